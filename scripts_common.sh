@@ -1,0 +1,36 @@
+# Shared by run_demo.sh and run_tests.sh: installs missing Debian packages and configures a build.
+set -euo pipefail
+
+KALDO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+KALDO_PACKAGES=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev)
+
+kaldo_need_packages() {
+  local missing=()
+  for p in "${KALDO_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    echo "== packages: all present (${KALDO_PACKAGES[*]})"
+    return 0
+  fi
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "== installing packages: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q </dev/null
+    apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
+  else
+    echo "Missing packages: ${missing[*]}"
+    echo "Install them with:"
+    echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}"
+    exit 1
+  fi
+}
+
+kaldo_jobs() { nproc 2>/dev/null || echo 4; }
+
+# kaldo_configure BUILD_DIR cmake-args...
+kaldo_configure() {
+  local dir="$1"; shift
+  echo "== configuring $dir"
+  cmake -S "$KALDO_ROOT" -B "$dir" -G Ninja "$@"
+}
