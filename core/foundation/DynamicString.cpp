@@ -1,6 +1,7 @@
 #include "core/foundation/DynamicString.h"
 
 #include "core/foundation/Base64.h"
+#include "core/foundation/Container.h"
 #include "core/foundation/Crc.h"
 #include "core/foundation/WSPrintf.h"
 
@@ -8,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 // ---- formatting -------------------------------------------------------------------------------
 
@@ -253,6 +255,40 @@ int HexValue(char c)
     return -1;
 }
 }  // namespace
+
+template <class C>
+void DynamicString<C>::SeparateArguments(Container<DynamicString<char>>& out) const
+    requires IsChar
+{
+    if (Count() <= 0) return;
+    out.ReAllocMem(out.Count() + Count());
+    const char* s = Buf();
+    int i = 0;
+    for (;;) {
+        while (s[i] == ' ') ++i;  // spaces only: a tab is an ordinary character
+        if (s[i] == 0) return;
+        int start = i, end = i;
+        if (s[i] == '"') {
+            int j = i + 1;
+            while (s[j] != 0 && s[j] != '"') ++j;
+            if (s[j] == '"') {
+                start = i + 1;  // the text between the quotes, possibly empty
+                end = j;
+                i = j + 1;
+            } else {
+                end = j;  // unclosed: the rest with its opening quote
+                i = j;
+            }
+        } else {
+            while (s[end] != 0 && s[end] != ' ') ++end;
+            i = end;
+        }
+        DynamicString<char>* arg = new (std::nothrow) DynamicString<char>;
+        if (arg == nullptr) return;
+        arg->SetString(s + start, end - start);
+        out.Move(arg, 1);
+    }
+}
 
 template <class C>
 void DynamicString<C>::EncodeCmdLine()

@@ -434,3 +434,49 @@ TEST(DynamicStringConversion, GenericFormsAndAsciiWidening)
     mixed.AddString("\xC3\xA9", DString("b"), L"c");
     EXPECT_EQ(std::wstring(mixed.Text()), L"a\u00E9bc");
 }
+
+// ---- command-line splitting and order ---------------------------------------------------------
+
+#include "core/foundation/Container.h"
+
+namespace {
+std::vector<std::string> Split(const char* text)
+{
+    Container<DString> out;
+    DString(text).SeparateArguments(out);
+    std::vector<std::string> v;
+    for (int i = 0; i < out.Count(); ++i) v.push_back(Str(*out[i]));
+    return v;
+}
+}  // namespace
+
+TEST(DynamicString, SeparateArguments)
+{
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Split("-x \"a b\" \"\" c"), (V{"-x", "a b", "", "c"}));
+    EXPECT_EQ(Split("a \"b c\" d"), (V{"a", "b c", "d"}));
+    EXPECT_EQ(Split("  a\tb  "), (V{"a\tb"})) << "tabs are ordinary characters";
+    EXPECT_EQ(Split("x \"open end"), (V{"x", "\"open end"}));
+    EXPECT_EQ(Split("a\"b\" \"c\"d"), (V{"a\"b\"", "c", "d"}));
+    EXPECT_EQ(Split(""), V{});
+    Container<DString> out;
+    DString().SeparateArguments(out);
+    EXPECT_EQ(out.Count(), 0);
+    DString("p q").SeparateArguments(out);
+    EXPECT_GE(out.Capacity(), 4) << "sized once from the text";
+}
+
+TEST(DynamicString, SortOrderByCmp)
+{
+    DString stale("zzz");
+    stale.SetString(nullptr);  // count 0 with a stale buffer
+    DString ab("ab"), abc("abc"), empty(""), Z("Z"), a("a");
+    DString* items[] = {&abc, &a, &ab, &stale, &Z, &empty};
+    SortCont(items, 0, 5);
+    EXPECT_EQ(items[0]->Cmp(DString("")), 0);
+    EXPECT_EQ(items[1]->Cmp(DString("")), 0);
+    EXPECT_EQ(items[2], &Z);
+    EXPECT_EQ(items[3], &a);
+    EXPECT_EQ(items[4], &ab);
+    EXPECT_EQ(items[5], &abc);
+}
