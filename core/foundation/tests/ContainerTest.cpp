@@ -371,3 +371,27 @@ TEST_F(ContainerTest, ArrayFindMinTakesTheFirstMinimum) {
   for (double d : {3.0, 1.0, 2.0, 1.0}) c.Move(new Dist{d}, 4);
   EXPECT_EQ(ArrayFindMin(c), 1);
 }
+
+TEST_F(ContainerTest, NestedContainersAndValueArrays) {
+  {
+    Container<Container<Counted>> outer;
+    outer.Move(new Container<Counted>(MakeIds({1, 2})), 1);
+    outer.Move(nullptr, 1);
+    outer.Move(new Container<Counted>(MakeIds({3})), 1);
+    Container<Container<Counted>> copy(outer);
+    EXPECT_EQ(copy.m_array[1], nullptr);
+    EXPECT_EQ(copy.m_array[0]->m_array[1]->id, 1002);  // inner elements copied in turn
+    outer.Delete(0);  // deletes the inner container with its elements
+    EXPECT_EQ(Counted::deleted, (std::multiset<int>{1, 2}));
+  }
+  EXPECT_EQ(Counted::live, 0);
+
+  Container<DynamicArray<int>> arrays;
+  DynamicArray<int>* a = arrays.AddEmptyM(1);
+  a->Add(5, 8);
+  Container<DynamicArray<int>> copy(arrays);
+  ASSERT_NE(copy.m_array[0], a);
+  EXPECT_EQ(copy.m_array[0]->m_count, 1);
+  EXPECT_EQ(copy.m_array[0]->m_capacity, 1);  // a new array with the same items
+  EXPECT_EQ(copy.m_array[0]->m_array[0], 5);
+}

@@ -50,3 +50,15 @@ TEST(Pair, KeyedMemoryBlockStreamForm) {
   Pair<unsigned long long, MemBlock> bad{};
   EXPECT_FALSE(bad.Import(sr));
 }
+
+TEST(Pair, OrdersByFirstAndMayHoldAReference) {
+  int target = 4;
+  Pair<int, int&> r{1, target};
+  r.second = 6;
+  EXPECT_EQ(target, 6);
+  Pair<double, int> a{1.0, 9}, b{1.0, 1}, c{0.5, 7};
+  EXPECT_TRUE(c < a);
+  EXPECT_FALSE(a < b);
+  EXPECT_TRUE(a >= b);
+  EXPECT_EQ((SortOrder<Pair<double, int>>::Key(c)), 0.5);
+}
