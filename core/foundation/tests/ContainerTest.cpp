@@ -1,4 +1,5 @@
 #include "core/foundation/Container.h"
+#include "testing/HandleFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -394,4 +395,35 @@ TEST_F(ContainerTest, NestedContainersAndValueArrays) {
   EXPECT_EQ(copy.m_array[0]->m_count, 1);
   EXPECT_EQ(copy.m_array[0]->m_capacity, 1);  // a new array with the same items
   EXPECT_EQ(copy.m_array[0]->m_array[0], 5);
+}
+
+TEST_F(ContainerTest, FindSLAndShrinkContEmpty) {
+  int destroyed = 0;
+  Container<TestLateObj> objs;
+  for (int i = 0; i < 3; ++i) objs.Move(new TestLateObj(&destroyed), 1);
+  objs.Include(nullptr, 0, 1);  // null slots are never matched
+  SSlave<TestLateObj> h;
+  EXPECT_EQ(objs.FindSL(h), -1);  // unbound
+  h = objs.m_array[2];            // a slave on the element's own block
+  EXPECT_EQ(objs.FindSL(h), 2);
+  EXPECT_EQ(ArrayFindSL(objs, h), 2);
+  Container<TestLateObj> others;
+  others.Move(new TestLateObj(&destroyed), 1);
+  EXPECT_EQ(others.FindSL(h), -1);
+
+  Container<SSlave<TestLateObj>> handles;
+  for (int i : {1, 2, 3}) {
+    SSlave<TestLateObj>* s = new SSlave<TestLateObj>();
+    *s = objs.m_array[i];
+    handles.Move(s, 4);
+  }
+  handles.Move(new SSlave<TestLateObj>(), 4);  // unbound
+  handles.Move(nullptr, 4);
+  objs.Delete(2);  // the object behind handle 1 goes: that handle reads null
+  EXPECT_TRUE(ShrinkContEmpty(handles));
+  ASSERT_EQ(handles.m_count, 2);
+  EXPECT_EQ(handles.m_array[0]->Obj(), objs.m_array[1]);
+  EXPECT_EQ(handles.m_array[1]->Obj(), objs.m_array[2]);
+  EXPECT_FALSE(ShrinkContEmpty(handles));
+  EXPECT_EQ(destroyed, 1);
 }

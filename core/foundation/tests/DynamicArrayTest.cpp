@@ -30,6 +30,10 @@ TEST(DynamicArray, NewArrayIsEmptyWithoutBuffer) {
   EXPECT_EQ(a.m_count, 0);
   EXPECT_EQ(a.m_capacity, 0);
   EXPECT_FALSE(a.IsThisSM());
+  SMaster<DynamicArray<int>> held(new DynamicArray<int>());  // a value array sits in handles
+  SSlave<DynamicArray<int>> slave(held);
+  slave->Add(3);
+  EXPECT_EQ(held->m_count, 1);
   EXPECT_EQ(a.ThisSMC(), nullptr);
   EXPECT_EQ(a.ThisSLC(), nullptr);
   EXPECT_EQ(a.ThisSM(), nullptr);

@@ -1,5 +1,6 @@
 #include "core/foundation/MemBlock.h"
 #include "core/foundation/Pair.h"
+#include "core/foundation/SObject.h"
 
 #include <gtest/gtest.h>
 
@@ -61,4 +62,23 @@ TEST(Pair, OrdersByFirstAndMayHoldAReference) {
   EXPECT_FALSE(a < b);
   EXPECT_TRUE(a >= b);
   EXPECT_EQ((SortOrder<Pair<double, int>>::Key(c)), 0.5);
+}
+
+TEST(Pair, KeyedMemoryBlockHolder) {
+  Pair<FakeU64Cell, SObject<MemBlock>> p{FakeU64Cell{0x0102030405060708ull}, {}};
+  MemBlockWriter(*p.second.Alloc()).Add<unsigned short>(0xBEEF);
+  MemBlock out;
+  MemBlockWriter w(out);
+  ASSERT_TRUE(p.Export(w));
+  const std::vector<unsigned char> bytes = Bytes(out);
+  ASSERT_GE(bytes.size(), 9u);
+  EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.begin() + 8), (std::vector<unsigned char>{8, 7, 6, 5, 4, 3, 2, 1}));
+
+  Pair<FakeU64Cell, SObject<MemBlock>> back{};
+  MemBlockReader r(out);
+  ASSERT_TRUE(back.Import(r));
+  EXPECT_EQ(back.first.value, 0x0102030405060708ull);
+  ASSERT_NE(back.second.Obj(), nullptr);
+  EXPECT_EQ(Bytes(*back.second.Obj()), (std::vector<unsigned char>{0xEF, 0xBE}));
+  EXPECT_EQ(r.RemainingBytes(), 0u);
 }
