@@ -300,12 +300,20 @@ bool IsEqualArrayFwd(const DynamicArray<T>& a, const DynamicArray<T>& b) {
   return true;
 }
 
+// A start index brought into 0 .. n - 1 (n > 0), so a stray start cannot index outside.
+inline int ArrayLoopIndex(int i, int n) {
+  const int r = i % n;
+  return r < 0 ? r + n : r;
+}
+
 // Cyclic comparison: a[(startA + j) mod n] = b[(startB + j) mod n] for every j.
 template <typename T>
 bool IsEqualArrayFwdLoop(const DynamicArray<T>& a, const DynamicArray<T>& b, int startA, int startB) {
   const int n = a.m_count;
   if (n != b.m_count) return false;
   if (n == 0) return true;
+  startA = ArrayLoopIndex(startA, n);
+  startB = ArrayLoopIndex(startB, n);
   for (int j = 0; j < n; ++j)
     if (!(a.m_array[(startA + j) % n] == b.m_array[(startB + j) % n])) return false;
   return true;
@@ -317,6 +325,8 @@ bool IsEqualArrayRevLoop(const DynamicArray<T>& a, const DynamicArray<T>& b, int
   const int n = a.m_count;
   if (n != b.m_count) return false;
   if (n == 0) return true;
+  startA = ArrayLoopIndex(startA, n);
+  startB = ArrayLoopIndex(startB, n);
   for (int j = 0; j < n; ++j)
     if (!(a.m_array[(startA + j) % n] == b.m_array[(startB + n - j) % n])) return false;
   return true;

@@ -257,6 +257,7 @@ TEST(DynamicArray, ShiftReverseAndCompare) {
   DynamicArray<int> a = Make({1, 2, 3}), b = Make({3, 2, 1}), c = Make({2, 3, 1});
   EXPECT_TRUE(IsEqualArrayRevLoop(a, b, 0, 2));
   EXPECT_FALSE(IsEqualArrayRevLoop(a, b, 0, 0));
+  EXPECT_TRUE(IsEqualArrayRevLoop(a, b, 3, -1));  // stray starts read cyclically
   EXPECT_TRUE(IsEqualArrayFwdLoop(a, c, 0, 2));
   EXPECT_FALSE(IsEqualArrayFwd(a, c));
   EXPECT_TRUE(IsEqualArrayFwd(a, Make({1, 2, 3})));

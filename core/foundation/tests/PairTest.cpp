@@ -82,3 +82,14 @@ TEST(Pair, KeyedMemoryBlockHolder) {
   EXPECT_EQ(Bytes(*back.second.Obj()), (std::vector<unsigned char>{0xEF, 0xBE}));
   EXPECT_EQ(r.RemainingBytes(), 0u);
 }
+
+TEST(Pair, DestroysSecondThenFirst) {
+  static std::vector<char> order;
+  struct Tag {
+    char c;
+    ~Tag() { order.push_back(c); }
+  };
+  order.clear();
+  { Pair<Tag, Tag> p{Tag{'f'}, Tag{'s'}}; order.clear(); }
+  EXPECT_EQ(order, (std::vector<char>{'s', 'f'}));
+}
