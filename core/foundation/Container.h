@@ -279,7 +279,8 @@ public:
   }
 
   // Deletes every element, keeping the block. The count is lowered before each deletion, last
-  // slot first, so an element's destructor sees only live siblings.
+  // slot first (as repeated DeleteLast), so an element's destructor sees exactly its live
+  // siblings, each still at its own index, and never a deleted one.
   void Reset() {
     while (m_count > 0) {
       T* old = m_array[m_count - 1];

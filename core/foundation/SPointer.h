@@ -216,6 +216,12 @@ public:
     this->m_count = c - 1;
   }
 
+  // The plain operations that move or null slots would leave the slot records stale.
+  void DeleteFast(int) = delete;
+  void Include(SPointer<T>*, int, int) = delete;
+  void SetNull(const DynamicArray<int>&) = delete;
+  void ResetItemsNULL() = delete;
+
 private:
   // In the holder of p, the first record (this, from) becomes (this, to).
   void Renumber(SPointer<T>* p, int from, int to) {

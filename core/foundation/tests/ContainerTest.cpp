@@ -85,6 +85,25 @@ TEST_F(ContainerTest, ResetDeletesNonNullElementsAndKeepsTheBlock) {
   EXPECT_EQ(Counted::deleted, (std::multiset<int>{1, 2}));
 }
 
+// Records the order in which elements go.
+struct Ordered {
+  static inline std::vector<int> gone;
+  int id = 0;
+  ~Ordered() { gone.push_back(id); }
+};
+
+TEST_F(ContainerTest, ResetDeletesFromTheLastSlotDown) {
+  Ordered::gone.clear();
+  {
+    Container<Ordered> c;
+    for (int i = 0; i < 4; ++i) c.AddEmptyM(4)->id = i;
+    c.Reset();
+    EXPECT_EQ(Ordered::gone, (std::vector<int>{3, 2, 1, 0}));
+    for (int i = 0; i < 3; ++i) c.AddEmptyM(4)->id = 10 + i;
+  }
+  EXPECT_EQ(Ordered::gone, (std::vector<int>{3, 2, 1, 0, 12, 11, 10}));  // destruction too
+}
+
 // An element that looks at its owner while it is destroyed.
 struct Watcher {
   static inline bool saw_dead = false;
