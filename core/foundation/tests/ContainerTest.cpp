@@ -331,6 +331,13 @@ TEST_F(ContainerTest, CopyPolicyPerElementType) {
   EXPECT_EQ(cells_copy.m_array[1], nullptr);
 }
 
+TEST_F(ContainerTest, CopiesOfItsOwnSlotsSurviveTheBlockMove) {
+  Container<Counted> c = MakeIds({1, 2, 3});
+  c.m_array = CopyContToCont(c.m_array, c.m_count, c.m_capacity, c.m_array + 1, 2);
+  EXPECT_EQ(Ids(c), (std::vector<int>{1, 2, 3, 1002, 1003}));
+  EXPECT_EQ(c.m_capacity, 5);
+}
+
 TEST_F(ContainerTest, AssignmentGrowsOnlyWhenSmaller) {
   Container<Counted> src = MakeIds({1, 2});
   Container<Counted> big = MakeIds({7, 8, 9}, 5);
