@@ -306,4 +306,38 @@ TEST(TagOptions, ReconnectExTagsAfterLoading)
     EXPECT_EQ(x2->Target(), ct);
 }
 
+// Answers every action with a handle on itself and counts what it received.
+struct Echo : HCell {
+    int received = 0;
+    SSlave<Cell> Processing(const Cell&) override
+    {
+        ++received;
+        SSlave<Cell> me;
+        me = static_cast<const Cell*>(this);
+        return me;
+    }
+};
+
+TEST(Links, ProcessActionReachesEveryLiveLink)
+{
+    Synapser links;
+    EXPECT_EQ(links.ProcessAction(IntCell(1)).Obj(), nullptr);
+    Echo first, last;
+    links.Add(first);
+    {
+        Echo gone;
+        links.Add(gone);
+    }
+    links.Add(last);
+    EXPECT_TRUE(links.Find(*first.ThisSLC()));
+    SSlave<Cell> answer = links.ProcessAction(IntCell(1));
+    EXPECT_EQ(answer.Obj(), &last);  // the dead link was replaced by the last one, visited next and last
+    EXPECT_EQ(first.received, 1);
+    EXPECT_EQ(last.received, 1);
+    EXPECT_EQ(links.Count(), 2);
+    links.DeleteFast(*first.ThisSLC());
+    EXPECT_EQ(links.Count(), 1);
+    EXPECT_FALSE(links.Find(*first.ThisSLC()));
+}
+
 }  // namespace
