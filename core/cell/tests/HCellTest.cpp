@@ -305,6 +305,35 @@ TEST(HCell, HierarchyActionsKeepACopyOfTheTree)
     EXPECT_FALSE(h.IsProcess(HCell::kShortKey));
 }
 
+// A cell that answers to the script cell's key, and a receiver that records what reaches it.
+struct FakeScript : Cell {
+    unsigned long long ShortKey() const override { return Crc64OfName("ScriptCell"); }
+};
+struct Receiver : HCell {
+    int ints = 0;
+    SSlave<Cell> Processing(const Cell& action) override
+    {
+        if (action.ShortKey() == IntCell::kShortKey) {
+            ints += static_cast<const IntCell&>(action).Int();
+            return SSlave<Cell>();
+        }
+        return HCell::Processing(action);
+    }
+};
+
+TEST(HCell, ScriptResultsAreProcessedByTheCellItself)
+{
+    Receiver r;
+    r.Processing(FakeScript());  // no script runner installed: nothing happens
+    EXPECT_EQ(r.ints, 0);
+    HCell::s_script_runner = [](const Cell&) -> Cell* { return new IntCell(5); };
+    EXPECT_EQ(r.Processing(FakeScript()).Obj(), nullptr);
+    EXPECT_EQ(r.ints, 5);
+    r.Processing(IntCell(2));
+    EXPECT_EQ(r.ints, 7);
+    HCell::s_script_runner = nullptr;
+}
+
 TEST(HCell, SlavesReadNullWhileTheCellIsTornDown)
 {
     // A value whose destructor looks at the link to the owner of its tag.

@@ -258,12 +258,16 @@ TEST(TagOptions, ConnectFocusAndRefresh)
     opts.opt.Refresh();
     EXPECT_EQ(Dbl(opts.scaleOpt), 2.0);
 
-    // A source of another value class is not followed.
-    ObjectFixture other;
-    other.obj.ConnectTagsOpt(opts.opt);
-    Clean(opts.opt);
-    other.obj.FocusOptTags();
-    EXPECT_EQ(opts.scaleOpt->Source(), other.scale);
+    // A focused source of another value class is not followed.
+    HCell odd;
+    Tag* oddScale = odd.AddValueTag("Scale", new IntCell(8));
+    oddScale->LinksM().Add(*opts.scaleOpt);
+    opts.scaleOpt->LinksM().Add(*oddScale);
+    odd.FocusOptTags();
+    EXPECT_EQ(opts.scaleOpt->Source(), oddScale);
+    opts.scaleOpt->Dirty();
+    opts.opt.Refresh();
+    EXPECT_EQ(Dbl(opts.scaleOpt), 2.0);
 }
 
 TEST(TagOptions, FocusNeedsTheLinkBackAndRefreshIgnoresLegacyTags)
