@@ -7,6 +7,7 @@
 
 #include "core/foundation/ArrayFunction.h"
 #include "core/foundation/Cond.h"
+#include "core/sort/Sort.h"
 
 #include <cstring>
 #include <type_traits>
@@ -127,6 +128,20 @@ public:
       if (i < 0 || i >= src.m_count) continue;
       m_array = AddItemRefToArray(m_array, m_count, m_capacity, src.m_array[i], n);
     }
+  }
+
+  // Sorts the elements at the listed positions among themselves, ascending by the element
+  // type's order (SortOrder); the other elements stay. A list naming a position outside the
+  // array changes nothing.
+  void Sort(const DynamicArray<int>& indices) {
+    const int n = indices.m_count;
+    for (int k = 0; k < n; ++k)
+      if (indices.m_array[k] < 0 || indices.m_array[k] >= m_count) return;
+    DynamicArray tmp;
+    tmp.AddArray(*this, indices);
+    if (tmp.m_count != n) return;
+    if (n > 1) SortArray<T>(tmp.m_array, 0, n - 1);
+    for (int j = 0; j < n; ++j) m_array[indices.m_array[j]] = tmp.m_array[j];
   }
 
   // Appends to out every index whose element equals value (out is not emptied first);

@@ -1,4 +1,5 @@
 #include "core/foundation/DynamicArray.h"
+#include "core/foundation/Pair.h"
 
 #include <gtest/gtest.h>
 
@@ -344,4 +345,31 @@ TEST(DynamicArray, SmallerTemplates) {
   picked.AddArray(src, idx);
   EXPECT_EQ(Items(picked), (std::vector<int>{12, 10, 12}));
   EXPECT_EQ(picked.m_capacity, 3);
+}
+
+TEST(DynamicArray, SortOnlyTheListedPositions) {
+  DynamicArray<int> a = Make({9, 8, 7, 6, 5, 4});
+  DynamicArray<int> idx = Make({5, 0, 2});
+  a.Sort(idx);  // 4, 9, 7 (from 5, 0, 2) sorted to 4, 7, 9 and written back to 5, 0, 2
+  EXPECT_EQ(Items(a), (std::vector<int>{7, 8, 9, 6, 5, 4}));
+  DynamicArray<int> bad = Make({1, 6});
+  a.Sort(bad);
+  EXPECT_EQ(Items(a), (std::vector<int>{7, 8, 9, 6, 5, 4}));
+
+  // Pairs by first alone; the second members travel with them. 20 elements take smoothsort.
+  DynamicArray<Pair<double, int>> p;
+  DynamicArray<int> all;
+  for (int i = 0; i < 20; ++i) {
+    p.Add(Pair<double, int>{double((i * 7) % 20), i});
+    all.Add(i);
+  }
+  p.Sort(all);
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(p.m_array[i].first, double(i));
+    EXPECT_EQ((p.m_array[i].second * 7) % 20, i);
+  }
+  Pair<double, int> x{1.0, 5}, y{1.0, 2}, z{2.0, 0};
+  EXPECT_FALSE(x < y);
+  EXPECT_TRUE(x <= y);
+  EXPECT_TRUE(z > x);
 }
