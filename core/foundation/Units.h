@@ -2,6 +2,8 @@
 // the number, then the unit in square brackets, in a chosen unit or one picked from the size.
 #pragma once
 
+#include "core/foundation/DynamicString.h"
+
 // Values of the distance-unit setting (the ec_DistUnits enumeration).
 enum e_DistUnits : int {
     DistUnits_AutoMetric = 0,
@@ -26,6 +28,19 @@ public:
     // -1 (automatic) or 0..9, values outside are clamped. Returns the text's length.
     template <int N>
     static int Printf(char* out, int size, double value, int unit, int digits);
+
+    // The same into a string (the unit passed is a copy: the automatic choice never changes the
+    // caller's setting).
+    template <int N>
+    static void Printf(DynamicString<char>& out, double value, int unit, int digits)
+    {
+        char buf[kMaxText];
+        Printf<N>(buf, kMaxText, value, unit, digits);
+        out.SetString(buf);
+    }
+    static void PrintfDist(DynamicString<char>& out, double value, int unit, int digits) { Printf<1>(out, value, unit, digits); }
+    static void PrintfArea(DynamicString<char>& out, double value, int unit, int digits) { Printf<2>(out, value, unit, digits); }
+    static void PrintfVolume(DynamicString<char>& out, double value, int unit, int digits) { Printf<3>(out, value, unit, digits); }
 
     // Size in meters of units 2..12, 0 otherwise; name of units 2..12, "" otherwise.
     static double UnitSize(int unit);

@@ -79,3 +79,18 @@ TEST(UnitsTest, ShortBufferTruncates)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UnitsTest, StringForms)
+{
+    DynamicString<char> s;
+    Units::PrintfDist(s, 1234.5, DistUnits_AutoMetric, -1);
+    EXPECT_STREQ(s.Text(), "1.2345[km]");
+    Units::PrintfArea(s, 12.5, DistUnits_AutoMetric, -1);
+    EXPECT_STREQ(s.Text(), "12.500[m2]");
+    Units::PrintfVolume(s, 1.0, DistUnits_AutoImperial, -1);
+    EXPECT_STREQ(s.Text(), "35.315[ft3]");
+}
+
+}  // namespace
