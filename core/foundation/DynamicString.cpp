@@ -3,6 +3,7 @@
 #include "core/foundation/Base64.h"
 #include "core/foundation/Container.h"
 #include "core/foundation/Crc.h"
+#include "core/foundation/MemBlock.h"
 #include "core/foundation/WSPrintf.h"
 
 #include <cerrno>
@@ -386,6 +387,67 @@ bool DynamicString<C>::ExportBase64(void* data, unsigned long long n) const
     requires IsChar
 {
     return Base64Decode(Text(), size_t(Length()), data, n);
+}
+
+// ---- stream form ------------------------------------------------------------------------------
+// Signed 32-bit length L (count - 1), then L 16-bit units, each char sign-extended; all
+// little-endian, written byte by byte.
+
+template <class C>
+bool DynamicString<C>::Export(MemBlockWriter& writer) const
+    requires IsChar
+{
+    const int len = Length();
+    const uint32_t l = uint32_t(len);
+    const uint8_t head[4] = {uint8_t(l), uint8_t(l >> 8), uint8_t(l >> 16), uint8_t(l >> 24)};
+    if (!writer.AddRaw(head, 4)) return false;
+    uint8_t units[512];
+    for (int i = 0; i < len;) {
+        int n = 0;
+        for (; n < int(sizeof units) / 2 && i < len; ++n, ++i) {
+            const uint16_t u = uint16_t(int16_t((signed char)Buf()[i]));
+            units[2 * n] = uint8_t(u);
+            units[2 * n + 1] = uint8_t(u >> 8);
+        }
+        if (!writer.AddRaw(units, 2ull * unsigned(n))) return false;
+    }
+    return true;
+}
+
+template <class C>
+bool DynamicString<C>::Import(MemBlockReader& reader)
+    requires IsChar
+{
+    uint8_t head[4];
+    if (!reader.ReadNextRaw(head, 4)) return false;
+    const int32_t len = int32_t(uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 | uint32_t(head[3]) << 24);
+    if (len < 0 || (unsigned long long)len > reader.RemainingBytes() / 2) return false;
+    if (len == 0) {
+        SetString("");  // a text stored empty comes back empty, never as the old text
+        return true;
+    }
+    if (!Reserve(len + 1)) return false;
+    uint8_t units[512];
+    int kept = 0;
+    bool sawZero = false;
+    for (int i = 0; i < len;) {
+        const int n = (len - i) < int(sizeof units) / 2 ? (len - i) : int(sizeof units) / 2;
+        if (!reader.ReadNextRaw(units, 2ull * unsigned(n))) {
+            SetCount(0);
+            return false;
+        }
+        // The low byte of each unit is the char.  A zero unit (never written by Export) ends the
+        // text there; the remaining units are still consumed so the stream stays in step.
+        for (int k = 0; k < n; ++k) {
+            const char c = char(units[2 * k]);
+            if (c == 0) sawZero = true;
+            if (!sawZero) Buf()[kept++] = c;
+        }
+        i += n;
+    }
+    Buf()[kept] = 0;
+    SetCount(kept + 1);
+    return true;
 }
 
 template class DynamicString<char>;

@@ -480,3 +480,81 @@ TEST(DynamicString, SortOrderByCmp)
     EXPECT_EQ(items[4], &ab);
     EXPECT_EQ(items[5], &abc);
 }
+
+// ---- stream form ------------------------------------------------------------------------------
+
+#include "core/foundation/MemBlock.h"
+
+namespace {
+std::vector<uint8_t> Content(const MemBlock& block)
+{
+    MemBlockReader r(block);
+    std::vector<uint8_t> bytes(size_t(r.RemainingBytes()));
+    if (!bytes.empty()) r.ReadNextRaw(bytes.data(), bytes.size());
+    return bytes;
+}
+MemBlock BlockOf(const std::vector<uint8_t>& bytes)
+{
+    MemBlock block;
+    MemBlockWriter w(block);
+    w.AddRaw(bytes.data(), bytes.size());
+    return block;
+}
+}  // namespace
+
+TEST(DynamicStringStream, UnitsAreSignExtendedLittleEndian)
+{
+    MemBlock block;
+    MemBlockWriter w(block);
+    ASSERT_TRUE(Bytes({0xC3, 0xA9}).Export(w));
+    EXPECT_EQ(Content(block), (std::vector<uint8_t>{0x02, 0, 0, 0, 0xC3, 0xFF, 0xA9, 0xFF}));
+    ASSERT_TRUE(DString("A").Export(w));
+    ASSERT_TRUE(DString().Export(w));  // no text and "" share the form
+    ASSERT_TRUE(DString("").Export(w));
+
+    MemBlockReader r(block);
+    DString s;
+    ASSERT_TRUE(s.Import(r));
+    EXPECT_EQ(Str(s), "\xC3\xA9");
+    ASSERT_TRUE(s.Import(r));
+    EXPECT_EQ(Str(s), "A");
+    for (int i = 0; i < 2; ++i) {
+        s.SetString("old");
+        ASSERT_TRUE(s.Import(r));
+        EXPECT_EQ(s.Count(), 1) << "length 0 gives the empty text, not the old one";
+    }
+    EXPECT_EQ(r.RemainingBytes(), 0u);
+}
+
+TEST(DynamicStringStream, LongTextRoundTrips)
+{
+    std::string all;
+    for (int i = 0; i < 3000; ++i) all += char(1 + i % 255);
+    MemBlock block;
+    MemBlockWriter w(block);
+    ASSERT_TRUE(DString(all.c_str()).Export(w));
+    EXPECT_EQ(block.ContentSize(), 4u + 2u * 3000u);
+    MemBlockReader r(block);
+    DString back;
+    ASSERT_TRUE(back.Import(r));
+    EXPECT_EQ(Str(back), all);
+}
+
+TEST(DynamicStringStream, ImportRejections)
+{
+    struct Case { std::vector<uint8_t> bytes; bool ok; const char* text; } const cases[] = {
+        {{0x01, 0, 0}, false, "abc"},                          // length cut off
+        {{0xFF, 0xFF, 0xFF, 0xFF, 'x', 0}, false, "abc"},      // negative length
+        {{0x02, 0, 0, 0, 'x', 0, 'y'}, false, "abc"},          // above half the remaining bytes
+        {{0x00, 0, 0, 0x80, 0, 0}, false, "abc"},              // huge length, nothing allocated
+        {{0x03, 0, 0, 0, 'x', 0, 0, 0, 'z', 0}, true, "x"},    // a zero unit ends the text
+    };
+    for (const Case& c : cases) {
+        const MemBlock block = BlockOf(c.bytes);
+        MemBlockReader r(block);
+        DString s("abc");
+        EXPECT_EQ(s.Import(r), c.ok);
+        EXPECT_EQ(Str(s), c.text);
+        EXPECT_TRUE(s.IsWithoutErrors());
+    }
+}
