@@ -141,7 +141,11 @@ public:
     // Exchanges the blocks of two handles; no count changes.
     void SwapWith(SSlave& other) noexcept { SwapCore(*this, other); }
 
-    T* Obj() const noexcept { return static_cast<T*>(Object()); }
+    T* Obj() const noexcept
+    {
+        static_assert(std::is_base_of_v<SHandleObj, T>, "handled classes implement SHandleObj");
+        return static_cast<T*>(Object());
+    }
     T* operator->() const noexcept { return Obj(); }
     explicit operator bool() const noexcept { return Object() != nullptr; }
 };
@@ -153,9 +157,17 @@ public:
     constexpr SMaster() noexcept = default;
     // A new block of count 1 holding object (not null). A master made this way from a live
     // self-mastering object has a block of its own and must be destroyed before the object.
-    explicit SMaster(T* object) noexcept { this->MakeBlock(object); }
+    explicit SMaster(T* object) noexcept
+    {
+        static_assert(std::is_base_of_v<SHandleObj, T>, "handled classes implement SHandleObj");
+        this->MakeBlock(object);
+    }
     // The own master of a self-mastering object, constructed from the object in its constructor.
-    SMaster(T* self, SOwnMasterTag) noexcept { this->MakeOwnBlock(self); }
+    SMaster(T* self, SOwnMasterTag) noexcept
+    {
+        static_assert(std::is_base_of_v<SHandleObj, T>, "handled classes implement SHandleObj");
+        this->MakeOwnBlock(self);
+    }
     SMaster(const SMaster& other) noexcept : SSlave<T>(other) {}
     ~SMaster() override { this->DisposeAsMaster(); }
 
