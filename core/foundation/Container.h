@@ -65,13 +65,14 @@ template <typename T>
 T** CopyContToCont(T** slots, int& count, int& capacity, T* const* src, int srcCount) {
   if (srcCount <= 0) return slots;
   if (capacity < count + srcCount) {
-    // The source may be this very block, which can move while it grows.
-    const bool inside = src == slots;
+    // The source may lie in this very block, which can move while it grows.
+    const bool inside = ArrayPointsInto<T*>(src, slots, count);
+    const std::ptrdiff_t offset = inside ? src - slots : 0;
     T** grown = ContResizeBlock(slots, capacity, count + srcCount);
     if (grown == nullptr) return slots;
     slots = grown;
     capacity = count + srcCount;
-    if (inside) src = slots;
+    if (inside) src = slots + offset;
   }
   for (int i = 0; i < srcCount; ++i) {
     const T* e = src[i];
@@ -241,8 +242,9 @@ public:
   }
   T* AddEmptyM(int step) {
     T* e = new T();
+    const int before = m_count;
     Move(e, step);
-    return m_count > 0 && m_array[m_count - 1] == e ? e : nullptr;
+    return m_count > before ? e : nullptr;  // null when the block could not grow
   }
 
   // Appends n copy-constructed clones of value, each append with step n.
@@ -279,7 +281,8 @@ public:
   }
 
   // Deletes every element, keeping the block. The count is lowered before each deletion, last
-  // slot first, so an element's destructor sees only live siblings.
+  // slot first (as repeated DeleteLast), so an element's destructor sees exactly its live
+  // siblings, each still at its own index, and never a deleted one.
   void Reset() {
     while (m_count > 0) {
       T* old = m_array[m_count - 1];
@@ -342,6 +345,19 @@ public:
     m_count = m_capacity = n;
   }
 
+  // Index of the first element whose own master (read through ThisSLC) shares the handle's
+  // block; -1 when there is none. Null slots and unbound handles never match.
+  int FindSL(SSlave<T> handle) const {
+    if (!handle.IsBound()) return -1;
+    for (int i = 0; i < m_count; ++i) {
+      const T* e = m_array[i];
+      if (e == nullptr) continue;
+      const SSlaveBase* own = e->ThisSLC();
+      if (own != nullptr && own->SharesBlock(handle)) return i;
+    }
+    return -1;
+  }
+
   // Sum of Count() over the elements (containers of segments).
   int CountRecur() const {
     int sum = 0;
@@ -396,6 +412,31 @@ void IncludeCont(Container<T>& dst, Container<T>& src, int index) {
   }
   dst.m_count += n;
   src.Reset();
+}
+
+// The search behind Container::FindSL.
+template <typename T>
+int ArrayFindSL(const Container<T>& array, const SSlave<T>& handle) {
+  return array.FindSL(handle);
+}
+
+// Keeps the handles that read an object (compacted to the front, in order); deletes the
+// unbound ones and those that read null. True when the count changed.
+template <typename T>
+bool ShrinkContEmpty(Container<SSlave<T>>& handles) {
+  const int count = handles.m_count;
+  SSlave<T>** slots = handles.m_array;
+  int kept = 0;
+  for (int i = 0; i < count; ++i) {
+    SSlave<T>* h = slots[i];
+    slots[i] = nullptr;
+    if (h != nullptr && h->Obj() != nullptr)
+      slots[kept++] = h;
+    else
+      delete h;
+  }
+  handles.m_count = kept;
+  return kept != count;
 }
 
 // Index of the first element at or after first equal to item (pointed-to objects compared,

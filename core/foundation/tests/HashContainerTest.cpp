@@ -131,7 +131,7 @@ TEST_F(HashContainerTest, EveryKeyIsFoundAfterRehash) {
   EXPECT_EQ(t.Size(), 128);
 }
 
-TEST_F(HashContainerTest, FullTableReportsFailure) {
+TEST_F(HashContainerTest, FullTableRefusesTheInsertion) {
   HashContainer<Key, Val, 100> t;
   t.AllocNull(4);
   for (unsigned long long k = 0; k < 4; ++k) ASSERT_TRUE(t.Move(P(k, 0), 1));
