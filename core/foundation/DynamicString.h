@@ -100,6 +100,7 @@ public:
     DynamicString& SetString(const C* text, int n)
     {
         if (n < 0 || text == nullptr) n = 0;
+        if (n > kMaxLength) n = kMaxLength;
         int len = 0;
         while (len < n && text[len] != 0) ++len;
         if (Buf() && text >= Buf() && text < Buf() + Capacity()) {
@@ -128,7 +129,7 @@ public:
     C* Alloc(C ch, int n)
     {
         if (n < 0) n = 0;
-        if (!Reserve(n + 1)) return Buf();
+        if (n > kMaxLength || !Reserve(n + 1)) return Buf();
         for (int i = 0; i < n; ++i) Buf()[i] = ch;
         Buf()[n] = 0;
         SetCount(n + 1);
@@ -166,6 +167,7 @@ public:
     // Appends ch until the text has n characters; the capacity is sized once.
     void PadString(C ch, int n)
     {
+        if (n > kMaxLength) return;
         if (n + 1 > Capacity()) Reserve(n + 1);
         while (Length() < n) Add(ch, 1);
     }
@@ -231,7 +233,7 @@ public:
         if (index < 0 || index > Length()) return;
         const int L = other.Length();
         const int n = Count();
-        if (!Reserve(n + L)) return;
+        if (L > kMaxLength - n || !Reserve(n + L)) return;
         C* b = Buf();
         std::memmove(b + index + L, b + index, size_t(n - index) * sizeof(C));
         std::memcpy(b + index, other.Buf(), size_t(L) * sizeof(C));
@@ -453,6 +455,8 @@ protected:
     template <class> friend class DynamicString;
 
     static constexpr C s_empty[1] = {0};
+    // Longest text whose count and the sizing rules' sums stay within int.
+    static constexpr int kMaxLength = 0x7FFFFFFF - 2;
 
     static int StrLen(const C* s)
     {
@@ -502,7 +506,7 @@ protected:
             return;
         }
         const int n = Count();
-        if (!Reserve(n + len + 1)) return;  // the store's sizing rule: count + length + 1
+        if (len > kMaxLength - n || !Reserve(n + len + 1)) return;  // the store's sizing rule: count + length + 1
         std::memmove(Buf() + n - 1, text, size_t(len) * sizeof(C));
         Buf()[n - 1 + len] = 0;
         SetCount(n + len);
