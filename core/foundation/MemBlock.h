@@ -1,0 +1,180 @@
+// Memory blocks: the byte carrier of every serialised cell.
+//
+// A MemBlock is a chain of equal pieces, so appending never moves bytes already written. Values go
+// in as their little-endian in-memory bytes, one after another: no tags, no alignment, no padding.
+// MemBlockWriter appends at the end, MemBlockReader reads from the start in order; neither owns the
+// block, which must outlive them.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+static_assert(std::endian::native == std::endian::little, "stream forms are the in-memory bytes of a little-endian machine");
+static_assert(std::numeric_limits<double>::is_iec559, "doubles are stored as IEEE 754");
+
+class MemBlockReader;
+class MemBlockWriter;
+
+// One piece of a block's chain.
+struct Block
+{
+    unsigned char* data = nullptr;
+    Block* next = nullptr;
+
+    // Appends a new piece of size bytes after this one (the last piece). False, with nothing
+    // appended, when the memory cannot be had.
+    bool AllocNext(unsigned long long size);
+};
+
+class MemBlock
+{
+public:
+    static constexpr unsigned long long kDefaultPieceSize = 1024;
+    static constexpr unsigned long long kMaxPieceSize = 1048576;
+
+    constexpr MemBlock() noexcept = default;
+    // Same piece size and content, in pieces of its own. When memory runs out the copy is left
+    // without pieces.
+    MemBlock(const MemBlock& other);
+    MemBlock& operator=(const MemBlock&) = delete;
+    virtual ~MemBlock();
+
+    // The piece size can change only while the block has no piece. 0 means the default and sizes
+    // above kMaxPieceSize are cut to it, so a zero-length source cannot make writes loop.
+    bool SetPieceSize(unsigned long long size);
+    unsigned long long PieceSize() const { return piece_size_; }
+
+    const Block* FirstPiece() const { return first_; }
+    // Bytes used in the last piece.
+    unsigned long long Fill() const { return fill_; }
+    unsigned long long PieceCount() const { return pieces_; }
+    // (pieces - 1) * piece size + fill; 0 without pieces.
+    unsigned long long ContentSize() const { return pieces_ ? (pieces_ - 1) * piece_size_ + fill_ : 0; }
+    bool HasPieces() const { return first_ != nullptr; }
+
+    // Fills a block that has no piece yet from the memory-block form (u64 size N, then N bytes).
+    // A size beyond what the reader still holds fails before anything is allocated.
+    bool Import(MemBlockReader& reader);
+    // Writes the memory-block form of the content.
+    bool Export(MemBlockWriter& writer) const;
+
+private:
+    friend class MemBlockWriter;
+    friend class MemBlockReader;
+
+    Block* LastPiece() const;
+    static void FreeChain(Block* first);
+    // Starts the chain with one empty piece.
+    bool AllocFirst();
+
+    unsigned long long piece_size_ = kDefaultPieceSize;
+    Block* first_ = nullptr;
+    unsigned long long fill_ = 0;
+    unsigned long long pieces_ = 0;  // kept so that sizes cost no walk along the chain
+};
+
+class MemBlockWriter
+{
+public:
+    // A writer on a block that already holds content appends after it.
+    explicit MemBlockWriter(MemBlock& block) noexcept : block_(block) {}
+
+    // Appends n bytes. False only when memory for a new piece cannot be had; the bytes that fitted
+    // are then written.
+    bool AddRaw(const void* data, unsigned long long n);
+
+    // Appends the in-memory bytes of a plain value.
+    template <class T>
+    bool Add(const T& value)
+    {
+        static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>, "write structured values field by field");
+        if constexpr (std::is_same_v<T, bool>)
+        {
+            const unsigned char byte = value ? 1 : 0;
+            return AddRaw(&byte, 1);
+        }
+        else
+        {
+            return AddRaw(&value, sizeof(T));
+        }
+    }
+
+    // Overwrites sizeof(T) bytes at an earlier content offset (a placeholder written before).
+    // False when the offset lies beyond the chain or the value runs past the last piece; the part
+    // that fitted is written then.
+    template <class T>
+    bool Set(const T& value, unsigned long long offset)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        return SetRaw(&value, sizeof(T), offset);
+    }
+
+    // The content offset at which the next byte lands: the content size.
+    unsigned long long Position() const { return block_.ContentSize(); }
+    MemBlock& Target() const { return block_; }
+
+private:
+    bool SetRaw(const void* data, unsigned long long n, unsigned long long offset);
+
+    MemBlock& block_;
+    Block* current_ = nullptr;
+};
+
+class MemBlockReader
+{
+public:
+    explicit MemBlockReader(const MemBlock& block) noexcept : block_(block) {}
+
+    // Copies the next n bytes. A read that runs out has copied the bytes that were there, returns
+    // false and leaves the reader at the end of the content.
+    bool ReadNextRaw(void* data, unsigned long long n);
+
+    // Reads one value of T's width. A bool is one byte, true when it is not 0.
+    template <class T>
+    bool ReadNext(T& value)
+    {
+        static_assert(std::is_arithmetic_v<T>, "read structured values field by field");
+        if constexpr (std::is_same_v<T, bool>)
+        {
+            unsigned char byte = 0;
+            const bool ok = ReadNextRaw(&byte, 1);
+            value = byte != 0;
+            return ok;
+        }
+        else
+        {
+            return ReadNextRaw(&value, sizeof(T));
+        }
+    }
+
+    // Content bytes after the reader's position.
+    unsigned long long RemainingBytes() const;
+    // Content offset of the next byte to read.
+    unsigned long long Position() const;
+
+    // Moves the reader to offset inside piece (a piece of this block's chain), forwards or back.
+    // The offset may be at most the piece's used bytes. False, with the reader unchanged, otherwise.
+    bool SetPosition(const Block* piece, unsigned long long offset);
+    // Moves the reader to a content offset (at most the content size).
+    bool Seek(unsigned long long offset);
+    // Skips n bytes; false, with the reader unchanged, when fewer remain.
+    bool Skip(unsigned long long n);
+
+    const Block* CurrentPiece() const { return current_; }
+    unsigned long long PiecePosition() const { return position_; }
+    const MemBlock& Source() const { return block_; }
+
+private:
+    unsigned long long Limit(const Block* piece) const
+    {
+        return piece->next ? block_.piece_size_ : block_.fill_;
+    }
+
+    const MemBlock& block_;
+    const Block* current_ = nullptr;
+    unsigned long long position_ = 0;
+    unsigned long long base_ = 0;  // content offset of the current piece's first byte
+};

@@ -1,0 +1,449 @@
+#include "core/foundation/MemBlock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+std::vector<unsigned char> Pattern(size_t n, unsigned seed = 1)
+{
+    std::vector<unsigned char> v(n);
+    for (size_t i = 0; i < n; ++i)
+        v[i] = static_cast<unsigned char>((i * 31 + seed * 7) & 0xFF);
+    return v;
+}
+
+std::vector<unsigned char> Content(const MemBlock& b)
+{
+    std::vector<unsigned char> out(b.ContentSize());
+    MemBlockReader r(b);
+    EXPECT_TRUE(r.ReadNextRaw(out.data(), out.size()));
+    EXPECT_EQ(r.RemainingBytes(), 0u);
+    return out;
+}
+
+std::vector<unsigned long long> PieceFills(const MemBlock& b)
+{
+    std::vector<unsigned long long> fills;
+    for (const Block* p = b.FirstPiece(); p; p = p->next)
+        fills.push_back(p->next ? b.PieceSize() : b.Fill());
+    return fills;
+}
+
+// The form Import reads: u64 size, then the given bytes (possibly fewer than the size claims).
+MemBlock Form(unsigned long long size, const std::vector<unsigned char>& bytes)
+{
+    MemBlock b;
+    MemBlockWriter w(b);
+    w.Add(size);
+    w.AddRaw(bytes.data(), bytes.size());
+    return b;
+}
+
+}  // namespace
+
+TEST(MemBlock, NewBlockHasNoPiece)
+{
+    MemBlock b;
+    EXPECT_EQ(b.PieceSize(), 1024u);
+    EXPECT_EQ(b.FirstPiece(), nullptr);
+    EXPECT_EQ(b.ContentSize(), 0u);
+
+    MemBlockReader r(b);
+    unsigned char byte = 0;
+    EXPECT_EQ(r.RemainingBytes(), 0u);
+    EXPECT_TRUE(r.ReadNextRaw(&byte, 0));
+    EXPECT_FALSE(r.ReadNextRaw(&byte, 1));
+}
+
+TEST(MemBlock, PieceBoundaries)
+{
+    struct Case
+    {
+        std::vector<size_t> writes;
+        std::vector<unsigned long long> fills;
+    };
+    const Case cases[] = {
+        {{0}, {0}},                  // an empty write still opens the first piece
+        {{1024}, {1024}},            // exactly full: no second piece yet
+        {{1024, 1}, {1024, 1}},      // the next byte opens it
+        {{1025}, {1024, 1}},
+        {{1500}, {1024, 476}},
+        {{1000, 24, 0}, {1024}},
+        {{2500}, {1024, 1024, 452}},
+        {{700, 700, 700}, {1024, 1024, 52}},
+    };
+    for (const Case& c : cases)
+    {
+        MemBlock b;
+        MemBlockWriter w(b);
+        std::vector<unsigned char> all;
+        unsigned seed = 0;
+        for (size_t n : c.writes)
+        {
+            const auto chunk = Pattern(n, ++seed);
+            EXPECT_EQ(w.Position(), all.size());
+            EXPECT_TRUE(w.AddRaw(chunk.data(), n));
+            all.insert(all.end(), chunk.begin(), chunk.end());
+        }
+        SCOPED_TRACE(all.size());
+        EXPECT_EQ(PieceFills(b), c.fills);
+        EXPECT_EQ(b.PieceCount(), c.fills.size());
+        EXPECT_EQ(b.ContentSize(), all.size());
+        EXPECT_EQ(w.Position(), all.size());
+        EXPECT_EQ(Content(b), all);
+    }
+}
+
+TEST(MemBlock, TypedValuesAreLittleEndianBytesWithoutPadding)
+{
+    MemBlock b;
+    MemBlockWriter w(b);
+    w.Add(int32_t(-2));
+    w.Add(true);
+    w.Add(1.5);
+    w.Add(0x0102030405060708ull);
+    const std::vector<unsigned char> expect = {
+        0xFE, 0xFF, 0xFF, 0xFF,                          // int -2
+        0x01,                                            // bool
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF8, 0x3F,  // 1.5
+        0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01,
+    };
+    EXPECT_EQ(Content(b), expect);
+
+    MemBlockReader r(b);
+    int i = 0;
+    bool flag = false;
+    double d = 0;
+    unsigned long long u = 0;
+    EXPECT_TRUE(r.ReadNext(i));
+    EXPECT_TRUE(r.ReadNext(flag));
+    EXPECT_TRUE(r.ReadNext(d));
+    EXPECT_TRUE(r.ReadNext(u));
+    EXPECT_EQ(i, -2);
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(d, 1.5);
+    EXPECT_EQ(u, 0x0102030405060708ull);
+    EXPECT_FALSE(r.ReadNext(i));
+}
+
+TEST(MemBlock, BoolIsReadAsAnyNonZeroByte)
+{
+    MemBlock b;
+    MemBlockWriter w(b);
+    const unsigned char bytes[] = {0, 1, 2, 0x80, 0xFF};
+    w.AddRaw(bytes, sizeof bytes);
+    MemBlockReader r(b);
+    for (unsigned char byte : bytes)
+    {
+        bool v = byte == 0;
+        ASSERT_TRUE(r.ReadNext(v));
+        EXPECT_EQ(v, byte != 0) << int(byte);
+    }
+}
+
+TEST(MemBlock, FailedReadCopiesWhatIsThereAndStaysAtTheEnd)
+{
+    MemBlock b;
+    MemBlockWriter w(b);
+    const auto data = Pattern(10);
+    w.AddRaw(data.data(), 10);
+
+    MemBlockReader r(b);
+    unsigned char buf[8] = {};
+    EXPECT_TRUE(r.ReadNextRaw(buf, 8));
+    unsigned char rest[4] = {0xAA, 0xAA, 0xAA, 0xAA};
+    EXPECT_FALSE(r.ReadNextRaw(rest, 4));
+    EXPECT_EQ(rest[0], data[8]);
+    EXPECT_EQ(rest[1], data[9]);
+    EXPECT_EQ(rest[2], 0xAA);
+    EXPECT_EQ(r.RemainingBytes(), 0u);
+    EXPECT_EQ(r.Position(), 10u);
+    EXPECT_FALSE(r.ReadNextRaw(rest, 1));
+}
+
+TEST(MemBlock, RemainingBytesAcrossPieces)
+{
+    MemBlock b;
+    MemBlockWriter w(b);
+    const auto data = Pattern(2048);
+    w.AddRaw(data.data(), data.size());
+
+    MemBlockReader r(b);
+    EXPECT_EQ(r.RemainingBytes(), 2048u);
+    std::vector<unsigned char> buf(1030);
+    EXPECT_TRUE(r.ReadNextRaw(buf.data(), 1024));
+    EXPECT_EQ(r.RemainingBytes(), 1024u);
+    EXPECT_TRUE(r.ReadNextRaw(buf.data() + 1024, 6));
+    EXPECT_EQ(r.RemainingBytes(), 1018u);
+    EXPECT_EQ(r.Position(), 1030u);
+    EXPECT_TRUE(std::equal(buf.begin(), buf.end(), data.begin()));
+}
+
+TEST(MemBlock, SetAcrossAPieceBoundary)
+{
+    const unsigned long long value = 0x8877665544332211ull;
+    {
+        MemBlock b;
+        MemBlockWriter w(b);
+        const auto data = Pattern(1100);
+        w.AddRaw(data.data(), data.size());
+        EXPECT_TRUE(w.Set(value, 1020));
+        auto expect = data;
+        for (int i = 0; i < 8; ++i)
+            expect[1020 + i] = static_cast<unsigned char>(0x11 * (i + 1));
+        EXPECT_EQ(Content(b), expect);
+        EXPECT_EQ(b.ContentSize(), 1100u);  // Set never extends the content
+    }
+    {
+        MemBlock b;
+        MemBlockWriter w(b);
+        const auto data = Pattern(1024);
+        w.AddRaw(data.data(), data.size());
+        EXPECT_FALSE(w.Set(value, 1020));  // no second piece: only the first half lands
+        auto expect = data;
+        for (int i = 0; i < 4; ++i)
+            expect[1020 + i] = static_cast<unsigned char>(0x11 * (i + 1));
+        EXPECT_EQ(Content(b), expect);
+        EXPECT_FALSE(w.Set(value, 1024 * 5));  // beyond the chain: nothing written
+        EXPECT_EQ(Content(b), expect);
+    }
+}
+
+TEST(MemBlock, LengthPlaceholderPattern)
+{
+    MemBlock b;
+    MemBlockWriter w(b);
+    const auto head = Pattern(1019);
+    w.AddRaw(head.data(), head.size());
+    const unsigned long long at = w.Position();
+    w.Add(0ull);
+    const auto body = Pattern(300, 3);
+    w.AddRaw(body.data(), body.size());
+    EXPECT_TRUE(w.Set(w.Position() - at - 8, at));
+
+    MemBlockReader r(b);
+    EXPECT_TRUE(r.Skip(at));
+    unsigned long long len = 0;
+    EXPECT_TRUE(r.ReadNext(len));
+    EXPECT_EQ(len, 300u);
+    EXPECT_EQ(r.RemainingBytes(), 300u);
+}
+
+TEST(MemBlock, WriterOnAFilledBlockAppends)
+{
+    MemBlock b;
+    const auto a = Pattern(1500, 1);
+    const auto c = Pattern(700, 2);
+    MemBlockWriter(b).AddRaw(a.data(), a.size());
+    MemBlockWriter second(b);
+    EXPECT_EQ(second.Position(), 1500u);
+    second.AddRaw(c.data(), c.size());
+    auto all = a;
+    all.insert(all.end(), c.begin(), c.end());
+    EXPECT_EQ(Content(b), all);
+    EXPECT_EQ(PieceFills(b), (std::vector<unsigned long long>{1024, 1024, 152}));
+}
+
+TEST(MemBlock, ReaderPositionCanBeSet)
+{
+    MemBlock b;
+    MemBlockWriter w(b);
+    const auto data = Pattern(2500);
+    w.AddRaw(data.data(), data.size());
+    const Block* second = b.FirstPiece()->next;
+
+    MemBlockReader r(b);
+    unsigned char byte = 0;
+    EXPECT_TRUE(r.SetPosition(second, 10));
+    EXPECT_EQ(r.Position(), 1034u);
+    EXPECT_EQ(r.RemainingBytes(), 2500u - 1034u);
+    EXPECT_TRUE(r.ReadNext(byte));
+    EXPECT_EQ(byte, data[1034]);
+
+    // Back to an earlier place, as a fresh reader would stand there.
+    EXPECT_TRUE(r.SetPosition(b.FirstPiece(), 0));
+    EXPECT_TRUE(r.ReadNext(byte));
+    EXPECT_EQ(byte, data[0]);
+
+    // Offsets past a piece's used bytes and foreign pieces are refused.
+    const Block* last = second->next;
+    EXPECT_FALSE(r.SetPosition(last, 453));
+    EXPECT_TRUE(r.SetPosition(last, 452));
+    EXPECT_EQ(r.RemainingBytes(), 0u);
+    MemBlock other(b);
+    EXPECT_FALSE(r.SetPosition(other.FirstPiece(), 0));
+    EXPECT_EQ(r.Position(), 2500u);
+
+    for (unsigned long long at : {0ull, 1ull, 1023ull, 1024ull, 1025ull, 2048ull, 2499ull})
+    {
+        ASSERT_TRUE(r.Seek(at));
+        EXPECT_EQ(r.Position(), at);
+        EXPECT_TRUE(r.ReadNext(byte));
+        EXPECT_EQ(byte, data[at]) << at;
+    }
+    EXPECT_TRUE(r.Seek(2500));
+    EXPECT_FALSE(r.ReadNext(byte));
+    EXPECT_FALSE(r.Seek(2501));
+    EXPECT_TRUE(r.Seek(100));
+    EXPECT_FALSE(r.Skip(2401));
+    EXPECT_EQ(r.Position(), 100u);
+    EXPECT_TRUE(r.Skip(2400));
+    EXPECT_EQ(r.RemainingBytes(), 0u);
+}
+
+TEST(MemBlock, CopySharesNoPiece)
+{
+    MemBlock b;
+    ASSERT_TRUE(b.SetPieceSize(100));
+    const auto data = Pattern(250);
+    MemBlockWriter(b).AddRaw(data.data(), data.size());
+
+    MemBlock copy(b);
+    EXPECT_EQ(copy.PieceSize(), 100u);
+    EXPECT_EQ(copy.PieceCount(), 3u);
+    EXPECT_EQ(Content(copy), data);
+    for (const Block *p = b.FirstPiece(), *q = copy.FirstPiece(); p; p = p->next, q = q->next)
+    {
+        EXPECT_NE(p, q);
+        EXPECT_NE(p->data, q->data);
+    }
+    const unsigned char x = 0;
+    MemBlockWriter(copy).Set(x, 0);
+    EXPECT_EQ(Content(b), data);
+}
+
+TEST(MemBlock, PieceSizeIsClampedAndFixedOnceWritten)
+{
+    struct Case
+    {
+        unsigned long long asked, got;
+    };
+    for (Case c : {Case{0, 1024}, Case{1, 1}, Case{5000, 5000}, Case{1048576, 1048576}, Case{1048577, 1048576},
+                   Case{~0ull, 1048576}})
+    {
+        MemBlock b;
+        EXPECT_TRUE(b.SetPieceSize(c.asked));
+        EXPECT_EQ(b.PieceSize(), c.got) << c.asked;
+    }
+
+    MemBlock b;
+    MemBlockWriter(b).AddRaw("x", 1);
+    EXPECT_FALSE(b.SetPieceSize(16));
+    EXPECT_EQ(b.PieceSize(), 1024u);
+}
+
+TEST(MemBlock, TinyPiecesStillCarryEveryValue)
+{
+    MemBlock b;
+    ASSERT_TRUE(b.SetPieceSize(3));
+    MemBlockWriter w(b);
+    w.Add(0x1122334455667788ull);
+    w.Add(7);
+    EXPECT_EQ(b.PieceCount(), 4u);
+    EXPECT_TRUE(w.Set(0xAABBCCDDEEFF0011ull, 2));  // spans three pieces
+
+    MemBlockReader r(b);
+    unsigned char first[2];
+    unsigned long long u = 0;
+    unsigned char last[2];
+    EXPECT_TRUE(r.ReadNextRaw(first, 2));
+    EXPECT_TRUE(r.ReadNext(u));
+    EXPECT_TRUE(r.ReadNextRaw(last, 2));
+    EXPECT_EQ(r.RemainingBytes(), 0u);
+    EXPECT_EQ(first[0], 0x88);
+    EXPECT_EQ(first[1], 0x77);
+    EXPECT_EQ(u, 0xAABBCCDDEEFF0011ull);
+    EXPECT_EQ(last[0], 0);  // the int 7 lost its low bytes to the Set
+    EXPECT_EQ(last[1], 0);
+}
+
+TEST(MemBlock, ImportTheMemoryBlockForm)
+{
+    {
+        MemBlock src = Form(0, {});
+        MemBlockReader r(src);
+        MemBlock b;
+        EXPECT_TRUE(b.Import(r));
+        EXPECT_EQ(b.PieceCount(), 1u);  // one empty piece
+        EXPECT_EQ(b.ContentSize(), 0u);
+    }
+    {
+        const auto data = Pattern(2048);
+        MemBlock src = Form(2048, data);
+        MemBlockReader r(src);
+        MemBlock b;
+        EXPECT_TRUE(b.Import(r));
+        EXPECT_EQ(PieceFills(b), (std::vector<unsigned long long>{1024, 1024}));
+        EXPECT_EQ(Content(b), data);
+        EXPECT_EQ(r.RemainingBytes(), 0u);
+    }
+    {
+        // The gates give a block the data's length as its piece size.
+        const auto data = Pattern(5000);
+        MemBlock src = Form(5000, data);
+        MemBlockReader r(src);
+        MemBlock b;
+        b.SetPieceSize(5000);
+        EXPECT_TRUE(b.Import(r));
+        EXPECT_EQ(PieceFills(b), (std::vector<unsigned long long>{5000}));
+        EXPECT_EQ(Content(b), data);
+    }
+}
+
+TEST(MemBlock, ImportOfBadFormsFailsWithoutAllocating)
+{
+    struct Case
+    {
+        const char* what;
+        MemBlock form;
+    };
+    Case cases[] = {
+        {"truncated size", MemBlock()},
+        {"one byte short", Form(2048, Pattern(2047))},
+        {"size of every byte", Form(~0ull, Pattern(16))},
+        {"terabytes", Form(1ull << 40, {})},
+    };
+    // A seven-byte size field.
+    MemBlockWriter(cases[0].form).AddRaw("\x01\x02\x03\x04\x05\x06\x07", 7);
+    for (Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MemBlockReader r(c.form);
+        MemBlock b;
+        EXPECT_FALSE(b.Import(r));
+        EXPECT_EQ(b.FirstPiece(), nullptr);
+    }
+
+    // A block that already holds content is not overwritten.
+    MemBlock src = Form(3, {1, 2, 3});
+    MemBlockReader r(src);
+    MemBlock b;
+    MemBlockWriter(b).AddRaw("ab", 2);
+    EXPECT_FALSE(b.Import(r));
+    EXPECT_EQ(b.ContentSize(), 2u);
+}
+
+TEST(MemBlock, ExportWritesTheImportForm)
+{
+    MemBlock b;
+    const auto data = Pattern(1300);
+    MemBlockWriter(b).AddRaw(data.data(), data.size());
+
+    MemBlock out;
+    MemBlockWriter w(out);
+    EXPECT_TRUE(b.Export(w));
+    EXPECT_EQ(out.ContentSize(), 8u + 1300u);
+
+    MemBlockReader r(out);
+    MemBlock back;
+    EXPECT_TRUE(back.Import(r));
+    EXPECT_EQ(Content(back), data);
+
+    MemBlock none, out2;
+    MemBlockWriter w2(out2);
+    EXPECT_TRUE(none.Export(w2));
+    EXPECT_EQ(Content(out2), std::vector<unsigned char>(8, 0));
+}
