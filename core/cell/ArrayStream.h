@@ -11,6 +11,13 @@
 // The element form of a container is chosen by ContElementStream<T>: cells use their virtual
 // Export/Import (flag false, version 0, no pending links), other types their own Export/Import,
 // and DynamicArray<int> the array form above.
+//
+// Two forms differ from the plain rule:
+// - a container of plain Cell (elements of any class) writes each element's class key (8 bytes)
+//   before the element, and reading makes the element by that key; a plain Cell could not bring
+//   back what a derived element wrote;
+// - arrays of pointers have no stream form: a pointer read back from a stream is never a valid
+//   text, so their owners write indices of their own.
 #pragma once
 
 #include "core/cell/Cell.h"
@@ -32,6 +39,7 @@ bool ArrayExport(const A& array, MemBlockWriter& writer)
 {
     using T = std::remove_cv_t<std::remove_reference_t<decltype(array.m_array[0])>>;
     static_assert(std::is_trivially_copyable_v<T>);
+    static_assert(!std::is_pointer_v<T>, "pointers have no stream form");
     const int32_t count = array.m_count;
     writer.AddRaw(&count, sizeof(count));
     for (int32_t i = 0; i < count; ++i) writer.AddRaw(&array.m_array[i], sizeof(T));
@@ -44,6 +52,7 @@ template <class A, class T>
 bool ArrayImport(A& array, T*& buffer, MemBlockReader& reader)
 {
     static_assert(std::is_trivially_copyable_v<T>);
+    static_assert(!std::is_pointer_v<T>, "pointers have no stream form");
     array.m_count = 0;
     int32_t n = 0;
     if (!StreamReadCount(reader, n)) return false;
@@ -69,6 +78,16 @@ template <class T>
 struct ContElementStream<T, std::enable_if_t<std::is_base_of_v<Cell, T>>> {
     static bool Export(const T& item, MemBlockWriter& writer) { return item.Export(writer, false); }
     static bool Import(T& item, MemBlockReader& reader) { return item.Import(reader, 0.0, nullptr); }
+};
+
+template <>
+struct ContElementStream<Cell> {
+    static bool Export(const Cell& item, MemBlockWriter& writer)
+    {
+        const unsigned long long key = item.ShortKey();
+        writer.AddRaw(&key, sizeof(key));
+        return item.Export(writer, false);
+    }
 };
 
 template <class E>
@@ -107,10 +126,20 @@ bool ContImport(C& cont, MemBlockReader& reader)
             cont.Move(nullptr, 1);
             continue;
         }
-        T* item = new (std::nothrow) T();
-        if (!item) return false;
-        cont.Move(item, 1);
-        if (!ContElementStream<T>::Import(*item, reader)) return false;
+        if constexpr (std::is_same_v<T, Cell>) {
+            // An unregistered key, or a class never made from its key, ends the import.
+            unsigned long long key = 0;
+            if (!reader.ReadNextRaw(&key, sizeof(key))) return false;
+            Cell* item = Cell::CreateByKey(key);
+            if (!item) return false;
+            cont.Move(item, 1);
+            if (!item->Import(reader, 0.0, nullptr)) return false;
+        } else {
+            T* item = new (std::nothrow) T();
+            if (!item) return false;
+            cont.Move(item, 1);
+            if (!ContElementStream<T>::Import(*item, reader)) return false;
+        }
     }
     return true;
 }

@@ -59,7 +59,7 @@ public:
     Cell() = default;
     Cell(const Cell&) = default;
     Cell& operator=(const Cell&) = default;
-    virtual ~Cell();
+    ~Cell() override;
 
     virtual void Copy(const Cell& source);
     virtual void CopyValue(const Cell& source);

@@ -193,4 +193,37 @@ TEST(ArrayStream, ContainersOfArraysAndTexts)
     EXPECT_EQ(tback[1]->Count() <= 1, true);
 }
 
+TEST(ArrayStream, ContainerOfCellsCarriesTheClassOfEachElement)
+{
+    Container<Cell> items;
+    items.Move(new IntCell(5), 1);
+    items.Move(new ec_TestMode(2), 1);
+    items.Move(nullptr, 1);
+    MemBlock block;
+    MemBlockWriter w(block);
+    ASSERT_TRUE(ContExport(items, w));
+    EXPECT_EQ(Bytes(block).size(), 4u + (1 + 8 + 4) * 2 + 1);
+
+    Container<Cell> back;
+    MemBlockReader r(block);
+    ASSERT_TRUE((ContImport<Container<Cell>, Cell>(back, r)));
+    ASSERT_EQ(back.Count(), 3);
+    EXPECT_EQ(back[0]->ShortKey(), IntCell::kShortKey);
+    EXPECT_EQ(static_cast<IntCell*>(back[0])->Int(), 5);
+    EXPECT_EQ(back[1]->ShortKey(), ec_TestMode::kShortKey);
+    EXPECT_EQ(static_cast<EnumICell*>(back[1])->Int(), 2);
+    EXPECT_EQ(back[2], nullptr);
+
+    // A key that makes nothing fails the import.
+    Container<Cell> nulls;
+    nulls.Move(new TestNullCell(), 1);
+    MemBlock nb;
+    MemBlockWriter nw(nb);
+    ASSERT_TRUE(ContExport(nulls, nw));
+    Container<Cell> nback;
+    MemBlockReader nr(nb);
+    EXPECT_FALSE((ContImport<Container<Cell>, Cell>(nback, nr)));
+    EXPECT_EQ(nback.Count(), 0);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -261,6 +262,18 @@ TEST_F(CellTableRebuild, EmptiedTableKnowsOnlyKeysThemselves)
     // Registering before start-up stores nothing (and leaks nothing).
     Cell::Register<IntCell>();
     EXPECT_EQ(Cell::FindDescriptor(IntCell::kShortKey), nullptr);
+}
+
+// Two damaged entries naming each other as bases: a class test ends instead of looping.
+unsigned long long BaseIsB() { return 0xBull; }
+unsigned long long BaseIsA() { return 0xAull; }
+
+TEST_F(CellTableRebuild, CyclicBaseChainsEnd)
+{
+    Cell::RegisterDescriptor(0xA, s_CellDescriptor{&MakeNothing, &BaseIsB});
+    Cell::RegisterDescriptor(0xB, s_CellDescriptor{&MakeNothing, &BaseIsA});
+    EXPECT_TRUE(Cell::IsInherited(0xA, 0xB));
+    EXPECT_FALSE(Cell::IsInherited(0xA, Cell::kShortKey));
 }
 
 TEST_F(CellTableRebuild, RegistrationSortsByNameInByteOrder)

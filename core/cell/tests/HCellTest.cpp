@@ -97,19 +97,37 @@ TEST(HCell, DirtyClimbsToTheRootAndStopsAtTheFirstDirtyCell)
     EXPECT_TRUE(root.IsDirty());
     EXPECT_FALSE(inner->TagValueAt(1)->IsDirty());
 
-    // A second Dirty stops at the first dirty cell: a clean root above stays clean.
+    // Refresh cleans the whole chain again.
     root.Refresh();
-    ASSERT_FALSE(child->IsDirty());
-    child->Dirty();
-    EXPECT_TRUE(root.IsDirty());
-    root.Refresh();
-    inner->Dirty();  // marks inner, holder, child and root again
-    EXPECT_TRUE(root.IsDirty());
-    // Force a state where an inner cell is dirty but the root is clean: Refresh does not see it.
-    root.Refresh();
-    child->Dirty();
-    root.Refresh();
-    EXPECT_FALSE(child->IsDirty());
+    EXPECT_FALSE(inner->IsDirty());
+    EXPECT_FALSE(holder->IsDirty());
+    EXPECT_FALSE(inner->TagValueAt(0)->IsDirty());
+}
+
+// Counts the Dirty calls that reach it.
+struct CountingRoot : HCell {
+    int calls = 0;
+    void Dirty() override
+    {
+        ++calls;
+        HCell::Dirty();
+    }
+};
+
+TEST(HCell, SecondDirtyStopsAtTheFirstDirtyCell)
+{
+    CountingRoot root;
+    TestShape* inner = new TestShape();
+    root.ConnectAdd(inner);
+    Clean(root);
+    root.calls = 0;
+    *inner->TagValueAt(0)->IntDirt() = 2;
+    EXPECT_EQ(root.calls, 1);
+    // Another tag of the already dirty cell: its owner stops the climb.
+    inner->TagValueAt(1)->Dirty();
+    EXPECT_TRUE(inner->TagValueAt(1)->IsDirty());
+    inner->Dirty();
+    EXPECT_EQ(root.calls, 1);
 }
 
 TEST(HCell, RefreshOnACleanRootDoesNothing)
@@ -285,6 +303,35 @@ TEST(HCell, HierarchyActionsKeepACopyOfTheTree)
     EXPECT_TRUE(h.IsProcess(HCell_Replace_Act::kShortKey));
     EXPECT_TRUE(h.IsProcess(Crc64OfName("ScriptCell")));
     EXPECT_FALSE(h.IsProcess(HCell::kShortKey));
+}
+
+// A cell that answers to the script cell's key, and a receiver that records what reaches it.
+struct FakeScript : Cell {
+    unsigned long long ShortKey() const override { return Crc64OfName("ScriptCell"); }
+};
+struct Receiver : HCell {
+    int ints = 0;
+    SSlave<Cell> Processing(const Cell& action) override
+    {
+        if (action.ShortKey() == IntCell::kShortKey) {
+            ints += static_cast<const IntCell&>(action).Int();
+            return SSlave<Cell>();
+        }
+        return HCell::Processing(action);
+    }
+};
+
+TEST(HCell, ScriptResultsAreProcessedByTheCellItself)
+{
+    Receiver r;
+    r.Processing(FakeScript());  // no script runner installed: nothing happens
+    EXPECT_EQ(r.ints, 0);
+    HCell::s_script_runner = [](const Cell&) -> Cell* { return new IntCell(5); };
+    EXPECT_EQ(r.Processing(FakeScript()).Obj(), nullptr);
+    EXPECT_EQ(r.ints, 5);
+    r.Processing(IntCell(2));
+    EXPECT_EQ(r.ints, 7);
+    HCell::s_script_runner = nullptr;
 }
 
 TEST(HCell, SlavesReadNullWhileTheCellIsTornDown)

@@ -258,12 +258,16 @@ TEST(TagOptions, ConnectFocusAndRefresh)
     opts.opt.Refresh();
     EXPECT_EQ(Dbl(opts.scaleOpt), 2.0);
 
-    // A source of another value class is not followed.
-    ObjectFixture other;
-    other.obj.ConnectTagsOpt(opts.opt);
-    Clean(opts.opt);
-    other.obj.FocusOptTags();
-    EXPECT_EQ(opts.scaleOpt->Source(), other.scale);
+    // A focused source of another value class is not followed.
+    HCell odd;
+    Tag* oddScale = odd.AddValueTag("Scale", new IntCell(8));
+    oddScale->LinksM().Add(*opts.scaleOpt);
+    opts.scaleOpt->LinksM().Add(*oddScale);
+    odd.FocusOptTags();
+    EXPECT_EQ(opts.scaleOpt->Source(), oddScale);
+    opts.scaleOpt->Dirty();
+    opts.opt.Refresh();
+    EXPECT_EQ(Dbl(opts.scaleOpt), 2.0);
 }
 
 TEST(TagOptions, FocusNeedsTheLinkBackAndRefreshIgnoresLegacyTags)
@@ -304,6 +308,40 @@ TEST(TagOptions, ReconnectExTagsAfterLoading)
     root.ReconnectExTags();
     EXPECT_EQ(x1->Target(), t);
     EXPECT_EQ(x2->Target(), ct);
+}
+
+// Answers every action with a handle on itself and counts what it received.
+struct Echo : HCell {
+    int received = 0;
+    SSlave<Cell> Processing(const Cell&) override
+    {
+        ++received;
+        SSlave<Cell> me;
+        me = static_cast<const Cell*>(this);
+        return me;
+    }
+};
+
+TEST(Links, ProcessActionReachesEveryLiveLink)
+{
+    Synapser links;
+    EXPECT_EQ(links.ProcessAction(IntCell(1)).Obj(), nullptr);
+    Echo first, last;
+    links.Add(first);
+    {
+        Echo gone;
+        links.Add(gone);
+    }
+    links.Add(last);
+    EXPECT_TRUE(links.Find(*first.ThisSLC()));
+    SSlave<Cell> answer = links.ProcessAction(IntCell(1));
+    EXPECT_EQ(answer.Obj(), &last);  // the dead link was replaced by the last one, visited next and last
+    EXPECT_EQ(first.received, 1);
+    EXPECT_EQ(last.received, 1);
+    EXPECT_EQ(links.Count(), 2);
+    links.DeleteFast(*first.ThisSLC());
+    EXPECT_EQ(links.Count(), 1);
+    EXPECT_FALSE(links.Find(*first.ThisSLC()));
 }
 
 }  // namespace
