@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "core/foundation/ColorVec.h"
 #include "core/foundation/Container.h"
@@ -53,6 +54,9 @@ struct WDIR {
     char fullPath[261];
     char name[257];
 };
+
+static_assert(std::is_trivially_copyable_v<WFILE> && sizeof(WFILE) == 518);
+static_assert(std::is_trivially_copyable_v<WDIR> && sizeof(WDIR) == 518);
 
 template <>
 struct SortOrder<WFILE> {
