@@ -342,6 +342,19 @@ public:
     m_count = m_capacity = n;
   }
 
+  // Index of the first element whose own master (read through ThisSLC) shares the handle's
+  // block; -1 when there is none. Null slots and unbound handles never match.
+  int FindSL(SSlave<T> handle) const {
+    if (!handle.IsBound()) return -1;
+    for (int i = 0; i < m_count; ++i) {
+      const T* e = m_array[i];
+      if (e == nullptr) continue;
+      const SSlaveBase* own = e->ThisSLC();
+      if (own != nullptr && own->SharesBlock(handle)) return i;
+    }
+    return -1;
+  }
+
   // Sum of Count() over the elements (containers of segments).
   int CountRecur() const {
     int sum = 0;
@@ -396,6 +409,31 @@ void IncludeCont(Container<T>& dst, Container<T>& src, int index) {
   }
   dst.m_count += n;
   src.Reset();
+}
+
+// The search behind Container::FindSL.
+template <typename T>
+int ArrayFindSL(const Container<T>& array, const SSlave<T>& handle) {
+  return array.FindSL(handle);
+}
+
+// Keeps the handles that read an object (compacted to the front, in order); deletes the
+// unbound ones and those that read null. True when the count changed.
+template <typename T>
+bool ShrinkContEmpty(Container<SSlave<T>>& handles) {
+  const int count = handles.m_count;
+  SSlave<T>** slots = handles.m_array;
+  int kept = 0;
+  for (int i = 0; i < count; ++i) {
+    SSlave<T>* h = slots[i];
+    slots[i] = nullptr;
+    if (h != nullptr && h->Obj() != nullptr)
+      slots[kept++] = h;
+    else
+      delete h;
+  }
+  handles.m_count = kept;
+  return kept != count;
 }
 
 // Index of the first element at or after first equal to item (pointed-to objects compared,

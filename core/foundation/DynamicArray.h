@@ -7,34 +7,25 @@
 
 #include "core/foundation/ArrayFunction.h"
 #include "core/foundation/Cond.h"
+#include "core/foundation/SMasterSlave.h"
 #include "core/sort/Sort.h"
 
 #include <cstring>
 #include <type_traits>
 
+// Polymorphic only to sit in the ownership handles: as a handle target it keeps the handle
+// interface's answers (not its own master, no master to hand out).
 template <typename T>
-class SMaster;
-template <typename T>
-class SSlave;
-
-template <typename T>
-class DynamicArray {
+class DynamicArray : public SHandleObj {
   static_assert(std::is_trivially_copyable_v<T>, "DynamicArray holds trivially copyable types only");
 
 public:
-  // Handle interface: a value array never carries its own master.
-  virtual bool IsThisSM() const { return false; }
-  virtual const SMaster<DynamicArray>* ThisSMC() const { return nullptr; }
-  virtual const SSlave<DynamicArray>* ThisSLC() const { return nullptr; }
-  virtual SMaster<DynamicArray>* ThisSM() { return nullptr; }
-  virtual SSlave<DynamicArray>* ThisSL() { return nullptr; }
-
-  virtual ~DynamicArray() { ArrayFreeBuffer(m_array, m_capacity); }
+  ~DynamicArray() override { ArrayFreeBuffer(m_array, m_capacity); }
 
   // constexpr so that globals holding arrays are constant-initialised.
   constexpr DynamicArray() noexcept = default;
 
-  DynamicArray(const DynamicArray& src) {
+  DynamicArray(const DynamicArray& src) : SHandleObj() {
     if (src.m_count > 0) {
       T* b = ArrayResizeBuffer<T>(nullptr, 0, src.m_count);
       if (b != nullptr) {
@@ -45,7 +36,7 @@ public:
     }
   }
 
-  DynamicArray(DynamicArray&& src) noexcept : m_array(src.m_array), m_count(src.m_count), m_capacity(src.m_capacity) {
+  DynamicArray(DynamicArray&& src) noexcept : SHandleObj(), m_array(src.m_array), m_count(src.m_count), m_capacity(src.m_capacity) {
     src.m_array = nullptr;
     src.m_count = src.m_capacity = 0;
   }
@@ -309,12 +300,20 @@ bool IsEqualArrayFwd(const DynamicArray<T>& a, const DynamicArray<T>& b) {
   return true;
 }
 
+// A start index brought into 0 .. n - 1 (n > 0), so a stray start cannot index outside.
+inline int ArrayLoopIndex(int i, int n) {
+  const int r = i % n;
+  return r < 0 ? r + n : r;
+}
+
 // Cyclic comparison: a[(startA + j) mod n] = b[(startB + j) mod n] for every j.
 template <typename T>
 bool IsEqualArrayFwdLoop(const DynamicArray<T>& a, const DynamicArray<T>& b, int startA, int startB) {
   const int n = a.m_count;
   if (n != b.m_count) return false;
   if (n == 0) return true;
+  startA = ArrayLoopIndex(startA, n);
+  startB = ArrayLoopIndex(startB, n);
   for (int j = 0; j < n; ++j)
     if (!(a.m_array[(startA + j) % n] == b.m_array[(startB + j) % n])) return false;
   return true;
@@ -326,6 +325,8 @@ bool IsEqualArrayRevLoop(const DynamicArray<T>& a, const DynamicArray<T>& b, int
   const int n = a.m_count;
   if (n != b.m_count) return false;
   if (n == 0) return true;
+  startA = ArrayLoopIndex(startA, n);
+  startB = ArrayLoopIndex(startB, n);
   for (int j = 0; j < n; ++j)
     if (!(a.m_array[(startA + j) % n] == b.m_array[(startB + n - j) % n])) return false;
   return true;

@@ -274,6 +274,17 @@ struct Net {
 
 inline std::ptrdiff_t Leo(int k) { return std::ptrdiff_t(SmoothSortLEONARDO[k]); }
 
+// The table shifted by four zero entries, so that the orders a sift step may look ahead to
+// (down to -4) can be read without a test.
+struct LeoPadTable {
+  std::uint32_t v[50] = {};
+  constexpr LeoPadTable() {
+    for (int k = 0; k < 46; ++k) v[k + 4] = SmoothSortLEONARDO[k];
+  }
+};
+inline constexpr LeoPadTable kLeoPad{};
+inline std::ptrdiff_t LeoPad(int k) { return std::ptrdiff_t(kLeoPad.v[k + 4]); }
+
 template <class T, bool Ptr>
 struct Smooth {
   using F = Form<T, Ptr>;
@@ -281,23 +292,40 @@ struct Smooth {
   using K = Keys<T>;
   using KT = typename K::KeyT;
 
+  // A hint only: the address may lie outside the stretch, so it is formed as an integer.
+  static inline __attribute__((always_inline)) void Prefetch(const E* p, std::ptrdiff_t back) {
+    __builtin_prefetch(
+        reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) - std::uintptr_t(back) * sizeof(E)));
+  }
+
   static inline __attribute__((always_inline)) KT KeyAt(const E& e) { return K::Of(F::Obj(e)); }
 
   // Sift of a held-aside element with key kv into the tree of order k whose root (the hole)
   // is at r; returns the final hole, where the caller puts the element.
   static inline __attribute__((always_inline)) E* SiftHole(E* r, int k, KT kv) {
-    while (k >= 2) {
+    if (k < 2) return r;
+    std::ptrdiff_t lk = LeoPad(k - 2);
+    for (;;) {
       E* rc = r - 1;
-      E* lc = rc - Leo(k - 2);
+      E* lc = rc - lk;
+      const std::ptrdiff_t l3 = LeoPad(k - 3);
+      const std::ptrdiff_t l4 = LeoPad(k - 4);
       const KT kl = KeyAt(*lc);
       const KT kr = KeyAt(*rc);
       const bool left = K::Gt(kl, kr);  // equal children: the right one
-      E* c = left ? lc : rc;
-      const KT kc = left ? kl : kr;
-      k = left ? k - 1 : k - 2;
+      // The child choice is unpredictable: select without a branch.
+      const std::ptrdiff_t mask = -std::ptrdiff_t(left);
+      E* c = rc - (lk & mask);
+      const KT kc = KeyAt(*c);
+      k = k - 2 + int(left);
+      lk = l4 + ((l3 - l4) & mask);
+      // Fetch the far grandchildren of the chosen child ahead of the next step.
+      Prefetch(c, 2 + lk + LeoPad(k - 3));
+      Prefetch(c, 2 + LeoPad(k - 4));
       if (K::Ge(kv, kc)) break;
       *r = *c;
       r = c;
+      if (k < 2) break;
     }
     return r;
   }

@@ -1,4 +1,5 @@
 #include "core/foundation/Container.h"
+#include "testing/HandleFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -370,4 +371,59 @@ TEST_F(ContainerTest, ArrayFindMinTakesTheFirstMinimum) {
   EXPECT_EQ(ArrayFindMin(c), -1);
   for (double d : {3.0, 1.0, 2.0, 1.0}) c.Move(new Dist{d}, 4);
   EXPECT_EQ(ArrayFindMin(c), 1);
+}
+
+TEST_F(ContainerTest, NestedContainersAndValueArrays) {
+  {
+    Container<Container<Counted>> outer;
+    outer.Move(new Container<Counted>(MakeIds({1, 2})), 1);
+    outer.Move(nullptr, 1);
+    outer.Move(new Container<Counted>(MakeIds({3})), 1);
+    Container<Container<Counted>> copy(outer);
+    EXPECT_EQ(copy.m_array[1], nullptr);
+    EXPECT_EQ(copy.m_array[0]->m_array[1]->id, 1002);  // inner elements copied in turn
+    outer.Delete(0);  // deletes the inner container with its elements
+    EXPECT_EQ(Counted::deleted, (std::multiset<int>{1, 2}));
+  }
+  EXPECT_EQ(Counted::live, 0);
+
+  Container<DynamicArray<int>> arrays;
+  DynamicArray<int>* a = arrays.AddEmptyM(1);
+  a->Add(5, 8);
+  Container<DynamicArray<int>> copy(arrays);
+  ASSERT_NE(copy.m_array[0], a);
+  EXPECT_EQ(copy.m_array[0]->m_count, 1);
+  EXPECT_EQ(copy.m_array[0]->m_capacity, 1);  // a new array with the same items
+  EXPECT_EQ(copy.m_array[0]->m_array[0], 5);
+}
+
+TEST_F(ContainerTest, FindSLAndShrinkContEmpty) {
+  int destroyed = 0;
+  Container<TestLateObj> objs;
+  for (int i = 0; i < 3; ++i) objs.Move(new TestLateObj(&destroyed), 1);
+  objs.Include(nullptr, 0, 1);  // null slots are never matched
+  SSlave<TestLateObj> h;
+  EXPECT_EQ(objs.FindSL(h), -1);  // unbound
+  h = objs.m_array[2];            // a slave on the element's own block
+  EXPECT_EQ(objs.FindSL(h), 2);
+  EXPECT_EQ(ArrayFindSL(objs, h), 2);
+  Container<TestLateObj> others;
+  others.Move(new TestLateObj(&destroyed), 1);
+  EXPECT_EQ(others.FindSL(h), -1);
+
+  Container<SSlave<TestLateObj>> handles;
+  for (int i : {1, 2, 3}) {
+    SSlave<TestLateObj>* s = new SSlave<TestLateObj>();
+    *s = objs.m_array[i];
+    handles.Move(s, 4);
+  }
+  handles.Move(new SSlave<TestLateObj>(), 4);  // unbound
+  handles.Move(nullptr, 4);
+  objs.Delete(2);  // the object behind handle 1 goes: that handle reads null
+  EXPECT_TRUE(ShrinkContEmpty(handles));
+  ASSERT_EQ(handles.m_count, 2);
+  EXPECT_EQ(handles.m_array[0]->Obj(), objs.m_array[1]);
+  EXPECT_EQ(handles.m_array[1]->Obj(), objs.m_array[2]);
+  EXPECT_FALSE(ShrinkContEmpty(handles));
+  EXPECT_EQ(destroyed, 1);
 }

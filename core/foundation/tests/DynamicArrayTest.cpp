@@ -30,6 +30,10 @@ TEST(DynamicArray, NewArrayIsEmptyWithoutBuffer) {
   EXPECT_EQ(a.m_count, 0);
   EXPECT_EQ(a.m_capacity, 0);
   EXPECT_FALSE(a.IsThisSM());
+  SMaster<DynamicArray<int>> held(new DynamicArray<int>());  // a value array sits in handles
+  SSlave<DynamicArray<int>> slave(held);
+  slave->Add(3);
+  EXPECT_EQ(held->m_count, 1);
   EXPECT_EQ(a.ThisSMC(), nullptr);
   EXPECT_EQ(a.ThisSLC(), nullptr);
   EXPECT_EQ(a.ThisSM(), nullptr);
@@ -253,6 +257,7 @@ TEST(DynamicArray, ShiftReverseAndCompare) {
   DynamicArray<int> a = Make({1, 2, 3}), b = Make({3, 2, 1}), c = Make({2, 3, 1});
   EXPECT_TRUE(IsEqualArrayRevLoop(a, b, 0, 2));
   EXPECT_FALSE(IsEqualArrayRevLoop(a, b, 0, 0));
+  EXPECT_TRUE(IsEqualArrayRevLoop(a, b, 3, -1));  // stray starts read cyclically
   EXPECT_TRUE(IsEqualArrayFwdLoop(a, c, 0, 2));
   EXPECT_FALSE(IsEqualArrayFwd(a, c));
   EXPECT_TRUE(IsEqualArrayFwd(a, Make({1, 2, 3})));

@@ -1,0 +1,17 @@
+#include "core/cell/EnumICell.h"
+
+static_assert(EnumICell::kShortKey == 0x4dbae6439c1e6cab);
+
+bool EnumValueImport(int& value, MemBlockReader& reader)
+{
+    int32_t v = value;
+    const bool ok = reader.ReadNextRaw(&v, sizeof(v));
+    value = v;
+    return ok;
+}
+
+bool EnumValueExport(int value, MemBlockWriter& writer)
+{
+    const int32_t v = value;
+    return writer.AddRaw(&v, sizeof(v));
+}

@@ -1,0 +1,3 @@
+#include "core/cell/TagPath.h"
+
+TagPath::~TagPath() = default;

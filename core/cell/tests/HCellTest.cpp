@@ -1,0 +1,363 @@
+#include "core/cell/tests/CellFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Refreshes a tree so that every flag starts clean.
+void Clean(HCell& root)
+{
+    root.Dirty();
+    root.Refresh();
+}
+
+TEST(HCell, NewCellIsDirtyRootWithoutTagsOrChildren)
+{
+    std::unique_ptr<HCell> h(HCell::Create());
+    EXPECT_TRUE(h->IsDirty());
+    EXPECT_TRUE(h->IsThisSM());
+    EXPECT_EQ(h->TagCount(), 0);
+    EXPECT_EQ(h->ChildCount(), 0);
+    EXPECT_EQ(h->Parent(), nullptr);
+    EXPECT_EQ(h->ThisSL(), h->ThisSLC());
+    EXPECT_EQ(static_cast<const void*>(h->ThisSL()), static_cast<const void*>(h->ThisSM()));
+}
+
+TEST(HCell, ConnectAddAndItsRefusals)
+{
+    HCell root;
+    HCell* a = new HCell();
+    root.ConnectAdd(a);
+    ASSERT_EQ(root.ChildCount(), 1);
+    EXPECT_EQ(a->Parent(), &root);
+
+    root.ConnectAdd(a);  // already a child
+    EXPECT_EQ(root.ChildCount(), 1);
+    a->ConnectAdd(&root);  // a is this cell's parent... of which a is a child
+    EXPECT_EQ(a->ChildCount(), 0);
+
+    // A class that does not inherit HCell is refused by key.
+    EXPECT_FALSE(root.IsConnectable(IntCell::kShortKey));
+    EXPECT_FALSE(root.IsConnectable(Crc64OfName("NotRegistered")));
+    EXPECT_TRUE(root.IsConnectable(TestShape::kShortKey));
+    TestHostLayer* unregistered = new TestHostLayer();
+    SSlave<HCell> h = root.CreateChildAdd(unregistered);
+    EXPECT_EQ(h.Obj(), nullptr);
+    EXPECT_EQ(root.ChildCount(), 1);
+    delete unregistered;
+
+    HCell* b = new TestShape();
+    SSlave<HCell> hb = root.CreateChildAdd(b);
+    EXPECT_EQ(hb.Obj(), b);
+    EXPECT_EQ(root.ChildAt(1), b);
+
+    // Inserting at a position moves the later children on.
+    HCell* c = new HCell();
+    root.ConnectChild(c, 0, 1);
+    EXPECT_EQ(root.ChildAt(0), c);
+    EXPECT_EQ(root.ChildAt(1), a);
+
+    // Disconnecting destroys the child; links to it read null.
+    SSlave<Cell> link;
+    link = static_cast<const Cell*>(a);
+    root.DisconnectChild(a);
+    EXPECT_EQ(root.ChildCount(), 2);
+    EXPECT_EQ(link.Obj(), nullptr);
+    EXPECT_EQ(root.ChildAt(1), b);
+
+    // A cell disconnects itself from its parent.
+    b->DisconnectFromParent();
+    EXPECT_EQ(hb.Obj(), nullptr);
+    EXPECT_EQ(root.ChildCount(), 1);
+}
+
+TEST(HCell, DirtyClimbsToTheRootAndStopsAtTheFirstDirtyCell)
+{
+    // root -> child -> tag "Inner" -> inner (a TestShape value) -> tag "Width"
+    HCell root;
+    HCell* child = new HCell();
+    root.ConnectAdd(child);
+    TestShape* inner = new TestShape();
+    Tag* holder = child->AddValueTag("Inner", inner);
+    EXPECT_EQ(inner->Parent(), holder);
+    Clean(root);
+    ASSERT_FALSE(root.IsDirty());
+    ASSERT_FALSE(holder->IsDirty());
+    ASSERT_FALSE(inner->TagValueAt(0)->IsDirty());
+
+    int* width = inner->TagValueAt(0)->IntDirt();
+    ASSERT_NE(width, nullptr);
+    *width = 5;
+    EXPECT_TRUE(inner->TagValueAt(0)->IsDirty());
+    EXPECT_TRUE(inner->IsDirty());
+    EXPECT_TRUE(holder->IsDirty());
+    EXPECT_TRUE(child->IsDirty());
+    EXPECT_TRUE(root.IsDirty());
+    EXPECT_FALSE(inner->TagValueAt(1)->IsDirty());
+
+    // Refresh cleans the whole chain again.
+    root.Refresh();
+    EXPECT_FALSE(inner->IsDirty());
+    EXPECT_FALSE(holder->IsDirty());
+    EXPECT_FALSE(inner->TagValueAt(0)->IsDirty());
+}
+
+// Counts the Dirty calls that reach it.
+struct CountingRoot : HCell {
+    int calls = 0;
+    void Dirty() override
+    {
+        ++calls;
+        HCell::Dirty();
+    }
+};
+
+TEST(HCell, SecondDirtyStopsAtTheFirstDirtyCell)
+{
+    CountingRoot root;
+    TestShape* inner = new TestShape();
+    root.ConnectAdd(inner);
+    Clean(root);
+    root.calls = 0;
+    *inner->TagValueAt(0)->IntDirt() = 2;
+    EXPECT_EQ(root.calls, 1);
+    // Another tag of the already dirty cell: its owner stops the climb.
+    inner->TagValueAt(1)->Dirty();
+    EXPECT_TRUE(inner->TagValueAt(1)->IsDirty());
+    inner->Dirty();
+    EXPECT_EQ(root.calls, 1);
+}
+
+TEST(HCell, RefreshOnACleanRootDoesNothing)
+{
+    HCell root;
+    HCell* child = new HCell();
+    root.ConnectAdd(child);
+    Clean(root);
+    // Dirty the child behind its parent's back by cutting the parent link for a moment.
+    HCell* grand = new HCell();
+    child->ConnectAdd(grand);  // dirties child and root
+    root.Refresh();
+    ASSERT_FALSE(grand->IsDirty());
+    grand->AddValueTag("W", new IntCell(1));
+    Tag* t = grand->TagValueAt(0);
+    ASSERT_TRUE(t->IsDirty());  // a new tag is dirty; its owner was not told
+    root.Refresh();
+    EXPECT_TRUE(t->IsDirty());  // the clean root skipped the whole tree
+    grand->Dirty();
+    root.Refresh();
+    EXPECT_FALSE(t->IsDirty());
+    EXPECT_FALSE(grand->IsDirty());
+}
+
+TEST(HCell, DirtyRecurMarksTagsAndValuesButNoChildren)
+{
+    HCell root;
+    HCell* child = new HCell();
+    root.ConnectAdd(child);
+    TestShape* value = new TestShape();
+    Tag* t = root.AddValueTag("Shape", value);
+    Clean(root);
+    ASSERT_FALSE(value->TagValueAt(0)->IsDirty());
+    root.DirtyRecur();
+    EXPECT_TRUE(root.IsDirty());
+    EXPECT_TRUE(t->IsDirty());
+    EXPECT_TRUE(value->IsDirty());
+    EXPECT_TRUE(value->TagValueAt(0)->IsDirty());
+    EXPECT_TRUE(value->TagValueAt(1)->IsDirty());
+    EXPECT_FALSE(child->IsDirty());
+}
+
+TEST(HCell, TagQueriesAndEquality)
+{
+    HCell h;
+    h.AddValueTag("A", new IntCell(1));
+    h.AddExTag("X");
+    h.AddValueTag("A", new IntCell(2));
+    EXPECT_EQ(h.FindTag("A"), 0);
+    EXPECT_EQ(h.FindTag("X"), 1);
+    EXPECT_EQ(h.FindTag("B"), -1);
+    EXPECT_EQ(h.CalcTagsCount(), 2);
+    EXPECT_FALSE(h == h);  // an external tag never compares equal
+
+    TestShape s1, s2;
+    EXPECT_TRUE(s1 == s2);
+    *s2.TagValueAt(0)->IntM() = 3;
+    EXPECT_FALSE(s1 == s2);
+    s1.Copy(s2);
+    EXPECT_TRUE(s1 == s2);
+    HCell plain;
+    EXPECT_FALSE(s1 == plain);
+}
+
+TEST(HCell, PathChecksum)
+{
+    HCell bare;
+    EXPECT_EQ(bare.CalcHCellPathCRC(), 0x0ced31cdb72e3bdfull);
+
+    // Same classes, names and shapes give the same checksum.
+    auto build = [](HCell& root) {
+        HCell* mid = new HCell();
+        root.ConnectAdd(mid);
+        TestShape* leaf = new TestShape();
+        mid->ConnectAdd(leaf);
+        return leaf;
+    };
+    HCell r1, r2;
+    TestShape* l1 = build(r1);
+    TestShape* l2 = build(r2);
+    EXPECT_EQ(l1->CalcHCellPathCRC(), l2->CalcHCellPathCRC());
+    EXPECT_NE(l1->CalcHCellPathCRC(), r1.CalcHCellPathCRC());
+
+    // A child added anywhere on the path changes it; a value change does not.
+    const unsigned long long before = l1->CalcHCellPathCRC();
+    *l1->TagValueAt(0)->IntM() = 99;
+    EXPECT_EQ(l1->CalcHCellPathCRC(), before);
+    r1.ConnectAdd(new HCell());
+    EXPECT_NE(l1->CalcHCellPathCRC(), before);
+
+    // Through a tag: the owner's checksum and the tag's checksum are added.
+    HCell owner;
+    HCell* value = new HCell();
+    Tag* t = owner.AddValueTag("Sub", value);
+    EXPECT_EQ(value->CalcHCellPathCRC(), 0x0ced31cdb72e3bdfull + owner.CalcHCellPathCRC() + t->CalcTagCRC());
+}
+
+// A tree with an in-tree link and an out-of-tree link, copied whole.
+TEST(HCell, CloneHierarchyRepointsLinksInsideTheTree)
+{
+    HCell outside;
+    TestWidget root;
+    Tag* rt = root.TagValueAt(0);
+    HCell* a = new TestShape();
+    root.ConnectAdd(a);
+    HCell* b = new HCell();
+    a->ConnectAdd(b);
+    HCell* c = new HCell();
+    root.ConnectAdd(c);
+    rt->LinksM().Add(*b);
+    rt->LinksM().Add(outside);
+    rt->LinksM().Add(*a->TagValueAt(0));  // a tag: kept as it is
+    ExTag* ex = static_cast<ExTag*>(root.TagAt(1));
+    ex->SetTag(*a->TagValueAt(1));
+
+    std::unique_ptr<HCell> copy(HCell::CloneHierarchy(root));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->ChildCount(), 2);
+    HCell* ca = copy->ChildAt(0);
+    EXPECT_EQ(ca->ShortKey(), TestShape::kShortKey);
+    ASSERT_EQ(ca->ChildCount(), 1);
+    HCell* cb = ca->ChildAt(0);
+    EXPECT_EQ(copy->ChildAt(1)->ChildCount(), 0);
+    EXPECT_EQ(cb->Parent(), ca);
+    EXPECT_EQ(ca->Parent(), copy.get());
+    EXPECT_EQ(copy->TagValueAt(0)->Int(), 4);
+
+    Synapser* links = copy->TagValueAt(0)->Links();
+    ASSERT_NE(links, nullptr);
+    ASSERT_EQ(links->Count(), 3);
+    EXPECT_EQ(links->Target(0), cb);
+    EXPECT_EQ(links->Target(1), &outside);
+    EXPECT_EQ(links->Target(2), a->TagValueAt(0));
+    // Copied external tags are unbound.
+    const int exi = copy->FindTag("Ex");
+    ASSERT_GE(exi, 0);
+    EXPECT_EQ(static_cast<ExTag*>(copy->TagAt(exi))->Target(), nullptr);
+    EXPECT_EQ(ex->Target(), a->TagValueAt(1));
+
+    // A single cell copies as Clone does.
+    TestShape single;
+    *single.TagValueAt(0)->IntM() = 8;
+    std::unique_ptr<HCell> one(HCell::CloneHierarchy(single));
+    std::unique_ptr<Cell> cloned(single.Clone());
+    ASSERT_NE(one, nullptr);
+    EXPECT_TRUE(*one == *cloned);
+    EXPECT_EQ(one->ChildCount(), 0);
+
+    TestHostLayer unregistered;
+    EXPECT_EQ(HCell::CloneHierarchy(unregistered), nullptr);
+}
+
+TEST(HCell, HierarchyActionsKeepACopyOfTheTree)
+{
+    HCell_AddChild_Act act;
+    EXPECT_TRUE(act.IsProcess(TestShape::kShortKey));
+    EXPECT_FALSE(act.IsProcess(IntCell::kShortKey));
+    TestShape shape;
+    shape.ConnectAdd(new HCell());
+    act.Processing(shape);
+    ASSERT_EQ(act.ChildCount(), 1);
+    EXPECT_EQ(act.ChildAt(0)->ShortKey(), TestShape::kShortKey);
+    EXPECT_EQ(act.ChildAt(0)->ChildCount(), 1);
+    act.Processing(IntCell(3));
+    EXPECT_EQ(act.ChildCount(), 1);
+
+    HCell_Replace_Act rep;
+    rep.Processing(shape);
+    EXPECT_EQ(rep.ChildCount(), 1);
+
+    HCell h;
+    EXPECT_TRUE(h.IsProcess(HCell_AddChild_Act::kShortKey));
+    EXPECT_TRUE(h.IsProcess(HCell_Replace_Act::kShortKey));
+    EXPECT_TRUE(h.IsProcess(Crc64OfName("ScriptCell")));
+    EXPECT_FALSE(h.IsProcess(HCell::kShortKey));
+}
+
+// A cell that answers to the script cell's key, and a receiver that records what reaches it.
+struct FakeScript : Cell {
+    unsigned long long ShortKey() const override { return Crc64OfName("ScriptCell"); }
+};
+struct Receiver : HCell {
+    int ints = 0;
+    SSlave<Cell> Processing(const Cell& action) override
+    {
+        if (action.ShortKey() == IntCell::kShortKey) {
+            ints += static_cast<const IntCell&>(action).Int();
+            return SSlave<Cell>();
+        }
+        return HCell::Processing(action);
+    }
+};
+
+TEST(HCell, ScriptResultsAreProcessedByTheCellItself)
+{
+    Receiver r;
+    r.Processing(FakeScript());  // no script runner installed: nothing happens
+    EXPECT_EQ(r.ints, 0);
+    HCell::s_script_runner = [](const Cell&) -> Cell* { return new IntCell(5); };
+    EXPECT_EQ(r.Processing(FakeScript()).Obj(), nullptr);
+    EXPECT_EQ(r.ints, 5);
+    r.Processing(IntCell(2));
+    EXPECT_EQ(r.ints, 7);
+    HCell::s_script_runner = nullptr;
+}
+
+TEST(HCell, SlavesReadNullWhileTheCellIsTornDown)
+{
+    // A value whose destructor looks at the link to the owner of its tag.
+    struct Probe : Cell {
+        SSlave<Cell>* watch = nullptr;
+        bool* sawNull = nullptr;
+        ~Probe() override
+        {
+            if (watch && sawNull) *sawNull = watch->Obj() == nullptr;
+        }
+    };
+    bool sawNull = false;
+    SSlave<Cell> link;
+    {
+        HCell* h = new HCell();
+        link = static_cast<const Cell*>(h);
+        Probe* p = new Probe();
+        p->watch = &link;
+        p->sawNull = &sawNull;
+        h->AddValueTag("P", p);
+        delete h;
+    }
+    EXPECT_TRUE(sawNull);
+    EXPECT_EQ(link.Obj(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+// The test variant's class registration for the cell tests, run once for the whole executable.
+#include "core/cell/tests/CellFixtures.h"
+
+#include <gtest/gtest.h>
+
+void AddCellTestClasses(CellClassList& list)
+{
+    AddCellClass<TestDblCell>(list);
+    AddCellClass<ec_TestMode>(list);
+    AddCellClass<TestTool>(list);
+    AddCellClass<TestShape>(list);
+    AddCellClass<TestWidget>(list);
+    AddCellClass<TestControl>(list);
+    AddCellClass<TestNullCell>(list);
+}
+
+void RegisterAllCells()
+{
+    CellClassList list;
+    AddCellModuleClasses(list);
+    AddCellTestClasses(list);
+    RegisterCellClasses(list);
+}
+
+namespace {
+class CellTableEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        Cell::StartCellTable();
+        RegisterAllCells();
+    }
+    void TearDown() override { Cell::EmptyCellTable(); }
+};
+
+const ::testing::Environment* const g_cell_table_environment =
+    ::testing::AddGlobalTestEnvironment(new CellTableEnvironment());
+}  // namespace

@@ -1,0 +1,3 @@
+#include "core/foundation/RandClass.h"
+
+constinit uint64_t Rand::m_lcr_value = 0;

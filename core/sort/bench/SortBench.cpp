@@ -1,0 +1,85 @@
+// SortArray against std::sort and std::stable_sort on int and double arrays.
+// Each iteration copies the input into a work buffer and sorts it; the copy costs the same
+// for every contender.
+
+#include "core/sort/Sort.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+enum Pattern { kRandom, kSorted, kReversed, kFewDistinct };
+const char* const kPatternName[] = {"random", "sorted", "reversed", "few-distinct"};
+
+template <class T>
+std::vector<T> MakeInput(int n, int pattern) {
+  std::mt19937_64 rng(0x5EEDu + unsigned(n));
+  std::vector<T> v(n);
+  for (int i = 0; i < n; ++i) {
+    if (pattern == kFewDistinct)
+      v[i] = T(rng() % 8);
+    else if constexpr (std::is_same_v<T, int>)
+      v[i] = int(std::uint32_t(rng()));
+    else
+      v[i] = double(rng() >> 11) * 0x1p-53 * 2000.0 - 1000.0;
+  }
+  if (pattern == kSorted) std::sort(v.begin(), v.end());
+  if (pattern == kReversed) std::sort(v.begin(), v.end(), [](T a, T b) { return b < a; });
+  return v;
+}
+
+struct WithSortArray {
+  template <class T>
+  static void Run(std::vector<T>& v) {
+    SortArray(v.data(), 0, int(v.size()) - 1);
+  }
+};
+struct WithStdSort {
+  template <class T>
+  static void Run(std::vector<T>& v) {
+    std::sort(v.begin(), v.end());
+  }
+};
+struct WithStdStableSort {
+  template <class T>
+  static void Run(std::vector<T>& v) {
+    std::stable_sort(v.begin(), v.end());
+  }
+};
+
+template <class T, class Algo>
+void BM_Sort(benchmark::State& state) {
+  const int n = int(state.range(0));
+  const int pattern = int(state.range(1));
+  const std::vector<T> input = MakeInput<T>(n, pattern);
+  std::vector<T> work(input.size());
+  for (auto _ : state) {
+    std::copy(input.begin(), input.end(), work.begin());
+    Algo::Run(work);
+    benchmark::DoNotOptimize(work.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+  state.SetLabel(kPatternName[pattern]);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->ArgsProduct({{8, 15, 16, 1000, 1000000}, {kRandom, kSorted, kReversed, kFewDistinct}});
+  b->ArgNames({"n", "pattern"});
+}
+
+}  // namespace
+
+BENCHMARK_TEMPLATE(BM_Sort, int, WithSortArray)->Apply(Sizes);
+BENCHMARK_TEMPLATE(BM_Sort, int, WithStdSort)->Apply(Sizes);
+BENCHMARK_TEMPLATE(BM_Sort, int, WithStdStableSort)->Apply(Sizes);
+BENCHMARK_TEMPLATE(BM_Sort, double, WithSortArray)->Apply(Sizes);
+BENCHMARK_TEMPLATE(BM_Sort, double, WithStdSort)->Apply(Sizes);
+BENCHMARK_TEMPLATE(BM_Sort, double, WithStdStableSort)->Apply(Sizes);
+
+BENCHMARK_MAIN();
