@@ -478,3 +478,18 @@ TEST(CSysTest, StreamRoundTripIsBitExactAnd96Bytes) {
   n.origin.x = std::nan("");
   EXPECT_FALSE(n == n);
 }
+
+TEST(CSysTest, FloatInstance) {
+  CSys<float> c;
+  EXPECT_TRUE(c.AllocPol(Vec3<float>(1, 1, 1), Vec3<float>(3, 1, 1), Vec3<float>(1, 4, 1)));
+  EXPECT_EQ(c.K, Vec3<float>(0, 0, 1));
+  Vec3<float> l, w;
+  c.CalcPntWorldToCs(l, Vec3<float>(2, 3, 4));
+  EXPECT_EQ(l, Vec3<float>(1, -2, 3));
+  c.CalcPntCsToWorld(w, l);
+  EXPECT_EQ(w, Vec3<float>(2, 3, 4));
+  c.CalcVectorWorldToCs(l, Vec3<float>(0, 1, 0));
+  EXPECT_EQ(l, Vec3<float>(0, -1, 0));
+  EXPECT_FALSE(c.AllocPol(Vec3<float>(1, 1, 1), Vec3<float>(2, 1, 1), Vec3<float>(3, 1, 1)));
+  EXPECT_EQ(c.J, Vec3<float>(0, 0, 1));
+}

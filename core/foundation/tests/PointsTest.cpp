@@ -239,3 +239,22 @@ TEST(PointsTest, RefreshNewPntCreatesMissingControlPoints) {
   EXPECT_EQ(g(2, 1), 0);
   EXPECT_EQ(g(2, 2), 7);
 }
+
+TEST(PointsTest, FloatInstance) {
+  Points<float> src;
+  src.AddPoint(Vec3<float>(1, 2, 3), 4, 2);
+  src.AddPoint(Vec3<float>(4, 5, 6), 2);
+  Points<float> dst;
+  DynamicArray<int> map;
+  map.ReAlloc(2);
+  map[0] = map[1] = -1;
+  DynamicArray<int> idx = Ints({1, 0});
+  dst.RemapPnt(idx, map, src);
+  ExpectInts(idx, {0, 1});
+  ExpectInts(dst.elemI, {-1, 4});
+  VectorArray<Vec4<float>, float> cps;
+  cps.Add(Vec4<float>(2, 4, 6, 2), 1);
+  DynamicArray<int> fresh = Ints({-1});
+  EXPECT_EQ(dst.RefreshNewPnt(fresh, cps, 0), 1);
+  EXPECT_EQ(dst.pos[fresh[0]], Vec3<float>(1, 2, 3));
+}
