@@ -53,12 +53,20 @@ public:
     static HCell* Create();
 
     // --- tree building ---------------------------------------------------------------------
+    // Connects child as the last child, unless it is already connected either way or its class
+    // is not connectable; a refused child stays with the caller.
     void ConnectAdd(HCell* child);
     bool IsUnconnected(const HCell* other) const;
+    // ConnectAdd, then a handle on the child when it is now a child (empty when refused).
     SSlave<HCell> CreateChildAdd(HCell* child);
+    // Removes and destroys a child of this cell.
     void DisconnectChild(const HCell* child);
+    // Has the parent cell destroy this cell; nothing of the cell may be touched afterwards.
     void DisconnectFromParent();
     void ConnectTagParent(Tag& tag);
+    // A copy of the whole tree (classes, tags and children), owned by the caller; links between
+    // cells of the tree point at the copies, external tags are left unbound. Null when the root
+    // cannot be cloned; a child whose class cannot be cloned is left out with its subtree.
     static HCell* CloneHierarchy(const HCell& source);
 
     // --- tags ------------------------------------------------------------------------------

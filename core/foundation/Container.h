@@ -65,13 +65,14 @@ template <typename T>
 T** CopyContToCont(T** slots, int& count, int& capacity, T* const* src, int srcCount) {
   if (srcCount <= 0) return slots;
   if (capacity < count + srcCount) {
-    // The source may be this very block, which can move while it grows.
-    const bool inside = src == slots;
+    // The source may lie in this very block, which can move while it grows.
+    const bool inside = ArrayPointsInto<T*>(src, slots, count);
+    const std::ptrdiff_t offset = inside ? src - slots : 0;
     T** grown = ContResizeBlock(slots, capacity, count + srcCount);
     if (grown == nullptr) return slots;
     slots = grown;
     capacity = count + srcCount;
-    if (inside) src = slots;
+    if (inside) src = slots + offset;
   }
   for (int i = 0; i < srcCount; ++i) {
     const T* e = src[i];
@@ -241,8 +242,9 @@ public:
   }
   T* AddEmptyM(int step) {
     T* e = new T();
+    const int before = m_count;
     Move(e, step);
-    return m_count > 0 && m_array[m_count - 1] == e ? e : nullptr;
+    return m_count > before ? e : nullptr;  // null when the block could not grow
   }
 
   // Appends n copy-constructed clones of value, each append with step n.
@@ -279,7 +281,8 @@ public:
   }
 
   // Deletes every element, keeping the block. The count is lowered before each deletion, last
-  // slot first, so an element's destructor sees only live siblings.
+  // slot first (as repeated DeleteLast), so an element's destructor sees exactly its live
+  // siblings, each still at its own index, and never a deleted one.
   void Reset() {
     while (m_count > 0) {
       T* old = m_array[m_count - 1];

@@ -65,6 +65,7 @@ public:
   // Makes this pointer the first sharer of an object it takes over. A pointer that holds
   // something lets it go first.
   virtual void MoveObj(T* object) {
+    if (object != nullptr && object == m_obj) return;  // releasing first would delete it
     SPointer::ReleaseObj();
     m_holder = new SRefHolder<T>();
     m_holder->m_pointers.Add(this, 4);
@@ -73,6 +74,7 @@ public:
 
   // The same for the pointer that sits in slot index of container.
   virtual void MoveObj(T* object, SContainer<T>* container, int index) {
+    if (object != nullptr && object == m_obj) return;
     SPointer::ReleaseObj();
     m_holder = new SRefHolder<T>();
     m_holder->m_slots.Move(new SContainerObjRef<T>{container, index}, 4);
@@ -215,6 +217,12 @@ public:
     }
     this->m_count = c - 1;
   }
+
+  // The plain operations that move or null slots would leave the slot records stale.
+  void DeleteFast(int) = delete;
+  void Include(SPointer<T>*, int, int) = delete;
+  void SetNull(const DynamicArray<int>&) = delete;
+  void ResetItemsNULL() = delete;
 
 private:
   // In the holder of p, the first record (this, from) becomes (this, to).

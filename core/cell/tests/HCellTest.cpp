@@ -71,6 +71,15 @@ TEST(HCell, ConnectAddAndItsRefusals)
     b->DisconnectFromParent();
     EXPECT_EQ(hb.Obj(), nullptr);
     EXPECT_EQ(root.ChildCount(), 1);
+
+    // A tag's value stays with its tag; a root has nothing to leave.
+    HCell* value = new HCell();
+    Tag* t = root.AddValueTag("V", value);
+    value->DisconnectFromParent();
+    EXPECT_EQ(t->Value(), value);
+    EXPECT_EQ(value->Parent(), t);
+    root.DisconnectFromParent();
+    EXPECT_EQ(root.ChildCount(), 1);
 }
 
 TEST(HCell, DirtyClimbsToTheRootAndStopsAtTheFirstDirtyCell)

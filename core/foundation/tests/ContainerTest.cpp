@@ -85,6 +85,25 @@ TEST_F(ContainerTest, ResetDeletesNonNullElementsAndKeepsTheBlock) {
   EXPECT_EQ(Counted::deleted, (std::multiset<int>{1, 2}));
 }
 
+// Records the order in which elements go.
+struct Ordered {
+  static inline std::vector<int> gone;
+  int id = 0;
+  ~Ordered() { gone.push_back(id); }
+};
+
+TEST_F(ContainerTest, ResetDeletesFromTheLastSlotDown) {
+  Ordered::gone.clear();
+  {
+    Container<Ordered> c;
+    for (int i = 0; i < 4; ++i) c.AddEmptyM(4)->id = i;
+    c.Reset();
+    EXPECT_EQ(Ordered::gone, (std::vector<int>{3, 2, 1, 0}));
+    for (int i = 0; i < 3; ++i) c.AddEmptyM(4)->id = 10 + i;
+  }
+  EXPECT_EQ(Ordered::gone, (std::vector<int>{3, 2, 1, 0, 12, 11, 10}));  // destruction too
+}
+
 // An element that looks at its owner while it is destroyed.
 struct Watcher {
   static inline bool saw_dead = false;
@@ -310,6 +329,13 @@ TEST_F(ContainerTest, CopyPolicyPerElementType) {
   ASSERT_EQ(cells_copy.m_count, 2);
   EXPECT_NE(cells_copy.m_array[0], nullptr);
   EXPECT_EQ(cells_copy.m_array[1], nullptr);
+}
+
+TEST_F(ContainerTest, CopiesOfItsOwnSlotsSurviveTheBlockMove) {
+  Container<Counted> c = MakeIds({1, 2, 3});
+  c.m_array = CopyContToCont(c.m_array, c.m_count, c.m_capacity, c.m_array + 1, 2);
+  EXPECT_EQ(Ids(c), (std::vector<int>{1, 2, 3, 1002, 1003}));
+  EXPECT_EQ(c.m_capacity, 5);
 }
 
 TEST_F(ContainerTest, AssignmentGrowsOnlyWhenSmaller) {
