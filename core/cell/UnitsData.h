@@ -1,0 +1,51 @@
+// The units setting of the options tree: the unit system ("System", an ec_DistUnits) and the
+// number of decimals ("Digits", an IntCell) that the drawing code reads before it formats a
+// length, area or volume.
+#pragma once
+
+#include "core/cell/EnumICell.h"
+#include "core/cell/HCell.h"
+#include "core/cell/IntCell.h"
+#include "core/foundation/DynamicString.h"
+#include "core/foundation/Units.h"
+
+// The distance unit: the e_DistUnits values 0 (automatic metric) to 12 (inch).
+class ec_DistUnits : public EnumICellT<ec_DistUnits, DistUnits_Count> {
+    CELL_KEYS(ec_DistUnits, EnumICell)
+public:
+    using EnumICellT::EnumICellT;
+};
+
+class UnitsData : public HCell {
+    CELL_KEYS(UnitsData, HCell)
+public:
+    static constexpr int kSystemDefault = DistUnits_AutoMetric;
+    static constexpr int kDigitsDefault = 2;
+
+    UnitsData() { AllocTags(); }
+
+    // Appends whichever of "System" and "Digits" is missing, in that order.
+    void AllocTags() override;
+    void DefaultTags() override;
+    void DigitsDefault();
+    void SystemDefault();
+
+    int System() const;
+    int Digits() const;
+
+    // A value formatted with this setting.
+    void PrintfDist(DynamicString<char>& out, double value) const { Units::PrintfDist(out, value, System(), Digits()); }
+    void PrintfArea(DynamicString<char>& out, double value) const { Units::PrintfArea(out, value, System(), Digits()); }
+    void PrintfVolume(DynamicString<char>& out, double value) const { Units::PrintfVolume(out, value, System(), Digits()); }
+
+    static HCell* Create() { return new UnitsData(); }
+
+private:
+    void MoveToDataItems138();  // "System"
+    void MoveToDataItems139();  // the step before, then "Digits"
+    ec_DistUnits* SystemCell() const;
+    IntCell* DigitsCell() const;
+};
+
+// The units classes (ec_DistUnits, UnitsData) for a deliverable's RegisterAllCells.
+void AddUnitsDataClasses(CellClassList& list);

@@ -1,0 +1,83 @@
+// The language table: every text shown to a user is written in English and passed through it.
+//
+// For hosts whose product word marks them as able to translate, LWMakeString wraps the English
+// text into a translation request that the host resolves itself, and LWMakeStringOld /
+// LWMakeStringVer pick a built-in translation; for every other host the English text is shown.
+// The language in force is the one the host reported at the last shut-down, kept in "lang.cfg"
+// (8 bytes: the product word, then the locale, both 32-bit little-endian).
+#pragma once
+
+#include <cstdint>
+
+#include "core/foundation/Container.h"
+#include "core/foundation/DynamicArray.h"
+#include "core/foundation/DynamicString.h"
+#include "core/foundation/SObject.h"
+
+// The host's global-function accessor: set by the host adapter at its first activation, null
+// until then. "Product Info" gives the product word, "Locale Info" the locale (a Windows LCID).
+using GlobalFunc = void* (*)(const char* name, int useMode);
+extern constinit GlobalFunc globalm;
+
+inline constexpr int kLanguageColumns = 9;
+using LanguageRow = const char* const[kLanguageColumns];
+
+// The built-in table: row 0 names the columns; the other rows hold an English text (the key,
+// column 0) and its translations, ordered by the English text without regard to case. An empty
+// cell shows the English text.
+extern const char* const generated_language_table[][kLanguageColumns];
+extern const int generated_language_table_rows;
+
+struct LanguageTableItemWrapper {
+    const char* const* row;
+};
+
+class LanguageTable {
+public:
+    LanguageTable();
+    LanguageTable(const LanguageTable&) = delete;
+    LanguageTable& operator=(const LanguageTable&) = delete;
+
+    // The text to show for an English text: the text itself, or for a translating host the
+    // translation request (equal requests share one text).
+    const char* LWMakeString(const char* text);
+    // The shown text followed by " 5.51", as a shared copy.
+    const char* LWMakeStringVer(const char* text);
+    // The built-in translation of an English text, or the text itself.
+    const char* LWMakeStringOld(const char* text);
+
+    void LoadLanguage();
+    void SaveLanguage() const;
+    // Asks the host (when its accessor is set) for the product word and locale and saves them.
+    void SaveLangOptions();
+
+    // The host can translate when bits 20 to 23 of the product word are all set.
+    static bool CanTranslate(std::int32_t productWord) { return (productWord & 0xF00000) == 0xF00000; }
+    static int LocaleColumn(std::int32_t locale);
+
+    std::int32_t ProductWord() const { return m_productWord; }
+    std::int32_t Locale() const { return m_locale; }
+    int Column() const { return m_column; }
+    int MadeCount() const { return m_made.Count(); }
+
+private:
+    void FirstUse();
+    void ChooseColumn();
+    const char* Lookup(const char* text) const;  // the chosen column's text, or null
+    const char* Share(DynamicString<char>* made);
+
+    DynamicArray<LanguageTableItemWrapper> m_rows;
+    int m_column = -1;
+    Container<DynamicString<char>> m_made;
+    std::int32_t m_productWord = 0;
+    std::int32_t m_locale = 1033;
+    bool m_loaded = false;
+};
+
+// The process-wide table, created on first use (also from static initialisation).
+extern constinit SObject<LanguageTable> global_language_table;
+
+// The lookups on the process-wide table; the texts stay valid until the module unloads.
+const char* LWMakeString(const char* text);
+const char* LWMakeStringVer(const char* text);
+const char* LWMakeStringOld(const char* text);

@@ -1,0 +1,208 @@
+// SysIO: the one gate from the shared core to the operating system and the host application.
+//
+// The host-dependent operations (messages, dialogs, unit conversion, the host's names and
+// plug-in folder) are virtual and supplied by each host's subclass; everything else is a static
+// operation with one body per operating system (here the POSIX one). The process-wide object is
+// reached through the holder `sys`; the host layer installs the factory of its subclass before
+// ordinary static initialisation runs (SetSysIOFactory), so the object can be created on first
+// use from any source file's static initialisation.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "core/foundation/ColorVec.h"
+#include "core/foundation/Container.h"
+#include "core/foundation/DynamicString.h"
+#include "core/foundation/Path.h"
+#include "core/foundation/SObject.h"
+#include "core/foundation/VEC.h"
+#include "core/sort/Sort.h"
+
+enum e_FileFilter : int {
+    FileFilter_All = 0,
+    FileFilter_Text = 1,
+    FileFilter_Shape1D = 2,
+    FileFilter_Shape2D = 3,
+    FileFilter_Shape3D = 4,
+    FileFilter_Document = 5
+};
+
+// 1 keeps an existing destination file; every other value overwrites it.
+enum e_FileOvrMode : int { FileOvr_Overwrite = 0, FileOvr_Keep = 1 };
+
+enum e_Key : int { Key_Shift = 0, Key_Control = 1, Key_Alt = 2 };
+
+// File status codes of the file-size, modification-time and text-file operations.
+enum : int {
+    FileStatus_Ok = 0,
+    FileStatus_Missing = 1,  // does not exist, or is a folder
+    FileStatus_QueryFailed = 2,
+    FileStatus_OpenReadFailed = 3,
+    FileStatus_OpenWriteFailed = 4,
+    FileStatus_ReadFailed = 5,
+    FileStatus_WriteFailed = 6
+};
+
+// One file or folder found by a scan.
+struct WFILE {
+    char fullPath[261];
+    char name[257];
+};
+struct WDIR {
+    char fullPath[261];
+    char name[257];
+};
+
+static_assert(std::is_trivially_copyable_v<WFILE> && sizeof(WFILE) == 518);
+static_assert(std::is_trivially_copyable_v<WDIR> && sizeof(WDIR) == 518);
+
+template <>
+struct SortOrder<WFILE> {
+    static int Cmp(const WFILE& a, const WFILE& b) { return std::strcmp(a.fullPath, b.fullPath); }
+};
+template <>
+struct SortOrder<WDIR> {
+    static int Cmp(const WDIR& a, const WDIR& b) { return std::strcmp(a.fullPath, b.fullPath); }
+};
+
+// Progress notices of the folder copy and delete operations: create is true when something is
+// created or copied, false when something is deleted; src is null except for a file copy.
+class SysIOInfoCallback {
+public:
+    virtual void Info(bool create, const char* src, const char* dst) = 0;
+
+protected:
+    ~SysIOInfoCallback() = default;
+};
+
+// Opens a web page in the user's browser.
+class Web {
+public:
+    // Reports nothing; failures are ignored.
+    static void OpenWebPage(const char* url);
+
+    // The launcher (default: "xdg-open" with the URL as its one argument, not waited for).
+    // Returns the previous one; null restores the default.
+    using Launcher = bool (*)(const char* url);
+    static Launcher SetLauncher(Launcher launcher);
+};
+
+class SysIO {
+public:
+    virtual ~SysIO() = default;
+
+    virtual void MessageInfo(const char* text, const char* text2) = 0;
+    virtual void MessageWarning(const char* text, const char* text2) = 0;
+    virtual void MessageError(const char* text, const char* text2) = 0;
+    // Nonzero for OK.
+    virtual int MessageOkCancel(const char* text, const char* text2) = 0;
+    // A line of text from the user; no text (count 0) when cancelled. The base does not ask and
+    // gives the empty text.
+    virtual DynamicString<char> GetStringDialog(const char* title);
+    virtual bool OpenFileDialog(Path<char>& path, const char* title, e_FileFilter filter) = 0;
+    virtual bool SaveFileDialog(Path<char>& path, const char* title, e_FileFilter filter) = 0;
+    virtual bool SelectFolderDialog(Path<char>& path, const char* title) = 0;
+    // The base does not ask and gives red, green, blue and alpha 0.
+    virtual ColorVec<float> ColorDialog(const ColorVec<float>& initial, const char* title);
+    // The bare extension of a kind; null for all files, "" for an unknown kind.
+    virtual const char* FileFilterToMask(e_FileFilter filter) const;
+    virtual const char* FileFilterToName(e_FileFilter filter) const;
+    virtual void PlatfToMeters(double& value) const = 0;
+    virtual void PlatfToMeters(Vec3<double>& value) const = 0;
+    virtual void MetersToPlatf(double& value) const = 0;
+    virtual void MetersToPlatf(Vec3<double>& value) const = 0;
+    virtual bool PathToCurrentDLLDir(Path<char>& path) = 0;
+    virtual const Web& GetWeb() const { return m_web; }
+    virtual Web& GetWebM() { return m_web; }
+    virtual double SoftwareVersion() = 0;
+    virtual double PlatfVersion() = 0;
+    virtual const char* PlatfFullName() const = 0;
+    virtual const char* PlatfShortName() const = 0;
+
+    // ---- fixed paths ---------------------------------------------------------------------
+    // Every one returns false and leaves path empty when no home folder is known, so nothing is
+    // ever created or written relative to the working folder. Creation failures are not reported.
+
+    // HOME/Library/Preferences/Ostrafen (HOME unset: the password database's home).
+    static bool PathToUsersOstrafenDir(Path<char>& path, bool create);
+    // The user folder / PlatfFullName() / SoftwareVersionDirName().
+    bool PathToUsersOstrafenPlatfVerDir(Path<char>& path, bool create);
+    // "ver" and the version to tenths: ver5.5 for 5.51.
+    DynamicString<char> SoftwareVersionDirName();
+    static bool DefaultPathToUsersOstrafenPresetssDir(Path<char>& path);
+    // The user folder (always created) / "kaldo.log".
+    static bool PathToUsersOstrafenLogFile(Path<char>& path, bool create);
+    // HOME/Applications/Ostrafen.
+    static bool PathToProgramsOstrafenDir(Path<char>& path, bool create);
+    bool PathToProgramsOstrafenPlatfDir(Path<char>& path, bool create);
+    bool PathToParamMapFile(Path<char>& path);
+    // The per-user, per-version folder / "lang.cfg".
+    bool PathToLangCfg(Path<char>& path, bool create);
+    // The application bundle that contains the running executable.
+    static bool PathToCurrentExe(Path<char>& path);
+    // The walk of PathToCurrentExe: cuts path to its innermost component that ends in ".app";
+    // false (and an empty path) when there is none.
+    static bool FindEnclosingBundle(Path<char>& path);
+
+    // ---- files and folders ---------------------------------------------------------------
+    static bool MakeDir(const char* path);
+    static bool IsDir(const char* path);
+    static bool IsFile(const char* path);
+    static bool DelDir(const char* path);
+    static bool DelFile(const char* path);
+    static bool DelDirRecursive(const char* path, SysIOInfoCallback* callback);
+    // Copies the data only. Mode 1 leaves an existing destination alone (true). False when an
+    // open, read, write or close fails, or when source and destination are the same file. The
+    // destination is never reached through a symbolic link.
+    static bool CpyFile(const char* src, const char* dst, e_FileOvrMode mode);
+    // Copies a folder's content into another folder, recursively; false at the first failure,
+    // and at once when the destination is the source or lies inside it.
+    static bool CpyDirContent(const char* src, const char* dst, e_FileOvrMode mode, SysIOInfoCallback* callback);
+    static bool DelDirContentBySrc(const char* src, const char* dst, bool removeDirs, SysIOInfoCallback* callback);
+    // Files of folder whose names match pattern ("*" matches everything); with recursive, those
+    // of its sub-folders after them. Folders whose names end in ".app" are never entered.
+    static void ScanFiles(Container<WFILE>& out, const char* folder, const char* pattern, bool recursive);
+    static void ScanDirectories(Container<WDIR>& out, const char* folder, const char* pattern, bool recursive);
+    static int FileSize(const char* path, std::uint64_t& size);
+    static int LastModifTime(const char* path, long& time);
+    static int DetectExeBits(const char* path);
+    static int ReadTextUTF8FileToDACSTR(const char* path, DynamicString<char>& text);
+    static int ReadTextUTF8FileToDASTR(const char* path, DynamicString<char>& text);
+    static int WriteTextUTF8FileFromDACSTR(const char* path, const DynamicString<char>& text);
+    // Text files larger than this are refused (status 5).
+    static constexpr std::uint64_t kMaxTextFile = 0x7FFFFFF0u;
+
+    // ---- other services ------------------------------------------------------------------
+    static double Ticks();
+    static void DateUTC(DynamicString<char>& text);
+    static void CurrentUserName(DynamicString<char>& text);
+    // Starts the program with the arguments split into words (no shell is involved). A bundle
+    // folder X.app starts X.app/Contents/MacOS/X. Not waited for; elevated is not used here.
+    static bool Execute(const Path<char>& app, const DynamicString<char>& args, bool elevated);
+    static bool IsKeyPressed(e_Key key);
+
+    // Injectable services. Each setter returns the previous one; null restores the default.
+    using KeyStateProvider = bool (*)(e_Key key);  // default: every key up
+    static KeyStateProvider SetKeyStateProvider(KeyStateProvider provider);
+    using ProgramStarter = bool (*)(const char* program, const char* const* argv);  // default: posix_spawn
+    static ProgramStarter SetProgramStarter(ProgramStarter starter);
+
+private:
+    Web m_web;
+};
+
+// The process-wide object: a holder of the host's subclass. Empty until first use; ObjDefer then
+// creates the object through the installed factory (null while no host layer has installed one).
+class SysIOHolder : public SObject<SysIO> {
+public:
+    constexpr SysIOHolder() noexcept = default;
+    SysIO* ObjDefer();
+};
+
+extern constinit SysIOHolder sys;
+
+using SysIOFactory = SysIO* (*)();
+// Installed by the host layer at start-up, before any use of sys.
+void SetSysIOFactory(SysIOFactory factory);

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/foundation/Language.h"
+#include "core/foundation/SysIO.h"
+#include "testing/TestSysIO.h"
+
+namespace {
+
+// First uses from static initialisation: the objects made here are the ones every later call
+// returns. (Loading reads lang.cfg only; nothing is created under the real HOME.)
+SysIO* const g_earlySys = sys.ObjDefer();
+const char* const g_earlyText = LWMakeStringVer("Early text");
+
+TEST(StaticInitTest, ObjectsMadeDuringStaticInitialisationAreKept)
+{
+    ASSERT_NE(g_earlySys, nullptr);
+    EXPECT_EQ(sys.ObjDefer(), g_earlySys);
+    EXPECT_STREQ(g_earlyText, "Early text 5.51");
+    EXPECT_EQ(LWMakeStringVer("Early text"), g_earlyText);
+}
+
+std::string Le32(std::uint32_t v)
+{
+    std::string s;
+    for (int i = 0; i < 4; ++i) s += char((v >> (8 * i)) & 0xFF);
+    return s;
+}
+
+class LanguageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(home.Dir().empty());
+        TheTestSysIO().Reset();
+        TestClearGlobals();
+        cfg = home / "Library/Preferences/Ostrafen/LightWave/ver5.5/lang.cfg";
+    }
+    void TearDown() override { TestClearGlobals(); }
+    void WriteCfg(std::uint32_t word, std::uint32_t locale)
+    {
+        ASSERT_TRUE(SysIO::MakeDir((home / "Library/Preferences/Ostrafen/LightWave/ver5.5").c_str()));
+        ASSERT_TRUE(WriteTestFile(cfg, Le32(word) + Le32(locale)));
+    }
+    TempHome home;
+    std::string cfg;
+};
+
+TEST_F(LanguageTest, BuiltInTable)
+{
+    ASSERT_EQ(generated_language_table_rows, 5);
+    const char* header[] = {"_English_", "Japanese", "German", "French", "Italian", "Korean", "Russian", "Swedish", "Simplified chinese"};
+    for (int c = 0; c < kLanguageColumns; ++c) EXPECT_STREQ(generated_language_table[0][c], header[c]);
+    for (int r = 2; r < generated_language_table_rows; ++r)  // ordered without regard to case
+        EXPECT_LT(strcasecmp(generated_language_table[r - 1][0], generated_language_table[r][0]), 0);
+    const std::pair<int, int> locales[] = {{1041, 1}, {1031, 2}, {1040, 4}, {1042, 5}, {1049, 6}, {1053, 7},
+                                           {1033, 0}, {2057, 0}, {1036, 0}, {2052, 0}, {0, 0}};
+    for (auto [locale, column] : locales) EXPECT_EQ(LanguageTable::LocaleColumn(locale), column) << locale;
+    EXPECT_TRUE(LanguageTable::CanTranslate(0xF00000));
+    EXPECT_TRUE(LanguageTable::CanTranslate(0x7FF12345));
+    EXPECT_FALSE(LanguageTable::CanTranslate(0xE00000));
+}
+
+TEST_F(LanguageTest, FirstRunWithoutLangCfg)
+{
+    LanguageTable t;
+    const char* wall = "Wall";
+    EXPECT_EQ(t.LWMakeString(wall), wall);
+    const char* ver = t.LWMakeStringVer(wall);
+    EXPECT_STREQ(ver, "Wall 5.51");
+    EXPECT_EQ(t.LWMakeStringVer("Wall"), ver);  // shared
+    EXPECT_EQ(t.LWMakeStringOld(wall), wall);
+    EXPECT_EQ(t.ProductWord(), 0);
+    EXPECT_EQ(t.Locale(), 1033);
+    EXPECT_EQ(t.Column(), 0);
+    EXPECT_FALSE(SysIO::IsFile(cfg.c_str()));  // loading creates nothing
+}
+
+TEST_F(LanguageTest, GermanHostThatTranslates)
+{
+    WriteCfg(0xF00000, 1031);
+    LanguageTable t;
+    EXPECT_STREQ(t.LWMakeStringOld("1D shapes"), "1D-Formen");
+    EXPECT_STREQ(t.LWMakeStringOld("Vertical"), "Vertikal");
+    EXPECT_STREQ(t.LWMakeStringVer("1D shapes"), "1D-Formen 5.51");
+    EXPECT_STREQ(t.LWMakeStringOld("_English_"), "German");
+    const char* lower = "1d shapes";
+    EXPECT_EQ(t.LWMakeStringOld(lower), lower);  // case-sensitive
+    const char* unknown = "Wall";
+    EXPECT_EQ(t.LWMakeStringOld(unknown), unknown);
+    EXPECT_STREQ(t.LWMakeStringVer(unknown), "Wall 5.51");
+
+    const char* req = t.LWMakeString("Wall");
+    const char want[] = "\x04(k:\"Wall\" c:\"Ostrafen\")";
+    ASSERT_EQ(std::strlen(req), sizeof want - 1);
+    EXPECT_EQ(std::memcmp(req, want, sizeof want), 0);
+    EXPECT_EQ(static_cast<unsigned char>(req[0]), 0x04);
+    // Equal requests share one text, so repeated calls do not grow the table.
+    int made = t.MadeCount();
+    EXPECT_EQ(t.LWMakeString("Wall"), req);
+    EXPECT_EQ(t.MadeCount(), made);
+    EXPECT_NE(t.LWMakeString("Roof"), req);
+    EXPECT_EQ(t.MadeCount(), made + 1);
+}
+
+TEST_F(LanguageTest, LocaleAndProductWordRules)
+{
+    {
+        WriteCfg(0xF00000, 1049);  // Russian: empty column
+        LanguageTable t;
+        const char* text = "1D shapes";
+        EXPECT_EQ(t.LWMakeStringOld(text), text);
+        EXPECT_STREQ(t.LWMakeStringOld("_English_"), "Russian");
+        EXPECT_STREQ(t.LWMakeStringOld("ZY"), "ZY");
+    }
+    {
+        WriteCfg(0xF00000, 1040);
+        LanguageTable t;
+        EXPECT_STREQ(t.LWMakeStringOld("Placement"), "Posizione");
+    }
+    {
+        WriteCfg(9, 1031);  // a word of 9 or less forces English
+        LanguageTable t;
+        const char* text = "1D shapes";
+        EXPECT_EQ(t.LWMakeStringOld(text), text);
+        EXPECT_EQ(t.Locale(), 1033);
+        EXPECT_STREQ(t.LWMakeStringVer(text), "1D shapes 5.51");
+    }
+    {
+        WriteCfg(0xE00010, 1031);  // no translation bits: English, no requests
+        LanguageTable t;
+        const char* text = "1D shapes";
+        EXPECT_EQ(t.LWMakeString(text), text);
+        EXPECT_EQ(t.LWMakeStringOld(text), text);
+        EXPECT_EQ(t.Locale(), 1031);
+    }
+    {
+        // A short file leaves what it did not reach: here the locale's upper two bytes.
+        ASSERT_TRUE(WriteTestFile(cfg, Le32(0xF00000) + std::string("\x07\x04", 2)));
+        LanguageTable t;
+        t.LWMakeStringOld("x");
+        EXPECT_EQ(t.ProductWord(), 0xF00000);
+        EXPECT_EQ(t.Locale(), 0x0407);  // 1031
+        EXPECT_STREQ(t.LWMakeStringOld("1D shapes"), "1D-Formen");
+    }
+}
+
+TEST_F(LanguageTest, SaveLangOptionsWritesEightBytes)
+{
+    LanguageTable t;
+    TestSetGlobals(0x01F23456, 1041);
+    t.SaveLangOptions();
+    EXPECT_EQ(ReadTestFile(cfg), Le32(0x01F23456) + Le32(1041));
+    EXPECT_EQ(ReadTestFile(cfg).size(), 8u);
+
+    TestSetGlobals(5, 1031);  // an old host: English is stored
+    t.SaveLangOptions();
+    EXPECT_EQ(ReadTestFile(cfg), Le32(5) + Le32(1033));
+
+    TestClearGlobals();  // not asked: the values held are saved
+    LanguageTable u;
+    u.SaveLangOptions();
+    EXPECT_EQ(ReadTestFile(cfg), Le32(0) + Le32(1033));
+
+    // The saved choice takes effect in the next table, as at the next load of the module.
+    TestSetGlobals(0xF00000, 1031);
+    u.SaveLangOptions();
+    LanguageTable next;
+    EXPECT_STREQ(next.LWMakeStringOld("1D shapes"), "1D-Formen");
+}
+
+TEST_F(LanguageTest, ProcessWideTable)
+{
+    LanguageTable* t = global_language_table.ObjDefer();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(global_language_table.ObjDefer(), t);
+    const char* v = LWMakeStringVer("Process wide");
+    EXPECT_STREQ(v, "Process wide 5.51");
+    EXPECT_EQ(LWMakeStringVer("Process wide"), v);
+}
+
+}  // namespace
