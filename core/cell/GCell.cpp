@@ -1,5 +1,7 @@
 #include "core/cell/GCell.h"
 
+#include "core/cell/ClipboardGate.h"
+#include "core/cell/DragDropGate.h"
 #include "core/cell/HddGate.h"
 
 #include <new>
@@ -313,4 +315,8 @@ void AddGateClasses(CellClassList& list)
     AddCellClass<VirtualGate_Get_GateMode_Msg>(list);
     AddCellClass<GCell>(list);
     AddCellClass<HddGate>(list);
+    AddCellClass<ClipboardGateKey>(list);
+    AddCellClass<ClipboardGate>(list);
+    AddCellClass<DragDropGateKey>(list);
+    AddCellClass<DragDropGate>(list);
 }

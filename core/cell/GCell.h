@@ -120,11 +120,11 @@ public:
 
     static GCellTable s_gcelltable;
 
-protected:
-    // For gate cells that take a gate of their own without entering the table (the wrapping
-    // cell of a tree drag).
+    // A gate cell that owns gate but is not entered in the table (the wrapping cell of a tree
+    // drag, which must not displace the registered cell of its key).
     struct Unregistered {};
-    GCell(Unregistered, VirtualGate* gate) { m_gate.SetObj(gate); }
+    GCell(VirtualGate* gate, Unregistered) { m_gate.SetObj(gate); }
 
+protected:
     SObject<VirtualGate> m_gate;
 };
