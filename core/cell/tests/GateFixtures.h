@@ -174,3 +174,43 @@ inline std::vector<unsigned char> BlockBytes(const MemBlock& block)
     if (!out.empty()) reader.ReadNextRaw(out.data(), out.size());
     return out;
 }
+
+// A stand-in with the stream form and key of the string value cell, registered by the clipboard
+// tests when the build's own StringCell is not registered; and a class derived from it.
+namespace gatetest {
+class StringCell : public Cell {
+    CELL_KEYS(StringCell, Cell)
+public:
+    StringCell() = default;
+    explicit StringCell(const char* text) : m_text(text) {}
+    bool Import(MemBlockReader& reader, double, CellLinkList*) override { return m_text.Import(reader); }
+    bool Export(MemBlockWriter& writer, bool) const override { return m_text.Export(writer); }
+    static Cell* Create() { return new StringCell(); }
+    DynamicString<char> m_text;
+};
+class TestSubStringCell : public StringCell {
+    CELL_KEYS(TestSubStringCell, StringCell)
+public:
+    using StringCell::StringCell;
+    static Cell* Create() { return new TestSubStringCell(); }
+};
+}  // namespace gatetest
+
+// The text of a cell with the string stream form (null result: "<none>").
+inline std::string StreamText(const Cell* cell)
+{
+    if (!cell) return "<none>";
+    MemBlock block;
+    MemBlockWriter writer(block);
+    if (!cell->Export(writer, false)) return "<export failed>";
+    DynamicString<char> text;
+    MemBlockReader reader(block);
+    if (!text.Import(reader)) return "<not a text>";
+    return text.Text();
+}
+
+inline void RegisterStringCells()
+{
+    if (!Cell::FindDescriptor(gatetest::StringCell::kShortKey)) Cell::Register<gatetest::StringCell>();
+    Cell::Register<gatetest::TestSubStringCell>();
+}
