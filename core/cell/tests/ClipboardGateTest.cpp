@@ -1,6 +1,7 @@
 #include "core/cell/ClipboardGate.h"
 
 #include "core/cell/IntCell.h"
+#include "core/cell/ValueCells.h"
 #include "core/cell/tests/CellFixtures.h"
 #include "core/cell/tests/GateFixtures.h"
 #include "core/foundation/Base64.h"
@@ -18,7 +19,6 @@ protected:
     void SetUp() override
     {
         GateTest::SetUp();
-        RegisterStringCells();
         window = TestWindow::MakeMain();
         ASSERT_NE(window, nullptr);
         new GCell(ClipboardGate::s_key);
@@ -76,7 +76,7 @@ TEST_F(ClipboardTest, NoWindowNoClipboard)
 
 TEST_F(ClipboardTest, StringCellsTravelAsPlainText)
 {
-    Copy(gatetest::StringCell("Fl\xC3\xA4" "che 2 m\xC2\xB2"));
+    Copy(StringCell("Fl\xC3\xA4" "che 2 m\xC2\xB2"));
     EXPECT_STREQ(window->clipboard.Text(), "Fl\xC3\xA4" "che 2 m\xC2\xB2");
 
     SMaster<Cell> result;
@@ -97,11 +97,11 @@ TEST_F(ClipboardTest, ValueCellsTravelAsOneChunkFiles)
     EXPECT_TRUE(*pasted == IntCell(7));
 
     // A class derived from StringCell takes the chunk path.
-    Copy(gatetest::TestSubStringCell("abc"));
+    Copy(UiBox_Title("abc"));
     EXPECT_EQ(std::string(window->clipboard.Text()).substr(0, 5), "AQAAA");
     pasted = Paste(result);
     ASSERT_NE(pasted, nullptr);
-    EXPECT_EQ(pasted->ShortKey(), gatetest::TestSubStringCell::kShortKey);
+    EXPECT_EQ(pasted->ShortKey(), UiBox_Title::kShortKey);
     EXPECT_EQ(StreamText(pasted), "abc");
 }
 
