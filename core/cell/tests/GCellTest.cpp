@@ -324,3 +324,31 @@ TEST_F(GateTest, LinksIntoOtherDocumentsLoadThemOnce)
     ASSERT_NE(b, nullptr);  // the empty gate cell stays registered
     EXPECT_EQ(b->ChildCount(), 0);
 }
+
+TEST_F(GateTest, DirtyReachesTheGateFirst)
+{
+    Registered doc("doc");
+    doc.cell->Refresh();
+    doc.gate->Refresh();
+    ASSERT_FALSE(doc.cell->IsDirty());
+    ASSERT_FALSE(doc.gate->IsDirty());
+    doc.cell->Dirty();
+    EXPECT_TRUE(doc.gate->IsDirty());
+    EXPECT_TRUE(doc.cell->IsDirty());
+}
+
+TEST(GateModeMessage, StreamsFourBytes)
+{
+    VirtualGate_Get_GateMode_Msg msg;
+    EXPECT_EQ(msg.m_mode, -1);
+    MemBlock block;
+    MemBlockWriter writer(block);
+    ASSERT_TRUE(msg.Export(writer, false));
+    EXPECT_EQ(BlockBytes(block), HexBytes("ffffffff"));
+    VirtualGate_Get_GateMode_Msg back;
+    back.m_mode = 5;
+    MemBlockReader reader(block);
+    ASSERT_TRUE(back.Import(reader, 0.0, nullptr));
+    EXPECT_EQ(back.m_mode, -1);
+    EXPECT_FALSE(back.Import(reader, 0.0, nullptr));
+}
