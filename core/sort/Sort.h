@@ -292,42 +292,92 @@ struct Smooth {
   using K = Keys<T>;
   using KT = typename K::KeyT;
 
-  // A hint only: the address may lie outside the stretch, so it is formed as an integer.
-  static inline __attribute__((always_inline)) void Prefetch(const E* p, std::ptrdiff_t back) {
-    __builtin_prefetch(
-        reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) - std::uintptr_t(back) * sizeof(E)));
+  // A hint only: the address may lie outside the stretch.
+  static inline __attribute__((always_inline)) void Prefetch(std::uintptr_t a) {
+    __builtin_prefetch(reinterpret_cast<const void*>(a));
   }
 
   static inline __attribute__((always_inline)) KT KeyAt(const E& e) { return K::Of(F::Obj(e)); }
 
-  // Sift of a held-aside element with key kv into the tree of order k whose root (the hole)
-  // is at r; returns the final hole, where the caller puts the element.
-  static inline __attribute__((always_inline)) E* SiftHole(E* r, int k, KT kv) {
-    if (k < 2) return r;
-    std::ptrdiff_t lk = LeoPad(k - 2);
-    for (;;) {
-      E* rc = r - 1;
-      E* lc = rc - lk;
-      const std::ptrdiff_t l3 = LeoPad(k - 3);
-      const std::ptrdiff_t l4 = LeoPad(k - 4);
-      const KT kl = KeyAt(*lc);
-      const KT kr = KeyAt(*rc);
-      const bool left = K::Gt(kl, kr);  // equal children: the right one
-      // The child choice is unpredictable: select without a branch.
-      const std::ptrdiff_t mask = -std::ptrdiff_t(left);
-      E* c = rc - (lk & mask);
-      const KT kc = KeyAt(*c);
-      k = k - 2 + int(left);
-      lk = l4 + ((l3 - l4) & mask);
-      // Fetch the far grandchildren of the chosen child ahead of the next step.
-      Prefetch(c, 2 + lk + LeoPad(k - 3));
-      Prefetch(c, 2 + LeoPad(k - 4));
-      if (K::Ge(kv, kc)) break;
-      *r = *c;
-      r = c;
-      if (k < 2) break;
+  static inline __attribute__((always_inline)) E* At(std::uintptr_t a) { return reinterpret_cast<E*>(a); }
+
+  // One sift step: the right child's values, replaced by the left child's when kl > kr
+  // (the ordered test: false on equal keys and on NaN). c is the chosen child, lc its left
+  // child, lk and l3 are L(k - 2) and L(k - 3) in bytes for its order k. Addresses are
+  // integers here, as below order 2 they are junk that is never dereferenced.
+  struct Pick {
+    std::uintptr_t c, lc;
+    std::ptrdiff_t lk, l3;
+    long long k;
+  };
+
+  static inline __attribute__((always_inline)) void PickChild(KT kl, KT kr, const Pick& left, Pick& p) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    // On x86-64 the in-line keys compare straight into conditional moves.
+#define SORT_CMOV5(cc)                                                                   \
+  "cmov" cc " %[Lc], %[c]\n\tcmov" cc " %[Llc], %[lc]\n\tcmov" cc " %[Llk], %[lk]\n\t" \
+  "cmov" cc " %[Ll3], %[l3]\n\tcmov" cc " %[Lk], %[k]"
+#define SORT_PICK_OUT [c] "+&r"(p.c), [lc] "+&r"(p.lc), [lk] "+&r"(p.lk), [l3] "+&r"(p.l3), [k] "+&r"(p.k)
+#define SORT_PICK_IN \
+  [Lc] "r"(left.c), [Llc] "r"(left.lc), [Llk] "r"(left.lk), [Ll3] "r"(left.l3), [Lk] "r"(left.k)
+    if constexpr (std::is_same_v<KT, int>) {
+      asm("cmpl %[kr], %[kl]\n\t" SORT_CMOV5("g") : SORT_PICK_OUT : [kl] "r"(kl), [kr] "r"(kr), SORT_PICK_IN : "cc");
+      return;
+    } else if constexpr (std::is_integral_v<KT>) {  // unsigned 64-bit
+      asm("cmpq %[kr], %[kl]\n\t" SORT_CMOV5("a") : SORT_PICK_OUT : [kl] "r"(kl), [kr] "r"(kr), SORT_PICK_IN : "cc");
+      return;
+    } else if constexpr (std::is_same_v<KT, double>) {  // "above": ordered and greater
+      asm("ucomisd %[kr], %[kl]\n\t" SORT_CMOV5("a") : SORT_PICK_OUT : [kl] "x"(kl), [kr] "x"(kr), SORT_PICK_IN : "cc");
+      return;
     }
-    return r;
+#undef SORT_PICK_IN
+#undef SORT_PICK_OUT
+#undef SORT_CMOV5
+#endif
+    const bool l = K::Gt(kl, kr);
+    const std::uintptr_t m = std::uintptr_t(0) - std::uintptr_t(l);
+    p.c ^= (left.c ^ p.c) & m;
+    p.lc ^= (left.lc ^ p.lc) & m;
+    p.lk = std::ptrdiff_t(std::uintptr_t(p.lk) ^ ((std::uintptr_t(left.lk) ^ std::uintptr_t(p.lk)) & m));
+    p.l3 = std::ptrdiff_t(std::uintptr_t(p.l3) ^ ((std::uintptr_t(left.l3) ^ std::uintptr_t(p.l3)) & m));
+    p.k += l;
+  }
+
+  // Sift of a held-aside element with key kv into the tree of the given order whose root
+  // (the hole) is at root; returns the final hole, where the caller puts the element.
+  static inline __attribute__((always_inline)) E* SiftHole(E* root, int order, KT kv) {
+    if (order < 2) return root;
+    constexpr std::ptrdiff_t s = sizeof(E);
+    // The next offsets follow from L(j) = L(j - 1) + L(j - 2) + 1, so no table is read
+    // inside the loop.
+    Pick cur;
+    cur.c = reinterpret_cast<std::uintptr_t>(root);
+    cur.lk = LeoPad(order - 2) * s;
+    cur.l3 = LeoPad(order - 3) * s;
+    cur.k = order;
+    cur.lc = cur.c - s - cur.lk;
+    for (;;) {
+      const std::uintptr_t rc = cur.c - s;
+      const KT kl = KeyAt(*At(cur.lc));
+      const KT kr = KeyAt(*At(rc));
+      const std::ptrdiff_t l4 = cur.lk - cur.l3 - s;
+      const std::ptrdiff_t l5 = cur.l3 - l4 - s;
+      // The left child when it is greater, else (equal keys too) the right one. The choice
+      // is unpredictable, so it is made without a branch, and the next left child's
+      // address comes out of it directly.
+      const Pick left{cur.lc, cur.lc - s - cur.l3, cur.l3, l4, cur.k - 1};
+      Pick next{rc, rc - s - l4, l4, l5, cur.k - 2};
+      PickChild(kl, kr, left, next);
+      const KT kc = KeyAt(*At(next.c));
+      // Fetch the far grandchildren of the chosen child ahead of the next step.
+      Prefetch(next.lc - s - next.l3);
+      Prefetch(next.c - 2 * s - (next.lk - next.l3 - s));
+      if (K::Ge(kv, kc)) break;
+      *At(cur.c) = *At(next.c);
+      cur = next;
+      if (cur.k < 2) break;
+    }
+    return At(cur.c);
   }
 
   static void Sift(E* root, int order) {
