@@ -274,16 +274,6 @@ struct Net {
 
 inline std::ptrdiff_t Leo(int k) { return std::ptrdiff_t(SmoothSortLEONARDO[k]); }
 
-// The table shifted by four zero entries, so that the orders a sift step may look ahead to
-// (down to -4) can be read without a test.
-struct LeoPadTable {
-  std::uint32_t v[50] = {};
-  constexpr LeoPadTable() {
-    for (int k = 0; k < 46; ++k) v[k + 4] = SmoothSortLEONARDO[k];
-  }
-};
-inline constexpr LeoPadTable kLeoPad{};
-inline std::ptrdiff_t LeoPad(int k) { return std::ptrdiff_t(kLeoPad.v[k + 4]); }
 
 template <class T, bool Ptr>
 struct Smooth {
@@ -303,44 +293,41 @@ struct Smooth {
 
   // One sift step: the right child's values, replaced by the left child's when kl > kr
   // (the ordered test: false on equal keys and on NaN). c is the chosen child, lc its left
-  // child, lk and l3 are L(k - 2) and L(k - 3) in bytes for its order k. Addresses are
-  // integers here, as below order 2 they are junk that is never dereferenced.
+  // child, a and b are L(k - 1) and L(k - 2) in bytes for its order k. Addresses are
+  // integers here: below order 2 they are junk that is never dereferenced.
   struct Pick {
     std::uintptr_t c, lc;
-    std::ptrdiff_t lk, l3;
-    long long k;
+    std::ptrdiff_t a, b;
   };
 
   static inline __attribute__((always_inline)) void PickChild(KT kl, KT kr, const Pick& left, Pick& p) {
 #if defined(__x86_64__) && defined(__GNUC__)
     // On x86-64 the in-line keys compare straight into conditional moves.
-#define SORT_CMOV5(cc)                                                                   \
-  "cmov" cc " %[Lc], %[c]\n\tcmov" cc " %[Llc], %[lc]\n\tcmov" cc " %[Llk], %[lk]\n\t" \
-  "cmov" cc " %[Ll3], %[l3]\n\tcmov" cc " %[Lk], %[k]"
-#define SORT_PICK_OUT [c] "+&r"(p.c), [lc] "+&r"(p.lc), [lk] "+&r"(p.lk), [l3] "+&r"(p.l3), [k] "+&r"(p.k)
-#define SORT_PICK_IN \
-  [Lc] "r"(left.c), [Llc] "r"(left.lc), [Llk] "r"(left.lk), [Ll3] "r"(left.l3), [Lk] "r"(left.k)
+#define SORT_CMOV4(cc)                                                                   \
+  "cmov" cc " %[Lc], %[c]\n\tcmov" cc " %[Llc], %[lc]\n\tcmov" cc " %[La], %[a]\n\t" \
+  "cmov" cc " %[Lb], %[b]"
+#define SORT_PICK_OUT [c] "+&r"(p.c), [lc] "+&r"(p.lc), [a] "+&r"(p.a), [b] "+&r"(p.b)
+#define SORT_PICK_IN [Lc] "r"(left.c), [Llc] "r"(left.lc), [La] "r"(left.a), [Lb] "r"(left.b)
     if constexpr (std::is_same_v<KT, int>) {
-      asm("cmpl %[kr], %[kl]\n\t" SORT_CMOV5("g") : SORT_PICK_OUT : [kl] "r"(kl), [kr] "r"(kr), SORT_PICK_IN : "cc");
+      asm("cmpl %[kr], %[kl]\n\t" SORT_CMOV4("g") : SORT_PICK_OUT : [kl] "r"(kl), [kr] "r"(kr), SORT_PICK_IN : "cc");
       return;
     } else if constexpr (std::is_integral_v<KT>) {  // unsigned 64-bit
-      asm("cmpq %[kr], %[kl]\n\t" SORT_CMOV5("a") : SORT_PICK_OUT : [kl] "r"(kl), [kr] "r"(kr), SORT_PICK_IN : "cc");
+      asm("cmpq %[kr], %[kl]\n\t" SORT_CMOV4("a") : SORT_PICK_OUT : [kl] "r"(kl), [kr] "r"(kr), SORT_PICK_IN : "cc");
       return;
     } else if constexpr (std::is_same_v<KT, double>) {  // "above": ordered and greater
-      asm("ucomisd %[kr], %[kl]\n\t" SORT_CMOV5("a") : SORT_PICK_OUT : [kl] "x"(kl), [kr] "x"(kr), SORT_PICK_IN : "cc");
+      asm("ucomisd %[kr], %[kl]\n\t" SORT_CMOV4("a") : SORT_PICK_OUT : [kl] "x"(kl), [kr] "x"(kr), SORT_PICK_IN : "cc");
       return;
     }
 #undef SORT_PICK_IN
 #undef SORT_PICK_OUT
-#undef SORT_CMOV5
+#undef SORT_CMOV4
 #endif
     const bool l = K::Gt(kl, kr);
     const std::uintptr_t m = std::uintptr_t(0) - std::uintptr_t(l);
     p.c ^= (left.c ^ p.c) & m;
     p.lc ^= (left.lc ^ p.lc) & m;
-    p.lk = std::ptrdiff_t(std::uintptr_t(p.lk) ^ ((std::uintptr_t(left.lk) ^ std::uintptr_t(p.lk)) & m));
-    p.l3 = std::ptrdiff_t(std::uintptr_t(p.l3) ^ ((std::uintptr_t(left.l3) ^ std::uintptr_t(p.l3)) & m));
-    p.k += l;
+    p.a = std::ptrdiff_t(std::uintptr_t(p.a) ^ ((std::uintptr_t(left.a) ^ std::uintptr_t(p.a)) & m));
+    p.b = std::ptrdiff_t(std::uintptr_t(p.b) ^ ((std::uintptr_t(left.b) ^ std::uintptr_t(p.b)) & m));
   }
 
   // Sift of a held-aside element with key kv into the tree of the given order whose root
@@ -348,34 +335,35 @@ struct Smooth {
   static inline __attribute__((always_inline)) E* SiftHole(E* root, int order, KT kv) {
     if (order < 2) return root;
     constexpr std::ptrdiff_t s = sizeof(E);
-    // The next offsets follow from L(j) = L(j - 1) + L(j - 2) + 1, so no table is read
-    // inside the loop.
+    // Lower Leonardo numbers follow from L(j - 2) = L(j) - L(j - 1) - 1, so no table is read
+    // inside the loop. Below order 2 this gives L(-1) = -1, which ends the loop.
     Pick cur;
     cur.c = reinterpret_cast<std::uintptr_t>(root);
-    cur.lk = LeoPad(order - 2) * s;
-    cur.l3 = LeoPad(order - 3) * s;
-    cur.k = order;
-    cur.lc = cur.c - s - cur.lk;
+    cur.a = Leo(order - 1) * s;
+    cur.b = Leo(order - 2) * s;
+    cur.lc = cur.c - s - cur.b;
     for (;;) {
       const std::uintptr_t rc = cur.c - s;
       const KT kl = KeyAt(*At(cur.lc));
       const KT kr = KeyAt(*At(rc));
-      const std::ptrdiff_t l4 = cur.lk - cur.l3 - s;
-      const std::ptrdiff_t l5 = cur.l3 - l4 - s;
+      const std::ptrdiff_t l3 = cur.a - cur.b - s;  // L(k - 3)
+      const std::ptrdiff_t l4 = cur.b - l3 - s;     // L(k - 4)
       // The left child when it is greater, else (equal keys too) the right one. The choice
       // is unpredictable, so it is made without a branch, and the next left child's
       // address comes out of it directly.
-      const Pick left{cur.lc, cur.lc - s - cur.l3, cur.l3, l4, cur.k - 1};
-      Pick next{rc, rc - s - l4, l4, l5, cur.k - 2};
+      const Pick left{cur.lc, cur.lc - s - l3, cur.b, l3};
+      Pick next{rc, rc - s - l4, l3, l4};
+      // The left children of both candidates are read by the next step, and the far
+      // grandchild through the left one soon after: fetch them ahead of the choice.
+      Prefetch(left.lc);
+      Prefetch(next.lc);
+      Prefetch(left.lc - s - l4);
       PickChild(kl, kr, left, next);
       const KT kc = KeyAt(*At(next.c));
-      // Fetch the far grandchildren of the chosen child ahead of the next step.
-      Prefetch(next.lc - s - next.l3);
-      Prefetch(next.c - 2 * s - (next.lk - next.l3 - s));
       if (K::Ge(kv, kc)) break;
       *At(cur.c) = *At(next.c);
       cur = next;
-      if (cur.k < 2) break;
+      if ((cur.a | cur.b) < 0) break;  // order 0 or 1: no children
     }
     return At(cur.c);
   }
