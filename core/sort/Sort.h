@@ -10,6 +10,11 @@
 // (SortByMember<&T::field> supplies the Key of a plain field). A network comparator (i, j)
 // exchanges when element j goes strictly before element i, i.e. Cmp(j, i) < 0; smoothsort
 // evaluates x > y as Cmp(y, x) < 0 and x >= y as Cmp(y, x) <= 0, one call per test.
+// The specialisation lives in the type's own header, visible wherever the type is sorted:
+//   template <class B> struct SortOrder<Pair<double, B>> : SortByMember<&Pair<double, B>::first> {};
+//   template <> struct SortOrder<WDIR> {
+//     static int Cmp(const WDIR& a, const WDIR& b) { return strcmp(a.fullPath, b.fullPath); }
+//   };
 //
 // SortArray / sort move whole records (T must be trivially copyable); SortCont sorts an array
 // of pointers by the objects they point at and never writes an object. Up to 15 elements go
@@ -273,7 +278,6 @@ struct Net {
 // ---- smoothsort --------------------------------------------------------------------------
 
 inline std::ptrdiff_t Leo(int k) { return std::ptrdiff_t(SmoothSortLEONARDO[k]); }
-
 
 template <class T, bool Ptr>
 struct Smooth {
