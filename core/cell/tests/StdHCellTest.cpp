@@ -171,6 +171,18 @@ TEST(StdHCell, NameDirtSynapCleansDeadLinksAndDirtiesCleanCells)
     EXPECT_FALSE(s.IsDirty());
 }
 
+TEST(StdHCell, OptionClassesMarkTheirTags)
+{
+    TestOptCell opt;
+    ASSERT_EQ(opt.TagCount(), 2);
+    EXPECT_TRUE(opt.TagValueAt(0)->IsOpt());
+    EXPECT_TRUE(opt.TagValueAt(1)->IsOpt());
+    const HCell& inner = *static_cast<HCell*>(opt.TagValueAt(1)->Value());
+    EXPECT_TRUE(inner.TagValueAt(StdHCell::kName)->IsOpt());
+    StdHCell plain;
+    EXPECT_FALSE(plain.TagValueAt(StdHCell::kName)->IsOpt());
+}
+
 TEST(StdCell, StreamForm)
 {
     StdCell c;

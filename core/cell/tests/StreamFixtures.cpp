@@ -35,6 +35,11 @@ const s_TagDecl TestWidthCell::kTags[] = {
     ValueTag<IntCell, 7>("Width"),
 };
 
+const s_TagDecl TestOptCell::kTags[] = {
+    ValueTag<IntCell, 1>("On"),
+    ValueTag<StdHCell>("Inner"),
+};
+
 const s_TagDecl TestOrderBase::kTags[] = {
     ValueTag<TestOrderCell, 10>("A"),
     ValueTag<TestOrderCell, 20>("B"),
@@ -52,6 +57,7 @@ void AddStreamTestClasses(CellClassList& list)
     AddCellClass<TestDerivedStd>(list);
     AddCellClass<TestWidthCell>(list);
     AddCellClass<TestChain>(list);
+    AddCellClass<TestOptCell>(list);
     AddCellClass<TestOrderCell>(list);
     AddCellClass<TestOrderBase>(list);
     AddCellClass<TestOrderDerived>(list);

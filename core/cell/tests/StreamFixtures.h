@@ -58,6 +58,15 @@ public:
     static HCell* Create() { return new TestWidthCell(); }
 };
 
+// A class of the options tree: its tags are option tags.
+class TestOptCell : public DeclaredHCell<TestOptCell> {
+    CELL_KEYS(TestOptCell, HCell)
+    DECLARE_TAGS(2)
+public:
+    static constexpr bool kOptionTags = true;
+    static HCell* Create() { return new TestOptCell(); }
+};
+
 // Tags are made only by Import: "Next" holds another chain cell, so data decides the depth.
 class TestChain : public HCell {
     CELL_KEYS(TestChain, HCell)
