@@ -182,6 +182,7 @@ TEST_F(GateTest, SaveAndLoadATreeThroughItsGate)
     Registered doc("doc");
     ASSERT_NE(doc.gate, nullptr);
     TestShape* shape = new TestShape();
+    static_cast<IntCell*>(shape->TagValueAt(0)->Value())->Ini(42);
     shape->ConnectAdd(new HCell());
     doc.cell->ConnectAdd(shape);
     doc.cell->ConnectAdd(new TestWidget());
@@ -196,6 +197,7 @@ TEST_F(GateTest, SaveAndLoadATreeThroughItsGate)
     ASSERT_EQ(root->ChildCount(), 2);
     EXPECT_EQ(root->ChildAt(0)->ShortKey(), TestShape::kShortKey);
     EXPECT_EQ(root->ChildAt(0)->ChildCount(), 1);
+    EXPECT_TRUE(*root->ChildAt(0)->TagValueAt(0)->Value() == IntCell(42));
     EXPECT_EQ(root->ChildAt(1)->ShortKey(), TestWidget::kShortKey);
     EXPECT_EQ(root->ChildAt(0)->Parent(), root);
     EXPECT_TRUE(root->IsDirty());
