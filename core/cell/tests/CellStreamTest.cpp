@@ -202,7 +202,14 @@ TEST(CellStream, DamagedRecordsFailTheImport)
     std::vector<unsigned char> longName = Int32(1);
     PutLE(longName, int32_t(1000));
     EXPECT_FALSE(ImportBytes(cell, longName, kCellProductVersion));
-    EXPECT_EQ(log.Text(), "Error  : TestWidthCell 5.5100,IntCell   ,Width        : Header import failed!\n");
+    EXPECT_FALSE(ImportBytes(cell, longName, kCellUnversionedVersion));
+    std::vector<unsigned char> tooShort = Int32(1);
+    PutRecord(tooShort, "Width", IntCell::kShortKey, "5.510000", Int32(4), -3);
+    tooShort.insert(tooShort.end(), 8, 0);
+    EXPECT_FALSE(ImportBytes(cell, tooShort, kCellProductVersion));
+    EXPECT_EQ(log.Text(), "Error  : TestWidthCell 5.5100,IntCell   ,Width        : Header import failed!\n"
+                          "Error  : TestWidthCell 5.5100                 : Import of tag header failed!\n"
+                          "Error  : TestWidthCell 5.5100,IntCell   ,Width        : Tag import failed!\n");
 }
 
 TEST(CellStream, LegacyRecordsReachTheirNewTags)
