@@ -94,7 +94,9 @@ inline constexpr bool kKeyKind = std::is_same_v<K, int> || std::is_same_v<K, dou
                                  std::is_same_v<K, unsigned long long>;
 
 template <class T>
-struct Keys;
+struct Keys {
+  static_assert(sizeof(T) == 0, "declare the order: specialise SortOrder<T> with one Key or one Cmp");
+};
 
 template <class T>
   requires KeyedOrder<T> && (!ThreeWayOrder<T>)
