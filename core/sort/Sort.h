@@ -94,7 +94,9 @@ inline constexpr bool kKeyKind = std::is_same_v<K, int> || std::is_same_v<K, dou
                                  std::is_same_v<K, unsigned long long>;
 
 template <class T>
-struct Keys;
+struct Keys {
+  static_assert(sizeof(T) == 0, "declare the order: specialise SortOrder<T> with one Key or one Cmp");
+};
 
 template <class T>
   requires KeyedOrder<T> && (!ThreeWayOrder<T>)
@@ -235,7 +237,15 @@ struct Net {
   static inline __attribute__((always_inline)) void Step(E* a) {
     E& x = a[I];
     E& y = a[J];
-    if (K::Lt(K::Of(F::Obj(y)), K::Of(F::Obj(x)))) {
+    if constexpr (std::is_arithmetic_v<E> || std::is_pointer_v<E>) {
+      // A number or a pointer: both slots are written back, exchanged or as they were,
+      // without a branch.
+      const E vx = x;
+      const E vy = y;
+      const bool swap = K::Lt(K::Of(F::Obj(vy)), K::Of(F::Obj(vx)));
+      x = swap ? vy : vx;
+      y = swap ? vx : vy;
+    } else if (K::Lt(K::Of(F::Obj(y)), K::Of(F::Obj(x)))) {
       E t = x;
       x = y;
       y = t;
