@@ -147,6 +147,8 @@ void AddCellClass(CellClassList& list)
 // The classes of the cell module (Cell, HCell, the tags, the two hierarchy actions, IntCell,
 // EnumICell).
 void AddCellModuleClasses(CellClassList& list);
+// The gate classes of the module (gate keys, gates, gate cells), listed by AddCellModuleClasses.
+void AddGateClasses(CellClassList& list);
 
 // Sorts the gathered classes by name in byte order and registers them in that order.
 void RegisterCellClasses(CellClassList& list);

@@ -11,6 +11,7 @@
 
 class VirtualGate;
 class GateKey;
+struct Chunk;
 
 class HCell : public Cell {
     CELL_KEYS(HCell, Cell)
@@ -33,6 +34,10 @@ public:
     bool IsThisSM() const override { return true; }
     bool IsProcess(unsigned long long actionKey) const override;
     bool operator==(const Cell& other) const override;
+    bool CalculateCellLocation(CellLocation& out) const override;
+    SSlave<Cell> GetCellFromHierarchy(const CellLocation& location) override;
+    bool Import(MemBlockReader& reader, double version, CellLinkList* links) override;
+    bool Export(MemBlockWriter& writer, bool withLinks) const override;
     SMaster<HCell>* ThisSM() override { return &m_self; }
     SSlave<HCell>* ThisSL() override { return &m_self; }
     const SMaster<HCell>* ThisSMC() const override { return &m_self; }
@@ -69,6 +74,10 @@ public:
     // cannot be cloned; a child whose class cannot be cloned is left out with its subtree.
     static HCell* CloneHierarchy(const HCell& source);
 
+    // Appends the chunks of this cell and its subtree in pre-order (chunk files); flag is the
+    // export flag of every Export. Stops with false at the first export that fails.
+    bool ExportChunks(Container<Chunk>& list, bool flag) const;
+
     // --- tags ------------------------------------------------------------------------------
     // Appends a tag that the cell then owns (the tag-building code of the classes).
     void AddTag(BTag* tag);
@@ -82,6 +91,12 @@ public:
     BTag* TagAt(int i) const { return i >= 0 && i < m_tags.Count() ? m_tags.m_array[i] : nullptr; }
     // The tag at i when it is a Tag (or LegacyTag), else null (also out of range).
     Tag* TagValueAt(int i) const;
+
+    // --- tag paths -------------------------------------------------------------------------
+    // Resolves path from this root: the cell owning the final tag and the tag's position (-1
+    // when the path ends at a cell). Version -1 is the current version; outputs are unchanged
+    // on failure.
+    bool EvalTagPath(SSlave<HCell>& cell, Index& index, const TagPath& path, double version);
 
     // --- queries ---------------------------------------------------------------------------
     unsigned long long CalcHCellPathCRC() const;
