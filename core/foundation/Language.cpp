@@ -8,7 +8,7 @@
 #include "core/foundation/SysIO.h"
 
 constinit GlobalFunc globalm = nullptr;
-constinit LanguageTableHolder global_language_table;
+constinit SObject<LanguageTable> global_language_table;
 
 // Only these rows of the translations ship with this build; other texts show in English.
 const char* const generated_language_table[][kLanguageColumns] = {
@@ -175,19 +175,6 @@ void LanguageTable::SaveLangOptions()
         if (m_productWord < 10) m_locale = 1033;
     }
     SaveLanguage();
-}
-
-LanguageTable* LanguageTableHolder::ObjDefer()
-{
-    if (!m_obj) m_obj = new (std::nothrow) LanguageTable;
-    return m_obj;
-}
-
-void LanguageTableHolder::ResetObj()
-{
-    LanguageTable* obj = m_obj;
-    m_obj = nullptr;
-    delete obj;
 }
 
 const char* LWMakeString(const char* text)

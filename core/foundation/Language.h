@@ -12,6 +12,7 @@
 #include "core/foundation/Container.h"
 #include "core/foundation/DynamicArray.h"
 #include "core/foundation/DynamicString.h"
+#include "core/foundation/SObject.h"
 
 // The host's global-function accessor: set by the host adapter at its first activation, null
 // until then. "Product Info" gives the product word, "Locale Info" the locale (a Windows LCID).
@@ -74,22 +75,7 @@ private:
 };
 
 // The process-wide table, created on first use (also from static initialisation).
-class LanguageTableHolder {
-public:
-    constexpr LanguageTableHolder() noexcept = default;
-    ~LanguageTableHolder() { ResetObj(); }
-    LanguageTableHolder(const LanguageTableHolder&) = delete;
-    LanguageTableHolder& operator=(const LanguageTableHolder&) = delete;
-
-    LanguageTable* ObjDefer();
-    LanguageTable* Obj() const { return m_obj; }
-    void ResetObj();
-
-private:
-    LanguageTable* m_obj = nullptr;
-};
-
-extern constinit LanguageTableHolder global_language_table;
+extern constinit SObject<LanguageTable> global_language_table;
 
 // The lookups on the process-wide table; the texts stay valid until the module unloads.
 const char* LWMakeString(const char* text);

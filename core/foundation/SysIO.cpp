@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,6 +18,8 @@
 #include <ctime>
 #include <memory>
 #include <new>
+#include <system_error>
+#include <thread>
 
 extern char** environ;
 
@@ -35,17 +38,35 @@ bool AllKeysUp(e_Key)
     return false;
 }
 
+// Started programs are not waited for, but their end is collected so that none stays behind
+// as a zombie of the host.
+void ReapLater(pid_t pid)
+{
+    try {
+        std::thread([pid] {
+            int status;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+    }
+}
+
 bool SpawnProgram(const char* program, const char* const* argv)
 {
     pid_t pid;
-    return posix_spawn(&pid, program, nullptr, nullptr, const_cast<char* const*>(argv), environ) == 0;
+    if (posix_spawn(&pid, program, nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
+    ReapLater(pid);
+    return true;
 }
 
 bool XdgOpen(const char* url)
 {
     const char* argv[] = {"xdg-open", url, nullptr};
     pid_t pid;
-    return posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) == 0;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
+    ReapLater(pid);
+    return true;
 }
 
 constinit SysIO::KeyStateProvider g_keys = &AllKeysUp;
@@ -235,15 +256,8 @@ void SetSysIOFactory(SysIOFactory factory)
 
 SysIO* SysIOHolder::ObjDefer()
 {
-    if (!m_obj && g_factory) m_obj = g_factory();
-    return m_obj;
-}
-
-void SysIOHolder::ResetObj()
-{
-    SysIO* obj = m_obj;
-    m_obj = nullptr;
-    delete obj;
+    if (!Obj() && g_factory) SetObj(g_factory());
+    return Obj();
 }
 
 // ---- virtual operations with base bodies -------------------------------------------------
@@ -389,7 +403,7 @@ bool SysIO::MakeDir(const char* path)
     if (parts.Count() == 0) return false;
     DynamicString<char> text("");
     for (int i = 0; i < parts.Count(); ++i) {
-        if (i > 0) text.AddString("/");
+        if (i > 0 && !(text.Length() == 1 && text[0] == '/')) text.AddString("/");
         text.AddString(*parts[i]);
         if (text.Length() == 0) {
             text.SetString("/");

@@ -10,11 +10,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "core/foundation/ColorVec.h"
 #include "core/foundation/Container.h"
 #include "core/foundation/DynamicString.h"
 #include "core/foundation/Path.h"
+#include "core/foundation/SObject.h"
 #include "core/foundation/VEC.h"
 #include "core/sort/Sort.h"
 
@@ -52,6 +54,9 @@ struct WDIR {
     char fullPath[261];
     char name[257];
 };
+
+static_assert(std::is_trivially_copyable_v<WFILE> && sizeof(WFILE) == 518);
+static_assert(std::is_trivially_copyable_v<WDIR> && sizeof(WDIR) == 518);
 
 template <>
 struct SortOrder<WFILE> {
@@ -188,21 +193,12 @@ private:
     Web m_web;
 };
 
-// The process-wide object. Empty until first use; ObjDefer then creates the host's subclass
-// through the installed factory (null while no host layer has installed one).
-class SysIOHolder {
+// The process-wide object: a holder of the host's subclass. Empty until first use; ObjDefer then
+// creates the object through the installed factory (null while no host layer has installed one).
+class SysIOHolder : public SObject<SysIO> {
 public:
     constexpr SysIOHolder() noexcept = default;
-    ~SysIOHolder() { ResetObj(); }
-    SysIOHolder(const SysIOHolder&) = delete;
-    SysIOHolder& operator=(const SysIOHolder&) = delete;
-
     SysIO* ObjDefer();
-    SysIO* Obj() const { return m_obj; }
-    void ResetObj();
-
-private:
-    SysIO* m_obj = nullptr;
 };
 
 extern constinit SysIOHolder sys;

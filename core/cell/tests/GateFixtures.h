@@ -3,15 +3,51 @@
 #pragma once
 
 #include "core/cell/ChunkFile.h"
+#include "core/cell/GCell.h"
 #include "core/cell/GateKey.h"
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+class MemGate;
+
+// The key of a memory gate: a name, equal keys by equal names.
+class MemGateKey : public GateKey {
+    CELL_KEYS(MemGateKey, GateKey)
+public:
+    MemGateKey() = default;
+    explicit MemGateKey(const char* name) : m_name(name) {}
+    unsigned long long GateShortKey() const override;
+    unsigned long long KeyShort() const override { return GateKey::KeyShort() ^ Fnv1a64(std::string_view(m_name.Text())); }
+    bool operator==(const Cell& other) const override
+    {
+        const MemGateKey* o = dynamic_cast<const MemGateKey*>(&other);
+        return o && o->ShortKey() == ShortKey() && o->m_name == m_name;
+    }
+    void Copy(const Cell& source) override
+    {
+        if (const MemGateKey* o = dynamic_cast<const MemGateKey*>(&source)) m_name.SetString(o->m_name);
+    }
+    static Cell* Create() { return new MemGateKey(); }
+    DynamicString<char> m_name;
+};
+
+// A key whose gate class is not registered anywhere.
+class NoGateKey : public GateKey {
+    CELL_KEYS(NoGateKey, GateKey)
+public:
+    unsigned long long GateShortKey() const override { return Crc64OfName("NoSuchGate"); }
+    static Cell* Create() { return new NoGateKey(); }
+};
+
 class MemGate : public VirtualGate {
+    CELL_KEYS(MemGate, VirtualGate)
 public:
     MemGate() : m_key("memory") {}
+    static HCell* Create() { return new MemGate(); }
 
     void IniKey(const GateKey& key) override { m_key.Copy(key); }
     bool Open(e_RW mode) override
@@ -57,9 +93,43 @@ public:
     int reads = 0;
 
 private:
-    HddGateKey m_key;
+    MemGateKey m_key;
     int m_mode = -1;
     size_t m_pos = 0;
+};
+
+inline unsigned long long MemGateKey::GateShortKey() const { return MemGate::kShortKey; }
+
+// A hierarchical cell whose import fails when its data says so (first byte 1); it exports 0.
+class FailingImportCell : public HCell {
+    CELL_KEYS(FailingImportCell, HCell)
+public:
+    bool Import(MemBlockReader& reader, double, CellLinkList*) override
+    {
+        unsigned char flag = 0;
+        return !reader.ReadNextRaw(&flag, 1) || flag == 0;
+    }
+    bool Export(MemBlockWriter& writer, bool) const override
+    {
+        const unsigned char flag = m_fail ? 1 : 0;
+        return writer.AddRaw(&flag, 1);
+    }
+    static HCell* Create() { return new FailingImportCell(); }
+    bool m_fail = false;
+};
+
+// Gate tests: the test gate classes registered, the gate-cell table started and emptied.
+class GateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Cell::Register<MemGateKey>();
+        Cell::Register<MemGate>();
+        Cell::Register<NoGateKey>();
+        Cell::Register<FailingImportCell>();
+        GCell::s_gcelltable.Start(64);
+    }
+    void TearDown() override { GCell::s_gcelltable.Empty(); }
 };
 
 inline std::vector<unsigned char> HexBytes(const char* hex)

@@ -508,8 +508,9 @@ TEST_F(SysIOTest, ClockDateAndUser)
     double t0 = SysIO::Ticks();
     Thread::Sleep(20, nullptr);
     double t1 = SysIO::Ticks();
-    EXPECT_GE(t1 - t0, 0.019);
-    EXPECT_EQ(t0 * 1000.0, double((long long)(t0 * 1000.0 + 0.5)));  // whole milliseconds
+    EXPECT_GE(t1 - t0, 0.0185);  // 20 ms less at most one truncated millisecond
+    double ms = t0 * 1000.0;
+    EXPECT_NEAR(ms, double((long long)(ms + 0.5)), 1e-6);  // whole milliseconds
     DynamicString<char> d;
     SysIO::DateUTC(d);
     EXPECT_TRUE(MatchesShape(S(d), "99.99.9999")) << S(d);

@@ -195,3 +195,55 @@ TEST(ColorVecTest, PackedChannels) {
   EXPECT_EQ(c.B(), 0.0f);
   EXPECT_EQ(c.A(), 128.0f / 255.0f);
 }
+
+#include "core/foundation/MemBlock.h"
+
+TEST(VecStreamTest, SizesAndRoundTrip) {
+  MemBlock block;
+  MemBlockWriter w(block);
+  ASSERT_TRUE(V2(1.5, -2).Export(w));
+  EXPECT_EQ(block.ContentSize(), 16u);
+  ASSERT_TRUE(V3(1, 2, 3).Export(w));
+  EXPECT_EQ(block.ContentSize(), 40u);
+  ASSERT_TRUE(Vec4<double>(1, 2, 3, 4).Export(w));
+  EXPECT_EQ(block.ContentSize(), 72u);
+  ASSERT_TRUE(Vec2<int>(-1, 7).Export(w));
+  EXPECT_EQ(block.ContentSize(), 80u);
+  ASSERT_TRUE(Vec2<float>(0.5f, 3).Export(w));
+  EXPECT_EQ(block.ContentSize(), 88u);
+
+  // Little-endian IEEE bytes: 1.5 is 0x3FF8000000000000.
+  MemBlockReader raw(block);
+  unsigned char b[8];
+  ASSERT_TRUE(raw.ReadNextRaw(b, 8));
+  const unsigned char expect[8] = {0, 0, 0, 0, 0, 0, 0xF8, 0x3F};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(b[i], expect[i]);
+
+  MemBlockReader r(block);
+  V2 a;
+  V3 c;
+  Vec4<double> d;
+  Vec2<int> e;
+  Vec2<float> f;
+  ASSERT_TRUE(a.Import(r) && c.Import(r) && d.Import(r) && e.Import(r) && f.Import(r));
+  EXPECT_EQ(a, V2(1.5, -2));
+  EXPECT_EQ(c, V3(1, 2, 3));
+  EXPECT_EQ(d, Vec4<double>(1, 2, 3, 4));
+  EXPECT_EQ(e, Vec2<int>(-1, 7));
+  EXPECT_EQ(f, Vec2<float>(0.5f, 3));
+  EXPECT_EQ(r.RemainingBytes(), 0u);
+}
+
+TEST(VecStreamTest, ShortImportStopsAtTheFailingComponent) {
+  MemBlock block;
+  MemBlockWriter w(block);
+  double x = 5, y = 6;
+  w.Add(x);
+  w.Add(y);
+  w.Add(static_cast<unsigned char>(1));  // a partial third component
+  MemBlockReader r(block);
+  V3 v(-1, -2, -3);
+  EXPECT_FALSE(v.Import(r));
+  EXPECT_EQ(v.x, 5);
+  EXPECT_EQ(v.y, 6);
+}
