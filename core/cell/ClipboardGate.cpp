@@ -1,5 +1,6 @@
 #include "core/cell/ClipboardGate.h"
 
+#include "core/cell/ValueCells.h"
 #include "core/foundation/Base64.h"
 
 #include <climits>
@@ -8,30 +9,6 @@
 ClipboardGateKey ClipboardGate::s_key;
 
 unsigned long long ClipboardGateKey::GateShortKey() const { return ClipboardGate::kShortKey; }
-
-namespace {
-
-// A StringCell's text moves through its stream form, the string stream, so the gate needs no
-// more of the class than its key.
-bool StringCellText(const Cell& cell, DynamicString<char>& text)
-{
-    MemBlock block;
-    MemBlockWriter writer(block);
-    if (!cell.Export(writer, false)) return false;
-    MemBlockReader reader(block);
-    return text.Import(reader);
-}
-
-bool SetStringCellText(Cell& cell, const DynamicString<char>& text)
-{
-    MemBlock block;
-    MemBlockWriter writer(block);
-    if (!text.Export(writer)) return false;
-    MemBlockReader reader(block);
-    return cell.Import(reader, 0.0, nullptr);
-}
-
-}  // namespace
 
 ClipboardGate::ClipboardGate() { m_window = WndGx::WndM(); }
 
@@ -117,10 +94,10 @@ bool ClipboardGate::Read(void* data, unsigned long long n)
 
 void ClipboardGate::WriteCell(const Cell& cell)
 {
-    if (cell.ShortKey() == kStringCellKey)
+    // Exactly the class StringCell: derived classes carry more than text and go by chunk.
+    if (cell.ShortKey() == StringCell::kShortKey)
     {
-        DynamicString<char> text;
-        if (StringCellText(cell, text)) m_text.AddString(text);
+        if (const StringCell* text = dynamic_cast<const StringCell*>(&cell)) m_text.AddString(text->Value());
         return;
     }
     ChunkList list;
@@ -152,8 +129,10 @@ bool ClipboardGate::ReadCell(SMaster<Cell>& result)
 
     if (IsOpen()) Close();
     if (!Open(e_RW_Read)) return false;
-    Cell* text = CreateByKey(kStringCellKey);
-    if (!text) return false;
+    StringCell* text = new StringCell();
+    text->ValueM().AddString(m_text);
     result = text;
-    return SetStringCellText(*text, m_text);
+    return true;
 }
+
+static_assert(ClipboardGate::kStringCellKey == StringCell::kShortKey);

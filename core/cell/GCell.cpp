@@ -2,6 +2,7 @@
 
 #include "core/cell/ClipboardGate.h"
 #include "core/cell/DragDropGate.h"
+#include "core/cell/CellLocation.h"
 #include "core/cell/HddGate.h"
 
 #include <new>
@@ -202,6 +203,29 @@ bool SkipSubtree(const ChunkList& list, int& next, int count)
 
 double ChunkVersion(const Chunk& chunk) { return chunk.version.GetDouble(); }
 
+// Fills every pending link, in list order, with the cell its location names: in root when the
+// location's gate is root's own, else in the tree registered under the location's key, which is
+// loaded by its key on first use (and stays registered, loaded or not).
+void ResolveLinks(GCell& root, CellLinkList& links)
+{
+    for (int i = 0; i < links.Count(); ++i)
+    {
+        CellLinkPair* pair = links[i];
+        if (!pair) continue;
+        const GateKey* key = pair->first.m_gate_key.Obj();
+        if (!key) continue;
+        GCell* tree = nullptr;
+        const GateKey* own = root.GateKeyC();
+        if (own && key->operator==(*own))
+            tree = &root;
+        else if (GCell* found = GCell::s_gcelltable.FindCell(*key))
+            tree = found;
+        else
+            tree = GCell::OpenByKey(*key);
+        pair->second = tree ? tree->GetCellFromHierarchy(pair->first) : SSlave<Cell>();
+    }
+}
+
 }  // namespace
 
 bool GCell::Create(SObject<GCell>& holder, ChunkList& list)
@@ -216,9 +240,10 @@ bool GCell::Create(SObject<GCell>& holder, ChunkList& list)
         delete made;
         return false;
     }
+    CellLinkList links;
     {
         MemBlockReader reader(head.data);
-        if (!root->Import(reader, ChunkVersion(head), nullptr))
+        if (!root->Import(reader, ChunkVersion(head), &links))
         {
             delete root;
             return false;
@@ -271,7 +296,7 @@ bool GCell::Create(SObject<GCell>& holder, ChunkList& list)
             continue;
         }
         MemBlockReader reader(chunk.data);
-        if (!child->Import(reader, ChunkVersion(chunk), nullptr) || stack.m_count >= kMaxTreeDepth)
+        if (!child->Import(reader, ChunkVersion(chunk), &links) || stack.m_count >= kMaxTreeDepth)
         {
             ok = false;
             break;
@@ -286,6 +311,7 @@ bool GCell::Create(SObject<GCell>& holder, ChunkList& list)
 
     if (GCell* old = holder.Obj()) root->m_gate.SetObj(old->m_gate.ExcludeObj());
     holder.SetObj(root);
+    ResolveLinks(*root, links);
     root->ReconnectExTags();
     return true;
 }

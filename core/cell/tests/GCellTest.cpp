@@ -267,3 +267,60 @@ TEST_F(GateTest, RebuildRefusesDamagedLists)
         EXPECT_EQ(doc.cell->GateP(), doc.gate) << c.what;
     }
 }
+
+// References into another document load it once, by its key, and every later link reuses it; a
+// document that cannot be opened leaves its links empty and the rest of the load intact.
+TEST_F(GateTest, LinksIntoOtherDocumentsLoadThemOnce)
+{
+    {
+        Registered b("B");
+        b.cell->ConnectAdd(new TestShape());
+        ASSERT_TRUE(b.cell->ExportHiearchyChunks(false));
+        Registered a("A");
+        TestWidget* w1 = new TestWidget();
+        TestWidget* w2 = new TestWidget();
+        a.cell->ConnectAdd(w1);
+        a.cell->ConnectAdd(w2);
+        HCell* shape = b.cell->ChildAt(0);
+        w1->TagValueAt(0)->LinksM().Add(*shape);
+        w2->TagValueAt(0)->LinksM().Add(*shape);
+        w2->TagValueAt(0)->LinksM().Add(*w1);  // within the document itself
+        ASSERT_TRUE(a.cell->ExportHiearchyChunks(true));
+    }
+
+    // A new session: both documents exist only behind their gates.
+    GCell::s_gcelltable.Empty();
+    GCell::s_gcelltable.Start(64);
+    GCell* a = GCell::OpenByKey(MemGateKey("A"));
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->ChildCount(), 2);
+    GCell* b = GCell::s_gcelltable.FindCell(MemGateKey("B"));
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->ChildCount(), 1);
+    EXPECT_EQ(static_cast<MemGate*>(b->GateP())->opens, 1);
+    EXPECT_EQ(GCell::s_gcelltable.Count(), 2);
+
+    const Synapser* first = a->ChildAt(0)->TagValueAt(0)->Links();
+    const Synapser* second = a->ChildAt(1)->TagValueAt(0)->Links();
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(first->Count(), 1);
+    ASSERT_EQ(second->Count(), 2);
+    EXPECT_EQ(first->Target(0), b->ChildAt(0));
+    EXPECT_EQ(second->Target(0), b->ChildAt(0));
+    EXPECT_EQ(second->Target(1), a->ChildAt(0));
+
+    // Without document B.
+    GCell::s_gcelltable.Empty();
+    GCell::s_gcelltable.Start(64);
+    MemGate::Store().erase("B");
+    a = GCell::OpenByKey(MemGateKey("A"));
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->ChildCount(), 2);
+    second = a->ChildAt(1)->TagValueAt(0)->Links();
+    ASSERT_EQ(second->Count(), 2);
+    EXPECT_EQ(second->Target(0), nullptr);
+    EXPECT_EQ(second->Target(1), a->ChildAt(0));
+    b = GCell::s_gcelltable.FindCell(MemGateKey("B"));
+    ASSERT_NE(b, nullptr);  // the empty gate cell stays registered
+    EXPECT_EQ(b->ChildCount(), 0);
+}

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
     {
         if (const MemGateKey* o = dynamic_cast<const MemGateKey*>(&source)) m_name.SetString(o->m_name);
     }
+    bool Export(MemBlockWriter& writer, bool) const override { return m_name.Export(writer); }
+    bool Import(MemBlockReader& reader, double, CellLinkList*) override { return m_name.Import(reader); }
     static Cell* Create() { return new MemGateKey(); }
     DynamicString<char> m_name;
 };
@@ -53,17 +56,30 @@ public:
     bool Open(e_RW mode) override
     {
         if (m_mode != -1 || failOpen) return false;
+        if (mode == e_RW_Read && Shared() && !Store().count(Name())) return false;  // no such document
         m_mode = mode;
         m_pos = 0;
         if (mode == e_RW_Write) bytes.clear();
+        if (mode == e_RW_Read && Shared()) bytes = Store()[Name()];
         ++opens;
         return true;
     }
     bool Close() override
     {
+        if (m_mode == e_RW_Write && Shared()) Store()[Name()] = bytes;
         m_mode = -1;
         return !failClose;
     }
+
+    // Documents of gates made from keys outlive their gates here, by key name (the fixed
+    // "memory" gates of the chunk tests keep their bytes to themselves).
+    static std::map<std::string, std::vector<unsigned char>>& Store()
+    {
+        static std::map<std::string, std::vector<unsigned char>> store;
+        return store;
+    }
+    std::string Name() const;
+    bool Shared() const { return Name() != "memory"; }
     bool Write(const void* data, unsigned long long n) override
     {
         if (m_mode != e_RW_Write) return false;
@@ -99,6 +115,7 @@ private:
 };
 
 inline unsigned long long MemGateKey::GateShortKey() const { return MemGate::kShortKey; }
+inline std::string MemGate::Name() const { return m_key.m_name.Text(); }
 
 // A hierarchical cell whose import fails when its data says so (first byte 1); it exports 0.
 class FailingImportCell : public HCell {
@@ -128,8 +145,13 @@ protected:
         Cell::Register<NoGateKey>();
         Cell::Register<FailingImportCell>();
         GCell::s_gcelltable.Start(64);
+        MemGate::Store().clear();
     }
-    void TearDown() override { GCell::s_gcelltable.Empty(); }
+    void TearDown() override
+    {
+        GCell::s_gcelltable.Empty();
+        MemGate::Store().clear();
+    }
 };
 
 inline std::vector<unsigned char> HexBytes(const char* hex)
@@ -173,4 +195,17 @@ inline std::vector<unsigned char> BlockBytes(const MemBlock& block)
     MemBlockReader reader(block);
     if (!out.empty()) reader.ReadNextRaw(out.data(), out.size());
     return out;
+}
+
+// The text of a cell with the string stream form (null result: "<none>").
+inline std::string StreamText(const Cell* cell)
+{
+    if (!cell) return "<none>";
+    MemBlock block;
+    MemBlockWriter writer(block);
+    if (!cell->Export(writer, false)) return "<export failed>";
+    DynamicString<char> text;
+    MemBlockReader reader(block);
+    if (!text.Import(reader)) return "<not a text>";
+    return text.Text();
 }
