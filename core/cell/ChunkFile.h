@@ -13,6 +13,7 @@
 // stored checksum of 0 is never compared.
 #pragma once
 
+#include "core/cell/CellStream.h"
 #include "core/cell/VirtualGate.h"
 
 // One cell of a tree, owned by a chunk list (Container<Chunk>).
@@ -34,7 +35,7 @@ inline constexpr int32_t kChunkMarkerOldVersion = -1;
 // Version of chunks of the older layouts.
 inline constexpr const char* kChunkOldVersionText = "5.2036";
 // Versions written: whole trees carry the product version, single cells 0.
-inline constexpr double kChunkTreeVersion = 5.51;
+inline constexpr double kChunkTreeVersion = kCellProductVersion;
 inline constexpr double kChunkCellVersion = 0.0;
 // Largest piece in which data is read from a gate.
 inline constexpr unsigned long long kChunkReadPiece = 1048576;

@@ -134,5 +134,3 @@ bool ClipboardGate::ReadCell(SMaster<Cell>& result)
     result = text;
     return true;
 }
-
-static_assert(ClipboardGate::kStringCellKey == StringCell::kShortKey);

@@ -44,8 +44,6 @@ public:
     // The clipboard text of the last Open or Close.
     const DynamicString<char>& Text() const { return m_text; }
 
-    static constexpr unsigned long long kStringCellKey = Crc64OfName("StringCell");
-
     static HCell* Create() { return new ClipboardGate(); }
 
 private:

@@ -116,7 +116,7 @@ public:
 
     // Trees deeper than this are refused when rebuilt, so a hostile file cannot exhaust the
     // stack of the recursive tree walks.
-    static constexpr int kMaxTreeDepth = 4096;
+    static constexpr int kMaxTreeDepth = 2000;
 
     static GCellTable s_gcelltable;
 

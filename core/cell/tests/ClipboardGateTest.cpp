@@ -82,7 +82,7 @@ TEST_F(ClipboardTest, StringCellsTravelAsPlainText)
     SMaster<Cell> result;
     Cell* pasted = Paste(result);
     ASSERT_NE(pasted, nullptr);
-    EXPECT_EQ(pasted->ShortKey(), ClipboardGate::kStringCellKey);
+    EXPECT_EQ(pasted->ShortKey(), StringCell::kShortKey);
     EXPECT_EQ(StreamText(pasted), "Fl\xC3\xA4" "che 2 m\xC2\xB2");
 }
 
@@ -122,7 +122,7 @@ TEST_F(ClipboardTest, OtherTextPastesAsAStringCell)
         EXPECT_TRUE(gate->IsOpen());  // left for the caller to close
         EXPECT_TRUE(gate->Close());
         ASSERT_NE(result.Obj(), nullptr);
-        EXPECT_EQ(result->ShortKey(), ClipboardGate::kStringCellKey) << text;
+        EXPECT_EQ(result->ShortKey(), StringCell::kShortKey) << text;
         EXPECT_EQ(StreamText(result.Obj()), text);
     }
 }
@@ -139,7 +139,7 @@ TEST_F(ClipboardTest, HierarchicalCellsArePastedAsText)
         SMaster<Cell> result;
         Cell* pasted = Paste(result);
         ASSERT_NE(pasted, nullptr);
-        EXPECT_EQ(pasted->ShortKey(), ClipboardGate::kStringCellKey);
+        EXPECT_EQ(pasted->ShortKey(), StringCell::kShortKey);
         EXPECT_EQ(StreamText(pasted), text);
         EXPECT_EQ(GCell::s_gcelltable.Count(), registered);
         delete cell;

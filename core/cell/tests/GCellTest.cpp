@@ -182,6 +182,7 @@ TEST_F(GateTest, SaveAndLoadATreeThroughItsGate)
     Registered doc("doc");
     ASSERT_NE(doc.gate, nullptr);
     TestShape* shape = new TestShape();
+    static_cast<IntCell*>(shape->TagValueAt(0)->Value())->Ini(42);
     shape->ConnectAdd(new HCell());
     doc.cell->ConnectAdd(shape);
     doc.cell->ConnectAdd(new TestWidget());
@@ -196,6 +197,7 @@ TEST_F(GateTest, SaveAndLoadATreeThroughItsGate)
     ASSERT_EQ(root->ChildCount(), 2);
     EXPECT_EQ(root->ChildAt(0)->ShortKey(), TestShape::kShortKey);
     EXPECT_EQ(root->ChildAt(0)->ChildCount(), 1);
+    EXPECT_TRUE(*root->ChildAt(0)->TagValueAt(0)->Value() == IntCell(42));
     EXPECT_EQ(root->ChildAt(1)->ShortKey(), TestWidget::kShortKey);
     EXPECT_EQ(root->ChildAt(0)->Parent(), root);
     EXPECT_TRUE(root->IsDirty());
@@ -323,4 +325,32 @@ TEST_F(GateTest, LinksIntoOtherDocumentsLoadThemOnce)
     b = GCell::s_gcelltable.FindCell(MemGateKey("B"));
     ASSERT_NE(b, nullptr);  // the empty gate cell stays registered
     EXPECT_EQ(b->ChildCount(), 0);
+}
+
+TEST_F(GateTest, DirtyReachesTheGateFirst)
+{
+    Registered doc("doc");
+    doc.cell->Refresh();
+    doc.gate->Refresh();
+    ASSERT_FALSE(doc.cell->IsDirty());
+    ASSERT_FALSE(doc.gate->IsDirty());
+    doc.cell->Dirty();
+    EXPECT_TRUE(doc.gate->IsDirty());
+    EXPECT_TRUE(doc.cell->IsDirty());
+}
+
+TEST(GateModeMessage, StreamsFourBytes)
+{
+    VirtualGate_Get_GateMode_Msg msg;
+    EXPECT_EQ(msg.m_mode, -1);
+    MemBlock block;
+    MemBlockWriter writer(block);
+    ASSERT_TRUE(msg.Export(writer, false));
+    EXPECT_EQ(BlockBytes(block), HexBytes("ffffffff"));
+    VirtualGate_Get_GateMode_Msg back;
+    back.m_mode = 5;
+    MemBlockReader reader(block);
+    ASSERT_TRUE(back.Import(reader, 0.0, nullptr));
+    EXPECT_EQ(back.m_mode, -1);
+    EXPECT_FALSE(back.Import(reader, 0.0, nullptr));
 }

@@ -49,10 +49,15 @@ public:
 class MemGate : public VirtualGate {
     CELL_KEYS(MemGate, VirtualGate)
 public:
-    MemGate() : m_key("memory") {}
+    // A gate made directly is the private "memory" gate with a file key; one made from a
+    // MemGateKey takes that key and shares its document by the key's name.
+    MemGate() : m_key(new HddGateKey("memory")) {}
     static HCell* Create() { return new MemGate(); }
 
-    void IniKey(const GateKey& key) override { m_key.Copy(key); }
+    void IniKey(const GateKey& key) override
+    {
+        if (GateKey* copy = dynamic_cast<GateKey*>(key.Clone())) m_key.SetObj(copy);
+    }
     bool Open(e_RW mode) override
     {
         if (m_mode != -1 || failOpen) return false;
@@ -97,7 +102,7 @@ public:
         return true;
     }
     bool IsOpen() const override { return m_mode != -1; }
-    const GateKey& Key() const override { return m_key; }
+    const GateKey& Key() const override { return *m_key; }
 
     size_t Position() const { return m_pos; }
 
@@ -109,13 +114,17 @@ public:
     int reads = 0;
 
 private:
-    MemGateKey m_key;
+    SObject<GateKey> m_key;
     int m_mode = -1;
     size_t m_pos = 0;
 };
 
 inline unsigned long long MemGateKey::GateShortKey() const { return MemGate::kShortKey; }
-inline std::string MemGate::Name() const { return m_key.m_name.Text(); }
+inline std::string MemGate::Name() const
+{
+    const MemGateKey* key = dynamic_cast<const MemGateKey*>(m_key.Obj());
+    return key ? key->m_name.Text() : "memory";
+}
 
 // A hierarchical cell whose import fails when its data says so (first byte 1); it exports 0.
 class FailingImportCell : public HCell {
@@ -147,10 +156,14 @@ protected:
         GCell::s_gcelltable.Start(64);
         MemGate::Store().clear();
     }
+    // The class table goes back to the test variant's own registration.
     void TearDown() override
     {
         GCell::s_gcelltable.Empty();
         MemGate::Store().clear();
+        Cell::EmptyCellTable();
+        Cell::StartCellTable();
+        RegisterAllCells();
     }
 };
 
