@@ -298,12 +298,11 @@ bool ParameterMap::ImportFromCpp()
     if (imported) return true;
     imported = true;
     const GeneratedTable& table = GeneratedTableM();
-    unsigned long long previous = 0;
     for (int i = 0; i < table.count; ++i) {
         const s_ParameterMapRecord& r = table.records[i];
-        // Each owner's records stand together: a new owner starts a new map.
-        if (r.owner != previous) AddMap(r.owner);
-        previous = r.owner;
+        // Move makes the owner's map on its first record and adds to it afterwards, so records
+        // of an owner that do not stand together are kept too (a new map for each run of records
+        // would replace the earlier one with its items).
         ParameterMapItem* item = new (std::nothrow) ParameterMapItem();
         if (item == nullptr) continue;
         item->SetId(r.id);

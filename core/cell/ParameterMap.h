@@ -94,8 +94,8 @@ protected:
     Container<ParameterMapItem> m_items;
 };
 
-// One record of a generated table. The records of one owner stand together; the table ends
-// with a closing record (owner 0, id -1, id count 0).
+// One record of a generated table. The generator writes each owner's records together, map
+// after map, and ends the table with a closing record (owner 0, id -1, id count 0).
 struct s_ParameterMapRecord {
     unsigned long long owner;
     int32_t id;

@@ -125,12 +125,15 @@ TEST(ChunkString, SequencesReadBackInOrder)
     const unsigned char expected[] = {0x45, 0x22, 0x64, 0x41, 0x00};
     EXPECT_EQ(std::memcmp(s.Buffer(), expected, sizeof expected), 0);
 
-    s.ChunkWriteDouble(0.5);
-    s.ChunkWriteDouble(7.0);
-    s.ChunkWriteInt(-1);
     int a = 0, b = 0, e = 0;
     double c = 0, d = 0;
     EXPECT_TRUE(s.ChunkReadInt(a));
+    EXPECT_EQ(s.m_read_pos, 1);
+    // Writing never moves the read position.
+    s.ChunkWriteDouble(0.5);
+    s.ChunkWriteDouble(7.0);
+    s.ChunkWriteInt(-1);
+    EXPECT_EQ(s.m_read_pos, 1);
     EXPECT_TRUE(s.ChunkReadInt(b));
     EXPECT_TRUE(s.ChunkReadDouble(c));
     EXPECT_TRUE(s.ChunkReadDouble(d));

@@ -198,6 +198,25 @@ TEST_F(ParameterMapTest, UnusedItemsBecomeObsolete)
     EXPECT_FALSE(fence->Items()[1]->IsObsolete());
 }
 
+TEST_F(ParameterMapTest, OwnerRecordsApartAreAllKept)
+{
+    const s_ParameterMapRecord table[] = {
+        {kBox, 10, 1, 2, 0, false, 5.2507, "A(1)->B(2)"},
+        {kCyl, 11, 2, 2, 0, false, 5.2507, "A(1)->B(2)"},
+        {kBox, 13, 1, 2, 0, false, 5.2507, "A(1)->C(3)"},
+        {0, -1, 0, 2, 0, false, 0.0, nullptr},
+    };
+    ParameterMap::SetGeneratedTable(table, 4);
+    ParameterMap::ResetGlobalMaps();
+    EXPECT_EQ(Obtain(kBox, 1, 2, "A(1)->B(2)"), 10);
+    EXPECT_EQ(Obtain(kBox, 1, 2, "A(1)->C(3)"), 13);
+    EXPECT_EQ(Obtain(kCyl, 2, 2, "A(1)->B(2)"), 11);
+    EXPECT_EQ(ParameterMap::FindParameterMap(kBox)->Items().Count(), 2);
+    EXPECT_EQ(ParameterMap::IdGenerator(), 14);
+    // A null path text reads as the empty path.
+    EXPECT_EQ(Obtain(0, 0, 2, ""), -1);
+}
+
 TEST_F(ParameterMapTest, MapsStreamAndCopy)
 {
     EXPECT_EQ(Obtain(kBox, 1, 4, "BoxObj(bcdf0cb64ec15917)->Width(1)"), kFixtureEnd);
