@@ -152,3 +152,6 @@ public:
     explicit ScenePathArg(const DynamicString<char>& path) : PathArg(path) {}
     static Arg* Create(ArgWords& words);
 };
+
+// The argument classes with factories that make nothing, listed by AddCellModuleClasses.
+void AddArgClasses(CellClassList& list);

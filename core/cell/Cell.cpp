@@ -1,5 +1,6 @@
 #include "core/cell/Cell.h"
 
+#include "core/cell/Arg.h"
 #include "core/cell/EnumICell.h"
 #include "core/cell/HCell.h"
 #include "core/cell/IntCell.h"

@@ -149,9 +149,6 @@ void AddCellClass(CellClassList& list)
 void AddCellModuleClasses(CellClassList& list);
 // The gate classes of the module (gate keys, gates, gate cells), listed by AddCellModuleClasses.
 void AddGateClasses(CellClassList& list);
-// The command-line argument classes (keys only: their factories make nothing), listed by
-// AddCellModuleClasses.
-void AddArgClasses(CellClassList& list);
 
 // Sorts the gathered classes by name in byte order and registers them in that order.
 void RegisterCellClasses(CellClassList& list);
