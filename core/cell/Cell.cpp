@@ -1,8 +1,10 @@
 #include "core/cell/Cell.h"
 
+#include "core/cell/Arg.h"
 #include "core/cell/EnumICell.h"
 #include "core/cell/HCell.h"
 #include "core/cell/IntCell.h"
+#include "core/cell/ParameterMap.h"
 #include "core/cell/StdHCell.h"
 #include "core/cell/Tag.h"
 #include "core/cell/ValueCells.h"
@@ -128,6 +130,8 @@ void AddCellModuleClasses(CellClassList& list)
     AddValueCellClasses(list);
     AddTagPathClasses(list);
     AddDeclaredSampleClasses(list);
+    AddArgClasses(list);
+    AddParameterMapClasses(list);
 }
 
 void RegisterCellClasses(CellClassList& list)
