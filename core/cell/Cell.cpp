@@ -122,6 +122,7 @@ void AddCellModuleClasses(CellClassList& list)
     AddCellClass<HCell_Replace_Act>(list);
     AddCellClass<IntCell>(list);
     AddCellClass<EnumICell>(list);
+    AddRequestCellClasses(list);
 }
 
 void RegisterCellClasses(CellClassList& list)

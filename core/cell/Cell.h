@@ -148,6 +148,9 @@ void AddCellClass(CellClassList& list)
 // EnumICell).
 void AddCellModuleClasses(CellClassList& list);
 
+// The script, message, action and command cells, listed by AddCellModuleClasses.
+void AddRequestCellClasses(CellClassList& list);
+
 // Sorts the gathered classes by name in byte order and registers them in that order.
 void RegisterCellClasses(CellClassList& list);
 

@@ -1,7 +1,9 @@
 #include "core/cell/ScriptCell.h"
 
 #include "core/cell/ArrayStream.h"
+#include "core/cell/Cmd.h"
 #include "core/cell/HCell.h"
+#include "core/cell/MessageCell.h"
 
 #include <new>
 
@@ -116,4 +118,10 @@ Cell* ScriptCell::ExeNew() const
     return result;
 }
 
-void AddScriptCellClasses(CellClassList& list) { AddCellClass<ScriptCell>(list); }
+void AddRequestCellClasses(CellClassList& list)
+{
+    AddCellClass<ScriptCell>(list);
+    AddWidgetMessageClasses(list);
+    AddToolMessageClasses(list);
+    AddCmdClasses(list);
+}

@@ -62,6 +62,3 @@ private:
 
     Container<Entry> m_entries;
 };
-
-// ScriptCell.
-void AddScriptCellClasses(CellClassList& list);

@@ -84,5 +84,3 @@ public:
 
 // The fixture classes' registration list.
 void AddCellTestClasses(CellClassList& list);
-// The script, message, action and command classes of the module, as the test variant links them.
-void AddRequestCellClasses(CellClassList& list);

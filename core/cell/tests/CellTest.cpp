@@ -180,7 +180,6 @@ TEST(CellRegistry, SelfCheckOverEveryRegisteredClass)
 {
     CellClassList list;
     AddCellModuleClasses(list);
-    AddRequestCellClasses(list);
     AddCellTestClasses(list);
     const char* problem = nullptr;
     EXPECT_EQ(CheckCellClasses(list, &problem), 0) << (problem ? problem : "");

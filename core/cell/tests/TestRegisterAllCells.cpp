@@ -1,10 +1,6 @@
 // The test variant's class registration for the cell tests, run once for the whole executable.
 #include "core/cell/tests/CellFixtures.h"
 
-#include "core/cell/Cmd.h"
-#include "core/cell/MessageCell.h"
-#include "core/cell/ScriptCell.h"
-
 #include <gtest/gtest.h>
 
 void AddCellTestClasses(CellClassList& list)
@@ -18,19 +14,10 @@ void AddCellTestClasses(CellClassList& list)
     AddCellClass<TestNullCell>(list);
 }
 
-void AddRequestCellClasses(CellClassList& list)
-{
-    AddScriptCellClasses(list);
-    AddWidgetMessageClasses(list);
-    AddToolMessageClasses(list);
-    AddCmdClasses(list);
-}
-
 void RegisterAllCells()
 {
     CellClassList list;
     AddCellModuleClasses(list);
-    AddRequestCellClasses(list);
     AddCellTestClasses(list);
     RegisterCellClasses(list);
 }

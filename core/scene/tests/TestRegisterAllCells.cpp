@@ -8,7 +8,6 @@ void RegisterAllCells()
 {
     CellClassList list;
     AddCellModuleClasses(list);
-    AddCmdClasses(list);
     AddUcsCmdClasses(list);
     AddSceneCmdClasses(list);
     RegisterCellClasses(list);
