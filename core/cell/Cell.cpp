@@ -123,6 +123,7 @@ void AddCellModuleClasses(CellClassList& list)
     AddCellClass<IntCell>(list);
     AddCellClass<EnumICell>(list);
     AddGateClasses(list);
+    AddChoiceAndListCellClasses(list);
 }
 
 void RegisterCellClasses(CellClassList& list)
