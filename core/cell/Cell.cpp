@@ -122,6 +122,8 @@ void AddCellModuleClasses(CellClassList& list)
     AddCellClass<HCell_Replace_Act>(list);
     AddCellClass<IntCell>(list);
     AddCellClass<EnumICell>(list);
+    AddGateClasses(list);
+    AddChoiceAndListCellClasses(list);
     AddRequestCellClasses(list);
 }
 

@@ -147,6 +147,10 @@ void AddCellClass(CellClassList& list)
 // The classes of the cell module (Cell, HCell, the tags, the two hierarchy actions, IntCell,
 // EnumICell).
 void AddCellModuleClasses(CellClassList& list);
+// The gate classes of the module (gate keys, gates, gate cells), listed by AddCellModuleClasses.
+void AddGateClasses(CellClassList& list);
+// The enumeration, flag, parameter and container cells, listed by AddCellModuleClasses.
+void AddChoiceAndListCellClasses(CellClassList& list);
 
 // The script, message, action and command cells, listed by AddCellModuleClasses.
 void AddRequestCellClasses(CellClassList& list);

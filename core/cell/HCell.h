@@ -11,6 +11,7 @@
 
 class VirtualGate;
 class GateKey;
+struct Chunk;
 
 class HCell : public Cell {
     CELL_KEYS(HCell, Cell)
@@ -68,6 +69,10 @@ public:
     // cells of the tree point at the copies, external tags are left unbound. Null when the root
     // cannot be cloned; a child whose class cannot be cloned is left out with its subtree.
     static HCell* CloneHierarchy(const HCell& source);
+
+    // Appends the chunks of this cell and its subtree in pre-order (chunk files); flag is the
+    // export flag of every Export. Stops with false at the first export that fails.
+    bool ExportChunks(Container<Chunk>& list, bool flag) const;
 
     // --- tags ------------------------------------------------------------------------------
     // Appends a tag that the cell then owns (the tag-building code of the classes).

@@ -445,10 +445,12 @@ class CSys {
 
   // ---- events ----
   // Crossing of the ray with the drawing plane; a ray running along the plane is dropped onto it along K.
+  // The right-angle window is tested in double, since in float its two bounds round to one value.
   T IntersectEventCSys(V3& out, const BRay<T>& ray) const {
     V3 d = ray.direction;
-    T a = d.Angle(K);
-    if (a > T(1.5707963266948965) && a < T(1.5707963268948966)) d = K;
+    const Vec3<double> dd(d.x, d.y, d.z), kd(K.x, K.y, K.z);
+    const double a = dd.Angle(kd);
+    if (a > 1.5707963266948965 && a < 1.5707963268948966) d = K;
     return intersectLinePlaneNorm(out, ray.origin, d, origin, K);
   }
   void IntersectPerspEventCSysCsFast(Vec2<double>& out, const BRay<T>& ray) const {

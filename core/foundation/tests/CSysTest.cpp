@@ -293,6 +293,9 @@ TEST(CSysTest, Events) {
   f.AllocPAxisLeft(5);
   Vec3<float> fo;
   EXPECT_FLOAT_EQ(f.IntersectEventCSys(fo, BRay<float>(Vec3<float>(1, 1, 5), Vec3<float>(0, 0, -2))), 2.5f);
+  f.origin = Vec3<float>(0, 0, 2);
+  f.IntersectEventCSys(fo, BRay<float>(Vec3<float>(4, 5, 7), Vec3<float>(1, 0, 0)));
+  EXPECT_EQ(fo, Vec3<float>(4, 5, 2));  // parallel float ray dropped onto the plane too
   V2 o2;
   c.IntersectPerspEventCSysCsFast(o2, BRay<double>(V3(1, 1, 5), V3(1, 2, -3)));
   EXPECT_EQ(o2, V2(2, 3));
@@ -477,4 +480,19 @@ TEST(CSysTest, StreamRoundTripIsBitExactAnd96Bytes) {
   CS n = c;
   n.origin.x = std::nan("");
   EXPECT_FALSE(n == n);
+}
+
+TEST(CSysTest, FloatInstance) {
+  CSys<float> c;
+  EXPECT_TRUE(c.AllocPol(Vec3<float>(1, 1, 1), Vec3<float>(3, 1, 1), Vec3<float>(1, 4, 1)));
+  EXPECT_EQ(c.K, Vec3<float>(0, 0, 1));
+  Vec3<float> l, w;
+  c.CalcPntWorldToCs(l, Vec3<float>(2, 3, 4));
+  EXPECT_EQ(l, Vec3<float>(1, -2, 3));
+  c.CalcPntCsToWorld(w, l);
+  EXPECT_EQ(w, Vec3<float>(2, 3, 4));
+  c.CalcVectorWorldToCs(l, Vec3<float>(0, 1, 0));
+  EXPECT_EQ(l, Vec3<float>(0, -1, 0));
+  EXPECT_FALSE(c.AllocPol(Vec3<float>(1, 1, 1), Vec3<float>(2, 1, 1), Vec3<float>(3, 1, 1)));
+  EXPECT_EQ(c.J, Vec3<float>(0, 0, 1));
 }

@@ -142,3 +142,26 @@ TEST(RayTest, Equality) {
   R n(V3(std::nan(""), 0, 0), V3(0, 0, 1));
   EXPECT_FALSE(n.IsEqual(n));
 }
+
+#include "core/foundation/MemBlock.h"
+
+TEST(RayTest, StreamFormIs48Bytes) {
+  R a(V3(1, -2, 3.5), V3(0, 0, -1e-300));
+  MemBlock block;
+  MemBlockWriter w(block);
+  ASSERT_TRUE(a.Export(w));
+  EXPECT_EQ(block.ContentSize(), 48u);
+  R b;
+  MemBlockReader r(block);
+  ASSERT_TRUE(b.Import(r));
+  EXPECT_TRUE(a.IsEqual(b));
+  MemBlockReader again(block);
+  V3 o, d;
+  ASSERT_TRUE(o.Import(again) && d.Import(again));
+  EXPECT_EQ(o, a.origin);  // origin first, then direction
+  EXPECT_EQ(d, a.direction);
+  MemBlockReader end(block);
+  R c;
+  ASSERT_TRUE(c.Import(end));
+  EXPECT_FALSE(c.Import(end));
+}

@@ -1,0 +1,24 @@
+#include "core/cell/VirtualGate.h"
+
+bool VirtualGate_Get_GateMode_Msg::Import(MemBlockReader& reader, double, CellLinkList*)
+{
+    int32_t mode = 0;
+    if (!reader.ReadNextRaw(&mode, sizeof(mode))) return false;
+    m_mode = mode;
+    return true;
+}
+
+bool VirtualGate_Get_GateMode_Msg::Export(MemBlockWriter& writer, bool) const
+{
+    return writer.AddRaw(&m_mode, sizeof(m_mode));
+}
+
+#include "core/cell/GateKey.h"
+
+void AddGateClasses(CellClassList& list)
+{
+    AddCellClass<GateKey>(list);
+    AddCellClass<HddGateKey>(list);
+    AddCellClass<VirtualGate>(list);
+    AddCellClass<VirtualGate_Get_GateMode_Msg>(list);
+}
