@@ -6,7 +6,7 @@
 // come with the options layer.
 #pragma once
 
-#include "core/cell/EnumICell.h"
+#include "core/cell/EnumCells.h"
 #include "core/cell/HCell.h"
 #include "core/foundation/SObject.h"
 
@@ -23,9 +23,4 @@ public:
 // The process-wide options tree; empty until the start-up allocates it.
 extern constinit SObject<Opt> g_opt;
 
-// The UCS mode: 0 "Off", 1 "Auto", 2 "Fix".
-class ec_UcsMode : public EnumICellT<ec_UcsMode, 3> {
-    CELL_KEYS(ec_UcsMode, EnumICell)
-public:
-    using EnumICellT::EnumICellT;
-};
+ENUM_CELL(ec_UcsMode, 3)  // the UCS mode: "Off", "Auto", "Fix"
