@@ -1,5 +1,6 @@
 #include "core/cell/ScriptCell.h"
 
+#include "core/cell/ActionCell.h"
 #include "core/cell/ArrayStream.h"
 #include "core/cell/Cmd.h"
 #include "core/cell/HCell.h"
@@ -123,5 +124,7 @@ void AddRequestCellClasses(CellClassList& list)
     AddCellClass<ScriptCell>(list);
     AddWidgetMessageClasses(list);
     AddToolMessageClasses(list);
+    AddWidgetActionClasses(list);
+    AddLibraryMessageClasses(list);
     AddCmdClasses(list);
 }

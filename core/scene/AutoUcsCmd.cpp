@@ -1,5 +1,6 @@
 #include "core/scene/AutoUcsCmd.h"
 
+#include "core/cell/ValueCells.h"
 #include "core/options/Opt.h"
 
 namespace {
@@ -42,8 +43,22 @@ bool GridCmd::IsEnabled() const
     return mode == kUcsAuto || mode == kUcsFix;
 }
 
-bool GridCmd::IsActive() const { return false; }
-void GridCmd::Execute(Scene&) {}
+static BoolCell* GridSwitch(Tag* grid) { return grid ? dynamic_cast<BoolCell*>(grid->Value()) : nullptr; }
+
+bool GridCmd::IsActive() const
+{
+    const BoolCell* grid = GridSwitch(SnapTag("Grid"));
+    return grid && grid->Value();
+}
+
+void GridCmd::Execute(Scene&)
+{
+    Tag* tag = SnapTag("Grid");
+    BoolCell* grid = GridSwitch(tag);
+    if (!grid) return;
+    tag->Dirty();  // dirty first, then the change
+    grid->ValueM() = !grid->Value();
+}
 
 void AddUcsCmdClasses(CellClassList& list)
 {

@@ -1,3 +1,4 @@
+#include "core/cell/ValueCells.h"
 #include "core/foundation/Language.h"
 #include "core/options/Opt.h"
 #include "core/scene/AutoUcsCmd.h"
@@ -30,6 +31,7 @@ protected:
         Opt* opt = new Opt();
         HCell* snap = new HCell();
         snap->AddValueTag("Mode", new ec_UcsMode(2));
+        snap->AddValueTag("Grid", new BoolCell(false));
         opt->AddValueTag("SnapData", snap);
         g_opt.SetObj(opt);
         Clean();
@@ -43,6 +45,8 @@ protected:
         watcher.Refresh();
     }
     Tag* ModeTag() const { return g_opt->OptionTag("SnapData", "Mode"); }
+    Tag* GridTag() const { return g_opt->OptionTag("SnapData", "Grid"); }
+    bool Grid() const { return static_cast<const BoolCell*>(GridTag()->Value())->Value(); }
     int Mode() const { return ModeTag()->Int(); }
     void SetMode(int mode)
     {
@@ -84,6 +88,23 @@ TEST_F(UcsCommands, FixUcsCmdSwitchesFixOnAndOff)
     EXPECT_EQ(Mode(), 2);
 }
 
+TEST_F(UcsCommands, GridCmdNeedsAUcsAndInvertsTheGrid)
+{
+    GridCmd cmd;
+    EXPECT_TRUE(cmd.IsEnabled());  // "Fix"
+    EXPECT_FALSE(cmd.IsActive());
+    cmd.Execute(scene);
+    EXPECT_TRUE(Grid());
+    EXPECT_TRUE(cmd.IsActive());
+    SetMode(1);
+    EXPECT_TRUE(cmd.IsEnabled());
+    SetMode(0);
+    EXPECT_FALSE(cmd.IsEnabled());  // "Off": no grid to switch
+    EXPECT_TRUE(cmd.IsActive());
+    cmd.Execute(scene);
+    EXPECT_FALSE(Grid());
+}
+
 TEST_F(UcsCommands, EachCommandMarksItsTagDirtyBeforeChangingIt)
 {
     watcher.watched = ModeTag();
@@ -98,6 +119,26 @@ TEST_F(UcsCommands, EachCommandMarksItsTagDirtyBeforeChangingIt)
     fixCmd.Execute(scene);  // 1 -> 2
     // The linked cell was told while the old value was still in place.
     EXPECT_EQ(watcher.seen, (std::vector<int>{2, 1}));
+
+    // The grid switch, watched the same way.
+    struct GridWatcher : HCell {
+        const BoolCell* watched = nullptr;
+        std::vector<bool> seen;
+        void Dirty() override
+        {
+            if (!IsDirty()) seen.push_back(watched->Value());
+            HCell::Dirty();
+        }
+    } gridWatcher;
+    gridWatcher.watched = static_cast<const BoolCell*>(GridTag()->Value());
+    GridTag()->LinksM().Add(gridWatcher);
+    Clean();
+    gridWatcher.Refresh();
+    GridCmd gridCmd;
+    gridCmd.Execute(scene);
+    EXPECT_TRUE(GridTag()->IsDirty());
+    EXPECT_TRUE(Grid());
+    EXPECT_EQ(gridWatcher.seen, (std::vector<bool>{false}));
 }
 
 TEST_F(UcsCommands, CommandsWithoutTheSettingsDoNothing)
@@ -106,6 +147,10 @@ TEST_F(UcsCommands, CommandsWithoutTheSettingsDoNothing)
     AutoUcsCmd autoCmd;
     autoCmd.Execute(scene);
     EXPECT_FALSE(autoCmd.IsActive());
+    GridCmd gridCmd;
+    gridCmd.Execute(scene);
+    EXPECT_FALSE(gridCmd.IsEnabled());
+    EXPECT_FALSE(gridCmd.IsActive());
     g_opt.SetObj(new Opt());  // a tree without "SnapData"
     FixUcsCmd fixCmd;
     fixCmd.Execute(scene);
