@@ -1,3 +1,4 @@
+#include "core/cell/CellStream.h"
 #include "core/cell/Cmd.h"
 #include "core/cell/MessageCell.h"
 #include "core/cell/ScriptCell.h"
@@ -265,6 +266,44 @@ TEST(ScriptCell, HierarchicalCellsRunScriptsAndProcessTheirResults)
     receiver.Processing(*nested);
     EXPECT_EQ(receiver.sum, 8);
     EXPECT_EQ(receiver.seen, seen + 1);  // only the script itself arrived
+}
+
+// A button-like widget keeping its press script in a tag.
+struct ScriptedButton : HCell {
+    ScriptedButton()
+    {
+        ScriptCell* down = new ScriptCell();
+        down->AddCmd(IntCell(0), 2);
+        down->AddCmd(IntCell(6), 2);
+        AddValueTag("ButtonDown_Script", down);
+    }
+    ScriptCell& Down() const { return *static_cast<ScriptCell*>(TagValueAt(0)->Value()); }
+};
+
+TEST(ScriptCell, ScriptsInTagsTravelWithTheirOwner)
+{
+    ScriptedButton button;
+    MemBlock block;
+    MemBlockWriter writer(block);
+    ASSERT_TRUE(button.Export(writer, false));
+
+    ScriptedButton read;
+    read.Down().Reset();
+    MemBlockReader reader(block);
+    ASSERT_TRUE(read.Import(reader, kCellProductVersion, nullptr));
+    EXPECT_EQ(Exported(read.Down()), Exported(button.Down()));
+    Summing receiver;
+    receiver.Processing(read.Down());
+    EXPECT_EQ(receiver.sum, 6);
+
+    // Copying the owner copies the script deeply.
+    ScriptedButton copy;
+    copy.Down().Reset();
+    copy.Copy(button);
+    button.Down().Reset();
+    ASSERT_EQ(copy.Down().Count(), 2);
+    receiver.Processing(copy.Down());
+    EXPECT_EQ(receiver.sum, 12);
 }
 
 TEST(MessageCell, EveryMessageIsRegisteredOnCellAndCarriesNothing)
