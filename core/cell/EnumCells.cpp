@@ -47,9 +47,11 @@ void AddEnumCellClasses(CellClassList& list)
 }
 
 #include "core/cell/FlagsCell.h"
+#include "core/cell/ParamCell.h"
 
 void AddChoiceAndListCellClasses(CellClassList& list)
 {
     AddEnumCellClasses(list);
     AddFlagsCellClasses(list);
+    AddParamCellClasses(list);
 }
