@@ -46,6 +46,7 @@ void AddEnumCellClasses(CellClassList& list)
     AddCellClass<ec_UiSymbol>(list);
 }
 
+#include "core/cell/ContCell.h"
 #include "core/cell/FlagsCell.h"
 #include "core/cell/ParamCell.h"
 
@@ -54,4 +55,5 @@ void AddChoiceAndListCellClasses(CellClassList& list)
     AddEnumCellClasses(list);
     AddFlagsCellClasses(list);
     AddParamCellClasses(list);
+    AddContCellClasses(list);
 }
