@@ -3,7 +3,9 @@
 #include "core/cell/EnumICell.h"
 #include "core/cell/HCell.h"
 #include "core/cell/IntCell.h"
+#include "core/cell/StdHCell.h"
 #include "core/cell/Tag.h"
+#include "core/cell/ValueCells.h"
 #include "core/sort/Sort.h"
 
 #include <cstring>
@@ -123,6 +125,9 @@ void AddCellModuleClasses(CellClassList& list)
     AddCellClass<IntCell>(list);
     AddCellClass<EnumICell>(list);
     AddGateClasses(list);
+    AddValueCellClasses(list);
+    AddTagPathClasses(list);
+    AddDeclaredSampleClasses(list);
     AddChoiceAndListCellClasses(list);
 }
 

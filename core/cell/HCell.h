@@ -34,6 +34,10 @@ public:
     bool IsThisSM() const override { return true; }
     bool IsProcess(unsigned long long actionKey) const override;
     bool operator==(const Cell& other) const override;
+    bool CalculateCellLocation(CellLocation& out) const override;
+    SSlave<Cell> GetCellFromHierarchy(const CellLocation& location) override;
+    bool Import(MemBlockReader& reader, double version, CellLinkList* links) override;
+    bool Export(MemBlockWriter& writer, bool withLinks) const override;
     SMaster<HCell>* ThisSM() override { return &m_self; }
     SSlave<HCell>* ThisSL() override { return &m_self; }
     const SMaster<HCell>* ThisSMC() const override { return &m_self; }
@@ -87,6 +91,12 @@ public:
     BTag* TagAt(int i) const { return i >= 0 && i < m_tags.Count() ? m_tags.m_array[i] : nullptr; }
     // The tag at i when it is a Tag (or LegacyTag), else null (also out of range).
     Tag* TagValueAt(int i) const;
+
+    // --- tag paths -------------------------------------------------------------------------
+    // Resolves path from this root: the cell owning the final tag and the tag's position (-1
+    // when the path ends at a cell). Version -1 is the current version; outputs are unchanged
+    // on failure.
+    bool EvalTagPath(SSlave<HCell>& cell, Index& index, const TagPath& path, double version);
 
     // --- queries ---------------------------------------------------------------------------
     unsigned long long CalcHCellPathCRC() const;

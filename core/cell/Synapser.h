@@ -37,6 +37,13 @@ public:
     // of the last live cell that gave one, or an empty handle.
     SSlave<Cell> ProcessAction(const Cell& action);
 
+    // The stream form: a 32-bit count, then one location per link. Links whose target is gone
+    // are left out; a live target without a location fails the export.
+    virtual bool ExportSynapser(MemBlockWriter& writer) const;
+    // Reads the locations; with a pending list each becomes a new empty link, filled when the
+    // list is resolved; without one the records are read and dropped.
+    virtual bool ImportSynapser(MemBlockReader& reader, CellLinkList* links);
+
     Container<SSlave<Cell>>& Links() { return m_links; }
     const Container<SSlave<Cell>>& Links() const { return m_links; }
 

@@ -32,6 +32,8 @@ public:
     const SMaster<BTag>* ThisSMC() const override { return &m_self; }
     const SSlave<BTag>* ThisSLC() const override { return &m_self; }
 
+    bool CalculateCellLocation(CellLocation& out) const override;
+
     virtual unsigned long long CalcTagCRC() const;
     virtual bool IsTag() const { return false; }
     virtual bool IsExTag() const { return false; }
@@ -79,6 +81,14 @@ public:
     bool IsTag() const override { return true; }
 
     static Cell* Create() { return nullptr; }
+
+    // The cell stream of one tag (after its name and value class): the data size, the version
+    // text, the value, the links flag and the links.
+    bool ExportTagData(MemBlockWriter& writer, bool withLinks) const;
+    bool ImportTagData(MemBlockReader& reader, CellLinkList* links);
+    // The record's name, value class and data size.
+    static bool ImportTagHeader(MemBlockReader& reader, DynamicString<char>& name, unsigned long long& valueKey,
+                                unsigned long long& dataSize);
 
     Cell* Value() const { return m_value.Obj(); }
     uint32_t Flags() const { return m_flags; }
