@@ -125,10 +125,10 @@ void AddCellModuleClasses(CellClassList& list)
     AddCellClass<IntCell>(list);
     AddCellClass<EnumICell>(list);
     AddGateClasses(list);
-    AddChoiceAndListCellClasses(list);
     AddValueCellClasses(list);
     AddTagPathClasses(list);
     AddDeclaredSampleClasses(list);
+    AddChoiceAndListCellClasses(list);
     AddRequestCellClasses(list);
 }
 

@@ -46,10 +46,14 @@ void AddEnumCellClasses(CellClassList& list)
     AddCellClass<ec_UiSymbol>(list);
 }
 
+#include "core/cell/ContCell.h"
 #include "core/cell/FlagsCell.h"
+#include "core/cell/ParamCell.h"
 
 void AddChoiceAndListCellClasses(CellClassList& list)
 {
     AddEnumCellClasses(list);
     AddFlagsCellClasses(list);
+    AddParamCellClasses(list);
+    AddContCellClasses(list);
 }
