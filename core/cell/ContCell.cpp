@@ -48,6 +48,10 @@ void AddContCellClasses(CellClassList& list)
 {
     AddCellClass<ContCell>(list);
     AddCellClass<StringContCell>(list);
+    AddCellClass<StringCellContCell>(list);
+    AddCellClass<ContVec2DCell>(list);
+    AddCellClass<ContVec2FCell>(list);
+    AddCellClass<ContVec4DCell>(list);
     AddCellClass<PolysCell>(list);
     AddCellClass<UVMapsCell>(list);
 }

@@ -16,11 +16,10 @@
 #pragma once
 
 #include "core/cell/ArrayStream.h"
+#include "core/cell/ValueCells.h"
 #include "core/foundation/VEC.h"
 
 #include <type_traits>
-
-class StringCell;
 
 template <class X, class Enable = void>
 struct ContItemEqual {
@@ -39,6 +38,12 @@ struct ContItemEqual<DynamicString<char>> {
     {
         return (a.IsEmpty() && b.IsEmpty()) || a == b;
     }
+};
+
+// String cells in a list compare by their texts alone.
+template <>
+struct ContItemEqual<StringCell> {
+    static bool Equal(const StringCell& a, const StringCell& b) { return a == b; }
 };
 
 template <class E>
@@ -128,6 +133,11 @@ struct ContItemName<DynamicString<char>> {
     static const char* Name(const DynamicString<char>& s) { return s.Text(); }
 };
 
+template <>
+struct ContItemName<StringCell> {
+    static const char* Name(const StringCell& s) { return s.Text(); }
+};
+
 template <class Derived, class X>
 class ContNameCellT : public ContCellT<Derived, X, ContCell> {
 public:
@@ -162,6 +172,22 @@ public:
 // A list of texts.
 class StringContCell : public ContNameCellT<StringContCell, DynamicString<char>> {
     CELL_KEYS(StringContCell, ContCell)
+};
+
+// A list of string cells.
+class StringCellContCell : public ContNameCellT<StringCellContCell, StringCell> {
+    CELL_KEYS(StringCellContCell, ContCell)
+};
+
+// Lists of vector cells (the list of 3D vectors is ContVec3DCell).
+class ContVec2DCell : public ContCellT<ContVec2DCell, Vec2DCell> {
+    CELL_KEYS(ContVec2DCell, Cell)
+};
+class ContVec2FCell : public ContCellT<ContVec2FCell, Vec2FCell> {
+    CELL_KEYS(ContVec2FCell, Cell)
+};
+class ContVec4DCell : public ContCellT<ContVec4DCell, Vec4DCell> {
+    CELL_KEYS(ContVec4DCell, Cell)
 };
 
 // One polygon of the editable mesh object: its point indices and the two attribute numbers that

@@ -8,6 +8,7 @@
 
 #include "core/cell/ArrayStream.h"
 #include "core/cell/IntCell.h"
+#include "core/cell/ValueCells.h"
 
 #include <cmath>
 #include <limits>
@@ -20,6 +21,14 @@ struct ParamCellTraits;
 template <>
 struct ParamCellTraits<int> {
     using Base = IntCell;
+};
+template <>
+struct ParamCellTraits<float> {
+    using Base = FloatCell;
+};
+template <>
+struct ParamCellTraits<double> {
+    using Base = DblCell;
 };
 
 template <class T, class Base = typename ParamCellTraits<T>::Base>
@@ -159,6 +168,20 @@ class IntParamCell : public ParamCell<int> {
 public:
     IntParamCell() { IniRatio(100); }
     static Cell* Create() { return new IntParamCell(); }
+};
+
+class FltParamCell : public ParamCell<float> {
+    CELL_KEYS(FltParamCell, FloatCell)
+public:
+    FltParamCell() { IniRatio(100.0f); }
+    static Cell* Create() { return new FltParamCell(); }
+};
+
+class DblParamCell : public ParamCell<double> {
+    CELL_KEYS(DblParamCell, DblCell)
+public:
+    DblParamCell() { IniRatio(100.0); }
+    static Cell* Create() { return new DblParamCell(); }
 };
 
 // The parameter cell classes.

@@ -1,4 +1,5 @@
 #include "core/cell/ContCell.h"
+#include "core/cell/ContVec3DCell.h"
 #include "core/cell/IntCell.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +243,76 @@ TEST(ContCells, NameListsAnswerTextsAndRefuseBadIndices)
     EXPECT_EQ(Cell::FindDescriptor(StringContCell::kShortKey)->BaseShortKeyStat(), ContCell::kShortKey);
     EXPECT_EQ(Cell::CreateByKey(ContCell::kShortKey), nullptr);
     EXPECT_EQ(Cell::FindDescriptor(PolysCell::kShortKey)->BaseShortKeyStat(), Cell::kShortKey);
+}
+
+TEST(ContCells, VectorListsStreamTheirItemsAndIgnoreOtherLists)
+{
+    ContVec2DCell v2;
+    v2.m_cont.Move(new Vec2DCell(Vec2<double>(1.5, -2.0)), 1);
+    v2.m_cont.Move(nullptr, 1);
+    v2.m_cont.Move(new Vec2DCell(Vec2<double>(0.0, 4.0)), 1);
+    MemBlock block;
+    {
+        MemBlockWriter w(block);
+        EXPECT_TRUE(v2.Export(w, false));
+    }
+    EXPECT_EQ(block.ContentSize(), 4u + (1 + 16) + 1 + (1 + 16));
+    ContVec2DCell back;
+    MemBlockReader r(block);
+    ASSERT_TRUE(back.Import(r, 5.51, nullptr));
+    EXPECT_TRUE(back == v2);
+    EXPECT_EQ(back.m_cont.m_array[1], nullptr);
+    EXPECT_EQ(back.m_cont.m_array[2]->Value().y, 4.0);
+
+    ContVec3DCell v3;
+    v3.ValueM().Move(new Vec3DCell(Vec3<double>(1, 2, 3)), 1);
+    v2.Processing(v3);  // another class: the list stays
+    ASSERT_EQ(v2.m_cont.m_count, 3);
+    EXPECT_EQ(v2.m_cont.m_array[0]->Value().x, 1.5);
+
+    ContVec4DCell v4;
+    v4.m_cont.Move(new Vec4DCell(), 1);
+    ContVec2FCell v2f;
+    v2f.m_cont.Move(new Vec2FCell(Vec2<float>(1.0f, 2.0f)), 1);
+    MemBlock b4, b2f;
+    {
+        MemBlockWriter w4(b4), w2f(b2f);
+        EXPECT_TRUE(v4.Export(w4, false));
+        EXPECT_TRUE(v2f.Export(w2f, false));
+    }
+    EXPECT_EQ(b4.ContentSize(), 4u + 1 + 32);
+    EXPECT_EQ(b2f.ContentSize(), 4u + 1 + 8);
+}
+
+TEST(ContCells, StringCellListsNameTheirTexts)
+{
+    StringCellContCell list;
+    list.m_cont.Move(new StringCell("door"), 1);
+    list.m_cont.Move(new StringCell(""), 1);
+    list.m_cont.Move(new UiBox_Title("title"), 1);
+    const ContCell& names = list;
+    EXPECT_FALSE(names.IsDASTR());
+    EXPECT_TRUE(names.IsStringCell());
+    EXPECT_STREQ(names.Name(0), "door");
+    EXPECT_STREQ(names.Name(1), "");
+    EXPECT_STREQ(names.Name(3), "");
+    ASSERT_NE(names.ItemStringCell(2), nullptr);
+    EXPECT_STREQ(names.ItemStringCell(2)->Text(), "title");
+    EXPECT_EQ(names.ItemDASTR(0), nullptr);  // wrong kind
+
+    // Items compare by text alone, whatever their string class.
+    StringCellContCell other;
+    other.m_cont.Move(new StringCell("door"), 1);
+    other.m_cont.Move(new StringCell(""), 1);
+    other.m_cont.Move(new StringCell("title"), 1);
+    EXPECT_TRUE(other == list);
+
+    // A copy keeps each item's class.
+    StringCellContCell copy;
+    copy.Copy(list);
+    ASSERT_EQ(copy.m_cont.m_count, 3);
+    EXPECT_EQ(copy.m_cont.m_array[2]->ShortKey(), UiBox_Title::kShortKey);
+    EXPECT_TRUE(copy == list);
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 #include "core/cell/ParamCell.h"
-#include "core/cell/tests/CellFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -8,19 +7,12 @@
 
 namespace {
 
-// Stand-ins for the float and double value cells, carrying their value as the real ones do.
-class TestFltCell : public Cell {
-    CELL_KEYS(TestFltCell, Cell)
+// A float parameter cell whose value can be set directly, as stored data sets it.
+class FltParam : public FltParamCell {
 public:
-    void Copy(const Cell& source) override
-    {
-        if (const TestFltCell* o = dynamic_cast<const TestFltCell*>(&source)) m_value = o->m_value;
-    }
-    float m_value = 0.0f;
+    using FltParamCell::m_value;
 };
-
-using FltParam = ParamCell<float, TestFltCell>;
-using DblParam = ParamCell<double, TestDblCell>;
+using DblParam = DblParamCell;
 
 FltParam FltWith(int32_t mode, float step, std::initializer_list<float> limits)
 {
@@ -51,8 +43,9 @@ TEST(ParamCells, InitialisersSetRulesAndClamp)
     i.IniRatio(5, 10, 3);  // crossed limits: the first wins
     EXPECT_EQ(i.Int(), 10);
 
+    ParamCell<float> untouched;
+    EXPECT_EQ(untouched.Mode(), -1);
     FltParam f;
-    EXPECT_EQ(f.Mode(), -1);
     f.IniFixed(24.0f);
     EXPECT_EQ(f.Mode(), 0);
     ASSERT_EQ(f.Limits().Count(), 2);
@@ -143,7 +136,7 @@ TEST(ParamCells, StreamFormAndRoundTrip)
     ASSERT_EQ(back.Limits().Count(), 3);
     EXPECT_EQ(back.Limits()[2], 40.0f);
     EXPECT_EQ(back.Value(), 99.0f);
-    EXPECT_EQ(back.Ratio(), 0.0f);
+    EXPECT_EQ(back.Ratio(), 100.0f);
 
     // A limits count beyond the remaining bytes fails, the fields before it replaced.
     MemBlock bad;
@@ -181,6 +174,19 @@ TEST(ParamCells, ValueCellBehaviourSeesTheValueAlone)
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(static_cast<IntParamCell&>(*made).Int(), 100);
     EXPECT_EQ(Cell::FindDescriptor(IntParamCell::kShortKey)->BaseShortKeyStat(), IntCell::kShortKey);
+    std::unique_ptr<Cell> dbl(Cell::CreateByKey(DblParamCell::kShortKey));
+    ASSERT_NE(dbl, nullptr);
+    EXPECT_EQ(static_cast<DblParamCell&>(*dbl).Value(), 100.0);
+    EXPECT_EQ(static_cast<DblParamCell&>(*dbl).Limits()[1], 1.7976931348623157e308);
+    EXPECT_EQ(Cell::FindDescriptor(FltParamCell::kShortKey)->BaseShortKeyStat(), FloatCell::kShortKey);
+    EXPECT_EQ(Cell::FindDescriptor(DblParamCell::kShortKey)->BaseShortKeyStat(), DblCell::kShortKey);
+
+    // A double parameter cell takes the value of any double cell it processes.
+    DblParamCell dp;
+    dp.IniRatio(1.0, 0.0, 2.0);
+    dp.Processing(DblCell(7.5));
+    EXPECT_EQ(dp.Value(), 7.5);
+    EXPECT_FALSE(dp == DblCell(7.5));
 
     IntParamCell whole;
     whole.CopyParam(b);
