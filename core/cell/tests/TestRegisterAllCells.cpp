@@ -1,5 +1,6 @@
 // The test variant's class registration for the cell tests, run once for the whole executable.
 #include "core/cell/tests/CellFixtures.h"
+#include "core/cell/tests/StreamFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@ void AddCellTestClasses(CellClassList& list)
     AddCellClass<TestWidget>(list);
     AddCellClass<TestControl>(list);
     AddCellClass<TestNullCell>(list);
+    AddStreamTestClasses(list);
 }
 
 void RegisterAllCells()
