@@ -47,7 +47,7 @@ StringCell& StringCell::operator=(const StringCell& other)
     return *this;
 }
 
-bool StringCell::operator==(const StringCell& other) const { return m_value == other.m_value; }
+bool StringCell::operator==(const StringCell& other) const { return m_value.Cmp(other.m_value) == 0; }
 
 // ---------------------------------------------------------------------------------------------
 // Vec3DIoCell

@@ -42,6 +42,17 @@ struct ValueTraits {
     }
 };
 
+// Texts compare by their characters: a string that never held text equals the empty text, as
+// the stream cannot tell the two apart.
+template <class C, class Enable>
+struct ValueTraits<DynamicString<C>, Enable> {
+    static bool Equal(const DynamicString<C>& a, const DynamicString<C>& b) { return a.Cmp(b) == 0; }
+    static bool Export(const DynamicString<C>& v, MemBlockWriter& w) { return v.Export(w); }
+    static bool Import(DynamicString<C>& v, MemBlockReader& r) { return v.Import(r); }
+};
+template <class C, C Sep>
+struct ValueTraits<Path<C, Sep>> : ValueTraits<DynamicString<C>> {};
+
 template <class T>
 struct ValueTraits<BRay<T>> {
     static bool Equal(const BRay<T>& a, const BRay<T>& b) { return a.IsEqual(b); }

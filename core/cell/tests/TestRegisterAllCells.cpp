@@ -1,5 +1,6 @@
 // The test variant's class registration for the cell tests, run once for the whole executable.
 #include "core/cell/tests/CellFixtures.h"
+#include "core/cell/tests/StreamFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ void RegisterAllCells()
     CellClassList list;
     AddCellModuleClasses(list);
     AddCellTestClasses(list);
+    AddStreamTestClasses(list);
     RegisterCellClasses(list);
 }
 

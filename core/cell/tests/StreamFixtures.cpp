@@ -1,0 +1,78 @@
+#include "core/cell/tests/StreamFixtures.h"
+
+#include "core/foundation/Log.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+std::vector<int> g_default_order;
+
+const s_TagDecl TestGateRoot::kTags[] = {
+    ValueTag<IntCell, 3>("Size"),
+    ValueTag<StdHCell>("Sub"),
+};
+
+const s_TagDecl TestParent::kTags[] = {
+    ValueTag<IntCell>("Mode"),
+    ValueTag<StdHCell>("Child"),
+};
+const s_LegacyTagDecl TestParent::kLegacyTags[] = {
+    LegacyTagDecl<IntCell>("Mode", 5.2036, 5.2037, "Child", "Count"),
+};
+
+const s_TagDecl TestDerivedStd::kTags[] = {
+    ValueTag<DblCell, 1.5>("Extra"),
+    ValueTag<DistCell, 0.5>("Dist"),
+};
+
+const s_TagDecl TestWidthCell::kTags[] = {
+    ValueTag<IntCell, 7>("Width"),
+};
+
+const s_TagDecl TestOrderBase::kTags[] = {
+    ValueTag<TestOrderCell, 10>("A"),
+    ValueTag<TestOrderCell, 20>("B"),
+};
+const s_TagDecl TestOrderDerived::kTags[] = {
+    ValueTag<TestOrderCell, 1>("C"),
+    ExternalTag("X"),
+    ValueTag<TestOrderCell, 3>("D"),
+};
+
+void AddStreamTestClasses(CellClassList& list)
+{
+    AddCellClass<TestGateRoot>(list);
+    AddCellClass<TestParent>(list);
+    AddCellClass<TestDerivedStd>(list);
+    AddCellClass<TestWidthCell>(list);
+    AddCellClass<TestChain>(list);
+    AddCellClass<TestOrderCell>(list);
+    AddCellClass<TestOrderBase>(list);
+    AddCellClass<TestOrderDerived>(list);
+}
+
+LogCapture::LogCapture()
+{
+    char name[] = "/tmp/kaldo_cell_log_XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd >= 0) close(fd);
+    m_path = name;
+    m_old = g_log_path.Text();
+    g_log_path.SetString(m_path.c_str());
+}
+
+LogCapture::~LogCapture()
+{
+    g_log_path.SetString(m_old.c_str());
+    std::remove(m_path.c_str());
+}
+
+std::string LogCapture::Text() const
+{
+    std::ifstream in(m_path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}

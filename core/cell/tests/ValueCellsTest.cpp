@@ -1,0 +1,252 @@
+#include "core/cell/tests/StreamFixtures.h"
+
+#include "testing/TestSysIO.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+Cell* Make(const char* name) { return Cell::CreateByKey(Crc64OfName(name)); }
+
+std::vector<unsigned char> Zeros(size_t n) { return std::vector<unsigned char>(n, 0); }
+
+// A new cell of each class, as the registry makes it, and the bytes it writes.
+TEST(ValueCells, NewCellsStreamTheirDefaults)
+{
+    struct Row {
+        const char* name;
+        std::vector<unsigned char> bytes;
+    };
+    std::vector<unsigned char> vec4 = Zeros(24);
+    PutLE(vec4, 0x3ff0000000000000ull);  // w = 1.0
+    const Row rows[] = {
+        {"IntCell", Zeros(4)},      {"U64Cell", Zeros(8)},         {"FloatCell", Zeros(4)},
+        {"DblCell", Zeros(8)},      {"AngleCell", Zeros(8)},       {"DistCell", Zeros(8)},
+        {"BoolCell", Zeros(1)},     {"StringCell", Zeros(4)},      {"UiBox_Title", Zeros(4)},
+        {"PathCell", Zeros(4)},     {"Vec2ICell", Zeros(8)},       {"Vec2FCell", Zeros(8)},
+        {"Vec2DCell", Zeros(16)},   {"Vec3DCell", Zeros(24)},      {"Vec4DCell", vec4},
+        {"RayDCell", Zeros(48)},    {"CSysDCell", Zeros(96)},      {"IdxCell", HexBytes("ffffffff")},
+        {"DADCell", Zeros(4)},      {"DAV3DCell", Zeros(4)},       {"ContVec3DCell", Zeros(4)},
+        {"UiBox_Visibility", {}},   {"TagPathCell", Zeros(8)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Cell* c = Make(row.name);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->ShortKey(), Crc64OfName(row.name));
+        EXPECT_STREQ(c->FullKey(), row.name);
+        EXPECT_EQ(HexOf(ExportBytes(*c)), HexOf(row.bytes));
+        EXPECT_FALSE(c->IsProcess(0));
+        EXPECT_TRUE(c->IsProcess(c->ShortKey()) || std::strcmp(row.name, "UiBox_Visibility") == 0);
+        // What a cell writes, a new cell of its class reads back to an equal cell.
+        MemBlock block;
+        FillBlock(block, row.bytes);
+        MemBlockReader reader(block);
+        Cell* back = Make(row.name);
+        EXPECT_TRUE(back->Import(reader, kCellProductVersion, nullptr));
+        EXPECT_EQ(reader.RemainingBytes(), 0u);
+        EXPECT_TRUE(*back == *c);
+        delete back;
+        delete c;
+    }
+}
+
+TEST(ValueCells, ValuesRoundTripAndShortReadsFail)
+{
+    CSysDCell cs;
+    CSys<double> sys;
+    sys.I = {1, 0, 0};
+    sys.J = {0, 1, 0};
+    sys.K = {0, 0, -1};
+    sys.origin = {4, 5, 6};
+    cs.Ini(sys);
+    DAV3DCell points;
+    VectorArray3D pts;
+    pts.Add(Vec3<double>(1, 2, 3));
+    pts.Add(Vec3<double>(-1, 0.5, 9));
+    points.Ini(pts);
+    RayDCell ray;
+    ray.Ini(BRay<double>(Vec3<double>(1, 2, 3), Vec3<double>(0, 0, 1)));
+    StringCell text("abc");
+    BoolCell flag;
+    flag.Ini(true);
+    const Cell* cells[] = {&cs, &points, &ray, &text, &flag};
+    for (const Cell* c : cells) {
+        SCOPED_TRACE(c->FullKey());
+        const std::vector<unsigned char> bytes = ExportBytes(*c);
+        Cell* back = c->Clone();
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(*back == *c);
+        delete back;
+        back = Cell::CreateByKey(c->ShortKey());
+        MemBlock block;
+        FillBlock(block, bytes);
+        MemBlockReader reader(block);
+        EXPECT_TRUE(back->Import(reader, 0.0, nullptr));
+        EXPECT_TRUE(*back == *c);
+        // One byte short fails.
+        MemBlock shortBlock;
+        FillBlock(shortBlock, std::vector<unsigned char>(bytes.begin(), bytes.end() - 1));
+        MemBlockReader shortReader(shortBlock);
+        EXPECT_FALSE(back->Import(shortReader, 0.0, nullptr));
+        delete back;
+    }
+    EXPECT_EQ(ExportBytes(points).size(), 4u + 2 * 24);
+}
+
+TEST(ValueCells, EqualityIsExact)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    DblCell a, b;
+    a.Ini(nan);
+    b.Ini(nan);
+    EXPECT_FALSE(a == a);
+    EXPECT_FALSE(a == b);
+    a.Ini(0.0);
+    b.Ini(-0.0);
+    EXPECT_TRUE(a == b);
+    a.Ini(1.0);
+    b.Ini(1.0 + 1e-15);
+    EXPECT_FALSE(a == b);
+
+    DistCell d1, d2;
+    DblCell plain;
+    d1.ValueM() = d2.ValueM() = plain.ValueM() = 3.0;
+    EXPECT_TRUE(d1 == d2);
+    EXPECT_FALSE(d1 == plain);
+    EXPECT_FALSE(plain == d1);
+
+    IdxCell i1(4), i2(4);
+    EXPECT_TRUE(i1 == i2);
+    EXPECT_EQ(HexOf(ExportBytes(i1)), "04000000");
+}
+
+TEST(ValueCells, DistCellConvertsThroughTheHostUnit)
+{
+    TestSysIO& host = TheTestSysIO();
+    const double old = host.unitScale;
+    host.unitScale = 0.01;  // a centimetre host
+    DistCell d;
+    d.Ini(2.0);
+    EXPECT_EQ(d.Value(), 200.0);
+    std::vector<unsigned char> two;
+    PutLE(two, 0x4000000000000000ull);
+    EXPECT_EQ(HexOf(ExportBytes(d)), HexOf(two));
+    EXPECT_EQ(d.Value(), 200.0);
+    DistCell back;
+    MemBlock block;
+    FillBlock(block, two);
+    MemBlockReader reader(block);
+    EXPECT_TRUE(back.Import(reader, 0.0, nullptr));
+    EXPECT_EQ(back.Value(), 200.0);
+    // Processing and Copy take host numbers unchanged.
+    DblCell plain;
+    plain.Ini(7.0);
+    back.Processing(plain);
+    EXPECT_EQ(back.Value(), 7.0);
+    host.unitScale = old;
+}
+
+TEST(ValueCells, ProcessingTakesValuesOfTheDefiningFamilyOnly)
+{
+    AngleCell angle;
+    DblCell dbl;
+    dbl.Ini(3.0);
+    EXPECT_FALSE(angle.Processing(dbl).Obj());
+    EXPECT_EQ(angle.Value(), 3.0);
+
+    IntCell integer(5);
+    EXPECT_FALSE(dbl.Processing(integer).Obj());
+    EXPECT_EQ(dbl.Value(), 3.0);
+    EXPECT_TRUE(dbl.IsProcess(AngleCell::kShortKey));
+    EXPECT_TRUE(angle.IsProcess(DistCell::kShortKey));
+    EXPECT_FALSE(angle.IsProcess(IntCell::kShortKey));
+
+    UiBox_Title title;
+    StringCell s("box");
+    title.Processing(s);
+    EXPECT_STREQ(title.Text(), "box");
+    EXPECT_TRUE(s.IsProcess(UiBox_Title::kShortKey));
+    EXPECT_FALSE(title.IsProcess(Crc64OfName("Unregistered")));
+}
+
+TEST(ValueCells, StringCellWritesSignExtendedUnits)
+{
+    StringCell s("\xC3\xA9");
+    EXPECT_EQ(HexOf(ExportBytes(s)), "02000000c3ffa9ff");
+    StringCell back;
+    MemBlock block;
+    FillBlock(block, HexBytes("02000000c3ffa9ff"));
+    MemBlockReader reader(block);
+    EXPECT_TRUE(back.Import(reader, 0.0, nullptr));
+    EXPECT_STREQ(back.Text(), "\xC3\xA9");
+    EXPECT_TRUE(back == s);
+
+    StringCell empty;
+    EXPECT_EQ(HexOf(ExportBytes(empty)), "00000000");
+    back.Reset();
+    EXPECT_STREQ(back.Text(), "");
+
+    // Counts that are negative or larger than the bytes allow fail.
+    for (const char* hex : {"ffffffff", "03000000c3ffa9ff"}) {
+        MemBlock bad;
+        FillBlock(bad, HexBytes(hex));
+        MemBlockReader r(bad);
+        EXPECT_FALSE(back.Import(r, 0.0, nullptr)) << hex;
+    }
+    // The text comparison ignores the class.
+    UiBox_Title t("\xC3\xA9");
+    EXPECT_TRUE(static_cast<const StringCell&>(t) == s);
+    EXPECT_FALSE(static_cast<const Cell&>(t) == static_cast<const Cell&>(s));
+}
+
+TEST(ValueCells, BoolReadsAnyNonZeroByteAsTrue)
+{
+    BoolCell b;
+    MemBlock block;
+    FillBlock(block, HexBytes("7f"));
+    MemBlockReader reader(block);
+    EXPECT_TRUE(b.Import(reader, 0.0, nullptr));
+    EXPECT_TRUE(b.Value());
+    EXPECT_EQ(HexOf(ExportBytes(b)), "01");
+}
+
+TEST(ValueCells, Vec3DIoCellTakesTheVectorOnly)
+{
+    Vec3DIoCell a, b;
+    a.AddValueTag("Own", new IntCell(1));
+    b.AddValueTag("Own", new IntCell(2));
+    b.Ini(Vec3<double>(1, 2, 3));
+    EXPECT_FALSE(a.Processing(b).Obj());
+    EXPECT_TRUE(a.Vec() == Vec3<double>(1, 2, 3));
+    EXPECT_EQ(static_cast<IntCell*>(a.TagValueAt(0)->Value())->Int(), 1);
+    EXPECT_FALSE(a == b);
+    EXPECT_TRUE(a.IsProcess(Vec3DIoCell::kShortKey));
+    EXPECT_FALSE(a.IsProcess(HCell_AddChild_Act::kShortKey));
+
+    // The vector, then the body; the body reads back by name and class.
+    const std::vector<unsigned char> bytes = ExportBytes(b);
+    Vec3DIoCell c;
+    c.AddValueTag("Own", new IntCell(0));
+    MemBlock block;
+    FillBlock(block, bytes);
+    MemBlockReader reader(block);
+    EXPECT_TRUE(c.Import(reader, kCellProductVersion, nullptr));
+    EXPECT_TRUE(c == b);
+}
+
+TEST(ValueCells, SharedCoordinateSystemHandlesReadNullAfterIt)
+{
+    SSlave<CSYSD_SM> handle;
+    {
+        CSYSD_SM sys;
+        handle = &sys;
+        EXPECT_EQ(handle.Obj(), &sys);
+        EXPECT_EQ(sys.origin.x, 0.0);
+    }
+    EXPECT_EQ(handle.Obj(), nullptr);
+}
+
+}  // namespace
