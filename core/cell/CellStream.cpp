@@ -25,12 +25,22 @@ const DynamicString<char>& VersionText()
 const char* ValueClassName(const Tag& tag) { return tag.Value() ? tag.Value()->FullKey() : ""; }
 
 // Nesting depth of the imports running on this thread.
+// Set once a nested record went too deep: every enclosing import then fails too, also where a
+// failed value would otherwise only skip its record.
 thread_local int t_import_depth = 0;
+thread_local bool t_too_deep = false;
 
 struct DepthGuard {
-    DepthGuard() { ++t_import_depth; }
+    DepthGuard()
+    {
+        if (t_import_depth++ == 0) t_too_deep = false;
+    }
     ~DepthGuard() { --t_import_depth; }
-    bool TooDeep() const { return t_import_depth > kCellMaxNesting; }
+    bool TooDeep() const
+    {
+        if (t_import_depth > kCellMaxNesting) t_too_deep = true;
+        return t_too_deep;
+    }
 };
 
 // The end of a record whose header was just read; false when it lies beyond the stream.
@@ -194,6 +204,7 @@ bool HCell::Import(MemBlockReader& reader, double version, CellLinkList* links)
             } else if (match->ImportTagData(reader, links) && reader.Position() > end) {
                 return false;
             }
+            if (depth.TooDeep()) return false;
             reader.Seek(end);
             continue;
         }
@@ -207,6 +218,7 @@ bool HCell::Import(MemBlockReader& reader, double version, CellLinkList* links)
         }
         // No pending list: nothing may keep a handle inside the legacy tag once it is gone.
         if (old->ImportTagData(reader, nullptr) && reader.Position() > end) return false;
+        if (depth.TooDeep()) return false;
         reader.Seek(end);
 
         SSlave<HCell> target;

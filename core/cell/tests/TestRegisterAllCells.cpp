@@ -13,6 +13,7 @@ void AddCellTestClasses(CellClassList& list)
     AddCellClass<TestWidget>(list);
     AddCellClass<TestControl>(list);
     AddCellClass<TestNullCell>(list);
+    AddStreamTestClasses(list);
 }
 
 void RegisterAllCells()
@@ -20,7 +21,6 @@ void RegisterAllCells()
     CellClassList list;
     AddCellModuleClasses(list);
     AddCellTestClasses(list);
-    AddStreamTestClasses(list);
     RegisterCellClasses(list);
 }
 
