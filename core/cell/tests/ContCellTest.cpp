@@ -1,6 +1,7 @@
 #include "core/cell/ContCell.h"
 #include "core/cell/ContVec3DCell.h"
 #include "core/cell/IntCell.h"
+#include "core/cell/StdHCell.h"
 
 #include <gtest/gtest.h>
 
@@ -313,6 +314,44 @@ TEST(ContCells, StringCellListsNameTheirTexts)
     ASSERT_EQ(copy.m_cont.m_count, 3);
     EXPECT_EQ(copy.m_cont.m_array[2]->ShortKey(), UiBox_Title::kShortKey);
     EXPECT_TRUE(copy == list);
+}
+
+// Lists of hierarchical items (presets, library options, chain points) carry each item's tag
+// stream and copy whole items.
+class TestHListCell : public ContCellT<TestHListCell, StdHCell> {
+    CELL_KEYS(TestHListCell, Cell)
+};
+
+TEST(ContCells, HierarchicalItemsTravelWithTheirTags)
+{
+    TestHListCell list;
+    auto* item = new StdHCell();
+    *static_cast<IntCell*>(item->TagValueAt(StdHCell::kCount)->Value())->IntM() = 42;
+    static_cast<StringCell*>(item->TagValueAt(StdHCell::kName)->Value())->ValueM().SetString("first");
+    list.m_cont.Move(item, 1);
+    list.m_cont.Move(nullptr, 1);
+
+    TestHListCell copy;
+    copy.Copy(list);
+    ASSERT_EQ(copy.m_cont.m_count, 2);
+    ASSERT_NE(copy.m_cont.m_array[0], nullptr);
+    EXPECT_NE(copy.m_cont.m_array[0], item);
+    EXPECT_EQ(static_cast<IntCell*>(copy.m_cont.m_array[0]->TagValueAt(StdHCell::kCount)->Value())->Int(), 42);
+
+    MemBlock block;
+    {
+        MemBlockWriter w(block);
+        ASSERT_TRUE(list.Export(w, false));
+    }
+    TestHListCell back;
+    MemBlockReader r(block);
+    ASSERT_TRUE(back.Import(r, 5.51, nullptr));
+    ASSERT_EQ(back.m_cont.m_count, 2);
+    ASSERT_NE(back.m_cont.m_array[0], nullptr);
+    EXPECT_EQ(back.m_cont.m_array[1], nullptr);
+    EXPECT_EQ(static_cast<IntCell*>(back.m_cont.m_array[0]->TagValueAt(StdHCell::kCount)->Value())->Int(), 42);
+    EXPECT_STREQ(static_cast<StringCell*>(back.m_cont.m_array[0]->TagValueAt(StdHCell::kName)->Value())->Text(),
+                 "first");
 }
 
 }  // namespace
