@@ -23,6 +23,9 @@
 // which the target path is resolved, and the target path by tag names ("PARENT" for the cell
 // that holds this one).
 //
+// A class of the options tree also states `static constexpr bool kOptionTags = true;`: each tag it
+// makes is then marked, with everything below it, as an option tag right after its creation.
+//
 // Generated members reach tags by position, never by name; only the legacy lookups compare names.
 #pragma once
 
@@ -206,7 +209,9 @@ private:
                 this->AddExTag(d.name);
                 continue;
             }
-            this->AddValueTag(d.name, d.make());
+            Tag* tag = this->AddValueTag(d.name, d.make());
+            if constexpr (requires { Self::kOptionTags; })
+                if (Self::kOptionTags) tag->SetOptFlagRecur();
         }
     }
 

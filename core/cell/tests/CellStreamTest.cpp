@@ -228,6 +228,19 @@ TEST(CellStream, LegacyRecordsReachTheirNewTags)
                           "version 5.2036 points to invalid path!\n");
 }
 
+TEST(CellStream, LegacyRecordPointingAtAnExternalTagIsDropped)
+{
+    std::vector<unsigned char> bytes = Int32(2);
+    PutRecord(bytes, "Out", IntCell::kShortKey, "", Int32(3));
+    PutRecord(bytes, "Count", IntCell::kShortKey, "", Int32(6));
+    LogCapture log;
+    TestDerivedStd cell;
+    EXPECT_TRUE(ImportBytes(cell, bytes, kCellUnversionedVersion));
+    EXPECT_EQ(IntOf(cell, StdHCell::kCount), 6);
+    EXPECT_EQ(log.Text(), "Error  : TestDerivedStd 5.5100,FEATURE DISABLED IN RELEASE!,Out          : Legacy tag 'Out' "
+                          "version 5.2036 must point to Tag or LegacyTag!\n");
+}
+
 // A chain of nested records, each a TestChain holding the next, read as older data.
 std::vector<unsigned char> ChainBytes(int depth)
 {

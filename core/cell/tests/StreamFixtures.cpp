@@ -27,6 +27,10 @@ const s_TagDecl TestDerivedStd::kTags[] = {
     ValueTag<DistCell, 0.5>("Dist"),
 };
 
+const s_LegacyTagDecl TestDerivedStd::kLegacyTags[] = {
+    LegacyTagDecl<IntCell>("Out", 5.2036, 5.2037, "OutCount"),
+};
+
 const s_TagDecl TestWidthCell::kTags[] = {
     ValueTag<IntCell, 7>("Width"),
 };

@@ -39,10 +39,11 @@ public:
     StdHCell& Child() const { return *static_cast<StdHCell*>(TagValueAt(kChild)->Value()); }
 };
 
-// A StdHCell with two tags of its own.
+// A StdHCell with two tags of its own; older "Out" data pointed at the external tag.
 class TestDerivedStd : public DeclaredHCell<TestDerivedStd, StdHCell> {
     CELL_KEYS(TestDerivedStd, StdHCell)
     DECLARE_TAGS(2)
+    DECLARE_LEGACY_TAGS(1)
 public:
     enum : int { kExtra = kBaseTags, kDist };
     static HCell* Create() { return new TestDerivedStd(); }
