@@ -79,7 +79,9 @@ function(kaldo_module NAME)
     file(GLOB _tsrcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
     if(_tsrcs)
       add_executable(${NAME}_tests ${_tsrcs})
-      target_link_libraries(${NAME}_tests PRIVATE ${_lib} kaldo_testing_test GTest::gtest GTest::gtest_main)
+      # Whole archive: the test host installs its factories from static initialisers.
+      target_link_libraries(${NAME}_tests PRIVATE ${_lib} "$<LINK_LIBRARY:WHOLE_ARCHIVE,kaldo_testing_test>"
+                            GTest::gtest GTest::gtest_main)
       gtest_discover_tests(${NAME}_tests DISCOVERY_TIMEOUT 60
                            PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
     endif()

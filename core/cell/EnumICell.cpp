@@ -2,11 +2,12 @@
 
 static_assert(EnumICell::kShortKey == 0x4dbae6439c1e6cab);
 
-bool EnumValueImport(int& value, MemBlockReader& reader)
+bool EnumValueImport(int& value, MemBlockReader& reader, int count)
 {
     int32_t v = value;
     const bool ok = reader.ReadNextRaw(&v, sizeof(v));
-    value = v;
+    // A stored value outside the enumeration is kept as unset, so no consumer indexes a table with it.
+    value = (v < -1 || v >= count) ? -1 : v;
     return ok;
 }
 

@@ -27,8 +27,9 @@ public:
     static Cell* Create() { return nullptr; }
 };
 
-// Reads and writes the 4-byte stream form of an enumeration value.
-bool EnumValueImport(int& value, MemBlockReader& reader);
+// Reads and writes the 4-byte stream form of an enumeration value; a value read outside
+// -1 .. count - 1 becomes -1.
+bool EnumValueImport(int& value, MemBlockReader& reader, int count);
 bool EnumValueExport(int value, MemBlockWriter& writer);
 
 template <class Derived, int N>
@@ -40,7 +41,7 @@ public:
     {
         if (const EnumICell* e = dynamic_cast<const EnumICell*>(&source)) m_value = e->Int();
     }
-    bool Import(MemBlockReader& reader, double, CellLinkList*) override { return EnumValueImport(m_value, reader); }
+    bool Import(MemBlockReader& reader, double, CellLinkList*) override { return EnumValueImport(m_value, reader, N); }
     bool Export(MemBlockWriter& writer, bool) const override { return EnumValueExport(m_value, writer); }
 
     int Int() const override { return m_value; }

@@ -2,11 +2,12 @@
 
 #include "core/foundation/Crc.h"
 
+int HddGateKey::s_file_idx = 0;
+
 HddGateKey::HddGateKey()
 {
-    static int file_idx = 0;
-    ++file_idx;
-    m_path.Printf(64, "document%02i.kaldo", file_idx);
+    ++s_file_idx;
+    m_path.Printf(64, "document%02i.kaldo", s_file_idx);
 }
 
 HddGateKey::HddGateKey(const char* path) { m_path.SetString(path ? path : ""); }

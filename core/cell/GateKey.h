@@ -42,8 +42,12 @@ public:
     // then take the path copied in, and must not use up a default document number.
     static Cell* Create();
 
+    // The default names count from 1 again (a new session; tests).
+    static void RestartDefaultNames() { s_file_idx = 0; }
+
 private:
     struct NoName {};
+    static int s_file_idx;
     explicit HddGateKey(NoName) {}
 
     Path<char> m_path;

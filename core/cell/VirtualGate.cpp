@@ -12,13 +12,3 @@ bool VirtualGate_Get_GateMode_Msg::Export(MemBlockWriter& writer, bool) const
 {
     return writer.AddRaw(&m_mode, sizeof(m_mode));
 }
-
-#include "core/cell/GateKey.h"
-
-void AddGateClasses(CellClassList& list)
-{
-    AddCellClass<GateKey>(list);
-    AddCellClass<HddGateKey>(list);
-    AddCellClass<VirtualGate>(list);
-    AddCellClass<VirtualGate_Get_GateMode_Msg>(list);
-}

@@ -164,9 +164,10 @@ T* IncludeItemToArray(T* buffer, int& count, int& capacity, const T& item, int i
 // Removes element index; later elements move down one place.
 template <typename T>
 T* DeleteItemInArray(T* buffer, int& count, int index) {
-  if (index < 0 || index >= count) return buffer;
-  std::memmove(static_cast<void*>(buffer + index), static_cast<const void*>(buffer + index + 1),
-               sizeof(T) * static_cast<std::size_t>(count - index - 1));
+  if (index < 0 || index >= count || buffer == nullptr) return buffer;
+  if (index + 1 < count)
+    std::memmove(static_cast<void*>(buffer + index), static_cast<const void*>(buffer + index + 1),
+                 sizeof(T) * static_cast<std::size_t>(count - index - 1));
   --count;
   return buffer;
 }

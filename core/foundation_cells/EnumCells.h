@@ -5,18 +5,6 @@
 
 #include "core/cell/EnumICell.h"
 
-// An EnumICell whose import keeps the value within the enumeration.
-template <class Derived, int N>
-class EnumCheckedCellT : public EnumICellT<Derived, N> {
- public:
-  using EnumICellT<Derived, N>::EnumICellT;
-  bool Import(MemBlockReader& reader, double version, CellLinkList* links) override {
-    const bool ok = EnumICellT<Derived, N>::Import(reader, version, links);
-    if (this->m_value < -1 || this->m_value >= N) this->m_value = -1;
-    return ok;
-  }
-};
-
 // An enumeration cell derived from Cell directly: no typed interface, users read and write m_value.
 template <class Derived, int N>
 class EnumValueCellT : public Cell {
@@ -28,9 +16,7 @@ class EnumValueCellT : public Cell {
     if (const Derived* o = dynamic_cast<const Derived*>(&source)) m_value = o->m_value;
   }
   bool Import(MemBlockReader& reader, double, CellLinkList*) override {
-    const bool ok = EnumValueImport(m_value, reader);
-    if (m_value < -1 || m_value >= N) m_value = -1;
-    return ok;
+    return EnumValueImport(m_value, reader, N);
   }
   bool Export(MemBlockWriter& writer, bool) const override { return EnumValueExport(m_value, writer); }
 
@@ -40,10 +26,10 @@ class EnumValueCellT : public Cell {
 };
 
 #define KALDO_ENUM_CELL(Name, N)                  \
-  class Name : public EnumCheckedCellT<Name, N> { \
+  class Name : public EnumICellT<Name, N> {      \
     CELL_KEYS(Name, EnumICell)                    \
    public:                                        \
-    using EnumCheckedCellT::EnumCheckedCellT;     \
+    using EnumICellT::EnumICellT;                 \
   };
 
 // Distance units: 0 automatic metric, 1 automatic imperial, 2 to 12 the fixed units.

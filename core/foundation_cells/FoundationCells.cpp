@@ -2,6 +2,7 @@
 
 #include "core/foundation_cells/BoxCells.h"
 #include "core/foundation_cells/EnumCells.h"
+#include "core/foundation_cells/UnitsData.h"
 
 static_assert(IntBox::kShortKey == 0xBFE95C91DDD2493FULL);
 static_assert(IntBox::kBaseShortKey == 0x002531B29CE02FC7ULL);
@@ -28,4 +29,5 @@ void AddFoundationCellClasses(CellClassList& list) {
   AddCellClass<IntBox2>(list);
   AddCellClass<DblBox2>(list);
   AddCellClass<FltBox2>(list);
+  AddCellClass<UnitsData>(list);
 }

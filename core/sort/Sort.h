@@ -10,6 +10,11 @@
 // (SortByMember<&T::field> supplies the Key of a plain field). A network comparator (i, j)
 // exchanges when element j goes strictly before element i, i.e. Cmp(j, i) < 0; smoothsort
 // evaluates x > y as Cmp(y, x) < 0 and x >= y as Cmp(y, x) <= 0, one call per test.
+// The specialisation lives in the type's own header, visible wherever the type is sorted:
+//   template <class B> struct SortOrder<Pair<double, B>> : SortByMember<&Pair<double, B>::first> {};
+//   template <> struct SortOrder<WDIR> {
+//     static int Cmp(const WDIR& a, const WDIR& b) { return strcmp(a.fullPath, b.fullPath); }
+//   };
 //
 // SortArray / sort move whole records (T must be trivially copyable); SortCont sorts an array
 // of pointers by the objects they point at and never writes an object. Up to 15 elements go
@@ -274,17 +279,6 @@ struct Net {
 
 inline std::ptrdiff_t Leo(int k) { return std::ptrdiff_t(SmoothSortLEONARDO[k]); }
 
-// The table shifted by four zero entries, so that the orders a sift step may look ahead to
-// (down to -4) can be read without a test.
-struct LeoPadTable {
-  std::uint32_t v[50] = {};
-  constexpr LeoPadTable() {
-    for (int k = 0; k < 46; ++k) v[k + 4] = SmoothSortLEONARDO[k];
-  }
-};
-inline constexpr LeoPadTable kLeoPad{};
-inline std::ptrdiff_t LeoPad(int k) { return std::ptrdiff_t(kLeoPad.v[k + 4]); }
-
 template <class T, bool Ptr>
 struct Smooth {
   using F = Form<T, Ptr>;
@@ -292,42 +286,90 @@ struct Smooth {
   using K = Keys<T>;
   using KT = typename K::KeyT;
 
-  // A hint only: the address may lie outside the stretch, so it is formed as an integer.
-  static inline __attribute__((always_inline)) void Prefetch(const E* p, std::ptrdiff_t back) {
-    __builtin_prefetch(
-        reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) - std::uintptr_t(back) * sizeof(E)));
+  // A hint only: the address may lie outside the stretch.
+  static inline __attribute__((always_inline)) void Prefetch(std::uintptr_t a) {
+    __builtin_prefetch(reinterpret_cast<const void*>(a));
   }
 
   static inline __attribute__((always_inline)) KT KeyAt(const E& e) { return K::Of(F::Obj(e)); }
 
-  // Sift of a held-aside element with key kv into the tree of order k whose root (the hole)
-  // is at r; returns the final hole, where the caller puts the element.
-  static inline __attribute__((always_inline)) E* SiftHole(E* r, int k, KT kv) {
-    if (k < 2) return r;
-    std::ptrdiff_t lk = LeoPad(k - 2);
-    for (;;) {
-      E* rc = r - 1;
-      E* lc = rc - lk;
-      const std::ptrdiff_t l3 = LeoPad(k - 3);
-      const std::ptrdiff_t l4 = LeoPad(k - 4);
-      const KT kl = KeyAt(*lc);
-      const KT kr = KeyAt(*rc);
-      const bool left = K::Gt(kl, kr);  // equal children: the right one
-      // The child choice is unpredictable: select without a branch.
-      const std::ptrdiff_t mask = -std::ptrdiff_t(left);
-      E* c = rc - (lk & mask);
-      const KT kc = KeyAt(*c);
-      k = k - 2 + int(left);
-      lk = l4 + ((l3 - l4) & mask);
-      // Fetch the far grandchildren of the chosen child ahead of the next step.
-      Prefetch(c, 2 + lk + LeoPad(k - 3));
-      Prefetch(c, 2 + LeoPad(k - 4));
-      if (K::Ge(kv, kc)) break;
-      *r = *c;
-      r = c;
-      if (k < 2) break;
+  static inline __attribute__((always_inline)) E* At(std::uintptr_t a) { return reinterpret_cast<E*>(a); }
+
+  // One sift step: the right child's values, replaced by the left child's when kl > kr
+  // (the ordered test: false on equal keys and on NaN). c is the chosen child, lc its left
+  // child, a and b are L(k - 1) and L(k - 2) in bytes for its order k. Addresses are
+  // integers here: below order 2 they are junk that is never dereferenced.
+  struct Pick {
+    std::uintptr_t c, lc;
+    std::ptrdiff_t a, b;
+  };
+
+  static inline __attribute__((always_inline)) void PickChild(KT kl, KT kr, const Pick& left, Pick& p) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    // On x86-64 the in-line keys compare straight into conditional moves.
+#define SORT_CMOV4(cc)                                                                   \
+  "cmov" cc " %[Lc], %[c]\n\tcmov" cc " %[Llc], %[lc]\n\tcmov" cc " %[La], %[a]\n\t" \
+  "cmov" cc " %[Lb], %[b]"
+#define SORT_PICK_OUT [c] "+&r"(p.c), [lc] "+&r"(p.lc), [a] "+&r"(p.a), [b] "+&r"(p.b)
+#define SORT_PICK_IN [Lc] "r"(left.c), [Llc] "r"(left.lc), [La] "r"(left.a), [Lb] "r"(left.b)
+    if constexpr (std::is_same_v<KT, int>) {
+      asm("cmpl %[kr], %[kl]\n\t" SORT_CMOV4("g") : SORT_PICK_OUT : [kl] "r"(kl), [kr] "r"(kr), SORT_PICK_IN : "cc");
+      return;
+    } else if constexpr (std::is_integral_v<KT>) {  // unsigned 64-bit
+      asm("cmpq %[kr], %[kl]\n\t" SORT_CMOV4("a") : SORT_PICK_OUT : [kl] "r"(kl), [kr] "r"(kr), SORT_PICK_IN : "cc");
+      return;
+    } else if constexpr (std::is_same_v<KT, double>) {  // "above": ordered and greater
+      asm("ucomisd %[kr], %[kl]\n\t" SORT_CMOV4("a") : SORT_PICK_OUT : [kl] "x"(kl), [kr] "x"(kr), SORT_PICK_IN : "cc");
+      return;
     }
-    return r;
+#undef SORT_PICK_IN
+#undef SORT_PICK_OUT
+#undef SORT_CMOV4
+#endif
+    const bool l = K::Gt(kl, kr);
+    const std::uintptr_t m = std::uintptr_t(0) - std::uintptr_t(l);
+    p.c ^= (left.c ^ p.c) & m;
+    p.lc ^= (left.lc ^ p.lc) & m;
+    p.a = std::ptrdiff_t(std::uintptr_t(p.a) ^ ((std::uintptr_t(left.a) ^ std::uintptr_t(p.a)) & m));
+    p.b = std::ptrdiff_t(std::uintptr_t(p.b) ^ ((std::uintptr_t(left.b) ^ std::uintptr_t(p.b)) & m));
+  }
+
+  // Sift of a held-aside element with key kv into the tree of the given order whose root
+  // (the hole) is at root; returns the final hole, where the caller puts the element.
+  static inline __attribute__((always_inline)) E* SiftHole(E* root, int order, KT kv) {
+    if (order < 2) return root;
+    constexpr std::ptrdiff_t s = sizeof(E);
+    // Lower Leonardo numbers follow from L(j - 2) = L(j) - L(j - 1) - 1, so no table is read
+    // inside the loop. Below order 2 this gives L(-1) = -1, which ends the loop.
+    Pick cur;
+    cur.c = reinterpret_cast<std::uintptr_t>(root);
+    cur.a = Leo(order - 1) * s;
+    cur.b = Leo(order - 2) * s;
+    cur.lc = cur.c - s - cur.b;
+    for (;;) {
+      const std::uintptr_t rc = cur.c - s;
+      const KT kl = KeyAt(*At(cur.lc));
+      const KT kr = KeyAt(*At(rc));
+      const std::ptrdiff_t l3 = cur.a - cur.b - s;  // L(k - 3)
+      const std::ptrdiff_t l4 = cur.b - l3 - s;     // L(k - 4)
+      // The left child when it is greater, else (equal keys too) the right one. The choice
+      // is unpredictable, so it is made without a branch, and the next left child's
+      // address comes out of it directly.
+      const Pick left{cur.lc, cur.lc - s - l3, cur.b, l3};
+      Pick next{rc, rc - s - l4, l3, l4};
+      // The left children of both candidates are read by the next step, and the far
+      // grandchild through the left one soon after: fetch them ahead of the choice.
+      Prefetch(left.lc);
+      Prefetch(next.lc);
+      Prefetch(left.lc - s - l4);
+      PickChild(kl, kr, left, next);
+      const KT kc = KeyAt(*At(next.c));
+      if (K::Ge(kv, kc)) break;
+      *At(cur.c) = *At(next.c);
+      cur = next;
+      if ((cur.a | cur.b) < 0) break;  // order 0 or 1: no children
+    }
+    return At(cur.c);
   }
 
   static void Sift(E* root, int order) {

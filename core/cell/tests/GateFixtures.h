@@ -3,31 +3,88 @@
 #pragma once
 
 #include "core/cell/ChunkFile.h"
+#include "core/cell/GCell.h"
 #include "core/cell/GateKey.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
-class MemGate : public VirtualGate {
-public:
-    MemGate() : m_key("memory") {}
+class MemGate;
 
-    void IniKey(const GateKey& key) override { m_key.Copy(key); }
+// The key of a memory gate: a name, equal keys by equal names.
+class MemGateKey : public GateKey {
+    CELL_KEYS(MemGateKey, GateKey)
+public:
+    MemGateKey() = default;
+    explicit MemGateKey(const char* name) : m_name(name) {}
+    unsigned long long GateShortKey() const override;
+    unsigned long long KeyShort() const override { return GateKey::KeyShort() ^ Fnv1a64(std::string_view(m_name.Text())); }
+    bool operator==(const Cell& other) const override
+    {
+        const MemGateKey* o = dynamic_cast<const MemGateKey*>(&other);
+        return o && o->ShortKey() == ShortKey() && o->m_name == m_name;
+    }
+    void Copy(const Cell& source) override
+    {
+        if (const MemGateKey* o = dynamic_cast<const MemGateKey*>(&source)) m_name.SetString(o->m_name);
+    }
+    bool Export(MemBlockWriter& writer, bool) const override { return m_name.Export(writer); }
+    bool Import(MemBlockReader& reader, double, CellLinkList*) override { return m_name.Import(reader); }
+    static Cell* Create() { return new MemGateKey(); }
+    DynamicString<char> m_name;
+};
+
+// A key whose gate class is not registered anywhere.
+class NoGateKey : public GateKey {
+    CELL_KEYS(NoGateKey, GateKey)
+public:
+    unsigned long long GateShortKey() const override { return Crc64OfName("NoSuchGate"); }
+    static Cell* Create() { return new NoGateKey(); }
+};
+
+class MemGate : public VirtualGate {
+    CELL_KEYS(MemGate, VirtualGate)
+public:
+    // A gate made directly is the private "memory" gate with a file key; one made from a
+    // MemGateKey takes that key and shares its document by the key's name.
+    MemGate() : m_key(new HddGateKey("memory")) {}
+    static HCell* Create() { return new MemGate(); }
+
+    void IniKey(const GateKey& key) override
+    {
+        if (GateKey* copy = dynamic_cast<GateKey*>(key.Clone())) m_key.SetObj(copy);
+    }
     bool Open(e_RW mode) override
     {
         if (m_mode != -1 || failOpen) return false;
+        if (mode == e_RW_Read && Shared() && !Store().count(Name())) return false;  // no such document
         m_mode = mode;
         m_pos = 0;
         if (mode == e_RW_Write) bytes.clear();
+        if (mode == e_RW_Read && Shared()) bytes = Store()[Name()];
         ++opens;
         return true;
     }
     bool Close() override
     {
+        if (m_mode == e_RW_Write && Shared()) Store()[Name()] = bytes;
         m_mode = -1;
         return !failClose;
     }
+
+    // Documents of gates made from keys outlive their gates here, by key name (the fixed
+    // "memory" gates of the chunk tests keep their bytes to themselves).
+    static std::map<std::string, std::vector<unsigned char>>& Store()
+    {
+        static std::map<std::string, std::vector<unsigned char>> store;
+        return store;
+    }
+    std::string Name() const;
+    bool Shared() const { return Name() != "memory"; }
     bool Write(const void* data, unsigned long long n) override
     {
         if (m_mode != e_RW_Write) return false;
@@ -45,7 +102,7 @@ public:
         return true;
     }
     bool IsOpen() const override { return m_mode != -1; }
-    const GateKey& Key() const override { return m_key; }
+    const GateKey& Key() const override { return *m_key; }
 
     size_t Position() const { return m_pos; }
 
@@ -57,9 +114,57 @@ public:
     int reads = 0;
 
 private:
-    HddGateKey m_key;
+    SObject<GateKey> m_key;
     int m_mode = -1;
     size_t m_pos = 0;
+};
+
+inline unsigned long long MemGateKey::GateShortKey() const { return MemGate::kShortKey; }
+inline std::string MemGate::Name() const
+{
+    const MemGateKey* key = dynamic_cast<const MemGateKey*>(m_key.Obj());
+    return key ? key->m_name.Text() : "memory";
+}
+
+// A hierarchical cell whose import fails when its data says so (first byte 1); it exports 0.
+class FailingImportCell : public HCell {
+    CELL_KEYS(FailingImportCell, HCell)
+public:
+    bool Import(MemBlockReader& reader, double, CellLinkList*) override
+    {
+        unsigned char flag = 0;
+        return !reader.ReadNextRaw(&flag, 1) || flag == 0;
+    }
+    bool Export(MemBlockWriter& writer, bool) const override
+    {
+        const unsigned char flag = m_fail ? 1 : 0;
+        return writer.AddRaw(&flag, 1);
+    }
+    static HCell* Create() { return new FailingImportCell(); }
+    bool m_fail = false;
+};
+
+// Gate tests: the test gate classes registered, the gate-cell table started and emptied.
+class GateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Cell::Register<MemGateKey>();
+        Cell::Register<MemGate>();
+        Cell::Register<NoGateKey>();
+        Cell::Register<FailingImportCell>();
+        GCell::s_gcelltable.Start(64);
+        MemGate::Store().clear();
+    }
+    // The class table goes back to the test variant's own registration.
+    void TearDown() override
+    {
+        GCell::s_gcelltable.Empty();
+        MemGate::Store().clear();
+        Cell::EmptyCellTable();
+        Cell::StartCellTable();
+        RegisterAllCells();
+    }
 };
 
 inline std::vector<unsigned char> HexBytes(const char* hex)
@@ -103,4 +208,17 @@ inline std::vector<unsigned char> BlockBytes(const MemBlock& block)
     MemBlockReader reader(block);
     if (!out.empty()) reader.ReadNextRaw(out.data(), out.size());
     return out;
+}
+
+// The text of a cell with the string stream form (null result: "<none>").
+inline std::string StreamText(const Cell* cell)
+{
+    if (!cell) return "<none>";
+    MemBlock block;
+    MemBlockWriter writer(block);
+    if (!cell->Export(writer, false)) return "<export failed>";
+    DynamicString<char> text;
+    MemBlockReader reader(block);
+    if (!text.Import(reader)) return "<not a text>";
+    return text.Text();
 }

@@ -1,6 +1,7 @@
 // SortArray against std::sort and std::stable_sort on int and double arrays.
-// Each iteration copies the input into a work buffer and sorts it; the copy costs the same
-// for every contender.
+// Each iteration copies an input into a work buffer and sorts it; the copy costs the same
+// for every contender. Short arrays take their input in turn from a pool of different ones,
+// so that the branch predictor cannot learn one fixed input.
 
 #include "core/sort/Sort.h"
 
@@ -17,8 +18,8 @@ enum Pattern { kRandom, kSorted, kReversed, kFewDistinct };
 const char* const kPatternName[] = {"random", "sorted", "reversed", "few-distinct"};
 
 template <class T>
-std::vector<T> MakeInput(int n, int pattern) {
-  std::mt19937_64 rng(0x5EEDu + unsigned(n));
+std::vector<T> MakeInput(int n, int pattern, unsigned seed) {
+  std::mt19937_64 rng(0x5EEDu + unsigned(n) * 7919u + seed);
   std::vector<T> v(n);
   for (int i = 0; i < n; ++i) {
     if (pattern == kFewDistinct)
@@ -56,9 +57,14 @@ template <class T, class Algo>
 void BM_Sort(benchmark::State& state) {
   const int n = int(state.range(0));
   const int pattern = int(state.range(1));
-  const std::vector<T> input = MakeInput<T>(n, pattern);
-  std::vector<T> work(input.size());
+  const int pool = std::max(1, std::min(256, (1 << 18) / n));
+  std::vector<std::vector<T>> inputs;
+  for (int i = 0; i < pool; ++i) inputs.push_back(MakeInput<T>(n, pattern, unsigned(i)));
+  std::vector<T> work(n);
+  int next = 0;
   for (auto _ : state) {
+    const std::vector<T>& input = inputs[next];
+    next = next + 1 == pool ? 0 : next + 1;
     std::copy(input.begin(), input.end(), work.begin());
     Algo::Run(work);
     benchmark::DoNotOptimize(work.data());

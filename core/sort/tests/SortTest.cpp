@@ -64,6 +64,13 @@ struct DirRec {
   char name[257];
 };
 
+// A template record whose order is declared once for all its second types.
+template <class A, class B>
+struct PairLike {
+  A first;
+  B second;
+};
+
 // Counted text: empty when its count is 0 or its first byte is zero.
 struct Text {
   const char* text;
@@ -81,6 +88,9 @@ struct Text {
 
 template <>
 struct SortOrder<PntRec> : SortByMember<&PntRec::value> {};
+
+template <class B>
+struct SortOrder<PairLike<double, B>> : SortByMember<&PairLike<double, B>::first> {};
 
 template <>
 struct SortOrder<IdRec> {
@@ -561,4 +571,31 @@ TEST(SortOrders, FolderRecordsSortByStrcmpOfTheirFullPath) {
   std::vector<std::string> got;
   for (DirRec* r : p) got.push_back(r->name);
   EXPECT_EQ(got, (std::vector<std::string>{"A", "B", "a", "a b", "ab", "abc", "z", "\x80x"}));
+}
+
+TEST(SortOrders, TemplateRecordsShareOneDeclaredOrder) {
+  struct CurEnd {
+    int curI, pntI;
+  };
+  std::mt19937 rng(5);
+  for (int n : {9, 40}) {
+    std::vector<PairLike<double, CurEnd>> v(n);
+    std::vector<PairLike<double, int>> w(n);
+    std::vector<PairLike<double, int>*> p;
+    for (int i = 0; i < n; ++i) {
+      const double key = double(rng() % 20) * 0.25;
+      v[i] = {key, CurEnd{i, i & 1}};
+      w[i] = {key, i};
+    }
+    for (auto& e : w) p.push_back(&e);
+    SortArray(v.data(), 0, n - 1);
+    SortCont(p.data(), 0, n - 1);
+    for (int i = 0; i < n; ++i) {
+      ASSERT_EQ(v[i].second.curI, p[i]->second);  // same arrangement in both forms
+      ASSERT_EQ(v[i].second.pntI, v[i].second.curI & 1);
+      if (i > 0) {
+        ASSERT_LE(v[i - 1].first, v[i].first);
+      }
+    }
+  }
 }

@@ -3,18 +3,11 @@
 // length, area or volume.
 #pragma once
 
-#include "core/cell/EnumICell.h"
 #include "core/cell/HCell.h"
 #include "core/cell/IntCell.h"
 #include "core/foundation/DynamicString.h"
 #include "core/foundation/Units.h"
-
-// The distance unit: the e_DistUnits values 0 (automatic metric) to 12 (inch).
-class ec_DistUnits : public EnumICellT<ec_DistUnits, DistUnits_Count> {
-    CELL_KEYS(ec_DistUnits, EnumICell)
-public:
-    using EnumICellT::EnumICellT;
-};
+#include "core/foundation_cells/EnumCells.h"
 
 class UnitsData : public HCell {
     CELL_KEYS(UnitsData, HCell)
@@ -46,6 +39,3 @@ private:
     ec_DistUnits* SystemCell() const;
     IntCell* DigitsCell() const;
 };
-
-// The units classes (ec_DistUnits, UnitsData) for a deliverable's RegisterAllCells.
-void AddUnitsDataClasses(CellClassList& list);

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/cell/UnitsData.h"
+#include "core/foundation_cells/UnitsData.h"
 
 namespace {
 
@@ -53,16 +53,13 @@ TEST(UnitsDataTest, DefaultsAndFormatting)
     EXPECT_TRUE(u.TagValueAt(1)->IsDirty());
 }
 
-TEST(UnitsDataTest, RegistrationList)
+TEST(UnitsDataTest, RegisteredWithTheFrameworkCells)
 {
-    CellClassList list;
-    AddUnitsDataClasses(list);
-    ASSERT_EQ(list.Count(), 2);
-    EXPECT_STREQ(list[0].name, "ec_DistUnits");
-    EXPECT_STREQ(list[1].name, "UnitsData");
-    std::unique_ptr<Cell> c(list[1].descriptor.Create());
+    std::unique_ptr<Cell> c(Cell::CreateByKey(UnitsData::kShortKey));
     ASSERT_NE(dynamic_cast<UnitsData*>(c.get()), nullptr);
-    EXPECT_EQ(list[1].descriptor.BaseShortKeyStat(), HCell::kShortKey);
+    EXPECT_EQ(static_cast<UnitsData*>(c.get())->System(), UnitsData::kSystemDefault);
+    std::unique_ptr<Cell> e(Cell::CreateByKey(0xCCD5CEAC61E22790ull));
+    ASSERT_NE(dynamic_cast<ec_DistUnits*>(e.get()), nullptr);
 }
 
 }  // namespace

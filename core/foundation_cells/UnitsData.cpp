@@ -1,9 +1,7 @@
-#include "core/cell/UnitsData.h"
+#include "core/foundation_cells/UnitsData.h"
 
-static_assert(ec_DistUnits::kShortKey == 0xCCD5CEAC61E22790ull);
 static_assert(UnitsData::kShortKey == 0x767938AFA0BBFE71ull);
 static_assert(UnitsData::kBaseShortKey == HCell::kShortKey);
-static_assert(ec_DistUnits::kBaseShortKey == EnumICell::kShortKey);
 
 void UnitsData::MoveToDataItems138()
 {
@@ -63,8 +61,3 @@ int UnitsData::Digits() const
     return c ? c->Int() : kDigitsDefault;
 }
 
-void AddUnitsDataClasses(CellClassList& list)
-{
-    AddCellClass<ec_DistUnits>(list);
-    AddCellClass<UnitsData>(list);
-}
