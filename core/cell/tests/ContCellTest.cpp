@@ -1,6 +1,7 @@
 #include "core/cell/ContCell.h"
 #include "core/cell/ContVec3DCell.h"
 #include "core/cell/IntCell.h"
+#include "core/cell/ParamCell.h"
 #include "core/cell/StdHCell.h"
 
 #include <gtest/gtest.h>
@@ -314,6 +315,39 @@ TEST(ContCells, StringCellListsNameTheirTexts)
     ASSERT_EQ(copy.m_cont.m_count, 3);
     EXPECT_EQ(copy.m_cont.m_array[2]->ShortKey(), UiBox_Title::kShortKey);
     EXPECT_TRUE(copy == list);
+}
+
+TEST(ContCells, ListAndParameterClassesSitOnTheirRegisteredBases)
+{
+    const struct {
+        unsigned long long key, base;
+        const char* name;
+    } rows[] = {
+        {IntParamCell::kShortKey, IntCell::kShortKey, "IntParamCell"},
+        {FltParamCell::kShortKey, FloatCell::kShortKey, "FltParamCell"},
+        {DblParamCell::kShortKey, DblCell::kShortKey, "DblParamCell"},
+        {ContCell::kShortKey, Cell::kShortKey, "ContCell"},
+        {StringContCell::kShortKey, ContCell::kShortKey, "StringContCell"},
+        {StringCellContCell::kShortKey, ContCell::kShortKey, "StringCellContCell"},
+        {ContVec2DCell::kShortKey, Cell::kShortKey, "ContVec2DCell"},
+        {ContVec2FCell::kShortKey, Cell::kShortKey, "ContVec2FCell"},
+        {ContVec4DCell::kShortKey, Cell::kShortKey, "ContVec4DCell"},
+        {PolysCell::kShortKey, Cell::kShortKey, "PolysCell"},
+        {UVMapsCell::kShortKey, Cell::kShortKey, "UVMapsCell"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.key, Crc64OfName(row.name)) << row.name;
+        const s_CellDescriptor* d = Cell::FindDescriptor(row.key);
+        ASSERT_NE(d, nullptr) << row.name;
+        EXPECT_EQ(d->BaseShortKeyStat(), row.base) << row.name;
+        std::unique_ptr<Cell> made(Cell::CreateByKey(row.key));
+        if (row.key == ContCell::kShortKey) {
+            EXPECT_EQ(made, nullptr);
+            continue;
+        }
+        ASSERT_NE(made, nullptr) << row.name;
+        EXPECT_STREQ(made->FullKey(), row.name);
+    }
 }
 
 // Lists of hierarchical items (presets, library options, chain points) carry each item's tag
