@@ -132,6 +132,8 @@ void AddCellModuleClasses(CellClassList& list)
     AddDeclaredSampleClasses(list);
     AddArgClasses(list);
     AddParameterMapClasses(list);
+    AddChoiceAndListCellClasses(list);
+    AddRequestCellClasses(list);
 }
 
 void RegisterCellClasses(CellClassList& list)

@@ -149,6 +149,11 @@ void AddCellClass(CellClassList& list)
 void AddCellModuleClasses(CellClassList& list);
 // The gate classes of the module (gate keys, gates, gate cells), listed by AddCellModuleClasses.
 void AddGateClasses(CellClassList& list);
+// The enumeration, flag, parameter and container cells, listed by AddCellModuleClasses.
+void AddChoiceAndListCellClasses(CellClassList& list);
+
+// The script, message, action and command cells, listed by AddCellModuleClasses.
+void AddRequestCellClasses(CellClassList& list);
 
 // Sorts the gathered classes by name in byte order and registers them in that order.
 void RegisterCellClasses(CellClassList& list);

@@ -1,0 +1,14 @@
+#include "core/cell/Cmd.h"
+
+ScnCmd::ExecuteHook ScnCmd::s_execute = nullptr;
+
+void ScnCmd::Execute(Scene& scene)
+{
+    if (s_execute) s_execute(*this, scene);
+}
+
+void AddCmdClasses(CellClassList& list)
+{
+    AddCellClass<Cmd>(list);
+    AddCellClass<ScnCmd>(list);
+}
