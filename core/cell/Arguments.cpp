@@ -30,14 +30,6 @@ bool Cipher(unsigned char* data, int n, bool encipher)
     return true;
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 }  // namespace
 
 Arguments::Arguments(int, const wchar_t* commandLine, const char* key)
@@ -157,7 +149,7 @@ bool Arguments::Decrypt(DynamicString<char>& out, const DynamicString<char>& in,
     uint32_t crc = 0;
     const int head = plain.Length() < kCrcDigits ? plain.Length() : kCrcDigits;
     for (int i = 0; i < head; ++i) {
-        const int v = HexValue(plain[i]);
+        const int v = HexDigitValue(plain[i]);
         if (v < 0) break;  // the number ends at the first non-digit
         crc = crc * 16u + uint32_t(v);
     }

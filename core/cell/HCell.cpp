@@ -25,6 +25,28 @@ uint64_t Crc64RunI32(uint64_t reg, int32_t v)
     for (int i = 0; i < 4; ++i) reg = Crc64Step(reg, uint8_t(u >> (8 * i)));
     return reg;
 }
+
+// Calls f(tag, links, k) for every live link k of every tag in the tree below root (root included),
+// walking without recursion so that deep trees cannot overflow the stack.
+template <class F>
+void ForEachTagLink(HCell* root, F&& f)
+{
+    DynamicArray<HCell*> walk;
+    walk.Add(root);
+    while (walk.Count() > 0) {
+        HCell* c = walk[walk.Count() - 1];
+        walk.m_count--;
+        for (int i = 0; i < c->TagCount(); ++i) {
+            Tag* t = c->TagValueAt(i);
+            Synapser* links = t ? t->Links() : nullptr;
+            if (!links) continue;
+            for (int k = 0; k < links->Count(); ++k)
+                if (links->Target(k)) f(*t, *links, k);
+        }
+        for (int i = c->ChildCount() - 1; i >= 0; --i)
+            if (c->ChildAt(i)) walk.Add(c->ChildAt(i), 16);
+    }
+}
 }  // namespace
 
 HCell::ScriptRunner HCell::s_script_runner = nullptr;
@@ -329,25 +351,10 @@ HCell* HCell::CloneHierarchy(const HCell& source)
     }
 
     // Links inside the source tree point, in the copy, at the copied cells.
-    DynamicArray<HCell*> walk;
-    walk.Add(root);
-    while (walk.Count() > 0) {
-        HCell* c = walk[walk.Count() - 1];
-        walk.m_count--;
-        for (int i = 0; i < c->TagCount(); ++i) {
-            Tag* t = c->TagValueAt(i);
-            Synapser* links = t ? t->Links() : nullptr;
-            if (!links) continue;
-            for (int k = 0; k < links->Count(); ++k) {
-                Cell* target = links->Target(k);
-                if (!target) continue;
-                const Pair<CellTableKey, HCell*>* hit = map.FindP(CellTableKey(AddressKey(target)));
-                if (hit) *links->Link(k) = static_cast<const Cell*>(hit->second);
-            }
-        }
-        for (int i = c->ChildCount() - 1; i >= 0; --i)
-            if (c->ChildAt(i)) walk.Add(c->ChildAt(i), 16);
-    }
+    ForEachTagLink(root, [&](Tag&, Synapser& links, int k) {
+        const Pair<CellTableKey, HCell*>* hit = map.FindP(CellTableKey(AddressKey(links.Target(k))));
+        if (hit) *links.Link(k) = static_cast<const Cell*>(hit->second);
+    });
     return root;
 }
 
@@ -376,23 +383,10 @@ void HCell::FocusOptTags()
 
 void HCell::ReconnectExTags()
 {
-    DynamicArray<HCell*> walk;
-    walk.Add(this);
-    while (walk.Count() > 0) {
-        HCell* c = walk[walk.Count() - 1];
-        walk.m_count--;
-        for (int i = 0; i < c->TagCount(); ++i) {
-            Tag* t = c->TagValueAt(i);
-            Synapser* links = t ? t->Links() : nullptr;
-            if (!links) continue;
-            for (int k = 0; k < links->Count(); ++k) {
-                Cell* target = links->Target(k);
-                if (target && target->ShortKey() == ExTag::kShortKey) static_cast<ExTag*>(target)->PointAt(*t);
-            }
-        }
-        for (int i = c->ChildCount() - 1; i >= 0; --i)
-            if (c->ChildAt(i)) walk.Add(c->ChildAt(i), 16);
-    }
+    ForEachTagLink(this, [](Tag& t, Synapser& links, int k) {
+        Cell* target = links.Target(k);
+        if (target->ShortKey() == ExTag::kShortKey) static_cast<ExTag*>(target)->PointAt(t);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------

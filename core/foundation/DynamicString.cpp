@@ -248,13 +248,6 @@ constexpr bool IsProhibited(unsigned c)
     }
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 }  // namespace
 
 template <class C>
@@ -333,8 +326,8 @@ bool DynamicString<C>::DecodeCmdLine()
             continue;
         }
         // Exactly two hexadecimal digits, and never the code 0 (it would end the text).
-        const int hi = HexValue(s[i + 1]);
-        const int lo = hi < 0 ? -1 : HexValue(s[i + 2]);
+        const int hi = HexDigitValue(s[i + 1]);
+        const int lo = hi < 0 ? -1 : HexDigitValue(s[i + 2]);
         if (hi < 0 || lo < 0) return false;
         const int code = hi * 16 + lo;
         if (code == 0) return false;

@@ -9,6 +9,15 @@
 #include <cstddef>
 #include <cstdint>
 
+// The value of one hexadecimal digit 0-9, a-f, A-F; -1 for any other character.
+constexpr int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
 // Trailing bytes after a UTF-8 lead byte (the reference converter's table).
 extern const int UTF8trailingBytesCount[256];
 // Subtracted from the accumulated value, indexed by the number of trailing bytes.
