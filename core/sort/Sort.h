@@ -346,6 +346,7 @@ struct Smooth {
 
   // Sift of a held-aside element with key kv into the tree of the given order whose root
   // (the hole) is at root; returns the final hole, where the caller puts the element.
+  template <bool Fetch>
   static inline __attribute__((always_inline)) E* SiftHole(E* root, int order, KT kv) {
     if (order < 2) return root;
     constexpr std::ptrdiff_t s = sizeof(E);
@@ -367,11 +368,13 @@ struct Smooth {
       // address comes out of it directly.
       const Pick left{cur.lc, cur.lc - s - l3, cur.b, l3};
       Pick next{rc, rc - s - l4, l3, l4};
-      // The left children of both candidates are read by the next step, and the far
-      // grandchild through the left one soon after: fetch them ahead of the choice.
-      Prefetch(left.lc);
-      Prefetch(next.lc);
-      Prefetch(left.lc - s - l4);
+      if constexpr (Fetch) {
+        // The left children of both candidates are read by the next step, and the far
+        // grandchild through the left one soon after: fetch them ahead of the choice.
+        Prefetch(left.lc);
+        Prefetch(next.lc);
+        Prefetch(left.lc - s - l4);
+      }
       PickChild(kl, kr, left, next);
       const KT kc = KeyAt(*At(next.c));
       if (K::Ge(kv, kc)) break;
@@ -382,14 +385,16 @@ struct Smooth {
     return At(cur.c);
   }
 
+  template <bool Fetch = true>
   static void Sift(E* root, int order) {
     if (order < 2) return;
     const E v = *root;
-    E* r = SiftHole(root, order, KeyAt(v));
+    E* r = SiftHole<Fetch>(root, order, KeyAt(v));
     *r = v;
   }
 
   // Carries the root of the rightmost tree (mask p, order k) left along the roots, then sifts.
+  template <bool Fetch = true>
   static void InterheapSift(E* r, unsigned long long p, int k) {
     const E v = *r;
     const KT kv = KeyAt(v);
@@ -412,14 +417,22 @@ struct Smooth {
       k += step;
       r = s;
     }
-    r = SiftHole(r, k, kv);
+    r = SiftHole<Fetch>(r, k, kv);
     *r = v;
   }
 
   static void Sort(E* items, int first, int last) {
     if (last <= first) return;
-    E* a = items + first;
     const long long n = (long long)last - first + 1;
+    // Fetching ahead pays only once the stretch outgrows the nearer caches.
+    if (n * (long long)sizeof(E) >= (256 << 10))
+      Run<true>(items + first, n);
+    else
+      Run<false>(items + first, n);
+  }
+
+  template <bool Fetch>
+  static void Run(E* a, long long n) {
     unsigned long long p = 1;
     int c = 1;
     for (long long k = 1; k < n; ++k) {
@@ -435,9 +448,9 @@ struct Smooth {
       }
       p |= 1;
       if ((k + 1 < n && (p & 2)) || (c > 0 && k + 1 + Leo(c - 1) < n))
-        Sift(a + k, c);
+        Sift<Fetch>(a + k, c);
       else
-        InterheapSift(a + k, p, c);
+        InterheapSift<Fetch>(a + k, p, c);
     }
     for (long long head = n - 1; head > 1;) {
       --head;
@@ -447,9 +460,9 @@ struct Smooth {
         c += step;
       } else {
         p = ((p & ~1ull) << 1) | 1;
-        InterheapSift(a + head - Leo(c - 2), p, c - 1);
+        InterheapSift<Fetch>(a + head - Leo(c - 2), p, c - 1);
         p = (p << 1) | 1;
-        InterheapSift(a + head, p, c - 2);
+        InterheapSift<Fetch>(a + head, p, c - 2);
         c -= 2;
       }
     }

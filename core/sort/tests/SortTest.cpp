@@ -391,6 +391,7 @@ TEST(SortRandom, MatchesStdSortAndKeepsEveryElement) {
   for (int n = 0; n <= 64; ++n) lengths.push_back(n);
   for (int i = 0; i < 40; ++i) lengths.push_back(65 + int(rng() % 600));
   lengths.push_back(5000);
+  lengths.push_back(70000);  // large enough for the fetch-ahead path
   for (int n : lengths) {
     for (int range : {3, 1000, INT_MAX}) {
       std::vector<int> keys(n);
