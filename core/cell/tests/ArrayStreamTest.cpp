@@ -1,26 +1,14 @@
 #include "core/cell/ArrayStream.h"
 #include "core/cell/tests/CellFixtures.h"
 
+#include "testing/BlockBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
 namespace {
-
-std::vector<uint8_t> Bytes(const MemBlock& block)
-{
-    MemBlockReader r(block);
-    std::vector<uint8_t> out(r.RemainingBytes());
-    if (!out.empty()) r.ReadNextRaw(out.data(), out.size());
-    return out;
-}
-
-void Write(MemBlock& block, const std::vector<uint8_t>& bytes)
-{
-    MemBlockWriter w(block);
-    w.AddRaw(bytes.data(), bytes.size());
-}
 
 // Element types whose construction is counted, to show that a refused count allocates nothing.
 struct CountedItem {
@@ -40,7 +28,7 @@ TEST(ArrayStream, EmptyArrayAndContainerAreFourZeroBytes)
     MemBlockWriter w(block);
     EXPECT_TRUE(ArrayExport(a, w));
     EXPECT_TRUE(ContExport(c, w));
-    EXPECT_EQ(Bytes(block), (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(BlockBytes(block), (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0}));
 
     // Reading an empty array back keeps the buffer.
     DynamicArray<int> b;
@@ -65,7 +53,7 @@ TEST(ArrayStream, ArrayRoundTripAndBytes)
     MemBlock block;
     MemBlockWriter w(block);
     ASSERT_TRUE(ArrayExport(a, w));
-    EXPECT_EQ(Bytes(block), (std::vector<uint8_t>{2, 0, 0, 0, 1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(BlockBytes(block), (std::vector<uint8_t>{2, 0, 0, 0, 1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF}));
 
     // A shorter array read into a longer one keeps the larger buffer.
     DynamicArray<int> b;
@@ -83,7 +71,7 @@ TEST(ArrayStream, ArrayRoundTripAndBytes)
     MemBlock db;
     MemBlockWriter dw(db);
     ASSERT_TRUE(ArrayExport(d, dw));
-    EXPECT_EQ(Bytes(db).size(), 12u);
+    EXPECT_EQ(BlockBytes(db).size(), 12u);
     DynamicArray<double> d2;
     MemBlockReader dr(db);
     ASSERT_TRUE(ArrayImport(d2, d2.m_array, dr));
@@ -106,7 +94,7 @@ TEST(ArrayStream, HostileCountsFailBeforeAllocating)
     };
     for (const Case& c : cases) {
         MemBlock block;
-        Write(block, c.bytes);
+        FillBlock(block, c.bytes);
         DynamicArray<int> a;
         MemBlockReader r(block);
         EXPECT_FALSE(ArrayImport(a, a.m_array, r)) << c.what;
@@ -119,7 +107,7 @@ TEST(ArrayStream, HostileCountsFailBeforeAllocating)
                                               {0xFF, 0xFF, 0xFF, 0x7F}};
     for (const auto& bytes : contCases) {
         MemBlock block;
-        Write(block, bytes);
+        FillBlock(block, bytes);
         Container<CountedItem> c;
         CountedItem::s_made = 0;
         MemBlockReader r(block);
@@ -138,7 +126,7 @@ TEST(ArrayStream, ContainerWithAnEmptySlotRoundTrips)
     MemBlock block;
     MemBlockWriter w(block);
     ASSERT_TRUE(ContExport(c, w));
-    EXPECT_EQ(Bytes(block), (std::vector<uint8_t>{3, 0, 0, 0, 1, 7, 0, 0, 0, 0, 1, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(BlockBytes(block), (std::vector<uint8_t>{3, 0, 0, 0, 1, 7, 0, 0, 0, 0, 1, 0xFF, 0xFF, 0xFF, 0xFF}));
 
     Container<IntCell> back;
     MemBlockReader r(block);
@@ -152,7 +140,7 @@ TEST(ArrayStream, ContainerWithAnEmptySlotRoundTrips)
 
     // Any non-zero presence byte means present; a failed element stays appended.
     MemBlock b2;
-    Write(b2, {2, 0, 0, 0, 0x80, 4, 0, 0, 0, 1, 9, 9});
+    FillBlock(b2, {2, 0, 0, 0, 0x80, 4, 0, 0, 0, 1, 9, 9});
     Container<IntCell> partial;
     MemBlockReader r2(b2);
     EXPECT_FALSE((ContImport<Container<IntCell>, IntCell>(partial, r2)));
@@ -168,7 +156,7 @@ TEST(ArrayStream, ContainersOfArraysAndTexts)
     MemBlock block;
     MemBlockWriter w(block);
     ASSERT_TRUE(ContExport(arrays, w));
-    EXPECT_EQ(Bytes(block), (std::vector<uint8_t>{1, 0, 0, 0, 1, 1, 0, 0, 0, 3, 0, 0, 0}));
+    EXPECT_EQ(BlockBytes(block), (std::vector<uint8_t>{1, 0, 0, 0, 1, 1, 0, 0, 0, 3, 0, 0, 0}));
     Container<DynamicArray<int>> back;
     MemBlockReader r(block);
     ASSERT_TRUE((ContImport<Container<DynamicArray<int>>, DynamicArray<int>>(back, r)));
@@ -184,7 +172,7 @@ TEST(ArrayStream, ContainersOfArraysAndTexts)
     MemBlock tb;
     MemBlockWriter tw(tb);
     ASSERT_TRUE(ContExport(texts, tw));
-    EXPECT_EQ(Bytes(tb), (std::vector<uint8_t>{2, 0, 0, 0, 1, 2, 0, 0, 0, 0xC3, 0xFF, 0xA9, 0xFF, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(BlockBytes(tb), (std::vector<uint8_t>{2, 0, 0, 0, 1, 2, 0, 0, 0, 0xC3, 0xFF, 0xA9, 0xFF, 1, 0, 0, 0, 0}));
     Container<DynamicString<char>> tback;
     MemBlockReader tr(tb);
     ASSERT_TRUE((ContImport<Container<DynamicString<char>>, DynamicString<char>>(tback, tr)));
@@ -202,7 +190,7 @@ TEST(ArrayStream, ContainerOfCellsCarriesTheClassOfEachElement)
     MemBlock block;
     MemBlockWriter w(block);
     ASSERT_TRUE(ContExport(items, w));
-    EXPECT_EQ(Bytes(block).size(), 4u + (1 + 8 + 4) * 2 + 1);
+    EXPECT_EQ(BlockBytes(block).size(), 4u + (1 + 8 + 4) * 2 + 1);
 
     Container<Cell> back;
     MemBlockReader r(block);

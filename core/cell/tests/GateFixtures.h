@@ -5,6 +5,7 @@
 #include "core/cell/ChunkFile.h"
 #include "core/cell/GCell.h"
 #include "core/cell/GateKey.h"
+#include "testing/BlockBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -166,49 +167,6 @@ protected:
         RegisterAllCells();
     }
 };
-
-inline std::vector<unsigned char> HexBytes(const char* hex)
-{
-    std::vector<unsigned char> out;
-    unsigned v = 0;
-    int half = 0;
-    for (const char* p = hex; *p; ++p)
-    {
-        int d;
-        if (*p >= '0' && *p <= '9') d = *p - '0';
-        else if (*p >= 'a' && *p <= 'f') d = *p - 'a' + 10;
-        else if (*p >= 'A' && *p <= 'F') d = *p - 'A' + 10;
-        else continue;
-        v = v * 16 + unsigned(d);
-        if (++half == 2)
-        {
-            out.push_back((unsigned char)v);
-            v = 0;
-            half = 0;
-        }
-    }
-    return out;
-}
-
-template <class T>
-void PutLE(std::vector<unsigned char>& out, T value)
-{
-    using U = std::make_unsigned_t<T>;
-    U u = U(value);
-    for (size_t i = 0; i < sizeof(T); ++i)
-    {
-        out.push_back((unsigned char)(u & 0xFF));
-        u = U(u >> 8);
-    }
-}
-
-inline std::vector<unsigned char> BlockBytes(const MemBlock& block)
-{
-    std::vector<unsigned char> out(size_t(block.ContentSize()));
-    MemBlockReader reader(block);
-    if (!out.empty()) reader.ReadNextRaw(out.data(), out.size());
-    return out;
-}
 
 // The text of a cell with the string stream form (null result: "<none>").
 inline std::string StreamText(const Cell* cell)

@@ -4,6 +4,8 @@
 #include "core/cell/ScriptCell.h"
 #include "core/cell/tests/CellFixtures.h"
 
+#include "testing/BlockBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,20 +13,12 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(const MemBlock& block)
-{
-    std::vector<uint8_t> out(block.ContentSize());
-    MemBlockReader reader(block);
-    if (!out.empty()) reader.ReadNextRaw(out.data(), out.size());
-    return out;
-}
-
 std::vector<uint8_t> Exported(const Cell& cell)
 {
     MemBlock block;
     MemBlockWriter writer(block);
     EXPECT_TRUE(cell.Export(writer, false));
-    return Bytes(block);
+    return BlockBytes(block);
 }
 
 void AppendU64(std::vector<uint8_t>& out, uint64_t v)

@@ -114,28 +114,11 @@ inline std::vector<unsigned char> ExportBytes(const Cell& cell, bool withLinks =
     return BlockBytes(block);
 }
 
-inline void FillBlock(MemBlock& block, const std::vector<unsigned char>& bytes)
-{
-    MemBlockWriter writer(block);
-    if (!bytes.empty()) writer.AddRaw(bytes.data(), bytes.size());
-}
-
 inline void PutText(std::vector<unsigned char>& out, const char* text)
 {
     const std::string s(text);
     PutLE(out, int32_t(s.size()));
     for (char c : s) PutLE(out, int16_t((signed char)c));
-}
-
-inline std::string HexOf(const std::vector<unsigned char>& bytes)
-{
-    static const char* digits = "0123456789abcdef";
-    std::string s;
-    for (unsigned char b : bytes) {
-        s += digits[b >> 4];
-        s += digits[b & 15];
-    }
-    return s;
 }
 
 // A temporary log file as the framework's log for one test.

@@ -2,6 +2,8 @@
 #include "core/foundation/Pair.h"
 #include "core/foundation/SObject.h"
 
+#include "testing/BlockBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -15,13 +17,6 @@ struct FakeU64Cell {
 unsigned long long PairKeyBits(const FakeU64Cell& c) { return c.value; }
 void SetPairKeyBits(FakeU64Cell& c, unsigned long long bits) { c.value = bits; }
 
-std::vector<unsigned char> Bytes(const MemBlock& b) {
-  std::vector<unsigned char> out(b.ContentSize());
-  MemBlockReader r(b);
-  if (!out.empty()) r.ReadNextRaw(out.data(), out.size());
-  return out;
-}
-
 }  // namespace
 
 TEST(Pair, KeyedMemoryBlockStreamForm) {
@@ -33,7 +28,7 @@ TEST(Pair, KeyedMemoryBlockStreamForm) {
   MemBlock out;
   MemBlockWriter w(out);
   ASSERT_TRUE(p.Export(w));
-  const std::vector<unsigned char> bytes = Bytes(out);
+  const std::vector<unsigned char> bytes = BlockBytes(out);
   ASSERT_GE(bytes.size(), 8u);
   EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.begin() + 8), (std::vector<unsigned char>{1, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(bytes.back(), 0xAB);  // second's own form follows
@@ -42,7 +37,7 @@ TEST(Pair, KeyedMemoryBlockStreamForm) {
   MemBlockReader r(out);
   ASSERT_TRUE(back.Import(r));
   EXPECT_EQ(back.first.value, 1u);
-  EXPECT_EQ(Bytes(back.second), (std::vector<unsigned char>{0xAB}));
+  EXPECT_EQ(BlockBytes(back.second), (std::vector<unsigned char>{0xAB}));
 
   MemBlock shortBlock;
   MemBlockWriter sw(shortBlock);
@@ -70,7 +65,7 @@ TEST(Pair, KeyedMemoryBlockHolder) {
   MemBlock out;
   MemBlockWriter w(out);
   ASSERT_TRUE(p.Export(w));
-  const std::vector<unsigned char> bytes = Bytes(out);
+  const std::vector<unsigned char> bytes = BlockBytes(out);
   ASSERT_GE(bytes.size(), 9u);
   EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.begin() + 8), (std::vector<unsigned char>{8, 7, 6, 5, 4, 3, 2, 1}));
 
@@ -79,7 +74,7 @@ TEST(Pair, KeyedMemoryBlockHolder) {
   ASSERT_TRUE(back.Import(r));
   EXPECT_EQ(back.first.value, 0x0102030405060708ull);
   ASSERT_NE(back.second.Obj(), nullptr);
-  EXPECT_EQ(Bytes(*back.second.Obj()), (std::vector<unsigned char>{0xEF, 0xBE}));
+  EXPECT_EQ(BlockBytes(*back.second.Obj()), (std::vector<unsigned char>{0xEF, 0xBE}));
   EXPECT_EQ(r.RemainingBytes(), 0u);
 }
 
