@@ -2,7 +2,7 @@
 #include "core/cell/tests/CellFixtures.h"
 #include "core/cell/tests/StreamFixtures.h"
 
-#include <gtest/gtest.h>
+#include "testing/CellTableEnvironment.h"
 
 void AddCellTestClasses(CellClassList& list)
 {
@@ -24,17 +24,4 @@ void RegisterAllCells()
     RegisterCellClasses(list);
 }
 
-namespace {
-class CellTableEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        Cell::StartCellTable();
-        RegisterAllCells();
-    }
-    void TearDown() override { Cell::EmptyCellTable(); }
-};
-
-const ::testing::Environment* const g_cell_table_environment =
-    ::testing::AddGlobalTestEnvironment(new CellTableEnvironment());
-}  // namespace
+const ::testing::Environment* const g_cell_table_environment = InstallCellTable(&RegisterAllCells);

@@ -1,5 +1,5 @@
 // Class registration for these tests, run once for the whole executable.
-#include <gtest/gtest.h>
+#include "testing/CellTableEnvironment.h"
 
 #include "core/foundation_cells/FoundationCells.h"
 #include "core/options/OptionCells.h"
@@ -13,17 +13,4 @@ void RegisterAllCells()
     RegisterCellClasses(list);
 }
 
-namespace {
-class CellTableEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        Cell::StartCellTable();
-        RegisterAllCells();
-    }
-    void TearDown() override { Cell::EmptyCellTable(); }
-};
-
-const ::testing::Environment* const g_cell_table_environment =
-    ::testing::AddGlobalTestEnvironment(new CellTableEnvironment());
-}  // namespace
+const ::testing::Environment* const g_cell_table_environment = InstallCellTable(&RegisterAllCells);

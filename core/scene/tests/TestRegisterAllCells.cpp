@@ -4,7 +4,7 @@
 #include "core/scene/AutoUcsCmd.h"
 #include "core/scene/CleanupCmd.h"
 
-#include <gtest/gtest.h>
+#include "testing/CellTableEnvironment.h"
 
 void RegisterAllCells()
 {
@@ -17,17 +17,4 @@ void RegisterAllCells()
     RegisterCellClasses(list);
 }
 
-namespace {
-class CellTableEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        Cell::StartCellTable();
-        RegisterAllCells();
-    }
-    void TearDown() override { Cell::EmptyCellTable(); }
-};
-
-const ::testing::Environment* const g_cell_table_environment =
-    ::testing::AddGlobalTestEnvironment(new CellTableEnvironment());
-}  // namespace
+const ::testing::Environment* const g_cell_table_environment = InstallCellTable(&RegisterAllCells);
