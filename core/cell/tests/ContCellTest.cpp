@@ -4,6 +4,8 @@
 #include "core/cell/ParamCell.h"
 #include "core/cell/StdHCell.h"
 
+#include "testing/BlockBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,20 +13,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<uint8_t> Bytes(const MemBlock& block)
-{
-    MemBlockReader r(block);
-    std::vector<uint8_t> out(r.RemainingBytes());
-    if (!out.empty()) r.ReadNextRaw(out.data(), out.size());
-    return out;
-}
-
-void Write(MemBlock& block, const std::vector<uint8_t>& bytes)
-{
-    MemBlockWriter w(block);
-    w.AddRaw(bytes.data(), bytes.size());
-}
 
 // A list of cell items, as the vector lists are.
 class TestIntContCell : public ContCellT<TestIntContCell, IntCell> {
@@ -51,7 +39,7 @@ TEST(ContCells, EmptyListIsAZeroCount)
         MemBlockWriter w(block);
         EXPECT_TRUE(empty.Export(w, false));
     }
-    EXPECT_EQ(Bytes(block), (std::vector<uint8_t>{0, 0, 0, 0}));
+    EXPECT_EQ(BlockBytes(block), (std::vector<uint8_t>{0, 0, 0, 0}));
     TestIntContCell back;
     back.m_cont.Move(new IntCell(3), 1);
     MemBlockReader r(block);
@@ -70,7 +58,7 @@ TEST(ContCells, AbsentMiddleEntryRoundTrips)
         MemBlockWriter w(block);
         EXPECT_TRUE(list.Export(w, false));
     }
-    EXPECT_EQ(Bytes(block), (std::vector<uint8_t>{3, 0, 0, 0, 1, 7, 0, 0, 0, 0, 1, 0xFE, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(BlockBytes(block), (std::vector<uint8_t>{3, 0, 0, 0, 1, 7, 0, 0, 0, 0, 1, 0xFE, 0xFF, 0xFF, 0xFF}));
     TestIntContCell back;
     MemBlockReader r(block);
     ASSERT_TRUE(back.Import(r, 5.51, nullptr));
@@ -100,7 +88,7 @@ TEST(ContCells, AbsentMiddleEntryRoundTrips)
 TEST(ContCells, HostileCountsFailBeforeAnyEntry)
 {
     MemBlock block;
-    Write(block, {100, 0, 0, 0, 1, 7, 0, 0, 0});  // 100 entries, 5 bytes left
+    FillBlock(block, {100, 0, 0, 0, 1, 7, 0, 0, 0});  // 100 entries, 5 bytes left
     TestIntContCell list;
     MemBlockReader r(block);
     EXPECT_FALSE(list.Import(r, 5.51, nullptr));
@@ -108,13 +96,13 @@ TEST(ContCells, HostileCountsFailBeforeAnyEntry)
     EXPECT_EQ(list.m_cont.m_capacity, 0);
 
     MemBlock negative;
-    Write(negative, {0xFF, 0xFF, 0xFF, 0xFF});
+    FillBlock(negative, {0xFF, 0xFF, 0xFF, 0xFF});
     MemBlockReader rn(negative);
     EXPECT_FALSE(list.Import(rn, 5.51, nullptr));
 
     // A failed item leaves the entries read so far, the failed one last.
     MemBlock cut;
-    Write(cut, {2, 0, 0, 0, 1, 7, 0, 0, 0, 1, 9, 0});
+    FillBlock(cut, {2, 0, 0, 0, 1, 7, 0, 0, 0, 1, 9, 0});
     MemBlockReader rc(cut);
     EXPECT_FALSE(list.Import(rc, 5.51, nullptr));
     ASSERT_EQ(list.m_cont.m_count, 2);
@@ -122,7 +110,7 @@ TEST(ContCells, HostileCountsFailBeforeAnyEntry)
 
     // A polygon whose index count runs past the data.
     MemBlock poly;
-    Write(poly, {1, 0, 0, 0, 1, 0xFF, 0xFF, 0, 0, 1, 0, 0, 0});
+    FillBlock(poly, {1, 0, 0, 0, 1, 0xFF, 0xFF, 0, 0, 1, 0, 0, 0});
     PolysCell polys;
     MemBlockReader rp(poly);
     EXPECT_FALSE(polys.Import(rp, 5.51, nullptr));

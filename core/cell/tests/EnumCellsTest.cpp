@@ -1,6 +1,8 @@
 #include "core/cell/EnumCells.h"
 #include "core/cell/FlagsCell.h"
 
+#include "testing/BlockBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,14 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<uint8_t> Bytes(const MemBlock& block)
-{
-    MemBlockReader r(block);
-    std::vector<uint8_t> out(r.RemainingBytes());
-    if (!out.empty()) r.ReadNextRaw(out.data(), out.size());
-    return out;
-}
 
 std::unique_ptr<Cell> Made(unsigned long long key) { return std::unique_ptr<Cell>(Cell::CreateByKey(key)); }
 
@@ -97,7 +91,7 @@ TEST(EnumCells, StreamFormIsTheFourValueBytes)
         MemBlockWriter w(block);
         EXPECT_TRUE(made->Export(w, false));
     }
-    EXPECT_EQ(Bytes(block), (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(BlockBytes(block), (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}));
     ec_RoofType back(1);
     MemBlockReader r(block);
     EXPECT_TRUE(back.Import(r, 5.51, nullptr));
@@ -109,7 +103,7 @@ TEST(EnumCells, StreamFormIsTheFourValueBytes)
         MemBlockWriter w(b2);
         EXPECT_TRUE(two.Export(w, true));
     }
-    EXPECT_EQ(Bytes(b2), (std::vector<uint8_t>{0x02, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(BlockBytes(b2), (std::vector<uint8_t>{0x02, 0x00, 0x00, 0x00}));
 
     // The plain enumerations on Cell stream the same way.
     ec_UiSymbol sym(2);
@@ -118,7 +112,7 @@ TEST(EnumCells, StreamFormIsTheFourValueBytes)
         MemBlockWriter w(b3);
         EXPECT_TRUE(sym.Export(w, false));
     }
-    EXPECT_EQ(Bytes(b3), Bytes(b2));
+    EXPECT_EQ(BlockBytes(b3), BlockBytes(b2));
     ec_UiSymbol symBack;
     MemBlockReader r3(b3);
     EXPECT_TRUE(symBack.Import(r3, 0, nullptr));
@@ -190,7 +184,7 @@ TEST(FlagsCells, ValueSurvivesCopyButNotAStream)
         MemBlockWriter w(block);
         EXPECT_TRUE(source.Export(w, true));
     }
-    EXPECT_TRUE(Bytes(block).empty());
+    EXPECT_TRUE(BlockBytes(block).empty());
 
     auto fresh = Made(fc_UiButtMode::kShortKey);
     MemBlockReader r(block);
