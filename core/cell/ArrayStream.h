@@ -132,12 +132,16 @@ bool ContImport(C& cont, MemBlockReader& reader)
             if (!reader.ReadNextRaw(&key, sizeof(key))) return false;
             Cell* item = Cell::CreateByKey(key);
             if (!item) return false;
+            const int before = cont.Count();
             cont.Move(item, 1);
+            if (cont.Count() == before) return false;  // could not grow: the item is gone
             if (!item->Import(reader, 0.0, nullptr)) return false;
         } else {
             T* item = new (std::nothrow) T();
             if (!item) return false;
+            const int before = cont.Count();
             cont.Move(item, 1);
+            if (cont.Count() == before) return false;  // could not grow: the item is gone
             if (!ContElementStream<T>::Import(*item, reader)) return false;
         }
     }

@@ -322,8 +322,8 @@ struct Receiver : HCell {
     int ints = 0;
     SSlave<Cell> Processing(const Cell& action) override
     {
-        if (action.ShortKey() == IntCell::kShortKey) {
-            ints += static_cast<const IntCell&>(action).Int();
+        if (const IntCell* i = dynamic_cast<const IntCell*>(&action)) {
+            ints += i->Int();
             return SSlave<Cell>();
         }
         return HCell::Processing(action);
