@@ -49,6 +49,7 @@ void AddContCellClasses(CellClassList& list)
     AddCellClass<ContCell>(list);
     AddCellClass<StringContCell>(list);
     AddCellClass<StringCellContCell>(list);
+    AddCellClass<ContVec3DCell>(list);
     AddCellClass<ContVec2DCell>(list);
     AddCellClass<ContVec2FCell>(list);
     AddCellClass<ContVec4DCell>(list);

@@ -179,7 +179,10 @@ class StringCellContCell : public ContNameCellT<StringCellContCell, StringCell> 
     CELL_KEYS(StringCellContCell, ContCell)
 };
 
-// Lists of vector cells (the list of 3D vectors is ContVec3DCell).
+// Lists of vector cells.
+class ContVec3DCell : public ContCellT<ContVec3DCell, Vec3DCell> {
+    CELL_KEYS(ContVec3DCell, Cell)
+};
 class ContVec2DCell : public ContCellT<ContVec2DCell, Vec2DCell> {
     CELL_KEYS(ContVec2DCell, Cell)
 };

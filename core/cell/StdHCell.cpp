@@ -1,7 +1,7 @@
 #include "core/cell/StdHCell.h"
 
 #include "core/cell/ArrayStream.h"
-#include "core/cell/ContVec3DCell.h"
+#include "core/cell/ContCell.h"
 #include "core/cell/IntCell.h"
 #include "core/cell/ValueCells.h"
 

@@ -1,6 +1,5 @@
 #include "core/cell/ValueCells.h"
 
-#include "core/cell/ContVec3DCell.h"
 #include "core/foundation/SysIO.h"
 
 static_assert(DblCell::kShortKey == Crc64OfName("DblCell"));
@@ -130,5 +129,4 @@ void AddValueCellClasses(CellClassList& list)
     AddCellClass<DAV3DCell>(list);
     AddCellClass<Vec3DIoCell>(list);
     AddCellClass<UiBox_Visibility>(list);
-    AddCellClass<ContVec3DCell>(list);
 }

@@ -68,7 +68,7 @@ TEST(CellStream, CurrentAndOlderDataRoundTrip)
     static_cast<Vec3DCell*>(source.TagValueAt(StdHCell::kVector)->Value())->Ini(Vec3<double>(1, 2, 3));
     static_cast<StringCell*>(source.TagValueAt(StdHCell::kName)->Value())->Ini(DynamicString<char>("n"));
     static_cast<IdxCell*>(source.TagValueAt(StdHCell::kIndex)->Value())->IndexM().m_value = 4;
-    Container<Vec3DCell>& list = static_cast<ContVec3DCell*>(source.TagValueAt(StdHCell::kContainerVec)->Value())->ValueM();
+    Container<Vec3DCell>& list = static_cast<ContVec3DCell*>(source.TagValueAt(StdHCell::kContainerVec)->Value())->m_cont;
     list.Move(new Vec3DCell(Vec3<double>(7, 8, 9)), 2);
     list.Move(nullptr, 2);
     const std::vector<unsigned char> bytes = ExportBytes(source);

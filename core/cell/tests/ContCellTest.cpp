@@ -1,5 +1,4 @@
 #include "core/cell/ContCell.h"
-#include "core/cell/ContVec3DCell.h"
 #include "core/cell/IntCell.h"
 #include "core/cell/ParamCell.h"
 #include "core/cell/StdHCell.h"
@@ -255,7 +254,7 @@ TEST(ContCells, VectorListsStreamTheirItemsAndIgnoreOtherLists)
     EXPECT_EQ(back.m_cont.m_array[2]->Value().y, 4.0);
 
     ContVec3DCell v3;
-    v3.ValueM().Move(new Vec3DCell(Vec3<double>(1, 2, 3)), 1);
+    v3.m_cont.Move(new Vec3DCell(Vec3<double>(1, 2, 3)), 1);
     v2.Processing(v3);  // another class: the list stays
     ASSERT_EQ(v2.m_cont.m_count, 3);
     EXPECT_EQ(v2.m_cont.m_array[0]->Value().x, 1.5);

@@ -3,7 +3,7 @@
 
 #include "core/cell/CellLocation.h"
 #include "core/cell/CellStream.h"
-#include "core/cell/ContVec3DCell.h"
+#include "core/cell/ContCell.h"
 #include "core/cell/StdHCell.h"
 #include "core/cell/ValueCells.h"
 #include "core/cell/tests/GateFixtures.h"
