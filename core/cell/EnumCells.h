@@ -17,10 +17,12 @@
     };
 
 // An enumeration on Cell directly, used by widgets that read and write the value themselves.
-template <class Derived>
+// With a count N > 0, a value read outside -1 .. N - 1 becomes -1.
+template <class Derived, int N = 0>
 class PlainEnumCellT : public Cell {
 public:
     explicit PlainEnumCellT(int value = -1) : m_value(value) {}
+    static constexpr int kCount = N;
 
     void Copy(const Cell& source) override
     {
@@ -28,7 +30,14 @@ public:
     }
     bool Import(MemBlockReader& reader, double, CellLinkList*) override
     {
-        return reader.ReadNextRaw(&m_value, sizeof(m_value));
+        if constexpr (N > 0) {
+            int value = m_value;
+            const bool ok = EnumValueImport(value, reader, N);
+            m_value = value;
+            return ok;
+        } else {
+            return reader.ReadNextRaw(&m_value, sizeof(m_value));
+        }
     }
     bool Export(MemBlockWriter& writer, bool) const override { return writer.AddRaw(&m_value, sizeof(m_value)); }
 
