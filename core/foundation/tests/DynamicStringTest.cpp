@@ -63,6 +63,12 @@ TEST(DynamicString, ConstructionAndSetString)
     s.SetString("hello world");
     s.SetString(s.Text() + 6);  // text from the string's own buffer
     EXPECT_EQ(Str(s), "world");
+
+    DString sized;
+    sized.Alloc('x', 3);  // a text buffer sized once for a reader to fill
+    EXPECT_EQ(Str(sized), "xxx");
+    EXPECT_EQ(sized.Count(), 4);
+    EXPECT_EQ(sized.Capacity(), 4);
 }
 
 TEST(DynamicString, AddAndAddStringCapacities)
