@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -63,6 +64,12 @@ TEST(DynamicString, ConstructionAndSetString)
     s.SetString("hello world");
     s.SetString(s.Text() + 6);  // text from the string's own buffer
     EXPECT_EQ(Str(s), "world");
+
+    DString sized;
+    sized.Alloc('x', 3);  // a text buffer sized once for a reader to fill
+    EXPECT_EQ(Str(sized), "xxx");
+    EXPECT_EQ(sized.Count(), 4);
+    EXPECT_EQ(sized.Capacity(), 4);
 }
 
 TEST(DynamicString, AddAndAddStringCapacities)
@@ -290,6 +297,18 @@ TEST(DynamicString, EncodeCmdLine)
     for (int c = 1; c < 256; ++c) all += char(c);
     DString every(all.c_str());
     every.EncodeCmdLine();
+    // Exactly the listed codes are escaped: everything else, up to "{|}~", 127 and UTF-8 bytes,
+    // passes as itself.
+    std::string expected;
+    for (int c = 1; c < 256; ++c) {
+        if (c == '_') expected += "__";
+        else if (c < 127 && std::strchr("\t\n !\"#$&'()*;<=>?[\\", c)) {
+            char esc[4];
+            std::snprintf(esc, sizeof esc, "_%02x", c);
+            expected += esc;
+        } else expected += char(c);
+    }
+    EXPECT_EQ(Str(every), expected);
     for (int i = 0; i < every.Length(); ++i) {
         const unsigned char c = (unsigned char)every[i];
         EXPECT_EQ(std::strchr("\t\n !\"#$&'()*;<=>?[\\", c) == nullptr || c == 0, true) << int(c);
