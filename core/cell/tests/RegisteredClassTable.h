@@ -253,7 +253,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"UiBox_Process_TimeDelta_Act", "FloatCell", "m"},
     {"Opt", "GCell", "GCell"},
     {"Scene", "GCell", "GCell"},
-    {"WndGx", "GCell", "m"},
+    {"WndGx", "GCell", "n"},  // the window factory makes nothing without a toolkit backend
     {"CloneObj", "GObj", "n"},
     {"DocObj", "GObj", "n"},
     {"KaldoObj", "GObj", "m"},
