@@ -4,6 +4,7 @@
 #include "core/cell/DragDropGate.h"
 #include "core/cell/CellLocation.h"
 #include "core/cell/HddGate.h"
+#include "core/cell/WndGx.h"
 
 #include <new>
 
@@ -345,4 +346,5 @@ void AddGateClasses(CellClassList& list)
     AddCellClass<ClipboardGate>(list);
     AddCellClass<DragDropGateKey>(list);
     AddCellClass<DragDropGate>(list);
+    AddCellClass<WndGx>(list);
 }

@@ -1,0 +1,7 @@
+#include "core/cell/tests/RegisteredClassTable.h"
+
+TEST(RegisteredClasses, CellModuleClassesHaveTheirBasesAndFactories)
+{
+    // The cell layer's own classes are all in the plug-in's list.
+    EXPECT_GE(CheckRegisteredClassesAgainstTable(), 150);
+}

@@ -1,0 +1,7 @@
+#include "core/cell/tests/RegisteredClassTable.h"
+
+TEST(RegisteredClasses, SceneOptionAndCommandClassesHaveTheirBasesAndFactories)
+{
+    // Cell, foundation, option and command classes as the plug-in registers them.
+    EXPECT_GE(CheckRegisteredClassesAgainstTable(), 150);
+}
