@@ -13,17 +13,11 @@ static_assert(kIdxCellKey == 0xba8ec47b8188bbd3ull);
 // The version number that opens every path checksum.
 constexpr int32_t kPathCrcVersion = 55100;
 
-uint64_t Crc64RunU64(uint64_t reg, uint64_t v)
+// The checksum runs over the little-endian bytes of each value, as memory blocks hold them.
+template <class T>
+uint64_t Crc64RunValue(uint64_t reg, T v)
 {
-    for (int i = 0; i < 8; ++i) reg = Crc64Step(reg, uint8_t(v >> (8 * i)));
-    return reg;
-}
-
-uint64_t Crc64RunI32(uint64_t reg, int32_t v)
-{
-    const uint32_t u = uint32_t(v);
-    for (int i = 0; i < 4; ++i) reg = Crc64Step(reg, uint8_t(u >> (8 * i)));
-    return reg;
+    return Crc64Run(reg, &v, sizeof(v));
 }
 
 // Calls f(tag, links, k) for every live link k of every tag in the tree below root (root included),
@@ -261,10 +255,10 @@ int HCell::CalcTagsCount() const
 unsigned long long HCell::CalcHCellPathCRC() const
 {
     uint64_t reg = Crc64Start();
-    reg = Crc64RunI32(reg, kPathCrcVersion);
-    reg = Crc64RunI32(reg, m_children.Count());
-    reg = Crc64RunI32(reg, m_tags.Count());
-    for (int i = 0; i < m_tags.Count(); ++i) reg = Crc64RunU64(reg, m_tags[i] ? m_tags[i]->CalcTagCRC() : 0);
+    reg = Crc64RunValue(reg, kPathCrcVersion);
+    reg = Crc64RunValue(reg, int32_t(m_children.Count()));
+    reg = Crc64RunValue(reg, int32_t(m_tags.Count()));
+    for (int i = 0; i < m_tags.Count(); ++i) reg = Crc64RunValue(reg, uint64_t(m_tags[i] ? m_tags[i]->CalcTagCRC() : 0));
     uint64_t h = Crc64Finish(reg);
     if (const Cell* parent = m_parent.Obj()) {
         if (parent->ShortKey() == Tag::kShortKey) {

@@ -1,23 +1,13 @@
 #include "core/cell/ActionCell.h"
 #include "core/cell/ScriptCell.h"
 #include "core/cell/tests/CellFixtures.h"
+#include "core/cell/tests/StreamFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
-
-std::vector<uint8_t> Exported(const Cell& cell)
-{
-    MemBlock block;
-    MemBlockWriter writer(block);
-    EXPECT_TRUE(cell.Export(writer, false));
-    std::vector<uint8_t> out(block.ContentSize());
-    MemBlockReader reader(block);
-    if (!out.empty()) reader.ReadNextRaw(out.data(), out.size());
-    return out;
-}
 
 // Stand-ins for the widgets the actions ask (the toolkit's classes come with it): a target is
 // recognised by its class key.
@@ -52,7 +42,7 @@ TEST(ActionCell, ButtonIndexActionsStreamTheIndexThenTheValue)
 {
     UiEnum_Button_State_Act act(-2);
     act.Ini(true);
-    EXPECT_EQ(Exported(act), (std::vector<uint8_t>{0xfe, 0xff, 0xff, 0xff, 1}));
+    EXPECT_EQ(ExportBytes(act), (std::vector<uint8_t>{0xfe, 0xff, 0xff, 0xff, 1}));
 
     UiEnum_Button_Visibility_Act back;
     MemBlock block;
@@ -77,12 +67,12 @@ TEST(ActionCell, ButtonIndexActionsStreamTheIndexThenTheValue)
     EXPECT_TRUE(copy.Value());
     SObject<Cell> clone(act.Clone());
     ASSERT_NE(clone.Obj(), nullptr);
-    EXPECT_EQ(Exported(*clone), Exported(act));
+    EXPECT_EQ(ExportBytes(*clone), ExportBytes(act));
 
     // The other actions stream as their bases.
-    EXPECT_EQ(Exported(UiScrollView_Button_Vis_Act(true)), (std::vector<uint8_t>{1}));
-    EXPECT_EQ(Exported(UiBox_Process_TimeDelta_Act(0.5f)).size(), 4u);
-    EXPECT_EQ(Exported(BShapeLibrary_ShapeLoaded(3)), (std::vector<uint8_t>{3, 0, 0, 0}));
+    EXPECT_EQ(ExportBytes(UiScrollView_Button_Vis_Act(true)), (std::vector<uint8_t>{1}));
+    EXPECT_EQ(ExportBytes(UiBox_Process_TimeDelta_Act(0.5f)).size(), 4u);
+    EXPECT_EQ(ExportBytes(BShapeLibrary_ShapeLoaded(3)), (std::vector<uint8_t>{3, 0, 0, 0}));
 }
 
 TEST(ActionCell, ScrollButtonVisibilityFromABoolCellOrAScrollView)

@@ -3,6 +3,7 @@
 #include "core/cell/MessageCell.h"
 #include "core/cell/ScriptCell.h"
 #include "core/cell/tests/CellFixtures.h"
+#include "core/cell/tests/StreamFixtures.h"
 
 #include "testing/BlockBytes.h"
 
@@ -12,14 +13,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<uint8_t> Exported(const Cell& cell)
-{
-    MemBlock block;
-    MemBlockWriter writer(block);
-    EXPECT_TRUE(cell.Export(writer, false));
-    return BlockBytes(block);
-}
 
 void AppendU64(std::vector<uint8_t>& out, uint64_t v)
 {
@@ -59,7 +52,7 @@ struct Summing : HCell {
 TEST(ScriptCell, EmptyScriptExportsAZeroCountAndRunsToNothing)
 {
     ScriptCell script;
-    EXPECT_EQ(Exported(script), (std::vector<uint8_t>{0, 0, 0, 0}));
+    EXPECT_EQ(ExportBytes(script), (std::vector<uint8_t>{0, 0, 0, 0}));
     EXPECT_EQ(script.ExeSM().Obj(), nullptr);
     // The registry makes an empty script.
     SObject<Cell> made(Cell::CreateByKey(ScriptCell::kShortKey));
@@ -75,7 +68,7 @@ TEST(ScriptCell, OneMessageEntryExportsPresenceKeySizeAndNoState)
     AppendU64(expected, 0xcd164d41d8cbbdfcull);
     expected.push_back(1);
     AppendU64(expected, 0);
-    EXPECT_EQ(Exported(script), expected);
+    EXPECT_EQ(ExportBytes(script), expected);
 
     SObject<Cell> result = script.ExeSM();
     ASSERT_NE(result.Obj(), nullptr);
@@ -97,14 +90,14 @@ TEST(ScriptCell, EntryStateIsTheCellsExportAndSurvivesARoundTrip)
         AppendU64(expected, 4);
         AppendI32(expected, v);
     }
-    const std::vector<uint8_t> bytes = Exported(script);
+    const std::vector<uint8_t> bytes = ExportBytes(script);
     EXPECT_EQ(bytes, expected);
 
     ScriptCell back;
     back.AddCmd(NetTool_Close(), 1);  // emptied by the import
     ASSERT_TRUE(ImportBytes(back, bytes));
     ASSERT_EQ(back.Count(), 2);
-    EXPECT_EQ(Exported(back), bytes);
+    EXPECT_EQ(ExportBytes(back), bytes);
 
     // The last entry seeds the run; the first takes its value and is the answer.
     SObject<Cell> result = back.ExeSM();
@@ -191,7 +184,7 @@ TEST(ScriptCell, UnknownKeysEmptyEntriesAndBadStatesGiveNoResult)
     copy.Copy(script);
     ASSERT_EQ(copy.Count(), 2);
     EXPECT_EQ(copy.EntryAt(0), nullptr);
-    EXPECT_EQ(Exported(copy), Exported(script));
+    EXPECT_EQ(ExportBytes(copy), ExportBytes(script));
 
     // A state that does not import (two bytes for a four-byte value), as seed or as a step.
     std::vector<uint8_t> shortState;
@@ -218,7 +211,7 @@ TEST(ScriptCell, CopyIsDeepAndReplacesTheEntries)
     ScriptCell copy{NetTool_DeleteLast()};
     copy.Copy(source);
     ASSERT_EQ(copy.Count(), 2);
-    EXPECT_EQ(Exported(copy), Exported(source));
+    EXPECT_EQ(ExportBytes(copy), ExportBytes(source));
     EXPECT_NE(copy.EntryAt(0)->second.Obj(), source.EntryAt(0)->second.Obj());
     EXPECT_EQ(copy.EntryAt(0)->second->PieceSize(), source.EntryAt(0)->second->PieceSize());
     source.Reset();
@@ -231,7 +224,7 @@ TEST(ScriptCell, CopyIsDeepAndReplacesTheEntries)
     // A cloned script (a tag copy goes this way) carries the entries too.
     SObject<Cell> clone(copy.Clone());
     ASSERT_NE(clone.Obj(), nullptr);
-    EXPECT_EQ(Exported(*clone), Exported(copy));
+    EXPECT_EQ(ExportBytes(*clone), ExportBytes(copy));
 }
 
 TEST(ScriptCell, HierarchicalCellsRunScriptsAndProcessTheirResults)
@@ -285,7 +278,7 @@ TEST(ScriptCell, ScriptsInTagsTravelWithTheirOwner)
     read.Down().Reset();
     MemBlockReader reader(block);
     ASSERT_TRUE(read.Import(reader, kCellProductVersion, nullptr));
-    EXPECT_EQ(Exported(read.Down()), Exported(button.Down()));
+    EXPECT_EQ(ExportBytes(read.Down()), ExportBytes(button.Down()));
     Summing receiver;
     receiver.Processing(read.Down());
     EXPECT_EQ(receiver.sum, 6);
@@ -316,7 +309,7 @@ TEST(MessageCell, EveryMessageIsRegisteredOnCellAndCarriesNothing)
         ASSERT_NE(made.Obj(), nullptr);
         EXPECT_EQ(made->ShortKey(), e.key);
         EXPECT_STREQ(made->FullKey(), e.name);
-        EXPECT_TRUE(Exported(*made).empty());
+        EXPECT_TRUE(ExportBytes(*made).empty());
         // A script names a message by key alone.
         ScriptCell script{*made};
         SObject<Cell> rebuilt = script.ExeSM();

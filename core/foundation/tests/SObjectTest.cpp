@@ -3,6 +3,8 @@
 #include "core/foundation/SMasterSlave.h"
 #include "testing/HandleFixtures.h"
 
+#include "testing/BlockBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -17,14 +19,6 @@ struct Vec3f
 {
     float x, y, z;
 };
-
-std::vector<unsigned char> Content(const MemBlock& b)
-{
-    std::vector<unsigned char> out(b.ContentSize());
-    MemBlockReader r(b);
-    EXPECT_TRUE(r.ReadNextRaw(out.data(), out.size()));
-    return out;
-}
 
 MemBlock Bytes(const std::vector<unsigned char>& bytes)
 {
@@ -132,7 +126,7 @@ TEST(SObject, MemBlockStreamForm)
         MemBlock out;
         MemBlockWriter w(out);
         EXPECT_TRUE(h.Export(w));
-        EXPECT_EQ(Content(out), std::vector<unsigned char>{0x00});
+        EXPECT_EQ(BlockBytes(out), std::vector<unsigned char>{0x00});
 
         MemBlockReader r(out);
         SObject<MemBlock> back;
@@ -152,14 +146,14 @@ TEST(SObject, MemBlockStreamForm)
     EXPECT_TRUE(h.Export(w));
     std::vector<unsigned char> expect = {0x01, 0xC4, 0x09, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
     expect.insert(expect.end(), data.begin(), data.end());
-    EXPECT_EQ(Content(out), expect);
+    EXPECT_EQ(BlockBytes(out), expect);
 
     MemBlockReader r(out);
     SObject<MemBlock> back;
     EXPECT_TRUE(back.Import(r));
     ASSERT_NE(back.Obj(), nullptr);
     EXPECT_EQ(back->PieceSize(), 1024u);
-    EXPECT_EQ(Content(*back), data);
+    EXPECT_EQ(BlockBytes(*back), data);
     EXPECT_EQ(r.RemainingBytes(), 0u);
 }
 
@@ -196,5 +190,5 @@ TEST(SObject, MemBlockImportOfBadForms)
     MemBlockReader r(in);
     SObject<MemBlock> h;
     EXPECT_TRUE(h.Import(r));
-    EXPECT_EQ(Content(*h), (std::vector<unsigned char>{'x', 'y'}));
+    EXPECT_EQ(BlockBytes(*h), (std::vector<unsigned char>{'x', 'y'}));
 }
