@@ -33,15 +33,21 @@
 #include <string>
 #include <vector>
 
-// The demo's registration: every module list that the demo links.
-void RegisterAllCells()
+// Every module list that the demo links.
+void AddDemoClasses(CellClassList& list)
 {
-    CellClassList list;
     AddCellModuleClasses(list);
     AddFoundationCellClasses(list);
     AddOptionCellClasses(list);
     AddUcsCmdClasses(list);
     AddSceneCmdClasses(list);
+}
+
+// The demo's registration.
+void RegisterAllCells()
+{
+    CellClassList list;
+    AddDemoClasses(list);
     RegisterCellClasses(list);
 }
 
@@ -438,11 +444,7 @@ bool CellsStep()
     Cell::StartCellTable();
     RegisterAllCells();
     CellClassList list;
-    AddCellModuleClasses(list);
-    AddFoundationCellClasses(list);
-    AddOptionCellClasses(list);
-    AddUcsCmdClasses(list);
-    AddSceneCmdClasses(list);
+    AddDemoClasses(list);
     const char* problem = nullptr;
     const int problems = CheckCellClasses(list, &problem);
     std::printf("class table: %d classes registered, %d problems%s%s\n", Cell::s_cell_table.Count(), problems,
