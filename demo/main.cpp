@@ -87,8 +87,7 @@ void PrintHex(const char* title, const MemBlock& block)
 {
     const std::vector<unsigned char> bytes = BlockBytes(block);
     std::printf("%s (%zu bytes):\n", title, bytes.size());
-    for (size_t i = 0; i < bytes.size(); ++i)
-        std::printf("%s%02X", i % 16 == 0 ? (i ? "\n  " : "  ") : " ", bytes[i]);
+    for (size_t i = 0; i < bytes.size(); ++i) std::printf("%s%02X", i % 16 == 0 ? (i ? "\n  " : "  ") : " ", bytes[i]);
     std::printf("\n");
 }
 
@@ -156,8 +155,7 @@ bool TextStep()
     if (!Check(crc == 0xE9FF20C2u, "CRC-32 of the text")) return false;
 
     static_assert(CalcCrc64("Cell") == 0x002531B29CE02FC7ull, "class key of Cell");
-    std::printf("class key     CRC-64(\"Cell\") = %016llX, computed when built\n",
-                (unsigned long long)Cell::kShortKey);
+    std::printf("class key     CRC-64(\"Cell\") = %016llX, computed when built\n", (unsigned long long)Cell::kShortKey);
     if (!Check(Cell::kShortKey == 0x002531B29CE02FC7ull, "the class key of Cell")) return false;
 
     DynamicString<char> b64;
@@ -222,8 +220,7 @@ bool CollectionsStep()
         if (!Check(table.Move(new Pair<Key, int>{Key(Crc64OfName(names[i])), i}, 1), "hash table insert")) return false;
     Pair<Key, int>* found = table.FindP(Key(Crc64OfName("IntCell")));
     std::printf("HashContainer    %d entries in %d slots (grown from 8); IntCell -> %d, Foo -> %s\n", table.Count(),
-                table.Size(), found ? found->second : -1,
-                table.FindP(Key(Crc64OfName("Foo"))) ? "found" : "not found");
+                table.Size(), found ? found->second : -1, table.FindP(Key(Crc64OfName("Foo"))) ? "found" : "not found");
     if (!Check(found && found->second == 2 && table.Size() == 16, "hash table find")) return false;
 
     Container<Sample> samples;
@@ -233,8 +230,7 @@ bool CollectionsStep()
     Container<Sample> copy(samples);
     samples.Delete(1);
     std::printf("Container        %d owned samples after a delete (ids %d %d), copy keeps %d (ids %d %d %d)\n",
-                samples.Count(), samples[0]->id, samples[1]->id, copy.Count(), copy[0]->id, copy[1]->id,
-                copy[2]->id);
+                samples.Count(), samples[0]->id, samples[1]->id, copy.Count(), copy[0]->id, copy[1]->id, copy[2]->id);
     return Check(samples.Count() == 2 && samples[1]->id == 2 && copy.Count() == 3 && copy[0] != samples[0],
                  "container of owned objects");
 }
@@ -408,8 +404,7 @@ bool ArgumentsPart()
     for (int i = 0; i < args.Count(); ++i) std::printf(" %s", args[i]->FullKey());
     std::printf("\n");
     const WindowPosArg* pos = args.Find<WindowPosArg>();
-    if (!Check(args.Count() == 3 && pos && pos->m_x == 10 && pos->m_y == 20, "parsing the command line"))
-        return false;
+    if (!Check(args.Count() == 3 && pos && pos->m_x == 10 && pos->m_y == 20, "parsing the command line")) return false;
     DynamicString<char> plain;
     args.Export(plain, nullptr);
     std::printf("  exported again: \"%s\"\n", plain.Text());

@@ -7,15 +7,13 @@ constinit SObject<TestCounted> g_test_counted_holder;
 
 TestPlainObj::~TestPlainObj()
 {
-    if (destroyed_)
-        ++*destroyed_;
+    if (destroyed_) ++*destroyed_;
 }
 
 TestWatcher::~TestWatcher()
 {
     int* count = watched_.IsEmpty() ? saw_null_ : saw_object_;
-    if (count)
-        ++*count;
+    if (count) ++*count;
 }
 
 TestEarlyObj::TestEarlyObj(int* destroyed) : master_(this, kOwnMaster), destroyed_(destroyed) {}
@@ -28,8 +26,7 @@ TestEarlyObj::TestEarlyObj(const TestEarlyObj& other)
 TestEarlyObj::~TestEarlyObj()
 {
     master_.DetachObj();  // before anything else is torn down
-    if (destroyed_)
-        ++*destroyed_;
+    if (destroyed_) ++*destroyed_;
 }
 
 void TestEarlyObj::AddWatchingChild(int* saw_null, int* saw_object)
@@ -46,6 +43,5 @@ TestLateObj::TestLateObj(int* destroyed, int* member_saw_null, int* member_saw_o
 
 TestLateObj::~TestLateObj()
 {
-    if (destroyed_)
-        ++*destroyed_;
+    if (destroyed_) ++*destroyed_;
 }

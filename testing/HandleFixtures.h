@@ -10,8 +10,7 @@
 #include <vector>
 
 // An ordinary object: deleted by the master that owns it.
-class TestPlainObj : public SHandleObj
-{
+class TestPlainObj : public SHandleObj {
 public:
     explicit TestPlainObj(int* destroyed = nullptr, int value = 0) : value(value), destroyed_(destroyed) {}
     TestPlainObj(const TestPlainObj& other) = default;
@@ -24,8 +23,7 @@ private:
 };
 
 // Looks at a slave when it is destroyed and records whether the slave read null then.
-class TestWatcher
-{
+class TestWatcher {
 public:
     TestWatcher(const SSlave<SHandleObj>& watched, int* saw_null, int* saw_object)
         : watched_(watched), saw_null_(saw_null), saw_object_(saw_object)
@@ -40,8 +38,7 @@ private:
 };
 
 // Self-mastering and early-clearing, as a hierarchical cell: children torn down after the clear.
-class TestEarlyObj : public SHandleObj
-{
+class TestEarlyObj : public SHandleObj {
 public:
     explicit TestEarlyObj(int* destroyed = nullptr);
     // A copy starts with an own block of its own; the source's slaves stay with the source.
@@ -65,8 +62,7 @@ private:
 };
 
 // Self-mastering and late-clearing: its own master, declared first, is destroyed last.
-class TestLateObj : public SHandleObj
-{
+class TestLateObj : public SHandleObj {
 public:
     explicit TestLateObj(int* destroyed = nullptr, int* member_saw_null = nullptr, int* member_saw_object = nullptr);
     TestLateObj(const TestLateObj&) = delete;
@@ -86,8 +82,7 @@ private:
 };
 
 // Counts default constructions and destructions; copies keep the value.
-struct TestCounted
-{
+struct TestCounted {
     static int constructed;
     static int destroyed;
     TestCounted() { ++constructed; }

@@ -13,10 +13,7 @@
 
 namespace {
 
-SysIO* MakeTestSysIO()
-{
-    return new (std::nothrow) TestSysIO;
-}
+SysIO* MakeTestSysIO() { return new (std::nothrow) TestSysIO; }
 
 // Runs before ordinary static initialisers, so a first use of `sys` from any of them finds it.
 struct InstallFactory {
@@ -36,10 +33,7 @@ void* TestGlobal(const char* name, int)
 
 }  // namespace
 
-TestSysIO::TestSysIO()
-{
-    Reset();
-}
+TestSysIO::TestSysIO() { Reset(); }
 
 void TestSysIO::Reset()
 {
@@ -61,20 +55,11 @@ void TestSysIO::Record(MessageKind kind, const char* text, const char* text2)
     if (m) messages.Move(m, 16);
 }
 
-void TestSysIO::MessageInfo(const char* text, const char* text2)
-{
-    Record(Info, text, text2);
-}
+void TestSysIO::MessageInfo(const char* text, const char* text2) { Record(Info, text, text2); }
 
-void TestSysIO::MessageWarning(const char* text, const char* text2)
-{
-    Record(Warning, text, text2);
-}
+void TestSysIO::MessageWarning(const char* text, const char* text2) { Record(Warning, text, text2); }
 
-void TestSysIO::MessageError(const char* text, const char* text2)
-{
-    Record(Error, text, text2);
-}
+void TestSysIO::MessageError(const char* text, const char* text2) { Record(Error, text, text2); }
 
 int TestSysIO::MessageOkCancel(const char* text, const char* text2)
 {
@@ -112,20 +97,11 @@ DynamicString<char> TestSysIO::GetStringDialog(const char* title)
     return text;
 }
 
-bool TestSysIO::OpenFileDialog(Path<char>& path, const char* title, e_FileFilter)
-{
-    return NextAnswer(title, path);
-}
+bool TestSysIO::OpenFileDialog(Path<char>& path, const char* title, e_FileFilter) { return NextAnswer(title, path); }
 
-bool TestSysIO::SaveFileDialog(Path<char>& path, const char* title, e_FileFilter)
-{
-    return NextAnswer(title, path);
-}
+bool TestSysIO::SaveFileDialog(Path<char>& path, const char* title, e_FileFilter) { return NextAnswer(title, path); }
 
-bool TestSysIO::SelectFolderDialog(Path<char>& path, const char* title)
-{
-    return NextAnswer(title, path);
-}
+bool TestSysIO::SelectFolderDialog(Path<char>& path, const char* title) { return NextAnswer(title, path); }
 
 bool TestSysIO::PathToCurrentDLLDir(Path<char>& path)
 {
@@ -147,11 +123,7 @@ void TestSetGlobals(std::int32_t productWord, std::int32_t locale)
     globalm = &TestGlobal;
 }
 
-void TestClearGlobals()
-{
-    globalm = nullptr;
-}
-
+void TestClearGlobals() { globalm = nullptr; }
 
 TempHome::TempHome()
 {
@@ -167,10 +139,8 @@ TempHome::TempHome()
 
 TempHome::~TempHome()
 {
-    if (m_hadHome)
-        setenv("HOME", m_oldHome.c_str(), 1);
-    else
-        unsetenv("HOME");
+    if (m_hadHome) setenv("HOME", m_oldHome.c_str(), 1);
+    else unsetenv("HOME");
     std::error_code ec;
     if (!m_dir.empty()) std::filesystem::remove_all(m_dir, ec);
 }

@@ -3,8 +3,7 @@
 TestWindow* TestWindow::MakeMain()
 {
     TestWindow* window = new TestWindow();
-    if (!window->IsRegistered())
-    {
+    if (!window->IsRegistered()) {
         delete window;
         return nullptr;
     }

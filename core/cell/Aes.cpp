@@ -10,8 +10,7 @@ constexpr uint8_t XTime(uint8_t b) { return uint8_t((b << 1) ^ ((b & 0x80) ? 0x1
 constexpr uint8_t GfMul(uint8_t a, uint8_t b)
 {
     uint8_t r = 0;
-    while (b)
-    {
+    while (b) {
         if (b & 1) r ^= a;
         a = XTime(a);
         b >>= 1;
@@ -25,16 +24,13 @@ constexpr uint8_t Rotl8(uint8_t b, int n) { return uint8_t((b << n) | (b >> (8 -
 constexpr std::array<uint8_t, 256> MakeSBox()
 {
     std::array<uint8_t, 256> box{};
-    for (int i = 0; i < 256; ++i)
-    {
+    for (int i = 0; i < 256; ++i) {
         uint8_t inv = 0;
-        if (i != 0)
-        {
+        if (i != 0) {
             // x^254 is the inverse of x.
             uint8_t p = uint8_t(i);
             uint8_t r = 1;
-            for (int e = 254; e; e >>= 1)
-            {
+            for (int e = 254; e; e >>= 1) {
                 if (e & 1) r = GfMul(r, p);
                 p = GfMul(p, p);
             }
@@ -87,8 +83,7 @@ void Store(const RijndaelBlock& b, unsigned char* out)
 
 void AddRoundKey(RijndaelBlock& b, const uint32_t* words)
 {
-    for (int c = 0; c < b.nb; ++c)
-    {
+    for (int c = 0; c < b.nb; ++c) {
         const uint32_t w = words[c];
         b.s[0][c] ^= uint8_t(w >> 24);
         b.s[1][c] ^= uint8_t(w >> 16);
@@ -105,12 +100,10 @@ void SubBytes(RijndaelBlock& b, const std::array<uint8_t, 256>& box)
 
 void ShiftRows(RijndaelBlock& b, bool inverse)
 {
-    for (int r = 1; r < 4; ++r)
-    {
+    for (int r = 1; r < 4; ++r) {
         const int shift = ShiftOf(r, b.nb);
         uint8_t row[8];
-        for (int c = 0; c < b.nb; ++c)
-        {
+        for (int c = 0; c < b.nb; ++c) {
             const int from = inverse ? (c - shift + b.nb) % b.nb : (c + shift) % b.nb;
             row[c] = b.s[r][from];
         }
@@ -120,8 +113,7 @@ void ShiftRows(RijndaelBlock& b, bool inverse)
 
 void MixColumns(RijndaelBlock& b)
 {
-    for (int c = 0; c < b.nb; ++c)
-    {
+    for (int c = 0; c < b.nb; ++c) {
         const uint8_t a0 = b.s[0][c], a1 = b.s[1][c], a2 = b.s[2][c], a3 = b.s[3][c];
         b.s[0][c] = uint8_t(XTime(a0) ^ (XTime(a1) ^ a1) ^ a2 ^ a3);
         b.s[1][c] = uint8_t(a0 ^ XTime(a1) ^ (XTime(a2) ^ a2) ^ a3);
@@ -132,8 +124,7 @@ void MixColumns(RijndaelBlock& b)
 
 void InvMixColumns(RijndaelBlock& b)
 {
-    for (int c = 0; c < b.nb; ++c)
-    {
+    for (int c = 0; c < b.nb; ++c) {
         const uint8_t a0 = b.s[0][c], a1 = b.s[1][c], a2 = b.s[2][c], a3 = b.s[3][c];
         b.s[0][c] = uint8_t(GfMul(a0, 14) ^ GfMul(a1, 11) ^ GfMul(a2, 13) ^ GfMul(a3, 9));
         b.s[1][c] = uint8_t(GfMul(a0, 9) ^ GfMul(a1, 14) ^ GfMul(a2, 11) ^ GfMul(a3, 13));
@@ -171,16 +162,12 @@ bool Aes::MakeKey(s_AesState& state, char const* key, char const* chain, int key
         w[i] = (uint32_t(k[4 * i]) << 24) | (uint32_t(k[4 * i + 1]) << 16) | (uint32_t(k[4 * i + 2]) << 8) |
                uint32_t(k[4 * i + 3]);
     uint8_t rcon = 1;
-    for (int i = nk; i < total; ++i)
-    {
+    for (int i = nk; i < total; ++i) {
         uint32_t temp = w[i - 1];
-        if (i % nk == 0)
-        {
+        if (i % nk == 0) {
             temp = SubWord(RotWord(temp)) ^ (uint32_t(rcon) << 24);
             rcon = XTime(rcon);
-        }
-        else if (nk > 6 && i % nk == 4)
-        {
+        } else if (nk > 6 && i % nk == 4) {
             temp = SubWord(temp);
         }
         w[i] = w[i - nk] ^ temp;
@@ -191,8 +178,7 @@ bool Aes::MakeKey(s_AesState& state, char const* key, char const* chain, int key
     state.block_length = blockLength;
     state.rounds = nr;
     for (int r = 0; r <= nr; ++r)
-        for (int c = 0; c < nb; ++c)
-        {
+        for (int c = 0; c < nb; ++c) {
             state.enc_keys[r][c] = w[r * nb + c];
             state.dec_keys[nr - r][c] = w[r * nb + c];
         }
@@ -206,8 +192,7 @@ void Aes::EncryptBlock(s_AesState& state, char const* in, char* out)
     RijndaelBlock b;
     Load(b, reinterpret_cast<const unsigned char*>(in), state.block_length / 4);
     AddRoundKey(b, state.enc_keys[0]);
-    for (int round = 1; round < state.rounds; ++round)
-    {
+    for (int round = 1; round < state.rounds; ++round) {
         SubBytes(b, kSBox);
         ShiftRows(b, false);
         MixColumns(b);
@@ -224,8 +209,7 @@ void Aes::DecryptBlock(s_AesState& state, char const* in, char* out)
     RijndaelBlock b;
     Load(b, reinterpret_cast<const unsigned char*>(in), state.block_length / 4);
     AddRoundKey(b, state.dec_keys[0]);
-    for (int round = 1; round < state.rounds; ++round)
-    {
+    for (int round = 1; round < state.rounds; ++round) {
         ShiftRows(b, true);
         SubBytes(b, kInvSBox);
         AddRoundKey(b, state.dec_keys[round]);
@@ -240,8 +224,7 @@ void Aes::DecryptBlock(s_AesState& state, char const* in, char* out)
 void Aes::EncryptCbc(s_AesState& state, unsigned char* data, unsigned long long count)
 {
     const unsigned long long n = (unsigned long long)state.block_length;
-    for (unsigned long long at = 0; n && at + n <= count; at += n)
-    {
+    for (unsigned long long at = 0; n && at + n <= count; at += n) {
         for (unsigned long long i = 0; i < n; ++i) state.chain[i] ^= data[at + i];
         EncryptBlock(state, reinterpret_cast<const char*>(state.chain), reinterpret_cast<char*>(state.chain));
         std::memcpy(data + at, state.chain, size_t(n));
@@ -252,8 +235,7 @@ void Aes::DecryptCbc(s_AesState& state, unsigned char* data, unsigned long long 
 {
     const unsigned long long n = (unsigned long long)state.block_length;
     unsigned char cipher[32];
-    for (unsigned long long at = 0; n && at + n <= count; at += n)
-    {
+    for (unsigned long long at = 0; n && at + n <= count; at += n) {
         std::memcpy(cipher, data + at, size_t(n));
         DecryptBlock(state, reinterpret_cast<const char*>(cipher), reinterpret_cast<char*>(data + at));
         for (unsigned long long i = 0; i < n; ++i) data[at + i] ^= state.chain[i];

@@ -178,7 +178,8 @@ Arg* PlatfArg::Create(ArgWords& words)
 
 void PlatfArg::Export(DynamicString<char>& out) const
 {
-    PrintWhole(out, "-platf %s %s %s", Encoded(m_platf[0]).Text(), Encoded(m_platf[1]).Text(), Encoded(m_platf[2]).Text());
+    PrintWhole(out, "-platf %s %s %s", Encoded(m_platf[0]).Text(), Encoded(m_platf[1]).Text(),
+               Encoded(m_platf[2]).Text());
 }
 
 Arg* WindowPosArg::Create(ArgWords& words)

@@ -51,7 +51,10 @@ class AdminServiceArg : public Arg {
     CELL_KEYS(AdminServiceArg, Arg)
 public:
     AdminServiceArg() = default;
-    AdminServiceArg(const DynamicString<char>& pipeName, uint32_t processId) : m_pipe_name(pipeName), m_process_id(processId) {}
+    AdminServiceArg(const DynamicString<char>& pipeName, uint32_t processId)
+        : m_pipe_name(pipeName), m_process_id(processId)
+    {
+    }
     void Export(DynamicString<char>& out) const override;
     static Arg* Create(ArgWords& words);
 

@@ -22,8 +22,8 @@ uint32_t TextCrc(const DynamicString<char>& text)
 bool Cipher(unsigned char* data, int n, bool encipher)
 {
     s_AesState state;
-    if (!Aes::MakeKey(state, reinterpret_cast<const char*>(Aes::ArgumentKey()), reinterpret_cast<const char*>(Aes::InitialVector()),
-                      Aes::kArgumentKeyLength, kBlock))
+    if (!Aes::MakeKey(state, reinterpret_cast<const char*>(Aes::ArgumentKey()),
+                      reinterpret_cast<const char*>(Aes::InitialVector()), Aes::kArgumentKeyLength, kBlock))
         return false;
     if (encipher) Aes::EncryptCbc(state, data, static_cast<unsigned long long>(n));
     else Aes::DecryptCbc(state, data, static_cast<unsigned long long>(n));

@@ -93,7 +93,10 @@ struct ContElementStream<Cell> {
 template <class E>
 struct ContElementStream<DynamicArray<E>> {
     static bool Export(const DynamicArray<E>& item, MemBlockWriter& writer) { return ArrayExport(item, writer); }
-    static bool Import(DynamicArray<E>& item, MemBlockReader& reader) { return ArrayImport(item, item.m_array, reader); }
+    static bool Import(DynamicArray<E>& item, MemBlockReader& reader)
+    {
+        return ArrayImport(item, item.m_array, reader);
+    }
 };
 
 template <class C>

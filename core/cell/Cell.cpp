@@ -37,10 +37,7 @@ bool Cell::Export(MemBlockWriter&, bool) const { return true; }
 
 Cell* Cell::Create() { return new Cell(); }
 
-unsigned long long Cell::FullKeyToShortKey(const DynamicString<char>& name)
-{
-    return Crc64OfName(name.TextOrNull());
-}
+unsigned long long Cell::FullKeyToShortKey(const DynamicString<char>& name) { return Crc64OfName(name.TextOrNull()); }
 
 bool Cell::IsInherited(unsigned long long key, unsigned long long base1, unsigned long long base2,
                        unsigned long long base3, unsigned long long base4)

@@ -31,14 +31,14 @@ class CellLocation;
 // imports, resolved by the gate import once every chunk is read.
 using CellLinkList = Container<Pair<CellLocation, SSlave<Cell>&>>;
 
-#define CELL_KEYS(Class, RegisteredBase)                                                     \
-public:                                                                                      \
-    static constexpr const char* kFullKey = #Class;                                          \
-    static constexpr unsigned long long kShortKey = Crc64OfName(#Class);                     \
-    static constexpr unsigned long long kBaseShortKey = RegisteredBase::kShortKey;           \
-    static unsigned long long BaseShortKeyStat() { return kBaseShortKey; }                   \
-    unsigned long long ShortKey() const override { return kShortKey; }                       \
-    unsigned long long BaseShortKey() const override { return kBaseShortKey; }               \
+#define CELL_KEYS(Class, RegisteredBase)                                           \
+public:                                                                            \
+    static constexpr const char* kFullKey = #Class;                                \
+    static constexpr unsigned long long kShortKey = Crc64OfName(#Class);           \
+    static constexpr unsigned long long kBaseShortKey = RegisteredBase::kShortKey; \
+    static unsigned long long BaseShortKeyStat() { return kBaseShortKey; }         \
+    unsigned long long ShortKey() const override { return kShortKey; }             \
+    unsigned long long BaseShortKey() const override { return kBaseShortKey; }     \
     const char* FullKey() const override { return kFullKey; }
 
 // What the class table keeps per class: its factory and its base-key function.
@@ -126,7 +126,8 @@ public:
 // Containers of cells copy their elements by class (Cell::Clone); an unregistered class gives
 // a null slot.
 template <class T>
-struct ContainerCopy<T, std::enable_if_t<std::is_base_of_v<Cell, T>>> : ContainerCopyByClone<T> {};
+struct ContainerCopy<T, std::enable_if_t<std::is_base_of_v<Cell, T>>> : ContainerCopyByClone<T> {
+};
 
 // One class of a registration list.
 struct CellClassEntry {

@@ -23,13 +23,15 @@ HCell* AsHCell(Cell* c)
 // checksum plus the tag's own checksum.
 bool PlaceChecksum(const Cell& target, unsigned long long& sum)
 {
-    if (const BTag* tag = dynamic_cast<const BTag*>(&target); tag && Cell::IsInherited(target.ShortKey(), BTag::kShortKey)) {
+    if (const BTag* tag = dynamic_cast<const BTag*>(&target);
+        tag && Cell::IsInherited(target.ShortKey(), BTag::kShortKey)) {
         const HCell* owner = dynamic_cast<const HCell*>(&tag->Owner());
         if (!owner) return false;
         sum = owner->CalcHCellPathCRC() + tag->CalcTagCRC();
         return true;
     }
-    if (const HCell* h = dynamic_cast<const HCell*>(&target); h && Cell::IsInherited(target.ShortKey(), HCell::kShortKey)) {
+    if (const HCell* h = dynamic_cast<const HCell*>(&target);
+        h && Cell::IsInherited(target.ShortKey(), HCell::kShortKey)) {
         sum = h->CalcHCellPathCRC();
         return true;
     }
@@ -112,7 +114,8 @@ bool HCell::CalculateCellLocation(CellLocation& out) const
         return false;
     }
     // Steps were collected from the target up; the root's step comes first.
-    for (int a = 0, b = out.m_path.Count() - 1; a < b; ++a, --b) std::swap(out.m_path.m_array[a], out.m_path.m_array[b]);
+    for (int a = 0, b = out.m_path.Count() - 1; a < b; ++a, --b)
+        std::swap(out.m_path.m_array[a], out.m_path.m_array[b]);
     out.m_gate_key.SetObj(CloneGateKey(*key));
     if (!out.m_gate_key.Obj()) {
         out.m_key = 0;
@@ -163,7 +166,8 @@ SSlave<Cell> HCell::GetCellFromHierarchy(const CellLocation& location)
         current = static_cast<Tag*>(tag)->Value();
     }
     unsigned long long sum = 0;
-    if (!current || current->ShortKey() != location.m_key || !PlaceChecksum(*current, sum) || sum != location.m_checksum)
+    if (!current || current->ShortKey() != location.m_key || !PlaceChecksum(*current, sum) ||
+        sum != location.m_checksum)
         return SSlave<Cell>();
     SSlave<Cell> result;
     result = static_cast<const Cell*>(current);

@@ -58,8 +58,7 @@ void LogHCell(const char* logPath, const char* kind, const char* cellClass, doub
     if (tagName && *tagName)
         LogPrintf<false>(logPath, "%-7s: %-12s %.4f,%-10s,%-12s : ", kind, cellClass, version, tagClass ? tagClass : "",
                          tagName);
-    else
-        LogPrintf<false>(logPath, "%-7s: %-12s %.4f                 : ", kind, cellClass, version);
+    else LogPrintf<false>(logPath, "%-7s: %-12s %.4f                 : ", kind, cellClass, version);
     va_list args;
     va_start(args, format);
     va_list copy;
@@ -144,7 +143,8 @@ bool HCell::Import(MemBlockReader& reader, double version, CellLinkList* links)
         LogHCell(nullptr, "Error", cls, kCellProductVersion, tagClass, tagName, "%s", text);
     };
     if (!(version <= kCellProductVersion)) {
-        LogHCell(nullptr, "Error", cls, kCellProductVersion, nullptr, nullptr, "Cannot import newer version: %.4f!", version);
+        LogHCell(nullptr, "Error", cls, kCellProductVersion, nullptr, nullptr, "Cannot import newer version: %.4f!",
+                 version);
         return false;
     }
     int32_t count = 0;
@@ -231,7 +231,8 @@ bool HCell::Import(MemBlockReader& reader, double version, CellLinkList* links)
         Tag* found = target.Obj()->TagValueAt(index.m_value);
         if (!found) {
             LogHCell(nullptr, "Error", cls, kCellProductVersion, kNoTagClass, name.Text(),
-                     "Legacy tag '%s' version %.4f must point to Tag or LegacyTag!", old->Name().Text(), old->Version());
+                     "Legacy tag '%s' version %.4f must point to Tag or LegacyTag!", old->Name().Text(),
+                     old->Version());
             continue;
         }
         if (Cell* value = found->Value(); value && old->Value()) value->Processing(*old->Value());

@@ -15,8 +15,7 @@ bool WriteLE(VirtualGate& gate, T value)
     using U = std::make_unsigned_t<T>;
     U u = U(value);
     unsigned char bytes[sizeof(T)];
-    for (size_t i = 0; i < sizeof(T); ++i)
-    {
+    for (size_t i = 0; i < sizeof(T); ++i) {
         bytes[i] = (unsigned char)(u & 0xFF);
         u = U(u >> 8);
     }
@@ -42,8 +41,7 @@ bool ForEachPiece(const MemBlock& block, F&& visit)
 {
     const unsigned long long pieces = block.PieceCount();
     unsigned long long index = 0;
-    for (const Block* piece = block.FirstPiece(); piece && index < pieces; piece = piece->next, ++index)
-    {
+    for (const Block* piece = block.FirstPiece(); piece && index < pieces; piece = piece->next, ++index) {
         const unsigned long long n = index + 1 == pieces ? block.Fill() : block.PieceSize();
         if (n && !visit(piece->data, n)) return false;
     }
@@ -71,8 +69,7 @@ bool AppendSingleCellChunk(ChunkList& list, const Cell& cell, bool flag)
     chunk->key = cell.ShortKey();
     ChunkVersionText(chunk->version, kChunkCellVersion);
     MemBlockWriter writer(chunk->data);
-    if (!cell.Export(writer, flag))
-    {
+    if (!cell.Export(writer, flag)) {
         delete chunk;
         return false;
     }
@@ -88,14 +85,12 @@ bool HCell::ExportChunks(Container<Chunk>& list, bool flag) const
     ChunkVersionText(chunk->version, kChunkTreeVersion);
     chunk->childCount = ChildCount();
     MemBlockWriter writer(chunk->data);
-    if (!Export(writer, flag))
-    {
+    if (!Export(writer, flag)) {
         delete chunk;
         return false;
     }
     list.Move(chunk, kChunkListStep);
-    for (int i = 0; i < ChildCount(); ++i)
-    {
+    for (int i = 0; i < ChildCount(); ++i) {
         const HCell* child = ChildAt(i);
         // An empty child slot would leave the parent's count without a chunk behind it.
         if (!child || !child->ExportChunks(list, flag)) return false;
@@ -106,9 +101,9 @@ bool HCell::ExportChunks(Container<Chunk>& list, bool flag) const
 bool VirtualGate::WriteMemBlock(const MemBlock& block)
 {
     if (!block.HasPieces() || block.ContentSize() == 0) return true;
-    const bool ok = ForEachPiece(block, [this](const unsigned char* data, unsigned long long n) { return Write(data, n); });
-    if (!ok)
-    {
+    const bool ok =
+        ForEachPiece(block, [this](const unsigned char* data, unsigned long long n) { return Write(data, n); });
+    if (!ok) {
         Close();
         return false;
     }
@@ -125,8 +120,7 @@ bool VirtualGate::ReadMemBlock(MemBlock& block, unsigned long long size, unsigne
     MemBlockWriter writer(block);
     bool ok = true;
     // The size comes from the input: memory grows only with bytes actually read.
-    for (unsigned long long due = size; ok && due > 0;)
-    {
+    for (unsigned long long due = size; ok && due > 0;) {
         const unsigned long long n = due < piece ? due : piece;
         ok = Read(buffer, n) && writer.AddRaw(buffer, n);
         due -= n;
@@ -145,8 +139,7 @@ bool VirtualGate::SaveChunks(Container<Chunk>& list)
     };
     const int count = list.Count();
     if (!WriteLE<uint32_t>(*this, uint32_t(count < 0 ? 0 : count))) return fail();
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         const Chunk* chunk = list[i];
         if (!chunk) return fail();
         const unsigned long long size = chunk->data.ContentSize();
@@ -174,8 +167,7 @@ bool VirtualGate::LoadChunks(Container<Chunk>& list)
     };
     uint32_t count = 0;
     if (!ReadLE(*this, count)) return fail();
-    for (uint32_t i = 0; i < count; ++i)
-    {
+    for (uint32_t i = 0; i < count; ++i) {
         unsigned long long key = 0, reserved = 0, size = 0, checksum = 0;
         uint32_t marker = 0;
         int32_t children = 0;
@@ -190,24 +182,19 @@ bool VirtualGate::LoadChunks(Container<Chunk>& list)
         chunk->reserved = reserved;
         chunk->childCount = children;
         bool ok = true;
-        if (marker >= uint32_t(kChunkMarker))
-        {
+        if (marker >= uint32_t(kChunkMarker)) {
             unsigned long long blockSize = 0;
             MemBlock versionBlock;
             ok = ReadLE(*this, blockSize) && ReadMemBlock(versionBlock, blockSize, 0);
-            if (ok)
-            {
+            if (ok) {
                 MemBlockReader versionReader(versionBlock);
                 ok = chunk->version.Import(versionReader);
             }
             if (ok && marker == uint32_t(kChunkMarkerOldVersion)) chunk->version.SetString(kChunkOldVersionText);
-        }
-        else
-        {
+        } else {
             chunk->version.SetString(kChunkOldVersionText);
         }
-        if (!ok)
-        {
+        if (!ok) {
             delete chunk;
             return fail();
         }

@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr char kDigit0 = 0x40;   // first digit character
-constexpr char kSmall0 = 0x20;   // small double 0, or the length character base
+constexpr char kDigit0 = 0x40;  // first digit character
+constexpr char kSmall0 = 0x20;  // small double 0, or the length character base
 
 // The character as the decoders see it: bytes 0x80..0xFF are negative, so they are neither
 // digits nor small values whatever the platform's char signedness.

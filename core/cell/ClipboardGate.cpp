@@ -31,8 +31,7 @@ bool ClipboardGate::Open(e_RW mode)
     const char* text = m_text.Text();
     const size_t length = std::strlen(text);
     const unsigned long long n = length ? Base64DecodedSize(text, length) : 0;
-    if (n > 0 && n <= (unsigned long long)INT_MAX)
-    {
+    if (n > 0 && n <= (unsigned long long)INT_MAX) {
         m_bytes.ReAlloc(int(n));
         if ((unsigned long long)m_bytes.Count() != n || !m_text.ExportBase64(m_bytes.ArrayM(), n)) m_bytes.ReAlloc(0);
     }
@@ -42,22 +41,16 @@ bool ClipboardGate::Open(e_RW mode)
 bool ClipboardGate::Close()
 {
     WndGx* window = m_window.Obj();
-    if (IsOpen() && window && m_mode == e_RW_Write)
-    {
-        if (!m_text.IsEmpty())
-        {
+    if (IsOpen() && window && m_mode == e_RW_Write) {
+        if (!m_text.IsEmpty()) {
             window->WriteClipboard(m_text);
-        }
-        else if (m_bytes.Count() > 0)
-        {
+        } else if (m_bytes.Count() > 0) {
             const unsigned long long n = (unsigned long long)m_bytes.Count();
             const unsigned long long chars = Base64EncodedLength(n);
-            if (chars < (unsigned long long)INT_MAX)
-            {
+            if (chars < (unsigned long long)INT_MAX) {
                 m_text.ReAllocMem(int(chars) + 1);
                 char quad[5] = {};
-                for (unsigned long long at = 0; at < n;)
-                {
+                for (unsigned long long at = 0; at < n;) {
                     at += Base64_EncodeChunk<char>(quad, m_bytes.ArrayM() + at, n - at);
                     m_text.AddString(quad);
                 }
@@ -95,8 +88,7 @@ bool ClipboardGate::Read(void* data, unsigned long long n)
 void ClipboardGate::WriteCell(const Cell& cell)
 {
     // Exactly the class StringCell: derived classes carry more than text and go by chunk.
-    if (cell.ShortKey() == StringCell::kShortKey)
-    {
+    if (cell.ShortKey() == StringCell::kShortKey) {
         if (const StringCell* text = dynamic_cast<const StringCell*>(&cell)) m_text.AddString(text->Value());
         return;
     }
@@ -108,19 +100,16 @@ void ClipboardGate::WriteCell(const Cell& cell)
 bool ClipboardGate::ReadCell(SMaster<Cell>& result)
 {
     ChunkList list;
-    if (LoadChunks(list) && list.Count() > 0 && list[0])
-    {
+    if (LoadChunks(list) && list.Count() > 0 && list[0]) {
         const Chunk& chunk = *list[0];
         // Pasted text must not make gate cells (they belong to the gate-cell table) or other
         // self-mastering cells, which an owning handle cannot own.
         Cell* cell = IsInherited(chunk.key, HCell::kShortKey) ? nullptr : CreateByKey(chunk.key);
-        if (cell && cell->IsThisSM())
-        {
+        if (cell && cell->IsThisSM()) {
             delete cell;
             cell = nullptr;
         }
-        if (cell)
-        {
+        if (cell) {
             result = cell;
             MemBlockReader reader(chunk.data);
             if (cell->Import(reader, kChunkCellVersion, nullptr)) return true;

@@ -25,7 +25,8 @@ bool UVMapRawData::operator==(const UVMapRawData& other) const
     if (!ContItemEqual<DynamicString<char>>::Equal(m_name, other.m_name)) return false;
     if (m_coords.m_count != other.m_coords.m_count) return false;
     for (int i = 0; i < m_coords.m_count; ++i)
-        if (m_coords.m_array[i].x != other.m_coords.m_array[i].x || m_coords.m_array[i].y != other.m_coords.m_array[i].y)
+        if (m_coords.m_array[i].x != other.m_coords.m_array[i].x ||
+            m_coords.m_array[i].y != other.m_coords.m_array[i].y)
             return false;
     return ContEqual(m_indices, other.m_indices);
 }

@@ -101,7 +101,10 @@ public:
         return o && ContEqual(m_cont, o->m_cont);
     }
 
-    bool Import(MemBlockReader& reader, double, CellLinkList*) override { return ContImport<Container<X>, X>(m_cont, reader); }
+    bool Import(MemBlockReader& reader, double, CellLinkList*) override
+    {
+        return ContImport<Container<X>, X>(m_cont, reader);
+    }
     bool Export(MemBlockWriter& writer, bool) const override { return ContExport(m_cont, writer); }
 
     static Cell* Create() { return new Derived(); }
@@ -153,17 +156,13 @@ public:
     }
     const DynamicString<char>* ItemDASTR(int i) const override
     {
-        if constexpr (std::is_same_v<X, DynamicString<char>>)
-            return At(i);
-        else
-            return (void)i, nullptr;
+        if constexpr (std::is_same_v<X, DynamicString<char>>) return At(i);
+        else return (void)i, nullptr;
     }
     const StringCell* ItemStringCell(int i) const override
     {
-        if constexpr (std::is_same_v<X, StringCell>)
-            return At(i);
-        else
-            return (void)i, nullptr;
+        if constexpr (std::is_same_v<X, StringCell>) return At(i);
+        else return (void)i, nullptr;
     }
 
     const X* At(int i) const { return i >= 0 && i < this->m_cont.m_count ? this->m_cont.m_array[i] : nullptr; }

@@ -43,12 +43,12 @@ struct s_TagDecl {
 };
 
 struct s_LegacyTagDecl {
-    const char* name;                // the stored name
-    unsigned long long value_key;    // the stored value class
-    Cell* (*make)();                 // a value cell of that class
-    double version;                  // the last data version that carries the tag
-    double path_version;             // the version at which the target path is resolved
-    const char* path[4];             // the target's steps by name; unused steps null
+    const char* name;              // the stored name
+    unsigned long long value_key;  // the stored value class
+    Cell* (*make)();               // a value cell of that class
+    double version;                // the last data version that carries the tag
+    double path_version;           // the version at which the target path is resolved
+    const char* path[4];           // the target's steps by name; unused steps null
 };
 
 inline constexpr bool kDependents = true;
@@ -64,12 +64,9 @@ template <class C, auto... V>
 void ApplyDefault(Cell& cell)
 {
     C& c = static_cast<C&>(cell);
-    if constexpr (std::is_base_of_v<EnumICell, C>)
-        c.IntM() = int(V...);
-    else if constexpr (requires { c.Ini(V...); })
-        c.Ini(V...);
-    else
-        c.Ini(typename C::ValueType(V...));
+    if constexpr (std::is_base_of_v<EnumICell, C>) c.IntM() = int(V...);
+    else if constexpr (requires { c.Ini(V...); }) c.Ini(V...);
+    else c.Ini(typename C::ValueType(V...));
 }
 
 template <class C, auto... V>
@@ -86,10 +83,8 @@ Cell* MakeWithDefault()
 template <class C, auto... V>
 constexpr s_TagDecl ValueTag(const char* name, bool dependents = false)
 {
-    if constexpr (sizeof...(V) == 0)
-        return s_TagDecl{name, &tag_decl::Make<C>, nullptr, dependents};
-    else
-        return s_TagDecl{name, &tag_decl::MakeWithDefault<C, V...>, &tag_decl::ApplyDefault<C, V...>, dependents};
+    if constexpr (sizeof...(V) == 0) return s_TagDecl{name, &tag_decl::Make<C>, nullptr, dependents};
+    else return s_TagDecl{name, &tag_decl::MakeWithDefault<C, V...>, &tag_decl::ApplyDefault<C, V...>, dependents};
 }
 
 constexpr s_TagDecl ExternalTag(const char* name) { return s_TagDecl{name, nullptr, nullptr, false}; }
@@ -102,25 +97,23 @@ constexpr s_LegacyTagDecl LegacyTagDecl(const char* name, double version, double
     return s_LegacyTagDecl{name, C::kShortKey, &tag_decl::Make<C>, version, pathVersion, {step1, step2, step3, step4}};
 }
 
-#define DECLARE_TAGS(OwnCount)                                 \
-public:                                                        \
-    static constexpr int kOwnTags = OwnCount;                  \
-    static constexpr int kTagCount = kBaseTags + OwnCount;     \
+#define DECLARE_TAGS(OwnCount)                             \
+public:                                                    \
+    static constexpr int kOwnTags = OwnCount;              \
+    static constexpr int kTagCount = kBaseTags + OwnCount; \
     static const s_TagDecl kTags[OwnCount];
 
-#define DECLARE_LEGACY_TAGS(Count)                  \
-public:                                             \
-    static constexpr int kLegacyCount = Count;      \
+#define DECLARE_LEGACY_TAGS(Count)             \
+public:                                        \
+    static constexpr int kLegacyCount = Count; \
     static const s_LegacyTagDecl kLegacyTags[Count];
 
 template <class Self, class Base = HCell>
 class DeclaredHCell : public Base {
 public:
     static constexpr int kBaseTags = [] {
-        if constexpr (requires { Base::kTagCount; })
-            return Base::kTagCount;
-        else
-            return 0;
+        if constexpr (requires { Base::kTagCount; }) return Base::kTagCount;
+        else return 0;
     }();
     // A class that declares no legacy tags keeps its base's lookups.
     static constexpr int kLegacyCount = 0;
@@ -166,18 +159,14 @@ public:
 
     int LegacyTagFindByVerName(double version, const char* name, double best) const override
     {
-        if constexpr (Self::kLegacyCount == 0)
-            return Base::LegacyTagFindByVerName(version, name, best);
-        else
-            return FindLegacy(version, name, 0, false, best);
+        if constexpr (Self::kLegacyCount == 0) return Base::LegacyTagFindByVerName(version, name, best);
+        else return FindLegacy(version, name, 0, false, best);
     }
 
     int LegacyTagFindByVerNameKey(double version, const char* name, unsigned long long key, double best) const override
     {
-        if constexpr (Self::kLegacyCount == 0)
-            return Base::LegacyTagFindByVerNameKey(version, name, key, best);
-        else
-            return FindLegacy(version, name, key, true, best);
+        if constexpr (Self::kLegacyCount == 0) return Base::LegacyTagFindByVerNameKey(version, name, key, best);
+        else return FindLegacy(version, name, key, true, best);
     }
 
 protected:

@@ -55,16 +55,14 @@ bool DragDropGate::Read(void* data, unsigned long long n)
 void DragDropGate::WriteCell(const Cell& cell)
 {
     const HCell* tree = IsInherited(cell.ShortKey(), HCell::kShortKey) ? dynamic_cast<const HCell*>(&cell) : nullptr;
-    if (tree)
-    {
+    if (tree) {
         HCell* clone = HCell::CloneHierarchy(*tree);
         if (!clone) return;
         // The wrapping cell has a drop gate of its own and stays out of the gate-cell table: the
         // registered drag-and-drop cell, whose gate runs this call, must not be displaced.
         GCell wrapper(new DragDropGate(), GCell::Unregistered{});
         wrapper.ConnectAdd(clone);
-        if (wrapper.FindChild(clone) < 0)
-        {
+        if (wrapper.FindChild(clone) < 0) {
             delete clone;
             return;
         }
@@ -87,8 +85,7 @@ bool DragDropGate::ReadCell(SMaster<Cell>& result)
     if (IsInherited(chunk.key, HCell::kShortKey)) return false;
     Cell* cell = CreateByKey(chunk.key);
     if (!cell) return false;
-    if (cell->IsThisSM())
-    {
+    if (cell->IsThisSM()) {
         delete cell;
         return false;
     }

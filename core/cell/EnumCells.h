@@ -9,11 +9,11 @@
 
 #include "core/cell/EnumICell.h"
 
-#define ENUM_CELL(Name, N)                         \
-    class Name : public EnumICellT<Name, N> {      \
-        CELL_KEYS(Name, EnumICell)                 \
-    public:                                        \
-        using EnumICellT::EnumICellT;              \
+#define ENUM_CELL(Name, N)                    \
+    class Name : public EnumICellT<Name, N> { \
+        CELL_KEYS(Name, EnumICell)            \
+    public:                                   \
+        using EnumICellT::EnumICellT;         \
     };
 
 // An enumeration on Cell directly, used by widgets that read and write the value themselves.
@@ -46,14 +46,14 @@ public:
     int32_t m_value;
 };
 
-#define PLAIN_ENUM_CELL(Name)                       \
-    class Name : public PlainEnumCellT<Name> {      \
-        CELL_KEYS(Name, Cell)                       \
-    public:                                         \
-        using PlainEnumCellT::PlainEnumCellT;       \
+#define PLAIN_ENUM_CELL(Name)                  \
+    class Name : public PlainEnumCellT<Name> { \
+        CELL_KEYS(Name, Cell)                  \
+    public:                                    \
+        using PlainEnumCellT::PlainEnumCellT;  \
     };
 
-ENUM_CELL(ec_AddLibType, 6)     // "Window", "Door", "Fence", "Column", "Shingle", "Element"
+ENUM_CELL(ec_AddLibType, 6)  // "Window", "Door", "Fence", "Column", "Shingle", "Element"
 ENUM_CELL(ec_Attach, 2)
 ENUM_CELL(ec_BoxPrim, 4)        // "Box", "Pyramid" (the box tool also "LIB2D", "LIB3D")
 ENUM_CELL(ec_CloneAlign, 2)     // "Rail", "Ucs"
@@ -70,26 +70,26 @@ ENUM_CELL(ec_NetMode, 2)
 ENUM_CELL(ec_OffIdNormTan, 4)
 ENUM_CELL(ec_OffIdPos, 3)
 ENUM_CELL(ec_OffPntDerAcc, 4)
-ENUM_CELL(ec_PipePrim, 3)       // "Line", "Curve", "Round"
-ENUM_CELL(ec_PipeShape, 2)      // "Square", "Circle"
+ENUM_CELL(ec_PipePrim, 3)   // "Line", "Curve", "Round"
+ENUM_CELL(ec_PipeShape, 2)  // "Square", "Circle"
 ENUM_CELL(ec_PolInst, 2)
-ENUM_CELL(ec_PolysType, 2)      // "polygons", "nurbs"
+ENUM_CELL(ec_PolysType, 2)  // "polygons", "nurbs"
 ENUM_CELL(ec_RadAngMode, 2)
 ENUM_CELL(ec_RandUvMode, 2)
-ENUM_CELL(ec_RoofTipEdge, 2)    // "Tip", "Edge"
-ENUM_CELL(ec_RoofType, 3)       // "Gabled", "Hipped", "Side"
+ENUM_CELL(ec_RoofTipEdge, 2)  // "Tip", "Edge"
+ENUM_CELL(ec_RoofType, 3)     // "Gabled", "Hipped", "Side"
 ENUM_CELL(ec_RoundMode, 3)
-ENUM_CELL(ec_SceneLib, 2)       // "Scene", "Lib"
+ENUM_CELL(ec_SceneLib, 2)  // "Scene", "Lib"
 ENUM_CELL(ec_SetSuggest, 4)
 ENUM_CELL(ec_Slope, 2)
-ENUM_CELL(ec_StartupToolbar, 3) // "Off", "Always", and a third without a label
-ENUM_CELL(ec_Suggest, 3)        // "manual", "selected", "picked"
+ENUM_CELL(ec_StartupToolbar, 3)  // "Off", "Always", and a third without a label
+ENUM_CELL(ec_Suggest, 3)         // "manual", "selected", "picked"
 ENUM_CELL(ec_SurfGroup, 2)
 ENUM_CELL(ec_TAngleMode, 3)
-ENUM_CELL(ec_TCirMode, 4)       // "Radius", "Diameter", "3 points", "Elliptic"
+ENUM_CELL(ec_TCirMode, 4)  // "Radius", "Diameter", "3 points", "Elliptic"
 ENUM_CELL(ec_Top, 3)
-ENUM_CELL(ec_TRectMode, 3)      // "Center", "Corner", "Rotate"
-ENUM_CELL(ec_UtilMode, 2)       // "Node", "Mesh"
+ENUM_CELL(ec_TRectMode, 3)  // "Center", "Corner", "Rotate"
+ENUM_CELL(ec_UtilMode, 2)   // "Node", "Mesh"
 ENUM_CELL(ec_ValAdjust, 2)
 ENUM_CELL(ec_ValType, 3)
 ENUM_CELL(ec_WinDoorType, 2)

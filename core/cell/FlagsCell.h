@@ -40,11 +40,11 @@ protected:
     unsigned int m_value;
 };
 
-#define FLAGS_CELL(Name)                      \
-    class Name : public FlagsCellT<Name> {    \
-        CELL_KEYS(Name, FlagsCell)            \
-    public:                                   \
-        using FlagsCellT::FlagsCellT;         \
+#define FLAGS_CELL(Name)                   \
+    class Name : public FlagsCellT<Name> { \
+        CELL_KEYS(Name, FlagsCell)         \
+    public:                                \
+        using FlagsCellT::FlagsCellT;      \
     };
 
 // Drawing flags handed to the pick zones' drawing.

@@ -1,8 +1,8 @@
 #include "core/cell/GCell.h"
 
+#include "core/cell/CellLocation.h"
 #include "core/cell/ClipboardGate.h"
 #include "core/cell/DragDropGate.h"
-#include "core/cell/CellLocation.h"
 #include "core/cell/HddGate.h"
 #include "core/cell/WndGx.h"
 
@@ -34,8 +34,7 @@ int GCellTable::FindSlot(const GateKey& key) const
     const long long size = m_table.Size();
     if (size <= 0) return -1;
     int j = int(key.KeyShort() % (unsigned long long)size);
-    for (long long probes = 0; probes < size; ++probes)
-    {
+    for (long long probes = 0; probes < size; ++probes) {
         const Entry* stored = m_table.m_slots.m_array[j];
         if (!stored) return -1;
         if (stored->first && stored->first->operator==(key)) return j;
@@ -74,8 +73,7 @@ bool GCellTable::Insert(const GateKey* keyCopy, GCell* cell)
 bool GCellTable::IsRegistered(const GCell* cell) const
 {
     if (!cell) return false;
-    for (int i = 0; i < m_table.Size(); ++i)
-    {
+    for (int i = 0; i < m_table.Size(); ++i) {
         const Entry* entry = m_table.m_slots.m_array[i];
         if (entry && entry->second.Obj() == cell) return true;
     }
@@ -86,8 +84,7 @@ bool GCellTable::FollowGateKey(const VirtualGate& gate)
 {
     const GateKey& key = gate.Key();
     Entry* own = nullptr;
-    for (int i = 0; i < m_table.Size() && !own; ++i)
-    {
+    for (int i = 0; i < m_table.Size() && !own; ++i) {
         Entry* entry = m_table.m_slots.m_array[i];
         if (entry && entry->second && entry->second->GateP() == &gate) own = entry;
     }
@@ -102,8 +99,7 @@ bool GCellTable::FollowGateKey(const VirtualGate& gate)
     old.SetObj(own->first.ExcludeObj());
     own->first.SetObj(copy);
     // Rehashing in place moves every entry to the home slot of its current key.
-    if (!m_table.ResizeAndRehash(m_table.Size()))
-    {
+    if (!m_table.ResizeAndRehash(m_table.Size())) {
         own->first.SetObj(old.ExcludeObj());
         return false;
     }
@@ -112,8 +108,7 @@ bool GCellTable::FollowGateKey(const VirtualGate& gate)
 
 void GCellTable::FrameAll()
 {
-    for (int i = 0; i < m_table.Size(); ++i)
-    {
+    for (int i = 0; i < m_table.Size(); ++i) {
         Entry* entry = m_table.m_slots.m_array[i];
         if (entry && entry->second) entry->second->Frame();
     }
@@ -126,13 +121,10 @@ GCell::GCell(const GateKey& key)
 {
     Cell* made = CreateByKey(key.GateShortKey());
     VirtualGate* gate = dynamic_cast<VirtualGate*>(made);
-    if (gate)
-    {
+    if (gate) {
         gate->IniKey(key);
         m_gate.SetObj(gate);
-    }
-    else
-    {
+    } else {
         delete made;  // no gate class of that name in this build: the cell stays without a gate
     }
     GateKey* copy = static_cast<GateKey*>(key.Clone());
@@ -185,11 +177,9 @@ bool SkipSubtree(const ChunkList& list, int& next, int count)
 {
     DynamicArray<int> pending;
     pending.Add(count);
-    while (pending.m_count > 0)
-    {
+    while (pending.m_count > 0) {
         int& top = pending.m_array[pending.m_count - 1];
-        if (top == 0)
-        {
+        if (top == 0) {
             --pending.m_count;
             continue;
         }
@@ -209,20 +199,16 @@ double ChunkVersion(const Chunk& chunk) { return chunk.version.GetDouble(); }
 // loaded by its key on first use (and stays registered, loaded or not).
 void ResolveLinks(GCell& root, CellLinkList& links)
 {
-    for (int i = 0; i < links.Count(); ++i)
-    {
+    for (int i = 0; i < links.Count(); ++i) {
         CellLinkPair* pair = links[i];
         if (!pair) continue;
         const GateKey* key = pair->first.m_gate_key.Obj();
         if (!key) continue;
         GCell* tree = nullptr;
         const GateKey* own = root.GateKeyC();
-        if (own && key->operator==(*own))
-            tree = &root;
-        else if (GCell* found = GCell::s_gcelltable.FindCell(*key))
-            tree = found;
-        else
-            tree = GCell::OpenByKey(*key);
+        if (own && key->operator==(*own)) tree = &root;
+        else if (GCell* found = GCell::s_gcelltable.FindCell(*key)) tree = found;
+        else tree = GCell::OpenByKey(*key);
         pair->second = tree ? tree->GetCellFromHierarchy(pair->first) : SSlave<Cell>();
     }
 }
@@ -236,16 +222,14 @@ bool GCell::Create(SObject<GCell>& holder, ChunkList& list)
     if (head.childCount < 0 || !IsInherited(head.key, GCell::kShortKey)) return false;
     Cell* made = CreateByKey(head.key);
     GCell* root = dynamic_cast<GCell*>(made);
-    if (!root)
-    {
+    if (!root) {
         delete made;
         return false;
     }
     CellLinkList links;
     {
         MemBlockReader reader(head.data);
-        if (!root->Import(reader, ChunkVersion(head), &links))
-        {
+        if (!root->Import(reader, ChunkVersion(head), &links)) {
             delete root;
             return false;
         }
@@ -255,57 +239,46 @@ bool GCell::Create(SObject<GCell>& holder, ChunkList& list)
     stack.Add(Level{root, head.childCount});
     int next = 1;
     bool ok = true;
-    while (ok && stack.m_count > 0)
-    {
+    while (ok && stack.m_count > 0) {
         Level& top = stack.m_array[stack.m_count - 1];
-        if (top.cell->ChildCount() >= top.expected)
-        {
+        if (top.cell->ChildCount() >= top.expected) {
             --stack.m_count;
             continue;
         }
-        if (next >= list.Count() || !list[next])
-        {
+        if (next >= list.Count() || !list[next]) {
             ok = false;  // the counts ask for more chunks than the list holds
             break;
         }
         const Chunk& chunk = *list[next++];
-        if (chunk.childCount < 0)
-        {
+        if (chunk.childCount < 0) {
             ok = false;
             break;
         }
         Cell* cell = FindDescriptor(chunk.key) ? CreateByKey(chunk.key) : nullptr;
         HCell* child = dynamic_cast<HCell*>(cell);
-        if (child)
-        {
+        if (child) {
             HCell* parent = top.cell;
             parent->ConnectAdd(child);
-            if (parent->FindChild(child) < 0)
-            {
+            if (parent->FindChild(child) < 0) {
                 delete child;  // refused by the parent: dropped like an unknown class
                 child = nullptr;
             }
-        }
-        else
-        {
+        } else {
             delete cell;  // only hierarchical cells can stand in a tree
         }
-        if (!child)
-        {
+        if (!child) {
             ok = SkipSubtree(list, next, chunk.childCount);
             --top.expected;
             continue;
         }
         MemBlockReader reader(chunk.data);
-        if (!child->Import(reader, ChunkVersion(chunk), &links) || stack.m_count >= kMaxTreeDepth)
-        {
+        if (!child->Import(reader, ChunkVersion(chunk), &links) || stack.m_count >= kMaxTreeDepth) {
             ok = false;
             break;
         }
         stack.Add(Level{child, chunk.childCount});
     }
-    if (!ok)
-    {
+    if (!ok) {
         delete root;  // owns every cell connected so far
         return false;
     }
@@ -321,13 +294,11 @@ GCell* GCell::OpenByKey(const GateKey& key)
 {
     GCell* cell = new GCell(key);
     GCellTable::Entry* entry = s_gcelltable.FindMP(key);
-    if (!entry || entry->second.Obj() != cell)
-    {
+    if (!entry || entry->second.Obj() != cell) {
         delete cell;
         return nullptr;
     }
-    if (VirtualGate* gate = cell->GateP())
-    {
+    if (VirtualGate* gate = cell->GateP()) {
         ChunkList list;
         if (gate->LoadChunks(list)) Create(entry->second, list);
     }

@@ -58,7 +58,6 @@ HCell::~HCell()
 
 HCell* HCell::Create() { return new HCell(); }
 
-
 // Tags pair by position; a source with fewer tags (another class) pairs only as far as it goes.
 void HCell::Copy(const Cell& source)
 {
@@ -258,7 +257,8 @@ unsigned long long HCell::CalcHCellPathCRC() const
     reg = Crc64RunValue(reg, kPathCrcVersion);
     reg = Crc64RunValue(reg, int32_t(m_children.Count()));
     reg = Crc64RunValue(reg, int32_t(m_tags.Count()));
-    for (int i = 0; i < m_tags.Count(); ++i) reg = Crc64RunValue(reg, uint64_t(m_tags[i] ? m_tags[i]->CalcTagCRC() : 0));
+    for (int i = 0; i < m_tags.Count(); ++i)
+        reg = Crc64RunValue(reg, uint64_t(m_tags[i] ? m_tags[i]->CalcTagCRC() : 0));
     uint64_t h = Crc64Finish(reg);
     if (const Cell* parent = m_parent.Obj()) {
         if (parent->ShortKey() == Tag::kShortKey) {

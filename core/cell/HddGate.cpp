@@ -18,8 +18,7 @@ HddGate::~HddGate()
 {
     Close();
     // A close that could not write its last blocks leaves the file open; it is released anyway.
-    if (m_file)
-    {
+    if (m_file) {
         std::fclose(m_file);
         m_file = nullptr;
     }
@@ -43,8 +42,7 @@ void HddGate::AddDocumentExtension(Path<char>& path)
 {
     const char* text = path.Text();
     const size_t length = std::strlen(text);
-    if (length > 0 && text[length - 1] != '/' && text[length - 1] != '\\')
-    {
+    if (length > 0 && text[length - 1] != '/' && text[length - 1] != '\\') {
         const char* slash = std::strrchr(text, '/');
         if (std::strchr(slash ? slash : text, '.')) return;
     }
@@ -56,8 +54,7 @@ bool HddGate::Open(e_RW mode)
     if (IsOpen()) return false;
     m_count = 0;
     m_position = 0;
-    if (HasPassword())
-    {
+    if (HasPassword()) {
         unsigned char key[32];
         if (!PasswordKey(m_password, key)) return false;
         const bool made = Aes::MakeKey(m_aes, reinterpret_cast<const char*>(key),
@@ -66,8 +63,7 @@ bool HddGate::Open(e_RW mode)
         if (!made) return false;
     }
 
-    if (m_key.PathC().IsEmpty())
-    {
+    if (m_key.PathC().IsEmpty()) {
         SysIO* io = sys.ObjDefer();
         Path<char> chosen(m_key.PathC());
         const bool ok = io && (mode == e_RW_Write ? io->SaveFileDialog(chosen, "Save Kaldo file", FileFilter_Document)
@@ -99,8 +95,7 @@ bool HddGate::Write(const void* data, unsigned long long n)
 
     const unsigned char* p = static_cast<const unsigned char*>(data);
     unsigned long long due = n;
-    while (m_count + due > kPieceSize)
-    {
+    while (m_count + due > kPieceSize) {
         const unsigned long long take = kPieceSize - m_count;
         std::memcpy(m_buffer + m_count, p, size_t(take));
         p += take;
@@ -121,8 +116,7 @@ bool HddGate::Read(void* data, unsigned long long n)
 
     unsigned char* p = static_cast<unsigned char*>(data);
     unsigned long long due = n;
-    while (m_count - m_position < due)
-    {
+    while (m_count - m_position < due) {
         const unsigned long long held = m_count - m_position;
         std::memcpy(p, m_buffer + m_position, size_t(held));
         p += held;
@@ -142,8 +136,7 @@ bool HddGate::Read(void* data, unsigned long long n)
 bool HddGate::Close()
 {
     if (!IsOpen()) return true;
-    if (m_mode == e_RW_Write && HasPassword() && m_count > 0)
-    {
+    if (m_mode == e_RW_Write && HasPassword() && m_count > 0) {
         const unsigned long long padded = (m_count + 15) / 16 * 16;
         // The filler after the data is zeros; readers never reach it.
         std::memset(m_buffer + m_count, 0, size_t(padded - m_count));
@@ -151,8 +144,7 @@ bool HddGate::Close()
         unsigned char plain[kPieceSize];
         std::memcpy(plain, m_buffer, size_t(padded));
         s_AesState chain = m_aes;
-        if (!WriteEnciphered(padded))
-        {
+        if (!WriteEnciphered(padded)) {
             std::memcpy(m_buffer, plain, size_t(padded));
             m_aes = chain;
             std::memset(plain, 0, sizeof(plain));

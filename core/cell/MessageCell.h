@@ -7,10 +7,10 @@
 
 #include "core/cell/Cell.h"
 
-#define KALDO_MESSAGE_CELL(Name)                      \
-    class Name : public Cell {                        \
-        CELL_KEYS(Name, Cell)                         \
-    public:                                           \
+#define KALDO_MESSAGE_CELL(Name)                     \
+    class Name : public Cell {                       \
+        CELL_KEYS(Name, Cell)                        \
+    public:                                          \
         static Cell* Create() { return new Name(); } \
     };
 

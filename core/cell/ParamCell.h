@@ -42,24 +42,18 @@ public:
     // value = ratio = v, limits (0, largest T), ratio mode; both clamped.
     void IniRatio(const T& v) { IniRules(v, T(0), kMax, kRatio); }
 
-    void IniRatio(const T& v, const T& min, const T& max)
-        requires(!std::is_same_v<T, float>)
+    void IniRatio(const T& v, const T& min, const T& max) requires(!std::is_same_v<T, float>)
     {
         IniRules(v, min, max, kRatio);
     }
 
     // value = ratio = v, limits (v, v), fixed mode.
-    void IniFixed(const T& v)
-        requires std::is_same_v<T, float>
-    {
-        IniRules(v, v, v, kFixed);
-    }
+    void IniFixed(const T& v) requires std::is_same_v<T, float> { IniRules(v, v, v, kFixed); }
 
     // Fits x to the rules of the mode and stores it as the value; ratio, limits and mode stay.
     // Without limits, or in step mode with a zero step (only stored data can hold either), the
     // value is left as it is.
-    void SetParam(const T& x)
-        requires std::is_floating_point_v<T>
+    void SetParam(const T& x) requires std::is_floating_point_v<T>
     {
         if (m_limits.m_count < 1) return;
         if (m_mode == kList) {

@@ -27,17 +27,16 @@ bool ec_ParamMapItemType::Import(MemBlockReader& reader, double, CellLinkList*)
     return true;
 }
 
-bool ec_ParamMapItemType::Export(MemBlockWriter& writer, bool) const { return writer.AddRaw(&m_value, sizeof(m_value)); }
+bool ec_ParamMapItemType::Export(MemBlockWriter& writer, bool) const
+{
+    return writer.AddRaw(&m_value, sizeof(m_value));
+}
 
 // ---- items --------------------------------------------------------------------------------------
 
 const s_TagDecl ParameterMapItem::kTags[] = {
-    ValueTag<IntCell, -1>("Id"),
-    ValueTag<IntCell, 1>("IdCount"),
-    ValueTag<ec_ParamMapItemType, 2>("Type"),
-    ValueTag<IntCell, 1>("TableCount"),
-    ValueTag<BoolCell, false>("Obsolete"),
-    ValueTag<DblCell, 5.51>("KaldoVersion"),
+    ValueTag<IntCell, -1>("Id"),        ValueTag<IntCell, 1>("IdCount"),       ValueTag<ec_ParamMapItemType, 2>("Type"),
+    ValueTag<IntCell, 1>("TableCount"), ValueTag<BoolCell, false>("Obsolete"), ValueTag<DblCell, 5.51>("KaldoVersion"),
     ValueTag<TagPathCell>("TagPath"),
 };
 
@@ -143,7 +142,10 @@ SSlave<Cell> ParameterMapItemContCell::Processing(const Cell& action)
     return SSlave<Cell>();
 }
 
-bool ParameterMapItemContCell::IsProcess(unsigned long long actionKey) const { return IsInherited(actionKey, kShortKey); }
+bool ParameterMapItemContCell::IsProcess(unsigned long long actionKey) const
+{
+    return IsInherited(actionKey, kShortKey);
+}
 
 bool ParameterMapItemContCell::operator==(const Cell& other) const
 {
@@ -267,7 +269,10 @@ void RaiseMaxId(int id, int idCount)
     if (end > ParameterMap::m_max_id && end <= 0x7FFFFFFF) ParameterMap::m_max_id = int32_t(end);
 }
 
-bool SameText(const DynamicString<char>& a, const DynamicString<char>& b) { return std::strcmp(a.Text(), b.Text()) == 0; }
+bool SameText(const DynamicString<char>& a, const DynamicString<char>& b)
+{
+    return std::strcmp(a.Text(), b.Text()) == 0;
+}
 
 }  // namespace
 

@@ -6,14 +6,10 @@
 #include "core/cell/ValueCells.h"
 
 const s_TagDecl StdHCell::kTags[] = {
-    ValueTag<IntCell, 0>("Count"),
-    ValueTag<Vec3DCell>("Vector"),
-    ValueTag<CSysDCell>("Sys"),
-    ValueTag<ContVec3DCell>("ContainerVec"),
-    ValueTag<DAV3DCell>("DAV3DArray"),
-    ValueTag<StringCell>("Name", kDependents),
-    ValueTag<IdxCell>("Index"),
-    ExternalTag("OutCount"),
+    ValueTag<IntCell, 0>("Count"),     ValueTag<Vec3DCell>("Vector"),
+    ValueTag<CSysDCell>("Sys"),        ValueTag<ContVec3DCell>("ContainerVec"),
+    ValueTag<DAV3DCell>("DAV3DArray"), ValueTag<StringCell>("Name", kDependents),
+    ValueTag<IdxCell>("Index"),        ExternalTag("OutCount"),
 };
 
 const s_LegacyTagDecl StdHCell::kLegacyTags[] = {

@@ -18,17 +18,13 @@ BTag::BTag(Cell& owner, const DynamicString<char>& name) : m_self(this, kOwnMast
 
 BTag::~BTag() = default;
 
-
 Synapser& BTag::LinksM()
 {
     if (!m_links.Obj()) m_links.SetObj(new Synapser());
     return *m_links.Obj();
 }
 
-unsigned long long BTag::NameCRC() const
-{
-    return Fnv1a64SignExtended(std::string_view(m_name.Text()));
-}
+unsigned long long BTag::NameCRC() const { return Fnv1a64SignExtended(std::string_view(m_name.Text())); }
 
 unsigned long long BTag::CalcTagCRC() const { return ShortKey() + NameCRC(); }
 
@@ -50,15 +46,9 @@ void BTag::DirtyLinks()
 // ---------------------------------------------------------------------------------------------
 // Tag
 
-Tag::Tag(Cell& owner, Cell* value, const DynamicString<char>& name) : BTag(owner, name)
-{
-    m_value.SetObj(value);
-}
+Tag::Tag(Cell& owner, Cell* value, const DynamicString<char>& name) : BTag(owner, name) { m_value.SetObj(value); }
 
-Tag::~Tag()
-{
-    m_source = static_cast<const Cell*>(nullptr);
-}
+Tag::~Tag() { m_source = static_cast<const Cell*>(nullptr); }
 
 Cell* Tag::Source() const { return m_source.Obj(); }
 
@@ -239,10 +229,7 @@ void Tag::FocusOptRecur()
 
 ExTag::ExTag(Cell& owner, const DynamicString<char>& name) : BTag(owner, name) {}
 
-ExTag::~ExTag()
-{
-    m_target = static_cast<const Tag*>(nullptr);
-}
+ExTag::~ExTag() { m_target = static_cast<const Tag*>(nullptr); }
 
 void ExTag::Copy(const Cell& source)
 {

@@ -26,7 +26,8 @@ struct s_TagPathItem {
 };
 
 template <>
-struct ContainerCopy<s_TagPathItem> : ContainerCopyByClone<s_TagPathItem> {};
+struct ContainerCopy<s_TagPathItem> : ContainerCopyByClone<s_TagPathItem> {
+};
 
 class TagPath : public Container<s_TagPathItem> {
 public:

@@ -89,10 +89,7 @@ bool Vec3DIoCell::Export(MemBlockWriter& writer, bool) const
 // ---------------------------------------------------------------------------------------------
 // CSYSD_SM
 
-CSYSD_SM::CSYSD_SM() : CSys<double>(), m_self(this, kOwnMaster)
-{
-    I = J = K = origin = Vec3<double>(0, 0, 0);
-}
+CSYSD_SM::CSYSD_SM() : CSys<double>(), m_self(this, kOwnMaster) { I = J = K = origin = Vec3<double>(0, 0, 0); }
 
 CSYSD_SM::CSYSD_SM(const CSYSD_SM& other) : CSys<double>(other), SHandleObj(), m_self(this, kOwnMaster) {}
 

@@ -28,17 +28,13 @@ struct ValueTraits {
     static bool Equal(const V& a, const V& b) { return a == b; }
     static bool Export(const V& v, MemBlockWriter& w)
     {
-        if constexpr (std::is_arithmetic_v<V>)
-            return w.Add(v);
-        else
-            return v.Export(w);
+        if constexpr (std::is_arithmetic_v<V>) return w.Add(v);
+        else return v.Export(w);
     }
     static bool Import(V& v, MemBlockReader& r)
     {
-        if constexpr (std::is_arithmetic_v<V>)
-            return r.ReadNext(v);
-        else
-            return v.Import(r);
+        if constexpr (std::is_arithmetic_v<V>) return r.ReadNext(v);
+        else return v.Import(r);
     }
 };
 
@@ -51,7 +47,8 @@ struct ValueTraits<DynamicString<C>, Enable> {
     static bool Import(DynamicString<C>& v, MemBlockReader& r) { return v.Import(r); }
 };
 template <class C, C Sep>
-struct ValueTraits<Path<C, Sep>> : ValueTraits<DynamicString<C>> {};
+struct ValueTraits<Path<C, Sep>> : ValueTraits<DynamicString<C>> {
+};
 
 template <class T>
 struct ValueTraits<BRay<T>> {
@@ -88,9 +85,11 @@ struct ArrayValueTraits {
     static bool Import(A& v, MemBlockReader& r) { return ArrayImport(v, v.m_array, r); }
 };
 template <class E>
-struct ValueTraits<DynamicArray<E>> : ArrayValueTraits<DynamicArray<E>> {};
+struct ValueTraits<DynamicArray<E>> : ArrayValueTraits<DynamicArray<E>> {
+};
 template <class E, class T>
-struct ValueTraits<VectorArray<E, T>> : ArrayValueTraits<VectorArray<E, T>> {};
+struct ValueTraits<VectorArray<E, T>> : ArrayValueTraits<VectorArray<E, T>> {
+};
 
 template <class Self, class V>
 class ValueCell : public Cell {
@@ -117,7 +116,10 @@ public:
         const ValueCell* o = dynamic_cast<const ValueCell*>(&other);
         return o && ValueTraits<V>::Equal(m_value, o->m_value);
     }
-    bool Import(MemBlockReader& reader, double, CellLinkList*) override { return ValueTraits<V>::Import(m_value, reader); }
+    bool Import(MemBlockReader& reader, double, CellLinkList*) override
+    {
+        return ValueTraits<V>::Import(m_value, reader);
+    }
     bool Export(MemBlockWriter& writer, bool) const override { return ValueTraits<V>::Export(m_value, writer); }
 
     virtual void Ini(const V& value) { m_value = value; }

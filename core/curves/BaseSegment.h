@@ -4,10 +4,10 @@
 
 template <class T>
 class BaseSegment {
- public:
-  virtual ~BaseSegment() = default;
-  // Number of control points.
-  virtual int Count() const = 0;
-  // Point index of control point i; writing through it changes the segment's control point.
-  virtual int& operator[](int i) = 0;
+public:
+    virtual ~BaseSegment() = default;
+    // Number of control points.
+    virtual int Count() const = 0;
+    // Point index of control point i; writing through it changes the segment's control point.
+    virtual int& operator[](int i) = 0;
 };

@@ -25,8 +25,7 @@ constexpr std::array<uint64_t, 256> MakeCrc64Table()
     std::array<uint64_t, 256> table{};
     for (unsigned i = 0; i < 256; ++i) {
         uint64_t r = uint64_t(i) << 56;
-        for (int bit = 0; bit < 8; ++bit)
-            r = (r & 0x8000000000000000ull) ? (r << 1) ^ Crc64Polynomial : (r << 1);
+        for (int bit = 0; bit < 8; ++bit) r = (r & 0x8000000000000000ull) ? (r << 1) ^ Crc64Polynomial : (r << 1);
         table[i] = r;
     }
     return table;
@@ -56,10 +55,7 @@ uint64_t CalcCrc64(const void* data, size_t n);
 
 // The key of a class name (its bytes without the terminator); a null name gives 0, as the
 // empty name does.
-constexpr uint64_t Crc64OfName(const char* name)
-{
-    return name ? CalcCrc64(std::string_view(name)) : 0;
-}
+constexpr uint64_t Crc64OfName(const char* name) { return name ? CalcCrc64(std::string_view(name)) : 0; }
 
 // ---------------------------------------------------------------------------------------------
 // CRC-32 of ISO-HDLC (IEEE 802.3): reflected polynomial 0xEDB88320, initial register and final
@@ -72,8 +68,7 @@ constexpr std::array<uint32_t, 256> MakeCrc32Table()
     std::array<uint32_t, 256> table{};
     for (unsigned i = 0; i < 256; ++i) {
         uint32_t r = i;
-        for (int bit = 0; bit < 8; ++bit)
-            r = (r & 1u) ? (r >> 1) ^ Crc32Polynomial : (r >> 1);
+        for (int bit = 0; bit < 8; ++bit) r = (r & 1u) ? (r >> 1) ^ Crc32Polynomial : (r >> 1);
         table[i] = r;
     }
     return table;
@@ -84,10 +79,7 @@ inline constexpr std::array<uint32_t, 256> Crc32Table = MakeCrc32Table();
 constexpr uint32_t Crc32Start() { return ~uint32_t(0); }
 constexpr uint32_t Crc32Finish(uint32_t reg) { return ~reg; }
 
-constexpr uint32_t Crc32Step(uint32_t reg, uint8_t byte)
-{
-    return (reg >> 8) ^ Crc32Table[uint8_t(reg ^ byte)];
-}
+constexpr uint32_t Crc32Step(uint32_t reg, uint8_t byte) { return (reg >> 8) ^ Crc32Table[uint8_t(reg ^ byte)]; }
 
 constexpr uint32_t Crc32Run(uint32_t reg, std::string_view bytes)
 {

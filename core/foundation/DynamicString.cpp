@@ -15,8 +15,7 @@
 // ---- formatting -------------------------------------------------------------------------------
 
 template <class C>
-int DynamicString<C>::VPrintf(int size, const char* format, va_list args)
-    requires IsChar
+int DynamicString<C>::VPrintf(int size, const char* format, va_list args) requires IsChar
 {
     if (size > Capacity()) Reserve(size);
     if (Capacity() < 1 && !Reserve(1)) return -1;  // room for the terminator whatever size was given
@@ -27,8 +26,7 @@ int DynamicString<C>::VPrintf(int size, const char* format, va_list args)
 }
 
 template <class C>
-int DynamicString<C>::Printf(int size, const char* format, ...)
-    requires IsChar
+int DynamicString<C>::Printf(int size, const char* format, ...) requires IsChar
 {
     va_list args;
     va_start(args, format);
@@ -38,8 +36,7 @@ int DynamicString<C>::Printf(int size, const char* format, ...)
 }
 
 template <class C>
-int DynamicString<C>::PrintfAdd(int size, const char* format, ...)
-    requires IsChar
+int DynamicString<C>::PrintfAdd(int size, const char* format, ...) requires IsChar
 {
     DynamicString<char> piece;
     va_list args;
@@ -63,8 +60,7 @@ const char* SkipSpace(const char* s)
 }  // namespace
 
 template <class C>
-int DynamicString<C>::GetInt() const
-    requires IsChar
+int DynamicString<C>::GetInt() const requires IsChar
 {
     if (IsEmpty()) return 0;
     char* end = nullptr;
@@ -76,8 +72,7 @@ int DynamicString<C>::GetInt() const
 }
 
 template <class C>
-uint32_t DynamicString<C>::GetUInt() const
-    requires IsChar
+uint32_t DynamicString<C>::GetUInt() const requires IsChar
 {
     if (IsEmpty()) return 0;
     char* end = nullptr;
@@ -94,8 +89,7 @@ uint32_t DynamicString<C>::GetUInt() const
 }
 
 template <class C>
-unsigned long long DynamicString<C>::GetU64() const
-    requires IsChar
+unsigned long long DynamicString<C>::GetU64() const requires IsChar
 {
     if (IsEmpty()) return 0;
     char* end = nullptr;
@@ -104,8 +98,7 @@ unsigned long long DynamicString<C>::GetU64() const
 }
 
 template <class C>
-unsigned long long DynamicString<C>::GetU64Hex() const
-    requires IsChar
+unsigned long long DynamicString<C>::GetU64Hex() const requires IsChar
 {
     if (IsEmpty()) return 0;
     char* end = nullptr;
@@ -114,8 +107,7 @@ unsigned long long DynamicString<C>::GetU64Hex() const
 }
 
 template <class C>
-double DynamicString<C>::GetDouble() const
-    requires IsChar
+double DynamicString<C>::GetDouble() const requires IsChar
 {
     if (IsEmpty()) return 0.0;
     char* end = nullptr;
@@ -124,8 +116,7 @@ double DynamicString<C>::GetDouble() const
 }
 
 template <class C>
-DynamicString<C>& DynamicString<C>::SetInt(int value)
-    requires IsChar
+DynamicString<C>& DynamicString<C>::SetInt(int value) requires IsChar
 {
     char buf[64];
     WSPrintf(buf, sizeof buf, "%d", value);
@@ -133,8 +124,7 @@ DynamicString<C>& DynamicString<C>::SetInt(int value)
 }
 
 template <class C>
-DynamicString<C>& DynamicString<C>::SetU64(unsigned long long value)
-    requires IsChar
+DynamicString<C>& DynamicString<C>::SetU64(unsigned long long value) requires IsChar
 {
     char buf[64];
     WSPrintf(buf, sizeof buf, "%llu", value);
@@ -142,8 +132,7 @@ DynamicString<C>& DynamicString<C>::SetU64(unsigned long long value)
 }
 
 template <class C>
-DynamicString<C>& DynamicString<C>::SetVectorXYZ(double x, double y, double z)
-    requires IsChar
+DynamicString<C>& DynamicString<C>::SetVectorXYZ(double x, double y, double z) requires IsChar
 {
     char buf[256];
     WSPrintf(buf, sizeof buf, "%f %f %f", x, y, z);
@@ -156,8 +145,7 @@ DynamicString<C>& DynamicString<C>::SetVectorXYZ(double x, double y, double z)
 // then grows by one character.
 
 template <class C>
-int DynamicString<C>::CmpWildcards(const char* pattern) const
-    requires IsChar
+int DynamicString<C>::CmpWildcards(const char* pattern) const requires IsChar
 {
     const char* text = Text();
     if (pattern == nullptr) pattern = "";
@@ -240,8 +228,25 @@ namespace {
 constexpr bool IsProhibited(unsigned c)
 {
     switch (c) {
-        case 9: case 10: case 32: case 33: case 34: case 35: case 36: case 38: case 39: case 40:
-        case 41: case 42: case 59: case 60: case 61: case 62: case 63: case 91: case 92:
+        case 9:
+        case 10:
+        case 32:
+        case 33:
+        case 34:
+        case 35:
+        case 36:
+        case 38:
+        case 39:
+        case 40:
+        case 41:
+        case 42:
+        case 59:
+        case 60:
+        case 61:
+        case 62:
+        case 63:
+        case 91:
+        case 92:
             return true;
         default:
             return false;
@@ -251,8 +256,7 @@ constexpr bool IsProhibited(unsigned c)
 }  // namespace
 
 template <class C>
-void DynamicString<C>::SeparateArguments(Container<DynamicString<char>>& out) const
-    requires IsChar
+void DynamicString<C>::SeparateArguments(Container<DynamicString<char>>& out) const requires IsChar
 {
     if (Count() <= 0) return;
     out.ReAllocMem(out.Count() + Count());
@@ -285,8 +289,7 @@ void DynamicString<C>::SeparateArguments(Container<DynamicString<char>>& out) co
 }
 
 template <class C>
-void DynamicString<C>::EncodeCmdLine()
-    requires IsChar
+void DynamicString<C>::EncodeCmdLine() requires IsChar
 {
     static const char digits[] = "0123456789abcdef";
     DynamicString<char> out;
@@ -308,8 +311,7 @@ void DynamicString<C>::EncodeCmdLine()
 }
 
 template <class C>
-bool DynamicString<C>::DecodeCmdLine()
-    requires IsChar
+bool DynamicString<C>::DecodeCmdLine() requires IsChar
 {
     if (Count() <= 0) return true;
     DynamicString<char> out;
@@ -341,16 +343,14 @@ bool DynamicString<C>::DecodeCmdLine()
 // ---- checksum and Base64 ----------------------------------------------------------------------
 
 template <class C>
-uint32_t DynamicString<C>::CalcCrc32() const
-    requires IsChar
+uint32_t DynamicString<C>::CalcCrc32() const requires IsChar
 {
     if (Count() <= 0) return 0;
     return ::CalcCrc32(Buf(), size_t(Count()));
 }
 
 template <class C>
-void DynamicString<C>::ImportBase64(const void* data, unsigned long long n)
-    requires IsChar
+void DynamicString<C>::ImportBase64(const void* data, unsigned long long n) requires IsChar
 {
     SetCount(0);
     const unsigned long long chars = Base64EncodedLength(n);
@@ -376,8 +376,7 @@ void DynamicString<C>::ImportBase64(const void* data, unsigned long long n)
 }
 
 template <class C>
-bool DynamicString<C>::ExportBase64(void* data, unsigned long long n) const
-    requires IsChar
+bool DynamicString<C>::ExportBase64(void* data, unsigned long long n) const requires IsChar
 {
     return Base64Decode(Text(), size_t(Length()), data, n);
 }
@@ -387,8 +386,7 @@ bool DynamicString<C>::ExportBase64(void* data, unsigned long long n) const
 // little-endian, written byte by byte.
 
 template <class C>
-bool DynamicString<C>::Export(MemBlockWriter& writer) const
-    requires IsChar
+bool DynamicString<C>::Export(MemBlockWriter& writer) const requires IsChar
 {
     const int len = Length();
     const uint32_t l = uint32_t(len);
@@ -408,12 +406,12 @@ bool DynamicString<C>::Export(MemBlockWriter& writer) const
 }
 
 template <class C>
-bool DynamicString<C>::Import(MemBlockReader& reader)
-    requires IsChar
+bool DynamicString<C>::Import(MemBlockReader& reader) requires IsChar
 {
     uint8_t head[4];
     if (!reader.ReadNextRaw(head, 4)) return false;
-    const int32_t len = int32_t(uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 | uint32_t(head[3]) << 24);
+    const int32_t len =
+        int32_t(uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 | uint32_t(head[3]) << 24);
     if (len < 0 || (unsigned long long)len > reader.RemainingBytes() / 2) return false;
     if (len == 0) {
         SetString("");  // a text stored empty comes back empty, never as the old text

@@ -22,11 +22,13 @@
 
 class MemBlockWriter;
 class MemBlockReader;
-template <class T> class Container;
+template <class T>
+class Container;
 
 // Unit types that hold UCS-2 text.
 template <class C>
-inline constexpr bool IsWideUnit = std::is_same_v<C, wchar_t> || std::is_same_v<C, char16_t> || std::is_same_v<C, char32_t>;
+inline constexpr bool IsWideUnit =
+    std::is_same_v<C, wchar_t> || std::is_same_v<C, char16_t> || std::is_same_v<C, char32_t>;
 
 template <class C>
 class DynamicString {
@@ -42,8 +44,7 @@ public:
     DynamicString(const C* text) { SetString(text); }
     // A char string made from wide text holds its UTF-8 conversion.
     template <class W>
-        requires(IsChar && IsWideUnit<W>)
-    explicit DynamicString(const W* wide)
+    requires(IsChar&& IsWideUnit<W>) explicit DynamicString(const W* wide)
     {
         UCS2_to_UTF8(DynamicString<W>(wide), *this);
     }
@@ -243,13 +244,10 @@ public:
     // ---- formatting and parsing (char) ----------------------------------------------------
     // Replaces the text by the formatted text, cut at capacity - 1 characters after the capacity
     // was raised to size; gives the length of the complete text (negative on a format error).
-    __attribute__((format(printf, 3, 4))) int Printf(int size, const char* format, ...)
-        requires IsChar;
-    __attribute__((format(printf, 3, 0))) int VPrintf(int size, const char* format, va_list args)
-        requires IsChar;
+    __attribute__((format(printf, 3, 4))) int Printf(int size, const char* format, ...) requires IsChar;
+    __attribute__((format(printf, 3, 0))) int VPrintf(int size, const char* format, va_list args) requires IsChar;
     // Formats into a fresh string bounded by size and appends that piece.
-    __attribute__((format(printf, 3, 4))) int PrintfAdd(int size, const char* format, ...)
-        requires IsChar;
+    __attribute__((format(printf, 3, 4))) int PrintfAdd(int size, const char* format, ...) requires IsChar;
 
     // Leading white space is skipped and the scan stops at the first character that does not
     // fit; 0 when nothing converts.  Out-of-range values saturate.
@@ -263,8 +261,7 @@ public:
     DynamicString& SetU64(unsigned long long value) requires IsChar;
     // "%f %f %f" of the three coordinates (any type with x, y and z, such as Vec3<double>).
     template <class V>
-    DynamicString& SetVector(const V& v)
-        requires IsChar
+    DynamicString& SetVector(const V& v) requires IsChar
     {
         return SetVectorXYZ(double(v.x), double(v.y), double(v.z));
     }
@@ -330,7 +327,7 @@ public:
     // Strict UTF-8 to UCS-2; characters outside the Basic Multilingual Plane become "?".  On
     // false (a malformed or cut-off sequence) out holds the characters before it.
     template <class W>
-        requires IsWideUnit<W>
+    requires IsWideUnit<W>
     static bool UTF8_to_UCS2(const DynamicString<char>& in, DynamicString<W>& out)
     {
         out.SetCount(0);
@@ -343,7 +340,7 @@ public:
     // UCS-2 (with surrogate pairs) to UTF-8.  On false (a high surrogate in the last place) out
     // holds the bytes of the units before it.
     template <class W>
-        requires IsWideUnit<W>
+    requires IsWideUnit<W>
     static bool UCS2_to_UTF8(const DynamicString<W>& in, DynamicString<char>& out)
     {
         out.SetCount(0);
@@ -380,7 +377,7 @@ public:
 
     // UCS-2 text into this string type: a copy for the same wide type, UCS2_to_UTF8 for char.
     template <class W>
-        requires IsWideUnit<W>
+    requires IsWideUnit<W>
     static bool UCS2_to_T(const DynamicString<W>& in, DynamicString<C>& out)
     {
         if constexpr (std::is_same_v<C, W>) {
@@ -399,7 +396,7 @@ public:
         }
     }
     template <class W>
-        requires IsWideUnit<W>
+    requires IsWideUnit<W>
     static const C* UCS2_to_T(const W* in, DynamicString<C>& scratch)
     {
         if constexpr (std::is_same_v<C, W>) {
@@ -423,7 +420,7 @@ public:
     }
     // This string's text as UCS-2 of unit W: UTF8_to_UCS2 for byte strings, a copy for W.
     template <class W = wchar_t>
-        requires IsWideUnit<W>
+    requires IsWideUnit<W>
     static bool T_to_UCS2(const DynamicString<C>& in, DynamicString<W>& out)
     {
         if constexpr (std::is_same_v<C, W>) {
@@ -452,7 +449,8 @@ public:
     }
 
 protected:
-    template <class> friend class DynamicString;
+    template <class>
+    friend class DynamicString;
 
     static constexpr C s_empty[1] = {0};
     // Longest text whose count and the sizing rules' sums stay within int.
@@ -535,8 +533,7 @@ protected:
         }
     }
     template <class A>
-        requires(IsWideUnit<C> && (std::is_same_v<A, char> || std::is_same_v<A, const char>))
-    void AddOne(A* utf8)
+    requires(IsWideUnit<C> && (std::is_same_v<A, char> || std::is_same_v<A, const char>)) void AddOne(A* utf8)
     {
         if (utf8 == nullptr) return;
         DynamicString tmp;
@@ -544,7 +541,7 @@ protected:
         AddOne(tmp);
     }
     template <class X = C>
-        requires IsWideUnit<X>
+    requires IsWideUnit<X>
     void AddOne(const DynamicString<char>& utf8)
     {
         if (utf8.Count() <= 0) return;

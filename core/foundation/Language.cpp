@@ -50,12 +50,18 @@ LanguageTable::LanguageTable()
 int LanguageTable::LocaleColumn(std::int32_t locale)
 {
     switch (locale) {
-    case 1041: return 1;  // Japanese
-    case 1031: return 2;  // German
-    case 1040: return 4;  // Italian
-    case 1042: return 5;  // Korean
-    case 1049: return 6;  // Russian
-    case 1053: return 7;  // Swedish
+        case 1041:
+            return 1;  // Japanese
+        case 1031:
+            return 2;  // German
+        case 1040:
+            return 4;  // Italian
+        case 1042:
+            return 5;  // Korean
+        case 1049:
+            return 6;  // Russian
+        case 1053:
+            return 7;  // Swedish
     }
     return 0;
 }

@@ -77,10 +77,7 @@ bool LogDebugPath(Path<char>& path)
     return true;
 }
 
-int LogLastAttempts()
-{
-    return t_attempts;
-}
+int LogLastAttempts() { return t_attempts; }
 
 template <bool NewLine>
 void LogPrintf(const char* path, const char* fmt, ...)

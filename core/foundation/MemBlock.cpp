@@ -7,11 +7,9 @@ namespace {
 Block* NewPiece(unsigned long long size)
 {
     Block* piece = new (std::nothrow) Block;
-    if (!piece)
-        return nullptr;
+    if (!piece) return nullptr;
     piece->data = new (std::nothrow) unsigned char[size];
-    if (!piece->data)
-    {
+    if (!piece->data) {
         delete piece;
         return nullptr;
     }
@@ -20,8 +18,7 @@ Block* NewPiece(unsigned long long size)
 
 unsigned long long ClampPieceSize(unsigned long long size)
 {
-    if (size == 0)
-        return MemBlock::kDefaultPieceSize;
+    if (size == 0) return MemBlock::kDefaultPieceSize;
     return size > MemBlock::kMaxPieceSize ? MemBlock::kMaxPieceSize : size;
 }
 
@@ -30,8 +27,7 @@ unsigned long long ClampPieceSize(unsigned long long size)
 bool Block::AllocNext(unsigned long long size)
 {
     Block* piece = NewPiece(size);
-    if (!piece)
-        return false;
+    if (!piece) return false;
     next = piece;
     return true;
 }
@@ -39,11 +35,9 @@ bool Block::AllocNext(unsigned long long size)
 MemBlock::MemBlock(const MemBlock& other) : piece_size_(other.piece_size_), fill_(other.fill_)
 {
     Block** link = &first_;
-    for (const Block* src = other.first_; src; src = src->next)
-    {
+    for (const Block* src = other.first_; src; src = src->next) {
         Block* piece = NewPiece(piece_size_);
-        if (!piece)
-        {
+        if (!piece) {
             FreeChain(first_);
             first_ = nullptr;
             fill_ = 0;
@@ -57,15 +51,11 @@ MemBlock::MemBlock(const MemBlock& other) : piece_size_(other.piece_size_), fill
     }
 }
 
-MemBlock::~MemBlock()
-{
-    FreeChain(first_);
-}
+MemBlock::~MemBlock() { FreeChain(first_); }
 
 void MemBlock::FreeChain(Block* first)
 {
-    while (first)
-    {
+    while (first) {
         Block* next = first->next;
         delete[] first->data;
         delete first;
@@ -75,8 +65,7 @@ void MemBlock::FreeChain(Block* first)
 
 bool MemBlock::SetPieceSize(unsigned long long size)
 {
-    if (first_)
-        return false;
+    if (first_) return false;
     piece_size_ = ClampPieceSize(size);
     return true;
 }
@@ -84,16 +73,14 @@ bool MemBlock::SetPieceSize(unsigned long long size)
 Block* MemBlock::LastPiece() const
 {
     Block* piece = first_;
-    while (piece && piece->next)
-        piece = piece->next;
+    while (piece && piece->next) piece = piece->next;
     return piece;
 }
 
 bool MemBlock::AllocFirst()
 {
     first_ = NewPiece(piece_size_);
-    if (!first_)
-        return false;
+    if (!first_) return false;
     fill_ = 0;
     pieces_ = 1;
     return true;
@@ -101,23 +88,17 @@ bool MemBlock::AllocFirst()
 
 bool MemBlock::Import(MemBlockReader& reader)
 {
-    if (first_)
-        return false;
+    if (first_) return false;
     unsigned long long size = 0;
-    if (!reader.ReadNext(size))
-        return false;
+    if (!reader.ReadNext(size)) return false;
     // The size comes from the stream: never allocate more than the stream can still deliver.
-    if (size > reader.RemainingBytes())
-        return false;
+    if (size > reader.RemainingBytes()) return false;
 
-    if (!AllocFirst())
-        return false;
+    if (!AllocFirst()) return false;
     Block* last = first_;
     unsigned long long due = size;
-    while (due > piece_size_)
-    {
-        if (!last->AllocNext(piece_size_))
-        {
+    while (due > piece_size_) {
+        if (!last->AllocNext(piece_size_)) {
             FreeChain(first_);
             first_ = nullptr;
             pieces_ = 0;
@@ -130,11 +111,9 @@ bool MemBlock::Import(MemBlockReader& reader)
     fill_ = due;
 
     due = size;
-    for (Block* piece = first_; piece; piece = piece->next)
-    {
+    for (Block* piece = first_; piece; piece = piece->next) {
         const unsigned long long n = due < piece_size_ ? due : piece_size_;
-        if (!reader.ReadNextRaw(piece->data, n))
-            return false;
+        if (!reader.ReadNextRaw(piece->data, n)) return false;
         due -= n;
     }
     return true;
@@ -142,13 +121,10 @@ bool MemBlock::Import(MemBlockReader& reader)
 
 bool MemBlock::Export(MemBlockWriter& writer) const
 {
-    if (!writer.Add(ContentSize()))
-        return false;
-    for (const Block* piece = first_; piece; piece = piece->next)
-    {
+    if (!writer.Add(ContentSize())) return false;
+    for (const Block* piece = first_; piece; piece = piece->next) {
         const unsigned long long n = piece->next ? piece_size_ : fill_;
-        if (!writer.AddRaw(piece->data, n))
-            return false;
+        if (!writer.AddRaw(piece->data, n)) return false;
     }
     return true;
 }
@@ -156,28 +132,22 @@ bool MemBlock::Export(MemBlockWriter& writer) const
 bool MemBlockWriter::AddRaw(const void* data, unsigned long long n)
 {
     MemBlock& b = block_;
-    if (!b.first_ && !b.AllocFirst())
-        return false;
+    if (!b.first_ && !b.AllocFirst()) return false;
     // Always append at the end, also when the writer joins a block that holds several pieces.
-    if (!current_)
-        current_ = b.LastPiece();
+    if (!current_) current_ = b.LastPiece();
 
     const unsigned char* src = static_cast<const unsigned char*>(data);
-    while (true)
-    {
+    while (true) {
         const unsigned long long room = b.piece_size_ - b.fill_;
         const unsigned long long n_here = n < room ? n : room;
-        if (n_here)
-        {
+        if (n_here) {
             std::memcpy(current_->data + b.fill_, src, n_here);
             b.fill_ += n_here;
             src += n_here;
             n -= n_here;
         }
-        if (n == 0)
-            return true;
-        if (!current_->AllocNext(b.piece_size_))
-            return false;
+        if (n == 0) return true;
+        if (!current_->AllocNext(b.piece_size_)) return false;
         current_ = current_->next;
         ++b.pieces_;
         b.fill_ = 0;
@@ -188,84 +158,63 @@ bool MemBlockWriter::SetRaw(const void* data, unsigned long long n, unsigned lon
 {
     const unsigned long long piece_size = block_.piece_size_;
     Block* piece = block_.first_;
-    for (unsigned long long i = offset / piece_size; piece && i > 0; --i)
-        piece = piece->next;
-    if (!piece)
-        return false;
+    for (unsigned long long i = offset / piece_size; piece && i > 0; --i) piece = piece->next;
+    if (!piece) return false;
 
     const unsigned char* src = static_cast<const unsigned char*>(data);
     unsigned long long at = offset % piece_size;
-    while (true)
-    {
+    while (true) {
         const unsigned long long room = piece_size - at;
         const unsigned long long n_here = n < room ? n : room;
         std::memcpy(piece->data + at, src, n_here);
         src += n_here;
         n -= n_here;
-        if (n == 0)
-            return true;
+        if (n == 0) return true;
         piece = piece->next;
-        if (!piece)
-            return false;
+        if (!piece) return false;
         at = 0;
     }
 }
 
 bool MemBlockReader::ReadNextRaw(void* data, unsigned long long n)
 {
-    if (!current_)
-    {
+    if (!current_) {
         current_ = block_.first_;
         position_ = 0;
         base_ = 0;
     }
-    if (n == 0)
-        return true;
-    if (!current_)
-        return false;
+    if (n == 0) return true;
+    if (!current_) return false;
 
     unsigned char* dst = static_cast<unsigned char*>(data);
-    while (true)
-    {
+    while (true) {
         const unsigned long long limit = Limit(current_);
         const unsigned long long avail = position_ < limit ? limit - position_ : 0;
         const unsigned long long n_here = n < avail ? n : avail;
-        if (n_here)
-        {
+        if (n_here) {
             std::memcpy(dst, current_->data + position_, n_here);
             position_ += n_here;
             dst += n_here;
             n -= n_here;
         }
-        if (n == 0)
-            return true;
-        if (!current_->next)
-            return false;
+        if (n == 0) return true;
+        if (!current_->next) return false;
         base_ += block_.piece_size_;
         current_ = current_->next;
         position_ = 0;
     }
 }
 
-unsigned long long MemBlockReader::Position() const
-{
-    return current_ ? base_ + position_ : 0;
-}
+unsigned long long MemBlockReader::Position() const { return current_ ? base_ + position_ : 0; }
 
-unsigned long long MemBlockReader::RemainingBytes() const
-{
-    return block_.ContentSize() - Position();
-}
+unsigned long long MemBlockReader::RemainingBytes() const { return block_.ContentSize() - Position(); }
 
 bool MemBlockReader::SetPosition(const Block* piece, unsigned long long offset)
 {
     unsigned long long base = 0;
-    for (const Block* p = block_.first_; p; p = p->next, base += block_.piece_size_)
-    {
-        if (p != piece)
-            continue;
-        if (offset > Limit(p))
-            return false;
+    for (const Block* p = block_.first_; p; p = p->next, base += block_.piece_size_) {
+        if (p != piece) continue;
+        if (offset > Limit(p)) return false;
         current_ = p;
         position_ = offset;
         base_ = base;
@@ -276,15 +225,12 @@ bool MemBlockReader::SetPosition(const Block* piece, unsigned long long offset)
 
 bool MemBlockReader::Seek(unsigned long long offset)
 {
-    if (offset > block_.ContentSize())
-        return false;
+    if (offset > block_.ContentSize()) return false;
     const Block* piece = block_.first_;
-    if (!piece)
-        return true;  // offset is 0: a fresh reader
+    if (!piece) return true;  // offset is 0: a fresh reader
     unsigned long long base = 0;
     // An offset on a piece boundary stays at the end of the earlier piece, as reading leaves it.
-    while (offset - base > block_.piece_size_)
-    {
+    while (offset - base > block_.piece_size_) {
         piece = piece->next;
         base += block_.piece_size_;
     }
@@ -296,7 +242,6 @@ bool MemBlockReader::Seek(unsigned long long offset)
 
 bool MemBlockReader::Skip(unsigned long long n)
 {
-    if (n > RemainingBytes())
-        return false;
+    if (n > RemainingBytes()) return false;
     return Seek(Position() + n);
 }

@@ -12,15 +12,15 @@
 #include <limits>
 #include <type_traits>
 
-static_assert(std::endian::native == std::endian::little, "stream forms are the in-memory bytes of a little-endian machine");
+static_assert(std::endian::native == std::endian::little,
+              "stream forms are the in-memory bytes of a little-endian machine");
 static_assert(std::numeric_limits<double>::is_iec559, "doubles are stored as IEEE 754");
 
 class MemBlockReader;
 class MemBlockWriter;
 
 // One piece of a block's chain.
-struct Block
-{
+struct Block {
     unsigned char* data = nullptr;
     Block* next = nullptr;
 
@@ -29,8 +29,7 @@ struct Block
     bool AllocNext(unsigned long long size);
 };
 
-class MemBlock
-{
+class MemBlock {
 public:
     static constexpr unsigned long long kDefaultPieceSize = 1024;
     static constexpr unsigned long long kMaxPieceSize = 1048576;
@@ -76,8 +75,7 @@ private:
     unsigned long long pieces_ = 0;  // kept so that sizes cost no walk along the chain
 };
 
-class MemBlockWriter
-{
+class MemBlockWriter {
 public:
     // A writer on a block that already holds content appends after it.
     explicit MemBlockWriter(MemBlock& block) noexcept : block_(block) {}
@@ -91,13 +89,10 @@ public:
     bool Add(const T& value)
     {
         static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>, "write structured values field by field");
-        if constexpr (std::is_same_v<T, bool>)
-        {
+        if constexpr (std::is_same_v<T, bool>) {
             const unsigned char byte = value ? 1 : 0;
             return AddRaw(&byte, 1);
-        }
-        else
-        {
+        } else {
             return AddRaw(&value, sizeof(T));
         }
     }
@@ -123,8 +118,7 @@ private:
     Block* current_ = nullptr;
 };
 
-class MemBlockReader
-{
+class MemBlockReader {
 public:
     explicit MemBlockReader(const MemBlock& block) noexcept : block_(block) {}
 
@@ -137,15 +131,12 @@ public:
     bool ReadNext(T& value)
     {
         static_assert(std::is_arithmetic_v<T>, "read structured values field by field");
-        if constexpr (std::is_same_v<T, bool>)
-        {
+        if constexpr (std::is_same_v<T, bool>) {
             unsigned char byte = 0;
             const bool ok = ReadNextRaw(&byte, 1);
             value = byte != 0;
             return ok;
-        }
-        else
-        {
+        } else {
             return ReadNextRaw(&value, sizeof(T));
         }
     }
@@ -168,10 +159,7 @@ public:
     const MemBlock& Source() const { return block_; }
 
 private:
-    unsigned long long Limit(const Block* piece) const
-    {
-        return piece->next ? block_.piece_size_ : block_.fill_;
-    }
+    unsigned long long Limit(const Block* piece) const { return piece->next ? block_.piece_size_ : block_.fill_; }
 
     const MemBlock& block_;
     const Block* current_ = nullptr;

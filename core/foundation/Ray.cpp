@@ -4,12 +4,14 @@
 
 // Origin then direction, 48 bytes for double; stops at the first vector that fails.
 template <class T>
-bool BRay<T>::Export(MemBlockWriter& writer) const {
-  return origin.Export(writer) && direction.Export(writer);
+bool BRay<T>::Export(MemBlockWriter& writer) const
+{
+    return origin.Export(writer) && direction.Export(writer);
 }
 template <class T>
-bool BRay<T>::Import(MemBlockReader& reader) {
-  return origin.Import(reader) && direction.Import(reader);
+bool BRay<T>::Import(MemBlockReader& reader)
+{
+    return origin.Import(reader) && direction.Import(reader);
 }
 
 template class BRay<double>;

@@ -17,35 +17,29 @@ void NoteExternal(SSharedCore* block, const SHandleObj* object, int delta)
 {
     const SSlaveBase* own = nullptr;
     SSharedCore* own_block = OwnBlock(object, own);
-    if (own_block && own_block != block)
-        own_block->external_blocks += delta;
+    if (own_block && own_block != block) own_block->external_blocks += delta;
 }
 
 }  // namespace
 
 void SSlaveBase::ShareFrom(const SSlaveBase& other) noexcept
 {
-    if (block_ == other.block_)
-        return;
+    if (block_ == other.block_) return;
     SSharedCore* block = other.block_;
-    if (block)
-        ++block->count;
+    if (block) ++block->count;
     Release();
     block_ = block;
 }
 
 void SSlaveBase::ShareOwnMaster(const SHandleObj* object) noexcept
 {
-    if (!object)
-    {
+    if (!object) {
         Release();
         return;
     }
     const SSlaveBase* own = object->ThisSLC();
-    if (own == this)
-        return;
-    if (!own)
-    {
+    if (own == this) return;
+    if (!own) {
         Release();  // not self-mastering: there is no block to join
         return;
     }
@@ -55,14 +49,11 @@ void SSlaveBase::ShareOwnMaster(const SHandleObj* object) noexcept
 void SSlaveBase::Release() noexcept
 {
     SSharedCore* block = block_;
-    if (!block)
-        return;
+    if (!block) return;
     block_ = nullptr;
-    if (--block->count != 0)
-        return;
+    if (--block->count != 0) return;
     SHandleObj* object = block->holder.Obj();
-    if (object && object->IsThisSM())
-    {
+    if (object && object->IsThisSM()) {
         NoteExternal(block, object, -1);
         block->holder.ExcludeObj();  // never deleted by a handle
     }
@@ -73,32 +64,25 @@ bool SSlaveBase::UnifyCore(SSlaveBase& a, SSlaveBase& b) noexcept
 {
     const bool a_holds = a.Object() != nullptr;
     const bool b_holds = b.Object() != nullptr;
-    if (a_holds && b_holds)
-        return a.Object() == b.Object();
-    if (a_holds)
-    {
+    if (a_holds && b_holds) return a.Object() == b.Object();
+    if (a_holds) {
         b.ShareFrom(a);
         return true;
     }
-    if (b_holds)
-    {
+    if (b_holds) {
         a.ShareFrom(b);
         return true;
     }
-    if (!a.block_ && !b.block_)
-    {
+    if (!a.block_ && !b.block_) {
         SSharedCore* block = new (std::nothrow) SSharedCore;
-        if (!block)
-            return false;
+        if (!block) return false;
         block->count = 2;
         a.block_ = block;
         b.block_ = block;
         return true;
     }
-    if (!a.block_)
-        a.ShareFrom(b);
-    else
-        b.ShareFrom(a);  // also when both are bound to different empty blocks
+    if (!a.block_) a.ShareFrom(b);
+    else b.ShareFrom(a);  // also when both are bound to different empty blocks
     return true;
 }
 
@@ -107,47 +91,38 @@ void SSlaveBase::MakeOwnBlock(SHandleObj* self) noexcept
     // The object is still being built: take its address only, ask it nothing.
     Release();
     block_ = new (std::nothrow) SSharedCore;
-    if (block_)
-        block_->holder.SetObj(self);
+    if (block_) block_->holder.SetObj(self);
 }
 
 void SSlaveBase::MakeBlock(SHandleObj* object) noexcept
 {
     Release();
     SSharedCore* block = new (std::nothrow) SSharedCore;
-    if (!block)
-    {
-        if (object && !object->IsThisSM())
-            delete object;  // the master was to own it
+    if (!block) {
+        if (object && !object->IsThisSM()) delete object;  // the master was to own it
         return;
     }
     block_ = block;
-    if (!object)
-        return;
+    if (!object) return;
     block->holder.SetObj(object);
-    if (object->IsThisSM())
-        NoteExternal(block, object, +1);
+    if (object->IsThisSM()) NoteExternal(block, object, +1);
 }
 
 void SSlaveBase::AssignObject(SHandleObj* object) noexcept
 {
-    if (!object)
-    {
+    if (!object) {
         DisposeAsMaster();
         Release();
         return;
     }
-    if (block_ && block_->holder.Obj() == object)
-        return;
-    if (object->IsThisSM() || !block_)
-    {
+    if (block_ && block_->holder.Obj() == object) return;
+    if (object->IsThisSM() || !block_) {
         DisposeAsMaster();
         MakeBlock(object);
         return;
     }
     DisposeAsMaster();
-    if (block_->holder.Obj())
-    {
+    if (block_->holder.Obj()) {
         // A copy of some object's own master: that block stays with the object.
         MakeBlock(object);
         return;
@@ -158,35 +133,28 @@ void SSlaveBase::AssignObject(SHandleObj* object) noexcept
 void SSlaveBase::DisposeAsMaster() noexcept
 {
     SSharedCore* block = block_;
-    if (!block)
-        return;
+    if (!block) return;
     SHandleObj* object = block->holder.Obj();
-    if (!object)
-        return;
-    if (!object->IsThisSM())
-    {
+    if (!object) return;
+    if (!object->IsThisSM()) {
         block->holder.ResetObj();  // through the virtual destructor
         return;
     }
     const SSlaveBase* own = nullptr;
     SSharedCore* own_block = OwnBlock(object, own);
-    if (own == this)
-    {
+    if (own == this) {
         // The object's own master, destroyed last in the object's destruction.
         DetachOwn();
         return;
     }
-    if (own_block == block)
-        return;  // a copy of the own master: the object still lives and keeps its block
-    if (own_block)
-        --own_block->external_blocks;
+    if (own_block == block) return;  // a copy of the own master: the object still lives and keeps its block
+    if (own_block) --own_block->external_blocks;
     block->holder.ExcludeObj();
 }
 
 void SSlaveBase::DetachOwn() noexcept
 {
-    if (!block_)
-        return;
+    if (!block_) return;
     // Masters made from the object outside it must be destroyed before the object: their blocks
     // would keep its address after it is gone.
     assert(block_->external_blocks == 0 && "a master made from this object outlives it");

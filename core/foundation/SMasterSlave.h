@@ -20,8 +20,7 @@ class SSlaveBase;
 
 // The handle interface. Classes that carry their own master override all five (the accessors may
 // return their typed master covariantly); every other class keeps the answers false and null.
-class SHandleObj
-{
+class SHandleObj {
 public:
     virtual bool IsThisSM() const { return false; }
     virtual const SSlaveBase* ThisSMC() const { return nullptr; }
@@ -37,8 +36,7 @@ protected:
 };
 
 // The shared block: the number of handles on it and the holder of the object.
-struct SSharedCore
-{
+struct SSharedCore {
     int32_t count = 1;
     SObject<SHandleObj> holder;
     // On a self-mastering object's own block: how many other blocks still hold the object. Such
@@ -50,13 +48,10 @@ using SShared = SSharedCore;
 
 // Marks the construction of an object's own master, which must not ask the object anything while
 // it is being built.
-struct SOwnMasterTag
-{
-};
+struct SOwnMasterTag {};
 inline constexpr SOwnMasterTag kOwnMaster{};
 
-class SSlaveBase
-{
+class SSlaveBase {
 public:
     // Handles on the block, 0 when unbound.
     int32_t Count() const noexcept { return block_ ? block_->count : 0; }
@@ -70,8 +65,7 @@ protected:
     constexpr SSlaveBase() noexcept = default;
     SSlaveBase(const SSlaveBase& other) noexcept : block_(other.block_)
     {
-        if (block_)
-            ++block_->count;
+        if (block_) ++block_->count;
     }
     SSlaveBase& operator=(const SSlaveBase&) = delete;
     ~SSlaveBase() = default;
@@ -99,16 +93,13 @@ private:
 };
 
 template <class T>
-class SSlave : public SSlaveBase
-{
+class SSlave : public SSlaveBase {
 public:
     constexpr SSlave() noexcept = default;
     SSlave(const SSlave& other) noexcept : SSlaveBase(other) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    SSlave(const SSlave<U>& other) noexcept : SSlaveBase(other)
-    {
-    }
+    requires std::is_convertible_v<U*, T*> SSlave(const SSlave<U>& other)
+    noexcept : SSlaveBase(other) {}
     virtual ~SSlave() { Release(); }
 
     SSlave& operator=(const SSlave& other) noexcept
@@ -117,8 +108,7 @@ public:
         return *this;
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    SSlave& operator=(const SSlave<U>& other) noexcept
+    requires std::is_convertible_v<U*, T*> SSlave& operator=(const SSlave<U>& other) noexcept
     {
         ShareFrom(other);
         return *this;
@@ -151,8 +141,7 @@ public:
 };
 
 template <class T>
-class SMaster : public SSlave<T>
-{
+class SMaster : public SSlave<T> {
 public:
     constexpr SMaster() noexcept = default;
     // A new block of count 1 holding object (not null). A master made this way from a live
@@ -198,8 +187,7 @@ public:
 
 // Exchanges two values through a temporary copy.
 template <class T>
-    requires(!std::is_base_of_v<SSlaveBase, T>)
-void WSwap(T& a, T& b)
+requires(!std::is_base_of_v<SSlaveBase, T>) void WSwap(T& a, T& b)
 {
     T t(a);
     a = b;
@@ -209,8 +197,5 @@ void WSwap(T& a, T& b)
 // For handles the copy round-trip comes down to exchanging the blocks (every count stays as it
 // was); doing it directly also keeps a temporary master from deleting the object.
 template <class H>
-    requires std::is_base_of_v<SSlaveBase, H>
-void WSwap(H& a, H& b) noexcept
-{
-    a.SwapWith(b);
-}
+requires std::is_base_of_v<SSlaveBase, H>
+void WSwap(H& a, H& b) noexcept { a.SwapWith(b); }

@@ -12,8 +12,7 @@
 #include <type_traits>
 
 template <class T>
-class SObject
-{
+class SObject {
 public:
     constexpr SObject() noexcept = default;
     // Takes ownership of object.
@@ -34,8 +33,7 @@ public:
     // The held object, created by T's default constructor on first use.
     T* ObjDefer()
     {
-        if (!object_)
-            object_ = new (std::nothrow) std::remove_const_t<T>();
+        if (!object_) object_ = new (std::nothrow) std::remove_const_t<T>();
         return object_;
     }
 
@@ -49,18 +47,15 @@ public:
     // Deep copy of the source's object (of the static type T); copying from itself keeps the object.
     void CopyObj(const SObject& source)
     {
-        if (&source == this)
-            return;
+        if (&source == this) return;
         ResetObj();
-        if (source.object_)
-            object_ = new (std::nothrow) std::remove_const_t<T>(*source.object_);
+        if (source.object_) object_ = new (std::nothrow) std::remove_const_t<T>(*source.object_);
     }
 
     // Puts object in place of the held one, which is deleted.
     void SetObj(T* object)
     {
-        if (object == object_)
-            return;
+        if (object == object_) return;
         T* old = object_;
         object_ = object;
         delete old;
@@ -81,31 +76,24 @@ public:
 
     // Stream form of a holder of a memory block: one presence byte (1 holding, 0 empty), then the
     // block's own form (u64 content size and the content).
-    bool Export(MemBlockWriter& writer) const
-        requires std::is_same_v<std::remove_const_t<T>, MemBlock>
+    bool Export(MemBlockWriter& writer) const requires std::is_same_v<std::remove_const_t<T>, MemBlock>
     {
         const unsigned char present = object_ ? 1 : 0;
-        if (!writer.AddRaw(&present, 1))
-            return false;
-        if (object_)
-            object_->Export(writer);  // only the presence byte decides the result
+        if (!writer.AddRaw(&present, 1)) return false;
+        if (object_) object_->Export(writer);  // only the presence byte decides the result
         return true;
     }
 
     // Reads the form above into an empty holder. A presence byte of 0 leaves the holder as it is;
     // otherwise a new block of 1024-byte pieces is made, stored and filled; the holder keeps it also
     // when its import fails.
-    bool Import(MemBlockReader& reader)
-        requires std::is_same_v<T, MemBlock>
+    bool Import(MemBlockReader& reader) requires std::is_same_v<T, MemBlock>
     {
         unsigned char present = 0;
-        if (!reader.ReadNextRaw(&present, 1))
-            return false;
-        if (present == 0)
-            return true;
+        if (!reader.ReadNextRaw(&present, 1)) return false;
+        if (present == 0) return true;
         MemBlock* block = new (std::nothrow) MemBlock;
-        if (!block)
-            return false;
+        if (!block) return false;
         SetObj(block);
         return block->Import(reader);
     }

@@ -33,10 +33,7 @@ const char kMaker[] = "Ostrafen";
 
 // ---- injectable services ---------------------------------------------------------------
 
-bool AllKeysUp(e_Key)
-{
-    return false;
-}
+bool AllKeysUp(e_Key) { return false; }
 
 // Started programs are not waited for, but their end is collected so that none stays behind
 // as a zombie of the host.
@@ -45,8 +42,7 @@ void ReapLater(pid_t pid)
     try {
         std::thread([pid] {
             int status;
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
         }).detach();
     } catch (const std::system_error&) {
     }
@@ -108,10 +104,7 @@ bool HomeBased(Path<char>& path, const char* below, bool create)
     return true;
 }
 
-bool IsDotOrDotDot(const char* name)
-{
-    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
-}
+bool IsDotOrDotDot(const char* name) { return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)); }
 
 bool EndsWithApp(const char* name)
 {
@@ -249,10 +242,7 @@ int StatStatus(const char* path, struct stat& st)
 
 // ---- the process-wide object -------------------------------------------------------------
 
-void SetSysIOFactory(SysIOFactory factory)
-{
-    g_factory = factory;
-}
+void SetSysIOFactory(SysIOFactory factory) { g_factory = factory; }
 
 SysIO* SysIOHolder::ObjDefer()
 {
@@ -262,10 +252,7 @@ SysIO* SysIOHolder::ObjDefer()
 
 // ---- virtual operations with base bodies -------------------------------------------------
 
-DynamicString<char> SysIO::GetStringDialog(const char*)
-{
-    return DynamicString<char>("");
-}
+DynamicString<char> SysIO::GetStringDialog(const char*) { return DynamicString<char>(""); }
 
 ColorVec<float> SysIO::ColorDialog(const ColorVec<float>&, const char*)
 {
@@ -275,20 +262,23 @@ ColorVec<float> SysIO::ColorDialog(const ColorVec<float>&, const char*)
 const char* SysIO::FileFilterToMask(e_FileFilter filter) const
 {
     switch (filter) {
-    case FileFilter_All: return nullptr;
-    case FileFilter_Text: return "txt";
-    case FileFilter_Shape1D: return "s1d";
-    case FileFilter_Shape2D: return "s2d";
-    case FileFilter_Shape3D: return "s3d";
-    case FileFilter_Document: return "kaldo";
+        case FileFilter_All:
+            return nullptr;
+        case FileFilter_Text:
+            return "txt";
+        case FileFilter_Shape1D:
+            return "s1d";
+        case FileFilter_Shape2D:
+            return "s2d";
+        case FileFilter_Shape3D:
+            return "s3d";
+        case FileFilter_Document:
+            return "kaldo";
     }
     return "";
 }
 
-const char* SysIO::FileFilterToName(e_FileFilter) const
-{
-    return "";
-}
+const char* SysIO::FileFilterToName(e_FileFilter) const { return ""; }
 
 // ---- fixed paths -------------------------------------------------------------------------
 
@@ -426,15 +416,9 @@ bool SysIO::IsFile(const char* path)
     return path && stat(path, &st) == 0 && (st.st_mode & 0x4000) == 0;
 }
 
-bool SysIO::DelDir(const char* path)
-{
-    return path && rmdir(path) == 0;
-}
+bool SysIO::DelDir(const char* path) { return path && rmdir(path) == 0; }
 
-bool SysIO::DelFile(const char* path)
-{
-    return path && unlink(path) == 0;
-}
+bool SysIO::DelFile(const char* path) { return path && unlink(path) == 0; }
 
 bool SysIO::DelDirRecursive(const char* path, SysIOInfoCallback* callback)
 {
@@ -593,10 +577,7 @@ int SysIO::LastModifTime(const char* path, long& time)
     return s;
 }
 
-int SysIO::DetectExeBits(const char*)
-{
-    return -1;
-}
+int SysIO::DetectExeBits(const char*) { return -1; }
 
 int SysIO::ReadTextUTF8FileToDACSTR(const char* path, DynamicString<char>& text)
 {
@@ -638,7 +619,8 @@ int SysIO::WriteTextUTF8FileFromDACSTR(const char* path, const DynamicString<cha
 
 double SysIO::Ticks()
 {
-    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                  .count();
     return double(ns / 1000000) / 1000.0;
 }
 

@@ -45,11 +45,20 @@ bool Utf8ToUcs2Units(const unsigned char* in, size_t n, Sink&& put)
             const unsigned second = in[i + 1];
             unsigned lo = 0x80, hi = 0xBF;
             switch (lead) {
-                case 0xE0: lo = 0xA0; break;
-                case 0xED: hi = 0x9F; break;
-                case 0xF0: lo = 0x90; break;
-                case 0xF4: hi = 0x8F; break;
-                default: break;
+                case 0xE0:
+                    lo = 0xA0;
+                    break;
+                case 0xED:
+                    hi = 0x9F;
+                    break;
+                case 0xF0:
+                    lo = 0x90;
+                    break;
+                case 0xF4:
+                    hi = 0x8F;
+                    break;
+                default:
+                    break;
             }
             if (second < lo || second > hi) return false;
         }

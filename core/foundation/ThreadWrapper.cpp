@@ -14,10 +14,7 @@ struct Thread::Impl {
 
 Thread::Thread() = default;
 
-Thread::~Thread()
-{
-    Join(nullptr);
-}
+Thread::~Thread() { Join(nullptr); }
 
 int Thread::Create(int (*fn)(void*), void* arg)
 {
@@ -55,7 +52,8 @@ int Thread::Sleep(unsigned ms, unsigned* remaining)
     auto start = std::chrono::steady_clock::now();
     if (ms != 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     if (remaining) {
-        auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+        auto ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
         double elapsed = double(ns) / 1000000.0;
         long long left = (long long)ms - (long long)elapsed;
         *remaining = left > 0 ? unsigned(left) : 0u;
@@ -63,7 +61,4 @@ int Thread::Sleep(unsigned ms, unsigned* remaining)
     return 1;
 }
 
-int Thread::_Yield()
-{
-    return sched_yield();
-}
+int Thread::_Yield() { return sched_yield(); }

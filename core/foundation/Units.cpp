@@ -10,9 +10,9 @@ struct UnitRow {
 };
 
 constexpr UnitRow kUnits[DistUnits_Count] = {
-    {"", 0.0},        {"", 0.0},        {"Mm", 1000000.0}, {"km", 1000.0}, {"m", 1.0},
-    {"dm", 0.1},      {"cm", 0.01},     {"mm", 0.001},     {"um", 0.000001}, {"nm", 0.000000001},
-    {"mi", 1609.344}, {"ft", 0.3048},   {"in", 0.0254},
+    {"", 0.0},        {"", 0.0},      {"Mm", 1000000.0}, {"km", 1000.0},   {"m", 1.0},
+    {"dm", 0.1},      {"cm", 0.01},   {"mm", 0.001},     {"um", 0.000001}, {"nm", 0.000000001},
+    {"mi", 1609.344}, {"ft", 0.3048}, {"in", 0.0254},
 };
 
 // size^N by repeated multiplication, as the thresholds are defined.
@@ -38,10 +38,7 @@ int PickAuto(double value, bool imperial)
 
 }  // namespace
 
-double Units::UnitSize(int unit)
-{
-    return unit >= DistUnits_Mm && unit < DistUnits_Count ? kUnits[unit].size : 0.0;
-}
+double Units::UnitSize(int unit) { return unit >= DistUnits_Mm && unit < DistUnits_Count ? kUnits[unit].size : 0.0; }
 
 const char* Units::UnitName(int unit)
 {

@@ -38,9 +38,18 @@ public:
         Printf<N>(buf, kMaxText, value, unit, digits);
         out.SetString(buf);
     }
-    static void PrintfDist(DynamicString<char>& out, double value, int unit, int digits) { Printf<1>(out, value, unit, digits); }
-    static void PrintfArea(DynamicString<char>& out, double value, int unit, int digits) { Printf<2>(out, value, unit, digits); }
-    static void PrintfVolume(DynamicString<char>& out, double value, int unit, int digits) { Printf<3>(out, value, unit, digits); }
+    static void PrintfDist(DynamicString<char>& out, double value, int unit, int digits)
+    {
+        Printf<1>(out, value, unit, digits);
+    }
+    static void PrintfArea(DynamicString<char>& out, double value, int unit, int digits)
+    {
+        Printf<2>(out, value, unit, digits);
+    }
+    static void PrintfVolume(DynamicString<char>& out, double value, int unit, int digits)
+    {
+        Printf<3>(out, value, unit, digits);
+    }
 
     // Size in meters of units 2..12, 0 otherwise; name of units 2..12, "" otherwise.
     static double UnitSize(int unit);

@@ -6,28 +6,34 @@
 // component that fails, leaving the later ones unchanged.
 
 template <class T>
-bool Vec2<T>::Export(MemBlockWriter& wr) const {
-  return wr.Add(x) && wr.Add(y);
+bool Vec2<T>::Export(MemBlockWriter& wr) const
+{
+    return wr.Add(x) && wr.Add(y);
 }
 template <class T>
-bool Vec2<T>::Import(MemBlockReader& rd) {
-  return rd.ReadNext(x) && rd.ReadNext(y);
+bool Vec2<T>::Import(MemBlockReader& rd)
+{
+    return rd.ReadNext(x) && rd.ReadNext(y);
 }
 template <class T>
-bool Vec3<T>::Export(MemBlockWriter& wr) const {
-  return wr.Add(x) && wr.Add(y) && wr.Add(z);
+bool Vec3<T>::Export(MemBlockWriter& wr) const
+{
+    return wr.Add(x) && wr.Add(y) && wr.Add(z);
 }
 template <class T>
-bool Vec3<T>::Import(MemBlockReader& rd) {
-  return rd.ReadNext(x) && rd.ReadNext(y) && rd.ReadNext(z);
+bool Vec3<T>::Import(MemBlockReader& rd)
+{
+    return rd.ReadNext(x) && rd.ReadNext(y) && rd.ReadNext(z);
 }
 template <class T>
-bool Vec4<T>::Export(MemBlockWriter& wr) const {
-  return wr.Add(x) && wr.Add(y) && wr.Add(z) && wr.Add(w);
+bool Vec4<T>::Export(MemBlockWriter& wr) const
+{
+    return wr.Add(x) && wr.Add(y) && wr.Add(z) && wr.Add(w);
 }
 template <class T>
-bool Vec4<T>::Import(MemBlockReader& rd) {
-  return rd.ReadNext(x) && rd.ReadNext(y) && rd.ReadNext(z) && rd.ReadNext(w);
+bool Vec4<T>::Import(MemBlockReader& rd)
+{
+    return rd.ReadNext(x) && rd.ReadNext(y) && rd.ReadNext(z) && rd.ReadNext(w);
 }
 
 template struct Vec2<int>;

@@ -9,27 +9,28 @@
 // Boxes with B true are cells.
 template <>
 struct BoxBaseSel<true> {
-  using type = Cell;
+    using type = Cell;
 };
 
 // A box cell starts with all coordinates 0 and the flag false.
 template <class Box>
 class BoxCellT : public Box {
- public:
-  BoxCellT() {
-    this->min = decltype(this->min){};
-    this->max = decltype(this->max){};
-    this->set = false;
-  }
+public:
+    BoxCellT()
+    {
+        this->min = decltype(this->min){};
+        this->max = decltype(this->max){};
+        this->set = false;
+    }
 };
 
-#define KALDO_BOX_CELL(Name, Base)               \
-  class Name : public BoxCellT<Base> {           \
-    CELL_KEYS(Name, Cell)                        \
-   public:                                       \
-    ~Name() override = default;                  \
-    static Cell* Create() { return new Name(); } \
-  };
+#define KALDO_BOX_CELL(Name, Base)                   \
+    class Name : public BoxCellT<Base> {             \
+        CELL_KEYS(Name, Cell)                        \
+    public:                                          \
+        ~Name() override = default;                  \
+        static Cell* Create() { return new Name(); } \
+    };
 
 using IntBoxBase = BBox<int, true>;
 using DblBoxBase = BBox<double, true>;

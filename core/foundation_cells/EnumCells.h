@@ -30,14 +30,14 @@ ENUM_CELL(ec_UVStretchMode, 6)
 
 // Anchor of a 2D box (e_Cage9): corners 0 to 3, edge midpoints 4 to 7, centre 8.
 class ec_Cage9 : public PlainEnumCellT<ec_Cage9, 9> {
-  CELL_KEYS(ec_Cage9, Cell)
- public:
-  using PlainEnumCellT::PlainEnumCellT;
+    CELL_KEYS(ec_Cage9, Cell)
+public:
+    using PlainEnumCellT::PlainEnumCellT;
 };
 
 // Layout of a widget box's children: 0 side by side from the left edge, 1 stacked from the top edge.
 class ec_LayHV : public PlainEnumCellT<ec_LayHV, 2> {
-  CELL_KEYS(ec_LayHV, Cell)
- public:
-  using PlainEnumCellT::PlainEnumCellT;
+    CELL_KEYS(ec_LayHV, Cell)
+public:
+    using PlainEnumCellT::PlainEnumCellT;
 };

@@ -60,4 +60,3 @@ int UnitsData::Digits() const
     IntCell* c = DigitsCell();
     return c ? c->Int() : kDigitsDefault;
 }
-

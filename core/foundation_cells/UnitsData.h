@@ -29,7 +29,10 @@ public:
     // A value formatted with this setting.
     void PrintfDist(DynamicString<char>& out, double value) const { Units::PrintfDist(out, value, System(), Digits()); }
     void PrintfArea(DynamicString<char>& out, double value) const { Units::PrintfArea(out, value, System(), Digits()); }
-    void PrintfVolume(DynamicString<char>& out, double value) const { Units::PrintfVolume(out, value, System(), Digits()); }
+    void PrintfVolume(DynamicString<char>& out, double value) const
+    {
+        Units::PrintfVolume(out, value, System(), Digits());
+    }
 
     static HCell* Create() { return new UnitsData(); }
 

@@ -10,20 +10,13 @@ static_assert(RoofOpt::kBaseShortKey == 0x3c9b5c209794d713ull);
 static constexpr double kQuarterPi = 0.7853981633974483;
 
 const s_TagDecl ArcObjOpt::kTags[] = {
-    ValueTag<ec_TArcMode, 0>("Mode"),
-    ValueTag<ec_2D3D, 0>("DepthType"),
-    ValueTag<DistCell, 0.0>("Depth"),
-    ValueTag<IntCell, 0>("ShowDim"),
-    ValueTag<IntCell, 0>("ShowAng"),
+    ValueTag<ec_TArcMode, 0>("Mode"), ValueTag<ec_2D3D, 0>("DepthType"), ValueTag<DistCell, 0.0>("Depth"),
+    ValueTag<IntCell, 0>("ShowDim"),  ValueTag<IntCell, 0>("ShowAng"),
 };
 
 const s_TagDecl ArcsecObjOpt::kTags[] = {
-    ValueTag<ec_TArcMode, 2>("Mode"),
-    ValueTag<IntCell, 4>("Sides"),
-    ValueTag<IntCell, 0>("Invert"),
-    ValueTag<DistCell, 1.0>("InvRad"),
-    ValueTag<IntCell, 0>("ShowDim"),
-    ValueTag<IntCell, 0>("ShowAng"),
+    ValueTag<ec_TArcMode, 2>("Mode"),  ValueTag<IntCell, 4>("Sides"),   ValueTag<IntCell, 0>("Invert"),
+    ValueTag<DistCell, 1.0>("InvRad"), ValueTag<IntCell, 0>("ShowDim"), ValueTag<IntCell, 0>("ShowAng"),
 };
 
 const s_TagDecl CircObjOpt::kTags[] = {
@@ -32,11 +25,8 @@ const s_TagDecl CircObjOpt::kTags[] = {
 };
 
 const s_TagDecl CylObjOpt::kTags[] = {
-    ValueTag<ec_TCirMode, 0>("Mode"),
-    ValueTag<ec_CylPrim, 0>("Prim"),
-    ValueTag<IntCell, 4>("Sides"),
-    ValueTag<DistCell, 0.1>("Offset"),
-    ValueTag<IntCell, 0>("ShowDim"),
+    ValueTag<ec_TCirMode, 0>("Mode"),  ValueTag<ec_CylPrim, 0>("Prim"), ValueTag<IntCell, 4>("Sides"),
+    ValueTag<DistCell, 0.1>("Offset"), ValueTag<IntCell, 0>("ShowDim"),
 };
 
 const s_TagDecl DocObjData::kTags[] = {
@@ -54,28 +44,18 @@ const s_TagDecl DocObjData::kTags[] = {
 };
 
 const s_TagDecl ExtrudeOpt::kTags[] = {
-    ValueTag<IntCell, 1>("Groupping"),
-    ValueTag<IntCell, 1>("Thickness"),
-    ValueTag<IntCell, 1>("AutoSurf"),
-    ValueTag<IntCell, 1>("ShowHnd"),
-    ValueTag<IntCell, 0>("ShowDim"),
+    ValueTag<IntCell, 1>("Groupping"), ValueTag<IntCell, 1>("Thickness"), ValueTag<IntCell, 1>("AutoSurf"),
+    ValueTag<IntCell, 1>("ShowHnd"),   ValueTag<IntCell, 0>("ShowDim"),
 };
 
 const s_TagDecl LineObjOpt::kTags[] = {
-    ValueTag<IntCell, 0>("Mode"),
-    ValueTag<IntCell, 3>("Degree"),
-    ValueTag<IntCell, 0>("ShowDist"),
-    ValueTag<IntCell, 0>("ShowAng"),
-    ValueTag<IntCell, 0>("ShowWi"),
-    ValueTag<IntCell, 0>("ShowId"),
+    ValueTag<IntCell, 0>("Mode"),    ValueTag<IntCell, 3>("Degree"), ValueTag<IntCell, 0>("ShowDist"),
+    ValueTag<IntCell, 0>("ShowAng"), ValueTag<IntCell, 0>("ShowWi"), ValueTag<IntCell, 0>("ShowId"),
 };
 
 const s_TagDecl PolObjOpt::kTags[] = {
-    ValueTag<IntCell, 1>("Join"),
-    ValueTag<IntCell, 1>("Align"),
-    ValueTag<IntCell, 0>("ShowDist"),
-    ValueTag<IntCell, 0>("ShowAng"),
-    ValueTag<IntCell, 0>("ShowId"),
+    ValueTag<IntCell, 1>("Join"),    ValueTag<IntCell, 1>("Align"),  ValueTag<IntCell, 0>("ShowDist"),
+    ValueTag<IntCell, 0>("ShowAng"), ValueTag<IntCell, 0>("ShowId"),
 };
 
 const s_TagDecl ProfileObjOpt::kTags[] = {

@@ -96,7 +96,9 @@ TEST(ActionCell, ScrollButtonVisibilityFromABoolCellOrAScrollView)
     view.answer = true;
     act.Processing(view);  // no toolkit answer installed: unchanged
     EXPECT_FALSE(act.Value());
-    UiScrollView_Button_Vis_Act::s_query = [](const Cell& v) { return static_cast<const StandInScrollView&>(v).answer; };
+    UiScrollView_Button_Vis_Act::s_query = [](const Cell& v) {
+        return static_cast<const StandInScrollView&>(v).answer;
+    };
     act.Processing(view);
     UiScrollView_Button_Vis_Act::s_query = nullptr;
     EXPECT_TRUE(act.Value());

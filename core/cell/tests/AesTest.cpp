@@ -12,8 +12,7 @@ std::string Hex(const unsigned char* p, size_t n)
 {
     std::string s;
     char buf[3];
-    for (size_t i = 0; i < n; ++i)
-    {
+    for (size_t i = 0; i < n; ++i) {
         std::snprintf(buf, sizeof(buf), "%02x", p[i]);
         s += buf;
     }
@@ -22,8 +21,7 @@ std::string Hex(const unsigned char* p, size_t n)
 
 void FromHex(const char* hex, unsigned char* out)
 {
-    for (size_t i = 0; hex[2 * i]; ++i)
-    {
+    for (size_t i = 0; hex[2 * i]; ++i) {
         unsigned v = 0;
         std::sscanf(hex + 2 * i, "%2x", &v);
         out[i] = (unsigned char)v;
@@ -48,8 +46,7 @@ TEST(Aes, Fips197Vectors)
         {"000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f", "00112233445566778899aabbccddeeff",
          "8ea2b7ca516745bfeafc49904b496089"},
     };
-    for (const KnownBlock& c : cases)
-    {
+    for (const KnownBlock& c : cases) {
         unsigned char key[32], plain[16], out[16], back[16];
         const int keyLength = int(std::strlen(c.key) / 2);
         FromHex(c.key, key);
@@ -91,15 +88,13 @@ TEST(Aes, RijndaelLengthsRoundTrip)
 {
     const int lengths[] = {16, 24, 32};
     char key[32], chain[32], plain[32], out[32], back[32];
-    for (int i = 0; i < 32; ++i)
-    {
+    for (int i = 0; i < 32; ++i) {
         key[i] = char(i * 7 + 1);
         chain[i] = char(0xA0 + i);
         plain[i] = char(i * 13);
     }
     for (int k : lengths)
-        for (int b : lengths)
-        {
+        for (int b : lengths) {
             s_AesState state;
             ASSERT_TRUE(Aes::MakeKey(state, key, chain, k, b));
             EXPECT_EQ(state.rounds, 6 + (k > b ? k : b) / 4);

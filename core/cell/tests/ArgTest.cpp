@@ -80,7 +80,8 @@ TEST(Arg, CommandLinesToCells)
 TEST(Arg, DecodedFieldsAndTheirExportForms)
 {
     Arguments args(0, static_cast<const char**>(nullptr), nullptr);
-    args.Ini(DynamicString<char>("-admin_service big_20dog 99 -kaldo_ver 5.51_20beta -platf A_20B c d -window_pos x 5"), nullptr);
+    args.Ini(DynamicString<char>("-admin_service big_20dog 99 -kaldo_ver 5.51_20beta -platf A_20B c d -window_pos x 5"),
+             nullptr);
     ASSERT_EQ(args.Count(), 4);
     const AdminServiceArg* admin = args.Find<AdminServiceArg>();
     ASSERT_NE(admin, nullptr);
@@ -110,12 +111,14 @@ TEST(Arg, DecodedFieldsAndTheirExportForms)
 
 TEST(Arg, ExportTexts)
 {
-    EXPECT_EQ(ExportOf(AdminServiceArg(DynamicString<char>("big dog"), 4000000000u)), "-admin_service big_20dog 4000000000");
+    EXPECT_EQ(ExportOf(AdminServiceArg(DynamicString<char>("big dog"), 4000000000u)),
+              "-admin_service big_20dog 4000000000");
     EXPECT_EQ(ExportOf(CellListArg()), "-cell_list");
     EXPECT_EQ(ExportOf(DebugArg()), "-debug");
     EXPECT_EQ(ExportOf(DropArg()), "-drop");
     EXPECT_EQ(ExportOf(KaldoVerArg(DynamicString<char>("5.51 beta"))), "-kaldo_ver 5.51__beta");
-    EXPECT_EQ(ExportOf(PlatfArg(DynamicString<char>("LW"), DynamicString<char>("2020"), DynamicString<char>("mac"))), "-platf LW 2020 mac");
+    EXPECT_EQ(ExportOf(PlatfArg(DynamicString<char>("LW"), DynamicString<char>("2020"), DynamicString<char>("mac"))),
+              "-platf LW 2020 mac");
     EXPECT_EQ(ExportOf(PlatfArg(DynamicString<char>("a b"), DynamicString<char>("c_d"), DynamicString<char>("a\"b"))),
               "-platf a_20b c__d a_22b");
     EXPECT_EQ(ExportOf(WindowPosArg(-3, 40)), "-window_pos -3 40");
@@ -132,7 +135,8 @@ TEST(Arg, ExportTexts)
     ASSERT_NE(back.Find<AdminServiceArg>(), nullptr);
     EXPECT_EQ(std::string(back.Find<AdminServiceArg>()->m_pipe_name.Text()), name);
     EXPECT_EQ(back.Find<AdminServiceArg>()->m_process_id, 7u);
-    const std::string platf = ExportOf(PlatfArg(DynamicString<char>(name.c_str()), DynamicString<char>("b"), DynamicString<char>("c")));
+    const std::string platf =
+        ExportOf(PlatfArg(DynamicString<char>(name.c_str()), DynamicString<char>("b"), DynamicString<char>("c")));
     EXPECT_EQ(platf.substr(platf.size() - 4), " b c");
 }
 
@@ -154,7 +158,8 @@ TEST(Arg, PathWords)
     ASSERT_TRUE(SysIO::MakeDir((dir / "sub.kaldo").c_str()));
     ASSERT_TRUE(WriteTestFile(inFolder, "x"));
 
-    const std::string line = config + " " + scene + " " + other + " " + folder + " " + inFolder + " " + (dir / "missing.kaldo") + " -drop";
+    const std::string line =
+        config + " " + scene + " " + other + " " + folder + " " + inFolder + " " + (dir / "missing.kaldo") + " -drop";
     Arguments args(0, static_cast<const char**>(nullptr), nullptr);
     args.Ini(DynamicString<char>(line.c_str()), nullptr);
     ASSERT_EQ(args.Count(), 3);
@@ -192,9 +197,9 @@ TEST(Arg, ClassKeysAndRegistry)
     EXPECT_EQ(PathArg::kBaseShortKey, Arg::kShortKey);
     EXPECT_EQ(Arg::kBaseShortKey, Cell::kShortKey);
     EXPECT_EQ(DebugArg::kShortKey, Crc64OfName("DebugArg"));
-    const unsigned long long keys[] = {Arg::kShortKey,         AdminServiceArg::kShortKey, CellListArg::kShortKey,
-                                       DebugArg::kShortKey,    DropArg::kShortKey,         KaldoVerArg::kShortKey,
-                                       PlatfArg::kShortKey,    WindowPosArg::kShortKey,    PathArg::kShortKey,
+    const unsigned long long keys[] = {Arg::kShortKey,           AdminServiceArg::kShortKey, CellListArg::kShortKey,
+                                       DebugArg::kShortKey,      DropArg::kShortKey,         KaldoVerArg::kShortKey,
+                                       PlatfArg::kShortKey,      WindowPosArg::kShortKey,    PathArg::kShortKey,
                                        ConfigPathArg::kShortKey, ScenePathArg::kShortKey};
     for (unsigned long long key : keys) {
         EXPECT_NE(Cell::FindDescriptor(key), nullptr);

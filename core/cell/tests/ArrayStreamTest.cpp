@@ -102,9 +102,8 @@ TEST(ArrayStream, HostileCountsFailBeforeAllocating)
         EXPECT_EQ(a.Count(), 0) << c.what;
     }
     // Container counts: -1 and more slots than bytes left.
-    const std::vector<uint8_t> contCases[] = {{0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0},
-                                              {6, 0, 0, 0, 1, 7, 0, 0, 0},
-                                              {0xFF, 0xFF, 0xFF, 0x7F}};
+    const std::vector<uint8_t> contCases[] = {
+        {0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0}, {6, 0, 0, 0, 1, 7, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0x7F}};
     for (const auto& bytes : contCases) {
         MemBlock block;
         FillBlock(block, bytes);

@@ -128,7 +128,8 @@ TEST_F(LocationTest, ChangedTreesNoLongerResolve)
 
 TEST_F(LocationTest, ImportRefusesClassesThatAreNoGateKeys)
 {
-    for (unsigned long long key : {IntCell::kShortKey, (unsigned long long)Crc64OfName("NoSuchClass"), GateKey::kShortKey}) {
+    for (unsigned long long key :
+         {IntCell::kShortKey, (unsigned long long)Crc64OfName("NoSuchClass"), GateKey::kShortKey}) {
         std::vector<unsigned char> bytes;
         PutLE(bytes, key);
         PutLE(bytes, int32_t(0));

@@ -68,7 +68,8 @@ TEST(CellStream, CurrentAndOlderDataRoundTrip)
     static_cast<Vec3DCell*>(source.TagValueAt(StdHCell::kVector)->Value())->Ini(Vec3<double>(1, 2, 3));
     static_cast<StringCell*>(source.TagValueAt(StdHCell::kName)->Value())->Ini(DynamicString<char>("n"));
     static_cast<IdxCell*>(source.TagValueAt(StdHCell::kIndex)->Value())->IndexM().m_value = 4;
-    Container<Vec3DCell>& list = static_cast<ContVec3DCell*>(source.TagValueAt(StdHCell::kContainerVec)->Value())->m_cont;
+    Container<Vec3DCell>& list =
+        static_cast<ContVec3DCell*>(source.TagValueAt(StdHCell::kContainerVec)->Value())->m_cont;
     list.Move(new Vec3DCell(Vec3<double>(7, 8, 9)), 2);
     list.Move(nullptr, 2);
     const std::vector<unsigned char> bytes = ExportBytes(source);
@@ -102,14 +103,16 @@ TEST(CellStream, OlderDataMatchesByNameAndClass)
     ASSERT_TRUE(ImportBytes(cell, bytes, kCellUnversionedVersion));
     EXPECT_EQ(IntOf(cell, StdHCell::kCount), 9);
     EXPECT_STREQ(TextOf(cell, StdHCell::kName), "abc");
-    EXPECT_EQ(log.Text(), "Warning: StdHCell     5.5100,FEATURE DISABLED IN RELEASE!,Vector       : No matching tag or "
-                          "legacy tag in new version, tag was skipped!\n");
+    EXPECT_EQ(log.Text(),
+              "Warning: StdHCell     5.5100,FEATURE DISABLED IN RELEASE!,Vector       : No matching tag or "
+              "legacy tag in new version, tag was skipped!\n");
 
     // As current data the same record count does not fit the class.
     LogCapture log2;
     StdHCell current;
     EXPECT_FALSE(ImportBytes(current, bytes, kCellProductVersion));
-    EXPECT_EQ(log2.Text(), "Error  : StdHCell     5.5100                 : Imported tags count doesn't match with HCell!\n");
+    EXPECT_EQ(log2.Text(),
+              "Error  : StdHCell     5.5100                 : Imported tags count doesn't match with HCell!\n");
 }
 
 TEST(CellStream, CurrentDataSkipsAMismatchedRecord)
@@ -122,8 +125,9 @@ TEST(CellStream, CurrentDataSkipsAMismatchedRecord)
     EXPECT_TRUE(ImportBytes(cell, bytes, kCellProductVersion, nullptr, &left));
     EXPECT_EQ(left, 0u);
     EXPECT_EQ(IntOf(cell, 0), 7);
-    EXPECT_EQ(log.Text(), "Warning: TestWidthCell 5.5100,IntCell   ,Width        : Tag skipped, expected key is "
-                          "df95f7aa8d070204 but imported key is df95f7aa8d070204 and name 'Height'!\n");
+    EXPECT_EQ(log.Text(),
+              "Warning: TestWidthCell 5.5100,IntCell   ,Width        : Tag skipped, expected key is "
+              "df95f7aa8d070204 but imported key is df95f7aa8d070204 and name 'Height'!\n");
 }
 
 TEST(CellStream, NewerDataIsRefusedUnread)
@@ -207,9 +211,10 @@ TEST(CellStream, DamagedRecordsFailTheImport)
     PutRecord(tooShort, "Width", IntCell::kShortKey, "5.510000", Int32(4), -3);
     tooShort.insert(tooShort.end(), 8, 0);
     EXPECT_FALSE(ImportBytes(cell, tooShort, kCellProductVersion));
-    EXPECT_EQ(log.Text(), "Error  : TestWidthCell 5.5100,IntCell   ,Width        : Header import failed!\n"
-                          "Error  : TestWidthCell 5.5100                 : Import of tag header failed!\n"
-                          "Error  : TestWidthCell 5.5100,IntCell   ,Width        : Tag import failed!\n");
+    EXPECT_EQ(log.Text(),
+              "Error  : TestWidthCell 5.5100,IntCell   ,Width        : Header import failed!\n"
+              "Error  : TestWidthCell 5.5100                 : Import of tag header failed!\n"
+              "Error  : TestWidthCell 5.5100,IntCell   ,Width        : Tag import failed!\n");
 }
 
 TEST(CellStream, LegacyRecordsReachTheirNewTags)
@@ -231,8 +236,9 @@ TEST(CellStream, LegacyRecordsReachTheirNewTags)
     StdHCell alone;
     EXPECT_FALSE(ImportBytes(alone, bytes, kCellUnversionedVersion));
     EXPECT_STREQ(TextOf(alone, StdHCell::kName), "old");
-    EXPECT_EQ(log.Text(), "Error  : StdHCell     5.5100,FEATURE DISABLED IN RELEASE!,Mode         : Legacy tag 'Mode' "
-                          "version 5.2036 points to invalid path!\n");
+    EXPECT_EQ(log.Text(),
+              "Error  : StdHCell     5.5100,FEATURE DISABLED IN RELEASE!,Mode         : Legacy tag 'Mode' "
+              "version 5.2036 points to invalid path!\n");
 }
 
 TEST(CellStream, LegacyRecordPointingAtAnExternalTagIsDropped)
@@ -244,8 +250,9 @@ TEST(CellStream, LegacyRecordPointingAtAnExternalTagIsDropped)
     TestDerivedStd cell;
     EXPECT_TRUE(ImportBytes(cell, bytes, kCellUnversionedVersion));
     EXPECT_EQ(IntOf(cell, StdHCell::kCount), 6);
-    EXPECT_EQ(log.Text(), "Error  : TestDerivedStd 5.5100,FEATURE DISABLED IN RELEASE!,Out          : Legacy tag 'Out' "
-                          "version 5.2036 must point to Tag or LegacyTag!\n");
+    EXPECT_EQ(log.Text(),
+              "Error  : TestDerivedStd 5.5100,FEATURE DISABLED IN RELEASE!,Out          : Legacy tag 'Out' "
+              "version 5.2036 must point to Tag or LegacyTag!\n");
 }
 
 // A chain of nested records, each a TestChain holding the next, read as older data.
@@ -253,7 +260,7 @@ std::vector<unsigned char> ChainBytes(int depth)
 {
     std::vector<unsigned long long> sizes(size_t(depth) + 1, 0);
     const unsigned long long header = 4 + 4 + 8 + 8 + 8;  // count, name "Next", key, size
-    unsigned long long record = 4;                       // the innermost count 0
+    unsigned long long record = 4;                        // the innermost count 0
     for (int k = 1; k <= depth; ++k) {
         sizes[size_t(k)] = 4 + record + 1;  // empty version text, nested record, flag
         record = header + sizes[size_t(k)];
@@ -287,8 +294,8 @@ TEST(CellStream, TreeWithLinksRoundTrips)
     TestGateRoot source;
     StdHCell& sub = *static_cast<StdHCell*>(source.TagValueAt(TestGateRoot::kSub)->Value());
     Tag* size = source.TagValueAt(TestGateRoot::kSize);
-    size->LinksM().Add(sub);                            // a cell
-    size->LinksM().Add(*sub.TagAt(StdHCell::kName));    // a tag below
+    size->LinksM().Add(sub);                                // a cell
+    size->LinksM().Add(*sub.TagAt(StdHCell::kName));        // a tag below
     sub.TagValueAt(StdHCell::kName)->LinksM().Add(source);  // below the top level: not written
     static_cast<StringCell*>(sub.TagValueAt(StdHCell::kName)->Value())->Ini(DynamicString<char>("linked"));
 

@@ -107,7 +107,8 @@ TEST(CellInheritance, WalksRegisteredBases)
     EXPECT_FALSE(Cell::IsInherited(0, 0));
     // Later candidates count; candidates stop at the first 0.
     EXPECT_TRUE(Cell::IsInherited(IntCell::kShortKey, BTag::kShortKey, Cell::kShortKey));
-    EXPECT_TRUE(Cell::IsInherited(Tag::kShortKey, HCell::kShortKey, IntCell::kShortKey, EnumICell::kShortKey, BTag::kShortKey));
+    EXPECT_TRUE(
+        Cell::IsInherited(Tag::kShortKey, HCell::kShortKey, IntCell::kShortKey, EnumICell::kShortKey, BTag::kShortKey));
     EXPECT_FALSE(Cell::IsInherited(Tag::kShortKey, HCell::kShortKey, 0, BTag::kShortKey));
     // An unregistered key ends the walk.
     EXPECT_FALSE(Cell::IsInherited(unknown, Cell::kShortKey));
@@ -147,9 +148,9 @@ TEST(CellRegistry, CreationByKey)
     EXPECT_EQ(static_cast<EnumICell&>(*e).Int(), -1);
 
     // Null factories, inherited null factories, unregistered keys and 0 make nothing.
-    const unsigned long long none[] = {BTag::kShortKey,      Tag::kShortKey, ExTag::kShortKey,
-                                       LegacyTag::kShortKey, EnumICell::kShortKey, TestNullCell::kShortKey,
-                                       Crc64OfName("GObj"),  0};
+    const unsigned long long none[] = {
+        BTag::kShortKey,      Tag::kShortKey,          ExTag::kShortKey,    LegacyTag::kShortKey,
+        EnumICell::kShortKey, TestNullCell::kShortKey, Crc64OfName("GObj"), 0};
     for (unsigned long long k : none) EXPECT_EQ(made(k), nullptr) << std::hex << k;
 }
 
@@ -221,11 +222,13 @@ TEST_F(CellTableRebuild, GrowsFromSixtyFourSlots)
         int registrations;
         int size;
     };
-    const Step steps[] = {{48, 64}, {49, 128}, {96, 128}, {97, 256}, {192, 256}, {193, 512}, {384, 512}, {385, 1024}, {412, 1024}};
+    const Step steps[] = {{48, 64},   {49, 128},  {96, 128},   {97, 256},  {192, 256},
+                          {193, 512}, {384, 512}, {385, 1024}, {412, 1024}};
     int done = 0;
     for (const Step& s : steps) {
         for (; done < s.registrations; ++done)
-            Cell::RegisterDescriptor(Crc64OfName(std::to_string(done).c_str()), s_CellDescriptor{&MakeNothing, &NoBase});
+            Cell::RegisterDescriptor(Crc64OfName(std::to_string(done).c_str()),
+                                     s_CellDescriptor{&MakeNothing, &NoBase});
         EXPECT_EQ(Cell::s_cell_table.Size(), s.size) << s.registrations;
         EXPECT_EQ(Cell::s_cell_table.Count(), s.registrations);
     }

@@ -11,16 +11,22 @@ namespace {
 
 // The chunk file of IntCell 7 as a single cell, field by field.
 const char* const kIntCell7File =
-    "01000000"                                  // chunk count
-    "0402078daaf795df"                          // class key of IntCell
-    "feffffff"                                  // marker -2
-    "0000000000000000"                          // reserved
-    "00000000"                                  // child count
-    "0400000000000000"                          // data size
-    "182c0dd940fdcdef"                          // CRC-64/WE of 07 00 00 00
-    "1000000000000000"                          // version block size 4 + 2 * 6
-    "06000000" "3000" "2e00" "3000" "3000" "3000" "3000"  // "0.0000"
-    "07000000";                                 // data
+    "01000000"          // chunk count
+    "0402078daaf795df"  // class key of IntCell
+    "feffffff"          // marker -2
+    "0000000000000000"  // reserved
+    "00000000"          // child count
+    "0400000000000000"  // data size
+    "182c0dd940fdcdef"  // CRC-64/WE of 07 00 00 00
+    "1000000000000000"  // version block size 4 + 2 * 6
+    "06000000"
+    "3000"
+    "2e00"
+    "3000"
+    "3000"
+    "3000"
+    "3000"       // "0.0000"
+    "07000000";  // data
 
 // Offsets in a one-chunk file.
 constexpr size_t kReservedAt = 4 + 8 + 4;
@@ -82,8 +88,7 @@ TEST(ChunkFile, TreeChunksInPreOrderWithTheProductVersion)
     ASSERT_EQ(list.Count(), 4);
     const unsigned long long keys[] = {HCell::kShortKey, TestShape::kShortKey, HCell::kShortKey, TestWidget::kShortKey};
     const int children[] = {2, 1, 0, 0};
-    for (int i = 0; i < 4; ++i)
-    {
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(list[i]->key, keys[i]) << i;
         EXPECT_EQ(list[i]->childCount, children[i]) << i;
         EXPECT_STREQ(list[i]->version.Text(), "5.5100") << i;
@@ -97,8 +102,7 @@ TEST(ChunkFile, TreeChunksInPreOrderWithTheProductVersion)
     ASSERT_TRUE(gate.LoadChunks(back));
     EXPECT_FALSE(gate.IsOpen());
     ASSERT_EQ(back.Count(), 4);
-    for (int i = 0; i < 4; ++i)
-    {
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(back[i]->key, list[i]->key);
         EXPECT_EQ(back[i]->childCount, list[i]->childCount);
         EXPECT_STREQ(back[i]->version.Text(), "5.5100");
@@ -124,12 +128,25 @@ TEST(ChunkFile, EmptyListAndEmptyData)
     ASSERT_TRUE(gate.SaveChunks(list));
     const std::vector<unsigned char> expected = HexBytes(
         "02000000"
-        "c72fe09cb2312500" "feffffff" "0000000000000000" "00000000"
-        "0000000000000000" "0000000000000000"
-        "1000000000000000" "06000000" "30002e0030003000300030 00"
-        "0402078daaf795df" "feffffff" "0000000000000000" "00000000"
-        "0400000000000000" "182c0dd940fdcdef"
-        "1000000000000000" "06000000" "30002e0030003000300030 00" "07000000");
+        "c72fe09cb2312500"
+        "feffffff"
+        "0000000000000000"
+        "00000000"
+        "0000000000000000"
+        "0000000000000000"
+        "1000000000000000"
+        "06000000"
+        "30002e0030003000300030 00"
+        "0402078daaf795df"
+        "feffffff"
+        "0000000000000000"
+        "00000000"
+        "0400000000000000"
+        "182c0dd940fdcdef"
+        "1000000000000000"
+        "06000000"
+        "30002e0030003000300030 00"
+        "07000000");
     EXPECT_EQ(gate.bytes, expected);
     ASSERT_TRUE(gate.LoadChunks(back));
     ASSERT_EQ(back.Count(), 2);
@@ -179,12 +196,10 @@ TEST(ChunkFile, OlderMarkers)
     EXPECT_EQ(BlockBytes(list[0]->data), HexBytes("07000000"));
 
     // Any smaller marker: no version block, the data follows the checksum.
-    for (uint32_t marker : {0u, 1u, 0x7FFFFFFFu, 0xFFFFFFFDu})
-    {
+    for (uint32_t marker : {0u, 1u, 0x7FFFFFFFu, 0xFFFFFFFDu}) {
         std::vector<unsigned char> old;
         PutLE<uint32_t>(old, 2);
-        for (int c = 0; c < 2; ++c)
-        {
+        for (int c = 0; c < 2; ++c) {
             PutLE<uint64_t>(old, IntCell::kShortKey);
             PutLE<uint32_t>(old, marker);
             PutLE<uint64_t>(old, 0);
@@ -246,7 +261,10 @@ TEST(ChunkFile, VersionCharactersAreSignExtended)
     MemGate gate;
     ASSERT_TRUE(gate.SaveChunks(list));
     const std::vector<unsigned char> tail(gate.bytes.begin() + long(kVersionTextAt - 12), gate.bytes.end() - 4);
-    EXPECT_EQ(tail, HexBytes("0800000000000000" "02000000" "c3ff" "a9ff"));
+    EXPECT_EQ(tail, HexBytes("0800000000000000"
+                             "02000000"
+                             "c3ff"
+                             "a9ff"));
     ChunkList back;
     ASSERT_TRUE(gate.LoadChunks(back));
     EXPECT_STREQ(back[0]->version.Text(), "\xC3\xA9");
@@ -261,8 +279,7 @@ TEST(ChunkFile, WriteFailuresCloseTheGate)
 
     MemGate full;
     ASSERT_TRUE(full.SaveChunks(list));
-    for (long long limit : {0ll, 3ll, 20ll, 60ll, (long long)full.bytes.size() - 1})
-    {
+    for (long long limit : {0ll, 3ll, 20ll, 60ll, (long long)full.bytes.size() - 1}) {
         MemGate gate;
         gate.writeLimit = limit;
         EXPECT_FALSE(gate.SaveChunks(list)) << limit;

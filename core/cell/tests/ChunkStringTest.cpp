@@ -95,8 +95,16 @@ TEST(ChunkString, DoubleEncodings)
 
 TEST(ChunkString, WhichDoublesTakeElevenCharacters)
 {
-    const double eleven[] = {31.5, 32.0, -1.0, -0.5, 0.25, 1e10, -3e9, 4294967296.0,
-                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+    const double eleven[] = {31.5,
+                             32.0,
+                             -1.0,
+                             -0.5,
+                             0.25,
+                             1e10,
+                             -3e9,
+                             4294967296.0,
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
                              std::numeric_limits<double>::denorm_min()};
     for (double x : eleven) {
         ChunkString<char> s;

@@ -76,14 +76,20 @@ TEST_F(ClipboardTest, NoWindowNoClipboard)
 
 TEST_F(ClipboardTest, StringCellsTravelAsPlainText)
 {
-    Copy(StringCell("Fl\xC3\xA4" "che 2 m\xC2\xB2"));
-    EXPECT_STREQ(window->clipboard.Text(), "Fl\xC3\xA4" "che 2 m\xC2\xB2");
+    Copy(
+        StringCell("Fl\xC3\xA4"
+                   "che 2 m\xC2\xB2"));
+    EXPECT_STREQ(window->clipboard.Text(),
+                 "Fl\xC3\xA4"
+                 "che 2 m\xC2\xB2");
 
     SMaster<Cell> result;
     Cell* pasted = Paste(result);
     ASSERT_NE(pasted, nullptr);
     EXPECT_EQ(pasted->ShortKey(), StringCell::kShortKey);
-    EXPECT_EQ(StreamText(pasted), "Fl\xC3\xA4" "che 2 m\xC2\xB2");
+    EXPECT_EQ(StreamText(pasted),
+              "Fl\xC3\xA4"
+              "che 2 m\xC2\xB2");
 }
 
 TEST_F(ClipboardTest, ValueCellsTravelAsOneChunkFiles)
@@ -108,13 +114,18 @@ TEST_F(ClipboardTest, ValueCellsTravelAsOneChunkFiles)
 TEST_F(ClipboardTest, OtherTextPastesAsAStringCell)
 {
     const char* texts[] = {
-        "",  "abc",  "ab!d", "ab=d", "a===", "=AAA", "AAAA",  // AAAA: Base64, but 3 bytes are no chunk file
+        "",
+        "abc",
+        "ab!d",
+        "ab=d",
+        "a===",
+        "=AAA",
+        "AAAA",              // AAAA: Base64, but 3 bytes are no chunk file
         "AQAAAAQCB42q95Xf",  // the start of a chunk file
         kIntCell7Text + 4,   // Base64 of bytes that are not a chunk file
         "plain text\nwith two lines",
     };
-    for (const char* text : texts)
-    {
+    for (const char* text : texts) {
         window->clipboard.SetString(text);
         ASSERT_TRUE(gate->Open(e_RW_Read));
         SMaster<Cell> result;
@@ -130,8 +141,7 @@ TEST_F(ClipboardTest, OtherTextPastesAsAStringCell)
 // Pasted text never makes gate cells or other hierarchical cells.
 TEST_F(ClipboardTest, HierarchicalCellsArePastedAsText)
 {
-    for (Cell* cell : {static_cast<Cell*>(new GCell()), static_cast<Cell*>(new TestShape())})
-    {
+    for (Cell* cell : {static_cast<Cell*>(new GCell()), static_cast<Cell*>(new TestShape())}) {
         Copy(*cell);
         const std::string text = window->clipboard.Text();
         EXPECT_EQ(text.substr(0, 5), "AQAAA");
@@ -152,9 +162,9 @@ TEST_F(ClipboardTest, RawBytesAndPadding)
         const char* bytes;
         unsigned long long n;
         const char* text;
-    } cases[] = {{"\x01", 1, "AQ=="}, {"\x01\x02", 2, "AQI="}, {"\x01\x02\x03", 3, "AQID"}, {"\x01\x02\x03\x04", 4, "AQIDBA=="}};
-    for (const auto& c : cases)
-    {
+    } cases[] = {
+        {"\x01", 1, "AQ=="}, {"\x01\x02", 2, "AQI="}, {"\x01\x02\x03", 3, "AQID"}, {"\x01\x02\x03\x04", 4, "AQIDBA=="}};
+    for (const auto& c : cases) {
         ASSERT_TRUE(gate->Open(e_RW_Write));
         ASSERT_TRUE(gate->Write(c.bytes, c.n));
         EXPECT_FALSE(gate->Read(nullptr, 0));

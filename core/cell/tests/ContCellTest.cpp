@@ -197,8 +197,8 @@ TEST(ContCells, NameListsAnswerTextsAndRefuseBadIndices)
     EXPECT_EQ(list.Count(), 4);
     EXPECT_STREQ(list.Name(0), "one");
     EXPECT_STREQ(list.Name(1), "");
-    EXPECT_STREQ(list.Name(2), "");   // absent
-    EXPECT_STREQ(list.Name(4), "");   // out of range
+    EXPECT_STREQ(list.Name(2), "");  // absent
+    EXPECT_STREQ(list.Name(4), "");  // out of range
     EXPECT_STREQ(list.Name(-1), "");
     ASSERT_NE(list.ItemDASTR(3), nullptr);
     EXPECT_STREQ(list.ItemDASTR(3)->Text(), "two");

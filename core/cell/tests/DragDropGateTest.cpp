@@ -57,8 +57,8 @@ TEST_F(DragDropTest, DropFileInTheUsersFolder)
 {
     Path<char> path;
     ASSERT_TRUE(gate->GetPath(path));
-    EXPECT_EQ(std::string(path.Text()),
-              home / "Library/Preferences/Ostrafen/" + std::string(sys.ObjDefer()->PlatfFullName()) + "/ver5.5/drag_drop.kaldo");
+    EXPECT_EQ(std::string(path.Text()), home / "Library/Preferences/Ostrafen/" +
+                                            std::string(sys.ObjDefer()->PlatfFullName()) + "/ver5.5/drag_drop.kaldo");
     EXPECT_TRUE(DragDropGateKey() == DragDropGateKey());
     EXPECT_EQ(DragDropGateKey().GateShortKey(), DragDropGate::kShortKey);
 
@@ -102,8 +102,7 @@ TEST_F(DragDropTest, TreeDragWrapsTheTreeInAnUnregisteredGateCell)
     TestShape shape;
     shape.ConnectAdd(new HCell());
     const int registered = GCell::s_gcelltable.Count();
-    for (int drag = 0; drag < 2; ++drag)
-    {
+    for (int drag = 0; drag < 2; ++drag) {
         gate->WriteCell(shape);
         // The registered drag-and-drop cell and its gate are still the ones found by the key.
         EXPECT_EQ(GCell::s_gcelltable.FindCell(DragDropGate::s_key), cell);

@@ -136,7 +136,8 @@ TEST_F(GateTest, TableGrowsAndFindsEveryKey)
     for (int i = 0; i < 100; ++i) new GCell(MemGateKey(std::to_string(i).c_str()));
     EXPECT_EQ(GCell::s_gcelltable.Count(), 100);
     EXPECT_GE(GCell::s_gcelltable.Size() * 75 / 100, 100);
-    for (int i = 0; i < 100; ++i) EXPECT_NE(GCell::s_gcelltable.FindCell(MemGateKey(std::to_string(i).c_str())), nullptr);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_NE(GCell::s_gcelltable.FindCell(MemGateKey(std::to_string(i).c_str())), nullptr);
 }
 
 TEST_F(GateTest, UnknownGateClassLeavesTheCellWithoutAGate)
@@ -260,8 +261,7 @@ TEST_F(GateTest, RebuildRefusesDamagedLists)
         cases.push_back({"too deep", deep});
     }
 
-    for (Case& c : cases)
-    {
+    for (Case& c : cases) {
         ChunkList list;
         for (Chunk* chunk : c.chunks) list.Move(chunk, 16);
         EXPECT_FALSE(GCell::Create(doc.entry->second, list)) << c.what;

@@ -23,7 +23,10 @@ public:
     MemGateKey() = default;
     explicit MemGateKey(const char* name) : m_name(name) {}
     unsigned long long GateShortKey() const override;
-    unsigned long long KeyShort() const override { return GateKey::KeyShort() ^ Fnv1a64(std::string_view(m_name.Text())); }
+    unsigned long long KeyShort() const override
+    {
+        return GateKey::KeyShort() ^ Fnv1a64(std::string_view(m_name.Text()));
+    }
     bool operator==(const Cell& other) const override
     {
         const MemGateKey* o = dynamic_cast<const MemGateKey*>(&other);

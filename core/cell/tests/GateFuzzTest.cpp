@@ -24,14 +24,12 @@ std::vector<Bytes> DamagedForms(const Bytes& good)
     std::vector<Bytes> forms;
     for (size_t n = 0; n < good.size(); ++n) forms.emplace_back(good.begin(), good.begin() + long(n));
     for (size_t i = 0; i < good.size(); ++i)
-        for (int bit = 0; bit < 8; ++bit)
-        {
+        for (int bit = 0; bit < 8; ++bit) {
             Bytes b = good;
             b[i] ^= (unsigned char)(1u << bit);
             forms.push_back(b);
         }
-    for (size_t i = 0; i + 8 <= good.size(); ++i)
-    {
+    for (size_t i = 0; i + 8 <= good.size(); ++i) {
         Bytes b = good;
         for (size_t k = 0; k < 8; ++k) b[i + k] = 0xFF;
         forms.push_back(b);
@@ -43,8 +41,7 @@ std::string Base64Of(const Bytes& bytes)
 {
     std::string text;
     char quad[5] = {};
-    for (size_t at = 0; at < bytes.size();)
-    {
+    for (size_t at = 0; at < bytes.size();) {
         at += Base64_EncodeChunk<char>(quad, bytes.data() + at, bytes.size() - at);
         text += quad;
     }
@@ -93,16 +90,14 @@ TEST_F(GateFuzzTest, DamagedDocuments)
     const Bytes good = TreeFile();
     ASSERT_GT(good.size(), 100u);
     int loaded = 0, rebuilt = 0;
-    for (const Bytes& form : DamagedForms(good))
-    {
+    for (const Bytes& form : DamagedForms(good)) {
         MemGate gate;
         gate.bytes = form;
         ChunkList list;
         const bool ok = gate.LoadChunks(list);
         EXPECT_FALSE(gate.IsOpen());
         EXPECT_LE(gate.Position(), form.size());
-        if (form.size() < good.size())
-        {
+        if (form.size() < good.size()) {
             EXPECT_FALSE(ok);
         }
         if (!ok) continue;
@@ -110,13 +105,10 @@ TEST_F(GateFuzzTest, DamagedDocuments)
         Registered target("target");
         ASSERT_NE(target.cell, nullptr);
         VirtualGate* before = target.cell->GateP();
-        if (GCell::Create(target.entry->second, list))
-        {
+        if (GCell::Create(target.entry->second, list)) {
             ++rebuilt;
             EXPECT_EQ(target.entry->second->GateP(), before);
-        }
-        else
-        {
+        } else {
             EXPECT_EQ(target.entry->second.Obj(), target.cell);
         }
         EXPECT_LE(GCell::s_gcelltable.Count(), 3);  // tree, target, and at most one linked document
@@ -139,19 +131,16 @@ TEST_F(GateFuzzTest, DamagedClipboardTexts)
     MemGate file;
     ASSERT_TRUE(file.SaveChunks(single));
     const int registered = GCell::s_gcelltable.Count();
-    for (const Bytes& form : DamagedForms(file.bytes))
-    {
+    for (const Bytes& form : DamagedForms(file.bytes)) {
         const std::string text = Base64Of(form);
-        for (const std::string& t : {text, text.substr(0, text.size() / 2), text + "A"})
-        {
+        for (const std::string& t : {text, text.substr(0, text.size() / 2), text + "A"}) {
             window->clipboard.SetString(t.c_str());
             ASSERT_TRUE(gate->Open(e_RW_Read));
             SMaster<Cell> result;
             ASSERT_TRUE(gate->ReadCell(result));
             ASSERT_NE(result.Obj(), nullptr);
             // Either the cell of an intact chunk or the text itself.
-            if (result->ShortKey() == StringCell::kShortKey)
-            {
+            if (result->ShortKey() == StringCell::kShortKey) {
                 EXPECT_STREQ(static_cast<StringCell*>(result.Obj())->Text(), t.c_str());
             }
             EXPECT_TRUE(gate->Close());
@@ -175,8 +164,7 @@ TEST_F(GateFuzzTest, DamagedDropFiles)
     const std::string good = ReadTestFile(path.Text());
     ASSERT_EQ(good.size(), 72u);
     int accepted = 0;
-    for (const Bytes& form : DamagedForms(Bytes(good.begin(), good.end())))
-    {
+    for (const Bytes& form : DamagedForms(Bytes(good.begin(), good.end()))) {
         ASSERT_TRUE(WriteTestFile(path.Text(), std::string(form.begin(), form.end())));
         SMaster<Cell> result;
         if (gate->ReadCell(result)) ++accepted;

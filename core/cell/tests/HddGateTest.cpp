@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <sys/stat.h>
+#include <string>
 
 namespace {
 
@@ -64,12 +64,15 @@ TEST(HddGateKeys, DocumentExtension)
         const char* chosen;
         const char* result;
     } cases[] = {
-        {"plan", "plan.kaldo"},          {"plan.old", "plan.old"},       {"dir.x/plan", "dir.x/plan.kaldo"},
-        {"/home/u/plan.kaldo", "/home/u/plan.kaldo"}, {"dir/", "dir/.kaldo"}, {"a.b\\", "a.b\\.kaldo"},
+        {"plan", "plan.kaldo"},
+        {"plan.old", "plan.old"},
+        {"dir.x/plan", "dir.x/plan.kaldo"},
+        {"/home/u/plan.kaldo", "/home/u/plan.kaldo"},
+        {"dir/", "dir/.kaldo"},
+        {"a.b\\", "a.b\\.kaldo"},
         {"a.b\\plan", "a.b\\plan"},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         Path<char> path(c.chosen);
         HddGate::AddDocumentExtension(path);
         EXPECT_STREQ(path.Text(), c.result) << c.chosen;
@@ -258,8 +261,7 @@ TEST_F(HddGateTest, ModesAndFailures)
     EXPECT_TRUE(gate.Close());
 
     // Output lost when the stream is flushed is a failed close, with or without a password.
-    for (const char* password : {"", "pw"})
-    {
+    for (const char* password : {"", "pw"}) {
         HddGate full(DynamicString<char>("/dev/full"), DynamicString<char>(password));
         ASSERT_TRUE(full.Open(e_RW_Write)) << password;
         EXPECT_TRUE(full.Write("0123456789", 10));

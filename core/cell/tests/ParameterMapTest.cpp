@@ -19,7 +19,8 @@ const char* const kSideSlope = "NGonRoofObj(dbb55dcb169c7f01)->SideSlope(8a5ac86
 const char* const kToolRay = "ArcTool(2211fb2c6da7b762)->ToolRayCs(f986b6428afe2ff8)";
 const char* const kSizeZ = "RectTool(2b792b227ece4418)->SizeZ(c192119123276a27)";
 const char* const kFenceDir =
-    "FenceObj(3d8f45c36a4d401b)->Data(9345e1f531eca9d6)->FenView(9f7d0e96324b3c38)->LOpt(b07c44433debcfd1)->Dir(b62694384b3a8912)";
+    "FenceObj(3d8f45c36a4d401b)->Data(9345e1f531eca9d6)->FenView(9f7d0e96324b3c38)->LOpt(b07c44433debcfd1)->Dir("
+    "b62694384b3a8912)";
 const char* const kLibI = "AddToLibUtil(41737ae689841b6d)->Lib(6ecb2a1fbfbee7da)->LibI(43f13ea57c2cbe)";
 const char* const kSetSuggest = "HCellVerTestUtil(f3731c44d43fbc12)->SetSuggest(ff2d53f85c342a6e)";
 const char* const kBoolMode = "BoolObj(eec31021eed7862e)->BoolOpt(b132622c912f5f54)->BoolMode(ac193ca9147a4c53)";
@@ -140,14 +141,15 @@ TEST_F(ParameterMapTest, IdRules)
     EXPECT_EQ(ParameterMap::IdGenerator(), kFixtureEnd);
     // A path built by the panels gives the same text, keys with leading zeros included.
     TagPath built;
-    built.SetStringPath("AddToLibUtil", 0x41737ae689841b6dull, "Lib", 0x6ecb2a1fbfbee7daull, "LibI", 0x0043f13ea57c2cbeull);
+    built.SetStringPath("AddToLibUtil", 0x41737ae689841b6dull, "Lib", 0x6ecb2a1fbfbee7daull, "LibI",
+                        0x0043f13ea57c2cbeull);
     EXPECT_STREQ(built.m_text.Text(), kLibI);
     EXPECT_EQ(ParameterMap::ObtainId(kAddToLib, 7, ec_ParamMapItemType(2), 0, built), 2036);
 
     // Fresh ids come from the table's end, each request moving on by its id count.
-    EXPECT_EQ(Obtain(kNGonRoof, 2, 6, kSideSlope), kFixtureEnd);           // other id count
-    EXPECT_EQ(Obtain(kNGonRoof, 1, 4, kSideSlope), kFixtureEnd + 2);       // other type
-    EXPECT_EQ(Obtain(kNGonRoof, 1, 6, kSideSlope, 1), kFixtureEnd + 3);    // other table count
+    EXPECT_EQ(Obtain(kNGonRoof, 2, 6, kSideSlope), kFixtureEnd);         // other id count
+    EXPECT_EQ(Obtain(kNGonRoof, 1, 4, kSideSlope), kFixtureEnd + 2);     // other type
+    EXPECT_EQ(Obtain(kNGonRoof, 1, 6, kSideSlope, 1), kFixtureEnd + 3);  // other table count
     EXPECT_EQ(Obtain(kArcsec, 3, 10, "ArcTool(2211fb2c6da7b762)->toolRayCs(f986b6428afe2ff8)"), kFixtureEnd + 4);
     EXPECT_EQ(Obtain(kArcsec, 3, 10, ""), kFixtureEnd + 7);  // an empty path is a path of its own
     EXPECT_EQ(ParameterMap::IdGenerator(), kFixtureEnd + 10);
@@ -161,8 +163,9 @@ TEST_F(ParameterMapTest, IdRules)
     EXPECT_EQ(fresh->KaldoVersion(), 5.51);
     EXPECT_TRUE(fresh->m_handed_out);
     EXPECT_EQ(fresh->TableCount(), 0);
-    EXPECT_EQ(ParameterMap::FindParameterMapItem(kNGonRoof, 1, ec_ParamMapItemType(6), 0, PathOf(kSideSlope))->KaldoVersion(),
-              5.2036);
+    EXPECT_EQ(
+        ParameterMap::FindParameterMapItem(kNGonRoof, 1, ec_ParamMapItemType(6), 0, PathOf(kSideSlope))->KaldoVersion(),
+        5.2036);
 
     // The obsolete table item is never found; its parameter gets a fresh id, then keeps that.
     EXPECT_FALSE(ParameterMap::FindParameterMapItem(kBox, 1, ec_ParamMapItemType(5), 0, PathOf(kSizeZ)));

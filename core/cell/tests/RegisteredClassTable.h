@@ -303,7 +303,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"ObjPanelCase", "HCell", "m"},
     {"ObjPanelControl", "HCell", "n"},
     {"ObjPanelSwitch", "HCell", "m"},
-    {"ParameterMap", "HCell", "m"},  // its own factory: a clone keeps its class and items
+    {"ParameterMap", "HCell", "m"},      // its own factory: a clone keeps its class and items
     {"ParameterMapItem", "HCell", "m"},  // its own factory: a clone keeps its class and items
     {"PipeObjOpt", "HCell", "m"},
     {"PointCloneOpt", "HCell", "m"},
@@ -430,10 +430,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"SurfZone", "Zone", "HCell"},
 };
 
-inline unsigned long long KeyOfName(const char* name)
-{
-    return Cell::FullKeyToShortKey(DynamicString<char>(name));
-}
+inline unsigned long long KeyOfName(const char* name) { return Cell::FullKeyToShortKey(DynamicString<char>(name)); }
 
 // Checks every listed class the executable has registered; gives how many were found.
 inline int CheckRegisteredClassesAgainstTable()

@@ -13,7 +13,8 @@ std::vector<std::string> TagNames(const HCell& c)
     return names;
 }
 
-const std::vector<std::string> kStdNames = {"Count", "Vector", "Sys", "ContainerVec", "DAV3DArray", "Name", "Index", "OutCount"};
+const std::vector<std::string> kStdNames = {"Count",      "Vector", "Sys",   "ContainerVec",
+                                            "DAV3DArray", "Name",   "Index", "OutCount"};
 
 TEST(StdHCell, DeclaresItsEightTagsInOrder)
 {
@@ -22,7 +23,7 @@ TEST(StdHCell, DeclaresItsEightTagsInOrder)
     HCell* made = static_cast<HCell*>(Cell::CreateByKey(StdHCell::kShortKey));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(TagNames(*made), kStdNames);
-    const unsigned long long keys[] = {IntCell::kShortKey, Vec3DCell::kShortKey, CSysDCell::kShortKey,
+    const unsigned long long keys[] = {IntCell::kShortKey,       Vec3DCell::kShortKey, CSysDCell::kShortKey,
                                        ContVec3DCell::kShortKey, DAV3DCell::kShortKey, StringCell::kShortKey,
                                        IdxCell::kShortKey};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(made->TagValueAt(i)->Value()->ShortKey(), keys[i]) << i;

@@ -2,10 +2,10 @@
 
 #include "core/foundation/Log.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 std::vector<int> g_default_order;
 

@@ -5,8 +5,8 @@ namespace {
 TEST(TagPath, SetStringPathText)
 {
     TagPath p;
-    p.SetStringPath("Opt", 0xb6b7589b51233f08ull, "SnapData", 0x42620945e1f9e88cull, "Mode", 0x5f7c59f8495a8726ull, nullptr,
-                    0, nullptr, 0);
+    p.SetStringPath("Opt", 0xb6b7589b51233f08ull, "SnapData", 0x42620945e1f9e88cull, "Mode", 0x5f7c59f8495a8726ull,
+                    nullptr, 0, nullptr, 0);
     EXPECT_STREQ(p.m_text.Text(), "Opt(b6b7589b51233f08)->SnapData(42620945e1f9e88c)->Mode(5f7c59f8495a8726)");
     p.SetStringPath("PipeObj", 0xf8bb1ef28d616edfull, "Pipe", 0xeae7c006f5427cdull, "ShapeType", 0x40cb0a76b303ba1full);
     EXPECT_STREQ(p.m_text.Text(), "PipeObj(f8bb1ef28d616edf)->Pipe(eae7c006f5427cd)->ShapeType(40cb0a76b303ba1f)");

@@ -22,14 +22,14 @@ TEST(ValueCells, NewCellsStreamTheirDefaults)
     std::vector<unsigned char> vec4 = Zeros(24);
     PutLE(vec4, 0x3ff0000000000000ull);  // w = 1.0
     const Row rows[] = {
-        {"IntCell", Zeros(4)},      {"U64Cell", Zeros(8)},         {"FloatCell", Zeros(4)},
-        {"DblCell", Zeros(8)},      {"AngleCell", Zeros(8)},       {"DistCell", Zeros(8)},
-        {"BoolCell", Zeros(1)},     {"StringCell", Zeros(4)},      {"UiBox_Title", Zeros(4)},
-        {"PathCell", Zeros(4)},     {"Vec2ICell", Zeros(8)},       {"Vec2FCell", Zeros(8)},
-        {"Vec2DCell", Zeros(16)},   {"Vec3DCell", Zeros(24)},      {"Vec4DCell", vec4},
-        {"RayDCell", Zeros(48)},    {"CSysDCell", Zeros(96)},      {"IdxCell", HexBytes("ffffffff")},
-        {"DADCell", Zeros(4)},      {"DAV3DCell", Zeros(4)},       {"ContVec3DCell", Zeros(4)},
-        {"UiBox_Visibility", {}},   {"TagPathCell", Zeros(8)},
+        {"IntCell", Zeros(4)},    {"U64Cell", Zeros(8)},     {"FloatCell", Zeros(4)},
+        {"DblCell", Zeros(8)},    {"AngleCell", Zeros(8)},   {"DistCell", Zeros(8)},
+        {"BoolCell", Zeros(1)},   {"StringCell", Zeros(4)},  {"UiBox_Title", Zeros(4)},
+        {"PathCell", Zeros(4)},   {"Vec2ICell", Zeros(8)},   {"Vec2FCell", Zeros(8)},
+        {"Vec2DCell", Zeros(16)}, {"Vec3DCell", Zeros(24)},  {"Vec4DCell", vec4},
+        {"RayDCell", Zeros(48)},  {"CSysDCell", Zeros(96)},  {"IdxCell", HexBytes("ffffffff")},
+        {"DADCell", Zeros(4)},    {"DAV3DCell", Zeros(4)},   {"ContVec3DCell", Zeros(4)},
+        {"UiBox_Visibility", {}}, {"TagPathCell", Zeros(8)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

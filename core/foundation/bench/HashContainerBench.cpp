@@ -12,63 +12,68 @@ namespace {
 using Key = HashKeySimple<unsigned long long, unsigned long long>;
 using Table = HashContainer<Key, unsigned long long, 75>;
 
-std::vector<unsigned long long> Keys(std::size_t n) {
-  std::vector<unsigned long long> k(n);
-  unsigned long long s = 0x9E3779B97F4A7C15ull;
-  for (auto& v : k) {  // splitmix64: distinct, well spread keys
-    s += 0x9E3779B97F4A7C15ull;
-    unsigned long long z = s;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    v = z ^ (z >> 31);
-  }
-  return k;
+std::vector<unsigned long long> Keys(std::size_t n)
+{
+    std::vector<unsigned long long> k(n);
+    unsigned long long s = 0x9E3779B97F4A7C15ull;
+    for (auto& v : k) {  // splitmix64: distinct, well spread keys
+        s += 0x9E3779B97F4A7C15ull;
+        unsigned long long z = s;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        v = z ^ (z >> 31);
+    }
+    return k;
 }
 
-void BM_HashContainerInsert(benchmark::State& state) {
-  const auto keys = Keys(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) {
+void BM_HashContainerInsert(benchmark::State& state)
+{
+    const auto keys = Keys(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        Table t;
+        t.AllocNull(64);
+        for (unsigned long long k : keys) t.Move(new Pair<Key, unsigned long long>{Key(k), k}, 1);
+        benchmark::DoNotOptimize(t.m_count);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_UnorderedMapInsert(benchmark::State& state)
+{
+    const auto keys = Keys(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        std::unordered_map<unsigned long long, unsigned long long> m;
+        for (unsigned long long k : keys) m[k] = k;
+        benchmark::DoNotOptimize(m.size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_HashContainerFind(benchmark::State& state)
+{
+    const auto keys = Keys(static_cast<std::size_t>(state.range(0)));
     Table t;
     t.AllocNull(64);
     for (unsigned long long k : keys) t.Move(new Pair<Key, unsigned long long>{Key(k), k}, 1);
-    benchmark::DoNotOptimize(t.m_count);
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+    for (auto _ : state) {
+        unsigned long long sum = 0;
+        for (unsigned long long k : keys) sum += t.FindP(Key(k))->second;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_UnorderedMapInsert(benchmark::State& state) {
-  const auto keys = Keys(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) {
+void BM_UnorderedMapFind(benchmark::State& state)
+{
+    const auto keys = Keys(static_cast<std::size_t>(state.range(0)));
     std::unordered_map<unsigned long long, unsigned long long> m;
     for (unsigned long long k : keys) m[k] = k;
-    benchmark::DoNotOptimize(m.size());
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-void BM_HashContainerFind(benchmark::State& state) {
-  const auto keys = Keys(static_cast<std::size_t>(state.range(0)));
-  Table t;
-  t.AllocNull(64);
-  for (unsigned long long k : keys) t.Move(new Pair<Key, unsigned long long>{Key(k), k}, 1);
-  for (auto _ : state) {
-    unsigned long long sum = 0;
-    for (unsigned long long k : keys) sum += t.FindP(Key(k))->second;
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-void BM_UnorderedMapFind(benchmark::State& state) {
-  const auto keys = Keys(static_cast<std::size_t>(state.range(0)));
-  std::unordered_map<unsigned long long, unsigned long long> m;
-  for (unsigned long long k : keys) m[k] = k;
-  for (auto _ : state) {
-    unsigned long long sum = 0;
-    for (unsigned long long k : keys) sum += m.find(k)->second;
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+    for (auto _ : state) {
+        unsigned long long sum = 0;
+        for (unsigned long long k : keys) sum += m.find(k)->second;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 }  // namespace

@@ -41,13 +41,16 @@ TEST(Base64, EncodeChunk)
 
 TEST(Base64, DecodedSizeAndRejections)
 {
-    struct Case { const char* text; unsigned long long size; } const cases[] = {
-        {"YWJj", 3}, {"YWI=", 2}, {"YQ==", 1}, {"YWJjYQ==", 4},
-        {"", 0}, {"YWJ", 0},            // not a positive multiple of 4
-        {"YW=I", 0}, {"Y===", 0},       // "=" out of place
-        {"YWJ=YWJj", 0},                // padding only at the very end
-        {"YW J", 0}, {"YWJ\xC3", 0},    // characters outside the alphabet
-        {"-_Jj", 0},                    // the URL alphabet is not accepted
+    struct Case {
+        const char* text;
+        unsigned long long size;
+    } const cases[] = {
+        {"YWJj", 3},     {"YWI=", 2},    {"YQ==", 1},
+        {"YWJjYQ==", 4}, {"", 0},        {"YWJ", 0},  // not a positive multiple of 4
+        {"YW=I", 0},     {"Y===", 0},                 // "=" out of place
+        {"YWJ=YWJj", 0},                              // padding only at the very end
+        {"YW J", 0},     {"YWJ\xC3", 0},              // characters outside the alphabet
+        {"-_Jj", 0},                                  // the URL alphabet is not accepted
     };
     for (const Case& c : cases) EXPECT_EQ(Base64DecodedSize(c.text, std::strlen(c.text)), c.size) << c.text;
 }

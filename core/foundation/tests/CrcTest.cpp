@@ -12,16 +12,15 @@ static_assert(Crc64OfName(nullptr) == 0 && CalcCrc64("") == 0);
 
 TEST(Crc64, CheckValuesAndClassKeys)
 {
-    struct Case { const char* text; uint64_t crc; } const cases[] = {
+    struct Case {
+        const char* text;
+        uint64_t crc;
+    } const cases[] = {
         {"123456789", 0x62EC59E3F1A4F00Aull},  // the catalogue's check value
-        {"Cell", 0x002531B29CE02FC7ull},
-        {"IntBox", 0xBFE95C91DDD2493Full},
-        {"HCell", 0x3C9B5C209794D713ull},
-        {"EnumICell", 0x4DBAE6439C1E6CABull},
-        {"ec_DistUnits", 0xCCD5CEAC61E22790ull},
-        {"UnitsData", 0x767938AFA0BBFE71ull},
-        {"StringCell", 0x4040A6C228BDDFB5ull},
-        {"", 0},
+        {"Cell", 0x002531B29CE02FC7ull},         {"IntBox", 0xBFE95C91DDD2493Full},
+        {"HCell", 0x3C9B5C209794D713ull},        {"EnumICell", 0x4DBAE6439C1E6CABull},
+        {"ec_DistUnits", 0xCCD5CEAC61E22790ull}, {"UnitsData", 0x767938AFA0BBFE71ull},
+        {"StringCell", 0x4040A6C228BDDFB5ull},   {"", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CalcCrc64(c.text), c.crc) << c.text;

@@ -190,9 +190,18 @@ TEST(DynamicString, PrintfIsBoundedByCapacity)
 
 TEST(DynamicString, ParseAndSetNumbers)
 {
-    struct IntCase { const char* text; int value; } const ints[] = {
-        {"42x", 42}, {"x42", 0}, {" 7", 7}, {"12abc", 12}, {"-5", -5}, {"", 0},
-        {"99999999999", INT_MAX}, {"-99999999999", INT_MIN},  // saturated, never undefined
+    struct IntCase {
+        const char* text;
+        int value;
+    } const ints[] = {
+        {"42x", 42},
+        {"x42", 0},
+        {" 7", 7},
+        {"12abc", 12},
+        {"-5", -5},
+        {"", 0},
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},  // saturated, never undefined
     };
     for (const IntCase& c : ints) EXPECT_EQ(DString(c.text).GetInt(), c.value) << c.text;
     EXPECT_EQ(DString().GetInt(), 0);
@@ -209,7 +218,9 @@ TEST(DynamicString, ParseAndSetNumbers)
     DString s;
     EXPECT_EQ(Str(s.SetInt(-5)), "-5");
     EXPECT_EQ(Str(s.SetU64(18446744073709551615ull)), "18446744073709551615");
-    struct V { double x, y, z; } v{1, 2.5, 0};
+    struct V {
+        double x, y, z;
+    } v{1, 2.5, 0};
     EXPECT_EQ(Str(s.SetVector(v)), "1.000000 2.500000 0.000000");
 }
 
@@ -237,14 +248,28 @@ TEST(DynamicString, OrderAndEquality)
 
 TEST(DynamicString, WildcardTable)
 {
-    struct Case { const char* pattern; const char* text; int result; } const cases[] = {
-        {"*.s2d", "wall.s2d", 0}, {"*.s2d", "wall.s2d.bak", 1},
-        {"?", "a", 0}, {"?", "ab", 1}, {"?", "", 1},
-        {"*a?", "xa", 1}, {"*?b", "abb", 0},
-        {"", "", 0}, {"", "a", 1},
-        {"*", "", 0}, {"*", "anything", 0}, {"**?*", "", 1}, {"*?", "x", 0},
-        {"a*b*c", "aXbYc", 0}, {"a*b*c", "aXbYcZ", 1}, {"*ab", "aab", 0},
-        {"W*", "wall", 1},  // with case
+    struct Case {
+        const char* pattern;
+        const char* text;
+        int result;
+    } const cases[] = {
+        {"*.s2d", "wall.s2d", 0},
+        {"*.s2d", "wall.s2d.bak", 1},
+        {"?", "a", 0},
+        {"?", "ab", 1},
+        {"?", "", 1},
+        {"*a?", "xa", 1},
+        {"*?b", "abb", 0},
+        {"", "", 0},
+        {"", "a", 1},
+        {"*", "", 0},
+        {"*", "anything", 0},
+        {"**?*", "", 1},
+        {"*?", "x", 0},
+        {"a*b*c", "aXbYc", 0},
+        {"a*b*c", "aXbYcZ", 1},
+        {"*ab", "aab", 0},
+        {"W*", "wall", 1},      // with case
         {"??", "\xC3\xA9", 0},  // "?" is one byte of UTF-8
     };
     for (const Case& c : cases)
@@ -319,11 +344,15 @@ TEST(DynamicString, EncodeCmdLine)
 
 TEST(DynamicString, DecodeCmdLineRejectsMalformedEscapes)
 {
-    struct Case { const char* text; bool ok; const char* result; } const cases[] = {
-        {"_4A", true, "J"}, {"_4a", true, "J"}, {"a__", true, "a_"}, {"_7e_7F", true, "~\x7F"},
-        {"ab_2", false, "ab_2"}, {"ab_", false, "ab_"},
-        {"_zz", false, "_zz"}, {"_4g", false, "_4g"},  // not hexadecimal
-        {"x_00y", false, "x_00y"},                      // code 0 would cut the text
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* result;
+    } const cases[] = {
+        {"_4A", true, "J"},        {"_4a", true, "J"},      {"a__", true, "a_"},
+        {"_7e_7F", true, "~\x7F"}, {"ab_2", false, "ab_2"}, {"ab_", false, "ab_"},
+        {"_zz", false, "_zz"},     {"_4g", false, "_4g"},  // not hexadecimal
+        {"x_00y", false, "x_00y"},                         // code 0 would cut the text
         {"_ff", true, "\xFF"},
     };
     for (const Case& c : cases) {
@@ -561,12 +590,16 @@ TEST(DynamicStringStream, LongTextRoundTrips)
 
 TEST(DynamicStringStream, ImportRejections)
 {
-    struct Case { std::vector<uint8_t> bytes; bool ok; const char* text; } const cases[] = {
-        {{0x01, 0, 0}, false, "abc"},                          // length cut off
-        {{0xFF, 0xFF, 0xFF, 0xFF, 'x', 0}, false, "abc"},      // negative length
-        {{0x02, 0, 0, 0, 'x', 0, 'y'}, false, "abc"},          // above half the remaining bytes
-        {{0x00, 0, 0, 0x80, 0, 0}, false, "abc"},              // huge length, nothing allocated
-        {{0x03, 0, 0, 0, 'x', 0, 0, 0, 'z', 0}, true, "x"},    // a zero unit ends the text
+    struct Case {
+        std::vector<uint8_t> bytes;
+        bool ok;
+        const char* text;
+    } const cases[] = {
+        {{0x01, 0, 0}, false, "abc"},                        // length cut off
+        {{0xFF, 0xFF, 0xFF, 0xFF, 'x', 0}, false, "abc"},    // negative length
+        {{0x02, 0, 0, 0, 'x', 0, 'y'}, false, "abc"},        // above half the remaining bytes
+        {{0x00, 0, 0, 0x80, 0, 0}, false, "abc"},            // huge length, nothing allocated
+        {{0x03, 0, 0, 0, 'x', 0, 0, 0, 'z', 0}, true, "x"},  // a zero unit ends the text
     };
     for (const Case& c : cases) {
         const MemBlock block = BlockOf(c.bytes);

@@ -51,7 +51,8 @@ protected:
 TEST_F(LanguageTest, BuiltInTable)
 {
     ASSERT_EQ(generated_language_table_rows, 5);
-    const char* header[] = {"_English_", "Japanese", "German", "French", "Italian", "Korean", "Russian", "Swedish", "Simplified chinese"};
+    const char* header[] = {"_English_", "Japanese",          "German", "French", "Italian", "Korean", "Russian",
+                            "Swedish",   "Simplified chinese"};
     for (int c = 0; c < kLanguageColumns; ++c) EXPECT_STREQ(generated_language_table[0][c], header[c]);
     for (int r = 2; r < generated_language_table_rows; ++r)  // ordered without regard to case
         EXPECT_LT(strcasecmp(generated_language_table[r - 1][0], generated_language_table[r][0]), 0);

@@ -88,10 +88,8 @@ TEST_F(LogTest, TimeStampedLine)
     const std::string shape = "[9999-99-99 99:99:99] ";
     ASSERT_GT(got.size(), shape.size());
     for (size_t i = 0; i < shape.size(); ++i) {
-        if (shape[i] == '9')
-            EXPECT_TRUE(got[i] >= '0' && got[i] <= '9') << got;
-        else
-            EXPECT_EQ(got[i], shape[i]) << got;
+        if (shape[i] == '9') EXPECT_TRUE(got[i] >= '0' && got[i] <= '9') << got;
+        else EXPECT_EQ(got[i], shape[i]) << got;
     }
     size_t first = got.find('\n');
     ASSERT_NE(first, std::string::npos);

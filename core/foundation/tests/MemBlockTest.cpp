@@ -10,8 +10,7 @@ namespace {
 std::vector<unsigned char> Pattern(size_t n, unsigned seed = 1)
 {
     std::vector<unsigned char> v(n);
-    for (size_t i = 0; i < n; ++i)
-        v[i] = static_cast<unsigned char>((i * 31 + seed * 7) & 0xFF);
+    for (size_t i = 0; i < n; ++i) v[i] = static_cast<unsigned char>((i * 31 + seed * 7) & 0xFF);
     return v;
 }
 
@@ -27,8 +26,7 @@ std::vector<unsigned char> Content(const MemBlock& b)
 std::vector<unsigned long long> PieceFills(const MemBlock& b)
 {
     std::vector<unsigned long long> fills;
-    for (const Block* p = b.FirstPiece(); p; p = p->next)
-        fills.push_back(p->next ? b.PieceSize() : b.Fill());
+    for (const Block* p = b.FirstPiece(); p; p = p->next) fills.push_back(p->next ? b.PieceSize() : b.Fill());
     return fills;
 }
 
@@ -60,29 +58,26 @@ TEST(MemBlock, NewBlockHasNoPiece)
 
 TEST(MemBlock, PieceBoundaries)
 {
-    struct Case
-    {
+    struct Case {
         std::vector<size_t> writes;
         std::vector<unsigned long long> fills;
     };
     const Case cases[] = {
-        {{0}, {0}},                  // an empty write still opens the first piece
-        {{1024}, {1024}},            // exactly full: no second piece yet
-        {{1024, 1}, {1024, 1}},      // the next byte opens it
+        {{0}, {0}},              // an empty write still opens the first piece
+        {{1024}, {1024}},        // exactly full: no second piece yet
+        {{1024, 1}, {1024, 1}},  // the next byte opens it
         {{1025}, {1024, 1}},
         {{1500}, {1024, 476}},
         {{1000, 24, 0}, {1024}},
         {{2500}, {1024, 1024, 452}},
         {{700, 700, 700}, {1024, 1024, 52}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         MemBlock b;
         MemBlockWriter w(b);
         std::vector<unsigned char> all;
         unsigned seed = 0;
-        for (size_t n : c.writes)
-        {
+        for (size_t n : c.writes) {
             const auto chunk = Pattern(n, ++seed);
             EXPECT_EQ(w.Position(), all.size());
             EXPECT_TRUE(w.AddRaw(chunk.data(), n));
@@ -136,8 +131,7 @@ TEST(MemBlock, BoolIsReadAsAnyNonZeroByte)
     const unsigned char bytes[] = {0, 1, 2, 0x80, 0xFF};
     w.AddRaw(bytes, sizeof bytes);
     MemBlockReader r(b);
-    for (unsigned char byte : bytes)
-    {
+    for (unsigned char byte : bytes) {
         bool v = byte == 0;
         ASSERT_TRUE(r.ReadNext(v));
         EXPECT_EQ(v, byte != 0) << int(byte);
@@ -192,8 +186,7 @@ TEST(MemBlock, SetAcrossAPieceBoundary)
         w.AddRaw(data.data(), data.size());
         EXPECT_TRUE(w.Set(value, 1020));
         auto expect = data;
-        for (int i = 0; i < 8; ++i)
-            expect[1020 + i] = static_cast<unsigned char>(0x11 * (i + 1));
+        for (int i = 0; i < 8; ++i) expect[1020 + i] = static_cast<unsigned char>(0x11 * (i + 1));
         EXPECT_EQ(Content(b), expect);
         EXPECT_EQ(b.ContentSize(), 1100u);  // Set never extends the content
     }
@@ -204,8 +197,7 @@ TEST(MemBlock, SetAcrossAPieceBoundary)
         w.AddRaw(data.data(), data.size());
         EXPECT_FALSE(w.Set(value, 1020));  // no second piece: only the first half lands
         auto expect = data;
-        for (int i = 0; i < 4; ++i)
-            expect[1020 + i] = static_cast<unsigned char>(0x11 * (i + 1));
+        for (int i = 0; i < 4; ++i) expect[1020 + i] = static_cast<unsigned char>(0x11 * (i + 1));
         EXPECT_EQ(Content(b), expect);
         EXPECT_FALSE(w.Set(value, 1024 * 5));  // beyond the chain: nothing written
         EXPECT_EQ(Content(b), expect);
@@ -277,8 +269,7 @@ TEST(MemBlock, ReaderPositionCanBeSet)
     EXPECT_FALSE(r.SetPosition(other.FirstPiece(), 0));
     EXPECT_EQ(r.Position(), 2500u);
 
-    for (unsigned long long at : {0ull, 1ull, 1023ull, 1024ull, 1025ull, 2048ull, 2499ull})
-    {
+    for (unsigned long long at : {0ull, 1ull, 1023ull, 1024ull, 1025ull, 2048ull, 2499ull}) {
         ASSERT_TRUE(r.Seek(at));
         EXPECT_EQ(r.Position(), at);
         EXPECT_TRUE(r.ReadNext(byte));
@@ -305,8 +296,7 @@ TEST(MemBlock, CopySharesNoPiece)
     EXPECT_EQ(copy.PieceSize(), 100u);
     EXPECT_EQ(copy.PieceCount(), 3u);
     EXPECT_EQ(Content(copy), data);
-    for (const Block *p = b.FirstPiece(), *q = copy.FirstPiece(); p; p = p->next, q = q->next)
-    {
+    for (const Block *p = b.FirstPiece(), *q = copy.FirstPiece(); p; p = p->next, q = q->next) {
         EXPECT_NE(p, q);
         EXPECT_NE(p->data, q->data);
     }
@@ -317,13 +307,11 @@ TEST(MemBlock, CopySharesNoPiece)
 
 TEST(MemBlock, PieceSizeIsClampedAndFixedOnceWritten)
 {
-    struct Case
-    {
+    struct Case {
         unsigned long long asked, got;
     };
     for (Case c : {Case{0, 1024}, Case{1, 1}, Case{5000, 5000}, Case{1048576, 1048576}, Case{1048577, 1048576},
-                   Case{~0ull, 1048576}})
-    {
+                   Case{~0ull, 1048576}}) {
         MemBlock b;
         EXPECT_TRUE(b.SetPieceSize(c.asked));
         EXPECT_EQ(b.PieceSize(), c.got) << c.asked;
@@ -395,8 +383,7 @@ TEST(MemBlock, ImportTheMemoryBlockForm)
 
 TEST(MemBlock, ImportOfBadFormsFailsWithoutAllocating)
 {
-    struct Case
-    {
+    struct Case {
         const char* what;
         MemBlock form;
     };
@@ -408,8 +395,7 @@ TEST(MemBlock, ImportOfBadFormsFailsWithoutAllocating)
     };
     // A seven-byte size field.
     MemBlockWriter(cases[0].form).AddRaw("\x01\x02\x03\x04\x05\x06\x07", 7);
-    for (Case& c : cases)
-    {
+    for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         MemBlockReader r(c.form);
         MemBlock b;

@@ -25,7 +25,8 @@ std::string Str(const DynamicString<char>& s)
 }
 
 template <class P>
-class PathRules : public ::testing::Test {};
+class PathRules : public ::testing::Test {
+};
 using Separators = ::testing::Types<Path<char, '/'>, Path<char, '\\'>>;
 TYPED_TEST_SUITE(PathRules, Separators);
 }  // namespace
@@ -33,10 +34,14 @@ TYPED_TEST_SUITE(PathRules, Separators);
 TYPED_TEST(PathRules, Joining)
 {
     using P = TypeParam;
-    struct Case { const char* base; const char* part; const char* joined; } const cases[] = {
-        {"a", "b", "a/b"}, {"a/", "b", "a/b"}, {"a/", "/b", "a/b"}, {"a", "/b", "a/b"},
-        {"a//", "/b", "a//b"}, {"a", "//b", "a//b"},  // one separator on each side is looked at
-        {"", "b", "b"}, {"a", "", "a"},
+    struct Case {
+        const char* base;
+        const char* part;
+        const char* joined;
+    } const cases[] = {
+        {"a", "b", "a/b"},  {"a/", "b", "a/b"},    {"a/", "/b", "a/b"},
+        {"a", "/b", "a/b"}, {"a//", "/b", "a//b"}, {"a", "//b", "a//b"},  // one separator on each side is looked at
+        {"", "b", "b"},     {"a", "", "a"},
     };
     for (const Case& c : cases) {
         P p(Sep<P>(c.base).c_str());
@@ -64,14 +69,19 @@ TYPED_TEST(PathRules, Joining)
 TYPED_TEST(PathRules, ExtensionsAndTrailingSeparators)
 {
     using P = TypeParam;
-    struct Case { const char* text; const char* withoutExt; bool hasExt; const char* ext; } const cases[] = {
+    struct Case {
+        const char* text;
+        const char* withoutExt;
+        bool hasExt;
+        const char* ext;
+    } const cases[] = {
         {"wall.s2d", "wall", true, "s2d"},
         {"file.tar.gz", "file.tar", true, "gz"},
         {"folder/a.b.c", "folder/a.b", true, "c"},
         {"dir.old/file", "dir.old/file", false, ""},
         {"file", "file", false, ""},
         {"name.", "name", true, ""},
-        {".hidden", "", true, "hidden"},   // a leading dot: the whole name is the extension
+        {".hidden", "", true, "hidden"},  // a leading dot: the whole name is the extension
         {"x/.hidden", "x/", true, "hidden"},
         {"dir/", "dir/", false, ""},
         {"", "", false, ""},
@@ -110,7 +120,10 @@ TYPED_TEST(PathRules, ExtensionsAndTrailingSeparators)
 TYPED_TEST(PathRules, Decomposing)
 {
     using P = TypeParam;
-    struct Case { const char* text; std::vector<std::string> parts; } const cases[] = {
+    struct Case {
+        const char* text;
+        std::vector<std::string> parts;
+    } const cases[] = {
         {"/Users/me/file", {"", "Users", "me", "file"}},
         {"a//b", {"a", "", "b"}},
         {"a/b/", {"a", "b"}},

@@ -30,8 +30,7 @@ TEST(SMasterSlave, InterfaceAnswers)
     TestLateObj late;
     TestPlainObj plain;
     const SHandleObj* objects[] = {&early, &late};
-    for (const SHandleObj* o : objects)
-    {
+    for (const SHandleObj* o : objects) {
         SHandleObj* m = const_cast<SHandleObj*>(o);
         EXPECT_TRUE(o->IsThisSM());
         ASSERT_NE(o->ThisSMC(), nullptr);

@@ -15,8 +15,7 @@ namespace {
 TestCounted* const g_early_object = g_test_counted_holder.ObjDefer();
 const int g_constructed_at_init = TestCounted::constructed;
 
-struct Vec3f
-{
+struct Vec3f {
     float x, y, z;
 };
 
@@ -136,8 +135,7 @@ TEST(SObject, MemBlockStreamForm)
     }
     // 2500 bytes in three pieces: 01, the u64 count, then 1024 + 1024 + 452 bytes.
     std::vector<unsigned char> data(2500);
-    for (size_t i = 0; i < data.size(); ++i)
-        data[i] = static_cast<unsigned char>(i * 7 + 3);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<unsigned char>(i * 7 + 3);
     SObject<MemBlock> h(new MemBlock(Bytes(data)));
     ASSERT_EQ(h->PieceCount(), 3u);
 
@@ -159,8 +157,7 @@ TEST(SObject, MemBlockStreamForm)
 
 TEST(SObject, MemBlockImportOfBadForms)
 {
-    struct Case
-    {
+    struct Case {
         const char* what;
         std::vector<unsigned char> bytes;
         bool holds;
@@ -172,16 +169,14 @@ TEST(SObject, MemBlockImportOfBadForms)
         {"count beyond the data", {0x01, 0x05, 0, 0, 0, 0, 0, 0, 0, 'a', 'b'}, true},
         {"huge count", {0x02, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'a'}, true},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MemBlock in = Bytes(c.bytes);
         MemBlockReader r(in);
         SObject<MemBlock> h;
         EXPECT_FALSE(h.Import(r));
         EXPECT_EQ(h.Obj() != nullptr, c.holds);
-        if (h.Obj())
-        {
+        if (h.Obj()) {
             EXPECT_FALSE(h->HasPieces());  // nothing was allocated for the claimed size
         }
     }

@@ -19,10 +19,7 @@
 
 namespace {
 
-std::string S(const DynamicString<char>& s)
-{
-    return s.Text();
-}
+std::string S(const DynamicString<char>& s) { return s.Text(); }
 
 // '9' in shape stands for any digit, every other character for itself.
 bool MatchesShape(const std::string& text, const std::string& shape)
@@ -116,7 +113,8 @@ TEST_F(SysIOTest, HomeUnsetUsesThePasswordDatabase)
 TEST_F(SysIOTest, SoftwareVersionDirName)
 {
     TestSysIO& io = TheTestSysIO();
-    const std::pair<double, const char*> cases[] = {{5.51, "ver5.5"}, {6.0, "ver6.0"}, {5.3, "ver5.3"}, {5.99, "ver5.9"}, {12.7, "ver12.7"}};
+    const std::pair<double, const char*> cases[] = {
+        {5.51, "ver5.5"}, {6.0, "ver6.0"}, {5.3, "ver5.3"}, {5.99, "ver5.9"}, {12.7, "ver12.7"}};
     for (auto [v, want] : cases) {
         io.softwareVersion = v;
         EXPECT_EQ(S(io.SoftwareVersionDirName()), want) << v;
@@ -153,8 +151,10 @@ protected:
     {
         SysIOTest::SetUp();
         root = home / "root";
-        for (const char* d : {"", "/sub", "/sub/deep", "/Tools.app", "/Tools.app/x", "/app"}) ASSERT_TRUE(SysIO::MakeDir((root + d).c_str()));
-        for (const char* f : {"/a.txt", "/b.s2d", "/sub/c.txt", "/sub/deep/e.txt", "/Tools.app/inner.txt", "/app/d.txt"})
+        for (const char* d : {"", "/sub", "/sub/deep", "/Tools.app", "/Tools.app/x", "/app"})
+            ASSERT_TRUE(SysIO::MakeDir((root + d).c_str()));
+        for (const char* f :
+             {"/a.txt", "/b.s2d", "/sub/c.txt", "/sub/deep/e.txt", "/Tools.app/inner.txt", "/app/d.txt"})
             ASSERT_TRUE(WriteTestFile(root + f, f));
     }
     template <class W>
@@ -366,7 +366,10 @@ struct Notice {
 
 class RecordingCallback : public SysIOInfoCallback {
 public:
-    void Info(bool create, const char* src, const char* dst) override { notices.push_back({create, src ? src : "(none)", dst ? dst : "(none)"}); }
+    void Info(bool create, const char* src, const char* dst) override
+    {
+        notices.push_back({create, src ? src : "(none)", dst ? dst : "(none)"});
+    }
     std::vector<Notice> notices;
 };
 
@@ -380,7 +383,8 @@ TEST_F(ScanTest, CopyDeleteByAndDeleteRecursive)
         EXPECT_EQ(ReadTestFile(dst + f), f) << f;
     EXPECT_TRUE(SysIO::IsDir((dst + "/Tools.app/x").c_str()));
     // Every file copy is announced with its source; folders are announced as created.
-    EXPECT_NE(std::find(cb.notices.begin(), cb.notices.end(), Notice{true, root + "/a.txt", dst + "/a.txt"}), cb.notices.end());
+    EXPECT_NE(std::find(cb.notices.begin(), cb.notices.end(), Notice{true, root + "/a.txt", dst + "/a.txt"}),
+              cb.notices.end());
     EXPECT_NE(std::find(cb.notices.begin(), cb.notices.end(), Notice{true, "(none)", dst + "/sub"}), cb.notices.end());
     EXPECT_EQ(cb.notices.size(), 6u + 5u);
 
@@ -451,9 +455,11 @@ TEST_F(SysIOTest, ExecuteWithoutShell)
     auto old = SysIO::SetProgramStarter(&RecordStart);
     std::string bundle = home / "My Tool.app";
     ASSERT_TRUE(SysIO::MakeDir(bundle.c_str()));
-    EXPECT_TRUE(SysIO::Execute(Path<char>(bundle.c_str(), false), DynamicString<char>("-x \"two words\" ;rm $(id)"), false));
+    EXPECT_TRUE(
+        SysIO::Execute(Path<char>(bundle.c_str(), false), DynamicString<char>("-x \"two words\" ;rm $(id)"), false));
     EXPECT_EQ(g_started.program, bundle + "/Contents/MacOS/My Tool");
-    EXPECT_EQ(g_started.argv, (std::vector<std::string>{bundle + "/Contents/MacOS/My Tool", "-x", "two words", ";rm", "$(id)"}));
+    EXPECT_EQ(g_started.argv,
+              (std::vector<std::string>{bundle + "/Contents/MacOS/My Tool", "-x", "two words", ";rm", "$(id)"}));
     EXPECT_TRUE(SysIO::Execute(Path<char>("/usr/bin/env", false), DynamicString<char>(""), true));
     EXPECT_EQ(g_started.argv, std::vector<std::string>{"/usr/bin/env"});
     EXPECT_FALSE(SysIO::Execute(Path<char>(), DynamicString<char>("x"), false));

@@ -39,18 +39,18 @@ struct DecodeCase {
 
 const DecodeCase kDecodeCases[] = {
     {{0xC3, 0xA9}, true, {0xE9}},
-    {{0xC3}, false, {}},                              // cut off
-    {{0xC0, 0x80}, false, {}},                        // overlong
-    {{0xED, 0xA0, 0x80}, false, {}},                  // encoded surrogate
-    {{0xF0, 0x9F, 0x98, 0x80}, true, {'?'}},          // U+1F600, outside the plane
-    {{'a', 0x80}, false, {'a'}},                      // stray trailing byte
+    {{0xC3}, false, {}},                      // cut off
+    {{0xC0, 0x80}, false, {}},                // overlong
+    {{0xED, 0xA0, 0x80}, false, {}},          // encoded surrogate
+    {{0xF0, 0x9F, 0x98, 0x80}, true, {'?'}},  // U+1F600, outside the plane
+    {{'a', 0x80}, false, {'a'}},              // stray trailing byte
     {{0xED, 0x10, 0xB5}, false, {}},
-    {{0xE0, 0x9F, 0xBF}, false, {}},                  // overlong 3-byte form
+    {{0xE0, 0x9F, 0xBF}, false, {}},  // overlong 3-byte form
     {{0xE0, 0xA0, 0x80}, true, {0x800}},
     {{0xEF, 0xBF, 0xBF}, true, {0xFFFF}},
-    {{0xF4, 0x90, 0x80, 0x80}, false, {}},            // above U+10FFFF
+    {{0xF4, 0x90, 0x80, 0x80}, false, {}},  // above U+10FFFF
     {{0xF5, 0x80, 0x80, 0x80}, false, {}},
-    {{0xF8, 0x88, 0x80, 0x80, 0x80}, false, {}},      // 5-byte lead
+    {{0xF8, 0x88, 0x80, 0x80, 0x80}, false, {}},  // 5-byte lead
     {{0xE2, 0x82, 0xAC, 'x', 0xE2, 0x82}, false, {0x20AC, 'x'}},
     {{}, true, {}},
 };

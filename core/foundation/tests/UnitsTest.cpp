@@ -24,12 +24,12 @@ TEST(UnitsTest, Table)
         const char* want;
     };
     const Case cases[] = {
-        {1, 0.0, 0, -1, "0.0000[nm]"},      // 0 reaches no threshold
+        {1, 0.0, 0, -1, "0.0000[nm]"},  // 0 reaches no threshold
         {1, -0.25, 0, 2, "-250.00[mm]"},
         {1, 1000.0, 0, -1, "1.0000[km]"},
         {1, 1234.5, 0, -1, "1.2345[km]"},
         {1, 999.0, 0, -1, "999.00[m]"},
-        {1, 0.5, 0, -1, "500.00[mm]"},      // never dm or cm
+        {1, 0.5, 0, -1, "500.00[mm]"},  // never dm or cm
         {1, 2e-6, 0, -1, "2.0000[um]"},
         {1, 3e6, 0, -1, "3.0000[Mm]"},
         {1, 12345.0, 4, -1, "12345[m]"},
@@ -44,7 +44,7 @@ TEST(UnitsTest, Table)
         {2, 0.09290304, 1, -1, "1.0000[ft2]"},
         {3, 1.0, 1, -1, "35.315[ft3]"},
         {3, 1e9, 0, 3, "1.000[km3]"},
-        {3, 1e-18, 0, -1, "1.0000[um3]"},   // reaches the um threshold 9.999999999999999e-19
+        {3, 1e-18, 0, -1, "1.0000[um3]"},  // reaches the um threshold 9.999999999999999e-19
         // Out-of-range settings: digits clamp to -1..9, an unknown unit is automatic metric.
         {1, 1.0, 4, 12, "1.000000000[m]"},
         {1, 1.0, 4, -7, "1.0000[m]"},
@@ -52,7 +52,9 @@ TEST(UnitsTest, Table)
         {1, 1234.5, -1, -1, "1.2345[km]"},
     };
     for (const Case& c : cases) {
-        std::string got = c.n == 1 ? Fmt<1>(c.v, c.unit, c.digits) : c.n == 2 ? Fmt<2>(c.v, c.unit, c.digits) : Fmt<3>(c.v, c.unit, c.digits);
+        std::string got = c.n == 1   ? Fmt<1>(c.v, c.unit, c.digits)
+                          : c.n == 2 ? Fmt<2>(c.v, c.unit, c.digits)
+                                     : Fmt<3>(c.v, c.unit, c.digits);
         EXPECT_EQ(got, c.want) << c.n << " " << c.v << " unit " << c.unit << " digits " << c.digits;
     }
 }

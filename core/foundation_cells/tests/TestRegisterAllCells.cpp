@@ -3,11 +3,12 @@
 
 #include "core/foundation_cells/FoundationCells.h"
 
-void RegisterAllCells() {
-  CellClassList list;
-  AddCellModuleClasses(list);
-  AddFoundationCellClasses(list);
-  RegisterCellClasses(list);
+void RegisterAllCells()
+{
+    CellClassList list;
+    AddCellModuleClasses(list);
+    AddFoundationCellClasses(list);
+    RegisterCellClasses(list);
 }
 
 const ::testing::Environment* const g_cell_table_environment = InstallCellTable(&RegisterAllCells);

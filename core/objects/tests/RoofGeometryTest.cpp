@@ -4,14 +4,15 @@
 
 #include "core/objects/RoofGeometry.h"
 
-TEST(RoofGeometryTest, CornerBisectorAndMitreFactor) {
-  Vec3<double> d;
-  double f = normalizeVector3PntFwd(d, Vec3<double>(0, 0, 0), Vec3<double>(1, 0, 0), Vec3<double>(1, 1, 0));
-  EXPECT_NEAR(f, std::sqrt(2.0), 1e-15);
-  EXPECT_NEAR(d.x, std::sqrt(0.5), 1e-15);
-  EXPECT_NEAR(d.y, std::sqrt(0.5), 1e-15);
-  // Straight on: factor 1, direction of the line.
-  f = normalizeVector3PntFwd(d, Vec3<double>(0, 0, 0), Vec3<double>(1, 0, 0), Vec3<double>(3, 0, 0));
-  EXPECT_EQ(f, 1.0);
-  EXPECT_EQ(d, Vec3<double>(1, 0, 0));
+TEST(RoofGeometryTest, CornerBisectorAndMitreFactor)
+{
+    Vec3<double> d;
+    double f = normalizeVector3PntFwd(d, Vec3<double>(0, 0, 0), Vec3<double>(1, 0, 0), Vec3<double>(1, 1, 0));
+    EXPECT_NEAR(f, std::sqrt(2.0), 1e-15);
+    EXPECT_NEAR(d.x, std::sqrt(0.5), 1e-15);
+    EXPECT_NEAR(d.y, std::sqrt(0.5), 1e-15);
+    // Straight on: factor 1, direction of the line.
+    f = normalizeVector3PntFwd(d, Vec3<double>(0, 0, 0), Vec3<double>(1, 0, 0), Vec3<double>(3, 0, 0));
+    EXPECT_EQ(f, 1.0);
+    EXPECT_EQ(d, Vec3<double>(1, 0, 0));
 }

@@ -18,65 +18,68 @@ enum Pattern { kRandom, kSorted, kReversed, kFewDistinct };
 const char* const kPatternName[] = {"random", "sorted", "reversed", "few-distinct"};
 
 template <class T>
-std::vector<T> MakeInput(int n, int pattern, unsigned seed) {
-  std::mt19937_64 rng(0x5EEDu + unsigned(n) * 7919u + seed);
-  std::vector<T> v(n);
-  for (int i = 0; i < n; ++i) {
-    if (pattern == kFewDistinct)
-      v[i] = T(rng() % 8);
-    else if constexpr (std::is_same_v<T, int>)
-      v[i] = int(std::uint32_t(rng()));
-    else
-      v[i] = double(rng() >> 11) * 0x1p-53 * 2000.0 - 1000.0;
-  }
-  if (pattern == kSorted) std::sort(v.begin(), v.end());
-  if (pattern == kReversed) std::sort(v.begin(), v.end(), [](T a, T b) { return b < a; });
-  return v;
+std::vector<T> MakeInput(int n, int pattern, unsigned seed)
+{
+    std::mt19937_64 rng(0x5EEDu + unsigned(n) * 7919u + seed);
+    std::vector<T> v(n);
+    for (int i = 0; i < n; ++i) {
+        if (pattern == kFewDistinct) v[i] = T(rng() % 8);
+        else if constexpr (std::is_same_v<T, int>) v[i] = int(std::uint32_t(rng()));
+        else v[i] = double(rng() >> 11) * 0x1p-53 * 2000.0 - 1000.0;
+    }
+    if (pattern == kSorted) std::sort(v.begin(), v.end());
+    if (pattern == kReversed) std::sort(v.begin(), v.end(), [](T a, T b) { return b < a; });
+    return v;
 }
 
 struct WithSortArray {
-  template <class T>
-  static void Run(std::vector<T>& v) {
-    SortArray(v.data(), 0, int(v.size()) - 1);
-  }
+    template <class T>
+    static void Run(std::vector<T>& v)
+    {
+        SortArray(v.data(), 0, int(v.size()) - 1);
+    }
 };
 struct WithStdSort {
-  template <class T>
-  static void Run(std::vector<T>& v) {
-    std::sort(v.begin(), v.end());
-  }
+    template <class T>
+    static void Run(std::vector<T>& v)
+    {
+        std::sort(v.begin(), v.end());
+    }
 };
 struct WithStdStableSort {
-  template <class T>
-  static void Run(std::vector<T>& v) {
-    std::stable_sort(v.begin(), v.end());
-  }
+    template <class T>
+    static void Run(std::vector<T>& v)
+    {
+        std::stable_sort(v.begin(), v.end());
+    }
 };
 
 template <class T, class Algo>
-void BM_Sort(benchmark::State& state) {
-  const int n = int(state.range(0));
-  const int pattern = int(state.range(1));
-  const int pool = std::max(1, std::min(256, (1 << 18) / n));
-  std::vector<std::vector<T>> inputs;
-  for (int i = 0; i < pool; ++i) inputs.push_back(MakeInput<T>(n, pattern, unsigned(i)));
-  std::vector<T> work(n);
-  int next = 0;
-  for (auto _ : state) {
-    const std::vector<T>& input = inputs[next];
-    next = next + 1 == pool ? 0 : next + 1;
-    std::copy(input.begin(), input.end(), work.begin());
-    Algo::Run(work);
-    benchmark::DoNotOptimize(work.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * n);
-  state.SetLabel(kPatternName[pattern]);
+void BM_Sort(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    const int pattern = int(state.range(1));
+    const int pool = std::max(1, std::min(256, (1 << 18) / n));
+    std::vector<std::vector<T>> inputs;
+    for (int i = 0; i < pool; ++i) inputs.push_back(MakeInput<T>(n, pattern, unsigned(i)));
+    std::vector<T> work(n);
+    int next = 0;
+    for (auto _ : state) {
+        const std::vector<T>& input = inputs[next];
+        next = next + 1 == pool ? 0 : next + 1;
+        std::copy(input.begin(), input.end(), work.begin());
+        Algo::Run(work);
+        benchmark::DoNotOptimize(work.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    state.SetLabel(kPatternName[pattern]);
 }
 
-void Sizes(benchmark::internal::Benchmark* b) {
-  b->ArgsProduct({{8, 15, 16, 1000, 1000000}, {kRandom, kSorted, kReversed, kFewDistinct}});
-  b->ArgNames({"n", "pattern"});
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->ArgsProduct({{8, 15, 16, 1000, 1000000}, {kRandom, kSorted, kReversed, kFewDistinct}});
+    b->ArgNames({"n", "pattern"});
 }
 
 }  // namespace
