@@ -5,7 +5,7 @@
 
 #include <limits>
 
-#include "core/curves/GridArray.h"
+#include "core/foundation/GridArray.h"
 #include "core/foundation/DynamicArray.h"
 #include "core/foundation/StaticArray.h"
 #include "core/foundation/VEC.h"

@@ -13,9 +13,9 @@
 #include "core/foundation/StaticArray.h"
 #include "core/foundation/VEC.h"
 #include "core/foundation/VectorArray.h"
-#include "core/mesh/geometry_common.h"
-#include "core/objects/RoofGeometry.h"
-#include "core/scene/Mat3.h"
+#include "core/foundation/PlaneGeometry.h"
+#include "core/foundation/CornerBisector.h"
+#include "core/foundation/Mat3.h"
 
 template <class T>
 class CSys {

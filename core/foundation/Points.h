@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "core/curves/BaseSegment.h"
-#include "core/curves/GridArray.h"
+#include "core/foundation/ControlPointIndices.h"
+#include "core/foundation/GridArray.h"
 #include "core/foundation/DynamicArray.h"
 #include "core/foundation/VEC.h"
 #include "core/foundation/VectorArray.h"
@@ -179,7 +179,7 @@ public:
         return MergeSelf(
             holder.m_count, [&holder](int k) -> int& { return holder.m_array[k]; }, tol);
     }
-    bool MergeArr(BaseSegment<double>& holder, T tol) const
+    bool MergeArr(ControlPointIndices& holder, T tol) const
     {
         return MergeSelf(
             holder.Count(), [&holder](int k) -> int& { return holder[k]; }, tol);

@@ -29,7 +29,7 @@ P Line(int n)
 }
 
 // A segment holding its control points' indices.
-class TestSegment : public BaseSegment<double> {
+class TestSegment : public ControlPointIndices {
 public:
     explicit TestSegment(std::initializer_list<int> v) : idx(Ints(v)) {}
     int Count() const override { return idx.Count(); }

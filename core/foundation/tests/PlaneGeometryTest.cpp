@@ -2,13 +2,13 @@
 
 #include <limits>
 
-#include "core/mesh/geometry_common.h"
+#include "core/foundation/PlaneGeometry.h"
 
 namespace {
 using V3 = Vec3<double>;
 }
 
-TEST(GeometryCommonTest, CornerNormalAndItsAngleLimits)
+TEST(PlaneGeometryTest, CornerNormalAndItsAngleLimits)
 {
     V3 n(9, 9, 9);
     EXPECT_TRUE(CalculatePolNormTempl(V3(0, 0, 0), V3(2, 0, 0), V3(0, 3, 0), n));
@@ -25,7 +25,7 @@ TEST(GeometryCommonTest, CornerNormalAndItsAngleLimits)
     EXPECT_EQ(nf, Vec3<float>(0, 0, -1));
 }
 
-TEST(GeometryCommonTest, LinePlaneCrossing)
+TEST(PlaneGeometryTest, LinePlaneCrossing)
 {
     V3 out(9, 9, 9);
     EXPECT_DOUBLE_EQ(intersectLinePlaneNorm(out, V3(1, 1, 5), V3(0, 0, -2), V3(0, 0, 1), V3(0, 0, 1)), 2.0);

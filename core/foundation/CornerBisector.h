@@ -1,5 +1,5 @@
 #pragma once
-// Corner routine of the roof builder and of polyline offsetting.
+// Corner bisector and mitre factor (the roof builder, polyline offsetting, coordinate systems).
 
 #include <cmath>
 

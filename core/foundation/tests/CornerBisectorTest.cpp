@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "core/objects/RoofGeometry.h"
+#include "core/foundation/CornerBisector.h"
 
-TEST(RoofGeometryTest, CornerBisectorAndMitreFactor)
+TEST(CornerBisectorTest, CornerBisectorAndMitreFactor)
 {
     Vec3<double> d;
     double f = normalizeVector3PntFwd(d, Vec3<double>(0, 0, 0), Vec3<double>(1, 0, 0), Vec3<double>(1, 1, 0));

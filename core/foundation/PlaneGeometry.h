@@ -1,5 +1,5 @@
 #pragma once
-// Planar geometry helpers of the mesh engine that the framework's coordinate systems use.
+// Planar geometry: corner normals and line-plane crossings (coordinate systems, curves, meshes).
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/scene/Mat3.h"
+#include "core/foundation/Mat3.h"
 
 TEST(Mat3Test, DotMatrixMultipliesFromTheLeft)
 {

@@ -1,11 +1,10 @@
 #pragma once
-// Interface of a curve segment, as far as the point lists use it: its control points' indices into the
-// owner's point list.
+// What the point lists need of a curve segment: its control points' indices into the owner's
+// point list. The curve segments derive from it.
 
-template <class T>
-class BaseSegment {
+class ControlPointIndices {
 public:
-    virtual ~BaseSegment() = default;
+    virtual ~ControlPointIndices() = default;
     // Number of control points.
     virtual int Count() const = 0;
     // Point index of control point i; writing through it changes the segment's control point.
