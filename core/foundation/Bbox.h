@@ -5,8 +5,8 @@
 
 #include <limits>
 
-#include "core/foundation/GridArray.h"
 #include "core/foundation/DynamicArray.h"
+#include "core/foundation/GridArray.h"
 #include "core/foundation/StaticArray.h"
 #include "core/foundation/VEC.h"
 #include "core/foundation/VectorArray.h"

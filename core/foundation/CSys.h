@@ -8,14 +8,14 @@
 #include <new>
 
 #include "core/foundation/Bbox.h"
+#include "core/foundation/CornerBisector.h"
 #include "core/foundation/DynamicArray.h"
+#include "core/foundation/Mat3.h"
+#include "core/foundation/PlaneGeometry.h"
 #include "core/foundation/Ray.h"
 #include "core/foundation/StaticArray.h"
 #include "core/foundation/VEC.h"
 #include "core/foundation/VectorArray.h"
-#include "core/foundation/PlaneGeometry.h"
-#include "core/foundation/CornerBisector.h"
-#include "core/foundation/Mat3.h"
 
 template <class T>
 class CSys {

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "core/foundation/ControlPointIndices.h"
-#include "core/foundation/GridArray.h"
 #include "core/foundation/DynamicArray.h"
+#include "core/foundation/GridArray.h"
 #include "core/foundation/VEC.h"
 #include "core/foundation/VectorArray.h"
 
