@@ -1,26 +1,36 @@
 # Module and variant helpers.
 #
-# kaldo_variant(NAME SEAM_DIR dir STRING_TYPE char|wchar_t)
-#   declares a build variant: the folder that holds its seam header KaldoVariant.h and its string type.
+# kaldo_variant(NAME SEAM_DIR dir)
+#   declares a build variant: the folder that holds its seam header KaldoVariant.h.  The core is
+#   compiled once, with char (UTF-8) text, for every variant; only modules that derive from a host
+#   class are built per variant.
 #
-# kaldo_module(NAME [PER_VARIANT] [DEPENDS mod...] [LIBS lib...])
-#   makes a static library from the *.cpp files of the calling folder.  A plain module is built once
-#   as kaldo_NAME; a PER_VARIANT module is built once per variant as kaldo_NAME_<variant>.
-#   A tests/ folder gives the GoogleTest executable NAME_tests (linked with the test variant),
-#   a bench/ folder the Google Benchmark executable NAME_bench (built, not run by CTest).
+# kaldo_module(NAME [PER_VARIANT] [DEPENDS mod...] [LIBS lib...] [CLASSES fn] [TEST_SUPPORT mod])
+#   makes a static library from the *.cpp files of the calling folder and its sub-folders (without
+#   tests/, bench/, fuzz/, the platform folders posix/ and windows/, and sub-folders that are
+#   modules of their own); posix/ is added on POSIX systems, windows/ on Windows.  A plain module is
+#   built once as kaldo_NAME; a PER_VARIANT module once per variant as kaldo_NAME_<variant>.
+#   DEPENDS names the modules whose folders it may include (the include check enforces it).
+#   CLASSES names the module's cell class list function (void fn(CellClassList&)), which the
+#   generated RegisterAllCells of every executable linking the module calls.
+#   A tests/ folder gives the GoogleTest executable NAME_tests, linked with the test variant and
+#   the test support of the module's layer (testing_cells when the module depends on the cell
+#   layer, else testing_host; TEST_SUPPORT overrides), with a generated main.  A bench/ folder
+#   gives the Google Benchmark executable NAME_bench (built, not run by CTest).
+#
+# kaldo_register_all_cells(TARGET MODULES mod... [TEST_CLASSES])
+#   generates the target's RegisterAllCells from the class lists of the modules' dependency closure.
 
 set_property(GLOBAL PROPERTY KALDO_VARIANTS "")
+set_property(GLOBAL PROPERTY KALDO_MODULES "")
 
 function(kaldo_variant NAME)
-  cmake_parse_arguments(V "" "SEAM_DIR;STRING_TYPE" "" ${ARGN})
+  cmake_parse_arguments(V "" "SEAM_DIR" "" ${ARGN})
   set_property(GLOBAL APPEND PROPERTY KALDO_VARIANTS ${NAME})
   add_library(kaldo_variant_${NAME} INTERFACE)
   target_include_directories(kaldo_variant_${NAME} INTERFACE ${V_SEAM_DIR})
   string(TOUPPER ${NAME} _up)
   target_compile_definitions(kaldo_variant_${NAME} INTERFACE KALDO_VARIANT_${_up}=1)
-  if(V_STRING_TYPE STREQUAL "wchar_t")
-    target_compile_definitions(kaldo_variant_${NAME} INTERFACE KALDO_WIDE_STRINGS=1)
-  endif()
 endfunction()
 
 # The library that a module gives to a consumer of the given variant.
@@ -32,6 +42,28 @@ function(kaldo_module_target OUT MOD VARIANT)
   else()
     message(FATAL_ERROR "kaldo module '${MOD}' is not declared yet (declare modules bottom up)")
   endif()
+endfunction()
+
+# The dependency closure of the given modules, bottom layer first (modules are declared bottom up).
+function(kaldo_module_closure OUT)
+  set(_todo ${ARGN})
+  set(_seen "")
+  while(_todo)
+    list(POP_FRONT _todo _m)
+    if(NOT _m IN_LIST _seen)
+      list(APPEND _seen ${_m})
+      get_property(_deps GLOBAL PROPERTY KALDO_MODULE_${_m}_DEPENDS)
+      list(APPEND _todo ${_deps})
+    endif()
+  endwhile()
+  get_property(_all GLOBAL PROPERTY KALDO_MODULES)
+  set(_ordered "")
+  foreach(_m ${_all})
+    if(_m IN_LIST _seen)
+      list(APPEND _ordered ${_m})
+    endif()
+  endforeach()
+  set(${OUT} ${_ordered} PARENT_SCOPE)
 endfunction()
 
 function(_kaldo_add_lib TARGET VARIANT SRCS DEPS LIBS)
@@ -61,9 +93,84 @@ function(_kaldo_add_lib TARGET VARIANT SRCS DEPS LIBS)
   endif()
 endfunction()
 
+# The module's own sources: recursive, without the excluded folders and nested modules.
+function(_kaldo_module_sources OUT DIR)
+  file(GLOB_RECURSE _all CONFIGURE_DEPENDS RELATIVE ${DIR} ${DIR}/*.cpp)
+  file(GLOB_RECURSE _nested RELATIVE ${DIR} ${DIR}/*/CMakeLists.txt)
+  set(_srcs "")
+  foreach(f ${_all})
+    if(f MATCHES "(^|/)(tests|bench|fuzz|posix|windows|reftests)/")
+      continue()
+    endif()
+    set(_skip FALSE)
+    foreach(n ${_nested})
+      get_filename_component(_nd ${n} DIRECTORY)
+      string(FIND "${f}" "${_nd}/" _at)
+      if(_at EQUAL 0)
+        set(_skip TRUE)
+      endif()
+    endforeach()
+    if(NOT _skip)
+      list(APPEND _srcs ${DIR}/${f})
+    endif()
+  endforeach()
+  if(UNIX)
+    file(GLOB_RECURSE _plat CONFIGURE_DEPENDS ${DIR}/posix/*.cpp)
+  elseif(WIN32)
+    file(GLOB_RECURSE _plat CONFIGURE_DEPENDS ${DIR}/windows/*.cpp)
+  endif()
+  list(APPEND _srcs ${_plat})
+  set(${OUT} ${_srcs} PARENT_SCOPE)
+endfunction()
+
+# Writes FILE with RegisterAllCells over the class lists of the closure of MODULES, and the table
+# of linked modules that the registered-class test walks.
+function(_kaldo_write_register FILE TEST_CLASSES)
+  kaldo_module_closure(_closure ${ARGN})
+  set(_decl "")
+  set(_calls "")
+  set(_rows "")
+  foreach(m ${_closure})
+    get_property(_fn GLOBAL PROPERTY KALDO_MODULE_${m}_CLASSES)
+    if(_fn)
+      string(APPEND _decl "void ${_fn}(CellClassList& list);\n")
+      string(APPEND _calls "    ${_fn}(list);\n")
+      string(APPEND _rows "    {\"${m}\", &${_fn}},\n")
+    endif()
+  endforeach()
+  if(TEST_CLASSES)
+    string(APPEND _decl "void AddTestCellClasses(CellClassList& list);\n")
+    string(APPEND _calls "    AddTestCellClasses(list);\n")
+  endif()
+  if(NOT _rows)
+    string(APPEND _rows "    {nullptr, nullptr},\n")
+  endif()
+  set(_text "// Generated by cmake/Kaldo.cmake from the linked modules' class lists; do not edit.\n")
+  string(APPEND _text "#include \"core/cell/model/Cell.h\"\n\n${_decl}\n")
+  string(APPEND _text "void RegisterAllCells()\n{\n    CellClassList list;\n${_calls}    RegisterCellClasses(list);\n}\n\n")
+  string(APPEND _text "const LinkedCellModule* LinkedCellModules(int& count)\n{\n")
+  string(APPEND _text "    static const LinkedCellModule kModules[] = {\n${_rows}    };\n")
+  string(APPEND _text "    count = kModules[0].name ? int(sizeof(kModules) / sizeof(kModules[0])) : 0;\n    return kModules;\n}\n")
+  file(CONFIGURE OUTPUT ${FILE} CONTENT "${_text}")
+endfunction()
+
+function(kaldo_register_all_cells TARGET)
+  cmake_parse_arguments(R "TEST_CLASSES" "" "MODULES" ${ARGN})
+  set(_file ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_RegisterAllCells.cpp)
+  _kaldo_write_register(${_file} "${R_TEST_CLASSES}" ${R_MODULES})
+  target_sources(${TARGET} PRIVATE ${_file})
+endfunction()
+
 function(kaldo_module NAME)
-  cmake_parse_arguments(M "PER_VARIANT" "" "DEPENDS;LIBS" ${ARGN})
-  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(M "PER_VARIANT" "CLASSES;TEST_SUPPORT" "DEPENDS;LIBS" ${ARGN})
+  set(_dir ${CMAKE_CURRENT_SOURCE_DIR})
+  file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_dir})
+  set_property(GLOBAL APPEND PROPERTY KALDO_MODULES ${NAME})
+  set_property(GLOBAL PROPERTY KALDO_MODULE_${NAME}_DEPENDS ${M_DEPENDS})
+  set_property(GLOBAL PROPERTY KALDO_MODULE_${NAME}_DIR ${_rel})
+  set_property(GLOBAL PROPERTY KALDO_MODULE_${NAME}_CLASSES ${M_CLASSES})
+
+  _kaldo_module_sources(_srcs ${_dir})
   if(M_PER_VARIANT)
     get_property(_variants GLOBAL PROPERTY KALDO_VARIANTS)
     foreach(v ${_variants})
@@ -75,22 +182,87 @@ function(kaldo_module NAME)
     set(_lib kaldo_${NAME})
   endif()
 
-  if(KALDO_TESTS AND IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests)
-    file(GLOB _tsrcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  # The test support of the module's layer.
+  kaldo_module_closure(_closure ${NAME})
+  if(M_TEST_SUPPORT)
+    set(_support ${M_TEST_SUPPORT})
+  elseif("cell" IN_LIST _closure)
+    set(_support testing_cells)
+  else()
+    set(_support testing_host)
+  endif()
+  set_property(GLOBAL PROPERTY KALDO_MODULE_${NAME}_TEST_SUPPORT ${_support})
+
+  if(KALDO_TESTS AND IS_DIRECTORY ${_dir}/tests)
+    file(GLOB _tsrcs CONFIGURE_DEPENDS ${_dir}/tests/*.cpp)
     if(_tsrcs)
       add_executable(${NAME}_tests ${_tsrcs})
-      # Whole archive: the test host installs its factories from static initialisers.
-      target_link_libraries(${NAME}_tests PRIVATE ${_lib} "$<LINK_LIBRARY:WHOLE_ARCHIVE,kaldo_testing_test>"
-                            GTest::gtest GTest::gtest_main)
+      # Test support modules are built per variant and declared after the layers they serve.
+      target_link_libraries(${NAME}_tests PRIVATE ${_lib} kaldo_${_support}_test GTest::gtest)
+      set(_main ${CMAKE_CURRENT_BINARY_DIR}/${NAME}_tests_main.cpp)
+      if(_support STREQUAL "testing_host")
+        file(CONFIGURE OUTPUT ${_main} CONTENT
+             "// Generated by cmake/Kaldo.cmake; do not edit.\n#include \"testing/host/TestMain.h\"\n\nint main(int argc, char** argv) { return KaldoTestMain(argc, argv, nullptr); }\n")
+      else()
+        # Test-only classes come in through AddTestCellClasses when the tests define it.
+        set(_test_classes FALSE)
+        foreach(f ${_tsrcs})
+          file(STRINGS ${f} _hit REGEX "^void AddTestCellClasses\\(")
+          if(_hit)
+            set(_test_classes TRUE)
+          endif()
+        endforeach()
+        if(_test_classes)
+          kaldo_register_all_cells(${NAME}_tests MODULES ${NAME} ${_support} TEST_CLASSES)
+        else()
+          kaldo_register_all_cells(${NAME}_tests MODULES ${NAME} ${_support})
+        endif()
+        file(CONFIGURE OUTPUT ${_main} CONTENT
+             "// Generated by cmake/Kaldo.cmake; do not edit.\n#include \"testing/cells/CellTableEnvironment.h\"\n\nint main(int argc, char** argv) { return KaldoCellTestMain(argc, argv, &RegisterAllCells); }\n")
+      endif()
+      target_sources(${NAME}_tests PRIVATE ${_main})
       gtest_discover_tests(${NAME}_tests DISCOVERY_TIMEOUT 60
                            PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
     endif()
   endif()
-  if(KALDO_BENCH AND IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/bench)
-    file(GLOB _bsrcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp)
+  if(KALDO_BENCH AND IS_DIRECTORY ${_dir}/bench)
+    file(GLOB _bsrcs CONFIGURE_DEPENDS ${_dir}/bench/*.cpp)
     if(_bsrcs)
       add_executable(${NAME}_bench ${_bsrcs})
       target_link_libraries(${NAME}_bench PRIVATE ${_lib} benchmark::benchmark)
     endif()
   endif()
+endfunction()
+
+# Writes the module table that the include check reads: per module its folder, the folders of
+# its dependency closure, and those of its test support's closure.
+function(kaldo_write_module_table FILE)
+  get_property(_all GLOBAL PROPERTY KALDO_MODULES)
+  set(_text "")
+  foreach(m ${_all})
+    get_property(_dir GLOBAL PROPERTY KALDO_MODULE_${m}_DIR)
+    kaldo_module_closure(_c ${m})
+    get_property(_support GLOBAL PROPERTY KALDO_MODULE_${m}_TEST_SUPPORT)
+    set(_tc "")
+    if(_support AND NOT _support STREQUAL m)
+      kaldo_module_closure(_tc ${m} ${_support})
+    endif()
+    set(_cd "")
+    foreach(x ${_c})
+      get_property(_xd GLOBAL PROPERTY KALDO_MODULE_${x}_DIR)
+      list(APPEND _cd ${_xd})
+    endforeach()
+    set(_tcd "")
+    foreach(x ${_tc})
+      get_property(_xd GLOBAL PROPERTY KALDO_MODULE_${x}_DIR)
+      list(APPEND _tcd ${_xd})
+    endforeach()
+    string(REPLACE ";" "," _cd "${_cd}")
+    string(REPLACE ";" "," _tcd "${_tcd}")
+    if(NOT _tcd)
+      set(_tcd "-")
+    endif()
+    string(APPEND _text "${m}|${_dir}|${_cd}|${_tcd}\n")
+  endforeach()
+  file(WRITE ${FILE} "${_text}")
 endfunction()

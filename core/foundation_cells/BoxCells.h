@@ -3,7 +3,7 @@
 // empty and two cells of one class compare equal. IntBox2 and DblBox2 hold float coordinates.
 #pragma once
 
-#include "core/cell/Cell.h"
+#include "core/cell/model/Cell.h"
 #include "core/foundation/Bbox.h"
 
 // Boxes with B true are cells.

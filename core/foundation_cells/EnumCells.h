@@ -3,7 +3,7 @@
 // consumer indexes a table with it.
 #pragma once
 
-#include "core/cell/EnumCells.h"
+#include "core/cell/values/EnumCells.h"
 
 // Distance units: 0 automatic metric, 1 automatic imperial, 2 to 12 the fixed units.
 ENUM_CELL(ec_DistUnits, 13)

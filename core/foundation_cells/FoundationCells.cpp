@@ -11,24 +11,5 @@ static_assert(ec_DistUnits::kBaseShortKey == 0x4DBAE6439C1E6CABULL);
 
 void AddFoundationCellClasses(CellClassList& list)
 {
-    AddCellClass<ec_DistUnits>(list);
-    AddCellClass<ec_LRC>(list);
-    AddCellClass<ec_DUC>(list);
-    AddCellClass<ec_HV>(list);
-    AddCellClass<ec_2D3D>(list);
-    AddCellClass<ec_SegFull>(list);
-    AddCellClass<ec_SingleAll>(list);
-    AddCellClass<ec_ScaleType>(list);
-    AddCellClass<ec_Corn4>(list);
-    AddCellClass<ec_Edg4>(list);
-    AddCellClass<ec_UVStretchMode>(list);
-    AddCellClass<ec_Cage9>(list);
-    AddCellClass<ec_LayHV>(list);
-    AddCellClass<IntBox>(list);
-    AddCellClass<DblBox>(list);
-    AddCellClass<FltBox>(list);
-    AddCellClass<IntBox2>(list);
-    AddCellClass<DblBox2>(list);
-    AddCellClass<FltBox2>(list);
-    AddCellClass<UnitsData>(list);
+    KALDO_FOUNDATION_CELL_CLASSES(KALDO_ADD_CELL_CLASS, KALDO_ADD_NULL_CELL_CLASS)
 }

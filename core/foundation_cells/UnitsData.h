@@ -3,8 +3,8 @@
 // length, area or volume.
 #pragma once
 
-#include "core/cell/HCell.h"
-#include "core/cell/IntCell.h"
+#include "core/cell/model/HCell.h"
+#include "core/cell/values/IntCell.h"
 #include "core/foundation/DynamicString.h"
 #include "core/foundation/Units.h"
 #include "core/foundation_cells/EnumCells.h"

@@ -6,8 +6,8 @@
 // come with the options layer.
 #pragma once
 
-#include "core/cell/EnumCells.h"
-#include "core/cell/HCell.h"
+#include "core/cell/model/HCell.h"
+#include "core/cell/values/EnumCells.h"
 #include "core/foundation/SObject.h"
 
 class Opt : public HCell {

@@ -1,8 +1,9 @@
 #include "core/options/OptionCells.h"
 
-#include "core/cell/IntCell.h"
-#include "core/cell/ValueCells.h"
+#include "core/cell/values/IntCell.h"
+#include "core/cell/values/ValueCells.h"
 #include "core/foundation_cells/EnumCells.h"
+#include "core/options/Opt.h"
 
 static_assert(RoofOpt::kBaseShortKey == 0x3c9b5c209794d713ull);
 
@@ -91,17 +92,5 @@ const s_TagDecl SphObjOpt::kTags[] = {
 
 void AddOptionCellClasses(CellClassList& list)
 {
-    AddCellClass<ec_TArcMode>(list);
-    AddCellClass<ArcObjOpt>(list);
-    AddCellClass<ArcsecObjOpt>(list);
-    AddCellClass<CircObjOpt>(list);
-    AddCellClass<CylObjOpt>(list);
-    AddCellClass<DocObjData>(list);
-    AddCellClass<ExtrudeOpt>(list);
-    AddCellClass<LineObjOpt>(list);
-    AddCellClass<PolObjOpt>(list);
-    AddCellClass<ProfileObjOpt>(list);
-    AddCellClass<RectObjOpt>(list);
-    AddCellClass<RoofOpt>(list);
-    AddCellClass<SphObjOpt>(list);
+    KALDO_OPTION_CELL_CLASSES(KALDO_ADD_CELL_CLASS, KALDO_ADD_NULL_CELL_CLASS)
 }

@@ -3,8 +3,8 @@
 // Lengths are declared in meters and stored in host units.
 #pragma once
 
-#include "core/cell/DeclaredHCell.h"
-#include "core/cell/EnumCells.h"
+#include "core/cell/model/DeclaredHCell.h"
+#include "core/cell/values/EnumCells.h"
 
 // Arc construction: 0 to 2 (three ways of giving an arc).
 ENUM_CELL(ec_TArcMode, 3)
@@ -124,5 +124,21 @@ public:
 
 #undef OPTION_CELL_KEYS
 
-// The option cells above and ec_TArcMode.
+// The module's classes, each named once (X: registered with its factory).
+#define KALDO_OPTION_CELL_CLASSES(X, N) \
+    X(ec_TArcMode)                      \
+    X(ec_UcsMode)                       \
+    X(ArcObjOpt)                        \
+    X(ArcsecObjOpt)                     \
+    X(CircObjOpt)                       \
+    X(CylObjOpt)                        \
+    X(DocObjData)                       \
+    X(ExtrudeOpt)                       \
+    X(LineObjOpt)                       \
+    X(PolObjOpt)                        \
+    X(ProfileObjOpt)                    \
+    X(RectObjOpt)                       \
+    X(RoofOpt)                          \
+    X(SphObjOpt)
+
 void AddOptionCellClasses(CellClassList& list);

@@ -1,6 +1,6 @@
 #include "core/scene/AutoUcsCmd.h"
 
-#include "core/cell/ValueCells.h"
+#include "core/cell/values/ValueCells.h"
 #include "core/options/Opt.h"
 
 namespace {
@@ -58,12 +58,4 @@ void GridCmd::Execute(Scene&)
     if (!grid) return;
     tag->Dirty();  // dirty first, then the change
     grid->ValueM() = !grid->Value();
-}
-
-void AddUcsCmdClasses(CellClassList& list)
-{
-    AddCellClass<AutoUcsCmd>(list);
-    AddCellClass<FixUcsCmd>(list);
-    AddCellClass<GridCmd>(list);
-    AddCellClass<ec_UcsMode>(list);
 }

@@ -4,7 +4,7 @@
 // tag see the change.
 #pragma once
 
-#include "core/cell/Cmd.h"
+#include "core/cell/requests/Cmd.h"
 
 class AutoUcsCmd : public Cmd {
     CELL_KEYS(AutoUcsCmd, Cmd)
@@ -42,6 +42,3 @@ public:
 
     static Cell* Create() { return new GridCmd(); }
 };
-
-// The three commands and the UCS mode enumeration they switch.
-void AddUcsCmdClasses(CellClassList& list);

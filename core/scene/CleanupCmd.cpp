@@ -20,10 +20,3 @@ const char* ConvertCmd::ModifyScene(Scene& scene)
     Wrap::ConvertToMesh(scene.SelWrapsM());
     return LWMakeString("Convert");
 }
-
-void AddSceneCmdClasses(CellClassList& list)
-{
-    AddCellClass<CleanupCmd>(list);
-    AddCellClass<CollapseCmd>(list);
-    AddCellClass<ConvertCmd>(list);
-}

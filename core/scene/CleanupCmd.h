@@ -2,7 +2,7 @@
 // change with a translated text ("Cleanup", "Collapse", "Convert").
 #pragma once
 
-#include "core/cell/Cmd.h"
+#include "core/cell/requests/Cmd.h"
 
 class CleanupCmd : public ScnCmd {
     CELL_KEYS(CleanupCmd, ScnCmd)
@@ -33,6 +33,3 @@ public:
 
     static Cell* Create() { return new ConvertCmd(); }
 };
-
-// The three scene commands.
-void AddSceneCmdClasses(CellClassList& list);

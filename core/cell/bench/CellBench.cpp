@@ -1,5 +1,5 @@
 // Class tests over the class table: one probe per level of the chain, nothing allocated.
-#include "core/cell/Cell.h"
+#include "core/cell/model/Cell.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
-#include "core/cell/ActionCell.h"
-#include "core/cell/ScriptCell.h"
+#include "core/cell/requests/ActionCell.h"
+#include "core/cell/requests/ScriptCell.h"
 #include "core/cell/tests/CellFixtures.h"
 #include "core/cell/tests/StreamFixtures.h"
 

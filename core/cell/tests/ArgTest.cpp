@@ -1,7 +1,7 @@
-#include "core/cell/Aes.h"
-#include "core/cell/Arguments.h"
+#include "core/cell/args/Arguments.h"
+#include "core/foundation/Aes.h"
 #include "core/foundation/Base64.h"
-#include "testing/TestSysIO.h"
+#include "testing/host/TestSysIO.h"
 
 #include <gtest/gtest.h>
 

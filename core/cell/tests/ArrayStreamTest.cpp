@@ -1,7 +1,7 @@
-#include "core/cell/ArrayStream.h"
+#include "core/cell/stream/ArrayStream.h"
 #include "core/cell/tests/CellFixtures.h"
 
-#include "testing/BlockBytes.h"
+#include "testing/host/BlockBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // exercise each kind of factory.
 #pragma once
 
-#include "core/cell/EnumICell.h"
-#include "core/cell/HCell.h"
-#include "core/cell/IntCell.h"
+#include "core/cell/model/HCell.h"
+#include "core/cell/values/EnumICell.h"
+#include "core/cell/values/IntCell.h"
 
 // A double value cell (the real one lives with the value cells).
 class TestDblCell : public Cell {
@@ -83,4 +83,4 @@ public:
 };
 
 // The fixture classes' registration list.
-void AddCellTestClasses(CellClassList& list);
+void AddTestCellClasses(CellClassList& list);

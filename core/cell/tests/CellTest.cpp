@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/cells/CellTableEnvironment.h"
+
 #include <memory>
 #include <string>
 
@@ -181,7 +183,7 @@ TEST(CellRegistry, SelfCheckOverEveryRegisteredClass)
 {
     CellClassList list;
     AddCellModuleClasses(list);
-    AddCellTestClasses(list);
+    AddTestCellClasses(list);
     const char* problem = nullptr;
     EXPECT_EQ(CheckCellClasses(list, &problem), 0) << (problem ? problem : "");
 
@@ -197,20 +199,10 @@ TEST(CellRegistry, SelfCheckOverEveryRegisteredClass)
     EXPECT_STREQ(problem, "TestHostLayer");
 }
 
-// The registry tests below rebuild the table; the fixture puts the real registration back.
+// The registry tests below rebuild the table from empty; the guard puts the registration back.
 class CellTableRebuild : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Cell::EmptyCellTable();
-        Cell::StartCellTable();
-    }
-    void TearDown() override
-    {
-        Cell::EmptyCellTable();
-        Cell::StartCellTable();
-        RegisterAllCells();
-    }
+    ClassTableGuard m_tables;
     static Cell* MakeNothing() { return nullptr; }
     static unsigned long long NoBase() { return 0; }
 };

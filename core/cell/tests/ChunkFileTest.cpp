@@ -1,8 +1,8 @@
-#include "core/cell/ChunkFile.h"
+#include "core/cell/stream/ChunkFile.h"
 
-#include "core/cell/IntCell.h"
 #include "core/cell/tests/CellFixtures.h"
 #include "core/cell/tests/GateFixtures.h"
+#include "core/cell/values/IntCell.h"
 #include "core/foundation/Crc.h"
 
 #include <gtest/gtest.h>

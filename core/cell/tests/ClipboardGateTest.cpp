@@ -1,11 +1,11 @@
-#include "core/cell/ClipboardGate.h"
+#include "core/cell/gates/ClipboardGate.h"
 
-#include "core/cell/IntCell.h"
-#include "core/cell/ValueCells.h"
 #include "core/cell/tests/CellFixtures.h"
 #include "core/cell/tests/GateFixtures.h"
+#include "core/cell/values/IntCell.h"
+#include "core/cell/values/ValueCells.h"
 #include "core/foundation/Base64.h"
-#include "testing/TestWindow.h"
+#include "testing/cells/TestWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/cell/ConstTextArray.h"
+#include "core/cell/values/ConstTextArray.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "core/cell/ContCell.h"
-#include "core/cell/IntCell.h"
-#include "core/cell/ParamCell.h"
-#include "core/cell/StdHCell.h"
+#include "core/cell/model/StdHCell.h"
+#include "core/cell/values/ContCell.h"
+#include "core/cell/values/IntCell.h"
+#include "core/cell/values/ParamCell.h"
 
-#include "testing/BlockBytes.h"
+#include "testing/host/BlockBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "core/cell/DragDropGate.h"
+#include "core/cell/gates/DragDropGate.h"
 
-#include "core/cell/IntCell.h"
 #include "core/cell/tests/CellFixtures.h"
 #include "core/cell/tests/GateFixtures.h"
+#include "core/cell/values/IntCell.h"
 #include "core/foundation/SysIO.h"
-#include "testing/TestSysIO.h"
+#include "testing/host/TestSysIO.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
-#include "core/cell/EnumCells.h"
-#include "core/cell/FlagsCell.h"
+#include "core/cell/CellClasses.h"
+#include "core/cell/values/EnumCells.h"
+#include "core/cell/values/FlagsCell.h"
 
-#include "testing/BlockBytes.h"
+#include "testing/host/BlockBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ TEST(EnumCells, EveryClassIsRegisteredWithItsCountAndBase)
         EXPECT_EQ(Made(key), nullptr);
     }
     CellClassList list;
-    AddChoiceAndListCellClasses(list);
+    KALDO_CELL_CHOICE_AND_LIST_CLASSES(KALDO_ADD_CELL_CLASS, KALDO_ADD_NULL_CELL_CLASS)
     const char* problem = nullptr;
     EXPECT_EQ(CheckCellClasses(list, &problem), 0) << (problem ? problem : "");
 }

@@ -2,10 +2,12 @@
 // can be injected.
 #pragma once
 
-#include "core/cell/ChunkFile.h"
-#include "core/cell/GCell.h"
-#include "core/cell/GateKey.h"
-#include "testing/BlockBytes.h"
+#include "testing/cells/CellTableEnvironment.h"
+
+#include "core/cell/gates/GCell.h"
+#include "core/cell/gates/GateKey.h"
+#include "core/cell/stream/ChunkFile.h"
+#include "testing/host/BlockBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -148,7 +150,8 @@ public:
     bool m_fail = false;
 };
 
-// Gate tests: the test gate classes registered, the gate-cell table started and emptied.
+// Gate tests: the test gate classes registered on top of the executable's registration, the
+// gate-cell table started; both tables are put back afterwards.
 class GateTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -157,18 +160,16 @@ protected:
         Cell::Register<MemGate>();
         Cell::Register<NoGateKey>();
         Cell::Register<FailingImportCell>();
-        GCell::s_gcelltable.Start(64);
         MemGate::Store().clear();
     }
-    // The class table goes back to the test variant's own registration.
     void TearDown() override
     {
         GCell::s_gcelltable.Empty();
         MemGate::Store().clear();
-        Cell::EmptyCellTable();
-        Cell::StartCellTable();
-        RegisterAllCells();
     }
+
+private:
+    ClassTableGuard m_tables{false};
 };
 
 // The text of a cell with the string stream form (null result: "<none>").

@@ -1,15 +1,15 @@
 // Damaged input through every gate reader: truncated, bit-flipped and saturated chunk files, as
 // documents, clipboard texts and drop files. Nothing may crash, leak (the sanitizer build checks
 // both), register stray cells or read beyond its input.
-#include "core/cell/ClipboardGate.h"
-#include "core/cell/DragDropGate.h"
-#include "core/cell/IntCell.h"
-#include "core/cell/ValueCells.h"
+#include "core/cell/gates/ClipboardGate.h"
+#include "core/cell/gates/DragDropGate.h"
 #include "core/cell/tests/CellFixtures.h"
 #include "core/cell/tests/GateFixtures.h"
+#include "core/cell/values/IntCell.h"
+#include "core/cell/values/ValueCells.h"
 #include "core/foundation/Base64.h"
-#include "testing/TestSysIO.h"
-#include "testing/TestWindow.h"
+#include "testing/cells/TestWindow.h"
+#include "testing/host/TestSysIO.h"
 
 #include <gtest/gtest.h>
 

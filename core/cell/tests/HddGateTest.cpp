@@ -1,9 +1,9 @@
-#include "core/cell/HddGate.h"
+#include "core/cell/gates/HddGate.h"
 
-#include "core/cell/IntCell.h"
 #include "core/cell/tests/CellFixtures.h"
 #include "core/cell/tests/GateFixtures.h"
-#include "testing/TestSysIO.h"
+#include "core/cell/values/IntCell.h"
+#include "testing/host/TestSysIO.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/cell/ParamCell.h"
+#include "core/cell/values/ParamCell.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/cell/ParameterMap.h"
+#include "core/cell/args/ParameterMap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,12 @@
-#include "core/cell/CellStream.h"
-#include "core/cell/Cmd.h"
-#include "core/cell/MessageCell.h"
-#include "core/cell/ScriptCell.h"
+#include "core/cell/CellClasses.h"
+#include "core/cell/requests/Cmd.h"
+#include "core/cell/requests/MessageCell.h"
+#include "core/cell/requests/ScriptCell.h"
+#include "core/cell/stream/CellStream.h"
 #include "core/cell/tests/CellFixtures.h"
 #include "core/cell/tests/StreamFixtures.h"
 
-#include "testing/BlockBytes.h"
+#include "testing/host/BlockBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -296,8 +297,7 @@ TEST(ScriptCell, ScriptsInTagsTravelWithTheirOwner)
 TEST(MessageCell, EveryMessageIsRegisteredOnCellAndCarriesNothing)
 {
     CellClassList list;
-    AddWidgetMessageClasses(list);
-    AddToolMessageClasses(list);
+    KALDO_CELL_MESSAGE_CLASSES(KALDO_ADD_CELL_CLASS, KALDO_ADD_NULL_CELL_CLASS)
     EXPECT_EQ(list.Count(), 35);
     for (int i = 0; i < list.Count(); ++i) {
         const CellClassEntry& e = list[i];

@@ -1,12 +1,12 @@
 // Fixture classes for the tests of locations, tag paths, the cell stream and declared tags.
 #pragma once
 
-#include "core/cell/CellLocation.h"
-#include "core/cell/CellStream.h"
-#include "core/cell/ContCell.h"
-#include "core/cell/StdHCell.h"
-#include "core/cell/ValueCells.h"
+#include "core/cell/model/CellLocation.h"
+#include "core/cell/model/StdHCell.h"
+#include "core/cell/stream/CellStream.h"
 #include "core/cell/tests/GateFixtures.h"
+#include "core/cell/values/ContCell.h"
+#include "core/cell/values/ValueCells.h"
 
 #include <gtest/gtest.h>
 

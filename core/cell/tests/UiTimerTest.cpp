@@ -1,4 +1,4 @@
-#include "core/cell/UiTimer.h"
+#include "core/cell/gates/UiTimer.h"
 
 #include <gtest/gtest.h>
 

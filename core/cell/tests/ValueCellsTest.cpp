@@ -1,6 +1,6 @@
 #include "core/cell/tests/StreamFixtures.h"
 
-#include "testing/TestSysIO.h"
+#include "testing/host/TestSysIO.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,5 +1,5 @@
 #include "core/foundation/Container.h"
-#include "testing/HandleFixtures.h"
+#include "testing/host/HandleFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "core/foundation/Language.h"
 #include "core/foundation/SysIO.h"
-#include "testing/TestSysIO.h"
+#include "testing/host/TestSysIO.h"
 
 namespace {
 
@@ -14,10 +14,12 @@ namespace {
 SysIO* const g_earlySys = sys.ObjDefer();
 const char* const g_earlyText = LWMakeStringVer("Early text");
 
-TEST(StaticInitTest, ObjectsMadeDuringStaticInitialisationAreKept)
+TEST(StaticInitTest, SysComesWithTheHostAndTextsWorkBeforeIt)
 {
-    ASSERT_NE(g_earlySys, nullptr);
-    EXPECT_EQ(sys.ObjDefer(), g_earlySys);
+    // sys is there from the host's start-up on, not in static initialisers; the language
+    // table's strings work from them all the same.
+    EXPECT_EQ(g_earlySys, nullptr);
+    EXPECT_NE(sys.ObjDefer(), nullptr);
     EXPECT_STREQ(g_earlyText, "Early text 5.51");
     EXPECT_EQ(LWMakeStringVer("Early text"), g_earlyText);
 }

@@ -8,7 +8,7 @@
 
 #include "core/foundation/Log.h"
 #include "core/foundation/SysIO.h"
-#include "testing/TestSysIO.h"
+#include "testing/host/TestSysIO.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "core/foundation/Pair.h"
 #include "core/foundation/SObject.h"
 
-#include "testing/BlockBytes.h"
+#include "testing/host/BlockBytes.h"
 
 #include <gtest/gtest.h>
 

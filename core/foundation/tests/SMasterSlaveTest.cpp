@@ -1,6 +1,6 @@
 #include "core/foundation/SMasterSlave.h"
 
-#include "testing/HandleFixtures.h"
+#include "testing/host/HandleFixtures.h"
 
 #include <gtest/gtest.h>
 

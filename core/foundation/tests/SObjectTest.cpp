@@ -1,9 +1,9 @@
 #include "core/foundation/SObject.h"
 
 #include "core/foundation/SMasterSlave.h"
-#include "testing/HandleFixtures.h"
+#include "testing/host/HandleFixtures.h"
 
-#include "testing/BlockBytes.h"
+#include "testing/host/BlockBytes.h"
 
 #include <gtest/gtest.h>
 

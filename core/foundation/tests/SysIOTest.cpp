@@ -15,7 +15,7 @@
 #include "core/foundation/SysIO.h"
 #include "core/foundation/ThreadWrapper.h"
 #include "core/sort/Sort.h"
-#include "testing/TestSysIO.h"
+#include "testing/host/TestSysIO.h"
 
 namespace {
 

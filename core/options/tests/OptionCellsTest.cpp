@@ -1,10 +1,10 @@
 #include "core/options/OptionCells.h"
 
-#include "core/cell/IntCell.h"
-#include "core/cell/ValueCells.h"
+#include "core/cell/values/IntCell.h"
+#include "core/cell/values/ValueCells.h"
 #include "core/foundation_cells/EnumCells.h"
 #include "core/foundation_cells/FoundationCells.h"
-#include "testing/TestSysIO.h"
+#include "testing/host/TestSysIO.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/cell/tests/RegisteredClassTable.h"
+#include "testing/cells/RegisteredClassTable.h"
 
 TEST(RegisteredClasses, SceneOptionAndCommandClassesHaveTheirBasesAndFactories)
 {

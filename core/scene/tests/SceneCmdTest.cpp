@@ -1,4 +1,4 @@
-#include "core/cell/ValueCells.h"
+#include "core/cell/values/ValueCells.h"
 #include "core/foundation/Language.h"
 #include "core/options/Opt.h"
 #include "core/scene/AutoUcsCmd.h"

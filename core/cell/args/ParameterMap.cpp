@@ -1,0 +1,394 @@
+#include "core/cell/args/ParameterMap.h"
+
+#include "core/cell/stream/ArrayStream.h"
+
+#include <cstring>
+#include <new>
+
+// ---- the type code ------------------------------------------------------------------------------
+
+void ec_ParamMapItemType::Copy(const Cell& source)
+{
+    if (const ec_ParamMapItemType* o = dynamic_cast<const ec_ParamMapItemType*>(&source)) m_value = o->m_value;
+}
+
+bool ec_ParamMapItemType::operator==(const Cell& other) const
+{
+    if (other.ShortKey() != ShortKey()) return false;
+    const ec_ParamMapItemType* o = dynamic_cast<const ec_ParamMapItemType*>(&other);
+    return o && o->m_value == m_value;
+}
+
+bool ec_ParamMapItemType::Import(MemBlockReader& reader, double, CellLinkList*)
+{
+    int32_t value = 0;
+    if (!reader.ReadNextRaw(&value, sizeof(value))) return false;
+    m_value = value;
+    return true;
+}
+
+bool ec_ParamMapItemType::Export(MemBlockWriter& writer, bool) const
+{
+    return writer.AddRaw(&m_value, sizeof(m_value));
+}
+
+// ---- items --------------------------------------------------------------------------------------
+
+const s_TagDecl ParameterMapItem::kTags[] = {
+    ValueTag<IntCell, -1>("Id"),        ValueTag<IntCell, 1>("IdCount"),       ValueTag<ec_ParamMapItemType, 2>("Type"),
+    ValueTag<IntCell, 1>("TableCount"), ValueTag<BoolCell, false>("Obsolete"), ValueTag<DblCell, 5.51>("KaldoVersion"),
+    ValueTag<TagPathCell>("TagPath"),
+};
+
+template <class C>
+C* ParameterMapItem::ValueAt(int position) const
+{
+    Tag* tag = TagValueAt(position);
+    return tag ? dynamic_cast<C*>(tag->Value()) : nullptr;
+}
+
+int ParameterMapItem::Id() const
+{
+    const IntCell* c = ValueAt<IntCell>(kId);
+    return c ? c->Int() : -1;
+}
+int ParameterMapItem::IdCount() const
+{
+    const IntCell* c = ValueAt<IntCell>(kIdCount);
+    return c ? c->Int() : 0;
+}
+int ParameterMapItem::Type() const
+{
+    const ec_ParamMapItemType* c = ValueAt<ec_ParamMapItemType>(kType);
+    return c ? c->Int() : -1;
+}
+int ParameterMapItem::TableCount() const
+{
+    const IntCell* c = ValueAt<IntCell>(kTableCount);
+    return c ? c->Int() : 0;
+}
+bool ParameterMapItem::IsObsolete() const
+{
+    const BoolCell* c = ValueAt<BoolCell>(kObsolete);
+    return c ? c->Value() : true;  // an item without its tags never matches
+}
+double ParameterMapItem::KaldoVersion() const
+{
+    const DblCell* c = ValueAt<DblCell>(kKaldoVersion);
+    return c ? c->Value() : 0.0;
+}
+const TagPath& ParameterMapItem::Path() const
+{
+    static const TagPath s_empty;
+    const TagPathCell* c = ValueAt<TagPathCell>(kTagPath);
+    return c ? c->Path() : s_empty;
+}
+
+void ParameterMapItem::SetId(int id)
+{
+    if (IntCell* c = ValueAt<IntCell>(kId)) c->Ini(id);
+}
+void ParameterMapItem::SetIdCount(int count)
+{
+    if (IntCell* c = ValueAt<IntCell>(kIdCount)) c->Ini(count);
+}
+void ParameterMapItem::SetType(int type)
+{
+    if (ec_ParamMapItemType* c = ValueAt<ec_ParamMapItemType>(kType)) c->Ini(type);
+}
+void ParameterMapItem::SetTableCount(int count)
+{
+    if (IntCell* c = ValueAt<IntCell>(kTableCount)) c->Ini(count);
+}
+void ParameterMapItem::SetObsolete(bool obsolete)
+{
+    if (BoolCell* c = ValueAt<BoolCell>(kObsolete)) c->Ini(obsolete);
+}
+void ParameterMapItem::SetKaldoVersion(double version)
+{
+    if (DblCell* c = ValueAt<DblCell>(kKaldoVersion)) c->Ini(version);
+}
+void ParameterMapItem::SetPath(const TagPath& path)
+{
+    if (TagPathCell* c = ValueAt<TagPathCell>(kTagPath)) c->Ini(path);
+}
+
+// ---- the item container -------------------------------------------------------------------------
+
+void ParameterMapItemContCell::Ini(const Container<ParameterMapItem>& items)
+{
+    if (&items == &m_items) return;
+    m_items.Reset();
+    m_items.ReAllocMem(items.Count());
+    for (int i = 0; i < items.Count(); ++i) {
+        const ParameterMapItem* source = items[i];
+        ParameterMapItem* copy = nullptr;
+        if (source != nullptr) {
+            copy = new (std::nothrow) ParameterMapItem();
+            if (copy != nullptr) copy->Copy(*source);
+        }
+        m_items.Move(copy, ParameterMap::kGrow);
+    }
+}
+
+void ParameterMapItemContCell::Copy(const Cell& source)
+{
+    if (const ParameterMapItemContCell* o = dynamic_cast<const ParameterMapItemContCell*>(&source)) Ini(o->m_items);
+}
+
+SSlave<Cell> ParameterMapItemContCell::Processing(const Cell& action)
+{
+    if (IsInherited(action.ShortKey(), kShortKey)) Copy(action);
+    return SSlave<Cell>();
+}
+
+bool ParameterMapItemContCell::IsProcess(unsigned long long actionKey) const
+{
+    return IsInherited(actionKey, kShortKey);
+}
+
+bool ParameterMapItemContCell::operator==(const Cell& other) const
+{
+    if (other.ShortKey() != ShortKey()) return false;
+    const ParameterMapItemContCell* o = dynamic_cast<const ParameterMapItemContCell*>(&other);
+    if (!o || o->m_items.Count() != m_items.Count()) return false;
+    for (int i = 0; i < m_items.Count(); ++i) {
+        const ParameterMapItem* a = m_items[i];
+        const ParameterMapItem* b = o->m_items[i];
+        if ((a == nullptr) != (b == nullptr)) return false;
+        if (a && !(*a == *b)) return false;
+    }
+    return true;
+}
+
+bool ParameterMapItemContCell::Import(MemBlockReader& reader, double, CellLinkList*)
+{
+    return ContImport<Container<ParameterMapItem>, ParameterMapItem>(m_items, reader);
+}
+
+bool ParameterMapItemContCell::Export(MemBlockWriter& writer, bool) const { return ContExport(m_items, writer); }
+
+// ---- maps ---------------------------------------------------------------------------------------
+
+const s_TagDecl ParameterMap::kTags[] = {
+    ValueTag<U64Cell, 0ull>("OwnerSKey"),
+    ValueTag<ParameterMapItemContCell>("Items"),
+};
+
+int32_t ParameterMap::m_max_id = 0;
+
+unsigned long long ParameterMap::OwnerSKey() const
+{
+    Tag* tag = TagValueAt(kOwnerSKey);
+    const U64Cell* c = tag ? dynamic_cast<const U64Cell*>(tag->Value()) : nullptr;
+    return c ? c->Value() : 0;
+}
+
+void ParameterMap::SetOwnerSKey(unsigned long long owner)
+{
+    Tag* tag = TagValueAt(kOwnerSKey);
+    if (U64Cell* c = tag ? dynamic_cast<U64Cell*>(tag->Value()) : nullptr) c->Ini(owner);
+}
+
+Container<ParameterMapItem>& ParameterMap::ItemsM()
+{
+    static Container<ParameterMapItem> s_none;  // only when the tag is missing, which a map never is
+    Tag* tag = TagValueAt(kItems);
+    ParameterMapItemContCell* c = tag ? dynamic_cast<ParameterMapItemContCell*>(tag->Value()) : nullptr;
+    return c ? c->ItemsM() : s_none;
+}
+
+const Container<ParameterMapItem>& ParameterMap::Items() const { return const_cast<ParameterMap*>(this)->ItemsM(); }
+
+void ParameterMap::MarkAllUnusedAsObsolete()
+{
+    Container<ParameterMapItem>& items = ItemsM();
+    for (int i = 0; i < items.Count(); ++i) {
+        ParameterMapItem* item = items[i];
+        if (item != nullptr && !item->m_handed_out) item->SetObsolete(true);
+    }
+}
+
+namespace {
+
+using MapKey = HashKeySimple<unsigned long long, unsigned long long>;
+using MapTable = HashContainer<MapKey, ParameterMap, 75>;
+
+MapTable& GlobalParameterMapsM()
+{
+    static MapTable s_parameter_maps;
+    if (s_parameter_maps.Size() == 0) s_parameter_maps.AllocNull(64);
+    return s_parameter_maps;
+}
+
+int32_t& GlobalIdGeneratorM()
+{
+    static int32_t s_id_generator = 0;
+    return s_id_generator;
+}
+
+struct GeneratedTable {
+    const s_ParameterMapRecord* records = nullptr;
+    int count = 0;
+};
+
+GeneratedTable& GeneratedTableM()
+{
+    static GeneratedTable s_table;
+    return s_table;
+}
+
+bool& IsImportedM()
+{
+    static bool is_imported = false;
+    return is_imported;
+}
+
+ParameterMap* FindMap(unsigned long long owner)
+{
+    MapTable::PairKV* entry = GlobalParameterMapsM().FindP(MapKey(owner));
+    return entry ? &entry->second : nullptr;
+}
+
+// A new map for owner in the table; an earlier map of the owner is replaced and deleted.
+ParameterMap* AddMap(unsigned long long owner)
+{
+    MapTable::PairKV* entry = new (std::nothrow) MapTable::PairKV{MapKey(owner), {}};
+    if (entry == nullptr) return nullptr;
+    entry->second.SetOwnerSKey(owner);
+    if (!GlobalParameterMapsM().Move(entry, 1)) {
+        delete entry;
+        return nullptr;
+    }
+    return &entry->second;
+}
+
+void RaiseMaxId(int id, int idCount)
+{
+    const long long end = (long long)id + idCount;
+    if (end > ParameterMap::m_max_id && end <= 0x7FFFFFFF) ParameterMap::m_max_id = int32_t(end);
+}
+
+bool SameText(const DynamicString<char>& a, const DynamicString<char>& b)
+{
+    return std::strcmp(a.Text(), b.Text()) == 0;
+}
+
+}  // namespace
+
+void ParameterMap::SetGeneratedTable(const s_ParameterMapRecord* records, int count)
+{
+    GeneratedTable& table = GeneratedTableM();
+    table.records = count > 0 ? records : nullptr;
+    table.count = records != nullptr && count > 0 ? count : 0;
+}
+
+void ParameterMap::ResetGlobalMaps()
+{
+    GlobalParameterMapsM().AllocNull(64);
+    IsImportedM() = false;
+    GlobalIdGeneratorM() = 0;
+    m_max_id = 0;
+}
+
+int ParameterMap::IdGenerator()
+{
+    ImportFromCpp();
+    return GlobalIdGeneratorM();
+}
+
+bool ParameterMap::ImportFromCpp()
+{
+    bool& imported = IsImportedM();
+    if (imported) return true;
+    imported = true;
+    const GeneratedTable& table = GeneratedTableM();
+    for (int i = 0; i < table.count; ++i) {
+        const s_ParameterMapRecord& r = table.records[i];
+        // Move makes the owner's map on its first record and adds to it afterwards, so records
+        // of an owner that do not stand together are kept too (a new map for each run of records
+        // would replace the earlier one with its items).
+        ParameterMapItem* item = new (std::nothrow) ParameterMapItem();
+        if (item == nullptr) continue;
+        item->SetId(r.id);
+        item->SetIdCount(r.id_count);
+        item->SetType(r.type);
+        item->SetTableCount(r.table_count);
+        item->SetObsolete(r.obsolete);
+        item->SetKaldoVersion(r.version);
+        TagPath path;
+        path.m_text.SetString(r.tag_path != nullptr ? r.tag_path : "");
+        item->SetPath(path);
+        Move(r.owner, item, kGrow);
+        RaiseMaxId(r.id, r.id_count);
+    }
+    // Run-time ids start past every range of the table.
+    if (GlobalIdGeneratorM() < m_max_id) GlobalIdGeneratorM() = m_max_id;
+    return true;
+}
+
+SSlave<ParameterMapItem> ParameterMap::FindParameterMapItem(unsigned long long owner, int idCount,
+                                                            const ec_ParamMapItemType& type, int tableCount,
+                                                            const TagPath& path)
+{
+    ImportFromCpp();
+    SSlave<ParameterMapItem> found;
+    ParameterMap* map = FindMap(owner);
+    if (map == nullptr) return found;
+    const Container<ParameterMapItem>& items = map->Items();
+    for (int i = 0; i < items.Count(); ++i) {
+        const ParameterMapItem* item = items[i];
+        if (item == nullptr || item->IdCount() != idCount || item->Type() != type.Int() ||
+            item->TableCount() != tableCount || item->IsObsolete() || !SameText(item->Path().m_text, path.m_text))
+            continue;
+        found = item;
+        break;
+    }
+    return found;
+}
+
+SSlave<ParameterMap> ParameterMap::FindParameterMap(unsigned long long owner)
+{
+    ImportFromCpp();
+    SSlave<ParameterMap> found;
+    found = FindMap(owner);
+    return found;
+}
+
+void ParameterMap::Move(unsigned long long owner, ParameterMapItem* item, int grow)
+{
+    ImportFromCpp();
+    if (item == nullptr) return;
+    ParameterMap* map = FindMap(owner);
+    if (map == nullptr) map = AddMap(owner);
+    if (map == nullptr) {
+        delete item;
+        return;
+    }
+    map->ItemsM().Move(item, grow);
+}
+
+int ParameterMap::ObtainId(unsigned long long owner, int idCount, const ec_ParamMapItemType& type, int tableCount,
+                           const TagPath& path)
+{
+    SSlave<ParameterMapItem> known = FindParameterMapItem(owner, idCount, type, tableCount, path);
+    if (ParameterMapItem* item = known.Obj()) {
+        item->m_handed_out = true;
+        return item->Id();
+    }
+    int32_t& generator = GlobalIdGeneratorM();
+    const int id = generator;
+    if (idCount > 0 && (long long)generator + idCount <= 0x7FFFFFFF) generator += idCount;
+    ParameterMapItem* item = new (std::nothrow) ParameterMapItem();
+    if (item == nullptr) return id;
+    item->SetId(id);
+    item->SetIdCount(idCount);
+    item->SetType(type.Int());
+    item->SetTableCount(tableCount);
+    item->SetPath(path);
+    item->SetObsolete(false);
+    item->m_handed_out = true;
+    Move(owner, item, kGrow);
+    RaiseMaxId(id, idCount);
+    return id;
+}

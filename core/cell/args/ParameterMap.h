@@ -1,0 +1,158 @@
+// The parameter map: stable host ids for panel parameters.
+//
+// A host panel (Cinema 4D, 3ds Max) gives every control a window id that scenes store, so the
+// id of a parameter must stay the same from build to build. Each owner class (the panel's
+// object, tool or utility) has one ParameterMap whose items record the ids taken by its
+// parameters, identified by tag path, id count, type and table count. The build carries a
+// generated table of every item known when it was made; ids handed out at run time for new
+// parameters come after the table's highest id range and live only in memory.
+//
+// Start-up: the host installs its generated table with SetGeneratedTable before the first
+// request; the table is imported on the first operation. Single-threaded (the host's UI thread).
+#pragma once
+
+#include "core/cell/model/DeclaredHCell.h"
+#include "core/cell/model/TagPath.h"
+#include "core/cell/values/ValueCells.h"
+
+// Type code of a mapped parameter (assigned by the host panel controls: 1 boolean, 2 integer,
+// 4 double, 5..7 double with a unit, 8 text, 10/11 double vectors, 12 integer 2-vector, 25..29
+// hidden data, 32..35 buttons, separators, static texts and previews).
+class ec_ParamMapItemType : public Cell {
+    CELL_KEYS(ec_ParamMapItemType, Cell)
+public:
+    ec_ParamMapItemType() = default;
+    explicit ec_ParamMapItemType(int value) : m_value(value) {}
+
+    void Copy(const Cell& source) override;
+    bool operator==(const Cell& other) const override;
+    bool Import(MemBlockReader& reader, double version, CellLinkList* links) override;
+    bool Export(MemBlockWriter& writer, bool withLinks) const override;
+
+    virtual void Ini(int value) { m_value = value; }
+    int Int() const { return m_value; }
+
+    static Cell* Create() { return new ec_ParamMapItemType(); }
+
+protected:
+    int32_t m_value = -1;
+};
+
+class ParameterMapItem : public DeclaredHCell<ParameterMapItem> {
+    CELL_KEYS(ParameterMapItem, HCell)
+    DECLARE_TAGS(7)
+public:
+    enum : int { kId = kBaseTags, kIdCount, kType, kTableCount, kObsolete, kKaldoVersion, kTagPath };
+
+    int Id() const;
+    int IdCount() const;
+    int Type() const;
+    int TableCount() const;
+    bool IsObsolete() const;
+    double KaldoVersion() const;
+    const TagPath& Path() const;
+
+    void SetId(int id);
+    void SetIdCount(int count);
+    void SetType(int type);
+    void SetTableCount(int count);
+    void SetObsolete(bool obsolete);
+    void SetKaldoVersion(double version);
+    void SetPath(const TagPath& path);
+
+    static HCell* Create() { return new ParameterMapItem(); }
+
+    // Handed out in this process; never stored, never cleared.
+    bool m_handed_out = false;
+
+private:
+    template <class C>
+    C* ValueAt(int position) const;
+};
+
+// The items of one map, owned.
+class ParameterMapItemContCell : public Cell {
+    CELL_KEYS(ParameterMapItemContCell, Cell)
+public:
+    void Copy(const Cell& source) override;
+    SSlave<Cell> Processing(const Cell& action) override;
+    bool IsProcess(unsigned long long actionKey) const override;
+    bool operator==(const Cell& other) const override;
+    // Container stream: int32 count, then per slot a presence byte and the item's cell stream.
+    bool Import(MemBlockReader& reader, double version, CellLinkList* links) override;
+    bool Export(MemBlockWriter& writer, bool withLinks) const override;
+
+    // Replaces the content by copies of items.
+    virtual void Ini(const Container<ParameterMapItem>& items);
+
+    const Container<ParameterMapItem>& Items() const { return m_items; }
+    Container<ParameterMapItem>& ItemsM() { return m_items; }
+
+    static Cell* Create() { return new ParameterMapItemContCell(); }
+
+protected:
+    Container<ParameterMapItem> m_items;
+};
+
+// One record of a generated table. The generator writes each owner's records together, map
+// after map, and ends the table with a closing record (owner 0, id -1, id count 0).
+struct s_ParameterMapRecord {
+    unsigned long long owner;
+    int32_t id;
+    int32_t id_count;
+    int32_t type;
+    int32_t table_count;
+    bool obsolete;
+    double version;
+    const char* tag_path;  // text form of the tag path; null counts as empty
+};
+
+class ParameterMap : public DeclaredHCell<ParameterMap> {
+    CELL_KEYS(ParameterMap, HCell)
+    DECLARE_TAGS(2)
+public:
+    enum : int { kOwnerSKey = kBaseTags, kItems };
+
+    unsigned long long OwnerSKey() const;
+    void SetOwnerSKey(unsigned long long owner);
+    const Container<ParameterMapItem>& Items() const;
+    Container<ParameterMapItem>& ItemsM();
+
+    // Marks every item of this map that was not handed out in this process obsolete.
+    void MarkAllUnusedAsObsolete();
+
+    // The first id of the parameter, the existing one or a fresh one. Never fails.
+    static int ObtainId(unsigned long long owner, int idCount, const ec_ParamMapItemType& type, int tableCount,
+                        const TagPath& path);
+    // The live (not obsolete) item of the parameter, or an empty handle.
+    static SSlave<ParameterMapItem> FindParameterMapItem(unsigned long long owner, int idCount,
+                                                         const ec_ParamMapItemType& type, int tableCount,
+                                                         const TagPath& path);
+    static SSlave<ParameterMap> FindParameterMap(unsigned long long owner);
+    // Hands item over to the owner's map, making the map when there is none.
+    static void Move(unsigned long long owner, ParameterMapItem* item, int grow);
+
+    // Fills the global maps from the generated table, once per process; always true.
+    static bool ImportFromCpp();
+    // The generator side: the deliverables write nothing.
+    static bool ExportToHAndCpp() { return true; }
+    static const char* GetExportFilePath() { return nullptr; }
+    static const char* GetIncludePath() { return nullptr; }
+
+    // The build's generated table: count records, the closing record included. Installed by the
+    // host at start-up, before the first request; the records must outlive the process's use.
+    static void SetGeneratedTable(const s_ParameterMapRecord* records, int count);
+    // Drops every map and the imported state, so that the next operation imports again (tests
+    // and the generator tool). Ids handed out before may then be handed out again.
+    static void ResetGlobalMaps();
+    // The next id that a new parameter gets.
+    static int IdGenerator();
+
+    static HCell* Create() { return new ParameterMap(); }
+
+    // End (Id + IdCount) of the highest id range imported or handed out.
+    static int32_t m_max_id;
+
+    // Growth step of the item containers.
+    static constexpr int kGrow = 64;
+};

@@ -1,0 +1,306 @@
+#include "core/cell/gates/GCell.h"
+
+#include "core/cell/gates/ClipboardGate.h"
+#include "core/cell/gates/DragDropGate.h"
+#include "core/cell/gates/HddGate.h"
+#include "core/cell/gates/WndGx.h"
+#include "core/cell/model/CellLocation.h"
+
+#include <new>
+
+GCellTable GCell::s_gcelltable;
+
+// ---------------------------------------------------------------------------------------------
+// The table
+
+void GCellTable::Start(int slots)
+{
+    if (m_table.Size() == 0 && slots > 0) m_table.m_slots.AllocNull(slots);
+}
+
+void GCellTable::Empty()
+{
+    // Gate cells may look the table up while they are destroyed, so take the entries out first.
+    Container<Entry> entries;
+    std::swap(entries.m_array, m_table.m_slots.m_array);
+    std::swap(entries.m_count, m_table.m_slots.m_count);
+    std::swap(entries.m_capacity, m_table.m_slots.m_capacity);
+    m_table.m_count = 0;
+    entries.ResetMem();
+}
+
+int GCellTable::FindSlot(const GateKey& key) const
+{
+    const long long size = m_table.Size();
+    if (size <= 0) return -1;
+    int j = int(key.KeyShort() % (unsigned long long)size);
+    for (long long probes = 0; probes < size; ++probes) {
+        const Entry* stored = m_table.m_slots.m_array[j];
+        if (!stored) return -1;
+        if (stored->first && stored->first->operator==(key)) return j;
+        if (++j == size) j = 0;
+    }
+    return -1;
+}
+
+GCellTable::Entry* GCellTable::FindMP(const GateKey& key) const
+{
+    const int j = FindSlot(key);
+    return j < 0 ? nullptr : m_table.m_slots.m_array[j];
+}
+
+GCell* GCellTable::FindCell(const GateKey& key) const
+{
+    const Entry* entry = FindMP(key);
+    return entry ? entry->second.Obj() : nullptr;
+}
+
+bool GCellTable::Insert(const GateKey* keyCopy, GCell* cell)
+{
+    if (!keyCopy || !cell || m_table.Size() == 0) return false;
+    Entry* entry = new (std::nothrow) Entry();
+    if (!entry) return false;
+    entry->first.SetObj(keyCopy);
+    entry->second.SetObj(cell);
+    if (m_table.Move(entry, 1)) return true;
+    // Not stored: hand both back to the caller.
+    entry->first.ExcludeObj();
+    entry->second.ExcludeObj();
+    delete entry;
+    return false;
+}
+
+bool GCellTable::IsRegistered(const GCell* cell) const
+{
+    if (!cell) return false;
+    for (int i = 0; i < m_table.Size(); ++i) {
+        const Entry* entry = m_table.m_slots.m_array[i];
+        if (entry && entry->second.Obj() == cell) return true;
+    }
+    return false;
+}
+
+bool GCellTable::FollowGateKey(const VirtualGate& gate)
+{
+    const GateKey& key = gate.Key();
+    Entry* own = nullptr;
+    for (int i = 0; i < m_table.Size() && !own; ++i) {
+        Entry* entry = m_table.m_slots.m_array[i];
+        if (entry && entry->second && entry->second->GateP() == &gate) own = entry;
+    }
+    if (!own) return false;
+    const Entry* found = FindMP(key);
+    if (found == own) return true;
+    if (found) return false;  // another document is registered under that name
+
+    GateKey* copy = static_cast<GateKey*>(key.Clone());
+    if (!copy) return false;
+    SObject<const GateKey> old;
+    old.SetObj(own->first.ExcludeObj());
+    own->first.SetObj(copy);
+    // Rehashing in place moves every entry to the home slot of its current key.
+    if (!m_table.ResizeAndRehash(m_table.Size())) {
+        own->first.SetObj(old.ExcludeObj());
+        return false;
+    }
+    return true;
+}
+
+void GCellTable::FrameAll()
+{
+    for (int i = 0; i < m_table.Size(); ++i) {
+        Entry* entry = m_table.m_slots.m_array[i];
+        if (entry && entry->second) entry->second->Frame();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Gate cells
+
+GCell::GCell(const GateKey& key)
+{
+    Cell* made = CreateByKey(key.GateShortKey());
+    VirtualGate* gate = dynamic_cast<VirtualGate*>(made);
+    if (gate) {
+        gate->IniKey(key);
+        m_gate.SetObj(gate);
+    } else {
+        delete made;  // no gate class of that name in this build: the cell stays without a gate
+    }
+    GateKey* copy = static_cast<GateKey*>(key.Clone());
+    if (copy && !s_gcelltable.Insert(copy, this)) delete copy;
+}
+
+GCell::~GCell() = default;
+
+void GCell::Dirty()
+{
+    if (VirtualGate* gate = m_gate.Obj()) gate->Dirty();
+    HCell::Dirty();
+}
+
+const GateKey* GCell::GateKeyC() const { return m_gate ? &m_gate->Key() : nullptr; }
+
+void GCell::Frame() {}
+
+HCell* GCell::Create() { return new GCell(); }
+
+bool GCell::ExportHiearchyChunks(bool flag)
+{
+    VirtualGate* gate = m_gate.Obj();
+    if (!gate) return false;
+    ChunkList list;
+    if (!ExportChunks(list, flag)) return false;
+    return gate->SaveChunks(list);
+}
+
+bool GCell::Create(SObject<GCell>& holder)
+{
+    VirtualGate* gate = holder ? holder->GateP() : nullptr;
+    if (!gate) return false;
+    ChunkList list;
+    if (!gate->LoadChunks(list)) return false;
+    return Create(holder, list);
+}
+
+namespace {
+
+struct Level {
+    HCell* cell;
+    int expected;
+};
+static_assert(std::is_trivially_copyable_v<Level>);
+
+// Skips the subtree of the chunk at next - 1, whose child count is count. False when the list
+// runs out or a count is negative.
+bool SkipSubtree(const ChunkList& list, int& next, int count)
+{
+    DynamicArray<int> pending;
+    pending.Add(count);
+    while (pending.m_count > 0) {
+        int& top = pending.m_array[pending.m_count - 1];
+        if (top == 0) {
+            --pending.m_count;
+            continue;
+        }
+        --top;
+        if (next >= list.Count() || !list[next]) return false;
+        const int children = list[next++]->childCount;
+        if (children < 0 || pending.m_count >= GCell::kMaxTreeDepth) return false;
+        pending.Add(children);
+    }
+    return true;
+}
+
+double ChunkVersion(const Chunk& chunk) { return chunk.version.GetDouble(); }
+
+// Fills every pending link, in list order, with the cell its location names: in root when the
+// location's gate is root's own, else in the tree registered under the location's key, which is
+// loaded by its key on first use (and stays registered, loaded or not).
+void ResolveLinks(GCell& root, CellLinkList& links)
+{
+    for (int i = 0; i < links.Count(); ++i) {
+        CellLinkPair* pair = links[i];
+        if (!pair) continue;
+        const GateKey* key = pair->first.m_gate_key.Obj();
+        if (!key) continue;
+        GCell* tree = nullptr;
+        const GateKey* own = root.GateKeyC();
+        if (own && key->operator==(*own)) tree = &root;
+        else if (GCell* found = GCell::s_gcelltable.FindCell(*key)) tree = found;
+        else tree = GCell::OpenByKey(*key);
+        pair->second = tree ? tree->GetCellFromHierarchy(pair->first) : SSlave<Cell>();
+    }
+}
+
+}  // namespace
+
+bool GCell::Create(SObject<GCell>& holder, ChunkList& list)
+{
+    if (list.Count() == 0 || !list[0]) return false;
+    const Chunk& head = *list[0];
+    if (head.childCount < 0 || !IsInherited(head.key, GCell::kShortKey)) return false;
+    Cell* made = CreateByKey(head.key);
+    GCell* root = dynamic_cast<GCell*>(made);
+    if (!root) {
+        delete made;
+        return false;
+    }
+    CellLinkList links;
+    {
+        MemBlockReader reader(head.data);
+        if (!root->Import(reader, ChunkVersion(head), &links)) {
+            delete root;
+            return false;
+        }
+    }
+
+    DynamicArray<Level> stack;
+    stack.Add(Level{root, head.childCount});
+    int next = 1;
+    bool ok = true;
+    while (ok && stack.m_count > 0) {
+        Level& top = stack.m_array[stack.m_count - 1];
+        if (top.cell->ChildCount() >= top.expected) {
+            --stack.m_count;
+            continue;
+        }
+        if (next >= list.Count() || !list[next]) {
+            ok = false;  // the counts ask for more chunks than the list holds
+            break;
+        }
+        const Chunk& chunk = *list[next++];
+        if (chunk.childCount < 0) {
+            ok = false;
+            break;
+        }
+        Cell* cell = FindDescriptor(chunk.key) ? CreateByKey(chunk.key) : nullptr;
+        HCell* child = dynamic_cast<HCell*>(cell);
+        if (child) {
+            HCell* parent = top.cell;
+            parent->ConnectAdd(child);
+            if (parent->FindChild(child) < 0) {
+                delete child;  // refused by the parent: dropped like an unknown class
+                child = nullptr;
+            }
+        } else {
+            delete cell;  // only hierarchical cells can stand in a tree
+        }
+        if (!child) {
+            ok = SkipSubtree(list, next, chunk.childCount);
+            --top.expected;
+            continue;
+        }
+        MemBlockReader reader(chunk.data);
+        if (!child->Import(reader, ChunkVersion(chunk), &links) || stack.m_count >= kMaxTreeDepth) {
+            ok = false;
+            break;
+        }
+        stack.Add(Level{child, chunk.childCount});
+    }
+    if (!ok) {
+        delete root;  // owns every cell connected so far
+        return false;
+    }
+
+    if (GCell* old = holder.Obj()) root->m_gate.SetObj(old->m_gate.ExcludeObj());
+    holder.SetObj(root);
+    ResolveLinks(*root, links);
+    root->ReconnectExTags();
+    return true;
+}
+
+GCell* GCell::OpenByKey(const GateKey& key)
+{
+    GCell* cell = new GCell(key);
+    GCellTable::Entry* entry = s_gcelltable.FindMP(key);
+    if (!entry || entry->second.Obj() != cell) {
+        delete cell;
+        return nullptr;
+    }
+    if (VirtualGate* gate = cell->GateP()) {
+        ChunkList list;
+        if (gate->LoadChunks(list)) Create(entry->second, list);
+    }
+    return s_gcelltable.FindCell(key);
+}

@@ -1,0 +1,54 @@
+// Gate keys: the name of one gate, that is the gate class that carries it and its parameters.
+// Gate cells are registered in the gate-cell table under their gate keys.
+#pragma once
+
+#include "core/cell/model/Cell.h"
+#include "core/foundation/Path.h"
+
+class GateKey : public Cell {
+    CELL_KEYS(GateKey, Cell)
+public:
+    // The short key of the gate class that carries this key; 0 in the base.
+    virtual unsigned long long GateShortKey() const { return 0; }
+    // The key's hash in the gate-cell table.
+    virtual unsigned long long KeyShort() const { return GateShortKey() ^ ShortKey(); }
+
+    // Keys are made as copies of keys, never from the class registry.
+    static Cell* Create() { return nullptr; }
+};
+
+// The key of a file: its path.
+class HddGateKey : public GateKey {
+    CELL_KEYS(HddGateKey, GateKey)
+public:
+    // The next default document name: "document01.kaldo", "document02.kaldo", ...
+    HddGateKey();
+    explicit HddGateKey(const char* path);
+    explicit HddGateKey(const DynamicString<char>& path);
+
+    unsigned long long GateShortKey() const override;
+    // GateShortKey ^ ShortKey ^ FNV-1a 64 of the path's bytes.
+    unsigned long long KeyShort() const override;
+    // Same short key and byte-equal path text (two empty paths are equal).
+    bool operator==(const Cell& other) const override;
+    void Copy(const Cell& source) override;
+    bool Import(MemBlockReader& reader, double version, CellLinkList* links) override;
+    bool Export(MemBlockWriter& writer, bool withLinks) const override;
+
+    const Path<char>& PathC() const { return m_path; }
+    Path<char>& PathM() { return m_path; }
+
+    // The registry's factory makes a key with an empty path: it is used to clone keys, which
+    // then take the path copied in, and must not use up a default document number.
+    static Cell* Create();
+
+    // The default names count from 1 again (a new session; tests).
+    static void RestartDefaultNames() { s_file_idx = 0; }
+
+private:
+    struct NoName {};
+    static int s_file_idx;
+    explicit HddGateKey(NoName) {}
+
+    Path<char> m_path;
+};

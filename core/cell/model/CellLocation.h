@@ -1,0 +1,33 @@
+// Cell locations: how the stream records a reference to a cell of some tree. A location names
+// the gate whose root the path starts from, the steps from that root down to the target (n >= 0
+// child n, n < 0 tag ~n), the target's class key and a checksum of its place in the tree, so a
+// location that no longer fits its tree resolves to nothing.
+//
+//   stream form: gate-key class (8 bytes), the gate key's own data, the path (32-bit count and
+//   32-bit steps), the key (8 bytes), the checksum (8 bytes)
+#pragma once
+
+#include "core/cell/model/Cell.h"
+#include "core/foundation/DynamicArray.h"
+#include "core/foundation/SObject.h"
+
+class GateKey;
+
+class CellLocation {
+public:
+    CellLocation();
+    // Clones the gate key by class.
+    CellLocation(const CellLocation& other);
+    CellLocation& operator=(const CellLocation&) = delete;
+    virtual ~CellLocation();
+
+    virtual bool ImportData(MemBlockReader& reader);
+    virtual bool ExportData(MemBlockWriter& writer) const;
+
+    SObject<GateKey> m_gate_key;
+    DynamicArray<int> m_path;
+    unsigned long long m_key = 0;
+    unsigned long long m_checksum = 0;
+};
+
+using CellLinkPair = Pair<CellLocation, SSlave<Cell>&>;

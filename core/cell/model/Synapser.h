@@ -1,0 +1,69 @@
+// Links between cells: a Synapser is the ordered list of handles on the cells that depend on a
+// tag or a widget. A link never keeps its target alive; it reads null once the target is gone,
+// and dead links are dropped lazily.
+//
+// Index: a shared integer record that is its own master, passed by handle between tag paths and
+// their users.
+#pragma once
+
+#include "core/cell/model/Cell.h"
+
+class Synapser {
+public:
+    Synapser() = default;
+    Synapser(const Synapser&) = delete;
+    Synapser& operator=(const Synapser&) = delete;
+    virtual ~Synapser();
+
+    int Count() const { return m_links.Count(); }
+    // The cell of link i, or null when that target is gone.
+    Cell* Target(int i) const;
+    SSlave<Cell>* Link(int i) const { return m_links.m_array[i]; }
+
+    // Appends a link to a self-mastered cell.
+    void Add(Cell& target);
+    // True when some link shares the handle's block (whether or not its object still lives);
+    // an unbound handle matches an unbound link.
+    bool Find(const SSlaveBase& handle) const;
+    // Removes the first link sharing the handle's block, the last link taking its place.
+    void DeleteFast(const SSlaveBase& handle);
+    // Removes link i, the last link taking its place.
+    void DeleteFastAt(int i);
+    // Drops the links whose cells are gone, keeping the order of the others; true when any was.
+    bool ShrinkEmpty();
+    // Replaces the links by new handles on the same targets as other's, in order.
+    void CopyLinks(const Synapser& other);
+    // Hands the action to every live linked cell (dead links are removed on the way); the answer
+    // of the last live cell that gave one, or an empty handle.
+    SSlave<Cell> ProcessAction(const Cell& action);
+
+    // The stream form: a 32-bit count, then one location per link. Links whose target is gone
+    // are left out; a live target without a location fails the export.
+    virtual bool ExportSynapser(MemBlockWriter& writer) const;
+    // Reads the locations; with a pending list each becomes a new empty link, filled when the
+    // list is resolved; without one the records are read and dropped.
+    virtual bool ImportSynapser(MemBlockReader& reader, CellLinkList* links);
+
+    Container<SSlave<Cell>>& Links() { return m_links; }
+    const Container<SSlave<Cell>>& Links() const { return m_links; }
+
+private:
+    Container<SSlave<Cell>> m_links;
+};
+
+class Index : public SHandleObj {
+    SMaster<Index> m_self;  // first: it outlives the value
+
+public:
+    explicit Index(int value = -1);
+    Index(const Index& other);
+    Index& operator=(const Index& other);
+    bool IsThisSM() const override { return true; }
+    const SMaster<Index>* ThisSMC() const override { return &m_self; }
+    const SSlave<Index>* ThisSLC() const override { return &m_self; }
+    SMaster<Index>* ThisSM() override { return &m_self; }
+    SSlave<Index>* ThisSL() override { return &m_self; }
+    ~Index() override;
+
+    int m_value;
+};

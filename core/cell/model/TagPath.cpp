@@ -1,0 +1,231 @@
+#include "core/cell/model/TagPath.h"
+
+#include "core/cell/model/HCell.h"
+#include "core/cell/stream/ArrayStream.h"
+
+#include <cfloat>
+#include <cstdio>
+#include <cstring>
+
+static_assert(TagPathCell::kShortKey == 0x41f4a378256c8694ull);
+
+// ---------------------------------------------------------------------------------------------
+// Items
+
+bool s_TagPathItem::operator==(const s_TagPathItem& other) const
+{
+    if (m_index.m_value != other.m_index.m_value || m_value_key != other.m_value_key) return false;
+    return m_owner_key == other.m_owner_key || Cell::IsInherited(m_owner_key, other.m_owner_key) ||
+           Cell::IsInherited(other.m_owner_key, m_owner_key);
+}
+
+bool s_TagPathItem::Export(MemBlockWriter& writer) const
+{
+    return writer.Add(m_owner_key) && writer.Add(int32_t(m_index.m_value)) && writer.Add(m_value_key);
+}
+
+bool s_TagPathItem::Import(MemBlockReader& reader)
+{
+    int32_t index = 0;
+    if (!reader.ReadNext(m_owner_key) || !reader.ReadNext(index)) return false;
+    m_index.m_value = index;
+    return reader.ReadNext(m_value_key);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Paths
+
+TagPath::~TagPath() = default;
+
+void TagPath::Copy(const TagPath& other)
+{
+    if (&other == this) return;
+    Container<s_TagPathItem>::operator=(other);
+    m_name = other.m_name;
+    m_text = other.m_text;
+}
+
+void TagPath::AddItem(unsigned long long owner, int index, unsigned long long value, const char* name)
+{
+    Move(new s_TagPathItem(owner, index, value, name), 4);
+}
+
+void TagPath::SetStringPath(const char* n1, unsigned long long k1, const char* n2, unsigned long long k2,
+                            const char* n3, unsigned long long k3, const char* n4, unsigned long long k4,
+                            const char* n5, unsigned long long k5)
+{
+    char buf[32];
+    m_text.SetString(n1 ? n1 : "");
+    std::snprintf(buf, sizeof buf, "(%llx)", k1);
+    m_text.AddString(buf);
+    const char* names[4] = {n2, n3, n4, n5};
+    const unsigned long long keys[4] = {k2, k3, k4, k5};
+    for (int i = 0; i < 4; ++i) {
+        if (!names[i]) continue;
+        std::snprintf(buf, sizeof buf, "(%llx)", keys[i]);
+        m_text.AddString("->");
+        m_text.AddString(names[i]);
+        m_text.AddString(buf);
+    }
+}
+
+bool TagPath::operator==(const TagPath& other) const
+{
+    if (Count() != other.Count()) return false;
+    if (std::strcmp(m_name ? m_name : "", other.m_name ? other.m_name : "") != 0) return false;
+    for (int i = 0; i < Count(); ++i) {
+        const s_TagPathItem* a = (*this)[i];
+        const s_TagPathItem* b = other[i];
+        if (!a || !b) {
+            if (a != b) return false;
+            continue;
+        }
+        if (!(*a == *b)) return false;
+    }
+    return true;
+}
+
+bool TagPath::Export(MemBlockWriter& writer) const { return m_text.Export(writer) && ContExport(*this, writer); }
+
+bool TagPath::Import(MemBlockReader& reader)
+{
+    if (!m_text.Import(reader)) return false;
+    return ContImport<TagPath, s_TagPathItem>(*this, reader);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TagPathCell
+
+void TagPathCell::Copy(const Cell& source)
+{
+    if (const TagPathCell* o = dynamic_cast<const TagPathCell*>(&source)) m_path.Copy(o->m_path);
+}
+
+SSlave<Cell> TagPathCell::Processing(const Cell& action)
+{
+    if (IsInherited(action.ShortKey(), TagPathCell::kShortKey)) Copy(action);
+    return SSlave<Cell>();
+}
+
+bool TagPathCell::IsProcess(unsigned long long key) const { return IsInherited(key, TagPathCell::kShortKey); }
+
+bool TagPathCell::operator==(const Cell& other) const
+{
+    if (other.ShortKey() != ShortKey()) return false;
+    const TagPathCell* o = dynamic_cast<const TagPathCell*>(&other);
+    return o && o->m_path == m_path;
+}
+
+bool TagPathCell::Import(MemBlockReader& reader, double, CellLinkList*) { return m_path.Import(reader); }
+bool TagPathCell::Export(MemBlockWriter& writer, bool) const { return m_path.Export(writer); }
+
+// ---------------------------------------------------------------------------------------------
+// Evaluation
+
+namespace {
+// Chains of legacy tags each evaluate their own path; a cycle in the declarations must end.
+constexpr int kMaxLegacyChain = 64;
+thread_local int t_legacy_chain = 0;
+
+HCell* AsHCell(Cell* c)
+{
+    if (!c || !Cell::IsInherited(c->ShortKey(), HCell::kShortKey)) return nullptr;
+    return dynamic_cast<HCell*>(c);
+}
+
+bool Succeed(SSlave<HCell>& cell, Index& index, HCell* result, int position)
+{
+    cell = static_cast<const HCell*>(result);
+    index.m_value = position;
+    return true;
+}
+}  // namespace
+
+bool HCell::EvalTagPath(SSlave<HCell>& cell, Index& index, const TagPath& path, double version)
+{
+    const int n = path.Count();
+    if (n == 0 || !path[0]) return false;
+    if (!IsInherited(ShortKey(), path[0]->m_owner_key)) return false;
+
+    if (version == -1 && !path.m_by_name) {
+        HCell* current = this;
+        int position = path[0]->m_index.m_value;
+        for (int i = 1; i < n; ++i) {
+            const s_TagPathItem* item = path[i];
+            if (!item) return false;
+            if (position < 0) return Succeed(cell, index, current, -1);
+            Tag* tag = current->TagValueAt(position);
+            HCell* value = tag ? AsHCell(tag->Value()) : nullptr;
+            if (!value || !IsInherited(value->ShortKey(), item->m_owner_key)) return false;
+            current = value;
+            position = item->m_index.m_value;
+        }
+        if (position >= current->TagCount()) return false;
+        return Succeed(cell, index, current, position);
+    }
+
+    // Name mode. Legacy tags made on the way live until the evaluation ends.
+    Container<LegacyTag> made;
+    HCell* current = this;
+    BTag* chosenTag = nullptr;
+    int chosenPosition = -1;
+    LegacyTag* chosenLegacy = nullptr;
+    bool parentLast = false;
+    for (int i = 0; i < n; ++i) {
+        const s_TagPathItem* item = path[i];
+        if (!item) return false;
+        if (chosenTag || chosenLegacy) {
+            Tag* through = chosenLegacy ? chosenLegacy : (chosenTag->IsTag() ? static_cast<Tag*>(chosenTag) : nullptr);
+            HCell* value = through ? AsHCell(through->Value()) : nullptr;
+            if (!value) return false;
+            current = value;
+            chosenTag = nullptr;
+            chosenLegacy = nullptr;
+            chosenPosition = -1;
+        }
+        parentLast = false;
+        const char* name = item->m_name;
+        if (!name || !*name) return Succeed(cell, index, current, -1);
+        if (std::strcmp(name, "PARENT") == 0) {
+            Cell* parent = current->Parent();
+            if (!parent) return false;
+            HCell* next = nullptr;
+            if (IsInherited(parent->ShortKey(), BTag::kShortKey)) {
+                const BTag* tag = dynamic_cast<const BTag*>(parent);
+                next = tag ? AsHCell(&tag->Owner()) : nullptr;
+            } else {
+                next = AsHCell(parent);
+            }
+            if (!next) return false;
+            current = next;
+            parentLast = true;
+            continue;
+        }
+        LegacyTag* legacy = nullptr;
+        if (version != -1) {
+            const int li = current->LegacyTagFindByVerName(version, name, DBL_MAX);
+            if (li >= 0) {
+                SObject<LegacyTag> holder;
+                current->AllocLegacyTag(li, holder);
+                legacy = holder.ExcludeObj();
+                if (legacy) made.Move(legacy, 4);
+            }
+        }
+        const int ti = current->FindTag(name);
+        if (ti < 0 && !legacy) return false;
+        if (legacy && (ti < 0 || version == legacy->Version())) {
+            chosenLegacy = legacy;
+        } else {
+            chosenTag = current->TagAt(ti);
+            chosenPosition = ti;
+        }
+    }
+    if (chosenLegacy) {
+        if (t_legacy_chain >= kMaxLegacyChain) return false;
+        ++t_legacy_chain;
+        const bool ok = current->EvalTagPath(cell, index, chosenLegacy->Path(), chosenLegacy->PathVersion());
+        --t_legacy_chain;
+        return ok;
+    }
+    return Succeed(cell, index, current, parentLast ? -1 : chosenPosition);
+}

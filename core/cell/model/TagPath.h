@@ -1,0 +1,76 @@
+// Tag paths: the way from a root class through tags to one parameter. Legacy tags carry one to
+// say where an old value goes now.
+#pragma once
+
+#include "core/cell/model/Synapser.h"
+
+// One step: the class that declares the tag, the tag's position in it, and its value's class.
+struct s_TagPathItem {
+    unsigned long long m_owner_key = 0;
+    Index m_index;  // -1 until set
+    unsigned long long m_value_key = 0;
+    const char* m_name = "";  // a constant text of the program; never streamed
+
+    s_TagPathItem() = default;
+    s_TagPathItem(unsigned long long owner, int index, unsigned long long value, const char* name)
+        : m_owner_key(owner), m_index(index), m_value_key(value), m_name(name ? name : "")
+    {
+    }
+
+    s_TagPathItem* Clone() const { return new s_TagPathItem(*this); }
+    // Equal indices and value keys; owner keys equal or one the other's class or ancestor.
+    bool operator==(const s_TagPathItem& other) const;
+    // Owner key, index and value key (the name is a program text, never streamed).
+    bool Export(MemBlockWriter& writer) const;
+    bool Import(MemBlockReader& reader);
+};
+
+template <>
+struct ContainerCopy<s_TagPathItem> : ContainerCopyByClone<s_TagPathItem> {
+};
+
+class TagPath : public Container<s_TagPathItem> {
+public:
+    TagPath() = default;
+    TagPath(const TagPath& other) = default;
+    TagPath& operator=(const TagPath& other) = default;
+    ~TagPath() override;
+
+    // Items replaced by clones of other's; name and text taken over.
+    void Copy(const TagPath& other);
+    // Appends one step.
+    void AddItem(unsigned long long owner, int index, unsigned long long value, const char* name);
+    // The text form from five pairs of a name and a key: "Name(key)" then "->Name(key)" for
+    // each further pair whose name is not null; keys in lower-case hexadecimal.
+    void SetStringPath(const char* n1, unsigned long long k1, const char* n2 = nullptr, unsigned long long k2 = 0,
+                       const char* n3 = nullptr, unsigned long long k3 = 0, const char* n4 = nullptr,
+                       unsigned long long k4 = 0, const char* n5 = nullptr, unsigned long long k5 = 0);
+    // Equal item counts, names and items; the text is not compared.
+    bool operator==(const TagPath& other) const;
+    // The text, then the items as a container; flag and names are not written.
+    bool Export(MemBlockWriter& writer) const;
+    bool Import(MemBlockReader& reader);
+
+    bool m_by_name = false;
+    const char* m_name = "";
+    DynamicString<char> m_text;
+};
+
+// A value cell holding one tag path.
+class TagPathCell : public Cell {
+    CELL_KEYS(TagPathCell, Cell)
+public:
+    void Copy(const Cell& source) override;
+    SSlave<Cell> Processing(const Cell& action) override;
+    bool IsProcess(unsigned long long key) const override;
+    bool operator==(const Cell& other) const override;
+    bool Import(MemBlockReader& reader, double version, CellLinkList* links) override;
+    bool Export(MemBlockWriter& writer, bool withLinks) const override;
+    virtual void Ini(const TagPath& path) { m_path.Copy(path); }
+
+    const TagPath& Path() const { return m_path; }
+    static Cell* Create() { return new TagPathCell(); }
+
+protected:
+    TagPath m_path;
+};

@@ -1,0 +1,3 @@
+#include "core/cell/requests/MessageCell.h"
+
+static_assert(NetTool_Close::kShortKey == 0xcd164d41d8cbbdfcull);

@@ -1,0 +1,242 @@
+#include "core/cell/stream/CellStream.h"
+
+#include "core/cell/model/CellLocation.h"
+#include "core/foundation/Log.h"
+
+#include <cfloat>
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+#include <new>
+
+namespace {
+constexpr const char* kNoTagClass = "FEATURE DISABLED IN RELEASE!";
+
+const DynamicString<char>& VersionText()
+{
+    static const DynamicString<char> text = [] {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%f", kCellProductVersion);
+        return DynamicString<char>(buf);
+    }();
+    return text;
+}
+
+const char* ValueClassName(const Tag& tag) { return tag.Value() ? tag.Value()->FullKey() : ""; }
+
+// Nesting depth of the imports running on this thread.
+// Set once a nested record went too deep: every enclosing import then fails too, also where a
+// failed value would otherwise only skip its record.
+thread_local int t_import_depth = 0;
+thread_local bool t_too_deep = false;
+
+struct DepthGuard {
+    DepthGuard()
+    {
+        if (t_import_depth++ == 0) t_too_deep = false;
+    }
+    ~DepthGuard() { --t_import_depth; }
+    bool TooDeep() const
+    {
+        if (t_import_depth > kCellMaxNesting) t_too_deep = true;
+        return t_too_deep;
+    }
+};
+
+// The end of a record whose header was just read; false when it lies beyond the stream.
+bool RecordEnd(const MemBlockReader& reader, unsigned long long dataSize, unsigned long long& end)
+{
+    if (dataSize > reader.RemainingBytes()) return false;
+    end = reader.Position() + dataSize;
+    return true;
+}
+}  // namespace
+
+void LogHCell(const char* logPath, const char* kind, const char* cellClass, double version, const char* tagClass,
+              const char* tagName, const char* format, ...)
+{
+    if (tagName && *tagName)
+        LogPrintf<false>(logPath, "%-7s: %-12s %.4f,%-10s,%-12s : ", kind, cellClass, version, tagClass ? tagClass : "",
+                         tagName);
+    else LogPrintf<false>(logPath, "%-7s: %-12s %.4f                 : ", kind, cellClass, version);
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (n >= 0) {
+        std::unique_ptr<char[]> text(new (std::nothrow) char[size_t(n) + 1]);
+        if (text) {
+            std::vsnprintf(text.get(), size_t(n) + 1, format, args);
+            LogPrintf<true>(logPath, "%s", text.get());
+        }
+    }
+    va_end(args);
+}
+
+double CellTagVersion(const DynamicString<char>& text)
+{
+    if (text.IsEmpty() || text[0] == '0') return kCellUnversionedVersion;
+    return text.GetDouble();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+bool Tag::ExportTagData(MemBlockWriter& writer, bool withLinks) const
+{
+    const unsigned long long start = writer.Position();
+    if (!writer.Add((unsigned long long)0)) return false;
+    if (!VersionText().Export(writer)) return false;
+    const Cell* value = m_value.Obj();
+    if (value && !value->Export(writer, false)) return false;
+    const Synapser* links = Links();
+    const bool withList = withLinks && !IsOpt() && links && links->Count() > 0;
+    if (!writer.Add(uint8_t(withList ? 1 : 0))) return false;
+    if (withList && !links->ExportSynapser(writer)) return false;
+    return writer.Set((unsigned long long)(writer.Position() - start - 8), start);
+}
+
+bool HCell::Export(MemBlockWriter& writer, bool withLinks) const
+{
+    if (!writer.Add(int32_t(CalcTagsCount()))) return false;
+    for (int i = 0; i < m_tags.Count(); ++i) {
+        const Tag* tag = TagValueAt(i);
+        if (!tag) continue;
+        const unsigned long long key = tag->Value() ? tag->Value()->ShortKey() : 0;
+        if (!tag->Name().Export(writer) || !writer.Add(key)) return false;
+        if (!tag->ExportTagData(writer, withLinks)) return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+bool Tag::ImportTagHeader(MemBlockReader& reader, DynamicString<char>& name, unsigned long long& valueKey,
+                          unsigned long long& dataSize)
+{
+    return name.Import(reader) && reader.ReadNext(valueKey) && reader.ReadNext(dataSize);
+}
+
+bool Tag::ImportTagData(MemBlockReader& reader, CellLinkList* links)
+{
+    DynamicString<char> text;
+    if (!text.Import(reader)) return false;
+    Cell* value = m_value.Obj();
+    if (!value || !value->Import(reader, CellTagVersion(text), nullptr)) return false;
+    uint8_t flag = 0;
+    if (!reader.ReadNext(flag)) return false;
+    Dirty();
+    if (flag == 0) return true;
+    return LinksM().ImportSynapser(reader, links);
+}
+
+bool HCell::Import(MemBlockReader& reader, double version, CellLinkList* links)
+{
+    DepthGuard depth;
+    if (depth.TooDeep()) return false;
+    if (m_tags.Count() == 0) AllocTags();
+    const char* cls = FullKey();
+    auto error = [&](const char* tagClass, const char* tagName, const char* text) {
+        LogHCell(nullptr, "Error", cls, kCellProductVersion, tagClass, tagName, "%s", text);
+    };
+    if (!(version <= kCellProductVersion)) {
+        LogHCell(nullptr, "Error", cls, kCellProductVersion, nullptr, nullptr, "Cannot import newer version: %.4f!",
+                 version);
+        return false;
+    }
+    int32_t count = 0;
+    if (!reader.ReadNext(count) || count < 0) {
+        error(nullptr, nullptr, "Invalid tags count!");
+        return false;
+    }
+
+    DynamicString<char> name;
+    unsigned long long key = 0, size = 0, end = 0;
+
+    if (version == kCellProductVersion) {
+        if (count != CalcTagsCount()) {
+            error(nullptr, nullptr, "Imported tags count doesn't match with HCell!");
+            return false;
+        }
+        for (int i = 0; i < m_tags.Count(); ++i) {
+            Tag* tag = TagValueAt(i);
+            if (!tag) continue;
+            const unsigned long long tagKey = tag->Value() ? tag->Value()->ShortKey() : 0;
+            if (!Tag::ImportTagHeader(reader, name, key, size) || !RecordEnd(reader, size, end)) {
+                error(ValueClassName(*tag), tag->Name().Text(), "Header import failed!");
+                return false;
+            }
+            if (key == tagKey && name == tag->Name()) {
+                // A value that reads past its record would misplace every later record.
+                if (!tag->ImportTagData(reader, links) || reader.Position() > end) {
+                    error(ValueClassName(*tag), tag->Name().Text(), "Tag import failed!");
+                    return false;
+                }
+            } else {
+                LogHCell(nullptr, "Warning", cls, kCellProductVersion, ValueClassName(*tag), tag->Name().Text(),
+                         "Tag skipped, expected key is %llx but imported key is %llx and name '%s'!", tagKey, key,
+                         name.Text());
+            }
+            reader.Seek(end);
+        }
+        Dirty();
+        return true;
+    }
+
+    for (int32_t r = 0; r < count; ++r) {
+        if (!Tag::ImportTagHeader(reader, name, key, size) || !RecordEnd(reader, size, end)) {
+            error(nullptr, nullptr, "Import of tag header failed!");
+            return false;
+        }
+        const int legacy = LegacyTagFindByVerNameKey(version, name.Text(), key, DBL_MAX);
+        if (legacy < 0) {
+            Tag* match = nullptr;
+            for (int i = 0; i < m_tags.Count() && !match; ++i) {
+                Tag* tag = TagValueAt(i);
+                if (tag && tag->Value() && tag->Value()->ShortKey() == key && tag->Name() == name) match = tag;
+            }
+            if (!match) {
+                LogHCell(nullptr, "Warning", cls, kCellProductVersion, kNoTagClass, name.Text(),
+                         "No matching tag or legacy tag in new version, tag was skipped!");
+            } else if (match->ImportTagData(reader, links) && reader.Position() > end) {
+                return false;
+            }
+            if (depth.TooDeep()) return false;
+            reader.Seek(end);
+            continue;
+        }
+
+        SObject<LegacyTag> holder;
+        AllocLegacyTag(legacy, holder);
+        LegacyTag* old = holder.Obj();
+        if (!old) {
+            reader.Seek(end);
+            continue;
+        }
+        // No pending list: nothing may keep a handle inside the legacy tag once it is gone.
+        if (old->ImportTagData(reader, nullptr) && reader.Position() > end) return false;
+        if (depth.TooDeep()) return false;
+        reader.Seek(end);
+
+        SSlave<HCell> target;
+        Index index(-1);
+        if (!EvalTagPath(target, index, old->Path(), old->PathVersion()) || index.m_value < 0 || !target.Obj()) {
+            LogHCell(nullptr, "Error", cls, kCellProductVersion, kNoTagClass, name.Text(),
+                     "Legacy tag '%s' version %.4f points to invalid path!", old->Name().Text(), old->Version());
+            return false;
+        }
+        Tag* found = target.Obj()->TagValueAt(index.m_value);
+        if (!found) {
+            LogHCell(nullptr, "Error", cls, kCellProductVersion, kNoTagClass, name.Text(),
+                     "Legacy tag '%s' version %.4f must point to Tag or LegacyTag!", old->Name().Text(),
+                     old->Version());
+            continue;
+        }
+        if (Cell* value = found->Value(); value && old->Value()) value->Processing(*old->Value());
+    }
+    Dirty();
+    return true;
+}

@@ -1,0 +1,1 @@
+#include "core/cell/values/FlagsCell.h"

@@ -1,0 +1,139 @@
+#include "core/foundation/ChunkString.h"
+
+#include <bit>
+#include <cmath>
+
+namespace {
+
+constexpr char kDigit0 = 0x40;  // first digit character
+constexpr char kSmall0 = 0x20;  // small double 0, or the length character base
+
+// The character as the decoders see it: bytes 0x80..0xFF are negative, so they are neither
+// digits nor small values whatever the platform's char signedness.
+int Signed(char c) { return static_cast<signed char>(c); }
+
+}  // namespace
+
+template <class C>
+void ChunkString<C>::Append(const char* chars, int n, int room)
+{
+    // Room for the longest encoding first, so appending never grows more than once.
+    const int count = this->Count();
+    if (count > this->kMaxLength - room - 1) return;
+    if (!this->Reserve((count > 0 ? count : 1) + room)) return;
+    if (count > 0) this->SetCount(count - 1);  // drop the terminator
+    for (int i = 0; i < n; ++i) this->AppendRaw(chars[i]);
+    this->AppendRaw(0);
+}
+
+template <class C>
+void ChunkString<C>::ChunkWriteInt(int v)
+{
+    uint32_t u = static_cast<uint32_t>(v);  // negative values take all six digits
+    char digits[6];
+    int n = 0;
+    do {
+        digits[n++] = char(kDigit0 | (u & 63u));
+        u >>= 6;
+    } while (u != 0);
+
+    char out[7];
+    int len = 0;
+    if (n == 1) {
+        out[len++] = digits[0];
+    } else {
+        out[len++] = char(kSmall0 + n);
+        for (int i = 0; i < n; ++i) out[len++] = digits[i];
+    }
+    Append(out, len, n + 2);
+}
+
+template <class C>
+void ChunkString<C>::ChunkWriteDouble(double x)
+{
+    // Range test before any conversion: a NaN or a value far outside int is no small value.
+    if (x > -1.0 && x < 32.0) {
+        const int i = static_cast<int>(x);  // toward zero
+        if (static_cast<double>(i) == x) {  // -0.0 equals 0 and is written as the space
+            const char c = char(kSmall0 + i);
+            Append(&c, 1, 12);
+            return;
+        }
+    }
+    uint64_t bits = std::bit_cast<uint64_t>(x);
+    char out[kDoubleDigits];
+    for (int k = 0; k < kDoubleDigits; ++k) {
+        out[k] = char(kDigit0 | int(bits & 63u));
+        bits >>= 6;
+    }
+    Append(out, kDoubleDigits, 12);
+}
+
+template <class C>
+bool ChunkString<C>::IsReadable() const
+{
+    const int count = this->Count();
+    if (count < 0 || count > this->Capacity()) return false;
+    if (count > 0 && this->Buf()[count - 1] != 0) return false;
+    if (m_read_pos < 0 || m_read_pos >= count) return false;
+    return this->Buf()[m_read_pos] != 0;
+}
+
+// A failed read leaves the position where it was, except that an integer read that got past
+// its length character stays past it.
+template <class C>
+bool ChunkString<C>::ChunkReadInt(int& v)
+{
+    if (!IsReadable()) return false;
+    const char* b = this->Buf();
+    const int c = Signed(b[m_read_pos]);
+    if (c >= kDigit0) {
+        v = c - kDigit0;
+        ++m_read_pos;
+        return true;
+    }
+    ++m_read_pos;  // past the length character
+    if (c < 0x21 || c > 0x3F) return false;
+    const int n = c - kSmall0;
+    const int terminator = this->Count() - 1;
+    if (n > terminator - m_read_pos) return false;
+    uint32_t u = 0;  // only the low 32 bits of a longer number remain
+    for (int i = n - 1; i >= 0; --i) {
+        const int d = Signed(b[m_read_pos + i]);
+        if (d < kDigit0) return false;
+        u = u * 64u + uint32_t(d - kDigit0);
+    }
+    m_read_pos += n;
+    v = static_cast<int>(u);
+    return true;
+}
+
+// A failed read leaves the position where it was, except that a NaN pattern has been passed.
+template <class C>
+bool ChunkString<C>::ChunkReadDouble(double& x)
+{
+    if (!IsReadable()) return false;
+    const char* b = this->Buf();
+    const int c = Signed(b[m_read_pos]);
+    if (c < kSmall0) return false;
+    if (c < kDigit0) {
+        x = double(c - kSmall0);
+        ++m_read_pos;
+        return true;
+    }
+    const int terminator = this->Count() - 1;
+    if (kDoubleDigits > terminator - m_read_pos) return false;
+    uint64_t bits = 0;
+    for (int i = kDoubleDigits - 1; i >= 0; --i) {
+        const int d = Signed(b[m_read_pos + i]);
+        if (d < kDigit0) return false;
+        bits = bits * 64u + uint64_t(d - kDigit0);
+    }
+    m_read_pos += kDoubleDigits;
+    const double value = std::bit_cast<double>(bits);
+    if (std::isnan(value)) return false;
+    x = value;
+    return true;
+}
+
+template class ChunkString<char>;

@@ -1,0 +1,14 @@
+// The scene module's classes, each named once (X: registered with its factory).
+#pragma once
+
+#include "core/cell/model/Cell.h"
+
+#define KALDO_SCENE_CLASSES(X, N) \
+    X(AutoUcsCmd)                 \
+    X(FixUcsCmd)                  \
+    X(GridCmd)                    \
+    X(CleanupCmd)                 \
+    X(CollapseCmd)                \
+    X(ConvertCmd)
+
+void AddSceneModuleClasses(CellClassList& list);
