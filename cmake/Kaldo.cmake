@@ -154,10 +154,17 @@ function(_kaldo_write_register FILE TEST_CLASSES)
   file(CONFIGURE OUTPUT ${FILE} CONTENT "${_text}")
 endfunction()
 
+# The file is written once every module is declared (a test support module may sit above the
+# module it serves), so the closure is complete.
 function(kaldo_register_all_cells TARGET)
   cmake_parse_arguments(R "TEST_CLASSES" "" "MODULES" ${ARGN})
   set(_file ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_RegisterAllCells.cpp)
-  _kaldo_write_register(${_file} "${R_TEST_CLASSES}" ${R_MODULES})
+  if(R_TEST_CLASSES)
+    set(_tc TRUE)
+  else()
+    set(_tc FALSE)
+  endif()
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _kaldo_write_register ${_file} ${_tc} ${R_MODULES})
   target_sources(${TARGET} PRIVATE ${_file})
 endfunction()
 
