@@ -164,7 +164,9 @@ function(kaldo_register_all_cells TARGET)
   else()
     set(_tc FALSE)
   endif()
-  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _kaldo_write_register ${_file} ${_tc} ${R_MODULES})
+  # Deferred arguments are expanded when the call runs, so the values are written in now.
+  cmake_language(EVAL CODE
+                 "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _kaldo_write_register [[${_file}]] ${_tc} ${R_MODULES})")
   target_sources(${TARGET} PRIVATE ${_file})
 endfunction()
 
