@@ -2,14 +2,16 @@
 // stream, and the value readers and writers that store lengths in meters.
 #pragma once
 
+#include "core/foundation/Compiler.h"
+
 #include <cstdio>
 
 #include "core/foundation/VEC.h"
 
 // C scanf and printf rules on a stream; the scanner's result (-1 at the end of input or on an
 // input failure before the first conversion) and the printed character count.
-int WFScanf(std::FILE* file, const char* fmt, ...) __attribute__((format(scanf, 2, 3)));
-int WFPrintf(std::FILE* file, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+int WFScanf(std::FILE* file, const char* fmt, ...) KALDO_SCANF_FORMAT(2, 3);
+int WFPrintf(std::FILE* file, const char* fmt, ...) KALDO_PRINTF_FORMAT(2, 3);
 
 class BFile {
 public:

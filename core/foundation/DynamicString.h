@@ -10,6 +10,8 @@
 // DynamicString.cpp.  Generic operations are defined below.
 #pragma once
 
+#include "core/foundation/Compiler.h"
+
 #include "core/foundation/DynamicArray.h"
 #include "core/foundation/TextEncoding.h"
 #include "core/sort/Sort.h"
@@ -244,10 +246,10 @@ public:
     // ---- formatting and parsing (char) ----------------------------------------------------
     // Replaces the text by the formatted text, cut at capacity - 1 characters after the capacity
     // was raised to size; gives the length of the complete text (negative on a format error).
-    __attribute__((format(printf, 3, 4))) int Printf(int size, const char* format, ...) requires IsChar;
-    __attribute__((format(printf, 3, 0))) int VPrintf(int size, const char* format, va_list args) requires IsChar;
+    KALDO_PRINTF_FORMAT(3, 4) int Printf(int size, const char* format, ...) requires IsChar;
+    KALDO_PRINTF_FORMAT(3, 0) int VPrintf(int size, const char* format, va_list args) requires IsChar;
     // Formats into a fresh string bounded by size and appends that piece.
-    __attribute__((format(printf, 3, 4))) int PrintfAdd(int size, const char* format, ...) requires IsChar;
+    KALDO_PRINTF_FORMAT(3, 4) int PrintfAdd(int size, const char* format, ...) requires IsChar;
 
     // Leading white space is skipped and the scan stops at the first character that does not
     // fit; 0 when nothing converts.  Out-of-range values saturate.

@@ -8,6 +8,7 @@
 // first slots (AllocNull) before the first insertion.
 #pragma once
 
+#include "core/foundation/Compiler.h"
 #include "core/foundation/Container.h"
 #include "core/foundation/Pair.h"
 
@@ -148,7 +149,9 @@ public:
             PairKV* p = old.m_array[i];
             if (p == nullptr) continue;
             old.m_array[i] = nullptr;
-            if (!Move(p, 1)) delete p;  // cannot happen: the new table has room for every entry
+            const bool moved = Move(p, 1);
+            KALDO_ASSERT(moved, "the new table has room for every entry");
+            if (!moved) delete p;
         }
         return true;
     }

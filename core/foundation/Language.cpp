@@ -7,7 +7,20 @@
 #include "core/foundation/Path.h"
 #include "core/foundation/SysIO.h"
 
-constinit GlobalFunc globalm = nullptr;
+namespace {
+constinit GlobalFunc g_global_func = nullptr;
+}
+
+GlobalFunc SetGlobalFunc(GlobalFunc func)
+{
+    GlobalFunc previous = g_global_func;
+    g_global_func = func;
+    return previous;
+}
+
+bool HasGlobalFunc() { return g_global_func != nullptr; }
+
+void* globalm(const char* name, int useMode) { return g_global_func ? g_global_func(name, useMode) : nullptr; }
 constinit SObject<LanguageTable> global_language_table;
 
 // Only these rows of the translations ship with this build; other texts show in English.
@@ -175,7 +188,7 @@ void LanguageTable::SaveLanguage() const
 
 void LanguageTable::SaveLangOptions()
 {
-    if (globalm) {
+    if (HasGlobalFunc()) {
         m_productWord = std::int32_t(reinterpret_cast<std::intptr_t>(globalm("Product Info", 0)));
         m_locale = std::int32_t(reinterpret_cast<std::intptr_t>(globalm("Locale Info", 0)));
         if (m_productWord < 10) m_locale = 1033;

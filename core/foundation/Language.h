@@ -14,10 +14,13 @@
 #include "core/foundation/DynamicString.h"
 #include "core/foundation/SObject.h"
 
-// The host's global-function accessor: set by the host adapter at its first activation, null
-// until then. "Product Info" gives the product word, "Locale Info" the locale (a Windows LCID).
+// The host's global-function accessor: installed by the host adapter at its first activation
+// (SetGlobalFunc gives the previous one). "Product Info" gives the product word, "Locale Info"
+// the locale (a Windows LCID). globalm asks the installed accessor; null without one.
 using GlobalFunc = void* (*)(const char* name, int useMode);
-extern constinit GlobalFunc globalm;
+GlobalFunc SetGlobalFunc(GlobalFunc func);
+bool HasGlobalFunc();
+void* globalm(const char* name, int useMode);
 
 inline constexpr int kLanguageColumns = 9;
 using LanguageRow = const char* const[kLanguageColumns];

@@ -7,6 +7,8 @@
 // through a symbolic link.
 #pragma once
 
+#include "core/foundation/Compiler.h"
+
 #include "core/foundation/Path.h"
 
 // The log file of the builds whose start-up sets one up; empty until then.
@@ -14,10 +16,10 @@ extern constinit Path<char> g_log_path;
 
 // Appends the formatted text; LogPrintf<true> adds one "\n" after it, whatever the text ends with.
 template <bool NewLine>
-void LogPrintf(const char* path, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+void LogPrintf(const char* path, const char* fmt, ...) KALDO_PRINTF_FORMAT(2, 3);
 
 // Appends the local time as "[%Y-%m-%d %H:%M:%S] ", the formatted text and "\n", in one write.
-void LogTimePrintf(const char* path, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+void LogTimePrintf(const char* path, const char* fmt, ...) KALDO_PRINTF_FORMAT(2, 3);
 
 // The per-user debug log (folder created); false when no home folder is known.
 bool LogDebugPath(Path<char>& path);

@@ -32,26 +32,26 @@ bool Block::AllocNext(unsigned long long size)
     return true;
 }
 
-MemBlock::MemBlock(const MemBlock& other) : piece_size_(other.piece_size_), fill_(other.fill_)
+MemBlock::MemBlock(const MemBlock& other) : m_piece_size(other.m_piece_size), m_fill(other.m_fill)
 {
-    Block** link = &first_;
-    for (const Block* src = other.first_; src; src = src->next) {
-        Block* piece = NewPiece(piece_size_);
+    Block** link = &m_first;
+    for (const Block* src = other.m_first; src; src = src->next) {
+        Block* piece = NewPiece(m_piece_size);
         if (!piece) {
-            FreeChain(first_);
-            first_ = nullptr;
-            fill_ = 0;
-            pieces_ = 0;
+            FreeChain(m_first);
+            m_first = nullptr;
+            m_fill = 0;
+            m_pieces = 0;
             return;
         }
-        std::memcpy(piece->data, src->data, piece_size_);
+        std::memcpy(piece->data, src->data, m_piece_size);
         *link = piece;
         link = &piece->next;
-        ++pieces_;
+        ++m_pieces;
     }
 }
 
-MemBlock::~MemBlock() { FreeChain(first_); }
+MemBlock::~MemBlock() { FreeChain(m_first); }
 
 void MemBlock::FreeChain(Block* first)
 {
@@ -65,54 +65,54 @@ void MemBlock::FreeChain(Block* first)
 
 bool MemBlock::SetPieceSize(unsigned long long size)
 {
-    if (first_) return false;
-    piece_size_ = ClampPieceSize(size);
+    if (m_first) return false;
+    m_piece_size = ClampPieceSize(size);
     return true;
 }
 
 Block* MemBlock::LastPiece() const
 {
-    Block* piece = first_;
+    Block* piece = m_first;
     while (piece && piece->next) piece = piece->next;
     return piece;
 }
 
 bool MemBlock::AllocFirst()
 {
-    first_ = NewPiece(piece_size_);
-    if (!first_) return false;
-    fill_ = 0;
-    pieces_ = 1;
+    m_first = NewPiece(m_piece_size);
+    if (!m_first) return false;
+    m_fill = 0;
+    m_pieces = 1;
     return true;
 }
 
 bool MemBlock::Import(MemBlockReader& reader)
 {
-    if (first_) return false;
+    if (m_first) return false;
     unsigned long long size = 0;
     if (!reader.ReadNext(size)) return false;
     // The size comes from the stream: never allocate more than the stream can still deliver.
     if (size > reader.RemainingBytes()) return false;
 
     if (!AllocFirst()) return false;
-    Block* last = first_;
+    Block* last = m_first;
     unsigned long long due = size;
-    while (due > piece_size_) {
-        if (!last->AllocNext(piece_size_)) {
-            FreeChain(first_);
-            first_ = nullptr;
-            pieces_ = 0;
+    while (due > m_piece_size) {
+        if (!last->AllocNext(m_piece_size)) {
+            FreeChain(m_first);
+            m_first = nullptr;
+            m_pieces = 0;
             return false;
         }
         last = last->next;
-        ++pieces_;
-        due -= piece_size_;
+        ++m_pieces;
+        due -= m_piece_size;
     }
-    fill_ = due;
+    m_fill = due;
 
     due = size;
-    for (Block* piece = first_; piece; piece = piece->next) {
-        const unsigned long long n = due < piece_size_ ? due : piece_size_;
+    for (Block* piece = m_first; piece; piece = piece->next) {
+        const unsigned long long n = due < m_piece_size ? due : m_piece_size;
         if (!reader.ReadNextRaw(piece->data, n)) return false;
         due -= n;
     }
@@ -122,8 +122,8 @@ bool MemBlock::Import(MemBlockReader& reader)
 bool MemBlock::Export(MemBlockWriter& writer) const
 {
     if (!writer.Add(ContentSize())) return false;
-    for (const Block* piece = first_; piece; piece = piece->next) {
-        const unsigned long long n = piece->next ? piece_size_ : fill_;
+    for (const Block* piece = m_first; piece; piece = piece->next) {
+        const unsigned long long n = piece->next ? m_piece_size : m_fill;
         if (!writer.AddRaw(piece->data, n)) return false;
     }
     return true;
@@ -131,33 +131,33 @@ bool MemBlock::Export(MemBlockWriter& writer) const
 
 bool MemBlockWriter::AddRaw(const void* data, unsigned long long n)
 {
-    MemBlock& b = block_;
-    if (!b.first_ && !b.AllocFirst()) return false;
+    MemBlock& b = m_block;
+    if (!b.m_first && !b.AllocFirst()) return false;
     // Always append at the end, also when the writer joins a block that holds several pieces.
-    if (!current_) current_ = b.LastPiece();
+    if (!m_current) m_current = b.LastPiece();
 
     const unsigned char* src = static_cast<const unsigned char*>(data);
     while (true) {
-        const unsigned long long room = b.piece_size_ - b.fill_;
+        const unsigned long long room = b.m_piece_size - b.m_fill;
         const unsigned long long n_here = n < room ? n : room;
         if (n_here) {
-            std::memcpy(current_->data + b.fill_, src, n_here);
-            b.fill_ += n_here;
+            std::memcpy(m_current->data + b.m_fill, src, n_here);
+            b.m_fill += n_here;
             src += n_here;
             n -= n_here;
         }
         if (n == 0) return true;
-        if (!current_->AllocNext(b.piece_size_)) return false;
-        current_ = current_->next;
-        ++b.pieces_;
-        b.fill_ = 0;
+        if (!m_current->AllocNext(b.m_piece_size)) return false;
+        m_current = m_current->next;
+        ++b.m_pieces;
+        b.m_fill = 0;
     }
 }
 
 bool MemBlockWriter::SetRaw(const void* data, unsigned long long n, unsigned long long offset)
 {
-    const unsigned long long piece_size = block_.piece_size_;
-    Block* piece = block_.first_;
+    const unsigned long long piece_size = m_block.m_piece_size;
+    Block* piece = m_block.m_first;
     for (unsigned long long i = offset / piece_size; piece && i > 0; --i) piece = piece->next;
     if (!piece) return false;
 
@@ -178,46 +178,46 @@ bool MemBlockWriter::SetRaw(const void* data, unsigned long long n, unsigned lon
 
 bool MemBlockReader::ReadNextRaw(void* data, unsigned long long n)
 {
-    if (!current_) {
-        current_ = block_.first_;
-        position_ = 0;
-        base_ = 0;
+    if (!m_current) {
+        m_current = m_block.m_first;
+        m_position = 0;
+        m_base = 0;
     }
     if (n == 0) return true;
-    if (!current_) return false;
+    if (!m_current) return false;
 
     unsigned char* dst = static_cast<unsigned char*>(data);
     while (true) {
-        const unsigned long long limit = Limit(current_);
-        const unsigned long long avail = position_ < limit ? limit - position_ : 0;
+        const unsigned long long limit = Limit(m_current);
+        const unsigned long long avail = m_position < limit ? limit - m_position : 0;
         const unsigned long long n_here = n < avail ? n : avail;
         if (n_here) {
-            std::memcpy(dst, current_->data + position_, n_here);
-            position_ += n_here;
+            std::memcpy(dst, m_current->data + m_position, n_here);
+            m_position += n_here;
             dst += n_here;
             n -= n_here;
         }
         if (n == 0) return true;
-        if (!current_->next) return false;
-        base_ += block_.piece_size_;
-        current_ = current_->next;
-        position_ = 0;
+        if (!m_current->next) return false;
+        m_base += m_block.m_piece_size;
+        m_current = m_current->next;
+        m_position = 0;
     }
 }
 
-unsigned long long MemBlockReader::Position() const { return current_ ? base_ + position_ : 0; }
+unsigned long long MemBlockReader::Position() const { return m_current ? m_base + m_position : 0; }
 
-unsigned long long MemBlockReader::RemainingBytes() const { return block_.ContentSize() - Position(); }
+unsigned long long MemBlockReader::RemainingBytes() const { return m_block.ContentSize() - Position(); }
 
 bool MemBlockReader::SetPosition(const Block* piece, unsigned long long offset)
 {
     unsigned long long base = 0;
-    for (const Block* p = block_.first_; p; p = p->next, base += block_.piece_size_) {
+    for (const Block* p = m_block.m_first; p; p = p->next, base += m_block.m_piece_size) {
         if (p != piece) continue;
         if (offset > Limit(p)) return false;
-        current_ = p;
-        position_ = offset;
-        base_ = base;
+        m_current = p;
+        m_position = offset;
+        m_base = base;
         return true;
     }
     return false;
@@ -225,18 +225,18 @@ bool MemBlockReader::SetPosition(const Block* piece, unsigned long long offset)
 
 bool MemBlockReader::Seek(unsigned long long offset)
 {
-    if (offset > block_.ContentSize()) return false;
-    const Block* piece = block_.first_;
+    if (offset > m_block.ContentSize()) return false;
+    const Block* piece = m_block.m_first;
     if (!piece) return true;  // offset is 0: a fresh reader
     unsigned long long base = 0;
     // An offset on a piece boundary stays at the end of the earlier piece, as reading leaves it.
-    while (offset - base > block_.piece_size_) {
+    while (offset - base > m_block.m_piece_size) {
         piece = piece->next;
-        base += block_.piece_size_;
+        base += m_block.m_piece_size;
     }
-    current_ = piece;
-    position_ = offset - base;
-    base_ = base;
+    m_current = piece;
+    m_position = offset - base;
+    m_base = base;
     return true;
 }
 

@@ -44,15 +44,15 @@ public:
     // The piece size can change only while the block has no piece. 0 means the default and sizes
     // above kMaxPieceSize are cut to it, so a zero-length source cannot make writes loop.
     bool SetPieceSize(unsigned long long size);
-    unsigned long long PieceSize() const { return piece_size_; }
+    unsigned long long PieceSize() const { return m_piece_size; }
 
-    const Block* FirstPiece() const { return first_; }
+    const Block* FirstPiece() const { return m_first; }
     // Bytes used in the last piece.
-    unsigned long long Fill() const { return fill_; }
-    unsigned long long PieceCount() const { return pieces_; }
+    unsigned long long Fill() const { return m_fill; }
+    unsigned long long PieceCount() const { return m_pieces; }
     // (pieces - 1) * piece size + fill; 0 without pieces.
-    unsigned long long ContentSize() const { return pieces_ ? (pieces_ - 1) * piece_size_ + fill_ : 0; }
-    bool HasPieces() const { return first_ != nullptr; }
+    unsigned long long ContentSize() const { return m_pieces ? (m_pieces - 1) * m_piece_size + m_fill : 0; }
+    bool HasPieces() const { return m_first != nullptr; }
 
     // Fills a block that has no piece yet from the memory-block form (u64 size N, then N bytes).
     // A size beyond what the reader still holds fails before anything is allocated.
@@ -69,16 +69,16 @@ private:
     // Starts the chain with one empty piece.
     bool AllocFirst();
 
-    unsigned long long piece_size_ = kDefaultPieceSize;
-    Block* first_ = nullptr;
-    unsigned long long fill_ = 0;
-    unsigned long long pieces_ = 0;  // kept so that sizes cost no walk along the chain
+    unsigned long long m_piece_size = kDefaultPieceSize;
+    Block* m_first = nullptr;
+    unsigned long long m_fill = 0;
+    unsigned long long m_pieces = 0;  // kept so that sizes cost no walk along the chain
 };
 
 class MemBlockWriter {
 public:
     // A writer on a block that already holds content appends after it.
-    explicit MemBlockWriter(MemBlock& block) noexcept : block_(block) {}
+    explicit MemBlockWriter(MemBlock& block) noexcept : m_block(block) {}
 
     // Appends n bytes. False only when memory for a new piece cannot be had; the bytes that fitted
     // are then written.
@@ -108,19 +108,19 @@ public:
     }
 
     // The content offset at which the next byte lands: the content size.
-    unsigned long long Position() const { return block_.ContentSize(); }
-    MemBlock& Target() const { return block_; }
+    unsigned long long Position() const { return m_block.ContentSize(); }
+    MemBlock& Target() const { return m_block; }
 
 private:
     bool SetRaw(const void* data, unsigned long long n, unsigned long long offset);
 
-    MemBlock& block_;
-    Block* current_ = nullptr;
+    MemBlock& m_block;
+    Block* m_current = nullptr;
 };
 
 class MemBlockReader {
 public:
-    explicit MemBlockReader(const MemBlock& block) noexcept : block_(block) {}
+    explicit MemBlockReader(const MemBlock& block) noexcept : m_block(block) {}
 
     // Copies the next n bytes. A read that runs out has copied the bytes that were there, returns
     // false and leaves the reader at the end of the content.
@@ -154,15 +154,15 @@ public:
     // Skips n bytes; false, with the reader unchanged, when fewer remain.
     bool Skip(unsigned long long n);
 
-    const Block* CurrentPiece() const { return current_; }
-    unsigned long long PiecePosition() const { return position_; }
-    const MemBlock& Source() const { return block_; }
+    const Block* CurrentPiece() const { return m_current; }
+    unsigned long long PiecePosition() const { return m_position; }
+    const MemBlock& Source() const { return m_block; }
 
 private:
-    unsigned long long Limit(const Block* piece) const { return piece->next ? block_.piece_size_ : block_.fill_; }
+    unsigned long long Limit(const Block* piece) const { return piece->next ? m_block.m_piece_size : m_block.m_fill; }
 
-    const MemBlock& block_;
-    const Block* current_ = nullptr;
-    unsigned long long position_ = 0;
-    unsigned long long base_ = 0;  // content offset of the current piece's first byte
+    const MemBlock& m_block;
+    const Block* m_current = nullptr;
+    unsigned long long m_position = 0;
+    unsigned long long m_base = 0;  // content offset of the current piece's first byte
 };

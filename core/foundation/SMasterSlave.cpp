@@ -24,11 +24,11 @@ void NoteExternal(SSharedCore* block, const SHandleObj* object, int delta)
 
 void SSlaveBase::ShareFrom(const SSlaveBase& other) noexcept
 {
-    if (block_ == other.block_) return;
-    SSharedCore* block = other.block_;
+    if (m_block == other.m_block) return;
+    SSharedCore* block = other.m_block;
     if (block) ++block->count;
     Release();
-    block_ = block;
+    m_block = block;
 }
 
 void SSlaveBase::ShareOwnMaster(const SHandleObj* object) noexcept
@@ -48,9 +48,9 @@ void SSlaveBase::ShareOwnMaster(const SHandleObj* object) noexcept
 
 void SSlaveBase::Release() noexcept
 {
-    SSharedCore* block = block_;
+    SSharedCore* block = m_block;
     if (!block) return;
-    block_ = nullptr;
+    m_block = nullptr;
     if (--block->count != 0) return;
     SHandleObj* object = block->holder.Obj();
     if (object && object->IsThisSM()) {
@@ -73,15 +73,15 @@ bool SSlaveBase::UnifyCore(SSlaveBase& a, SSlaveBase& b) noexcept
         a.ShareFrom(b);
         return true;
     }
-    if (!a.block_ && !b.block_) {
+    if (!a.m_block && !b.m_block) {
         SSharedCore* block = new (std::nothrow) SSharedCore;
         if (!block) return false;
         block->count = 2;
-        a.block_ = block;
-        b.block_ = block;
+        a.m_block = block;
+        b.m_block = block;
         return true;
     }
-    if (!a.block_) a.ShareFrom(b);
+    if (!a.m_block) a.ShareFrom(b);
     else b.ShareFrom(a);  // also when both are bound to different empty blocks
     return true;
 }
@@ -90,8 +90,8 @@ void SSlaveBase::MakeOwnBlock(SHandleObj* self) noexcept
 {
     // The object is still being built: take its address only, ask it nothing.
     Release();
-    block_ = new (std::nothrow) SSharedCore;
-    if (block_) block_->holder.SetObj(self);
+    m_block = new (std::nothrow) SSharedCore;
+    if (m_block) m_block->holder.SetObj(self);
 }
 
 void SSlaveBase::MakeBlock(SHandleObj* object) noexcept
@@ -102,7 +102,7 @@ void SSlaveBase::MakeBlock(SHandleObj* object) noexcept
         if (object && !object->IsThisSM()) delete object;  // the master was to own it
         return;
     }
-    block_ = block;
+    m_block = block;
     if (!object) return;
     block->holder.SetObj(object);
     if (object->IsThisSM()) NoteExternal(block, object, +1);
@@ -115,24 +115,24 @@ void SSlaveBase::AssignObject(SHandleObj* object) noexcept
         Release();
         return;
     }
-    if (block_ && block_->holder.Obj() == object) return;
-    if (object->IsThisSM() || !block_) {
+    if (m_block && m_block->holder.Obj() == object) return;
+    if (object->IsThisSM() || !m_block) {
         DisposeAsMaster();
         MakeBlock(object);
         return;
     }
     DisposeAsMaster();
-    if (block_->holder.Obj()) {
+    if (m_block->holder.Obj()) {
         // A copy of some object's own master: that block stays with the object.
         MakeBlock(object);
         return;
     }
-    block_->holder.SetObj(object);
+    m_block->holder.SetObj(object);
 }
 
 void SSlaveBase::DisposeAsMaster() noexcept
 {
-    SSharedCore* block = block_;
+    SSharedCore* block = m_block;
     if (!block) return;
     SHandleObj* object = block->holder.Obj();
     if (!object) return;
@@ -154,9 +154,9 @@ void SSlaveBase::DisposeAsMaster() noexcept
 
 void SSlaveBase::DetachOwn() noexcept
 {
-    if (!block_) return;
+    if (!m_block) return;
     // Masters made from the object outside it must be destroyed before the object: their blocks
     // would keep its address after it is gone.
-    assert(block_->external_blocks == 0 && "a master made from this object outlives it");
-    block_->holder.ExcludeObj();
+    assert(m_block->external_blocks == 0 && "a master made from this object outlives it");
+    m_block->holder.ExcludeObj();
 }

@@ -54,18 +54,18 @@ inline constexpr SOwnMasterTag kOwnMaster{};
 class SSlaveBase {
 public:
     // Handles on the block, 0 when unbound.
-    int32_t Count() const noexcept { return block_ ? block_->count : 0; }
-    const SSharedCore* Shared() const noexcept { return block_; }
-    bool IsBound() const noexcept { return block_ != nullptr; }
-    SHandleObj* Object() const noexcept { return block_ ? block_->holder.Obj() : nullptr; }
+    int32_t Count() const noexcept { return m_block ? m_block->count : 0; }
+    const SSharedCore* Shared() const noexcept { return m_block; }
+    bool IsBound() const noexcept { return m_block != nullptr; }
+    SHandleObj* Object() const noexcept { return m_block ? m_block->holder.Obj() : nullptr; }
     bool IsEmpty() const noexcept { return Object() == nullptr; }
-    bool SharesBlock(const SSlaveBase& other) const noexcept { return block_ == other.block_; }
+    bool SharesBlock(const SSlaveBase& other) const noexcept { return m_block == other.m_block; }
 
 protected:
     constexpr SSlaveBase() noexcept = default;
-    SSlaveBase(const SSlaveBase& other) noexcept : block_(other.block_)
+    SSlaveBase(const SSlaveBase& other) noexcept : m_block(other.m_block)
     {
-        if (block_) ++block_->count;
+        if (m_block) ++m_block->count;
     }
     SSlaveBase& operator=(const SSlaveBase&) = delete;
     ~SSlaveBase() = default;
@@ -76,9 +76,9 @@ protected:
     static bool UnifyCore(SSlaveBase& a, SSlaveBase& b) noexcept;
     static void SwapCore(SSlaveBase& a, SSlaveBase& b) noexcept
     {
-        SSharedCore* t = a.block_;
-        a.block_ = b.block_;
-        b.block_ = t;
+        SSharedCore* t = a.m_block;
+        a.m_block = b.m_block;
+        b.m_block = t;
     }
 
     // Master side.
@@ -89,7 +89,7 @@ protected:
     void DetachOwn() noexcept;
 
 private:
-    SSharedCore* block_ = nullptr;
+    SSharedCore* m_block = nullptr;
 };
 
 template <class T>

@@ -16,31 +16,31 @@ class SObject {
 public:
     constexpr SObject() noexcept = default;
     // Takes ownership of object.
-    explicit constexpr SObject(T* object) noexcept : object_(object) {}
+    explicit constexpr SObject(T* object) noexcept : m_object(object) {}
     SObject(const SObject&) = delete;
     SObject& operator=(const SObject&) = delete;
-    virtual ~SObject() { delete object_; }
+    virtual ~SObject() { delete m_object; }
 
     // Creates a default-constructed T in place of what the holder held (which is deleted).
     // Null when the memory cannot be had.
     T* Alloc()
     {
         ResetObj();
-        object_ = new (std::nothrow) std::remove_const_t<T>();
-        return object_;
+        m_object = new (std::nothrow) std::remove_const_t<T>();
+        return m_object;
     }
 
     // The held object, created by T's default constructor on first use.
     T* ObjDefer()
     {
-        if (!object_) object_ = new (std::nothrow) std::remove_const_t<T>();
-        return object_;
+        if (!m_object) m_object = new (std::nothrow) std::remove_const_t<T>();
+        return m_object;
     }
 
     void ResetObj()
     {
-        T* old = object_;
-        object_ = nullptr;
+        T* old = m_object;
+        m_object = nullptr;
         delete old;
     }
 
@@ -49,38 +49,38 @@ public:
     {
         if (&source == this) return;
         ResetObj();
-        if (source.object_) object_ = new (std::nothrow) std::remove_const_t<T>(*source.object_);
+        if (source.m_object) m_object = new (std::nothrow) std::remove_const_t<T>(*source.m_object);
     }
 
     // Puts object in place of the held one, which is deleted.
     void SetObj(T* object)
     {
-        if (object == object_) return;
-        T* old = object_;
-        object_ = object;
+        if (object == m_object) return;
+        T* old = m_object;
+        m_object = object;
         delete old;
     }
 
     // Hands the object over to the caller and leaves the holder empty.
     T* ExcludeObj() noexcept
     {
-        T* object = object_;
-        object_ = nullptr;
+        T* object = m_object;
+        m_object = nullptr;
         return object;
     }
 
-    T* Obj() const noexcept { return object_; }
-    T* operator->() const noexcept { return object_; }
-    T& operator*() const noexcept { return *object_; }
-    explicit operator bool() const noexcept { return object_ != nullptr; }
+    T* Obj() const noexcept { return m_object; }
+    T* operator->() const noexcept { return m_object; }
+    T& operator*() const noexcept { return *m_object; }
+    explicit operator bool() const noexcept { return m_object != nullptr; }
 
     // Stream form of a holder of a memory block: one presence byte (1 holding, 0 empty), then the
     // block's own form (u64 content size and the content).
     bool Export(MemBlockWriter& writer) const requires std::is_same_v<std::remove_const_t<T>, MemBlock>
     {
-        const unsigned char present = object_ ? 1 : 0;
+        const unsigned char present = m_object ? 1 : 0;
         if (!writer.AddRaw(&present, 1)) return false;
-        if (object_) object_->Export(writer);  // only the presence byte decides the result
+        if (m_object) m_object->Export(writer);  // only the presence byte decides the result
         return true;
     }
 
@@ -99,5 +99,5 @@ public:
     }
 
 private:
-    T* object_ = nullptr;
+    T* m_object = nullptr;
 };

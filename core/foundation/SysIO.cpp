@@ -13,7 +13,12 @@ constinit SysIOFactory g_factory = nullptr;
 
 // ---- the process-wide object -------------------------------------------------------------
 
-void SetSysIOFactory(SysIOFactory factory) { g_factory = factory; }
+SysIOFactory SetSysIOFactory(SysIOFactory factory)
+{
+    SysIOFactory previous = g_factory;
+    g_factory = factory;
+    return previous;
+}
 
 SysIO* SysIOHolder::ObjDefer()
 {

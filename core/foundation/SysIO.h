@@ -204,5 +204,5 @@ public:
 extern constinit SysIOHolder sys;
 
 using SysIOFactory = SysIO* (*)();
-// Installed by the host layer at start-up, before any use of sys.
-void SetSysIOFactory(SysIOFactory factory);
+// Installed by the host layer at start-up, before any use of sys; gives the previous factory.
+SysIOFactory SetSysIOFactory(SysIOFactory factory);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/foundation/Compiler.h"
+
 // Sorting of a stretch items[first..last] (both indices inclusive) in place, ascending.
 //
 // Element orders: a type declares its one order by specialising SortOrder<T> next to the type,
@@ -239,7 +241,7 @@ struct Net {
 
     // Strict compare-exchange: only when the later element goes strictly before the earlier.
     template <int I, int J>
-    static inline __attribute__((always_inline)) void Step(E* a)
+    static KALDO_ALWAYS_INLINE void Step(E* a)
     {
         E& x = a[I];
         E& y = a[J];
@@ -259,7 +261,7 @@ struct Net {
     }
 
     template <int N, std::size_t... C>
-    static inline __attribute__((always_inline)) void Row(E* a, std::index_sequence<C...>)
+    static KALDO_ALWAYS_INLINE void Row(E* a, std::index_sequence<C...>)
     {
         (Step<SortNetworkRow<N>::p[C].i, SortNetworkRow<N>::p[C].j>(a), ...);
     }
@@ -334,14 +336,11 @@ struct Smooth {
     using KT = typename K::KeyT;
 
     // A hint only: the address may lie outside the stretch.
-    static inline __attribute__((always_inline)) void Prefetch(std::uintptr_t a)
-    {
-        __builtin_prefetch(reinterpret_cast<const void*>(a));
-    }
+    static KALDO_ALWAYS_INLINE void Prefetch(std::uintptr_t a) { KALDO_PREFETCH(reinterpret_cast<const void*>(a)); }
 
-    static inline __attribute__((always_inline)) KT KeyAt(const E& e) { return K::Of(F::Obj(e)); }
+    static KALDO_ALWAYS_INLINE KT KeyAt(const E& e) { return K::Of(F::Obj(e)); }
 
-    static inline __attribute__((always_inline)) E* At(std::uintptr_t a) { return reinterpret_cast<E*>(a); }
+    static KALDO_ALWAYS_INLINE E* At(std::uintptr_t a) { return reinterpret_cast<E*>(a); }
 
     // One sift step: the right child's values, replaced by the left child's when kl > kr
     // (the ordered test: false on equal keys and on NaN). c is the chosen child, lc its left
@@ -352,7 +351,7 @@ struct Smooth {
         std::ptrdiff_t a, b;
     };
 
-    static inline __attribute__((always_inline)) void PickChild(KT kl, KT kr, const Pick& left, Pick& p)
+    static KALDO_ALWAYS_INLINE void PickChild(KT kl, KT kr, const Pick& left, Pick& p)
     {
 #if defined(__x86_64__) && defined(__GNUC__)
         // On x86-64 the in-line keys compare straight into conditional moves.
@@ -396,7 +395,7 @@ struct Smooth {
     // Sift of a held-aside element with key kv into the tree of the given order whose root
     // (the hole) is at root; returns the final hole, where the caller puts the element.
     template <bool Fetch>
-    static inline __attribute__((always_inline)) E* SiftHole(E* root, int order, KT kv)
+    static KALDO_ALWAYS_INLINE E* SiftHole(E* root, int order, KT kv)
     {
         if (order < 2) return root;
         constexpr std::ptrdiff_t s = sizeof(E);

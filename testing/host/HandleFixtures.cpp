@@ -7,41 +7,41 @@ constinit SObject<TestCounted> g_test_counted_holder;
 
 TestPlainObj::~TestPlainObj()
 {
-    if (destroyed_) ++*destroyed_;
+    if (m_destroyed) ++*m_destroyed;
 }
 
 TestWatcher::~TestWatcher()
 {
-    int* count = watched_.IsEmpty() ? saw_null_ : saw_object_;
+    int* count = m_watched.IsEmpty() ? m_saw_null : m_saw_object;
     if (count) ++*count;
 }
 
-TestEarlyObj::TestEarlyObj(int* destroyed) : master_(this, kOwnMaster), destroyed_(destroyed) {}
+TestEarlyObj::TestEarlyObj(int* destroyed) : m_master(this, kOwnMaster), m_destroyed(destroyed) {}
 
 TestEarlyObj::TestEarlyObj(const TestEarlyObj& other)
-    : SHandleObj(other), master_(this, kOwnMaster), destroyed_(other.destroyed_)
+    : SHandleObj(other), m_master(this, kOwnMaster), m_destroyed(other.m_destroyed)
 {
 }
 
 TestEarlyObj::~TestEarlyObj()
 {
-    master_.DetachObj();  // before anything else is torn down
-    if (destroyed_) ++*destroyed_;
+    m_master.DetachObj();  // before anything else is torn down
+    if (m_destroyed) ++*m_destroyed;
 }
 
 void TestEarlyObj::AddWatchingChild(int* saw_null, int* saw_object)
 {
-    SSlave<SHandleObj> self(master_);
-    children_.push_back(std::make_unique<TestWatcher>(self, saw_null, saw_object));
+    SSlave<SHandleObj> self(m_master);
+    m_children.push_back(std::make_unique<TestWatcher>(self, saw_null, saw_object));
 }
 
 TestLateObj::TestLateObj(int* destroyed, int* member_saw_null, int* member_saw_object)
-    : master_(this, kOwnMaster), destroyed_(destroyed)
+    : m_master(this, kOwnMaster), m_destroyed(destroyed)
 {
-    member_ = std::make_unique<TestWatcher>(SSlave<SHandleObj>(master_), member_saw_null, member_saw_object);
+    m_member = std::make_unique<TestWatcher>(SSlave<SHandleObj>(m_master), member_saw_null, member_saw_object);
 }
 
 TestLateObj::~TestLateObj()
 {
-    if (destroyed_) ++*destroyed_;
+    if (m_destroyed) ++*m_destroyed;
 }

@@ -12,29 +12,29 @@
 // An ordinary object: deleted by the master that owns it.
 class TestPlainObj : public SHandleObj {
 public:
-    explicit TestPlainObj(int* destroyed = nullptr, int value = 0) : value(value), destroyed_(destroyed) {}
+    explicit TestPlainObj(int* destroyed = nullptr, int value = 0) : value(value), m_destroyed(destroyed) {}
     TestPlainObj(const TestPlainObj& other) = default;
     ~TestPlainObj() override;
 
     int value;
 
 private:
-    int* destroyed_;
+    int* m_destroyed;
 };
 
 // Looks at a slave when it is destroyed and records whether the slave read null then.
 class TestWatcher {
 public:
     TestWatcher(const SSlave<SHandleObj>& watched, int* saw_null, int* saw_object)
-        : watched_(watched), saw_null_(saw_null), saw_object_(saw_object)
+        : m_watched(watched), m_saw_null(saw_null), m_saw_object(saw_object)
     {
     }
     ~TestWatcher();
 
 private:
-    SSlave<SHandleObj> watched_;
-    int* saw_null_;
-    int* saw_object_;
+    SSlave<SHandleObj> m_watched;
+    int* m_saw_null;
+    int* m_saw_object;
 };
 
 // Self-mastering and early-clearing, as a hierarchical cell: children torn down after the clear.
@@ -47,18 +47,18 @@ public:
     ~TestEarlyObj() override;
 
     bool IsThisSM() const override { return true; }
-    const SMaster<TestEarlyObj>* ThisSMC() const override { return &master_; }
-    const SSlave<TestEarlyObj>* ThisSLC() const override { return &master_; }
-    SMaster<TestEarlyObj>* ThisSM() override { return &master_; }
-    SSlave<TestEarlyObj>* ThisSL() override { return &master_; }
+    const SMaster<TestEarlyObj>* ThisSMC() const override { return &m_master; }
+    const SSlave<TestEarlyObj>* ThisSLC() const override { return &m_master; }
+    SMaster<TestEarlyObj>* ThisSM() override { return &m_master; }
+    SSlave<TestEarlyObj>* ThisSL() override { return &m_master; }
 
     // A child that watches this object during the object's destruction.
     void AddWatchingChild(int* saw_null, int* saw_object);
 
 private:
-    SMaster<TestEarlyObj> master_;  // first member
-    std::vector<std::unique_ptr<TestWatcher>> children_;
-    int* destroyed_;
+    SMaster<TestEarlyObj> m_master;  // first member
+    std::vector<std::unique_ptr<TestWatcher>> m_children;
+    int* m_destroyed;
 };
 
 // Self-mastering and late-clearing: its own master, declared first, is destroyed last.
@@ -70,15 +70,15 @@ public:
     ~TestLateObj() override;
 
     bool IsThisSM() const override { return true; }
-    const SMaster<TestLateObj>* ThisSMC() const override { return &master_; }
-    const SSlave<TestLateObj>* ThisSLC() const override { return &master_; }
-    SMaster<TestLateObj>* ThisSM() override { return &master_; }
-    SSlave<TestLateObj>* ThisSL() override { return &master_; }
+    const SMaster<TestLateObj>* ThisSMC() const override { return &m_master; }
+    const SSlave<TestLateObj>* ThisSLC() const override { return &m_master; }
+    SMaster<TestLateObj>* ThisSM() override { return &m_master; }
+    SSlave<TestLateObj>* ThisSL() override { return &m_master; }
 
 private:
-    SMaster<TestLateObj> master_;  // first member
-    std::unique_ptr<TestWatcher> member_;
-    int* destroyed_;
+    SMaster<TestLateObj> m_master;  // first member
+    std::unique_ptr<TestWatcher> m_member;
+    int* m_destroyed;
 };
 
 // Counts default constructions and destructions; copies keep the value.

@@ -115,10 +115,10 @@ void TestSetGlobals(std::int32_t productWord, std::int32_t locale)
 {
     g_productWord = productWord;
     g_locale = locale;
-    globalm = &TestGlobal;
+    SetGlobalFunc(&TestGlobal);
 }
 
-void TestClearGlobals() { globalm = nullptr; }
+void TestClearGlobals() { SetGlobalFunc(nullptr); }
 
 TempHome::TempHome()
 {

@@ -1,5 +1,7 @@
 #include "core/cell/args/Arg.h"
 
+#include "core/foundation/Compiler.h"
+
 #include "core/foundation/SysIO.h"
 
 #include <cstdarg>
@@ -11,7 +13,7 @@ namespace {
 
 // Replaces out with the whole formatted text: a cut pipe name or platform text would reach the
 // other process wrong, so nothing is cut.
-__attribute__((format(printf, 2, 3))) void PrintWhole(DynamicString<char>& out, const char* format, ...)
+KALDO_PRINTF_FORMAT(2, 3) void PrintWhole(DynamicString<char>& out, const char* format, ...)
 {
     va_list args;
     va_start(args, format);

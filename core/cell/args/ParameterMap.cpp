@@ -227,10 +227,7 @@ int32_t& GlobalIdGeneratorM()
     return s_id_generator;
 }
 
-struct GeneratedTable {
-    const s_ParameterMapRecord* records = nullptr;
-    int count = 0;
-};
+using GeneratedTable = ParameterMap::GeneratedTable;
 
 GeneratedTable& GeneratedTableM()
 {
@@ -276,11 +273,13 @@ bool SameText(const DynamicString<char>& a, const DynamicString<char>& b)
 
 }  // namespace
 
-void ParameterMap::SetGeneratedTable(const s_ParameterMapRecord* records, int count)
+ParameterMap::GeneratedTable ParameterMap::SetGeneratedTable(const s_ParameterMapRecord* records, int count)
 {
     GeneratedTable& table = GeneratedTableM();
+    const GeneratedTable previous = table;
     table.records = count > 0 ? records : nullptr;
     table.count = records != nullptr && count > 0 ? count : 0;
+    return previous;
 }
 
 void ParameterMap::ResetGlobalMaps()

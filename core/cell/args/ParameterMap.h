@@ -141,7 +141,12 @@ public:
 
     // The build's generated table: count records, the closing record included. Installed by the
     // host at start-up, before the first request; the records must outlive the process's use.
-    static void SetGeneratedTable(const s_ParameterMapRecord* records, int count);
+    struct GeneratedTable {
+        const s_ParameterMapRecord* records = nullptr;
+        int count = 0;
+    };
+    // Gives the table installed before.
+    static GeneratedTable SetGeneratedTable(const s_ParameterMapRecord* records, int count);
     // Drops every map and the imported state, so that the next operation imports again (tests
     // and the generator tool). Ids handed out before may then be handed out again.
     static void ResetGlobalMaps();

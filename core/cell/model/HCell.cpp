@@ -1,5 +1,7 @@
 #include "core/cell/model/HCell.h"
 
+#include "core/cell/requests/ScriptCell.h"
+
 static_assert(HCell::kShortKey == 0x3c9b5c209794d713ull);
 static_assert(HCell_AddChild_Act::kShortKey == 0x11c7b8f10ee5783full);
 static_assert(HCell_Replace_Act::kShortKey == 0xdfec713c82da2b15ull);
@@ -42,8 +44,6 @@ void ForEachTagLink(HCell* root, F&& f)
     }
 }
 }  // namespace
-
-HCell::ScriptRunner HCell::s_script_runner = nullptr;
 
 HCell::HCell() : m_self(this, kOwnMaster) {}
 
@@ -103,8 +103,8 @@ void HCell::Refresh()
 
 SSlave<Cell> HCell::Processing(const Cell& action)
 {
-    if (action.ShortKey() == kScriptCellKey && s_script_runner) {
-        if (Cell* result = s_script_runner(action)) {
+    if (action.ShortKey() == kScriptCellKey) {
+        if (Cell* result = ScriptCell::Run(action)) {
             Processing(*result);
             delete result;
         }

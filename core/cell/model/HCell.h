@@ -110,11 +110,6 @@ public:
     void FocusOptTags();
     void ReconnectExTags();
 
-    // Runs a script cell and gives the cell it produces (owned by the caller) or null. The
-    // script cells install it; until then HCell::Processing ignores scripts.
-    using ScriptRunner = Cell* (*)(const Cell& script);
-    static ScriptRunner s_script_runner;
-
 protected:
     SSlave<Cell> m_parent;
     Container<HCell> m_children;

@@ -2,6 +2,13 @@
 
 ScnCmd::ExecuteHook ScnCmd::s_execute = nullptr;
 
+ScnCmd::ExecuteHook ScnCmd::SetExecuteHook(ExecuteHook hook)
+{
+    ExecuteHook previous = s_execute;
+    s_execute = hook;
+    return previous;
+}
+
 void ScnCmd::Execute(Scene& scene)
 {
     if (s_execute) s_execute(*this, scene);

@@ -31,9 +31,13 @@ public:
     // Performs the change and gives the translated text that names it.
     virtual const char* ModifyScene(Scene& scene) = 0;
 
-    // The host's execution of a scene command, installed by its adapter at start-up.
+    // The host's execution of a scene command, installed by its adapter at start-up; gives the
+    // previous one. Without one Execute does nothing (Modeler records its edits itself).
     using ExecuteHook = void (*)(ScnCmd& command, Scene& scene);
-    static ExecuteHook s_execute;
+    static ExecuteHook SetExecuteHook(ExecuteHook hook);
 
     static Cell* Create() { return nullptr; }
+
+private:
+    static ExecuteHook s_execute;
 };

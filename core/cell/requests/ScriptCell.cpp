@@ -18,7 +18,7 @@ int g_script_nesting = 0;
 
 // A result that is itself a script is run here, level after level, rather than by the receiver
 // processing it again: the depth of stored scripts never becomes depth of the stack.
-Cell* RunScript(const Cell& action)
+Cell* RunNested(const Cell& action)
 {
     const ScriptCell* script = dynamic_cast<const ScriptCell*>(&action);
     if (!script || g_script_nesting >= kMaxScriptNesting) return nullptr;
@@ -36,8 +36,9 @@ Cell* RunScript(const Cell& action)
 
 }  // namespace
 
-// Every script installs the runner, so any cell that is handed a script can run it.
-ScriptCell::ScriptCell() { HCell::s_script_runner = &RunScript; }
+ScriptCell::ScriptCell() = default;
+
+Cell* ScriptCell::Run(const Cell& action) { return RunNested(action); }
 
 ScriptCell::ScriptCell(const Cell& cell) : ScriptCell() { AddCmd(cell, 1); }
 

@@ -31,6 +31,10 @@ public:
     ScriptCell& operator=(const ScriptCell&) = delete;
     ~ScriptCell() override;
 
+    // Runs a script cell handed to HCell::Processing: the cell it produces (owned by the caller),
+    // with nested script results run here level after level; null for anything else.
+    static Cell* Run(const Cell& action);
+
     // Deep copies of the other script's entries replace this script's; an empty entry stays
     // empty. A cell that is no script leaves this one as it is.
     void Copy(const Cell& source) override;

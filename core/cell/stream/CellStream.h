@@ -12,6 +12,8 @@
 // Every problem writes one line to the log (LogHCell).
 #pragma once
 
+#include "core/foundation/Compiler.h"
+
 #include "core/cell/model/HCell.h"
 
 // The product version against which data is judged, and the version of data that carries none.
@@ -24,7 +26,7 @@ inline constexpr int kCellMaxNesting = 2000;
 // given) tag class and tag name, then the message and "\n". A null or empty path means the
 // framework's log file.
 void LogHCell(const char* logPath, const char* kind, const char* cellClass, double version, const char* tagClass,
-              const char* tagName, const char* format, ...) __attribute__((format(printf, 7, 8)));
+              const char* tagName, const char* format, ...) KALDO_PRINTF_FORMAT(7, 8);
 
 // A stored tag version text as a number: empty or beginning with "0" reads as 5.2036.
 double CellTagVersion(const DynamicString<char>& text);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/cell/requests/ScriptCell.h"
+
 #include <memory>
 
 namespace {
@@ -333,14 +335,12 @@ struct Receiver : HCell {
 TEST(HCell, ScriptResultsAreProcessedByTheCellItself)
 {
     Receiver r;
-    r.Processing(FakeScript());  // no script runner installed: nothing happens
+    r.Processing(FakeScript());  // a cell with the script's key that is no script: nothing happens
     EXPECT_EQ(r.ints, 0);
-    HCell::s_script_runner = [](const Cell&) -> Cell* { return new IntCell(5); };
-    EXPECT_EQ(r.Processing(FakeScript()).Obj(), nullptr);
+    EXPECT_EQ(r.Processing(ScriptCell(IntCell(5))).Obj(), nullptr);
     EXPECT_EQ(r.ints, 5);
     r.Processing(IntCell(2));
     EXPECT_EQ(r.ints, 7);
-    HCell::s_script_runner = nullptr;
 }
 
 TEST(HCell, SlavesReadNullWhileTheCellIsTornDown)

@@ -1,7 +1,7 @@
 #include "testing/cells/RegisteredClassTable.h"
 
-TEST(RegisteredClasses, CellModuleClassesHaveTheirBasesAndFactories)
+TEST(RegisteredClasses, CellModuleListIsThePluginsRowsExactly)
 {
-    // The cell layer's own classes are all in the plug-in's list.
-    EXPECT_GE(CheckRegisteredClassesAgainstTable(), 150);
+    EXPECT_EQ(CheckLinkedModulesAgainstTable(), 1);  // the cell module
+    EXPECT_EQ(CheckRegisteredClassesAgainstTable(), 161);
 }

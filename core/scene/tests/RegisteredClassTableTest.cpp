@@ -1,7 +1,8 @@
 #include "testing/cells/RegisteredClassTable.h"
 
-TEST(RegisteredClasses, SceneOptionAndCommandClassesHaveTheirBasesAndFactories)
+TEST(RegisteredClasses, EveryLinkedModuleListIsThePluginsRowsExactly)
 {
-    // Cell, foundation, option and command classes as the plug-in registers them.
-    EXPECT_GE(CheckRegisteredClassesAgainstTable(), 150);
+    // cell, foundation_cells, options and scene, with their bases and factories.
+    EXPECT_EQ(CheckLinkedModulesAgainstTable(), 4);
+    EXPECT_EQ(CheckRegisteredClassesAgainstTable(), 161 + 20 + 14 + 6);
 }

@@ -215,13 +215,13 @@ TEST(SceneCmd, ExecuteRunsOnlyThroughTheHostsExecution)
     EXPECT_EQ(scene.syncs, 0);
 
     static const char* s_closed = nullptr;
-    ScnCmd::s_execute = [](ScnCmd& cmd, Scene& s) {
+    ScnCmd::SetExecuteHook([](ScnCmd& cmd, Scene& s) {
         s.SyncAll();
         s.SyncSel();
         s_closed = cmd.ModifyScene(s);
-    };
+    });
     convert.Execute(scene);
-    ScnCmd::s_execute = nullptr;
+    ScnCmd::SetExecuteHook(nullptr);
     EXPECT_EQ(scene.syncs, 2);
     EXPECT_STREQ(s_closed, "Convert");
 }
