@@ -1,6 +1,8 @@
 #include "testing/host/TestSysIO.h"
 #include "testing/host/TestMain.h"
 
+#include "core/foundation/Compiler.h"
+
 #include <stdlib.h>
 
 #include <cstdint>
@@ -107,8 +109,10 @@ bool TestSysIO::PathToCurrentDLLDir(Path<char>& path)
 
 TestSysIO& TheTestSysIO()
 {
-    // The factory above guarantees the type.
-    return *static_cast<TestSysIO*>(sys.ObjDefer());
+    // The factory above guarantees the type once the host is installed.
+    SysIO* io = sys.ObjDefer();
+    KALDO_ASSERT(io != nullptr, "the test host is installed before the first use of sys");
+    return *static_cast<TestSysIO*>(io);
 }
 
 void TestSetGlobals(std::int32_t productWord, std::int32_t locale)
