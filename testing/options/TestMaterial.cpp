@@ -10,8 +10,3 @@ void TestMaterial::Copy(const Cell& source)
 TestMaterialHost::TestMaterialHost() : m_previous(UVUtilOpt::SetMaterialFactory(&TestMaterial::Create)) {}
 
 TestMaterialHost::~TestMaterialHost() { UVUtilOpt::SetMaterialFactory(m_previous); }
-
-void AddTestingOptionsClasses(CellClassList& list)
-{
-    KALDO_TESTING_OPTIONS_CLASSES(KALDO_ADD_CELL_CLASS, KALDO_ADD_NULL_CELL_CLASS)
-}

@@ -1,6 +1,7 @@
 // The test host's material: a name (the string value) and three colour components, each -1 while
 // unset, as the hosts' materials are made empty. The host installs its factory as the options'
-// material factory; TestMaterialHost does so for the length of a test.
+// material factory; TestMaterialHost does so for the length of a test. Like the plug-in's own
+// material it is not entered in the class table.
 #pragma once
 
 #include "core/cell/values/ValueCells.h"
@@ -26,7 +27,3 @@ public:
 private:
     UVUtilOpt::MaterialFactory m_previous;
 };
-
-#define KALDO_TESTING_OPTIONS_CLASSES(X, N) X(TestMaterial)
-
-void AddTestingOptionsClasses(CellClassList& list);

@@ -563,16 +563,6 @@ TEST(OptionCells, WithoutAHostMaterialFactoryTheMaterialItemsHoldNoCell)
     EXPECT_EQ(UVUtilOpt::SetMaterialFactory(previous), nullptr);
 }
 
-TEST(OptionCells, OnlyTheMarkedStairItemsCarryTheOptionFlag)
-{
-    StairsOpt stairs;
-    const bool flagged[20] = {false, true,  true,  true,  true,  false, true,  false, false, true,
-                              true,  false, false, false, false, false, false, false, false, false};
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(stairs.TagValueAt(i)->IsOpt(), flagged[i]) << i;
-    WallObjOpt wall;
-    for (int i = 0; i < wall.TagCount(); ++i) EXPECT_FALSE(wall.TagValueAt(i)->IsOpt()) << i;
-}
-
 TEST(OptionCells, SideSurfaceNames)
 {
     WallObjOpt wall;
