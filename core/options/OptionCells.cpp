@@ -77,10 +77,12 @@ void AddName(Container<DynamicString<char>>& list, const char* name)
 __attribute__((format(printf, 2, 3))) void AddLabelPiece(DynamicString<char>& out, const char* format, ...)
 {
     if (out.Length() >= InfoOpt::kLabelBytes - 1) return;
+    // The piece may be cut inside a character; twice the bound puts any such cut beyond the
+    // label's own cut, which keeps whole characters.
     DynamicString<char> piece;
     va_list args;
     va_start(args, format);
-    piece.VPrintf(InfoOpt::kLabelBytes, format, args);
+    piece.VPrintf(2 * InfoOpt::kLabelBytes, format, args);
     va_end(args);
     out.AddString(piece);
     if (out.Length() > InfoOpt::kLabelBytes - 1) CopyTextCut(out, out.Text(), InfoOpt::kLabelBytes - 1);
@@ -270,9 +272,16 @@ int InfoOpt::AddElement()
     return m_polCounts.Count() - 1;
 }
 
+bool InfoOpt::HasElement(int element) const
+{
+    return element >= 0 && element < m_polCounts.Count() && element < m_fsurCounts.Count() &&
+           element < m_nsurCounts.Count() && element < m_pntCounts.Count() && element < m_elemNames.Count() &&
+           m_elemNames[element];
+}
+
 void InfoOpt::AddCounts(int element, int polygons, int fsurfs, int nsurfs, int points)
 {
-    if (element < 0 || element >= m_polCounts.Count()) return;
+    if (!HasElement(element)) return;
     m_polCounts[element] += polygons;
     m_fsurCounts[element] += fsurfs;
     m_nsurCounts[element] += nsurfs;
@@ -285,7 +294,7 @@ void InfoOpt::AddCounts(int element, int polygons, int fsurfs, int nsurfs, int p
 
 void InfoOpt::AddSurfaceName(int element, const char* name)
 {
-    if (!name || element < 0 || element >= m_elemNames.Count() || !m_elemNames[element]) return;
+    if (!name || !HasElement(element)) return;
     AddName(*m_elemNames[element], name);
     AddName(m_names, name);
 }
@@ -293,7 +302,7 @@ void InfoOpt::AddSurfaceName(int element, const char* name)
 DynamicString<char>& InfoOpt::Label(int element, DynamicString<char>& out) const
 {
     out.SetString("");
-    if (element < 0 || element >= m_polCounts.Count()) return out;
+    if (!HasElement(element)) return out;
     if (IntAt(*this, kShowGeom) != 0) {
         const int p = m_polCounts[element];
         const int f = m_fsurCounts[element];
@@ -307,7 +316,7 @@ DynamicString<char>& InfoOpt::Label(int element, DynamicString<char>& out) const
         }
         AddLabelPiece(out, "%d[pnt] ", m_pntCounts[element]);
     }
-    if (IntAt(*this, kShowMat) != 0 && element < m_elemNames.Count() && m_elemNames[element]) {
+    if (IntAt(*this, kShowMat) != 0) {
         const Container<DynamicString<char>>& names = *m_elemNames[element];
         for (int i = 0; i < names.Count(); ++i)
             if (names[i]) AddLabelPiece(out, "<%s> ", names[i]->Text());

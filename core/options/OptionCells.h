@@ -276,6 +276,10 @@ public:
     DynamicArray<int> m_nsurCounts;
     DynamicArray<int> m_pntCounts;
     Container<Container<DynamicString<char>>> m_elemNames;
+
+private:
+    // Every per-element list has an entry at element.
+    bool HasElement(int element) const;
 };
 
 class CutUtilOpt : public OptionCell<CutUtilOpt> {

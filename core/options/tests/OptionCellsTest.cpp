@@ -687,6 +687,14 @@ TEST_F(InfoFixture, NamesInOrderOfFirstAppearanceAndTheBound)
     EXPECT_EQ(label.size(), size_t(InfoOpt::kLabelBytes - 1));
     EXPECT_EQ(label.substr(0, 15), "[pol] 3[pnt] <n");
 
+    // A name of two-byte characters is cut between characters.
+    std::string accents;
+    for (int i = 0; i < 200; ++i) accents += "\xc3\xa9";
+    const int d = Add(1, 0, 0, 3, {accents.c_str()});
+    const std::string cut = Label(d);
+    EXPECT_EQ(cut.size(), size_t(126));  // 14 bytes before the name, then 56 whole characters
+    EXPECT_EQ(cut.substr(cut.size() - 2), "\xc3\xa9");
+
     info.ResetResults();
     EXPECT_EQ(info.m_polTotal + info.m_fsurTotal + info.m_nsurTotal + info.m_pntTotal, 0);
     EXPECT_EQ(info.m_names.Count(), 0);
