@@ -4,25 +4,37 @@
 #include "core/cell/values/ValueCells.h"
 #include "core/foundation_cells/EnumCells.h"
 #include "core/foundation_cells/FoundationCells.h"
+#include "core/objects/LibOpt.h"
+#include "core/tools/RectToolSize.h"
+#include "testing/cells/RegisteredClassTable.h"
+#include "testing/host/BlockBytes.h"
 #include "testing/host/TestSysIO.h"
+#include "testing/options/TestMaterial.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr double kQuarterPi = 0.7853981633974483;
+// The value column of items that hold no number: texts, materials and nested option cells.
+constexpr double kNoNumber = -12345.0;
+constexpr bool F = true;  // the option flag
 
 struct Row {
     const char* name;
     unsigned long long key;
     double value;
+    bool flag = false;
 };
 
 struct OptionClass {
     const char* name;
+    int (*find)(const char*, int&);
     std::vector<Row> rows;
 };
 
@@ -32,7 +44,8 @@ double Number(const Cell* c)
     if (const EnumICell* e = dynamic_cast<const EnumICell*>(c)) return e->Int();
     if (const IntCell* i = dynamic_cast<const IntCell*>(c)) return i->Int();
     if (const DblCell* d = dynamic_cast<const DblCell*>(c)) return d->Value();
-    return -12345.0;
+    if (const BoolCell* b = dynamic_cast<const BoolCell*>(c)) return b->Value() ? 1.0 : 0.0;
+    return kNoNumber;
 }
 
 Cell* ValueAt(const HCell& h, int i)
@@ -41,84 +54,213 @@ Cell* ValueAt(const HCell& h, int i)
     return t ? t->Value() : nullptr;
 }
 
+template <class C>
+C* ItemAt(const HCell& h, int i)
+{
+    return dynamic_cast<C*>(ValueAt(h, i));
+}
+
+const unsigned long long kString = StringCell::kShortKey;
+const unsigned long long kInt = IntCell::kShortKey;
+const unsigned long long kDist = DistCell::kShortKey;
+const unsigned long long kDbl = DblCell::kShortKey;
+const unsigned long long kBool = BoolCell::kShortKey;
+
 const std::vector<OptionClass>& Tables()
 {
     static const std::vector<OptionClass> tables = {
         {"ArcObjOpt",
+         &ArcObjOpt::StatTagFind,
          {{"Mode", ec_TArcMode::kShortKey, 0},
           {"DepthType", ec_2D3D::kShortKey, 0},
-          {"Depth", DistCell::kShortKey, 0.0},
-          {"ShowDim", IntCell::kShortKey, 0},
-          {"ShowAng", IntCell::kShortKey, 0}}},
+          {"Depth", kDist, 0.0},
+          {"ShowDim", kInt, 0},
+          {"ShowAng", kInt, 0}}},
         {"ArcsecObjOpt",
+         &ArcsecObjOpt::StatTagFind,
          {{"Mode", ec_TArcMode::kShortKey, 2},
-          {"Sides", IntCell::kShortKey, 4},
-          {"Invert", IntCell::kShortKey, 0},
-          {"InvRad", DistCell::kShortKey, 1.0},
-          {"ShowDim", IntCell::kShortKey, 0},
-          {"ShowAng", IntCell::kShortKey, 0}}},
-        {"CircObjOpt", {{"Mode", ec_TCirMode::kShortKey, 0}, {"ShowRad", IntCell::kShortKey, 0}}},
+          {"Sides", kInt, 4},
+          {"Invert", kInt, 0},
+          {"InvRad", kDist, 1.0},
+          {"ShowDim", kInt, 0},
+          {"ShowAng", kInt, 0}}},
+        {"BoxObjOpt",
+         &BoxObjOpt::StatTagFind,
+         {{"Mode", ec_TRectMode::kShortKey, 1},
+          {"OrientHV", ec_HV::kShortKey, 0},
+          {"Prim", ec_BoxPrim::kShortKey, 0},
+          {"LibOpt0", LibOpt::kShortKey, kNoNumber},
+          {"ShowDim", kInt, 0}}},
+        {"CircObjOpt", &CircObjOpt::StatTagFind, {{"Mode", ec_TCirMode::kShortKey, 0}, {"ShowRad", kInt, 0}}},
+        {"CircToolSize", &CircToolSize::StatTagFind, {{"RadiusA", kDist, 0.0}, {"RadiusB", kDist, 0.0}}},
+        {"CutUtilOpt",
+         &CutUtilOpt::StatTagFind,
+         {{"CutMode", ec_CutMode::kShortKey, 0},
+          {"SlcType", ec_2D3D::kShortKey, 0},
+          {"CurDiv", kInt, 4},
+          {"LineMode", ec_LineType::kShortKey, 0},
+          {"RectMode", ec_TRectMode::kShortKey, 1},
+          {"CircMode", ec_TCirMode::kShortKey, 0},
+          {"ArcMode", ec_TArcMode::kShortKey, 1}}},
         {"CylObjOpt",
+         &CylObjOpt::StatTagFind,
          {{"Mode", ec_TCirMode::kShortKey, 0},
           {"Prim", ec_CylPrim::kShortKey, 0},
-          {"Sides", IntCell::kShortKey, 4},
-          {"Offset", DistCell::kShortKey, 0.1},
-          {"ShowDim", IntCell::kShortKey, 0}}},
+          {"Sides", kInt, 4},
+          {"Offset", kDist, 0.1},
+          {"ShowDim", kInt, 0}}},
         {"DocObjData",
+         &DocObjData::StatTagFind,
          {{"ElemPntIPos", ec_OffIdPos::kShortKey, 0},
           {"CursPntIPos", ec_OffIdPos::kShortKey, 0},
           {"SurfPntIPos", ec_OffIdPos::kShortKey, 0},
-          {"ElemPol", IntCell::kShortKey, 0},
-          {"Curs", IntCell::kShortKey, 0},
-          {"Polys", IntCell::kShortKey, 0},
-          {"CurSegI", IntCell::kShortKey, 0},
+          {"ElemPol", kInt, 0},
+          {"Curs", kInt, 0},
+          {"Polys", kInt, 0},
+          {"CurSegI", kInt, 0},
           {"SurfEdgI", ec_OffIdNormTan::kShortKey, 0},
-          {"Knots", IntCell::kShortKey, 0},
+          {"Knots", kInt, 0},
           {"Iso", ec_OffPntDerAcc::kShortKey, 0},
-          {"DivCount", IntCell::kShortKey, 1}}},
+          {"DivCount", kInt, 1}}},
         {"ExtrudeOpt",
-         {{"Groupping", IntCell::kShortKey, 1},
-          {"Thickness", IntCell::kShortKey, 1},
-          {"AutoSurf", IntCell::kShortKey, 1},
-          {"ShowHnd", IntCell::kShortKey, 1},
-          {"ShowDim", IntCell::kShortKey, 0}}},
+         &ExtrudeOpt::StatTagFind,
+         {{"Groupping", kInt, 1},
+          {"Thickness", kInt, 1},
+          {"AutoSurf", kInt, 1},
+          {"ShowHnd", kInt, 1},
+          {"ShowDim", kInt, 0}}},
+        {"FloorObjOpt",
+         &FloorObjOpt::StatTagFind,
+         {{"Mode", ec_FloorMode::kShortKey, 1},
+          {"Reduce", kInt, 1},
+          {"Offset", kDist, 0.0},
+          {"Count", kInt, 1},
+          {"Mode2D3D", kInt, 1},
+          {"Thickness", kDist, 0.2},
+          {"ShowDim", kInt, 1}}},
+        {"InfoOpt", &InfoOpt::StatTagFind, {{"ShowGeom", kInt, 1}, {"ShowMat", kInt, 1}}},
+        {"LineCloneOpt", &LineCloneOpt::StatTagFind, {{"Mode", ec_LineType::kShortKey, 0}, {"ScaleEnd", kDbl, 1.0}}},
         {"LineObjOpt",
-         {{"Mode", IntCell::kShortKey, 0},
-          {"Degree", IntCell::kShortKey, 3},
-          {"ShowDist", IntCell::kShortKey, 0},
-          {"ShowAng", IntCell::kShortKey, 0},
-          {"ShowWi", IntCell::kShortKey, 0},
-          {"ShowId", IntCell::kShortKey, 0}}},
+         &LineObjOpt::StatTagFind,
+         {{"Mode", kInt, 0},
+          {"Degree", kInt, 3},
+          {"ShowDist", kInt, 0},
+          {"ShowAng", kInt, 0},
+          {"ShowWi", kInt, 0},
+          {"ShowId", kInt, 0}}},
+        {"PointCloneOpt",
+         &PointCloneOpt::StatTagFind,
+         {{"RotHnd", kInt, 0}, {"RandRot", kDbl, 0.0}, {"RandScale", kDbl, 0.0}}},
         {"PolObjOpt",
-         {{"Join", IntCell::kShortKey, 1},
-          {"Align", IntCell::kShortKey, 1},
-          {"ShowDist", IntCell::kShortKey, 0},
-          {"ShowAng", IntCell::kShortKey, 0},
-          {"ShowId", IntCell::kShortKey, 0}}},
+         &PolObjOpt::StatTagFind,
+         {{"Join", kInt, 1}, {"Align", kInt, 1}, {"ShowDist", kInt, 0}, {"ShowAng", kInt, 0}, {"ShowId", kInt, 0}}},
+        {"PrimOpt",
+         &PrimOpt::StatTagFind,
+         {{"CurPolBoolean", kInt, 0},
+          {"CurBoolean", kInt, 0},
+          {"CurUcsPol", kInt, 0},
+          {"DepthType", ec_2D3D::kShortKey, 0},
+          {"Depth", kDist, 0.0}}},
+        {"ProfileObjOpt", &ProfileObjOpt::StatTagFind, {{"Pivot", Vec2DCell::kShortKey, kNoNumber}}},
+        {"QuadUVOpt",
+         &QuadUVOpt::StatTagFind,
+         {{"Mode", ec_TQuadMode::kShortKey, 0},
+          {"QuadTri", kInt, 0},
+          {"OrientHV", ec_HV::kShortKey, 0},
+          {"FlipU", kInt, 0},
+          {"FlipV", kInt, 0},
+          {"StretchU", kInt, 0},
+          {"StretchV", kInt, 0}}},
         {"RectObjOpt",
+         &RectObjOpt::StatTagFind,
          {{"Mode", ec_TRectMode::kShortKey, 1},
           {"OrientHV", ec_HV::kShortKey, 0},
-          {"Prim", IntCell::kShortKey, 0},
-          {"ShowDim", IntCell::kShortKey, 0}}},
+          {"Prim", kInt, 0},
+          {"ShowDim", kInt, 0}}},
+        {"RectToolSize",
+         &RectToolSize::StatTagFind,
+         {{"X", kDist, 1.0}, {"Y", kDist, 1.0}, {"SignX", kDbl, 1.0}, {"SignY", kDbl, 1.0}}},
+        {"RectUVOpt",
+         &RectUVOpt::StatTagFind,
+         {{"UvMode", ec_UVRectMode::kShortKey, 0},
+          {"DistPerc", kDbl, 0.01},
+          {"Align", kBool, 0},
+          {"Angle", AngleCell::kShortKey, 0.017453292519943295},
+          {"Back", kBool, 0},
+          {"RectMode", ec_TRectMode::kShortKey, 1},
+          {"OrientHV", ec_HV::kShortKey, 0},
+          {"Fix", kInt, 0},
+          {"ShowDim", kInt, 0}}},
         {"RoofOpt",
+         &RoofOpt::StatTagFind,
          {{"Type", ec_RoofType::kShortKey, 0},
           {"OrientHV", ec_HV::kShortKey, 0},
-          {"Unify", IntCell::kShortKey, 1},
-          {"SideSlope", DblCell::kShortKey, kQuarterPi},
-          {"CustFrontBack", IntCell::kShortKey, 0},
-          {"FrontSlope", DblCell::kShortKey, kQuarterPi},
-          {"BackSlope", DblCell::kShortKey, kQuarterPi},
-          {"MaxIter", IntCell::kShortKey, 10000},
-          {"Extend", DistCell::kShortKey, 0.5},
-          {"Thickness", DistCell::kShortKey, 0.1},
-          {"Reduce", IntCell::kShortKey, 1}}},
+          {"Unify", kInt, 1},
+          {"SideSlope", kDbl, kQuarterPi},
+          {"CustFrontBack", kInt, 0},
+          {"FrontSlope", kDbl, kQuarterPi},
+          {"BackSlope", kDbl, kQuarterPi},
+          {"MaxIter", kInt, 10000},
+          {"Extend", kDist, 0.5},
+          {"Thickness", kDist, 0.1},
+          {"Reduce", kInt, 1}}},
         {"SphObjOpt",
-         {{"Mode", ec_TCirMode::kShortKey, 0}, {"Sides", IntCell::kShortKey, 4}, {"ShowRad", IntCell::kShortKey, 0}}},
+         &SphObjOpt::StatTagFind,
+         {{"Mode", ec_TCirMode::kShortKey, 0}, {"Sides", kInt, 4}, {"ShowRad", kInt, 0}}},
+        {"StairsOpt",
+         &StairsOpt::StatTagFind,
+         {{"Snap", kInt, 0},
+          {"OrientHV", ec_HV::kShortKey, 0, F},
+          {"HeightType", ec_2D3D::kShortKey, 1, F},
+          {"Height", kDist, 0.0, F},
+          {"RectMode", ec_TRectMode::kShortKey, 1, F},
+          {"RectShowdim", kInt, 0},
+          {"ArcMode", ec_TArcMode::kShortKey, 2, F},
+          {"ArcShowDim", kBool, 0},
+          {"ArcShowangle", kBool, 0},
+          {"ChainWidth", kDist, 1.0, F},
+          {"ChainSide", ec_LRC::kShortKey, 0, F},
+          {"ChainShowDist", kBool, 0},
+          {"ChainShowAng", kBool, 0},
+          {"ChainShowId", kBool, 0},
+          {"SpiralShowDim", kBool, 0},
+          {"SpiralShowAng", kBool, 0},
+          {"PortAxis", kInt, 1},
+          {"ForceHeight", kBool, 0},
+          {"AutoHeight", kBool, 0},
+          {"ShowHeight", kBool, 1}}},
+        {"UVUtilOpt",
+         &UVUtilOpt::StatTagFind,
+         {{"UvMapPointer", kString, kNoNumber},
+          {"Apply", kBool, 0},
+          {"Only", kBool, 0},
+          {"ApplyMat", TestMaterial::kShortKey, kNoNumber},
+          {"OnlyMat", TestMaterial::kShortKey, kNoNumber},
+          {"UvSize", RectToolSize::kShortKey, kNoNumber}}},
+        {"WallObjOpt",
+         &WallObjOpt::StatTagFind,
+         {{"CustSurf", kInt, 0},
+          {"RightSurf", kString, kNoNumber},
+          {"LeftSurf", kString, kNoNumber},
+          {"Side", ec_LRC::kShortKey, 2},
+          {"Width", kDist, 0.2},
+          {"Height", kDist, 2.2},
+          {"ShowDist", kInt, 0},
+          {"ShowAng", kInt, 0},
+          {"ShowId", kInt, 0}}},
     };
     return tables;
 }
 
-void ExpectTable(const HCell& h, const OptionClass& table)
+const OptionClass* TableOf(const char* name)
+{
+    for (const OptionClass& t : Tables())
+        if (std::strcmp(t.name, name) == 0) return &t;
+    return nullptr;
+}
+
+// Texts (and material names) hold "" when made and keep "scrambled" through DefaultTags.
+void ExpectTable(const HCell& h, const OptionClass& table, const char* text)
 {
     ASSERT_EQ(h.TagCount(), int(table.rows.size())) << table.name;
     for (int i = 0; i < int(table.rows.size()); ++i) {
@@ -126,13 +268,22 @@ void ExpectTable(const HCell& h, const OptionClass& table)
         Tag* t = h.TagValueAt(i);
         ASSERT_NE(t, nullptr) << table.name << " " << i;
         EXPECT_STREQ(t->Name().Text(), row.name) << table.name << " " << i;
+        EXPECT_EQ(t->IsOpt(), row.flag) << table.name << " " << row.name;
         ASSERT_NE(t->Value(), nullptr) << table.name << " " << row.name;
         EXPECT_EQ(t->Value()->ShortKey(), row.key) << table.name << " " << row.name;
         EXPECT_EQ(Number(t->Value()), row.value) << table.name << " " << row.name;
+        if (const StringCell* s = dynamic_cast<const StringCell*>(t->Value())) {
+            EXPECT_STREQ(s->Text(), text) << table.name << " " << row.name;
+        }
+        if (const HCell* nested = dynamic_cast<const HCell*>(t->Value())) {
+            EXPECT_EQ(nested->Parent(), t) << table.name << " " << row.name;
+            if (const OptionClass* inner = TableOf(nested->FullKey())) ExpectTable(*nested, *inner, text);
+        }
     }
 }
 
-// Sets every number of a cell's tags to 7.
+// Sets every number of a cell's tags (and of the option cells below) to 7, every flag to its
+// opposite and every text to "scrambled".
 void Scramble(HCell& h)
 {
     for (int i = 0; i < h.TagCount(); ++i) {
@@ -140,11 +291,20 @@ void Scramble(HCell& h)
         if (EnumICell* e = dynamic_cast<EnumICell*>(c)) e->IntM() = 7;
         else if (IntCell* n = dynamic_cast<IntCell*>(c)) *n->IntM() = 7;
         else if (DblCell* d = dynamic_cast<DblCell*>(c)) d->ValueM() = 7.0;
+        else if (BoolCell* b = dynamic_cast<BoolCell*>(c)) b->ValueM() = !b->Value();
         else if (Vec2DCell* v = dynamic_cast<Vec2DCell*>(c)) v->ValueM() = Vec2<double>(7, 7);
+        else if (StringCell* s = dynamic_cast<StringCell*>(c)) s->ValueM().SetString("scrambled");
+        else if (HCell* nested = dynamic_cast<HCell*>(c)) Scramble(*nested);
     }
 }
 
-TEST(OptionCells, EachClassStartsWithItsTableAndDefaultTagsRestoresIt)
+// The options layer's tests run on the test host with its material factory installed.
+class OptionClasses : public ::testing::Test {
+protected:
+    TestMaterialHost m_material;
+};
+
+TEST_F(OptionClasses, EveryClassStartsWithItsTableAndDefaultTagsRestoresIt)
 {
     for (const OptionClass& table : Tables()) {
         const unsigned long long key = Crc64OfName(table.name);
@@ -155,22 +315,57 @@ TEST(OptionCells, EachClassStartsWithItsTableAndDefaultTagsRestoresIt)
         HCell* h = dynamic_cast<HCell*>(made.get());
         ASSERT_NE(h, nullptr) << table.name;
         EXPECT_STREQ(h->FullKey(), table.name);
-        ExpectTable(*h, table);
+        ExpectTable(*h, table, "");
+
+        // Every item is found by its name, at its position.
+        int scratch = 0;
+        for (int i = 0; i < int(table.rows.size()); ++i)
+            EXPECT_EQ(table.find(table.rows[i].name, scratch), i) << table.name << " " << table.rows[i].name;
+        EXPECT_EQ(table.find("NoSuchItem", scratch), -1) << table.name;
+        EXPECT_EQ(table.find(nullptr, scratch), -1) << table.name;
 
         Scramble(*h);
         h->DefaultTags();
-        ExpectTable(*h, table);
+        ExpectTable(*h, table, "scrambled");
 
         // AllocTags acts only on a cell with fewer tags than its table.
         h->AllocTags();
-        EXPECT_EQ(h->TagCount(), int(table.rows.size())) << table.name;
+        ExpectTable(*h, table, "scrambled");
     }
     CellClassList list;
     AddOptionCellClasses(list);
     const char* problem = nullptr;
     EXPECT_EQ(CheckCellClasses(list, &problem), 0) << (problem ? problem : "");
-    EXPECT_EQ(Cell::FindDescriptor(ec_TArcMode::kShortKey)->BaseShortKeyStat(), EnumICell::kShortKey);
-    EXPECT_EQ(ec_TArcMode().Count(), 3);
+}
+
+TEST_F(OptionClasses, LookupsCompareNamesExactly)
+{
+    struct Case {
+        int (*find)(const char*, int&);
+        const char* name;
+        int index;
+    };
+    const Case cases[] = {
+        {&StairsOpt::StatTagFind, "Snap", 0},          {&StairsOpt::StatTagFind, "ShowHeight", 19},
+        {&StairsOpt::StatTagFind, "ArcShowAngle", -1}, {&StairsOpt::StatTagFind, "RectShowDim", -1},
+        {&StairsOpt::StatTagFind, "ArcShowangle", 8},  {&StairsOpt::StatTagFind, "RectShowdim", 5},
+        {&CutUtilOpt::StatTagFind, "ArcMode", 6},      {&RectUVOpt::StatTagFind, "ShowDim", 8},
+        {&QuadUVOpt::StatTagFind, "Flip", -1},         {&CircToolSize::StatTagFind, "RadiusB", 1},
+        {&CircToolSize::StatTagFind, "RadiusA", 0},    {&CircToolSize::StatTagFind, "radiusb", -1},
+        {&CircToolSize::StatTagFind, "", -1},          {&RectToolSize::StatTagFind, "SignY", 3},
+        {&WallObjOpt::StatTagFind, "LeftSurf ", -1},   {&LibOpt::StatTagFind, "File", 2},
+    };
+    for (const Case& c : cases) {
+        int scratch = 0;
+        EXPECT_EQ(c.find(c.name, scratch), c.index) << c.name;
+    }
+}
+
+TEST_F(OptionClasses, RegisteredAsThePluginRegistersThem)
+{
+    EXPECT_GE(CheckRegisteredClassesAgainstTable(), 150);
+    for (const char* name : {"StairsOpt", "UVUtilOpt", "LibOpt", "RectToolSize", "ec_LibType", "ec_TQuadMode"})
+        EXPECT_NE(Cell::FindDescriptor(Crc64OfName(name)), nullptr) << name;
 }
 
 TEST(OptionCells, RoofDefaultsComeBackAndMarkTheirTags)
@@ -260,6 +455,331 @@ TEST(OptionCells, DefaultsOfTheTreeReachEveryOptionCell)
     EXPECT_EQ(Number(ValueAt(*roof, RoofOpt::kExtend)), 0.5);
     EXPECT_EQ(Number(ValueAt(*doc, DocObjData::kDivCount)), 1);
     EXPECT_EQ(Number(ValueAt(*doc, DocObjData::kIso)), 0);
+}
+
+TEST_F(OptionClasses, DefaultsOfTheNewClassesAsTheyAreGiven)
+{
+    StairsOpt stairs;
+    Scramble(stairs);
+    stairs.DefaultTags();
+    EXPECT_EQ(Number(ValueAt(stairs, StairsOpt::kHeightType)), 1);
+    EXPECT_EQ(Number(ValueAt(stairs, StairsOpt::kRectMode)), 1);
+    EXPECT_EQ(Number(ValueAt(stairs, StairsOpt::kArcMode)), 2);
+    EXPECT_EQ(Number(ValueAt(stairs, StairsOpt::kPortAxis)), 1);
+    EXPECT_TRUE(ItemAt<BoolCell>(stairs, StairsOpt::kShowHeight)->Value());
+    EXPECT_EQ(Number(ValueAt(stairs, StairsOpt::kChainWidth)), 1.0);
+    EXPECT_EQ(Number(ValueAt(stairs, StairsOpt::kHeight)), 0.0);
+
+    // A value set by the user comes back to its default.
+    LineCloneOpt line;
+    ItemAt<DblCell>(line, LineCloneOpt::kScaleEnd)->ValueM() = 0.5;
+    line.Refresh();
+    line.DefaultTags();
+    EXPECT_EQ(ItemAt<DblCell>(line, LineCloneOpt::kScaleEnd)->Value(), 1.0);
+    EXPECT_TRUE(line.TagValueAt(LineCloneOpt::kScaleEnd)->IsDirty());
+
+    RectUVOpt rect;
+    EXPECT_EQ(ItemAt<AngleCell>(rect, RectUVOpt::kAngle)->Value(), 0.017453292519943295);
+    EXPECT_EQ(ItemAt<DblCell>(rect, RectUVOpt::kDistPerc)->Value(), 0.01);
+}
+
+TEST_F(OptionClasses, LengthsOfTheNewClassesFollowTheHostUnit)
+{
+    TheTestSysIO().unitScale = 0.01;  // a centimetre host
+    WallObjOpt wall;
+    FloorObjOpt floor;
+    StairsOpt stairs;
+    RectToolSize size;
+    EXPECT_DOUBLE_EQ(ItemAt<DistCell>(wall, WallObjOpt::kHeight)->Value(), 220.0);
+    EXPECT_DOUBLE_EQ(ItemAt<DistCell>(wall, WallObjOpt::kWidth)->Value(), 20.0);
+    EXPECT_DOUBLE_EQ(ItemAt<DistCell>(floor, FloorObjOpt::kThickness)->Value(), 20.0);
+    EXPECT_DOUBLE_EQ(ItemAt<DistCell>(stairs, StairsOpt::kChainWidth)->Value(), 100.0);
+    EXPECT_DOUBLE_EQ(ItemAt<DistCell>(size, RectToolSize::kX)->Value(), 100.0);
+    EXPECT_DOUBLE_EQ(ItemAt<DblCell>(size, RectToolSize::kSignX)->Value(), 1.0);  // no length
+    ItemAt<DistCell>(wall, WallObjOpt::kHeight)->ValueM() = 1.0;
+    wall.DefaultTags();
+    EXPECT_DOUBLE_EQ(ItemAt<DistCell>(wall, WallObjOpt::kHeight)->Value(), 220.0);
+    TheTestSysIO().unitScale = 1.0;
+}
+
+TEST_F(OptionClasses, DefaultTagsKeepsTextsMaterialsAndTheCellsBelow)
+{
+    UVUtilOpt uv;
+    TestMaterial* apply = ItemAt<TestMaterial>(uv, UVUtilOpt::kApplyMat);
+    TestMaterial* only = ItemAt<TestMaterial>(uv, UVUtilOpt::kOnlyMat);
+    RectToolSize* size = ItemAt<RectToolSize>(uv, UVUtilOpt::kUvSize);
+    ASSERT_TRUE(apply && only && size);
+    EXPECT_EQ(apply->Text()[0], 0);
+    for (double c : apply->m_colour) EXPECT_EQ(c, -1.0);
+    ItemAt<StringCell>(uv, UVUtilOpt::kUvMapPointer)->ValueM().SetString("Texture");
+    apply->ValueM().SetString("Brick");
+    apply->m_colour[1] = 0.5;
+    only->ValueM().SetString("Glass");
+    ItemAt<BoolCell>(uv, UVUtilOpt::kApply)->ValueM() = true;
+    ItemAt<BoolCell>(uv, UVUtilOpt::kOnly)->ValueM() = true;
+    ItemAt<DistCell>(*size, RectToolSize::kY)->ValueM() = 3.0;
+    uv.DefaultTags();
+    EXPECT_STREQ(ItemAt<StringCell>(uv, UVUtilOpt::kUvMapPointer)->Text(), "Texture");
+    EXPECT_EQ(ItemAt<TestMaterial>(uv, UVUtilOpt::kApplyMat), apply);
+    EXPECT_STREQ(apply->Text(), "Brick");
+    EXPECT_EQ(apply->m_colour[1], 0.5);
+    EXPECT_STREQ(only->Text(), "Glass");
+    EXPECT_FALSE(ItemAt<BoolCell>(uv, UVUtilOpt::kApply)->Value());
+    EXPECT_FALSE(ItemAt<BoolCell>(uv, UVUtilOpt::kOnly)->Value());
+    EXPECT_EQ(ItemAt<RectToolSize>(uv, UVUtilOpt::kUvSize), size);
+    EXPECT_EQ(ItemAt<DistCell>(*size, RectToolSize::kY)->Value(), 1.0);
+
+    // The box keeps its library choice object; the choice's own defaults change nothing.
+    BoxObjOpt box;
+    LibOpt* lib = ItemAt<LibOpt>(box, BoxObjOpt::kLibOpt0);
+    ASSERT_NE(lib, nullptr);
+    EXPECT_EQ(lib->Parent(), box.TagValueAt(BoxObjOpt::kLibOpt0));
+    ItemAt<EnumICell>(*lib, LibOpt::kLType)->IntM() = 7;
+    ItemAt<PathCell>(*lib, LibOpt::kDir)->ValueM().SetString("a");
+    ItemAt<PathCell>(*lib, LibOpt::kFile)->ValueM().SetString("b");
+    ItemAt<EnumICell>(box, BoxObjOpt::kPrim)->IntM() = 3;
+    box.DefaultTags();
+    EXPECT_EQ(ItemAt<LibOpt>(box, BoxObjOpt::kLibOpt0), lib);
+    EXPECT_EQ(Number(ValueAt(box, BoxObjOpt::kPrim)), 0);
+    EXPECT_EQ(ItemAt<EnumICell>(*lib, LibOpt::kLType)->Int(), 7);
+    EXPECT_TRUE(lib->IsFile());
+    box.AllocTags();
+    EXPECT_EQ(box.TagCount(), 5);
+}
+
+TEST(OptionCells, WithoutAHostMaterialFactoryTheMaterialItemsHoldNoCell)
+{
+    const UVUtilOpt::MaterialFactory previous = UVUtilOpt::SetMaterialFactory(nullptr);
+    {
+        UVUtilOpt uv;
+        ASSERT_EQ(uv.TagCount(), 6);
+        EXPECT_EQ(ValueAt(uv, UVUtilOpt::kApplyMat), nullptr);
+        EXPECT_EQ(ValueAt(uv, UVUtilOpt::kOnlyMat), nullptr);
+        uv.DefaultTags();  // nothing to reset there
+        MemBlock block;
+        MemBlockWriter writer(block);
+        EXPECT_TRUE(uv.Export(writer, false));
+    }
+    EXPECT_EQ(UVUtilOpt::SetMaterialFactory(previous), nullptr);
+}
+
+TEST(OptionCells, SideSurfaceNames)
+{
+    WallObjOpt wall;
+    DynamicString<char> left, right;
+    EXPECT_STREQ(wall.CalcLeftSurf(left).Text(), "Left Wall");
+    EXPECT_STREQ(wall.CalcRightSurf(right).Text(), "Right Wall");
+    ItemAt<StringCell>(wall, WallObjOpt::kLeftSurf)->ValueM().SetString("Brick %s%n");
+    EXPECT_STREQ(wall.CalcLeftSurf(left).Text(), "Brick %s%n");
+    EXPECT_STREQ(wall.CalcRightSurf(right).Text(), "Right Wall");
+    EXPECT_EQ(&wall.CalcRightSurf(right), &right);
+
+    // A translation is copied literally and cut to 63 bytes, never inside a character.
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const std::string hundred(100, 'w');
+    const std::string accents = std::string(62, 'a') + "\xc3\xa9" + "zz";  // "é" at bytes 62 and 63
+    const Case cases[] = {
+        {hundred, std::string(63, 'w')},
+        {accents, std::string(62, 'a')},
+        {std::string(61, 'a') + "\xc3\xa9", std::string(61, 'a') + "\xc3\xa9"},
+        {"%s%d%n", "%s%d%n"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        DynamicString<char> out("old");
+        EXPECT_STREQ(CopyTextCut(out, c.text.c_str(), WallObjOpt::kSurfaceNameBytes).Text(), c.expected.c_str())
+            << c.text;
+        EXPECT_LE(out.Length(), 63);
+    }
+    DynamicString<char> out("old");
+    EXPECT_STREQ(CopyTextCut(out, nullptr, 63).Text(), "");
+}
+
+TEST(OptionCells, ConnectingTwoFloorOptionCellsLinksEveryItem)
+{
+    FloorObjOpt options;
+    FloorObjOpt floor;
+    *ItemAt<IntCell>(options, FloorObjOpt::kCount)->IntM() = 5;
+    ItemAt<DistCell>(options, FloorObjOpt::kThickness)->ValueM() = 0.4;
+    ItemAt<EnumICell>(options, FloorObjOpt::kMode)->IntM() = 0;
+    floor.ConnectTagsOpt(options);
+    for (int i = 0; i < floor.TagCount(); ++i) {
+        Tag* tag = floor.TagValueAt(i);
+        Tag* option = options.TagValueAt(i);
+        ASSERT_NE(tag->Links(), nullptr) << i;
+        ASSERT_EQ(tag->Links()->Count(), 1) << i;
+        EXPECT_EQ(tag->Links()->Target(0), option) << i;
+        EXPECT_EQ(Number(tag->Value()), Number(option->Value())) << i;
+    }
+    EXPECT_EQ(Number(ValueAt(floor, FloorObjOpt::kCount)), 5);
+    EXPECT_EQ(Number(ValueAt(floor, FloorObjOpt::kMode)), 0);
+}
+
+// An information result with one element per call of Add.
+struct InfoFixture : ::testing::Test {
+    InfoOpt info;
+    int Add(int polygons, int fsurfs, int nsurfs, int points, std::vector<const char*> names = {})
+    {
+        const int e = info.AddElement();
+        info.AddCounts(e, polygons, fsurfs, nsurfs, points);
+        for (const char* n : names) info.AddSurfaceName(e, n);
+        return e;
+    }
+    std::string Label(int e)
+    {
+        DynamicString<char> out;
+        return info.Label(e, out).Text();
+    }
+    void Show(int geom, int mat)
+    {
+        *ItemAt<IntCell>(info, InfoOpt::kShowGeom)->IntM() = geom;
+        *ItemAt<IntCell>(info, InfoOpt::kShowMat)->IntM() = mat;
+    }
+};
+
+TEST_F(InfoFixture, LabelsCountTheKindsOfAnElement)
+{
+    Show(1, 0);
+    struct Case {
+        int p, f, n, points;
+        const char* label;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 3, "[pol] 3[pnt] "},
+        {0, 1, 0, 4, "[fsur] 4[pnt] "},
+        {0, 0, 1, 9, "[nsur] 9[pnt] "},
+        {2, 0, 1, 7, "2[pol] 1[nsur] 7[pnt] "},
+        {3, 2, 4, 10, "3[pol] 2[fsur] 4[nsur] 10[pnt] "},
+        {0, 0, 0, 0, "0[pnt] "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Label(Add(c.p, c.f, c.n, c.points)), c.label) << c.label;
+    EXPECT_EQ(info.m_polTotal, 6);
+    EXPECT_EQ(info.m_fsurTotal, 3);
+    EXPECT_EQ(info.m_nsurTotal, 6);
+    EXPECT_EQ(info.m_pntTotal, 33);
+    EXPECT_EQ(Label(-1), "");
+    EXPECT_EQ(Label(99), "");
+}
+
+TEST_F(InfoFixture, NamesInOrderOfFirstAppearanceAndTheBound)
+{
+    const int a = Add(1, 0, 0, 3, {"Wood", "Brick", "Wood"});
+    const int b = Add(2, 0, 0, 6, {"Glass", "Brick"});
+    Show(1, 1);
+    EXPECT_EQ(Label(a), "[pol] 3[pnt] <Wood> <Brick> ");
+    Show(0, 1);
+    EXPECT_EQ(Label(b), "<Glass> <Brick> ");
+    ASSERT_EQ(info.m_names.Count(), 3);
+    EXPECT_STREQ(info.m_names[0]->Text(), "Wood");
+    EXPECT_STREQ(info.m_names[1]->Text(), "Brick");
+    EXPECT_STREQ(info.m_names[2]->Text(), "Glass");
+    Show(0, 0);
+    EXPECT_EQ(Label(a), "");
+
+    // A scene's long surface names stop at the label's 128 bytes.
+    const std::string longName(300, 'n');
+    const int c = Add(1, 0, 0, 3, {longName.c_str(), "Second"});
+    Show(1, 1);
+    const std::string label = Label(c);
+    EXPECT_EQ(label.size(), size_t(InfoOpt::kLabelBytes - 1));
+    EXPECT_EQ(label.substr(0, 15), "[pol] 3[pnt] <n");
+
+    // A name of two-byte characters is cut between characters.
+    std::string accents;
+    for (int i = 0; i < 200; ++i) accents += "\xc3\xa9";
+    const int d = Add(1, 0, 0, 3, {accents.c_str()});
+    const std::string cut = Label(d);
+    EXPECT_EQ(cut.size(), size_t(126));  // 14 bytes before the name, then 56 whole characters
+    EXPECT_EQ(cut.substr(cut.size() - 2), "\xc3\xa9");
+
+    info.ResetResults();
+    EXPECT_EQ(info.m_polTotal + info.m_fsurTotal + info.m_nsurTotal + info.m_pntTotal, 0);
+    EXPECT_EQ(info.m_names.Count(), 0);
+    EXPECT_EQ(info.m_elemNames.Count(), 0);
+    EXPECT_EQ(Label(0), "");
+}
+
+TEST_F(InfoFixture, ResultsAreNeverExported)
+{
+    Add(4, 0, 0, 12, {"Wood"});
+    MemBlock withResults;
+    MemBlockWriter w1(withResults);
+    ASSERT_TRUE(info.Export(w1, false));
+    InfoOpt plain;
+    MemBlock without;
+    MemBlockWriter w2(without);
+    ASSERT_TRUE(plain.Export(w2, false));
+    EXPECT_EQ(BlockBytes(withResults), BlockBytes(without));
+}
+
+TEST(OptionCells, EnumerationCountsValuesAndStreams)
+{
+    struct Case {
+        const char* name;
+        int count;
+    };
+    const Case cases[] = {
+        {"ec_LineType", 3}, {"ec_CutMode", 3},  {"ec_UVRectMode", 3},    {"ec_TQuadMode", 2},
+        {"ec_TArcMode", 3}, {"ec_LibType", 11}, {"ec_TCirMode", 4},      {"ec_BoxPrim", 4},
+        {"ec_PolInst", 2},  {"ec_SceneLib", 2}, {"ec_CloneSurCount", 2}, {"ec_TRectMode", 3},
+        {"ec_CylPrim", 3},  {"ec_PipePrim", 3}, {"ec_PipeShape", 2},     {"ec_DrillMode", 3},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<Cell> made(Cell::CreateByKey(Crc64OfName(c.name)));
+        EnumICell* e = dynamic_cast<EnumICell*>(made.get());
+        ASSERT_NE(e, nullptr) << c.name;
+        EXPECT_EQ(made->BaseShortKey(), EnumICell::kShortKey) << c.name;
+        EXPECT_EQ(e->Int(), -1) << c.name;
+        EXPECT_EQ(e->Count(), c.count) << c.name;
+
+        // The last value (2 where there are three or more; the import keeps values in range).
+        const int last = c.count >= 3 ? 2 : c.count - 1;
+        e->IntM() = last;
+        MemBlock block;
+        MemBlockWriter writer(block);
+        ASSERT_TRUE(e->Export(writer, false)) << c.name;
+        EXPECT_EQ(BlockBytes(block), (std::vector<unsigned char>{(unsigned char)last, 0, 0, 0})) << c.name;
+        std::unique_ptr<Cell> back(Cell::CreateByKey(Crc64OfName(c.name)));
+        MemBlockReader reader(block);
+        ASSERT_TRUE(back->Import(reader, 0.0, nullptr)) << c.name;
+        EXPECT_EQ(dynamic_cast<EnumICell*>(back.get())->Int(), last) << c.name;
+
+        MemBlock shortBlock;
+        FillBlock(shortBlock, {2, 0, 0});
+        MemBlockReader shortReader(shortBlock);
+        EXPECT_FALSE(back->Import(shortReader, 0.0, nullptr)) << c.name;
+    }
+}
+
+TEST(OptionCells, LibraryReferences)
+{
+    LibOpt lib;
+    ASSERT_EQ(lib.TagCount(), 3);
+    EXPECT_EQ(ItemAt<EnumICell>(lib, LibOpt::kLType)->Int(), -1);
+    EXPECT_FALSE(lib.IsFile());
+    struct Case {
+        int type;
+        const char* dir;
+        const char* file;
+        bool isFile;
+    };
+    const Case cases[] = {
+        {7, "a", "b", true}, {-1, "a", "b", false}, {7, "", "b", false}, {7, "a", "", false}, {0, "x", "y", true},
+    };
+    for (const Case& c : cases) {
+        ItemAt<EnumICell>(lib, LibOpt::kLType)->IntM() = c.type;
+        ItemAt<PathCell>(lib, LibOpt::kDir)->ValueM().SetString(c.dir);
+        ItemAt<PathCell>(lib, LibOpt::kFile)->ValueM().SetString(c.file);
+        EXPECT_EQ(lib.IsFile(), c.isFile) << c.type << c.dir << c.file;
+        lib.DefaultTags();
+        EXPECT_EQ(lib.IsFile(), c.isFile) << c.type << c.dir << c.file;
+        EXPECT_EQ(ItemAt<EnumICell>(lib, LibOpt::kLType)->Int(), c.type);
+    }
+    lib.AllocTags();
+    EXPECT_EQ(lib.TagCount(), 3);
 }
 
 }  // namespace

@@ -1,0 +1,10 @@
+#include "core/tools/RectToolSize.h"
+
+#include "core/cell/values/ValueCells.h"
+
+const s_TagDecl RectToolSize::kTags[] = {
+    ValueTag<DistCell, 1.0>("X"),
+    ValueTag<DistCell, 1.0>("Y"),
+    ValueTag<DblCell, 1.0>("SignX"),
+    ValueTag<DblCell, 1.0>("SignY"),
+};

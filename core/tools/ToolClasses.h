@@ -1,0 +1,8 @@
+// The tools module's classes, each named once (X: registered with its factory).
+#pragma once
+
+#include "core/cell/model/Cell.h"
+
+#define KALDO_TOOL_CLASSES(X, N) X(RectToolSize)
+
+void AddToolModuleClasses(CellClassList& list);
