@@ -1,7 +1,8 @@
 #include "testing/cells/RegisteredClassTable.h"
 
-TEST(RegisteredClasses, CellModuleListIsThePluginsRowsExactly)
+TEST(RegisteredClasses, EveryLinkedModuleListIsThePluginsRowsExactly)
 {
-    EXPECT_EQ(CheckLinkedModulesAgainstTable(), 1);  // the cell module
-    EXPECT_EQ(CheckRegisteredClassesAgainstTable(), 161);
+    // the cell module, with their bases and factories.
+    EXPECT_EQ(CheckLinkedModulesAgainstTable(), 1);
+    EXPECT_EQ(CheckRegisteredClassesAgainstTable(), LinkedClassCount());
 }

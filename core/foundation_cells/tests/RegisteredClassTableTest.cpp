@@ -4,5 +4,5 @@ TEST(RegisteredClasses, EveryLinkedModuleListIsThePluginsRowsExactly)
 {
     // cell and foundation_cells, with their bases and factories.
     EXPECT_EQ(CheckLinkedModulesAgainstTable(), 2);
-    EXPECT_EQ(CheckRegisteredClassesAgainstTable(), 161 + 20);
+    EXPECT_EQ(CheckRegisteredClassesAgainstTable(), LinkedClassCount());
 }

@@ -2,7 +2,7 @@
 
 TEST(RegisteredClasses, EveryLinkedModuleListIsThePluginsRowsExactly)
 {
-    // cell, foundation_cells and options, with their bases and factories.
-    EXPECT_EQ(CheckLinkedModulesAgainstTable(), 3);
-    EXPECT_EQ(CheckRegisteredClassesAgainstTable(), 161 + 20 + 14);
+    // cell, foundation_cells, options, and through the options' test support scene, tools and objects, with their bases and factories.
+    EXPECT_EQ(CheckLinkedModulesAgainstTable(), 6);
+    EXPECT_EQ(CheckRegisteredClassesAgainstTable(), LinkedClassCount());
 }

@@ -4,5 +4,5 @@ TEST(RegisteredClasses, EveryLinkedModuleListIsThePluginsRowsExactly)
 {
     // cell, foundation_cells, options and scene, with their bases and factories.
     EXPECT_EQ(CheckLinkedModulesAgainstTable(), 4);
-    EXPECT_EQ(CheckRegisteredClassesAgainstTable(), 161 + 20 + 14 + 6);
+    EXPECT_EQ(CheckRegisteredClassesAgainstTable(), LinkedClassCount());
 }
