@@ -230,6 +230,7 @@ void ObjPanel::RefreshParent()
 
 void ObjPanel::Ini(ObjPanel& source)
 {
+    if (&source == this) return;  // the rows would be deleted before they are cloned
     m_children.Reset();
     m_tag_paths.Reset();
     m_current_switch = static_cast<const HCell*>(nullptr);

@@ -48,6 +48,29 @@ TEST(ObjPanelBTagConnector, SetListsEveryBoundControlAndReleaseRemovesOnlyItsOwn
     EXPECT_EQ(LinksTo(owner.TagM(TestPanelOwner::kCount), a.Obj()), 1);
 }
 
+TEST(ObjPanelBTagConnector, ConnectSynapserAppendsToTheBoundTagOnly)
+{
+    TestPanelOwner owner;
+    Tag& count = owner.TagM(TestPanelOwner::kCount);
+    HCell host, listener;
+    SSlave<Cell> handle;
+    handle = static_cast<const Cell*>(&listener);
+    ObjPanelBTagConnector c(host);
+    EXPECT_FALSE(c.ConnectSynapser(handle));
+    c.Set(count);
+    {
+        HCell gone;
+        count.LinksM().Add(gone);
+    }
+    ASSERT_EQ(count.LinkCount(), 2);
+    EXPECT_TRUE(c.ConnectSynapser(handle));  // the dead entry is dropped first
+    ASSERT_EQ(count.LinkCount(), 2);
+    EXPECT_EQ(count.Links()->Target(0), &host);
+    EXPECT_EQ(count.Links()->Target(1), &listener);
+    c.Release();
+    EXPECT_EQ(LinksTo(count, &listener), 1);
+}
+
 TEST(ObjPanelBTagConnector, DataAndEmptinessFollowTheEffectiveTag)
 {
     TestPanelOwner owner;

@@ -129,6 +129,25 @@ TEST(ObjPanel, HorizontalGroupsHoldTheirRowsAndAreClonedWithThem)
     ASSERT_EQ(group->ChildCount(), 2);
     EXPECT_EQ(static_cast<const ObjPanelControl*>(group->ChildAt(1))->PanelP(), live);
     EXPECT_EQ(BoundTag(group->ChildAt(1)), owner.SideM(TestPanelOwner::kLeft).TagValueAt(TestSide::kWidth));
+    // Rows inside the group are found by their ids.
+    const int inner = static_cast<const ObjPanelControl*>(group->ChildAt(1))->ItemId();
+    EXPECT_EQ(live->FindControlByPanelItemId(inner).Obj(), group->ChildAt(1));
+}
+
+TEST(ObjPanel, IniFromItselfKeepsItsRowsAndRefreshParentRefreshesTheOwner)
+{
+    TestNumPanel tmpl(1);
+    tmpl.AddSeparator();
+    TestPanelOwner owner;
+    ObjPanel* live = NewLivePanel(owner, false);
+    live->Ini(tmpl);
+    live->Ini(*live);
+    EXPECT_EQ(live->ChildCount(), 1);
+    EXPECT_EQ(live->OwnerP(), &owner);
+    ASSERT_TRUE(owner.IsDirty());
+    live->RefreshParent();
+    EXPECT_FALSE(owner.IsDirty());
+    EXPECT_FALSE(live->IsDirty());
 }
 
 TEST(ObjPanel, ResetEmptiesRowsRootsAndPaths)
@@ -156,6 +175,7 @@ namespace {
 void BuildWidthPath(TagPath& p) { p = OwnerPath(TestPanelOwner::kWidth); }
 void BuildCellPath(TagPath& p) { p = OwnerPath(-1); }
 void BuildRefPath(TagPath& p) { p = OwnerPath(TestPanelOwner::kRef); }
+void BuildNothingPath(TagPath& p) { p = OwnerPath(TestPanelOwner::kNothing); }
 void BuildEmptyPath(TagPath&) {}
 }  // namespace
 
@@ -172,6 +192,8 @@ TEST(ObjPanel, TagPathToCellTakesTheFirstResolvingRoot)
     const Cell& none = panel.TagPathToCell(&BuildEmptyPath);
     EXPECT_EQ(none.ShortKey(), Cell::kShortKey);
     EXPECT_EQ(&ObjPanel().TagPathToCell(&BuildWidthPath), &none);  // no roots: the same shared cell
+    EXPECT_EQ(&panel.TagPathToCell(&BuildNothingPath), &none);     // a tag without a cell
+    EXPECT_EQ(&panel.TagPathToCell(nullptr), &none);
 }
 
 TEST(ObjPanel, ItemIdsCoverWindowIdCountAndCaseTemplatesAreNeverFound)
