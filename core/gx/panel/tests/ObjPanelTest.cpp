@@ -456,6 +456,21 @@ TEST(ObjPanelEvents, AValueChangeReachesTheCellAndTheRefreshWritesItBack)
     EXPECT_FALSE(p.live->ProcessPanelEvent(unknown));
 }
 
+TEST(ObjPanelEvents, AnAcceptRunsTheControlsAction)
+{
+    TestNumPanel tmpl(1);
+    ScriptCell script;
+    tmpl.AddBtnControl(TagPath(), script, "Go", ConditionWrapper());
+    TestPanelOwner owner;
+    ObjPanel* live = NewLivePanel(owner, false);
+    live->Ini(tmpl);
+    const TestRowControl* button = static_cast<const TestRowControl*>(live->ChildAt(0));
+    TestObjPanelEvent accept(2, button->ItemId()), change(1, button->ItemId());
+    EXPECT_TRUE(live->ProcessPanelEvent(accept));
+    EXPECT_TRUE(live->ProcessPanelEvent(change));
+    EXPECT_EQ(button->Accepted(), 1);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Enable
 
