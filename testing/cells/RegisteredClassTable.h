@@ -303,10 +303,10 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"LibView", "HCell", "n", ""},
     {"LineCloneOpt", "HCell", "m", "options"},
     {"LineObjOpt", "HCell", "m", "options"},
-    {"ObjPanel", "HCell", "m", ""},
-    {"ObjPanelCase", "HCell", "m", ""},
-    {"ObjPanelControl", "HCell", "n", ""},
-    {"ObjPanelSwitch", "HCell", "m", ""},
+    {"ObjPanel", "HCell", "m", "panel"},
+    {"ObjPanelCase", "HCell", "m", "panel"},
+    {"ObjPanelControl", "HCell", "n", "panel"},
+    {"ObjPanelSwitch", "HCell", "m", "panel"},
     {"ParameterMap", "HCell", "m", "cell"},      // its own factory: a clone keeps its class and items
     {"ParameterMapItem", "HCell", "m", "cell"},  // its own factory: a clone keeps its class and items
     {"PipeObjOpt", "HCell", "m", ""},
