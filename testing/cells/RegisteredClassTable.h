@@ -459,13 +459,20 @@ inline int CheckRegisteredClassesAgainstTable()
     return found;
 }
 
+// Test support modules list test-only classes, which the plug-in does not have.
+inline bool IsTestSupport(const char* module) { return std::strncmp(module, "testing_", 8) == 0; }
+
 // Compares the class list of every module the executable links with the rows that module owns:
-// the same names, none missing and none more. Gives the number of modules compared.
+// the same names, none missing and none more. Gives the number of modules compared (test support
+// modules left out).
 inline int CheckLinkedModulesAgainstTable()
 {
     int count = 0;
+    int compared = 0;
     const LinkedCellModule* modules = LinkedCellModules(count);
     for (int m = 0; m < count; ++m) {
+        if (IsTestSupport(modules[m].name)) continue;
+        ++compared;
         CellClassList list;
         modules[m].add(list);
         std::set<std::string> listed, owned;
@@ -476,7 +483,7 @@ inline int CheckLinkedModulesAgainstTable()
             EXPECT_TRUE(owned.count(n)) << modules[m].name << " lists " << n << ", which the table does not give it";
         for (const std::string& n : owned) EXPECT_TRUE(listed.count(n)) << modules[m].name << " does not list " << n;
     }
-    return count;
+    return compared;
 }
 
 // The number of classes the linked modules list.
@@ -485,6 +492,7 @@ inline int LinkedClassCount()
     int count = 0, total = 0;
     const LinkedCellModule* modules = LinkedCellModules(count);
     for (int m = 0; m < count; ++m) {
+        if (IsTestSupport(modules[m].name)) continue;
         CellClassList list;
         modules[m].add(list);
         total += list.Count();
