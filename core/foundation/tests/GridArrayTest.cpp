@@ -46,7 +46,8 @@ TEST(GridArrayTest, AllocFreesHeldRowsAndCopiesAreDeep)
     b = a;
     a(1, 2) = -7;
     EXPECT_EQ(b(1, 2), 12);
-    b = b;
+    GridArray<int>& alias = b;
+    b = alias;  // self-assignment keeps the items
     EXPECT_EQ(b(0, 1), 1);
 }
 
