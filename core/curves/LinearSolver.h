@@ -6,7 +6,8 @@
 // Pivoting: the largest |A[r][j]| of rows j .. n-1, the upper row on a tie (a later row replaces the
 // candidate only when strictly larger). Rows are exchanged whole, in A, in L and in the right-hand
 // side. Rows whose entry in the pivot column is exactly 0 are skipped, and so are the columns beyond
-// a row's last non-zero entry: a banded system costs O(n·band²), not O(n³).
+// a row's last non-zero entry: the eliminations of a banded system cost O(n·band²), not O(n³) (the
+// pivot and row scans stay O(n²)).
 //
 // A pivot not above 1e-14 times the largest entry of the matrix fails the factorisation: the
 // solvers then return false with empty results instead of non-finite values.
