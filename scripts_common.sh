@@ -2,7 +2,8 @@
 set -euo pipefail
 
 KALDO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-KALDO_PACKAGES=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev)
+KALDO_PACKAGES=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev
+                libocct-foundation-dev libocct-modeling-data-dev libtbb-dev)
 
 kaldo_need_packages() {
   local missing=()

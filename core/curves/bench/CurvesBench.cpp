@@ -1,0 +1,363 @@
+// NURBS evaluation and interpolation against OpenCASCADE on the same knots, poles and weights.
+// Each case runs as "<case>/ours", "<case>/float" (our single-precision instance) and
+// "<case>/occt"; after the run a summary prints the time per point of each and the ratio
+// ours / OpenCASCADE (below 1: ours is faster).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/curves/BKnot.h"
+#include "core/curves/CurveFit.h"
+#include "core/curves/SurfacePoint.h"
+
+#ifdef KALDO_BENCH_OCCT
+#include <BSplCLib.hxx>
+#include <Standard_Version.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <gp_Vec.hxx>
+
+#include "core/curves/reftests/OcctBridge.h"
+#endif
+
+namespace {
+
+constexpr int kSamples = 1024;
+
+// Work items (points, or interpolated data points) per iteration, by case name.
+std::map<std::string, int>& ItemsPerIteration()
+{
+    static std::map<std::string, int> m;
+    return m;
+}
+
+template <class T>
+VectorArray<Vec4<T>, T> Poles(int n, bool rational)
+{
+    VectorArray<Vec4<T>, T> pw;
+    for (int i = 0; i < n; ++i) {
+        const double a = 0.7 * i;
+        const double w = rational ? 1.25 + 0.75 * std::sin(1.3 * i) : 1.0;
+        pw.Add(Vec4<T>(T((i + std::cos(a)) * w), T(2 * std::sin(a) * w), T((0.5 * i - std::cos(2 * a)) * w), T(w)), 16);
+    }
+    return pw;
+}
+
+template <class T>
+struct CurveData {
+    BKnot<T> U;
+    VectorArray<Vec4<T>, T> Pw;
+    std::vector<T> t;
+    CurveData(int p, int spans)
+    {
+        U.AllocDefKnot(p, KNOT_CLAMPED, spans + p);
+        Pw = Poles<T>(spans + p, true);
+        for (int k = 0; k < kSamples; ++k) t.push_back(T(double(spans) * (k + 0.5) / kSamples));
+    }
+};
+
+template <class T>
+struct SurfaceData {
+    BKnot<T> U, V;
+    GridArray<Vec4<T>> Pw;
+    std::vector<T> u, v;
+    explicit SurfaceData(int spans)
+    {
+        U.AllocDefKnot(3, KNOT_CLAMPED, spans + 3);
+        V.AllocDefKnot(3, KNOT_CLAMPED, spans + 3);
+        Pw.Alloc(spans + 3, spans + 3);
+        for (int i = 0; i < Pw.nRows; ++i) {
+            const auto row = Poles<T>(Pw.nCols, true);
+            for (int j = 0; j < Pw.nCols; ++j) {
+                Pw(i, j) = row[j];
+                Pw(i, j).x += T(3 * i) * row[j].w;
+            }
+        }
+        for (int k = 0; k < 32; ++k) {
+            u.push_back(T(double(spans) * (k + 0.5) / 32));
+            v.push_back(T(double(spans) * (k + 0.37) / 32));
+        }
+    }
+};
+
+template <class T>
+void CurveD0(benchmark::State& state, int p, int spans)
+{
+    const CurveData<T> d(p, spans);
+    for (auto _ : state)
+        for (T t : d.t) {
+            Vec3<T> c;
+            CurvePoint(d.Pw, d.U, t, c);
+            benchmark::DoNotOptimize(c);
+        }
+}
+
+template <class T>
+void CurveD1(benchmark::State& state, int p, int spans)
+{
+    const CurveData<T> d(p, spans);
+    for (auto _ : state)
+        for (T t : d.t) {
+            Vec3<T> A[2], ck[2];
+            T w[2];
+            CurveDerivsAlg1(d.U, d.Pw.m_array, t, 1, A, w);
+            RatCurveDerivs(A, w, 1, ck);
+            benchmark::DoNotOptimize(ck);
+        }
+}
+
+template <class T>
+void SurfaceD0(benchmark::State& state, int spans)
+{
+    const SurfaceData<T> d(spans);
+    for (auto _ : state)
+        for (T u : d.u)
+            for (T v : d.v) {
+                Vec3<T> s;
+                SurfacePoint(d.Pw.nRows - 1, d.U, d.Pw.nCols - 1, d.V, d.Pw.rows, u, v, s);
+                benchmark::DoNotOptimize(s);
+            }
+}
+
+template <class T>
+void SurfaceD1(benchmark::State& state, int spans)
+{
+    const SurfaceData<T> d(spans);
+    for (auto _ : state)
+        for (T u : d.u)
+            for (T v : d.v) {
+                Vec3<T> A[2][2], S[2][2];
+                T w[2][2];
+                Vec3<T>* Ar[2] = {A[0], A[1]};
+                Vec3<T>* Sr[2] = {S[0], S[1]};
+                T* wr[2] = {w[0], w[1]};
+                SurfaceDerivsAlg1(d.Pw.nRows - 1, d.U, d.Pw.nCols - 1, d.V, d.Pw.rows, u, v, 1, Ar, wr);
+                RatSurfaceDerivs(Ar, wr, 1, Sr);
+                benchmark::DoNotOptimize(S);
+            }
+}
+
+template <class T>
+VectorArray<Vec3<T>, T> InterpData(int L)
+{
+    VectorArray<Vec3<T>, T> Q;
+    for (int k = 0; k < L; ++k) Q.Add(Vec3<T>(T(k + 0.3 * std::sin(k)), T(std::cos(0.7 * k)), T(0.01 * k * k)), L);
+    return Q;
+}
+
+template <class T>
+void Interp(benchmark::State& state, int L)
+{
+    VectorArray<Vec3<T>, T> Q = InterpData<T>(L);
+    for (auto _ : state) {
+        BKnot<T> U;
+        VectorArray<Vec4<T>, T> Pw;
+        DynamicArray<T> uk;
+        if (!GlobalCurveInterp(Q, 3, false, false, U, Pw, uk)) state.SkipWithError("interpolation failed");
+        benchmark::DoNotOptimize(Pw.m_array);
+    }
+}
+
+#ifdef KALDO_BENCH_OCCT
+void OcctCurveD0(benchmark::State& state, int p, int spans)
+{
+    const CurveData<double> d(p, spans);
+    const auto c = occt_bridge::Curve(d.U, d.Pw);
+    for (auto _ : state)
+        for (double t : d.t) {
+            gp_Pnt P;
+            c->D0(t, P);
+            benchmark::DoNotOptimize(P);
+        }
+}
+
+void OcctCurveD1(benchmark::State& state, int p, int spans)
+{
+    const CurveData<double> d(p, spans);
+    const auto c = occt_bridge::Curve(d.U, d.Pw);
+    for (auto _ : state)
+        for (double t : d.t) {
+            gp_Pnt P;
+            gp_Vec V;
+            c->D1(t, P, V);
+            benchmark::DoNotOptimize(P);
+            benchmark::DoNotOptimize(V);
+        }
+}
+
+void OcctSurfaceD0(benchmark::State& state, int spans)
+{
+    const SurfaceData<double> d(spans);
+    const auto s = occt_bridge::Surface(d.U, d.V, d.Pw);
+    for (auto _ : state)
+        for (double u : d.u)
+            for (double v : d.v) {
+                gp_Pnt P;
+                s->D0(u, v, P);
+                benchmark::DoNotOptimize(P);
+            }
+}
+
+void OcctSurfaceD1(benchmark::State& state, int spans)
+{
+    const SurfaceData<double> d(spans);
+    const auto s = occt_bridge::Surface(d.U, d.V, d.Pw);
+    for (auto _ : state)
+        for (double u : d.u)
+            for (double v : d.v) {
+                gp_Pnt P;
+                gp_Vec Du, Dv;
+                s->D1(u, v, P, Du, Dv);
+                benchmark::DoNotOptimize(P);
+                benchmark::DoNotOptimize(Du);
+                benchmark::DoNotOptimize(Dv);
+            }
+}
+
+// BSplCLib::Interpolate with our parameters and knots; the points are copied in each round because
+// it solves in place.
+void OcctInterp(benchmark::State& state, int L)
+{
+    VectorArray<Vec3<double>, double> Q = InterpData<double>(L);
+    BKnot<double> U;
+    VectorArray<Vec4<double>, double> Pw;
+    DynamicArray<double> uk;
+    if (!GlobalCurveInterp(Q, 3, false, false, U, Pw, uk)) {
+        state.SkipWithError("interpolation failed");
+        return;
+    }
+    TColStd_Array1OfReal flat(1, U.Count()), params(1, L);
+    for (int i = 0; i < U.Count(); ++i) flat(i + 1) = U[i];
+    for (int i = 0; i < L; ++i) params(i + 1) = uk[i];
+    TColStd_Array1OfInteger contact(1, L);
+    contact.Init(0);
+    TColgp_Array1OfPnt poles(1, L);
+    for (auto _ : state) {
+        for (int i = 0; i < L; ++i) poles(i + 1) = gp_Pnt(Q[i].x, Q[i].y, Q[i].z);
+        int problem = 0;
+        BSplCLib::Interpolate(U.degree, flat, params, contact, poles, problem);
+        if (problem != 0) state.SkipWithError("OpenCASCADE interpolation failed");
+        benchmark::DoNotOptimize(poles(1));
+    }
+}
+#endif
+
+template <class F>
+void Register(const std::string& name, int items, F&& f)
+{
+    ItemsPerIteration()[name] = items;
+    benchmark::RegisterBenchmark(name.c_str(), std::forward<F>(f))->Unit(benchmark::kMicrosecond);
+}
+
+// "<group>/<kind>" without std::string concatenation (g++ 12 warns falsely on it at -O3).
+std::string Name(const char* fmt, int a, int b, const char* kind)
+{
+    char buf[128];
+    std::snprintf(buf, sizeof buf, fmt, a, b);
+    std::string s(buf);
+    s.append("/").append(kind);
+    return s;
+}
+
+void RegisterAll()
+{
+    for (int p = 1; p <= 3; ++p)
+        for (int spans : {1, 10}) {
+            const char* c0 = "CurveD0/p%d/spans%d/rational";
+            const char* c1 = "CurveD1/p%d/spans%d/rational";
+            Register(Name(c0, p, spans, "ours"), kSamples, [=](benchmark::State& s) { CurveD0<double>(s, p, spans); });
+            Register(Name(c0, p, spans, "float"), kSamples, [=](benchmark::State& s) { CurveD0<float>(s, p, spans); });
+#ifdef KALDO_BENCH_OCCT
+            Register(Name(c0, p, spans, "occt"), kSamples, [=](benchmark::State& s) { OcctCurveD0(s, p, spans); });
+#endif
+            Register(Name(c1, p, spans, "ours"), kSamples, [=](benchmark::State& s) { CurveD1<double>(s, p, spans); });
+            Register(Name(c1, p, spans, "float"), kSamples, [=](benchmark::State& s) { CurveD1<float>(s, p, spans); });
+#ifdef KALDO_BENCH_OCCT
+            Register(Name(c1, p, spans, "occt"), kSamples, [=](benchmark::State& s) { OcctCurveD1(s, p, spans); });
+#endif
+        }
+    const int grid = 32 * 32;
+    const char* s0 = "SurfaceD0/bicubic/%dx%dspans/rational";
+    const char* s1 = "SurfaceD1/bicubic/%dx%dspans/rational";
+    Register(Name(s0, 10, 10, "ours"), grid, [](benchmark::State& s) { SurfaceD0<double>(s, 10); });
+    Register(Name(s0, 10, 10, "float"), grid, [](benchmark::State& s) { SurfaceD0<float>(s, 10); });
+#ifdef KALDO_BENCH_OCCT
+    Register(Name(s0, 10, 10, "occt"), grid, [](benchmark::State& s) { OcctSurfaceD0(s, 10); });
+#endif
+    Register(Name(s1, 10, 10, "ours"), grid, [](benchmark::State& s) { SurfaceD1<double>(s, 10); });
+    Register(Name(s1, 10, 10, "float"), grid, [](benchmark::State& s) { SurfaceD1<float>(s, 10); });
+#ifdef KALDO_BENCH_OCCT
+    Register(Name(s1, 10, 10, "occt"), grid, [](benchmark::State& s) { OcctSurfaceD1(s, 10); });
+#endif
+    for (int L : {100, 1000}) {
+        const char* c = "GlobalCurveInterp/p%d/L%d";
+        Register(Name(c, 3, L, "ours"), L, [=](benchmark::State& s) { Interp<double>(s, L); });
+        Register(Name(c, 3, L, "float"), L, [=](benchmark::State& s) { Interp<float>(s, L); });
+#ifdef KALDO_BENCH_OCCT
+        Register(Name(c, 3, L, "occt"), L, [=](benchmark::State& s) { OcctInterp(s, L); });
+#endif
+    }
+}
+
+// Keeps the best time per benchmark (over repetitions) for the summary.
+class PairReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> best;  // nanoseconds per iteration
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        benchmark::ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+            const double ns = r.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            const std::string name = r.benchmark_name();
+            auto it = best.find(name);
+            if (it == best.end() || ns < it->second) best[name] = ns;
+        }
+    }
+};
+
+void PrintSummary(const std::map<std::string, double>& best)
+{
+    std::printf("\nOurs against OpenCASCADE (time per point or data point; ratio = ours / reference)\n");
+    std::printf("%-44s %12s %12s %12s %8s %8s\n", "case", "ours ns", "float ns", "occt ns", "ratio", "float");
+    std::map<std::string, bool> seen;
+    for (const auto& [name, ns] : best) {
+        const std::string base(name, 0, name.rfind('/'));
+        if (seen[base]) continue;
+        seen[base] = true;
+        auto get = [&](const char* kind) {
+            std::string key(base);
+            key.append("/").append(kind);
+            auto it = best.find(key);
+            return it == best.end() ? -1.0 : it->second / ItemsPerIteration()[key];
+        };
+        const double ours = get("ours"), flt = get("float"), ref = get("occt");
+        if (ref > 0)
+            std::printf("%-44s %12.2f %12.2f %12.2f %8.3f %8.3f\n", base.c_str(), ours, flt, ref, ours / ref,
+                        flt / ref);
+        else std::printf("%-44s %12.2f %12.2f %12s %8s %8s\n", base.c_str(), ours, flt, "-", "-", "-");
+    }
+#ifdef KALDO_BENCH_OCCT
+    std::printf("reference: OpenCASCADE %s\n", OCC_VERSION_COMPLETE);
+#else
+    std::printf("reference: not built (OpenCASCADE was not found)\n");
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    RegisterAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    PairReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    PrintSummary(reporter.best);
+    return 0;
+}
