@@ -2,12 +2,7 @@
 # Builds the release benchmarks and runs every module's benchmark. Benchmarks that compare with a
 # reference library end with a table of ours, the reference and the ratio per pair.
 source "$(dirname "${BASH_SOURCE[0]}")/scripts_common.sh"
-# The reference libraries the benchmarks compare with (OpenCASCADE 7.6, found through its CMake
-# package, which also needs TBB).
-KALDO_BENCH_REFERENCES=(libocct-foundation-dev libocct-modeling-data-dev libtbb-dev)
-for p in "${KALDO_BENCH_REFERENCES[@]}"; do
-  [[ " ${KALDO_PACKAGES[*]} " == *" $p "* ]] || KALDO_PACKAGES+=("$p")
-done
+KALDO_PACKAGES+=("${KALDO_REFERENCE_PACKAGES[@]}")
 kaldo_need_packages
 BUILD="$KALDO_ROOT/build/release"
 kaldo_configure "$BUILD" -DCMAKE_BUILD_TYPE=Release -DKALDO_TESTS=OFF -DKALDO_BENCH=ON

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "core/foundation/Compiler.h"
 // Knot vectors and the B-spline basis.
 //
 // BKnot<T> is the knot vector U[0 .. K-1] of a NURBS segment or of one direction of a surface, with
@@ -11,7 +13,6 @@
 // Degrees are 1 to 3: the basis routines keep their rows in fixed storage of four entries and
 // never allocate. Every knot comparison is exact.
 
-#include <cassert>
 #include <cmath>
 
 #include "core/curves/CurveArrays.h"
@@ -61,7 +62,7 @@ public:
     // interior knots 1 .. nCP - p - 1, p + 1 knots nCP - p. False when the storage cannot be had.
     bool AllocDefKnot(int p, e_KnotType type, int nCP)
     {
-        assert(nurbs_detail::DegreeOk(p));
+        KALDO_ASSERT(nurbs_detail::DegreeOk(p), "degrees are 1 to 3");
         degree = p;
         const int K = nCP + p + 1;
         this->m_count = 0;
@@ -296,7 +297,7 @@ public:
     // each side. False when the storage cannot be had.
     bool CalculateKnotEq98(const DynamicArray<T>& uk, int n, int p, bool closed, int s, int e)
     {
-        assert(nurbs_detail::DegreeOk(p));
+        KALDO_ASSERT(nurbs_detail::DegreeOk(p), "degrees are 1 to 3");
         degree = p;
         const int K = n + p + s + e + 2, L = K - 1;
         this->m_count = 0;
@@ -324,7 +325,7 @@ public:
     // when there are fewer parameters than free spans need (m + 1 < n - p + 1) or storage fails.
     bool CalculateKnotEq969(const DynamicArray<T>& uk, int n, int p)
     {
-        assert(nurbs_detail::DegreeOk(p));
+        KALDO_ASSERT(nurbs_detail::DegreeOk(p), "degrees are 1 to 3");
         const int m1 = uk.m_count;
         if (m1 < n - p + 1 || n < p) return false;
         degree = p;
@@ -465,7 +466,7 @@ template <class T>
 inline void BasisFuns(int i, T t, const BKnot<T>& U, T* N)
 {
     const int p = U.degree;
-    assert(nurbs_detail::DegreeOk(p));
+    KALDO_ASSERT(nurbs_detail::DegreeOk(p), "degrees are 1 to 3");
     const T* u = U.m_array;
     T left[4], right[4];
     N[0] = T(1);
@@ -487,7 +488,7 @@ template <class T>
 inline void DersBasisFuns(int i, T t, int n, const BKnot<T>& U, T (&ders)[4][4])
 {
     const int p = U.degree;
-    assert(nurbs_detail::DegreeOk(p) && n >= 0 && n <= p);
+    KALDO_ASSERT(nurbs_detail::DegreeOk(p) && n >= 0 && n <= p, "degrees are 1 to 3, n at most p");
     const T* u = U.m_array;
     T ndu[4][4], a[2][4], left[4], right[4];
     ndu[0][0] = T(1);
@@ -616,7 +617,7 @@ inline void CurveDerivsAlg1(const BKnot<T>& U, const Vec4<T>* Pw, T t, int d, Ve
 template <class T>
 inline void RatCurveDerivs(const Vec3<T>* aders, const T* wders, int d, Vec3<T>* ck)
 {
-    assert(d <= 3);
+    KALDO_ASSERT(d <= 3, "at most the third derivative");
     for (int k = 0; k <= d; ++k) {
         Vec3<T> v = aders[k];
         for (int i = 1; i <= k; ++i) v -= ck[k - i] * (T(Bin[k][i]) * wders[i]);
@@ -632,7 +633,7 @@ bool RefineKnotCurvSeg(const BKnot<T>& U, const VectorArray<Vec4<T>, T>& Pw, con
                        const DynamicArray<T>& X, BKnot<T>& Ubar, VectorArray<Vec4<T>, T>& Qw, DynamicArray<int>& idxBar)
 {
     const int p = U.degree;
-    assert(nurbs_detail::DegreeOk(p));
+    KALDO_ASSERT(nurbs_detail::DegreeOk(p), "degrees are 1 to 3");
     const int n = Pw.m_count - 1, m = U.m_count - 1, r = X.m_count - 1;
     auto in = [&](int j) { return j < idx.m_count ? idx.m_array[j] : -1; };
     Ubar.m_count = Qw.m_count = idxBar.m_count = 0;

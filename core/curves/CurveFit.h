@@ -1,4 +1,6 @@
 #pragma once
+
+#include "core/foundation/Compiler.h"
 // Curves from point data and a curve's degree: global interpolation, least-squares approximation
 // with fixed end points, the normal-displacement fit used by offsets, and degree elevation. Every
 // curve built here has all weights 1 and a degree of at most 3.
@@ -6,7 +8,6 @@
 // A fit that cannot be solved (coincident data points, fewer data than control points, a singular
 // or badly scaled system) returns false with empty outputs: no non-finite point ever leaves here.
 
-#include <cassert>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -46,7 +47,7 @@ bool GlobalCurveInterp(VectorArray<Vec3<T>, T>& Q, int p, bool closed, bool endC
     using nurbs_detail::Length;
     using nurbs_detail::Unit;
     using V3 = Vec3<T>;
-    assert(nurbs_detail::DegreeOk(p));
+    KALDO_ASSERT(nurbs_detail::DegreeOk(p), "degrees are 1 to 3");
     U.m_count = Pw.m_count = uk.m_count = 0;
     const int L0 = Q.m_count;
     if (L0 < 2) return false;
@@ -138,7 +139,7 @@ template <class T>
 bool GlobalCurveAprox(const VectorArray<Vec3<T>, T>& Q, int p, int n, BKnot<T>& U, VectorArray<Vec4<T>, T>& Pw,
                       DynamicArray<T>& uk)
 {
-    assert(nurbs_detail::DegreeOk(p));
+    KALDO_ASSERT(nurbs_detail::DegreeOk(p), "degrees are 1 to 3");
     const int m = Q.m_count - 1;
     U.m_count = uk.m_count = 0;
     auto fail = [&]() {
@@ -200,7 +201,7 @@ bool GlobalCurveAproxVn(const VectorArray<Vec3<T>, T>& dirs, const DynamicArray<
                         bool* wrapped = nullptr)
 {
     const int p = U.degree;
-    assert(nurbs_detail::DegreeOk(p));
+    KALDO_ASSERT(nurbs_detail::DegreeOk(p), "degrees are 1 to 3");
     const int k = at.m_count, N = Pw.m_count;
     Qw.m_count = 0;
     const bool wrap = k == N - p;
@@ -259,7 +260,7 @@ bool DegreeElevateCurve(const BKnot<T>& U, const VectorArray<Vec4<T>, T>& Pw, in
 {
     using V4 = Vec4<T>;
     const int p = U.degree;
-    assert(nurbs_detail::DegreeOk(p));
+    KALDO_ASSERT(nurbs_detail::DegreeOk(p), "degrees are 1 to 3");
     Uh.m_count = Qw.m_count = 0;
     const int K = U.m_count;
     if (ph < p || ph > 3 || K < 2 * (p + 1) || Pw.m_count != K - p - 1 || !U.IsClamped()) return false;
@@ -375,6 +376,6 @@ bool DegreeElevateCurve(const BKnot<T>& U, const VectorArray<Vec4<T>, T>& Pw, in
             for (int i = 0; i <= ph; ++i) uh[kind + i] = ub;
         }
     }
-    assert(mh + 1 == nUh && cind == nQw);
+    KALDO_ASSERT(mh + 1 == nUh && cind == nQw, "the elevated knots and points fill their arrays");
     return true;
 }

@@ -4,7 +4,7 @@
 // (i = 0 .. n), column j along v (j = 0 .. m). Fixed storage of four basis values per direction; no
 // allocation. Degrees 1 to 3, derivative orders at most 3.
 
-#include <cassert>
+#include "core/foundation/Compiler.h"
 
 #include "core/curves/BKnot.h"
 
@@ -47,7 +47,7 @@ inline void SurfaceDerivsAlg1(int n, const BKnot<T>& U, int m, const BKnot<T>& V
 {
     (void)n;
     (void)m;
-    assert(d >= 0 && d <= 3);
+    KALDO_ASSERT(d >= 0 && d <= 3, "at most the third derivative");
     const int p = U.degree, q = V.degree;
     const int du = d < p ? d : p, dv = d < q ? d : q;
     for (int k = 0; k <= d; ++k)
@@ -92,7 +92,7 @@ inline void SurfaceDerivsAlg1(int n, const BKnot<T>& U, int m, const BKnot<T>& V
 template <class T>
 inline void RatSurfaceDerivs(const Vec3<T>* const* Aders, const T* const* wders, int d, Vec3<T>* const* SKL)
 {
-    assert(d >= 0 && d <= 3);
+    KALDO_ASSERT(d >= 0 && d <= 3, "at most the third derivative");
     for (int k = 0; k <= d; ++k) {
         for (int l = 0; l <= d - k; ++l) {
             Vec3<T> v = Aders[k][l];
