@@ -190,7 +190,7 @@ bool FontGx::ReadFromMemory(const void* data, unsigned size)
     }
     int fallback = -1;
     if (ok) {
-        if (m_glyphs['?'].present) fallback = '?';
+        if (m_glyphs[int('?')].present) fallback = '?';
         for (int c = 0; fallback < 0 && c < kGlyphs; ++c)
             if (m_glyphs[c].present) fallback = c;
     }

@@ -611,9 +611,14 @@ void UiBox::SplitTo(int n)
     if (n < 1) return;
     const bool had = ChildCount() > 0;
     const int32_t cross = ChildLayoutType() == kHorizontal ? kVertical : kHorizontal;
+    // A child the box refuses (its class not registered) stays with the caller.
+    auto add = [this](HCell* child) {
+        ConnectAdd(child);
+        if (FindChild(child) < 0) delete child;
+    };
     for (int r = 0; r < n; ++r) {
-        if (had || r > 0) ConnectAdd(new UiSplitter());
-        ConnectAdd(new UiBox(cross, e_UiBoxSize(e_UiBoxSize::Fill)));
+        if (had || r > 0) add(new UiSplitter());
+        add(new UiBox(cross, e_UiBoxSize(e_UiBoxSize::Fill)));
     }
     if (HasValidBox()) RefreshLayout();
     else Dirty();

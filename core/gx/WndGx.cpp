@@ -6,6 +6,7 @@
 #include "core/foundation/Log.h"
 #include "core/foundation/SysIO.h"
 #include "core/gx/GxBackend.h"
+#include "core/gx/UiOptions.h"
 #include "core/gx/UiRoot.h"
 
 #include <climits>
@@ -217,6 +218,7 @@ void GxDone()
 {
     const s_GxBackend* backend = GxBackend();
     if (backend && backend->done) backend->done();
+    g_ui_options.ResetObj();
 }
 
 void GlfwErrorHandler(int code, const char* text)

@@ -104,7 +104,7 @@ private:
 };
 
 // Toolkit start-up and shut-down: the backend's (GLFW in the OpenGL builds); true and nothing
-// without one.
+// without one. Shut-down also frees the style record.
 bool GxInit();
 void GxDone();
 // GLFW's error callback: logs "Glfw error (%d) : %s\n" into the log file set up at start-up

@@ -130,12 +130,12 @@ TEST(FontGxBlob, AllVersionsAndEncodingsParse)
             EXPECT_EQ(font->m_font_height, 12);
             EXPECT_EQ(font->m_spacing, 2);
             EXPECT_EQ(font->m_pixels[7] >> 24, 0x80u);
-            EXPECT_TRUE(font->m_glyphs['x'].present);
-            EXPECT_EQ(font->m_glyphs['x'].y_offset, 3);
-            EXPECT_EQ(font->m_glyphs['x'].width, 2);
+            EXPECT_TRUE(font->m_glyphs[int('x')].present);
+            EXPECT_EQ(font->m_glyphs[int('x')].y_offset, 3);
+            EXPECT_EQ(font->m_glyphs[int('x')].width, 2);
             // The only glyph is the default.
-            EXPECT_FALSE(font->m_glyphs['y'].present);
-            EXPECT_EQ(font->m_glyphs['y'].width, 2);
+            EXPECT_FALSE(font->m_glyphs[int('y')].present);
+            EXPECT_EQ(font->m_glyphs[int('y')].width, 2);
         }
 }
 
@@ -186,8 +186,8 @@ TEST(FontGxBlob, RejectionsLeaveAnEmptyFont)
         EXPECT_FALSE(font->ReadFromMemory(c.blob.data(), unsigned(c.blob.size()))) << c.name;
         EXPECT_EQ(font->m_pixels, nullptr) << c.name;
         EXPECT_EQ(font->m_width, 0) << c.name;
-        EXPECT_FALSE(font->m_glyphs['A'].present) << c.name;
-        EXPECT_EQ(font->m_glyphs['A'].width, 0) << c.name;
+        EXPECT_FALSE(font->m_glyphs[int('A')].present) << c.name;
+        EXPECT_EQ(font->m_glyphs[int('A')].width, 0) << c.name;
     }
     // Every prefix of a good blob is rejected.
     for (size_t cut = 0; cut < good.size(); ++cut) {
@@ -202,7 +202,7 @@ TEST(FontGxBlob, RejectionsLeaveAnEmptyFont)
 TEST(FontGxBlob, GlyphsGetPixelCentreCoordinatesAndTheDefaultFillsTheRest)
 {
     std::unique_ptr<FontGx> font = Load(Blob56(6, Standard()));
-    const FontGx::s_Character& a = font->m_glyphs['A'];
+    const FontGx::s_Character& a = font->m_glyphs[int('A')];
     EXPECT_TRUE(a.present);
     EXPECT_EQ(a.width, 7);
     EXPECT_EQ(a.height, 10);
@@ -210,13 +210,13 @@ TEST(FontGxBlob, GlyphsGetPixelCentreCoordinatesAndTheDefaultFillsTheRest)
     EXPECT_EQ(a.u_min, 0.5f / 64);
     EXPECT_EQ(a.v_max, 9.5f / 16);
     // '?' is the default: absent entries carry its geometry and stay absent.
-    EXPECT_FALSE(font->m_glyphs['z'].present);
-    EXPECT_EQ(font->m_glyphs['z'].width, 5);
+    EXPECT_FALSE(font->m_glyphs[int('z')].present);
+    EXPECT_EQ(font->m_glyphs[int('z')].width, 5);
     EXPECT_EQ(font->m_glyphs[0xFFE9].width, 5);
     // Without '?', the lowest present code.
     std::unique_ptr<FontGx> low = Load(Blob56(6, {{'W', 17, 0, 29, 9, 0}, {'B', 8, 0, 15, 9, 0}}));
-    EXPECT_EQ(low->m_glyphs['?'].width, 8);
-    EXPECT_FALSE(low->m_glyphs['?'].present);
+    EXPECT_EQ(low->m_glyphs[int('?')].width, 8);
+    EXPECT_FALSE(low->m_glyphs[int('?')].present);
 }
 
 TEST(FontGxBlob, BytesAbove0x7FReachTheTopOfTheTable)
@@ -286,8 +286,8 @@ TEST(FontGxLayout, AlignmentQuadsAndClipping)
     EXPECT_EQ(v[0].y, 2.0f);  // y offset
     EXPECT_EQ(v[2].x, 7.0f);
     EXPECT_EQ(v[2].y, 12.0f);
-    EXPECT_EQ(v[0].u, font->m_glyphs['A'].u_min);
-    EXPECT_EQ(v[2].v, font->m_glyphs['A'].v_max);
+    EXPECT_EQ(v[0].u, font->m_glyphs[int('A')].u_min);
+    EXPECT_EQ(v[2].v, font->m_glyphs[int('A')].v_max);
     EXPECT_EQ(v[5].x, 0.0f);
     EXPECT_EQ(v[5].y, 12.0f);
     EXPECT_EQ(v[0].color, 0xFF00FF00u);

@@ -1,3 +1,4 @@
+#include "core/cell/gates/ClipboardGate.h"
 #include "core/cell/gates/DragDropGate.h"
 #include "core/cell/requests/MessageCell.h"
 #include "core/foundation/Log.h"
@@ -314,6 +315,23 @@ TEST_F(WndRecord, TheFactoryMakesAnUnregisteredWindowAndTheMainWindowIsFoundByIt
     EXPECT_EQ(main->UiRootM(), main->ChildCount() == 1 ? main->UiRootM() : nullptr);
     EXPECT_FALSE(main->IsConnectable(UiBox::kShortKey));
     EXPECT_TRUE(main->IsConnectable(UiRoot::kShortKey));
+}
+
+TEST_F(WndRecord, TheClipboardGateReachesTheMainToolkitWindow)
+{
+    RecWndGx* main = MakeWindow(10, 10, MainWindowCell::kMainWindowPath);
+    {
+        ClipboardGate gate;
+        ASSERT_TRUE(gate.Open(e_RW_Write));
+        gate.WriteCell(StringCell("copied"));
+        gate.Close();
+    }
+    EXPECT_STREQ(main->clipboard.Text(), "copied");
+    main->clipboard.SetString("pasted");
+    ClipboardGate gate;
+    SMaster<Cell> cell;
+    ASSERT_TRUE(gate.ReadCell(cell));
+    EXPECT_STREQ(static_cast<StringCell*>(cell.Obj())->Text(), "pasted");
 }
 
 TEST_F(WndRecord, UiRootMIsNullWithTwoChildren)
