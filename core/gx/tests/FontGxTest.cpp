@@ -199,6 +199,25 @@ TEST(FontGxBlob, RejectionsLeaveAnEmptyFont)
     EXPECT_EQ(FontGx::ReadNextMem(good.data(), 10, 8, two, 2), 10u);
 }
 
+TEST(FontGxBlob, DamagedBlobsAreReadSafely)
+{
+    // A small blob with one bit flipped per byte, and every version rewritten: either parsed
+    // with glyphs inside the atlas or rejected, never read out of bounds.
+    for (int version : {3, 4, 5, 6}) {
+        std::vector<unsigned char> blob = Blob56(6, Standard(), 1, 40, 10);
+        blob[4] = (unsigned char)version;
+        for (size_t i = 0; i < blob.size(); ++i) {
+            std::vector<unsigned char> damaged = blob;
+            damaged[i] ^= (unsigned char)(1u << (i % 8));
+            std::unique_ptr<FontGx> font(FontGx::MakeNew());
+            if (!font->ReadFromMemory(damaged.data(), unsigned(damaged.size()))) continue;
+            ASSERT_NE(font->m_pixels, nullptr);
+            unsigned bitmap[64 * 16] = {};
+            font->Draw(bitmap, 64, 16, 0, 0, 63, 15, 0, "AB?W", FontAlign_Left, FontAlign_Low);
+        }
+    }
+}
+
 TEST(FontGxBlob, GlyphsGetPixelCentreCoordinatesAndTheDefaultFillsTheRest)
 {
     std::unique_ptr<FontGx> font = Load(Blob56(6, Standard()));

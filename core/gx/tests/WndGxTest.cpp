@@ -269,6 +269,38 @@ TEST_F(WndRecord, ExportsPositionSizeAndTitleAndImportCreatesTheWindow)
     }
 }
 
+TEST_F(WndRecord, DamagedRecordsNeverCreateAWindowFromAWrongCount)
+{
+    RecWndGx source;
+    source.size = Vec2<int>(20, 10);
+    source.title.SetString("Title");
+    MemBlock block;
+    {
+        MemBlockWriter w(block);
+        ASSERT_TRUE(source.Export(w, false));
+    }
+    std::vector<unsigned char> bytes(block.ContentSize());
+    MemBlockReader(block).ReadNextRaw(bytes.data(), bytes.size());
+    for (size_t i = 0; i < bytes.size() * 8; ++i) {
+        std::vector<unsigned char> damaged = bytes;
+        damaged[i / 8] ^= (unsigned char)(1u << (i % 8));
+        MemBlock part;
+        {
+            MemBlockWriter w(part);
+            w.AddRaw(damaged.data(), damaged.size());
+        }
+        RecWndGx window;
+        MemBlockReader r(part);
+        const bool ok = window.Import(r, 5.51, nullptr);
+        // A count flipped above the units that follow fails; a smaller one reads a shorter title.
+        if (i / 8 >= 16 && i / 8 < 20) {
+            const int32_t n = int32_t(uint32_t(5) ^ (uint32_t(1) << (i - 16 * 8)));
+            EXPECT_EQ(ok, n >= 0 && n <= 5) << i;
+        }
+        EXPECT_EQ(window.creates, ok ? 1 : 0) << i;
+    }
+}
+
 TEST_F(WndRecord, AWindowFileOpensAsOneRegisteredWindowWithItsTree)
 {
     TempHome home;
