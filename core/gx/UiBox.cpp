@@ -227,7 +227,9 @@ void UiBox::Refresh()
     if (!IsDirty()) return;
     const UiOptions& style = UiStyle();
     Tag* titleTag = TagValueAt(kBoxTitle);
-    if (titleTag && titleTag->IsDirty()) {
+    Tag* boxTag = BoxTag();
+    // The title follows the box too: a moved box would otherwise draw its title where it was.
+    if ((titleTag && titleTag->IsDirty()) || (boxTag && boxTag->IsDirty())) {
         const FltBox2* b = BoxC();
         UiRoot* root = RootDefer();
         FontGx* font = root ? root->m_font_normal.Obj() : nullptr;
@@ -243,7 +245,6 @@ void UiBox::Refresh()
             }
         }
     }
-    Tag* boxTag = BoxTag();
     if (boxTag && boxTag->IsDirty()) {
         if (const FltBox2* b = BoxC()) {
             DynamicArray<s_GxVert_PosCol> outline;

@@ -465,6 +465,12 @@ TEST_F(UiRules, TitlesBecomeTextMeshesAndHiddenBoxesDrawNoChildren)
     RecDrawGx* list = DrawListOf(*root);
     EXPECT_EQ(list->screens.back().entries.size(), 3u);  // title, frame, inner frame
 
+    // A resized window moves the title with its box.
+    const float top = title->textured[0].y;
+    window->SetSize(200, 150);
+    window->Frame();
+    EXPECT_EQ(title->textured[0].y, top + 50);
+
     UiBox_Visibility hide;
     hide.m_value = 0;
     box->Processing(hide);
