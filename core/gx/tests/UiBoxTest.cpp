@@ -364,6 +364,57 @@ TEST_F(UiRules, DragsAndDropsGoThroughTheDropFile)
     EXPECT_FALSE(loose.ProcessWndEvent(drop));
 }
 
+TEST_F(UiRules, ABoxDeletedByADropLeavesTheTreeWhole)
+{
+    TempHome home;
+    Path<char> dir;
+    ASSERT_TRUE(sys.ObjDefer()->PathToUsersOstrafenPlatfVerDir(dir, true));
+    RecWndGx* window = MakeWindow(100, 100);
+    UiRoot* root = window->UiRootM();
+    root->ConnectAdd(new UiBox());
+    root->ConnectAdd(new UiBox());
+    window->Frame();
+    DragDropGate().WriteCell(UiBox_Delete_Msg());
+    WndEvent drop;
+    drop.m_kind = WndEvent_LeftDrop;
+    drop.m_x = 50;
+    drop.m_y = 80;  // inside the first child
+    drop.m_on_window = true;
+    window->MoveEvent(new WndEvent(drop), 8);
+    window->Frame();
+    ASSERT_EQ(root->ChildCount(), 1);
+    EXPECT_EQ(Child(*root, 0)->BoxC()->max.y, 100.0f);  // the other child fills the root again
+    EXPECT_EQ(Child(*root, 0)->BoxC()->min.y, 0.0f);
+}
+
+TEST_F(UiRules, TheRootForwardsCursorsToItsWindow)
+{
+    RecWndGx* window = MakeWindow(100, 100);
+    UiRoot* root = window->UiRootM();
+    root->SetCursorSizingHorizontal();
+    EXPECT_EQ(window->cursor, "sizing-h");
+    root->SetCursorSizingVertical();
+    EXPECT_EQ(window->cursor, "sizing-v");
+    root->SetCursorText(DynamicString<char>("Box"));
+    EXPECT_EQ(window->cursor, "text");
+    EXPECT_EQ(window->cursorText, "Box");
+    root->SetCursorArrow();
+    EXPECT_EQ(window->cursor, "arrow");
+    UiRoot alone;
+    alone.SetCursorArrow();  // outside a window: nothing
+    EXPECT_EQ(alone.Window(), nullptr);
+
+    // Draw presents one frame; a resize lays the root out again.
+    window->Draw();
+    EXPECT_EQ(window->swaps, 1);
+    window->SetSize(120, 90);
+    EXPECT_EQ(root->BoxC()->max.x, 120.0f);
+    EXPECT_EQ(root->BoxC()->max.y, 90.0f);
+    RecWndGx empty;
+    empty.SizeChanged();  // no child: nothing
+    EXPECT_EQ(empty.UiRootM(), nullptr);
+}
+
 TEST_F(UiRules, TheBoxProcessesExactlyItsTwelveMessages)
 {
     UiBox box;
