@@ -8,7 +8,6 @@
 #include "core/cell/gates/ClipboardGate.h"
 #include "core/cell/gates/DragDropGate.h"
 #include "core/cell/gates/HddGate.h"
-#include "core/cell/gates/WndGx.h"
 #include "core/cell/model/StdHCell.h"
 #include "core/cell/model/TagPath.h"
 #include "core/cell/requests/ActionCell.h"
@@ -130,8 +129,7 @@
     X(ClipboardGateKey)               \
     X(ClipboardGate)                  \
     X(DragDropGateKey)                \
-    X(DragDropGate)                   \
-    X(WndGx)
+    X(DragDropGate)
 
 // The widget and tool messages: plain cells that carry nothing.
 #define KALDO_CELL_MESSAGE_CLASSES(X, N)    \

@@ -175,6 +175,7 @@ public:
     static constexpr std::uint64_t kMaxTextFile = 0x7FFFFFF0u;
 
     // ---- other services ------------------------------------------------------------------
+    // Seconds on the monotonic clock, to the millisecond.
     static double Ticks();
     static void DateUTC(DynamicString<char>& text);
     static void CurrentUserName(DynamicString<char>& text);
@@ -188,6 +189,8 @@ public:
     static KeyStateProvider SetKeyStateProvider(KeyStateProvider provider);
     using ProgramStarter = bool (*)(const char* program, const char* const* argv);  // default: posix_spawn
     static ProgramStarter SetProgramStarter(ProgramStarter starter);
+    using TicksSource = double (*)();  // default: the monotonic clock
+    static TicksSource SetTicksSource(TicksSource source);
 
 private:
     Web m_web;

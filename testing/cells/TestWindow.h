@@ -2,9 +2,9 @@
 // a string in memory.
 #pragma once
 
-#include "core/cell/gates/WndGx.h"
+#include "core/cell/gates/MainWindowCell.h"
 
-class TestWindow : public WndGx {
+class TestWindow : public MainWindowCell {
 public:
     // Registers the new window as the main window (the table owns it). Gives the window, or null
     // when the gate-cell table could not take it.
@@ -18,5 +18,5 @@ public:
     int reads = 0;
 
 private:
-    TestWindow() : WndGx(HddGateKey(kMainWindowPath)) {}
+    TestWindow() : MainWindowCell(HddGateKey(kMainWindowPath)) {}
 };

@@ -10,7 +10,7 @@ ClipboardGateKey ClipboardGate::s_key;
 
 unsigned long long ClipboardGateKey::GateShortKey() const { return ClipboardGate::kShortKey; }
 
-ClipboardGate::ClipboardGate() { m_window = WndGx::WndM(); }
+ClipboardGate::ClipboardGate() { m_window = MainWindowCell::WndM(); }
 
 ClipboardGate::~ClipboardGate() { Close(); }
 
@@ -19,7 +19,7 @@ void ClipboardGate::IniKey(const GateKey& key) { s_key.Copy(key); }
 bool ClipboardGate::Open(e_RW mode)
 {
     if (IsOpen()) return false;
-    WndGx* window = m_window.Obj();
+    MainWindowCell* window = m_window.Obj();
     if (!window) return false;
     m_mode = mode;
     m_bytes.ReAlloc(0);
@@ -40,7 +40,7 @@ bool ClipboardGate::Open(e_RW mode)
 
 bool ClipboardGate::Close()
 {
-    WndGx* window = m_window.Obj();
+    MainWindowCell* window = m_window.Obj();
     if (IsOpen() && window && m_mode == e_RW_Write) {
         if (!m_text.IsEmpty()) {
             window->WriteClipboard(m_text);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/cell/gates/GCell.h"
-#include "core/cell/gates/WndGx.h"
+#include "core/cell/gates/MainWindowCell.h"
 
 class ClipboardGateKey : public GateKey {
     CELL_KEYS(ClipboardGateKey, GateKey)
@@ -47,7 +47,7 @@ public:
     static HCell* Create() { return new ClipboardGate(); }
 
 private:
-    SSlave<WndGx> m_window;
+    SSlave<MainWindowCell> m_window;
     int32_t m_mode = -1;
     DynamicArray<unsigned char> m_bytes;
     DynamicString<char> m_text;

@@ -3,7 +3,6 @@
 #include "core/cell/gates/ClipboardGate.h"
 #include "core/cell/gates/DragDropGate.h"
 #include "core/cell/gates/HddGate.h"
-#include "core/cell/gates/WndGx.h"
 #include "core/cell/model/CellLocation.h"
 
 #include <new>

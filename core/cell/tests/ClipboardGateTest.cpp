@@ -60,7 +60,7 @@ TEST_F(ClipboardTest, KeysAreAllEqual)
     new GCell(ClipboardGateKey());
     EXPECT_EQ(GCell::s_gcelltable.Count(), before);  // the new one replaced the old
     EXPECT_EQ(&GCell::s_gcelltable.FindCell(ClipboardGateKey())->GateP()->Key(), &ClipboardGate::s_key);
-    EXPECT_EQ(WndGx::WndM(), window);
+    EXPECT_EQ(MainWindowCell::WndM(), window);
 }
 
 TEST_F(ClipboardTest, NoWindowNoClipboard)

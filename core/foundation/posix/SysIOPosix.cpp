@@ -519,11 +519,22 @@ int SysIO::WriteTextUTF8FileFromDACSTR(const char* path, const DynamicString<cha
 
 // ---- other services ----------------------------------------------------------------------
 
-double SysIO::Ticks()
+static double MonotonicSeconds()
 {
     auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
                   .count();
     return double(ns / 1000000) / 1000.0;
+}
+
+static constinit SysIO::TicksSource g_ticks = &MonotonicSeconds;
+
+double SysIO::Ticks() { return g_ticks(); }
+
+SysIO::TicksSource SysIO::SetTicksSource(TicksSource source)
+{
+    TicksSource old = g_ticks;
+    g_ticks = source ? source : &MonotonicSeconds;
+    return old;
 }
 
 void SysIO::DateUTC(DynamicString<char>& text)

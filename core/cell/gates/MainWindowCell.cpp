@@ -1,0 +1,12 @@
+#include "core/cell/gates/MainWindowCell.h"
+
+#include "core/cell/gates/HddGate.h"
+
+MainWindowCell* MainWindowCell::WndM()
+{
+    return dynamic_cast<MainWindowCell*>(s_gcelltable.FindCell(HddGateKey(kMainWindowPath)));
+}
+
+void MainWindowCell::WriteClipboard(DynamicString<char>&) {}
+
+void MainWindowCell::ReadClipboard(DynamicString<char>& text) { text.SetString(""); }

@@ -1,0 +1,20 @@
+// The toolkit's cell classes, each named once (X: registered with its factory).
+#pragma once
+
+#include "core/gx/UiBox.h"
+#include "core/gx/UiRoot.h"
+#include "core/gx/UiSMCell.h"
+#include "core/gx/UiScrollView.h"
+#include "core/gx/UiSplitter.h"
+#include "core/gx/WndGx.h"
+
+#define KALDO_GX_CLASSES(X, N) \
+    X(ec_UiBoxVisibility)      \
+    X(UiBox)                   \
+    X(UiRoot)                  \
+    X(UiSlaveCell)             \
+    X(UiSplitter)              \
+    X(UiScrollView)            \
+    X(WndGx)
+
+void AddGxClasses(CellClassList& list);

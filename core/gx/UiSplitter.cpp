@@ -1,0 +1,3 @@
+#include "core/gx/UiSplitter.h"
+
+UiSplitter::UiSplitter() : UiBox(kVertical, e_UiBoxSize(e_UiBoxSize::Gap)) {}
