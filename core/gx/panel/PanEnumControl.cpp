@@ -305,20 +305,14 @@ void PanComboControl::SetValueDirt(int v)
             StringCell* s = m_connector.GetDirt<StringCell>();
             if (s && v >= 0 && v < m_texts.m_count && m_texts.m_array[v]) s->ValueM().SetString(m_texts.m_array[v]);
             else if (s) s->Reset();
-        } else if (items) {
-            StringCell* s = m_connector.GetDirt<StringCell>();
-            if (!s) {
-            } else if (v < 0 || v >= items->Count()) {
-                s->Reset();
-            } else if (items->IsStringCell()) {
-                if (const StringCell* item = items->ItemStringCell(v)) *s = *item;
-                else s->Reset();
-            } else if (items->IsDASTR()) {
-                if (const DynamicString<char>* item = items->ItemDASTR(v)) s->ValueM() = *item;
-                else s->Reset();
-            } else {
-                s->ValueM().SetString(items->Name(v));
-            }
+        } else if (StringCell* s = items ? m_connector.GetDirt<StringCell>() : nullptr) {
+            const StringCell* cellItem = items->IsStringCell() ? items->ItemStringCell(v) : nullptr;
+            const DynamicString<char>* textItem = items->IsDASTR() ? items->ItemDASTR(v) : nullptr;
+            if (v < 0 || v >= items->Count()) s->Reset();
+            else if (cellItem) *s = *cellItem;
+            else if (textItem) s->ValueM() = *textItem;
+            else if (items->IsStringCell() || items->IsDASTR()) s->Reset();  // an absent entry
+            else s->ValueM().SetString(items->Name(v));
         }
     }
     Dirty();

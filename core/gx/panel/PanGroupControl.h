@@ -152,5 +152,13 @@ class PanLibViewControl : public PanTagControl {
     CELL_KEYS(PanLibViewControl, ObjPanelControl)
 public:
     using PanTagControl::PanTagControl;
+    // Whether the bound value is a library view or derives from one (through the class registry).
+    bool IsLibView() const
+    {
+        const Cell* v = m_connector.ValueP();
+        return v && Cell::IsInherited(v->ShortKey(), kLibViewKey);
+    }
     static Cell* Create() { return nullptr; }
+
+    static constexpr unsigned long long kLibViewKey = Crc64OfName("LibView");
 };

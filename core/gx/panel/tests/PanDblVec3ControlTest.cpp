@@ -221,3 +221,25 @@ TEST(PanVectorControls, StreamLimitsAndCarrierKey)
     copy.Copy(from);
     EXPECT_EQ(copy.CarrierKey(), Vec3DIoCell::kShortKey);
 }
+
+TEST(PanDblVec3Control, WithACarrierAPathToTheRootItselfMakesTheRootTheOwner)
+{
+    Vec3DIoCell root;
+    root.Ini(Vec3<double>(1, 2, 3));
+    TagPath self;
+    self.AddItem(Vec3DIoCell::kShortKey, -1, 0, "");
+    TestDblVec3Control c(1, self, Vec3DIoCell::kShortKey, "", ConditionWrapper());
+    c.IniTags(root);
+    EXPECT_EQ(c.DataOwnerP(), &root);
+    EXPECT_EQ(c.DataTagP(), nullptr);
+    EXPECT_TRUE(c.IsValid());
+    EXPECT_TRUE(Same(c.ValueFromData(), 1, 2, 3));
+    c.ValueToDataDirt(Vec3<double>(0, 5, 0));
+    EXPECT_TRUE(Same(root.Vec(), 0, 5, 0));
+
+    // Without a carrier the same path binds nothing.
+    TestDblVec3Control plain(1, self, Cell::kShortKey, "", ConditionWrapper());
+    plain.IniTags(root);
+    EXPECT_EQ(plain.DataOwnerP(), nullptr);
+    EXPECT_FALSE(plain.IsValid());
+}

@@ -232,3 +232,14 @@ TEST(PanelKinds, EveryAddSlotMakesItsTestKind)
     EXPECT_EQ(BoundTag(live->ChildAt(3)), &owner.TagM(KindOwner::kStr));
     EXPECT_EQ(static_cast<TestIntVec2Control*>(live->ChildAt(5))->ValueFromData().y, 2);
 }
+
+TEST(PanLibViewControl, OnlyALibraryViewCountsAsOne)
+{
+    KindOwner owner;
+    for (int tag : {KindOwner::kStr, KindOwner::kPlain, KindOwner::kNothing}) {
+        TestLibViewControl c(1, KindPath(tag), "", ConditionWrapper());
+        EXPECT_FALSE(c.IsLibView()) << tag;
+        c.IniExTag(owner, owner.TagM(tag));
+        EXPECT_FALSE(c.IsLibView()) << tag;
+    }
+}
