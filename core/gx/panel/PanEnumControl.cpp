@@ -113,7 +113,8 @@ bool PanEnumControl::Import(MemBlockReader& reader, double version, CellLinkList
             continue;
         }
         uint64_t key = 0;
-        if (!reader.ReadNext(key)) return false;
+        // Item values are plain value cells; a hierarchical class is no item value.
+        if (!reader.ReadNext(key) || Cell::IsInherited(key, HCell::kShortKey)) return false;
         Cell* v = Cell::CreateByKey(key);
         if (!v) return false;
         values.Move(v, 8);

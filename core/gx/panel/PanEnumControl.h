@@ -105,6 +105,7 @@ public:
     void Copy(const Cell& source) override;
     // The texts (text array stream), then the value count (int32) and per value a presence byte
     // and, when present, the value's class key (u64) and its own stream. The kind is not written.
+    // Reading fails on a class the registry does not make or a hierarchical class.
     bool Export(MemBlockWriter& writer, bool withLinks) const override;
     bool Import(MemBlockReader& reader, double version, CellLinkList* links) override;
 

@@ -463,3 +463,35 @@ TEST(PanChoiceControls, CopyAppendsItemsAndValues)
     EXPECT_TRUE(copy.ItemsPath() == listed.ItemsPath());
     EXPECT_EQ(copy.Texts().m_count, 1);
 }
+
+TEST(PanChoiceControls, DamagedStreamsFailOrReadSafely)
+{
+    // A value of a hierarchical class is refused.
+    std::vector<unsigned char> hcell = HexBytes("00 00 00 00 01 00 00 00 01");
+    const unsigned long long key = KindOwner::kShortKey;
+    for (int i = 0; i < 8; ++i) hcell.push_back((unsigned char)(key >> (8 * i)));
+    TestEnumControl refused;
+    EXPECT_FALSE(ImportInto(refused, hcell));
+
+    // Pseudo-random streams with a valid start: every read ends, none runs past the bytes.
+    unsigned seed = 12345;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 400; ++round) {
+        std::vector<unsigned char> bytes = {(unsigned char)(next() % 4), 0, 0, 0};
+        const int n = int(next() % 40);
+        for (int i = 0; i < n; ++i) bytes.push_back((unsigned char)(next() % 3 == 0 ? next() : next() % 6));
+        TestEnumControl e;
+        TestComboControl c;
+        TestDblVec3Control v;
+        // Reading every text back is what a host does with the items.
+        if (ImportInto(e, bytes)) {
+            EXPECT_EQ(int(Texts(e.Texts()).size()), e.Texts().m_count);
+        }
+        if (ImportInto(c, bytes)) {
+            Container<DynamicString<char>> out;
+            c.CalcItems(out);
+            EXPECT_EQ(out.Count(), c.Texts().m_count);
+        }
+        ImportInto(v, bytes);
+    }
+}
