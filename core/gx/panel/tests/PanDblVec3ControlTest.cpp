@@ -123,6 +123,12 @@ TEST(PanVectorControls, PlainCellsAndRays)
     v.ValueToDataDirt(Vec3<double>(3, 2, 1));
     EXPECT_TRUE(Same(owner.ValueM<Vec3DCell>(KindOwner::kVec3).Value(), 3, 2, 1));
     EXPECT_TRUE(owner.TagM(KindOwner::kVec3).IsDirty());
+    TestDblVec3Control taker;
+    taker.CopyTagsLinks(v);  // owner and tag taken over, no links entry
+    EXPECT_EQ(taker.DataTagP(), &owner.TagM(KindOwner::kVec3));
+    EXPECT_EQ(taker.DataOwnerP(), &owner);
+    EXPECT_EQ(LinksTo(owner.TagM(KindOwner::kVec3), &taker), 0);
+    EXPECT_TRUE(Same(taker.ValueFromData(), 3, 2, 1));
     v.ReleaseTags();
     EXPECT_EQ(LinksTo(owner.TagM(KindOwner::kVec3), &v), 0);
     EXPECT_TRUE(Same(v.ValueFromData(), 0, 0, 0));

@@ -357,6 +357,17 @@ TEST(PanComboControl, ItemsFromAListTagFollowTheList)
     items.Dirty();
     EXPECT_TRUE(combo.IsDirty());
 
+    // A row of a switch case takes both tags over, without entering the lists.
+    TestComboControl taker;
+    live->Refresh();
+    taker.Refresh();
+    taker.CopyTagsLinks(combo);
+    EXPECT_EQ(taker.ItemsTagP(), &items);
+    EXPECT_EQ(BoundTag(&taker), &owner.TagM(KindOwner::kStr));
+    EXPECT_TRUE(taker.IsDirty());
+    EXPECT_EQ(LinksTo(items, &taker), 0);
+    EXPECT_EQ(taker.ItemCount(), 3);
+
     combo.ReleaseTags();
     EXPECT_EQ(LinksTo(items, &combo), 0);
     EXPECT_EQ(combo.ItemsTagP(), nullptr);
