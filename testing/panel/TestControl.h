@@ -131,7 +131,7 @@ public:
     // The layer's own slots: the host value into the bound value, the bound value out to the
     // host, the control's action.
     virtual void ReadFromHost(const TestParamContainer&) {}
-    virtual void WriteToHost(TestParamContainer&) const {}
+    virtual void WriteToHost(TestParamContainer&) {}
     virtual void Accept() {}
 
     // The enabled state the host widget shows.

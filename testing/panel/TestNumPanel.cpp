@@ -7,6 +7,30 @@
 // ---------------------------------------------------------------------------------------------
 // Kinds
 
+bool ReadCellNumber(const Cell* v, double& out)
+{
+    if (!v) return false;
+    if (const DblCell* d = dynamic_cast<const DblCell*>(v)) out = d->Value();
+    else if (const IntCell* i = dynamic_cast<const IntCell*>(v)) out = i->Int();
+    else if (const EnumICell* e = dynamic_cast<const EnumICell*>(v)) out = e->Int();
+    else if (const BoolCell* b = dynamic_cast<const BoolCell*>(v)) out = b->Value() ? 1 : 0;
+    else return false;
+    return true;
+}
+
+namespace {
+// Writes a host number into a value cell; false for other cells.
+bool WriteCellNumber(Cell* v, double value)
+{
+    if (DblCell* d = dynamic_cast<DblCell*>(v)) d->ValueM() = value;
+    else if (IntCell* i = dynamic_cast<IntCell*>(v)) *i->IntM() = int(value);
+    else if (EnumICell* e = dynamic_cast<EnumICell*>(v)) e->IntM() = int(value);
+    else if (BoolCell* b = dynamic_cast<BoolCell*>(v)) b->ValueM() = value != 0;
+    else return false;
+    return true;
+}
+}  // namespace
+
 TestValueControl::~TestValueControl() { m_connector.Release(); }
 
 void TestValueControl::IniExTag(HCell&, BTag& tag) { m_connector.Set(tag); }
@@ -20,68 +44,104 @@ void TestValueControl::CopyTagsLinks(ObjPanelControl& other)
     TestControl::CopyTagsLinks(other);
 }
 
-bool TestValueControl::ReadNumber(double& out) const
-{
-    const Cell* v = m_connector.ValueP();
-    if (!v) return false;
-    if (m_connector.IsInherited<DblCell>()) out = static_cast<const DblCell*>(v)->Value();
-    else if (m_connector.IsInherited<IntCell>()) out = static_cast<const IntCell*>(v)->Int();
-    else if (m_connector.IsInherited<EnumICell>()) out = static_cast<const EnumICell*>(v)->Int();
-    else if (m_connector.IsInherited<BoolCell>()) out = static_cast<const BoolCell*>(v)->Value() ? 1 : 0;
-    else return false;
-    return true;
-}
-
 void TestValueControl::ReadFromHost(const TestParamContainer& params)
 {
     double value = 0;
     if (!params.Get(m_item_id, value)) return;
-    if (DblCell* d = m_connector.GetDirt<DblCell>()) d->ValueM() = value;
-    else if (IntCell* i = m_connector.GetDirt<IntCell>()) *i->IntM() = int(value);
-    else if (EnumICell* e = m_connector.GetDirt<EnumICell>()) e->IntM() = int(value);
-    else if (BoolCell* b = m_connector.GetDirt<BoolCell>()) b->ValueM() = value != 0;
+    if (Cell* v = m_connector.GetDirt<Cell>()) WriteCellNumber(v, value);
 }
 
-void TestValueControl::WriteToHost(TestParamContainer& params) const
+void TestValueControl::WriteToHost(TestParamContainer& params)
 {
     double value = 0;
     if (ReadNumber(value)) params.Set(m_item_id, value);
 }
 
-void TestVecControl::Copy(const Cell& source)
+void TestIntControl::ReadFromHost(const TestParamContainer& params)
 {
-    if (const TestVecControl* o = dynamic_cast<const TestVecControl*>(&source)) m_id_count = o->m_id_count;
-    TestValueControl::Copy(source);
+    double value = 0;
+    if (params.Get(m_item_id, value)) ValueToDataDirt(int(value));
 }
 
-void TestGroupControl::Copy(const Cell& source)
+void TestIntControl::WriteToHost(TestParamContainer& params)
 {
-    if (const TestGroupControl* o = dynamic_cast<const TestGroupControl*>(&source)) m_keep_enabled = o->m_keep_enabled;
-    TestControl::Copy(source);
+    if (m_connector.IsData()) params.Set(m_item_id, ValueFromData());
 }
 
-void TestHGroupControl::IniTags(HCell& root)
+void TestDblControl::ReadFromHost(const TestParamContainer& params)
 {
-    for (int i = 0; i < ChildCount(); ++i)
-        if (ObjPanelControl* c = dynamic_cast<ObjPanelControl*>(ChildAt(i))) c->IniTags(root);
+    double value = 0;
+    if (params.Get(m_item_id, value)) ValueToDataDirt(value);
 }
 
-void TestHGroupControl::ReleaseTags()
+void TestDblControl::WriteToHost(TestParamContainer& params)
 {
-    for (int i = 0; i < ChildCount(); ++i)
-        if (ObjPanelControl* c = dynamic_cast<ObjPanelControl*>(ChildAt(i))) c->ReleaseTags();
+    if (m_connector.IsData()) params.Set(m_item_id, ValueFromData());
 }
 
-void TestHGroupControl::CopyTagsLinks(ObjPanelControl& other)
+void TestEnumControl::ReadFromHost(const TestParamContainer& params)
 {
-    const int n = std::min(ChildCount(), other.ChildCount());
-    for (int i = 0; i < n; ++i) {
-        ObjPanelControl* mine = dynamic_cast<ObjPanelControl*>(ChildAt(i));
-        ObjPanelControl* theirs = dynamic_cast<ObjPanelControl*>(other.ChildAt(i));
-        if (mine && theirs) mine->CopyTagsLinks(*theirs);
-    }
+    double value = 0;
+    if (params.Get(m_item_id, value)) WriteIdxValueDirt(int(value));
+}
+
+void TestEnumControl::WriteToHost(TestParamContainer& params)
+{
+    if (m_connector.IsData()) params.Set(m_item_id, ReadIdxValue());
+}
+
+void TestComboControl::ReadFromHost(const TestParamContainer& params)
+{
+    double value = 0;
+    if (params.Get(m_item_id, value)) SetValueDirt(int(value));
+}
+
+void TestComboControl::WriteToHost(TestParamContainer& params)
+{
+    if (m_connector.IsData()) params.Set(m_item_id, IntValue());
+}
+
+void TestHiddenDataControl::ReadFromHost(const TestParamContainer& params)
+{
+    double value = 0;
+    Tag* tag = m_tag.Obj();
+    if (!tag || !params.Get(m_item_id, value)) return;
+    tag->Dirty();
+    WriteCellNumber(tag->Value(), value);
+}
+
+void TestHiddenDataControl::WriteToHost(TestParamContainer& params)
+{
+    double value = 0;
+    const Tag* tag = m_tag.Obj();
+    if (tag && ReadCellNumber(tag->Value(), value)) params.Set(m_item_id, value);
+}
+
+bool TestBoolControl::Shown() const
+{
+    if (m_connector.IsInherited<BoolCell>())
+        if (const BoolCell* b = dynamic_cast<const BoolCell*>(m_connector.ValueP())) return b->Value();
+    if (m_connector.IsInherited<IntCell>())
+        if (const IntCell* i = dynamic_cast<const IntCell*>(m_connector.ValueP())) return i->Int() != 0;
+    return false;
+}
+
+void TestBoolControl::SetFromHost(bool on)
+{
+    if (BoolCell* b = m_connector.GetDirt<BoolCell>()) b->ValueM() = on;
+    else if (IntCell* i = m_connector.GetDirt<IntCell>()) *i->IntM() = on ? 1 : 0;
     Dirty();
-    TestControl::CopyTagsLinks(other);
+}
+
+void TestBoolControl::ReadFromHost(const TestParamContainer& params)
+{
+    double value = 0;
+    if (params.Get(m_item_id, value)) SetFromHost(value != 0);
+}
+
+void TestBoolControl::WriteToHost(TestParamContainer& params)
+{
+    if (m_connector.IsData()) params.Set(m_item_id, Shown() ? 1 : 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -95,83 +155,80 @@ void TestNumPanel::Ini(ObjPanel& source)
     ObjPanel::Ini(source);
 }
 
-void TestNumPanel::AddGroup(const TagPath& path, bool keepEnabled, const char* label, bool)
+void TestNumPanel::AddGroup(const TagPath& path, bool keepEnabled, const char* label, bool open)
 {
-    AddToCurrentParent(new TestGroupControl(TakeIds(1), path, keepEnabled, label));
+    AddToCurrentParent(new TestGroupControl(TakeIds(1), path, keepEnabled, label, open));
 }
 
-void TestNumPanel::AddSeparator()
-{
-    AddToCurrentParent(new TestRowControl(TakeIds(1), TagPath(), "", ConditionWrapper()));
-}
+void TestNumPanel::AddSeparator() { AddToCurrentParent(new TestSeparatorControl(TakeIds(1))); }
 
-void TestNumPanel::AddIntControl(const TagPath& path, const IntParamCell&, const char* label,
+void TestNumPanel::AddIntControl(const TagPath& path, const IntParamCell& limits, const char* label,
                                  const ConditionWrapper& condition)
 {
-    AddToCurrentParent(new TestValueControl(TakeIds(1), path, label, condition));
+    AddToCurrentParent(new TestIntControl(TakeIds(1), path, limits, label, condition));
 }
 
-void TestNumPanel::AddDblControl(const TagPath& path, e_UnitType, const DblParamCell&, const char* label,
+void TestNumPanel::AddDblControl(const TagPath& path, e_UnitType unit, const DblParamCell& limits, const char* label,
                                  const ConditionWrapper& condition)
 {
-    AddToCurrentParent(new TestValueControl(TakeIds(1), path, label, condition));
+    AddToCurrentParent(new TestDblControl(TakeIds(1), path, unit, limits, label, condition));
 }
 
 void TestNumPanel::AddStringControl(const TagPath& path, const char* label, const ConditionWrapper& condition)
 {
-    AddToCurrentParent(new TestValueControl(TakeIds(1), path, label, condition));
+    AddToCurrentParent(new TestStringControl(TakeIds(1), path, label, condition));
 }
 
 void TestNumPanel::AddBoolControl(const TagPath& path, const char* label, const ConditionWrapper& condition)
 {
-    AddToCurrentParent(new TestValueControl(TakeIds(1), path, label, condition));
+    AddToCurrentParent(new TestBoolControl(TakeIds(1), path, label, condition));
 }
 
-void TestNumPanel::AddEnumControl(const TagPath& path, e_EnumControlType, const PanStrItems&, const char* label,
-                                  const ConditionWrapper& condition)
+void TestNumPanel::AddEnumControl(const TagPath& path, e_EnumControlType type, const PanStrItems& items,
+                                  const char* label, const ConditionWrapper& condition)
 {
-    AddToCurrentParent(new TestValueControl(TakeIds(1), path, label, condition));
+    AddToCurrentParent(new TestEnumControl(TakeIds(1), path, type, items, label, condition));
 }
 
-void TestNumPanel::AddComboControl(const TagPath& path, const PanStrItems&, const char* label,
+void TestNumPanel::AddComboControl(const TagPath& path, const PanStrItems& items, const char* label,
                                    const ConditionWrapper& condition)
 {
-    AddToCurrentParent(new TestValueControl(TakeIds(1), path, label, condition));
+    AddToCurrentParent(new TestComboControl(TakeIds(1), path, items, label, condition));
 }
 
-void TestNumPanel::AddComboControl(const TagPath& path, const TagPath&, const char* label,
+void TestNumPanel::AddComboControl(const TagPath& path, const TagPath& items, const char* label,
                                    const ConditionWrapper& condition)
 {
-    AddToCurrentParent(new TestValueControl(TakeIds(1), path, label, condition));
+    AddToCurrentParent(new TestComboControl(TakeIds(1), path, items, label, condition));
 }
 
 void TestNumPanel::AddLibViewControl(const TagPath& path, const char* label, const ConditionWrapper& condition)
 {
-    AddToCurrentParent(new TestValueControl(TakeIds(1), path, label, condition));
+    AddToCurrentParent(new TestLibViewControl(TakeIds(1), path, label, condition));
 }
 
-void TestNumPanel::AddIntVec2Control(const TagPath& path, unsigned long long, const char* label,
+void TestNumPanel::AddIntVec2Control(const TagPath& path, unsigned long long key, const char* label,
                                      const ConditionWrapper& condition)
 {
-    AddToCurrentParent(new TestVecControl(TakeIds(2), 2, path, label, condition));
+    AddToCurrentParent(new TestIntVec2Control(TakeIds(2), path, key, label, condition));
 }
 
-void TestNumPanel::AddDblVec3Control(const TagPath& path, unsigned long long, const char* label,
+void TestNumPanel::AddDblVec3Control(const TagPath& path, unsigned long long key, const char* label,
                                      const ConditionWrapper& condition)
 {
-    AddToCurrentParent(new TestVecControl(TakeIds(3), 3, path, label, condition));
+    AddToCurrentParent(new TestDblVec3Control(TakeIds(3), path, key, label, condition));
 }
 
-void TestNumPanel::AddDblVec4Control(const TagPath& path, unsigned long long, const char* label,
+void TestNumPanel::AddDblVec4Control(const TagPath& path, unsigned long long key, const char* label,
                                      const ConditionWrapper& condition)
 {
-    AddToCurrentParent(new TestVecControl(TakeIds(4), 4, path, label, condition));
+    AddToCurrentParent(new TestDblVec4Control(TakeIds(4), path, key, label, condition));
 }
 
-void TestNumPanel::AddBtnControl(const TagPath& path, const ScriptCell&, const char* label,
+void TestNumPanel::AddBtnControl(const TagPath& path, const ScriptCell& script, const char* label,
                                  const ConditionWrapper& condition)
 {
-    AddToCurrentParent(new TestRowControl(TakeIds(1), path, label, condition));
+    AddToCurrentParent(new TestBtnControl(TakeIds(1), path, script, label, condition));
 }
 
 void TestNumPanel::AddGxControl(const TagPath& path, const char* label, const ConditionWrapper& condition)
@@ -193,21 +250,19 @@ void TestNumPanel::Add3GxControl(const TagPath& main, const TagPath&, const TagP
 
 void TestNumPanel::AddHiddenDataControl(const TagPath& path)
 {
-    AddToCurrentParent(new TestHiddenDataControl(TakeIds(1), path, "", ConditionWrapper()));
+    AddToCurrentParent(new TestHiddenDataControl(TakeIds(1), path));
 }
 
 void TestNumPanel::AddHiddenDataControlDyn(const TagPath& path) { AddHiddenDataControl(path); }
 
 void TestNumPanel::AddStaticTextControl(const char* text, const ConditionWrapper& condition)
 {
-    AddToCurrentParent(new TestRowControl(TakeIds(1), TagPath(), text, condition));
+    AddToCurrentParent(new TestStaticTextControl(TakeIds(1), text, condition));
 }
 
 void TestNumPanel::BeginHGroup()
 {
-    if (ObjPanelControl* group =
-            AddToCurrentParent(new TestHGroupControl(TakeIds(1), TagPath(), "", ConditionWrapper())))
-        SetCurrentParent(*group);
+    if (ObjPanelControl* group = AddToCurrentParent(new TestHGroupControl(TakeIds(1)))) SetCurrentParent(*group);
 }
 
 void TestNumPanel::EndHGroup()

@@ -1,17 +1,24 @@
 // The test host's panel and its control kinds. The panel's Add*Control slots make registered test
 // kinds under the current parent, with item ids from the panel's counter (a kind occupying n ids
-// takes n). The kinds sit above the host control layer, as the shared kinds do.
+// takes n). Each kind sits on its shared kind and carries values between the bound cell and the
+// host container as a host kind does: host values in through GetDirt, then Dirty; values out on
+// refresh.
 //
-//   TestValueControl       one bound value (connector); reads and writes numbers through the
-//                          host container (double, integer, enumeration and bool values)
-//   TestVecControl         a value kind occupying 2, 3 or 4 item ids (vector slots)
-//   TestHiddenDataControl  the hidden-data kind
-//   TestGroupControl       a group row with its keep-enabled flag
-//   TestHGroupControl      a horizontal group: binds, releases and rebinds its children
-//   TestRowControl         a row without a value (separator, static text, button); counts accepts
+//   TestValueControl       a plain bound value (the preview slots); numbers in and out
+//   Test<Kind>Control      one per shared kind: numbers, choices, vectors (one item id per
+//                          component), groups, texts, separators, hidden data, buttons (an accept
+//                          presses), check boxes (the check-box transfer), text fields, library
+//                          views
 #pragma once
 
+#include "core/gx/panel/PanDblVec3Control.h"
+#include "core/gx/panel/PanEnumControl.h"
+#include "core/gx/panel/PanGroupControl.h"
+#include "core/gx/panel/PanIntControl.h"
 #include "testing/panel/TestControl.h"
+
+// A number read from a value cell (double, whole number, enumeration, bool); false for others.
+bool ReadCellNumber(const Cell* cell, double& out);
 
 class TestValueControl : public TestControl {
     CELL_KEYS(TestValueControl, ObjPanelControl)
@@ -27,11 +34,11 @@ public:
     void ReleaseTags() override;
     void CopyTagsLinks(ObjPanelControl& other) override;
     void ReadFromHost(const TestParamContainer& params) override;
-    void WriteToHost(TestParamContainer& params) const override;
+    void WriteToHost(TestParamContainer& params) override;
 
     const ObjPanelBTagConnector& ConnectorC() const { return m_connector; }
     // The bound value as a number; false when it holds none.
-    bool ReadNumber(double& out) const;
+    bool ReadNumber(double& out) const { return ReadCellNumber(m_connector.ValueP(), out); }
 
     static HCell* Create() { return new TestValueControl(); }
 
@@ -39,62 +46,110 @@ protected:
     ObjPanelBTagConnector m_connector;
 };
 
-class TestVecControl : public TestValueControl {
-    CELL_KEYS(TestVecControl, ObjPanelControl)
+// A test kind over shared kind Base with Base's constructors and a factory.
+#define KALDO_TEST_PANEL_KIND(Name, Base)                             \
+    class Name : public Base {                                        \
+        CELL_KEYS(Name, Base)                                         \
+                                                                      \
+    public:                                                           \
+        using Base::Base;                                             \
+        static HCell* Create() { return new Name(); }                 \
+        void ReadFromHost(const TestParamContainer& params) override; \
+        void WriteToHost(TestParamContainer& params) override;        \
+    };
+
+KALDO_TEST_PANEL_KIND(TestIntControl, PanIntControl)
+KALDO_TEST_PANEL_KIND(TestDblControl, PanDblControl)
+KALDO_TEST_PANEL_KIND(TestEnumControl, PanEnumControl)
+KALDO_TEST_PANEL_KIND(TestComboControl, PanComboControl)
+KALDO_TEST_PANEL_KIND(TestHiddenDataControl, PanHiddenDataControl)
+
+// Check box: out, a BoolCell's value or an IntCell's value not 0; in, a BoolCell takes the host's
+// bool, an IntCell 1 or 0.
+class TestBoolControl : public PanBoolControl {
+    CELL_KEYS(TestBoolControl, PanBoolControl)
 public:
-    TestVecControl() = default;
-    TestVecControl(int id, int idCount, const TagPath& path, const char* label, const ConditionWrapper& condition)
-        : TestValueControl(id, path, label, condition), m_id_count(idCount)
+    using PanBoolControl::PanBoolControl;
+    static HCell* Create() { return new TestBoolControl(); }
+    void ReadFromHost(const TestParamContainer& params) override;
+    void WriteToHost(TestParamContainer& params) override;
+    // What the check box shows.
+    bool Shown() const;
+    // The host's check box turned to on.
+    void SetFromHost(bool on);
+};
+
+// Vectors occupy one item id per component.
+template <class Base, class V, int N>
+class TestVecKindT : public Base {
+public:
+    using Base::Base;
+    int WindowIdCount() const override { return N; }
+    void ReadFromHost(const TestParamContainer& params) override
     {
+        V v = this->ValueFromData();
+        for (int i = 0; i < N; ++i) {
+            double x = 0;
+            if (!params.Get(this->m_item_id + i, x)) return;
+            v[i] = static_cast<std::remove_reference_t<decltype(v[i])>>(x);
+        }
+        this->ValueToDataDirt(v);
     }
-    void Copy(const Cell& source) override;
-    int WindowIdCount() const override { return m_id_count; }
-    static HCell* Create() { return new TestVecControl(); }
-
-private:
-    int m_id_count = 3;
-};
-
-class TestHiddenDataControl : public TestValueControl {
-    CELL_KEYS(TestHiddenDataControl, ObjPanelControl)
-public:
-    using TestValueControl::TestValueControl;
-    static HCell* Create() { return new TestHiddenDataControl(); }
-};
-
-class TestGroupControl : public TestControl {
-    CELL_KEYS(TestGroupControl, ObjPanelControl)
-public:
-    TestGroupControl() = default;
-    TestGroupControl(int id, const TagPath& path, bool keepEnabled, const char* label)
-        : TestControl(id, path, label, ConditionWrapper()), m_keep_enabled(keepEnabled)
+    void WriteToHost(TestParamContainer& params) override
     {
+        const V v = this->ValueFromData();
+        for (int i = 0; i < N; ++i) params.Set(this->m_item_id + i, double(v[i]));
     }
-    void Copy(const Cell& source) override;
-    bool IsKeepEnabled() const override { return m_keep_enabled; }
-    static HCell* Create() { return new TestGroupControl(); }
-
-private:
-    bool m_keep_enabled = false;
 };
 
-class TestHGroupControl : public TestControl {
-    CELL_KEYS(TestHGroupControl, ObjPanelControl)
+class TestIntVec2Control : public TestVecKindT<PanIntVec2Control, Vec2<int>, 2> {
+    CELL_KEYS(TestIntVec2Control, PanIntVec2Control)
 public:
-    using TestControl::TestControl;
-    void IniTags(HCell& root) override;
-    void ReleaseTags() override;
-    void CopyTagsLinks(ObjPanelControl& other) override;
-    static HCell* Create() { return new TestHGroupControl(); }
+    using TestVecKindT::TestVecKindT;
+    static HCell* Create() { return new TestIntVec2Control(); }
+};
+class TestDblVec3Control : public TestVecKindT<PanDblVec3Control, Vec3<double>, 3> {
+    CELL_KEYS(TestDblVec3Control, PanDblVec3Control)
+public:
+    using TestVecKindT::TestVecKindT;
+    static HCell* Create() { return new TestDblVec3Control(); }
+};
+class TestDblVec4Control : public TestVecKindT<PanDblVec4Control, Vec4<double>, 4> {
+    CELL_KEYS(TestDblVec4Control, PanDblVec4Control)
+public:
+    using TestVecKindT::TestVecKindT;
+    static HCell* Create() { return new TestDblVec4Control(); }
 };
 
-class TestRowControl : public TestControl {
-    CELL_KEYS(TestRowControl, ObjPanelControl)
+// Rows without a value of their own to carry.
+#define KALDO_TEST_PANEL_ROW(Name, Base)              \
+    class Name : public Base {                        \
+        CELL_KEYS(Name, Base)                         \
+                                                      \
+    public:                                           \
+        using Base::Base;                             \
+        static HCell* Create() { return new Name(); } \
+    };
+
+KALDO_TEST_PANEL_ROW(TestGroupControl, PanGroupControl)
+KALDO_TEST_PANEL_ROW(TestHGroupControl, PanHGroupControl)
+KALDO_TEST_PANEL_ROW(TestStaticTextControl, PanStaticTextControl)
+KALDO_TEST_PANEL_ROW(TestSeparatorControl, PanSeparatorControl)
+KALDO_TEST_PANEL_ROW(TestStringControl, PanStringControl)
+KALDO_TEST_PANEL_ROW(TestLibViewControl, PanLibViewControl)
+
+// A button: an accept presses it (counted, pressed or not).
+class TestBtnControl : public PanBtnControl {
+    CELL_KEYS(TestBtnControl, PanBtnControl)
 public:
-    using TestControl::TestControl;
-    void Accept() override { ++m_accepted; }
+    using PanBtnControl::PanBtnControl;
+    static HCell* Create() { return new TestBtnControl(); }
+    void Accept() override
+    {
+        ++m_accepted;
+        Press();
+    }
     int Accepted() const { return m_accepted; }
-    static HCell* Create() { return new TestRowControl(); }
 
 private:
     int m_accepted = 0;
@@ -153,10 +208,21 @@ ObjPanel* CreateTestNumPanel();
 #define KALDO_TEST_PANEL_CLASSES(X, N) \
     N(TestControl)                     \
     X(TestValueControl)                \
-    X(TestVecControl)                  \
-    X(TestHiddenDataControl)           \
+    X(TestIntControl)                  \
+    X(TestDblControl)                  \
+    X(TestEnumControl)                 \
+    X(TestComboControl)                \
+    X(TestIntVec2Control)              \
+    X(TestDblVec3Control)              \
+    X(TestDblVec4Control)              \
     X(TestGroupControl)                \
     X(TestHGroupControl)               \
-    X(TestRowControl)
+    X(TestStaticTextControl)           \
+    X(TestSeparatorControl)            \
+    X(TestHiddenDataControl)           \
+    X(TestBtnControl)                  \
+    X(TestBoolControl)                 \
+    X(TestStringControl)               \
+    X(TestLibViewControl)
 
 void AddTestPanelClasses(CellClassList& list);

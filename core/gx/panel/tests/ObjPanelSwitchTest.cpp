@@ -9,7 +9,9 @@ const char* const kEnabledLabels[3] = {"Left on", "Right on", "Middle on"};
 void LayOutSides(TestNumPanel& tmpl, int cases = 3)
 {
     const TagPath side = OwnerPath(TestPanelOwner::kSide);
-    tmpl.AddIntControl(side, IntParamCell(), "Side", ConditionWrapper());
+    IntParamCell range;  // the whole int range: the row corrects no value the switch reads
+    range.IniRatio(0, -2147483647 - 1, 2147483647);
+    tmpl.AddIntControl(side, range, "Side", ConditionWrapper());
     tmpl.SwitchBegin(side);
     for (int k = 0; k < cases; ++k) {
         tmpl.SwitchCase(k);
@@ -202,7 +204,7 @@ TEST(ObjPanelSwitch, EmptyCasesRebindNothingAndTwoSwitchesPointBehindThemselves)
     live->Refresh();
     *owner.TagM(TestPanelOwner::kSide).IntDirt() = 1;
     live->Refresh();
-    EXPECT_EQ(live->ChildAt(1)->ShortKey(), TestRowControl::kShortKey);
+    EXPECT_EQ(live->ChildAt(1)->ShortKey(), TestSeparatorControl::kShortKey);
     EXPECT_EQ(BoundTag(live->ChildAt(3)), owner.SideM(TestPanelOwner::kRight).TagValueAt(TestSide::kEnabled));
 }
 

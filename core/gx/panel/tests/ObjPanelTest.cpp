@@ -1,5 +1,6 @@
 #include "core/cell/stream/CellStream.h"
 #include "core/gx/panel/PanelClasses.h"
+#include "core/gx/panel/tests/PanKindCells.h"
 #include "core/gx/panel/tests/PanelTestCells.h"
 #include "testing/cells/RegisteredClassTable.h"
 
@@ -10,6 +11,7 @@ void AddTestCellClasses(CellClassList& list)
 {
     AddCellClass<TestSide>(list);
     AddCellClass<TestPanelOwner>(list);
+    AddCellClass<KindOwner>(list);
 }
 
 TEST(PanelClasses, RegisteredWithTheirBasesAndFactories)
@@ -91,8 +93,8 @@ TEST(ObjPanel, IniClonesRowsCopiesOwnerKeyAndPathsAndKeepsTheCurrentParent)
     EXPECT_TRUE(*live->TagPaths()[0] == width);
 
     for (int i = 0; i < 2; ++i) {
-        const TestValueControl* row = dynamic_cast<const TestValueControl*>(live->ChildAt(i));
-        const TestValueControl* from = dynamic_cast<const TestValueControl*>(tmpl.ChildAt(i));
+        const ObjPanelControl* row = dynamic_cast<const ObjPanelControl*>(live->ChildAt(i));
+        const ObjPanelControl* from = dynamic_cast<const ObjPanelControl*>(tmpl.ChildAt(i));
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->ItemId(), from->ItemId());
         EXPECT_TRUE(row->Label() == from->Label());
@@ -464,7 +466,7 @@ TEST(ObjPanelEvents, AnAcceptRunsTheControlsAction)
     TestPanelOwner owner;
     ObjPanel* live = NewLivePanel(owner, false);
     live->Ini(tmpl);
-    const TestRowControl* button = static_cast<const TestRowControl*>(live->ChildAt(0));
+    const TestBtnControl* button = static_cast<const TestBtnControl*>(live->ChildAt(0));
     TestObjPanelEvent accept(2, button->ItemId()), change(1, button->ItemId());
     EXPECT_TRUE(live->ProcessPanelEvent(accept));
     EXPECT_TRUE(live->ProcessPanelEvent(change));

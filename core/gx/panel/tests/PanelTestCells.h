@@ -79,6 +79,8 @@ public:
 // The bound tag of a value control, or null.
 inline BTag* BoundTag(const HCell* control)
 {
+    if (const PanTagControl* k = dynamic_cast<const PanTagControl*>(control)) return k->ConnectorC().TagP();
+    if (const PanHiddenDataControl* h = dynamic_cast<const PanHiddenDataControl*>(control)) return h->TagP();
     const TestValueControl* c = dynamic_cast<const TestValueControl*>(control);
     return c ? c->ConnectorC().TagP() : nullptr;
 }
