@@ -9,6 +9,7 @@
 #include "core/cell/model/HCell.h"
 #include "core/cell/values/EnumCells.h"
 #include "core/foundation/SObject.h"
+#include "core/options/SnapOpt.h"
 
 class Opt : public HCell {
     CELL_KEYS(Opt, HCell)
@@ -22,5 +23,3 @@ public:
 
 // The process-wide options tree; empty until the start-up allocates it.
 extern constinit SObject<Opt> g_opt;
-
-ENUM_CELL(ec_UcsMode, 3)  // the UCS mode: "Off", "Auto", "Fix"

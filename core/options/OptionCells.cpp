@@ -4,7 +4,9 @@
 #include "core/cell/values/ValueCells.h"
 #include "core/foundation/Language.h"
 #include "core/foundation_cells/EnumCells.h"
+#include "core/options/GlobalOpt.h"
 #include "core/options/Opt.h"
+#include "core/options/SnapOpt.h"
 
 #include <cstdarg>
 #include <new>

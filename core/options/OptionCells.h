@@ -346,7 +346,9 @@ DynamicString<char>& CopyTextCut(DynamicString<char>& out, const char* text, int
     X(ec_CutMode)                       \
     X(ec_UVRectMode)                    \
     X(ec_UcsMode)                       \
+    X(ec_SnapAngle)                     \
     X(ArcObjOpt)                        \
+    X(AutoParentOpt)                    \
     X(ArcsecObjOpt)                     \
     X(BoxObjOpt)                        \
     X(CircObjOpt)                       \
@@ -356,6 +358,7 @@ DynamicString<char>& CopyTextCut(DynamicString<char>& out, const char* text, int
     X(DocObjData)                       \
     X(ExtrudeOpt)                       \
     X(FloorObjOpt)                      \
+    X(GlobalOpt)                        \
     X(InfoOpt)                          \
     X(LineCloneOpt)                     \
     X(LineObjOpt)                       \
@@ -367,6 +370,7 @@ DynamicString<char>& CopyTextCut(DynamicString<char>& out, const char* text, int
     X(RectObjOpt)                       \
     X(RectUVOpt)                        \
     X(RoofOpt)                          \
+    X(SnapOpt)                          \
     X(SphObjOpt)                        \
     X(StairsOpt)                        \
     X(UVUtilOpt)                        \
