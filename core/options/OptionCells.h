@@ -57,6 +57,17 @@ private:
     }
 };
 
+// An option cell of a later layer whose items come with that layer: no tags yet, and a lookup that
+// finds nothing. Its class is registered, so the options tree holds one and streams it.
+class BareOptionCell : public HCell {
+public:
+    static int StatTagFind(const char*, int& scratch)
+    {
+        scratch = 0;
+        return -1;
+    }
+};
+
 #define OPTION_CELL_KEYS(Name) \
     CELL_KEYS(Name, HCell)     \
 public:                        \

@@ -2,12 +2,18 @@
 
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
+#include "core/edit/RandUVOpt.h"
 #include "core/foundation_cells/EnumCells.h"
 #include "core/foundation_cells/FoundationCells.h"
 #include "core/foundation_cells/UnitsData.h"
+#include "core/library/LibView.h"
 #include "core/objects/LibOpt.h"
+#include "core/objects/PipeObjOpt.h"
+#include "core/objects/UVOpt.h"
 #include "core/options/GlobalOpt.h"
 #include "core/options/SnapOpt.h"
+#include "core/tools/ArcToolSize.h"
+#include "core/tools/NetPnt.h"
 #include "core/tools/RectToolSize.h"
 #include "testing/cells/RegisteredClassTable.h"
 #include "testing/host/BlockBytes.h"
@@ -272,6 +278,34 @@ const std::vector<OptionClass>& Tables()
           {"ApplyMat", TestMaterial::kShortKey, kNoNumber},
           {"OnlyMat", TestMaterial::kShortKey, kNoNumber},
           {"UvSize", RectToolSize::kShortKey, kNoNumber}}},
+        {"UVOpt",
+         &UVOpt::StatTagFind,
+         {{"Active", kInt, 0},
+          {"RealWorld", kInt, 0},
+          {"StretchMode", ec_UVStretchMode::kShortKey, 0},
+          {"SizeU", kDist, 1.0},
+          {"SizeV", kDist, 1.0},
+          {"Ratio", kDbl, 1.0}}},
+        {"PipeObjOpt",
+         &PipeObjOpt::StatTagFind,
+         {{"Mode", ec_PipePrim::kShortKey, 0}, {"ShapeType", ec_PipeShape::kShortKey, 0}}},
+        {"WinDoorObjOpt",
+         &WinDoorObjOpt::StatTagFind,
+         {{"Mode", ec_TRectMode::kShortKey, 1}, {"DrillMode", ec_DrillMode::kShortKey, 1}}},
+        {"CloneSrcOpt", &CloneSrcOpt::StatTagFind, {{"Type", ec_SceneLib::kShortKey, 0}}},
+        {"SurfaceCloneOpt", &SurfaceCloneOpt::StatTagFind, {{"CountMode", ec_CloneSurCount::kShortKey, 0}}},
+        // Cells whose items come with their layers.
+        {"ArcToolSize", &ArcToolSize::StatTagFind, {}},
+        {"RoundObjOpt", &RoundObjOpt::StatTagFind, {}},
+        {"RandUVOpt", &RandUVOpt::StatTagFind, {}},
+        {"CloneRailOpt", &CloneRailOpt::StatTagFind, {}},
+        {"CloneCollOpt", &CloneCollOpt::StatTagFind, {}},
+        {"ArrayCloneOpt", &ArrayCloneOpt::StatTagFind, {}},
+        {"BoolObjOpt", &BoolObjOpt::StatTagFind, {}},
+        {"StepsOpt", &StepsOpt::StatTagFind, {}},
+        {"FenceObjOpt", &FenceObjOpt::StatTagFind, {}},
+        {"CloneRandOpt", &CloneRandOpt::StatTagFind, {}},
+        {"RadialCloneOpt", &RadialCloneOpt::StatTagFind, {}},
         {"WallObjOpt",
          &WallObjOpt::StatTagFind,
          {{"CustSurf", kInt, 0},
@@ -820,6 +854,25 @@ TEST(OptionCells, LibraryReferences)
     }
     lib.AllocTags();
     EXPECT_EQ(lib.TagCount(), 3);
+}
+
+TEST(OptionCells, LibraryViewsAndChainPoints)
+{
+    EXPECT_EQ(Cell::CreateByKey(LibView::kShortKey), nullptr);
+    std::unique_ptr<Cell> made(Cell::CreateByKey(AddLibView::kShortKey));
+    AddLibView* view = dynamic_cast<AddLibView*>(made.get());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->ShapeDeferMP(), nullptr);
+    EXPECT_TRUE(Cell::IsInherited(AddLibView::kShortKey, LibView::kShortKey));
+
+    // A chain point carries a position through Processing.
+    std::unique_ptr<Cell> point(Cell::CreateByKey(NetPnt::kShortKey));
+    NetPnt* p = dynamic_cast<NetPnt*>(point.get());
+    ASSERT_NE(p, nullptr);
+    NetPnt carrier;
+    carrier.Ini(Vec3<double>(1, 2, 3));
+    p->Processing(carrier);
+    EXPECT_EQ(p->Vec(), Vec3<double>(1, 2, 3));
 }
 
 TEST(SnapOptions, TheMaskHoldsTheFourSwitchesOnly)
