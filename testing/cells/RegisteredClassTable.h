@@ -255,7 +255,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"fc_UiEditStyle", "FlagsCell", "m", "cell"},
     {"FltParamCell", "FloatCell", "m", "cell"},
     {"UiBox_Process_TimeDelta_Act", "FloatCell", "m", "cell"},
-    {"Opt", "GCell", "GCell", ""},
+    {"Opt", "GCell", "GCell", "options"},
     {"Scene", "GCell", "GCell", ""},
     {"WndGx", "GCell", "n", "cell"},  // the window factory makes nothing without a toolkit backend
     {"CloneObj", "GObj", "n", ""},
