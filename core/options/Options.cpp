@@ -385,6 +385,13 @@ const st_UV_OPTIONS* OPTIONS::UvBlock(int index) const
     }
 }
 
+void OPTIONS::ResetHeader()
+{
+    version = 0.0;
+    std::memset(reserved0, 0, sizeof reserved0);
+    std::memset(reserved1, 0, sizeof reserved1);
+}
+
 void OPTIONS::ReadFileBytes(const unsigned char* data)
 {
     uint8_t headers[kUvBlockCount][8];

@@ -112,6 +112,9 @@ struct OPTIONS {
     static constexpr int kDxfFolderBytes = 260;
     static constexpr std::size_t kFileBytes = 3248;
 
+    // Zeroes the version and the two reserved words after it (a record without a file).
+    void ResetHeader();
+
     // The record file's bytes into the record: the first kFileBytes of data (size at least that),
     // keeping this record's enumeration-slot headers; a slot value outside -1 to 5 reads -1.
     void ReadFileBytes(const unsigned char* data);
