@@ -36,3 +36,5 @@ bool GeometryStep();
 bool SystemStep();
 // The cell layer's step.
 bool CellsStep();
+// The options layer's step.
+bool OptionsStep();

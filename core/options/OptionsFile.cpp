@@ -83,7 +83,7 @@ enum class Shape { Damaged, Newer, Current, Older };
 
 // Walks the top-level records without importing anything: each record lies within the file and
 // the records end where the file ends; no record is newer than the running product. A file of
-// the current version must hold exactly the tree's tags, in order, and is read strictly.
+// the current version must hold exactly the tree's tags, in order.
 Shape TreeFileShape(const HCell& tree, const MemBlock& block)
 {
     MemBlockReader reader(block);
@@ -105,12 +105,20 @@ Shape TreeFileShape(const HCell& tree, const MemBlock& block)
         const Tag* tag = tree.TagValueAt(i);
         const unsigned long long tagKey = tag && tag->Value() ? tag->Value()->ShortKey() : 0;
         if (version != kCellProductVersion) allCurrent = false;
-        if (!tag || tagKey != key || !(tag->Name() == name)) matching = false;
+        // A tag without a value (its class not registered) cannot take a record strictly.
+        if (!tag || tagKey == 0 || tagKey != key || !(tag->Name() == name)) matching = false;
         reader.Seek(end);
     }
     if (reader.RemainingBytes() != 0) return Shape::Damaged;
     if (!allCurrent) return Shape::Older;
-    return matching ? Shape::Current : Shape::Damaged;
+    if (matching) return Shape::Current;
+    // Records of the current version that the tree cannot pair by position are damage, unless
+    // the tree itself lacks a value where the file holds one: then the records go by name.
+    for (int i = 0; i < tree.TagCount(); ++i) {
+        const Tag* tag = tree.TagValueAt(i);
+        if (tag && !tag->Value()) return Shape::Older;
+    }
+    return Shape::Damaged;
 }
 
 }  // namespace
@@ -120,10 +128,9 @@ bool ImportTreeFile(HCell& live, HCell& scratch, const MemBlock& block)
     const Shape shape = TreeFileShape(scratch, block);
     bool ok = false;
     if (shape == Shape::Current || shape == Shape::Older) {
-        // Data of the current version pairs records with tags by position and fails on any
-        // damaged record; older data converts item by item, by name.
+        // By name and class, item by item: an item whose own data fails keeps what it read.
         MemBlockReader reader(block);
-        ok = scratch.Import(reader, shape == Shape::Current ? kCellProductVersion : 0.0, nullptr);
+        ok = scratch.Import(reader, 0.0, nullptr);
     }
     if (!ok) {
         if (shape != Shape::Newer)

@@ -354,6 +354,21 @@ TEST_F(OptionsFiles, SaveThenLoadGivesEqualRecordAndTree)
     EXPECT_STREQ(g_opt->PresetPath(), "/presets");
 }
 
+TEST_F(OptionsFiles, ATreeWithItemsWithoutCellsLoads)
+{
+    // Without a host material the UV utility's two material items hold no cell.
+    const UVUtilOpt::MaterialFactory previous = UVUtilOpt::SetMaterialFactory(nullptr);
+    g_opt.SetObj(new Opt());
+    options->version = 5.51;
+    SetSketchColor(*g_opt, 6);
+    ASSERT_EQ(Save(), 1);
+    SetSketchColor(*g_opt, 1);
+    EXPECT_TRUE(Load());
+    EXPECT_EQ(SketchColor(*g_opt), 6);
+    g_opt.ResetObj();
+    UVUtilOpt::SetMaterialFactory(previous);
+}
+
 // A file system that takes no more than limit bytes per file.
 struct FileSizeLimit {
     explicit FileSizeLimit(rlim_t limit)
