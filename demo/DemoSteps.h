@@ -36,5 +36,7 @@ bool GeometryStep();
 bool SystemStep();
 // The cell layer's step.
 bool CellsStep();
+// The options layer's step.
+bool OptionsStep();
 // The toolkit's step.
 bool ToolkitStep();

@@ -103,6 +103,13 @@ bool SysIO::PathToParamMapFile(Path<char>& path)
     return true;
 }
 
+bool SysIO::PathToOptionsCfg(Path<char>& path, bool create)
+{
+    if (!PathToUsersOstrafenPlatfVerDir(path, create)) return false;
+    path.JoinPath("options.cfg");
+    return true;
+}
+
 bool SysIO::PathToLangCfg(Path<char>& path, bool create)
 {
     if (!PathToUsersOstrafenPlatfVerDir(path, create)) return false;

@@ -140,6 +140,9 @@ public:
     bool PathToParamMapFile(Path<char>& path);
     // The per-user, per-version folder / "lang.cfg".
     bool PathToLangCfg(Path<char>& path, bool create);
+    // The per-user, per-version folder / "options.cfg" (the options record; the options tree is
+    // the same path with "g" appended). A host may keep its options elsewhere.
+    virtual bool PathToOptionsCfg(Path<char>& path, bool create);
     // The application bundle that contains the running executable.
     static bool PathToCurrentExe(Path<char>& path);
     // The walk of PathToCurrentExe: cuts path to its innermost component that ends in ".app";

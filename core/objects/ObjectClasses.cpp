@@ -1,6 +1,8 @@
 #include "core/objects/ObjectClasses.h"
 
 #include "core/objects/LibOpt.h"
+#include "core/objects/PipeObjOpt.h"
+#include "core/objects/UVOpt.h"
 
 void AddObjectModuleClasses(CellClassList& list)
 {

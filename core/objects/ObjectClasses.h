@@ -5,6 +5,19 @@
 
 #define KALDO_OBJECT_CLASSES(X, N) \
     X(ec_LibType)                  \
-    X(LibOpt)
+    X(ArrayCloneOpt)               \
+    X(BoolObjOpt)                  \
+    X(CloneCollOpt)                \
+    X(CloneRailOpt)                \
+    X(CloneRandOpt)                \
+    X(CloneSrcOpt)                 \
+    X(FenceObjOpt)                 \
+    X(LibOpt)                      \
+    X(PipeObjOpt)                  \
+    X(RadialCloneOpt)              \
+    X(StepsOpt)                    \
+    X(SurfaceCloneOpt)             \
+    X(UVOpt)                       \
+    X(WinDoorObjOpt)
 
 void AddObjectModuleClasses(CellClassList& list);

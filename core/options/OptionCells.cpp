@@ -4,7 +4,9 @@
 #include "core/cell/values/ValueCells.h"
 #include "core/foundation/Language.h"
 #include "core/foundation_cells/EnumCells.h"
+#include "core/options/GlobalOpt.h"
 #include "core/options/Opt.h"
+#include "core/options/SnapOpt.h"
 
 #include <cstdarg>
 #include <new>
@@ -17,20 +19,6 @@ static constexpr double kQuarterPi = 0.7853981633974483;
 static constexpr double kOneDegree = 0.017453292519943295;
 
 namespace {
-
-// A tag whose cell is of a class of a higher layer: made through the class table by its key, so
-// this layer never includes that class. An unregistered class leaves the tag without a cell.
-template <unsigned long long Key>
-Cell* MakeRegistered()
-{
-    return Cell::CreateByKey(Key);
-}
-
-template <unsigned long long Key>
-constexpr s_TagDecl RegisteredTag(const char* name)
-{
-    return s_TagDecl{name, &MakeRegistered<Key>, nullptr, false};
-}
 
 constinit UVUtilOpt::MaterialFactory s_material_factory = nullptr;
 

@@ -26,14 +26,14 @@ ENUM_CELL(ec_UVRectMode, 3)
 // The option-cell pattern on the declared tags: the static lookup by name, and the option flag on
 // the items a class lists in kOptionItems (set on each such tag, and everything below it, as soon
 // as the items exist).
-template <class Self>
-class OptionCell : public DeclaredHCell<Self> {
+template <class Self, class Base = HCell>
+class OptionCell : public DeclaredHCell<Self, Base> {
 public:
     OptionCell() { FlagOptionItems(); }
 
     void AllocTags() override
     {
-        DeclaredHCell<Self>::AllocTags();
+        DeclaredHCell<Self, Base>::AllocTags();
         FlagOptionItems();
     }
 
@@ -56,6 +56,31 @@ private:
                 if (Tag* tag = this->TagValueAt(i)) tag->SetOptFlagRecur();
     }
 };
+
+// An option cell of a later layer whose items come with that layer: no tags yet, and a lookup that
+// finds nothing. Its class is registered, so the options tree holds one and streams it.
+class BareOptionCell : public HCell {
+public:
+    static int StatTagFind(const char*, int& scratch)
+    {
+        scratch = 0;
+        return -1;
+    }
+};
+
+// A tag whose cell is of a class of a higher layer: made through the class table by its key, so
+// this layer never includes that class. An unregistered class leaves the tag without a cell.
+template <unsigned long long Key>
+Cell* MakeRegisteredCell()
+{
+    return Cell::CreateByKey(Key);
+}
+
+template <unsigned long long Key>
+constexpr s_TagDecl RegisteredTag(const char* name)
+{
+    return s_TagDecl{name, &MakeRegisteredCell<Key>, nullptr, false};
+}
 
 #define OPTION_CELL_KEYS(Name) \
     CELL_KEYS(Name, HCell)     \
@@ -345,8 +370,11 @@ DynamicString<char>& CopyTextCut(DynamicString<char>& out, const char* text, int
     X(ec_LineType)                      \
     X(ec_CutMode)                       \
     X(ec_UVRectMode)                    \
+    X(Opt)                              \
     X(ec_UcsMode)                       \
+    X(ec_SnapAngle)                     \
     X(ArcObjOpt)                        \
+    X(AutoParentOpt)                    \
     X(ArcsecObjOpt)                     \
     X(BoxObjOpt)                        \
     X(CircObjOpt)                       \
@@ -356,6 +384,7 @@ DynamicString<char>& CopyTextCut(DynamicString<char>& out, const char* text, int
     X(DocObjData)                       \
     X(ExtrudeOpt)                       \
     X(FloorObjOpt)                      \
+    X(GlobalOpt)                        \
     X(InfoOpt)                          \
     X(LineCloneOpt)                     \
     X(LineObjOpt)                       \
@@ -367,6 +396,7 @@ DynamicString<char>& CopyTextCut(DynamicString<char>& out, const char* text, int
     X(RectObjOpt)                       \
     X(RectUVOpt)                        \
     X(RoofOpt)                          \
+    X(SnapOpt)                          \
     X(SphObjOpt)                        \
     X(StairsOpt)                        \
     X(UVUtilOpt)                        \

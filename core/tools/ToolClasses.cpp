@@ -1,5 +1,7 @@
 #include "core/tools/ToolClasses.h"
 
+#include "core/tools/ArcToolSize.h"
+#include "core/tools/NetPnt.h"
 #include "core/tools/RectToolSize.h"
 
 void AddToolModuleClasses(CellClassList& list) { KALDO_TOOL_CLASSES(KALDO_ADD_CELL_CLASS, KALDO_ADD_NULL_CELL_CLASS) }

@@ -3,6 +3,10 @@
 
 #include "core/cell/model/Cell.h"
 
-#define KALDO_TOOL_CLASSES(X, N) X(RectToolSize)
+#define KALDO_TOOL_CLASSES(X, N) \
+    X(ArcToolSize)               \
+    X(NetPnt)                    \
+    X(RectToolSize)              \
+    X(RoundObjOpt)
 
 void AddToolModuleClasses(CellClassList& list);

@@ -2,9 +2,18 @@
 
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
+#include "core/edit/RandUVOpt.h"
 #include "core/foundation_cells/EnumCells.h"
 #include "core/foundation_cells/FoundationCells.h"
+#include "core/foundation_cells/UnitsData.h"
+#include "core/library/LibView.h"
 #include "core/objects/LibOpt.h"
+#include "core/objects/PipeObjOpt.h"
+#include "core/objects/UVOpt.h"
+#include "core/options/GlobalOpt.h"
+#include "core/options/SnapOpt.h"
+#include "core/tools/ArcToolSize.h"
+#include "core/tools/NetPnt.h"
 #include "core/tools/RectToolSize.h"
 #include "testing/cells/RegisteredClassTable.h"
 #include "testing/host/BlockBytes.h"
@@ -84,6 +93,7 @@ const std::vector<OptionClass>& Tables()
           {"InvRad", kDist, 1.0},
           {"ShowDim", kInt, 0},
           {"ShowAng", kInt, 0}}},
+        {"AutoParentOpt", &AutoParentOpt::StatTagFind, {{"Mode", ec_Suggest::kShortKey, 0}}},
         {"BoxObjOpt",
          &BoxObjOpt::StatTagFind,
          {{"Mode", ec_TRectMode::kShortKey, 1},
@@ -139,6 +149,15 @@ const std::vector<OptionClass>& Tables()
           {"Thickness", kDist, 0.2},
           {"ShowDim", kInt, 1}}},
         {"InfoOpt", &InfoOpt::StatTagFind, {{"ShowGeom", kInt, 1}, {"ShowMat", kInt, 1}}},
+        {"GlobalOpt",
+         &GlobalOpt::StatTagFind,
+         {{"PresetPath", kString, kNoNumber},
+          {"Units", UnitsData::kShortKey, kNoNumber},
+          {"StartupToolbar", ec_StartupToolbar::kShortKey, 1},
+          {"ButtonsEnabled", kInt, 1},
+          {"ButtonSizePix", kInt, 40},
+          {"ButtonGapPix", kInt, 2},
+          {"ButtonCornOffset", Vec2ICell::kShortKey, kNoNumber}}},
         {"LineCloneOpt", &LineCloneOpt::StatTagFind, {{"Mode", ec_LineType::kShortKey, 0}, {"ScaleEnd", kDbl, 1.0}}},
         {"LineObjOpt",
          &LineObjOpt::StatTagFind,
@@ -204,6 +223,28 @@ const std::vector<OptionClass>& Tables()
           {"Extend", kDist, 0.5},
           {"Thickness", kDist, 0.1},
           {"Reduce", kInt, 1}}},
+        {"SnapOpt",
+         &SnapOpt::StatTagFind,
+         {{"SnapPix", kInt, 10},
+          {"GripPix", kInt, 20},
+          {"Hover", kInt, 1},
+          {"Mode", ec_UcsMode::kShortKey, 1},
+          {"Corner", ec_Corn4::kShortKey, 0, F},
+          {"Grid", kBool, 0},
+          {"GridUnit", kDist, 0.2},
+          {"AngleCtrl", kBool, 0},
+          {"AngleVal", AngleCell::kShortKey, kQuarterPi},
+          {"AngleMode", ec_SnapAngle::kShortKey, 1},
+          {"Surf", kBool, 1},
+          {"Edg", kBool, 1},
+          {"Pnt", kBool, 1},
+          {"Perp", kBool, 0},
+          {"Tan", kBool, 0},
+          {"Int", kBool, 0},
+          {"Pivot", kBool, 0},
+          {"Cent", kBool, 0},
+          {"Rul", kBool, 0},
+          {"RulDiv", kInt, 2}}},
         {"SphObjOpt",
          &SphObjOpt::StatTagFind,
          {{"Mode", ec_TCirMode::kShortKey, 0}, {"Sides", kInt, 4}, {"ShowRad", kInt, 0}}},
@@ -237,6 +278,34 @@ const std::vector<OptionClass>& Tables()
           {"ApplyMat", TestMaterial::kShortKey, kNoNumber},
           {"OnlyMat", TestMaterial::kShortKey, kNoNumber},
           {"UvSize", RectToolSize::kShortKey, kNoNumber}}},
+        {"UVOpt",
+         &UVOpt::StatTagFind,
+         {{"Active", kInt, 0},
+          {"RealWorld", kInt, 0},
+          {"StretchMode", ec_UVStretchMode::kShortKey, 0},
+          {"SizeU", kDist, 1.0},
+          {"SizeV", kDist, 1.0},
+          {"Ratio", kDbl, 1.0}}},
+        {"PipeObjOpt",
+         &PipeObjOpt::StatTagFind,
+         {{"Mode", ec_PipePrim::kShortKey, 0}, {"ShapeType", ec_PipeShape::kShortKey, 0}}},
+        {"WinDoorObjOpt",
+         &WinDoorObjOpt::StatTagFind,
+         {{"Mode", ec_TRectMode::kShortKey, 1}, {"DrillMode", ec_DrillMode::kShortKey, 1}}},
+        {"CloneSrcOpt", &CloneSrcOpt::StatTagFind, {{"Type", ec_SceneLib::kShortKey, 0}}},
+        {"SurfaceCloneOpt", &SurfaceCloneOpt::StatTagFind, {{"CountMode", ec_CloneSurCount::kShortKey, 0}}},
+        // Cells whose items come with their layers.
+        {"ArcToolSize", &ArcToolSize::StatTagFind, {}},
+        {"RoundObjOpt", &RoundObjOpt::StatTagFind, {}},
+        {"RandUVOpt", &RandUVOpt::StatTagFind, {}},
+        {"CloneRailOpt", &CloneRailOpt::StatTagFind, {}},
+        {"CloneCollOpt", &CloneCollOpt::StatTagFind, {}},
+        {"ArrayCloneOpt", &ArrayCloneOpt::StatTagFind, {}},
+        {"BoolObjOpt", &BoolObjOpt::StatTagFind, {}},
+        {"StepsOpt", &StepsOpt::StatTagFind, {}},
+        {"FenceObjOpt", &FenceObjOpt::StatTagFind, {}},
+        {"CloneRandOpt", &CloneRandOpt::StatTagFind, {}},
+        {"RadialCloneOpt", &RadialCloneOpt::StatTagFind, {}},
         {"WallObjOpt",
          &WallObjOpt::StatTagFind,
          {{"CustSurf", kInt, 0},
@@ -354,6 +423,10 @@ TEST_F(OptionClasses, LookupsCompareNamesExactly)
         {&CircToolSize::StatTagFind, "RadiusA", 0},    {&CircToolSize::StatTagFind, "radiusb", -1},
         {&CircToolSize::StatTagFind, "", -1},          {&RectToolSize::StatTagFind, "SignY", 3},
         {&WallObjOpt::StatTagFind, "LeftSurf ", -1},   {&LibOpt::StatTagFind, "File", 2},
+        {&SnapOpt::StatTagFind, "SnapPix", 0},         {&SnapOpt::StatTagFind, "RulDiv", 19},
+        {&SnapOpt::StatTagFind, "snappix", -1},        {&SnapOpt::StatTagFind, "ruldiv", -1},
+        {&GlobalOpt::StatTagFind, "PresetPath", 0},    {&GlobalOpt::StatTagFind, "ButtonCornOffset", 6},
+        {&GlobalOpt::StatTagFind, "Preset", -1},
     };
     for (const Case& c : cases) {
         int scratch = 0;
@@ -722,10 +795,11 @@ TEST(OptionCells, EnumerationCountsValuesAndStreams)
         int count;
     };
     const Case cases[] = {
-        {"ec_LineType", 3}, {"ec_CutMode", 3},  {"ec_UVRectMode", 3},    {"ec_TQuadMode", 2},
-        {"ec_TArcMode", 3}, {"ec_LibType", 11}, {"ec_TCirMode", 4},      {"ec_BoxPrim", 4},
-        {"ec_PolInst", 2},  {"ec_SceneLib", 2}, {"ec_CloneSurCount", 2}, {"ec_TRectMode", 3},
-        {"ec_CylPrim", 3},  {"ec_PipePrim", 3}, {"ec_PipeShape", 2},     {"ec_DrillMode", 3},
+        {"ec_LineType", 3}, {"ec_CutMode", 3},   {"ec_UVRectMode", 3},     {"ec_TQuadMode", 2},
+        {"ec_TArcMode", 3}, {"ec_LibType", 11},  {"ec_TCirMode", 4},       {"ec_BoxPrim", 4},
+        {"ec_PolInst", 2},  {"ec_SceneLib", 2},  {"ec_CloneSurCount", 2},  {"ec_TRectMode", 3},
+        {"ec_CylPrim", 3},  {"ec_PipePrim", 3},  {"ec_PipeShape", 2},      {"ec_DrillMode", 3},
+        {"ec_UcsMode", 3},  {"ec_SnapAngle", 4}, {"ec_StartupToolbar", 3}, {"ec_Suggest", 3},
     };
     for (const Case& c : cases) {
         std::unique_ptr<Cell> made(Cell::CreateByKey(Crc64OfName(c.name)));
@@ -780,6 +854,68 @@ TEST(OptionCells, LibraryReferences)
     }
     lib.AllocTags();
     EXPECT_EQ(lib.TagCount(), 3);
+}
+
+TEST(OptionCells, LibraryViewsAndChainPoints)
+{
+    EXPECT_EQ(Cell::CreateByKey(LibView::kShortKey), nullptr);
+    std::unique_ptr<Cell> made(Cell::CreateByKey(AddLibView::kShortKey));
+    AddLibView* view = dynamic_cast<AddLibView*>(made.get());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->ShapeDeferMP(), nullptr);
+    EXPECT_TRUE(Cell::IsInherited(AddLibView::kShortKey, LibView::kShortKey));
+
+    // A chain point carries a position through Processing.
+    std::unique_ptr<Cell> point(Cell::CreateByKey(NetPnt::kShortKey));
+    NetPnt* p = dynamic_cast<NetPnt*>(point.get());
+    ASSERT_NE(p, nullptr);
+    NetPnt carrier;
+    carrier.Ini(Vec3<double>(1, 2, 3));
+    p->Processing(carrier);
+    EXPECT_EQ(p->Vec(), Vec3<double>(1, 2, 3));
+}
+
+TEST(SnapOptions, TheMaskHoldsTheFourSwitchesOnly)
+{
+    struct Case {
+        bool pivot, surf, edg, pnt;
+        f_PickMask mask;
+    };
+    const Case cases[] = {
+        {false, false, false, false, 0},    {true, true, true, true, 0x7800},    {true, false, false, false, 0x4000},
+        {false, true, false, false, 0x800}, {false, false, true, false, 0x1000}, {false, false, false, true, 0x2000},
+    };
+    SnapOpt snap;
+    EXPECT_EQ(snap.CalcSnapMask(), 0x3800u);  // surfaces, edges and points by default
+    for (const Case& c : cases) {
+        ItemAt<BoolCell>(snap, SnapOpt::kPivot)->ValueM() = c.pivot;
+        ItemAt<BoolCell>(snap, SnapOpt::kSurf)->ValueM() = c.surf;
+        ItemAt<BoolCell>(snap, SnapOpt::kEdg)->ValueM() = c.edg;
+        ItemAt<BoolCell>(snap, SnapOpt::kPnt)->ValueM() = c.pnt;
+        // The switches the shared code does not read change nothing.
+        for (int i : {SnapOpt::kPerp, SnapOpt::kTan, SnapOpt::kInt, SnapOpt::kCent, SnapOpt::kRul, SnapOpt::kGrid})
+            ItemAt<BoolCell>(snap, i)->ValueM() = true;
+        EXPECT_EQ(snap.CalcSnapMask(), c.mask);
+    }
+}
+
+TEST(GlobalOptions, DefaultsKeepTheLibraryFolder)
+{
+    GlobalOpt global;
+    EXPECT_STREQ(ItemAt<StringCell>(global, GlobalOpt::kPresetPath)->Text(), "");
+    ItemAt<StringCell>(global, GlobalOpt::kPresetPath)->ValueM().SetString("/user/library");
+    *ItemAt<IntCell>(global, GlobalOpt::kButtonSizePix)->IntM() = 64;
+    ItemAt<Vec2ICell>(global, GlobalOpt::kButtonCornOffset)->ValueM() = Vec2<int>(5, -3);
+    *ItemAt<IntCell>(*ItemAt<UnitsData>(global, GlobalOpt::kUnits), 1)->IntM() = 6;
+    global.Refresh();
+    global.DefaultTags();
+    EXPECT_STREQ(ItemAt<StringCell>(global, GlobalOpt::kPresetPath)->Text(), "/user/library");
+    EXPECT_FALSE(global.TagValueAt(GlobalOpt::kPresetPath)->IsDirty());
+    EXPECT_EQ(ItemAt<IntCell>(global, GlobalOpt::kButtonSizePix)->Int(), 40);
+    EXPECT_TRUE(global.TagValueAt(GlobalOpt::kButtonSizePix)->IsDirty());
+    EXPECT_EQ(ItemAt<Vec2ICell>(global, GlobalOpt::kButtonCornOffset)->Value().x, 0);
+    EXPECT_EQ(ItemAt<Vec2ICell>(global, GlobalOpt::kButtonCornOffset)->Value().y, 0);
+    EXPECT_EQ(ItemAt<UnitsData>(global, GlobalOpt::kUnits)->Digits(), 2);
 }
 
 }  // namespace

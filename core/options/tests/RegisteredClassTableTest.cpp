@@ -2,7 +2,7 @@
 
 TEST(RegisteredClasses, EveryLinkedModuleListIsThePluginsRowsExactly)
 {
-    // cell, foundation_cells, options, and through the options' test support scene, tools and objects, with their bases and factories.
-    EXPECT_EQ(CheckLinkedModulesAgainstTable(), 6);
+    // cell, foundation_cells, options, and through the options' test support scene, tools, edit, objects and library, with their bases and factories.
+    EXPECT_EQ(CheckLinkedModulesAgainstTable(), 8);
     EXPECT_EQ(CheckRegisteredClassesAgainstTable(), LinkedClassCount());
 }

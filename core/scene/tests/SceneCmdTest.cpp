@@ -23,17 +23,13 @@ struct Watcher : HCell {
     }
 };
 
-// An options tree holding the snap settings the commands switch.
+// The options tree with the snap settings the commands switch, the UCS mode at "Fix".
 class UcsCommands : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Opt* opt = new Opt();
-        HCell* snap = new HCell();
-        snap->AddValueTag("Mode", new ec_UcsMode(2));
-        snap->AddValueTag("Grid", new BoolCell(false));
-        opt->AddValueTag("SnapData", snap);
-        g_opt.SetObj(opt);
+        g_opt.SetObj(new Opt());
+        *g_opt->OptionTag("SnapData", "Mode")->IntM() = 2;
         Clean();
     }
     void TearDown() override { g_opt.ResetObj(); }
@@ -151,11 +147,13 @@ TEST_F(UcsCommands, CommandsWithoutTheSettingsDoNothing)
     gridCmd.Execute(scene);
     EXPECT_FALSE(gridCmd.IsEnabled());
     EXPECT_FALSE(gridCmd.IsActive());
-    g_opt.SetObj(new Opt());  // a tree without "SnapData"
     FixUcsCmd fixCmd;
     fixCmd.Execute(scene);
     EXPECT_FALSE(fixCmd.IsActive());
-    EXPECT_EQ(g_opt->OptionTag("SnapData", "Mode"), nullptr);
+    EXPECT_EQ(g_opt.Obj(), nullptr);
+    g_opt.SetObj(new Opt());
+    EXPECT_EQ(g_opt->OptionTag("SnapData", "NoSuchItem"), nullptr);
+    EXPECT_EQ(g_opt->OptionTag("AutoLock", "Mode"), nullptr);  // a value item holds no tags
 }
 
 TEST(UcsCmdClasses, RegisteredOnCmdAndMadeByKey)

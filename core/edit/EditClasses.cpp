@@ -1,0 +1,5 @@
+#include "core/edit/EditClasses.h"
+
+#include "core/edit/RandUVOpt.h"
+
+void AddEditModuleClasses(CellClassList& list) { KALDO_EDIT_CLASSES(KALDO_ADD_CELL_CLASS, KALDO_ADD_NULL_CELL_CLASS) }

@@ -1,0 +1,8 @@
+// The edit module's classes, each named once (X: registered with its factory).
+#pragma once
+
+#include "core/cell/model/Cell.h"
+
+#define KALDO_EDIT_CLASSES(X, N) X(RandUVOpt)
+
+void AddEditModuleClasses(CellClassList& list);

@@ -1,0 +1,11 @@
+// The library module's classes, each named once (X: registered with its factory, N: with a
+// factory that makes nothing).
+#pragma once
+
+#include "core/cell/model/Cell.h"
+
+#define KALDO_LIBRARY_CLASSES(X, N) \
+    X(AddLibView)                   \
+    N(LibView)
+
+void AddLibraryModuleClasses(CellClassList& list);

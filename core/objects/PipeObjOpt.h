@@ -1,0 +1,59 @@
+// The option cells of the objects as the options tree holds them. Each has the items its readers
+// need so far; the rest come with the objects.
+#pragma once
+
+#include "core/options/OptionCells.h"
+
+// The pipe: its primitive and its cross-section shape.
+class PipeObjOpt : public OptionCell<PipeObjOpt> {
+    CELL_KEYS(PipeObjOpt, HCell)
+    DECLARE_TAGS(2)
+public:
+    enum : int { kMode = kBaseTags, kShapeType };
+    static HCell* Create() { return new PipeObjOpt(); }
+};
+
+// Windows and doors: the rectangle tool's mode and the drilling of the wall.
+class WinDoorObjOpt : public OptionCell<WinDoorObjOpt> {
+    CELL_KEYS(WinDoorObjOpt, HCell)
+    DECLARE_TAGS(2)
+public:
+    enum : int { kMode = kBaseTags, kDrillMode };
+    static HCell* Create() { return new WinDoorObjOpt(); }
+};
+
+// The source of the clone objects: the scene or the library.
+class CloneSrcOpt : public OptionCell<CloneSrcOpt> {
+    CELL_KEYS(CloneSrcOpt, HCell)
+    DECLARE_TAGS(1)
+public:
+    enum : int { kType = kBaseTags };
+    static HCell* Create() { return new CloneSrcOpt(); }
+};
+
+// The surface clone: how its count is given.
+class SurfaceCloneOpt : public OptionCell<SurfaceCloneOpt> {
+    CELL_KEYS(SurfaceCloneOpt, HCell)
+    DECLARE_TAGS(1)
+public:
+    enum : int { kCountMode = kBaseTags };
+    static HCell* Create() { return new SurfaceCloneOpt(); }
+};
+
+#define KALDO_BARE_OBJECT_OPTION(Name)                \
+    class Name : public BareOptionCell {              \
+        CELL_KEYS(Name, HCell)                        \
+    public:                                           \
+        static HCell* Create() { return new Name(); } \
+    };
+
+KALDO_BARE_OBJECT_OPTION(CloneRailOpt)
+KALDO_BARE_OBJECT_OPTION(CloneCollOpt)
+KALDO_BARE_OBJECT_OPTION(ArrayCloneOpt)
+KALDO_BARE_OBJECT_OPTION(BoolObjOpt)
+KALDO_BARE_OBJECT_OPTION(StepsOpt)
+KALDO_BARE_OBJECT_OPTION(FenceObjOpt)
+KALDO_BARE_OBJECT_OPTION(CloneRandOpt)
+KALDO_BARE_OBJECT_OPTION(RadialCloneOpt)
+
+#undef KALDO_BARE_OBJECT_OPTION

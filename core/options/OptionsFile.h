@@ -1,0 +1,118 @@
+// The options files in the per-user folder of the host and product version: the record file
+// ("options.cfg", the record's bytes) and the tree file (the same name with "g" appended, the
+// tree's cell export). Both are untrusted input:
+//
+//   record file  at least the record's size: its first bytes are taken (the record's own
+//                enumeration-slot headers kept, slot values out of range read as unset); shorter:
+//                damaged, the record is left as it was; missing: header zeroed and defaults. Then
+//                a version other than the running product's (or not a number) resets the
+//                defaults and takes the running version.
+//   tree file    empty: ignored; larger than kMaxTreeFile: damaged; the bytes are imported into
+//                a scratch tree first and reach the live tree (in place, links stay valid) only
+//                when that import succeeds, so a damaged file or one of a newer version leaves
+//                the tree as it was, with a log line.
+//
+// Saving writes each file as "<name>.tmp" and renames it over the old one only when every byte
+// and the close succeeded; the tree is exported to memory before its file is touched.
+#pragma once
+
+#include "core/cell/model/HCell.h"
+#include "core/foundation/MemBlock.h"
+#include "core/foundation/Path.h"
+#include "core/foundation/SObject.h"
+#include "core/foundation/SysIO.h"
+
+#include <cstddef>
+#include <new>
+
+namespace options_file {
+
+inline constexpr unsigned long long kMaxTreeFile = 64ull << 20;
+
+// Writes data to "<path>.tmp" and renames it over path; false (path untouched, the temporary
+// file removed) when a step fails.
+bool WriteFileReplacing(const char* path, const unsigned char* data, std::size_t size);
+// Reads exactly size bytes from the start of the file into out; opened tells whether the file
+// could be opened.
+bool ReadFileStart(const char* path, unsigned char* out, std::size_t size, bool& opened);
+
+enum class TreeFile { Missing, Empty, TooLarge, Unreadable, Read };
+// The whole tree file into block (1024-byte pieces).
+TreeFile ReadTreeFile(const char* path, MemBlock& block);
+// The tree file's records into scratch first; on success the scratch goes into live in place.
+// False, with live unchanged and a log line, when the file is damaged or of a newer version.
+bool ImportTreeFile(HCell& live, HCell& scratch, const MemBlock& block);
+// The tree's export as one buffer (new[]-allocated, owned by the caller); null when the export
+// or the memory fails.
+unsigned char* ExportTree(const HCell& tree, std::size_t& size);
+
+bool RecordPath(Path<char>& path, bool create);
+bool TreePath(Path<char>& path);
+
+}  // namespace options_file
+
+// Writes both files; 1 when both were written whole, else 0. An empty holder writes nothing;
+// a failed record write returns before the tree file; a failed export or tree write keeps the old
+// tree file.
+template <class R, class T>
+int SaveOptions(SObject<R>& record, SObject<T>& tree)
+{
+    if (!record || !tree) return 0;
+    record->RefreshBeforeSave();
+    tree->Refresh();
+    Path<char> path;
+    if (!options_file::RecordPath(path, true)) return 0;
+    unsigned char bytes[R::kFileBytes];
+    record->WriteFileBytes(bytes);
+    if (!options_file::WriteFileReplacing(path.Text(), bytes, R::kFileBytes)) return 0;
+
+    Path<char> treePath;
+    if (!options_file::TreePath(treePath)) return 0;
+    tree->Refresh();
+    std::size_t size = 0;
+    unsigned char* buffer = options_file::ExportTree(*tree, size);
+    if (!buffer) return 0;
+    const bool written = options_file::WriteFileReplacing(treePath.Text(), buffer, size);
+    delete[] buffer;
+    return written ? 1 : 0;
+}
+
+// Fills the record and the tree from the files; true when the record file was read whole or the
+// tree file was read whole. An empty holder reads nothing and gives false. The tree object is
+// never replaced.
+template <class R, class T>
+bool LoadOptions(SObject<R>& record, SObject<T>& tree)
+{
+    if (!record || !tree) return false;
+    SysIO* io = sys.ObjDefer();
+    if (!io) return false;
+    bool result = false;
+    Path<char> path;
+    bool opened = false;
+    if (options_file::RecordPath(path, false)) {
+        unsigned char* bytes = new (std::nothrow) unsigned char[R::kFileBytes];
+        if (bytes && options_file::ReadFileStart(path.Text(), bytes, R::kFileBytes, opened)) {
+            record->ReadFileBytes(bytes);
+            result = true;
+        }
+        delete[] bytes;
+    }
+    if (!opened) {
+        record->ResetHeader();
+        record->DefaultOptions();
+    }
+    const double running = io->SoftwareVersion();
+    if (!(record->version == running)) {
+        record->version = running;
+        record->DefaultOptions();
+    }
+
+    Path<char> treePath;
+    if (!options_file::TreePath(treePath)) return result;
+    MemBlock block;
+    if (options_file::ReadTreeFile(treePath.Text(), block) != options_file::TreeFile::Read) return result;
+    T* scratch = new (std::nothrow) T();
+    if (scratch) options_file::ImportTreeFile(*tree, *scratch, block);
+    delete scratch;
+    return true;
+}

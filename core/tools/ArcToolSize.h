@@ -1,0 +1,17 @@
+// The option cells of the arc and round tools as the options tree holds them ("ArcSize",
+// "Round"); their items come with the tools.
+#pragma once
+
+#include "core/options/OptionCells.h"
+
+class ArcToolSize : public BareOptionCell {
+    CELL_KEYS(ArcToolSize, HCell)
+public:
+    static HCell* Create() { return new ArcToolSize(); }
+};
+
+class RoundObjOpt : public BareOptionCell {
+    CELL_KEYS(RoundObjOpt, HCell)
+public:
+    static HCell* Create() { return new RoundObjOpt(); }
+};
