@@ -227,6 +227,7 @@ void UiText::RefreshTextWordWrap(DynamicString<char>& text, bool force, int widt
         } else {
             text[lastBreak] = kLineEnd;
             lineStart = lastBreak = lastBreak + 1;
+            i = lineStart - 1;  // the words after the break start the new line
         }
     }
     if (Extent(*font, text, lineStart, -1) <= width) return;
