@@ -154,6 +154,26 @@ TEST_F(UiButtons, APushButtonRunsDownThenUpAndEndsHoveredOrAtRest)
     EXPECT_EQ(b->m_state, UiButton::kRest);
 }
 
+TEST_F(UiButtons, APressReachesEveryLiveLinkAndDropsDeadOnes)
+{
+    UiButton* b = MakeButton(0);
+    Link(*b);
+    TestRecorder second;
+    {
+        TestRecorder gone;
+        b->TagValueAt(UiButton::kButtonDownScript)->LinksM().Add(gone);
+    }
+    b->TagValueAt(UiButton::kButtonDownScript)->LinksM().Add(second);
+    b->PressButton(true);
+    EXPECT_EQ(Downs(), 1);
+    EXPECT_EQ(second.Count(UiBox_SplitTo2_Msg::kShortKey), 1);
+    EXPECT_EQ(b->TagValueAt(UiButton::kButtonDownScript)->LinkCount(), 2);
+    // An empty script yields nothing: no press is sent.
+    b->Script(UiButton::kButtonUpScript)->Reset();
+    b->PressButton(false);
+    EXPECT_EQ(Ups(), 0);
+}
+
 TEST_F(UiButtons, ADragStartFillsTheDropFileWithTheScriptsCell)
 {
     TempHome home;

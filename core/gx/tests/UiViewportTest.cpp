@@ -231,3 +231,32 @@ TEST_F(UiViewports, TheRefreshScriptRunsOnlyWithLinks)
     m_window->Frame();  // clean: no refresh
     EXPECT_EQ(owner.Count(UiBox_SplitTo2_Msg::kShortKey), 1);
 }
+
+// Without a backend (the LightWave build) every Gx resource but the material is missing.
+TEST(UiWidgetsWithoutBackend, BuildRefreshAndDrawNothing)
+{
+    ASSERT_EQ(GxBackend(), nullptr);
+    UiRoot root;
+    UiViewport* v = new UiViewport();
+    UiButton* b = new UiButton("OK", e_UiBoxSize(e_UiBoxSize::Fill), UiButton::Flat, 2, 2);
+    UiText* t = new UiText("Text", e_UiBoxSize(e_UiBoxSize::Fill), 0, 2, true);
+    root.ConnectAdd(v);
+    root.ConnectAdd(b);
+    root.ConnectAdd(t);
+    root.SetBox(Rect(0, 0, 120, 120));
+    v->m_lines.Add(s_GxVert_PosCol{0, 0, 0, 0});
+    v->m_lines.Add(s_GxVert_PosCol{1, 1, 0, 0});
+    v->AddText(1, 1, "label");
+    v->m_framed = true;
+    b->SetSymbol(UiButton::Symbol_ArrowDown);
+    t->SetWordWrapEnabled(true);
+    root.Refresh();
+    root.Draw();
+    v->Draw();
+    b->Draw();
+    t->Draw();
+    EXPECT_EQ(v->m_target.Obj(), nullptr);
+    EXPECT_EQ(b->m_back_mesh.Obj(), nullptr);
+    EXPECT_EQ(t->m_text_mesh.Obj(), nullptr);
+    EXPECT_NE(v->m_image_material.Obj(), nullptr);
+}
