@@ -359,6 +359,19 @@ TEST_F(UiButtons, ShowStateChangesTheCaptionOnlyAfterTheFlagsAreDirtied)
     EXPECT_EQ(caption->textured[0].color, UiStyle().palette[7].y);
 }
 
+TEST_F(UiButtons, AnEmptiedCaptionLeavesNoGlyphs)
+{
+    UiButton* b = MakeButton(0);
+    const RecMeshGx* caption = static_cast<const RecMeshGx*>(b->m_caption_mesh.Obj());
+    EXPECT_FALSE(caption->textured.empty());
+    EXPECT_EQ(caption->m_material, m_root->m_font_normal->m_material.Obj());
+    EXPECT_EQ(caption->textured[0].z, 0.5f);
+    b->ButtonTitleM()->Reset();
+    b->TagValueAt(UiButton::kTitle)->Dirty();
+    m_window->Frame();
+    EXPECT_TRUE(caption->textured.empty());
+}
+
 TEST_F(UiButtons, SymbolsUseTheirConstants)
 {
     struct V {

@@ -152,6 +152,19 @@ TEST_F(UiTexts, ABoxGrownByFourPixelsIsWrappedAnew)
     EXPECT_EQ(t->m_min_height, 20.0f);
 }
 
+TEST_F(UiTexts, AWrapSwitchedOnLaterWrapsAtTheNextRefreshOfTheBox)
+{
+    UiText* t = MakeText("aaa bbb ccc");
+    const float w = float(Width("aaa bbb") + 4);
+    t->SetBox(Rect(0, 0, w, 100));
+    t->Refresh();
+    EXPECT_STREQ(t->Text(), "aaa bbb ccc");
+    t->SetWordWrapEnabled(true);
+    t->SetBox(Rect(0, 10, w, 100));  // the same width
+    t->Refresh();
+    EXPECT_STREQ(t->Text(), "aaa bbb\rccc");
+}
+
 TEST_F(UiTexts, NoMeshOutsideTheWindowAndNothingQueuedOutsideTheClip)
 {
     UiText* t = MakeText("Hello");
