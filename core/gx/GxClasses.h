@@ -2,19 +2,26 @@
 #pragma once
 
 #include "core/gx/UiBox.h"
+#include "core/gx/UiButton.h"
 #include "core/gx/UiRoot.h"
 #include "core/gx/UiSMCell.h"
 #include "core/gx/UiScrollView.h"
 #include "core/gx/UiSplitter.h"
+#include "core/gx/UiText.h"
+#include "core/gx/UiViewport.h"
 #include "core/gx/WndGx.h"
 
 #define KALDO_GX_CLASSES(X, N) \
     X(ec_UiBoxVisibility)      \
+    X(ec_UiTextType)           \
     X(UiBox)                   \
+    X(UiButton)                \
     X(UiRoot)                  \
     X(UiSlaveCell)             \
     X(UiSplitter)              \
     X(UiScrollView)            \
+    X(UiText)                  \
+    X(UiViewport)              \
     X(WndGx)
 
 void AddGxClasses(CellClassList& list);

@@ -1,0 +1,60 @@
+// Cells the widget tests link scripts to: a recorder of the actions it receives, with a boolean
+// tag that the down and up messages switch, and a script result that reads a linked boolean tag.
+#pragma once
+
+#include "core/cell/model/HCell.h"
+#include "core/cell/requests/MessageCell.h"
+#include "core/cell/values/ValueCells.h"
+
+#include <vector>
+
+class TestRecorder : public HCell {
+    CELL_KEYS(TestRecorder, HCell)
+public:
+    TestRecorder() { AddValueTag("On", new BoolCell(false)); }
+
+    SSlave<Cell> Processing(const Cell& action) override
+    {
+        keys.push_back(action.ShortKey());
+        if (action.ShortKey() == UiBox_SplitTo2_Msg::kShortKey) SetOn(true);
+        if (action.ShortKey() == UiBox_SplitTo3_Msg::kShortKey) SetOn(false);
+        return SSlave<Cell>();
+    }
+    Tag& OnTag() const { return *TagValueAt(0); }
+    void SetOn(bool on)
+    {
+        static_cast<BoolCell*>(OnTag().Value())->ValueM() = on;
+        OnTag().Dirty();
+    }
+    int Count(unsigned long long key) const
+    {
+        int n = 0;
+        for (unsigned long long k : keys) n += k == key ? 1 : 0;
+        return n;
+    }
+
+    std::vector<unsigned long long> keys;
+};
+
+// Takes the value of a linked tag that holds a boolean.
+class TestReadOn : public BoolCell {
+    CELL_KEYS(TestReadOn, BoolCell)
+public:
+    using BoolCell::BoolCell;
+    SSlave<Cell> Processing(const Cell& target) override
+    {
+        const Tag* tag = dynamic_cast<const Tag*>(&target);
+        if (const BoolCell* b = tag ? dynamic_cast<const BoolCell*>(tag->Value()) : nullptr) m_value = b->Value();
+        return SSlave<Cell>();
+    }
+    static Cell* Create() { return new TestReadOn(); }
+};
+
+inline FltBox2 Rect(float x0, float y0, float x1, float y1)
+{
+    FltBox2 b;
+    b.min = Vec2<float>(x0, y0);
+    b.max = Vec2<float>(x1, y1);
+    b.set = true;
+    return b;
+}
