@@ -11,13 +11,13 @@ static_assert(RoofOpt::kBaseShortKey == 0x3c9b5c209794d713ull);
 static constexpr double kQuarterPi = 0.7853981633974483;
 
 const s_TagDecl ArcObjOpt::kTags[] = {
-    ValueTag<ec_TArcMode, 0>("Mode"), ValueTag<ec_2D3D, 0>("DepthType"), ValueTag<DistCell, 0.0>("Depth"),
+    ValueTag<ec_TArcMode, 0>("Mode"), ValueTag<ec_2D3D, 0>("DepthType"), ValueTag<DistCell, DblArg(0.0)>("Depth"),
     ValueTag<IntCell, 0>("ShowDim"),  ValueTag<IntCell, 0>("ShowAng"),
 };
 
 const s_TagDecl ArcsecObjOpt::kTags[] = {
-    ValueTag<ec_TArcMode, 2>("Mode"),  ValueTag<IntCell, 4>("Sides"),   ValueTag<IntCell, 0>("Invert"),
-    ValueTag<DistCell, 1.0>("InvRad"), ValueTag<IntCell, 0>("ShowDim"), ValueTag<IntCell, 0>("ShowAng"),
+    ValueTag<ec_TArcMode, 2>("Mode"),          ValueTag<IntCell, 4>("Sides"),   ValueTag<IntCell, 0>("Invert"),
+    ValueTag<DistCell, DblArg(1.0)>("InvRad"), ValueTag<IntCell, 0>("ShowDim"), ValueTag<IntCell, 0>("ShowAng"),
 };
 
 const s_TagDecl CircObjOpt::kTags[] = {
@@ -26,8 +26,8 @@ const s_TagDecl CircObjOpt::kTags[] = {
 };
 
 const s_TagDecl CylObjOpt::kTags[] = {
-    ValueTag<ec_TCirMode, 0>("Mode"),  ValueTag<ec_CylPrim, 0>("Prim"), ValueTag<IntCell, 4>("Sides"),
-    ValueTag<DistCell, 0.1>("Offset"), ValueTag<IntCell, 0>("ShowDim"),
+    ValueTag<ec_TCirMode, 0>("Mode"),          ValueTag<ec_CylPrim, 0>("Prim"), ValueTag<IntCell, 4>("Sides"),
+    ValueTag<DistCell, DblArg(0.1)>("Offset"), ValueTag<IntCell, 0>("ShowDim"),
 };
 
 const s_TagDecl DocObjData::kTags[] = {
@@ -60,7 +60,7 @@ const s_TagDecl PolObjOpt::kTags[] = {
 };
 
 const s_TagDecl ProfileObjOpt::kTags[] = {
-    ValueTag<Vec2DCell, 0.5, 0.5>("Pivot"),
+    ValueTag<Vec2DCell, DblArg(0.5), DblArg(0.5)>("Pivot"),
 };
 
 const s_TagDecl RectObjOpt::kTags[] = {
@@ -74,13 +74,13 @@ const s_TagDecl RoofOpt::kTags[] = {
     ValueTag<ec_RoofType, 0>("Type"),
     ValueTag<ec_HV, 0>("OrientHV"),
     ValueTag<IntCell, 1>("Unify"),
-    ValueTag<DblCell, kQuarterPi>("SideSlope"),
+    ValueTag<DblCell, DblArg(kQuarterPi)>("SideSlope"),
     ValueTag<IntCell, 0>("CustFrontBack"),
-    ValueTag<DblCell, kQuarterPi>("FrontSlope"),
-    ValueTag<DblCell, kQuarterPi>("BackSlope"),
+    ValueTag<DblCell, DblArg(kQuarterPi)>("FrontSlope"),
+    ValueTag<DblCell, DblArg(kQuarterPi)>("BackSlope"),
     ValueTag<IntCell, 10000>("MaxIter"),
-    ValueTag<DistCell, 0.5>("Extend"),
-    ValueTag<DistCell, 0.1>("Thickness"),
+    ValueTag<DistCell, DblArg(0.5)>("Extend"),
+    ValueTag<DistCell, DblArg(0.1)>("Thickness"),
     ValueTag<IntCell, 1>("Reduce"),
 };
 
