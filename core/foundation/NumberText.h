@@ -1,0 +1,14 @@
+// Numbers in stored and exchanged texts, independent of the process locale: a host may set a
+// comma-decimal LC_NUMERIC, and no byte of a file may change with it. Both give what printf and
+// strtod give in the C locale.
+#pragma once
+
+#include <cstddef>
+
+// "%.*f" of value with the given number of decimals into buf (terminated); the length written,
+// or -1 (buf then empty) when it does not fit.
+int FormatFixed(char* buf, std::size_t size, double value, int decimals);
+
+// strtod in the C locale: leading white space, sign, decimal or hexadecimal forms, "inf" and
+// "nan"; end (when not null) gets the first character not read, text itself when nothing was.
+double ParseDouble(const char* text, char** end);
