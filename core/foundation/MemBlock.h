@@ -116,6 +116,8 @@ private:
 
     MemBlock& block_;
     Block* current_ = nullptr;
+    Block* set_piece_ = nullptr;  // the piece of the last Set, and its index in the chain
+    unsigned long long set_index_ = 0;
 };
 
 class MemBlockReader {

@@ -15,8 +15,6 @@ struct Drop {
 
 const Drop& TheDrop()
 {
-    // The per-user folder lives in a temporary HOME for the whole run.
-    static TempHome home;
     static const Drop drop = [] {
         Drop d;
         Path<char> folder;
