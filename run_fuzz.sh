@@ -19,6 +19,8 @@ cmake --build "$BUILD" -j "$(kaldo_jobs)"
 symbolizer="$(command -v "llvm-symbolizer-$CLANG_VERSION" || command -v llvm-symbolizer || true)"
 [ -z "$symbolizer" ] || export ASAN_SYMBOLIZER_PATH="$symbolizer"
 status=0
+passed=0
+failed=0
 while IFS='|' read -r name corpus; do
   [ -n "$name" ] || continue
   [ -z "$TARGET" ] || [ "$TARGET" = "$name" ] || continue
@@ -40,9 +42,17 @@ while IFS='|' read -r name corpus; do
   crashes=$(find "$artifacts" -type f 2>/dev/null | sort)
   if [ "$rc" -ne 0 ] || [ -n "$crashes" ]; then
     status=1
+    failed=$((failed + 1))
     echo "   $name FOUND A PROBLEM (exit $rc):"
     for f in $crashes; do echo "     $f"; done
     grep -E '^(==[0-9]+==ERROR|SUMMARY)' "$log" | head -5 | sed 's/^/     /'
+  else
+    passed=$((passed + 1))
   fi
 done <"$BUILD/fuzz_targets.txt"
+if [ $((passed + failed)) -eq 0 ]; then
+  echo "no fuzz target named ${TARGET:-(any)}"
+  exit 1
+fi
+echo "fuzz: $passed passed, $failed failed"
 exit $status

@@ -12,3 +12,16 @@ int FormatFixed(char* buf, std::size_t size, double value, int decimals);
 // strtod in the C locale: leading white space, sign, decimal or hexadecimal forms, "inf" and
 // "nan"; end (when not null) gets the first character not read, text itself when nothing was.
 double ParseDouble(const char* text, char** end);
+
+// The C locale for the number conversions of this thread while it lives (for stdio calls such
+// as fscanf and fprintf on stored text); the process locale is left alone.
+class CNumbersScope {
+public:
+    CNumbersScope();
+    ~CNumbersScope();
+    CNumbersScope(const CNumbersScope&) = delete;
+    CNumbersScope& operator=(const CNumbersScope&) = delete;
+
+private:
+    void* m_previous = nullptr;
+};

@@ -156,7 +156,7 @@ TEST_F(FuzzCorpus, CellStreamAndParameterMap)
 TEST_F(FuzzCorpus, ChunkFilesAndDocuments)
 {
     const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("kaldo-corpus-" + std::to_string(getpid()));
+        std::filesystem::temp_directory_path() / "kaldo-fuzz-corpus";  // the path is in the files
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "doc.kaldo").string();
     ClassTableGuard guard(false);

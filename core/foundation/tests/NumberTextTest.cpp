@@ -1,7 +1,9 @@
 #include "core/foundation/NumberText.h"
 
+#include "core/foundation/BFile.h"
 #include "core/foundation/DynamicString.h"
 #include "testing/host/CommaLocale.h"
+#include "testing/host/TestSysIO.h"
 
 #include <gtest/gtest.h>
 
@@ -93,4 +95,22 @@ TEST(NumberText, TheProcessLocaleChangesNothing)
     DynamicString<char> vec;
     vec.SetVectorXYZ(1.5, -2.0, 0.25);
     EXPECT_STREQ(vec.Text(), "1.500000 -2.000000 0.250000");
+
+    // Stored text files: written and read in the C locale, the thread's locale put back.
+    TempHome home;
+    const std::string path = home / "values.txt";
+    BFile f;
+    ASSERT_TRUE(f.Open(path.c_str(), "w"));
+    EXPECT_EQ(f.WriteDBLuni(1.5), 9);
+    EXPECT_EQ(f.WriteVEC3Duni(Vec3<double>(1, -2, 0.25)), 28);
+    f.Close();
+    EXPECT_EQ(ReadTestFile(path), "1.500000\n1.000000 -2.000000 0.250000\n");
+    ASSERT_TRUE(f.Open(path.c_str(), "r"));
+    double v = 0;
+    Vec3<double> p(0, 0, 0);
+    EXPECT_TRUE(f.ReadDBLuni(v));
+    EXPECT_EQ(v, 1.5);
+    EXPECT_TRUE(f.ReadVEC3Duni(p));
+    EXPECT_EQ(p.z, 0.25);
+    EXPECT_EQ(Printf(0.5, 1), "0,5") << "the comma locale is back";
 }
