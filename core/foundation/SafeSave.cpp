@@ -17,11 +17,16 @@ std::FILE* SafeSave::Open(const char* path)
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     const bool direct = std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
     m_target.SetString(path);
+    // A link to a document replaces the document, not the link.
+    if (!direct && std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
+        const std::filesystem::path real = std::filesystem::weakly_canonical(path, error);
+        if (!error) m_target.SetString(real.c_str());
+    }
     if (direct) {
         m_temp.SetString("");
         m_file = std::fopen(path, "wb");
     } else {
-        m_temp = TempPath(path);
+        m_temp = TempPath(m_target.Text());
         m_file = std::fopen(m_temp.Text(), "wb");
     }
     return m_file;

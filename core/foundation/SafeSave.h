@@ -2,7 +2,7 @@
 // "<path>.tmp" beside the target and is renamed over it only when every write and the close
 // succeeded. A failed save removes the temporary file and leaves the target byte for byte as it
 // was. A target that exists and is not a regular file (a device, a pipe) is written directly:
-// there is nothing to rename over it.
+// there is nothing to rename over it. A symbolic link is followed: the file it names is replaced.
 #pragma once
 
 #include "core/foundation/DynamicString.h"
