@@ -2,8 +2,8 @@
 // current or an older data version. What was read must export, import again and export to the
 // same bytes.
 //
-// Input: one byte choosing the class (in the registered classes' key order), one byte choosing
-// the version, then the cell's stream.
+// Input: the class key (u64, little-endian; a key that names no registered class that makes
+// cells picks one by its remainder), one byte choosing the version, then the cell's stream.
 #include "core/cell/fuzz/FuzzCells.h"
 #include "core/cell/stream/CellStream.h"
 
@@ -36,12 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     FuzzResetGateTable();
     const std::vector<unsigned long long>& keys = ClassKeys();
-    if (size < 2 || keys.empty()) return 0;
-    Cell* cell = Cell::CreateByKey(keys[data[0] % keys.size()]);
+    if (size < 9 || keys.empty()) return 0;
+    unsigned long long key = 0;
+    for (int i = 7; i >= 0; --i) key = key << 8 | data[i];
+    if (!std::binary_search(keys.begin(), keys.end(), key)) key = keys[key % keys.size()];
+    Cell* cell = Cell::CreateByKey(key);
     FuzzCheck(cell != nullptr);
-    const double version = kVersions[data[1] % 4];
+    const double version = kVersions[data[8] % 4];
     MemBlock block;
-    FillFuzzBlock(block, data + 2, size - 2);
+    FillFuzzBlock(block, data + 9, size - 9);
     MemBlockReader reader(block);
     CellLinkList links;
     if (cell->Import(reader, version, &links)) FuzzCheckRoundTrip(*cell, kCellProductVersion);

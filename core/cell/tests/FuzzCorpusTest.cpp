@@ -71,7 +71,7 @@ Bytes ExportOf(const Cell& cell)
     return BlockBytes(block);
 }
 
-// The cell module's classes whose factory makes a cell, in key order: the fuzz target's choice.
+// The cell module's classes whose factory makes a cell.
 std::vector<std::pair<unsigned long long, const char*>> ModuleClasses()
 {
     CellClassList list;
@@ -84,6 +84,14 @@ std::vector<std::pair<unsigned long long, const char*>> ModuleClasses()
     }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// A class key as the cell-stream target reads it.
+Bytes KeyBytes(unsigned long long key)
+{
+    Bytes b;
+    for (int i = 0; i < 8; ++i) b.push_back((unsigned char)(key >> (8 * i)));
+    return b;
 }
 
 std::string Base64Of(const Bytes& bytes)
@@ -114,14 +122,14 @@ Bytes SingleChunkFile(const Cell& cell)
 TEST_F(FuzzCorpus, CellStreamAndParameterMap)
 {
     const auto classes = ModuleClasses();
-    ASSERT_LT(classes.size(), 256u);
     for (size_t i = 0; i < classes.size(); ++i) {
         Cell* cell = Cell::CreateByKey(classes[i].first);
         ASSERT_NE(cell, nullptr) << classes[i].second;
         const Bytes body = ExportOf(*cell);
         delete cell;
         for (unsigned char version : {0, 1}) {
-            Bytes seed{(unsigned char)i, version};
+            Bytes seed = KeyBytes(classes[i].first);
+            seed.push_back(version);
             seed.insert(seed.end(), body.begin(), body.end());
             Write("CellStreamFuzz", std::string(classes[i].second) + (version ? "-older" : ""), seed);
         }
@@ -135,9 +143,10 @@ TEST_F(FuzzCorpus, CellStreamAndParameterMap)
         std::find_if(classes.begin(), classes.end(), [](const auto& c) { return c.first == StdHCell::kShortKey; });
     ASSERT_NE(at, classes.end());
     const Bytes body = ExportOf(tree);
-    Bytes seed{(unsigned char)(at - classes.begin()), 0};
+    Bytes seed = KeyBytes(StdHCell::kShortKey);
+    seed.push_back(0);
     seed.insert(seed.end(), body.begin(), body.end());
-    WriteWithDamage("CellStreamFuzz", "StdHCell-with-link", seed, 2);
+    WriteWithDamage("CellStreamFuzz", "StdHCell-with-link", seed, 9);
 
     ParameterMap map;
     const Bytes mapBody = ExportOf(map);
