@@ -17,11 +17,11 @@ const char* const kPassword = "fuzz password";
 
 const std::string& DocumentPath()
 {
+    // In the fuzz host's temporary HOME, removed with it at exit.
     static const std::string path = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kaldo-fuzz-XXXXXX";
-        FuzzCheck(mkdtemp(pattern.data()) != nullptr);
-        return pattern + "/document.kaldo";
+        const char* home = std::getenv("HOME");
+        FuzzCheck(home && *home);
+        return std::string(home) + "/document.kaldo";
     }();
     return path;
 }
