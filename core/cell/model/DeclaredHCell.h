@@ -101,6 +101,8 @@ Cell* MakeWithDefault()
 template <class C, auto... V>
 constexpr s_TagDecl ValueTag(const char* name, bool dependents = false)
 {
+    // g++ takes a double here, clang before 18 does not: one spelling for all.
+    static_assert((!std::is_floating_point_v<decltype(V)> && ...), "spell a floating-point default DblArg(x)");
     if constexpr (sizeof...(V) == 0) return s_TagDecl{name, &tag_decl::Make<C>, nullptr, dependents};
     else return s_TagDecl{name, &tag_decl::MakeWithDefault<C, V...>, &tag_decl::ApplyDefault<C, V...>, dependents};
 }
