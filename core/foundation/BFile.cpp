@@ -2,10 +2,12 @@
 
 #include <cstdarg>
 
+#include "core/foundation/NumberText.h"
 #include "core/foundation/SysIO.h"
 
 int WFScanf(std::FILE* file, const char* fmt, ...)
 {
+    const CNumbersScope c;
     va_list args;
     va_start(args, fmt);
     int r = std::vfscanf(file, fmt, args);
@@ -15,6 +17,7 @@ int WFScanf(std::FILE* file, const char* fmt, ...)
 
 int WFPrintf(std::FILE* file, const char* fmt, ...)
 {
+    const CNumbersScope c;
     va_list args;
     va_start(args, fmt);
     int r = std::vfprintf(file, fmt, args);

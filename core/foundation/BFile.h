@@ -8,7 +8,8 @@
 
 #include "core/foundation/VEC.h"
 
-// C scanf and printf rules on a stream; the scanner's result (-1 at the end of input or on an
+// C scanf and printf rules on a stream, numbers as in the C locale whatever the process locale
+// (the files are stored data); the scanner's result (-1 at the end of input or on an
 // input failure before the first conversion) and the printed character count.
 int WFScanf(std::FILE* file, const char* fmt, ...) KALDO_SCANF_FORMAT(2, 3);
 int WFPrintf(std::FILE* file, const char* fmt, ...) KALDO_PRINTF_FORMAT(2, 3);

@@ -4,6 +4,7 @@
 #include "core/foundation/Container.h"
 #include "core/foundation/Crc.h"
 #include "core/foundation/MemBlock.h"
+#include "core/foundation/NumberText.h"
 #include "core/foundation/WSPrintf.h"
 
 #include <cerrno>
@@ -111,7 +112,7 @@ double DynamicString<C>::GetDouble() const requires IsChar
 {
     if (IsEmpty()) return 0.0;
     char* end = nullptr;
-    const double v = std::strtod(Buf(), &end);
+    const double v = ParseDouble(Buf(), &end);
     return end == Buf() ? 0.0 : v;
 }
 
@@ -134,8 +135,16 @@ DynamicString<C>& DynamicString<C>::SetU64(unsigned long long value) requires Is
 template <class C>
 DynamicString<C>& DynamicString<C>::SetVectorXYZ(double x, double y, double z) requires IsChar
 {
-    char buf[256];
-    WSPrintf(buf, sizeof buf, "%f %f %f", x, y, z);
+    char buf[1024];
+    int at = 0;
+    const double v[3] = {x, y, z};
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) buf[at++] = ' ';
+        const int n = FormatFixed(buf + at, sizeof buf - size_t(at), v[i], 6);
+        if (n < 0) break;
+        at += n;
+    }
+    buf[at] = 0;
     return SetString(buf);
 }
 

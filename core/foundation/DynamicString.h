@@ -257,11 +257,13 @@ public:
     uint32_t GetUInt() const requires IsChar;
     unsigned long long GetU64() const requires IsChar;
     unsigned long long GetU64Hex() const requires IsChar;  // either case, optional "0x"
+    // As strtod in the C locale, whatever the process locale.
     double GetDouble() const requires IsChar;
 
     DynamicString& SetInt(int value) requires IsChar;
     DynamicString& SetU64(unsigned long long value) requires IsChar;
-    // "%f %f %f" of the three coordinates (any type with x, y and z, such as Vec3<double>).
+    // "%f %f %f" of the three coordinates (any type with x, y and z, such as Vec3<double>), as in
+    // the C locale.
     template <class V>
     DynamicString& SetVector(const V& v) requires IsChar
     {

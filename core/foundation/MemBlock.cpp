@@ -157,9 +157,19 @@ bool MemBlockWriter::AddRaw(const void* data, unsigned long long n)
 bool MemBlockWriter::SetRaw(const void* data, unsigned long long n, unsigned long long offset)
 {
     const unsigned long long piece_size = m_block.m_piece_size;
+    // Placeholders are mostly filled in in the order they were written: walk on from the piece of
+    // the last one rather than from the first piece every time.
+    const unsigned long long index = offset / piece_size;
     Block* piece = m_block.m_first;
-    for (unsigned long long i = offset / piece_size; piece && i > 0; --i) piece = piece->next;
+    unsigned long long i = 0;
+    if (m_set_piece && m_set_index <= index) {
+        piece = m_set_piece;
+        i = m_set_index;
+    }
+    for (; piece && i < index; ++i) piece = piece->next;
     if (!piece) return false;
+    m_set_piece = piece;
+    m_set_index = index;
 
     const unsigned char* src = static_cast<const unsigned char*>(data);
     unsigned long long at = offset % piece_size;
@@ -229,6 +239,11 @@ bool MemBlockReader::Seek(unsigned long long offset)
     const Block* piece = m_block.m_first;
     if (!piece) return true;  // offset is 0: a fresh reader
     unsigned long long base = 0;
+    // Forward seeks (skipping a record) walk on from the current piece.
+    if (m_current && offset > m_base) {
+        piece = m_current;
+        base = m_base;
+    }
     // An offset on a piece boundary stays at the end of the earlier piece, as reading leaves it.
     while (offset - base > m_block.m_piece_size) {
         piece = piece->next;

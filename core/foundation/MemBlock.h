@@ -116,6 +116,8 @@ private:
 
     MemBlock& m_block;
     Block* m_current = nullptr;
+    Block* m_set_piece = nullptr;  // the piece of the last Set, and its index in the chain
+    unsigned long long m_set_index = 0;
 };
 
 class MemBlockReader {

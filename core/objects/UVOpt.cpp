@@ -6,5 +6,5 @@
 
 const s_TagDecl UVOpt::kTags[] = {
     ValueTag<IntCell, 0>("Active"),   ValueTag<IntCell, 0>("RealWorld"), ValueTag<ec_UVStretchMode, 0>("StretchMode"),
-    ValueTag<DistCell, 1.0>("SizeU"), ValueTag<DistCell, 1.0>("SizeV"),  ValueTag<DblCell, 1.0>("Ratio"),
+    ValueTag<DistCell, DblArg(1.0)>("SizeU"), ValueTag<DistCell, DblArg(1.0)>("SizeV"),  ValueTag<DblCell, DblArg(1.0)>("Ratio"),
 };

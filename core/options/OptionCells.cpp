@@ -90,13 +90,13 @@ DynamicString<char>& CopyTextCut(DynamicString<char>& out, const char* text, int
 }
 
 const s_TagDecl ArcObjOpt::kTags[] = {
-    ValueTag<ec_TArcMode, 0>("Mode"), ValueTag<ec_2D3D, 0>("DepthType"), ValueTag<DistCell, 0.0>("Depth"),
+    ValueTag<ec_TArcMode, 0>("Mode"), ValueTag<ec_2D3D, 0>("DepthType"), ValueTag<DistCell, DblArg(0.0)>("Depth"),
     ValueTag<IntCell, 0>("ShowDim"),  ValueTag<IntCell, 0>("ShowAng"),
 };
 
 const s_TagDecl ArcsecObjOpt::kTags[] = {
-    ValueTag<ec_TArcMode, 2>("Mode"),  ValueTag<IntCell, 4>("Sides"),   ValueTag<IntCell, 0>("Invert"),
-    ValueTag<DistCell, 1.0>("InvRad"), ValueTag<IntCell, 0>("ShowDim"), ValueTag<IntCell, 0>("ShowAng"),
+    ValueTag<ec_TArcMode, 2>("Mode"),          ValueTag<IntCell, 4>("Sides"),   ValueTag<IntCell, 0>("Invert"),
+    ValueTag<DistCell, DblArg(1.0)>("InvRad"), ValueTag<IntCell, 0>("ShowDim"), ValueTag<IntCell, 0>("ShowAng"),
 };
 
 const s_TagDecl CircObjOpt::kTags[] = {
@@ -105,8 +105,8 @@ const s_TagDecl CircObjOpt::kTags[] = {
 };
 
 const s_TagDecl CylObjOpt::kTags[] = {
-    ValueTag<ec_TCirMode, 0>("Mode"),  ValueTag<ec_CylPrim, 0>("Prim"), ValueTag<IntCell, 4>("Sides"),
-    ValueTag<DistCell, 0.1>("Offset"), ValueTag<IntCell, 0>("ShowDim"),
+    ValueTag<ec_TCirMode, 0>("Mode"),          ValueTag<ec_CylPrim, 0>("Prim"), ValueTag<IntCell, 4>("Sides"),
+    ValueTag<DistCell, DblArg(0.1)>("Offset"), ValueTag<IntCell, 0>("ShowDim"),
 };
 
 const s_TagDecl DocObjData::kTags[] = {
@@ -139,7 +139,7 @@ const s_TagDecl PolObjOpt::kTags[] = {
 };
 
 const s_TagDecl ProfileObjOpt::kTags[] = {
-    ValueTag<Vec2DCell, 0.5, 0.5>("Pivot"),
+    ValueTag<Vec2DCell, DblArg(0.5), DblArg(0.5)>("Pivot"),
 };
 
 const s_TagDecl RectObjOpt::kTags[] = {
@@ -153,13 +153,13 @@ const s_TagDecl RoofOpt::kTags[] = {
     ValueTag<ec_RoofType, 0>("Type"),
     ValueTag<ec_HV, 0>("OrientHV"),
     ValueTag<IntCell, 1>("Unify"),
-    ValueTag<DblCell, kQuarterPi>("SideSlope"),
+    ValueTag<DblCell, DblArg(kQuarterPi)>("SideSlope"),
     ValueTag<IntCell, 0>("CustFrontBack"),
-    ValueTag<DblCell, kQuarterPi>("FrontSlope"),
-    ValueTag<DblCell, kQuarterPi>("BackSlope"),
+    ValueTag<DblCell, DblArg(kQuarterPi)>("FrontSlope"),
+    ValueTag<DblCell, DblArg(kQuarterPi)>("BackSlope"),
     ValueTag<IntCell, 10000>("MaxIter"),
-    ValueTag<DistCell, 0.5>("Extend"),
-    ValueTag<DistCell, 0.1>("Thickness"),
+    ValueTag<DistCell, DblArg(0.5)>("Extend"),
+    ValueTag<DistCell, DblArg(0.1)>("Thickness"),
     ValueTag<IntCell, 1>("Reduce"),
 };
 
@@ -173,13 +173,13 @@ const s_TagDecl StairsOpt::kTags[] = {
     ValueTag<IntCell, 0>("Snap"),
     ValueTag<ec_HV, 0>("OrientHV"),
     ValueTag<ec_2D3D, 1>("HeightType"),
-    ValueTag<DistCell, 0.0>("Height"),
+    ValueTag<DistCell, DblArg(0.0)>("Height"),
     ValueTag<ec_TRectMode, 1>("RectMode"),
     ValueTag<IntCell, 0>("RectShowdim"),
     ValueTag<ec_TArcMode, 2>("ArcMode"),
     ValueTag<BoolCell, false>("ArcShowDim"),
     ValueTag<BoolCell, false>("ArcShowangle"),
-    ValueTag<DistCell, 1.0>("ChainWidth"),
+    ValueTag<DistCell, DblArg(1.0)>("ChainWidth"),
     ValueTag<ec_LRC, 0>("ChainSide"),
     ValueTag<BoolCell, false>("ChainShowDist"),
     ValueTag<BoolCell, false>("ChainShowAng"),
@@ -195,7 +195,7 @@ const s_TagDecl StairsOpt::kTags[] = {
 // The two surface names have no default: DefaultTags keeps them.
 const s_TagDecl WallObjOpt::kTags[] = {
     ValueTag<IntCell, 0>("CustSurf"), ValueTag<StringCell>("RightSurf"), ValueTag<StringCell>("LeftSurf"),
-    ValueTag<ec_LRC, 2>("Side"),      ValueTag<DistCell, 0.2>("Width"),  ValueTag<DistCell, 2.2>("Height"),
+    ValueTag<ec_LRC, 2>("Side"),      ValueTag<DistCell, DblArg(0.2)>("Width"),  ValueTag<DistCell, DblArg(2.2)>("Height"),
     ValueTag<IntCell, 0>("ShowDist"), ValueTag<IntCell, 0>("ShowAng"),   ValueTag<IntCell, 0>("ShowId"),
 };
 
@@ -210,14 +210,14 @@ DynamicString<char>& WallObjOpt::CalcRightSurf(DynamicString<char>& out) const
 }
 
 const s_TagDecl FloorObjOpt::kTags[] = {
-    ValueTag<ec_FloorMode, 1>("Mode"), ValueTag<IntCell, 1>("Reduce"),   ValueTag<DistCell, 0.0>("Offset"),
-    ValueTag<IntCell, 1>("Count"),     ValueTag<IntCell, 1>("Mode2D3D"), ValueTag<DistCell, 0.2>("Thickness"),
+    ValueTag<ec_FloorMode, 1>("Mode"), ValueTag<IntCell, 1>("Reduce"),   ValueTag<DistCell, DblArg(0.0)>("Offset"),
+    ValueTag<IntCell, 1>("Count"),     ValueTag<IntCell, 1>("Mode2D3D"), ValueTag<DistCell, DblArg(0.2)>("Thickness"),
     ValueTag<IntCell, 1>("ShowDim"),
 };
 
 const s_TagDecl PrimOpt::kTags[] = {
     ValueTag<IntCell, 0>("CurPolBoolean"), ValueTag<IntCell, 0>("CurBoolean"), ValueTag<IntCell, 0>("CurUcsPol"),
-    ValueTag<ec_2D3D, 0>("DepthType"),     ValueTag<DistCell, 0.0>("Depth"),
+    ValueTag<ec_2D3D, 0>("DepthType"),     ValueTag<DistCell, DblArg(0.0)>("Depth"),
 };
 
 // LibOpt0 has no value default: its step resets the LibOpt's own tags.
@@ -228,8 +228,8 @@ const s_TagDecl BoxObjOpt::kTags[] = {
 };
 
 const s_TagDecl CircToolSize::kTags[] = {
-    ValueTag<DistCell, 0.0>("RadiusA"),
-    ValueTag<DistCell, 0.0>("RadiusB"),
+    ValueTag<DistCell, DblArg(0.0)>("RadiusA"),
+    ValueTag<DistCell, DblArg(0.0)>("RadiusB"),
 };
 
 const s_TagDecl InfoOpt::kTags[] = {
@@ -333,8 +333,8 @@ UVUtilOpt::MaterialFactory UVUtilOpt::SetMaterialFactory(MaterialFactory factory
 }
 
 const s_TagDecl RectUVOpt::kTags[] = {
-    ValueTag<ec_UVRectMode, 0>("UvMode"), ValueTag<DblCell, 0.01>("DistPerc"),
-    ValueTag<BoolCell, false>("Align"),   ValueTag<AngleCell, kOneDegree>("Angle"),
+    ValueTag<ec_UVRectMode, 0>("UvMode"), ValueTag<DblCell, DblArg(0.01)>("DistPerc"),
+    ValueTag<BoolCell, false>("Align"),   ValueTag<AngleCell, DblArg(kOneDegree)>("Angle"),
     ValueTag<BoolCell, false>("Back"),    ValueTag<ec_TRectMode, 1>("RectMode"),
     ValueTag<ec_HV, 0>("OrientHV"),       ValueTag<IntCell, 0>("Fix"),
     ValueTag<IntCell, 0>("ShowDim"),
@@ -348,13 +348,13 @@ const s_TagDecl QuadUVOpt::kTags[] = {
 
 const s_TagDecl PointCloneOpt::kTags[] = {
     ValueTag<IntCell, 0>("RotHnd"),
-    ValueTag<DblCell, 0.0>("RandRot"),
-    ValueTag<DblCell, 0.0>("RandScale"),
+    ValueTag<DblCell, DblArg(0.0)>("RandRot"),
+    ValueTag<DblCell, DblArg(0.0)>("RandScale"),
 };
 
 const s_TagDecl LineCloneOpt::kTags[] = {
     ValueTag<ec_LineType, 0>("Mode"),
-    ValueTag<DblCell, 1.0>("ScaleEnd"),
+    ValueTag<DblCell, DblArg(1.0)>("ScaleEnd"),
 };
 
 void AddOptionCellClasses(CellClassList& list)

@@ -3,8 +3,8 @@
 #include "core/cell/values/ValueCells.h"
 
 const s_TagDecl RectToolSize::kTags[] = {
-    ValueTag<DistCell, 1.0>("X"),
-    ValueTag<DistCell, 1.0>("Y"),
-    ValueTag<DblCell, 1.0>("SignX"),
-    ValueTag<DblCell, 1.0>("SignY"),
+    ValueTag<DistCell, DblArg(1.0)>("X"),
+    ValueTag<DistCell, DblArg(1.0)>("Y"),
+    ValueTag<DblCell, DblArg(1.0)>("SignX"),
+    ValueTag<DblCell, DblArg(1.0)>("SignY"),
 };

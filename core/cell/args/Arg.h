@@ -22,6 +22,7 @@ using ArgWords = Container<DynamicString<char>>;
 class Arg : public Cell {
     CELL_KEYS(Arg, Cell)
 public:
+    using Cell::Export;
     // Replaces out with the option's command-line text.
     virtual void Export(DynamicString<char>& out) const = 0;
 

@@ -35,8 +35,12 @@ bool ec_ParamMapItemType::Export(MemBlockWriter& writer, bool) const
 // ---- items --------------------------------------------------------------------------------------
 
 const s_TagDecl ParameterMapItem::kTags[] = {
-    ValueTag<IntCell, -1>("Id"),        ValueTag<IntCell, 1>("IdCount"),       ValueTag<ec_ParamMapItemType, 2>("Type"),
-    ValueTag<IntCell, 1>("TableCount"), ValueTag<BoolCell, false>("Obsolete"), ValueTag<DblCell, 5.51>("KaldoVersion"),
+    ValueTag<IntCell, -1>("Id"),
+    ValueTag<IntCell, 1>("IdCount"),
+    ValueTag<ec_ParamMapItemType, 2>("Type"),
+    ValueTag<IntCell, 1>("TableCount"),
+    ValueTag<BoolCell, false>("Obsolete"),
+    ValueTag<DblCell, DblArg(5.51)>("KaldoVersion"),
     ValueTag<TagPathCell>("TagPath"),
 };
 

@@ -23,7 +23,10 @@ unsigned long long KeyOf(int i) { return Crc64OfName(("BenchClass" + std::to_str
 template <int... I>
 void RegisterAll(std::integer_sequence<int, I...>)
 {
-    (Cell::RegisterDescriptor(KeyOf(I), s_CellDescriptor{&MakeNothing, &BaseOf<I>}), ...);
+    // A list rather than a fold: a fold of 412 calls nests deeper than clang allows.
+    unsigned long long (*const bases[])() = {&BaseOf<I>...};
+    for (int i = 0; i < int(sizeof...(I)); ++i)
+        Cell::RegisterDescriptor(KeyOf(i), s_CellDescriptor{&MakeNothing, bases[i]});
 }
 
 void SetUpTable()

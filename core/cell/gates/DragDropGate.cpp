@@ -6,7 +6,12 @@ DragDropGateKey DragDropGate::s_key;
 
 unsigned long long DragDropGateKey::GateShortKey() const { return DragDropGate::kShortKey; }
 
-DragDropGate::~DragDropGate() { Close(); }
+DragDropGate::~DragDropGate()
+{
+    // A drop file never closed is incomplete: the previous one stays.
+    if (m_mode == e_RW_Write) Abort();
+    else Close();
+}
 
 void DragDropGate::IniKey(const GateKey& key) { s_key.Copy(key); }
 
@@ -23,9 +28,10 @@ bool DragDropGate::Open(e_RW mode)
     if (IsOpen()) return false;
     Path<char> path;
     if (!GetPath(path)) return false;
-    m_file = std::fopen(path.Text(), mode == e_RW_Write ? "wb" : "rb");
+    m_file = mode == e_RW_Write ? m_save.Open(path.Text()) : std::fopen(path.Text(), "rb");
     if (!m_file) return false;
     m_mode = mode;
+    m_write_failed = false;
     return true;
 }
 
@@ -33,17 +39,28 @@ bool DragDropGate::Close()
 {
     if (!IsOpen()) return true;
     bool ok = true;
-    if (m_mode == e_RW_Write && std::fflush(m_file) != 0) ok = false;
-    if (std::fclose(m_file) != 0) ok = false;
+    if (m_mode == e_RW_Write) ok = m_save.Commit(!m_write_failed);
+    else if (std::fclose(m_file) != 0) ok = false;
     m_file = nullptr;
     m_mode = -1;
     return ok;
 }
 
+void DragDropGate::Abort()
+{
+    if (!IsOpen()) return;
+    if (m_mode == e_RW_Write) m_save.Abandon();
+    else std::fclose(m_file);
+    m_file = nullptr;
+    m_mode = -1;
+}
+
 bool DragDropGate::Write(const void* data, unsigned long long n)
 {
     if (!IsOpen() || m_mode != e_RW_Write) return false;
-    return n == 0 || std::fwrite(data, 1, size_t(n), m_file) == size_t(n);
+    const bool ok = n == 0 || std::fwrite(data, 1, size_t(n), m_file) == size_t(n);
+    if (!ok) m_write_failed = true;
+    return ok;
 }
 
 bool DragDropGate::Read(void* data, unsigned long long n)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/cell/gates/GCell.h"
+#include "core/foundation/SafeSave.h"
 
 #include <cstdio>
 
@@ -25,8 +26,10 @@ public:
 
     void IniKey(const GateKey& key) override;
     bool Open(e_RW mode) override;
-    // False when the file could not be flushed or closed (the mode is closed all the same).
+    // A drop file is written as "<file>.tmp" and replaces the previous one only when every
+    // write and the close succeeded; false otherwise (the gate is closed all the same).
     bool Close() override;
+    void Abort() override;
     bool Write(const void* data, unsigned long long count) override;
     bool Read(void* data, unsigned long long count) override;
     bool IsOpen() const override { return m_file != nullptr; }
@@ -51,4 +54,6 @@ public:
 private:
     FILE* m_file = nullptr;
     int32_t m_mode = -1;
+    SafeSave m_save;
+    bool m_write_failed = false;
 };

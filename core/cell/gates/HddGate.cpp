@@ -16,12 +16,9 @@ HddGate::HddGate(const DynamicString<char>& path, const DynamicString<char>& pas
 
 HddGate::~HddGate()
 {
-    Close();
-    // A close that could not write its last blocks leaves the file open; it is released anyway.
-    if (m_file) {
-        std::fclose(m_file);
-        m_file = nullptr;
-    }
+    // A save never closed is incomplete: the old file stays.
+    if (m_mode == e_RW_Write) Abort();
+    else Close();
     std::memset(m_buffer, 0, sizeof(m_buffer));
     std::memset(&m_aes, 0, sizeof(m_aes));
 }
@@ -75,9 +72,10 @@ bool HddGate::Open(e_RW mode)
         GCell::s_gcelltable.FollowGateKey(*this);
     }
 
-    m_file = std::fopen(m_key.PathC().Text(), mode == e_RW_Write ? "wb" : "rb");
+    m_file = mode == e_RW_Write ? m_save.Open(m_key.PathC().Text()) : std::fopen(m_key.PathC().Text(), "rb");
     if (!m_file) return false;
     m_mode = mode;
+    m_write_failed = false;
     return true;
 }
 
@@ -90,6 +88,13 @@ bool HddGate::WriteEnciphered(unsigned long long count)
 bool HddGate::Write(const void* data, unsigned long long n)
 {
     if (!IsOpen() || m_mode != e_RW_Write) return false;
+    const bool ok = WritePlain(data, n);
+    if (!ok) m_write_failed = true;
+    return ok;
+}
+
+bool HddGate::WritePlain(const void* data, unsigned long long n)
+{
     if (n == 0) return true;
     if (!HasPassword()) return std::fwrite(data, 1, size_t(n), m_file) == size_t(n);
 
@@ -136,30 +141,37 @@ bool HddGate::Read(void* data, unsigned long long n)
 bool HddGate::Close()
 {
     if (!IsOpen()) return true;
-    if (m_mode == e_RW_Write && HasPassword() && m_count > 0) {
-        const unsigned long long padded = (m_count + 15) / 16 * 16;
-        // The filler after the data is zeros; readers never reach it.
-        std::memset(m_buffer + m_count, 0, size_t(padded - m_count));
-        // Enciphering changes the buffer, so a retry must not encipher it again: keep a copy.
-        unsigned char plain[kPieceSize];
-        std::memcpy(plain, m_buffer, size_t(padded));
-        s_AesState chain = m_aes;
-        if (!WriteEnciphered(padded)) {
-            std::memcpy(m_buffer, plain, size_t(padded));
-            m_aes = chain;
-            std::memset(plain, 0, sizeof(plain));
-            return false;  // still open: the destructor's Close tries again
-        }
-        std::memset(plain, 0, sizeof(plain));
-        m_count = 0;
-    }
-    // Data lost when the stream is flushed or closed is a failed save, not a saved file.
     bool ok = true;
-    if (m_mode == e_RW_Write && std::fflush(m_file) != 0) ok = false;
-    if (std::fclose(m_file) != 0) ok = false;
+    if (m_mode == e_RW_Write) {
+        if (HasPassword() && m_count > 0) {
+            const unsigned long long padded = (m_count + 15) / 16 * 16;
+            // The filler after the data is zeros; readers never reach it.
+            std::memset(m_buffer + m_count, 0, size_t(padded - m_count));
+            if (!WriteEnciphered(padded)) ok = false;
+        }
+        // The new file replaces the old one only when all of it was written.
+        ok = m_save.Commit(ok && !m_write_failed);
+    } else if (std::fclose(m_file) != 0) {
+        ok = false;
+    }
+    Reset();
+    return ok;
+}
+
+void HddGate::Abort()
+{
+    if (!IsOpen()) return;
+    if (m_mode == e_RW_Write) m_save.Abandon();
+    else std::fclose(m_file);
+    Reset();
+}
+
+void HddGate::Reset()
+{
     m_file = nullptr;
     m_mode = -1;
     m_count = 0;
     m_position = 0;
-    return ok;
+    m_write_failed = false;
+    std::memset(m_buffer, 0, sizeof(m_buffer));
 }

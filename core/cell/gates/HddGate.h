@@ -10,6 +10,7 @@
 #include "core/cell/gates/GateKey.h"
 #include "core/cell/gates/VirtualGate.h"
 #include "core/foundation/Aes.h"
+#include "core/foundation/SafeSave.h"
 
 #include <cstdio>
 
@@ -28,8 +29,12 @@ public:
     // Asks for a file through the file dialogs when the key's path is empty; the chosen path
     // (with ".kaldo" added when it has no extension) stays with the gate and its table entry.
     bool Open(e_RW mode) override;
-    // False when buffered or pending output could not be written (the file then may be short).
+    // A save goes to "<path>.tmp" and replaces the file only when every write and the close
+    // succeeded; false when buffered or pending output could not be written, the old file then
+    // kept as it was. The gate is closed afterwards either way.
     bool Close() override;
+    // Closes a failed save without replacing the file.
+    void Abort() override;
     bool Write(const void* data, unsigned long long count) override;
     bool Read(void* data, unsigned long long count) override;
     bool IsOpen() const override { return m_file != nullptr; }
@@ -48,11 +53,15 @@ public:
 
 private:
     bool WriteEnciphered(unsigned long long count);
+    bool WritePlain(const void* data, unsigned long long count);
+    void Reset();
     bool HasPassword() const { return !m_password.IsEmpty(); }
 
     HddGateKey m_key;
     int32_t m_mode = -1;
     FILE* m_file = nullptr;
+    SafeSave m_save;
+    bool m_write_failed = false;
     DynamicString<char> m_password;
     s_AesState m_aes{};
     unsigned char m_buffer[kPieceSize]{};

@@ -24,6 +24,9 @@ public:
     virtual bool Close() = 0;
     // Appends count bytes; false unless open for writing.
     virtual bool Write(const void* data, unsigned long long count) = 0;
+    // Ends a save that failed part-way (a write, an export): closes without completing it. A
+    // gate that replaces a file keeps the old one; by default the same as Close.
+    virtual void Abort() { Close(); }
     // Reads exactly count bytes; false unless open for reading, or when fewer remain.
     virtual bool Read(void* data, unsigned long long count) = 0;
     virtual bool IsOpen() const = 0;
@@ -37,7 +40,7 @@ public:
     // Reads size bytes into an empty block and checks them against a stored CRC-64/WE (0 is
     // not checked). Leaves the gate open.
     bool ReadMemBlock(MemBlock& block, unsigned long long size, unsigned long long checksum);
-    // Writes the bytes of a block; closes the gate when a write fails.
+    // Writes the bytes of a block; ends the save (Abort) when a write fails.
     bool WriteMemBlock(const MemBlock& block);
 
     // Gates are made from keys, never by the class registry.

@@ -76,6 +76,8 @@ public:
     virtual bool IsDirty() const;
     virtual bool IsProcess(unsigned long long actionKey) const;
     virtual bool operator==(const Cell& other) const;
+    // Declared so that C++20 does not also try a == b reversed (ambiguous between derived classes).
+    bool operator!=(const Cell& other) const { return !operator==(other); }
     virtual bool Import(MemBlockReader& reader, double version, CellLinkList* links);
     virtual bool Export(MemBlockWriter& writer, bool withLinks) const;
     // The handle interface (IsThisSM, ThisSM, ThisSL, ThisSMC, ThisSLC) keeps the answers false

@@ -14,8 +14,11 @@
 //   };
 //
 //   const s_TagDecl Door::kTags[] = {
-//       ValueTag<DistCell, 0.9>("Width"),          // a default: Ini(0.9 meters)
+//       ValueTag<DistCell, DblArg(0.9)>("Width"),  // a default: Ini(0.9 meters)
 //       ValueTag<StringCell>("Label", kDependents),  // no default; changes reach its links
+//
+// Floating-point defaults are spelled DblArg(x): a double is no template argument before C++20
+// compilers that take floating-point ones (not every one does); DblArg keeps its exact bits.
 //   };
 //
 // Old tags that older data still carries are listed with DECLARE_LEGACY_TAGS(n) and a
@@ -32,6 +35,7 @@
 #include "core/cell/model/HCell.h"
 #include "core/cell/values/EnumICell.h"
 
+#include <bit>
 #include <cstring>
 #include <type_traits>
 
@@ -53,7 +57,21 @@ struct s_LegacyTagDecl {
 
 inline constexpr bool kDependents = true;
 
+// A double as a template argument: its bit pattern, so the value comes back bit for bit.
+struct DblArg {
+    unsigned long long bits;
+    constexpr DblArg(double value) : bits(std::bit_cast<unsigned long long>(value)) {}
+    constexpr double Value() const { return std::bit_cast<double>(bits); }
+};
+
 namespace tag_decl {
+template <class T>
+constexpr T Arg(T value)
+{
+    return value;
+}
+constexpr double Arg(DblArg value) { return value.Value(); }
+
 template <class C>
 Cell* Make()
 {
@@ -64,9 +82,9 @@ template <class C, auto... V>
 void ApplyDefault(Cell& cell)
 {
     C& c = static_cast<C&>(cell);
-    if constexpr (std::is_base_of_v<EnumICell, C>) c.IntM() = int(V...);
-    else if constexpr (requires { c.Ini(V...); }) c.Ini(V...);
-    else c.Ini(typename C::ValueType(V...));
+    if constexpr (std::is_base_of_v<EnumICell, C>) c.IntM() = int(Arg(V)...);
+    else if constexpr (requires { c.Ini(Arg(V)...); }) c.Ini(Arg(V)...);
+    else c.Ini(typename C::ValueType(Arg(V)...));
 }
 
 template <class C, auto... V>
@@ -79,10 +97,12 @@ Cell* MakeWithDefault()
 }  // namespace tag_decl
 
 // A value tag of class C; V... are the arguments of its default (none: the class's own initial
-// value, and the default step sets nothing).
+// value, and the default step sets nothing): integers, enumerators, bools and DblArg(x).
 template <class C, auto... V>
 constexpr s_TagDecl ValueTag(const char* name, bool dependents = false)
 {
+    // g++ takes a double here, clang before 18 does not: one spelling for all.
+    static_assert((!std::is_floating_point_v<decltype(V)> && ...), "spell a floating-point default DblArg(x)");
     if constexpr (sizeof...(V) == 0) return s_TagDecl{name, &tag_decl::Make<C>, nullptr, dependents};
     else return s_TagDecl{name, &tag_decl::MakeWithDefault<C, V...>, &tag_decl::ApplyDefault<C, V...>, dependents};
 }

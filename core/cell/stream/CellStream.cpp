@@ -2,6 +2,7 @@
 
 #include "core/cell/model/CellLocation.h"
 #include "core/foundation/Log.h"
+#include "core/foundation/NumberText.h"
 
 #include <cfloat>
 #include <cstdarg>
@@ -16,7 +17,7 @@ const DynamicString<char>& VersionText()
 {
     static const DynamicString<char> text = [] {
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%f", kCellProductVersion);
+        FormatFixed(buf, sizeof buf, kCellProductVersion, 6);  // "%f", in any locale
         return DynamicString<char>(buf);
     }();
     return text;

@@ -1,6 +1,7 @@
 #include "core/cell/stream/ChunkFile.h"
 
 #include "core/foundation/Crc.h"
+#include "core/foundation/NumberText.h"
 
 #include <new>
 
@@ -60,7 +61,12 @@ unsigned long long BlockCrc64(const MemBlock& block)
 
 }  // namespace
 
-void ChunkVersionText(DynamicString<char>& text, double version) { text.Printf(32, "%.4f", version); }
+void ChunkVersionText(DynamicString<char>& text, double version)
+{
+    char buf[400];  // room for any double
+    FormatFixed(buf, sizeof buf, version, 4);
+    text.SetString(buf);
+}
 
 bool AppendSingleCellChunk(ChunkList& list, const Cell& cell, bool flag)
 {
@@ -104,7 +110,7 @@ bool VirtualGate::WriteMemBlock(const MemBlock& block)
     const bool ok =
         ForEachPiece(block, [this](const unsigned char* data, unsigned long long n) { return Write(data, n); });
     if (!ok) {
-        Close();
+        Abort();
         return false;
     }
     return true;
@@ -134,7 +140,7 @@ bool VirtualGate::SaveChunks(Container<Chunk>& list)
 {
     if (!IsOpen() && !Open(e_RW_Write)) return false;
     auto fail = [this]() {
-        Close();
+        Abort();
         return false;
     };
     const int count = list.Count();
@@ -152,7 +158,7 @@ bool VirtualGate::SaveChunks(Container<Chunk>& list)
         MemBlockWriter versionWriter(versionBlock);
         if (!chunk->version.Export(versionWriter)) return fail();
         if (!WriteLE<uint64_t>(*this, versionBlock.ContentSize())) return fail();
-        // WriteMemBlock closes the gate itself when it fails.
+        // WriteMemBlock ends the save itself when it fails.
         if (!WriteMemBlock(versionBlock) || !WriteMemBlock(chunk->data)) return false;
     }
     return Close();

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 class DragDropTest : public GateTest {
@@ -166,4 +169,32 @@ TEST_F(DragDropTest, DamagedOrForeignDropFilesAreRefused)
     SetDropFile(file.bytes);
     EXPECT_FALSE(gate->ReadCell(result));
     EXPECT_EQ(result->ShortKey(), Cell::kShortKey);
+}
+
+// A drop that fails part-way (its temporary file links to the full device) keeps the previous
+// drop file.
+TEST_F(DragDropTest, AFailedDropKeepsThePreviousFile)
+{
+    MakeFolder();
+    gate->WriteCell(IntCell(7));
+    const std::vector<unsigned char> old = DropFile();
+    ASSERT_FALSE(old.empty());
+    Path<char> path;
+    ASSERT_TRUE(gate->GetPath(path));
+    const std::string temp = std::string(path.Text()) + ".tmp";
+    struct stat st;
+    EXPECT_NE(lstat(temp.c_str(), &st), 0);
+
+    ASSERT_EQ(symlink("/dev/full", temp.c_str()), 0);
+    gate->WriteCell(IntCell(8));
+    EXPECT_FALSE(gate->IsOpen());
+    EXPECT_EQ(DropFile(), old);
+    EXPECT_NE(lstat(temp.c_str(), &st), 0) << "the temporary file is removed";
+    SMaster<Cell> result;
+    ASSERT_TRUE(gate->ReadCell(result));
+    EXPECT_EQ(static_cast<IntCell*>(result.Obj())->Int(), 7);
+
+    gate->WriteCell(IntCell(9));
+    ASSERT_TRUE(gate->ReadCell(result));
+    EXPECT_EQ(static_cast<IntCell*>(result.Obj())->Int(), 9);
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 
 namespace {
@@ -272,4 +273,72 @@ TEST_F(HddGateTest, ModesAndFailures)
     ASSERT_TRUE(AppendSingleCellChunk(list, IntCell(7), false));
     HddGate full(DynamicString<char>("/dev/full"));
     EXPECT_FALSE(full.SaveChunks(list));
+}
+
+// A save that fails part-way keeps the previous document: its temporary file is made a link to
+// the full device, so every write lands on a full disk. A save that succeeds leaves no
+// temporary file behind.
+TEST_F(HddGateTest, AFailedSaveKeepsTheOldDocument)
+{
+    const std::string path = File("kept.kaldo");
+    const std::string temp = path + ".tmp";
+    for (const char* password : {"", "pw"}) {
+        HddGate first(Text(path), Text(password));
+        ChunkList small;
+        ASSERT_TRUE(AppendSingleCellChunk(small, IntCell(7), false));
+        ASSERT_TRUE(first.SaveChunks(small)) << password;
+        EXPECT_EQ(FileSize(temp), -1) << "no temporary file after a save";
+        const std::string old = ReadTestFile(path);
+        ASSERT_FALSE(old.empty());
+
+        ASSERT_EQ(symlink("/dev/full", temp.c_str()), 0);
+        HddGate second(Text(path), Text(password));
+        ChunkList big;
+        for (int i = 0; i < 200; ++i) ASSERT_TRUE(AppendSingleCellChunk(big, IntCell(i), false));
+        EXPECT_FALSE(second.SaveChunks(big)) << password;
+        EXPECT_FALSE(second.IsOpen());
+        EXPECT_EQ(ReadTestFile(path), old) << password;
+        struct stat st;
+        EXPECT_NE(lstat(temp.c_str(), &st), 0) << "the temporary file is removed";
+
+        // Output that only the close writes out fails the same way.
+        ASSERT_EQ(symlink("/dev/full", temp.c_str()), 0);
+        HddGate third(Text(path), Text(password));
+        ASSERT_TRUE(third.Open(e_RW_Write));
+        EXPECT_TRUE(third.Write("0123456789", 10));
+        EXPECT_FALSE(third.Close());
+        EXPECT_EQ(ReadTestFile(path), old) << password;
+        EXPECT_NE(lstat(temp.c_str(), &st), 0);
+
+        // A save given up before its end (a damaged list) and a gate destroyed while saving also
+        // keep it.
+        ChunkList damaged;
+        ASSERT_TRUE(AppendSingleCellChunk(damaged, IntCell(1), false));
+        damaged.Move(nullptr, 1);
+        HddGate fourth(Text(path), Text(password));
+        EXPECT_FALSE(fourth.SaveChunks(damaged));
+        EXPECT_EQ(ReadTestFile(path), old) << password;
+        {
+            HddGate fifth(Text(path), Text(password));
+            ASSERT_TRUE(fifth.Open(e_RW_Write));
+            EXPECT_TRUE(fifth.Write("0123456789", 10));
+        }
+        EXPECT_EQ(ReadTestFile(path), old) << password;
+        EXPECT_EQ(FileSize(temp), -1);
+    }
+}
+
+TEST_F(HddGateTest, ASaveKeepsTheFilesPermissions)
+{
+    const std::string path = File("mode.kaldo");
+    ASSERT_TRUE(WriteTestFile(path, "old"));
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    ChunkList list;
+    ASSERT_TRUE(AppendSingleCellChunk(list, IntCell(7), false));
+    HddGate gate(Text(path));
+    ASSERT_TRUE(gate.SaveChunks(list));
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_NE(ReadTestFile(path), "old");
 }

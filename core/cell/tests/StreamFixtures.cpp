@@ -23,8 +23,8 @@ const s_LegacyTagDecl TestParent::kLegacyTags[] = {
 };
 
 const s_TagDecl TestDerivedStd::kTags[] = {
-    ValueTag<DblCell, 1.5>("Extra"),
-    ValueTag<DistCell, 0.5>("Dist"),
+    ValueTag<DblCell, DblArg(1.5)>("Extra"),
+    ValueTag<DistCell, DblArg(0.5)>("Dist"),
 };
 
 const s_LegacyTagDecl TestDerivedStd::kLegacyTags[] = {

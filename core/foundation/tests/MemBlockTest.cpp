@@ -433,3 +433,40 @@ TEST(MemBlock, ExportWritesTheImportForm)
     EXPECT_TRUE(none.Export(w2));
     EXPECT_EQ(Content(out2), std::vector<unsigned char>(8, 0));
 }
+
+// Sets and seeks in any order (the writer and the reader walk on from where they were when they
+// can) land where a walk from the first piece lands.
+TEST(MemBlock, SetsAndSeeksInAnyOrder)
+{
+    MemBlock block;
+    ASSERT_TRUE(block.SetPieceSize(4));
+    std::vector<unsigned char> model(40);
+    MemBlockWriter writer(block);
+    for (int i = 0; i < 40; ++i) {
+        model[size_t(i)] = (unsigned char)i;
+        ASSERT_TRUE(writer.Add((unsigned char)i));
+    }
+    const unsigned long long sets[] = {30, 2, 31, 8, 8, 36, 0, 35, 12};
+    unsigned char v = 100;
+    for (unsigned long long at : sets) {
+        const uint16_t value = uint16_t(v | (v + 1) << 8);
+        ASSERT_TRUE(writer.Set(value, at)) << at;
+        model[size_t(at)] = v;
+        model[size_t(at) + 1] = (unsigned char)(v + 1);
+        v += 2;
+    }
+    EXPECT_FALSE(writer.Set(uint16_t(0), 39)) << "runs past the last piece";
+    model[39] = 0;  // the part that fitted is written
+    MemBlockReader reader(block);
+    const unsigned long long seeks[] = {5, 17, 3, 16, 16, 39, 0, 8, 24, 4};
+    for (unsigned long long at : seeks) {
+        ASSERT_TRUE(reader.Seek(at)) << at;
+        EXPECT_EQ(reader.Position(), at);
+        unsigned char byte = 0;
+        ASSERT_TRUE(reader.ReadNext(byte)) << at;
+        EXPECT_EQ(byte, model[size_t(at)]) << at;
+    }
+    EXPECT_TRUE(reader.Seek(40));
+    EXPECT_EQ(reader.RemainingBytes(), 0u);
+    EXPECT_FALSE(reader.Seek(41));
+}

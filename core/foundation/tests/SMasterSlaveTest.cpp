@@ -223,7 +223,8 @@ TEST(SMasterSlave, CopyAssignmentAndClone)
     int destroyed = 0;
     PlainM a(new TestPlainObj(&destroyed, 1)), b(new TestPlainObj(&destroyed, 2));
     PlainS s(a);
-    s = s;
+    PlainS& self = s;
+    s = self;
     EXPECT_EQ(a.Count(), 2);
     s = b;
     EXPECT_EQ(a.Count(), 1);

@@ -1,0 +1,16 @@
+#include "core/foundation/NumberText.h"
+
+#include <charconv>
+
+int FormatFixed(char* buf, std::size_t size, double value, int decimals)
+{
+    if (size == 0) return -1;
+    // to_chars with a precision formats as printf does in the C locale.
+    const std::to_chars_result r = std::to_chars(buf, buf + size - 1, value, std::chars_format::fixed, decimals);
+    if (r.ec != std::errc()) {
+        buf[0] = 0;
+        return -1;
+    }
+    *r.ptr = 0;
+    return int(r.ptr - buf);
+}

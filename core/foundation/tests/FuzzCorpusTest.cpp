@@ -1,0 +1,104 @@
+// Writes the seed corpora of the foundation's fuzz targets when KALDO_FUZZ_CORPUS names the
+// source tree (KALDO_FUZZ_CORPUS=$PWD ./build/test/core/foundation/foundation_tests
+// --gtest_filter='FuzzCorpus.*'); skipped otherwise.
+#include "core/foundation/ChunkString.h"
+#include "core/foundation/MemBlock.h"
+#include "core/foundation/SObject.h"
+#include "testing/host/BlockBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+class FuzzCorpus : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* root = std::getenv("KALDO_FUZZ_CORPUS");
+        if (!root || !*root) GTEST_SKIP() << "KALDO_FUZZ_CORPUS is not set: the seed corpora are not written";
+        m_root = root;
+    }
+    void Write(const char* target, const std::string& name, const Bytes& bytes)
+    {
+        const std::filesystem::path dir = std::filesystem::path(m_root) / "core/foundation/fuzz/corpus" / target;
+        std::filesystem::create_directories(dir);
+        std::ofstream out(dir / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        ASSERT_TRUE(out.good()) << name;
+    }
+    std::string m_root;
+};
+
+Bytes HolderForm(const SObject<MemBlock>& holder)
+{
+    MemBlock block;
+    MemBlockWriter writer(block);
+    EXPECT_TRUE(holder.Export(writer));
+    return BlockBytes(block);
+}
+
+}  // namespace
+
+TEST_F(FuzzCorpus, MemBlock)
+{
+    SObject<MemBlock> empty;
+    SObject<MemBlock> holder(new MemBlock);
+    MemBlockWriter fill(*holder);
+    for (int i = 0; i < 40; ++i) fill.Add(int32_t(i * 7919));
+    fill.Add(3.25);
+    const Bytes full = HolderForm(holder);
+    for (unsigned char piece : {0, 3, 6}) {
+        Bytes seed{piece};
+        seed.insert(seed.end(), full.begin(), full.end());
+        Write("MemBlockFuzz", "holder-piece" + std::to_string(piece), seed);
+    }
+    Write("MemBlockFuzz", "empty-holder", Bytes{4, 0});
+    Bytes cut{1};
+    cut.insert(cut.end(), full.begin(), full.begin() + 20);
+    Write("MemBlockFuzz", "short-content", cut);
+    // A size far beyond the content.
+    Bytes huge{2, 1};
+    for (int i = 0; i < 8; ++i) huge.push_back(0xFF);
+    huge.push_back(1);
+    Write("MemBlockFuzz", "huge-size", huge);
+    // Primitive reads: each operation byte followed by its operand.
+    MemBlock ops;
+    MemBlockWriter w(ops);
+    w.Add(uint8_t(0)), w.Add(int32_t(-5));
+    w.Add(uint8_t(1)), w.Add(2.5);
+    w.Add(uint8_t(7)), w.Add(int32_t(3)), w.AddRaw("abc", 3);
+    w.Add(uint8_t(5 + 10 * 2)), w.AddRaw("xy", 2);
+    w.Add(uint8_t(9)), w.Add(1.5f);
+    Bytes seed{5, 0};  // an empty holder first, then the operations
+    const Bytes body = BlockBytes(ops);
+    seed.insert(seed.end(), body.begin(), body.end());
+    Write("MemBlockFuzz", "primitive-reads", seed);
+}
+
+TEST_F(FuzzCorpus, ChunkString)
+{
+    ChunkString<char> ints, doubles, mixed;
+    for (int v : {0, 63, 64, -1, 1000000, std::numeric_limits<int>::min()}) ints.ChunkWriteInt(v);
+    for (double x : {0.0, 31.0, -0.0, 0.5, 1e300, -2.75}) doubles.ChunkWriteDouble(x);
+    mixed.ChunkWriteInt(5), mixed.ChunkWriteDouble(3.5), mixed.ChunkWriteInt(-70), mixed.ChunkWriteDouble(7.0);
+    auto form = [](unsigned char order, const ChunkString<char>& text) {
+        Bytes b{order};
+        b.insert(b.end(), text.Text(), text.Text() + text.Count());
+        return b;
+    };
+    Write("ChunkStringFuzz", "ints", form(0x00, ints));
+    Write("ChunkStringFuzz", "doubles", form(0xFF, doubles));
+    Write("ChunkStringFuzz", "mixed", form(0xAA, mixed));
+    Bytes cut = form(0xFF, doubles);
+    cut.resize(8);
+    Write("ChunkStringFuzz", "cut-double", cut);
+}

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and libFuzzer (build/fuzz) and fuzzes each for a while.
+#   ./run_fuzz.sh [target] [seconds]    every target (or the one named), 60 s each by default
+# New inputs are kept in build/fuzz/corpus/<target>/, outside the committed seed corpus, which is
+# read too; crashing inputs land in build/fuzz/artifacts/<target>/.
+source "$(dirname "${BASH_SOURCE[0]}")/scripts_common.sh"
+CLANG_VERSION=16
+KALDO_PACKAGES+=("clang-$CLANG_VERSION" "libclang-rt-$CLANG_VERSION-dev")
+kaldo_need_packages
+TARGET="${1:-}"
+SECONDS_EACH="${2:-60}"
+BUILD="$KALDO_ROOT/build/fuzz"
+kaldo_configure "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+  -DCMAKE_CXX_COMPILER="clang++-$CLANG_VERSION" -DKALDO_FUZZ=ON -DKALDO_WERROR=ON -DKALDO_TESTS=OFF -DKALDO_BENCH=OFF
+echo "== building the fuzz targets"
+cmake --build "$BUILD" -j "$(kaldo_jobs)"
+
+# Readable stacks in the reports.
+symbolizer="$(command -v "llvm-symbolizer-$CLANG_VERSION" || command -v llvm-symbolizer || true)"
+[ -z "$symbolizer" ] || export ASAN_SYMBOLIZER_PATH="$symbolizer"
+status=0
+passed=0
+failed=0
+while IFS='|' read -r name corpus; do
+  [ -n "$name" ] || continue
+  [ -z "$TARGET" ] || [ "$TARGET" = "$name" ] || continue
+  found="$BUILD/corpus/$name"
+  artifacts="$BUILD/artifacts/$name"
+  mkdir -p "$found" "$artifacts"
+  log="$BUILD/logs/$name.log"
+  mkdir -p "$(dirname "$log")"
+  echo "== fuzzing $name for ${SECONDS_EACH} s"
+  rc=0
+  (cd "$BUILD" && "$BUILD/bin/$name" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -malloc_limit_mb=512 \
+    -timeout=5 -print_final_stats=1 -artifact_prefix="$artifacts/" "$found" "$corpus") >"$log" 2>&1 || rc=$?
+  last=$(grep -E '^#[0-9]+' "$log" | tail -1 || true)
+  execs=$(grep -E '^stat::average_exec_per_sec' "$log" | awk '{print $2}' || true)
+  runs=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}' || true)
+  cov=$(echo "$last" | grep -oE 'cov: [0-9]+' | awk '{print $2}' || true)
+  ft=$(echo "$last" | grep -oE 'ft: [0-9]+' | awk '{print $2}' || true)
+  echo "   $name: ${runs:-?} runs, ${execs:-?} execs/s, coverage ${cov:-?} edges, ${ft:-?} features (log $log)"
+  crashes=$(find "$artifacts" -type f 2>/dev/null | sort)
+  if [ "$rc" -ne 0 ] || [ -n "$crashes" ]; then
+    status=1
+    failed=$((failed + 1))
+    echo "   $name FOUND A PROBLEM (exit $rc):"
+    for f in $crashes; do echo "     $f"; done
+    grep -E '^(==[0-9]+==ERROR|SUMMARY)' "$log" | head -5 | sed 's/^/     /'
+  else
+    passed=$((passed + 1))
+  fi
+done <"$BUILD/fuzz_targets.txt"
+if [ $((passed + failed)) -eq 0 ]; then
+  echo "no fuzz target named ${TARGET:-(any)}"
+  exit 1
+fi
+echo "fuzz: $passed passed, $failed failed"
+exit $status

@@ -1,0 +1,12 @@
+#include "testing/host/FuzzHost.h"
+
+#include "core/foundation/Log.h"
+#include "testing/host/TestMain.h"
+#include "testing/host/TestSysIO.h"
+
+void InstallFuzzHost()
+{
+    static TempHome home;
+    InstallTestHost();
+    g_log_path.SetString("/dev/null");
+}
