@@ -838,3 +838,36 @@ TEST(ViewportHandles, SelfMastered)
     delete vp;
     EXPECT_EQ(slave.Obj(), nullptr);
 }
+
+TEST_F(ViewportOptions, EveryDrawingStaysDefinedFarOffAndBeforeTheFirstRefresh)
+{
+    g_opt.ObjDefer();
+    RecViewport far, fresh;
+    Front(far);
+    fresh.m_viewType = 5;
+    const Vec3<double> p(1e12, -1e12, 1e12), q(-1e12, 1e12, 0);
+    const BBox<double, false> box = Box3(q, p);
+    for (RecViewport* vp : {&far, &fresh}) {
+        vp->DRAW_AXIS_SCR(p, q, BRUSH_RED);
+        vp->DRAW_LINE_SCR_BOLD(p, q, BRUSH_RED);
+        vp->DRAW_CROSS_SCR(p, 1000, BRUSH_RED);
+        vp->DRAW_OBJ_NOTE(box, "n", BRUSH_RED);
+        vp->DRAW_OBJ_FRAME(box, "f", BRUSH_RED);
+        vp->DRAW_BOX_SCR(box, BRUSH_RED);
+        vp->DRAW_HAXIS_SCR(BRay<double>(p, q), BRUSH_RED);
+        vp->DRAW_SYMB_SCR(Box2(-1e12, -1e12, 1e12, 1e12), 'u', BRUSH_RED);
+        vp->DRAW_FRAME_SCR(Box2(-1e12, -1e12, 1e12, 1e12), BRUSH_RED);
+        vp->DRAW_DISTANCE(p, q, &p);
+        vp->DRAW_ORTHO_GRID(WorldXY(), Vec2<int>(0, 0));
+        vp->DRAW_UCS_GRID(WorldXY(), Vec2<int>(0, 0));
+    }
+    EXPECT_GT(far.Count(RecCall::LinePix), 0);
+    // The pixel size 0 of a fresh viewport draws no grid.
+    EXPECT_EQ(fresh.Count(RecCall::Pnt), 0);
+
+    // A UCS seen edge-on in perspective: the rays run along its plane, the grid still ends.
+    RecViewport persp;
+    persp.SetPersp(Vec3<double>(0, 0, 10), 0.05, Box2(-1, -1, 1, 1));
+    persp.DRAW_UCS_GRID(System({1, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0, 0, 10}), Vec2<int>(0, 0));
+    EXPECT_LE(persp.m_calls.size(), 201u * 201u);
+}
