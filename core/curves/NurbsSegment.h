@@ -765,6 +765,11 @@ public:
             const T lo = a[kLo[b]], hi = a[kLo[b] + (b == 0 || b == 4 ? 1 : 2)];
             const T slo = sc[kLo[b]], shi = sc[kLo[b] + (b == 0 || b == 4 ? 1 : 2)];
             const T step = (hi - lo) * T(0.25);
+            // A narrowing that reproduces this state (positions and scores) repeats it to the last
+            // pass, so its best is the answer.
+            if (pass >= 0 && lo == a[0] && hi == a[4] && slo == sc[0] && shi == sc[4] && lo + step == a[1] &&
+                lo + step * T(2) == a[2] && lo + step * T(3) == a[3])
+                return a[b];
             a[0] = lo;
             a[4] = hi;
             sc[0] = slo;
