@@ -76,6 +76,20 @@ public:
         return std::sqrt(dx * dx + dy * dy) - radius - o.radius;
     }
 
+    // The sphere (c, r) touches the box [mn, mx].
+    static bool IsBoxColl(const Vec3<T>& c, T r, const Vec3<T>& mn, const Vec3<T>& mx)
+    {
+        int inside = 0;
+        T sum = T(0);
+        for (int a = 0; a < 3; ++a) {
+            if (!(mn[a] - r <= c[a] && c[a] <= mx[a] + r)) return false;
+            if (c[a] < mn[a]) sum += (c[a] - mn[a]) * (c[a] - mn[a]);
+            else if (c[a] > mx[a]) sum += (c[a] - mx[a]) * (c[a] - mx[a]);
+            else ++inside;
+        }
+        return inside >= 2 || r * r >= sum;
+    }
+
     // (d - radius, d + radius) for d the in-plane distance from the centre to p.
     Pair<T, T> CalcDistMinMax2D(const Vec3<T>& p) const
     {
