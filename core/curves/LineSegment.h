@@ -198,6 +198,7 @@ public:
     {
         const V3 d = to - from;
         for (int i = 0; i < 2; ++i) {
+            if (pnt[i] < 0) continue;
             int& mark = pool.elemI.m_array[pnt[i]];
             if (mark == -1) continue;
             cp[i] += d;

@@ -260,9 +260,10 @@ public:
     V3 EndCP() const override { return CartesianCP(pw.m_count - 1); }
     T Weight(int i) const override { return pw.m_array[i].w; }
     int Degree() const override { return knot.degree; }
-    T StartT() const override { return knot.m_array[knot.degree]; }
+    // 0 for an empty segment (one whose input was refused).
+    T StartT() const override { return knot.m_count > 0 ? knot.m_array[knot.degree] : T(0); }
     T MidT() const override { return (StartT() + EndT()) / T(2); }
-    T EndT() const override { return knot.m_array[knot.m_count - knot.degree - 1]; }
+    T EndT() const override { return knot.m_count > 0 ? knot.m_array[knot.m_count - knot.degree - 1] : T(0); }
 
     // ---- copies ----
     Base* Clone() const override { return new (std::nothrow) NurbsSegment(*this, false); }
@@ -512,6 +513,7 @@ public:
             --b;
         }
         const T wc = pw.m_array[c].w;
+        if (pnt.m_array[c] < 0) return {-1, wc};
         T S = T(0);
         for (int k = 0; k <= p; ++k) S += N[k] * pw.m_array[s - p + k].w;
         const T R = N[b] * wc / S;

@@ -103,6 +103,13 @@ TYPED_TEST(NurbsSegmentTest, HomogeneousConstructorAndSetKnotRefuseUnsoundKnots)
     for (const Case& c : cases) {
         NurbsSegment<T> s(pw, c.k, nullptr);
         EXPECT_EQ(s.IsValid(), c.ok);
+        if (!c.ok) {  // an empty segment answers without reading anything
+            EXPECT_EQ(s.Count(), 0);
+            EXPECT_EQ(s.CalcLengthT(T(0)), T(0));
+            EXPECT_EQ(s.CalcLength(), T(0));
+            s.AllocLength(T(1e-10));
+            EXPECT_FALSE(s.IsLength());
+        }
         if (c.ok) {
             EXPECT_EQ(s[0], -1);
             EXPECT_TRUE(s.box.IsValid());
@@ -179,7 +186,7 @@ TYPED_TEST(NurbsSegmentTest, RationalArcsAndDerivatives)
         const T t = T(k / 32.0);
         Vec3<T> p;
         arc.CalcPnt(p, t);
-        EXPECT_NEAR(std::sqrt(double(p.x) * p.x + double(p.y) * p.y), r, Tol<T>(r)) << k;
+        EXPECT_NEAR(std::sqrt(double(p.x) * p.x + double(p.y) * p.y), r, Tol<T>()) << k;
         BRay<T> d;
         arc.CalcDer(d, t);
         ExpectNear3(d.origin, {p.x, p.y, p.z}, Tol<T>(r));
