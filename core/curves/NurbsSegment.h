@@ -772,13 +772,17 @@ public:
             if (pass >= 0 && lo == a[0] && hi == a[4] && slo == sc[0] && shi == sc[4] && lo + step == a[1] &&
                 lo + step * T(2) == a[2] && lo + step * T(3) == a[3])
                 return a[b];
+            // The best's score is kept when the new middle falls on it (it is a lambda score
+            // unless it is the first middle).
+            const T kept = a[b], keptScore = sc[b];
+            const bool reuse = b >= 1 && b <= 3 && (pass >= 0 || b != 2);
             a[0] = lo;
             a[4] = hi;
             sc[0] = slo;
             sc[4] = shi;
             for (int k = 1; k < 4; ++k) {
                 a[k] = lo + step * T(k);
-                sc[k] = std::fabs(d - lambda(a[k]));
+                sc[k] = k == 2 && reuse && a[k] == kept ? keptScore : std::fabs(d - lambda(a[k]));
             }
             if (++pass == 128) return a[best()];
         }

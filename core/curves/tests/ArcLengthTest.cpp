@@ -51,6 +51,58 @@ TYPED_TEST(ArcLengthTest, CurveWithoutTable)
     EXPECT_GT(s.CalcLengthFast(), T(2));
 }
 
+// The parameter search as written: 129 narrowings or a collapsed bracket, every inner score fresh.
+double PlainLengthT(const NurbsSegment<double>& seg, double s)
+{
+    const NurbsSegArc<double>& e = *seg.arcs[seg.FindArcSpanLength(s)];
+    const double d = s - e.startLength;
+    auto P = [&](double x) {
+        Vec3<double> p;
+        seg.CalcPnt(p, x);
+        return p;
+    };
+    auto lambda = [&](double x) { return Arc3PntLength(e.p0, P((e.t0 + x) / 2), P(x)); };
+    double a[5], sc[5];
+    const double q = (e.t1 - e.t0) * 0.25;
+    for (int k = 0; k < 4; ++k) a[k] = e.t0 + q * k;
+    a[4] = e.t1;
+    sc[0] = std::fabs(d);
+    sc[1] = std::fabs(d - lambda(a[1]));
+    sc[2] = std::fabs(d - Arc3PntLength(e.p0, P(a[1]), P(a[2])));
+    sc[3] = std::fabs(d - lambda(a[3]));
+    sc[4] = std::fabs(d - e.length);
+    auto best = [&]() {
+        int b = 0;
+        for (int k = 1; k < 5; ++k)
+            if (sc[k] < sc[b]) b = k;
+        return b;
+    };
+    const int lo[5] = {0, 0, 1, 2, 3}, hi[5] = {1, 2, 3, 4, 4};
+    for (int pass = -1;;) {
+        const int b = best();
+        if (a[b] <= a[0] && a[b] >= a[4]) return a[b];
+        const double l = a[lo[b]], h = a[hi[b]], sl = sc[lo[b]], sh = sc[hi[b]], step = (h - l) * 0.25;
+        a[0] = l;
+        a[4] = h;
+        sc[0] = sl;
+        sc[4] = sh;
+        for (int k = 1; k < 4; ++k) {
+            a[k] = l + step * k;
+            sc[k] = std::fabs(d - lambda(a[k]));
+        }
+        if (++pass == 128) return a[best()];
+    }
+}
+
+TEST(ArcLength, ParameterSearchMatchesThePlainLoop)
+{
+    NurbsSegment<double> s(Net<double>({{0, 0, 0}, {1, 2, 0}, {2, -1, 1}, {3, 1, 0}, {4, 0, 2}}, {1, 2, 0.5, 1, 1}),
+                           Knots<double>(3, {0, 0, 0, 0, 0.4, 1, 1, 1, 1}), nullptr);
+    s.AllocLength(1e-10);
+    const double L = s.CalcLength();
+    for (int k = 1; k < 40; ++k) EXPECT_EQ(s.CalcLengthT(L * k / 40), PlainLengthT(s, L * k / 40)) << k;
+}
+
 TEST(ArcLength, QuarterCircleAndInverse)
 {
     // Two 45-degree pieces: the table's cap leaves a single 90-degree span about 1.4e-9 off.
