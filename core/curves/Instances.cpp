@@ -61,7 +61,11 @@
     template class NurbsSegment2D<T>;                                                                                  \
     template class BaseSegment<T>;                                                                                     \
     template class LineSegment<T>;                                                                                     \
-    template class NurbsSegment<T>;
+    template class NurbsSegment<T>;                                                                                    \
+    template class NSegPntDistF<T>;                                                                                    \
+    template class NSegPntDistAxisF<T>;                                                                                \
+    template class NSegRayDistF<T>;                                                                                    \
+    template class Iterator<T>;
 
 KALDO_CURVES_INSTANCES(float)
 KALDO_CURVES_INSTANCES(double)

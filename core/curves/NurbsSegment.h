@@ -11,6 +11,7 @@
 
 #include "core/curves/BaseSegment.h"
 #include "core/curves/CurveFit.h"
+#include "core/curves/Iterator.h"
 #include "core/curves/NurbsSegArc.h"
 
 template <class T>
@@ -826,16 +827,49 @@ public:
         }
         return s;
     }
-    // The NURBS forms of these come with the division, builder, offset and search code; until
-    // then they find nothing and make nothing.
+    // The NURBS forms of these come with the division, builder, offset, perpendicular and tangent
+    // code; until then they find nothing and make nothing.
     void AllocOffsetIsoSegCS(DynamicArray<T>&, T, e_Orient, const Base&, const CSys<T>*) override {}
     Base* CloneExtrude(const DynamicArray<BRay<T>>&, T) const override { return nullptr; }
     void Divide(Container<Base>&, const Container<DistCut<T>>&, e_SegDivType) const override {}
     Base* Crop(T, T) const override { return nullptr; }
-    bool IteratePnt(DistCut<T>&, const V3&, T, T) const override { return false; }
-    bool IterateRay(DistCut<T>&, const BRay<T>&, T, T) const override { return false; }
-    bool IteratePntAxis(DistCut<T>&, const V3&, e_PAxis, T, T) const override { return false; }
-    bool IteratePntAxis(DistCut<T>&, const V3&, e_PAxis, T, T, T) const override { return false; }
+
+    // ---- nearest points: one bracket per iso interval, narrowed and pruned together ----
+    bool IteratePnt(DistCut<T>& cut, const V3& p, T maxDist, T eps) const override
+    {
+        T bound = maxDist;
+        return Search(cut, 1, eps, [&]() { return new (std::nothrow) NSegPntDistF<T>(this, &p, &bound); });
+    }
+    bool IterateRay(DistCut<T>& cut, const BRay<T>& ray, T maxDist, T eps) const override
+    {
+        T bound = maxDist;
+        return Search(cut, 4, eps, [&]() { return new (std::nothrow) NSegRayDistF<T>(this, &ray, &bound); });
+    }
+    // Orthographic views only: another axis finds nothing and leaves the cut.
+    bool IteratePntAxis(DistCut<T>& cut, const V3& p, e_PAxis axis, T maxDist, T eps) const override
+    {
+        if (axis < PAXIS_X || axis > PAXIS_NZ) return false;
+        T bound = maxDist;
+        return Search(cut, 1, eps, [&]() { return new (std::nothrow) NSegPntDistAxisF<T>(this, &p, axis, &bound); });
+    }
+    bool IteratePntAxis(DistCut<T>& cut, const V3& p, e_PAxis axis, T t0, T t1, T maxDist) const override
+    {
+        if (axis < PAXIS_X || axis > PAXIS_NZ || pw.m_count < 2) return false;
+        if (t0 < StartT()) t0 = StartT();
+        if (t1 > EndT()) t1 = EndT();
+        if (!(t0 < t1)) return false;
+        T bound = maxDist;
+        typename Iterator<T>::Samples s;
+        for (int k = 0; k < 5; ++k) {
+            IterPosDistFunctor<T>* f = new (std::nothrow) NSegPntDistAxisF<T>(this, &p, axis, &bound);
+            if (f == nullptr) return false;
+            s.Move(f, 5);
+        }
+        if (s.Count() != 5 || !Iterator<T>::Iterate5PntMin(s, t0, t1, 128)) return false;
+        const IterPosDistFunctor<T>& m = Iterator<T>::F(s, 2);
+        cut.Set(m.pos, m.t, m.dist);
+        return true;
+    }
     bool CalcNearTan(Container<DistCut<T>>&, const V3&, const BRay<T>&, e_PAxis) const override { return false; }
     bool CalcNearPerp(Container<DistCut<T>>&, const V3&, const BRay<T>&, e_PAxis) const override { return false; }
     bool IsArc(T) const override { return false; }
@@ -935,6 +969,36 @@ private:
         NurbsSegArc<T>* e = NewArc(a, b, t0, t1);
         if (e == nullptr) return false;
         table.Move(e, grow);
+        return true;
+    }
+
+    // The bracket search over the iso intervals (each divided div times); make makes one sample.
+    template <class Make>
+    bool Search(DistCut<T>& cut, int div, T precision, Make make) const
+    {
+        cut.dist = DistCut<T>::kNoDist;
+        if (pw.m_count < 2) return false;
+        const int p = knot.degree, K = knot.m_count;
+        const bool unclamped = knot.m_array[0] != knot.m_array[p] || knot.m_array[K - 1 - p] != knot.m_array[K - 1];
+        DynamicArray<T> ts;
+        knot.CalcIsoT(ts, div, unclamped, false);
+        if (ts.m_count < 2) return false;
+        Container<typename Iterator<T>::Samples> brackets;
+        for (int k = 0; k + 1 < ts.m_count; ++k) {
+            typename Iterator<T>::Samples* s = new (std::nothrow) typename Iterator<T>::Samples();
+            if (s == nullptr) return false;
+            brackets.Move(s, ts.m_count - 1);
+            for (int j = 0; j < 5; ++j) {
+                IterPosDistFunctor<T>* f = make();
+                if (f == nullptr) return false;
+                s->Move(f, 5);
+            }
+            if (s->Count() != 5) return false;
+        }
+        if (brackets.Count() != ts.m_count - 1 || !Iterator<T>::Iterate5PntMin(brackets, ts, 64, precision))
+            return false;
+        const IterPosDistFunctor<T>& m = Iterator<T>::F(*brackets[0], 2);
+        cut.Set(m.pos, m.t, m.dist);
         return true;
     }
 
