@@ -834,6 +834,38 @@ public:
     void Divide(Container<Base>&, const Container<DistCut<T>>&, e_SegDivType) const override {}
     Base* Crop(T, T) const override { return nullptr; }
 
+    // ---- perpendicular and tangent points: one search per iso interval; the ray is not used ----
+    bool CalcNearPerp(Container<DistCut<T>>& out, const V3& p, const BRay<T>&, e_PAxis axis) const override
+    {
+        return AllIntervals(out, [&](DistCut<T>& c, T t0, T t1) {
+            return axis > PAXIS_NZ ? IteratePerpPnt(c, p, t0, t1) : IteratePerpPntAxis(c, p, axis, t0, t1);
+        });
+    }
+    bool CalcNearTan(Container<DistCut<T>>& out, const V3& p, const BRay<T>&, e_PAxis axis) const override
+    {
+        return AllIntervals(out, [&](DistCut<T>& c, T t0, T t1) {
+            return axis > PAXIS_NZ ? IterateTanPnt(c, p, t0, t1) : IterateTanPntAxis(c, p, axis, t0, t1);
+        });
+    }
+    // A point in [t0, t1] where the segment is perpendicular to the direction from p.
+    bool IteratePerpPnt(DistCut<T>& cut, const V3& p, T t0, T t1) const
+    {
+        return AngleSearch(cut, p, -1, t0, t1, true);
+    }
+    // A point in [t0, t1] whose tangent line passes through p.
+    bool IterateTanPnt(DistCut<T>& cut, const V3& p, T t0, T t1) const
+    {
+        return AngleSearch(cut, p, -1, t0, t1, false);
+    }
+    bool IteratePerpPntAxis(DistCut<T>& cut, const V3& p, e_PAxis axis, T t0, T t1) const
+    {
+        return AngleSearch(cut, p, axis, t0, t1, true);
+    }
+    bool IterateTanPntAxis(DistCut<T>& cut, const V3& p, e_PAxis axis, T t0, T t1) const
+    {
+        return AngleSearch(cut, p, axis, t0, t1, false);
+    }
+
     // ---- nearest points: one bracket per iso interval, narrowed and pruned together ----
     bool IteratePnt(DistCut<T>& cut, const V3& p, T maxDist, T eps) const override
     {
@@ -870,8 +902,6 @@ public:
         cut.Set(m.pos, m.t, m.dist);
         return true;
     }
-    bool CalcNearTan(Container<DistCut<T>>&, const V3&, const BRay<T>&, e_PAxis) const override { return false; }
-    bool CalcNearPerp(Container<DistCut<T>>&, const V3&, const BRay<T>&, e_PAxis) const override { return false; }
     bool IsArc(T) const override { return false; }
     bool IsOffsetParamValid(T, T, e_Orient, const CSys<T>*) const override { return false; }
     bool IsOffsetSubSegValid(DynamicArray<bool>&, DynamicArray<T>&, T, e_Orient, const CSys<T>*) const override
@@ -970,6 +1000,67 @@ private:
         if (e == nullptr) return false;
         table.Move(e, grow);
         return true;
+    }
+
+    // The measure of t is |cos| (perpendicular) or |tan| (tangent) of the angle between the
+    // tangent and P(t) - p, in 3D (axis -1) or in the view plane. Five fresh samples a round,
+    // narrowed around the best, until the quarter step repeats.
+    bool AngleSearch(DistCut<T>& cut, const V3& p, int axis, T t0, T t1, bool perp) const
+    {
+        if (pw.m_count < 2) return false;
+        if (t0 < StartT()) t0 = StartT();
+        if (t1 > EndT()) t1 = EndT();
+        if (!(t0 < t1)) return false;
+        const T accept = T(1e-5f);
+        auto measure = [&](T t) {
+            V3 tan, q;
+            CalcTan(tan, t);
+            CalcPnt(q, t);
+            const V3 v = q - p;
+            const double a = axis < 0 ? double(tan.Angle(v)) : double(tan.Angle2D(v, xpaxis[axis], ypaxis[axis]));
+            return T(perp ? std::fabs(std::cos(a)) : std::fabs(std::tan(a)));
+        };
+        T prev = std::numeric_limits<T>::max();
+        // A bound on the rounds for parameters that never settle.
+        for (int round = 0; round < 4096; ++round) {
+            const T d = (t1 - t0) * T(0.25);
+            T a[5] = {t0, t0 + d, T(0), T(0), t1};
+            a[2] = a[1] + d;
+            a[3] = a[2] + d;
+            T m[5];
+            int b = 0;
+            for (int k = 0; k < 5; ++k) {
+                m[k] = measure(a[k]);
+                if (m[k] < m[b]) b = k;
+            }
+            if (!perp && m[b] < accept) return Accept(cut, a[b]);
+            if (d == prev) return perp && m[b] < accept ? Accept(cut, a[b]) : false;
+            prev = d;
+            static constexpr int kLo[5] = {0, 0, 1, 2, 3}, kHi[5] = {1, 2, 3, 4, 4};
+            const T lo = a[kLo[b]], hi = a[kHi[b]];
+            t0 = lo;
+            t1 = hi;
+        }
+        return false;
+    }
+    bool Accept(DistCut<T>& cut, T t) const
+    {
+        V3 q;
+        CalcPnt(q, t);
+        cut.Set(q, t);
+        return true;
+    }
+
+    template <class Find>
+    bool AllIntervals(Container<DistCut<T>>& out, Find find) const
+    {
+        const int n = this->closed ? pw.m_count - knot.degree : pw.m_count - 1;
+        for (int c = 1; c <= n; ++c) {
+            DistCut<T> cut;
+            if (find(cut, knot.IsoT(c - 1, this->closed), knot.IsoT(c, this->closed)) && cut.point)
+                out.Move(new (std::nothrow) DistCut<T>(cut), n);
+        }
+        return out.Count() > 0;
     }
 
     // The bracket search over the iso intervals (each divided div times); make makes one sample.

@@ -88,4 +88,45 @@ TEST(SegmentSearch, RayPrefersTheCrossingNearItsOrigin)
     EXPECT_GT(cut.point->x, 2);
 }
 
+TEST(SegmentSearch, PerpendicularAndTangentPoints)
+{
+    NurbsSegment<double> s(Net<double>({{0, 0, 0}, {1, 3, 0}, {3, -3, 0}, {4, 0, 0}}),
+                           Knots<double>(3, {0, 0, 0, 0, 1, 1, 1, 1}), nullptr);
+    const V3 p(2, 0.5, 0);
+    Container<DistCut<double>> feet;
+    ASSERT_TRUE(s.CalcNearPerp(feet, p, BRay<double>(), PAXIS_NONE));
+    EXPECT_LE(feet.Count(), 3);
+    for (int k = 0; k < feet.Count(); ++k) {
+        V3 tan;
+        s.CalcTan(tan, feet[k]->t);
+        const V3 v = *feet[k]->point - p;
+        EXPECT_LT(std::fabs(tan.Dot(v)) / std::sqrt(v.Length2()), 1e-5) << k;
+        EXPECT_EQ(feet[k]->dist, DistCut<double>::kNoDist);
+    }
+    Container<DistCut<double>> planar;
+    ASSERT_TRUE(s.CalcNearPerp(planar, V3(2, 0.5, 9), BRay<double>(), PAXIS_Z));
+    EXPECT_EQ(planar.Count(), feet.Count());
+
+    Container<DistCut<double>> tangents;
+    ASSERT_TRUE(s.CalcNearTan(tangents, V3(2, 4, 0), BRay<double>(), PAXIS_Z));
+    for (int k = 0; k < tangents.Count(); ++k) {
+        V3 tan;
+        s.CalcTan(tan, tangents[k]->t);
+        const V3 v = *tangents[k]->point - V3(2, 4, 0);
+        EXPECT_LT(std::fabs(tan.Cross(v).z) / std::sqrt(v.Length2()), 1e-4) << k;
+    }
+
+    // A straight segment: from its extension the tangent passes at once, from off its line never.
+    NurbsSegment<double> line(V3(0, 0, 0), V3(2, 0, 0));
+    DistCut<double> cut;
+    EXPECT_TRUE(line.IterateTanPnt(cut, V3(5, 0, 0), 0, 1));
+    EXPECT_EQ(cut.t, 0);
+    DistCut<double> off;
+    EXPECT_FALSE(line.IterateTanPnt(off, V3(1, 1, 0), 0, 1));
+    EXPECT_FALSE(off.point);
+    EXPECT_FALSE(line.IteratePerpPnt(off, V3(1, 1, 0), 0.5, 0.5));
+    EXPECT_TRUE(line.IteratePerpPnt(off, V3(1.5, 1, 0), 0, 1));
+    EXPECT_NEAR(off.t, 0.75, 1e-5);
+}
+
 }  // namespace
