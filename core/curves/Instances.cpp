@@ -1,7 +1,9 @@
-// Both precisions of the NURBS numerics, instantiated once so that an error in either fails the build.
+// Both precisions of the NURBS numerics and the segments, instantiated once so that an error in either fails the build.
 #include "core/curves/BKnot.h"
 #include "core/curves/CurveFit.h"
+#include "core/curves/LineSegment.h"
 #include "core/curves/LinearSolver.h"
+#include "core/curves/NurbsSegment.h"
 #include "core/curves/SurfacePoint.h"
 
 #define KALDO_CURVES_INSTANCES(T)                                                                                      \
@@ -44,9 +46,31 @@
     template bool DegreeElevateCurve(const BKnot<T>&, const VectorArray<Vec4<T>, T>&, int, BKnot<T>&,                  \
                                      VectorArray<Vec4<T>, T>&);                                                        \
     template int ArrayFindNeighbourRedundantCount(const DynamicArray<T>&, int);                                        \
-    template bool ArraySubDivide<DynamicArray<T>, T>(DynamicArray<T>&, int);
+    template bool ArraySubDivide<DynamicArray<T>, T>(DynamicArray<T>&, int);                                           \
+    template class BBubble<T>;                                                                                         \
+    template class DistCut<T>;                                                                                         \
+    template class GeomPick<T>;                                                                                        \
+    template struct EdgSpot<T>;                                                                                        \
+    template class NurbsSegArc<T>;                                                                                     \
+    template T Arc3PntLength(const Vec3<T>&, const Vec3<T>&, const Vec3<T>&);                                          \
+    template void FindRepositionP12bestIndexes(DynamicArray<int>&, DynamicArray<int>&, const DynamicArray<T>&, int,    \
+                                               int);                                                                   \
+    template e_Orient CheckACWpAxis(const Vec3<T>&, const Vec3<T>&, int);                                              \
+    template class BaseSegment2<T>;                                                                                    \
+    template class LineSegment2D<T>;                                                                                   \
+    template class NurbsSegment2D<T>;                                                                                  \
+    template class BaseSegment<T>;                                                                                     \
+    template class LineSegment<T>;                                                                                     \
+    template class NurbsSegment<T>;                                                                                    \
+    template class NSegPntDistF<T>;                                                                                    \
+    template class NSegPntDistAxisF<T>;                                                                                \
+    template class NSegRayDistF<T>;                                                                                    \
+    template class Iterator<T>;
 
 KALDO_CURVES_INSTANCES(float)
 KALDO_CURVES_INSTANCES(double)
+
+template bool intersectStraightLinesAxis<void>(Vec3<double>&, const Vec3<double>&, const Vec3<double>&,
+                                               const Vec3<double>&, const Vec3<double>&, int);
 
 #undef KALDO_CURVES_INSTANCES

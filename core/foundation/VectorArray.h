@@ -26,15 +26,19 @@ public:
         return this->m_array[n - 1] == this->m_array[0];
     }
 
-    // Every point within maxAngle of the ray from the first point through the second.
+    // Every point within maxAngle of the ray from the first point through the first point distinct
+    // from it (points on the first count as on the ray).
     bool IsCollinear(T maxAngle) const
     {
         const int n = this->m_count;
         if (n < 3) return true;
         const V* p = this->m_array;
-        V d0 = p[1] - p[0];
+        int f = 1;
+        while (f < n && p[f] == p[0]) ++f;
+        if (f == n) return true;
+        V d0 = p[f] - p[0];
         d0.Normalize();
-        for (int k = 2; k < n; ++k) {
+        for (int k = f + 1; k < n; ++k) {
             V dk = p[k] - p[0];
             dk.Normalize();
             if (d0.Angle(dk) > maxAngle) return false;

@@ -12,10 +12,13 @@
 
 #include "core/curves/BKnot.h"
 #include "core/curves/CurveFit.h"
+#include "core/curves/NurbsSegment.h"
 #include "core/curves/SurfacePoint.h"
 
 #ifdef KALDO_BENCH_OCCT
 #include <BSplCLib.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <GeomAdaptor_Curve.hxx>
 #include <Standard_Version.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <gp_Vec.hxx>
@@ -26,6 +29,7 @@
 namespace {
 
 constexpr int kSamples = 1024;
+constexpr int kLengthSamples = 64;
 
 // Work items (points, or interpolated data points) per iteration, by case name.
 std::map<std::string, int>& ItemsPerIteration()
@@ -107,6 +111,75 @@ void CurveD1(benchmark::State& state, int p, int spans)
             RatCurveDerivs(A, w, 1, ck);
             benchmark::DoNotOptimize(ck);
         }
+}
+
+// The same evaluation through the segment: points by the interface, derivatives by the segment.
+template <class T>
+void SegD0(benchmark::State& state, int p, int spans)
+{
+    const CurveData<T> d(p, spans);
+    const NurbsSegment<T> seg(d.Pw, d.U, nullptr);
+    const BaseSegment<T>& b = seg;
+    for (auto _ : state)
+        for (T t : d.t) {
+            Vec3<T> c;
+            b.CalcPnt(c, t);
+            benchmark::DoNotOptimize(c);
+        }
+}
+
+template <class T>
+void SegD1(benchmark::State& state, int p, int spans)
+{
+    const CurveData<T> d(p, spans);
+    const NurbsSegment<T> seg(d.Pw, d.U, nullptr);
+    for (auto _ : state)
+        for (T t : d.t) {
+            BRay<T> r;
+            seg.CalcDer(r, t);
+            benchmark::DoNotOptimize(r);
+        }
+}
+
+// Parameters and lengths of the length queries: kLengthSamples spread over the range.
+struct LengthData {
+    CurveData<double> d;
+    NurbsSegment<double> seg;
+    std::vector<double> t, s;
+    LengthData(int p, int spans) : d(p, spans), seg(d.Pw, d.U, nullptr)
+    {
+        seg.AllocLength(1e-10);
+        const double L = seg.CalcLength();
+        for (int k = 0; k < kLengthSamples; ++k) {
+            t.push_back(double(spans) * (k + 0.5) / kLengthSamples);
+            s.push_back(L * (k + 0.5) / kLengthSamples);
+        }
+    }
+};
+
+void LengthTable(benchmark::State& state, int p, int spans)
+{
+    const CurveData<double> d(p, spans);
+    NurbsSegment<double> seg(d.Pw, d.U, nullptr);
+    for (auto _ : state) {
+        seg.AllocLength(1e-10);
+        benchmark::DoNotOptimize(seg.arcs.Count());
+    }
+    state.counters["entries"] = seg.arcs.Count();
+}
+
+void LengthAt(benchmark::State& state, int p, int spans)
+{
+    const LengthData l(p, spans);
+    for (auto _ : state)
+        for (double t : l.t) benchmark::DoNotOptimize(l.seg.CalcLength(t));
+}
+
+void ParamAt(benchmark::State& state, int p, int spans)
+{
+    const LengthData l(p, spans);
+    for (auto _ : state)
+        for (double s : l.s) benchmark::DoNotOptimize(l.seg.CalcLengthT(s));
 }
 
 template <class T>
@@ -243,6 +316,21 @@ void OcctInterp(benchmark::State& state, int L)
         benchmark::DoNotOptimize(poles(1));
     }
 }
+void OcctLengthAt(benchmark::State& state, int p, int spans)
+{
+    const LengthData l(p, spans);
+    GeomAdaptor_Curve c(occt_bridge::Curve(l.d.U, l.d.Pw));
+    for (auto _ : state)
+        for (double t : l.t) benchmark::DoNotOptimize(GCPnts_AbscissaPoint::Length(c, 0.0, t, 1e-10));
+}
+
+void OcctParamAt(benchmark::State& state, int p, int spans)
+{
+    const LengthData l(p, spans);
+    GeomAdaptor_Curve c(occt_bridge::Curve(l.d.U, l.d.Pw));
+    for (auto _ : state)
+        for (double s : l.s) benchmark::DoNotOptimize(GCPnts_AbscissaPoint(c, s, 0.0, 1e-10).Parameter());
+}
 #endif
 
 template <class F>
@@ -277,6 +365,36 @@ void RegisterAll()
             Register(Name(c1, p, spans, "float"), kSamples, [=](benchmark::State& s) { CurveD1<float>(s, p, spans); });
 #ifdef KALDO_BENCH_OCCT
             Register(Name(c1, p, spans, "occt"), kSamples, [=](benchmark::State& s) { OcctCurveD1(s, p, spans); });
+#endif
+        }
+    for (int p = 1; p <= 3; ++p)
+        for (int spans : {1, 10}) {
+            const char* d0 = "SegCalcPnt/p%d/spans%d/rational";
+            const char* d1 = "SegCalcDer/p%d/spans%d/rational";
+            Register(Name(d0, p, spans, "ours"), kSamples, [=](benchmark::State& s) { SegD0<double>(s, p, spans); });
+            Register(Name(d0, p, spans, "float"), kSamples, [=](benchmark::State& s) { SegD0<float>(s, p, spans); });
+#ifdef KALDO_BENCH_OCCT
+            Register(Name(d0, p, spans, "occt"), kSamples, [=](benchmark::State& s) { OcctCurveD0(s, p, spans); });
+#endif
+            Register(Name(d1, p, spans, "ours"), kSamples, [=](benchmark::State& s) { SegD1<double>(s, p, spans); });
+            Register(Name(d1, p, spans, "float"), kSamples, [=](benchmark::State& s) { SegD1<float>(s, p, spans); });
+#ifdef KALDO_BENCH_OCCT
+            Register(Name(d1, p, spans, "occt"), kSamples, [=](benchmark::State& s) { OcctCurveD1(s, p, spans); });
+#endif
+        }
+    for (int p = 2; p <= 3; ++p)
+        for (int spans : {1, 10}) {
+            const char* tb = "ArcLengthTable/p%d/spans%d/rational";
+            const char* la = "CalcLength(t)/p%d/spans%d/rational";
+            const char* pa = "CalcLengthT/p%d/spans%d/rational";
+            Register(Name(tb, p, spans, "ours"), 1, [=](benchmark::State& s) { LengthTable(s, p, spans); });
+            Register(Name(la, p, spans, "ours"), kLengthSamples, [=](benchmark::State& s) { LengthAt(s, p, spans); });
+            Register(Name(pa, p, spans, "ours"), kLengthSamples, [=](benchmark::State& s) { ParamAt(s, p, spans); });
+#ifdef KALDO_BENCH_OCCT
+            Register(Name(la, p, spans, "occt"), kLengthSamples,
+                     [=](benchmark::State& s) { OcctLengthAt(s, p, spans); });
+            Register(Name(pa, p, spans, "occt"), kLengthSamples,
+                     [=](benchmark::State& s) { OcctParamAt(s, p, spans); });
 #endif
         }
     const int grid = 32 * 32;

@@ -1,17 +1,21 @@
 // The NURBS numerics against OpenCASCADE on the same knots, poles and weights: points, first
-// derivatives, knot refinement, degree elevation and interpolation.
+// derivatives, knot refinement, degree elevation, interpolation and arc length.
 #include <gtest/gtest.h>
 
 #include <BSplCLib.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <GeomAdaptor_Curve.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <gp_Vec.hxx>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "core/curves/BKnot.h"
 #include "core/curves/CurveFit.h"
+#include "core/curves/NurbsSegment.h"
 #include "core/curves/SurfacePoint.h"
 #include "core/curves/reftests/OcctBridge.h"
 
@@ -283,4 +287,37 @@ TEST(CurvesOcctTest, InterpolationEqualsBSplCLibWithTheSameParametersAndKnots)
             ASSERT_EQ(problem, 0);
             for (int i = 0; i < L; ++i) ExpectPoint(Pw[i].Cartesian(), poles(i + 1), 1e-12 * L);
         }
+}
+
+// Lengths from the arc-length table against OpenCASCADE's integration, on clamped curves of
+// every degree.
+TEST(CurvesOcct, ArcLengthsAgree)
+{
+    // The table stops at 16 entries per degree and span; on these wavy rational curves that
+    // leaves up to about 6e-9 of the length.
+    const double kRel = 1e-8;
+    const BKnot<double> cases[] = {Knots(1, {0, 0, 0.5, 1, 1}), Knots(2, {0, 0, 0, 0.3, 0.3, 0.7, 1, 1, 1}),
+                                   Uniform(2, 4, true), Uniform(3, 1, true), Uniform(3, 6, true)};
+    int seed = 0;
+    for (const BKnot<double>& U : cases) {
+        SCOPED_TRACE(seed);
+        const int n = U.Count() - U.degree - 1;
+        const VectorArray<Vec4<double>, double> pw = Poles(n, true, seed++);
+        NurbsSegment<double> seg(pw, U, nullptr);
+        ASSERT_TRUE(seg.IsValid());
+        seg.AllocLength(1e-10);
+        GeomAdaptor_Curve c(occt_bridge::Curve(U, pw));
+        const double t0 = seg.StartT(), t1 = seg.EndT();
+        const double L = GCPnts_AbscissaPoint::Length(c, t0, t1, 1e-13);
+        std::printf("case %d: %d entries, relative length error %.2e\n", seed - 1, seg.arcs.Count(),
+                    std::fabs(seg.CalcLength() - L) / L);
+        EXPECT_NEAR(seg.CalcLength(), L, kRel * L);
+        for (double f : {0.13, 0.5, 0.91}) {
+            const double t = t0 + f * (t1 - t0);
+            const double l = GCPnts_AbscissaPoint::Length(c, t0, t, 1e-13);
+            EXPECT_NEAR(seg.CalcLength(t), l, kRel * L) << f;
+            // The parameter at a length, measured back by the reference.
+            EXPECT_NEAR(GCPnts_AbscissaPoint::Length(c, t0, seg.CalcLengthT(l), 1e-13), l, kRel * L) << f;
+        }
+    }
 }

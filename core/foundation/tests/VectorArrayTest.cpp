@@ -39,6 +39,10 @@ TEST(VectorArrayTest, ClosedCollinearFlat)
     EXPECT_TRUE(M3({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 0, 0}}).IsCollinear(0.001));
     EXPECT_TRUE(M3({{0, 0, 0}, {1, 0, 0}}).IsCollinear(0.001));
     EXPECT_FALSE(M3({{0, 0, 0}, {1, 0, 0}, {1, 0.01, 0}}).IsCollinear(0.001));
+    // A repeated first point does not make a bent set collinear.
+    EXPECT_FALSE(M3({{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}}).IsCollinear(0.001));
+    EXPECT_TRUE(M3({{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {2, 0, 0}}).IsCollinear(0.001));
+    EXPECT_TRUE(M3({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}).IsCollinear(0.001));
 
     EXPECT_EQ(M3({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}).IsFlatness(1e-6), 0);
     EXPECT_EQ(M3({{0, 0, 0}, {1, 0, 0}, {1, 1, 0.1}, {0, 1, 0}}).IsFlatness(1e-6), 1);

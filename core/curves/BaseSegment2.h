@@ -1,0 +1,68 @@
+#pragma once
+// Two-dimensional segments, the flat copies of segments in a coordinate system's XY plane: the
+// straight LineSegment2D and the rational NurbsSegment2D (homogeneous points (x·w, y·w, w)).
+
+#include "core/curves/BKnot.h"
+#include "core/foundation/Bbox.h"
+#include "core/foundation/DynamicArray.h"
+#include "core/foundation/VEC.h"
+#include "core/foundation/VectorArray.h"
+
+template <class T>
+class BaseSegment2 {
+public:
+    BBox2D<T, false> box;
+
+    BaseSegment2() = default;
+    BaseSegment2(const BaseSegment2&) = delete;
+    BaseSegment2& operator=(const BaseSegment2&) = delete;
+    virtual ~BaseSegment2() = default;
+
+    virtual int Count() const = 0;
+    virtual int& operator[](int i) = 0;
+    virtual const int& operator[](int i) const = 0;
+    virtual void CalcPnt(Vec2<T>& p, T t) const = 0;
+    virtual void CalcCP(Vec2<T>& p, int i) const = 0;
+};
+
+template <class T>
+class LineSegment2D : public BaseSegment2<T> {
+public:
+    int pnt[2] = {-1, -1};
+    Vec2<T> cp[2] = {{T(0), T(0)}, {T(0), T(0)}};
+
+    LineSegment2D() = default;
+    LineSegment2D(const Vec2<T>& a, const Vec2<T>& b) { AllocLine(a, b); }
+
+    void AllocLine(const Vec2<T>& a, const Vec2<T>& b)
+    {
+        cp[0] = a;
+        cp[1] = b;
+        pnt[0] = pnt[1] = -1;
+        this->box.Set2Pnt(a, b);
+    }
+
+    int Count() const override { return 2; }
+    int& operator[](int i) override { return pnt[i]; }
+    const int& operator[](int i) const override { return pnt[i]; }
+    void CalcPnt(Vec2<T>& p, T t) const override { p = cp[0] + (cp[1] - cp[0]) * t; }
+    void CalcCP(Vec2<T>& p, int i) const override { p = cp[i]; }
+};
+
+template <class T>
+class NurbsSegment2D : public BaseSegment2<T> {
+public:
+    DynamicArray<int> pnt;
+    VectorArray<Vec3<T>, T> pw;
+    BKnot<T> knot;
+
+    int Count() const override { return pw.m_count; }
+    int& operator[](int i) override { return pnt.m_array[i]; }
+    const int& operator[](int i) const override { return pnt.m_array[i]; }
+    void CalcPnt(Vec2<T>& p, T t) const override { CurvePoint2d(pw, knot, t, p); }
+    void CalcCP(Vec2<T>& p, int i) const override
+    {
+        const Vec3<T>& h = pw.m_array[i];
+        p = Vec2<T>(h.x / h.z, h.y / h.z);
+    }
+};

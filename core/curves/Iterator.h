@@ -1,0 +1,225 @@
+#pragma once
+// The five-sample bracketing minimiser of the segment searches and its distance objects: a bracket
+// is five samples splitting [t0, t4] into quarters, narrowed around its best sample and dropped
+// once its bubble cannot come nearer than the bound the brackets share.
+
+#include <cmath>
+#include <new>
+
+#include "core/curves/BBubble.h"
+#include "core/curves/BaseSegment.h"
+#include "core/foundation/Container.h"
+#include "core/foundation/Ray.h"
+
+template <class T>
+class IterPosDistFunctor {
+public:
+    Vec3<T> pos{T(0), T(0), T(0)};
+    T dist = T(0);
+    T t = T(0);
+
+    virtual ~IterPosDistFunctor() = default;
+    virtual void Calculate(T x) = 0;
+    // May the bracket from this sample to end still hold the minimum (tightens the shared bound).
+    virtual bool IsInRange(const IterPosDistFunctor& end) const = 0;
+    virtual bool IsThisBetter(const IterPosDistFunctor& o) const { return o.dist > dist; }
+
+    void Take(const IterPosDistFunctor& o)
+    {
+        pos = o.pos;
+        dist = o.dist;
+        t = o.t;
+    }
+
+protected:
+    // The bubble of the bracket lies between lower and upper from the target.
+    static bool Keep(T* bound, T lower, T upper)
+    {
+        if (*bound > upper) {
+            *bound = upper;
+            return true;
+        }
+        return lower <= *bound + T(1e-10);
+    }
+};
+
+template <class T>
+class NSegPntDistF : public IterPosDistFunctor<T> {
+public:
+    const BaseSegment<T>* seg;
+    const Vec3<T>* pnt;
+    T* maxDist;
+
+    NSegPntDistF(const BaseSegment<T>* s, const Vec3<T>* p, T* bound) : seg(s), pnt(p), maxDist(bound) {}
+    void Calculate(T x) override
+    {
+        this->t = x;
+        seg->CalcPnt(this->pos, x);
+        this->dist = std::sqrt((this->pos - *pnt).Length2());
+    }
+    bool IsInRange(const IterPosDistFunctor<T>& end) const override
+    {
+        const Vec3<T> c = (this->pos + end.pos) * T(0.5);
+        const T r = std::sqrt((this->pos - end.pos).Length2()) * T(0.5);
+        const T d = std::sqrt((c - *pnt).Length2());
+        return this->Keep(maxDist, d - r, d + r);
+    }
+};
+
+template <class T>
+class NSegPntDistAxisF : public IterPosDistFunctor<T> {
+public:
+    const BaseSegment<T>* seg;
+    const Vec3<T>* pnt;
+    e_PAxis axis;
+    int ix, iy;
+    T* maxDist;
+
+    NSegPntDistAxisF(const BaseSegment<T>* s, const Vec3<T>* p, e_PAxis a, T* bound)
+        : seg(s), pnt(p), axis(a), ix(xpaxis[a]), iy(ypaxis[a]), maxDist(bound)
+    {
+    }
+    void Calculate(T x) override
+    {
+        this->t = x;
+        seg->CalcPnt(this->pos, x);
+        const T dy = this->pos[iy] - (*pnt)[iy], dx = this->pos[ix] - (*pnt)[ix];
+        this->dist = std::sqrt(dy * dy + dx * dx);
+    }
+    bool IsInRange(const IterPosDistFunctor<T>& end) const override
+    {
+        BBubble<T> b;
+        b.Set2PntAxis(this->pos, end.pos, axis);
+        const Pair<T, T> lh = b.CalcDistMinMax2D(*pnt);
+        return this->Keep(maxDist, lh.first, lh.second);
+    }
+};
+
+template <class T>
+class NSegRayDistF : public IterPosDistFunctor<T> {
+public:
+    const BaseSegment<T>* seg;
+    const BRay<T>* ray;
+    T* maxDist;
+
+    NSegRayDistF(const BaseSegment<T>* s, const BRay<T>* r, T* bound) : seg(s), ray(r), maxDist(bound) {}
+    void Calculate(T x) override
+    {
+        this->t = x;
+        seg->CalcPnt(this->pos, x);
+        this->dist = ray->Dist3D(this->pos);
+    }
+    bool IsInRange(const IterPosDistFunctor<T>& end) const override
+    {
+        const Vec3<T> c = (this->pos + end.pos) * T(0.5);
+        const T r = std::sqrt((this->pos - end.pos).Length2()) * T(0.5);
+        const T d = ray->Dist3D(c);
+        return this->Keep(maxDist, d - r, d + r);
+    }
+    // Nearer to the ray's origin.
+    bool IsThisBetter(const IterPosDistFunctor<T>& o) const override
+    {
+        return (o.pos - ray->origin).Length2() > (this->pos - ray->origin).Length2();
+    }
+};
+
+template <class T>
+class Iterator {
+public:
+    using Samples = Container<IterPosDistFunctor<T>>;
+
+    // One bracket [a, b] of the five samples s; true when it survived, the answer being s2.
+    static bool Iterate5PntMin(Samples& s, T a, T b, int maxIter)
+    {
+        F(s, 0).Calculate(a);
+        const T d = (b - a) * T(0.25);
+        const T t1 = a + d, t2 = t1 + d, t3 = t2 + d;
+        F(s, 1).Calculate(t1);
+        F(s, 2).Calculate(t2);
+        F(s, 3).Calculate(t3);
+        F(s, 4).Calculate(b);
+        if (!F(s, 0).IsInRange(F(s, 4))) return false;
+        for (int j = 1;; ++j) {
+            const T width = Refine(s);
+            if (!F(s, 0).IsInRange(F(s, 4))) return false;
+            if (j >= maxIter) return true;
+            if (!(width > T(0))) return true;
+        }
+    }
+
+    // Bracket k spans [ts[k], ts[k + 1]] with the five samples brackets[k]; true when exactly one
+    // is left, which is then brackets[0], its answer being s2.
+    static bool Iterate5PntMin(Container<Samples>& brackets, const DynamicArray<T>& ts, int maxIter, T precision)
+    {
+        for (int k = brackets.Count() - 1; k >= 0; --k) {
+            Samples& s = *brackets[k];
+            const T a = ts.m_array[k], b = ts.m_array[k + 1];
+            F(s, 0).Calculate(a);
+            F(s, 4).Calculate(b);
+            if (!F(s, 0).IsInRange(F(s, 4))) {
+                brackets.DeleteFast(k);
+                continue;
+            }
+            const T d = (b - a) * T(0.25);
+            const T t1 = a + d, t2 = t1 + d, t3 = t2 + d;
+            F(s, 1).Calculate(t1);
+            F(s, 2).Calculate(t2);
+            F(s, 3).Calculate(t3);
+        }
+        for (int round = 0; round < maxIter; ++round) {
+            for (int k = brackets.Count() - 1; k >= 0; --k) {
+                Samples& s = *brackets[k];
+                if (!(Refine(s) != T(0))) break;
+                if (!F(s, 0).IsInRange(F(s, 4))) brackets.DeleteFast(k);
+            }
+            if (brackets.Count() == 1) {
+                const Samples& s = *brackets[0];
+                if (std::fabs(F(s, 3).dist - F(s, 1).dist) <= precision) return true;
+            }
+        }
+        while (brackets.Count() >= 2) {
+            const int last = brackets.Count() - 1;
+            if (F(*brackets[0], 2).IsThisBetter(F(*brackets[last], 2))) brackets.Delete(last);
+            else brackets.DeleteFast(0);
+        }
+        return brackets.Count() == 1;
+    }
+
+    static IterPosDistFunctor<T>& F(const Samples& s, int i) { return *s.m_array[i]; }
+
+private:
+    // Narrows the bracket around its best sample; returns the new t3 - t1.
+    static T Refine(Samples& s)
+    {
+        int m = 0;
+        for (int k = 1; k < 5; ++k)
+            if (F(s, k).dist < F(s, m).dist) m = k;
+        switch (m) {
+            case 0:
+                F(s, 4).Take(F(s, 1));
+                break;
+            case 1:
+                F(s, 4).Take(F(s, 2));
+                F(s, 2).Take(F(s, 1));
+                break;
+            case 2:
+                F(s, 0).Take(F(s, 1));
+                F(s, 4).Take(F(s, 3));
+                break;
+            case 3:
+                F(s, 0).Take(F(s, 2));
+                F(s, 2).Take(F(s, 3));
+                break;
+            default:
+                F(s, 0).Take(F(s, 3));
+                break;
+        }
+        const T lo = F(s, 0).t, hi = F(s, 4).t;
+        const T d = (hi - lo) * T(0.25);
+        const T t1 = lo + d, t2 = t1 + d, t3 = t2 + d;
+        F(s, 1).Calculate(t1);
+        if (m == 0 || m == 4) F(s, 2).Calculate(t2);
+        F(s, 3).Calculate(t3);
+        return t3 - t1;
+    }
+};

@@ -1,0 +1,1136 @@
+#pragma once
+// The rational B-spline segment: pool indices `pnt`, homogeneous control points `pw` (the only
+// copy that is evaluated), the knot vector and, once measured, the arc-length table. A closed
+// segment is periodic: unclamped knots, its last p control points repeating its first p in `pw`
+// and in `pnt`.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
+
+#include "core/curves/BaseSegment.h"
+#include "core/curves/CurveFit.h"
+#include "core/curves/Iterator.h"
+#include "core/curves/NurbsSegArc.h"
+
+template <class T>
+class NurbsSegment : public BaseSegment<T> {
+public:
+    using Base = BaseSegment<T>;
+    using Base::CalcIsoDivPoints;
+    using Base::CalcSpanDivPoints;
+    using Base::CalcTan;
+    using Base::CloneMove;
+    using Base::Copy;
+    using Base::ExportCP;
+    using Base::IsClosed;
+    using Base::RefreshNewPnt;
+    using typename Base::Pos;
+    using typename Base::V2;
+    using typename Base::V3;
+    using typename Base::V4;
+
+    DynamicArray<int> pnt;
+    VectorArray<Vec4<T>, T> pw;
+    BKnot<T> knot;
+    Container<NurbsSegArc<T>> arcs;
+
+    NurbsSegment() = default;
+    NurbsSegment(const V3& a, const V3& b) { AllocLine(a, b); }
+    NurbsSegment(const V3& a, const V3& b, int i0, int i1)
+    {
+        AllocLine(a, b);
+        pnt.m_array[0] = i0;
+        pnt.m_array[1] = i1;
+    }
+    NurbsSegment(const Pos& pos, int i0, int i1) : NurbsSegment(pos.m_array[i0], pos.m_array[i1], i0, i1) {}
+
+    // Every control point on pos[index] (pool index index), with the given knot vector.
+    NurbsSegment(const Pos& pos, int index, const BKnot<T>& k, int segId)
+    {
+        if (!IsKnotSound(k, k.m_count - k.degree - 1)) return;
+        const int n = k.m_count - k.degree - 1;
+        const V3 P = pos.m_array[index];
+        for (int j = 0; j < n; ++j) {
+            pnt.Add(index, n);
+            pw.Add(V4(P.x, P.y, P.z, T(1)), n);
+        }
+        knot = k;
+        this->RefreshClosed();
+        this->RefreshBox();
+        if (segId >= 0) this->id = segId;
+    }
+
+    // From homogeneous control points and knots; indices copied, or -1 each. Only degrees 1 to 3,
+    // n + p + 1 finite non-decreasing knots and positive weights are taken; other input gives an
+    // empty segment.
+    NurbsSegment(const VectorArray<Vec4<T>, T>& points, const BKnot<T>& k, const DynamicArray<int>* indices)
+    {
+        const int n = points.m_count;
+        if (!IsKnotSound(k, n) || (indices != nullptr && indices->m_count != n)) return;
+        for (int j = 0; j < n; ++j) {
+            const V4& q = points.m_array[j];
+            if (!(q.w > T(0)) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z)) return;
+        }
+        pw = points;
+        knot = k;
+        if (indices != nullptr) pnt = *indices;
+        else FillIndices(n, -1);
+        if (pw.m_count != n || knot.m_count != k.m_count || pnt.m_count != n) {
+            Clear();
+            return;
+        }
+        this->RefreshClosed();
+        this->RefreshBox();
+    }
+
+    // Weighted segment over pool points; closed only with at least `degree` points.
+    NurbsSegment(const Pos& pos, const DynamicArray<int>& indices, const DynamicArray<T>& weights, int degree,
+                 bool closedSeg)
+    {
+        const int n = indices.m_count;
+        int p = degree < n - 1 ? degree : n - 1;
+        if (p > 3) p = 3;
+        if (p < 1) return;
+        this->closed = closedSeg && n >= degree;
+        for (int j = 0; j < n; ++j) {
+            const T w = j < weights.m_count && weights.m_array[j] > T(0) ? weights.m_array[j] : T(1);
+            const V3 P = pos.m_array[indices.m_array[j]];
+            pnt.Add(indices.m_array[j], n + p);
+            pw.Add(V4(P.x * w, P.y * w, P.z * w, w), n + p);
+        }
+        if (this->closed)
+            for (int j = 0; j < p; ++j) {
+                pnt.Add(pnt.m_array[j], p);
+                pw.Add(pw.m_array[j], p);
+            }
+        knot.AllocDefKnot(p, this->closed ? KNOT_UNCLAMPED : KNOT_CLAMPED, pw.m_count);
+        this->box.Set(pos, indices);
+    }
+
+    // Interpolates the through-points Q and writes the control points into the pool at the given
+    // indices (one per control point the interpolation makes; a closed segment wraps them by its
+    // degree). Collinear points give the straight segment between the first and the last. When the
+    // interpolation fails, or the indices do not match its control points, the segment stays empty
+    // and the pool is not written.
+    NurbsSegment(Pos& pos, DynamicArray<int>& indices, Pos& Q, int degree, bool closedSeg, bool endCond)
+    {
+        const int L = Q.m_count;
+        if (L < 2 || indices.m_count < 2) return;
+        const int last = indices.m_count - 1;
+        if (L == 2 || Q.IsCollinear(T(0.001))) {
+            const V3 a = Q.m_array[0], b = Q.m_array[L - 1];
+            AllocLine(a, b);
+            pnt.m_array[0] = indices.m_array[0];
+            pnt.m_array[1] = indices.m_array[last];
+            pos.m_array[pnt.m_array[0]] = a;
+            pos.m_array[pnt.m_array[1]] = b;
+            this->box.Set(pos, pnt);
+            return;
+        }
+        int d = degree < 1 ? 1 : (degree > 3 ? 3 : degree);
+        if (closedSeg) d = L - 1 < 3 ? L - 1 : 3;
+        else if (d > L - 1) d = L - 1;
+        pnt = indices;
+        if (closedSeg)
+            for (int j = 0; j < d; ++j) pnt.Add(indices.m_array[j], d);
+        DynamicArray<T> params;
+        if (!GlobalCurveInterp(Q, d, closedSeg, endCond, knot, pw, params) || pw.m_count != pnt.m_count) {
+            Clear();
+            return;
+        }
+        this->closed = closedSeg;
+        for (int j = 0; j < indices.m_count; ++j) pos.m_array[pnt.m_array[j]] = CartesianCP(j);
+        this->box.Set(pos, pnt);
+    }
+
+    NurbsSegment(const NurbsSegment& src, bool newPnt) { Copy(src, newPnt); }
+
+    // ---- evaluation ----
+    void CalcPnt(V3& p, T t) const override { CurvePoint(pw, knot, t, p); }
+    // Origin the point at t, direction the first derivative.
+    void CalcDer(BRay<T>& r, T t) const { Derivs(r, t, 1); }
+    // Origin the point at t, direction the second derivative.
+    void CalcAcc(BRay<T>& r, T t) const { Derivs(r, t, 2); }
+    void CalcTan(V3& v, T t) const override
+    {
+        BRay<T> r;
+        CalcDer(r, t);
+        v = r.direction;
+        Normalize(v);
+    }
+    void CalcTan(BRay<T>& r, T t) const override
+    {
+        CalcDer(r, t);
+        Normalize(r.direction);
+    }
+    void CalcCP(V3& p, int i) const override { p = CartesianCP(i); }
+    void CalcStartCP(V3& p) const override { CalcCP(p, 0); }
+    void CalcEndCP(V3& p) const override { CalcCP(p, pw.m_count - 1); }
+    void CalcPw(V4& h, int i) const override { h = pw.m_array[i]; }
+    // Control point i in the system's coordinates, with its weight.
+    void CalculatePw_CS(V4& h, int i, const CSys<T>& cs) const
+    {
+        V3 p;
+        cs.CalcPntWorldToCs(p, CartesianCP(i));
+        const T w = pw.m_array[i].w;
+        h = V4(p.x * w, p.y * w, p.z * w, w);
+    }
+    void CalcKnot(BKnot<T>& k) const override { k = knot; }
+    // t clamped to [StartT, EndT]; NaN is returned unchanged.
+    T CalcLimitT(T t) const override
+    {
+        const T a = StartT(), b = EndT();
+        if (t < a) return a;
+        if (t > b) return b;
+        return t;
+    }
+    T CalcIsoT(int i) const override { return knot.IsoT(i, this->closed); }
+    void CalcIsoT(DynamicArray<T>& out, bool noEnd) const override { knot.CalcIsoT(out, 1, this->closed, noEnd); }
+    void CalcIsoRangesT(DynamicArray<Range<T>>& out, bool reversed) const override
+    {
+        knot.CalcIsoRangesT(out, reversed);
+    }
+    void CalcIsoDivPoints(Pos& out, int div, bool noEnd, int grow) const override
+    {
+        DynamicArray<T> ts;
+        knot.CalcIsoT(ts, div, this->closed, noEnd);
+        AppendPoints(out, ts, grow);
+    }
+    void CalcSpanDivPoints(Pos& out, int div, bool noEnd, int grow) const override
+    {
+        DynamicArray<T> ts;
+        knot.CalcSpanDivT(ts, div, noEnd);
+        AppendPoints(out, ts, grow);
+    }
+    void CalcSpanDivPoints(Pos& out, T t0, T t1, int div) const override
+    {
+        DynamicArray<T> ts;
+        knot.CalcSpanDivT(ts, t0, t1, div);
+        AppendPoints(out, ts, ts.m_count);
+    }
+    void WangSumF32_Pw(unsigned& h) const override
+    {
+        for (int j = 0; j < pw.m_count; ++j) {
+            const V4& q = pw.m_array[j];
+            Vec4<float>(float(q.x), float(q.y), float(q.z), float(q.w)).WangSumF32(h);
+        }
+    }
+    bool IsValid() const override { return pw.m_count > 1; }
+    bool IsNaN() const override
+    {
+        for (int j = 0; j < pw.m_count; ++j) {
+            const V4& q = pw.m_array[j];
+            if (std::isnan(q.x) || std::isnan(q.y) || std::isnan(q.z) || std::isnan(q.w)) return true;
+        }
+        return false;
+    }
+    bool IsClosed() const override { return this->closed; }
+    bool IsNSEG() const override { return true; }
+    bool IsLine() const override { return pw.m_count == 2; }
+    bool IsCurve() const override { return pw.m_count > 2; }
+    bool IsSingularPnt() const override
+    {
+        for (int j = 1; j < pnt.m_count; ++j)
+            if (pnt.m_array[j] != pnt.m_array[0]) return false;
+        return true;
+    }
+    bool IsSingularPnt(int i) const override
+    {
+        for (int j = 0; j < pnt.m_count; ++j)
+            if (pnt.m_array[j] != i) return false;
+        return true;
+    }
+    bool IsSingularP(T tol) const override
+    {
+        if (pw.m_count < 2) return true;
+        const V3 a = CartesianCP(0);
+        for (int j = 1; j < pw.m_count; ++j) {
+            const V3 b = CartesianCP(j);
+            if (std::fabs(b.x - a.x) > tol || std::fabs(b.y - a.y) > tol || std::fabs(b.z - a.z) > tol) return false;
+        }
+        return true;
+    }
+    int Count() const override { return pw.m_count; }
+    int CountClosed() const override { return this->closed ? pw.m_count - knot.degree : pw.m_count; }
+    const int* PntArray() const override { return pnt.m_array; }
+    const int& operator[](int i) const override { return pnt.m_array[i]; }
+    int& operator[](int i) override { return pnt.m_array[i]; }
+    V3 StartCP() const override { return CartesianCP(0); }
+    V3 EndCP() const override { return CartesianCP(pw.m_count - 1); }
+    T Weight(int i) const override { return pw.m_array[i].w; }
+    int Degree() const override { return knot.degree; }
+    // 0 for an empty segment (one whose input was refused).
+    T StartT() const override { return knot.m_count > 0 ? knot.m_array[knot.degree] : T(0); }
+    T MidT() const override { return (StartT() + EndT()) / T(2); }
+    T EndT() const override { return knot.m_count > 0 ? knot.m_array[knot.m_count - knot.degree - 1] : T(0); }
+
+    // ---- copies ----
+    Base* Clone() const override { return new (std::nothrow) NurbsSegment(*this, false); }
+    Base* CloneNewPnt() const override { return new (std::nothrow) NurbsSegment(*this, true); }
+    void Copy(const Base& src, bool newPnt) override
+    {
+        Base::Copy(src);
+        const int n = src.Count();
+        if (newPnt) FillIndices(n, -1);
+        else src.ExportPnt(pnt);
+        pw.m_count = 0;
+        pw.ReAlloc(n);
+        for (int j = 0; j < pw.m_count; ++j) src.CalcPw(pw.m_array[j], j);
+        src.CalcKnot(knot);
+        arcs.Reset();
+    }
+    void Reset() override
+    {
+        this->id = -1;
+        this->box.set = false;
+        this->bubble.Unset();
+        Clear();
+    }
+
+    // ---- keeping the representations in step ----
+    void RefreshClosed() override
+    {
+        const int p = knot.degree, m = knot.m_count;
+        if (m < 2 * p + 2) return;
+        const T* u = knot.m_array;
+        this->closed = u[0] != u[p] || u[m - p - 1] != u[m - 1];
+    }
+    void RefreshNewPnt(Points<T>& pool) override { pool.RefreshNewPnt(pnt, pw, this->closed ? knot.degree : 0); }
+    void RefreshPw(const Pos& pos) override
+    {
+        for (int j = 0; j < pnt.m_count; ++j) RefreshPw(pos, j);
+    }
+    void RefreshPw(const Pos& pos, int i) override
+    {
+        V4& q = pw.m_array[i];
+        const V3& P = pos.m_array[pnt.m_array[i]];
+        q = V4(P.x * q.w, P.y * q.w, P.z * q.w, q.w);
+    }
+    void RefreshBox(const Pos& pos) override { this->box.Set(pos, pnt); }
+    void RefreshBox() override
+    {
+        if (pw.m_count <= 0) return;
+        this->box.set = true;
+        this->box.min = this->box.max = CartesianCP(0);
+        for (int j = 1; j < pw.m_count; ++j) this->box.AddPnt(CartesianCP(j));
+    }
+    // The box of 8 curve points per knot span and the end point.
+    void RefreshBoxFit() override
+    {
+        if (pw.m_count <= 0) return;
+        this->box.SetInverted();
+        this->box.set = true;
+        const int p = knot.degree, m = knot.m_count;
+        for (int j = 0; j <= m - 2 * p - 2; ++j) {
+            const T t0 = knot.m_array[p + j], t1 = knot.m_array[p + j + 1];
+            for (int k = 0; k < 8; ++k) {
+                V3 q;
+                CalcPnt(q, t0 + T(k) * (t1 - t0) * T(0.125));
+                this->box.AddPnt(q);
+            }
+        }
+        V3 q;
+        CalcPnt(q, EndT());
+        this->box.AddPnt(q);
+    }
+    void RemapPnt(Points<T>& dst, DynamicArray<int>& map, const Points<T>& src) override
+    {
+        for (int j = 0; j < pnt.m_count; ++j) dst.RemapPnt(pnt.m_array[j], map, src, pnt.m_count);
+    }
+    void ClearPnt() override
+    {
+        for (int j = 0; j < pnt.m_count; ++j) pnt.m_array[j] = -1;
+    }
+    // The distinct control points (a closed segment's first one again), one fewer with noLast.
+    void ExportCP(Pos& out, bool noLast) const override
+    {
+        int k = this->closed ? pw.m_count - knot.degree + 1 : pw.m_count;
+        if (noLast) --k;
+        for (int j = 0; j < k; ++j) out.Add(CartesianCP(j), k);
+    }
+
+    // ---- writing ----
+    void SetCp(int i, const V3& p) override
+    {
+        V4& q = pw.m_array[i];
+        q = V4(p.x * q.w, p.y * q.w, p.z * q.w, q.w);
+    }
+    void SetCpBB(int i, const V3& p) override
+    {
+        SetCp(i, p);
+        this->box.AddPnt(p);
+    }
+    void SetWeight(int i, T w) override { pw.m_array[i].w = w; }
+    // Only degrees 1 to 3, n + p + 1 finite non-decreasing knots, and (closed) the same degree.
+    bool SetKnot(const BKnot<T>& k) override
+    {
+        const int n = pw.m_count;
+        if (!IsKnotSound(k, n)) return false;
+        const int c = this->closed ? 2 : 1;
+        if (k.m_count - 1 - k.degree * c != knot.m_count - 1 - knot.degree * c) return false;
+        BKnot<T> copy = k;
+        if (copy.m_count != k.m_count) return false;
+        knot = static_cast<BKnot<T>&&>(copy);
+        return true;
+    }
+    void LockClosed() override
+    {
+        if (!this->closed) return;
+        const int p = knot.degree, n = pnt.m_count;
+        for (int j = 0; j < p && n - p + j < n; ++j) {
+            int& head = pnt.m_array[j];
+            int& tail = pnt.m_array[n - p + j];
+            if (head == tail) continue;
+            if (tail == -1) tail = head;
+            else head = tail;
+        }
+    }
+
+    // ---- in-place transforms ----
+    void Reverse() override
+    {
+        ReverseArray(pw.m_array, pw.m_count);
+        ReverseArray(pnt.m_array, pnt.m_count);
+        knot.Reverse();
+    }
+    void FlipNormSelf() override { Reverse(); }
+    void Move(const V3& v) override
+    {
+        for (int j = 0; j < pw.m_count; ++j) {
+            V4& q = pw.m_array[j];
+            q.x += v.x * q.w;
+            q.y += v.y * q.w;
+            q.z += v.z * q.w;
+        }
+        if (this->box.IsValid()) {
+            this->box.min += v;
+            this->box.max += v;
+        }
+    }
+    void Move2D(const V2& v) override
+    {
+        for (int j = 0; j < pw.m_count; ++j) {
+            V4& q = pw.m_array[j];
+            q.x += v.x * q.w;
+            q.y += v.y * q.w;
+        }
+        this->box.min.x += v.x;
+        this->box.min.y += v.y;
+        this->box.max.x += v.x;
+        this->box.max.y += v.y;
+    }
+    void Scale2D(const V2& s) override
+    {
+        for (int j = 0; j < pw.m_count; ++j) {
+            pw.m_array[j].x *= s.x;
+            pw.m_array[j].y *= s.y;
+        }
+        this->box.min.x *= s.x;
+        this->box.min.y *= s.y;
+        this->box.max.x *= s.x;
+        this->box.max.y *= s.y;
+    }
+    void RotateAcw2D(T a) override
+    {
+        const T c = std::cos(a), s = std::sin(a);
+        for (int j = 0; j < pw.m_count; ++j) {
+            const V3 p = CartesianCP(j);
+            SetCp(j, V3(p.x * c - p.y * s, p.x * s + p.y * c, p.z));
+        }
+        RefreshBox();
+    }
+    void Flatten2D() override
+    {
+        for (int j = 0; j < pw.m_count; ++j) pw.m_array[j].z = T(0);
+        this->box.min.z = this->box.max.z = T(0);
+    }
+
+    // ---- dragging and placing ----
+    // A share of the move at or below this moves nothing.
+    static constexpr T kMinShare = T(1e-10);
+    static constexpr T kMinWeight = T(1e-6);
+
+    Pair<int, int> ReposFootPnt(Points<T>& pool, const V3& to, const V3& from, T t) override
+    {
+        const V3 delta = to - from;
+        const T dl = std::sqrt(delta.Length2());
+        const V3 u = dl > T(0) ? delta / dl : V3(T(0), T(0), T(0));
+        const int n = pw.m_count;
+        if (n == 2) {
+            MovePoolPnt(pool, pnt.m_array[0], delta);
+            MovePoolPnt(pool, pnt.m_array[1], delta);
+            return {pnt.m_array[0], pnt.m_array[1]};
+        }
+        const int p = knot.degree;
+        const int s = knot.FindSpan(t);
+        DynamicArray<T> N;
+        N.ReAlloc(p + 1);
+        if (N.m_count != p + 1) return {-1, -1};
+        BasisFuns(s, t, knot, N.m_array);
+        T S = T(0);
+        for (int k = 0; k <= p; ++k) S += N.m_array[k] * pw.m_array[s - p + k].w;
+        auto R = [&](int k) { return N.m_array[k] * pw.m_array[s - p + k].w / S; };
+        DynamicArray<int> global, local;
+        FindRepositionP12bestIndexes(global, local, N, s, n);
+        const int i1 = global.m_array[0], i2 = global.m_array[1];
+        const int k1 = local.m_array[0], k2 = local.m_array[1];
+        if (i1 == i2) {
+            const T r = R(k1);
+            if (!(r > kMinShare)) return {-1, -1};
+            MovePoolPnt(pool, pnt.m_array[i1], u * (dl / r));
+            return {pnt.m_array[i1], pnt.m_array[i1]};
+        }
+        const T b = (t - knot.m_array[s]) / (knot.m_array[s + 1] - knot.m_array[s]);
+        const T den = R(k2) * b + R(k1) * (T(1) - b);
+        if (!(den > kMinShare)) return {-1, -1};
+        const T g = dl / den;
+        MovePoolPnt(pool, pnt.m_array[i1], u * ((T(1) - b) * g));
+        MovePoolPnt(pool, pnt.m_array[i2], u * (b * g));
+        return {pnt.m_array[i1], pnt.m_array[i2]};
+    }
+
+    // The weight of the control point with the largest basis value at t (never an end point)
+    // moves the point at t towards the target, along the line to that control point.
+    Pair<int, T> ReposFootPntWght(Points<T>& pool, V3& to, V3& from, T t) override
+    {
+        const int n = pw.m_count;
+        if (n < 3) return {-1, T(1)};
+        const int p = knot.degree;
+        const int s = knot.FindSpan(t);
+        T N[4];
+        BasisFuns(s, t, knot, N);
+        int b = 0;
+        for (int k = 1; k <= p; ++k)
+            if (N[k] > N[b]) b = k;
+        int c = s - p + b;
+        if (c == 0) {
+            c = 1;
+            ++b;
+        }
+        if (c == n - 1) {
+            --c;
+            --b;
+        }
+        const T wc = pw.m_array[c].w;
+        if (pnt.m_array[c] < 0) return {-1, wc};
+        T S = T(0);
+        for (int k = 0; k <= p; ++k) S += N[k] * pw.m_array[s - p + k].w;
+        const T R = N[b] * wc / S;
+        const V3 P = pool.pos.m_array[pnt.m_array[c]];
+        const T D = std::sqrt((P - from).Length2());
+        if (!(D > kMinShare) || !(R > kMinShare)) return {-1, wc};
+        const V3 e = (P - from) / D;
+        T a = ProjectionPntToLineNorm(to, from, e);
+        // Just short of the control point: 1e-10, or what the precision can tell from D.
+        const T gap = std::max(T(1e-10), D * T(4) * std::numeric_limits<T>::epsilon());
+        if (a > D - gap) a = D - gap;
+        T w = (a / ((D - a) * R) + T(1)) * wc;
+        if (!(w >= kMinWeight)) w = kMinWeight;
+        const int target = pnt.m_array[c];
+        for (int j = 0; j < n; ++j)
+            if (pnt.m_array[j] == target) pw.m_array[j].w = w;
+        return {target, w};
+    }
+
+    // 1 / R for R the rational basis function of the item's control point at its parameter; 0
+    // when the control point does not act there.
+    T CalcReposCpRatio(const IdxItem<T>& item) const
+    {
+        const int p = knot.degree;
+        const int s = knot.FindSpan(item.value);
+        const int k = item.index - s + p;
+        if (k < 0 || k > p) return T(0);
+        T N[4];
+        BasisFuns(s, item.value, knot, N);
+        T S = T(0);
+        for (int j = 0; j <= p; ++j) S += N[j] * pw.m_array[s - p + j].w;
+        const T den = N[k] * pw.m_array[item.index].w;
+        return den > T(0) ? S / den : T(0);
+    }
+
+    // Moves one control point so that the point at the item's parameter lands on the target; the
+    // distance that point had to go. nd is the number of distinct control points.
+    T ReposCP(const V3& target, const IdxItem<T>& item, int nd)
+    {
+        V3 C;
+        CalcPnt(C, item.value);
+        const V3 P = CartesianCP(item.index);
+        const V3 d = target - C;
+        const T dl = std::sqrt(d.Length2());
+        const V3 u = dl > T(0) ? d / dl : V3(T(0), T(0), T(0));
+        const V3 Q = P + u * (CalcReposCpRatio(item) * dl);
+        const int h = item.index % nd;
+        const T w = pw.m_array[item.index].w;
+        pw.m_array[h] = V4(Q.x * w, Q.y * w, Q.z * w, w);
+        if (nd != pw.m_count && h < knot.degree) pw.m_array[nd + h] = pw.m_array[h];
+        return dl;
+    }
+
+    // ---- clones ----
+    Base* CloneMove(const V3& v, T d) const override
+    {
+        return Mapped([&](const V3& p) { return p + v * d; }, false);
+    }
+    Base* CloneProject(const CSys<T>& cs) const override
+    {
+        return Mapped(
+            [&](const V3& p) {
+                V3 q = p;
+                intersectLinePlaneNorm(q, p, cs.K, cs.origin, cs.K);
+                return q;
+            },
+            false);
+    }
+    Base* CloneProject(const V3& dir, const CSys<T>& cs) const override
+    {
+        return Mapped(
+            [&](const V3& p) {
+                V3 q = p;
+                cs.IntersectEventCSys(q, BRay<T>(p, dir));
+                return q;
+            },
+            false);
+    }
+    Base* CloneWorldToCs(const CSys<T>& cs, bool keepPnt) const override
+    {
+        NurbsSegment* s = Mapped(
+            [&](const V3& p) {
+                V3 q;
+                cs.CalcPntWorldToCs(q, p);
+                return q;
+            },
+            keepPnt);
+        if (s != nullptr) s->RefreshBox();
+        return s;
+    }
+    Base* CloneCsToWorld(const CSys<T>& cs, bool keepPnt) const override
+    {
+        NurbsSegment* s = Mapped(
+            [&](const V3& p) {
+                V3 q;
+                cs.CalcPntCsToWorld(q, p);
+                return q;
+            },
+            keepPnt);
+        if (s != nullptr) s->RefreshBox();
+        return s;
+    }
+    BaseSegment2<T>* CloneWorldTo2d(const CSys<T>& cs, bool keepPnt) const override
+    {
+        NurbsSegment2D<T>* s = new (std::nothrow) NurbsSegment2D<T>();
+        if (s == nullptr) return nullptr;
+        const int n = pw.m_count;
+        s->pw.ReAlloc(n);
+        s->pnt.ReAlloc(n);
+        s->knot = knot;
+        if (s->pw.m_count != n || s->pnt.m_count != n || s->knot.m_count != knot.m_count) {
+            delete s;
+            return nullptr;
+        }
+        const T big = std::numeric_limits<T>::max();
+        s->box.min = V2(big, big);
+        s->box.max = V2(-big, -big);
+        s->box.set = true;
+        for (int j = 0; j < n; ++j) {
+            const V3 d = CartesianCP(j) - cs.origin;
+            const T w = pw.m_array[j].w;
+            const V2 uv(d.Dot(cs.I), d.Dot(cs.J));
+            s->pw.m_array[j] = Vec3<T>(uv.x * w, uv.y * w, w);
+            s->pnt.m_array[j] = keepPnt ? pnt.m_array[j] : -1;
+            s->box.AddPnt(uv);
+        }
+        return s;
+    }
+
+    // ---- arc length ----
+    bool IsLength() const override { return arcs.Count() > 0; }
+
+    // Builds the arc-length table: per knot span one arc entry, halved until the halves agree
+    // with the whole within tol or the table holds 16·p·(spans) entries. An earlier table is
+    // dropped first. A table that cannot be had stays empty.
+    void AllocLength(T tol) override
+    {
+        arcs.Reset();
+        if (pw.m_count < 2) return;
+        if (IsLine()) {
+            if (!AddArc(arcs, StartT(), EndT(), 1)) arcs.Reset();
+            return;
+        }
+        const int p = knot.degree;
+        const int c = knot.m_count - 2 * p - 1;
+        const int cap = 16 * p * c;
+        for (int j = 1; j <= c; ++j)
+            if (!AddArc(arcs, knot.m_array[p + j - 1], knot.m_array[p + j], c)) {
+                arcs.Reset();
+                return;
+            }
+        while (arcs.Count() < cap) {
+            Container<NurbsSegArc<T>> next;
+            next.ReAllocMem(2 * arcs.Count());
+            bool split = false;
+            for (int i = 0; i < arcs.Count(); ++i) {
+                NurbsSegArc<T>* e = arcs.m_array[i];
+                if (e->converged) {
+                    arcs.m_array[i] = nullptr;
+                    next.Move(e, arcs.Count());
+                    continue;
+                }
+                split = true;
+                NurbsSegArc<T>* a = NewArc(e->p0, e->pm, e->t0, e->tm);
+                NurbsSegArc<T>* b = NewArc(e->pm, e->p1, e->tm, e->t1);
+                if (a == nullptr || b == nullptr) {
+                    delete a;
+                    delete b;
+                    arcs.Reset();
+                    return;
+                }
+                if (tol > std::fabs(e->length - (a->length + b->length))) a->converged = b->converged = true;
+                next.Move(a, arcs.Count());
+                next.Move(b, arcs.Count());
+            }
+            arcs = static_cast<Container<NurbsSegArc<T>>&&>(next);
+            if (!split) break;
+        }
+        for (int i = 1; i < arcs.Count(); ++i)
+            arcs.m_array[i]->startLength = arcs.m_array[i - 1]->startLength + arcs.m_array[i - 1]->length;
+    }
+
+    int FindArcSpanT(T t) const
+    {
+        return FindArcSpan(t, [](const NurbsSegArc<T>& e) { return e.t0; });
+    }
+    int FindArcSpanLength(T s) const
+    {
+        return FindArcSpan(s, [](const NurbsSegArc<T>& e) { return e.startLength; });
+    }
+
+    // Total length; 0 for a curve without a table.
+    T CalcLength() const override
+    {
+        if (IsLine()) return Distance(StartT(), EndT());
+        const int n = arcs.Count();
+        if (n == 0) return T(0);
+        return arcs.m_array[n - 1]->startLength + arcs.m_array[n - 1]->length;
+    }
+    // Length from the start to t; 0 without a table or before its first span.
+    T CalcLength(T t) const override
+    {
+        if (IsLine()) return Distance(StartT(), t);
+        const int i = FindArcSpanT(t);
+        if (i < 0) return T(0);
+        const NurbsSegArc<T>& e = *arcs.m_array[i];
+        V3 a, m, b;
+        CalcPnt(a, e.t0);
+        CalcPnt(m, (e.t0 + t) / T(2));
+        CalcPnt(b, t);
+        return e.startLength + Arc3PntLength(a, m, b);
+    }
+    // Parameter at length s from the start; -1 for a curve without a table.
+    T CalcLengthT(T s) const override
+    {
+        if (!(s > T(0))) return StartT();
+        if (IsLine()) return StartT() + (EndT() - StartT()) * s / CalcLength();
+        const int i = FindArcSpanLength(s);
+        if (i < 0) return T(-1);
+        const NurbsSegArc<T>& e = *arcs.m_array[i];
+        const T d = s - e.startLength;
+        auto lambda = [&](T x) {
+            V3 m, b;
+            CalcPnt(m, (e.t0 + x) / T(2));
+            CalcPnt(b, x);
+            return Arc3PntLength(e.p0, m, b);
+        };
+        T a[5], sc[5];
+        const T step0 = (e.t1 - e.t0) * T(0.25);
+        for (int k = 0; k < 4; ++k) a[k] = e.t0 + step0 * T(k);
+        a[4] = e.t1;
+        V3 q1, q2;
+        CalcPnt(q1, a[1]);
+        CalcPnt(q2, a[2]);
+        sc[0] = std::fabs(d);
+        sc[1] = std::fabs(d - lambda(a[1]));
+        sc[2] = std::fabs(d - Arc3PntLength(e.p0, q1, q2));
+        sc[3] = std::fabs(d - lambda(a[3]));
+        sc[4] = std::fabs(d - e.length);
+        auto best = [&]() {
+            int b = 0;
+            for (int k = 1; k < 5; ++k)
+                if (sc[k] < sc[b]) b = k;
+            return b;
+        };
+        static constexpr int kLo[5] = {0, 0, 1, 2, 3};
+        int pass = -1;
+        for (;;) {
+            const int b = best();
+            if (a[b] <= a[0] && a[b] >= a[4]) return a[b];
+            const T lo = a[kLo[b]], hi = a[kLo[b] + (b == 0 || b == 4 ? 1 : 2)];
+            const T slo = sc[kLo[b]], shi = sc[kLo[b] + (b == 0 || b == 4 ? 1 : 2)];
+            const T step = (hi - lo) * T(0.25);
+            // A narrowing that reproduces this state (positions and scores) repeats it to the last
+            // pass, so its best is the answer.
+            if (pass >= 0 && lo == a[0] && hi == a[4] && slo == sc[0] && shi == sc[4] && lo + step == a[1] &&
+                lo + step * T(2) == a[2] && lo + step * T(3) == a[3])
+                return a[b];
+            // The best's score is kept when the new middle falls on it (it is a lambda score
+            // unless it is the first middle).
+            const T kept = a[b], keptScore = sc[b];
+            const bool reuse = b >= 1 && b <= 3 && (pass >= 0 || b != 2);
+            a[0] = lo;
+            a[4] = hi;
+            sc[0] = slo;
+            sc[4] = shi;
+            for (int k = 1; k < 4; ++k) {
+                a[k] = lo + step * T(k);
+                sc[k] = k == 2 && reuse && a[k] == kept ? keptScore : std::fabs(d - lambda(a[k]));
+            }
+            if (++pass == 128) return a[best()];
+        }
+    }
+    // The polygon through the curve points at the iso parameters.
+    T CalcLengthFast() const override
+    {
+        DynamicArray<T> ts;
+        knot.CalcIsoT(ts, 1, this->closed, false);
+        if (ts.m_count < 2) return T(0);
+        T sum = T(0);
+        V3 a, b;
+        CalcPnt(a, ts.m_array[0]);
+        for (int k = 1; k < ts.m_count; ++k) {
+            CalcPnt(b, ts.m_array[k]);
+            sum += std::sqrt((b - a).Length2());
+            a = b;
+        }
+        return sum;
+    }
+
+    // ---- the builder, division, crop, offset and search slots ----
+    // Straight segment from a to b: indices -1, weights 1, knots {0, 0, 1, 1}.
+    void AllocLine(const V3& a, const V3& b) override
+    {
+        arcs.Reset();
+        FillIndices(2, -1);
+        pw.m_count = 0;
+        pw.Add(V4(a.x, a.y, a.z, T(1)), 2);
+        pw.Add(V4(b.x, b.y, b.z, T(1)), 2);
+        knot.AllocDefKnot(1, KNOT_CLAMPED, 2);
+        this->closed = false;
+        this->box.Set2Pnt(a, b);
+    }
+    Base* CloneSingular(const Pos& pos, int i) const override
+    {
+        NurbsSegment* s = new (std::nothrow) NurbsSegment(pos, i, knot, this->id);
+        if (s != nullptr && s->pw.m_count != pw.m_count) {
+            delete s;
+            return nullptr;
+        }
+        return s;
+    }
+    // The NURBS forms of these come with the division, builder, offset, perpendicular and tangent
+    // code; until then they find nothing and make nothing.
+    void AllocOffsetIsoSegCS(DynamicArray<T>&, T, e_Orient, const Base&, const CSys<T>*) override {}
+    Base* CloneExtrude(const DynamicArray<BRay<T>>&, T) const override { return nullptr; }
+    void Divide(Container<Base>&, const Container<DistCut<T>>&, e_SegDivType) const override {}
+    Base* Crop(T, T) const override { return nullptr; }
+
+    // ---- perpendicular and tangent points: one search per iso interval; the ray is not used ----
+    bool CalcNearPerp(Container<DistCut<T>>& out, const V3& p, const BRay<T>&, e_PAxis axis) const override
+    {
+        return AllIntervals(out, [&](DistCut<T>& c, T t0, T t1) {
+            return axis > PAXIS_NZ ? IteratePerpPnt(c, p, t0, t1) : IteratePerpPntAxis(c, p, axis, t0, t1);
+        });
+    }
+    bool CalcNearTan(Container<DistCut<T>>& out, const V3& p, const BRay<T>&, e_PAxis axis) const override
+    {
+        return AllIntervals(out, [&](DistCut<T>& c, T t0, T t1) {
+            return axis > PAXIS_NZ ? IterateTanPnt(c, p, t0, t1) : IterateTanPntAxis(c, p, axis, t0, t1);
+        });
+    }
+    // A point in [t0, t1] where the segment is perpendicular to the direction from p.
+    bool IteratePerpPnt(DistCut<T>& cut, const V3& p, T t0, T t1) const
+    {
+        return AngleSearch(cut, p, -1, t0, t1, true);
+    }
+    // A point in [t0, t1] whose tangent line passes through p.
+    bool IterateTanPnt(DistCut<T>& cut, const V3& p, T t0, T t1) const
+    {
+        return AngleSearch(cut, p, -1, t0, t1, false);
+    }
+    bool IteratePerpPntAxis(DistCut<T>& cut, const V3& p, e_PAxis axis, T t0, T t1) const
+    {
+        return AngleSearch(cut, p, axis, t0, t1, true);
+    }
+    bool IterateTanPntAxis(DistCut<T>& cut, const V3& p, e_PAxis axis, T t0, T t1) const
+    {
+        return AngleSearch(cut, p, axis, t0, t1, false);
+    }
+
+    // ---- nearest points: one bracket per iso interval, narrowed and pruned together ----
+    bool IteratePnt(DistCut<T>& cut, const V3& p, T maxDist, T eps) const override
+    {
+        T bound = maxDist;
+        return Search(cut, 1, eps, [&]() { return new (std::nothrow) NSegPntDistF<T>(this, &p, &bound); });
+    }
+    bool IterateRay(DistCut<T>& cut, const BRay<T>& ray, T maxDist, T eps) const override
+    {
+        T bound = maxDist;
+        return Search(cut, 4, eps, [&]() { return new (std::nothrow) NSegRayDistF<T>(this, &ray, &bound); });
+    }
+    // Orthographic views only: another axis finds nothing and leaves the cut.
+    bool IteratePntAxis(DistCut<T>& cut, const V3& p, e_PAxis axis, T maxDist, T eps) const override
+    {
+        if (axis < PAXIS_X || axis > PAXIS_NZ) return false;
+        T bound = maxDist;
+        return Search(cut, 1, eps, [&]() { return new (std::nothrow) NSegPntDistAxisF<T>(this, &p, axis, &bound); });
+    }
+    bool IteratePntAxis(DistCut<T>& cut, const V3& p, e_PAxis axis, T t0, T t1, T maxDist) const override
+    {
+        if (axis < PAXIS_X || axis > PAXIS_NZ || pw.m_count < 2) return false;
+        if (t0 < StartT()) t0 = StartT();
+        if (t1 > EndT()) t1 = EndT();
+        if (!(t0 < t1)) return false;
+        T bound = maxDist;
+        typename Iterator<T>::Samples s;
+        for (int k = 0; k < 5; ++k) {
+            IterPosDistFunctor<T>* f = new (std::nothrow) NSegPntDistAxisF<T>(this, &p, axis, &bound);
+            if (f == nullptr) return false;
+            s.Move(f, 5);
+        }
+        if (s.Count() != 5 || !Iterator<T>::Iterate5PntMin(s, t0, t1, 128)) return false;
+        const IterPosDistFunctor<T>& m = Iterator<T>::F(s, 2);
+        cut.Set(m.pos, m.t, m.dist);
+        return true;
+    }
+    bool IsArc(T) const override { return false; }
+    bool IsOffsetParamValid(T, T, e_Orient, const CSys<T>*) const override { return false; }
+    bool IsOffsetSubSegValid(DynamicArray<bool>&, DynamicArray<T>&, T, e_Orient, const CSys<T>*) const override
+    {
+        return false;
+    }
+
+private:
+    V3 CartesianCP(int i) const { return pw.m_array[i].Cartesian(); }
+
+    static void Normalize(V3& v)
+    {
+        const T l = std::sqrt(v.Length2());
+        if (l > T(0)) v /= l;
+        else v = V3(T(0), T(0), T(0));
+    }
+
+    // Degrees 1 to 3, n + p + 1 finite non-decreasing values.
+    static bool IsKnotSound(const BKnot<T>& k, int n)
+    {
+        if (k.degree < 1 || k.degree > 3 || n < 2 || k.m_count != n + k.degree + 1) return false;
+        for (int j = 0; j < k.m_count; ++j) {
+            if (!std::isfinite(k.m_array[j])) return false;
+            if (j > 0 && k.m_array[j] < k.m_array[j - 1]) return false;
+        }
+        return k.m_array[k.degree] < k.m_array[k.m_count - k.degree - 1];
+    }
+
+    void FillIndices(int n, int value)
+    {
+        pnt.m_count = 0;
+        pnt.ReAlloc(n);
+        for (int j = 0; j < pnt.m_count; ++j) pnt.m_array[j] = value;
+    }
+
+    void Clear()
+    {
+        pnt = DynamicArray<int>();
+        pw = VectorArray<Vec4<T>, T>();
+        knot = BKnot<T>();
+        arcs.Reset();
+    }
+
+    void Derivs(BRay<T>& r, T t, int d) const
+    {
+        Vec3<T> aders[3];
+        T wders[3];
+        Vec3<T> ck[3];
+        CurveDerivsAlg1(knot, pw.m_array, t, d, aders, wders);
+        RatCurveDerivs(aders, wders, d, ck);
+        r.origin = ck[0];
+        r.direction = ck[d];
+    }
+
+    void AppendPoints(Pos& out, const DynamicArray<T>& ts, int grow) const
+    {
+        const int g = ts.m_count > grow ? ts.m_count : (grow > 0 ? grow : 1);
+        for (int k = 0; k < ts.m_count; ++k) {
+            V3 q;
+            CalcPnt(q, ts.m_array[k]);
+            out.Add(q, g);
+        }
+    }
+
+    // The pool point moves by v unless its mark is -1; then its mark becomes -1.
+    static void MovePoolPnt(Points<T>& pool, int i, const V3& v)
+    {
+        if (i < 0) return;
+        int& mark = pool.elemI.m_array[i];
+        if (mark == -1) return;
+        pool.pos.m_array[i] += v;
+        mark = -1;
+    }
+
+    T Distance(T a, T b) const
+    {
+        V3 p, q;
+        CalcPnt(p, a);
+        CalcPnt(q, b);
+        return std::sqrt((q - p).Length2());
+    }
+
+    NurbsSegArc<T>* NewArc(const V3& a, const V3& b, T t0, T t1) const
+    {
+        const T tm = (t0 + t1) / T(2);
+        V3 m;
+        CalcPnt(m, tm);
+        return new (std::nothrow) NurbsSegArc<T>(a, m, b, t0, tm, t1);
+    }
+    bool AddArc(Container<NurbsSegArc<T>>& table, T t0, T t1, int grow) const
+    {
+        V3 a, b;
+        CalcPnt(a, t0);
+        CalcPnt(b, t1);
+        NurbsSegArc<T>* e = NewArc(a, b, t0, t1);
+        if (e == nullptr) return false;
+        table.Move(e, grow);
+        return true;
+    }
+
+    // The measure of t is |cos| (perpendicular) or |tan| (tangent) of the angle between the
+    // tangent and P(t) - p, in 3D (axis -1) or in the view plane. Five fresh samples a round,
+    // narrowed around the best, until the quarter step repeats.
+    bool AngleSearch(DistCut<T>& cut, const V3& p, int axis, T t0, T t1, bool perp) const
+    {
+        if (pw.m_count < 2) return false;
+        if (t0 < StartT()) t0 = StartT();
+        if (t1 > EndT()) t1 = EndT();
+        if (!(t0 < t1)) return false;
+        const T accept = T(1e-5f);
+        auto measure = [&](T t) {
+            V3 tan, q;
+            CalcTan(tan, t);
+            CalcPnt(q, t);
+            const V3 v = q - p;
+            const double a = axis < 0 ? double(tan.Angle(v)) : double(tan.Angle2D(v, xpaxis[axis], ypaxis[axis]));
+            return T(perp ? std::fabs(std::cos(a)) : std::fabs(std::tan(a)));
+        };
+        T prev = std::numeric_limits<T>::max();
+        // A bound on the rounds for parameters that never settle.
+        for (int round = 0; round < 4096; ++round) {
+            const T d = (t1 - t0) * T(0.25);
+            T a[5] = {t0, t0 + d, T(0), T(0), t1};
+            a[2] = a[1] + d;
+            a[3] = a[2] + d;
+            T m[5];
+            int b = 0;
+            for (int k = 0; k < 5; ++k) {
+                m[k] = measure(a[k]);
+                if (m[k] < m[b]) b = k;
+            }
+            if (!perp && m[b] < accept) return Accept(cut, a[b]);
+            if (d == prev) return perp && m[b] < accept ? Accept(cut, a[b]) : false;
+            prev = d;
+            static constexpr int kLo[5] = {0, 0, 1, 2, 3}, kHi[5] = {1, 2, 3, 4, 4};
+            const T lo = a[kLo[b]], hi = a[kHi[b]];
+            t0 = lo;
+            t1 = hi;
+        }
+        return false;
+    }
+    bool Accept(DistCut<T>& cut, T t) const
+    {
+        V3 q;
+        CalcPnt(q, t);
+        cut.Set(q, t);
+        return true;
+    }
+
+    template <class Find>
+    bool AllIntervals(Container<DistCut<T>>& out, Find find) const
+    {
+        const int n = this->closed ? pw.m_count - knot.degree : pw.m_count - 1;
+        for (int c = 1; c <= n; ++c) {
+            DistCut<T> cut;
+            if (find(cut, knot.IsoT(c - 1, this->closed), knot.IsoT(c, this->closed)) && cut.point)
+                out.Move(new (std::nothrow) DistCut<T>(cut), n);
+        }
+        return out.Count() > 0;
+    }
+
+    // The bracket search over the iso intervals (each divided div times); make makes one sample.
+    template <class Make>
+    bool Search(DistCut<T>& cut, int div, T precision, Make make) const
+    {
+        cut.dist = DistCut<T>::kNoDist;
+        if (pw.m_count < 2) return false;
+        const int p = knot.degree, K = knot.m_count;
+        const bool unclamped = knot.m_array[0] != knot.m_array[p] || knot.m_array[K - 1 - p] != knot.m_array[K - 1];
+        DynamicArray<T> ts;
+        knot.CalcIsoT(ts, div, unclamped, false);
+        if (ts.m_count < 2) return false;
+        Container<typename Iterator<T>::Samples> brackets;
+        for (int k = 0; k + 1 < ts.m_count; ++k) {
+            typename Iterator<T>::Samples* s = new (std::nothrow) typename Iterator<T>::Samples();
+            if (s == nullptr) return false;
+            brackets.Move(s, ts.m_count - 1);
+            for (int j = 0; j < 5; ++j) {
+                IterPosDistFunctor<T>* f = make();
+                if (f == nullptr) return false;
+                s->Move(f, 5);
+            }
+            if (s->Count() != 5) return false;
+        }
+        if (brackets.Count() != ts.m_count - 1 || !Iterator<T>::Iterate5PntMin(brackets, ts, 64, precision))
+            return false;
+        const IterPosDistFunctor<T>& m = Iterator<T>::F(*brackets[0], 2);
+        cut.Set(m.pos, m.t, m.dist);
+        return true;
+    }
+
+    template <class F>
+    int FindArcSpan(T v, F key) const
+    {
+        const int n = arcs.Count();
+        if (n == 0) return -1;
+        if (v >= key(*arcs.m_array[n - 1])) return n - 1;
+        if (v < key(*arcs.m_array[0])) return -1;
+        int lo = 0, hi = n - 1;
+        for (;;) {
+            const int mid = (lo + hi) / 2;
+            if (key(*arcs.m_array[mid]) > v) hi = mid;
+            else if (v >= key(*arcs.m_array[mid + 1])) lo = mid;
+            else return mid;
+        }
+    }
+
+    // A copy with every control point mapped (weights kept), knots and closed flag copied, id -1,
+    // box invalid; indices kept or -1.
+    template <class F>
+    NurbsSegment* Mapped(F f, bool keepPnt) const
+    {
+        NurbsSegment* s = new (std::nothrow) NurbsSegment();
+        if (s == nullptr) return nullptr;
+        const int n = pw.m_count;
+        s->pw.ReAlloc(n);
+        s->knot = knot;
+        if (keepPnt) s->pnt = pnt;
+        else s->FillIndices(n, -1);
+        if (s->pw.m_count != n || s->pnt.m_count != n || s->knot.m_count != knot.m_count) {
+            delete s;
+            return nullptr;
+        }
+        for (int j = 0; j < n; ++j) {
+            const T w = pw.m_array[j].w;
+            const V3 q = f(CartesianCP(j));
+            s->pw.m_array[j] = V4(q.x * w, q.y * w, q.z * w, w);
+        }
+        s->closed = this->closed;
+        return s;
+    }
+};
