@@ -11,8 +11,7 @@ namespace {
 const DemoStep kSteps[] = {
     {"foundation", &MemoryBlockStep}, {"foundation", &TextStep},   {"foundation", &CollectionsStep},
     {"foundation", &GeometryStep},    {"foundation", &SystemStep}, {"cells", &CellsStep},
-    {"options", &OptionsStep},
-    {"toolkit", &ToolkitStep},
+    {"options", &OptionsStep},        {"toolkit", &ToolkitStep},
 };
 
 bool MakeTempHome()

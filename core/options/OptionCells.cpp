@@ -194,9 +194,11 @@ const s_TagDecl StairsOpt::kTags[] = {
 
 // The two surface names have no default: DefaultTags keeps them.
 const s_TagDecl WallObjOpt::kTags[] = {
-    ValueTag<IntCell, 0>("CustSurf"), ValueTag<StringCell>("RightSurf"), ValueTag<StringCell>("LeftSurf"),
-    ValueTag<ec_LRC, 2>("Side"),      ValueTag<DistCell, DblArg(0.2)>("Width"),  ValueTag<DistCell, DblArg(2.2)>("Height"),
-    ValueTag<IntCell, 0>("ShowDist"), ValueTag<IntCell, 0>("ShowAng"),   ValueTag<IntCell, 0>("ShowId"),
+    ValueTag<IntCell, 0>("CustSurf"),         ValueTag<StringCell>("RightSurf"),
+    ValueTag<StringCell>("LeftSurf"),         ValueTag<ec_LRC, 2>("Side"),
+    ValueTag<DistCell, DblArg(0.2)>("Width"), ValueTag<DistCell, DblArg(2.2)>("Height"),
+    ValueTag<IntCell, 0>("ShowDist"),         ValueTag<IntCell, 0>("ShowAng"),
+    ValueTag<IntCell, 0>("ShowId"),
 };
 
 DynamicString<char>& WallObjOpt::CalcLeftSurf(DynamicString<char>& out) const
@@ -216,7 +218,7 @@ const s_TagDecl FloorObjOpt::kTags[] = {
 };
 
 const s_TagDecl PrimOpt::kTags[] = {
-    ValueTag<IntCell, 0>("CurPolBoolean"), ValueTag<IntCell, 0>("CurBoolean"), ValueTag<IntCell, 0>("CurUcsPol"),
+    ValueTag<IntCell, 0>("CurPolBoolean"), ValueTag<IntCell, 0>("CurBoolean"),       ValueTag<IntCell, 0>("CurUcsPol"),
     ValueTag<ec_2D3D, 0>("DepthType"),     ValueTag<DistCell, DblArg(0.0)>("Depth"),
 };
 
