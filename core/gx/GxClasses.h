@@ -4,6 +4,7 @@
 #include "core/gx/UiBox.h"
 #include "core/gx/UiButton.h"
 #include "core/gx/UiRoot.h"
+#include "core/gx/UiSKey.h"
 #include "core/gx/UiSMCell.h"
 #include "core/gx/UiScrollView.h"
 #include "core/gx/UiSplitter.h"
@@ -17,6 +18,7 @@
     X(UiBox)                   \
     X(UiButton)                \
     X(UiRoot)                  \
+    X(UiSKey)                  \
     X(UiSlaveCell)             \
     X(UiSplitter)              \
     X(UiScrollView)            \

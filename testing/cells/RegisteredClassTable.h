@@ -403,7 +403,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"UiMasterCell", "UiBox", "m", ""},
     {"UiPanel", "UiBox", "m", ""},
     {"UiRoot", "UiBox", "m", "gx"},
-    {"UiSKey", "UiBox", "m", ""},
+    {"UiSKey", "UiBox", "m", "gx"},
     {"UiScroll", "UiBox", "m", ""},
     {"UiScrollView", "UiBox", "m", "gx"},
     {"UiSlaveCell", "UiBox", "m", "gx"},
