@@ -19,6 +19,7 @@
     X(UiButton)                \
     X(UiRoot)                  \
     X(UiSKey)                  \
+    X(UiScroll)                \
     X(UiSlaveCell)             \
     X(UiSplitter)              \
     X(UiScrollView)            \

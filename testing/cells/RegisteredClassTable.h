@@ -404,7 +404,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"UiPanel", "UiBox", "m", ""},
     {"UiRoot", "UiBox", "m", "gx"},
     {"UiSKey", "UiBox", "m", "gx"},
-    {"UiScroll", "UiBox", "m", ""},
+    {"UiScroll", "UiBox", "m", "gx"},
     {"UiScrollView", "UiBox", "m", "gx"},
     {"UiSlaveCell", "UiBox", "m", "gx"},
     {"UiSplitter", "UiBox", "m", "gx"},

@@ -11,7 +11,11 @@
 #include <memory>
 #include <string>
 
-void AddTestCellClasses(CellClassList& list) { AddCellClass<TestReadOn>(list); }
+void AddTestCellClasses(CellClassList& list)
+{
+    AddCellClass<TestReadOn>(list);
+    AddCellClass<TestEventBox>(list);
+}
 
 using Raw = RecWndGx::Raw;
 

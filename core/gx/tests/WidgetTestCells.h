@@ -5,6 +5,7 @@
 #include "core/cell/model/HCell.h"
 #include "core/cell/requests/MessageCell.h"
 #include "core/cell/values/ValueCells.h"
+#include "core/gx/UiBox.h"
 
 #include <vector>
 
@@ -58,3 +59,16 @@ inline FltBox2 Rect(float x0, float y0, float x1, float y1)
     b.set = true;
     return b;
 }
+
+// A widget that counts the window events it is handed, by kind.
+class TestEventBox : public UiBox {
+    CELL_KEYS(TestEventBox, UiBox)
+public:
+    bool ProcessWndEvent(const WndEvent& e) override
+    {
+        kinds.push_back(e.m_kind);
+        return UiBox::ProcessWndEvent(e);
+    }
+    static HCell* Create() { return new TestEventBox(); }
+    std::vector<int> kinds;
+};
