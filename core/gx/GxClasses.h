@@ -3,6 +3,7 @@
 
 #include "core/gx/UiBox.h"
 #include "core/gx/UiButton.h"
+#include "core/gx/UiEdit.h"
 #include "core/gx/UiRoot.h"
 #include "core/gx/UiSKey.h"
 #include "core/gx/UiSMCell.h"
@@ -17,6 +18,7 @@
     X(ec_UiTextType)           \
     X(UiBox)                   \
     X(UiButton)                \
+    X(UiEdit)                  \
     X(UiRoot)                  \
     X(UiSKey)                  \
     X(UiScroll)                \

@@ -396,7 +396,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"WinDoorObj", "UcsObj", "m", ""},
     {"UiButton", "UiBox", "m", "gx"},
     {"UiCombo", "UiBox", "m", ""},
-    {"UiEdit", "UiBox", "m", ""},
+    {"UiEdit", "UiBox", "m", "gx"},
     {"UiEnum", "UiBox", "m", ""},
     {"UiGrid", "UiBox", "m", ""},
     {"UiImage", "UiBox", "m", ""},

@@ -110,6 +110,7 @@ TEST_F(UiSKeys, TagsLayoutAndTexts)
     EXPECT_EQ(std::string(m_key->TagAt(UiSKey::kScript)->Name().Text()), "SKey_Script");
     EXPECT_EQ(m_key->ChildLayoutType(), UiBox::kUnset);
     EXPECT_EQ(std::string(UiSKey::KeyText(0).Text()), "no cell (0x0000000000000000)");
+    EXPECT_EQ(std::string(UiSKey::KeyText(0x3362655e8f10fafaull).Text()), "UiEdit (0x3362655e8f10fafa)");
     EXPECT_EQ(std::string(UiSKey::KeyText(UiButton::kShortKey).Text()), "UiButton (" + Hex(UiButton::kShortKey) + ")");
     EXPECT_EQ(std::string(UiSKey::KeyText(0x123ull).Text()), "invalid key (0x0000000000000123)");
 }
