@@ -4,6 +4,7 @@
 #include "core/gx/UiBox.h"
 #include "core/gx/UiButton.h"
 #include "core/gx/UiEdit.h"
+#include "core/gx/UiGrid.h"
 #include "core/gx/UiRoot.h"
 #include "core/gx/UiSKey.h"
 #include "core/gx/UiSMCell.h"
@@ -19,6 +20,7 @@
     X(UiBox)                   \
     X(UiButton)                \
     X(UiEdit)                  \
+    X(UiGrid)                  \
     X(UiRoot)                  \
     X(UiSKey)                  \
     X(UiScroll)                \

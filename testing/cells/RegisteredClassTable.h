@@ -398,7 +398,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"UiCombo", "UiBox", "m", ""},
     {"UiEdit", "UiBox", "m", "gx"},
     {"UiEnum", "UiBox", "m", ""},
-    {"UiGrid", "UiBox", "m", ""},
+    {"UiGrid", "UiBox", "m", "gx"},
     {"UiImage", "UiBox", "m", ""},
     {"UiMasterCell", "UiBox", "m", ""},
     {"UiPanel", "UiBox", "m", ""},
