@@ -3,6 +3,7 @@
 
 #include "core/gx/UiBox.h"
 #include "core/gx/UiButton.h"
+#include "core/gx/UiCombo.h"
 #include "core/gx/UiEdit.h"
 #include "core/gx/UiGrid.h"
 #include "core/gx/UiRoot.h"
@@ -19,7 +20,9 @@
     X(ec_UiTextType)           \
     X(UiBox)                   \
     X(UiButton)                \
+    X(UiCombo)                 \
     X(UiEdit)                  \
+    X(UiEnum)                  \
     X(UiGrid)                  \
     X(UiRoot)                  \
     X(UiSKey)                  \

@@ -15,6 +15,7 @@ void AddTestCellClasses(CellClassList& list)
 {
     AddCellClass<TestReadOn>(list);
     AddCellClass<TestEventBox>(list);
+    AddCellClass<TestHideIndex>(list);
 }
 
 using Raw = RecWndGx::Raw;

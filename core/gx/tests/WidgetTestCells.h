@@ -4,6 +4,7 @@
 
 #include "core/cell/model/HCell.h"
 #include "core/cell/requests/MessageCell.h"
+#include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/gx/UiBox.h"
 
@@ -71,4 +72,17 @@ public:
     }
     static HCell* Create() { return new TestEventBox(); }
     std::vector<int> kinds;
+};
+
+// Answers false for item index 0 handed to it as an IntCell, true for any other.
+class TestHideIndex : public BoolCell {
+    CELL_KEYS(TestHideIndex, BoolCell)
+public:
+    TestHideIndex() : BoolCell(true) {}
+    SSlave<Cell> Processing(const Cell& c) override
+    {
+        if (const IntCell* i = dynamic_cast<const IntCell*>(&c)) m_value = i->Int() != 0;
+        return SSlave<Cell>();
+    }
+    static Cell* Create() { return new TestHideIndex(); }
 };
