@@ -6,6 +6,7 @@
 #include "core/gx/UiCombo.h"
 #include "core/gx/UiEdit.h"
 #include "core/gx/UiGrid.h"
+#include "core/gx/UiMasterCell.h"
 #include "core/gx/UiRoot.h"
 #include "core/gx/UiSKey.h"
 #include "core/gx/UiSMCell.h"
@@ -24,6 +25,7 @@
     X(UiEdit)                  \
     X(UiEnum)                  \
     X(UiGrid)                  \
+    X(UiMasterCell)            \
     X(UiRoot)                  \
     X(UiSKey)                  \
     X(UiScroll)                \

@@ -400,7 +400,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"UiEnum", "UiBox", "m", "gx"},
     {"UiGrid", "UiBox", "m", "gx"},
     {"UiImage", "UiBox", "m", ""},
-    {"UiMasterCell", "UiBox", "m", ""},
+    {"UiMasterCell", "UiBox", "m", "gx"},
     {"UiPanel", "UiBox", "m", ""},
     {"UiRoot", "UiBox", "m", "gx"},
     {"UiSKey", "UiBox", "m", "gx"},

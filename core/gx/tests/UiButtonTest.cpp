@@ -16,6 +16,8 @@ void AddTestCellClasses(CellClassList& list)
     AddCellClass<TestReadOn>(list);
     AddCellClass<TestEventBox>(list);
     AddCellClass<TestHideIndex>(list);
+    AddCellClass<TestTags20>(list);
+    AddCellClass<TestTags21>(list);
 }
 
 using Raw = RecWndGx::Raw;

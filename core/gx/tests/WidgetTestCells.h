@@ -86,3 +86,20 @@ public:
     }
     static Cell* Create() { return new TestHideIndex(); }
 };
+
+// Hierarchical cells with n integer tags.
+template <class Derived, int N>
+class TestTagsT : public HCell {
+public:
+    TestTagsT()
+    {
+        for (int i = 0; i < N; ++i) AddValueTag("n", new IntCell(i));
+    }
+    static HCell* Create() { return new Derived(); }
+};
+class TestTags20 : public TestTagsT<TestTags20, 20> {
+    CELL_KEYS(TestTags20, HCell)
+};
+class TestTags21 : public TestTagsT<TestTags21, 21> {
+    CELL_KEYS(TestTags21, HCell)
+};
