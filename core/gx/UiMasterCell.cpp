@@ -1,6 +1,7 @@
 #include "core/gx/UiMasterCell.h"
 
 #include "core/cell/gates/GCell.h"
+#include "core/cell/requests/MessageCell.h"
 #include "core/cell/requests/ScriptCell.h"
 #include "core/cell/values/EnumICell.h"
 #include "core/cell/values/IntCell.h"
@@ -13,6 +14,8 @@
 #include "core/gx/UiSKey.h"
 #include "core/gx/UiScrollView.h"
 #include "core/gx/UiText.h"
+
+#include <utility>
 
 namespace {
 template <class T>
@@ -157,4 +160,52 @@ SSlave<UiMasterCell> UiMasterCell::GenerateBundle(UiBox& parent, unsigned long l
     result = marker;
     delete instance;
     return result;
+}
+
+// The panel's code lives with the bundles it lists.
+void UiBox::GenerateCellList()
+{
+    const UiOptions& style = UiStyle();
+    UiBox* list = new UiBox(kVertical, e_UiBoxSize(e_UiBoxSize::Fill));
+    UiButton* drag = Add(*this, CentredButton("Drag to create new Window", e_UiBoxSize::Row));
+    AppendScript(*drag, UiButton::kStartDragScript, WndGx_CreateNew_Msg(), nullptr);
+    UiBox* row = Add(*this, new UiBox(kHorizontal, e_UiBoxSize(e_UiBoxSize::Row)));
+    UiButton* expand = Add(*row, CentredButton("Expand all", e_UiBoxSize::Fill));
+    UiButton* collapse = Add(*row, CentredButton("Collapse all", e_UiBoxSize::Fill));
+    for (const auto& [button, value] : {std::pair{expand, 1}, std::pair{collapse, 0}}) {
+        UiBox_Visibility v;
+        v.m_value = value;
+        AppendScript(*button, UiButton::kButtonDownScript, v, nullptr);
+        if (Tag* t = button->TagValueAt(UiButton::kButtonDownScript)) t->LinksM();
+    }
+    DynamicArray<unsigned long long> keys;
+    ListCellKeys(keys);
+    UiScrollView::CreateWithControls(e_UiBoxSize::GreedyMin(3.0f * style.rowHeight), *this, *list);
+    for (int i = 0; i < keys.m_count; ++i)
+        UiMasterCell::GenerateBundle(*list, keys.m_array[i], e_UiBoxSize(e_UiBoxSize::Fill));
+
+    // Selection sort by title, ignoring case; the first of equal titles moves forward first.
+    HCell** c = list->m_children.m_array;
+    const int n = list->ChildCount();
+    auto title = [](HCell* h) {
+        const UiBox* b = dynamic_cast<const UiBox*>(h);
+        return DynamicString<char>(b ? b->Title() : "");
+    };
+    for (int i = 0; i + 1 < n; ++i) {
+        int best = i;
+        for (int j = i + 1; j < n; ++j)
+            if (title(c[j]).ICmp(title(c[best])) < 0) best = j;
+        if (best != i) std::swap(c[i], c[best]);
+    }
+    for (int i = 0; i < n; ++i) {
+        UiBox* b = dynamic_cast<UiBox*>(c[i]);
+        if (!b) continue;
+        if (b->ChildCount() == 3) {
+            if (HCell* third = b->ChildAt(2)) {
+                for (UiButton* button : {expand, collapse})
+                    if (Tag* t = button->TagValueAt(UiButton::kButtonDownScript)) t->LinksM().Add(*third);
+            }
+        }
+        if (StringCell* t = b->TitleM()) t->ValueM().SetString("");  // the tag stays clean
+    }
 }

@@ -1,4 +1,5 @@
 #include "core/cell/gates/GCell.h"
+#include "core/cell/requests/MessageCell.h"
 #include "core/cell/requests/ScriptCell.h"
 #include "core/cell/values/IntCell.h"
 #include "core/gx/GxClasses.h"
@@ -104,4 +105,41 @@ TEST_F(UiBundles, TwentyTagsStayDirectTwentyOneScroll)
     EXPECT_EQ(view->ChildAt(0)->ChildCount(), 21);
     const UiButton* expand = static_cast<const UiButton*>(bundle->ChildAt(1)->ChildAt(0)->ChildAt(1));
     EXPECT_EQ(expand->TagValueAt(UiButton::kButtonDownScript)->Links()->Target(0), column);  // the parent of the view
+}
+
+TEST_F(UiBundles, TheCellListHoldsTheDragButtonTheRowAndTheSortedBundles)
+{
+    UiBox panel;
+    panel.Processing(UiBox_Generate_CellsList_Msg());
+    ASSERT_EQ(panel.ChildCount(), 3);
+    EXPECT_EQ(TitleOf(panel.ChildAt(0)), "Drag to create new Window");
+    const UiButton* drag = static_cast<const UiButton*>(panel.ChildAt(0));
+    EXPECT_EQ(drag->Script(UiButton::kStartDragScript)->EntryAt(0)->first, WndGx_CreateNew_Msg::kShortKey);
+    const HCell* row = panel.ChildAt(1);
+    ASSERT_EQ(row->ChildCount(), 2);
+    EXPECT_EQ(TitleOf(row->ChildAt(0)), "Expand all");
+    EXPECT_EQ(TitleOf(row->ChildAt(1)), "Collapse all");
+    const HCell* outer = panel.ChildAt(2);
+    const HCell* view = outer->ChildAt(0)->ChildAt(1);
+    ASSERT_EQ(view->ShortKey(), UiScrollView::kShortKey);
+    const HCell* list = view->ChildAt(0);
+    ASSERT_GT(list->ChildCount(), 50);
+    int linked = 0;
+    DynamicString<char> last;
+    for (int i = 0; i < list->ChildCount(); ++i) {
+        const UiBox* b = static_cast<const UiBox*>(list->ChildAt(i));
+        EXPECT_STREQ(b->Title(), "");
+        const DynamicString<char> name(TextOf(b->ChildAt(1)->ChildAt(0)->ChildAt(0)).c_str());
+        EXPECT_LE(last.ICmp(name), 0) << name.Text();
+        last = name;
+        linked += b->ChildCount() == 3 ? 1 : 0;
+    }
+    EXPECT_GT(linked, 0);
+    const UiButton* expand = static_cast<const UiButton*>(row->ChildAt(0));
+    const UiButton* collapse = static_cast<const UiButton*>(row->ChildAt(1));
+    EXPECT_EQ(expand->TagValueAt(UiButton::kButtonDownScript)->LinkCount(), linked);
+    EXPECT_EQ(collapse->TagValueAt(UiButton::kButtonDownScript)->LinkCount(), linked);
+    // A second message builds a second panel.
+    panel.Processing(UiBox_Generate_CellsList_Msg());
+    EXPECT_EQ(panel.ChildCount(), 6);
 }
