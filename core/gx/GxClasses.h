@@ -6,6 +6,7 @@
 #include "core/gx/UiCombo.h"
 #include "core/gx/UiEdit.h"
 #include "core/gx/UiGrid.h"
+#include "core/gx/UiImage.h"
 #include "core/gx/UiMasterCell.h"
 #include "core/gx/UiRoot.h"
 #include "core/gx/UiSKey.h"
@@ -25,7 +26,9 @@
     X(UiEdit)                  \
     X(UiEnum)                  \
     X(UiGrid)                  \
+    X(UiImage)                 \
     X(UiMasterCell)            \
+    X(UiPanel)                 \
     X(UiRoot)                  \
     X(UiSKey)                  \
     X(UiScroll)                \
