@@ -143,3 +143,19 @@ TEST_F(UiBundles, TheCellListHoldsTheDragButtonTheRowAndTheSortedBundles)
     panel.Processing(UiBox_Generate_CellsList_Msg());
     EXPECT_EQ(panel.ChildCount(), 6);
 }
+
+TEST_F(UiBundles, ABundleWithAnEnumerationRowSettlesWithinThreeFrames)
+{
+    RecWndGx* window = MakeWindow(400, 200);
+    ASSERT_TRUE(
+        UiMasterCell::GenerateBundle(*window->UiRootM(), TestEnumTags::kShortKey, e_UiBoxSize(e_UiBoxSize::Fill))
+            .Obj());
+    const HCell* rows = window->UiRootM()->ChildAt(0)->ChildAt(2);
+    ASSERT_EQ(rows->ChildCount(), 2);
+    EXPECT_EQ(rows->ChildAt(0)->ChildAt(1)->ShortKey(), UiEnum::kShortKey);
+    const UiButton* flag = dynamic_cast<const UiButton*>(rows->ChildAt(1)->ChildAt(1));
+    ASSERT_TRUE(flag);
+    EXPECT_EQ(flag->Flags(), UiButton::ShowState | UiButton::Toggle);
+    for (int i = 0; i < 3; ++i) window->Frame();
+    EXPECT_FALSE(window->UiRootM()->IsDirty());
+}

@@ -18,6 +18,7 @@ void AddTestCellClasses(CellClassList& list)
     AddCellClass<TestHideIndex>(list);
     AddCellClass<TestTags20>(list);
     AddCellClass<TestTags21>(list);
+    AddCellClass<TestEnumTags>(list);
 }
 
 using Raw = RecWndGx::Raw;

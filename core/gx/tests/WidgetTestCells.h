@@ -4,6 +4,7 @@
 
 #include "core/cell/model/HCell.h"
 #include "core/cell/requests/MessageCell.h"
+#include "core/cell/values/EnumCells.h"
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/gx/UiBox.h"
@@ -102,4 +103,16 @@ class TestTags20 : public TestTagsT<TestTags20, 20> {
 };
 class TestTags21 : public TestTagsT<TestTags21, 21> {
     CELL_KEYS(TestTags21, HCell)
+};
+
+// A hierarchical cell with an enumeration and a flag tag.
+class TestEnumTags : public HCell {
+    CELL_KEYS(TestEnumTags, HCell)
+public:
+    TestEnumTags()
+    {
+        AddValueTag("Mode", new ec_CloneLibType(1));
+        AddValueTag("On", new BoolCell(true));
+    }
+    static HCell* Create() { return new TestEnumTags(); }
 };
