@@ -77,8 +77,9 @@ public:
     void DirtyBox();
     void DrawChildren();
     void SplitTo(int n);
-    // The cell list panel is built by a later widget set; nothing yet.
-    void GenerateCellList() {}
+    // Appends the cell list panel: a button that drags out a new window, the "Expand all" and
+    // "Collapse all" row, and a scroll view of one bundle per registered class, sorted by title.
+    void GenerateCellList();
     bool IsFlexible() const;
     bool IsFixedSize() const;
     void SetFormat(const FltParamCell& cell);

@@ -55,6 +55,9 @@ public:
     virtual void GetPos(int& x, int& y) const = 0;
     virtual void GetBox(BBox2D<int, false>& box) const = 0;
     virtual DynamicString<char> GetTitle() const = 0;
+    // Whether the backend hands live keyboard and mouse input to the widgets (edits take input
+    // only then); false in the hosts where the toolkit is inert.
+    virtual bool HasLiveInput() const { return false; }
 
     // The backend's window cell registered under key; null without a backend.
     static WndGx* MakeNew(const GateKey& key);

@@ -149,6 +149,7 @@ public:
     void MakeCurrent() override { ++currents; }
     void ReleaseCurrent() override {}
     void ProcessSystemEvents() override { ++pumps; }
+    bool HasLiveInput() const override { return true; }
     void WriteClipboard(DynamicString<char>& text) override { clipboard.SetString(text); }
     void ReadClipboard(DynamicString<char>& text) override { text.SetString(clipboard); }
     bool GetNeedClose() const override { return needClose; }

@@ -11,7 +11,15 @@
 #include <memory>
 #include <string>
 
-void AddTestCellClasses(CellClassList& list) { AddCellClass<TestReadOn>(list); }
+void AddTestCellClasses(CellClassList& list)
+{
+    AddCellClass<TestReadOn>(list);
+    AddCellClass<TestEventBox>(list);
+    AddCellClass<TestHideIndex>(list);
+    AddCellClass<TestTags20>(list);
+    AddCellClass<TestTags21>(list);
+    AddCellClass<TestEnumTags>(list);
+}
 
 using Raw = RecWndGx::Raw;
 

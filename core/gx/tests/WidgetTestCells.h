@@ -4,7 +4,10 @@
 
 #include "core/cell/model/HCell.h"
 #include "core/cell/requests/MessageCell.h"
+#include "core/cell/values/EnumCells.h"
+#include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
+#include "core/gx/UiBox.h"
 
 #include <vector>
 
@@ -58,3 +61,58 @@ inline FltBox2 Rect(float x0, float y0, float x1, float y1)
     b.set = true;
     return b;
 }
+
+// A widget that counts the window events it is handed, by kind.
+class TestEventBox : public UiBox {
+    CELL_KEYS(TestEventBox, UiBox)
+public:
+    bool ProcessWndEvent(const WndEvent& e) override
+    {
+        kinds.push_back(e.m_kind);
+        return UiBox::ProcessWndEvent(e);
+    }
+    static HCell* Create() { return new TestEventBox(); }
+    std::vector<int> kinds;
+};
+
+// Answers false for item index 0 handed to it as an IntCell, true for any other.
+class TestHideIndex : public BoolCell {
+    CELL_KEYS(TestHideIndex, BoolCell)
+public:
+    TestHideIndex() : BoolCell(true) {}
+    SSlave<Cell> Processing(const Cell& c) override
+    {
+        if (const IntCell* i = dynamic_cast<const IntCell*>(&c)) m_value = i->Int() != 0;
+        return SSlave<Cell>();
+    }
+    static Cell* Create() { return new TestHideIndex(); }
+};
+
+// Hierarchical cells with n integer tags.
+template <class Derived, int N>
+class TestTagsT : public HCell {
+public:
+    TestTagsT()
+    {
+        for (int i = 0; i < N; ++i) AddValueTag("n", new IntCell(i));
+    }
+    static HCell* Create() { return new Derived(); }
+};
+class TestTags20 : public TestTagsT<TestTags20, 20> {
+    CELL_KEYS(TestTags20, HCell)
+};
+class TestTags21 : public TestTagsT<TestTags21, 21> {
+    CELL_KEYS(TestTags21, HCell)
+};
+
+// A hierarchical cell with an enumeration and a flag tag.
+class TestEnumTags : public HCell {
+    CELL_KEYS(TestEnumTags, HCell)
+public:
+    TestEnumTags()
+    {
+        AddValueTag("Mode", new ec_CloneLibType(1));
+        AddValueTag("On", new BoolCell(true));
+    }
+    static HCell* Create() { return new TestEnumTags(); }
+};
