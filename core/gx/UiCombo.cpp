@@ -165,8 +165,8 @@ UiEnum::~UiEnum() = default;
 void UiEnum::AllocTags()
 {
     // The buttons' questions reach enumeration widgets through these queries.
-    UiEnum_Button_State_Act::s_query = &AskEnumState;
-    UiEnum_Button_Visibility_Act::s_query = &AskEnumVisibility;
+    UiEnum_Button_State_Act::SetQuery(&AskEnumState);
+    UiEnum_Button_Visibility_Act::SetQuery(&AskEnumVisibility);
     if (TagCount() >= kEnumTagCount) return;
     if (TagCount() < UiBox::kTagCount) UiBox::AllocTags();
     if (TagCount() == kItemIsVisibleScript) AddValueTag("ItemIsVisible_Script", new ScriptCell());

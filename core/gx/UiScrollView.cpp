@@ -350,7 +350,7 @@ void UiScrollView::DefaultTags() { UiBox::DefaultTags(); }
 void UiScrollView::Alloc()
 {
     // The buttons' visibility question reaches scroll views through this query.
-    UiScrollView_Button_Vis_Act::s_query = &AskViewButtons;
+    UiScrollView_Button_Vis_Act::SetQuery(&AskViewButtons);
     if (FloatCell* f = TagCell<FloatCell>(kViewOffsetY)) f->ValueM() = 0.0f;
     if (FltParamCell* layout = LayoutM(); layout && layout->Mode() == FltParamCell::kRatio) {
         DynamicArray<float> limits = layout->Limits();

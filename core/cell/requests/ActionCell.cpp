@@ -14,6 +14,27 @@ ButtonIndexAct::WidgetQuery UiEnum_Button_State_Act::s_query = nullptr;
 ButtonIndexAct::WidgetQuery UiEnum_Button_Visibility_Act::s_query = nullptr;
 UiScrollView_Button_Vis_Act::ScrollQuery UiScrollView_Button_Vis_Act::s_query = nullptr;
 
+ButtonIndexAct::WidgetQuery UiEnum_Button_State_Act::SetQuery(WidgetQuery query)
+{
+    WidgetQuery previous = s_query;
+    s_query = query;
+    return previous;
+}
+
+ButtonIndexAct::WidgetQuery UiEnum_Button_Visibility_Act::SetQuery(WidgetQuery query)
+{
+    WidgetQuery previous = s_query;
+    s_query = query;
+    return previous;
+}
+
+UiScrollView_Button_Vis_Act::ScrollQuery UiScrollView_Button_Vis_Act::SetQuery(ScrollQuery query)
+{
+    ScrollQuery previous = s_query;
+    s_query = query;
+    return previous;
+}
+
 void ButtonIndexAct::Copy(const Cell& source)
 {
     BoolCell::Copy(source);

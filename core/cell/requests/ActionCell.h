@@ -39,6 +39,10 @@ public:
     using ButtonIndexAct::ButtonIndexAct;
     SSlave<Cell> Processing(const Cell& target) override;
     static Cell* Create() { return new UiEnum_Button_State_Act(); }
+    // The toolkit's answer, installed when it makes an enumeration widget; gives the previous one.
+    static WidgetQuery SetQuery(WidgetQuery query);
+
+private:
     static WidgetQuery s_query;
 };
 
@@ -49,6 +53,10 @@ public:
     using ButtonIndexAct::ButtonIndexAct;
     SSlave<Cell> Processing(const Cell& target) override;
     static Cell* Create() { return new UiEnum_Button_Visibility_Act(); }
+    // The toolkit's answer, installed when it makes an enumeration widget; gives the previous one.
+    static WidgetQuery SetQuery(WidgetQuery query);
+
+private:
     static WidgetQuery s_query;
 };
 
@@ -63,6 +71,10 @@ public:
     static Cell* Create() { return new UiScrollView_Button_Vis_Act(); }
 
     using ScrollQuery = bool (*)(const Cell& scrollView);
+    // The toolkit's answer, installed when it makes a scroll view; gives the previous one.
+    static ScrollQuery SetQuery(ScrollQuery query);
+
+private:
     static ScrollQuery s_query;
 };
 

@@ -96,11 +96,10 @@ TEST(ActionCell, ScrollButtonVisibilityFromABoolCellOrAScrollView)
     view.answer = true;
     act.Processing(view);  // no toolkit answer installed: unchanged
     EXPECT_FALSE(act.Value());
-    UiScrollView_Button_Vis_Act::s_query = [](const Cell& v) {
-        return static_cast<const StandInScrollView&>(v).answer;
-    };
+    UiScrollView_Button_Vis_Act::SetQuery(
+        [](const Cell& v) { return static_cast<const StandInScrollView&>(v).answer; });
     act.Processing(view);
-    UiScrollView_Button_Vis_Act::s_query = nullptr;
+    UiScrollView_Button_Vis_Act::SetQuery(nullptr);
     EXPECT_TRUE(act.Value());
 
     EXPECT_TRUE(act.IsProcess(Crc64OfName("UiScrollView")));
@@ -112,14 +111,14 @@ TEST(ActionCell, EnumButtonActionsAskTheirButton)
 {
     StandInEnum widget;
     static std::vector<int> s_asked;
-    UiEnum_Button_State_Act::s_query = [](const Cell&, int index) {
+    UiEnum_Button_State_Act::SetQuery([](const Cell&, int index) {
         s_asked.push_back(index);
         return index == 2;
-    };
-    UiEnum_Button_Visibility_Act::s_query = [](const Cell&, int index) {
+    });
+    UiEnum_Button_Visibility_Act::SetQuery([](const Cell&, int index) {
         s_asked.push_back(-index);
         return index != 2;
-    };
+    });
     UiEnum_Button_State_Act state(2);
     UiEnum_Button_Visibility_Act visibility(2);
     state.Processing(widget);
@@ -127,8 +126,8 @@ TEST(ActionCell, EnumButtonActionsAskTheirButton)
     EXPECT_TRUE(state.Value());
     EXPECT_FALSE(visibility.Value());
     EXPECT_EQ(s_asked, (std::vector<int>{2, -2}));
-    UiEnum_Button_State_Act::s_query = nullptr;
-    UiEnum_Button_Visibility_Act::s_query = nullptr;
+    UiEnum_Button_State_Act::SetQuery(nullptr);
+    UiEnum_Button_Visibility_Act::SetQuery(nullptr);
 
     // A BoolCell target gives its value; any other target leaves it.
     state.Processing(BoolCell(false));

@@ -1,5 +1,6 @@
 #include "core/cell/tests/StreamFixtures.h"
 
+#include "core/cell/requests/ScriptCell.h"
 #include "testing/host/TestSysIO.h"
 
 #include <cmath>
@@ -22,14 +23,18 @@ TEST(ValueCells, NewCellsStreamTheirDefaults)
     std::vector<unsigned char> vec4 = Zeros(24);
     PutLE(vec4, 0x3ff0000000000000ull);  // w = 1.0
     const Row rows[] = {
-        {"IntCell", Zeros(4)},    {"U64Cell", Zeros(8)},     {"FloatCell", Zeros(4)},
-        {"DblCell", Zeros(8)},    {"AngleCell", Zeros(8)},   {"DistCell", Zeros(8)},
-        {"BoolCell", Zeros(1)},   {"StringCell", Zeros(4)},  {"UiBox_Title", Zeros(4)},
-        {"PathCell", Zeros(4)},   {"Vec2ICell", Zeros(8)},   {"Vec2FCell", Zeros(8)},
-        {"Vec2DCell", Zeros(16)}, {"Vec3DCell", Zeros(24)},  {"Vec4DCell", vec4},
-        {"RayDCell", Zeros(48)},  {"CSysDCell", Zeros(96)},  {"IdxCell", HexBytes("ffffffff")},
-        {"DADCell", Zeros(4)},    {"DAV3DCell", Zeros(4)},   {"ContVec3DCell", Zeros(4)},
-        {"UiBox_Visibility", {}}, {"TagPathCell", Zeros(8)},
+        {"IntCell", Zeros(4)},       {"U64Cell", Zeros(8)},
+        {"FloatCell", Zeros(4)},     {"DblCell", Zeros(8)},
+        {"AngleCell", Zeros(8)},     {"DistCell", Zeros(8)},
+        {"BoolCell", Zeros(1)},      {"StringCell", Zeros(4)},
+        {"UiBox_Title", Zeros(4)},   {"PathCell", Zeros(4)},
+        {"Vec2ICell", Zeros(8)},     {"Vec2FCell", Zeros(8)},
+        {"Vec2DCell", Zeros(16)},    {"Vec3DCell", Zeros(24)},
+        {"Vec4DCell", vec4},         {"RayDCell", Zeros(48)},
+        {"CSysDCell", Zeros(96)},    {"IdxCell", HexBytes("ffffffff")},
+        {"DADCell", Zeros(4)},       {"DAV3DCell", Zeros(4)},
+        {"ContVec3DCell", Zeros(4)}, {"UiBox_Visibility", HexBytes("ffffffff")},
+        {"TagPathCell", Zeros(8)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -250,3 +255,24 @@ TEST(ValueCells, SharedCoordinateSystemHandlesReadNullAfterIt)
 }
 
 }  // namespace
+
+TEST(ValueCells, BoxVisibilityTravelsInAScriptAndOlderDataKeepsMinusOne)
+{
+    // A script entry is the cell's stream form: the carried visibility must survive it.
+    UiBox_Visibility shown;
+    shown.m_value = 1;
+    ScriptCell script(shown);
+    SObject<Cell> made(script.ExeNew());
+    const UiBox_Visibility* carried = dynamic_cast<const UiBox_Visibility*>(made.Obj());
+    ASSERT_NE(carried, nullptr);
+    EXPECT_EQ(carried->m_value, 1);
+    UiBox_Visibility copy;
+    copy.Copy(shown);
+    EXPECT_EQ(copy.m_value, 1);
+    // A stored form without the value reads as -1.
+    MemBlock empty;
+    MemBlockReader reader(empty);
+    UiBox_Visibility old;
+    EXPECT_TRUE(old.Import(reader, 5.51, nullptr));
+    EXPECT_EQ(old.m_value, -1);
+}

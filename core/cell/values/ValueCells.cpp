@@ -102,3 +102,19 @@ CSYSD_SM& CSYSD_SM::operator=(const CSYSD_SM& other)
 CSYSD_SM::~CSYSD_SM() { m_self.DetachObj(); }
 
 // ---------------------------------------------------------------------------------------------
+
+// ---------------------------------------------------------------------------------------------
+// UiBox_Visibility
+
+void UiBox_Visibility::Copy(const Cell& source)
+{
+    if (const UiBox_Visibility* other = dynamic_cast<const UiBox_Visibility*>(&source)) m_value = other->m_value;
+}
+
+bool UiBox_Visibility::Import(MemBlockReader& reader, double, CellLinkList*)
+{
+    if (reader.RemainingBytes() < sizeof(int32_t)) return true;  // older data: no value, -1 stays
+    return reader.ReadNext(m_value);
+}
+
+bool UiBox_Visibility::Export(MemBlockWriter& writer, bool) const { return writer.Add(m_value); }

@@ -222,12 +222,16 @@ public:
     static Cell* Create() { return new IdxCell(); }
 };
 
-// The visibility of a widget box: keeps every Cell default (not copied, compared by class
-// alone, not streamed).
+// The visibility a widget box is told to take. Compared by class alone; its value is copied and
+// streamed (a signed 32-bit value) so that a script can carry it to the box. A stored form without
+// the value (older data) keeps -1.
 class UiBox_Visibility : public Cell {
     CELL_KEYS(UiBox_Visibility, Cell)
 public:
     static Cell* Create() { return new UiBox_Visibility(); }
+    void Copy(const Cell& source) override;
+    bool Import(MemBlockReader& reader, double version, CellLinkList* links) override;
+    bool Export(MemBlockWriter& writer, bool withLinks) const override;
     int32_t m_value = -1;
 };
 
