@@ -89,8 +89,21 @@ TEST(FontGxBlob, RejectionsLeaveAnEmptyFont)
         {"glyph below the atlas", Blob56(6, {{'A', 0, 10, 3, 16, 0}})},
         {"no glyph", Blob56(6, {})},
         {"cut inside the glyph records", std::vector<unsigned char>(good.begin(), good.end() - 5)},
+        {"font height -1", good},
+        {"spacing 4097", good},
+        {"line step -4097", good},
+        {"y offset 4097 in version 3", Blob34(3, false)},
     };
     cases[0].blob[1] = 'X';
+    // Font height, spacing and line step follow the encoding byte at 16; version 3's y offset
+    // follows the glyph's four coordinates.
+    auto put = [](std::vector<unsigned char>& blob, size_t at, int32_t v) {
+        for (int i = 0; i < 4; ++i) blob[at + size_t(i)] = (unsigned char)(uint32_t(v) >> (8 * i));
+    };
+    put(cases[12].blob, 17, -1);
+    put(cases[13].blob, 21, 4097);
+    put(cases[14].blob, 25, -4097);
+    put(cases[15].blob, cases[15].blob.size() - 12, 4097);
     for (const Case& c : cases) {
         std::unique_ptr<FontGx> font(FontGx::MakeNew());
         EXPECT_FALSE(font->ReadFromMemory(c.blob.data(), unsigned(c.blob.size()))) << c.name;
