@@ -1,7 +1,7 @@
 // The panel streams from outside bytes: a control of any registered control class (the shared
 // kinds: numbers, enumeration and combo texts with their item values, vectors) or a panel,
 // imported at the current or an older data version. What was read must export, import again and
-// export to the same bytes.
+// export to the same bytes; a refused one interns none of its texts.
 //
 // Input: the class key (u64, little-endian; a key that names no registered control or panel class
 // that makes cells picks one by its remainder), one byte choosing the version, then the stream.
@@ -9,6 +9,7 @@
 #include "core/cell/stream/CellStream.h"
 #include "core/gx/panel/ObjPanel.h"
 #include "core/gx/panel/ObjPanelControl.h"
+#include "core/gx/panel/PanEnumControl.h"
 
 #include <algorithm>
 
@@ -54,7 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FillFuzzBlock(block, data + 9, size - 9);
     MemBlockReader reader(block);
     CellLinkList links;
+    const int interned = InternedPanelTextCount();
     if (cell->Import(reader, version, &links)) FuzzCheckRoundTrip(*cell, kCellProductVersion);
+    else FuzzCheck(InternedPanelTextCount() == interned);  // a refused stream interns no text
     FuzzCheck(reader.Position() <= block.ContentSize());
     delete cell;
     FuzzResetGateTable();
