@@ -52,6 +52,8 @@ struct BlobReader {
 };
 
 bool UnitRange(float v) { return v >= 0.0f && v <= 1.0f; }
+// Metrics a layout adds up: no font has them beyond the largest atlas.
+bool MetricRange(int32_t v) { return v >= -FontGx::kMaxAtlas && v <= FontGx::kMaxAtlas; }
 }  // namespace
 
 FontGx::FontGx() {}
@@ -179,8 +181,8 @@ bool FontGx::ReadFromMemory(const void* data, unsigned size)
                 ok = r.Bytes(skip, 16);
             }
             if (!ok) break;
-            if (gw < 0 || gh < 0 || gw > w || gh > h || !UnitRange(u0) || !UnitRange(v0) || !UnitRange(u1) ||
-                !UnitRange(v1) || u1 < u0 || v1 < v0) {
+            if (gw < 0 || gh < 0 || gw > w || gh > h || !MetricRange(yoff) || !UnitRange(u0) || !UnitRange(v0) ||
+                !UnitRange(u1) || !UnitRange(v1) || u1 < u0 || v1 < v0) {
                 ok = false;
                 break;
             }
@@ -194,6 +196,8 @@ bool FontGx::ReadFromMemory(const void* data, unsigned size)
         for (int c = 0; fallback < 0 && c < kGlyphs; ++c)
             if (m_glyphs[c].present) fallback = c;
     }
+    if (ok && (fontHeight < 0 || !MetricRange(fontHeight) || !MetricRange(spacing) || !MetricRange(lineStep)))
+        ok = false;
     if (!ok || fallback < 0) {
         delete[] pixels;
         Clear();

@@ -8,7 +8,8 @@
 // geometry, so layout never tests for presence.
 //
 // Blob checks beyond the format: more pixels than width x height, or a glyph rectangle that is
-// inverted or outside the atlas, rejects the blob.
+// inverted or outside the atlas, rejects the blob; so do a negative font height, and a font
+// height, spacing, line step or y offset beyond kMaxAtlas either way (layout adds them up).
 #pragma once
 
 #include "core/cell/model/Cell.h"

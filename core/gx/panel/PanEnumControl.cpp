@@ -11,40 +11,65 @@
 Cell* PanStrItems::CloneValue(int) const { return nullptr; }
 unsigned long long PanStrItems::ValueShortKey() const { return 0; }
 
+namespace {
+Container<DynamicString<char>>& InternedTexts()
+{
+    // Never freed: texts handed out stay valid until the process ends, past every static panel.
+    static Container<DynamicString<char>>* store = new Container<DynamicString<char>>();
+    return *store;
+}
+}  // namespace
+
 const char* InternPanelText(const char* text)
 {
     if (!text) return nullptr;
-    // Never freed: texts handed out stay valid until the process ends, past every static panel.
-    static Container<DynamicString<char>>* store = new Container<DynamicString<char>>();
-    for (int i = 0; i < store->Count(); ++i)
-        if (std::strcmp((*store)[i]->Text(), text) == 0) return (*store)[i]->Text();
+    Container<DynamicString<char>>& store = InternedTexts();
+    for (int i = 0; i < store.Count(); ++i)
+        if (std::strcmp(store[i]->Text(), text) == 0) return store[i]->Text();
     DynamicString<char>* copy = new (std::nothrow) DynamicString<char>(text);
     if (!copy) return nullptr;
-    store->Move(copy, 16);
-    return copy->Text();
+    const int before = store.Count();
+    store.Move(copy, 16);  // deletes the copy when the store cannot grow
+    return store.Count() == before ? nullptr : copy->Text();
 }
 
+int InternedPanelTextCount() { return InternedTexts().Count(); }
+
 namespace {
-// Reads the text array stream, each text interned; the array holds the texts read so far when
-// the stream ends early.
-bool ImportInternedTexts(DynamicArray<const char*>& texts, MemBlockReader& reader)
+// The text array stream as read: each text, or null for an absent one. Nothing is interned yet,
+// so a stream refused later leaves the process-wide texts as they were.
+bool ImportTexts(Container<DynamicString<char>>& texts, MemBlockReader& reader)
 {
-    texts.ReAlloc(0);
     int32_t n = 0;
     if (!reader.ReadNext(n)) return false;
     if (n < 0 || uint64_t(n) > uint64_t(reader.RemainingBytes())) return false;
-    DynamicString<char> text;
     for (int32_t i = 0; i < n; ++i) {
         uint8_t present = 0;
         if (!reader.ReadNextRaw(&present, 1)) return false;
-        if (!present) {
-            texts.Add(nullptr, 8);
-            continue;
+        DynamicString<char>* text = nullptr;
+        if (present) {
+            text = new (std::nothrow) DynamicString<char>();
+            if (!text || !text->Import(reader)) {
+                delete text;
+                return false;
+            }
         }
-        if (!text.Import(reader)) return false;
-        const char* kept = InternPanelText(text.Text() ? text.Text() : "");
-        if (!kept) return false;
-        texts.Add(kept, 8);
+        const int before = texts.Count();
+        texts.Move(text, 8);  // deletes the text when the array cannot grow
+        if (texts.Count() == before) return false;
+    }
+    return true;
+}
+
+// The texts read, each interned, into out.
+bool InternTexts(DynamicArray<const char*>& out, const Container<DynamicString<char>>& texts)
+{
+    out.ReAlloc(0);
+    for (int i = 0; i < texts.Count(); ++i) {
+        const DynamicString<char>* text = texts[i];
+        const char* kept = text ? InternPanelText(text->Text()) : nullptr;
+        if (text && !kept) return false;
+        out.Add(kept, 8);
     }
     return true;
 }
@@ -100,8 +125,8 @@ bool PanEnumControl::Export(MemBlockWriter& writer, bool withLinks) const
 
 bool PanEnumControl::Import(MemBlockReader& reader, double version, CellLinkList* links)
 {
-    DynamicArray<const char*> texts;
-    if (!ImportInternedTexts(texts, reader)) return false;
+    Container<DynamicString<char>> read;
+    if (!ImportTexts(read, reader)) return false;
     int32_t n = 0;
     if (!reader.ReadNext(n) || n < 0 || uint64_t(n) > uint64_t(reader.RemainingBytes())) return false;
     Container<Cell> values;
@@ -120,6 +145,8 @@ bool PanEnumControl::Import(MemBlockReader& reader, double version, CellLinkList
         values.Move(v, 8);
         if (!v->Import(reader, version, links)) return false;
     }
+    DynamicArray<const char*> texts;
+    if (!InternTexts(texts, read)) return false;
     m_texts = texts;
     m_values = std::move(values);
     return true;
@@ -193,8 +220,9 @@ bool PanComboControl::Export(MemBlockWriter& writer, bool) const { return ConstT
 
 bool PanComboControl::Import(MemBlockReader& reader, double, CellLinkList*)
 {
+    Container<DynamicString<char>> read;
     DynamicArray<const char*> texts;
-    if (!ImportInternedTexts(texts, reader)) return false;
+    if (!ImportTexts(read, reader) || !InternTexts(texts, read)) return false;
     m_texts = texts;
     return true;
 }

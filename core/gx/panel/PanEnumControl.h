@@ -92,6 +92,8 @@ private:
 
 // The process-lifetime copy of text (null for null); equal texts share one copy.
 const char* InternPanelText(const char* text);
+// How many texts are interned.
+int InternedPanelTextCount();
 
 class PanEnumControl : public PanTagControl {
     CELL_KEYS(PanEnumControl, ObjPanelControl)

@@ -7,76 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "FontBlobs.h"
+
 namespace {
-struct GlyphRec {
-    unsigned code, x0, y0, x1, y1, yoff;
-};
-
-// Writes font blobs field by field.
-struct BlobWriter {
-    std::vector<unsigned char> bytes;
-    void U8(unsigned v) { bytes.push_back((unsigned char)v); }
-    void U16(unsigned v)
-    {
-        U8(v & 0xFF);
-        U8((v >> 8) & 0xFF);
-    }
-    void U32(uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i) U8((v >> (8 * i)) & 0xFF);
-    }
-    void F32(float f)
-    {
-        uint32_t u;
-        std::memcpy(&u, &f, 4);
-        U32(u);
-    }
-};
-
-// A version 5/6 blob with encoding 1 and all pixels given: one column of glyph cells laid out
-// left to right in a 64 x 16 atlas.
-std::vector<unsigned char> Blob56(int version, const std::vector<GlyphRec>& glyphs, int encoding = 1, int w = 64,
-                                  int h = 16, int n = -1, const std::vector<unsigned char>* pixelBytes = nullptr)
-{
-    BlobWriter b;
-    for (char c : {'A', 'S', 'F', 'O'}) b.U8((unsigned char)c);
-    b.U32(uint32_t(version));
-    b.U32(uint32_t(w));
-    b.U32(uint32_t(h));
-    b.U8(unsigned(encoding));
-    b.U32(18);  // font height
-    b.U32(1);   // spacing
-    b.U32(19);  // line step
-    if (version == 6) b.U32(0);
-    const int pixels = n < 0 ? w * h : n;
-    b.U32(uint32_t(pixels));
-    if (pixelBytes) {
-        b.bytes.insert(b.bytes.end(), pixelBytes->begin(), pixelBytes->end());
-    } else {
-        static const int kPerByte[4] = {0, 8, 4, 2};
-        const int count = encoding == 0  ? pixels * 4
-                          : encoding > 3 ? 0
-                                         : (pixels + kPerByte[encoding] - 1) / kPerByte[encoding];
-        for (int i = 0; i < count; ++i) b.U8(0xFF);
-    }
-    b.U16(unsigned(glyphs.size()));
-    for (const GlyphRec& g : glyphs) {
-        b.U16(g.code);
-        b.U16(g.x0);
-        b.U16(g.y0);
-        b.U16(g.x1);
-        b.U16(g.y1);
-        b.U16(g.yoff);
-    }
-    return b.bytes;
-}
-
-// 'A' 7 wide, 'B' 8, 'W' 13, '?' 5, all 10 high.
-std::vector<GlyphRec> Standard()
-{
-    return {{'A', 0, 0, 6, 9, 2}, {'B', 8, 0, 15, 9, 0}, {'W', 17, 0, 29, 9, 0}, {'?', 31, 0, 35, 9, 0}};
-}
-
 std::unique_ptr<FontGx> Load(const std::vector<unsigned char>& blob)
 {
     std::unique_ptr<FontGx> font(FontGx::MakeNew());
@@ -101,32 +34,9 @@ TEST(FontGxBlob, AllVersionsAndEncodingsParse)
     // Versions 3 and 4: flags, metrics, width x height pixels, then int32 glyph records.
     for (int version : {3, 4})
         for (int argb : {0, 1}) {
-            BlobWriter b;
-            for (char c : {'A', 'S', 'F', 'O'}) b.U8((unsigned char)c);
-            b.U32(uint32_t(version));
-            b.U32(4);
-            b.U32(2);
-            b.U32(uint32_t(argb));
-            b.U32(12);
-            b.U32(2);
-            b.U32(13);
-            for (int i = 0; i < 8; ++i) {
-                if (argb) b.U32(0x80FFFFFFu);
-                else b.U8(0x80);
-            }
-            b.U32(1);
-            b.U32('x');
-            b.F32(0.0f);
-            b.F32(0.0f);
-            b.F32(0.5f);
-            b.F32(1.0f);
-            b.U32(3);  // y offset
-            b.U32(2);  // width
-            b.U32(2);  // height
-            if (version == 4)
-                for (int i = 0; i < 16; ++i) b.U8(0xEE);
+            const std::vector<unsigned char> blob = Blob34(version, argb != 0);
             std::unique_ptr<FontGx> font(FontGx::MakeNew());
-            ASSERT_TRUE(font->ReadFromMemory(b.bytes.data(), unsigned(b.bytes.size()))) << version;
+            ASSERT_TRUE(font->ReadFromMemory(blob.data(), unsigned(blob.size()))) << version;
             EXPECT_EQ(font->m_font_height, 12);
             EXPECT_EQ(font->m_spacing, 2);
             EXPECT_EQ(font->m_pixels[7] >> 24, 0x80u);
@@ -179,8 +89,21 @@ TEST(FontGxBlob, RejectionsLeaveAnEmptyFont)
         {"glyph below the atlas", Blob56(6, {{'A', 0, 10, 3, 16, 0}})},
         {"no glyph", Blob56(6, {})},
         {"cut inside the glyph records", std::vector<unsigned char>(good.begin(), good.end() - 5)},
+        {"font height -1", good},
+        {"spacing 4097", good},
+        {"line step -4097", good},
+        {"y offset 4097 in version 3", Blob34(3, false)},
     };
     cases[0].blob[1] = 'X';
+    // Font height, spacing and line step follow the encoding byte at 16; version 3's y offset
+    // follows the glyph's four coordinates.
+    auto put = [](std::vector<unsigned char>& blob, size_t at, int32_t v) {
+        for (int i = 0; i < 4; ++i) blob[at + size_t(i)] = (unsigned char)(uint32_t(v) >> (8 * i));
+    };
+    put(cases[12].blob, 17, -1);
+    put(cases[13].blob, 21, 4097);
+    put(cases[14].blob, 25, -4097);
+    put(cases[15].blob, cases[15].blob.size() - 12, 4097);
     for (const Case& c : cases) {
         std::unique_ptr<FontGx> font(FontGx::MakeNew());
         EXPECT_FALSE(font->ReadFromMemory(c.blob.data(), unsigned(c.blob.size()))) << c.name;

@@ -484,6 +484,20 @@ TEST(PanChoiceControls, DamagedStreamsFailOrReadSafely)
     TestEnumControl refused;
     EXPECT_FALSE(ImportInto(refused, hcell));
 
+    // A refused stream interns none of its texts: one new text, then a value of no class.
+    const int interned = InternedPanelTextCount();
+    std::vector<unsigned char> unknown = HexBytes("01 00 00 00 01");
+    DynamicString<char> fresh("never interned before");
+    MemBlock text;
+    MemBlockWriter tw(text);
+    ASSERT_TRUE(fresh.Export(tw));
+    for (unsigned char b : BlockBytes(text)) unknown.push_back(b);
+    for (unsigned char b : HexBytes("01 00 00 00 01 EF CD AB 89 67 45 23 01")) unknown.push_back(b);
+    EXPECT_FALSE(ImportInto(refused, unknown));
+    TestComboControl cut;
+    EXPECT_FALSE(ImportInto(cut, std::vector<unsigned char>(unknown.begin(), unknown.end() - 14)));
+    EXPECT_EQ(InternedPanelTextCount(), interned);
+
     // Pseudo-random streams with a valid start: every read ends, none runs past the bytes.
     unsigned seed = 12345;
     auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
