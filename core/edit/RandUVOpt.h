@@ -5,7 +5,7 @@
 #include "core/options/OptionCells.h"
 
 class RandUVOpt : public BareOptionCell {
-    CELL_KEYS(RandUVOpt, HCell)
+    KALDO_CELL_KEYS(RandUVOpt, HCell)
 public:
     static HCell* Create() { return new RandUVOpt(); }
 };

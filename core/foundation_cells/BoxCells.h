@@ -26,7 +26,7 @@ public:
 
 #define KALDO_BOX_CELL(Name, Base)                   \
     class Name : public BoxCellT<Base> {             \
-        CELL_KEYS(Name, Cell)                        \
+        KALDO_CELL_KEYS(Name, Cell)                  \
     public:                                          \
         ~Name() override = default;                  \
         static Cell* Create() { return new Name(); } \

@@ -10,7 +10,7 @@
 #include "core/foundation_cells/EnumCells.h"
 
 class UnitsData : public HCell {
-    CELL_KEYS(UnitsData, HCell)
+    KALDO_CELL_KEYS(UnitsData, HCell)
 public:
     static constexpr int kSystemDefault = DistUnits_AutoMetric;
     static constexpr int kDigitsDefault = 2;

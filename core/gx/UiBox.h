@@ -25,7 +25,7 @@
 class UiRoot;
 
 // A widget's visibility: 0 hidden, 1 shown (-1 from the factory).
-PLAIN_ENUM_CELL(ec_UiBoxVisibility)
+KALDO_PLAIN_ENUM_CELL(ec_UiBoxVisibility)
 
 // How a box's Layout is built at construction.
 class e_UiBoxSize : public FltParamCell {
@@ -42,7 +42,7 @@ public:
 };
 
 class UiBox : public HCell {
-    CELL_KEYS(UiBox, HCell)
+    KALDO_CELL_KEYS(UiBox, HCell)
 public:
     enum : int { kBox = 0, kChildLayoutType, kLayout, kBoxTitle, kVisible, kTagCount };
     enum : int32_t { kHorizontal = 0, kVertical = 1, kUnset = -1 };

@@ -15,7 +15,7 @@
 class ScriptCell;
 
 class UiButton : public UiBox {
-    CELL_KEYS(UiButton, UiBox)
+    KALDO_CELL_KEYS(UiButton, UiBox)
 public:
     enum : int {
         kTitle = UiBox::kTagCount,

@@ -15,7 +15,7 @@ class ExTag;
 class ScriptCell;
 
 class UiCombo : public UiBox {
-    CELL_KEYS(UiCombo, UiBox)
+    KALDO_CELL_KEYS(UiCombo, UiBox)
 public:
     enum : int { kTitle = UiBox::kTagCount, kTitleAlignX, kTitleAlignY, kState, kComboTagCount };
 
@@ -43,7 +43,7 @@ public:
 };
 
 class UiEnum : public UiBox {
-    CELL_KEYS(UiEnum, UiBox)
+    KALDO_CELL_KEYS(UiEnum, UiBox)
 public:
     enum : int { kItemIsVisibleScript = UiBox::kTagCount, kExEnum, kEnumTagCount };
 

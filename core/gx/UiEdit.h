@@ -14,7 +14,7 @@ class ExTag;
 class IntCell;
 
 class UiEdit : public UiBox {
-    CELL_KEYS(UiEdit, UiBox)
+    KALDO_CELL_KEYS(UiEdit, UiBox)
 public:
     enum : int {
         kEditStyle = UiBox::kTagCount,

@@ -20,7 +20,7 @@ struct s_UiGridSplitter {
 };
 
 class UiGrid : public UiBox {
-    CELL_KEYS(UiGrid, UiBox)
+    KALDO_CELL_KEYS(UiGrid, UiBox)
 public:
     enum : int { kGridCellSize = UiBox::kTagCount, kGridTagCount };
 

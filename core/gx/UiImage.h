@@ -8,7 +8,7 @@
 #include "core/gx/UiBox.h"
 
 class UiImage : public UiBox {
-    CELL_KEYS(UiImage, UiBox)
+    KALDO_CELL_KEYS(UiImage, UiBox)
 public:
     enum : int { kImagePath = UiBox::kTagCount, kImageTagCount };
 
@@ -32,7 +32,7 @@ public:
 };
 
 class UiPanel : public UiBox {
-    CELL_KEYS(UiPanel, UiBox)
+    KALDO_CELL_KEYS(UiPanel, UiBox)
 public:
     UiPanel();
     UiPanel(int32_t layout, const e_UiBoxSize& size);

@@ -8,7 +8,7 @@
 #include "core/gx/UiBox.h"
 
 class UiMasterCell : public UiBox {
-    CELL_KEYS(UiMasterCell, UiBox)
+    KALDO_CELL_KEYS(UiMasterCell, UiBox)
 public:
     // From this many tags on, the tag rows sit in a scroll view.
     static constexpr int kScrollTags = 21;

@@ -14,7 +14,7 @@
 class WndGx;
 
 class UiRoot : public UiBox {
-    CELL_KEYS(UiRoot, UiBox)
+    KALDO_CELL_KEYS(UiRoot, UiBox)
 public:
     static constexpr int kMaxRefreshPasses = 3;
 

@@ -8,7 +8,7 @@
 class ScriptCell;
 
 class UiSKey : public UiBox {
-    CELL_KEYS(UiSKey, UiBox)
+    KALDO_CELL_KEYS(UiSKey, UiBox)
 public:
     enum : int { kScript = UiBox::kTagCount, kSKeyTagCount };
 

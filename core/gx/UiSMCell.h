@@ -5,7 +5,7 @@
 #include "core/gx/UiBox.h"
 
 class UiSlaveCell : public UiBox {
-    CELL_KEYS(UiSlaveCell, UiBox)
+    KALDO_CELL_KEYS(UiSlaveCell, UiBox)
 public:
     enum : int { kSlave = UiBox::kTagCount, kSlaveTagCount };
 

@@ -10,7 +10,7 @@
 class ExTag;
 
 class UiScroll : public UiBox {
-    CELL_KEYS(UiScroll, UiBox)
+    KALDO_CELL_KEYS(UiScroll, UiBox)
 public:
     enum : int { kActiveBox = UiBox::kTagCount, kVertical, kPosY, kRange, kView, kScrollTagCount };
     enum : int32_t { kConstructing = -1, kIdle = 0, kOutside = 1, kInWidget = 2, kOnStrip = 3, kDragging = 4 };
@@ -61,7 +61,7 @@ private:
 };
 
 class UiScrollView : public UiBox {
-    CELL_KEYS(UiScrollView, UiBox)
+    KALDO_CELL_KEYS(UiScrollView, UiBox)
 public:
     enum : int { kViewOffsetY = UiBox::kTagCount, kViewTagCount };
 

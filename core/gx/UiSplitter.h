@@ -7,7 +7,7 @@
 #include "core/gx/UiColorInterp.h"
 
 class UiSplitter : public UiBox {
-    CELL_KEYS(UiSplitter, UiBox)
+    KALDO_CELL_KEYS(UiSplitter, UiBox)
 public:
     enum : int32_t { kConstructing = -1, kIdle = 0, kHover = 1, kDragged = 2 };
 

@@ -12,10 +12,10 @@
 #include "core/gx/UiBox.h"
 
 // The colour of a text: 0 normal, 1 red, 2 green, 3 faint (others as 0).
-PLAIN_ENUM_CELL(ec_UiTextType)
+KALDO_PLAIN_ENUM_CELL(ec_UiTextType)
 
 class UiText : public UiBox {
-    CELL_KEYS(UiText, UiBox)
+    KALDO_CELL_KEYS(UiText, UiBox)
 public:
     enum : int {
         kText = UiBox::kTagCount,

@@ -15,7 +15,7 @@
 class ScriptCell;
 
 class UiViewport : public UiBox {
-    CELL_KEYS(UiViewport, UiBox)
+    KALDO_CELL_KEYS(UiViewport, UiBox)
 public:
     enum : int { kRefreshMeshScript = UiBox::kTagCount, kViewportTagCount };
     static constexpr unsigned kTextBackColour = 0x33000000u;

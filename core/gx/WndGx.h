@@ -20,7 +20,7 @@ class FontGx;
 class UiRoot;
 
 class WndGx : public MainWindowCell {
-    CELL_KEYS(WndGx, GCell)
+    KALDO_CELL_KEYS(WndGx, GCell)
 public:
     static constexpr int kMaxQueuedEvents = 256;
 

@@ -8,7 +8,7 @@ class Shape;
 
 // The base of the library views; never made from its key.
 class LibView : public HCell {
-    CELL_KEYS(LibView, HCell)
+    KALDO_CELL_KEYS(LibView, HCell)
 public:
     static HCell* Create() { return nullptr; }
     static int StatTagFind(const char*, int& scratch)
@@ -24,7 +24,7 @@ public:
 
 // The view of the add-to-library utility.
 class AddLibView : public LibView {
-    CELL_KEYS(AddLibView, LibView)
+    KALDO_CELL_KEYS(AddLibView, LibView)
 public:
     static HCell* Create() { return new AddLibView(); }
 };

@@ -7,12 +7,12 @@
 
 // Library types: 0 1D shapes, 1 2D shapes, 2 3D shapes, 3 windows, 4 doors, 5 fences, 6 columns,
 // 7 shingles, 8 elements, 9 furniture, 10 shingle-roof presets.
-ENUM_CELL(ec_LibType, 11)
+KALDO_ENUM_CELL(ec_LibType, 11)
 
 // DefaultTags changes none of the three: a reference keeps its type, folder and file.
 class LibOpt : public OptionCell<LibOpt> {
-    CELL_KEYS(LibOpt, HCell)
-    DECLARE_TAGS(3)
+    KALDO_CELL_KEYS(LibOpt, HCell)
+    KALDO_DECLARE_TAGS(3)
 public:
     enum : int { kLType = kBaseTags, kDir, kFile };
     static HCell* Create() { return new LibOpt(); }

@@ -6,8 +6,8 @@
 
 // The pipe: its primitive and its cross-section shape.
 class PipeObjOpt : public OptionCell<PipeObjOpt> {
-    CELL_KEYS(PipeObjOpt, HCell)
-    DECLARE_TAGS(2)
+    KALDO_CELL_KEYS(PipeObjOpt, HCell)
+    KALDO_DECLARE_TAGS(2)
 public:
     enum : int { kMode = kBaseTags, kShapeType };
     static HCell* Create() { return new PipeObjOpt(); }
@@ -15,8 +15,8 @@ public:
 
 // Windows and doors: the rectangle tool's mode and the drilling of the wall.
 class WinDoorObjOpt : public OptionCell<WinDoorObjOpt> {
-    CELL_KEYS(WinDoorObjOpt, HCell)
-    DECLARE_TAGS(2)
+    KALDO_CELL_KEYS(WinDoorObjOpt, HCell)
+    KALDO_DECLARE_TAGS(2)
 public:
     enum : int { kMode = kBaseTags, kDrillMode };
     static HCell* Create() { return new WinDoorObjOpt(); }
@@ -24,8 +24,8 @@ public:
 
 // The source of the clone objects: the scene or the library.
 class CloneSrcOpt : public OptionCell<CloneSrcOpt> {
-    CELL_KEYS(CloneSrcOpt, HCell)
-    DECLARE_TAGS(1)
+    KALDO_CELL_KEYS(CloneSrcOpt, HCell)
+    KALDO_DECLARE_TAGS(1)
 public:
     enum : int { kType = kBaseTags };
     static HCell* Create() { return new CloneSrcOpt(); }
@@ -33,8 +33,8 @@ public:
 
 // The surface clone: how its count is given.
 class SurfaceCloneOpt : public OptionCell<SurfaceCloneOpt> {
-    CELL_KEYS(SurfaceCloneOpt, HCell)
-    DECLARE_TAGS(1)
+    KALDO_CELL_KEYS(SurfaceCloneOpt, HCell)
+    KALDO_DECLARE_TAGS(1)
 public:
     enum : int { kCountMode = kBaseTags };
     static HCell* Create() { return new SurfaceCloneOpt(); }
@@ -42,7 +42,7 @@ public:
 
 #define KALDO_BARE_OBJECT_OPTION(Name)                \
     class Name : public BareOptionCell {              \
-        CELL_KEYS(Name, HCell)                        \
+        KALDO_CELL_KEYS(Name, HCell)                  \
     public:                                           \
         static HCell* Create() { return new Name(); } \
     };

@@ -6,8 +6,8 @@
 #include "core/options/OptionCells.h"
 
 class UVOpt : public OptionCell<UVOpt> {
-    CELL_KEYS(UVOpt, HCell)
-    DECLARE_TAGS(6)
+    KALDO_CELL_KEYS(UVOpt, HCell)
+    KALDO_DECLARE_TAGS(6)
 public:
     enum : int { kActive = kBaseTags, kRealWorld, kStretchMode, kSizeU, kSizeV, kRatio };
     static HCell* Create() { return new UVOpt(); }

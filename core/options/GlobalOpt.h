@@ -11,8 +11,8 @@ class ObjPanel;
 // size and spacing of the tools' viewport buttons. PresetPath has no default: a new GlobalOpt
 // holds an empty text, and the options tree fills in the default presets folder.
 class GlobalOpt : public OptionCell<GlobalOpt> {
-    CELL_KEYS(GlobalOpt, HCell)
-    DECLARE_TAGS(7)
+    KALDO_CELL_KEYS(GlobalOpt, HCell)
+    KALDO_DECLARE_TAGS(7)
 public:
     enum : int {
         kPresetPath = kBaseTags,
@@ -28,8 +28,8 @@ public:
 
 // How a new object finds its parent: "Mode", 0 "manual", 1 "selected", 2 "picked".
 class AutoParentOpt : public OptionCell<AutoParentOpt> {
-    CELL_KEYS(AutoParentOpt, HCell)
-    DECLARE_TAGS(1)
+    KALDO_CELL_KEYS(AutoParentOpt, HCell)
+    KALDO_DECLARE_TAGS(1)
 public:
     enum : int { kMode = kBaseTags };
     static HCell* Create() { return new AutoParentOpt(); }

@@ -17,8 +17,8 @@
 
 // Registered with the gate cell's factory: a tree is never made from its key, only imported into.
 class Opt : public OptionCell<Opt, GCell> {
-    CELL_KEYS(Opt, GCell)
-    DECLARE_TAGS(77)
+    KALDO_CELL_KEYS(Opt, GCell)
+    KALDO_DECLARE_TAGS(77)
 public:
     enum : int {
         kGlobal = kBaseTags,

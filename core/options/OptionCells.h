@@ -13,15 +13,15 @@
 #include <cstring>
 
 // Arc construction: 0 "3 point", 1 "Tangent", 2 "Angle". The tool framework uses it from here.
-ENUM_CELL(ec_TArcMode, 3)
+KALDO_ENUM_CELL(ec_TArcMode, 3)
 // Quad construction: the two modes of the quad tool. The tool framework uses it from here.
-ENUM_CELL(ec_TQuadMode, 2)
+KALDO_ENUM_CELL(ec_TQuadMode, 2)
 // A drawn line: 0 "Line", 1 "Curve", 2 "Spline".
-ENUM_CELL(ec_LineType, 3)
+KALDO_ENUM_CELL(ec_LineType, 3)
 // Cutting: 0 "Slice", 1 "Sub", 2 "Int".
-ENUM_CELL(ec_CutMode, 3)
+KALDO_ENUM_CELL(ec_CutMode, 3)
 // Rectangle UV mapping: 0 "Polygon", 1 "Plane", 2 "Project".
-ENUM_CELL(ec_UVRectMode, 3)
+KALDO_ENUM_CELL(ec_UVRectMode, 3)
 
 // The option-cell pattern on the declared tags: the static lookup by name, and the option flag on
 // the items a class lists in kOptionItems (set on each such tag, and everything below it, as soon
@@ -82,42 +82,42 @@ constexpr s_TagDecl RegisteredTag(const char* name)
     return s_TagDecl{name, &MakeRegisteredCell<Key>, nullptr, false};
 }
 
-#define OPTION_CELL_KEYS(Name) \
-    CELL_KEYS(Name, HCell)     \
-public:                        \
+#define OPTION_CELL_KEYS(Name)   \
+    KALDO_CELL_KEYS(Name, HCell) \
+public:                          \
     static HCell* Create() { return new Name(); }
 
 class ArcObjOpt : public OptionCell<ArcObjOpt> {
     OPTION_CELL_KEYS(ArcObjOpt)
-    DECLARE_TAGS(5)
+    KALDO_DECLARE_TAGS(5)
 public:
     enum : int { kMode = kBaseTags, kDepthType, kDepth, kShowDim, kShowAng };
 };
 
 class ArcsecObjOpt : public OptionCell<ArcsecObjOpt> {
     OPTION_CELL_KEYS(ArcsecObjOpt)
-    DECLARE_TAGS(6)
+    KALDO_DECLARE_TAGS(6)
 public:
     enum : int { kMode = kBaseTags, kSides, kInvert, kInvRad, kShowDim, kShowAng };
 };
 
 class CircObjOpt : public OptionCell<CircObjOpt> {
     OPTION_CELL_KEYS(CircObjOpt)
-    DECLARE_TAGS(2)
+    KALDO_DECLARE_TAGS(2)
 public:
     enum : int { kMode = kBaseTags, kShowRad };
 };
 
 class CylObjOpt : public OptionCell<CylObjOpt> {
     OPTION_CELL_KEYS(CylObjOpt)
-    DECLARE_TAGS(5)
+    KALDO_DECLARE_TAGS(5)
 public:
     enum : int { kMode = kBaseTags, kPrim, kSides, kOffset, kShowDim };
 };
 
 class DocObjData : public OptionCell<DocObjData> {
     OPTION_CELL_KEYS(DocObjData)
-    DECLARE_TAGS(11)
+    KALDO_DECLARE_TAGS(11)
 public:
     enum : int {
         kElemPntIPos = kBaseTags,
@@ -136,42 +136,42 @@ public:
 
 class ExtrudeOpt : public OptionCell<ExtrudeOpt> {
     OPTION_CELL_KEYS(ExtrudeOpt)
-    DECLARE_TAGS(5)
+    KALDO_DECLARE_TAGS(5)
 public:
     enum : int { kGroupping = kBaseTags, kThickness, kAutoSurf, kShowHnd, kShowDim };
 };
 
 class LineObjOpt : public OptionCell<LineObjOpt> {
     OPTION_CELL_KEYS(LineObjOpt)
-    DECLARE_TAGS(6)
+    KALDO_DECLARE_TAGS(6)
 public:
     enum : int { kMode = kBaseTags, kDegree, kShowDist, kShowAng, kShowWi, kShowId };
 };
 
 class PolObjOpt : public OptionCell<PolObjOpt> {
     OPTION_CELL_KEYS(PolObjOpt)
-    DECLARE_TAGS(5)
+    KALDO_DECLARE_TAGS(5)
 public:
     enum : int { kJoin = kBaseTags, kAlign, kShowDist, kShowAng, kShowId };
 };
 
 class ProfileObjOpt : public OptionCell<ProfileObjOpt> {
     OPTION_CELL_KEYS(ProfileObjOpt)
-    DECLARE_TAGS(1)
+    KALDO_DECLARE_TAGS(1)
 public:
     enum : int { kPivot = kBaseTags };
 };
 
 class RectObjOpt : public OptionCell<RectObjOpt> {
     OPTION_CELL_KEYS(RectObjOpt)
-    DECLARE_TAGS(4)
+    KALDO_DECLARE_TAGS(4)
 public:
     enum : int { kMode = kBaseTags, kOrientHV, kPrim, kShowDim };
 };
 
 class RoofOpt : public OptionCell<RoofOpt> {
     OPTION_CELL_KEYS(RoofOpt)
-    DECLARE_TAGS(11)
+    KALDO_DECLARE_TAGS(11)
 public:
     enum : int {
         kType = kBaseTags,
@@ -190,14 +190,14 @@ public:
 
 class SphObjOpt : public OptionCell<SphObjOpt> {
     OPTION_CELL_KEYS(SphObjOpt)
-    DECLARE_TAGS(3)
+    KALDO_DECLARE_TAGS(3)
 public:
     enum : int { kMode = kBaseTags, kSides, kShowRad };
 };
 
 class StairsOpt : public OptionCell<StairsOpt> {
     OPTION_CELL_KEYS(StairsOpt)
-    DECLARE_TAGS(20)
+    KALDO_DECLARE_TAGS(20)
 public:
     enum : int {
         kSnap = kBaseTags,
@@ -228,7 +228,7 @@ public:
 
 class WallObjOpt : public OptionCell<WallObjOpt> {
     OPTION_CELL_KEYS(WallObjOpt)
-    DECLARE_TAGS(9)
+    KALDO_DECLARE_TAGS(9)
 public:
     enum : int { kCustSurf = kBaseTags, kRightSurf, kLeftSurf, kSide, kWidth, kHeight, kShowDist, kShowAng, kShowId };
 
@@ -242,14 +242,14 @@ public:
 
 class FloorObjOpt : public OptionCell<FloorObjOpt> {
     OPTION_CELL_KEYS(FloorObjOpt)
-    DECLARE_TAGS(7)
+    KALDO_DECLARE_TAGS(7)
 public:
     enum : int { kMode = kBaseTags, kReduce, kOffset, kCount, kMode2D3D, kThickness, kShowDim };
 };
 
 class PrimOpt : public OptionCell<PrimOpt> {
     OPTION_CELL_KEYS(PrimOpt)
-    DECLARE_TAGS(5)
+    KALDO_DECLARE_TAGS(5)
 public:
     enum : int { kCurPolBoolean = kBaseTags, kCurBoolean, kCurUcsPol, kDepthType, kDepth };
 };
@@ -257,14 +257,14 @@ public:
 // Its library choice is a LibOpt of the objects layer, made through the class table.
 class BoxObjOpt : public OptionCell<BoxObjOpt> {
     OPTION_CELL_KEYS(BoxObjOpt)
-    DECLARE_TAGS(5)
+    KALDO_DECLARE_TAGS(5)
 public:
     enum : int { kMode = kBaseTags, kOrientHV, kPrim, kLibOpt0, kShowDim };
 };
 
 class CircToolSize : public OptionCell<CircToolSize> {
     OPTION_CELL_KEYS(CircToolSize)
-    DECLARE_TAGS(2)
+    KALDO_DECLARE_TAGS(2)
 public:
     enum : int { kRadiusA = kBaseTags, kRadiusB };
 };
@@ -273,7 +273,7 @@ public:
 // tool resets and fills, never exported (only tags are).
 class InfoOpt : public OptionCell<InfoOpt> {
     OPTION_CELL_KEYS(InfoOpt)
-    DECLARE_TAGS(2)
+    KALDO_DECLARE_TAGS(2)
 public:
     enum : int { kShowGeom = kBaseTags, kShowMat };
 
@@ -309,7 +309,7 @@ private:
 
 class CutUtilOpt : public OptionCell<CutUtilOpt> {
     OPTION_CELL_KEYS(CutUtilOpt)
-    DECLARE_TAGS(7)
+    KALDO_DECLARE_TAGS(7)
 public:
     enum : int { kCutMode = kBaseTags, kSlcType, kCurDiv, kLineMode, kRectMode, kCircMode, kArcMode };
 };
@@ -319,7 +319,7 @@ public:
 // RectToolSize of the tools layer, made through the class table.
 class UVUtilOpt : public OptionCell<UVUtilOpt> {
     OPTION_CELL_KEYS(UVUtilOpt)
-    DECLARE_TAGS(6)
+    KALDO_DECLARE_TAGS(6)
 public:
     enum : int { kUvMapPointer = kBaseTags, kApply, kOnly, kApplyMat, kOnlyMat, kUvSize };
 
@@ -331,28 +331,28 @@ public:
 
 class RectUVOpt : public OptionCell<RectUVOpt> {
     OPTION_CELL_KEYS(RectUVOpt)
-    DECLARE_TAGS(9)
+    KALDO_DECLARE_TAGS(9)
 public:
     enum : int { kUvMode = kBaseTags, kDistPerc, kAlign, kAngle, kBack, kRectMode, kOrientHV, kFix, kShowDim };
 };
 
 class QuadUVOpt : public OptionCell<QuadUVOpt> {
     OPTION_CELL_KEYS(QuadUVOpt)
-    DECLARE_TAGS(7)
+    KALDO_DECLARE_TAGS(7)
 public:
     enum : int { kMode = kBaseTags, kQuadTri, kOrientHV, kFlipU, kFlipV, kStretchU, kStretchV };
 };
 
 class PointCloneOpt : public OptionCell<PointCloneOpt> {
     OPTION_CELL_KEYS(PointCloneOpt)
-    DECLARE_TAGS(3)
+    KALDO_DECLARE_TAGS(3)
 public:
     enum : int { kRotHnd = kBaseTags, kRandRot, kRandScale };
 };
 
 class LineCloneOpt : public OptionCell<LineCloneOpt> {
     OPTION_CELL_KEYS(LineCloneOpt)
-    DECLARE_TAGS(2)
+    KALDO_DECLARE_TAGS(2)
 public:
     enum : int { kMode = kBaseTags, kScaleEnd };
 };

@@ -7,9 +7,9 @@
 #include <cstdint>
 
 // The UCS mode: 0 "Off", 1 "Auto", 2 "Fix".
-ENUM_CELL(ec_UcsMode, 3)
+KALDO_ENUM_CELL(ec_UcsMode, 3)
 // The angle-snapping mode: kept and stored, read by nothing.
-ENUM_CELL(ec_SnapAngle, 4)
+KALDO_ENUM_CELL(ec_SnapAngle, 4)
 
 // The kinds of geometry a near-snap of an object offers.
 using f_PickMask = std::uint32_t;
@@ -19,8 +19,8 @@ inline constexpr f_PickMask kPickPnt = 0x2000;
 inline constexpr f_PickMask kPickPivot = 0x4000;
 
 class SnapOpt : public OptionCell<SnapOpt> {
-    CELL_KEYS(SnapOpt, HCell)
-    DECLARE_TAGS(20)
+    KALDO_CELL_KEYS(SnapOpt, HCell)
+    KALDO_DECLARE_TAGS(20)
 public:
     enum : int {
         kSnapPix = kBaseTags,

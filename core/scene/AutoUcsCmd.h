@@ -7,7 +7,7 @@
 #include "core/cell/requests/Cmd.h"
 
 class AutoUcsCmd : public Cmd {
-    CELL_KEYS(AutoUcsCmd, Cmd)
+    KALDO_CELL_KEYS(AutoUcsCmd, Cmd)
 public:
     bool IsEnabled() const override { return true; }
     // The UCS mode is "Auto".
@@ -19,7 +19,7 @@ public:
 };
 
 class FixUcsCmd : public Cmd {
-    CELL_KEYS(FixUcsCmd, Cmd)
+    KALDO_CELL_KEYS(FixUcsCmd, Cmd)
 public:
     bool IsEnabled() const override { return true; }
     // The UCS mode is "Fix".
@@ -31,7 +31,7 @@ public:
 };
 
 class GridCmd : public Cmd {
-    CELL_KEYS(GridCmd, Cmd)
+    KALDO_CELL_KEYS(GridCmd, Cmd)
 public:
     // A grid exists only while there is a UCS ("Auto" or "Fix").
     bool IsEnabled() const override;

@@ -5,7 +5,7 @@
 #include "core/cell/requests/Cmd.h"
 
 class CleanupCmd : public ScnCmd {
-    CELL_KEYS(CleanupCmd, ScnCmd)
+    KALDO_CELL_KEYS(CleanupCmd, ScnCmd)
 public:
     bool IsEnabled() const override { return true; }
     bool IsActive() const override { return false; }
@@ -15,7 +15,7 @@ public:
 };
 
 class CollapseCmd : public ScnCmd {
-    CELL_KEYS(CollapseCmd, ScnCmd)
+    KALDO_CELL_KEYS(CollapseCmd, ScnCmd)
 public:
     bool IsEnabled() const override { return true; }
     bool IsActive() const override { return false; }
@@ -25,7 +25,7 @@ public:
 };
 
 class ConvertCmd : public ScnCmd {
-    CELL_KEYS(ConvertCmd, ScnCmd)
+    KALDO_CELL_KEYS(ConvertCmd, ScnCmd)
 public:
     bool IsEnabled() const override { return true; }
     bool IsActive() const override { return false; }

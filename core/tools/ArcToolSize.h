@@ -5,13 +5,13 @@
 #include "core/options/OptionCells.h"
 
 class ArcToolSize : public BareOptionCell {
-    CELL_KEYS(ArcToolSize, HCell)
+    KALDO_CELL_KEYS(ArcToolSize, HCell)
 public:
     static HCell* Create() { return new ArcToolSize(); }
 };
 
 class RoundObjOpt : public BareOptionCell {
-    CELL_KEYS(RoundObjOpt, HCell)
+    KALDO_CELL_KEYS(RoundObjOpt, HCell)
 public:
     static HCell* Create() { return new RoundObjOpt(); }
 };

@@ -5,7 +5,7 @@
 #include "core/cell/values/ValueCells.h"
 
 class NetPnt : public Vec3DIoCell {
-    CELL_KEYS(NetPnt, Vec3DIoCell)
+    KALDO_CELL_KEYS(NetPnt, Vec3DIoCell)
 public:
     static HCell* Create() { return new NetPnt(); }
 };

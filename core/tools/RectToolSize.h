@@ -6,8 +6,8 @@
 #include "core/options/OptionCells.h"
 
 class RectToolSize : public OptionCell<RectToolSize> {
-    CELL_KEYS(RectToolSize, HCell)
-    DECLARE_TAGS(4)
+    KALDO_CELL_KEYS(RectToolSize, HCell)
+    KALDO_DECLARE_TAGS(4)
 public:
     enum : int { kX = kBaseTags, kY, kSignX, kSignY };
     static HCell* Create() { return new RectToolSize(); }

@@ -10,7 +10,7 @@
 #include <vector>
 
 class MemoryGate : public VirtualGate {
-    CELL_KEYS(MemoryGate, VirtualGate)
+    KALDO_CELL_KEYS(MemoryGate, VirtualGate)
 public:
     MemoryGate();
     // The bytes that the next read-mode Open starts from.

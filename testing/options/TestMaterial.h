@@ -8,7 +8,7 @@
 #include "core/options/OptionCells.h"
 
 class TestMaterial : public StringCell {
-    CELL_KEYS(TestMaterial, StringCell)
+    KALDO_CELL_KEYS(TestMaterial, StringCell)
 public:
     void Copy(const Cell& source) override;
     static Cell* Create() { return new TestMaterial(); }

@@ -80,7 +80,7 @@ protected:
 };
 
 class TestControl : public ObjPanelControl {
-    CELL_KEYS(TestControl, ObjPanelControl)
+    KALDO_CELL_KEYS(TestControl, ObjPanelControl)
 public:
     TestControl() = default;
     TestControl(int id, const TagPath& path, const char* label, const ConditionWrapper& condition)

@@ -21,7 +21,7 @@
 bool ReadCellNumber(const Cell* cell, double& out);
 
 class TestValueControl : public TestControl {
-    CELL_KEYS(TestValueControl, ObjPanelControl)
+    KALDO_CELL_KEYS(TestValueControl, ObjPanelControl)
 public:
     TestValueControl() : m_connector(*this) {}
     TestValueControl(int id, const TagPath& path, const char* label, const ConditionWrapper& condition)
@@ -49,7 +49,7 @@ protected:
 // A test kind over shared kind Base with Base's constructors and a factory.
 #define KALDO_TEST_PANEL_KIND(Name, Base)                             \
     class Name : public Base {                                        \
-        CELL_KEYS(Name, Base)                                         \
+        KALDO_CELL_KEYS(Name, Base)                                   \
                                                                       \
     public:                                                           \
         using Base::Base;                                             \
@@ -67,7 +67,7 @@ KALDO_TEST_PANEL_KIND(TestHiddenDataControl, PanHiddenDataControl)
 // Check box: out, a BoolCell's value or an IntCell's value not 0; in, a BoolCell takes the host's
 // bool, an IntCell 1 or 0.
 class TestBoolControl : public PanBoolControl {
-    CELL_KEYS(TestBoolControl, PanBoolControl)
+    KALDO_CELL_KEYS(TestBoolControl, PanBoolControl)
 public:
     using PanBoolControl::PanBoolControl;
     static HCell* Create() { return new TestBoolControl(); }
@@ -103,19 +103,19 @@ public:
 };
 
 class TestIntVec2Control : public TestVecKindT<PanIntVec2Control, Vec2<int>, 2> {
-    CELL_KEYS(TestIntVec2Control, PanIntVec2Control)
+    KALDO_CELL_KEYS(TestIntVec2Control, PanIntVec2Control)
 public:
     using TestVecKindT::TestVecKindT;
     static HCell* Create() { return new TestIntVec2Control(); }
 };
 class TestDblVec3Control : public TestVecKindT<PanDblVec3Control, Vec3<double>, 3> {
-    CELL_KEYS(TestDblVec3Control, PanDblVec3Control)
+    KALDO_CELL_KEYS(TestDblVec3Control, PanDblVec3Control)
 public:
     using TestVecKindT::TestVecKindT;
     static HCell* Create() { return new TestDblVec3Control(); }
 };
 class TestDblVec4Control : public TestVecKindT<PanDblVec4Control, Vec4<double>, 4> {
-    CELL_KEYS(TestDblVec4Control, PanDblVec4Control)
+    KALDO_CELL_KEYS(TestDblVec4Control, PanDblVec4Control)
 public:
     using TestVecKindT::TestVecKindT;
     static HCell* Create() { return new TestDblVec4Control(); }
@@ -124,7 +124,7 @@ public:
 // Rows without a value of their own to carry.
 #define KALDO_TEST_PANEL_ROW(Name, Base)              \
     class Name : public Base {                        \
-        CELL_KEYS(Name, Base)                         \
+        KALDO_CELL_KEYS(Name, Base)                   \
                                                       \
     public:                                           \
         using Base::Base;                             \
@@ -140,7 +140,7 @@ KALDO_TEST_PANEL_ROW(TestLibViewControl, PanLibViewControl)
 
 // A button: an accept presses it (counted, pressed or not).
 class TestBtnControl : public PanBtnControl {
-    CELL_KEYS(TestBtnControl, PanBtnControl)
+    KALDO_CELL_KEYS(TestBtnControl, PanBtnControl)
 public:
     using PanBtnControl::PanBtnControl;
     static HCell* Create() { return new TestBtnControl(); }

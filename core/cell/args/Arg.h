@@ -20,7 +20,7 @@
 using ArgWords = Container<DynamicString<char>>;
 
 class Arg : public Cell {
-    CELL_KEYS(Arg, Cell)
+    KALDO_CELL_KEYS(Arg, Cell)
 public:
     using Cell::Export;
     // Replaces out with the option's command-line text.
@@ -49,7 +49,7 @@ protected:
 };
 
 class AdminServiceArg : public Arg {
-    CELL_KEYS(AdminServiceArg, Arg)
+    KALDO_CELL_KEYS(AdminServiceArg, Arg)
 public:
     AdminServiceArg() = default;
     AdminServiceArg(const DynamicString<char>& pipeName, uint32_t processId)
@@ -64,14 +64,14 @@ public:
 };
 
 class CellListArg : public Arg {
-    CELL_KEYS(CellListArg, Arg)
+    KALDO_CELL_KEYS(CellListArg, Arg)
 public:
     void Export(DynamicString<char>& out) const override;
     static Arg* Create(ArgWords& words);
 };
 
 class DebugArg : public Arg {
-    CELL_KEYS(DebugArg, Arg)
+    KALDO_CELL_KEYS(DebugArg, Arg)
 public:
     void Export(DynamicString<char>& out) const override;
     static Arg* Create(ArgWords& words);
@@ -79,14 +79,14 @@ public:
 
 // The process was started to take a dropped cell.
 class DropArg : public Arg {
-    CELL_KEYS(DropArg, Arg)
+    KALDO_CELL_KEYS(DropArg, Arg)
 public:
     void Export(DynamicString<char>& out) const override;
     static Arg* Create(ArgWords& words);
 };
 
 class KaldoVerArg : public Arg {
-    CELL_KEYS(KaldoVerArg, Arg)
+    KALDO_CELL_KEYS(KaldoVerArg, Arg)
 public:
     // Every space of the version becomes "_".
     explicit KaldoVerArg(const DynamicString<char>& version);
@@ -97,7 +97,7 @@ public:
 };
 
 class PlatfArg : public Arg {
-    CELL_KEYS(PlatfArg, Arg)
+    KALDO_CELL_KEYS(PlatfArg, Arg)
 public:
     PlatfArg(const DynamicString<char>& a, const DynamicString<char>& b, const DynamicString<char>& c);
     void Export(DynamicString<char>& out) const override;
@@ -107,7 +107,7 @@ public:
 };
 
 class WindowPosArg : public Arg {
-    CELL_KEYS(WindowPosArg, Arg)
+    KALDO_CELL_KEYS(WindowPosArg, Arg)
 public:
     WindowPosArg() = default;
     WindowPosArg(int x, int y) : m_x(x), m_y(y) {}
@@ -119,7 +119,7 @@ public:
 };
 
 class PathArg : public Arg {
-    CELL_KEYS(PathArg, Arg)
+    KALDO_CELL_KEYS(PathArg, Arg)
 public:
     explicit PathArg(const DynamicString<char>& path) : m_path(path) {}
     // The path as it was given; in double quotes when it holds a space, so that it stays one
@@ -144,14 +144,14 @@ private:
 };
 
 class ConfigPathArg : public PathArg {
-    CELL_KEYS(ConfigPathArg, PathArg)
+    KALDO_CELL_KEYS(ConfigPathArg, PathArg)
 public:
     explicit ConfigPathArg(const DynamicString<char>& path) : PathArg(path) {}
     static Arg* Create(ArgWords& words);
 };
 
 class ScenePathArg : public PathArg {
-    CELL_KEYS(ScenePathArg, PathArg)
+    KALDO_CELL_KEYS(ScenePathArg, PathArg)
 public:
     explicit ScenePathArg(const DynamicString<char>& path) : PathArg(path) {}
     static Arg* Create(ArgWords& words);

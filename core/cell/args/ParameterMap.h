@@ -19,7 +19,7 @@
 // 4 double, 5..7 double with a unit, 8 text, 10/11 double vectors, 12 integer 2-vector, 25..29
 // hidden data, 32..35 buttons, separators, static texts and previews).
 class ec_ParamMapItemType : public Cell {
-    CELL_KEYS(ec_ParamMapItemType, Cell)
+    KALDO_CELL_KEYS(ec_ParamMapItemType, Cell)
 public:
     ec_ParamMapItemType() = default;
     explicit ec_ParamMapItemType(int value) : m_value(value) {}
@@ -39,8 +39,8 @@ protected:
 };
 
 class ParameterMapItem : public DeclaredHCell<ParameterMapItem> {
-    CELL_KEYS(ParameterMapItem, HCell)
-    DECLARE_TAGS(7)
+    KALDO_CELL_KEYS(ParameterMapItem, HCell)
+    KALDO_DECLARE_TAGS(7)
 public:
     enum : int { kId = kBaseTags, kIdCount, kType, kTableCount, kObsolete, kKaldoVersion, kTagPath };
 
@@ -72,7 +72,7 @@ private:
 
 // The items of one map, owned.
 class ParameterMapItemContCell : public Cell {
-    CELL_KEYS(ParameterMapItemContCell, Cell)
+    KALDO_CELL_KEYS(ParameterMapItemContCell, Cell)
 public:
     void Copy(const Cell& source) override;
     SSlave<Cell> Processing(const Cell& action) override;
@@ -108,8 +108,8 @@ struct s_ParameterMapRecord {
 };
 
 class ParameterMap : public DeclaredHCell<ParameterMap> {
-    CELL_KEYS(ParameterMap, HCell)
-    DECLARE_TAGS(2)
+    KALDO_CELL_KEYS(ParameterMap, HCell)
+    KALDO_DECLARE_TAGS(2)
 public:
     enum : int { kOwnerSKey = kBaseTags, kItems };
 

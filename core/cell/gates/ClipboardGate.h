@@ -7,14 +7,14 @@
 #include "core/cell/gates/MainWindowCell.h"
 
 class ClipboardGateKey : public GateKey {
-    CELL_KEYS(ClipboardGateKey, GateKey)
+    KALDO_CELL_KEYS(ClipboardGateKey, GateKey)
 public:
     unsigned long long GateShortKey() const override;
     static Cell* Create() { return new ClipboardGateKey(); }
 };
 
 class ClipboardGate : public VirtualGate {
-    CELL_KEYS(ClipboardGate, VirtualGate)
+    KALDO_CELL_KEYS(ClipboardGate, VirtualGate)
 public:
     // Takes the main toolkit window as it is when the gate is made.
     ClipboardGate();

@@ -10,14 +10,14 @@
 #include <cstdio>
 
 class DragDropGateKey : public GateKey {
-    CELL_KEYS(DragDropGateKey, GateKey)
+    KALDO_CELL_KEYS(DragDropGateKey, GateKey)
 public:
     unsigned long long GateShortKey() const override;
     static Cell* Create() { return new DragDropGateKey(); }
 };
 
 class DragDropGate : public VirtualGate {
-    CELL_KEYS(DragDropGate, VirtualGate)
+    KALDO_CELL_KEYS(DragDropGate, VirtualGate)
 public:
     DragDropGate() = default;
     ~DragDropGate() override;

@@ -69,7 +69,7 @@ private:
 };
 
 class GCell : public HCell {
-    CELL_KEYS(GCell, HCell)
+    KALDO_CELL_KEYS(GCell, HCell)
 public:
     // A gate cell without a gate, not registered (the registry's factory).
     GCell() = default;

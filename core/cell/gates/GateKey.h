@@ -6,7 +6,7 @@
 #include "core/foundation/Path.h"
 
 class GateKey : public Cell {
-    CELL_KEYS(GateKey, Cell)
+    KALDO_CELL_KEYS(GateKey, Cell)
 public:
     // The short key of the gate class that carries this key; 0 in the base.
     virtual unsigned long long GateShortKey() const { return 0; }
@@ -19,7 +19,7 @@ public:
 
 // The key of a file: its path.
 class HddGateKey : public GateKey {
-    CELL_KEYS(HddGateKey, GateKey)
+    KALDO_CELL_KEYS(HddGateKey, GateKey)
 public:
     // The next default document name: "document01.kaldo", "document02.kaldo", ...
     HddGateKey();

@@ -15,7 +15,7 @@
 #include <cstdio>
 
 class HddGate : public VirtualGate {
-    CELL_KEYS(HddGate, VirtualGate)
+    KALDO_CELL_KEYS(HddGate, VirtualGate)
 public:
     static constexpr unsigned long long kPieceSize = 512;
 

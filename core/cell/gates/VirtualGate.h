@@ -13,7 +13,7 @@ struct Chunk;
 enum e_RW : int { e_RW_Read = 0, e_RW_Write = 1 };
 
 class VirtualGate : public HCell {
-    CELL_KEYS(VirtualGate, HCell)
+    KALDO_CELL_KEYS(VirtualGate, HCell)
 public:
     // Takes the gate's parameters from a key of its own key class.
     virtual void IniKey(const GateKey& key) = 0;
@@ -49,7 +49,7 @@ public:
 
 // A message carrying one gate mode. Registered for completeness; no gate sends or answers it.
 class VirtualGate_Get_GateMode_Msg : public Cell {
-    CELL_KEYS(VirtualGate_Get_GateMode_Msg, Cell)
+    KALDO_CELL_KEYS(VirtualGate_Get_GateMode_Msg, Cell)
 public:
     bool Import(MemBlockReader& reader, double version, CellLinkList* links) override;
     bool Export(MemBlockWriter& writer, bool withLinks) const override;

@@ -1,7 +1,7 @@
 // The root of the cell model: class identity (three keys), the virtual interface every cell
 // answers, and the class registry that makes a cell from its class key.
 //
-// Every cell class states its keys with CELL_KEYS(Class, RegisteredBase) inside its body; the
+// Every cell class states its keys with KALDO_CELL_KEYS(Class, RegisteredBase) inside its body; the
 // short key is the CRC-64/WE of the class name, computed when the program is built. The
 // registered base is the nearest base that is itself registered (host layers and templates are
 // skipped), so it is given explicitly rather than taken from the C++ base.
@@ -32,7 +32,7 @@ class CellLocation;
 // imports, resolved by the gate import once every chunk is read.
 using CellLinkList = Container<Pair<CellLocation, SSlave<Cell>&>>;
 
-#define CELL_KEYS(Class, RegisteredBase)                                           \
+#define KALDO_CELL_KEYS(Class, RegisteredBase)                                     \
 public:                                                                            \
     static constexpr const char* kFullKey = #Class;                                \
     static constexpr unsigned long long kShortKey = Crc64OfName(#Class);           \

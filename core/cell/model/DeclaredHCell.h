@@ -2,12 +2,12 @@
 // its construction, AllocTags, DefaultTags, the dependents steps and the legacy-tag lookups.
 //
 // A class derives from DeclaredHCell<Self, Base> (Base: HCell or another declaring class),
-// states the number of its own tags with DECLARE_TAGS(n), names their positions (the bases' tags
+// states the number of its own tags with KALDO_DECLARE_TAGS(n), names their positions (the bases' tags
 // come first, so its first tag sits at kBaseTags) and defines the list in its own source file:
 //
 //   class Door : public DeclaredHCell<Door> {
-//       CELL_KEYS(Door, HCell)
-//       DECLARE_TAGS(2)
+//       KALDO_CELL_KEYS(Door, HCell)
+//       KALDO_DECLARE_TAGS(2)
 //   public:
 //       enum : int { kWidth = kBaseTags, kLabel };
 //       static HCell* Create() { return new Door(); }
@@ -21,7 +21,7 @@
 // compilers that take floating-point ones (not every one does); DblArg keeps its exact bits.
 //   };
 //
-// Old tags that older data still carries are listed with DECLARE_LEGACY_TAGS(n) and a
+// Old tags that older data still carries are listed with KALDO_DECLARE_LEGACY_TAGS(n) and a
 // kLegacyTags list of stored name, value class, last version carrying the tag, the version at
 // which the target path is resolved, and the target path by tag names ("PARENT" for the cell
 // that holds this one).
@@ -117,13 +117,13 @@ constexpr s_LegacyTagDecl LegacyTagDecl(const char* name, double version, double
     return s_LegacyTagDecl{name, C::kShortKey, &tag_decl::Make<C>, version, pathVersion, {step1, step2, step3, step4}};
 }
 
-#define DECLARE_TAGS(OwnCount)                             \
+#define KALDO_DECLARE_TAGS(OwnCount)                       \
 public:                                                    \
     static constexpr int kOwnTags = OwnCount;              \
     static constexpr int kTagCount = kBaseTags + OwnCount; \
     static const s_TagDecl kTags[OwnCount];
 
-#define DECLARE_LEGACY_TAGS(Count)             \
+#define KALDO_DECLARE_LEGACY_TAGS(Count)       \
 public:                                        \
     static constexpr int kLegacyCount = Count; \
     static const s_LegacyTagDecl kLegacyTags[Count];

@@ -14,7 +14,7 @@ class GateKey;
 struct Chunk;
 
 class HCell : public Cell {
-    CELL_KEYS(HCell, Cell)
+    KALDO_CELL_KEYS(HCell, Cell)
 private:
     SMaster<HCell> m_self;
 
@@ -120,7 +120,7 @@ protected:
 // Action cells whose payload is their children: a receiver's Processing decides what adding and
 // replacing mean.
 class HCell_AddChild_Act : public HCell {
-    CELL_KEYS(HCell_AddChild_Act, HCell)
+    KALDO_CELL_KEYS(HCell_AddChild_Act, HCell)
 public:
     SSlave<Cell> Processing(const Cell& action) override;
     bool IsProcess(unsigned long long actionKey) const override;
@@ -128,7 +128,7 @@ public:
 };
 
 class HCell_Replace_Act : public HCell {
-    CELL_KEYS(HCell_Replace_Act, HCell)
+    KALDO_CELL_KEYS(HCell_Replace_Act, HCell)
 public:
     SSlave<Cell> Processing(const Cell& action) override;
     bool IsProcess(unsigned long long actionKey) const override;

@@ -6,9 +6,9 @@
 #include "core/cell/model/DeclaredHCell.h"
 
 class StdHCell : public DeclaredHCell<StdHCell> {
-    CELL_KEYS(StdHCell, HCell)
-    DECLARE_TAGS(8)
-    DECLARE_LEGACY_TAGS(4)
+    KALDO_CELL_KEYS(StdHCell, HCell)
+    KALDO_DECLARE_TAGS(8)
+    KALDO_DECLARE_LEGACY_TAGS(4)
 public:
     enum : int { kCount = kBaseTags, kVector, kSys, kContainerVec, kDAV3DArray, kName, kIndex, kOutCount };
 
@@ -20,7 +20,7 @@ public:
 };
 
 class StdCell : public Cell {
-    CELL_KEYS(StdCell, Cell)
+    KALDO_CELL_KEYS(StdCell, Cell)
 public:
     // The integer (4 bytes), then the array in the array stream form.
     bool Import(MemBlockReader& reader, double version, CellLinkList* links) override;

@@ -16,7 +16,7 @@
 class HCell;
 
 class BTag : public Cell {
-    CELL_KEYS(BTag, Cell)
+    KALDO_CELL_KEYS(BTag, Cell)
 private:
     SMaster<BTag> m_self;  // first: destroyed last, so links read null only after the tag is gone
 
@@ -61,7 +61,7 @@ protected:
 };
 
 class Tag : public BTag {
-    CELL_KEYS(Tag, BTag)
+    KALDO_CELL_KEYS(Tag, BTag)
 public:
     enum : uint32_t { kDirtyBit = 1u, kOptionsBit = 2u };
 
@@ -114,7 +114,7 @@ protected:
 };
 
 class ExTag : public BTag {
-    CELL_KEYS(ExTag, BTag)
+    KALDO_CELL_KEYS(ExTag, BTag)
 public:
     ExTag(Cell& owner, const DynamicString<char>& name);
     ~ExTag() override;
@@ -137,7 +137,7 @@ protected:
 };
 
 class LegacyTag : public Tag {
-    CELL_KEYS(LegacyTag, Tag)
+    KALDO_CELL_KEYS(LegacyTag, Tag)
 public:
     LegacyTag(Cell& owner, double version, Cell* value, const DynamicString<char>& name, double pathVersion,
               const TagPath& path);

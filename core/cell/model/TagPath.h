@@ -58,7 +58,7 @@ public:
 
 // A value cell holding one tag path.
 class TagPathCell : public Cell {
-    CELL_KEYS(TagPathCell, Cell)
+    KALDO_CELL_KEYS(TagPathCell, Cell)
 public:
     void Copy(const Cell& source) override;
     SSlave<Cell> Processing(const Cell& action) override;

@@ -34,7 +34,7 @@ protected:
 
 // The pressed state of one button of an enumeration widget (UiEnum::UiButtonGetState).
 class UiEnum_Button_State_Act : public ButtonIndexAct {
-    CELL_KEYS(UiEnum_Button_State_Act, BoolCell)
+    KALDO_CELL_KEYS(UiEnum_Button_State_Act, BoolCell)
 public:
     using ButtonIndexAct::ButtonIndexAct;
     SSlave<Cell> Processing(const Cell& target) override;
@@ -48,7 +48,7 @@ private:
 
 // The visibility of one button of an enumeration widget (UiEnum::UiButtonGetVisibility).
 class UiEnum_Button_Visibility_Act : public ButtonIndexAct {
-    CELL_KEYS(UiEnum_Button_Visibility_Act, BoolCell)
+    KALDO_CELL_KEYS(UiEnum_Button_Visibility_Act, BoolCell)
 public:
     using ButtonIndexAct::ButtonIndexAct;
     SSlave<Cell> Processing(const Cell& target) override;
@@ -62,7 +62,7 @@ private:
 
 // Whether a scroll view shows its scroll buttons (UiScrollView::IsButtonVisible).
 class UiScrollView_Button_Vis_Act : public BoolCell {
-    CELL_KEYS(UiScrollView_Button_Vis_Act, BoolCell)
+    KALDO_CELL_KEYS(UiScrollView_Button_Vis_Act, BoolCell)
 public:
     using BoolCell::BoolCell;
     SSlave<Cell> Processing(const Cell& target) override;
@@ -81,7 +81,7 @@ private:
 // The time since the last frame, in seconds, sent every frame to the cells linked to the
 // window's timer.
 class UiBox_Process_TimeDelta_Act : public FloatCell {
-    CELL_KEYS(UiBox_Process_TimeDelta_Act, FloatCell)
+    KALDO_CELL_KEYS(UiBox_Process_TimeDelta_Act, FloatCell)
 public:
     using FloatCell::FloatCell;
     static Cell* Create() { return new UiBox_Process_TimeDelta_Act(); }
@@ -89,7 +89,7 @@ public:
 
 // The index of a preset that the shape library's background loading has read.
 class BShapeLibrary_ShapeLoaded : public IdxCell {
-    CELL_KEYS(BShapeLibrary_ShapeLoaded, IdxCell)
+    KALDO_CELL_KEYS(BShapeLibrary_ShapeLoaded, IdxCell)
 public:
     using IdxCell::IdxCell;
     static Cell* Create() { return new BShapeLibrary_ShapeLoaded(); }

@@ -10,7 +10,7 @@
 class Scene;
 
 class Cmd : public Cell {
-    CELL_KEYS(Cmd, Cell)
+    KALDO_CELL_KEYS(Cmd, Cell)
 public:
     virtual bool IsEnabled() const = 0;
     virtual bool IsActive() const = 0;
@@ -21,7 +21,7 @@ public:
 
 // A command that changes the scene as one undoable step.
 class ScnCmd : public Cmd {
-    CELL_KEYS(ScnCmd, Cmd)
+    KALDO_CELL_KEYS(ScnCmd, Cmd)
 public:
     // Runs the command through the host's execution, which brackets ModifyScene with the host's
     // undo step and scene synchronisation. Without one (the LightWave build) nothing happens:

@@ -9,7 +9,7 @@
 
 #define KALDO_MESSAGE_CELL(Name)                     \
     class Name : public Cell {                       \
-        CELL_KEYS(Name, Cell)                        \
+        KALDO_CELL_KEYS(Name, Cell)                  \
     public:                                          \
         static Cell* Create() { return new Name(); } \
     };

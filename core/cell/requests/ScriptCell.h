@@ -20,7 +20,7 @@
 #include "core/foundation/SObject.h"
 
 class ScriptCell : public Cell {
-    CELL_KEYS(ScriptCell, Cell)
+    KALDO_CELL_KEYS(ScriptCell, Cell)
 public:
     using Entry = Pair<unsigned long long, SObject<MemBlock>>;
 

@@ -8,7 +8,7 @@
 
 // A double value cell (the real one lives with the value cells).
 class TestDblCell : public Cell {
-    CELL_KEYS(TestDblCell, Cell)
+    KALDO_CELL_KEYS(TestDblCell, Cell)
 public:
     TestDblCell() = default;
     explicit TestDblCell(double v) : m_value(v) {}
@@ -27,19 +27,19 @@ public:
 
 // An enumeration with three values.
 class ec_TestMode : public EnumICellT<ec_TestMode, 3> {
-    CELL_KEYS(ec_TestMode, EnumICell)
+    KALDO_CELL_KEYS(ec_TestMode, EnumICell)
 public:
     using EnumICellT::EnumICellT;
 };
 
 // A hierarchical class without a factory of its own: its key makes a plain HCell.
 class TestTool : public HCell {
-    CELL_KEYS(TestTool, HCell)
+    KALDO_CELL_KEYS(TestTool, HCell)
 };
 
 // A hierarchical class with tags "Width" (IntCell 1) and "Scale" (TestDblCell 1.5).
 class TestShape : public HCell {
-    CELL_KEYS(TestShape, HCell)
+    KALDO_CELL_KEYS(TestShape, HCell)
 public:
     TestShape() { AllocTags(); }
     void AllocTags() override
@@ -53,7 +53,7 @@ public:
 
 // A widget-like class with a linkable value tag and an external tag.
 class TestWidget : public HCell {
-    CELL_KEYS(TestWidget, HCell)
+    KALDO_CELL_KEYS(TestWidget, HCell)
 public:
     TestWidget() { AllocTags(); }
     void AllocTags() override
@@ -67,17 +67,17 @@ public:
 
 // A class whose registered base skips its C++ base (a host layer in the real system).
 class TestHostLayer : public HCell {
-    CELL_KEYS(TestHostLayer, HCell)
+    KALDO_CELL_KEYS(TestHostLayer, HCell)
 };
 class TestControl : public TestHostLayer {
-    CELL_KEYS(TestControl, HCell)
+    KALDO_CELL_KEYS(TestControl, HCell)
 public:
     static HCell* Create() { return new TestControl(); }
 };
 
 // A class that is never made from its key.
 class TestNullCell : public Cell {
-    CELL_KEYS(TestNullCell, Cell)
+    KALDO_CELL_KEYS(TestNullCell, Cell)
 public:
     static Cell* Create() { return nullptr; }
 };

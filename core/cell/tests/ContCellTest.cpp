@@ -15,10 +15,10 @@ namespace {
 
 // A list of cell items, as the vector lists are.
 class TestIntContCell : public ContCellT<TestIntContCell, IntCell> {
-    CELL_KEYS(TestIntContCell, Cell)
+    KALDO_CELL_KEYS(TestIntContCell, Cell)
 };
 class TestIntContCell2 : public ContCellT<TestIntContCell2, IntCell> {
-    CELL_KEYS(TestIntContCell2, Cell)
+    KALDO_CELL_KEYS(TestIntContCell2, Cell)
 };
 
 PolygonRawData* Polygon(std::initializer_list<int> points, int a3, int a4)
@@ -340,7 +340,7 @@ TEST(ContCells, ListAndParameterClassesSitOnTheirRegisteredBases)
 // Lists of hierarchical items (presets, library options, chain points) carry each item's tag
 // stream and copy whole items.
 class TestHListCell : public ContCellT<TestHListCell, StdHCell> {
-    CELL_KEYS(TestHListCell, Cell)
+    KALDO_CELL_KEYS(TestHListCell, Cell)
 };
 
 TEST(ContCells, HierarchicalItemsTravelWithTheirTags)

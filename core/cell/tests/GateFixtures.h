@@ -20,7 +20,7 @@ class MemGate;
 
 // The key of a memory gate: a name, equal keys by equal names.
 class MemGateKey : public GateKey {
-    CELL_KEYS(MemGateKey, GateKey)
+    KALDO_CELL_KEYS(MemGateKey, GateKey)
 public:
     MemGateKey() = default;
     explicit MemGateKey(const char* name) : m_name(name) {}
@@ -46,14 +46,14 @@ public:
 
 // A key whose gate class is not registered anywhere.
 class NoGateKey : public GateKey {
-    CELL_KEYS(NoGateKey, GateKey)
+    KALDO_CELL_KEYS(NoGateKey, GateKey)
 public:
     unsigned long long GateShortKey() const override { return Crc64OfName("NoSuchGate"); }
     static Cell* Create() { return new NoGateKey(); }
 };
 
 class MemGate : public VirtualGate {
-    CELL_KEYS(MemGate, VirtualGate)
+    KALDO_CELL_KEYS(MemGate, VirtualGate)
 public:
     // A gate made directly is the private "memory" gate with a file key; one made from a
     // MemGateKey takes that key and shares its document by the key's name.
@@ -134,7 +134,7 @@ inline std::string MemGate::Name() const
 
 // A hierarchical cell whose import fails when its data says so (first byte 1); it exports 0.
 class FailingImportCell : public HCell {
-    CELL_KEYS(FailingImportCell, HCell)
+    KALDO_CELL_KEYS(FailingImportCell, HCell)
 public:
     bool Import(MemBlockReader& reader, double, CellLinkList*) override
     {

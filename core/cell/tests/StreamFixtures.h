@@ -15,8 +15,8 @@
 
 // A root behind a gate: tags "Size" (IntCell 3) and "Sub" (a StdHCell).
 class TestGateRoot : public DeclaredHCell<TestGateRoot> {
-    CELL_KEYS(TestGateRoot, HCell)
-    DECLARE_TAGS(2)
+    KALDO_CELL_KEYS(TestGateRoot, HCell)
+    KALDO_DECLARE_TAGS(2)
 public:
     enum : int { kSize = kBaseTags, kSub };
     VirtualGate* GateP() const override { return const_cast<MemGate*>(&m_gate); }
@@ -30,9 +30,9 @@ private:
 // A parent with its own "Mode" and a StdHCell child tag; older "Mode" data went to the child's
 // "Count".
 class TestParent : public DeclaredHCell<TestParent> {
-    CELL_KEYS(TestParent, HCell)
-    DECLARE_TAGS(2)
-    DECLARE_LEGACY_TAGS(1)
+    KALDO_CELL_KEYS(TestParent, HCell)
+    KALDO_DECLARE_TAGS(2)
+    KALDO_DECLARE_LEGACY_TAGS(1)
 public:
     enum : int { kMode = kBaseTags, kChild };
     static HCell* Create() { return new TestParent(); }
@@ -41,9 +41,9 @@ public:
 
 // A StdHCell with two tags of its own; older "Out" data pointed at the external tag.
 class TestDerivedStd : public DeclaredHCell<TestDerivedStd, StdHCell> {
-    CELL_KEYS(TestDerivedStd, StdHCell)
-    DECLARE_TAGS(2)
-    DECLARE_LEGACY_TAGS(1)
+    KALDO_CELL_KEYS(TestDerivedStd, StdHCell)
+    KALDO_DECLARE_TAGS(2)
+    KALDO_DECLARE_LEGACY_TAGS(1)
 public:
     enum : int { kExtra = kBaseTags, kDist };
     static HCell* Create() { return new TestDerivedStd(); }
@@ -52,16 +52,16 @@ public:
 
 // One tag "Width" holding IntCell 7.
 class TestWidthCell : public DeclaredHCell<TestWidthCell> {
-    CELL_KEYS(TestWidthCell, HCell)
-    DECLARE_TAGS(1)
+    KALDO_CELL_KEYS(TestWidthCell, HCell)
+    KALDO_DECLARE_TAGS(1)
 public:
     static HCell* Create() { return new TestWidthCell(); }
 };
 
 // A class of the options tree: its tags are option tags.
 class TestOptCell : public DeclaredHCell<TestOptCell> {
-    CELL_KEYS(TestOptCell, HCell)
-    DECLARE_TAGS(2)
+    KALDO_CELL_KEYS(TestOptCell, HCell)
+    KALDO_DECLARE_TAGS(2)
 public:
     static constexpr bool kOptionTags = true;
     static HCell* Create() { return new TestOptCell(); }
@@ -69,7 +69,7 @@ public:
 
 // Tags are made only by Import: "Next" holds another chain cell, so data decides the depth.
 class TestChain : public HCell {
-    CELL_KEYS(TestChain, HCell)
+    KALDO_CELL_KEYS(TestChain, HCell)
 public:
     void AllocTags() override
     {
@@ -81,7 +81,7 @@ public:
 // Records the order in which defaults are set.
 extern std::vector<int> g_default_order;
 class TestOrderCell : public IntCell {
-    CELL_KEYS(TestOrderCell, IntCell)
+    KALDO_CELL_KEYS(TestOrderCell, IntCell)
 public:
     void Ini(int value) override
     {
@@ -91,14 +91,14 @@ public:
     static Cell* Create() { return new TestOrderCell(); }
 };
 class TestOrderBase : public DeclaredHCell<TestOrderBase> {
-    CELL_KEYS(TestOrderBase, HCell)
-    DECLARE_TAGS(2)
+    KALDO_CELL_KEYS(TestOrderBase, HCell)
+    KALDO_DECLARE_TAGS(2)
 public:
     static HCell* Create() { return new TestOrderBase(); }
 };
 class TestOrderDerived : public DeclaredHCell<TestOrderDerived, TestOrderBase> {
-    CELL_KEYS(TestOrderDerived, TestOrderBase)
-    DECLARE_TAGS(3)
+    KALDO_CELL_KEYS(TestOrderDerived, TestOrderBase)
+    KALDO_DECLARE_TAGS(3)
 public:
     static HCell* Create() { return new TestOrderDerived(); }
 };

@@ -6,7 +6,7 @@
 // A list of another module's items is one class:
 //
 //   class PFileContCell : public ContCellT<PFileContCell, PFile> {
-//       CELL_KEYS(PFileContCell, Cell)
+//       KALDO_CELL_KEYS(PFileContCell, Cell)
 //   };
 //
 // The item type decides its copy (ContainerCopy<X>: cells by Clone), its stream form
@@ -115,7 +115,7 @@ public:
 // The base of the lists whose items have a display name; a list of any item type can be read
 // through it. Accessors out of range, on an absent entry or of the wrong kind give "" or null.
 class ContCell : public Cell {
-    CELL_KEYS(ContCell, Cell)
+    KALDO_CELL_KEYS(ContCell, Cell)
 public:
     virtual bool IsDASTR() const = 0;
     virtual bool IsStringCell() const = 0;
@@ -170,26 +170,26 @@ public:
 
 // A list of texts.
 class StringContCell : public ContNameCellT<StringContCell, DynamicString<char>> {
-    CELL_KEYS(StringContCell, ContCell)
+    KALDO_CELL_KEYS(StringContCell, ContCell)
 };
 
 // A list of string cells.
 class StringCellContCell : public ContNameCellT<StringCellContCell, StringCell> {
-    CELL_KEYS(StringCellContCell, ContCell)
+    KALDO_CELL_KEYS(StringCellContCell, ContCell)
 };
 
 // Lists of vector cells.
 class ContVec3DCell : public ContCellT<ContVec3DCell, Vec3DCell> {
-    CELL_KEYS(ContVec3DCell, Cell)
+    KALDO_CELL_KEYS(ContVec3DCell, Cell)
 };
 class ContVec2DCell : public ContCellT<ContVec2DCell, Vec2DCell> {
-    CELL_KEYS(ContVec2DCell, Cell)
+    KALDO_CELL_KEYS(ContVec2DCell, Cell)
 };
 class ContVec2FCell : public ContCellT<ContVec2FCell, Vec2FCell> {
-    CELL_KEYS(ContVec2FCell, Cell)
+    KALDO_CELL_KEYS(ContVec2FCell, Cell)
 };
 class ContVec4DCell : public ContCellT<ContVec4DCell, Vec4DCell> {
-    CELL_KEYS(ContVec4DCell, Cell)
+    KALDO_CELL_KEYS(ContVec4DCell, Cell)
 };
 
 // One polygon of the editable mesh object: its point indices and the two attribute numbers that
@@ -217,9 +217,9 @@ struct UVMapRawData {
 };
 
 class PolysCell : public ContCellT<PolysCell, PolygonRawData> {
-    CELL_KEYS(PolysCell, Cell)
+    KALDO_CELL_KEYS(PolysCell, Cell)
 };
 
 class UVMapsCell : public ContCellT<UVMapsCell, UVMapRawData> {
-    CELL_KEYS(UVMapsCell, Cell)
+    KALDO_CELL_KEYS(UVMapsCell, Cell)
 };

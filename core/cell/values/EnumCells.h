@@ -3,15 +3,15 @@
 //
 // A class of another module is one line, plus AddCellClass<Name> in that module's list:
 //
-//   ENUM_CELL(ec_TArcMode, 3)        // an EnumICell with 3 values
-//   PLAIN_ENUM_CELL(ec_UiTextType)   // the same storage on Cell, without the typed interface
+//   KALDO_ENUM_CELL(ec_TArcMode, 3)        // an EnumICell with 3 values
+//   KALDO_PLAIN_ENUM_CELL(ec_UiTextType)   // the same storage on Cell, without the typed interface
 #pragma once
 
 #include "core/cell/values/EnumICell.h"
 
-#define ENUM_CELL(Name, N)                    \
+#define KALDO_ENUM_CELL(Name, N)              \
     class Name : public EnumICellT<Name, N> { \
-        CELL_KEYS(Name, EnumICell)            \
+        KALDO_CELL_KEYS(Name, EnumICell)      \
     public:                                   \
         using EnumICellT::EnumICellT;         \
     };
@@ -46,54 +46,54 @@ public:
     int32_t m_value;
 };
 
-#define PLAIN_ENUM_CELL(Name)                  \
+#define KALDO_PLAIN_ENUM_CELL(Name)            \
     class Name : public PlainEnumCellT<Name> { \
-        CELL_KEYS(Name, Cell)                  \
+        KALDO_CELL_KEYS(Name, Cell)            \
     public:                                    \
         using PlainEnumCellT::PlainEnumCellT;  \
     };
 
-ENUM_CELL(ec_AddLibType, 6)  // "Window", "Door", "Fence", "Column", "Shingle", "Element"
-ENUM_CELL(ec_Attach, 2)
-ENUM_CELL(ec_BoxPrim, 4)        // "Box", "Pyramid" (the box tool also "LIB2D", "LIB3D")
-ENUM_CELL(ec_CloneAlign, 2)     // "Rail", "Ucs"
-ENUM_CELL(ec_CloneColl, 2)      // "None", then "Del" (self) or "Cut" (scene)
-ENUM_CELL(ec_CloneLibType, 3)   // "1D", "2D", "3D"
-ENUM_CELL(ec_ClonePriority, 2)  // "Count", "Spacing"
-ENUM_CELL(ec_CloneSpacing, 2)   // "Pivot", "Bound"
-ENUM_CELL(ec_CloneSurCount, 2)  // "absolute", "per sq.unit"
-ENUM_CELL(ec_CollType, 4)       // "Off", "Bubb", "Box", "Cyl"
-ENUM_CELL(ec_CylPrim, 3)        // "Cylinder", "Cone", "Tube"
-ENUM_CELL(ec_DrillMode, 3)      // "Off", "Auto", "User"
-ENUM_CELL(ec_FloorMode, 2)      // "Floor", "Ceiling"
-ENUM_CELL(ec_NetMode, 2)
-ENUM_CELL(ec_OffIdNormTan, 4)
-ENUM_CELL(ec_OffIdPos, 3)
-ENUM_CELL(ec_OffPntDerAcc, 4)
-ENUM_CELL(ec_PipePrim, 3)   // "Line", "Curve", "Round"
-ENUM_CELL(ec_PipeShape, 2)  // "Square", "Circle"
-ENUM_CELL(ec_PolInst, 2)
-ENUM_CELL(ec_PolysType, 2)  // "polygons", "nurbs"
-ENUM_CELL(ec_RadAngMode, 2)
-ENUM_CELL(ec_RandUvMode, 2)
-ENUM_CELL(ec_RoofTipEdge, 2)  // "Tip", "Edge"
-ENUM_CELL(ec_RoofType, 3)     // "Gabled", "Hipped", "Side"
-ENUM_CELL(ec_RoundMode, 3)
-ENUM_CELL(ec_SceneLib, 2)  // "Scene", "Lib"
-ENUM_CELL(ec_SetSuggest, 4)
-ENUM_CELL(ec_Slope, 2)
-ENUM_CELL(ec_StartupToolbar, 3)  // "Off", "Always", and a third without a label
-ENUM_CELL(ec_Suggest, 3)         // "manual", "selected", "picked"
-ENUM_CELL(ec_SurfGroup, 2)
-ENUM_CELL(ec_TAngleMode, 3)
-ENUM_CELL(ec_TCirMode, 4)  // "Radius", "Diameter", "3 points", "Elliptic"
-ENUM_CELL(ec_Top, 3)
-ENUM_CELL(ec_TRectMode, 3)  // "Center", "Corner", "Rotate"
-ENUM_CELL(ec_UtilMode, 2)   // "Node", "Mesh"
-ENUM_CELL(ec_ValAdjust, 2)
-ENUM_CELL(ec_ValType, 3)
-ENUM_CELL(ec_WinDoorType, 2)
+KALDO_ENUM_CELL(ec_AddLibType, 6)  // "Window", "Door", "Fence", "Column", "Shingle", "Element"
+KALDO_ENUM_CELL(ec_Attach, 2)
+KALDO_ENUM_CELL(ec_BoxPrim, 4)        // "Box", "Pyramid" (the box tool also "LIB2D", "LIB3D")
+KALDO_ENUM_CELL(ec_CloneAlign, 2)     // "Rail", "Ucs"
+KALDO_ENUM_CELL(ec_CloneColl, 2)      // "None", then "Del" (self) or "Cut" (scene)
+KALDO_ENUM_CELL(ec_CloneLibType, 3)   // "1D", "2D", "3D"
+KALDO_ENUM_CELL(ec_ClonePriority, 2)  // "Count", "Spacing"
+KALDO_ENUM_CELL(ec_CloneSpacing, 2)   // "Pivot", "Bound"
+KALDO_ENUM_CELL(ec_CloneSurCount, 2)  // "absolute", "per sq.unit"
+KALDO_ENUM_CELL(ec_CollType, 4)       // "Off", "Bubb", "Box", "Cyl"
+KALDO_ENUM_CELL(ec_CylPrim, 3)        // "Cylinder", "Cone", "Tube"
+KALDO_ENUM_CELL(ec_DrillMode, 3)      // "Off", "Auto", "User"
+KALDO_ENUM_CELL(ec_FloorMode, 2)      // "Floor", "Ceiling"
+KALDO_ENUM_CELL(ec_NetMode, 2)
+KALDO_ENUM_CELL(ec_OffIdNormTan, 4)
+KALDO_ENUM_CELL(ec_OffIdPos, 3)
+KALDO_ENUM_CELL(ec_OffPntDerAcc, 4)
+KALDO_ENUM_CELL(ec_PipePrim, 3)   // "Line", "Curve", "Round"
+KALDO_ENUM_CELL(ec_PipeShape, 2)  // "Square", "Circle"
+KALDO_ENUM_CELL(ec_PolInst, 2)
+KALDO_ENUM_CELL(ec_PolysType, 2)  // "polygons", "nurbs"
+KALDO_ENUM_CELL(ec_RadAngMode, 2)
+KALDO_ENUM_CELL(ec_RandUvMode, 2)
+KALDO_ENUM_CELL(ec_RoofTipEdge, 2)  // "Tip", "Edge"
+KALDO_ENUM_CELL(ec_RoofType, 3)     // "Gabled", "Hipped", "Side"
+KALDO_ENUM_CELL(ec_RoundMode, 3)
+KALDO_ENUM_CELL(ec_SceneLib, 2)  // "Scene", "Lib"
+KALDO_ENUM_CELL(ec_SetSuggest, 4)
+KALDO_ENUM_CELL(ec_Slope, 2)
+KALDO_ENUM_CELL(ec_StartupToolbar, 3)  // "Off", "Always", and a third without a label
+KALDO_ENUM_CELL(ec_Suggest, 3)         // "manual", "selected", "picked"
+KALDO_ENUM_CELL(ec_SurfGroup, 2)
+KALDO_ENUM_CELL(ec_TAngleMode, 3)
+KALDO_ENUM_CELL(ec_TCirMode, 4)  // "Radius", "Diameter", "3 points", "Elliptic"
+KALDO_ENUM_CELL(ec_Top, 3)
+KALDO_ENUM_CELL(ec_TRectMode, 3)  // "Center", "Corner", "Rotate"
+KALDO_ENUM_CELL(ec_UtilMode, 2)   // "Node", "Mesh"
+KALDO_ENUM_CELL(ec_ValAdjust, 2)
+KALDO_ENUM_CELL(ec_ValType, 3)
+KALDO_ENUM_CELL(ec_WinDoorType, 2)
 
 // States of a combo widget and symbols of a button; the widget toolkit gives the values.
-PLAIN_ENUM_CELL(ec_UiComboState)
-PLAIN_ENUM_CELL(ec_UiSymbol)
+KALDO_PLAIN_ENUM_CELL(ec_UiComboState)
+KALDO_PLAIN_ENUM_CELL(ec_UiSymbol)

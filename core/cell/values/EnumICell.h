@@ -4,7 +4,7 @@
 // EnumICellT and states its keys:
 //
 //   class ec_HV : public EnumICellT<ec_HV, 2> {
-//       CELL_KEYS(ec_HV, EnumICell)
+//       KALDO_CELL_KEYS(ec_HV, EnumICell)
 //   public:
 //       using EnumICellT::EnumICellT;
 //   };
@@ -15,7 +15,7 @@
 #include "core/cell/model/Cell.h"
 
 class EnumICell : public Cell {
-    CELL_KEYS(EnumICell, Cell)
+    KALDO_CELL_KEYS(EnumICell, Cell)
 public:
     virtual int Int() const = 0;
     virtual int& IntM() = 0;

@@ -4,13 +4,13 @@
 //
 // A class of another module is one line, plus AddCellClass<Name> in that module's list:
 //
-//   FLAGS_CELL(fc_SnapFlags)
+//   KALDO_FLAGS_CELL(fc_SnapFlags)
 #pragma once
 
 #include "core/cell/model/Cell.h"
 
 class FlagsCell : public Cell {
-    CELL_KEYS(FlagsCell, Cell)
+    KALDO_CELL_KEYS(FlagsCell, Cell)
 public:
     virtual unsigned int UInt() const = 0;
     virtual unsigned int& UIntM() = 0;
@@ -40,16 +40,16 @@ protected:
     unsigned int m_value;
 };
 
-#define FLAGS_CELL(Name)                   \
+#define KALDO_FLAGS_CELL(Name)             \
     class Name : public FlagsCellT<Name> { \
-        CELL_KEYS(Name, FlagsCell)         \
+        KALDO_CELL_KEYS(Name, FlagsCell)   \
     public:                                \
         using FlagsCellT::FlagsCellT;      \
     };
 
 // Drawing flags handed to the pick zones' drawing.
-FLAGS_CELL(fc_DrawZoneFlag)
+KALDO_FLAGS_CELL(fc_DrawZoneFlag)
 // Button behaviour flags.
-FLAGS_CELL(fc_UiButtMode)
+KALDO_FLAGS_CELL(fc_UiButtMode)
 // Edit-field style flags.
-FLAGS_CELL(fc_UiEditStyle)
+KALDO_FLAGS_CELL(fc_UiEditStyle)

@@ -4,7 +4,7 @@
 #include "core/cell/model/Cell.h"
 
 class IntCell : public Cell {
-    CELL_KEYS(IntCell, Cell)
+    KALDO_CELL_KEYS(IntCell, Cell)
 public:
     IntCell() = default;
     explicit IntCell(int value) : m_value(value) {}

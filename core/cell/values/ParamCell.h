@@ -158,21 +158,21 @@ protected:
 };
 
 class IntParamCell : public ParamCell<int> {
-    CELL_KEYS(IntParamCell, IntCell)
+    KALDO_CELL_KEYS(IntParamCell, IntCell)
 public:
     IntParamCell() { IniRatio(100); }
     static Cell* Create() { return new IntParamCell(); }
 };
 
 class FltParamCell : public ParamCell<float> {
-    CELL_KEYS(FltParamCell, FloatCell)
+    KALDO_CELL_KEYS(FltParamCell, FloatCell)
 public:
     FltParamCell() { IniRatio(100.0f); }
     static Cell* Create() { return new FltParamCell(); }
 };
 
 class DblParamCell : public ParamCell<double> {
-    CELL_KEYS(DblParamCell, DblCell)
+    KALDO_CELL_KEYS(DblParamCell, DblCell)
 public:
     DblParamCell() { IniRatio(100.0); }
     static Cell* Create() { return new DblParamCell(); }

@@ -136,7 +136,7 @@ using VectorArray3D = VectorArray<Vec3<double>, double>;
 // A value class that defines its own operations.
 #define VALUE_CELL(Name, Type)                       \
     class Name : public ValueCell<Name, Type> {      \
-        CELL_KEYS(Name, Cell)                        \
+        KALDO_CELL_KEYS(Name, Cell)                  \
     public:                                          \
         using ValueCell::ValueCell;                  \
         static Cell* Create() { return new Name(); } \
@@ -160,7 +160,7 @@ VALUE_CELL(CSysDCell, CSys<double>)
 #undef VALUE_CELL
 
 class Vec4DCell : public ValueCell<Vec4DCell, Vec4<double>> {
-    CELL_KEYS(Vec4DCell, Cell)
+    KALDO_CELL_KEYS(Vec4DCell, Cell)
 public:
     Vec4DCell() : ValueCell(Vec4<double>(0, 0, 0, 1)) {}
     using ValueCell::ValueCell;
@@ -168,7 +168,7 @@ public:
 };
 
 class AngleCell : public DblCell {
-    CELL_KEYS(AngleCell, DblCell)
+    KALDO_CELL_KEYS(AngleCell, DblCell)
 public:
     using DblCell::DblCell;
     static Cell* Create() { return new AngleCell(); }
@@ -177,7 +177,7 @@ public:
 // A distance kept in host units, so that panels and geometry see host numbers; the stream holds
 // meters. Ini takes meters.
 class DistCell : public DblCell {
-    CELL_KEYS(DistCell, DblCell)
+    KALDO_CELL_KEYS(DistCell, DblCell)
 public:
     DistCell() = default;
     void Ini(const double& meters) override;
@@ -187,7 +187,7 @@ public:
 };
 
 class StringCell : public ValueCell<StringCell, DynamicString<char>> {
-    CELL_KEYS(StringCell, Cell)
+    KALDO_CELL_KEYS(StringCell, Cell)
 public:
     using ValueCell::ValueCell;
     using ValueCell::operator==;
@@ -204,7 +204,7 @@ public:
 };
 
 class UiBox_Title : public StringCell {
-    CELL_KEYS(UiBox_Title, StringCell)
+    KALDO_CELL_KEYS(UiBox_Title, StringCell)
 public:
     using StringCell::StringCell;
     using StringCell::operator=;
@@ -213,7 +213,7 @@ public:
 
 // An index record; only its number is the value (copied, compared and streamed alone).
 class IdxCell : public ValueCell<IdxCell, Index> {
-    CELL_KEYS(IdxCell, Cell)
+    KALDO_CELL_KEYS(IdxCell, Cell)
 public:
     IdxCell() = default;
     explicit IdxCell(int index) { m_value.m_value = index; }
@@ -226,7 +226,7 @@ public:
 // streamed (a signed 32-bit value) so that a script can carry it to the box. A stored form without
 // the value (older data) keeps -1.
 class UiBox_Visibility : public Cell {
-    CELL_KEYS(UiBox_Visibility, Cell)
+    KALDO_CELL_KEYS(UiBox_Visibility, Cell)
 public:
     static Cell* Create() { return new UiBox_Visibility(); }
     void Copy(const Cell& source) override;
@@ -237,7 +237,7 @@ public:
 
 // A vector that is also a hierarchical cell (the points of net-tool chains derive from it).
 class Vec3DIoCell : public HCell {
-    CELL_KEYS(Vec3DIoCell, HCell)
+    KALDO_CELL_KEYS(Vec3DIoCell, HCell)
 public:
     Vec3DIoCell() : m_vec(0, 0, 0) {}
 

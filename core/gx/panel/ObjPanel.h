@@ -43,7 +43,7 @@ struct s_ObjPanelSceneHooks {
 };
 
 class ObjPanel : public HCell {
-    CELL_KEYS(ObjPanel, HCell)
+    KALDO_CELL_KEYS(ObjPanel, HCell)
 public:
     explicit ObjPanel(unsigned long long ownerKey = 0);
     ~ObjPanel() override;

@@ -152,7 +152,7 @@ private:
 };
 
 class ObjPanelControl : public HCell {
-    CELL_KEYS(ObjPanelControl, HCell)
+    KALDO_CELL_KEYS(ObjPanelControl, HCell)
 public:
     ObjPanelControl();
     ObjPanelControl(const TagPath& path, const ConditionWrapper& condition);

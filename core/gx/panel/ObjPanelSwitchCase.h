@@ -10,7 +10,7 @@
 #include "core/gx/panel/ObjPanelControl.h"
 
 class ObjPanelCase : public HCell {
-    CELL_KEYS(ObjPanelCase, HCell)
+    KALDO_CELL_KEYS(ObjPanelCase, HCell)
 public:
     explicit ObjPanelCase(int value = 0);
 
@@ -35,7 +35,7 @@ public:
 };
 
 class ObjPanelSwitch : public HCell {
-    CELL_KEYS(ObjPanelSwitch, HCell)
+    KALDO_CELL_KEYS(ObjPanelSwitch, HCell)
 public:
     ObjPanelSwitch();
     explicit ObjPanelSwitch(const TagPath& path);

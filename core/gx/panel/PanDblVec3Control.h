@@ -65,7 +65,7 @@ protected:
 };
 
 class PanIntVec2Control : public PanVecControlT<int32_t> {
-    CELL_KEYS(PanIntVec2Control, ObjPanelControl)
+    KALDO_CELL_KEYS(PanIntVec2Control, ObjPanelControl)
 public:
     PanIntVec2Control() : PanVecControlT(-2147483647 - 1, 2147483647, 0) {}
     PanIntVec2Control(int id, const TagPath& path, unsigned long long carrier, const char* label,
@@ -84,7 +84,7 @@ public:
 };
 
 class PanDblVec3Control : public PanVecControlT<double> {
-    CELL_KEYS(PanDblVec3Control, ObjPanelControl)
+    KALDO_CELL_KEYS(PanDblVec3Control, ObjPanelControl)
 public:
     PanDblVec3Control() : PanVecControlT(-1.7976931348623157e308, 1.7976931348623157e308, 1.0) {}
     PanDblVec3Control(int id, const TagPath& path, unsigned long long carrier, const char* label,
@@ -111,7 +111,7 @@ public:
 };
 
 class PanDblVec4Control : public PanVecControlT<double> {
-    CELL_KEYS(PanDblVec4Control, ObjPanelControl)
+    KALDO_CELL_KEYS(PanDblVec4Control, ObjPanelControl)
 public:
     PanDblVec4Control() : PanVecControlT(-1.7976931348623157e308, 1.7976931348623157e308, 1.0) {}
     PanDblVec4Control(int id, const TagPath& path, unsigned long long carrier, const char* label,

@@ -96,7 +96,7 @@ const char* InternPanelText(const char* text);
 int InternedPanelTextCount();
 
 class PanEnumControl : public PanTagControl {
-    CELL_KEYS(PanEnumControl, ObjPanelControl)
+    KALDO_CELL_KEYS(PanEnumControl, ObjPanelControl)
 public:
     PanEnumControl() = default;
     // Copies the text references; with item values, a clone of each, in order.
@@ -133,7 +133,7 @@ protected:
 };
 
 class PanComboControl : public PanTagControl {
-    CELL_KEYS(PanComboControl, ObjPanelControl)
+    KALDO_CELL_KEYS(PanComboControl, ObjPanelControl)
 public:
     PanComboControl() = default;
     // Fixed items (text references copied).

@@ -18,7 +18,7 @@
 #include "core/gx/panel/PanHostControl.h"
 
 class PanGroupControl : public PanTagControl {
-    CELL_KEYS(PanGroupControl, ObjPanelControl)
+    KALDO_CELL_KEYS(PanGroupControl, ObjPanelControl)
 public:
     PanGroupControl() = default;
     PanGroupControl(int id, const TagPath& path, bool keepEnabled, const char* label, bool open)
@@ -38,7 +38,7 @@ protected:
 };
 
 class PanHGroupControl : public PanHostControl {
-    CELL_KEYS(PanHGroupControl, ObjPanelControl)
+    KALDO_CELL_KEYS(PanHGroupControl, ObjPanelControl)
 public:
     PanHGroupControl() = default;
     explicit PanHGroupControl(int id) : PanHostControl(id, TagPath(), "", ConditionWrapper()) {}
@@ -56,7 +56,7 @@ public:
 };
 
 class PanStaticTextControl : public PanHostControl {
-    CELL_KEYS(PanStaticTextControl, ObjPanelControl)
+    KALDO_CELL_KEYS(PanStaticTextControl, ObjPanelControl)
 public:
     PanStaticTextControl() = default;
     PanStaticTextControl(int id, const char* text, const ConditionWrapper& condition)
@@ -67,7 +67,7 @@ public:
 };
 
 class PanSeparatorControl : public PanHostControl {
-    CELL_KEYS(PanSeparatorControl, ObjPanelControl)
+    KALDO_CELL_KEYS(PanSeparatorControl, ObjPanelControl)
 public:
     PanSeparatorControl() = default;
     explicit PanSeparatorControl(int id) : PanHostControl(id, TagPath(), "", ConditionWrapper()) {}
@@ -75,7 +75,7 @@ public:
 };
 
 class PanHiddenDataControl : public PanHostControl {
-    CELL_KEYS(PanHiddenDataControl, ObjPanelControl)
+    KALDO_CELL_KEYS(PanHiddenDataControl, ObjPanelControl)
 public:
     PanHiddenDataControl() = default;
     // The value class key is that of the path's last step.
@@ -106,7 +106,7 @@ protected:
 };
 
 class PanBtnControl : public PanHostControl {
-    CELL_KEYS(PanBtnControl, ObjPanelControl)
+    KALDO_CELL_KEYS(PanBtnControl, ObjPanelControl)
 public:
     PanBtnControl() = default;
     PanBtnControl(int id, const TagPath& path, const ScriptCell& script, const char* label,
@@ -135,21 +135,21 @@ protected:
 };
 
 class PanBoolControl : public PanTagControl {
-    CELL_KEYS(PanBoolControl, ObjPanelControl)
+    KALDO_CELL_KEYS(PanBoolControl, ObjPanelControl)
 public:
     using PanTagControl::PanTagControl;
     static Cell* Create() { return nullptr; }
 };
 
 class PanStringControl : public PanTagControl {
-    CELL_KEYS(PanStringControl, ObjPanelControl)
+    KALDO_CELL_KEYS(PanStringControl, ObjPanelControl)
 public:
     using PanTagControl::PanTagControl;
     static Cell* Create() { return nullptr; }
 };
 
 class PanLibViewControl : public PanTagControl {
-    CELL_KEYS(PanLibViewControl, ObjPanelControl)
+    KALDO_CELL_KEYS(PanLibViewControl, ObjPanelControl)
 public:
     using PanTagControl::PanTagControl;
     // Whether the bound value is a library view or derives from one (through the class registry).

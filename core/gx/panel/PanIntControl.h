@@ -13,7 +13,7 @@ class IntParamCell;
 class DblParamCell;
 
 class PanIntControl : public PanTagControl {
-    CELL_KEYS(PanIntControl, ObjPanelControl)
+    KALDO_CELL_KEYS(PanIntControl, ObjPanelControl)
 public:
     PanIntControl() = default;
     // Limits from the range cell: its first and last limit; the step is its value when at least 1,
@@ -47,7 +47,7 @@ protected:
 };
 
 class PanDblControl : public PanTagControl {
-    CELL_KEYS(PanDblControl, ObjPanelControl)
+    KALDO_CELL_KEYS(PanDblControl, ObjPanelControl)
 public:
     PanDblControl() = default;
     // Limits from the range cell; the step is its value when above 0, else 1.

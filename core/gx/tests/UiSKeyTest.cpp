@@ -15,7 +15,7 @@
 namespace {
 // Keeps the value of the last U64Cell it is handed.
 class TestKeySink : public HCell {
-    CELL_KEYS(TestKeySink, HCell)
+    KALDO_CELL_KEYS(TestKeySink, HCell)
 public:
     SSlave<Cell> Processing(const Cell& action) override
     {

@@ -12,7 +12,7 @@
 #include <vector>
 
 class TestRecorder : public HCell {
-    CELL_KEYS(TestRecorder, HCell)
+    KALDO_CELL_KEYS(TestRecorder, HCell)
 public:
     TestRecorder() { AddValueTag("On", new BoolCell(false)); }
 
@@ -41,7 +41,7 @@ public:
 
 // Takes the value of a linked tag that holds a boolean.
 class TestReadOn : public BoolCell {
-    CELL_KEYS(TestReadOn, BoolCell)
+    KALDO_CELL_KEYS(TestReadOn, BoolCell)
 public:
     using BoolCell::BoolCell;
     SSlave<Cell> Processing(const Cell& target) override
@@ -64,7 +64,7 @@ inline FltBox2 Rect(float x0, float y0, float x1, float y1)
 
 // A widget that counts the window events it is handed, by kind.
 class TestEventBox : public UiBox {
-    CELL_KEYS(TestEventBox, UiBox)
+    KALDO_CELL_KEYS(TestEventBox, UiBox)
 public:
     bool ProcessWndEvent(const WndEvent& e) override
     {
@@ -77,7 +77,7 @@ public:
 
 // Answers false for item index 0 handed to it as an IntCell, true for any other.
 class TestHideIndex : public BoolCell {
-    CELL_KEYS(TestHideIndex, BoolCell)
+    KALDO_CELL_KEYS(TestHideIndex, BoolCell)
 public:
     TestHideIndex() : BoolCell(true) {}
     SSlave<Cell> Processing(const Cell& c) override
@@ -99,15 +99,15 @@ public:
     static HCell* Create() { return new Derived(); }
 };
 class TestTags20 : public TestTagsT<TestTags20, 20> {
-    CELL_KEYS(TestTags20, HCell)
+    KALDO_CELL_KEYS(TestTags20, HCell)
 };
 class TestTags21 : public TestTagsT<TestTags21, 21> {
-    CELL_KEYS(TestTags21, HCell)
+    KALDO_CELL_KEYS(TestTags21, HCell)
 };
 
 // A hierarchical cell with an enumeration and a flag tag.
 class TestEnumTags : public HCell {
-    CELL_KEYS(TestEnumTags, HCell)
+    KALDO_CELL_KEYS(TestEnumTags, HCell)
 public:
     TestEnumTags()
     {

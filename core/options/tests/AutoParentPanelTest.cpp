@@ -17,7 +17,7 @@ struct ChoiceKeys {
 
 // An edited object: a choice that counts the suggested-parent requests it gets.
 class TestChoiceObj : public HCell {
-    CELL_KEYS(TestChoiceObj, ChoiceKeys)
+    KALDO_CELL_KEYS(TestChoiceObj, ChoiceKeys)
 public:
     static HCell* Create() { return new TestChoiceObj(); }
     SSlave<Cell> Processing(const Cell& action) override

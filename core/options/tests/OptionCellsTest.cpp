@@ -504,8 +504,8 @@ TEST(OptionCells, DocumentOptionsDefaultToZeroAndOneDivision)
 
 // A stand-in for the options tree: option cells under its tags.
 class TestOptTree : public DeclaredHCell<TestOptTree> {
-    CELL_KEYS(TestOptTree, HCell)
-    DECLARE_TAGS(2)
+    KALDO_CELL_KEYS(TestOptTree, HCell)
+    KALDO_DECLARE_TAGS(2)
 public:
     enum : int { kRoof = kBaseTags, kDoctor };
 };

@@ -7,7 +7,7 @@
 #include "core/gx/panel/tests/PanelTestCells.h"
 
 class KindOwner : public HCell {
-    CELL_KEYS(KindOwner, HCell)
+    KALDO_CELL_KEYS(KindOwner, HCell)
 public:
     enum : int {
         kInt,

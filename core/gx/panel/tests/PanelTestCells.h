@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 class TestSide : public HCell {
-    CELL_KEYS(TestSide, HCell)
+    KALDO_CELL_KEYS(TestSide, HCell)
 public:
     enum : int { kEnabled, kWidth };
     TestSide() { AllocTags(); }
@@ -25,7 +25,7 @@ public:
 };
 
 class TestPanelOwner : public HCell {
-    CELL_KEYS(TestPanelOwner, HCell)
+    KALDO_CELL_KEYS(TestPanelOwner, HCell)
 public:
     enum : int { kWidth, kCount, kSide, kLeft, kRight, kMiddle, kAngle, kRef, kNothing };
     TestPanelOwner() { AllocTags(); }
