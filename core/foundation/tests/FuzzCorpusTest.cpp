@@ -5,6 +5,7 @@
 #include "core/foundation/MemBlock.h"
 #include "core/foundation/SObject.h"
 #include "testing/host/BlockBytes.h"
+#include "testing/host/FuzzSeeds.h"
 
 #include <gtest/gtest.h>
 
@@ -17,23 +18,19 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using Bytes = SeedBytes;
 
 class FuzzCorpus : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* root = std::getenv("KALDO_FUZZ_CORPUS");
-        if (!root || !*root) GTEST_SKIP() << "KALDO_FUZZ_CORPUS is not set: the seed corpora are not written";
+        const char* root = FuzzSeedRoot();
+        if (!root) GTEST_SKIP() << "KALDO_FUZZ_CORPUS is not set: the seed corpora are not written";
         m_root = root;
     }
     void Write(const char* target, const std::string& name, const Bytes& bytes)
     {
-        const std::filesystem::path dir = std::filesystem::path(m_root) / "core/foundation/fuzz/corpus" / target;
-        std::filesystem::create_directories(dir);
-        std::ofstream out(dir / name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        ASSERT_TRUE(out.good()) << name;
+        ASSERT_TRUE(WriteFuzzSeed(m_root, std::string("core/foundation/fuzz/corpus/") + target, name, bytes)) << name;
     }
     std::string m_root;
 };

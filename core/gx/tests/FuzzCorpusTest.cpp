@@ -3,6 +3,7 @@
 // ./build/test/core/gx/gx_tests --gtest_filter='FuzzCorpus.*'); skipped otherwise.
 #include "core/gx/FontGx.h"
 #include "testing/host/BlockBytes.h"
+#include "testing/host/FuzzSeeds.h"
 #include "testing/host/TestSysIO.h"
 
 #include "FontBlobs.h"
@@ -16,33 +17,25 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using Bytes = SeedBytes;
 
 class FuzzCorpus : public GxTest {
 protected:
     void SetUp() override
     {
-        const char* root = std::getenv("KALDO_FUZZ_CORPUS");
-        if (!root || !*root) GTEST_SKIP() << "KALDO_FUZZ_CORPUS is not set: the seed corpora are not written";
+        const char* root = FuzzSeedRoot();
+        if (!root) GTEST_SKIP() << "KALDO_FUZZ_CORPUS is not set: the seed corpora are not written";
         m_root = root;
     }
     void Write(const char* target, const std::string& name, const Bytes& bytes)
     {
-        const std::filesystem::path dir = std::filesystem::path(m_root) / "core/gx/fuzz/corpus" / target;
-        std::filesystem::create_directories(dir);
-        std::ofstream out(dir / name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        ASSERT_TRUE(out.good()) << name;
+        ASSERT_TRUE(WriteFuzzSeed(m_root, std::string("core/gx/fuzz/corpus/") + target, name, bytes)) << name;
     }
     // The whole form and a cut and a damaged one.
     void WriteWithDamage(const char* target, const std::string& name, const Bytes& bytes, size_t keep = 0)
     {
-        Write(target, name, bytes);
-        if (bytes.size() <= keep + 4) return;
-        Write(target, name + "-cut", Bytes(bytes.begin(), bytes.begin() + long(keep + (bytes.size() - keep) / 2)));
-        Bytes flipped = bytes;
-        flipped[keep + (bytes.size() - keep) / 3] ^= 0x80;
-        Write(target, name + "-flipped", flipped);
+        ASSERT_TRUE(WriteFuzzSeedWithDamage(m_root, std::string("core/gx/fuzz/corpus/") + target, name, bytes, keep))
+            << name;
     }
     static Bytes Prefixed(unsigned char first, const Bytes& rest)
     {

@@ -6,6 +6,7 @@
 #include "core/gx/panel/PanelClasses.h"
 #include "core/gx/panel/tests/PanKindCells.h"
 #include "testing/host/BlockBytes.h"
+#include "testing/host/FuzzSeeds.h"
 #include "testing/panel/TestNumPanel.h"
 
 #include <gtest/gtest.h>
@@ -18,23 +19,19 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using Bytes = SeedBytes;
 
 class FuzzCorpus : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* root = std::getenv("KALDO_FUZZ_CORPUS");
-        if (!root || !*root) GTEST_SKIP() << "KALDO_FUZZ_CORPUS is not set: the seed corpora are not written";
+        const char* root = FuzzSeedRoot();
+        if (!root) GTEST_SKIP() << "KALDO_FUZZ_CORPUS is not set: the seed corpora are not written";
         m_root = root;
     }
     void Write(const std::string& name, const Bytes& bytes)
     {
-        const std::filesystem::path dir = std::filesystem::path(m_root) / "core/gx/panel/fuzz/corpus/PanelControlFuzz";
-        std::filesystem::create_directories(dir);
-        std::ofstream out(dir / name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        ASSERT_TRUE(out.good()) << name;
+        ASSERT_TRUE(WriteFuzzSeed(m_root, "core/gx/panel/fuzz/corpus/PanelControlFuzz", name, bytes)) << name;
     }
     // The class key as the target reads it, the version byte, then the cell's stream.
     void WriteCell(const std::string& name, const Cell& cell, unsigned char version = 0, bool damage = false)
@@ -47,12 +44,12 @@ protected:
         seed.push_back(version);
         const Bytes body = BlockBytes(block);
         seed.insert(seed.end(), body.begin(), body.end());
-        Write(name, seed);
-        if (!damage || body.size() < 4) return;
-        Write(name + "-cut", Bytes(seed.begin(), seed.begin() + long(9 + body.size() / 2)));
-        Bytes flipped = seed;
-        flipped[9 + body.size() / 3] ^= 0x80;
-        Write(name + "-flipped", flipped);
+        if (!damage || body.size() < 4) {
+            Write(name, seed);
+            return;
+        }
+        ASSERT_TRUE(WriteFuzzSeedWithDamage(m_root, "core/gx/panel/fuzz/corpus/PanelControlFuzz", name, seed, 9))
+            << name;
     }
     std::string m_root;
 };
