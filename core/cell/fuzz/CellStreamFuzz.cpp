@@ -15,18 +15,7 @@ constexpr double kVersions[4] = {kCellProductVersion, kCellUnversionedVersion, 5
 
 const std::vector<unsigned long long>& ClassKeys()
 {
-    static const std::vector<unsigned long long> keys = [] {
-        DynamicArray<unsigned long long> all;
-        Cell::ListCellKeys(all);
-        std::vector<unsigned long long> out;
-        for (int i = 0; i < all.Count(); ++i) {
-            Cell* cell = Cell::CreateByKey(all[i]);
-            if (cell) out.push_back(all[i]);
-            delete cell;
-        }
-        std::sort(out.begin(), out.end());
-        return out;
-    }();
+    static const std::vector<unsigned long long> keys = FuzzMadeClassKeys([](unsigned long long) { return true; });
     return keys;
 }
 
@@ -37,9 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzResetGateTable();
     const std::vector<unsigned long long>& keys = ClassKeys();
     if (size < 9 || keys.empty()) return 0;
-    unsigned long long key = 0;
-    for (int i = 7; i >= 0; --i) key = key << 8 | data[i];
-    if (!std::binary_search(keys.begin(), keys.end(), key)) key = keys[key % keys.size()];
+    const unsigned long long key = FuzzPickClass(data, keys);
     Cell* cell = Cell::CreateByKey(key);
     FuzzCheck(cell != nullptr);
     const double version = kVersions[data[8] % 4];

@@ -6,9 +6,12 @@
 #include "core/cell/model/HCell.h"
 #include "core/foundation/MemBlock.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 // A broken invariant is a finding: abort, so libFuzzer keeps the input.
@@ -76,4 +79,47 @@ inline GCellTable::Entry* FuzzRegister(const GateKey& key)
         return nullptr;
     }
     return GCell::s_gcelltable.FindMP(key);
+}
+
+// A file of the fuzz host's temporary HOME (removed with it at exit).
+inline std::string FuzzHomeFile(const char* name)
+{
+    const char* home = std::getenv("HOME");
+    FuzzCheck(home && *home);
+    return std::string(home) + "/" + name;
+}
+
+inline void FuzzWriteFile(const std::string& path, const std::uint8_t* data, std::size_t size)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    FuzzCheck(f != nullptr);
+    if (size) FuzzCheck(std::fwrite(data, 1, size, f) == size);
+    FuzzCheck(std::fclose(f) == 0);
+}
+
+// The sorted keys of the registered classes whose factory makes a cell and that `accept` takes.
+template <class Accept>
+std::vector<unsigned long long> FuzzMadeClassKeys(Accept accept)
+{
+    DynamicArray<unsigned long long> all;
+    Cell::ListCellKeys(all);
+    std::vector<unsigned long long> out;
+    for (int i = 0; i < all.Count(); ++i) {
+        if (!accept(all[i])) continue;
+        Cell* cell = Cell::CreateByKey(all[i]);
+        if (cell) out.push_back(all[i]);
+        delete cell;
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The class an input names by its first 8 bytes (little-endian): that key when it is one of keys,
+// else the key at its remainder, so seeds keep their class whatever other classes come and go.
+inline unsigned long long FuzzPickClass(const std::uint8_t* data, const std::vector<unsigned long long>& keys)
+{
+    unsigned long long key = 0;
+    for (int i = 7; i >= 0; --i) key = key << 8 | data[i];
+    if (!std::binary_search(keys.begin(), keys.end(), key)) key = keys[key % keys.size()];
+    return key;
 }

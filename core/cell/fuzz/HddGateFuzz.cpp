@@ -17,21 +17,8 @@ const char* const kPassword = "fuzz password";
 
 const std::string& DocumentPath()
 {
-    // In the fuzz host's temporary HOME, removed with it at exit.
-    static const std::string path = [] {
-        const char* home = std::getenv("HOME");
-        FuzzCheck(home && *home);
-        return std::string(home) + "/document.kaldo";
-    }();
+    static const std::string path = FuzzHomeFile("document.kaldo");
     return path;
-}
-
-void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    FuzzCheck(f != nullptr);
-    if (size) FuzzCheck(std::fwrite(data, 1, size, f) == size);
-    FuzzCheck(std::fclose(f) == 0);
 }
 
 }  // namespace
@@ -41,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzResetGateTable();
     if (size < 1) return 0;
     const std::string& path = DocumentPath();
-    WriteFile(path, data + 1, size - 1);
+    FuzzWriteFile(path, data + 1, size - 1);
     const HddGateKey key(path.c_str());
     if (data[0] & 1) {
         HddGate gate(DynamicString<char>(path.c_str()), DynamicString<char>(kPassword));

@@ -16,21 +16,8 @@ namespace {
 
 const std::string& WindowPath()
 {
-    // In the fuzz host's temporary HOME, removed with it at exit.
-    static const std::string path = [] {
-        const char* home = std::getenv("HOME");
-        FuzzCheck(home && *home);
-        return std::string(home) + "/window.kaldo";
-    }();
+    static const std::string path = FuzzHomeFile("window.kaldo");
     return path;
-}
-
-void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    FuzzCheck(f != nullptr);
-    if (size) FuzzCheck(std::fwrite(data, 1, size, f) == size);
-    FuzzCheck(std::fclose(f) == 0);
 }
 
 std::vector<unsigned char> RecordOf(const WndGx& window)
@@ -65,7 +52,7 @@ void ReadRecord(const std::uint8_t* data, std::size_t size)
 void OpenFile(const std::uint8_t* data, std::size_t size)
 {
     const std::string& path = WindowPath();
-    WriteFile(path, data, size);
+    FuzzWriteFile(path, data, size);
     const DynamicString<char> name(path.c_str());
     {
         SSlave<GCell> opened = WndGx::CreateWindowFromFile(name);

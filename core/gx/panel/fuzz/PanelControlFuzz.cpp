@@ -19,21 +19,9 @@ constexpr double kVersions[4] = {kCellProductVersion, kCellUnversionedVersion, 5
 
 const std::vector<unsigned long long>& ClassKeys()
 {
-    static const std::vector<unsigned long long> keys = [] {
-        DynamicArray<unsigned long long> all;
-        Cell::ListCellKeys(all);
-        std::vector<unsigned long long> out;
-        for (int i = 0; i < all.Count(); ++i) {
-            if (!Cell::IsInherited(all[i], ObjPanelControl::kShortKey) &&
-                !Cell::IsInherited(all[i], ObjPanel::kShortKey))
-                continue;
-            Cell* cell = Cell::CreateByKey(all[i]);
-            if (cell) out.push_back(all[i]);
-            delete cell;
-        }
-        std::sort(out.begin(), out.end());
-        return out;
-    }();
+    static const std::vector<unsigned long long> keys = FuzzMadeClassKeys([](unsigned long long key) {
+        return Cell::IsInherited(key, ObjPanelControl::kShortKey) || Cell::IsInherited(key, ObjPanel::kShortKey);
+    });
     return keys;
 }
 
@@ -45,9 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<unsigned long long>& keys = ClassKeys();
     FuzzCheck(!keys.empty());
     if (size < 9) return 0;
-    unsigned long long key = 0;
-    for (int i = 7; i >= 0; --i) key = key << 8 | data[i];
-    if (!std::binary_search(keys.begin(), keys.end(), key)) key = keys[key % keys.size()];
+    const unsigned long long key = FuzzPickClass(data, keys);
     Cell* cell = Cell::CreateByKey(key);
     FuzzCheck(cell != nullptr);
     const double version = kVersions[data[8] % 4];
