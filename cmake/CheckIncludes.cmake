@@ -47,6 +47,26 @@ function(owner_of OUT PATH)
   set(${OUT} "${_best}" PARENT_SCOPE)
 endfunction()
 
+# The layers, bottom up: a core folder never includes a core folder of a higher layer, in its
+# sources or its tests (tests reach upper layers only through their test support in testing/).
+set(_layers core/sort core/foundation "core/cell|core/foundation_cells" core/options core/gx core/curves core/mesh
+    core/scene core/tools core/edit core/objects core/library)
+function(layer_of OUT PATH)
+  set(_rank -1)
+  set(_i 0)
+  foreach(layer ${_layers})
+    string(REPLACE "|" ";" _dirs "${layer}")
+    foreach(d ${_dirs})
+      string(FIND "${PATH}" "${d}/" _at)
+      if(_at EQUAL 0)
+        set(_rank ${_i})
+      endif()
+    endforeach()
+    math(EXPR _i "${_i} + 1")
+  endforeach()
+  set(${OUT} ${_rank} PARENT_SCOPE)
+endfunction()
+
 set(_errors 0)
 file(GLOB_RECURSE _files RELATIVE ${ROOT} ${ROOT}/core/*.h ${ROOT}/core/*.cpp ${ROOT}/testing/*.h ${ROOT}/testing/*.cpp
      ${ROOT}/platform/*.h ${ROOT}/platform/*.cpp ${ROOT}/hosts/*.h ${ROOT}/hosts/*.cpp ${ROOT}/standins/*.h
@@ -65,8 +85,12 @@ foreach(f ${_files})
   file(STRINGS ${ROOT}/${f} _incs REGEX "^[ \t]*#[ \t]*include[ \t]*\"(core|testing|platform|hosts|standins|tools)/")
   foreach(line ${_incs})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" _inc "${line}")
-    if(_inc STREQUAL "core/foundation/Compiler.h")
-      continue()  # the compiler spellings include nothing of the project; every module may use them
+    layer_of(_from "${f}")
+    layer_of(_to "${_inc}")
+    if(_from GREATER_EQUAL 0 AND _to GREATER _from)
+      message("${f}: includes \"${_inc}\" of a higher layer")
+      math(EXPR _errors "${_errors} + 1")
+      continue()
     endif()
     owner_of(_target "${_inc}")
     if(NOT _target)

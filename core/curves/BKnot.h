@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/foundation/Compiler.h"
+#include "core/sort/Compiler.h"
 // Knot vectors and the B-spline basis.
 //
 // BKnot<T> is the knot vector U[0 .. K-1] of a NURBS segment or of one direction of a surface, with

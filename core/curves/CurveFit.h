@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/foundation/Compiler.h"
+#include "core/sort/Compiler.h"
 // Curves from point data and a curve's degree: global interpolation, least-squares approximation
 // with fixed end points, the normal-displacement fit used by offsets, and degree elevation. Every
 // curve built here has all weights 1 and a degree of at most 3.

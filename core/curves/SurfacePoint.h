@@ -4,7 +4,7 @@
 // (i = 0 .. n), column j along v (j = 0 .. m). Fixed storage of four basis values per direction; no
 // allocation. Degrees 1 to 3, derivative orders at most 3.
 
-#include "core/foundation/Compiler.h"
+#include "core/sort/Compiler.h"
 
 #include "core/curves/BKnot.h"
 

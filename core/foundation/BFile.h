@@ -2,7 +2,7 @@
 // stream, and the value readers and writers that store lengths in meters.
 #pragma once
 
-#include "core/foundation/Compiler.h"
+#include "core/sort/Compiler.h"
 
 #include <cstdio>
 

@@ -10,7 +10,7 @@
 // DynamicString.cpp.  Generic operations are defined below.
 #pragma once
 
-#include "core/foundation/Compiler.h"
+#include "core/sort/Compiler.h"
 
 #include "core/foundation/DynamicArray.h"
 #include "core/foundation/TextEncoding.h"

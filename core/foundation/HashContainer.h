@@ -8,7 +8,7 @@
 // first slots (AllocNull) before the first insertion.
 #pragma once
 
-#include "core/foundation/Compiler.h"
+#include "core/sort/Compiler.h"
 #include "core/foundation/Container.h"
 #include "core/foundation/Pair.h"
 

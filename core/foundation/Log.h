@@ -7,7 +7,7 @@
 // through a symbolic link.
 #pragma once
 
-#include "core/foundation/Compiler.h"
+#include "core/sort/Compiler.h"
 
 #include "core/foundation/Path.h"
 

@@ -2,7 +2,7 @@
 // literal of the caller: never pass data text as a format.
 #pragma once
 
-#include "core/foundation/Compiler.h"
+#include "core/sort/Compiler.h"
 
 #include <cstdarg>
 

@@ -6,8 +6,6 @@
 #include "core/cell/values/ValueCells.h"
 #include "core/foundation/Language.h"
 #include "core/foundation_cells/UnitsData.h"
-#include "core/gx/panel/ObjPanel.h"
-#include "core/gx/panel/PanEnumControl.h"
 
 const s_TagDecl GlobalOpt::kTags[] = {
     ValueTag<StringCell>("PresetPath"),
@@ -26,8 +24,6 @@ const s_TagDecl AutoParentOpt::kTags[] = {
 namespace {
 // Holding tags followed upwards at most; a damaged tree cannot make the walk loop.
 constexpr int kMaxHoldingDepth = 32;
-// Path texts are cut to this many characters, as the panel's own path texts.
-constexpr int kPathTextSize = 256;
 
 // One step down: the holding tag's owner, the tag's position in it, and the held cell.
 struct HoldStep {
@@ -74,7 +70,7 @@ const char* TagNameAt(const HCell& cell, int position)
 void AddStepText(DynamicString<char>& text, const char* name, unsigned long long key)
 {
     DynamicString<char> next;
-    next.Printf(kPathTextSize, "%s->%s(%llx)", text.Text(), name, key);
+    next.Printf(AutoParentOpt::kPathTextSize, "%s->%s(%llx)", text.Text(), name, key);
     text = next;
 }
 }  // namespace
@@ -89,7 +85,7 @@ void AutoParentOpt::CalcModePath(TagPath& path) const
     path.Reset();
     path.m_by_name = false;
     path.m_name = "";
-    path.m_text.Printf(kPathTextSize, "%s(%llx)", top.FullKey(), top.ShortKey());
+    path.m_text.Printf(AutoParentOpt::kPathTextSize, "%s(%llx)", top.FullKey(), top.ShortKey());
     // Item names stay empty: the path outlives the tree it was formed on (a template panel is
     // static), and items are resolved by position.
     for (int i = n - 1; i >= 0; --i) {
@@ -100,31 +96,4 @@ void AutoParentOpt::CalcModePath(TagPath& path) const
     const unsigned long long modeKey = ValueKeyAt(*this, kMode);
     path.AddItem(kShortKey, kMode, modeKey, "");
     AddStepText(path.m_text, TagNameAt(*this, kMode), modeKey);
-}
-
-void AutoParentOpt::CalcChoicePath(const ObjPanel& panel, TagPath& path)
-{
-    const unsigned long long key = panel.OwnerKey() ? panel.OwnerKey() : kChoiceKey;
-    path.Reset();
-    path.m_by_name = false;
-    path.m_name = "";
-    path.AddItem(key, -1, 0, "");
-    path.m_text.Printf(kPathTextSize, "Choice(%llx)", key);
-}
-
-void AutoParentOpt::AddPanel(ObjPanel& panel)
-{
-    TagPath choice;
-    CalcChoicePath(panel, choice);
-    TagPath mode;
-    CalcModePath(mode);
-    const ScriptCell script{Choice_SetSuggest()};
-    const PanStrItems items{LWMakeString("manual"), LWMakeString("selected"), LWMakeString("picked")};
-
-    panel.BeginHGroup();
-    panel.AddTagPath(choice, 4);
-    panel.AddBtnControl(choice, script, LWMakeString("Change Parent"), ConditionWrapper());
-    panel.AddTagPath(mode, 4);
-    panel.AddComboControl(mode, items, LWMakeString("Auto Parent"), ConditionWrapper());
-    panel.EndHGroup();
 }

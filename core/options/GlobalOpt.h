@@ -49,4 +49,6 @@ public:
     static void CalcChoicePath(const ObjPanel& panel, TagPath& path);
 
     static constexpr unsigned long long kChoiceKey = Crc64OfName("Choice");
+    // Path texts are cut to this many characters, as the panel's own path texts.
+    static constexpr int kPathTextSize = 256;
 };

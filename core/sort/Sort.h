@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/foundation/Compiler.h"
+#include "core/sort/Compiler.h"
 
 // Sorting of a stretch items[first..last] (both indices inclusive) in place, ascending.
 //

@@ -1,7 +1,7 @@
 #include "testing/host/TestSysIO.h"
 #include "testing/host/TestMain.h"
 
-#include "core/foundation/Compiler.h"
+#include "core/sort/Compiler.h"
 
 #include <stdlib.h>
 

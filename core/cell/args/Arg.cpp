@@ -1,6 +1,6 @@
 #include "core/cell/args/Arg.h"
 
-#include "core/foundation/Compiler.h"
+#include "core/sort/Compiler.h"
 
 #include "core/foundation/SysIO.h"
 

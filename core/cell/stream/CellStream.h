@@ -12,7 +12,7 @@
 // Every problem writes one line to the log (LogHCell).
 #pragma once
 
-#include "core/foundation/Compiler.h"
+#include "core/sort/Compiler.h"
 
 #include "core/cell/model/HCell.h"
 

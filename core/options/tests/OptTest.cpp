@@ -3,16 +3,8 @@
 #include "core/cell/requests/MessageCell.h"
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
-#include "core/edit/RandUVOpt.h"
 #include "core/foundation_cells/EnumCells.h"
-#include "core/library/LibView.h"
-#include "core/objects/LibOpt.h"
-#include "core/objects/PipeObjOpt.h"
-#include "core/objects/UVOpt.h"
 #include "core/options/Options.h"
-#include "core/tools/ArcToolSize.h"
-#include "core/tools/NetPnt.h"
-#include "core/tools/RectToolSize.h"
 #include "testing/host/TestSysIO.h"
 #include "testing/options/TestMaterial.h"
 
@@ -40,16 +32,16 @@ const Item kItems[] = {
     {"WinDoorAutoParent", AutoParentOpt::kShortKey, false},
     {"AutoLock", IntCell::kShortKey, false},
     {"Fix", IntCell::kShortKey, F},
-    {"RectSize", RectToolSize::kShortKey, F},
-    {"ArcSize", ArcToolSize::kShortKey, F},
+    {"RectSize", Crc64OfName("RectToolSize"), F},
+    {"ArcSize", Crc64OfName("ArcToolSize"), F},
     {"CircSize", CircToolSize::kShortKey, F},
     {"PolygonsNurbs", ec_PolysType::kShortKey, F},
     {"FreezeErr", DistCell::kShortKey, F},
     {"SketchColor", IntCell::kShortKey, F},
     {"Doctor", DocObjData::kShortKey, F},
     {"Prim", PrimOpt::kShortKey, F},
-    {"BoolOpt", BoolObjOpt::kShortKey, F},
-    {"PrimUV", UVOpt::kShortKey, F},
+    {"BoolOpt", Crc64OfName("BoolObjOpt"), F},
+    {"PrimUV", Crc64OfName("UVOpt"), F},
     {"Line", LineObjOpt::kShortKey, F},
     {"Rect", RectObjOpt::kShortKey, F},
     {"Arc", ArcObjOpt::kShortKey, F},
@@ -59,13 +51,13 @@ const Item kItems[] = {
     {"Arcsec", ArcsecObjOpt::kShortKey, F},
     {"Cyl", CylObjOpt::kShortKey, F},
     {"Sph", SphObjOpt::kShortKey, F},
-    {"Pipe", PipeObjOpt::kShortKey, F},
-    {"PipePnt", NetPnt::kShortKey, F},
+    {"Pipe", Crc64OfName("PipeObjOpt"), F},
+    {"PipePnt", Crc64OfName("NetPnt"), F},
     {"Cut", CutUtilOpt::kShortKey, false},
     {"UtilUV", UVUtilOpt::kShortKey, F},
     {"RectUV", RectUVOpt::kShortKey, false},
     {"QuadUV", QuadUVOpt::kShortKey, F},
-    {"RandUV", RandUVOpt::kShortKey, F},
+    {"RandUV", Crc64OfName("RandUVOpt"), F},
     {"UtilMode", ec_UtilMode::kShortKey, false},
     {"ScaleType", ec_ScaleType::kShortKey, false},
     {"MirrorClone", IntCell::kShortKey, false},
@@ -75,40 +67,40 @@ const Item kItems[] = {
     {"ArrayCloneCountZ", IntCell::kShortKey, false},
     {"ArrayCloneShowDist", IntCell::kShortKey, false},
     {"CloneBoolean", IntCell::kShortKey, F},
-    {"CloneSrc", CloneSrcOpt::kShortKey, F},
-    {"CloneLibOpt", LibOpt::kShortKey, F},
-    {"CloneRail", CloneRailOpt::kShortKey, F},
-    {"CloneRand", CloneRandOpt::kShortKey, F},
-    {"CloneColl", CloneCollOpt::kShortKey, F},
+    {"CloneSrc", Crc64OfName("CloneSrcOpt"), F},
+    {"CloneLibOpt", Crc64OfName("LibOpt"), F},
+    {"CloneRail", Crc64OfName("CloneRailOpt"), F},
+    {"CloneRand", Crc64OfName("CloneRandOpt"), F},
+    {"CloneColl", Crc64OfName("CloneCollOpt"), F},
     {"VectorCloneCount", IntCell::kShortKey, F},
     {"PointClone", PointCloneOpt::kShortKey, F},
     {"LineClone", LineCloneOpt::kShortKey, F},
-    {"ArrayClone", ArrayCloneOpt::kShortKey, F},
-    {"RadialClone", RadialCloneOpt::kShortKey, F},
-    {"SurfaceClone", SurfaceCloneOpt::kShortKey, F},
-    {"Round", RoundObjOpt::kShortKey, F},
+    {"ArrayClone", Crc64OfName("ArrayCloneOpt"), F},
+    {"RadialClone", Crc64OfName("RadialCloneOpt"), F},
+    {"SurfaceClone", Crc64OfName("SurfaceCloneOpt"), F},
+    {"Round", Crc64OfName("RoundObjOpt"), F},
     {"Profile", ProfileObjOpt::kShortKey, F},
     {"Extrude", ExtrudeOpt::kShortKey, F},
     {"Info", InfoOpt::kShortKey, false},
     {"Wall", WallObjOpt::kShortKey, F},
-    {"WallUV", UVOpt::kShortKey, F},
+    {"WallUV", Crc64OfName("UVOpt"), F},
     {"Floor", FloorObjOpt::kShortKey, F},
-    {"FloorUV", UVOpt::kShortKey, F},
+    {"FloorUV", Crc64OfName("UVOpt"), F},
     {"Roof", RoofOpt::kShortKey, F},
-    {"RoofUV", UVOpt::kShortKey, F},
+    {"RoofUV", Crc64OfName("UVOpt"), F},
     {"RoofLineSide", ec_LRC::kShortKey, F},
     {"RoofLineWidth", DistCell::kShortKey, F},
     {"RoofCircMode", ec_TCirMode::kShortKey, F},
     {"RoofCircTipEdge", ec_RoofTipEdge::kShortKey, F},
     {"RoofCircSides", IntCell::kShortKey, F},
-    {"ShinglesLibOpt", LibOpt::kShortKey, F},
+    {"ShinglesLibOpt", Crc64OfName("LibOpt"), F},
     {"ElemPolInst", ec_PolInst::kShortKey, F},
-    {"WinDoor", WinDoorObjOpt::kShortKey, F},
+    {"WinDoor", Crc64OfName("WinDoorObjOpt"), F},
     {"FurnitureMode", ec_TRectMode::kShortKey, F},
-    {"Fence", FenceObjOpt::kShortKey, F},
-    {"ElementLOpt", LibOpt::kShortKey, F},
-    {"AddLib", AddLibView::kShortKey, F},
-    {"Steps", StepsOpt::kShortKey, F},
+    {"Fence", Crc64OfName("FenceObjOpt"), F},
+    {"ElementLOpt", Crc64OfName("LibOpt"), F},
+    {"AddLib", Crc64OfName("AddLibView"), F},
+    {"Steps", Crc64OfName("StepsOpt"), F},
     {"Stairs", StairsOpt::kShortKey, false},
 };
 static_assert(sizeof(kItems) / sizeof(kItems[0]) == 77);
@@ -255,8 +247,10 @@ TEST_F(OptTree, DefaultsComeBackAfterEveryItemChanged)
     EXPECT_EQ(Number(snap->TagValueAt(SnapOpt::kSnapPix)->Value()), 10);
     EXPECT_EQ(Number(snap->TagValueAt(SnapOpt::kMode)->Value()), 1);
     EXPECT_EQ(Number(snap->TagValueAt(SnapOpt::kAngleMode)->Value()), 1);
-    const UVOpt* uv = dynamic_cast<const UVOpt*>(opt.Item(Opt::kRoofUV));
-    EXPECT_EQ(Number(uv->TagValueAt(UVOpt::kSizeV)->Value()), 1.0);
+    const HCell* uv = dynamic_cast<const HCell*>(opt.Item(Opt::kRoofUV));
+    ASSERT_NE(uv, nullptr);
+    EXPECT_EQ(uv->ShortKey(), Crc64OfName("UVOpt"));  // the objects' class, made by key
+    EXPECT_EQ(Number(uv->TagValueAt(uv->FindTag("SizeV"))->Value()), 1.0);
 }
 
 TEST_F(OptTree, PresetPathIsTheUsersPresetsFolder)

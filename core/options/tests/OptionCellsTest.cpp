@@ -2,19 +2,11 @@
 
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
-#include "core/edit/RandUVOpt.h"
 #include "core/foundation_cells/EnumCells.h"
 #include "core/foundation_cells/FoundationCells.h"
 #include "core/foundation_cells/UnitsData.h"
-#include "core/library/LibView.h"
-#include "core/objects/LibOpt.h"
-#include "core/objects/PipeObjOpt.h"
-#include "core/objects/UVOpt.h"
 #include "core/options/GlobalOpt.h"
 #include "core/options/SnapOpt.h"
-#include "core/tools/ArcToolSize.h"
-#include "core/tools/NetPnt.h"
-#include "core/tools/RectToolSize.h"
 #include "testing/cells/RegisteredClassTable.h"
 #include "testing/host/BlockBytes.h"
 #include "testing/host/TestSysIO.h"
@@ -43,7 +35,7 @@ struct Row {
 
 struct OptionClass {
     const char* name;
-    int (*find)(const char*, int&);
+    int (*find)(const char*, int&);  // null for the classes of upper layers, made by key only
     std::vector<Row> rows;
 };
 
@@ -99,7 +91,7 @@ const std::vector<OptionClass>& Tables()
          {{"Mode", ec_TRectMode::kShortKey, 1},
           {"OrientHV", ec_HV::kShortKey, 0},
           {"Prim", ec_BoxPrim::kShortKey, 0},
-          {"LibOpt0", LibOpt::kShortKey, kNoNumber},
+          {"LibOpt0", Crc64OfName("LibOpt"), kNoNumber},
           {"ShowDim", kInt, 0}}},
         {"CircObjOpt", &CircObjOpt::StatTagFind, {{"Mode", ec_TCirMode::kShortKey, 0}, {"ShowRad", kInt, 0}}},
         {"CircToolSize", &CircToolSize::StatTagFind, {{"RadiusA", kDist, 0.0}, {"RadiusB", kDist, 0.0}}},
@@ -196,9 +188,7 @@ const std::vector<OptionClass>& Tables()
           {"OrientHV", ec_HV::kShortKey, 0},
           {"Prim", kInt, 0},
           {"ShowDim", kInt, 0}}},
-        {"RectToolSize",
-         &RectToolSize::StatTagFind,
-         {{"X", kDist, 1.0}, {"Y", kDist, 1.0}, {"SignX", kDbl, 1.0}, {"SignY", kDbl, 1.0}}},
+        {"RectToolSize", nullptr, {{"X", kDist, 1.0}, {"Y", kDist, 1.0}, {"SignX", kDbl, 1.0}, {"SignY", kDbl, 1.0}}},
         {"RectUVOpt",
          &RectUVOpt::StatTagFind,
          {{"UvMode", ec_UVRectMode::kShortKey, 0},
@@ -277,35 +267,31 @@ const std::vector<OptionClass>& Tables()
           {"Only", kBool, 0},
           {"ApplyMat", TestMaterial::kShortKey, kNoNumber},
           {"OnlyMat", TestMaterial::kShortKey, kNoNumber},
-          {"UvSize", RectToolSize::kShortKey, kNoNumber}}},
+          {"UvSize", Crc64OfName("RectToolSize"), kNoNumber}}},
         {"UVOpt",
-         &UVOpt::StatTagFind,
+         nullptr,
          {{"Active", kInt, 0},
           {"RealWorld", kInt, 0},
           {"StretchMode", ec_UVStretchMode::kShortKey, 0},
           {"SizeU", kDist, 1.0},
           {"SizeV", kDist, 1.0},
           {"Ratio", kDbl, 1.0}}},
-        {"PipeObjOpt",
-         &PipeObjOpt::StatTagFind,
-         {{"Mode", ec_PipePrim::kShortKey, 0}, {"ShapeType", ec_PipeShape::kShortKey, 0}}},
-        {"WinDoorObjOpt",
-         &WinDoorObjOpt::StatTagFind,
-         {{"Mode", ec_TRectMode::kShortKey, 1}, {"DrillMode", ec_DrillMode::kShortKey, 1}}},
-        {"CloneSrcOpt", &CloneSrcOpt::StatTagFind, {{"Type", ec_SceneLib::kShortKey, 0}}},
-        {"SurfaceCloneOpt", &SurfaceCloneOpt::StatTagFind, {{"CountMode", ec_CloneSurCount::kShortKey, 0}}},
+        {"PipeObjOpt", nullptr, {{"Mode", ec_PipePrim::kShortKey, 0}, {"ShapeType", ec_PipeShape::kShortKey, 0}}},
+        {"WinDoorObjOpt", nullptr, {{"Mode", ec_TRectMode::kShortKey, 1}, {"DrillMode", ec_DrillMode::kShortKey, 1}}},
+        {"CloneSrcOpt", nullptr, {{"Type", ec_SceneLib::kShortKey, 0}}},
+        {"SurfaceCloneOpt", nullptr, {{"CountMode", ec_CloneSurCount::kShortKey, 0}}},
         // Cells whose items come with their layers.
-        {"ArcToolSize", &ArcToolSize::StatTagFind, {}},
-        {"RoundObjOpt", &RoundObjOpt::StatTagFind, {}},
-        {"RandUVOpt", &RandUVOpt::StatTagFind, {}},
-        {"CloneRailOpt", &CloneRailOpt::StatTagFind, {}},
-        {"CloneCollOpt", &CloneCollOpt::StatTagFind, {}},
-        {"ArrayCloneOpt", &ArrayCloneOpt::StatTagFind, {}},
-        {"BoolObjOpt", &BoolObjOpt::StatTagFind, {}},
-        {"StepsOpt", &StepsOpt::StatTagFind, {}},
-        {"FenceObjOpt", &FenceObjOpt::StatTagFind, {}},
-        {"CloneRandOpt", &CloneRandOpt::StatTagFind, {}},
-        {"RadialCloneOpt", &RadialCloneOpt::StatTagFind, {}},
+        {"ArcToolSize", nullptr, {}},
+        {"RoundObjOpt", nullptr, {}},
+        {"RandUVOpt", nullptr, {}},
+        {"CloneRailOpt", nullptr, {}},
+        {"CloneCollOpt", nullptr, {}},
+        {"ArrayCloneOpt", nullptr, {}},
+        {"BoolObjOpt", nullptr, {}},
+        {"StepsOpt", nullptr, {}},
+        {"FenceObjOpt", nullptr, {}},
+        {"CloneRandOpt", nullptr, {}},
+        {"RadialCloneOpt", nullptr, {}},
         {"WallObjOpt",
          &WallObjOpt::StatTagFind,
          {{"CustSurf", kInt, 0},
@@ -386,12 +372,18 @@ TEST_F(OptionClasses, EveryClassStartsWithItsTableAndDefaultTagsRestoresIt)
         EXPECT_STREQ(h->FullKey(), table.name);
         ExpectTable(*h, table, "");
 
-        // Every item is found by its name, at its position.
+        // Every item is found by its name, at its position (by its own class and through the tags).
         int scratch = 0;
-        for (int i = 0; i < int(table.rows.size()); ++i)
-            EXPECT_EQ(table.find(table.rows[i].name, scratch), i) << table.name << " " << table.rows[i].name;
-        EXPECT_EQ(table.find("NoSuchItem", scratch), -1) << table.name;
-        EXPECT_EQ(table.find(nullptr, scratch), -1) << table.name;
+        for (int i = 0; i < int(table.rows.size()); ++i) {
+            if (table.find) {
+                EXPECT_EQ(table.find(table.rows[i].name, scratch), i) << table.name << " " << table.rows[i].name;
+            }
+            EXPECT_EQ(h->FindTag(table.rows[i].name), i) << table.name << " " << table.rows[i].name;
+        }
+        if (table.find) {
+            EXPECT_EQ(table.find("NoSuchItem", scratch), -1) << table.name;
+            EXPECT_EQ(table.find(nullptr, scratch), -1) << table.name;
+        }
 
         Scramble(*h);
         h->DefaultTags();
@@ -421,8 +413,7 @@ TEST_F(OptionClasses, LookupsCompareNamesExactly)
         {&CutUtilOpt::StatTagFind, "ArcMode", 6},      {&RectUVOpt::StatTagFind, "ShowDim", 8},
         {&QuadUVOpt::StatTagFind, "Flip", -1},         {&CircToolSize::StatTagFind, "RadiusB", 1},
         {&CircToolSize::StatTagFind, "RadiusA", 0},    {&CircToolSize::StatTagFind, "radiusb", -1},
-        {&CircToolSize::StatTagFind, "", -1},          {&RectToolSize::StatTagFind, "SignY", 3},
-        {&WallObjOpt::StatTagFind, "LeftSurf ", -1},   {&LibOpt::StatTagFind, "File", 2},
+        {&CircToolSize::StatTagFind, "", -1},          {&WallObjOpt::StatTagFind, "LeftSurf ", -1},
         {&SnapOpt::StatTagFind, "SnapPix", 0},         {&SnapOpt::StatTagFind, "RulDiv", 19},
         {&SnapOpt::StatTagFind, "snappix", -1},        {&SnapOpt::StatTagFind, "ruldiv", -1},
         {&GlobalOpt::StatTagFind, "PresetPath", 0},    {&GlobalOpt::StatTagFind, "ButtonCornOffset", 6},
@@ -562,13 +553,14 @@ TEST_F(OptionClasses, LengthsOfTheNewClassesFollowTheHostUnit)
     WallObjOpt wall;
     FloorObjOpt floor;
     StairsOpt stairs;
-    RectToolSize size;
+    std::unique_ptr<Cell> sizeCell(Cell::CreateByKey(Crc64OfName("RectToolSize")));  // the tools' class
+    HCell& size = *dynamic_cast<HCell*>(sizeCell.get());
     EXPECT_DOUBLE_EQ(ItemAt<DistCell>(wall, WallObjOpt::kHeight)->Value(), 220.0);
     EXPECT_DOUBLE_EQ(ItemAt<DistCell>(wall, WallObjOpt::kWidth)->Value(), 20.0);
     EXPECT_DOUBLE_EQ(ItemAt<DistCell>(floor, FloorObjOpt::kThickness)->Value(), 20.0);
     EXPECT_DOUBLE_EQ(ItemAt<DistCell>(stairs, StairsOpt::kChainWidth)->Value(), 100.0);
-    EXPECT_DOUBLE_EQ(ItemAt<DistCell>(size, RectToolSize::kX)->Value(), 100.0);
-    EXPECT_DOUBLE_EQ(ItemAt<DblCell>(size, RectToolSize::kSignX)->Value(), 1.0);  // no length
+    EXPECT_DOUBLE_EQ(ItemAt<DistCell>(size, size.FindTag("X"))->Value(), 100.0);
+    EXPECT_DOUBLE_EQ(ItemAt<DblCell>(size, size.FindTag("SignX"))->Value(), 1.0);  // no length
     ItemAt<DistCell>(wall, WallObjOpt::kHeight)->ValueM() = 1.0;
     wall.DefaultTags();
     EXPECT_DOUBLE_EQ(ItemAt<DistCell>(wall, WallObjOpt::kHeight)->Value(), 220.0);
@@ -580,7 +572,7 @@ TEST_F(OptionClasses, DefaultTagsKeepsTextsMaterialsAndTheCellsBelow)
     UVUtilOpt uv;
     TestMaterial* apply = ItemAt<TestMaterial>(uv, UVUtilOpt::kApplyMat);
     TestMaterial* only = ItemAt<TestMaterial>(uv, UVUtilOpt::kOnlyMat);
-    RectToolSize* size = ItemAt<RectToolSize>(uv, UVUtilOpt::kUvSize);
+    HCell* size = ItemAt<HCell>(uv, UVUtilOpt::kUvSize);  // the tools' RectToolSize
     ASSERT_TRUE(apply && only && size);
     EXPECT_EQ(apply->Text()[0], 0);
     for (double c : apply->m_colour) EXPECT_EQ(c, -1.0);
@@ -590,7 +582,7 @@ TEST_F(OptionClasses, DefaultTagsKeepsTextsMaterialsAndTheCellsBelow)
     only->ValueM().SetString("Glass");
     ItemAt<BoolCell>(uv, UVUtilOpt::kApply)->ValueM() = true;
     ItemAt<BoolCell>(uv, UVUtilOpt::kOnly)->ValueM() = true;
-    ItemAt<DistCell>(*size, RectToolSize::kY)->ValueM() = 3.0;
+    ItemAt<DistCell>(*size, size->FindTag("Y"))->ValueM() = 3.0;
     uv.DefaultTags();
     EXPECT_STREQ(ItemAt<StringCell>(uv, UVUtilOpt::kUvMapPointer)->Text(), "Texture");
     EXPECT_EQ(ItemAt<TestMaterial>(uv, UVUtilOpt::kApplyMat), apply);
@@ -599,23 +591,24 @@ TEST_F(OptionClasses, DefaultTagsKeepsTextsMaterialsAndTheCellsBelow)
     EXPECT_STREQ(only->Text(), "Glass");
     EXPECT_FALSE(ItemAt<BoolCell>(uv, UVUtilOpt::kApply)->Value());
     EXPECT_FALSE(ItemAt<BoolCell>(uv, UVUtilOpt::kOnly)->Value());
-    EXPECT_EQ(ItemAt<RectToolSize>(uv, UVUtilOpt::kUvSize), size);
-    EXPECT_EQ(ItemAt<DistCell>(*size, RectToolSize::kY)->Value(), 1.0);
+    EXPECT_EQ(ItemAt<HCell>(uv, UVUtilOpt::kUvSize), size);
+    EXPECT_EQ(ItemAt<DistCell>(*size, size->FindTag("Y"))->Value(), 1.0);
 
     // The box keeps its library choice object; the choice's own defaults change nothing.
     BoxObjOpt box;
-    LibOpt* lib = ItemAt<LibOpt>(box, BoxObjOpt::kLibOpt0);
+    HCell* lib = ItemAt<HCell>(box, BoxObjOpt::kLibOpt0);  // the objects' LibOpt
     ASSERT_NE(lib, nullptr);
     EXPECT_EQ(lib->Parent(), box.TagValueAt(BoxObjOpt::kLibOpt0));
-    ItemAt<EnumICell>(*lib, LibOpt::kLType)->IntM() = 7;
-    ItemAt<PathCell>(*lib, LibOpt::kDir)->ValueM().SetString("a");
-    ItemAt<PathCell>(*lib, LibOpt::kFile)->ValueM().SetString("b");
+    ItemAt<EnumICell>(*lib, lib->FindTag("LType"))->IntM() = 7;
+    ItemAt<PathCell>(*lib, lib->FindTag("Dir"))->ValueM().SetString("a");
+    ItemAt<PathCell>(*lib, lib->FindTag("File"))->ValueM().SetString("b");
     ItemAt<EnumICell>(box, BoxObjOpt::kPrim)->IntM() = 3;
     box.DefaultTags();
-    EXPECT_EQ(ItemAt<LibOpt>(box, BoxObjOpt::kLibOpt0), lib);
+    EXPECT_EQ(ItemAt<HCell>(box, BoxObjOpt::kLibOpt0), lib);
     EXPECT_EQ(Number(ValueAt(box, BoxObjOpt::kPrim)), 0);
-    EXPECT_EQ(ItemAt<EnumICell>(*lib, LibOpt::kLType)->Int(), 7);
-    EXPECT_TRUE(lib->IsFile());
+    EXPECT_EQ(ItemAt<EnumICell>(*lib, lib->FindTag("LType"))->Int(), 7);
+    EXPECT_STREQ(ItemAt<PathCell>(*lib, lib->FindTag("Dir"))->Value().Text(), "a");
+    EXPECT_STREQ(ItemAt<PathCell>(*lib, lib->FindTag("File"))->Value().Text(), "b");
     box.AllocTags();
     EXPECT_EQ(box.TagCount(), 5);
 }
@@ -826,53 +819,6 @@ TEST(OptionCells, EnumerationCountsValuesAndStreams)
         MemBlockReader shortReader(shortBlock);
         EXPECT_FALSE(back->Import(shortReader, 0.0, nullptr)) << c.name;
     }
-}
-
-TEST(OptionCells, LibraryReferences)
-{
-    LibOpt lib;
-    ASSERT_EQ(lib.TagCount(), 3);
-    EXPECT_EQ(ItemAt<EnumICell>(lib, LibOpt::kLType)->Int(), -1);
-    EXPECT_FALSE(lib.IsFile());
-    struct Case {
-        int type;
-        const char* dir;
-        const char* file;
-        bool isFile;
-    };
-    const Case cases[] = {
-        {7, "a", "b", true}, {-1, "a", "b", false}, {7, "", "b", false}, {7, "a", "", false}, {0, "x", "y", true},
-    };
-    for (const Case& c : cases) {
-        ItemAt<EnumICell>(lib, LibOpt::kLType)->IntM() = c.type;
-        ItemAt<PathCell>(lib, LibOpt::kDir)->ValueM().SetString(c.dir);
-        ItemAt<PathCell>(lib, LibOpt::kFile)->ValueM().SetString(c.file);
-        EXPECT_EQ(lib.IsFile(), c.isFile) << c.type << c.dir << c.file;
-        lib.DefaultTags();
-        EXPECT_EQ(lib.IsFile(), c.isFile) << c.type << c.dir << c.file;
-        EXPECT_EQ(ItemAt<EnumICell>(lib, LibOpt::kLType)->Int(), c.type);
-    }
-    lib.AllocTags();
-    EXPECT_EQ(lib.TagCount(), 3);
-}
-
-TEST(OptionCells, LibraryViewsAndChainPoints)
-{
-    EXPECT_EQ(Cell::CreateByKey(LibView::kShortKey), nullptr);
-    std::unique_ptr<Cell> made(Cell::CreateByKey(AddLibView::kShortKey));
-    AddLibView* view = dynamic_cast<AddLibView*>(made.get());
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->ShapeDeferMP(), nullptr);
-    EXPECT_TRUE(Cell::IsInherited(AddLibView::kShortKey, LibView::kShortKey));
-
-    // A chain point carries a position through Processing.
-    std::unique_ptr<Cell> point(Cell::CreateByKey(NetPnt::kShortKey));
-    NetPnt* p = dynamic_cast<NetPnt*>(point.get());
-    ASSERT_NE(p, nullptr);
-    NetPnt carrier;
-    carrier.Ini(Vec3<double>(1, 2, 3));
-    p->Processing(carrier);
-    EXPECT_EQ(p->Vec(), Vec3<double>(1, 2, 3));
 }
 
 TEST(SnapOptions, TheMaskHoldsTheFourSwitchesOnly)

@@ -7,8 +7,11 @@
 #include <cstring>
 #include <string>
 
+void AddAutoParentTestClasses(CellClassList& list);
+
 void AddTestCellClasses(CellClassList& list)
 {
+    AddAutoParentTestClasses(list);
     AddCellClass<TestSide>(list);
     AddCellClass<TestPanelOwner>(list);
     AddCellClass<KindOwner>(list);

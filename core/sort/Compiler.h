@@ -1,6 +1,6 @@
 // The compiler-specific spellings, behind KALDO_ macros, and KALDO_ASSERT for the cases that
-// cannot happen. Includes nothing of the project, so every module, the sorting routines below the
-// foundation included, may use it.
+// cannot happen. Includes nothing of the project; it sits in the lowest layer, so every module
+// may use it.
 #pragma once
 
 #include <cstdio>

@@ -31,7 +31,8 @@ public:
 
 }  // namespace
 
-void AddTestCellClasses(CellClassList& list) { AddCellClass<TestChoiceObj>(list); }
+// Registered through the panel tests' AddTestCellClasses.
+void AddAutoParentTestClasses(CellClassList& list) { AddCellClass<TestChoiceObj>(list); }
 
 namespace {
 
