@@ -119,6 +119,16 @@ ScriptCell* UiButton::Script(int i) const
     return i >= kButtonDownScript && i <= kIsVisibleScript ? TagCell<ScriptCell>(i) : nullptr;
 }
 
+void UiButton::AppendScript(int i, const Cell& action, Cell* listener)
+{
+    if (ScriptCell* script = Script(i)) script->AddCmd(action, 1);
+    Tag* tag = TagValueAt(i);
+    if (!tag || !listener) return;
+    Synapser& links = tag->LinksM();
+    links.ShrinkEmpty();
+    links.Add(*listener);
+}
+
 UiButton::e_Answer UiButton::AskScript(int i) const
 {
     const ScriptCell* script = Script(i);

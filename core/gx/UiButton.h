@@ -74,6 +74,9 @@ public:
     int32_t Symbol() const;
     void SetSymbol(int32_t symbol);
     ScriptCell* Script(int i) const;
+    // Appends action to the script of tag i and, when given, links the tag to listener (the cell
+    // that the script's results go to).
+    void AppendScript(int i, const Cell& action, Cell* listener);
     // The colour pair of the current state (background, caption).
     Vec2<unsigned> StateColours() const;
 

@@ -21,17 +21,6 @@ bool AskEnumVisibility(const Cell& widget, int index)
     const UiEnum* e = dynamic_cast<const UiEnum*>(&widget);
     return !e || e->UiButtonGetVisibility(index);
 }
-
-// Appends action to the script of tag i of button, with the enumeration as the tag's listener.
-void WireScript(UiButton& button, int i, const Cell& action, Cell& target)
-{
-    if (ScriptCell* script = button.Script(i)) script->AddCmd(action, 1);
-    if (Tag* tag = button.TagValueAt(i)) {
-        Synapser& links = tag->LinksM();
-        links.ShrinkEmpty();
-        links.Add(target);
-    }
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -259,9 +248,9 @@ void UiEnum::RebuildButtons()
     for (int j = 0; j < ItemCount(); ++j) {
         UiButton* b = new UiButton(Item(j), e_UiBoxSize(e_UiBoxSize::Fill), 0u, FontAlign_Centre, FontAlign_Middle);
         ConnectAdd(b);
-        WireScript(*b, UiButton::kButtonDownScript, IdxCell(j), *this);
-        WireScript(*b, UiButton::kIsDownScript, UiEnum_Button_State_Act(j), *this);
-        WireScript(*b, UiButton::kIsVisibleScript, UiEnum_Button_Visibility_Act(j), *this);
+        b->AppendScript(UiButton::kButtonDownScript, IdxCell(j), this);
+        b->AppendScript(UiButton::kIsDownScript, UiEnum_Button_State_Act(j), this);
+        b->AppendScript(UiButton::kIsVisibleScript, UiEnum_Button_Visibility_Act(j), this);
     }
 }
 

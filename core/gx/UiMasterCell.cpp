@@ -35,16 +35,6 @@ UiText* LeftText(const char* text)
     return new UiText(text, e_UiBoxSize(e_UiBoxSize::Fill), FontAlign_Left, FontAlign_Middle, false);
 }
 
-void AppendScript(UiButton& button, int i, const Cell& action, Cell* listener)
-{
-    if (ScriptCell* script = button.Script(i)) script->AddCmd(action, 1);
-    Tag* tag = button.TagValueAt(i);
-    if (!tag || !listener) return;
-    Synapser& links = tag->LinksM();
-    links.ShrinkEmpty();
-    links.Add(*listener);
-}
-
 UiBox* Made(unsigned long long key)
 {
     Cell* c = Cell::CreateByKey(key);
@@ -118,14 +108,14 @@ SSlave<UiMasterCell> UiMasterCell::GenerateBundle(UiBox& parent, unsigned long l
     UiButton* processButton = Add(*header, CentredButton(process.Text(), e_UiBoxSize::Fill));
     UiButton* replace = Add(*header, CentredButton("Replace with bundle", e_UiBoxSize::Fill));
     UiButton* addChild = Add(*header, CentredButton("Add bundle to children", e_UiBoxSize::Fill));
-    AppendScript(*processButton, UiButton::kStartDragScript, U64Cell(key), nullptr);
+    processButton->AppendScript(UiButton::kStartDragScript, U64Cell(key), nullptr);
     {
         HCell_Replace_Act act;
-        AppendScript(*replace, UiButton::kStartDragScript, act, bundle);
+        replace->AppendScript(UiButton::kStartDragScript, act, bundle);
     }
     {
         HCell_AddChild_Act act;
-        AppendScript(*addChild, UiButton::kStartDragScript, act, bundle);
+        addChild->AppendScript(UiButton::kStartDragScript, act, bundle);
     }
 
     HCell* h = dynamic_cast<HCell*>(instance);
@@ -168,14 +158,14 @@ void UiBox::GenerateCellList()
     const UiOptions& style = UiStyle();
     UiBox* list = new UiBox(kVertical, e_UiBoxSize(e_UiBoxSize::Fill));
     UiButton* drag = Add(*this, CentredButton("Drag to create new Window", e_UiBoxSize::Row));
-    AppendScript(*drag, UiButton::kStartDragScript, WndGx_CreateNew_Msg(), nullptr);
+    drag->AppendScript(UiButton::kStartDragScript, WndGx_CreateNew_Msg(), nullptr);
     UiBox* row = Add(*this, new UiBox(kHorizontal, e_UiBoxSize(e_UiBoxSize::Row)));
     UiButton* expand = Add(*row, CentredButton("Expand all", e_UiBoxSize::Fill));
     UiButton* collapse = Add(*row, CentredButton("Collapse all", e_UiBoxSize::Fill));
     for (const auto& [button, value] : {std::pair{expand, 1}, std::pair{collapse, 0}}) {
         UiBox_Visibility v;
         v.m_value = value;
-        AppendScript(*button, UiButton::kButtonDownScript, v, nullptr);
+        button->AppendScript(UiButton::kButtonDownScript, v, nullptr);
         if (Tag* t = button->TagValueAt(UiButton::kButtonDownScript)) t->LinksM();
     }
     DynamicArray<unsigned long long> keys;

@@ -29,17 +29,6 @@ bool AskViewButtons(const Cell& cell)
     const UiScrollView* view = dynamic_cast<const UiScrollView*>(&cell);
     return view ? view->IsButtonVisible() : true;
 }
-
-// Appends action to the script of tag i of button and links the tag to target.
-void WireScript(UiButton& button, int i, const Cell& action, Cell& target)
-{
-    if (ScriptCell* script = button.Script(i)) script->AddCmd(action, 1);
-    if (Tag* tag = button.TagValueAt(i)) {
-        Synapser& links = tag->LinksM();
-        links.ShrinkEmpty();
-        links.Add(target);
-    }
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -497,9 +486,9 @@ UiScrollView* UiScrollView::CreateWithControls(const e_UiBoxSize& size, UiBox& p
     if (Tag* t = view->BoxTag()) bar->SetView(*t);
     if (Tag* t = content.BoxTag()) bar->SetRange(*t);
 
-    WireScript(*up, UiButton::kButtonDownScript, UiScrollView_ScrollUp_Msg(), *view);
-    WireScript(*up, UiButton::kIsVisibleScript, UiScrollView_Button_Vis_Act(), *view);
-    WireScript(*down, UiButton::kButtonDownScript, UiScrollView_ScrollDown_Msg(), *view);
-    WireScript(*down, UiButton::kIsVisibleScript, UiScrollView_Button_Vis_Act(), *view);
+    up->AppendScript(UiButton::kButtonDownScript, UiScrollView_ScrollUp_Msg(), view);
+    up->AppendScript(UiButton::kIsVisibleScript, UiScrollView_Button_Vis_Act(), view);
+    down->AppendScript(UiButton::kButtonDownScript, UiScrollView_ScrollDown_Msg(), view);
+    down->AppendScript(UiButton::kIsVisibleScript, UiScrollView_Button_Vis_Act(), view);
     return view;
 }
