@@ -8,9 +8,9 @@
 // first slots (AllocNull) before the first insertion.
 #pragma once
 
-#include "core/sort/Compiler.h"
 #include "core/foundation/Container.h"
 #include "core/foundation/Pair.h"
+#include "core/sort/Compiler.h"
 
 #include <climits>
 #include <cstdint>
