@@ -2,7 +2,7 @@
 // Each case runs as "<case>/ours", "<case>/float" (our single-precision instance) and
 // "<case>/occt"; after the run a summary prints the time per point of each and the ratio
 // ours / OpenCASCADE (below 1: ours is faster).
-#include <benchmark/benchmark.h>
+#include "core/curves/bench/BenchRegistry.h"
 
 #include <cmath>
 #include <cstdio>
@@ -19,7 +19,6 @@
 #include <BSplCLib.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GeomAdaptor_Curve.hxx>
-#include <Standard_Version.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <gp_Vec.hxx>
 
@@ -28,15 +27,11 @@
 
 namespace {
 
+using curves_bench::Name;
+using curves_bench::Register;
+
 constexpr int kSamples = 1024;
 constexpr int kLengthSamples = 64;
-
-// Work items (points, or interpolated data points) per iteration, by case name.
-std::map<std::string, int>& ItemsPerIteration()
-{
-    static std::map<std::string, int> m;
-    return m;
-}
 
 template <class T>
 VectorArray<Vec4<T>, T> Poles(int n, bool rational)
@@ -333,23 +328,6 @@ void OcctParamAt(benchmark::State& state, int p, int spans)
 }
 #endif
 
-template <class F>
-void Register(const std::string& name, int items, F&& f)
-{
-    ItemsPerIteration()[name] = items;
-    benchmark::RegisterBenchmark(name.c_str(), std::forward<F>(f))->Unit(benchmark::kMicrosecond);
-}
-
-// "<group>/<kind>" without std::string concatenation (g++ 12 warns falsely on it at -O3).
-std::string Name(const char* fmt, int a, int b, const char* kind)
-{
-    char buf[128];
-    std::snprintf(buf, sizeof buf, fmt, a, b);
-    std::string s(buf);
-    s.append("/").append(kind);
-    return s;
-}
-
 void RegisterAll()
 {
     for (int p = 1; p <= 3; ++p)
@@ -420,62 +398,6 @@ void RegisterAll()
     }
 }
 
-// Keeps the best time per benchmark (over repetitions) for the summary.
-class PairReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> best;  // nanoseconds per iteration
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        benchmark::ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-            const double ns = r.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            const std::string name = r.benchmark_name();
-            auto it = best.find(name);
-            if (it == best.end() || ns < it->second) best[name] = ns;
-        }
-    }
-};
-
-void PrintSummary(const std::map<std::string, double>& best)
-{
-    std::printf("\nOurs against OpenCASCADE (time per point or data point; ratio = ours / reference)\n");
-    std::printf("%-44s %12s %12s %12s %8s %8s\n", "case", "ours ns", "float ns", "occt ns", "ratio", "float");
-    std::map<std::string, bool> seen;
-    for (const auto& [name, ns] : best) {
-        const std::string base(name, 0, name.rfind('/'));
-        if (seen[base]) continue;
-        seen[base] = true;
-        auto get = [&](const char* kind) {
-            std::string key(base);
-            key.append("/").append(kind);
-            auto it = best.find(key);
-            return it == best.end() ? -1.0 : it->second / ItemsPerIteration()[key];
-        };
-        const double ours = get("ours"), flt = get("float"), ref = get("occt");
-        if (ref > 0)
-            std::printf("%-44s %12.2f %12.2f %12.2f %8.3f %8.3f\n", base.c_str(), ours, flt, ref, ours / ref,
-                        flt / ref);
-        else std::printf("%-44s %12.2f %12.2f %12s %8s %8s\n", base.c_str(), ours, flt, "-", "-", "-");
-    }
-#ifdef KALDO_BENCH_OCCT
-    std::printf("reference: OpenCASCADE %s\n", OCC_VERSION_COMPLETE);
-#else
-    std::printf("reference: not built (OpenCASCADE was not found)\n");
-#endif
-}
-
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    RegisterAll();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    PairReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    PrintSummary(reporter.best);
-    return 0;
-}
+KALDO_BENCH_GROUP(RegisterAll);

@@ -1,0 +1,97 @@
+// Runs every registered curves benchmark and prints the comparison summary.
+#include <cstdio>
+
+#include "core/curves/bench/BenchRegistry.h"
+
+#ifdef KALDO_BENCH_OCCT
+#include <Standard_Version.hxx>
+#endif
+
+namespace curves_bench {
+
+std::map<std::string, int>& ItemsPerIteration()
+{
+    static std::map<std::string, int> m;
+    return m;
+}
+
+std::vector<void (*)()>& Groups()
+{
+    static std::vector<void (*)()> g;
+    return g;
+}
+
+std::string Name(const char* fmt, int a, int b, const char* kind)
+{
+    char buf[128];
+    std::snprintf(buf, sizeof buf, fmt, a, b);
+    std::string s(buf);
+    s.append("/").append(kind);
+    return s;
+}
+
+}  // namespace curves_bench
+
+namespace {
+
+using curves_bench::ItemsPerIteration;
+
+// Keeps the best time per benchmark (over repetitions) for the summary.
+class PairReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> best;  // nanoseconds per iteration
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        benchmark::ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+            const double ns = r.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            const std::string name = r.benchmark_name();
+            auto it = best.find(name);
+            if (it == best.end() || ns < it->second) best[name] = ns;
+        }
+    }
+};
+
+void PrintSummary(const std::map<std::string, double>& best)
+{
+    std::printf("\nOurs against OpenCASCADE (time per point or data point; ratio = ours / reference)\n");
+    std::printf("%-44s %12s %12s %12s %8s %8s\n", "case", "ours ns", "float ns", "occt ns", "ratio", "float");
+    std::map<std::string, bool> seen;
+    for (const auto& [name, ns] : best) {
+        const std::string base(name, 0, name.rfind('/'));
+        if (seen[base]) continue;
+        seen[base] = true;
+        auto get = [&](const char* kind) {
+            std::string key(base);
+            key.append("/").append(kind);
+            auto it = best.find(key);
+            return it == best.end() ? -1.0 : it->second / ItemsPerIteration()[key];
+        };
+        const double ours = get("ours"), flt = get("float"), ref = get("occt");
+        if (ref > 0)
+            std::printf("%-44s %12.2f %12.2f %12.2f %8.3f %8.3f\n", base.c_str(), ours, flt, ref, ours / ref,
+                        flt / ref);
+        else std::printf("%-44s %12.2f %12.2f %12s %8s %8s\n", base.c_str(), ours, flt, "-", "-", "-");
+    }
+#ifdef KALDO_BENCH_OCCT
+    std::printf("reference: OpenCASCADE %s\n", OCC_VERSION_COMPLETE);
+#else
+    std::printf("reference: not built (OpenCASCADE was not found)\n");
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    for (auto fn : curves_bench::Groups()) fn();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    PairReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    PrintSummary(reporter.best);
+    return 0;
+}
