@@ -29,7 +29,8 @@ kaldo_need_packages() {
   fi
 }
 
-kaldo_jobs() { nproc 2>/dev/null || echo 4; }
+# KALDO_JOBS caps the parallel jobs (several builds sharing one machine).
+kaldo_jobs() { echo "${KALDO_JOBS:-$(nproc 2>/dev/null || echo 4)}"; }
 
 # kaldo_configure BUILD_DIR cmake-args...
 kaldo_configure() {
