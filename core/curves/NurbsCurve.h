@@ -108,6 +108,7 @@ public:
     // An arc piece on the pool points start, corner, end.
     int AddArcSeg(int i0, int i1, int i2, int grow)
     {
+        if (i0 < 0 || i1 < 0 || i2 < 0) return -1;
         const V3 A = pnts->pos.m_array[i0], C = pnts->pos.m_array[i1], B = pnts->pos.m_array[i2];
         const T w = std::cos((B - A).Angle(C - A));
         VectorArray<Vec4<T>, T> net;
@@ -353,12 +354,12 @@ public:
         segs[m - 1]->CalcPnt(E, segs[m - 1]->EndT());
         const V3 w = E - S, step = w / T(n);
         const T ww = w.Dot(w);
-        for (int j = 0; j < m; ++j) segs[j]->ClearPnt();
         Container<Seg> out;
         for (int c = 0; c < n; ++c)
             for (int j = 0; j < m; ++j) {
                 Seg* s = segs[j]->Clone();
                 if (s == nullptr) return false;
+                s->ClearPnt();
                 for (int i = 0; i < s->Count(); ++i) {
                     V3 P;
                     s->CalcCP(P, i);

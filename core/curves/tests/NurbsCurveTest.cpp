@@ -2,6 +2,7 @@
 // chord, the start frame points and the curve pick.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 
 #include "core/curves/NurbsCurve.h"
@@ -224,6 +225,40 @@ TEST(NurbsCurveTest, MergeCurPntsJoinsCoincidentJoints)
     EXPECT_TRUE(c.MergeCurPnts(1e-9));
     EXPECT_EQ((*c.segs[1])[0], 1);
     EXPECT_FALSE(c.MergeCurPnts(1e-9));
+}
+
+TEST(NurbsCurveTest, ArcAndInterpolatedSegmentsJoinThePool)
+{
+    Points<double> pool = Pool<double>({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}});
+    NurbsCurve<double> c(pool);
+    ASSERT_EQ(c.AddLineSeg(0, 1, 2), 0);
+    ASSERT_EQ(c.AddArcSeg(1, 2, 3, 2), 1);
+    EXPECT_EQ(c.AddArcSeg(-1, 2, 3, 2), -1);
+    const BaseSegment<double>& arc = *c.segs[1];
+    ASSERT_EQ(arc.Count(), 3);
+    EXPECT_EQ(arc[0], 1);
+    EXPECT_EQ(arc[2], 3);
+    EXPECT_NEAR(arc.Weight(1), std::sqrt(0.5), 1e-15);
+    Vec3<double> m;
+    arc.CalcPnt(m, arc.MidT());
+    EXPECT_NEAR((m - Vec3<double>(1, 1, 0)).Length(), 1, 1e-12);
+    ExpectValues<int>(Exported(c), {0, 1, 2, 3}, 0);
+    ExpectNear3(c.box.max, {2, 1, 0}, 0);
+
+    VectorArray<Vec3<double>, double> Q = Points3<double>({{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}});
+    Points<double> pool2;
+    NurbsCurve<double> interp(pool2);
+    interp.AllocInterp(Q, 3, false);
+    ASSERT_EQ(interp.segs.Count(), 1);
+    const BaseSegment<double>& s = *interp.segs[0];
+    EXPECT_EQ(pool2.Count(), s.Count());
+    for (int i = 0; i < s.Count(); ++i) EXPECT_EQ(s[i], i);
+    Vec3<double> a, b;
+    s.CalcPnt(a, s.StartT());
+    s.CalcPnt(b, s.EndT());
+    ExpectNear3(a, {0, 0, 0}, 1e-12);
+    ExpectNear3(b, {4, 0, 0}, 1e-12);
+    EXPECT_TRUE(interp.box.IsValid());
 }
 
 template <class T>

@@ -212,6 +212,52 @@ TEST(OffsetSegTest, FoldIsLeftOutWithBordersOnTheValidSide)
     }
 }
 
+template <class T>
+class FoldPrecision : public ::testing::Test {
+};
+TYPED_TEST_SUITE(FoldPrecision, Precisions);
+
+TYPED_TEST(FoldPrecision, BisectionEndsNearTheFoldInBothPrecisions)
+{
+    using T = TypeParam;
+    const NurbsSegment<T> s(Net<T>({{-1, 1, 0}, {-1.0 / 3, -1.0 / 3, 0}, {1.0 / 3, -1.0 / 3, 0}, {1, 1, 0}}),
+                            Knots<T>(3, {0, 0, 0, 0, 1, 1, 1, 1}), nullptr);
+    DynamicArray<T> ts = Values<T>({0, 1.0 / 3, 2.0 / 3, 1});
+    DynamicArray<bool> flags;
+    EXPECT_FALSE(s.IsOffsetSubSegValid(flags, ts, T(1), ORIENT_ACW, nullptr));
+    Container<DynamicArray<T>> runs;
+    s.CalculateValidOffsetSubIntervals(runs, ts, flags, T(1), ORIENT_ACW, nullptr);
+    ASSERT_EQ(runs.Count(), 2);
+    // In float a velocity below 1e-5 counts as none, which widens the valid side a little.
+    const double tol = std::is_same_v<T, float> ? 1e-4 : 1e-10;
+    EXPECT_NEAR(double((*runs[0])[1]), 0.5 - FoldX() / 2, tol);
+    EXPECT_NEAR(double((*runs[1])[0]), 0.5 + FoldX() / 2, tol);
+}
+
+// Valid only exactly at one iso parameter: the run there covers nothing.
+class IsolatedValid : public NurbsSegment<double> {
+public:
+    IsolatedValid() : NurbsSegment<double>(Parabola(), false) {}
+    bool IsOffsetParamValid(double t, double, e_Orient, const CSys<double>*) const override { return t == 1.0 / 3; }
+};
+
+TEST(OffsetSegTest, ASingleParameterRunMakesNoPiece)
+{
+    const IsolatedValid s;
+    DynamicArray<double> ts = Values<double>({0, 1.0 / 3, 2.0 / 3, 1});
+    DynamicArray<bool> flags;
+    s.IsOffsetSubSegValid(flags, ts, 1, ORIENT_ACW, nullptr);
+    Container<DynamicArray<double>> runs;
+    s.CalculateValidOffsetSubIntervals(runs, ts, flags, 1, ORIENT_ACW, nullptr);
+    ASSERT_EQ(runs.Count(), 1);
+    ExpectValues<double>(*runs[0], {1.0 / 3}, 0);
+    for (double tol : {0.0, 1e-3}) {
+        Pieces out;
+        Piece::OffsetCurSegCS(out, s, Param(1, ORIENT_ACW, tol), nullptr, 1e-10, 4);
+        EXPECT_EQ(out.Count(), 0) << tol;
+    }
+}
+
 TEST(OffsetSegTest, FailedFitRefinesFourParametersToSix)
 {
     const NurbsSegment<double> s = Parabola();
