@@ -258,6 +258,50 @@ TEST(OffsetSegTest, ASingleParameterRunMakesNoPiece)
     }
 }
 
+// Fitted offsets of free-form segments, both sides and several distances: every piece has control
+// points, lies in the base's range, and the offset points at its samples lie within tol of it.
+TEST(OffsetSegTest, FittedOffsetsStayWithinTheTolerance)
+{
+    const NurbsSegment<double> segs[] = {
+        Parabola(),
+        NurbsSegment<double>(Net<double>({{0, 0, 0}, {1, 2, 0}, {2, -2, 0}, {3, 1, 0}, {4, 0, 0}}),
+                             Knots<double>(3, {0, 0, 0, 0, 0.5, 1, 1, 1, 1}), nullptr),
+        NurbsSegment<double>(Net<double>({{0, 0, 0}, {1, 1, 0}, {3, 0, 0}}, {1, 2, 1}),
+                             Knots<double>(2, {0, 0, 0, 1, 1, 1}), nullptr),
+    };
+    const double tol = 1e-4;
+    for (int k = 0; k < 3; ++k)
+        for (double d : {0.1, 0.6, -0.3})
+            for (e_Orient side : {ORIENT_ACW, ORIENT_CW}) {
+                const NurbsSegment<double>& s = segs[k];
+                Pieces out;
+                Piece::OffsetCurSegCS(out, s, Param(d, side, tol), nullptr, 1e-10, 4);
+                ASSERT_GE(out.Count(), 1) << k << " " << d << " " << side;
+                for (int j = 0; j < out.Count(); ++j) {
+                    const Piece& p = *out[j];
+                    ASSERT_GE(p.Count(), 2);
+                    const double a = p.baseT[0], b = p.baseT[p.baseT.Count() - 1];
+                    EXPECT_LT(a, b);
+                    EXPECT_GE(a, s.StartT());
+                    EXPECT_LE(b, s.EndT());
+                    // The fit's samples within tol; between them it may stray a little more.
+                    for (int i = 1; i < p.baseT.Count(); ++i) {
+                        const double t0 = p.baseT[i - 1], dt = p.baseT[i] - t0;
+                        for (double f : {0.33, 0.66}) {
+                            BRay<double> r;
+                            s.CalcPerpOffsetCS(r, t0 + f * dt, d, side, nullptr);
+                            EXPECT_LE(DistToSeg(p, r.origin), tol) << k << " " << d << " " << side << " " << i;
+                        }
+                    }
+                    for (int i = 0; i <= 40; ++i) {
+                        BRay<double> r;
+                        s.CalcPerpOffsetCS(r, a + (b - a) * i / 40.0, d, side, nullptr);
+                        EXPECT_LE(DistToSeg(p, r.origin), 2 * tol) << k << " " << d << " " << side << " " << i;
+                    }
+                }
+            }
+}
+
 TEST(OffsetSegTest, FailedFitRefinesFourParametersToSix)
 {
     const NurbsSegment<double> s = Parabola();
