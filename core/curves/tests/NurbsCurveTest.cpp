@@ -261,6 +261,44 @@ TEST(NurbsCurveTest, ArcAndInterpolatedSegmentsJoinThePool)
     EXPECT_TRUE(interp.box.IsValid());
 }
 
+TEST(NurbsCurveTest, MoveSegLocksTheJointsAndTheEndsWhenAsked)
+{
+    Points<double> pool = Pool<double>({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    Container<BaseSegment<double>> in;
+    in.Move(new LineSegment<double>(pool.pos, 0, 1), 3);
+    LineSegment<double>* mid = new LineSegment<double>(Vec3<double>(1, 0, 0), Vec3<double>(1, 1, 0), -1);
+    mid->pnt[1] = 2;
+    in.Move(mid, 3);
+    LineSegment<double>* last = new LineSegment<double>(Vec3<double>(1, 1, 0), Vec3<double>(0, 0, 0), -1);
+    in.Move(last, 3);
+    NurbsCurve<double> c(pool);
+    c.MoveSeg(in, true);
+    EXPECT_EQ(in[0], nullptr);
+    ASSERT_EQ(c.segs.Count(), 3);
+    // The waiting starts took the ends before them; the open end took the start.
+    ExpectValues<int>(Exported(c), {0, 1, 2}, 0);
+    EXPECT_TRUE(c.IsClosed());
+
+    BBox2D<double, false> b;
+    CSys<double> cs;
+    cs.origin = Vec3<double>(0, 0, 0);
+    cs.I = Vec3<double>(1, 0, 0);
+    cs.J = Vec3<double>(0, 1, 0);
+    cs.K = Vec3<double>(0, 0, 1);
+    c.Box2DFit(b, cs);
+    ASSERT_TRUE(b.IsValid());
+    EXPECT_EQ(b.min.x, 0);
+    EXPECT_EQ(b.max.y, 1);
+
+    c.ArithmeticAddPnt(2);
+    ExpectValues<int>(Exported(c), {2, 3, 4}, 0);
+    c.ArithmeticAddPnt(-2);
+    c.MoveSegBB(new LineSegment<double>(pool.pos, 0, 0), true, true, 1);
+    EXPECT_TRUE(c.DeleteSingularSeg());
+    EXPECT_FALSE(c.DeleteSingularSeg());
+    EXPECT_EQ(c.segs.Count(), 3);
+}
+
 template <class T>
 class Calc3pntTest : public ::testing::Test {
 };
