@@ -829,7 +829,6 @@ public:
     }
     // The NURBS forms of these come with the division, builder, offset, perpendicular and tangent
     // code; until then they find nothing and make nothing.
-    void AllocOffsetIsoSegCS(DynamicArray<T>&, T, e_Orient, const Base&, const CSys<T>*) override {}
     Base* CloneExtrude(const DynamicArray<BRay<T>>&, T) const override { return nullptr; }
     void Divide(Container<Base>&, const Container<DistCut<T>>&, e_SegDivType) const override {}
     Base* Crop(T, T) const override { return nullptr; }
@@ -903,10 +902,173 @@ public:
         return true;
     }
     bool IsArc(T) const override { return false; }
-    bool IsOffsetParamValid(T, T, e_Orient, const CSys<T>*) const override { return false; }
-    bool IsOffsetSubSegValid(DynamicArray<bool>&, DynamicArray<T>&, T, e_Orient, const CSys<T>*) const override
+    // ---- offsets in the XY plane of a system (the world's without one) ----
+    // The exact offset of base: its knots and degree, control points moved along the offset
+    // normals at the iso parameters so that the curve there lies at dist; the end tangents follow
+    // the base's when clamped. Indices -1. A system that cannot be solved leaves the segment empty.
+    void AllocOffsetIsoSegCS(DynamicArray<T>&, T dist, e_Orient side, const Base& src, const CSys<T>* cs) override
     {
-        return false;
+        Clear();
+        this->closed = false;
+        BKnot<T> k;
+        src.CalcKnot(k);
+        const int n = src.Count(), p = k.degree, m = k.m_count - 1;
+        if (n < 2 || p < 1 || p > 3 || m != n + p) return;
+        const bool unclamped = k.m_array[0] != k.m_array[p] || k.m_array[m - p] != k.m_array[m];
+        DynamicArray<IdxItem<T>> at;
+        k.CalcIsoIdxT(at, unclamped, true);
+        VectorArray<Vec3<T>, T> dirs;
+        DynamicArray<T> d;
+        for (int i = 0; i < at.m_count; ++i) {
+            BRay<T> r;
+            r.direction = V3(T(0), T(0), T(0));
+            V3 tan;
+            src.CalcPerpTanCS(r, tan, at.m_array[i].value, side, cs);
+            dirs.Add(r.direction, at.m_count);
+            d.Add(dist, at.m_count);
+        }
+        VectorArray<Vec4<T>, T> net;
+        for (int i = 0; i < n; ++i) {
+            V4 h;
+            src.CalcPw(h, i);
+            if (cs != nullptr) {
+                V3 q;
+                cs->CalcPntWorldToCs(q, h.Cartesian());
+                h = V4(q.x * h.w, q.y * h.w, q.z * h.w, h.w);
+            }
+            net.Add(h, n);
+        }
+        if (dirs.m_count != at.m_count || d.m_count != at.m_count || net.m_count != n) return;
+        VectorArray<Vec4<T>, T> out;
+        if (!GlobalCurveAproxVn(dirs, at, k, d, net, out) || out.m_count != n) return;
+        pw = static_cast<VectorArray<Vec4<T>, T>&&>(out);
+        knot = static_cast<BKnot<T>&&>(k);
+        this->closed = unclamped;
+        FillIndices(n, -1);
+        if (pnt.m_count != n) {
+            Clear();
+            return;
+        }
+        if (n >= 3 && !unclamped) {
+            BRay<T> r0, r1;
+            src.CalcTan(r0, at.m_array[0].value);
+            src.CalcTan(r1, at.m_array[at.m_count - 1].value);
+            r0.origin = CartesianCP(0);
+            r1.origin = CartesianCP(n - 1);
+            if (cs != nullptr) {
+                const V3 d0 = r0.direction, d1 = r1.direction;
+                cs->CalcVectorWorldToCs(r0.direction, d0);
+                cs->CalcVectorWorldToCs(r1.direction, d1);
+            }
+            this->FixEndNormals(r0, r1);
+        }
+        RefreshBox();
+    }
+
+    // First derivative at t along the system's X and Y axes.
+    void CalcDerCS(V2& d, T t, const CSys<T>* cs) const
+    {
+        BRay<T> r;
+        CalcDer(r, t);
+        d = cs != nullptr ? V2(r.direction.Dot(cs->I), r.direction.Dot(cs->J)) : V2(r.direction.x, r.direction.y);
+    }
+
+    // The velocity of the offset point at t: the base's plus dist times the derivative of its unit
+    // normal on the side. Where the base's derivative vanishes, the velocity is 0.
+    T CalcOffsetPntVelocityAcwCS(V2& v, T t, T dist, e_Orient side, const CSys<T>* cs) const override
+    {
+        Vec3<T> aders[3], ck[3];
+        T wders[3];
+        CurveDerivsAlg1(knot, pw.m_array, t, 2, aders, wders);
+        RatCurveDerivs(aders, wders, 2, ck);
+        const V3 &d1 = ck[1], &d2 = ck[2];
+        const T x1 = cs != nullptr ? d1.Dot(cs->I) : d1.x, y1 = cs != nullptr ? d1.Dot(cs->J) : d1.y;
+        const T x2 = cs != nullptr ? d2.Dot(cs->I) : d2.x, y2 = cs != nullptr ? d2.Dot(cs->J) : d2.y;
+        const T g = x1 * x1 + y1 * y1;
+        if (!(g > T(0))) {
+            v = V2(T(0), T(0));
+            return T(0);
+        }
+        const T h = std::sqrt(g), l = (x1 * x2 + y1 * y2) / h;
+        const T s = side == ORIENT_ACW ? T(1) : T(-1);
+        v = V2(x1 + dist * s * (l * y1 - h * y2) / g, y1 + dist * s * (h * x2 - l * x1) / g);
+        return v.Length();
+    }
+
+    // The offset point at t moves the way the segment does (within 0.001 rad); a vanishing
+    // velocity or derivative counts as valid.
+    bool IsOffsetParamValid(T t, T dist, e_Orient side, const CSys<T>* cs) const override
+    {
+        V2 v, d;
+        CalcOffsetPntVelocityAcwCS(v, t, dist, side, cs);
+        CalcDerCS(d, t, cs);
+        auto unit = [](V2& a) {
+            const T zero = std::is_same_v<T, float> ? T(1e-5) : T(1e-10);
+            const T l = a.Length();
+            a = l > zero ? a / l : V2(T(0), T(0));
+        };
+        unit(v);
+        unit(d);
+        return v.Angle(d) < T(0.001);
+    }
+
+    bool IsOffsetSubSegValid(DynamicArray<bool>& valid, DynamicArray<T>& ts, T dist, e_Orient side,
+                             const CSys<T>* cs) const override
+    {
+        valid.m_count = 0;
+        valid.ReAlloc(ts.m_count);
+        bool all = true;
+        for (int j = 0; j < ts.m_count; ++j) {
+            const bool ok = IsOffsetParamValid(ts.m_array[j], dist, side, cs);
+            if (j < valid.m_count) valid.m_array[j] = ok;
+            all = all && ok;
+        }
+        return all && valid.m_count == ts.m_count;
+    }
+
+    // The runs of valid samples, each border between a valid and an invalid sample bisected to
+    // 1e-10 (at most 64 evaluations) and taken on its valid side.
+    void CalculateValidOffsetSubIntervals(Container<DynamicArray<T>>& out, const DynamicArray<T>& ts,
+                                          const DynamicArray<bool>& valid, T dist, e_Orient side,
+                                          const CSys<T>* cs) const override
+    {
+        const int n = ts.m_count < valid.m_count ? ts.m_count : valid.m_count;
+        if (n < 1) return;
+        DynamicArray<T> mt;
+        DynamicArray<bool> mf;
+        mt.Add(ts.m_array[0], n);
+        mf.Add(valid.m_array[0], n);
+        for (int j = 1; j < n; ++j) {
+            const bool a = valid.m_array[j - 1];
+            if (a != valid.m_array[j]) {
+                T lo = ts.m_array[j - 1], hi = ts.m_array[j];
+                for (int evals = 0; double(hi) - double(lo) > 1e-10 && evals < 64; ++evals) {
+                    const T mid = (lo + hi) * T(0.5);
+                    if (IsOffsetParamValid(mid, dist, side, cs) == a) lo = mid;
+                    else hi = mid;
+                }
+                const T border = a ? lo : hi;
+                if (ts.m_array[j - 1] < border && border < ts.m_array[j]) {
+                    mt.Add(border, n);
+                    mf.Add(true, n);
+                }
+            }
+            mt.Add(ts.m_array[j], n);
+            mf.Add(valid.m_array[j], n);
+        }
+        DynamicArray<T>* run = nullptr;
+        for (int j = 0; j < mt.m_count && j < mf.m_count; ++j) {
+            if (!mf.m_array[j]) {
+                run = nullptr;
+                continue;
+            }
+            if (run == nullptr) {
+                run = new (std::nothrow) DynamicArray<T>();
+                if (run == nullptr) return;
+                out.Move(run, 4);
+            }
+            run->Add(mt.m_array[j], n);
+        }
     }
 
 private:
