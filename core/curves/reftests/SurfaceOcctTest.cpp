@@ -72,7 +72,8 @@ std::vector<double> Samples(const BKnot<double>& K, int n)
 
 double RelErr(const V3& a, const gp_Vec& b)
 {
-    const double d = std::sqrt((a.x - b.X()) * (a.x - b.X()) + (a.y - b.Y()) * (a.y - b.Y()) + (a.z - b.Z()) * (a.z - b.Z()));
+    const double d =
+        std::sqrt((a.x - b.X()) * (a.x - b.X()) + (a.y - b.Y()) * (a.y - b.Y()) + (a.z - b.Z()) * (a.z - b.Z()));
     return d / std::max(1.0, b.Magnitude());
 }
 double PntErr(const V3& a, const gp_Pnt& b) { return std::sqrt(V3(a.x - b.X(), a.y - b.Y(), a.z - b.Z()).Length2()); }

@@ -97,7 +97,9 @@ TEST_F(SurfaceBuild, InterpolationPassesThroughTheGrid)
         ExpectPoolConsistent(s);
         for (int i = 0; i < s.pntIdx.nRows; ++i)
             for (int j = 0; j < s.pntIdx.nCols; ++j) EXPECT_GE(s.pntIdx(i, j), 0);
-        if (kind == 0) EXPECT_EQ(s.pntIdx(s.LastRow(), s.LastCol()), g(R - 1, C - 1));
+        if (kind == 0) {
+            EXPECT_EQ(s.pntIdx(s.LastRow(), s.LastCol()), g(R - 1, C - 1));
+        }
     }
     // Closed both ways: nothing.
     GridArray<int> t = PoolGrid(3, 3, Wavy);
@@ -124,6 +126,22 @@ TEST_F(SurfaceBuild, GlobalSurfInterpHitsEveryPointAtItsParameters)
     BKnot<double> U2, V2;
     U2.CalculateAveragedUKnot(uk, 3, false, 0, 0, Q);
     V2.CalculateAveragedVKnot(vl, 3, false, 0, 0, Q);
+    ASSERT_EQ(U.Count(), U2.Count());
+    for (int k = 0; k < U.Count(); ++k) EXPECT_EQ(U[k], U2[k]);
+    for (int k = 0; k < V.Count(); ++k) EXPECT_EQ(V[k], V2[k]);
+    // The one-sweep parameters are those of the knot vector's own averaging, closed too.
+    for (int closed = 0; closed < 2; ++closed)
+        for (int dir = 0; dir < 2; ++dir) {
+            DynamicArray<double> a, b;
+            BKnot<double> K1, K2;
+            ASSERT_TRUE(surf_detail::AveragedKnot(K1, a, 2, closed, Q, dir == 0));
+            if (dir == 0) K2.CalculateAveragedUKnot(b, 2, closed, 0, 0, Q);
+            else K2.CalculateAveragedVKnot(b, 2, closed, 0, 0, Q);
+            ASSERT_EQ(a.Count(), b.Count());
+            for (int k = 0; k < a.Count(); ++k) EXPECT_EQ(a[k], b[k]);
+            ASSERT_EQ(K1.Count(), K2.Count());
+            for (int k = 0; k < K1.Count(); ++k) EXPECT_EQ(K1[k], K2[k]);
+        }
     for (int i = 0; i < 5; ++i)
         for (int j = 0; j < 6; ++j) {
             Vec3<double> S;
