@@ -248,6 +248,8 @@ public:
         spread(vs, uv0.y, uv1.y);
         evalAll();
         for (int iter = 0;;) {
+            // The nearest grid edge: along u first, then along v; an edge that cannot be measured
+            // (NaN) never counts, a later one only when strictly nearer.
             T best = T(0);
             int a = -1, b = -1;
             for (int c = 0; c < 4; ++c)
