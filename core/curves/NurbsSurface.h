@@ -505,6 +505,7 @@ public:
         if (dims.x != Pw.nRows && i < p) Pw.rows[dims.x + i][j] = h;
         if (dims.y != Pw.nCols && j < q) Pw.rows[i][dims.y + j] = h;
         if (dims.x != Pw.nRows && i < p && dims.y != Pw.nCols && j < q) Pw.rows[dims.x + i][dims.y + j] = h;
+        bubble.Unset();
         return dist;
     }
 
@@ -1141,7 +1142,9 @@ public:
         if (nu < 1 || nv < 1 || !target.Alloc(nu, nv)) return 0;
         for (int j = 0; j < nu; ++j)
             for (int k = 0; k < nv; ++k) {
-                const BRay<T>& r = rays.m_array[src.pntIdx.rows[isoU.m_array[j].index][isoV.m_array[k].index]];
+                const int pi = src.pntIdx.rows[isoU.m_array[j].index][isoV.m_array[k].index];
+                if (pi < 0 || pi >= rays.m_count) return 0;  // no ray for that point: nothing built
+                const BRay<T>& r = rays.m_array[pi];
                 target.rows[j][k] = r.origin + r.direction * dist;
             }
         Copy(src, true);
@@ -1337,6 +1340,9 @@ private:
     bool IsoSeg(NurbsSegment<T>& seg, T s, int dir) const
     {
         const BKnot<T>& K = dir == 0 ? knotU : knotV;
+        if (s < K.StartT()) s = K.StartT();
+        if (s > K.EndT()) s = K.EndT();
+        seg.knot.m_count = 0;
         const BKnot<T>& O = dir == 0 ? knotV : knotU;
         const int len = dir == 0 ? Pw.nCols : Pw.nRows;
         VectorArray<V4, T> run;

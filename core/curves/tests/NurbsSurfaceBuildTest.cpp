@@ -320,6 +320,10 @@ TEST_F(SurfaceBuild, ExtrudedCopyIsTranslatedInTwoPasses)
             const Vec3<double> P = e.Pw(i, j).Cartesian(), Q = src.Pw(i, j).Cartesian();
             ExpectNear3(P, {Q.x, Q.y, Q.z + 2}, 1e-14);
         }
+    // Without a ray for every iso point nothing is built.
+    NurbsSurface<double> no(pool);
+    EXPECT_EQ(no.AddExtruded(DynamicArray<BRay<double>>(), src, 2.0), 0);
+    EXPECT_EQ(no.Pw.nRows, 0);
     const int before = pool.Count();
     e.RefreshNewPnt();
     EXPECT_EQ(pool.Count(), before + 4);
