@@ -101,6 +101,18 @@ TEST_F(SurfaceBuild, InterpolationPassesThroughTheGrid)
             EXPECT_EQ(s.pntIdx(s.LastRow(), s.LastCol()), g(R - 1, C - 1));
         }
     }
+    // 2 × 2: the bilinear patch on the grid's own points.
+    GridArray<int> q = PoolGrid(2, 2, [](int i, int j) { return Vec3<double>(i, j, i * j); });
+    const int count = pool.Count();
+    NurbsSurface<double> b(pool);
+    ASSERT_TRUE(b.AddInterp(q));
+    EXPECT_EQ(pool.Count(), count);
+    ExpectValues<double>(b.knotU, {0, 0, 1, 1}, 0);
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) EXPECT_EQ(b.pntIdx(i, j), q(i, j));
+    Vec3<double> M;
+    b.CalcPnt(M, 0.5, 0.5);
+    ExpectNear3(M, {0.5, 0.5, 0.25}, 1e-15);
     // Closed both ways: nothing.
     GridArray<int> t = PoolGrid(3, 3, Wavy);
     for (int j = 0; j < 3; ++j) t(2, j) = t(0, j);
