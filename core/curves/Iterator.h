@@ -222,4 +222,64 @@ private:
         F(s, 3).Calculate(t3);
         return t3 - t1;
     }
+
+public:
+    // Zooming 5 × 5 grid over [uv0, uv1] of the surface distance objects f (sample k at column
+    // k mod 5 along u, row k div 5 along v): each round keeps the neighbourhood of the nearer end
+    // of the grid edge nearest to the target. True when the grid shrank to nothing or maxIter
+    // rounds passed, the answer being f[12]; false when no edge could be measured or the corner
+    // cell fell out of range.
+    template <class G>
+    static bool IterateGrid25PntMin(Container<G>& f, const Vec2<T>& uv0, const Vec2<T>& uv1, int maxIter)
+    {
+        T us[5], vs[5];
+        auto spread = [](T* a, T lo, T hi) {
+            const T q = (hi - lo) * T(0.25);
+            a[0] = lo;
+            a[1] = lo + q;
+            a[2] = lo + q * T(2);
+            a[3] = lo + q * T(3);
+            a[4] = hi;
+        };
+        auto evalAll = [&]() {
+            for (int i = 0; i < 25; ++i) f.m_array[i]->Calculate(us[i % 5], vs[i / 5]);
+        };
+        spread(us, uv0.x, uv1.x);
+        spread(vs, uv0.y, uv1.y);
+        evalAll();
+        for (int iter = 0;;) {
+            // The nearest grid edge: along u first, then along v; an edge that cannot be measured
+            // (NaN) never counts, a later one only when strictly nearer.
+            T best = T(0);
+            int a = -1, b = -1;
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 5; ++r) {
+                    const T d = f.m_array[r * 5 + c]->CalculateEdgDist(*f.m_array[r * 5 + c + 1]);
+                    if (a < 0 ? d == d : d < best) {
+                        best = d;
+                        a = r * 5 + c;
+                        b = a + 1;
+                    }
+                }
+            for (int r = 0; r < 4; ++r)
+                for (int c = 0; c < 5; ++c) {
+                    const T d = f.m_array[r * 5 + c]->CalculateEdgDist(*f.m_array[(r + 1) * 5 + c]);
+                    if (a < 0 ? d == d : d < best) {
+                        best = d;
+                        a = r * 5 + c;
+                        b = a + 5;
+                    }
+                }
+            if (a < 0) return false;
+            const int k = f.m_array[b]->dist > f.m_array[a]->dist ? a : b;
+            const int col = k % 5, row = k / 5;
+            spread(us, us[col > 0 ? col - 1 : 0], us[col < 4 ? col + 1 : 4]);
+            spread(vs, vs[row > 0 ? row - 1 : 0], vs[row < 4 ? row + 1 : 4]);
+            evalAll();
+            if (!f.m_array[0]->IsInRange(*f.m_array[4], *f.m_array[20], *f.m_array[24])) return false;
+            ++iter;
+            if (iter >= maxIter) return true;
+            if (!(us[3] - us[1] > T(0)) && !(vs[3] - vs[1] > T(0))) return true;
+        }
+    }
 };
