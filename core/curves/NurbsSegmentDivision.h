@@ -309,7 +309,8 @@ bool NurbsSegment<T>::InsertKnots(const KnotInsert<T>& ins)
     return true;
 }
 
-// Elevation needs a vector clamped at both ends; a periodic segment keeps its degree.
+// Elevation needs a vector clamped at both ends; a periodic segment keeps its degree. Every
+// knot of multiplicity m gets m + degree - p; indices are -1 but at the ends and at kinks.
 template <class T>
 NurbsSegment<T>* NurbsSegment<T>::DegreeElevateClone(int degree, bool bare) const
 {
@@ -324,17 +325,45 @@ NurbsSegment<T>* NurbsSegment<T>::DegreeElevateClone(int degree, bool bare) cons
             s->box.set = true;
         }
     }
-    if (!DegreeElevateCurve(knot, pw, degree, s->knot, s->pw)) {
+    // Kinks part the segment into pieces that are raised one by one; the curve passes through the
+    // control points at the piece ends, which keep their indices.
+    const int p = knot.degree;
+    DynamicArray<int> starts;
+    ArrayFindChunksSorted(knot, starts, p + 1);
+    const int pieces = starts.m_count - 1;
+    if (pieces < 1 || starts.m_array[0] != 0 || starts.m_array[pieces] != pw.m_count) {
         delete s;
         return nullptr;
     }
-    s->FillIndices(s->pw.m_count, -1);
-    if (s->pnt.m_count != s->pw.m_count || s->pnt.m_count < 2) {
+    s->knot.degree = degree;
+    for (int i = 0; i < pieces; ++i) {
+        const int a = starts.m_array[i], e = starts.m_array[i + 1];
+        BKnot<T> U, Uh;
+        VectorArray<Vec4<T>, T> P, Q;
+        U.degree = p;
+        for (int j = a; j <= e + p; ++j) U.Add(knot.m_array[j], e - a + p + 1);
+        for (int j = a; j < e; ++j) P.Add(pw.m_array[j], e - a);
+        const int at = s->pnt.m_count;
+        if (U.m_count != e - a + p + 1 || P.m_count != e - a || !DegreeElevateCurve(U, P, degree, Uh, Q)) {
+            delete s;
+            return nullptr;
+        }
+        for (int j = i == 0 ? 0 : degree + 1; j < Uh.m_count; ++j) s->knot.Add(Uh.m_array[j], Uh.m_count);
+        for (int j = 0; j < Q.m_count; ++j) {
+            s->pw.Add(Q.m_array[j], Q.m_count);
+            s->pnt.Add(-1, Q.m_count);
+        }
+        if (s->pnt.m_count != at + Q.m_count || s->pw.m_count != s->pnt.m_count || Q.m_count < 2) {
+            delete s;
+            return nullptr;
+        }
+        s->pnt.m_array[at] = pnt.m_array[a];
+        s->pnt.m_array[s->pnt.m_count - 1] = pnt.m_array[e - 1];
+    }
+    if (s->knot.m_count != s->pw.m_count + degree + 1) {
         delete s;
         return nullptr;
     }
-    s->pnt.m_array[0] = pnt.m_array[0];
-    s->pnt.m_array[s->pnt.m_count - 1] = pnt.m_array[pnt.m_count - 1];
     return s;
 }
 

@@ -590,6 +590,26 @@ TEST(Division, UnifyKnotsInsertsWhatTheOthersLack)
         ExpectNear3(a, b, 1e-12);
     }
 
+    // A kinked quadratic is raised piece by piece; the cubic takes the kink.
+    Container<NurbsSegment<double>> kinked;
+    kinked.Move(new NurbsSegment<double>(Cubic<double>(), false), 2);
+    kinked.Move(
+        new NurbsSegment<double>(
+            Seg(Knots<double>(2, {0, 0, 0, 0.5, 0.5, 0.5, 1, 1, 1}),
+                Net<double>({{0, 2, 0}, {1, 3, 0}, {2, 3, 1}, {2, 3, 1}, {3, 3, 0}, {4, 2, 0}}, {1, 2, 1, 1, 3, 1})),
+            false),
+        2);
+    NurbsSegment<double> c0(*kinked[0], false), k1(*kinked[1], false);
+    NurbsSegment<double>::UnifyKnots(kinked, unchanged);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(kinked[i]->Degree(), 3);
+        ExpectValues<double>(kinked[i]->knot, {0, 0, 0, 0, 0.5, 0.5, 0.5, 0.5, 1, 1, 1, 1}, 0);
+    }
+    ExpectSameShape(*kinked[0], c0, 1e-12);
+    ExpectSameShape(*kinked[1], k1, 1e-12);
+    EXPECT_EQ(kinked[1]->pnt[3], 102);  // the kink's points keep their indices
+    EXPECT_EQ(kinked[1]->pnt[4], 103);
+
     // A periodic segment keeps its degree and unchanged turns false.
     Points<double> pool;
     for (int j = 0; j < 4; ++j) pool.AddPoint(V3(j % 2, j / 2, 0), j, 8);
@@ -693,14 +713,25 @@ TEST(DivisionProperty, RefinementAndElevationKeepShapeAndIndices)
 
         std::unique_ptr<NurbsSegment<double>> e(s.DegreeElevateClone(3, false));
         if (kind == kUnclamped || s.Degree() == 3) {
-            EXPECT_EQ(e, nullptr) << round;
-        } else if (kind == kClamped) {
-            ASSERT_NE(e, nullptr) << round;
+            EXPECT_EQ(e, nullptr);
+        } else {
+            ASSERT_NE(e, nullptr);
             EXPECT_EQ(e->Degree(), 3);
+            EXPECT_EQ(e->StartT(), s.StartT());
+            EXPECT_EQ(e->EndT(), s.EndT());
             ExpectSameShape(*e, s, 1e-12);
+            ExpectCarried(*e, s, 1e-12);
             EXPECT_EQ((*e)[0], s[0]);
             EXPECT_EQ((*e)[e->Count() - 1], s[s.Count() - 1]);
-            for (int j = 1; j + 1 < e->Count(); ++j) EXPECT_EQ((*e)[j], -1);
+            // Inner points are -1 but at the kinks (the pieces' ends).
+            DynamicArray<int> starts;
+            ArrayFindChunksSorted(e->knot, starts, 4);
+            for (int j = 1; j + 1 < e->Count(); ++j) {
+                bool atKink = false;
+                for (int i = 1; i + 1 < starts.m_count; ++i) atKink |= j == starts[i] || j == starts[i] - 1;
+                if (!atKink) EXPECT_EQ((*e)[j], -1);
+                else EXPECT_NE((*e)[j], -1);
+            }
         }
     }
 }
