@@ -48,8 +48,8 @@ NurbsSegment<T>* NewIsoBezier(const BRay<T>& r0, const Vec3<T>& p1, const Vec3<T
     return s;
 }
 
-// The number of leading knots below a (trailing ones above b when end) and whether the p + 1
-// knots after them all equal a (b).
+// The number of knots below v at the start (above v at the end, with end); -1 unless the p + 1
+// knots next to them all equal v.
 template <class T>
 int OutsideKnots(const BKnot<T>& U, T v, bool end)
 {
