@@ -335,6 +335,20 @@ NurbsSegment<T>* NurbsSegment<T>::DegreeElevateClone(int degree, bool bare) cons
         delete s;
         return nullptr;
     }
+    if (pieces == 1) {
+        if (!DegreeElevateCurve(knot, pw, degree, s->knot, s->pw) || s->pw.m_count < 2) {
+            delete s;
+            return nullptr;
+        }
+        s->FillIndices(s->pw.m_count, -1);
+        if (s->pnt.m_count != s->pw.m_count) {
+            delete s;
+            return nullptr;
+        }
+        s->pnt.m_array[0] = pnt.m_array[0];
+        s->pnt.m_array[s->pnt.m_count - 1] = pnt.m_array[pnt.m_count - 1];
+        return s;
+    }
     s->knot.degree = degree;
     for (int i = 0; i < pieces; ++i) {
         const int a = starts.m_array[i], e = starts.m_array[i + 1];
