@@ -82,12 +82,16 @@ TEST(SearchOcctTest, TransversalCubicPairsCrossWhereInterCurveCurveSays)
 {
     std::mt19937 rng(6141);
     int pairs = 0, crossings = 0;
-    for (int trial = 0; trial < 80; ++trial) {
-        const int spans = 1 + trial % 2;
+    int most = 0;
+    for (int trial = 0; trial < 160; ++trial) {
+        // Half the pairs cross once or twice (b runs across a: its x and y swapped), half run side
+        // by side as wiggles of up to six spans crossing several times.
+        const bool across = trial < 80;
+        const int spans = across ? 1 + trial % 2 : 2 + trial % 5;
         NurbsSegment<double> a = RandomCubic(rng, spans, trial % 3 == 0, 3);
         NurbsSegment<double> b = RandomCubic(rng, spans, trial % 3 == 1, 3);
-        // b runs across a: swap its x and y.
-        for (int j = 0; j < b.pw.Count(); ++j) std::swap(b.pw.m_array[j].x, b.pw.m_array[j].y);
+        if (across)
+            for (int j = 0; j < b.pw.Count(); ++j) std::swap(b.pw.m_array[j].x, b.pw.m_array[j].y);
         b.RefreshBox();
         const auto ca = occt_bridge::Curve2d(a, PAXIS_Z), cb = occt_bridge::Curve2d(b, PAXIS_Z);
         Geom2dAPI_InterCurveCurve inter(ca, cb, 1e-10);
@@ -115,6 +119,7 @@ TEST(SearchOcctTest, TransversalCubicPairsCrossWhereInterCurveCurveSays)
         const int n = xa.IntersectSeg2D(out, xb, false, PAXIS_Z, 1e-9);
         ++pairs;
         crossings += n;
+        most = std::max(most, n);
         ASSERT_EQ(n, static_cast<int>(ref.size())) << "trial " << trial;
         for (const gp_Pnt2d& r : ref) {
             double best = 1e300;
@@ -125,6 +130,7 @@ TEST(SearchOcctTest, TransversalCubicPairsCrossWhereInterCurveCurveSays)
             EXPECT_LT(best, 1e-7) << "trial " << trial;
         }
     }
-    EXPECT_GT(pairs, 30);
-    std::printf("intersection: %d transversal pairs, %d crossings\n", pairs, crossings);
+    EXPECT_GT(pairs, 60);
+    EXPECT_GE(most, 4);
+    std::printf("intersection: %d transversal pairs, %d crossings, at most %d in a pair\n", pairs, crossings, most);
 }
