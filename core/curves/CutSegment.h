@@ -49,7 +49,7 @@ public:
     CutSegment(BaseSegment<T>& s, e_PAxis axis) : seg(&s)
     {
         Alloc();
-        if (s.bubble.axis != axis && IsViewAxis(axis)) s.bubble.SetBox(s.box, axis);
+        if (s.bubble.axis != axis && IsViewAxis(axis) && s.box.IsValid()) s.bubble.SetBox(s.box, axis);
     }
     CutSegment(const CutSegment&) = delete;
     CutSegment& operator=(const CutSegment&) = delete;

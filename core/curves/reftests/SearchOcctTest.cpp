@@ -1,6 +1,6 @@
 // Nearest points and plane intersections against OpenCASCADE on the same knots, poles and weights:
-// our nearest point is never farther than Extrema_ExtPC's, and transversal cubic pairs cross where
-// Geom2dAPI_InterCurveCurve says.
+// our nearest point is never farther than Extrema_ExtPC's, and transversal cubic pairs and the
+// loops of one cubic cross where Geom2dAPI_InterCurveCurve says.
 #include <gtest/gtest.h>
 
 #include <Extrema_ExtPC.hxx>
@@ -133,4 +133,52 @@ TEST(SearchOcctTest, TransversalCubicPairsCrossWhereInterCurveCurveSays)
     EXPECT_GT(pairs, 60);
     EXPECT_GE(most, 4);
     std::printf("intersection: %d transversal pairs, %d crossings, at most %d in a pair\n", pairs, crossings, most);
+}
+
+TEST(SearchOcctTest, SelfLoopsCrossWhereInterCurveCurveSays)
+{
+    // Loops of one open cubic, their crossings in ranges next to each other or farther apart.
+    std::mt19937 rng(32);
+    std::uniform_real_distribution<double> c(-0.6, 0.6);
+    int loops = 0, inside = 0;
+    for (int trial = 0; trial < 40; ++trial) {
+        // The two loop shapes: crossings in the first and last range, and in neighbouring ranges.
+        const bool wide = trial % 2 == 1;
+        const V3 base[4] = {V3(0, 0, 0), V3(3, 2, 0), wide ? V3(-1, 2, 0) : V3(2, 0, 0),
+                            wide ? V3(2, 0, 0) : V3(-2, 1, 0)};
+        VectorArray<Vec4<double>, double> pw;
+        for (const V3& p : base) pw.Add(Vec4<double>(p.x + c(rng), p.y + c(rng), 0, 1), 4);
+        BKnot<double> k;
+        k.AllocDefKnot(3, KNOT_CLAMPED, 4);
+        NurbsSegment<double> s(pw, k, nullptr);
+        Geom2dAPI_InterCurveCurve inter(occt_bridge::Curve2d(s, PAXIS_Z), 1e-10);
+        if (inter.NbSegments() > 0) continue;
+        CutSegment<double> x(s);
+        // A loop inside one iso range is not looked for.
+        std::vector<gp_Pnt2d> ref;
+        for (int i = 1; i <= inter.NbPoints(); ++i) {
+            const IntRes2d_IntersectionPoint& ip = inter.Intersector().Point(i);
+            auto range = [&x](double t) {
+                for (int r = 0; r < x.ranges.m_count; ++r)
+                    if (t <= x.ranges.m_array[r].end) return r;
+                return x.ranges.m_count - 1;
+            };
+            if (range(ip.ParamOnFirst()) != range(ip.ParamOnSecond())) ref.push_back(ip.Value());
+            else ++inside;
+        }
+        Container<Index> out;
+        const int n = x.IntersectSeg2D(out, x, true, PAXIS_Z, 1e-9);
+        ASSERT_EQ(n, static_cast<int>(ref.size())) << "trial " << trial;
+        loops += n;
+        for (const gp_Pnt2d& r : ref) {
+            double best = 1e300;
+            for (int j = 0; j < x.cuts.Count(); ++j) {
+                const V3& p = *x.cuts[j]->point;
+                best = std::min(best, std::hypot(p.x - r.X(), p.y - r.Y()));
+            }
+            EXPECT_LT(best, 1e-7) << "trial " << trial;
+        }
+    }
+    EXPECT_GT(loops, 10);
+    std::printf("self loops: %d crossings, %d inside one range\n", loops, inside);
 }
