@@ -35,6 +35,35 @@ bool IsPntStrictlyInsideTriangle(const Vec2<T>& p, const Vec2<T>& a, const Vec2<
     return true;
 }
 
+// A ring edge at node s (a point within the triangle's boundary band) points into the triangle:
+// strictly to the inner side of every triangle edge the point lies on.
+template <class T>
+bool EdgeEntersTriangle(const BStack<int>* s, const Vec2<T>* q, const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c,
+                        bool acw)
+{
+    const Vec2<T>& p = q[s->pos];
+    const Vec2<T>* v[4] = {&a, &b, &c, &a};
+    bool on[3];
+    for (int k = 0; k < 3; ++k) on[k] = EdgeDistance(p, *v[k], *v[k + 1]) <= kTriZero;
+    const BStack<int>* nb[2] = {s->prev, s->next};
+    for (const BStack<int>* x : nb) {
+        const Vec2<T> d = q[x->pos] - p;
+        const double ld = double(d.Length());
+        if (!(ld > 0.0)) continue;
+        bool enters = true;
+        for (int k = 0; k < 3 && enters; ++k) {
+            if (!on[k]) continue;
+            const Vec2<T> e = *v[k + 1] - *v[k];
+            const double le = double(e.Length());
+            if (!(le > 0.0)) continue;
+            const double sine = double(e.Cross(d)) / (le * ld);
+            enters = acw ? sine > 1e-12 : sine < -1e-12;
+        }
+        if (enters) return true;
+    }
+    return false;
+}
+
 template <class T>
 bool IsBlocked(BStack<int>* node, const VectorArray<Vec2<T>, T>& pts, DynamicArray<int>* inside, bool acw,
                bool boundaryPasses)
@@ -76,11 +105,29 @@ bool IsBlocked(BStack<int>* node, const VectorArray<Vec2<T>, T>& pts, DynamicArr
         }
         const Vec2<T>& p = q[s->pos];
         if (double(p.x) < lo[0] || double(p.x) > hi[0] || double(p.y) < lo[1] || double(p.y) > hi[1]) continue;
-        const bool in = boundaryPasses ? IsPntStrictlyInsideTriangle(p, A, B, C, acw)
-                                       : IsPntInsideTriangle2DTemplate(p, A, B, C, acw);
-        if (in && hit(v)) return true;
+        if (!IsPntInsideTriangle2DTemplate(p, A, B, C, acw)) continue;
+        // In the extra round a point on the boundary blocks only when a ring edge leaves it into the
+        // triangle.
+        const bool blocks =
+            !boundaryPasses || IsPntStrictlyInsideTriangle(p, A, B, C, acw) || EdgeEntersTriangle(s, q, A, B, C, acw);
+        if (blocks && hit(v)) return true;
     }
     return found;
+}
+
+// Two jumpers cross: the open test of the segments (ends within 1e-4 of the parameter excluded),
+// or a crossing whose parameters stay more than tol (a distance) from both segments' ends, so that a
+// long jumper cannot cross another right beside its end.
+template <class T>
+bool JumpersCross(const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, const Vec2<T>& d, double tol)
+{
+    if (IntersectOpenEdges(a, b, c, d)) return true;
+    const Vec2<T> ab = b - a, cd = d - c, w = c - a;
+    const double den = double(ab.Cross(cd));
+    if (den > -1e-10 && den < 1e-10) return false;
+    const double t = double(w.Cross(cd)) / den, s = double(w.Cross(ab)) / den;
+    const double et = tol / double(ab.Length()), es = tol / double(cd.Length());
+    return t >= et && t <= 1.0 - et && s >= es && s <= 1.0 - es;
 }
 
 // The ring's signed area is zero up to rounding: what each cut removes is exactly its triangle's
@@ -233,13 +280,18 @@ int CreateJumpers(const Polygon2D<T>& outer, const Container<Polygon2D<T>>& hole
         }
     }
     int k = 0;
+    DynamicArray<BBox2D<T, false>> segBox;  // the jumpers' boxes: a crossing lies in both boxes
+    segBox.ReAlloc(nh);
+    if (segBox.m_count != nh) return 0;
     auto valid = [&](const Vec2<T>& P, const Vec2<T>& Q) {
+        BBox2D<T, false> sb;
+        sb.Set2Pnt(P, Q);
         for (int i = 0; i < k; ++i)
-            if (IntersectOpenEdges(P, Q, seg.rows[i][0], seg.rows[i][1])) return false;
+            if (segBox.m_array[i].IsBoxOverlap(sb, T(0)) &&
+                JumpersCross(P, Q, seg.rows[i][0], seg.rows[i][1], double(tol)))
+                return false;
         const double len = double((Q - P).Length());
         if (len > 0.0) {
-            BBox2D<T, false> sb;
-            sb.Set2Pnt(P, Q);
             const T e = T(double(tol) / len);
             for (int h = 0; h < nh; ++h) {
                 const Polygon2D<T>* hole = holes[h];
@@ -252,6 +304,7 @@ int CreateJumpers(const Polygon2D<T>& outer, const Container<Polygon2D<T>>& hole
     auto makeJumper = [&](const Vec2<T>& P, const Vec2<T>& Q, int loopA, int loopB) {
         seg.rows[k][0] = P;
         seg.rows[k][1] = Q;
+        segBox.m_array[k].Set2Pnt(P, Q);
         ends.m_array[k] = Vec2<int>(loopA, loopB);
         ++k;
     };

@@ -371,3 +371,78 @@ TEST(Triangulation, PinchedLoopNeedsTheBoundaryRound)
     }
     EXPECT_DOUBLE_EQ(area, 8.0);
 }
+
+// A floor (a wavy ring) with a lattice of small square holes, all turned alike.
+struct Lattice {
+    PlanarShape shape;
+    double area = 0;
+    int corners = 0;
+
+    Lattice(int ringCorners, int holes)
+    {
+        std::vector<Vec2<double>> ring;
+        for (int k = 0; k < ringCorners; ++k) {
+            const double a = 2 * VEC_PI * k / ringCorners, r = 10 * (1 + 0.15 * std::sin(7 * a));
+            ring.push_back({r * std::cos(a), r * std::sin(a)});
+        }
+        shape.AddLoop(ring);
+        area = std::fabs(mesh_test::Area(ring));
+        const int cols = int(std::ceil(std::sqrt(double(holes))));
+        const double step = 11.0 / cols;
+        for (int j = 0; j < holes; ++j) {
+            std::vector<Vec2<double>> q;
+            const double cx = -5.5 + step * (j % cols + 0.5), cy = -5.5 + step * (j / cols + 0.5);
+            for (int k = 0; k < 4; ++k)
+                q.push_back({cx + step * 0.3 * std::cos(0.1 + VEC_PI / 2 * k),
+                             cy + step * 0.3 * std::sin(0.1 + VEC_PI / 2 * k)});
+            area -= std::fabs(mesh_test::Area(q));
+            shape.AddLoop(q);
+        }
+        corners = ringCorners + 4 * holes;
+    }
+};
+
+int ChainCrossings(const VectorArray<Vec3<double>, double>& p, const DynamicArray<int>& chain)
+{
+    auto side = [](const Vec3<double>& a, const Vec3<double>& b, const Vec3<double>& c) {
+        const double v = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        return v > 0 ? 1 : (v < 0 ? -1 : 0);
+    };
+    const int e = chain.m_count;
+    int crossings = 0;
+    for (int i = 0; i < e; ++i)
+        for (int j = i + 1; j < e; ++j) {
+            const Vec3<double>&a = p[chain[i]], &b = p[chain[(i + 1) % e]];
+            const Vec3<double>&c = p[chain[j]], &d = p[chain[(j + 1) % e]];
+            if (a == c || a == d || b == c || b == d) continue;
+            crossings += side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
+        }
+    return crossings;
+}
+
+TEST(Triangulation, LatticeOfHoles)
+{
+    Lattice l(512, 100);
+    Triangulated r = Triangulate(l.shape);
+    EXPECT_EQ(r.unbridged, 0);
+    ASSERT_EQ(r.chain.m_count, l.corners + 200);
+    EXPECT_EQ(ChainCrossings(l.shape.pnts, r.chain), 0);
+    EXPECT_EQ(r.left, 0);
+    double sum = 0;
+    for (int k = 0; k < r.tris.m_count; ++k) sum += TriangleArea(l.shape.pnts, r.tris[k]);
+    EXPECT_NEAR(sum, l.area, 1e-12 * l.area);
+}
+
+// With 300 holes, jumpers of an exact lattice pass right beside other jumpers' ends: none may cross.
+// The clipping of such a lattice can jam; what it leaves is reported, and no triangle strays outside.
+TEST(Triangulation, DenseLatticeBridgesWithoutCrossings)
+{
+    Lattice l(1024, 300);
+    Triangulated r = Triangulate(l.shape);
+    EXPECT_EQ(r.unbridged, 0);
+    EXPECT_EQ(ChainCrossings(l.shape.pnts, r.chain), 0);
+    double sum = 0;
+    for (int k = 0; k < r.tris.m_count; ++k) sum += TriangleArea(l.shape.pnts, r.tris[k]);
+    EXPECT_LE(sum, l.area * (1 + 1e-12));
+    EXPECT_EQ(r.left > 0, sum < l.area * (1 - 1e-12));
+}
