@@ -130,6 +130,28 @@ bool JumpersCross(const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, const Ve
     return t >= et && t <= 1.0 - et && s >= es && s <= 1.0 - es;
 }
 
+// The segment p-q passes through the box widened by w (a crossing of a loop edge lies within the
+// tolerance of the loop's box).
+template <class T>
+bool SegmentMeetsBox(const Vec2<T>& p, const Vec2<T>& q, const BBox2D<T, false>& box, double w)
+{
+    double t0 = 0.0, t1 = 1.0;
+    for (int a = 0; a < 2; ++a) {
+        const double o = double(p[a]), d = double(q[a]) - o;
+        const double lo = double(box.min[a]) - w, hi = double(box.max[a]) + w;
+        if (d == 0.0) {
+            if (o < lo || o > hi) return false;
+            continue;
+        }
+        double ta = (lo - o) / d, tb = (hi - o) / d;
+        if (ta > tb) std::swap(ta, tb);
+        if (ta > t0) t0 = ta;
+        if (tb < t1) t1 = tb;
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
 // The ring's signed area is zero up to rounding: what each cut removes is exactly its triangle's
 // area, so this is the polygon's area that no triangle has covered.
 template <class T>
@@ -283,23 +305,37 @@ int CreateJumpers(const Polygon2D<T>& outer, const Container<Polygon2D<T>>& hole
     DynamicArray<BBox2D<T, false>> segBox;  // the jumpers' boxes: a crossing lies in both boxes
     segBox.ReAlloc(nh);
     if (segBox.m_count != nh) return 0;
+    // The holes by distance from the hole a jumper starts at: a blocked jumper mostly meets a
+    // neighbour first. The order of the tests does not change which jumper is valid.
+    VectorArray<Vec2<T>, T> centres;
+    centres.ReAlloc(nh);
+    if (centres.m_count != nh) return 0;
+    for (int h = 0; h < nh; ++h) {
+        const Polygon2D<T>* hole = holes[h];
+        centres.m_array[h] =
+            hole != nullptr && hole->m_count > 0 ? (hole->box.min + hole->box.max) * T(0.5) : Vec2<T>(T(0), T(0));
+    }
+    DynamicArray<PntT<T>> near;
+    DynamicArray<BBox2D<T, false>> outerRuns;
+    CalcEdgeRunBoxes(outerRuns, outer.edgBoxes);
     auto valid = [&](const Vec2<T>& P, const Vec2<T>& Q) {
         BBox2D<T, false> sb;
         sb.Set2Pnt(P, Q);
+        const double len = double((Q - P).Length());
+        if (len > 0.0) {
+            const T e = T(double(tol) / len);
+            for (int o = 0; o < near.m_count; ++o) {
+                const Polygon2D<T>* hole = holes[near.m_array[o].idx];
+                if (hole == nullptr || hole->m_count < 2 || !hole->box.IsBoxOverlap(sb, e)) continue;
+                if (!SegmentMeetsBox(P, Q, hole->box, 2 * double(tol) + 1e-9)) continue;
+                if (IntersectPolygonOpenEdge2D(*hole, hole->edgBoxes, P, Q, double(tol)) != 0) return false;
+            }
+        }
         for (int i = 0; i < k; ++i)
             if (segBox.m_array[i].IsBoxOverlap(sb, T(0)) &&
                 JumpersCross(P, Q, seg.rows[i][0], seg.rows[i][1], double(tol)))
                 return false;
-        const double len = double((Q - P).Length());
-        if (len > 0.0) {
-            const T e = T(double(tol) / len);
-            for (int h = 0; h < nh; ++h) {
-                const Polygon2D<T>* hole = holes[h];
-                if (hole == nullptr || hole->m_count < 2 || !hole->box.IsBoxOverlap(sb, e)) continue;
-                if (IntersectPolygonOpenEdge2D(*hole, hole->edgBoxes, P, Q, double(tol)) != 0) return false;
-            }
-        }
-        return IntersectPolygonOpenEdge2D(outer, outer.edgBoxes, P, Q, double(tol)) == 0;
+        return IntersectPolygonOpenEdge2D(outer, outer.edgBoxes, outerRuns, P, Q, double(tol)) == 0;
     };
     auto makeJumper = [&](const Vec2<T>& P, const Vec2<T>& Q, int loopA, int loopB) {
         seg.rows[k][0] = P;
@@ -314,10 +350,19 @@ int CreateJumpers(const Polygon2D<T>& outer, const Container<Polygon2D<T>>& hole
         const Polygon2D<T>* hole = holeAt(j);
         if (hole == nullptr) continue;
         const int hc = hole->m_count;
-        const Vec2<T> centre = (hole->box.min + hole->box.max) * T(0.5);
-        SortNearestPnt2D(order, outer, centre);
-        for (int o = 0; o < order.m_count && !connected.m_array[j]; ++o) {
-            const int e = order.m_array[o].idx;
+        const Vec2<T> centre = centres.m_array[j];
+        // The outer corners by ascending distance from the centre, taken from a heap as needed (most
+        // holes connect from one of the first few).
+        order.ReAlloc(no);
+        if (order.m_count != no) return k;
+        for (int e = 0; e < no; ++e) order.m_array[e] = PntT<T>{e, (outer.m_array[e] - centre).Length()};
+        auto farther = [](const PntT<T>& x, const PntT<T>& y) { return x.dist > y.dist; };
+        std::make_heap(order.m_array, order.m_array + no, farther);
+        SortNearestPnt2D(near, centres, centre);
+        if (near.m_count != nh) return k;
+        for (int left = no; left > 0 && !connected.m_array[j]; --left) {
+            std::pop_heap(order.m_array, order.m_array + left, farther);
+            const int e = order.m_array[left - 1].idx;
             if (repeated.m_array[e] || outerJ.m_array[e] != -1) continue;
             const Vec2<T>& P = outer.m_array[e];
             const int f0 = CalculateNearestPnt2D(*hole, P);
@@ -338,6 +383,8 @@ int CreateJumpers(const Polygon2D<T>& outer, const Container<Polygon2D<T>>& hole
         for (int m = 0; m < nh; ++m) {
             const Polygon2D<T>* hm = holeAt(m);
             if (hm == nullptr || connected.m_array[m]) continue;
+            SortNearestPnt2D(near, centres, centres.m_array[m]);
+            if (near.m_count != nh) return k;
             for (int e = 0; e < nh && !connected.m_array[m]; ++e) {
                 const Polygon2D<T>* he = holeAt(e);
                 if (e == m || he == nullptr || !connected.m_array[e]) continue;

@@ -259,9 +259,11 @@ int intersectEdgePoly2D(const Vec2<double>& a, const Vec2<double>& b, const Vec2
     return hits;
 }
 
+namespace {
+
 template <class T>
-int IntersectPolygonOpenEdge2D(const VectorArray<Vec2<T>, T>& pts, const DynamicArray<BBox2D<T, false>>& edgBoxes,
-                               const Vec2<T>& a, const Vec2<T>& b, double tol)
+int OpenEdgeCrossings(const VectorArray<Vec2<T>, T>& pts, const DynamicArray<BBox2D<T, false>>& edgBoxes,
+                      const DynamicArray<BBox2D<T, false>>* runBoxes, const Vec2<T>& a, const Vec2<T>& b, double tol)
 {
     const int n = pts.m_count;
     if (n < 2 || edgBoxes.m_count < n) return 0;
@@ -272,9 +274,15 @@ int IntersectPolygonOpenEdge2D(const VectorArray<Vec2<T>, T>& pts, const Dynamic
     seg.Set2Pnt(a, b);
     const Vec2<T>* p = pts.m_array;
     const BBox2D<T, false>* eb = edgBoxes.m_array;
+    const bool runs = runBoxes != nullptr && runBoxes->m_count == (n + kOpenEdgeRun - 1) / kOpenEdgeRun;
     int hits = 0, endHit = -2;
     bool startHit0 = false;
     for (int k = 0; k < n; ++k) {
+        // Skipping edges whose boxes miss the segment's leaves the end-hit bookkeeping as it is.
+        if (runs && k % kOpenEdgeRun == 0 && !runBoxes->m_array[k / kOpenEdgeRun].IsBoxOverlap(seg, T(e))) {
+            k += kOpenEdgeRun - 1;
+            continue;
+        }
         if (!eb[k].IsBoxOverlap(seg, T(e))) continue;
         const Vec2<T>& c = p[k];
         const Vec2<T>& d = p[k + 1 < n ? k + 1 : 0];
@@ -296,6 +304,42 @@ int IntersectPolygonOpenEdge2D(const VectorArray<Vec2<T>, T>& pts, const Dynamic
         }
     }
     return hits;
+}
+
+}  // namespace
+
+template <class T>
+int IntersectPolygonOpenEdge2D(const VectorArray<Vec2<T>, T>& pts, const DynamicArray<BBox2D<T, false>>& edgBoxes,
+                               const Vec2<T>& a, const Vec2<T>& b, double tol)
+{
+    return OpenEdgeCrossings(pts, edgBoxes, static_cast<const DynamicArray<BBox2D<T, false>>*>(nullptr), a, b, tol);
+}
+
+template <class T>
+int IntersectPolygonOpenEdge2D(const VectorArray<Vec2<T>, T>& pts, const DynamicArray<BBox2D<T, false>>& edgBoxes,
+                               const DynamicArray<BBox2D<T, false>>& runBoxes, const Vec2<T>& a, const Vec2<T>& b,
+                               double tol)
+{
+    return OpenEdgeCrossings(pts, edgBoxes, &runBoxes, a, b, tol);
+}
+
+template <class T>
+void CalcEdgeRunBoxes(DynamicArray<BBox2D<T, false>>& runs, const DynamicArray<BBox2D<T, false>>& edgBoxes)
+{
+    const int n = edgBoxes.m_count, r = (n + kOpenEdgeRun - 1) / kOpenEdgeRun;
+    runs.ReAlloc(r);
+    if (runs.m_count != r) {
+        runs.ReAlloc(0);
+        return;
+    }
+    for (int j = 0; j < r; ++j) {
+        BBox2D<T, false>& box = runs.m_array[j];
+        box = edgBoxes.m_array[j * kOpenEdgeRun];
+        for (int k = j * kOpenEdgeRun + 1; k < n && k < (j + 1) * kOpenEdgeRun; ++k) {
+            box.AddPnt(edgBoxes.m_array[k].min);
+            box.AddPnt(edgBoxes.m_array[k].max);
+        }
+    }
 }
 
 bool isPntInsidePoly2D(const Vec2<double>& p, const Vec2<double>* pts, const int* idx, int count)
@@ -456,6 +500,10 @@ int FixPolygonCrack(DynamicArray<int>* removed, DynamicArray<I>& chain)
     template bool IntersectOpenEdges<T>(const Vec2<T>&, const Vec2<T>&, const Vec2<T>&, const Vec2<T>&);              \
     template int IntersectPolygonOpenEdge2D<T>(const VectorArray<Vec2<T>, T>&, const DynamicArray<BBox2D<T, false>>&, \
                                                const Vec2<T>&, const Vec2<T>&, double);                               \
+    template int IntersectPolygonOpenEdge2D<T>(const VectorArray<Vec2<T>, T>&, const DynamicArray<BBox2D<T, false>>&, \
+                                               const DynamicArray<BBox2D<T, false>>&, const Vec2<T>&, const Vec2<T>&, \
+                                               double);                                                               \
+    template void CalcEdgeRunBoxes<T>(DynamicArray<BBox2D<T, false>>&, const DynamicArray<BBox2D<T, false>>&);        \
     template int CalculateNearestPnt2D<T>(const VectorArray<Vec2<T>, T>&, const Vec2<T>&);                            \
     template void SortNearestPnt2D<T>(DynamicArray<PntT<T>>&, const VectorArray<Vec2<T>, T>&, const Vec2<T>&);
 

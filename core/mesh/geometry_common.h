@@ -140,6 +140,16 @@ int intersectEdgePoly2D(const Vec2<double>& a, const Vec2<double>& b, const Vec2
 template <class T>
 int IntersectPolygonOpenEdge2D(const VectorArray<Vec2<T>, T>& pts, const DynamicArray<BBox2D<T, false>>& edgBoxes,
                                const Vec2<T>& a, const Vec2<T>& b, double tol);
+// The same for long loops: whole runs of kOpenEdgeRun edges are skipped when the box of the run
+// (CalcEdgeRunBoxes) misses the segment's. Same count as the form above.
+inline constexpr int kOpenEdgeRun = 32;
+template <class T>
+int IntersectPolygonOpenEdge2D(const VectorArray<Vec2<T>, T>& pts, const DynamicArray<BBox2D<T, false>>& edgBoxes,
+                               const DynamicArray<BBox2D<T, false>>& runBoxes, const Vec2<T>& a, const Vec2<T>& b,
+                               double tol);
+template <class T>
+void CalcEdgeRunBoxes(DynamicArray<BBox2D<T, false>>& runs, const DynamicArray<BBox2D<T, false>>& edgBoxes);
+
 // Odd crossing count of a slanted probe; a point equal to a loop point is outside. count >= 1.
 bool isPntInsidePoly2D(const Vec2<double>& p, const Vec2<double>* pts, const int* idx, int count);
 // 0: A inside B; 1: B inside A; 2: neither (or crossing).
