@@ -347,3 +347,35 @@ TEST(GeometryCommon, NurbsSegment2DControlPoints)
     EXPECT_EQ(cs[0], 17);
     EXPECT_EQ(cs[1], -1);
 }
+
+// Skipping runs of edges by their boxes gives the same counts as the edge-by-edge form.
+TEST(GeometryCommon, OpenEdgeCrossingsByRuns)
+{
+    VectorArray<Vec2<double>, double> ring;
+    DynamicArray<BBox2D<double, false>> boxes, runs;
+    const int n = 300;
+    for (int k = 0; k < n; ++k) {
+        const double a = 2 * VEC_PI * k / n, r = 10 * (1 + 0.2 * std::sin(9 * a));
+        ring.Add({r * std::cos(a), r * std::sin(a)}, n);
+    }
+    for (int k = 0; k < n; ++k) {
+        BBox2D<double, false> b;
+        b.Set2Pnt(ring[k], ring[(k + 1) % n]);
+        boxes.Add(b, n);
+    }
+    CalcEdgeRunBoxes(runs, boxes);
+    ASSERT_EQ(runs.m_count, (n + kOpenEdgeRun - 1) / kOpenEdgeRun);
+    int total = 0;
+    for (int i = 0; i < 200; ++i) {
+        const Vec2<double> a(12 * std::sin(i * 1.7), 12 * std::cos(i * 2.3)),
+            b(12 * std::cos(i * 0.7), -9 * std::sin(i));
+        const int plain = IntersectPolygonOpenEdge2D(ring, boxes, a, b, 1e-10);
+        EXPECT_EQ(IntersectPolygonOpenEdge2D(ring, boxes, runs, a, b, 1e-10), plain) << i;
+        total += plain;
+    }
+    // Through corner 0 (shared by the last edge and edge 0): one crossing.
+    const Vec2<double> c0 = ring[0];
+    EXPECT_EQ(
+        IntersectPolygonOpenEdge2D(ring, boxes, runs, Vec2<double>(0, 0.01), c0 * 2 - Vec2<double>(0, 0.01), 1e-10), 1);
+    EXPECT_GT(total, 100);
+}
