@@ -35,6 +35,14 @@ bool IsPntStrictlyInsideTriangle(const Vec2<T>& p, const Vec2<T>& a, const Vec2<
     return true;
 }
 
+// p lies on the new edge c-a away from both its ends: cutting would make the ring touch itself there.
+template <class T>
+bool OnOpenDiagonal(const Vec2<T>& p, const Vec2<T>& a, const Vec2<T>& c)
+{
+    return EdgeDistance(p, c, a) <= kTriZero && double((p - a).Length()) > kTriZero &&
+           double((p - c).Length()) > kTriZero;
+}
+
 // A ring edge at node s (a point within the triangle's boundary band) points into the triangle:
 // strictly to the inner side of every triangle edge the point lies on.
 template <class T>
@@ -87,7 +95,12 @@ bool IsBlocked(BStack<int>* node, const VectorArray<Vec2<T>, T>& pts, DynamicArr
     };
     for (const BStack<int>* s = N->next; s != P; s = s->next) {
         const int v = s->val;
-        if (v == P->val || v == N->val) continue;
+        if (v == P->val || v == N->val) {
+            // P's or N's point met again (a bridge): it blocks when one of its ring edges leaves it
+            // into the triangle.
+            if (EdgeEntersTriangle(s, q, A, B, C, acw) && hit(v)) return true;
+            continue;
+        }
         if (v == node->val) {
             // The corner's point met again (a bridge): blocked when a ring edge leaves it into the
             // open angle of the triangle.
@@ -108,8 +121,8 @@ bool IsBlocked(BStack<int>* node, const VectorArray<Vec2<T>, T>& pts, DynamicArr
         if (!IsPntInsideTriangle2DTemplate(p, A, B, C, acw)) continue;
         // In the extra round a point on the boundary blocks only when a ring edge leaves it into the
         // triangle.
-        const bool blocks =
-            !boundaryPasses || IsPntStrictlyInsideTriangle(p, A, B, C, acw) || EdgeEntersTriangle(s, q, A, B, C, acw);
+        const bool blocks = !boundaryPasses || IsPntStrictlyInsideTriangle(p, A, B, C, acw) ||
+                            OnOpenDiagonal(p, A, C) || EdgeEntersTriangle(s, q, A, B, C, acw);
         if (blocks && hit(v)) return true;
     }
     return found;
@@ -257,7 +270,7 @@ int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos
             --left;
             continue;
         }
-        if (ang > 3.1405926535897932) {
+        if (ang > 3.1405926535897932 && !boundaryPasses) {
             cur = N;
             continue;
         }

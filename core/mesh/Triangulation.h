@@ -33,14 +33,17 @@ template <class T>
 bool IsPntInsideTriangle2DTemplate(const Vec2<T>& p, const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, bool acw);
 
 // Whether the triangle (node's predecessor, node, successor) is blocked by another ring point (pts by
-// chain position). With inside, every point index found inside is collected once.
+// chain position); a second node at one of the three corners' points blocks when a ring edge leaves
+// it into the triangle. With inside, every point index found inside is collected once.
 template <class T>
 bool TriangleIntersectWithRestPolygon(BStack<int>* node, const VectorArray<Vec2<T>, T>& pts, DynamicArray<int>* inside,
                                       bool acw);
 
 // Ear clipping of the loop with 2D points pts (one per chain position) and entries chain; triangles
 // go to tris as chain entries and to triPos as chain positions (either may be null). After a full
-// round without a cut one more round lets points on a triangle's boundary pass. Result: the nodes
+// round without a cut one more round lets points on a triangle's boundary pass (unless a ring edge
+// leaves them into the triangle or they lie on the new edge) and cuts nearly straight corners too;
+// after a cut the ordinary rounds go on. Result: the nodes
 // left over in a remainder that still encloses area, which gets no triangles (0 when the triangles
 // cover the loop; fewer than 3 points: 0, nothing).
 template <class T>

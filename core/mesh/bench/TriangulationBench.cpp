@@ -55,14 +55,12 @@ Shape MakeShape(int n, int holes)
             square(4.5 * std::cos(a), 4.5 * std::sin(a), 0.8, 0.3 * j);
         }
     } else {
-        // A grid of small squares inside the ring's smallest radius (8.5), each moved a little so that
-        // their corners do not line up exactly (see the closing note on exact lattices).
+        // A grid of small squares inside the ring's smallest radius (8.5), as windows in a floor.
         const int cols = int(std::ceil(std::sqrt(double(holes))));
         const double span = 11.0, step = span / cols;
         for (int j = 0; j < holes; ++j) {
             const int r = j / cols, c = j % cols;
-            square(-span / 2 + step * (c + 0.5) + 0.01 * std::sin(j * 12.9898),
-                   -span / 2 + step * (r + 0.5) + 0.01 * std::cos(j * 78.233), step * 0.3, 0.1);
+            square(-span / 2 + step * (c + 0.5), -span / 2 + step * (r + 0.5), step * 0.3, 0.1);
         }
     }
     for (const auto& l : s.loops) s.corners += int(l.size());

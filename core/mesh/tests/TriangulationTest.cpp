@@ -433,16 +433,18 @@ TEST(Triangulation, LatticeOfHoles)
     EXPECT_NEAR(sum, l.area, 1e-12 * l.area);
 }
 
-// With 300 holes, jumpers of an exact lattice pass right beside other jumpers' ends: none may cross.
-// The clipping of such a lattice can jam; what it leaves is reported, and no triangle strays outside.
-TEST(Triangulation, DenseLatticeBridgesWithoutCrossings)
+// With 300 holes, jumpers of an exact lattice pass right beside other jumpers' ends (none may
+// cross), and the clipping meets ears whose new edge would run through another corner or whose
+// corner is nearly straight: the extra round cuts what the ordinary rounds leave.
+TEST(Triangulation, DenseLatticeOfHoles)
 {
     Lattice l(1024, 300);
     Triangulated r = Triangulate(l.shape);
     EXPECT_EQ(r.unbridged, 0);
     EXPECT_EQ(ChainCrossings(l.shape.pnts, r.chain), 0);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.tris.m_count, l.corners + 2 * 300 - 2);
     double sum = 0;
     for (int k = 0; k < r.tris.m_count; ++k) sum += TriangleArea(l.shape.pnts, r.tris[k]);
-    EXPECT_LE(sum, l.area * (1 + 1e-12));
-    EXPECT_EQ(r.left > 0, sum < l.area * (1 - 1e-12));
+    EXPECT_NEAR(sum, l.area, 1e-12 * l.area);
 }
