@@ -331,7 +331,8 @@ TEST(Triangulation, ConvexSplitOfHexagon)
         int maxCorners, mode;
         std::vector<int> sizes;
     } cases[] = {
-        {4, 0, {4, 4}}, {3, 0, {3, 3, 3, 3}}, {2, 0, {}}, {6, 0, {6}}, {3, 2, {3, 3, 3, 3}}, {4, 7, {}},
+        {4, 0, {4, 4}},       {3, 0, {3, 3, 3, 3}}, {2, 0, {}},  {6, 0, {6}},
+        {3, 2, {3, 3, 3, 3}}, {4, 7, {}},           {6, 1, {6}},  // the whole regular hexagon is perfectly uniform
     };
     for (const Case& c : cases) {
         Container<DynamicArray<int>> pols, pos;
@@ -447,4 +448,35 @@ TEST(Triangulation, DenseLatticeOfHoles)
     double sum = 0;
     for (int k = 0; k < r.tris.m_count; ++k) sum += TriangleArea(l.shape.pnts, r.tris[k]);
     EXPECT_NEAR(sum, l.area, 1e-12 * l.area);
+}
+
+// The single-precision instances bridge and triangulate the same way.
+TEST(Triangulation, FloatSquareWithHole)
+{
+    VectorArray<Vec3<float>, float> pnts;
+    for (Vec2<double> p : {Vec2<double>(0, 0), Vec2<double>(10, 0), Vec2<double>(10, 10), Vec2<double>(0, 10),
+                           Vec2<double>(3, 3), Vec2<double>(5, 3), Vec2<double>(5, 6), Vec2<double>(3, 6)})
+        pnts.Add(Vec3<float>(float(p.x), float(p.y), 0.f), 8);
+    DynamicArray<int> outerChain = Ints({0, 1, 2, 3}), holeChain = Ints({4, 5, 6, 7});
+    Polygon2D<float> outer(pnts, outerChain, true, true, false, nullptr, false);
+    Container<Polygon2D<float>> holes;
+    holes.Move(new Polygon2D<float>(pnts, holeChain, false, true, false, &outer.cs, outer.acw), 1);
+    DynamicArray<int> chain;
+    EXPECT_EQ(AddPolHolesTemplate(chain, outer, holes, 1e-5f), 0);
+    ASSERT_EQ(chain.m_count, 10);
+    VectorArray<Vec2<float>, float> pts;
+    for (int k = 0; k < chain.m_count; ++k) {
+        Vec2<float> q;
+        outer.cs.CalcPntWorldToCs(q, pnts[chain[k]]);
+        pts.Add(q, 10);
+    }
+    DynamicArray<Vec3<int>> tris;
+    EXPECT_EQ(TriplePolygon(&tris, nullptr, pts, chain, outer.acw), 0);
+    ASSERT_EQ(tris.m_count, 8);
+    double area = 0;
+    for (int k = 0; k < 8; ++k) {
+        const Vec3<float> a = pnts[tris[k].x], b = pnts[tris[k].y], c = pnts[tris[k].z];
+        area += std::fabs(double((b - a).Cross(c - a).z)) / 2;
+    }
+    EXPECT_NEAR(area, 94.0, 1e-4);
 }
