@@ -1,0 +1,263 @@
+// Hole bridging plus ear clipping against CGAL's constrained Delaunay triangulation (with the
+// inside faces marked) on the same polygons, in the same run. Prints ours / CGAL per case.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/mesh/Triangulation.h"
+
+#ifdef KALDO_BENCH_CGAL
+#include <CGAL/Constrained_Delaunay_triangulation_2.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Triangulation_face_base_with_info_2.h>
+#include <CGAL/version.h>
+
+#include <list>
+#endif
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// A wavy ring (concave from 16 corners on) with holes: up to 8 small squares on a circle, or a grid.
+struct Shape {
+    std::vector<std::vector<Vec2<double>>> loops;  // loop 0 the outer loop
+    int corners = 0;
+};
+
+Shape MakeShape(int n, int holes)
+{
+    Shape s;
+    std::vector<Vec2<double>> outer;
+    for (int k = 0; k < n; ++k) {
+        const double a = 2 * kPi * k / n;
+        const double r = n >= 16 ? 10 * (1 + 0.15 * std::sin(7 * a)) : 10;
+        outer.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    s.loops.push_back(outer);
+    auto square = [&](double cx, double cy, double h, double rot) {
+        std::vector<Vec2<double>> q;
+        for (int k = 0; k < 4; ++k) {
+            const double a = rot + kPi / 2 * k;
+            q.push_back({cx + h * std::cos(a), cy + h * std::sin(a)});
+        }
+        s.loops.push_back(q);
+    };
+    if (holes <= 8) {
+        for (int j = 0; j < holes; ++j) {
+            const double a = 2 * kPi * j / holes + 0.2;
+            square(4.5 * std::cos(a), 4.5 * std::sin(a), 0.8, 0.3 * j);
+        }
+    } else {
+        // A grid of small squares inside the ring's smallest radius (8.5), as windows in a floor.
+        const int cols = int(std::ceil(std::sqrt(double(holes))));
+        const double span = 11.0, step = span / cols;
+        for (int j = 0; j < holes; ++j) {
+            const int r = j / cols, c = j % cols;
+            square(-span / 2 + step * (c + 0.5), -span / 2 + step * (r + 0.5), step * 0.3, 0.1);
+        }
+    }
+    for (const auto& l : s.loops) s.corners += int(l.size());
+    return s;
+}
+
+// The shape as a mesh polygon holds it: 3D points, one chain per loop, the projections built once.
+struct OurInput {
+    VectorArray<Vec3<double>, double> pnts;
+    std::vector<std::unique_ptr<DynamicArray<int>>> chains;
+    std::unique_ptr<Polygon2D<double>> outer;
+    Container<Polygon2D<double>> holes;
+
+    explicit OurInput(const Shape& s)
+    {
+        for (const auto& l : s.loops) {
+            auto c = std::make_unique<DynamicArray<int>>();
+            for (const Vec2<double>& p : l) {
+                c->Add(pnts.m_count, 64);
+                pnts.Add(Vec3<double>(p.x, p.y, 0), 1024);
+            }
+            chains.push_back(std::move(c));
+        }
+        outer = std::make_unique<Polygon2D<double>>(pnts, *chains[0], true, true, false, nullptr, false);
+        for (size_t h = 1; h < chains.size(); ++h)
+            holes.Move(new Polygon2D<double>(pnts, *chains[h], false, true, false, &outer->cs, outer->acw), 16);
+    }
+
+    // Bridged chain, its 2D points by chain position, triangles; the triangle count (-1 on leftovers).
+    int Run(DynamicArray<int>& chain, VectorArray<Vec2<double>, double>& pts, DynamicArray<Vec3<int>>& tris)
+    {
+        chain.m_count = 0;
+        tris.m_count = 0;
+        if (AddPolHolesTemplate(chain, *outer, holes, 1e-10) != 0) return -1;
+        pts.ReAlloc(chain.m_count);
+        for (int k = 0; k < chain.m_count; ++k)
+            outer->cs.CalcPntWorldToCs(pts.m_array[k], pnts.m_array[chain.m_array[k]]);
+        if (TriplePolygon(&tris, nullptr, pts, chain, outer->acw) != 0) return -1;
+        return tris.m_count;
+    }
+};
+
+std::map<std::string, int>& Triangles()
+{
+    static std::map<std::string, int> m;
+    return m;
+}
+
+std::string CaseName(int n, int h, const char* kind)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "n=%d,h=%d/%s", n, h, kind);
+    return buf;
+}
+
+void RegisterOurs(int n, int h)
+{
+    const std::string name = CaseName(n, h, "ours");
+    benchmark::RegisterBenchmark(name.c_str(), [n, h, name](benchmark::State& st) {
+        const Shape s = MakeShape(n, h);
+        OurInput in(s);
+        DynamicArray<int> chain;
+        VectorArray<Vec2<double>, double> pts;
+        DynamicArray<Vec3<int>> tris;
+        int count = 0;
+        for (auto _ : st) {
+            count = in.Run(chain, pts, tris);
+            benchmark::DoNotOptimize(tris.m_array);
+        }
+        Triangles()[name] = count;
+    })->Unit(benchmark::kMicrosecond);
+}
+
+#ifdef KALDO_BENCH_CGAL
+using K = CGAL::Exact_predicates_inexact_constructions_kernel;
+struct FaceInfo {
+    int nesting = -1;
+    bool InDomain() const { return nesting % 2 == 1; }
+};
+using Vb = CGAL::Triangulation_vertex_base_2<K>;
+using Fbi = CGAL::Triangulation_face_base_with_info_2<FaceInfo, K>;
+using Fb = CGAL::Constrained_triangulation_face_base_2<K, Fbi>;
+using Tds = CGAL::Triangulation_data_structure_2<Vb, Fb>;
+using CDT = CGAL::Constrained_Delaunay_triangulation_2<K, Tds, CGAL::Exact_predicates_tag>;
+
+// Nesting levels by flooding across unconstrained edges (the usual domain marking).
+void MarkDomains(CDT& cdt)
+{
+    for (CDT::Face_handle f : cdt.all_face_handles()) f->info().nesting = -1;
+    std::list<CDT::Edge> border;
+    auto flood = [&](CDT::Face_handle start, int index) {
+        std::list<CDT::Face_handle> queue{start};
+        while (!queue.empty()) {
+            CDT::Face_handle f = queue.front();
+            queue.pop_front();
+            if (f->info().nesting != -1) continue;
+            f->info().nesting = index;
+            for (int i = 0; i < 3; ++i) {
+                CDT::Edge e(f, i);
+                CDT::Face_handle g = f->neighbor(i);
+                if (g->info().nesting == -1) {
+                    if (cdt.is_constrained(e)) border.push_back(e);
+                    else queue.push_back(g);
+                }
+            }
+        }
+    };
+    flood(cdt.infinite_face(), 0);
+    while (!border.empty()) {
+        CDT::Edge e = border.front();
+        border.pop_front();
+        CDT::Face_handle g = e.first->neighbor(e.second);
+        if (g->info().nesting == -1) flood(g, e.first->info().nesting + 1);
+    }
+}
+
+void RegisterCgal(int n, int h)
+{
+    const std::string name = CaseName(n, h, "cgal");
+    benchmark::RegisterBenchmark(name.c_str(), [n, h, name](benchmark::State& st) {
+        const Shape s = MakeShape(n, h);
+        std::vector<std::vector<K::Point_2>> loops;
+        for (const auto& l : s.loops) {
+            loops.emplace_back();
+            for (const Vec2<double>& p : l) loops.back().emplace_back(p.x, p.y);
+        }
+        int count = 0;
+        for (auto _ : st) {
+            CDT cdt;
+            for (const auto& l : loops) cdt.insert_constraint(l.begin(), l.end(), true);
+            MarkDomains(cdt);
+            count = 0;
+            for (CDT::Face_handle f : cdt.finite_face_handles()) count += f->info().InDomain();
+            benchmark::DoNotOptimize(count);
+        }
+        Triangles()[name] = count;
+    })->Unit(benchmark::kMicrosecond);
+}
+#endif
+
+class PairReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> best;  // nanoseconds per iteration
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        benchmark::ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+            const double ns = r.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            auto it = best.find(r.benchmark_name());
+            if (it == best.end() || ns < it->second) best[r.benchmark_name()] = ns;
+        }
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int cases[][2] = {{4, 0},  {16, 0},  {64, 0},  {256, 0}, {16, 1},   {32, 2},
+                            {64, 4}, {128, 8}, {256, 4}, {256, 8}, {4096, 0}, {4096, 500}};
+    for (const auto& c : cases) {
+        RegisterOurs(c[0], c[1]);
+#ifdef KALDO_BENCH_CGAL
+        RegisterCgal(c[0], c[1]);
+#endif
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    PairReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\nHole bridging + ear clipping against CGAL (time per polygon; ratio = ours / reference)\n");
+    std::printf("%-20s %8s %12s %12s %8s %10s %10s\n", "case", "corners", "ours us", "cgal us", "ratio", "ours tris",
+                "cgal tris");
+    for (const auto& c : cases) {
+        const std::string ours = CaseName(c[0], c[1], "ours"), cgal = CaseName(c[0], c[1], "cgal");
+        if (!reporter.best.count(ours)) continue;
+        const std::string base(ours, 0, ours.rfind('/'));
+        const int corners = MakeShape(c[0], c[1]).corners;
+        const double o = reporter.best[ours] / 1e3;
+        if (reporter.best.count(cgal)) {
+            const double r = reporter.best[cgal] / 1e3;
+            std::printf("%-20s %8d %12.2f %12.2f %8.3f %10d %10d\n", base.c_str(), corners, o, r, o / r,
+                        Triangles()[ours], Triangles()[cgal]);
+        } else {
+            std::printf("%-20s %8d %12.2f %12s %8s %10d %10s\n", base.c_str(), corners, o, "-", "-", Triangles()[ours],
+                        "-");
+        }
+    }
+#ifdef KALDO_BENCH_CGAL
+    std::printf("reference: CGAL %s, Constrained_Delaunay_triangulation_2 (Epick) with the inside faces marked\n",
+                CGAL_VERSION_STR);
+#else
+    std::printf("reference: CGAL not found at configure time\n");
+#endif
+    return 0;
+}
