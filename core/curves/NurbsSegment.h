@@ -648,8 +648,9 @@ public:
     bool IsLength() const override { return arcs.Count() > 0; }
 
     // Builds the arc-length table: per knot span one arc entry, halved until the halves agree
-    // with the whole within tol or the table holds 16·p·(spans) entries. An earlier table is
-    // dropped first. A table that cannot be had stays empty.
+    // with the whole within tol or the table holds 2·16·p·(spans) entries; a pass that would pass
+    // that bound halves the entries whose halves disagree most. An earlier table is dropped first.
+    // A table that cannot be had stays empty.
     void AllocLength(T tol) override
     {
         arcs.Reset();
@@ -660,24 +661,30 @@ public:
         }
         const int p = knot.degree;
         const int c = knot.m_count - 2 * p - 1;
-        const int cap = 16 * p * c;
+        const int limit = 2 * 16 * p * c;
         for (int j = 1; j <= c; ++j)
             if (!AddArc(arcs, knot.m_array[p + j - 1], knot.m_array[p + j], c)) {
                 arcs.Reset();
                 return;
             }
-        while (arcs.Count() < cap) {
-            Container<NurbsSegArc<T>> next;
-            next.ReAllocMem(2 * arcs.Count());
-            bool split = false;
-            for (int i = 0; i < arcs.Count(); ++i) {
-                NurbsSegArc<T>* e = arcs.m_array[i];
-                if (e->converged) {
-                    arcs.m_array[i] = nullptr;
-                    next.Move(e, arcs.Count());
-                    continue;
-                }
-                split = true;
+        for (bool more = true; more && arcs.Count() < limit;) {
+            const int n = arcs.Count();
+            int open = 0;
+            for (int i = 0; i < n; ++i)
+                if (!arcs.m_array[i]->converged) ++open;
+            if (open == 0) break;
+            // Every open entry's halves (2k, 2k + 1) and how far they are from the whole (k).
+            Container<NurbsSegArc<T>> halves;
+            DynamicArray<T> gap;
+            halves.ReAllocMem(2 * open);
+            gap.ReAllocMem(open);
+            if (halves.Capacity() < 2 * open || gap.m_capacity < open) {
+                arcs.Reset();
+                return;
+            }
+            for (int i = 0; i < n; ++i) {
+                const NurbsSegArc<T>* e = arcs.m_array[i];
+                if (e->converged) continue;
                 NurbsSegArc<T>* a = NewArc(e->p0, e->pm, e->t0, e->tm);
                 NurbsSegArc<T>* b = NewArc(e->pm, e->p1, e->tm, e->t1);
                 if (a == nullptr || b == nullptr) {
@@ -686,12 +693,50 @@ public:
                     arcs.Reset();
                     return;
                 }
-                if (tol > std::fabs(e->length - (a->length + b->length))) a->converged = b->converged = true;
-                next.Move(a, arcs.Count());
-                next.Move(b, arcs.Count());
+                const T g = std::fabs(e->length - (a->length + b->length));
+                if (tol > g) a->converged = b->converged = true;
+                halves.Move(a, 2 * open);
+                halves.Move(b, 2 * open);
+                gap.Add(g, open);
+            }
+            // Within the bound every open entry is split; beyond it only the `room` widest gaps
+            // (ties in table order), and refinement ends.
+            const int room = limit - n;
+            const bool partial = open > room;
+            T least = T(0);
+            int ties = 0;
+            if (partial) {
+                DynamicArray<T> order(gap);
+                if (order.m_count != open) {
+                    arcs.Reset();
+                    return;
+                }
+                std::nth_element(order.m_array, order.m_array + (open - room), order.m_array + open);
+                least = order.m_array[open - room];
+                ties = room;
+                for (int k = 0; k < open; ++k)
+                    if (gap.m_array[k] > least) --ties;
+                more = false;
+            }
+            Container<NurbsSegArc<T>> next;
+            next.ReAllocMem(n + std::min(open, room));
+            for (int i = 0, k = 0; i < n; ++i) {
+                NurbsSegArc<T>* e = arcs.m_array[i];
+                if (!e->converged) {
+                    const T g = gap.m_array[k];
+                    if (!partial || g > least || (g == least && ties-- > 0)) {
+                        next.Move(halves.m_array[2 * k], n);
+                        next.Move(halves.m_array[2 * k + 1], n);
+                        halves.m_array[2 * k] = halves.m_array[2 * k + 1] = nullptr;
+                        ++k;
+                        continue;
+                    }
+                    ++k;
+                }
+                arcs.m_array[i] = nullptr;
+                next.Move(e, n);
             }
             arcs = static_cast<Container<NurbsSegArc<T>>&&>(next);
-            if (!split) break;
         }
         for (int i = 1; i < arcs.Count(); ++i)
             arcs.m_array[i]->startLength = arcs.m_array[i - 1]->startLength + arcs.m_array[i - 1]->length;
