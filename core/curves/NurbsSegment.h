@@ -766,11 +766,11 @@ public:
         const int i = FindArcSpanT(t);
         if (i < 0) return T(0);
         const NurbsSegArc<T>& e = *arcs.m_array[i];
-        V3 a, m, b;
-        CalcPnt(a, e.t0);
-        CalcPnt(m, (e.t0 + t) / T(2));
-        CalcPnt(b, t);
-        return e.startLength + Arc3PntLength(a, m, b);
+        // The entry's start point is the curve point at its t0.
+        V3 m, b;
+        CurvePoint(pw, knot, (e.t0 + t) / T(2), m);
+        CurvePoint(pw, knot, t, b);
+        return e.startLength + Arc3PntLength(e.p0, m, b);
     }
     // Parameter at length s from the start; -1 for a curve without a table.
     T CalcLengthT(T s) const override
@@ -783,8 +783,8 @@ public:
         const T d = s - e.startLength;
         auto lambda = [&](T x) {
             V3 m, b;
-            CalcPnt(m, (e.t0 + x) / T(2));
-            CalcPnt(b, x);
+            CurvePoint(pw, knot, (e.t0 + x) / T(2), m);
+            CurvePoint(pw, knot, x, b);
             return Arc3PntLength(e.p0, m, b);
         };
         T a[5], sc[5];
@@ -792,8 +792,8 @@ public:
         for (int k = 0; k < 4; ++k) a[k] = e.t0 + step0 * T(k);
         a[4] = e.t1;
         V3 q1, q2;
-        CalcPnt(q1, a[1]);
-        CalcPnt(q2, a[2]);
+        CurvePoint(pw, knot, a[1], q1);
+        CurvePoint(pw, knot, a[2], q2);
         sc[0] = std::fabs(d);
         sc[1] = std::fabs(d - lambda(a[1]));
         sc[2] = std::fabs(d - Arc3PntLength(e.p0, q1, q2));
