@@ -914,11 +914,13 @@ public:
     // ---- nearest points: one bracket per iso interval, narrowed and pruned together ----
     bool IteratePnt(DistCut<T>& cut, const V3& p, T maxDist, T eps) const override
     {
+        if (IsLine()) return StraightPnt(cut, p, maxDist);
         T bound = maxDist;
         return Search(cut, 1, eps, [&]() { return new (std::nothrow) NSegPntDistF<T>(this, &p, &bound); });
     }
     bool IterateRay(DistCut<T>& cut, const BRay<T>& ray, T maxDist, T eps) const override
     {
+        if (IsLine()) return StraightRay(cut, ray, maxDist);
         T bound = maxDist;
         return Search(cut, 4, eps, [&]() { return new (std::nothrow) NSegRayDistF<T>(this, &ray, &bound); });
     }
@@ -926,6 +928,7 @@ public:
     bool IteratePntAxis(DistCut<T>& cut, const V3& p, e_PAxis axis, T maxDist, T eps) const override
     {
         if (axis < PAXIS_X || axis > PAXIS_NZ) return false;
+        if (IsLine()) return StraightPntAxis(cut, p, axis, maxDist);
         T bound = maxDist;
         return Search(cut, 1, eps, [&]() { return new (std::nothrow) NSegPntDistAxisF<T>(this, &p, axis, &bound); });
     }
@@ -955,6 +958,52 @@ public:
     }
 
 private:
+    // A two-point segment is straight: its nearest points are the feet a line finds (a search of
+    // distances alone stops where they stop differing, about the square root of its precision
+    // away from the foot), at the parameter of the foot's fraction f of the chord.
+    T ChordParam(T f) const
+    {
+        const T w0 = pw.m_array[0].w, w1 = pw.m_array[1].w;
+        return StartT() + (EndT() - StartT()) * (f * w0 / (f * w0 + (T(1) - f) * w1));
+    }
+    bool StraightCut(DistCut<T>& cut, T f, T dist, T maxDist) const
+    {
+        if (!(dist <= maxDist)) {
+            cut.dist = DistCut<T>::kNoDist;
+            return false;
+        }
+        const V3 a = CartesianCP(0);
+        cut.Set(a + (CartesianCP(1) - a) * f, ChordParam(f), dist);
+        return true;
+    }
+    static T Fraction(T f) { return f < T(0) ? T(0) : (f > T(1) ? T(1) : f); }
+    bool StraightPnt(DistCut<T>& cut, const V3& p, T maxDist) const
+    {
+        const V3 a = CartesianCP(0), d = CartesianCP(1) - a;
+        const T dd = d.Dot(d);
+        const T f = Fraction(dd == T(0) ? T(0) : (p - a).Dot(d) / dd);
+        return StraightCut(cut, f, std::sqrt((a + d * f - p).Length2()), maxDist);
+    }
+    bool StraightPntAxis(DistCut<T>& cut, const V3& p, e_PAxis axis, T maxDist) const
+    {
+        const int u = xpaxis[axis], v = ypaxis[axis];
+        const V3 a = CartesianCP(0), d = CartesianCP(1) - a;
+        const T r = ((p[u] - a[u]) * d[u] + (p[v] - a[v]) * d[v]) / (d[u] * d[u] + d[v] * d[v]);
+        if (std::isnan(r)) {
+            cut.dist = DistCut<T>::kNoDist;
+            return false;
+        }
+        const T f = Fraction(r);
+        const V3 q = a + d * f;
+        const T eu = p[u] - q[u], ev = p[v] - q[v];
+        return StraightCut(cut, f, std::sqrt(eu * eu + ev * ev), maxDist);
+    }
+    bool StraightRay(DistCut<T>& cut, const BRay<T>& ray, T maxDist) const
+    {
+        const V3 a = CartesianCP(0), b = CartesianCP(1);
+        return StraightCut(cut, Fraction(ray.ProjectRayToEdge(a, b)), ray.DistEdge(a, b), maxDist);
+    }
+
     V3 CartesianCP(int i) const { return pw.m_array[i].Cartesian(); }
 
     static void Normalize(V3& v)
