@@ -863,6 +863,52 @@ public:
         this->closed = false;
         this->box.Set2Pnt(a, b);
     }
+
+    // ---- builders from geometry (bodies in NurbsBuilders.h) ----
+    // One rational quadratic piece A, C, B (C the tangents' meeting point, w = cos at A); point
+    // indices already present are kept, else -1.
+    void AllocArc(const V3& A, const V3& C, const V3& B);
+    void AllocArc(const Pos& pos, int i0, int i1, int i2);
+    // The arc of radius r about the origin from angle 0 to angle, in floor(|angle| / pi) + 1 equal
+    // pieces; nothing for an angle of 0 or a radius <= 0.
+    static void ArcCS(Container<Base>& out, T radius, T angle);
+    // The counter-clockwise arc from the direction of start to that of end (the same direction: a
+    // full circle), radius |start|, in pieces of at most a quarter; nothing for a radius <= 0 or
+    // above 2e8.
+    static void ArcCS(Container<Base>& out, const V3& start, const V3& end);
+    // Four quarters from (0, -r, 0) counter-clockwise; nothing for r <= 0.
+    static void CircleCS(Container<Base>& out, T radius);
+    // The circle of radius a scaled to b / a in y; nothing when a or b is <= 0.
+    static void EllipseCS(Container<Base>& out, T a, T b);
+    // The cubic through the rays' points and P1, P2, its inner control points then moved onto the
+    // rays' lines.
+    void AllocIsoBezier(const BRay<T>& r0, const V3& P1, const V3& P2, const BRay<T>& r1);
+    static NurbsSegment* CreateTanLine(const V3& P, const V3& D, T s);
+    // One control point per point with its weight, degree min(degree, n - 1); closed (periodic)
+    // only with at least `degree` points. Fewer weights than points, or a weight <= 0, make nothing.
+    void AllocSeg(const Pos& points, const DynamicArray<T>& weights, int degree, bool closedSeg);
+    static void Curve(Container<Base>& out, const Pos& points, const DynamicArray<T>& weights, int degree,
+                      bool closedSeg);
+    // Least squares with count control points, or the interpolation of the points; params gets
+    // their parameters. An approximation or interpolation that fails leaves the segment empty.
+    void AllocAprox(DynamicArray<T>& params, const Pos& points, int degree, int count);
+    void AllocInterp(DynamicArray<T>& params, Pos& points, int degree, bool closedSeg);
+    // The centre line of a pipe through the points, each corner rounded by its radius.
+    static void Pipe(Container<Base>& out, const Pos& points, const DynamicArray<T>& radii, bool closedPath, T tol);
+    // One list of frames per path segment, carried along the rail by minimal rotation, mitred at
+    // the joints.
+    static void CreateRail(Container<DynamicArray<CSys<T>>>& frames, const Container<Base>& path, int subdivisions,
+                           const V3* up, bool closedPath, T);
+    // A NURBS segment equal to any segment.
+    static NurbsSegment* CloneNSeg(const Base& seg);
+    // CloneExtrude's rounds of control point moves.
+    static constexpr int kExtrudeRounds = 64;
+
+private:
+    static void AppendArcPiece(Container<Base>& out, T r, double a0, double a1, int grow);
+    void TakeFit(const Pos& points, bool closedSeg);
+
+public:
     Base* CloneSingular(const Pos& pos, int i) const override
     {
         NurbsSegment* s = new (std::nothrow) NurbsSegment(pos, i, knot, this->id);
@@ -875,7 +921,7 @@ public:
     // The NURBS forms of these come with the division, builder, offset, perpendicular and tangent
     // code; until then they find nothing and make nothing.
     void AllocOffsetIsoSegCS(DynamicArray<T>&, T, e_Orient, const Base&, const CSys<T>*) override {}
-    Base* CloneExtrude(const DynamicArray<BRay<T>>&, T) const override { return nullptr; }
+    Base* CloneExtrude(const DynamicArray<BRay<T>>& rays, T d) const override;
     void Divide(Container<Base>&, const Container<DistCut<T>>&, e_SegDivType) const override {}
     Base* Crop(T, T) const override { return nullptr; }
 
@@ -950,7 +996,7 @@ public:
         cut.Set(m.pos, m.t, m.dist);
         return true;
     }
-    bool IsArc(T) const override { return false; }
+    bool IsArc(T tol) const override;
     bool IsOffsetParamValid(T, T, e_Orient, const CSys<T>*) const override { return false; }
     bool IsOffsetSubSegValid(DynamicArray<bool>&, DynamicArray<T>&, T, e_Orient, const CSys<T>*) const override
     {
@@ -1228,3 +1274,5 @@ private:
         return s;
     }
 };
+
+#include "core/curves/NurbsBuilders.h"
