@@ -211,6 +211,10 @@ void NurbsSegment<T>::Curve(Container<Base>& out, const Pos& points, const Dynam
     NurbsSegment* s = new (std::nothrow) NurbsSegment();
     if (s == nullptr) return;
     s->AllocSeg(points, weights, degree, closedSeg);
+    if (s->pw.m_count == 0) {
+        delete s;
+        return;
+    }
     out.Move(s, 1);
 }
 

@@ -198,6 +198,8 @@ TEST(SegmentBuilders, WeightedCurves)
     EXPECT_EQ(none.Count(), 0);
     none.AllocSeg(pts, Values<double>({1, 0, 1}), 2, false);
     EXPECT_EQ(none.Count(), 0);
+    Seg::Curve(out, pts, Values<double>({1}), 2, false);
+    EXPECT_EQ(out.Count(), 1);
 }
 
 TEST(SegmentBuilders, LinesBezierAndFits)
