@@ -26,21 +26,22 @@ Vec3<T> OnCircle(T r, double a)
 {
     return Vec3<T>(T(double(r) * std::cos(a)), T(double(r) * std::sin(a)), T(0));
 }
-// Counter-clockwise angle from a to b in [0, 2pi); a zero direction counts as angle 0.
-template <class T>
-double AcwAngle(const Vec2<T>& a, const Vec2<T>& b)
+// Counter-clockwise angle from a to b in [0, 2pi), in double for both precisions; a zero
+// direction counts as angle 0.
+inline double AcwAngle(const Vec2<double>& a, const Vec2<double>& b)
 {
-    const double u = double(a.Angle(b));
+    const double u = a.Angle(b);
     if (u < 0) return 0;
-    return a.Cross(b) < T(0) ? VEC_2PI - u : u;
+    return a.Cross(b) < 0 ? VEC_2PI - u : u;
 }
+// The unit direction of the XY part; zero when that is shorter than 1e-10.
 template <class T>
-Vec2<T> PlaneDirection(const Vec3<T>& v)
+Vec2<double> PlaneDirection(const Vec3<T>& v)
 {
-    Vec2<T> d(v.x, v.y);
-    const T l = d.Length();
-    if (!(l >= T(1e-10))) return Vec2<T>(T(0), T(0));
-    return Vec2<T>(d.x / l, d.y / l);
+    const Vec2<double> d(double(v.x), double(v.y));
+    const double l = d.Length();
+    if (!(l >= 1e-10)) return Vec2<double>(0, 0);
+    return Vec2<double>(d.x / l, d.y / l);
 }
 template <class T>
 bool Finite(const Vec3<T>& v)
@@ -107,8 +108,8 @@ void NurbsSegment<T>::ArcCS(Container<Base>& out, const V3& start, const V3& end
 {
     const T radius = start.Length();
     if (!(radius > T(0)) || radius > T(2e8) || !nurbs_build::Finite(end)) return;
-    const Vec2<T> x(T(1), T(0));
-    const Vec2<T> ds = nurbs_build::PlaneDirection(start), de = nurbs_build::PlaneDirection(end);
+    const Vec2<double> x(1, 0);
+    const Vec2<double> ds = nurbs_build::PlaneDirection(start), de = nurbs_build::PlaneDirection(end);
     const double a0 = nurbs_build::AcwAngle(x, ds);
     double sweep = nurbs_build::AcwAngle(ds, de);
     if (sweep == 0) sweep = VEC_2PI;

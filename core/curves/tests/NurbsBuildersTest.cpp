@@ -422,4 +422,34 @@ TEST(SegmentBuilders, ClosedExtrudedClone)
     delete e;
 }
 
+template <class T>
+class BuildersBothPrecisions : public ::testing::Test {
+};
+TYPED_TEST_SUITE(BuildersBothPrecisions, Precisions);
+
+TYPED_TEST(BuildersBothPrecisions, ArcsCirclesAndPipes)
+{
+    using T = TypeParam;
+    Container<BaseSegment<T>> c;
+    NurbsSegment<T>::CircleCS(c, T(2));
+    NurbsSegment<T>::ArcCS(c, T(1.5), T(3));
+    NurbsSegment<T>::ArcCS(c, Vec3<T>(0, 3, 0), Vec3<T>(-1, 0, 0));
+    ASSERT_EQ(c.Count(), 4 + 1 + 1);
+    const double radii[] = {2, 2, 2, 2, 1.5, 3};
+    for (int i = 0; i < c.Count(); ++i) {
+        EXPECT_TRUE(c[i]->IsArc(T(Tol<T>(4)))) << i;
+        for (int k = 0; k <= 16; ++k) {
+            Vec3<T> p;
+            c[i]->CalcPnt(p, T(k) / T(16));
+            EXPECT_NEAR(std::sqrt(double(p.x) * p.x + double(p.y) * p.y), radii[i], Tol<T>(4)) << i;
+        }
+    }
+    Container<BaseSegment<T>> pipe;
+    NurbsSegment<T>::Pipe(pipe, Points3<T>({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}), Values<T>({0, 1, 0}), false, T(1e-4));
+    ASSERT_EQ(pipe.Count(), 3);
+    Vec3<T> e;
+    pipe[1]->CalcPnt(e, pipe[1]->EndT());
+    ExpectNear3(e, Vec3<double>(10, 1, 0), Tol<T>(10));
+}
+
 }  // namespace
