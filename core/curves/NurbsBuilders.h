@@ -94,7 +94,7 @@ void NurbsSegment<T>::AppendArcPiece(Container<Base>& out, T r, double a0, doubl
 template <class T>
 void NurbsSegment<T>::ArcCS(Container<Base>& out, T radius, T angle)
 {
-    if (!(angle != T(0)) || !std::isfinite(angle) || !(radius > T(0)) || !std::isfinite(radius)) return;
+    if (!(angle != T(0)) || !std::isfinite(angle) || !(radius != T(0)) || !std::isfinite(radius)) return;
     const double a = double(angle);
     const int n = int(std::floor(std::fabs(a) / VEC_PI));
     for (int k = 0; k <= n; ++k) {
@@ -123,7 +123,7 @@ void NurbsSegment<T>::ArcCS(Container<Base>& out, const V3& start, const V3& end
 template <class T>
 void NurbsSegment<T>::CircleCS(Container<Base>& out, T r)
 {
-    if (!(r > T(0)) || !std::isfinite(r)) return;
+    if (!(r != T(0)) || !std::isfinite(r)) return;
     const T z = T(0);
     const V3 c[8] = {{z, -r, z}, {r, -r, z}, {r, z, z}, {r, r, z}, {z, r, z}, {-r, r, z}, {-r, z, z}, {-r, -r, z}};
     for (int k = 0; k < 4; ++k) {

@@ -870,13 +870,13 @@ public:
     void AllocArc(const V3& A, const V3& C, const V3& B);
     void AllocArc(const Pos& pos, int i0, int i1, int i2);
     // The arc of radius r about the origin from angle 0 to angle, in floor(|angle| / pi) + 1 equal
-    // pieces; nothing for an angle of 0 or a radius <= 0.
+    // pieces; nothing for an angle or a radius of 0.
     static void ArcCS(Container<Base>& out, T radius, T angle);
     // The counter-clockwise arc from the direction of start to that of end (the same direction: a
     // full circle), radius |start|, in pieces of at most a quarter; nothing for a radius <= 0 or
     // above 2e8.
     static void ArcCS(Container<Base>& out, const V3& start, const V3& end);
-    // Four quarters from (0, -r, 0) counter-clockwise; nothing for r <= 0.
+    // Four quarters from (0, -r, 0) counter-clockwise; nothing for r = 0.
     static void CircleCS(Container<Base>& out, T radius);
     // The circle of radius a scaled to b / a in y; nothing when a or b is <= 0.
     static void EllipseCS(Container<Base>& out, T a, T b);

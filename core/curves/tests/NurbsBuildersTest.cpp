@@ -62,7 +62,14 @@ TEST(ArcBuilders, ArcByRadiusAndAngle)
     ExpectNear3(End(N(cw, 0)), V3(0, -1, 0), 1e-15);
     ExpectNear3(At(N(cw, 0), 0.5), V3(std::sqrt(0.5), -std::sqrt(0.5), 0), 1e-15);
     Seg::ArcCS(none, 1.0, 0.0);
+    Seg::ArcCS(none, 0.0, 1.0);
     EXPECT_EQ(none.Count(), 0);
+    // A negative radius starts on the other side.
+    Segs neg;
+    Seg::ArcCS(neg, -2.0, 1.0);
+    ASSERT_EQ(neg.Count(), 1);
+    ExpectNear3(Start(N(neg, 0)), V3(-2, 0, 0), 0);
+    ExpectOnCircle(neg, 2.0, 1e-12);
     // Just below a full turn: two pieces just under pi, their corners far out but defined.
     Seg::ArcCS(full, 1.0, 2 * VEC_PI - 1e-3);
     ASSERT_EQ(full.Count(), 2);
