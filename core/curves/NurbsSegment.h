@@ -781,10 +781,11 @@ public:
         if (i < 0) return T(-1);
         const NurbsSegArc<T>& e = *arcs.m_array[i];
         const T d = s - e.startLength;
+        const SpanCurve curve(*this, e.tm);
         auto lambda = [&](T x) {
             V3 m, b;
-            CurvePoint(pw, knot, (e.t0 + x) / T(2), m);
-            CurvePoint(pw, knot, x, b);
+            curve.At(m, (e.t0 + x) / T(2));
+            curve.At(b, x);
             return Arc3PntLength(e.p0, m, b);
         };
         T a[5], sc[5];
@@ -792,8 +793,8 @@ public:
         for (int k = 0; k < 4; ++k) a[k] = e.t0 + step0 * T(k);
         a[4] = e.t1;
         V3 q1, q2;
-        CurvePoint(pw, knot, a[1], q1);
-        CurvePoint(pw, knot, a[2], q2);
+        curve.At(q1, a[1]);
+        curve.At(q2, a[2]);
         sc[0] = std::fabs(d);
         sc[1] = std::fabs(d - lambda(a[1]));
         sc[2] = std::fabs(d - Arc3PntLength(e.p0, q1, q2));
@@ -1123,6 +1124,52 @@ private:
         CalcPnt(q, b);
         return std::sqrt((q - p).Length2());
     }
+
+    // The curve on the knot span of t, its basis denominators inverted once: a parameter search
+    // evaluates a hundred parameters of one table entry, and an entry never crosses a knot.
+    class SpanCurve {
+    public:
+        SpanCurve(const NurbsSegment& seg, T t) : m_p(seg.knot.degree)
+        {
+            const int s = seg.knot.FindSpan(t);
+            const T* u = seg.knot.m_array;
+            m_P = seg.pw.m_array + (s - m_p);
+            for (int j = 1; j <= m_p; ++j) {
+                m_lo[j] = u[s + 1 - j];
+                m_hi[j] = u[s + j];
+                for (int r = 0; r < j; ++r) m_inv[j][r] = T(1) / (u[s + r + 1] - u[s + r + 1 - j]);
+            }
+        }
+        void At(V3& c, T t) const
+        {
+            T N[4], left[4], right[4];
+            N[0] = T(1);
+            for (int j = 1; j <= m_p; ++j) {
+                left[j] = t - m_lo[j];
+                right[j] = m_hi[j] - t;
+                T saved = T(0);
+                for (int r = 0; r < j; ++r) {
+                    const T temp = N[r] * m_inv[j][r];
+                    N[r] = saved + right[r + 1] * temp;
+                    saved = left[j - r] * temp;
+                }
+                N[j] = saved;
+            }
+            T x = T(0), y = T(0), z = T(0), w = T(0);
+            for (int j = 0; j <= m_p; ++j) {
+                x += N[j] * m_P[j].x;
+                y += N[j] * m_P[j].y;
+                z += N[j] * m_P[j].z;
+                w += N[j] * m_P[j].w;
+            }
+            c = V3(x / w, y / w, z / w);
+        }
+
+    private:
+        int m_p;
+        const V4* m_P;
+        T m_lo[4] = {}, m_hi[4] = {}, m_inv[4][4] = {};
+    };
 
     NurbsSegArc<T>* NewArc(const V3& a, const V3& b, T t0, T t1) const
     {

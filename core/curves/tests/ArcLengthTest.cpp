@@ -51,7 +51,8 @@ TYPED_TEST(ArcLengthTest, CurveWithoutTable)
     EXPECT_GT(s.CalcLengthFast(), T(2));
 }
 
-// The parameter search as written: 129 narrowings or a collapsed bracket, every inner score fresh.
+// The parameter search as written: 129 narrowings or a collapsed bracket, every inner score fresh,
+// the curve evaluated by CalcPnt.
 double PlainLengthT(const NurbsSegment<double>& seg, double s)
 {
     const NurbsSegArc<double>& e = *seg.arcs[seg.FindArcSpanLength(s)];
@@ -100,7 +101,9 @@ TEST(ArcLength, ParameterSearchMatchesThePlainLoop)
                            Knots<double>(3, {0, 0, 0, 0, 0.4, 1, 1, 1, 1}), nullptr);
     s.AllocLength(1e-10);
     const double L = s.CalcLength();
-    for (int k = 1; k < 40; ++k) EXPECT_EQ(s.CalcLengthT(L * k / 40), PlainLengthT(s, L * k / 40)) << k;
+    // The search evaluates its entry's span with the basis denominators inverted once: the same
+    // answer to rounding.
+    for (int k = 1; k < 40; ++k) EXPECT_NEAR(s.CalcLengthT(L * k / 40), PlainLengthT(s, L * k / 40), 1e-14) << k;
 }
 
 TEST(ArcLength, QuarterCircleAndInverse)
