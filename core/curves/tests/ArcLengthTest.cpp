@@ -20,6 +20,15 @@ TEST(ArcLength, ThreePointArcs)
     EXPECT_EQ(Arc3PntLength(V3(0, 0, 0), V3(1, 0, 0), V3(3, 0, 0)), 3);
     EXPECT_EQ(Arc3PntLength(V3(0, 0, 0), V3(1, 5e-11, 0), V3(2, 0, 0)), 2);
     EXPECT_EQ(Arc3PntLength(V3(1, 1, 1), V3(2, 2, 2), V3(1, 1, 1)), 0);
+    // Flat arcs (summed as a series) and bent ones agree with asin(2hs / e) · e / s, the middle
+    // point anywhere at the sagitta's height.
+    for (double k : {1e-9, 1e-5, 1e-3, 0.03, 0.0316, 0.04, 0.3, 1.0})
+        for (double h : {1e-6, 1.0, 1e4}) {
+            const long double s = k * h, e = s * s + (long double)h * h;
+            const double ref = s < 1e-10 ? 2 * h : double(asinl(2 * h * s / e) * (e / s));
+            EXPECT_NEAR(Arc3PntLength(V3(0, 0, 0), V3(0.7 * h, s, 0), V3(2 * h, 0, 0)), ref, 1e-15 * ref)
+                << k << " " << h;
+        }
 }
 
 TYPED_TEST(ArcLengthTest, TwoPointSegment)
