@@ -648,8 +648,9 @@ public:
     bool IsLength() const override { return arcs.Count() > 0; }
 
     // Builds the arc-length table: per knot span one arc entry, halved until the halves agree
-    // with the whole within tol or the table holds 16·p·(spans) entries. An earlier table is
-    // dropped first. A table that cannot be had stays empty.
+    // with the whole within tol or the table holds 2·16·p·(spans) entries; a pass that would pass
+    // that bound halves the entries whose halves disagree most. An earlier table is dropped first.
+    // A table that cannot be had stays empty.
     void AllocLength(T tol) override
     {
         arcs.Reset();
@@ -660,24 +661,30 @@ public:
         }
         const int p = knot.degree;
         const int c = knot.m_count - 2 * p - 1;
-        const int cap = 16 * p * c;
+        const int limit = 2 * 16 * p * c;
         for (int j = 1; j <= c; ++j)
             if (!AddArc(arcs, knot.m_array[p + j - 1], knot.m_array[p + j], c)) {
                 arcs.Reset();
                 return;
             }
-        while (arcs.Count() < cap) {
-            Container<NurbsSegArc<T>> next;
-            next.ReAllocMem(2 * arcs.Count());
-            bool split = false;
-            for (int i = 0; i < arcs.Count(); ++i) {
-                NurbsSegArc<T>* e = arcs.m_array[i];
-                if (e->converged) {
-                    arcs.m_array[i] = nullptr;
-                    next.Move(e, arcs.Count());
-                    continue;
-                }
-                split = true;
+        for (bool more = true; more && arcs.Count() < limit;) {
+            const int n = arcs.Count();
+            int open = 0;
+            for (int i = 0; i < n; ++i)
+                if (!arcs.m_array[i]->converged) ++open;
+            if (open == 0) break;
+            // Every open entry's halves (2k, 2k + 1) and how far they are from the whole (k).
+            Container<NurbsSegArc<T>> halves;
+            DynamicArray<T> gap;
+            halves.ReAllocMem(2 * open);
+            gap.ReAllocMem(open);
+            if (halves.Capacity() < 2 * open || gap.m_capacity < open) {
+                arcs.Reset();
+                return;
+            }
+            for (int i = 0; i < n; ++i) {
+                const NurbsSegArc<T>* e = arcs.m_array[i];
+                if (e->converged) continue;
                 NurbsSegArc<T>* a = NewArc(e->p0, e->pm, e->t0, e->tm);
                 NurbsSegArc<T>* b = NewArc(e->pm, e->p1, e->tm, e->t1);
                 if (a == nullptr || b == nullptr) {
@@ -686,12 +693,50 @@ public:
                     arcs.Reset();
                     return;
                 }
-                if (tol > std::fabs(e->length - (a->length + b->length))) a->converged = b->converged = true;
-                next.Move(a, arcs.Count());
-                next.Move(b, arcs.Count());
+                const T g = std::fabs(e->length - (a->length + b->length));
+                if (tol > g) a->converged = b->converged = true;
+                halves.Move(a, 2 * open);
+                halves.Move(b, 2 * open);
+                gap.Add(g, open);
+            }
+            // Within the bound every open entry is split; beyond it only the `room` widest gaps
+            // (ties in table order), and refinement ends.
+            const int room = limit - n;
+            const bool partial = open > room;
+            T least = T(0);
+            int ties = 0;
+            if (partial) {
+                DynamicArray<T> order(gap);
+                if (order.m_count != open) {
+                    arcs.Reset();
+                    return;
+                }
+                std::nth_element(order.m_array, order.m_array + (open - room), order.m_array + open);
+                least = order.m_array[open - room];
+                ties = room;
+                for (int k = 0; k < open; ++k)
+                    if (gap.m_array[k] > least) --ties;
+                more = false;
+            }
+            Container<NurbsSegArc<T>> next;
+            next.ReAllocMem(n + std::min(open, room));
+            for (int i = 0, k = 0; i < n; ++i) {
+                NurbsSegArc<T>* e = arcs.m_array[i];
+                if (!e->converged) {
+                    const T g = gap.m_array[k];
+                    if (!partial || g > least || (g == least && ties-- > 0)) {
+                        next.Move(halves.m_array[2 * k], n);
+                        next.Move(halves.m_array[2 * k + 1], n);
+                        halves.m_array[2 * k] = halves.m_array[2 * k + 1] = nullptr;
+                        ++k;
+                        continue;
+                    }
+                    ++k;
+                }
+                arcs.m_array[i] = nullptr;
+                next.Move(e, n);
             }
             arcs = static_cast<Container<NurbsSegArc<T>>&&>(next);
-            if (!split) break;
         }
         for (int i = 1; i < arcs.Count(); ++i)
             arcs.m_array[i]->startLength = arcs.m_array[i - 1]->startLength + arcs.m_array[i - 1]->length;
@@ -721,11 +766,11 @@ public:
         const int i = FindArcSpanT(t);
         if (i < 0) return T(0);
         const NurbsSegArc<T>& e = *arcs.m_array[i];
-        V3 a, m, b;
-        CalcPnt(a, e.t0);
-        CalcPnt(m, (e.t0 + t) / T(2));
-        CalcPnt(b, t);
-        return e.startLength + Arc3PntLength(a, m, b);
+        // The entry's start point is the curve point at its t0.
+        V3 m, b;
+        CurvePoint(pw, knot, (e.t0 + t) / T(2), m);
+        CurvePoint(pw, knot, t, b);
+        return e.startLength + Arc3PntLength(e.p0, m, b);
     }
     // Parameter at length s from the start; -1 for a curve without a table.
     T CalcLengthT(T s) const override
@@ -736,10 +781,11 @@ public:
         if (i < 0) return T(-1);
         const NurbsSegArc<T>& e = *arcs.m_array[i];
         const T d = s - e.startLength;
+        const SpanCurve curve(*this, e.tm);
         auto lambda = [&](T x) {
             V3 m, b;
-            CalcPnt(m, (e.t0 + x) / T(2));
-            CalcPnt(b, x);
+            curve.At(m, (e.t0 + x) / T(2));
+            curve.At(b, x);
             return Arc3PntLength(e.p0, m, b);
         };
         T a[5], sc[5];
@@ -747,8 +793,8 @@ public:
         for (int k = 0; k < 4; ++k) a[k] = e.t0 + step0 * T(k);
         a[4] = e.t1;
         V3 q1, q2;
-        CalcPnt(q1, a[1]);
-        CalcPnt(q2, a[2]);
+        curve.At(q1, a[1]);
+        curve.At(q2, a[2]);
         sc[0] = std::fabs(d);
         sc[1] = std::fabs(d - lambda(a[1]));
         sc[2] = std::fabs(d - Arc3PntLength(e.p0, q1, q2));
@@ -818,9 +864,6 @@ public:
         this->closed = false;
         this->box.Set2Pnt(a, b);
     }
-    // The NURBS forms of these come with the division, builder, offset, perpendicular and tangent
-    // code; until then they find nothing and make nothing.
-    Base* CloneExtrude(const DynamicArray<BRay<T>>&, T) const override { return nullptr; }
 
     // ---- division, cropping, kinks, knots and degree (NurbsSegmentDivision.h) ----
     // Cuts in ascending order of t. A line is divided into straight pieces whatever the type.
@@ -843,6 +886,53 @@ public:
     static void UnifyKnots(Container<NurbsSegment>& segs, bool& unchanged);
     void AllocSingular(const Pos& pos, int index, const BKnot<T>& k);
     Base* CloneSingular(const Pos& pos, int i) const override;
+
+    // ---- builders from geometry (bodies in NurbsBuilders.h) ----
+    // One rational quadratic piece A, C, B (C the tangents' meeting point, w = cos at A); point
+    // indices already present are kept, else -1.
+    void AllocArc(const V3& A, const V3& C, const V3& B);
+    void AllocArc(const Pos& pos, int i0, int i1, int i2);
+    // The arc of radius r about the origin from angle 0 to angle, in floor(|angle| / pi) + 1 equal
+    // pieces; nothing for an angle or a radius of 0.
+    static void ArcCS(Container<Base>& out, T radius, T angle);
+    // The counter-clockwise arc from the direction of start to that of end (the same direction: a
+    // full circle), radius |start|, in pieces of at most a quarter; nothing for a radius <= 0 or
+    // above 2e8.
+    static void ArcCS(Container<Base>& out, const V3& start, const V3& end);
+    // Four quarters from (0, -r, 0) counter-clockwise; nothing for r = 0.
+    static void CircleCS(Container<Base>& out, T radius);
+    // The circle of radius a scaled to b / a in y; nothing when a or b is <= 0.
+    static void EllipseCS(Container<Base>& out, T a, T b);
+    // The cubic through the rays' points and P1, P2, its inner control points then moved onto the
+    // rays' lines.
+    void AllocIsoBezier(const BRay<T>& r0, const V3& P1, const V3& P2, const BRay<T>& r1);
+    static NurbsSegment* CreateTanLine(const V3& P, const V3& D, T s);
+    // One control point per point with its weight, degree min(degree, n - 1); closed (periodic)
+    // only with at least `degree` points. Fewer weights than points, or a weight <= 0, make nothing.
+    void AllocSeg(const Pos& points, const DynamicArray<T>& weights, int degree, bool closedSeg);
+    static void Curve(Container<Base>& out, const Pos& points, const DynamicArray<T>& weights, int degree,
+                      bool closedSeg);
+    // Least squares with count control points, or the interpolation of the points; params gets
+    // their parameters. An approximation or interpolation that fails leaves the segment empty.
+    void AllocAprox(DynamicArray<T>& params, const Pos& points, int degree, int count);
+    void AllocInterp(DynamicArray<T>& params, Pos& points, int degree, bool closedSeg);
+    // The centre line of a pipe through the points, each corner rounded by its radius.
+    static void Pipe(Container<Base>& out, const Pos& points, const DynamicArray<T>& radii, bool closedPath, T tol);
+    // One list of frames per path segment, carried along the rail by minimal rotation, mitred at
+    // the joints.
+    static void CreateRail(Container<DynamicArray<CSys<T>>>& frames, const Container<Base>& path, int subdivisions,
+                           const V3* up, bool closedPath, T);
+    // A NURBS segment equal to any segment.
+    static NurbsSegment* CloneNSeg(const Base& seg);
+    // CloneExtrude's rounds of control point moves.
+    static constexpr int kExtrudeRounds = 64;
+
+private:
+    static void AppendArcPiece(Container<Base>& out, T r, double a0, double a1, int grow);
+    void TakeFit(const Pos& points, bool closedSeg);
+
+public:
+    Base* CloneExtrude(const DynamicArray<BRay<T>>& rays, T d) const override;
 
     // ---- perpendicular and tangent points: one search per iso interval; the ray is not used ----
     bool CalcNearPerp(Container<DistCut<T>>& out, const V3& p, const BRay<T>&, e_PAxis axis) const override
@@ -879,11 +969,13 @@ public:
     // ---- nearest points: one bracket per iso interval, narrowed and pruned together ----
     bool IteratePnt(DistCut<T>& cut, const V3& p, T maxDist, T eps) const override
     {
+        if (IsLine()) return StraightPnt(cut, p, maxDist);
         T bound = maxDist;
         return Search(cut, 1, eps, [&]() { return new (std::nothrow) NSegPntDistF<T>(this, &p, &bound); });
     }
     bool IterateRay(DistCut<T>& cut, const BRay<T>& ray, T maxDist, T eps) const override
     {
+        if (IsLine()) return StraightRay(cut, ray, maxDist);
         T bound = maxDist;
         return Search(cut, 4, eps, [&]() { return new (std::nothrow) NSegRayDistF<T>(this, &ray, &bound); });
     }
@@ -891,6 +983,7 @@ public:
     bool IteratePntAxis(DistCut<T>& cut, const V3& p, e_PAxis axis, T maxDist, T eps) const override
     {
         if (axis < PAXIS_X || axis > PAXIS_NZ) return false;
+        if (IsLine()) return StraightPntAxis(cut, p, axis, maxDist);
         T bound = maxDist;
         return Search(cut, 1, eps, [&]() { return new (std::nothrow) NSegPntDistAxisF<T>(this, &p, axis, &bound); });
     }
@@ -912,7 +1005,7 @@ public:
         cut.Set(m.pos, m.t, m.dist);
         return true;
     }
-    bool IsArc(T) const override { return false; }
+    bool IsArc(T tol) const override;
     // ---- offsets in the XY plane of a system (the world's without one) ----
     // The exact offset of base: its knots and degree, control points moved along the offset
     // normals at the iso parameters so that the curve there lies at dist; the end tangents follow
@@ -1083,6 +1176,52 @@ public:
     }
 
 private:
+    // A two-point segment is straight: its nearest points are the feet a line finds (a search of
+    // distances alone stops where they stop differing, about the square root of its precision
+    // away from the foot), at the parameter of the foot's fraction f of the chord.
+    T ChordParam(T f) const
+    {
+        const T w0 = pw.m_array[0].w, w1 = pw.m_array[1].w;
+        return StartT() + (EndT() - StartT()) * (f * w0 / (f * w0 + (T(1) - f) * w1));
+    }
+    bool StraightCut(DistCut<T>& cut, T f, T dist, T maxDist) const
+    {
+        if (!(dist <= maxDist)) {
+            cut.dist = DistCut<T>::kNoDist;
+            return false;
+        }
+        const V3 a = CartesianCP(0);
+        cut.Set(a + (CartesianCP(1) - a) * f, ChordParam(f), dist);
+        return true;
+    }
+    static T Fraction(T f) { return f < T(0) ? T(0) : (f > T(1) ? T(1) : f); }
+    bool StraightPnt(DistCut<T>& cut, const V3& p, T maxDist) const
+    {
+        const V3 a = CartesianCP(0), d = CartesianCP(1) - a;
+        const T dd = d.Dot(d);
+        const T f = Fraction(dd == T(0) ? T(0) : (p - a).Dot(d) / dd);
+        return StraightCut(cut, f, std::sqrt((a + d * f - p).Length2()), maxDist);
+    }
+    bool StraightPntAxis(DistCut<T>& cut, const V3& p, e_PAxis axis, T maxDist) const
+    {
+        const int u = xpaxis[axis], v = ypaxis[axis];
+        const V3 a = CartesianCP(0), d = CartesianCP(1) - a;
+        const T r = ((p[u] - a[u]) * d[u] + (p[v] - a[v]) * d[v]) / (d[u] * d[u] + d[v] * d[v]);
+        if (std::isnan(r)) {
+            cut.dist = DistCut<T>::kNoDist;
+            return false;
+        }
+        const T f = Fraction(r);
+        const V3 q = a + d * f;
+        const T eu = p[u] - q[u], ev = p[v] - q[v];
+        return StraightCut(cut, f, std::sqrt(eu * eu + ev * ev), maxDist);
+    }
+    bool StraightRay(DistCut<T>& cut, const BRay<T>& ray, T maxDist) const
+    {
+        const V3 a = CartesianCP(0), b = CartesianCP(1);
+        return StraightCut(cut, Fraction(ray.ProjectRayToEdge(a, b)), ray.DistEdge(a, b), maxDist);
+    }
+
     V3 CartesianCP(int i) const { return pw.m_array[i].Cartesian(); }
 
     static void Normalize(V3& v)
@@ -1156,6 +1295,52 @@ private:
         CalcPnt(q, b);
         return std::sqrt((q - p).Length2());
     }
+
+    // The curve on the knot span of t, its basis denominators inverted once: a parameter search
+    // evaluates a hundred parameters of one table entry, and an entry never crosses a knot.
+    class SpanCurve {
+    public:
+        SpanCurve(const NurbsSegment& seg, T t) : m_p(seg.knot.degree)
+        {
+            const int s = seg.knot.FindSpan(t);
+            const T* u = seg.knot.m_array;
+            m_P = seg.pw.m_array + (s - m_p);
+            for (int j = 1; j <= m_p; ++j) {
+                m_lo[j] = u[s + 1 - j];
+                m_hi[j] = u[s + j];
+                for (int r = 0; r < j; ++r) m_inv[j][r] = T(1) / (u[s + r + 1] - u[s + r + 1 - j]);
+            }
+        }
+        void At(V3& c, T t) const
+        {
+            T N[4], left[4], right[4];
+            N[0] = T(1);
+            for (int j = 1; j <= m_p; ++j) {
+                left[j] = t - m_lo[j];
+                right[j] = m_hi[j] - t;
+                T saved = T(0);
+                for (int r = 0; r < j; ++r) {
+                    const T temp = N[r] * m_inv[j][r];
+                    N[r] = saved + right[r + 1] * temp;
+                    saved = left[j - r] * temp;
+                }
+                N[j] = saved;
+            }
+            T x = T(0), y = T(0), z = T(0), w = T(0);
+            for (int j = 0; j <= m_p; ++j) {
+                x += N[j] * m_P[j].x;
+                y += N[j] * m_P[j].y;
+                z += N[j] * m_P[j].z;
+                w += N[j] * m_P[j].w;
+            }
+            c = V3(x / w, y / w, z / w);
+        }
+
+    private:
+        int m_p;
+        const V4* m_P;
+        T m_lo[4] = {}, m_hi[4] = {}, m_inv[4][4] = {};
+    };
 
     NurbsSegArc<T>* NewArc(const V3& a, const V3& b, T t0, T t1) const
     {
@@ -1308,4 +1493,5 @@ private:
     }
 };
 
+#include "core/curves/NurbsBuilders.h"
 #include "core/curves/NurbsSegmentDivision.h"

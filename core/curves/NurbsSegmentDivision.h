@@ -24,27 +24,18 @@ void KeepRange(A& a, int s, int e)
     a.m_count = e - s;
 }
 
-// The cubic Bezier from r0's point to r1's point through p1 and p2, its inner control points
-// moved onto the two rays' lines; indices -1.
+// The cubic Bezier from r0's point to r1's point through p1 and p2 (AllocIsoBezier); null when it
+// cannot be made.
 template <class T>
 NurbsSegment<T>* NewIsoBezier(const BRay<T>& r0, const Vec3<T>& p1, const Vec3<T>& p2, const BRay<T>& r1)
 {
     NurbsSegment<T>* s = new (std::nothrow) NurbsSegment<T>();
     if (s == nullptr) return nullptr;
-    VectorArray<Vec3<T>, T> Q;
-    Q.Add(r0.origin, 4);
-    Q.Add(p1, 4);
-    Q.Add(p2, 4);
-    Q.Add(r1.origin, 4);
-    DynamicArray<T> params;
-    for (int j = 0; j < 4; ++j) s->pnt.Add(-1, 4);
-    if (Q.m_count != 4 || s->pnt.m_count != 4 || !GlobalCurveInterp(Q, 3, false, false, s->knot, s->pw, params) ||
-        s->pw.m_count != 4) {
+    s->AllocIsoBezier(r0, p1, p2, r1);
+    if (s->pw.m_count != 4 || s->pnt.m_count != 4) {
         delete s;
         return nullptr;
     }
-    s->FixEndNormals(r0, r1);
-    s->RefreshBox();
     return s;
 }
 

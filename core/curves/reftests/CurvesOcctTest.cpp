@@ -293,9 +293,9 @@ TEST(CurvesOcctTest, InterpolationEqualsBSplCLibWithTheSameParametersAndKnots)
 // every degree.
 TEST(CurvesOcct, ArcLengthsAgree)
 {
-    // The table stops at 16 entries per degree and span; on these wavy rational curves that
-    // leaves up to about 6e-9 of the length.
-    const double kRel = 1e-8;
+    // The table refines up to 2·16 entries per degree and span, the most disagreeing entries
+    // last; on these wavy rational curves that leaves at most about 4e-10 of the length.
+    const double kRel = 1e-9;
     const BKnot<double> cases[] = {Knots(1, {0, 0, 0.5, 1, 1}), Knots(2, {0, 0, 0, 0.3, 0.3, 0.7, 1, 1, 1}),
                                    Uniform(2, 4, true), Uniform(3, 1, true), Uniform(3, 6, true)};
     int seed = 0;

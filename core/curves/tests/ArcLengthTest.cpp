@@ -20,6 +20,15 @@ TEST(ArcLength, ThreePointArcs)
     EXPECT_EQ(Arc3PntLength(V3(0, 0, 0), V3(1, 0, 0), V3(3, 0, 0)), 3);
     EXPECT_EQ(Arc3PntLength(V3(0, 0, 0), V3(1, 5e-11, 0), V3(2, 0, 0)), 2);
     EXPECT_EQ(Arc3PntLength(V3(1, 1, 1), V3(2, 2, 2), V3(1, 1, 1)), 0);
+    // Flat arcs (summed as a series) and bent ones agree with asin(2hs / e) · e / s, the middle
+    // point anywhere at the sagitta's height.
+    for (double k : {1e-9, 1e-5, 1e-3, 0.03, 0.0316, 0.04, 0.3, 1.0})
+        for (double h : {1e-6, 1.0, 1e4}) {
+            const long double s = k * h, e = s * s + (long double)h * h;
+            const double ref = s < 1e-10 ? 2 * h : double(asinl(2 * h * s / e) * (e / s));
+            EXPECT_NEAR(Arc3PntLength(V3(0, 0, 0), V3(0.7 * h, s, 0), V3(2 * h, 0, 0)), ref, 1e-15 * ref)
+                << k << " " << h;
+        }
 }
 
 TYPED_TEST(ArcLengthTest, TwoPointSegment)
@@ -51,7 +60,8 @@ TYPED_TEST(ArcLengthTest, CurveWithoutTable)
     EXPECT_GT(s.CalcLengthFast(), T(2));
 }
 
-// The parameter search as written: 129 narrowings or a collapsed bracket, every inner score fresh.
+// The parameter search as written: 129 narrowings or a collapsed bracket, every inner score fresh,
+// the curve evaluated by CalcPnt.
 double PlainLengthT(const NurbsSegment<double>& seg, double s)
 {
     const NurbsSegArc<double>& e = *seg.arcs[seg.FindArcSpanLength(s)];
@@ -100,25 +110,38 @@ TEST(ArcLength, ParameterSearchMatchesThePlainLoop)
                            Knots<double>(3, {0, 0, 0, 0, 0.4, 1, 1, 1, 1}), nullptr);
     s.AllocLength(1e-10);
     const double L = s.CalcLength();
-    for (int k = 1; k < 40; ++k) EXPECT_EQ(s.CalcLengthT(L * k / 40), PlainLengthT(s, L * k / 40)) << k;
+    // The search evaluates its entry's span with the basis denominators inverted once: the same
+    // answer to rounding.
+    for (int k = 1; k < 40; ++k) EXPECT_NEAR(s.CalcLengthT(L * k / 40), PlainLengthT(s, L * k / 40), 1e-14) << k;
 }
 
 TEST(ArcLength, QuarterCircleAndInverse)
 {
-    // Two 45-degree pieces: the table's cap leaves a single 90-degree span about 1.4e-9 off.
+    // One 90-degree piece: 16·p entries leave 1.4e-9 of the length, the refinement up to 2·16·p
+    // entries about 8e-11.
+    for (double r : {1.0, 2.5, 100.0}) {
+        SCOPED_TRACE(r);
+        const double w = std::sqrt(0.5);
+        NurbsSegment<double> s(Net<double>({{r, 0, 0}, {r, r, 0}, {0, r, 0}}, {1, w, 1}),
+                               Knots<double>(2, {0, 0, 0, 1, 1, 1}), nullptr);
+        s.AllocLength(1e-10);
+        EXPECT_EQ(s.arcs.Count(), 2 * 16 * 2);
+        const double L = s.CalcLength();
+        EXPECT_NEAR(L, VEC_PI * r / 2, 1e-10 * L);
+        for (double f : {0.1, 0.25, 0.5, 0.9}) {
+            const double t = s.CalcLengthT(f * L);
+            EXPECT_NEAR(s.CalcLength(t), f * L, 1e-9 * L) << f;
+        }
+        EXPECT_NEAR(s.CalcLengthT(L), s.EndT(), 1e-9);
+        EXPECT_NEAR(s.CalcLengthT(2 * L), s.EndT(), 1e-9);
+    }
+    // Two 45-degree pieces converge before the bound.
     const double r = 2.5, c = std::cos(VEC_PI / 8), q = r * std::tan(VEC_PI / 8), m = r * std::sqrt(0.5);
     NurbsSegment<double> s(Net<double>({{r, 0, 0}, {r, q, 0}, {m, m, 0}, {q, r, 0}, {0, r, 0}}, {1, c, 1, c, 1}),
                            Knots<double>(2, {0, 0, 0, 1, 1, 2, 2, 2}), nullptr);
     s.AllocLength(1e-10);
-    const double L = s.CalcLength();
-    EXPECT_NEAR(L, VEC_PI * r / 2, 1e-9 * L);
+    EXPECT_NEAR(s.CalcLength(), VEC_PI * r / 2, 1e-10 * s.CalcLength());
     EXPECT_LE(s.arcs.Count(), 2 * 16 * 2 * 3);
-    for (double f : {0.1, 0.25, 0.5, 0.9}) {
-        const double t = s.CalcLengthT(f * L);
-        EXPECT_NEAR(s.CalcLength(t), f * L, 1e-9 * L) << f;
-    }
-    EXPECT_NEAR(s.CalcLengthT(L), s.EndT(), 1e-9);
-    EXPECT_NEAR(s.CalcLengthT(2 * L), s.EndT(), 1e-9);
     // The table's invariants.
     for (int i = 0; i < s.arcs.Count(); ++i) {
         const NurbsSegArc<double>& e = *s.arcs[i];
@@ -131,6 +154,34 @@ TEST(ArcLength, QuarterCircleAndInverse)
         }
     }
     EXPECT_EQ(s.arcs[s.arcs.Count() - 1]->t1, s.EndT());
+}
+
+// A pass that would exceed 2·16·p·c entries halves only the entries whose halves disagree most:
+// the table ends exactly at the bound, every entry unsplit in it no worse than any split one.
+TEST(ArcLength, TheLastPassHalvesTheWidestGaps)
+{
+    NurbsSegment<double> s(Net<double>({{0, 0, 0}, {1, 3, 0}, {2, -3, 1}, {3, 1, 0}}, {1, 2, 0.5, 1}),
+                           Knots<double>(3, {0, 0, 0, 0, 1, 1, 1, 1}), nullptr);
+    s.AllocLength(1e-10);
+    ASSERT_EQ(s.arcs.Count(), 2 * 16 * 3);
+    double sum = 0;
+    for (int i = 0; i < s.arcs.Count(); ++i) {
+        const NurbsSegArc<double>& e = *s.arcs[i];
+        if (i > 0) {
+            EXPECT_EQ(e.t0, s.arcs[i - 1]->t1);
+        }
+        EXPECT_EQ(e.startLength, sum);
+        sum += e.length;
+    }
+    EXPECT_EQ(s.arcs[s.arcs.Count() - 1]->t1, s.EndT());
+    // 64 uniform entries, then 32 of them halved: widths 1/64 and 1/128 only.
+    int narrow = 0;
+    for (int i = 0; i < s.arcs.Count(); ++i) {
+        const double wdt = s.arcs[i]->t1 - s.arcs[i]->t0;
+        EXPECT_TRUE(wdt == 1.0 / 64 || wdt == 1.0 / 128) << i;
+        if (wdt == 1.0 / 128) ++narrow;
+    }
+    EXPECT_EQ(narrow, 64);
 }
 
 TYPED_TEST(ArcLengthTest, PolylineRepeatedKnotsAndTheCap)

@@ -16,32 +16,48 @@ using V3 = Vec3<double>;
 
 TEST(SegmentSearch, LineAndTwoPointNurbsAgree)
 {
+    // A search of distances alone would stop about the square root of its precision from the
+    // foot: the two-point segment answers as the line does, also with unequal weights.
     const V3 a(0, 0, 0), b(4, 2, 1);
     LineSegment<double> line(a, b, -1);
-    NurbsSegment<double> nurbs(a, b);
-    const V3 targets[] = {{1, 3, 0}, {6, 2, -1}, {-2, -1, 3}, {2, 1, 0.5}};
-    for (const V3& p : targets) {
-        DistCut<double> cl, cn;
-        ASSERT_TRUE(line.IteratePnt(cl, p, 100, 1e-10));
-        ASSERT_TRUE(nurbs.IteratePnt(cn, p, 100, 1e-10));
-        // The search stops once its two inner samples are equally far within the precision:
-        // the distance is then exact to it, the parameter to about 1e-6.
-        EXPECT_NEAR(cn.t, cl.t, 1e-5) << p.x;
-        EXPECT_NEAR(cn.dist, cl.dist, 1e-9);
-        ExpectNear3(*cn.point, *cl.point, 5e-5);
+    NurbsSegment<double> plain(a, b);
+    NurbsSegment<double> weighted(Net<double>({{0, 0, 0}, {4, 2, 1}}, {1, 3}), Knots<double>(1, {2, 2, 5, 5}), nullptr);
+    const V3 targets[] = {{1, 3, 0}, {6, 2, -1}, {-2, -1, 3}, {2, 1, 0.5}, {1.3, 0.2, 0.1}};
+    for (const NurbsSegment<double>* nurbs : {&plain, &weighted}) {
+        for (const V3& p : targets) {
+            SCOPED_TRACE(p.x);
+            DistCut<double> cl, cn;
+            ASSERT_TRUE(line.IteratePnt(cl, p, 100, 1e-10));
+            ASSERT_TRUE(nurbs->IteratePnt(cn, p, 100, 1e-10));
+            EXPECT_NEAR(cn.dist, cl.dist, 1e-15);
+            ExpectNear3(*cn.point, *cl.point, 1e-15);
+            // The parameter is the foot's on the NURBS segment.
+            V3 q;
+            nurbs->CalcPnt(q, cn.t);
+            ExpectNear3(q, *cl.point, 1e-14);
+            if (nurbs == &plain) {
+                EXPECT_NEAR(cn.t, cl.t, 1e-15);
+            }
 
-        DistCut<double> al, an;
-        ASSERT_TRUE(line.IteratePntAxis(al, p, PAXIS_Z, 100, 1e-10));
-        ASSERT_TRUE(nurbs.IteratePntAxis(an, p, PAXIS_Z, 100, 1e-10));
-        EXPECT_NEAR(an.t, al.t, 1e-5);
-        EXPECT_NEAR(an.dist, al.dist, 1e-9);
+            DistCut<double> al, an;
+            ASSERT_TRUE(line.IteratePntAxis(al, p, PAXIS_Z, 100, 1e-10));
+            ASSERT_TRUE(nurbs->IteratePntAxis(an, p, PAXIS_Z, 100, 1e-10));
+            EXPECT_NEAR(an.dist, al.dist, 1e-15);
+            ExpectNear3(*an.point, *al.point, 1e-15);
+
+            DistCut<double> far;
+            if (cl.dist > 0) {
+                EXPECT_FALSE(nurbs->IteratePnt(far, p, cl.dist * 0.5, 1e-10));
+                EXPECT_EQ(far.dist, DistCut<double>::kNoDist);
+            }
+        }
+        const BRay<double> ray(V3(1, 5, 0), V3(0, -1, 0.1));
+        DistCut<double> rl, rn;
+        ASSERT_TRUE(line.IterateRay(rl, ray, 100, 1e-12));
+        ASSERT_TRUE(nurbs->IterateRay(rn, ray, 100, 1e-12));
+        EXPECT_NEAR(rn.dist, rl.dist, 1e-15);
+        ExpectNear3(*rn.point, *rl.point, 1e-15);
     }
-    const BRay<double> ray(V3(1, 5, 0), V3(0, -1, 0.1));
-    DistCut<double> rl, rn;
-    ASSERT_TRUE(line.IterateRay(rl, ray, 100, 1e-12));
-    ASSERT_TRUE(nurbs.IterateRay(rn, ray, 100, 1e-12));
-    EXPECT_NEAR(rn.t, rl.t, 1e-5);
-    EXPECT_NEAR(rn.dist, rl.dist, 1e-9);
 }
 
 TEST(SegmentSearch, BoundsAndIntervals)
