@@ -5,7 +5,7 @@ KALDO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 KALDO_PACKAGES=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev)
 # The reference libraries of the benchmarks and comparison tests (OpenCASCADE 7.6, found through
 # its CMake package, which also needs TBB); never linked into shipped code.
-KALDO_REFERENCE_PACKAGES=(libocct-foundation-dev libocct-modeling-data-dev libtbb-dev)
+KALDO_REFERENCE_PACKAGES=(libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev libtbb-dev)
 
 kaldo_need_packages() {
   local missing=()

@@ -3,10 +3,12 @@
 // for the perspective view (axis 6). Axis -1 while the bubble is not built.
 
 #include <cmath>
+#include <new>
 
 #include "core/foundation/Bbox.h"
 #include "core/foundation/Pair.h"
 #include "core/foundation/VEC.h"
+#include "core/sort/Sort.h"
 
 template <class T>
 class BBubble {
@@ -98,4 +100,47 @@ public:
         const T d = std::sqrt(dx * dx + dy * dy);
         return {d - radius, d + radius};
     }
+};
+
+// A bubble over the parameter range [t0, t1] of a segment, spanned by the segment points there.
+template <class T>
+class Bubble2Pnt : public BBubble<T> {
+public:
+    T t0 = T(0);
+    T t1 = T(0);
+    Vec3<T> p0{T(0), T(0), T(0)};
+    Vec3<T> p1{T(0), T(0), T(0)};
+
+    Bubble2Pnt() = default;
+    Bubble2Pnt(T a, T b, const Vec3<T>& pa, const Vec3<T>& pb, e_PAxis ax) : t0(a), t1(b), p0(pa), p1(pb)
+    {
+        this->Set2PntAxis(pa, pb, ax);
+    }
+
+    // Splits at tm (pm the segment point there): this keeps [t0, tm], the returned new piece (the
+    // caller's) covers [tm, t1]; minR falls to the smaller radius of the two. Null when memory runs out.
+    Bubble2Pnt* Divide(const Vec3<T>& pm, T tm, T& minR)
+    {
+        const e_PAxis ax = this->axis;
+        Bubble2Pnt* b = new (std::nothrow) Bubble2Pnt();
+        if (b != nullptr) {
+            b->t0 = tm;
+            b->t1 = t1;
+            b->p0 = pm;
+            b->p1 = p1;
+            b->Set2PntAxis(pm, p1, ax);
+        }
+        t1 = tm;
+        p1 = pm;
+        this->Set2Pnt(p0, pm, ax);
+        if (this->radius < minR) minR = this->radius;
+        if (b != nullptr && b->radius < minR) minR = b->radius;
+        return b;
+    }
+};
+
+// Pieces sort by the start of their range.
+template <class T>
+struct SortOrder<Bubble2Pnt<T>> {
+    static double Key(const Bubble2Pnt<T>& b) { return double(b.t0); }
 };

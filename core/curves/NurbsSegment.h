@@ -1179,8 +1179,8 @@ private:
             CalcTan(tan, t);
             CalcPnt(q, t);
             const V3 v = q - p;
-            const double a = axis < 0 ? double(tan.Angle(v)) : double(tan.Angle2D(v, xpaxis[axis], ypaxis[axis]));
-            return T(perp ? std::fabs(std::cos(a)) : std::fabs(std::tan(a)));
+            const T a = axis < 0 ? tan.Angle(v) : tan.Angle2D(v, xpaxis[axis], ypaxis[axis]);
+            return perp ? T(std::fabs(std::cos(a))) : T(std::fabs(std::tan(a)));
         };
         T prev = std::numeric_limits<T>::max();
         // A bound on the rounds for parameters that never settle.

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <random>
 
+#include "core/curves/Iterator.h"
 #include "core/curves/LineSegment.h"
 #include "core/curves/NurbsSegment.h"
 #include "core/curves/tests/CurveTestUtil.h"
@@ -127,6 +130,194 @@ TEST(SegmentSearch, PerpendicularAndTangentPoints)
     EXPECT_FALSE(line.IteratePerpPnt(off, V3(1, 1, 0), 0.5, 0.5));
     EXPECT_TRUE(line.IteratePerpPnt(off, V3(1.5, 1, 0), 0, 1));
     EXPECT_NEAR(off.t, 0.75, 1e-5);
+}
+
+// Distance to the nearer of two targets on the x axis; every bracket stays in range.
+class TwoWells : public IterPosDistFunctor<double> {
+public:
+    double a, b;
+    int* calls;
+    TwoWells(double wa, double wb, int* n) : a(wa), b(wb), calls(n) {}
+    void Calculate(double x) override
+    {
+        ++*calls;
+        t = x;
+        pos = V3(x, 0, 0);
+        dist = std::min(std::fabs(x - a), std::fabs(x - b));
+    }
+    bool IsInRange(const IterPosDistFunctor<double>&) const override { return true; }
+};
+
+Container<Iterator<double>::Samples> Brackets(int n, double a, double b, int* calls)
+{
+    Container<Iterator<double>::Samples> out;
+    for (int k = 0; k < n; ++k) {
+        Iterator<double>::Samples* s = new Iterator<double>::Samples();
+        for (int j = 0; j < 5; ++j) s->Move(new TwoWells(a, b, calls), 5);
+        out.Move(s, n);
+    }
+    return out;
+}
+
+TEST(FivePointMinimiser, BracketsAndTies)
+{
+    // Equal minima in the first and last bracket: the reduction keeps the last.
+    int calls = 0;
+    Container<Iterator<double>::Samples> br = Brackets(3, 0.5, 2.5, &calls);
+    const DynamicArray<double> ts = Values<double>({0, 1, 2, 3});
+    ASSERT_TRUE(Iterator<double>::Iterate5PntMin(br, ts, 64, 1e-12));
+    ASSERT_EQ(br.Count(), 1);
+    EXPECT_EQ(Iterator<double>::F(*br[0], 2).t, 2.5);
+    EXPECT_EQ(Iterator<double>::F(*br[0], 2).dist, 0);
+
+    // One bracket: the minimum at a quarter point stays exact; maxIter bounds the rounds, each
+    // costing two fresh samples when the middle one is best.
+    Iterator<double>::Samples s;
+    calls = 0;
+    for (int j = 0; j < 5; ++j) s.Move(new TwoWells(0.75, 9, &calls), 5);
+    ASSERT_TRUE(Iterator<double>::Iterate5PntMin(s, 0, 1, 3));
+    EXPECT_EQ(Iterator<double>::F(s, 2).t, 0.75);
+    EXPECT_EQ(calls, 5 + 3 * 2);
+    EXPECT_EQ(Iterator<double>::F(s, 0).t, 0.75 - 0.0625);
+    EXPECT_EQ(Iterator<double>::F(s, 4).t, 0.75 + 0.0625);
+
+    // A minimum at the end: the bracket shrinks onto it by quarters until it stops shrinking.
+    Iterator<double>::Samples e;
+    for (int j = 0; j < 5; ++j) e.Move(new TwoWells(1.5, 9, &calls), 5);
+    ASSERT_TRUE(Iterator<double>::Iterate5PntMin(e, 0, 1, 1000));
+    EXPECT_EQ(Iterator<double>::F(e, 4).t, 1);
+    EXPECT_GT(Iterator<double>::F(e, 2).t, 1 - 1e-15);
+}
+
+template <class T>
+class SearchPrecision : public ::testing::Test {
+};
+TYPED_TEST_SUITE(SearchPrecision, Precisions);
+
+TYPED_TEST(SearchPrecision, NearestPointAndIntervals)
+{
+    using T = TypeParam;
+    using P3 = Vec3<T>;
+    const double tol = std::is_same_v<T, float> ? 2e-3 : 1e-6;
+    // A quarter circle of radius 2: the nearest point to a target is on its ray from the centre.
+    NurbsSegment<T> arc(Net<T>({{2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, {1, std::sqrt(0.5), 1}),
+                        Knots<T>(2, {0, 0, 0, 1, 1, 1}), nullptr);
+    const P3 p(T(3), T(3), T(1));
+    DistCut<T> cut;
+    ASSERT_TRUE(arc.IteratePnt(cut, p, T(10), T(1e-6)));
+    EXPECT_NEAR(double(cut.point->x), std::sqrt(2.0), tol);
+    EXPECT_NEAR(double(cut.point->y), std::sqrt(2.0), tol);
+    EXPECT_NEAR(double(cut.dist), std::sqrt(std::pow(3 * std::sqrt(2.0) - 2, 2) + 1), tol);
+    DistCut<T> in;
+    ASSERT_TRUE(arc.IteratePntAxis(in, p, PAXIS_Z, T(0), T(1), T(10)));
+    EXPECT_NEAR(double(in.dist), 3 * std::sqrt(2.0) - 2, tol);
+
+    // Too small a bound: false, and the distance of no record in both precisions.
+    DistCut<T> none;
+    EXPECT_FALSE(arc.IteratePnt(none, p, T(1), T(1e-6)));
+    EXPECT_EQ(double(none.dist), 3.4028234663852886e38);
+
+    // Parameter intervals that are not numbers find nothing and leave the cut.
+    const T nan = std::numeric_limits<T>::quiet_NaN();
+    DistCut<T> keep;
+    keep.t = T(0.25);
+    EXPECT_FALSE(arc.IteratePerpPnt(keep, p, nan, T(1)));
+    EXPECT_FALSE(arc.IterateTanPnt(keep, p, T(0), nan));
+    EXPECT_FALSE(arc.IteratePerpPntAxis(keep, p, PAXIS_Z, nan, nan));
+    EXPECT_FALSE(arc.IterateTanPntAxis(keep, p, PAXIS_Z, nan, T(1)));
+    EXPECT_FALSE(keep.point);
+    EXPECT_EQ(keep.t, T(0.25));
+
+    // The perpendicular from the centre meets the arc everywhere; from the target at 45 degrees.
+    DistCut<T> foot;
+    ASSERT_TRUE(arc.IteratePerpPnt(foot, P3(T(3), T(3), T(0)), T(0), T(1)));
+    EXPECT_NEAR(double(foot.point->x), std::sqrt(2.0), tol);
+    EXPECT_EQ(foot.dist, DistCut<T>::kNoDist);
+}
+
+TEST(SegmentSearch, PerpendicularsPerInterval)
+{
+    // A cubic of four points has three iso intervals; each is searched for one foot.
+    NurbsSegment<double> s(Net<double>({{0, 0, 0}, {1, 3, 0}, {2, -3, 0}, {3, 0, 0}}),
+                           Knots<double>(3, {0, 0, 0, 0, 1, 1, 1, 1}), nullptr);
+    struct Case {
+        V3 p;
+        double inFirst, inSecond, inThird;  // -1: none in that interval
+    } cases[] = {
+        {{1.5, 2, 0}, 0.27333, -1, 0.81967}, {{1.4, -0.2, 0}, -2, 0.52067, -1},  // -2: either of two feet
+    };
+    for (const Case& c : cases) {
+        Container<DistCut<double>> out;
+        ASSERT_TRUE(s.CalcNearPerp(out, c.p, BRay<double>(), PAXIS_NONE));
+        const double want[3] = {c.inFirst, c.inSecond, c.inThird};
+        int k = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (want[i] == -1) continue;
+            ASSERT_LT(k, out.Count());
+            const double t = out[k++]->t;
+            EXPECT_GE(t, i / 3.0);
+            EXPECT_LE(t, (i + 1) / 3.0);
+            if (want[i] >= 0) {
+                EXPECT_NEAR(t, want[i], 2e-3);
+            }
+        }
+        EXPECT_EQ(out.Count(), k);
+    }
+}
+
+// The nearest distance by dense sampling, polished by golden sections around the best sample.
+double Oracle(const NurbsSegment<double>& s, const V3& p)
+{
+    const int n = 4000;
+    const double t0 = s.StartT(), t1 = s.EndT();
+    auto d = [&](double t) {
+        V3 q;
+        s.CalcPnt(q, std::min(t1, std::max(t0, t)));
+        return std::sqrt((q - p).Length2());
+    };
+    double best = d(t0), bt = t0;
+    for (int k = 1; k <= n; ++k) {
+        const double t = t0 + (t1 - t0) * k / n;
+        if (d(t) < best) best = d(t), bt = t;
+    }
+    double lo = std::max(t0, bt - (t1 - t0) / n), hi = std::min(t1, bt + (t1 - t0) / n);
+    const double g = (std::sqrt(5.0) - 1) / 2;
+    for (int it = 0; it < 200; ++it) {
+        const double a = hi - g * (hi - lo), b = lo + g * (hi - lo);
+        if (d(a) < d(b)) hi = b;
+        else lo = a;
+    }
+    return std::min(best, d((lo + hi) / 2));
+}
+
+TEST(SegmentSearch, RandomRationalSegmentsAgainstSampling)
+{
+    std::mt19937 rng(27);
+    std::uniform_real_distribution<double> c(-2, 2), w(0.5, 2), far(-4, 4);
+    int checked = 0;
+    for (int degree = 2; degree <= 3; ++degree)
+        for (int trial = 0; trial < 40; ++trial) {
+            const int n = degree + 1 + trial % 3;
+            VectorArray<Vec4<double>, double> pw;
+            for (int j = 0; j < n; ++j) {
+                const double ww = w(rng);
+                pw.Add(Vec4<double>(c(rng) * ww, c(rng) * ww, c(rng) * ww, ww), n);
+            }
+            BKnot<double> k;
+            k.AllocDefKnot(degree, KNOT_CLAMPED, n);
+            NurbsSegment<double> s(pw, k, nullptr);
+            ASSERT_EQ(s.Count(), n);
+            const V3 p(far(rng), far(rng), far(rng));
+            DistCut<double> cut;
+            ASSERT_TRUE(s.IteratePnt(cut, p, 100, 1e-12)) << degree << " " << trial;
+            const double o = Oracle(s, p);
+            EXPECT_NEAR(cut.dist, o, 1e-9) << degree << " " << trial;
+            V3 q;
+            s.CalcPnt(q, cut.t);
+            EXPECT_NEAR(std::sqrt((q - p).Length2()), cut.dist, 1e-12);
+            ++checked;
+        }
+    EXPECT_EQ(checked, 80);
 }
 
 }  // namespace
