@@ -36,3 +36,26 @@ bool ArraySubDivide(A& values, int parts)
     values = static_cast<A&&>(out);
     return true;
 }
+
+// Appends to out the index where each run of exactly n equal values of the sorted array begins.
+// A run that reaches n is recorded and forgotten, so 2n equal values give two starts; a shorter
+// run gives none. n below 1 appends nothing.
+template <class A, class B>
+void ArrayFindChunksSorted(const A& sorted, B& out, int n)
+{
+    if (n < 1) return;
+    const auto* e = sorted.m_array;
+    int start = 0, length = 0;
+    for (int i = 0; i < sorted.m_count; ++i) {
+        if (length == 0 || !(e[i] == e[start])) {
+            start = i;
+            length = 1;
+        } else {
+            ++length;
+        }
+        if (length == n) {
+            out.Add(start, 4);
+            length = 0;
+        }
+    }
+}

@@ -818,20 +818,31 @@ public:
         this->closed = false;
         this->box.Set2Pnt(a, b);
     }
-    Base* CloneSingular(const Pos& pos, int i) const override
-    {
-        NurbsSegment* s = new (std::nothrow) NurbsSegment(pos, i, knot, this->id);
-        if (s != nullptr && s->pw.m_count != pw.m_count) {
-            delete s;
-            return nullptr;
-        }
-        return s;
-    }
     // The NURBS forms of these come with the division, builder, offset, perpendicular and tangent
     // code; until then they find nothing and make nothing.
     Base* CloneExtrude(const DynamicArray<BRay<T>>&, T) const override { return nullptr; }
-    void Divide(Container<Base>&, const Container<DistCut<T>>&, e_SegDivType) const override {}
-    Base* Crop(T, T) const override { return nullptr; }
+
+    // ---- division, cropping, kinks, knots and degree (NurbsSegmentDivision.h) ----
+    // Cuts in ascending order of t. A line is divided into straight pieces whatever the type.
+    void Divide(Container<Base>& out, const Container<DistCut<T>>& cuts, e_SegDivType type) const override;
+    void DivideLine(Container<Base>& out, const Container<DistCut<T>>& cuts) const;
+    void DivideCurve(Container<Base>& out, const Container<DistCut<T>>& cuts, e_SegDivType type) const;
+    // The part between t0 and t1 (limited to the range); null for t0 >= t1, a line or the whole range.
+    Base* Crop(T t0, T t1) const override;
+    // One piece per span between consecutive kinks.
+    void ExplodeKinks(Container<Base>& out) const;
+    NurbsSegment* InsertKinksClone(const DynamicArray<T>& ts) const;
+    // bare: without id and box (the in-place forms only exchange the arrays).
+    NurbsSegment* InsertKnotsClone(const KnotInsert<T>& ins, bool bare) const;
+    bool InsertKnots(const KnotInsert<T>& ins);
+    // degree is the target degree; null for one already reached and for an unclamped segment.
+    NurbsSegment* DegreeElevateClone(int degree, bool bare) const;
+    bool DegreeElevate(int degree);
+    void SwapPntPwU(NurbsSegment& o);
+    static void Unify(Container<Base>& segs);
+    static void UnifyKnots(Container<NurbsSegment>& segs, bool& unchanged);
+    void AllocSingular(const Pos& pos, int index, const BKnot<T>& k);
+    Base* CloneSingular(const Pos& pos, int i) const override;
 
     // ---- perpendicular and tangent points: one search per iso interval; the ray is not used ----
     bool CalcNearPerp(Container<DistCut<T>>& out, const V3& p, const BRay<T>&, e_PAxis axis) const override
@@ -1296,3 +1307,5 @@ private:
         return s;
     }
 };
+
+#include "core/curves/NurbsSegmentDivision.h"
