@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <new>
 
+#include "core/curves/CutSegment.h"
 #include "core/curves/NurbsSegment.h"
 #include "core/curves/UniCut.h"
 #include "core/foundation/SObject.h"
@@ -230,7 +231,7 @@ public:
 
     // The exact offset of the whole base (no range) or of the part between the range's first and
     // last value.
-    void AllocOffsetSegIsoCS(DynamicArray<T>& scratch, const SObject<DynamicArray<T>>& range, const CSys<T>* cs, T)
+    void AllocOffsetSegIsoCS(DynamicArray<T>& scratch, const SObject<DynamicArray<T>>& range, const CSys<T>* cs, T eps)
     {
         kind = KIND_OFFSET;
         const DynamicArray<T>* r = range.Obj();
@@ -245,7 +246,19 @@ public:
             this->AllocOffsetIsoSegCS(scratch, param.dist, param.orient, *base, cs);
             return;
         }
-        // A part of the base needs its exact division, which is not available yet: no piece.
+        // The part of the exact division that spans the range exactly; none when a range end
+        // falls onto a base end (within eps) other than its own.
+        CutSegment<T> cut(*base);
+        cut.AddCutThresh(r->m_array[0], eps);
+        cut.AddCutThresh(r->m_array[r->m_count - 1], eps);
+        Container<Base> pieces;
+        base->Divide(pieces, cut.cuts, SEGDIV_EXACT);
+        for (int j = 0; j < pieces.Count(); ++j) {
+            const Base* q = pieces[j];
+            if (q == nullptr || q->StartT() != r->m_array[0] || q->EndT() != r->m_array[r->m_count - 1]) continue;
+            this->AllocOffsetIsoSegCS(scratch, param.dist, param.orient, *q, cs);
+            return;
+        }
     }
 
     // A least-squares fit of the offset points over ts with as many control points as ts has
