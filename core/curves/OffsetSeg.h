@@ -194,6 +194,27 @@ public:
         }
     }
 
+    // ---- chains of pieces (bodies in OffsetChain.h) ----
+    using Chunk = Container<OffsetSegCS>;
+    using Chunks = Container<Chunk>;
+    // A mitre point farther than this many distances from its base point gives a bevel instead.
+    static constexpr T kMaxMitre = T(10);
+
+    // Offsets a chain with one record and appends its first chunk to out, in world coordinates.
+    static void Offset(Container<Base>& out, const Container<Base>& segs, const NOffsetParam<T>& p, bool closed,
+                       const CSys<T>* cs, T eps);
+    // Offsets a chain with one record per segment (null: no offset); all chunks, in CS coordinates.
+    static void OffsetNSegToOSegCS(Chunks& chunks, const Container<Base>& segs, const Container<NOffsetParam<T>>& ps,
+                                   bool closed, const CSys<T>* cs, T eps);
+    // Connects the pieces of one chain into chunks, taking them out of pieces.
+    static void ConnectOSeg(Chunks& chunks, Out& pieces, bool closed, const CSys<T>* cs, T eps);
+    // Trims two crossing pieces (the records' segments must be pieces) at a crossing that turns
+    // to their common side; true when it trimmed.
+    static bool DivideLeftRightOSegCS(CutSegment<T>& ca, CutSegment<T>& cb, T eps);
+    static bool IsClosedChunk(const Chunk& chunk, T eps);
+    static e_Orient CheckLeftRightOffsetOrient(const OffsetSegCS& a, const OffsetSegCS& b);
+    bool IsSameOffsetSide(const OffsetSegCS& other) const;
+
     // ---- fills: each piece is filled once ----
     void AllocOffsetSegLineCS(const V3& a, const V3& b)
     {
