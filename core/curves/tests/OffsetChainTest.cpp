@@ -129,7 +129,9 @@ TEST_P(OffsetChainClosed, ClosedRectangleGivesOneClosedChunk)
         if (!closed) {
             // Without closing, the last outer corner stays open (inner corners are trimmed,
             // closing the loop all the same).
-            if (r.corner < 0) EXPECT_FALSE(Piece::IsClosedChunk(*chunks[0], 1e-9));
+            if (r.corner < 0) {
+                EXPECT_FALSE(Piece::IsClosedChunk(*chunks[0], 1e-9));
+            }
             continue;
         }
         ASSERT_EQ(chunks.Count(), 1);
