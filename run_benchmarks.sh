@@ -3,6 +3,7 @@
 # reference library end with a table of ours, the reference and the ratio per pair.
 source "$(dirname "${BASH_SOURCE[0]}")/scripts_common.sh"
 KALDO_PACKAGES+=("${KALDO_REFERENCE_PACKAGES[@]}")
+KALDO_PACKAGES+=(libcgal-dev)
 kaldo_need_packages
 BUILD="$KALDO_ROOT/build/release"
 kaldo_configure "$BUILD" -DCMAKE_BUILD_TYPE=Release -DKALDO_TESTS=OFF -DKALDO_BENCH=ON
