@@ -5,6 +5,7 @@
 // works in the XY plane of the coordinate system (projection axis Z).
 
 #include <cmath>
+#include <limits>
 #include <new>
 
 #include "core/curves/CutSegment.h"
@@ -347,14 +348,35 @@ void OffsetSegCS<T>::ConnectOSeg(Chunks& chunks, Out& pieces, bool closed, const
             if (cj == nullptr || cj->Count() == 0) continue;
             if (!(*ci)[ci->Count() - 1]->IsSameOffsetSide(*(*cj)[0])) continue;
             bool trimmed = false;
+            // The plane boxes of chunk j's pieces, side by side (an invalid box rejects nothing).
+            DynamicArray<T> boxes;
+            boxes.ReAllocMem(4 * cj->Count());
+            for (int b = 0; b < cj->Count(); ++b) {
+                const BBox<T, false>& q = (*cj)[b]->box;
+                const bool ok = q.IsValid();
+                const T big = std::numeric_limits<T>::max();
+                boxes.Add(ok ? q.min.x : -big, 4 * cj->Count());
+                boxes.Add(ok ? q.max.x : big, 4 * cj->Count());
+                boxes.Add(ok ? q.min.y : -big, 4 * cj->Count());
+                boxes.Add(ok ? q.max.y : big, 4 * cj->Count());
+            }
+            if (boxes.m_count != 4 * cj->Count()) continue;
             for (int a = ci->Count() - 1; a >= 0 && !trimmed; --a) {
-                for (int b = 0; b < cj->Count() && !trimmed; ++b) {
-                    OffsetSegCS& PA = *(*ci)[a];
+                OffsetSegCS& PA = *(*ci)[a];
+                if (PA.Count() < 2) continue;
+                const int bEnd = i == j ? a : cj->Count();
+                const bool va = PA.box.IsValid();
+                const T x0 = PA.box.min.x - eps, x1 = PA.box.max.x + eps;
+                const T y0 = PA.box.min.y - eps, y1 = PA.box.max.y + eps;
+                const T* bx = boxes.m_array;
+                for (int b = 0; b < bEnd && !trimmed; ++b) {
+                    // Boxes farther apart than eps hold nothing that could cross.
+                    if (va && (bx[4 * b] > x1 || bx[4 * b + 1] < x0 || bx[4 * b + 2] > y1 || bx[4 * b + 3] < y0))
+                        continue;
                     OffsetSegCS& PB = *(*cj)[b];
                     if (PA.kind == KIND_COPY && PB.kind == KIND_COPY) continue;
-                    if (i == j && b >= a) continue;
                     if (i == j && b == 0 && a == ci->Count() - 1 && Base::IsLock(PA, PB, eps)) continue;
-                    if (PA.Count() < 2 || PB.Count() < 2) continue;
+                    if (PB.Count() < 2) continue;
                     if (PA.bubble.axis != PAXIS_Z) PA.bubble.SetBox(PA.box, PAXIS_Z);
                     if (PB.bubble.axis != PAXIS_Z) PB.bubble.SetBox(PB.box, PAXIS_Z);
                     if (PA.bubble.CalcDist2D(PB.bubble) > eps) continue;

@@ -258,4 +258,32 @@ TEST(OffsetChainTest, OffsetReturnsTheFirstChunkInTheWorld)
     EXPECT_EQ(out[1]->id, 1);
 }
 
+TEST(OffsetChainTest, SingleUnclampedPieceIsLeftUntouched)
+{
+    Segs segs = Polyline({{0, 0, 0}, {1, 0, 0}}, false);
+    const NurbsSegment<double> loop(Net<double>({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}),
+                                    Knots<double>(2, {0, 1, 2, 3, 4, 5, 6}), nullptr);
+    Container<Piece> pieces;
+    NOffsetParam<double> param;
+    param.dist = 0.1;
+    param.orient = ORIENT_ACW;
+    Piece* p = new Piece(*segs[0], param);
+    p->NurbsSegment<double>::Copy(loop, false);
+    p->kind = Piece::KIND_OFFSET;
+    pieces.Move(p, 1);
+    Chunks chunks;
+    Piece::ConnectOSeg(chunks, pieces, true, nullptr, 1e-9);
+    EXPECT_EQ(pieces.Count(), 0);
+    ASSERT_EQ(chunks.Count(), 1);
+    ASSERT_EQ(chunks[0]->Count(), 1);
+    const Piece& q = *(*chunks[0])[0];
+    ASSERT_EQ(q.Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        V3 a, b;
+        q.CalcCP(a, i);
+        loop.CalcCP(b, i);
+        ExpectNear3(a, b, 0);
+    }
+}
+
 }  // namespace
