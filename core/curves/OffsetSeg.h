@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <new>
 
+#include "core/curves/CutSegment.h"
 #include "core/curves/NurbsSegment.h"
 #include "core/curves/UniCut.h"
 #include "core/foundation/SObject.h"
@@ -193,6 +194,27 @@ public:
         }
     }
 
+    // ---- chains of pieces (bodies in OffsetChain.h) ----
+    using Chunk = Container<OffsetSegCS>;
+    using Chunks = Container<Chunk>;
+    // A mitre point farther than this many distances from its base point gives a bevel instead.
+    static constexpr T kMaxMitre = T(10);
+
+    // Offsets a chain with one record and appends its first chunk to out, in world coordinates.
+    static void Offset(Container<Base>& out, const Container<Base>& segs, const NOffsetParam<T>& p, bool closed,
+                       const CSys<T>* cs, T eps);
+    // Offsets a chain with one record per segment (null: no offset); all chunks, in CS coordinates.
+    static void OffsetNSegToOSegCS(Chunks& chunks, const Container<Base>& segs, const Container<NOffsetParam<T>>& ps,
+                                   bool closed, const CSys<T>* cs, T eps);
+    // Connects the pieces of one chain into chunks, taking them out of pieces.
+    static void ConnectOSeg(Chunks& chunks, Out& pieces, bool closed, const CSys<T>* cs, T eps);
+    // Trims two crossing pieces (the records' segments must be pieces) at a crossing that turns
+    // to their common side; true when it trimmed.
+    static bool DivideLeftRightOSegCS(CutSegment<T>& ca, CutSegment<T>& cb, T eps);
+    static bool IsClosedChunk(const Chunk& chunk, T eps);
+    static e_Orient CheckLeftRightOffsetOrient(const OffsetSegCS& a, const OffsetSegCS& b);
+    bool IsSameOffsetSide(const OffsetSegCS& other) const;
+
     // ---- fills: each piece is filled once ----
     void AllocOffsetSegLineCS(const V3& a, const V3& b)
     {
@@ -230,7 +252,7 @@ public:
 
     // The exact offset of the whole base (no range) or of the part between the range's first and
     // last value.
-    void AllocOffsetSegIsoCS(DynamicArray<T>& scratch, const SObject<DynamicArray<T>>& range, const CSys<T>* cs, T)
+    void AllocOffsetSegIsoCS(DynamicArray<T>& scratch, const SObject<DynamicArray<T>>& range, const CSys<T>* cs, T eps)
     {
         kind = KIND_OFFSET;
         const DynamicArray<T>* r = range.Obj();
@@ -245,7 +267,19 @@ public:
             this->AllocOffsetIsoSegCS(scratch, param.dist, param.orient, *base, cs);
             return;
         }
-        // A part of the base needs its exact division, which is not available yet: no piece.
+        // The part of the exact division that spans the range exactly; none when a range end
+        // falls onto a base end (within eps) other than its own.
+        CutSegment<T> cut(*base);
+        cut.AddCutThresh(r->m_array[0], eps);
+        cut.AddCutThresh(r->m_array[r->m_count - 1], eps);
+        Container<Base> pieces;
+        base->Divide(pieces, cut.cuts, SEGDIV_EXACT);
+        for (int j = 0; j < pieces.Count(); ++j) {
+            const Base* q = pieces[j];
+            if (q == nullptr || q->StartT() != r->m_array[0] || q->EndT() != r->m_array[r->m_count - 1]) continue;
+            this->AllocOffsetIsoSegCS(scratch, param.dist, param.orient, *q, cs);
+            return;
+        }
     }
 
     // A least-squares fit of the offset points over ts with as many control points as ts has
