@@ -109,24 +109,13 @@ public:
     int AddArcSeg(int i0, int i1, int i2, int grow)
     {
         if (i0 < 0 || i1 < 0 || i2 < 0) return -1;
-        const V3 A = pnts->pos.m_array[i0], C = pnts->pos.m_array[i1], B = pnts->pos.m_array[i2];
-        const T w = std::cos((B - A).Angle(C - A));
-        VectorArray<Vec4<T>, T> net;
-        net.Add(Vec4<T>(A.x, A.y, A.z, T(1)), 3);
-        net.Add(Vec4<T>(C.x * w, C.y * w, C.z * w, w), 3);
-        net.Add(Vec4<T>(B.x, B.y, B.z, T(1)), 3);
-        BKnot<T> k;
-        if (net.m_count != 3 || !k.AllocDefKnot(2, KNOT_CLAMPED, 3)) return -1;
-        DynamicArray<int> idx;
-        idx.Add(i0, 3);
-        idx.Add(i1, 3);
-        idx.Add(i2, 3);
-        NurbsSegment<T>* s = new (std::nothrow) NurbsSegment<T>(net, k, &idx);
-        if (s != nullptr && s->Count() != 3) {
+        NurbsSegment<T>* s = new (std::nothrow) NurbsSegment<T>();
+        if (s == nullptr) return -1;
+        s->AllocArc(pnts->pos, i0, i1, i2);
+        if (s->Count() != 3) {
             delete s;
             return -1;
         }
-        if (s != nullptr) s->box.Set(pnts->pos, idx);
         return MoveSegBB(s, true, true, grow);
     }
 
@@ -156,19 +145,11 @@ public:
         if (s == nullptr) return;
         const int p = degree < 1 ? 1 : (degree > 3 ? 3 : degree);
         DynamicArray<T> params;
-        if (!GlobalCurveInterp(Q, p, closedSeg, false, s->knot, s->pw, params) || s->pw.m_count < 2) {
+        s->AllocInterp(params, Q, p, closedSeg);
+        if (s->pw.m_count < 2) {
             delete s;
             return;
         }
-        s->closed = closedSeg;
-        s->pnt.ReAlloc(s->pw.m_count);
-        if (s->pnt.m_count != s->pw.m_count) {
-            delete s;
-            return;
-        }
-        for (int j = 0; j < s->pnt.m_count; ++j) s->pnt.m_array[j] = -1;
-        s->box.Set(Q.m_array, Q.m_count);
-        s->box.set = true;
         s->RefreshNewPnt(*pnts);
         segs.Move(s, 1);
         box.AddBox(s->box);
