@@ -381,17 +381,7 @@ private:
         if (Q.m_count < 2 || count < 2) return;
         int p = degree < 1 ? 1 : (degree > 3 ? 3 : degree);
         if (p > count - 1) p = count - 1;
-        if (!GlobalCurveAprox(Q, p, count - 1, this->knot, this->pw, uk) || this->pw.m_count < 2) {
-            ClearNurbs();
-            return;
-        }
-        this->pnt.ReAlloc(this->pw.m_count);
-        if (this->pnt.m_count != this->pw.m_count) {
-            ClearNurbs();
-            return;
-        }
-        for (int j = 0; j < this->pnt.m_count; ++j) this->pnt.m_array[j] = -1;
-        this->box.Set(Q.m_array, Q.m_count);
-        this->box.set = true;
+        NurbsSegment<T>::AllocAprox(uk, Q, p, count);
+        if (this->pw.m_count < 2 || this->pnt.m_count != this->pw.m_count) ClearNurbs();
     }
 };
