@@ -1431,7 +1431,10 @@ private:
         return true;
     }
 
-    bool StraightRay(DistCut<T>& cut, const BRay<T>& ray, T t0, T t1, T s, bool fixU, T maxDist) const
+    // The nearest point of a straight iso line (u = s with fixU, else v = s) from t0 to t1: proj gives
+    // the chord parameter of its ends, dist the distance of a point.
+    template <class Proj, class Dist>
+    bool Straight(DistCut<T>& cut, T t0, T t1, T s, bool fixU, T maxDist, Proj proj, Dist dist) const
     {
         V3 P0, P1;
         if (fixU) {
@@ -1441,29 +1444,25 @@ private:
             CalcPnt(P0, t0, s);
             CalcPnt(P1, t1, s);
         }
-        T l = ray.ProjectRayToEdge(P0, P1);
+        T l = proj(P0, P1);
         l = l < T(0) ? T(0) : (l > T(1) ? T(1) : l);
         const V3 P = P0 + (P1 - P0) * l;
-        const T d = ray.Dist3D(P);
+        const T d = dist(P);
         cut.Set(P, t0 + l * (t1 - t0), d);
         return d <= maxDist;
     }
-
+    bool StraightRay(DistCut<T>& cut, const BRay<T>& ray, T t0, T t1, T s, bool fixU, T maxDist) const
+    {
+        return Straight(
+            cut, t0, t1, s, fixU, maxDist,
+            [&](const V3& P0, const V3& P1) -> T { return ray.ProjectRayToEdge(P0, P1); },
+            [&](const V3& P) -> T { return ray.Dist3D(P); });
+    }
     bool StraightAxis(DistCut<T>& cut, const V3& pnt, int ix, int iy, T t0, T t1, T s, bool fixU, T maxDist) const
     {
-        V3 P0, P1;
-        if (fixU) {
-            CalcPnt(P0, s, t0);
-            CalcPnt(P1, s, t1);
-        } else {
-            CalcPnt(P0, t0, s);
-            CalcPnt(P1, t1, s);
-        }
-        T l = ProjectionPntToLine2PntORTHO(pnt, P0, P1, ix, iy);
-        l = l < T(0) ? T(0) : (l > T(1) ? T(1) : l);
-        const V3 P = P0 + (P1 - P0) * l;
-        const T d = surf_detail::PlaneDist(pnt, P, ix, iy);
-        cut.Set(P, t0 + l * (t1 - t0), d);
-        return d <= maxDist;
+        return Straight(
+            cut, t0, t1, s, fixU, maxDist,
+            [&](const V3& P0, const V3& P1) -> T { return ProjectionPntToLine2PntORTHO(pnt, P0, P1, ix, iy); },
+            [&](const V3& P) -> T { return surf_detail::PlaneDist(pnt, P, ix, iy); });
     }
 };
