@@ -39,6 +39,48 @@ NurbsSegment<T>* NewIsoBezier(const BRay<T>& r0, const Vec3<T>& p1, const Vec3<T
     return s;
 }
 
+// A new segment of degree p on the n control points pw with pool indices pnt and the n + p + 1
+// knots, taking id where it is not negative; nullptr when an allocation fails.
+template <class T>
+NurbsSegment<T>* NewPiece(const Vec4<T>* pw, const int* pnt, int n, const T* knots, int p, int id)
+{
+    NurbsSegment<T>* q = new (std::nothrow) NurbsSegment<T>();
+    if (q == nullptr) return nullptr;
+    const int nk = n + p + 1;
+    q->pw.ReAllocMem(n);
+    q->pnt.ReAllocMem(n);
+    q->knot.ReAllocMem(nk);
+    for (int j = 0; j < n; ++j) {
+        q->pw.Add(pw[j], n);
+        q->pnt.Add(pnt[j], n);
+    }
+    for (int j = 0; j < nk; ++j) q->knot.Add(knots[j], nk);
+    q->knot.degree = p;
+    if (q->pw.m_count != n || q->pnt.m_count != n || q->knot.m_count != nk) {
+        delete q;
+        return nullptr;
+    }
+    if (id >= 0) q->id = id;
+    q->RefreshBox();
+    return q;
+}
+
+// An empty segment for a structural operation's result: unless bare it takes src's id (where not
+// negative) and src's box where that is valid.
+template <class T>
+NurbsSegment<T>* NewResult(const NurbsSegment<T>& src, bool bare)
+{
+    NurbsSegment<T>* s = new (std::nothrow) NurbsSegment<T>();
+    if (s == nullptr || bare) return s;
+    if (src.id >= 0) s->id = src.id;
+    if (src.box.IsValid()) {
+        s->box.min = src.box.min;
+        s->box.max = src.box.max;
+        s->box.set = true;
+    }
+    return s;
+}
+
 // The number of knots below v at the start (above v at the end, with end); -1 unless the p + 1
 // knots next to them all equal v.
 template <class T>
@@ -99,21 +141,9 @@ void NurbsSegment<T>::DivideLine(Container<Base>& out, const Container<DistCut<T
     ts.Add(b, cap);
     if (idx.m_count != ts.m_count || pts.m_count != ts.m_count) return;
     for (int j = 0; j + 1 < ts.m_count; ++j) {
-        NurbsSegment* s = new (std::nothrow) NurbsSegment();
-        if (s == nullptr) return;
-        s->pw.Add(pts.m_array[j], 2);
-        s->pw.Add(pts.m_array[j + 1], 2);
-        s->pnt.Add(idx.m_array[j], 2);
-        s->pnt.Add(idx.m_array[j + 1], 2);
-        s->knot.degree = 1;
         const T u[4] = {ts.m_array[j], ts.m_array[j], ts.m_array[j + 1], ts.m_array[j + 1]};
-        for (T v : u) s->knot.Add(v, 4);
-        if (s->pw.m_count != 2 || s->pnt.m_count != 2 || s->knot.m_count != 4) {
-            delete s;
-            return;
-        }
-        if (this->id >= 0) s->id = this->id;
-        s->RefreshBox();
+        NurbsSegment* s = nurbs_division::NewPiece(pts.m_array + j, idx.m_array + j, 2, u, 1, this->id);
+        if (s == nullptr) return;
         out.Move(s, ts.m_count - 1);
     }
 }
@@ -199,23 +229,9 @@ void NurbsSegment<T>::ExplodeKinks(Container<Base>& out) const
     for (int i = 0; i + 1 < starts.m_count; ++i) {
         const int s = starts.m_array[i], e = starts.m_array[i + 1];
         if (e > pw.m_count || e > pnt.m_count || e + p >= knot.m_count) return;
-        NurbsSegment* q = new (std::nothrow) NurbsSegment();
+        NurbsSegment* q =
+            nurbs_division::NewPiece(pw.m_array + s, pnt.m_array + s, e - s, knot.m_array + s, p, this->id);
         if (q == nullptr) return;
-        q->pw.ReAllocMem(e - s);
-        q->pnt.ReAllocMem(e - s);
-        q->knot.ReAllocMem(e - s + p + 1);
-        for (int j = s; j < e; ++j) {
-            q->pw.Add(pw.m_array[j], e - s);
-            q->pnt.Add(pnt.m_array[j], e - s);
-        }
-        for (int j = s; j <= e + p; ++j) q->knot.Add(knot.m_array[j], e - s + p + 1);
-        q->knot.degree = p;
-        if (q->pw.m_count != e - s || q->pnt.m_count != e - s || q->knot.m_count != e - s + p + 1) {
-            delete q;
-            return;
-        }
-        if (this->id >= 0) q->id = this->id;
-        q->RefreshBox();
         out.Move(q, starts.m_count - 1);
     }
 }
@@ -252,16 +268,8 @@ NurbsSegment<T>* NurbsSegment<T>::InsertKnotsClone(const KnotInsert<T>& ins, boo
         if (j > 0 && X.m_array[j] != X.m_array[j - 1]) run = 1;
         if (knot.CalcKinkTOrder(X.m_array[j]) + run > knot.degree + 1) return nullptr;
     }
-    NurbsSegment* s = new (std::nothrow) NurbsSegment();
+    NurbsSegment* s = nurbs_division::NewResult(*this, bare);
     if (s == nullptr) return nullptr;
-    if (!bare) {
-        if (this->id >= 0) s->id = this->id;
-        if (this->box.IsValid()) {
-            s->box.min = this->box.min;
-            s->box.max = this->box.max;
-            s->box.set = true;
-        }
-    }
     if (!RefineKnotCurvSeg(knot, pw, pnt, X, s->knot, s->pw, s->pnt)) {
         delete s;
         return nullptr;
@@ -306,16 +314,8 @@ template <class T>
 NurbsSegment<T>* NurbsSegment<T>::DegreeElevateClone(int degree, bool bare) const
 {
     if (pw.m_count < 2 || knot.degree >= degree || !knot.IsClamped()) return nullptr;
-    NurbsSegment* s = new (std::nothrow) NurbsSegment();
+    NurbsSegment* s = nurbs_division::NewResult(*this, bare);
     if (s == nullptr) return nullptr;
-    if (!bare) {
-        if (this->id >= 0) s->id = this->id;
-        if (this->box.IsValid()) {
-            s->box.min = this->box.min;
-            s->box.max = this->box.max;
-            s->box.set = true;
-        }
-    }
     // Kinks part the segment into pieces that are raised one by one; the curve passes through the
     // control points at the piece ends, which keep their indices.
     const int p = knot.degree;

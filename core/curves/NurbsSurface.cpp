@@ -8,10 +8,10 @@ template class IsoSurfPick<double>;
 template class IterPosDistFunctor2<double>;
 template class NSurfPntDistF<double>;
 template class NSurfRayDistF<double>;
-template class NSurfIsoURayDistF<double>;
-template class NSurfIsoVRayDistF<double>;
-template class NSurfIsoUPntDistAxisF<double>;
-template class NSurfIsoVPntDistAxisF<double>;
+template class NSurfIsoRayDist<double, true>;
+template class NSurfIsoRayDist<double, false>;
+template class NSurfIsoPntDistAxis<double, true>;
+template class NSurfIsoPntDistAxis<double, false>;
 template bool Iterator<double>::IterateGrid25PntMin(Container<IterPosDistFunctor2<double>>&, const Vec2<double>&,
                                                     const Vec2<double>&, int);
 template double ProjectionPntToLine2PntORTHO(const Vec3<double>&, const Vec3<double>&, const Vec3<double>&, int, int);

@@ -376,22 +376,7 @@ public:
             for (int i = 0; i < nu; ++i) {
                 const T* Nu = bu.m_array + 4 * i;
                 const int r0 = su.m_array[i] - p;
-                T x = T(0), y = T(0), z = T(0), w = T(0);
-                for (int l = 0; l <= q; ++l) {
-                    T tx = T(0), ty = T(0), tz = T(0), tw = T(0);
-                    for (int k = 0; k <= p; ++k) {
-                        const V4& P = Pw.rows[r0 + k][c0 + l];
-                        tx += Nu[k] * P.x;
-                        ty += Nu[k] * P.y;
-                        tz += Nu[k] * P.z;
-                        tw += Nu[k] * P.w;
-                    }
-                    x += Nv[l] * tx;
-                    y += Nv[l] * ty;
-                    z += Nv[l] * tz;
-                    w += Nv[l] * tw;
-                }
-                out[j * nu + i] = V3(x / w, y / w, z / w);
+                out[j * nu + i] = SurfacePointBlock<T>(Pw.rows, r0, c0, p, q, Nu, Nv);
             }
         }
         pts.m_count = base + nu * nv;
@@ -829,47 +814,31 @@ public:
     bool IteratePnt(DistCut2<T>& cut, const V3& pnt, const V2& uv0, const V2& uv1, const Range<T>& range) const
     {
         Container<IterPosDistFunctor2<T>> f;
-        for (int k = 0; k < 25; ++k) f.Move(new (std::nothrow) NSurfPntDistF<T>(this, &pnt, &range), 25);
+        AddSearchObjects<NSurfPntDistF<T>>(f, 25, &pnt, &range);
         return Grid(cut, f, uv0, uv1);
     }
     bool IterateRay(DistCut2<T>& cut, const BRay<T>& ray, const V2& uv0, const V2& uv1, T maxDist) const
     {
         Container<IterPosDistFunctor2<T>> f;
-        for (int k = 0; k < 25; ++k) f.Move(new (std::nothrow) NSurfRayDistF<T>(this, &ray, maxDist), 25);
+        AddSearchObjects<NSurfRayDistF<T>>(f, 25, &ray, maxDist);
         return Grid(cut, f, uv0, uv1);
     }
 
     bool IterateFootPntIsoU(DistCut<T>& cut, const BRay<T>& ray, T t0, T t1, T u, T maxDist) const
     {
-        if (Pw.nCols == 2) return StraightRay(cut, ray, t0, t1, u, true, maxDist);
-        Container<IterPosDistFunctor<T>> f;
-        for (int k = 0; k < 5; ++k) f.Move(new (std::nothrow) NSurfIsoURayDistF<T>(this, &ray, u, maxDist), 5);
-        return Iso(cut, f, t0, t1);
+        return FootPntIso<true>(cut, ray, t0, t1, u, maxDist);
     }
     bool IterateFootPntIsoV(DistCut<T>& cut, const BRay<T>& ray, T t0, T t1, T v, T maxDist) const
     {
-        if (Pw.nRows == 2) return StraightRay(cut, ray, t0, t1, v, false, maxDist);
-        Container<IterPosDistFunctor<T>> f;
-        for (int k = 0; k < 5; ++k) f.Move(new (std::nothrow) NSurfIsoVRayDistF<T>(this, &ray, v, maxDist), 5);
-        return Iso(cut, f, t0, t1);
+        return FootPntIso<false>(cut, ray, t0, t1, v, maxDist);
     }
     bool IterateFootPntAxisIsoU(DistCut<T>& cut, const V3& pnt, e_PAxis axis, T t0, T t1, T u, T maxDist) const
     {
-        const int ix = xpaxis[axis], iy = ypaxis[axis];
-        if (Pw.nCols == 2) return StraightAxis(cut, pnt, ix, iy, t0, t1, u, true, maxDist);
-        Container<IterPosDistFunctor<T>> f;
-        for (int k = 0; k < 5; ++k)
-            f.Move(new (std::nothrow) NSurfIsoUPntDistAxisF<T>(this, &pnt, axis, ix, iy, u, maxDist), 5);
-        return Iso(cut, f, t0, t1);
+        return FootPntAxisIso<true>(cut, pnt, axis, t0, t1, u, maxDist);
     }
     bool IterateFootPntAxisIsoV(DistCut<T>& cut, const V3& pnt, e_PAxis axis, T t0, T t1, T v, T maxDist) const
     {
-        const int ix = xpaxis[axis], iy = ypaxis[axis];
-        if (Pw.nRows == 2) return StraightAxis(cut, pnt, ix, iy, t0, t1, v, false, maxDist);
-        Container<IterPosDistFunctor<T>> f;
-        for (int k = 0; k < 5; ++k)
-            f.Move(new (std::nothrow) NSurfIsoVPntDistAxisF<T>(this, &pnt, axis, ix, iy, v, maxDist), 5);
-        return Iso(cut, f, t0, t1);
+        return FootPntAxisIso<false>(cut, pnt, axis, t0, t1, v, maxDist);
     }
 
     // ---- construction ----
@@ -932,43 +901,9 @@ public:
     }
 
     // Ruled surface: s1 at v = vmin, s2 at v = vmax, both running in u.
-    void Add2SegU(const BaseSegment<T>& s1, const BaseSegment<T>& s2, bool refresh)
-    {
-        const int n = s1.Count();
-        if (!Pw.Alloc(n, 2) || !pntIdx.Alloc(n, 2)) return;
-        for (int i = 0; i < n; ++i) {
-            s1.CalcPw(Pw.rows[i][0], i);
-            s2.CalcPw(Pw.rows[i][1], i);
-            pntIdx.rows[i][0] = s1[i];
-            pntIdx.rows[i][1] = s2[i];
-        }
-        knotU.m_count = 0;
-        s1.CalcKnot(knotU);
-        knotV.AllocDefKnot(1, KNOT_CLAMPED, 2);
-        if (refresh) {
-            RefreshBox();
-            bubble.Unset();
-        }
-    }
+    void Add2SegU(const BaseSegment<T>& s1, const BaseSegment<T>& s2, bool refresh) { Add2Seg(s1, s2, refresh, true); }
     // Ruled surface: s1 at u = umin, s2 at u = umax, both running in v.
-    void Add2SegV(const BaseSegment<T>& s1, const BaseSegment<T>& s2, bool refresh)
-    {
-        const int n = s1.Count();
-        if (!Pw.Alloc(2, n) || !pntIdx.Alloc(2, n)) return;
-        for (int j = 0; j < n; ++j) {
-            s1.CalcPw(Pw.rows[0][j], j);
-            s2.CalcPw(Pw.rows[1][j], j);
-            pntIdx.rows[0][j] = s1[j];
-            pntIdx.rows[1][j] = s2[j];
-        }
-        knotV.m_count = 0;
-        s1.CalcKnot(knotV);
-        knotU.AllocDefKnot(1, KNOT_CLAMPED, 2);
-        if (refresh) {
-            RefreshBox();
-            bubble.Unset();
-        }
-    }
+    void Add2SegV(const BaseSegment<T>& s1, const BaseSegment<T>& s2, bool refresh) { Add2Seg(s1, s2, refresh, false); }
     // Bilinear patch through the end points of s1 (v = vmin) and s2 (v = vmax).
     void Add2SegUTensor(const BaseSegment<T>& s1, const BaseSegment<T>& s2, bool refresh)
     {
@@ -1426,6 +1361,52 @@ private:
         return tan.Normalize();
     }
 
+    // n search objects F(this, args...) into f.
+    template <class F, class B, class... A>
+    void AddSearchObjects(Container<B>& f, int n, A... args) const
+    {
+        for (int k = 0; k < n; ++k) f.Move(new (std::nothrow) F(this, args...), n);
+    }
+    // The iso-line searches on u = const (isoU) or v = const; a straight direction is solved directly.
+    template <bool isoU>
+    bool FootPntIso(DistCut<T>& cut, const BRay<T>& ray, T t0, T t1, T iso, T maxDist) const
+    {
+        if ((isoU ? Pw.nCols : Pw.nRows) == 2) return StraightRay(cut, ray, t0, t1, iso, isoU, maxDist);
+        Container<IterPosDistFunctor<T>> f;
+        AddSearchObjects<NSurfIsoRayDist<T, isoU>>(f, 5, &ray, iso, maxDist);
+        return Iso(cut, f, t0, t1);
+    }
+    template <bool isoU>
+    bool FootPntAxisIso(DistCut<T>& cut, const V3& pnt, e_PAxis axis, T t0, T t1, T iso, T maxDist) const
+    {
+        const int ix = xpaxis[axis], iy = ypaxis[axis];
+        if ((isoU ? Pw.nCols : Pw.nRows) == 2) return StraightAxis(cut, pnt, ix, iy, t0, t1, iso, isoU, maxDist);
+        Container<IterPosDistFunctor<T>> f;
+        AddSearchObjects<NSurfIsoPntDistAxis<T, isoU>>(f, 5, &pnt, axis, ix, iy, iso, maxDist);
+        return Iso(cut, f, t0, t1);
+    }
+    // The ruled surface of Add2SegU (inU) and Add2SegV: the segments run along that direction, the
+    // other is linear.
+    void Add2Seg(const BaseSegment<T>& s1, const BaseSegment<T>& s2, bool refresh, bool inU)
+    {
+        const int n = s1.Count();
+        const int nr = inU ? n : 2, nc = inU ? 2 : n;
+        if (!Pw.Alloc(nr, nc) || !pntIdx.Alloc(nr, nc)) return;
+        for (int i = 0; i < n; ++i) {
+            s1.CalcPw(inU ? Pw.rows[i][0] : Pw.rows[0][i], i);
+            s2.CalcPw(inU ? Pw.rows[i][1] : Pw.rows[1][i], i);
+            (inU ? pntIdx.rows[i][0] : pntIdx.rows[0][i]) = s1[i];
+            (inU ? pntIdx.rows[i][1] : pntIdx.rows[1][i]) = s2[i];
+        }
+        BKnot<T>& along = inU ? knotU : knotV;
+        along.m_count = 0;
+        s1.CalcKnot(along);
+        (inU ? knotV : knotU).AllocDefKnot(1, KNOT_CLAMPED, 2);
+        if (refresh) {
+            RefreshBox();
+            bubble.Unset();
+        }
+    }
     bool Grid(DistCut2<T>& cut, Container<IterPosDistFunctor2<T>>& f, const V2& uv0, const V2& uv1) const
     {
         if (f.Count() != 25) return false;
@@ -1450,7 +1431,10 @@ private:
         return true;
     }
 
-    bool StraightRay(DistCut<T>& cut, const BRay<T>& ray, T t0, T t1, T s, bool fixU, T maxDist) const
+    // The nearest point of a straight iso line (u = s with fixU, else v = s) from t0 to t1: proj gives
+    // the chord parameter of its ends, dist the distance of a point.
+    template <class Proj, class Dist>
+    bool Straight(DistCut<T>& cut, T t0, T t1, T s, bool fixU, T maxDist, Proj proj, Dist dist) const
     {
         V3 P0, P1;
         if (fixU) {
@@ -1460,29 +1444,25 @@ private:
             CalcPnt(P0, t0, s);
             CalcPnt(P1, t1, s);
         }
-        T l = ray.ProjectRayToEdge(P0, P1);
+        T l = proj(P0, P1);
         l = l < T(0) ? T(0) : (l > T(1) ? T(1) : l);
         const V3 P = P0 + (P1 - P0) * l;
-        const T d = ray.Dist3D(P);
+        const T d = dist(P);
         cut.Set(P, t0 + l * (t1 - t0), d);
         return d <= maxDist;
     }
-
+    bool StraightRay(DistCut<T>& cut, const BRay<T>& ray, T t0, T t1, T s, bool fixU, T maxDist) const
+    {
+        return Straight(
+            cut, t0, t1, s, fixU, maxDist,
+            [&](const V3& P0, const V3& P1) -> T { return ray.ProjectRayToEdge(P0, P1); },
+            [&](const V3& P) -> T { return ray.Dist3D(P); });
+    }
     bool StraightAxis(DistCut<T>& cut, const V3& pnt, int ix, int iy, T t0, T t1, T s, bool fixU, T maxDist) const
     {
-        V3 P0, P1;
-        if (fixU) {
-            CalcPnt(P0, s, t0);
-            CalcPnt(P1, s, t1);
-        } else {
-            CalcPnt(P0, t0, s);
-            CalcPnt(P1, t1, s);
-        }
-        T l = ProjectionPntToLine2PntORTHO(pnt, P0, P1, ix, iy);
-        l = l < T(0) ? T(0) : (l > T(1) ? T(1) : l);
-        const V3 P = P0 + (P1 - P0) * l;
-        const T d = surf_detail::PlaneDist(pnt, P, ix, iy);
-        cut.Set(P, t0 + l * (t1 - t0), d);
-        return d <= maxDist;
+        return Straight(
+            cut, t0, t1, s, fixU, maxDist,
+            [&](const V3& P0, const V3& P1) -> T { return ProjectionPntToLine2PntORTHO(pnt, P0, P1, ix, iy); },
+            [&](const V3& P) -> T { return surf_detail::PlaneDist(pnt, P, ix, iy); });
     }
 };

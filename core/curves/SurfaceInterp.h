@@ -117,6 +117,25 @@ inline void SetV4(T* y, const Vec4<T>& v)
     y[3] = v.w;
 }
 
+// The right-hand sides of a loft system for count runs: equation e holds, for every run c, its
+// four values at 4c: the start tangent at e = 1 (with hs), the end tangent at e = N - 2 (with he),
+// else the next data point at(c, s) of the run.
+template <class T, class At>
+void SetLoftRhs(T* x, const Collocation<T>& A, int N, int M, int count, bool hs, bool he,
+                const VectorArray<Vec3<T>, T>& tanStart, const VectorArray<Vec3<T>, T>& tanEnd, At at)
+{
+    for (int e = 0, s = 0; e < N; ++e) {
+        T* eq = x + std::size_t(A.Slot(e)) * M;
+        const bool ts = hs && e == 1, te = !ts && he && e == N - 2;
+        for (int c = 0; c < count; ++c) {
+            if (ts) SetV4(eq + 4 * c, Vec4<T>(tanStart[c].x, tanStart[c].y, tanStart[c].z, T(0)));
+            else if (te) SetV4(eq + 4 * c, Vec4<T>(tanEnd[c].x, tanEnd[c].y, tanEnd[c].z, T(0)));
+            else SetV4(eq + 4 * c, at(c, s));
+        }
+        if (!ts && !te) ++s;
+    }
+}
+
 // One loft system along a knot vector: N equations, the tangent equations at positions 1 and
 // N - 2 when given, the data equations at the parameters in order.
 template <class T>
@@ -245,17 +264,9 @@ bool InterpolatePwFromRu(GridArray<Vec4<T>>& Pw, DynamicArray<T>& vl, const BKno
         Pw.Reset();
         return false;
     }
-    // Equation e holds, for every row i, its four values at 4i.
-    for (int e = 0, s = 0; e < N; ++e) {
-        T* eq = x.get() + std::size_t(A.Slot(e)) * M;
-        const bool ts = hs && e == 1, te = !ts && he && e == N - 2;
-        for (int i = 0; i < R.nRows; ++i) {
-            if (ts) surf_detail::SetV4(eq + 4 * i, Vec4<T>(tanStart[i].x, tanStart[i].y, tanStart[i].z, T(0)));
-            else if (te) surf_detail::SetV4(eq + 4 * i, Vec4<T>(tanEnd[i].x, tanEnd[i].y, tanEnd[i].z, T(0)));
-            else surf_detail::SetV4(eq + 4 * i, R.rows[i][s]);
-        }
-        if (!ts && !te) ++s;
-    }
+    // One run per row of R.
+    surf_detail::SetLoftRhs(x.get(), A, N, M, R.nRows, hs, he, tanStart, tanEnd,
+                            [&](int i, int s) -> const Vec4<T>& { return R.rows[i][s]; });
     if (!A.SolveMany(x.get(), M)) {
         Pw.Reset();
         return false;
@@ -294,17 +305,9 @@ bool InterpolatePwFromRv(GridArray<Vec4<T>>& Pw, const DynamicArray<T>& uk, cons
         Pw.Reset();
         return false;
     }
-    // Equation e holds, for every column j, its four values at 4j.
-    for (int e = 0, s = 0; e < N; ++e) {
-        T* eq = x.get() + std::size_t(A.Slot(e)) * M;
-        const bool ts = hs && e == 1, te = !ts && he && e == N - 2;
-        for (int j = 0; j < R.nCols; ++j) {
-            if (ts) surf_detail::SetV4(eq + 4 * j, Vec4<T>(tanStart[j].x, tanStart[j].y, tanStart[j].z, T(0)));
-            else if (te) surf_detail::SetV4(eq + 4 * j, Vec4<T>(tanEnd[j].x, tanEnd[j].y, tanEnd[j].z, T(0)));
-            else surf_detail::SetV4(eq + 4 * j, R.rows[s][j]);
-        }
-        if (!ts && !te) ++s;
-    }
+    // One run per column of R.
+    surf_detail::SetLoftRhs(x.get(), A, N, M, R.nCols, hs, he, tanStart, tanEnd,
+                            [&](int j, int s) -> const Vec4<T>& { return R.rows[s][j]; });
     if (!A.SolveMany(x.get(), M)) {
         Pw.Reset();
         return false;

@@ -8,6 +8,29 @@
 
 #include "core/curves/BKnot.h"
 
+// The rational point of the (p + 1) × (q + 1) block of the net from row r0 and column c0, with the
+// basis values Nu along u and Nv along v.
+template <class T>
+inline Vec3<T> SurfacePointBlock(const Vec4<T>* const* Pw, int r0, int c0, int p, int q, const T* Nu, const T* Nv)
+{
+    T x = T(0), y = T(0), z = T(0), w = T(0);
+    for (int l = 0; l <= q; ++l) {
+        T tx = T(0), ty = T(0), tz = T(0), tw = T(0);
+        for (int k = 0; k <= p; ++k) {
+            const Vec4<T>& P = Pw[r0 + k][c0 + l];
+            tx += Nu[k] * P.x;
+            ty += Nu[k] * P.y;
+            tz += Nu[k] * P.z;
+            tw += Nu[k] * P.w;
+        }
+        x += Nv[l] * tx;
+        y += Nv[l] * ty;
+        z += Nv[l] * tz;
+        w += Nv[l] * tw;
+    }
+    return Vec3<T>(x / w, y / w, z / w);
+}
+
 // S(u, v). n and m are the highest row and column index of the net.
 template <class T>
 inline void SurfacePoint(int n, const BKnot<T>& U, int m, const BKnot<T>& V, const Vec4<T>* const* Pw, T u, T v,
@@ -20,23 +43,7 @@ inline void SurfacePoint(int n, const BKnot<T>& U, int m, const BKnot<T>& V, con
     T Nu[4], Nv[4];
     BasisFuns(uspan, u, U, Nu);
     BasisFuns(vspan, v, V, Nv);
-    T x = T(0), y = T(0), z = T(0), w = T(0);
-    for (int l = 0; l <= q; ++l) {
-        T tx = T(0), ty = T(0), tz = T(0), tw = T(0);
-        const int col = vspan - q + l;
-        for (int k = 0; k <= p; ++k) {
-            const Vec4<T>& P = Pw[uspan - p + k][col];
-            tx += Nu[k] * P.x;
-            ty += Nu[k] * P.y;
-            tz += Nu[k] * P.z;
-            tw += Nu[k] * P.w;
-        }
-        x += Nv[l] * tx;
-        y += Nv[l] * ty;
-        z += Nv[l] * tz;
-        w += Nv[l] * tw;
-    }
-    S = Vec3<T>(x / w, y / w, z / w);
+    S = SurfacePointBlock(Pw, uspan - p, vspan - q, p, q, Nu, Nv);
 }
 
 // Derivatives of the homogeneous surface up to total order d: Aders[k][l] of (x·w, y·w, z·w) and

@@ -36,6 +36,13 @@ public:
                            const IterPosDistFunctor2& d) const = 0;
 
 protected:
+    // Sets u, v and the surface point there.
+    void CalcAt(T pu, T pv)
+    {
+        u = pu;
+        v = pv;
+        surf->CalcPnt(pos, pu, pv);
+    }
     // Centre and half diagonal of the box of the four corner points.
     void CornerBox(const IterPosDistFunctor2& b, const IterPosDistFunctor2& c, const IterPosDistFunctor2& d,
                    Vec3<T>& centre, T& half) const
@@ -60,9 +67,7 @@ public:
     }
     void Calculate(T pu, T pv) override
     {
-        this->u = pu;
-        this->v = pv;
-        this->surf->CalcPnt(this->pos, pu, pv);
+        this->CalcAt(pu, pv);
         this->dist = std::sqrt((this->pos - *pnt).Length2());
     }
     T CalculateEdgDist(const IterPosDistFunctor2<T>& o) const override { return pnt->DistEdg(this->pos, o.pos); }
@@ -90,9 +95,7 @@ public:
     }
     void Calculate(T pu, T pv) override
     {
-        this->u = pu;
-        this->v = pv;
-        this->surf->CalcPnt(this->pos, pu, pv);
+        this->CalcAt(pu, pv);
         this->dist = ray->Dist3D(this->pos);
     }
     T CalculateEdgDist(const IterPosDistFunctor2<T>& o) const override { return ray->DistEdge(this->pos, o.pos); }
@@ -120,22 +123,29 @@ inline T PlaneDist(const Vec3<T>& a, const Vec3<T>& b, int ix, int iy)
     const T dx = a[ix] - b[ix], dy = a[iy] - b[iy];
     return std::sqrt(dx * dx + dy * dy);
 }
+// The point of an iso line: S(iso, x) on u = const (isoU), S(x, iso) on v = const.
+template <class T, bool isoU>
+inline void CalcIsoPnt(const NurbsSurface<T>& s, Vec3<T>& pos, T iso, T x)
+{
+    if constexpr (isoU) s.CalcPnt(pos, iso, x);
+    else s.CalcPnt(pos, x, iso);
+}
 }  // namespace surf_detail
 
-// Distance from S(u, x) to a ray's line, x the free parameter of the iso line u = const.
-template <class T>
-class NSurfIsoURayDistF : public IterPosDistFunctor<T> {
+// Distance from a point of an iso line to a ray's line, x the free parameter.
+template <class T, bool isoU>
+class NSurfIsoRayDist : public IterPosDistFunctor<T> {
 public:
     const NurbsSurface<T>* surf;
     const BRay<T>* ray;
     T iso;
     T maxDist;
 
-    NSurfIsoURayDistF(const NurbsSurface<T>* s, const BRay<T>* r, T u, T md) : surf(s), ray(r), iso(u), maxDist(md) {}
+    NSurfIsoRayDist(const NurbsSurface<T>* s, const BRay<T>* r, T i, T md) : surf(s), ray(r), iso(i), maxDist(md) {}
     void Calculate(T x) override
     {
         this->t = x;
-        surf->CalcPnt(this->pos, iso, x);
+        surf_detail::CalcIsoPnt<T, isoU>(*surf, this->pos, iso, x);
         this->dist = ray->Dist3D(this->pos);
     }
     bool IsInRange(const IterPosDistFunctor<T>& end) const override
@@ -144,31 +154,10 @@ public:
     }
 };
 
-// The same on the iso line v = const: S(x, v).
-template <class T>
-class NSurfIsoVRayDistF : public IterPosDistFunctor<T> {
-public:
-    const NurbsSurface<T>* surf;
-    const BRay<T>* ray;
-    T iso;
-    T maxDist;
-
-    NSurfIsoVRayDistF(const NurbsSurface<T>* s, const BRay<T>* r, T v, T md) : surf(s), ray(r), iso(v), maxDist(md) {}
-    void Calculate(T x) override
-    {
-        this->t = x;
-        surf->CalcPnt(this->pos, x, iso);
-        this->dist = ray->Dist3D(this->pos);
-    }
-    bool IsInRange(const IterPosDistFunctor<T>& end) const override
-    {
-        return surf_detail::ChordNearRay(*ray, this->pos, end.pos, maxDist);
-    }
-};
-
-// View-plane distance from S(u, x) to a point, over the coordinates ix and iy of the view axis.
-template <class T>
-class NSurfIsoUPntDistAxisF : public IterPosDistFunctor<T> {
+// View-plane distance from a point of an iso line to a point, over the coordinates ix and iy of
+// the view axis.
+template <class T, bool isoU>
+class NSurfIsoPntDistAxis : public IterPosDistFunctor<T> {
 public:
     const NurbsSurface<T>* surf;
     const Vec3<T>* pnt;
@@ -177,14 +166,14 @@ public:
     T iso;
     T maxDist;
 
-    NSurfIsoUPntDistAxisF(const NurbsSurface<T>* s, const Vec3<T>* p, e_PAxis a, int x, int y, T u, T md)
-        : surf(s), pnt(p), axis(a), ix(x), iy(y), iso(u), maxDist(md)
+    NSurfIsoPntDistAxis(const NurbsSurface<T>* s, const Vec3<T>* p, e_PAxis a, int x, int y, T i, T md)
+        : surf(s), pnt(p), axis(a), ix(x), iy(y), iso(i), maxDist(md)
     {
     }
     void Calculate(T x) override
     {
         this->t = x;
-        surf->CalcPnt(this->pos, iso, x);
+        surf_detail::CalcIsoPnt<T, isoU>(*surf, this->pos, iso, x);
         this->dist = surf_detail::PlaneDist(this->pos, *pnt, ix, iy);
     }
     bool IsInRange(const IterPosDistFunctor<T>& end) const override
@@ -195,34 +184,15 @@ public:
     }
 };
 
-// The same on v = const: S(x, v).
+// The objects on u = const, S(u, x), and on v = const, S(x, v).
 template <class T>
-class NSurfIsoVPntDistAxisF : public IterPosDistFunctor<T> {
-public:
-    const NurbsSurface<T>* surf;
-    const Vec3<T>* pnt;
-    e_PAxis axis;
-    int ix, iy;
-    T iso;
-    T maxDist;
-
-    NSurfIsoVPntDistAxisF(const NurbsSurface<T>* s, const Vec3<T>* p, e_PAxis a, int x, int y, T v, T md)
-        : surf(s), pnt(p), axis(a), ix(x), iy(y), iso(v), maxDist(md)
-    {
-    }
-    void Calculate(T x) override
-    {
-        this->t = x;
-        surf->CalcPnt(this->pos, x, iso);
-        this->dist = surf_detail::PlaneDist(this->pos, *pnt, ix, iy);
-    }
-    bool IsInRange(const IterPosDistFunctor<T>& end) const override
-    {
-        BBubble<T> b;
-        b.Set2PntAxis(this->pos, end.pos, axis);
-        return b.CalcDistMinMax2D(*pnt).first <= maxDist;
-    }
-};
+using NSurfIsoURayDistF = NSurfIsoRayDist<T, true>;
+template <class T>
+using NSurfIsoVRayDistF = NSurfIsoRayDist<T, false>;
+template <class T>
+using NSurfIsoUPntDistAxisF = NSurfIsoPntDistAxis<T, true>;
+template <class T>
+using NSurfIsoVPntDistAxisF = NSurfIsoPntDistAxis<T, false>;
 
 // ((p - a)·(b - a)) / |b - a|², 0 when a = b; the two axis arguments are not used.
 template <class T>

@@ -42,6 +42,19 @@ double TurnSum(const Vec2<T>& a0, const Vec2<T>& a1, const Vec2<T>& a2)
 
 Vec2<double> AxisVec(const Vec3<double>& v, int axis) { return Vec2<double>(v[xaxis[axis]], v[yaxis[axis]]); }
 
+// Distance from p to the segment a-b (to b when a = b), in 2D or 3D.
+template <class V>
+double DistPntSegment(const V& p, const V& a, const V& b)
+{
+    const V d = b - a;
+    const double dd = d.Dot(d);
+    if (dd == 0.0) return (p - b).Length();
+    const double t = (p - a).Dot(d) / dd;
+    if (t <= 0.0) return (p - a).Length();
+    if (t >= 1.0) return (p - b).Length();
+    return (p - (a + d * t)).Length();
+}
+
 // Sum of the signed turns at the inner points of an open polyline given by its 2D points.
 template <class F>
 double CheckAcw(int count, F&& at)
@@ -57,6 +70,30 @@ double CheckAcw(int count, F&& at)
     }
     return sum > 0.0 ? 1.0 : -1.0;
 }
+
+// Counts the crossings of a segment with the edges of a closed ring taken in order, a crossing
+// through a corner once: s is the crossing's parameter on edge k of count, within band of an end
+// when it is at that corner.
+struct RingCrossings {
+    int hits = 0;
+    int endHit = -2;         // the last edge that counted a crossing at its end
+    bool startHit0 = false;  // edge 0 counted a crossing at its start, the corner the last edge ends at
+
+    void Add(int k, int count, double s, double band)
+    {
+        if (s < band) {
+            if (endHit == k - 1) return;
+            if (k == 0) startHit0 = true;
+            ++hits;
+        } else {
+            if (s > 1.0 - band) {
+                if (k == count - 1 && startHit0) return;
+                endHit = k;
+            }
+            ++hits;
+        }
+    }
+};
 
 }  // namespace
 
@@ -103,25 +140,12 @@ bool _AlignPolNorm(int& shift, const VectorArray<Vec3<T>, T>& pnts, DynamicArray
 
 double DistPntEdg(const Vec3<double>& p, const Vec3<double>& a, const Vec3<double>& b)
 {
-    const Vec3<double> d = b - a;
-    const double dd = d.Dot(d);
-    if (dd == 0.0) return (p - b).Length();
-    const double t = (p - a).Dot(d) / dd;
-    if (t <= 0.0) return (p - a).Length();
-    if (t >= 1.0) return (p - b).Length();
-    return (p - (a + d * t)).Length();
+    return DistPntSegment(p, a, b);
 }
 
 double DistPntEdgAxis(const Vec3<double>& p, const Vec3<double>& a, const Vec3<double>& b, int axis)
 {
-    const Vec2<double> p2 = AxisVec(p, axis), a2 = AxisVec(a, axis), b2 = AxisVec(b, axis);
-    const Vec2<double> d = b2 - a2;
-    const double dd = d.Dot(d);
-    if (dd == 0.0) return (p2 - b2).Length();
-    const double t = (p2 - a2).Dot(d) / dd;
-    if (t <= 0.0) return (p2 - a2).Length();
-    if (t >= 1.0) return (p2 - b2).Length();
-    return (p2 - (a2 + d * t)).Length();
+    return DistPntSegment(AxisVec(p, axis), AxisVec(a, axis), AxisVec(b, axis));
 }
 
 double projectionPntToLineParam2D(const Vec2<double>& p, const Vec2<double>& a, const Vec2<double>& b)
@@ -236,27 +260,16 @@ bool isConectionEdgePoly2D(const Vec2<double>& a, const Vec2<double>& b, const V
 int intersectEdgePoly2D(const Vec2<double>& a, const Vec2<double>& b, const Vec2<double>* pts, const int* idx,
                         int count)
 {
-    int hits = 0, endHit = -2;
-    bool startHit0 = false;  // edge 0 counted a crossing at its start, the corner the last edge ends at
+    RingCrossings crossings;
     for (int k = 0; k < count; ++k) {
         double t, s;
         if (!SegParams(a, b, pts[idx[k]], pts[idx[(k + 1) % count]], t, s)) continue;
         // The edge is taken a hair past both ends, so that rounding cannot lose a crossing through a
         // corner on both of its edges.
         if (t < 0.0 || t > 1.0 || s < -kEnd || s > 1.0 + kEnd) continue;
-        if (s < kEnd) {
-            if (endHit == k - 1) continue;
-            if (k == 0) startHit0 = true;
-            ++hits;
-        } else {
-            if (s > 1.0 - kEnd) {
-                if (k == count - 1 && startHit0) continue;
-                endHit = k;
-            }
-            ++hits;
-        }
+        crossings.Add(k, count, s, kEnd);
     }
-    return hits;
+    return crossings.hits;
 }
 
 namespace {
@@ -275,8 +288,7 @@ int OpenEdgeCrossings(const VectorArray<Vec2<T>, T>& pts, const DynamicArray<BBo
     const Vec2<T>* p = pts.m_array;
     const BBox2D<T, false>* eb = edgBoxes.m_array;
     const bool runs = runBoxes != nullptr && runBoxes->m_count == (n + kOpenEdgeRun - 1) / kOpenEdgeRun;
-    int hits = 0, endHit = -2;
-    bool startHit0 = false;
+    RingCrossings crossings;
     for (int k = 0; k < n; ++k) {
         // Skipping edges whose boxes miss the segment's leaves the end-hit bookkeeping as it is.
         if (runs && k % kOpenEdgeRun == 0 && !runBoxes->m_array[k / kOpenEdgeRun].IsBoxOverlap(seg, T(e))) {
@@ -291,19 +303,9 @@ int OpenEdgeCrossings(const VectorArray<Vec2<T>, T>& pts, const DynamicArray<BBo
         const double t = double(tt), s = double(ss);
         const double f = tol / double((d - c).Length());
         if (t < e || t > 1.0 - e || s < -f || s > 1.0 + f) continue;
-        if (s < f) {
-            if (endHit == k - 1) continue;
-            if (k == 0) startHit0 = true;
-            ++hits;
-        } else {
-            if (s > 1.0 - f) {
-                if (k == n - 1 && startHit0) continue;
-                endHit = k;
-            }
-            ++hits;
-        }
+        crossings.Add(k, n, s, f);
     }
-    return hits;
+    return crossings.hits;
 }
 
 }  // namespace

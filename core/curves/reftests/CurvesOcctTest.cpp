@@ -23,19 +23,8 @@ namespace {
 
 using V3 = Vec3<double>;
 
-BKnot<double> Knots(int degree, std::initializer_list<double> v)
-{
-    BKnot<double> k;
-    k.degree = degree;
-    for (double x : v) k.Add(x, 16);
-    return k;
-}
-BKnot<double> Uniform(int degree, int spans, bool clamped)
-{
-    BKnot<double> k;
-    k.AllocDefKnot(degree, clamped ? KNOT_CLAMPED : KNOT_UNCLAMPED, spans + degree);
-    return k;
-}
+using occt_bridge::Knots;
+using occt_bridge::Uniform;
 
 // A wavy control polygon with weights in [0.5, 2] (all 1 when not rational).
 VectorArray<Vec4<double>, double> Poles(int n, bool rational, int seed)

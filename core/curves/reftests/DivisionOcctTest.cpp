@@ -16,13 +16,7 @@ namespace {
 
 using V3 = Vec3<double>;
 
-BKnot<double> Knots(int degree, std::initializer_list<double> v)
-{
-    BKnot<double> k;
-    k.degree = degree;
-    for (double x : v) k.Add(x, 16);
-    return k;
-}
+using occt_bridge::Knots;
 
 NurbsSegment<double> Segment(const BKnot<double>& U, int seed)
 {

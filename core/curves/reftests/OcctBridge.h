@@ -11,9 +11,28 @@
 #include <TColgp_Array2OfPnt.hxx>
 #include <gp_Pnt.hxx>
 
+#include <initializer_list>
+
 #include "core/curves/BKnot.h"
 
 namespace occt_bridge {
+
+// A knot vector of the given degree with the values v.
+inline BKnot<double> Knots(int degree, std::initializer_list<double> v)
+{
+    BKnot<double> k;
+    k.degree = degree;
+    for (double x : v) k.Add(x, 16);
+    return k;
+}
+
+// Uniform knots over the given number of spans, clamped or not.
+inline BKnot<double> Uniform(int degree, int spans, bool clamped)
+{
+    BKnot<double> k;
+    k.AllocDefKnot(degree, clamped ? KNOT_CLAMPED : KNOT_UNCLAMPED, spans + degree);
+    return k;
+}
 
 // Distinct knot values and their multiplicities (1-based OpenCASCADE arrays).
 template <class T>

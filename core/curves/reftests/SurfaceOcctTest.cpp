@@ -19,19 +19,8 @@ namespace {
 
 using V3 = Vec3<double>;
 
-BKnot<double> Flat(int degree, std::initializer_list<double> v)
-{
-    BKnot<double> k;
-    k.degree = degree;
-    for (double x : v) k.Add(x, 16);
-    return k;
-}
-BKnot<double> Uniform(int degree, int spans, bool clamped)
-{
-    BKnot<double> k;
-    k.AllocDefKnot(degree, clamped ? KNOT_CLAMPED : KNOT_UNCLAMPED, spans + degree);
-    return k;
-}
+using occt_bridge::Knots;
+using occt_bridge::Uniform;
 
 struct Fixture {
     Points<double> pool;
@@ -108,11 +97,11 @@ TEST(SurfaceOcctTest, MemberEvaluationEqualsD0D1)
         bool rational;
     } const cases[] = {
         {"bilinear", Uniform(1, 3, true), Uniform(1, 2, true), true},
-        {"biquadratic repeated knots", Flat(2, {0, 0, 0, 0.4, 0.4, 1, 1, 1}), Uniform(2, 3, true), true},
-        {"cubic closed u by quadratic", Uniform(3, 4, false), Flat(2, {0, 0, 0, 1, 2, 2, 2}), true},
-        {"linear by cubic closed v", Flat(1, {0, 0, 0.5, 1, 1}), Uniform(3, 5, false), true},
+        {"biquadratic repeated knots", Knots(2, {0, 0, 0, 0.4, 0.4, 1, 1, 1}), Uniform(2, 3, true), true},
+        {"cubic closed u by quadratic", Uniform(3, 4, false), Knots(2, {0, 0, 0, 1, 2, 2, 2}), true},
+        {"linear by cubic closed v", Knots(1, {0, 0, 0.5, 1, 1}), Uniform(3, 5, false), true},
         {"bicubic 10 x 10", Uniform(3, 10, true), Uniform(3, 10, true), true},
-        {"cubic by linear, double knot", Flat(3, {0, 0, 0, 0, 0.3, 0.6, 0.6, 1, 1, 1, 1}), Uniform(1, 2, true), false},
+        {"cubic by linear, double knot", Knots(3, {0, 0, 0, 0, 0.3, 0.6, 0.6, 1, 1, 1, 1}), Uniform(1, 2, true), false},
     };
     double worstP = 0, worstD = 0;
     for (const Case& c : cases) {
@@ -153,7 +142,7 @@ TEST(SurfaceOcctTest, InsertKnotAndDegreeElevationEqualOcct)
         BKnot<double> U, V;
     } const cases[] = {
         {"bicubic", Uniform(3, 4, true), Uniform(2, 3, true)},
-        {"quadratic repeated", Flat(2, {0, 0, 0, 0.4, 0.4, 1, 1, 1}), Uniform(3, 2, true)},
+        {"quadratic repeated", Knots(2, {0, 0, 0, 0.4, 0.4, 1, 1, 1}), Uniform(3, 2, true)},
         {"bilinear", Uniform(1, 3, true), Uniform(1, 1, true)},
     };
     for (const Case& c : cases) {

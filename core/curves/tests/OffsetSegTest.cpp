@@ -169,6 +169,18 @@ TEST(OffsetSegTest, ValidityFollowsTheRadiusOfCurvature)
     ExpectValues<bool>(flags, {1, 1, 1, 1}, 0);
 }
 
+// The runs of s valid for the offset 1 to the left, sampled at 0, 1/3, 2/3 and 1; returns whether
+// all four samples are valid.
+template <class T>
+bool ValidRunsAtThirds(const NurbsSegment<T>& s, Container<DynamicArray<T>>& runs)
+{
+    DynamicArray<T> ts = Values<T>({0, 1.0 / 3, 2.0 / 3, 1});
+    DynamicArray<bool> flags;
+    const bool all = s.IsOffsetSubSegValid(flags, ts, T(1), ORIENT_ACW, nullptr);
+    s.CalculateValidOffsetSubIntervals(runs, ts, flags, T(1), ORIENT_ACW, nullptr);
+    return all;
+}
+
 // Where 1 - d·κ = 0 for d = 1: (1 + 4x²)^1.5 = 2.
 double FoldX() { return std::sqrt((std::cbrt(4.0) - 1) / 4); }
 
@@ -176,11 +188,8 @@ TEST(OffsetSegTest, FoldIsLeftOutWithBordersOnTheValidSide)
 {
     const NurbsSegment<double> s = Parabola();
     const double t1 = 0.5 - FoldX() / 2, t2 = 0.5 + FoldX() / 2;
-    DynamicArray<double> ts = Values<double>({0, 1.0 / 3, 2.0 / 3, 1});
-    DynamicArray<bool> flags;
-    s.IsOffsetSubSegValid(flags, ts, 1, ORIENT_ACW, nullptr);
     Container<DynamicArray<double>> runs;
-    s.CalculateValidOffsetSubIntervals(runs, ts, flags, 1, ORIENT_ACW, nullptr);
+    ValidRunsAtThirds(s, runs);
     ASSERT_EQ(runs.Count(), 2);
     ASSERT_EQ(runs[0]->Count(), 2);
     ASSERT_EQ(runs[1]->Count(), 2);
@@ -222,11 +231,8 @@ TYPED_TEST(FoldPrecision, BisectionEndsNearTheFoldInBothPrecisions)
     using T = TypeParam;
     const NurbsSegment<T> s(Net<T>({{-1, 1, 0}, {-1.0 / 3, -1.0 / 3, 0}, {1.0 / 3, -1.0 / 3, 0}, {1, 1, 0}}),
                             Knots<T>(3, {0, 0, 0, 0, 1, 1, 1, 1}), nullptr);
-    DynamicArray<T> ts = Values<T>({0, 1.0 / 3, 2.0 / 3, 1});
-    DynamicArray<bool> flags;
-    EXPECT_FALSE(s.IsOffsetSubSegValid(flags, ts, T(1), ORIENT_ACW, nullptr));
     Container<DynamicArray<T>> runs;
-    s.CalculateValidOffsetSubIntervals(runs, ts, flags, T(1), ORIENT_ACW, nullptr);
+    EXPECT_FALSE(ValidRunsAtThirds(s, runs));
     ASSERT_EQ(runs.Count(), 2);
     // In float a velocity below 1e-5 counts as none, which widens the valid side a little.
     const double tol = std::is_same_v<T, float> ? 1e-4 : 1e-10;
@@ -244,11 +250,8 @@ public:
 TEST(OffsetSegTest, ASingleParameterRunMakesNoPiece)
 {
     const IsolatedValid s;
-    DynamicArray<double> ts = Values<double>({0, 1.0 / 3, 2.0 / 3, 1});
-    DynamicArray<bool> flags;
-    s.IsOffsetSubSegValid(flags, ts, 1, ORIENT_ACW, nullptr);
     Container<DynamicArray<double>> runs;
-    s.CalculateValidOffsetSubIntervals(runs, ts, flags, 1, ORIENT_ACW, nullptr);
+    ValidRunsAtThirds(s, runs);
     ASSERT_EQ(runs.Count(), 1);
     ExpectValues<double>(*runs[0], {1.0 / 3}, 0);
     for (double tol : {0.0, 1e-3}) {
