@@ -567,6 +567,26 @@ inline void CurvePoint(const VectorArray<Vec4<T>, T>& Pw, const BKnot<T>& U, T t
     C = Vec3<T>(x / w, y / w, z / w);
 }
 
+// Two coordinates ix, iy of the Cartesian point of the rational curve at t in span s (as FindSpan
+// gives it): the same sums as CurvePoint, without the third coordinate.
+template <class T>
+inline void CurvePointPlane(const VectorArray<Vec4<T>, T>& Pw, const BKnot<T>& U, int s, T t, int ix, int iy, T& x,
+                            T& y)
+{
+    const int p = U.degree;
+    T N[4];
+    BasisFuns(s, t, U, N);
+    const Vec4<T>* P = Pw.m_array + (s - p);
+    T a = T(0), b = T(0), w = T(0);
+    for (int j = 0; j <= p; ++j) {
+        a += N[j] * P[j][ix];
+        b += N[j] * P[j][iy];
+        w += N[j] * P[j].w;
+    }
+    x = a / w;
+    y = b / w;
+}
+
 // The point of a rational 2D curve whose homogeneous control points are (x·w, y·w, w).
 template <class T>
 inline void CurvePoint2d(const VectorArray<Vec3<T>, T>& pw, const BKnot<T>& knot, T t, Vec2<T>& out)

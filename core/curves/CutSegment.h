@@ -101,6 +101,14 @@ private:
     bool Refine(Container<Index>& out, CutSegment& other, T a0, T a1, T b0, T b1, T sA, T sB, const V3* joint,
                 e_PAxis axis, T tol);
     void Record(Container<Index>& out, CutSegment& other, T sA, const V3& pA, T sB, const V3& pB, e_PAxis axis, T tol);
+    // Newton steps on A(sA) = B(sB) in the plane with the chord slopes of [a0, a1] and [b0, b1],
+    // from sA, sB; true when they settled inside both ranges. rho: the squared cosine of the angle
+    // of the chords, the factor by which a projection pass approaches the crossing.
+    static bool SolveCrossing(const BaseSegment<T>& A, const BaseSegment<T>& B, T a0, T a1, T b0, T b1, T& sA, T& sB,
+                              T& rho, e_PAxis axis);
+    // Would the passes that go from prev to now towards s end within passes more at s, to the
+    // last bits?
+    static bool WithinPasses(T prev, T now, T s, T rho, int passes);
     static void Link(Container<Index>& out, DistCut<T>& a, DistCut<T>& b);
     static bool NearAll(const V3& a, const V3& b, T tol)
     {
@@ -415,10 +423,12 @@ bool CutSegment<T>::Refine(Container<Index>& out, CutSegment& other, T a0, T a1,
     const T mA = (a0 + a1) * T(0.5), mB = (b0 + b1) * T(0.5);
     const T far = std::numeric_limits<T>::max();
     T oldA = T(-1), oldB = T(-1);
+    bool jumped = !(a0 < a1 && b0 < b1);
     for (int pass = 0; pass < 65; ++pass) {
         if (sA == oldA || sB == oldB) break;
         oldA = sA;
         oldB = sB;
+        bool found = true;
         DistCut<T> ca;
         if (A.IteratePntAxis(ca, PB, axis, a0, a1, far) && ca.point) {
             sA = ca.t;
@@ -426,6 +436,7 @@ bool CutSegment<T>::Refine(Container<Index>& out, CutSegment& other, T a0, T a1,
         } else {
             sA = mA;
             A.CalcPnt(PA, mA);
+            found = false;
         }
         DistCut<T> cb;
         if (B.IteratePntAxis(cb, PA, axis, b0, b1, far) && cb.point) {
@@ -434,12 +445,74 @@ bool CutSegment<T>::Refine(Container<Index>& out, CutSegment& other, T a0, T a1,
         } else {
             sB = mB;
             B.CalcPnt(PB, mB);
+            found = false;
+        }
+        // Once the projections close in on a transversal crossing, they approach it by a constant
+        // factor per pass: go to the crossing at once when the passes left would end there anyway,
+        // the next passes then repeat and stop the loop as before.
+        if (!jumped && found && pass >= 1) {
+            jumped = true;
+            T nA = sA, nB = sB, rho = T(1);
+            if (SolveCrossing(A, B, a0, a1, b0, b1, nA, nB, rho, axis) && WithinPasses(oldA, sA, nA, rho, 64 - pass) &&
+                WithinPasses(oldB, sB, nB, rho, 64 - pass)) {
+                sA = nA;
+                sB = nB;
+                A.CalcPnt(PA, sA);
+                B.CalcPnt(PB, sB);
+            }
         }
     }
     if (!(Dist2D(PA, PB, axis) < T(10) * tol)) return false;
     if (joint != nullptr && Dist2D(PA, *joint, axis) <= tol && Dist2D(PB, *joint, axis) <= tol) return false;
     Record(out, other, sA, PA, sB, PB, axis, tol);
     return true;
+}
+
+template <class T>
+bool CutSegment<T>::SolveCrossing(const BaseSegment<T>& A, const BaseSegment<T>& B, T a0, T a1, T b0, T b1, T& sA,
+                                  T& sB, T& rho, e_PAxis axis)
+{
+    const int x = xpaxis[axis], y = ypaxis[axis];
+    V3 p, q;
+    A.CalcPnt(p, a0);
+    A.CalcPnt(q, a1);
+    const T ax = (q[x] - p[x]) / (a1 - a0), ay = (q[y] - p[y]) / (a1 - a0);
+    B.CalcPnt(p, b0);
+    B.CalcPnt(q, b1);
+    const T bx = (q[x] - p[x]) / (b1 - b0), by = (q[y] - p[y]) / (b1 - b0);
+    const T det = ax * by - ay * bx, la = ax * ax + ay * ay, lb = bx * bx + by * by;
+    const T sin2 = det * det / (la * lb);
+    // Near tangency the chords say little of the crossing.
+    if (!(sin2 > T(0.01) && sin2 <= T(1))) return false;
+    rho = T(1) - sin2;
+    const T eps = std::numeric_limits<T>::epsilon() * T(4);
+    T u = sA, v = sB;
+    for (int it = 0; it < 8; ++it) {
+        A.CalcPnt(p, u);
+        B.CalcPnt(q, v);
+        const T rx = p[x] - q[x], ry = p[y] - q[y];
+        const T du = -(rx * by - ry * bx) / det, dv = (ax * ry - ay * rx) / det;
+        u += du;
+        v += dv;
+        if (!(a0 <= u && u <= a1 && b0 <= v && v <= b1)) return false;
+        if (std::fabs(du) <= eps * (std::fabs(u) + (a1 - a0)) && std::fabs(dv) <= eps * (std::fabs(v) + (b1 - b0))) {
+            sA = u;
+            sB = v;
+            return true;
+        }
+    }
+    return false;
+}
+
+template <class T>
+bool CutSegment<T>::WithinPasses(T prev, T now, T s, T rho, int passes)
+{
+    const T e1 = std::fabs(now - s), e0 = std::fabs(prev - s);
+    // The factor the passes showed, when larger than the chords'.
+    if (e0 > T(0) && e1 / e0 > rho) rho = e1 / e0;
+    if (!(rho < T(1))) return false;
+    const T left = e1 * std::pow(rho, T(passes));
+    return left <= T(1e-14) * std::fmax(T(1), std::fabs(s));
 }
 
 template <class T>

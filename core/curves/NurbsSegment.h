@@ -900,16 +900,18 @@ public:
         if (t0 < StartT()) t0 = StartT();
         if (t1 > EndT()) t1 = EndT();
         if (!(t0 < t1)) return false;
-        T bound = maxDist;
-        typename Iterator<T>::Samples s;
-        for (int k = 0; k < 5; ++k) {
-            IterPosDistFunctor<T>* f = new (std::nothrow) NSegPntDistAxisF<T>(this, &p, axis, &bound);
-            if (f == nullptr) return false;
-            s.Move(f, 5);
-        }
-        if (s.Count() != 5 || !Iterator<T>::Iterate5PntMin(s, t0, t1, 128)) return false;
-        const IterPosDistFunctor<T>& m = Iterator<T>::F(s, 2);
-        cut.Set(m.pos, m.t, m.dist);
+        // The samples of NSegPntDistAxisF on the plane coordinates only, the knot span looked up
+        // once when the interval lies in one.
+        const int ix = xpaxis[axis], iy = ypaxis[axis];
+        const int s0 = knot.FindSpan(t0), s1 = knot.FindSpan(t1);
+        auto eval = [&](T t, T& x, T& y) {
+            CurvePointPlane(pw, knot, s0 == s1 ? s0 : knot.FindSpan(t), t, ix, iy, x, y);
+        };
+        T t = T(0), dist = T(0);
+        if (!Iterator<T>::Iterate5PntMinAxis(eval, p[ix], p[iy], t0, t1, 128, maxDist, t, dist)) return false;
+        V3 q;
+        CalcPnt(q, t);
+        cut.Set(q, t, dist);
         return true;
     }
     bool IsArc(T) const override { return false; }
