@@ -587,6 +587,34 @@ inline void CurvePointPlane(const VectorArray<Vec4<T>, T>& Pw, const BKnot<T>& U
     y = b / w;
 }
 
+// The same for degree P inside span s, the span's P + 1 homogeneous control points given per
+// coordinate (X, Y and the weights W, first entry that of control point s - P).
+template <class T, int P>
+KALDO_ALWAYS_INLINE void CurvePointPlaneSpan(const T* u, int s, const T* X, const T* Y, const T* W, T t, T& x, T& y)
+{
+    T N[P + 1], left[P + 1], right[P + 1];
+    N[0] = T(1);
+    for (int j = 1; j <= P; ++j) {
+        left[j] = t - u[s + 1 - j];
+        right[j] = u[s + j] - t;
+        T saved = T(0);
+        for (int r = 0; r < j; ++r) {
+            const T temp = N[r] / (right[r + 1] + left[j - r]);
+            N[r] = saved + right[r + 1] * temp;
+            saved = left[j - r] * temp;
+        }
+        N[j] = saved;
+    }
+    T a = T(0), b = T(0), w = T(0);
+    for (int j = 0; j <= P; ++j) {
+        a += N[j] * X[j];
+        b += N[j] * Y[j];
+        w += N[j] * W[j];
+    }
+    x = a / w;
+    y = b / w;
+}
+
 // The point of a rational 2D curve whose homogeneous control points are (x·w, y·w, w).
 template <class T>
 inline void CurvePoint2d(const VectorArray<Vec3<T>, T>& pw, const BKnot<T>& knot, T t, Vec2<T>& out)

@@ -106,9 +106,9 @@ private:
     // of the chords, the factor by which a projection pass approaches the crossing.
     static bool SolveCrossing(const BaseSegment<T>& A, const BaseSegment<T>& B, T a0, T a1, T b0, T b1, T& sA, T& sB,
                               T& rho, e_PAxis axis);
-    // Would the passes that go from prev to now towards s end within passes more at s, to the
-    // last bits?
-    static bool WithinPasses(T prev, T now, T s, T rho, int passes);
+    // Would passes that approach s from now by at most the factor rho each end at s, to the last
+    // bits, within the given number of passes?
+    static bool WithinPasses(T now, T s, T rho, int passes);
     static void Link(Container<Index>& out, DistCut<T>& a, DistCut<T>& b);
     static bool NearAll(const V3& a, const V3& b, T tol)
     {
@@ -424,8 +424,10 @@ bool CutSegment<T>::Refine(Container<Index>& out, CutSegment& other, T a0, T a1,
     const T far = std::numeric_limits<T>::max();
     T oldA = T(-1), oldB = T(-1);
     bool jumped = !(a0 < a1 && b0 < b1);
+    bool test = true;
     for (int pass = 0; pass < 65; ++pass) {
-        if (sA == oldA || sB == oldB) break;
+        if (test && (sA == oldA || sB == oldB)) break;
+        test = true;
         oldA = sA;
         oldB = sB;
         bool found = true;
@@ -447,18 +449,19 @@ bool CutSegment<T>::Refine(Container<Index>& out, CutSegment& other, T a0, T a1,
             B.CalcPnt(PB, mB);
             found = false;
         }
-        // Once the projections close in on a transversal crossing, they approach it by a constant
-        // factor per pass: go to the crossing at once when the passes left would end there anyway,
-        // the next passes then repeat and stop the loop as before.
-        if (!jumped && found && pass >= 1) {
+        // Near a transversal crossing the projections approach it by a constant factor per pass:
+        // go to the crossing at once when the passes left would end there anyway; at least one
+        // more pass follows, and the loop stops on a repeat as before.
+        if (!jumped && found) {
             jumped = true;
             T nA = sA, nB = sB, rho = T(1);
-            if (SolveCrossing(A, B, a0, a1, b0, b1, nA, nB, rho, axis) && WithinPasses(oldA, sA, nA, rho, 64 - pass) &&
-                WithinPasses(oldB, sB, nB, rho, 64 - pass)) {
+            if (SolveCrossing(A, B, a0, a1, b0, b1, nA, nB, rho, axis) && WithinPasses(sA, nA, rho, 64 - pass) &&
+                WithinPasses(sB, nB, rho, 64 - pass)) {
                 sA = nA;
                 sB = nB;
                 A.CalcPnt(PA, sA);
                 B.CalcPnt(PB, sB);
+                test = false;
             }
         }
     }
@@ -505,13 +508,10 @@ bool CutSegment<T>::SolveCrossing(const BaseSegment<T>& A, const BaseSegment<T>&
 }
 
 template <class T>
-bool CutSegment<T>::WithinPasses(T prev, T now, T s, T rho, int passes)
+bool CutSegment<T>::WithinPasses(T now, T s, T rho, int passes)
 {
-    const T e1 = std::fabs(now - s), e0 = std::fabs(prev - s);
-    // The factor the passes showed, when larger than the chords'.
-    if (e0 > T(0) && e1 / e0 > rho) rho = e1 / e0;
-    if (!(rho < T(1))) return false;
-    const T left = e1 * std::pow(rho, T(passes));
+    // The square root: a margin over the factor of two straight lines.
+    const T left = std::fabs(now - s) * std::pow(std::sqrt(rho), T(passes));
     return left <= T(1e-14) * std::fmax(T(1), std::fabs(s));
 }
 
