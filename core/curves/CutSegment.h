@@ -9,6 +9,7 @@
 // Every intersection works in the plane of an orthographic view (axis 0 to 5); any other axis
 // records nothing and counts nothing.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -96,6 +97,8 @@ public:
     static constexpr int kMaxPieces = 1024;
 
 private:
+    // Deletes the pieces of list that touch no piece of side (the last piece moving into the slot).
+    static void KeepTouching(Bubbles& list, const Bubbles& side);
     bool PairPieces(Container<Index>& out, CutSegment& other, const Bubble2Pnt<T>& a, const Bubble2Pnt<T>& b,
                     const V3* joint, e_PAxis axis, T tol);
     bool Refine(Container<Index>& out, CutSegment& other, T a0, T a1, T b0, T b1, T sA, T sB, const V3* joint,
@@ -239,19 +242,82 @@ void CutSegment<T>::ReduceBubbles(CutSegment& other, int i, int k)
     if (!IsRange(i) || !other.IsRange(k)) return;
     Bubbles& A = *bubbles[i];
     Bubbles& B = *other.bubbles[k];
-    auto touches = [](const Bubble2Pnt<T>& p, const Bubbles& side) {
-        for (int j = 0; j < side.Count(); ++j)
-            if (side[j] != nullptr && p.CalcDist2D(*side[j]) <= T(0)) return true;
+    KeepTouching(A, B);
+    KeepTouching(B, A);
+}
+
+template <class T>
+void CutSegment<T>::KeepTouching(Bubbles& list, const Bubbles& side)
+{
+    auto touches = [](const Bubble2Pnt<T>& p, const Bubbles& s) {
+        for (int j = 0; j < s.Count(); ++j)
+            if (s[j] != nullptr && p.CalcDist2D(*s[j]) <= T(0)) return true;
         return false;
     };
-    for (int j = 0; j < A.Count();) {
-        if (A[j] != nullptr && touches(*A[j], B)) ++j;
-        else A.DeleteFast(j);
+    auto plain = [&]() {
+        for (int j = 0; j < list.Count();) {
+            if (list[j] != nullptr && touches(*list[j], side)) ++j;
+            else list.DeleteFast(j);
+        }
+    };
+    const int n = list.Count(), m = side.Count();
+    if (n * m <= 256 || n <= 0 || m <= 0) return plain();
+    // Many pieces: the pieces of side sorted by the first plane coordinate of their centres, so
+    // that only those whose span there reaches a piece are measured. Which pieces touch, and so
+    // which are deleted in what order, is the same as measuring every pair.
+    const e_PAxis axis = list[0] != nullptr ? list[0]->axis : side[0] != nullptr ? side[0]->axis : PAXIS_X;
+    for (int j = 0; j < n; ++j)
+        if (list[j] != nullptr && list[j]->axis != axis) return plain();
+    if (!IsPlaneAxis(axis)) return plain();
+    const int x = xpaxis[axis];
+    struct Entry {
+        T x;
+        int j;
+    };
+    Entry* sorted = new (std::nothrow) Entry[m];
+    bool* keep = new (std::nothrow) bool[n];
+    if (sorted == nullptr || keep == nullptr) {
+        delete[] sorted;
+        delete[] keep;
+        return plain();
     }
-    for (int j = 0; j < B.Count();) {
-        if (B[j] != nullptr && touches(*B[j], A)) ++j;
-        else B.DeleteFast(j);
+    int count = 0;
+    T widest = T(0);
+    for (int j = 0; j < m; ++j)
+        if (side[j] != nullptr) {
+            sorted[count++] = {side[j]->center[x], j};
+            widest = std::fmax(widest, side[j]->radius);
+        }
+    std::sort(sorted, sorted + count, [](const Entry& a, const Entry& b) { return a.x < b.x; });
+    const T eps = std::numeric_limits<T>::epsilon() * T(4);
+    for (int j = 0; j < n; ++j) {
+        keep[j] = false;
+        const Bubble2Pnt<T>* p = list[j];
+        if (p == nullptr) continue;
+        const T cx = p->center[x], reach = p->radius + widest;
+        const T w = reach * T(1.000001) + eps * (std::fabs(cx) + reach) + std::numeric_limits<T>::min();
+        const T lo = cx - w, hi = cx + w;
+        // Not a number: measure everything.
+        const bool all = !(lo <= hi);
+        int q = all ? 0
+                    : int(std::lower_bound(sorted, sorted + count, lo, [](const Entry& e, T v) { return e.x < v; }) -
+                          sorted);
+        for (; q < count && (all || sorted[q].x <= hi); ++q)
+            if (p->CalcDist2D(*side[sorted[q].j]) <= T(0)) {
+                keep[j] = true;
+                break;
+            }
     }
+    for (int j = 0; j < list.Count();) {
+        if (keep[j]) {
+            ++j;
+        } else {
+            keep[j] = keep[list.Count() - 1];
+            list.DeleteFast(j);
+        }
+    }
+    delete[] sorted;
+    delete[] keep;
 }
 
 template <class T>
