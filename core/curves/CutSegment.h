@@ -262,51 +262,59 @@ void CutSegment<T>::KeepTouching(Bubbles& list, const Bubbles& side)
     };
     const int n = list.Count(), m = side.Count();
     if (n * m <= 256 || n <= 0 || m <= 0) return plain();
-    // Many pieces: the pieces of side sorted by the first plane coordinate of their centres, so
-    // that only those whose span there reaches a piece are measured. Which pieces touch, and so
-    // which are deleted in what order, is the same as measuring every pair.
+    // Many pieces: the pieces of side in cells along the first plane coordinate of their centres,
+    // so that only those in reach of a piece are measured. Which pieces touch, and so which are
+    // deleted in what order, is the same as measuring every pair.
     const e_PAxis axis = list[0] != nullptr ? list[0]->axis : side[0] != nullptr ? side[0]->axis : PAXIS_X;
-    for (int j = 0; j < n; ++j)
-        if (list[j] != nullptr && list[j]->axis != axis) return plain();
     if (!IsPlaneAxis(axis)) return plain();
     const int x = xpaxis[axis];
-    struct Entry {
-        T x;
-        int j;
-    };
-    Entry* sorted = new (std::nothrow) Entry[m];
+    T lo = std::numeric_limits<T>::max(), hi = -lo, reach = T(0);
+    for (int j = 0; j < m; ++j)
+        if (side[j] != nullptr) {
+            if (side[j]->axis != axis) return plain();
+            lo = std::fmin(lo, side[j]->center[x]);
+            hi = std::fmax(hi, side[j]->center[x]);
+            reach = std::fmax(reach, side[j]->radius);
+        }
+    T widest = T(0);
+    for (int j = 0; j < n; ++j)
+        if (list[j] != nullptr) {
+            if (list[j]->axis != axis) return plain();
+            widest = std::fmax(widest, list[j]->radius);
+            lo = std::fmin(lo, list[j]->center[x]);
+            hi = std::fmax(hi, list[j]->center[x]);
+        }
+    reach += widest;
+    const T eps = std::numeric_limits<T>::epsilon() * T(4);
+    const T w = reach * T(1.000001) + eps * (std::fmax(std::fabs(lo), std::fabs(hi)) + reach);
+    T cell = std::fmax(w, (hi - lo) / T(2 * m)) * T(1.01);
+    // Not a number or nothing to spread: measure every pair.
+    if (!(cell > T(0) && hi >= lo && (hi - lo) / cell < T(4 * m))) return plain();
+    const int cells = int((hi - lo) / cell) + 1;
+    int* start = new (std::nothrow) int[cells + 2];
+    int* order = new (std::nothrow) int[m];
     bool* keep = new (std::nothrow) bool[n];
-    if (sorted == nullptr || keep == nullptr) {
-        delete[] sorted;
+    if (start == nullptr || order == nullptr || keep == nullptr) {
+        delete[] start;
+        delete[] order;
         delete[] keep;
         return plain();
     }
-    int count = 0;
-    T widest = T(0);
+    auto cellOf = [&](T v) { return std::min(cells - 1, std::max(0, int((v - lo) / cell))); };
+    for (int c = 0; c <= cells + 1; ++c) start[c] = 0;
     for (int j = 0; j < m; ++j)
-        if (side[j] != nullptr) {
-            sorted[count++] = {side[j]->center[x], j};
-            widest = std::fmax(widest, side[j]->radius);
-        }
-    std::sort(sorted, sorted + count, [](const Entry& a, const Entry& b) { return a.x < b.x; });
-    const T eps = std::numeric_limits<T>::epsilon() * T(4);
+        if (side[j] != nullptr) ++start[cellOf(side[j]->center[x]) + 2];
+    for (int c = 2; c <= cells + 1; ++c) start[c] += start[c - 1];
+    for (int j = 0; j < m; ++j)
+        if (side[j] != nullptr) order[start[cellOf(side[j]->center[x]) + 1]++] = j;
+    // start[c] .. start[c + 1] now hold the pieces of cell c.
     for (int j = 0; j < n; ++j) {
         keep[j] = false;
         const Bubble2Pnt<T>* p = list[j];
         if (p == nullptr) continue;
-        const T cx = p->center[x], reach = p->radius + widest;
-        const T w = reach * T(1.000001) + eps * (std::fabs(cx) + reach) + std::numeric_limits<T>::min();
-        const T lo = cx - w, hi = cx + w;
-        // Not a number: measure everything.
-        const bool all = !(lo <= hi);
-        int q = all ? 0
-                    : int(std::lower_bound(sorted, sorted + count, lo, [](const Entry& e, T v) { return e.x < v; }) -
-                          sorted);
-        for (; q < count && (all || sorted[q].x <= hi); ++q)
-            if (p->CalcDist2D(*side[sorted[q].j]) <= T(0)) {
-                keep[j] = true;
-                break;
-            }
+        const int c = cellOf(p->center[x]);
+        const int c0 = c > 0 ? c - 1 : 0, c1 = c < cells - 1 ? c + 1 : cells - 1;
+        for (int q = start[c0]; q < start[c1 + 1] && !keep[j]; ++q) keep[j] = p->CalcDist2D(*side[order[q]]) <= T(0);
     }
     for (int j = 0; j < list.Count();) {
         if (keep[j]) {
@@ -316,7 +324,8 @@ void CutSegment<T>::KeepTouching(Bubbles& list, const Bubbles& side)
             list.DeleteFast(j);
         }
     }
-    delete[] sorted;
+    delete[] start;
+    delete[] order;
     delete[] keep;
 }
 
