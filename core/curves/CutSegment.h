@@ -106,9 +106,10 @@ private:
     void Record(Container<Index>& out, CutSegment& other, T sA, const V3& pA, T sB, const V3& pB, e_PAxis axis, T tol);
     // Newton steps on A(sA) = B(sB) in the plane with the chord slopes of [a0, a1] and [b0, b1],
     // from sA, sB; true when they settled inside both ranges. rho: the squared cosine of the angle
-    // of the chords, the factor by which a projection pass approaches the crossing.
+    // of the chords, the factor by which a projection pass approaches the crossing; speed: the
+    // ratio of the chord slopes, B's to A's.
     static bool SolveCrossing(const BaseSegment<T>& A, const BaseSegment<T>& B, T a0, T a1, T b0, T b1, T& sA, T& sB,
-                              T& rho, e_PAxis axis);
+                              T& rho, T& speed, e_PAxis axis);
     // Would passes that approach s from now by at most the factor rho each end at s, to the last
     // bits, within the given number of passes?
     static bool WithinPasses(T now, T s, T rho, int passes);
@@ -499,6 +500,21 @@ bool CutSegment<T>::Refine(Container<Index>& out, CutSegment& other, T a0, T a1,
     const T far = std::numeric_limits<T>::max();
     T oldA = T(-1), oldB = T(-1);
     bool jumped = !(a0 < a1 && b0 < b1);
+    if (!jumped) {
+        // The chords' crossing: when the passes from the range starts would end there anyway, go
+        // there at once (the first pass starting at most a range away on either side).
+        T nA = sA, nB = sB, rho = T(1), speed = T(1);
+        if (SolveCrossing(A, B, a0, a1, b0, b1, nA, nB, rho, speed, axis)) {
+            const T eA = (a1 - a0) + (b1 - b0) * speed, eB = (b1 - b0) + (a1 - a0) / speed;
+            if (WithinPasses(nA + eA, nA, rho, 64) && WithinPasses(nB + eB, nB, rho, 64)) {
+                jumped = true;
+                sA = nA;
+                sB = nB;
+                A.CalcPnt(PA, sA);
+                B.CalcPnt(PB, sB);
+            }
+        }
+    }
     bool test = true;
     for (int pass = 0; pass < 65; ++pass) {
         if (test && (sA == oldA || sB == oldB)) break;
@@ -529,8 +545,8 @@ bool CutSegment<T>::Refine(Container<Index>& out, CutSegment& other, T a0, T a1,
         // more pass follows, and the loop stops on a repeat as before.
         if (!jumped && found) {
             jumped = true;
-            T nA = sA, nB = sB, rho = T(1);
-            if (SolveCrossing(A, B, a0, a1, b0, b1, nA, nB, rho, axis) && WithinPasses(sA, nA, rho, 64 - pass) &&
+            T nA = sA, nB = sB, rho = T(1), speed = T(1);
+            if (SolveCrossing(A, B, a0, a1, b0, b1, nA, nB, rho, speed, axis) && WithinPasses(sA, nA, rho, 64 - pass) &&
                 WithinPasses(sB, nB, rho, 64 - pass)) {
                 sA = nA;
                 sB = nB;
@@ -548,7 +564,7 @@ bool CutSegment<T>::Refine(Container<Index>& out, CutSegment& other, T a0, T a1,
 
 template <class T>
 bool CutSegment<T>::SolveCrossing(const BaseSegment<T>& A, const BaseSegment<T>& B, T a0, T a1, T b0, T b1, T& sA,
-                                  T& sB, T& rho, e_PAxis axis)
+                                  T& sB, T& rho, T& speed, e_PAxis axis)
 {
     const int x = xpaxis[axis], y = ypaxis[axis];
     V3 p, q;
@@ -563,6 +579,7 @@ bool CutSegment<T>::SolveCrossing(const BaseSegment<T>& A, const BaseSegment<T>&
     // Near tangency the chords say little of the crossing.
     if (!(sin2 > T(0.01) && sin2 <= T(1))) return false;
     rho = T(1) - sin2;
+    speed = std::sqrt(lb / la);
     const T eps = std::numeric_limits<T>::epsilon() * T(4);
     T u = sA, v = sB;
     for (int it = 0; it < 8; ++it) {
