@@ -99,6 +99,18 @@ public:
 private:
     // Deletes the pieces of list that touch no piece of side (the last piece moving into the slot).
     static void KeepTouching(Bubbles& list, const Bubbles& side);
+    // p.CalcDist2D(q) <= 0, without the root when the squares are clear of the boundary.
+    static bool Touch(const Bubble2Pnt<T>& p, const Bubble2Pnt<T>& q)
+    {
+        const int x = xpaxis[p.axis], y = ypaxis[p.axis];
+        const T dx = p.center[x] - q.center[x], dy = p.center[y] - q.center[y];
+        const T d2 = dx * dx + dy * dy, r = p.radius + q.radius, r2 = r * r;
+        if (r2 >= T(1e-30)) {
+            if (d2 > r2 * T(1.0001)) return false;
+            if (d2 < r2 * T(0.9999)) return true;
+        }
+        return p.CalcDist2D(q) <= T(0);
+    }
     bool PairPieces(Container<Index>& out, CutSegment& other, const Bubble2Pnt<T>& a, const Bubble2Pnt<T>& b,
                     const V3* joint, e_PAxis axis, T tol);
     bool Refine(Container<Index>& out, CutSegment& other, T a0, T a1, T b0, T b1, T sA, T sB, const V3* joint,
@@ -252,7 +264,7 @@ void CutSegment<T>::KeepTouching(Bubbles& list, const Bubbles& side)
 {
     auto touches = [](const Bubble2Pnt<T>& p, const Bubbles& s) {
         for (int j = 0; j < s.Count(); ++j)
-            if (s[j] != nullptr && p.CalcDist2D(*s[j]) <= T(0)) return true;
+            if (s[j] != nullptr && Touch(p, *s[j])) return true;
         return false;
     };
     auto plain = [&]() {
@@ -315,7 +327,7 @@ void CutSegment<T>::KeepTouching(Bubbles& list, const Bubbles& side)
         if (p == nullptr) continue;
         const int c = cellOf(p->center[x]);
         const int c0 = c > 0 ? c - 1 : 0, c1 = c < cells - 1 ? c + 1 : cells - 1;
-        for (int q = start[c0]; q < start[c1 + 1] && !keep[j]; ++q) keep[j] = p->CalcDist2D(*side[order[q]]) <= T(0);
+        for (int q = start[c0]; q < start[c1 + 1] && !keep[j]; ++q) keep[j] = Touch(*p, *side[order[q]]);
     }
     for (int j = 0; j < list.Count();) {
         if (keep[j]) {
