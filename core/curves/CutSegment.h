@@ -280,54 +280,77 @@ void CutSegment<T>::KeepTouching(Bubbles& list, const Bubbles& side)
     // deleted in what order, is the same as measuring every pair.
     const e_PAxis axis = list[0] != nullptr ? list[0]->axis : side[0] != nullptr ? side[0]->axis : PAXIS_X;
     if (!IsPlaneAxis(axis)) return plain();
-    const int x = xpaxis[axis];
-    T lo = std::numeric_limits<T>::max(), hi = -lo, reach = T(0);
-    for (int j = 0; j < m; ++j)
-        if (side[j] != nullptr) {
-            if (side[j]->axis != axis) return plain();
-            lo = std::fmin(lo, side[j]->center[x]);
-            hi = std::fmax(hi, side[j]->center[x]);
-            reach = std::fmax(reach, side[j]->radius);
-        }
-    T widest = T(0);
-    for (int j = 0; j < n; ++j)
-        if (list[j] != nullptr) {
-            if (list[j]->axis != axis) return plain();
-            widest = std::fmax(widest, list[j]->radius);
-            lo = std::fmin(lo, list[j]->center[x]);
-            hi = std::fmax(hi, list[j]->center[x]);
-        }
-    reach += widest;
-    const T eps = std::numeric_limits<T>::epsilon() * T(4);
-    const T w = reach * T(1.000001) + eps * (std::fmax(std::fabs(lo), std::fabs(hi)) + reach);
-    T cell = std::fmax(w, (hi - lo) / T(2 * m)) * T(1.01);
-    // Not a number or nothing to spread: measure every pair.
-    if (!(cell > T(0) && hi >= lo && (hi - lo) / cell < T(4 * m))) return plain();
-    const int cells = int((hi - lo) / cell) + 1;
-    int* start = new (std::nothrow) int[cells + 2];
+    const int x = xpaxis[axis], y = ypaxis[axis];
+    // The centres and radii of both lists side by side (side's first), read once.
+    struct Disc {
+        T x, y, r;
+    };
+    Disc* discs = new (std::nothrow) Disc[n + m];
+    int* start = nullptr;
     int* order = new (std::nothrow) int[m];
     bool* keep = new (std::nothrow) bool[n];
-    if (start == nullptr || order == nullptr || keep == nullptr) {
+    auto release = [&]() {
+        delete[] discs;
         delete[] start;
         delete[] order;
         delete[] keep;
+    };
+    if (discs == nullptr || order == nullptr || keep == nullptr) {
+        release();
+        return plain();
+    }
+    T lo = std::numeric_limits<T>::max(), hi = -lo, reach = T(0), widest = T(0);
+    for (int j = 0; j < m + n; ++j) {
+        const Bubble2Pnt<T>* b = j < m ? side[j] : list[j - m];
+        if (b == nullptr) continue;
+        if (b->axis != axis) {
+            release();
+            return plain();
+        }
+        discs[j] = {b->center[x], b->center[y], b->radius};
+        lo = std::fmin(lo, discs[j].x);
+        hi = std::fmax(hi, discs[j].x);
+        if (j < m) reach = std::fmax(reach, discs[j].r);
+        else widest = std::fmax(widest, discs[j].r);
+    }
+    reach += widest;
+    const T eps = std::numeric_limits<T>::epsilon() * T(4);
+    const T w = reach * T(1.000001) + eps * (std::fmax(std::fabs(lo), std::fabs(hi)) + reach);
+    const T cell = std::fmax(w, (hi - lo) / T(2 * m)) * T(1.01);
+    // Not a number or nothing to spread: measure every pair.
+    if (!(cell > T(0) && hi >= lo && (hi - lo) / cell < T(4 * m))) {
+        release();
+        return plain();
+    }
+    const int cells = int((hi - lo) / cell) + 1;
+    start = new (std::nothrow) int[cells + 2];
+    if (start == nullptr) {
+        release();
         return plain();
     }
     auto cellOf = [&](T v) { return std::min(cells - 1, std::max(0, int((v - lo) / cell))); };
     for (int c = 0; c <= cells + 1; ++c) start[c] = 0;
     for (int j = 0; j < m; ++j)
-        if (side[j] != nullptr) ++start[cellOf(side[j]->center[x]) + 2];
+        if (side[j] != nullptr) ++start[cellOf(discs[j].x) + 2];
     for (int c = 2; c <= cells + 1; ++c) start[c] += start[c - 1];
     for (int j = 0; j < m; ++j)
-        if (side[j] != nullptr) order[start[cellOf(side[j]->center[x]) + 1]++] = j;
+        if (side[j] != nullptr) order[start[cellOf(discs[j].x) + 1]++] = j;
     // start[c] .. start[c + 1] now hold the pieces of cell c.
     for (int j = 0; j < n; ++j) {
         keep[j] = false;
-        const Bubble2Pnt<T>* p = list[j];
-        if (p == nullptr) continue;
-        const int c = cellOf(p->center[x]);
+        if (list[j] == nullptr) continue;
+        const Disc& p = discs[m + j];
+        const int c = cellOf(p.x);
         const int c0 = c > 0 ? c - 1 : 0, c1 = c < cells - 1 ? c + 1 : cells - 1;
-        for (int q = start[c0]; q < start[c1 + 1] && !keep[j]; ++q) keep[j] = Touch(*p, *side[order[q]]);
+        for (int q = start[c0]; q < start[c1 + 1] && !keep[j]; ++q) {
+            // The squares of Touch, on the copies.
+            const Disc& o = discs[order[q]];
+            const T dx = p.x - o.x, dy = p.y - o.y;
+            const T d2 = dx * dx + dy * dy, r = p.r + o.r, r2 = r * r;
+            if (r2 >= T(1e-30) && d2 > r2 * T(1.0001)) continue;
+            if (r2 >= T(1e-30) && d2 < r2 * T(0.9999)) keep[j] = true;
+            else keep[j] = list[j]->CalcDist2D(*side[order[q]]) <= T(0);
+        }
     }
     for (int j = 0; j < list.Count();) {
         if (keep[j]) {
@@ -337,9 +360,7 @@ void CutSegment<T>::KeepTouching(Bubbles& list, const Bubbles& side)
             list.DeleteFast(j);
         }
     }
-    delete[] start;
-    delete[] order;
-    delete[] keep;
+    release();
 }
 
 template <class T>
