@@ -274,7 +274,7 @@ void CutSegment<T>::KeepTouching(Bubbles& list, const Bubbles& side)
         }
     };
     const int n = list.Count(), m = side.Count();
-    if (n * m <= 256 || n <= 0 || m <= 0) return plain();
+    if (n <= 0 || m <= 0 || static_cast<long long>(n) * m <= 256) return plain();
     // Many pieces: the pieces of side in cells along the first plane coordinate of their centres,
     // so that only those in reach of a piece are measured. Which pieces touch, and so which are
     // deleted in what order, is the same as measuring every pair.
