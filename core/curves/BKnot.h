@@ -548,6 +548,25 @@ inline void DersBasisFuns(int i, T t, int n, const BKnot<T>& U, GridArray<T>& de
         for (int j = 0; j <= U.degree; ++j) ders.rows[k][j] = d[k][j];
 }
 
+// BasisFuns for the degree P known when compiling: the same steps, unrolled.
+template <class T, int P>
+KALDO_ALWAYS_INLINE void BasisFunsP(int i, T t, const T* u, T* N)
+{
+    T left[P + 1], right[P + 1];
+    N[0] = T(1);
+    for (int j = 1; j <= P; ++j) {
+        left[j] = t - u[i + 1 - j];
+        right[j] = u[i + j] - t;
+        T saved = T(0);
+        for (int r = 0; r < j; ++r) {
+            const T temp = N[r] / (right[r + 1] + left[j - r]);
+            N[r] = saved + right[r + 1] * temp;
+            saved = left[j - r] * temp;
+        }
+        N[j] = saved;
+    }
+}
+
 // The Cartesian point of the rational curve at t.
 template <class T>
 inline void CurvePoint(const VectorArray<Vec4<T>, T>& Pw, const BKnot<T>& U, T t, Vec3<T>& C)
@@ -555,7 +574,9 @@ inline void CurvePoint(const VectorArray<Vec4<T>, T>& Pw, const BKnot<T>& U, T t
     const int p = U.degree;
     const int s = U.FindSpan(t);
     T N[4];
-    BasisFuns(s, t, U, N);
+    if (p == 3) BasisFunsP<T, 3>(s, t, U.m_array, N);
+    else if (p == 2) BasisFunsP<T, 2>(s, t, U.m_array, N);
+    else BasisFuns(s, t, U, N);
     const Vec4<T>* P = Pw.m_array + (s - p);
     T x = T(0), y = T(0), z = T(0), w = T(0);
     for (int j = 0; j <= p; ++j) {
@@ -565,6 +586,43 @@ inline void CurvePoint(const VectorArray<Vec4<T>, T>& Pw, const BKnot<T>& U, T t
         w += N[j] * P[j].w;
     }
     C = Vec3<T>(x / w, y / w, z / w);
+}
+
+// Two coordinates ix, iy of the Cartesian point of the rational curve at t in span s (as FindSpan
+// gives it): the same sums as CurvePoint, without the third coordinate.
+template <class T>
+inline void CurvePointPlane(const VectorArray<Vec4<T>, T>& Pw, const BKnot<T>& U, int s, T t, int ix, int iy, T& x,
+                            T& y)
+{
+    const int p = U.degree;
+    T N[4];
+    BasisFuns(s, t, U, N);
+    const Vec4<T>* P = Pw.m_array + (s - p);
+    T a = T(0), b = T(0), w = T(0);
+    for (int j = 0; j <= p; ++j) {
+        a += N[j] * P[j][ix];
+        b += N[j] * P[j][iy];
+        w += N[j] * P[j].w;
+    }
+    x = a / w;
+    y = b / w;
+}
+
+// The same for degree P inside span s, the span's P + 1 homogeneous control points given per
+// coordinate (X, Y and the weights W, first entry that of control point s - P).
+template <class T, int P>
+KALDO_ALWAYS_INLINE void CurvePointPlaneSpan(const T* u, int s, const T* X, const T* Y, const T* W, T t, T& x, T& y)
+{
+    T N[P + 1];
+    BasisFunsP<T, P>(s, t, u, N);
+    T a = T(0), b = T(0), w = T(0);
+    for (int j = 0; j <= P; ++j) {
+        a += N[j] * X[j];
+        b += N[j] * Y[j];
+        w += N[j] * W[j];
+    }
+    x = a / w;
+    y = b / w;
 }
 
 // The point of a rational 2D curve whose homogeneous control points are (x·w, y·w, w).

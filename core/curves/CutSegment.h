@@ -9,6 +9,7 @@
 // Every intersection works in the plane of an orthographic view (axis 0 to 5); any other axis
 // records nothing and counts nothing.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -96,11 +97,34 @@ public:
     static constexpr int kMaxPieces = 1024;
 
 private:
+    // Deletes the pieces of list that touch no piece of side (the last piece moving into the slot).
+    static void KeepTouching(Bubbles& list, const Bubbles& side);
+    // p.CalcDist2D(q) <= 0, without the root when the squares are clear of the boundary.
+    static bool Touch(const Bubble2Pnt<T>& p, const Bubble2Pnt<T>& q)
+    {
+        const int x = xpaxis[p.axis], y = ypaxis[p.axis];
+        const T dx = p.center[x] - q.center[x], dy = p.center[y] - q.center[y];
+        const T d2 = dx * dx + dy * dy, r = p.radius + q.radius, r2 = r * r;
+        if (r2 >= T(1e-30)) {
+            if (d2 > r2 * T(1.0001)) return false;
+            if (d2 < r2 * T(0.9999)) return true;
+        }
+        return p.CalcDist2D(q) <= T(0);
+    }
     bool PairPieces(Container<Index>& out, CutSegment& other, const Bubble2Pnt<T>& a, const Bubble2Pnt<T>& b,
                     const V3* joint, e_PAxis axis, T tol);
     bool Refine(Container<Index>& out, CutSegment& other, T a0, T a1, T b0, T b1, T sA, T sB, const V3* joint,
                 e_PAxis axis, T tol);
     void Record(Container<Index>& out, CutSegment& other, T sA, const V3& pA, T sB, const V3& pB, e_PAxis axis, T tol);
+    // Newton steps on A(sA) = B(sB) in the plane with the chord slopes of [a0, a1] and [b0, b1],
+    // from sA, sB; true when they settled inside both ranges. rho: the squared cosine of the angle
+    // of the chords, the factor by which a projection pass approaches the crossing; speed: the
+    // ratio of the chord slopes, B's to A's.
+    static bool SolveCrossing(const BaseSegment<T>& A, const BaseSegment<T>& B, T a0, T a1, T b0, T b1, T& sA, T& sB,
+                              T& rho, T& speed, e_PAxis axis);
+    // Would passes that approach s from now by at most the factor rho each end at s, to the last
+    // bits, within the given number of passes?
+    static bool WithinPasses(T now, T s, T rho, int passes);
     static void Link(Container<Index>& out, DistCut<T>& a, DistCut<T>& b);
     static bool NearAll(const V3& a, const V3& b, T tol)
     {
@@ -231,19 +255,112 @@ void CutSegment<T>::ReduceBubbles(CutSegment& other, int i, int k)
     if (!IsRange(i) || !other.IsRange(k)) return;
     Bubbles& A = *bubbles[i];
     Bubbles& B = *other.bubbles[k];
-    auto touches = [](const Bubble2Pnt<T>& p, const Bubbles& side) {
-        for (int j = 0; j < side.Count(); ++j)
-            if (side[j] != nullptr && p.CalcDist2D(*side[j]) <= T(0)) return true;
+    KeepTouching(A, B);
+    KeepTouching(B, A);
+}
+
+template <class T>
+void CutSegment<T>::KeepTouching(Bubbles& list, const Bubbles& side)
+{
+    auto touches = [](const Bubble2Pnt<T>& p, const Bubbles& s) {
+        for (int j = 0; j < s.Count(); ++j)
+            if (s[j] != nullptr && Touch(p, *s[j])) return true;
         return false;
     };
-    for (int j = 0; j < A.Count();) {
-        if (A[j] != nullptr && touches(*A[j], B)) ++j;
-        else A.DeleteFast(j);
+    auto plain = [&]() {
+        for (int j = 0; j < list.Count();) {
+            if (list[j] != nullptr && touches(*list[j], side)) ++j;
+            else list.DeleteFast(j);
+        }
+    };
+    const int n = list.Count(), m = side.Count();
+    if (n <= 0 || m <= 0 || static_cast<long long>(n) * m <= 256) return plain();
+    // Many pieces: the pieces of side in cells along the first plane coordinate of their centres,
+    // so that only those in reach of a piece are measured. Which pieces touch, and so which are
+    // deleted in what order, is the same as measuring every pair.
+    const e_PAxis axis = list[0] != nullptr ? list[0]->axis : side[0] != nullptr ? side[0]->axis : PAXIS_X;
+    if (!IsPlaneAxis(axis)) return plain();
+    const int x = xpaxis[axis], y = ypaxis[axis];
+    // The centres and radii of both lists side by side (side's first), read once.
+    struct Disc {
+        T x, y, r;
+    };
+    Disc* discs = new (std::nothrow) Disc[n + m];
+    int* start = nullptr;
+    int* order = new (std::nothrow) int[m];
+    bool* keep = new (std::nothrow) bool[n];
+    auto release = [&]() {
+        delete[] discs;
+        delete[] start;
+        delete[] order;
+        delete[] keep;
+    };
+    if (discs == nullptr || order == nullptr || keep == nullptr) {
+        release();
+        return plain();
     }
-    for (int j = 0; j < B.Count();) {
-        if (B[j] != nullptr && touches(*B[j], A)) ++j;
-        else B.DeleteFast(j);
+    T lo = std::numeric_limits<T>::max(), hi = -lo, reach = T(0), widest = T(0);
+    for (int j = 0; j < m + n; ++j) {
+        const Bubble2Pnt<T>* b = j < m ? side[j] : list[j - m];
+        if (b == nullptr) continue;
+        if (b->axis != axis) {
+            release();
+            return plain();
+        }
+        discs[j] = {b->center[x], b->center[y], b->radius};
+        lo = std::fmin(lo, discs[j].x);
+        hi = std::fmax(hi, discs[j].x);
+        if (j < m) reach = std::fmax(reach, discs[j].r);
+        else widest = std::fmax(widest, discs[j].r);
     }
+    reach += widest;
+    const T eps = std::numeric_limits<T>::epsilon() * T(4);
+    const T w = reach * T(1.000001) + eps * (std::fmax(std::fabs(lo), std::fabs(hi)) + reach);
+    const T cell = std::fmax(w, (hi - lo) / T(2 * m)) * T(1.01);
+    // Not a number or nothing to spread: measure every pair.
+    if (!(cell > T(0) && hi >= lo && (hi - lo) / cell < T(4 * m))) {
+        release();
+        return plain();
+    }
+    const int cells = int((hi - lo) / cell) + 1;
+    start = new (std::nothrow) int[cells + 2];
+    if (start == nullptr) {
+        release();
+        return plain();
+    }
+    auto cellOf = [&](T v) { return std::min(cells - 1, std::max(0, int((v - lo) / cell))); };
+    for (int c = 0; c <= cells + 1; ++c) start[c] = 0;
+    for (int j = 0; j < m; ++j)
+        if (side[j] != nullptr) ++start[cellOf(discs[j].x) + 2];
+    for (int c = 2; c <= cells + 1; ++c) start[c] += start[c - 1];
+    for (int j = 0; j < m; ++j)
+        if (side[j] != nullptr) order[start[cellOf(discs[j].x) + 1]++] = j;
+    // start[c] .. start[c + 1] now hold the pieces of cell c.
+    for (int j = 0; j < n; ++j) {
+        keep[j] = false;
+        if (list[j] == nullptr) continue;
+        const Disc& p = discs[m + j];
+        const int c = cellOf(p.x);
+        const int c0 = c > 0 ? c - 1 : 0, c1 = c < cells - 1 ? c + 1 : cells - 1;
+        for (int q = start[c0]; q < start[c1 + 1] && !keep[j]; ++q) {
+            // The squares of Touch, on the copies.
+            const Disc& o = discs[order[q]];
+            const T dx = p.x - o.x, dy = p.y - o.y;
+            const T d2 = dx * dx + dy * dy, r = p.r + o.r, r2 = r * r;
+            if (r2 >= T(1e-30) && d2 > r2 * T(1.0001)) continue;
+            if (r2 >= T(1e-30) && d2 < r2 * T(0.9999)) keep[j] = true;
+            else keep[j] = list[j]->CalcDist2D(*side[order[q]]) <= T(0);
+        }
+    }
+    for (int j = 0; j < list.Count();) {
+        if (keep[j]) {
+            ++j;
+        } else {
+            keep[j] = keep[list.Count() - 1];
+            list.DeleteFast(j);
+        }
+    }
+    release();
 }
 
 template <class T>
@@ -415,10 +532,29 @@ bool CutSegment<T>::Refine(Container<Index>& out, CutSegment& other, T a0, T a1,
     const T mA = (a0 + a1) * T(0.5), mB = (b0 + b1) * T(0.5);
     const T far = std::numeric_limits<T>::max();
     T oldA = T(-1), oldB = T(-1);
+    bool jumped = !(a0 < a1 && b0 < b1);
+    if (!jumped) {
+        // The chords' crossing: when the passes from the range starts would end there anyway, go
+        // there at once (the first pass starting at most a range away on either side).
+        T nA = sA, nB = sB, rho = T(1), speed = T(1);
+        if (SolveCrossing(A, B, a0, a1, b0, b1, nA, nB, rho, speed, axis)) {
+            const T eA = (a1 - a0) + (b1 - b0) * speed, eB = (b1 - b0) + (a1 - a0) / speed;
+            if (WithinPasses(nA + eA, nA, rho, 64) && WithinPasses(nB + eB, nB, rho, 64)) {
+                jumped = true;
+                sA = nA;
+                sB = nB;
+                A.CalcPnt(PA, sA);
+                B.CalcPnt(PB, sB);
+            }
+        }
+    }
+    bool test = true;
     for (int pass = 0; pass < 65; ++pass) {
-        if (sA == oldA || sB == oldB) break;
+        if (test && (sA == oldA || sB == oldB)) break;
+        test = true;
         oldA = sA;
         oldB = sB;
+        bool found = true;
         DistCut<T> ca;
         if (A.IteratePntAxis(ca, PB, axis, a0, a1, far) && ca.point) {
             sA = ca.t;
@@ -426,6 +562,7 @@ bool CutSegment<T>::Refine(Container<Index>& out, CutSegment& other, T a0, T a1,
         } else {
             sA = mA;
             A.CalcPnt(PA, mA);
+            found = false;
         }
         DistCut<T> cb;
         if (B.IteratePntAxis(cb, PA, axis, b0, b1, far) && cb.point) {
@@ -434,12 +571,73 @@ bool CutSegment<T>::Refine(Container<Index>& out, CutSegment& other, T a0, T a1,
         } else {
             sB = mB;
             B.CalcPnt(PB, mB);
+            found = false;
+        }
+        // Near a transversal crossing the projections approach it by a constant factor per pass:
+        // go to the crossing at once when the passes left would end there anyway; at least one
+        // more pass follows, and the loop stops on a repeat as before.
+        if (!jumped && found) {
+            jumped = true;
+            T nA = sA, nB = sB, rho = T(1), speed = T(1);
+            if (SolveCrossing(A, B, a0, a1, b0, b1, nA, nB, rho, speed, axis) && WithinPasses(sA, nA, rho, 64 - pass) &&
+                WithinPasses(sB, nB, rho, 64 - pass)) {
+                sA = nA;
+                sB = nB;
+                A.CalcPnt(PA, sA);
+                B.CalcPnt(PB, sB);
+                test = false;
+            }
         }
     }
     if (!(Dist2D(PA, PB, axis) < T(10) * tol)) return false;
     if (joint != nullptr && Dist2D(PA, *joint, axis) <= tol && Dist2D(PB, *joint, axis) <= tol) return false;
     Record(out, other, sA, PA, sB, PB, axis, tol);
     return true;
+}
+
+template <class T>
+bool CutSegment<T>::SolveCrossing(const BaseSegment<T>& A, const BaseSegment<T>& B, T a0, T a1, T b0, T b1, T& sA,
+                                  T& sB, T& rho, T& speed, e_PAxis axis)
+{
+    const int x = xpaxis[axis], y = ypaxis[axis];
+    V3 p, q;
+    A.CalcPnt(p, a0);
+    A.CalcPnt(q, a1);
+    const T ax = (q[x] - p[x]) / (a1 - a0), ay = (q[y] - p[y]) / (a1 - a0);
+    B.CalcPnt(p, b0);
+    B.CalcPnt(q, b1);
+    const T bx = (q[x] - p[x]) / (b1 - b0), by = (q[y] - p[y]) / (b1 - b0);
+    const T det = ax * by - ay * bx, la = ax * ax + ay * ay, lb = bx * bx + by * by;
+    const T sin2 = det * det / (la * lb);
+    // Near tangency the chords say little of the crossing.
+    if (!(sin2 > T(0.01) && sin2 <= T(1))) return false;
+    rho = T(1) - sin2;
+    speed = std::sqrt(lb / la);
+    const T eps = std::numeric_limits<T>::epsilon() * T(4);
+    T u = sA, v = sB;
+    for (int it = 0; it < 8; ++it) {
+        A.CalcPnt(p, u);
+        B.CalcPnt(q, v);
+        const T rx = p[x] - q[x], ry = p[y] - q[y];
+        const T du = -(rx * by - ry * bx) / det, dv = (ax * ry - ay * rx) / det;
+        u += du;
+        v += dv;
+        if (!(a0 <= u && u <= a1 && b0 <= v && v <= b1)) return false;
+        if (std::fabs(du) <= eps * (std::fabs(u) + (a1 - a0)) && std::fabs(dv) <= eps * (std::fabs(v) + (b1 - b0))) {
+            sA = u;
+            sB = v;
+            return true;
+        }
+    }
+    return false;
+}
+
+template <class T>
+bool CutSegment<T>::WithinPasses(T now, T s, T rho, int passes)
+{
+    // The square root: a margin over the factor of two straight lines.
+    const T left = std::fabs(now - s) * std::pow(std::sqrt(rho), T(passes));
+    return left <= T(1e-14) * std::fmax(T(1), std::fabs(s));
 }
 
 template <class T>

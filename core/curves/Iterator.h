@@ -185,6 +185,85 @@ public:
         return brackets.Count() == 1;
     }
 
+    // One bracket [a, b] of the in-plane distance to (px, py), without distance objects: the samples,
+    // steps and tests of Iterate5PntMin over NSegPntDistAxisF, on the two plane coordinates that
+    // eval(t, x, y) gives. bound is the shared bound. True when the bracket survived; tOut and dOut
+    // then hold the parameter and distance of the middle sample.
+    template <class Eval>
+    static bool Iterate5PntMinAxis(const Eval& eval, T px, T py, T a, T b, int maxIter, T bound, T& tOut, T& dOut)
+    {
+        struct S {
+            T x, y, d, t;
+        };
+        S s[5];
+        auto calc = [&](S& q, T t) {
+            q.t = t;
+            eval(t, q.x, q.y);
+            const T dy = q.y - py, dx = q.x - px;
+            q.d = std::sqrt(dy * dy + dx * dx);
+        };
+        auto inRange = [&]() {
+            const T cx = (s[0].x + s[4].x) * T(0.5), cy = (s[0].y + s[4].y) * T(0.5);
+            const T ry = s[0].y - s[4].y, rx = s[0].x - s[4].x;
+            const T r = T(0.5) * std::sqrt(ry * ry + rx * rx);
+            const T dx = cx - px, dy = cy - py;
+            const T d = std::sqrt(dx * dx + dy * dy);
+            const T lower = d - r, upper = d + r;
+            if (bound > upper) {
+                bound = upper;
+                return true;
+            }
+            return lower <= bound + T(1e-10);
+        };
+        calc(s[0], a);
+        {
+            const T d = (b - a) * T(0.25);
+            const T t1 = a + d, t2 = t1 + d, t3 = t2 + d;
+            calc(s[1], t1);
+            calc(s[2], t2);
+            calc(s[3], t3);
+        }
+        calc(s[4], b);
+        if (!inRange()) return false;
+        for (int j = 1;; ++j) {
+            int m = 0;
+            for (int k = 1; k < 5; ++k)
+                if (s[k].d < s[m].d) m = k;
+            switch (m) {
+                case 0:
+                    s[4] = s[1];
+                    break;
+                case 1:
+                    s[4] = s[2];
+                    s[2] = s[1];
+                    break;
+                case 2:
+                    s[0] = s[1];
+                    s[4] = s[3];
+                    break;
+                case 3:
+                    s[0] = s[2];
+                    s[2] = s[3];
+                    break;
+                default:
+                    s[0] = s[3];
+                    break;
+            }
+            const T lo = s[0].t, hi = s[4].t;
+            const T d = (hi - lo) * T(0.25);
+            const T t1 = lo + d, t2 = t1 + d, t3 = t2 + d;
+            calc(s[1], t1);
+            if (m == 0 || m == 4) calc(s[2], t2);
+            calc(s[3], t3);
+            if (!inRange()) return false;
+            if (j >= maxIter || !(t3 - t1 > T(0))) {
+                tOut = s[2].t;
+                dOut = s[2].d;
+                return true;
+            }
+        }
+    }
+
     static IterPosDistFunctor<T>& F(const Samples& s, int i) { return *s.m_array[i]; }
 
 private:

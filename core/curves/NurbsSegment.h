@@ -993,17 +993,39 @@ public:
         if (t0 < StartT()) t0 = StartT();
         if (t1 > EndT()) t1 = EndT();
         if (!(t0 < t1)) return false;
-        T bound = maxDist;
-        typename Iterator<T>::Samples s;
-        for (int k = 0; k < 5; ++k) {
-            IterPosDistFunctor<T>* f = new (std::nothrow) NSegPntDistAxisF<T>(this, &p, axis, &bound);
-            if (f == nullptr) return false;
-            s.Move(f, 5);
+        // The samples of NSegPntDistAxisF on the plane coordinates only, the knot span looked up
+        // once when the interval lies in one.
+        const int ix = xpaxis[axis], iy = ypaxis[axis];
+        const int s0 = knot.FindSpan(t0), s1 = knot.FindSpan(t1);
+        T t = T(0), dist = T(0);
+        bool found;
+        if (s0 == s1 && knot.degree == 3) found = IteratePlaneSpan<3>(p, ix, iy, s0, t0, t1, maxDist, t, dist);
+        else if (s0 == s1 && knot.degree == 2) found = IteratePlaneSpan<2>(p, ix, iy, s0, t0, t1, maxDist, t, dist);
+        else if (s0 == s1 && knot.degree == 1) found = IteratePlaneSpan<1>(p, ix, iy, s0, t0, t1, maxDist, t, dist);
+        else {
+            auto eval = [&](T x, T& px, T& py) { CurvePointPlane(pw, knot, knot.FindSpan(x), x, ix, iy, px, py); };
+            found = Iterator<T>::Iterate5PntMinAxis(eval, p[ix], p[iy], t0, t1, 128, maxDist, t, dist);
         }
-        if (s.Count() != 5 || !Iterator<T>::Iterate5PntMin(s, t0, t1, 128)) return false;
-        const IterPosDistFunctor<T>& m = Iterator<T>::F(s, 2);
-        cut.Set(m.pos, m.t, m.dist);
+        if (!found) return false;
+        V3 q;
+        CalcPnt(q, t);
+        cut.Set(q, t, dist);
         return true;
+    }
+    // The interval search inside knot span s of a degree-P segment.
+    template <int P>
+    bool IteratePlaneSpan(const V3& p, int ix, int iy, int s, T t0, T t1, T maxDist, T& t, T& dist) const
+    {
+        T X[P + 1], Y[P + 1], W[P + 1];
+        for (int j = 0; j <= P; ++j) {
+            const Vec4<T>& h = pw.m_array[s - P + j];
+            X[j] = h[ix];
+            Y[j] = h[iy];
+            W[j] = h.w;
+        }
+        const T* u = knot.m_array;
+        auto eval = [&](T x, T& px, T& py) { CurvePointPlaneSpan<T, P>(u, s, X, Y, W, x, px, py); };
+        return Iterator<T>::Iterate5PntMinAxis(eval, p[ix], p[iy], t0, t1, 128, maxDist, t, dist);
     }
     bool IsArc(T tol) const override;
     // ---- offsets in the XY plane of a system (the world's without one) ----
