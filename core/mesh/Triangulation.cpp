@@ -1,0 +1,478 @@
+#include "core/mesh/Triangulation.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/foundation/GridArray.h"
+#include "core/mesh/NGonRatio.h"
+#include "core/sort/Compiler.h"
+
+namespace {
+
+constexpr double kTriZero = 1e-10;
+
+template <class T>
+double EdgeDistance(const Vec2<T>& p, const Vec2<T>& a, const Vec2<T>& b)
+{
+    Vec2<T> q;
+    p.ProjEdge(q, a, b);
+    return double((p - q).Length());
+}
+
+// Inside with the boundary band excluded: on the inner side of every edge and farther than 1e-10
+// from each.
+template <class T>
+bool IsPntStrictlyInsideTriangle(const Vec2<T>& p, const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, bool acw)
+{
+    const Vec2<T>* v[4] = {&a, &b, &c, &a};
+    for (int k = 0; k < 3; ++k) {
+        const Vec2<T>& s = *v[k];
+        const Vec2<T>& e = *v[k + 1];
+        const T cr = (e - s).Cross(p - s);
+        if (acw ? !(cr > T(0)) : !(cr < T(0))) return false;
+        if (!(EdgeDistance(p, s, e) > kTriZero)) return false;
+    }
+    return true;
+}
+
+template <class T>
+bool IsBlocked(BStack<int>* node, const VectorArray<Vec2<T>, T>& pts, DynamicArray<int>* inside, bool acw,
+               bool boundaryPasses)
+{
+    const BStack<int>* P = node->prev;
+    const BStack<int>* N = node->next;
+    const Vec2<T>* q = pts.m_array;
+    const Vec2<T>& A = q[P->pos];
+    const Vec2<T>& B = q[node->pos];
+    const Vec2<T>& C = q[N->pos];
+    BBox2D<T, false> box;
+    box.Set2Pnt(A, B);
+    box.AddPnt(C);
+    const double lo[2] = {double(box.min.x) - kTriZero, double(box.min.y) - kTriZero};
+    const double hi[2] = {double(box.max.x) + kTriZero, double(box.max.y) + kTriZero};
+    bool found = false;
+    auto hit = [&](int v) {
+        found = true;
+        if (inside != nullptr && ArrayFind(*inside, v, 0) < 0) inside->Add(v, 8);
+        return inside == nullptr;
+    };
+    for (const BStack<int>* s = N->next; s != P; s = s->next) {
+        const int v = s->val;
+        if (v == P->val || v == N->val) continue;
+        if (v == node->val) {
+            // The corner's point met again (a bridge): blocked when a ring edge leaves it into the
+            // open angle of the triangle.
+            const BStack<int>* nb[2] = {s->next, s->prev};
+            for (const BStack<int>* X : nb) {
+                if (X->val == P->val || X->val == N->val) continue;
+                const Vec2<T> x = q[X->pos] - B;
+                const T d1 = (A - B).Cross(x), d2 = x.Cross(C - B);
+                if (acw ? (d1 < T(0) && d2 < T(0)) : (d1 > T(0) && d2 > T(0))) {
+                    if (hit(v)) return true;
+                    break;
+                }
+            }
+            continue;
+        }
+        const Vec2<T>& p = q[s->pos];
+        if (double(p.x) < lo[0] || double(p.x) > hi[0] || double(p.y) < lo[1] || double(p.y) > hi[1]) continue;
+        const bool in = boundaryPasses ? IsPntStrictlyInsideTriangle(p, A, B, C, acw)
+                                       : IsPntInsideTriangle2DTemplate(p, A, B, C, acw);
+        if (in && hit(v)) return true;
+    }
+    return found;
+}
+
+// The ring's signed area is zero up to rounding: what each cut removes is exactly its triangle's
+// area, so this is the polygon's area that no triangle has covered.
+template <class T>
+bool RingEnclosesNoArea(const BStack<int>* ring, const Vec2<T>* q)
+{
+    const Vec2<T> o = q[ring->pos];
+    double twice = 0.0, scale = 0.0;
+    const BStack<int>* s = ring;
+    do {
+        const Vec2<T> a = q[s->pos] - o, b = q[s->next->pos] - o;
+        const double c = double(a.Cross(b));
+        twice += c;
+        scale += c < 0.0 ? -c : c;
+        s = s->next;
+    } while (s != ring);
+    return (twice < 0.0 ? -twice : twice) <= kTriZero + 1e-12 * scale;
+}
+
+}  // namespace
+
+template <class T>
+bool IsPntInsideTriangle2DTemplate(const Vec2<T>& p, const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, bool acw)
+{
+    const Vec2<T>* v[4] = {&a, &b, &c, &a};
+    for (int k = 0; k < 3; ++k) {
+        const Vec2<T>& s = *v[k];
+        const Vec2<T>& e = *v[k + 1];
+        const T cr = (e - s).Cross(p - s);
+        const bool outside = acw ? cr < T(0) : cr > T(0);
+        if (outside && !(EdgeDistance(p, s, e) <= kTriZero)) return false;
+    }
+    return true;
+}
+
+template <class T>
+bool TriangleIntersectWithRestPolygon(BStack<int>* node, const VectorArray<Vec2<T>, T>& pts, DynamicArray<int>* inside,
+                                      bool acw)
+{
+    return IsBlocked(node, pts, inside, acw, false);
+}
+
+template <class T>
+int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos, const VectorArray<Vec2<T>, T>& pts,
+                  const DynamicArray<int>& chain, bool acw)
+{
+    const int n = chain.m_count;
+    if (n < 3 || pts.m_count < n) return 0;
+    BStack<int>* cur = new (std::nothrow) BStack<int>(chain.m_array, n);
+    if (cur == nullptr) return n;
+    if (cur->Count() != n) {
+        delete cur;
+        return n;
+    }
+    const Vec2<T>* q = pts.m_array;
+    int left = n;
+    int idle = 0;                 // steps since the last cut
+    bool boundaryPasses = false;  // the extra round after a full round without a cut
+    auto emit = [&](const BStack<int>* P, const BStack<int>* C, const BStack<int>* N) {
+        if (tris) tris->Add(Vec3<int>(P->val, C->val, N->val), n);
+        if (triPos) triPos->Add(Vec3<int>(P->pos, C->pos, N->pos), n);
+    };
+    while (cur != nullptr) {
+        if (idle > n) {
+            // A remainder that encloses no area (a collinear run, an out-and-back) loses nothing.
+            if (RingEnclosesNoArea(cur, q)) {
+                left = 0;
+                break;
+            }
+            if (boundaryPasses) break;
+            boundaryPasses = true;
+            idle = 0;
+        }
+        ++idle;
+        BStack<int>* P = cur->prev;
+        BStack<int>* N = cur->next;
+        const Vec2<T>& a = q[P->pos];
+        const Vec2<T>& b = q[cur->pos];
+        const Vec2<T>& c = q[N->pos];
+        const double turn = double((b - a).Cross(c - b));
+        if (turn <= kTriZero && turn >= -kTriZero) {
+            cur = N;
+            continue;
+        }
+        if ((turn > 0.0) != acw || IsBlocked(cur, pts, nullptr, acw, boundaryPasses)) {
+            cur = N;
+            continue;
+        }
+        if (P->val == N->next->val) {
+            // The ring closes onto a bridge: P, C, N, P' with P' the same point as P.
+            emit(P, cur, N);
+            BStack<int>* after = N->next;
+            cur->DeleteItem();
+            N->DeleteItem();
+            cur = after->DeleteItem();
+            left -= 3;
+            idle = 0;
+            boundaryPasses = false;
+            continue;
+        }
+        const double ang = double((a - b).Angle(c - b));
+        if (ang == 0.0) {
+            cur = cur->DeleteItem();
+            --left;
+            continue;
+        }
+        if (ang > 3.1405926535897932) {
+            cur = N;
+            continue;
+        }
+        emit(P, cur, N);
+        cur->DeleteItem();
+        cur = P;
+        --left;
+        idle = 0;
+        boundaryPasses = false;
+    }
+    delete cur;  // the rest of the ring
+    return left;
+}
+
+template <class T>
+int CreateJumpers(const Polygon2D<T>& outer, const Container<Polygon2D<T>>& holes, FixArray<int>& outerJ,
+                  DynamicArray2D<int, 1, 1>& holeJ, FixArray<Vec2<int>>& ends, T tol)
+{
+    const int nh = holes.Count();
+    const int no = outer.m_count;
+    if (nh < 1 || no < 1 || outerJ.m_length < no || ends.m_length < nh || holeJ.Rows() < nh) return 0;
+    auto holeAt = [&](int h) -> const Polygon2D<T>* {
+        const Polygon2D<T>* p = holes[h];
+        return p != nullptr && p->m_count > 0 && holeJ.Count(h) >= p->m_count ? p : nullptr;
+    };
+    GridArray<Vec2<T>> seg;
+    DynamicArray<unsigned char> connected, repeated;
+    connected.ReAlloc(nh);
+    repeated.ReAlloc(no);
+    if (!seg.Alloc(nh, 2) || connected.m_count != nh || repeated.m_count != no) return 0;
+    std::fill(connected.m_array, connected.m_array + nh, static_cast<unsigned char>(0));
+    std::fill(repeated.m_array, repeated.m_array + no, static_cast<unsigned char>(0));
+    // Outer corners whose point index occurs twice or more already lie on a bridge.
+    if (outer.srcChain != nullptr && outer.srcChain->m_count == no) {
+        DynamicArray<int> sorted(*outer.srcChain);
+        if (sorted.m_count == no) {
+            std::sort(sorted.m_array, sorted.m_array + no);
+            for (int e = 0; e < no; ++e) {
+                const auto r = std::equal_range(sorted.m_array, sorted.m_array + no, outer.srcChain->m_array[e]);
+                repeated.m_array[e] = r.second - r.first >= 2 ? 1 : 0;
+            }
+        }
+    }
+    int k = 0;
+    auto valid = [&](const Vec2<T>& P, const Vec2<T>& Q) {
+        for (int i = 0; i < k; ++i)
+            if (IntersectOpenEdges(P, Q, seg.rows[i][0], seg.rows[i][1])) return false;
+        const double len = double((Q - P).Length());
+        if (len > 0.0) {
+            BBox2D<T, false> sb;
+            sb.Set2Pnt(P, Q);
+            const T e = T(double(tol) / len);
+            for (int h = 0; h < nh; ++h) {
+                const Polygon2D<T>* hole = holes[h];
+                if (hole == nullptr || hole->m_count < 2 || !hole->box.IsBoxOverlap(sb, e)) continue;
+                if (IntersectPolygonOpenEdge2D(*hole, hole->edgBoxes, P, Q, double(tol)) != 0) return false;
+            }
+        }
+        return IntersectPolygonOpenEdge2D(outer, outer.edgBoxes, P, Q, double(tol)) == 0;
+    };
+    auto makeJumper = [&](const Vec2<T>& P, const Vec2<T>& Q, int loopA, int loopB) {
+        seg.rows[k][0] = P;
+        seg.rows[k][1] = Q;
+        ends.m_array[k] = Vec2<int>(loopA, loopB);
+        ++k;
+    };
+    // Outer jumpers, hole by hole, from the outer corners nearest the hole's centre.
+    DynamicArray<PntT<T>> order;
+    for (int j = 0; j < nh; ++j) {
+        const Polygon2D<T>* hole = holeAt(j);
+        if (hole == nullptr) continue;
+        const int hc = hole->m_count;
+        const Vec2<T> centre = (hole->box.min + hole->box.max) * T(0.5);
+        SortNearestPnt2D(order, outer, centre);
+        for (int o = 0; o < order.m_count && !connected.m_array[j]; ++o) {
+            const int e = order.m_array[o].idx;
+            if (repeated.m_array[e] || outerJ.m_array[e] != -1) continue;
+            const Vec2<T>& P = outer.m_array[e];
+            const int f0 = CalculateNearestPnt2D(*hole, P);
+            for (int r = 0; r < hc; ++r) {
+                const int f = (f0 + r) % hc;
+                if (holeJ.m_rows[j][f] != -1 || !valid(P, hole->m_array[f])) continue;
+                outerJ.m_array[e] = k;
+                holeJ.m_rows[j][f] = k;
+                connected.m_array[j] = 1;
+                makeJumper(P, hole->m_array[f], -1, j);
+                break;
+            }
+        }
+    }
+    // Holes left over join holes already connected; a pass that makes no jumper ends the search.
+    for (int pass = 0; k < nh && pass < nh * nh; ++pass) {
+        const int before = k;
+        for (int m = 0; m < nh; ++m) {
+            const Polygon2D<T>* hm = holeAt(m);
+            if (hm == nullptr || connected.m_array[m]) continue;
+            for (int e = 0; e < nh && !connected.m_array[m]; ++e) {
+                const Polygon2D<T>* he = holeAt(e);
+                if (e == m || he == nullptr || !connected.m_array[e]) continue;
+                for (int f = 0; f < hm->m_count && !connected.m_array[m]; ++f) {
+                    if (holeJ.m_rows[m][f] != -1) continue;
+                    const Vec2<T>& P = hm->m_array[f];
+                    const int o0 = CalculateNearestPnt2D(*he, P);
+                    for (int r = 0; r < he->m_count; ++r) {
+                        const int o = (o0 + r) % he->m_count;
+                        if (holeJ.m_rows[e][o] != -1 || !valid(P, he->m_array[o])) continue;
+                        holeJ.m_rows[m][f] = k;
+                        holeJ.m_rows[e][o] = k;
+                        connected.m_array[m] = 1;
+                        makeJumper(P, he->m_array[o], m, e);
+                        break;
+                    }
+                }
+            }
+        }
+        if (k == before) break;
+    }
+    return k;
+}
+
+template <class T>
+int AddPolHolesTemplate(DynamicArray<int>& out, const Polygon2D<T>& outer, const Container<Polygon2D<T>>& holes, T tol)
+{
+    const int nh = holes.Count();
+    const DynamicArray<int>* os = outer.srcChain;
+    if (os == nullptr) return nh;
+    if (nh == 0) {
+        AddArrayToArray(out, out.m_array, out.m_count, *os);
+        return 0;
+    }
+    const int no = outer.m_count;
+    for (int h = 0; h < nh; ++h)
+        if (holes[h] != nullptr && holes[h]->m_count > 0 && holes[h]->srcChain == nullptr) return nh;
+    if (no < 1 || os->m_count != no) return nh;
+    FixArray<int> outerJ(no);
+    FixArray<Vec2<int>> ends(nh);
+    DynamicArray2D<int, 1, 1> holeJ;
+    holeJ.AllocMem(nh);
+    if (outerJ.m_length != no || ends.m_length != nh) return nh;
+    std::fill(outerJ.m_array, outerJ.m_array + no, -1);
+    for (int h = 0; h < nh; ++h) holeJ.SetArray(-1, holes[h] != nullptr ? holes[h]->m_count : 0);
+    if (holeJ.Rows() != nh) return nh;
+    const int nj = CreateJumpers(outer, holes, outerJ, holeJ, ends, tol);
+    // The corner that carries jumper k on each of its two loops.
+    FixArray<Vec2<int>> corner(nj > 0 ? nj : 1);
+    if (corner.m_length < 1) return nh;
+    for (int e = 0; e < no; ++e)
+        if (outerJ.m_array[e] >= 0) corner.m_array[outerJ.m_array[e]].x = e;
+    for (int h = 0; h < nh; ++h)
+        for (int f = 0; f < holeJ.Count(h); ++f) {
+            const int j = holeJ.m_rows[h][f];
+            if (j < 0) continue;
+            if (ends.m_array[j].y == h) corner.m_array[j].y = f;
+            else corner.m_array[j].x = f;
+        }
+    // Every connected hole has exactly one jumper that connects it: the one whose first end it is
+    // (outer jumpers list the hole second).
+    int size = no + 2 * nj, bridged = 0;
+    for (int j = 0; j < nj; ++j) {
+        const int h = ends.m_array[j].x < 0 ? ends.m_array[j].y : ends.m_array[j].x;
+        size += holes[h]->m_count;
+        ++bridged;
+    }
+    out.ReAllocMem(out.m_count + size);
+    const int target = out.m_count + size;
+    int loop = -1, at = 0;
+    bool arrived = false;
+    for (int steps = 0; out.m_count < target && steps < size; ++steps) {
+        const DynamicArray<int>& src = loop < 0 ? *os : *holes[loop]->srcChain;
+        const int count = loop < 0 ? no : holes[loop]->m_count;
+        out.Add(src.m_array[at], size);
+        const int j = loop < 0 ? outerJ.m_array[at] : holeJ.m_rows[loop][at];
+        if (j < 0 || arrived) {
+            arrived = false;
+            at = (at + 1) % count;
+            KALDO_ASSERT(loop >= 0 || at != 0 || out.m_count == target, "bridged walk passed the outer loop");
+            if (loop < 0 && at == 0) break;
+            continue;
+        }
+        const Vec2<int> e = ends.m_array[j];
+        if (loop == e.x) {
+            loop = e.y;
+            at = corner.m_array[j].y;
+        } else {
+            loop = e.x;
+            at = corner.m_array[j].x;
+        }
+        arrived = true;
+    }
+    return nh - bridged;
+}
+
+template <class T>
+void _ConvertPolygon2(Container<DynamicArray<int>>& outPols, Container<DynamicArray<int>>& outPos,
+                      const VectorArray<Vec2<T>, T>& pts, const DynamicArray<int>& chain, int maxCorners, int mode,
+                      bool acw)
+{
+    const int n = chain.m_count;
+    if (n < 3 || pts.m_count < n || mode < 0 || mode > 2) return;
+    DynamicArray<int> list;
+    list.ReAlloc(n);
+    if (list.m_count != n) return;
+    for (int j = 0; j < n; ++j) list.m_array[j] = j;
+    const Vec2<T>* q = pts.m_array;
+    auto turnOk = [acw](double t) { return acw ? !(t < 0.0) : !(t > 0.0); };
+    while (list.m_count > 0) {
+        const int m = list.m_count;
+        const int* L = list.m_array;
+        auto at = [&](int i) { return L[(i % m + m) % m]; };
+        const int top = std::min(maxCorners, m);
+        int bestS = -1, bestK = 0;
+        double bestScore = mode == 0 ? -1.0 : 0.0;
+        for (int s = 0; s < m; ++s) {
+            for (int k = 3; k <= top; ++k) {
+                const Vec2<T>& A = q[at(s + k - 3)];
+                const Vec2<T>& B = q[at(s + k - 2)];
+                const Vec2<T>& C = q[at(s + k - 1)];
+                const Vec2<T>& D = q[at(s)];
+                const Vec2<T>& E = q[at(s + 1)];
+                if (!turnOk(double((B - A).Cross(C - B))) || !turnOk(double((D - C).Cross(E - D)))) break;
+                const int eb = chain.m_array[at(s + k - 2)], ec = chain.m_array[at(s + k - 1)],
+                          ed = chain.m_array[at(s)];
+                const bool triAcw = (C - B).Cross(D - C) > T(0);
+                bool blocked = false;
+                for (int i = k; i < m && !blocked; ++i) {
+                    const int pos = at(s + i);
+                    const int v = chain.m_array[pos];
+                    if (v == eb || v == ec || v == ed) continue;
+                    blocked = IsPntInsideTriangle2DTemplate(q[pos], B, C, D, triAcw);
+                }
+                if (blocked) break;
+                const Interval1D piece{s, k};
+                if (mode == 0) {
+                    const double u = NGonRatioUniform(pts, list, piece);
+                    if (k > bestK || (k == bestK && u > bestScore)) {
+                        bestS = s;
+                        bestK = k;
+                        bestScore = u;
+                    }
+                } else {
+                    const double u =
+                        mode == 1 ? NGonRatioUniform(pts, list, piece) : NGonRatioQUADTRI_90DEG(pts, list, piece);
+                    if (u > bestScore) {
+                        bestS = s;
+                        bestK = k;
+                        bestScore = u;
+                    }
+                }
+            }
+        }
+        if (bestS < 0) return;
+        DynamicArray<int>* pol = new (std::nothrow) DynamicArray<int>();
+        DynamicArray<int>* pos = new (std::nothrow) DynamicArray<int>();
+        if (pol == nullptr || pos == nullptr) {
+            delete pol;
+            delete pos;
+            return;
+        }
+        for (int i = 0; i < bestK; ++i) {
+            pos->Add(at(bestS + i), bestK);
+            pol->Add(chain.m_array[at(bestS + i)], bestK);
+        }
+        outPols.Move(pol, 8);
+        outPos.Move(pos, 8);
+        if (bestK == m) return;
+        list.m_array = DeleteArrayInterval(list.m_array, list.m_count, (bestS + 1) % m, (bestS + bestK - 2) % m);
+    }
+}
+
+#define KALDO_TRIANGULATION_INSTANCES(T)                                                                              \
+    template int CreateJumpers<T>(const Polygon2D<T>&, const Container<Polygon2D<T>>&, FixArray<int>&,                \
+                                  DynamicArray2D<int, 1, 1>&, FixArray<Vec2<int>>&, T);                               \
+    template int AddPolHolesTemplate<T>(DynamicArray<int>&, const Polygon2D<T>&, const Container<Polygon2D<T>>&, T);  \
+    template bool IsPntInsideTriangle2DTemplate<T>(const Vec2<T>&, const Vec2<T>&, const Vec2<T>&, const Vec2<T>&,    \
+                                                   bool);                                                             \
+    template bool TriangleIntersectWithRestPolygon<T>(BStack<int>*, const VectorArray<Vec2<T>, T>&,                   \
+                                                      DynamicArray<int>*, bool);                                      \
+    template int TriplePolygon<T>(DynamicArray<Vec3<int>>*, DynamicArray<Vec3<int>>*, const VectorArray<Vec2<T>, T>&, \
+                                  const DynamicArray<int>&, bool);
+
+KALDO_TRIANGULATION_INSTANCES(float)
+KALDO_TRIANGULATION_INSTANCES(double)
+#undef KALDO_TRIANGULATION_INSTANCES
+
+template void _ConvertPolygon2<double>(Container<DynamicArray<int>>&, Container<DynamicArray<int>>&,
+                                       const VectorArray<Vec2<double>, double>&, const DynamicArray<int>&, int, int,
+                                       bool);

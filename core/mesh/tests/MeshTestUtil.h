@@ -1,0 +1,66 @@
+#pragma once
+// Shared helpers of the mesh tests: arrays from lists and planar polygons with holes.
+
+#include <initializer_list>
+#include <vector>
+
+#include "core/foundation/CSys.h"
+#include "core/foundation/DynamicArray.h"
+#include "core/foundation/VEC.h"
+#include "core/foundation/VectorArray.h"
+
+namespace mesh_test {
+
+inline DynamicArray<int> Ints(std::initializer_list<int> v)
+{
+    DynamicArray<int> a;
+    for (int x : v) a.Add(x, 8);
+    return a;
+}
+
+inline std::vector<int> Vec(const DynamicArray<int>& a) { return std::vector<int>(a.m_array, a.m_array + a.m_count); }
+
+template <class T = double>
+VectorArray<Vec2<T>, T> Pts2(std::initializer_list<Vec2<T>> v)
+{
+    VectorArray<Vec2<T>, T> a;
+    for (const Vec2<T>& p : v) a.Add(p, 8);
+    return a;
+}
+
+// The world XY frame (Z up, right-handed).
+inline CSys<double> FrameXY()
+{
+    CSys<double> cs;
+    cs.I = Vec3<double>(1, 0, 0);
+    cs.J = Vec3<double>(0, 1, 0);
+    cs.K = Vec3<double>(0, 0, 1);
+    cs.origin = Vec3<double>(0, 0, 0);
+    return cs;
+}
+
+// Signed area of a 2D loop (anticlockwise positive).
+inline double Area(const std::vector<Vec2<double>>& loop)
+{
+    double a = 0;
+    for (size_t k = 0; k < loop.size(); ++k) a += loop[k].Cross(loop[(k + 1) % loop.size()]);
+    return a / 2;
+}
+
+// Points of the XY plane (z = 0) collected into one array, loops as index chains.
+struct PlanarShape {
+    VectorArray<Vec3<double>, double> pnts;
+    std::vector<DynamicArray<int>> loops;  // loop 0 the outer loop, then the holes
+
+    void AddLoop(const std::vector<Vec2<double>>& loop)
+    {
+        DynamicArray<int> c;
+        for (const Vec2<double>& p : loop) {
+            c.Add(pnts.m_count, 8);
+            pnts.Add(Vec3<double>(p.x, p.y, 0), 64);
+        }
+        loops.push_back(c);
+    }
+};
+
+}  // namespace mesh_test

@@ -1,0 +1,373 @@
+#include "core/mesh/Triangulation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/mesh/tests/MeshTestUtil.h"
+
+using mesh_test::Ints;
+using mesh_test::PlanarShape;
+using mesh_test::Pts2;
+using mesh_test::Vec;
+
+namespace {
+
+std::vector<Vec2<double>> Rect(double x0, double y0, double x1, double y1)
+{
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+std::vector<Vec2<double>> Reversed(std::vector<Vec2<double>> v)
+{
+    std::reverse(v.begin(), v.end());
+    return v;
+}
+
+// Bridges the holes into the outer loop and triangulates the result, as a polygon does.
+struct Triangulated {
+    DynamicArray<int> chain;
+    DynamicArray<Vec3<int>> tris, triPos;
+    int unbridged = 0;
+    int left = 0;
+};
+
+Triangulated Triangulate(PlanarShape& s)
+{
+    Triangulated r;
+    Polygon2D<double> outer(s.pnts, s.loops[0], true, true, false, nullptr, false);
+    Container<Polygon2D<double>> holes;
+    for (size_t h = 1; h < s.loops.size(); ++h)
+        holes.Move(new Polygon2D<double>(s.pnts, s.loops[h], false, true, false, &outer.cs, outer.acw), 4);
+    r.unbridged = AddPolHolesTemplate(r.chain, outer, holes, 1e-10);
+    VectorArray<Vec2<double>, double> pts;
+    for (int k = 0; k < r.chain.m_count; ++k) {
+        Vec2<double> q;
+        outer.cs.CalcPntWorldToCs(q, s.pnts[r.chain[k]]);
+        pts.Add(q, r.chain.m_count);
+    }
+    r.left = TriplePolygon(&r.tris, &r.triPos, pts, r.chain, outer.acw);
+    return r;
+}
+
+double TriangleArea(const VectorArray<Vec3<double>, double>& p, const Vec3<int>& t)
+{
+    return (p[t.y] - p[t.x]).Cross(p[t.z] - p[t.x]).Length() / 2;
+}
+
+std::vector<Vec2<double>> RegularPolygon(int n, double r, double phase = 0)
+{
+    std::vector<Vec2<double>> v;
+    for (int k = 0; k < n; ++k)
+        v.push_back({r * std::cos(phase + 2 * VEC_PI * k / n), r * std::sin(phase + 2 * VEC_PI * k / n)});
+    return v;
+}
+
+std::vector<Vec2<double>> Comb(int teeth)
+{
+    const double w = 2.0 * teeth - 1;
+    std::vector<Vec2<double>> v = {{0, 0}, {w, 0}, {w, 3}};
+    for (int t = 0; t < teeth - 1; ++t) {
+        const double x = w - 1 - 2 * t;
+        v.push_back({x, 3});
+        v.push_back({x, 1});
+        v.push_back({x - 1, 1});
+        v.push_back({x - 1, 3});
+    }
+    v.push_back({0, 3});
+    return v;
+}
+
+// A hole shaped like a C around the square (-3, -3)..(3, 3), its mouth on the left at |y| < 0.5.
+std::vector<Vec2<double>> CHole()
+{
+    return {{-3, 0.5},  {-3, 3},  {3, 3},  {3, -3}, {-3, -3}, {-3, -0.5},
+            {-4, -0.5}, {-4, -4}, {4, -4}, {4, 4},  {-4, 4},  {-4, 0.5}};
+}
+
+}  // namespace
+
+TEST(BStack, RingAndDeletion)
+{
+    const int v[3] = {5, 6, 7};
+    BStack<int>* ring = new BStack<int>(v, 3);
+    EXPECT_EQ(ring->Count(), 3);
+    EXPECT_EQ(ring->val, 5);
+    EXPECT_EQ(ring->next->val, 6);
+    EXPECT_EQ(ring->next->pos, 1);
+    EXPECT_EQ(ring->prev->val, 7);
+    EXPECT_EQ(ring->prev->prev->prev, ring);
+    BStack<int>* n = ring->next->DeleteItem();
+    EXPECT_EQ(n->val, 7);
+    EXPECT_EQ(n->prev, ring);
+    EXPECT_EQ(ring->Count(), 2);
+    delete n;  // deletes the rest of the ring
+
+    BStack<int>* single = new BStack<int>(v, 1);
+    EXPECT_EQ(single->next, single);
+    EXPECT_EQ(single->DeleteItem(), nullptr);
+    BStack<int> empty(v, 0);
+    EXPECT_EQ(empty.Count(), 1);
+}
+
+TEST(Triangulation, PointInTriangleBoundaryBand)
+{
+    const Vec2<double> a(0, 0), b(1, 0), c(0, 1);
+    struct Case {
+        Vec2<double> p;
+        bool inside;
+    } cases[] = {
+        {{0.2, 0.2}, true},
+        {{0.5, 0}, true},
+        {{0.5, -1e-11}, true},
+        {{0.5, -1e-9}, false},
+        {{0, 0}, true},
+        {{0.5, 0.5}, true},
+        {{0.5 + 1e-9, 0.5 + 1e-9}, false},
+        {{-1e-11, -1e-11}, true},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(IsPntInsideTriangle2DTemplate(k.p, a, b, c, true), k.inside) << k.p.x << " " << k.p.y;
+        EXPECT_EQ(IsPntInsideTriangle2DTemplate(k.p, a, c, b, false), k.inside) << k.p.x << " " << k.p.y;
+    }
+    EXPECT_TRUE(IsPntInsideTriangle2DTemplate<float>({0.2f, 0.2f}, {0, 0}, {1, 0}, {0, 1}, true));
+}
+
+TEST(Triangulation, BlockerCollectsPointsInside)
+{
+    // Ring 0..4: the triangle (4, 0, 1) holds point 2 but not point 3.
+    const auto pts = Pts2({{0, 0}, {4, 0}, {1, 1}, {3, 3}, {0, 4}});
+    const DynamicArray<int> chain = Ints({10, 11, 12, 13, 14});
+    BStack<int>* ring = new BStack<int>(chain.m_array, 5);
+    EXPECT_TRUE(TriangleIntersectWithRestPolygon(ring, pts, nullptr, true));
+    DynamicArray<int> inside;
+    EXPECT_TRUE(TriangleIntersectWithRestPolygon(ring, pts, &inside, true));
+    EXPECT_EQ(Vec(inside), (std::vector<int>{12}));
+    inside.m_count = 0;
+    EXPECT_FALSE(TriangleIntersectWithRestPolygon(ring->next->next->next, pts, &inside, true));  // (2, 3, 4)
+    EXPECT_EQ(inside.m_count, 0);
+    delete ring;
+}
+
+TEST(Triangulation, SquareWithCentredHoleGivesTenEntries)
+{
+    PlanarShape s;
+    s.AddLoop(Rect(0, 0, 10, 10));
+    s.AddLoop(Rect(4, 4, 6, 6));
+    Triangulated r = Triangulate(s);
+    EXPECT_EQ(r.unbridged, 0);
+    ASSERT_EQ(r.chain.m_count, 10);
+    std::map<int, int> seen;
+    for (int k = 0; k < 10; ++k) ++seen[r.chain[k]];
+    ASSERT_EQ(seen.size(), 8u);
+    int twiceOuter = -1, twiceHole = -1;
+    for (auto [v, n] : seen) {
+        if (n != 2) continue;
+        (v < 4 ? twiceOuter : twiceHole) = v;
+    }
+    ASSERT_GE(twiceOuter, 0);
+    ASSERT_GE(twiceHole, 4);
+    // The hole corner on the bridge is the one nearest the outer corner on it.
+    double best = 1e300;
+    int nearest = -1;
+    for (int h = 4; h < 8; ++h) {
+        const double d = (s.pnts[h] - s.pnts[twiceOuter]).Length();
+        if (d < best) {
+            best = d;
+            nearest = h;
+        }
+    }
+    EXPECT_EQ(twiceHole, nearest);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.tris.m_count, 8);
+    EXPECT_EQ(r.triPos.m_count, 8);
+}
+
+TEST(Triangulation, NoHolesCopiesTheSourceChain)
+{
+    PlanarShape s;
+    s.AddLoop(Rect(0, 0, 1, 1));
+    Polygon2D<double> outer(s.pnts, s.loops[0], true, true, false, nullptr, false);
+    Container<Polygon2D<double>> holes;
+    DynamicArray<int> out;
+    EXPECT_EQ(AddPolHolesTemplate(out, outer, holes, 1e-10), 0);
+    EXPECT_EQ(Vec(out), (std::vector<int>{0, 1, 2, 3}));
+}
+
+// Corners n in all, h holes: n + 2h - 2 triangles covering exactly the polygon's area.
+TEST(Triangulation, TableOfPolygons)
+{
+    struct Case {
+        std::string name;
+        std::vector<std::vector<Vec2<double>>> loops;
+        bool tilt = false;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"convex", {RegularPolygon(12, 3)}});
+    cases.push_back({"convex clockwise", {Reversed(RegularPolygon(7, 1, 0.3))}});
+    cases.push_back({"L", {{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}}});
+    cases.push_back({"comb", {Comb(6)}});
+    cases.push_back({"one hole", {Rect(0, 0, 10, 10), Rect(4, 4, 6, 6)}});
+    cases.push_back({"one hole tilted", {Rect(0, 0, 10, 10), Reversed(Rect(2, 3, 5, 4))}, true});
+    cases.push_back({"two holes", {Reversed(Rect(0, 0, 20, 10)), Rect(2, 2, 6, 8), RegularPolygon(9, 2)}});
+    {
+        Case c{"twenty holes", {Rect(0, 0, 50, 40)}};
+        for (int i = 0; i < 5; ++i)
+            for (int j = 0; j < 4; ++j) c.loops.push_back(Rect(4 + 10 * i, 4 + 10 * j, 6 + 10 * i, 7 + 10 * j));
+        cases.push_back(c);
+    }
+    cases.push_back({"hole in a hole's bay", {Rect(-10, -10, 10, 10), CHole(), Rect(-1, -1, 1, 1)}});
+    // The two-holes case moves the second hole's ring to avoid the first.
+    for (auto& c : cases)
+        if (c.name == "two holes")
+            for (auto& p : c.loops[2]) p += Vec2<double>(13, 5);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanarShape s;
+        int n = 0;
+        double area = 0;
+        for (size_t l = 0; l < c.loops.size(); ++l) {
+            s.AddLoop(c.loops[l]);
+            n += int(c.loops[l].size());
+            area += (l == 0 ? 1 : -1) * std::fabs(mesh_test::Area(c.loops[l]));
+        }
+        if (c.tilt) {
+            // Into a plane tilted about two axes.
+            const double ca = std::cos(0.7), sa = std::sin(0.7), cb = std::cos(-0.4), sb = std::sin(-0.4);
+            for (int k = 0; k < s.pnts.m_count; ++k) {
+                Vec3<double> p = s.pnts[k];
+                p = Vec3<double>(p.x, ca * p.y - sa * p.z, sa * p.y + ca * p.z);
+                p = Vec3<double>(cb * p.x + sb * p.z, p.y, -sb * p.x + cb * p.z);
+                s.pnts[k] = p + Vec3<double>(5, -3, 2);
+            }
+        }
+        const int h = int(c.loops.size()) - 1;
+        Triangulated r = Triangulate(s);
+        EXPECT_EQ(r.unbridged, 0);
+        EXPECT_EQ(r.chain.m_count, n + 2 * h);
+        EXPECT_EQ(r.left, 0);
+        ASSERT_EQ(r.tris.m_count, n + 2 * h - 2);
+        double sum = 0;
+        for (int k = 0; k < r.tris.m_count; ++k) sum += TriangleArea(s.pnts, r.tris[k]);
+        EXPECT_NEAR(sum, area, 1e-12 * area);
+        // The positions name the same corners as the entries.
+        for (int k = 0; k < r.tris.m_count; ++k) {
+            EXPECT_EQ(r.chain[r.triPos[k].x], r.tris[k].x);
+            EXPECT_EQ(r.chain[r.triPos[k].z], r.tris[k].z);
+        }
+    }
+}
+
+TEST(Triangulation, HoleReachedOnlyThroughAnotherHole)
+{
+    PlanarShape s;
+    s.AddLoop(Rect(-10, -10, 10, 10));
+    s.AddLoop(CHole());
+    s.AddLoop(Rect(-1, -1, 1, 1));
+    Polygon2D<double> outer(s.pnts, s.loops[0], true, true, false, nullptr, false);
+    Container<Polygon2D<double>> holes;
+    for (int h = 1; h <= 2; ++h)
+        holes.Move(new Polygon2D<double>(s.pnts, s.loops[h], false, true, false, &outer.cs, outer.acw), 4);
+    FixArray<int> outerJ(4);
+    FixArray<Vec2<int>> ends(2);
+    DynamicArray2D<int, 1, 1> holeJ;
+    for (int k = 0; k < 4; ++k) outerJ[k] = -1;
+    holeJ.SetArray(-1, 12);
+    holeJ.SetArray(-1, 4);
+    ASSERT_EQ(CreateJumpers(outer, holes, outerJ, holeJ, ends, 1e-10), 2);
+    EXPECT_EQ(ends[0], Vec2<int>(-1, 0));
+    EXPECT_EQ(ends[1], Vec2<int>(1, 0));  // the inner hole joins the C-shaped one
+    int onOuter = 0;
+    for (int k = 0; k < 4; ++k) onOuter += outerJ[k] >= 0;
+    EXPECT_EQ(onOuter, 1);
+}
+
+// A hole without points cannot be bridged: it is reported and left out, the rest stays whole.
+TEST(Triangulation, UnbridgeableHoleIsReported)
+{
+    PlanarShape s;
+    s.AddLoop(Rect(0, 0, 10, 10));
+    s.AddLoop(Rect(4, 4, 6, 6));
+    s.loops.push_back(Ints({0}));  // a one-point loop
+    Triangulated r = Triangulate(s);
+    EXPECT_EQ(r.unbridged, 1);
+    EXPECT_EQ(r.chain.m_count, 10);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.tris.m_count, 8);
+}
+
+TEST(Triangulation, LeftoverNodesAreCounted)
+{
+    // Told the wrong orientation every corner is reflex: nothing is cut and all four are reported.
+    const auto sq = Pts2({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    DynamicArray<Vec3<int>> tris;
+    EXPECT_EQ(TriplePolygon<double>(&tris, nullptr, sq, Ints({0, 1, 2, 3}), false), 4);
+    EXPECT_EQ(tris.m_count, 0);
+    // Every corner straight: nothing to cut, and no area is lost.
+    const auto line = Pts2({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+    EXPECT_EQ(TriplePolygon<double>(&tris, nullptr, line, Ints({0, 1, 2, 3}), true), 0);
+    EXPECT_EQ(tris.m_count, 0);
+    EXPECT_EQ(TriplePolygon<double>(&tris, nullptr, line, Ints({0, 1}), true), 0);
+    // A convex n-gon gives n - 2 triangles in (P, C, N) order, in the float instance too.
+    VectorArray<Vec2<float>, float> hex;
+    for (const Vec2<double>& p : RegularPolygon(6, 1)) hex.Add(Vec2<float>(float(p.x), float(p.y)), 8);
+    DynamicArray<Vec3<int>> ft;
+    EXPECT_EQ(TriplePolygon<float>(&ft, nullptr, hex, Ints({0, 1, 2, 3, 4, 5}), true), 0);
+    EXPECT_EQ(ft.m_count, 4);
+    EXPECT_EQ(ft[0], Vec3<int>(5, 0, 1));
+}
+
+TEST(Triangulation, ConvexSplitOfHexagon)
+{
+    VectorArray<Vec2<double>, double> hex;
+    for (const Vec2<double>& p : RegularPolygon(6, 1)) hex.Add(p, 8);
+    const DynamicArray<int> chain = Ints({20, 21, 22, 23, 24, 25});
+    struct Case {
+        int maxCorners, mode;
+        std::vector<int> sizes;
+    } cases[] = {
+        {4, 0, {4, 4}}, {3, 0, {3, 3, 3, 3}}, {2, 0, {}}, {6, 0, {6}}, {3, 2, {3, 3, 3, 3}}, {4, 7, {}},
+    };
+    for (const Case& c : cases) {
+        Container<DynamicArray<int>> pols, pos;
+        _ConvertPolygon2(pols, pos, hex, chain, c.maxCorners, c.mode, true);
+        std::vector<int> sizes;
+        for (int k = 0; k < pols.Count(); ++k) sizes.push_back(pols[k]->m_count);
+        EXPECT_EQ(sizes, c.sizes) << c.maxCorners << " " << c.mode;
+        ASSERT_EQ(pos.Count(), pols.Count());
+        for (int k = 0; k < pols.Count(); ++k)
+            for (int j = 0; j < pols[k]->m_count; ++j) EXPECT_EQ((*pols[k])[j], chain[(*pos[k])[j]]);
+    }
+    // The two quadrilaterals share one edge: exactly two entries in common.
+    Container<DynamicArray<int>> pols, pos;
+    _ConvertPolygon2(pols, pos, hex, chain, 4, 0, true);
+    ASSERT_EQ(pols.Count(), 2);
+    int common = 0;
+    for (int j = 0; j < 4; ++j)
+        for (int k = 0; k < 4; ++k) common += (*pols[0])[j] == (*pols[1])[k];
+    EXPECT_EQ(common, 2);
+}
+
+// Two squares touching at a corner, traced with two entries at that point: the ears touch the other
+// entry, so only the round that lets boundary points pass cuts them; the out-and-back left at the
+// pinch encloses nothing.
+TEST(Triangulation, PinchedLoopNeedsTheBoundaryRound)
+{
+    const auto pts = Pts2({{0, 0}, {2, 0}, {2, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 2}, {0, 2}});
+    DynamicArray<Vec3<int>> tris, triPos;
+    EXPECT_EQ(TriplePolygon<double>(&tris, &triPos, pts, Ints({0, 1, 2, 3, 4, 5, 6, 7}), true), 0);
+    ASSERT_EQ(tris.m_count, 4);
+    double area = 0;
+    for (int k = 0; k < 4; ++k) {
+        const Vec2<double> a = pts[triPos[k].x], b = pts[triPos[k].y], c = pts[triPos[k].z];
+        const double s = (b - a).Cross(c - a) / 2;
+        EXPECT_GT(s, 0);
+        area += s;
+    }
+    EXPECT_DOUBLE_EQ(area, 8.0);
+}
