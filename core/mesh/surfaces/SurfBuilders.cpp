@@ -1,4 +1,7 @@
 #include "core/mesh/surfaces/FSurf.h"
+#include "core/mesh/surfaces/NSurf.h"
+
+#include <cmath>
 
 #include <new>
 
@@ -16,5 +19,23 @@ void Surf::CreateExtrude2Seg(Container<Surf>& out, SurfPoints& pnts, DynamicArra
         idx.Add(a[a.Count() - 1], 4);
         s->AllocPolygon(idx);
         out.Move(s, 1);
+        return;
     }
+    if (a.IsLine() || b.IsLine()) return;
+    // The ruled body needs two segments of one structure.
+    if (a.Count() != b.Count() || a.Degree() != b.Degree()) return;
+    BKnot<double> ka, kb;
+    a.CalcKnot(ka);
+    b.CalcKnot(kb);
+    if (ka.m_count != kb.m_count) return;
+    for (int k = 0; k < ka.m_count; ++k)
+        if (std::fabs(ka[k] - kb[k]) > 1e-10) return;
+    NSurf* s = new (std::nothrow) NSurf(pnts);
+    if (!s || !s->surface) {
+        delete s;
+        return;
+    }
+    s->surface->Add2SegU(a, b, true);
+    s->surface->AllocEdgSeg();
+    out.Move(s, 1);
 }
