@@ -40,6 +40,15 @@ struct IhPntI {
 
 static_assert(std::is_trivially_copyable_v<IhEdgT<double>> && std::is_trivially_copyable_v<IhPntI>);
 
+// Four values, the sides 0 to 3 of a four-sided region in loop order (side k from corner k to corner
+// k + 1).
+template <class T>
+struct Edg4 {
+    T side[4];
+    T& operator[](int k) { return side[k]; }
+    const T& operator[](int k) const { return side[k]; }
+};
+
 class Surf;
 using SurfPoints = Points<double>;
 using SurfTopoD = SurfTopo<double, Surf, BaseSegment<double>>;
@@ -139,4 +148,17 @@ public:
     // ones, a ruled NURBS body for two curved ones, nothing for a mixed pair. pntList is not used.
     static void CreateExtrude2Seg(Container<Surf>& out, SurfPoints& pnts, DynamicArray<int>& pntList,
                                   const BaseSegment<double>& a, const BaseSegment<double>& b);
+    // Fills a region bounded by four chains: one free-form surface when it is flat, else a strip of
+    // cells between two opposite chains (the other two sides single segments). The index in out of
+    // every surface made is appended to made.
+    static void CreatePatch(Container<Surf>& out, SurfPoints& pnts, DynamicArray<int>& made,
+                            const Edg4<Container<BaseSegment<double>>>& sides, double tol);
+    // Sweeps profile (in its own XY plane) along the rail's pieces of frames: one NURBS body per
+    // profile segment and piece, and end caps for an open rail with a closed profile. shape holds one
+    // (scale, angle) pair per piece start.
+    static void CreateRailLoft(Container<Surf>& out, SurfPoints& pnts,
+                               const Container<DynamicArray<CSys<double>>>& rail,
+                               const VectorArray<Vec2<double>, double>& shape, bool closedRail,
+                               const Container<BaseSegment<double>>& profile, bool closedProfile, double aspect,
+                               const Vec2<double>& pivot);
 };
