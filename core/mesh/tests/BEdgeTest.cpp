@@ -1,6 +1,10 @@
 // Cross-boundary derivatives of a boundary edge.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
 #include "core/curves/LineSegment.h"
 #include "core/mesh/BEdge.h"
 
@@ -51,5 +55,34 @@ TEST(BEdge, CalculateDScalesToTheMiddleDistance)
     EXPECT_NEAR(d[0].y, d0 * k, 1e-12);
     EXPECT_NEAR(d[1].y, d1 * k, 1e-12);
 }
+
+#if defined(__GNUC__)
+// The virtual table slot of a member pointer (the Itanium form: 1 + the slot's byte offset).
+template <class F>
+std::ptrdiff_t Slot(F f)
+{
+    struct Rep {
+        std::ptrdiff_t ptr, adj;
+    };
+    static_assert(sizeof(F) == sizeof(Rep));
+    Rep r;
+    std::memcpy(&r, &f, sizeof r);
+    return (r.ptr - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
+}
+
+TEST(BEdge, SevenOperationsInOrderAfterTheDestructors)
+{
+    const std::ptrdiff_t slots[] = {
+        Slot(&BEdge::CalculateEdgOutRay),
+        Slot(&BEdge::RemapNewSegOldPnt),
+        Slot(&BEdge::RefinePolSurf),
+        Slot(&BEdge::IsCurEdge),
+        Slot(&BEdge::IsRevPick),
+        Slot(&BEdge::EdgSeg),
+        Slot(&BEdge::EdgSegM),
+    };
+    for (std::ptrdiff_t i = 0; i < 7; ++i) EXPECT_EQ(slots[i], i + 2) << "operation " << i;
+}
+#endif
 
 }  // namespace
