@@ -107,11 +107,7 @@ bool FSurf::AllocPatchRemap(const Container<BaseSegment<double>>& segs, SurfPoin
     const bool closed = BaseSegment<double>::IsClosed(segs, 1e-10);
     NurbsCurve<double>* l = AddEmptyCurM(1);
     if (!l) return false;
-    if (remap && src.remap.m_count < src.Count()) {
-        const int before = src.remap.m_count;
-        src.remap.ReAlloc(src.Count());
-        for (int k = before; k < src.remap.m_count; ++k) src.remap[k] = -1;
-    }
+    if (remap) FitRemapTable(src.remap, src.Count());
     for (int j = 0; j < segs.Count(); ++j) {
         if (!segs[j]) continue;
         BaseSegment<double>* c = segs[j]->Clone();
@@ -155,17 +151,14 @@ void FSurf::RefreshPwBox()
 
 void FSurf::RemapPnt(DynamicArray<int>& map, const SurfPoints& src)
 {
+    FitRemapTable(map, src.Count());
     for (int i = 0; i < loops.Count(); ++i)
         if (loops[i]) loops[i]->RemapPnt(map, src);
 }
 
 void FSurf::RemapOldPnt(SurfPoints& old)
 {
-    if (old.remap.m_count < old.Count()) {
-        const int before = old.remap.m_count;
-        old.remap.ReAlloc(old.Count());
-        for (int k = before; k < old.remap.m_count; ++k) old.remap[k] = -1;
-    }
+    FitRemapTable(old.remap, old.Count());
     for (int i = 0; i < loops.Count(); ++i)
         if (loops[i]) loops[i]->RemapPnt(old.remap, old);
 }
@@ -359,6 +352,7 @@ bool FSurf::Extrude(Container<Surf>& out, SurfPoints& p, DynamicArray<int>& map,
     out.Move(ns, grow);
     if (out.Count() == before) return false;
     ns->CopyAttributes(*this);
+    FitRemapTable(map, pnts->Count());
     bool result = true;
     for (int i = 0; i < loops.Count(); ++i) {
         const NurbsCurve<double>* l = loops[i];

@@ -90,17 +90,27 @@ void NSurf::RefreshNewPnt()
 
 void NSurf::RefreshPwBox()
 {
-    if (HasNet()) surface->RefreshPwBox();
+    if (!HasNet()) return;
+    // Only a net whose every control point has a pool point can follow the pool.
+    const GridArray<int>& g = surface->pntIdx;
+    for (int i = 0; i < g.nRows; ++i)
+        for (int j = 0; j < g.nCols; ++j)
+            if (g.rows[i][j] < 0 || g.rows[i][j] >= surface->pnts->Count()) return;
+    surface->RefreshPwBox();
 }
 
 void NSurf::RemapPnt(DynamicArray<int>& map, const SurfPoints& src)
 {
-    if (surface) surface->pnts->RemapPnt(surface->pntIdx, map, src);
+    if (!surface) return;
+    FitRemapTable(map, src.Count());
+    surface->pnts->RemapPnt(surface->pntIdx, map, src);
 }
 
 void NSurf::RemapOldPnt(SurfPoints& old)
 {
-    if (surface) old.RemapOldPnt(surface->pntIdx, *surface->pnts);
+    if (!surface) return;
+    FitRemapTable(old.remap, old.Count());
+    old.RemapOldPnt(surface->pntIdx, *surface->pnts);
 }
 
 void NSurf::RemapElmPntToPnt(const SurfPoints& p)
@@ -274,6 +284,7 @@ bool NSurf::Extrude(Container<Surf>& out, SurfPoints& p, DynamicArray<int>& map,
     out.Move(ns, grow);
     if (out.Count() == before) return false;
     ns->CopyAttributes(*this);
+    FitRemapTable(map, surface->pnts->Count());
     NurbsSurface<double>& t = *ns->surface;
     t.AddExtruded(rays, *surface, dist);
     bool result = true;
@@ -620,12 +631,13 @@ double NSurf::PickPntWght(const GeomPick<double>& pick) const
     return e && i >= 0 && i < e->Count() ? e->Weight(i) : -1;
 }
 
-const Container<BaseSegment<double>>& NSurf::operator[](int) const { return surface->edges; }
+const Container<BaseSegment<double>>& NSurf::operator[](int) const { return surface ? surface->edges : m_none; }
 
-Container<BaseSegment<double>>& NSurf::operator[](int) { return surface->edges; }
+Container<BaseSegment<double>>& NSurf::operator[](int) { return surface ? surface->edges : m_none; }
 
 const BBox<double, false>& NSurf::BoxDEFER()
 {
+    if (!surface) return m_noBox;
     if (HasNet() && !surface->box.IsValid()) {
         surface->RefreshBox();
         surface->bubble.Unset();
@@ -635,6 +647,7 @@ const BBox<double, false>& NSurf::BoxDEFER()
 
 const BBubble<double>& NSurf::BubbleDEFER(e_PAxis axis)
 {
+    if (!surface) return m_noBubble;
     if (surface->bubble.axis != axis) surface->bubble.SetBox(BoxDEFER(), axis);
     return surface->bubble;
 }

@@ -86,7 +86,7 @@ public:
     bool IsLinear() const override;
     bool IsFlat(double tol) const override;
     bool IsEqual(const Surf& other) const override;
-    const SurfPoints& Points() const override { return *surface->pnts; }
+    const SurfPoints& Points() const override { return *surface->pnts; }  // a body always has its surface
     SurfPoints& PointsM() override { return *surface->pnts; }
     int PickPnt(const GeomPick<double>& pick) const override;
     double PickPntWght(const GeomPick<double>& pick) const override;
@@ -94,9 +94,9 @@ public:
     int EdgCount(int) const override { return 4; }
     const Container<BaseSegment<double>>& operator[](int ih) const override;
     Container<BaseSegment<double>>& operator[](int ih) override;
-    const BBox<double, false>& Box() const override { return surface->box; }
+    const BBox<double, false>& Box() const override { return surface ? surface->box : m_noBox; }
     const BBox<double, false>& BoxDEFER() override;
-    const BBubble<double>& Bubble(e_PAxis) const override { return surface->bubble; }
+    const BBubble<double>& Bubble(e_PAxis) const override { return surface ? surface->bubble : m_noBubble; }
     const BBubble<double>& BubbleDEFER(e_PAxis axis) override;
     const BBubble<double>& BubbleDEFER(int ih, int edg, e_PAxis axis) override;
 
@@ -104,6 +104,8 @@ private:
     const BaseSegment<double>* Edge(int e) const;
     bool HasNet() const { return surface && surface->pntIdx.nRows > 0 && surface->pntIdx.nCols > 0; }
 
+    Container<BaseSegment<double>> m_none;  // answer without a surface
+    BBox<double, false> m_noBox{};
     BBubble<double> m_noBubble{};
 };
 

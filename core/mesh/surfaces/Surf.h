@@ -51,6 +51,15 @@ struct Edg4 {
 
 class Surf;
 using SurfPoints = Points<double>;
+
+// Makes a remap table (source index to own index, -1 = not copied yet) cover n source points.
+inline void FitRemapTable(DynamicArray<int>& map, int n)
+{
+    const int before = map.m_count;
+    if (before >= n) return;
+    map.ReAlloc(n);
+    for (int k = before; k < map.m_count; ++k) map[k] = -1;
+}
 using SurfTopoD = SurfTopo<double, Surf, BaseSegment<double>>;
 
 class Surf {

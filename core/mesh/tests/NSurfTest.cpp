@@ -255,4 +255,34 @@ TEST_F(Nets, RefineEdgeRefusesACopyThatIsNoRefinement)
     EXPECT_EQ(a->surface->pntIdx.rows[1][0], a->surface->pntIdx.rows[1][0]);
 }
 
+TEST_F(Nets, ExtrudeShareWallsAndEdges)
+{
+    NSurf* a = Body(Fresh(2, 2), 1, 1);
+    a->SetElemSketchMat(3, 4, 5);
+    SurfTopoD topo(surfs, pnts);
+    topo.AllocPntSurfI();
+    topo.AllocEdges();
+    ASSERT_EQ(topo.EdgCount(), 4);
+    DynamicArray<BRay<double>> rays;
+    for (int k = 0; k < pnts.Count(); ++k) rays.Add(BRay<double>(pnts.pos[k], V3(0, 0, 1)), 8);
+    Container<BaseSegment<double>> edges;
+    edges.AllocNull(topo.EdgCount());
+    DynamicArray<bool> sel;
+    sel.Add(true, 1);
+    DynamicArray<int> map;  // sized by the body
+    Points<double> outPnts;
+    Container<Surf> out;
+    EXPECT_TRUE(a->Extrude(out, outPnts, map, edges, topo, sel, rays, 1, 8));
+    ASSERT_GE(out.Count(), 1);
+    ASSERT_TRUE(out[0]->IsNSurf());
+    EXPECT_EQ(out[0]->elem, 3);
+    V3 c;
+    out[0]->CalcCenter(c);
+    EXPECT_NEAR(c.z, 1, 1e-12);
+    for (int t = 0; t < edges.Count(); ++t) EXPECT_NE(edges[t], nullptr);
+    // The walls stand on the body's four open edges and reuse the moved copy's points.
+    EXPECT_EQ(out.Count(), 5);
+    EXPECT_EQ(outPnts.Count(), 8);
+}
+
 }  // namespace
