@@ -4,6 +4,7 @@
 #include "core/foundation/ArrayFunction.h"
 #include "core/mesh/ShrinkArray.h"
 #include "core/mesh/surfaces/FSurf.h"
+#include "core/mesh/surfaces/NCutSurface.h"
 
 #include <cmath>
 #include <new>
@@ -775,4 +776,56 @@ bool NSurf::Loft(Container<BEdge>& sections, bool closed, double startD, double 
         }
     }
     return true;
+}
+
+void NSurf::IncludePicks(Container<NurbsSurface<double>>& out,
+                         const Container<ItemObj<int, ItemObj<int, SurfPick<double>>>>& picks, double tol) const
+{
+    if (!HasNet()) return;
+    NCutSurface<double> view(*surface);
+    DynamicArray<int> lists[4];
+    for (int k = 0; k < picks.Count(); ++k) {
+        const ItemObj<int, SurfPick<double>>* inner = picks[k] ? picks[k]->Obj() : nullptr;
+        const SurfPick<double>* pick = inner ? inner->Obj() : nullptr;
+        if (!pick || !pick->IsEdgT() || pick->EdgI() < 0 || pick->EdgI() > 3) continue;
+        lists[pick->EdgI()].Add(inner->item, 4);
+        UniCut<double>* cut = new (std::nothrow) UniCut<double>(pick->EdgT());
+        if (cut) view.MoveEdgSegUCutUnique(cut, pick->EdgI(), tol);
+    }
+    GridArray<SObject<NurbsSurface<double>>> grid;
+    view.Divide(*surface->pnts, grid);
+    const int R = grid.nRows, C = grid.nCols;
+    if (R == 0 || C == 0) return;
+    ReverseArray(lists[2].m_array, lists[2].m_count);
+    ReverseArray(lists[3].m_array, lists[3].m_count);
+    auto set = [&](int r, int c, bool lastRow, bool lastCol, int index) {
+        NurbsSurface<double>* s = grid.rows[r][c].Obj();
+        if (!s || s->pntIdx.nRows == 0 || s->pntIdx.nCols == 0) return;
+        s->pntIdx.rows[lastRow ? s->pntIdx.nRows - 1 : 0][lastCol ? s->pntIdx.nCols - 1 : 0] = index;
+    };
+    for (int i = 1; i < R; ++i) {
+        if (lists[0].m_count >= i) set(i, 0, false, false, lists[0][i - 1]);
+        if (lists[2].m_count >= i) set(i, C - 1, false, true, lists[2][i - 1]);
+    }
+    for (int i = 1; i < C; ++i) {
+        if (lists[3].m_count >= i) set(0, i, false, false, lists[3][i - 1]);
+        if (lists[1].m_count >= i) set(R - 1, i, true, false, lists[1][i - 1]);
+    }
+    for (int r = 0; r < R; ++r)
+        for (int c = 0; c < C; ++c) {
+            NurbsSurface<double>* a = grid.rows[r][c].Obj();
+            if (!a) continue;
+            if (c > 0 && grid.rows[r][c - 1].Obj())
+                NurbsSurface<double>::ConnectSurfToSurf(*a, EDG4_0, *grid.rows[r][c - 1], EDG4_2, true);
+            if (r + 1 < R && grid.rows[r + 1][c].Obj())
+                NurbsSurface<double>::ConnectSurfToSurf(*grid.rows[r + 1][c], EDG4_3, *a, EDG4_1, true);
+        }
+    for (int r = 0; r < R; ++r)
+        for (int c = 0; c < C; ++c) {
+            NurbsSurface<double>* s = grid.rows[r][c].ExcludeObj();
+            if (!s) continue;
+            s->RefreshNewPnt();
+            s->RefreshBox();
+            out.Move(s, R * C);
+        }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/foundation/GridArray.h"
+#include "core/foundation/ItemObj.h"
 #include "core/foundation/SObject.h"
 #include "core/mesh/BEdge.h"
 #include "core/mesh/surfaces/Surf.h"
@@ -25,6 +26,11 @@ public:
     // Lofts through the sections; false for fewer than two, for sections of different knots, or
     // when the loft fails.
     bool Loft(Container<BEdge>& sections, bool closed, double startD, double endD);
+    // Splits the surface along the iso lines through picked edge points (each entry: a pool point
+    // with its edge pick) into pieces appended to out, row by row, joined and sharing the picked
+    // points. The body itself is not changed.
+    void IncludePicks(Container<NurbsSurface<double>>& out,
+                      const Container<ItemObj<int, ItemObj<int, SurfPick<double>>>>& picks, double tol) const;
 
     void Copy(const Surf& src, bool newPnt) override;
     Surf* Clone(SurfPoints& p) const override;

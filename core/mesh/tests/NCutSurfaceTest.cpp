@@ -116,3 +116,41 @@ TEST_F(Cuts, FullMultiplicityKnotDividesWithinTheGrid)
 }
 
 }  // namespace
+
+#include "core/mesh/surfaces/NSurf.h"
+
+namespace {
+
+TEST(NSurfIncludePicks, SplitsAtAPickedEdgePointAndSharesIt)
+{
+    Points<double> pnts;
+    NSurf body(pnts);
+    NurbsSurface<double>& s = *body.surface;
+    ASSERT_TRUE(s.Pw.Alloc(2, 2));
+    ASSERT_TRUE(s.pntIdx.Alloc(2, 2));
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) {
+            s.pntIdx.rows[i][j] = pnts.AddPoint(V3(i, j, 0), 8);
+            s.Pw.rows[i][j] = Vec4<double>(i, j, 0, 1);
+        }
+    s.knotU.AllocDefKnot(1, KNOT_CLAMPED, 2);
+    s.knotV.AllocDefKnot(1, KNOT_CLAMPED, 2);
+    const double t = s.knotU.StartT() + 0.5 * (s.knotU.EndT() - s.knotU.StartT());
+    const int k = pnts.AddPoint(V3(0.5, 0, 0), 1);
+    Container<ItemObj<int, ItemObj<int, SurfPick<double>>>> picks;
+    picks.Move(new ItemObj<int, ItemObj<int, SurfPick<double>>>(
+                   0, new ItemObj<int, SurfPick<double>>(k, new SurfPick<double>(0, 0, t))),
+               1);
+    Container<NurbsSurface<double>> out;
+    body.IncludePicks(out, picks, 1e-6);
+    ASSERT_EQ(out.Count(), 2);
+    EXPECT_EQ(out[1]->pntIdx.rows[0][0], k);
+    EXPECT_EQ(out[0]->pntIdx.rows[out[0]->pntIdx.nRows - 1][0], k);
+    // The other side's new point is made once and shared.
+    const int other = out[0]->pntIdx.rows[out[0]->pntIdx.nRows - 1][1];
+    EXPECT_GE(other, 0);
+    EXPECT_EQ(out[1]->pntIdx.rows[0][1], other);
+    EXPECT_EQ(body.surface->pntIdx.nRows, 2);  // the body is unchanged
+}
+
+}  // namespace
