@@ -1,0 +1,41 @@
+// An integer key with an owned object; containers of them sort by the key.
+#pragma once
+
+#include "core/foundation/SObject.h"
+#include "core/sort/Sort.h"
+
+#include <new>
+
+template <class K, class T>
+class ItemObj {
+public:
+    K item{};
+    SObject<T> obj;
+
+    ItemObj() = default;
+    // Takes ownership of object (which may be null).
+    ItemObj(K key, T* object) : item(key), obj(object) {}
+    // Deep copy: the object is copy-constructed (null when memory is short).
+    ItemObj(const ItemObj& src) : item(src.item) { obj.CopyObj(src.obj); }
+    ItemObj& operator=(const ItemObj& src)
+    {
+        if (this == &src) return *this;
+        item = src.item;
+        obj.CopyObj(src.obj);
+        return *this;
+    }
+    virtual ~ItemObj() = default;
+
+    T* Obj() const { return obj.Obj(); }
+
+    friend bool operator<(const ItemObj& a, const ItemObj& b) { return a.item < b.item; }
+    friend bool operator>(const ItemObj& a, const ItemObj& b) { return a.item > b.item; }
+    friend bool operator<=(const ItemObj& a, const ItemObj& b) { return a.item <= b.item; }
+    friend bool operator>=(const ItemObj& a, const ItemObj& b) { return a.item >= b.item; }
+};
+
+template <class K, class T>
+requires sort_impl::KeyedOrder<K>
+struct SortOrder<ItemObj<K, T>> {
+    static auto Key(const ItemObj<K, T>& p) { return SortOrder<K>::Key(p.item); }
+};

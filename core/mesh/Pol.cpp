@@ -1,0 +1,248 @@
+#include "core/mesh/Pol.h"
+
+#include "core/foundation/ArrayFunction.h"
+#include "core/mesh/Triangulation.h"
+#include "core/mesh/geometry_common.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+Pol::Pol(Points<double>& p, const Pol& src) : pnts(&p)
+{
+    if (src.chain.m_count == 0) return;
+    SetElemSketchMat(src);
+    chain = src.chain;
+    if (src.pol2D) {
+        Polygon2D<double>* c = src.pol2D->Clone();
+        if (c) c->srcChain = &chain;
+        pol2D.SetObj(c);
+    }
+    box = src.box;
+    bubble = src.bubble;
+}
+
+Pol::Pol(Points<double>& p, const DynamicArray<int>& idx) : pnts(&p) { AllocPol(idx); }
+
+Pol::Pol(Points<double>& p, const int* idx, int count) : pnts(&p) { AllocPol(idx, count); }
+
+Pol::Pol(Points<double>& p, Container<DynamicArray<int>>& loops, double tol) : pnts(&p) { AllocPol(loops, tol); }
+
+bool Pol::AllocPol(const int* idx, int count)
+{
+    if (!idx || count < 2) return false;
+    if (chain.m_count > 0) {
+        chain.m_count = 0;
+        pol2D.ResetObj();
+        SetElemSketchMat(-1, -1, -1, -1);
+    }
+    for (int k = 0; k < count; ++k)
+        if (chain.m_count == 0 || chain[chain.m_count - 1] != idx[k]) chain.Add(idx[k], count);
+    RefreshBox();
+    return true;
+}
+
+void Pol::AllocPol(Container<DynamicArray<int>>& loops, double tol)
+{
+    if (loops.Count() < 1 || !loops[0] || !AllocPol(*loops[0])) return;
+    Alloc2d();
+    if (loops.Count() < 2 || !pol2D || !IsChainValid()) return;
+    Container<Polygon2D<double>> holes;
+    for (int h = 1; h < loops.Count(); ++h) {
+        DynamicArray<int>* l = loops[h];
+        if (!l || l->m_count < 3) continue;
+        bool valid = true;
+        for (int k = 0; k < l->m_count; ++k) valid = valid && (*l)[k] >= 0 && (*l)[k] < pnts->Count();
+        if (!valid) continue;
+        Polygon2D<double>* hole =
+            new (std::nothrow) Polygon2D<double>(pnts->pos, *l, false, true, false, &pol2D->cs, pol2D->acw);
+        if (hole) holes.Move(hole, loops.Count());
+    }
+    if (holes.Count() > 0) AddPolHoles(holes, tol);
+}
+
+void Pol::AddPolHoles(Container<Polygon2D<double>>& holes, double tol)
+{
+    if (!pol2D) Alloc2d();
+    if (!pol2D) return;
+    DynamicArray<int> out;
+    AddPolHolesTemplate(out, *pol2D, holes, tol);
+    pol2D.ResetObj();
+    if (out.m_count > 0) chain = out;
+}
+
+void Pol::Alloc2d()
+{
+    pol2D.ResetObj();
+    if (!IsChainValid()) return;
+    pol2D.SetObj(new (std::nothrow) Polygon2D<double>(pnts->pos, chain, true, true, false, nullptr, false));
+}
+
+void Pol::RefreshBox()
+{
+    if (!IsChainValid()) return;
+    box.Set(pnts->pos, chain);
+    bubble.SetBoxPersp(box);
+}
+
+bool Pol::IsChainValid() const
+{
+    if (!pnts) return false;
+    for (int k = 0; k < chain.m_count; ++k)
+        if (chain[k] < 0 || chain[k] >= pnts->Count()) return false;
+    return true;
+}
+
+namespace {
+
+// The ring of chain positions the loop separation walks.
+struct Ring {
+    DynamicArray<int> next, prev, id, count;
+    int alive = 0;
+
+    void Remove(int x)
+    {
+        next[prev[x]] = next[x];
+        prev[next[x]] = prev[x];
+        --count[id[x]];
+        --alive;
+    }
+};
+
+}  // namespace
+
+void Pol::SeparateIh(Container<DynamicArray<int>>& loops, bool close, bool positions) const
+{
+    const int n = chain.m_count;
+    auto emit = [&](Container<DynamicArray<int>>& list, const DynamicArray<int>& pos) {
+        DynamicArray<int>* l = new (std::nothrow) DynamicArray<int>();
+        if (!l) return;
+        for (int k = 0; k < pos.m_count; ++k) l->Add(positions ? pos[k] : chain[pos[k]], pos.m_count + 1);
+        if (close && pos.m_count > 0) l->Add(positions ? pos[0] : chain[pos[0]], 1);
+        list.Move(l, 4);
+    };
+    // Repeats are counted over the chain alone: equal point indices get one compact id.
+    Ring r;
+    r.next.ReAlloc(n);
+    r.prev.ReAlloc(n);
+    r.id.ReAlloc(n);
+    r.count.ReAlloc(n);
+    DynamicArray<int> order;
+    order.ReAlloc(n);
+    if (r.next.m_count != n || r.prev.m_count != n || r.id.m_count != n || r.count.m_count != n || order.m_count != n)
+        return;
+    for (int k = 0; k < n; ++k) order[k] = k;
+    std::sort(order.m_array, order.m_array + n, [&](int a, int b) { return chain[a] < chain[b]; });
+    bool repeats = false;
+    for (int k = 0, ids = -1; k < n; ++k) {
+        if (k == 0 || chain[order[k]] != chain[order[k - 1]]) ++ids;
+        else repeats = true;
+        r.id[order[k]] = ids;
+        r.count[k] = 0;
+    }
+    if (!repeats) {
+        DynamicArray<int> all;
+        for (int k = 0; k < n; ++k) all.Add(k, n);
+        if (n > 0 || !close) emit(loops, all);
+        return;
+    }
+    for (int k = 0; k < n; ++k) {
+        ++r.count[r.id[k]];
+        r.next[k] = (k + 1) % n;
+        r.prev[k] = (k + n - 1) % n;
+    }
+    r.alive = n;
+
+    // Orientation of the loops found, in the polygon's projection.
+    SObject<Polygon2D<double>> own;
+    const Polygon2D<double>* p2 = pol2D.Obj();
+    DynamicArray<int> chainCopy(chain);
+    if (!p2 && IsChainValid()) {
+        own.SetObj(new (std::nothrow) Polygon2D<double>(pnts->pos, chainCopy, true, true, false, nullptr, false));
+        p2 = own.Obj();
+    }
+    Container<DynamicArray<int>> outer, holes;
+    auto classify = [&](const DynamicArray<int>& pos) {
+        bool asPolygon = true;
+        if (p2 && p2->m_count == n && pos.m_count >= 3) asPolygon = CalcAcwOrient2D(*p2, pos) == p2->acw;
+        emit(asPolygon ? outer : holes, pos);
+    };
+
+    int X = 0, L = 0;
+    // Every step deletes a node or moves on; a bridged chain is done well within this.
+    for (long long guard = 0, limit = 4LL * n + 16; r.alive > 0; ++guard) {
+        const int Y = r.next[X], W = r.prev[X];
+        if (Y == L || r.alive < 3 || guard > limit) {
+            DynamicArray<int> pos;
+            int k = L;
+            do {
+                pos.Add(k, r.alive);
+                k = r.next[k];
+            } while (k != L && pos.m_count < r.alive);
+            classify(pos);
+            break;
+        }
+        if (chain[X] == chain[Y]) {
+            r.Remove(X);
+            if (X == L) L = Y;
+            X = Y;
+        } else if (chain[W] == chain[Y]) {
+            r.Remove(X);
+            r.Remove(W);
+            X = L = Y;
+        } else if (r.count[r.id[X]] > 1) {
+            L = X;
+            X = Y;
+        } else if (chain[Y] == chain[L]) {
+            DynamicArray<int> pos;
+            pos.Add(L, 8);
+            int k = r.next[L];
+            while (k != L && chain[k] != chain[L]) {
+                pos.Add(k, 8);
+                k = r.next[k];
+            }
+            // Delete the loop's nodes after L and the closing node; L stays.
+            const int closing = k;
+            int d = r.next[L];
+            while (d != closing) {
+                const int nx = r.next[d];
+                r.Remove(d);
+                d = nx;
+            }
+            if (closing != L) r.Remove(closing);
+            classify(pos);
+            X = L;
+        } else {
+            X = Y;
+        }
+    }
+    const int total = (outer.Count() > 0 ? 1 : 0) + holes.Count();
+    if (outer.Count() > 0) loops.Move(new (std::nothrow) DynamicArray<int>(*outer[0]), total);
+    for (int h = 0; h < holes.Count(); ++h) loops.Move(new (std::nothrow) DynamicArray<int>(*holes[h]), total);
+}
+
+bool Pol::AlignPol(const Vec3<double>& axis)
+{
+    pol2D.ResetObj();
+    const int n = chain.m_count;
+    if (n < 3 || !IsChainValid()) return false;
+    const double pi = 3.14159265358979323846;
+    double best = pi;
+    int bestJ = 0;
+    for (int j = 0; j < n; ++j) {
+        Vec3<double> nrm;
+        if (CalculatePolNormTempl(pnts->pos, chain, nrm)) {
+            const double a = nrm.Angle(axis);
+            const double dev = a <= pi / 2 ? a : std::fabs(a - pi);
+            if (dev < best) {
+                best = dev;
+                bestJ = j;
+            }
+        }
+        ShiftArray(chain.m_array, n, 1);
+    }
+    ShiftArray(chain.m_array, n, bestJ);
+    Vec3<double> nrm;
+    if (CalculatePolNormTempl(pnts->pos, chain, nrm) && nrm.Angle(axis) > 1.5707963267948966) FlipPolNorm(chain);
+    return true;
+}

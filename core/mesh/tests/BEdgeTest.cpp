@@ -1,0 +1,88 @@
+// Cross-boundary derivatives of a boundary edge.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "core/curves/LineSegment.h"
+#include "core/mesh/BEdge.h"
+
+namespace {
+
+using V3 = Vec3<double>;
+
+// A straight edge along x whose outward direction is +y.
+class LineEdge : public BEdge {
+public:
+    LineSegment<double> line;
+    LineEdge(const V3& a, const V3& b) : line(a, b, -1) {}
+    void CalculateEdgOutRay(BRay<double>& ray, double t) const override
+    {
+        line.CalcPnt(ray.origin, t);
+        ray.direction = V3(0, 1, 0);
+    }
+    void RemapNewSegOldPnt(BaseSegment<double>&, Points<double>&) override {}
+    void RefinePolSurf(Container<BEdge>&, RefPolSurfI&) override {}
+    bool IsRevPick() const override { return false; }
+    const BaseSegment<double>& EdgSeg() const override { return line; }
+    BaseSegment<double>& EdgSegM() override { return line; }
+};
+
+TEST(BEdge, CalculateDScalesToTheMiddleDistance)
+{
+    LineEdge e(V3(0, 0, 0), V3(2, 0, 0));
+    EXPECT_FALSE(e.IsCurEdge());
+    // The opposite boundary rises from y = 1 to y = 3 along the edge.
+    LineSegment<double> opp(V3(0, 1, 0), V3(2, 3, 0), -1);
+    LineSegment<double> sec(V3(0, 0, 0), V3(2, 0, 0), -1);
+    VectorArray<V3, double> d;
+    d.Add(V3(9, 9, 9), 1);
+    e.CalculateD(d, sec, opp, 4);
+    ASSERT_EQ(d.m_count, 2);
+    // Distances 1 and 3, middle 2: scaled by 4 / 2.
+    EXPECT_DOUBLE_EQ(d[0].y, 2);
+    EXPECT_DOUBLE_EQ(d[1].y, 6);
+    EXPECT_EQ(d[0].x, 0);
+
+    // Against the edge: the edge parameters mirror, the opposite ones do not.
+    LineSegment<double> rev(V3(2, 0, 0), V3(0, 0, 0), -1);
+    e.CalculateD(d, rev, opp, 4);
+    ASSERT_EQ(d.m_count, 2);
+    // Point 0 of rev takes the edge point at x = 2 and the opposite's start (0, 1): distance sqrt(5);
+    // point 1 the edge point at x = 0 and the opposite's end (2, 3): sqrt(13).
+    const double d0 = std::sqrt(5.0), d1 = std::sqrt(13.0), k = 4 / (0.5 * (d0 + d1));
+    EXPECT_NEAR(d[0].y, d0 * k, 1e-12);
+    EXPECT_NEAR(d[1].y, d1 * k, 1e-12);
+}
+
+#if defined(__GNUC__)
+// The virtual table slot of a member pointer (the Itanium form: 1 + the slot's byte offset).
+template <class F>
+std::ptrdiff_t Slot(F f)
+{
+    struct Rep {
+        std::ptrdiff_t ptr, adj;
+    };
+    static_assert(sizeof(F) == sizeof(Rep));
+    Rep r;
+    std::memcpy(&r, &f, sizeof r);
+    return (r.ptr - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
+}
+
+TEST(BEdge, SevenOperationsInOrderAfterTheDestructors)
+{
+    const std::ptrdiff_t slots[] = {
+        Slot(&BEdge::CalculateEdgOutRay),
+        Slot(&BEdge::RemapNewSegOldPnt),
+        Slot(&BEdge::RefinePolSurf),
+        Slot(&BEdge::IsCurEdge),
+        Slot(&BEdge::IsRevPick),
+        Slot(&BEdge::EdgSeg),
+        Slot(&BEdge::EdgSegM),
+    };
+    for (std::ptrdiff_t i = 0; i < 7; ++i) EXPECT_EQ(slots[i], i + 2) << "operation " << i;
+}
+#endif
+
+}  // namespace
