@@ -40,3 +40,6 @@ bool CellsStep();
 bool OptionsStep();
 // The toolkit's step.
 bool ToolkitStep();
+// The curves' and the mesh's steps.
+bool CurvesStep();
+bool MeshStep();

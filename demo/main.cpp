@@ -9,9 +9,11 @@
 namespace {
 
 const DemoStep kSteps[] = {
-    {"foundation", &MemoryBlockStep}, {"foundation", &TextStep},   {"foundation", &CollectionsStep},
-    {"foundation", &GeometryStep},    {"foundation", &SystemStep}, {"cells", &CellsStep},
+    {"foundation", &MemoryBlockStep}, {"foundation", &TextStep},
+    {"foundation", &CollectionsStep}, {"foundation", &GeometryStep},
+    {"foundation", &SystemStep},      {"cells", &CellsStep},
     {"options", &OptionsStep},        {"toolkit", &ToolkitStep},
+    {"curves", &CurvesStep},          {"mesh", &MeshStep},
 };
 
 bool MakeTempHome()

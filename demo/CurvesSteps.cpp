@@ -1,0 +1,78 @@
+#include <cmath>
+#include <cstdio>
+
+#include "core/curves/CutSegment.h"
+#include "core/curves/LineSegment.h"
+#include "core/curves/NurbsSegment.h"
+#include "core/foundation/Container.h"
+#include "core/mesh/Polygon2D.h"
+#include "core/mesh/Triangulation.h"
+#include "demo/DemoSteps.h"
+
+// The curves: a circle of four rational arcs measured by its arc-length tables, and two lines cut
+// where they cross in the top view.
+bool CurvesStep()
+{
+    Title("curves");
+    Container<BaseSegment<double>> circle;
+    NurbsSegment<double>::CircleCS(circle, 2.0);
+    double length = 0;
+    for (int i = 0; i < circle.Count(); ++i) {
+        circle[i]->AllocLength(1e-10);
+        length += circle[i]->CalcLength();
+    }
+    V3 start;
+    circle[0]->CalcPnt(start, circle[0]->StartT());
+    std::printf("  circle r = 2: %d arcs from %s, length %.12f, %.1e from 4 pi relative\n", circle.Count(), P3(start),
+                length, std::fabs(length / (4 * VEC_PI) - 1));
+    if (!Check(circle.Count() == 4 && std::fabs(length / (4 * VEC_PI) - 1) < 1e-9, "the circle's length")) return false;
+
+    LineSegment<double> a(V3(0, 0, 0), V3(4, 4, 0), -1), b(V3(0, 4, 1), V3(4, 0, 1), -1);
+    CutSegment<double> ca(a), cb(b);
+    Container<Index> links;
+    const int found = ca.IntersectSeg2D(links, cb, false, PAXIS_Z, 1e-6);
+    if (!Check(found == 1 && ca.cuts.Count() == 1 && cb.cuts.Count() == 1, "the crossing of two lines")) return false;
+    std::printf("  two lines seen from above cross at t = %.3f on the first, %s on the second\n", ca.cuts[0]->t,
+                P3(*cb.cuts[0]->point));
+    return true;
+}
+
+// The mesh's planar kernel: a square with a square hole bridged into one chain and triangulated.
+bool MeshStep()
+{
+    Title("mesh");
+    VectorArray<V3, double> pnts;
+    DynamicArray<int> outerLoop, holeLoop;
+    const double outer[4][2] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}}, hole[4][2] = {{1, 1}, {1, 3}, {3, 3}, {3, 1}};
+    for (const auto& p : outer) {
+        outerLoop.Add(pnts.m_count, 4);
+        pnts.Add(V3(p[0], p[1], 0), 8);
+    }
+    for (const auto& p : hole) {
+        holeLoop.Add(pnts.m_count, 4);
+        pnts.Add(V3(p[0], p[1], 0), 8);
+    }
+    Polygon2D<double> out(pnts, outerLoop, true, true, false, nullptr, false);
+    Container<Polygon2D<double>> holes;
+    holes.Move(new Polygon2D<double>(pnts, holeLoop, false, true, false, &out.cs, out.acw), 1);
+    DynamicArray<int> chain;
+    const int unbridged = AddPolHolesTemplate(chain, out, holes, 1e-10);
+    VectorArray<V2, double> plane;
+    for (int k = 0; k < chain.m_count; ++k) {
+        V2 q;
+        out.cs.CalcPntWorldToCs(q, pnts[chain[k]]);
+        plane.Add(q, chain.m_count);
+    }
+    DynamicArray<Vec3<int>> tris;
+    const int left = TriplePolygon<double>(&tris, nullptr, plane, chain, out.acw);
+    double area = 0;
+    for (int k = 0; k < tris.m_count; ++k) {
+        const V3 &p = pnts[tris[k].x], &q = pnts[tris[k].y], &r = pnts[tris[k].z];
+        area += (q - p).Cross(r - p).Length() / 2;
+    }
+    std::printf("  square 4 x 4 with a 2 x 2 hole: chain of %d corners, %d triangles, area %.3f, %d left over\n",
+                chain.m_count, tris.m_count, area, left);
+    return Check(
+        unbridged == 0 && chain.m_count == 10 && tris.m_count == 8 && left == 0 && std::fabs(area - 12) < 1e-12,
+        "triangulating the square with its hole");
+}
