@@ -148,18 +148,19 @@ TEST(CursConnect, SnapsOrBridgesEnds)
 {
     for (double tol : {1.0, 0.1}) {
         Curs s;
-        s.AddLine(V3(0, 0, 0), V3(1, 0, 0), -1, 1);
-        s.AddLine(V3(1.5, 0, 0), V3(3, 0, 0), -1, 1);
+        // Open ends 0.5 apart, on different segments of one curve.
+        s.AddPolyLine(P({V3(0, 0, 0), V3(0, 5, 0), V3(5, 5, 0), V3(0.5, 0, 0)}), false, -1, 1);
         DynamicArray<int> made;
         s.ConnectCurs(made, 2, tol);
         if (tol == 1.0) {
             EXPECT_EQ(made.m_count, 0);
-            EXPECT_EQ(s.curs.Count(), 2);
-            EXPECT_EQ(Last(*s.curs[0]), First(*s.curs[1]));
+            EXPECT_EQ(s.curs.Count(), 1);
+            EXPECT_TRUE(s.curs[0]->IsClosed());
         } else {
             ASSERT_EQ(made.m_count, 1);
-            EXPECT_EQ(made.m_array[0], 2);
-            EXPECT_EQ(s.curs.Count(), 3);
+            EXPECT_EQ(made.m_array[0], 1);
+            EXPECT_EQ(s.curs.Count(), 2);
+            EXPECT_FALSE(s.curs[0]->IsClosed());
         }
         ExpectPoolInvariant(s);
     }

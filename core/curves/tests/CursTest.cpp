@@ -136,10 +136,10 @@ TEST(CursHost, AllocCursSharesHostPointsAndSkipsOtherPolygons)
 TEST(CursBuild, LineGuardAtPointTolerance)
 {
     Curs s;
-    EXPECT_EQ(s.AddLine(V3(1, 2, 3), V3(1 + 1e-10, 2, 3 - 1e-10), -1, 1), -1);
+    EXPECT_EQ(s.AddLine(V3(0, 0, 0), V3(1e-10, -1e-10, 0.5e-10), -1, 1), -1);
     EXPECT_EQ(s.curs.Count(), 0);
     EXPECT_EQ(s.pnts.Count(), 0);
-    EXPECT_EQ(s.AddLine(V3(1, 2, 3), V3(1 + 2e-10, 2, 3), 5, 1), 0);
+    EXPECT_EQ(s.AddLine(V3(0, 0, 0), V3(2e-10, 0, 0), 5, 1), 0);
     EXPECT_EQ(s.curs[0]->colour, 5);
     EXPECT_EQ(s.curs[0]->elemI, -1);
     ExpectPoolInvariant(s);
