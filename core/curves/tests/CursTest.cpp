@@ -500,3 +500,51 @@ TEST(CursModif, PointsOncePerPick)
 }
 
 }  // namespace
+
+namespace {
+
+CSys<double> World()
+{
+    CSys<double> cs;
+    cs.I = V3(1, 0, 0);
+    cs.J = V3(0, 1, 0);
+    cs.K = V3(0, 0, 1);
+    cs.origin = V3(0, 0, 0);
+    return cs;
+}
+
+TEST(CursCopy, OnlyCurvesOnThePlaneKeepSharedPoints)
+{
+    Curs src;
+    src.AddLine(V3(0, 0, 0), V3(1, 0, 0), -1, 1);
+    const int c = src.AddEmptyCur(-1, -1, 1);
+    src.curs[c]->AddLineSeg(1, src.pnts.AddPoint(V3(1, 1, 0), 1), 1);
+    src.AddLine(V3(0, 0, 5), V3(1, 0, 6), -1, 1);
+    CSys<double> cs = World();
+    Curs on(src, cs, 1e-6);
+    ASSERT_EQ(on.curs.Count(), 2);
+    EXPECT_EQ(on.pnts.Count(), 3);
+    ExpectPoolInvariant(on);
+    Curs dst;
+    src.ExportCursOnCS(dst, cs, 1e-6);
+    EXPECT_EQ(dst.curs.Count(), 2);
+    EXPECT_EQ(dst.pnts.Count(), 3);
+
+    Container<Index> cuts;
+    Curs x;
+    x.AddLine(V3(0, 0, 0), V3(2, 2, 0), -1, 1);
+    x.AddLine(V3(5, 5, 0), V3(6, 6, 0), -1, 1);
+    x.AddLine(V3(0, 2, 0), V3(2, 0, 0), -1, 1);
+    x.CutCurs(cuts, 1e-6, PAXIS_Z);
+    DynamicArray<int> cut, uncut;
+    x.ExportCutsCurI(cut);
+    x.ExportUnCutsCurI(uncut);
+    ASSERT_EQ(cut.m_count, 2);
+    EXPECT_EQ(cut.m_array[1], 2);
+    ASSERT_EQ(uncut.m_count, 1);
+    EXPECT_EQ(uncut.m_array[0], 1);
+    x.ResetCuts();
+    EXPECT_EQ(x.curs[0]->CutsCount(), 0);
+}
+
+}  // namespace
