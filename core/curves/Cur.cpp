@@ -1,6 +1,8 @@
 // The single curve of a curve set.
 #include "core/curves/Cur.h"
 
+#include "core/curves/Curs.h"
+
 #include <cmath>
 #include <limits>
 
@@ -421,4 +423,76 @@ bool Cur::IsCurSegEndsConnectBB(const Cur& other, double tol) const
         }
     }
     return false;
+}
+
+// ---- joining and excluding (curve sets) ----
+
+namespace {
+
+void ReverseChain(Container<BaseSegment<double>>& segs)
+{
+    const int n = segs.Count();
+    for (int j = 0; j < n / 2; ++j) {
+        BaseSegment<double>* t = segs.m_array[j];
+        segs.m_array[j] = segs.m_array[n - 1 - j];
+        segs.m_array[n - 1 - j] = t;
+    }
+    for (int j = 0; j < n; ++j)
+        if (segs[j] != nullptr) segs[j]->Reverse();
+}
+
+int FirstPnt(const Container<BaseSegment<double>>& segs)
+{
+    return segs.Count() > 0 && segs[0] != nullptr && segs[0]->Count() > 0 ? (*segs[0])[0] : -1;
+}
+
+int LastPnt(const Container<BaseSegment<double>>& segs)
+{
+    const int n = segs.Count();
+    if (n == 0 || segs[n - 1] == nullptr || segs[n - 1]->Count() == 0) return -1;
+    return (*segs[n - 1])[segs[n - 1]->Count() - 1];
+}
+
+}  // namespace
+
+int Cur::JoinCurveExclude(Container<Cur>& out, Cur& other, const CurSegPntI& at, const CurSegPntI&, int grow)
+{
+    if (at.segI < 0 || at.segI >= segs.Count() || segs[at.segI] == nullptr) return -1;
+    const BaseSegment<double>& s = *segs[at.segI];
+    if (at.pntI < 0 || at.pntI >= s.Count()) return -1;
+    const int J = s[at.pntI];
+    Cur* c = new (std::nothrow) Cur(*pnts, colour, elemI);
+    if (c == nullptr) return -1;
+    if (FirstPnt(segs) == J) ReverseChain(segs);
+    for (int j = 0; j < segs.Count(); ++j) {
+        if (segs[j] != nullptr) c->segs.Move(segs[j], segs.Count() + other.segs.Count());
+        segs.m_array[j] = nullptr;
+    }
+    if (FirstPnt(other.segs) != J && LastPnt(other.segs) == J) ReverseChain(other.segs);
+    for (int j = 0; j < other.segs.Count(); ++j) {
+        if (other.segs[j] != nullptr) c->segs.Move(other.segs[j], segs.Count() + other.segs.Count());
+        other.segs.m_array[j] = nullptr;
+    }
+    c->box.SetInverted();
+    c->RefreshBox();
+    out.Move(c, grow);
+    return out.Count() - 1;
+}
+
+void Cur::ExcludeSegments(Container<Cur>& out, DynamicArray<int>& curIs, DynamicArray<Interval1D>& runs)
+{
+    for (int r = 0; r < runs.m_count; ++r) {
+        const Interval1D run = runs.m_array[r];
+        Cur* c = new (std::nothrow) Cur(*pnts, colour, elemI);
+        if (c == nullptr) continue;
+        curIs.Add(out.Count(), runs.m_count);
+        for (int j = run.first; j < run.first + run.length && j < segs.Count(); ++j) {
+            if (j < 0 || segs[j] == nullptr) continue;
+            c->segs.Move(segs[j], run.length);
+            segs.m_array[j] = nullptr;
+        }
+        c->box.SetInverted();
+        c->RefreshBox();
+        out.Move(c, 1);
+    }
 }

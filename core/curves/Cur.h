@@ -10,6 +10,9 @@
 #include "core/curves/OffsetChain.h"
 #include "core/foundation/SObject.h"
 
+struct CurSegPntI;
+struct Interval1D;
+
 class Cur : public NurbsCurve<double> {
 public:
     using V3 = Vec3<double>;
@@ -51,6 +54,13 @@ public:
     void CropSegment(Container<Cur>& out, Points<double>& pnts, int segI, double t0, double t1);
     bool Freeze(Container<Cur>& out, Points<double>& pnts, int div, int grow);
     int ExportCutPoints(VectorArray<V3, double>& pts, int curI, Container<CurPick<double>>* picks);
+
+    // Joins this curve and other at the pool point of at (at2 is not read) into a new curve
+    // appended to out; returns its index. The segments are moved: both sources keep null
+    // entries and must only be removed afterwards.
+    int JoinCurveExclude(Container<Cur>& out, Cur& other, const CurSegPntI& at, const CurSegPntI& at2, int grow);
+    // Each run of segments moves into a new curve appended to out; its index goes to curIs.
+    void ExcludeSegments(Container<Cur>& out, DynamicArray<int>& curIs, DynamicArray<Interval1D>& runs);
 
     V3 CalculateCPDrawPosition(int segI, int pntI, double len) const;
     e_Orient CalculateCurveACWOrient(const CSys<double>& cs) const;

@@ -1,0 +1,1136 @@
+// Curve sets: copies, builders, ids, host reading, exports and whole-set transforms.
+#include "core/curves/Curs.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/curves/SegmentGeometry.h"
+
+namespace {
+
+constexpr double kEq = 1e-10;
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kHalfSqrt2 = 0.7071067811865476;
+
+bool SamePnt(const Vec3<double>& a, const Vec3<double>& b)
+{
+    return std::fabs(a.x - b.x) <= kEq && std::fabs(a.y - b.y) <= kEq && std::fabs(a.z - b.z) <= kEq;
+}
+
+// Whole pieces of |angle| / step, the quotient taken in single precision.
+int FloorPieces(double angle, double step)
+{
+    return static_cast<int>(std::floor(static_cast<float>(std::fabs(angle) / step)));
+}
+
+}  // namespace
+
+Curs::Curs(Curs& src) : elements(src.elements) { AddCurs(src); }
+
+Curs::Curs(Curs& src, CSys<double>& cs, double tol) : elements(src.elements)
+{
+    src.pnts.IniRemap();
+    for (int i = 0; i < src.curs.Count(); ++i) {
+        Cur* c = src.curs[i];
+        if (c != nullptr && c->IsCurveOnCS(cs, tol)) AddCurEx(*c, true, src.curs.Count());
+    }
+}
+
+Curs::~Curs() { curs.Reset(); }
+
+int Curs::EndPnt(int curI) const
+{
+    const Cur* c = curs[curI];
+    const int n = c->segs.Count();
+    if (n == 0) return -1;
+    const BaseSegment<double>& s = *c->segs[n - 1];
+    return s.Count() > 0 ? s[s.Count() - 1] : -1;
+}
+
+void Curs::AllocCurs()
+{
+    curs.Reset();
+    pnts.pos.m_count = 0;
+    pnts.elemI.m_count = 0;
+    pnts.remap.m_count = 0;
+    if (elements == nullptr) return;
+    DynamicArray<int> table;
+    const int nHost = elements->PntCount();
+    if (nHost > 0) {
+        table.ReAlloc(nHost);
+        if (table.m_count != nHost) return;
+        for (int k = 0; k < nHost; ++k) table.m_array[k] = -1;
+    }
+    const int nPol = elements->PolCount();
+    for (int i = 0; i < nPol; ++i) {
+        if (elements->PolVertCount(i) < 2) continue;
+        Cur* c = nullptr;
+        if (elements->IsNurbsCurve(i)) c = elements->AcquireNCurlegacy(pnts, i, table);
+        else if (elements->IsNurbsCurve2(i)) c = elements->AcquireNCur2(pnts, i, table);
+        if (c != nullptr) curs.Move(c, nPol);
+    }
+}
+
+void Curs::AddCurs(const Curs& src)
+{
+    if (src.curs.Count() == 0 && src.pnts.Count() == 0) return;
+    const int s = pnts.Count();
+    pnts.AddPnts(src.pnts, false);
+    for (int i = 0; i < src.curs.Count(); ++i) {
+        const Cur* c = src.curs[i];
+        if (c == nullptr) continue;
+        Cur* k = c->Clone(pnts);
+        if (k == nullptr) continue;
+        if (s != 0) k->ArithmeticAddPnt(s);
+        curs.Move(k, src.curs.Count());
+    }
+}
+
+int Curs::AddCurEx(Cur& cur, bool remap, int grow)
+{
+    Cur* k = nullptr;
+    if (remap) {
+        k = cur.Clone(pnts);
+        if (k == nullptr) return -1;
+        if (cur.pnts->remap.m_count != cur.pnts->Count()) cur.pnts->IniRemap();
+        k->RemapPnt(cur.pnts->remap, *cur.pnts);
+    } else {
+        k = cur.CloneNewPnt(pnts);
+        if (k == nullptr) return -1;
+        BaseSegment<double>::RefreshNewPnt(pnts, k->segs, cur.IsClosed());
+        for (int j = 0; j < k->segs.Count(); ++j) {
+            // The clone's positions were kept in its weighted points; write them to the new indices.
+            BaseSegment<double>& s = *k->segs[j];
+            for (int i = 0; i < s.Count(); ++i) {
+                const int p = s[i], q = (*cur.segs[j])[i];
+                if (p >= 0 && p < pnts.Count() && q >= 0 && q < cur.pnts->Count())
+                    pnts.pos.m_array[p] = cur.pnts->pos.m_array[q];
+            }
+        }
+        k->RefreshPwBox();
+    }
+    curs.Move(k, grow);
+    return curs.Count() - 1;
+}
+
+int Curs::AddEmptyCur(int colour, int elemI, int grow)
+{
+    Cur* c = new (std::nothrow) Cur(pnts, colour, elemI);
+    if (c == nullptr) return -1;
+    curs.Move(c, grow);
+    return curs.Count() - 1;
+}
+
+Cur* Curs::AddEmptyCurM(int grow)
+{
+    const int i = AddEmptyCur(-1, -1, grow);
+    return i < 0 ? nullptr : curs[i];
+}
+
+int Curs::CloneEmptyCur(int curI, int grow)
+{
+    if (!ValidCur(curI)) return -1;
+    return AddEmptyCur(curs[curI]->colour, curs[curI]->elemI, grow);
+}
+
+void Curs::RemCurs()
+{
+    if (elements == nullptr) return;
+    for (int i = 0; i < curs.Count(); ++i)
+        if (curs[i] != nullptr) elements->Remove(curs[i]->elemI);
+}
+
+void Curs::RemCurs(DynamicArray<int>& sel)
+{
+    if (elements == nullptr) return;
+    for (int k = 0; k < sel.m_count; ++k)
+        if (ValidCur(sel.m_array[k])) elements->Remove(curs[sel.m_array[k]]->elemI);
+}
+
+void Curs::ResetCuts()
+{
+    for (int i = 0; i < curs.Count(); ++i) {
+        Cur* c = curs[i];
+        if (c == nullptr || !c->cuts) continue;
+        Container<CutSegment<double>>& slots = c->cuts.Obj()->cutSegs;
+        for (int j = 0; j < slots.Count(); ++j) {
+            delete slots.m_array[j];
+            slots.m_array[j] = nullptr;
+        }
+    }
+}
+
+void Curs::SetId(int id)
+{
+    if (id < 0) return;
+    for (int i = 0; i < curs.Count(); ++i)
+        if (curs[i] != nullptr)
+            for (int j = 0; j < curs[i]->segs.Count(); ++j) curs[i]->segs[j]->id = id;
+}
+
+void Curs::SetUniqueSegID(DynamicArray<int>& segCur)
+{
+    int n = 0;
+    for (int i = 0; i < curs.Count(); ++i)
+        if (curs[i] != nullptr) n += curs[i]->segs.Count();
+    segCur.m_count = 0;
+    if (n > 0) {
+        segCur.ReAlloc(n);
+        if (segCur.m_count != n) return;
+    }
+    int k = 0;
+    for (int i = 0; i < curs.Count(); ++i) {
+        if (curs[i] == nullptr) continue;
+        for (int j = 0; j < curs[i]->segs.Count(); ++j) {
+            curs[i]->segs[j]->id = k;
+            segCur.m_array[k++] = i;
+        }
+    }
+}
+
+// ---- builders ----
+
+int Curs::AddLine(const V3& p0, const V3& p1, int colour, int grow)
+{
+    if (SamePnt(p0, p1)) return -1;
+    const int c = AddEmptyCur(colour, -1, grow);
+    if (c < 0) return -1;
+    AddLineSeg(c, p0, p1, 1);
+    return c;
+}
+
+int Curs::AddLineSeg(int curI, V3 p0, V3 p1, int grow)
+{
+    if (!ValidCur(curI)) return -1;
+    int a = EndPnt(curI);
+    if (a < 0) a = pnts.AddPoint(p0, 4);
+    const int b = pnts.AddPoint(p1, 4);
+    return curs[curI]->MoveSegBB(new (std::nothrow) LineSegment<double>(pnts.pos, a, b), true, true, grow);
+}
+
+int Curs::AddLineSeg(int curI, V3 p, int grow)
+{
+    if (!ValidCur(curI)) return -1;
+    Cur& c = *curs[curI];
+    const int b = pnts.AddPoint(p, 4);
+    int a = EndPnt(curI);
+    if (a < 0) a = b;
+    if (c.segs.Count() == 1 && c.segs[0]->IsSingularPnt()) c.segs.Delete(0);
+    return c.MoveSegBB(new (std::nothrow) LineSegment<double>(pnts.pos, a, b), true, true, grow);
+}
+
+int Curs::AddPolyLine(const Pos& pts, bool closed, int colour, int grow)
+{
+    DynamicArray<int> idx;
+    pnts.AddPntPos(idx, pts);
+    const int c = AddEmptyCur(colour, -1, grow);
+    if (c < 0) return -1;
+    for (int k = 0; k + 1 < idx.m_count; ++k)
+        curs[c]->MoveSegBB(new (std::nothrow) LineSegment<double>(pnts.pos, idx.m_array[k], idx.m_array[k + 1]), true,
+                           true, idx.m_count);
+    if (closed) curs[c]->CloseCurve();
+    return c;
+}
+
+int Curs::AddPolygon(const Pos& pts, const DynamicArray<int>& sel, bool closed, int colour, int grow)
+{
+    for (int k = 0; k < sel.m_count; ++k)
+        if (sel.m_array[k] < 0 || sel.m_array[k] >= pts.m_count) return -1;
+    DynamicArray<int> idx;
+    pnts.AddPntPos(idx, pts, sel);
+    const int c = AddEmptyCur(colour, -1, grow);
+    if (c < 0) return -1;
+    if (idx.m_count > 0) idx.Add(idx.m_array[0], 1);
+    for (int k = 0; k + 1 < idx.m_count; ++k)
+        curs[c]->MoveSegBB(new (std::nothrow) LineSegment<double>(pnts.pos, idx.m_array[k], idx.m_array[k + 1]), true,
+                           true, idx.m_count);
+    if (closed) curs[c]->LockCurve();
+    return c;
+}
+
+int Curs::AddArc(const V3& p0, const V3& p1, const V3& p2, int colour, int grow)
+{
+    if (SamePnt(p0, p1)) return -1;
+    const int c = AddEmptyCur(colour, -1, grow);
+    if (c < 0) return -1;
+    AddArcSeg(c, p0, p1, p2, 1);
+    return c;
+}
+
+int Curs::AddArcSeg(int curI, V3 p0, V3 p1, V3 p2, int grow)
+{
+    if (!ValidCur(curI)) return -1;
+    int a = EndPnt(curI);
+    if (a < 0) a = pnts.AddPoint(p0, 4);
+    const int m = pnts.AddPoint(p1, 4);
+    const int b = pnts.AddPoint(p2, 4);
+    return curs[curI]->AddArcSeg(a, m, b, grow);
+}
+
+int Curs::AddArc(double r, double angle, int colour, int grow)
+{
+    if (r < kEq || std::fabs(angle) < kEq) return -1;
+    if (std::fabs(std::fabs(angle) - 2.0 * kPi) < kEq) return AddCircle(r, colour, grow);
+    const int n = FloorPieces(angle, kPi);
+    const double step = angle / (n + 1);
+    const int c = AddEmptyCur(colour, -1, grow);
+    if (c < 0) return -1;
+    // The corner of each piece in closed form: on the bisector at r / cos(half the piece).
+    const double half = step / 2.0, cr = r / std::cos(half), w = std::cos(half);
+    DynamicArray<double> wts;
+    wts.Add(1.0, 3);
+    wts.Add(w, 3);
+    wts.Add(1.0, 3);
+    for (int k = 0; k <= n; ++k) {
+        const double t0 = k * step, t1 = k == n ? angle : (k + 1) * step, tm = k * step + half;
+        Pos cps;
+        cps.Add(V3(r * std::cos(t0), r * std::sin(t0), 0.0), 3);
+        cps.Add(V3(cr * std::cos(tm), cr * std::sin(tm), 0.0), 3);
+        cps.Add(V3(r * std::cos(t1), r * std::sin(t1), 0.0), 3);
+        AddNCur2Seg(c, cps, &wts, 2, false, 4);
+    }
+    return c;
+}
+
+int Curs::AddCircle(double r, int colour, int grow)
+{
+    if (r < kEq) return -1;
+    return AddEllipse(r, r, colour, grow);
+}
+
+int Curs::AddEllipse(double rx, double ry, int colour, int grow)
+{
+    const int c = AddEmptyCur(colour, -1, grow);
+    if (c < 0) return -1;
+    DynamicArray<double> wts;
+    wts.Add(1.0, 3);
+    wts.Add(kHalfSqrt2, 3);
+    wts.Add(1.0, 3);
+    const V3 q[4][3] = {{V3(0, -ry, 0), V3(rx, -ry, 0), V3(rx, 0, 0)},
+                        {V3(rx, 0, 0), V3(rx, ry, 0), V3(0, ry, 0)},
+                        {V3(0, ry, 0), V3(-rx, ry, 0), V3(-rx, 0, 0)},
+                        {V3(-rx, 0, 0), V3(-rx, -ry, 0), V3(0, -ry, 0)}};
+    for (int k = 0; k < 4; ++k) {
+        Pos cps;
+        for (int i = 0; i < 3; ++i) cps.Add(q[k][i], 3);
+        AddNCur2Seg(c, cps, &wts, 2, false, 4);
+    }
+    curs[c]->LockCurve();
+    return c;
+}
+
+int Curs::AddEllipseSection(double rx, double ry, double, double, int colour, int grow)
+{
+    return AddEllipse(rx, ry, colour, grow);
+}
+
+int Curs::AddSpring(double r0, double r1, double angle, double height, int colour, int grow)
+{
+    if (r0 < kEq || std::fabs(angle) < kEq) return -1;
+    const int n = FloorPieces(angle, kPi / 2.0);
+    const int m = 8 * n + 8;
+    Pos samples;
+    DynamicArray<double> params;
+    for (int j = 0; j <= m; ++j) {
+        const double u = static_cast<double>(j) / m, rad = r0 + (r1 - r0) * u, a = angle * u;
+        samples.Add(V3(rad * std::cos(a), rad * std::sin(a), height * u), m + 1);
+    }
+    if (samples.m_count != m + 1) return -1;
+    NurbsSegment<double>* s = new (std::nothrow) NurbsSegment<double>();
+    if (s == nullptr) return -1;
+    s->AllocAprox(params, samples, 3, m / 2 + 1);
+    if (s->Count() < 2) {
+        delete s;
+        return -1;
+    }
+    const int c = AddEmptyCur(colour, -1, grow);
+    if (c < 0) {
+        delete s;
+        return -1;
+    }
+    curs[c]->MoveSegBB(s, false, true, 1);
+    // Pool points for the control points, at their positions.
+    s->RefreshNewPnt(pnts);
+    for (int i = 0; i < s->Count(); ++i) s->CalcCP(pnts.pos.m_array[(*s)[i]], i);
+    curs[c]->RefreshPwBox();
+    return c;
+}
+
+int Curs::AddNCur2(const Pos& cps, DynamicArray<double>* w, int degree, bool closed, int colour, int grow)
+{
+    const int c = AddEmptyCur(colour, -1, grow);
+    if (c < 0) return -1;
+    AddNCur2Seg(c, cps, w, degree, closed, 1);
+    return c;
+}
+
+int Curs::AddNCur2Seg(int curI, const Pos& cps, const DynamicArray<double>* w, int degree, bool closed, int grow)
+{
+    if (!ValidCur(curI) || cps.m_count < 1) return -1;
+    DynamicArray<int> idx;
+    const int e = EndPnt(curI);
+    int first = 0;
+    if (e >= 0) {
+        idx.Add(e, cps.m_count);
+        first = 1;
+    }
+    for (int k = first; k < cps.m_count; ++k) idx.Add(pnts.AddPoint(cps.m_array[k], cps.m_count), cps.m_count);
+    DynamicArray<double> ones;
+    if (w == nullptr) {
+        for (int k = 0; k < cps.m_count; ++k) ones.Add(1.0, cps.m_count);
+        w = &ones;
+    }
+    return curs[curI]->AddCurSeg(idx, *w, degree, closed, grow);
+}
+
+int Curs::AddGICur2(Pos& pts, int degree, bool closed, int colour, int grow)
+{
+    int distinct = pts.m_count > 0 ? 1 : 0;
+    for (int k = 1; k < pts.m_count; ++k)
+        if (!SamePnt(pts.m_array[k], pts.m_array[k - 1])) ++distinct;
+    if (distinct < 2) return -1;
+    const int c = AddEmptyCur(colour, -1, grow);
+    if (c < 0) return -1;
+    if (AddGICur2Seg(c, pts, degree, closed, 1) < 0) {
+        curs.Delete(c);
+        return -1;
+    }
+    return c;
+}
+
+int Curs::AddGICur2Seg(int curI, Pos& pts, int degree, bool closed, int grow)
+{
+    if (!ValidCur(curI)) return -1;
+    // Consecutive through-points within the point tolerance count once.
+    Pos q;
+    for (int k = 0; k < pts.m_count; ++k)
+        if (q.m_count == 0 || !SamePnt(pts.m_array[k], q.m_array[q.m_count - 1])) q.Add(pts.m_array[k], pts.m_count);
+    const int L = q.m_count;
+    if (L < 2) return -1;
+    DynamicArray<int> idx;
+    if (L < 4 || closed) {
+        pnts.AddEmptyPnts(idx, L);
+    } else {
+        const int e = EndPnt(curI);
+        if (e >= 0) {
+            idx.Add(e, L + 2);
+            pnts.AddEmptyPnts(idx, L + 1);
+        } else {
+            pnts.AddEmptyPnts(idx, L + 2);
+        }
+    }
+    return curs[curI]->AddQICurSeg(idx, q, degree, closed, grow);
+}
+
+int Curs::AddCurSeg(int curI, int srcCurI, int srcSegI, int grow)
+{
+    if (!ValidCur(curI) || !ValidCur(srcCurI) || srcSegI < 0 || srcSegI >= curs[srcCurI]->segs.Count()) return -1;
+    return curs[curI]->MoveSegBB(curs[srcCurI]->segs[srcSegI]->Clone(), true, true, grow);
+}
+
+int Curs::AddCurSeg(int curI, const Curs& src, int srcCurI, int srcSegI, bool reverse, int grow)
+{
+    if (!ValidCur(curI) || srcCurI < 0 || srcCurI >= src.curs.Count() || src.curs[srcCurI] == nullptr) return -1;
+    if (srcSegI < 0 || srcSegI >= src.curs[srcCurI]->segs.Count()) return -1;
+    BaseSegment<double>* s = src.curs[srcCurI]->segs[srcSegI]->Clone();
+    if (s == nullptr) return -1;
+    if (reverse) s->Reverse();
+    const int first = EndPnt(curI) >= 0 ? 1 : 0;
+    for (int i = first; i < s->Count(); ++i) {
+        const int p = (*s)[i];
+        if (p < 0 || p >= src.pnts.Count()) {
+            delete s;
+            return -1;
+        }
+        const V3 at = src.pnts.pos.m_array[p];  // by value: src may be this set
+        (*s)[i] = pnts.AddPoint(at, 4);
+    }
+    return curs[curI]->MoveSegBB(s, true, true, grow);
+}
+
+// ---- exports and whole-set operations ----
+
+void Curs::ExportCutsCurI(DynamicArray<int>& out)
+{
+    for (int i = 0; i < curs.Count(); ++i)
+        if (curs[i] != nullptr && curs[i]->CutsCount() != 0) out.Add(i, curs.Count());
+}
+
+void Curs::ExportUnCutsCurI(DynamicArray<int>& out)
+{
+    for (int i = 0; i < curs.Count(); ++i)
+        if (curs[i] != nullptr && curs[i]->CutsCount() == 0) out.Add(i, curs.Count());
+}
+
+void Curs::ExportCursOnCS(Curs& dst, const CSys<double>& cs, double tol)
+{
+    pnts.IniRemap();
+    for (int i = 0; i < curs.Count(); ++i)
+        if (curs[i] != nullptr && curs[i]->IsCurveOnCS(cs, tol)) dst.AddCurEx(*curs[i], true, curs.Count());
+}
+
+void Curs::ExportCutPoints(Pos& out, Container<CurPick<double>>* picks)
+{
+    for (int i = 0; i < curs.Count(); ++i)
+        if (curs[i] != nullptr) curs[i]->ExportCutPoints(out, i, picks);
+}
+
+void Curs::CalcBox(BBox<double, false>& box) const
+{
+    box.SetInverted();
+    for (int i = 0; i < curs.Count(); ++i)
+        if (curs[i] != nullptr && curs[i]->box.IsValid()) box.AddBox(curs[i]->box);
+}
+
+void Curs::TransfPointsCsToWorld(const CSys<double>& cs)
+{
+    if (pnts.Count() == 0) return;
+    for (int k = 0; k < pnts.Count(); ++k) cs.CalcPntCsToWorld(pnts.pos.m_array[k], V3(pnts.pos.m_array[k]));
+    RefreshPwBox();
+}
+
+void Curs::TransfPointsWorldToCs(const CSys<double>& cs)
+{
+    if (pnts.Count() == 0) return;
+    for (int k = 0; k < pnts.Count(); ++k) cs.CalcPntWorldToCs(pnts.pos.m_array[k], V3(pnts.pos.m_array[k]));
+    RefreshPwBox();
+}
+
+void Curs::TranfsAddCursPoints(const V3& v)
+{
+    for (int k = 0; k < pnts.Count(); ++k) pnts.pos.m_array[k] = pnts.pos.m_array[k] + v;
+    RefreshPwBox();
+}
+
+void Curs::RefreshPwBox()
+{
+    for (int i = 0; i < curs.Count(); ++i)
+        if (curs[i] != nullptr) curs[i]->RefreshPwBox();
+}
+
+void Curs::RefreshBoxFit()
+{
+    for (int i = 0; i < curs.Count(); ++i)
+        if (curs[i] != nullptr) curs[i]->RefreshBoxFit();
+}
+
+void Curs::ReAllocLength()
+{
+    for (int i = 0; i < curs.Count(); ++i)
+        if (curs[i] != nullptr) curs[i]->ReAllocLength();
+}
+
+void Curs::RefreshNewPnt(bool closed)
+{
+    for (int i = 0; i < curs.Count(); ++i)
+        if (curs[i] != nullptr) BaseSegment<double>::RefreshNewPnt(pnts, curs[i]->segs, closed);
+}
+
+// ---- joining ----
+
+void Curs::DeleteCurAt(int curI)
+{
+    delete curs.m_array[curI];
+    curs.m_array[curI] = nullptr;
+}
+
+int Curs::Join(double tol)
+{
+    const int n0 = curs.Count();
+    if (n0 == 0) return 0;
+    DynamicArray<bool> marks;
+    marks.ReAlloc(n0);
+    if (marks.m_count != n0) return 0;
+    for (int i = 0; i < n0; ++i) marks.m_array[i] = false;
+    bool changed = false;
+    auto mark = [&](int i) {
+        changed = true;
+        if (i < n0) marks.m_array[i] = true;
+    };
+
+    for (int i = 0; i < n0; ++i)
+        if (curs[i] != nullptr && curs[i]->MergeCurPnts(tol)) mark(i);
+    for (int i = 0; i < n0; ++i)
+        for (int k = i + 1; k < n0; ++k)
+            if (curs[i] != nullptr && curs[k] != nullptr && curs[k]->MergeCurPnts(*curs[i], tol)) mark(k);
+    for (int i = 0; i < n0; ++i) {
+        if (curs[i] == nullptr) continue;
+        if (curs[i]->DeleteSingularSeg()) mark(i);
+        if (curs[i]->segs.Count() == 0) {
+            DeleteCurAt(i);
+            mark(i);
+        }
+    }
+
+    CurTopo<Cur, BaseSegment<double>> topo(curs, pnts.Count());
+
+    // Paths: a curve breaks where its joint is not shared or where it loops or branches.
+    for (int i = 0; i < n0; ++i) {
+        if (curs[i] == nullptr) continue;
+        DynamicArray<Interval1D> paths;
+        if (!topo.CalculatePaths(paths, i)) continue;
+        topo.RemoveCur(i, true);
+        DynamicArray<int> made;
+        curs[i]->ExcludeSegments(curs, made, paths);
+        for (int k = 0; k < made.m_count; ++k) {
+            topo.AddCur(made.m_array[k]);
+            topo.RefreshCurPntsFlag(made.m_array[k]);
+        }
+        DeleteCurAt(i);
+        mark(i);
+    }
+
+    // Duplicates of one-segment curves.
+    for (int k = 0; k + 1 < curs.Count(); ++k) {
+        if (curs[k] == nullptr || curs[k]->segs.Count() != 1) continue;
+        const BaseSegment<double>& a = *curs[k]->segs[0];
+        for (int m = k + 1; m < curs.Count(); ++m) {
+            if (curs[m] == nullptr || curs[m]->segs.Count() != 1) continue;
+            const BaseSegment<double>& b = *curs[m]->segs[0];
+            if (!a.IsEqualFwd(b) && !a.IsEqualRev(b)) continue;
+            topo.RemoveCur(m, true);
+            DeleteCurAt(m);
+            mark(m);
+            break;
+        }
+    }
+
+    // Joining at points where exactly two curves meet.
+    for (int p = 0; p < topo.pntFlags.m_count; ++p) {
+        if (topo.pntFlags.m_array[p] != e_PntCurJoin || topo.pntSegs[p] == nullptr || topo.pntSegs[p]->m_count != 2)
+            continue;
+        const CurSegPntI e0 = topo.pntSegs[p]->m_array[0], e1 = topo.pntSegs[p]->m_array[1];
+        if (e0.curI == e1.curI || curs[e0.curI] == nullptr || curs[e1.curI] == nullptr) continue;
+        topo.RemoveCur(e0.curI, false);
+        topo.RemoveCur(e1.curI, false);
+        const int c = curs[e0.curI]->JoinCurveExclude(curs, *curs[e1.curI], e0, e1, 1);
+        DeleteCurAt(e0.curI);
+        DeleteCurAt(e1.curI);
+        mark(e0.curI);
+        mark(e1.curI);
+        if (c >= 0) {
+            topo.AddCur(c);
+            topo.RefreshCurPntsFlag(c);
+        }
+    }
+
+    if (!changed) return 0;
+    int w = 0;
+    for (int i = 0; i < curs.Count(); ++i)
+        if (curs.m_array[i] != nullptr) curs.m_array[w++] = curs.m_array[i];
+    curs.m_count = w;
+    int count = 0;
+    for (int i = 0; i < n0; ++i)
+        if (marks.m_array[i]) ++count;
+    return count;
+}
+
+void Curs::Join(const DynamicArray<int>&, double) {}
+
+bool Curs::FixNumErrCurs(double, double) { return false; }
+
+void Curs::RemoveCurveSegment(int, int, double) {}
+
+// ---- connecting ----
+
+namespace {
+
+Vec3<double> Unit(const Vec3<double>& v)
+{
+    const double l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return l > 0 ? v * (1.0 / l) : v;
+}
+
+}  // namespace
+
+void Curs::Connect2Curs(int c0, int c1, int colour, e_PAxis axis)
+{
+    if (c0 < 0 || c1 < 0 || c0 >= curs.Count() || c1 >= curs.Count() || curs[c0] == nullptr || curs[c1] == nullptr)
+        return;
+    if (curs[c0]->segs.Count() == 0 || curs[c1]->segs.Count() == 0) return;
+    auto ends = [&](int c, V3& start, V3& end) {
+        const Cur& k = *curs[c];
+        const BaseSegment<double>& f = *k.segs[0];
+        const BaseSegment<double>& l = *k.segs[k.segs.Count() - 1];
+        f.CalcPnt(start, f.StartT());
+        l.CalcPnt(end, l.EndT());
+    };
+    if (!curs[c0]->IsClosed() && !curs[c1]->IsClosed()) {
+        V3 s0, e0, s1, e1;
+        ends(c0, s0, e0);
+        ends(c1, s1, e1);
+        AddLine(e0, e1, colour, 2);
+        AddLine(s0, s1, colour, 2);
+        return;
+    }
+    for (int c : {c0, c1}) {
+        Cur& k = *curs[c];
+        if (k.IsClosed()) continue;
+        const BaseSegment<double>& f = *k.segs[0];
+        const BaseSegment<double>& l = *k.segs[k.segs.Count() - 1];
+        V3 s, e, ts, te;
+        f.CalcPnt(s, f.StartT());
+        l.CalcPnt(e, l.EndT());
+        f.CalcTan(ts, f.StartT());
+        l.CalcTan(te, l.EndT());
+        // Both lines run outwards from their ends; they must meet ahead of both.
+        const BRay<double> rs(s, ts * -1.0), re(e, te);
+        double t1 = 0, t2 = 0;
+        if (!BRay<double>::IntersectRayRayAxis(t1, t2, rs, re, static_cast<int>(axis))) continue;
+        if (!(t1 >= 0) || !(t2 >= 0)) continue;
+        const V3 at = s + rs.direction * t1;
+        k.ExtendCurve(pnts.AddPoint(at, 4), true, true);
+    }
+}
+
+void Curs::CalculateUnconnectedEnds(Container<CurEnd>& ends, double tol) const
+{
+    const int grow = 2 * curs.Count();
+    for (int i = 0; i < curs.Count(); ++i) {
+        const Cur* c = curs[i];
+        if (c == nullptr || c->segs.Count() == 0 || c->IsClosed()) continue;
+        int bits = 0;
+        for (int k = 0; k < curs.Count() && bits != 3; ++k)
+            if (k != i && curs[k] != nullptr) bits |= c->IsCurEndsConnectBB(*curs[k], tol);
+        const int n = c->segs.Count();
+        if ((bits & 1) == 0) {
+            CurEnd* e = new (std::nothrow) CurEnd();
+            if (e != nullptr && e->first && e->second) {
+                const BaseSegment<double>& f = *c->segs[0];
+                f.CalcTan(*e->first.Obj(), f.StartT());
+                e->first.Obj()->direction = Unit(e->first.Obj()->direction);
+                *e->second.Obj() = CurPick<double>(i, 0, 0, f.StartT());
+                ends.Move(e, grow);
+            } else {
+                delete e;
+            }
+        }
+        if ((bits & 2) == 0) {
+            CurEnd* e = new (std::nothrow) CurEnd();
+            if (e != nullptr && e->first && e->second) {
+                const BaseSegment<double>& l = *c->segs[n - 1];
+                l.CalcTan(*e->first.Obj(), l.EndT());
+                e->first.Obj()->direction = Unit(e->first.Obj()->direction) * -1.0;
+                *e->second.Obj() = CurPick<double>(i, n - 1, l.Count() - 1, l.EndT());
+                ends.Move(e, grow);
+            } else {
+                delete e;
+            }
+        }
+    }
+}
+
+void Curs::ConnectCurs(DynamicArray<int>& newCurs, int colour, double tol)
+{
+    if (curs.Count() == 0) return;
+    Container<CurEnd> ends;
+    CalculateUnconnectedEnds(ends, tol);
+    const int n = ends.Count();
+    if (n == 0) return;
+    DynamicArray<bool> used;
+    used.ReAlloc(n);
+    if (used.m_count != n) return;
+    for (int k = 0; k < n; ++k) used.m_array[k] = false;
+    auto pick = [&](int k) -> const CurPick<double>& { return *ends[k]->second.Obj(); };
+    auto pntOf = [&](int k) {
+        const CurPick<double>& p = pick(k);
+        return (*curs[p.ItemI()]->segs[p.EdgI()])[p.EdgPntI()];
+    };
+    auto nearest = [&](int j) {
+        int best = -1;
+        double bd = 0;
+        const V3 pj = pnts.pos.m_array[pntOf(j)];
+        for (int k = 0; k < n; ++k) {
+            if (k == j || used.m_array[k]) continue;
+            if (pick(k).ItemI() == pick(j).ItemI() && pick(k).EdgI() == pick(j).EdgI()) continue;
+            const double d = (pnts.pos.m_array[pntOf(k)] - pj).Length();
+            if (best < 0 || d < bd) {
+                best = k;
+                bd = d;
+            }
+        }
+        return best;
+    };
+    for (int j = 0; j < n; ++j) {
+        if (used.m_array[j]) continue;
+        const int k = nearest(j);
+        if (k < 0) continue;
+        const double d = (pnts.pos.m_array[pntOf(k)] - pnts.pos.m_array[pntOf(j)]).Length();
+        if (d < tol) {
+            const CurPick<double>& pj = pick(j);
+            BaseSegment<double>& s = *curs[pj.ItemI()]->segs[pj.EdgI()];
+            s[pj.EdgPntI()] = pntOf(k);
+            s.RefreshPw(pnts.pos);
+            s.RefreshBox(pnts.pos);
+            curs[pj.ItemI()]->RefreshBox();
+            used.m_array[j] = used.m_array[k] = true;
+            continue;
+        }
+        int e = nearest(k);
+        if (e < 0) e = j;
+        used.m_array[e] = used.m_array[k] = true;
+        const V3 a = pnts.pos.m_array[pntOf(e)], b = pnts.pos.m_array[pntOf(k)];
+        const int c = AddLine(a, b, colour, n);
+        if (c >= 0) newCurs.Add(c, n);
+    }
+}
+
+// ---- cutting and dividing ----
+
+void Curs::CutCurs(Container<Index>& cuts, double tol, e_PAxis axis)
+{
+    for (int j = 0; j < curs.Count(); ++j) {
+        if (curs[j] == nullptr) continue;
+        curs[j]->IniCutCur();
+        for (int k = j; k < curs.Count(); ++k) {
+            if (curs[k] == nullptr) continue;
+            curs[k]->IniCutCur();
+            if (curs[j]->cuts && curs[k]->cuts) curs[j]->cuts.Obj()->CutCurveBB(cuts, *curs[k]->cuts.Obj(), axis, tol);
+        }
+    }
+}
+
+void Curs::CutCurveCurs(Container<Index>& cuts, Cur& cur, double tol, e_PAxis axis)
+{
+    cur.IniCutCur();
+    if (!cur.cuts) return;
+    for (int k = 0; k < curs.Count(); ++k) {
+        if (curs[k] == nullptr) continue;
+        curs[k]->IniCutCur();
+        if (curs[k]->cuts) cur.cuts.Obj()->CutCurveBB(cuts, *curs[k]->cuts.Obj(), axis, tol);
+    }
+}
+
+void Curs::CutCursCurs(Container<Index>& cuts, Curs& other, double tol, e_PAxis axis)
+{
+    for (int i = 0; i < other.curs.Count(); ++i)
+        if (other.curs[i] != nullptr) CutCurveCurs(cuts, *other.curs[i], tol, axis);
+}
+
+void Curs::CutCurveCursUCS(Container<Index>& cuts, Cur& cur, CSys<double>& cs, double tol)
+{
+    const double zx = std::fabs(cs.K.x), zy = std::fabs(cs.K.y), zz = std::fabs(cs.K.z);
+    const e_PAxis axis = zx > zy && zx > zz ? PAXIS_X : (zy > zz ? PAXIS_Y : PAXIS_Z);
+    if (!cur.IsCurveOnCS(cs, tol)) return;
+    cur.IniCutCur();
+    if (!cur.cuts) return;
+    for (int k = 0; k < curs.Count(); ++k) {
+        if (curs[k] == nullptr || !curs[k]->IsCurveOnCS(cs, tol)) continue;
+        curs[k]->IniCutCur();
+        if (curs[k]->cuts) cur.cuts.Obj()->CutCurveBB(cuts, *curs[k]->cuts.Obj(), axis, tol);
+    }
+}
+
+void Curs::CutSubdivide(int n, bool selectedOnly)
+{
+    if (n < 2) return;
+    ReAllocLength();  // the equal-length parameters need the arc-length tables
+    for (int i = 0; i < curs.Count(); ++i) {
+        Cur* c = curs[i];
+        if (c == nullptr) continue;
+        if (selectedOnly && (elements == nullptr || !elements->IsElemSel(c->elemI))) continue;
+        c->IniCutCur();
+        if (!c->cuts) continue;
+        for (int j = 0; j < c->segs.Count(); ++j) {
+            DynamicArray<double> ts;
+            c->segs[j]->CalculateSegLengthSubDivT(ts, n);
+            CutSegment<double>* r = c->cuts.Obj()->CutSegDefer(j);
+            if (r == nullptr) continue;
+            for (int k = 0; k < ts.m_count; ++k) r->AddCutThresh(ts.m_array[k], 1e-10);
+        }
+    }
+}
+
+int Curs::DivideCutCurs(Curs& out, bool cutOnly, bool flag, double tol)
+{
+    pnts.IniRemap();
+    for (int i = 0; i < curs.Count(); ++i) {
+        Cur* c = curs[i];
+        if (c == nullptr || (cutOnly && c->CutsCount() == 0)) continue;
+        c->DivideFromCuts(out.curs, out.pnts, flag, tol);
+    }
+    ResetCuts();
+    return out.curs.Count();
+}
+
+// ---- exploding ----
+
+int Curs::ExplodeCurs(bool freshPoints)
+{
+    const int n0 = curs.Count();
+    int total = 0;
+    for (int i = 0; i < n0; ++i)
+        if (curs[i] != nullptr) total += curs[i]->segs.Count();
+    int split = 0;
+    for (int i = 0; i < n0; ++i) {
+        if (curs[i] == nullptr) continue;
+        const int ns = curs[i]->segs.Count();
+        if (ns >= 2) {
+            for (int k = 1; k < ns; ++k) {
+                const int c = CloneEmptyCur(i, total);
+                if (c >= 0) AddCurSeg(c, *this, i, k, false, total);
+            }
+            Cur& cur = *curs[i];
+            for (int k = ns - 1; k >= 1; --k) cur.segs.Delete(k);
+            cur.box.SetInverted();
+            cur.RefreshBox();
+            ++split;
+        } else if (ns == 1 && freshPoints) {
+            Cur& cur = *curs[i];
+            const bool closed = cur.IsClosed();
+            cur.segs[0]->ClearPnt();
+            BaseSegment<double>::RefreshNewPnt(pnts, cur.segs, closed);
+            cur.RefreshPwBox();
+        }
+    }
+    return split;
+}
+
+int Curs::ExplodeCurve(Curs& out, int curI) const
+{
+    if (!ValidCur(curI)) return 0;
+    const Cur& c = *curs[curI];
+    int copied = 0;
+    for (int j = 0; j < c.segs.Count(); ++j) {
+        const int k = out.AddEmptyCur(c.colour, c.elemI, c.segs.Count());
+        if (k >= 0 && out.AddCurSeg(k, *this, curI, j, false, 1) >= 0) ++copied;
+    }
+    return copied;
+}
+
+// ---- equal, short and contained curves ----
+
+namespace {
+
+bool BoxesMeet(const BBox<double, false>& a, const BBox<double, false>& b, double tol)
+{
+    for (int k = 0; k < 3; ++k)
+        if (b.min[k] - tol > a.max[k] || a.min[k] - tol > b.max[k]) return false;
+    return true;
+}
+
+}  // namespace
+
+void Curs::ExludeEqualCurs(Curs& dst, Curs& other, double tol)
+{
+    pnts.IniRemap();
+    for (int j = 0; j < curs.Count() && other.curs.Count() > 0;) {
+        Cur& c = *curs[j];
+        bool found = false;
+        for (int k = 0; k < other.curs.Count();) {
+            Cur& o = *other.curs[k];
+            if (BoxesMeet(c.box, o.box, tol) && c.IsCurveEqual(o, tol)) {
+                other.curs.DeleteFast(k);
+                found = true;
+            } else {
+                ++k;
+            }
+        }
+        if (found) {
+            dst.AddCurEx(c, false, curs.Count());
+            curs.DeleteFast(j);
+        } else {
+            ++j;
+        }
+    }
+}
+
+void Curs::DeleteShortCurs(double tol)
+{
+    for (int i = 0; i < curs.Count();) {
+        const Cur* c = curs[i];
+        bool drop = false;
+        if (c != nullptr && c->segs.Count() == 1) {
+            const BaseSegment<double>& s = *c->segs[0];
+            const int n = s.Count();
+            drop = true;
+            // Only a segment whose control points all sit on its first is short.
+            if (n >= 2) {
+                V3 first;
+                s.CalcCP(first, 0);
+                for (int k = 1; k < n && drop; ++k) {
+                    V3 p;
+                    s.CalcCP(p, k);
+                    drop = std::fabs(p.x - first.x) <= tol && std::fabs(p.y - first.y) <= tol &&
+                           std::fabs(p.z - first.z) <= tol;
+                }
+            }
+        }
+        if (drop) curs.DeleteFast(i);
+        else ++i;
+    }
+}
+
+void Curs::CalculateInsideLoopCurs(DynamicArray<int>& count, Curs& loops, double tol, e_PAxis axis)
+{
+    DynamicArray<int> sel;
+    for (int i = 0; i < curs.Count(); ++i) sel.Add(i, curs.Count());
+    CalculateInsideLoopCurs(count, sel, loops, tol, axis);
+}
+
+void Curs::CalculateInsideLoopCurs(DynamicArray<int>& count, DynamicArray<int> sel, Curs& loops, double tol,
+                                   e_PAxis axis)
+{
+    const int n = curs.Count();
+    count.m_count = 0;
+    if (n > 0) {
+        count.ReAlloc(n);
+        if (count.m_count != n) return;
+    }
+    for (int i = 0; i < count.m_count; ++i) count.m_array[i] = 0;
+    for (int s = 0; s < sel.m_count; ++s) {
+        const int j = sel.m_array[s];
+        if (!ValidCur(j)) continue;
+        for (int k = 0; k < loops.curs.Count(); ++k)
+            if (loops.curs[k] != nullptr && curs[j]->IsCurveInsideLoop(*loops.curs[k], tol, axis)) ++count.m_array[j];
+    }
+}
+
+void Curs::RemoveUsedPicks(Curs& rest, DynamicArray<int>& touched, Container<GeomPick<double>>& picks)
+{
+    pnts.IniRemap();
+    Container<DynamicArray<bool>> marked;
+    for (int i = 0; i < curs.Count(); ++i) {
+        DynamicArray<bool>* m = new (std::nothrow) DynamicArray<bool>();
+        if (m == nullptr) return;
+        const int ns = curs[i] != nullptr ? curs[i]->segs.Count() : 0;
+        if (ns > 0) {
+            m->ReAlloc(ns);
+            for (int j = 0; j < m->m_count; ++j) m->m_array[j] = false;
+        }
+        marked.Move(m, curs.Count());
+    }
+    if (marked.Count() != curs.Count()) return;
+    bool any = false;
+    for (int k = 0; k < picks.Count(); ++k) {
+        const GeomPick<double>* p = picks[k];
+        if (p == nullptr || !p->IsCurSegI()) continue;
+        const int c = p->ItemI(), s = p->EdgI();
+        if (c < 0 || c >= curs.Count() || s < 0 || s >= marked[c]->m_count) continue;
+        marked[c]->m_array[s] = true;
+        any = true;
+    }
+    if (!any) return;
+    for (int i = 0; i < curs.Count(); ++i) {
+        const DynamicArray<bool>& m = *marked[i];
+        bool hit = false;
+        for (int j = 0; j < m.m_count; ++j) hit = hit || m.m_array[j];
+        if (!hit) continue;
+        touched.Add(i, curs.Count());
+        const Cur& c = *curs[i];
+        for (int j = 0; j < m.m_count; ++j) {
+            if (m.m_array[j]) continue;
+            BaseSegment<double>* s = c.segs[j]->Clone();
+            if (s == nullptr) continue;
+            s->RemapPnt(rest.pnts, pnts.remap, pnts);
+            const int r = rest.AddEmptyCur(c.colour, c.elemI, 1);
+            if (r < 0) {
+                delete s;
+                continue;
+            }
+            rest.curs[r]->MoveSegBB(s, true, true, 1);
+        }
+    }
+}
+
+// ---- picks ----
+
+const BaseSegment<double>* Curs::PickSeg(const CurPick<double>& pick) const
+{
+    const int c = pick.ItemI(), s = pick.EdgI();
+    if (c < 0 || c >= curs.Count() || curs[c] == nullptr || s < 0 || s >= curs[c]->segs.Count()) return nullptr;
+    return curs[c]->segs[s];
+}
+
+bool Curs::PickEdgPnt(DynamicArray<int>& out, const CurPick<double>& pick)
+{
+    out.m_count = 0;
+    const BaseSegment<double>* s = PickSeg(pick);
+    if (s == nullptr) return false;
+    const int n = s->Count(), i = pick.EdgPntI();
+    if (i == n - 1 && i != 0) {
+        for (int k = n - 1; k >= 0; --k) out.Add((*s)[k], n);
+        return true;
+    }
+    for (int k = 0; k < n; ++k) out.Add((*s)[k], n);
+    return i == 0;
+}
+
+bool Curs::PickSegTanStart(V3& tan, const CurPick<double>& pick)
+{
+    const BaseSegment<double>* s = PickSeg(pick);
+    if (s == nullptr) return false;
+    s->CalcTan(tan, s->StartT());
+    tan = Unit(tan);
+    return true;
+}
+
+bool Curs::PickSegTanEnd(V3& tan, const CurPick<double>& pick)
+{
+    const BaseSegment<double>* s = PickSeg(pick);
+    if (s == nullptr) return false;
+    s->CalcTan(tan, s->EndT());
+    tan = Unit(tan);
+    return true;
+}
+
+int Curs::CalcNearestEndSegPntI(const CurPick<double>& pick) const
+{
+    const BaseSegment<double>* s = PickSeg(pick);
+    if (s == nullptr || pick.EdgT() == CurPick<double>::kNoT) return -1;
+    return s->MidT() > pick.EdgT() ? 0 : s->Count() - 1;
+}
+
+bool Curs::IsSegStartPick(const CurPick<double>& pick) const
+{
+    const BaseSegment<double>* s = PickSeg(pick);
+    if (s == nullptr) return false;
+    return pick.EdgPntI() == 0 || s->MidT() > pick.EdgT();
+}
+
+bool Curs::IsSegEndPick(const CurPick<double>& pick) const
+{
+    const BaseSegment<double>* s = PickSeg(pick);
+    if (s == nullptr) return false;
+    return pick.EdgPntI() == s->Count() - 1 || pick.EdgT() > s->MidT();
+}
+
+bool Curs::IsOpenSegStartPick(const CurPick<double>& pick) const
+{
+    return PickSeg(pick) != nullptr && pick.EdgI() == 0 && pick.EdgPntI() == 0;
+}
+
+bool Curs::IsOpenSegEndPick(const CurPick<double>& pick) const
+{
+    const BaseSegment<double>* s = PickSeg(pick);
+    return s != nullptr && pick.EdgI() == curs[pick.ItemI()]->segs.Count() - 1 && pick.EdgPntI() == s->Count() - 1;
+}
+
+bool Curs::IsOpenCurPick(const CurPick<double>& pick) const
+{
+    if (PickSeg(pick) == nullptr || curs[pick.ItemI()]->IsClosed()) return false;
+    return IsOpenSegStartPick(pick) || IsOpenSegEndPick(pick);
+}
+
+bool Curs::IsCornPick(const CurPick<double>& pick) const
+{
+    if (PickSeg(pick) == nullptr) return false;
+    const Cur& c = *curs[pick.ItemI()];
+    if (c.IsClosed()) return c.segs.Count() != 1;
+    return !IsOpenSegStartPick(pick) && !IsOpenSegEndPick(pick);
+}
+
+void Curs::CalcCornPicks(CurPick<double>& before, CurPick<double>& after, const CurPick<double>& pick) const
+{
+    if (PickSeg(pick) == nullptr) return;
+    const Cur& c = *curs[pick.ItemI()];
+    const int n = c.segs.Count(), s = pick.EdgI();
+    if (IsSegEndPick(pick)) {
+        before = pick;
+        after = CurPick<double>(pick.ItemI(), (s + 1) % n, 0, CurPick<double>::kNoT);
+    } else {
+        after = pick;
+        const int p = (s + n - 1) % n;
+        before = CurPick<double>(pick.ItemI(), p, c.segs[p]->Count() - 1, CurPick<double>::kNoT);
+    }
+}

@@ -1,0 +1,74 @@
+// Crossings of many random straight curves: the curve set's cutting against CGAL's sweep-line
+// intersection points of the same segments.
+#include "core/curves/bench/BenchRegistry.h"
+
+#include <random>
+#include <vector>
+
+#include "core/curves/Curs.h"
+
+#ifdef KALDO_BENCH_CGAL
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Surface_sweep_2_algorithms.h>
+#endif
+
+namespace {
+
+using curves_bench::Name;
+using curves_bench::Register;
+using V3 = Vec3<double>;
+
+std::vector<V3> RandomEnds(int n)
+{
+    std::mt19937 rng(12345u + static_cast<unsigned>(n));
+    std::uniform_real_distribution<double> u(0.0, 100.0);
+    std::vector<V3> v;
+    for (int k = 0; k < 2 * n; ++k) v.emplace_back(u(rng), u(rng), 0.0);
+    return v;
+}
+
+void Ours(benchmark::State& state, int n)
+{
+    const std::vector<V3> ends = RandomEnds(n);
+    Curs set;
+    for (int k = 0; k < n; ++k) set.AddLine(ends[2 * k], ends[2 * k + 1], -1, n);
+    for (auto _ : state) {
+        Container<Index> cuts;
+        set.CutCurs(cuts, 1e-9, PAXIS_Z);
+        benchmark::DoNotOptimize(cuts.Count());
+        state.PauseTiming();
+        set.ResetCuts();
+        state.ResumeTiming();
+    }
+}
+
+#ifdef KALDO_BENCH_CGAL
+using K = CGAL::Exact_predicates_inexact_constructions_kernel;
+
+void Cgal(benchmark::State& state, int n)
+{
+    const std::vector<V3> ends = RandomEnds(n);
+    std::vector<K::Segment_2> segs;
+    for (int k = 0; k < n; ++k)
+        segs.emplace_back(K::Point_2(ends[2 * k].x, ends[2 * k].y), K::Point_2(ends[2 * k + 1].x, ends[2 * k + 1].y));
+    for (auto _ : state) {
+        std::vector<K::Point_2> pts;
+        CGAL::compute_intersection_points(segs.begin(), segs.end(), std::back_inserter(pts));
+        benchmark::DoNotOptimize(pts.data());
+    }
+}
+#endif
+
+void RegisterCursCut()
+{
+    for (int n : {100, 1000}) {
+        Register(Name("CutCurs/lines%d", n, 0, "ours"), n, [=](benchmark::State& s) { Ours(s, n); });
+#ifdef KALDO_BENCH_CGAL
+        Register(Name("CutCurs/lines%d", n, 0, "cgal"), n, [=](benchmark::State& s) { Cgal(s, n); });
+#endif
+    }
+}
+
+}  // namespace
+
+KALDO_BENCH_GROUP(RegisterCursCut);

@@ -1,0 +1,336 @@
+// Curve sets: joining, connecting, open ends, cutting, exploding, equal and short curves, the
+// rest of picked curves and where a pick lies on its curve.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+
+#include "core/curves/Curs.h"
+
+namespace {
+
+using V3 = Vec3<double>;
+using Pos = VectorArray<V3, double>;
+using Pick = CurPick<double>;
+
+Pos P(std::initializer_list<V3> v)
+{
+    Pos out;
+    for (const V3& p : v) out.Add(p, 8);
+    return out;
+}
+
+// Indices valid, pool positions equal to the control points, joints shared by index.
+void ExpectPoolInvariant(const Curs& s)
+{
+    for (int i = 0; i < s.curs.Count(); ++i) {
+        const Cur* c = s.curs[i];
+        ASSERT_NE(c, nullptr);
+        for (int j = 0; j < c->segs.Count(); ++j) {
+            const BaseSegment<double>& g = *c->segs[j];
+            for (int k = 0; k < g.Count(); ++k) {
+                ASSERT_GE(g[k], 0);
+                ASSERT_LT(g[k], s.pnts.Count());
+                V3 cp;
+                g.CalcCP(cp, k);
+                const V3 q = s.pnts.pos.m_array[g[k]];
+                EXPECT_NEAR(q.x, cp.x, 1e-9);
+                EXPECT_NEAR(q.y, cp.y, 1e-9);
+                EXPECT_NEAR(q.z, cp.z, 1e-9);
+            }
+            if (j > 0) {
+                EXPECT_EQ((*c->segs[j - 1])[c->segs[j - 1]->Count() - 1], g[0]);
+            }
+        }
+    }
+}
+
+int First(const Cur& c) { return (*c.segs[0])[0]; }
+int Last(const Cur& c) { return (*c.segs[c.segs.Count() - 1])[c.segs[c.segs.Count() - 1]->Count() - 1]; }
+
+TEST(CursJoin, ChainOfTwoLines)
+{
+    Curs s;
+    s.AddLine(V3(0, 0, 0), V3(1, 0, 0), -1, 1);
+    s.AddLine(V3(1 + 1e-4, 0, 0), V3(2, 1, 0), -1, 1);
+    EXPECT_EQ(s.Join(1e-3), 2);
+    ASSERT_EQ(s.curs.Count(), 1);
+    ASSERT_EQ(s.curs[0]->segs.Count(), 2);
+    EXPECT_FALSE(s.curs[0]->IsClosed());
+    ExpectPoolInvariant(s);
+    EXPECT_EQ(s.Join(1e-3), 0);
+}
+
+TEST(CursJoin, IdenticalCurvesLeaveOne)
+{
+    Curs s;
+    s.AddLine(V3(0, 0, 0), V3(1, 0, 0), -1, 1);
+    s.AddLine(V3(1, 0, 0), V3(0, 0, 0), -1, 1);
+    s.Join(1e-6);
+    ASSERT_EQ(s.curs.Count(), 1);
+    EXPECT_EQ(s.curs[0]->segs.Count(), 1);
+    ExpectPoolInvariant(s);
+}
+
+TEST(CursJoin, OwnPointsOnlyCountsOne)
+{
+    Curs s;
+    s.AddPolyLine(P({V3(0, 0, 0), V3(1, 0, 0), V3(1, 0, 0), V3(2, 1, 0)}), false, -1, 1);
+    s.AddLine(V3(5, 5, 0), V3(6, 5, 0), -1, 1);
+    EXPECT_EQ(s.Join(1e-6), 1);
+    ASSERT_EQ(s.curs.Count(), 2);
+    ExpectPoolInvariant(s);
+}
+
+TEST(CursJoin, NeverAtBranchPoints)
+{
+    Curs s;
+    s.AddPolyLine(P({V3(-1, 0, 0), V3(0, 0, 0), V3(1, 0, 0)}), false, -1, 1);
+    s.AddLine(V3(0, 0, 0), V3(0, 1, 0), -1, 1);
+    s.Join(1e-6);
+    // The polyline splits at the branch; nothing is joined there.
+    ASSERT_EQ(s.curs.Count(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(s.curs[i]->segs.Count(), 1);
+    ExpectPoolInvariant(s);
+}
+
+TEST(CursJoin, NoOpsExist)
+{
+    Curs s;
+    s.AddLine(V3(0, 0, 0), V3(1, 0, 0), -1, 1);
+    DynamicArray<int> sel;
+    s.Join(sel, 1);
+    s.RemoveCurveSegment(0, 0, 1);
+    EXPECT_FALSE(s.FixNumErrCurs(1, 1));
+    EXPECT_EQ(s.curs.Count(), 1);
+    Curs empty;
+    EXPECT_EQ(empty.Join(1), 0);
+}
+
+TEST(CursConnect, TwoOpenCurvesGetTwoLines)
+{
+    Curs s;
+    s.AddPolyLine(P({V3(0, 0, 0), V3(1, 0, 0), V3(2, 0, 0)}), false, -1, 1);
+    s.AddPolyLine(P({V3(0, 1, 0), V3(1, 1, 0), V3(2, 1, 0)}), false, -1, 1);
+    s.Connect2Curs(0, 1, 4, PAXIS_Z);
+    ASSERT_EQ(s.curs.Count(), 4);
+    EXPECT_EQ(s.curs[2]->colour, 4);
+    EXPECT_EQ(s.curs[0]->segs.Count(), 2);
+    EXPECT_EQ(s.curs[2]->segs[0]->StartCP().x, 2);
+    EXPECT_EQ(s.curs[3]->segs[0]->EndCP().y, 1);
+    s.Connect2Curs(0, 9, 4, PAXIS_Z);
+    EXPECT_EQ(s.curs.Count(), 4);
+    ExpectPoolInvariant(s);
+}
+
+TEST(CursConnect, ClosesNextToAClosedCurve)
+{
+    Curs s;
+    s.AddCircle(1, -1, 1);
+    // Tangent lines meet ahead of both ends at (0, 2).
+    const int c = s.AddPolyLine(P({V3(0, 1, 0), V3(0, 0, 0), V3(2, 0, 0), V3(1, 1, 0)}), false, -1, 1);
+    s.Connect2Curs(0, c, -1, PAXIS_Z);
+    EXPECT_TRUE(s.curs[c]->IsClosed());
+    const V3 at = s.pnts.pos.m_array[First(*s.curs[c])];
+    EXPECT_NEAR(at.x, 0, 1e-12);
+    EXPECT_NEAR(at.y, 2, 1e-12);
+    ExpectPoolInvariant(s);
+
+    // An L's tangent lines meet behind its ends: it stays open.
+    const int l = s.AddPolyLine(P({V3(0, 1, 0), V3(0, 0, 0), V3(1, 0, 0)}), false, -1, 1);
+    const int before = s.pnts.Count();
+    s.Connect2Curs(0, l, -1, PAXIS_Z);
+    EXPECT_FALSE(s.curs[l]->IsClosed());
+    EXPECT_EQ(s.pnts.Count(), before);
+}
+
+TEST(CursConnect, SnapsOrBridgesEnds)
+{
+    for (double tol : {1.0, 0.1}) {
+        Curs s;
+        // Open ends 0.5 apart, on different segments of one curve.
+        s.AddPolyLine(P({V3(0, 0, 0), V3(0, 5, 0), V3(5, 5, 0), V3(0.5, 0, 0)}), false, -1, 1);
+        DynamicArray<int> made;
+        s.ConnectCurs(made, 2, tol);
+        if (tol == 1.0) {
+            EXPECT_EQ(made.m_count, 0);
+            EXPECT_EQ(s.curs.Count(), 1);
+            EXPECT_TRUE(s.curs[0]->IsClosed());
+        } else {
+            ASSERT_EQ(made.m_count, 1);
+            EXPECT_EQ(made.m_array[0], 1);
+            EXPECT_EQ(s.curs.Count(), 2);
+            EXPECT_FALSE(s.curs[0]->IsClosed());
+        }
+        ExpectPoolInvariant(s);
+    }
+}
+
+TEST(CursConnect, OneSegmentNeverConnectsToItself)
+{
+    Curs s;
+    s.AddLine(V3(0, 0, 0), V3(0.5, 0, 0), -1, 1);
+    DynamicArray<int> made;
+    s.ConnectCurs(made, -1, 1.0);
+    EXPECT_EQ(made.m_count, 0);
+    EXPECT_FALSE(s.curs[0]->IsClosed());
+
+    // A curve of several segments closes onto itself, by index.
+    Curs u;
+    u.AddPolyLine(P({V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0.2, 0.1, 0)}), false, -1, 1);
+    u.ConnectCurs(made, -1, 0.5);
+    EXPECT_EQ(made.m_count, 0);
+    EXPECT_TRUE(u.curs[0]->IsClosed());
+    ExpectPoolInvariant(u);
+}
+
+TEST(CursConnect, OpenEndsPointIntoTheCurve)
+{
+    Curs s;
+    s.AddLine(V3(0, 0, 0), V3(2, 0, 0), -1, 1);
+    s.AddCircle(1, -1, 1);
+    Container<CurEnd> ends;
+    s.CalculateUnconnectedEnds(ends, 1e-6);
+    ASSERT_EQ(ends.Count(), 2);
+    EXPECT_NEAR(ends[0]->first.Obj()->direction.x, 1, 1e-12);
+    EXPECT_NEAR(ends[1]->first.Obj()->direction.x, -1, 1e-12);
+    EXPECT_EQ(ends[1]->second.Obj()->EdgPntI(), 1);
+    EXPECT_EQ(ends[0]->second.Obj()->ItemI(), 0);
+}
+
+TEST(CursExplode, ClosedFourSegments)
+{
+    Curs s;
+    s.AddPolyLine(P({V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)}), true, 6, 1);
+    const int before = s.pnts.Count();
+    EXPECT_EQ(s.ExplodeCurs(false), 1);
+    ASSERT_EQ(s.curs.Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(s.curs[i]->segs.Count(), 1);
+        EXPECT_EQ(s.curs[i]->colour, 6);
+    }
+    EXPECT_EQ(s.pnts.Count(), before + 6);
+    EXPECT_NE(First(*s.curs[2]), Last(*s.curs[1]));
+    ExpectPoolInvariant(s);
+
+    Curs out;
+    EXPECT_EQ(s.ExplodeCurve(out, 0), 1);
+    EXPECT_EQ(out.pnts.Count(), 2);
+    ExpectPoolInvariant(out);
+}
+
+TEST(CursShort, DeletesOnlyCollapsedCurves)
+{
+    Curs s;
+    s.AddNCur2(P({V3(0, 0, 0), V3(0, 0, 0), V3(2, 0, 0)}), nullptr, 2, false, -1, 1);     // doubled start: kept
+    s.AddArc(V3(0, 0, 0), V3(1, 1, 0), V3(2, 0, 0), -1, 1);                               // kept
+    s.AddNCur2(P({V3(3, 3, 0), V3(3, 3, 0), V3(3, 3, 1e-9)}), nullptr, 2, false, -1, 1);  // collapsed
+    s.AddPolyLine(P({V3(0, 0, 0), V3(0, 0, 0), V3(0, 0, 0)}), false, -1, 1);              // two segments
+    s.DeleteShortCurs(1e-6);
+    ASSERT_EQ(s.curs.Count(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_NE(s.curs[i]->segs.Count(), 0);
+    EXPECT_EQ(s.curs[2]->segs.Count(), 2);
+}
+
+TEST(CursEqual, MovesSharedCurves)
+{
+    Curs a, b, dst;
+    a.AddLine(V3(0, 0, 0), V3(1, 0, 0), -1, 1);
+    a.AddLine(V3(0, 1, 0), V3(1, 1, 0), -1, 1);
+    b.AddLine(V3(1, 0, 0), V3(0, 0, 0), -1, 1);
+    b.AddLine(V3(5, 5, 0), V3(6, 6, 0), -1, 1);
+    a.ExludeEqualCurs(dst, b, 1e-6);
+    EXPECT_EQ(a.curs.Count(), 1);
+    EXPECT_EQ(b.curs.Count(), 1);
+    ASSERT_EQ(dst.curs.Count(), 1);
+    ExpectPoolInvariant(dst);
+}
+
+TEST(CursCut, CrossingLinesAndSubdivision)
+{
+    Curs s;
+    s.AddLine(V3(0, 0, 0), V3(2, 2, 0), -1, 1);
+    s.AddLine(V3(0, 2, 0), V3(2, 0, 0), -1, 1);
+    Container<Index> cuts;
+    s.CutCurs(cuts, 1e-6, PAXIS_Z);
+    EXPECT_EQ(s.curs[0]->CutsCount(), 1);
+    EXPECT_EQ(s.curs[1]->CutsCount(), 1);
+    Curs out;
+    s.DivideCutCurs(out, true, true, 1e-6);
+    EXPECT_EQ(out.curs.Count(), 4);
+    EXPECT_EQ(s.curs[0]->CutsCount(), 0);
+
+    Curs arc;
+    arc.AddArc(1, 1.5, -1, 1);
+    arc.CutSubdivide(3, false);
+    EXPECT_EQ(arc.curs[0]->CutsCount(), 2);
+}
+
+TEST(CursPicks, RestOfPickedCurves)
+{
+    Curs s;
+    s.AddPolyLine(P({V3(0, 0, 0), V3(1, 0, 0), V3(2, 0, 0), V3(3, 0, 0)}), false, -1, 1);
+    s.AddLine(V3(0, 5, 0), V3(1, 5, 0), -1, 1);
+    Container<GeomPick<double>> picks;
+    picks.Move(new Pick(0, 1, -1, 0.5), 1);
+    Curs rest;
+    DynamicArray<int> touched;
+    s.RemoveUsedPicks(rest, touched, picks);
+    ASSERT_EQ(touched.m_count, 1);
+    EXPECT_EQ(touched.m_array[0], 0);
+    EXPECT_EQ(rest.curs.Count(), 2);
+    EXPECT_EQ(rest.pnts.Count(), 4);
+    ExpectPoolInvariant(rest);
+}
+
+TEST(CursPicks, WherePicksLie)
+{
+    Curs s;
+    s.AddPolyLine(P({V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)}), true, -1, 1);
+    const Pick start(0, 0, 0, 0.1);
+    Pick before, after;
+    s.CalcCornPicks(before, after, start);
+    EXPECT_EQ(before.EdgI(), 3);
+    EXPECT_EQ(before.EdgPntI(), 1);
+    EXPECT_EQ(after.EdgI(), 0);
+    EXPECT_EQ(after.EdgPntI(), 0);
+    const Pick end(0, 3, -1, 0.9);
+    s.CalcCornPicks(before, after, end);
+    EXPECT_EQ(before.EdgI(), 3);
+    EXPECT_EQ(after.EdgI(), 0);
+    EXPECT_TRUE(s.IsCornPick(start));
+    EXPECT_FALSE(s.IsOpenCurPick(start));
+    EXPECT_EQ(s.CalcNearestEndSegPntI(Pick(0, 1, -1, 0.2)), 0);
+    EXPECT_EQ(s.CalcNearestEndSegPntI(Pick(0, 1, -1, 0.8)), 1);
+    V3 tan;
+    ASSERT_TRUE(s.PickSegTanEnd(tan, Pick(0, 1, -1, 0.5)));
+    EXPECT_NEAR(tan.y, 1, 1e-12);
+    EXPECT_FALSE(s.PickSegTanStart(tan, Pick(0, 9, -1, 0.5)));
+
+    Curs o;
+    o.AddNCur2(P({V3(0, 0, 0), V3(1, 1, 0), V3(2, 0, 0)}), nullptr, 2, false, -1, 1);
+    DynamicArray<int> idx;
+    EXPECT_FALSE(o.PickEdgPnt(idx, Pick(0, 0, 1, 0.5)));
+    ASSERT_EQ(idx.m_count, 3);
+    EXPECT_EQ(idx.m_array[0], 0);
+    EXPECT_TRUE(o.PickEdgPnt(idx, Pick(0, 0, 2, 1)));
+    EXPECT_EQ(idx.m_array[0], 2);
+    EXPECT_TRUE(o.IsOpenCurPick(Pick(0, 0, 0, 0)));
+    EXPECT_FALSE(o.IsCornPick(Pick(0, 0, 2, 1)));
+}
+
+TEST(CursInside, CountsLoops)
+{
+    Curs s, loops;
+    s.AddLine(V3(0.2, 0.2, 0), V3(0.4, 0.4, 0), -1, 1);
+    s.AddLine(V3(5, 5, 0), V3(6, 6, 0), -1, 1);
+    loops.AddCircle(1, -1, 1);
+    loops.AddCircle(2, -1, 1);
+    DynamicArray<int> count;
+    s.CalculateInsideLoopCurs(count, loops, 1e-6, PAXIS_Z);
+    ASSERT_EQ(count.m_count, 2);
+    EXPECT_EQ(count.m_array[0], 2);
+    EXPECT_EQ(count.m_array[1], 0);
+}
+
+}  // namespace
