@@ -461,16 +461,13 @@ private:
 
 // ---- evaluation: fixed storage, no allocation ----
 
-// N[0 .. p] = the non-zero basis functions at t in span i.
-template <class T>
-inline void BasisFuns(int i, T t, const BKnot<T>& U, T* N)
+// The basis functions for the degree P known when compiling: the loops unroll.
+template <class T, int P>
+KALDO_ALWAYS_INLINE void BasisFunsP(int i, T t, const T* u, T* N)
 {
-    const int p = U.degree;
-    KALDO_ASSERT(nurbs_detail::DegreeOk(p), "degrees are 1 to 3");
-    const T* u = U.m_array;
-    T left[4], right[4];
+    T left[P + 1], right[P + 1];
     N[0] = T(1);
-    for (int j = 1; j <= p; ++j) {
+    for (int j = 1; j <= P; ++j) {
         left[j] = t - u[i + 1 - j];
         right[j] = u[i + j] - t;
         T saved = T(0);
@@ -481,6 +478,18 @@ inline void BasisFuns(int i, T t, const BKnot<T>& U, T* N)
         }
         N[j] = saved;
     }
+}
+
+// N[0 .. p] = the non-zero basis functions at t in span i.
+template <class T>
+inline void BasisFuns(int i, T t, const BKnot<T>& U, T* N)
+{
+    const int p = U.degree;
+    KALDO_ASSERT(nurbs_detail::DegreeOk(p), "degrees are 1 to 3");
+    if (p == 3) BasisFunsP<T, 3>(i, t, U.m_array, N);
+    else if (p == 2) BasisFunsP<T, 2>(i, t, U.m_array, N);
+    else if (p == 1) BasisFunsP<T, 1>(i, t, U.m_array, N);
+    else BasisFunsP<T, 0>(i, t, U.m_array, N);
 }
 
 // ders[k][j] = k-th derivative of basis function i - p + j at t, k = 0 .. n (n <= p), j = 0 .. p.
@@ -548,25 +557,6 @@ inline void DersBasisFuns(int i, T t, int n, const BKnot<T>& U, GridArray<T>& de
         for (int j = 0; j <= U.degree; ++j) ders.rows[k][j] = d[k][j];
 }
 
-// BasisFuns for the degree P known when compiling: the same steps, unrolled.
-template <class T, int P>
-KALDO_ALWAYS_INLINE void BasisFunsP(int i, T t, const T* u, T* N)
-{
-    T left[P + 1], right[P + 1];
-    N[0] = T(1);
-    for (int j = 1; j <= P; ++j) {
-        left[j] = t - u[i + 1 - j];
-        right[j] = u[i + j] - t;
-        T saved = T(0);
-        for (int r = 0; r < j; ++r) {
-            const T temp = N[r] / (right[r + 1] + left[j - r]);
-            N[r] = saved + right[r + 1] * temp;
-            saved = left[j - r] * temp;
-        }
-        N[j] = saved;
-    }
-}
-
 // The Cartesian point of the rational curve at t.
 template <class T>
 inline void CurvePoint(const VectorArray<Vec4<T>, T>& Pw, const BKnot<T>& U, T t, Vec3<T>& C)
@@ -574,9 +564,7 @@ inline void CurvePoint(const VectorArray<Vec4<T>, T>& Pw, const BKnot<T>& U, T t
     const int p = U.degree;
     const int s = U.FindSpan(t);
     T N[4];
-    if (p == 3) BasisFunsP<T, 3>(s, t, U.m_array, N);
-    else if (p == 2) BasisFunsP<T, 2>(s, t, U.m_array, N);
-    else BasisFuns(s, t, U, N);
+    BasisFuns(s, t, U, N);
     const Vec4<T>* P = Pw.m_array + (s - p);
     T x = T(0), y = T(0), z = T(0), w = T(0);
     for (int j = 0; j <= p; ++j) {

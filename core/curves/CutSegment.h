@@ -548,31 +548,26 @@ bool CutSegment<T>::Refine(Container<Index>& out, CutSegment& other, T a0, T a1,
             }
         }
     }
+    // The point of S in [lo, hi] nearest to the point along the axis, else the middle of the range.
+    auto project = [&](const BaseSegment<T>& S, const V3& to, T lo, T hi, T mid, T& t, V3& P) {
+        DistCut<T> c;
+        if (S.IteratePntAxis(c, to, axis, lo, hi, far) && c.point) {
+            t = c.t;
+            P = *c.point;
+            return true;
+        }
+        t = mid;
+        S.CalcPnt(P, mid);
+        return false;
+    };
     bool test = true;
     for (int pass = 0; pass < 65; ++pass) {
         if (test && (sA == oldA || sB == oldB)) break;
         test = true;
         oldA = sA;
         oldB = sB;
-        bool found = true;
-        DistCut<T> ca;
-        if (A.IteratePntAxis(ca, PB, axis, a0, a1, far) && ca.point) {
-            sA = ca.t;
-            PA = *ca.point;
-        } else {
-            sA = mA;
-            A.CalcPnt(PA, mA);
-            found = false;
-        }
-        DistCut<T> cb;
-        if (B.IteratePntAxis(cb, PA, axis, b0, b1, far) && cb.point) {
-            sB = cb.t;
-            PB = *cb.point;
-        } else {
-            sB = mB;
-            B.CalcPnt(PB, mB);
-            found = false;
-        }
+        const bool foundA = project(A, PB, a0, a1, mA, sA, PA);
+        const bool found = project(B, PA, b0, b1, mB, sB, PB) && foundA;
         // Near a transversal crossing the projections approach it by a constant factor per pass:
         // go to the crossing at once when the passes left would end there anyway; at least one
         // more pass follows, and the loop stops on a repeat as before.

@@ -57,58 +57,41 @@ public:
     // Per point, the surface edges through it.
     void AllocPntSurfI()
     {
-        if (!Ready()) return;
-        if (!Resize(pntSurfI)) return;
-        for (int s = 0; s < surfs->Count(); ++s)
-            if ((*surfs)[s]) AddSurfPntSurfI(s);
+        AllocPerPnt(pntSurfI, [this](int s) { AddSurfPntSurfI(s); });
     }
 
     // Every control point of every topology edge of surface s but the last of an open edge (it is
     // the next edge's first) and the wrapped ones of a closed edge.
     void AddSurfPntSurfI(int s)
     {
-        const S* surf = (*surfs)[s];
-        if (!surf) return;
-        for (int ih = 0; ih < surf->IhCount(); ++ih)
-            for (int e = 0; e < surf->EdgCount(ih); ++e) {
-                if (!surf->IsEdgOuterNotSing(ih, e)) continue;
-                const Seg* seg = (*surf)[ih][e];
-                if (!seg) continue;
-                const int last = seg->IsClosed() ? seg->Count() - seg->Degree() - 1 : seg->Count() - 2;
-                for (int k = 0; k <= last; ++k) {
-                    const int p = (*seg)[k];
-                    if (p < 0 || p >= pntSurfI.Count()) continue;
-                    pntSurfI[p]->Add(SurfPntI{s, ih, e, k}, 4);
-                }
+        ForOuterEdges(s, [&](int ih, int e, const Seg* seg) {
+            const int last = seg->IsClosed() ? seg->Count() - seg->Degree() - 1 : seg->Count() - 2;
+            for (int k = 0; k <= last; ++k) {
+                const int p = (*seg)[k];
+                if (p < 0 || p >= pntSurfI.Count()) continue;
+                pntSurfI[p]->Add(SurfPntI{s, ih, e, k}, 4);
             }
+        });
     }
 
     // Per point, the unique edges at it, and the unique edge list.
     void AllocEdges()
     {
-        if (!Ready()) return;
-        if (!Resize(pntEdgI)) return;
-        for (int s = 0; s < surfs->Count(); ++s)
-            if ((*surfs)[s]) AddSurfEdges(s);
+        AllocPerPnt(pntEdgI, [this](int s) { AddSurfEdges(s); });
     }
 
     void AddSurfEdges(int s)
     {
-        const S* surf = (*surfs)[s];
-        if (!surf) return;
-        for (int ih = 0; ih < surf->IhCount(); ++ih)
-            for (int e = 0; e < surf->EdgCount(ih); ++e) {
-                if (!surf->IsEdgOuterNotSing(ih, e)) continue;
-                const Seg* seg = (*surf)[ih][e];
-                if (!seg || seg->Count() < 1 || !seg->IsValid() || seg->IsSingularPnt()) continue;
-                if (FindEdg(*seg).index >= 0) continue;
-                const int a = (*seg)[0], b = (*seg)[seg->Count() - 1];
-                if (!IsPnt(a, pntEdgI) || !IsPnt(b, pntEdgI)) continue;
-                edges.Add(seg, pnts->Count());
-                const int idx = edges.m_count - 1;
-                pntEdgI[a]->Add(idx, 4);
-                if (b != a) pntEdgI[b]->Add(idx, 4);
-            }
+        ForOuterEdges(s, [&](int, int, const Seg* seg) {
+            if (seg->Count() < 1 || !seg->IsValid() || seg->IsSingularPnt()) return;
+            if (FindEdg(*seg).index >= 0) return;
+            const int a = (*seg)[0], b = (*seg)[seg->Count() - 1];
+            if (!IsPnt(a, pntEdgI) || !IsPnt(b, pntEdgI)) return;
+            edges.Add(seg, pnts->Count());
+            const int idx = edges.m_count - 1;
+            pntEdgI[a]->Add(idx, 4);
+            if (b != a) pntEdgI[b]->Add(idx, 4);
+        });
     }
 
     // The unique edge equal to seg by point indices, with seg's direction against it (0 same, 1
@@ -194,6 +177,30 @@ public:
 
 private:
     bool Ready() const { return surfs && pnts && pnts->Count() > 0; }
+
+    // Sizes the per-point lists, then adds every present surface to them.
+    template <class L, class F>
+    void AllocPerPnt(Container<L>& lists, F add)
+    {
+        if (!Ready()) return;
+        if (!Resize(lists)) return;
+        for (int s = 0; s < surfs->Count(); ++s)
+            if ((*surfs)[s]) add(s);
+    }
+
+    // f(ih, e, seg) for every outer, not singular topology edge of surface s that has a segment.
+    template <class F>
+    void ForOuterEdges(int s, F f) const
+    {
+        const S* surf = (*surfs)[s];
+        if (!surf) return;
+        for (int ih = 0; ih < surf->IhCount(); ++ih)
+            for (int e = 0; e < surf->EdgCount(ih); ++e) {
+                if (!surf->IsEdgOuterNotSing(ih, e)) continue;
+                const Seg* seg = (*surf)[ih][e];
+                if (seg) f(ih, e, seg);
+            }
+    }
 
     template <class L>
     bool Resize(Container<L>& lists)

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "core/curves/bench/BenchRegistry.h"
+#include "testing/host/BestTimeReporter.h"
 
 #ifdef KALDO_BENCH_OCCT
 #include <Standard_Version.hxx>
@@ -36,24 +37,6 @@ namespace {
 
 using curves_bench::ItemsPerIteration;
 
-// Keeps the best time per benchmark (over repetitions) for the summary.
-class PairReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> best;  // nanoseconds per iteration
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        benchmark::ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-            const double ns = r.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            const std::string name = r.benchmark_name();
-            auto it = best.find(name);
-            if (it == best.end() || ns < it->second) best[name] = ns;
-        }
-    }
-};
-
 void PrintSummary(const std::map<std::string, double>& best)
 {
     std::printf("\nOurs against OpenCASCADE (time per point or data point; ratio = ours / reference)\n");
@@ -87,11 +70,8 @@ void PrintSummary(const std::map<std::string, double>& best)
 int main(int argc, char** argv)
 {
     for (auto fn : curves_bench::Groups()) fn();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    PairReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    BestTimeReporter reporter;
+    if (!RunBenchmarks(argc, argv, reporter)) return 1;
     PrintSummary(reporter.best);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/curves/Cur.h"
+#include "core/curves/tests/WorldCSys.h"
 
 #ifdef KALDO_BENCH_CGAL
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
@@ -34,16 +35,6 @@ std::vector<V3> Polygon(int n)
     return p;
 }
 
-CSys<double> World()
-{
-    CSys<double> cs;
-    cs.I = V3(1, 0, 0);
-    cs.J = V3(0, 1, 0);
-    cs.K = V3(0, 0, 1);
-    cs.origin = V3(0, 0, 0);
-    return cs;
-}
-
 void Ours(benchmark::State& state, int n, bool outwards)
 {
     const std::vector<V3> pts = Polygon(n);
@@ -51,7 +42,7 @@ void Ours(benchmark::State& state, int n, bool outwards)
     for (const V3& p : pts) pool.AddPoint(p, n);
     Cur c(pool);
     for (int k = 0; k < n; ++k) c.AddLineSeg(k, (k + 1) % n, n);
-    const CSys<double> cs = World();
+    const CSys<double> cs = WorldCSys();
     const int base = pool.pos.m_count;
     for (auto _ : state) {
         Container<Cur> out;

@@ -28,29 +28,6 @@ void Poly(Cur& c, int first, int n, bool closed)
     }
 }
 
-CSys<double> World()
-{
-    CSys<double> cs;
-    cs.I = V3(1, 0, 0);
-    cs.J = V3(0, 1, 0);
-    cs.K = V3(0, 0, 1);
-    cs.origin = V3(0, 0, 0);
-    return cs;
-}
-
-V3 StartOf(const BaseSegment<double>& s)
-{
-    V3 p;
-    s.CalcPnt(p, s.StartT());
-    return p;
-}
-V3 EndOf(const BaseSegment<double>& s)
-{
-    V3 p;
-    s.CalcPnt(p, s.EndT());
-    return p;
-}
-
 struct CurRectangle : ::testing::Test {
     Points<double> pool = Pool({{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}});
     Cur c{pool, 7, 3};
@@ -61,7 +38,7 @@ TEST_F(CurRectangle, OffsetOutwardsMovesEveryCornerAlongBothEdges)
 {
     const double d = 0.5;
     Container<Cur> out;
-    ASSERT_EQ(c.OffsetCurve(out, pool, d, nullptr, ORIENT_CW, World(), 0, 1e-9), 1);
+    ASSERT_EQ(c.OffsetCurve(out, pool, d, nullptr, ORIENT_CW, WorldCSys(), 0, 1e-9), 1);
     ASSERT_EQ(out.Count(), 1);
     const Cur& o = *out[0];
     EXPECT_EQ(o.colour, 7);
@@ -80,17 +57,17 @@ TEST_F(CurRectangle, DistanceListByIdWithUnknownIdsTakingTheDistance)
     // The segments have no ids (-1): every one takes dist.
     DynamicArray<double> dists = Values<double>({0, 0});
     Container<Cur> out;
-    EXPECT_EQ(c.OffsetCurve(out, pool, 0.5, &dists, ORIENT_CW, World(), 0, 1e-9), 1);
+    EXPECT_EQ(c.OffsetCurve(out, pool, 0.5, &dists, ORIENT_CW, WorldCSys(), 0, 1e-9), 1);
     // With ids, the zero entries give no offset there: curves over the runs only.
     for (int j = 0; j < 4; ++j) c.segs[j]->id = j;
     DynamicArray<double> some = Values<double>({0.5, 0, 0.5, 0, 9});
     Container<Cur> runs;
-    EXPECT_EQ(c.OffsetCurve(runs, pool, 0.5, &some, ORIENT_CW, World(), 0, 1e-9), 1);
+    EXPECT_EQ(c.OffsetCurve(runs, pool, 0.5, &some, ORIENT_CW, WorldCSys(), 0, 1e-9), 1);
     ASSERT_EQ(runs.Count(), 1);
     // Everything zero: nothing.
     DynamicArray<double> none = Values<double>({0, 0, 0, 0});
     Container<Cur> empty;
-    EXPECT_EQ(c.OffsetCurve(empty, pool, 0.5, &none, ORIENT_CW, World(), 0, 1e-9), 0);
+    EXPECT_EQ(c.OffsetCurve(empty, pool, 0.5, &none, ORIENT_CW, WorldCSys(), 0, 1e-9), 0);
     EXPECT_EQ(empty.Count(), 0);
 }
 
@@ -213,8 +190,8 @@ TEST(CurTest, CropCloneAndFreezeKeepTheElement)
     // A polyline does not freeze.
     EXPECT_FALSE(c.Freeze(out, pool, 4, 4));
     EXPECT_EQ(c.CalculateCPDrawPosition(0, 1, 0.1).x, 2 - 0.1);
-    EXPECT_TRUE(c.IsCurveOnCS(World(), 1e-12));
-    EXPECT_EQ(c.CalculateCurveACWOrient(World()), ORIENT_ACW);
+    EXPECT_TRUE(c.IsCurveOnCS(WorldCSys(), 1e-12));
+    EXPECT_EQ(c.CalculateCurveACWOrient(WorldCSys()), ORIENT_ACW);
 }
 
 TEST(CurTest, DivideFromCutsAndExportCutPoints)

@@ -7,6 +7,8 @@
 #include <initializer_list>
 
 #include "core/curves/BKnot.h"
+#include "core/curves/BaseSegment.h"
+#include "core/curves/tests/WorldCSys.h"
 
 using Precisions = ::testing::Types<float, double>;
 
@@ -73,4 +75,20 @@ void ExpectNear3(const V& a, const Vec3<double>& b, double tol)
     EXPECT_NEAR(double(a.x), b.x, tol);
     EXPECT_NEAR(double(a.y), b.y, tol);
     EXPECT_NEAR(double(a.z), b.z, tol);
+}
+
+// The points of a segment at its start and end parameters.
+template <class T>
+Vec3<T> StartOf(const BaseSegment<T>& s)
+{
+    Vec3<T> p;
+    s.CalcPnt(p, s.StartT());
+    return p;
+}
+template <class T>
+Vec3<T> EndOf(const BaseSegment<T>& s)
+{
+    Vec3<T> p;
+    s.CalcPnt(p, s.EndT());
+    return p;
 }

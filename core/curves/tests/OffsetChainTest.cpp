@@ -42,19 +42,6 @@ Container<NOffsetParam<double>> Params(const Segs& segs, double dist, e_Orient s
     return ps;
 }
 
-V3 StartOf(const BaseSegment<double>& s)
-{
-    V3 p;
-    s.CalcPnt(p, s.StartT());
-    return p;
-}
-V3 EndOf(const BaseSegment<double>& s)
-{
-    V3 p;
-    s.CalcPnt(p, s.EndT());
-    return p;
-}
-
 int CountKind(const Chunk& c, int kind)
 {
     int n = 0;

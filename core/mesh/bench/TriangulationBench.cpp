@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/mesh/Triangulation.h"
+#include "testing/host/BestTimeReporter.h"
 
 #ifdef KALDO_BENCH_CGAL
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
@@ -201,22 +202,6 @@ void RegisterCgal(int n, int h)
 }
 #endif
 
-class PairReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> best;  // nanoseconds per iteration
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        benchmark::ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-            const double ns = r.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            auto it = best.find(r.benchmark_name());
-            if (it == best.end() || ns < it->second) best[r.benchmark_name()] = ns;
-        }
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -229,11 +214,8 @@ int main(int argc, char** argv)
         RegisterCgal(c[0], c[1]);
 #endif
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    PairReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    BestTimeReporter reporter;
+    if (!RunBenchmarks(argc, argv, reporter)) return 1;
 
     std::printf("\nHole bridging + ear clipping against CGAL (time per polygon; ratio = ours / reference)\n");
     std::printf("%-20s %8s %12s %12s %8s %10s %10s\n", "case", "corners", "ours us", "cgal us", "ratio", "ours tris",

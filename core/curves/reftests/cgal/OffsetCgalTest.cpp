@@ -10,21 +10,12 @@
 #include <vector>
 
 #include "core/curves/Cur.h"
+#include "core/curves/tests/WorldCSys.h"
 
 namespace {
 
 using K = CGAL::Exact_predicates_inexact_constructions_kernel;
 using V3 = Vec3<double>;
-
-CSys<double> World()
-{
-    CSys<double> cs;
-    cs.I = V3(1, 0, 0);
-    cs.J = V3(0, 1, 0);
-    cs.K = V3(0, 0, 1);
-    cs.origin = V3(0, 0, 0);
-    return cs;
-}
 
 // Our offset corners: the start of every segment of the single offset curve.
 std::vector<V3> OursCorners(const std::vector<V3>& poly, double d, bool outwards)
@@ -36,7 +27,8 @@ std::vector<V3> OursCorners(const std::vector<V3>& poly, double d, bool outwards
     for (int k = 0; k < n; ++k) c.AddLineSeg(k, (k + 1) % n, n);
     Container<Cur> out;
     std::vector<V3> corners;
-    if (c.OffsetCurve(out, pool, d, nullptr, outwards ? ORIENT_CW : ORIENT_ACW, World(), 0, 1e-9) != 1) return corners;
+    if (c.OffsetCurve(out, pool, d, nullptr, outwards ? ORIENT_CW : ORIENT_ACW, WorldCSys(), 0, 1e-9) != 1)
+        return corners;
     EXPECT_TRUE(out[0]->IsClosed());
     for (int j = 0; j < out[0]->segs.Count(); ++j) {
         const BaseSegment<double>& s = *out[0]->segs[j];
