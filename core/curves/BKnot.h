@@ -499,7 +499,7 @@ inline void DersBasisFuns(int i, T t, int n, const BKnot<T>& U, T (&ders)[4][4])
     const int p = U.degree;
     KALDO_ASSERT(nurbs_detail::DegreeOk(p) && n >= 0 && n <= p, "degrees are 1 to 3, n at most p");
     const T* u = U.m_array;
-    T ndu[4][4], a[2][4], left[4], right[4];
+    T ndu[4][4], a[2][4] = {}, left[4], right[4];
     ndu[0][0] = T(1);
     for (int j = 1; j <= p; ++j) {
         left[j] = t - u[i + 1 - j];

@@ -1191,7 +1191,9 @@ public:
             if (run == nullptr) {
                 run = new (std::nothrow) DynamicArray<T>();
                 if (run == nullptr) return;
+                const int before = out.Count();
                 out.Move(run, 4);
+                if (out.Count() == before) return;  // the container could not grow and freed the run
             }
             run->Add(mt.m_array[j], n);
         }

@@ -7,6 +7,9 @@
 #ifdef KALDO_BENCH_OCCT
 #include <Standard_Version.hxx>
 #endif
+#ifdef KALDO_BENCH_CGAL
+#include <CGAL/version.h>
+#endif
 
 namespace curves_bench {
 
@@ -39,8 +42,8 @@ using curves_bench::ItemsPerIteration;
 
 void PrintSummary(const std::map<std::string, double>& best)
 {
-    std::printf("\nOurs against OpenCASCADE (time per point or data point; ratio = ours / reference)\n");
-    std::printf("%-44s %12s %12s %12s %8s %8s\n", "case", "ours ns", "float ns", "occt ns", "ratio", "float");
+    std::printf("\nOurs against the reference (time per point or data point; ratio = ours / reference)\n");
+    std::printf("%-44s %12s %12s %12s %5s %8s %8s\n", "case", "ours ns", "float ns", "ref ns", "ref", "ratio", "float");
     std::map<std::string, bool> seen;
     for (const auto& [name, ns] : best) {
         const std::string base(name, 0, name.rfind('/'));
@@ -52,16 +55,21 @@ void PrintSummary(const std::map<std::string, double>& best)
             auto it = best.find(key);
             return it == best.end() ? -1.0 : it->second / ItemsPerIteration()[key];
         };
-        const double ours = get("ours"), flt = get("float"), ref = get("occt");
+        // The reference is OpenCASCADE ("occt") or CGAL ("cgal").
+        const char* refName = get("occt") > 0 ? "occt" : "cgal";
+        const double ours = get("ours"), flt = get("float"), ref = get(refName);
         if (ref > 0)
-            std::printf("%-44s %12.2f %12.2f %12.2f %8.3f %8.3f\n", base.c_str(), ours, flt, ref, ours / ref,
-                        flt / ref);
-        else std::printf("%-44s %12.2f %12.2f %12s %8s %8s\n", base.c_str(), ours, flt, "-", "-", "-");
+            std::printf("%-44s %12.2f %12.2f %12.2f %5s %8.3f %8.3f\n", base.c_str(), ours, flt, ref, refName,
+                        ours / ref, flt / ref);
+        else std::printf("%-44s %12.2f %12.2f %12s %5s %8s %8s\n", base.c_str(), ours, flt, "-", "-", "-", "-");
     }
 #ifdef KALDO_BENCH_OCCT
     std::printf("reference: OpenCASCADE %s\n", OCC_VERSION_COMPLETE);
 #else
-    std::printf("reference: not built (OpenCASCADE was not found)\n");
+    std::printf("reference: OpenCASCADE not built (it was not found)\n");
+#endif
+#ifdef KALDO_BENCH_CGAL
+    std::printf("reference: CGAL %s\n", CGAL_VERSION_STR);
 #endif
 }
 

@@ -187,7 +187,8 @@ void Viewport::CalcPntPixToWorld(Vec3<double>& out, int x, int y) const
 void Viewport::ProjectRayWorldToView(BRay<double>& out, const BRay<double>& in) const
 {
     if (m_viewType == kPerspective) {
-        Vec3<double> first, second;
+        // A ray parallel to the view plane leaves its point where it was.
+        Vec3<double> first = in.origin, second = in.origin + in.direction;
         m_view.IntersectEventCSys(first, BRay<double>(m_eye.origin, in.origin - m_eye.origin));
         m_view.IntersectEventCSys(second, BRay<double>(m_eye.origin, in.origin + in.direction - m_eye.origin));
         out.origin = first;
