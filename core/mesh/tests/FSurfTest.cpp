@@ -296,4 +296,52 @@ TEST_F(TwoSquares, ExtrudeOneSquare)
     for (int t = 0; t < edges.Count(); ++t) EXPECT_NE(edges[t], nullptr);
 }
 
+TEST_F(TwoSquares, ExtrudeCurvedEdgeMakesACurvedTop)
+{
+    AddCurved();
+    SurfTopoD topo(surfs, pnts);
+    topo.AllocPntSurfI();
+    topo.AllocEdges();
+    DynamicArray<BRay<double>> rays;
+    for (int k = 0; k < pnts.Count(); ++k) rays.Add(BRay<double>(pnts.pos[k], V3(0, 0, 1)), 8);
+    Container<BaseSegment<double>> edges;
+    edges.AllocNull(topo.EdgCount());
+    DynamicArray<bool> sel;
+    sel.Add(true, 2);
+    sel.Add(false, 2);
+    DynamicArray<int> map;
+    for (int k = 0; k < pnts.Count(); ++k) map.Add(-1, 8);
+    Points<double> outPnts;
+    Container<Surf> out;
+    const FSurf& src = *static_cast<const FSurf*>(surfs[0]);
+    // The curved edge is shared with the unselected square, so it is not open: the flag is false.
+    EXPECT_FALSE(src.Extrude(out, outPnts, map, edges, topo, sel, rays, 2, 8));
+    ASSERT_GE(out.Count(), 1);
+    ASSERT_TRUE(out[0]->IsFSurf());
+    ASSERT_EQ(out[0]->EdgCount(0), 4);  // the curved edge has its top copy
+    const BaseSegment<double>& bottom = *src[0][1];
+    const BaseSegment<double>& top = *(*out[0])[0][1];
+    ASSERT_TRUE(top.IsNSEG());
+    ASSERT_EQ(top.Count(), 3);
+    // The top copy runs through each control point's moved pool point at its iso parameter.
+    DynamicArray<double> ts;
+    bottom.CalcIsoT(ts, false);
+    ASSERT_EQ(ts.m_count, 3);
+    for (int k = 0; k < 3; ++k) {
+        V3 q;
+        top.CalcPnt(q, ts[k]);
+        const V3 want = pnts.pos[bottom[k]] + V3(0, 0, 2);
+        EXPECT_NEAR(std::sqrt((q - want).Length2()), 0, 1e-9) << k;
+    }
+    EXPECT_NEAR(top.box.min.z, 2, 1e-12);
+    EXPECT_NEAR(top.box.max.z, 2, 1e-12);
+    // The top copy's points are pool points, its middle one new.
+    for (int k = 0; k < top.Count(); ++k) EXPECT_GE(top[k], 0);
+    // The shared curved edge is on the selection's boundary: a ruled wall stands on it.
+    int ruled = 0;
+    for (int k = 1; k < out.Count(); ++k) ruled += out[k]->IsNSurf() ? 1 : 0;
+    EXPECT_EQ(out.Count(), 5);
+    EXPECT_EQ(ruled, 1);
+}
+
 }  // namespace
