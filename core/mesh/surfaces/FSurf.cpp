@@ -1,9 +1,12 @@
 #include "core/mesh/surfaces/FSurf.h"
 
+#include "core/curves/CutCurve.h"
+#include "core/curves/CutSegment.h"
 #include "core/curves/LineSegment.h"
 #include "core/foundation/ArrayFunction.h"
 #include "core/foundation/PlaneGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -727,4 +730,91 @@ const BaseSegment<double>* FSurf::Seg(int ih, int edg) const
 BaseSegment<double>* FSurf::SegM(int ih, int edg)
 {
     return const_cast<BaseSegment<double>*>(static_cast<const FSurf*>(this)->Seg(ih, edg));
+}
+
+bool FSurf::IsPntInsideFSurf(const Vec3<double>& p, e_PAxis axis, double tol) const
+{
+    if (loops.Count() == 0 || !loops[0] || !loops[0]->box.IsPntInside(p, tol)) return false;
+    // The cut curves only read the loops.
+    CutCurve<double> outer(const_cast<NurbsCurve<double>&>(*loops[0]));
+    if (!outer.IsPntInsideBB(p, axis, tol)) return false;
+    for (int i = 1; i < loops.Count(); ++i) {
+        if (!loops[i]) continue;
+        CutCurve<double> hole(const_cast<NurbsCurve<double>&>(*loops[i]));
+        if (hole.IsPntInsideBB(p, axis, tol)) return false;
+    }
+    return true;
+}
+
+void FSurf::IncludePicks(const Container<Container<ItemObj<int, ItemObj<int, SurfPick<double>>>>>& picks)
+{
+    using Entry = ItemObj<int, ItemObj<int, SurfPick<double>>>;
+    using Cut = Pair<double, int>;
+    const int nl = loops.Count();
+    auto listOf = [&](int i) -> const Container<Entry>* {
+        const Container<Entry>* l = i < picks.Count() ? picks[i] : nullptr;
+        return l && l->Count() > 0 && loops[i] ? l : nullptr;
+    };
+    // The new loops are made first, so that running out of memory changes nothing.
+    Container<NurbsCurve<double>> made;
+    made.AllocNull(nl);
+    if (made.Count() != nl) return;
+    for (int i = 0; i < nl; ++i)
+        if (listOf(i)) {
+            made.ArrayM()[i] = new (std::nothrow) NurbsCurve<double>(*pnts);
+            if (!made[i]) return;
+        }
+    for (int i = 0; i < nl; ++i) {
+        const Container<Entry>* list = listOf(i);
+        if (!list) continue;
+        NurbsCurve<double>* old = loops.ArrayM()[i];
+        NurbsCurve<double>* nc = made.ArrayM()[i];
+        const int ne = old->segs.Count();
+        int at = 0;
+        for (int d = 0; d < ne; ++d) {
+            BaseSegment<double>* seg = old->segs.ArrayM()[d];
+            DynamicArray<Cut> cuts;
+            for (; at < list->Count() && (!(*list)[at] || (*list)[at]->item <= d); ++at) {
+                const Entry* e = (*list)[at];
+                if (!e || e->item != d || !seg) continue;
+                const ItemObj<int, SurfPick<double>>* inner = e->Obj();
+                const SurfPick<double>* pick = inner ? inner->Obj() : nullptr;
+                if (!pick) continue;
+                const double t = pick->EdgT();
+                if (t == seg->StartT() || t == seg->EndT()) continue;
+                cuts.Add(Cut{t, inner->item}, 4);
+            }
+            if (!seg) continue;
+            Container<BaseSegment<double>> pieces;
+            if (cuts.m_count > 0) {
+                std::sort(cuts.m_array, cuts.m_array + cuts.m_count,
+                          [](const Cut& a, const Cut& b) { return a.first < b.first; });
+                CutSegment<double> rec(*seg);
+                for (int k = 0; k < cuts.m_count; ++k) rec.AddCutRaw(cuts[k].first, cuts.m_count);
+                seg->Divide(pieces, rec.cuts, SEGDIV_EXACT);
+            }
+            if (pieces.Count() == 0) {  // no picks, or the division failed: the segment as it is
+                old->segs.ArrayM()[d] = nullptr;
+                nc->MoveSegBB(seg, true, false, ne);
+                continue;
+            }
+            for (int l = 1; l < pieces.Count() && l - 1 < cuts.m_count; ++l) {
+                BaseSegment<double>* a = pieces.ArrayM()[l - 1];
+                BaseSegment<double>* b = pieces.ArrayM()[l];
+                if (a && a->Count() > 0) (*a)[a->Count() - 1] = cuts[l - 1].second;
+                if (b && b->Count() > 0) (*b)[0] = cuts[l - 1].second;
+            }
+            for (int l = 0; l < pieces.Count(); ++l) {
+                BaseSegment<double>* s = pieces.ArrayM()[l];
+                if (!s) continue;
+                pieces.ArrayM()[l] = nullptr;
+                s->RefreshNewPnt(*pnts);
+                nc->MoveSegBB(s, true, false, ne + cuts.m_count);
+            }
+        }
+        // The old loop goes with the segments that were divided.
+        delete old;
+        loops.ArrayM()[i] = nc;
+        made.ArrayM()[i] = nullptr;
+    }
 }

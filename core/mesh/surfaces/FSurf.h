@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/curves/NurbsCurve.h"
+#include "core/foundation/ItemObj.h"
 #include "core/mesh/surfaces/Surf.h"
 
 // Sum of the signed turning angles of consecutive point triples, without wrap-around (0 for fewer
@@ -99,6 +100,12 @@ public:
 
     // One list of boundary point indices per loop.
     void ExportPnt(Container<DynamicArray<int>>& out) const;
+
+    // Splits the loops' segments at picked edge points: one list per loop, each entry an edge index
+    // with a pool point and its pick, ordered by edge. Picks at a segment's ends are ignored.
+    void IncludePicks(const Container<Container<ItemObj<int, ItemObj<int, SurfPick<double>>>>>& picks);
+    // Is p inside the outer loop and outside every hole, seen along axis?
+    bool IsPntInsideFSurf(const Vec3<double>& p, e_PAxis axis, double tol) const;
 
 private:
     const BaseSegment<double>* Seg(int ih, int edg) const;

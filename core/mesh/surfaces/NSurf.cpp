@@ -28,20 +28,34 @@ void SegIndices(DynamicArray<int>& out, const BaseSegment<double>& s)
     for (int k = 0; k < s.Count(); ++k) out.Add(s[k], s.Count());
 }
 
-}  // namespace
-
-NurbsSegment<double>* CopyAsNurbs(const BaseSegment<double>& seg, const Points<double>& pnts)
+// Gives the segments common degree and knots; false when they still differ afterwards.
+bool UnifyAll(Container<NurbsSegment<double>>& segs)
 {
-    if (seg.IsNSEG())
-        return new (std::nothrow) NurbsSegment<double>(static_cast<const NurbsSegment<double>&>(seg), false);
-    if (seg.IsLSEG() && seg.Count() == 2) {
-        const int a = seg[0], b = seg[1];
-        if (a >= 0 && b >= 0 && a < pnts.Count() && b < pnts.Count())
-            return new (std::nothrow) NurbsSegment<double>(pnts.pos, a, b);
-        return new (std::nothrow) NurbsSegment<double>(seg.StartCP(), seg.EndCP(), a, b);
-    }
-    return nullptr;
+    const int n = segs.Count();
+    if (n < 1) return false;
+    for (int j = 0; j < n; ++j)
+        if (!segs[j]) return false;
+    Container<NurbsSegment<double>> work;
+    for (int j = 0; j < n; ++j) work.Move(segs.ArrayM()[j], n);
+    bool unchanged = true;
+    NurbsSegment<double>::UnifyKnots(work, unchanged);
+    work.m_count = 0;  // the caller owns them
+    for (int j = 1; j < n; ++j)
+        if (!SameKnots(segs[0]->knot, segs[j]->knot) || segs[j]->Count() != segs[0]->Count()) return false;
+    return true;
 }
+
+bool UnifyPair(NurbsSegment<double>* a, NurbsSegment<double>* b)
+{
+    Container<NurbsSegment<double>> two;
+    two.Move(a, 2);
+    two.Move(b, 2);
+    const bool ok = UnifyAll(two);
+    two.m_count = 0;
+    return ok;
+}
+
+}  // namespace
 
 NSurf::NSurf(SurfPoints& p) : surface(new (std::nothrow) NurbsSurface<double>(p)) {}
 
@@ -218,7 +232,7 @@ int NSurf::RefineEdge(const BaseSegment<double>& seg, const IhPntI& at)
 {
     const int e = at.pnt;
     if (e < 0 || e > 3 || !HasNet()) return -1;
-    SObject<NurbsSegment<double>> copy(CopyAsNurbs(seg, *surface->pnts));
+    SObject<NurbsSegment<double>> copy(NurbsSegment<double>::CloneNSeg(seg));
     if (!copy || copy->Count() < 1) return -1;
     const int b = seg.IsClosed() ? copy->Count() - copy->Degree() - 1 : copy->Count() - 1;
     if (b < 0) return -1;
@@ -681,7 +695,7 @@ bool NSurf::Patch(Container<BEdge>& bound)
     Container<NurbsSegment<double>> c;
     for (int j = 0; j < n; ++j) {
         if (!bound[j]) return false;
-        NurbsSegment<double>* s = CopyAsNurbs(bound[j]->EdgSeg(), pool);
+        NurbsSegment<double>* s = NurbsSegment<double>::CloneNSeg(bound[j]->EdgSeg());
         if (!s) return false;
         bound[j]->RemapNewSegOldPnt(*s, pool);
         c.Move(s, n);
@@ -726,9 +740,7 @@ bool NSurf::Patch(Container<BEdge>& bound)
         s3.SetObj(take(3));
     }
     if (!s0 || !s1 || !s2 || !s3) return false;
-    // Opposite boundaries must already share their knots.
-    if (!SameKnots(s0->knot, s2->knot) || !SameKnots(s1->knot, s3->knot)) return false;
-    if (s0->Count() != s2->Count() || s1->Count() != s3->Count()) return false;
+    if (!UnifyPair(s0.Obj(), s2.Obj()) || !UnifyPair(s1.Obj(), s3.Obj())) return false;
     if (!surface->Patch(*s0, *s2, *s3, *s1, nullptr)) return false;
     surface->RefreshNewPnt();
     surface->AllocEdgSeg();
@@ -749,14 +761,13 @@ bool NSurf::Loft(Container<BEdge>& sections, bool closed, double startD, double 
     Container<NurbsSegment<double>> c;
     for (int j = 0; j < n; ++j) {
         if (!sections[j]) return false;
-        NurbsSegment<double>* s = CopyAsNurbs(sections[j]->EdgSeg(), pool);
+        NurbsSegment<double>* s = NurbsSegment<double>::CloneNSeg(sections[j]->EdgSeg());
         if (!s) return false;
         if (sections[j]->IsRevPick()) s->Reverse();
         c.Move(s, n);
     }
     const bool closedSection = c[0]->IsClosed();
-    for (int j = 1; j < n; ++j)
-        if (!SameKnots(c[0]->knot, c[j]->knot) || c[j]->Count() != c[0]->Count()) return false;
+    if (!UnifyAll(c)) return false;
     for (int j = 0; j < n; ++j) sections[j]->RemapNewSegOldPnt(*c[j], pool);
     VectorArray<Vec3<double>, double> ds, de;
     if (startD != 0) sections[0]->CalculateD(ds, *c[0], *c[1], startD);

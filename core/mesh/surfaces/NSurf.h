@@ -21,10 +21,10 @@ public:
     static void MoveNSurfGrid(Container<Surf>& out, GridArray<SObject<NurbsSurface<double>>>& grid);
 
     // Fills the empty surface from two, three or four boundary edges; false when the edges do not
-    // chain, their segments do not share knots across the patch, or the patch fails.
+    // chain, opposite segments cannot be given common knots, or the patch fails.
     bool Patch(Container<BEdge>& bound);
-    // Lofts through the sections; false for fewer than two, for sections of different knots, or
-    // when the loft fails.
+    // Lofts through the sections; false for fewer than two, for sections that cannot be given
+    // common knots, or when the loft fails.
     bool Loft(Container<BEdge>& sections, bool closed, double startD, double endD);
     // Splits the surface along the iso lines through picked edge points (each entry: a pool point
     // with its edge pick) into pieces appended to out, row by row, joined and sharing the picked
@@ -114,6 +114,3 @@ private:
     BBox<double, false> m_noBox{};
     BBubble<double> m_noBubble{};
 };
-
-// A NURBS copy of a straight or NURBS segment, null for any other kind.
-NurbsSegment<double>* CopyAsNurbs(const BaseSegment<double>& seg, const Points<double>& pnts);

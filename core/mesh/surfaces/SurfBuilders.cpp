@@ -53,7 +53,13 @@ bool SameStructure(const NSeg& a, const NSeg& b) { return a.Degree() == b.Degree
 NSeg* Singular(const SurfPoints& pnts, int i, const NSeg& like)
 {
     if (i < 0 || i >= pnts.Count()) return nullptr;
-    return new (std::nothrow) NSeg(pnts.pos, i, like.knot, -1);
+    NSeg* s = new (std::nothrow) NSeg();
+    if (s) s->AllocSingular(pnts.pos, i, like.knot);
+    if (s && s->Count() == 0) {
+        delete s;
+        return nullptr;
+    }
+    return s;
 }
 
 void MakeFlatCell(Container<Surf>& out, SurfPoints& pnts, DynamicArray<int>& made, const NSeg* const* bounds,
@@ -102,16 +108,16 @@ void Surf::CreatePatch(Container<Surf>& out, SurfPoints& pnts, DynamicArray<int>
     }
     const int n = P->Count() > Q->Count() ? P->Count() : Q->Count();
     if (n <= 0 || (P->Count() != 0 && P->Count() != n) || (Q->Count() != 0 && Q->Count() != n) || !A || !B) return;
-    SObject<NSeg> left(CopyAsNurbs(*A, pnts));
+    SObject<NSeg> left(NSeg::CloneNSeg(*A));
     if (!left) return;
     for (int i = 0; i < n; ++i) {
         const int j = n - 1 - i;
-        SObject<NSeg> first(P->Count() ? CopyAsNurbs(*(*P)[i], pnts) : nullptr);
-        SObject<NSeg> third(Q->Count() ? CopyAsNurbs(*(*Q)[j], pnts) : nullptr);
+        SObject<NSeg> first(P->Count() ? NSeg::CloneNSeg(*(*P)[i]) : nullptr);
+        SObject<NSeg> third(Q->Count() ? NSeg::CloneNSeg(*(*Q)[j]) : nullptr);
         if ((P->Count() && !first) || (Q->Count() && !third) || !left) return;
         SObject<NSeg> cross;
         if (j == 0) {
-            cross.SetObj(CopyAsNurbs(*B, pnts));
+            cross.SetObj(NSeg::CloneNSeg(*B));
         } else {
             const int s = first ? LastPnt(*first) : LastPnt(*left);
             const int e = third ? FirstPnt(*third) : FirstPnt(*left);
@@ -213,7 +219,7 @@ void Surf::CreateRailLoft(Container<Surf>& out, SurfPoints& pnts, const Containe
             Container<NSeg> sections;
             for (int k = 0; k < m; ++k) {
                 const Container<BaseSegment<double>>& c = *copies[(firstCopy[pi] + k) % nc];
-                NSeg* s = c[p] ? CopyAsNurbs(*c[p], pnts) : nullptr;
+                NSeg* s = c[p] ? NSeg::CloneNSeg(*c[p]) : nullptr;
                 if (s) sections.Move(s, m);
             }
             NurbsSurface<double>* s = new (std::nothrow) NurbsSurface<double>(pnts);

@@ -296,4 +296,118 @@ TEST_F(TwoSquares, ExtrudeOneSquare)
     for (int t = 0; t < edges.Count(); ++t) EXPECT_NE(edges[t], nullptr);
 }
 
+TEST_F(TwoSquares, ExtrudeCurvedEdgeMakesACurvedTop)
+{
+    AddCurved();
+    SurfTopoD topo(surfs, pnts);
+    topo.AllocPntSurfI();
+    topo.AllocEdges();
+    DynamicArray<BRay<double>> rays;
+    for (int k = 0; k < pnts.Count(); ++k) rays.Add(BRay<double>(pnts.pos[k], V3(0, 0, 1)), 8);
+    Container<BaseSegment<double>> edges;
+    edges.AllocNull(topo.EdgCount());
+    DynamicArray<bool> sel;
+    sel.Add(true, 2);
+    sel.Add(false, 2);
+    DynamicArray<int> map;
+    for (int k = 0; k < pnts.Count(); ++k) map.Add(-1, 8);
+    Points<double> outPnts;
+    Container<Surf> out;
+    const FSurf& src = *static_cast<const FSurf*>(surfs[0]);
+    // The curved edge is shared with the unselected square, so it is not open: the flag is false.
+    EXPECT_FALSE(src.Extrude(out, outPnts, map, edges, topo, sel, rays, 2, 8));
+    ASSERT_GE(out.Count(), 1);
+    ASSERT_TRUE(out[0]->IsFSurf());
+    ASSERT_EQ(out[0]->EdgCount(0), 4);  // the curved edge has its top copy
+    const BaseSegment<double>& bottom = *src[0][1];
+    const BaseSegment<double>& top = *(*out[0])[0][1];
+    ASSERT_TRUE(top.IsNSEG());
+    ASSERT_EQ(top.Count(), 3);
+    // The top copy runs through each control point's moved pool point at its iso parameter.
+    DynamicArray<double> ts;
+    bottom.CalcIsoT(ts, false);
+    ASSERT_EQ(ts.m_count, 3);
+    for (int k = 0; k < 3; ++k) {
+        V3 q;
+        top.CalcPnt(q, ts[k]);
+        const V3 want = pnts.pos[bottom[k]] + V3(0, 0, 2);
+        EXPECT_NEAR(std::sqrt((q - want).Length2()), 0, 1e-9) << k;
+    }
+    EXPECT_NEAR(top.box.min.z, 2, 1e-12);
+    EXPECT_NEAR(top.box.max.z, 2, 1e-12);
+    // The top copy's points are pool points, its middle one new.
+    for (int k = 0; k < top.Count(); ++k) EXPECT_GE(top[k], 0);
+    // The shared curved edge is on the selection's boundary: a ruled wall stands on it.
+    int ruled = 0;
+    for (int k = 1; k < out.Count(); ++k) ruled += out[k]->IsNSurf() ? 1 : 0;
+    EXPECT_EQ(out.Count(), 5);
+    EXPECT_EQ(ruled, 1);
+}
+
+// A 2 x 1 rectangle 0 4 5 3 with a square hole 7 8 9 10.
+TEST_F(TwoSquares, PointInsideTheFace)
+{
+    FSurf empty(pnts);
+    EXPECT_FALSE(empty.IsPntInsideFSurf(V3(0.5, 0.5, 0), PAXIS_Z, 1e-9));
+    FSurf* s = AddLines({0, 4, 5, 3});
+    for (const V3& q : {V3(0.2, 0.2, 0), V3(0.6, 0.2, 0), V3(0.6, 0.8, 0), V3(0.2, 0.8, 0)}) pnts.AddPoint(q, 8);
+    NurbsCurve<double>* hole = s->AddEmptyCurM(2);
+    for (int k = 0; k < 4; ++k)
+        hole->MoveSegBB(new LineSegment<double>(pnts.pos, 7 + k, 7 + (k + 1) % 4), false, false, 4);
+    hole->RefreshPwBox();
+    const struct {
+        V3 p;
+        bool inside;
+    } cases[] = {
+        {V3(1.5, 0.5, 0), true},    // in the face
+        {V3(0.1, 0.5, 0), true},    // between the rim and the hole
+        {V3(0.4, 0.5, 0), false},   // in the hole
+        {V3(2.5, 0.5, 0), false},   // beyond the rim
+        {V3(1.5, -0.3, 0), false},  // below it
+        {V3(1.5, 0.5, 3), false},   // off the plane: outside the box
+    };
+    for (const auto& c : cases) EXPECT_EQ(s->IsPntInsideFSurf(c.p, PAXIS_Z, 1e-9), c.inside) << c.p.x << " " << c.p.y;
+}
+
+TEST_F(TwoSquares, IncludePicksSplitsEdgesAtThePickedPoints)
+{
+    FSurf* s = AddLines({0, 1, 2, 3});
+    NurbsCurve<double>* second = s->AddEmptyCurM(2);  // a loop without picks
+    for (int k = 0; k < 3; ++k)
+        second->MoveSegBB(new LineSegment<double>(pnts.pos, 4 + k, 4 + (k + 1) % 3), false, false, 3);
+    const BaseSegment<double>* kept = second->segs[1];
+    const int a = pnts.AddPoint(V3(0.5, 0, 0), 8);
+    const int b = pnts.AddPoint(V3(2.0 / 3, 1, 0), 8);
+    const int c = pnts.AddPoint(V3(1.0 / 3, 1, 0), 8);
+    using Entry = ItemObj<int, ItemObj<int, SurfPick<double>>>;
+    auto entry = [](int edg, int pnt, double t) {
+        return new Entry(edg, new ItemObj<int, SurfPick<double>>(pnt, new SurfPick<double>(0, edg, t)));
+    };
+    Container<Container<Entry>> picks;
+    picks.Move(new Container<Entry>(), 2);
+    Container<Entry>& l = *picks.ArrayM()[0];
+    l.Move(entry(0, a, 0.5), 4);
+    l.Move(entry(0, 3, 0.0), 4);      // at the start: ignored
+    l.Move(entry(2, c, 2.0 / 3), 4);  // out of parameter order
+    l.Move(entry(2, b, 1.0 / 3), 4);
+    l.Move(entry(3, 1, 1.0), 4);  // at the end: ignored
+    picks.Move(new Container<Entry>(), 2);
+    s->IncludePicks(picks);
+    ASSERT_EQ(s->IhCount(), 2);
+    ASSERT_EQ(s->EdgCount(0), 7);
+    const int want[7][2] = {{0, a}, {a, 1}, {1, 2}, {2, b}, {b, c}, {c, 3}, {3, 0}};
+    for (int k = 0; k < 7; ++k) {
+        const BaseSegment<double>& g = *(*s)[0][k];
+        EXPECT_EQ(g[0], want[k][0]) << k;
+        EXPECT_EQ(g[g.Count() - 1], want[k][1]) << k;
+        V3 p, q;
+        g.CalcPnt(p, g.StartT());
+        g.CalcPnt(q, g.EndT());
+        EXPECT_NEAR(std::sqrt((p - pnts.pos[want[k][0]]).Length2()), 0, 1e-12) << k;
+        EXPECT_NEAR(std::sqrt((q - pnts.pos[want[k][1]]).Length2()), 0, 1e-12) << k;
+    }
+    ASSERT_EQ(s->EdgCount(1), 3);
+    EXPECT_EQ((*s)[1][1], kept);
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 // NURBS bodies filled from boundary edges: patches of two, three and four edges, and lofts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/curves/LineSegment.h"
 #include "core/mesh/surfaces/NSurf.h"
 #include "core/mesh/tests/MeshTestUtil.h"
@@ -34,6 +37,23 @@ struct Patches : ::testing::Test {
         for (const V3& p : {V3(0, 0, 0), V3(2, 0, 0), V3(1, 2, 0), V3(0, 2, 0), V3(1, -1, 0.5), V3(2, 1, 0.5),
                             V3(0.5, 1, 0.5), V3(-1, 1, 0.5)})
             pnts.AddPoint(p, 8);
+    }
+    // The largest distance between a and b sampled at the same share of their ranges, a run either way.
+    static double Deviation(const BaseSegment<double>& a, const BaseSegment<double>& b)
+    {
+        double best = 1e300;
+        for (const bool rev : {false, true}) {
+            double worst = 0;
+            for (int k = 0; k <= 32; ++k) {
+                const double u = k / 32.0, v = rev ? 1 - u : u;
+                V3 p, q;
+                a.CalcPnt(p, a.StartT() + u * (a.EndT() - a.StartT()));
+                b.CalcPnt(q, b.StartT() + v * (b.EndT() - b.StartT()));
+                worst = std::max(worst, std::sqrt((p - q).Length2()));
+            }
+            best = std::min(best, worst);
+        }
+        return best;
     }
     BEdge* Curve(std::initializer_list<int> idx, int degree = 2)
     {
@@ -79,19 +99,44 @@ TEST_F(Patches, Refusals)
     Container<BEdge> single;
     single.Move(new SegEdge(new LineSegment<double>(pnts.pos, 0, 1)), 1);
     EXPECT_FALSE(one.Patch(single));
-    // Opposite boundaries of different degree are not unified: no surface, no result segments.
-    Container<BEdge> mixed;
-    mixed.Move(Curve({0, 4, 1}), 2);
-    mixed.Move(Curve({1, 0}, 1), 2);
-    NSurf two(pnts);
-    EXPECT_FALSE(two.Patch(mixed));
-    EXPECT_FALSE(mixed[0]->seg);
     // Edges that do not chain.
     Container<BEdge> apart;
     apart.Move(Curve({0, 4, 1}), 2);
     apart.Move(Curve({2, 7, 3}), 2);
     NSurf three(pnts);
     EXPECT_FALSE(three.Patch(apart));
+}
+
+TEST_F(Patches, BoundariesOfDifferentDegreeAndKnotsAreUnified)
+{
+    // Opposite sides: quadratic against cubic, quadratic against straight.
+    Container<BEdge> bound;
+    bound.Move(Curve({0, 4, 1}), 4);
+    bound.Move(Curve({1, 5, 2}), 4);
+    bound.Move(Curve({2, 6, 7, 3}, 3), 4);
+    bound.Move(new SegEdge(new LineSegment<double>(pnts.pos, 3, 0)), 4);
+    Container<BaseSegment<double>> given;
+    for (int j = 0; j < 4; ++j) given.Move(bound[j]->EdgSeg().Clone(), 4);
+    NSurf body(pnts);
+    ASSERT_TRUE(body.Patch(bound));
+    for (int j = 0; j < 4; ++j) {
+        ASSERT_TRUE(bound[j]->seg) << j;
+        EXPECT_LT(Deviation(*bound[j]->seg, *given[j]), 1e-12) << j;
+    }
+    EXPECT_EQ(body.surface->knotU.degree, 3);
+
+    // Sections of one degree with different knot vectors.
+    Container<BEdge> sections;
+    sections.Move(Curve({0, 4, 1}), 2);
+    sections.Move(Curve({3, 7, 6, 2}), 2);
+    Container<BaseSegment<double>> shapes;
+    for (int j = 0; j < 2; ++j) shapes.Move(sections[j]->EdgSeg().Clone(), 2);
+    NSurf loft(pnts);
+    ASSERT_TRUE(loft.Loft(sections, false, 0, 0));
+    for (int j = 0; j < 2; ++j) {
+        ASSERT_TRUE(sections[j]->seg) << j;
+        EXPECT_LT(Deviation(*sections[j]->seg, *shapes[j]), 1e-12) << j;
+    }
 }
 
 TEST_F(Patches, LoftThroughTwoSections)
