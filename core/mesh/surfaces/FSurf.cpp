@@ -234,40 +234,36 @@ bool FSurf::MergeSurfPointsBB(const Surf& other, double tol)
     return merged;
 }
 
-bool FSurf::MergeSurfPointsBB(const BBox<double, false>& box, const DynamicArray<int>& list, double tol)
+// Merges with every segment of the loops whose box comes within tol of box; true when a point merged.
+template <class F>
+bool FSurf::MergeLoopPoints(const BBox<double, false>& box, double tol, F merge)
 {
     if (!Box().IsBoxOverlap(box, tol)) return false;
     int count = 0;
     for (int i = 0; i < loops.Count(); ++i) {
         NurbsCurve<double>* l = loops[i];
         if (!l || !l->box.IsBoxOverlap(box, tol)) continue;
-        for (int j = 0; j < l->segs.Count(); ++j) count += BaseSegment<double>::Merge(*pnts, *l->segs[j], list, tol);
+        for (int j = 0; j < l->segs.Count(); ++j) count += merge(*l->segs[j]);
     }
     return count > 0;
+}
+
+bool FSurf::MergeSurfPointsBB(const BBox<double, false>& box, const DynamicArray<int>& list, double tol)
+{
+    return MergeLoopPoints(box, tol,
+                           [&](BaseSegment<double>& seg) { return BaseSegment<double>::Merge(*pnts, seg, list, tol); });
 }
 
 bool FSurf::MergeSurfPointsBB(const BaseSegment<double>& seg, double tol)
 {
-    if (!Box().IsBoxOverlap(seg.box, tol)) return false;
-    int count = 0;
-    for (int i = 0; i < loops.Count(); ++i) {
-        NurbsCurve<double>* l = loops[i];
-        if (!l || !l->box.IsBoxOverlap(seg.box, tol)) continue;
-        for (int j = 0; j < l->segs.Count(); ++j) count += BaseSegment<double>::Merge(*pnts, *l->segs[j], seg, tol);
-    }
-    return count > 0;
+    return MergeLoopPoints(seg.box, tol,
+                           [&](BaseSegment<double>& own) { return BaseSegment<double>::Merge(*pnts, own, seg, tol); });
 }
 
 bool FSurf::MergeSurfPointsBB(const NurbsSurface<double>& surf, double tol)
 {
-    if (!Box().IsBoxOverlap(surf.box, tol)) return false;
-    int count = 0;
-    for (int i = 0; i < loops.Count(); ++i) {
-        NurbsCurve<double>* l = loops[i];
-        if (!l || !l->box.IsBoxOverlap(surf.box, tol)) continue;
-        for (int j = 0; j < l->segs.Count(); ++j) count += NurbsSurface<double>::Merge(*pnts, *l->segs[j], surf, tol);
-    }
-    return count > 0;
+    return MergeLoopPoints(
+        surf.box, tol, [&](BaseSegment<double>& own) { return NurbsSurface<double>::Merge(*pnts, own, surf, tol); });
 }
 
 void FSurf::FlipSurf()

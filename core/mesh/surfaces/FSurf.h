@@ -108,6 +108,8 @@ public:
     bool IsPntInsideFSurf(const Vec3<double>& p, e_PAxis axis, double tol) const;
 
 private:
+    template <class F>
+    bool MergeLoopPoints(const BBox<double, false>& box, double tol, F merge);
     const BaseSegment<double>* Seg(int ih, int edg) const;
     BaseSegment<double>* SegM(int ih, int edg);
 
