@@ -53,11 +53,6 @@ public:
     bool Extrude(Container<Surf>& out, SurfPoints& p, DynamicArray<int>& map, Container<BaseSegment<double>>& edges,
                  const SurfTopoD& topo, const DynamicArray<bool>& sel, const DynamicArray<BRay<double>>& rays,
                  double dist, int grow) const override;
-    bool SubDivide(Container<Surf>&, SurfPoints&, Container<Container<NurbsSegment<double>>>&, const SurfTopoD&, int,
-                   double, int) override
-    {
-        return false;
-    }
     void Freeze(Container<Pol>& out, SurfPoints& p, Container<DynamicArray<int>>& edgePnts, const SurfTopoD& topo,
                 int div) const override;
     bool CalcPnt(Vec3<double>& p, const GeomPick<double>& pick) const override;

@@ -99,8 +99,12 @@ public:
     virtual bool Extrude(Container<Surf>& out, SurfPoints& pnts, DynamicArray<int>& map,
                          Container<BaseSegment<double>>& edges, const SurfTopoD& topo, const DynamicArray<bool>& sel,
                          const DynamicArray<BRay<double>>& rays, double dist, int grow) const = 0;
-    virtual bool SubDivide(Container<Surf>& out, SurfPoints& pnts, Container<Container<NurbsSegment<double>>>& segs,
-                           const SurfTopoD& topo, int a, double b, int c) = 0;
+    // Neither kind subdivides: nothing changes.
+    virtual bool SubDivide(Container<Surf>&, SurfPoints&, Container<Container<NurbsSegment<double>>>&, const SurfTopoD&,
+                           int, double, int)
+    {
+        return false;
+    }
     virtual void Freeze(Container<Pol>& out, SurfPoints& pnts, Container<DynamicArray<int>>& edgePnts,
                         const SurfTopoD& topo, int div) const = 0;
     virtual bool CalcPnt(Vec3<double>& p, const GeomPick<double>& pick) const = 0;

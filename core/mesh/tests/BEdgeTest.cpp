@@ -7,6 +7,7 @@
 
 #include "core/curves/LineSegment.h"
 #include "core/mesh/BEdge.h"
+#include "core/mesh/tests/MeshTestUtil.h"
 
 namespace {
 
@@ -57,18 +58,7 @@ TEST(BEdge, CalculateDScalesToTheMiddleDistance)
 }
 
 #if defined(__GNUC__)
-// The virtual table slot of a member pointer (the Itanium form: 1 + the slot's byte offset).
-template <class F>
-std::ptrdiff_t Slot(F f)
-{
-    struct Rep {
-        std::ptrdiff_t ptr, adj;
-    };
-    static_assert(sizeof(F) == sizeof(Rep));
-    Rep r;
-    std::memcpy(&r, &f, sizeof r);
-    return (r.ptr - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
-}
+using mesh_test::Slot;
 
 TEST(BEdge, SevenOperationsInOrderAfterTheDestructors)
 {

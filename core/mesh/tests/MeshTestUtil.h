@@ -1,6 +1,9 @@
 #pragma once
-// Shared helpers of the mesh tests: arrays from lists and planar polygons with holes.
+// Shared helpers of the mesh tests: arrays from lists, planar polygons with holes, virtual table
+// slots.
 
+#include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <vector>
 
@@ -10,6 +13,21 @@
 #include "core/foundation/VectorArray.h"
 
 namespace mesh_test {
+
+#if defined(__GNUC__)
+// The virtual table slot of a member pointer (the Itanium form: 1 + the slot's byte offset).
+template <class F>
+std::ptrdiff_t Slot(F f)
+{
+    struct Rep {
+        std::ptrdiff_t ptr, adj;
+    };
+    static_assert(sizeof(F) == sizeof(Rep));
+    Rep r;
+    std::memcpy(&r, &f, sizeof r);
+    return (r.ptr - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
+}
+#endif
 
 inline DynamicArray<int> Ints(std::initializer_list<int> v)
 {

@@ -5,22 +5,12 @@
 #include <cstring>
 
 #include "core/mesh/surfaces/FSurf.h"
+#include "core/mesh/tests/MeshTestUtil.h"
 
 namespace {
 
 #if defined(__GNUC__)
-// The virtual table slot of a member pointer (the Itanium form: 1 + the slot's byte offset).
-template <class F>
-std::ptrdiff_t Slot(F f)
-{
-    struct Rep {
-        std::ptrdiff_t ptr, adj;
-    };
-    static_assert(sizeof(F) == sizeof(Rep));
-    Rep r;
-    std::memcpy(&r, &f, sizeof r);
-    return (r.ptr - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
-}
+using mesh_test::Slot;
 
 TEST(Surf, SixtyTwoOperationsInOrderAfterTheDestructors)
 {
