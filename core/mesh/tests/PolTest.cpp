@@ -329,4 +329,22 @@ TEST_F(SquareWithHole, CalcTripleCoversTheHoledSquare)
     EXPECT_EQ(tris.m_count, 8);
 }
 
+TEST_F(SquareWithHole, ProjectionInAGivenSystem)
+{
+    const CSys<double> xy = mesh_test::FrameXY();
+    for (const std::vector<int>& c : {std::vector<int>{0, 1, 2, 3}, std::vector<int>{0, 3, 2, 1}}) {
+        Pol pol(pnts, c.data(), 4);
+        pol.Alloc2d(xy);
+        ASSERT_NE(pol.pol2D.Obj(), nullptr);
+        EXPECT_EQ(pol.pol2D->cs.K.z, 1);
+        EXPECT_TRUE(pol.pol2D->acwKnown);
+        // The chain now runs anticlockwise about the system's Z axis.
+        V3 n;
+        ASSERT_TRUE(CalculatePolNormTempl(pnts.pos, pol.chain, n));
+        EXPECT_GT(n.z, 0.99);
+        ASSERT_EQ(pol.pol2D->m_count, 4);
+        EXPECT_EQ(pol.pol2D->m_array[1].x, pnts.pos.m_array[pol.chain[1]].x);
+    }
+}
+
 }  // namespace
