@@ -327,6 +327,10 @@ TEST_F(SquareWithHole, CalcTripleCoversTheHoledSquare)
     Pol two(pnts, Ints({0, 1}));
     EXPECT_EQ(two.CalcTriple(&tris, nullptr), 0);
     EXPECT_EQ(tris.m_count, 8);
+    // A chain naming a missing point cannot be projected: every corner is left over.
+    Pol broken(pnts, Ints({0, 1, 99}));
+    EXPECT_EQ(broken.CalcTriple(&tris, nullptr), 3);
+    EXPECT_EQ(tris.m_count, 8);
 }
 
 TEST_F(SquareWithHole, ProjectionInAGivenSystem)
