@@ -351,4 +351,21 @@ TEST_F(SquareWithHole, ProjectionInAGivenSystem)
     }
 }
 
+TEST_F(SquareWithHole, SeparateIhKeepsOneLoopRunningLikeThePolygon)
+{
+    // An island square at x 6..8 bridged from corner 1, running like the outer loop, and the hole
+    // bridged from corner 2.
+    const V3 island[] = {{6, 0, 0}, {8, 0, 0}, {8, 2, 0}, {6, 2, 0}};
+    for (const V3& q : island) pnts.AddPoint(q, 4);
+    Pol pol(pnts, Ints({0, 1, 8, 9, 10, 11, 8, 1, 2, 6, 5, 4, 7, 6, 2, 3}));
+    ASSERT_EQ(pol.Count(), 16);
+    Container<DynamicArray<int>> out;
+    pol.SeparateIh(out, false, false);
+    // The walk closes the island before the outer loop: the island is kept, the outer loop dropped,
+    // the hole follows.
+    ASSERT_EQ(out.Count(), 2);
+    EXPECT_EQ(Vec(*out[0]), (std::vector<int>{8, 9, 10, 11}));
+    EXPECT_EQ(Vec(*out[1]), (std::vector<int>{6, 5, 4, 7}));
+}
+
 }  // namespace
