@@ -2,6 +2,7 @@
 // inner loops of squares, split rectangles and trees, and the anticlockwise order at a vertex.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <vector>
@@ -174,6 +175,57 @@ TEST(CurGroup, SplitRectangleGivesSixSegmentOutlineAndTwoInnerLoops)
     ExpectSplitRectangleLoops(g);
     // Every curve lies on the outline once or in an inner loop; none was walked twice.
     for (int k = 0; k < g.records.Count(); ++k) EXPECT_EQ(g.records[k]->flags & st_CGCUR::kOutlineTwice, 0);
+}
+
+// Vertices of degree 4 and a wall dangling into a room: the outline goes round the figure, each
+// room is one anticlockwise loop, and a dangling wall is walked out and back inside its room.
+TEST(CurGroup, LoopsOfGridsAndDanglingWalls)
+{
+    struct Case {
+        const char* name;
+        void (*build)(Curs&);
+        int outlineSegs;
+        std::vector<int> roomSegs;  // ascending
+    } cases[] = {
+        {"four rooms",
+         [](Curs& s) {
+             // Open corners: a closed curve would form a group of its own.
+             Poly(s, {V3(1, 0, 0), V3(2, 0, 0), V3(2, 1, 0)});
+             Poly(s, {V3(2, 1, 0), V3(2, 2, 0), V3(1, 2, 0)});
+             Poly(s, {V3(1, 2, 0), V3(0, 2, 0), V3(0, 1, 0)});
+             Poly(s, {V3(0, 1, 0), V3(0, 0, 0), V3(1, 0, 0)});
+             Poly(s, {V3(1, 0, 0), V3(1, 1, 0), V3(1, 2, 0)});
+             Poly(s, {V3(0, 1, 0), V3(1, 1, 0), V3(2, 1, 0)});
+         },
+         8,
+         {4, 4, 4, 4}},
+        {"dangling wall",
+         [](Curs& s) {
+             Poly(s, {V3(1, 0, 0), V3(0, 0, 0), V3(0, 0.5, 0), V3(0, 1, 0), V3(1, 1, 0)});
+             Poly(s, {V3(1, 0, 0), V3(2, 0, 0), V3(2, 1, 0), V3(1, 1, 0)});
+             Poly(s, {V3(1, 0, 0), V3(1, 1, 0)});
+             Poly(s, {V3(0, 0.5, 0), V3(0.5, 0.5, 0)});
+         },
+         7,
+         {4, 7}},
+    };
+    for (const Case& c : cases) {
+        Curs s;
+        c.build(s);
+        CurGroup g(nullptr);
+        GroupAll(g, s);
+        ASSERT_EQ(g.outlines.curs.Count(), 1) << c.name;
+        EXPECT_EQ(g.outlines.curs[0]->segs.Count(), c.outlineSegs) << c.name;
+        EXPECT_GT(Area2(*g.outlines.curs[0]), 0) << c.name;
+        std::vector<int> rooms;
+        for (int k = 0; k < g.inlines.curs.Count(); ++k) {
+            rooms.push_back(g.inlines.curs[k]->segs.Count());
+            EXPECT_NEAR(Area2(*g.inlines.curs[k]), 2.0, 1e-9) << c.name;  // every room is 1 x 1
+            ExpectClosedChain(*g.inlines.curs[k]);
+        }
+        std::sort(rooms.begin(), rooms.end());
+        EXPECT_EQ(rooms, c.roomSegs) << c.name;
+    }
 }
 
 // A doubled end control point leaves a zero-length leg: the right half's bottom wall at the
