@@ -390,7 +390,6 @@ TEST(CursRoundCorn, CurvedCornerIsTangentToBothLegs)
 
 struct Crossed : ::testing::Test {
     Curs set;
-    Curs out;
     void SetUp() override
     {
         set.AddLine(V3(0, 0, 0), V3(10, 0, 0), 6, 1);
@@ -399,29 +398,30 @@ struct Crossed : ::testing::Test {
     }
 };
 
-TEST_F(Crossed, TrimBetweenCrossingsLeavesTwoPieces)
+TEST_F(Crossed, TrimLeavesThePiecesAwayFromThePick)
 {
-    set.Trim(out, Pick(0, 0, -1, 0.5), PAXIS_Z, kTol);
-    ASSERT_EQ(out.curs.Count(), 2);
-    ExpectAt(Start(*out.curs[0]), V3(0, 0, 0));
-    ExpectAt(End(*out.curs[0]), V3(3, 0, 0));
-    ExpectAt(Start(*out.curs[1]), V3(7, 0, 0));
-    ExpectAt(End(*out.curs[1]), V3(10, 0, 0));
-    EXPECT_EQ(out.curs[0]->colour, 6);
-    ExpectPoolInvariant(out);
-    // The set is as it was, its cuts discarded.
-    ASSERT_EQ(set.curs.Count(), 3);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(set.curs[i]->CutsCount(), 0);
-    ExpectAt(End(*set.curs[0]), V3(10, 0, 0));
-}
-
-TEST_F(Crossed, TrimBeyondTheLastCrossingLeavesOne)
-{
-    set.Trim(out, Pick(0, 0, -1, 0.9), PAXIS_Z, kTol);
-    ASSERT_EQ(out.curs.Count(), 1);
-    ExpectAt(Start(*out.curs[0]), V3(0, 0, 0));
-    ExpectAt(End(*out.curs[0]), V3(7, 0, 0));
-    ExpectPoolInvariant(out);
+    struct Case {
+        double t;
+        std::initializer_list<double> ends;  // x of each piece's start and end
+    };
+    // Between the crossings, beyond the last, and on a crossing (both pieces there go).
+    const Case cases[] = {{0.5, {0, 3, 7, 10}}, {0.9, {0, 7}}, {0.3, {7, 10}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.t);
+        Curs out;
+        set.Trim(out, Pick(0, 0, -1, k.t), PAXIS_Z, kTol);
+        ASSERT_EQ(out.curs.Count() * 2, static_cast<int>(k.ends.size()));
+        const double* x = k.ends.begin();
+        for (int i = 0; i < out.curs.Count(); ++i, x += 2) {
+            ExpectEnds(*out.curs[i], V3(x[0], 0, 0), V3(x[1], 0, 0));
+            EXPECT_EQ(out.curs[i]->colour, 6);
+        }
+        ExpectPoolInvariant(out);
+        // The set is as it was, its cuts discarded.
+        ASSERT_EQ(set.curs.Count(), 3);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(set.curs[i]->CutsCount(), 0);
+        ExpectAt(End(*set.curs[0]), V3(10, 0, 0));
+    }
 }
 
 TEST(CursTrim, CircleCutByALineKeepsTheFarSide)
