@@ -304,8 +304,8 @@ TEST(CursRoundCorn, RadiiBelowTolCopyOrLeaveOut)
     }
 }
 
-// Radii longer than the legs, and a hairpin: the outline stays one connected curve.
-TEST(CursRoundCorn, LongRadiiAndHairpinsKeepOneCurve)
+// Radii longer than the legs, a corner on the seam, hairpins: the outline stays one connected curve.
+TEST(CursRoundCorn, OddCornersKeepOneCurve)
 {
     struct Case {
         const char* name;
@@ -317,6 +317,8 @@ TEST(CursRoundCorn, LongRadiiAndHairpinsKeepOneCurve)
     const Case cases[] = {
         // Every leg shared by two corners: the arcs meet at the middle of each side.
         {"square", {V3(0, 0, 0), V3(2, 0, 0), V3(2, 2, 0), V3(0, 2, 0)}, true, {5, 5, 5, 5}, 4},
+        // Only the corner on the closing joint.
+        {"seam", {V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0), V3(0, 4, 0)}, true, {0, 0, 0, 1}, 5},
         // A short middle leg between two corners and a first leg with a free end.
         {"short leg", {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(5, 1, 0)}, false, {3, 3, 0}, 4},
         // The second corner folds back on its leg and is left sharp.
