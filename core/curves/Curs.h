@@ -39,6 +39,8 @@ public:
 
 using CurEnd = PairObj<BRay<double>, CurPick<double>>;
 
+class ec_RoundMode;
+
 class Curs {
 public:
     using V3 = Vec3<double>;
@@ -121,6 +123,27 @@ public:
     void CalculateInsideLoopCurs(DynamicArray<int>& count, DynamicArray<int> sel, Curs& loops, double tol,
                                  e_PAxis axis);
     void RemoveUsedPicks(Curs& rest, DynamicArray<int>& touched, Container<GeomPick<double>>& picks);
+
+    // ---- trimming, extending, filleting, blending, corner rounding ----
+    // These write into out and leave this set's geometry unchanged. Corner shapes by mode: 0 a
+    // circular arc, 1 a straight chamfer, 2 a parabola (a straight line in Fillet).
+    // Appends the picked curve without its piece between the crossings around the pick.
+    void Trim(Curs& out, const CurPick<double>& pick, e_PAxis axis, double tol);
+    // Extends the picked end along its tangent to the first curve it meets (modify), or appends
+    // the piece of that tangent ray ending at its farthest crossing; true when out got a result.
+    bool Extend(Curs& out, bool modify, const CurPick<double>& pick, const CSys<double>& cs, double tol);
+    // Fillet of the given radius between the ends of two curves: corner is where their end
+    // tangents meet, tA and tB the fillet's ends along those tangents. False for parallel
+    // tangents or tangents meeting behind an end (out unchanged then).
+    bool Fillet(Curs& out, Vec3<double>& corner, double& tA, double& tB, CurPick<double>& a, CurPick<double>& b,
+                double radius, const ec_RoundMode& mode);
+    // A cubic from the end of a's segment (its start at a curve start) over c1, c2 to b's.
+    bool Blend(Curs& out, CurPick<double>& a, CurPick<double>& b, const Vec3<double>& c1, const Vec3<double>& c2);
+    // Rounds each joint s of curve i by radii[i][s] (below tol: kept); the indices of the
+    // curves that had a corner to round go to rounded. Curves without one are copied to out
+    // when rounded is null, left out otherwise.
+    void RoundCorn(Curs& out, DynamicArray<int>* rounded, Container<DynamicArray<double>>& radii,
+                   const ec_RoundMode& mode, double tol);
 
     // ---- where a pick lies on its curve ----
     bool PickEdgPnt(DynamicArray<int>& out, const CurPick<double>& pick);
