@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/curves/CGroups.h"
 #include "core/curves/CutSegment.h"
 #include "core/curves/LineSegment.h"
 #include "core/curves/NurbsSegment.h"
@@ -34,7 +35,37 @@ bool CurvesStep()
     if (!Check(found == 1 && ca.cuts.Count() == 1 && cb.cuts.Count() == 1, "the crossing of two lines")) return false;
     std::printf("  two lines seen from above cross at t = %.3f on the first, %s on the second\n", ca.cuts[0]->t,
                 P3(*cb.cuts[0]->point));
-    return true;
+
+    // A 4 x 2 plan split by a middle wall, grouped in its own plane and offset by half a wall
+    // thickness to both sides: the outline outwards, each room inwards.
+    Curs plan;
+    const double walls[3][4][2] = {
+        {{2, 0}, {0, 0}, {0, 2}, {2, 2}}, {{2, 0}, {4, 0}, {4, 2}, {2, 2}}, {{2, 0}, {2, 2}}};
+    const int wallPnts[3] = {4, 4, 2};
+    for (int w = 0; w < 3; ++w) {
+        VectorArray<V3, double> pts;
+        for (int k = 0; k < wallPnts[w]; ++k) pts.Add(V3(walls[w][k][0], walls[w][k][1], 0), 4);
+        plan.AddPolyLine(pts, false, 1, 3);
+    }
+    CGroups groups(plan, static_cast<e_PAxis>(6), 1e-6);
+    DynamicArray<double> half;
+    for (int k = 0; k < groups.segCur.m_count; ++k) half.Add(0.1, groups.segCur.m_count);
+    Curs outlines;
+    groups.MassOffset(outlines, nullptr, OFFSET_BOTH, false, half, 0, 1e-9);
+    const CurGroup& g = *groups.groups[0];
+    std::printf("  plan of %d walls in view %d: outline of %d segments, %d rooms; wall outlines:\n", plan.curs.Count(),
+                static_cast<int>(g.axis), g.outlines.curs[0]->segs.Count(), g.inlines.curs.Count());
+    double area = 0;
+    for (int i = 0; i < outlines.curs.Count(); ++i) {
+        const Cur& c = *outlines.curs[i];
+        std::printf("    %d segments from (%.2f, %.2f) to (%.2f, %.2f)\n", c.segs.Count(), c.box.min.x, c.box.min.y,
+                    c.box.max.x, c.box.max.y);
+        area += (c.box.max.x - c.box.min.x) * (c.box.max.y - c.box.min.y) * (i == 0 ? 1 : -1);
+    }
+    std::printf("  wall area %.4f\n", area);
+    return Check(groups.groups.Count() == 1 && outlines.curs.Count() == 3 &&
+                     std::fabs(area - (4.2 * 2.2 - 2 * 1.8 * 1.8)) < 1e-9,
+                 "the wall outlines of the split plan");
 }
 
 // The mesh's planar kernel: a square with a square hole bridged into one chain and triangulated.
