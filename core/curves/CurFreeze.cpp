@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "core/curves/CGroups.h"
 #include "core/curves/Curs.h"
 
 namespace {
@@ -101,23 +102,39 @@ bool CrossesItself(Cur& c, e_PAxis axis)
 
 double Scale(double d) { return d != 0 ? 1 / std::fabs(d) : 1; }
 
-// The adaptive polyline of seg over t0 .. t1, appended to curve dst of set.
-void FreezePiece(Curs& set, int dst, const BaseSegment<double>& seg, double t0, double t1, double areaTol, int depth)
+V3 PointAt(const BaseSegment<double>& seg, double t)
+{
+    V3 p;
+    seg.CalcPnt(p, t);
+    return p;
+}
+
+// Room for the polyline's pool points, doubling, so long polylines do not regrow the pool at
+// every segment.
+void ReservePoint(Points<double>& pool)
+{
+    if (pool.pos.m_count < pool.pos.m_capacity && pool.elemI.m_count < pool.elemI.m_capacity) return;
+    const int n = pool.pos.m_count < 8 ? 16 : 2 * pool.pos.m_count;
+    pool.pos.ReAllocMem(n);
+    pool.elemI.ReAllocMem(n);
+}
+
+// The adaptive polyline of seg over t0 .. t1, appended to curve dst of set; P0, Pm and P1 are
+// the points at t0, the middle and t1.
+void FreezePiece(Curs& set, int dst, const BaseSegment<double>& seg, double t0, double t1, double areaTol, int depth,
+                 const V3& P0, const V3& Pm, const V3& P1)
 {
     const double dt = t1 - t0;
     if (dt < kMinFreezeDt) return;
-    auto at = [&seg](double t) {
-        V3 p;
-        seg.CalcPnt(p, t);
-        return p;
+    auto line = [&set, dst](const V3& a, const V3& b) {
+        ReservePoint(set.pnts);
+        set.AddLineSeg(dst, a, b, 16);
     };
-    auto line = [&set, dst](const V3& a, const V3& b) { set.AddLineSeg(dst, a, b, 16); };
-    const V3 P0 = at(t0), Pm = at(t0 + dt / 2), P1 = at(t1);
     if (depth >= kMaxFreezeDepth) {
         line(P0, P1);
         return;
     }
-    const V3 Q1 = at(t0 + dt / 4), Q3 = at(t0 + 3 * dt / 4);
+    const V3 Q1 = PointAt(seg, t0 + dt / 4), Q3 = PointAt(seg, t0 + 3 * dt / 4);
     const bool flatA = areaTol > Area(P0, Q1, Pm), flatB = areaTol > Area(Pm, Q3, P1);
     // One segment only when the quarters agree too, so an S whose middle lies on the chord is split.
     if (flatA && flatB && areaTol > Area(P0, Pm, P1)) {
@@ -129,17 +146,26 @@ void FreezePiece(Curs& set, int dst, const BaseSegment<double>& seg, double t0, 
         line(Pm, P1);
         return;
     }
-    const V3 S1 = at(t0 + dt / 6), S2 = at(t0 + 2 * dt / 6), S4 = at(t0 + 4 * dt / 6), S5 = at(t0 + 5 * dt / 6);
+    const V3 S1 = PointAt(seg, t0 + dt / 6), S2 = PointAt(seg, t0 + 2 * dt / 6);
+    const V3 S4 = PointAt(seg, t0 + 4 * dt / 6), S5 = PointAt(seg, t0 + 5 * dt / 6);
     if (areaTol > Area(P0, S1, S2) && areaTol > Area(S2, Pm, S4) && areaTol > Area(S4, S5, P1)) {
         line(P0, S2);
         line(S2, S4);
         line(S4, P1);
         return;
     }
+    const double tm = t0 + dt / 2;
     if (flatA) line(P0, Pm);
-    else FreezePiece(set, dst, seg, t0, t0 + dt / 2, areaTol, depth + 1);
+    else FreezePiece(set, dst, seg, t0, tm, areaTol, depth + 1, P0, Q1, Pm);
     if (flatB) line(Pm, P1);
-    else FreezePiece(set, dst, seg, t0 + dt / 2, t1, areaTol, depth + 1);
+    else FreezePiece(set, dst, seg, tm, t1, areaTol, depth + 1, Pm, Q3, P1);
+}
+
+void FreezeSpan(Curs& set, int dst, const BaseSegment<double>& seg, double t0, double t1, double areaTol)
+{
+    if (t1 - t0 < kMinFreezeDt) return;
+    FreezePiece(set, dst, seg, t0, t1, areaTol, 0, PointAt(seg, t0), PointAt(seg, t0 + (t1 - t0) / 2),
+                PointAt(seg, t1));
 }
 
 }  // namespace
@@ -246,8 +272,7 @@ void Curs::FreezeCurs(double tol)
             s.CalcKnot(knot);
             DynamicArray<double> ts;
             knot.CalcSpanDivT(ts, 2, false);
-            for (int l = 0; l + 1 < ts.m_count; ++l)
-                FreezePiece(*this, a, s, ts.m_array[l], ts.m_array[l + 1], areaTol, 0);
+            for (int l = 0; l + 1 < ts.m_count; ++l) FreezeSpan(*this, a, s, ts.m_array[l], ts.m_array[l + 1], areaTol);
         }
         if (src.IsClosed()) dst.LockCurve();
         if (dst.segs.Count() > 0) std::swap(curs.ArrayM()[j], curs.ArrayM()[a]);
@@ -258,7 +283,7 @@ void Curs::FreezeCurs(double tol)
 void Curs::FreezeCurSeg(int dstCurI, int curI, int segI, double t0, double t1, double areaTol)
 {
     if (!ValidCur(dstCurI) || !ValidCur(curI) || segI < 0 || segI >= curs[curI]->segs.Count()) return;
-    FreezePiece(*this, dstCurI, *curs[curI]->segs[segI], t0, t1, areaTol, 0);
+    FreezeSpan(*this, dstCurI, *curs[curI]->segs[segI], t0, t1, areaTol);
 }
 
 // ---- dragging ----
@@ -394,6 +419,22 @@ void Curs::TransfCurve(const CSys<double>& cs, int curI)
     c.RefreshPwBox();
 }
 
+// ---- offsetting the whole set ----
+
+void Curs::OffsetCurs(Curs& out, double dist, double tol, OffsetMode mode, bool flag, e_PAxis axis, double eps)
+{
+    if (!(std::fabs(dist) > kEq)) return;
+    CGroups groups(*this, axis, eps);
+    // One distance per segment id that the grouping gave out.
+    const int n = groups.segCur.m_count;
+    if (n == 0) return;
+    DynamicArray<double> dists;
+    dists.ReAlloc(n);
+    if (dists.m_count != n) return;
+    for (int k = 0; k < n; ++k) dists.m_array[k] = dist;
+    groups.MassOffset(out, nullptr, mode, flag, dists, tol, eps);
+}
+
 // ---- normalising shapes ----
 
 bool Curs::NormalizeShape1d(V3& size, int mode, e_PAxis axis)
@@ -523,10 +564,12 @@ void Curs::CalculateCursHndPos(Pos& pos, DynamicArray2D<int, 1, 1>& curHnds, Dyn
 int Curs::CheckAxis() const
 {
     BBox<double, false> box;
-    bool started = false;
+    bool any = false, started = false;
     for (int i = 0; i < curs.Count(); ++i) {
         const Cur* c = curs[i];
-        if (c == nullptr || !c->box.IsValid()) continue;
+        if (c == nullptr) continue;
+        any = true;
+        if (!c->box.IsValid()) continue;
         if (!started) {
             box.min = c->box.min;
             box.max = c->box.max;
@@ -536,7 +579,8 @@ int Curs::CheckAxis() const
             box.AddBox(c->box);
         }
     }
-    if (!started) return -1;
+    if (!any) return -1;
+    if (!started) return 2;  // no stored box to measure: the XY view
     const double d[3] = {std::fabs(box.max.x - box.min.x), std::fabs(box.max.y - box.min.y),
                          std::fabs(box.max.z - box.min.z)};
     const int k = d[0] > d[1] ? 1 : 0;

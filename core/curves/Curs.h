@@ -42,6 +42,7 @@ using CurEnd = PairObj<BRay<double>, CurPick<double>>;
 
 template <class T>
 class ModifData;
+enum OffsetMode : int;
 
 class Curs {
 public:
@@ -159,6 +160,9 @@ public:
     // coincide stays as it is.
     void FitCurveToLine(const CSys<double>& cs, int curI, const V3& p0, const V3& p1);
     void TransfCurve(const CSys<double>& cs, int curI);
+    // Appends the offsets of all curves by dist through planar curve groups (mode, flag, tol and
+    // eps as for the mass offset); nothing when |dist| <= 1e-10.
+    void OffsetCurs(Curs& out, double dist, double tol, OffsetMode mode, bool flag, e_PAxis axis, double eps);
     // Flattens the single open curve into the plane of axis and scales it to unit size; false
     // with nothing changed for any other set.
     bool NormalizeShape1d(V3& size, int mode, e_PAxis axis);
@@ -168,7 +172,8 @@ public:
     // One handle per segment start and per open end; joints gains the handles of inner joints.
     void CalculateCursHndPos(Pos& pos, DynamicArray2D<int, 1, 1>& curHnds, DynamicArray<int>& hndCur,
                              DynamicArray<int>& joints);
-    // The view axis across which the curves' stored boxes are thinnest; -1 without a box.
+    // The view axis across which the curves' stored boxes are thinnest; -1 without curves, 2
+    // when no curve has a stored box.
     int CheckAxis() const;
 
 private:

@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/curves/CGroups.h"
 #include "core/curves/Curs.h"
 #include "core/curves/tests/WorldCSys.h"
 
@@ -409,6 +410,52 @@ TEST(CursTransfCurve, EveryPoolPointOnce)
     ExpectNear(s.curs[0]->box.max, {2, 3, 3});
 }
 
+// ---- offsetting the whole set ----
+
+TEST(CursOffsetCurs, EverySegmentGetsTheDistance)
+{
+    Curs s;
+    s.AddPolyLine(P({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}), true, 4, 2);
+    s.AddPolyLine(P({{10, 0, 0}, {14, 0, 0}, {14, 4, 0}}), false, 5, 2);
+    Curs out;
+    s.OffsetCurs(out, 1, 0, OFFSET_BOTH, false, PAXIS_Z, 1e-9);
+    // The square's outline and inner loop, and both sides of the polyline.
+    ASSERT_EQ(out.curs.Count(), 4);
+    int full = 0;
+    for (int i = 0; i < out.curs.Count(); ++i) {
+        const Cur& c = *out.curs[i];
+        if (c.IsClosed()) {
+            EXPECT_EQ(c.segs.Count(), 4);
+            const bool outer = c.box.min.x < 0;
+            ExpectNear(c.box.min, outer ? V3(-1, -1, 0) : V3(1, 1, 0));
+            ExpectNear(c.box.max, outer ? V3(5, 5, 0) : V3(3, 3, 0));
+            ++full;
+        } else {
+            EXPECT_EQ(c.segs.Count(), 2);
+            EXPECT_GE(c.box.min.x, 9 - 1e-9);
+        }
+    }
+    EXPECT_EQ(full, 2);
+    EXPECT_EQ(s.curs.Count(), 2);  // the source stays
+}
+
+TEST(CursOffsetCurs, SignedGrowsTheOutlineAndZeroDoesNothing)
+{
+    Curs s;
+    s.AddPolyLine(P({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}), true, 4, 1);
+    Curs out;
+    s.OffsetCurs(out, 1, 0, OFFSET_SIGNED, false, PAXIS_NONE, 1e-9);
+    ASSERT_EQ(out.curs.Count(), 1);
+    EXPECT_EQ(out.curs[0]->segs.Count(), 4);
+    ExpectNear(out.curs[0]->box.min, {-1, -1, 0});
+    ExpectNear(out.curs[0]->box.max, {5, 5, 0});
+    for (double d : {0.0, 1e-11, -1e-10, std::nan("")}) {
+        Curs none;
+        s.OffsetCurs(none, d, 0, OFFSET_BOTH, false, PAXIS_Z, 1e-9);
+        EXPECT_EQ(none.curs.Count(), 0) << d;
+    }
+}
+
 // ---- normalising ----
 
 TEST(CursNormalizeShape, SquareFillsTheUnitSquare)
@@ -472,11 +519,12 @@ TEST(CursCheckAxis, ThinnestExtentWithTiesToTheLowerAxis)
     }
     Curs empty;
     EXPECT_EQ(empty.CheckAxis(), -1);
-    // A curve without a stored box does not start the box.
+    // A curve without a stored box does not start the box; with none at all the XY view is taken.
     Curs s;
     s.AddEmptyCur(-1, -1, 2);
-    s.AddLine({0, 0, 0}, {5, 3, 1}, -1, 2);
     EXPECT_EQ(s.CheckAxis(), 2);
+    s.AddLine({0, 0, 0}, {1, 5, 3}, -1, 2);
+    EXPECT_EQ(s.CheckAxis(), 0);
 }
 
 TEST(CursCalculateCursHndPos, OpenThenClosedCurve)
