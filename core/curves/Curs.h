@@ -14,6 +14,10 @@
 #include "core/foundation/Ray.h"
 #include "core/foundation/SObject.h"
 
+template <class T>
+class ModifData;
+enum OffsetMode : int;
+
 // One end of one segment of a curve set.
 struct CurSegPntI {
     int curI;
@@ -39,10 +43,6 @@ public:
 };
 
 using CurEnd = PairObj<BRay<double>, CurPick<double>>;
-
-template <class T>
-class ModifData;
-enum OffsetMode : int;
 
 class Curs {
 public:

@@ -16,7 +16,6 @@ namespace {
 
 using V3 = Vec3<double>;
 using Pos = VectorArray<V3, double>;
-constexpr double kPi = 3.14159265358979323846;
 
 Pos P(std::initializer_list<V3> v)
 {
