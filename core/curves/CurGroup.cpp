@@ -70,7 +70,7 @@ V3 LegDirection(const BaseSegment<double>& s, int from, int step, const V3& fall
 
 }  // namespace
 
-double AngleAcw2(const V2& a, const V2& b)
+double CurGroup::AngleAcw(const V2& a, const V2& b)
 {
     const double th = a.Angle(b);
     if (th < 0) return th;
@@ -286,7 +286,7 @@ void CurGroup::sortSEGnormsACW()
             buf.ReAlloc(n + 1);
             if (buf.m_count != n + 1) continue;
             for (int k = 0; k < n; ++k)
-                buf.m_array[k] = EndAngle{AngleAcw2(ref, EndDir(list.m_array[k])), list.m_array[k]};
+                buf.m_array[k] = EndAngle{AngleAcw(ref, EndDir(list.m_array[k])), list.m_array[k]};
             buf.m_array[n] = EndAngle{0.0, self};
             SortArray<EndAngle>(buf.m_array, 0, n);
 
@@ -311,7 +311,7 @@ void CurGroup::sortSEGnormsACW()
                         groups.Move(g, 4);
                         openers.Add(k, 4);
                     }
-                    double a = AngleAcw2(EndIsoDir(buf.m_array[k].second), EndIsoDir(buf.m_array[m].second));
+                    double a = AngleAcw(EndIsoDir(buf.m_array[k].second), EndIsoDir(buf.m_array[m].second));
                     if (a > VEC_PI) a -= VEC_2PI;
                     buf.m_array[m].first = a;
                     groups[groups.Count() - 1]->Add(m, 4);
@@ -360,7 +360,7 @@ void CurGroup::findStartSegPnt()
     const V2 axisX(1, 0);
     double smallest = VEC_2PI;
     auto consider = [&](const st_CURPNT& c) {
-        const double a = AngleAcw2(axisX, EndIsoDir(c));
+        const double a = AngleAcw(axisX, EndIsoDir(c));
         if (a >= 0 && a < smallest) {
             smallest = a;
             start = c;

@@ -75,6 +75,8 @@ public:
     // The plane direction of an end along its control leg, and towards its curve (unit or zero).
     Vec2<double> EndDir(const st_CURPNT& e) const;
     Vec2<double> EndIsoDir(const st_CURPNT& e) const;
+    // The anticlockwise angle from a to b in [0, 2pi); -1 when either is the zero vector.
+    static double AngleAcw(const Vec2<double>& a, const Vec2<double>& b);
 
 private:
     Vec2<double> Plane(const Vec3<double>& v) const;
@@ -82,6 +84,3 @@ private:
     Vec3<double> EndPnt(int i, int e) const;
     static void EmptySet(Curs& s);
 };
-
-// The anticlockwise angle from a to b in [0, 2pi); -1 when either is the zero vector.
-double AngleAcw2(const Vec2<double>& a, const Vec2<double>& b);
