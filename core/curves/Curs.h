@@ -9,9 +9,14 @@
 #include "core/foundation/ArrayFunction.h"
 #include "core/foundation/Container.h"
 #include "core/foundation/DynamicArray.h"
+#include "core/foundation/DynamicArray2D.h"
 #include "core/foundation/Points.h"
 #include "core/foundation/Ray.h"
 #include "core/foundation/SObject.h"
+
+template <class T>
+class ModifData;
+enum OffsetMode : int;
 
 // One end of one segment of a curve set.
 struct CurSegPntI {
@@ -157,6 +162,42 @@ public:
     bool IsOpenCurPick(const CurPick<double>& pick) const;
     bool IsCornPick(const CurPick<double>& pick) const;
     void CalcCornPicks(CurPick<double>& before, CurPick<double>& after, const CurPick<double>& pick) const;
+
+    // ---- reducing, freezing, dragging, fitting, normalising ----
+    // Every curve with a merging joint is appended to out reduced (out may be this set); its
+    // index goes to reduced.
+    void ReduceLines(Curs& out, DynamicArray<int>& reduced, double angleTol);
+    // Replaces the reducible curves in place (always with 0.001 rad).
+    void ReduceLines(double);
+    void FreezeCurs(int div);
+    void FreezeCurs(Curs& out, DynamicArray<int>& frozen, int div);
+    // Every curve with segments becomes a polyline within tol; straight segments are kept.
+    void FreezeCurs(double tol);
+    // Appends to curve dstCurI the polyline of a segment over t0 .. t1; flat means a triangle
+    // area below areaTol.
+    void FreezeCurSeg(int dstCurI, int curI, int segI, double t0, double t1, double areaTol);
+    // Copies the picked curves into out and drags them there; mods and sel follow out's curves.
+    void Drag(DynamicArray<int>& sel, Curs& out, Container<ModifData<double>>& mods,
+              const Container<CurPick<double>>& picks, const V3& delta, double weight, bool setWeight);
+    // Maps the curve in cs's XY plane so that it runs from p0 to p1; a curve whose ends
+    // coincide stays as it is.
+    void FitCurveToLine(const CSys<double>& cs, int curI, const V3& p0, const V3& p1);
+    void TransfCurve(const CSys<double>& cs, int curI);
+    // Appends the offsets of all curves by dist through planar curve groups (mode, flag, tol and
+    // eps as for the mass offset); nothing when |dist| <= 1e-10.
+    void OffsetCurs(Curs& out, double dist, double tol, OffsetMode mode, bool flag, e_PAxis axis, double eps);
+    // Flattens the single open curve into the plane of axis and scales it to unit size; false
+    // with nothing changed for any other set.
+    bool NormalizeShape1d(V3& size, int mode, e_PAxis axis);
+    // Flattens all curves and scales them into the unit square; false with nothing changed when
+    // a closed curve crosses itself.
+    bool NormalizeShape2d(V3& size, int, e_PAxis axis);
+    // One handle per segment start and per open end; joints gains the handles of inner joints.
+    void CalculateCursHndPos(Pos& pos, DynamicArray2D<int, 1, 1>& curHnds, DynamicArray<int>& hndCur,
+                             DynamicArray<int>& joints);
+    // The view axis across which the curves' stored boxes are thinnest; -1 without curves, 2
+    // when no curve has a stored box.
+    int CheckAxis() const;
 
 private:
     // The picked segment, null when the pick names none of this set.
