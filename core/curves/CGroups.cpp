@@ -42,37 +42,11 @@ CGroups::CGroups(Curs& source, e_PAxis axis, double tol) : src(&source)
     Alloc(axis, tol);
 }
 
-int CGroups::ThinnestAxis(const Curs& set)
-{
-    BBox<double, false> box;
-    bool any = false, found = false;
-    for (int i = 0; i < set.curs.Count(); ++i) {
-        const Cur* c = set.curs[i];
-        if (c == nullptr) continue;
-        any = true;
-        if (!c->box.IsValid()) continue;
-        if (!found) {
-            box.min = c->box.min;
-            box.max = c->box.max;
-            box.set = true;
-            found = true;
-        } else {
-            box.AddBox(c->box);
-        }
-    }
-    if (!any) return -1;
-    if (!found) return 2;
-    const double d[3] = {std::fabs(box.max.x - box.min.x), std::fabs(box.max.y - box.min.y),
-                         std::fabs(box.max.z - box.min.z)};
-    const int k = d[0] > d[1] ? 1 : 0;
-    return d[2] < d[k] ? 2 : k;
-}
-
 void CGroups::Alloc(e_PAxis axis, double tol)
 {
     if (src == nullptr || axis == -1) return;
     src->SetUniqueSegID(segCur);
-    if (axis == 6) axis = static_cast<e_PAxis>(ThinnestAxis(*src));
+    if (axis == 6) axis = static_cast<e_PAxis>(src->CheckAxis());
     if (axis < 0 || axis > 5) return;
     GroupAll(groups, src->elements, src->pnts, src->curs, axis, tol);
 }
@@ -82,7 +56,7 @@ void CGroups::AllocOffset(DynamicArray<double>& dists, e_PAxis axis, double tol)
     if (src == nullptr) return;
     src->SetUniqueSegID(segCur);
     src->pnts.IniRemap();
-    if (axis == 6) axis = static_cast<e_PAxis>(ThinnestAxis(*src));
+    if (axis == 6) axis = static_cast<e_PAxis>(src->CheckAxis());
     if (axis < 0 || axis > 5) return;
     Container<Cur> runs;
     for (int i = 0; i < src->curs.Count(); ++i)

@@ -44,7 +44,4 @@ public:
     // Appends picks of every segment of each inner loop running through the picked segment;
     // false when pick names no curve segment.
     bool CalculateHoleLoop(Container<GeomPick<double>>& picks, GeomPick<double>* pick);
-
-    // The axis (0 to 2) across which the set's box is thinnest; -1 without curves.
-    static int ThinnestAxis(const Curs& set);
 };

@@ -581,8 +581,5 @@ int Curs::CheckAxis() const
     }
     if (!any) return -1;
     if (!started) return 2;  // no stored box to measure: the XY view
-    const double d[3] = {std::fabs(box.max.x - box.min.x), std::fabs(box.max.y - box.min.y),
-                         std::fabs(box.max.z - box.min.z)};
-    const int k = d[0] > d[1] ? 1 : 0;
-    return d[2] < d[k] ? 2 : k;
+    return ThinnestAxis(box);
 }

@@ -88,23 +88,6 @@ TEST(CGroups, AutomaticAxisOfAPlanInXYIsView2)
     EXPECT_EQ(empty.groups.Count(), 0);
 }
 
-TEST(CGroups, ThinnestAxisRule)
-{
-    struct Case {
-        V3 extent;
-        int axis;
-    } cases[] = {{V3(2, 2, 2), 0}, {V3(5, 1, 1), 1}, {V3(5, 3, 1), 2}, {V3(4, 4, 0), 2}, {V3(0, 3, 3), 0}};
-    for (const Case& c : cases) {
-        Curs s;
-        Pos pts;
-        pts.Add(V3(0, 0, 0), 2);
-        pts.Add(c.extent, 2);
-        s.AddPolyLine(pts, false, 1, 1);
-        EXPECT_EQ(CGroups::ThinnestAxis(s), c.axis) << c.extent.x << " " << c.extent.y << " " << c.extent.z;
-    }
-    EXPECT_EQ(CGroups::ThinnestAxis(Curs()), -1);
-}
-
 // Mode 0 on one closed 4 x 4 square: +1 grows the outline, -1 shrinks the inner loop; the other
 // loop's distances are zeroed and give nothing. Views 2 and 5 mirror the plane differently.
 TEST(CGroups, SignedOffsetOfASquare)

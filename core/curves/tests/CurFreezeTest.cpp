@@ -510,7 +510,8 @@ TEST(CursCheckAxis, ThinnestExtentWithTiesToTheLowerAxis)
         V3 extent;
         int axis;
     };
-    for (const Case& c : {Case{{2, 2, 2}, 0}, Case{{5, 1, 1}, 1}, Case{{5, 3, 1}, 2}, Case{{1, 5, 3}, 0}}) {
+    for (const Case& c : {Case{{2, 2, 2}, 0}, Case{{5, 1, 1}, 1}, Case{{5, 3, 1}, 2}, Case{{1, 5, 3}, 0},
+                          Case{{4, 4, 0}, 2}, Case{{0, 3, 3}, 0}}) {
         Curs s;
         s.AddLine({0, 0, 0}, c.extent * 0.5, -1, 2);
         s.AddLine(c.extent * 0.5, c.extent, -1, 2);
