@@ -1,0 +1,95 @@
+// Polygon adjacency over a mesh: which polygons use a point, which share an edge, which points
+// neighbour a point. BTopo is the interface over any list of index chains (with the outline merge
+// built on it); PolTopo implements it over a mesh's polygons with a point-to-polygon incidence
+// table. The table is a cache: filled on request, not updated when polygons change (except by
+// RemovePol). Indices outside the table or the polygon list read as unused points and empty
+// polygons.
+#pragma once
+
+#include "core/foundation/Container.h"
+#include "core/foundation/DynamicArray.h"
+#include "core/foundation/VEC.h"
+#include "core/foundation/VectorArray.h"
+#include "core/mesh/PolIndex.h"
+
+// Topology over a list of index chains.
+template <class I>
+class BTopo {
+public:
+    virtual ~BTopo() = default;
+    virtual int PolCount() const = 0;
+    virtual int PolPntCount(int pol) const = 0;
+    // The chain's entries; null for a polygon without a chain.
+    virtual const I* PolPntArray(int pol) const = 0;
+    // Every edge between points a and b: (polygon, first entry of the edge, 0 when it runs from a to
+    // b, 1 when from b to a). toggle: an edge whose polygon has an entry in out already (also one
+    // from before the call) removes that entry instead, so a polygon using the edge twice cancels.
+    virtual void TwoPntIncidPolys(int a, int b, DynamicArray<PolEdgPntI>& out, bool toggle) const = 0;
+
+    // Outline of the listed polygons edge-connected to the first listed one (only those of its group
+    // when groups is given, one value per polygon): merged edge by edge into one chain appended to
+    // out (passed empty), spikes removed after each merge.
+    void UnifyPolys(DynamicArray<int>& out, DynamicArray<int>& list, DynamicArray<int>* groups) const;
+
+protected:
+    BTopo() = default;
+    BTopo(const BTopo&) = default;
+    BTopo& operator=(const BTopo&) = default;
+};
+
+template <class T, class P>
+class PolTopo : public BTopo<int> {
+public:
+    const Container<P>* pols = nullptr;             // not owned
+    const VectorArray<Vec3<T>, T>* pnts = nullptr;  // not owned; only its count is used
+    Container<DynamicArray<PolPntI>> pntPolI;       // per point: its occurrences (polygon, chain position)
+
+    PolTopo() = default;
+    PolTopo(const Container<P>& p, const VectorArray<Vec3<T>, T>& v) : pols(&p), pnts(&v) {}
+    PolTopo(const PolTopo&) = delete;
+    PolTopo& operator=(const PolTopo&) = delete;
+    ~PolTopo() override = default;
+
+    // Deletes every per-point list.
+    void Reset() { pntPolI.Reset(); }
+
+    // One list per point (existing lists kept, new ones empty, surplus ones deleted), then the
+    // incidences of every present polygon (or the listed ones) appended. Lists are not emptied first:
+    // a rebuild resets the table before. Nothing when there are no points.
+    void AllocPntPolI();
+    void AllocPntPolI(const DynamicArray<int>& list);
+    void AddPolPntPolI(int p);
+    // Deletes every incidence of polygon p from the lists of its chain's points.
+    void RemovePol(int p);
+
+    int PolCount() const override;
+    int PolPntCount(int p) const override;
+    const int* PolPntArray(int p) const override;
+    void TwoPntIncidPolys(int a, int b, DynamicArray<PolEdgPntI>& out, bool toggle) const override;
+
+    // The polygons using edge e, the queried one included (bridge pairs cancel); out is replaced by
+    // them, or left as it was when there are none.
+    void PolEdgIncidPolys(const PolEdgI& e, DynamicArray<int>& out) const;
+    // Appends the polygons other than p that use a point of p, ascending, each once.
+    void PolIncidPolys(int p, DynamicArray<int>& out) const;
+    // Appends each polygon using point pt that out does not hold yet, in incidence order.
+    void PntIncidPolys(int pt, DynamicArray<int>& out) const;
+    // Appends the first incidence of pt in each polygon that has none in out yet.
+    void PntIncidPolys(int pt, DynamicArray<PolPntI>& out) const;
+    // The chain neighbours of pt in every polygon using it, ascending, each once; out is replaced.
+    void PntIncidPnts(int pt, DynamicArray<int>& out) const;
+    // Appends the chain positions of pt in polygon p; returns out's count.
+    int PntInPolIncid(DynamicArray<int>& out, int pt, int p) const;
+    // The first incidence of pt in polygon p, or null.
+    const PolPntI* FindPntPolI(int pt, int p) const;
+    // Some point of p is also used by another polygon.
+    bool IsPolConnected(int p) const;
+    // A polygon that uses every listed point, or -1 (also for an empty list).
+    int FindNPntSharedPol(const DynamicArray<int>& pts) const;
+
+private:
+    const P* PolAt(int p) const;
+    const DynamicArray<PolPntI>* List(int pt) const;
+    bool Uses(int p, int pt) const;
+    bool ResizeTable();
+};

@@ -1,0 +1,347 @@
+// Point-to-polygon incidences of a mesh, the edge and neighbour queries on them, and the outline
+// merge of edge-connected polygons.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/mesh/Pol.h"
+#include "core/mesh/PolTopo.h"
+#include "core/mesh/tests/MeshTestUtil.h"
+
+namespace {
+
+using mesh_test::Ints;
+using mesh_test::Vec;
+using V3 = Vec3<double>;
+
+// A small mesh: points on the XY plane, polygons given as chains.
+struct Mesh {
+    Points<double> pnts;
+    Container<Pol> pols;
+    PolTopo<double, Pol> topo{pols, pnts.pos};
+
+    explicit Mesh(std::initializer_list<V3> pts)
+    {
+        for (const V3& p : pts) pnts.AddPoint(p, 8);
+    }
+    void Add(std::initializer_list<int> chain) { pols.Move(new Pol(pnts, Ints(chain)), 4); }
+    int Incidences() const
+    {
+        int n = 0;
+        for (int i = 0; i < topo.pntPolI.Count(); ++i) n += topo.pntPolI[i]->m_count;
+        return n;
+    }
+};
+
+// Triangles 0 (0, 1, 2) and 1 (2, 1, 3) on the edge 1-2; triangle 2 (4, 5, 6) apart.
+struct TwoTrianglesAndOne : Mesh {
+    TwoTrianglesAndOne() : Mesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {5, 0, 0}, {6, 0, 0}, {5, 1, 0}})
+    {
+        Add({0, 1, 2});
+        Add({2, 1, 3});
+        Add({4, 5, 6});
+        topo.AllocPntPolI();
+    }
+};
+
+std::vector<std::vector<int>> Edges(const DynamicArray<PolEdgPntI>& e)
+{
+    std::vector<std::vector<int>> v;
+    for (int i = 0; i < e.m_count; ++i) v.push_back({e[i].pol, e[i].edg, e[i].dir});
+    return v;
+}
+
+// The loop turned to start at its smallest entry (keeping its direction).
+std::vector<int> FromSmallest(const DynamicArray<int>& a)
+{
+    std::vector<int> v = Vec(a);
+    if (!v.empty()) std::rotate(v.begin(), std::min_element(v.begin(), v.end()), v.end());
+    return v;
+}
+
+TEST(PolTopo, SharedEdgeAndBoundaryEdge)
+{
+    TwoTrianglesAndOne m;
+    DynamicArray<PolEdgPntI> out;
+    m.topo.TwoPntIncidPolys(1, 2, out, false);
+    EXPECT_EQ(Edges(out), (std::vector<std::vector<int>>{{0, 1, 0}, {1, 0, 1}}));
+    out.m_count = 0;
+    m.topo.TwoPntIncidPolys(2, 1, out, false);
+    EXPECT_EQ(Edges(out), (std::vector<std::vector<int>>{{0, 1, 1}, {1, 0, 0}}));
+    out.m_count = 0;
+    m.topo.TwoPntIncidPolys(0, 3, out, false);  // no edge
+    EXPECT_EQ(out.m_count, 0);
+
+    DynamicArray<int> pols;
+    m.topo.PolEdgIncidPolys(PolEdgI{0, 1}, pols);
+    EXPECT_EQ(Vec(pols), (std::vector<int>{0, 1}));
+    m.topo.PolEdgIncidPolys(PolEdgI{0, 0}, pols);  // replaced, not appended
+    EXPECT_EQ(Vec(pols), (std::vector<int>{0}));
+}
+
+TEST(PolTopo, ToggleCancelsBridgePairsAndEarlierEntries)
+{
+    // A 4 x 4 square with a 2 x 2 hole bridged from corner 0 to hole corner 4.
+    Mesh m({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {1, 1, 0}, {3, 1, 0}, {3, 3, 0}, {1, 3, 0}});
+    m.pnts.AddPoint(V3(2, -1, 0), 8);
+    m.Add({0, 4, 7, 6, 5, 4, 0, 1, 2, 3});
+    m.Add({1, 0, 8});  // another polygon on the outer edge 0-1
+    m.topo.AllocPntPolI();
+
+    DynamicArray<PolEdgPntI> out;
+    m.topo.TwoPntIncidPolys(0, 4, out, false);
+    EXPECT_EQ(Edges(out), (std::vector<std::vector<int>>{{0, 0, 0}, {0, 5, 1}}));
+    out.m_count = 0;
+    m.topo.TwoPntIncidPolys(0, 4, out, true);
+    EXPECT_EQ(out.m_count, 0);
+
+    // An entry of polygon 1 from before the call cancels its edge; polygon 0 stays.
+    out.Add(PolEdgPntI{1, 2, 0});
+    m.topo.TwoPntIncidPolys(0, 1, out, true);
+    EXPECT_EQ(Edges(out), (std::vector<std::vector<int>>{{0, 6, 0}}));
+
+    // The bridge edge has no polygon left: the output keeps what it held.
+    DynamicArray<int> pols = Ints({7});
+    m.topo.PolEdgIncidPolys(PolEdgI{0, 0}, pols);
+    EXPECT_EQ(Vec(pols), (std::vector<int>{7}));
+}
+
+TEST(PolTopo, PointAndPolygonQueries)
+{
+    TwoTrianglesAndOne m;
+    DynamicArray<int> a = Ints({9});
+    m.topo.PolIncidPolys(1, a);
+    EXPECT_EQ(Vec(a), (std::vector<int>{9, 0}));
+
+    DynamicArray<int> b = Ints({1});
+    m.topo.PntIncidPolys(2, b);  // 1 is held already
+    EXPECT_EQ(Vec(b), (std::vector<int>{1, 0}));
+
+    DynamicArray<PolPntI> c;
+    c.Add(PolPntI{0, 2});
+    m.topo.PntIncidPolys(2, c);
+    ASSERT_EQ(c.m_count, 2);
+    EXPECT_EQ(c[1].pol, 1);
+    EXPECT_EQ(c[1].pos, 0);
+
+    DynamicArray<int> d;
+    m.topo.PntIncidPnts(1, d);
+    EXPECT_EQ(Vec(d), (std::vector<int>{0, 2, 3}));
+
+    DynamicArray<int> e = Ints({5});
+    EXPECT_EQ(m.topo.PntInPolIncid(e, 1, 1), 2);
+    EXPECT_EQ(Vec(e), (std::vector<int>{5, 1}));
+
+    const PolPntI* f = m.topo.FindPntPolI(3, 1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->pos, 2);
+    EXPECT_EQ(m.topo.FindPntPolI(3, 0), nullptr);
+    EXPECT_EQ(m.topo.FindPntPolI(99, 0), nullptr);  // outside the table
+
+    EXPECT_TRUE(m.topo.IsPolConnected(0));
+    EXPECT_FALSE(m.topo.IsPolConnected(2));
+
+    EXPECT_EQ(m.topo.PolCount(), 3);
+    EXPECT_EQ(m.topo.PolPntCount(1), 3);
+    EXPECT_EQ(m.topo.PolPntArray(1)[2], 3);
+}
+
+TEST(PolTopo, PointRepeatedInOneChain)
+{
+    Mesh m({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {1, 1, 0}, {3, 1, 0}});
+    m.Add({0, 3, 4, 3, 0, 1, 2});
+    m.topo.AllocPntPolI();
+    DynamicArray<int> pos;
+    EXPECT_EQ(m.topo.PntInPolIncid(pos, 3, 0), 2);
+    EXPECT_EQ(Vec(pos), (std::vector<int>{1, 3}));
+    DynamicArray<int> nb;
+    m.topo.PntIncidPnts(3, nb);
+    EXPECT_EQ(Vec(nb), (std::vector<int>{0, 4}));
+    DynamicArray<PolPntI> first;
+    m.topo.PntIncidPolys(3, first);
+    ASSERT_EQ(first.m_count, 1);
+    EXPECT_EQ(first[0].pos, 1);
+}
+
+TEST(PolTopo, FindNPntSharedPol)
+{
+    TwoTrianglesAndOne m;
+    struct Case {
+        std::vector<int> pts;
+        int pol;
+    };
+    const Case cases[] = {
+        {{}, -1},    {{0, 3}, -1},   {{0, 1, 2}, 0},
+        {{1, 2}, 0}, {{2, 1, 3}, 1},  // polygon 0 fails at point 3 and polygon 1 takes its place
+        {{4, 6}, 2}, {{4, 1}, -1},   {{99}, -1},
+    };
+    for (const Case& c : cases) {
+        DynamicArray<int> pts;
+        for (int p : c.pts) pts.Add(p);
+        EXPECT_EQ(m.topo.FindNPntSharedPol(pts), c.pol) << ::testing::PrintToString(c.pts);
+    }
+}
+
+TEST(PolTopo, FillingRemovingAndRefilling)
+{
+    TwoTrianglesAndOne m;
+    EXPECT_EQ(m.topo.pntPolI.Count(), 7);
+    EXPECT_EQ(m.Incidences(), 9);
+    m.topo.AllocPntPolI();  // not emptied first
+    EXPECT_EQ(m.Incidences(), 18);
+    m.topo.Reset();
+    m.topo.AllocPntPolI(Ints({2, 0, 42}));
+    EXPECT_EQ(m.Incidences(), 6);
+    EXPECT_EQ(m.topo.pntPolI[1]->m_count, 1);
+
+    m.topo.Reset();
+    m.topo.AllocPntPolI();
+    m.topo.RemovePol(0);
+    EXPECT_EQ(m.Incidences(), 6);
+    EXPECT_EQ(m.topo.pntPolI[0]->m_count, 0);
+    ASSERT_EQ(m.topo.pntPolI[1]->m_count, 1);
+    EXPECT_EQ((*m.topo.pntPolI[1])[0].pol, 1);
+
+    // A point list that shrank drops the surplus lists; an empty one leaves the table alone.
+    m.pnts.pos.m_count = 3;
+    m.topo.AllocPntPolI();
+    EXPECT_EQ(m.topo.pntPolI.Count(), 3);
+    m.pnts.pos.m_count = 0;
+    m.topo.AllocPntPolI();
+    EXPECT_EQ(m.topo.pntPolI.Count(), 3);
+    m.pnts.pos.m_count = 7;
+}
+
+TEST(PolTopo, NullPolygonsAreSkipped)
+{
+    TwoTrianglesAndOne m;
+    m.topo.Reset();
+    SetNullInCont(m.pols.m_array, m.pols.m_count, 0);
+    m.topo.AllocPntPolI();
+    EXPECT_EQ(m.Incidences(), 6);
+    EXPECT_EQ(m.topo.PolPntCount(0), 0);
+    EXPECT_EQ(m.topo.PolPntArray(0), nullptr);
+    DynamicArray<int> pols;
+    m.topo.PolEdgIncidPolys(PolEdgI{0, 0}, pols);
+    EXPECT_EQ(pols.m_count, 0);
+}
+
+// 3 x 3 points p(i, j) = i + 3j and the four unit squares between them, anticlockwise.
+struct Grid2x2 : Mesh {
+    Grid2x2()
+        : Mesh({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {0, 2, 0}, {1, 2, 0}, {2, 2, 0}})
+    {
+        Add({0, 1, 4, 3});
+        Add({1, 2, 5, 4});
+        Add({3, 4, 7, 6});
+        Add({4, 5, 8, 7});
+        topo.AllocPntPolI();
+    }
+};
+
+TEST(PolTopoUnify, TwoSquares)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> second;
+        std::vector<int> outline;
+    };
+    const Case cases[] = {
+        {"sharing an edge", {1, 4, 5, 2}, {2, 3, 0, 1, 4, 5}},
+        {"sharing an edge, running it the same way", {2, 5, 4, 1}, {2, 3, 0, 1, 4, 5}},
+        {"touching at a corner", {2, 6, 7, 8}, {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        Mesh m({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}, {2, 1.5, 0}});
+        m.Add({0, 1, 2, 3});
+        m.pols.Move(new Pol(m.pnts, c.second.data(), static_cast<int>(c.second.size())), 4);
+        m.topo.AllocPntPolI();
+        DynamicArray<int> out, list = Ints({0, 1});
+        m.topo.UnifyPolys(out, list, nullptr);
+        EXPECT_EQ(Vec(out), c.outline) << c.what;
+    }
+}
+
+TEST(PolTopoUnify, GridListsAndGroups)
+{
+    Grid2x2 m;
+    struct Case {
+        const char* what;
+        std::vector<int> list;
+        std::vector<int> groups;  // empty: no groups
+        std::vector<int> outline;
+    };
+    const Case cases[] = {
+        {"all four, the centre spike removed", {0, 1, 2, 3}, {}, {0, 1, 2, 5, 8, 7, 6, 3}},
+        {"from the last square", {3, 2, 1, 0}, {}, {0, 1, 2, 5, 8, 7, 6, 3}},
+        {"an unlisted square stays out", {0, 1, 3}, {}, {0, 1, 2, 5, 8, 7, 4, 3}},
+        {"a diagonal neighbour is not merged", {0, 3}, {}, {0, 1, 4, 3}},
+        {"the first square's group only", {0, 1, 2, 3}, {5, 5, 6, 5}, {0, 1, 2, 5, 8, 7, 4, 3}},
+    };
+    for (const Case& c : cases) {
+        DynamicArray<int> out, list, groups;
+        for (int p : c.list) list.Add(p);
+        for (int g : c.groups) groups.Add(g);
+        m.topo.UnifyPolys(out, list, c.groups.empty() ? nullptr : &groups);
+        EXPECT_EQ(FromSmallest(out), c.outline) << c.what;
+    }
+}
+
+// A topology over plain chains that reports every edge with direction 0, as the quad topology of
+// the host meshing does: the merge must read the direction from the chains themselves.
+struct FlatTopo : BTopo<int> {
+    std::vector<std::vector<int>> chains;
+    int PolCount() const override { return static_cast<int>(chains.size()); }
+    int PolPntCount(int p) const override { return static_cast<int>(chains[static_cast<size_t>(p)].size()); }
+    const int* PolPntArray(int p) const override { return chains[static_cast<size_t>(p)].data(); }
+    void TwoPntIncidPolys(int a, int b, DynamicArray<PolEdgPntI>& out, bool) const override
+    {
+        for (int p = 0; p < PolCount(); ++p) {
+            const std::vector<int>& c = chains[static_cast<size_t>(p)];
+            const int n = static_cast<int>(c.size());
+            for (int i = 0; i < n; ++i) {
+                const int x = c[static_cast<size_t>(i)], y = c[static_cast<size_t>((i + 1) % n)];
+                if ((x == a && y == b) || (x == b && y == a)) out.Add(PolEdgPntI{p, i, 0});
+            }
+        }
+    }
+};
+
+TEST(PolTopoUnify, DirectionComesFromTheChain)
+{
+    for (const std::vector<int>& second : {std::vector<int>{1, 4, 5, 2}, std::vector<int>{2, 5, 4, 1}}) {
+        FlatTopo t;
+        t.chains = {{0, 1, 2, 3}, second};
+        DynamicArray<int> out, list = Ints({0, 1});
+        t.UnifyPolys(out, list, nullptr);
+        EXPECT_EQ(Vec(out), (std::vector<int>{2, 3, 0, 1, 4, 5}));
+    }
+}
+
+TEST(PolTopoUnify, EmptyOrStrayList)
+{
+    Grid2x2 m;
+    DynamicArray<int> out, none, stray = Ints({17, 0});
+    m.topo.UnifyPolys(out, none, nullptr);
+    EXPECT_EQ(out.m_count, 0);
+    m.topo.UnifyPolys(out, stray, nullptr);
+    EXPECT_EQ(out.m_count, 0);
+}
+
+#if defined(__GNUC__)
+using mesh_test::Slot;
+
+TEST(PolTopo, InterfaceSlotsAfterTheDestructors)
+{
+    const std::ptrdiff_t slots[] = {
+        Slot(&BTopo<int>::PolCount),
+        Slot(&BTopo<int>::PolPntCount),
+        Slot(&BTopo<int>::PolPntArray),
+        Slot(&BTopo<int>::TwoPntIncidPolys),
+    };
+    for (std::ptrdiff_t i = 0; i < 4; ++i) EXPECT_EQ(slots[i], i + 2) << "operation " << i;
+}
+#endif
+
+}  // namespace
