@@ -27,4 +27,5 @@ public:
 };
 
 template <>
-struct ContainerCopy<BMaterial> : ContainerCopyByClone<BMaterial> {};
+struct ContainerCopy<BMaterial> : ContainerCopyByClone<BMaterial> {
+};

@@ -43,7 +43,7 @@ void EmptyPoints(Points<double>& p)
 
 // ---- construction, reset and copy --------------------------------------------------------
 
-Polys::Polys(Elements& e) : elem(&e), surfTopo(surfs, pnts) {}
+Polys::Polys(Elements& e) : elem(&e), polTopo(pols, pnts.pos), surfTopo(surfs, pnts) {}
 
 Polys::Polys(Elements& e, bool withPolys, bool withNurbs, bool withInsts) : Polys(e)
 {
@@ -64,6 +64,7 @@ void Polys::Reset()
     pols.Reset();
     surfs.Reset();
     insts.Reset();
+    polTopo.Reset();
     surfTopo.Reset();
 }
 
@@ -93,7 +94,10 @@ bool Polys::AddPol(const Pol& pol, int growStep)
     return pols.Count() > before;
 }
 
-bool Polys::AddPol(const DynamicArray<int>& chain, int growStep) { return AddPol(chain.m_array, chain.m_count, growStep); }
+bool Polys::AddPol(const DynamicArray<int>& chain, int growStep)
+{
+    return AddPol(chain.m_array, chain.m_count, growStep);
+}
 
 bool Polys::AddPol(const int* chain, int count, int growStep)
 {
@@ -116,7 +120,8 @@ bool Polys::AddPol(const VectorArray<V3, double>& pos, const DynamicArray<int>& 
     DynamicArray<int> chain;
     chain.ReAlloc(idx.m_count);
     if (chain.m_count != idx.m_count) return false;
-    for (int j = 0; j < idx.m_count; ++j) chain.m_array[j] = pnts.AddPoint(pos.m_array[idx.m_array[j]], -1, idx.m_count);
+    for (int j = 0; j < idx.m_count; ++j)
+        chain.m_array[j] = pnts.AddPoint(pos.m_array[idx.m_array[j]], -1, idx.m_count);
     return AddPol(chain, growStep);
 }
 
@@ -521,8 +526,11 @@ BaseSegment<double>* Polys::ClonePickEdgSeg(const GeomPick<double>& pick) const
 
 // ---- orientation -------------------------------------------------------------------------
 
+bool Polys::IsTopoCurrent() const { return pnts.Count() > 0 && polTopo.pntPolI.Count() == pnts.Count(); }
+
 void Polys::FlipPolysUV()
 {
+    if (IsTopoCurrent()) polTopo.Reset();
     for (int i = 0; i < pols.Count(); ++i) {
         Pol* p = pols[i];
         if (!p) continue;
@@ -539,8 +547,11 @@ void Polys::FlipPolysUV(const DynamicArray<int>& list)
 void Polys::FlipPolygonUV(int p)
 {
     if (p < 0 || p >= pols.Count() || !pols[p]) return;
+    const bool topo = IsTopoCurrent();
+    if (topo) polTopo.RemovePol(p);
     FlipPolNorm(pols[p]->chain);
     pols[p]->pol2D.ResetObj();
+    if (topo) polTopo.AddPolPntPolI(p);
 }
 
 void Polys::Flip()
@@ -548,4 +559,32 @@ void Polys::Flip()
     FlipPolysUV();
     for (int i = 0; i < surfs.Count(); ++i)
         if (surfs[i]) surfs[i]->FlipSurf();
+}
+
+// ---- analysis ----------------------------------------------------------------------------
+
+bool Polys::IsPolEdgOpen(int p, int e, bool withSurf) const
+{
+    if (p < 0 || p >= pols.Count() || !pols[p]) return false;
+    const Pol& pol = *pols[p];
+    const int n = pol.chain.m_count;
+    if (n < 1 || e < 0 || e >= n) return false;
+    const int a = pol.chain.m_array[e], b = pol.chain.m_array[(e + 1) % n];
+    DynamicArray<PolEdgPntI> found;
+    polTopo.TwoPntIncidPolys(a, b, found, true);
+    if (found.m_count != 1) return false;
+    if (!withSurf || a < 0 || a >= pnts.Count() || b < 0 || b >= pnts.Count()) return true;
+    DynamicArray<SurfEdgI> edges;
+    surfTopo.EdgPntIncidNurbs(edges, LineSegment<double>(pnts.pos, a, b));
+    return edges.m_count == 0;
+}
+
+bool Polys::IsPolVolumeObj() const
+{
+    for (int p = 0; p < pols.Count(); ++p) {
+        if (!pols[p]) continue;
+        for (int e = 0; e < pols[p]->chain.m_count; ++e)
+            if (IsPolEdgOpen(p, e, false)) return false;
+    }
+    return true;
 }

@@ -21,6 +21,7 @@
 #include "core/foundation/VEC.h"
 #include "core/foundation/VectorArray.h"
 #include "core/mesh/Pol.h"
+#include "core/mesh/PolTopo.h"
 #include "core/mesh/ShpInst.h"
 #include "core/mesh/SurfTopo.h"
 #include "core/mesh/surfaces/Surf.h"
@@ -35,6 +36,7 @@ public:
     Container<Surf> surfs;
     Container<ShpInst> insts;
     Points<double> pnts;
+    PolTopo<double, Pol> polTopo;
     SurfTopo<double, Surf, BaseSegment<double>> surfTopo;
 
     // ---- construction, reset and copy ----------------------------------------------------

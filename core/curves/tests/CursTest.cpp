@@ -59,7 +59,7 @@ TEST(CursHost, AllocCursSharesHostPointsAndSkipsOtherPolygons)
     for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)}) host.AddPnt(p);
     host.AddElem({0, 1, 2}, FakeElements::OldCurve);
     host.AddElem({2, 3}, FakeElements::NurbsCurve);
-    host.AddElem({0, 3}, FakeElements::Face);  // a plain polygon
+    host.AddElem({0, 3}, FakeElements::Face);     // a plain polygon
     host.AddElem({1}, FakeElements::NurbsCurve);  // too few vertices
     Curs s(&host);
     s.AddLine(V3(5, 5, 5), V3(6, 6, 6), -1, 1);

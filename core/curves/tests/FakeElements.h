@@ -68,10 +68,7 @@ public:
     {
         return AcquireCur(pnts, i, map);
     }
-    Cur* AcquireNCur2(Points<double>& pnts, int i, DynamicArray<int>& map) override
-    {
-        return AcquireCur(pnts, i, map);
-    }
+    Cur* AcquireNCur2(Points<double>& pnts, int i, DynamicArray<int>& map) override { return AcquireCur(pnts, i, map); }
     Surf* AcquireSurf(Points<double>& pnts, int i, DynamicArray<int>& map) override
     {
         return makeSurf ? makeSurf(pnts, i, map) : nullptr;

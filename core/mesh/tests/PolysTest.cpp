@@ -664,3 +664,49 @@ TEST(PolysFlip, FirstCornerStays)
     EXPECT_EQ(Vec(m.pols[1]->chain), (std::vector<int>{1, 2, 5, 4}));
     EXPECT_EQ(Vec(m.pols[2]->chain), (std::vector<int>{0, 1}));
 }
+
+TEST(PolysFlip, IncidencesFollowAFlipAndADiscardedTableStaysEmpty)
+{
+    FakeElements host;
+    Polys m(host);
+    AddTwoSquares(m);
+    m.polTopo.AllocPntPolI();
+    m.FlipPolygonUV(0);
+    const PolPntI* at = m.polTopo.FindPntPolI(3, 0);
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(at->pos, 1);
+    EXPECT_EQ(m.polTopo.pntPolI[3]->m_count, 1);
+    m.FlipPolysUV();
+    EXPECT_EQ(m.polTopo.pntPolI.Count(), 0);
+}
+
+// ---- analysis --------------------------------------------------------------------------------
+
+TEST(PolysEdges, OpenEdgesAndClosedVolumes)
+{
+    FakeElements host;
+    Polys m(host);
+    EXPECT_TRUE(m.IsPolVolumeObj());
+    AddTwoSquares(m);
+    m.polTopo.AllocPntPolI();
+    EXPECT_TRUE(m.IsPolEdgOpen(0, 0, false));
+    EXPECT_FALSE(m.IsPolEdgOpen(0, 1, false));  // 1-4, shared
+    EXPECT_TRUE(m.IsPolEdgOpen(0, 3, true));    // 3-0 wraps
+    EXPECT_FALSE(m.IsPolVolumeObj());
+
+    // A surface edge on the same two points closes the edge when surfaces count.
+    m.pnts.AddPoint(V3(-1, 0, 0), 1);  // 6
+    m.pnts.AddPoint(V3(-1, 1, 0), 1);  // 7
+    AddFSurf(m, {0, 3, 7, 6});
+    m.surfTopo.AllocPntSurfI();
+    EXPECT_TRUE(m.IsPolEdgOpen(0, 3, false));
+    EXPECT_FALSE(m.IsPolEdgOpen(0, 3, true));
+    EXPECT_TRUE(m.IsPolEdgOpen(0, 0, true));
+
+    // A tetrahedron uses every edge twice.
+    Polys t(host);
+    for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1)}) t.pnts.AddPoint(p, 4);
+    for (auto c : {Ints({0, 2, 1}), Ints({0, 1, 3}), Ints({1, 2, 3}), Ints({2, 0, 3})}) t.AddPol(c, 4);
+    t.polTopo.AllocPntPolI();
+    EXPECT_TRUE(t.IsPolVolumeObj());
+}
