@@ -1,0 +1,609 @@
+// The UV maps of a mesh. A map has a name, a pool of UV coordinates and one UV chain per polygon of
+// the mesh, in polygon order: a chain is empty (no UV in this map) or has one entry per corner, an
+// index into the pool or -1 for a corner without UV. Pool entries may be shared and may be unused.
+// UVMaps is the mesh's list of maps and applies every chain edit to all of them, mirroring the edit
+// of the polygon chain, so that chain i always belongs to polygon i.
+//
+// The mesh type M gives pols (Container<P>, P with its point chain and 2D projection), pnts (a point
+// list with positions pos), polTopo (PolTopo over pols and pnts) and uvMaps (UVMaps).
+#pragma once
+
+#include "core/foundation/CSys.h"
+#include "core/foundation/Container.h"
+#include "core/foundation/DynamicArray.h"
+#include "core/foundation/DynamicString.h"
+#include "core/foundation/GridArray.h"
+#include "core/foundation/VEC.h"
+#include "core/foundation/VectorArray.h"
+#include "core/mesh/Container2D.h"
+#include "core/mesh/PlanarUVCS.h"
+#include "core/mesh/QuadPolygon.h"
+#include "core/mesh/geometry_common.h"
+#include "core/options/Options.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <utility>
+
+// Smallest real-world size and planar rectangle side that is mapped (1e-5 in single precision).
+inline constexpr double kUVMinSize = 9.999999747378752e-6;
+
+// Quad-grid distances: for R x C quads (row j, column k), quadEdges(j, k) gets per side the index
+// of its accumulated distances in edgeDist (side 0 shared with side 2 of quad (j, k - 1), side 3 with
+// side 1 of quad (j - 1, k); sides 2 and 3 run along the grid), and dist, (R + 1) x (C + 1), the
+// distances of every node from the first row (x) and the first column (y) along the grid lines:
+// path lengths along the polygon corners when pathLengths is not 0, else straight corner to corner.
+// The last two arguments have no effect.
+void CalculateDistancesFromQuadGrid(GridArray<Vec2<double>>& dist, Container<DynamicArray<double>>& edgeDist,
+                                    GridArray<Vec4<int>>& quadEdges, VectorArray<Vec3<double>, double>& pos,
+                                    Container2D<QuadPolygon<double>>& quads, int pathLengths, int, int);
+
+// True when p lies in the triangle or on its boundary, whichever way the triangle runs.
+bool IsPntInTriangleEitherWay(const Vec2<double>* tri, const Vec2<double>& p);
+
+template <class M, class P, class T>
+class UVMap {
+public:
+    using V2 = Vec2<T>;
+
+    DynamicString<char> name;
+    VectorArray<V2, T> uv;               // the pool
+    Container<DynamicArray<int>> polUV;  // one chain per polygon
+
+    UVMap() = default;
+    UVMap(const DynamicString<char>& n, int count) : name(n) { AddEmptyChains(count); }
+    UVMap(const UVMap& src) : name(src.name), uv(src.uv), polUV(src.polUV) {}
+    UVMap& operator=(const UVMap&) = delete;
+    virtual ~UVMap() = default;
+
+    UVMap* Clone() const { return new (std::nothrow) UVMap(*this); }
+
+    // Chain p, null when p has none (outside the list or a null slot).
+    DynamicArray<int>* Chain(int p) { return p >= 0 && p < polUV.Count() ? polUV[p] : nullptr; }
+    const DynamicArray<int>* Chain(int p) const { return p >= 0 && p < polUV.Count() ? polUV[p] : nullptr; }
+    bool HasUV(int p) const
+    {
+        const DynamicArray<int>* c = Chain(p);
+        return c && c->m_count > 0;
+    }
+    // Name equality by bytes; an empty name is "".
+    bool IsName(const char* text) const { return text && std::strcmp(name.Text(), text) == 0; }
+
+    // ---- chains of new polygons ----
+
+    void AddEmptyUVPol(int corners, int growStep)
+    {
+        DynamicArray<int>* c = new (std::nothrow) DynamicArray<int>();
+        if (c && corners > 0) c->m_array = AddArrayItemToArray(c->m_array, c->m_count, c->m_capacity, -1, corners);
+        polUV.Move(c, growStep);
+    }
+    void AddEmptyUVPolys(const M& mesh)
+    {
+        for (int p = 0; p < mesh.pols.Count(); ++p) AddEmptyUVPol(Corners(mesh, p), mesh.pols.Count());
+    }
+    void AddEmptyUVPolys(const M& mesh, const DynamicArray<int>& list)
+    {
+        for (int i = 0; i < list.m_count; ++i) AddEmptyUVPol(Corners(mesh, list[i]), list.m_count);
+    }
+
+    // src's pool after the own one, then src's chains with their indices shifted past the old pool.
+    void AddUvPolysExt(const UVMap& src)
+    {
+        const int base = uv.m_count;
+        uv.m_array = AddArrayToArray(uv.m_array, uv.m_count, uv.m_capacity, src.uv.m_array, src.uv.m_count);
+        const int n = src.polUV.Count();
+        polUV.ReAllocMem(polUV.Count() + n);
+        for (int p = 0; p < n; ++p) {
+            DynamicArray<int>* c = CopyChain(src.Chain(p));
+            if (c)
+                for (int i = 0; i < c->m_count; ++i)
+                    if ((*c)[i] != -1) (*c)[i] += base;
+            polUV.Move(c, n);
+        }
+    }
+    // The listed chains of src; each src pool entry is copied on its first use and shared after.
+    void AddUvPolysExt(const UVMap& src, const DynamicArray<int>& list)
+    {
+        DynamicArray<int> remap;
+        remap.m_array = AddArrayItemToArray(remap.m_array, remap.m_count, remap.m_capacity, -1, src.uv.m_count);
+        for (int i = 0; i < list.m_count; ++i) {
+            DynamicArray<int>* c = CopyChain(src.Chain(list[i]));
+            if (c)
+                for (int k = 0; k < c->m_count; ++k) {
+                    const int e = (*c)[k];
+                    if (e == -1) continue;
+                    if (e < 0 || e >= remap.m_count) {
+                        (*c)[k] = -1;
+                        continue;
+                    }
+                    if (remap[e] < 0) remap[e] = AddUV(src.uv[e]);
+                    (*c)[k] = remap[e];
+                }
+            polUV.Move(c, list.m_count);
+        }
+    }
+    // A copy of chain p (a duplicated polygon).
+    void AddUvPol(int p, int growStep) { polUV.Move(CopyChain(Chain(p)), growStep); }
+
+    // ---- chain edits that mirror polygon edits ----
+
+    // Entry 0 stays, the rest reversed.
+    void FlipPolygon(int p)
+    {
+        if (DynamicArray<int>* c = Chain(p)) FlipPolNorm(*c);
+    }
+    void FlipPolygons()
+    {
+        for (int p = 0; p < polUV.Count(); ++p) FlipPolygon(p);
+    }
+    // Entry k moves to (k + s) mod n.
+    void ShiftPolygon(int p, int s)
+    {
+        if (DynamicArray<int>* c = Chain(p)) ShiftArray(c->m_array, c->m_count, s);
+    }
+    void DeletePolPnt(int p, int pos)
+    {
+        DynamicArray<int>* c = Chain(p);
+        if (c && pos >= 0 && pos < c->m_count) c->m_array = DeleteItemInArray(c->m_array, c->m_count, pos);
+    }
+    // Chain p becomes (chain[order[0]], chain[order[1]], ...); unchanged when an order entry is
+    // outside the chain.
+    void RepositionUVPolPnt(int p, const DynamicArray<int>& order)
+    {
+        DynamicArray<int>* c = Chain(p);
+        if (!c || c->m_count <= 0) return;
+        c->m_array = repositionArray(c->m_array, c->m_count, c->m_capacity, order.m_array, order.m_count);
+    }
+
+    // The distinct pool indices of the listed polygons' chains in order of first use; marks (grown to
+    // the pool size) is the seen-set. out is replaced.
+    void CalcObjUv(DynamicArray<int>& out, DynamicArray<bool>& marks, const DynamicArray<int>& polys) const
+    {
+        if (marks.m_count < uv.m_count)
+            marks.m_array =
+                AddArrayItemToArray(marks.m_array, marks.m_count, marks.m_capacity, false, uv.m_count - marks.m_count);
+        DynamicArray<int> used;
+        for (int i = 0; i < polys.m_count; ++i) {
+            const DynamicArray<int>* c = Chain(polys[i]);
+            if (!c) continue;
+            for (int k = 0; k < c->m_count; ++k) {
+                const int e = (*c)[k];
+                if (e < 0 || e >= marks.m_count || marks[e]) continue;
+                marks[e] = true;
+                used.Add(e, c->m_count);
+            }
+        }
+        out = std::move(used);
+    }
+
+    // ---- mapping ----
+
+    // Projects the rectangle's polygon onto the rectangle's U and V directions: one new pool entry
+    // per corner. Sizes are opt's real-world ones or else the rectangle's sides; nothing is mapped when
+    // one is below kUVMinSize or the polygon's chain is not one entry per corner.
+    void MapPlanar(PlanarUVCS<double>& rect, const M& mesh, const st_UV_OPTIONS& opt)
+    {
+        if (rect.pol == -1) return;
+        const P* pol = PolAt(mesh, rect.pol);
+        DynamicArray<int>* c = Chain(rect.pol);
+        if (!pol || !c || c->m_count != pol->chain.m_count) return;
+        CSys<double> cs;
+        cs.AllocUV(rect.origin, rect.uPnt, rect.vPnt);
+        double su, sv;
+        if (opt.RealWorld != 0) {
+            su = opt.SizeU;
+            sv = opt.SizeV;
+        } else {
+            su = (rect.uPnt - rect.origin).Length();
+            sv = (rect.vPnt - rect.origin).Length();
+        }
+        if (!(su >= kUVMinSize) || !(sv >= kUVMinSize)) return;
+        const VectorArray<Vec3<double>, double>& pos = mesh.pnts.pos;
+        for (int j = 0; j < pol->chain.m_count; ++j) {
+            const int pt = pol->chain[j];
+            if (pt < 0 || pt >= pos.m_count) continue;
+            const Vec3<double> d = pos[pt] - rect.origin;
+            (*c)[j] = AddUV(V2(T(cs.I.Dot(d) / su), T(cs.J.Dot(d) / sv)));
+        }
+    }
+
+    // One new pool entry per node of the R x C grid of point indices (row-major), from the node
+    // distances dist and opt's stretch mode; then every corner of a cell's polygon that holds a node's
+    // point gets that node's entry. A cell's polygon is its quad's when quads is given, else the one
+    // polygon using all four node points (the incidence table must be filled).
+    void MapQuadGrid(const GridArray<int>& grid, const GridArray<Vec2<double>>& dist,
+                     const Container2D<QuadPolygon<double>>* quads, const M& mesh, const st_UV_OPTIONS& opt)
+    {
+        const int R = grid.nRows, C = grid.nCols;
+        if (R <= 0 || C < 1 || dist.nRows < R || dist.nCols < C) return;
+        const int mode = opt.StretchMode.Value();
+        const bool real = opt.RealWorld != 0;
+        const int base = uv.m_count;
+        uv.ReAllocMem(base + R * C);
+        if (!real && mode == 1) {
+            for (int j = 0; j < R; ++j)
+                for (int k = 0; k < C; ++k) AddUV(V2(T(j), T(k)));
+        } else {
+            const int kL = C - 1, rL = R - 1;
+            int rMax = 0, cMax = 0;
+            for (int r = 1; r < R; ++r)
+                if (dist(r, kL).y > dist(rMax, kL).y) rMax = r;
+            for (int c = 1; c < C; ++c)
+                if (dist(rL, c).x > dist(rL, cMax).x) cMax = c;
+            double fU = 1, fV = 1;
+            if (real && mode != 5) {
+                if (mode != 3 && opt.SizeU > kUVMinSize) fU = dist(rL, cMax).x / opt.SizeU;
+                if (mode != 4 && opt.SizeV > kUVMinSize) fV = dist(rMax, kL).y / opt.SizeV;
+            }
+            for (int j = 0; j < R; ++j)
+                for (int k = 0; k < C; ++k) {
+                    double u = 0, v = 0;
+                    if (dist(rL, k).x != 0) u = dist(j, k).x * fU / dist(rL, k).x;
+                    else if (dist(rL, cMax).x != 0) u = dist(j, cMax).x * fU / dist(rL, cMax).x;
+                    if (dist(j, kL).y != 0) v = dist(j, k).y * fV / dist(j, kL).y;
+                    else if (dist(rMax, kL).y != 0) v = dist(rMax, k).y * fV / dist(rMax, kL).y;
+                    AddUV(V2(T(u), T(v)));
+                }
+        }
+        if (uv.m_count != base + R * C) return;
+        DynamicArray<int> nodes, posList;
+        for (int j = 0; j + 1 < R; ++j)
+            for (int k = 0; k + 1 < C; ++k) {
+                const int nr[4] = {j, j + 1, j + 1, j}, nc[4] = {k, k, k + 1, k + 1};
+                nodes.m_count = 0;
+                for (int n = 0; n < 4; ++n) nodes.Add(grid(nr[n], nc[n]), 4);
+                int p = -1;
+                if (quads) {
+                    const QuadPolygon<double>* q = (*quads)(j, k);
+                    if (q) p = q->pol;
+                } else {
+                    p = mesh.polTopo.FindNPntSharedPol(nodes);
+                }
+                DynamicArray<int>* c = Chain(p);
+                if (p < 0 || !c) continue;
+                for (int n = 0; n < 4; ++n) {
+                    posList.m_count = 0;
+                    mesh.polTopo.PntInPolIncid(posList, nodes[n], p);
+                    for (int i = 0; i < posList.m_count; ++i)
+                        if (posList[i] >= 0 && posList[i] < c->m_count) (*c)[posList[i]] = base + nr[n] * C + nc[n];
+                }
+            }
+    }
+
+    // Fills the corners MapQuadGrid left at -1: along each quad side between its two end corners by
+    // the side's distances (alongSides not 0), or else inside the quad's two triangles (c0, c3, c2)
+    // and (c2, c1, c0) in the polygon's 2D projection (polygons without one are skipped).
+    void InterpolateQuadGrid(Container<DynamicArray<double>>& edgeDist, GridArray<Vec4<int>>& quadEdges,
+                             Container2D<QuadPolygon<double>>& quads, M& mesh, int alongSides)
+    {
+        DynamicArray<int> posList;
+        for (int j = 0; j < quads.Rows(); ++j)
+            for (int k = 0; k < quads.Cols(); ++k) {
+                const QuadPolygon<double>* q = quads(j, k);
+                if (!q) continue;
+                const P* pol = PolAt(mesh, q->pol);
+                DynamicArray<int>* c = Chain(q->pol);
+                if (!pol || !c || c->m_count != pol->chain.m_count) continue;
+                if (alongSides != 0) {
+                    if (j >= quadEdges.nRows || k >= quadEdges.nCols) continue;
+                    for (int s = 0; s < 4; ++s) {
+                        const int e = quadEdges(j, k)[s];
+                        if (e < 0 || e >= edgeDist.Count() || !edgeDist[e]) continue;
+                        posList.m_count = 0;
+                        q->CalcEdgPolPntI(posList, s, true);
+                        InterpolateSide(*c, posList, *edgeDist[e]);
+                    }
+                    continue;
+                }
+                if (!pol->pol2D || pol->pol2D->m_count != c->m_count) continue;
+                const VectorArray<Vec2<double>, double>& p2 = *pol->pol2D;
+                int cp[4];
+                bool ok = true;
+                for (int n = 0; n < 4; ++n) {
+                    cp[n] = q->CornPolPos(n);
+                    ok = ok && cp[n] >= 0 && cp[n] < c->m_count;
+                }
+                if (!ok) continue;
+                const Vec3<int> triA(cp[0], cp[3], cp[2]), triB(cp[2], cp[1], cp[0]);
+                const Vec2<double> ptsA[3] = {p2[cp[0]], p2[cp[3]], p2[cp[2]]};
+                const Vec2<double> ptsB[3] = {p2[cp[2]], p2[cp[1]], p2[cp[0]]};
+                for (int i = 0; i < c->m_count; ++i) {
+                    if ((*c)[i] != -1) continue;
+                    const bool inA = IsPntInTriangleEitherWay(ptsA, p2[i]);
+                    Vec2<double> out;
+                    InterpolatePolInPnt(out, q->pol, p2[i], inA ? triA : triB, inA ? ptsA : ptsB);
+                    (*c)[i] = AddUV(V2(T(out.x), T(out.y)));
+                }
+            }
+    }
+
+    // Barycentric interpolation at pt of the UVs of chain p's positions corners over the 2D triangle
+    // tri; (0, 0) and false when a corner has no UV or the triangle has no area.
+    bool InterpolatePolInPnt(Vec2<double>& out, int p, const Vec2<double>& pt, const Vec3<int>& corners,
+                             const Vec2<double>* tri) const
+    {
+        out = Vec2<double>(0, 0);
+        const DynamicArray<int>* c = Chain(p);
+        if (!c || c->m_count <= 0 || !tri) return false;
+        const int pos[3] = {corners.x, corners.y, corners.z};
+        Vec2<double> w[3];
+        for (int i = 0; i < 3; ++i) {
+            if (pos[i] < 0 || pos[i] >= c->m_count) return false;
+            const int e = (*c)[pos[i]];
+            if (e < 0 || e >= uv.m_count) return false;
+            w[i] = Vec2<double>(double(uv[e].x), double(uv[e].y));
+        }
+        const Vec2<double> e1 = tri[1] - tri[0], e2 = tri[2] - tri[0], d = pt - tri[0];
+        const double area = e1.Cross(e2);
+        // No area, or a sliver whose corner angles are below the geometric zero.
+        if (!(std::fabs(area) > 1e-10 * (e1.Length2() + e2.Length2()))) return false;
+        const double l1 = d.Cross(e2) / area;
+        const double l2 = e1.Cross(d) / area;
+        const double l0 = 1 - l1 - l2;
+        out = w[0] * l0 + w[1] * l1 + w[2] * l2;
+        return true;
+    }
+
+    int AddUV(const V2& v)
+    {
+        const int before = uv.m_count;
+        uv.Add(v, 1 + before / 2);
+        return uv.m_count > before ? before : -1;
+    }
+
+private:
+    void AddEmptyChains(int n)
+    {
+        if (n <= 0) return;
+        polUV.ReAllocMem(n);
+        for (int i = 0; i < n; ++i) polUV.Move(new (std::nothrow) DynamicArray<int>(), n);
+    }
+    static DynamicArray<int>* CopyChain(const DynamicArray<int>* c)
+    {
+        return c ? new (std::nothrow) DynamicArray<int>(*c) : new (std::nothrow) DynamicArray<int>();
+    }
+    static const P* PolAt(const M& mesh, int p) { return p >= 0 && p < mesh.pols.Count() ? mesh.pols[p] : nullptr; }
+    static int Corners(const M& mesh, int p)
+    {
+        const P* pol = PolAt(mesh, p);
+        return pol ? pol->chain.m_count : 0;
+    }
+
+    // The inner corners of one side get UVs between the end corners' by the side's distances.
+    void InterpolateSide(DynamicArray<int>& c, const DynamicArray<int>& side, const DynamicArray<double>& d)
+    {
+        const int n = side.m_count;
+        if (n <= 2 || d.m_count != n) return;
+        for (int i = 0; i < n; ++i)
+            if (side[i] < 0 || side[i] >= c.m_count) return;
+        const int ea = c[side[0]], eb = c[side[n - 1]];
+        if (ea < 0 || ea >= uv.m_count || eb < 0 || eb >= uv.m_count) return;
+        const V2 a = uv[ea], b = uv[eb];
+        const double len = d[n - 1];
+        for (int i = 1; i + 1 < n; ++i) {
+            // Coinciding corners are spread evenly rather than divided by a zero length.
+            const double t = len > 1e-10 ? d[i] / len : double(i) / double(n - 1);
+            c[side[i]] = AddUV(V2(T(a.x + t * (b.x - a.x)), T(a.y + t * (b.y - a.y))));
+        }
+    }
+};
+
+template <class Map, class M, class P>
+class UVMaps : public Container<Map> {
+public:
+    using Base = Container<Map>;
+    using V2 = Vec2<double>;
+    static constexpr int kGrow = 4;
+
+    UVMaps() = default;
+    UVMaps(const UVMaps& src) : Base(src) {}
+    UVMaps& operator=(const UVMaps&) = delete;
+    ~UVMaps() override = default;
+
+    Map* MapAt(int j) { return j >= 0 && j < this->Count() ? (*this)[j] : nullptr; }
+    const Map* MapAt(int j) const { return j >= 0 && j < this->Count() ? (*this)[j] : nullptr; }
+
+    // ---- the list ----
+
+    int AddEmptyMap(const char* name, int n)
+    {
+        this->Move(new (std::nothrow) Map(DynamicString<char>(name), n), kGrow);
+        return this->Count() - 1;
+    }
+    int FindMap(const char* name) const
+    {
+        if (!name) return -1;
+        for (int j = 0; j < this->Count(); ++j)
+            if ((*this)[j] && (*this)[j]->IsName(name)) return j;
+        return -1;
+    }
+    int FindMap(const Map& map) const { return FindMap(map.name.Text()); }
+    // The map named name, appended without chains when there is none.
+    Map* AddEmptyMapDefer(const char* name, int)
+    {
+        if (!name) return nullptr;
+        const int j = FindMap(name);
+        if (j >= 0) return (*this)[j];
+        return MapAt(AddEmptyMap(name, 0));
+    }
+    // Deletes the maps whose pool is empty.
+    void ResetUnused()
+    {
+        for (int j = 0; j < this->Count(); ++j)
+            if ((*this)[j] && (*this)[j]->uv.m_count == 0) SetNullInCont(this->m_array, this->m_count, j);
+        ShrinkContNull(this->m_array, this->m_count);
+    }
+    // src's names first (own maps moved, or new ones with n empty chains), then the own maps that
+    // matched none, in order. False without change when src has no maps.
+    bool Unify(const UVMaps& src, int n)
+    {
+        if (src.Count() <= 0) return false;
+        Base fresh;
+        fresh.ReAllocMem(src.Count() + this->Count());
+        for (int i = 0; i < src.Count(); ++i) {
+            const char* name = src[i] ? src[i]->name.Text() : "";
+            const int j = FindMap(name);
+            if (j >= 0) {
+                fresh.Move((*this)[j], kGrow);
+                this->m_array[j] = nullptr;
+            } else {
+                fresh.Move(new (std::nothrow) Map(DynamicString<char>(name), n), kGrow);
+            }
+        }
+        for (int j = 0; j < this->Count(); ++j) {
+            if (!this->m_array[j]) continue;
+            fresh.Move(this->m_array[j], kGrow);
+            this->m_array[j] = nullptr;
+        }
+        this->m_count = 0;
+        MoveCont<Map>(*this, fresh);
+        return true;
+    }
+
+    // ---- chains of new polygons, on every map ----
+
+    void AddEmptyUVPol(int corners, int growStep)
+    {
+        for (int j = 0; j < this->Count(); ++j)
+            if (Map* m = MapAt(j)) m->AddEmptyUVPol(corners, growStep);
+    }
+    void AddUvPolysExt(const M& src)
+    {
+        for (int j = 0; j < this->Count(); ++j) {
+            Map* m = MapAt(j);
+            if (!m) continue;
+            if (const Map* s = src.uvMaps.MapAt(j)) m->AddUvPolysExt(*s);
+            else m->AddEmptyUVPolys(src);
+        }
+    }
+    void AddUvPolysExt(const M& src, const DynamicArray<int>& list)
+    {
+        for (int j = 0; j < this->Count(); ++j) {
+            Map* m = MapAt(j);
+            if (!m) continue;
+            if (const Map* s = src.uvMaps.MapAt(j)) m->AddUvPolysExt(*s, list);
+            else m->AddEmptyUVPolys(src, list);
+        }
+    }
+    void AddUvPol(int p, int growStep)
+    {
+        for (int j = 0; j < this->Count(); ++j)
+            if (Map* m = MapAt(j)) m->AddUvPol(p, growStep);
+    }
+    // A chain of chain p's entries at the given positions (empty where chain p is).
+    void AddUVPol_oldpolpnt(int p, const int* positions, int count, int growStep)
+    {
+        for (int j = 0; j < this->Count(); ++j) {
+            Map* m = MapAt(j);
+            if (!m) continue;
+            const DynamicArray<int>* c = m->Chain(p);
+            DynamicArray<int>* out = new (std::nothrow) DynamicArray<int>();
+            if (out && c && c->m_count > 0 && positions)
+                for (int i = 0; i < count; ++i) {
+                    const int k = positions[i];
+                    out->Add(k >= 0 && k < c->m_count ? (*c)[k] : -1, count);
+                }
+            m->polUV.Move(out, growStep);
+        }
+    }
+    // Chain p of src's map j with fresh pool entries (nothing shared); a -1 chain as long as the
+    // last chain p met where src has no map j; an empty chain where src's map has no chain p.
+    void AddUVPol_pntext(int p, int growStep, const UVMaps& src)
+    {
+        int lastLen = 0;
+        for (int j = 0; j < this->Count(); ++j) {
+            Map* m = MapAt(j);
+            if (!m) continue;
+            DynamicArray<int>* out = new (std::nothrow) DynamicArray<int>();
+            const Map* s = src.MapAt(j);
+            if (!s) {
+                if (out) out->m_array = AddArrayItemToArray(out->m_array, out->m_count, out->m_capacity, -1, lastLen);
+            } else if (const DynamicArray<int>* c = s->Chain(p)) {
+                lastLen = c->m_count;
+                if (out)
+                    for (int i = 0; i < c->m_count; ++i) {
+                        const int e = (*c)[i];
+                        out->Add(e >= 0 && e < s->uv.m_count ? m->AddUV(s->uv[e]) : -1, c->m_count);
+                    }
+            }
+            m->polUV.Move(out, growStep);
+        }
+    }
+    // One fresh pool entry per idx entry, holding uvs[j] at that index, where src's map j has a
+    // non-empty chain p; a -1 chain of idx's length where src has no map j.
+    void AddUVPol_pntUVext(const Container<VectorArray<V2, double>>& uvs, const DynamicArray<int>& idx, int growStep,
+                           int p, const UVMaps& src)
+    {
+        for (int j = 0; j < this->Count(); ++j) {
+            Map* m = MapAt(j);
+            if (!m) continue;
+            DynamicArray<int>* out = new (std::nothrow) DynamicArray<int>();
+            const Map* s = src.MapAt(j);
+            if (!s) {
+                if (out)
+                    out->m_array = AddArrayItemToArray(out->m_array, out->m_count, out->m_capacity, -1, idx.m_count);
+            } else if (s->HasUV(p) && out) {
+                const VectorArray<V2, double>* a = j < uvs.Count() ? uvs[j] : nullptr;
+                for (int i = 0; i < idx.m_count; ++i) {
+                    const int k = idx[i];
+                    out->Add(a && k >= 0 && k < a->m_count ? m->AddUV((*a)[k]) : -1, idx.m_count);
+                }
+            }
+            m->polUV.Move(out, growStep);
+        }
+    }
+    // Entry slot of out's array j becomes the UV of chain p's entry pos in map j ((0, 0) for -1),
+    // for every map with a non-empty chain p.
+    void EvalPnt(Container<VectorArray<V2, double>>& out, int slot, int p, int pos) const
+    {
+        for (int j = 0; j < this->Count() && j < out.Count(); ++j) {
+            const Map* m = MapAt(j);
+            VectorArray<V2, double>* a = out[j];
+            if (!m || !a || !m->HasUV(p) || slot < 0 || slot >= a->m_count) continue;
+            const DynamicArray<int>& c = *m->Chain(p);
+            if (pos < 0 || pos >= c.m_count) continue;
+            const int e = c[pos];
+            (*a)[slot] = e >= 0 && e < m->uv.m_count ? m->uv[e] : V2(0, 0);
+        }
+    }
+
+    // ---- chain edits that mirror polygon edits, on every map ----
+
+    void SetPolNull(int p)
+    {
+        for (int j = 0; j < this->Count(); ++j)
+            if (Map* m = MapAt(j)) SetNullInCont(m->polUV.m_array, m->polUV.m_count, p);
+    }
+    void SetPolNull(const DynamicArray<int>& list)
+    {
+        for (int i = 0; i < list.m_count; ++i) SetPolNull(list[i]);
+    }
+    void ShrinkNullPolys()
+    {
+        for (int j = 0; j < this->Count(); ++j)
+            if (Map* m = MapAt(j)) ShrinkContNull(m->polUV.m_array, m->polUV.m_count);
+    }
+    void FlipPolygonUV(int p)
+    {
+        for (int j = 0; j < this->Count(); ++j)
+            if (Map* m = MapAt(j)) m->FlipPolygon(p);
+    }
+    void ShiftPolygonUV(int p, int s)
+    {
+        for (int j = 0; j < this->Count(); ++j)
+            if (Map* m = MapAt(j)) m->ShiftPolygon(p, s);
+    }
+    // DeletePolPnt for each position in list order (each removal shifts the later entries).
+    void DeletePolPntIUV(int p, DynamicArray<int>& positions)
+    {
+        for (int j = 0; j < this->Count(); ++j)
+            if (Map* m = MapAt(j))
+                for (int i = 0; i < positions.m_count; ++i) m->DeletePolPnt(p, positions[i]);
+    }
+    void RepositionUVPolPnt(int p, DynamicArray<int>& order)
+    {
+        for (int j = 0; j < this->Count(); ++j)
+            if (Map* m = MapAt(j)) m->RepositionUVPolPnt(p, order);
+    }
+};
