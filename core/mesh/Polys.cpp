@@ -64,6 +64,7 @@ void Polys::Reset()
     pols.Reset();
     surfs.Reset();
     insts.Reset();
+    uvMaps.Reset();
     polTopo.Reset();
     surfTopo.Reset();
 }
@@ -80,6 +81,9 @@ void Polys::Copy(const Polys& src, bool newElems)
     for (int i = 0; i < src.pols.Count(); ++i)
         if (src.pols[i]) pols.Move(new (std::nothrow) Pol(pnts, *src.pols[i]), src.pols.Count());
     if (newElems) ClearElemPol();
+    uvMaps.Reset();
+    for (int j = 0; j < src.uvMaps.Count(); ++j)
+        if (const PolysUVMap* m = src.uvMaps.MapAt(j)) uvMaps.Move(m->Clone(), src.uvMaps.Count());
 }
 
 // ---- adding polygons ---------------------------------------------------------------------
@@ -127,17 +131,21 @@ bool Polys::AddPol(const VectorArray<V3, double>& pos, const DynamicArray<int>& 
 
 void Polys::AddPolysEqualPntsUV(const Polys& src)
 {
+    if (&src == this) return;
     for (int i = 0; i < src.pols.Count(); ++i)
         if (src.pols[i]) pols.Move(new (std::nothrow) Pol(pnts, *src.pols[i]), src.pols.Count());
+    uvMaps.AddUvPolysExt(src);
 }
 
 void Polys::AddPolysEqualPntsUV(const Polys& src, const DynamicArray<int>& list)
 {
+    if (&src == this) return;
     for (int k = 0; k < list.m_count; ++k) {
         const int i = list.m_array[k];
         if (i >= 0 && i < src.pols.Count() && src.pols[i])
             pols.Move(new (std::nothrow) Pol(pnts, *src.pols[i]), list.m_count);
     }
+    uvMaps.AddUvPolysExt(src, list);
 }
 
 void Polys::AddPolysNurbsUV(const Polys& src, bool withPolys, bool withNurbs, bool withInsts)
@@ -147,6 +155,7 @@ void Polys::AddPolysNurbsUV(const Polys& src, bool withPolys, bool withNurbs, bo
     const int n = pnts.Count();
     pnts.AddPnts(src.pnts, false);
     if (withPolys) {
+        const int before = pols.Count();
         for (int i = 0; i < src.pols.Count(); ++i) {
             if (!src.pols[i]) continue;
             Pol* p = new (std::nothrow) Pol(pnts, *src.pols[i]);
@@ -156,6 +165,10 @@ void Polys::AddPolysNurbsUV(const Polys& src, bool withPolys, bool withNurbs, bo
                 p->pol2D.ResetObj();
             }
             pols.Move(p, src.pols.Count());
+        }
+        if (uvMaps.Count() > 0 || src.uvMaps.Count() > 0) {
+            uvMaps.Unify(src.uvMaps, before);
+            uvMaps.AddUvPolysExt(src);
         }
     }
     if (withNurbs) {
@@ -495,6 +508,7 @@ bool Polys::ShrinkPolNull()
     const int before = pols.Count();
     ShrinkContNull(pols.m_array, pols.m_count);
     if (pols.Count() == before) return false;
+    uvMaps.ShrinkNullPolys();
     return true;
 }
 
@@ -537,6 +551,8 @@ void Polys::FlipPolysUV()
         FlipPolNorm(p->chain);
         p->pol2D.ResetObj();
     }
+    for (int j = 0; j < uvMaps.Count(); ++j)
+        if (PolysUVMap* m = uvMaps.MapAt(j)) m->FlipPolygons();
 }
 
 void Polys::FlipPolysUV(const DynamicArray<int>& list)
@@ -552,6 +568,7 @@ void Polys::FlipPolygonUV(int p)
     FlipPolNorm(pols[p]->chain);
     pols[p]->pol2D.ResetObj();
     if (topo) polTopo.AddPolPntPolI(p);
+    uvMaps.FlipPolygonUV(p);
 }
 
 void Polys::Flip()
@@ -588,3 +605,6 @@ bool Polys::IsPolVolumeObj() const
     }
     return true;
 }
+
+template class UVMap<Polys, Pol, double>;
+template class UVMaps<PolysUVMap, Polys, Pol>;

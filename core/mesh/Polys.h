@@ -24,7 +24,12 @@
 #include "core/mesh/PolTopo.h"
 #include "core/mesh/ShpInst.h"
 #include "core/mesh/SurfTopo.h"
+#include "core/mesh/UVMap.h"
 #include "core/mesh/surfaces/Surf.h"
+
+class Polys;
+using PolysUVMap = UVMap<Polys, Pol, double>;
+using PolysUVMaps = UVMaps<PolysUVMap, Polys, Pol>;
 
 class Polys {
 public:
@@ -35,6 +40,7 @@ public:
     Container<Pol> pols;
     Container<Surf> surfs;
     Container<ShpInst> insts;
+    PolysUVMaps uvMaps;
     Points<double> pnts;
     PolTopo<double, Pol> polTopo;
     SurfTopo<double, Surf, BaseSegment<double>> surfTopo;

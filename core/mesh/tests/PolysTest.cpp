@@ -710,3 +710,51 @@ TEST(PolysEdges, OpenEdgesAndClosedVolumes)
     t.polTopo.AllocPntPolI();
     EXPECT_TRUE(t.IsPolVolumeObj());
 }
+
+// ---- UV maps ---------------------------------------------------------------------------------
+
+TEST(PolysUV, CopyClonesMapsAndMergeUnifiesByName)
+{
+    FakeElements host;
+    Polys src(host);
+    AddTwoSquares(src);
+    src.uvMaps.AddEmptyMap("B", 2);
+    src.uvMaps.AddEmptyMap("A", 2);
+
+    Polys c(src);
+    ASSERT_EQ(c.uvMaps.Count(), 2);
+    EXPECT_NE(c.uvMaps[0], src.uvMaps[0]);
+    EXPECT_STREQ(c.uvMaps[1]->name.Text(), "A");
+    EXPECT_EQ(c.uvMaps[1]->polUV.Count(), 2);
+
+    // A name the target lacks comes first, with an empty chain for each polygon it had.
+    Polys m(host);
+    AddTwoSquares(m);
+    m.AddPol(Ints({0, 1, 3}), 1);
+    m.uvMaps.AddEmptyMap("A", 3);
+    m.uvMaps.AddEmptyMap("C", 3);
+    m.AddPolysNurbsUV(src, true, false, false);
+    ASSERT_EQ(m.uvMaps.Count(), 3);
+    EXPECT_STREQ(m.uvMaps[0]->name.Text(), "B");
+    EXPECT_STREQ(m.uvMaps[1]->name.Text(), "A");
+    EXPECT_STREQ(m.uvMaps[2]->name.Text(), "C");
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(m.uvMaps[j]->polUV.Count(), 5) << j;
+
+    // No maps on either side: none are made.
+    Polys plain(host), other(host);
+    AddTwoSquares(other);
+    plain.AddPolysNurbsUV(other, true, false, false);
+    EXPECT_EQ(plain.uvMaps.Count(), 0);
+}
+
+TEST(PolysUV, ShrinkWithoutNullsLeavesTheMapsAlone)
+{
+    FakeElements host;
+    Polys m(host);
+    AddTwoSquares(m);
+    m.uvMaps.AddEmptyMap("UV", 2);
+    m.uvMaps[0]->polUV.SetNull(Ints({0}));  // only the maps hold a null: not the polygons' business
+    EXPECT_FALSE(m.ShrinkPolNull());
+    EXPECT_EQ(m.uvMaps[0]->polUV.Count(), 2);
+    EXPECT_EQ(m.uvMaps[0]->polUV[0], nullptr);
+}
