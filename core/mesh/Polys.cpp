@@ -606,5 +606,23 @@ bool Polys::IsPolVolumeObj() const
     return true;
 }
 
+bool Polys::IsPolEdg(int a, int b) const
+{
+    if (a < 0 || b < 0 || a >= polTopo.pntPolI.Count() || b >= polTopo.pntPolI.Count()) return false;
+    DynamicArray<PolEdgPntI> found;
+    polTopo.TwoPntIncidPolys(a, b, found, false);
+    return found.m_count > 0;
+}
+
+bool Polys::IsSurfEdgOpen(int s, int ih, int e, bool withPolys) const
+{
+    return surfTopo.IsSurfEdgOpen(s, ih, e, withPolys, [this](int a, int b) { return IsPolEdg(a, b); });
+}
+
+bool Polys::IsSurfEdgOpen(const GeomPick<double>& pick, bool withPolys) const
+{
+    return surfTopo.IsSurfEdgOpen(pick, withPolys, [this](int a, int b) { return IsPolEdg(a, b); });
+}
+
 template class UVMap<Polys, Pol, double>;
 template class UVMaps<PolysUVMap, Polys, Pol>;

@@ -136,7 +136,20 @@ public:
     // no surface edge. Needs current topology tables.
     bool IsPolEdgOpen(int p, int e, bool withSurf) const;
 
+    // ---- surface queries over the topologies ---------------------------------------------
+    // Edge e of loop ih of surface s lies on one surface only and, with withPolys, a straight one is
+    // no polygon edge either.
+    bool IsSurfEdgOpen(int s, int ih, int e, bool withPolys) const;
+    bool IsSurfEdgOpen(const GeomPick<double>& pick, bool withPolys) const;
+    void CalculateConnectedSurf(DynamicArray<SurfPntI>& out, int s) const { surfTopo.CalculateConnectedSurf(out, s); }
+    void CalculateRedundantSurf(DynamicArray<int>& out, int s) const { surfTopo.CalculateRedundantSurf(out, s); }
+    bool IsSurfPicksConnected(const GeomPick<double>& a, const GeomPick<double>& b) const
+    {
+        return surfTopo.IsSurfPicksConnected(a, b);
+    }
+
 private:
+    bool IsPolEdg(int a, int b) const;
     void TransfPnts(const CSys<double>& cs, bool toWorld);
     void RefreshPolBox(Pol& p) const;
     bool IsTopoCurrent() const;

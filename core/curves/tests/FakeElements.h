@@ -81,6 +81,7 @@ public:
     }
     void ResetOut() override { ++outResets; }
 
+    using Elements::Remove;
     void Remove(int i) override { removed.Add(i, 4); }
     bool IsElemSel(int i) const override
     {

@@ -10,6 +10,7 @@
 #include "core/curves/LineSegment.h"
 #include "core/curves/SurfPick.h"
 #include "core/curves/tests/FakeElements.h"
+#include "core/mesh/PolPick.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/geometry_common.h"
 #include "core/mesh/surfaces/FSurf.h"
@@ -55,18 +56,6 @@ V3 Normal(const Polys& m, int p)
     CalculatePolNormTempl(m.pnts.pos, m.pols[p]->chain, n);
     return n;
 }
-
-// A pick of a polygon edge for the tests (the scene layer has the real one).
-class EdgePick : public GeomPick<double> {
-public:
-    EdgePick(int pol, int edg, int edgPnt)
-    {
-        m_item = pol;
-        m_edg = edg;
-        m_edgPnt = edgPnt;
-    }
-    bool IsPolPick() const override { return true; }
-};
 
 CSys<double> Frame(const V3& i, const V3& j, const V3& k, const V3& o = V3(0, 0, 0))
 {
@@ -242,6 +231,10 @@ TEST(PolysMerge, EmptyTargetKeepsIndicesOtherwiseEverythingShiftsByThePointCount
         EXPECT_EQ(SurfLoop(*m.surfs[1]), (std::vector<int>{n + 1, n + 2, n + 5, n + 4}));
         EXPECT_EQ(&m.surfs[1]->Points(), &m.pnts);
         EXPECT_EQ(m.insts.Count(), 1);
+        // The two surfaces still share their inner edge; their outer edges stay open.
+        m.surfTopo.AllocPntSurfI();
+        EXPECT_FALSE(m.surfTopo.IsOpenEdg(*(*m.surfs[0])[0][1])) << n;
+        EXPECT_TRUE(m.surfTopo.IsOpenEdg(*(*m.surfs[0])[0][0])) << n;
     }
 
     // Flags choose what is merged; the points always come.
@@ -623,7 +616,7 @@ TEST(PolysPickSeg, PolygonAndSurfaceEdges)
         {0, -1, 0, 1}, {0, 0, 0, 1}, {0, 1, 1, 0}, {3, -1, 3, 0}, {3, 1, 0, 3}, {-1, -1, -1, -1},
     };
     for (const Case& c : cases) {
-        std::unique_ptr<BaseSegment<double>> s(m.ClonePickEdgSeg(EdgePick(0, c.edg, c.edgPnt)));
+        std::unique_ptr<BaseSegment<double>> s(m.ClonePickEdgSeg(PolPick<double>(0, c.edg, c.edgPnt, 0.5)));
         if (c.a < 0) {
             EXPECT_FALSE(s);
             continue;
@@ -757,4 +750,45 @@ TEST(PolysUV, ShrinkWithoutNullsLeavesTheMapsAlone)
     EXPECT_FALSE(m.ShrinkPolNull());
     EXPECT_EQ(m.uvMaps[0]->polUV.Count(), 2);
     EXPECT_EQ(m.uvMaps[0]->polUV[0], nullptr);
+}
+
+TEST(PolysSurfQueries, ForwardedToTheSurfaceTopology)
+{
+    FakeElements host;
+    Polys src(host);
+    AddTwoSquares(src);
+    AddFSurf(src, {0, 1, 4, 3});
+    AddFSurf(src, {1, 2, 5, 4});
+    AddFSurf(src, {1, 2, 5, 4});  // a duplicate of the second
+    Polys m(host);
+    for (int k = 0; k < 3; ++k) m.pnts.AddPoint(V3(-1, k, 0), 4);
+    m.AddPolysNurbsUV(src, false, true, false);
+    m.surfTopo.AllocPntSurfI();
+    m.polTopo.AllocPntPolI();
+    EXPECT_FALSE(m.IsSurfEdgOpen(0, 0, 1, false));  // shared with the second surface
+    EXPECT_TRUE(m.IsSurfEdgOpen(0, 0, 0, false));
+    SurfPick<double> pick;
+    pick.m_item = 0;
+    pick.m_ih = 0;
+    pick.m_edg = 0;
+    EXPECT_TRUE(m.IsSurfEdgOpen(pick, true));
+    EXPECT_FALSE(m.IsSurfEdgOpen(PolPick<double>(0, 0, -1, 0.5), false));
+
+    // A polygon on the same two points closes a straight surface edge when polygons count.
+    m.AddPol(Ints({3, 4, 7}), 1);
+    m.polTopo.Reset();
+    m.polTopo.AllocPntPolI();
+    EXPECT_TRUE(m.IsSurfEdgOpen(0, 0, 0, false));
+    EXPECT_FALSE(m.IsSurfEdgOpen(0, 0, 0, true));
+
+    DynamicArray<int> same;
+    m.CalculateRedundantSurf(same, 1);
+    EXPECT_EQ(Vec(same), (std::vector<int>{2}));
+    DynamicArray<SurfPntI> touching;
+    m.CalculateConnectedSurf(touching, 0);
+    EXPECT_GT(touching.m_count, 0);
+    for (int k = 0; k < touching.m_count; ++k) EXPECT_NE(touching[k].surf, 0);
+    SurfPick<double> other;
+    other.m_item = 1;
+    EXPECT_TRUE(m.IsSurfPicksConnected(pick, other));
 }
