@@ -202,6 +202,7 @@ void PolTopo<T, P>::TwoPntIncidPolys(int a, int b, DynamicArray<PolEdgPntI>& out
         const P* pol = PolAt(ia.pol);
         if (!pol) continue;
         const int n = pol->chain.m_count;
+        if (n <= 0) continue;  // emptied since the table was filled
         for (int y = 0; y < lb->m_count; ++y) {
             const PolPntI ib = lb->m_array[y];
             if (ib.pol != ia.pol) continue;

@@ -213,6 +213,15 @@ TEST(PolTopo, FillingRemovingAndRefilling)
     m.pnts.pos.m_count = 7;
 }
 
+TEST(PolTopo, AChainEmptiedAfterFillingIsNoEdge)
+{
+    TwoTrianglesAndOne m;
+    m.pols[0]->chain.m_count = 0;
+    DynamicArray<PolEdgPntI> out;
+    m.topo.TwoPntIncidPolys(1, 2, out, false);
+    EXPECT_EQ(Edges(out), (std::vector<std::vector<int>>{{1, 0, 1}}));
+}
+
 TEST(PolTopo, NullPolygonsAreSkipped)
 {
     TwoTrianglesAndOne m;
