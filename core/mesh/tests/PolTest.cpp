@@ -327,6 +327,45 @@ TEST_F(SquareWithHole, CalcTripleCoversTheHoledSquare)
     Pol two(pnts, Ints({0, 1}));
     EXPECT_EQ(two.CalcTriple(&tris, nullptr), 0);
     EXPECT_EQ(tris.m_count, 8);
+    // A chain naming a missing point cannot be projected: every corner is left over.
+    Pol broken(pnts, Ints({0, 1, 99}));
+    EXPECT_EQ(broken.CalcTriple(&tris, nullptr), 3);
+    EXPECT_EQ(tris.m_count, 8);
+}
+
+TEST_F(SquareWithHole, ProjectionInAGivenSystem)
+{
+    const CSys<double> xy = mesh_test::FrameXY();
+    for (const std::vector<int>& c : {std::vector<int>{0, 1, 2, 3}, std::vector<int>{0, 3, 2, 1}}) {
+        Pol pol(pnts, c.data(), 4);
+        pol.Alloc2d(xy);
+        ASSERT_NE(pol.pol2D.Obj(), nullptr);
+        EXPECT_EQ(pol.pol2D->cs.K.z, 1);
+        EXPECT_TRUE(pol.pol2D->acwKnown);
+        // The chain now runs anticlockwise about the system's Z axis.
+        V3 n;
+        ASSERT_TRUE(CalculatePolNormTempl(pnts.pos, pol.chain, n));
+        EXPECT_GT(n.z, 0.99);
+        ASSERT_EQ(pol.pol2D->m_count, 4);
+        EXPECT_EQ(pol.pol2D->m_array[1].x, pnts.pos.m_array[pol.chain[1]].x);
+    }
+}
+
+TEST_F(SquareWithHole, SeparateIhKeepsOneLoopRunningLikeThePolygon)
+{
+    // An island square at x 6..8 bridged from corner 1, running like the outer loop, and the hole
+    // bridged from corner 2.
+    const V3 island[] = {{6, 0, 0}, {8, 0, 0}, {8, 2, 0}, {6, 2, 0}};
+    for (const V3& q : island) pnts.AddPoint(q, 4);
+    Pol pol(pnts, Ints({0, 1, 8, 9, 10, 11, 8, 1, 2, 6, 5, 4, 7, 6, 2, 3}));
+    ASSERT_EQ(pol.Count(), 16);
+    Container<DynamicArray<int>> out;
+    pol.SeparateIh(out, false, false);
+    // The walk closes the island before the outer loop: the island is kept, the outer loop dropped,
+    // the hole follows.
+    ASSERT_EQ(out.Count(), 2);
+    EXPECT_EQ(Vec(*out[0]), (std::vector<int>{8, 9, 10, 11}));
+    EXPECT_EQ(Vec(*out[1]), (std::vector<int>{6, 5, 4, 7}));
 }
 
 }  // namespace
