@@ -7,6 +7,7 @@
 
 #include "core/cell/values/EnumCells.h"
 #include "core/curves/Curs.h"
+#include "core/curves/tests/CursTestUtil.h"
 #include "core/curves/tests/WorldCSys.h"
 
 namespace {
@@ -15,6 +16,8 @@ using V3 = Vec3<double>;
 using Pos = VectorArray<V3, double>;
 using Pick = CurPick<double>;
 using Seg = BaseSegment<double>;
+using curs_test::ExpectNear;
+using curs_test::ExpectPoolInvariant;
 
 constexpr double kTol = 1e-6;
 
@@ -36,35 +39,6 @@ V3 End(const Seg& s) { return At(s, s.EndT()); }
 V3 Start(const Cur& c) { return Start(*c.segs[0]); }
 V3 End(const Cur& c) { return End(*c.segs[c.segs.Count() - 1]); }
 
-void ExpectAt(const V3& a, const V3& b, double tol = 1e-9)
-{
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
-
-// Indices valid, pool positions equal to the control points, joints shared by index.
-void ExpectPoolInvariant(const Curs& s)
-{
-    for (int i = 0; i < s.curs.Count(); ++i) {
-        const Cur* c = s.curs[i];
-        ASSERT_NE(c, nullptr);
-        for (int j = 0; j < c->segs.Count(); ++j) {
-            const Seg& g = *c->segs[j];
-            for (int k = 0; k < g.Count(); ++k) {
-                ASSERT_GE(g[k], 0);
-                ASSERT_LT(g[k], s.pnts.Count());
-                V3 cp;
-                g.CalcCP(cp, k);
-                ExpectAt(s.pnts.pos.m_array[g[k]], cp);
-            }
-            if (j > 0) {
-                EXPECT_EQ((*c->segs[j - 1])[c->segs[j - 1]->Count() - 1], g[0]);
-            }
-        }
-    }
-}
-
 // Every sample of the segment lies at r from centre.
 void ExpectOnCircle(const Seg& s, const V3& centre, double r, double tol = 1e-9)
 {
@@ -78,8 +52,8 @@ void ExpectOnCircle(const Seg& s, const V3& centre, double r, double tol = 1e-9)
 void ExpectEnds(const Cur& c, const V3& a, const V3& b, double tol = 1e-9)
 {
     const bool fwd = (Start(c) - a).Length() <= tol;
-    ExpectAt(fwd ? Start(c) : End(c), a, tol);
-    ExpectAt(fwd ? End(c) : Start(c), b, tol);
+    ExpectNear(fwd ? Start(c) : End(c), a, tol);
+    ExpectNear(fwd ? End(c) : Start(c), b, tol);
 }
 
 int LineCount(const Cur& c)
@@ -120,20 +94,20 @@ struct Corner : ::testing::Test {
 TEST_F(Corner, RoundFilletHasTheRadiusAndJoinsBothEnds)
 {
     ASSERT_TRUE(set.Fillet(out, corner, tA, tB, a, b, 1.0, ec_RoundMode(0)));
-    ExpectAt(corner, V3(0, 0, 0));
+    ExpectNear(corner, V3(0, 0, 0));
     EXPECT_NEAR(tA, 1.0, 1e-12);
     EXPECT_NEAR(tB, 1.0, 1e-12);
     ASSERT_EQ(out.curs.Count(), 3);
     const Cur& arc = *out.curs[0];
     ASSERT_EQ(arc.segs.Count(), 1);
-    ExpectAt(Start(arc), V3(-1, 0, 0));
-    ExpectAt(End(arc), V3(0, -1, 0));
+    ExpectNear(Start(arc), V3(-1, 0, 0));
+    ExpectNear(End(arc), V3(0, -1, 0));
     ExpectOnCircle(*arc.segs[0], V3(-1, -1, 0), 1.0);
     // The straight pieces from the tangent points back to the line ends, in the curves' colours.
-    ExpectAt(Start(*out.curs[1]), V3(-1, 0, 0));
-    ExpectAt(End(*out.curs[1]), V3(-2, 0, 0));
-    ExpectAt(Start(*out.curs[2]), V3(0, -1, 0));
-    ExpectAt(End(*out.curs[2]), V3(0, -2, 0));
+    ExpectNear(Start(*out.curs[1]), V3(-1, 0, 0));
+    ExpectNear(End(*out.curs[1]), V3(-2, 0, 0));
+    ExpectNear(Start(*out.curs[2]), V3(0, -1, 0));
+    ExpectNear(End(*out.curs[2]), V3(0, -2, 0));
     EXPECT_EQ(out.curs[0]->colour, 3);
     EXPECT_EQ(out.curs[1]->colour, 3);
     EXPECT_EQ(out.curs[2]->colour, 4);
@@ -153,7 +127,7 @@ TEST_F(Corner, ChamferIsTheRadiusLong)
     ASSERT_EQ(chamfer.segs.Count(), 1);
     EXPECT_TRUE(chamfer.segs[0]->IsLine());
     EXPECT_NEAR((End(chamfer) - Start(chamfer)).Length(), 1.0, 1e-12);
-    ExpectAt(Start(chamfer), V3(-d, 0, 0));
+    ExpectNear(Start(chamfer), V3(-d, 0, 0));
 }
 
 TEST_F(Corner, FilletFailsOnTangentsBehindAnEndOrParallel)
@@ -188,7 +162,7 @@ TEST(CursBlend, UsesThePickedSegmentsEnd)
     for (int k = 0; k < 4; ++k) {
         V3 p;
         s.CalcCP(p, k);
-        ExpectAt(p, cps[k]);
+        ExpectNear(p, cps[k]);
         EXPECT_EQ(s.Weight(k), 1.0);
     }
 }
@@ -267,7 +241,7 @@ TEST(CursRoundCorn, ParabolaOnARightAngle)
         ASSERT_EQ(s.Count(), 3);
         V3 p;
         s.CalcCP(p, 1);
-        ExpectAt(p, V3(0, 0, 0));
+        ExpectNear(p, V3(0, 0, 0));
         EXPECT_EQ(s.Weight(1), 1.0);
         const V3 a = Start(s), b = End(s);
         EXPECT_NEAR((a - V3(0, 0, 0)).Length(), 1.0, 1e-9);
@@ -297,8 +271,8 @@ TEST(CursRoundCorn, RadiiBelowTolCopyOrLeaveOut)
         ASSERT_EQ(out.curs.Count(), 2);
         for (int i = 0; i < 2; ++i) {
             ASSERT_EQ(out.curs[i]->segs.Count(), 2);
-            ExpectAt(Start(*out.curs[i]), Start(*set.curs[i]));
-            ExpectAt(End(*out.curs[i]), End(*set.curs[i]));
+            ExpectNear(Start(*out.curs[i]), Start(*set.curs[i]));
+            ExpectNear(End(*out.curs[i]), End(*set.curs[i]));
         }
         ExpectPoolInvariant(out);
     }
@@ -422,7 +396,7 @@ TEST_F(Crossed, TrimLeavesThePiecesAwayFromThePick)
         // The set is as it was, its cuts discarded.
         ASSERT_EQ(set.curs.Count(), 3);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(set.curs[i]->CutsCount(), 0);
-        ExpectAt(End(*set.curs[0]), V3(10, 0, 0));
+        ExpectNear(End(*set.curs[0]), V3(10, 0, 0));
     }
 }
 
@@ -467,10 +441,10 @@ TEST_F(TowardsCircle, ExtendMovesTheEndOntoTheNearSide)
 {
     ASSERT_TRUE(set.Extend(out, true, Pick(1, 0, 1, 1.0), WorldCSys(), kTol));
     ASSERT_EQ(out.curs.Count(), 1);
-    ExpectAt(Start(*out.curs[0]), V3(0, 0, 0));
-    ExpectAt(End(*out.curs[0]), V3(4, 0, 0), 1e-6);
+    ExpectNear(Start(*out.curs[0]), V3(0, 0, 0));
+    ExpectNear(End(*out.curs[0]), V3(4, 0, 0), 1e-6);
     ExpectPoolInvariant(out);
-    ExpectAt(End(*set.curs[1]), V3(1, 0, 0));
+    ExpectNear(End(*set.curs[1]), V3(1, 0, 0));
     for (int i = 0; i < 2; ++i) EXPECT_EQ(set.curs[i]->CutsCount(), 0);
 }
 
@@ -479,16 +453,16 @@ TEST_F(TowardsCircle, ExtendAtTheStartRunsBackwards)
     set.AddLine(V3(10, 0, 0), V3(12, 0, 0), 2, 1);
     ASSERT_TRUE(set.Extend(out, true, Pick(2, 0, 0, 0.0), WorldCSys(), kTol));
     ASSERT_EQ(out.curs.Count(), 1);
-    ExpectAt(Start(*out.curs[0]), V3(6, 0, 0), 1e-6);
-    ExpectAt(End(*out.curs[0]), V3(12, 0, 0));
+    ExpectNear(Start(*out.curs[0]), V3(6, 0, 0), 1e-6);
+    ExpectNear(End(*out.curs[0]), V3(12, 0, 0));
 }
 
 TEST_F(TowardsCircle, ExtendWithoutModifyAddsThePieceToTheFarthestCrossing)
 {
     ASSERT_TRUE(set.Extend(out, false, Pick(1, 0, 1, 1.0), WorldCSys(), kTol));
     ASSERT_EQ(out.curs.Count(), 1);
-    ExpectAt(Start(*out.curs[0]), V3(4, 0, 0), 1e-6);
-    ExpectAt(End(*out.curs[0]), V3(6, 0, 0), 1e-6);
+    ExpectNear(Start(*out.curs[0]), V3(4, 0, 0), 1e-6);
+    ExpectNear(End(*out.curs[0]), V3(6, 0, 0), 1e-6);
 }
 
 TEST_F(TowardsCircle, ExtendIntoNothingFails)

@@ -10,26 +10,12 @@
 
 #include "core/curves/CGroups.h"
 #include "core/curves/Curs.h"
+#include "core/curves/tests/CursTestUtil.h"
 #include "core/curves/tests/WorldCSys.h"
 
 namespace {
 
-using V3 = Vec3<double>;
-using Pos = VectorArray<V3, double>;
-
-Pos P(std::initializer_list<V3> v)
-{
-    Pos out;
-    for (const V3& p : v) out.Add(p, 8);
-    return out;
-}
-
-void ExpectNear(const V3& a, const V3& b, double tol = 1e-9)
-{
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+using namespace curs_test;
 
 V3 Start(const BaseSegment<double>& s)
 {

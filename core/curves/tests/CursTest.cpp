@@ -6,50 +6,13 @@
 #include <initializer_list>
 
 #include "core/curves/Curs.h"
+#include "core/curves/tests/CursTestUtil.h"
 #include "core/curves/tests/FakeElements.h"
 
 namespace {
 
-using V3 = Vec3<double>;
-using Pos = VectorArray<V3, double>;
+using namespace curs_test;
 constexpr double kPi = 3.14159265358979323846;
-
-Pos P(std::initializer_list<V3> v)
-{
-    Pos out;
-    for (const V3& p : v) out.Add(p, 8);
-    return out;
-}
-
-void ExpectNear(const V3& a, const V3& b, double tol = 1e-9)
-{
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
-
-// Indices valid, pool positions equal to the control points, joints shared by index.
-void ExpectPoolInvariant(const Curs& s)
-{
-    for (int i = 0; i < s.curs.Count(); ++i) {
-        const Cur* c = s.curs[i];
-        ASSERT_NE(c, nullptr);
-        for (int j = 0; j < c->segs.Count(); ++j) {
-            const BaseSegment<double>& g = *c->segs[j];
-            for (int k = 0; k < g.Count(); ++k) {
-                ASSERT_GE(g[k], 0) << "curve " << i << " segment " << j;
-                ASSERT_LT(g[k], s.pnts.Count());
-                V3 cp;
-                g.CalcCP(cp, k);
-                ExpectNear(s.pnts.pos.m_array[g[k]], cp, 1e-9);
-            }
-            if (j > 0) {
-                const BaseSegment<double>& prev = *c->segs[j - 1];
-                EXPECT_EQ(prev[prev.Count() - 1], g[0]) << "curve " << i << " joint " << j;
-            }
-        }
-    }
-}
 
 int SegCount(const Curs& s, int curI) { return s.curs[curI]->segs.Count(); }
 

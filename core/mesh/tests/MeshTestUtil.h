@@ -46,16 +46,20 @@ VectorArray<Vec2<T>, T> Pts2(std::initializer_list<Vec2<T>> v)
     return a;
 }
 
-// The world XY frame (Z up, right-handed).
-inline CSys<double> FrameXY()
+// A frame from its axes and origin, taken as given (not made orthonormal).
+inline CSys<double> Frame(const Vec3<double>& i, const Vec3<double>& j, const Vec3<double>& k,
+                          const Vec3<double>& o = Vec3<double>(0, 0, 0))
 {
     CSys<double> cs;
-    cs.I = Vec3<double>(1, 0, 0);
-    cs.J = Vec3<double>(0, 1, 0);
-    cs.K = Vec3<double>(0, 0, 1);
-    cs.origin = Vec3<double>(0, 0, 0);
+    cs.I = i;
+    cs.J = j;
+    cs.K = k;
+    cs.origin = o;
     return cs;
 }
+
+// The world XY frame (Z up, right-handed).
+inline CSys<double> FrameXY() { return Frame({1, 0, 0}, {0, 1, 0}, {0, 0, 1}); }
 
 // Signed area of a 2D loop (anticlockwise positive).
 inline double Area(const std::vector<Vec2<double>>& loop)

@@ -19,6 +19,7 @@
 
 namespace {
 
+using mesh_test::Frame;
 using mesh_test::Ints;
 using mesh_test::Vec;
 using V3 = Vec3<double>;
@@ -55,16 +56,6 @@ V3 Normal(const Polys& m, int p)
     V3 n(0, 0, 0);
     CalculatePolNormTempl(m.pnts.pos, m.pols[p]->chain, n);
     return n;
-}
-
-CSys<double> Frame(const V3& i, const V3& j, const V3& k, const V3& o = V3(0, 0, 0))
-{
-    CSys<double> cs;
-    cs.I = i;
-    cs.J = j;
-    cs.K = k;
-    cs.origin = o;
-    return cs;
 }
 
 struct HostBuildGuard {

@@ -16,6 +16,7 @@
 
 namespace {
 
+using mesh_test::Frame;
 using mesh_test::Ints;
 using V2 = Vec2<double>;
 using V3 = Vec3<double>;
@@ -86,16 +87,6 @@ void ExpectAligned(const Polys& m, const std::vector<V2>& pointUV, int firstUV, 
             }
         }
     }
-}
-
-CSys<double> Frame(const V3& i, const V3& j, const V3& k, const V3& o)
-{
-    CSys<double> cs;
-    cs.I = i;
-    cs.J = j;
-    cs.K = k;
-    cs.origin = o;
-    return cs;
 }
 
 // What an edit leaves: the mesh to check (the fixture's own or a new one), the UV of each of its
