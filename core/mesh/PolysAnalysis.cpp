@@ -365,7 +365,9 @@ double Polys::CalculateTwoPolygonsAngle(int a, int b, int ea, int eb)
         PolNormal(pnts, &pol, nrm[s]);
         const int i0 = pol.chain[edg[s]], i1 = pol.chain[(edg[s] + 1) % cnt];
         if (i0 < 0 || i1 < 0 || i0 >= pnts.Count() || i1 >= pnts.Count()) return 0;
-        V3 d = acw ? pnts.pos[i1] - pnts.pos[i0] : pnts.pos[i0] - pnts.pos[i1];
+        // A loop anticlockwise about its normal reads clockwise in its projection: such a loop's
+        // edge runs forwards, so that w points out of the polygon.
+        V3 d = acw ? pnts.pos[i0] - pnts.pos[i1] : pnts.pos[i1] - pnts.pos[i0];
         if (d.Length() > kZero) d.Normalize();
         else d = V3(0, 0, 0);
         w[s] = d.Cross(nrm[s]);
