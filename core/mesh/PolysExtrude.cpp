@@ -38,11 +38,15 @@ namespace {
 
 using V3 = Vec3<double>;
 
-// The first corner's normal, else that of the first corner that yields one (false: none does).
-bool PieceNormal(const Pol& p, V3& n)
+// The first corner's normal, else the polygon's Newell normal (false: it has no area).
+bool PieceNormal(const Polys& m, int p, V3& n)
 {
-    if (CalculatePolNormTempl(p.pnts->pos, p.chain, n)) return true;
-    return p.CalcPolNorm(n);
+    DynamicArray<int> one;
+    one.Add(p, 1);
+    VectorArray<V3, double> out;
+    if (m.CalculatePolysNormals(out, one) != 1) return false;
+    n = out[0];
+    return n.Length2() > 0;
 }
 
 bool ChainValid(const Points<double>& pnts, const DynamicArray<int>& c)
@@ -316,7 +320,7 @@ void Polys::TriplePolygonUV(int p, double)
     Pol& src = *pols[p];
     if (!ChainValid(pnts, src.chain)) return;
     V3 nrm(0, 0, 0);
-    if (!PieceNormal(src, nrm)) return;
+    if (!PieceNormal(*this, p, nrm)) return;
     DynamicArray<Vec3<int>> tris, pos;
     // A triangulation that leaves corners over would lose area: the polygon then stays.
     if (src.CalcTriple(&tris, &pos) != 0 || tris.m_count == 0 || pos.m_count != tris.m_count) return;
@@ -341,7 +345,7 @@ void Polys::_ConvertPolygonUV(DynamicArray<int>& out, int p, int maxCorners, dou
     Pol& src = *pols[p];
     if (!ChainValid(pnts, src.chain)) return;
     V3 nrm(0, 0, 0);
-    if (!PieceNormal(src, nrm)) return;
+    if (!PieceNormal(*this, p, nrm)) return;
     if (!src.pol2D.Obj()) src.Alloc2d();
     const Polygon2D<double>* pr = src.pol2D.Obj();
     if (!pr || pr->m_count != src.chain.m_count) return;

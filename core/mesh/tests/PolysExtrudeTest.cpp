@@ -388,6 +388,19 @@ TEST(PolysPieces, TrianglesAndConvexPiecesReplaceThePolygon)
         EXPECT_GT(Normal(m, p).z, 0.99);
     }
 
+    // A straight first corner followed by a reflex one: the pieces still face the outline's way.
+    Polys r(host);
+    AddPoints(r, {V3(1.5, 1, 0), V3(1, 1, 0), V3(1, 2, 0), V3(0, 2, 0), V3(0, 0, 0), V3(2, 0, 0), V3(2, 1, 0)});
+    r.AddPol(Ints({0, 1, 2, 3, 4, 5, 6}), 2);
+    r.TriplePolygonUV(0, 0);
+    ASSERT_GT(r.pols.Count(), 1);
+    double tri = 0;
+    for (int p = 1; p < r.pols.Count(); ++p) {
+        EXPECT_GT(Normal(r, p).z, 0.99) << p;
+        tri += r.CalculatePolygonArea(p);
+    }
+    EXPECT_NEAR(tri, 3, 1e-12);
+
     // An L of six corners in pieces of at most 4: convex pieces covering it, the slot emptied.
     Polys l(host);
     AddPoints(l, {V3(0, 0, 0), V3(2, 0, 0), V3(2, 1, 0), V3(1, 1, 0), V3(1, 2, 0), V3(0, 2, 0)});
