@@ -436,12 +436,30 @@ TEST(PolysHoles, AHoleInAHoleStaysFree)
     m.AddPol(Ints({0, 1, 2, 3}), 2);
     m.AddPol(Ints({12, 13, 14, 15}), 2);
     const CSys<double> cs = mesh_test::FrameXY();
+    PolysUVMap* map = m.uvMaps.MapAt(m.uvMaps.AddEmptyMap("UV", 0));
+    ASSERT_NE(map, nullptr);
+    map->AddEmptyUVPolys(m);
+    for (int k = 0; k < 4; ++k) {
+        (*map->Chain(0))[k] = map->uv.m_count;
+        map->uv.Add(V2(k, 0), 4);
+    }
     {
         Container<DynamicArray<int>> holes;
         holes.Move(new DynamicArray<int>(Ints({8, 9, 10, 11})), 2);  // inner listed first
         holes.Move(new DynamicArray<int>(Ints({4, 5, 6, 7})), 2);
         m.AddPolysHoles(Ints({0}), holes, false, cs, 1e-9);
         const std::vector<int> c = Vec(m.pols[0]->chain);
+        // The UV chain follows: outline corners keep their point's UV, hole corners have none.
+        const DynamicArray<int>& uc = *map->Chain(0);
+        ASSERT_EQ(uc.m_count, 10);
+        for (int k = 0; k < 10; ++k) {
+            if (c[k] < 4) {
+                ASSERT_GE(uc[k], 0);
+                EXPECT_EQ(map->uv[uc[k]].x, c[k]);
+            } else {
+                EXPECT_EQ(uc[k], -1);
+            }
+        }
         EXPECT_EQ(c.size(), 10u) << "outer loop, the outer hole and one bridge";
         for (int pt = 4; pt < 8; ++pt) EXPECT_NE(std::find(c.begin(), c.end(), pt), c.end()) << pt;
         for (int pt = 8; pt < 12; ++pt) EXPECT_EQ(std::find(c.begin(), c.end(), pt), c.end()) << pt;
