@@ -153,4 +153,72 @@ private:
     void TransfPnts(const CSys<double>& cs, bool toWorld);
     void RefreshPolBox(Pol& p) const;
     bool IsTopoCurrent() const;
+
+public:
+    // Analysis
+    // Polygons sharing a point with p, one (polygon, corner) incidence each, p itself left out.
+    void CalculateConnectedPol(DynamicArray<PolPntI>& out, int p) const;
+    // Breadth-first over shared points from start (start first); rest gets every other polygon.
+    void CalculateConnected_slow(DynamicArray<int>& conn, DynamicArray<int>* rest, int start) const;
+    // The listed polygons split into groups connected through shared points, in discovery order.
+    void CalculateConnectedGroups(Container<DynamicArray<int>>& groups, const DynamicArray<int>& list) const;
+    // Per group: true when no closed edge of it is shared with a polygon outside it (later groups
+    // count as outside).
+    void CalculateGroupsOpenLoops(DynamicArray<bool>& flags, const Container<DynamicArray<int>>& groups) const;
+    // Ends of every open edge (surfaces tested), appended; the result is the polygon count.
+    int ExportOpenEdges(VectorArray<V3, double>& starts, VectorArray<V3, double>& ends) const;
+    // Normal of the object at a polygon pick: the face, the mitre of an edge, or of a corner (t 0 or
+    // 1). False, n untouched, for a pick of another kind.
+    bool objectNormal(V3& n, const GeomPick<double>& pick) const;
+    // The vector that moves both planes (normals a and b) by their lengths; with c, it stays
+    // perpendicular to c. Never NaN: a singular constraint is dropped, a degenerate mitre gives a.
+    void EdgeNormal(V3& n, const V3& a, const V3& b, const V3* c) const;
+    // Mitre vector at point p; 0 for a point that no polygon uses.
+    void pointNormal(V3& n, int p) const;
+    void CalculatePointsNormals(VectorArray<V3, double>& out) const;
+    // Unit normals of the listed polygons (out emptied first): the first corner's, else a Newell
+    // normal, else 0. Returns the count.
+    int CalculatePolysNormals(VectorArray<V3, double>& out, const DynamicArray<int>& list) const;
+    // Angle between polygons a and b across their edges ea and eb, 0 to 2 pi, measured on the back
+    // sides: below pi at a convex edge of consistently oriented faces.
+    double CalculateTwoPolygonsAngle(int a, int b, int ea, int eb);
+    double CalculatePolygonArea(int p) const;
+    void CalculateOverlapPolI(DynamicArray<int>& out, const Box& box, double tol) const;
+    // Polygons of 3 or more corners whose normal makes an angle with dir strictly between lower and
+    // upper, appended; the result is the number appended.
+    int ExportOrientedPoly(DynamicArray<int>& out, V3 dir, double upper, double lower) const;
+    void ExportElemPolys(DynamicArray<int>& out, const DynamicArray<int>& list) const;
+    // out gets this mesh's points (host indices kept), maps named like these and the listed
+    // polygons with their UVs.
+    void ExportPolysUVslow(Polys& out, const DynamicArray<int>& list) const;
+
+    // Extrusion, offset and placement
+    // Every point copied along normals by d (point i of the copy is n + i), then a copy of every
+    // listed polygon (null: all) over the copies, with its UVs; the new indices go to out.
+    void OffsetPolysUV(DynamicArray<int>* out, const DynamicArray<int>* list, double d,
+                       const VectorArray<V3, double>& normals);
+    // Caps (offset copies) and wall quads on the open edges; walls are UV-mapped as grids when uv is
+    // active (its stretch mode is set to 1 and stays so). Orientation: removeBase deletes the bases
+    // (slots left empty) and flips the walls; else d > 0 flips bases and walls, d <= 0 the caps.
+    void ExtrudePolysUV(DynamicArray<int>* caps, DynamicArray<int>* walls, double d, const DynamicArray<int>* list,
+                        const VectorArray<V3, double>* normals, bool removeBase, st_UV_OPTIONS* uv, int transposed);
+    // The last nPnts points and nPols polygons (their cached boxes moved, not recomputed).
+    void MoveLast(const V3& v, int nPols, int nPnts);
+    void RotateAcwLast(const CSys<double>& cs, double angle, int nPols, int nPnts);
+    // type: ScaleAlongAxis, ScaleInPlane or ScaleUniform (PolysExtrude.h).
+    void ScaleLast(const CSys<double>& cs, double f, int type, int nPols, int nPnts);
+    void Align(const V3& dir);
+    void AlignPolygonUV(int p, const V3& dir);
+    // Flood fill over shared edges turning neighbours to run like the seeds; needs the polygons'
+    // projections and current topology tables.
+    void AlignPolysUV(const DynamicArray<int>& seeds);
+    // Triangles replace polygon p (4 or more corners); its slot is left empty.
+    void TriplePolygonUV(int p, double);
+    // Convex pieces of at most maxCorners corners replace polygon p; its slot is left empty.
+    void _ConvertPolygonUV(DynamicArray<int>& out, int p, int maxCorners, double, int mode);
+    // Bridges every hole loop into the listed polygon that holds it (the outermost one; a hole
+    // inside a collected hole stays free); with deleteInside a polygon inside an odd number of
+    // holes is removed.
+    void AddPolysHoles(const DynamicArray<int>& list, Container<DynamicArray<int>>& holes, bool deleteInside,
+                       const CSys<double>& cs, double tol);
 };

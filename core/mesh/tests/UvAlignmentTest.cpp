@@ -60,8 +60,10 @@ std::vector<V2> PointUV(const Polys& m)
 }
 
 // One chain per polygon in every map; polygons from firstUV on carry their point's UV at every
-// corner, those before it (added without UV) an empty chain.
-void ExpectAligned(const Polys& m, const std::vector<V2>& pointUV, int firstUV, const std::string& row)
+// corner, those before it (added without UV) an empty chain, those from firstFree on (mapped
+// otherwise) a chain of one entry per corner.
+void ExpectAligned(const Polys& m, const std::vector<V2>& pointUV, int firstUV, const std::string& row,
+                   int firstFree = 1 << 30)
 {
     ASSERT_GT(m.uvMaps.Count(), 0) << row;
     for (int j = 0; j < m.uvMaps.Count(); ++j) {
@@ -77,6 +79,7 @@ void ExpectAligned(const Polys& m, const std::vector<V2>& pointUV, int firstUV, 
                 continue;
             }
             ASSERT_EQ(uc->m_count, pc.m_count) << row << " polygon " << p;
+            if (p >= firstFree) continue;
             for (int k = 0; k < pc.m_count; ++k) {
                 const int e = (*uc)[k];
                 ASSERT_GE(e, 0) << row << " polygon " << p << " corner " << k;
@@ -90,12 +93,40 @@ void ExpectAligned(const Polys& m, const std::vector<V2>& pointUV, int firstUV, 
 }
 
 // What an edit leaves: the mesh to check (the fixture's own or a new one), the UV of each of its
-// points, and the first polygon that must carry UVs.
+// points when the edit says (copied points carry their source's), the first polygon that must
+// carry UVs and the first one mapped otherwise (extrusion walls).
 struct Result {
     std::unique_ptr<Polys> made;
     std::vector<V2> pointUV;
     int firstUV = 0;
+    int firstFree = 1 << 30;
 };
+
+void Topo(Polys& m)
+{
+    m.polTopo.Reset();
+    m.polTopo.AllocPntPolI();
+}
+
+// Point UVs after an offset copy: point n + i carries point i's.
+std::vector<V2> Doubled(const Polys& m)
+{
+    std::vector<V2> uv = PointUV(m);
+    const std::vector<V2> copy = uv;
+    uv.insert(uv.end(), copy.begin(), copy.end());
+    return uv;
+}
+
+void Extrude(Polys& m, Result& r, double d, bool removeBase, bool mapWalls)
+{
+    r.pointUV = Doubled(m);
+    Topo(m);
+    st_UV_OPTIONS opt;
+    opt.Active = 1;
+    m.ExtrudePolysUV(nullptr, nullptr, d, nullptr, nullptr, removeBase, mapWalls ? &opt : nullptr, 0);
+    if (removeBase) m.ShrinkPolNull();
+    r.firstFree = removeBase ? 3 : 6;
+}
 
 struct Row {
     const char* name;
@@ -165,6 +196,55 @@ const Row kRows[] = {
          r.made->uvMaps.Unify(m.uvMaps, 0);  // the caller names the maps first
          r.made->AddPolysEqualPntsUV(m, Ints({2, 0}));
      }},
+    {"OffsetPolysUV with point mitres", SysIO::HostBuild_LightWave,
+     [](Polys& m, FakeElements&, Result& r) {
+         r.pointUV = Doubled(m);
+         Topo(m);
+         VectorArray<V3, double> nrm;
+         m.CalculatePointsNormals(nrm);
+         m.OffsetPolysUV(nullptr, nullptr, 0.5, nrm);
+     }},
+    {"ExtrudePolysUV upwards", SysIO::HostBuild_LightWave,
+     [](Polys& m, FakeElements&, Result& r) { Extrude(m, r, 1, false, false); }},
+    {"ExtrudePolysUV downwards with mapped walls", SysIO::HostBuild_LightWave,
+     [](Polys& m, FakeElements&, Result& r) { Extrude(m, r, -1, false, true); }},
+    {"ExtrudePolysUV removing the bases, then compaction", SysIO::HostBuild_LightWave,
+     [](Polys& m, FakeElements&, Result& r) { Extrude(m, r, 1, true, true); }},
+    {"AlignPolygonUV shifting and reversing", SysIO::HostBuild_LightWave,
+     [](Polys& m, FakeElements&, Result&) {
+         m.pnts.AddPoint(V3(0.5, 0, 0), 1);  // a straight first corner
+         m.AddPol(Ints({7, 1, 4, 3, 0}), 1);
+         PolysUVMap* map = m.uvMaps.MapAt(0);
+         map->AddEmptyUVPol(5, 1);
+         PlanarUVCS<double> rect;
+         rect.origin = V3(0, 0, 0);
+         rect.uPnt = V3(4, 0, 0);
+         rect.vPnt = V3(0, 2, 0);
+         rect.pol = 3;
+         map->MapPlanar(rect, m, st_UV_OPTIONS());
+         Topo(m);
+         m.AlignPolygonUV(3, V3(0, 0, -1));
+     }},
+    {"AlignPolysUV from a seed", SysIO::HostBuild_LightWave,
+     [](Polys& m, FakeElements&, Result&) {
+         m.FlipPolygonUV(1);
+         Topo(m);
+         m.Alloc2d();
+         m.AlignPolysUV(Ints({0}));
+     }},
+    {"Align", SysIO::HostBuild_LightWave, [](Polys& m, FakeElements&, Result&) { m.Align(V3(0, 0, -1)); }},
+    {"TriplePolygonUV, then compaction", SysIO::HostBuild_LightWave,
+     [](Polys& m, FakeElements&, Result&) {
+         m.TriplePolygonUV(0, 0);
+         m.TriplePolygonUV(1, 0);
+         m.ShrinkPolNull();
+     }},
+    {"_ConvertPolygonUV, then compaction", SysIO::HostBuild_LightWave,
+     [](Polys& m, FakeElements&, Result&) {
+         DynamicArray<int> out;
+         m._ConvertPolygonUV(out, 1, 3, 0, 0);
+         m.ShrinkPolNull();
+     }},
 };
 
 }  // namespace
@@ -192,9 +272,10 @@ TEST(UvAlignment, ChainsFollowEveryEdit)
             for (int k = 0; k < n; ++k) expected.push_back(Planar(out.pnts.pos.m_array[k]));
             expected.insert(expected.end(), before.begin(), before.end());
         } else {
-            expected = before;
+            expected = r.pointUV.empty() ? PointUV(out) : r.pointUV;
+            if (r.pointUV.empty() && out.pnts.Count() == nBefore) expected = before;
         }
-        ExpectAligned(out, expected, r.firstUV, row.name);
+        ExpectAligned(out, expected, r.firstUV, row.name, r.firstFree);
     }
     TheTestSysIO().hostBuild = SysIO::HostBuild_LightWave;
 }
