@@ -3,6 +3,7 @@
 #include "core/foundation/ArrayFunction.h"
 #include "core/mesh/Triangulation.h"
 #include "core/mesh/geometry_common.h"
+#include "core/mesh/surfaces/Surf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,8 @@ Pol::Pol(Points<double>& p, const int* idx, int count) : pnts(&p) { AllocPol(idx
 
 Pol::Pol(Points<double>& p, Container<DynamicArray<int>>& loops, double tol) : pnts(&p) { AllocPol(loops, tol); }
 
+Pol::Pol(Points<double>& p, const VectorArray<Vec3<double>, double>& pos) : pnts(&p) { AllocPol(pos); }
+
 bool Pol::AllocPol(const int* idx, int count)
 {
     if (!idx || count < 2) return false;
@@ -42,33 +45,48 @@ bool Pol::AllocPol(const int* idx, int count)
     return true;
 }
 
-void Pol::AllocPol(Container<DynamicArray<int>>& loops, double tol)
+bool Pol::AllocPol(const VectorArray<Vec3<double>, double>& pos)
 {
-    if (loops.Count() < 1 || !loops[0] || !AllocPol(*loops[0])) return;
-    Alloc2d();
-    if (loops.Count() < 2 || !pol2D || !IsChainValid()) return;
-    Container<Polygon2D<double>> holes;
-    for (int h = 1; h < loops.Count(); ++h) {
-        DynamicArray<int>* l = loops[h];
-        if (!l || l->m_count < 3) continue;
-        bool valid = true;
-        for (int k = 0; k < l->m_count; ++k) valid = valid && (*l)[k] >= 0 && (*l)[k] < pnts->Count();
-        if (!valid) continue;
-        Polygon2D<double>* hole =
-            new (std::nothrow) Polygon2D<double>(pnts->pos, *l, false, true, false, &pol2D->cs, pol2D->acw);
-        if (hole) holes.Move(hole, loops.Count());
-    }
-    if (holes.Count() > 0) AddPolHoles(holes, tol);
+    const int n = pos.m_count;
+    if (!pnts || n < 2) return false;
+    DynamicArray<int> idx;
+    idx.ReAlloc(n);
+    if (idx.m_count != n) return false;
+    for (int k = 0; k < n; ++k) idx[k] = pnts->AddPoint(pos.m_array[k], -1, n);
+    return AllocPol(idx);
 }
 
-void Pol::AddPolHoles(Container<Polygon2D<double>>& holes, double tol)
+int Pol::AllocPol(Container<DynamicArray<int>>& loops, double tol)
+{
+    const int holeCount = loops.Count() > 1 ? loops.Count() - 1 : 0;
+    if (loops.Count() < 1 || !loops[0] || !AllocPol(*loops[0])) return holeCount;
+    Alloc2d();
+    if (holeCount == 0) return 0;
+    if (!pol2D || !IsChainValid()) return holeCount;
+    Container<Polygon2D<double>> holes;
+    int skipped = 0;
+    for (int h = 1; h < loops.Count(); ++h) {
+        DynamicArray<int>* l = loops[h];
+        bool valid = l && l->m_count >= 3;
+        for (int k = 0; valid && k < l->m_count; ++k) valid = (*l)[k] >= 0 && (*l)[k] < pnts->Count();
+        Polygon2D<double>* hole =
+            valid ? new (std::nothrow) Polygon2D<double>(pnts->pos, *l, false, true, false, &pol2D->cs, pol2D->acw)
+                  : nullptr;
+        if (hole) holes.Move(hole, holeCount);
+        else ++skipped;
+    }
+    return skipped + (holes.Count() > 0 ? AddPolHoles(holes, tol) : 0);
+}
+
+int Pol::AddPolHoles(Container<Polygon2D<double>>& holes, double tol)
 {
     if (!pol2D) Alloc2d();
-    if (!pol2D) return;
+    if (!pol2D) return holes.Count();
     DynamicArray<int> out;
-    AddPolHolesTemplate(out, *pol2D, holes, tol);
+    const int left = AddPolHolesTemplate(out, *pol2D, holes, tol);
     pol2D.ResetObj();
     if (out.m_count > 0) chain = out;
+    return left;
 }
 
 void Pol::Alloc2d()
@@ -76,6 +94,13 @@ void Pol::Alloc2d()
     pol2D.ResetObj();
     if (!IsChainValid()) return;
     pol2D.SetObj(new (std::nothrow) Polygon2D<double>(pnts->pos, chain, true, true, false, nullptr, false));
+}
+
+void Pol::Alloc2d(const CSys<double>& cs)
+{
+    pol2D.ResetObj();
+    if (!IsChainValid()) return;
+    pol2D.SetObj(new (std::nothrow) Polygon2D<double>(pnts->pos, chain, true, true, true, &cs, false));
 }
 
 void Pol::RefreshBox()
@@ -245,4 +270,122 @@ bool Pol::AlignPol(const Vec3<double>& axis)
     Vec3<double> nrm;
     if (CalculatePolNormTempl(pnts->pos, chain, nrm) && nrm.Angle(axis) > 1.5707963267948966) FlipPolNorm(chain);
     return true;
+}
+
+// ---- edges ----
+
+namespace {
+
+bool SameEdge(int a0, int a1, int b0, int b1) { return (a0 == b0 && a1 == b1) || (a0 == b1 && a1 == b0); }
+
+}  // namespace
+
+double Pol::CalculateEdg_t(int k, const Vec3<double>& p) const
+{
+    Vec3<double> a(0, 0, 0), b(0, 0, 0);
+    EdgPnts(a, b, k);
+    const Vec3<double> d = b - a;
+    const double dd = d.Dot(d);
+    if (dd == 0) return 0;
+    const double t = (p - a).Dot(d) / dd;
+    return t < 0 ? 0 : (t > 1 ? 1 : t);
+}
+
+bool Pol::CalcEdgTan(Vec3<double>& v, int k) const
+{
+    Vec3<double> a(0, 0, 0), b(0, 0, 0);
+    EdgPnts(a, b, k);
+    v = b - a;
+    const double len = v.Length();
+    if (len == 0) {
+        v = Vec3<double>(0, 0, 0);
+        return false;
+    }
+    v = v * (1 / len);
+    return true;
+}
+
+void Pol::CalcEdgCent(int k, Vec3<double>& c) const
+{
+    Vec3<double> a(0, 0, 0), b(0, 0, 0);
+    EdgPnts(a, b, k);
+    c = (a + b) * 0.5;
+}
+
+void Pol::EdgPnts(Vec3<double>& a, Vec3<double>& b, int k) const
+{
+    const int n = chain.m_count;
+    if (n < 1 || k < 0 || k >= n || !IsChainValid()) return;
+    a = pnts->pos.m_array[chain[k]];
+    b = pnts->pos.m_array[chain[(k + 1) % n]];
+}
+
+bool Pol::IsJumperEdg(int i, int j) const
+{
+    const int n = chain.m_count;
+    if (i < 0 || j < 0 || i >= n || j >= n) return false;
+    return SameEdge(chain[i], chain[(i + 1) % n], chain[j], chain[(j + 1) % n]);
+}
+
+bool Pol::IsJumperEdg(int k) const
+{
+    const int n = chain.m_count;
+    if (k < 0 || k >= n) return false;
+    for (int s = 1; s < n; ++s)
+        if (IsJumperEdg(k, (k + s) % n)) return true;
+    return false;
+}
+
+void Pol::GetEdgMultiEdg(DynamicArray<int>& out, int k) const
+{
+    const int n = chain.m_count;
+    if (k < 0 || k >= n) return;
+    for (int j = 0; j < n; ++j)
+        if (IsJumperEdg(k, j)) out.Add(j, 4);
+}
+
+IhPntI Pol::CalcEdgIhPntI(const Container<DynamicArray<int>>& loops, int k) const
+{
+    IhPntI r;
+    const int n = chain.m_count;
+    if (k < 0 || k >= n) return r;
+    const int a = chain[k], b = chain[(k + 1) % n];
+    for (int j = 0; j < loops.Count(); ++j) {
+        const DynamicArray<int>* l = loops[j];
+        if (!l || l->m_count == 0) continue;
+        const int m = l->m_count;
+        for (int p = 0; p < m; ++p)
+            if ((*l)[p] == a && (*l)[(p + 1) % m] == b) {
+                r.ih = j;
+                r.pnt = p;
+                return r;
+            }
+    }
+    return r;
+}
+
+bool Pol::ExportPolPntChain(VectorArray<Vec3<double>, double>& out) const
+{
+    const int n = chain.m_count;
+    if (n < 3 || !IsChainValid()) return false;
+    VectorArray<Vec3<double>, double> pos;
+    pos.ReAlloc(n);
+    if (pos.m_count != n) return false;
+    for (int k = 0; k < n; ++k) pos.m_array[k] = pnts->pos.m_array[chain[k]];
+    out = pos;
+    return true;
+}
+
+int Pol::CalcTriple(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* edges)
+{
+    const int n = chain.m_count;
+    if (n < 3) return 0;
+    if (!pol2D || pol2D->m_count != n) Alloc2d();
+    if (!pol2D || pol2D->m_count != n) return n;
+    Polygon2D<double>& p2 = *pol2D;
+    if (!p2.acwKnown) {
+        p2.acw = CalcAcwOrient2D(static_cast<const VectorArray<Vec2<double>, double>&>(p2));
+        p2.acwKnown = true;
+    }
+    return TriplePolygon(tris, edges, p2, chain, p2.acw);
 }

@@ -3,13 +3,23 @@
 #pragma once
 
 #include "core/curves/BBubble.h"
+#include "core/curves/BaseSegment.h"
 #include "core/foundation/Bbox.h"
+#include "core/foundation/CSys.h"
 #include "core/foundation/Container.h"
 #include "core/foundation/DynamicArray.h"
+#include "core/foundation/GridArray.h"
+#include "core/foundation/ItemObj.h"
 #include "core/foundation/Points.h"
+#include "core/foundation/Ray.h"
 #include "core/foundation/SObject.h"
 #include "core/foundation/VEC.h"
+#include "core/foundation/VectorArray.h"
+#include "core/mesh/PolIndex.h"
+#include "core/mesh/PolPick.h"
 #include "core/mesh/Polygon2D.h"
+
+struct IhPntI;
 
 class Pol {
 public:
@@ -30,6 +40,8 @@ public:
     // Outer loop first, then the holes, which are bridged into one chain with tolerance tol (the hole
     // lists may be reversed in place).
     Pol(Points<double>& p, Container<DynamicArray<int>>& loops, double tol);
+    // Every position becomes a new point of p, the chain runs through them in order.
+    Pol(Points<double>& p, const VectorArray<Vec3<double>, double>& pos);
     Pol(const Pol&) = delete;
     Pol& operator=(const Pol&) = delete;
     virtual ~Pol() = default;
@@ -37,10 +49,19 @@ public:
     // False for fewer than 2 entries (nothing changes); repeated consecutive entries collapse.
     bool AllocPol(const int* idx, int count);
     bool AllocPol(const DynamicArray<int>& idx) { return AllocPol(idx.m_array, idx.m_count); }
-    void AllocPol(Container<DynamicArray<int>>& loops, double tol);
-    void AddPolHoles(Container<Polygon2D<double>>& holes, double tol);
+    // Appends the positions as new points (host index -1) and allocates their chain; false for fewer
+    // than 2 positions (nothing is appended).
+    bool AllocPol(const VectorArray<Vec3<double>, double>& pos);
+    // Loop 0 is the outer loop, the rest are holes. Result: the holes left out (not bridged, shorter
+    // than 3 entries or with indices outside the points); all of them when the outer loop fails.
+    int AllocPol(Container<DynamicArray<int>>& loops, double tol);
+    // Bridges the holes (projected as holes into the polygon's frame) into the chain; drops the
+    // projection and keeps the box. Result: the holes that could not be bridged (left out).
+    int AddPolHoles(Container<Polygon2D<double>>& holes, double tol);
     // A fresh projection of the chain as an outer loop (null when it cannot be made).
     void Alloc2d();
+    // The same in cs: the chain is first turned so that its normal agrees with cs's Z axis.
+    void Alloc2d(const CSys<double>& cs);
 
     // Splits the chain at its bridges: the outer loop, then the holes (running opposite to it), as
     // point indices or chain positions, each closed with its first entry when asked. loops is
@@ -61,6 +82,96 @@ public:
     void SetElemSketchMat(const Pol& src) { SetElemSketchMat(src.elemI, src.sketchColor, src.matI, src.polGroup); }
 
     int Count() const { return chain.m_count; }
+
+    // ---- edges: edge k joins chain entries k and k + 1 (cyclic) ----
+
+    // Parameter of p's foot on edge k, clamped to [0, 1]; 0 for an edge of zero length.
+    double CalculateEdg_t(int k, const Vec3<double>& p) const;
+    // Unit direction of edge k; the zero vector and false for an edge of zero length.
+    bool CalcEdgTan(Vec3<double>& v, int k) const;
+    void CalcEdgCent(int k, Vec3<double>& c) const;
+    void EdgPnts(Vec3<double>& a, Vec3<double>& b, int k) const;
+    // Edges i and j join the same two points, either way round; false for -1 or an edge outside the chain.
+    bool IsJumperEdg(int i, int j) const;
+    // Another edge of the chain joins the same two points as edge k.
+    bool IsJumperEdg(int k) const;
+    // Appends, ascending, every edge that joins the same two points as edge k (k included).
+    void GetEdgMultiEdg(DynamicArray<int>& out, int k) const;
+    // Loop and loop edge (loops as SeparateIh gives them, open or closed) that run like edge k;
+    // (-1, -1) for a bridge edge or when no loop edge matches.
+    IhPntI CalcEdgIhPntI(const Container<DynamicArray<int>>& loops, int k) const;
+    // out becomes the chain's positions; false (out untouched) for fewer than 3 corners.
+    bool ExportPolPntChain(VectorArray<Vec3<double>, double>& out) const;
+    // Ear clipping in the polygon's projection (built when missing; its orientation cached): triangles
+    // as chain entries to tris and as chain positions to edges (either may be null). Result: the
+    // corners left over without triangles (0 when the triangles cover the polygon).
+    int CalcTriple(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* edges);
+
+    // ---- measures and points ----
+
+    // Normal of the first corner that yields one (corner k: entries k, k + 1 and k - 1); false when
+    // none does (a degenerate polygon), n and corner untouched.
+    bool CalcPolNorm(Vec3<double>& n, int* corner = nullptr) const;
+    // Mean of the corner positions (a corner visited twice counts twice); c untouched when empty.
+    void CalculatePolCenter(Vec3<double>& c) const;
+    // The corner lowest along cs.I + cs.J from cs's origin, the first among equals; false when empty.
+    bool CalculatePolCorner(Vec3<double>& p, const CSys<double>& cs) const;
+    // Largest distance of a corner from the plane of the polygon's normal corner (the two corners
+    // that define that normal are not measured); 0 for 3 corners or fewer and for a degenerate polygon.
+    double CalcPlanarDist() const;
+    // Chain position of the corner nearest to p, the first among equals; -1 when empty.
+    int CalcNearestPntI(const Vec3<double>& p) const;
+    // The edge whose segment lies nearest to p (among equal distances any); -1 when empty.
+    int calculateNearestEdgIndex(const Vec3<double>& p) const;
+    void CalculateEdgPntPos(Vec3<double>& p, int k, double t) const;
+    // Ray in the polygon's plane from the point t of edge k, perpendicular to the edge, out of a polygon
+    // whose projection is its own. False (ray untouched) without a projection or for an edge of zero length.
+    bool CalcEdgPerpOut(BRay<double>& ray, int k, double t) const;
+    // Distances of p1 and p2 from the polygon's plane (0 for a degenerate polygon).
+    void CalculatePnt2PolDist(double& d1, double& d2, const Vec3<double>& p1, const Vec3<double>& p2) const;
+
+    // ---- tests (tol is a distance) ----
+
+    // Inside the projected loop; false without a projection.
+    bool IsPntInsidePolygon(const Vec3<double>& p, double tol) const;
+    // Closer than tol to the projection's plane; false without a projection.
+    bool IsPntOnPolygonCS(const Vec3<double>& p, double tol) const;
+    bool IsPntOnEdgePolygon(const Vec3<double>& p, double tol) const;
+    // The first edge closer than tol gives k and the parameter t of p on it; else k = t = -1 and false.
+    bool IsPntOnEdgePolygon(const Vec3<double>& p, int& k, double& t, double tol) const;
+    // Every corner within tol of cs's XY plane (measured along cs's Z axis).
+    bool IsPolOnCS(const CSys<double>& cs, double tol) const;
+    // Both corners of edge k closer than tol to the line through a and b (false when a equals b).
+    bool IsPolEdgOnLine(int k, const Vec3<double>& a, const Vec3<double>& b, double tol) const;
+    // The same entries as a loop, compared from corner a.pos here and corner b.pos there, forwards in
+    // both or backwards in other, and normals within 45 degrees; a degenerate polygon is never equal.
+    bool IsEqual(const Pol& other, const PolPntI& a, const PolPntI& b) const;
+
+    // ---- changes ----
+
+    // Reverses this polygon (dropping its projection) when its edge i runs the same way as other's
+    // edge j, so that the two run alike. False when nothing changes (also for edges that join other
+    // points or lie outside a chain).
+    bool AlignPolToPol(const Pol& other, int i, int j);
+    // Moves every corner's point onto the projection's plane along its Z axis (shared points move for
+    // the neighbours too), then drops the projection and refits the box. Nothing without a projection.
+    void FlattenPolygon();
+    // picks: per new point its edge and an item of its point index and a pick whose parameter places
+    // it on that edge. The points go in after their edge's first corner, ascending by parameter;
+    // parameters 0, 1, -1 and the unset one, edges outside the chain and points outside the list are
+    // skipped. Drops the projection.
+    void IncludePicks(const Container<ItemObj<int, ItemObj<int, PolPick<double>>>>& picks);
+    // When the box overlaps bx within tol, chain entries whose points lie strictly within tol of a
+    // candidate's (per axis) become that candidate, candidates taken in order; true when any changed.
+    bool MergePolPointsBB(const BBox<double, false>& bx, const DynamicArray<int>& cand, double tol);
+    bool MergePolPointsBB(const BBox<double, false>& bx, const GridArray<int>& cand, double tol);
+
+    // ---- export ----
+
+    // One line segment per loop edge, outer loop first, loop by loop (loops of fewer than 3 corners
+    // give none); with copyPnts the segments hold copies of the positions, else they refer to the
+    // points by index.
+    void ExportEdges(Container<BaseSegment<double>>& out, bool copyPnts) const;
 
 private:
     void RefreshBox();

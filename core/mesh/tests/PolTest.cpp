@@ -1,11 +1,13 @@
-// The mesh polygon as the surface bodies use it: the loop and simple constructors, loop separation,
+// The mesh polygon: its constructors, hole merge, edge queries and triangulation, loop separation,
 // alignment and the index-list shrink.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "core/mesh/Pol.h"
 #include "core/mesh/ShrinkArray.h"
+#include "core/mesh/surfaces/Surf.h"
 #include "core/mesh/tests/MeshTestUtil.h"
 
 namespace {
@@ -145,6 +147,186 @@ TEST_F(SquareWithHole, AlignPol)
     EXPECT_TRUE(bent.AlignPol(V3(0, 0, 1)));
     ASSERT_TRUE(CalculatePolNormTempl(p.pos, bent.chain, n));
     EXPECT_GT(n.z, 0.99);
+}
+
+TEST_F(SquareWithHole, AllocPolCollapsesRunsAndResetsAttributes)
+{
+    struct Case {
+        std::vector<int> in, out;
+        bool ok;
+    };
+    const Case cases[] = {
+        {{4, 4, 7, 7, 7, 9}, {4, 7, 9}, true},
+        {{4, 4}, {4}, true},
+        {{5, 1, 5}, {5, 1, 5}, true},
+        {{3, 3, 3}, {3}, true},
+        {{2}, {0, 1, 2}, false},
+        {{}, {0, 1, 2}, false},
+    };
+    for (const Case& c : cases) {
+        Pol pol(pnts, Ints({0, 1, 2}));
+        pol.SetElemSketchMat(7, 6, 5, 4);
+        EXPECT_EQ(pol.AllocPol(c.in.data(), static_cast<int>(c.in.size())), c.ok);
+        EXPECT_EQ(Vec(pol.chain), c.out);
+        // A new chain resets the host attributes; a refused one keeps them.
+        EXPECT_EQ(pol.elemI, c.ok ? -1 : 7);
+        EXPECT_EQ(pol.sketchColor, c.ok ? -1 : 6);
+        EXPECT_EQ(pol.matI, c.ok ? -1 : 5);
+        EXPECT_EQ(pol.polGroup, c.ok ? -1 : 4);
+    }
+}
+
+TEST_F(SquareWithHole, AllocPolOfPositionsAppendsPoints)
+{
+    VectorArray<Vec3<double>, double> pos;
+    for (const V3& q : {V3(0, 0, 5), V3(1, 0, 5), V3(1, 0, 5), V3(0, 1, 5)}) pos.Add(q, 4);
+    Pol pol(pnts, pos);
+    // Coincident positions still become points of their own.
+    EXPECT_EQ(Vec(pol.chain), (std::vector<int>{8, 9, 10, 11}));
+    EXPECT_EQ(pnts.Count(), 12);
+    EXPECT_EQ(pnts.elemI[10], -1);
+    EXPECT_EQ(pol.box.min.z, 5);
+    VectorArray<Vec3<double>, double> one;
+    one.Add(V3(9, 9, 9), 1);
+    Pol none(pnts, one);
+    EXPECT_EQ(none.Count(), 0);
+    EXPECT_EQ(pnts.Count(), 12);
+}
+
+TEST_F(SquareWithHole, HoleMergeReportsWhatItLeavesOut)
+{
+    Container<DynamicArray<int>> loops = Loops(false);
+    Pol pol(pnts, loops, 1e-10);
+    EXPECT_EQ(pol.Count(), 10);
+    // The box is the outer loop's.
+    EXPECT_EQ(pol.box.min.x, 0);
+    EXPECT_EQ(pol.box.max.y, 4);
+
+    // A hole naming a point that does not exist and a two-point hole are left out.
+    Container<DynamicArray<int>> bad = Loops(false);
+    bad.Move(new DynamicArray<int>(Ints({4, 99, 6})), 4);
+    bad.Move(new DynamicArray<int>(Ints({4, 6})), 4);
+    Pol partly(pnts, Ints({0, 1}));
+    EXPECT_EQ(partly.AllocPol(bad, 1e-10), 2);
+    EXPECT_EQ(partly.Count(), 10);
+
+    // Without an outer loop every hole is left out.
+    Container<DynamicArray<int>> noOuter;
+    noOuter.Move(new DynamicArray<int>(Ints({0})), 2);
+    noOuter.Move(new DynamicArray<int>(Ints({4, 5, 6, 7})), 2);
+    Pol empty(pnts, Ints({0, 1}));
+    EXPECT_EQ(empty.AllocPol(noOuter, 1e-10), 1);
+
+    // Without holes the projection is kept.
+    Container<DynamicArray<int>> plain;
+    plain.Move(new DynamicArray<int>(Ints({0, 1, 2, 3})), 1);
+    Pol simple(pnts, Ints({0, 1}));
+    EXPECT_EQ(simple.AllocPol(plain, 1e-10), 0);
+    EXPECT_NE(simple.pol2D.Obj(), nullptr);
+}
+
+TEST_F(SquareWithHole, EdgeQueries)
+{
+    // Point 8 coincides with point 0: edge 0 has zero length, edge 2 runs (4,0,0)-(4,4,0).
+    pnts.AddPoint(V3(0, 0, 0), 4);
+    Pol pol(pnts, Ints({0, 8, 1, 2, 3}));
+    struct TCase {
+        V3 p;
+        int k;
+        double t;
+    };
+    const TCase ts[] = {{{1, 1, 0}, 2, 0.25}, {{-3, -2, 0}, 2, 0}, {{9, 9, 0}, 2, 1}, {{2, 2, 7}, 0, 0}};
+    for (const TCase& c : ts) EXPECT_DOUBLE_EQ(pol.CalculateEdg_t(c.k, c.p), c.t);
+    V3 v(1, 1, 1);
+    EXPECT_FALSE(pol.CalcEdgTan(v, 0));
+    EXPECT_EQ(v.x, 0);
+    EXPECT_EQ(v.y, 0);
+    EXPECT_EQ(v.z, 0);
+    ASSERT_TRUE(pol.CalcEdgTan(v, 3));
+    EXPECT_DOUBLE_EQ(v.x, -1);
+    EXPECT_DOUBLE_EQ(v.y, 0);
+    V3 c, a, b;
+    pol.CalcEdgCent(4, c);
+    EXPECT_DOUBLE_EQ(c.y, 2);
+    EXPECT_DOUBLE_EQ(c.x, 0);
+    pol.EdgPnts(a, b, 4);
+    EXPECT_EQ(a.y, 4);
+    EXPECT_EQ(b.y, 0);
+
+    VectorArray<Vec3<double>, double> out;
+    out.Add(V3(5, 5, 5), 1);
+    Pol two(pnts, Ints({0, 1}));
+    EXPECT_FALSE(two.ExportPolPntChain(out));
+    ASSERT_EQ(out.m_count, 1);
+    EXPECT_EQ(out.m_array[0].x, 5);
+    ASSERT_TRUE(pol.ExportPolPntChain(out));
+    ASSERT_EQ(out.m_count, 5);
+    EXPECT_EQ(out.m_array[2].x, 4);
+}
+
+TEST_F(SquareWithHole, JumperEdgesAndLoopEdges)
+{
+    Pol simple(pnts, Ints({0, 1, 2, 3}));
+    for (int k = 0; k < 4; ++k) EXPECT_FALSE(simple.IsJumperEdg(k)) << k;
+    EXPECT_FALSE(simple.IsJumperEdg(-1, 0));
+    EXPECT_FALSE(simple.IsJumperEdg(0, -1));
+    EXPECT_TRUE(simple.IsJumperEdg(1, 1));
+
+    Container<DynamicArray<int>> loops = Loops(false);
+    Pol pol(pnts, loops, 1e-10);
+    ASSERT_EQ(pol.Count(), 10);
+    std::vector<int> bridges;
+    for (int k = 0; k < 10; ++k)
+        if (pol.IsJumperEdg(k)) bridges.push_back(k);
+    ASSERT_EQ(bridges.size(), 2u);
+    EXPECT_TRUE(pol.IsJumperEdg(bridges[0], bridges[1]));
+    DynamicArray<int> multi;
+    pol.GetEdgMultiEdg(multi, bridges[1]);
+    EXPECT_EQ(Vec(multi), bridges);
+
+    pol.Alloc2d();
+    Container<DynamicArray<int>> sep;
+    pol.SeparateIh(sep, true, false);
+    ASSERT_EQ(sep.Count(), 2);
+    for (int k = 0; k < 10; ++k) {
+        const IhPntI at = pol.CalcEdgIhPntI(sep, k);
+        if (pol.IsJumperEdg(k)) {
+            EXPECT_EQ(at.ih, -1) << k;
+            EXPECT_EQ(at.pnt, -1) << k;
+            continue;
+        }
+        // Outer corners are points 0..3, hole corners 4..7.
+        ASSERT_EQ(at.ih, pol.chain[k] < 4 ? 0 : 1) << k;
+        const DynamicArray<int>& l = *sep[at.ih];
+        EXPECT_EQ(l[at.pnt], pol.chain[k]);
+        EXPECT_EQ(l[at.pnt + 1], pol.chain[(k + 1) % 10]);
+    }
+    Container<DynamicArray<int>> none;
+    EXPECT_EQ(pol.CalcEdgIhPntI(none, 0).ih, -1);
+}
+
+TEST_F(SquareWithHole, CalcTripleCoversTheHoledSquare)
+{
+    Container<DynamicArray<int>> loops = Loops(false);
+    Pol pol(pnts, loops, 1e-10);
+    DynamicArray<Vec3<int>> tris, pos;
+    EXPECT_EQ(pol.CalcTriple(&tris, &pos), 0);
+    // 8 corners and one hole: 8 + 2 - 2 triangles, covering 16 - 4.
+    ASSERT_EQ(tris.m_count, 8);
+    ASSERT_EQ(pos.m_count, 8);
+    ASSERT_NE(pol.pol2D.Obj(), nullptr);
+    EXPECT_TRUE(pol.pol2D->acwKnown);
+    double area = 0;
+    for (int t = 0; t < tris.m_count; ++t) {
+        const V3 &a = pnts.pos.m_array[tris[t].x], &b = pnts.pos.m_array[tris[t].y], &c = pnts.pos.m_array[tris[t].z];
+        area += std::fabs((b - a).Cross(c - a).z) / 2;
+        EXPECT_EQ(pol.chain[pos[t].x], tris[t].x);
+        EXPECT_EQ(pol.chain[pos[t].z], tris[t].z);
+    }
+    EXPECT_NEAR(area, 12, 1e-12);
+    Pol two(pnts, Ints({0, 1}));
+    EXPECT_EQ(two.CalcTriple(&tris, nullptr), 0);
+    EXPECT_EQ(tris.m_count, 8);
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#include "core/mesh/PolPick.h"
+
+template class PolPick<double>;
