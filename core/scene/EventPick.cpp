@@ -3,11 +3,13 @@
 #include "core/foundation/Language.h"
 #include "core/gx/viewport/Viewport.h"
 #include "core/mesh/Pol.h"
+#include "core/mesh/PolPick.h"
 
 #include <cmath>
 
 namespace {
 WrapPick::PolFn g_polFn = nullptr;
+EventPick::SharedPolFn g_sharedPolFn = nullptr;
 
 struct LabelBit {
     f_PickMask bit;
@@ -137,4 +139,32 @@ void EventPick::DrawPerp(Viewport& v) const
 {
     Vec3<double> a, b;
     if (wrapPick && wrapPick->CalcEdgPnt(a, b)) v.DRAW_LINE(a, b, BRUSH_RED);
+}
+
+EventPick::SharedPolFn EventPick::SetSharedPolFn(SharedPolFn fn)
+{
+    SharedPolFn old = g_sharedPolFn;
+    g_sharedPolFn = fn;
+    return old;
+}
+
+WrapPick* EventPick::CalcSharedPol(const EventPick& a, const EventPick& b)
+{
+    const WrapPick* pa = a.wrapPick.Obj();
+    const WrapPick* pb = b.wrapPick.Obj();
+    if (!pa || !pb || !pa->m_pick || !pb->m_pick) return nullptr;
+    if (pa->m_obj.Object() != pb->m_obj.Object()) return nullptr;
+    if (pa->m_pick->IsPolPick() && pb->m_pick->IsPolPick() && pa->IsPol() && pa->m_pick->ItemI() == pb->m_pick->ItemI())
+        return pa->Clone();
+    const int pol = g_sharedPolFn ? g_sharedPolFn(*pa, *pb) : -1;
+    if (pol < 0) return nullptr;
+    WrapPick* out = pa->Clone();
+    if (!out) return nullptr;
+    out->m_pick.SetObj(new (std::nothrow) PolPick<double>(pol, -1, -1, GeomPick<double>::kNoT));
+    out->m_crc = 0;
+    if (!out->m_pick) {
+        delete out;
+        return nullptr;
+    }
+    return out;
 }

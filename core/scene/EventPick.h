@@ -103,6 +103,16 @@ public:
     // The untranslated label of the mask, null for none.
     static const char* Label(f_PickMask mask);
 
+    // A new polygon pick (owned by the caller) of a polygon both candidates lie on, on a's node;
+    // null unless both are valid snaps on the same snap object. Two picks of one polygon give a
+    // copy of a's pick; the other cases ask the snap object's polygon topology through the shared
+    // polygon function.
+    static WrapPick* CalcSharedPol(const EventPick& a, const EventPick& b);
+    // The polygon both picks lie on, -1 for none: installed by the geometry object, which owns
+    // the topology. Gives the previous function; none at start.
+    using SharedPolFn = int (*)(const WrapPick& a, const WrapPick& b);
+    static SharedPolFn SetSharedPolFn(SharedPolFn fn);
+
     f_PickMask mask = 0;
     SObject<WrapPick> wrapPick;
     Vec3<double> pnt{0.0, 0.0, 0.0};

@@ -8,7 +8,7 @@
 #include "core/scene/EventPick.h"
 #include "core/scene/SnapPlane.h"
 
-class Constr;
+#include "core/scene/Constr.h"
 
 class Hnd : public SHandleObj {
 public:
