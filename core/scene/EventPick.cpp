@@ -19,6 +19,18 @@ constexpr LabelBit kLabels[] = {
     {PICK_INT, "int"},   {PICK_PERP, "perp"}, {PICK_RUL, "rul"}, {PICK_PIVOT, "pivot"},
     {PICK_CENT, "cent"}, {PICK_PNT, "pnt"},   {PICK_EDG, "edg"}, {PICK_POL, "pol"},
 };
+// Below this cosine of half their angle two normals count as opposite.
+constexpr double kMinHalfCos = 1e-6;
+
+// The world normal of a polygon pick's polygon.
+bool WorldPolNorm(Vec3<double>& n, const WrapPick& pick)
+{
+    const Pol* pol = pick.PolP();
+    if (!pol || !pol->CalcPolNorm(n)) return false;
+    if (pick.m_cs) pick.m_cs->CalcVectorCsToWorld(n, Vec3<double>(n));
+    return true;
+}
+
 // Labels stand this many pixels above the point; the crosses are this many pixels wide.
 constexpr int kLabelLift = 6;
 constexpr int kCrossPix = 6;
@@ -167,4 +179,25 @@ WrapPick* EventPick::CalcSharedPol(const EventPick& a, const EventPick& b)
         return nullptr;
     }
     return out;
+}
+
+bool EventPick::CalcSharedPolNorm(Vec3<double>& n, const EventPick& a, const EventPick& b)
+{
+    SObject<WrapPick> shared(CalcSharedPol(a, b));
+    return shared && WorldPolNorm(n, *shared);
+}
+
+bool EventPick::CalcSharedEdgNorm(Vec3<double>& n, const EventPick& a, const EventPick& b, const EventPick& e)
+{
+    if (!e.wrapPick || !e.wrapPick->IsEdg()) return false;
+    SObject<WrapPick> pa(CalcSharedPol(a, e));
+    SObject<WrapPick> pb(CalcSharedPol(b, e));
+    if (!pa || !pb || pa->m_pick->ItemI() == pb->m_pick->ItemI()) return false;
+    Vec3<double> na, nb;
+    if (!WorldPolNorm(na, *pa) || !WorldPolNorm(nb, *pb)) return false;
+    Vec3<double> sum = na + nb;
+    const double half = std::cos(0.5 * std::acos(Vec3<double>::AngleCos(na, nb)));
+    if (!(half >= kMinHalfCos) || !sum.Normalize()) return false;
+    n = sum * (1.0 / half);
+    return true;
 }

@@ -112,6 +112,12 @@ public:
     // the topology. Gives the previous function; none at start.
     using SharedPolFn = int (*)(const WrapPick& a, const WrapPick& b);
     static SharedPolFn SetSharedPolFn(SharedPolFn fn);
+    // n = the world normal of the polygon a and b share; false when they share none.
+    static bool CalcSharedPolNorm(Vec3<double>& n, const EventPick& a, const EventPick& b);
+    // For an edge pick e sharing one polygon with a and another with b: n = the unit sum of the
+    // two world normals over the cosine of half their angle (the mitre normal of the edge); false
+    // otherwise, and for polygons folded back onto each other.
+    static bool CalcSharedEdgNorm(Vec3<double>& n, const EventPick& a, const EventPick& b, const EventPick& e);
 
     f_PickMask mask = 0;
     SObject<WrapPick> wrapPick;

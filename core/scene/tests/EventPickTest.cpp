@@ -1,5 +1,7 @@
 #include "core/scene/tests/SnapTestUtil.h"
 
+#include <cmath>
+
 using namespace snaptest;
 
 namespace {
@@ -113,6 +115,85 @@ TEST(WrapPickEdge, CornersThroughThePolygonAndSystem)
         delete outside;
     }
     delete edge3;
+}
+
+}  // namespace
+
+namespace {
+
+// A floor (polygon 0) and a wall (polygon 1) folded at a right angle along the X axis; an edge
+// pick shares with a face pick the face's polygon.
+struct Fold : ::testing::Test {
+    Points<double> pnts;
+    Pol* floor = nullptr;
+    Pol* wall = nullptr;
+    PolOfPicks* reach = nullptr;
+    EventPick::SharedPolFn prevFn = nullptr;
+    static int OtherOfEdge(const WrapPick& a, const WrapPick& b)
+    {
+        if (b.IsEdg()) return a.m_pick->ItemI();
+        if (a.IsEdg()) return b.m_pick->ItemI();
+        return -1;
+    }
+    void SetUp() override
+    {
+        for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0), V3(0, 0, 1), V3(1, 0, 1)})
+            pnts.AddPoint(p, 8);
+        const int f[] = {0, 1, 2, 3}, w[] = {1, 0, 4, 5};
+        floor = new Pol(pnts, f, 4);
+        wall = new Pol(pnts, w, 4);
+        reach = new PolOfPicks(std::vector<const Pol*>{floor, wall});
+    }
+    void TearDown() override
+    {
+        EventPick::SetSharedPolFn(prevFn);
+        delete reach;
+        delete wall;
+        delete floor;
+    }
+    static EventPick Face(int pol) { return EventPick(PICK_POL, FacePick(pol), V3(0, 0, 0), V3(0, 0, 1), 0, 0, 0); }
+};
+
+TEST_F(Fold, SharedPolygonOfTwoPicks)
+{
+    const EventPick a = Face(0), b = Face(0), w = Face(1);
+    SObject<WrapPick> same(EventPick::CalcSharedPol(a, b));
+    ASSERT_TRUE(same);
+    EXPECT_NE(same.Obj(), a.wrapPick.Obj());
+    EXPECT_EQ(same->m_pick->ItemI(), 0);
+    // Different polygons need the topology.
+    EXPECT_EQ(EventPick::CalcSharedPol(a, w), nullptr);
+    const EventPick bare(PICK_UCS, nullptr, V3(0, 0, 0), V3(0, 0, 1), 0, 0, 0);
+    EXPECT_EQ(EventPick::CalcSharedPol(a, bare), nullptr);
+    prevFn = EventPick::SetSharedPolFn(&OtherOfEdge);
+    const EventPick e(PICK_EDG, EdgePick(0, 0), V3(0.5, 0, 0), V3(0, 0, 1), 0, 0, 0);
+    SObject<WrapPick> onWall(EventPick::CalcSharedPol(w, e));
+    ASSERT_TRUE(onWall);
+    EXPECT_EQ(onWall->m_pick->ItemI(), 1);
+    EXPECT_FALSE(onWall->IsEdg());
+    EXPECT_EQ(onWall->m_pick->EdgPntI(), -1);
+    EXPECT_FALSE(onWall->m_pick->IsEdgT());
+
+    V3 n(0, 0, 0);
+    ASSERT_TRUE(EventPick::CalcSharedPolNorm(n, a, b));
+    EXPECT_EQ(std::fabs(n.z), 1.0);
+    EXPECT_FALSE(EventPick::CalcSharedPolNorm(n, a, bare));
+}
+
+TEST_F(Fold, MitreNormalOfTheFoldEdge)
+{
+    prevFn = EventPick::SetSharedPolFn(&OtherOfEdge);
+    const EventPick a = Face(0), b = Face(1);
+    const EventPick e(PICK_EDG, EdgePick(0, 0), V3(0.5, 0, 0), V3(0, 0, 1), 0, 0, 0);
+    V3 n(0, 0, 0);
+    ASSERT_TRUE(EventPick::CalcSharedEdgNorm(n, a, b, e));
+    EXPECT_NEAR(n.Length(), std::sqrt(2.0), 1e-12);
+    EXPECT_EQ(n.x, 0.0);
+    EXPECT_NEAR(std::fabs(n.y), 1.0, 1e-12);
+    EXPECT_NEAR(std::fabs(n.z), 1.0, 1e-12);
+    // Both sides on one polygon, or no edge: nothing.
+    EXPECT_FALSE(EventPick::CalcSharedEdgNorm(n, a, a, e));
+    EXPECT_FALSE(EventPick::CalcSharedEdgNorm(n, a, b, b));
 }
 
 }  // namespace

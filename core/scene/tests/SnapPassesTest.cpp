@@ -365,4 +365,50 @@ TEST_F(Passes, UcsPointOnlyWithoutOtherCandidates)
     EXPECT_EQ(ev.snapPnts.Count(), 0);
 }
 
+TEST_F(Passes, GuideCrossingOfAnEdge)
+{
+    At(1, 0.5);
+    ev.snapCSys.SetObj(new CSys<double>(ground.cs));
+    EdgeAt(0, V3(1, 0.45, 0), plain);
+    const EventPick& edge = *ev.snapPnts[0];
+    const V2 a(0, 0), b(4, 0);
+    struct Row {
+        BRay<double> guide;
+        bool offered;
+    } rows[] = {
+        {BRay<double>(V3(1, -5, 0), V3(0, 1, 0)), true},    // crosses at (1, 0), 0.5 off the cursor
+        {BRay<double>(V3(1, 0, 0), V3(0, 0, -1)), false},   // seen end-on
+        {BRay<double>(V3(0, 1, 0), V3(1, 0, 0)), false},    // parallel to the edge
+        {BRay<double>(V3(5, -5, 0), V3(0, 1, 0)), false},   // beyond the end
+        {BRay<double>(V3(-1, -5, 0), V3(0, 1, 0)), false},  // before the start
+    };
+    for (const Row& r : rows) EXPECT_EQ(ev.SnapGeomEdgRay(r.guide, PICK_GRID, edge, a, b, plain), r.offered);
+    EXPECT_EQ(ev.snapPnts.Count(), 1);  // the one crossing lies beyond the snap radius
+    At(1, 0.05);
+    EXPECT_TRUE(ev.SnapGeomEdgRay(rows[0].guide, PICK_GRID, edge, a, b, plain));
+    const EventPick* g = Find(PICK_EDG | PICK_GRID);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->pnt, V3(1, 0, 0));
+    EXPECT_EQ(g->wrapPick->m_pick->EdgT(), -1.0);
+}
+
+TEST_F(Passes, PerspectiveSkipsEdgesOffTheWorkPlane)
+{
+    OptGuard::SetBool("Rul", true);
+    OptGuard::SetInt("RulDiv", 4);
+    vpt.SetPersp(V3(0, 0, 10), 0.01, ViewBox());
+    for (double z : {0.0, 1.0}) {
+        ev.ResetSnap();
+        Hover(V3(0, 0, 10), V3(2, 0, -10) * (1.0 / std::sqrt(104.0)));
+        ground.cs.origin = V3(0, 0, z);
+        ev.SnapConstrain(plain, ground);
+        ASSERT_TRUE(ev.snapCSys);
+        EdgeAt(0, V3(2, 0, 0), plain);
+        ev.SnapGeomEdg(plain, ground);
+        EXPECT_EQ(ev.helpPnts.m_count, z == 0.0 ? 5 : 0);
+        EXPECT_EQ(Count(PICK_EDG | PICK_RUL), z == 0.0 ? 1 : 0);
+    }
+    ground.cs.origin = V3(0, 0, 0);
+}
+
 }  // namespace

@@ -71,21 +71,30 @@ struct CsHnd : Hnd {
     const SnapPlane* WorkUcs() const override { return plane; }
 };
 
-// The polygon every pick addresses while installed.
+// The polygons picks address by their item while installed.
 struct PolOfPicks {
-    static const Pol*& Current()
+    static std::vector<const Pol*>& Pols()
     {
-        static const Pol* pol = nullptr;
-        return pol;
+        static std::vector<const Pol*> pols;
+        return pols;
     }
-    static const Pol* Fn(const WrapPick&) { return Current(); }
-    explicit PolOfPicks(const Pol& pol) : prev(WrapPick::SetPolFn(&Fn)) { Current() = &pol; }
+    static const Pol* Fn(const WrapPick& w)
+    {
+        const int i = w.m_pick ? w.m_pick->ItemI() : -1;
+        return i >= 0 && i < int(Pols().size()) ? Pols()[i] : nullptr;
+    }
+    explicit PolOfPicks(const std::vector<const Pol*>& pols) : prev(WrapPick::SetPolFn(&Fn)), saved(Pols())
+    {
+        Pols() = pols;
+    }
+    explicit PolOfPicks(const Pol& pol) : PolOfPicks(std::vector<const Pol*>{&pol}) {}
     ~PolOfPicks()
     {
         WrapPick::SetPolFn(prev);
-        Current() = nullptr;
+        Pols() = saved;
     }
     WrapPick::PolFn prev;
+    std::vector<const Pol*> saved;
 };
 
 inline WrapPick* EdgePick(int pol, int edg) { return new WrapPick(PolPick<double>(pol, edg, -1, 0.5), {}); }
