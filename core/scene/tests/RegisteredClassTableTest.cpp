@@ -2,7 +2,7 @@
 
 TEST(RegisteredClasses, EveryLinkedModuleListIsThePluginsRowsExactly)
 {
-    // cell, foundation_cells, options and scene, with their bases and factories.
-    EXPECT_EQ(CheckLinkedModulesAgainstTable(), 4);
+    // cell, foundation_cells, options, curves and scene, with their bases and factories.
+    EXPECT_EQ(CheckLinkedModulesAgainstTable(), 5);
     EXPECT_EQ(CheckRegisteredClassesAgainstTable(), LinkedClassCount());
 }

@@ -1,0 +1,203 @@
+#include "core/scene/EventPick.h"
+
+#include "core/foundation/Language.h"
+#include "core/gx/viewport/Viewport.h"
+#include "core/mesh/Pol.h"
+#include "core/mesh/PolPick.h"
+
+#include <cmath>
+
+namespace {
+WrapPick::PolFn g_polFn = nullptr;
+EventPick::SharedPolFn g_sharedPolFn = nullptr;
+
+struct LabelBit {
+    f_PickMask bit;
+    const char* text;
+};
+constexpr LabelBit kLabels[] = {
+    {PICK_INT, "int"},   {PICK_PERP, "perp"}, {PICK_RUL, "rul"}, {PICK_PIVOT, "pivot"},
+    {PICK_CENT, "cent"}, {PICK_PNT, "pnt"},   {PICK_EDG, "edg"}, {PICK_POL, "pol"},
+};
+// Below this cosine of half their angle two normals count as opposite.
+constexpr double kMinHalfCos = 1e-6;
+
+// The world normal of a polygon pick's polygon.
+bool WorldPolNorm(Vec3<double>& n, const WrapPick& pick)
+{
+    const Pol* pol = pick.PolP();
+    if (!pol || !pol->CalcPolNorm(n)) return false;
+    if (pick.m_cs) pick.m_cs->CalcVectorCsToWorld(n, Vec3<double>(n));
+    return true;
+}
+
+// Labels stand this many pixels above the point; the crosses are this many pixels wide.
+constexpr int kLabelLift = 6;
+constexpr int kCrossPix = 6;
+}  // namespace
+
+// ---- WrapPick ----
+
+WrapPick::WrapPick(const GeomPick<double>& pick, SSlave<Wrap> wrap) : m_wrap(wrap) { m_pick.SetObj(pick.Clone()); }
+
+WrapPick::WrapPick(const WrapPick& other) { Copy(other); }
+
+WrapPick::~WrapPick()
+{
+    m_pick.ResetObj();
+    m_cs.ResetObj();
+}
+
+void WrapPick::Copy(const WrapPick& other)
+{
+    if (&other == this) return;
+    m_wrap = other.m_wrap;
+    m_obj = other.m_obj;
+    m_cs.SetObj(other.m_cs ? other.m_cs->Clone() : nullptr);
+    m_pick.SetObj(other.m_pick ? other.m_pick->Clone() : nullptr);
+    m_crc = other.m_crc;
+}
+
+WrapPick* WrapPick::Clone() const { return new (std::nothrow) WrapPick(*this); }
+
+WrapPick::PolFn WrapPick::SetPolFn(PolFn fn)
+{
+    PolFn old = g_polFn;
+    g_polFn = fn;
+    return old;
+}
+
+const Pol* WrapPick::PolP() const { return IsPol() && g_polFn ? g_polFn(*this) : nullptr; }
+
+bool WrapPick::CalcEdgPnt(Vec3<double>& a, Vec3<double>& b) const
+{
+    if (!m_pick || !m_pick->IsPolEdg()) return false;
+    const Pol* pol = PolP();
+    const int n = pol ? pol->Count() : 0;
+    const int k = m_pick->EdgI();
+    if (!pol || !pol->pnts || k < 0 || k >= n) return false;
+    const VectorArray<Vec3<double>, double>& pos = pol->pnts->pos;
+    const int i = pol->chain.m_array[k], j = pol->chain.m_array[(k + 1) % n];
+    if (i < 0 || i >= pos.m_count || j < 0 || j >= pos.m_count) return false;
+    a = pos.m_array[i];
+    b = pos.m_array[j];
+    if (m_cs) {
+        m_cs->CalcPntCsToWorld(a, Vec3<double>(a));
+        m_cs->CalcPntCsToWorld(b, Vec3<double>(b));
+    }
+    return true;
+}
+
+void WrapPick::SetEdgT(double t)
+{
+    if (m_pick) m_pick->SetEdgT(t);
+}
+
+// ---- EventPick ----
+
+EventPick::EventPick(f_PickMask m, WrapPick* pick, const Vec3<double>& p, const Vec3<double>& n, double d, double a,
+                     double dep)
+    : mask(m), wrapPick(pick), pnt(p), norm(n), pixDist(d), angle(a), depth(dep)
+{
+}
+
+EventPick::EventPick(const EventPick& other) { Copy(other); }
+
+void EventPick::Copy(const EventPick& other)
+{
+    if (&other == this) return;
+    mask = other.mask;
+    // Cloned before the old pick goes, so a pick copied from within itself survives.
+    wrapPick.SetObj(other.wrapPick ? other.wrapPick->Clone() : nullptr);
+    pnt = other.pnt;
+    norm = other.norm;
+    pixDist = other.pixDist;
+    angle = other.angle;
+    depth = other.depth;
+}
+
+EventPick* EventPick::Clone() const { return new (std::nothrow) EventPick(*this); }
+
+bool EventPick::operator<(const EventPick& b) const
+{
+    const bool depthsDiffer = depth != b.depth || std::isnan(depth) || std::isnan(b.depth);
+    if (depthsDiffer && b.mask < PICK_CONSTR_RAY) return depth < b.depth;
+    if (mask != b.mask) return mask > b.mask;
+    return pixDist < b.pixDist;
+}
+
+const char* EventPick::Label(f_PickMask m)
+{
+    for (const LabelBit& l : kLabels)
+        if (m & l.bit) return l.text;
+    return nullptr;
+}
+
+void EventPick::Draw(Viewport& v) const
+{
+    const char* label = Label(mask);
+    if (!label) return;
+    Vec2<int> pix = v.CalcPntWorldToPix(pnt);
+    pix.y = PixAdd(pix.y, -kLabelLift);
+    v.DRAW_TEXT_PIX(pix, LWMakeString(label), BRUSH_RED, CAGE9_B);
+    if (label == kLabels[1].text) {
+        DrawPerp(v);
+        return;
+    }
+    v.DRAW_CROSS_SCR(pnt, kCrossPix, BRUSH_RED);
+}
+
+void EventPick::DrawPerp(Viewport& v) const
+{
+    Vec3<double> a, b;
+    if (wrapPick && wrapPick->CalcEdgPnt(a, b)) v.DRAW_LINE(a, b, BRUSH_RED);
+}
+
+EventPick::SharedPolFn EventPick::SetSharedPolFn(SharedPolFn fn)
+{
+    SharedPolFn old = g_sharedPolFn;
+    g_sharedPolFn = fn;
+    return old;
+}
+
+WrapPick* EventPick::CalcSharedPol(const EventPick& a, const EventPick& b)
+{
+    const WrapPick* pa = a.wrapPick.Obj();
+    const WrapPick* pb = b.wrapPick.Obj();
+    if (!pa || !pb || !pa->m_pick || !pb->m_pick) return nullptr;
+    if (pa->m_obj.Object() != pb->m_obj.Object()) return nullptr;
+    if (pa->m_pick->IsPolPick() && pb->m_pick->IsPolPick() && pa->IsPol() && pa->m_pick->ItemI() == pb->m_pick->ItemI())
+        return pa->Clone();
+    const int pol = g_sharedPolFn ? g_sharedPolFn(*pa, *pb) : -1;
+    if (pol < 0) return nullptr;
+    WrapPick* out = pa->Clone();
+    if (!out) return nullptr;
+    out->m_pick.SetObj(new (std::nothrow) PolPick<double>(pol, -1, -1, GeomPick<double>::kNoT));
+    out->m_crc = 0;
+    if (!out->m_pick) {
+        delete out;
+        return nullptr;
+    }
+    return out;
+}
+
+bool EventPick::CalcSharedPolNorm(Vec3<double>& n, const EventPick& a, const EventPick& b)
+{
+    SObject<WrapPick> shared(CalcSharedPol(a, b));
+    return shared && WorldPolNorm(n, *shared);
+}
+
+bool EventPick::CalcSharedEdgNorm(Vec3<double>& n, const EventPick& a, const EventPick& b, const EventPick& e)
+{
+    if (!e.wrapPick || !e.wrapPick->IsEdg()) return false;
+    SObject<WrapPick> pa(CalcSharedPol(a, e));
+    SObject<WrapPick> pb(CalcSharedPol(b, e));
+    if (!pa || !pb || pa->m_pick->ItemI() == pb->m_pick->ItemI()) return false;
+    Vec3<double> na, nb;
+    if (!WorldPolNorm(na, *pa) || !WorldPolNorm(nb, *pb)) return false;
+    Vec3<double> sum = na + nb;
+    const double half = std::cos(0.5 * std::acos(Vec3<double>::AngleCos(na, nb)));
+    if (!(half >= kMinHalfCos) || !sum.Normalize()) return false;
+    n = sum * (1.0 / half);
+    return true;
+}

@@ -1,0 +1,129 @@
+// Snap candidates of a mouse event: EventPick (the kind of snap, the point, its normal and the
+// numbers candidates are ranked by) and WrapPick (the geometry on a scene node a candidate lies
+// on). A candidate owns its WrapPick; copies never share it. A WrapPick shares its node and snap
+// object through counted handles and owns its system and geometry pick.
+#pragma once
+
+#include "core/curves/GeomPick.h"
+#include "core/foundation/CSys.h"
+#include "core/foundation/SMasterSlave.h"
+#include "core/foundation/SObject.h"
+#include "core/foundation/VEC.h"
+#include "core/options/SnapOpt.h"
+#include "core/scene/Wrap.h"
+
+#include <cstdint>
+
+class GObj;
+class Pol;
+class Viewport;
+
+// The kinds of snap candidate (f_PickMask bits). The bits between 0x8 and 0x400 belong to the
+// geometry picking of the tools and never occur in candidates.
+inline constexpr f_PickMask PICK_HOST = 0x1;
+inline constexpr f_PickMask PICK_UCS = 0x2;
+inline constexpr f_PickMask PICK_GRID = 0x4;
+inline constexpr f_PickMask PICK_POL = 0x800;
+inline constexpr f_PickMask PICK_EDG = 0x1000;
+inline constexpr f_PickMask PICK_PNT = 0x2000;
+inline constexpr f_PickMask PICK_PIVOT = 0x4000;
+inline constexpr f_PickMask PICK_CENT = 0x8000;
+inline constexpr f_PickMask PICK_RUL = 0x10000;
+inline constexpr f_PickMask PICK_PERP = 0x20000;
+inline constexpr f_PickMask PICK_INT = 0x40000;
+inline constexpr f_PickMask PICK_CONSTR_RAY = 0x80000;
+inline constexpr f_PickMask PICK_CONSTR_PNT = 0x100000;
+
+class WrapPick {
+public:
+    // A pick holding a clone of pick, bound to the node wrap; no system, CRC 0.
+    WrapPick(const GeomPick<double>& pick, SSlave<Wrap> wrap);
+    // Empty handles, no system, no pick, CRC 0; then Copy(other).
+    WrapPick(const WrapPick& other);
+    WrapPick& operator=(const WrapPick&) = delete;
+    // Deletes the pick and the system, then releases the snap object and the node.
+    virtual ~WrapPick();
+
+    // Shares both handles, clones the system and the geometry pick, copies the CRC.
+    void Copy(const WrapPick& other);
+    // A heap copy owned by the caller; null when memory is short.
+    WrapPick* Clone() const;
+
+    bool IsPol() const { return m_pick && m_pick->IsPol(); }
+    bool IsEdg() const { return m_pick && m_pick->IsEdg(); }
+    bool IsSurf() const { return m_pick && m_pick->IsSurf(); }
+    // The picked polygon of the snap object; null when the pick addresses none.
+    const Pol* PolP() const;
+    // The two corners (k and k + 1) of a polygon-edge pick in world coordinates (through the
+    // pick's system when it holds one); false for any other pick.
+    bool CalcEdgPnt(Vec3<double>& a, Vec3<double>& b) const;
+    // The held pick's edge parameter (-1 for none).
+    void SetEdgT(double t);
+
+    // How a pick reaches the polygon it addresses on its snap object: installed by the geometry
+    // object, which owns the mesh. Gives the previous function; none at start (no polygon).
+    using PolFn = const Pol* (*)(const WrapPick& pick);
+    static PolFn SetPolFn(PolFn fn);
+
+    SSlave<Wrap> m_wrap;
+    SSlave<GObj> m_obj;
+    SObject<CSys<double>> m_cs;
+    SObject<GeomPick<double>> m_pick;
+    uint64_t m_crc = 0;
+};
+
+class EventPick {
+public:
+    EventPick() = default;
+    // Takes ownership of pick (may be null).
+    EventPick(f_PickMask mask, WrapPick* pick, const Vec3<double>& pnt, const Vec3<double>& norm, double pixDist,
+              double angle, double depth);
+    // Mask 0 and no WrapPick, then Copy(other).
+    EventPick(const EventPick& other);
+    EventPick& operator=(const EventPick&) = delete;
+    virtual ~EventPick() = default;
+
+    // The mask, a clone of other's WrapPick (or none), the point, normal and ranking numbers.
+    // Copying a candidate onto itself keeps its pick.
+    void Copy(const EventPick& other);
+    EventPick* Clone() const;
+
+    // The candidate order of the event (Algorithms of BEvent): depth first when b's mask is below
+    // PICK_CONSTR_RAY, then the greater mask, then the smaller pixel distance. Not a strict weak
+    // order (only b's mask is tested), so it serves the linear best-candidate scan only.
+    bool operator<(const EventPick& b) const;
+
+    // The label ("int", "perp", "rul", "pivot", "cent", "pnt", "edg", "pol" by the first bit
+    // present in that order) 6 pixels above the point, then the foot's edge for "perp" or a
+    // cross of 6 pixels for the others; nothing for a candidate without these bits.
+    void Draw(Viewport& v) const;
+    // The edge of an edge pick, as a line in brush 5.
+    void DrawPerp(Viewport& v) const;
+    void DrawRuler(Viewport&) const {}
+    // The untranslated label of the mask, null for none.
+    static const char* Label(f_PickMask mask);
+
+    // A new polygon pick (owned by the caller) of a polygon both candidates lie on, on a's node;
+    // null unless both are valid snaps on the same snap object. Two picks of one polygon give a
+    // copy of a's pick; the other cases ask the snap object's polygon topology through the shared
+    // polygon function.
+    static WrapPick* CalcSharedPol(const EventPick& a, const EventPick& b);
+    // The polygon both picks lie on, -1 for none: installed by the geometry object, which owns
+    // the topology. Gives the previous function; none at start.
+    using SharedPolFn = int (*)(const WrapPick& a, const WrapPick& b);
+    static SharedPolFn SetSharedPolFn(SharedPolFn fn);
+    // n = the world normal of the polygon a and b share; false when they share none.
+    static bool CalcSharedPolNorm(Vec3<double>& n, const EventPick& a, const EventPick& b);
+    // For an edge pick e sharing one polygon with a and another with b: n = the unit sum of the
+    // two world normals over the cosine of half their angle (the mitre normal of the edge); false
+    // otherwise, and for polygons folded back onto each other.
+    static bool CalcSharedEdgNorm(Vec3<double>& n, const EventPick& a, const EventPick& b, const EventPick& e);
+
+    f_PickMask mask = 0;
+    SObject<WrapPick> wrapPick;
+    Vec3<double> pnt{0.0, 0.0, 0.0};
+    Vec3<double> norm{0.0, 0.0, 0.0};
+    double pixDist = 0.0;
+    double angle = 0.0;
+    double depth = 0.0;
+};

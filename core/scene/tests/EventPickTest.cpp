@@ -1,0 +1,199 @@
+#include "core/scene/tests/SnapTestUtil.h"
+
+#include <cmath>
+
+using namespace snaptest;
+
+namespace {
+
+struct NodeFixture : ::testing::Test {
+    SMaster<Wrap> node{new Wrap()};
+    WrapPick* Pick(int pol, int edg)
+    {
+        WrapPick* p = new WrapPick(PolPick<double>(pol, edg, 1, 0.25), node);
+        CSys<double>* cs = new CSys<double>();
+        cs->I = V3(1, 0, 0);
+        cs->J = V3(0, 1, 0);
+        cs->K = V3(0, 0, 1);
+        cs->origin = V3(5, 0, 0);
+        p->m_cs.SetObj(cs);
+        p->m_crc = 0x1234567890abcdefULL;
+        return p;
+    }
+};
+
+TEST_F(NodeFixture, WrapPickCopySharesHandlesAndClonesTheRest)
+{
+    WrapPick* a = Pick(3, 2);
+    EXPECT_EQ(node.Count(), 2);
+    WrapPick* b = a->Clone();
+    ASSERT_TRUE(b);
+    EXPECT_EQ(node.Count(), 3);
+    EXPECT_EQ(b->m_wrap.Obj(), node.Obj());
+    EXPECT_NE(b->m_pick.Obj(), a->m_pick.Obj());
+    EXPECT_NE(b->m_cs.Obj(), a->m_cs.Obj());
+    EXPECT_EQ(*b->m_cs, *a->m_cs);
+    EXPECT_TRUE(b->m_pick->IsPolPick());
+    EXPECT_EQ(b->m_pick->ItemI(), 3);
+    EXPECT_EQ(b->m_pick->EdgI(), 2);
+    EXPECT_EQ(b->m_pick->EdgT(), 0.25);
+    EXPECT_EQ(b->m_crc, 0x1234567890abcdefULL);
+    b->SetEdgT(-1);
+    EXPECT_EQ(b->m_pick->EdgT(), -1.0);
+    EXPECT_EQ(a->m_pick->EdgT(), 0.25);
+    EXPECT_TRUE(b->IsPol());
+    EXPECT_TRUE(b->IsEdg());
+    EXPECT_FALSE(b->IsSurf());
+    delete a;
+    EXPECT_EQ(node.Count(), 2);
+    EXPECT_EQ(b->m_wrap.Obj(), node.Obj());
+    delete b;
+    EXPECT_EQ(node.Count(), 1);
+    EXPECT_TRUE(node.Obj());
+}
+
+TEST_F(NodeFixture, EventPickCopyOwnsItsOwnWrapPick)
+{
+    EventPick a(PICK_EDG, Pick(1, 0), V3(1, 2, 3), V3(0, 0, 1), 0.5, 0.25, 7);
+    {
+        EventPick copy(a);
+        EXPECT_EQ(copy.mask, PICK_EDG);
+        ASSERT_TRUE(copy.wrapPick);
+        EXPECT_NE(copy.wrapPick.Obj(), a.wrapPick.Obj());
+        EXPECT_EQ(copy.pnt, V3(1, 2, 3));
+        EXPECT_EQ(copy.pixDist, 0.5);
+        EXPECT_EQ(copy.angle, 0.25);
+        EXPECT_EQ(copy.depth, 7.0);
+        EXPECT_EQ(node.Count(), 3);
+    }
+    // The copy is gone; the original's pick and node stand.
+    ASSERT_TRUE(a.wrapPick);
+    EXPECT_EQ(a.wrapPick->m_pick->ItemI(), 1);
+    EXPECT_EQ(node.Count(), 2);
+    EXPECT_TRUE(node.Obj());
+
+    // Copying a candidate without a pick deletes the target's.
+    EventPick bare(PICK_UCS, nullptr, V3(0, 0, 0), V3(0, 0, 1), 0, 0, 0);
+    a.Copy(bare);
+    EXPECT_FALSE(a.wrapPick);
+    EXPECT_EQ(a.mask, PICK_UCS);
+    EXPECT_EQ(node.Count(), 1);
+
+    // Self-copy keeps the pick.
+    EventPick c(PICK_POL, Pick(2, -1), V3(0, 0, 0), V3(0, 0, 1), 0, 0, 0);
+    c.Copy(c);
+    ASSERT_TRUE(c.wrapPick);
+    EventPick* d = c.Clone();
+    ASSERT_TRUE(d && d->wrapPick);
+    EXPECT_EQ(d->wrapPick->m_pick->ItemI(), 2);
+    delete d;
+}
+
+TEST(WrapPickEdge, CornersThroughThePolygonAndSystem)
+{
+    Points<double> pnts;
+    for (const V3& p : {V3(0, 0, 0), V3(2, 0, 0), V3(2, 2, 0), V3(0, 2, 0)}) pnts.AddPoint(p, 4);
+    const int idx[] = {0, 1, 2, 3};
+    Pol quad(pnts, idx, 4);
+    V3 a(9, 9, 9), b(9, 9, 9);
+    // No polygon function: no polygon, no edge.
+    WrapPick* edge3 = EdgePick(0, 3);
+    EXPECT_EQ(edge3->PolP(), nullptr);
+    EXPECT_FALSE(edge3->CalcEdgPnt(a, b));
+    {
+        PolOfPicks reach(quad);
+        // Edge 3 closes the chain: corners 3 and 0.
+        ASSERT_TRUE(edge3->CalcEdgPnt(a, b));
+        EXPECT_EQ(a, V3(0, 2, 0));
+        EXPECT_EQ(b, V3(0, 0, 0));
+        WrapPick* face = FacePick(0);
+        EXPECT_EQ(face->PolP(), &quad);
+        EXPECT_FALSE(face->CalcEdgPnt(a, b));
+        delete face;
+        WrapPick* outside = EdgePick(0, 4);
+        EXPECT_FALSE(outside->CalcEdgPnt(a, b));
+        delete outside;
+    }
+    delete edge3;
+}
+
+}  // namespace
+
+namespace {
+
+// A floor (polygon 0) and a wall (polygon 1) folded at a right angle along the X axis; an edge
+// pick shares with a face pick the face's polygon.
+struct Fold : ::testing::Test {
+    Points<double> pnts;
+    Pol* floor = nullptr;
+    Pol* wall = nullptr;
+    PolOfPicks* reach = nullptr;
+    EventPick::SharedPolFn prevFn = nullptr;
+    static int OtherOfEdge(const WrapPick& a, const WrapPick& b)
+    {
+        if (b.IsEdg()) return a.m_pick->ItemI();
+        if (a.IsEdg()) return b.m_pick->ItemI();
+        return -1;
+    }
+    void SetUp() override
+    {
+        for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0), V3(0, 0, 1), V3(1, 0, 1)})
+            pnts.AddPoint(p, 8);
+        const int f[] = {0, 1, 2, 3}, w[] = {1, 0, 4, 5};
+        floor = new Pol(pnts, f, 4);
+        wall = new Pol(pnts, w, 4);
+        reach = new PolOfPicks(std::vector<const Pol*>{floor, wall});
+    }
+    void TearDown() override
+    {
+        EventPick::SetSharedPolFn(prevFn);
+        delete reach;
+        delete wall;
+        delete floor;
+    }
+    static EventPick Face(int pol) { return EventPick(PICK_POL, FacePick(pol), V3(0, 0, 0), V3(0, 0, 1), 0, 0, 0); }
+};
+
+TEST_F(Fold, SharedPolygonOfTwoPicks)
+{
+    const EventPick a = Face(0), b = Face(0), w = Face(1);
+    SObject<WrapPick> same(EventPick::CalcSharedPol(a, b));
+    ASSERT_TRUE(same);
+    EXPECT_NE(same.Obj(), a.wrapPick.Obj());
+    EXPECT_EQ(same->m_pick->ItemI(), 0);
+    // Different polygons need the topology.
+    EXPECT_EQ(EventPick::CalcSharedPol(a, w), nullptr);
+    const EventPick bare(PICK_UCS, nullptr, V3(0, 0, 0), V3(0, 0, 1), 0, 0, 0);
+    EXPECT_EQ(EventPick::CalcSharedPol(a, bare), nullptr);
+    prevFn = EventPick::SetSharedPolFn(&OtherOfEdge);
+    const EventPick e(PICK_EDG, EdgePick(0, 0), V3(0.5, 0, 0), V3(0, 0, 1), 0, 0, 0);
+    SObject<WrapPick> onWall(EventPick::CalcSharedPol(w, e));
+    ASSERT_TRUE(onWall);
+    EXPECT_EQ(onWall->m_pick->ItemI(), 1);
+    EXPECT_FALSE(onWall->IsEdg());
+    EXPECT_EQ(onWall->m_pick->EdgPntI(), -1);
+    EXPECT_FALSE(onWall->m_pick->IsEdgT());
+
+    V3 n(0, 0, 0);
+    ASSERT_TRUE(EventPick::CalcSharedPolNorm(n, a, b));
+    EXPECT_EQ(std::fabs(n.z), 1.0);
+    EXPECT_FALSE(EventPick::CalcSharedPolNorm(n, a, bare));
+}
+
+TEST_F(Fold, MitreNormalOfTheFoldEdge)
+{
+    prevFn = EventPick::SetSharedPolFn(&OtherOfEdge);
+    const EventPick a = Face(0), b = Face(1);
+    const EventPick e(PICK_EDG, EdgePick(0, 0), V3(0.5, 0, 0), V3(0, 0, 1), 0, 0, 0);
+    V3 n(0, 0, 0);
+    ASSERT_TRUE(EventPick::CalcSharedEdgNorm(n, a, b, e));
+    EXPECT_NEAR(n.Length(), std::sqrt(2.0), 1e-12);
+    EXPECT_EQ(n.x, 0.0);
+    EXPECT_NEAR(std::fabs(n.y), 1.0, 1e-12);
+    EXPECT_NEAR(std::fabs(n.z), 1.0, 1e-12);
+    // Both sides on one polygon, or no edge: nothing.
+    EXPECT_FALSE(EventPick::CalcSharedEdgNorm(n, a, a, e));
+    EXPECT_FALSE(EventPick::CalcSharedEdgNorm(n, a, b, b));
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// Shared pieces of the snapping tests: an event with recorded host snapping, handles, a plane,
+// and a polygon that picks reach through the pick's polygon function.
+#pragma once
+
+#include "core/cell/values/ValueCells.h"
+#include "core/mesh/Pol.h"
+#include "core/mesh/PolPick.h"
+#include "core/options/Opt.h"
+#include "core/scene/BEvent.h"
+#include "testing/viewport/RecViewport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace snaptest {
+
+using V3 = Vec3<double>;
+using V2 = Vec2<double>;
+
+struct TestEvent : BEvent {
+    mutable std::vector<double> platfLens;
+    V3 platfPnt{7, 8, 9};
+    void SnapPlatfLenght(double& len) const override
+    {
+        platfLens.push_back(len);
+        len = -1.0;
+    }
+    V3 SnapPlatfPnt() const override { return platfPnt; }
+};
+
+// A plane with a grid of step `step` (0: no grid); perspective and orthographic rays alike meet
+// it along their direction, orthographic ones by their screen components when `ortho`.
+struct TestPlane : SnapPlane {
+    CSys<double> cs;
+    double step = 0.2;
+    const EventPick* standsOn = nullptr;
+    TestPlane()
+    {
+        cs.I = V3(1, 0, 0);
+        cs.J = V3(0, 1, 0);
+        cs.K = V3(0, 0, 1);
+        cs.origin = V3(0, 0, 0);
+    }
+    const CSys<double>& CSysC() const override { return cs; }
+    void ProjectEventToCSys(V3& out, const BRay<double>& ray, int) const override { cs.IntersectEventCSys(out, ray); }
+    Vec2<int> ProjectEventToGridCS(V2& out, const BRay<double>& ray, int) const override
+    {
+        V3 p;
+        cs.IntersectEventCSys(p, ray);
+        cs.CalcPntWorldToCs(out, p);
+        if (step == 0.0) return {0, 0};
+        const int i = int(std::round(out.x / step)), j = int(std::round(out.y / step));
+        out = V2(i * step, j * step);
+        return {i, j};
+    }
+    Vec2<int> ProjectEventToGrid(V3& out, const BRay<double>& ray, int axis) const override
+    {
+        V2 g(0, 0);
+        const Vec2<int> ij = ProjectEventToGridCS(g, ray, axis);
+        cs.CalcPntCsToWorld(out, g.x, g.y, 0.0);
+        return ij;
+    }
+    bool IsEqualPick(const EventPick& p) const override { return &p == standsOn; }
+};
+
+struct CsHnd : Hnd {
+    const SnapPlane* plane = nullptr;
+    bool IsCsHnd() const override { return true; }
+    const SnapPlane* WorkUcs() const override { return plane; }
+};
+
+// The polygons picks address by their item while installed.
+struct PolOfPicks {
+    static std::vector<const Pol*>& Pols()
+    {
+        static std::vector<const Pol*> pols;
+        return pols;
+    }
+    static const Pol* Fn(const WrapPick& w)
+    {
+        const int i = w.m_pick ? w.m_pick->ItemI() : -1;
+        return i >= 0 && i < int(Pols().size()) ? Pols()[i] : nullptr;
+    }
+    explicit PolOfPicks(const std::vector<const Pol*>& pols) : prev(WrapPick::SetPolFn(&Fn)), saved(Pols())
+    {
+        Pols() = pols;
+    }
+    explicit PolOfPicks(const Pol& pol) : PolOfPicks(std::vector<const Pol*>{&pol}) {}
+    ~PolOfPicks()
+    {
+        WrapPick::SetPolFn(prev);
+        Pols() = saved;
+    }
+    WrapPick::PolFn prev;
+    std::vector<const Pol*> saved;
+};
+
+inline WrapPick* EdgePick(int pol, int edg) { return new WrapPick(PolPick<double>(pol, edg, -1, 0.5), {}); }
+inline WrapPick* FacePick(int pol) { return new WrapPick(PolPick<double>(pol, -1, -1, GeomPick<double>::kNoT), {}); }
+
+// The options tree for one test; the snapping options by name.
+struct OptGuard {
+    OptGuard() { g_opt.SetObj(new Opt()); }
+    ~OptGuard() { g_opt.ResetObj(); }
+    static Tag* Item(const char* name) { return g_opt->OptionTag("SnapData", name); }
+    static void SetBool(const char* name, bool v) { static_cast<BoolCell*>(Item(name)->Value())->ValueM() = v; }
+    static void SetInt(const char* name, int v) { *Item(name)->IntM() = v; }
+    static void SetDbl(const char* name, double v) { static_cast<DistCell*>(Item(name)->Value())->ValueM() = v; }
+};
+
+inline BBox2D<double, false> ViewBox()
+{
+    BBox2D<double, false> b;
+    b.min = V2(-1, -1);
+    b.max = V2(1, 1);
+    return b;
+}
+
+// An event in a view with pixel size 0.01 (snap radius 0.1 with the default 10 pixels); the
+// mouse at the origin of the view plane.
+struct SnapFixture : ::testing::Test {
+    RecViewport vpt;
+    TestEvent ev;
+
+    void Ortho(int axis = 5)
+    {
+        vpt.SetOrtho(axis, 0.01, ViewBox());
+        Hover(V3(0, 0, 5), V3(0, 0, -1));
+    }
+    void Persp()
+    {
+        vpt.SetPersp(V3(0, 0, 10), 0.01, ViewBox());
+        Hover(V3(0, 0, 10), V3(0, 0, -1));
+    }
+    void Event(e_MouseEventType t, const V3& o, const V3& d)
+    {
+        ev.viewport = vpt.m_self;
+        ev.type = t;
+        ev.ray = BRay<double>(o, d);
+        ev.RefreshSystem();
+    }
+    void Hover(const V3& o, const V3& d) { Event(MOUSE_HOVER, o, d); }
+    bool Add(f_PickMask mask, const V3& p, const SSlave<Hnd>& h = {}, WrapPick* pick = nullptr)
+    {
+        return ev.AddSnapPnt(h, mask, pick, p, V3(0, 0, 1));
+    }
+};
+
+}  // namespace snaptest
