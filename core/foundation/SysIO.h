@@ -121,6 +121,12 @@ public:
     virtual const char* PlatfFullName() const = 0;
     virtual const char* PlatfShortName() const = 0;
 
+    // ---- host build ----------------------------------------------------------------------
+    // The host the plug-in runs in; the few core rules that differ between hosts ask it at run
+    // time, so one core serves every build.
+    enum e_HostBuild : int { HostBuild_LightWave = 0, HostBuild_Cinema4D = 1, HostBuild_Max = 2 };
+    virtual e_HostBuild HostBuild() const = 0;
+
     // ---- fixed paths ---------------------------------------------------------------------
     // Every one returns false and leaves path empty when no home folder is known, so nothing is
     // ever created or written relative to the working folder. Creation failures are not reported.

@@ -380,7 +380,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"CollapseCmd", "ScnCmd", "m", "scene"},
     {"ConvertCmd", "ScnCmd", "m", "scene"},
     {"SegValZone", "SegZone", "HCell", ""},
-    {"BMaterial", "StringCell", "n", ""},
+    {"BMaterial", "StringCell", "n", "curves"},
     {"UiBox_Title", "StringCell", "m", "cell"},
     {"LegacyTag", "Tag", "n", "cell"},
     {"QuadUVUtil", "UVUtil", "m", ""},

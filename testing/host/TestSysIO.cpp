@@ -40,6 +40,7 @@ void TestSysIO::Reset()
     platfVersion = 2020.0;
     unitScale = 1.0;
     pluginDir.SetString(nullptr);
+    hostBuild = HostBuild_LightWave;
     messages.Reset();
     okCancelAnswers.ReAlloc(0);
     dialogAnswers.Reset();

@@ -45,14 +45,16 @@ public:
     double PlatfVersion() override { return platfVersion; }
     const char* PlatfFullName() const override { return fullName.Text(); }
     const char* PlatfShortName() const override { return shortName.Text(); }
+    e_HostBuild HostBuild() const override { return hostBuild; }
 
-    // Settings (defaults: the LightWave names, 5.51, host units are meters).
+    // Settings (defaults: the LightWave names and build, 5.51, host units are meters).
     DynamicString<char> fullName;
     DynamicString<char> shortName;
     double softwareVersion = 5.51;
     double platfVersion = 2020.0;
     double unitScale = 1.0;  // meters per host unit
     Path<char> pluginDir;    // no text: PathToCurrentDLLDir fails
+    e_HostBuild hostBuild = HostBuild_LightWave;
 
     // Records and scripts.
     Container<Message> messages;

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "core/curves/Curs.h"
+#include "core/curves/tests/FakeElements.h"
 
 namespace {
 
@@ -52,64 +53,14 @@ void ExpectPoolInvariant(const Curs& s)
 
 int SegCount(const Curs& s, int curI) { return s.curs[curI]->segs.Count(); }
 
-// A host of polygons given as lists of host point indices, each read as a polyline.
-class FakeElements : public Elements {
-public:
-    Pos hostPnts;
-    Container<DynamicArray<int>> pols;
-    DynamicArray<int> kinds;  // 0 none, 1 older kind, 2 NURBS
-    DynamicArray<int> removed;
-    DynamicArray<int> selected;
-
-    void AddPol(std::initializer_list<int> v, int kind)
-    {
-        DynamicArray<int>* p = new DynamicArray<int>();
-        for (int i : v) p->Add(i, 4);
-        pols.Move(p, 4);
-        kinds.Add(kind, 4);
-    }
-
-    int PntCount() const override { return hostPnts.m_count; }
-    int PolCount() const override { return pols.Count(); }
-    int PolVertCount(int i) const override { return pols[i]->m_count; }
-    bool IsNurbsCurve(int i) const override { return kinds.m_array[i] == 1; }
-    bool IsNurbsCurve2(int i) const override { return kinds.m_array[i] == 2; }
-    Cur* AcquireNCurlegacy(Points<double>& pnts, int i, DynamicArray<int>& map) override
-    {
-        return Acquire(pnts, i, map);
-    }
-    Cur* AcquireNCur2(Points<double>& pnts, int i, DynamicArray<int>& map) override { return Acquire(pnts, i, map); }
-    void Remove(int i) override { removed.Add(i, 4); }
-    bool IsElemSel(int i) const override
-    {
-        for (int k = 0; k < selected.m_count; ++k)
-            if (selected.m_array[k] == i) return true;
-        return false;
-    }
-
-private:
-    Cur* Acquire(Points<double>& pnts, int i, DynamicArray<int>& map)
-    {
-        const DynamicArray<int>& p = *pols[i];
-        Cur* c = new Cur(pnts, 3, i);
-        for (int k = 0; k < p.m_count; ++k) {
-            int& m = map.m_array[p.m_array[k]];
-            if (m == -1) m = pnts.AddPoint(hostPnts.m_array[p.m_array[k]], p.m_array[k], 4);
-        }
-        for (int k = 0; k + 1 < p.m_count; ++k)
-            c->AddLineSeg(map.m_array[p.m_array[k]], map.m_array[p.m_array[k + 1]], 4);
-        return c;
-    }
-};
-
 TEST(CursHost, AllocCursSharesHostPointsAndSkipsOtherPolygons)
 {
     FakeElements host;
-    host.hostPnts = P({V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)});
-    host.AddPol({0, 1, 2}, 1);
-    host.AddPol({2, 3}, 2);
-    host.AddPol({0, 3}, 0);  // a plain polygon
-    host.AddPol({1}, 2);     // too few vertices
+    for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)}) host.AddPnt(p);
+    host.AddElem({0, 1, 2}, FakeElements::OldCurve);
+    host.AddElem({2, 3}, FakeElements::NurbsCurve);
+    host.AddElem({0, 3}, FakeElements::Face);     // a plain polygon
+    host.AddElem({1}, FakeElements::NurbsCurve);  // too few vertices
     Curs s(&host);
     s.AddLine(V3(5, 5, 5), V3(6, 6, 6), -1, 1);
     s.AllocCurs();

@@ -1,0 +1,5 @@
+#include "core/curves/CurveClasses.h"
+
+#include "core/curves/BMaterial.h"
+
+void AddCurveModuleClasses(CellClassList& list) { KALDO_CURVE_CLASSES(KALDO_ADD_CELL_CLASS, KALDO_ADD_NULL_CELL_CLASS) }

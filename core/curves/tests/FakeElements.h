@@ -1,0 +1,112 @@
+// A host for tests: points and elements of given kinds, sketch colours and materials per element,
+// a selection, and records of what the core removed, selected and wrote. Surfaces, shape instances
+// and UV maps come from hooks that the tests of the upper layers fill.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+
+#include "core/curves/Cur.h"
+#include "core/curves/Elements.h"
+
+class FakeElements : public Elements {
+public:
+    enum Kind : int { None = 0, OldCurve = 1, NurbsCurve = 2, Face = 3, NurbsSurface = 4, ShapeInst = 5 };
+
+    DynamicArray<int> kinds;
+    DynamicArray<int> sketch;  // per element, -1 none
+    DynamicArray<int> matIs;   // per element, -1 none
+    DynamicArray<int> selected;
+
+    // Records, in call order.
+    DynamicArray<int> removed;
+    DynamicArray<int> selElems;
+    DynamicArray<int> selValues;
+    DynamicArray<ShpInst*> writtenInsts;
+    int uvReads = 0;
+    int outResets = 0;
+
+    std::function<Surf*(Points<double>&, int, DynamicArray<int>&)> makeSurf;
+    std::function<ShpInst*(int)> makeInst;
+    std::function<void(Polys&)> readUv;
+
+    int AddPnt(const Vec3<double>& p)
+    {
+        inPnts.Add(p, 8);
+        pntElems.AddEmpty(8);
+        return inPnts.m_count - 1;
+    }
+    // Appends an element over host points; returns its index.
+    int AddElem(std::initializer_list<int> chain, int kind, int sketchColour = -1, int mat = -1)
+    {
+        DynamicArray<int>* c = new DynamicArray<int>();
+        const int e = elemPnts.Count();
+        for (int i : chain) {
+            c->Add(i, 4);
+            if (i >= 0 && i < pntElems.Count()) pntElems[i]->Add(e, 4);
+        }
+        elemPnts.Move(c, 8);
+        kinds.Add(kind, 8);
+        sketch.Add(sketchColour, 8);
+        matIs.Add(mat, 8);
+        return e;
+    }
+
+    int PntCount() const override { return inPnts.m_count; }
+    int PolCount() const override { return elemPnts.Count(); }
+    int PolVertCount(int i) const override { return elemPnts[i]->m_count; }
+    bool IsNurbsCurve(int i) const override { return kinds.m_array[i] == OldCurve; }
+    bool IsNurbsCurve2(int i) const override { return kinds.m_array[i] == NurbsCurve; }
+    bool IsFace(int i) const override { return kinds.m_array[i] == Face; }
+    bool IsNurbsSurface(int i) const override { return kinds.m_array[i] == NurbsSurface; }
+    bool IsShpInst(int i) const override { return kinds.m_array[i] == ShapeInst; }
+    int SketchColor(int i) const override { return sketch.m_array[i]; }
+    int MatI(int i) const override { return matIs.m_array[i]; }
+
+    // Each curve reads as a polyline of its element's points.
+    Cur* AcquireNCurlegacy(Points<double>& pnts, int i, DynamicArray<int>& map) override
+    {
+        return AcquireCur(pnts, i, map);
+    }
+    Cur* AcquireNCur2(Points<double>& pnts, int i, DynamicArray<int>& map) override { return AcquireCur(pnts, i, map); }
+    Surf* AcquireSurf(Points<double>& pnts, int i, DynamicArray<int>& map) override
+    {
+        return makeSurf ? makeSurf(pnts, i, map) : nullptr;
+    }
+    ShpInst* acquireShpInst(int i) override { return makeInst ? makeInst(i) : nullptr; }
+    void ReadUv(Polys& mesh) override
+    {
+        ++uvReads;
+        if (readUv) readUv(mesh);
+    }
+    void ResetOut() override { ++outResets; }
+
+    using Elements::Remove;
+    void Remove(int i) override { removed.Add(i, 4); }
+    bool IsElemSel(int i) const override
+    {
+        for (int k = 0; k < selected.m_count; ++k)
+            if (selected.m_array[k] == i) return true;
+        return false;
+    }
+    void SetElemSelection(int i, int select) override
+    {
+        selElems.Add(i, 4);
+        selValues.Add(select, 4);
+    }
+    void WriteShpInst(ShpInst& inst) override { writtenInsts.Add(&inst, 4); }
+
+private:
+    Cur* AcquireCur(Points<double>& pnts, int i, DynamicArray<int>& map)
+    {
+        const DynamicArray<int>& p = *elemPnts[i];
+        Cur* c = new Cur(pnts, 3, i);
+        for (int k = 0; k < p.m_count; ++k) {
+            int& m = map.m_array[p.m_array[k]];
+            if (m == -1) m = pnts.AddPoint(inPnts.m_array[p.m_array[k]], p.m_array[k], 4);
+        }
+        for (int k = 0; k + 1 < p.m_count; ++k)
+            c->AddLineSeg(map.m_array[p.m_array[k]], map.m_array[p.m_array[k + 1]], 4);
+        return c;
+    }
+};

@@ -1,0 +1,628 @@
+#include "core/mesh/Polys.h"
+
+#include "core/curves/LineSegment.h"
+#include "core/foundation/SysIO.h"
+#include "core/mesh/geometry_common.h"
+
+#include <cmath>
+#include <new>
+
+// Declared with the host exchange in the curves layer; the polygon it makes lives here.
+Pol* Elements::AcquirePolygon(Points<double>& pnts, int j, DynamicArray<int>& map)
+{
+    if (j < 0 || j >= elemPnts.Count() || !elemPnts[j]) return nullptr;
+    const DynamicArray<int>& src = *elemPnts[j];
+    if (src.m_count < 2) return nullptr;
+    DynamicArray<int> chain;
+    chain.ReAlloc(src.m_count);
+    if (chain.m_count != src.m_count) return nullptr;
+    for (int k = 0; k < src.m_count; ++k) {
+        const int h = src.m_array[k];
+        // A host index outside the point list or the table cannot be read.
+        if (h < 0 || h >= inPnts.m_count || h >= map.m_count) return nullptr;
+        int& m = map.m_array[h];
+        if (m == -1) m = pnts.AddPoint(inPnts.m_array[h], h, 1);
+        chain.m_array[k] = m;
+    }
+    Pol* p = new (std::nothrow) Pol(pnts, chain);
+    if (!p) return nullptr;
+    p->SetElemSketchMat(j, SketchColor(j), MatI(j), -1);
+    return p;
+}
+
+namespace {
+
+void EmptyPoints(Points<double>& p)
+{
+    p.pos.m_count = 0;
+    p.elemI.m_count = 0;
+    p.remap.m_count = 0;
+}
+
+}  // namespace
+
+// ---- construction, reset and copy --------------------------------------------------------
+
+Polys::Polys(Elements& e) : elem(&e), polTopo(pols, pnts.pos), surfTopo(surfs, pnts) {}
+
+Polys::Polys(Elements& e, bool withPolys, bool withNurbs, bool withInsts) : Polys(e)
+{
+    if (withPolys || withNurbs || withInsts) AddFromElem(false, withPolys, withNurbs, withInsts);
+}
+
+Polys::Polys(const Polys& src, bool newElems, const CSys<double>* cs) : Polys(*src.elem)
+{
+    Copy(src, newElems);
+    if (cs) TransfCStoWORLD(*cs);
+}
+
+Polys::~Polys() { Reset(); }
+
+void Polys::Reset()
+{
+    EmptyPoints(pnts);
+    pols.Reset();
+    surfs.Reset();
+    insts.Reset();
+    uvMaps.Reset();
+    polTopo.Reset();
+    surfTopo.Reset();
+}
+
+void Polys::Copy(const Polys& src, bool newElems)
+{
+    if (&src == this) {
+        if (newElems) ClearElem();
+        return;
+    }
+    EmptyPoints(pnts);
+    pnts.AddPnts(src.pnts, newElems);
+    pols.Reset();
+    for (int i = 0; i < src.pols.Count(); ++i)
+        if (src.pols[i]) pols.Move(new (std::nothrow) Pol(pnts, *src.pols[i]), src.pols.Count());
+    if (newElems) ClearElemPol();
+    uvMaps.Reset();
+    for (int j = 0; j < src.uvMaps.Count(); ++j)
+        if (const PolysUVMap* m = src.uvMaps.MapAt(j)) uvMaps.Move(m->Clone(), src.uvMaps.Count());
+}
+
+// ---- adding polygons ---------------------------------------------------------------------
+
+bool Polys::AddPol(const Pol& pol, int growStep)
+{
+    if (pol.chain.m_count < 2) return false;
+    Pol* p = new (std::nothrow) Pol(pnts, pol);
+    if (!p) return false;
+    const int before = pols.Count();
+    pols.Move(p, growStep);
+    return pols.Count() > before;
+}
+
+bool Polys::AddPol(const DynamicArray<int>& chain, int growStep)
+{
+    return AddPol(chain.m_array, chain.m_count, growStep);
+}
+
+bool Polys::AddPol(const int* chain, int count, int growStep)
+{
+    if (!chain || count < 2) return false;
+    Pol* p = new (std::nothrow) Pol(pnts, chain, count);
+    if (!p || p->chain.m_count == 0) {
+        delete p;
+        return false;
+    }
+    const int before = pols.Count();
+    pols.Move(p, growStep);
+    return pols.Count() > before;
+}
+
+bool Polys::AddPol(const VectorArray<V3, double>& pos, const DynamicArray<int>& idx, int growStep)
+{
+    if (idx.m_count < 2) return false;
+    for (int j = 0; j < idx.m_count; ++j)
+        if (idx.m_array[j] < 0 || idx.m_array[j] >= pos.m_count) return false;
+    DynamicArray<int> chain;
+    chain.ReAlloc(idx.m_count);
+    if (chain.m_count != idx.m_count) return false;
+    for (int j = 0; j < idx.m_count; ++j)
+        chain.m_array[j] = pnts.AddPoint(pos.m_array[idx.m_array[j]], -1, idx.m_count);
+    return AddPol(chain, growStep);
+}
+
+void Polys::AddPolysEqualPntsUV(const Polys& src)
+{
+    if (&src == this) return;
+    for (int i = 0; i < src.pols.Count(); ++i)
+        if (src.pols[i]) pols.Move(new (std::nothrow) Pol(pnts, *src.pols[i]), src.pols.Count());
+    uvMaps.AddUvPolysExt(src);
+}
+
+void Polys::AddPolysEqualPntsUV(const Polys& src, const DynamicArray<int>& list)
+{
+    if (&src == this) return;
+    for (int k = 0; k < list.m_count; ++k) {
+        const int i = list.m_array[k];
+        if (i >= 0 && i < src.pols.Count() && src.pols[i])
+            pols.Move(new (std::nothrow) Pol(pnts, *src.pols[i]), list.m_count);
+    }
+    uvMaps.AddUvPolysExt(src, list);
+}
+
+void Polys::AddPolysNurbsUV(const Polys& src, bool withPolys, bool withNurbs, bool withInsts)
+{
+    if (&src == this) return;
+    if (src.pnts.Count() == 0 && src.pols.Count() == 0 && src.surfs.Count() == 0 && src.insts.Count() == 0) return;
+    const int n = pnts.Count();
+    pnts.AddPnts(src.pnts, false);
+    if (withPolys) {
+        const int before = pols.Count();
+        for (int i = 0; i < src.pols.Count(); ++i) {
+            if (!src.pols[i]) continue;
+            Pol* p = new (std::nothrow) Pol(pnts, *src.pols[i]);
+            if (!p) continue;
+            if (n != 0) {
+                for (int k = 0; k < p->chain.m_count; ++k) p->chain.m_array[k] += n;
+                p->pol2D.ResetObj();
+            }
+            pols.Move(p, src.pols.Count());
+        }
+        if (uvMaps.Count() > 0 || src.uvMaps.Count() > 0) {
+            uvMaps.Unify(src.uvMaps, before);
+            uvMaps.AddUvPolysExt(src);
+        }
+    }
+    if (withNurbs) {
+        // Shifted rather than given fresh points, so surfaces that shared points in src still do.
+        for (int i = 0; i < src.surfs.Count(); ++i) {
+            if (!src.surfs[i]) continue;
+            Surf* s = src.surfs[i]->Clone(pnts);
+            if (!s) continue;
+            if (n != 0) s->ArithmeticAddPnt(n);
+            surfs.Move(s, src.surfs.Count());
+        }
+    }
+    if (withInsts) {
+        for (int i = 0; i < src.insts.Count(); ++i)
+            if (src.insts[i]) insts.Move(new (std::nothrow) ShpInst(*src.insts[i]), src.insts.Count());
+    }
+}
+
+// ---- exchange with the host --------------------------------------------------------------
+
+void Polys::AddFromElem(bool uv, bool withPolys, bool withNurbs, bool withInsts)
+{
+    const int nPnts = elem->PntCount();
+    const int nElems = elem->PolCount();
+    DynamicArray<int> table;
+    if (nPnts > 0) {
+        table.ReAlloc(nPnts);
+        if (table.m_count != nPnts) return;
+        for (int k = 0; k < nPnts; ++k) table.m_array[k] = -1;
+    }
+    for (int j = 0; j < nElems; ++j) {
+        if (withPolys && elem->IsFace(j)) {
+            if (Pol* p = elem->AcquirePolygon(pnts, j, table)) pols.Move(p, nElems);
+        } else if (withNurbs && elem->IsNurbsSurface(j)) {
+            if (Surf* s = elem->AcquireSurf(pnts, j, table)) surfs.Move(s, nElems);
+        } else if (withInsts && elem->IsShpInst(j)) {
+            if (ShpInst* s = elem->acquireShpInst(j)) insts.Move(s, nElems);
+        }
+    }
+    if (uv) elem->ReadUv(*this);
+}
+
+void Polys::ClearElemPol()
+{
+    for (int i = 0; i < pols.Count(); ++i)
+        if (pols[i]) pols[i]->elemI = -1;
+    for (int i = 0; i < surfs.Count(); ++i)
+        if (surfs[i]) surfs[i]->elem = -1;
+}
+
+void Polys::ClearElem()
+{
+    for (int k = 0; k < pnts.elemI.m_count; ++k) pnts.elemI.m_array[k] = -1;
+    ClearElemPol();
+}
+
+void Polys::SetMaterials(DynamicArray<int>& mats, DynamicArray<int>& groups)
+{
+    for (int i = 0; i < pols.Count(); ++i) {
+        Pol* p = pols[i];
+        if (!p || p->elemI == -1) continue;
+        // An element the tables do not cover keeps its values.
+        if (p->elemI >= 0 && p->elemI < mats.m_count) p->matI = mats.m_array[p->elemI];
+        if (p->elemI >= 0 && p->elemI < groups.m_count) p->polGroup = groups.m_array[p->elemI];
+        p->elemI = -1;
+    }
+}
+
+void Polys::RemapMat(Interval1D range, const Container<BMaterial>& mats)
+{
+    if (mats.Count() == 0) return;
+    DynamicArray<int> hostI;
+    hostI.ReAlloc(mats.Count());
+    if (hostI.m_count != mats.Count()) return;
+    for (int i = 0; i < mats.Count(); ++i) {
+        const BMaterial* m = mats[i];
+        hostI.m_array[i] = m ? elem->AddMatRGB(m->Value(), m->colour, mats.Count()) : -1;
+    }
+    const int first = range.first < 0 ? 0 : range.first;
+    const int end = range.first + range.length < pols.Count() ? range.first + range.length : pols.Count();
+    for (int i = first; i < end; ++i) {
+        Pol* p = pols[i];
+        if (!p || p->matI == -1) continue;
+        // An index outside the given list names no material of it and is kept.
+        if (p->matI >= 0 && p->matI < hostI.m_count) p->matI = hostI.m_array[p->matI];
+    }
+}
+
+void Polys::SetSketchColor(int c)
+{
+    for (int i = 0; i < pols.Count(); ++i)
+        if (pols[i]) pols[i]->sketchColor = c;
+    for (int i = 0; i < surfs.Count(); ++i)
+        if (surfs[i]) surfs[i]->sketch = c;
+}
+
+void Polys::RemPolys()
+{
+    for (int i = 0; i < pols.Count(); ++i)
+        if (pols[i]) elem->Remove(pols[i]->elemI);
+}
+
+void Polys::RemPolys(DynamicArray<int>& list)
+{
+    for (int k = 0; k < list.m_count; ++k) {
+        const int i = list.m_array[k];
+        if (i >= 0 && i < pols.Count() && pols[i]) elem->Remove(pols[i]->elemI);
+    }
+}
+
+void Polys::RemNurbs()
+{
+    for (int i = 0; i < surfs.Count(); ++i)
+        if (surfs[i]) elem->Remove(surfs[i]->elem);
+}
+
+void Polys::RemNurbs(DynamicArray<int>& list)
+{
+    for (int k = 0; k < list.m_count; ++k) {
+        const int i = list.m_array[k];
+        if (i >= 0 && i < surfs.Count() && surfs[i]) elem->Remove(surfs[i]->elem);
+    }
+}
+
+void Polys::RemInst()
+{
+    for (int i = 0; i < insts.Count(); ++i)
+        if (insts[i]) elem->Remove(insts[i]->elemI);
+}
+
+void Polys::WriteInsts()
+{
+    for (int i = 0; i < insts.Count(); ++i)
+        if (insts[i]) elem->WriteShpInst(*insts[i]);
+}
+
+void Polys::selPolys(int select)
+{
+    for (int i = 0; i < pols.Count(); ++i)
+        if (pols[i]) elem->SetElemSelection(pols[i]->elemI, select);
+}
+
+void Polys::ExportSelSurfI(DynamicArray<int>& out) const
+{
+    for (int i = 0; i < surfs.Count(); ++i)
+        if (surfs[i] && elem->IsElemSel(surfs[i]->elem)) out.Add(i, surfs.Count());
+}
+
+// ---- transforms --------------------------------------------------------------------------
+
+void Polys::RefreshPolBox(Pol& p) const
+{
+    if (p.chain.m_count == 0) return;
+    for (int k = 0; k < p.chain.m_count; ++k)
+        if (p.chain.m_array[k] < 0 || p.chain.m_array[k] >= pnts.Count()) return;
+    p.box.Set(pnts.pos, p.chain);
+    p.bubble.SetBoxPersp(p.box);
+}
+
+void Polys::TransfPnts(const CSys<double>& cs, bool toWorld)
+{
+    Reset2D();
+    if (toWorld) cs.CalcPntsCsToWorld(pnts.pos);
+    else cs.CalcPntsWorldToCs(pnts.pos);
+}
+
+void Polys::TransfCStoWORLD(const CSys<double>& cs)
+{
+    TransfPnts(cs, true);
+    RefreshBB();
+}
+
+void Polys::TransfWORLDtoCS(const CSys<double>& cs)
+{
+    TransfPnts(cs, false);
+    RefreshBB();
+}
+
+void Polys::TransfAuto(const CSys<double>& cs)
+{
+    TransfPnts(cs, true);
+    for (int i = 0; i < insts.Count(); ++i)
+        if (insts[i]) cs.CalcCSysCsToWorld(insts[i]->cs);
+    RefreshBB();
+    for (int i = 0; i < surfs.Count(); ++i)
+        if (surfs[i]) surfs[i]->RefreshPwBox();
+}
+
+void Polys::TransfRightCStoPlatfCS(const CSys<double>& cs)
+{
+    TransfPnts(cs, true);
+    for (int i = 0; i < insts.Count(); ++i)
+        if (insts[i]) insts[i]->TransfCStoWorld(CSys<double>(cs));
+    SysIO* io = sys.ObjDefer();
+    const SysIO::e_HostBuild build = io ? io->HostBuild() : SysIO::HostBuild_LightWave;
+    // Angle answers -1 for a zero vector, so a zero axis or cross product never flips.
+    const V3 v = build == SysIO::HostBuild_LightWave ? cs.J.Cross(cs.I) : cs.I.Cross(cs.J);
+    if (cs.K.Angle(v) > 1.5707963267948966) FlipPolysUV();
+    RefreshBB();
+    for (int i = 0; i < surfs.Count(); ++i)
+        if (surfs[i]) surfs[i]->RefreshPwBox();
+}
+
+void Polys::FreezeToCS(const CSys<double>& cs, double tol)
+{
+    const double k2 = cs.K.Length2();
+    if (!(k2 > 0)) return;
+    for (int k = 0; k < pnts.pos.m_count; ++k) {
+        V3& p = pnts.pos.m_array[k];
+        const double d = (p - cs.origin).Dot(cs.K) / k2;
+        if (std::fabs(d) < tol) p -= cs.K * d;
+    }
+}
+
+void Polys::Move(const V3& v)
+{
+    for (int k = 0; k < pnts.pos.m_count; ++k) pnts.pos.m_array[k] += v;
+    for (int k = 0; k < pnts.elemI.m_count; ++k) pnts.elemI.m_array[k] = -1;
+    for (int i = 0; i < pols.Count(); ++i) {
+        Pol* p = pols[i];
+        if (!p) continue;
+        p->box.min += v;
+        p->box.max += v;
+        p->bubble.center += v;
+    }
+}
+
+void Polys::Mirror(const CSys<double>& cs, const V3& a, const V3& b)
+{
+    cs.MirrorPnts(pnts.pos, a, b);
+    Reset2D();
+    Flip();
+    RefreshBB();
+}
+
+// ---- boxes -------------------------------------------------------------------------------
+
+void Polys::CalcBox(Box& box) const
+{
+    box.set = true;
+    box.SetInverted();
+    for (int i = 0; i < pols.Count(); ++i)
+        if (pols[i]) box.AddBox(pols[i]->box);
+    for (int i = 0; i < surfs.Count(); ++i)
+        if (surfs[i]) box.AddBox(surfs[i]->Box());
+    for (int i = 0; i < insts.Count(); ++i)
+        if (insts[i]) box.AddBox(insts[i]->boxWorld);
+}
+
+void Polys::CalcBoxPrecise(Box& box) const
+{
+    box.set = true;
+    box.SetInverted();
+    for (int k = 0; k < pnts.pos.m_count; ++k) box.AddPnt(pnts.pos.m_array[k]);
+    for (int i = 0; i < insts.Count(); ++i)
+        if (insts[i]) box.AddBox(insts[i]->boxWorld);
+}
+
+void Polys::CalcBoxCS(Box& box, const CSys<double>& cs) const
+{
+    box.set = true;
+    box.SetInverted();
+    V3 l;
+    for (int i = 0; i < pols.Count(); ++i) {
+        const Pol* p = pols[i];
+        if (!p) continue;
+        for (int k = 0; k < p->chain.m_count; ++k) {
+            const int j = p->chain.m_array[k];
+            if (j < 0 || j >= pnts.Count()) continue;
+            cs.CalcPntWorldToCs(l, pnts.pos.m_array[j]);
+            box.AddPnt(l);
+        }
+    }
+    for (int i = 0; i < insts.Count(); ++i) {
+        if (!insts[i]) continue;
+        cs.CalcPntWorldToCs(l, insts[i]->boxWorld.min);
+        box.AddPnt(l);
+        cs.CalcPntWorldToCs(l, insts[i]->boxWorld.max);
+        box.AddPnt(l);
+    }
+}
+
+void Polys::RefreshBB()
+{
+    for (int i = 0; i < pols.Count(); ++i)
+        if (pols[i]) RefreshPolBox(*pols[i]);
+}
+
+// ---- projections, surface edges, indices -------------------------------------------------
+
+void Polys::Alloc2d()
+{
+    for (int i = 0; i < pols.Count(); ++i)
+        if (pols[i]) pols[i]->Alloc2d();
+}
+
+void Polys::AllocMissing2D()
+{
+    for (int i = 0; i < pols.Count(); ++i)
+        if (pols[i] && !pols[i]->pol2D) pols[i]->Alloc2d();
+}
+
+int Polys::Reset2D()
+{
+    for (int i = 0; i < pols.Count(); ++i)
+        if (pols[i]) pols[i]->pol2D.ResetObj();
+    return pols.Count();
+}
+
+void Polys::ReAllocEdgSeg()
+{
+    for (int i = 0; i < surfs.Count(); ++i)
+        if (surfs[i]) surfs[i]->ReAllocEdgSeg();
+}
+
+void Polys::RemapPnt(const Points<double>& src)
+{
+    if (&src == &pnts) return;
+    DynamicArray<int> map;
+    FitRemapTable(map, src.Count());
+    if (map.m_count < src.Count()) return;
+    for (int i = 0; i < pols.Count(); ++i) {
+        Pol* p = pols[i];
+        if (!p) continue;
+        for (int k = 0; k < p->chain.m_count; ++k) {
+            const int j = p->chain.m_array[k];
+            if (j >= 0 && j < src.Count()) pnts.RemapPnt(p->chain.m_array[k], map, src, p->chain.m_count);
+        }
+        p->pol2D.ResetObj();
+    }
+    for (int i = 0; i < surfs.Count(); ++i)
+        if (surfs[i]) surfs[i]->RemapPnt(map, src);
+}
+
+bool Polys::ShrinkPolNull()
+{
+    const int before = pols.Count();
+    ShrinkContNull(pols.m_array, pols.m_count);
+    if (pols.Count() == before) return false;
+    uvMaps.ShrinkNullPolys();
+    return true;
+}
+
+BaseSegment<double>* Polys::ClonePickEdgSeg(const GeomPick<double>& pick) const
+{
+    const bool reverse = pick.EdgPntI() != 0 && pick.EdgPntI() != -1;
+    BaseSegment<double>* seg = nullptr;
+    if (pick.IsPolPick()) {
+        const int i = pick.ItemI(), k = pick.EdgI();
+        if (i < 0 || i >= pols.Count() || !pols[i] || k == -1) return nullptr;
+        const Pol& p = *pols[i];
+        const int n = p.chain.m_count;
+        if (k < 0 || k >= n) return nullptr;
+        const int a = p.chain.m_array[k], b = p.chain.m_array[(k + 1) % n];
+        if (a < 0 || a >= pnts.Count() || b < 0 || b >= pnts.Count()) return nullptr;
+        seg = new (std::nothrow) LineSegment<double>(pnts.pos, a, b);
+    } else if (pick.IsSurfPick() && pick.IsSurfEdgI()) {
+        const int i = pick.ItemI(), ih = pick.Ih(), e = pick.EdgI();
+        if (i < 0 || i >= surfs.Count() || !surfs[i]) return nullptr;
+        const Surf& s = *surfs[i];
+        if (ih < 0 || ih >= s.IhCount() || e < 0 || e >= s.EdgCount(ih)) return nullptr;
+        const BaseSegment<double>* src = s[ih][e];
+        if (!src) return nullptr;
+        seg = src->Clone();
+    }
+    if (seg && reverse) seg->Reverse();
+    return seg;
+}
+
+// ---- orientation -------------------------------------------------------------------------
+
+bool Polys::IsTopoCurrent() const { return pnts.Count() > 0 && polTopo.pntPolI.Count() == pnts.Count(); }
+
+void Polys::FlipPolysUV()
+{
+    if (IsTopoCurrent()) polTopo.Reset();
+    for (int i = 0; i < pols.Count(); ++i) {
+        Pol* p = pols[i];
+        if (!p) continue;
+        FlipPolNorm(p->chain);
+        p->pol2D.ResetObj();
+    }
+    for (int j = 0; j < uvMaps.Count(); ++j)
+        if (PolysUVMap* m = uvMaps.MapAt(j)) m->FlipPolygons();
+}
+
+void Polys::FlipPolysUV(const DynamicArray<int>& list)
+{
+    for (int k = 0; k < list.m_count; ++k) FlipPolygonUV(list.m_array[k]);
+}
+
+void Polys::FlipPolygonUV(int p)
+{
+    if (p < 0 || p >= pols.Count() || !pols[p]) return;
+    const bool topo = IsTopoCurrent();
+    if (topo) polTopo.RemovePol(p);
+    FlipPolNorm(pols[p]->chain);
+    pols[p]->pol2D.ResetObj();
+    if (topo) polTopo.AddPolPntPolI(p);
+    uvMaps.FlipPolygonUV(p);
+}
+
+void Polys::Flip()
+{
+    FlipPolysUV();
+    for (int i = 0; i < surfs.Count(); ++i)
+        if (surfs[i]) surfs[i]->FlipSurf();
+}
+
+// ---- analysis ----------------------------------------------------------------------------
+
+bool Polys::IsPolEdgOpen(int p, int e, bool withSurf) const
+{
+    if (p < 0 || p >= pols.Count() || !pols[p]) return false;
+    const Pol& pol = *pols[p];
+    const int n = pol.chain.m_count;
+    if (n < 1 || e < 0 || e >= n) return false;
+    const int a = pol.chain.m_array[e], b = pol.chain.m_array[(e + 1) % n];
+    DynamicArray<PolEdgPntI> found;
+    polTopo.TwoPntIncidPolys(a, b, found, true);
+    if (found.m_count != 1) return false;
+    if (!withSurf || a < 0 || a >= pnts.Count() || b < 0 || b >= pnts.Count()) return true;
+    DynamicArray<SurfEdgI> edges;
+    surfTopo.EdgPntIncidNurbs(edges, LineSegment<double>(pnts.pos, a, b));
+    return edges.m_count == 0;
+}
+
+bool Polys::IsPolVolumeObj() const
+{
+    for (int p = 0; p < pols.Count(); ++p) {
+        if (!pols[p]) continue;
+        for (int e = 0; e < pols[p]->chain.m_count; ++e)
+            if (IsPolEdgOpen(p, e, false)) return false;
+    }
+    return true;
+}
+
+bool Polys::IsPolEdg(int a, int b) const
+{
+    if (a < 0 || b < 0 || a >= polTopo.pntPolI.Count() || b >= polTopo.pntPolI.Count()) return false;
+    DynamicArray<PolEdgPntI> found;
+    polTopo.TwoPntIncidPolys(a, b, found, false);
+    return found.m_count > 0;
+}
+
+bool Polys::IsSurfEdgOpen(int s, int ih, int e, bool withPolys) const
+{
+    return surfTopo.IsSurfEdgOpen(s, ih, e, withPolys, [this](int a, int b) { return IsPolEdg(a, b); });
+}
+
+bool Polys::IsSurfEdgOpen(const GeomPick<double>& pick, bool withPolys) const
+{
+    return surfTopo.IsSurfEdgOpen(pick, withPolys, [this](int a, int b) { return IsPolEdg(a, b); });
+}
+
+template class UVMap<Polys, Pol, double>;
+template class UVMaps<PolysUVMap, Polys, Pol>;

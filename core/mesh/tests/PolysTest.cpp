@@ -1,0 +1,794 @@
+// The polygon mesh: construction and copies bound to their own members, adding and merging, the
+// exchange with a fake host, transforms with the host build's flip rule, boxes, compaction and
+// edge segments of picks.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "core/curves/LineSegment.h"
+#include "core/curves/SurfPick.h"
+#include "core/curves/tests/FakeElements.h"
+#include "core/mesh/PolPick.h"
+#include "core/mesh/Polys.h"
+#include "core/mesh/geometry_common.h"
+#include "core/mesh/surfaces/FSurf.h"
+#include "core/mesh/tests/MeshTestUtil.h"
+#include "testing/host/TestSysIO.h"
+
+namespace {
+
+using mesh_test::Ints;
+using mesh_test::Vec;
+using V3 = Vec3<double>;
+constexpr double kBig = std::numeric_limits<double>::max();
+
+// Two unit squares side by side in the XY plane: points 0..5, polygons (0 1 4 3) and (1 2 5 4).
+void AddTwoSquares(Polys& m)
+{
+    for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(2, 0, 0), V3(0, 1, 0), V3(1, 1, 0), V3(2, 1, 0)})
+        m.pnts.AddPoint(p, 8);
+    m.AddPol(Ints({0, 1, 4, 3}), 4);
+    m.AddPol(Ints({1, 2, 5, 4}), 4);
+}
+
+FSurf* AddFSurf(Polys& m, std::initializer_list<int> chain)
+{
+    FSurf* s = new FSurf(m.pnts);
+    DynamicArray<int> l = Ints(chain);
+    s->AllocPolygon(l);
+    m.surfs.Move(s, 4);
+    return s;
+}
+
+// The point indices of a surface's outer loop, edge by edge.
+std::vector<int> SurfLoop(const Surf& s)
+{
+    std::vector<int> out;
+    for (int e = 0; e < s.EdgCount(0); ++e) out.push_back((*s[0][e])[0]);
+    return out;
+}
+
+V3 Normal(const Polys& m, int p)
+{
+    V3 n(0, 0, 0);
+    CalculatePolNormTempl(m.pnts.pos, m.pols[p]->chain, n);
+    return n;
+}
+
+CSys<double> Frame(const V3& i, const V3& j, const V3& k, const V3& o = V3(0, 0, 0))
+{
+    CSys<double> cs;
+    cs.I = i;
+    cs.J = j;
+    cs.K = k;
+    cs.origin = o;
+    return cs;
+}
+
+struct HostBuildGuard {
+    ~HostBuildGuard() { TheTestSysIO().hostBuild = SysIO::HostBuild_LightWave; }
+};
+
+}  // namespace
+
+// ---- the host exchange object ----------------------------------------------------------------
+
+TEST(ElementsAcquirePolygon, ReadsHostPointsOnceAndTakesTheElementsAttributes)
+{
+    FakeElements host;
+    for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)}) host.AddPnt(p);
+    host.AddElem({2, 3}, FakeElements::Face, 7, 3);
+    host.AddElem({1}, FakeElements::Face);
+    host.AddElem({0, 1, 2}, FakeElements::Face, -1, 5);
+    Points<double> pnts;
+    DynamicArray<int> map = Ints({-1, -1, -1, -1});
+
+    std::unique_ptr<Pol> a(host.AcquirePolygon(pnts, 0, map));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(Vec(a->chain), (std::vector<int>{0, 1}));
+    EXPECT_EQ(Vec(pnts.elemI), (std::vector<int>{2, 3}));
+    EXPECT_EQ(Vec(map), (std::vector<int>{-1, -1, 0, 1}));
+    EXPECT_EQ(a->elemI, 0);
+    EXPECT_EQ(a->sketchColor, 7);
+    EXPECT_EQ(a->matI, 3);
+    EXPECT_EQ(a->polGroup, -1);
+    EXPECT_EQ(a->box.min, V3(0, 1, 0));
+    EXPECT_EQ(a->box.max, V3(1, 1, 0));
+
+    EXPECT_EQ(host.AcquirePolygon(pnts, 1, map), nullptr);  // one point
+    std::unique_ptr<Pol> c(host.AcquirePolygon(pnts, 2, map));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(Vec(c->chain), (std::vector<int>{2, 3, 0}));  // host point 2 is reused
+    EXPECT_EQ(Vec(pnts.elemI), (std::vector<int>{2, 3, 0, 1}));
+    EXPECT_EQ(c->matI, 5);
+}
+
+// ---- construction and copy -------------------------------------------------------------------
+
+TEST(PolysCopy, CopyConstructorBindsEverythingToTheNewMesh)
+{
+    FakeElements host;
+    Polys src(host);
+    AddTwoSquares(src);
+    src.pols[0]->Alloc2d();
+    std::unique_ptr<Polys> copy(new Polys(src));
+    EXPECT_EQ(copy->elem, &host);
+    ASSERT_EQ(copy->pols.Count(), 2);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(copy->pols[i]->pnts, &copy->pnts);
+    EXPECT_EQ(copy->surfTopo.pnts, &copy->pnts);
+    EXPECT_EQ(copy->surfTopo.surfs, &copy->surfs);
+    ASSERT_TRUE(copy->pols[0]->pol2D);
+    EXPECT_EQ(copy->pols[0]->pol2D->srcChain, &copy->pols[0]->chain);
+
+    // The copy lives on alone.
+    Polys* moved = copy.release();
+    src.Reset();
+    moved->Move(V3(1, 0, 0));
+    EXPECT_EQ(moved->pnts.pos.m_array[5], V3(3, 1, 0));
+    delete moved;
+}
+
+TEST(PolysCopy, NewElemsClearsHostIndicesAndOwnSurfacesAndInstancesStay)
+{
+    FakeElements host;
+    Polys src(host);
+    AddTwoSquares(src);
+    for (int k = 0; k < src.pnts.Count(); ++k) src.pnts.elemI.m_array[k] = 10 + k;
+    src.pols[0]->elemI = 4;
+    src.pols[1]->elemI = 5;
+    AddFSurf(src, {0, 1, 4, 3});
+    src.insts.Move(new ShpInst(), 1);
+
+    for (bool newElems : {false, true}) {
+        Polys dst(host);
+        AddTwoSquares(dst);
+        AddFSurf(dst, {0, 1, 4, 3});
+        dst.insts.Move(new ShpInst(), 1);
+        dst.insts[0]->elemI = 9;
+        dst.Copy(src, newElems);
+        ASSERT_EQ(dst.pnts.Count(), 6);
+        ASSERT_EQ(dst.pols.Count(), 2);
+        EXPECT_EQ(dst.surfs.Count(), 1) << "own surfaces stay, src's are not copied";
+        EXPECT_EQ(dst.insts.Count(), 1);
+        EXPECT_EQ(dst.insts[0]->elemI, 9);
+        EXPECT_EQ(dst.pnts.elemI.m_array[3], newElems ? -1 : 13);
+        EXPECT_EQ(dst.pols[1]->elemI, newElems ? -1 : 5);
+        EXPECT_EQ(Vec(dst.pols[1]->chain), (std::vector<int>{1, 2, 5, 4}));
+    }
+
+    // Null slots of the source are skipped.
+    src.pols.SetNull(Ints({0}));
+    Polys dst(host);
+    dst.Copy(src, false);
+    ASSERT_EQ(dst.pols.Count(), 1);
+    EXPECT_EQ(dst.pols[0]->elemI, 5);
+}
+
+TEST(PolysCopy, ConstructorWithSystemMapsToWorld)
+{
+    FakeElements host;
+    Polys src(host);
+    AddTwoSquares(src);
+    const CSys<double> cs = Frame(V3(0, 1, 0), V3(-1, 0, 0), V3(0, 0, 1), V3(10, 0, 0));
+    Polys m(src, true, &cs);
+    EXPECT_EQ(m.pnts.pos.m_array[2], V3(10, 2, 0));
+    EXPECT_EQ(m.pols[1]->box.min, V3(9, 1, 0));
+    EXPECT_EQ(m.pols[1]->box.max, V3(10, 2, 0));
+}
+
+// ---- adding polygons -------------------------------------------------------------------------
+
+TEST(PolysAddPol, BelowTwoIndicesNothingIsAppended)
+{
+    FakeElements host;
+    Polys m(host);
+    for (int k = 0; k < 3; ++k) m.pnts.AddPoint(V3(k, 0, 0), 4);
+    const int one[] = {1};
+    EXPECT_FALSE(m.AddPol(Ints({}), 1));
+    EXPECT_FALSE(m.AddPol(one, 1, 1));
+    EXPECT_FALSE(m.AddPol(Pol(m.pnts), 1));
+    EXPECT_EQ(m.pols.Count(), 0);
+    EXPECT_TRUE(m.AddPol(Ints({0, 1}), 1));
+    EXPECT_TRUE(m.AddPol(*m.pols[0], 1));
+    ASSERT_EQ(m.pols.Count(), 2);
+    EXPECT_EQ(m.pols[1]->pnts, &m.pnts);
+    EXPECT_EQ(m.pols[0]->polGroup, -1);
+
+    // Positions: one fresh point per entry, a repeated index included.
+    VectorArray<V3, double> pos;
+    for (const V3& p : {V3(5, 0, 0), V3(6, 0, 0), V3(6, 1, 0)}) pos.Add(p, 4);
+    EXPECT_FALSE(m.AddPol(pos, Ints({2}), 1));
+    EXPECT_TRUE(m.AddPol(pos, Ints({0, 1, 2, 1}), 1));
+    EXPECT_EQ(m.pnts.Count(), 7);
+    EXPECT_EQ(Vec(m.pols[2]->chain), (std::vector<int>{3, 4, 5, 6}));
+    EXPECT_EQ(m.pnts.pos.m_array[6], V3(6, 0, 0));
+    EXPECT_EQ(m.pnts.elemI.m_array[6], -1);
+}
+
+TEST(PolysMerge, EmptyTargetKeepsIndicesOtherwiseEverythingShiftsByThePointCount)
+{
+    FakeElements host;
+    Polys src(host);
+    AddTwoSquares(src);
+    // Two surfaces sharing the edge 1-4.
+    AddFSurf(src, {0, 1, 4, 3});
+    AddFSurf(src, {1, 2, 5, 4});
+    src.insts.Move(new ShpInst(), 1);
+    src.pnts.elemI.m_array[2] = 22;
+
+    for (int n : {0, 3}) {
+        Polys m(host);
+        for (int k = 0; k < n; ++k) m.pnts.AddPoint(V3(-1, k, 0), 4);
+        m.AddPolysNurbsUV(src, true, true, true);
+        ASSERT_EQ(m.pnts.Count(), n + 6);
+        EXPECT_EQ(m.pnts.elemI.m_array[n + 2], 22);
+        ASSERT_EQ(m.pols.Count(), 2);
+        EXPECT_EQ(Vec(m.pols[1]->chain), (std::vector<int>{n + 1, n + 2, n + 5, n + 4}));
+        ASSERT_EQ(m.surfs.Count(), 2);
+        EXPECT_EQ(SurfLoop(*m.surfs[0]), (std::vector<int>{n + 0, n + 1, n + 4, n + 3}));
+        EXPECT_EQ(SurfLoop(*m.surfs[1]), (std::vector<int>{n + 1, n + 2, n + 5, n + 4}));
+        EXPECT_EQ(&m.surfs[1]->Points(), &m.pnts);
+        EXPECT_EQ(m.insts.Count(), 1);
+        // The two surfaces still share their inner edge; their outer edges stay open.
+        m.surfTopo.AllocPntSurfI();
+        EXPECT_FALSE(m.surfTopo.IsOpenEdg(*(*m.surfs[0])[0][1])) << n;
+        EXPECT_TRUE(m.surfTopo.IsOpenEdg(*(*m.surfs[0])[0][0])) << n;
+    }
+
+    // Flags choose what is merged; the points always come.
+    Polys m(host);
+    m.AddPolysNurbsUV(src, false, true, false);
+    EXPECT_EQ(m.pnts.Count(), 6);
+    EXPECT_EQ(m.pols.Count(), 0);
+    EXPECT_EQ(m.surfs.Count(), 2);
+    EXPECT_EQ(m.insts.Count(), 0);
+
+    Polys empty(host);
+    m.AddPolysNurbsUV(empty, true, true, true);
+    EXPECT_EQ(m.pnts.Count(), 6);
+}
+
+TEST(PolysMerge, EqualPointsCopiesPolygonsOnly)
+{
+    FakeElements host;
+    Polys src(host);
+    AddTwoSquares(src);
+    Polys m(host);
+    m.pnts = src.pnts;
+    m.AddPolysEqualPntsUV(src, Ints({1, 1, 0}));
+    ASSERT_EQ(m.pols.Count(), 3);
+    EXPECT_EQ(Vec(m.pols[2]->chain), (std::vector<int>{0, 1, 4, 3}));
+    m.AddPolysEqualPntsUV(src);
+    EXPECT_EQ(m.pols.Count(), 5);
+    EXPECT_EQ(m.pnts.Count(), 6);
+}
+
+// ---- exchange with the host ------------------------------------------------------------------
+
+TEST(PolysHost, ReadsFacesSurfacesAndInstancesByKind)
+{
+    FakeElements host;
+    for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0), V3(5, 5, 5)}) host.AddPnt(p);
+    host.AddElem({0, 1, 2}, FakeElements::Face, 2, 1);
+    host.AddElem({0, 1, 2, 3}, FakeElements::NurbsSurface);
+    host.AddElem({4}, FakeElements::ShapeInst);
+    host.AddElem({3}, FakeElements::Face);  // too few points
+    host.AddElem({2, 3}, FakeElements::OldCurve);
+    host.AddElem({0, 2, 3}, FakeElements::Face);
+    host.makeSurf = [&host](Points<double>& pnts, int j, DynamicArray<int>& map) -> Surf* {
+        DynamicArray<int> chain;
+        for (int k = 0; k < host.elemPnts[j]->m_count; ++k) {
+            const int h = (*host.elemPnts[j])[k];
+            if (map[h] == -1) map[h] = pnts.AddPoint(host.inPnts[h], h, 1);
+            chain.Add(map[h], 4);
+        }
+        FSurf* s = new FSurf(pnts);
+        s->AllocPolygon(chain);
+        s->elem = j;
+        return s;
+    };
+    host.makeInst = [](int j) {
+        ShpInst* s = new ShpInst();
+        s->elemI = j;
+        return s;
+    };
+
+    Polys m(host, true, true, true);
+    ASSERT_EQ(m.pols.Count(), 2);
+    EXPECT_EQ(m.pols[0]->elemI, 0);
+    EXPECT_EQ(m.pols[0]->sketchColor, 2);
+    EXPECT_EQ(m.pols[1]->elemI, 5);
+    EXPECT_EQ(Vec(m.pols[1]->chain), (std::vector<int>{0, 2, 3}));
+    ASSERT_EQ(m.surfs.Count(), 1);
+    EXPECT_EQ(SurfLoop(*m.surfs[0]), (std::vector<int>{0, 1, 2, 3}));
+    ASSERT_EQ(m.insts.Count(), 1);
+    EXPECT_EQ(m.insts[0]->elemI, 2);
+    EXPECT_EQ(m.pnts.Count(), 4) << "host point 4 is used by no face or surface";
+    EXPECT_EQ(host.uvReads, 0);
+
+    Polys faces(host, true, false, false);
+    EXPECT_EQ(faces.pols.Count(), 2);
+    EXPECT_EQ(faces.surfs.Count(), 0);
+    EXPECT_EQ(faces.insts.Count(), 0);
+    Polys none(host, false, false, false);
+    EXPECT_EQ(none.pnts.Count(), 0);
+    none.AddFromElem(true, false, false, false);
+    EXPECT_EQ(host.uvReads, 1);
+
+    // Removal, selection and writing go to the host by element index.
+    m.RemPolys();
+    m.RemNurbs();
+    m.RemInst();
+    EXPECT_EQ(Vec(host.removed), (std::vector<int>{0, 5, 1, 2}));
+    DynamicArray<int> one = Ints({1});
+    m.RemPolys(one);
+    m.RemNurbs(one);  // no surface 1: nothing
+    EXPECT_EQ(host.removed.m_count, 5);
+    EXPECT_EQ(host.removed[4], 5);
+    m.selPolys(1);
+    EXPECT_EQ(Vec(host.selElems), (std::vector<int>{0, 5}));
+    EXPECT_EQ(Vec(host.selValues), (std::vector<int>{1, 1}));
+    m.WriteInsts();
+    ASSERT_EQ(host.writtenInsts.m_count, 1);
+    EXPECT_EQ(host.writtenInsts[0], m.insts[0]);
+    DynamicArray<int> sel;
+    m.ExportSelSurfI(sel);
+    EXPECT_EQ(sel.m_count, 0);
+    host.selected = Ints({1});
+    m.ExportSelSurfI(sel);
+    EXPECT_EQ(Vec(sel), (std::vector<int>{0}));
+
+    m.ClearElem();
+    for (int k = 0; k < m.pnts.Count(); ++k) EXPECT_EQ(m.pnts.elemI[k], -1);
+    EXPECT_EQ(m.pols[1]->elemI, -1);
+    EXPECT_EQ(m.surfs[0]->elem, -1);
+    EXPECT_EQ(m.insts[0]->elemI, 2);
+}
+
+TEST(PolysHost, MaterialsAndGroupsPerElement)
+{
+    FakeElements host;
+    Polys m(host);
+    AddTwoSquares(m);
+    m.AddPol(Ints({0, 1, 4}), 1);
+    m.pols[0]->elemI = 1;
+    m.pols[1]->elemI = -1;
+    m.pols[1]->matI = 8;
+    m.pols[2]->elemI = 0;
+    DynamicArray<int> mats = Ints({4, 6}), groups = Ints({1, 8});
+    m.SetMaterials(mats, groups);
+    EXPECT_EQ(m.pols[0]->matI, 6);
+    EXPECT_EQ(m.pols[0]->polGroup, 8);
+    EXPECT_EQ(m.pols[0]->elemI, -1);
+    EXPECT_EQ(m.pols[1]->matI, 8);
+    EXPECT_EQ(m.pols[2]->matI, 4);
+    EXPECT_EQ(m.pols[2]->polGroup, 1);
+
+    m.SetSketchColor(3);
+    EXPECT_EQ(m.pols[2]->sketchColor, 3);
+}
+
+TEST(PolysHost, RemapMatFindsOrAddsHostMaterialsByName)
+{
+    FakeElements host;
+    host.AddMatNameUniq("wood", V3(1, 0, 0), 4);
+    host.AddMatNameUniq("Steel", V3(0, 0, 1), 4);
+    Polys m(host);
+    AddTwoSquares(m);
+    m.AddPol(Ints({0, 1, 4}), 1);
+    m.AddPol(Ints({0, 1, 3}), 1);
+    for (int i = 0; i < 4; ++i) m.pols[i]->matI = i == 1 ? -1 : 1;
+    m.pols[3]->matI = 0;
+
+    Container<BMaterial> none;
+    m.RemapMat(Interval1D{0, 4}, none);
+    EXPECT_EQ(m.pols[0]->matI, 1);
+    EXPECT_EQ(host.mats.Count(), 2);
+
+    Container<BMaterial> list;
+    list.Move(new BMaterial("steel", V3(0.5, 0.5, 0.5)), 2);  // the case differs: a new material
+    list.Move(new BMaterial("wood", V3(0, 1, 0)), 2);
+    m.RemapMat(Interval1D{1, 2}, list);
+    ASSERT_EQ(host.mats.Count(), 3);
+    EXPECT_STREQ(host.mats[2]->NameP(), "steel");
+    EXPECT_EQ(host.mats[2]->colour, V3(0.5, 0.5, 0.5));
+    EXPECT_EQ(host.mats[0]->colour, V3(1, 0, 0)) << "a found material keeps its colour";
+    EXPECT_EQ(m.pols[0]->matI, 1) << "outside the range";
+    EXPECT_EQ(m.pols[1]->matI, -1);
+    EXPECT_EQ(m.pols[2]->matI, 0) << "list entry 1, wood, is host material 0";
+    EXPECT_EQ(m.pols[3]->matI, 0) << "outside the range";
+}
+
+// ---- transforms ------------------------------------------------------------------------------
+
+// Whether the polygons reach the host reversed depends on the handedness of the system and on the
+// host build: LightWave reverses right-handed systems, the other hosts left-handed ones.
+TEST(PolysTransf, RightCStoPlatfFlipsByHostBuild)
+{
+    HostBuildGuard guard;
+    const CSys<double> right = Frame(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3(1, 2, 3));
+    const CSys<double> left = Frame(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, -1), V3(1, 2, 3));
+    const CSys<double> flat = Frame(V3(1, 0, 0), V3(0, 0, 0), V3(0, 0, 1));
+    const CSys<double> noZ = Frame(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 0));
+    struct Case {
+        SysIO::e_HostBuild build;
+        const CSys<double>* cs;
+        bool flips;
+    } cases[] = {
+        {SysIO::HostBuild_LightWave, &right, true}, {SysIO::HostBuild_LightWave, &left, false},
+        {SysIO::HostBuild_Cinema4D, &right, false}, {SysIO::HostBuild_Cinema4D, &left, true},
+        {SysIO::HostBuild_Max, &right, false},      {SysIO::HostBuild_Max, &left, true},
+        {SysIO::HostBuild_LightWave, &flat, false}, {SysIO::HostBuild_Max, &flat, false},
+        {SysIO::HostBuild_LightWave, &noZ, false},  {SysIO::HostBuild_Cinema4D, &noZ, false},
+    };
+    for (const Case& c : cases) {
+        TheTestSysIO().hostBuild = c.build;
+        FakeElements host;
+        Polys m(host);
+        AddTwoSquares(m);
+        m.pols[0]->Alloc2d();
+        m.insts.Move(new ShpInst(), 1);
+        m.insts[0]->box.Set2Pnt(V3(0, 0, 0), V3(1, 1, 1));
+        CSys<double> plain = Frame(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1));
+        m.insts[0]->cs = plain;
+        const V3 before = Normal(m, 0);
+        m.TransfRightCStoPlatfCS(*c.cs);
+        const V3 after = Normal(m, 0);
+        // The points of the two systems with a Z axis map the same in-plane: the normal turns only
+        // by the flip.
+        if (c.cs == &right || c.cs == &left) {
+            EXPECT_EQ(after.z, c.flips ? -before.z : before.z) << c.build;
+            EXPECT_EQ(m.pnts.pos.m_array[4], V3(2, 3, 3));
+            EXPECT_EQ(m.insts[0]->boxWorld.min, V3(1, 2, c.cs == &right ? 3 : 2));
+            EXPECT_EQ(m.pols[1]->box.max, V3(3, 3, 3));
+        }
+        EXPECT_EQ(Vec(m.pols[0]->chain), c.flips ? (std::vector<int>{0, 3, 4, 1}) : (std::vector<int>{0, 1, 4, 3}))
+            << c.build;
+        EXPECT_FALSE(m.pols[0]->pol2D);
+    }
+}
+
+TEST(PolysTransf, WorldAndBackAutoAndFreeze)
+{
+    FakeElements host;
+    Polys m(host);
+    AddTwoSquares(m);
+    const CSys<double> cs = Frame(V3(0, 1, 0), V3(-1, 0, 0), V3(0, 0, 1), V3(10, 0, 0));
+    m.pols[1]->Alloc2d();
+    m.TransfCStoWORLD(cs);
+    EXPECT_FALSE(m.pols[1]->pol2D);
+    EXPECT_EQ(m.pnts.pos.m_array[5], V3(9, 2, 0));
+    m.TransfPolysXY(cs);
+    EXPECT_EQ(m.pnts.pos.m_array[5], V3(2, 1, 0));
+    EXPECT_EQ(m.pols[1]->box.max, V3(2, 1, 0));
+
+    m.insts.Move(new ShpInst(), 1);
+    m.insts[0]->cs = Frame(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1));
+    m.insts[0]->pnts.AddPoint(V3(7, 7, 7), 1);
+    m.TransfAuto(cs);
+    EXPECT_EQ(m.insts[0]->cs.origin, V3(10, 0, 0));
+    EXPECT_EQ(m.insts[0]->cs.I, V3(0, 1, 0));
+    EXPECT_EQ(m.insts[0]->pnts.pos.m_array[0], V3(7, 7, 7)) << "its own points stay";
+
+    // Strictly nearer than tol to the plane z = 0.5, the distance measured in units of |Z|.
+    Polys f(host);
+    for (double z : {1.0, 0.25, 1.5}) f.pnts.AddPoint(V3(1, 2, z), 4);
+    const CSys<double> plane = Frame(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 2), V3(0, 0, 0.5));
+    f.FreezeToCS(plane, 0.25);
+    EXPECT_EQ(f.pnts.pos.m_array[0].z, 1.0);
+    EXPECT_EQ(f.pnts.pos.m_array[1], V3(1, 2, 0.5));
+    EXPECT_EQ(f.pnts.pos.m_array[2].z, 1.5);
+}
+
+TEST(PolysTransf, MoveShiftsBoxesWithoutRecomputing)
+{
+    FakeElements host;
+    Polys m(host);
+    AddTwoSquares(m);
+    m.pnts.elemI.m_array[0] = 3;
+    m.pols[0]->box.min = V3(-5, -5, -5);  // a stale box is shifted, not rebuilt
+    const V3 centre = m.pols[1]->bubble.center;
+    m.Move(V3(1, 2, 3));
+    EXPECT_EQ(m.pnts.pos.m_array[5], V3(3, 3, 3));
+    EXPECT_EQ(m.pnts.elemI.m_array[0], -1);
+    EXPECT_EQ(m.pols[0]->box.min, V3(-4, -3, -2));
+    EXPECT_EQ(m.pols[1]->bubble.center, centre + V3(1, 2, 3));
+}
+
+TEST(PolysTransf, MirrorAlwaysFlipsPolygonsAndSurfaces)
+{
+    const CSys<double> xy = Frame(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1));
+    struct Case {
+        V3 a, b;
+        bool moves;
+    } cases[] = {
+        {V3(0, 0, 0), V3(0, 1, 0), true},   // the plane x = 0
+        {V3(0, 0, 0), V3(0, 0, 0), false},  // b = a
+        {V3(0, 0, 0), V3(0, 0, 4), false},  // along Z
+    };
+    for (const Case& c : cases) {
+        FakeElements host;
+        Polys m(host);
+        AddTwoSquares(m);
+        AddFSurf(m, {0, 1, 4, 3});
+        m.Mirror(xy, c.a, c.b);
+        EXPECT_EQ(Vec(m.pols[0]->chain), (std::vector<int>{0, 3, 4, 1}));
+        EXPECT_EQ(SurfLoop(*m.surfs[0]), (std::vector<int>{0, 3, 4, 1}));
+        EXPECT_EQ(m.pnts.pos.m_array[2], c.moves ? V3(-2, 0, 0) : V3(2, 0, 0));
+        EXPECT_EQ(m.pols[1]->box.min, c.moves ? V3(-2, 0, 0) : V3(1, 0, 0));
+    }
+}
+
+// ---- boxes -----------------------------------------------------------------------------------
+
+TEST(PolysBox, EmptyAndFilled)
+{
+    FakeElements host;
+    Polys m(host);
+    Polys::Box box;
+    m.CalcBox(box);
+    EXPECT_EQ(box.min, V3(kBig, kBig, kBig));
+    EXPECT_EQ(box.max, V3(-kBig, -kBig, -kBig));
+    m.CalcBoxCS(box, mesh_test::FrameXY());
+    EXPECT_EQ(box.min, V3(kBig, kBig, kBig));
+
+    AddTwoSquares(m);
+    m.pnts.AddPoint(V3(-3, 0, 0), 1);  // used by nothing
+    m.insts.Move(new ShpInst(), 1);
+    m.insts[0]->boxWorld.Set2Pnt(V3(0, 0, 2), V3(1, 1, 4));
+    m.CalcBox(box);
+    EXPECT_EQ(box.min, V3(0, 0, 0));
+    EXPECT_EQ(box.max, V3(2, 1, 4));
+    m.CalcBoxPrecise(box);
+    EXPECT_EQ(box.min, V3(-3, 0, 0));
+    const CSys<double> cs = Frame(V3(0, 1, 0), V3(-1, 0, 0), V3(0, 0, 1), V3(10, 0, 0));
+    m.CalcBoxCS(box, cs);
+    EXPECT_EQ(box.min, V3(0, 8, 0));
+    EXPECT_EQ(box.max, V3(1, 10, 4));
+}
+
+TEST(ShpInstTransf, SystemPointsAndWorldBoxFromTheLocalCorners)
+{
+    ShpInst s;
+    s.cs = Frame(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3(1, 0, 0));
+    s.box.Set2Pnt(V3(0, 0, 0), V3(2, 1, 1));
+    s.pnts.AddPoint(V3(1, 1, 0), 1);
+    s.elemI = 4;
+    const CSys<double> turn = Frame(V3(0, 1, 0), V3(-1, 0, 0), V3(0, 0, 1), V3(0, 0, 5));
+    s.TransfCStoWorld(turn);
+    EXPECT_EQ(s.cs.origin, V3(0, 1, 5));
+    EXPECT_EQ(s.cs.I, V3(0, 1, 0));
+    EXPECT_EQ(s.pnts.pos.m_array[0], V3(-1, 1, 5));
+    EXPECT_EQ(s.boxWorld.min, V3(-1, 1, 5));
+    EXPECT_EQ(s.boxWorld.max, V3(0, 3, 6));
+    ShpInst c(s);
+    EXPECT_EQ(c.elemI, 4);
+    EXPECT_EQ(c.pnts.Count(), 1);
+}
+
+// ---- compaction, remapping, edge segments ----------------------------------------------------
+
+TEST(PolysShrink, NullSlotsGoInOrder)
+{
+    FakeElements host;
+    Polys m(host);
+    AddTwoSquares(m);
+    m.AddPol(Ints({0, 1, 3}), 1);
+    EXPECT_FALSE(m.ShrinkPolNull());
+    EXPECT_EQ(m.pols.Count(), 3);
+    m.pols.SetNull(Ints({0}));
+    EXPECT_TRUE(m.ShrinkPolNull());
+    ASSERT_EQ(m.pols.Count(), 2);
+    EXPECT_EQ(Vec(m.pols[0]->chain), (std::vector<int>{1, 2, 5, 4}));
+    EXPECT_EQ(Vec(m.pols[1]->chain), (std::vector<int>{0, 1, 3}));
+}
+
+TEST(PolysRemap, PointsCopiedInOrderOfFirstUse)
+{
+    FakeElements host;
+    Polys src(host);
+    AddTwoSquares(src);
+    src.pnts.elemI.m_array[4] = 44;
+    Polys m(host);
+    m.pnts.AddPoint(V3(9, 9, 9), 1);
+    m.AddPol(Ints({4, 5, 2}), 1);
+    m.AddPol(Ints({0, 4}), 1);
+    m.RemapPnt(src.pnts);
+    EXPECT_EQ(Vec(m.pols[0]->chain), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(Vec(m.pols[1]->chain), (std::vector<int>{4, 1}));
+    ASSERT_EQ(m.pnts.Count(), 5);
+    EXPECT_EQ(m.pnts.pos.m_array[4], V3(0, 0, 0));
+    EXPECT_EQ(m.pnts.elemI.m_array[1], 44);
+}
+
+TEST(PolysPickSeg, PolygonAndSurfaceEdges)
+{
+    FakeElements host;
+    Polys m(host);
+    AddTwoSquares(m);
+    AddFSurf(m, {1, 2, 5, 4});
+    struct Case {
+        int edg, edgPnt;
+        int a, b;  // -1: no segment
+    } cases[] = {
+        {0, -1, 0, 1}, {0, 0, 0, 1}, {0, 1, 1, 0}, {3, -1, 3, 0}, {3, 1, 0, 3}, {-1, -1, -1, -1},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<BaseSegment<double>> s(m.ClonePickEdgSeg(PolPick<double>(0, c.edg, c.edgPnt, 0.5)));
+        if (c.a < 0) {
+            EXPECT_FALSE(s);
+            continue;
+        }
+        ASSERT_TRUE(s);
+        EXPECT_EQ((*s)[0], c.a);
+        EXPECT_EQ((*s)[1], c.b);
+    }
+    SurfPick<double> sp;
+    sp.m_item = 0;
+    sp.m_ih = 0;
+    sp.m_edg = 1;
+    std::unique_ptr<BaseSegment<double>> e(m.ClonePickEdgSeg(sp));
+    ASSERT_TRUE(e);
+    EXPECT_EQ((*e)[0], 2);
+    EXPECT_EQ((*e)[e->Count() - 1], 5);
+    sp.m_edgPnt = 1;
+    e.reset(m.ClonePickEdgSeg(sp));
+    ASSERT_TRUE(e);
+    EXPECT_EQ((*e)[0], 5);
+    EXPECT_FALSE(m.ClonePickEdgSeg(GeomPick<double>()));
+}
+
+// ---- orientation -----------------------------------------------------------------------------
+
+TEST(PolysFlip, FirstCornerStays)
+{
+    FakeElements host;
+    Polys m(host);
+    AddTwoSquares(m);
+    m.AddPol(Ints({0, 1}), 1);
+    m.FlipPolygonUV(0);
+    EXPECT_EQ(Vec(m.pols[0]->chain), (std::vector<int>{0, 3, 4, 1}));
+    m.FlipPolysUV(Ints({0, 1}));
+    EXPECT_EQ(Vec(m.pols[0]->chain), (std::vector<int>{0, 1, 4, 3}));
+    EXPECT_EQ(Vec(m.pols[1]->chain), (std::vector<int>{1, 4, 5, 2}));
+    m.FlipPolysUV();
+    EXPECT_EQ(Vec(m.pols[1]->chain), (std::vector<int>{1, 2, 5, 4}));
+    EXPECT_EQ(Vec(m.pols[2]->chain), (std::vector<int>{0, 1}));
+}
+
+TEST(PolysFlip, IncidencesFollowAFlipAndADiscardedTableStaysEmpty)
+{
+    FakeElements host;
+    Polys m(host);
+    AddTwoSquares(m);
+    m.polTopo.AllocPntPolI();
+    m.FlipPolygonUV(0);
+    const PolPntI* at = m.polTopo.FindPntPolI(3, 0);
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(at->pos, 1);
+    EXPECT_EQ(m.polTopo.pntPolI[3]->m_count, 1);
+    m.FlipPolysUV();
+    EXPECT_EQ(m.polTopo.pntPolI.Count(), 0);
+}
+
+// ---- analysis --------------------------------------------------------------------------------
+
+TEST(PolysEdges, OpenEdgesAndClosedVolumes)
+{
+    FakeElements host;
+    Polys m(host);
+    EXPECT_TRUE(m.IsPolVolumeObj());
+    AddTwoSquares(m);
+    m.polTopo.AllocPntPolI();
+    EXPECT_TRUE(m.IsPolEdgOpen(0, 0, false));
+    EXPECT_FALSE(m.IsPolEdgOpen(0, 1, false));  // 1-4, shared
+    EXPECT_TRUE(m.IsPolEdgOpen(0, 3, true));    // 3-0 wraps
+    EXPECT_FALSE(m.IsPolVolumeObj());
+
+    // A surface edge on the same two points closes the edge when surfaces count.
+    m.pnts.AddPoint(V3(-1, 0, 0), 1);  // 6
+    m.pnts.AddPoint(V3(-1, 1, 0), 1);  // 7
+    AddFSurf(m, {0, 3, 7, 6});
+    m.surfTopo.AllocPntSurfI();
+    EXPECT_TRUE(m.IsPolEdgOpen(0, 3, false));
+    EXPECT_FALSE(m.IsPolEdgOpen(0, 3, true));
+    EXPECT_TRUE(m.IsPolEdgOpen(0, 0, true));
+
+    // A tetrahedron uses every edge twice.
+    Polys t(host);
+    for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1)}) t.pnts.AddPoint(p, 4);
+    for (auto c : {Ints({0, 2, 1}), Ints({0, 1, 3}), Ints({1, 2, 3}), Ints({2, 0, 3})}) t.AddPol(c, 4);
+    t.polTopo.AllocPntPolI();
+    EXPECT_TRUE(t.IsPolVolumeObj());
+}
+
+// ---- UV maps ---------------------------------------------------------------------------------
+
+TEST(PolysUV, CopyClonesMapsAndMergeUnifiesByName)
+{
+    FakeElements host;
+    Polys src(host);
+    AddTwoSquares(src);
+    src.uvMaps.AddEmptyMap("B", 2);
+    src.uvMaps.AddEmptyMap("A", 2);
+
+    Polys c(src);
+    ASSERT_EQ(c.uvMaps.Count(), 2);
+    EXPECT_NE(c.uvMaps[0], src.uvMaps[0]);
+    EXPECT_STREQ(c.uvMaps[1]->name.Text(), "A");
+    EXPECT_EQ(c.uvMaps[1]->polUV.Count(), 2);
+
+    // A name the target lacks comes first, with an empty chain for each polygon it had.
+    Polys m(host);
+    AddTwoSquares(m);
+    m.AddPol(Ints({0, 1, 3}), 1);
+    m.uvMaps.AddEmptyMap("A", 3);
+    m.uvMaps.AddEmptyMap("C", 3);
+    m.AddPolysNurbsUV(src, true, false, false);
+    ASSERT_EQ(m.uvMaps.Count(), 3);
+    EXPECT_STREQ(m.uvMaps[0]->name.Text(), "B");
+    EXPECT_STREQ(m.uvMaps[1]->name.Text(), "A");
+    EXPECT_STREQ(m.uvMaps[2]->name.Text(), "C");
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(m.uvMaps[j]->polUV.Count(), 5) << j;
+
+    // No maps on either side: none are made.
+    Polys plain(host), other(host);
+    AddTwoSquares(other);
+    plain.AddPolysNurbsUV(other, true, false, false);
+    EXPECT_EQ(plain.uvMaps.Count(), 0);
+}
+
+TEST(PolysUV, ShrinkWithoutNullsLeavesTheMapsAlone)
+{
+    FakeElements host;
+    Polys m(host);
+    AddTwoSquares(m);
+    m.uvMaps.AddEmptyMap("UV", 2);
+    m.uvMaps[0]->polUV.SetNull(Ints({0}));  // only the maps hold a null: not the polygons' business
+    EXPECT_FALSE(m.ShrinkPolNull());
+    EXPECT_EQ(m.uvMaps[0]->polUV.Count(), 2);
+    EXPECT_EQ(m.uvMaps[0]->polUV[0], nullptr);
+}
+
+TEST(PolysSurfQueries, ForwardedToTheSurfaceTopology)
+{
+    FakeElements host;
+    Polys src(host);
+    AddTwoSquares(src);
+    AddFSurf(src, {0, 1, 4, 3});
+    AddFSurf(src, {1, 2, 5, 4});
+    AddFSurf(src, {1, 2, 5, 4});  // a duplicate of the second
+    Polys m(host);
+    for (int k = 0; k < 3; ++k) m.pnts.AddPoint(V3(-1, k, 0), 4);
+    m.AddPolysNurbsUV(src, false, true, false);
+    m.surfTopo.AllocPntSurfI();
+    m.polTopo.AllocPntPolI();
+    EXPECT_FALSE(m.IsSurfEdgOpen(0, 0, 1, false));  // shared with the second surface
+    EXPECT_TRUE(m.IsSurfEdgOpen(0, 0, 0, false));
+    SurfPick<double> pick;
+    pick.m_item = 0;
+    pick.m_ih = 0;
+    pick.m_edg = 0;
+    EXPECT_TRUE(m.IsSurfEdgOpen(pick, true));
+    EXPECT_FALSE(m.IsSurfEdgOpen(PolPick<double>(0, 0, -1, 0.5), false));
+
+    // A polygon on the same two points closes a straight surface edge when polygons count.
+    m.AddPol(Ints({3, 4, 7}), 1);
+    m.polTopo.Reset();
+    m.polTopo.AllocPntPolI();
+    EXPECT_TRUE(m.IsSurfEdgOpen(0, 0, 0, false));
+    EXPECT_FALSE(m.IsSurfEdgOpen(0, 0, 0, true));
+
+    DynamicArray<int> same;
+    m.CalculateRedundantSurf(same, 1);
+    EXPECT_EQ(Vec(same), (std::vector<int>{2}));
+    DynamicArray<SurfPntI> touching;
+    m.CalculateConnectedSurf(touching, 0);
+    EXPECT_GT(touching.m_count, 0);
+    for (int k = 0; k < touching.m_count; ++k) EXPECT_NE(touching[k].surf, 0);
+    SurfPick<double> other;
+    other.m_item = 1;
+    EXPECT_TRUE(m.IsSurfPicksConnected(pick, other));
+}

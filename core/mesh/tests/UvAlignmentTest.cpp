@@ -1,0 +1,209 @@
+// UV chains stay in step with their polygons through the mesh's edits: a fixture whose map gives
+// every corner the planar map of its point, and a table of edits after each of which chain i
+// still belongs to polygon i corner by corner. Add a row for every edit that moves, copies,
+// removes or reorders polygons.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/curves/tests/FakeElements.h"
+#include "core/mesh/Polys.h"
+#include "core/mesh/tests/MeshTestUtil.h"
+#include "testing/host/TestSysIO.h"
+
+namespace {
+
+using mesh_test::Ints;
+using V2 = Vec2<double>;
+using V3 = Vec3<double>;
+
+// The planar map of the fixture: the rectangle from the origin, 4 along X and 2 along Y.
+V2 Planar(const V3& p) { return V2(p.x / 4, p.y / 2); }
+
+// Every polygon mapped through the rectangle, one pool entry per corner.
+void MapAll(Polys& m, const char* name)
+{
+    PolysUVMap* map = m.uvMaps.MapAt(m.uvMaps.AddEmptyMap(name, 0));
+    ASSERT_NE(map, nullptr);
+    map->AddEmptyUVPolys(m);
+    st_UV_OPTIONS opt;
+    for (int p = 0; p < m.pols.Count(); ++p) {
+        PlanarUVCS<double> rect;
+        rect.origin = V3(0, 0, 0);
+        rect.uPnt = V3(4, 0, 0);
+        rect.vPnt = V3(0, 2, 0);
+        rect.pol = p;
+        map->MapPlanar(rect, m, opt);
+    }
+}
+
+// Two quads and a triangle, not all in one plane; point UVs follow the positions at build time.
+void Build(Polys& m, const V3& shift)
+{
+    for (const V3& p :
+         {V3(0, 0, 0), V3(1, 0, 0), V3(2, 0, 0.5), V3(0, 1, 0), V3(1, 1, 0), V3(2, 1, 0.5), V3(3, 0.5, 1)})
+        m.pnts.AddPoint(p + shift, 8);
+    m.AddPol(Ints({0, 1, 4, 3}), 4);
+    m.AddPol(Ints({1, 2, 5, 4}), 4);
+    m.AddPol(Ints({2, 6, 5}), 4);
+}
+
+std::vector<V2> PointUV(const Polys& m)
+{
+    std::vector<V2> out;
+    for (int k = 0; k < m.pnts.Count(); ++k) out.push_back(Planar(m.pnts.pos.m_array[k]));
+    return out;
+}
+
+// One chain per polygon in every map; polygons from firstUV on carry their point's UV at every
+// corner, those before it (added without UV) an empty chain.
+void ExpectAligned(const Polys& m, const std::vector<V2>& pointUV, int firstUV, const std::string& row)
+{
+    ASSERT_GT(m.uvMaps.Count(), 0) << row;
+    for (int j = 0; j < m.uvMaps.Count(); ++j) {
+        const PolysUVMap* map = m.uvMaps.MapAt(j);
+        ASSERT_NE(map, nullptr) << row;
+        ASSERT_EQ(map->polUV.Count(), m.pols.Count()) << row << " map " << j;
+        for (int p = 0; p < m.pols.Count(); ++p) {
+            const DynamicArray<int>& pc = m.pols[p]->chain;
+            const DynamicArray<int>* uc = map->Chain(p);
+            ASSERT_NE(uc, nullptr) << row << " polygon " << p;
+            if (p < firstUV) {
+                EXPECT_EQ(uc->m_count, 0) << row << " polygon " << p;
+                continue;
+            }
+            ASSERT_EQ(uc->m_count, pc.m_count) << row << " polygon " << p;
+            for (int k = 0; k < pc.m_count; ++k) {
+                const int e = (*uc)[k];
+                ASSERT_GE(e, 0) << row << " polygon " << p << " corner " << k;
+                ASSERT_LT(e, map->uv.m_count) << row;
+                const V2 want = pointUV[pc[k]];
+                EXPECT_DOUBLE_EQ(map->uv[e].x, want.x) << row << " polygon " << p << " corner " << k;
+                EXPECT_DOUBLE_EQ(map->uv[e].y, want.y) << row << " polygon " << p << " corner " << k;
+            }
+        }
+    }
+}
+
+CSys<double> Frame(const V3& i, const V3& j, const V3& k, const V3& o)
+{
+    CSys<double> cs;
+    cs.I = i;
+    cs.J = j;
+    cs.K = k;
+    cs.origin = o;
+    return cs;
+}
+
+// What an edit leaves: the mesh to check (the fixture's own or a new one), the UV of each of its
+// points, and the first polygon that must carry UVs.
+struct Result {
+    std::unique_ptr<Polys> made;
+    std::vector<V2> pointUV;
+    int firstUV = 0;
+};
+
+struct Row {
+    const char* name;
+    SysIO::e_HostBuild build;
+    std::function<void(Polys& m, FakeElements& host, Result& r)> edit;
+};
+
+const CSys<double> kRight = Frame(V3(0, 1, 0), V3(-1, 0, 0), V3(0, 0, 1), V3(5, 0, 0));
+const CSys<double> kLeft = Frame(V3(0, 1, 0), V3(-1, 0, 0), V3(0, 0, -1), V3(5, 0, 0));
+
+const Row kRows[] = {
+    {"Copy", SysIO::HostBuild_LightWave,
+     [](Polys& m, FakeElements& host, Result& r) {
+         r.made.reset(new Polys(host));
+         r.made->pnts.AddPoint(V3(9, 9, 9), 1);
+         r.made->Copy(m, true);
+     }},
+    {"copy constructor into a system", SysIO::HostBuild_LightWave,
+     [](Polys& m, FakeElements&, Result& r) { r.made.reset(new Polys(m, false, &kRight)); }},
+    {"ShrinkPolNull", SysIO::HostBuild_LightWave,
+     [](Polys& m, FakeElements&, Result&) {
+         m.pols.SetNull(Ints({1}));
+         m.uvMaps.SetPolNull(1);
+         m.ShrinkPolNull();
+     }},
+    {"TransfRightCStoPlatfCS right-handed, LightWave", SysIO::HostBuild_LightWave,
+     [](Polys& m, FakeElements&, Result&) { m.TransfRightCStoPlatfCS(kRight); }},
+    {"TransfRightCStoPlatfCS left-handed, Cinema 4D", SysIO::HostBuild_Cinema4D,
+     [](Polys& m, FakeElements&, Result&) { m.TransfRightCStoPlatfCS(kLeft); }},
+    {"TransfRightCStoPlatfCS right-handed, 3ds Max", SysIO::HostBuild_Max,
+     [](Polys& m, FakeElements&, Result&) { m.TransfRightCStoPlatfCS(kRight); }},
+    {"Mirror", SysIO::HostBuild_LightWave,
+     [](Polys& m, FakeElements&, Result&) { m.Mirror(kRight, V3(1, 0, 0), V3(1, 3, 0)); }},
+    {"Flip", SysIO::HostBuild_LightWave, [](Polys& m, FakeElements&, Result&) { m.Flip(); }},
+    {"FlipPolysUV of a list", SysIO::HostBuild_LightWave,
+     [](Polys& m, FakeElements&, Result&) {
+         m.FlipPolysUV(Ints({2, 0}));
+     }},
+    {"FlipPolygonUV with a current incidence table", SysIO::HostBuild_LightWave,
+     [](Polys& m, FakeElements&, Result&) {
+         m.polTopo.AllocPntPolI();
+         m.FlipPolygonUV(1);
+     }},
+    {"AddPolysNurbsUV into an empty mesh", SysIO::HostBuild_LightWave,
+     [](Polys& m, FakeElements& host, Result& r) {
+         r.made.reset(new Polys(host));
+         r.made->AddPolysNurbsUV(m, true, true, true);
+     }},
+    {"AddPolysNurbsUV into a mapped mesh with points", SysIO::HostBuild_LightWave,
+     [](Polys& m, FakeElements& host, Result& r) {
+         r.made.reset(new Polys(host));
+         Build(*r.made, V3(0, 4, 0));
+         MapAll(*r.made, "UV");
+         r.made->AddPolysNurbsUV(m, true, false, false);
+     }},
+    {"AddPolysNurbsUV into a mesh without maps", SysIO::HostBuild_LightWave,
+     [](Polys& m, FakeElements& host, Result& r) {
+         r.made.reset(new Polys(host));
+         Build(*r.made, V3(0, 4, 0));
+         r.made->AddPolysNurbsUV(m, true, false, false);
+         r.firstUV = 3;
+     }},
+    {"AddPolysEqualPntsUV of a list", SysIO::HostBuild_LightWave,
+     [](Polys& m, FakeElements& host, Result& r) {
+         r.made.reset(new Polys(host));
+         r.made->pnts = m.pnts;
+         r.made->uvMaps.Unify(m.uvMaps, 0);  // the caller names the maps first
+         r.made->AddPolysEqualPntsUV(m, Ints({2, 0}));
+     }},
+};
+
+}  // namespace
+
+TEST(UvAlignment, ChainsFollowEveryEdit)
+{
+    for (const Row& row : kRows) {
+        TheTestSysIO().hostBuild = row.build;
+        FakeElements host;
+        Polys m(host);
+        Build(m, V3(0, 0, 0));
+        MapAll(m, "UV");
+        const std::vector<V2> before = PointUV(m);
+        ExpectAligned(m, before, 0, std::string(row.name) + " (before)");
+
+        Result r;
+        row.edit(m, host, r);
+        const Polys& out = r.made ? *r.made : m;
+        // Point indices are kept by every edit but the merges, which append the source's points
+        // after the target's: the expected UVs are those of the points at build time.
+        std::vector<V2> expected;
+        const int nBefore = static_cast<int>(before.size());
+        if (r.made && out.pnts.Count() > nBefore && std::string(row.name).find("AddPolysNurbsUV") == 0) {
+            const int n = out.pnts.Count() - nBefore;
+            for (int k = 0; k < n; ++k) expected.push_back(Planar(out.pnts.pos.m_array[k]));
+            expected.insert(expected.end(), before.begin(), before.end());
+        } else {
+            expected = before;
+        }
+        ExpectAligned(out, expected, r.firstUV, row.name);
+    }
+    TheTestSysIO().hostBuild = SysIO::HostBuild_LightWave;
+}
