@@ -9,6 +9,7 @@
 #include "core/curves/tests/FakeElements.h"
 #include "core/foundation/ItemObj.h"
 #include "core/mesh/Polys.h"
+#include "core/mesh/surfaces/FSurf.h"
 #include "core/mesh/tests/MeshTestUtil.h"
 
 namespace {
@@ -86,6 +87,26 @@ TEST(PolysJoin, DuplicatedSharedPointsAreWeldedAndLeftUnreferenced)
     EXPECT_EQ(m.polTopo.pntPolI[1]->m_count, 2);
     // Nothing left to do.
     EXPECT_EQ(m.Join(1e-6), 0u);
+}
+
+TEST(PolysJoin, SurfacesOnDuplicatedPointsAreWeldedAndTheDuplicateRemoved)
+{
+    FakeElements host;
+    Polys m(host);
+    AddPnts(m, {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0), V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0),
+                V3(5, 0, 0), V3(6, 0, 0), V3(6, 1, 0)});
+    for (const std::vector<int>& loop : {std::vector<int>{0, 1, 2, 3}, {4, 5, 6, 7}, {8, 9, 10}}) {
+        FSurf* s = new FSurf(m.pnts);
+        DynamicArray<int> l;
+        for (int k : loop) l.Add(k, 4);
+        s->AllocPolygon(l);
+        m.surfs.Move(s, 4);
+    }
+    EXPECT_EQ(m.Join(1e-6), 1u);
+    ASSERT_EQ(m.surfs.Count(), 2);
+    EXPECT_EQ((*m.surfs[1])[0][0]->operator[](0), 8);
+    EXPECT_EQ(m.surfTopo.pntSurfI.Count(), m.pnts.Count());
+    EXPECT_EQ(m.surfTopo.pntSurfI[4]->m_count, 0);
 }
 
 TEST(PolysJoin, PointsMergeOnlyStrictlyBelowTheTolerance)
@@ -218,8 +239,9 @@ TEST(PolysRepair, FixPolygonCracksUVDropsRepeatsAndSpikesWithTheirUVs)
     FakeElements host;
     Polys m(host);
     AddPnts(m, {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0), V3(2, 0.5, 0)});
-    m.AddPol(Ints({0, 1, 1, 2, 3}), 4);     // a repeat
-    m.AddPol(Ints({0, 1, 4, 1, 2, 3}), 4);  // a spike out to 4 and back
+    m.AddPol(Ints({0, 1, 2, 3}), 4);
+    m.pols[0]->chain = Ints({0, 1, 1, 2, 3});  // a repeat (AddPol would collapse it)
+    m.AddPol(Ints({0, 1, 4, 1, 2, 3}), 4);     // a spike out to 4 and back
     m.pols.Move(nullptr, 4);
     MapXY(m);
     EXPECT_EQ(m.FixPolygonCracksUV(0), 1);
