@@ -1,6 +1,7 @@
 // Welding a floor of quads whose shared grid points were duplicated (every quad has points of its
-// own), as meshes come from builders that emit polygon by polygon. Join against the plain form
-// that tests every pair of polygons, in the same run: the results must be identical. Counters:
+// own), as meshes come from builders that emit polygon by polygon, exactly or slightly off. Join
+// against the plain form that tests every pair of polygons, in the same run: the results must be
+// identical. Counters:
 // ms (best time of the call), identical (1 when the welded chains agree with Join's), vs_join
 // (the all-pairs time over Join's at the same size).
 
@@ -19,15 +20,22 @@ namespace {
 
 constexpr double kTol = 1e-6;
 
-void Floor(Polys& m, int n)
+// With jitter every copy of a grid point lies up to 0.6 tol off along each axis, so that which
+// copies weld depends on the order of the merges.
+void Floor(Polys& m, int n, bool jitter)
 {
     const int g = int(std::ceil(std::sqrt(double(n))));
+    unsigned seed = 12345u;
+    auto off = [&]() {
+        seed = seed * 1664525u + 1013904223u;
+        return jitter ? (double(seed >> 8) / double(1u << 24) - 0.5) * 1.2 * kTol : 0.0;
+    };
     for (int i = 0; i < n; ++i) {
         const double x = i % g, y = i / g;
         DynamicArray<int> quad;
         for (const Vec3<double>& p : {Vec3<double>(x, y, 0), Vec3<double>(x + 1, y, 0), Vec3<double>(x + 1, y + 1, 0),
                                       Vec3<double>(x, y + 1, 0)})
-            quad.Add(m.pnts.AddPoint(p, 4 * n), 4);
+            quad.Add(m.pnts.AddPoint(p + Vec3<double>(off(), off(), off()), 4 * n), 4);
         m.AddPol(quad, n);
     }
 }
@@ -91,22 +99,26 @@ struct Outcome {
     Chains chains;
 };
 
+// Join's outcome per size, negative for the jittered floor.
 std::map<int, Outcome>& JoinOutcome()
 {
     static std::map<int, Outcome> o;
     return o;
 }
 
+int Key(const benchmark::State& st) { return int(st.range(0)) * (st.range(1) != 0 ? -1 : 1); }
+
 template <class F>
 void Run(benchmark::State& st, F join, Outcome& o)
 {
     const int n = int(st.range(0));
+    const bool jitter = st.range(1) != 0;
     double best = 1e300;
     for (auto _ : st) {
         st.PauseTiming();
         FakeElements host;
         Polys m(host);
-        Floor(m, n);
+        Floor(m, n, jitter);
         st.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         o.result = join(m);
@@ -124,7 +136,7 @@ void Run(benchmark::State& st, F join, Outcome& o)
 void BM_Join(benchmark::State& st)
 {
     Run(
-        st, [](Polys& m) { return m.Join(kTol); }, JoinOutcome()[int(st.range(0))]);
+        st, [](Polys& m) { return m.Join(kTol); }, JoinOutcome()[Key(st)]);
 }
 
 void BM_JoinAllPairs(benchmark::State& st)
@@ -132,14 +144,26 @@ void BM_JoinAllPairs(benchmark::State& st)
     Outcome o;
     Run(
         st, [](Polys& m) { return JoinAllPairs(m, kTol); }, o);
-    const auto it = JoinOutcome().find(int(st.range(0)));
+    const auto it = JoinOutcome().find(Key(st));
     if (it == JoinOutcome().end()) return;
     st.counters["identical"] = o.result == it->second.result && o.chains == it->second.chains ? 1 : 0;
     st.counters["vs_join"] = o.ms / it->second.ms;
 }
 
-BENCHMARK(BM_Join)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JoinAllPairs)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JoinAllPairs)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Arguments: quads, and 1 for jittered copies of the grid points (0 exact ones).
+BENCHMARK(BM_Join)
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JoinAllPairs)
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JoinAllPairs)->Args({100000, 0})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
