@@ -39,3 +39,16 @@ requires sort_impl::KeyedOrder<K>
 struct SortOrder<ItemObj<K, T>> {
     static auto Key(const ItemObj<K, T>& p) { return SortOrder<K>::Key(p.item); }
 };
+
+// Deletes, scanning from the end, every entry of list whose polygon (member pol) equals item's; the
+// other members are not compared. The list's last entry moves into each freed slot. Named with both
+// arguments (DeleteItemOccurCont<List, Item>), apart from the whole-value form of DynamicArray.h.
+template <class L, class T>
+void DeleteItemOccurCont(L& list, const T& item)
+{
+    for (int k = list.m_count - 1; k >= 0; --k) {
+        if (!(list.m_array[k].pol == item.pol)) continue;
+        list.m_array[k] = list.m_array[list.m_count - 1];
+        --list.m_count;
+    }
+}

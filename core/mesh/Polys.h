@@ -221,4 +221,74 @@ public:
     // holes is removed.
     void AddPolysHoles(const DynamicArray<int>& list, Container<DynamicArray<int>>& holes, bool deleteInside,
                        const CSys<double>& cs, double tol);
+
+    // Repair
+public:
+    // What FixPolysUV did, polygon by polygon, in the order of the tool's report.
+    struct st_FIXPOLYS {
+        int zeroPointPolys = 0;
+        int onePointPolys = 0;
+        int twoPointPolys = 0;
+        int mergedPointPolys = 0;
+        int crackPolys = 0;
+        int degenerateFixedPolys = 0;
+        int degenerateDeletedPolys = 0;
+        int Total() const;
+    };
+    // The tolerance of the classic polygon-fixing tool.
+    static constexpr double kFixPolysTol = 1.5873015873015873e-6;
+
+    // Welds coincident corners (per axis, strictly below tol) inside and between polygons and
+    // surfaces, repairs cracks and degenerate starts, removes polygons left with 2 corners or fewer
+    // and duplicates, and compacts. Result: polygons and surfaces changed or removed. Points are
+    // never deleted; the incidence tables are current afterwards.
+    unsigned Join(double tol);
+    // Corners coinciding (per axis, not above tol) with an earlier one: a neighbour is removed,
+    // another takes its point index; then a last corner equal to the first goes. Result: corners
+    // removed.
+    int MergePolyPointsUV(int pol, double tol);
+    // Repeated corners and out-and-back spikes removed; result: corners removed (0 for an empty slot).
+    int FixPolygonCracksUV(int pol);
+    // The same, also removing corners whose edges fold back within angle.
+    int FixPolygonCracksUV_angle(int pol, double angle);
+    // Rotates the chain (and its UV chains) until its first corner yields a normal: true when it was
+    // rotated. remove: no corner yields one (the caller deletes the polygon).
+    bool FixDegeneratePolyUV(int pol, bool& remove);
+    // Per polygon: merge, crack and degenerate repair, counted in counters; toDelete gets the polygons
+    // to delete, repaired the changed ones (both emptied first). Nothing is removed. Result 0.
+    int FixPolysUV(DynamicArray<int>& toDelete, DynamicArray<int>& repaired, st_FIXPOLYS& counters, double tol);
+    // The tool's report: "Total result:" with the sum and "problem(s) fixed", then a line per counter.
+    static void FixPolysReport(DynamicString<char>& out, const st_FIXPOLYS& counters);
+    // Removes polygons of 2 corners or fewer; when any went, compacts polygons (with UVs) and surfaces.
+    void FixPOlygons();
+    // Appends the polygons sharing a point with pol that hold the same loop (either direction) with
+    // normals within 45 degrees. Needs current incidence tables.
+    void CalculateRedundantPol(DynamicArray<int>& out, int pol) const;
+    // Copies into out every polygon and surface that shares a point with another, each with points of
+    // its own (host index -1), listing them in pols and surfs. This mesh keeps them. Result: items
+    // listed.
+    int Explode(Polys& out, DynamicArray<int>& pols, DynamicArray<int>& surfs);
+
+private:
+    // UV chains cleared, polygon deleted, slot left empty.
+    void RemovePolUV(int p);
+    // Empties the incidence lists when they are current.
+    void DiscardPolTopo();
+    bool IsChainValid(int p) const;
+
+    // Reduction
+public:
+    // Merges neighbouring polygons whose normals agree within angle into outlines (mergePolys) and
+    // drops corners where the outline runs straight on (reducePoints), keeping points that host
+    // polygons outside the mesh use; compacts.
+    void ReducePolysUV(bool reducePoints, bool mergePolys, double angle);
+    // The same into out (an empty mesh on this host): out gets this mesh's points and the replacement
+    // polygons; removed the polygons they replace. Polygons of fewer than 3 corners are removed here
+    // (empty slots) when merging.
+    void ReducePolysUV(Polys& out, DynamicArray<int>& removed, bool reducePoints, bool mergePolys, double angle);
+    // The outline of members (of one group of the table when given) as a polygon of out, with UVs from
+    // the work arrays (one per map, one entry per point; when given), the first member's attributes,
+    // facing the first member's normal. False (out unchanged) when there is no outline.
+    bool UnifyPolys(Polys& out, DynamicArray<int>& members, DynamicArray<int>* groups,
+                    Container<VectorArray<Vec2<double>, double>>* uvWork, const DynamicArray<V3>& normals);
 };

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/foundation/ArrayFunction.h"
+#include "core/foundation/ItemObj.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/geometry_common.h"
 
@@ -86,11 +87,9 @@ void Polys::CalculateConnectedPol(DynamicArray<PolPntI>& out, int p) const
     if (p < 0 || p >= pols.Count() || !pols[p]) return;
     const Pol& pol = *pols[p];
     for (int k = 0; k < pol.chain.m_count; ++k) polTopo.PntIncidPolys(pol.chain[k], out);
-    for (int i = out.m_count - 1; i >= 0; --i)
-        if (out[i].pol == p) {
-            out[i] = out[out.m_count - 1];
-            --out.m_count;
-        }
+    PolPntI self;
+    self.pol = p;
+    DeleteItemOccurCont<DynamicArray<PolPntI>, PolPntI>(out, self);
 }
 
 void Polys::CalculateConnected_slow(DynamicArray<int>& conn, DynamicArray<int>* rest, int start) const

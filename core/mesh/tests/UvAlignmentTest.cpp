@@ -92,6 +92,31 @@ void ExpectAligned(const Polys& m, const std::vector<V2>& pointUV, int firstUV, 
     }
 }
 
+// Polygon over chain with a chain of planar UVs in every map.
+void AddMappedPol(Polys& m, std::initializer_list<int> chain)
+{
+    m.AddPol(Ints(chain), 4);
+    for (int j = 0; j < m.uvMaps.Count(); ++j) {
+        PolysUVMap* map = m.uvMaps.MapAt(j);
+        DynamicArray<int>* c = new DynamicArray<int>();
+        for (int k : chain) c->Add(map->AddUV(Planar(m.pnts.pos.m_array[k])), 4);
+        map->polUV.Move(c, 4);
+    }
+}
+
+// Point pt enters polygon p's chain at position at, with its planar UV in every map.
+void InsertCorner(Polys& m, int p, int at, int pt)
+{
+    DynamicArray<int>& c = m.pols[p]->chain;
+    c.m_array = IncludeItemToArray(c.m_array, c.m_count, c.m_capacity, pt, at);
+    for (int j = 0; j < m.uvMaps.Count(); ++j) {
+        PolysUVMap* map = m.uvMaps.MapAt(j);
+        DynamicArray<int>& u = *map->Chain(p);
+        u.m_array =
+            IncludeItemToArray(u.m_array, u.m_count, u.m_capacity, map->AddUV(Planar(m.pnts.pos.m_array[pt])), at);
+    }
+}
+
 // What an edit leaves: the mesh to check (the fixture's own or a new one), the UV of each of its
 // points when the edit says (copied points carry their source's), the first polygon that must
 // carry UVs and the first one mapped otherwise (extrusion walls).
@@ -245,6 +270,50 @@ const Row kRows[] = {
          m._ConvertPolygonUV(out, 1, 3, 0, 0);
          m.ShrinkPolNull();
      }},
+    {"MergePolyPointsUV of a coincident neighbour", SysIO::HostBuild_LightWave,
+     [](Polys& m, FakeElements&, Result& r) {
+         InsertCorner(m, 0, 2, m.pnts.AddPoint(m.pnts.pos.m_array[1], 8));
+         r.pointUV = PointUV(m);
+         EXPECT_EQ(m.MergePolyPointsUV(0, 1e-9), 1);
+     }},
+    {"FixPolygonCracksUV of a spike", SysIO::HostBuild_LightWave,
+     [](Polys& m, FakeElements&, Result&) {
+         InsertCorner(m, 0, 2, 6);
+         InsertCorner(m, 0, 3, 1);
+         EXPECT_EQ(m.FixPolygonCracksUV(0), 2);
+     }},
+    {"FixDegeneratePolyUV", SysIO::HostBuild_LightWave,
+     [](Polys& m, FakeElements&, Result& r) {
+         InsertCorner(m, 0, 0, m.pnts.AddPoint(V3(0, 0.5, 0), 8));
+         r.pointUV = PointUV(m);
+         bool remove = false;
+         EXPECT_TRUE(m.FixDegeneratePolyUV(0, remove));
+     }},
+    {"Join with compaction", SysIO::HostBuild_LightWave,
+     [](Polys& m, FakeElements&, Result& r) {
+         m.pols[1]->chain[3] = m.pnts.AddPoint(m.pnts.pos.m_array[4], 8);
+         const int twin = m.pnts.AddPoint(m.pnts.pos.m_array[1], 8);
+         r.pointUV = PointUV(m);
+         AddMappedPol(m, {1, 4, 3, 0});  // polygon 0 again
+         AddMappedPol(m, {0, 1, twin});  // two corners coincide
+         AddMappedPol(m, {4, 5, 6});
+         EXPECT_EQ(m.Join(1e-9), 3u);
+         EXPECT_EQ(m.pols.Count(), 4);
+     }},
+    {"FixPOlygons", SysIO::HostBuild_LightWave,
+     [](Polys& m, FakeElements&, Result&) {
+         AddMappedPol(m, {0, 1});
+         AddMappedPol(m, {4, 5, 6});
+         m.FixPOlygons();
+         EXPECT_EQ(m.pols.Count(), 4);
+     }},
+    {"ReducePolysUV merging and dropping a midpoint", SysIO::HostBuild_LightWave,
+     [](Polys& m, FakeElements&, Result& r) {
+         InsertCorner(m, 0, 1, m.pnts.AddPoint(V3(0.5, 0, 0), 8));
+         r.pointUV = PointUV(m);
+         m.ReducePolysUV(true, true, 0.001);
+         EXPECT_EQ(m.pols.Count(), 2);
+     }},
 };
 
 }  // namespace
@@ -264,10 +333,13 @@ TEST(UvAlignment, ChainsFollowEveryEdit)
         row.edit(m, host, r);
         const Polys& out = r.made ? *r.made : m;
         // Point indices are kept by every edit but the merges, which append the source's points
-        // after the target's: the expected UVs are those of the points at build time.
+        // after the target's: the expected UVs are those of the points at build time (or those an
+        // edit that adds points gives).
         std::vector<V2> expected;
         const int nBefore = static_cast<int>(before.size());
-        if (r.made && out.pnts.Count() > nBefore && std::string(row.name).find("AddPolysNurbsUV") == 0) {
+        if (!r.pointUV.empty()) {
+            expected = r.pointUV;
+        } else if (r.made && out.pnts.Count() > nBefore && std::string(row.name).find("AddPolysNurbsUV") == 0) {
             const int n = out.pnts.Count() - nBefore;
             for (int k = 0; k < n; ++k) expected.push_back(Planar(out.pnts.pos.m_array[k]));
             expected.insert(expected.end(), before.begin(), before.end());

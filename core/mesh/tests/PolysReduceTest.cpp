@@ -1,0 +1,188 @@
+// Mesh reduction: coplanar neighbours merged into outlines (host selection respected, polygons
+// without a normal never merging), straight corners dropped unless a host polygon outside the mesh
+// uses them, UVs carried from the first member holding each corner.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/curves/tests/FakeElements.h"
+#include "core/mesh/Polys.h"
+#include "core/mesh/geometry_common.h"
+#include "core/mesh/tests/MeshTestUtil.h"
+
+namespace {
+
+using mesh_test::Ints;
+using mesh_test::Vec;
+using V2 = Vec2<double>;
+using V3 = Vec3<double>;
+
+// Host points and faces mirrored into the mesh: point k is host point k, polygon i host element i.
+struct HostMesh {
+    FakeElements host;
+    Polys m{host};
+
+    void Pnts(std::initializer_list<V3> pts)
+    {
+        for (const V3& p : pts) m.pnts.AddPoint(p, host.AddPnt(p), 8);
+    }
+    void Face(std::initializer_list<int> chain, bool selected)
+    {
+        const int e = host.AddElem(chain, FakeElements::Face);
+        if (selected) host.selected.Add(e, 4);
+        m.AddPol(Ints(chain), 4);
+        m.pols[m.pols.Count() - 1]->elemI = e;
+        m.pols[m.pols.Count() - 1]->matI = 10 + e;
+    }
+};
+
+// The 3 x 3 points of a flat 2 x 2 grid of unit quads, anticlockwise seen from +Z.
+void Grid(HostMesh& h, bool allSelected)
+{
+    h.Pnts({V3(0, 0, 0), V3(1, 0, 0), V3(2, 0, 0), V3(0, 1, 0), V3(1, 1, 0), V3(2, 1, 0), V3(0, 2, 0), V3(1, 2, 0),
+            V3(2, 2, 0)});
+    h.Face({0, 1, 4, 3}, true);
+    h.Face({1, 2, 5, 4}, allSelected);
+    h.Face({3, 4, 7, 6}, true);
+    h.Face({4, 5, 8, 7}, true);
+}
+
+// A map in which polygon p's corner at point k has the UV (x + 10 p, y) of the point.
+void MapPerPolygon(Polys& m)
+{
+    PolysUVMap* map = m.uvMaps.MapAt(m.uvMaps.AddEmptyMap("UV", 0));
+    for (int p = 0; p < m.pols.Count(); ++p) {
+        DynamicArray<int>* c = new DynamicArray<int>();
+        for (int k = 0; k < m.pols[p]->chain.m_count; ++k) {
+            const V3& q = m.pnts.pos[m.pols[p]->chain[k]];
+            c->Add(map->AddUV(V2(q.x + 10 * p, q.y)), 4);
+        }
+        map->polUV.Move(c, 4);
+    }
+}
+
+// (corner point, UV) of polygon p in map 0.
+std::vector<std::pair<int, V2>> CornerUV(const Polys& m, int p)
+{
+    std::vector<std::pair<int, V2>> out;
+    const PolysUVMap* map = m.uvMaps.MapAt(0);
+    const DynamicArray<int>& c = m.pols[p]->chain;
+    const DynamicArray<int>& u = *map->Chain(p);
+    EXPECT_EQ(u.m_count, c.m_count);
+    for (int k = 0; k < c.m_count && k < u.m_count; ++k) out.emplace_back(c[k], map->uv[u[k]]);
+    return out;
+}
+
+V3 Normal(const Polys& m, int p)
+{
+    V3 n(0, 0, 0);
+    CalculatePolNormTempl(m.pnts.pos, m.pols[p]->chain, n);
+    return n;
+}
+
+// The UV of a point from the quad that first holds it: quads 0 to 3 in the grid's order.
+V2 FirstHolderUV(int pt)
+{
+    const int holder[9] = {0, 0, 1, 0, 0, 1, 2, 2, 3};
+    const double x = pt % 3, y = pt / 3;
+    return V2(x + 10 * holder[pt], y);
+}
+
+}  // namespace
+
+TEST(PolysReduce, FlatGridMergesIntoOneOutlineThenLosesItsStraightCorners)
+{
+    HostMesh h;
+    Grid(h, true);
+    MapPerPolygon(h.m);
+
+    Polys out(h.host);
+    DynamicArray<int> removed;
+    h.m.ReducePolysUV(out, removed, false, true, 0.001);
+    EXPECT_EQ(Vec(removed), (std::vector<int>{0, 1, 2, 3}));
+    ASSERT_EQ(out.pols.Count(), 1);
+    EXPECT_EQ(out.pols[0]->chain.m_count, 8);
+    EXPECT_EQ(out.pols[0]->matI, 10);  // the first member's attributes
+    EXPECT_EQ(out.pols[0]->elemI, 0);
+    EXPECT_GT(Normal(out, 0).z, 0.999);
+    for (const auto& [pt, uv] : CornerUV(out, 0)) {
+        EXPECT_NE(pt, 4);
+        EXPECT_EQ(uv, FirstHolderUV(pt)) << "point " << pt;
+    }
+
+    HostMesh h2;
+    Grid(h2, true);
+    MapPerPolygon(h2.m);
+    h2.m.ReducePolysUV(true, true, 0.001);
+    ASSERT_EQ(h2.m.pols.Count(), 1);
+    std::vector<int> corners;
+    for (const auto& [pt, uv] : CornerUV(h2.m, 0)) {
+        corners.push_back(pt);
+        EXPECT_EQ(uv, FirstHolderUV(pt)) << "point " << pt;
+    }
+    std::sort(corners.begin(), corners.end());
+    EXPECT_EQ(corners, (std::vector<int>{0, 2, 6, 8}));
+    EXPECT_GT(Normal(h2.m, 0).z, 0.999);
+}
+
+TEST(PolysReduce, DifferentlySelectedCoplanarQuadsStayApart)
+{
+    HostMesh h;
+    h.Pnts({V3(0, 0, 0), V3(1, 0, 0), V3(2, 0, 0), V3(0, 1, 0), V3(1, 1, 0), V3(2, 1, 0)});
+    h.Face({0, 1, 4, 3}, true);
+    h.Face({1, 2, 5, 4}, false);
+    Polys out(h.host);
+    DynamicArray<int> removed;
+    h.m.ReducePolysUV(out, removed, false, true, 0.001);
+    EXPECT_EQ(out.pols.Count(), 0);
+    EXPECT_EQ(removed.m_count, 0);
+
+    // Polygons from outside the host (index -1) are not asked about.
+    h.m.pols[1]->elemI = -1;
+    Polys out2(h.host);
+    h.m.ReducePolysUV(out2, removed, false, true, 0.001);
+    EXPECT_EQ(out2.pols.Count(), 1);
+    EXPECT_EQ(out2.pols[0]->chain.m_count, 6);
+}
+
+TEST(PolysReduce, MidpointIsDroppedUnlessAnOutsideHostPolygonUsesIt)
+{
+    for (const bool outsideUser : {false, true}) {
+        HostMesh h;
+        h.Pnts({V3(0, 0, 0), V3(1, 0, 0), V3(2, 0, 0), V3(2, 2, 0), V3(0, 2, 0)});
+        h.Face({0, 1, 2, 3, 4}, true);
+        if (outsideUser) {
+            const int p = h.host.AddPnt(V3(1, -1, 0));
+            h.host.AddElem({0, p, 1}, FakeElements::Face);  // in the host, not in the mesh
+        }
+        MapPerPolygon(h.m);
+        h.m.ReducePolysUV(true, false, 0.001);
+        ASSERT_EQ(h.m.pols.Count(), 1);
+        std::vector<int> corners;
+        for (const auto& [pt, uv] : CornerUV(h.m, 0)) {
+            corners.push_back(pt);
+            EXPECT_EQ(uv, V2(h.m.pnts.pos[pt].x, h.m.pnts.pos[pt].y));
+        }
+        std::sort(corners.begin(), corners.end());
+        EXPECT_EQ(corners, outsideUser ? (std::vector<int>{0, 1, 2, 3, 4}) : (std::vector<int>{0, 2, 3, 4}));
+        EXPECT_GT(Normal(h.m, 0).z, 0.999);
+        EXPECT_EQ(h.m.pols[0]->matI, 10);
+    }
+}
+
+TEST(PolysReduce, PolygonWithoutNormalNeverMergesAndSmallPolygonsAreRemoved)
+{
+    HostMesh h;
+    h.Pnts({V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0), V3(2, 0, 0), V3(3, 0, 0)});
+    h.Face({0, 1, 2, 3}, true);
+    h.Face({0, 1, 4, 5}, true);  // every corner on one line, sharing edge 0-1
+    h.Face({2, 3}, true);
+    Polys out(h.host);
+    DynamicArray<int> removed;
+    h.m.ReducePolysUV(out, removed, false, true, 0.001);
+    EXPECT_EQ(out.pols.Count(), 0);
+    EXPECT_EQ(removed.m_count, 0);
+    ASSERT_EQ(h.m.pols.Count(), 3);
+    EXPECT_NE(h.m.pols[1], nullptr);
+    EXPECT_EQ(h.m.pols[2], nullptr);  // left empty for the caller
+}
