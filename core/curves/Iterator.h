@@ -361,4 +361,60 @@ public:
             if (!(us[3] - us[1] > T(0)) && !(vs[3] - vs[1] > T(0))) return true;
         }
     }
+
+    // Bracketing bisection on one parameter over the value objects f (IterValFunctor or one of its
+    // kinds): f[0] is evaluated at lo, f[2] at hi, f[1] between them, and the bracket end whose
+    // value lies on the same side of target as the middle one moves to the middle. A value object
+    // is close when it is valid and its value within tolerance of target. True when one came
+    // close, the answer being f[1]; false when the target is not bracketed, a bracket end cannot
+    // be measured, or maxIter halvings passed without coming close. A NaN value counts as invalid.
+    template <class F>
+    static bool IterateValue(Container<F>& f, T lo, T hi, T target, T tolerance, int maxIter)
+    {
+        if (f.Count() != 3 || !f.m_array[0] || !f.m_array[1] || !f.m_array[2]) return false;
+        F& a = *f.m_array[0];
+        F& m = *f.m_array[1];
+        F& h = *f.m_array[2];
+        auto ok = [](const F& g) { return g.valid && g.value == g.value; };
+        auto close = [&](const F& g) { return ok(g) && std::fabs(g.value - target) < tolerance; };
+        a.Calculate(lo);
+        if (close(a)) {
+            m.Copy(a);
+            return true;
+        }
+        h.Calculate(hi);
+        if (close(h)) {
+            m.Copy(h);
+            return true;
+        }
+        m.Calculate((lo + hi) / T(2));
+        for (int iter = 0;; ++iter) {
+            if (ok(m)) {
+                if (iter >= maxIter) return close(m);
+                if (close(m)) return true;
+            } else if (iter >= maxIter) {
+                return false;
+            }
+            if (!ok(a)) {
+                if (!ok(m) || !ok(h)) return false;
+                a.Copy(m);
+            } else if (!ok(m)) {
+                return false;
+            } else if (!ok(h)) {
+                h.Copy(m);
+            } else {
+                const T L = a.value, M = m.value, H = h.value;
+                if (target > L) {
+                    if (!(target <= H)) return false;
+                    if (target > M) a.Copy(m);
+                    else h.Copy(m);
+                } else {
+                    if (!(target > H)) return false;
+                    if (target > M) h.Copy(m);
+                    else a.Copy(m);
+                }
+            }
+            m.Calculate((a.x + h.x) / T(2));
+        }
+    }
 };
