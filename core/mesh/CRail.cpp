@@ -337,7 +337,8 @@ bool CRail::ExtrudeShapePnts(Polys& out, GridArray<int>& grid, DynamicArray<Plan
     const bool acw = CalcAcwOrient2D(shape);
     const int step = rows * cols + 2;
     const int group = group8 ? 8 : 1;
-    for (int r = 1; r < rows; ++r)
+    // A closed rail of one frame has no second row to join.
+    for (int r = 1; r < rows && n > 1; ++r)
         for (int k = 0; k + 1 < cols; ++k) {
             const int* p = grid.rows[r - 1];
             const int* q = grid.rows[r];

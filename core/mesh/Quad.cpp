@@ -62,9 +62,9 @@ void TriTopo<Q>::RefreshPntTri(int firstQuad, int newPnts)
         for (int c = 0; c < q.Corners(); ++c)
             if (q.pnt[c] >= need) need = q.pnt[c] + 1;
     }
-    const int had = pntQuads.Count();
     pntQuads.ReAllocMem(need);
     while (pntQuads.Count() < need) {
+        const int had = pntQuads.Count();
         pntQuads.Move(new (std::nothrow) DynamicArray<int>(), need);
         if (pntQuads.Count() == had) return;  // out of memory
     }

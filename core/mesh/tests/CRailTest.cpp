@@ -265,6 +265,30 @@ TEST(CRail, CapsOnlyForAClosedShapeOnAnOpenRail)
     ExpectNear(o2.pnts.pos[g2.rows[0][0]], f0.origin + f0.I * 3 - f0.J * 2, 1e-15, "pivot and angle");
 }
 
+// The walls face out of the tube whichever way the shape runs.
+TEST(CRail, WallsFollowTheShapesOrientation)
+{
+    Rail r({{0, 0, 0}, {0, 0, 1}}, false);
+    r.rail.SetDimAll(V2(1, 1));
+    const VectorArray<V2, double> acw = Square();
+    const VectorArray<V2, double> cw = mesh_test::Pts2<double>({{-0.5, -0.5}, {-0.5, 0.5}, {0.5, 0.5}, {0.5, -0.5}});
+    for (const VectorArray<V2, double>* shape : {&acw, &cw}) {
+        FakeElements host;
+        Polys out(host);
+        GridArray<int> grid;
+        DynamicArray<PlanarUVCS<double>> caps;
+        ASSERT_TRUE(r.rail.ExtrudeShapePnts(out, grid, caps, *shape, true, V2(0, 0), false, false));
+        ASSERT_EQ(out.pols.Count(), 4);
+        for (int i = 0; i < 4; ++i) {
+            V3 nrm, c;
+            const Pol& p = *out.pols[i];
+            ASSERT_TRUE(CalculatePolNormTempl(out.pnts.pos, p.chain, nrm));
+            p.CalculatePolCenter(c);
+            EXPECT_GT(nrm.Dot(V3(c.x, c.y, 0)), 0) << (shape == &acw ? "acw " : "cw ") << i;
+        }
+    }
+}
+
 TEST(CRail, DegenerateRailsStayFinite)
 {
     // Straight back on itself: a zero miter and the previous frame's axes.
