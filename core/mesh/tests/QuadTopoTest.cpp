@@ -134,6 +134,30 @@ TEST(TriTopo, LaterCallReusesEarlierEdges)
     EXPECT_EQ(f.EdgeFaces(1), (std::vector<int>{0, 1}));
 }
 
+// A k x k grid of quads: 2k(k + 1) edges, the inner ones on two faces, every side numbered once
+// from each face that has it.
+TEST(TriTopo, GridEdgesAreSharedByTheirTwoFaces)
+{
+    const int k = 4, w = k + 1;
+    Faces f({});
+    for (int r = 0; r < k; ++r)
+        for (int c = 0; c < k; ++c)
+            f.quads.Add(Face({r * w + c, r * w + c + 1, (r + 1) * w + c + 1, (r + 1) * w + c}), 16);
+    f.topo.RefreshPntTri(0, w * w);
+    ASSERT_EQ(f.topo.edgQuads.Rows(), 2 * k * (k + 1));
+    int inner = 0;
+    for (int e = 0; e < f.topo.edgQuads.Rows(); ++e) {
+        const std::vector<int> faces = f.EdgeFaces(e);
+        ASSERT_TRUE(faces.size() == 1 || faces.size() == 2) << e;
+        inner += faces.size() == 2;
+        for (int q : faces) {
+            const std::vector<int> sides = f.Sides(q);
+            EXPECT_EQ(std::count(sides.begin(), sides.end(), e), 1) << "edge " << e << " face " << q;
+        }
+    }
+    EXPECT_EQ(inner, 2 * k * (k - 1));
+}
+
 TEST(TriTopo, CopyResetAndBadFaces)
 {
     Faces f({{0, 1, 2}, {2, 1, 3}});
