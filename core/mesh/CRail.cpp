@@ -68,20 +68,6 @@ void RotZ(V3& v, double a)
     v = V3(v.x * c - v.y * s, v.x * s + v.y * c, v.z);
 }
 
-// The polygon turned to face dir (its corner list rotated to a corner that gives a normal and
-// reversed when needed), its UV chains following.
-void AlignToDir(Polys& out, int p, const V3& dir)
-{
-    Pol* pol = out.pols[p];
-    if (!pol) return;
-    int shift = 0;
-    const bool flipped = _AlignPolNorm(shift, out.pnts.pos, pol->chain, dir);
-    if (shift < 0) return;
-    if (shift > 0) out.uvMaps.ShiftPolygonUV(p, shift);
-    if (flipped) out.uvMaps.FlipPolygonUV(p);
-    if (shift > 0 || flipped) pol->pol2D.ResetObj();
-}
-
 }  // namespace
 
 // ---- frame rotations ----
@@ -364,7 +350,7 @@ bool CRail::ExtrudeShapePnts(Polys& out, GridArray<int>& grid, DynamicArray<Plan
         const int p = out.pols.Count() - 1;
         out.pols[p]->polGroup = 1;
         out.uvMaps.AddEmptyUVPol(out.pols[p]->Count(), 2);
-        AlignToDir(out, p, e == 0 ? -f.K : f.K);
+        out.AlignPolygonUV(p, e == 0 ? -f.K : f.K);
         const V3 x = Unit(f.I), y = Unit(f.J);
         PlanarUVCS<double>& uv = caps[first + e];
         uv.origin = f.origin - x * (dims[j].x / 2) - y * (dims[j].y / 2);
