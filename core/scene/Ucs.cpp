@@ -139,6 +139,13 @@ int Ucs::UcsPolValue() const
 
 void Ucs::SetPick(const WrapPick* pick) { m_pick.SetObj(pick ? pick->Clone() : nullptr); }
 
+void Ucs::SetObjPick(const SSlave<GObj>& obj, const GeomPick<double>& gp)
+{
+    WrapPick* w = new (std::nothrow) WrapPick(gp, SSlave<Wrap>());
+    if (w) w->m_obj = obj;
+    m_pick.SetObj(w);
+}
+
 // ---- allocation ----
 
 void Ucs::Alloc(BEvent& ev, Scene& scene, int corner)
@@ -310,7 +317,11 @@ bool Ucs::IsEqualPick(const EventPick& p) const
     const WrapPick* a = m_pick.Obj();
     const WrapPick* b = p.wrapPick.Obj();
     if (!a || !b || !a->m_pick || !b->m_pick) return false;
-    if (a->m_obj.IsEmpty() || a->m_obj.Object() != b->m_obj.Object()) return false;
+    if (!a->m_obj.IsEmpty() && !b->m_obj.IsEmpty()) {
+        if (a->m_obj.Object() != b->m_obj.Object()) return false;
+    } else if (a->m_wrap.IsEmpty() || a->m_wrap.Object() != b->m_wrap.Object()) {
+        return false;
+    }
     return a->m_pick->ItemI() == b->m_pick->ItemI();
 }
 

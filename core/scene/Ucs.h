@@ -25,6 +25,7 @@
 
 class BEvent;
 class CsTool;
+class GObj;
 class ObjPanel;
 class Pol;
 class Scene;
@@ -68,6 +69,8 @@ public:
 
     // The pick becomes a clone of pick (owned; null drops it).
     void SetPick(const WrapPick* pick);
+    // The pick becomes a new pick of gp on the snap object obj (no node, no system).
+    void SetObjPick(const SSlave<GObj>& obj, const GeomPick<double>& gp);
     bool IsPickPol() const { return m_pick && m_pick->IsPol(); }
     bool IsPickSurf() const { return m_pick && m_pick->IsSurf(); }
     // The picked polygon; null when the pick reaches none.
@@ -90,7 +93,8 @@ public:
     void ProjectEventToCSysCS(Vec2<double>& out, const BRay<double>& ray, int axis) const;
     Vec2<int> ProjectEventToGridCS(Vec2<double>& out, const BRay<double>& ray, int axis) const override;
     Vec2<int> ProjectEventToGrid(Vec3<double>& out, const BRay<double>& ray, int axis) const override;
-    // The UCS has a pick, p has one, both are on the same node object and item.
+    // The UCS has a pick, p has one, both are on the same snap object (or, when either has none,
+    // the same node) and the same item.
     bool IsEqualPick(const EventPick& p) const override;
 
     // The picked polygon (with "UcsPol"), the UCS symbol or, edge-on, its X axis, then the grid.

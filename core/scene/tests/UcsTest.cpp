@@ -689,3 +689,65 @@ TEST_F(UcsTest, DrawingShowsTheSymbolOrEdgeOnTheAxisThenTheGrid)
                               }),
                     "with the polygon");
 }
+
+TEST_F(UcsTest, EqualPicksShareTheNodeAndTheItem)
+{
+    SMaster<Wrap> node(new Wrap());
+    SMaster<Wrap> other(new Wrap());
+    auto pickOn = [](const SSlave<Wrap>& w, int item) {
+        return new WrapPick(PolPick<double>(item, -1, -1, PolPick<double>::kNoT), w);
+    };
+    Ucs u;
+    EventPick onNode(PICK_POL, pickOn(node, 3), V3(0, 0, 0), V3(0, 0, 1), 0, 0, 0);
+    EXPECT_FALSE(u.IsEqualPick(onNode));  // no pick of its own
+    u.m_pick.SetObj(pickOn(node, 3));
+
+    struct Case {
+        const char* what;
+        WrapPick* pick;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"same node and polygon", pickOn(node, 3), true},
+        {"same node, another polygon", pickOn(node, 4), false},
+        {"another node", pickOn(other, 3), false},
+        {"no node", pickOn(SSlave<Wrap>(), 3), false},
+        {"no pick", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        EventPick p(PICK_POL, c.pick, V3(0, 0, 0), V3(0, 0, 1), 0, 0, 0);
+        EXPECT_EQ(u.IsEqualPick(p), c.equal) << c.what;
+    }
+
+    // A pick on a snap object alone: a polygon pick without node or system.
+    u.SetObjPick(SSlave<GObj>(), PolPick<double>(2, -1, -1, PolPick<double>::kNoT));
+    ASSERT_NE(u.m_pick.Obj(), nullptr);
+    EXPECT_TRUE(u.IsPickPol());
+    EXPECT_FALSE(u.IsPickSurf());
+    EXPECT_EQ(u.m_pick->m_pick->ItemI(), 2);
+    EXPECT_EQ(u.m_pick->m_cs.Obj(), nullptr);
+    EXPECT_TRUE(u.m_pick->m_wrap.IsEmpty());
+    EXPECT_FALSE(u.IsEqualPick(onNode));
+}
+
+TEST_F(UcsTest, TheEventSnapsToTheUcsGridWhenNothingElseIsNear)
+{
+    // The ground UCS seen in perspective from above; "Grid" on with step 0.2.
+    SetGrid(true);
+    SetGridUnit(0.2);
+    m_vp.SetPersp(V3(0, 10, 0), 0.01, kBox);
+    m_vp.m_view = Sys(V3(1, 0, 0), V3(0, 0, -1), V3(0, 1, 0), V3(0, 0, 0));
+    Ucs u;
+    u.m_axis = 6;
+    u.m_csys = Ucs::GroundCSys();
+    m_event.ray = BRay<double>(V3(0.31, 10, -0.29), V3(0, -1, 0));
+    m_event.SnapUcs(SSlave<Hnd>(), u);
+    ASSERT_EQ(m_event.snapPnts.Count(), 1);
+    const EventPick& e = *m_event.snapPnts[0];
+    EXPECT_EQ(e.mask, PICK_UCS | PICK_GRID);
+    EXPECT_DOUBLE_EQ(e.pnt.x, 0.4);
+    EXPECT_EQ(e.pnt.y, 0);
+    EXPECT_DOUBLE_EQ(e.pnt.z, -0.2);
+    EXPECT_EQ(m_event.gridI, 2);
+    EXPECT_EQ(m_event.gridJ, -1);
+}
