@@ -2,8 +2,8 @@
 
 TEST(RegisteredClasses, EveryLinkedModuleListIsThePluginsRowsExactly)
 {
-    // cell, foundation_cells, options, and through the options' test support scene, tools, edit,
-    // objects and library, with their bases and factories.
-    EXPECT_EQ(CheckLinkedModulesAgainstTable(), 8);
+    // cell, foundation_cells, options, and through the options' test support scene (with the
+    // curves under it), tools, edit, objects and library, with their bases and factories.
+    EXPECT_EQ(CheckLinkedModulesAgainstTable(), 9);
     EXPECT_EQ(CheckRegisteredClassesAgainstTable(), LinkedClassCount());
 }

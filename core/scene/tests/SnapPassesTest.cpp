@@ -411,4 +411,46 @@ TEST_F(Passes, PerspectiveSkipsEdgesOffTheWorkPlane)
     ground.cs.origin = V3(0, 0, 0);
 }
 
+TEST_F(Passes, ConstraintPlaneFromTheUcsOrThePivotsPolygon)
+{
+    TestConstr constr;
+    constr.hasRay = true;
+    constr.ray = BRay<double>(V3(0, 0.5, 0), V3(1, 0, 0));
+    plain->m_constr = &constr;
+    ground.cs.origin = V3(0, 0, 0.25);
+    At(1, 0.52);
+    // UCS mode "Auto": the UCS is the work plane and the candidate carries no pick.
+    ev.SnapConstrain(plain, ground);
+    ASSERT_TRUE(ev.snapCSys);
+    EXPECT_EQ(constr.lastCs, ground.cs);
+    const EventPick* r = Find(PICK_CONSTR_RAY);
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->wrapPick);
+    EXPECT_NEAR(r->pnt.x, 1.0, 1e-12);
+    EXPECT_EQ(r->norm, V3(0, 0, 1));
+
+    // "Off": the polygon under the pivot handle and this handle; without a pivot, nothing.
+    OptGuard::SetInt("Mode", 0);
+    SMaster<Hnd> pivot(new Hnd());
+    for (Hnd* x : {pivot.Obj(), plain.Obj()})
+        x->m_pick.SetObj(new EventPick(PICK_POL, FacePick(0), V3(0, 0, 0), V3(0, 0, 1), 0, 0, 0));
+    constr.pivotHnd = pivot;
+    ev.ResetSnap();
+    ev.SnapConstrain(plain, ground);
+    EXPECT_FALSE(ev.snapCSys);
+    EXPECT_EQ(ev.snapPnts.Count(), 0);
+    constr.SetPivot(V3(0, 0, 0));
+    ev.SnapConstrain(plain, ground);
+    ASSERT_TRUE(ev.snapCSys);
+    EXPECT_EQ(ev.snapCSys->origin, V3(0, 0, 0));
+    r = Find(PICK_CONSTR_RAY | PICK_POL);
+    ASSERT_TRUE(r);
+    ASSERT_TRUE(r->wrapPick);
+    EXPECT_EQ(r->wrapPick->m_pick->ItemI(), 0);
+    ASSERT_TRUE(ev.constrRay);
+    EXPECT_EQ(ev.helpRays.m_count, 1);
+    plain->m_constr = nullptr;
+    ground.cs.origin = V3(0, 0, 0);
+}
+
 }  // namespace
