@@ -1,7 +1,18 @@
 #include "core/scene/Scene.h"
 
+#include "core/scene/EventPick.h"
+#include "core/scene/Ucs.h"
+
 Scene::~Scene() = default;
 
 void Scene::SyncAll() {}
 
 void Scene::SyncSel() { m_sel_wraps.Reset(); }
+
+Ucs* Scene::PrevUcsDefer() { return m_prev_ucs.ObjDefer(); }
+
+bool Scene::CalcPolPick(SObject<EventPick>& out)
+{
+    out.ResetObj();
+    return false;
+}

@@ -5,6 +5,9 @@
 // undo and the gate cell base come with the scene layer.
 #pragma once
 
+#include "core/foundation/SObject.h"
+#include "core/scene/EventPick.h"
+#include "core/scene/Ucs.h"
 #include "core/scene/Wrap.h"
 
 class Scene {
@@ -23,6 +26,20 @@ public:
     Container<SSlave<Wrap>>& SelWrapsM() { return m_sel_wraps; }
     const Container<SSlave<Wrap>>& SelWrapsC() const { return m_sel_wraps; }
 
+    // ---- user coordinate systems ----
+    // The previous UCS, created empty on first use and owned by the scene; null when memory is
+    // short.
+    Ucs* PrevUcsDefer();
+    Ucs* PrevUcsP() const { return m_prev_ucs.Obj(); }
+    // The UCS of the last hover, replaced on every hover in mode "Auto".
+    SObject<Ucs>& HoverUcsM() { return m_hover_ucs; }
+    // The polygon candidate under the mouse of the scene's event: out gets a copy of the best
+    // one; false when there is none. The base finds nothing; scenes that walk their nodes
+    // override it.
+    virtual bool CalcPolPick(SObject<EventPick>& out);
+
 protected:
     Container<SSlave<Wrap>> m_sel_wraps;
+    SObject<Ucs> m_prev_ucs;
+    SObject<Ucs> m_hover_ucs;
 };

@@ -2,5 +2,6 @@
 
 #include "core/scene/AutoUcsCmd.h"
 #include "core/scene/CleanupCmd.h"
+#include "core/scene/Ucs.h"
 
 void AddSceneModuleClasses(CellClassList& list) { KALDO_SCENE_CLASSES(KALDO_ADD_CELL_CLASS, KALDO_ADD_NULL_CELL_CLASS) }

@@ -9,6 +9,7 @@
     X(GridCmd)                    \
     X(CleanupCmd)                 \
     X(CollapseCmd)                \
-    X(ConvertCmd)
+    X(ConvertCmd)                 \
+    X(Ucs)
 
 void AddSceneModuleClasses(CellClassList& list);

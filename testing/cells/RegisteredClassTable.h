@@ -332,7 +332,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"SurfaceCloneOpt", "HCell", "m", "objects"},
     {"UVOpt", "HCell", "m", "objects"},
     {"UVUtilOpt", "HCell", "m", "options"},
-    {"Ucs", "HCell", "m", ""},
+    {"Ucs", "HCell", "m", "scene"},
     {"UiBox", "HCell", "m", "gx"},
     {"UnitsData", "HCell", "m", "foundation_cells"},
     {"ValType", "HCell", "m", ""},

@@ -1,0 +1,5 @@
+#include "core/scene/CsTool.h"
+
+CsTool::~CsTool() = default;
+
+void CsTool::WorkUcsOriginModif(const Vec2<double>& d) { m_planePnt = m_planePnt - d; }
