@@ -1,0 +1,375 @@
+#include "core/mesh/CRail.h"
+
+#include "core/mesh/Polys.h"
+#include "core/mesh/geometry_common.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using V2 = Vec2<double>;
+using V3 = Vec3<double>;
+
+constexpr double kAngleZero = 0.001;
+constexpr double kPosZero = 1e-10;
+
+template <class T>
+bool Refit(FixArray<T>& a, int n)
+{
+    ArrayFreeBuffer(a.m_array, a.m_length);
+    a.m_array = nullptr;
+    a.m_length = 0;
+    return n < 1 || a.Alloc(n);
+}
+
+V3 Unit(V3 v)
+{
+    v.Normalize();
+    return v;
+}
+
+void CopyAxes(CSys<double>& out, const CSys<double>& src)
+{
+    out.I = src.I;
+    out.J = src.J;
+    out.K = src.K;
+}
+
+bool SamePos(const V3& a, const V3& b)
+{
+    return std::fabs(a.x - b.x) <= kPosZero && std::fabs(a.y - b.y) <= kPosZero && std::fabs(a.z - b.z) <= kPosZero;
+}
+
+// Inverse of the matrix whose columns are c0, c1, c2; false when it is singular.
+bool Invert(V3 (&rows)[3], const V3& c0, const V3& c1, const V3& c2)
+{
+    const double det = c0.Dot(c1.Cross(c2));
+    if (!(std::fabs(det) > 1e-300)) return false;
+    rows[0] = c1.Cross(c2) / det;
+    rows[1] = c2.Cross(c0) / det;
+    rows[2] = c0.Cross(c1) / det;
+    return true;
+}
+
+void RotX(V3& v, double a)
+{
+    const double c = std::cos(a), s = std::sin(a);
+    v = V3(v.x, v.y * c - v.z * s, v.y * s + v.z * c);
+}
+void RotY(V3& v, double a)
+{
+    const double c = std::cos(a), s = std::sin(a);
+    v = V3(v.x * c + v.z * s, v.y, -v.x * s + v.z * c);
+}
+void RotZ(V3& v, double a)
+{
+    const double c = std::cos(a), s = std::sin(a);
+    v = V3(v.x * c - v.y * s, v.x * s + v.y * c, v.z);
+}
+
+// The polygon turned to face dir (its corner list rotated to a corner that gives a normal and
+// reversed when needed), its UV chains following.
+void AlignToDir(Polys& out, int p, const V3& dir)
+{
+    Pol* pol = out.pols[p];
+    if (!pol) return;
+    int shift = 0;
+    const bool flipped = _AlignPolNorm(shift, out.pnts.pos, pol->chain, dir);
+    if (shift < 0) return;
+    if (shift > 0) out.uvMaps.ShiftPolygonUV(p, shift);
+    if (flipped) out.uvMaps.FlipPolygonUV(p);
+    if (shift > 0 || flipped) pol->pol2D.ResetObj();
+}
+
+}  // namespace
+
+// ---- frame rotations ----
+
+void CRail::rotCOORDSYS(CSys<double>& out, const CSys<double>& prev, const V3& from, const V3& to)
+{
+    const double a = from.Angle(to);  // -1 for a zero vector
+    if (a < kAngleZero) {
+        CopyAxes(out, prev);
+        return;
+    }
+    if (a > std::numbers::pi - kAngleZero && a < std::numbers::pi + kAngleZero) {
+        out.I = -prev.I;
+        out.J = -prev.J;
+        out.K = -prev.K;
+        return;
+    }
+    CSys<double> rot;
+    rot.K = Unit(from.Cross(to));
+    rot.J = Unit(rot.K.Cross(from));
+    rot.I = Unit(rot.J.Cross(rot.K));
+    rot.origin = V3(0, 0, 0);
+    rotCOORDSYS(out, prev, rot, a, nullptr);
+}
+
+void CRail::rotCOORDSYS(CSys<double>& out, const CSys<double>& prev, const CSys<double>& rot, double angle,
+                        const double* angles)
+{
+    V3 inv[3];
+    if (!Invert(inv, rot.I, rot.J, rot.K)) {
+        CopyAxes(out, prev);
+        return;
+    }
+    const V3 src[3] = {prev.I, prev.J, prev.K};
+    V3 res[3];
+    for (int k = 0; k < 3; ++k) {
+        V3 v(inv[0].Dot(src[k]), inv[1].Dot(src[k]), inv[2].Dot(src[k]));
+        if (!angles) {
+            RotZ(v, angle);
+        } else {
+            if (angles[0] != 0) RotX(v, angles[0]);
+            if (angles[1] != 0) RotY(v, angles[1]);
+            if (angles[2] != 0) RotZ(v, angles[2]);
+        }
+        res[k] = Unit(rot.I * v.x + rot.J * v.y + rot.K * v.z);
+    }
+    out.I = res[0];
+    out.J = res[1];
+    out.K = res[2];
+}
+
+// ---- frames ----
+
+void CRail::AllocCoordSys(Cur& rail, int)
+{
+    const int segCount = rail.segs.Count();
+    closed = rail.IsClosed();
+    const int n = segCount == 0 ? 0 : (closed ? segCount : segCount + 1);
+    bool ok = Refit(frames, n) && Refit(miters, n);
+    FixArray<CSys<double>> tmp;
+    FixArray<V3> in, out;
+    FixArray<unsigned char> back;  // the rail turns straight back at the frame
+    ok = ok && Refit(tmp, n) && Refit(in, n) && Refit(out, n) && Refit(back, n);
+    for (int i = 0; ok && i < segCount; ++i) ok = rail.segs[i] != nullptr;
+    if (!ok || n == 0) {
+        Refit(frames, 0);
+        Refit(miters, 0);
+        return;
+    }
+
+    for (int i = 0; i < segCount; ++i) {
+        const BaseSegment<double>& s = *rail.segs[i];
+        s.CalcPnt(frames[i].origin, s.StartT());
+        s.CalcTan(out[i], s.StartT());
+        out[i] = Unit(out[i]);
+        if (i > 0 || closed) {
+            const BaseSegment<double>& p = *rail.segs[i > 0 ? i - 1 : segCount - 1];
+            p.CalcTan(in[i], p.EndT());
+            in[i] = Unit(in[i]);
+        } else {
+            in[i] = out[i];
+        }
+        frames[i].K = Unit(in[i] + out[i]);
+        tmp[i].origin = frames[i].origin;
+        tmp[i].K = out[i];
+        const double theta = out[i].Angle(-in[i]);  // -1 for a zero tangent
+        back[i] = theta < kAngleZero;
+        const bool straight = theta > std::numbers::pi - kAngleZero && theta < std::numbers::pi + kAngleZero;
+        if (straight || back[i]) miters[i] = V3(0, 0, 0);
+        else miters[i] = Unit(out[i] - in[i]) / std::sin(theta / 2);
+    }
+    if (!closed) {
+        const int l = n - 1;
+        const BaseSegment<double>& s = *rail.segs[segCount - 1];
+        s.CalcPnt(frames[l].origin, s.EndT());
+        s.CalcTan(out[l], s.EndT());
+        out[l] = Unit(out[l]);
+        in[l] = out[l];
+        frames[l].K = out[l];
+        tmp[l].origin = frames[l].origin;
+        tmp[l].K = out[l];
+        miters[l] = V3(0, 0, 0);
+        back[l] = 0;
+    }
+
+    // Seed axes of the first scratch frame. A single frame, and a first joint that turns straight
+    // back (no bend plane), are seeded as on a straight rail.
+    CSys<double>& t0 = tmp[0];
+    const double a01 = n >= 2 ? t0.K.Angle(tmp[1].K) : -1;
+    if (a01 < kAngleZero || a01 > std::numbers::pi - kAngleZero) {
+        t0.I = (-0.707 < t0.K.x && t0.K.x < 0.707) ? V3(1, 0, 0) : V3(0, 1, 0);
+        t0.J = Unit(t0.K.Cross(t0.I));
+        t0.I = t0.J.Cross(t0.K);
+    } else {
+        t0.I = Unit(t0.K.Cross(tmp[1].K));
+        t0.J = Unit(t0.K.Cross(t0.I));
+    }
+    rotCOORDSYS(frames[0], t0, t0.K, frames[0].K);
+
+    for (int i = 1; i < n; ++i) {
+        rotCOORDSYS(tmp[i], tmp[i - 1], in[i], out[i]);
+        if (back[i]) CopyAxes(frames[i], frames[i - 1]);
+        else rotCOORDSYS(frames[i], tmp[i - 1], tmp[i - 1].K, frames[i].K);
+    }
+    // A closed rail turning back at its first vertex: the axes of the frame that arrives there.
+    if (back[0] && n >= 2) CopyAxes(frames[0], frames[n - 1]);
+}
+
+// ---- sizes and rotations ----
+
+void CRail::SetDimAll(const V2& dim)
+{
+    const int n = FrameCount();
+    dims.ReAlloc(n);
+    angles.ReAlloc(n);
+    if (dims.m_count != n || angles.m_count != n) return;
+    for (int j = 0; j < n; ++j) {
+        dims[j] = dim;
+        angles[j] = 0;
+    }
+}
+
+void CRail::SetDimAngleFromHnd(int mode, const VectorArray<V3, double>& hndPos, const VectorArray<V2, double>& hndDim,
+                               const DynamicArray<double>& hndAngle, const int* hndIdx, int hndCount)
+{
+    if (hndCount <= 0 || !hndIdx) return;
+    const int n = FrameCount();
+    dims.ReAlloc(n);
+    angles.ReAlloc(n);
+    if (n == 0 || dims.m_count != n || angles.m_count != n) return;
+
+    auto valid = [&](int h) { return h >= 0 && h < hndPos.m_count && h < hndDim.m_count && h < hndAngle.m_count; };
+    DynamicArray<int> used;
+    auto use = [&](int h) {
+        if (valid(h)) used.Add(h, 2);
+    };
+    if (mode == 1) {
+        use(hndIdx[0]);
+        if (hndCount > 1 && !closed) use(hndIdx[hndCount - 1]);
+    } else if (mode == 0) {
+        for (int i = 0; i < hndCount; ++i) use(hndIdx[i]);
+    }
+
+    // Frames no handle reaches keep these: the first listed handle's values (or a unit size).
+    int fallback = -1;
+    for (int i = 0; i < hndCount && fallback < 0; ++i)
+        if (valid(hndIdx[i])) fallback = hndIdx[i];
+    for (int j = 0; j < n; ++j) {
+        dims[j] = fallback >= 0 ? hndDim[fallback] : V2(1, 1);
+        angles[j] = fallback >= 0 ? hndAngle[fallback] : 0;
+    }
+    if (used.m_count == 0) return;
+    if (used.m_count == 1) {
+        for (int j = 0; j < n; ++j) {
+            dims[j] = hndDim[used[0]];
+            angles[j] = hndAngle[used[0]];
+        }
+        return;
+    }
+
+    DynamicArray<int> matched;  // frame indices, in order
+    for (int j = 0, h = 0; j < n && h < used.m_count; ++j) {
+        if (!SamePos(frames[j].origin, hndPos[used[h]])) continue;
+        dims[j] = hndDim[used[h]];
+        angles[j] = hndAngle[used[h]];
+        matched.Add(j, used.m_count);
+        ++h;
+    }
+    const int m = matched.m_count;
+    if (m == 0) return;
+
+    // Linear values over the frames strictly between frames a and b (b may lie past the end).
+    auto span = [&](int a, int b) {
+        const int c = b - a + 1;
+        if (c <= 2) return;
+        const V2 d0 = dims[a % n], d1 = dims[b % n];
+        const double a0 = angles[a % n], a1 = angles[b % n];
+        for (int k = 1; k < c - 1; ++k) {
+            const double f = double(k) / double(c - 1);
+            dims[(a + k) % n] = d0 + (d1 - d0) * f;
+            angles[(a + k) % n] = a0 + (a1 - a0) * f;
+        }
+    };
+    for (int i = 0; i + 1 < m; ++i) span(matched[i], matched[i + 1]);
+    if (closed) {
+        span(matched[m - 1], matched[0] + n);
+        return;
+    }
+    // An open rail: the frames before the first and after the last matched one take those values.
+    for (int j = 0; j < matched[0]; ++j) {
+        dims[j] = dims[matched[0]];
+        angles[j] = angles[matched[0]];
+    }
+    for (int j = matched[m - 1] + 1; j < n; ++j) {
+        dims[j] = dims[matched[m - 1]];
+        angles[j] = angles[matched[m - 1]];
+    }
+}
+
+bool CRail::SizesSet() const { return dims.m_count >= FrameCount() && angles.m_count >= FrameCount(); }
+
+// ---- sweep ----
+
+bool CRail::ExtrudeShapePnts(Polys& out, GridArray<int>& grid, DynamicArray<PlanarUVCS<double>>& caps,
+                             const VectorArray<V2, double>& shape, bool closedShape, const V2& pivot, bool makeCaps,
+                             bool group8)
+{
+    const int n = FrameCount();
+    const int sc = shape.m_count;
+    if (n == 0 || sc < 2 || !SizesSet()) return false;
+    const int rows = n + (closed ? 1 : 0);
+    const int cols = sc + (closedShape ? 1 : 0);
+    if (!grid.Alloc(rows, cols)) return false;
+
+    for (int j = 0; j < n; ++j) {
+        const CSys<double>& f = frames[j];
+        const V3& m = miters[j];
+        const double m2 = m.Length2();
+        const double c = std::cos(angles[j]), s = std::sin(angles[j]);
+        for (int k = 0; k < sc; ++k) {
+            const double a = (shape[k].x - pivot.x) * dims[j].x;
+            const double b = (shape[k].y - pivot.y) * dims[j].y;
+            const double ar = a * c - b * s, br = a * s + b * c;
+            V3 d = f.I * ar + f.J * br;
+            if (m2 > 0) d += m * ((std::sqrt(m2) - 1) * (d.Dot(m) / m2));
+            grid.rows[j][k] = out.pnts.AddPoint(f.origin + d, -1, n * sc);
+        }
+        if (closedShape) grid.rows[j][sc] = grid.rows[j][0];
+    }
+    if (closed)
+        for (int k = 0; k < cols; ++k) grid.rows[n][k] = grid.rows[0][k];
+
+    const bool acw = CalcAcwOrient2D(shape);
+    const int step = rows * cols + 2;
+    const int group = group8 ? 8 : 1;
+    for (int r = 1; r < rows; ++r)
+        for (int k = 0; k + 1 < cols; ++k) {
+            const int* p = grid.rows[r - 1];
+            const int* q = grid.rows[r];
+            const int quad[4] = {p[k], acw ? p[k + 1] : q[k], q[k + 1], acw ? q[k] : p[k + 1]};
+            if (!out.AddPol(quad, 4, step)) continue;
+            out.pols[out.pols.Count() - 1]->polGroup = group;
+            out.uvMaps.AddEmptyUVPol(out.pols[out.pols.Count() - 1]->Count(), step);
+        }
+
+    if (!makeCaps || closed || !closedShape) return true;  // no caps to make
+    bool ok = true;
+    const int first = caps.m_count;
+    caps.Add(PlanarUVCS<double>(), 2);
+    caps.Add(PlanarUVCS<double>(), 2);
+    if (caps.m_count != first + 2) return false;
+    for (int e = 0; e < 2; ++e) {
+        const int j = e == 0 ? 0 : n - 1;
+        const CSys<double>& f = frames[j];
+        if (!out.AddPol(grid.rows[j], sc, 2)) {
+            ok = false;
+            continue;
+        }
+        const int p = out.pols.Count() - 1;
+        out.pols[p]->polGroup = 1;
+        out.uvMaps.AddEmptyUVPol(out.pols[p]->Count(), 2);
+        AlignToDir(out, p, e == 0 ? -f.K : f.K);
+        const V3 x = Unit(f.I), y = Unit(f.J);
+        PlanarUVCS<double>& uv = caps[first + e];
+        uv.origin = f.origin - x * (dims[j].x / 2) - y * (dims[j].y / 2);
+        uv.uPnt = uv.origin + x * dims[j].x;
+        uv.vPnt = uv.origin + y * dims[j].y;
+        uv.pol = p;
+    }
+    return ok;
+}

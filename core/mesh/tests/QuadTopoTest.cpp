@@ -1,0 +1,234 @@
+// Edge numbering and incidences over a list of quads and triangles, and the UV quad maps that
+// stay aligned with such a list.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
+#include <vector>
+
+#include "core/mesh/Quad.h"
+#include "core/mesh/tests/MeshTestUtil.h"
+
+namespace {
+
+using mesh_test::Ints;
+using mesh_test::Vec;
+
+Quad Face(std::initializer_list<int> pnts)
+{
+    Quad q;
+    q.n = static_cast<int>(pnts.size());
+    int k = 0;
+    for (int p : pnts) q.pnt[k++] = p;
+    return q;
+}
+
+struct Faces {
+    DynamicArray<Quad> quads;
+    TriTopo<Quad> topo{quads};
+
+    Faces(std::initializer_list<std::initializer_list<int>> faces)
+    {
+        for (auto f : faces) quads.Add(Face(f), 4);
+    }
+    std::vector<int> EdgeFaces(int e) const
+    {
+        return std::vector<int>(topo.edgQuads.Row(e), topo.edgQuads.Row(e) + topo.edgQuads.Count(e));
+    }
+    // The edge numbers of the sides of face k.
+    std::vector<int> Sides(int k) const
+    {
+        const Vec4<int>& s = topo.quadEdgs[k];
+        std::vector<int> v{s.x, s.y, s.z, s.w};
+        v.resize(static_cast<size_t>(quads[k].n));
+        return v;
+    }
+};
+
+std::vector<std::vector<int>> Found(const TriTopo<Quad>& topo, int a, int b)
+{
+    DynamicArray<PolEdgPntI> out;
+    out.Add(PolEdgPntI{9, 9, 9}, 1);  // emptied first
+    topo.TwoPntIncidPolys(a, b, out, true);
+    std::vector<std::vector<int>> v;
+    for (int i = 0; i < out.m_count; ++i) v.push_back({out[i].pol, out[i].edg, out[i].dir});
+    return v;
+}
+
+TEST(Quad, PlainRecordOfNineWords)
+{
+    EXPECT_EQ(sizeof(Quad), 9 * sizeof(int));
+    EXPECT_EQ(offsetof(Quad, edgVis), 5 * sizeof(int));
+    EXPECT_EQ(offsetof(Quad, elemI), 8 * sizeof(int));
+}
+
+TEST(TriTopo, InterfaceSlotsAsTheBase)
+{
+    using mesh_test::Slot;
+    EXPECT_EQ(Slot(&TriTopo<Quad>::PolCount), Slot(&BTopo<int>::PolCount));
+    EXPECT_EQ(Slot(&TriTopo<Quad>::PolPntCount), Slot(&BTopo<int>::PolPntCount));
+    EXPECT_EQ(Slot(&TriTopo<Quad>::PolPntArray), Slot(&BTopo<int>::PolPntArray));
+    EXPECT_EQ(Slot(&TriTopo<Quad>::TwoPntIncidPolys), Slot(&BTopo<int>::TwoPntIncidPolys));
+}
+
+// Triangles 0 (0, 1, 2) and 1 (2, 1, 3) share the side 1-2, which each runs its own way.
+TEST(TriTopo, TwoTrianglesShareOneEdgeNumber)
+{
+    Faces f({{0, 1, 2}, {2, 1, 3}});
+    f.topo.RefreshPntTri(0, 4);
+    ASSERT_EQ(f.topo.pntQuads.Count(), 4);
+    EXPECT_EQ(Vec(*f.topo.pntQuads[1]), (std::vector<int>{0, 1}));
+    EXPECT_EQ(Vec(*f.topo.pntQuads[3]), (std::vector<int>{1}));
+
+    EXPECT_EQ(f.topo.edgQuads.Rows(), 5);
+    EXPECT_EQ(f.Sides(0), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(f.Sides(1), (std::vector<int>{1, 3, 4}));   // side 0 of face 1 runs 2 -> 1
+    EXPECT_EQ(f.EdgeFaces(1), (std::vector<int>{0, 1}));  // the creating face first
+    EXPECT_EQ(f.EdgeFaces(3), (std::vector<int>{1}));
+
+    // Each face with its own side and running direction.
+    EXPECT_EQ(Found(f.topo, 1, 2), (std::vector<std::vector<int>>{{0, 1, 0}, {1, 0, 1}}));
+    EXPECT_EQ(Found(f.topo, 2, 1), (std::vector<std::vector<int>>{{0, 1, 1}, {1, 0, 0}}));
+    EXPECT_TRUE(Found(f.topo, 0, 3).empty());
+}
+
+// A quad and a triangle whose points 0 and 2 are the quad's diagonal: the diagonal is no side of
+// the quad, so only the triangle reports it.
+TEST(TriTopo, DiagonalOfAQuadIsNoSide)
+{
+    Faces f({{0, 1, 2, 3}, {0, 2, 4}});
+    f.topo.RefreshPntTri(0, 5);
+    EXPECT_EQ(Found(f.topo, 0, 2), (std::vector<std::vector<int>>{{1, 0, 0}}));
+    EXPECT_EQ(f.Sides(0), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(f.Sides(1), (std::vector<int>{4, 5, 6}));
+}
+
+TEST(TriTopo, FindNeighbourBothWays)
+{
+    const int quad[4] = {5, 6, 7, 8};
+    const int spike[4] = {5, 6, 7, 5};  // point 5 twice: the later corner is tried too
+    struct Case {
+        const int* pnt;
+        int a, b, side;
+    } cases[] = {
+        {quad, 5, 6, 0}, {quad, 6, 5, 0},  {quad, 8, 5, 3},  {quad, 5, 8, 3},  // wraps around
+        {quad, 7, 6, 1}, {quad, 5, 7, -1}, {quad, 1, 2, -1}, {spike, 5, 7, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TriTopo<Quad>::FindNeighbour(c.pnt, 4, c.a, c.b), c.side) << c.a << "-" << c.b;
+}
+
+// A second call registers only the new faces; a side shared with an earlier face keeps that face's
+// number instead of a second one.
+TEST(TriTopo, LaterCallReusesEarlierEdges)
+{
+    Faces f({{0, 1, 2}});
+    f.topo.RefreshPntTri(0, 3);
+    f.quads.Add(Face({2, 1, 3}), 4);
+    f.topo.RefreshPntTri(1, 1);
+    ASSERT_EQ(f.topo.pntQuads.Count(), 4);
+    EXPECT_EQ(Vec(*f.topo.pntQuads[2]), (std::vector<int>{0, 1}));
+    EXPECT_EQ(f.Sides(0), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(f.Sides(1), (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(f.EdgeFaces(1), (std::vector<int>{0, 1}));
+}
+
+TEST(TriTopo, CopyResetAndBadFaces)
+{
+    Faces f({{0, 1, 2}, {2, 1, 3}});
+    Quad bad = Face({1, 2});  // two corners: read as no corners
+    f.quads.Add(bad, 4);
+    f.topo.RefreshPntTri(0, 2);  // the table grows to the highest point named
+    ASSERT_EQ(f.topo.pntQuads.Count(), 4);
+    EXPECT_EQ(f.topo.PolCount(), 3);
+    EXPECT_EQ(f.topo.PolPntCount(2), 0);
+    EXPECT_EQ(f.topo.PolPntArray(2), nullptr);
+    EXPECT_EQ(f.topo.PolPntCount(7), 0);
+
+    TriTopo<Quad> copy(f.quads);
+    copy.Copy(f.topo);
+    EXPECT_EQ(copy.edgQuads.Rows(), 5);
+    EXPECT_EQ(Found(copy, 1, 2), Found(f.topo, 1, 2));
+    f.topo.Reset();
+    EXPECT_EQ(f.topo.pntQuads.Count(), 0);
+    EXPECT_EQ(f.topo.quadEdgs.m_count, 0);
+    EXPECT_EQ(f.topo.edgQuads.Rows(), 0);
+    EXPECT_TRUE(Found(f.topo, 1, 2).empty());
+    ASSERT_EQ(copy.edgQuads.Count(1), 2);
+    EXPECT_EQ(copy.edgQuads.Row(1)[1], 1);
+}
+
+// The outline merge of the base works over the faces: a square cut into two triangles.
+TEST(TriTopo, UnifyPolysOfASquare)
+{
+    Faces f({{0, 1, 2}, {0, 2, 3}});
+    f.topo.RefreshPntTri(0, 4);
+    DynamicArray<int> out, list = Ints({0, 1});
+    f.topo.UnifyPolys(out, list, nullptr);
+    std::vector<int> chain = Vec(out);
+    ASSERT_EQ(chain.size(), 4u);
+    while (chain[0] != 0) std::rotate(chain.begin(), chain.begin() + 1, chain.end());
+    EXPECT_EQ(chain, (std::vector<int>{0, 1, 2, 3}));
+}
+
+std::vector<int> Entries(const QMaps<double>& maps)
+{
+    std::vector<int> v;
+    for (int j = 0; j < maps.Count(); ++j) v.push_back(maps[j]->uvQuads.m_count);
+    return v;
+}
+
+TEST(QuadMap, EmptyQuadsAreZeroAndCloneCopies)
+{
+    QuadMap<double> m(DynamicString<char>("UV"));
+    m.ReAllocMem(8);
+    EXPECT_EQ(m.uvQuads.m_count, 0);
+    EXPECT_GE(m.uvQuads.m_capacity, 8);
+    m.uvQuads.Add(UvQuad<double>(), 1);
+    m.uvQuads[0].uv[2] = Vec2<double>(0.5, 0.25);
+    m.AddEmptyQuads(2);
+    ASSERT_EQ(m.uvQuads.m_count, 3);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(m.uvQuads[2].uv[k], Vec2<double>(0, 0));
+
+    QuadMap<double>* c = m.Clone();
+    ASSERT_NE(c, nullptr);
+    EXPECT_STREQ(c->Text(), "UV");
+    ASSERT_EQ(c->uvQuads.m_count, 3);
+    EXPECT_EQ(c->uvQuads[0].uv[2], Vec2<double>(0.5, 0.25));
+    delete c;
+}
+
+TEST(QMaps, UnifyAddsAlignedMapsAndRecordsSources)
+{
+    QMaps<double> maps;
+    DynamicArray<int> list;
+    EXPECT_EQ(maps.FindMap("UV"), -1);
+    maps.Unify(list, "UV", 3, 2);  // first map: no entries
+    ASSERT_EQ(maps.Count(), 1);
+    EXPECT_EQ(Vec(list), (std::vector<int>{3}));
+    maps[0]->AddEmptyQuads(5);
+
+    maps.Unify(list, "Seams", 7, 2);  // a new name: as many zero entries as the first map
+    EXPECT_EQ(Entries(maps), (std::vector<int>{5, 5}));
+    EXPECT_EQ(Vec(list), (std::vector<int>{3, 7}));
+
+    maps.Unify(list, "UV", 1, 2);  // present: nothing added, the source recorded
+    EXPECT_EQ(maps.Count(), 2);
+    EXPECT_EQ(Vec(list), (std::vector<int>{1, 7}));
+
+    DynamicArray<int> other;  // a fresh list is padded with -1 for the maps without a source
+    maps.Unify(other, "Seams", 0, 2);
+    EXPECT_EQ(Vec(other), (std::vector<int>{-1, 0}));
+    EXPECT_EQ(maps.FindMap("Seams"), 1);
+    EXPECT_EQ(maps.AddEmpty("UV", 2), 2);  // a duplicate name: FindMap keeps the first
+    EXPECT_EQ(maps.FindMap("UV"), 0);
+
+    QMaps<double> copy(maps);  // maps cloned with their entries
+    ASSERT_EQ(copy.Count(), 3);
+    EXPECT_NE(copy[1], maps[1]);
+    EXPECT_STREQ(copy[1]->Text(), "Seams");
+    EXPECT_EQ(copy[1]->uvQuads.m_count, 5);
+}
+
+}  // namespace
