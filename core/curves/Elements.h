@@ -6,6 +6,7 @@
 // (declared here only by name); AcquirePolygon is defined by the mesh layer.
 
 #include "core/curves/BMaterial.h"
+#include "core/foundation/Bbox.h"
 #include "core/foundation/Container.h"
 #include "core/foundation/DynamicArray.h"
 #include "core/foundation/DynamicString.h"
@@ -21,6 +22,11 @@ class Pol;
 class Polys;
 class Surf;
 class ShpInst;
+class Wrap;
+template <class M, class P, class T>
+class UVMap;
+template <class Map, class M, class P>
+class UVMaps;
 
 class Elements {
 public:
@@ -80,6 +86,33 @@ public:
     {
         return AddMatRGB(name, colour, step);
     }
+    // ---- writing output geometry into a host node ---------------------------------------
+    using MeshUVMaps = UVMaps<UVMap<Polys, Pol, double>, Polys, Pol>;
+    // Opens one write of output geometry into the wrap's node.
+    virtual void BuildBegin(Wrap&) {}
+    // Closes the write; false when it could not be completed (the output is then empty).
+    virtual bool BuildEnd() { return true; }
+    // The listed curves (all when list is null) under the kind text, e.g. "Nurbs Curve".
+    virtual void WriteCurs(Container<Cur>&, Points<double>&, const char*, DynamicArray<int>*) {}
+    // The listed polygons (all when list is null) with their UVs.
+    virtual void WritePolys(Container<Pol>&, const MeshUVMaps&, const DynamicArray<int>*) {}
+    // The materials into the node.
+    virtual void WriteMat(Wrap&) {}
+    virtual void WriteUv(const Container<Pol>&, const MeshUVMaps&, const DynamicArray<int>*) {}
+    // Per element, its material and group; both emptied in a host without them.
+    virtual void ReadMat(DynamicArray<int>& matIs, DynamicArray<int>& groups)
+    {
+        matIs.m_count = 0;
+        groups.m_count = 0;
+    }
+    // Remove(int) of every element, in order.
+    virtual void RemoveAll()
+    {
+        for (int k = 0; k < elemPnts.Count(); ++k) Remove(k);
+    }
+    // Box of the written output points; a host without one answers an unset box.
+    virtual BBox<double, false> OutBox() const { return BBox<double, false>(); }
+    virtual bool IsOutBoxValid() const { return OutBox().IsValid(); }
     // Fills the mesh's UV maps from the host.
     virtual void ReadUv(Polys& mesh) = 0;
     // Remove(int) of every listed element, in order.

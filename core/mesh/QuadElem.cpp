@@ -1,0 +1,514 @@
+#include "core/mesh/QuadElem.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+#include "core/foundation/SysIO.h"
+#include "core/mesh/Pol.h"
+#include "core/mesh/Polys.h"
+#include "core/mesh/Triangulation.h"
+#include "core/mesh/geometry_common.h"
+
+namespace {
+
+QuadElem::WrapMeshHook g_wrapMeshHook = nullptr;
+
+template <class A>
+void SwapStorage(A& a, A& b)
+{
+    std::swap(a.m_array, b.m_array);
+    std::swap(a.m_count, b.m_count);
+    std::swap(a.m_capacity, b.m_capacity);
+}
+
+// count copies of v; false when memory is short.
+template <class T>
+bool Fill(DynamicArray<T>& a, int count, T v)
+{
+    a.ReAlloc(count);
+    if (a.m_count != count) return false;
+    for (int i = 0; i < count; ++i) a.m_array[i] = v;
+    return true;
+}
+
+SysIO::e_HostBuild HostBuild()
+{
+    SysIO* io = sys.ObjDefer();
+    return io ? io->HostBuild() : SysIO::HostBuild_LightWave;
+}
+
+}  // namespace
+
+QuadElem::WrapMeshHook QuadElem::SetWrapMeshWillBeModified(WrapMeshHook hook)
+{
+    WrapMeshHook prev = g_wrapMeshHook;
+    g_wrapMeshHook = hook;
+    return prev;
+}
+
+// ---- the two sides ----------------------------------------------------------------------------
+
+void QuadElem::ResetOutSide()
+{
+    outPnts.ReAlloc(0);
+    outQuads.ReAlloc(0);
+    outMaps.Reset();
+    outBox.set = true;
+    outBox.SetInverted();
+}
+
+void QuadElem::ResetIn()
+{
+    inQuads.ReAlloc(0);
+    topo.Reset();
+    inMaps.Reset();
+    elemQuads.Reset();
+    pntState.ReAlloc(0);
+    quadState.ReAlloc(0);
+    pntRemap.ReAlloc(0);
+    Elements::ResetIn();
+}
+
+void QuadElem::ResetOut() { ResetOutSide(); }
+
+void QuadElem::CopyIn(const Elements& src, bool withMats)
+{
+    if (const QuadElem* q = dynamic_cast<const QuadElem*>(&src); q && q != this) {
+        inQuads = q->inQuads;
+        topo.Copy(q->topo);
+        inMaps = q->inMaps;
+        elemQuads = q->elemQuads;
+    }
+    Elements::CopyIn(src, withMats);
+}
+
+// ---- the build --------------------------------------------------------------------------------
+
+void QuadElem::BuildBegin(Wrap& wrap)
+{
+    if (g_wrapMeshHook) g_wrapMeshHook(wrap);
+    Fill(pntState, inPnts.m_count, MESHELEM_KEEP);
+    Fill(quadState, inQuads.m_count, MESHELEM_KEEP);
+    ResetOutSide();
+    Fill(pntRemap, inPnts.m_count, -1);
+}
+
+int QuadElem::PlacePnt(Points<double>& pnts, int pt)
+{
+    if (pt < 0 || pt >= pnts.pos.m_count || pt >= pnts.elemI.m_count) return -1;
+    int& host = pnts.elemI[pt];
+    const Vec3<double>& pos = pnts.pos[pt];
+    const int inCount = inPnts.m_count;
+    if (host >= 0 && host < inCount && host < pntRemap.m_count) {
+        if (host < pntState.m_count) pntState[host] = MESHELEM_USED;
+        return host;
+    }
+    // A number beyond the input names a point of this build only when it still stands there;
+    // otherwise it is left over from an earlier build.
+    if (host >= inCount && host < pntRemap.m_count) {
+        const int o = pntRemap[host];
+        if (o >= 0 && o < outPnts.m_count && outPnts[o] == pos) return host;
+    }
+    const int num = pntRemap.m_count;
+    pntRemap.Add(outPnts.m_count, 64 + num / 2);
+    if (pntRemap.m_count != num + 1) return -1;
+    const int before = outPnts.m_count;
+    outPnts.Add(pos, 64 + before / 2);
+    if (outPnts.m_count != before + 1) {
+        --pntRemap.m_count;
+        return -1;
+    }
+    outBox.AddPnt(pos);
+    host = num;
+    return num;
+}
+
+const Quad* QuadElem::FirstFace(int e) const
+{
+    if (e < 0 || e >= elemQuads.Count() || !elemQuads[e] || elemQuads[e]->m_count == 0) return nullptr;
+    const int f = (*elemQuads[e])[0];
+    return f >= 0 && f < inQuads.m_count ? &inQuads[f] : nullptr;
+}
+
+void QuadElem::PadOutMaps(int count)
+{
+    for (int j = 0; j < outMaps.Count(); ++j)
+        if (QuadMap<double>* m = outMaps[j]; m && m->uvQuads.m_count < count)
+            m->AddEmptyQuads(count - m->uvQuads.m_count);
+}
+
+void QuadElem::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const DynamicArray<int>* list)
+{
+    DynamicArray<int> mapOf;
+    for (int j = 0; j < maps.Count(); ++j)
+        if (maps[j]) outMaps.Unify(mapOf, maps[j]->name, j, maps.Count());
+
+    DynamicArray<int> todo;
+    int triCount = 0;
+    const int n = list ? list->m_count : pols.Count();
+    for (int i = 0; i < n; ++i) {
+        const int p = list ? (*list)[i] : i;
+        if (p < 0 || p >= pols.Count() || !pols[p] || !pols[p]->pnts || pols[p]->Count() < 3) continue;
+        todo.Add(p, n);
+        triCount += pols[p]->Count() - 2;
+    }
+
+    const SysIO::e_HostBuild build = HostBuild();
+    int groupBase = 1;
+    if (build == SysIO::HostBuild_Cinema4D) {
+        int top = 0;
+        for (int f = 0; f < inQuads.m_count; ++f) top = std::max(top, inQuads[f].polGroup);
+        for (int f = 0; f < outQuads.m_count; ++f) top = std::max(top, outQuads[f].polGroup);
+        groupBase = top + 1;
+    }
+
+    DynamicArray<int> num;
+    DynamicArray<Vec3<int>> tris, triPos;
+    for (int w = 0; w < todo.m_count; ++w) {
+        const int p = todo[w];
+        Pol& pol = *pols[p];
+        const int c = pol.Count();
+        // a. points
+        num.ReAlloc(c);
+        if (num.m_count != c) return;
+        bool placed = true;
+        for (int k = 0; k < c && placed; ++k) placed = (num[k] = PlacePnt(*pol.pnts, pol.chain[k])) >= 0;
+        if (!placed) continue;
+        // b. material and group
+        int mat = 0, group = 0;
+        if (const Quad* face = pol.elemI >= 0 ? FirstFace(pol.elemI) : nullptr) {
+            mat = face->matI;
+            group = face->polGroup;
+        } else {
+            mat = pol.matI == -1 ? 0 : pol.matI;
+            if (build == SysIO::HostBuild_Max) group = pol.polGroup == -1 ? 0 : pol.polGroup;
+            else if (build == SysIO::HostBuild_Cinema4D) group = pol.polGroup != -1 ? groupBase + w : 0;
+        }
+        // c. triangles, anticlockwise in the projection's frame
+        if (!pol.pol2D) pol.Alloc2d();
+        if (!pol.pol2D || pol.pol2D->m_count != c) continue;
+        tris.m_count = 0;
+        triPos.m_count = 0;
+        TriplePolygon(&tris, &triPos, *pol.pol2D, pol.chain, pol.pol2D->acw);
+        if (tris.m_count != triPos.m_count) continue;
+        if (!pol.pol2D->acw)
+            for (int t = 0; t < tris.m_count; ++t) {
+                std::swap(tris[t].x, tris[t].z);
+                std::swap(triPos[t].x, triPos[t].z);
+            }
+        // d. faces
+        const int before = outQuads.m_count;
+        for (int t = 0; t < triPos.m_count; ++t) {
+            Quad q;
+            q.n = 3;
+            for (int k = 0; k < 3; ++k) {
+                const int a = triPos[t][k], b = triPos[t][(k + 1) % 3];
+                q.pnt[k] = num[a];
+                const int d = a > b ? a - b : b - a;
+                q.edgVis[k] = d == 1 || d == c - 1 ? 1 : 0;
+            }
+            q.matI = mat;
+            q.polGroup = group;
+            outQuads.Add(q, 64 + triCount);
+        }
+        // e. UVs, every output map aligned with the faces before this polygon's
+        if (outQuads.m_count > before) {
+            PadOutMaps(before);
+            WritePolTriplesUv(mapOf, maps, p, triPos, triCount);
+        }
+    }
+}
+
+void QuadElem::WritePolTriplesUv(const DynamicArray<int>& mapOf, const MeshUVMaps& maps, int polI,
+                                 const DynamicArray<Vec3<int>>& triPos, int growHint)
+{
+    for (int j = 0; j < outMaps.Count(); ++j) {
+        QuadMap<double>* m = outMaps[j];
+        if (!m) continue;
+        const int s = j < mapOf.m_count ? mapOf[j] : -1;
+        const PolysUVMap* src = s >= 0 ? maps.MapAt(s) : nullptr;
+        const DynamicArray<int>* chain = src ? src->Chain(polI) : nullptr;
+        if (chain && chain->m_count == 0) chain = nullptr;
+        for (int t = 0; t < triPos.m_count; ++t) {
+            UvQuad<double> u;  // every pair 0, the fourth of a triangle included
+            for (int k = 0; k < 3 && chain; ++k) {
+                const int pos = triPos[t][k];
+                const int idx = pos >= 0 && pos < chain->m_count ? (*chain)[pos] : -1;
+                if (idx >= 0 && idx < src->uv.m_count) u.uv[k] = src->uv[idx];
+            }
+            m->uvQuads.Add(u, 64 + growHint);
+        }
+    }
+}
+
+void QuadElem::WritePolQuadUv(const DynamicArray<int>& mapOf, const MeshUVMaps& maps, int polI, int growHint)
+{
+    for (int j = 0; j < outMaps.Count(); ++j) {
+        QuadMap<double>* m = outMaps[j];
+        if (!m) continue;
+        const int s = j < mapOf.m_count ? mapOf[j] : -1;
+        const PolysUVMap* src = s >= 0 ? maps.MapAt(s) : nullptr;
+        const DynamicArray<int>* chain = src ? src->Chain(polI) : nullptr;
+        UvQuad<double> u;
+        for (int k = 0; k < 4 && chain; ++k) {
+            const int idx = k < chain->m_count ? (*chain)[k] : -1;
+            if (idx >= 0 && idx < src->uv.m_count) u.uv[k] = src->uv[idx];
+        }
+        m->uvQuads.Add(u, 64 + growHint);
+    }
+}
+
+void QuadElem::Remove(int elem)
+{
+    if (elem < 0 || elem >= elemQuads.Count() || !elemQuads[elem]) return;
+    const DynamicArray<int>& faces = *elemQuads[elem];
+    for (int i = 0; i < faces.m_count; ++i) {
+        const int f = faces[i];
+        if (f < 0 || f >= inQuads.m_count || f >= quadState.m_count) continue;
+        quadState[f] = MESHELEM_REMOVED;
+        const Quad& q = inQuads[f];
+        for (int k = 0; k < q.Corners(); ++k) {
+            const int pt = q.pnt[k];
+            if (pt >= 0 && pt < pntState.m_count && pntState[pt] == MESHELEM_KEEP) pntState[pt] = MESHELEM_REMOVED;
+        }
+    }
+}
+
+void QuadElem::RemoveAll()
+{
+    for (int e = 0; e < elemQuads.Count(); ++e) Remove(e);
+}
+
+bool QuadElem::BuildEnd()
+{
+    const int nIn = inPnts.m_count, nq = inQuads.m_count;
+    const bool inBuild = pntState.m_count == nIn && quadState.m_count == nq && pntRemap.m_count >= nIn;
+    auto abandon = [this] {
+        ResetOut();
+        return false;
+    };
+    if (!inBuild) return abandon();
+    // 1. Points of surviving faces stay.
+    for (int f = 0; f < nq; ++f) {
+        if (quadState[f] == MESHELEM_REMOVED) continue;
+        for (int k = 0; k < inQuads[f].Corners(); ++k) {
+            const int pt = inQuads[f].pnt[k];
+            if (pt >= 0 && pt < nIn) pntState[pt] = MESHELEM_KEEP;
+        }
+    }
+    // 2. The input points kept, after the added ones.
+    for (int pt = 0; pt < nIn; ++pt) {
+        if (pntState[pt] == MESHELEM_REMOVED) continue;
+        const int before = outPnts.m_count;
+        outPnts.Add(inPnts[pt], 64 + nIn);
+        if (outPnts.m_count != before + 1) return abandon();
+        pntRemap[pt] = before;
+        outBox.AddPnt(inPnts[pt]);
+    }
+    // 3. The written faces in output numbers.
+    const int written = outQuads.m_count;
+    for (int f = 0; f < written; ++f) {
+        Quad& q = outQuads[f];
+        for (int k = 0; k < q.Corners(); ++k) {
+            const int v = q.pnt[k];
+            if (v < 0 || v >= pntRemap.m_count || pntRemap[v] < 0) return abandon();
+            q.pnt[k] = pntRemap[v];
+        }
+    }
+    // 4. The surviving host faces.
+    DynamicArray<int> copied;
+    for (int f = 0; f < nq; ++f) {
+        if (quadState[f] == MESHELEM_REMOVED) continue;
+        Quad q = inQuads[f];
+        for (int k = 0; k < q.Corners(); ++k) {
+            const int v = q.pnt[k];
+            const int r = v >= 0 && v < nIn ? pntRemap[v] : -1;
+            if (r < 0 || r >= outPnts.m_count) return abandon();
+            q.pnt[k] = r;
+        }
+        const int before = outQuads.m_count;
+        outQuads.Add(q, 64 + nq);
+        copied.Add(f, 64 + nq);
+        if (outQuads.m_count != before + 1 || copied.m_count != outQuads.m_count - written) return abandon();
+    }
+    // 5. Their UVs, every map first aligned with the written faces.
+    PadOutMaps(written);
+    DynamicArray<int> srcOf;
+    for (int j = 0; j < inMaps.Count(); ++j)
+        if (inMaps[j]) outMaps.Unify(srcOf, *inMaps[j], j, inMaps.Count());
+    for (int j = 0; j < outMaps.Count() && j < srcOf.m_count; ++j) {
+        QuadMap<double>* m = outMaps[j];
+        const QuadMap<double>* src = inMaps.MapAt(srcOf[j]);
+        if (!m || !src) continue;
+        if (src->uvQuads.m_count == 0) {
+            m->AddEmptyQuads(copied.m_count);
+            continue;
+        }
+        for (int i = 0; i < copied.m_count; ++i) {
+            const int f = copied[i];
+            m->uvQuads.Add(f < src->uvQuads.m_count ? src->uvQuads[f] : UvQuad<double>(), 64 + copied.m_count);
+        }
+    }
+    // 6. Every map as long as the faces.
+    PadOutMaps(outQuads.m_count);
+    for (int j = 0; j < outMaps.Count(); ++j)
+        if (outMaps[j] && outMaps[j]->uvQuads.m_count != outQuads.m_count) return abandon();
+    return true;
+}
+
+// ---- reading ----------------------------------------------------------------------------------
+
+void QuadElem::ReadUv(Polys& mesh)
+{
+    const int np = mesh.pols.Count();
+    if (np == 0) return;
+    const int nIn = inPnts.m_count;
+    DynamicArray<Vec2<double>> scratch;
+    for (int j = 0; j < inMaps.Count(); ++j) {
+        const QuadMap<double>* src = inMaps[j];
+        PolysUVMap* map = mesh.uvMaps.MapAt(mesh.uvMaps.AddEmptyMap(src ? src->Text() : "", np));
+        if (!map || !src || !Fill(scratch, nIn, Vec2<double>(0, 0))) continue;
+        for (int p = 0; p < np; ++p) {
+            const Pol* pol = mesh.pols[p];
+            DynamicArray<int>* chain = map->Chain(p);
+            if (!pol || !chain || pol->elemI < 0 || pol->elemI >= elemQuads.Count() || !elemQuads[pol->elemI]) continue;
+            const DynamicArray<int>& faces = *elemQuads[pol->elemI];
+            for (int i = 0; i < faces.m_count; ++i) {
+                const int f = faces[i];
+                if (f < 0 || f >= inQuads.m_count || f >= src->uvQuads.m_count) continue;
+                for (int k = 0; k < inQuads[f].Corners(); ++k) {
+                    const int pt = inQuads[f].pnt[k];
+                    if (pt >= 0 && pt < nIn) scratch[pt] = src->uvQuads[f].uv[k];
+                }
+            }
+            // One new UV per corner, taken at the corner's host point.
+            chain->m_count = 0;
+            for (int k = 0; k < pol->Count(); ++k) {
+                const int pt = pol->chain[k];
+                const int host = pt >= 0 && pt < mesh.pnts.elemI.m_count ? mesh.pnts.elemI[pt] : -1;
+                chain->Add(map->AddUV(host >= 0 && host < nIn ? scratch[host] : Vec2<double>(0, 0)), pol->Count());
+            }
+        }
+    }
+}
+
+void QuadElem::ReadMat(DynamicArray<int>& matIs, DynamicArray<int>& groups)
+{
+    matIs.m_count = 0;
+    groups.m_count = 0;
+    for (int e = 0; e < elemQuads.Count(); ++e) {
+        const Quad* f = FirstFace(e);
+        matIs.Add(f ? f->matI : -1, elemQuads.Count());
+        groups.Add(f ? f->polGroup : -1, elemQuads.Count());
+    }
+}
+
+int QuadElem::MatI(int elem) const
+{
+    const Quad* f = FirstFace(elem);
+    return f ? f->matI : -1;
+}
+
+bool QuadElem::CalcReducedMat(DynamicArray<int>& used, DynamicArray<int>& list) const
+{
+    list.m_count = 0;
+    const int nm = mats.Count();
+    if (!Fill(used, nm, 0)) return false;
+    bool noMat = false;
+    for (int f = 0; f < outQuads.m_count; ++f) {
+        const int m = outQuads[f].matI;
+        if (m == -1) noMat = true;
+        else if (m >= 0 && m < nm) used[m] = 1;
+    }
+    for (int m = 0; m < nm; ++m) {
+        if (!used[m]) continue;
+        used[m] = list.m_count;
+        list.Add(m, 8);
+    }
+    return noMat;
+}
+
+// ---- the output as the next input ------------------------------------------------------------
+
+void QuadElem::QuadElemOutToIn()
+{
+    ResetIn();
+    SwapStorage(outPnts, inPnts);
+    SwapStorage(outQuads, inQuads);
+    SwapStorage(outMaps, inMaps);
+    if (inQuads.m_count > 0 && inPnts.m_count > 0) AddMeshPlatf_GroupQuads_Step3(0, inQuads.m_count, 0, inPnts.m_count);
+    ResetOut();
+}
+
+void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int firstPnt, int pntCount)
+{
+    if (firstQuad < 0 || quadCount < 0 || firstPnt < 0 || pntCount < 0) return;
+    topo.RefreshPntTri(firstQuad, pntCount);
+    const int end = std::min(firstQuad + quadCount, inQuads.m_count);
+    DynamicArray<unsigned char> seen;
+    if (end > firstQuad && !Fill(seen, end - firstQuad, static_cast<unsigned char>(0))) return;
+    DynamicArray<PolEdgPntI> inc;
+    for (int f0 = firstQuad; f0 < end; ++f0) {
+        if (seen[f0 - firstQuad]) continue;
+        // The faces reached across hidden sides, breadth first.
+        DynamicArray<int> group;
+        group.Add(f0, 8);
+        seen[f0 - firstQuad] = 1;
+        for (int g = 0; g < group.m_count; ++g) {
+            const Quad& q = inQuads[group[g]];
+            const int n = q.Corners();
+            for (int k = 0; k < n; ++k) {
+                if (q.edgVis[k]) continue;
+                topo.TwoPntIncidPolys(q.pnt[k], q.pnt[(k + 1) % n], inc, false);
+                for (int i = 0; i < inc.m_count; ++i) {
+                    const int f = inc[i].pol;
+                    if (f < firstQuad || f >= end || seen[f - firstQuad]) continue;
+                    seen[f - firstQuad] = 1;
+                    group.Add(f, 8);
+                }
+            }
+        }
+        DynamicArray<int>* chain = new (std::nothrow) DynamicArray<int>();
+        DynamicArray<int>* faces = new (std::nothrow) DynamicArray<int>(group);
+        if (!chain || !faces) {
+            delete chain;
+            delete faces;
+            return;
+        }
+        DynamicArray<int> order(group);
+        topo.UnifyPolys(*chain, order, nullptr);
+        const Quad& first = inQuads[f0];
+        Vec3<double> nrm;
+        bool hasNorm = first.Corners() >= 3;
+        for (int k = 0; k < 3 && hasNorm; ++k) hasNorm = first.pnt[k] >= 0 && first.pnt[k] < inPnts.m_count;
+        if (hasNorm && CalculatePolNormTempl(inPnts[first.pnt[0]], inPnts[first.pnt[1]], inPnts[first.pnt[2]], nrm)) {
+            int shift = 0;
+            _AlignPolNorm(shift, inPnts, *chain, nrm);
+        }
+        const int e = elemPnts.Count();
+        elemPnts.Move(chain, 8 + e);
+        elemQuads.Move(faces, 8 + e);
+        if (elemPnts.Count() != e + 1 || elemQuads.Count() != e + 1) return;
+        for (int i = 0; i < group.m_count; ++i) inQuads[group[i]].elemI = e;
+    }
+    // Per new point, the elements of its faces.
+    while (pntElems.Count() < firstPnt + pntCount) {
+        const int before = pntElems.Count();
+        pntElems.AddEmpty(firstPnt + pntCount);
+        if (pntElems.Count() == before) return;
+    }
+    for (int pt = firstPnt; pt < firstPnt + pntCount; ++pt) {
+        const DynamicArray<int>* fl = pt < topo.pntQuads.Count() ? topo.pntQuads[pt] : nullptr;
+        DynamicArray<int>* el = pntElems[pt];
+        if (!fl || !el) continue;
+        for (int i = 0; i < fl->m_count; ++i) {
+            const int f = (*fl)[i];
+            const int e = f >= 0 && f < inQuads.m_count ? inQuads[f].elemI : -1;
+            if (e < 0) continue;
+            bool has = false;
+            for (int k = 0; k < el->m_count && !has; ++k) has = (*el)[k] == e;
+            if (!has) el->Add(e, 4);
+        }
+    }
+}

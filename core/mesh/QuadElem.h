@@ -1,0 +1,91 @@
+// The host exchange of hosts whose meshes are lists of quads and triangles. The input side holds
+// the host faces grouped into elements (the polygons the faces were cut from, rebuilt across their
+// hidden sides); the output side the faces a build writes, as triangles over new point numbers,
+// plus the host faces that survive it. A build runs BuildBegin, any WritePolys and Remove calls,
+// and BuildEnd, after which the host layer turns the output side into its mesh. The host classes
+// derive from it and supply the slots left open here (materials, UVs, instances, kind queries).
+#pragma once
+
+#include "core/curves/Elements.h"
+#include "core/foundation/Bbox.h"
+#include "core/foundation/Container.h"
+#include "core/foundation/DynamicArray.h"
+#include "core/foundation/VEC.h"
+#include "core/foundation/VectorArray.h"
+#include "core/mesh/Quad.h"
+
+// State of an input point or face during a build.
+enum e_MeshElem : int { MESHELEM_KEEP = 0, MESHELEM_USED = 1, MESHELEM_REMOVED = 2 };
+
+class QuadElem : public Elements {
+public:
+    DynamicArray<Quad> inQuads;                 // the host faces
+    TriTopo<Quad> topo{inQuads};                // incidences over inQuads
+    QMaps<double> inMaps;                       // one UV quad per host face
+    Container<DynamicArray<int>> elemQuads;     // per element, its faces
+    DynamicArray<e_MeshElem> pntState;          // per input point
+    DynamicArray<e_MeshElem> quadState;         // per input face: kept or removed
+    DynamicArray<int> pntRemap;                 // per input point, then per added point: output index, -1 unplaced
+    VectorArray<Vec3<double>, double> outPnts;  // output points
+    BBox<double, false> outBox;                 // box of outPnts
+    DynamicArray<Quad> outQuads;                // output faces
+    QMaps<double> outMaps;                      // aligned with outQuads
+
+    // Told, at the start of every build, that the wrap's mesh is about to change (the scene hands
+    // it on to its open undo step). Gives the previous hook; null installs none.
+    using WrapMeshHook = void (*)(Wrap& wrap);
+    static WrapMeshHook SetWrapMeshWillBeModified(WrapMeshHook hook);
+
+    QuadElem() { ResetOutSide(); }
+    ~QuadElem() override = default;
+
+    void ResetIn() override;
+    void ResetOut() override;
+    void CopyIn(const Elements& src, bool withMats) override;
+    void BuildBegin(Wrap& wrap) override;
+    // Completes the output side; false (and an empty output) when a face names a point that has no
+    // output place, e.g. one whose every face was removed.
+    bool BuildEnd() override;
+    void WriteCurs(Container<Cur>&, Points<double>&, const char*, DynamicArray<int>*) override {}
+    // The listed polygons (all when list is null) with more than 2 corners, as triangles that run
+    // anticlockwise in their polygon's projection; sides on the polygon's chain are visible, the
+    // diagonals hidden. Mesh points without a host point of this build get new numbers, which are
+    // stored back as their host index.
+    void WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const DynamicArray<int>* list) override;
+    // One UV quad per triangle (by chain positions) or one for a four-cornered polygon, appended to
+    // every output map: from the mesh map of the same name (mapOf), zero without one or without a
+    // chain for the polygon.
+    void WritePolTriplesUv(const DynamicArray<int>& mapOf, const MeshUVMaps& maps, int polI,
+                           const DynamicArray<Vec3<int>>& triPos, int growHint);
+    void WritePolQuadUv(const DynamicArray<int>& mapOf, const MeshUVMaps& maps, int polI, int growHint);
+    void ReadUv(Polys& mesh) override;
+    void ReadMat(DynamicArray<int>& matIs, DynamicArray<int>& groups) override;
+    // Marks the element's faces removed, and their points that no written polygon used; -1 and
+    // unknown elements are ignored.
+    void Remove(int elem) override;
+    using Elements::Remove;
+    void RemoveAll() override;
+    BBox<double, false> OutBox() const override { return outBox; }
+    bool IsOutBoxValid() const override { return outBox.IsValid(); }
+    int SketchColor(int) const override { return -1; }
+    // matI of the element's first face; -1 for an unknown element.
+    int MatI(int elem) const override;
+    bool IsOutQuadValid() const { return true; }
+
+    // used: one entry per host material, 0 unless an output face uses it, else its position in
+    // list, which gets the used materials ascending. True when some output face has no material.
+    bool CalcReducedMat(DynamicArray<int>& used, DynamicArray<int>& list) const;
+    // The output of the last build becomes the input (grouped into elements); the output is emptied.
+    void QuadElemOutToIn();
+    // Registers the new input faces firstQuad .. firstQuad + quadCount - 1 over the new points
+    // firstPnt .. firstPnt + pntCount - 1 and groups them into elements.
+    void AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int firstPnt, int pntCount);
+
+private:
+    void ResetOutSide();
+    // The output number of mesh point pt for this build (a new one when needed); -1 when short of memory.
+    int PlacePnt(Points<double>& pnts, int pt);
+    // The face of element e that gives a host polygon its attributes, or null.
+    const Quad* FirstFace(int e) const;
+    void PadOutMaps(int count);
+};

@@ -1,0 +1,374 @@
+#include "core/mesh/QuadGrid.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+#include <type_traits>
+
+#include "core/foundation/ArrayFunction.h"
+#include "core/mesh/Polys.h"
+#include "core/mesh/geometry_common.h"
+
+namespace {
+
+// One quad's working corners (the chain reversed, rotated as the walk lines neighbours up) and its
+// neighbour across each side (side k runs from corner k to corner k + 1).
+struct QuadLink {
+    int corn[4];
+    int nb[4];
+};
+static_assert(std::is_trivially_copyable_v<QuadLink>);
+
+// Position of x in a, -1 when absent.
+int PosOf(const DynamicArray<int>& a, int x)
+{
+    for (int i = 0; i < a.m_count; ++i)
+        if (a[i] == x) return i;
+    return -1;
+}
+
+enum : int { kNotQuad = -1, kUnreached = 0, kReached = 1, kPlaced = 2 };
+
+struct QuadWalk {
+    DynamicArray<int> state;  // per polygon
+    DynamicArray<int> slot;   // per polygon, its entry in links (-1 not a quad)
+    DynamicArray<QuadLink> links;
+    int steps = 0;  // bound of every walk: the polygon count
+
+    QuadLink& L(int p) { return links[slot[p]]; }
+    // The neighbour across side k when it is linked and in the reached state, else -1.
+    int Next(int p, int k, int stop)
+    {
+        const int n = L(p).nb[k];
+        return n >= 0 && n != stop && state[n] == kReached ? n : -1;
+    }
+};
+
+void LinkQuads(const Polys& mesh, QuadWalk& w, int start)
+{
+    DynamicArray<int> stack;
+    DynamicArray<PolEdgPntI> inc;
+    w.state[start] = kReached;
+    stack.Add(start, 16);
+    while (stack.m_count > 0) {
+        const int q = stack[--stack.m_count];
+        for (int k = 0; k < 4; ++k) {
+            if (w.L(q).nb[k] != -1) continue;
+            const int e = w.L(q).corn[k], f = w.L(q).corn[(k + 1) % 4];
+            inc.m_count = 0;
+            mesh.polTopo.TwoPntIncidPolys(e, f, inc, true);
+            int h = -1;
+            for (int i = 0; i < inc.m_count && h < 0; ++i)
+                if (inc[i].pol != q) h = inc[i].pol;
+            if (h < 0 || h >= w.state.m_count || w.state[h] == kNotQuad) continue;
+            const int o = (k + 2) % 4;
+            QuadLink& H = w.L(h);
+            if (w.state[h] == kUnreached) {
+                DynamicArray<int> c;
+                for (int i = 0; i < 4; ++i) c.Add(H.corn[i], 4);
+                const int s = ArrayFindTwoItemsSequenceFwdRevLoop(c, f, e);
+                if (s >= 0) {
+                    for (int i = 0; i < 4; ++i) H.corn[(i + o - s + 8) % 4] = c[i];
+                    w.state[h] = kReached;
+                    stack.Add(h, 16);
+                }
+            }
+            QuadLink& Q = w.L(q);
+            if (Q.corn[k] == H.corn[(o + 1) % 4] && Q.corn[(k + 1) % 4] == H.corn[o]) {
+                Q.nb[k] = h;
+                H.nb[o] = q;
+            }
+        }
+    }
+}
+
+// From p, the quad reached by following side k while the neighbours are reached quads other than p.
+int Follow(QuadWalk& w, int p, int k)
+{
+    int cur = p;
+    for (int i = 0; i < w.steps; ++i) {
+        const int n = w.Next(cur, k, p);
+        if (n < 0 || n == cur) break;
+        cur = n;
+    }
+    return cur;
+}
+
+// The quad m steps along side k from p (-1 when the links end before).
+int StepAlong(QuadWalk& w, int p, int k, int m)
+{
+    for (int i = 0; i < m && p >= 0; ++i) p = w.L(p).nb[k];
+    return p;
+}
+
+bool ExtractGrid(QuadWalk& w, int q, Container<GridArray<int>>& polGrids, Container<GridArray<int>>& pntGrids)
+{
+    const int c0 = Follow(w, Follow(w, q, 0), 3);
+    int rows = 1;
+    for (int cur = c0; rows <= w.steps;) {
+        cur = w.Next(cur, 1, c0);
+        if (cur < 0) break;
+        ++rows;
+    }
+    int cols = 1;
+    for (int head = c0; cols <= w.steps;) {
+        head = w.Next(head, 2, c0);
+        if (head < 0) break;
+        int run = 0;
+        for (int cur = w.L(head).nb[1]; cur >= 0 && cur != head && run < w.steps; cur = w.L(cur).nb[1]) ++run;
+        if (run < rows - 1) break;
+        ++cols;
+    }
+    GridArray<int>* pg = new (std::nothrow) GridArray<int>();
+    GridArray<int>* ng = new (std::nothrow) GridArray<int>();
+    if (!pg || !ng || !pg->Alloc(rows, cols) || !ng->Alloc(rows + 1, cols + 1)) {
+        delete pg;
+        delete ng;
+        return false;
+    }
+    for (int l = 0; l < cols; ++l) {
+        const int head = StepAlong(w, c0, 2, l);
+        for (int m = 0; m < rows; ++m) {
+            const int cell = StepAlong(w, head, 1, m);
+            (*pg)(m, l) = cell;
+            w.state[cell] = kPlaced;
+            const QuadLink& L = w.L(cell);
+            (*ng)(m, l) = L.corn[0];
+            if (m == rows - 1) (*ng)(rows, l) = L.corn[1];
+            if (l == cols - 1) (*ng)(m, cols) = L.corn[3];
+            if (m == rows - 1 && l == cols - 1) (*ng)(rows, cols) = L.corn[2];
+        }
+    }
+    const int before = polGrids.Count();
+    polGrids.Move(pg, 4);
+    if (polGrids.Count() == before) {
+        delete ng;
+        return false;
+    }
+    pntGrids.Move(ng, 4);
+    return true;
+}
+
+}  // namespace
+
+void CalculateQuadGrids(const Polys& mesh, DynamicArray<int>& quads, Container<GridArray<int>>& polGrids,
+                        Container<GridArray<int>>& pntGrids)
+{
+    const int np = mesh.pols.Count();
+    if (np <= 0) return;
+    QuadWalk w;
+    w.steps = np;
+    w.state.ReAlloc(np);
+    w.slot.ReAlloc(np);
+    if (w.state.m_count != np || w.slot.m_count != np) return;
+    for (int p = 0; p < np; ++p) {
+        w.state[p] = kNotQuad;
+        w.slot[p] = -1;
+        const Pol* pol = mesh.pols[p];
+        if (!pol || pol->Count() != 4) continue;
+        QuadLink l;
+        for (int i = 0; i < 4; ++i) {
+            l.corn[i] = pol->chain[3 - i];
+            l.nb[i] = -1;
+        }
+        const int before = w.links.m_count;
+        w.links.Add(l, 64);
+        if (w.links.m_count == before) return;
+        w.slot[p] = before;
+        w.state[p] = kUnreached;
+        quads.Add(p, 64);
+    }
+    for (int p = 0; p < np; ++p)
+        if (w.state[p] == kUnreached) LinkQuads(mesh, w, p);
+    for (int p = 0; p < np; ++p)
+        if (w.state[p] == kReached && !ExtractGrid(w, p, polGrids, pntGrids)) return;
+}
+
+namespace {
+
+using V3 = Vec3<double>;
+
+// The four corner positions of a loop of more than four corners by smallest inner angles in the
+// projection, hinted positions first; false when a hint is not on the loop.
+bool CornersByAngle(int out[4], const Polygon2D<double>& proj, const DynamicArray<int>& pts, const Vec2<int>* hints)
+{
+    DynamicArray<double> ang;
+    proj.CalculateInnerAngles(ang);
+    if (ang.m_count != pts.m_count) return false;
+    constexpr double kTaken = std::numeric_limits<double>::max();
+    int taken = 0;
+    if (hints) {
+        for (int h : {hints->x, hints->y}) {
+            const int at = PosOf(pts, h);
+            if (at < 0) return false;
+            out[taken++] = at;
+            ang[at] = kTaken;
+        }
+    }
+    while (taken < 4) {
+        int best = 0;
+        for (int i = 1; i < ang.m_count; ++i)
+            if (ang[i] < ang[best]) best = i;
+        out[taken++] = best;
+        ang[best] = kTaken;
+    }
+    return true;
+}
+
+// The same by the loop corners nearest to the corners of the projection's box; a hinted corner
+// takes the place of the box corner nearest to it.
+bool CornersByBox(int out[4], const Polygon2D<double>& proj, const DynamicArray<int>& pts, const Vec2<int>* hints)
+{
+    const Vec2<double> lo = proj.box.min, hi = proj.box.max;
+    VectorArray<Vec2<double>, double> box;
+    AddItemsToArray<Vec2<double>>(box, lo, Vec2<double>(hi.x, lo.y), hi, Vec2<double>(lo.x, hi.y));
+    if (box.m_count != 4) return false;
+    int taken = 0;
+    if (hints) {
+        for (int h : {hints->x, hints->y}) {
+            const int at = PosOf(pts, h);
+            if (at < 0) return false;
+            const int b = CalculateNearestPnt2D(box, proj[at]);
+            for (int i = b; i + 1 < box.m_count; ++i) box[i] = box[i + 1];
+            --box.m_count;
+            out[taken++] = at;
+        }
+    }
+    for (int i = 0; i < box.m_count; ++i) out[taken++] = CalculateNearestPnt2D(proj, box[i]);
+    return true;
+}
+
+// Start of the cycle: the corner where the edge of the hinted pair (either way round) begins; -1
+// when the two points are not the ends of one side.
+int HintedStart(const int cyc[4], const DynamicArray<int>& pts, const Vec2<int>& h)
+{
+    for (int i = 0; i < 4; ++i) {
+        if (pts[cyc[i]] != h.x) continue;
+        if (pts[cyc[(i + 1) % 4]] == h.y) return i;
+        if (pts[cyc[(i + 3) % 4]] == h.y) return (i + 3) % 4;
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool CalcQPol(Polys& mesh, QuadPolygon<double>& qp, CSys<double>& cs, int p, int mode, const Vec2<int>* hints, int side)
+{
+    if (p < 0 || p >= mesh.pols.Count() || !mesh.pols[p]) return false;
+    if (hints && (side < 0 || side > 3)) return false;
+    Pol& pol = *mesh.pols[p];
+    if (!pol.pol2D) pol.Alloc2d();
+    if (!pol.pol2D) return false;
+    Container<DynamicArray<int>> byPnt, byPos;
+    pol.SeparateIh(byPnt, false, false);
+    pol.SeparateIh(byPos, false, true);
+    if (byPnt.Count() < 1 || byPos.Count() < 1 || !byPnt[0] || !byPos[0]) return false;
+    DynamicArray<int> pts(*byPnt[0]), pos(*byPos[0]);
+    const int n = pts.m_count;
+    if (n < 3 || pos.m_count != n) return false;
+    if (!pol.pol2D->acw) {
+        FlipPolNorm(pts);
+        FlipPolNorm(pos);
+    }
+    const VectorArray<V3, double>& xyz = mesh.pnts.pos;
+    Polygon2D<double> proj(xyz, pts, true, true, false, &cs, false);
+    if (proj.m_count != n) return false;
+
+    int c[4] = {0, 1, 2, 3};
+    if (n == 3) {
+        static constexpr int kTri[3][4] = {{0, 1, 2, 2}, {0, 1, 2, 0}, {0, 1, 1, 2}};
+        const int e = xyz.FindShortestEdg(pts, true);
+        if (e < 0 || e > 2) return false;
+        std::copy(kTri[e], kTri[e] + 4, c);
+    } else if (n > 4) {
+        if (!(mode == 1 ? CornersByAngle(c, proj, pts, hints) : CornersByBox(c, proj, pts, hints))) return false;
+        std::sort(c, c + 4);
+    }
+
+    int start = 0, first = 0;
+    if (hints) {
+        start = HintedStart(c, pts, *hints);
+        if (start < 0) return false;
+        first = (side + 2) % 4;
+    } else {
+        double best = std::numeric_limits<double>::max();
+        for (int i = 0; i < 4; ++i) {
+            const double d = (proj[c[i]] - proj.box.min).Length();
+            if (d < best) {
+                best = d;
+                start = i;
+            }
+        }
+    }
+    int cyc[4];
+    for (int j = 0; j < 4; ++j) cyc[(first + j) % 4] = c[(start + j) % 4];
+
+    // X toward the first later corner off the origin, kept in the plane of Z.
+    const V3 o = xyz[pts[cyc[0]]];
+    CSys<double> out = cs;
+    out.origin = o;
+    for (int j = 1; j < 4; ++j) {
+        V3 x = xyz[pts[cyc[j]]] - o;
+        x = x - out.K * x.Dot(out.K);
+        if (!x.Normalize()) continue;
+        out.I = x;
+        out.J = x.Cross(out.K);
+        out.J.Normalize();
+        break;
+    }
+    qp.pol = p;
+    std::copy(cyc, cyc + 4, qp.corn);
+    qp.loopPnts = pts;
+    qp.loopPolPos = pos;
+    cs = out;
+    return true;
+}
+
+bool CalculateAdjacentQPol(Polys& mesh, QuadPolygon<double>& qp, const QuadPolygon<double>& q,
+                           const Container2D<QuadPolygon<double>>& placed, int side, int mode)
+{
+    if (side < 0 || side > 3) return false;
+    DynamicArray<int> sp;
+    q.CalcEdgPnts(sp, side, false);
+    if (sp.m_count < 2) return false;
+    DynamicArray<PolEdgPntI> inc;
+    mesh.polTopo.TwoPntIncidPolys(sp[0], sp[1], inc, false);
+    auto isPlaced = [&](int pol) {
+        for (int i = 0; i < placed.items.Count(); ++i)
+            if (placed.items[i] && placed.items[i]->pol == pol) return true;
+        return false;
+    };
+    int found = -1;
+    for (int i = 0; i < inc.m_count; ++i) {
+        const int pol = inc[i].pol;
+        if (pol == q.pol || pol == found || isPlaced(pol)) continue;
+        if (found >= 0) return false;
+        found = pol;
+    }
+    if (found < 0 || found >= mesh.pols.Count() || !mesh.pols[found]) return false;
+    V3 nrm;
+    if (!mesh.pols[found]->CalcPolNorm(nrm)) return false;
+    const int bI = q.CornPnt(side), aI = q.CornPnt((side + 1) % 4);
+    const int np = mesh.pnts.pos.m_count;
+    if (bI < 0 || bI >= np || aI < 0 || aI >= np) return false;
+    const V3 b = mesh.pnts.pos[bI], a = mesh.pnts.pos[aI];
+    CSys<double> cs;
+    bool ok = false;
+    switch (side) {
+        case 0:
+            ok = cs.Alloc2PntIK(b, a, nrm);
+            break;
+        case 1:
+            ok = cs.Alloc2PntJK(b, a, nrm);
+            break;
+        case 2:
+            ok = cs.Alloc2PntIK(a, b, nrm);
+            break;
+        default:
+            ok = cs.Alloc2PntJK(a, b, nrm);
+            break;
+    }
+    if (!ok) return false;
+    const Vec2<int> hints(bI, aI);
+    return CalcQPol(mesh, qp, cs, found, mode, &hints, side);
+}

@@ -1,0 +1,38 @@
+// Regular structure in a mesh for quad-grid UV mapping and quad meshing: the rectangular patches of
+// four-sided polygons, and the choice of four corners on one polygon (or on the one unplaced
+// polygon across a side of a placed patch) so that neighbouring patches line up.
+#pragma once
+
+#include "core/foundation/CSys.h"
+#include "core/foundation/Container.h"
+#include "core/foundation/DynamicArray.h"
+#include "core/foundation/GridArray.h"
+#include "core/foundation/VEC.h"
+#include "core/mesh/Container2D.h"
+#include "core/mesh/QuadPolygon.h"
+
+class Polys;
+
+// Appends every four-cornered polygon to quads (index order) and, per rectangular patch of quads
+// linked across shared, consistently running edges, one polygon grid (rows x columns of polygon
+// indices) to polGrids and one point grid (one larger each way) to pntGrids. Each quad lands in
+// at most one grid. Needs the mesh's current point-polygon incidences.
+void CalculateQuadGrids(const Polys& mesh, DynamicArray<int>& quads, Container<GridArray<int>>& polGrids,
+                        Container<GridArray<int>>& pntGrids);
+
+// Four corners of polygon p's outer loop (made anticlockwise in the polygon's own projection, which
+// is built when missing) as a patch. mode 1 takes the corners of smallest inner angle in cs, any
+// other mode the loop corners nearest to the corners of the loop's box in cs; a triangle repeats the
+// corner opposite its shortest edge. hints (may be null): two loop points that must be corners and
+// whose edge becomes side (side + 2) mod 4; without hints the corner nearest to the box's minimum
+// comes first. cs is rewritten: origin at the first corner, X toward the second, Z kept. False (qp
+// and cs untouched) without a loop of 3 corners, for a hint not on the loop or not on one side.
+bool CalcQPol(Polys& mesh, QuadPolygon<double>& qp, CSys<double>& cs, int p, int mode, const Vec2<int>* hints,
+              int side);
+
+// The patch of the one polygon across side side (0 to 3) of q that neither q nor any patch of
+// placed holds, its shared edge on the side opposite side. False when no such polygon, or more
+// than one, uses the side's first edge, or when that polygon has no normal. Needs current
+// incidences.
+bool CalculateAdjacentQPol(Polys& mesh, QuadPolygon<double>& qp, const QuadPolygon<double>& q,
+                           const Container2D<QuadPolygon<double>>& placed, int side, int mode);

@@ -1,0 +1,467 @@
+// The quad host exchange: polygons written as triangles, removed host faces, the completed output,
+// the output read back as input, UVs, materials and the group rule of each host build.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/curves/tests/FakeElements.h"
+#include "core/mesh/Polys.h"
+#include "core/mesh/QuadElem.h"
+#include "core/mesh/tests/MeshTestUtil.h"
+#include "testing/host/TestSysIO.h"
+
+namespace {
+
+using mesh_test::Ints;
+using V3 = Vec3<double>;
+
+// The slots a host class supplies, answered as a plain face host.
+class TestQuadElem : public QuadElem {
+public:
+    int PntCount() const override { return inPnts.m_count; }
+    int PolCount() const override { return elemPnts.Count(); }
+    int PolVertCount(int i) const override { return elemPnts[i]->m_count; }
+    bool IsNurbsCurve(int) const override { return false; }
+    bool IsNurbsCurve2(int) const override { return false; }
+    Cur* AcquireNCurlegacy(Points<double>&, int, DynamicArray<int>&) override { return nullptr; }
+    Cur* AcquireNCur2(Points<double>&, int, DynamicArray<int>&) override { return nullptr; }
+    bool IsElemSel(int) const override { return false; }
+    void WriteShpInst(ShpInst&) override {}
+    ShpInst* acquireShpInst(int) override { return nullptr; }
+    bool IsFace(int) const override { return true; }
+    bool IsNurbsSurface(int) const override { return false; }
+    bool IsShpInst(int) const override { return false; }
+
+    // A host face over input points; all sides visible unless hidden lists them.
+    int AddFace(std::initializer_list<int> pts, int mat = -1, int group = -1, std::initializer_list<int> hidden = {})
+    {
+        Quad q;
+        q.n = int(pts.size());
+        int k = 0;
+        for (int p : pts) q.pnt[k++] = p;
+        for (k = 0; k < q.n; ++k) q.edgVis[k] = 1;
+        for (int h : hidden) q.edgVis[h] = 0;
+        q.matI = mat;
+        q.polGroup = group;
+        inQuads.Add(q, 8);
+        return inQuads.m_count - 1;
+    }
+};
+
+// The wrap is only handed on to the hook, never used: any address serves.
+alignas(16) unsigned char g_wrapStorage[64];
+Wrap& AnyWrap() { return *reinterpret_cast<Wrap*>(g_wrapStorage); }
+
+struct HostBuildGuard {
+    ~HostBuildGuard() { TheTestSysIO().hostBuild = SysIO::HostBuild_LightWave; }
+};
+
+// A mesh of new points and polygons (host indices -1) with a host of its own.
+struct Mesh {
+    FakeElements host;
+    Polys m{host};
+    int Pnt(double x, double y, double z = 0) { return m.pnts.AddPoint(V3(x, y, z), 8); }
+    Pol& Add(std::initializer_list<int> chain)
+    {
+        m.AddPol(Ints(chain), 8);
+        return *m.pols[m.pols.Count() - 1];
+    }
+    void Square(double x = 0)
+    {
+        const int a = Pnt(x, 0), b = Pnt(x + 1, 0), c = Pnt(x + 1, 1), d = Pnt(x, 1);
+        Add({a, b, c, d});
+    }
+};
+
+V3 Pos(const QuadElem& q, const Quad& f, int k) { return q.outPnts[f.pnt[k]]; }
+
+// Cyclic equality of two chains, in either direction.
+bool SameLoop(std::vector<V3> a, const std::vector<V3>& b)
+{
+    if (a.size() != b.size()) return false;
+    for (int dir = 0; dir < 2; ++dir) {
+        for (size_t s = 0; s < a.size(); ++s) {
+            bool eq = true;
+            for (size_t i = 0; i < a.size() && eq; ++i) eq = a[(s + i) % a.size()] == b[i];
+            if (eq) return true;
+        }
+        std::reverse(a.begin(), a.end());
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(QuadElem, OneNewSquareGivesTwoTrianglesAndReadsBackAsOneElement)
+{
+    Mesh s;
+    s.Square();
+    TestQuadElem q;
+    EXPECT_TRUE(q.outBox.set);
+    EXPECT_EQ(q.outBox.min.x, std::numeric_limits<double>::max());
+    EXPECT_EQ(q.outBox.max.z, -std::numeric_limits<double>::max());
+    EXPECT_FALSE(q.IsOutBoxValid());
+    q.BuildBegin(AnyWrap());
+    q.WritePolys(s.m.pols, s.m.uvMaps, nullptr);
+    ASSERT_TRUE(q.BuildEnd());
+    ASSERT_EQ(q.outPnts.m_count, 4);
+    ASSERT_EQ(q.outQuads.m_count, 2);
+    EXPECT_TRUE(q.IsOutBoxValid());
+    EXPECT_EQ(q.OutBox().max, V3(1, 1, 0));
+    EXPECT_EQ(mesh_test::Vec(s.m.pnts.elemI), (std::vector<int>{0, 1, 2, 3})) << "new numbers stored back";
+    std::set<std::set<int>> hidden;
+    for (int f = 0; f < 2; ++f) {
+        const Quad& t = q.outQuads[f];
+        EXPECT_EQ(t.n, 3);
+        EXPECT_EQ(t.matI, 0) << "no material becomes 0";
+        EXPECT_EQ(t.polGroup, 0);
+        int visible = 0;
+        for (int k = 0; k < 3; ++k) {
+            if (t.edgVis[k]) ++visible;
+            else hidden.insert({t.pnt[k], t.pnt[(k + 1) % 3]});
+        }
+        EXPECT_EQ(visible, 2);
+    }
+    ASSERT_EQ(hidden.size(), 1u) << "both hide the same diagonal";
+    const std::set<int> diag = *hidden.begin();
+    EXPECT_TRUE(diag == (std::set<int>{0, 2}) || diag == (std::set<int>{1, 3}));
+
+    q.QuadElemOutToIn();
+    EXPECT_EQ(q.outQuads.m_count, 0);
+    EXPECT_EQ(q.outPnts.m_count, 0);
+    ASSERT_EQ(q.elemPnts.Count(), 1);
+    ASSERT_EQ(q.elemQuads.Count(), 1);
+    EXPECT_EQ(q.elemQuads[0]->m_count, 2);
+    std::vector<V3> loop;
+    for (int k = 0; k < q.elemPnts[0]->m_count; ++k) loop.push_back(q.inPnts[(*q.elemPnts[0])[k]]);
+    EXPECT_TRUE(SameLoop(loop, {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)}));
+    // The faces run clockwise about the polygon's normal (anticlockwise in its projection); the
+    // element agrees with them.
+    V3 n, fn;
+    const Quad& f0 = q.inQuads[0];
+    ASSERT_TRUE(CalculatePolNormTempl(q.inPnts, *q.elemPnts[0], n));
+    ASSERT_TRUE(CalculatePolNormTempl(q.inPnts[f0.pnt[0]], q.inPnts[f0.pnt[1]], q.inPnts[f0.pnt[2]], fn));
+    EXPECT_NEAR(fn.z, -1, 1e-12);
+    EXPECT_NEAR(n.z, fn.z, 1e-12) << "the element keeps its faces' normal";
+    ASSERT_EQ(q.pntElems.Count(), 4);
+    for (int p = 0; p < 4; ++p) EXPECT_EQ(mesh_test::Vec(*q.pntElems[p]), std::vector<int>{0});
+    EXPECT_EQ(q.inQuads[0].elemI, 0);
+}
+
+TEST(QuadElem, TrianglesRunAnticlockwiseInTheProjectionWhicheverWayTheChainRuns)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> pts;
+    };
+    const Case cases[] = {
+        {"square anticlockwise", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+        {"square clockwise", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}},
+        {"L anticlockwise", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}},
+        {"L clockwise", {{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}}},
+    };
+    for (const Case& c : cases) {
+        Mesh s;
+        DynamicArray<int> chain;
+        for (const auto& p : c.pts) chain.Add(s.Pnt(p.first, p.second), 8);
+        s.m.AddPol(chain, 4);
+        TestQuadElem q;
+        q.BuildBegin(AnyWrap());
+        q.WritePolys(s.m.pols, s.m.uvMaps, nullptr);
+        ASSERT_TRUE(q.BuildEnd()) << c.name;
+        ASSERT_EQ(q.outQuads.m_count, int(c.pts.size()) - 2) << c.name;
+        const CSys<double>& frame = s.m.pols[0]->pol2D->cs;
+        double area = 0;
+        for (int f = 0; f < q.outQuads.m_count; ++f) {
+            std::vector<Vec2<double>> tri;
+            for (int k = 0; k < 3; ++k) {
+                Vec2<double> p;
+                frame.CalcPntWorldToCs(p, Pos(q, q.outQuads[f], k));
+                tri.push_back(p);
+            }
+            const double a = mesh_test::Area(tri);
+            EXPECT_GT(a, 0) << c.name << " triangle " << f;
+            area += a;
+        }
+        EXPECT_NEAR(area, c.pts.size() == 4 ? 1 : 3, 1e-12) << c.name;
+    }
+}
+
+TEST(QuadElem, RemovedElementsKeepThePointsThatSurvivorsShare)
+{
+    // Two host squares over points 0..5 sharing points 1 and 4; point 6 is used by no face.
+    TestQuadElem q;
+    for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(2, 0, 0), V3(0, 1, 0), V3(1, 1, 0), V3(2, 1, 0), V3(5, 5, 5)})
+        q.inPnts.Add(p, 8);
+    q.AddFace({0, 1, 4, 3}, 1, 2);
+    q.AddFace({1, 2, 5, 4}, 3, 4);
+    q.AddMeshPlatf_GroupQuads_Step3(0, 2, 0, 7);
+    ASSERT_EQ(q.elemPnts.Count(), 2);
+    EXPECT_EQ(q.MatI(1), 3);
+    DynamicArray<int> mats, groups;
+    q.ReadMat(mats, groups);
+    EXPECT_EQ(mesh_test::Vec(mats), (std::vector<int>{1, 3}));
+    EXPECT_EQ(mesh_test::Vec(groups), (std::vector<int>{2, 4}));
+    EXPECT_EQ(mesh_test::Vec(*q.pntElems[1]), (std::vector<int>{0, 1}));
+
+    q.BuildBegin(AnyWrap());
+    q.Remove(-1);
+    q.Remove(0);
+    ASSERT_TRUE(q.BuildEnd());
+    ASSERT_EQ(q.outQuads.m_count, 1);
+    std::set<std::vector<double>> kept;
+    for (int p = 0; p < q.outPnts.m_count; ++p) kept.insert({q.outPnts[p].x, q.outPnts[p].y, q.outPnts[p].z});
+    EXPECT_EQ(kept, (std::set<std::vector<double>>{{1, 0, 0}, {2, 0, 0}, {1, 1, 0}, {2, 1, 0}, {5, 5, 5}}));
+    const Quad& f = q.outQuads[0];
+    EXPECT_EQ(Pos(q, f, 0), V3(1, 0, 0));
+    EXPECT_EQ(Pos(q, f, 2), V3(2, 1, 0));
+    EXPECT_EQ(f.matI, 3);
+    EXPECT_EQ(f.polGroup, 4);
+
+    q.BuildBegin(AnyWrap());
+    q.RemoveAll();
+    ASSERT_TRUE(q.BuildEnd());
+    EXPECT_EQ(q.outQuads.m_count, 0);
+    ASSERT_EQ(q.outPnts.m_count, 1) << "only the point no face used";
+    EXPECT_EQ(q.outPnts[0], V3(5, 5, 5));
+}
+
+TEST(QuadElem, AnAbandonedBuildAnswersFalseWithAnEmptyOutput)
+{
+    FakeElements base;
+    EXPECT_TRUE(base.BuildEnd());
+    EXPECT_FALSE(base.IsOutBoxValid());
+
+    // A host face naming a point the input does not have cannot be renumbered.
+    TestQuadElem q;
+    q.inPnts.Add(V3(0, 0, 0), 4);
+    q.inPnts.Add(V3(1, 0, 0), 4);
+    q.AddFace({0, 1, 9});
+    q.inMaps.AddEmpty(DynamicString<char>("uv"), 4);
+    q.inMaps[0]->AddEmptyQuads(1);
+    Mesh s;
+    s.Square();
+    q.BuildBegin(AnyWrap());
+    q.WritePolys(s.m.pols, s.m.uvMaps, nullptr);
+    EXPECT_FALSE(q.BuildEnd());
+    EXPECT_EQ(q.outPnts.m_count, 0);
+    EXPECT_EQ(q.outQuads.m_count, 0);
+    EXPECT_EQ(q.outMaps.Count(), 0);
+    EXPECT_FALSE(q.IsOutBoxValid());
+    EXPECT_EQ(q.inQuads.m_count, 1) << "the input stays";
+    // Host faces that never saw BuildBegin have no states to complete.
+    TestQuadElem unopened;
+    unopened.inPnts.Add(V3(0, 0, 0), 4);
+    EXPECT_FALSE(unopened.BuildEnd());
+}
+
+TEST(QuadElem, OneMeshWrittenInTwoBuildsGivesEqualOutputs)
+{
+    // Two host points come first, so the first build numbers the square's points 2 to 5; in the
+    // second those numbers are stale (beyond the input, no place in this build) and made new again.
+    for (bool withInput : {false, true}) {
+        Mesh s;
+        s.Square();
+        s.Square(3);
+        TestQuadElem q;
+        if (withInput) {
+            q.inPnts.Add(V3(9, 9, 9), 4);
+            q.inPnts.Add(V3(8, 8, 8), 4);
+        }
+        std::vector<std::vector<V3>> outs;
+        for (int build = 0; build < 2; ++build) {
+            q.BuildBegin(AnyWrap());
+            // The second build writes the polygons one by one, the later one first.
+            DynamicArray<int> one = Ints({1}), zero = Ints({0});
+            if (build == 0) {
+                q.WritePolys(s.m.pols, s.m.uvMaps, nullptr);
+            } else {
+                q.WritePolys(s.m.pols, s.m.uvMaps, &one);
+                q.WritePolys(s.m.pols, s.m.uvMaps, &zero);
+            }
+            ASSERT_TRUE(q.BuildEnd());
+            std::vector<V3> faces;
+            for (int f = 0; f < q.outQuads.m_count; ++f)
+                for (int k = 0; k < 3; ++k) faces.push_back(Pos(q, q.outQuads[f], k));
+            outs.push_back(faces);
+            EXPECT_EQ(q.outPnts.m_count, 8 + (withInput ? 2 : 0));
+        }
+        std::multiset<std::vector<double>> a, b;
+        for (const V3& p : outs[0]) a.insert({p.x, p.y, p.z});
+        for (const V3& p : outs[1]) b.insert({p.x, p.y, p.z});
+        EXPECT_EQ(outs[0].size(), 12u);
+        EXPECT_EQ(a, b) << (withInput ? "with input" : "empty input");
+    }
+}
+
+TEST(QuadElem, GroupRuleFollowsTheHostBuild)
+{
+    HostBuildGuard guard;
+    struct Case {
+        SysIO::e_HostBuild build;
+        std::vector<int> groups;  // per written polygon: from the host face, new -1, new 3; then new 5
+    };
+    // Cinema 4D numbers from one above the highest group so far: 7 + 1 plus the position (2), then
+    // 10 + 1 for the next write.
+    const Case cases[] = {
+        {SysIO::HostBuild_LightWave, {7, 0, 0, 0}},
+        {SysIO::HostBuild_Cinema4D, {7, 0, 10, 11}},
+        {SysIO::HostBuild_Max, {7, 0, 3, 5}},
+    };
+    for (const Case& c : cases) {
+        TheTestSysIO().hostBuild = c.build;
+        TestQuadElem q;
+        for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(0, 1, 0)}) q.inPnts.Add(p, 4);
+        q.AddFace({0, 1, 2}, 4, 7);
+        q.AddMeshPlatf_GroupQuads_Step3(0, 1, 0, 3);
+        Mesh s;
+        for (int i = 0; i < 4; ++i) {
+            const int a = s.Pnt(2 * i, 0), b = s.Pnt(2 * i + 1, 0), d = s.Pnt(2 * i, 1);
+            s.Add({a, b, d});
+        }
+        s.m.pols[0]->elemI = 0;
+        s.m.pols[0]->polGroup = 99;
+        s.m.pols[2]->polGroup = 3;
+        s.m.pols[3]->polGroup = 5;
+        s.m.pols[3]->matI = 2;
+        q.BuildBegin(AnyWrap());
+        DynamicArray<int> first = Ints({0, 1, 2}), second = Ints({3});
+        q.WritePolys(s.m.pols, s.m.uvMaps, &first);
+        q.WritePolys(s.m.pols, s.m.uvMaps, &second);
+        ASSERT_TRUE(q.BuildEnd());
+        ASSERT_EQ(q.outQuads.m_count, 5);
+        std::vector<int> got;
+        for (int f = 0; f < 4; ++f) got.push_back(q.outQuads[f].polGroup);
+        EXPECT_EQ(got, c.groups) << "build " << int(c.build);
+        EXPECT_EQ(q.outQuads[0].matI, 4) << "a host polygon takes its face's material";
+        EXPECT_EQ(q.outQuads[3].matI, 2);
+        EXPECT_EQ(q.outQuads[4].polGroup, 7) << "the surviving host face";
+    }
+}
+
+TEST(QuadElem, UvsOfWrittenTrianglesAndSurvivingFaces)
+{
+    // Host map "host" (no counterpart in the mesh) on one surviving face; mesh maps "a" with UVs and
+    // "b" without a chain for the polygon.
+    TestQuadElem q;
+    for (const V3& p : {V3(5, 0, 0), V3(6, 0, 0), V3(5, 1, 0)}) q.inPnts.Add(p, 4);
+    q.AddFace({0, 1, 2});
+    q.inMaps.AddEmpty(DynamicString<char>("host"), 4);
+    UvQuad<double> hu;
+    hu.uv[0] = Vec2<double>(0.5, 0.25);
+    hu.uv[2] = Vec2<double>(0.75, 1);
+    q.inMaps[0]->uvQuads.Add(hu, 4);
+    q.AddMeshPlatf_GroupQuads_Step3(0, 1, 0, 3);
+
+    Mesh s;
+    s.Square();
+    PolysUVMap* a = s.m.uvMaps.MapAt(s.m.uvMaps.AddEmptyMap("a", 1));
+    s.m.uvMaps.AddEmptyMap("b", 1);
+    ASSERT_TRUE(a);
+    for (int k = 0; k < 4; ++k) a->Chain(0)->Add(a->AddUV(Vec2<double>(k, 10 + k)), 4);
+
+    q.BuildBegin(AnyWrap());
+    q.WritePolys(s.m.pols, s.m.uvMaps, nullptr);
+    ASSERT_TRUE(q.BuildEnd());
+    ASSERT_EQ(q.outQuads.m_count, 3);
+    ASSERT_EQ(q.outMaps.Count(), 3);
+    const int ia = q.outMaps.FindMap(DynamicString<char>("a")), ib = q.outMaps.FindMap(DynamicString<char>("b"));
+    const int ih = q.outMaps.FindMap(DynamicString<char>("host"));
+    ASSERT_TRUE(ia >= 0 && ib >= 0 && ih >= 0);
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(q.outMaps[j]->uvQuads.m_count, 3) << "aligned with the faces";
+    for (int f = 0; f < 2; ++f) {
+        const UvQuad<double>& ua = q.outMaps[ia]->uvQuads[f];
+        for (int k = 0; k < 3; ++k) {
+            // UV k of the square's corner at that point: (k, 10 + k) at point k.
+            const V3 p = Pos(q, q.outQuads[f], k);
+            const int corner = p == V3(0, 0, 0) ? 0 : p == V3(1, 0, 0) ? 1 : p == V3(1, 1, 0) ? 2 : 3;
+            EXPECT_EQ(ua.uv[k], Vec2<double>(corner, 10 + corner));
+        }
+        EXPECT_EQ(ua.uv[3], Vec2<double>(0, 0)) << "the unused fourth pair";
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(q.outMaps[ib]->uvQuads[f].uv[k], Vec2<double>(0, 0));
+            EXPECT_EQ(q.outMaps[ih]->uvQuads[f].uv[k], Vec2<double>(0, 0));
+        }
+    }
+    EXPECT_EQ(q.outMaps[ih]->uvQuads[2].uv[0], Vec2<double>(0.5, 0.25));
+    EXPECT_EQ(q.outMaps[ih]->uvQuads[2].uv[2], Vec2<double>(0.75, 1));
+    EXPECT_EQ(q.outMaps[ia]->uvQuads[2].uv[0], Vec2<double>(0, 0));
+}
+
+TEST(QuadElem, ReducedMaterialsListTheUsedOnesAscending)
+{
+    TestQuadElem q;
+    for (int m = 0; m < 6; ++m) q.AddMatNameUniq(std::to_string(m).c_str(), V3(0, 0, 0), 8);
+    for (int m : {5, 2, 5}) {
+        Quad f;
+        f.n = 3;
+        f.matI = m;
+        q.outQuads.Add(f, 4);
+    }
+    DynamicArray<int> used, list;
+    EXPECT_FALSE(q.CalcReducedMat(used, list));
+    EXPECT_EQ(mesh_test::Vec(list), (std::vector<int>{2, 5}));
+    EXPECT_EQ(mesh_test::Vec(used), (std::vector<int>{0, 0, 0, 0, 0, 1}));
+    q.outQuads[1].matI = -1;
+    EXPECT_TRUE(q.CalcReducedMat(used, list));
+    EXPECT_EQ(mesh_test::Vec(list), (std::vector<int>{5}));
+}
+
+namespace {
+Wrap* g_told = nullptr;
+int g_tells = 0;
+void Tell(Wrap& w)
+{
+    g_told = &w;
+    ++g_tells;
+}
+}  // namespace
+
+TEST(QuadElem, BuildBeginTellsTheInstalledHook)
+{
+    TestQuadElem q;
+    const QuadElem::WrapMeshHook before = QuadElem::SetWrapMeshWillBeModified(&Tell);
+    EXPECT_EQ(before, nullptr);
+    q.BuildBegin(AnyWrap());
+    EXPECT_EQ(g_tells, 1);
+    EXPECT_EQ(g_told, &AnyWrap());
+    EXPECT_EQ(QuadElem::SetWrapMeshWillBeModified(nullptr), &Tell);
+    q.BuildBegin(AnyWrap());
+    EXPECT_EQ(g_tells, 1) << "no hook, no notice";
+}
+
+TEST(QuadElem, ReadUvSpreadsTheFacesUvsOverTheElementsCorners)
+{
+    // Two host triangles of one square (hidden diagonal 0-2), one map.
+    TestQuadElem q;
+    for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)}) q.inPnts.Add(p, 4);
+    q.AddFace({0, 1, 2}, -1, -1, {2});
+    q.AddFace({0, 2, 3}, -1, -1, {0});
+    q.inMaps.AddEmpty(DynamicString<char>("uv"), 4);
+    for (int f = 0; f < 2; ++f) {
+        UvQuad<double> u;
+        for (int k = 0; k < 3; ++k) u.uv[k] = Vec2<double>(q.inQuads[f].pnt[k], 0);
+        q.inMaps[0]->uvQuads.Add(u, 4);
+    }
+    q.AddMeshPlatf_GroupQuads_Step3(0, 2, 0, 4);
+    ASSERT_EQ(q.elemPnts.Count(), 1);
+    Polys m(q, true, false, false);
+    ASSERT_EQ(m.pols.Count(), 1);
+    q.ReadUv(m);
+    ASSERT_EQ(m.uvMaps.Count(), 1);
+    EXPECT_TRUE(m.uvMaps[0]->IsName("uv"));
+    const DynamicArray<int>* c = m.uvMaps[0]->Chain(0);
+    ASSERT_TRUE(c);
+    ASSERT_EQ(c->m_count, 4);
+    for (int k = 0; k < 4; ++k) {
+        const int host = m.pnts.elemI[m.pols[0]->chain[k]];
+        EXPECT_EQ(m.uvMaps[0]->uv[(*c)[k]], Vec2<double>(host, 0));
+    }
+}

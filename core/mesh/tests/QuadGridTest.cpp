@@ -1,0 +1,261 @@
+// Quad grids of a mesh, and the corner choice that turns one polygon into a four-sided patch.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/curves/tests/FakeElements.h"
+#include "core/mesh/Polys.h"
+#include "core/mesh/QuadGrid.h"
+#include "core/mesh/tests/MeshTestUtil.h"
+
+namespace {
+
+using mesh_test::Ints;
+using V3 = Vec3<double>;
+
+struct Mesh {
+    FakeElements host;
+    Polys m{host};
+
+    int Pnt(double x, double y, double z = 0) { return m.pnts.AddPoint(V3(x, y, z), 8); }
+    void Pol(std::initializer_list<int> chain) { m.AddPol(Ints(chain), 8); }
+    void Topo()
+    {
+        m.polTopo.Reset();
+        m.polTopo.AllocPntPolI();
+    }
+    // nx x ny unit quads in the XY plane, anticlockwise about +Z; point (i, j) is j * (nx + 1) + i.
+    void Grid(int nx, int ny)
+    {
+        for (int j = 0; j <= ny; ++j)
+            for (int i = 0; i <= nx; ++i) Pnt(i, j);
+        const int w = nx + 1;
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) Pol({j * w + i, j * w + i + 1, (j + 1) * w + i + 1, (j + 1) * w + i});
+        Topo();
+    }
+};
+
+struct Grids {
+    DynamicArray<int> quads;
+    Container<GridArray<int>> pols, pnts;
+    void Run(const Polys& m) { CalculateQuadGrids(m, quads, pols, pnts); }
+};
+
+// Every cell's polygon uses exactly the four nodes around the cell.
+void ExpectNodesAroundCells(const Polys& m, const GridArray<int>& pg, const GridArray<int>& ng)
+{
+    ASSERT_EQ(ng.nRows, pg.nRows + 1);
+    ASSERT_EQ(ng.nCols, pg.nCols + 1);
+    for (int r = 0; r < pg.nRows; ++r)
+        for (int c = 0; c < pg.nCols; ++c) {
+            const DynamicArray<int>& ch = m.pols[pg(r, c)]->chain;
+            std::set<int> cell(ch.m_array, ch.m_array + ch.m_count);
+            EXPECT_EQ(cell, (std::set<int>{ng(r, c), ng(r + 1, c), ng(r, c + 1), ng(r + 1, c + 1)}))
+                << "cell " << r << ", " << c;
+        }
+}
+
+}  // namespace
+
+TEST(CalculateQuadGrids, ThreeByTwoQuadsMakeOneGridWithNodesOneLarger)
+{
+    Mesh s;
+    s.Grid(3, 2);
+    Grids g;
+    g.Run(s.m);
+    EXPECT_EQ(mesh_test::Vec(g.quads), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    ASSERT_EQ(g.pols.Count(), 1);
+    ASSERT_EQ(g.pnts.Count(), 1);
+    const GridArray<int>& pg = *g.pols[0];
+    EXPECT_TRUE((pg.nRows == 2 && pg.nCols == 3) || (pg.nRows == 3 && pg.nCols == 2)) << pg.nRows << " x " << pg.nCols;
+    std::vector<int> seen;
+    for (int r = 0; r < pg.nRows; ++r)
+        for (int c = 0; c < pg.nCols; ++c) seen.push_back(pg(r, c));
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    ExpectNodesAroundCells(s.m, pg, *g.pnts[0]);
+}
+
+TEST(CalculateQuadGrids, PatchesSplitWhereTheShapeIsNotRectangular)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> sizes;  // cells per grid, ascending
+    };
+    // An L of three quads; a 2 x 2 block with a triangle fan beside it; triangles only.
+    for (const Case& c : {Case{"L", {1, 2}}, Case{"block and triangles", {4}}, Case{"triangles", {}}}) {
+        Mesh s;
+        const std::string name = c.name;
+        if (name == "L") {
+            s.Grid(2, 1);  // quads 0, 1 over points 0..5
+            const int a = s.Pnt(0, 2), b = s.Pnt(1, 2);
+            s.Pol({3, 4, b, a});
+            s.Topo();
+        } else if (name == "block and triangles") {
+            s.Grid(2, 2);
+            const int t = s.Pnt(3, 1);
+            s.Pol({2, t, 5});
+            s.Pol({5, t, 8});
+            s.Topo();
+        } else {
+            for (int i = 0; i < 4; ++i) s.Pnt(i % 2, i / 2);
+            s.Pol({0, 1, 3});
+            s.Pol({0, 3, 2});
+            s.Topo();
+        }
+        Grids g;
+        g.Run(s.m);
+        std::vector<int> sizes;
+        std::multiset<int> cells;
+        for (int k = 0; k < g.pols.Count(); ++k) {
+            const GridArray<int>& pg = *g.pols[k];
+            sizes.push_back(pg.nRows * pg.nCols);
+            for (int r = 0; r < pg.nRows; ++r)
+                for (int col = 0; col < pg.nCols; ++col) cells.insert(pg(r, col));
+            ExpectNodesAroundCells(s.m, pg, *g.pnts[k]);
+        }
+        std::sort(sizes.begin(), sizes.end());
+        EXPECT_EQ(sizes, c.sizes) << c.name;
+        EXPECT_EQ(g.pnts.Count(), g.pols.Count()) << c.name;
+        EXPECT_EQ(int(cells.size()), g.quads.m_count) << c.name << ": every quad once";
+        EXPECT_EQ(std::set<int>(cells.begin(), cells.end()).size(), cells.size()) << c.name;
+    }
+}
+
+TEST(CalculateQuadGrids, OppositeRunningNeighboursAreNotLinked)
+{
+    // The second quad runs clockwise: its shared edge runs the same way as the first's.
+    Mesh s;
+    for (int j = 0; j <= 1; ++j)
+        for (int i = 0; i <= 2; ++i) s.Pnt(i, j);
+    s.Pol({0, 1, 4, 3});
+    s.Pol({1, 4, 5, 2});
+    s.Topo();
+    Grids g;
+    g.Run(s.m);
+    ASSERT_EQ(g.pols.Count(), 2);
+    EXPECT_EQ(g.pols[0]->nRows * g.pols[0]->nCols, 1);
+    EXPECT_EQ(g.pols[1]->nRows * g.pols[1]->nCols, 1);
+}
+
+TEST(CalcQPol, TriangleRepeatsTheCornerOppositeItsShortestEdge)
+{
+    // Loop (made anticlockwise in the polygon's own projection) 0, 2, 1: its edge 1 (points 2 to 1)
+    // is the shortest.
+    Mesh s;
+    s.Pnt(0, 0);
+    s.Pnt(4, 0);
+    s.Pnt(4, 1);
+    s.Pol({0, 1, 2});
+    QuadPolygon<double> qp;
+    CSys<double> cs = mesh_test::FrameXY();
+    ASSERT_TRUE(CalcQPol(s.m, qp, cs, 0, 0, nullptr, 0));
+    EXPECT_EQ(qp.pol, 0);
+    EXPECT_EQ(std::vector<int>(qp.corn, qp.corn + 4), (std::vector<int>{0, 1, 2, 0}));
+    EXPECT_EQ(mesh_test::Vec(qp.loopPnts), (std::vector<int>{0, 2, 1}));
+    EXPECT_EQ(mesh_test::Vec(qp.loopPolPos), (std::vector<int>{0, 2, 1}));
+    // The system now starts at the first corner and looks toward the second; Z is kept.
+    EXPECT_EQ(cs.origin, V3(0, 0, 0));
+    EXPECT_NEAR(cs.I.x, 4 / std::sqrt(17.0), 1e-15);
+    EXPECT_NEAR(cs.I.y, 1 / std::sqrt(17.0), 1e-15);
+    EXPECT_EQ(cs.K, V3(0, 0, 1));
+    EXPECT_NEAR(cs.J.Dot(cs.I), 0, 1e-15);
+}
+
+TEST(CalcQPol, HexagonCornersByModeNeverTakeTheReflexCorner)
+{
+    // An L: point 3 at (1, 1) is the reflex corner.
+    Mesh s;
+    for (const auto& p : {std::pair{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}) s.Pnt(p.first, p.second);
+    s.Pol({0, 1, 2, 3, 4, 5});
+    struct Case {
+        int mode;
+        std::set<int> corners;  // point indices
+    };
+    // Mode 1: the four first right angles of the loop 0, 5, 4, 3, 2, 1; box mode: the loop points
+    // nearest to the box corners, the first among equals.
+    for (const Case& c : {Case{1, {0, 5, 4, 2}}, Case{0, {0, 1, 4, 5}}}) {
+        QuadPolygon<double> qp;
+        CSys<double> cs = mesh_test::FrameXY();
+        ASSERT_TRUE(CalcQPol(s.m, qp, cs, 0, c.mode, nullptr, 0)) << c.mode;
+        std::set<int> got;
+        for (int k = 0; k < 4; ++k) got.insert(qp.CornPnt(k));
+        EXPECT_EQ(got, c.corners) << "mode " << c.mode;
+        EXPECT_EQ(qp.CornPnt(0), 0) << "the corner nearest the box minimum starts";
+        for (int k = 0; k < 3; ++k) EXPECT_LT(qp.corn[k], qp.corn[k + 1]) << "cycle follows the loop";
+    }
+}
+
+TEST(CalcQPol, HintedEdgeLandsOnTheOppositeSide)
+{
+    Mesh s;
+    for (const auto& p : {std::pair{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}) s.Pnt(p.first, p.second);
+    s.Pol({0, 1, 2, 3, 4, 5});
+    for (int mode : {0, 1})
+        for (int side = 0; side < 4; ++side) {
+            // Points 1 and 0 (an edge of the loop) given the wrong way round still find their side.
+            const Vec2<int> hints(0, 1);
+            QuadPolygon<double> qp;
+            CSys<double> cs = mesh_test::FrameXY();
+            ASSERT_TRUE(CalcQPol(s.m, qp, cs, 0, mode, &hints, side)) << mode << " " << side;
+            const int o = (side + 2) % 4;
+            EXPECT_EQ(qp.CornPnt(o), 1) << mode << " " << side;
+            EXPECT_EQ(qp.CornPnt((o + 1) % 4), 0) << mode << " " << side;
+        }
+    // A hinted point off the loop, or two hints that are no side: false and the system untouched.
+    const Vec2<int> off(0, 7), across(0, 4);
+    for (const Vec2<int>* h : {&off, &across}) {
+        QuadPolygon<double> qp;
+        CSys<double> cs = mesh_test::FrameXY();
+        cs.origin = V3(5, 5, 5);
+        EXPECT_FALSE(CalcQPol(s.m, qp, cs, 0, 1, h, 0));
+        EXPECT_EQ(cs.origin, V3(5, 5, 5));
+        EXPECT_EQ(qp.pol, -1);
+    }
+}
+
+TEST(CalculateAdjacentQPol, PlacesTheOneUnplacedNeighbourAcrossTheSide)
+{
+    // Floor quads 0 and 1 share the edge 1-4; a wall over the same edge makes a T-junction.
+    Mesh s;
+    s.Grid(2, 1);
+    QuadPolygon<double> q;
+    CSys<double> cs = mesh_test::FrameXY();
+    ASSERT_TRUE(CalcQPol(s.m, q, cs, 0, 0, nullptr, 0));
+    int shared = -1;
+    for (int k = 0; k < 4; ++k) {
+        const std::set<int> ends{q.CornPnt(k), q.CornPnt((k + 1) % 4)};
+        if (ends == std::set<int>{1, 4}) shared = k;
+    }
+    ASSERT_GE(shared, 0);
+
+    Container2D<QuadPolygon<double>> placed;
+    QuadPolygon<double> qp;
+    ASSERT_TRUE(CalculateAdjacentQPol(s.m, qp, q, placed, shared, 0));
+    EXPECT_EQ(qp.pol, 1);
+    const int o = (shared + 2) % 4;
+    EXPECT_EQ(qp.CornPnt(o), q.CornPnt((shared + 1) % 4));
+    EXPECT_EQ(qp.CornPnt((o + 1) % 4), q.CornPnt(shared));
+
+    const int a = s.Pnt(1, 0, 1), b = s.Pnt(1, 1, 1);
+    s.Pol({4, 1, a, b});
+    s.Topo();
+    QuadPolygon<double> t;
+    EXPECT_FALSE(CalculateAdjacentQPol(s.m, t, q, placed, shared, 0));
+    // With the floor neighbour placed, the wall is the one left.
+    ASSERT_TRUE(placed.Alloc(1, 1));
+    QuadPolygon<double>* held = new QuadPolygon<double>();
+    held->pol = 1;
+    placed.Set(0, 0, held);
+    ASSERT_TRUE(CalculateAdjacentQPol(s.m, t, q, placed, shared, 0));
+    EXPECT_EQ(t.pol, 2);
+    // An open side has no neighbour.
+    EXPECT_FALSE(CalculateAdjacentQPol(s.m, t, q, placed, (shared + 2) % 4, 0));
+}
