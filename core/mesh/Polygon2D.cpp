@@ -64,10 +64,46 @@ Polygon2D<T>* Polygon2D<T>::Clone() const
     return new (std::nothrow) Polygon2D(*this);
 }
 
+namespace {
+
+// True when some point lies within tol of the segment from a to b.
+template <class T>
+bool PassesNearPoint(const VectorArray<Vec2<T>, T>& pts, const Vec2<T>& a, const Vec2<T>& b, double tol)
+{
+    const double dx = double(b.x) - double(a.x), dy = double(b.y) - double(a.y);
+    const double len2 = dx * dx + dy * dy;
+    for (int k = 0; k < pts.m_count; ++k) {
+        const double px = double(pts.m_array[k].x) - double(a.x), py = double(pts.m_array[k].y) - double(a.y);
+        double t = len2 > 0 ? (px * dx + py * dy) / len2 : 0;
+        t = t < 0 ? 0 : (t > 1 ? 1 : t);
+        const double ex = px - t * dx, ey = py - t * dy;
+        if (ex * ex + ey * ey <= tol * tol) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 template <class T>
 bool Polygon2D<T>::IsPntInsidePolygon2D(const Vec2<T>& p, double tol) const
 {
-    const Vec2<T> end(T(double(box.max.x) + 1000.0 * tol), T(double(box.max.y) + 1234.0 * tol));
+    // The probe runs past the box's maximum corner; a probe through a corner would count a corner it
+    // only touches, so another end past the box is taken while the probe passes near a corner.
+    const double w = double(box.max.x) - double(box.min.x), h = double(box.max.y) - double(box.min.y);
+    const double reach = w + h + 1.0;
+    const double ends[][2] = {{double(box.max.x) + 1000.0 * tol, double(box.max.y) + 1234.0 * tol},
+                              {double(box.max.x) + reach, double(p.y) + 0.3183098861837907 * reach},
+                              {double(box.max.x) + reach, double(p.y) - 0.2718281828459045 * reach},
+                              {double(box.min.x) - reach, double(p.y) + 0.1414213562373095 * reach},
+                              {double(p.x) + 0.1732050807568877 * reach, double(box.max.y) + reach}};
+    Vec2<T> end{T(ends[0][0]), T(ends[0][1])};
+    for (const auto& e : ends) {
+        const Vec2<T> cand{T(e[0]), T(e[1])};
+        if (!PassesNearPoint(*this, p, cand, tol)) {
+            end = cand;
+            break;
+        }
+    }
     if ((IntersectPolygonOpenEdge2D(*this, edgBoxes, p, end, tol) & 1) == 0) return false;
     for (int k = 0; k < this->m_count; ++k)
         if (this->m_array[k] == p) return false;

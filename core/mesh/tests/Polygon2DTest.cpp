@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <vector>
 
@@ -134,6 +136,22 @@ TEST(Polygon2D, InsideTestAndInnerAngles)
     Polygon2D<float> q(pf, cf, true, true, false, nullptr, false);
     EXPECT_FALSE(q.acw);
     EXPECT_TRUE(q.IsPntInsidePolygon2D(Vec2<float>(0.5f, -0.5f), 1e-6));
+}
+
+// A probe towards the box's maximum corner that only touches the corner there is at counts no
+// crossing: the point just outside the corner's wedge stays outside, one inside stays inside.
+TEST(Polygon2D, ProbeTouchingACornerKeepsTheParity)
+{
+    const CSys<double> xy = FrameXY();
+    const auto pts = Points({{0, 1.6, 0}, {0.2, 0, 0}, {2, 2, 0}});
+    DynamicArray<int> chain = Ints({0, 1, 2});
+    Polygon2D<double> tri(pts, chain, true, true, false, &xy, false);
+    const double tol = 1e-9;
+    // p lies on the line from the corner (2, 2) back along the probe direction (1000, 1234).
+    const double l = std::sqrt(1000.0 * 1000.0 + 1234.0 * 1234.0);
+    const Vec2<double> outside(2 - 0.5 * 1000 / l, 2 - 0.5 * 1234 / l);
+    EXPECT_FALSE(tri.IsPntInsidePolygon2D(outside, tol));
+    EXPECT_TRUE(tri.IsPntInsidePolygon2D({0.8, 1.1}, tol));
 }
 
 // The inside test agrees with the ray-crossing count of the point array, also for probes through
