@@ -153,4 +153,10 @@ private:
     void TransfPnts(const CSys<double>& cs, bool toWorld);
     void RefreshPolBox(Pol& p) const;
     bool IsTopoCurrent() const;
+
+public:
+    // ---- intersection (PolIntersect.cpp) ----
+    // Pol::IsCutEdgInsidePolygon of polygon p, tried at every chain position of e0's point in
+    // ascending order (once as given when e0 names no point); false for a missing polygon.
+    bool IsCutEdgInsidePolygon(int p, const PNTEDGPARAMPARAM& e0, const PNTEDGPARAMPARAM& e1, double tol);
 };
