@@ -3,6 +3,8 @@
 
 #include "core/mesh/BBtree.h"
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "core/mesh/Pol.h"
@@ -30,22 +32,130 @@ bool AddLeaf(BBtree<T>& node, const T& it, int k)
     return node.children.Count() > before;
 }
 
-// Visits the tree depth first, children in order, entering the nodes `enter` accepts.
-template <class T, class F>
-void Walk(const BBtree<T>& root, DynamicArray<int>& out, int step, F enter)
+}  // namespace
+
+template <class T>
+template <class F>
+void BBtree<T>::Walk(DynamicArray<int>& out, int step, F enter) const
 {
-    DynamicArray<const BBtree<T>*> stack;
-    stack.Add(&root, 64);
+    struct At {
+        const BBtree* n;
+        bool entered;
+    };
+    DynamicArray<At> stack;
+    DynamicArray<int> hits, idx;
+    stack.Add(At{this, false}, 64);
     while (stack.m_count > 0) {
-        const BBtree<T>* n = stack.m_array[--stack.m_count];
-        if (!enter(*n)) continue;
-        if (n->item >= 0) out.Add(n->item, step);
-        for (int c = n->children.Count() - 1; c >= 0; --c)
-            if (n->children[c] != nullptr) stack.Add(n->children[c], 64);
+        const At at = stack.m_array[--stack.m_count];
+        const BBtree& n = *at.n;
+        if (!at.entered && !enter(n.box, n.bubble.center, n.bubble.radius)) continue;
+        if (n.item >= 0) out.Add(n.item, step);
+        if (n.m_leafIndex.m_count == 0) {
+            for (int c = n.children.Count() - 1; c >= 0; --c)
+                if (n.children[c] != nullptr) stack.Add(At{n.children[c], false}, 64);
+            continue;
+        }
+        // The leaves that pass, through the hierarchy, then all in child order with the branches.
+        hits.m_count = 0;
+        idx.m_count = 0;
+        idx.Add(0, 64);
+        while (idx.m_count > 0) {
+            const LeafIndexNode& x = n.m_leafIndex.m_array[idx.m_array[--idx.m_count]];
+            if (!enter(x.box, x.center, x.radius)) continue;
+            if (x.left >= 0) {
+                idx.Add(x.right, 64);
+                idx.Add(x.left, 64);
+                continue;
+            }
+            for (int k = x.first; k < x.first + x.count; ++k) {
+                const BBtree& leaf = *n.children[n.m_leafOrder.m_array[k]];
+                if (enter(leaf.box, leaf.bubble.center, leaf.bubble.radius)) hits.Add(n.m_leafOrder.m_array[k], 64);
+            }
+        }
+        if (hits.m_count > 1) SortArray<int>(hits.m_array, 0, hits.m_count - 1);
+        int h = hits.m_count - 1, b = n.m_branches.m_count - 1;
+        while (h >= 0 || b >= 0) {
+            if (b >= 0 && (h < 0 || n.m_branches.m_array[b] > hits.m_array[h]))
+                stack.Add(At{n.children[n.m_branches.m_array[b--]], false}, 64);
+            else stack.Add(At{n.children[hits.m_array[h--]], true}, 64);
+        }
     }
 }
 
-}  // namespace
+template <class T>
+bool BBtree<T>::BuildLeafIndex()
+{
+    constexpr int kMinLeaves = 16, kEndSize = 8;
+    m_leafIndex.m_count = m_leafOrder.m_count = m_branches.m_count = 0;
+    for (int c = 0; c < children.Count(); ++c) {
+        const BBtree* ch = children[c];
+        if (ch == nullptr) continue;
+        if (ch->children.Count() > 0 || ch->item < 0) m_branches.Add(c, 4);
+        else m_leafOrder.Add(c, children.Count());
+    }
+    if (m_leafOrder.m_count < kMinLeaves) {
+        m_leafOrder.m_count = 0;
+        return true;
+    }
+    const auto centre = [this](int pos, int ax) {
+        const Box& b = children[pos]->box;
+        return 0.5 * (b.min[ax] + b.max[ax]);
+    };
+    struct Job {
+        int node, first, count;
+    };
+    DynamicArray<Job> jobs;
+    m_leafIndex.Add(LeafIndexNode{}, 64);
+    jobs.Add(Job{0, 0, m_leafOrder.m_count}, 64);
+    while (jobs.m_count > 0) {
+        const Job j = jobs.m_array[--jobs.m_count];
+        Box box{}, spheres{}, centres{};
+        for (int k = j.first; k < j.first + j.count; ++k) {
+            const BBtree& leaf = *children[m_leafOrder.m_array[k]];
+            const Vec3<double> r(leaf.bubble.radius, leaf.bubble.radius, leaf.bubble.radius);
+            const Vec3<double> c(centre(m_leafOrder.m_array[k], 0), centre(m_leafOrder.m_array[k], 1),
+                                 centre(m_leafOrder.m_array[k], 2));
+            if (k == j.first) {
+                box = leaf.box;
+                spheres.Set2Pnt(leaf.bubble.center - r, leaf.bubble.center + r);
+                centres.Set2Pnt(c, c);
+            } else {
+                box.AddBox(leaf.box);
+                spheres.AddPnt(leaf.bubble.center - r);
+                spheres.AddPnt(leaf.bubble.center + r);
+                centres.AddPnt(c);
+            }
+        }
+        LeafIndexNode x{};
+        x.box = box;
+        x.center = (spheres.min + spheres.max) * 0.5;
+        x.radius = 0.5 * (spheres.max - spheres.min).Length();
+        x.first = j.first;
+        x.count = j.count;
+        x.left = x.right = -1;
+        const Vec3<double> ext = centres.max - centres.min;
+        if (j.count > kEndSize && !(ext.x == 0.0 && ext.y == 0.0 && ext.z == 0.0)) {
+            const int ax = (ext.z > ext.x && ext.z > ext.y) ? 2 : (ext.y > ext.x ? 1 : 0);
+            int* first = m_leafOrder.m_array + j.first;
+            const int half = j.count / 2;
+            std::nth_element(first, first + half, first + j.count,
+                             [&centre, ax](int a, int b) { return centre(a, ax) < centre(b, ax); });
+            const int before = m_leafIndex.m_count;
+            m_leafIndex.Add(LeafIndexNode{}, 64);
+            m_leafIndex.Add(LeafIndexNode{}, 64);
+            if (m_leafIndex.m_count != before + 2) {
+                m_leafIndex.m_count = m_leafOrder.m_count = 0;  // no index: the plain walk
+                return false;
+            }
+            x.left = before;
+            x.right = before + 1;
+            jobs.Add(Job{before, j.first, half}, 64);
+            jobs.Add(Job{before + 1, j.first + half, j.count - half}, 64);
+        }
+        m_leafIndex.m_array[j.node] = x;
+    }
+    return true;
+}
 
 template <class T>
 bool BBtree<T>::InitializeBBtree(const Container<T>& items)
@@ -132,6 +242,7 @@ bool BBtree<T>::InitializeBBtree(const Container<T>& items)
                 if (!AddLeaf(node, *items[list.m_array[k]], list.m_array[k])) ok = false;
         }
         delete job.indices;
+        if (!node.BuildLeafIndex()) ok = false;
     }
     return ok;
 }
@@ -139,16 +250,16 @@ bool BBtree<T>::InitializeBBtree(const Container<T>& items)
 template <class T>
 void BBtree<T>::CalculateOverlapedBBox(DynamicArray<int>& out, const Box& b, double tol) const
 {
-    Walk(*this, out, 16, [&b, tol](const BBtree& n) { return n.box.IsBoxOverlap(b, tol); });
+    Walk(out, 16, [&b, tol](const Box& nb, const Vec3<double>&, double) { return nb.IsBoxOverlap(b, tol); });
 }
 
 template <class T>
 void BBtree<T>::CalculateOverlapedBBox2D(DynamicArray<int>& out, const Box& b, int i, int j, double tol) const
 {
     if (i < 0 || i > 2 || j < 0 || j > 2) return;
-    Walk(*this, out, 16, [&b, i, j, tol](const BBtree& n) {
+    Walk(out, 16, [&b, i, j, tol](const Box& nb, const Vec3<double>&, double) {
         for (const int a : {i, j})
-            if (n.box.min[a] - tol > b.max[a] || b.min[a] - tol > n.box.max[a]) return false;
+            if (nb.min[a] - tol > b.max[a] || b.min[a] - tol > nb.max[a]) return false;
         return true;
     });
 }
@@ -157,8 +268,8 @@ template <class T>
 void BBtree<T>::CalculateOverlapedAbscissa(DynamicArray<int>& out, const Vec3<double>& a, const Vec3<double>& b,
                                            double tol) const
 {
-    Walk(*this, out, 1024,
-         [&a, &b, tol](const BBtree& n) { return DistPntEdg(n.bubble.center, a, b) <= n.bubble.radius + tol; });
+    Walk(out, 1024,
+         [&a, &b, tol](const Box&, const Vec3<double>& c, double r) { return DistPntEdg(c, a, b) <= r + tol; });
 }
 
 template <class T>

@@ -42,4 +42,24 @@ public:
 
     // Depth of the tree (1 for a root without children).
     int Depth() const;
+
+private:
+    // A node keeps the items that straddle its middle as leaf children, so a node can hold very many
+    // of them. Over those a box hierarchy answers the queries; its answers are emitted in child order,
+    // so every query gives what testing each child in turn gives.
+    struct LeafIndexNode {
+        Box box;
+        Vec3<double> center;
+        double radius;     // the sphere holds every leaf's bubble
+        int first, count;  // range of m_leafOrder (an end of the hierarchy), or
+        int left, right;   // the two halves (-1 at an end)
+    };
+    DynamicArray<LeafIndexNode> m_leafIndex;
+    DynamicArray<int> m_leafOrder;  // child positions of the leaves, grouped by the hierarchy's ends
+    DynamicArray<int> m_branches;   // child positions of the inner nodes, ascending
+
+    bool BuildLeafIndex();
+    // Appends the items of the leaves reached; enter(box, centre, radius) tells whether to go on.
+    template <class F>
+    void Walk(DynamicArray<int>& out, int step, F enter) const;
 };

@@ -61,6 +61,15 @@ bool Pierces(const Pol& t, const V3& a, const V3& b)
     return c1 >= 0 && c2 >= 0 && c1 + c2 <= 1;
 }
 
+// The tree walk done plainly: every child in order.
+template <class F>
+void PlainWalk(const BBtree<Pol>& n, std::vector<int>& out, F enter)
+{
+    if (!enter(n)) return;
+    if (n.item >= 0) out.push_back(n.item);
+    for (int c = 0; c < n.children.Count(); ++c) PlainWalk(*n.children[c], out, enter);
+}
+
 TEST(BBtree, EmptyAndSingleLists)
 {
     Soup s;
@@ -125,6 +134,16 @@ TEST(BBtree, StraddlingPolygonsStayLeavesOfTheRoot)
     BBtree<Pol> t(s.pols);
     EXPECT_EQ(t.children.Count(), 50);
     EXPECT_EQ(t.Depth(), 2);
+    // Queries over many leaves of one node answer in child order.
+    for (double x : {-40.0, -3.0, 0.0, 7.5, 49.0}) {
+        const Box q = MakeBox(V3(x, -0.5, 0), V3(x + 0.5, 0.5, 0));
+        DynamicArray<int> out;
+        t.CalculateOverlapedBBox(out, q, 0);
+        std::vector<int> plain;
+        PlainWalk(t, plain, [&q](const BBtree<Pol>& n) { return n.box.IsBoxOverlap(q, 0.0); });
+        EXPECT_EQ(Items(out), plain);
+        EXPECT_FALSE(plain.empty());
+    }
 }
 
 TEST(BBtree, QueriesAgreeWithALinearScan)
@@ -153,6 +172,9 @@ TEST(BBtree, QueriesAgreeWithALinearScan)
                 scan2D.push_back(k);
         }
         EXPECT_EQ(Sorted(Items(out)), scan);
+        std::vector<int> plain;
+        PlainWalk(t, plain, [&box, tol](const BBtree<Pol>& n) { return n.box.IsBoxOverlap(box, tol); });
+        EXPECT_EQ(Items(out), plain);  // in tree order
         out.m_count = 0;
         t.CalculateOverlapedBBox2D(out, box, 0, 2, tol);
         EXPECT_EQ(Sorted(Items(out)), scan2D);
@@ -161,6 +183,11 @@ TEST(BBtree, QueriesAgreeWithALinearScan)
         const V3 b(at(rng), at(rng), at(rng));
         out.m_count = 0;
         t.CalculateOverlapedAbscissa(out, a, b, tol);
+        std::vector<int> plainSeg;
+        PlainWalk(t, plainSeg, [&a, &b, tol](const BBtree<Pol>& n) {
+            return DistPntEdg(n.bubble.center, a, b) <= n.bubble.radius + tol;
+        });
+        EXPECT_EQ(Items(out), plainSeg);
         const std::vector<int> got = Sorted(Items(out));
         EXPECT_TRUE(std::adjacent_find(got.begin(), got.end()) == got.end());
         for (int k : got) EXPECT_LE(DistPntEdg(s.pols[k]->bubble.center, a, b), s.pols[k]->bubble.radius + tol);
