@@ -20,6 +20,7 @@
 #include "core/mesh/Polygon2D.h"
 
 struct IhPntI;
+struct PNTEDGPARAMPARAM;
 
 class Pol {
 public:
@@ -176,4 +177,38 @@ public:
 private:
     void RefreshBox();
     bool IsChainValid() const;
+
+public:
+    // ---- intersection with cuts, planes and lines (PolIntersect.cpp; tol is a distance) ----
+    // The members that work in the projection build it when it is missing and fail without one.
+
+    // Crossings, in edge order, of segment ab (lying in the polygon's plane) with the boundary; out
+    // is emptied first. An edge or a cut not longer than 1e-10 gives no crossing.
+    bool intersectPolygonEdge(DynamicArray<PNTEDGPARAMPARAM>& out, const Vec3<double>& a, const Vec3<double>& b,
+                              double tol);
+    // Where the boundary meets the plane through cs's origin normal to cs.K, each record's cut_t
+    // its position along the line the two planes share; out is emptied first.
+    bool intersectPolygonPlanePrecise(DynamicArray<PNTEDGPARAMPARAM>& out, const CSys<double>& cs, double tol);
+    // The infinite line through origin along dir pierces the polygon at out.
+    bool IntersectPolygonAxis(Vec3<double>& out, const Vec3<double>& origin, const Vec3<double>& dir, double tol);
+    // Segment ab pierces the polygon at out: the parameter along ab in (1e-10, 1].
+    bool intersectPolygonAbscissa(Vec3<double>& out, const Vec3<double>& a, const Vec3<double>& b, double tol);
+    // Boundary crossings of the 2D segment ab with parameter in [r, 1 - r]; a vertex counts once.
+    int intersectPolygonOpenEdge2D(const Vec2<double>& a, const Vec2<double>& b, double r, double tol);
+    int intersectPolygonOpenEdge(const Vec3<double>& a, const Vec3<double>& b, double tol);
+    // The cut from e0 towards e1 (one end on the boundary) enters the polygon's interior.
+    bool IsCutEdgInsidePolygon(const PNTEDGPARAMPARAM& e0, const PNTEDGPARAMPARAM& e1, double tol);
+    // The edge that joins the two boundary records, or -1.
+    int checkPointsEdge(const PNTEDGPARAMPARAM& e0, const PNTEDGPARAMPARAM& e1) const;
+    // The chain holds a at pos and b right after it.
+    bool checkEdgeDirection(int a, int b, int pos) const;
+    // The point after position pos is the point at pos2.
+    bool checkEdgeDirection(int pos, int pos2) const;
+    // p coincides with a vertex of edge i (first vertex first): its point index and chain position.
+    bool roundPntToEdgePoints(int& pntI, int& polPntI, Vec3<double>* unused, const Vec3<double>& p, int i,
+                              double tol) const;
+    // A run of the chain between two consecutive listed positions whose second or last point is v:
+    // next = its second point, previous = its last point.
+    bool GetEdgPnt0_PolPnt_next_previous(const DynamicArray<int>& positions, int unused, int v, int& next,
+                                         int& previous) const;
 };

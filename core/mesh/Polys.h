@@ -291,4 +291,9 @@ public:
     // facing the first member's normal. False (out unchanged) when there is no outline.
     bool UnifyPolys(Polys& out, DynamicArray<int>& members, DynamicArray<int>* groups,
                     Container<VectorArray<Vec2<double>, double>>* uvWork, const DynamicArray<V3>& normals);
+
+    // ---- intersection (PolIntersect.cpp) ----
+    // Pol::IsCutEdgInsidePolygon of polygon p, tried at every chain position of e0's point in
+    // ascending order (once as given when e0 names no point); false for a missing polygon.
+    bool IsCutEdgInsidePolygon(int p, const PNTEDGPARAMPARAM& e0, const PNTEDGPARAMPARAM& e1, double tol);
 };

@@ -1,0 +1,294 @@
+// Box tree over polygons: building and queries. The work is done with explicit stacks, so a
+// deep tree costs no call stack.
+
+#include "core/mesh/BBtree.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "core/mesh/Pol.h"
+#include "core/mesh/geometry_common.h"
+
+namespace {
+
+template <class T>
+struct BranchJob {
+    BBtree<T>* node;
+    DynamicArray<int>* indices;  // owned by the job
+};
+
+// A leaf of item k appended to node; false when memory is short.
+template <class T>
+bool AddLeaf(BBtree<T>& node, const T& it, int k)
+{
+    BBtree<T>* leaf = new (std::nothrow) BBtree<T>();
+    if (leaf == nullptr) return false;
+    leaf->item = k;
+    leaf->box = it.box;
+    leaf->bubble = it.bubble;
+    const int before = node.children.Count();
+    node.children.Move(leaf, 4);
+    return node.children.Count() > before;
+}
+
+}  // namespace
+
+template <class T>
+template <class F>
+void BBtree<T>::Walk(DynamicArray<int>& out, int step, F enter) const
+{
+    struct At {
+        const BBtree* n;
+        bool entered;
+    };
+    DynamicArray<At> stack;
+    DynamicArray<int> hits, idx;
+    stack.Add(At{this, false}, 64);
+    while (stack.m_count > 0) {
+        const At at = stack.m_array[--stack.m_count];
+        const BBtree& n = *at.n;
+        if (!at.entered && !enter(n.box, n.bubble.center, n.bubble.radius)) continue;
+        if (n.item >= 0) out.Add(n.item, step);
+        if (n.m_leafIndex.m_count == 0) {
+            for (int c = n.children.Count() - 1; c >= 0; --c)
+                if (n.children[c] != nullptr) stack.Add(At{n.children[c], false}, 64);
+            continue;
+        }
+        // The leaves that pass, through the hierarchy, then all in child order with the branches.
+        hits.m_count = 0;
+        idx.m_count = 0;
+        idx.Add(0, 64);
+        while (idx.m_count > 0) {
+            const LeafIndexNode& x = n.m_leafIndex.m_array[idx.m_array[--idx.m_count]];
+            if (!enter(x.box, x.center, x.radius)) continue;
+            if (x.left >= 0) {
+                idx.Add(x.right, 64);
+                idx.Add(x.left, 64);
+                continue;
+            }
+            for (int k = x.first; k < x.first + x.count; ++k) {
+                const BBtree& leaf = *n.children[n.m_leafOrder.m_array[k]];
+                if (enter(leaf.box, leaf.bubble.center, leaf.bubble.radius)) hits.Add(n.m_leafOrder.m_array[k], 64);
+            }
+        }
+        if (hits.m_count > 1) SortArray<int>(hits.m_array, 0, hits.m_count - 1);
+        int h = hits.m_count - 1, b = n.m_branches.m_count - 1;
+        while (h >= 0 || b >= 0) {
+            if (b >= 0 && (h < 0 || n.m_branches.m_array[b] > hits.m_array[h]))
+                stack.Add(At{n.children[n.m_branches.m_array[b--]], false}, 64);
+            else stack.Add(At{n.children[hits.m_array[h--]], true}, 64);
+        }
+    }
+}
+
+template <class T>
+bool BBtree<T>::BuildLeafIndex()
+{
+    constexpr int kMinLeaves = 16, kEndSize = 8;
+    m_leafIndex.m_count = m_leafOrder.m_count = m_branches.m_count = 0;
+    for (int c = 0; c < children.Count(); ++c) {
+        const BBtree* ch = children[c];
+        if (ch == nullptr) continue;
+        if (ch->children.Count() > 0 || ch->item < 0) m_branches.Add(c, 4);
+        else m_leafOrder.Add(c, children.Count());
+    }
+    if (m_leafOrder.m_count < kMinLeaves) {
+        m_leafOrder.m_count = 0;
+        return true;
+    }
+    const auto centre = [this](int pos, int ax) {
+        const Box& b = children[pos]->box;
+        return 0.5 * (b.min[ax] + b.max[ax]);
+    };
+    struct Job {
+        int node, first, count;
+    };
+    DynamicArray<Job> jobs;
+    m_leafIndex.Add(LeafIndexNode{}, 64);
+    jobs.Add(Job{0, 0, m_leafOrder.m_count}, 64);
+    while (jobs.m_count > 0) {
+        const Job j = jobs.m_array[--jobs.m_count];
+        Box box{}, spheres{}, centres{};
+        for (int k = j.first; k < j.first + j.count; ++k) {
+            const BBtree& leaf = *children[m_leafOrder.m_array[k]];
+            const Vec3<double> r(leaf.bubble.radius, leaf.bubble.radius, leaf.bubble.radius);
+            const Vec3<double> c(centre(m_leafOrder.m_array[k], 0), centre(m_leafOrder.m_array[k], 1),
+                                 centre(m_leafOrder.m_array[k], 2));
+            if (k == j.first) {
+                box = leaf.box;
+                spheres.Set2Pnt(leaf.bubble.center - r, leaf.bubble.center + r);
+                centres.Set2Pnt(c, c);
+            } else {
+                box.AddBox(leaf.box);
+                spheres.AddPnt(leaf.bubble.center - r);
+                spheres.AddPnt(leaf.bubble.center + r);
+                centres.AddPnt(c);
+            }
+        }
+        LeafIndexNode x{};
+        x.box = box;
+        x.center = (spheres.min + spheres.max) * 0.5;
+        x.radius = 0.5 * (spheres.max - spheres.min).Length();
+        x.first = j.first;
+        x.count = j.count;
+        x.left = x.right = -1;
+        const Vec3<double> ext = centres.max - centres.min;
+        if (j.count > kEndSize && !(ext.x == 0.0 && ext.y == 0.0 && ext.z == 0.0)) {
+            const int ax = (ext.z > ext.x && ext.z > ext.y) ? 2 : (ext.y > ext.x ? 1 : 0);
+            int* first = m_leafOrder.m_array + j.first;
+            const int half = j.count / 2;
+            std::nth_element(first, first + half, first + j.count,
+                             [&centre, ax](int a, int b) { return centre(a, ax) < centre(b, ax); });
+            const int before = m_leafIndex.m_count;
+            m_leafIndex.Add(LeafIndexNode{}, 64);
+            m_leafIndex.Add(LeafIndexNode{}, 64);
+            if (m_leafIndex.m_count != before + 2) {
+                m_leafIndex.m_count = m_leafOrder.m_count = 0;  // no index: the plain walk
+                return false;
+            }
+            x.left = before;
+            x.right = before + 1;
+            jobs.Add(Job{before, j.first, half}, 64);
+            jobs.Add(Job{before + 1, j.first + half, j.count - half}, 64);
+        }
+        m_leafIndex.m_array[j.node] = x;
+    }
+    return true;
+}
+
+template <class T>
+bool BBtree<T>::InitializeBBtree(const Container<T>& items)
+{
+    if (items.Count() == 0 || children.Count() > 0) return true;
+    DynamicArray<int>* all = new (std::nothrow) DynamicArray<int>();
+    if (all == nullptr) return false;
+    Box whole{};
+    for (int k = 0; k < items.Count(); ++k) {
+        const T* it = items[k];
+        if (it == nullptr) continue;
+        if (!whole.set) {
+            whole = it->box;
+            whole.set = true;
+        } else {
+            whole.AddBox(it->box);
+        }
+        all->Add(k, items.Count());
+    }
+    item = -1;
+    box = whole;
+    bubble.SetBoxPersp(box);
+    if (all->m_count == 0) {
+        delete all;
+        return true;
+    }
+
+    bool ok = true;
+    DynamicArray<BranchJob<T>> jobs;
+    jobs.Add(BranchJob<T>{this, all}, 16);
+    while (jobs.m_count > 0) {
+        const BranchJob<T> job = jobs.m_array[--jobs.m_count];
+        BBtree& node = *job.node;
+        const DynamicArray<int>& idx = *job.indices;
+        const Box& b = node.box;
+        const Vec3<double> ext = b.max - b.min;
+        const int ax = (ext.z > ext.x && ext.z > ext.y) ? 2 : (ext.y > ext.x ? 1 : 0);
+        const double m = 0.5 * (b.min[ax] + b.max[ax]);
+        const double margin = 0.2 * (m - b.min[ax]);
+
+        DynamicArray<int> group[3];  // low, high, middle
+        Box groupBox[2]{};
+        for (int k = 0; k < idx.m_count; ++k) {
+            const Box& pb = items[idx.m_array[k]]->box;
+            int g = 2;
+            if (pb.max[ax] < m - margin) g = 0;
+            else if (pb.min[ax] > m + margin) g = 1;
+            group[g].Add(idx.m_array[k], idx.m_count);
+            if (g == 2) continue;
+            if (!groupBox[g].set) {
+                groupBox[g] = pb;
+                groupBox[g].set = true;
+            } else {
+                groupBox[g].AddBox(pb);
+            }
+        }
+        for (int g = 0; g < 3; ++g) {
+            const DynamicArray<int>& list = group[g];
+            // A side group always loses the item that reaches the box's far end; the count test
+            // only guards against a box that is not the union of its items.
+            if (g < 2 && list.m_count > 2 && list.m_count < idx.m_count) {
+                BBtree* child = new (std::nothrow) BBtree();
+                DynamicArray<int>* sub = new (std::nothrow) DynamicArray<int>(list);
+                const int before = node.children.Count();
+                if (child != nullptr) node.children.Move(child, 4);
+                if (child == nullptr || sub == nullptr || sub->m_count != list.m_count ||
+                    node.children.Count() == before) {
+                    if (child != nullptr && node.children.Count() == before) delete child;
+                    delete sub;
+                    ok = false;
+                    continue;
+                }
+                child->box = groupBox[g];
+                child->bubble.SetBoxPersp(child->box);
+                const int jb = jobs.m_count;
+                jobs.Add(BranchJob<T>{child, sub}, 16);
+                if (jobs.m_count == jb) {
+                    delete sub;
+                    ok = false;
+                }
+                continue;
+            }
+            for (int k = 0; k < list.m_count; ++k)
+                if (!AddLeaf(node, *items[list.m_array[k]], list.m_array[k])) ok = false;
+        }
+        delete job.indices;
+        if (!node.BuildLeafIndex()) ok = false;
+    }
+    return ok;
+}
+
+template <class T>
+void BBtree<T>::CalculateOverlapedBBox(DynamicArray<int>& out, const Box& b, double tol) const
+{
+    Walk(out, 16, [&b, tol](const Box& nb, const Vec3<double>&, double) { return nb.IsBoxOverlap(b, tol); });
+}
+
+template <class T>
+void BBtree<T>::CalculateOverlapedBBox2D(DynamicArray<int>& out, const Box& b, int i, int j, double tol) const
+{
+    if (i < 0 || i > 2 || j < 0 || j > 2) return;
+    Walk(out, 16, [&b, i, j, tol](const Box& nb, const Vec3<double>&, double) {
+        for (const int a : {i, j})
+            if (nb.min[a] - tol > b.max[a] || b.min[a] - tol > nb.max[a]) return false;
+        return true;
+    });
+}
+
+template <class T>
+void BBtree<T>::CalculateOverlapedAbscissa(DynamicArray<int>& out, const Vec3<double>& a, const Vec3<double>& b,
+                                           double tol) const
+{
+    Walk(out, 1024,
+         [&a, &b, tol](const Box&, const Vec3<double>& c, double r) { return DistPntEdg(c, a, b) <= r + tol; });
+}
+
+template <class T>
+int BBtree<T>::Depth() const
+{
+    struct At {
+        const BBtree* n;
+        int d;
+    };
+    DynamicArray<At> stack;
+    stack.Add(At{this, 1}, 64);
+    int best = 0;
+    while (stack.m_count > 0) {
+        const At at = stack.m_array[--stack.m_count];
+        if (at.d > best) best = at.d;
+        for (int c = 0; c < at.n->children.Count(); ++c)
+            if (at.n->children[c] != nullptr) stack.Add(At{at.n->children[c], at.d + 1}, 64);
+    }
+    return best;
+}
+
+template class BBtree<Pol>;

@@ -1,0 +1,65 @@
+#pragma once
+// Box tree over a polygon list: inner nodes split their polygons at the middle of the box's longest
+// axis; polygons straddling the middle stay leaves of the node. The tree keeps indices into the
+// list, so the list must not change while the tree is used.
+
+#include "core/curves/BBubble.h"
+#include "core/foundation/Bbox.h"
+#include "core/foundation/Container.h"
+#include "core/foundation/DynamicArray.h"
+#include "core/foundation/VEC.h"
+
+template <class T>
+class BBtree {
+public:
+    using Box = BBox<double, false>;
+
+    int item = -1;  // polygon index of a leaf, -1 for an inner node
+    Box box{};
+    BBubble<double> bubble{};  // the sphere round box
+    Container<BBtree> children;
+
+    // An empty inner node.
+    BBtree() = default;
+    explicit BBtree(const Container<T>& items) { InitializeBBtree(items); }
+    BBtree(const BBtree&) = delete;
+    BBtree& operator=(const BBtree&) = delete;
+    virtual ~BBtree() = default;
+
+    // Builds the tree over the items' boxes (null slots left out). Nothing for an empty list or a
+    // node that already has children; false when memory ran short (the tree then misses items).
+    bool InitializeBBtree(const Container<T>& items);
+
+    // The queries append the items of the leaves they reach, in tree order; a node that fails the
+    // test is passed over with its subtree.
+    // Boxes overlap b on every axis, each side widened by tol.
+    void CalculateOverlapedBBox(DynamicArray<int>& out, const Box& b, double tol) const;
+    // The same on axes i and j only.
+    void CalculateOverlapedBBox2D(DynamicArray<int>& out, const Box& b, int i, int j, double tol) const;
+    // Bubbles that come within tol of segment ab.
+    void CalculateOverlapedAbscissa(DynamicArray<int>& out, const Vec3<double>& a, const Vec3<double>& b,
+                                    double tol) const;
+
+    // Depth of the tree (1 for a root without children).
+    int Depth() const;
+
+private:
+    // A node keeps the items that straddle its middle as leaf children, so a node can hold very many
+    // of them. Over those a box hierarchy answers the queries; its answers are emitted in child order,
+    // so every query gives what testing each child in turn gives.
+    struct LeafIndexNode {
+        Box box;
+        Vec3<double> center;
+        double radius;     // the sphere holds every leaf's bubble
+        int first, count;  // range of m_leafOrder (an end of the hierarchy), or
+        int left, right;   // the two halves (-1 at an end)
+    };
+    DynamicArray<LeafIndexNode> m_leafIndex;
+    DynamicArray<int> m_leafOrder;  // child positions of the leaves, grouped by the hierarchy's ends
+    DynamicArray<int> m_branches;   // child positions of the inner nodes, ascending
+
+    bool BuildLeafIndex();
+    // Appends the items of the leaves reached; enter(box, centre, radius) tells whether to go on.
+    template <class F>
+    void Walk(DynamicArray<int>& out, int step, F enter) const;
+};
