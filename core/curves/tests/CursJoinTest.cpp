@@ -6,43 +6,20 @@
 #include <initializer_list>
 
 #include "core/curves/Curs.h"
+#include "core/curves/tests/CursTestUtil.h"
 
 namespace {
 
 using V3 = Vec3<double>;
 using Pos = VectorArray<V3, double>;
 using Pick = CurPick<double>;
+using curs_test::ExpectPoolInvariant;
 
 Pos P(std::initializer_list<V3> v)
 {
     Pos out;
     for (const V3& p : v) out.Add(p, 8);
     return out;
-}
-
-// Indices valid, pool positions equal to the control points, joints shared by index.
-void ExpectPoolInvariant(const Curs& s)
-{
-    for (int i = 0; i < s.curs.Count(); ++i) {
-        const Cur* c = s.curs[i];
-        ASSERT_NE(c, nullptr);
-        for (int j = 0; j < c->segs.Count(); ++j) {
-            const BaseSegment<double>& g = *c->segs[j];
-            for (int k = 0; k < g.Count(); ++k) {
-                ASSERT_GE(g[k], 0);
-                ASSERT_LT(g[k], s.pnts.Count());
-                V3 cp;
-                g.CalcCP(cp, k);
-                const V3 q = s.pnts.pos.m_array[g[k]];
-                EXPECT_NEAR(q.x, cp.x, 1e-9);
-                EXPECT_NEAR(q.y, cp.y, 1e-9);
-                EXPECT_NEAR(q.z, cp.z, 1e-9);
-            }
-            if (j > 0) {
-                EXPECT_EQ((*c->segs[j - 1])[c->segs[j - 1]->Count() - 1], g[0]);
-            }
-        }
-    }
 }
 
 int First(const Cur& c) { return (*c.segs[0])[0]; }

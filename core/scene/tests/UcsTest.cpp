@@ -3,6 +3,7 @@
 #include "core/foundation_cells/EnumCells.h"
 #include "core/mesh/Pol.h"
 #include "core/mesh/PolPick.h"
+#include "core/mesh/tests/MeshTestUtil.h"
 #include "core/options/Opt.h"
 #include "core/scene/BEvent.h"
 #include "core/scene/CsTool.h"
@@ -58,16 +59,6 @@ WrapPick* NewQuadPick(const V3& offset)
     cs.origin = offset;
     w->m_cs.SetObj(cs.Clone());
     return w;
-}
-
-CSys<double> Sys(const V3& i, const V3& j, const V3& k, const V3& o)
-{
-    CSys<double> cs;
-    cs.I = i;
-    cs.J = j;
-    cs.K = k;
-    cs.origin = o;
-    return cs;
 }
 
 void ExpectSys(const CSys<double>& cs, const V3& i, const V3& j, const V3& k, const V3& o, const char* what)
@@ -194,7 +185,7 @@ TEST_F(UcsTest, CopiesTakeTagsSystemAxisAndADeepPick)
     Ucs src;
     src.m_pick.SetObj(NewQuadPick(V3(10, 0, 0)));
     src.m_axis = 2;
-    src.m_csys = Sys(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3(1, 2, 3));
+    src.m_csys = mesh_test::Frame(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3(1, 2, 3));
     SetCorner(src, 2);
     *src.TagValueAt(Ucs::kUcsPol)->IntM() = 1;
 
@@ -244,7 +235,7 @@ TEST_F(UcsTest, FixCopiesThePreviousUcsWhateverTheView)
 {
     Ucs* prev = m_scene.PrevUcsDefer();
     prev->m_axis = 1;
-    prev->m_csys = Sys(V3(1, 0, 0), V3(0, 0, 1), V3(0, 1, 0), V3(1, 2, 3));
+    prev->m_csys = mesh_test::Frame(V3(1, 0, 0), V3(0, 0, 1), V3(0, 1, 0), V3(1, 2, 3));
     prev->m_pick.SetObj(NewQuadPick(V3(0, 0, 0)));
     SetMode(2);
     for (int view : {5, 6}) {
@@ -318,7 +309,7 @@ TEST_F(UcsTest, AutoInAnOrthographicViewReusesTheSameViewsSystem)
 
     // Front after top takes the front view's axes at the origin.
     prev->m_axis = 1;
-    prev->m_csys = Sys(V3(1, 0, 0), V3(0, 0, 1), V3(0, 1, 0), V3(4, 4, 4));
+    prev->m_csys = mesh_test::Frame(V3(1, 0, 0), V3(0, 0, 1), V3(0, 1, 0), V3(4, 4, 4));
     Ucs other;
     other.Alloc(m_event, m_scene, 0);
     ExpectSys(other.m_csys, V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, -1), V3(0, 0, 0), "front after top");
@@ -413,7 +404,7 @@ TEST_F(UcsTest, CornersOfThePickedPolygonInTheGivenSystem)
 {
     Ucs u;
     Vec3<double> out(9, 9, 9);
-    const CSys<double> plane = Sys(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3(0, 0, 0));
+    const CSys<double> plane = mesh_test::Frame(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3(0, 0, 0));
     EXPECT_FALSE(u.CalcPolPickCorner(out, 0, plane));
     EXPECT_FALSE(u.CalcAreaBoxCS().set);
     EXPECT_EQ(out.x, 9);
@@ -427,11 +418,11 @@ TEST_F(UcsTest, CornersOfThePickedPolygonInTheGivenSystem)
         EXPECT_EQ(out.z, expected[c].z) << c;
     }
     // The corners are named in the given system: with X to the left "left down" is (12, 0).
-    ASSERT_TRUE(u.CalcPolPickCorner(out, 0, Sys(V3(-1, 0, 0), V3(0, 1, 0), V3(0, 0, -1), V3(0, 0, 0))));
+    ASSERT_TRUE(u.CalcPolPickCorner(out, 0, mesh_test::Frame(V3(-1, 0, 0), V3(0, 1, 0), V3(0, 0, -1), V3(0, 0, 0))));
     EXPECT_EQ(out.x, 12);
     EXPECT_EQ(out.y, 0);
 
-    u.m_csys = Sys(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3(12, 1, 0));
+    u.m_csys = mesh_test::Frame(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3(12, 1, 0));
     const BBox2D<double, false> box = u.CalcAreaBoxCS();
     EXPECT_TRUE(box.set);
     EXPECT_EQ(box.min.x, -2);
@@ -446,7 +437,7 @@ TEST_F(UcsTest, ACornerChangeMovesTheOriginAndTellsTheTool)
     tool.m_planePnt = Vec2<double>(5, 5);
     Ucs& u = tool.m_workUcs;
     u.m_defined = true;
-    u.m_csys = Sys(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3(10, 0, 0));
+    u.m_csys = mesh_test::Frame(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3(10, 0, 0));
     u.m_pick.SetObj(NewQuadPick(V3(10, 0, 0)));
 
     SetCorner(u, 2);
@@ -481,7 +472,7 @@ TEST_F(UcsTest, GridProjectionRoundsHalvesAwayFromZero)
     // A UCS made in the front view (5), projected in that view: the plane point is the ray origin's.
     Ucs u;
     u.m_axis = 5;
-    u.m_csys = Sys(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, -1), V3(0, 0, 0));
+    u.m_csys = mesh_test::Frame(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, -1), V3(0, 0, 0));
     struct Case {
         double step, x, y;
         double ox, oy;
@@ -534,7 +525,7 @@ TEST_F(UcsTest, ProjectionOntoThePlane)
     // Made in the front view: in that view the depth is replaced by the origin's.
     Ucs front;
     front.m_axis = 5;
-    front.m_csys = Sys(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, -1), V3(0, 0, 3));
+    front.m_csys = mesh_test::Frame(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, -1), V3(0, 0, 3));
     Vec3<double> out;
     front.ProjectEventToCSys(out, BRay<double>(V3(1, 2, 9), V3(0.6, 0, -0.8)), 5);
     EXPECT_EQ(out.x, 1);
@@ -654,7 +645,7 @@ TEST_F(UcsTest, DrawingShowsTheSymbolOrEdgeOnTheAxisThenTheGrid)
     k.Normalize();
     V3 j(0, 1, -1);
     j.Normalize();
-    tilted.m_csys = Sys(V3(1, 0, 0), j, k, V3(0, 0, 0));
+    tilted.m_csys = mesh_test::Frame(V3(1, 0, 0), j, k, V3(0, 0, 0));
     m_vp.m_calls.clear();
     tilted.Draw(m_vp, m_event, BRUSH_GREEN);
     ExpectSameCalls(m_vp.m_calls,
@@ -736,7 +727,7 @@ TEST_F(UcsTest, TheEventSnapsToTheUcsGridWhenNothingElseIsNear)
     SetGrid(true);
     SetGridUnit(0.2);
     m_vp.SetPersp(V3(0, 10, 0), 0.01, kBox);
-    m_vp.m_view = Sys(V3(1, 0, 0), V3(0, 0, -1), V3(0, 1, 0), V3(0, 0, 0));
+    m_vp.m_view = mesh_test::Frame(V3(1, 0, 0), V3(0, 0, -1), V3(0, 1, 0), V3(0, 0, 0));
     Ucs u;
     u.m_axis = 6;
     u.m_csys = Ucs::GroundCSys();
