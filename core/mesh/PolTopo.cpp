@@ -4,6 +4,7 @@
 #include "core/mesh/geometry_common.h"
 #include "core/sort/Sort.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -36,16 +37,23 @@ void BTopo<I>::UnifyPolys(DynamicArray<int>& out, DynamicArray<int>& list, Dynam
     if (list.m_count <= 0 || np <= 0) return;
     const int first = list[0];
     if (first < 0 || first >= np) return;
-    DynamicArray<unsigned char> locked;
-    locked.ReAlloc(np);
-    if (locked.m_count != np) return;
-    for (int i = 0; i < np; ++i) locked[i] = 1;
+    // The listed polygons not merged yet, sorted: every other polygon is locked. Kept to the list's
+    // size, so that merging many small outlines of a large mesh stays linear.
+    DynamicArray<int> open;
     for (int i = 0; i < list.m_count; ++i)
-        if (list[i] >= 0 && list[i] < np) locked[list[i]] = 0;
+        if (list[i] >= 0 && list[i] < np) open.Add(list[i], list.m_count);
+    SortUnique(open);
+    const auto unlock = [&open](int q) {
+        const int* at = std::lower_bound(open.m_array, open.m_array + open.m_count, q);
+        if (at == open.m_array + open.m_count || *at != q) return;
+        const int k = static_cast<int>(at - open.m_array);
+        DeleteItemInArray(open.m_array, open.m_count, k);
+    };
+    const auto locked = [&open](int q) { return !std::binary_search(open.m_array, open.m_array + open.m_count, q); };
     const bool grouped = groups != nullptr && groups->m_count >= np;
     const I* c0 = PolPntArray(first);
     out.m_array = AddArrayToArray(out.m_array, out.m_count, out.m_capacity, c0, c0 ? PolPntCount(first) : 0);
-    locked[first] = 1;
+    unlock(first);
 
     DynamicArray<PolEdgPntI> found;
     DynamicArray<int> piece;
@@ -57,7 +65,7 @@ void BTopo<I>::UnifyPolys(DynamicArray<int>& out, DynamicArray<int>& list, Dynam
         int hit = -1;
         for (int f = 0; f < found.m_count && hit < 0; ++f) {
             const int q = found[f].pol;
-            if (q < 0 || q >= np || locked[q]) continue;
+            if (q < 0 || q >= np || locked(q)) continue;
             if (grouped && (*groups)[q] != (*groups)[first]) continue;
             hit = f;
         }
@@ -77,7 +85,7 @@ void BTopo<I>::UnifyPolys(DynamicArray<int>& out, DynamicArray<int>& list, Dynam
         RotateToFront(piece, (e + 1) % m);
         if (qc[e] == c) ReverseArray(piece.m_array, piece.m_count);
         out.m_array = AddArrayToArray(out.m_array, out.m_count, out.m_capacity, piece.m_array, piece.m_count - 1);
-        locked[q] = 1;
+        unlock(q);
         FixPolygonCrack<int>(nullptr, out);
         j = 0;
     }
