@@ -12,13 +12,18 @@
 #include "core/foundation/ItemObj.h"
 #include "core/foundation/Points.h"
 #include "core/foundation/Ray.h"
+#include "core/foundation/SMasterSlave.h"
 #include "core/foundation/SObject.h"
 #include "core/foundation/VEC.h"
 #include "core/foundation/VectorArray.h"
 #include "core/mesh/PolIndex.h"
 #include "core/mesh/PolPick.h"
 #include "core/mesh/Polygon2D.h"
+#include "core/options/SnapOpt.h"
 
+class BEvent;
+class Hnd;
+class Wrap;
 struct IhPntI;
 struct PNTEDGPARAMPARAM;
 
@@ -107,6 +112,15 @@ public:
     // as chain entries to tris and as chain positions to edges (either may be null). Result: the
     // corners left over without triangles (0 when the triangles cover the polygon).
     int CalcTriple(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* edges);
+
+    // ---- snapping (defined with the event, in the scene) ----
+
+    // Offers the corners, edge points and face point under the event's cursor that mask asks for
+    // (corners, then edges off the listed corners, the face only when neither gave one). cs places
+    // the mesh in the world, polI is this polygon's index in its mesh, radius2 the squared snap
+    // radius in view-plane units.
+    void CalcNearSnap(BEvent& ev, const SSlave<Hnd>& hnd, SSlave<Wrap>& wrap, const CSys<double>& cs, int polI,
+                      f_PickMask mask, double radius2) const;
 
     // ---- measures and points ----
 
