@@ -308,4 +308,11 @@ public:
     void FlipEndSegPntI(GeomPick<double>& pick) const;
     // A surface-edge pick moves onto the end of its segment nearer its parameter (the start without one).
     void AlignToEndSegPntI(GeomPick<double>& pick) const;
+    // Inserts a point at every picked edge position (one point for positions within tol) into the
+    // polygons and surfaces that own the edges, a picked NURBS surface edge carrying the insertion on
+    // across the opposite edges of neighbouring patches. out gets the new points and copies of the
+    // changed items; outPols and outSurfs list the items of this mesh they replace. Needs current
+    // topology tables.
+    void IncludePicks(Polys& out, DynamicArray<int>& outPols, DynamicArray<int>& outSurfs,
+                      const Container<GeomPick<double>>& picks, double tol);
 };

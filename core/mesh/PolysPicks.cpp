@@ -1,12 +1,16 @@
 // Picks in a mesh: the position and the point of a pick, the picks of every item sharing a picked
-// edge, and the edge-point moves of a pick.
+// edge, the edge-point moves of a pick, and new points inserted at picked edge positions.
 #include <cmath>
 #include <new>
 
 #include "core/curves/LineSegment.h"
+#include "core/foundation/ItemObj.h"
 #include "core/foundation/SObject.h"
 #include "core/mesh/PolPick.h"
 #include "core/mesh/Polys.h"
+#include "core/mesh/surfaces/FSurf.h"
+#include "core/mesh/surfaces/NSurf.h"
+#include "core/sort/Sort.h"
 
 namespace {
 
@@ -161,4 +165,167 @@ void Polys::AlignToEndSegPntI(GeomPick<double>& pick) const
     if (!pick.IsSurfPick()) return;
     const Seg* s = PickSurfSeg(*this, pick);
     if (s) s->CalcPickAlignToEnd(pick);
+}
+
+namespace {
+
+using Kept = ItemObj<int, GeomPick<double>>;
+using PolEntry = ItemObj<int, ItemObj<int, PolPick<double>>>;
+using SurfEntry = ItemObj<int, ItemObj<int, SurfPick<double>>>;
+
+bool AddKept(Container<Kept>& kept, int pnt, GeomPick<double>* pick)
+{
+    if (!pick) return false;
+    Kept* k = new (std::nothrow) Kept(pnt, pick);
+    if (!k) {
+        delete pick;
+        return false;
+    }
+    kept.Move(k, 8);
+    return true;
+}
+
+template <class E>
+void SortByKey(Container<E>& list)
+{
+    if (list.Count() > 1) SortCont<E>(list.m_array, 0, list.Count() - 1);
+}
+
+}  // namespace
+
+void Polys::IncludePicks(Polys& out, DynamicArray<int>& outPols, DynamicArray<int>& outSurfs,
+                         const Container<GeomPick<double>>& picks, double tol)
+{
+    pnts.IniRemap();
+    Container<Kept> kept;
+    for (int k = 0; k < picks.Count(); ++k) {
+        const GeomPick<double>* p = picks[k];
+        V3 pos;
+        if (!p || !p->IsEdgT() || !CalculatePickPos(pos, *p)) continue;
+        int at = out.pnts.FindPntPos(pos, tol);
+        if (at < 0) at = out.pnts.AddPoint(pos, 8);
+        if (!AddKept(kept, at, p->Clone())) return;
+    }
+    // A picked NURBS edge carries the insertion across the opposite edge until a point is met.
+    for (int k = 0; k < kept.Count(); ++k) {
+        const GeomPick<double>& p = *kept[k]->Obj();
+        if (!p.IsSurfPick() || p.IsSurfIsoPick()) continue;
+        const int s = p.ItemI();
+        if (s < 0 || s >= surfs.Count() || !surfs[s] || !surfs[s]->IsNSurf()) continue;
+        SurfPick<double> opp;
+        V3 pos;
+        if (!surfs[s]->CalculateOppositeEdgPick(opp, static_cast<const SurfPick<double>&>(p))) continue;
+        if (!CalculatePickPos(pos, opp) || out.pnts.FindPntPos(pos, tol) >= 0) continue;
+        const int at = out.pnts.AddPoint(pos, 8);
+        Container<GeomPick<double>> inc;
+        CalculateEdgIncidPicks(inc, opp, false);
+        for (int j = 0; j < inc.Count(); ++j) {
+            if (!AddKept(kept, at, inc[j]->Clone())) return;
+        }
+    }
+    while (kept.Count() > 0) {
+        const GeomPick<double>& last = *kept[kept.Count() - 1]->Obj();
+        const int item = last.ItemI();
+        if (last.IsPolPick() && item >= 0 && item < pols.Count() && pols[item]) {
+            Container<PolEntry> list;
+            for (int k = kept.Count() - 1; k >= 0; --k) {
+                const GeomPick<double>& q = *kept[k]->Obj();
+                if (!q.IsPolPick() || q.ItemI() != item) continue;
+                PolPick<double>* c = new (std::nothrow) PolPick<double>(static_cast<const PolPick<double>&>(q));
+                ItemObj<int, PolPick<double>>* in =
+                    c ? new (std::nothrow) ItemObj<int, PolPick<double>>(kept[k]->item, c) : nullptr;
+                if (!in) delete c;
+                PolEntry* e = in ? new (std::nothrow) PolEntry(q.EdgI(), in) : nullptr;
+                if (!e) {
+                    delete in;
+                    return;
+                }
+                list.Move(e, 4);
+                kept.DeleteFast(k);
+            }
+            Pol* c = new (std::nothrow) Pol(out.pnts, *pols[item]);
+            if (!c) return;
+            pnts.RemapOldPnt(c->chain, out.pnts);
+            SortByKey(list);
+            c->IncludePicks(list);
+            out.pols.Move(c, 4);
+            outPols.Add(item, 4);
+            continue;
+        }
+        if (last.IsSurfPick() && item >= 0 && item < surfs.Count() && surfs[item]) {
+            const Surf& src = *surfs[item];
+            Container<Container<SurfEntry>> lists;
+            lists.ReAlloc(src.IhCount());
+            for (int k = kept.Count() - 1; k >= 0; --k) {
+                const GeomPick<double>& q = *kept[k]->Obj();
+                if (!q.IsSurfPick() || q.ItemI() != item) continue;
+                const int ih = q.Ih();
+                if (ih >= 0 && ih < lists.Count() && lists[ih]) {
+                    SurfPick<double>* c = new (std::nothrow) SurfPick<double>(static_cast<const SurfPick<double>&>(q));
+                    ItemObj<int, SurfPick<double>>* in =
+                        c ? new (std::nothrow) ItemObj<int, SurfPick<double>>(kept[k]->item, c) : nullptr;
+                    if (!in) delete c;
+                    SurfEntry* e = in ? new (std::nothrow) SurfEntry(q.EdgI(), in) : nullptr;
+                    if (!e) {
+                        delete in;
+                        return;
+                    }
+                    lists[ih]->Move(e, 4);
+                }
+                kept.DeleteFast(k);
+            }
+            Surf* c = src.Clone(out.pnts);
+            if (!c) return;
+            c->RemapOldPnt(pnts);
+            for (int ih = 0; ih < lists.Count(); ++ih)
+                if (lists[ih]) SortByKey(*lists[ih]);
+            if (c->IsFSurf()) {
+                static_cast<FSurf*>(c)->IncludePicks(lists);
+                out.surfs.Move(c, 4);
+            } else if (c->IsNSurf()) {
+                Container<NurbsSurface<double>> pieces;
+                if (lists.Count() > 0 && lists[0]) static_cast<NSurf*>(c)->IncludePicks(pieces, *lists[0], tol);
+                for (int j = 0; j < pieces.Count(); ++j) {
+                    NSurf* n = new (std::nothrow) NSurf(pieces.m_array[j]);
+                    if (!n) continue;
+                    pieces.m_array[j] = nullptr;  // the body owns it now
+                    n->CopyAttributes(*c);
+                    out.surfs.Move(n, 4);
+                }
+                delete c;
+            } else {
+                delete c;
+            }
+            outSurfs.Add(item, 4);
+            continue;
+        }
+        kept.DeleteFast(kept.Count() - 1);
+    }
+    // Neighbours of a refined surface edge take its new points.
+    out.ReAllocEdgSeg();
+    out.surfTopo.AllocPntSurfI();
+    DynamicArray<bool> done;
+    done.ReAlloc(out.surfs.Count());
+    for (int s = 0; s < done.m_count; ++s) done[s] = false;
+    for (int s = 0; s < out.surfs.Count(); ++s) {
+        Surf* a = out.surfs[s];
+        if (!a) continue;
+        done[s] = true;
+        for (int ih = 0; ih < a->IhCount(); ++ih)
+            for (int e = 0; e < a->EdgCount(ih); ++e) {
+                if (!a->IsEdgOuterNotSing(ih, e)) continue;
+                const Seg* seg = (*a)[ih][e];
+                if (!seg || seg->Count() < 2) continue;
+                DynamicArray<SurfEdgI> inc;
+                out.surfTopo.TwoPntIncidNurbs((*seg)[0], (*seg)[seg->Count() - 1], inc);
+                for (int j = 0; j < inc.m_count; ++j) {
+                    const SurfEdgI& o = inc[j];
+                    if (o.surf < 0 || o.surf >= done.m_count || done[o.surf] || !out.surfs[o.surf]) continue;
+                    const Surf& b = *out.surfs[o.surf];
+                    if (o.ih < 0 || o.ih >= b.IhCount() || o.edg < 0 || o.edg >= b.EdgCount(o.ih)) continue;
+                    const Seg* other = b[o.ih][o.edg];
+                    if (other && other->Count() == seg->Count()) out.surfs[o.surf]->SetEdgPnts(*seg, o);
+                }
+            }
+    }
 }

@@ -16,6 +16,7 @@
 #include "core/mesh/PolPick.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/surfaces/FSurf.h"
+#include "core/mesh/surfaces/NSurf.h"
 #include "core/mesh/tests/MeshTestUtil.h"
 
 namespace {
@@ -216,4 +217,124 @@ TEST(PolysPicks, FlipAndAlignMoveTheEdgePoint)
         m.AlignToEndSegPntI(p);
         EXPECT_EQ(p.EdgPntI(), k.aligned) << k.item << " " << k.edgPnt << " " << k.t;
     }
+}
+
+namespace {
+
+// The positions of a polygon's corners.
+std::vector<V3> Corners(const Polys& m, const Pol& p)
+{
+    std::vector<V3> out;
+    for (int k = 0; k < p.chain.m_count; ++k) out.push_back(m.pnts.pos[p.chain[k]]);
+    return out;
+}
+
+// A bilinear NURBS patch over the unit square at (x, 0), its corners taken from (or added to) the
+// mesh's points so that neighbours share them.
+void AddPatch(Polys& m, double x)
+{
+    NSurf* body = new NSurf(m.pnts);
+    NurbsSurface<double>& s = *body->surface;
+    ASSERT_TRUE(s.Pw.Alloc(2, 2));
+    ASSERT_TRUE(s.pntIdx.Alloc(2, 2));
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) {
+            const V3 p(x + i, j, 0);
+            int at = m.pnts.FindPntPos(p, 1e-9);
+            if (at < 0) at = m.pnts.AddPoint(p, 8);
+            s.pntIdx.rows[i][j] = at;
+            s.Pw.rows[i][j] = Vec4<double>(p.x, p.y, p.z, 1);
+        }
+    s.knotU.AllocDefKnot(1, KNOT_CLAMPED, 2);
+    s.knotV.AllocDefKnot(1, KNOT_CLAMPED, 2);
+    m.surfs.Move(body, 4);
+}
+
+}  // namespace
+
+TEST(PolysPicks, IncludePicksOnASharedEdgeMakesOnePointAndTwoPentagons)
+{
+    FakeElements host;
+    Polys m(host);
+    AddTwoQuads(m, false);
+    Container<GeomPick<double>> picks;
+    picks.Move(new PolPick<double>(0, 1, -1, 0.5), 4);
+    picks.Move(new PolPick<double>(1, 3, -1, 0.5 + 1e-8), 4);
+    picks.Move(new PolPick<double>(1, 1, 0, kNoT), 4);  // no parameter: left out
+    Polys out(host);
+    DynamicArray<int> outPols, outSurfs;
+    m.IncludePicks(out, outPols, outSurfs, picks, 1e-6);
+
+    EXPECT_EQ(out.pnts.Count(), 7);  // the six corners once each and one new point
+    std::vector<int> listed(outPols.m_array, outPols.m_array + outPols.m_count);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<int>{0, 1}));
+    EXPECT_EQ(outSurfs.m_count, 0);
+    ASSERT_EQ(out.pols.Count(), 2);
+    const std::vector<V3> a = {V3(0, 0, 0), V3(1, 0, 0), V3(1, 0.5, 0), V3(1, 1, 0), V3(0, 1, 0)};
+    const std::vector<V3> b = {V3(1, 0, 0), V3(2, 0, 0), V3(2, 1, 0), V3(1, 1, 0), V3(1, 0.5, 0)};
+    int newPnt[2] = {-1, -1};
+    for (int k = 0; k < 2; ++k) {
+        const Pol& p = *out.pols[k];
+        ASSERT_EQ(p.chain.m_count, 5);
+        const std::vector<V3> got = Corners(out, p);
+        EXPECT_TRUE(got == a || got == b) << k;
+        for (int j = 0; j < 5; ++j)
+            if (got[j] == V3(1, 0.5, 0)) newPnt[k] = p.chain[j];
+    }
+    EXPECT_GE(newPnt[0], 0);
+    EXPECT_EQ(newPnt[0], newPnt[1]);
+    EXPECT_EQ(m.pols[0]->chain.m_count, 4);  // this mesh is not changed
+}
+
+TEST(PolysPicks, IncludePicksRunsAcrossAStripOfPatches)
+{
+    FakeElements host;
+    Polys m(host);
+    for (int j = 0; j < 3; ++j) AddPatch(m, j);
+    ASSERT_EQ(m.pnts.Count(), 8);
+    m.ReAllocEdgSeg();
+    m.surfTopo.AllocPntSurfI();
+    // The first patch's outer edge lies on x = 0.
+    int outer = -1;
+    for (int e = 0; e < m.surfs[0]->EdgCount(0); ++e) {
+        const BaseSegment<double>& s = *(*m.surfs[0])[0][e];
+        V3 mid;
+        s.CalcPnt(mid, s.MidT());
+        if (mid.x == 0) outer = e;
+    }
+    ASSERT_GE(outer, 0);
+    const BaseSegment<double>& seg = *(*m.surfs[0])[0][outer];
+    Container<GeomPick<double>> picks;
+    picks.Move(new SurfPick<double>(SurfEdgPick(0, 0, outer, -1, seg.StartT() + 0.25 * (seg.EndT() - seg.StartT()))),
+               4);
+    V3 at0;
+    ASSERT_TRUE(m.CalculatePickPos(at0, *picks[0]));
+    Polys out(host);
+    DynamicArray<int> outPols, outSurfs;
+    m.IncludePicks(out, outPols, outSurfs, picks, 1e-6);
+
+    std::vector<int> listed(outSurfs.m_array, outSurfs.m_array + outSurfs.m_count);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(out.surfs.Count(), 6);  // every patch split in two
+    // One new point on each of the four cross lines, shared by the neighbouring patches.
+    ASSERT_EQ(out.pnts.Count(), 12);
+    for (int k = 0; k < out.pnts.Count(); ++k)
+        for (int x = 0; x <= 3; ++x) {
+            V3 want(x, at0.y, 0);
+            const int at = out.pnts.FindPntPos(want, 1e-9);
+            EXPECT_GE(at, 0) << x;
+            int users = 0;
+            for (int s = 0; s < out.surfs.Count(); ++s) {
+                DynamicArray<int> loop;
+                out.surfs[s]->ExportPnt(loop, 0);
+                for (int k = 0; k < loop.m_count; ++k)
+                    if (loop[k] == at) {
+                        ++users;
+                        break;
+                    }
+            }
+            EXPECT_EQ(users, x == 0 || x == 3 ? 2 : 4) << x;
+        }
 }
