@@ -338,3 +338,26 @@ TEST(PolysPicks, IncludePicksRunsAcrossAStripOfPatches)
             EXPECT_EQ(users, x == 0 || x == 3 ? 2 : 4) << x;
         }
 }
+
+TEST(PolysPicks, IncludePicksSplitsAFreeFormSurfaceEdge)
+{
+    FakeElements host;
+    Polys m(host);
+    AddTwoQuads(m, true);
+    Container<GeomPick<double>> picks;
+    picks.Move(new SurfPick<double>(SurfEdgPick(0, 0, 1, -1, 0.5)), 4);
+    picks.Move(new SurfPick<double>(SurfEdgPick(0, 3, 1, -1, 0.5)), 4);  // no such loop: dropped
+    picks.Move(new PolPick<double>(7, 0, -1, 0.5), 4);                   // no such polygon
+    Polys out(host);
+    DynamicArray<int> outPols, outSurfs;
+    m.IncludePicks(out, outPols, outSurfs, picks, 1e-6);
+    EXPECT_EQ(outPols.m_count, 0);
+    ASSERT_EQ(outSurfs.m_count, 1);
+    EXPECT_EQ(outSurfs[0], 0);
+    ASSERT_EQ(out.surfs.Count(), 1);
+    ASSERT_EQ(out.surfs[0]->EdgCount(0), 5);
+    std::vector<V3> loop;
+    for (int e = 0; e < 5; ++e) loop.push_back(out.pnts.pos[(*(*out.surfs[0])[0][e])[0]]);
+    EXPECT_EQ(loop, (std::vector<V3>{V3(0, 0, 0), V3(1, 0, 0), V3(1, 0.5, 0), V3(1, 1, 0), V3(0, 1, 0)}));
+    EXPECT_EQ(out.pnts.Count(), 5);
+}
