@@ -296,4 +296,28 @@ public:
     // Pol::IsCutEdgInsidePolygon of polygon p, tried at every chain position of e0's point in
     // ascending order (once as given when e0 names no point); false for a missing polygon.
     bool IsCutEdgInsidePolygon(int p, const PNTEDGPARAMPARAM& e0, const PNTEDGPARAMPARAM& e1, double tol);
+
+    // Picks
+public:
+    // The position of a polygon-edge pick (at its parameter, or at its edge point without one) or of
+    // a surface pick; false for any other pick or an index outside the mesh.
+    bool CalculatePickPos(V3& pos, const GeomPick<double>& pick) const;
+    // The point a polygon pick's edge point (0 start, 1 end) or a surface pick stands on; -1 otherwise.
+    int PickPnt(const GeomPick<double>& pick) const;
+    // Appends a pick (edge point -1) of every item whose edge uses the picked edge's points, the
+    // parameter mirrored on edges that run the other way. A surface-edge pick (or any pick with
+    // surfOnly) reaches the surface edges, a polygon-edge pick the polygons. Needs current topology
+    // tables.
+    void CalculateEdgIncidPicks(Container<GeomPick<double>>& out, const GeomPick<double>& pick, bool surfOnly) const;
+    // A pick of an edge's start becomes one of its end and back; other edge points are kept.
+    void FlipEndSegPntI(GeomPick<double>& pick) const;
+    // A surface-edge pick moves onto the end of its segment nearer its parameter (the start without one).
+    void AlignToEndSegPntI(GeomPick<double>& pick) const;
+    // Inserts a point at every picked edge position (one point for positions within tol) into the
+    // polygons and surfaces that own the edges, a picked NURBS surface edge carrying the insertion on
+    // across the opposite edges of neighbouring patches. out gets the new points and copies of the
+    // changed items; outPols and outSurfs list the items of this mesh they replace. Needs current
+    // topology tables.
+    void IncludePicks(Polys& out, DynamicArray<int>& outPols, DynamicArray<int>& outSurfs,
+                      const Container<GeomPick<double>>& picks, double tol);
 };
