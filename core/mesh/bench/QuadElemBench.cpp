@@ -23,26 +23,9 @@
 #include "core/mesh/Polys.h"
 #include "core/mesh/QuadElem.h"
 #include "core/mesh/Triangulation.h"
+#include "core/mesh/tests/FaceQuadElem.h"
 
 namespace {
-
-// The slots a host class supplies, answered as a plain face host.
-class BenchQuadElem : public QuadElem {
-public:
-    int PntCount() const override { return inPnts.m_count; }
-    int PolCount() const override { return elemPnts.Count(); }
-    int PolVertCount(int i) const override { return elemPnts[i]->m_count; }
-    bool IsNurbsCurve(int) const override { return false; }
-    bool IsNurbsCurve2(int) const override { return false; }
-    Cur* AcquireNCurlegacy(Points<double>&, int, DynamicArray<int>&) override { return nullptr; }
-    Cur* AcquireNCur2(Points<double>&, int, DynamicArray<int>&) override { return nullptr; }
-    bool IsElemSel(int) const override { return false; }
-    void WriteShpInst(ShpInst&) override {}
-    ShpInst* acquireShpInst(int) override { return nullptr; }
-    bool IsFace(int) const override { return true; }
-    bool IsNurbsSurface(int) const override { return false; }
-    bool IsShpInst(int) const override { return false; }
-};
 
 // The wrap is only handed on to the hook, none is installed here: any address serves.
 alignas(16) unsigned char g_wrapStorage[64];
@@ -177,7 +160,7 @@ void BM_QuadElemBuild(benchmark::State& st)
     bool built = true;
     for (auto _ : st) {
         st.PauseTiming();
-        auto q = std::make_unique<BenchQuadElem>();
+        auto q = std::make_unique<FaceQuadElem>();
         st.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         q->BuildBegin(AnyWrap());

@@ -14,6 +14,7 @@
 #include "core/curves/tests/FakeElements.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/QuadElem.h"
+#include "core/mesh/tests/FaceQuadElem.h"
 #include "core/mesh/tests/MeshTestUtil.h"
 #include "testing/host/TestSysIO.h"
 
@@ -22,23 +23,9 @@ namespace {
 using mesh_test::Ints;
 using V3 = Vec3<double>;
 
-// The slots a host class supplies, answered as a plain face host.
-class TestQuadElem : public QuadElem {
+// A plain face host that tests fill with faces.
+class TestQuadElem : public FaceQuadElem {
 public:
-    int PntCount() const override { return inPnts.m_count; }
-    int PolCount() const override { return elemPnts.Count(); }
-    int PolVertCount(int i) const override { return elemPnts[i]->m_count; }
-    bool IsNurbsCurve(int) const override { return false; }
-    bool IsNurbsCurve2(int) const override { return false; }
-    Cur* AcquireNCurlegacy(Points<double>&, int, DynamicArray<int>&) override { return nullptr; }
-    Cur* AcquireNCur2(Points<double>&, int, DynamicArray<int>&) override { return nullptr; }
-    bool IsElemSel(int) const override { return false; }
-    void WriteShpInst(ShpInst&) override {}
-    ShpInst* acquireShpInst(int) override { return nullptr; }
-    bool IsFace(int) const override { return true; }
-    bool IsNurbsSurface(int) const override { return false; }
-    bool IsShpInst(int) const override { return false; }
-
     // A host face over input points; all sides visible unless hidden lists them.
     int AddFace(std::initializer_list<int> pts, int mat = -1, int group = -1, std::initializer_list<int> hidden = {})
     {

@@ -1,0 +1,21 @@
+// The host slots of a quad element answered as a plain face host: every element is a face.
+#pragma once
+
+#include "core/mesh/QuadElem.h"
+
+class FaceQuadElem : public QuadElem {
+public:
+    int PntCount() const override { return inPnts.m_count; }
+    int PolCount() const override { return elemPnts.Count(); }
+    int PolVertCount(int i) const override { return elemPnts[i]->m_count; }
+    bool IsNurbsCurve(int) const override { return false; }
+    bool IsNurbsCurve2(int) const override { return false; }
+    Cur* AcquireNCurlegacy(Points<double>&, int, DynamicArray<int>&) override { return nullptr; }
+    Cur* AcquireNCur2(Points<double>&, int, DynamicArray<int>&) override { return nullptr; }
+    bool IsElemSel(int) const override { return false; }
+    void WriteShpInst(ShpInst&) override {}
+    ShpInst* acquireShpInst(int) override { return nullptr; }
+    bool IsFace(int) const override { return true; }
+    bool IsNurbsSurface(int) const override { return false; }
+    bool IsShpInst(int) const override { return false; }
+};
