@@ -396,23 +396,7 @@ bool FSurf::Extrude(Container<Surf>& out, SurfPoints& p, DynamicArray<int>& map,
         }
         for (int j = 0; j < ne; ++j) {
             if (pos[j] < 0) continue;
-            const BaseSegment<double>& e = *l->segs[j];
-            DynamicArray<SurfEdgI> inc;
-            topo.EdgPntIncidNurbs(inc, e);
-            int selected = 0;
-            for (int k = 0; k < inc.m_count; ++k)
-                if (inc[k].surf >= 0 && inc[k].surf < sel.m_count && sel[inc[k].surf]) ++selected;
-            if (selected != 1) continue;
-            SObject<BaseSegment<double>> first(e.Clone()), second(nl->segs[pos[j]]->Clone());
-            if (!first || !second) continue;
-            if (reverse) {
-                first->Reverse();
-                second->Reverse();
-            }
-            first->RemapPnt(p, map, *pnts);
-            DynamicArray<int> scratch;
-            CreateExtrude2Seg(out, p, scratch, *first, *second);
-            if (!topo.IsOpenEdg(e)) result = false;
+            if (!AddExtrudeWall(out, p, map, topo, sel, *l->segs[j], *nl->segs[pos[j]], reverse)) result = false;
         }
     }
     return result;

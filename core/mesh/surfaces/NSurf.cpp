@@ -328,19 +328,7 @@ bool NSurf::Extrude(Container<Surf>& out, SurfPoints& p, DynamicArray<int>& map,
     }
     for (int j = 0; j < 4; ++j) {
         if (!IsEdgOuterNotSing(0, j) || j >= t.edges.Count() || !t.edges[j]) continue;
-        const BaseSegment<double>& e = *Edge(j);
-        DynamicArray<SurfEdgI> inc;
-        topo.EdgPntIncidNurbs(inc, e);
-        int selected = 0;
-        for (int k = 0; k < inc.m_count; ++k)
-            if (inc[k].surf >= 0 && inc[k].surf < sel.m_count && sel[inc[k].surf]) ++selected;
-        if (selected != 1) continue;
-        SObject<BaseSegment<double>> first(e.Clone()), second(t.edges[j]->Clone());
-        if (!first || !second) continue;
-        first->RemapPnt(p, map, *surface->pnts);
-        DynamicArray<int> scratch;
-        CreateExtrude2Seg(out, p, scratch, *first, *second);
-        if (!topo.IsOpenEdg(e)) result = false;
+        if (!AddExtrudeWall(out, p, map, topo, sel, *Edge(j), *t.edges[j], false)) result = false;
     }
     return result;
 }

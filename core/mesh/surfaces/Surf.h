@@ -161,6 +161,12 @@ public:
     // ones, a ruled NURBS body for two curved ones, nothing for a mixed pair. pntList is not used.
     static void CreateExtrude2Seg(Container<Surf>& out, SurfPoints& pnts, DynamicArray<int>& pntList,
                                   const BaseSegment<double>& a, const BaseSegment<double>& b);
+    // The extrusion wall between edge e of this surface and its offset copy (both reversed first when
+    // asked), made when exactly one selected surface uses e; e's points are remapped into p. False
+    // when the wall was made along an edge that is not open.
+    bool AddExtrudeWall(Container<Surf>& out, SurfPoints& p, DynamicArray<int>& map, const SurfTopoD& topo,
+                        const DynamicArray<bool>& sel, const BaseSegment<double>& e, const BaseSegment<double>& copy,
+                        bool reverse) const;
     // Fills a region bounded by four chains: one free-form surface when it is flat, else a strip of
     // cells between two opposite chains (the other two sides single segments). The index in out of
     // every surface made is appended to made.

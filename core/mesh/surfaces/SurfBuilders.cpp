@@ -5,6 +5,28 @@
 
 #include <new>
 
+bool Surf::AddExtrudeWall(Container<Surf>& out, SurfPoints& p, DynamicArray<int>& map, const SurfTopoD& topo,
+                          const DynamicArray<bool>& sel, const BaseSegment<double>& e, const BaseSegment<double>& copy,
+                          bool reverse) const
+{
+    DynamicArray<SurfEdgI> inc;
+    topo.EdgPntIncidNurbs(inc, e);
+    int selected = 0;
+    for (int k = 0; k < inc.m_count; ++k)
+        if (inc[k].surf >= 0 && inc[k].surf < sel.m_count && sel[inc[k].surf]) ++selected;
+    if (selected != 1) return true;
+    SObject<BaseSegment<double>> first(e.Clone()), second(copy.Clone());
+    if (!first || !second) return true;
+    if (reverse) {
+        first->Reverse();
+        second->Reverse();
+    }
+    first->RemapPnt(p, map, Points());
+    DynamicArray<int> scratch;
+    CreateExtrude2Seg(out, p, scratch, *first, *second);
+    return topo.IsOpenEdg(e);
+}
+
 void Surf::CreateExtrude2Seg(Container<Surf>& out, SurfPoints& pnts, DynamicArray<int>&, const BaseSegment<double>& a,
                              const BaseSegment<double>& b)
 {
