@@ -215,16 +215,7 @@ bool FSurf::MergeSurfPoints(double tol)
 bool FSurf::MergeSurfPointsBB(const Surf& other, double tol)
 {
     if (!Box().IsBoxOverlap(other.Box(), tol)) return false;
-    if (other.IsNSurf()) {
-        // The NURBS kind answers with its surface through its own merge.
-        bool merged = false;
-        for (int ih = 0; ih < other.IhCount(); ++ih) {
-            const Container<BaseSegment<double>>& segs = other[ih];
-            for (int e = 0; e < segs.Count(); ++e)
-                if (segs[e] && MergeSurfPointsBB(*segs[e], tol)) merged = true;
-        }
-        return merged;
-    }
+    // Either kind of body is merged through its boundary edges.
     bool merged = false;
     for (int ih = 0; ih < other.IhCount(); ++ih) {
         const Container<BaseSegment<double>>& segs = other[ih];
