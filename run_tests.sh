@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything (tests and benchmarks) with the sanitizers and runs every test through CTest.
 source "$(dirname "${BASH_SOURCE[0]}")/scripts_common.sh"
-KALDO_PACKAGES+=(clang-format "${KALDO_REFERENCE_PACKAGES[@]}")  # the format check of CI, the comparison tests
+KALDO_PACKAGES+=(clang-format "${KALDO_REFERENCE_PACKAGES[@]}" libcgal-dev)  # the format check of CI, the comparison tests (OpenCASCADE, CGAL)
 kaldo_need_packages
 BUILD="$KALDO_ROOT/build/test"
 kaldo_configure "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
