@@ -1,5 +1,6 @@
 #include "core/scene/Scene.h"
 
+#include "core/scene/Choice.h"
 #include "core/scene/EventPick.h"
 #include "core/scene/Ucs.h"
 
@@ -7,7 +8,11 @@ Scene::~Scene() = default;
 
 void Scene::SyncAll() {}
 
-void Scene::SyncSel() { m_sel_wraps.Reset(); }
+void Scene::SyncSel()
+{
+    m_sel_wraps.Reset();
+    ++m_sel_count;
+}
 
 Ucs* Scene::PrevUcsDefer() { return m_prev_ucs.ObjDefer(); }
 
@@ -16,3 +21,5 @@ bool Scene::CalcPolPick(SObject<EventPick>& out)
     out.ResetObj();
     return false;
 }
+
+Choice* Scene::FocusChoice() const { return m_focus.m_choice.Obj(); }

@@ -6,9 +6,19 @@
 #pragma once
 
 #include "core/foundation/SObject.h"
+#include "core/scene/BUndo.h"
 #include "core/scene/EventPick.h"
 #include "core/scene/Ucs.h"
 #include "core/scene/Wrap.h"
+
+class Choice;
+
+// What the scene has in focus: the focused choice and the parent the focus suggests for it.
+class Focus {
+public:
+    SSlave<Choice> m_choice;
+    SSlave<Wrap> m_suggest;
+};
 
 class Scene {
 public:
@@ -38,7 +48,23 @@ public:
     // override it.
     virtual bool CalcPolPick(SObject<EventPick>& out);
 
+    // ---- focus, undo and selection of the geometry objects ----
+    Focus& FocusM() { return m_focus; }
+    const Focus& FocusC() const { return m_focus; }
+    // The focused choice; null when none.
+    Choice* FocusChoice() const;
+    // The parent that the focus suggests; null when none.
+    Wrap* SuggestWrap() const { return m_focus.m_suggest.Obj(); }
+    // The scene's undo; the base scene keeps its own recorder.
+    virtual BUndo* UndoM() { return &m_undo; }
+    // How many times the selection was rebuilt.
+    int SelCount() const { return m_sel_count; }
+
 protected:
+    Focus m_focus;
+    BUndo m_undo;
+    int m_sel_count = 0;
+
     Container<SSlave<Wrap>> m_sel_wraps;
     SObject<Ucs> m_prev_ucs;
     SObject<Ucs> m_hover_ucs;

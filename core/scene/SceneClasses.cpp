@@ -1,7 +1,9 @@
 #include "core/scene/SceneClasses.h"
 
 #include "core/scene/AutoUcsCmd.h"
+#include "core/scene/Choice.h"
 #include "core/scene/CleanupCmd.h"
+#include "core/scene/GObj.h"
 #include "core/scene/Ucs.h"
 
 void AddSceneModuleClasses(CellClassList& list) { KALDO_SCENE_CLASSES(KALDO_ADD_CELL_CLASS, KALDO_ADD_NULL_CELL_CLASS) }

@@ -5,7 +5,9 @@
 
 #define KALDO_SCENE_CLASSES(X, N) \
     X(AutoUcsCmd)                 \
+    X(Choice)                     \
     X(FixUcsCmd)                  \
+    N(GObj)                       \
     X(GridCmd)                    \
     X(CleanupCmd)                 \
     X(CollapseCmd)                \

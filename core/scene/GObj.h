@@ -1,0 +1,157 @@
+// The geometry object: the root of every parametric object and geometry builder, and the working
+// container through which a tool reads the host's geometry, works on it and writes it back. An
+// object is bound for its life to one host exchange (Elements) and owns a curve set, a polygon
+// mesh, the planar curve groups over the curves and the closed volumes of the mesh.
+//
+// Tags: 0 "SetSuggest" (made by Choice), 1 "UV" (the UV option cell, a class of the objects layer
+// made through the class table by its key). A geometry-only working copy carries no "UV" tag, so
+// every access to it goes through UVCell, which answers null then.
+#pragma once
+
+#include "core/curves/CGroups.h"
+#include "core/curves/Curs.h"
+#include "core/curves/Elements.h"
+#include "core/foundation/CSys.h"
+#include "core/foundation/Crc.h"
+#include "core/foundation/SMasterSlave.h"
+#include "core/mesh/Polys.h"
+#include "core/scene/Choice.h"
+
+class CVolumes;
+class ObjPanel;
+class Scene;
+class Viewport;
+class Wrap;
+
+// What Alloc reads from the host (bits of one integer).
+enum ObjAllocFlag : int {
+    OBJ_ALLOC_CURS = 0x01,     // the host's curves into the curve set
+    OBJ_ALLOC_GROUPS = 0x02,   // the curve groups (only with the curves)
+    OBJ_ALLOC_POLYS = 0x04,    // polygons, NURBS surfaces and shape instances into the mesh
+    OBJ_ALLOC_VOLUMES = 0x08,  // the closed volumes
+    OBJ_ALLOC_UV = 0x10,       // the UVs with the polygons, and volumes with UV
+    OBJ_ALLOC_TOPO = 0x20,     // the topology (only with the polygons)
+};
+constexpr ObjAllocFlag operator|(ObjAllocFlag a, ObjAllocFlag b) { return ObjAllocFlag(int(a) | int(b)); }
+
+// How a host node's system is brought in step with the object's tool (the tool framework gives the
+// modes their meaning).
+using e_SyncNodeCSys = int;
+
+class GObj : public Choice {
+    KALDO_CELL_KEYS(GObj, Choice)
+public:
+    enum : int { kUV = 1 };
+    // The number of this tag set ("UV").
+    static constexpr int kUVItem = 568;
+    static constexpr unsigned long long kUVOptKey = Crc64OfName("UVOpt");
+
+    // Binds every container to elem, ini false, no links; then GObj::AllocTags ("UV").
+    explicit GObj(Elements& elem);
+    // A geometry-only working copy: src's elements and a copy of its mesh (with detach every copied
+    // point and polygon gets host index -1); no curves, groups, volumes or "UV" tag.
+    GObj(GObj& src, bool detach);
+    GObj(const GObj&) = delete;
+    GObj& operator=(const GObj&) = delete;
+    // Releases the wrap and modifier links, then deletes the geometry containers.
+    ~GObj() override;
+
+    // The position of the tag called name (1 "UV", 0 "SetSuggest", else -1); number := 568.
+    static int StatTagFind568(const char* name, int& number);
+    // Appends the "UV" tag holding a new UV option cell (no cell when its class is not registered).
+    void MoveToDataItems568();
+    // No tag: "SetSuggest" and "UV"; one tag: "UV"; more: nothing.
+    void AllocTags() override;
+    // "UV" to its defaults, then "SetSuggest".
+    void DefaultTags() override;
+    // The plain cell refresh, with the host node's parent link and system kept in step while the
+    // object is wrapped (not in the LightWave build).
+    void Refresh() override;
+
+    // ---- own virtual operations ----
+    virtual void IniObj() { m_ini = true; }
+    // Empties all geometry; tags and links stay.
+    virtual void ResetGeom();
+    // The object's own coordinate system; false: none.
+    virtual bool CalcObjCSys(CSys<double>&) { return false; }
+    // Build writes this object's own geometry.
+    virtual bool IsBuild() const { return true; }
+    // The object changes its parent's mesh instead of having geometry of its own.
+    virtual bool IsModify() const { return false; }
+    // While focused, the object attaches its node under the parent the focus suggests.
+    virtual bool IsLinkMe() const { return false; }
+    // The object is drawn in a plane: its tool is a construction tool with depth 0.
+    virtual bool Is2d() const;
+    virtual bool SyncPlatfCSys(const CSys<double>&, e_SyncNodeCSys) { return false; }
+    // Writes the object's geometry into its elements during Build.
+    virtual void Write() {}
+    // Writes the object's effect into its parent's mesh during the parent's Build.
+    virtual void WriteModifier(Wrap&, double) {}
+    // Who sets the host node's system: 0 the object's tool, 1 the parent, 2 nobody.
+    virtual int CSysOwner() const { return 2; }
+
+    // ---- state ----
+    bool IsIni() const { return m_ini; }
+    // No curve, point, polygon, surface, shape instance or volume.
+    bool IsEmpty() const;
+    // The parent node's world system, else the node's own, else the ground system (X (1, 0, 0),
+    // Y (0, 0, 1), Z (0, 1, 0), origin 0).
+    CSys<double> ParentCSys() const;
+    // The "UV" cell; null on a working copy or when the class is not registered.
+    HCell* UVCell() const;
+    // The "UV" cell back to its defaults; nothing without one.
+    void UVDefault();
+    // The object is wrapped and is its scene's focused choice.
+    bool IsFocused() const;
+    // The scene of the object's node; null unwrapped.
+    Scene* SceneP() const;
+
+    // ---- reading the host's geometry ----
+    bool Alloc(bool curs, bool groups, bool polys, bool uv, bool topo, bool volumes);
+    bool Alloc(ObjAllocFlag flags);
+    // Alloc(true, false, true, uv, true, false); true.
+    bool AllocObjectTopo(bool uv);
+    // With curs the host's curves first, then the volumes; true.
+    bool AllocVolumesUV(bool uv, bool curs);
+
+    // ---- the node's parent link and the parent suggestion ----
+    // Attaches the node under the suggested parent (IsLinkMe) while the object is dirty, focused
+    // and an undo step is open; false otherwise.
+    bool RefreshLinkToParent();
+    // With set: "SetSuggest" 0 becomes 1 while the object is focused and no parent is suggested.
+    // Without: the tag is marked dirty and a value other than 0 becomes 0.
+    void RefreshSetSuggest(bool set);
+
+    // The "UV Maps" rows of an object panel; nothing on a working copy. Defined by the per-variant
+    // scene panel module.
+    void AddUvPanel(ObjPanel& panel);
+
+    // ---- closed volumes ----
+    // The volumes are built and freed by the boolean layer through these functions until it
+    // links in; without them there are none.
+    struct VolumesFns {
+        CVolumes* (*alloc)(Elements& elem, bool uv) = nullptr;  // new volumes of elem, or null
+        void (*free)(CVolumes* volumes) = nullptr;
+        int (*count)(const CVolumes& volumes) = nullptr;
+    };
+    // Gives the previous functions.
+    static VolumesFns SetVolumesFns(const VolumesFns& fns);
+    // Frees the volumes; none afterwards.
+    void FreeVolumes();
+    int VolumeCount() const;
+
+    bool m_ini = false;
+    // The node that wraps this object; empty for a free-standing working object.
+    SSlave<Wrap> m_wrap;
+    // The child that last wrote into this object's output through WriteModifier.
+    SSlave<GObj> m_modifier;
+    // The host geometry input and output, shared by every container.
+    Elements& m_elem;
+    Curs m_curs;
+    Polys m_polys;
+    CGroups m_groups;
+    CVolumes* m_volumes = nullptr;  // owned through VolumesFns
+
+    // The topology step of Alloc: the lists emptied and rebuilt, surface edges included.
+    void AllocTopo();
+};
