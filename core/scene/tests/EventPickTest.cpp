@@ -181,6 +181,25 @@ TEST_F(Fold, SharedPolygonOfTwoPicks)
     EXPECT_FALSE(EventPick::CalcSharedPolNorm(n, a, bare));
 }
 
+TEST_F(Fold, PicksAtACornerShareThePolygonsAroundIt)
+{
+    // Corner 1 of the floor's edge 0 is point 1, a corner of the wall too.
+    const EventPick corner(PICK_PNT, OnSnapObj(new WrapPick(PolPick<double>(0, 0, 1, GeomPick<double>::kNoT), {})),
+                           V3(1, 0, 0), V3(0, 0, 1), 0, 0, 0);
+    const EventPick w = Face(1);
+    SObject<WrapPick> shared(EventPick::CalcSharedPol(w, corner));
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->m_pick->ItemI(), 1);
+    // A corner of the floor alone (point 3): nothing shared with the wall.
+    const EventPick lone(PICK_PNT, OnSnapObj(new WrapPick(PolPick<double>(0, 2, 1, GeomPick<double>::kNoT), {})),
+                         V3(0, 1, 0), V3(0, 0, 1), 0, 0, 0);
+    EXPECT_EQ(EventPick::CalcSharedPol(w, lone), nullptr);
+    // Picks on different snap objects share nothing.
+    PolOfPicks second(std::vector<const Pol*>{floor, wall});
+    const EventPick elsewhere = Face(1);
+    EXPECT_EQ(EventPick::CalcSharedPol(elsewhere, corner), nullptr);
+}
+
 TEST_F(Fold, MitreNormalOfTheFoldEdge)
 {
     const EventPick a = Face(0), b = Face(1);

@@ -3,8 +3,10 @@
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/curves/tests/FakeElements.h"
+#include "core/mesh/PolPick.h"
 #include "core/scene/EditMesh.h"
 #include "core/scene/GObj.h"
+#include "core/scene/PntPick.h"
 #include "testing/cells/CellTableEnvironment.h"
 #include "testing/host/TestSysIO.h"
 #include "testing/scene/RecScene.h"
@@ -636,4 +638,27 @@ TEST(ScenePlumbing, EditMeshDeletesInItsOrder)
     }
     EXPECT_EQ(log, (Log{"snap", "edit", "elements"}));
     EXPECT_EQ(shared.ThisSLC()->Count(), 1);
+}
+
+TEST(ScenePlumbing, APointPickHasOnlyItsItem)
+{
+    PntPick<double> p(4);
+    const PolPick<double> src(7, 2, 1, 0.5);
+    p.Copy(src);
+    EXPECT_EQ(p.ItemI(), 7);
+    EXPECT_EQ(p.m_ih, -1);
+    EXPECT_EQ(p.EdgI(), -1);
+    p.SetEdgPntI(1);
+    p.SetEdgT(0.25);
+    EXPECT_EQ(p.EdgPntI(), -1);
+    EXPECT_EQ(p.EdgT(), 1.7976931348623157e308);
+    EXPECT_FALSE(p.IsEdgPntI());
+    EXPECT_FALSE(p.IsEdgT());
+    EXPECT_TRUE(p.IsPntPick());
+    SObject<GeomPick<double>> c(p.Clone());
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c->IsPntPick());
+    EXPECT_EQ(c->ItemI(), 7);
+    EXPECT_TRUE(p.IsEqualItem(*c));
+    EXPECT_FALSE(p.IsEqualItem(src));
 }
