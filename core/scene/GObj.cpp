@@ -144,6 +144,9 @@ bool GObj::Alloc(bool curs, bool groups, bool polys, bool uv, bool topo, bool vo
 {
     if (curs) {
         m_curs.AllocCurs();
+        // Groups of the curves read before would name curves that are gone.
+        m_groups.groups.Reset();
+        m_groups.segCur.m_count = 0;
         if (groups) m_groups.Alloc(e_PAxis(m_curs.CheckAxis()), 1e-10);
     }
     if (polys) {

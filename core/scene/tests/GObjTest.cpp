@@ -259,6 +259,12 @@ TEST(GObjAlloc, GroupsNeedCurvesAndTopologyNeedsPolygons)
     EXPECT_EQ(o.m_groups.groups.Count(), 1);
     EXPECT_EQ(o.m_polys.pols.Count(), 0);
     EXPECT_FALSE(o.IsEmpty());
+    // Curves read again replace the groups of the old ones.
+    o.Alloc(OBJ_ALLOC_CURS | OBJ_ALLOC_GROUPS);
+    EXPECT_EQ(o.m_curs.curs.Count(), 1);
+    EXPECT_EQ(o.m_groups.groups.Count(), 1);
+    o.Alloc(OBJ_ALLOC_CURS);
+    EXPECT_EQ(o.m_groups.groups.Count(), 0);
 }
 
 TEST(GObjAlloc, RepeatedAllocationKeepsSingleIncidences)
