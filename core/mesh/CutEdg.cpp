@@ -488,7 +488,9 @@ void CutEdg::cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Re
     }
 
     // One edge in this mesh and, paired, its twin in B right after, so both get the same number.
+    // An edge whose ends coincide would fold to nothing in the split: none is made.
     const auto addPair = [&](Rec& r0, Rec& r1, Rec& t0, Rec& t1) {
+        if ((r0.pntI != -1 && r0.pntI == r1.pntI) || Coincide(r0.pnt, r1.pnt, tol)) return;
         addEdge(a, r0, r1, tol);
         if (paired) B.addEdge(b, t0, t1, tol);
     };
