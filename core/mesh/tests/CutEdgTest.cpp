@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -456,4 +457,107 @@ TEST(CutEdgRecords, PntPosSortsByDistance)
     }
     SortArray<PntPosT<double>>(a.m_array, 0, a.m_count - 1);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(a[k].pntI, k);
+}
+
+// ---- robustness ----------------------------------------------------------------------------
+
+namespace {
+
+// Rotates the mesh's points about the origin by angles (radians) about x, then y, then z, and
+// moves them by t.
+void Turn(Polys& m, const V3& ang, const V3& t)
+{
+    for (int k = 0; k < m.pnts.Count(); ++k) {
+        V3 p = m.pnts.pos[k];
+        const double cx = std::cos(ang.x), sx = std::sin(ang.x), cy = std::cos(ang.y), sy = std::sin(ang.y);
+        const double cz = std::cos(ang.z), sz = std::sin(ang.z);
+        p = V3(p.x, cx * p.y - sx * p.z, sx * p.y + cx * p.z);
+        p = V3(cy * p.x + sy * p.z, p.y, -sy * p.x + cy * p.z);
+        p = V3(cz * p.x - sz * p.y, sz * p.x + cz * p.y, p.z);
+        m.pnts.pos[k] = p + t;
+    }
+    m.RefreshBB();
+}
+
+void ExpectPaired(const CutEdg& a, const CutEdg& b, const std::string& what)
+{
+    ASSERT_EQ(a.EdgCount(), b.EdgCount()) << what;
+    for (int k = 0; k < a.EdgCount(); ++k) {
+        EXPECT_TRUE(Near(a.edgPnts[a.edgPnt0[k]], b.edgPnts[b.edgPnt0[k]], 10 * kTol)) << what << " edge " << k;
+        EXPECT_TRUE(Near(a.edgPnts[a.edgPnt1[k]], b.edgPnts[b.edgPnt1[k]], 10 * kTol)) << what << " edge " << k;
+    }
+    for (const CutEdg* m : {&a, &b})
+        for (int k = 0; k < m->edgPnts.m_count; ++k) EXPECT_TRUE(Finite(m->edgPnts[k])) << what;
+}
+
+}  // namespace
+
+TEST(CutEdgRobustness, TurnedBoxesGiveClosedPairedLines)
+{
+    unsigned seed = 12345;
+    const auto rnd = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<double>((seed >> 8) & 0xffff) / 65535.0;
+    };
+    for (int trial = 0; trial < 40; ++trial) {
+        FakeElements host;
+        Polys pa(host), pb(host);
+        AddBox(pa, V3(0, 0, 0), V3(1, 1, 1));
+        AddBox(pb, V3(-0.5, -0.5, -0.5), V3(1, 0.7, 0.9));
+        Turn(pb, V3(rnd() * 3, rnd() * 3, rnd() * 3), V3(0.2 + 0.6 * rnd(), 0.2 + 0.6 * rnd(), 0.2 + 0.6 * rnd()));
+        CutEdg a(pa, true, nullptr), b(pb, true, nullptr);
+        Cut(a, b);
+        const std::string what = "trial " + std::to_string(trial);
+        EXPECT_GT(a.EdgCount(), 0) << what;
+        ExpectPaired(a, b, what);
+        ExpectClosedLines(a, what.c_str());
+        ExpectClosedLines(b, what.c_str());
+    }
+}
+
+TEST(CutEdgRobustness, OpeningsFlushProudAndTouching)
+{
+    // A wall and an opening box: through, flush with one or both faces, and proud of them by
+    // fractions of tol; boxes touching at an edge or a corner.
+    const double t = kTol;
+    struct Case {
+        const char* name;
+        V3 bo, bs;
+        int edges;  // -1: a closed line of any length
+    } cases[] = {
+        {"through", V3(1, -0.1, 1), V3(1, 0.5, 1), 8},
+        {"flush front", V3(1, 0, 1), V3(1, 0.5, 1), 8},
+        {"flush both", V3(1, 0, 1), V3(1, 0.3, 1), 8},
+        {"proud half tol", V3(1, -0.5 * t, 1), V3(1, 0.3 + t, 1), 8},
+        {"proud tol", V3(1, -t, 1), V3(1, 0.3 + 2 * t, 1), 8},
+        {"proud two tol", V3(1, -2 * t, 1), V3(1, 0.3 + 4 * t, 1), 8},
+        {"blind", V3(1, -0.1, 1), V3(1, 0.25, 1), 4},
+        {"corner", V3(4, 0.3, 3), V3(1, 1, 1), 0},
+        {"on top", V3(1, 0, 3), V3(1, 0.3, 1), 4},
+    };
+    for (const Case& c : cases) {
+        FakeElements host;
+        Polys pa(host), pb(host);
+        AddBox(pa, V3(0, 0, 0), V3(4, 0.3, 3));
+        AddBox(pb, c.bo, c.bs);
+        CutEdg a(pa, true, nullptr), b(pb, true, nullptr);
+        Cut(a, b);
+        ExpectPaired(a, b, c.name);
+        EXPECT_EQ(a.EdgCount(), c.edges) << c.name;
+        ExpectClosedLines(a, c.name);
+        ExpectClosedLines(b, c.name);
+    }
+
+    // Boxes sharing an edge meet along it only: one cut edge joining the edge's mesh points.
+    FakeElements host;
+    Polys pa(host), pb(host);
+    AddBox(pa, V3(0, 0, 0), V3(4, 0.3, 3));
+    AddBox(pb, V3(4, 0.3, 0), V3(1, 1, 3));
+    CutEdg a(pa, true, nullptr), b(pb, true, nullptr);
+    Cut(a, b);
+    ASSERT_EQ(a.EdgCount(), 1);
+    ExpectPaired(a, b, "edge");
+    EXPECT_EQ(std::set<int>({a.edgPnt0[0], a.edgPnt1[0]}), std::set<int>({3, 7}));
+    EXPECT_EQ(std::set<int>({b.edgPnt0[0], b.edgPnt1[0]}), std::set<int>({0, 4}));
+    EXPECT_EQ(a.edgPnts.m_count, a.PntCount());
 }
