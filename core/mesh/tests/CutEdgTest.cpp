@@ -561,3 +561,40 @@ TEST(CutEdgRobustness, OpeningsFlushProudAndTouching)
     EXPECT_EQ(std::set<int>({b.edgPnt0[0], b.edgPnt1[0]}), std::set<int>({0, 4}));
     EXPECT_EQ(a.edgPnts.m_count, a.PntCount());
 }
+
+TEST(CutEdgMeshes, CutAcrossABridgeJoinsBothSidesInOnePoint)
+{
+    // A square with a square hole, bridged from corner (0, 0) to the hole's corner (1, 1); the
+    // plane x = 0.5 crosses the bridge once on each of its two edges.
+    FakeElements host;
+    Polys pa(host), pb(host);
+    for (const V3& p :
+         {V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0), V3(0, 4, 0), V3(1, 1, 0), V3(1, 3, 0), V3(3, 3, 0), V3(3, 1, 0)})
+        pa.pnts.AddPoint(p, 8);
+    pa.AddPol(Ints({0, 1, 2, 3, 0, 4, 5, 6, 7, 4}), 8);
+    AddQuad(pb, {V3(0.5, -1, -1), V3(0.5, 5, -1), V3(0.5, 5, 1), V3(0.5, -1, 1)});
+    CutEdg a(pa, true, nullptr), b(pb, true, nullptr);
+    ASSERT_TRUE(a.pols[0]->IsJumperEdg(4, 9));
+    Cut(a, b);
+    ASSERT_EQ(a.EdgCount(), 2);
+    ExpectPaired(a, b, "bridge");
+    // One line through three points in each mesh, the middle one at the bridge.
+    for (const CutEdg* m : {&a, &b}) {
+        std::map<int, int> degree;
+        for (int k = 0; k < 2; ++k) {
+            ++degree[m->edgPnt0[k]];
+            ++degree[m->edgPnt1[k]];
+        }
+        ASSERT_EQ(degree.size(), 3u);
+        int mid = -1;
+        for (const auto& [p, d] : degree)
+            if (d == 2) mid = p;
+        ASSERT_GE(mid, 0);
+        EXPECT_TRUE(Near(m->edgPnts[mid], V3(0.5, 0.5, 0)));
+    }
+    // In A the bridge point lies on both bridge edges.
+    int mid = a.edgPnt1[0] == a.edgPnt0[1] || a.edgPnt1[0] == a.edgPnt1[1] ? a.edgPnt1[0] : a.edgPnt0[0];
+    std::set<int> edges;
+    for (const auto& [pol, e, t] : Places(a, mid)) edges.insert(e);
+    EXPECT_EQ(edges, std::set<int>({4, 9}));
+}
