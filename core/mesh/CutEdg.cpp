@@ -114,8 +114,15 @@ void CutEdg::ReAllocEdgesMem()
 
 namespace {
 
-// Row growth of the point tables: new points arrive one by one.
-constexpr int kPntRowSpare = 64;
+// Growth of the lists that take every new point, edge or place: in proportion to their size, so that
+// a large cut does not copy them over and over.
+int Step(int count, int least) { return count > least ? count : least; }
+
+template <class T, int A, int B>
+void AddToRow(DynamicArray2D<T, A, B>& t, int row, const T& v, int least)
+{
+    t.Add(row, v, Step(t.Count(row), least), Step(t.m_allocated / 2, 64));
+}
 
 }  // namespace
 
@@ -127,8 +134,8 @@ void CutEdg::add_pntpoledgt(int pol, int p, int e, double t)
         if (f >= 0 && f < polCut.m_count) polCut.m_array[f] = true;
     };
     if (e < 0 || e >= src.chain.m_count) {
-        polInPnts.Add(pol, p);
-        pntPolEdgT.Add(p, st_POLEDGPARAM{pol, -1, -1.0}, 4, kPntRowSpare);
+        AddToRow(polInPnts, pol, p, 16);
+        AddToRow(pntPolEdgT, p, st_POLEDGPARAM{pol, -1, -1.0}, 4);
         mark(pol);
         return;
     }
@@ -143,9 +150,9 @@ void CutEdg::add_pntpoledgt(int pol, int p, int e, double t)
         const int ef = incid.m_array[k].edg;
         if (f < 0 || f >= pols.Count() || pols[f] == nullptr) continue;
         mark(f);
-        if (find_pntpoledgt(p, f) == nullptr) polEdgPnts.Add(f, p);
+        if (find_pntpoledgt(p, f) == nullptr) AddToRow(polEdgPnts, f, p, 16);
         const double tf = pols[f]->chain.m_array[ef] == a ? t : 1.0 - t;
-        pntPolEdgT.Add(p, st_POLEDGPARAM{f, ef, tf}, 4, kPntRowSpare);
+        AddToRow(pntPolEdgT, p, st_POLEDGPARAM{f, ef, tf}, 4);
     }
 }
 
@@ -173,7 +180,7 @@ void CutEdg::modifyExistingEdgPnt(int p, int q, const st_POLEDGPARAM* rec)
             const EDGPNTI ep = pntEdgPntI.Row(p)[k];
             if (ep.cutEdgI < 0 || ep.cutEdgI >= EdgCount()) continue;
             (ep.isEnd == 0 ? edgPnt0 : edgPnt1).m_array[ep.cutEdgI] = q;
-            pntEdgPntI.Add(q, ep, 4, kPntRowSpare);
+            AddToRow(pntEdgPntI, q, ep, 4);
         }
         if (n > 0) pntEdgPntI.m_counts[p] = 0;
         return;
@@ -245,7 +252,7 @@ int CutEdg::addEdge(int pol, Rec& r0, Rec& r1, double)
     for (Rec* r : {&r0, &r1}) {
         if (r->pntI == -1 && r->polPntI >= 0 && r->polPntI < src.chain.m_count) r->pntI = src.chain.m_array[r->polPntI];
         if (r->pntI == -1) {
-            edgPnts.Add(r->pnt, 64);
+            edgPnts.Add(r->pnt, Step(edgPnts.m_count, 64));
             r->pntI = edgPnts.m_count - 1;
             add_pntpoledgt(pol, r->pntI, r->edgI, r->edg_t);
         } else if (r->pntI < pnts.Count()) {
@@ -255,10 +262,10 @@ int CutEdg::addEdge(int pol, Rec& r0, Rec& r1, double)
                 if (incid.m_array[k] >= 0 && incid.m_array[k] < polCut.m_count) polCut.m_array[incid.m_array[k]] = true;
         }
     }
-    pntEdgPntI.Add(r0.pntI, EDGPNTI{edge, 0}, 4, kPntRowSpare);
-    pntEdgPntI.Add(r1.pntI, EDGPNTI{edge, 1}, 4, kPntRowSpare);
-    edgPnt0.Add(r0.pntI, 64);
-    edgPnt1.Add(r1.pntI, 64);
+    AddToRow(pntEdgPntI, r0.pntI, EDGPNTI{edge, 0}, 4);
+    AddToRow(pntEdgPntI, r1.pntI, EDGPNTI{edge, 1}, 4);
+    edgPnt0.Add(r0.pntI, Step(edge, 64));
+    edgPnt1.Add(r1.pntI, Step(edge, 64));
     return edge;
 }
 
