@@ -32,6 +32,30 @@ bool Fill(DynamicArray<T>& a, int count, T v)
     return true;
 }
 
+// Ear clipping that stops with corners left leaves a hole in the host mesh: the ring of chain
+// positions it did not cut off (every ear's tip is its middle corner) is fanned from its first
+// position, running the way the chain runs like the ears. False when memory is short.
+bool FanRemainder(DynamicArray<Vec3<int>>& tris, DynamicArray<Vec3<int>>& triPos, const DynamicArray<int>& chain)
+{
+    const int c = chain.m_count;
+    DynamicArray<unsigned char> cut;
+    if (!Fill(cut, c, static_cast<unsigned char>(0))) return false;
+    for (int t = 0; t < triPos.m_count; ++t)
+        if (triPos[t].y >= 0 && triPos[t].y < c) cut[triPos[t].y] = 1;
+    DynamicArray<int> ring;
+    ring.ReAllocMem(c);
+    for (int k = 0; k < c; ++k)
+        if (!cut[k]) ring.Add(k, c);
+    const int before = triPos.m_count;
+    for (int i = 1; i + 1 < ring.m_count; ++i) {
+        const Vec3<int> at(ring[0], ring[i], ring[i + 1]);
+        triPos.Add(at, ring.m_count);
+        tris.Add(Vec3<int>(chain[at.x], chain[at.y], chain[at.z]), ring.m_count);
+    }
+    const int added = ring.m_count > 2 ? ring.m_count - 2 : 0;
+    return triPos.m_count == before + added && tris.m_count == triPos.m_count;
+}
+
 SysIO::e_HostBuild HostBuild()
 {
     SysIO* io = sys.ObjDefer();
@@ -190,8 +214,9 @@ void QuadElem::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const Dy
         if (!pol.pol2D || pol.pol2D->m_count != c) continue;
         tris.m_count = 0;
         triPos.m_count = 0;
-        TriplePolygon(&tris, &triPos, *pol.pol2D, pol.chain, pol.pol2D->acw);
+        const int left = TriplePolygon(&tris, &triPos, *pol.pol2D, pol.chain, pol.pol2D->acw);
         if (tris.m_count != triPos.m_count) continue;
+        if (left > 0 && !FanRemainder(tris, triPos, pol.chain)) continue;
         if (!pol.pol2D->acw)
             for (int t = 0; t < tris.m_count; ++t) {
                 std::swap(tris[t].x, tris[t].z);
