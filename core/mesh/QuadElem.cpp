@@ -56,6 +56,38 @@ bool FanRemainder(DynamicArray<Vec3<int>>& tris, DynamicArray<Vec3<int>>& triPos
     return triPos.m_count == before + added && tris.m_count == triPos.m_count;
 }
 
+// The outline of two faces, merged as BTopo::UnifyPolys merges a face into its first: a's corners,
+// with b's run put in at the first of a's sides that b has as well (b's corners first found), and
+// cracks removed. a alone when b has none of them.
+void MergeTwoFaces(DynamicArray<int>& out, const Quad& a, const Quad& b)
+{
+    out.m_count = 0;
+    out.ReAllocMem(a.Corners() + b.Corners());
+    for (int k = 0; k < a.Corners(); ++k) out.Add(a.pnt[k], 4);
+    const int m = b.Corners();
+    for (int j = 0; j < out.m_count; ++j) {
+        const int n = out.m_count, c = out[j], d = out[(j + 1) % n];
+        int i = -1, l = -1;
+        for (int x = 0; x < m; ++x) {
+            if (i < 0 && b.pnt[x] == c) i = x;
+            if (l < 0 && b.pnt[x] == d) l = x;
+        }
+        if (i < 0 || l < 0) continue;
+        int e = -1;
+        if (l == (i + 1) % m) e = i;
+        else if (i == (l + 1) % m) e = l;
+        if (e < 0) continue;
+        ShiftArray(out.m_array, n, -((j + 1) % n));
+        --out.m_count;
+        int piece[4] = {b.pnt[0], b.pnt[1], b.pnt[2], b.pnt[3]};
+        ShiftArray(piece, m, -((e + 1) % m));
+        if (b.pnt[e] == c) ReverseArray(piece, m);
+        for (int x = 0; x + 1 < m; ++x) out.Add(piece[x], 4);
+        FixPolygonCrack<int>(nullptr, out);
+        return;
+    }
+}
+
 SysIO::e_HostBuild HostBuild()
 {
     SysIO* io = sys.ObjDefer();
@@ -474,10 +506,11 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
     DynamicArray<unsigned char> seen;
     if (end > firstQuad && !Fill(seen, end - firstQuad, static_cast<unsigned char>(0))) return;
     DynamicArray<PolEdgPntI> inc;
+    DynamicArray<int> group;
     for (int f0 = firstQuad; f0 < end; ++f0) {
         if (seen[f0 - firstQuad]) continue;
         // The faces reached across hidden sides, breadth first.
-        DynamicArray<int> group;
+        group.m_count = 0;
         group.Add(f0, 8);
         seen[f0 - firstQuad] = 1;
         for (int g = 0; g < group.m_count; ++g) {
@@ -501,9 +534,16 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
             delete faces;
             return;
         }
-        DynamicArray<int> order(group);
-        topo.UnifyPolys(*chain, order, nullptr);
         const Quad& first = inQuads[f0];
+        // A face alone is its own outline.
+        if (group.m_count == 1) {
+            chain->ReAllocMem(first.Corners());
+            for (int k = 0; k < first.Corners(); ++k) chain->Add(first.pnt[k], 4);
+        } else if (group.m_count == 2) {
+            MergeTwoFaces(*chain, first, inQuads[group[1]]);
+        } else {
+            topo.UnifyPolys(*chain, group, nullptr);
+        }
         Vec3<double> nrm;
         bool hasNorm = first.Corners() >= 3;
         for (int k = 0; k < 3 && hasNorm; ++k) hasNorm = first.pnt[k] >= 0 && first.pnt[k] < inPnts.m_count;

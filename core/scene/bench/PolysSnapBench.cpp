@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <utility>
@@ -88,6 +89,12 @@ std::map<std::pair<int, bool>, double>& ProjectBest()
     return best;
 }
 
+std::map<std::pair<int, bool>, double>& SnapBest()
+{
+    static std::map<std::pair<int, bool>, double> best;
+    return best;
+}
+
 CSys<double> World()
 {
     CSys<double> cs;
@@ -144,6 +151,7 @@ void BM_PolysCalcNearSnap(benchmark::State& st)
         found = s.ev.snapPnts.Count();
     }
     if (found == 0) st.SkipWithError("no candidate under the cursor");
+    SnapBest()[{n, persp}] = best;
     st.counters["ns_per_event"] = best;
     st.counters["candidates"] = found;
     const auto ref = ProjectBest().find({n, persp});
@@ -169,3 +177,21 @@ BENCHMARK(BM_ProjectEveryCorner)->Args({1000000, 1})->Unit(benchmark::kMicroseco
 BENCHMARK(BM_PolysCalcNearSnap)->Args({1000000, 1})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (SnapBest().empty()) return 0;
+    std::printf("\nNear snaps per event against projecting every corner (best times; ratio = ours / reference)\n");
+    std::printf("%-10s %-12s %14s %14s %8s\n", "polygons", "view", "ours us", "project us", "ratio");
+    for (const auto& [key, ours] : SnapBest()) {
+        const auto ref = ProjectBest().find(key);
+        if (ref == ProjectBest().end()) continue;
+        std::printf("%-10d %-12s %14.3f %14.3f %8.3f\n", key.first, key.second ? "perspective" : "top", ours / 1e3,
+                    ref->second / 1e3, ours / ref->second);
+    }
+    return 0;
+}
