@@ -107,7 +107,7 @@ void TriTopo<Q>::RefreshPntTri(int firstQuad, int newPnts)
             const DynamicArray<int>* lb = List(b);
             // A face of an earlier call that numbers this side lends its number.
             int e = -1;
-            if (la && lb)
+            if (firstQuad > 0 && la && lb)
                 for (int i = 0; i < la->m_count && e < 0; ++i) {
                     const int c = la->m_array[i];
                     if (c == k || c >= firstQuad || c < 0 || c >= nq || !Holds(lb, c)) continue;
