@@ -274,6 +274,12 @@ public:
         ModifPick<T>* m = Find(pickI);
         if (m != nullptr) m->AddPnt(p);
     }
+    void AddModifPntN(int pickI, const DynamicArray<int>& pnts)
+    {
+        ModifPick<T>* m = Find(pickI);
+        if (m == nullptr) return;
+        for (int k = 0; k < pnts.m_count; ++k) m->AddPnt(pnts.m_array[k]);
+    }
 
 private:
     ModifPick<T>* Find(int pickI)

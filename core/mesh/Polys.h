@@ -27,6 +27,8 @@
 #include "core/mesh/UVMap.h"
 #include "core/mesh/surfaces/Surf.h"
 
+template <class T>
+class ModifData;
 class Polys;
 using PolysUVMap = UVMap<Polys, Pol, double>;
 using PolysUVMaps = UVMaps<PolysUVMap, Polys, Pol>;
@@ -320,4 +322,23 @@ public:
     // topology tables.
     void IncludePicks(Polys& out, DynamicArray<int>& outPols, DynamicArray<int>& outSurfs,
                       const Container<GeomPick<double>>& picks, double tol);
+
+    // Dragging surfaces
+public:
+    // Moves the picked control points (or sets their weight in weightMode) and the picked surface
+    // edge and iso positions by offset, on copies of the picked surfaces in out (which also gets
+    // this mesh's points and host indices). dragged gains the source index of every copy, modifs
+    // one record per copy (both in copy order) of the points each pick moved. Several positions on
+    // one NURBS surface are scaled together so that each travels the offset's length. Iso picks of
+    // the rarer direction are deleted from picks first. This mesh is not changed.
+    void Drag(DynamicArray<int>& dragged, Polys& out, Container<ModifData<double>>& modifs,
+              Container<GeomPick<double>>& picks, const V3& offset, double weight, bool weightMode) const;
+
+    // Snapping (defined with the event, in the scene)
+public:
+    // Offers the event the near snaps (corners, edges, faces as mask asks) of every polygon whose
+    // bounding sphere, placed in the world by cs, comes within the snap radius of the cursor: in an
+    // orthographic view its square on the view plane meets the pick box, in perspective the sphere
+    // meets the pick ray. Nothing without one of the three bits or without polygons.
+    void CalcNearSnap(BEvent& ev, const SSlave<Hnd>& hnd, SSlave<Wrap>& wrap, CSys<double> cs, f_PickMask mask) const;
 };

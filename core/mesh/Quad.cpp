@@ -69,7 +69,19 @@ void TriTopo<Q>::RefreshPntTri(int firstQuad, int newPnts)
         if (pntQuads.Count() == had) return;  // out of memory
     }
 
-    // 1. Point lists.
+    // 1. Point lists, each grown once to what the new faces add.
+    DynamicArray<int> adds;
+    adds.ReAlloc(pntQuads.Count());
+    if (adds.m_count == pntQuads.Count()) {
+        for (int p = 0; p < adds.m_count; ++p) adds.m_array[p] = 0;
+        for (int k = firstQuad; k < nq; ++k) {
+            const Q& q = quads->m_array[k];
+            for (int c = 0; c < q.Corners(); ++c)
+                if (q.pnt[c] >= 0 && q.pnt[c] < adds.m_count) ++adds.m_array[q.pnt[c]];
+        }
+        for (int p = 0; p < adds.m_count; ++p)
+            if (adds.m_array[p] > 0 && pntQuads[p]) pntQuads[p]->ReAllocMem(pntQuads[p]->m_count + adds.m_array[p]);
+    }
     for (int k = firstQuad; k < nq; ++k) {
         const Q& q = quads->m_array[k];
         for (int c = 0; c < q.Corners(); ++c) {
@@ -95,7 +107,7 @@ void TriTopo<Q>::RefreshPntTri(int firstQuad, int newPnts)
             const DynamicArray<int>* lb = List(b);
             // A face of an earlier call that numbers this side lends its number.
             int e = -1;
-            if (la && lb)
+            if (firstQuad > 0 && la && lb)
                 for (int i = 0; i < la->m_count && e < 0; ++i) {
                     const int c = la->m_array[i];
                     if (c == k || c >= firstQuad || c < 0 || c >= nq || !Holds(lb, c)) continue;
@@ -114,7 +126,12 @@ void TriTopo<Q>::RefreshPntTri(int firstQuad, int newPnts)
             if (!la || !lb) continue;
             for (int i = 0; i < la->m_count; ++i) {
                 const int c = la->m_array[i];
-                if (c == k || c < firstQuad || c >= nq || HeldBefore(*la, i, c) || !Holds(lb, c)) continue;
+                if (c == k || c < firstQuad || c >= nq) continue;
+                // c is a new face on a, so listed on b exactly when it has b as a corner.
+                const Q& cq0 = quads->m_array[c];
+                bool hasB = false;
+                for (int x = 0; x < cq0.Corners() && !hasB; ++x) hasB = cq0.pnt[x] == b;
+                if (!hasB || HeldBefore(*la, i, c)) continue;
                 edgQuads.Add(e, c, 2);
                 const Q& cq = quads->m_array[c];
                 const int s = FindNeighbour(cq.pnt, cq.Corners(), a, b);
@@ -131,9 +148,10 @@ void TriTopo<Q>::TwoPntIncidPolys(int a, int b, DynamicArray<PolEdgPntI>& out, b
     const DynamicArray<int>* la = List(a);
     const DynamicArray<int>* lb = List(b);
     if (!la || !lb) return;
+    // The face's own corners decide first; the list tests (a face listed twice, a stale list) only
+    // run for the faces that have the side.
     for (int f = 0; f < la->m_count; ++f) {
         const int k = la->m_array[f];
-        if (HeldBefore(*la, f, k) || !Holds(lb, k)) continue;
         const Q* q = QuadAt(k);
         if (!q) continue;
         const int n = q->Corners();
@@ -143,8 +161,10 @@ void TriTopo<Q>::TwoPntIncidPolys(int a, int b, DynamicArray<PolEdgPntI>& out, b
             if (j < 0 && q->pnt[c] == b) j = c;
         }
         if (i < 0 || j < 0) continue;
-        if (j == (i + 1) % n) out.Add(PolEdgPntI{k, i, 0}, 4);
-        else if (i == (j + 1) % n) out.Add(PolEdgPntI{k, j, 1}, 4);
+        const bool fwd = j == (i + 1) % n, rev = !fwd && i == (j + 1) % n;
+        if ((!fwd && !rev) || !Holds(lb, k) || HeldBefore(*la, f, k)) continue;
+        if (fwd) out.Add(PolEdgPntI{k, i, 0}, 4);
+        else out.Add(PolEdgPntI{k, j, 1}, 4);
     }
 }
 

@@ -32,6 +32,62 @@ bool Fill(DynamicArray<T>& a, int count, T v)
     return true;
 }
 
+// Ear clipping that stops with corners left leaves a hole in the host mesh: the ring of chain
+// positions it did not cut off (every ear's tip is its middle corner) is fanned from its first
+// position, running the way the chain runs like the ears. False when memory is short.
+bool FanRemainder(DynamicArray<Vec3<int>>& tris, DynamicArray<Vec3<int>>& triPos, const DynamicArray<int>& chain)
+{
+    const int c = chain.m_count;
+    DynamicArray<unsigned char> cut;
+    if (!Fill(cut, c, static_cast<unsigned char>(0))) return false;
+    for (int t = 0; t < triPos.m_count; ++t)
+        if (triPos[t].y >= 0 && triPos[t].y < c) cut[triPos[t].y] = 1;
+    DynamicArray<int> ring;
+    ring.ReAllocMem(c);
+    for (int k = 0; k < c; ++k)
+        if (!cut[k]) ring.Add(k, c);
+    const int before = triPos.m_count;
+    for (int i = 1; i + 1 < ring.m_count; ++i) {
+        const Vec3<int> at(ring[0], ring[i], ring[i + 1]);
+        triPos.Add(at, ring.m_count);
+        tris.Add(Vec3<int>(chain[at.x], chain[at.y], chain[at.z]), ring.m_count);
+    }
+    const int added = ring.m_count > 2 ? ring.m_count - 2 : 0;
+    return triPos.m_count == before + added && tris.m_count == triPos.m_count;
+}
+
+// The outline of two faces, merged as BTopo::UnifyPolys merges a face into its first: a's corners,
+// with b's run put in at the first of a's sides that b has as well (b's corners first found), and
+// cracks removed. a alone when b has none of them.
+void MergeTwoFaces(DynamicArray<int>& out, const Quad& a, const Quad& b)
+{
+    out.m_count = 0;
+    out.ReAllocMem(a.Corners() + b.Corners());
+    for (int k = 0; k < a.Corners(); ++k) out.Add(a.pnt[k], 4);
+    const int m = b.Corners();
+    for (int j = 0; j < out.m_count; ++j) {
+        const int n = out.m_count, c = out[j], d = out[(j + 1) % n];
+        int i = -1, l = -1;
+        for (int x = 0; x < m; ++x) {
+            if (i < 0 && b.pnt[x] == c) i = x;
+            if (l < 0 && b.pnt[x] == d) l = x;
+        }
+        if (i < 0 || l < 0) continue;
+        int e = -1;
+        if (l == (i + 1) % m) e = i;
+        else if (i == (l + 1) % m) e = l;
+        if (e < 0) continue;
+        ShiftArray(out.m_array, n, -((j + 1) % n));
+        --out.m_count;
+        int piece[4] = {b.pnt[0], b.pnt[1], b.pnt[2], b.pnt[3]};
+        ShiftArray(piece, m, -((e + 1) % m));
+        if (b.pnt[e] == c) ReverseArray(piece, m);
+        for (int x = 0; x + 1 < m; ++x) out.Add(piece[x], 4);
+        FixPolygonCrack<int>(nullptr, out);
+        return;
+    }
+}
+
 SysIO::e_HostBuild HostBuild()
 {
     SysIO* io = sys.ObjDefer();
@@ -190,8 +246,9 @@ void QuadElem::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const Dy
         if (!pol.pol2D || pol.pol2D->m_count != c) continue;
         tris.m_count = 0;
         triPos.m_count = 0;
-        TriplePolygon(&tris, &triPos, *pol.pol2D, pol.chain, pol.pol2D->acw);
+        const int left = TriplePolygon(&tris, &triPos, *pol.pol2D, pol.chain, pol.pol2D->acw);
         if (tris.m_count != triPos.m_count) continue;
+        if (left > 0 && !FanRemainder(tris, triPos, pol.chain)) continue;
         if (!pol.pol2D->acw)
             for (int t = 0; t < tris.m_count; ++t) {
                 std::swap(tris[t].x, tris[t].z);
@@ -449,10 +506,11 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
     DynamicArray<unsigned char> seen;
     if (end > firstQuad && !Fill(seen, end - firstQuad, static_cast<unsigned char>(0))) return;
     DynamicArray<PolEdgPntI> inc;
+    DynamicArray<int> group;
     for (int f0 = firstQuad; f0 < end; ++f0) {
         if (seen[f0 - firstQuad]) continue;
         // The faces reached across hidden sides, breadth first.
-        DynamicArray<int> group;
+        group.m_count = 0;
         group.Add(f0, 8);
         seen[f0 - firstQuad] = 1;
         for (int g = 0; g < group.m_count; ++g) {
@@ -476,9 +534,16 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
             delete faces;
             return;
         }
-        DynamicArray<int> order(group);
-        topo.UnifyPolys(*chain, order, nullptr);
         const Quad& first = inQuads[f0];
+        // A face alone is its own outline.
+        if (group.m_count == 1) {
+            chain->ReAllocMem(first.Corners());
+            for (int k = 0; k < first.Corners(); ++k) chain->Add(first.pnt[k], 4);
+        } else if (group.m_count == 2) {
+            MergeTwoFaces(*chain, first, inQuads[group[1]]);
+        } else {
+            topo.UnifyPolys(*chain, group, nullptr);
+        }
         Vec3<double> nrm;
         bool hasNorm = first.Corners() >= 3;
         for (int k = 0; k < 3 && hasNorm; ++k) hasNorm = first.pnt[k] >= 0 && first.pnt[k] < inPnts.m_count;

@@ -14,6 +14,7 @@
 #include "core/curves/tests/FakeElements.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/QuadElem.h"
+#include "core/mesh/Triangulation.h"
 #include "core/mesh/tests/FaceQuadElem.h"
 #include "core/mesh/tests/MeshTestUtil.h"
 #include "testing/host/TestSysIO.h"
@@ -450,5 +451,42 @@ TEST(QuadElem, ReadUvSpreadsTheFacesUvsOverTheElementsCorners)
     for (int k = 0; k < 4; ++k) {
         const int host = m.pnts.elemI[m.pols[0]->chain[k]];
         EXPECT_EQ(m.uvMaps[0]->uv[(*c)[k]], Vec2<double>(host, 0));
+    }
+}
+
+// Ear clipping of a bow tie stops with one lobe left; that lobe is written all the same, so the
+// host mesh gets n - 2 triangles over every corner and no hole.
+TEST(QuadElem, CornersThatEarClippingLeavesAreStillWritten)
+{
+    Mesh s;
+    DynamicArray<int> chain;
+    for (const auto& p : {std::pair{0.0, 0.0}, {2.0, 0.0}, {0.0, 2.0}, {2.0, 2.0}})
+        chain.Add(s.Pnt(p.first, p.second), 8);
+    s.m.AddPol(chain, 4);
+    Pol& pol = *s.m.pols[0];
+    pol.Alloc2d();
+    ASSERT_TRUE(pol.pol2D);
+    DynamicArray<Vec3<int>> tris;
+    ASSERT_GT(TriplePolygon(&tris, nullptr, *pol.pol2D, pol.chain, pol.pol2D->acw), 0);
+
+    TestQuadElem q;
+    q.BuildBegin(AnyWrap());
+    q.WritePolys(s.m.pols, s.m.uvMaps, nullptr);
+    ASSERT_TRUE(q.BuildEnd());
+    ASSERT_EQ(q.outQuads.m_count, 2);
+    std::set<int> used;
+    for (int f = 0; f < q.outQuads.m_count; ++f) {
+        const Quad& t = q.outQuads[f];
+        EXPECT_EQ(t.n, 3);
+        for (int k = 0; k < 3; ++k) used.insert(t.pnt[k]);
+        EXPECT_NE(t.pnt[0], t.pnt[1]);
+        EXPECT_NE(t.pnt[1], t.pnt[2]);
+        EXPECT_NE(t.pnt[0], t.pnt[2]);
+    }
+    EXPECT_EQ(used.size(), 4u);
+    // Each lobe has two sides of the chain (visible) and the diagonal between them (hidden).
+    for (int f = 0; f < 2; ++f) {
+        const Quad& t = q.outQuads[f];
+        EXPECT_EQ(t.edgVis[0] + t.edgVis[1] + t.edgVis[2], 2) << f;
     }
 }

@@ -1,0 +1,197 @@
+// One mouse event's near snaps over a whole mesh (Polys::CalcNearSnap) against a plain loop that
+// projects every corner of the mesh once with BEvent::CalcPntVpt, in the same run, in the top view
+// and in perspective. The mesh is a floor of n unit quads with the cursor at a corner in its
+// middle. Counters: ns_per_event (best run), vs_project (over the projection loop's best for the
+// same size and view), candidates.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "core/curves/tests/FakeElements.h"
+#include "core/mesh/Polys.h"
+#include "core/scene/BEvent.h"
+#include "testing/viewport/RecViewport.h"
+
+namespace {
+
+using V3 = Vec3<double>;
+
+struct Event : BEvent {
+    void SnapPlatfLenght(double&) const override {}
+    V3 SnapPlatfPnt() const override { return V3(0, 0, 0); }
+};
+
+struct Floor {
+    FakeElements host;
+    Polys m{host};
+    int side = 0;
+    explicit Floor(int n)
+    {
+        side = std::max(1, int(std::lround(std::sqrt(double(n)))));
+        const int rows = (n + side - 1) / side;
+        for (int r = 0; r <= rows; ++r)
+            for (int c = 0; c <= side; ++c) m.pnts.AddPoint(V3(c, r, 0), (rows + 1) * (side + 1));
+        DynamicArray<int> chain;
+        for (int f = 0; f < n; ++f) {
+            const int r = f / side, c = f % side, a = r * (side + 1) + c;
+            chain.m_count = 0;
+            for (int k : {a, a + 1, a + side + 2, a + side + 1}) chain.Add(k, 4);
+            m.AddPol(chain, n);
+        }
+        m.RefreshBB();
+    }
+};
+
+Floor& FloorOf(int n)
+{
+    static std::unique_ptr<Floor> f;
+    if (!f || f->m.pols.Count() != n) {
+        f.reset();
+        f = std::make_unique<Floor>(n);
+    }
+    return *f;
+}
+
+// An event over the floor's middle corner, from above: pixel size 0.01, so a snap radius of 0.1.
+struct Scene {
+    RecViewport vpt;
+    Event ev;
+    Scene(const Floor& f, bool persp)
+    {
+        BBox2D<double, false> box;
+        box.min = Vec2<double>(-1e6, -1e6);
+        box.max = Vec2<double>(1e6, 1e6);
+        const double cx = f.side / 2 + 0.02, cy = (f.m.pols.Count() / f.side) / 2 + 0.01;
+        if (persp) vpt.SetPersp(V3(cx, cy, f.side), 0.01, box);
+        else vpt.SetOrtho(5, 0.01, box);
+        ev.viewport = vpt.m_self;
+        ev.type = MOUSE_HOVER;
+        ev.ray = BRay<double>(V3(cx, cy, persp ? f.side : 5.0), V3(0, 0, -1));
+        ev.RefreshSystem();
+    }
+};
+
+double Ns(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
+{
+    return std::chrono::duration<double, std::nano>(b - a).count();
+}
+
+std::map<std::pair<int, bool>, double>& ProjectBest()
+{
+    static std::map<std::pair<int, bool>, double> best;
+    return best;
+}
+
+std::map<std::pair<int, bool>, double>& SnapBest()
+{
+    static std::map<std::pair<int, bool>, double> best;
+    return best;
+}
+
+CSys<double> World()
+{
+    CSys<double> cs;
+    cs.I = V3(1, 0, 0);
+    cs.J = V3(0, 1, 0);
+    cs.K = V3(0, 0, 1);
+    cs.origin = V3(0, 0, 0);
+    return cs;
+}
+
+void BM_ProjectEveryCorner(benchmark::State& st)
+{
+    const int n = int(st.range(0));
+    const bool persp = st.range(1) != 0;
+    Floor& f = FloorOf(n);
+    Scene s(f, persp);
+    const CSys<double> cs = World();
+    double best = 1e300;
+    for (auto _ : st) {
+        const auto t0 = std::chrono::steady_clock::now();
+        Vec2<double> sum(0, 0);
+        for (int i = 0; i < f.m.pols.Count(); ++i) {
+            const Pol& p = *f.m.pols[i];
+            for (int k = 0; k < p.chain.m_count; ++k) {
+                V3 w;
+                cs.CalcPntCsToWorld(w, f.m.pnts.pos[p.chain.m_array[k]]);
+                Vec2<double> v(0, 0);
+                s.ev.CalcPntVpt(v, w);
+                sum = sum + v;
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+        best = std::min(best, Ns(t0, std::chrono::steady_clock::now()));
+    }
+    ProjectBest()[{n, persp}] = best;
+    st.counters["ns_per_event"] = best;
+}
+
+void BM_PolysCalcNearSnap(benchmark::State& st)
+{
+    const int n = int(st.range(0));
+    const bool persp = st.range(1) != 0;
+    Floor& f = FloorOf(n);
+    Scene s(f, persp);
+    const CSys<double> cs = World();
+    SSlave<Wrap> wrap;
+    double best = 1e300;
+    int found = 0;
+    for (auto _ : st) {
+        const auto t0 = std::chrono::steady_clock::now();
+        s.ev.ResetSnap();
+        f.m.CalcNearSnap(s.ev, {}, wrap, cs, PICK_PNT | PICK_EDG | PICK_POL);
+        best = std::min(best, Ns(t0, std::chrono::steady_clock::now()));
+        found = s.ev.snapPnts.Count();
+    }
+    if (found == 0) st.SkipWithError("no candidate under the cursor");
+    SnapBest()[{n, persp}] = best;
+    st.counters["ns_per_event"] = best;
+    st.counters["candidates"] = found;
+    const auto ref = ProjectBest().find({n, persp});
+    if (ref != ProjectBest().end()) st.counters["vs_project"] = best / ref->second;
+}
+
+// Each size and view right after its reference, so that both use the same floor.
+BENCHMARK(BM_ProjectEveryCorner)->Args({1000, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PolysCalcNearSnap)->Args({1000, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProjectEveryCorner)->Args({1000, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PolysCalcNearSnap)->Args({1000, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProjectEveryCorner)->Args({10000, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PolysCalcNearSnap)->Args({10000, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProjectEveryCorner)->Args({10000, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PolysCalcNearSnap)->Args({10000, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProjectEveryCorner)->Args({100000, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PolysCalcNearSnap)->Args({100000, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProjectEveryCorner)->Args({100000, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PolysCalcNearSnap)->Args({100000, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProjectEveryCorner)->Args({1000000, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PolysCalcNearSnap)->Args({1000000, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProjectEveryCorner)->Args({1000000, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PolysCalcNearSnap)->Args({1000000, 1})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (SnapBest().empty()) return 0;
+    std::printf("\nNear snaps per event against projecting every corner (best times; ratio = ours / reference)\n");
+    std::printf("%-10s %-12s %14s %14s %8s\n", "polygons", "view", "ours us", "project us", "ratio");
+    for (const auto& [key, ours] : SnapBest()) {
+        const auto ref = ProjectBest().find(key);
+        if (ref == ProjectBest().end()) continue;
+        std::printf("%-10d %-12s %14.3f %14.3f %8.3f\n", key.first, key.second ? "perspective" : "top", ours / 1e3,
+                    ref->second / 1e3, ours / ref->second);
+    }
+    return 0;
+}
