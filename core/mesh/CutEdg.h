@@ -154,7 +154,8 @@ public:
     bool isExplodedPolys_SinglePiece(const Container<Polys>& pieces, const DynamicArray<int>& refEdges) const;
     // BOOL_IN, BOOL_ON_SAME, BOOL_OUT or BOOL_ON_OPPOSITE for a piece of X (with its cut edges) against
     // the split mesh of Y, decided at the first cut edge that splitY has polygons at; BOOL_OUT when
-    // none decides. Cut edge k of X and of Y are the same segment.
+    // none decides. Cut edge k of X and of Y are the same segment. splitY's incidence table is built
+    // when it is not current; the piece's is used when current (else its polygons are searched).
     static int booleanAB(Polys& piece, Polys& splitY, const DynamicArray<int>& edges, const CutEdg& X, const CutEdg& Y);
     // Appends the polygons not marked in polCut that use one of the points, then those connected to
     // them through shared points, marking each.

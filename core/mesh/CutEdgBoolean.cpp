@@ -17,6 +17,36 @@ void EnsurePntPolI(Polys& m)
     m.polTopo.AllocPntPolI();
 }
 
+// The first edge joining points a and b in the mesh's polygons, in the order of the incidence
+// table (polygon, then a's chain position); from the table when it is current, else by a scan, so
+// that a piece need not build one.
+bool FirstEdgeAt(PolEdgPntI& out, const Polys& m, int a, int b)
+{
+    if (m.polTopo.pntPolI.Count() == m.pnts.Count()) {
+        DynamicArray<PolEdgPntI> inc;
+        m.polTopo.TwoPntIncidPolys(a, b, inc, false);
+        if (inc.m_count == 0) return false;
+        out = inc[0];
+        return true;
+    }
+    for (int p = 0; p < m.pols.Count(); ++p) {
+        const Pol* pol = m.pols[p];
+        if (!pol) continue;
+        const int n = pol->Count();
+        for (int k = 0; k < n; ++k) {
+            if (pol->chain[k] != a) continue;
+            for (int j = 0; j < n; ++j) {
+                if (pol->chain[j] != b) continue;
+                if (j == (k + 1) % n) out = PolEdgPntI{p, k, 0};
+                else if (k == (j + 1) % n) out = PolEdgPntI{p, j, 1};
+                else continue;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // A face at a cut edge: the edge's unit direction in the face's chain, the face's normal and its
 // side direction (into the face, across the edge).
 struct Side {
@@ -58,20 +88,20 @@ double DirectedAngle(const V2& a, const V2& b, bool acw)
 int CutEdg::booleanAB(Polys& piece, Polys& splitY, const DynamicArray<int>& edges, const CutEdg& X, const CutEdg& Y)
 {
     if (edges.m_count == 0) return BOOL_OUT;
-    EnsurePntPolI(piece);
     EnsurePntPolI(splitY);
-    DynamicArray<PolEdgPntI> incY, incX;
+    DynamicArray<PolEdgPntI> incY;
     for (int i = 0; i < edges.m_count; ++i) {
         const int e = edges[i];
         if (e < 0 || e >= Y.EdgCount() || e >= X.EdgCount()) continue;
         incY.m_count = 0;
         splitY.polTopo.TwoPntIncidPolys(Y.edgPnt0[e], Y.edgPnt1[e], incY, false);
         if (incY.m_count == 0) continue;
-        incX.m_count = 0;
-        piece.polTopo.TwoPntIncidPolys(X.edgPnt0[e], X.edgPnt1[e], incX, false);
+        PolEdgPntI ex;
         Side s1, s2, sx;
         // An edge whose faces have no side direction cannot decide.
-        if (incX.m_count == 0 || !MakeSide(s1, splitY, incY[0]) || !MakeSide(sx, piece, incX[0])) continue;
+        if (!FirstEdgeAt(ex, piece, X.edgPnt0[e], X.edgPnt1[e]) || !MakeSide(s1, splitY, incY[0]) ||
+            !MakeSide(sx, piece, ex))
+            continue;
         if (incY.m_count < 2 || !MakeSide(s2, splitY, incY[1])) s2 = s1;
 
         // The cross-section normal to the edge.
