@@ -4,12 +4,12 @@
 #include "core/gx/viewport/Viewport.h"
 #include "core/mesh/Pol.h"
 #include "core/mesh/PolPick.h"
+#include "core/scene/GObj.h"
+#include "core/sort/Compiler.h"
 
 #include <cmath>
 
 namespace {
-WrapPick::PolFn g_polFn = nullptr;
-EventPick::SharedPolFn g_sharedPolFn = nullptr;
 
 struct LabelBit {
     f_PickMask bit;
@@ -29,6 +29,33 @@ bool WorldPolNorm(Vec3<double>& n, const WrapPick& pick)
     if (!pol || !pol->CalcPolNorm(n)) return false;
     if (pick.m_cs) pick.m_cs->CalcVectorCsToWorld(n, Vec3<double>(n));
     return true;
+}
+
+// The polygons at a polygon pick: the picked one, then from the snap object's topology those
+// around a picked corner or along a picked edge.
+void PolsAtPick(DynamicArray<int>& out, const GObj& obj, const GeomPick<double>& pick)
+{
+    out.m_count = 0;
+    const Polys& mesh = obj.m_polys;
+    const int p = pick.ItemI();
+    if (!pick.IsPol() || p < 0 || p >= mesh.pols.Count() || !mesh.pols[p]) return;
+    out.Add(p, 4);
+    const Pol& pol = *mesh.pols[p];
+    const int n = pol.chain.m_count;
+    const int e = pick.EdgI();
+    if (e < 0 || e >= n) return;
+    if (pick.IsEdgPntI()) {
+        const int corner = pick.EdgPntI() == 0 ? e : (e + 1) % n;
+        mesh.polTopo.PntIncidPolys(pol.chain.m_array[corner], out);
+        return;
+    }
+    DynamicArray<int> along;
+    mesh.polTopo.PolEdgIncidPolys(PolEdgI{p, e}, along);
+    for (int i = 0; i < along.m_count; ++i) {
+        bool held = false;
+        for (int j = 0; j < out.m_count && !held; ++j) held = out.m_array[j] == along.m_array[i];
+        if (!held) out.Add(along.m_array[i], 4);
+    }
 }
 
 // Labels stand this many pixels above the point; the crosses are this many pixels wide.
@@ -60,14 +87,43 @@ void WrapPick::Copy(const WrapPick& other)
 
 WrapPick* WrapPick::Clone() const { return new (std::nothrow) WrapPick(*this); }
 
-WrapPick::PolFn WrapPick::SetPolFn(PolFn fn)
+WrapPick::WrapPick(const GeomPick<double>& pick, GObj& obj)
 {
-    PolFn old = g_polFn;
-    g_polFn = fn;
-    return old;
+    m_obj = &obj;
+    m_pick.SetObj(pick.Clone());
 }
 
-const Pol* WrapPick::PolP() const { return IsPol() && g_polFn ? g_polFn(*this) : nullptr; }
+const Pol* WrapPick::PolP() const
+{
+    const GObj* obj = m_obj.Obj();
+    if (!obj || !IsPol()) return nullptr;
+    const int i = m_pick->ItemI();
+    const Container<Pol>& pols = obj->m_polys.pols;
+    return i >= 0 && i < pols.Count() ? pols[i] : nullptr;
+}
+
+const Surf* WrapPick::SurfP() const
+{
+    const GObj* obj = m_obj.Obj();
+    if (!obj || !IsSurf()) return nullptr;
+    const int i = m_pick->ItemI();
+    const Container<Surf>& surfs = obj->m_polys.surfs;
+    return i >= 0 && i < surfs.Count() ? surfs[i] : nullptr;
+}
+
+const Pol& WrapPick::PolC() const
+{
+    const Pol* pol = PolP();
+    KALDO_ASSERT(pol, "the pick addresses a polygon of its snap object");
+    return *pol;
+}
+
+const Surf& WrapPick::SurfC() const
+{
+    const Surf* surf = SurfP();
+    KALDO_ASSERT(surf, "the pick addresses a surface of its snap object");
+    return *surf;
+}
 
 bool WrapPick::CalcEdgPnt(Vec3<double>& a, Vec3<double>& b) const
 {
@@ -153,13 +209,6 @@ void EventPick::DrawPerp(Viewport& v) const
     if (wrapPick && wrapPick->CalcEdgPnt(a, b)) v.DRAW_LINE(a, b, BRUSH_RED);
 }
 
-EventPick::SharedPolFn EventPick::SetSharedPolFn(SharedPolFn fn)
-{
-    SharedPolFn old = g_sharedPolFn;
-    g_sharedPolFn = fn;
-    return old;
-}
-
 WrapPick* EventPick::CalcSharedPol(const EventPick& a, const EventPick& b)
 {
     const WrapPick* pa = a.wrapPick.Obj();
@@ -168,7 +217,18 @@ WrapPick* EventPick::CalcSharedPol(const EventPick& a, const EventPick& b)
     if (pa->m_obj.Object() != pb->m_obj.Object()) return nullptr;
     if (pa->m_pick->IsPolPick() && pb->m_pick->IsPolPick() && pa->IsPol() && pa->m_pick->ItemI() == pb->m_pick->ItemI())
         return pa->Clone();
-    const int pol = g_sharedPolFn ? g_sharedPolFn(*pa, *pb) : -1;
+    const GObj* obj = pa->m_obj.Obj();
+    if (!obj) return nullptr;
+    DynamicArray<int> la, lb;
+    PolsAtPick(la, *obj, *pa->m_pick);
+    PolsAtPick(lb, *obj, *pb->m_pick);
+    int pol = -1;
+    for (int i = 0; i < la.m_count && pol < 0; ++i)
+        for (int j = 0; j < lb.m_count; ++j)
+            if (la.m_array[i] == lb.m_array[j]) {
+                pol = la.m_array[i];
+                break;
+            }
     if (pol < 0) return nullptr;
     WrapPick* out = pa->Clone();
     if (!out) return nullptr;

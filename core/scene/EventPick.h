@@ -16,6 +16,7 @@
 
 class GObj;
 class Pol;
+class Surf;
 class Viewport;
 
 // The kinds of snap candidate (f_PickMask bits). The bits between 0x8 and 0x400 belong to the
@@ -60,10 +61,15 @@ public:
     // The held pick's edge parameter (-1 for none).
     void SetEdgT(double t);
 
-    // How a pick reaches the polygon it addresses on its snap object: installed by the geometry
-    // object, which owns the mesh. Gives the previous function; none at start (no polygon).
-    using PolFn = const Pol* (*)(const WrapPick& pick);
-    static PolFn SetPolFn(PolFn fn);
+    // ---- picks on a geometry object ----
+    // A pick holding a clone of pick on the snap object obj (its own handle); no node, no system,
+    // CRC 0.
+    WrapPick(const GeomPick<double>& pick, GObj& obj);
+    // The picked surface of the snap object; null when the pick addresses none.
+    const Surf* SurfP() const;
+    // The picked polygon, respectively surface, of a pick that addresses one (PolP, SurfP tell).
+    const Pol& PolC() const;
+    const Surf& SurfC() const;
 
     SSlave<Wrap> m_wrap;
     SSlave<GObj> m_obj;
@@ -105,13 +111,10 @@ public:
 
     // A new polygon pick (owned by the caller) of a polygon both candidates lie on, on a's node;
     // null unless both are valid snaps on the same snap object. Two picks of one polygon give a
-    // copy of a's pick; the other cases ask the snap object's polygon topology through the shared
-    // polygon function.
+    // copy of a's pick; otherwise the polygons at each pick (the picked one and, from the snap
+    // object's polygon topology, those around a picked corner or along a picked edge) are listed
+    // and the first of a's that b's list holds too is taken.
     static WrapPick* CalcSharedPol(const EventPick& a, const EventPick& b);
-    // The polygon both picks lie on, -1 for none: installed by the geometry object, which owns
-    // the topology. Gives the previous function; none at start.
-    using SharedPolFn = int (*)(const WrapPick& a, const WrapPick& b);
-    static SharedPolFn SetSharedPolFn(SharedPolFn fn);
     // n = the world normal of the polygon a and b share; false when they share none.
     static bool CalcSharedPolNorm(Vec3<double>& n, const EventPick& a, const EventPick& b);
     // For an edge pick e sharing one polygon with a and another with b: n = the unit sum of the

@@ -29,6 +29,7 @@ class GObj;
 class ObjPanel;
 class Pol;
 class Scene;
+class Surf;
 
 class Ucs : public DeclaredHCell<Ucs>, public SnapPlane {
     KALDO_CELL_KEYS(Ucs, HCell)
@@ -75,6 +76,12 @@ public:
     bool IsPickSurf() const { return m_pick && m_pick->IsSurf(); }
     // The picked polygon; null when the pick reaches none.
     const Pol* PickPolP() const { return m_pick ? m_pick->PolP() : nullptr; }
+    // The picked surface; null when the pick reaches none.
+    const Surf* PickSurfP() const { return m_pick ? m_pick->SurfP() : nullptr; }
+    // The picked polygon, respectively surface, of a UCS standing on one (PickPolP, PickSurfP
+    // tell).
+    const Pol& PickPolC() const { return m_pick->PolC(); }
+    const Surf& PickSurfC() const { return m_pick->SurfC(); }
 
     // After the "Corner" tag changed: the origin moves to the picked polygon's chosen corner and
     // the tool gets the shift in plane coordinates. Nothing while the tag is clean.

@@ -7,7 +7,8 @@ using namespace snaptest;
 namespace {
 
 struct NodeFixture : ::testing::Test {
-    SMaster<Wrap> node{new Wrap()};
+    Wrap wrap;
+    SSlave<Wrap>& node = *wrap.ThisSL();
     WrapPick* Pick(int pol, int edg)
     {
         WrapPick* p = new WrapPick(PolPick<double>(pol, edg, 1, 0.25), node);
@@ -96,25 +97,33 @@ TEST(WrapPickEdge, CornersThroughThePolygonAndSystem)
     const int idx[] = {0, 1, 2, 3};
     Pol quad(pnts, idx, 4);
     V3 a(9, 9, 9), b(9, 9, 9);
-    // No polygon function: no polygon, no edge.
-    WrapPick* edge3 = EdgePick(0, 3);
-    EXPECT_EQ(edge3->PolP(), nullptr);
-    EXPECT_FALSE(edge3->CalcEdgPnt(a, b));
+    // No snap object: no polygon, no edge.
+    WrapPick* loose = EdgePick(0, 3);
+    EXPECT_EQ(loose->PolP(), nullptr);
+    EXPECT_FALSE(loose->CalcEdgPnt(a, b));
+    delete loose;
     {
         PolOfPicks reach(quad);
         // Edge 3 closes the chain: corners 3 and 0.
+        WrapPick* edge3 = EdgePick(0, 3);
         ASSERT_TRUE(edge3->CalcEdgPnt(a, b));
         EXPECT_EQ(a, V3(0, 2, 0));
         EXPECT_EQ(b, V3(0, 0, 0));
+        delete edge3;
         WrapPick* face = FacePick(0);
-        EXPECT_EQ(face->PolP(), &quad);
+        EXPECT_EQ(face->PolP(), reach.obj.m_polys.pols[0]);
+        EXPECT_EQ(&face->PolC(), reach.obj.m_polys.pols[0]);
+        EXPECT_EQ(face->SurfP(), nullptr);
         EXPECT_FALSE(face->CalcEdgPnt(a, b));
         delete face;
+        // A pick past the mesh's polygons addresses none.
+        WrapPick* past = FacePick(1);
+        EXPECT_EQ(past->PolP(), nullptr);
+        delete past;
         WrapPick* outside = EdgePick(0, 4);
         EXPECT_FALSE(outside->CalcEdgPnt(a, b));
         delete outside;
     }
-    delete edge3;
 }
 
 }  // namespace
@@ -128,13 +137,6 @@ struct Fold : ::testing::Test {
     Pol* floor = nullptr;
     Pol* wall = nullptr;
     PolOfPicks* reach = nullptr;
-    EventPick::SharedPolFn prevFn = nullptr;
-    static int OtherOfEdge(const WrapPick& a, const WrapPick& b)
-    {
-        if (b.IsEdg()) return a.m_pick->ItemI();
-        if (a.IsEdg()) return b.m_pick->ItemI();
-        return -1;
-    }
     void SetUp() override
     {
         for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0), V3(0, 0, 1), V3(1, 0, 1)})
@@ -146,7 +148,6 @@ struct Fold : ::testing::Test {
     }
     void TearDown() override
     {
-        EventPick::SetSharedPolFn(prevFn);
         delete reach;
         delete wall;
         delete floor;
@@ -161,11 +162,11 @@ TEST_F(Fold, SharedPolygonOfTwoPicks)
     ASSERT_TRUE(same);
     EXPECT_NE(same.Obj(), a.wrapPick.Obj());
     EXPECT_EQ(same->m_pick->ItemI(), 0);
-    // Different polygons need the topology.
+    // Two faces of different polygons share none.
     EXPECT_EQ(EventPick::CalcSharedPol(a, w), nullptr);
     const EventPick bare(PICK_UCS, nullptr, V3(0, 0, 0), V3(0, 0, 1), 0, 0, 0);
     EXPECT_EQ(EventPick::CalcSharedPol(a, bare), nullptr);
-    prevFn = EventPick::SetSharedPolFn(&OtherOfEdge);
+    // The fold edge lies on the wall too (the topology of the snap object).
     const EventPick e(PICK_EDG, EdgePick(0, 0), V3(0.5, 0, 0), V3(0, 0, 1), 0, 0, 0);
     SObject<WrapPick> onWall(EventPick::CalcSharedPol(w, e));
     ASSERT_TRUE(onWall);
@@ -182,7 +183,6 @@ TEST_F(Fold, SharedPolygonOfTwoPicks)
 
 TEST_F(Fold, MitreNormalOfTheFoldEdge)
 {
-    prevFn = EventPick::SetSharedPolFn(&OtherOfEdge);
     const EventPick a = Face(0), b = Face(1);
     const EventPick e(PICK_EDG, EdgePick(0, 0), V3(0.5, 0, 0), V3(0, 0, 1), 0, 0, 0);
     V3 n(0, 0, 0);

@@ -1,12 +1,14 @@
 // Shared pieces of the snapping tests: an event with recorded host snapping, handles, a plane,
-// and a polygon that picks reach through the pick's polygon function.
+// and a snap object whose polygons picks reach.
 #pragma once
 
 #include "core/cell/values/ValueCells.h"
+#include "core/curves/tests/FakeElements.h"
 #include "core/mesh/Pol.h"
 #include "core/mesh/PolPick.h"
 #include "core/options/Opt.h"
 #include "core/scene/BEvent.h"
+#include "core/scene/GObj.h"
 #include "testing/viewport/RecViewport.h"
 
 #include <gtest/gtest.h>
@@ -71,34 +73,41 @@ struct CsHnd : Hnd {
     const SnapPlane* WorkUcs() const override { return plane; }
 };
 
-// The polygons picks address by their item while installed.
+// A snap object holding copies of the given polygons (all over one point list) and their
+// polygon topology; the picks EdgePick and FacePick make address it while it is installed.
 struct PolOfPicks {
-    static std::vector<const Pol*>& Pols()
+    static PolOfPicks*& Current()
     {
-        static std::vector<const Pol*> pols;
-        return pols;
+        static PolOfPicks* current = nullptr;
+        return current;
     }
-    static const Pol* Fn(const WrapPick& w)
+    explicit PolOfPicks(const std::vector<const Pol*>& pols) : prev(Current())
     {
-        const int i = w.m_pick ? w.m_pick->ItemI() : -1;
-        return i >= 0 && i < int(Pols().size()) ? Pols()[i] : nullptr;
-    }
-    explicit PolOfPicks(const std::vector<const Pol*>& pols) : prev(WrapPick::SetPolFn(&Fn)), saved(Pols())
-    {
-        Pols() = pols;
+        if (!pols.empty() && pols[0]->pnts) obj.m_polys.pnts = *pols[0]->pnts;
+        for (const Pol* p : pols) obj.m_polys.pols.Move(new Pol(obj.m_polys.pnts, *p), 4);
+        obj.m_polys.polTopo.AllocPntPolI();
+        Current() = this;
     }
     explicit PolOfPicks(const Pol& pol) : PolOfPicks(std::vector<const Pol*>{&pol}) {}
-    ~PolOfPicks()
-    {
-        WrapPick::SetPolFn(prev);
-        Pols() = saved;
-    }
-    WrapPick::PolFn prev;
-    std::vector<const Pol*> saved;
+    PolOfPicks(const PolOfPicks&) = delete;
+    PolOfPicks& operator=(const PolOfPicks&) = delete;
+    ~PolOfPicks() { Current() = prev; }
+    FakeElements elem;
+    GObj obj{elem};
+    PolOfPicks* prev;
 };
 
-inline WrapPick* EdgePick(int pol, int edg) { return new WrapPick(PolPick<double>(pol, edg, -1, 0.5), {}); }
-inline WrapPick* FacePick(int pol) { return new WrapPick(PolPick<double>(pol, -1, -1, GeomPick<double>::kNoT), {}); }
+// The pick on the installed snap object, if any.
+inline WrapPick* OnSnapObj(WrapPick* w)
+{
+    if (PolOfPicks* c = PolOfPicks::Current()) w->m_obj = &c->obj;
+    return w;
+}
+inline WrapPick* EdgePick(int pol, int edg) { return OnSnapObj(new WrapPick(PolPick<double>(pol, edg, -1, 0.5), {})); }
+inline WrapPick* FacePick(int pol)
+{
+    return OnSnapObj(new WrapPick(PolPick<double>(pol, -1, -1, GeomPick<double>::kNoT), {}));
+}
 
 // The options tree for one test; the snapping options by name.
 struct OptGuard {

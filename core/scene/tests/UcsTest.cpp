@@ -1,5 +1,6 @@
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
+#include "core/curves/tests/FakeElements.h"
 #include "core/foundation_cells/EnumCells.h"
 #include "core/mesh/Pol.h"
 #include "core/mesh/PolPick.h"
@@ -7,6 +8,7 @@
 #include "core/options/Opt.h"
 #include "core/scene/BEvent.h"
 #include "core/scene/CsTool.h"
+#include "core/scene/GObj.h"
 #include "core/scene/Scene.h"
 #include "core/scene/Ucs.h"
 #include "testing/host/TestSysIO.h"
@@ -30,7 +32,8 @@ public:
     Vec3<double> SnapPlatfPnt() const override { return outPnt; }
 };
 
-// One quad (object coordinates) that every polygon pick of these tests addresses.
+// One quad (object coordinates) on a snap object that every polygon pick of these tests
+// addresses.
 struct QuadMesh {
     QuadMesh()
     {
@@ -39,19 +42,21 @@ struct QuadMesh {
         pos.Add(V3(2, 0, 0), 4);
         pos.Add(V3(2, 1, 0), 4);
         pos.Add(V3(0, 1, 0), 4);
-        pol.SetObj(new Pol(pnts, pos));
+        obj.m_polys.pols.Move(new Pol(obj.m_polys.pnts, pos), 1);
+        pol = obj.m_polys.pols[0];
     }
-    Points<double> pnts;
-    SObject<Pol> pol;
+    FakeElements elem;
+    GObj obj{elem};
+    const Pol* pol = nullptr;
 };
 
 QuadMesh* g_quad = nullptr;
-const Pol* QuadOfPick(const WrapPick&) { return g_quad ? g_quad->pol.Obj() : nullptr; }
 
 // A polygon pick of the quad, carried into world coordinates by a shift of offset.
 WrapPick* NewQuadPick(const V3& offset)
 {
     WrapPick* w = new WrapPick(PolPick<double>(0, -1, -1, PolPick<double>::kNoT), SSlave<Wrap>());
+    if (g_quad) w->m_obj = &g_quad->obj;
     CSys<double> cs;
     cs.I = V3(1, 0, 0);
     cs.J = V3(0, 1, 0);
@@ -110,12 +115,10 @@ protected:
     {
         g_opt.SetObj(new Opt());
         g_quad = &m_quad;
-        m_prev_fn = WrapPick::SetPolFn(&QuadOfPick);
         m_event.viewport = &m_vp;
     }
     void TearDown() override
     {
-        WrapPick::SetPolFn(m_prev_fn);
         g_quad = nullptr;
         g_opt.ResetObj();
         TheTestSysIO().hostBuild = SysIO::HostBuild_LightWave;
@@ -127,7 +130,6 @@ protected:
     static void SetCorner(Ucs& u, int c) { *u.TagValueAt(Ucs::kCorner)->IntM() = c; }
 
     QuadMesh m_quad;
-    WrapPick::PolFn m_prev_fn = nullptr;
     RecViewport m_vp;
     TestEvent m_event;
     PickScene m_scene;
@@ -683,8 +685,9 @@ TEST_F(UcsTest, DrawingShowsTheSymbolOrEdgeOnTheAxisThenTheGrid)
 
 TEST_F(UcsTest, EqualPicksShareTheNodeAndTheItem)
 {
-    SMaster<Wrap> node(new Wrap());
-    SMaster<Wrap> other(new Wrap());
+    Wrap nodeWrap, otherWrap;
+    SSlave<Wrap>& node = *nodeWrap.ThisSL();
+    SSlave<Wrap>& other = *otherWrap.ThisSL();
     auto pickOn = [](const SSlave<Wrap>& w, int item) {
         return new WrapPick(PolPick<double>(item, -1, -1, PolPick<double>::kNoT), w);
     };
