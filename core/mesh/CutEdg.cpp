@@ -1,0 +1,613 @@
+// Cutting two meshes against each other and cutting a mesh with free segments.
+
+#include "core/mesh/CutEdg.h"
+
+#include <cmath>
+
+#include "core/mesh/geometry_common.h"
+
+namespace {
+
+using V3 = Vec3<double>;
+using Rec = PNTEDGPARAMPARAM;
+
+// Directions within this of a right angle to the polygon's normal lie in its plane.
+constexpr double kSkipAngle = VEC_PI / 2.0 - 0.001;
+
+bool Coincide(const V3& a, const V3& b, double tol)
+{
+    return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol;
+}
+
+double Dist(const V3& a, const V3& b) { return (b - a).Length(); }
+
+// Empties every row, keeping the buffers, and makes room for rows rows.
+template <class T, int A, int B>
+void EmptyRows(DynamicArray2D<T, A, B>& t, int rows)
+{
+    for (int r = 0; r < t.m_allocated; ++r) t.m_counts[r] = 0;
+    if (rows > t.m_allocated) t.ReAllocMem(rows);
+    t.m_used = rows < t.m_allocated ? rows : t.m_allocated;
+}
+
+// Removes the first entry equal to v by moving the row's last entry into its place.
+void RemoveFromRow(DynamicArray2D<int, 1, 16>& t, int row, int v)
+{
+    const int n = t.Count(row);
+    int* items = n > 0 ? t.RowM(row) : nullptr;
+    for (int k = 0; k < n; ++k) {
+        if (items[k] != v) continue;
+        items[k] = items[n - 1];
+        t.m_counts[row] = n - 1;
+        return;
+    }
+}
+
+// Unit normal of the polygon's first corner that yields one; zero for a degenerate polygon.
+V3 PolNormal(const Pol* p)
+{
+    V3 n(0.0, 0.0, 0.0);
+    if (p == nullptr || !p->CalcPolNorm(n)) return V3(0.0, 0.0, 0.0);
+    const double l = n.Length();
+    return l > 0.0 ? n * (1.0 / l) : V3(0.0, 0.0, 0.0);
+}
+
+int ChainPos(const Pol& p, int pt)
+{
+    if (pt < 0) return -1;
+    for (int k = 0; k < p.chain.m_count; ++k)
+        if (p.chain.m_array[k] == pt) return k;
+    return -1;
+}
+
+}  // namespace
+
+// ---- construction ----
+
+CutEdg::CutEdg(const Polys& src, bool newElems, const CSys<double>* cs) : Polys(src, newElems, cs)
+{
+    ReAllocEdgesMem();
+    AllocMissing2D();
+    polTopo.Reset();
+    polTopo.AllocPntPolI();
+    surfTopo.AllocPntSurfI();
+    surfTopo.AllocEdges();
+}
+
+CutEdg::CutEdg(Elements& e) : Polys(e, false, false, false) { ReAllocEdgesMem(); }
+
+CutEdg::CutEdg(const CutEdg& src) : Polys(src, false, nullptr)
+{
+    edgPnts = src.edgPnts;
+    pntPolEdgT.CopyToNew(src.pntPolEdgT);
+    pntEdgPntI.CopyToNew(src.pntEdgPntI);
+    edgPnt0 = src.edgPnt0;
+    edgPnt1 = src.edgPnt1;
+    polEdgPnts.CopyToNew(src.polEdgPnts);
+    polInPnts.CopyToNew(src.polInPnts);
+    polCut = src.polCut;
+    AllocMissing2D();
+    polTopo.Reset();
+    polTopo.AllocPntPolI();
+}
+
+CutEdg::~CutEdg() = default;
+
+void CutEdg::ReAllocEdgesMem()
+{
+    const int np = pnts.Count();
+    const int nPol = pols.Count();
+    edgPnts = pnts.pos;
+    EmptyRows(pntPolEdgT, np);
+    EmptyRows(pntEdgPntI, np);
+    edgPnt0.m_count = 0;
+    edgPnt1.m_count = 0;
+    edgPnt0.ReAllocMem(nPol);
+    edgPnt1.ReAllocMem(nPol);
+    EmptyRows(polEdgPnts, nPol);
+    EmptyRows(polInPnts, nPol);
+    polCut.ReAlloc(nPol);
+    for (int k = 0; k < polCut.m_count; ++k) polCut.m_array[k] = false;
+}
+
+// ---- records ----
+
+namespace {
+
+// Row growth of the point tables: new points arrive one by one.
+constexpr int kPntRowSpare = 64;
+
+}  // namespace
+
+void CutEdg::add_pntpoledgt(int pol, int p, int e, double t)
+{
+    if (pol < 0 || pol >= pols.Count() || pols[pol] == nullptr || p < 0) return;
+    const Pol& src = *pols[pol];
+    const auto mark = [this](int f) {
+        if (f >= 0 && f < polCut.m_count) polCut.m_array[f] = true;
+    };
+    if (e < 0 || e >= src.chain.m_count) {
+        polInPnts.Add(pol, p);
+        pntPolEdgT.Add(p, st_POLEDGPARAM{pol, -1, -1.0}, 4, kPntRowSpare);
+        mark(pol);
+        return;
+    }
+    const int n = src.chain.m_count;
+    const int a = src.chain.m_array[e];
+    const int b = src.chain.m_array[(e + 1) % n];
+    DynamicArray<PolEdgPntI> incid;
+    polTopo.TwoPntIncidPolys(a, b, incid, false);
+    if (incid.m_count == 0) incid.Add(PolEdgPntI{pol, e, 0});  // no incidence table: the polygon alone
+    for (int k = 0; k < incid.m_count; ++k) {
+        const int f = incid.m_array[k].pol;
+        const int ef = incid.m_array[k].edg;
+        if (f < 0 || f >= pols.Count() || pols[f] == nullptr) continue;
+        mark(f);
+        if (find_pntpoledgt(p, f) == nullptr) polEdgPnts.Add(f, p);
+        const double tf = pols[f]->chain.m_array[ef] == a ? t : 1.0 - t;
+        pntPolEdgT.Add(p, st_POLEDGPARAM{f, ef, tf}, 4, kPntRowSpare);
+    }
+}
+
+void CutEdg::remove_pntpoledgt(int p)
+{
+    const int n = pntPolEdgT.Count(p);
+    if (n <= 0) return;
+    const st_POLEDGPARAM* recs = pntPolEdgT.Row(p);
+    for (int k = 0; k < n; ++k) {
+        const int f = recs[k].polI;
+        if (recs[k].edgI == -1) RemoveFromRow(polInPnts, f, p);
+        else RemoveFromRow(polEdgPnts, f, p);
+    }
+    pntPolEdgT.m_counts[p] = 0;
+}
+
+void CutEdg::modifyExistingEdgPnt(int p, int q, const st_POLEDGPARAM* rec)
+{
+    if (p < pnts.Count() || p >= edgPnts.m_count || p == q) return;
+    if (q != -1) {
+        if (q < 0 || q >= edgPnts.m_count) return;
+        remove_pntpoledgt(p);
+        const int n = pntEdgPntI.Count(p);
+        for (int k = 0; k < n; ++k) {
+            const EDGPNTI ep = pntEdgPntI.Row(p)[k];
+            if (ep.cutEdgI < 0 || ep.cutEdgI >= EdgCount()) continue;
+            (ep.isEnd == 0 ? edgPnt0 : edgPnt1).m_array[ep.cutEdgI] = q;
+            pntEdgPntI.Add(q, ep, 4, kPntRowSpare);
+        }
+        if (n > 0) pntEdgPntI.m_counts[p] = 0;
+        return;
+    }
+    if (rec == nullptr) return;
+    const st_POLEDGPARAM r = *rec;
+    remove_pntpoledgt(p);
+    add_pntpoledgt(r.polI, p, r.edgI, r.edg_t);
+}
+
+const st_POLEDGPARAM* CutEdg::find_pntpoledgt(int p, int pol) const
+{
+    const int n = pntPolEdgT.Count(p);
+    for (int k = 0; k < n; ++k)
+        if (pntPolEdgT.Row(p)[k].polI == pol) return pntPolEdgT.Row(p) + k;
+    return nullptr;
+}
+
+int CutEdg::findPntInsidePol_threshold(int pol, const Vec3<double>& pos, double tol) const
+{
+    const int n = polInPnts.Count(pol);
+    for (int k = 0; k < n; ++k) {
+        const int q = polInPnts.Row(pol)[k];
+        if (q >= 0 && q < edgPnts.m_count && Coincide(edgPnts.m_array[q], pos, tol)) return q;
+    }
+    return -1;
+}
+
+int CutEdg::findConnectionPntOnPolygonEdges(int pol, int, const Vec3<double>& pos, double tol) const
+{
+    const int n = polEdgPnts.Count(pol);
+    for (int k = 0; k < n; ++k) {
+        const int q = polEdgPnts.Row(pol)[k];
+        if (q >= 0 && q < edgPnts.m_count && Coincide(edgPnts.m_array[q], pos, tol)) return q;
+    }
+    return -1;
+}
+
+bool CutEdg::edgeAlreadyExist(int, int p, int q) const
+{
+    if (p == -1 || q == -1) return false;
+    const int n = pntEdgPntI.Count(p);
+    for (int k = 0; k < n; ++k) {
+        const EDGPNTI ep = pntEdgPntI.Row(p)[k];
+        if (ep.cutEdgI < 0 || ep.cutEdgI >= EdgCount()) continue;
+        const int other = ep.isEnd == 0 ? edgPnt1.m_array[ep.cutEdgI] : edgPnt0.m_array[ep.cutEdgI];
+        if (other == q) return true;
+    }
+    return false;
+}
+
+int CutEdg::findEquivalentEdgePnt(const CutEdg& partner, int p) const
+{
+    const int n = partner.pntEdgPntI.Count(p);
+    for (int k = 0; k < n; ++k) {
+        const EDGPNTI ep = partner.pntEdgPntI.Row(p)[k];
+        if (ep.cutEdgI < 0 || ep.cutEdgI >= EdgCount()) continue;
+        return ep.isEnd == 0 ? edgPnt0.m_array[ep.cutEdgI] : edgPnt1.m_array[ep.cutEdgI];
+    }
+    return -1;
+}
+
+int CutEdg::addEdge(int pol, Rec& r0, Rec& r1, double)
+{
+    if (pol < 0 || pol >= pols.Count() || pols[pol] == nullptr) return -1;
+    const Pol& src = *pols[pol];
+    const int edge = EdgCount();
+    if (pol < polCut.m_count) polCut.m_array[pol] = true;
+    for (Rec* r : {&r0, &r1}) {
+        if (r->pntI == -1 && r->polPntI >= 0 && r->polPntI < src.chain.m_count) r->pntI = src.chain.m_array[r->polPntI];
+        if (r->pntI == -1) {
+            edgPnts.Add(r->pnt, 64);
+            r->pntI = edgPnts.m_count - 1;
+            add_pntpoledgt(pol, r->pntI, r->edgI, r->edg_t);
+        } else if (r->pntI < pnts.Count()) {
+            DynamicArray<int> incid;
+            polTopo.PntIncidPolys(r->pntI, incid);
+            for (int k = 0; k < incid.m_count; ++k)
+                if (incid.m_array[k] >= 0 && incid.m_array[k] < polCut.m_count) polCut.m_array[incid.m_array[k]] = true;
+        }
+    }
+    pntEdgPntI.Add(r0.pntI, EDGPNTI{edge, 0}, 4, kPntRowSpare);
+    pntEdgPntI.Add(r1.pntI, EDGPNTI{edge, 1}, 4, kPntRowSpare);
+    edgPnt0.Add(r0.pntI, 64);
+    edgPnt1.Add(r1.pntI, 64);
+    return edge;
+}
+
+// ---- cutting ----
+
+void CutEdg::fixEdgeCuts(Pol& pol, DynamicArray<Rec>& list, double tol)
+{
+    const int n = list.m_count;
+    if (n < 2) return;
+    const Rec first = list.m_array[0];
+    const Rec last = list.m_array[n - 1];
+    int j = 0;
+    while (j + 1 < n) {
+        Rec& c0 = list.m_array[j];
+        Rec& c1 = list.m_array[j + 1];
+        if (Coincide(c0.pnt, c1.pnt, tol) && std::abs(c0.edgI - c1.edgI) > 2 &&
+            !pol.IsCutEdgInsidePolygon(c0, first, tol) && !pol.IsCutEdgInsidePolygon(c1, last, tol)) {
+            const Rec t = c0;
+            c0 = c1;
+            c1 = t;
+            j += 2;
+        } else {
+            ++j;
+        }
+    }
+}
+
+bool CutEdg::EntersPolygon(int pol, const Rec& from, const Rec& to, double tol)
+{
+    if (pol < 0 || pol >= pols.Count() || pols[pol] == nullptr) return false;
+    // A cut point of this mesh is no chain entry: its record's edge places it.
+    if (from.pntI >= pnts.Count()) {
+        Rec r = from;
+        r.polPntI = -1;
+        return pols[pol]->IsCutEdgInsidePolygon(r, to, tol);
+    }
+    return IsCutEdgInsidePolygon(pol, from, to, tol);
+}
+
+void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, Rec& ry)
+{
+    if (x < 0 || x >= pols.Count() || pols[x] == nullptr) return;
+    if (y < 0 || y >= Y.pols.Count() || Y.pols[y] == nullptr) return;
+    const Pol& px = *pols[x];
+    const Pol& py = *Y.pols[y];
+    const int ny = py.chain.m_count;
+    if (ny < 2 || ry.edgI < 0 || ry.edgI >= ny) return;
+
+    const V3 n = PolNormal(&px);
+    V3 d(0.0, 0.0, 0.0);
+    py.CalcEdgTan(d, ry.edgI);
+
+    DynamicArray<PntPosT<double>> cand;
+    const auto addCand = [&cand](int p, const V3& dir, double dist) {
+        PntPosT<double> c;
+        c.pntI = p;
+        c.dir = dir;
+        c.dist = dist;
+        cand.Add(c, 8);
+    };
+    DynamicArray<int> edges;
+    DynamicArray<V3> dirs;
+    if (ry.polPntI < 0 || ry.polPntI >= ny) {
+        const int a = py.chain.m_array[ry.edgI], b = py.chain.m_array[(ry.edgI + 1) % ny];
+        addCand(a, d, Dist(Y.edgPnts.m_array[a], ry.pnt));
+        addCand(b, d, Dist(Y.edgPnts.m_array[b], ry.pnt));
+        py.GetEdgMultiEdg(edges, ry.edgI);
+        for (int k = 0; k < edges.m_count; ++k) dirs.Add(d, 2);
+    } else {
+        const int v = ry.polPntI;
+        addCand(py.chain.m_array[v], n, 0.0);
+        const int e0 = (v - 1 + ny) % ny;
+        for (int e : {e0, v}) {
+            V3 t(0.0, 0.0, 0.0);
+            py.CalcEdgTan(t, e);
+            edges.Add(e, 2);
+            dirs.Add(t, 2);
+        }
+    }
+    const int nb = Y.polEdgPnts.Count(y);
+    for (int k = 0; k < nb; ++k) {
+        const int q = Y.polEdgPnts.Row(y)[k];
+        const int nr = Y.pntPolEdgT.Count(q);
+        for (int r = 0; r < nr; ++r) {
+            const st_POLEDGPARAM& pr = Y.pntPolEdgT.Row(q)[r];
+            if (pr.polI != y || pr.edgI < 0) continue;
+            for (int e = 0; e < edges.m_count; ++e)
+                if (edges.m_array[e] == pr.edgI) addCand(q, dirs.m_array[e], Dist(Y.edgPnts.m_array[q], ry.pnt));
+        }
+    }
+    if (d.Angle(n) > VEC_PI / 2.0)
+        for (int k = 0; k < cand.m_count; ++k) cand.m_array[k].dir = cand.m_array[k].dir * -1.0;
+    if (cand.m_count > 1) SortArray<PntPosT<double>>(cand.m_array, 0, cand.m_count - 1);
+
+    DynamicArray<int> adj;
+    polTopo.PolIncidPolys(x, adj);
+    DynamicArray<V3> adjN;
+    for (int k = 0; k < adj.m_count; ++k) adjN.Add(PolNormal(pols[adj.m_array[k]]), adj.m_count);
+
+    bool found = false;
+    for (int c = 0; c < cand.m_count && !found; ++c) {
+        const PntPosT<double>& cd = cand.m_array[c];
+        if (n.Angle(cd.dir) > kSkipAngle && cd.dist != 0.0) continue;
+        const int q = findEquivalentEdgePnt(Y, cd.pntI);
+        if (q < 0 || q >= edgPnts.m_count) continue;
+        const int l = q < pnts.Count() ? ChainPos(px, q) : -1;
+        if (l >= 0) {
+            rx.pntI = q;
+            rx.polPntI = l;
+            rx.pnt = edgPnts.m_array[q];
+            rx.edgI = -1;
+            rx.edg_t = -1.0;
+            found = true;
+            break;
+        }
+        if (const st_POLEDGPARAM* on = find_pntpoledgt(q, x)) {
+            rx.pntI = q;
+            rx.polPntI = -1;
+            rx.pnt = edgPnts.m_array[q];
+            rx.edgI = on->edgI;
+            rx.edg_t = on->edg_t;
+            found = true;
+            break;
+        }
+        int nPol = -1;
+        const st_POLEDGPARAM* onN = nullptr;
+        for (int k = 0; k < adj.m_count; ++k) {
+            const double ang = adjN.m_array[k].Angle(cd.dir);
+            if (!(ang >= 0.0 && ang < kSkipAngle)) continue;
+            onN = find_pntpoledgt(q, adj.m_array[k]);
+            if (onN != nullptr) {
+                nPol = adj.m_array[k];
+                break;
+            }
+        }
+        if (nPol < 0) continue;
+        const Pol& pn = *pols[nPol];
+        if (onN->edgI == -1) {
+            const int k = px.calculateNearestEdgIndex(edgPnts.m_array[q]);
+            if (k < 0) continue;
+            const int a = px.chain.m_array[k], b = px.chain.m_array[(k + 1) % px.chain.m_count];
+            if (ArrayFindTwoItemsSequenceFwdRevLoop(pn.chain, a, b) < 0) continue;
+            const double t = px.CalculateEdg_t(k, edgPnts.m_array[q]);
+            const st_POLEDGPARAM to{x, k, t};
+            modifyExistingEdgPnt(q, -1, &to);
+            rx.pntI = q;
+            rx.polPntI = -1;
+            rx.pnt = edgPnts.m_array[q];
+            rx.edgI = k;
+            rx.edg_t = t;
+            found = true;
+            break;
+        }
+        const int ne = pn.chain.m_count;
+        const int e = onN->edgI;
+        for (int u : {pn.chain.m_array[e], pn.chain.m_array[(e + 1) % ne]}) {
+            const int lu = ChainPos(px, u);
+            if (lu < 0) continue;
+            modifyExistingEdgPnt(q, u, nullptr);
+            rx.pntI = u;
+            rx.polPntI = lu;
+            rx.pnt = edgPnts.m_array[u];
+            rx.edgI = -1;
+            rx.edg_t = -1.0;
+            found = true;
+            break;
+        }
+    }
+
+    if (rx.pntI < 0) return;
+    const int r = Y.findEquivalentEdgePnt(*this, rx.pntI);
+    if (r < 0 || r >= Y.edgPnts.m_count) return;
+    const int c = r < Y.pnts.Count() ? ChainPos(py, r) : -1;
+    if (c >= 0) {
+        ry.pntI = r;
+        ry.polPntI = c;
+        ry.pnt = Y.edgPnts.m_array[r];
+        ry.edgI = -1;
+        ry.edg_t = -1.0;
+    } else if (const st_POLEDGPARAM* on = Y.find_pntpoledgt(r, y)) {
+        ry.pntI = r;
+        ry.polPntI = -1;
+        ry.pnt = Y.edgPnts.m_array[r];
+        ry.edgI = on->edgI;
+        ry.edg_t = on->edg_t;
+    }
+}
+
+void CutEdg::cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Rec& e1, double tol)
+{
+    if (a < 0 || a >= pols.Count() || pols[a] == nullptr) return;
+    const bool paired = b != -1;
+    if (paired && (b < 0 || b >= B.pols.Count() || B.pols[b] == nullptr)) return;
+    Pol& pa = *pols[a];
+    if (!pa.pol2D) pa.Alloc2d();
+
+    DynamicArray<Rec> cr;
+    pa.intersectPolygonEdge(cr, e0.pnt, e1.pnt, tol);
+    if (cr.m_count >= 2) {
+        SortArray<Rec>(cr.m_array, 0, cr.m_count - 1);
+        fixEdgeCuts(pa, cr, tol);
+    }
+    const int nc = cr.m_count;
+
+    Rec E0 = e0, E1 = e1;  // the ends in B, resolved to existing points
+    Rec s0, s1;
+    s0.pnt = e0.pnt;
+    s1.pnt = e1.pnt;
+    if (!paired) {
+        s0.pntI = findPntInsidePol_threshold(a, e0.pnt, tol);
+        s1.pntI = findPntInsidePol_threshold(a, e1.pnt, tol);
+    } else {
+        if (nc > 0 && Dist(cr.m_array[0].pnt, e0.pnt) <= tol) {
+            s0 = cr.m_array[0];
+            solveCutEdgBasePol_FindExisting(a, B, b, s0, E0);
+        } else {
+            s0.cut_t = 0.0;
+            if (pa.IsPntInsidePolygon(e0.pnt, tol)) solveCutEdgBasePol_FindExisting(a, B, b, s0, E0);
+        }
+        if (nc > 0 && Dist(cr.m_array[nc - 1].pnt, e1.pnt) <= tol) {
+            s1 = cr.m_array[nc - 1];
+            solveCutEdgBasePol_FindExisting(a, B, b, s1, E1);
+        } else {
+            s1.cut_t = 1.0;
+            if (pa.IsPntInsidePolygon(e1.pnt, tol)) solveCutEdgBasePol_FindExisting(a, B, b, s1, E1);
+        }
+    }
+
+    // One edge in this mesh and, paired, its twin in B right after, so both get the same number.
+    const auto addPair = [&](Rec& r0, Rec& r1, Rec& t0, Rec& t1) {
+        addEdge(a, r0, r1, tol);
+        if (paired) B.addEdge(b, t0, t1, tol);
+    };
+    const auto exists = [&](const Rec& r0, const Rec& r1, const Rec& t0, const Rec& t1) {
+        return edgeAlreadyExist(a, r0.pntI, r1.pntI) || (paired && B.edgeAlreadyExist(b, t0.pntI, t1.pntI));
+    };
+
+    if (nc > 0) {
+        DynamicArray<Rec> tw;
+        tw.ReAlloc(nc);
+        if (tw.m_count != nc) return;
+        const Pol* pb = paired ? B.pols[b] : nullptr;
+        const int nb = pb != nullptr ? pb->chain.m_count : 0;
+        int along = -1;  // the edge of b the segment runs along, when its ends are adjacent vertices
+        if (pb != nullptr && E0.polPntI >= 0 && E1.polPntI >= 0 && nb > 0) {
+            if (E1.polPntI == (E0.polPntI + 1) % nb) along = E0.polPntI;
+            else if (E0.polPntI == (E1.polPntI + 1) % nb) along = E1.polPntI;
+        }
+        for (int j = 0; j < nc; ++j) {
+            Rec& c = cr.m_array[j];
+            Rec& t = tw.m_array[j];
+            t = Rec{};
+            if (!paired) {
+                if (c.pntI == -1) c.pntI = findConnectionPntOnPolygonEdges(a, c.edgI, c.pnt, tol);
+                continue;
+            }
+            if (Dist(c.pnt, s0.pnt) <= tol) {
+                c.pntI = s0.pntI;
+                t = E0;
+            } else if (Dist(c.pnt, s1.pnt) <= tol) {
+                c.pntI = s1.pntI;
+                t = E1;
+            } else {
+                t.pnt = c.pnt;
+                if (along >= 0) {
+                    t.edgI = along;
+                    t.edg_t = pb->CalculateEdg_t(along, c.pnt);
+                }
+                B.solveCutEdgBasePol_FindExisting(b, *this, a, t, c);
+            }
+        }
+
+        Rec& first = cr.m_array[0];
+        if (Dist(e0.pnt, first.pnt) > tol && first.cut_t > 0.0 && EntersPolygon(a, first, s0, tol) &&
+            !exists(s0, first, E0, tw.m_array[0]))
+            addPair(s0, first, E0, tw.m_array[0]);
+        for (int j = 0; j + 1 < nc; ++j) {
+            Rec& c0 = cr.m_array[j];
+            Rec& c1 = cr.m_array[j + 1];
+            if (EntersPolygon(a, c0, c1, tol)) {
+                if (!exists(c0, c1, tw.m_array[j], tw.m_array[j + 1]))
+                    addPair(c0, c1, tw.m_array[j], tw.m_array[j + 1]);
+            } else if (pa.IsJumperEdg(c0.edgI, c1.edgI)) {
+                // Both sides of a bridge: one point, in B too.
+                c1.pntI = c0.pntI;
+                if (paired && tw.m_array[j].pntI != -1) tw.m_array[j + 1] = tw.m_array[j];
+            }
+        }
+        Rec& last = cr.m_array[nc - 1];
+        if (Dist(e1.pnt, last.pnt) > tol && last.cut_t < 1.0 && EntersPolygon(a, last, s1, tol) &&
+            !exists(last, s1, tw.m_array[nc - 1], E1))
+            addPair(last, s1, tw.m_array[nc - 1], E1);
+        return;
+    }
+
+    if (pa.IsPntInsidePolygon(e0.pnt, tol) && pa.IsPntInsidePolygon(e1.pnt, tol) && !exists(s0, s1, E0, E1))
+        addPair(s0, s1, E0, E1);
+}
+
+void CutEdg::cutBwithAPolygon3D(int b, int a, CutEdg& B, CutEdg& A, double tol)
+{
+    if (b < 0 || b >= B.pols.Count() || B.pols[b] == nullptr) return;
+    if (a < 0 || a >= A.pols.Count() || A.pols[a] == nullptr) return;
+    Pol& pb = *B.pols[b];
+    Pol& pa = *A.pols[a];
+    if (!pa.pol2D) pa.Alloc2d();
+    if (!pa.pol2D) return;
+    DynamicArray<Rec> cr;
+    if (!pb.intersectPolygonPlanePrecise(cr, pa.pol2D->cs, tol) || cr.m_count < 2) return;
+    SortArray<Rec>(cr.m_array, 0, cr.m_count - 1);
+    fixEdgeCuts(pb, cr, tol);
+    for (int j = 0; j + 1 < cr.m_count; ++j) {
+        Rec c0 = cr.m_array[j];
+        Rec c1 = cr.m_array[j + 1];
+        if (c0.pntI != -1 && c0.pntI == c1.pntI && Dist(c0.pnt, c1.pnt) > tol) {
+            c0.pntI = c0.polPntI = -1;
+            c1.pntI = c1.polPntI = -1;
+        }
+        if (B.IsCutEdgInsidePolygon(b, c0, c1, tol)) A.cutPolygonWithEdge(a, B, b, c0, c1, tol);
+    }
+}
+
+void CutEdg::cutPolysWithPolygon(const DynamicArray<int>& list, CutEdg& A, int a, double tol)
+{
+    if (a < 0 || a >= A.pols.Count() || A.pols[a] == nullptr) return;
+    Pol& pa = *A.pols[a];
+    if (!pa.pol2D) pa.Alloc2d();
+    for (int k = 0; k < list.m_count; ++k) {
+        const int b = list.m_array[k];
+        if (b < 0 || b >= pols.Count() || pols[b] == nullptr) continue;
+        const Pol& pb = *pols[b];
+        const int n = pb.chain.m_count;
+        if (n < 3) continue;
+        const VectorArray<V3, double>& pos = pnts.pos;
+        if (pa.IsPntOnPolygonCS(pos.m_array[pb.chain.m_array[0]], tol) &&
+            pa.IsPntOnPolygonCS(pos.m_array[pb.chain.m_array[1]], tol) &&
+            pa.IsPntOnPolygonCS(pos.m_array[pb.chain.m_array[n - 1]], tol))
+            continue;
+        cutBwithAPolygon3D(b, a, *this, A, tol);
+    }
+}
+
+void CutEdg::CUT_A_B(CutEdg& B, const BBtree<Pol>& treeB, double tol)
+{
+    DynamicArray<int> list;
+    for (int a = 0; a < pols.Count(); ++a) {
+        if (pols[a] == nullptr) continue;
+        list.m_count = 0;
+        treeB.CalculateOverlapedBBox(list, pols[a]->box, tol);
+        if (list.m_count > 0) B.cutPolysWithPolygon(list, *this, a, tol);
+    }
+}

@@ -1,0 +1,130 @@
+// A polygon mesh that records where it has been cut: the cut points (mesh points and new points),
+// the polygons and edges each point lies on, and the cut edges joining them. Two meshes cut against
+// each other get every shared segment as the same cut-edge number in both, so that a point of one
+// mesh is related to the same place in the other through the edges that end there.
+#pragma once
+
+#include "core/foundation/CSys.h"
+#include "core/foundation/DynamicArray.h"
+#include "core/foundation/DynamicArray2D.h"
+#include "core/foundation/VEC.h"
+#include "core/foundation/VectorArray.h"
+#include "core/mesh/BBtree.h"
+#include "core/mesh/PolIntersect.h"
+#include "core/mesh/Polys.h"
+#include "core/sort/Sort.h"
+
+#include <type_traits>
+
+// One place of a cut point on a polygon.
+struct st_POLEDGPARAM {
+    int polI = -1;
+    int edgI = -1;        // polygon edge holding the point, -1 inside the polygon
+    double edg_t = -1.0;  // along edgI in the edge's own direction, -1 inside
+};
+
+// One end of a cut edge at a point.
+struct EDGPNTI {
+    int cutEdgI = -1;
+    int isEnd = 0;  // 0: the point is the edge's first point, 1: its second
+};
+
+// A candidate while looking for an existing point; lists sort by ascending dist.
+template <class T>
+struct PntPosT {
+    int pntI = -1;
+    Vec3<T> dir{0, 0, 0};  // unit direction
+    T dist = 0;            // from the point being resolved
+};
+
+template <class T>
+struct SortOrder<PntPosT<T>> {
+    static double Key(const PntPosT<T>& p) { return static_cast<double>(p.dist); }
+};
+
+static_assert(std::is_trivially_copyable_v<st_POLEDGPARAM> && std::is_trivially_copyable_v<EDGPNTI> &&
+              std::is_trivially_copyable_v<PntPosT<double>>);
+
+class CutEdg : public Polys {
+public:
+    using Rec = PNTEDGPARAMPARAM;
+
+    // A copy of the mesh's points (same indices) followed by the new cut points.
+    VectorArray<Vec3<double>, double> edgPnts;
+    // Per point: the polygons it lies on, with edge and parameter.
+    DynamicArray2D<st_POLEDGPARAM, 1, 4> pntPolEdgT;
+    // Per point: the cut edges that end at it.
+    DynamicArray2D<EDGPNTI, 1, 4> pntEdgPntI;
+    // Per cut edge: its first and second point.
+    DynamicArray<int> edgPnt0;
+    DynamicArray<int> edgPnt1;
+    // Per polygon: the cut points on its boundary and inside it.
+    DynamicArray2D<int, 1, 16> polEdgPnts;
+    DynamicArray2D<int, 1, 16> polInPnts;
+    // Per polygon: a cut touches it.
+    DynamicArray<bool> polCut;
+
+    // A copy of the mesh (host indices -1 with newElems, moved from cs to the world when given) with
+    // reset cut records, all projections, the point and surface incidences and surface edges.
+    CutEdg(const Polys& src, bool newElems, const CSys<double>* cs);
+    // An empty mesh bound to the host elements; add polygons, then ReAllocEdgesMem.
+    explicit CutEdg(Elements& e);
+    // The mesh and its cut records.
+    CutEdg(const CutEdg& src);
+    CutEdg& operator=(const CutEdg&) = delete;
+    ~CutEdg() override;
+
+    // Empties every cut record for the mesh as it now is (capacities kept).
+    void ReAllocEdgesMem();
+
+    int PntCount() const { return pnts.Count(); }
+    int EdgCount() const { return edgPnt0.m_count; }
+    // p names a point added by cutting.
+    bool IsNewPnt(int p) const { return p >= pnts.Count() && p < edgPnts.m_count; }
+
+    // ---- cutting ----
+
+    // Cuts this mesh and B against each other, polygon by polygon through B's box tree. Both
+    // meshes are expected reset.
+    void CUT_A_B(CutEdg& B, const BBtree<Pol>& treeB, double tol);
+    // Run on B: cuts the listed polygons of B with polygon a of A (coplanar ones skipped).
+    void cutPolysWithPolygon(const DynamicArray<int>& list, CutEdg& A, int a, double tol);
+    // Cuts polygon b of B and polygon a of A along the line where their planes meet.
+    static void cutBwithAPolygon3D(int b, int a, CutEdg& B, CutEdg& A, double tol);
+    // Clips the segment e0-e1 (records of B's polygon b, or free records when b is -1; B is then
+    // not touched and may be this mesh) against polygon a of this mesh and adds the cut edges,
+    // each paired in B when b is set.
+    void cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Rec& e1, double tol);
+    // Run on X: replaces rx (on X's polygon x) and then ry (on the boundary of Y's polygon y) by
+    // points earlier cuts already made, so that the new edge connects to them.
+    void solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, Rec& ry);
+    // Swaps coincident crossings (list sorted by cut_t) at a vertex of non-adjacent edges into the
+    // order in which the cut leaves and re-enters polygon pol.
+    static void fixEdgeCuts(Pol& pol, DynamicArray<Rec>& list, double tol);
+    // The cut from `from` towards `to` enters polygon pol; a record of a cut point of this mesh is
+    // placed by its edge, a mesh point tried at each of its chain positions.
+    bool EntersPolygon(int pol, const Rec& from, const Rec& to, double tol);
+
+    // ---- records ----
+
+    // A new cut edge of polygon pol (its number is returned); records without a point get a new one.
+    int addEdge(int pol, Rec& r0, Rec& r1, double tol);
+    // Registers point p on polygon pol at edge e and parameter t (e = -1: inside), and on every
+    // polygon sharing that edge.
+    void add_pntpoledgt(int pol, int p, int e, double t);
+    // Unregisters point p from every polygon.
+    void remove_pntpoledgt(int p);
+    // New points only: merges p into q (q != -1), or moves it to the place rec (q = -1).
+    void modifyExistingEdgPnt(int p, int q, const st_POLEDGPARAM* rec);
+    // Point p's place on polygon pol; null when it has none.
+    const st_POLEDGPARAM* find_pntpoledgt(int p, int pol) const;
+    // The first cut point inside polygon pol coinciding with pos, or -1.
+    int findPntInsidePol_threshold(int pol, const Vec3<double>& pos, double tol) const;
+    // The first cut point on polygon pol's boundary coinciding with pos, or -1.
+    int findConnectionPntOnPolygonEdges(int pol, int unused, const Vec3<double>& pos, double tol) const;
+    // A cut edge joins p and q (either way); false when either is -1.
+    bool edgeAlreadyExist(int unused, int p, int q) const;
+    // This mesh's point at the other end of the pairing of partner's point p: the first cut edge
+    // ending at p in partner whose number exists here gives its first or second point; -1 when none.
+    int findEquivalentEdgePnt(const CutEdg& partner, int p) const;
+};
