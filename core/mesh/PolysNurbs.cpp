@@ -505,25 +505,29 @@ void Polys::AddFSurfsHoles(DynamicArray<int>& list, Container<NurbsCurve<double>
                 holes.m_array[k] = a;
             }
         }
-    bool dropped = false;
-    DynamicArray<int> taken;
-    for (int i = 0; i < list.m_count; ++i) {
-        const int s = list[i];
-        if (s < 0 || s >= surfs.Count() || !surfs[s] || !surfs[s]->IsFSurf()) continue;
-        FSurf& f = static_cast<FSurf&>(*surfs[s]);
-        if (f.loops.Count() == 0 || !f.loops[0]) continue;
-        NurbsCurve<double>& outer = *f.loops[0];
-        outer.RefreshBox();
-        if (dropInside) {
+    auto outerOf = [&](int s) -> FSurf* {
+        if (s < 0 || s >= surfs.Count() || !surfs[s] || !surfs[s]->IsFSurf()) return nullptr;
+        FSurf* f = static_cast<FSurf*>(surfs[s]);
+        if (f->loops.Count() == 0 || !f->loops[0]) return nullptr;
+        f->loops[0]->RefreshBox();
+        return f;
+    };
+    // Surfaces inside an odd number of curves go first, before any curve is taken.
+    if (dropInside)
+        for (int i = 0; i < list.m_count; ++i) {
+            FSurf* f = outerOf(list[i]);
+            if (!f) continue;
             int inside = 0;
             for (int j = 0; j < nH; ++j)
-                if (holes[j] && IsHoleInside(outer, *holes[j], tol)) ++inside;
-            if (inside % 2 == 1) {
-                SetNullInCont(surfs.m_array, surfs.m_count, s);
-                dropped = true;
-                continue;
-            }
+                if (holes[j] && IsHoleInside(*f->loops[0], *holes[j], tol)) ++inside;
+            if (inside % 2 == 1) SetNullInCont(surfs.m_array, surfs.m_count, list[i]);
         }
+    DynamicArray<int> taken;
+    for (int i = 0; i < list.m_count; ++i) {
+        FSurf* fp = outerOf(list[i]);
+        if (!fp) continue;
+        FSurf& f = *fp;
+        NurbsCurve<double>& outer = *f.loops[0];
         taken.m_count = 0;
         for (int j = 0; j < nH; ++j) {
             NurbsCurve<double>* h = holes[j];
@@ -537,7 +541,7 @@ void Polys::AddFSurfsHoles(DynamicArray<int>& list, Container<NurbsCurve<double>
             taken.Add(f.loops.Count() - 1, 4);
         }
     }
-    if (dropped || dropInside) ShrinkContNull(surfs.m_array, surfs.m_count);
+    if (dropInside) ShrinkContNull(surfs.m_array, surfs.m_count);
 }
 
 void Polys::ExportSurfOnCS(Polys& out, const CSys<double>& cs, double tol) const

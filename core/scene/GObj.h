@@ -19,6 +19,9 @@
 #include "core/scene/Choice.h"
 
 class CVolumes;
+class CutEdg;
+template <class T>
+class BBtree;
 class ObjPanel;
 class Scene;
 class Viewport;
@@ -171,6 +174,9 @@ public:
                                      double tol);
     // Closed curves to flat faces of out (dist has no effect). Result: the curve count.
     static int CONVERT_Curs_Nurbs(Polys& out, Curs& curs, double dist);
+    // Cuts edg's polygons (tree: their box tree) along every curve segment whose ends both lie
+    // closer than tol to a polygon's plane; the cuts are recorded in edg. Reads no object state.
+    void CUT_Polys_PolyLines(CutEdg& edg, BBtree<Pol>& tree, Curs& curs, double tol);
 
     // A solid from src's geometry (null: this object's mesh) swept along vec into this mesh.
     void ExtrudeUV(Polys* src, const Vec3<double>& vec, int removeBase, double minLen, st_UV_OPTIONS* uv);

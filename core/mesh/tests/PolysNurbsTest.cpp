@@ -57,9 +57,10 @@ NurbsCurve<double>* Loop(Points<double>& pool, std::initializer_list<V3> pts)
     return c;
 }
 
-NurbsCurve<double>* Square(Points<double>& pool, double lo, double hi)
+// A rectangle; its probes do not run through corners of the others.
+NurbsCurve<double>* Rect(Points<double>& pool, double x0, double y0, double x1, double y1)
 {
-    return Loop(pool, {V3(lo, lo, 0), V3(hi, lo, 0), V3(hi, hi, 0), V3(lo, hi, 0)});
+    return Loop(pool, {V3(x0, y0, 0), V3(x1, y0, 0), V3(x1, y1, 0), V3(x0, y1, 0)});
 }
 
 }  // namespace
@@ -218,12 +219,12 @@ TEST(PolysNurbs, AddFSurfsHolesTakesTheOuterOfNestedCurves)
     FakeElements host;
     Polys m(host);
     m.surfs.Move(new FSurf(m.pnts), 2);
-    static_cast<FSurf*>(m.surfs[0])->loops.Move(Square(m.pnts, 0, 10), 1);
+    static_cast<FSurf*>(m.surfs[0])->loops.Move(Rect(m.pnts, 0, 0, 10, 10), 1);
     m.surfs.Move(new FSurf(m.pnts), 2);
-    static_cast<FSurf*>(m.surfs[1])->loops.Move(Square(m.pnts, 3, 7), 1);  // inside curve A
+    static_cast<FSurf*>(m.surfs[1])->loops.Move(Rect(m.pnts, 3, 4, 7, 5), 1);  // inside curve A
     Container<NurbsCurve<double>> holes;
-    holes.Move(Square(m.pnts, 4, 6), 2);  // B, inside A, listed first
-    holes.Move(Square(m.pnts, 2, 8), 2);  // A
+    holes.Move(Rect(m.pnts, 4, 4.5, 6, 5.5), 2);  // B, inside A, listed first
+    holes.Move(Rect(m.pnts, 2, 2.5, 8, 8), 2);    // A
     DynamicArray<int> list = Ints({0, 1});
     m.AddFSurfsHoles(list, holes, true, 1e-9);
     ASSERT_EQ(m.surfs.Count(), 1);  // the surface inside A is deleted

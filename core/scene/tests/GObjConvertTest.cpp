@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/curves/tests/FakeElements.h"
+#include "core/mesh/BBtree.h"
+#include "core/mesh/CutEdg.h"
 #include "core/mesh/surfaces/FSurf.h"
 #include "core/scene/GObj.h"
 
@@ -107,4 +109,34 @@ TEST(GObjConvert, GroupsToPolysAndToNurbs)
     Polys closed(host);
     EXPECT_EQ(GObj::CONVERT_Curs_Nurbs(closed, o.m_curs, 123), 3);
     EXPECT_EQ(closed.surfs.Count(), 2);
+}
+
+TEST(GObjConvert, CutPolysPolyLinesNeedsBothEndsOnThePlane)
+{
+    const double tol = 1e-6;
+    struct Case {
+        double zEnd;
+        bool cut;
+    };
+    for (const Case& c : {Case{0, true}, Case{tol / 2, true}, Case{tol, false}, Case{-2 * tol, false}}) {
+        FakeElements host;
+        Polys mesh(host);
+        const Pos sq = Square(0, 4);
+        for (int k = 0; k < 4; ++k) mesh.pnts.AddPoint(sq[k], 4);
+        DynamicArray<int> chain;
+        for (int k = 0; k < 4; ++k) chain.Add(k, 4);
+        mesh.AddPol(chain, 1);
+        mesh.RefreshBB();
+        CutEdg edg(mesh, false, nullptr);
+        BBtree<Pol> tree(edg.pols);
+        Curs curs;
+        Pos line;
+        line.Add(V3(-1, 2, 0), 2);
+        line.Add(V3(5, 2, c.zEnd), 2);
+        ASSERT_GE(curs.AddPolyLine(line, false, -1, 1), 0);
+        GObj o(host);
+        o.CUT_Polys_PolyLines(edg, tree, curs, tol);
+        EXPECT_EQ(edg.EdgCount() > 0, c.cut) << c.zEnd;
+        EXPECT_EQ(edg.polCut.m_count > 0 && edg.polCut[0], c.cut) << c.zEnd;
+    }
 }
