@@ -12,6 +12,7 @@
 #include "core/mesh/Polys.h"
 #include "core/mesh/SMesh.h"
 #include "core/mesh/surfaces/FSurf.h"
+#include "core/mesh/surfaces/NSurf.h"
 #include "core/mesh/tests/MeshTestUtil.h"
 
 namespace smesh_test {
@@ -29,6 +30,28 @@ struct FlatMesh {
         DynamicArray<int> l = mesh_test::Ints(idx);
         s->AllocPolygon(l);
         polys.surfs.Move(s, 8);
+        return polys.surfs.Count() - 1;
+    }
+    // A NURBS face of degree 1 over the points idx[row][column] (rows along u, columns along v).
+    int Patch(const std::vector<std::vector<int>>& idx)
+    {
+        NSurf* b = new NSurf(polys.pnts);
+        NurbsSurface<double>& s = *b->surface;
+        const int R = static_cast<int>(idx.size()), C = static_cast<int>(idx[0].size());
+        s.Pw.Alloc(R, C);
+        s.pntIdx.Alloc(R, C);
+        for (int i = 0; i < R; ++i)
+            for (int j = 0; j < C; ++j) {
+                const int k = idx[static_cast<size_t>(i)][static_cast<size_t>(j)];
+                const V3 P = polys.pnts.pos[k];
+                s.Pw.rows[i][j] = Vec4<double>(P.x, P.y, P.z, 1);
+                s.pntIdx.rows[i][j] = k;
+            }
+        s.knotU.AllocDefKnot(1, KNOT_CLAMPED, R);
+        s.knotV.AllocDefKnot(1, KNOT_CLAMPED, C);
+        s.AllocEdgSeg();
+        s.RefreshBox();
+        polys.surfs.Move(b, 8);
         return polys.surfs.Count() - 1;
     }
     void Topo()

@@ -233,4 +233,56 @@ TEST(SMeshLoops, ChamferBetweenCoplanarFacesIsZero)
     }
 }
 
+// A NURBS corner without a surface parameter measures the distance along the iso line across its
+// side: from the iso line's start for sides 0 and 3, from its far end for sides 1 and 2.
+TEST(SMeshLoops, NurbsCornerDistanceAlongTheIsoLine)
+{
+    FlatMesh f;
+    // Columns along v at y = 0, 0.2 (raised) and 1: the iso lines across sides 0 and 2 are not
+    // parametrised by length.
+    std::vector<std::vector<int>> idx(2, std::vector<int>(3));
+    for (int i = 0; i < 2; ++i) {
+        idx[i][0] = f.Point(V3(i, 0, 0));
+        idx[i][1] = f.Point(V3(i, 0.2, 0.2));
+        idx[i][2] = f.Point(V3(i, 1, 0));
+    }
+    f.Patch(idx);
+    f.Topo();
+    Container<HndParam> params;
+    SurfPick<double>* pick = new SurfPick<double>(0, 0, 0.5);
+    pick->m_ih = 0;
+    params.Move(new HndParam(pick, 0.1), 4);
+    SMesh m(f.polys);
+    DynamicArray<int> used;
+    m.AllocFromEdges(used, params);
+    ASSERT_EQ(m.spols.Count(), 1);
+    SPol& p = *m.spols[0];
+    // The two spans' lengths; the knots are 0, 1, 2 across them.
+    const double a = std::sqrt(0.08), b = std::sqrt(0.68);
+    struct Case {
+        int side;
+        double t;
+    };
+    const Case cases[] = {
+        {0, 0.1 / a},
+        {2, 2.0 - (1.0 + (b - 0.1) / b)},
+    };
+    for (const Case& k : cases) {
+        SPnt& c = *(*p.loopPnts[0])[k.side];
+        c.InitializeOffsetParam(0.1, nullptr, 1e-9);
+        ASSERT_TRUE(c.HasParam());
+        const NOffsetParam<double>& r = *c.param.Obj();
+        EXPECT_EQ(r.orient, ORIENT_NONE) << "a surface parameter";
+        EXPECT_EQ(r.dist, 0.1);
+        EXPECT_EQ(r.tol, 0.0);
+        EXPECT_NEAR(OffsetParamSurfT(r), k.t, 1e-6) << "side " << k.side;
+    }
+    // A given parameter is stored as it is.
+    SPnt& c = *(*p.loopPnts[0])[1];
+    const double t = 0.375;
+    c.InitializeOffsetParam(0.2, &t, 0.5);
+    EXPECT_EQ(OffsetParamSurfT(*c.param.Obj()), 0.375);
+    EXPECT_EQ(c.param.Obj()->tol, 0.0);
+}
+
 }  // namespace

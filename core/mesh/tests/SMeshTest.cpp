@@ -196,9 +196,44 @@ TEST(SMeshBuild, FlatNeighboursAreTakenInButTheSpreadStopsThere)
     EXPECT_EQ(linked, 1);
 }
 
-// Corner loops run clockwise in the projection frame of the face: a square anticlockwise about
-// its normal reads clockwise there and keeps its order, one that reads otherwise or not at all
-// gets its corners reversed.
+TEST(SMeshBuild, RowOfNurbsPatchesIsTakenInAsFarAsItGoes)
+{
+    // Four unit patches along x sharing their rows, then a flat square beyond them and one more
+    // beyond that.
+    FlatMesh w;
+    for (int i = 0; i <= 6; ++i) {
+        w.Point(V3(i, 0, 0));
+        w.Point(V3(i, 1, 0));
+    }
+    for (int i = 0; i < 4; ++i) w.Patch({{2 * i, 2 * i + 1}, {2 * i + 2, 2 * i + 3}});
+    w.Face({8, 10, 11, 9});
+    w.Face({10, 12, 13, 11});
+    w.Topo();
+    Container<HndParam> params;
+    const int e = w.EdgeOf(0, 2, 3) != -1 ? w.EdgeOf(0, 2, 3) : w.EdgeOf(0, 3, 2);
+    ASSERT_NE(e, -1);
+    SurfPick<double>* pick = new SurfPick<double>(0, e, 0.5);
+    pick->m_ih = 0;
+    params.Move(new HndParam(pick, 0.1), 4);
+    SMesh m(w.polys);
+    DynamicArray<int> used;
+    m.AllocFromEdges(used, params);
+    // Through every patch to the first flat face, which stops the spread.
+    EXPECT_EQ(mesh_test::Vec(used), (std::vector<int>{0, 1, 2, 3, 4}));
+    for (int f = 0; f < m.spols.Count(); ++f) {
+        const SPol& p = *m.spols[f];
+        if (!p.surf->IsNSurf()) continue;
+        // A patch keeps its loop order: corner k starts side k.
+        EXPECT_EQ(mesh_test::Vec(*p.loopPntPos[0]), (std::vector<int>{0, 1, 2, 3}));
+    }
+    SEdg* shared = EdgeAt(m, 4, 5);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_TRUE(shared->startPnt && shared->endPnt);
+}
+
+// An outer loop keeps the surface's order only when it reads anticlockwise in the face's own
+// projection frame. A square anticlockwise about its normal reads clockwise there, and a loop
+// without orientation is reversed too.
 TEST(SMeshBuild, CornerOrderFollowsTheLoopOrientation)
 {
     struct Case {
