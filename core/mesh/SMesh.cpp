@@ -1,6 +1,7 @@
 #include "core/mesh/SMesh.h"
 
 #include "core/curves/CGroups.h"
+#include "core/mesh/OPol.h"
 #include "core/mesh/Polys.h"
 
 #include <cmath>
@@ -476,19 +477,43 @@ void SMesh::AllocFromEdges(DynamicArray<int>& usedSurfs, Container<HndParam>& pa
         if (surfToSPol[s] != -1) usedSurfs.Add(s, kGrow);
 }
 
+void SMesh::CutFaces(Polys& out, bool offsetting, double tol)
+{
+    polys.pnts.IniRemap();
+    for (int f = 0; f < spols.Count(); ++f)
+        if (SPol* p = spols[f]) p->opol.SetObj(OPol::Create(*p, offsetting, tol));
+    for (int f = 0; f < spols.Count(); ++f)
+        if (spols[f] && spols[f]->opol) spols[f]->opol->CutSharedEdges(tol);
+    for (int i = 0; i < sedgs.Count(); ++i)
+        if (sedgs[i] && sedgs[i]->shaEdg) sedgs[i]->shaEdg->SplitToChunkAndRemapPnts(out.pnts, polys.pnts, tol);
+    for (int f = 0; f < spols.Count(); ++f)
+        if (spols[f] && spols[f]->opol) spols[f]->opol->Divide(out.pnts, tol);
+}
+
+void SMesh::DrawFaces(Polys& out)
+{
+    for (int f = 0; f < spols.Count(); ++f)
+        if (spols[f] && spols[f]->opol) spols[f]->opol->DrawExclude(out);
+}
+
 void SMesh::Offset(Polys& out, OffsetMode mode, double approx, double tol)
 {
-    (void)out;
-    (void)tol;
     InitializeOffsetDistances(mode, approx);
-    polys.pnts.IniRemap();
+    CutFaces(out, true, tol);
+    DrawFaces(out);
 }
 
 void SMesh::Round(Polys& out, const ec_RoundMode& mode, Container<NurbsSegment<double>>& segs, double tol)
 {
-    (void)out;
     segs.Reset();
     for (int i = 0; i < sedgs.Count(); ++i)
         if (sedgs[i] && sedgs[i]->isSelected) sedgs[i]->InitializeOffsetParams(mode, tol);
-    polys.pnts.IniRemap();
+    CutFaces(out, false, tol);
+    // The rails and corner patches of the selected edges are made here, on out's points.
+    // Only the trimmed flat faces stay; rails and corner patches fill the strips.
+    for (int f = 0; f < spols.Count(); ++f) {
+        SPol* p = spols[f];
+        if (p && p->IsFSurf() && p->opol) static_cast<OFlat*>(p->opol.Obj())->sideFaces.Reset();
+    }
+    DrawFaces(out);
 }

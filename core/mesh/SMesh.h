@@ -274,4 +274,10 @@ public:
     void CalculateLoops(Container<DynamicArray<SPnt*>>& loops, DynamicArray<e_Bound>& bounds);
     // Step 1 of Offset: loops, then the corners' distances by mode.
     void InitializeOffsetDistances(OffsetMode mode, double approx);
+
+private:
+    // The offset polygons' stages over all faces, each for every face before the next: create, cut
+    // the shared edges, split them into chunks on out's points, divide the faces.
+    void CutFaces(Polys& out, bool offsetting, double tol);
+    void DrawFaces(Polys& out);
 };

@@ -92,6 +92,23 @@ TEST(SMeshLoops, OpenChainWithInnerEndsSplitsAtItsTurnArounds)
         for (int i = 0; i < 2; ++i) EXPECT_EQ((*loops[l])[i]->loopIndex, 0);
 }
 
+TEST(SMeshLoops, SingleEdgeGivesOneCornerLoopPerSide)
+{
+    PickedCube c;
+    c.Build({{Cube::kTop, 4, 5, 1}});
+    Container<DynamicArray<SPnt*>> loops;
+    DynamicArray<e_Bound> bounds;
+    c.mesh.CalculateLoops(loops, bounds);
+    // The walk turns round at both ends; each one-corner loop ends opposite to the other one.
+    ASSERT_EQ(loops.Count(), 2);
+    ASSERT_EQ(loops[0]->m_count, 1);
+    ASSERT_EQ(loops[1]->m_count, 1);
+    EXPECT_EQ((*loops[0])[0], c.mesh.sedgs[0]->startPnt.Obj());
+    EXPECT_EQ((*loops[1])[0], c.mesh.sedgs[0]->endPnt.Obj());
+    EXPECT_EQ(bounds[0], BOUND_0);
+    EXPECT_EQ(bounds[1], BOUND_1);
+}
+
 TEST(SMeshLoops, CornerOfAnotherLoopEndsTheWalk)
 {
     PickedCube c;

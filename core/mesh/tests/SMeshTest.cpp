@@ -6,6 +6,9 @@
 #include <set>
 #include <vector>
 
+#include "core/cell/values/EnumCells.h"
+#include "core/curves/CGroups.h"
+#include "core/mesh/OPol.h"
 #include "core/mesh/tests/SMeshFixtures.h"
 
 namespace {
@@ -267,6 +270,88 @@ TEST(SMeshBuild, CornerOrderFollowsTheLoopOrientation)
         EXPECT_EQ(g.id, 0);
         EXPECT_EQ((*p.loopPnts[0])[0]->PntI(), 0);
     }
+}
+
+// The boxes of the output surfaces, as (min, max) corner pairs, rounded to 1e-9.
+std::multiset<std::vector<double>> Boxes(Polys& out)
+{
+    std::multiset<std::vector<double>> b;
+    for (int i = 0; i < out.surfs.Count(); ++i) {
+        if (!out.surfs[i]) continue;
+        const BBox<double, false>& x = out.surfs[i]->BoxDEFER();
+        std::vector<double> v{x.min.x, x.min.y, x.min.z, x.max.x, x.max.y, x.max.z};
+        for (double& d : v) d = std::round(d * 1e9) / 1e9;
+        b.insert(v);
+    }
+    return b;
+}
+
+TEST(SMeshOffset, OneEdgeInSingleModeGivesTheTrimmedFaceAndAStrip)
+{
+    Cube c;
+    Container<HndParam> params;
+    params.Move(c.Pick(Cube::kTop, 4, 5, 0.25), 4);
+    SMesh m(c.polys);
+    DynamicArray<int> used;
+    m.AllocFromEdges(used, params);
+    FakeElements host;
+    Polys out(host);
+    m.Offset(out, OFFSET_SIGNED, 0.0, 1e-6);
+
+    // The edge's first face (the front) moves: its trimmed face and the strip of width 0.25; the
+    // other five faces stay whole on shared points, with the two new corners on their edges.
+    const std::multiset<std::vector<double>> expected{
+        {0, 0, 0, 1, 0, 0.75}, {0, 0, 0.75, 1, 0, 1}, {0, 0, 0, 1, 1, 0}, {0, 0, 1, 1, 1, 1},
+        {0, 1, 0, 1, 1, 1},    {0, 0, 0, 0, 1, 1},    {1, 0, 0, 1, 1, 1},
+    };
+    EXPECT_EQ(Boxes(out), expected);
+    EXPECT_EQ(out.pnts.Count(), 10);
+    EXPECT_GE(out.pnts.FindPntPos(V3(0, 0, 0.75), 1e-9), 0);
+    EXPECT_GE(out.pnts.FindPntPos(V3(1, 0, 0.75), 1e-9), 0);
+    // Every edge of the structure got its shared-edge record.
+    for (int i = 0; i < m.sedgs.Count(); ++i) EXPECT_TRUE(m.sedgs[i]->shaEdg) << "edge " << i;
+}
+
+TEST(SMeshOffset, EdgeToAnOutsideFaceGetsASharedEdgeRecord)
+{
+    Row w;
+    Container<HndParam> params;
+    params.Move(w.Pick(0, 2, 3, 0.1), 4);
+    SMesh m(w.polys);
+    DynamicArray<int> used;
+    m.AllocFromEdges(used, params);
+    FakeElements host;
+    Polys out(host);
+    m.Offset(out, OFFSET_BOTH, 0.0, 1e-6);
+    SEdg* e = EdgeAt(m, 6, 7);
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->shaEdg);
+    // Both sides of the edge move in double mode: two trimmed faces, two strips, the third face.
+    EXPECT_EQ(out.surfs.Count(), 5);
+}
+
+TEST(SMeshRound, FlatFacesAreTrimmedAndTheirStripsDropped)
+{
+    Cube c;
+    Container<HndParam> params;
+    params.Move(c.Pick(Cube::kTop, 4, 5, 0.25), 4);
+    SMesh m(c.polys);
+    DynamicArray<int> used;
+    m.AllocFromEdges(used, params);
+    FakeElements host;
+    Polys out(host);
+    Container<NurbsSegment<double>> segs;
+    segs.Move(new NurbsSegment<double>(), 1);
+    m.Round(out, ec_RoundMode(1), segs, 1e-6);
+    EXPECT_EQ(segs.Count(), 0);
+    // A chamfer of 0.25 at 90 degrees cuts both faces back by 0.25 / (2 sin(pi/4)).
+    const double d = 0.125 / std::sin(M_PI / 4);
+    const double k = std::round((1 - d) * 1e9) / 1e9;
+    const std::multiset<std::vector<double>> expected{
+        {0, 0, 0, 1, 0, k}, {0, 0, 0, 1, 1, 0}, {0, std::round(d * 1e9) / 1e9, 1, 1, 1, 1},
+        {0, 1, 0, 1, 1, 1}, {0, 0, 0, 0, 1, 1}, {1, 0, 0, 1, 1, 1},
+    };
+    EXPECT_EQ(Boxes(out), expected);
 }
 
 }  // namespace
