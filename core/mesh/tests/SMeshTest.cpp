@@ -1,0 +1,357 @@
+// The edge-surface mesh built from edge picks: faces taken in, corners, edges and the rings of
+// corners around the mesh vertices.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "core/cell/values/EnumCells.h"
+#include "core/curves/CGroups.h"
+#include "core/mesh/OPol.h"
+#include "core/mesh/tests/SMeshFixtures.h"
+
+namespace {
+
+using smesh_test::CornerAt;
+using smesh_test::Cube;
+using smesh_test::EdgeAt;
+using smesh_test::FlatMesh;
+using V3 = Vec3<double>;
+
+int SelectedCount(const SMesh& m)
+{
+    int n = 0;
+    for (int i = 0; i < m.sedgs.Count(); ++i) n += m.sedgs[i]->isSelected ? 1 : 0;
+    return n;
+}
+
+TEST(SMeshBuild, CubeEdgeTakesInEveryFaceAndLinksEachEdgeOnce)
+{
+    Cube c;
+    Container<HndParam> params;
+    params.Move(c.Pick(Cube::kTop, 4, 5, 0.25), 4);
+    SMesh m(c.polys);
+    DynamicArray<int> used;
+    m.AllocFromEdges(used, params);
+
+    // The two faces on the edge and their neighbours: the whole cube, in ascending order.
+    EXPECT_EQ(mesh_test::Vec(used), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    ASSERT_EQ(m.spols.Count(), 6);
+    ASSERT_EQ(m.sedgs.Count(), 12);
+    EXPECT_EQ(params[0], nullptr) << "the parameter moved into the edge";
+    const SEdg& sel = *m.sedgs[0];
+    EXPECT_TRUE(sel.isSelected);
+    ASSERT_TRUE(sel.param);
+    EXPECT_EQ(sel.param->value, 0.25);
+    EXPECT_EQ(SelectedCount(m), 1);
+
+    for (int i = 0; i < m.sedgs.Count(); ++i) {
+        const SEdg& e = *m.sedgs[i];
+        ASSERT_TRUE(e.startPnt && e.endPnt) << "edge " << i;
+        EXPECT_EQ(e.startPnt->edg.Obj(), &e);
+        EXPECT_EQ(e.endPnt->edg.Obj(), &e);
+        EXPECT_EQ(e.startPnt->edgEnd, END_START);
+        EXPECT_EQ(e.endPnt->edgEnd, END_END);
+        EXPECT_EQ(e.startPnt->pol.Obj(), e.fwdPol.Obj());
+        EXPECT_EQ(e.endPnt->pol.Obj(), e.revPol.Obj());
+        EXPECT_NE(e.fwdPol.Obj(), e.revPol.Obj());
+        // Each corner sits where its side of the edge starts.
+        const BaseSegment<double>& g = *e.segment;
+        EXPECT_EQ(e.startPnt->PntI(), g[0]);
+        EXPECT_EQ(e.endPnt->PntI(), g[g.Count() - 1]);
+        EXPECT_TRUE(e.IsSPnt(END_START) && e.IsSPnt(END_END));
+        EXPECT_FALSE(e.IsSPnt(static_cast<e_End>(2)));
+        EXPECT_EQ(e.SPntC(g[g.Count() - 1]), e.endPnt.Obj());
+        EXPECT_EQ(e.SPntC(g[0]), e.startPnt.Obj());
+        EXPECT_EQ(e.SPntP(e.endPnt.Obj()), e.endPnt.Obj());
+    }
+    // Every corner got its edge; each corner's segment carries its position as tag.
+    for (int f = 0; f < m.spols.Count(); ++f) {
+        const SPol& p = *m.spols[f];
+        ASSERT_EQ(p.loopPnts.Count(), 1);
+        ASSERT_EQ(p.loopPnts[0]->Count(), 4);
+        for (int j = 0; j < 4; ++j) {
+            const SPnt& cp = *(*p.loopPnts[0])[j];
+            EXPECT_TRUE(cp.edg);
+            EXPECT_EQ(cp.pntI.ih, 0);
+            EXPECT_EQ(cp.pntI.pnt, j);
+            EXPECT_EQ((*p.loopSegs[0])[j]->id, j);
+            EXPECT_NEAR(cp.acwAngle, M_PI / 2, 1e-12) << "square corner";
+        }
+    }
+}
+
+TEST(SMeshBuild, PicksThatAreNotNewEdgesStayWithTheCaller)
+{
+    Cube c;
+    Container<HndParam> params;
+    params.Move(c.Pick(Cube::kTop, 4, 5, 1.0), 4);
+    params.Move(c.Pick(Cube::kFront, 5, 4, 2.0), 4);            // the same edge, reversed
+    params.Move(new HndParam(new GeomPick<double>(), 3.0), 4);  // no edge kind
+    SurfPick<double>* noEdge = new SurfPick<double>(Cube::kTop, -1, 0.5);
+    params.Move(new HndParam(noEdge, 4.0), 4);
+    params.Move(new HndParam(), 5.0);  // no pick at all
+    params.Move(c.Pick(Cube::kRight, 1, 2, 6.0), 4);
+
+    SMesh m(c.polys);
+    DynamicArray<int> used;
+    m.AllocFromEdges(used, params);
+    EXPECT_EQ(SelectedCount(m), 2);
+    EXPECT_EQ(m.sedgs.Count(), 12);
+    EXPECT_EQ(params[0], nullptr);
+    ASSERT_NE(params[1], nullptr);
+    EXPECT_EQ(params[1]->value, 2.0);
+    EXPECT_NE(params[2], nullptr);
+    EXPECT_NE(params[3], nullptr);
+    EXPECT_NE(params[4], nullptr);
+    EXPECT_EQ(params[5], nullptr);
+    // Selected edges first, in pick order.
+    EXPECT_EQ(m.sedgs[0]->Value(), 1.0);
+    EXPECT_EQ(m.sedgs[1]->Value(), 6.0);
+    EXPECT_EQ(m.sedgs[2]->Value(), 0.0);
+}
+
+TEST(SMeshBuild, SurroundedVertexClosesItsRing)
+{
+    Cube c;
+    Container<HndParam> params;
+    params.Move(c.Pick(Cube::kTop, 4, 5, 1.0), 4);
+    SMesh m(c.polys);
+    DynamicArray<int> used;
+    m.AllocFromEdges(used, params);
+
+    // Vertex 5 has one corner on each of top, front and right.
+    SPnt* top = CornerAt(m, c.polys.surfs[Cube::kTop], 5);
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(top->IsSPntInner());
+    std::set<const SPol*> faces;
+    const SPnt* r = top;
+    for (int k = 0; k < 3; ++k) {
+        faces.insert(r->pol.Obj());
+        EXPECT_EQ(r->PntI(), 5);
+        ASSERT_TRUE(r->nextAcw);
+        EXPECT_EQ(r->nextAcw->prevAcw.Obj(), r);
+        r = r->nextAcw.Obj();
+    }
+    EXPECT_EQ(r, top) << "three corners close the ring";
+    EXPECT_EQ(faces.size(), 3u);
+
+    DynamicArray<SEdg*> edges;
+    top->ExportInnerEdgsAcw(edges);
+    ASSERT_EQ(edges.m_count, 3);
+    EXPECT_EQ(edges[0], top->edg.Obj()) << "starts with the corner's own edge";
+    EXPECT_EQ(std::set<SEdg*>(edges.m_array, edges.m_array + 3),
+              (std::set<SEdg*>{EdgeAt(m, 5, 6), EdgeAt(m, 5, 4), EdgeAt(m, 5, 1)}));
+    // Ring order: each edge is the next corner's.
+    EXPECT_EQ(edges[1], top->nextAcw->edg.Obj());
+    EXPECT_EQ(edges[2], top->nextAcw->nextAcw->edg.Obj());
+    // The ring turns the way the faces' corner loops do: from the top face to the right face, then
+    // the front face.
+    EXPECT_EQ(top->nextAcw->pol->surf, c.polys.surfs[Cube::kRight]);
+    EXPECT_EQ(top->prevAcw->pol->surf, c.polys.surfs[Cube::kFront]);
+}
+
+// A row of unit squares 0 | 1 | 2 | 3 along x.
+struct Row : FlatMesh {
+    Row()
+    {
+        for (int i = 0; i <= 4; ++i) {
+            Point(V3(i, 0, 0));
+            Point(V3(i, 1, 0));
+        }
+        for (int i = 0; i < 4; ++i) Face({2 * i, 2 * i + 2, 2 * i + 3, 2 * i + 1});
+        Topo();
+    }
+};
+
+TEST(SMeshBuild, FlatNeighboursAreTakenInButTheSpreadStopsThere)
+{
+    Row w;
+    Container<HndParam> params;
+    params.Move(w.Pick(0, 2, 3, 0.1), 4);  // between squares 0 and 1
+    SMesh m(w.polys);
+    DynamicArray<int> used;
+    m.AllocFromEdges(used, params);
+    EXPECT_EQ(mesh_test::Vec(used), (std::vector<int>{0, 1, 2}));
+
+    // The edge to the square outside has one corner; the ring at its ends stays open.
+    SEdg* out = EdgeAt(m, 6, 7);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(static_cast<int>(static_cast<bool>(out->startPnt)) + static_cast<int>(static_cast<bool>(out->endPnt)), 1);
+    SPnt* at6 = CornerAt(m, w.polys.surfs[2], 6);
+    SPnt* at7 = CornerAt(m, w.polys.surfs[2], 7);
+    ASSERT_TRUE(at6 && at7);
+    EXPECT_FALSE(at6->IsSPntInner());
+    EXPECT_FALSE(at7->IsSPntInner());
+    DynamicArray<SEdg*> none;
+    at6->ExportInnerEdgsAcw(none);
+    EXPECT_EQ(none.m_count, 0);
+    // Open boundary edges of the sheet have one corner each too; inner edges two.
+    EXPECT_TRUE(EdgeAt(m, 2, 3)->startPnt && EdgeAt(m, 2, 3)->endPnt);
+    EXPECT_TRUE(EdgeAt(m, 4, 5)->startPnt && EdgeAt(m, 4, 5)->endPnt);
+    EXPECT_EQ(m.sedgs.Count(), 10);
+    // A vertex of the open boundary between two faces: a chain of two corners.
+    SPnt* a = CornerAt(m, w.polys.surfs[0], 2);
+    ASSERT_NE(a, nullptr);
+    EXPECT_FALSE(a->IsSPntInner());
+    const int linked = (a->nextAcw ? 1 : 0) + (a->prevAcw ? 1 : 0);
+    EXPECT_EQ(linked, 1);
+}
+
+TEST(SMeshBuild, RowOfNurbsPatchesIsTakenInAsFarAsItGoes)
+{
+    // Four unit patches along x sharing their rows, then a flat square beyond them and one more
+    // beyond that.
+    FlatMesh w;
+    for (int i = 0; i <= 6; ++i) {
+        w.Point(V3(i, 0, 0));
+        w.Point(V3(i, 1, 0));
+    }
+    for (int i = 0; i < 4; ++i) w.Patch({{2 * i, 2 * i + 1}, {2 * i + 2, 2 * i + 3}});
+    w.Face({8, 10, 11, 9});
+    w.Face({10, 12, 13, 11});
+    w.Topo();
+    Container<HndParam> params;
+    const int e = w.EdgeOf(0, 2, 3) != -1 ? w.EdgeOf(0, 2, 3) : w.EdgeOf(0, 3, 2);
+    ASSERT_NE(e, -1);
+    SurfPick<double>* pick = new SurfPick<double>(0, e, 0.5);
+    pick->m_ih = 0;
+    params.Move(new HndParam(pick, 0.1), 4);
+    SMesh m(w.polys);
+    DynamicArray<int> used;
+    m.AllocFromEdges(used, params);
+    // Through every patch to the first flat face, which stops the spread.
+    EXPECT_EQ(mesh_test::Vec(used), (std::vector<int>{0, 1, 2, 3, 4}));
+    for (int f = 0; f < m.spols.Count(); ++f) {
+        const SPol& p = *m.spols[f];
+        if (!p.surf->IsNSurf()) continue;
+        // A patch keeps its loop order: corner k starts side k.
+        EXPECT_EQ(mesh_test::Vec(*p.loopPntPos[0]), (std::vector<int>{0, 1, 2, 3}));
+    }
+    SEdg* shared = EdgeAt(m, 4, 5);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_TRUE(shared->startPnt && shared->endPnt);
+}
+
+// An outer loop keeps the surface's order only when it reads anticlockwise in the face's own
+// projection frame. A square anticlockwise about its normal reads clockwise there, and a loop
+// without orientation is reversed too.
+TEST(SMeshBuild, CornerOrderFollowsTheLoopOrientation)
+{
+    struct Case {
+        std::vector<V3> pts;
+        e_Orient orient;
+        std::vector<int> pos;  // corner position per surface edge
+    };
+    const Case cases[] = {
+        {{V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)}, ORIENT_CW, {3, 2, 1, 0}},
+        // Collinear corners: no orientation.
+        {{V3(0, 0, 0), V3(1, 0, 0), V3(2, 0, 0), V3(3, 0, 0)}, ORIENT_NONE, {3, 2, 1, 0}},
+    };
+    for (const Case& k : cases) {
+        FlatMesh f;
+        for (const V3& q : k.pts) f.Point(q);
+        const int s = f.Face({0, 1, 2, 3});
+        f.Topo();
+        ASSERT_EQ(f.polys.surfs[s]->CalcOrient(0), k.orient);
+        Container<HndParam> params;
+        params.Move(f.Pick(s, 0, 1, 0.1), 4);
+        SMesh m(f.polys);
+        DynamicArray<int> used;
+        m.AllocFromEdges(used, params);
+        ASSERT_EQ(m.spols.Count(), 1);
+        const SPol& p = *m.spols[0];
+        EXPECT_EQ(mesh_test::Vec(*p.loopPntPos[0]), k.pos);
+        // Corner 0 starts the last surface edge, reversed, and carries its position.
+        const BaseSegment<double>& g = *(*p.loopSegs[0])[0];
+        EXPECT_EQ(g[0], 0);
+        EXPECT_EQ(g[g.Count() - 1], 3);
+        EXPECT_EQ(g.id, 0);
+        EXPECT_EQ((*p.loopPnts[0])[0]->PntI(), 0);
+    }
+}
+
+// The boxes of the output surfaces, as (min, max) corner pairs, rounded to 1e-9.
+std::multiset<std::vector<double>> Boxes(Polys& out)
+{
+    std::multiset<std::vector<double>> b;
+    for (int i = 0; i < out.surfs.Count(); ++i) {
+        if (!out.surfs[i]) continue;
+        const BBox<double, false>& x = out.surfs[i]->BoxDEFER();
+        std::vector<double> v{x.min.x, x.min.y, x.min.z, x.max.x, x.max.y, x.max.z};
+        for (double& d : v) d = std::round(d * 1e9) / 1e9;
+        b.insert(v);
+    }
+    return b;
+}
+
+TEST(SMeshOffset, OneEdgeInSingleModeGivesTheTrimmedFaceAndAStrip)
+{
+    Cube c;
+    Container<HndParam> params;
+    params.Move(c.Pick(Cube::kTop, 4, 5, 0.25), 4);
+    SMesh m(c.polys);
+    DynamicArray<int> used;
+    m.AllocFromEdges(used, params);
+    FakeElements host;
+    Polys out(host);
+    m.Offset(out, OFFSET_SIGNED, 0.0, 1e-6);
+
+    // The edge's first face (the front) moves: its trimmed face and the strip of width 0.25; the
+    // other five faces stay whole on shared points, with the two new corners on their edges.
+    const std::multiset<std::vector<double>> expected{
+        {0, 0, 0, 1, 0, 0.75}, {0, 0, 0.75, 1, 0, 1}, {0, 0, 0, 1, 1, 0}, {0, 0, 1, 1, 1, 1},
+        {0, 1, 0, 1, 1, 1},    {0, 0, 0, 0, 1, 1},    {1, 0, 0, 1, 1, 1},
+    };
+    EXPECT_EQ(Boxes(out), expected);
+    EXPECT_EQ(out.pnts.Count(), 10);
+    EXPECT_GE(out.pnts.FindPntPos(V3(0, 0, 0.75), 1e-9), 0);
+    EXPECT_GE(out.pnts.FindPntPos(V3(1, 0, 0.75), 1e-9), 0);
+    // Every edge of the structure got its shared-edge record.
+    for (int i = 0; i < m.sedgs.Count(); ++i) EXPECT_TRUE(m.sedgs[i]->shaEdg) << "edge " << i;
+}
+
+TEST(SMeshOffset, EdgeToAnOutsideFaceGetsASharedEdgeRecord)
+{
+    Row w;
+    Container<HndParam> params;
+    params.Move(w.Pick(0, 2, 3, 0.1), 4);
+    SMesh m(w.polys);
+    DynamicArray<int> used;
+    m.AllocFromEdges(used, params);
+    FakeElements host;
+    Polys out(host);
+    m.Offset(out, OFFSET_BOTH, 0.0, 1e-6);
+    SEdg* e = EdgeAt(m, 6, 7);
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->shaEdg);
+    // Both sides of the edge move in double mode: two trimmed faces, two strips, the third face.
+    EXPECT_EQ(out.surfs.Count(), 5);
+}
+
+TEST(SMeshRound, FlatFacesAreTrimmedAndTheirStripsDropped)
+{
+    Cube c;
+    Container<HndParam> params;
+    params.Move(c.Pick(Cube::kTop, 4, 5, 0.25), 4);
+    SMesh m(c.polys);
+    DynamicArray<int> used;
+    m.AllocFromEdges(used, params);
+    FakeElements host;
+    Polys out(host);
+    Container<NurbsSegment<double>> segs;
+    segs.Move(new NurbsSegment<double>(), 1);
+    m.Round(out, ec_RoundMode(1), segs, 1e-6);
+    EXPECT_EQ(segs.Count(), 0);
+    // A chamfer of 0.25 at 90 degrees cuts both faces back by 0.25 / (2 sin(pi/4)).
+    const double d = 0.125 / std::sin(M_PI / 4);
+    const double k = std::round((1 - d) * 1e9) / 1e9;
+    const std::multiset<std::vector<double>> expected{
+        {0, 0, 0, 1, 0, k}, {0, 0, 0, 1, 1, 0}, {0, std::round(d * 1e9) / 1e9, 1, 1, 1, 1},
+        {0, 1, 0, 1, 1, 1}, {0, 0, 0, 0, 1, 1}, {1, 0, 0, 1, 1, 1},
+    };
+    EXPECT_EQ(Boxes(out), expected);
+}
+
+}  // namespace
