@@ -42,19 +42,40 @@ void BBtree<T>::Walk(DynamicArray<int>& out, int step, F enter) const
         const BBtree* n;
         bool entered;
     };
-    DynamicArray<At> stack;
-    DynamicArray<int> hits, idx;
+    // The stacks are kept between the walks of a thread; a walk started from within a walk gets its own.
+    struct Stacks {
+        DynamicArray<At> stack;
+        DynamicArray<int> hits, idx;
+        bool busy = false;
+    };
+    thread_local Stacks kept;
+    Stacks own;
+    Stacks& s = kept.busy ? own : kept;
+    const bool mine = !kept.busy;
+    kept.busy = true;
+    DynamicArray<At>& stack = s.stack;
+    DynamicArray<int>&hits = s.hits, &idx = s.idx;
+    stack.m_count = 0;
     stack.Add(At{this, false}, 64);
     while (stack.m_count > 0) {
         const At at = stack.m_array[--stack.m_count];
         const BBtree& n = *at.n;
         if (!at.entered && !enter(n.box, n.bubble.center, n.bubble.radius)) continue;
         if (n.item >= 0) out.Add(n.item, step);
+        const bool copies = n.m_childBoxes.m_count == n.children.Count();
         if (n.m_leafIndex.m_count == 0) {
-            for (int c = n.children.Count() - 1; c >= 0; --c)
-                if (n.children[c] != nullptr) stack.Add(At{n.children[c], false}, 64);
+            for (int c = n.children.Count() - 1; c >= 0; --c) {
+                if (n.children[c] == nullptr) continue;
+                if (!copies) {
+                    stack.Add(At{n.children[c], false}, 64);
+                    continue;
+                }
+                const ChildBox& cb = n.m_childBoxes.m_array[c];
+                if (enter(cb.box, cb.center, cb.radius)) stack.Add(At{n.children[c], true}, 64);
+            }
             continue;
         }
+        const bool leafCopies = n.m_leafBoxes.m_count == n.m_leafOrder.m_count;
         // The leaves that pass, through the hierarchy, then all in child order with the branches.
         hits.m_count = 0;
         idx.m_count = 0;
@@ -68,6 +89,11 @@ void BBtree<T>::Walk(DynamicArray<int>& out, int step, F enter) const
                 continue;
             }
             for (int k = x.first; k < x.first + x.count; ++k) {
+                if (leafCopies) {
+                    const ChildBox& cb = n.m_leafBoxes.m_array[k];
+                    if (enter(cb.box, cb.center, cb.radius)) hits.Add(n.m_leafOrder.m_array[k], 64);
+                    continue;
+                }
                 const BBtree& leaf = *n.children[n.m_leafOrder.m_array[k]];
                 if (enter(leaf.box, leaf.bubble.center, leaf.bubble.radius)) hits.Add(n.m_leafOrder.m_array[k], 64);
             }
@@ -75,11 +101,20 @@ void BBtree<T>::Walk(DynamicArray<int>& out, int step, F enter) const
         if (hits.m_count > 1) SortArray<int>(hits.m_array, 0, hits.m_count - 1);
         int h = hits.m_count - 1, b = n.m_branches.m_count - 1;
         while (h >= 0 || b >= 0) {
-            if (b >= 0 && (h < 0 || n.m_branches.m_array[b] > hits.m_array[h]))
-                stack.Add(At{n.children[n.m_branches.m_array[b--]], false}, 64);
-            else stack.Add(At{n.children[hits.m_array[h--]], true}, 64);
+            if (b >= 0 && (h < 0 || n.m_branches.m_array[b] > hits.m_array[h])) {
+                const int c = n.m_branches.m_array[b--];
+                if (!copies) {
+                    stack.Add(At{n.children[c], false}, 64);
+                    continue;
+                }
+                const ChildBox& cb = n.m_childBoxes.m_array[c];
+                if (enter(cb.box, cb.center, cb.radius)) stack.Add(At{n.children[c], true}, 64);
+            } else {
+                stack.Add(At{n.children[hits.m_array[h--]], true}, 64);
+            }
         }
     }
+    if (mine) kept.busy = false;
 }
 
 template <class T>
@@ -87,12 +122,17 @@ bool BBtree<T>::BuildLeafIndex()
 {
     constexpr int kMinLeaves = 16, kEndSize = 8;
     m_leafIndex.m_count = m_leafOrder.m_count = m_branches.m_count = 0;
+    m_childBoxes.m_count = m_leafBoxes.m_count = 0;
     for (int c = 0; c < children.Count(); ++c) {
         const BBtree* ch = children[c];
+        ChildBox cb{};
+        if (ch != nullptr) cb = ChildBox{ch->box, ch->bubble.center, ch->bubble.radius};
+        m_childBoxes.Add(cb, children.Count());
         if (ch == nullptr) continue;
         if (ch->children.Count() > 0 || ch->item < 0) m_branches.Add(c, 4);
         else m_leafOrder.Add(c, children.Count());
     }
+    if (m_childBoxes.m_count != children.Count()) m_childBoxes.m_count = 0;  // the walk reads the children
     if (m_leafOrder.m_count < kMinLeaves) {
         m_leafOrder.m_count = 0;
         return true;
@@ -154,6 +194,11 @@ bool BBtree<T>::BuildLeafIndex()
         }
         m_leafIndex.m_array[j.node] = x;
     }
+    for (int k = 0; k < m_leafOrder.m_count; ++k) {
+        const BBtree& leaf = *children[m_leafOrder.m_array[k]];
+        m_leafBoxes.Add(ChildBox{leaf.box, leaf.bubble.center, leaf.bubble.radius}, m_leafOrder.m_count);
+    }
+    if (m_leafBoxes.m_count != m_leafOrder.m_count) m_leafBoxes.m_count = 0;  // the walk reads the leaves
     return true;
 }
 
@@ -268,8 +313,30 @@ template <class T>
 void BBtree<T>::CalculateOverlapedAbscissa(DynamicArray<int>& out, const Vec3<double>& a, const Vec3<double>& b,
                                            double tol) const
 {
-    Walk(out, 1024,
-         [&a, &b, tol](const Box&, const Vec3<double>& c, double r) { return DistPntEdg(c, a, b) <= r + tol; });
+    // DistPntEdg(c, a, b) <= r + tol. The squared distance to the line, free of division and root,
+    // settles all but the cases near the limit, which take the exact form.
+    const Vec3<double> d = b - a;
+    const double dd = d.Dot(d);
+    Walk(out, 1024, [&a, &b, &d, dd, tol](const Box&, const Vec3<double>& c, double r) {
+        const double lim = r + tol;
+        if (dd > 0.0) {
+            const Vec3<double> ca = c - a;
+            const double w = ca.Dot(d), cc = ca.Dot(ca);
+            const double D = cc * dd - w * w, L = lim * lim * dd, err = 1e-10 * (cc * dd + L);
+            if (D > L + err) return false;
+            if (D < L - err && w > 1e-9 * dd && w < (1.0 - 1e-9) * dd) return true;
+        }
+        double dist;
+        if (dd == 0.0) {
+            dist = (c - b).Length();
+        } else {
+            const double t = (c - a).Dot(d) / dd;
+            if (t <= 0.0) dist = (c - a).Length();
+            else if (t >= 1.0) dist = (c - b).Length();
+            else dist = (c - (a + d * t)).Length();
+        }
+        return dist <= lim;
+    });
 }
 
 template <class T>

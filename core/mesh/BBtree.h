@@ -57,6 +57,15 @@ private:
     DynamicArray<LeafIndexNode> m_leafIndex;
     DynamicArray<int> m_leafOrder;  // child positions of the leaves, grouped by the hierarchy's ends
     DynamicArray<int> m_branches;   // child positions of the inner nodes, ascending
+    // Copies of the children's boxes and spheres, by child position and in m_leafOrder's order, so
+    // that a walk tests a child without reaching into it (empty when memory ran short).
+    struct ChildBox {
+        Box box;
+        Vec3<double> center;
+        double radius;
+    };
+    DynamicArray<ChildBox> m_childBoxes;
+    DynamicArray<ChildBox> m_leafBoxes;
 
     bool BuildLeafIndex();
     // Appends the items of the leaves reached; enter(box, centre, radius) tells whether to go on.

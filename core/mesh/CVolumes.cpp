@@ -28,23 +28,34 @@ bool PolNormal(const Pol& pol, Vec3<double>& n)
     return CalculatePolNormTempl(pol.pnts->pos, pol.chain, n);
 }
 
-// Segment ab pierces the polygon (away from its plane by more than 0.001 radian, parameter in
+// Segment a + d pierces the polygon (away from its plane by more than 0.001 radian, parameter in
 // (1e-10, 1]) inside it or on its boundary, within tol; the boundary counts so that a crossing
-// through a shared edge or vertex is found by every polygon there and merged into one.
-bool PiercesPolygon(Pol& pol, Vec3<double>& out, const Vec3<double>& a, const Vec3<double>& b, double tol)
+// through a shared edge or vertex is found by every polygon there and merged into one. The plane
+// parameter comes first: most candidates of a long segment cross their plane beyond an end.
+bool PiercesPolygon(Pol& pol, Vec3<double>& out, const Vec3<double>& a, const Vec3<double>& d, double tol)
 {
-    if (pol.intersectPolygonAbscissa(out, a, b, tol)) return true;
+    if (pol.chain.m_count == 0 || pol.pnts == nullptr) return false;
+    if (!pol.pol2D) pol.Alloc2d();
     const Polygon2D<double>* pr = pol.pol2D.Obj();
-    if (pr == nullptr || pol.chain.m_count < 3) return false;
+    if (pr == nullptr) return false;
     const Vec3<double>& nrm = pr->cs.K;
-    const Vec3<double> d = b - a;
-    const double ang = d.Angle(nrm);
-    if (ang < 0.0 || std::fabs(ang - 0.5 * 3.141592653589793) < 0.001) return false;
     const double u = d.Dot(nrm);
     if (u == 0.0) return false;
     const double t = (pol.pnts->pos.m_array[pol.chain.m_array[0]] - a).Dot(nrm) / u;
     if (!(t > 1e-10 && t <= 1.0)) return false;
+    const double ang = d.Angle(nrm);
+    if (ang < 0.0 || std::fabs(ang - 0.5 * 3.141592653589793) < 0.001) return false;
     out = a + d * t;
+    Vec2<double> q;
+    pr->cs.CalcPntWorldToCs(q, out);
+    if (pr->IsPntInsidePolygon2D(q, tol)) return true;
+    if (pol.chain.m_count < 3) return false;
+    // Farther than tol from the polygon's box on an axis: farther than tol from every edge.
+    const BBox<double, false>& box = pol.box;
+    const double m = 2.0 * tol;
+    if (box.IsValid() && (out.x < box.min.x - m || out.x > box.max.x + m || out.y < box.min.y - m ||
+                          out.y > box.max.y + m || out.z < box.min.z - m || out.z > box.max.z + m))
+        return false;
     return pol.IsPntOnEdgePolygon(out, tol);
 }
 
@@ -297,16 +308,20 @@ bool CVolumes::CalcPointInside(int j, const Vec3<double>& p, double tol)
     const BBtree<Pol>& tree = *trees[j];
     if (!tree.box.IsValid()) return false;
     const Vec3<double> far = tree.box.max + (tree.box.max - tree.box.min) * 2.0;
-    DynamicArray<int> cand;
+    const Vec3<double> d = far - p;
+    // Kept between the queries of a thread.
+    thread_local DynamicArray<int> cand;
+    thread_local VectorArray<Vec3<double>, double> hits;
+    cand.m_count = 0;
+    hits.m_count = 0;
     tree.CalculateOverlapedAbscissa(cand, p, far, tol);
     Container<Pol>& pols = objs[j]->pols;
-    VectorArray<Vec3<double>, double> hits;
     for (int k = 0; k < cand.m_count; ++k) {
         const int i = cand.m_array[k];
         Pol* pol = i >= 0 && i < pols.Count() ? pols[i] : nullptr;
         if (pol == nullptr) continue;
         Vec3<double> h(0, 0, 0);
-        if (!PiercesPolygon(*pol, h, p, far, tol)) continue;
+        if (!PiercesPolygon(*pol, h, p, d, tol)) continue;
         bool seen = false;
         for (int m = 0; m < hits.m_count && !seen; ++m) {
             const Vec3<double>& q = hits.m_array[m];
