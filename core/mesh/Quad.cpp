@@ -80,7 +80,13 @@ bool TriTopo<Q>::RefreshPntTri(int firstQuad, int newPnts)
     if (quadEdgs.m_count != nq) return false;
     for (int k = firstQuad; k < nq; ++k) quadEdgs.m_array[k] = Vec4<int>(-1, -1, -1, -1);
 
-    // 3. Edge numbers.
+    // 3. Edge numbers. A new face is listed twice on a point only when it repeats a corner.
+    bool repeats = false;
+    for (int k = firstQuad; k < nq && !repeats; ++k) {
+        const Q& q = quads->m_array[k];
+        for (int x = 0; x < q.Corners() && !repeats; ++x)
+            for (int y = x + 1; y < q.Corners() && !repeats; ++y) repeats = q.pnt[x] == q.pnt[y];
+    }
     for (int k = firstQuad; k < nq; ++k) {
         const Q& q = quads->m_array[k];
         const int n = q.Corners();
@@ -114,7 +120,7 @@ bool TriTopo<Q>::RefreshPntTri(int firstQuad, int newPnts)
                 const Q& cq = quads->m_array[c];
                 bool hasB = false;
                 for (int x = 0; x < cq.Corners() && !hasB; ++x) hasB = cq.pnt[x] == b;
-                if (!hasB || HeldBefore(la, i, c)) continue;
+                if (!hasB || (repeats && HeldBefore(la, i, c))) continue;
                 if (!edgQuads.Add(e, c)) return false;
                 const int s = FindNeighbour(cq.pnt, cq.Corners(), a, b);
                 if (s >= 0) quadEdgs.m_array[c][s] = e;

@@ -79,6 +79,19 @@ public:
         }
         return r;
     }
+    // A new row holding v[0 .. n - 1]; its index, -1 when memory is short.
+    int AddRowOf(const int* v, int n)
+    {
+        const int r = AddRow();
+        if (r < 0) return -1;
+        if (n > 0 && !Reserve(r, n)) {
+            m_off.m_count = m_cnt.m_count = m_cap.m_count = r;
+            return -1;
+        }
+        for (int i = 0; i < n; ++i) m_pool.m_array[m_off.m_array[r] + i] = v[i];
+        m_cnt.m_array[r] = n > 0 ? n : 0;
+        return r;
+    }
     // Room in row r for more further values; false when memory is short.
     bool Reserve(int r, int more)
     {

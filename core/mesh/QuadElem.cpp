@@ -289,7 +289,7 @@ void QuadElem::CopyIn(const Elements& src, bool withMats)
         inQuads = q->inQuads;
         topo.Copy(q->topo);
         inMaps = q->inMaps;
-        elemQuads = q->elemQuads;
+        elemQuads.Copy(q->elemQuads);
     }
     Elements::CopyIn(src, withMats);
 }
@@ -337,8 +337,8 @@ int QuadElem::PlacePnt(Points<double>& pnts, int pt)
 
 const Quad* QuadElem::FirstFace(int e) const
 {
-    if (e < 0 || e >= elemQuads.Count() || !elemQuads[e] || elemQuads[e]->m_count == 0) return nullptr;
-    const int f = (*elemQuads[e])[0];
+    if (elemQuads.Count(e) == 0) return nullptr;
+    const int f = elemQuads.Row(e)[0];
     return f >= 0 && f < inQuads.m_count ? &inQuads[f] : nullptr;
 }
 
@@ -473,9 +473,9 @@ void QuadElem::WritePolQuadUv(const DynamicArray<int>& mapOf, const MeshUVMaps& 
 
 void QuadElem::Remove(int elem)
 {
-    if (elem < 0 || elem >= elemQuads.Count() || !elemQuads[elem]) return;
-    const DynamicArray<int>& faces = *elemQuads[elem];
-    for (int i = 0; i < faces.m_count; ++i) {
+    if (!elemQuads.HasRow(elem)) return;
+    const int* faces = elemQuads.Row(elem);
+    for (int i = 0, nf = elemQuads.Count(elem); i < nf; ++i) {
         const int f = faces[i];
         if (f < 0 || f >= inQuads.m_count || f >= quadState.m_count) continue;
         quadState[f] = MESHELEM_REMOVED;
@@ -489,7 +489,7 @@ void QuadElem::Remove(int elem)
 
 void QuadElem::RemoveAll()
 {
-    for (int e = 0; e < elemQuads.Count(); ++e) Remove(e);
+    for (int e = 0; e < elemQuads.Rows(); ++e) Remove(e);
 }
 
 bool QuadElem::BuildEnd()
@@ -584,9 +584,9 @@ void QuadElem::ReadUv(Polys& mesh)
         for (int p = 0; p < np; ++p) {
             const Pol* pol = mesh.pols[p];
             DynamicArray<int>* chain = map->Chain(p);
-            if (!pol || !chain || pol->elemI < 0 || pol->elemI >= elemQuads.Count() || !elemQuads[pol->elemI]) continue;
-            const DynamicArray<int>& faces = *elemQuads[pol->elemI];
-            for (int i = 0; i < faces.m_count; ++i) {
+            if (!pol || !chain || !elemQuads.HasRow(pol->elemI)) continue;
+            const int* faces = elemQuads.Row(pol->elemI);
+            for (int i = 0, nf = elemQuads.Count(pol->elemI); i < nf; ++i) {
                 const int f = faces[i];
                 if (f < 0 || f >= inQuads.m_count || f >= src->uvQuads.m_count) continue;
                 for (int k = 0; k < inQuads[f].Corners(); ++k) {
@@ -609,10 +609,10 @@ void QuadElem::ReadMat(DynamicArray<int>& matIs, DynamicArray<int>& groups)
 {
     matIs.m_count = 0;
     groups.m_count = 0;
-    for (int e = 0; e < elemQuads.Count(); ++e) {
+    for (int e = 0; e < elemQuads.Rows(); ++e) {
         const Quad* f = FirstFace(e);
-        matIs.Add(f ? f->matI : -1, elemQuads.Count());
-        groups.Add(f ? f->polGroup : -1, elemQuads.Count());
+        matIs.Add(f ? f->matI : -1, elemQuads.Rows());
+        groups.Add(f ? f->polGroup : -1, elemQuads.Rows());
     }
 }
 
@@ -704,12 +704,7 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
             }
         }
         DynamicArray<int>* chain = new (std::nothrow) DynamicArray<int>();
-        DynamicArray<int>* faces = new (std::nothrow) DynamicArray<int>(group);
-        if (!chain || !faces) {
-            delete chain;
-            delete faces;
-            return;
-        }
+        if (!chain) return;
         const Quad& first = inQuads[f0];
         // A face alone is its own outline.
         if (group.m_count == 1) {
@@ -726,8 +721,7 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
         if (hasNorm) AlignChain(inPnts, *chain, inPnts[first.pnt[0]], inPnts[first.pnt[1]], inPnts[first.pnt[2]]);
         const int e = elemPnts.Count();
         elemPnts.Move(chain, 8 + e);
-        elemQuads.Move(faces, 8 + e);
-        if (elemPnts.Count() != e + 1 || elemQuads.Count() != e + 1) return;
+        if (elemPnts.Count() != e + 1 || elemQuads.AddRowOf(group.m_array, group.m_count) != e) return;
         for (int i = 0; i < group.m_count; ++i) inQuads[group[i]].elemI = e;
     }
     // Per new point, the elements of its faces.

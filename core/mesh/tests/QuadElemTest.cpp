@@ -125,8 +125,8 @@ TEST(QuadElem, OneNewSquareGivesTwoTrianglesAndReadsBackAsOneElement)
     EXPECT_EQ(q.outQuads.m_count, 0);
     EXPECT_EQ(q.outPnts.m_count, 0);
     ASSERT_EQ(q.elemPnts.Count(), 1);
-    ASSERT_EQ(q.elemQuads.Count(), 1);
-    EXPECT_EQ(q.elemQuads[0]->m_count, 2);
+    ASSERT_EQ(q.elemQuads.Rows(), 1);
+    EXPECT_EQ(q.elemQuads.Count(0), 2);
     std::vector<V3> loop;
     for (int k = 0; k < q.elemPnts[0]->m_count; ++k) loop.push_back(q.inPnts[(*q.elemPnts[0])[k]]);
     EXPECT_TRUE(SameLoop(loop, {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)}));
