@@ -32,6 +32,7 @@ void TriTopo<Q>::Reset()
     pntQuads.Reset();
     quadEdgs.m_count = 0;
     edgQuads.Reset();
+    m_listed = 0;
 }
 
 template <class Q>
@@ -39,6 +40,7 @@ void TriTopo<Q>::Copy(const TriTopo& src)
 {
     if (this == &src) return;
     pntQuads.Copy(src.pntQuads);
+    m_listed = src.m_listed;
     quadEdgs = src.quadEdgs;
     edgQuads.Copy(src.edgQuads);
 }
@@ -55,6 +57,11 @@ bool TriTopo<Q>::RefreshPntTri(int firstQuad, int newPnts)
             if (q.pnt[c] >= need) need = q.pnt[c] + 1;
     }
     if (!pntQuads.SetRows(need)) return false;  // out of memory
+
+    // Faces at or above firstQuad have no point entries from earlier calls: a new face is then
+    // listed on a point exactly when it has that corner.
+    const bool clean = m_listed <= firstQuad;
+    if (nq > m_listed) m_listed = nq;
 
     // 1. Point lists, each given its room once.
     DynamicArray<int> adds;
@@ -119,7 +126,9 @@ bool TriTopo<Q>::RefreshPntTri(int firstQuad, int newPnts)
                 // c is a new face on a, so listed on b exactly when it has b as a corner.
                 const Q& cq = quads->m_array[c];
                 bool hasB = false;
-                for (int x = 0; x < cq.Corners() && !hasB; ++x) hasB = cq.pnt[x] == b;
+                if (clean) hasB = pntQuads.Holds(b, c);  // b's short row, not the face
+                else
+                    for (int x = 0; x < cq.Corners() && !hasB; ++x) hasB = cq.pnt[x] == b;
                 if (!hasB || (repeats && HeldBefore(la, i, c))) continue;
                 if (!edgQuads.Add(e, c)) return false;
                 const int s = FindNeighbour(cq.pnt, cq.Corners(), a, b);

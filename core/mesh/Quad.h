@@ -200,6 +200,7 @@ public:
     }
 
 private:
+    int m_listed = 0;  // faces below it may have point entries
     const Q* QuadAt(int i) const { return quads && i >= 0 && i < quads->m_count ? &quads->m_array[i] : nullptr; }
 };
 
