@@ -13,6 +13,7 @@
 #include "core/mesh/PolTopo.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -138,8 +139,10 @@ public:
 private:
     bool GrowPool(int n)
     {
+        if (n > INT_MAX - m_pool.m_count) return false;
         const int want = m_pool.m_count + n;
-        if (want > m_pool.m_capacity) m_pool.ReAllocMem(std::max(want, m_pool.m_capacity * 2));
+        const int doubled = m_pool.m_capacity > INT_MAX / 2 ? INT_MAX : m_pool.m_capacity * 2;
+        if (want > m_pool.m_capacity) m_pool.ReAllocMem(std::max(want, doubled));
         if (m_pool.m_capacity < want) return false;
         m_pool.m_count = want;
         return true;
