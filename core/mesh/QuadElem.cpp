@@ -1,6 +1,7 @@
 #include "core/mesh/QuadElem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <utility>
 
@@ -56,6 +57,20 @@ bool FanRemainder(DynamicArray<Vec3<int>>& tris, DynamicArray<Vec3<int>>& triPos
     return triPos.m_count == before + added && tris.m_count == triPos.m_count;
 }
 
+// FixPolygonCrack, called only when the chain has a repeated neighbour or a spike (entries on both
+// sides of one equal), the only chains it changes.
+void FixCrack(DynamicArray<int>& chain)
+{
+    const int n = chain.m_count;
+    if (n < 3) return;
+    const int* c = chain.m_array;
+    for (int i = 0; i < n; ++i)
+        if (c[i] == c[(i + 1) % n] || (n >= 4 && c[(i + n - 1) % n] == c[(i + 1) % n])) {
+            FixPolygonCrack<int>(nullptr, chain);
+            return;
+        }
+}
+
 // The outline of two faces, merged as BTopo::UnifyPolys merges a face into its first: a's corners,
 // with b's run put in at the first of a's sides that b has as well (b's corners first found), and
 // cracks removed. a alone when b has none of them.
@@ -83,8 +98,148 @@ void MergeTwoFaces(DynamicArray<int>& out, const Quad& a, const Quad& b)
         ShiftArray(piece, m, -((e + 1) % m));
         if (b.pnt[e] == c) ReverseArray(piece, m);
         for (int x = 0; x + 1 < m; ++x) out.Add(piece[x], 4);
-        FixPolygonCrack<int>(nullptr, out);
+        FixCrack(out);
         return;
+    }
+}
+
+// The side of face q that TwoPntIncidPolys reports for c and d: from the first corners holding c
+// and d, that of c when d follows it, that of d when c follows it; -1 when they are not adjacent.
+int SideOf(const Quad& q, int c, int d)
+{
+    const int n = q.Corners();
+    int i = -1, j = -1;
+    for (int k = 0; k < n; ++k) {
+        if (i < 0 && q.pnt[k] == c) i = k;
+        if (j < 0 && q.pnt[k] == d) j = k;
+    }
+    if (i < 0 || j < 0) return -1;
+    if (j == (i + 1) % n) return i;
+    if (i == (j + 1) % n) return j;
+    return -1;
+}
+
+// BTopo::UnifyPolys over the faces of one group, for a fresh topology whose faces have distinct
+// corners: the faces TwoPntIncidPolys finds for a side are then exactly those having it, ascending,
+// so the first open one is found by scanning the open faces. open and piece are scratch.
+void UnifyGroup(DynamicArray<int>& out, const DynamicArray<Quad>& quads, const DynamicArray<int>& group,
+                DynamicArray<int>& open, DynamicArray<int>& piece)
+{
+    const int np = quads.m_count;
+    if (group.m_count <= 0 || group[0] < 0 || group[0] >= np) return;
+    open.m_count = 0;
+    open.ReAllocMem(group.m_count);
+    for (int i = 0; i < group.m_count; ++i)
+        if (group[i] >= 0 && group[i] < np) open.Add(group[i], group.m_count);
+    std::sort(open.m_array, open.m_array + open.m_count);
+    open.m_count = static_cast<int>(std::unique(open.m_array, open.m_array + open.m_count) - open.m_array);
+    const auto unlock = [&open](int q) {
+        int* at = std::lower_bound(open.m_array, open.m_array + open.m_count, q);
+        if (at == open.m_array + open.m_count || *at != q) return;
+        DeleteItemInArray(open.m_array, open.m_count, static_cast<int>(at - open.m_array));
+    };
+    const Quad& f0 = quads[group[0]];
+    out.m_array = AddArrayToArray(out.m_array, out.m_count, out.m_capacity, f0.pnt, f0.Corners());
+    unlock(group[0]);
+    for (int j = 0; j < out.m_count;) {
+        const int n = out.m_count;
+        const int c = out[j], d = out[(j + 1) % n];
+        int q = -1, e = -1;
+        for (int f = 0; f < open.m_count && q < 0; ++f)
+            if ((e = SideOf(quads[open[f]], c, d)) >= 0) q = open[f];
+        if (q < 0) {
+            ++j;
+            continue;
+        }
+        const Quad& qf = quads[q];
+        const int m = qf.Corners();
+        ShiftArray(out.m_array, n, -((j + 1) % n));
+        --out.m_count;
+        piece.m_count = 0;
+        piece.m_array = AddArrayToArray(piece.m_array, piece.m_count, piece.m_capacity, qf.pnt, m);
+        ShiftArray(piece.m_array, piece.m_count, -((e + 1) % m));
+        if (qf.pnt[e] == c) ReverseArray(piece.m_array, piece.m_count);
+        out.m_array = AddArrayToArray(out.m_array, out.m_count, out.m_capacity, piece.m_array, piece.m_count - 1);
+        unlock(q);
+        FixCrack(out);
+        j = 0;
+    }
+}
+
+// CalculatePolNormTempl of the corner a, o, b: the same tests, the arccos taken only where the
+// cosine lies near the bounds (0.001 from 0 or pi is a cosine of 0.9999995).
+bool CornerNorm(const Vec3<double>& o, const Vec3<double>& a, const Vec3<double>& b, Vec3<double>& n)
+{
+    Vec3<double> e1 = a - o;
+    Vec3<double> e2 = b - o;
+    e1.Normalize();
+    e2.Normalize();
+    bool zero = false;
+    const double c = vec_detail::ClampedCos(e1.Dot(e2), e1.Length2(), e2.Length2(), zero);
+    if (zero) return false;  // angle -1
+    if (!(c < 0.999998 && c > -0.999998)) {
+        const double angle = std::acos(c);
+        if (angle < 0.001 || angle > 3.1405926535897932) return false;
+    }
+    n = e1.Cross(e2);
+    n.Normalize();
+    return !(double(n.Length()) < 1e-10);
+}
+
+// The chain's first corner (entries 0, 1 and the last), as CalculatePolNormTempl of a chain.
+bool ChainNorm(const VectorArray<Vec3<double>, double>& pnts, const DynamicArray<int>& chain, Vec3<double>& n)
+{
+    const int c = chain.m_count;
+    if (c < 3) {
+        n = Vec3<double>(0, 0, 0);
+        return false;
+    }
+    const Vec3<double>* p = pnts.m_array;
+    return CornerNorm(p[chain.m_array[0]], p[chain.m_array[1]], p[chain.m_array[c - 1]], n);
+}
+
+// The cross product of the corner a, o, b when CornerNorm surely answers true for it: lengths far
+// from under- and overflow and an angle at least 0.002 from 0 and pi. Its normal then has the
+// cross product's direction. False when only CornerNorm can tell.
+bool SureCross(const Vec3<double>& o, const Vec3<double>& a, const Vec3<double>& b, Vec3<double>& cr)
+{
+    const Vec3<double> e1 = a - o, e2 = b - o;
+    const double l1 = e1.Length2(), l2 = e2.Length2();
+    if (!(l1 > 1e-150 && l1 < 1e150 && l2 > 1e-150 && l2 < 1e150)) return false;
+    const double c = e1.Dot(e2) / std::sqrt(l1 * l2);
+    if (!(c < 0.999997 && c > -0.999997)) return false;
+    cr = e1.Cross(e2);
+    return true;
+}
+
+// _AlignPolNorm of the chain against the normal of the corner a, o, b (whose CornerNorm is known
+// to be true): the chain turns to run the normal's way. The angle between the normals is read
+// from the cross products' cosine where its sign decides it, else from the normals as there.
+void AlignChain(const VectorArray<Vec3<double>, double>& pnts, DynamicArray<int>& chain, const Vec3<double>& o,
+                const Vec3<double>& a, const Vec3<double>& b)
+{
+    Vec3<double> axis;
+    const bool axisSure = SureCross(o, a, b, axis);
+    if (!axisSure && !CornerNorm(o, a, b, axis)) return;
+    const int n = chain.m_count;
+    const Vec3<double>* p = pnts.m_array;
+    for (int shift = 0; shift < n; ++shift) {
+        Vec3<double> nrm;
+        const bool sure = n >= 3 && SureCross(p[chain.m_array[0]], p[chain.m_array[1]], p[chain.m_array[n - 1]], nrm);
+        if (sure || ChainNorm(pnts, chain, nrm)) {
+            double c = 0.0;
+            if (sure && axisSure) c = nrm.Dot(axis) / (std::sqrt(nrm.Length2()) * std::sqrt(axis.Length2()));
+            bool flip = c < -1e-6;
+            if (!(c < -1e-6 || c > 1e-6)) {  // near a right angle: as _AlignPolNorm, on the unit normals
+                Vec3<double> en = nrm, ea = axis;
+                if (sure) ChainNorm(pnts, chain, en);
+                if (axisSure) CornerNorm(o, a, b, ea);
+                flip = double(en.Angle(ea)) > VEC_PI / 2;
+            }
+            if (flip) FlipPolNorm(chain);
+            return;
+        }
+        ShiftArray(chain.m_array, n, 1);
     }
 }
 
@@ -134,7 +289,7 @@ void QuadElem::CopyIn(const Elements& src, bool withMats)
         inQuads = q->inQuads;
         topo.Copy(q->topo);
         inMaps = q->inMaps;
-        elemQuads = q->elemQuads;
+        elemQuads.Copy(q->elemQuads);
     }
     Elements::CopyIn(src, withMats);
 }
@@ -182,8 +337,8 @@ int QuadElem::PlacePnt(Points<double>& pnts, int pt)
 
 const Quad* QuadElem::FirstFace(int e) const
 {
-    if (e < 0 || e >= elemQuads.Count() || !elemQuads[e] || elemQuads[e]->m_count == 0) return nullptr;
-    const int f = (*elemQuads[e])[0];
+    if (elemQuads.Count(e) == 0) return nullptr;
+    const int f = elemQuads.Row(e)[0];
     return f >= 0 && f < inQuads.m_count ? &inQuads[f] : nullptr;
 }
 
@@ -318,9 +473,9 @@ void QuadElem::WritePolQuadUv(const DynamicArray<int>& mapOf, const MeshUVMaps& 
 
 void QuadElem::Remove(int elem)
 {
-    if (elem < 0 || elem >= elemQuads.Count() || !elemQuads[elem]) return;
-    const DynamicArray<int>& faces = *elemQuads[elem];
-    for (int i = 0; i < faces.m_count; ++i) {
+    if (!elemQuads.HasRow(elem)) return;
+    const int* faces = elemQuads.Row(elem);
+    for (int i = 0, nf = elemQuads.Count(elem); i < nf; ++i) {
         const int f = faces[i];
         if (f < 0 || f >= inQuads.m_count || f >= quadState.m_count) continue;
         quadState[f] = MESHELEM_REMOVED;
@@ -334,7 +489,7 @@ void QuadElem::Remove(int elem)
 
 void QuadElem::RemoveAll()
 {
-    for (int e = 0; e < elemQuads.Count(); ++e) Remove(e);
+    for (int e = 0; e < elemQuads.Rows(); ++e) Remove(e);
 }
 
 bool QuadElem::BuildEnd()
@@ -429,9 +584,9 @@ void QuadElem::ReadUv(Polys& mesh)
         for (int p = 0; p < np; ++p) {
             const Pol* pol = mesh.pols[p];
             DynamicArray<int>* chain = map->Chain(p);
-            if (!pol || !chain || pol->elemI < 0 || pol->elemI >= elemQuads.Count() || !elemQuads[pol->elemI]) continue;
-            const DynamicArray<int>& faces = *elemQuads[pol->elemI];
-            for (int i = 0; i < faces.m_count; ++i) {
+            if (!pol || !chain || !elemQuads.HasRow(pol->elemI)) continue;
+            const int* faces = elemQuads.Row(pol->elemI);
+            for (int i = 0, nf = elemQuads.Count(pol->elemI); i < nf; ++i) {
                 const int f = faces[i];
                 if (f < 0 || f >= inQuads.m_count || f >= src->uvQuads.m_count) continue;
                 for (int k = 0; k < inQuads[f].Corners(); ++k) {
@@ -454,10 +609,10 @@ void QuadElem::ReadMat(DynamicArray<int>& matIs, DynamicArray<int>& groups)
 {
     matIs.m_count = 0;
     groups.m_count = 0;
-    for (int e = 0; e < elemQuads.Count(); ++e) {
+    for (int e = 0; e < elemQuads.Rows(); ++e) {
         const Quad* f = FirstFace(e);
-        matIs.Add(f ? f->matI : -1, elemQuads.Count());
-        groups.Add(f ? f->polGroup : -1, elemQuads.Count());
+        matIs.Add(f ? f->matI : -1, elemQuads.Rows());
+        groups.Add(f ? f->polGroup : -1, elemQuads.Rows());
     }
 }
 
@@ -501,12 +656,21 @@ void QuadElem::QuadElemOutToIn()
 void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int firstPnt, int pntCount)
 {
     if (firstQuad < 0 || quadCount < 0 || firstPnt < 0 || pntCount < 0) return;
-    topo.RefreshPntTri(firstQuad, pntCount);
+    const bool fresh = topo.RefreshPntTri(firstQuad, pntCount);
     const int end = std::min(firstQuad + quadCount, inQuads.m_count);
     DynamicArray<unsigned char> seen;
     if (end > firstQuad && !Fill(seen, end - firstQuad, static_cast<unsigned char>(0))) return;
     DynamicArray<PolEdgPntI> inc;
-    DynamicArray<int> group;
+    DynamicArray<int> group, open, piece;
+    // With distinct corners on every new face, a side's edge row lists (after the faces of earlier
+    // calls) exactly the new faces having that side, ascending, as TwoPntIncidPolys finds them.
+    bool rows = fresh && topo.quadEdgs.m_count >= end;
+    for (int f = firstQuad; f < end && rows; ++f) {
+        const Quad& q = inQuads[f];
+        const int n = q.Corners();
+        for (int a = 0; a < n && rows; ++a)
+            for (int b = a + 1; b < n && rows; ++b) rows = q.pnt[a] != q.pnt[b];
+    }
     for (int f0 = firstQuad; f0 < end; ++f0) {
         if (seen[f0 - firstQuad]) continue;
         // The faces reached across hidden sides, breadth first.
@@ -518,7 +682,19 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
             const int n = q.Corners();
             for (int k = 0; k < n; ++k) {
                 if (q.edgVis[k]) continue;
-                topo.TwoPntIncidPolys(q.pnt[k], q.pnt[(k + 1) % n], inc, false);
+                const int a = q.pnt[k], b = q.pnt[(k + 1) % n];
+                if (const int e = rows ? topo.quadEdgs[group[g]][k] : -1; e >= 0) {
+                    const int* row = topo.edgQuads.Row(e);
+                    for (int i = 0, m = topo.edgQuads.Count(e); i < m; ++i) {
+                        const int f = row[i];
+                        if (f < firstQuad || f >= end || seen[f - firstQuad]) continue;
+                        if (TriTopo<Quad>::FindNeighbour(inQuads[f].pnt, inQuads[f].Corners(), a, b) < 0) continue;
+                        seen[f - firstQuad] = 1;
+                        group.Add(f, 8);
+                    }
+                    continue;
+                }
+                topo.TwoPntIncidPolys(a, b, inc, false);
                 for (int i = 0; i < inc.m_count; ++i) {
                     const int f = inc[i].pol;
                     if (f < firstQuad || f >= end || seen[f - firstQuad]) continue;
@@ -528,12 +704,7 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
             }
         }
         DynamicArray<int>* chain = new (std::nothrow) DynamicArray<int>();
-        DynamicArray<int>* faces = new (std::nothrow) DynamicArray<int>(group);
-        if (!chain || !faces) {
-            delete chain;
-            delete faces;
-            return;
-        }
+        if (!chain) return;
         const Quad& first = inQuads[f0];
         // A face alone is its own outline.
         if (group.m_count == 1) {
@@ -542,19 +713,15 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
         } else if (group.m_count == 2) {
             MergeTwoFaces(*chain, first, inQuads[group[1]]);
         } else {
-            topo.UnifyPolys(*chain, group, nullptr);
+            if (rows) UnifyGroup(*chain, inQuads, group, open, piece);
+            else topo.UnifyPolys(*chain, group, nullptr);
         }
-        Vec3<double> nrm;
         bool hasNorm = first.Corners() >= 3;
         for (int k = 0; k < 3 && hasNorm; ++k) hasNorm = first.pnt[k] >= 0 && first.pnt[k] < inPnts.m_count;
-        if (hasNorm && CalculatePolNormTempl(inPnts[first.pnt[0]], inPnts[first.pnt[1]], inPnts[first.pnt[2]], nrm)) {
-            int shift = 0;
-            _AlignPolNorm(shift, inPnts, *chain, nrm);
-        }
+        if (hasNorm) AlignChain(inPnts, *chain, inPnts[first.pnt[0]], inPnts[first.pnt[1]], inPnts[first.pnt[2]]);
         const int e = elemPnts.Count();
         elemPnts.Move(chain, 8 + e);
-        elemQuads.Move(faces, 8 + e);
-        if (elemPnts.Count() != e + 1 || elemQuads.Count() != e + 1) return;
+        if (elemPnts.Count() != e + 1 || elemQuads.AddRowOf(group.m_array, group.m_count) != e) return;
         for (int i = 0; i < group.m_count; ++i) inQuads[group[i]].elemI = e;
     }
     // Per new point, the elements of its faces.
@@ -564,11 +731,11 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
         if (pntElems.Count() == before) return;
     }
     for (int pt = firstPnt; pt < firstPnt + pntCount; ++pt) {
-        const DynamicArray<int>* fl = pt < topo.pntQuads.Count() ? topo.pntQuads[pt] : nullptr;
+        const int* fl = topo.pntQuads.Row(pt);
         DynamicArray<int>* el = pntElems[pt];
         if (!fl || !el) continue;
-        for (int i = 0; i < fl->m_count; ++i) {
-            const int f = (*fl)[i];
+        for (int i = 0, nf = topo.pntQuads.Count(pt); i < nf; ++i) {
+            const int f = fl[i];
             const int e = f >= 0 && f < inQuads.m_count ? inQuads[f].elemI : -1;
             if (e < 0) continue;
             bool has = false;

@@ -22,7 +22,7 @@ public:
     DynamicArray<Quad> inQuads;                 // the host faces
     TriTopo<Quad> topo{inQuads};                // incidences over inQuads
     QMaps<double> inMaps;                       // one UV quad per host face
-    Container<DynamicArray<int>> elemQuads;     // per element, its faces
+    TopoRows elemQuads;                         // per element, its faces
     DynamicArray<e_MeshElem> pntState;          // per input point
     DynamicArray<e_MeshElem> quadState;         // per input face: kept or removed
     DynamicArray<int> pntRemap;                 // per input point, then per added point: output index, -1 unplaced

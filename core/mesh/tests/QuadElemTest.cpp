@@ -125,8 +125,8 @@ TEST(QuadElem, OneNewSquareGivesTwoTrianglesAndReadsBackAsOneElement)
     EXPECT_EQ(q.outQuads.m_count, 0);
     EXPECT_EQ(q.outPnts.m_count, 0);
     ASSERT_EQ(q.elemPnts.Count(), 1);
-    ASSERT_EQ(q.elemQuads.Count(), 1);
-    EXPECT_EQ(q.elemQuads[0]->m_count, 2);
+    ASSERT_EQ(q.elemQuads.Rows(), 1);
+    EXPECT_EQ(q.elemQuads.Count(0), 2);
     std::vector<V3> loop;
     for (int k = 0; k < q.elemPnts[0]->m_count; ++k) loop.push_back(q.inPnts[(*q.elemPnts[0])[k]]);
     EXPECT_TRUE(SameLoop(loop, {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)}));
@@ -141,6 +141,51 @@ TEST(QuadElem, OneNewSquareGivesTwoTrianglesAndReadsBackAsOneElement)
     ASSERT_EQ(q.pntElems.Count(), 4);
     for (int p = 0; p < 4; ++p) EXPECT_EQ(mesh_test::Vec(*q.pntElems[p]), std::vector<int>{0});
     EXPECT_EQ(q.inQuads[0].elemI, 0);
+}
+
+// A concave hexagon and a pentagon (four and three triangles) sharing a side read back as one
+// element each, outlined by its polygon and running the way of its first face.
+TEST(QuadElem, ManyTrianglesOfOnePolygonReadBackAsItsOutline)
+{
+    Mesh s;
+    const int a = s.Pnt(0, 0), b = s.Pnt(2, 0), c = s.Pnt(4, 0), d = s.Pnt(4, 2), e = s.Pnt(2, 1), f = s.Pnt(0, 2);
+    const int g = s.Pnt(6, 0), h = s.Pnt(7, 1), i = s.Pnt(5.5, 2);
+    s.Add({a, b, c, d, e, f});  // concave at e
+    s.Add({d, i, h, g, c});     // clockwise
+    const std::vector<std::vector<V3>> loops = {
+        {V3(0, 0, 0), V3(2, 0, 0), V3(4, 0, 0), V3(4, 2, 0), V3(2, 1, 0), V3(0, 2, 0)},
+        {V3(4, 0, 0), V3(6, 0, 0), V3(7, 1, 0), V3(5.5, 2, 0), V3(4, 2, 0)}};
+    TestQuadElem q;
+    q.BuildBegin(AnyWrap());
+    q.WritePolys(s.m.pols, s.m.uvMaps, nullptr);
+    ASSERT_TRUE(q.BuildEnd());
+    ASSERT_EQ(q.outQuads.m_count, 7);
+    q.QuadElemOutToIn();
+    ASSERT_EQ(q.elemPnts.Count(), 2);
+    ASSERT_EQ(q.elemQuads.Rows(), 2);
+    EXPECT_EQ(q.elemQuads.Count(0), 4);
+    EXPECT_EQ(q.elemQuads.Count(1), 3);
+    for (int el = 0; el < 2; ++el) {
+        std::vector<V3> loop;
+        for (int k = 0; k < q.elemPnts[el]->m_count; ++k) loop.push_back(q.inPnts[(*q.elemPnts[el])[k]]);
+        EXPECT_TRUE(SameLoop(loop, loops[el])) << "element " << el;
+        for (int k = 0; k < q.elemQuads.Count(el); ++k) EXPECT_EQ(q.inQuads[q.elemQuads.Row(el)[k]].elemI, el);
+        const Quad& f0 = q.inQuads[q.elemQuads.Row(el)[0]];
+        V3 fn;
+        ASSERT_TRUE(CalculatePolNormTempl(q.inPnts[f0.pnt[0]], q.inPnts[f0.pnt[1]], q.inPnts[f0.pnt[2]], fn));
+        double area = 0;  // twice the signed area about z
+        for (size_t k = 0; k < loop.size(); ++k)
+            area += loop[k].x * loop[(k + 1) % loop.size()].y - loop[(k + 1) % loop.size()].x * loop[k].y;
+        EXPECT_GT(area * fn.z, 0) << "element " << el << " runs its first face's way";
+    }
+    // The two points of the shared side list both elements.
+    for (const V3& p : {V3(4, 0, 0), V3(4, 2, 0)}) {
+        int at = -1;
+        for (int k = 0; k < q.inPnts.m_count; ++k)
+            if (q.inPnts[k] == p) at = k;
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(mesh_test::Vec(*q.pntElems[at]), (std::vector<int>{0, 1}));
+    }
 }
 
 TEST(QuadElem, TrianglesRunAnticlockwiseInTheProjectionWhicheverWayTheChainRuns)

@@ -32,6 +32,10 @@ struct Faces {
     {
         for (auto f : faces) quads.Add(Face(f), 4);
     }
+    std::vector<int> PntFaces(int p) const
+    {
+        return std::vector<int>(topo.pntQuads.Row(p), topo.pntQuads.Row(p) + topo.pntQuads.Count(p));
+    }
     std::vector<int> EdgeFaces(int e) const
     {
         return std::vector<int>(topo.edgQuads.Row(e), topo.edgQuads.Row(e) + topo.edgQuads.Count(e));
@@ -77,9 +81,9 @@ TEST(TriTopo, TwoTrianglesShareOneEdgeNumber)
 {
     Faces f({{0, 1, 2}, {2, 1, 3}});
     f.topo.RefreshPntTri(0, 4);
-    ASSERT_EQ(f.topo.pntQuads.Count(), 4);
-    EXPECT_EQ(Vec(*f.topo.pntQuads[1]), (std::vector<int>{0, 1}));
-    EXPECT_EQ(Vec(*f.topo.pntQuads[3]), (std::vector<int>{1}));
+    ASSERT_EQ(f.topo.pntQuads.Rows(), 4);
+    EXPECT_EQ(f.PntFaces(1), (std::vector<int>{0, 1}));
+    EXPECT_EQ(f.PntFaces(3), (std::vector<int>{1}));
 
     EXPECT_EQ(f.topo.edgQuads.Rows(), 5);
     EXPECT_EQ(f.Sides(0), (std::vector<int>{0, 1, 2}));
@@ -127,8 +131,8 @@ TEST(TriTopo, LaterCallReusesEarlierEdges)
     f.topo.RefreshPntTri(0, 3);
     f.quads.Add(Face({2, 1, 3}), 4);
     f.topo.RefreshPntTri(1, 1);
-    ASSERT_EQ(f.topo.pntQuads.Count(), 4);
-    EXPECT_EQ(Vec(*f.topo.pntQuads[2]), (std::vector<int>{0, 1}));
+    ASSERT_EQ(f.topo.pntQuads.Rows(), 4);
+    EXPECT_EQ(f.PntFaces(2), (std::vector<int>{0, 1}));
     EXPECT_EQ(f.Sides(0), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(f.Sides(1), (std::vector<int>{1, 3, 4}));
     EXPECT_EQ(f.EdgeFaces(1), (std::vector<int>{0, 1}));
@@ -164,7 +168,7 @@ TEST(TriTopo, CopyResetAndBadFaces)
     Quad bad = Face({1, 2});  // two corners: read as no corners
     f.quads.Add(bad, 4);
     f.topo.RefreshPntTri(0, 2);  // the table grows to the highest point named
-    ASSERT_EQ(f.topo.pntQuads.Count(), 4);
+    ASSERT_EQ(f.topo.pntQuads.Rows(), 4);
     EXPECT_EQ(f.topo.PolCount(), 3);
     EXPECT_EQ(f.topo.PolPntCount(2), 0);
     EXPECT_EQ(f.topo.PolPntArray(2), nullptr);
@@ -175,7 +179,7 @@ TEST(TriTopo, CopyResetAndBadFaces)
     EXPECT_EQ(copy.edgQuads.Rows(), 5);
     EXPECT_EQ(Found(copy, 1, 2), Found(f.topo, 1, 2));
     f.topo.Reset();
-    EXPECT_EQ(f.topo.pntQuads.Count(), 0);
+    EXPECT_EQ(f.topo.pntQuads.Rows(), 0);
     EXPECT_EQ(f.topo.quadEdgs.m_count, 0);
     EXPECT_EQ(f.topo.edgQuads.Rows(), 0);
     EXPECT_TRUE(Found(f.topo, 1, 2).empty());
