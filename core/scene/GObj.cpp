@@ -3,6 +3,7 @@
 #include "core/foundation/SysIO.h"
 #include "core/scene/BUndo.h"
 #include "core/scene/Scene.h"
+#include "core/scene/Ucs.h"
 #include "core/scene/Wrap.h"
 
 #include <cstring>
@@ -120,12 +121,7 @@ CSys<double> GObj::ParentCSys() const
         SSlave<Wrap> parent = w->ParentSL();
         return parent ? parent->CalcWrapCSys() : w->NodeCSys();
     }
-    CSys<double> cs;
-    cs.I = Vec3<double>(1.0, 0.0, 0.0);
-    cs.J = Vec3<double>(0.0, 0.0, 1.0);
-    cs.K = Vec3<double>(0.0, 1.0, 0.0);
-    cs.origin = Vec3<double>(0.0, 0.0, 0.0);
-    return cs;
+    return Ucs::GroundCSys();
 }
 
 // ---- reading the host ----
