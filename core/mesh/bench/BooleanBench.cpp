@@ -23,6 +23,7 @@
 
 #include "core/curves/tests/FakeElements.h"
 #include "core/mesh/CVolumes.h"
+#include "core/mesh/tests/CgalFanMesh.h"
 #include "core/mesh/tests/VolumeFixtures.h"
 
 #ifdef KALDO_BENCH_CGAL
@@ -203,20 +204,7 @@ std::map<std::pair<int, int>, double>& CgalBoolBest()
 }
 
 #ifdef KALDO_BENCH_CGAL
-Mesh TriMesh(const std::vector<Loop>& faces)
-{
-    Mesh m;
-    std::map<std::tuple<double, double, double>, Mesh::Vertex_index> index;
-    auto vertex = [&](const V3& p) {
-        auto key = std::make_tuple(p.x, p.y, p.z);
-        auto it = index.find(key);
-        if (it == index.end()) it = index.emplace(key, m.add_vertex(K::Point_3(p.x, p.y, p.z))).first;
-        return it->second;
-    };
-    for (const Loop& l : faces)
-        for (size_t k = 1; k + 1 < l.size(); ++k) m.add_face(vertex(l[0]), vertex(l[k]), vertex(l[k + 1]));
-    return m;
-}
+Mesh TriMesh(const std::vector<Loop>& faces) { return volume_test::CgalFanMesh<Mesh>(faces); }
 
 void BM_BooleanCgal(benchmark::State& st)
 {

@@ -16,6 +16,7 @@
 #include <tuple>
 
 #include "core/mesh/tests/BooleanCorpus.h"
+#include "core/mesh/tests/CgalFanMesh.h"
 
 namespace {
 
@@ -25,20 +26,7 @@ using Mesh = CGAL::Surface_mesh<K::Point_3>;
 namespace PMP = CGAL::Polygon_mesh_processing;
 
 // The faces (convex) as fans of triangles, vertices shared by position.
-Mesh ToMesh(const Solid& s)
-{
-    Mesh m;
-    std::map<std::tuple<double, double, double>, Mesh::Vertex_index> index;
-    auto vertex = [&](const V3& p) {
-        auto key = std::make_tuple(p.x, p.y, p.z);
-        auto it = index.find(key);
-        if (it == index.end()) it = index.emplace(key, m.add_vertex(K::Point_3(p.x, p.y, p.z))).first;
-        return it->second;
-    };
-    for (const Loop& l : s)
-        for (size_t k = 1; k + 1 < l.size(); ++k) m.add_face(vertex(l[0]), vertex(l[k]), vertex(l[k + 1]));
-    return m;
-}
+Mesh ToMesh(const Solid& s) { return CgalFanMesh<Mesh>(s); }
 
 // The exact volume rounded to the nearest double.
 double Volume(const Mesh& m)
