@@ -383,9 +383,9 @@ OFlat::OFlat(SPol& face, bool, double tol) : OPol(face)
         }
         Container<Container<OffsetSegCS<double>>> chains;
         OffsetSegCS<double>::OffsetNSegToOSegCS(chains, *segs, params, true, &csys, tol);
-        if (chains.Count() != 1 || chains[0] == nullptr) continue;
-        Container<OffsetSegCS<double>>& chain = *chains[0];
-        if (chain.Count() == 0) {
+        // A loop whose offset gives no single chain keeps its boundary unmoved: the face is rebuilt
+        // as it was rather than dropped (its source element is replaced by the output).
+        if (chains.Count() != 1 || chains[0] == nullptr || chains[0]->Count() == 0) {
             for (int k = 0; k < segs->Count(); ++k) {
                 if ((*segs)[k] == nullptr) continue;
                 OffsetSegCS<double>* s = new (std::nothrow) OffsetSegCS<double>(*(*segs)[k]);
@@ -395,6 +395,7 @@ OFlat::OFlat(SPol& face, bool, double tol) : OPol(face)
             }
             continue;
         }
+        Container<OffsetSegCS<double>>& chain = *chains[0];
         for (int k = 0; k < chain.Count(); ++k) {
             OffsetSegCS<double>* s = chain.ArrayM()[k];
             chain.ArrayM()[k] = nullptr;

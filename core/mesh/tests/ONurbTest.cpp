@@ -16,7 +16,7 @@ using V3 = Vec3<double>;
 
 // Flat F = 0 1 2 3 (the unit square) and the patch N over x from 1 to 2 (u along y, v along x),
 // sharing the edge 1-2, which is N's edge 0 and runs against F's corner there.
-struct FlatBesidePatch : OffsetMesh {
+struct ONurbBesideFlat : OffsetMesh {
     int f = -1, n = -1;
     void SetUp() override
     {
@@ -35,7 +35,7 @@ struct FlatBesidePatch : OffsetMesh {
     ONurb* Nurb() const { return dynamic_cast<ONurb*>(Face(n)->opol.Obj()); }
 };
 
-TEST_F(FlatBesidePatch, RoundedEdgeCutsThePatchIntoSubPatches)
+TEST_F(ONurbBesideFlat, RoundedEdgeCutsThePatchIntoSubPatches)
 {
     Round();
     ONurb* o = Nurb();
@@ -84,7 +84,7 @@ TEST_F(FlatBesidePatch, RoundedEdgeCutsThePatchIntoSubPatches)
     EXPECT_EQ(o->divNSur.rows[0][1].Obj(), nullptr);
 }
 
-TEST_F(FlatBesidePatch, CornerPieceGivesWayToAClosedBoundary)
+TEST_F(ONurbBesideFlat, CornerPieceGivesWayToAClosedBoundary)
 {
     Round();
     ONurb* o = Nurb();
@@ -116,7 +116,7 @@ TEST_F(FlatBesidePatch, CornerPieceGivesWayToAClosedBoundary)
     EXPECT_TRUE(out.surfs[1]->IsNSurf());
 }
 
-TEST_F(FlatBesidePatch, ReversedRoundingTakesTheFarEdgesReversed)
+TEST_F(ONurbBesideFlat, ReversedRoundingTakesTheFarEdgesReversed)
 {
     Round();
     ONurb* o = Nurb();
@@ -132,7 +132,7 @@ TEST_F(FlatBesidePatch, ReversedRoundingTakesTheFarEdgesReversed)
     EXPECT_EQ((*b.segs[1])[0], c);
 }
 
-TEST_F(FlatBesidePatch, CreateGivesTheKindOfTheFace)
+TEST_F(ONurbBesideFlat, CreateGivesTheKindOfTheFace)
 {
     Build({{f, 1, 0.2}});
     CreateAll(1e-6);

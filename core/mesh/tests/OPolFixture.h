@@ -42,6 +42,22 @@ struct OffsetMesh : ::testing::Test {
         return src.surfs.Count() - 1;
     }
 
+    // An outer loop and holes.
+    int FlatLoops(const std::vector<std::vector<int>>& loops, int elem, int sketch, int mat)
+    {
+        FSurf* s = new FSurf(src.pnts);
+        Container<DynamicArray<int>> lists;
+        for (const std::vector<int>& l : loops) {
+            DynamicArray<int>* a = new DynamicArray<int>();
+            for (int k : l) a->Add(k, 8);
+            lists.Move(a, 4);
+        }
+        s->AllocPolygon(lists);
+        s->SetElemSketchMat(elem, sketch, mat);
+        src.surfs.Move(s, 4);
+        return src.surfs.Count() - 1;
+    }
+
     // idx[i][j]: the pool point of row i (along u), column j (along v).
     int Patch(std::vector<std::vector<int>> idx, int p, int q, int elem, int sketch, int mat)
     {
@@ -69,14 +85,22 @@ struct OffsetMesh : ::testing::Test {
     // Picks (surface, edge of loop 0, value), then the structure from them.
     void Build(std::initializer_list<std::tuple<int, int, double>> picks)
     {
+        std::vector<std::tuple<int, int, int, double>> all;
+        for (const std::tuple<int, int, double>& p : picks)
+            all.emplace_back(std::get<0>(p), 0, std::get<1>(p), std::get<2>(p));
+        BuildLoops(all);
+    }
+    // Picks (surface, loop, edge, value).
+    void BuildLoops(const std::vector<std::tuple<int, int, int, double>>& picks)
+    {
         src.surfTopo.Reset();
         src.surfTopo.AllocPntSurfI();
         src.surfTopo.AllocEdges();
         Container<HndParam> params;
-        for (const std::tuple<int, int, double>& p : picks) {
-            SurfPick<double>* pick = new SurfPick<double>(std::get<0>(p), std::get<1>(p), GeomPick<double>::kNoT);
-            pick->m_ih = 0;
-            params.Move(new HndParam(pick, std::get<2>(p)), 4);
+        for (const std::tuple<int, int, int, double>& p : picks) {
+            SurfPick<double>* pick = new SurfPick<double>(std::get<0>(p), std::get<2>(p), GeomPick<double>::kNoT);
+            pick->m_ih = std::get<1>(p);
+            params.Move(new HndParam(pick, std::get<3>(p)), 4);
         }
         mesh = std::make_unique<SMesh>(src);
         DynamicArray<int> used;

@@ -37,7 +37,7 @@ TEST(OPolShape, OperationsInSlotOrder)
 }
 
 // Squares A = 0 1 2 3 and B = 1 4 5 2, sharing the edge 1-2.
-struct SquarePair : OffsetMesh {
+struct OPolSquarePair : OffsetMesh {
     int a = -1, b = -1;
     void SetUp() override
     {
@@ -47,7 +47,7 @@ struct SquarePair : OffsetMesh {
     }
 };
 
-TEST_F(SquarePair, CutRulesOnASharedEdge)
+TEST_F(OPolSquarePair, CutRulesOnASharedEdge)
 {
     Build({{a, 1, 0.0}});
     CreateAll(1e-3);
@@ -140,7 +140,7 @@ TEST_F(SquarePair, CutRulesOnASharedEdge)
               std::set<int>({src.pnts.remap[0], src.pnts.remap[1]}));
 }
 
-TEST_F(SquarePair, OffsetEdgeSplitsTheNeighbourAtTheSamePoint)
+TEST_F(OPolSquarePair, OffsetEdgeSplitsTheNeighbourAtTheSamePoint)
 {
     Build({{a, 0, 0.25}});
     SetFlat(Corner(a, 0, 1), 0.25);
@@ -173,7 +173,7 @@ TEST_F(SquarePair, OffsetEdgeSplitsTheNeighbourAtTheSamePoint)
         EXPECT_EQ(std::make_tuple(out.surfs[s]->elem, out.surfs[s]->sketch, out.surfs[s]->mat), attrs[size_t(s)]);
 }
 
-TEST_F(SquarePair, TrimmedFaceLookupAndCornerStitch)
+TEST_F(OPolSquarePair, TrimmedFaceLookupAndCornerStitch)
 {
     Build({{a, 0, 0.25}});
     SetFlat(Corner(a, 0, 1), 0.25);
@@ -217,7 +217,7 @@ TEST_F(SquarePair, TrimmedFaceLookupAndCornerStitch)
 }
 
 // A unit square whose four edges all move: a trimmed square and one ring.
-struct OneSquare : OffsetMesh {
+struct OPolOneSquare : OffsetMesh {
     int s = -1;
     void SetUp() override
     {
@@ -226,7 +226,7 @@ struct OneSquare : OffsetMesh {
     }
 };
 
-TEST_F(OneSquare, FullyMovedLoopGivesARingWithTheOldBoundaryFirst)
+TEST_F(OPolOneSquare, FullyMovedLoopGivesARingWithTheOldBoundaryFirst)
 {
     Build({{s, 0, 0.1}, {s, 1, 0.1}, {s, 2, 0.1}, {s, 3, 0.1}});
     for (int k = 0; k < 4; ++k) SetFlat(Corner(s, k, (k + 1) % 4), 0.1);
@@ -251,10 +251,44 @@ TEST_F(OneSquare, FullyMovedLoopGivesARingWithTheOldBoundaryFirst)
     ExpectUniquePoints();
 }
 
+// A 3 by 3 square with a unit hole in the middle whose four edges move out into the face.
+struct OPolHoledFace : OffsetMesh {
+    int s = -1;
+    void SetUp() override
+    {
+        for (const V3& q :
+             {V3(0, 0, 0), V3(3, 0, 0), V3(3, 3, 0), V3(0, 3, 0), V3(1, 1, 0), V3(2, 1, 0), V3(2, 2, 0), V3(1, 2, 0)})
+            Pnt(q);
+        s = FlatLoops({{0, 1, 2, 3}, {4, 7, 6, 5}}, 1, 2, 3);
+    }
+};
+
+TEST_F(OPolHoledFace, MovedHoleGivesARingWithTheMovedBoundaryFirst)
+{
+    BuildLoops({{s, 1, 0, 0.25}, {s, 1, 1, 0.25}, {s, 1, 2, 0.25}, {s, 1, 3, 0.25}});
+    for (const auto& e : std::vector<std::pair<int, int>>{{4, 5}, {5, 6}, {6, 7}, {7, 4}})
+        SetFlat(Corner(s, e.first, e.second), 0.25);
+    RunStages(1e-6, false);
+    ExpectFinite();
+    ASSERT_EQ(out.surfs.Count(), 2);
+    const FSurf* trimmed = dynamic_cast<const FSurf*>(out.surfs[0]);
+    const FSurf* ring = dynamic_cast<const FSurf*>(out.surfs[1]);
+    ASSERT_TRUE(trimmed && ring);
+    ASSERT_EQ(trimmed->loops.Count(), 2);
+    EXPECT_NEAR(std::fabs(Area(LoopPnts(*trimmed, 0))), 9.0, 1e-12);
+    EXPECT_NEAR(std::fabs(Area(LoopPnts(*trimmed, 1))), 2.25, 1e-12);
+    ASSERT_EQ(ring->loops.Count(), 2);
+    EXPECT_NEAR(std::fabs(Area(LoopPnts(*ring, 0))), 2.25, 1e-12);
+    const std::vector<int> old = LoopPnts(*ring, 1);
+    EXPECT_EQ(std::set<int>(old.begin(), old.end()),
+              std::set<int>({src.pnts.remap[4], src.pnts.remap[5], src.pnts.remap[6], src.pnts.remap[7]}));
+    ExpectUniquePoints();
+}
+
 // Flat F | NURBS N1 | NURBS N2 | flat G along x, each one unit wide. The structure runs a flat
 // face's corners against its loop when the loop reads clockwise in the face's own frame, so the
 // patches are laid with their normal down to meet the flat faces' corners the other way.
-struct PatchRow : OffsetMesh {
+struct OPolPatchRow : OffsetMesh {
     int f = -1, n1 = -1, n2 = -1, g = -1;
     void SetUp() override
     {
@@ -271,7 +305,7 @@ struct PatchRow : OffsetMesh {
     }
 };
 
-TEST_F(PatchRow, CutCrossesEveryPatchAtTheSameRelativePosition)
+TEST_F(OPolPatchRow, CutCrossesEveryPatchAtTheSameRelativePosition)
 {
     Build({{f, 0, 0.25}});
     SetFlat(Corner(f, 0, 2), 0.25);
@@ -312,7 +346,7 @@ TEST_F(PatchRow, CutCrossesEveryPatchAtTheSameRelativePosition)
 
 // Four patches round a square tube, u round the tube and v up: each shares its u ends with its
 // neighbours.
-struct Tube : OffsetMesh {
+struct OPolTube : OffsetMesh {
     int p[4] = {-1, -1, -1, -1};
     void SetUp() override
     {
@@ -329,7 +363,7 @@ struct Tube : OffsetMesh {
     }
 };
 
-TEST_F(Tube, CarryingRoundAClosedRowEndsAtTheStart)
+TEST_F(OPolTube, CarryingRoundAClosedRowEndsAtTheStart)
 {
     Build({{p[0], 1, 0.0}});
     ASSERT_EQ(mesh->spols.Count(), 4);
