@@ -164,4 +164,62 @@ TEST(RoundEdg, StraightChamferGivesOneFlatFaceFromTheRails)
     EXPECT_EQ(r.Count(false), 0);
     EXPECT_TRUE(r.AllFinite());
 }
+TEST(RoundEdg, FilletGivesOneCubicPatchWithArcHandles)
+{
+    RoundedCube r({{Cube::kTop, 4, 5}}, 0.25, 0);
+    SEdg* e = EdgeAt(r.m, 4, 5);
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(e->roundEdg);
+    const RoundEdg& re = *e->roundEdg;
+    ASSERT_EQ(re.spotsSecond.Count(), 1);
+    ASSERT_EQ(re.spotsFirst.Count(), 1);
+    // Both rails run from the edge's start vertex; the second one was reversed.
+    const V3 start = r.c.polys.pnts.pos[(*e->segment)[0]];
+    EXPECT_NEAR((*re.spotsSecond[0])[0]->pos.x, start.x, 1e-12);
+    EXPECT_NEAR((*re.spotsFirst[0])[0]->pos.x, start.x, 1e-12);
+    EXPECT_EQ(r.Count(false), 1);
+    EXPECT_EQ(r.Count(true), 6);
+    const NSurf* b = nullptr;
+    for (int i = 0; i < r.out.surfs.Count(); ++i)
+        if (!r.out.surfs[i]->IsFSurf()) b = static_cast<const NSurf*>(r.out.surfs[i]);
+    ASSERT_NE(b, nullptr);
+    const NurbsSurface<double>& s = *b->surface;
+    ASSERT_EQ(s.Pw.nCols, 4);
+    EXPECT_EQ(s.knotV.degree, 3);
+    // Rails at the fillet distance r / tan(pi/4) on both faces; the arc's centre is (0.25, 0.75)
+    // in (y, z), its handles 4/3 (1 - cos(pi/4)) / sin(pi/4) r long.
+    const double k = 4.0 / 3.0 * (1 - std::cos(kPi / 4)) / std::sin(kPi / 4) * 0.25;
+    for (int i = 0; i < s.Pw.nRows; ++i) {
+        const V3 p0 = s.Pw.rows[i][0].Cartesian(), p1 = s.Pw.rows[i][1].Cartesian();
+        const V3 p2 = s.Pw.rows[i][2].Cartesian(), p3 = s.Pw.rows[i][3].Cartesian();
+        for (const V3& p : {p0, p3}) EXPECT_NEAR(std::hypot(p.y - 0.25, p.z - 0.75), 0.25, 1e-9);
+        EXPECT_NEAR((p1 - p0).Length(), k, 1e-9);
+        EXPECT_NEAR((p2 - p3).Length(), k, 1e-9);
+    }
+    // The patch's rail rows sit on the trimmed faces' points.
+    EXPECT_GE(s.pntIdx.rows[0][0], 0);
+    EXPECT_GE(s.pntIdx.rows[0][3], 0);
+    EXPECT_EQ(b->mat, -1);
+    EXPECT_TRUE(r.AllFinite());
+}
+
+TEST(RoundEdg, FacesInOnePlaneGetNoPatch)
+{
+    FlatMesh w;
+    for (const V3& q : {V3(0, 0, 0), V3(1, 0, 0), V3(2, 0, 0), V3(2, 1, 0), V3(1, 1, 0), V3(0, 1, 0)}) w.Point(q);
+    const int a = w.Face({0, 1, 4, 5});
+    w.Face({1, 2, 3, 4});
+    w.Topo();
+    Container<HndParam> params;
+    params.Move(w.Pick(a, 1, 4, 0.25), 1);
+    SMesh m(w.polys);
+    DynamicArray<int> used;
+    m.AllocFromEdges(used, params);
+    FakeElements host;
+    Polys out(host);
+    Container<NurbsSegment<double>> segs;
+    m.Round(out, ec_RoundMode(0), segs, 1e-6);
+    for (int i = 0; i < out.surfs.Count(); ++i) EXPECT_TRUE(out.surfs[i]->IsFSurf());
+    for (int i = 0; i < out.pnts.pos.m_count; ++i) EXPECT_TRUE(Finite(out.pnts.pos.m_array[i]));
+}
 }  // namespace
