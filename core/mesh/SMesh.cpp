@@ -3,6 +3,7 @@
 #include "core/curves/CGroups.h"
 #include "core/mesh/OPol.h"
 #include "core/mesh/Polys.h"
+#include "core/mesh/RoundCorn.h"
 #include "core/mesh/RoundEdg.h"
 
 #include <cmath>
@@ -521,7 +522,15 @@ void SMesh::Round(Polys& out, const ec_RoundMode& mode, Container<NurbsSegment<d
         SPol* p = spols[f];
         if (p && p->IsFSurf() && p->opol) static_cast<OFlat*>(p->opol.Obj())->sideFaces.Reset();
     }
+    Container<RoundCorn> corners;
+    for (int i = 0; i < sedgs.Count(); ++i) {
+        if (!rounded(sedgs[i]) || !sedgs[i]->roundEdg) continue;
+        for (SPnt* c : {sedgs[i]->startPnt.Obj(), sedgs[i]->endPnt.Obj()})
+            if (c && !c->roundCorn) corners.Move(new (std::nothrow) RoundCorn(out.pnts, *c, tol, nOld), 8);
+    }
     DrawFaces(out);
     for (int i = 0; i < sedgs.Count(); ++i)
         if (sedgs[i] && sedgs[i]->roundEdg) sedgs[i]->roundEdg->Draw(out);
+    for (int i = 0; i < corners.Count(); ++i)
+        if (corners[i]) corners[i]->Draw(out);
 }
