@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cmath>
+#include <set>
+#include <vector>
 
 #include "core/cell/values/EnumCells.h"
 #include "core/mesh/RoundCorn.h"
@@ -86,4 +88,73 @@ TEST(RoundCorn, BoxCornerCases)
     }
 }
 
+// Every edge of the cube, each once, with a face that runs it.
+std::vector<std::array<int, 3>> AllCubeEdges()
+{
+    return {{Cube::kTop, 4, 5},    {Cube::kTop, 5, 6},    {Cube::kTop, 6, 7},    {Cube::kTop, 7, 4},
+            {Cube::kBottom, 0, 3}, {Cube::kBottom, 3, 2}, {Cube::kBottom, 2, 1}, {Cube::kBottom, 1, 0},
+            {Cube::kFront, 1, 5},  {Cube::kFront, 4, 0},  {Cube::kBack, 3, 7},   {Cube::kBack, 6, 2}};
+}
+
+TEST(RoundCorn, WholeCubeRounded)
+{
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        Cube cube;
+        Container<HndParam> params;
+        for (const auto& e : AllCubeEdges()) params.Move(cube.Pick(e[0], e[1], e[2], 0.25), 4);
+        SMesh m(cube.polys);
+        DynamicArray<int> used;
+        m.AllocFromEdges(used, params);
+        FakeElements host;
+        Polys out(host);
+        Container<NurbsSegment<double>> segs;
+        m.Round(out, ec_RoundMode(mode), segs, 1e-6);
+        int flat = 0, nurbs = 0;
+        for (int i = 0; i < out.surfs.Count(); ++i) (out.surfs[i]->IsFSurf() ? flat : nurbs)++;
+        if (mode == 0) {
+            // 6 trimmed faces, 12 edge patches, 8 corner patches.
+            EXPECT_EQ(flat, 6);
+            EXPECT_EQ(nurbs, 20);
+        } else {
+            // 6 trimmed faces, 12 flat chamfers, 8 flat triangles.
+            EXPECT_EQ(flat, 26);
+            EXPECT_EQ(nurbs, 0);
+        }
+        // Shared point indices: how many surfaces use each output point.
+        std::vector<int> users(static_cast<size_t>(out.pnts.pos.m_count), 0);
+        for (int i = 0; i < out.surfs.Count(); ++i) {
+            std::set<int> mine;
+            const Surf* sf = out.surfs[i];
+            if (sf->IsFSurf()) {
+                const FSurf& f = *static_cast<const FSurf*>(sf);
+                for (int l = 0; l < f.loops.Count(); ++l)
+                    for (int k = 0; k < f.loops[l]->segs.Count(); ++k) {
+                        const BaseSegment<double>& g = *f.loops[l]->segs[k];
+                        for (int j = 0; j < g.Count(); ++j) mine.insert(g[j]);
+                    }
+            } else {
+                const NurbsSurface<double>& n = *static_cast<const NSurf*>(sf)->surface;
+                for (int r = 0; r < n.pntIdx.nRows; ++r)
+                    for (int q = 0; q < n.pntIdx.nCols; ++q) mine.insert(n.pntIdx.rows[r][q]);
+            }
+            for (int k : mine) {
+                ASSERT_GE(k, 0);
+                ASSERT_LT(k, out.pnts.pos.m_count);
+                ++users[static_cast<size_t>(k)];
+            }
+        }
+        // Every corner of a trimmed face is shared by the trimmed face, the two roundings along it
+        // and the corner piece.
+        for (int i = 0; i < out.surfs.Count(); ++i) {
+            if (!out.surfs[i]->IsFSurf()) continue;
+            const FSurf& f = *static_cast<const FSurf*>(out.surfs[i]);
+            if (f.loops.Count() != 1 || f.loops[0]->segs.Count() != 4) continue;
+            for (int k = 0; k < 4; ++k) {
+                const int c = (*f.loops[0]->segs[k])[0];
+                EXPECT_GE(users[static_cast<size_t>(c)], 4) << c;
+            }
+        }
+    }
+}
 }  // namespace
