@@ -157,4 +157,62 @@ TEST(RoundCorn, WholeCubeRounded)
         }
     }
 }
+// A pyramid over a regular n-gon: side faces 0 .. n-1 (i, i + 1, apex), base face n, apex point n.
+struct Pyramid : FlatMesh {
+    explicit Pyramid(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * 3.14159265358979323846 * i / n;
+            Point(V3(std::cos(a), std::sin(a), 0));
+        }
+        Point(V3(0, 0, 1));
+        for (int i = 0; i < n; ++i) Face({i, (i + 1) % n, n});
+        DynamicArray<int> base;
+        for (int i = n - 1; i >= 0; --i) base.Add(i, 8);
+        FSurf* b = new FSurf(polys.pnts);
+        b->AllocPolygon(base);
+        polys.surfs.Move(b, 8);
+        Topo();
+    }
+};
+
+TEST(RoundCorn, ApexCasesByEdgeCount)
+{
+    struct Case {
+        const char* what;
+        int n;
+        std::vector<int> rounded;  // apex edges, by base point
+        int mode;
+        int flat, nurbs;
+    };
+    const Case cases[] = {
+        // Opposite edges at a vertex of four: welded, no corner patch.
+        {"four, two opposite", 4, {0, 2}, 0, 5, 2},
+        {"four, all", 4, {0, 1, 2, 3}, 0, 5, 5},
+        {"four chamfers", 4, {0, 1, 2, 3}, 1, 10, 0},
+        // Five edges: nothing at the apex.
+        {"five, all", 5, {0, 1, 2, 3, 4}, 0, 6, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pyramid p(c.n);
+        Container<HndParam> params;
+        for (int i : c.rounded) params.Move(p.Pick(i, c.n, i, 0.1), 4);
+        SMesh m(p.polys);
+        DynamicArray<int> used;
+        m.AllocFromEdges(used, params);
+        FakeElements host;
+        Polys out(host);
+        Container<NurbsSegment<double>> segs;
+        m.Round(out, ec_RoundMode(c.mode), segs, 1e-6);
+        int flat = 0, nurbs = 0;
+        for (int i = 0; i < out.surfs.Count(); ++i) (out.surfs[i]->IsFSurf() ? flat : nurbs)++;
+        EXPECT_EQ(flat, c.flat);
+        EXPECT_EQ(nurbs, c.nurbs);
+        for (int i = 0; i < out.pnts.pos.m_count; ++i) {
+            const Vec3<double>& q = out.pnts.pos.m_array[i];
+            EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z));
+        }
+    }
+}
 }  // namespace
