@@ -3,6 +3,8 @@
 #include "core/curves/CGroups.h"
 #include "core/mesh/OPol.h"
 #include "core/mesh/Polys.h"
+#include "core/mesh/RoundCorn.h"
+#include "core/mesh/RoundEdg.h"
 
 #include <cmath>
 #include <new>
@@ -508,12 +510,27 @@ void SMesh::Round(Polys& out, const ec_RoundMode& mode, Container<NurbsSegment<d
     segs.Reset();
     for (int i = 0; i < sedgs.Count(); ++i)
         if (sedgs[i] && sedgs[i]->isSelected) sedgs[i]->InitializeOffsetParams(mode, tol);
+    const int nOld = polys.pnts.pos.m_count;
     CutFaces(out, false, tol);
-    // The rails and corner patches of the selected edges are made here, on out's points.
+    // Rounding rails and corner patches.
+    auto rounded = [](const SEdg* e) { return e && e->isSelected && e->shaEdg && e->Value() > 1e-10; };
+    for (int i = 0; i < sedgs.Count(); ++i)
+        if (rounded(sedgs[i]))
+            sedgs[i]->roundEdg.SetObj(new (std::nothrow) RoundEdg(*sedgs[i], out.pnts, mode, tol, nOld));
     // Only the trimmed flat faces stay; rails and corner patches fill the strips.
     for (int f = 0; f < spols.Count(); ++f) {
         SPol* p = spols[f];
         if (p && p->IsFSurf() && p->opol) static_cast<OFlat*>(p->opol.Obj())->sideFaces.Reset();
     }
+    Container<RoundCorn> corners;
+    for (int i = 0; i < sedgs.Count(); ++i) {
+        if (!rounded(sedgs[i]) || !sedgs[i]->roundEdg) continue;
+        for (SPnt* c : {sedgs[i]->startPnt.Obj(), sedgs[i]->endPnt.Obj()})
+            if (c && !c->roundCorn) corners.Move(new (std::nothrow) RoundCorn(out.pnts, *c, tol, nOld), 8);
+    }
     DrawFaces(out);
+    for (int i = 0; i < sedgs.Count(); ++i)
+        if (sedgs[i] && sedgs[i]->roundEdg) sedgs[i]->roundEdg->Draw(out);
+    for (int i = 0; i < corners.Count(); ++i)
+        if (corners[i]) corners[i]->Draw(out);
 }

@@ -348,8 +348,8 @@ TEST(SMeshRound, FlatFacesAreTrimmedAndTheirStripsDropped)
     const double d = 0.125 / std::sin(M_PI / 4);
     const double k = std::round((1 - d) * 1e9) / 1e9;
     const std::multiset<std::vector<double>> expected{
-        {0, 0, 0, 1, 0, k}, {0, 0, 0, 1, 1, 0}, {0, std::round(d * 1e9) / 1e9, 1, 1, 1, 1},
-        {0, 1, 0, 1, 1, 1}, {0, 0, 0, 0, 1, 1}, {1, 0, 0, 1, 1, 1},
+        {0, 0, 0, 1, 0, k}, {0, 0, 0, 1, 1, 0}, {0, std::round(d * 1e9) / 1e9, 1, 1, 1, 1}, {0, 1, 0, 1, 1, 1},
+        {0, 0, 0, 0, 1, 1}, {1, 0, 0, 1, 1, 1}, {0, 0, k, 1, std::round(d * 1e9) / 1e9, 1},
     };
     EXPECT_EQ(Boxes(out), expected);
 }
