@@ -127,4 +127,43 @@ public:
     // This mesh's point at the other end of the pairing of partner's point p: the first cut edge
     // ending at p in partner whose number exists here gives its first or second point; -1 when none.
     int findEquivalentEdgePnt(const CutEdg& partner, int p) const;
+
+    // ---- splitting and classification (CutEdgSplit.cpp, CutEdgBoolean.cpp) ----
+
+    // Where a piece lies against the other mesh (booleanAB); the bit of value 1 marks a piece on the
+    // other mesh's surface.
+    static constexpr int BOOL_IN = 2;
+    static constexpr int BOOL_ON_SAME = 3;
+    static constexpr int BOOL_OUT = 4;
+    static constexpr int BOOL_ON_OPPOSITE = 5;
+
+    // Replaces every cut polygon (of 3 corners or more) by the faces its cut edges divide it into:
+    // split (expected empty) gets this mesh's points with their host indices, then the new cut points
+    // (the numbering of edgPnts), this mesh's UV maps and the faces with their UVs; list gets the
+    // polygons split. With fixUV the faces lose cracks (tol) and are aligned to their polygon's
+    // normal. This mesh is not changed.
+    void splitPolysUV(DynamicArray<int>& list, Polys& split, bool fixUV, double tol);
+    // Groups the split mesh's polygons into pieces connected through edges that are no cut edges:
+    // per piece its polygons (over a copy of split's points), the points where a piece edge starts
+    // that end no cut edge (row of freePnts) and the cut edges that bound it. The points of every cut
+    // edge met lose their host index in split.
+    void explodeSplitPolys(Container<Polys>& pieces, DynamicArray2D<int, 1, 1>& freePnts,
+                           Container<DynamicArray<int>>& edges, Polys& split);
+    // True when no later piece has polygons at both points of an earlier piece's reference cut edge
+    // (-1: none).
+    bool isExplodedPolys_SinglePiece(const Container<Polys>& pieces, const DynamicArray<int>& refEdges) const;
+    // BOOL_IN, BOOL_ON_SAME, BOOL_OUT or BOOL_ON_OPPOSITE for a piece of X (with its cut edges) against
+    // the split mesh of Y, decided at the first cut edge that splitY has polygons at; BOOL_OUT when
+    // none decides. Cut edge k of X and of Y are the same segment. splitY's incidence table is built
+    // when it is not current; the piece's is used when current (else its polygons are searched).
+    static int booleanAB(Polys& piece, Polys& splitY, const DynamicArray<int>& edges, const CutEdg& X, const CutEdg& Y);
+    // Appends the polygons not marked in polCut that use one of the points, then those connected to
+    // them through shared points, marking each.
+    void ExportConnectedPolys_cumulative(DynamicArray<int>& list, const int* points, int n);
+    // Run on B: P's points (numbered like A's split mesh) become this mesh's, those at A's cut-edge
+    // ends through the pairing, the rest appended here; P's chains are rewritten.
+    void UnifyPointsAobj_withBobj(const CutEdg& A, Polys& P);
+    // dst (numbered like X's points) takes src's values (numbered like Y's) at the ends of every cut
+    // edge, when X and Y have the same non-zero number of cut edges.
+    static void copySharedPntID(const CutEdg& X, DynamicArray<int>& dst, const CutEdg& Y, const DynamicArray<int>& src);
 };

@@ -387,6 +387,23 @@ private:
             c[side[i]] = AddUV(V2(T(a.x + t * (b.x - a.x)), T(a.y + t * (b.y - a.y))));
         }
     }
+
+public:
+    // ---- values at cut points (mesh splitting) ----
+
+    // UV at parameter t of edge e of chain p (from entry e to entry e + 1, cyclic); (0, 0) and false
+    // when either end has no UV.
+    bool InterpolatePolEdgPnt(Vec2<double>& out, int p, int e, double t) const
+    {
+        out = Vec2<double>(0, 0);
+        const DynamicArray<int>* c = Chain(p);
+        if (!c || c->m_count <= 0 || e < 0 || e >= c->m_count) return false;
+        const int i0 = (*c)[e], i1 = (*c)[(e + 1) % c->m_count];
+        if (i0 < 0 || i0 >= uv.m_count || i1 < 0 || i1 >= uv.m_count) return false;
+        const Vec2<double> a(double(uv[i0].x), double(uv[i0].y)), b(double(uv[i1].x), double(uv[i1].y));
+        out = a + (b - a) * t;
+        return true;
+    }
 };
 
 template <class Map, class M, class P>
@@ -605,5 +622,59 @@ public:
     {
         for (int j = 0; j < this->Count(); ++j)
             if (Map* m = MapAt(j)) m->RepositionUVPolPnt(p, order);
+    }
+
+    // ---- values at cut points (mesh splitting) ----
+
+    // Entry slot of out's array j becomes the UV at parameter t of edge e of polygon p, for every map
+    // with a non-empty chain p. The parameter is rounded to single precision first.
+    void EvalOnPolEdg(Container<VectorArray<V2, double>>& out, int slot, int p, int e, double t) const
+    {
+        const double tf = double(float(t));
+        for (int j = 0; j < this->Count() && j < out.Count(); ++j) {
+            const Map* m = MapAt(j);
+            VectorArray<V2, double>* a = out[j];
+            if (!m || !a || !m->HasUV(p) || slot < 0 || slot >= a->m_count) continue;
+            V2 v;
+            m->InterpolatePolEdgPnt(v, p, e, tf);
+            (*a)[slot] = v;
+        }
+    }
+    // Entry slot of out's array j becomes the UV at pt (2D, in the polygon's projection pts) inside
+    // polygon p, for every map with a non-empty chain p: linear over the triangle of chain positions
+    // 0, 1 and 2 (extrapolated outside it). When those corners have no area, the UV of the nearest
+    // corner that has one; (0, 0) when none has.
+    void EvalInsidePol(Container<VectorArray<V2, double>>& out, int slot, int p, const VectorArray<V2, double>& pts,
+                       const V2& pt) const
+    {
+        for (int j = 0; j < this->Count() && j < out.Count(); ++j) {
+            const Map* m = MapAt(j);
+            VectorArray<V2, double>* a = out[j];
+            if (!m || !a || !m->HasUV(p) || slot < 0 || slot >= a->m_count) continue;
+            V2 v(0, 0);
+            if (pts.m_count >= 3) {
+                const V2 tri[3] = {pts[0], pts[1], pts[2]};
+                if (!m->InterpolatePolInPnt(v, p, pt, Vec3<int>(0, 1, 2), tri)) v = NearestCornerUV(*m, p, pts, pt);
+            }
+            (*a)[slot] = v;
+        }
+    }
+
+private:
+    static V2 NearestCornerUV(const Map& m, int p, const VectorArray<V2, double>& pts, const V2& pt)
+    {
+        const DynamicArray<int>& c = *m.Chain(p);
+        V2 best(0, 0);
+        double bestD = -1;
+        for (int k = 0; k < c.m_count && k < pts.m_count; ++k) {
+            const int e = c[k];
+            if (e < 0 || e >= m.uv.m_count) continue;
+            const double d = (pts[k] - pt).Length2();
+            if (bestD < 0 || d < bestD) {
+                bestD = d;
+                best = V2(double(m.uv[e].x), double(m.uv[e].y));
+            }
+        }
+        return best;
     }
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/curves/tests/FakeElements.h"
+#include "core/mesh/CutEdg.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/tests/MeshTestUtil.h"
 #include "testing/host/TestSysIO.h"
@@ -313,6 +314,22 @@ const Row kRows[] = {
          r.pointUV = PointUV(m);
          m.ReducePolysUV(true, true, 0.001);
          EXPECT_EQ(m.pols.Count(), 2);
+     }},
+    {"splitPolysUV of a quad cut mid-side to mid-side", SysIO::HostBuild_LightWave,
+     [](Polys& m, FakeElements& host, Result& r) {
+         CutEdg ce(m, false, nullptr);
+         PNTEDGPARAMPARAM r0, r1;
+         r0.pnt = V3(0.5, 0, 0);
+         r0.edgI = 0;
+         r0.edg_t = 0.5;
+         r1.pnt = V3(0.5, 1, 0);
+         r1.edgI = 2;
+         r1.edg_t = 0.5;
+         ce.addEdge(0, r0, r1, 1e-9);
+         r.made.reset(new Polys(host));
+         DynamicArray<int> list;
+         ce.splitPolysUV(list, *r.made, true, 1e-9);
+         EXPECT_EQ(r.made->pols.Count(), 2);
      }},
 };
 

@@ -1,0 +1,193 @@
+// Classifying the pieces of a split mesh against the other mesh, collecting the uncut polygons
+// that go with them, and carrying points across the pairing of two cut meshes.
+#include "core/mesh/CutEdg.h"
+
+namespace {
+
+using V2 = Vec2<double>;
+using V3 = Vec3<double>;
+
+// Below this angle (radians) a piece's side lies on a face of the other mesh.
+constexpr double kOnAngle = 0.001;
+
+void EnsurePntPolI(Polys& m)
+{
+    if (m.polTopo.pntPolI.Count() == m.pnts.Count()) return;
+    m.polTopo.Reset();
+    m.polTopo.AllocPntPolI();
+}
+
+// The first edge joining points a and b in the mesh's polygons, in the order of the incidence
+// table (polygon, then a's chain position); from the table when it is current, else by a scan, so
+// that a piece need not build one.
+bool FirstEdgeAt(PolEdgPntI& out, const Polys& m, int a, int b)
+{
+    if (m.polTopo.pntPolI.Count() == m.pnts.Count()) {
+        DynamicArray<PolEdgPntI> inc;
+        m.polTopo.TwoPntIncidPolys(a, b, inc, false);
+        if (inc.m_count == 0) return false;
+        out = inc[0];
+        return true;
+    }
+    for (int p = 0; p < m.pols.Count(); ++p) {
+        const Pol* pol = m.pols[p];
+        if (!pol) continue;
+        const int n = pol->Count();
+        for (int k = 0; k < n; ++k) {
+            if (pol->chain[k] != a) continue;
+            for (int j = 0; j < n; ++j) {
+                if (pol->chain[j] != b) continue;
+                if (j == (k + 1) % n) out = PolEdgPntI{p, k, 0};
+                else if (k == (j + 1) % n) out = PolEdgPntI{p, j, 1};
+                else continue;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A face at a cut edge: the edge's unit direction in the face's chain, the face's normal and its
+// side direction (into the face, across the edge).
+struct Side {
+    V3 d{0, 0, 0};
+    V3 n{0, 0, 0};
+    V3 w{0, 0, 0};
+};
+
+bool MakeSide(Side& s, Polys& m, const PolEdgPntI& e)
+{
+    if (e.pol < 0 || e.pol >= m.pols.Count() || !m.pols[e.pol]) return false;
+    Pol& p = *m.pols[e.pol];
+    const int c = p.Count();
+    if (e.edg < 0 || e.edg >= c) return false;
+    if (!p.pol2D.Obj()) p.Alloc2d();
+    const bool acw = p.pol2D.Obj() && p.pol2D.Obj()->acw;
+    const VectorArray<V3, double>& pos = m.pnts.pos;
+    const int a = p.chain[e.edg], b = p.chain[(e.edg + 1) % c];
+    if (a < 0 || a >= pos.m_count || b < 0 || b >= pos.m_count) return false;
+    s.d = pos[b] - pos[a];
+    s.d.Normalize();
+    if (!CalculatePolNormTempl(pos, p.chain, s.n)) return false;
+    s.w = acw ? s.d.Cross(s.n) : s.n.Cross(s.d);
+    s.w.Normalize();
+    return s.w.Length2() > 0;
+}
+
+// Angle from a to b, anticlockwise when acw and clockwise otherwise, 0 to 2 pi.
+double DirectedAngle(const V2& a, const V2& b, bool acw)
+{
+    const double u = a.Angle(b);
+    if (u < 0) return u;
+    const double c = acw ? a.Cross(b) : -a.Cross(b);
+    return c >= 0 ? u : VEC_2PI - u;
+}
+
+}  // namespace
+
+int CutEdg::booleanAB(Polys& piece, Polys& splitY, const DynamicArray<int>& edges, const CutEdg& X, const CutEdg& Y)
+{
+    if (edges.m_count == 0) return BOOL_OUT;
+    EnsurePntPolI(splitY);
+    DynamicArray<PolEdgPntI> incY;
+    for (int i = 0; i < edges.m_count; ++i) {
+        const int e = edges[i];
+        if (e < 0 || e >= Y.EdgCount() || e >= X.EdgCount()) continue;
+        incY.m_count = 0;
+        splitY.polTopo.TwoPntIncidPolys(Y.edgPnt0[e], Y.edgPnt1[e], incY, false);
+        if (incY.m_count == 0) continue;
+        PolEdgPntI ex;
+        Side s1, s2, sx;
+        // An edge whose faces have no side direction cannot decide.
+        if (!FirstEdgeAt(ex, piece, X.edgPnt0[e], X.edgPnt1[e]) || !MakeSide(s1, splitY, incY[0]) ||
+            !MakeSide(sx, piece, ex))
+            continue;
+        if (incY.m_count < 2 || !MakeSide(s2, splitY, incY[1])) s2 = s1;
+
+        // The cross-section normal to the edge.
+        const V3 v = s1.w.Cross(s1.d);
+        const auto proj = [&](const V3& a) { return V2(a.Dot(s1.w), a.Dot(v)); };
+        const V2 w1 = proj(s1.w), w2 = proj(s2.w), wx = proj(sx.w);
+        const V2 n1 = proj(s1.n), n2 = proj(s2.n), nx = proj(sx.n);
+        const double on1 = wx.Angle(w1);
+        if (on1 >= 0 && on1 < kOnAngle) return nx.Angle(n1) < VEC_PI / 2 ? BOOL_ON_SAME : BOOL_ON_OPPOSITE;
+        const double on2 = wx.Angle(w2);
+        if (on2 >= 0 && on2 < kOnAngle) return nx.Angle(n2) < VEC_PI / 2 ? BOOL_ON_SAME : BOOL_ON_OPPOSITE;
+        const bool acw = n1.y > 0;
+        const double B = DirectedAngle(w1, w2, acw);
+        const double A = DirectedAngle(w1, wx, acw);
+        return A <= B ? BOOL_OUT : BOOL_IN;
+    }
+    return BOOL_OUT;
+}
+
+void CutEdg::ExportConnectedPolys_cumulative(DynamicArray<int>& list, const int* points, int n)
+{
+    const int np = pols.Count();
+    if (!points || n <= 0 || np == 0) return;
+    if (polCut.m_count < np)
+        polCut.m_array =
+            AddArrayItemToArray(polCut.m_array, polCut.m_count, polCut.m_capacity, false, np - polCut.m_count);
+    if (polCut.m_count < np) return;
+    if (polTopo.pntPolI.Count() != pnts.Count()) {
+        polTopo.Reset();
+        polTopo.AllocPntPolI();
+    }
+    const int first = list.m_count;
+    DynamicArray<int> found;
+    const auto take = [&](int pt) {
+        found.m_count = 0;
+        polTopo.PntIncidPolys(pt, found);
+        for (int i = 0; i < found.m_count; ++i) {
+            const int p = found[i];
+            if (p < 0 || p >= np || polCut[p] || !pols[p]) continue;
+            polCut[p] = true;
+            list.Add(p, list.m_count < 16 ? 16 : list.m_count / 2);
+        }
+    };
+    for (int i = 0; i < n; ++i) take(points[i]);
+    for (int i = first; i < list.m_count; ++i) {
+        const Pol& p = *pols[list[i]];
+        for (int k = 0; k < p.Count(); ++k) take(p.chain[k]);
+    }
+}
+
+void CutEdg::UnifyPointsAobj_withBobj(const CutEdg& A, Polys& P)
+{
+    const int nP = P.pnts.Count();
+    DynamicArray<int> table;
+    table.m_array = AddArrayItemToArray(table.m_array, table.m_count, table.m_capacity, -1, nP);
+    if (table.m_count != nP) return;
+    const int ne = EdgCount() < A.EdgCount() ? EdgCount() : A.EdgCount();
+    const auto pair = [&](int a, int b) {
+        if (a >= 0 && a < nP && b >= 0 && b < pnts.Count()) table[a] = b;
+    };
+    for (int k = 0; k < ne; ++k) {
+        pair(A.edgPnt0[k], edgPnt0[k]);
+        pair(A.edgPnt1[k], edgPnt1[k]);
+    }
+    for (int i = 0; i < nP; ++i)
+        if (table[i] == -1) table[i] = pnts.AddPoint(P.pnts.pos[i], P.pnts.elemI[i], nP);
+    for (int p = 0; p < P.pols.Count(); ++p) {
+        Pol* pol = P.pols[p];
+        if (!pol) continue;
+        for (int k = 0; k < pol->Count(); ++k) {
+            int& c = pol->chain[k];
+            c = c >= 0 && c < nP ? table[c] : -1;
+        }
+        pol->pol2D.ResetObj();
+    }
+}
+
+void CutEdg::copySharedPntID(const CutEdg& X, DynamicArray<int>& dst, const CutEdg& Y, const DynamicArray<int>& src)
+{
+    const int ne = X.EdgCount();
+    if (ne == 0 || ne != Y.EdgCount()) return;
+    const auto copy = [&](int x, int y) {
+        if (x >= 0 && x < dst.m_count && y >= 0 && y < src.m_count) dst[x] = src[y];
+    };
+    for (int k = 0; k < ne; ++k) {
+        copy(X.edgPnt0[k], Y.edgPnt0[k]);
+        copy(X.edgPnt1[k], Y.edgPnt1[k]);
+    }
+}
