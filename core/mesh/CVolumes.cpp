@@ -1,0 +1,627 @@
+// Closed volumes of a scene object: reading them from the host, their trees and flags, the
+// point-inside test and the ray hits.
+
+#include "core/mesh/CVolumes.h"
+
+#include <chrono>
+#include <cmath>
+#include <new>
+
+#include "core/foundation/PlaneGeometry.h"
+#include "core/mesh/geometry_common.h"
+
+namespace {
+
+constexpr int kGrow = 8;
+
+double DistPntLineNorm(const Vec3<double>& p, const Vec3<double>& o, const Vec3<double>& d)
+{
+    const double len = d.Length();
+    if (!(len > 0.0)) return (o - p).Length();
+    return (o - p).Cross(d).Length() / len;
+}
+
+// The normal of a polygon's first corner that yields one.
+bool PolNormal(const Pol& pol, Vec3<double>& n)
+{
+    if (pol.pnts == nullptr || pol.chain.m_count < 3) return false;
+    return CalculatePolNormTempl(pol.pnts->pos, pol.chain, n);
+}
+
+// Segment ab pierces the polygon (away from its plane by more than 0.001 radian, parameter in
+// (1e-10, 1]) inside it or on its boundary, within tol; the boundary counts so that a crossing
+// through a shared edge or vertex is found by every polygon there and merged into one.
+bool PiercesPolygon(Pol& pol, Vec3<double>& out, const Vec3<double>& a, const Vec3<double>& b, double tol)
+{
+    if (pol.intersectPolygonAbscissa(out, a, b, tol)) return true;
+    const Polygon2D<double>* pr = pol.pol2D.Obj();
+    if (pr == nullptr || pol.chain.m_count < 3) return false;
+    const Vec3<double>& nrm = pr->cs.K;
+    const Vec3<double> d = b - a;
+    const double ang = d.Angle(nrm);
+    if (ang < 0.0 || std::fabs(ang - 0.5 * 3.141592653589793) < 0.001) return false;
+    const double u = d.Dot(nrm);
+    if (u == 0.0) return false;
+    const double t = (pol.pnts->pos.m_array[pol.chain.m_array[0]] - a).Dot(nrm) / u;
+    if (!(t > 1e-10 && t <= 1.0)) return false;
+    out = a + d * t;
+    return pol.IsPntOnEdgePolygon(out, tol);
+}
+
+}  // namespace
+
+const char* RtBoolLabel(int mode)
+{
+    static const char* const kLabels[kRtBoolCount] = {"off", "add", "sub", "int", "cut"};
+    return mode >= 0 && mode < kRtBoolCount ? kLabels[mode] : nullptr;
+}
+
+// ---- objects -------------------------------------------------------------------------------
+
+CVolumes::CVolumes(Elements& elements, bool readA, bool readB)
+{
+    if (readA || readB) AllocVolumesUV(elements, false, false, false);
+}
+
+CVolumes::~CVolumes() { FreeVolumes(); }
+
+void CVolumes::AddVolPolRecursion(DynamicArray<bool>& visited, DynamicArray<int>& elems, DynamicArray<int>& pntMap,
+                                  DynamicArray<int>& pntsOut, const Elements& elements, int start)
+{
+    const int nElems = visited.m_count;
+    DynamicArray<int> stack;
+    stack.Add(start, 64);
+    while (stack.m_count > 0) {
+        const int e = stack.m_array[--stack.m_count];
+        if (e < 0 || e >= nElems || visited.m_array[e] || e >= elements.elemPnts.Count()) continue;
+        visited.m_array[e] = true;
+        elems.Add(e, 64);
+        const DynamicArray<int>* chain = elements.elemPnts[e];
+        if (chain == nullptr) continue;
+        for (int k = 0; k < chain->m_count; ++k) {
+            const int p = chain->m_array[k];
+            if (p < 0 || p >= pntMap.m_count) continue;
+            if (pntMap.m_array[p] == -1) {
+                pntMap.m_array[p] = pntsOut.m_count;
+                pntsOut.Add(p, 64);
+            }
+            const DynamicArray<int>* incid = p < elements.pntElems.Count() ? elements.pntElems[p] : nullptr;
+            if (incid == nullptr) continue;
+            for (int i = 0; i < incid->m_count; ++i) {
+                const int f = incid->m_array[i];
+                if (f >= 0 && f < nElems && !visited.m_array[f]) stack.Add(f, 64);
+            }
+        }
+    }
+}
+
+void CVolumes::AllocVolumesUV(Elements& elements, bool readUV, bool, bool)
+{
+    const int nElems = elements.PolCount();
+    const int nPnts = elements.inPnts.m_count;
+    if (nElems <= 0) return;
+    DynamicArray<bool> visited;
+    DynamicArray<int> pntMap;
+    visited.ReAlloc(nElems);
+    if (visited.m_count != nElems) return;
+    if (nPnts > 0) {
+        pntMap.ReAlloc(nPnts);
+        if (pntMap.m_count != nPnts) return;
+        for (int p = 0; p < nPnts; ++p) pntMap.m_array[p] = -1;
+    }
+    for (int e = 0; e < nElems; ++e) {
+        const DynamicArray<int>* chain = e < elements.elemPnts.Count() ? elements.elemPnts[e] : nullptr;
+        visited.m_array[e] = !elements.IsFace(e) || chain == nullptr || chain->m_count <= 2;
+    }
+    DynamicArray<int> elems, pntsOut, chain;
+    for (int k = 0; k < nElems; ++k) {
+        if (visited.m_array[k]) continue;
+        elems.m_count = 0;
+        pntsOut.m_count = 0;
+        AddVolPolRecursion(visited, elems, pntMap, pntsOut, elements, k);
+        CutEdg* obj = new (std::nothrow) CutEdg(elements);
+        if (obj == nullptr) return;
+        for (int i = 0; i < pntsOut.m_count; ++i)
+            obj->pnts.AddPoint(elements.inPnts.m_array[pntsOut.m_array[i]], pntsOut.m_array[i], pntsOut.m_count);
+        for (int i = 0; i < elems.m_count; ++i) {
+            const int e = elems.m_array[i];
+            const DynamicArray<int>& src = *elements.elemPnts[e];
+            chain.m_count = 0;
+            for (int c = 0; c < src.m_count; ++c) {
+                const int p = src.m_array[c];
+                if (p >= 0 && p < pntMap.m_count && pntMap.m_array[p] >= 0) chain.Add(pntMap.m_array[p], 8);
+            }
+            Pol* pol = new (std::nothrow) Pol(obj->pnts, chain);
+            if (pol == nullptr) continue;
+            pol->SetElemSketchMat(e, elements.SketchColor(e), -1, -1);
+            obj->pols.Move(pol, elems.m_count);
+        }
+        obj->ReAllocEdgesMem();
+        obj->Alloc2d();
+        obj->polTopo.AllocPntPolI();
+        obj->surfTopo.AllocPntSurfI();
+        if (readUV) elements.ReadUv(*obj);
+        if (!AppendObject(obj, kGrow)) return;
+    }
+}
+
+bool CVolumes::AppendObject(CutEdg* obj, int step)
+{
+    DropVolumeFlags();
+    if (obj == nullptr) return false;
+    BBtree<Pol>* tree = new (std::nothrow) BBtree<Pol>(obj->pols);
+    if (tree == nullptr) {
+        delete obj;
+        return false;
+    }
+    const int before = objs.Count();
+    objs.Move(obj, step);
+    if (objs.Count() == before) {
+        delete tree;
+        return false;
+    }
+    trees.Move(tree, step);
+    if (trees.Count() == before) {
+        objs.DeleteLast();
+        return false;
+    }
+    return true;
+}
+
+void CVolumes::FreeVolumes()
+{
+    trees.ResetMem();
+    objs.ResetMem();
+    isVolume.ReAlloc(0);
+}
+
+void CVolumes::FreeVolumesWithCuts()
+{
+    for (int j = objs.Count() - 1; j >= 0; --j) {
+        if (objs[j] == nullptr || objs[j]->edgPnt0.m_count == 0) continue;
+        objs.DeleteFast(j);
+        trees.DeleteFast(j);
+    }
+    DropVolumeFlags();
+}
+
+void CVolumes::Copy(const CVolumes& other, bool newElems)
+{
+    if (&other == this) return;
+    FreeVolumes();
+    for (int j = 0; j < other.objs.Count(); ++j)
+        if (other.objs[j] != nullptr) AddObject(*other.objs[j], newElems, other.objs.Count(), nullptr);
+}
+
+bool CVolumes::AddObject(const Polys& polys, bool newElems, int step, const CSys<double>* cs)
+{
+    return AppendObject(new (std::nothrow) CutEdg(polys, newElems, cs), step);
+}
+
+bool CVolumes::MoveObject(CutEdg* obj, int step) { return AppendObject(obj, step); }
+
+void CVolumes::CalculateVolumes_bool()
+{
+    const int n = objs.Count();
+    if (isVolume.m_count == n) return;
+    isVolume.ReAlloc(n);
+    if (isVolume.m_count != n) {
+        isVolume.m_count = 0;
+        return;
+    }
+    for (int j = 0; j < n; ++j) {
+        CutEdg* obj = objs[j];
+        if (obj == nullptr) {
+            isVolume.m_array[j] = false;
+            continue;
+        }
+        // The open-edge test reads the incidence table: an empty one would make every edge look shared.
+        if (obj->polTopo.pntPolI.Count() != obj->pnts.Count()) {
+            obj->polTopo.Reset();
+            obj->polTopo.AllocPntPolI();
+        }
+        isVolume.m_array[j] = obj->pols.Count() > 0 && obj->IsPolVolumeObj();
+    }
+}
+
+bool CVolumes::IsObjVolume(int j)
+{
+    CalculateVolumes_bool();
+    return j >= 0 && j < isVolume.m_count && isVolume.m_array[j];
+}
+
+bool CVolumes::LocateElemPol(int& objI, int& polI, int elem) const
+{
+    for (int j = 0; j < objs.Count(); ++j) {
+        const CutEdg* obj = objs[j];
+        if (obj == nullptr) continue;
+        for (int p = 0; p < obj->pols.Count(); ++p) {
+            const Pol* pol = obj->pols[p];
+            if (pol != nullptr && pol->elemI == elem) {
+                objI = j;
+                polI = p;
+                return true;
+            }
+        }
+    }
+    objI = -1;
+    polI = -1;
+    return false;
+}
+
+void CVolumes::CalcBox(BBox<double, false>& box) const
+{
+    box = BBox<double, false>();
+    for (int j = 0; j < trees.Count(); ++j) {
+        const BBtree<Pol>* t = trees[j];
+        if (t == nullptr || !t->box.IsValid()) continue;
+        if (!box.IsValid()) box = t->box;
+        else box.AddBox(t->box);
+    }
+}
+
+void CVolumes::RefreshBB(int j)
+{
+    DropVolumeFlags();
+    if (j < 0 || j >= objs.Count() || j >= trees.Count() || objs[j] == nullptr) return;
+    BBtree<Pol>* tree = new (std::nothrow) BBtree<Pol>(objs[j]->pols);
+    if (tree == nullptr) return;
+    ReplaceInCont(trees.ArrayM(), trees.Count(), tree, j);
+}
+
+void CVolumes::TransfCStoWORLD(const CSys<double>& cs)
+{
+    for (int j = 0; j < objs.Count(); ++j) {
+        if (objs[j] == nullptr) continue;
+        objs[j]->TransfCStoWORLD(cs);
+        objs[j]->ReAllocEdgesMem();
+        RefreshBB(j);
+    }
+}
+
+void CVolumes::TransfWORLDtoCS(const CSys<double>& cs)
+{
+    for (int j = 0; j < objs.Count(); ++j) {
+        if (objs[j] == nullptr) continue;
+        objs[j]->TransfWORLDtoCS(cs);
+        objs[j]->ReAllocEdgesMem();
+        RefreshBB(j);
+    }
+}
+
+// ---- point inside --------------------------------------------------------------------------
+
+bool CVolumes::CalcPointInside(int j, const Vec3<double>& p, double tol)
+{
+    if (j < 0 || j >= objs.Count() || j >= trees.Count() || objs[j] == nullptr || trees[j] == nullptr) return false;
+    const BBtree<Pol>& tree = *trees[j];
+    if (!tree.box.IsValid()) return false;
+    const Vec3<double> far = tree.box.max + (tree.box.max - tree.box.min) * 2.0;
+    DynamicArray<int> cand;
+    tree.CalculateOverlapedAbscissa(cand, p, far, tol);
+    Container<Pol>& pols = objs[j]->pols;
+    VectorArray<Vec3<double>, double> hits;
+    for (int k = 0; k < cand.m_count; ++k) {
+        const int i = cand.m_array[k];
+        Pol* pol = i >= 0 && i < pols.Count() ? pols[i] : nullptr;
+        if (pol == nullptr) continue;
+        Vec3<double> h(0, 0, 0);
+        if (!PiercesPolygon(*pol, h, p, far, tol)) continue;
+        bool seen = false;
+        for (int m = 0; m < hits.m_count && !seen; ++m) {
+            const Vec3<double>& q = hits.m_array[m];
+            seen = std::fabs(q.x - h.x) <= tol && std::fabs(q.y - h.y) <= tol && std::fabs(q.z - h.z) <= tol;
+        }
+        if (!seen) hits.Add(h, 16);
+    }
+    return (hits.m_count & 1) != 0;
+}
+
+// ---- rays ----------------------------------------------------------------------------------
+
+void CRay::Cut(int objI, Polys& mesh, double tol, bool axis)
+{
+    for (int j = 0; j < mesh.pols.Count(); ++j) {
+        Pol* pol = mesh.pols[j];
+        if (pol == nullptr || pol->chain.m_count < 3) continue;
+        const double d = DistPntLineNorm(pol->bubble.center, org, dir);
+        if (!(d < pol->bubble.radius + (axis ? 0.0 : tol))) continue;
+        Vec3<double> n(0, 0, 0);
+        if (!PolNormal(*pol, n)) continue;
+        if (axis) {
+            const double a = n.Angle(dir);
+            if (a > 1.5706963267948966 && a < 1.5708963267948965) continue;
+        }
+        const double u = n.Dot(dir);
+        if (u == 0.0) continue;
+        const double t = n.Dot(pol->pnts->pos.m_array[pol->chain.m_array[0]] - org) / u;
+        if (!axis && !(t > -tol)) continue;
+        const Vec3<double> h = org + dir * t;
+        if (!pol->pol2D) pol->Alloc2d();
+        if (!pol->IsPntInsidePolygon(h, tol) && !pol->IsPntOnEdgePolygon(h, tol)) continue;
+        RayObjCut c;
+        c.objI = objI;
+        c.polI = j;
+        c.elemI = pol->elemI;
+        c.norm = n;
+        c.t = t;
+        cuts.Add(c, 16);
+    }
+}
+
+int CRay::CutRay(int objI, Polys& mesh, double tol)
+{
+    Cut(objI, mesh, tol, false);
+    return cuts.m_count;
+}
+
+int CRay::CutRay(CVolumes& volumes, double tol)
+{
+    for (int j = 0; j < volumes.objs.Count(); ++j)
+        if (volumes.objs[j] != nullptr) Cut(j, *volumes.objs[j], tol, false);
+    return cuts.m_count;
+}
+
+int CRay::CutAxis(Polys& mesh, double tol)
+{
+    Cut(-1, mesh, tol, true);
+    return cuts.m_count;
+}
+
+// ---- real-time boolean ---------------------------------------------------------------------
+
+int CVolumes::SampleInside(int j, CutEdg& cutB, double tol)
+{
+    CutEdg& A = *objs[j];
+    const BBtree<Pol>& tree = *trees[j];
+    DynamicArray<Vec3<int>> tris;
+    DynamicArray<int> near;
+    for (int p = 0; p < cutB.pols.Count(); ++p) {
+        Pol* pol = cutB.pols[p];
+        if (pol == nullptr || pol->chain.m_count < 3) continue;
+        tris.m_count = 0;
+        pol->CalcTriple(&tris, nullptr);
+        for (int t = 0; t < tris.m_count; ++t) {
+            const Vec3<double>* pos = pol->pnts->pos.m_array;
+            const Vec3<double> c = (pos[tris.m_array[t].x] + pos[tris.m_array[t].y] + pos[tris.m_array[t].z]) / 3.0;
+            // A sample on the object's surface tells nothing: try the next one.
+            BBox<double, false> at;
+            at.Set2Pnt(c, c);
+            near.m_count = 0;
+            tree.CalculateOverlapedBBox(near, at, tol);
+            bool onSurface = false;
+            for (int k = 0; k < near.m_count && !onSurface; ++k) {
+                Pol* a = near.m_array[k] < A.pols.Count() ? A.pols[near.m_array[k]] : nullptr;
+                if (a == nullptr) continue;
+                if (!a->pol2D) a->Alloc2d();
+                onSurface =
+                    a->IsPntOnPolygonCS(c, tol) && (a->IsPntInsidePolygon(c, tol) || a->IsPntOnEdgePolygon(c, tol));
+            }
+            if (!onSurface) return CalcPointInside(j, c, tol) ? 1 : 0;
+        }
+    }
+    return 0;
+}
+
+namespace {
+
+CVolumes::BooleanTimes* g_booleanTimes = nullptr;
+
+// Adds the time since the last lap to a slot of the record, when one is set.
+class Lap {
+public:
+    Lap() : m_t(g_booleanTimes ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point()) {}
+    void To(double CVolumes::BooleanTimes::*slot)
+    {
+        if (g_booleanTimes == nullptr) return;
+        const auto now = std::chrono::steady_clock::now();
+        g_booleanTimes->*slot += std::chrono::duration<double>(now - m_t).count();
+        m_t = now;
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_t;
+};
+
+}  // namespace
+
+CVolumes::BooleanTimes* CVolumes::SetBooleanTimes(BooleanTimes* times)
+{
+    BooleanTimes* old = g_booleanTimes;
+    g_booleanTimes = times;
+    return old;
+}
+
+// Mode by mode, what becomes of a piece of A (the existing object) by its classification.
+namespace {
+
+enum PieceFate { FATE_NONE, FATE_KEEP, FATE_REMOVE };
+
+PieceFate FateOfA(e_RTBOOL mode, int code)
+{
+    switch (mode) {
+        case RTBOOL_ADD:
+            return code == CutEdg::BOOL_IN                                    ? FATE_REMOVE
+                   : code == CutEdg::BOOL_OUT || code == CutEdg::BOOL_ON_SAME ? FATE_KEEP
+                                                                              : FATE_NONE;
+        case RTBOOL_SUB:
+            return code == CutEdg::BOOL_IN                                        ? FATE_REMOVE
+                   : code == CutEdg::BOOL_OUT || code == CutEdg::BOOL_ON_OPPOSITE ? FATE_KEEP
+                                                                                  : FATE_NONE;
+        case RTBOOL_INT:
+            return code == CutEdg::BOOL_IN ? FATE_KEEP : code == CutEdg::BOOL_OUT ? FATE_REMOVE : FATE_NONE;
+        default:
+            return FATE_NONE;
+    }
+}
+
+// Removes the listed polygons (with their UV chains) from mesh and compacts it.
+void DeletePols(Polys& mesh, const DynamicArray<int>& list)
+{
+    for (int k = 0; k < list.m_count; ++k) {
+        const int i = list.m_array[k];
+        if (i < 0 || i >= mesh.pols.Count()) continue;
+        mesh.uvMaps.SetPolNull(i);
+        SetNullInCont(mesh.pols.ArrayM(), mesh.pols.Count(), i);
+    }
+    mesh.ShrinkPolNull();
+    ShrinkContNull(mesh.surfs.ArrayM(), mesh.surfs.m_count);
+}
+
+}  // namespace
+
+void CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Polys& B, const CSys<double>* cs,
+                            e_RTBOOL mode, double tol)
+{
+    int nB = 0;
+    for (int p = 0; p < B.pols.Count(); ++p) nB += B.pols[p] != nullptr;
+    if (nB == 0) return;
+    if (mode == RTBOOL_OFF || (mode == RTBOOL_CUT && objs.Count() == 0) || mode < RTBOOL_OFF || mode > RTBOOL_CUT) {
+        out.AddPolysNurbsUV(B, true, false, false);
+        return;
+    }
+    Lap lap;
+    CalculateVolumes_bool();
+    CutEdg cutB(B, false, cs);
+    BBox<double, false> boxB;
+    cutB.CalcBox(boxB);
+    int inside = 0;
+
+    for (int j = 0; j < objs.Count() && j < trees.Count(); ++j) {
+        if (objs[j] == nullptr || trees[j] == nullptr || objs[j]->pols.Count() == 0) continue;
+        CutEdg& A = *objs[j];
+        const bool closed = j < isVolume.m_count && isVolume.m_array[j];
+        if (!trees[j]->box.IsValid() || !boxB.IsBoxOverlap(trees[j]->box, tol)) continue;
+
+        A.uvMaps.Unify(cutB.uvMaps, A.pols.Count());
+        out.uvMaps.Unify(A.uvMaps, out.pols.Count());
+        A.ReAllocEdgesMem();
+        cutB.ReAllocEdgesMem();
+        cutB.CUT_A_B(A, *trees[j], tol);
+        lap.To(&BooleanTimes::cut);
+
+        if (cutB.EdgCount() == 0) {
+            // Only a closed object can hold B; B is sampled off the object's surface.
+            if (closed) inside += SampleInside(j, cutB, tol);
+            lap.To(&BooleanTimes::classify);
+            continue;
+        }
+
+        DynamicArray<int> listA, listB;
+        Polys splitA(*A.elem), splitB(*cutB.elem);
+        cutB.splitPolysUV(listB, splitB, closed, tol);
+        A.splitPolysUV(listA, splitA, true, tol);
+        splitA.polTopo.AllocPntPolI();
+        splitB.polTopo.AllocPntPolI();
+        Container<Polys> piecesA, piecesB;
+        DynamicArray2D<int, 1, 1> freeA, freeB;
+        Container<DynamicArray<int>> edgesA, edgesB;
+        A.explodeSplitPolys(piecesA, freeA, edgesA, splitA);
+        cutB.explodeSplitPolys(piecesB, freeB, edgesB, splitB);
+        lap.To(&BooleanTimes::split);
+
+        // A's pieces: kept ones into keep, with the uncut polygons that hang on them.
+        Polys keep(*A.elem);
+        keep.uvMaps.Unify(A.uvMaps, 0);
+        DynamicArray<int> kept;
+        for (int k = 0; k < piecesA.Count(); ++k) {
+            Polys& piece = *piecesA[k];
+            piece.polTopo.AllocPntPolI();
+            const int code = CutEdg::booleanAB(piece, splitB, *edgesA[k], A, cutB);
+            const PieceFate fate = FateOfA(mode, code);
+            if (fate == FATE_KEEP) {
+                keep.AddPolysEqualPntsUV(piece);
+                A.ExportConnectedPolys_cumulative(kept, freeA.Row(k), freeA.Count(k));
+            } else if (fate == FATE_REMOVE) {
+                A.ExportConnectedPolys_cumulative(listA, freeA.Row(k), freeA.Count(k));
+            }
+        }
+        if (removeList != nullptr) {
+            for (int k = 0; k < listA.m_count; ++k) {
+                const Pol* pol = listA.m_array[k] < A.pols.Count() ? A.pols[listA.m_array[k]] : nullptr;
+                if (pol != nullptr && pol->elemI != -1) removeList->Add(pol->elemI, 64);
+            }
+            int n = 0;
+            for (int k = 0; k < kept.m_count; ++k) {
+                const Pol* pol = kept.m_array[k] < A.pols.Count() ? A.pols[kept.m_array[k]] : nullptr;
+                if (pol != nullptr && pol->elemI == -1) kept.m_array[n++] = kept.m_array[k];
+            }
+            kept.m_count = n;
+        }
+        keep.AddPolysEqualPntsUV(A, kept);
+
+        // B's pieces, against a closed object only; against an open one they all stay (union).
+        Container<Polys> aside;
+        auto setAside = [&aside, &piecesB](int k) {
+            aside.Move(piecesB.ArrayM()[k], 4);
+            piecesB.ArrayM()[k] = nullptr;
+        };
+        DynamicArray<int> conn;
+        for (int k = 0; k < piecesB.Count(); ++k) {
+            Polys& piece = *piecesB[k];
+            if (!closed) {
+                if (mode == RTBOOL_ADD) setAside(k);
+                continue;
+            }
+            piece.polTopo.AllocPntPolI();
+            const int code = CutEdg::booleanAB(piece, splitA, *edgesB[k], cutB, A);
+            const int* fp = freeB.Row(k);
+            const int fn = freeB.Count(k);
+            if (mode == RTBOOL_ADD) {
+                if (code == CutEdg::BOOL_OUT) {
+                    setAside(k);
+                } else if (code == CutEdg::BOOL_IN) {
+                    cutB.ExportConnectedPolys_cumulative(listB, fp, fn);
+                }
+            } else if (mode == RTBOOL_SUB) {
+                if (code == CutEdg::BOOL_OUT) {
+                    cutB.ExportConnectedPolys_cumulative(listB, fp, fn);
+                } else if (code == CutEdg::BOOL_IN) {
+                    piece.FlipPolysUV();
+                    setAside(k);
+                    conn.m_count = 0;
+                    cutB.ExportConnectedPolys_cumulative(conn, fp, fn);
+                    cutB.FlipPolysUV(conn);
+                    out.AddPolysEqualPntsUV(cutB, conn);
+                    for (int c = 0; c < conn.m_count; ++c) listB.Add(conn.m_array[c], 64);
+                }
+            } else if (mode == RTBOOL_INT) {
+                if (code == CutEdg::BOOL_IN) {
+                    out.AddPolysEqualPntsUV(piece);
+                    conn.m_count = 0;
+                    cutB.ExportConnectedPolys_cumulative(conn, fp, fn);
+                    out.AddPolysEqualPntsUV(cutB, conn);
+                    for (int c = 0; c < conn.m_count; ++c) listB.Add(conn.m_array[c], 64);
+                } else if (code == CutEdg::BOOL_ON_SAME) {
+                    out.AddPolysEqualPntsUV(piece);
+                }
+            }
+        }
+        if (mode == RTBOOL_ADD) DeletePols(cutB, listB);
+
+        cutB.pnts = splitB.pnts;
+        for (int k = 0; k < aside.Count(); ++k) {
+            if (aside[k] == nullptr) continue;
+            if (mode == RTBOOL_ADD) cutB.AddPolysEqualPntsUV(*aside[k]);
+            else out.AddPolysEqualPntsUV(*aside[k]);
+        }
+
+        keep.pnts = splitA.pnts;
+        cutB.UnifyPointsAobj_withBobj(A, keep);
+        out.AddPolysEqualPntsUV(keep);
+
+        cutB.polTopo.Reset();
+        cutB.polTopo.AllocPntPolI();
+        cutB.surfTopo.AllocPntSurfI();
+        cutB.surfTopo.AllocEdges();
+        cutB.AllocMissing2D();
+        lap.To(&BooleanTimes::classify);
+    }
+
+    out.pnts = cutB.pnts;
+    if ((mode == RTBOOL_ADD && inside == 0) || (mode == RTBOOL_INT && inside > 0)) {
+        out.uvMaps.Unify(cutB.uvMaps, out.pols.Count());
+        out.AddPolysEqualPntsUV(cutB);
+    }
+    lap.To(&BooleanTimes::classify);
+}

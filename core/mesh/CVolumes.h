@@ -1,0 +1,123 @@
+#pragma once
+// The existing geometry of a scene object as separate objects: one cut mesh and one polygon box
+// tree per connected group of host faces, with a flag telling whether the group is closed. On it
+// rest the point-inside test by ray casting, the ray and axis hits of CRay, and the real-time
+// boolean that combines new geometry with the objects while a tool draws.
+
+#include "core/curves/Elements.h"
+#include "core/foundation/Bbox.h"
+#include "core/foundation/CSys.h"
+#include "core/foundation/Container.h"
+#include "core/foundation/DynamicArray.h"
+#include "core/foundation/VEC.h"
+#include "core/mesh/BBtree.h"
+#include "core/mesh/CutEdg.h"
+#include "core/mesh/Pol.h"
+#include "core/mesh/Polys.h"
+
+// The mode of the real-time boolean; the labels are those of the tools' "Boolean Mode" choice.
+enum e_RTBOOL : int { RTBOOL_OFF = 0, RTBOOL_ADD = 1, RTBOOL_SUB = 2, RTBOOL_INT = 3, RTBOOL_CUT = 4 };
+constexpr int kRtBoolCount = 5;
+// "off", "add", "sub", "int", "cut"; null outside the range.
+const char* RtBoolLabel(int mode);
+
+class CVolumes {
+public:
+    DynamicArray<bool> isVolume;  // per object: closed (no open polygon edge); computed on demand
+    Container<CutEdg> objs;
+    Container<BBtree<Pol>> trees;  // per object, the box tree over its polygons
+
+    // Empty; with either flag set the host's faces are read (AllocVolumesUV without UVs).
+    CVolumes(Elements& elements, bool readA, bool readB);
+    CVolumes(const CVolumes&) = delete;
+    CVolumes& operator=(const CVolumes&) = delete;
+    ~CVolumes();
+
+    // Appends one object per group of host faces connected through shared points. The two last
+    // flags have no effect.
+    void AllocVolumesUV(Elements& elements, bool readUV, bool, bool);
+    // Collects the group of start (depth first over the host's point-to-element lists): visited
+    // elements marked, their indices appended to elems, their unmapped points mapped to the next
+    // local index and appended to pntsOut.
+    static void AddVolPolRecursion(DynamicArray<bool>& visited, DynamicArray<int>& elems, DynamicArray<int>& pntMap,
+                                   DynamicArray<int>& pntsOut, const Elements& elements, int start);
+
+    void FreeVolumes();
+    // Deletes every object that has cut edges, with its tree (the last object takes its place).
+    void FreeVolumesWithCuts();
+    // The objects become copies of other's (host element indices -1 with newElems).
+    void Copy(const CVolumes& other, bool newElems);
+    // Appends a copy of polys (moved from cs to world when given) and its tree; false when memory ran short.
+    bool AddObject(const Polys& polys, bool newElems, int step, const CSys<double>* cs);
+    // Takes ownership of obj and appends it with a new tree; false (obj deleted) when memory ran short.
+    bool MoveObject(CutEdg* obj, int step);
+
+    // Brings isVolume up to date (one flag per object).
+    void CalculateVolumes_bool();
+    bool IsObjVolume(int j);
+    // The first polygon whose host element index is elem: true and its object and polygon; false
+    // and -1, -1 otherwise.
+    bool LocateElemPol(int& objI, int& polI, int elem) const;
+    // Union of the trees' root boxes; an empty box without objects.
+    void CalcBox(BBox<double, false>& box) const;
+    // Rebuilds the tree of object j.
+    void RefreshBB(int j);
+    // Every object moved from cs to world (respectively world to cs), its tree rebuilt.
+    void TransfCStoWORLD(const CSys<double>& cs);
+    void TransfWORLDtoCS(const CSys<double>& cs);
+
+    // True when p lies inside object j: an odd number of distinct crossings of the segment from p
+    // beyond the far corner of the object's box.
+    bool CalcPointInside(int j, const Vec3<double>& p, double tol);
+
+    // The real-time boolean of B with the objects (see CVolumes.cpp). out is an empty mesh bound to
+    // the host; removeList (may be null) receives the host polygons to delete.
+    void BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Polys& B, const CSys<double>* cs, e_RTBOOL mode,
+                      double tol);
+
+    int Count() const { return objs.Count(); }
+
+    // Where the boolean's time goes (seconds, summed over calls): cutting, splitting and grouping,
+    // classifying and assembling. Measured only while a record is set; returns the previous one.
+    struct BooleanTimes {
+        double cut = 0, split = 0, classify = 0;
+    };
+    static BooleanTimes* SetBooleanTimes(BooleanTimes* times);
+
+private:
+    bool AppendObject(CutEdg* obj, int step);
+    void DropVolumeFlags() { isVolume.m_count = 0; }
+    // Counts B's placement for the inside count: 1 inside, 0 outside or undecided.
+    int SampleInside(int j, CutEdg& cutB, double tol);
+};
+
+// One hit of a ray.
+struct RayObjCut {
+    int objI = -1;  // object index, -1 for an axis hit
+    int polI = -1;  // polygon index within the mesh tested
+    int elemI = -1;
+    Vec3<double> norm{0.0, 0.0, 0.0};
+    double t = 0.0;  // along dir from org
+};
+
+class CRay {
+public:
+    Vec3<double> org;
+    Vec3<double> dir;  // not necessarily unit
+    DynamicArray<RayObjCut> cuts;
+
+    CRay(const Vec3<double>& origin, const Vec3<double>& direction) : org(origin), dir(direction) {}
+    CRay(const CRay&) = delete;
+    CRay& operator=(const CRay&) = delete;
+    ~CRay() = default;
+
+    // Appends the hits (t > -tol, inside or on the boundary) on mesh's polygons; the total count.
+    int CutRay(int objI, Polys& mesh, double tol);
+    // The same for every object in order.
+    int CutRay(CVolumes& volumes, double tol);
+    // Appends the hits of the infinite line (objI -1); the total count.
+    int CutAxis(Polys& mesh, double tol);
+
+private:
+    void Cut(int objI, Polys& mesh, double tol, bool axis);
+};

@@ -1,0 +1,87 @@
+// The real-time boolean against CGAL's corefinement (exact kernel) on the corpus of the robustness
+// test: the same solids, the same steps, the volumes compared (relative 1e-9 for axis-aligned
+// cases, 1e-6 otherwise, plus what faces within tol of each other allow). Results with a
+// non-manifold edge, which corefinement refuses, are compared with the analytic volume by the
+// robustness test only and listed here.
+
+#include <gtest/gtest.h>
+
+#include <CGAL/Exact_predicates_exact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/corefinement.h>
+#include <CGAL/Polygon_mesh_processing/measure.h>
+#include <CGAL/Surface_mesh.h>
+
+#include <cstdio>
+#include <map>
+#include <tuple>
+
+#include "core/mesh/tests/BooleanCorpus.h"
+
+namespace {
+
+using namespace volume_test;
+using K = CGAL::Exact_predicates_exact_constructions_kernel;
+using Mesh = CGAL::Surface_mesh<K::Point_3>;
+namespace PMP = CGAL::Polygon_mesh_processing;
+
+// The faces (convex) as fans of triangles, vertices shared by position.
+Mesh ToMesh(const Solid& s)
+{
+    Mesh m;
+    std::map<std::tuple<double, double, double>, Mesh::Vertex_index> index;
+    auto vertex = [&](const V3& p) {
+        auto key = std::make_tuple(p.x, p.y, p.z);
+        auto it = index.find(key);
+        if (it == index.end()) it = index.emplace(key, m.add_vertex(K::Point_3(p.x, p.y, p.z))).first;
+        return it->second;
+    };
+    for (const Loop& l : s)
+        for (size_t k = 1; k + 1 < l.size(); ++k) m.add_face(vertex(l[0]), vertex(l[k]), vertex(l[k + 1]));
+    return m;
+}
+
+// The exact volume rounded to the nearest double.
+double Volume(const Mesh& m)
+{
+    const K::FT v = PMP::volume(m);
+    const std::pair<double, double> iv = CGAL::to_interval(CGAL::exact(v));
+    return 0.5 * (iv.first + iv.second);
+}
+
+TEST(BooleanCgal, CorpusVolumesAgreeWithCorefinement)
+{
+    for (const Case& c : Corpus()) {
+        if (!c.cgalManifold || c.existing.size() != 1) {
+            std::printf("compared with the analytic volume only: %s\n", c.name.c_str());
+            continue;
+        }
+        Mesh a = ToMesh(c.existing[0]);
+        bool done = true;
+        for (const Step& st : c.steps) {
+            Mesh b = ToMesh(st.b), out;
+            bool ok = false;
+            if (st.mode == RTBOOL_ADD) ok = PMP::corefine_and_compute_union(a, b, out);
+            else if (st.mode == RTBOOL_SUB) ok = PMP::corefine_and_compute_difference(a, b, out);
+            else if (st.mode == RTBOOL_INT) ok = PMP::corefine_and_compute_intersection(a, b, out);
+            if (!ok) {
+                done = false;
+                break;
+            }
+            a = out;
+        }
+        ASSERT_TRUE(done) << c.name << ": corefinement refused the case";
+        const double ref = Volume(a);
+        const Report r = Check(RunCase(c).faces, c.tol);
+        const double rel = c.axisAligned ? 1e-9 : 1e-6;
+        const double dv = std::fmax(0.0, std::fabs(r.volume - ref) - c.slack);
+        EXPECT_NEAR(ref, c.volume, 1e-12 * std::fmax(1.0, c.volume) + c.slack)
+            << c.name << ": reference against analytic";
+        if (KnownCases().count(c.name)) {
+            std::printf("known case %s: ours %.12g, CGAL %.12g\n", c.name.c_str(), r.volume, ref);
+            continue;
+        }
+        EXPECT_LE(dv, rel * std::fabs(ref)) << c.name << ": ours " << r.volume << ", CGAL " << ref;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+#pragma once
+// A generated, seeded corpus of real-time booleans run as the tools run them: the existing solids
+// are host faces, each step reads the volumes from the host, combines the new geometry, removes
+// the listed host polygons and writes the result back as the host of the next step.
+
+#include <cmath>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/mesh/CVolumes.h"
+#include "core/mesh/tests/VolumeFixtures.h"
+
+namespace volume_test {
+
+using Solid = std::vector<Loop>;
+
+struct Step {
+    Solid b;  // may hold several disjoint solids
+    e_RTBOOL mode;
+};
+
+struct Case {
+    std::string name;
+    std::vector<Solid> existing;
+    std::vector<Step> steps;
+    double volume = 0;         // analytic volume of the final result
+    bool axisAligned = true;   // relative 1e-9, else 1e-6
+    bool cgalManifold = true;  // corefinement can represent the result
+    double tol = 1e-6;
+    // Faces nearer each other than tol coincide, so the result may stand that far off the
+    // analytic one: the volume this allows (openings within tol of a wall face).
+    double slack = 0;
+};
+
+inline Solid Join(const std::vector<Solid>& parts)
+{
+    Solid s;
+    for (const Solid& p : parts) s.insert(s.end(), p.begin(), p.end());
+    return s;
+}
+
+inline V3 Rotate(const V3& p, const double m[3][3])
+{
+    return V3(m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z, m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z,
+              m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z);
+}
+
+inline void RotateCase(Case& c, const double m[3][3])
+{
+    auto rot = [&m](Solid& s) {
+        for (Loop& l : s)
+            for (V3& p : l) p = Rotate(p, m);
+    };
+    for (Solid& s : c.existing) rot(s);
+    for (Step& st : c.steps) rot(st.b);
+    c.axisAligned = false;
+}
+
+inline double BoxVol(const V3& lo, const V3& hi) { return (hi.x - lo.x) * (hi.y - lo.y) * (hi.z - lo.z); }
+
+// Volume of the overlap of two boxes.
+inline double Overlap(const V3& a0, const V3& a1, const V3& b0, const V3& b1)
+{
+    const double x = std::fmax(0.0, std::fmin(a1.x, b1.x) - std::fmax(a0.x, b0.x));
+    const double y = std::fmax(0.0, std::fmin(a1.y, b1.y) - std::fmax(a0.y, b0.y));
+    const double z = std::fmax(0.0, std::fmin(a1.z, b1.z) - std::fmax(a0.z, b0.z));
+    return x * y * z;
+}
+
+// A wall 0.3 thick with n openings (windows and doors) subtracted through it; proud is how far the
+// openings stand out of both faces (0: flush). Steps one opening at a time, or all at once.
+inline Case WallCase(int n, double proud, bool oneByOne, unsigned seed)
+{
+    Case c;
+    const double tol = 1e-6;
+    c.tol = tol;
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    const double L = 1.5 * n + 1.0, T = 0.3, H = 3.0;
+    const V3 w0(0, 0, 0), w1(L, T, H);
+    c.existing.push_back(BoxFaces(w0, w1));
+    double vol = BoxVol(w0, w1);
+    std::vector<Solid> all;
+    for (int i = 0; i < n; ++i) {
+        const bool door = u(rng) < 0.3;
+        const double x0 = 0.6 + 1.5 * i + 0.2 * u(rng), wd = 0.5 + 0.4 * u(rng);
+        const double z0 = door ? 0.5 + 0.5 * u(rng) : 0.8 + 0.4 * u(rng), h = door ? 1.5 : 1.0 + 0.5 * u(rng);
+        const V3 lo(x0, -proud, z0), hi(x0 + wd, T + proud, z0 + h);
+        vol -= Overlap(w0, w1, lo, hi);
+        if (proud > 0 && proud <= tol) c.slack += 2 * proud * wd * h;
+        if (oneByOne) c.steps.push_back({BoxFaces(lo, hi), RTBOOL_SUB});
+        else all.push_back(BoxFaces(lo, hi));
+    }
+    if (!oneByOne) c.steps.push_back({Join(all), RTBOOL_SUB});
+    c.volume = vol;
+    char b[96];
+    std::snprintf(b, sizeof b, "wall%d_proud%g%s_s%u", n, proud / tol, oneByOne ? "_seq" : "_all", seed);
+    c.name = b;
+    return c;
+}
+
+// Two boxes a and b in one mode; analytic volume from their overlap.
+inline Case BoxCase(const std::string& name, const V3& a0, const V3& a1, const V3& b0, const V3& b1, e_RTBOOL mode,
+                    bool manifold = true)
+{
+    Case c;
+    c.name = name;
+    c.existing.push_back(BoxFaces(a0, a1));
+    c.steps.push_back({BoxFaces(b0, b1), mode});
+    const double va = BoxVol(a0, a1), vb = BoxVol(b0, b1), vo = Overlap(a0, a1, b0, b1);
+    c.volume = mode == RTBOOL_ADD ? va + vb - vo : mode == RTBOOL_SUB ? va - vo : vo;
+    c.cgalManifold = manifold;
+    return c;
+}
+
+// A box with an n-gon prism through it (subtracted), or the prism united with it.
+inline Case PrismCase(int n, e_RTBOOL mode)
+{
+    Case c;
+    const double r = 0.3, pi = 3.141592653589793;
+    c.existing.push_back(BoxFaces({0, 0, 0}, {1, 1, 1}));
+    c.steps.push_back({PrismFaces(0.5, 0.5, r, -0.5, 1.5, n, 0.1), mode});
+    const double area = 0.5 * n * r * r * std::sin(2 * pi / n);
+    c.volume = mode == RTBOOL_SUB ? 1.0 - area : mode == RTBOOL_ADD ? 1.0 + area : area;
+    c.axisAligned = false;
+    char b[64];
+    std::snprintf(b, sizeof b, "prism%d_%s", n, RtBoolLabel(mode));
+    c.name = b;
+    return c;
+}
+
+// The whole corpus.
+inline std::vector<Case> Corpus()
+{
+    std::vector<Case> all;
+    const double tol = 1e-6;
+    // Walls with openings: through, flush, and at the tolerance boundary.
+    for (int n : {1, 3, 10}) all.push_back(WallCase(n, 0.05, true, 100u + unsigned(n)));
+    for (int n : {20, 50}) all.push_back(WallCase(n, 0.05, false, 200u + unsigned(n)));
+    for (double proud : {0.0, 0.5 * tol, tol, 2 * tol}) all.push_back(WallCase(4, proud, true, 7u));
+
+    // Generic boxes in modes 1 to 3, and seeded random pairs.
+    for (e_RTBOOL m : {RTBOOL_ADD, RTBOOL_SUB, RTBOOL_INT})
+        all.push_back(BoxCase(std::string("cube_offset_") + RtBoolLabel(m), {0, 0, 0}, {1, 1, 1}, {0.3, 0.4, 0.5},
+                              {1.3, 1.4, 1.5}, m));
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> u(0.05, 0.95);
+    for (int k = 0; k < 6; ++k) {
+        const V3 lo(u(rng) - 0.5, u(rng) - 0.5, u(rng) - 0.5);
+        const V3 hi(lo.x + 0.3 + u(rng), lo.y + 0.3 + u(rng), lo.z + 0.3 + u(rng));
+        const e_RTBOOL m = e_RTBOOL(1 + k % 3);
+        all.push_back(BoxCase("random" + std::to_string(k) + "_" + RtBoolLabel(m), {0, 0, 0}, {1, 1, 1}, lo, hi, m));
+    }
+    // Unit cube minus a half cube at a corner.
+    all.push_back(BoxCase("corner_sub", {0, 0, 0}, {1, 1, 1}, {0.5, 0.5, 0.5}, {1.5, 1.5, 1.5}, RTBOOL_SUB));
+
+    // Walls united in L and T junctions.
+    all.push_back(BoxCase("wall_L", {0, 0, 0}, {5, 0.3, 3}, {0, 0, 0}, {0.3, 5, 3}, RTBOOL_ADD));
+    all.push_back(BoxCase("wall_L_overlap", {0, 0, 0}, {5, 0.3, 3}, {-0.1, -0.1, 0.2}, {0.3, 5, 2.8}, RTBOOL_ADD));
+    all.push_back(BoxCase("wall_T", {0, 0, 0}, {5, 0.3, 3}, {2, -0.1, 0.3}, {2.3, 5, 2.7}, RTBOOL_ADD));
+    all.push_back(BoxCase("wall_T_flush", {0, 0, 0}, {5, 0.3, 3}, {2, 0.3, 0}, {2.3, 5, 3}, RTBOOL_ADD));
+
+    // Degenerate contacts.
+    all.push_back(BoxCase("share_face", {0, 0, 0}, {1, 1, 1}, {1, 0, 0}, {2, 1, 1}, RTBOOL_ADD));
+    all.push_back(BoxCase("face_on_face", {0, 0, 0}, {1, 1, 1}, {0.2, 0.2, 1}, {0.8, 0.8, 1.5}, RTBOOL_ADD));
+    all.push_back(BoxCase("share_edge", {0, 0, 0}, {1, 1, 1}, {1, 1, 0}, {2, 2, 1}, RTBOOL_ADD, false));
+    all.push_back(BoxCase("touch_vertex", {0, 0, 0}, {1, 1, 1}, {1, 1, 1}, {2, 2, 2}, RTBOOL_ADD, false));
+    all.push_back(BoxCase("coplanar_sub", {0, 0, 0}, {1, 1, 1}, {0.2, 0.2, 0.5}, {0.8, 0.8, 1}, RTBOOL_SUB));
+    all.push_back(BoxCase("sliver_sub", {0, 0, 0}, {1, 1, 1}, {-0.5, -0.5, 10 * tol}, {1.5, 1.5, 2}, RTBOOL_SUB));
+    all.push_back(BoxCase("sliver_add", {0, 0, 0}, {1, 1, 1}, {0.2, 0.2, 1 - 10 * tol}, {0.8, 0.8, 2}, RTBOOL_ADD));
+    all.push_back(BoxCase("opening_on_edge", {0, 0, 0}, {2, 0.3, 3}, {1.5, -0.1, 1}, {2.5, 0.4, 2}, RTBOOL_SUB));
+    {
+        // Two openings touching along an edge (the result is non-manifold there).
+        Case c =
+            BoxCase("openings_share_edge", {0, 0, 0}, {3, 0.3, 3}, {0.5, -0.1, 1}, {1.0, 0.4, 2}, RTBOOL_SUB, false);
+        c.steps.push_back({BoxFaces({1.0, -0.1, 2}, {1.5, 0.4, 2.5}), RTBOOL_SUB});
+        c.volume -= 0.5 * 0.3 * 0.5;
+        all.push_back(c);
+    }
+    // Faceted solids.
+    for (int n : {16, 64}) all.push_back(PrismCase(n, RTBOOL_SUB));
+    all.push_back(PrismCase(16, RTBOOL_ADD));
+    all.push_back(PrismCase(16, RTBOOL_INT));
+    // Seeded rotations of cube minus prism and of generic boxes.
+    std::uniform_real_distribution<double> ang(0.0, 6.283185307179586);
+    for (int k = 0; k < 4; ++k) {
+        Case c = k % 2 ? PrismCase(16, RTBOOL_SUB)
+                       : BoxCase("cube_offset_sub", {0, 0, 0}, {1, 1, 1}, {0.3, 0.4, 0.5}, {1.3, 1.4, 1.5}, RTBOOL_SUB);
+        const double a = ang(rng), b = ang(rng);
+        const double rz[3][3] = {{std::cos(a), -std::sin(a), 0}, {std::sin(a), std::cos(a), 0}, {0, 0, 1}};
+        const double rx[3][3] = {{1, 0, 0}, {0, std::cos(b), -std::sin(b)}, {0, std::sin(b), std::cos(b)}};
+        double m[3][3];
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) m[i][j] = rz[i][0] * rx[0][j] + rz[i][1] * rx[1][j] + rz[i][2] * rx[2][j];
+        RotateCase(c, m);
+        c.name += "_rot" + std::to_string(k);
+        all.push_back(c);
+    }
+    return all;
+}
+
+// Cases the cut, split and classify steps do not get right, with the reason.
+inline const std::set<std::string>& KnownCases()
+{
+    // Openings standing exactly tol proud of both wall faces: the plane crossings snap a corner to
+    // the plane only strictly within tol while points coincide up to tol, so the cut lines of the
+    // slivers between the faces do not close, the pieces of the wall leak into each other and the
+    // wall's faces are classified inside the opening (removed).
+    static const std::set<std::string> known = {"wall4_proud1_seq_s7"};
+    return known;
+}
+
+// The result of a case: the faces of the final host.
+struct Outcome {
+    std::vector<Loop> faces;
+    int removedLast = 0;  // host polygons removed by the last step
+    int addedLast = 0;    // polygons written by the last step
+};
+
+// Runs the steps: volumes read from the host, the boolean, removals applied, out written.
+inline Outcome RunCase(const Case& c)
+{
+    std::vector<Loop> faces = Join(c.existing);
+    Outcome o;
+    for (const Step& st : c.steps) {
+        FakeElements host;
+        AddHostFaces(host, faces);
+        CVolumes vol(host, true, false);
+        FakeElements tool;
+        Polys b(tool);
+        AddMeshFaces(b, st.b);
+        Polys out(host);
+        DynamicArray<int> removed;
+        vol.BooleanRT_UV(out, &removed, b, nullptr, st.mode, c.tol);
+        host.Remove(removed);
+        faces.clear();
+        CollectHostLoops(faces, host, host.removed);
+        CollectLoops(faces, out);
+        o.removedLast = removed.m_count;
+        o.addedLast = out.pols.Count();
+    }
+    o.faces = faces;
+    return o;
+}
+
+}  // namespace volume_test

@@ -1,0 +1,421 @@
+// Closed volumes: reading objects from the host, flags, boxes, transforms, the point-inside test
+// and the ray and axis hits.
+
+#include "core/mesh/CVolumes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "core/mesh/tests/MeshTestUtil.h"
+#include "core/mesh/tests/VolumeFixtures.h"
+
+using volume_test::V3;
+
+namespace {
+
+constexpr double kTol = 1e-6;
+
+TEST(CVolumes, BooleanModeLabels)
+{
+    const char* labels[] = {"off", "add", "sub", "int", "cut"};
+    const e_RTBOOL modes[] = {RTBOOL_OFF, RTBOOL_ADD, RTBOOL_SUB, RTBOOL_INT, RTBOOL_CUT};
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(int(modes[k]), k);
+        ASSERT_NE(RtBoolLabel(k), nullptr);
+        EXPECT_STREQ(RtBoolLabel(k), labels[k]);
+    }
+    EXPECT_EQ(RtBoolLabel(-1), nullptr);
+    EXPECT_EQ(RtBoolLabel(5), nullptr);
+}
+
+// A closed unit cube (elements 0 to 5, sketch colour 7), a curve and a two-point face, and a box
+// open at its top at x 3 to 4 (elements 8 to 12; the curve is 6,
+// the two-point face 7).
+struct CVolumesScene : ::testing::Test {
+    FakeElements host;
+    void SetUp() override
+    {
+        volume_test::AddHostFaces(host, volume_test::BoxFaces({0, 0, 0}, {1, 1, 1}), 7);
+        const int a = host.AddPnt({5, 5, 5}), b = host.AddPnt({6, 5, 5});
+        host.AddElem({a, b}, FakeElements::NurbsCurve);
+        host.AddElem({a, b}, FakeElements::Face);
+        std::vector<volume_test::Loop> open = volume_test::BoxFaces({3, 0, 0}, {4, 1, 1});
+        open.erase(open.begin() + 1);  // no top
+        volume_test::AddHostFaces(host, open);
+    }
+};
+
+TEST_F(CVolumesScene, ReadsOneObjectPerConnectedGroupOfFaces)
+{
+    int reads = host.uvReads;
+    CVolumes vol(host, true, false);
+    ASSERT_EQ(vol.Count(), 2);
+    ASSERT_EQ(vol.trees.Count(), 2);
+    EXPECT_EQ(host.uvReads, reads);  // the constructor reads no UVs
+
+    const CutEdg& cube = *vol.objs[0];
+    ASSERT_EQ(cube.pols.Count(), 6);
+    EXPECT_EQ(cube.pnts.Count(), 8);
+    EXPECT_EQ(cube.pols[0]->elemI, 0);  // the group starts at its first element
+    std::vector<int> elems;
+    for (int p = 0; p < 6; ++p) {
+        const Pol& pol = *cube.pols[p];
+        elems.push_back(pol.elemI);
+        EXPECT_EQ(pol.sketchColor, 7);
+        EXPECT_EQ(pol.matI, -1);
+        EXPECT_EQ(pol.polGroup, -1);
+        // The chain runs through the host's points: the positions agree with the element's.
+        const DynamicArray<int>& src = *host.elemPnts[pol.elemI];
+        ASSERT_EQ(pol.chain.m_count, src.m_count);
+        for (int k = 0; k < src.m_count; ++k) {
+            const int local = pol.chain.m_array[k];
+            EXPECT_EQ(cube.pnts.elemI.m_array[local], src.m_array[k]);
+            EXPECT_EQ(cube.pnts.pos.m_array[local], host.inPnts.m_array[src.m_array[k]]);
+        }
+    }
+    std::sort(elems.begin(), elems.end());
+    EXPECT_EQ(elems, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(vol.objs[1]->pols.Count(), 5);
+    EXPECT_EQ(vol.objs[1]->pols[0]->elemI, 8);
+
+    EXPECT_TRUE(vol.IsObjVolume(0));
+    EXPECT_FALSE(vol.IsObjVolume(1));
+    EXPECT_FALSE(vol.IsObjVolume(2));
+
+    // Reading again appends, with UVs read once per object.
+    reads = host.uvReads;
+    vol.AllocVolumesUV(host, true, false, false);
+    EXPECT_EQ(vol.Count(), 4);
+    EXPECT_EQ(host.uvReads, reads + 2);
+    EXPECT_TRUE(vol.IsObjVolume(2));
+}
+
+TEST_F(CVolumesScene, FlagsFollowEveryChangeOfTheObjects)
+{
+    CVolumes vol(host, true, true);
+    vol.CalculateVolumes_bool();
+    EXPECT_EQ(vol.isVolume.m_count, 2);
+    vol.RefreshBB(0);
+    EXPECT_EQ(vol.isVolume.m_count, 0);
+    vol.CalculateVolumes_bool();
+    ASSERT_TRUE(vol.AddObject(*vol.objs[1], false, 4, nullptr));
+    EXPECT_EQ(vol.isVolume.m_count, 0);
+    EXPECT_FALSE(vol.IsObjVolume(2));
+    EXPECT_EQ(vol.isVolume.m_count, 3);
+    // A mesh without polygons is no volume.
+    Polys empty(host);
+    ASSERT_TRUE(vol.AddObject(empty, false, 4, nullptr));
+    EXPECT_FALSE(vol.IsObjVolume(3));
+}
+
+TEST_F(CVolumesScene, LocatesBoxesCopiesAndFrees)
+{
+    CVolumes vol(host, false, false);
+    EXPECT_EQ(vol.Count(), 0);
+    BBox<double, false> box;
+    vol.CalcBox(box);
+    EXPECT_FALSE(box.IsValid());
+
+    vol.AllocVolumesUV(host, false, false, false);
+    int o = 9, p = 9;
+    EXPECT_TRUE(vol.LocateElemPol(o, p, 9));
+    EXPECT_EQ(o, 1);
+    EXPECT_EQ(vol.objs[1]->pols[p]->elemI, 9);
+    EXPECT_FALSE(vol.LocateElemPol(o, p, 7));  // the two-point face is no polygon of any object
+    EXPECT_EQ(o, -1);
+    EXPECT_EQ(p, -1);
+
+    vol.CalcBox(box);
+    ASSERT_TRUE(box.IsValid());
+    EXPECT_EQ(box.min, V3(0, 0, 0));
+    EXPECT_EQ(box.max, V3(4, 1, 1));
+
+    CVolumes copy(host, false, false);
+    copy.Copy(vol, true);
+    ASSERT_EQ(copy.Count(), 2);
+    ASSERT_EQ(copy.trees.Count(), 2);
+    for (int j = 0; j < 2; ++j) {
+        ASSERT_EQ(copy.objs[j]->pols.Count(), vol.objs[j]->pols.Count());
+        for (int k = 0; k < copy.objs[j]->pols.Count(); ++k) EXPECT_EQ(copy.objs[j]->pols[k]->elemI, -1);
+    }
+    EXPECT_TRUE(copy.CalcPointInside(0, {0.5, 0.5, 0.5}, kTol));
+
+    vol.FreeVolumes();
+    EXPECT_EQ(vol.Count(), 0);
+    EXPECT_EQ(vol.trees.Count(), 0);
+    EXPECT_EQ(copy.Count(), 2);
+}
+
+TEST_F(CVolumesScene, TransformsMoveMeshesAndTrees)
+{
+    CVolumes vol(host, true, false);
+    const CSys<double> cs = mesh_test::Frame({0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {10, 0, 5});
+    vol.TransfCStoWORLD(cs);
+    const BBtree<Pol>& t = *vol.trees[0];
+    EXPECT_NEAR(t.box.min.x, 9, 1e-12);
+    EXPECT_NEAR(t.box.max.y, 1, 1e-12);
+    EXPECT_NEAR(t.box.min.z, 5, 1e-12);
+    EXPECT_TRUE(vol.CalcPointInside(0, {9.5, 0.5, 5.5}, kTol));
+    EXPECT_FALSE(vol.CalcPointInside(0, {0.5, 0.5, 0.5}, kTol));
+    vol.TransfWORLDtoCS(cs);
+    EXPECT_NEAR(vol.trees[0]->box.min.x, 0, 1e-12);
+    EXPECT_NEAR(vol.trees[0]->box.max.z, 1, 1e-12);
+    EXPECT_TRUE(vol.CalcPointInside(0, {0.5, 0.5, 0.5}, kTol));
+
+    // A mesh added through a system arrives in the world.
+    Polys cube(host);
+    volume_test::AddMeshFaces(cube, volume_test::BoxFaces({0, 0, 0}, {1, 1, 1}));
+    ASSERT_TRUE(vol.AddObject(cube, false, 4, &cs));
+    EXPECT_TRUE(vol.CalcPointInside(2, {9.5, 0.5, 5.5}, kTol));
+}
+
+// Parity of the single test ray: the ray from the cube's centre meets the corner shared by three
+// faces (six triangles when the faces are split), which counts once.
+TEST(CVolumesPointInside, CountsEachCrossingOnce)
+{
+    FakeElements host;
+    std::vector<volume_test::Loop> tris;
+    for (const volume_test::Loop& q : volume_test::BoxFaces({0, 0, 0}, {1, 1, 1})) {
+        tris.push_back({q[0], q[1], q[2]});
+        tris.push_back({q[0], q[2], q[3]});
+    }
+    for (int split = 0; split < 2; ++split) {
+        CVolumes vol(host, false, false);
+        Polys m(host);
+        volume_test::AddMeshFaces(m, split ? tris : volume_test::BoxFaces({0, 0, 0}, {1, 1, 1}));
+        ASSERT_TRUE(vol.AddObject(m, false, 4, nullptr));
+        struct Case {
+            V3 p;
+            bool inside;
+        };
+        const Case cases[] = {
+            {{0.5, 0.5, 0.5}, true},       {{0.25, 0.75, 0.1}, true},  {{0.5, 0.5, 1.5}, false},
+            {{-0.5, 0.5, 0.5}, false},     {{2, 2, 2}, false},         {{0.5, 0.5, 1 - 1e-3}, true},
+            {{0.5, 0.5, 1 + 1e-3}, false}, {{1e-3, 1e-3, 1e-3}, true}, {{-1e-3, 0.5, 0.5}, false},
+        };
+        for (const Case& c : cases)
+            EXPECT_EQ(vol.CalcPointInside(0, c.p, kTol), c.inside)
+                << "split " << split << " at " << c.p.x << " " << c.p.y << " " << c.p.z;
+        EXPECT_FALSE(vol.CalcPointInside(1, {0.5, 0.5, 0.5}, kTol));
+        EXPECT_FALSE(vol.CalcPointInside(-1, {0.5, 0.5, 0.5}, kTol));
+    }
+}
+
+TEST_F(CVolumesScene, RayHitsCarryObjectPolygonElementNormalAndParameter)
+{
+    CVolumes vol(host, true, false);
+    CutEdg& cube = *vol.objs[0];
+    struct Hit {
+        int elem;
+        V3 norm;
+        double t;
+    };
+    auto hits = [&](const CRay& r) {
+        std::vector<Hit> out;
+        for (int k = 0; k < r.cuts.m_count; ++k) {
+            const RayObjCut& c = r.cuts.m_array[k];
+            EXPECT_EQ(cube.pols[c.polI]->elemI, c.elemI);
+            out.push_back({c.elemI, c.norm, c.t});
+        }
+        std::sort(out.begin(), out.end(), [](const Hit& a, const Hit& b) { return a.t < b.t; });
+        return out;
+    };
+
+    // A direction of length 2 through the cube: hits at t 0.5 and 1, the faces x 0 and x 1.
+    CRay ray({-1, 0.5, 0.5}, {2, 0, 0});
+    EXPECT_EQ(ray.CutRay(0, cube, kTol), 2);
+    std::vector<Hit> h = hits(ray);
+    ASSERT_EQ(h.size(), 2u);
+    EXPECT_NEAR(h[0].t, 0.5, 1e-12);
+    EXPECT_NEAR(h[1].t, 1.0, 1e-12);
+    EXPECT_EQ(h[0].elem, 2);
+    EXPECT_EQ(h[1].elem, 3);
+    EXPECT_NEAR(h[0].norm.x, -1, 1e-12);
+    EXPECT_NEAR(h[1].norm.x, 1, 1e-12);
+    EXPECT_EQ(ray.cuts.m_array[0].objI, 0);
+    // The list is never emptied.
+    EXPECT_EQ(ray.CutRay(0, cube, kTol), 4);
+
+    // Starting on a face reports it at t 0; a hit within tol behind the origin too, one farther not.
+    struct Case {
+        double x;
+        int count;
+    };
+    for (const Case& c : {Case{0.0, 2}, Case{0.5 * kTol, 2}, Case{2 * kTol, 1}}) {
+        CRay r({c.x, 0.5, 0.5}, {1, 0, 0});
+        EXPECT_EQ(r.CutRay(0, cube, kTol), c.count) << c.x;
+    }
+    // Through two vertical edges: each face on either side reports the hit on its boundary.
+    CRay diag({-1, -1, 0.5}, {1, 1, 0});
+    EXPECT_EQ(diag.CutRay(0, cube, kTol), 4);
+
+    // The axis runs both ways and skips the faces it runs along; the ray only forwards.
+    CRay axis({0.5, 0.5, 0.5}, {0, 0, 1});
+    EXPECT_EQ(axis.CutAxis(cube, kTol), 2);
+    h = hits(axis);
+    ASSERT_EQ(h.size(), 2u);
+    EXPECT_NEAR(h[0].t, -0.5, 1e-12);
+    EXPECT_NEAR(h[1].t, 0.5, 1e-12);
+    EXPECT_EQ(axis.cuts.m_array[0].objI, -1);
+    CRay up({0.5, 0.5, 0.5}, {0, 0, 1});
+    EXPECT_EQ(up.CutRay(0, cube, kTol), 1);
+
+    // Over the volumes every object reports with its index.
+    CRay across({-1, 0.5, 0.5}, {1, 0, 0});
+    EXPECT_EQ(across.CutRay(vol, kTol), 4);
+    int perObj[2] = {0, 0};
+    for (int k = 0; k < across.cuts.m_count; ++k) ++perObj[across.cuts.m_array[k].objI];
+    EXPECT_EQ(perObj[0], 2);
+    EXPECT_EQ(perObj[1], 2);
+}
+
+// ---- the real-time boolean --------------------------------------------------------------
+
+// A unit cube in the host and a new box B; the result is what the host keeps plus what is written.
+struct Bool {
+    FakeElements host;
+    FakeElements tool;
+    Polys out{host};
+    DynamicArray<int> removed;
+    std::vector<volume_test::Loop> result;
+    volume_test::Report report;
+
+    Bool(const std::vector<volume_test::Loop>& existing, const std::vector<volume_test::Loop>& b, e_RTBOOL mode,
+         bool withRemoveList = true)
+    {
+        volume_test::AddHostFaces(host, existing);
+        CVolumes vol(host, true, false);
+        Polys nb(tool);
+        volume_test::AddMeshFaces(nb, b);
+        vol.BooleanRT_UV(out, withRemoveList ? &removed : nullptr, nb, nullptr, mode, kTol);
+        volume_test::CollectHostLoops(result, host, removed);
+        volume_test::CollectLoops(result, out);
+        report = volume_test::Check(result, kTol);
+    }
+    std::vector<int> Removed() const
+    {
+        std::vector<int> r(removed.m_array, removed.m_array + removed.m_count);
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+};
+
+const std::vector<volume_test::Loop> kCube = volume_test::BoxFaces({0, 0, 0}, {1, 1, 1});
+
+TEST(CVolumesBoolean, BoxHalfIntoACubeInEachMode)
+{
+    // B covers x 0.5 to 1.5: the faces z 0, z 1, y 0, y 1 of the cube are cut, x 1 lies inside B.
+    const std::vector<volume_test::Loop> b = volume_test::BoxFaces({0.5, 0.2, 0.2}, {1.5, 0.8, 0.8});
+    struct Row {
+        e_RTBOOL mode;
+        double volume;
+        std::vector<int> removed;
+    };
+    const double inter = 0.5 * 0.6 * 0.6, vb = 0.36;
+    // Union and subtraction remove the cut face x 1; intersection every face outside B.
+    const Row rows[] = {
+        {RTBOOL_ADD, 1 + vb - inter, {3}}, {RTBOOL_SUB, 1 - inter, {3}}, {RTBOOL_INT, inter, {0, 1, 2, 3, 4, 5}}};
+    for (const Row& row : rows) {
+        Bool r(kCube, b, row.mode);
+        EXPECT_EQ(r.report.openEdges, 0) << RtBoolLabel(row.mode) << ": " << r.report.Text();
+        EXPECT_EQ(r.report.crossings, 0) << RtBoolLabel(row.mode);
+        EXPECT_NEAR(r.report.volume, row.volume, 1e-9) << RtBoolLabel(row.mode);
+        EXPECT_EQ(r.Removed(), row.removed) << RtBoolLabel(row.mode);
+        // New polygons carry no host index but the cut host face's pieces keep it.
+        for (int p = 0; p < r.out.pols.Count(); ++p)
+            EXPECT_TRUE(r.out.pols[p]->elemI == -1 || r.out.pols[p]->elemI == 3);
+    }
+}
+
+TEST(CVolumesBoolean, CubeMinusHalfCubeAtACorner)
+{
+    Bool r(kCube, volume_test::BoxFaces({0.5, 0.5, 0.5}, {1.5, 1.5, 1.5}), RTBOOL_SUB);
+    EXPECT_NEAR(r.report.volume, 0.875, 1e-9);
+    EXPECT_EQ(r.report.openEdges, 0);
+    EXPECT_EQ(r.Removed(), (std::vector<int>{1, 3, 5}));
+}
+
+// B inside, far away or set onto a face, and the modes that need no objects. B set onto the top
+// is cut along its foot only: the footprint leaves the top face, and both touching faces vanish.
+TEST(CVolumesBoolean, UncutNewGeometryByPlacement)
+{
+    const auto inside = volume_test::BoxFaces({0.25, 0.25, 0.25}, {0.75, 0.75, 0.75});
+    const auto far = volume_test::BoxFaces({5, 5, 5}, {6, 6, 6});
+    const auto onTop = volume_test::BoxFaces({0.25, 0.25, 1}, {0.75, 0.75, 1.5});
+    struct Row {
+        const std::vector<volume_test::Loop>* b;
+        e_RTBOOL mode;
+        int added, removed;
+        double volume;
+    };
+    const Row rows[] = {
+        {&inside, RTBOOL_ADD, 0, 0, 1}, {&inside, RTBOOL_INT, 6, 0, 1.125}, {&inside, RTBOOL_SUB, 0, 0, 1},
+        {&far, RTBOOL_ADD, 6, 0, 2},    {&far, RTBOOL_INT, 0, 0, 1},        {&onTop, RTBOOL_ADD, 6, 1, 1.125},
+        {&far, RTBOOL_OFF, 6, 0, 2},    {&inside, RTBOOL_OFF, 6, 0, 1.125}, {&far, RTBOOL_CUT, 0, 0, 1},
+    };
+    for (const Row& row : rows) {
+        Bool r(kCube, *row.b, row.mode);
+        EXPECT_EQ(r.out.pols.Count(), row.added) << RtBoolLabel(row.mode);
+        EXPECT_EQ(r.removed.m_count, row.removed) << RtBoolLabel(row.mode);
+        EXPECT_NEAR(r.report.volume, row.volume, 1e-9) << RtBoolLabel(row.mode);
+    }
+    {
+        Bool r(kCube, onTop, RTBOOL_ADD);
+        EXPECT_EQ(r.report.openEdges, 0) << r.report.Text();
+    }
+    // Mode 4 with no objects adds B unchanged; no B adds nothing.
+    Bool none({}, far, RTBOOL_CUT);
+    EXPECT_EQ(none.out.pols.Count(), 6);
+    Bool empty(kCube, {}, RTBOOL_ADD);
+    EXPECT_EQ(empty.out.pols.Count(), 0);
+}
+
+// An open object is cut, but B's pieces are not classified against it: in mode 1 they all stay.
+TEST(CVolumesBoolean, OpenObjectKeepsEveryPieceOfTheNewGeometryInUnion)
+{
+    std::vector<volume_test::Loop> open = kCube;
+    open.erase(open.begin() + 1);  // no top
+    const auto b = volume_test::BoxFaces({0.5, 0.2, 0.2}, {1.5, 0.8, 0.8});
+    Bool add(open, b, RTBOOL_ADD);
+    // B's faces, the parts inside and outside the old box, make up its whole surface once.
+    double bArea = 0;
+    int fromB = 0;
+    BBox<double, false> bBox;
+    bBox.Set2Pnt({0.5, 0.2, 0.2}, {1.5, 0.8, 0.8});
+    for (int p = 0; p < add.out.pols.Count(); ++p) {
+        const Pol& pol = *add.out.pols[p];
+        bool onB = true;
+        for (int k = 0; k < pol.chain.m_count; ++k)
+            onB = onB && bBox.IsPntInside(add.out.pnts.pos.m_array[pol.chain.m_array[k]], kTol);
+        if (!onB) continue;
+        ++fromB;
+        V3 a(0, 0, 0);
+        for (int k = 0; k < pol.chain.m_count; ++k)
+            a = a + add.out.pnts.pos.m_array[pol.chain.m_array[k]].Cross(
+                        add.out.pnts.pos.m_array[pol.chain.m_array[(k + 1) % pol.chain.m_count]]);
+        bArea += a.Length() / 2;
+    }
+    EXPECT_GT(fromB, 0);
+    EXPECT_NEAR(bArea, 4 * 1.0 * 0.6 + 2 * 0.36, 1e-9);  // the whole surface of B
+}
+
+// A boolean leaves cut records in the objects it cut; those objects are dropped.
+TEST(CVolumesBoolean, FreeingCutObjects)
+{
+    FakeElements host, tool;
+    volume_test::AddHostFaces(host, kCube);
+    volume_test::AddHostFaces(host, volume_test::BoxFaces({3, 0, 0}, {4, 1, 1}));
+    CVolumes vol(host, true, false);
+    Polys b(tool), out(host);
+    volume_test::AddMeshFaces(b, volume_test::BoxFaces({3.5, 0.2, 0.2}, {4.5, 0.8, 0.8}));
+    vol.BooleanRT_UV(out, nullptr, b, nullptr, RTBOOL_SUB, kTol);
+    vol.FreeVolumesWithCuts();
+    ASSERT_EQ(vol.Count(), 1);
+    EXPECT_EQ(vol.trees.Count(), 1);
+    EXPECT_EQ(vol.objs[0]->pols[0]->elemI, 0);
+}
+
+}  // namespace

@@ -1,0 +1,300 @@
+#pragma once
+// Solids for the volume and boolean tests, and the checks of a boolean's result: boxes and prisms
+// as host faces or meshes, welding, closedness, signed volume, NaN and self-intersection.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "core/curves/tests/FakeElements.h"
+#include "core/foundation/VEC.h"
+#include "core/mesh/Polys.h"
+
+namespace volume_test {
+
+using V3 = Vec3<double>;
+using Loop = std::vector<V3>;  // one face chain (holes bridged in), outward anticlockwise
+
+// The six faces of the box lo..hi, outward (anticlockwise seen from outside), corner bits x 1, y 2, z 4.
+inline std::vector<Loop> BoxFaces(const V3& lo, const V3& hi)
+{
+    const V3 c[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z},
+                     {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}};
+    const int f[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}};
+    std::vector<Loop> out;
+    for (const auto& q : f) out.push_back({c[q[0]], c[q[1]], c[q[2]], c[q[3]]});
+    return out;
+}
+
+// An n-gon prism about the Z axis through (cx, cy), radius r, from z0 to z1, outward.
+inline std::vector<Loop> PrismFaces(double cx, double cy, double r, double z0, double z1, int n, double phase = 0.0)
+{
+    std::vector<V3> bot, top;
+    for (int k = 0; k < n; ++k) {
+        const double a = phase + 2.0 * 3.141592653589793 * k / n;
+        bot.push_back({cx + r * std::cos(a), cy + r * std::sin(a), z0});
+        top.push_back({cx + r * std::cos(a), cy + r * std::sin(a), z1});
+    }
+    std::vector<Loop> out;
+    out.push_back(Loop(top.begin(), top.end()));
+    out.push_back(Loop(bot.rbegin(), bot.rend()));
+    for (int k = 0; k < n; ++k) {
+        const int k1 = (k + 1) % n;
+        out.push_back({bot[k], bot[k1], top[k1], top[k]});
+    }
+    return out;
+}
+
+// A UV sphere of nu x nv cells (triangles at the poles, quads elsewhere), outward.
+inline std::vector<Loop> SphereFaces(const V3& c, double r, int nu, int nv)
+{
+    auto at = [&](int i, int j) {
+        const double u = 2.0 * 3.141592653589793 * i / nu, v = 3.141592653589793 * j / nv;
+        return V3(c.x + r * std::sin(v) * std::cos(u), c.y + r * std::sin(v) * std::sin(u), c.z + r * std::cos(v));
+    };
+    std::vector<Loop> out;
+    for (int j = 0; j < nv; ++j)
+        for (int i = 0; i < nu; ++i) {
+            const int i1 = (i + 1) % nu;
+            if (j == 0) out.push_back({at(i, 0), at(i, 1), at(i1, 1)});
+            else if (j == nv - 1) out.push_back({at(i, j), at(i, j + 1), at(i1, j)});
+            else out.push_back({at(i, j), at(i, j + 1), at(i1, j + 1), at(i1, j)});
+        }
+    return out;
+}
+
+// Host faces sharing points by position (exact), appended to the host; returns the first element.
+inline int AddHostFaces(FakeElements& host, const std::vector<Loop>& faces, int sketch = -1)
+{
+    std::map<std::tuple<double, double, double>, int> index;
+    const int first = host.PolCount();
+    for (const Loop& f : faces) {
+        std::vector<int> chain;
+        for (const V3& p : f) {
+            auto key = std::make_tuple(p.x, p.y, p.z);
+            auto it = index.find(key);
+            if (it == index.end()) it = index.emplace(key, host.AddPnt(p)).first;
+            chain.push_back(it->second);
+        }
+        DynamicArray<int>* c = new DynamicArray<int>();
+        const int e = host.elemPnts.Count();
+        for (int i : chain) {
+            c->Add(i, 4);
+            host.pntElems[i]->Add(e, 4);
+        }
+        host.elemPnts.Move(c, 8);
+        host.kinds.Add(FakeElements::Face, 8);
+        host.sketch.Add(sketch, 8);
+        host.matIs.Add(-1, 8);
+    }
+    return first;
+}
+
+// The faces as a mesh of new polygons (points shared by position), appended to mesh.
+inline void AddMeshFaces(Polys& mesh, const std::vector<Loop>& faces)
+{
+    std::map<std::tuple<double, double, double>, int> index;
+    for (const Loop& f : faces) {
+        DynamicArray<int> chain;
+        for (const V3& p : f) {
+            auto key = std::make_tuple(p.x, p.y, p.z);
+            auto it = index.find(key);
+            if (it == index.end()) it = index.emplace(key, mesh.pnts.AddPoint(p, 64)).first;
+            chain.Add(it->second, 8);
+        }
+        mesh.AddPol(chain, 64);
+    }
+}
+
+// ---- checks of a result ----------------------------------------------------------------------
+
+// The chains of a mesh's polygons as positions (null slots skipped).
+inline void CollectLoops(std::vector<Loop>& out, const Polys& mesh)
+{
+    for (int p = 0; p < mesh.pols.Count(); ++p) {
+        const Pol* pol = mesh.pols[p];
+        if (pol == nullptr) continue;
+        Loop l;
+        for (int k = 0; k < pol->chain.m_count; ++k) l.push_back(mesh.pnts.pos.m_array[pol->chain.m_array[k]]);
+        out.push_back(l);
+    }
+}
+
+// The host's faces that were not removed.
+inline void CollectHostLoops(std::vector<Loop>& out, const FakeElements& host, const DynamicArray<int>& removed)
+{
+    std::vector<bool> gone(size_t(host.PolCount()), false);
+    for (int k = 0; k < removed.m_count; ++k)
+        if (removed.m_array[k] >= 0 && removed.m_array[k] < host.PolCount()) gone[size_t(removed.m_array[k])] = true;
+    for (int e = 0; e < host.PolCount(); ++e) {
+        if (gone[size_t(e)] || !host.IsFace(e)) continue;
+        Loop l;
+        const DynamicArray<int>& c = *host.elemPnts[e];
+        for (int k = 0; k < c.m_count; ++k) l.push_back(host.inPnts.m_array[c.m_array[k]]);
+        out.push_back(l);
+    }
+}
+
+struct Report {
+    bool finite = true;
+    int openEdges = 0;  // directed edges not matched by one running the other way
+    int crossings = 0;  // triangle pairs that pierce each other
+    double volume = 0;  // signed, outward positive
+    int faces = 0;
+    std::string Text() const
+    {
+        char b[160];
+        std::snprintf(b, sizeof b, "faces %d, volume %.12g, open edges %d, crossings %d, finite %d", faces, volume,
+                      openEdges, crossings, int(finite));
+        return b;
+    }
+};
+
+// Welds positions within tol (grid cells of tol, neighbours searched) into indices.
+class Welder {
+public:
+    explicit Welder(double tol) : m_tol(tol) {}
+    int Index(const V3& p)
+    {
+        const long long cx = Cell(p.x), cy = Cell(p.y), cz = Cell(p.z);
+        for (long long dx = -1; dx <= 1; ++dx)
+            for (long long dy = -1; dy <= 1; ++dy)
+                for (long long dz = -1; dz <= 1; ++dz) {
+                    auto it = m_cells.find({cx + dx, cy + dy, cz + dz});
+                    if (it == m_cells.end()) continue;
+                    for (int i : it->second) {
+                        const V3& q = m_pnts[size_t(i)];
+                        if (std::fabs(q.x - p.x) <= m_tol && std::fabs(q.y - p.y) <= m_tol &&
+                            std::fabs(q.z - p.z) <= m_tol)
+                            return i;
+                    }
+                }
+        m_pnts.push_back(p);
+        m_cells[{cx, cy, cz}].push_back(int(m_pnts.size()) - 1);
+        return int(m_pnts.size()) - 1;
+    }
+    const V3& At(int i) const { return m_pnts[size_t(i)]; }
+
+private:
+    long long Cell(double v) const { return (long long)std::floor(v / (2.0 * m_tol)); }
+    double m_tol;
+    std::vector<V3> m_pnts;
+    std::map<std::tuple<long long, long long, long long>, std::vector<int>> m_cells;
+};
+
+// Segment pq pierces triangle abc: its ends lie farther than tol on opposite sides of the plane
+// and the crossing lies inside the triangle by more than tol.
+inline bool Pierces(const V3& p, const V3& q, const V3& a, const V3& b, const V3& c, double tol)
+{
+    V3 n = (b - a).Cross(c - a);
+    const double len = n.Length();
+    if (!(len > 1e-300)) return false;
+    n = n * (1.0 / len);
+    const double dp = n.Dot(p - a), dq = n.Dot(q - a);
+    if (!((dp > tol && dq < -tol) || (dp < -tol && dq > tol))) return false;
+    const V3 x = p + (q - p) * (dp / (dp - dq));
+    const V3 e[3] = {b - a, c - b, a - c};
+    const V3 o[3] = {a, b, c};
+    for (int k = 0; k < 3; ++k) {
+        const V3 in = n.Cross(e[k]);
+        const double l = in.Length();
+        if (!(l > 0) || in.Dot(x - o[k]) / l <= tol) return false;
+    }
+    return true;
+}
+
+// Pairs of triangles without a shared (welded) corner of which one pierces the other.
+inline int CountCrossings(const Welder& w, const std::vector<std::array<int, 3>>& tris, double tol)
+{
+    struct Box {
+        V3 lo, hi;
+        int t;
+    };
+    std::vector<Box> boxes;
+    for (size_t k = 0; k < tris.size(); ++k) {
+        Box b{w.At(tris[k][0]), w.At(tris[k][0]), int(k)};
+        for (int i = 1; i < 3; ++i) {
+            const V3& p = w.At(tris[k][size_t(i)]);
+            b.lo = V3(std::min(b.lo.x, p.x), std::min(b.lo.y, p.y), std::min(b.lo.z, p.z));
+            b.hi = V3(std::max(b.hi.x, p.x), std::max(b.hi.y, p.y), std::max(b.hi.z, p.z));
+        }
+        boxes.push_back(b);
+    }
+    std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.lo.x < b.lo.x; });
+    int count = 0;
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size() && boxes[j].lo.x <= boxes[i].hi.x + tol; ++j) {
+            const Box &A = boxes[i], &B = boxes[j];
+            if (A.lo.y > B.hi.y + tol || B.lo.y > A.hi.y + tol || A.lo.z > B.hi.z + tol || B.lo.z > A.hi.z + tol)
+                continue;
+            const auto &s = tris[size_t(A.t)], &u = tris[size_t(B.t)];
+            bool shared = false;
+            for (int x : s)
+                for (int y : u) shared = shared || x == y;
+            if (shared) continue;
+            bool hit = false;
+            for (int k = 0; k < 3 && !hit; ++k) {
+                hit =
+                    Pierces(w.At(s[size_t(k)]), w.At(s[size_t((k + 1) % 3)]), w.At(u[0]), w.At(u[1]), w.At(u[2]),
+                            tol) ||
+                    Pierces(w.At(u[size_t(k)]), w.At(u[size_t((k + 1) % 3)]), w.At(s[0]), w.At(s[1]), w.At(s[2]), tol);
+            }
+            count += hit;
+        }
+    return count;
+}
+
+// The closedness counts directed edges of the welded chains (bridges cancel within their polygon);
+// the volume is the sum of each chain's vector area against its first corner (bridges cancel too).
+inline Report Check(const std::vector<Loop>& loops, double tol)
+{
+    Report r;
+    r.faces = int(loops.size());
+    Welder w(tol);
+    std::map<std::pair<int, int>, int> directed;
+    std::vector<std::vector<int>> chains;
+    for (const Loop& l : loops) {
+        std::vector<int> c;
+        for (const V3& p : l) {
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) r.finite = false;
+            const int i = w.Index(p);
+            if (c.empty() || c.back() != i) c.push_back(i);
+        }
+        while (c.size() > 1 && c.front() == c.back()) c.pop_back();
+        chains.push_back(c);
+        V3 area(0, 0, 0);
+        for (size_t k = 0; k < l.size(); ++k) area = area + l[k].Cross(l[(k + 1) % l.size()]);
+        if (!l.empty()) r.volume += l[0].Dot(area) / 6.0;
+        for (size_t k = 0; k < c.size() && c.size() >= 2; ++k) ++directed[{c[k], c[(k + 1) % c.size()]}];
+    }
+    for (const auto& e : directed) {
+        auto back = directed.find({e.first.second, e.first.first});
+        const int b = back == directed.end() ? 0 : back->second;
+        if (b != e.second) r.openEdges += std::abs(e.second - b);
+    }
+    r.openEdges /= 2;
+    // Triangles of every chain through a scratch mesh, then pairs that pierce each other.
+    FakeElements host;
+    std::vector<std::array<int, 3>> tris;
+    for (const auto& c : chains) {
+        if (c.size() < 3) continue;
+        Polys m(host);
+        DynamicArray<int> chain;
+        for (int i : c) chain.Add(m.pnts.AddPoint(w.At(i), 16), 16);
+        if (!m.AddPol(chain, 1) || m.pols[0] == nullptr) continue;
+        DynamicArray<Vec3<int>> t;
+        m.pols[0]->CalcTriple(&t, nullptr);
+        for (int k = 0; k < t.m_count; ++k)
+            tris.push_back({c[size_t(t.m_array[k].x)], c[size_t(t.m_array[k].y)], c[size_t(t.m_array[k].z)]});
+    }
+    r.crossings = CountCrossings(w, tris, tol);
+    return r;
+}
+
+}  // namespace volume_test
