@@ -1,0 +1,81 @@
+#include "core/mesh/tests/VolumeFixtures.h"
+#include "core/scene/tests/GObjEditHost.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+using namespace gobj_test;
+using volume_test::AddHostFaces;
+using volume_test::AddMeshFaces;
+using volume_test::BoxFaces;
+
+namespace {
+
+// The unit cube (elements 0..5) and the box 0.5..1.5 (elements 6..11) as separate volumes.
+void TwoBoxes(RecElements& host)
+{
+    AddHostFaces(host, BoxFaces(V3(0, 0, 0), V3(1, 1, 1)));
+    AddHostFaces(host, BoxFaces(V3(0.5, 0.5, 0.5), V3(1.5, 1.5, 1.5)));
+}
+
+}  // namespace
+
+TEST(GObjVolumes, BoolVolumesSubtractsAndKeepsTheToolOnRequest)
+{
+    std::vector<size_t> written;
+    for (int keep : {0, 1}) {
+        RecElements host;
+        TwoBoxes(host);
+        GObj obj(host);
+        obj.AllocVolumesUV(false, false);
+        ASSERT_EQ(obj.VolumeCount(), 2);
+        obj.BoolVolumes(1, RTBOOL_SUB, keep, 1e-6);
+        std::vector<int> removed = host.Removed();
+        for (int e = 6; e < 12; ++e) EXPECT_NE(std::find(removed.begin(), removed.end(), e), removed.end()) << e;
+        written.push_back(host.polCorners.size());
+        if (keep == 1) {
+            ASSERT_GE(host.polWrites, 2);
+            // The last write is the tool again: six new faces.
+            EXPECT_EQ(host.polMats.size(), host.polCorners.size());
+        }
+    }
+    EXPECT_GT(written[0], 0u);
+    EXPECT_EQ(written[1], written[0] + 6);
+
+    RecElements host;
+    TwoBoxes(host);
+    GObj obj(host);
+    obj.AllocVolumesUV(false, false);
+    obj.BoolVolumes(-1, RTBOOL_SUB, 1, 1e-6);
+    obj.BoolVolumes(7, RTBOOL_SUB, 1, 1e-6);
+    EXPECT_TRUE(host.Removed().empty());
+    EXPECT_EQ(host.polWrites, 0);
+}
+
+TEST(GObjVolumes, SliceWithPolygons)
+{
+    RecElements host;
+    AddHostFaces(host, BoxFaces(V3(0, 0, 0), V3(1, 1, 1)));
+    GObj obj(host);
+    obj.AllocVolumesUV(false, false);
+    ASSERT_EQ(obj.VolumeCount(), 1);
+
+    // No tool polygons, or a tool that misses the volume: nothing.
+    Polys none(host), far(host);
+    obj.SliceWithPolygons(none, 1e-6);
+    AddMeshFaces(far, {{V3(5, 5, 5), V3(6, 5, 5), V3(6, 6, 5), V3(5, 6, 5)}});
+    obj.SliceWithPolygons(far, 1e-6);
+    EXPECT_TRUE(host.Removed().empty());
+    EXPECT_EQ(host.polWrites, 0);
+
+    // A plane across the middle splits the four sides.
+    Polys knife(host);
+    AddMeshFaces(knife, {{V3(-1, -1, 0.5), V3(2, -1, 0.5), V3(2, 2, 0.5), V3(-1, 2, 0.5)}});
+    obj.SliceWithPolygons(knife, 1e-6);
+    std::vector<int> removed = host.Removed();
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_EQ(host.polCorners.size(), 8u);
+}
