@@ -54,11 +54,13 @@ public:
     }
     std::vector<int> polMats;                 // per written polygon, its material
     std::vector<std::vector<V3>> polCorners;  // per written polygon, its corners
-    void WritePolys(Container<Pol>& pols, const MeshUVMaps&, const DynamicArray<int>*) override
+    void WritePolys(Container<Pol>& pols, const MeshUVMaps&, const DynamicArray<int>* list) override
     {
         ++polWrites;
-        for (int i = 0; i < pols.Count(); ++i) {
-            if (pols[i] == nullptr) continue;
+        const int n = list ? list->m_count : pols.Count();
+        for (int k = 0; k < n; ++k) {
+            const int i = list ? list->m_array[k] : k;
+            if (i < 0 || i >= pols.Count() || pols[i] == nullptr) continue;
             polMats.push_back(pols[i]->matI);
             std::vector<V3> c;
             for (int k = 0; k < pols[i]->Count(); ++k)

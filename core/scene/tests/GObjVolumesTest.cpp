@@ -1,4 +1,5 @@
 #include "core/mesh/tests/VolumeFixtures.h"
+#include "core/scene/Wrap.h"
 #include "core/scene/tests/GObjEditHost.h"
 
 #include <gtest/gtest.h>
@@ -78,4 +79,50 @@ TEST(GObjVolumes, SliceWithPolygons)
     std::sort(removed.begin(), removed.end());
     EXPECT_EQ(removed, (std::vector<int>{2, 3, 4, 5}));
     EXPECT_EQ(host.polCorners.size(), 8u);
+}
+
+TEST(GObjVolumes, TrimPolygon)
+{
+    {
+        // Nothing crosses the cube: the whole region leaves the host, nothing is written.
+        RecElements host;
+        AddHostFaces(host, BoxFaces(V3(0, 0, 0), V3(1, 1, 1)));
+        GObj obj(host);
+        obj.Alloc(OBJ_ALLOC_POLYS | OBJ_ALLOC_TOPO);
+        Wrap wrap;
+        obj.TrimPolygon(wrap, PolPick<double>(2, -1, -1, PolPick<double>::kNoT, V3(0, 0.5, 0.5)), 1e-6);
+        std::vector<int> removed = host.Removed();
+        std::sort(removed.begin(), removed.end());
+        EXPECT_EQ(removed, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+        EXPECT_EQ(host.polWrites, 0);
+    }
+    {
+        // A plane at z = 0.5 across the cube: the picked lower part goes, the upper part stays.
+        RecElements host;
+        AddHostFaces(host, BoxFaces(V3(0, 0, 0), V3(1, 1, 1)));
+        AddHostFaces(host, {{V3(-1, -1, 0.5), V3(2, -1, 0.5), V3(2, 2, 0.5), V3(-1, 2, 0.5)}});
+        GObj obj(host);
+        obj.Alloc(OBJ_ALLOC_POLYS | OBJ_ALLOC_TOPO);
+        Wrap wrap;
+        obj.TrimPolygon(wrap, PolPick<double>(2, -1, -1, PolPick<double>::kNoT, V3(0, 0.5, 0.25)), 1e-6);
+        std::vector<int> removed = host.Removed();
+        std::sort(removed.begin(), removed.end());
+        EXPECT_EQ(removed, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+        ASSERT_FALSE(host.polCorners.empty());
+        for (const auto& pol : host.polCorners)
+            for (const V3& p : pol) EXPECT_GE(p.z, 0.5 - 1e-9);
+    }
+    {
+        // The same on new polygons (no host elements): only the part at the pick goes.
+        RecElements host;
+        GObj obj(host);
+        AddMeshFaces(obj.m_polys, BoxFaces(V3(0, 0, 0), V3(1, 1, 1)));
+        AddMeshFaces(obj.m_polys, {{V3(-1, -1, 0.5), V3(2, -1, 0.5), V3(2, 2, 0.5), V3(-1, 2, 0.5)}});
+        obj.AllocTopo();
+        Wrap wrap;
+        obj.TrimPolygon(wrap, PolPick<double>(2, -1, -1, PolPick<double>::kNoT, V3(0, 0.5, 0.25)), 1e-6);
+        ASSERT_FALSE(host.polCorners.empty());
+        for (const auto& pol : host.polCorners)
+            for (const V3& p : pol) EXPECT_GE(p.z, 0.5 - 1e-9);
+    }
 }
