@@ -10,6 +10,8 @@
 
 #include "core/curves/BMaterial.h"
 #include "core/curves/BaseSegment.h"
+#include "core/curves/CGroups.h"
+#include "core/curves/Curs.h"
 #include "core/curves/Elements.h"
 #include "core/curves/GeomPick.h"
 #include "core/foundation/ArrayFunction.h"
@@ -320,4 +322,59 @@ public:
     // topology tables.
     void IncludePicks(Polys& out, DynamicArray<int>& outPols, DynamicArray<int>& outSurfs,
                       const Container<GeomPick<double>>& picks, double tol);
+
+    // NURBS surfaces in meshes, conversions and solid extrusions (PolysNurbs.cpp, PolysConvert.cpp,
+    // PolysExtrudeSolid.cpp)
+public:
+    // What ExtrudeNurbs adds besides the walls: 0 caps, 1 caps whatever the walls gave, 2 nothing.
+    enum e_ThicknessMode : int { THICKNESS_CAPS = 0, THICKNESS_CAPS_ALWAYS = 1, THICKNESS_WALLS = 2 };
+
+    // A free-form surface per polygon of 3 or more corners (the polygons stay), each entered in the
+    // surface topology at once so that neighbours share edges; the new indices go to newSurfs.
+    void PolysToFSurf(DynamicArray<int>* newSurfs);
+    // Every surface frozen into polygons appended to the mesh (the surfaces stay), curved edges in
+    // spanDivs points per span; neighbours share the points of their common edges.
+    void SurfToPolys(int spanDivs);
+    // Every free-form surface of straight edges becomes one polygon (its holes bridged) with an
+    // empty UV chain in every map; the surface is deleted. True when any was converted.
+    bool FSurfToPolys();
+    // Flat, clamped NURBS patches become free-form surfaces, moved to the end of the list.
+    void NSurfToFSurf(double tol);
+    // Groups of selected coplanar edge-connected surfaces merged into free-form surfaces of out;
+    // used gets the surfaces they replace. Needs current surface topology.
+    void ReduceNurbs(Polys& out, DynamicArray<int>& used, const DynamicArray<int>& sel, const DynamicArray<bool>&,
+                     bool grow, bool reduceLines, double angleTol, double flatTol) const;
+    // Neither kind of surface subdivides: divided stays empty and out gets no surface.
+    void SubDivideNurbs(Polys& out, DynamicArray<int>& divided, int n, double tol);
+    // Thickens the listed surfaces (all when the list is empty) into out; pntMap maps this mesh's
+    // points to out's. Needs current surface topology.
+    void ExtrudeNurbs(Polys& out, DynamicArray<int>& pntMap, DynamicArray<int>& list, e_ThicknessMode mode,
+                      double thickness) const;
+    // Punches the closed curves into the listed free-form surfaces as hole loops (taken curves leave
+    // null slots in holes); with dropInside a surface inside an odd number of curves is deleted.
+    void AddFSurfsHoles(DynamicArray<int>& list, Container<NurbsCurve<double>>& holes, bool dropInside, double tol);
+    // Copies into out (expected empty) the polygons and surfaces lying within tol of cs's XY plane.
+    void ExportSurfOnCS(Polys& out, const CSys<double>& cs, double tol) const;
+
+    // Every polygon and surface edge as a curve of out, then joined into chains.
+    void ExportEdgCurs(Curs& out);
+    // Each curve read as a polyline becomes a cleaned polygon (fewer than 3 corners or no area:
+    // deleted); per vertex the OR of the ids of its segments goes to ids. Result: the curve count.
+    int AddPolyLines(Curs& curs, double tol, DynamicArray<int>* ids);
+    // Curve groups to polygons with holes facing dir.
+    void AddGroupsPolys(CGroups& groups, double freezeErr, bool deleteInside, const V3& dir, double tol,
+                        DynamicArray<int>* ids);
+    // Curve groups to flat free-form faces with holes facing dir; groups of open curves are skipped.
+    void AddGroupsNurbs(CGroups& groups, bool deleteInside, const V3& dir, double tol);
+    // Closed curves to flat free-form faces. Result: the curve count.
+    int AddCursNurbs(Curs& curs);
+
+    // The mesh (with src: src's polygons, surfaces and UVs added first) swept along vec into solids:
+    // bases face -vec, caps (base i + the former count) face vec, walls on the open edges. Nothing
+    // when minLen exceeds |vec|. With removeBase the bases go and the slots are compacted.
+    void ExtrudeSolidUV(const Polys* src, const V3& vec, int removeBase, double minLen, st_UV_OPTIONS* uv);
+    // Polygon walls along vec of the curves frozen within freezeErr; closed curves get two caps.
+    void ExtrudeCursPolys(Curs& curs, double freezeErr, const V3& vec);
+    // NURBS walls along vec of every curve.
+    void ExtrudeCursNurbs(Curs& curs, const V3& vec);
 };

@@ -11,6 +11,7 @@
 #include "core/curves/CGroups.h"
 #include "core/curves/Curs.h"
 #include "core/curves/Elements.h"
+#include "core/curves/Range.h"
 #include "core/foundation/CSys.h"
 #include "core/foundation/Crc.h"
 #include "core/foundation/SMasterSlave.h"
@@ -20,6 +21,9 @@
 #include "core/scene/Choice.h"
 
 class CVolumes;
+class CutEdg;
+template <class T>
+class BBtree;
 class ObjPanel;
 class Scene;
 class Viewport;
@@ -157,6 +161,45 @@ public:
     // The topology step of Alloc: the lists emptied and rebuilt, surface edges included.
     void AllocTopo();
 
+    // ---- conversions and extrusions (GObjConvert.cpp, GObjExtrude.cpp) ----
+    // What Extrude makes: polygons or NURBS surfaces.
+    enum e_PolysType : int { POLYS_TYPE_POLYS = 0, POLYS_TYPE_NURBS = 1 };
+
+    // The mesh's polygon and surface edges as curves of out, joined into chains.
+    static void CONVERT_Polys_Curs(Curs& out, Polys& mesh);
+    // Polylines to cleaned polygons of out (degenerate ones deleted); per vertex the OR of its
+    // segments' ids to ids. Result: the curve count.
+    static int CONVERT_PolyLines_Polys(Polys& out, Curs& curs, double tol, DynamicArray<int>* ids);
+    static void CONVERT_Groups_Polys(Polys& out, CGroups& groups, double freezeErr, bool deleteInside,
+                                     const Vec3<double>& dir, double tol, DynamicArray<int>* ids);
+    static void CONVERT_Groups_Nurbs(Polys& out, CGroups& groups, bool deleteInside, const Vec3<double>& dir,
+                                     double tol);
+    // Closed curves to flat faces of out (dist has no effect). Result: the curve count.
+    static int CONVERT_Curs_Nurbs(Polys& out, Curs& curs, double dist);
+    // Cuts edg's polygons (tree: their box tree) along every curve segment whose ends both lie
+    // closer than tol to a polygon's plane; the cuts are recorded in edg. Reads no object state.
+    void CUT_Polys_PolyLines(CutEdg& edg, BBtree<Pol>& tree, Curs& curs, double tol);
+
+    // A solid from src's geometry (null: this object's mesh) swept along vec into this mesh.
+    void ExtrudeUV(Polys* src, const Vec3<double>& vec, int removeBase, double minLen, st_UV_OPTIONS* uv);
+    // The extrude tool's build: the source geometry removed from the host, open curves swept into
+    // walls, closed groups and the mesh into solids, each written through the elements.
+    void Extrude(e_PolysType type, const Vec3<double>& vec, double freezeErr, int spare, double minLen, int removeBase,
+                 const char* name, st_UV_OPTIONS& uv);
+    // Polygon walls of curs (frozen within freezeErr; read, not changed) into this mesh.
+    void extrudeCurs_Polys(Curs& curs, double freezeErr, const Vec3<double>& vec);
+    // NURBS walls of every curve of curs into this mesh.
+    void ExtrudeOpenCurs_Nurbs(Curs& curs, const Vec3<double>& vec);
+    // Rescales the mesh and curves per axis: fixed intervals (three lists) by fixedScale, the rest
+    // so that the box's extent takes the length of cs's axis; then carries them from cs, its axes
+    // normalised, into the world.
+    void TransfShape3D_DimIntervals(CSys<double>& cs, Vec3<double>& fixedScale, DynamicArray<Range<double>>* fixed,
+                                    BBox<double, false>& box);
+    // x mapped from the first source interval holding it onto the target interval of that index; 0
+    // for a value in none.
+    static double TransfShape3D_DimIntervals_Evaluate(DynamicArray<Range<double>>& src,
+                                                      DynamicArray<Range<double>>& dst, double x);
+
     // ---- curve booleans, edits and road markings ----
     // The plane of a 2D test in cs: the axis of the largest |Z| component, X before Y before Z.
     static e_PAxis CSysPAxis(const CSys<double>& cs);
@@ -204,8 +247,20 @@ public:
     void BoolVolumes(int vol, e_RTBOOL mode, int keepTool, double tol);
     // Every volume that the tool's box meets is cut by the tool and written split.
     void SliceWithPolygons(Polys& tool, double tol);
+    // Every volume that the curves' box meets is cut along them (frozen to polylines within
+    // freezeErr) and written: mode 0 nothing, 1 the split mesh whole, other values every part.
+    void SlicePolyLine(Curs& curs, int mode, double freezeErr, double tol);
+    // The knife from p1 to p2: the curves cut ("cut" against loops), every volume cut by a wall
+    // through the line along Z of cs.
+    void Knife(const Vec3<double>& p1, const Vec3<double>& p2, Curs& loops, double tol, const CSys<double>& cs);
     // The picked piece of the picked polygon's region, cut by the rest of the mesh, removed.
     void TrimPolygon(Wrap& wrap, const PolPick<double>& pick, double tol);
+    // ---- writing ----
+    // Mode 0: this object's geometry added anew into its own elements. Otherwise its boolean with
+    // target's volumes (built before) written into target's elements, reduced when reduce is not 0.
+    // With extrude only "add" with polyLine is built (target sliced along the curves).
+    void WriteLegacy(e_RTBOOL mode, bool extrude, double freezeErr, int reduce, GObj* target, const CSys<double>& cs,
+                     bool polyLine, double tol, st_UV_OPTIONS* uv);
 
 private:
     void RT_CURS_boolAxis(Curs& out, DynamicArray<int>* removed, Curs& loops, Curs& cutter, e_RTBOOL mode, double tol,

@@ -279,3 +279,85 @@ void GObj::TrimPolygon(Wrap& wrap, const PolPick<double>& pick, double tol)
         m_elem.WritePolys(part->pols, part->uvMaps, nullptr);
     }
 }
+
+namespace {
+
+// The split mesh whole (whole true) or every connected part of it.
+void WriteSplit(Elements& elem, CutEdg& vol, Polys& split, bool whole)
+{
+    if (split.pols.Count() == 0) return;
+    if (whole) {
+        elem.WritePolys(split.pols, split.uvMaps, nullptr);
+        return;
+    }
+    Container<Polys> parts;
+    DynamicArray2D<int, 1, 1> freePnts;
+    Container<DynamicArray<int>> edges;
+    vol.explodeSplitPolys(parts, freePnts, edges, split);
+    for (int k = 0; k < parts.Count(); ++k)
+        if (parts[k] != nullptr && parts[k]->pols.Count() > 0)
+            elem.WritePolys(parts[k]->pols, parts[k]->uvMaps, nullptr);
+}
+
+}  // namespace
+
+void GObj::SlicePolyLine(Curs& curs, int mode, double freezeErr, double tol)
+{
+    Curs lines(curs);
+    BBox<double, false> box;
+    lines.CalcBox(box);
+    lines.FreezeCurs(freezeErr);
+    if (mode == 0 || !m_volumes) return;
+    for (int j = 0; j < m_volumes->objs.Count(); ++j) {
+        CutEdg* v = m_volumes->objs[j];
+        if (v == nullptr || j >= m_volumes->trees.Count() || !m_volumes->trees[j]) continue;
+        v->ReAllocEdgesMem();
+        if (!BoxesOverlap(m_volumes->trees[j]->box, box, tol)) continue;
+        CUT_Polys_PolyLines(*v, *m_volumes->trees[j], lines, tol);
+        Polys split(m_elem);
+        DynamicArray<int> replaced;
+        v->splitPolysUV(replaced, split, false, tol);
+        v->RemPolys(replaced);
+        WriteSplit(m_elem, *v, split, mode == 1);
+    }
+}
+
+void GObj::Knife(const Vec3<double>& p1, const Vec3<double>& p2, Curs& loops, double tol, const CSys<double>& cs)
+{
+    Curs line(&m_elem);
+    line.AddLine(p1, p2, -1, 1);
+    AddCurs(loops, line, RTBOOL_CUT, cs, 0.0, tol, nullptr);
+    if (!m_volumes) return;
+    const V3 z = cs.K;
+    V3 zu = z;
+    if (!zu.Normalize()) zu = V3(0, 0, 0);
+    for (int j = 0; j < m_volumes->objs.Count(); ++j) {
+        CutEdg* v = m_volumes->objs[j];
+        if (v == nullptr || j >= m_volumes->trees.Count() || !m_volumes->trees[j]) continue;
+        v->ReAllocEdgesMem();
+        const BBox<double, false>& vb = m_volumes->trees[j]->box;
+        const V3 c = (vb.min + vb.max) * 0.5;
+        const double r = (vb.max - vb.min).Length() * 0.5;
+        const double h = std::fabs(ProjectionPntToLineNorm(c, cs.origin, z)) * cs.CheckPlaneSide(c);
+        V3 q1 = p1, q2 = p2;
+        intersectLinePlaneNorm(q1, p1, z, cs.origin, z);
+        intersectLinePlaneNorm(q2, p2, z, cs.origin, z);
+        q1 = q1 + zu * (h - r);
+        q2 = q2 + zu * (h - r);
+        Curs wallLine(&m_elem);
+        wallLine.AddLine(q1, q2, -1, 1);
+        GObj work(m_elem);
+        work.extrudeCurs_Polys(wallLine, 1.0, z * (2 * r));
+        if (work.m_polys.pols.Count() == 0) continue;
+        CutEdg wall(work.m_polys, false, nullptr);
+        BBox<double, false> wb;
+        wall.CalcBox(wb);
+        if (!BoxesOverlap(wb, vb, tol)) continue;
+        wall.CUT_A_B(*v, *m_volumes->trees[j], tol);
+        Polys split(m_elem);
+        DynamicArray<int> replaced;
+        v->splitPolysUV(replaced, split, false, tol);
+        v->RemPolys(replaced);
+        WriteSplit(m_elem, *v, split, true);
+    }
+}

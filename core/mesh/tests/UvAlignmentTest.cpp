@@ -12,6 +12,7 @@
 #include "core/curves/tests/FakeElements.h"
 #include "core/mesh/CutEdg.h"
 #include "core/mesh/Polys.h"
+#include "core/mesh/surfaces/FSurf.h"
 #include "core/mesh/tests/MeshTestUtil.h"
 #include "testing/host/TestSysIO.h"
 
@@ -330,6 +331,49 @@ const Row kRows[] = {
          DynamicArray<int> list;
          ce.splitPolysUV(list, *r.made, true, 1e-9);
          EXPECT_EQ(r.made->pols.Count(), 2);
+     }},
+    {"FSurfToPolys appending an empty chain", SysIO::HostBuild_LightWave,
+     [](Polys& m, FakeElements&, Result& r) {
+         FSurf* f = new FSurf(m.pnts);
+         DynamicArray<int> idx = Ints({0, 1, 4, 3});
+         f->AllocPolygon(idx);
+         m.surfs.Move(f, 1);
+         EXPECT_TRUE(m.FSurfToPolys());
+         EXPECT_EQ(m.pols.Count(), 4);
+         r.firstFree = 3;
+     }},
+    {"SurfToPolys appending empty chains", SysIO::HostBuild_LightWave,
+     [](Polys& m, FakeElements&, Result& r) {
+         m.PolysToFSurf(nullptr);
+         m.SurfToPolys(2);
+         EXPECT_EQ(m.pols.Count(), 6);
+         r.firstFree = 3;
+     }},
+    {"AddPolyLines appending a cleaned polygon", SysIO::HostBuild_LightWave,
+     [](Polys& m, FakeElements&, Result& r) {
+         Curs curs;
+         VectorArray<V3, double> pts;
+         for (const V3& p : {V3(0, 3, 0), V3(1, 3, 0), V3(1, 3, 0), V3(1, 4, 0)}) pts.Add(p, 4);
+         curs.AddPolyLine(pts, true, -1, 1);
+         m.AddPolyLines(curs, 1e-9, nullptr);
+         EXPECT_EQ(m.pols.Count(), 4);
+         r.firstFree = 3;
+     }},
+    {"ExtrudeSolidUV with mapped walls", SysIO::HostBuild_LightWave,
+     [](Polys& m, FakeElements&, Result& r) {
+         r.pointUV = Doubled(m);
+         st_UV_OPTIONS opt;
+         opt.Active = 1;
+         m.ExtrudeSolidUV(nullptr, V3(0, 0, 2), 0, 0, &opt);
+         r.firstFree = 6;
+     }},
+    {"ExtrudeSolidUV from a source, removing the bases", SysIO::HostBuild_LightWave,
+     [](Polys& m, FakeElements& host, Result& r) {
+         r.made.reset(new Polys(host));
+         r.pointUV = Doubled(m);
+         r.made->ExtrudeSolidUV(&m, V3(0, 0, -1), 1, 0, nullptr);
+         EXPECT_EQ(r.made->pols.Count(), 3 + 7);
+         r.firstFree = 3;
      }},
 };
 

@@ -52,6 +52,7 @@ public:
         movedI.push_back(i);
         movedTo.push_back(p);
     }
+    int nullSlots = 0;                        // null polygons handed to WritePolys
     std::vector<int> polMats;                 // per written polygon, its material
     std::vector<std::vector<V3>> polCorners;  // per written polygon, its corners
     void WritePolys(Container<Pol>& pols, const MeshUVMaps&, const DynamicArray<int>* list) override
@@ -60,6 +61,7 @@ public:
         const int n = list ? list->m_count : pols.Count();
         for (int k = 0; k < n; ++k) {
             const int i = list ? list->m_array[k] : k;
+            if (i >= 0 && i < pols.Count() && pols[i] == nullptr) ++nullSlots;
             if (i < 0 || i >= pols.Count() || pols[i] == nullptr) continue;
             polMats.push_back(pols[i]->matI);
             std::vector<V3> c;

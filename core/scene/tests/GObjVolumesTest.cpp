@@ -126,3 +126,67 @@ TEST(GObjVolumes, TrimPolygon)
             for (const V3& p : pol) EXPECT_GE(p.z, 0.5 - 1e-9);
     }
 }
+
+TEST(GObjVolumes, SlicePolyLineAlongALoopRoundTheCube)
+{
+    const std::vector<V3> ring = {V3(0, 0, 0.5), V3(1, 0, 0.5), V3(1, 1, 0.5), V3(0, 1, 0.5)};
+    for (int mode : {0, 1, 2}) {
+        RecElements host;
+        AddHostFaces(host, BoxFaces(V3(0, 0, 0), V3(1, 1, 1)));
+        GObj obj(host);
+        obj.AllocVolumesUV(false, false);
+        Curs curs(&host);
+        AddLoop(curs, ring);
+        obj.SlicePolyLine(curs, mode, 0.01, 1e-6);
+        std::vector<int> removed = host.Removed();
+        std::sort(removed.begin(), removed.end());
+        if (mode == 0) {
+            EXPECT_TRUE(removed.empty());
+            EXPECT_EQ(host.polWrites, 0);
+            continue;
+        }
+        EXPECT_EQ(removed, (std::vector<int>{2, 3, 4, 5})) << mode;
+        EXPECT_EQ(host.polCorners.size(), 8u) << mode;
+        // Whole: one write; exploded: the lower and the upper ring apart.
+        EXPECT_EQ(host.polWrites, mode == 1 ? 1 : 2) << mode;
+        EXPECT_EQ(curs.curs.Count(), 1);  // the caller's curves stay
+    }
+}
+
+TEST(GObjVolumes, KnifeCutsCurvesAndVolumes)
+{
+    {
+        // No volumes: the curves are still cut.
+        RecElements host;
+        const int sq = AddHostLoop(host, Square(0, 0, 2, 2));
+        GObj obj(host);
+        obj.Alloc(OBJ_ALLOC_CURS | OBJ_ALLOC_VOLUMES);
+        EXPECT_EQ(obj.VolumeCount(), 0);
+        Curs loops(&host);
+        obj.Knife(V3(1, -1, 0), V3(1, 3, 0), loops, 1e-6, PlaneXY());
+        EXPECT_EQ(host.Removed(), std::vector<int>{sq});
+        EXPECT_EQ(host.curves.size(), 2u);
+        EXPECT_NEAR(host.Length(), 8.0, 1e-9);
+    }
+    {
+        // Through the cube at x = 0.5: top, bottom and the two sides across the knife are cut.
+        RecElements host;
+        AddHostFaces(host, BoxFaces(V3(0, 0, 0), V3(1, 1, 1)));
+        GObj obj(host);
+        obj.AllocVolumesUV(false, false);
+        Curs loops(&host);
+        obj.Knife(V3(0.5, -1, 0), V3(0.5, 2, 0), loops, 1e-6, PlaneXY());
+        std::vector<int> removed = host.Removed();
+        std::sort(removed.begin(), removed.end());
+        EXPECT_EQ(removed, (std::vector<int>{0, 1, 4, 5}));
+        EXPECT_EQ(host.polCorners.size(), 8u);
+        for (const auto& pol : host.polCorners) {
+            double lo = 1e30, hi = -1e30;
+            for (const V3& p : pol) {
+                lo = std::min(lo, p.x);
+                hi = std::max(hi, p.x);
+            }
+            EXPECT_TRUE(hi <= 0.5 + 1e-9 || lo >= 0.5 - 1e-9);
+        }
+    }
+}

@@ -1,0 +1,583 @@
+// NURBS surfaces in a mesh: conversions between polygons and free-form surfaces, merging of
+// coplanar surface groups, thickening, hole loops and the export of what lies on a plane.
+#include <cmath>
+#include <new>
+
+#include "core/curves/CutCurve.h"
+#include "core/foundation/ArrayFunction.h"
+#include "core/mesh/Polys.h"
+#include "core/mesh/geometry_common.h"
+#include "core/mesh/surfaces/FSurf.h"
+#include "core/mesh/surfaces/NSurf.h"
+#include "core/sort/Sort.h"
+
+namespace {
+
+using V3 = Vec3<double>;
+
+// A flag per entry, all set to value; false when the block cannot be had.
+bool Flags(DynamicArray<bool>& f, int n, bool value)
+{
+    f.m_count = 0;
+    if (n <= 0) return true;
+    f.ReAlloc(n);
+    if (f.m_count != n) return false;
+    for (int k = 0; k < n; ++k) f[k] = value;
+    return true;
+}
+
+bool Ints(DynamicArray<int>& a, int n, int value)
+{
+    a.m_count = 0;
+    if (n <= 0) return true;
+    a.ReAlloc(n);
+    if (a.m_count != n) return false;
+    for (int k = 0; k < n; ++k) a[k] = value;
+    return true;
+}
+
+bool IsSet(const SurfEdgI* e)
+{
+    return e && e->surf >= 0 && e->ih >= 0 && e->edg >= 0 && (e->order == ORDER_FWD || e->order == ORDER_REV);
+}
+
+// Curve a lies inside closed curve b seen along Z: a's first point is inside b's region.
+bool IsCurveInside(const NurbsCurve<double>& a, NurbsCurve<double>& b, double tol)
+{
+    if (a.segs.Count() == 0 || !a.segs[0] || a.segs[0]->Count() < 1) return false;
+    V3 p;
+    a.segs[0]->CalcPnt(p, a.segs[0]->StartT());
+    CutCurve<double> cut(b);
+    return cut.IsPntInsideBB(p, static_cast<e_PAxis>(2), tol);
+}
+
+bool BoxesOverlapXY(const BBox<double, false>& a, const BBox<double, false>& b, double tol)
+{
+    return !(a.min.x - tol > b.max.x || b.min.x - tol > a.max.x || a.min.y - tol > b.max.y || b.min.y - tol > a.max.y);
+}
+
+bool BoxesEqual(const BBox<double, false>& a, const BBox<double, false>& b) { return a.min == b.min && a.max == b.max; }
+
+// Inside-test of curve a in b with the box filter of the hole search.
+bool IsHoleInside(const NurbsCurve<double>& a, NurbsCurve<double>& b, double tol)
+{
+    if (!a.box.IsValid() || !b.box.IsValid()) return false;
+    if (!BoxesOverlapXY(a.box, b.box, tol) || BoxesEqual(a.box, b.box)) return false;
+    return IsCurveInside(a, b, tol);
+}
+
+// Rebuilds both per-point lists and the unique edges of the surface topology.
+void RebuildSurfTopo(SurfTopoD& topo)
+{
+    topo.Reset();
+    topo.AllocPntSurfI();
+    topo.AllocEdges();
+}
+
+}  // namespace
+
+// ---- polygons and free-form surfaces ------------------------------------------------------
+
+void Polys::PolysToFSurf(DynamicArray<int>* newSurfs)
+{
+    AllocMissing2D();
+    ReAllocEdgSeg();
+    if (surfTopo.pntSurfI.Count() != pnts.Count()) {
+        surfTopo.pntSurfI.Reset();
+        surfTopo.AllocPntSurfI();
+    }
+    if (surfTopo.pntEdgI.Count() != pnts.Count()) {
+        surfTopo.pntEdgI.Reset();
+        surfTopo.edges.m_count = 0;
+        surfTopo.AllocEdges();
+    }
+    for (int i = 0; i < pols.Count(); ++i) {
+        const Pol* p = pols[i];
+        if (!p || p->chain.m_count <= 2) continue;
+        FSurf* s = new (std::nothrow) FSurf(pnts);
+        if (!s) return;
+        s->SetElemSketchMat(p->elemI, p->sketchColor, p->matI);
+        s->AllocPolygon(*p, surfTopo);
+        V3 n(0, 0, 0);
+        if (CalculatePolNormTempl(pnts.pos, p->chain, n)) s->AlignSurf(n);
+        const int at = surfs.Count();
+        surfs.Move(s, pols.Count());
+        if (surfs.Count() == at) return;
+        surfTopo.AddSurfPntSurfI(at);
+        surfTopo.AddSurfEdges(at);
+        if (newSurfs) newSurfs->Add(at, pols.Count());
+    }
+}
+
+void Polys::SurfToPolys(int spanDivs)
+{
+    if (surfs.Count() == 0) return;
+    ReAllocEdgSeg();
+    // Freezing finds shared edges through the topology: it is built when it does not fit the points.
+    if (surfTopo.pntSurfI.Count() != pnts.Count() || surfTopo.pntEdgI.Count() != pnts.Count())
+        RebuildSurfTopo(surfTopo);
+    Container<DynamicArray<int>> table;
+    for (int k = 0; k < surfTopo.EdgCount(); ++k)
+        table.Move(new (std::nothrow) DynamicArray<int>(), surfTopo.EdgCount());
+    const int before = pols.Count();
+    for (int s = 0; s < surfs.Count(); ++s)
+        if (surfs[s]) surfs[s]->Freeze(pols, pnts, table, surfTopo, spanDivs);
+    // Polygon i keeps UV chain i.
+    for (int p = before; p < pols.Count(); ++p) {
+        if (pols[p]) {
+            pols[p]->pnts = &pnts;
+            RefreshPolBox(*pols[p]);
+        }
+        uvMaps.AddEmptyUVPol(pols[p] ? pols[p]->chain.m_count : 0, pols.Count() - before);
+    }
+}
+
+bool Polys::FSurfToPolys()
+{
+    bool any = false;
+    const int nS = surfs.Count();
+    for (int s = 0; s < nS; ++s) {
+        Surf* surf = surfs[s];
+        if (!surf || !surf->IsFSurf() || !surf->IsLinear()) continue;
+        const FSurf& f = static_cast<const FSurf&>(*surf);
+        Container<DynamicArray<int>> loops;
+        f.ExportPnt(loops);
+        Pol* p = new (std::nothrow) Pol(pnts, loops, 1e-10);
+        if (!p) return any;
+        if (p->chain.m_count < 3) {
+            delete p;
+            continue;  // nothing to hold the surface: it stays
+        }
+        p->SetElemSketchMat(f.elem, f.sketch, f.mat, -1);
+        V3 n(0, 0, 0);
+        if (f.CalcNorm(n)) p->AlignPol(n);
+        RefreshPolBox(*p);
+        const int at = pols.Count();
+        pols.Move(p, nS);
+        if (pols.Count() == at) return any;
+        uvMaps.AddEmptyUVPol(p->chain.m_count, nS);
+        SetNullInCont(surfs.m_array, surfs.m_count, s);
+        any = true;
+    }
+    ShrinkPolNull();
+    ShrinkContNull(surfs.m_array, surfs.m_count);
+    return any;
+}
+
+namespace {
+
+bool IsClamped(const BKnot<double>& k) { return k.degree >= 1 && k.Count() >= 2 * (k.degree + 1) && k.IsClamped(); }
+
+}  // namespace
+
+void Polys::NSurfToFSurf(double tol)
+{
+    bool any = false;
+    const int nS = surfs.Count();
+    for (int s = 0; s < nS; ++s) {
+        Surf* surf = surfs[s];
+        if (!surf || !surf->IsNSurf() || !surf->IsFlat(tol)) continue;
+        NSurf& ns = static_cast<NSurf&>(*surf);
+        const NurbsSurface<double>* body = ns.surface.Obj();
+        if (!body || !IsClamped(body->knotU) || !IsClamped(body->knotV)) continue;
+        ns.ReAllocEdgSeg();
+        V3 n(0, 0, 0);
+        const bool hasNormal = ns.CalcNorm(n);
+        FSurf* f = new (std::nothrow) FSurf(pnts);
+        if (!f) return;
+        f->CopyAttributes(ns);
+        NurbsCurve<double>* loop = f->AddEmptyCurM(1);
+        if (loop) {
+            const Container<BaseSegment<double>>& edges = ns[0];
+            for (int e = 0; e < edges.Count(); ++e)
+                if (edges[e] && !edges[e]->IsSingularPnt()) loop->MoveSegBB(edges[e]->Clone(), false, true, 4);
+            loop->RefreshBox();
+        }
+        if (!loop || loop->segs.Count() == 0) {
+            delete f;
+            continue;
+        }
+        if (hasNormal) f->AlignSurf(n);
+        const int at = surfs.Count();
+        surfs.Move(f, nS);
+        if (surfs.Count() == at) return;
+        SetNullInCont(surfs.m_array, surfs.m_count, s);
+        any = true;
+    }
+    if (!any) return;
+    ShrinkContNull(surfs.m_array, surfs.m_count);
+    ReAllocEdgSeg();
+    RebuildSurfTopo(surfTopo);
+}
+
+// ---- merging coplanar surfaces -------------------------------------------------------------
+
+void Polys::ReduceNurbs(Polys& out, DynamicArray<int>& used, const DynamicArray<int>& sel, const DynamicArray<bool>&,
+                        bool grow, bool reduceLines, double angleTol, double flatTol) const
+{
+    if (sel.m_count == 0) return;
+    out.pnts = pnts;
+    const int nS = surfs.Count();
+    const int nE = surfTopo.EdgCount();
+    DynamicArray<int> group;
+    if (!Ints(group, nS, -1)) return;
+    Container<SurfEdgI> table;
+    for (int k = 0; k < nE; ++k) table.Move(new (std::nothrow) SurfEdgI(), nE);
+    if (table.Count() != nE) return;
+    for (int k = 0; k < nE; ++k)
+        if (!table[k]) return;
+
+    Container<DynamicArray<int>> members;  // per group, its surfaces in walk order
+
+    int groups = 0;
+    for (int i = 0; i < sel.m_count; ++i) {
+        const int s = sel[i];
+        if (s < 0 || s >= nS || !surfs[s] || group[s] != -1) continue;
+        const Surf& seed = *surfs[s];
+        if (!seed.IsFSurf() && !(seed.IsNSurf() && seed.IsFlat(flatTol))) continue;
+        V3 n(0, 0, 0);
+        CSys<double> C;
+        if (!seed.CalcNorm(n) || !seed.CalcCSys(C)) continue;
+        const int g = groups++;
+        group[s] = g;
+        DynamicArray<int>* walk = new (std::nothrow) DynamicArray<int>();
+        if (!walk) return;
+        members.Move(walk, sel.m_count);
+        walk->Add(s, 4);
+        DynamicArray<int> boundary;
+        for (int w = 0; w < walk->m_count; ++w) {
+            const int m = (*walk)[w];
+            const Surf& ms = *surfs[m];
+            for (int ih = 0; ih < ms.IhCount(); ++ih)
+                for (int e = 0; e < ms.EdgCount(ih); ++e) {
+                    if (!ms.IsEdgOuterNotSing(ih, e)) continue;
+                    bool inside = false;
+                    if (grow) {
+                        DynamicArray<SurfEdgI> inc;
+                        surfTopo.SurfEdgIncidNurbs(inc, m, ih, e, false);
+                        if (inc.m_count == 1) {
+                            const int b = inc[0].surf;
+                            if (b >= 0 && b < nS && surfs[b]) {
+                                if (group[b] == g) {
+                                    inside = true;
+                                } else if (group[b] == -1 && elem && elem->IsElemSel(surfs[b]->elem)) {
+                                    V3 nb(0, 0, 0);
+                                    if (surfs[b]->CalcNorm(nb)) {
+                                        const double a = n.Angle(nb);
+                                        if (a >= 0 && a < angleTol) {
+                                            group[b] = g;
+                                            walk->Add(b, 4);
+                                            inside = true;
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                    if (inside) continue;
+                    const BaseSegment<double>* seg = ms[ih][e];
+                    if (!seg) continue;
+                    const IdxItem<e_Order> u = surfTopo.FindEdg(*seg);
+                    if (u.index < 0 || u.index >= nE) continue;
+                    boundary.Add(u.index, 8);
+                    *table[u.index] = SurfEdgI{m, ih, e, u.value};
+                }
+        }
+        for (int w = 0; w < walk->m_count; ++w) used.Add((*walk)[w], walk->m_count);
+
+        // Boundary loops.
+        if (boundary.m_count > 1) SortArray(boundary.m_array, 0, boundary.m_count - 1);
+        Container<NurbsCurve<double>> loops;
+        DynamicArray<IdxItem<e_Order>> path;
+        for (int k = 0; k < boundary.m_count; ++k) {
+            const int u0 = boundary[k];
+            if (!IsSet(table[u0])) continue;
+            path.m_count = 0;
+            const IdxItem<e_Order> start{u0, ORDER_FWD};
+            path.Add(start, 8);
+            bool closed = false;
+            IdxItem<e_Order> cur = start;
+            while (path.m_count < boundary.m_count + 1) {
+                const IdxItem<e_Order> next = surfTopo.CalcNextGrEdg(cur, table, group);
+                if (next.index < 0) break;
+                if (next.index == u0) {
+                    closed = next.value == start.value;
+                    break;
+                }
+                if (path.m_count >= boundary.m_count) break;
+                path.Add(next, 8);
+                cur = next;
+            }
+            if (closed) {
+                NurbsCurve<double>* loop = new (std::nothrow) NurbsCurve<double>(out.pnts);
+                if (!loop) return;
+                for (int j = 0; j < path.m_count; ++j) {
+                    SObject<BaseSegment<double>> seg;
+                    surfTopo.ExportEdgNSeg(seg, path[j]);
+                    if (seg) loop->MoveSegBB(seg.ExcludeObj(), false, true, path.m_count);
+                }
+                loop->RefreshBox();
+                if (loop->segs.Count() > 0) loops.Move(loop, 4);
+                else delete loop;
+            }
+            // A walk that does not close makes no loop; its edges are not started from again.
+            for (int j = 0; j < path.m_count; ++j) *table[path[j].index] = SurfEdgI{};
+        }
+        if (loops.Count() == 0) continue;
+        FSurf* f = new (std::nothrow) FSurf(out.pnts);
+        if (!f) return;
+        f->CopyAttributes(seed);
+        DynamicArray<BBox2D<double, false>> boxes;
+        for (int l = 0; l < loops.Count(); ++l) {
+            BBox2D<double, false> b;
+            loops[l]->Box2DFit(b, C);
+            boxes.Add(b, loops.Count());
+        }
+        const int outer = BBox2D<double, false>::FindIsland(boxes);
+        if (outer > 0 && outer < loops.Count()) {
+            NurbsCurve<double>* t = loops.m_array[0];
+            loops.m_array[0] = loops.m_array[outer];
+            loops.m_array[outer] = t;
+        }
+        for (int l = 0; l < loops.Count(); ++l) {
+            f->loops.Move(loops.m_array[l], loops.Count());
+            loops.m_array[l] = nullptr;
+        }
+        loops.m_count = 0;
+        f->AlignSurf(n);
+        out.surfs.Move(f, 4);
+    }
+
+    // Free points: where one merged outline just passes through.
+    DynamicArray<bool> keep, seen;
+    if (!Flags(keep, pnts.Count(), true) || !Flags(seen, pnts.Count(), false)) return;
+    for (int gI = 0; gI < members.Count(); ++gI) {
+        const DynamicArray<int>& walk = *members[gI];
+        for (int w = 0; w < walk.m_count; ++w) {
+            const Surf& ms = *surfs[walk[w]];
+            for (int ih = 0; ih < ms.IhCount(); ++ih)
+                for (int e = 0; e < ms.EdgCount(ih); ++e) {
+                    if (!ms.IsEdgOuterNotSing(ih, e)) continue;
+                    const BaseSegment<double>* seg = ms[ih][e];
+                    if (!seg || seg->Count() < 1) continue;
+                    const int p = (*seg)[0];
+                    if (p < 0 || p >= pnts.Count() || seen[p]) continue;
+                    seen[p] = true;
+                    DynamicArray<IdxItem<e_Order>> at;
+                    surfTopo.PntIncidEdg(at, p, -1);
+                    int counted = 0;
+                    for (int k = 0; k < at.m_count; ++k) {
+                        DynamicArray<SurfEdgI> inc;
+                        surfTopo.EdgPntIncidNurbs(inc, surfTopo.Edg(at[k].index));
+                        const bool inner =
+                            inc.m_count == 2 && group[inc[0].surf] >= 0 && group[inc[0].surf] == group[inc[1].surf];
+                        if (!inner) ++counted;
+                    }
+                    if (counted == 2) keep[p] = false;
+                }
+        }
+    }
+
+    if (reduceLines) {
+        for (int s = 0; s < out.surfs.Count(); ++s) {
+            Surf* surf = out.surfs[s];
+            if (!surf || !surf->IsFSurf()) continue;
+            FSurf& f = static_cast<FSurf&>(*surf);
+            V3 n(0, 0, 0);
+            const bool hasNormal = f.CalcNorm(n);
+            for (int l = 0; l < f.loops.Count(); ++l)
+                if (f.loops[l]) f.loops[l]->ReduceLines(keep, angleTol);
+            if (hasNormal) f.AlignSurf(n);
+        }
+    }
+
+    // Ungrouped free-form surfaces that reduce are replaced too.
+    for (int s = 0; s < nS; ++s) {
+        const Surf* surf = surfs[s];
+        if (!surf || !surf->IsFSurf() || group[s] != -1) continue;
+        const FSurf& f = static_cast<const FSurf&>(*surf);
+        bool reducible = false;
+        for (int l = 0; l < f.loops.Count() && !reducible; ++l)
+            reducible = f.loops[l] && f.loops[l]->CheckReduceLines(keep, angleTol);
+        if (!reducible) continue;
+        FSurf* c = static_cast<FSurf*>(f.Clone(out.pnts));
+        if (!c) continue;
+        V3 n(0, 0, 0);
+        const bool hasNormal = f.CalcNorm(n);
+        for (int l = 0; l < c->loops.Count(); ++l)
+            if (c->loops[l]) c->loops[l]->ReduceLines(keep, angleTol);
+        if (hasNormal) c->AlignSurf(n);
+        used.Add(s, 4);
+        out.surfs.Move(c, 4);
+    }
+}
+
+void Polys::SubDivideNurbs(Polys& out, DynamicArray<int>& divided, int n, double tol)
+{
+    pnts.IniRemap();
+    if (surfs.Count() == 0) return;
+    Container<Container<NurbsSegment<double>>> table;
+    for (int k = 0; k < surfTopo.EdgCount(); ++k)
+        table.Move(new (std::nothrow) Container<NurbsSegment<double>>(), surfTopo.EdgCount());
+    for (int s = 0; s < surfs.Count(); ++s) {
+        Surf* surf = surfs[s];
+        if (!surf) continue;
+        const int divs = elem && elem->IsElemSel(surf->elem) ? n : 1;
+        if (surf->SubDivide(out.surfs, out.pnts, table, surfTopo, divs, tol, 4)) divided.Add(s, 4);
+    }
+}
+
+// ---- thickening ------------------------------------------------------------------------------
+
+void Polys::ExtrudeNurbs(Polys& out, DynamicArray<int>& pntMap, DynamicArray<int>& list, e_ThicknessMode mode,
+                         double thickness) const
+{
+    if (std::fabs(thickness) < 1e-10) return;
+    const int nS = surfs.Count();
+    if (list.m_count == 0)
+        for (int s = 0; s < nS; ++s)
+            if (surfs[s]) list.Add(s, nS);
+    DynamicArray<bool> sel;
+    if (!Flags(sel, nS, false)) return;
+    for (int i = 0; i < list.m_count; ++i)
+        if (list[i] >= 0 && list[i] < nS) sel[list[i]] = true;
+
+    const int nP = pnts.Count();
+    Container<Container<Pair<SurfPntI, BRay<double>>>> perPnt;
+    for (int p = 0; p < nP; ++p) perPnt.Move(new (std::nothrow) Container<Pair<SurfPntI, BRay<double>>>(), nP);
+    if (perPnt.Count() != nP) return;
+    for (int i = 0; i < list.m_count; ++i) {
+        const int s = list[i];
+        if (s >= 0 && s < nS && surfs[s]) surfs[s]->CalcIsoPntNorm(perPnt, s);
+    }
+    DynamicArray<BRay<double>> rays;
+    rays.ReAlloc(nP);
+    if (rays.m_count != nP) return;
+    for (int p = 0; p < nP; ++p) {
+        rays[p] = BRay<double>(pnts.pos[p], V3(0, 0, 0));
+        if (perPnt[p]) surfTopo.CalcPntObjNorm(rays[p], *perPnt[p], 0);
+    }
+    FitRemapTable(pntMap, nP);
+
+    Container<BaseSegment<double>> sides;
+    sides.AllocNull(surfTopo.EdgCount());
+    DynamicArray<int> added;
+    bool ok = true;
+    for (int i = 0; i < list.m_count; ++i) {
+        const int s = list[i];
+        if (s < 0 || s >= nS || !surfs[s]) continue;
+        const int before = out.surfs.Count();
+        if (!surfs[s]->Extrude(out.surfs, out.pnts, pntMap, sides, surfTopo, sel, rays, thickness, list.m_count))
+            ok = false;
+        for (int k = before; k < out.surfs.Count(); ++k) added.Add(k, 8);
+    }
+    if (mode == THICKNESS_WALLS) return;
+    if (mode == THICKNESS_CAPS_ALWAYS) ok = true;
+    if (!ok) return;
+    if (thickness < 0)
+        for (int k = 0; k < added.m_count; ++k)
+            if (out.surfs[added[k]]) out.surfs[added[k]]->FlipSurf();
+    for (int i = 0; i < list.m_count; ++i) {
+        const int s = list[i];
+        if (s < 0 || s >= nS || !surfs[s]) continue;
+        Surf* cap = surfs[s]->Clone(out.pnts);
+        if (!cap) continue;
+        if (thickness > 0) cap->FlipSurf();
+        cap->RemapPnt(pntMap, pnts);
+        out.surfs.Move(cap, list.m_count);
+    }
+}
+
+// ---- hole loops and plane export ---------------------------------------------------------------
+
+void Polys::AddFSurfsHoles(DynamicArray<int>& list, Container<NurbsCurve<double>>& holes, bool dropInside, double tol)
+{
+    const int nH = holes.Count();
+    for (int j = 0; j < nH; ++j)
+        if (holes[j]) holes[j]->RefreshBox();
+    // A curve comes before the curves it contains.
+    for (int j = 0; j < nH; ++j)
+        for (int k = j + 1; k < nH; ++k) {
+            NurbsCurve<double>* a = holes.m_array[j];
+            NurbsCurve<double>* b = holes.m_array[k];
+            if (a && b && IsHoleInside(*a, *b, tol)) {
+                holes.m_array[j] = b;
+                holes.m_array[k] = a;
+            }
+        }
+    auto outerOf = [&](int s) -> FSurf* {
+        if (s < 0 || s >= surfs.Count() || !surfs[s] || !surfs[s]->IsFSurf()) return nullptr;
+        FSurf* f = static_cast<FSurf*>(surfs[s]);
+        if (f->loops.Count() == 0 || !f->loops[0]) return nullptr;
+        f->loops[0]->RefreshBox();
+        return f;
+    };
+    // Surfaces inside an odd number of curves go first, before any curve is taken.
+    if (dropInside)
+        for (int i = 0; i < list.m_count; ++i) {
+            FSurf* f = outerOf(list[i]);
+            if (!f) continue;
+            int inside = 0;
+            for (int j = 0; j < nH; ++j)
+                if (holes[j] && IsHoleInside(*f->loops[0], *holes[j], tol)) ++inside;
+            if (inside % 2 == 1) SetNullInCont(surfs.m_array, surfs.m_count, list[i]);
+        }
+    DynamicArray<int> taken;
+    for (int i = 0; i < list.m_count; ++i) {
+        FSurf* fp = outerOf(list[i]);
+        if (!fp) continue;
+        FSurf& f = *fp;
+        NurbsCurve<double>& outer = *f.loops[0];
+        taken.m_count = 0;
+        for (int j = 0; j < nH; ++j) {
+            NurbsCurve<double>* h = holes[j];
+            if (!h || !IsHoleInside(*h, outer, tol)) continue;
+            bool nested = false;
+            for (int t = 0; t < taken.m_count && !nested; ++t) nested = IsHoleInside(*h, *f.loops[taken[t]], tol);
+            if (nested) continue;
+            holes.m_array[j] = nullptr;
+            h->pnts = f.pnts;
+            f.loops.Move(h, 4);
+            taken.Add(f.loops.Count() - 1, 4);
+        }
+    }
+    if (dropInside) ShrinkContNull(surfs.m_array, surfs.m_count);
+}
+
+void Polys::ExportSurfOnCS(Polys& out, const CSys<double>& cs, double tol) const
+{
+    out.pnts.AddPnts(pnts, false);
+    V3 z = cs.K;
+    if (!z.Normalize()) return;
+    auto dist = [&](const V3& p) { return (p - cs.origin).Dot(z); };
+    // A box that is not there is not a test.
+    auto reaches = [&](const BBox<double, false>& box) {
+        if (!box.IsValid()) return true;
+        BBubble<double> b;
+        b.SetBoxPersp(box);
+        return std::fabs(dist(b.center)) <= b.radius;
+    };
+    for (int i = 0; i < pols.Count(); ++i) {
+        const Pol* p = pols[i];
+        if (!p || p->chain.m_count == 0) continue;
+        if (!reaches(p->box)) continue;
+        bool on = true;
+        for (int k = 0; k < p->chain.m_count && on; ++k) {
+            const int c = p->chain[k];
+            on = c >= 0 && c < pnts.Count() && std::fabs(dist(pnts.pos[c])) < tol;
+        }
+        if (on) out.AddPol(*p, pols.Count());
+    }
+    for (int s = 0; s < surfs.Count(); ++s) {
+        const Surf* surf = surfs[s];
+        if (!surf) continue;
+        if (!reaches(surf->Box())) continue;
+        VectorArray<V3, double> cps;
+        surf->ExportCP(cps);
+        bool on = cps.m_count > 0;
+        for (int k = 0; k < cps.m_count && on; ++k) on = std::fabs(dist(cps[k])) < tol;
+        if (!on) continue;
+        Surf* c = surf->Clone(out.pnts);
+        if (c) out.surfs.Move(c, surfs.Count());
+    }
+}

@@ -1,0 +1,263 @@
+// NURBS surfaces in a mesh: polygons to free-form surfaces sharing their edges, surfaces back to
+// bridged polygons, merging coplanar groups, thickening, hole loops and the plane export.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/curves/tests/FakeElements.h"
+#include "core/mesh/Polys.h"
+#include "core/mesh/surfaces/FSurf.h"
+#include "core/mesh/tests/MeshTestUtil.h"
+
+namespace {
+
+using mesh_test::FrameXY;
+using mesh_test::Ints;
+using mesh_test::Vec;
+using V3 = Vec3<double>;
+
+void AddPoints(Polys& m, std::initializer_list<V3> pts)
+{
+    for (const V3& p : pts) m.pnts.AddPoint(p, 8);
+}
+
+// Two unit squares sharing the edge 1-4, both anticlockwise about +Z, host elements 0 and 1.
+void TwoSquares(Polys& m)
+{
+    AddPoints(m, {V3(0, 0, 0), V3(1, 0, 0), V3(2, 0, 0), V3(0, 1, 0), V3(1, 1, 0), V3(2, 1, 0)});
+    m.AddPol(Ints({0, 1, 4, 3}), 4);
+    m.AddPol(Ints({1, 2, 5, 4}), 4);
+    for (int p = 0; p < 2; ++p) m.pols[p]->SetElemSketchMat(p, 10 + p, 20 + p, -1);
+}
+
+void BuildSurfTopo(Polys& m)
+{
+    m.ReAllocEdgSeg();
+    m.surfTopo.Reset();
+    m.surfTopo.AllocPntSurfI();
+    m.surfTopo.AllocEdges();
+}
+
+const FSurf& F(const Polys& m, int s) { return static_cast<const FSurf&>(*m.surfs[s]); }
+
+V3 Normal(const Surf& s)
+{
+    V3 n(0, 0, 0);
+    s.CalcNorm(n);
+    return n;
+}
+
+// A closed polyline over new points of pool.
+NurbsCurve<double>* Loop(Points<double>& pool, std::initializer_list<V3> pts)
+{
+    DynamicArray<int> idx;
+    for (const V3& p : pts) idx.Add(pool.AddPoint(p, -1, 8), 8);
+    NurbsCurve<double>* c = new NurbsCurve<double>(pool, idx, true);
+    c->RefreshBox();
+    return c;
+}
+
+// A rectangle; its probes do not run through corners of the others.
+NurbsCurve<double>* Rect(Points<double>& pool, double x0, double y0, double x1, double y1)
+{
+    return Loop(pool, {V3(x0, y0, 0), V3(x1, y0, 0), V3(x1, y1, 0), V3(x0, y1, 0)});
+}
+
+}  // namespace
+
+TEST(PolysNurbs, PolysToFSurfSkipsTwoPointPolygonsAndSharesEdges)
+{
+    FakeElements host;
+    Polys m(host);
+    TwoSquares(m);
+    m.AddPol(Ints({0, 2}), 4);  // two corners: no surface
+    DynamicArray<int> made;
+    m.PolysToFSurf(&made);
+    ASSERT_EQ(m.surfs.Count(), 2);
+    EXPECT_EQ(Vec(made), (std::vector<int>{0, 1}));
+    EXPECT_EQ(m.pols.Count(), 3);  // the polygons stay
+    for (int s = 0; s < 2; ++s) {
+        EXPECT_EQ(m.surfs[s]->elem, s);
+        EXPECT_EQ(m.surfs[s]->sketch, 10 + s);
+        EXPECT_EQ(m.surfs[s]->mat, 20 + s);
+        EXPECT_GT(Normal(*m.surfs[s]).z, 0.99);
+        EXPECT_EQ(m.surfs[s]->EdgCount(0), 4);
+    }
+    // Registered at once: the shared edge is one unique edge, 4 + 4 - 1.
+    EXPECT_EQ(m.surfTopo.EdgCount(), 7);
+    BuildSurfTopo(m);
+    EXPECT_EQ(m.surfTopo.EdgCount(), 7);
+    EXPECT_FALSE(m.surfTopo.IsSurfEdgOpen(0, 0, 1));  // edge 1-4
+}
+
+TEST(PolysNurbs, FSurfToPolysBridgesHolesLeavesCurvesAndKeepsUvChains)
+{
+    FakeElements host;
+    Polys m(host);
+    AddPoints(m, {V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0), V3(0, 4, 0), V3(1, 1, 0), V3(1, 3, 0), V3(3, 3, 0),
+                  V3(3, 1, 0), V3(10, 0, 0), V3(11, 1, 0), V3(12, 0, 0)});
+    m.AddPol(Ints({8, 9, 10}), 4);
+    PolysUVMap* map = m.uvMaps.MapAt(m.uvMaps.AddEmptyMap("UV", 0));
+    ASSERT_NE(map, nullptr);
+    map->AddEmptyUVPolys(m);
+
+    FSurf* holed = new FSurf(m.pnts);
+    Container<DynamicArray<int>> loops;
+    loops.Move(new DynamicArray<int>(Ints({0, 1, 2, 3})), 2);
+    loops.Move(new DynamicArray<int>(Ints({4, 5, 6, 7})), 2);
+    holed->AllocPolygon(loops);
+    holed->SetElemSketchMat(7, 3, 5);
+    m.surfs.Move(holed, 2);
+    FSurf* curved = new FSurf(m.pnts);
+    NurbsCurve<double>* l = curved->AddEmptyCurM(1);
+    ASSERT_GE(l->AddArcSeg(8, 9, 10, 2), 0);
+    ASSERT_GE(l->AddLineSeg(10, 8, 2), 0);
+    m.surfs.Move(curved, 2);
+
+    EXPECT_TRUE(m.FSurfToPolys());
+    ASSERT_EQ(m.surfs.Count(), 1);
+    EXPECT_FALSE(m.surfs[0]->IsLinear());
+    ASSERT_EQ(m.pols.Count(), 2);
+    const Pol& p = *m.pols[1];
+    EXPECT_EQ(p.chain.m_count, 4 + 4 + 2);  // outer, hole and the bridge walked both ways
+    EXPECT_EQ(p.elemI, 7);
+    EXPECT_EQ(p.sketchColor, 3);
+    EXPECT_EQ(p.matI, 5);
+    EXPECT_EQ(p.polGroup, -1);
+    Container<DynamicArray<int>> sep;
+    p.SeparateIh(sep, false, false);
+    EXPECT_EQ(sep.Count(), 2);
+    ASSERT_EQ(map->polUV.Count(), m.pols.Count());
+    EXPECT_EQ(map->Chain(1)->m_count, p.chain.m_count);
+    // Nothing left to convert.
+    EXPECT_FALSE(m.FSurfToPolys());
+}
+
+TEST(PolysNurbs, ReduceNurbsMergesSelectedCoplanarGroups)
+{
+    struct Case {
+        bool grow;
+        bool reduceLines;
+        double angle;
+        std::vector<int> loopEdges;  // per surface of out
+    };
+    const Case cases[] = {
+        {true, false, 0.01, {6}},    {true, true, 0.01, {4}},    {false, false, 0.01, {4, 4}},
+        {false, true, 0.01, {4, 4}}, {true, false, 0.0, {4, 4}},
+    };
+    for (const Case& c : cases) {
+        FakeElements host;
+        host.selected = Ints({0, 1});
+        Polys m(host);
+        TwoSquares(m);
+        m.PolysToFSurf(nullptr);
+        BuildSurfTopo(m);
+        Polys out(host);
+        DynamicArray<int> used;
+        m.ReduceNurbs(out, used, Ints({0, 1}), DynamicArray<bool>(), c.grow, c.reduceLines, c.angle, 1e-6);
+        SCOPED_TRACE(testing::Message() << "grow " << c.grow << " reduce " << c.reduceLines << " angle " << c.angle);
+        EXPECT_EQ(Vec(used), (std::vector<int>{0, 1}));
+        EXPECT_EQ(out.pnts.Count(), m.pnts.Count());
+        ASSERT_EQ(out.surfs.Count(), static_cast<int>(c.loopEdges.size()));
+        for (int s = 0; s < out.surfs.Count(); ++s) {
+            const FSurf& f = F(out, s);
+            ASSERT_EQ(f.loops.Count(), 1);
+            EXPECT_EQ(f.loops[0]->segs.Count(), c.loopEdges[s]);
+            EXPECT_TRUE(f.loops[0]->IsClosed());
+            EXPECT_EQ(f.pnts, &out.pnts);
+            EXPECT_GT(Normal(f).z, 0.99);
+            EXPECT_EQ(f.elem, s);
+        }
+    }
+}
+
+TEST(PolysNurbs, ReduceNurbsNeedsSelectionToGrow)
+{
+    FakeElements host;
+    host.selected = Ints({0});  // the neighbour's host element is not selected
+    Polys m(host);
+    TwoSquares(m);
+    m.PolysToFSurf(nullptr);
+    BuildSurfTopo(m);
+    Polys out(host);
+    DynamicArray<int> used;
+    m.ReduceNurbs(out, used, DynamicArray<int>(), DynamicArray<bool>(), true, true, 0.01, 1e-6);
+    EXPECT_EQ(out.surfs.Count(), 0);  // nothing selected, nothing happens
+    EXPECT_EQ(out.pnts.Count(), 0);
+    m.ReduceNurbs(out, used, Ints({0}), DynamicArray<bool>(), true, false, 0.01, 1e-6);
+    ASSERT_EQ(out.surfs.Count(), 1);
+    EXPECT_EQ(F(out, 0).loops[0]->segs.Count(), 4);
+    EXPECT_EQ(Vec(used), (std::vector<int>{0}));
+}
+
+TEST(PolysNurbs, ExtrudeNurbsCapsByMode)
+{
+    auto run = [](Polys::e_ThicknessMode mode, double t, int& walls) {
+        FakeElements host;
+        Polys m(host);
+        AddPoints(m, {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)});
+        m.AddPol(Ints({0, 1, 2, 3}), 4);
+        m.PolysToFSurf(nullptr);
+        BuildSurfTopo(m);
+        Polys out(host);
+        DynamicArray<int> map, list;
+        m.ExtrudeNurbs(out, map, list, mode, t);
+        walls = out.surfs.Count();
+        return list.m_count;
+    };
+    int zero = -1, caps = -1, only = -1;
+    EXPECT_EQ(run(Polys::THICKNESS_CAPS, 0.0, zero), 0);  // nothing, the list is not even filled
+    EXPECT_EQ(zero, 0);
+    EXPECT_EQ(run(Polys::THICKNESS_CAPS, 0.5, caps), 1);
+    EXPECT_EQ(run(Polys::THICKNESS_WALLS, 0.5, only), 1);
+    EXPECT_GT(only, 0);
+    EXPECT_EQ(caps, only + 1);  // the one cap
+}
+
+TEST(PolysNurbs, AddFSurfsHolesTakesTheOuterOfNestedCurves)
+{
+    FakeElements host;
+    Polys m(host);
+    m.surfs.Move(new FSurf(m.pnts), 2);
+    static_cast<FSurf*>(m.surfs[0])->loops.Move(Rect(m.pnts, 0, 0, 10, 10), 1);
+    m.surfs.Move(new FSurf(m.pnts), 2);
+    static_cast<FSurf*>(m.surfs[1])->loops.Move(Rect(m.pnts, 3, 4, 7, 5), 1);  // inside curve A
+    Container<NurbsCurve<double>> holes;
+    holes.Move(Rect(m.pnts, 4, 4.5, 6, 5.5), 2);  // B, inside A, listed first
+    holes.Move(Rect(m.pnts, 2, 2.5, 8, 8), 2);    // A
+    DynamicArray<int> list = Ints({0, 1});
+    m.AddFSurfsHoles(list, holes, true, 1e-9);
+    ASSERT_EQ(m.surfs.Count(), 1);  // the surface inside A is deleted
+    const FSurf& f = F(m, 0);
+    ASSERT_EQ(f.loops.Count(), 2);
+    EXPECT_DOUBLE_EQ(f.loops[1]->box.min.x, 2);
+    ASSERT_EQ(holes.Count(), 2);   // not shrunk
+    EXPECT_EQ(holes[0], nullptr);  // A sorted before B and taken
+    ASSERT_NE(holes[1], nullptr);
+    EXPECT_DOUBLE_EQ(holes[1]->box.min.x, 4);
+}
+
+TEST(PolysNurbs, ExportSurfOnCSKeepsWhatLiesOnThePlane)
+{
+    FakeElements host;
+    Polys m(host);
+    AddPoints(m, {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0), V3(0, 0, 1), V3(1, 0, 1)});
+    m.AddPol(Ints({0, 1, 2, 3}), 4);
+    m.AddPol(Ints({0, 1, 5, 4}), 4);  // stands up from the plane
+    m.RefreshBB();
+    for (std::initializer_list<int> loop : {std::initializer_list<int>{0, 1, 2, 3}, {0, 1, 5, 4}}) {
+        FSurf* f = new FSurf(m.pnts);
+        DynamicArray<int> idx = Ints(loop);
+        f->AllocPolygon(idx);
+        f->RefreshPwBox();
+        m.surfs.Move(f, 2);
+    }
+    Polys out(host);
+    m.ExportSurfOnCS(out, FrameXY(), 1e-9);
+    EXPECT_EQ(out.pnts.Count(), m.pnts.Count());
+    ASSERT_EQ(out.pols.Count(), 1);
+    EXPECT_EQ(Vec(out.pols[0]->chain), (std::vector<int>{0, 1, 2, 3}));
+    ASSERT_EQ(out.surfs.Count(), 1);
+    EXPECT_EQ(F(out, 0).loops[0]->segs.Count(), 4);
+    EXPECT_EQ(F(out, 0).pnts, &out.pnts);
+}
