@@ -194,9 +194,7 @@ void GObj::SliceWithPolygons(Polys& tool, double tol)
     for (int j = 0; j < m_volumes->objs.Count(); ++j) {
         CutEdg* v = m_volumes->objs[j];
         if (v == nullptr || v->pols.Count() == 0 || j >= m_volumes->trees.Count() || !m_volumes->trees[j]) continue;
-        BBox<double, false> box;
-        v->CalcBox(box);
-        if (!BoxesOverlap(toolBox, box, tol)) {
+        if (!BoxesOverlap(toolBox, m_volumes->trees[j]->box, tol)) {
             if (HasNewPol(*v)) m_elem.WritePolys(v->pols, v->uvMaps, nullptr);
             continue;
         }

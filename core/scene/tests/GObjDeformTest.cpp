@@ -1,9 +1,11 @@
 #include "core/foundation/RandClass.h"
+#include "core/mesh/tests/VolumeFixtures.h"
 #include "core/scene/tests/GObjEditHost.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 using namespace gobj_test;
@@ -166,5 +168,30 @@ TEST(GObjDeform, Magnets)
         obj.Magnet(moved, V3(0, 0, 0), V3(0, 0, 5), 1.0, cs);
         EXPECT_EQ(moved.m_count, 0);
         EXPECT_EQ(host.movedI.size(), 2u);
+    }
+}
+
+TEST(GObjDeform, JitterOnVolumes)
+{
+    // One cube, fixed: moved by (1, 0, 0), turned a quarter about Z round its bottom middle, scaled 2 in Z.
+    RecElements host;
+    volume_test::AddHostFaces(host, volume_test::BoxFaces(V3(0, 0, 0), V3(1, 1, 1)));
+    GObj obj(host);
+    obj.AllocVolumesUV(false, false);
+    ASSERT_EQ(obj.VolumeCount(), 1);
+    V3 mx(1, 0, 0), mn(0, 0, 0), rmx(0, 0, std::numbers::pi / 2), rmn(0, 0, 0);
+    VectorArray<V3, double> centres;
+    obj.Jitter(1, 1, mx, mn, rmx, rmn, 2, 2, 0, 1, 2, 3, PlaneXY(), centres);
+    ASSERT_EQ(centres.m_count, 1);
+    EXPECT_NEAR(centres.m_array[0].x, 1.5, 1e-12);
+    EXPECT_NEAR(centres.m_array[0].y, 0.5, 1e-12);
+    EXPECT_NEAR(centres.m_array[0].z, 0.0, 1e-12);
+    ASSERT_EQ(host.movedTo.size(), 8u);
+    for (size_t k = 0; k < host.movedTo.size(); ++k) {
+        const V3 p = host.inPnts.m_array[host.movedI[k]];
+        const V3& q = host.movedTo[k];
+        // The new height is twice the old one; in the plane the point keeps its distance to the pivot.
+        EXPECT_NEAR(q.z, 2 * p.z, 1e-9);
+        EXPECT_NEAR((V3(q.x, q.y, 0) - V3(1.5, 0.5, 0)).Length(), (V3(p.x, p.y, 0) - V3(0.5, 0.5, 0)).Length(), 1e-9);
     }
 }
