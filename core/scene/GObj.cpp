@@ -7,9 +7,20 @@
 #include "core/scene/Wrap.h"
 
 #include <cstring>
+#include <new>
 
 namespace {
-GObj::VolumesFns g_volumesFns;
+CVolumes* AllocCVolumes(Elements& elem, bool uv)
+{
+    CVolumes* v = new (std::nothrow) CVolumes(elem, false, false);
+    if (v) v->AllocVolumesUV(elem, uv, false, false);
+    return v;
+}
+void FreeCVolumes(CVolumes* v) { delete v; }
+int CountCVolumes(const CVolumes& v) { return v.Count(); }
+
+// The closed volumes of the mesh layer unless a test puts its own in.
+GObj::VolumesFns g_volumesFns{&AllocCVolumes, &FreeCVolumes, &CountCVolumes};
 
 // The LightWave build keeps the plain cell refresh and no parent links.
 bool IsLightWave()

@@ -15,6 +15,8 @@
 #include "core/foundation/CSys.h"
 #include "core/foundation/Crc.h"
 #include "core/foundation/SMasterSlave.h"
+#include "core/mesh/CVolumes.h"
+#include "core/mesh/PolPick.h"
 #include "core/mesh/Polys.h"
 #include "core/scene/Choice.h"
 
@@ -131,8 +133,8 @@ public:
     void AddUvPanel(ObjPanel& panel);
 
     // ---- closed volumes ----
-    // The volumes are built and freed by the boolean layer through these functions until it
-    // links in; without them there are none.
+    // The volumes are built and freed through these functions: by default the mesh layer's
+    // CVolumes; a test may put its own in.
     struct VolumesFns {
         CVolumes* (*alloc)(Elements& elem, bool uv) = nullptr;  // new volumes of elem, or null
         void (*free)(CVolumes* volumes) = nullptr;
@@ -197,4 +199,70 @@ public:
     // for a value in none.
     static double TransfShape3D_DimIntervals_Evaluate(DynamicArray<Range<double>>& src,
                                                       DynamicArray<Range<double>>& dst, double x);
+
+    // ---- curve booleans, edits and road markings ----
+    // The plane of a 2D test in cs: the axis of the largest |Z| component, X before Y before Z.
+    static e_PAxis CSysPAxis(const CSys<double>& cs);
+    // The 2D boolean of this object's curves with cutter in the plane of cs: result curves to
+    // out, indices of this object's curves it replaces to removed, cut positions (modes 3 and 4)
+    // to cutPoints. loops are the closed loops that decide "add" and "sub".
+    void RT_CURS_bool(Curs& out, DynamicArray<int>* removed, Curs& loops, Curs& cutter, e_RTBOOL mode, double tol,
+                      const CSys<double>& cs, VectorArray<Vec3<double>, double>* cutPoints);
+    // RT_CURS_bool written into the host (mode 0: the cutter as it is).
+    void AddCurs(Curs& loops, Curs& cutter, e_RTBOOL mode, const CSys<double>& cs, double spare, double tol,
+                 VectorArray<Vec3<double>, double>* cutPoints);
+    // The picked curve combined with the other curves on cs; axis 6 takes the plane from cs.
+    bool BoolCurs(const CurPick<double>& pick, e_RTBOOL mode, double tol, const CSys<double>& cs, e_PAxis axis);
+    // The picked piece of the picked curve cut away between its crossings.
+    bool TrimCurve(const CurPick<double>& pick, const CSys<double>& cs, double tol);
+    // pos inserted into the picked curves and polygon or surface edges; a free point without picks.
+    void AddPoint(const Vec3<double>& pos, const Container<GeomPick<double>>& picks, double tol);
+    // Road lines ("solid", "dash", "dot", "dash-dot"; "single" or "double") of every curve of curs,
+    // given their width and written as "Road Lines" curves.
+    void buildRoadLines(Curs& curs, int mode, double spare, double linesSpace, int line1, int line2, double width,
+                        double length, double dashSpace, double dotSpace, double dashDotSpace, e_PAxis axis,
+                        double tol);
+    // A pedestrian crossing from p1 to p2 in one of six patterns, written as "CrossWalk" curves
+    // (geomType 0) or polygons (1); e1 and e2, the end directions, are updated in place.
+    void buildCrossWalk(int geomType, const Vec3<double>& p1, const Vec3<double>& p2, Vec3<double>& e1,
+                        Vec3<double>& e2, int mode, int fitToLength, int alignToSidewalk, double width,
+                        double crossLineWidth, double crossLineSpace, double zebraOffset, double sideLineLength,
+                        double sideLineWidth, double sideLineSpace, CSys<double>& cs, int sketchColor, double tol);
+    // ---- point deformations (host points moved one by one) ----
+    // kind 0 along the line a->b, 1 in the plane of cs, 2 in space (height by |factor|).
+    void Scale(const Vec3<double>& a, const Vec3<double>& b, int kind, double factor, const CSys<double>& cs);
+    // Random moves of the host points (target 0) or of the volumes (1) from the seeded generator;
+    // with fixed the maxima without drawing. centres gets the volumes' new pivots.
+    void Jitter(int target, int fixed, Vec3<double>& moveMax, Vec3<double>& moveMin, Vec3<double>& rotMax,
+                Vec3<double>& rotMin, double scaleMax, double scaleMin, int pivot, int oneAxis, int scaleAxis, int seed,
+                const CSys<double>& cs, VectorArray<Vec3<double>, double>& centres);
+    // Points nearer than dist to the plane of cs onto it; moved gets their new positions.
+    void Magnet(VectorArray<Vec3<double>, double>& moved, double dist, const CSys<double>& cs);
+    // Points nearer than dist to the plane through a->b along Z of cs onto it; moved gets their
+    // positions before the move.
+    void Magnet(VectorArray<Vec3<double>, double>& moved, const Vec3<double>& a, const Vec3<double>& b, double dist,
+                const CSys<double>& cs);
+    // ---- booleans and slices through the closed volumes ----
+    // Volume vol against the other volumes; with "sub" and keepTool the tool is written again.
+    void BoolVolumes(int vol, e_RTBOOL mode, int keepTool, double tol);
+    // Every volume that the tool's box meets is cut by the tool and written split.
+    void SliceWithPolygons(Polys& tool, double tol);
+    // Every volume that the curves' box meets is cut along them (frozen to polylines within
+    // freezeErr) and written: mode 0 nothing, 1 the split mesh whole, other values every part.
+    void SlicePolyLine(Curs& curs, int mode, double freezeErr, double tol);
+    // The knife from p1 to p2: the curves cut ("cut" against loops), every volume cut by a wall
+    // through the line along Z of cs.
+    void Knife(const Vec3<double>& p1, const Vec3<double>& p2, Curs& loops, double tol, const CSys<double>& cs);
+    // The picked piece of the picked polygon's region, cut by the rest of the mesh, removed.
+    void TrimPolygon(Wrap& wrap, const PolPick<double>& pick, double tol);
+    // ---- writing ----
+    // Mode 0: this object's geometry added anew into its own elements. Otherwise its boolean with
+    // target's volumes (built before) written into target's elements, reduced when reduce is not 0.
+    // With extrude only "add" with polyLine is built (target sliced along the curves).
+    void WriteLegacy(e_RTBOOL mode, bool extrude, double freezeErr, int reduce, GObj* target, const CSys<double>& cs,
+                     bool polyLine, double tol, st_UV_OPTIONS* uv);
+
+private:
+    void RT_CURS_boolAxis(Curs& out, DynamicArray<int>* removed, Curs& loops, Curs& cutter, e_RTBOOL mode, double tol,
+                          e_PAxis axis, VectorArray<Vec3<double>, double>* cutPoints);
 };

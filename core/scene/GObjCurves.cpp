@@ -1,0 +1,232 @@
+// Curve booleans and edits of the geometry object: the 2D boolean between its curves and cutting
+// curves, trimming, and inserting points into curves and polygon edges.
+#include "core/curves/DistCut.h"
+#include "core/mesh/PolPick.h"
+#include "core/scene/GObj.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr const char* kNurbsCurveKind = "Nurbs Curve";
+
+bool ValidCurI(const Curs& c, int i) { return i >= 0 && i < c.curs.Count() && c.curs[i] != nullptr; }
+
+void WriteNurbsCurves(Elements& elem, Curs& c)
+{
+    if (c.curs.Count() > 0) elem.WriteCurs(c.curs, c.pnts, kNurbsCurveKind, nullptr);
+}
+
+bool Contains(const DynamicArray<int>& list, int v)
+{
+    for (int k = 0; k < list.m_count; ++k)
+        if (list.m_array[k] == v) return true;
+    return false;
+}
+
+// Deletes the curves whose flag is set, keeping the order of the others.
+void DeleteFlagged(Curs& c, const DynamicArray<bool>& drop)
+{
+    for (int i = c.curs.Count() - 1; i >= 0; --i)
+        if (i < drop.m_count && drop.m_array[i]) c.curs.Delete(i);
+}
+
+}  // namespace
+
+e_PAxis GObj::CSysPAxis(const CSys<double>& cs)
+{
+    const double zx = std::fabs(cs.K.x), zy = std::fabs(cs.K.y), zz = std::fabs(cs.K.z);
+    if (zx > zy && zx > zz) return PAXIS_X;
+    return zy > zz ? PAXIS_Y : PAXIS_Z;
+}
+
+void GObj::RT_CURS_bool(Curs& out, DynamicArray<int>* removed, Curs& loops, Curs& cutter, e_RTBOOL mode, double tol,
+                        const CSys<double>& cs, VectorArray<Vec3<double>, double>* cutPoints)
+{
+    RT_CURS_boolAxis(out, removed, loops, cutter, mode, tol, CSysPAxis(cs), cutPoints);
+}
+
+void GObj::RT_CURS_boolAxis(Curs& out, DynamicArray<int>* removed, Curs& loops, Curs& cutter, e_RTBOOL mode, double tol,
+                            e_PAxis axis, VectorArray<Vec3<double>, double>* cutPoints)
+{
+    if (cutPoints) cutPoints->m_count = 0;
+    if (mode == RTBOOL_INT || mode == RTBOOL_CUT) {
+        Container<Index> cuts;
+        m_curs.CutCursCurs(cuts, cutter, tol, axis);
+        if (cutPoints) cutter.ExportCutPoints(*cutPoints, nullptr);
+        if (mode == RTBOOL_INT) cutter.DivideCutCurs(out, false, true, tol);
+        else cutter.ResetCuts();
+        if (removed) m_curs.ExportCutsCurI(*removed);
+        m_curs.DivideCutCurs(out, true, true, tol);
+        return;
+    }
+    if (mode != RTBOOL_ADD && mode != RTBOOL_SUB) return;
+
+    // 1. Cut this object's curves by the cutter.
+    Container<Index> cuts;
+    m_curs.CutCursCurs(cuts, cutter, tol, axis);
+    if (removed) m_curs.ExportCutsCurI(*removed);
+    DynamicArray<int> uncut;
+    m_curs.ExportUnCutsCurI(uncut);
+
+    // 2. The pieces of both sides.
+    Curs own(out.elements);
+    m_curs.DivideCutCurs(own, true, true, tol);
+    Curs C(out.elements);
+    cutter.DivideCutCurs(C, false, true, tol);
+
+    // The inside and end tests below read the pieces' boxes.
+    own.RefreshPwBox();
+    C.RefreshPwBox();
+    loops.RefreshPwBox();
+    cutter.RefreshPwBox();
+
+    // 3. Pieces both sides share.
+    Curs S(out.elements);
+    own.ExludeEqualCurs(S, C, tol);
+
+    // 4. A single closed cutter swallows what lies inside it.
+    if (cutter.curs.Count() == 1 && cutter.curs[0] != nullptr && cutter.curs[0]->IsClosed()) {
+        Cur& loop = *cutter.curs[0];
+        DynamicArray<bool> drop;
+        drop.ReAlloc(own.curs.Count());
+        for (int i = 0; i < drop.m_count; ++i)
+            drop.m_array[i] = own.curs[i] != nullptr && own.curs[i]->IsCurveInsideLoop(loop, tol, axis);
+        DeleteFlagged(own, drop);
+        if (removed)
+            for (int k = 0; k < uncut.m_count; ++k) {
+                const int i = uncut.m_array[k];
+                if (ValidCurI(m_curs, i) && m_curs.curs[i]->IsCurveInsideLoop(loop, tol, axis) &&
+                    !Contains(*removed, i))
+                    removed->Add(i, uncut.m_count);
+            }
+    }
+
+    // 5. Cutter pieces by the parity of the loops around them.
+    {
+        DynamicArray<int> count;
+        C.CalculateInsideLoopCurs(count, loops, tol, axis);
+        DynamicArray<bool> drop;
+        drop.ReAlloc(C.curs.Count());
+        for (int i = 0; i < drop.m_count; ++i) {
+            const bool odd = i < count.m_count && (count.m_array[i] & 1) != 0;
+            drop.m_array[i] = mode == RTBOOL_ADD ? odd : !odd;
+        }
+        DeleteFlagged(C, drop);
+    }
+
+    // 6. A shared piece tied at both ends to pieces that stay is an inner seam.
+    {
+        DynamicArray<bool> drop;
+        drop.ReAlloc(S.curs.Count());
+        for (int i = 0; i < S.curs.Count(); ++i) {
+            drop.m_array[i] = false;
+            const Cur* s = S.curs[i];
+            if (s == nullptr) continue;
+            int ends = 0;
+            for (int k = 0; k < C.curs.Count() && ends != 3; ++k)
+                if (C.curs[k] != nullptr) ends |= s->IsCurEndsConnectBB(*C.curs[k], tol);
+            for (int k = i + 1; k < S.curs.Count() && ends != 3; ++k)
+                if (S.curs[k] != nullptr) ends |= s->IsCurEndsConnectBB(*S.curs[k], tol);
+            drop.m_array[i] = ends == 3;
+        }
+        DeleteFlagged(S, drop);
+    }
+
+    // 7. The object's remaining pieces, the shared ones, then the cutter's.
+    out.AddCurs(own);
+    out.AddCurs(S);
+    out.AddCurs(C);
+}
+
+void GObj::AddCurs(Curs& loops, Curs& cutter, e_RTBOOL mode, const CSys<double>& cs, double, double tol,
+                   VectorArray<Vec3<double>, double>* cutPoints)
+{
+    if (mode == RTBOOL_OFF) {
+        if (cutter.elements) WriteNurbsCurves(*cutter.elements, cutter);
+        return;
+    }
+    Curs out(&m_elem);
+    DynamicArray<int> removed;
+    RT_CURS_bool(out, &removed, loops, cutter, mode, tol, cs, cutPoints);
+    m_curs.RemCurs(removed);
+    WriteNurbsCurves(m_elem, out);
+}
+
+bool GObj::BoolCurs(const CurPick<double>& pick, e_RTBOOL mode, double tol, const CSys<double>& cs, e_PAxis axis)
+{
+    const int curI = pick.ItemI();
+    if (!pick.IsCurI() || !ValidCurI(m_curs, curI)) return false;
+    if (axis == PAXIS_NONE) axis = CSysPAxis(cs);
+
+    Curs picked(&m_elem);
+    m_curs.pnts.IniRemap();
+    picked.AddCurEx(*m_curs.curs[curI], true, 1);
+    m_elem.Remove(m_curs.curs[curI]->elemI);
+    m_curs.curs.Delete(curI);
+
+    GObj work(m_elem);
+    m_curs.ExportCursOnCS(work.m_curs, cs, tol);
+    work.m_groups.Alloc(axis, tol);
+    Curs loops(&m_elem);
+    work.m_groups.ExportIloops(loops);
+
+    Curs out(&m_elem);
+    DynamicArray<int> removed;
+    work.RT_CURS_boolAxis(out, &removed, loops, picked, mode, tol, axis, nullptr);
+    work.m_curs.RemCurs(removed);
+    WriteNurbsCurves(m_elem, out);
+    return true;
+}
+
+bool GObj::TrimCurve(const CurPick<double>& pick, const CSys<double>& cs, double tol)
+{
+    const int curI = pick.ItemI();
+    if (!pick.IsCurI() || !ValidCurI(m_curs, curI)) return false;
+    Curs out(&m_elem);
+    m_curs.Trim(out, pick, CSysPAxis(cs), tol);
+    if (m_curs.curs[curI]->elemI != -1) m_elem.Remove(m_curs.curs[curI]->elemI);
+    WriteNurbsCurves(m_elem, out);
+    return true;
+}
+
+void GObj::AddPoint(const Vec3<double>& pos, const Container<GeomPick<double>>& picks, double tol)
+{
+    if (picks.Count() == 0) {
+        m_elem.DrawPnt(pos);
+        return;
+    }
+    bool meshPicks = false;
+    for (int k = 0; k < picks.Count(); ++k) {
+        const GeomPick<double>* p = picks[k];
+        if (p == nullptr) continue;
+        if (!p->IsCurPick()) {
+            meshPicks = meshPicks || p->IsPolPick() || p->IsSurfPick();
+            continue;
+        }
+        const int curI = p->ItemI(), segI = p->EdgI();
+        if (!p->IsCurI() || !ValidCurI(m_curs, curI) || !p->IsEdgT()) continue;
+        Cur& src = *m_curs.curs[curI];
+        if (segI < 0 || segI >= src.segs.Count()) continue;
+        Curs one(&m_elem);
+        m_curs.pnts.IniRemap();
+        const int c = one.AddCurEx(src, true, 1);
+        if (!ValidCurI(one, c)) continue;
+        Cur& copy = *one.curs[c];
+        copy.IniCutCur();
+        if (!copy.cuts) continue;
+        copy.cuts.Obj()->AddCutThreshold(DistCut<double>(pos, p->EdgT()), segI, tol);
+        Curs pieces(&m_elem);
+        one.DivideCutCurs(pieces, false, false, tol);
+        m_elem.Remove(src.elemI);
+        WriteNurbsCurves(m_elem, pieces);
+    }
+    if (!meshPicks) return;
+    Polys out(m_elem);
+    DynamicArray<int> pols, surfs;
+    m_polys.IncludePicks(out, pols, surfs, picks, tol);
+    if (pols.m_count > 0) m_polys.RemPolys(pols);
+    if (surfs.m_count > 0) m_polys.RemNurbs(surfs);
+    if (out.pols.Count() > 0) m_elem.WritePolys(out.pols, out.uvMaps, nullptr);
+    if (out.surfs.Count() > 0) m_elem.DrawSurfaces(out.surfs, out.pnts);
+}

@@ -1,0 +1,55 @@
+// Writing the geometry object's geometry into the host, unchanged or through the real-time boolean
+// with another object's volumes.
+#include "core/scene/GObj.h"
+
+void GObj::WriteLegacy(e_RTBOOL mode, bool extrude, double freezeErr, int reduce, GObj* target, const CSys<double>&,
+                       bool polyLine, double tol, st_UV_OPTIONS*)
+{
+    // 1. Off: everything added anew into this object's own elements.
+    if (mode == RTBOOL_OFF) {
+        for (int k = 0; k < m_polys.pnts.elemI.m_count; ++k) m_polys.pnts.elemI.m_array[k] = -1;
+        m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr);
+        m_elem.DrawSurfaces(m_polys.surfs, m_polys.pnts);
+        return;
+    }
+    if (target == nullptr || target->m_volumes == nullptr) return;
+
+    // 2. to 4. The result bound to the target's elements.
+    Elements& out = target->m_elem;
+    Polys res(out);
+    DynamicArray<int> removed;
+    if (extrude) {
+        // Only the slice along this object's curves is built; the solids fitted to the target's
+        // volumes are not, so those branches write nothing.
+        if (mode == RTBOOL_ADD && polyLine) target->SlicePolyLine(m_curs, 1, freezeErr, tol);
+        return;
+    }
+    target->m_volumes->BooleanRT_UV(res, &removed, m_polys, nullptr, mode, tol);
+
+    // 5. and 6. The point-to-polygon table afresh; the replaced host elements go.
+    res.polTopo.Reset();
+    res.surfTopo.Reset();
+    res.polTopo.AllocPntPolI();
+    out.Remove(removed);
+
+    // 7. Reduced: the replaced polygons nulled, compacted, the reduced ones added back.
+    if (reduce != 0) {
+        Polys reduced(out);
+        DynamicArray<int> replaced;
+        res.ReducePolysUV(reduced, replaced, true, true, 0.1);
+        res.uvMaps.SetPolNull(replaced);
+        for (int k = 0; k < replaced.m_count; ++k) {
+            const int p = replaced.m_array[k];
+            if (p < 0 || p >= res.pols.Count()) continue;
+            delete res.pols.m_array[p];
+            res.pols.m_array[p] = nullptr;
+        }
+        res.ShrinkPolNull();
+        res.AddPolysEqualPntsUV(reduced);
+        out.WritePolys(res.pols, res.uvMaps, nullptr);
+        return;
+    }
+    // 8. Whole.
+    out.WritePolys(res.pols, res.uvMaps, nullptr);
+    out.DrawSurfaces(res.surfs, res.pnts);
+}

@@ -1,0 +1,75 @@
+#include "core/mesh/tests/VolumeFixtures.h"
+#include "core/scene/tests/GObjEditHost.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace gobj_test;
+using volume_test::AddHostFaces;
+using volume_test::AddMeshFaces;
+using volume_test::BoxFaces;
+
+TEST(GObjWrite, OffWritesIntoTheOwnElementsOnly)
+{
+    RecElements own, other;
+    AddHostFaces(other, BoxFaces(V3(0, 0, 0), V3(1, 1, 1)));
+    GObj target(other);
+    target.AllocVolumesUV(false, false);
+    GObj obj(own);
+    AddMeshFaces(obj.m_polys, BoxFaces(V3(0.5, 0.5, 0.5), V3(2, 2, 2)));
+    obj.m_polys.pnts.elemI.m_array[0] = 3;
+    obj.WriteLegacy(RTBOOL_OFF, true, 0.01, 1, &target, PlaneXY(), false, 1e-6, nullptr);
+    EXPECT_EQ(own.polWrites, 1);
+    EXPECT_EQ(own.polCorners.size(), 6u);
+    EXPECT_EQ(other.polWrites, 0);
+    EXPECT_TRUE(other.Removed().empty());
+    for (int k = 0; k < obj.m_polys.pnts.elemI.m_count; ++k) EXPECT_EQ(obj.m_polys.pnts.elemI.m_array[k], -1);
+}
+
+TEST(GObjWrite, BooleanIntoTheTargetWholeAndReduced)
+{
+    std::vector<size_t> written;
+    for (int reduce : {0, 1}) {
+        RecElements own, other;
+        AddHostFaces(other, BoxFaces(V3(0, 0, 0), V3(1, 1, 1)));
+        GObj target(other);
+        target.AllocVolumesUV(false, false);
+        GObj obj(own);
+        AddMeshFaces(obj.m_polys, BoxFaces(V3(0.5, 0.5, 0.5), V3(2, 2, 2)));
+        obj.WriteLegacy(RTBOOL_ADD, false, 0.01, reduce, &target, PlaneXY(), false, 1e-6, nullptr);
+        EXPECT_EQ(own.polWrites, 0);
+        EXPECT_FALSE(other.Removed().empty());
+        EXPECT_EQ(other.polWrites, 1);
+        EXPECT_EQ(other.nullSlots, 0) << reduce;
+        EXPECT_EQ(obj.m_polys.pols.Count(), 6);
+        written.push_back(other.polCorners.size());
+    }
+    // Reducing merges coplanar pieces: never more polygons than without.
+    EXPECT_GT(written[1], 0u);
+    EXPECT_LE(written[1], written[0]);
+
+    // Without a target or its volumes nothing is written.
+    RecElements own, other;
+    GObj target(other);
+    GObj obj(own);
+    AddMeshFaces(obj.m_polys, BoxFaces(V3(0, 0, 0), V3(1, 1, 1)));
+    obj.WriteLegacy(RTBOOL_SUB, false, 0.01, 0, nullptr, PlaneXY(), false, 1e-6, nullptr);
+    obj.WriteLegacy(RTBOOL_SUB, false, 0.01, 0, &target, PlaneXY(), false, 1e-6, nullptr);
+    EXPECT_EQ(own.polWrites + other.polWrites, 0);
+}
+
+TEST(GObjWrite, AddWithPolyLineSlicesTheTarget)
+{
+    RecElements own, other;
+    AddHostFaces(other, BoxFaces(V3(0, 0, 0), V3(1, 1, 1)));
+    GObj target(other);
+    target.AllocVolumesUV(false, false);
+    GObj obj(own);
+    AddLoop(obj.m_curs, {V3(0, 0, 0.5), V3(1, 0, 0.5), V3(1, 1, 0.5), V3(0, 1, 0.5)});
+    obj.WriteLegacy(RTBOOL_ADD, true, 0.01, 0, &target, PlaneXY(), true, 1e-6, nullptr);
+    EXPECT_EQ(other.Removed().size(), 4u);
+    EXPECT_EQ(other.polCorners.size(), 8u);
+    EXPECT_EQ(own.polWrites, 0);
+    EXPECT_EQ(obj.m_curs.curs.Count(), 1);
+}
