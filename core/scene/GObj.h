@@ -190,6 +190,12 @@ public:
     void extrudeCurs_Polys(Curs& curs, double freezeErr, const Vec3<double>& vec);
     // NURBS walls of every curve of curs into this mesh.
     void ExtrudeOpenCurs_Nurbs(Curs& curs, const Vec3<double>& vec);
+    // A cutting solid through every volume of target: the profile (polys and curs, either may be
+    // null, expected in cs's plane) moved in place by low·Z and swept by (high - low)·Z into this
+    // mesh, [low, high] spanning the volumes' bounding spheres along cs's Z (not normalised).
+    // Without volumes nothing happens; without uv the moved mesh loses its UV maps.
+    void extrudeCursPolysOnUCStoFitVolumes(Polys* polys, Curs* curs, double freezeErr, const CSys<double>& cs,
+                                           GObj& target, double minLen, st_UV_OPTIONS* uv);
     // Rescales the mesh and curves per axis: fixed intervals (three lists) by fixedScale, the rest
     // so that the box's extent takes the length of cs's axis; then carries them from cs, its axes
     // normalised, into the world.

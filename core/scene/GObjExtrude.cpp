@@ -5,6 +5,11 @@
 
 #include "core/scene/GObj.h"
 
+#include <cfloat>
+
+#include "core/mesh/BBtree.h"
+#include "core/mesh/CVolumes.h"
+
 void GObj::ExtrudeUV(Polys* src, const Vec3<double>& vec, int removeBase, double minLen, st_UV_OPTIONS* uv)
 {
     m_polys.ExtrudeSolidUV(src, vec, removeBase, minLen, uv);
@@ -128,4 +133,33 @@ void GObj::TransfShape3D_DimIntervals(CSys<double>& cs, Vec3<double>& fixedScale
         if (!a->Normalize()) *a = Vec3<double>(0, 0, 0);
     m_polys.TransfRightCStoPlatfCS(cs);
     m_curs.TransfPointsCsToWorld(cs);
+}
+
+void GObj::extrudeCursPolysOnUCStoFitVolumes(Polys* polys, Curs* curs, double freezeErr, const CSys<double>& cs,
+                                             GObj& target, double minLen, st_UV_OPTIONS* uv)
+{
+    const CVolumes* vols = target.m_volumes;
+    if (vols == nullptr) return;
+    const Vec3<double> z = cs.K;
+    double low = DBL_MAX, high = -DBL_MAX;
+    for (int j = 0; j < vols->trees.Count(); ++j) {
+        const BBtree<Pol>* t = vols->trees[j];
+        if (t == nullptr || !t->box.IsValid()) continue;
+        const Vec3<double> c = (t->box.min + t->box.max) * 0.5;
+        const double r = (c - t->box.min).Length();
+        const double h = std::fabs(ProjectionPntToLineNorm(c, cs.origin, z)) * cs.CheckPlaneSide(c);
+        low = std::min(low, h - r);
+        high = std::max(high, h + r);
+    }
+    if (low > high) return;
+    const Vec3<double> move = z * low, sweep = z * (high - low);
+    if (polys != nullptr) {
+        polys->Move(move);
+        if (uv == nullptr) polys->uvMaps.Reset();
+        ExtrudeUV(polys, sweep, 0, minLen, uv);
+    }
+    if (curs != nullptr) {
+        curs->TranfsAddCursPoints(move);
+        extrudeCurs_Polys(*curs, freezeErr, sweep);
+    }
 }

@@ -2,8 +2,8 @@
 // with another object's volumes.
 #include "core/scene/GObj.h"
 
-void GObj::WriteLegacy(e_RTBOOL mode, bool extrude, double freezeErr, int reduce, GObj* target, const CSys<double>&,
-                       bool polyLine, double tol, st_UV_OPTIONS*)
+void GObj::WriteLegacy(e_RTBOOL mode, bool extrude, double freezeErr, int reduce, GObj* target, const CSys<double>& cs,
+                       bool polyLine, double tol, st_UV_OPTIONS* uv)
 {
     // 1. Off: everything added anew into this object's own elements.
     if (mode == RTBOOL_OFF) {
@@ -19,12 +19,33 @@ void GObj::WriteLegacy(e_RTBOOL mode, bool extrude, double freezeErr, int reduce
     Polys res(out);
     DynamicArray<int> removed;
     if (extrude) {
-        // Only the slice along this object's curves is built; the solids fitted to the target's
-        // volumes are not, so those branches write nothing.
-        if (mode == RTBOOL_ADD && polyLine) target->SlicePolyLine(m_curs, 1, freezeErr, tol);
-        return;
+        if (mode == RTBOOL_ADD && polyLine) {
+            target->SlicePolyLine(m_curs, 1, freezeErr, tol);
+            return;
+        }
+        // The cutting solids are swept from copies of this object's mesh and curves, so a write
+        // leaves them as they were (the sweep moves its profile).
+        GObj tool(target->m_elem);
+        Polys profile(m_polys);
+        if (mode == RTBOOL_ADD) {
+            Curs all(m_curs);
+            tool.extrudeCursPolysOnUCStoFitVolumes(&profile, &all, freezeErr, cs, *target, tol, uv);
+            target->SliceWithPolygons(tool.m_polys, tol);
+            return;
+        }
+        // Closed curves as they are; open ones closed by a straight segment, or left out.
+        Curs closed(m_curs);
+        DynamicArray<int> unclosable;
+        for (int i = 0; i < closed.curs.Count(); ++i) {
+            Cur* c = closed.curs[i];
+            if (c != nullptr && !c->IsClosed() && !c->CloseCurve()) unclosable.Add(i, 4);
+        }
+        closed.curs.Delete(unclosable);
+        tool.extrudeCursPolysOnUCStoFitVolumes(&profile, &closed, freezeErr, cs, *target, tol, uv);
+        target->m_volumes->BooleanRT_UV(res, &removed, tool.m_polys, nullptr, mode, tol);
+    } else {
+        target->m_volumes->BooleanRT_UV(res, &removed, m_polys, nullptr, mode, tol);
     }
-    target->m_volumes->BooleanRT_UV(res, &removed, m_polys, nullptr, mode, tol);
 
     // 5. and 6. The point-to-polygon table afresh; the replaced host elements go.
     res.polTopo.Reset();

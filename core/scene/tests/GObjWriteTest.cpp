@@ -73,3 +73,47 @@ TEST(GObjWrite, AddWithPolyLineSlicesTheTarget)
     EXPECT_EQ(own.polWrites, 0);
     EXPECT_EQ(obj.m_curs.curs.Count(), 1);
 }
+
+TEST(GObjWrite, ExtrudedSubtractionCutsThroughEveryVolumeAndLeavesTheProfile)
+{
+    RecElements own, other;
+    AddHostFaces(other, BoxFaces(V3(0, 0, 0), V3(3, 3, 3)));
+    GObj target(other);
+    target.AllocVolumesUV(false, false);
+    GObj obj(own);
+    AddLoop(obj.m_curs, Square(1, 1, 2, 2));
+    AddOpen(obj.m_curs, {V3(5, 5, 0), V3(6, 5, 0), V3(6, 6, 0)});
+    const V3 first = obj.m_curs.pnts.pos[0];
+    obj.WriteLegacy(RTBOOL_SUB, true, 0.01, 0, &target, PlaneXY(), false, 1e-6, nullptr);
+    // The top and bottom faces are replaced; nothing is written outside the box.
+    EXPECT_EQ(other.Removed().size(), 2u);
+    EXPECT_EQ(other.polWrites, 1);
+    EXPECT_EQ(own.polWrites, 0);
+    ASSERT_FALSE(other.polCorners.empty());
+    bool holeCorner = false;
+    for (const auto& poly : other.polCorners)
+        for (const V3& p : poly) {
+            for (int a = 0; a < 3; ++a) {
+                EXPECT_GE(p[a], -1e-9);
+                EXPECT_LE(p[a], 3 + 1e-9);
+            }
+            holeCorner = holeCorner || (p - V3(1, 1, 0)).Length() < 1e-9;
+        }
+    EXPECT_TRUE(holeCorner);
+    // This object's curves stay where they were, both of them, the open one still open.
+    ASSERT_EQ(obj.m_curs.curs.Count(), 2);
+    EXPECT_EQ(obj.m_curs.pnts.pos[0], first);
+    EXPECT_FALSE(obj.m_curs.curs[1]->IsClosed());
+}
+
+TEST(GObjWrite, CuttingSolidWithoutVolumesAddsNothing)
+{
+    RecElements own, other;
+    GObj target(other);
+    GObj tool(other);
+    Curs profile(tool.m_curs);
+    AddLoop(profile, Square(0, 0, 1, 1));
+    tool.extrudeCursPolysOnUCStoFitVolumes(nullptr, &profile, 0.01, PlaneXY(), target, 1e-6, nullptr);
+    EXPECT_EQ(tool.m_polys.pols.Count(), 0);
+    EXPECT_EQ(profile.pnts.pos[0], V3(0, 0, 0));
+}
