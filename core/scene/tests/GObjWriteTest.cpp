@@ -117,3 +117,36 @@ TEST(GObjWrite, CuttingSolidWithoutVolumesAddsNothing)
     EXPECT_EQ(tool.m_polys.pols.Count(), 0);
     EXPECT_EQ(profile.pnts.pos[0], V3(0, 0, 0));
 }
+
+TEST(GObjWrite, ExtrudedModesKeepTheirResultInsideTheirBounds)
+{
+    struct Case {
+        e_RTBOOL mode;
+        bool writes;  // "cut" only removes the polygons it cuts
+        V3 lo, hi;    // every written corner lies in this box
+    };
+    const Case cases[] = {
+        {RTBOOL_ADD, true, V3(0, 0, 0), V3(3, 3, 3)},
+        {RTBOOL_INT, true, V3(1, 1, 0), V3(2, 2, 3)},
+        {RTBOOL_CUT, false, V3(0, 0, 0), V3(3, 3, 3)},
+    };
+    for (const Case& c : cases) {
+        RecElements own, other;
+        AddHostFaces(other, BoxFaces(V3(0, 0, 0), V3(3, 3, 3)));
+        GObj target(other);
+        target.AllocVolumesUV(false, false);
+        GObj obj(own);
+        AddLoop(obj.m_curs, Square(1, 1, 2, 2));
+        obj.WriteLegacy(c.mode, true, 0.01, 0, &target, PlaneXY(), false, 1e-6, nullptr);
+        EXPECT_FALSE(other.Removed().empty()) << c.mode;
+        EXPECT_EQ(other.polCorners.empty(), !c.writes) << c.mode;
+        EXPECT_EQ(own.polWrites, 0) << c.mode;
+        for (const auto& poly : other.polCorners)
+            for (const V3& p : poly)
+                for (int a = 0; a < 3; ++a) {
+                    EXPECT_GE(p[a], c.lo[a] - 1e-9) << c.mode;
+                    EXPECT_LE(p[a], c.hi[a] + 1e-9) << c.mode;
+                }
+        EXPECT_EQ(obj.m_curs.pnts.pos[0], V3(1, 1, 0)) << c.mode;
+    }
+}
