@@ -227,33 +227,5 @@ int RoundCorn::PatchEdgEnd(Points<double>& points, const RoundEdg& edge, const S
 void RoundCorn::Draw(Polys& out)
 {
     const Surf* src = corner ? corner->SurfP() : nullptr;
-    auto attributes = [&](Surf& s) { s.SetElemSketchMat(src ? src->elem : -1, src ? src->sketch : -1, -1); };
-    for (int k = 0; k < patches.Count(); ++k) {
-        NurbsSurface<double>* s = patches.ArrayM()[k];
-        if (s == nullptr) continue;
-        patches.ArrayM()[k] = nullptr;
-        NSurf* b = new (std::nothrow) NSurf(s);
-        if (b == nullptr) {
-            delete s;
-            continue;
-        }
-        b->ReAllocEdgSeg();
-        attributes(*b);
-        out.surfs.Move(b, 4);
-    }
-    patches.Reset();
-    for (int k = 0; k < flatFaces.Count(); ++k) {
-        NurbsCurve<double>* c = flatFaces.ArrayM()[k];
-        if (c == nullptr) continue;
-        flatFaces.ArrayM()[k] = nullptr;
-        FSurf* f = new (std::nothrow) FSurf(out.pnts);
-        if (f == nullptr) {
-            delete c;
-            continue;
-        }
-        f->loops.Move(c, 1);
-        attributes(*f);
-        out.surfs.Move(f, 4);
-    }
-    flatFaces.Reset();
+    MoveRoundOutput(out, patches, flatFaces, src);
 }

@@ -532,6 +532,12 @@ void RoundEdg::Draw(Polys& out)
 {
     const SPnt* sc = edg.startPnt.Obj();
     const Surf* src = sc && sc->pol ? sc->pol->surf : nullptr;
+    MoveRoundOutput(out, patches, flatFaces, src);
+}
+
+void MoveRoundOutput(Polys& out, Container<NurbsSurface<double>>& patches, Container<NurbsCurve<double>>& flatFaces,
+                     const Surf* src)
+{
     for (int k = 0; k < patches.Count(); ++k) {
         NurbsSurface<double>* s = patches.ArrayM()[k];
         if (s == nullptr) continue;

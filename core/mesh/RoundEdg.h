@@ -91,6 +91,11 @@ private:
     void AddFlatFace(Points<double>& points, int j);
 };
 
+// Moves the patches (as NURBS bodies) and the flat outlines (as free-form faces) into out's surfaces,
+// each with src's element index and sketch colour and no material; both lists end empty.
+void MoveRoundOutput(Polys& out, Container<NurbsSurface<double>>& patches, Container<NurbsCurve<double>>& flatFaces,
+                     const Surf* src);
+
 // The first segment from index start on that has the same point indices as seg; -1 when none.
 int ArrayFind(const Container<BaseSegment<double>>& segs, const BaseSegment<double>& seg, int start);
 // Reverses the list order and every list's spot order.
