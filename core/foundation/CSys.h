@@ -31,6 +31,17 @@ public:
     // Sets nothing: a new system holds no defined values until it is built, imported or copied.
     CSys() = default;
 
+    // X = (1, 0, 0), Y = (0, 1, 0), Z = (0, 0, 1), origin 0.
+    static CSys World()
+    {
+        CSys cs;
+        cs.I = V3(T(1), T(0), T(0));
+        cs.J = V3(T(0), T(1), T(0));
+        cs.K = V3(T(0), T(0), T(1));
+        cs.origin = V3(T(0), T(0), T(0));
+        return cs;
+    }
+
     bool operator==(const CSys& o) const { return I == o.I && J == o.J && K == o.K && origin == o.origin; }
     bool operator!=(const CSys& o) const { return !(*this == o); }
 

@@ -18,16 +18,6 @@ BUndo* OpenUndo(const Wrap& w)
     return undo && undo->m_open ? undo : nullptr;
 }
 
-// X = (1, 0, 0), Y = (0, 1, 0), Z = (0, 0, 1), origin 0.
-CSys<double> WorldCSys()
-{
-    CSys<double> cs;
-    cs.I = Vec3<double>(1.0, 0.0, 0.0);
-    cs.J = Vec3<double>(0.0, 1.0, 0.0);
-    cs.K = Vec3<double>(0.0, 0.0, 1.0);
-    cs.origin = Vec3<double>(0.0, 0.0, 0.0);
-    return cs;
-}
 }  // namespace
 
 Wrap::Wrap(Scene* scene) : m_self(this, kOwnMaster), m_scene(scene) { m_kind = 0; }
@@ -74,7 +64,7 @@ bool Wrap::DetachFromParent()
     return true;
 }
 
-CSys<double> Wrap::NodeCSys() const { return WorldCSys(); }
+CSys<double> Wrap::NodeCSys() const { return CSys<double>::World(); }
 
 BBox<double, false> Wrap::BoxWorld(const CSys<double>*) const { return BBox<double, false>(); }
 

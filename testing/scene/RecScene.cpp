@@ -36,15 +36,7 @@ void RecScene::SetFocus(Choice* choice, Wrap* suggest)
     m_focus.m_suggest = suggest;
 }
 
-CSys<double> RecWrap::Identity()
-{
-    CSys<double> cs;
-    cs.I = Vec3<double>(1, 0, 0);
-    cs.J = Vec3<double>(0, 1, 0);
-    cs.K = Vec3<double>(0, 0, 1);
-    cs.origin = Vec3<double>(0, 0, 0);
-    return cs;
-}
+CSys<double> RecWrap::Identity() { return CSys<double>::World(); }
 
 void RecWrap::SetNodeCSys(const CSys<double>& cs, bool notify)
 {

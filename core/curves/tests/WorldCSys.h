@@ -6,10 +6,5 @@
 template <class T = double>
 CSys<T> WorldCSys()
 {
-    CSys<T> cs;
-    cs.I = Vec3<T>(1, 0, 0);
-    cs.J = Vec3<T>(0, 1, 0);
-    cs.K = Vec3<T>(0, 0, 1);
-    cs.origin = Vec3<T>(0, 0, 0);
-    return cs;
+    return CSys<T>::World();
 }

@@ -95,15 +95,7 @@ std::map<std::pair<int, bool>, double>& SnapBest()
     return best;
 }
 
-CSys<double> World()
-{
-    CSys<double> cs;
-    cs.I = V3(1, 0, 0);
-    cs.J = V3(0, 1, 0);
-    cs.K = V3(0, 0, 1);
-    cs.origin = V3(0, 0, 0);
-    return cs;
-}
+CSys<double> World() { return CSys<double>::World(); }
 
 void BM_ProjectEveryCorner(benchmark::State& st)
 {

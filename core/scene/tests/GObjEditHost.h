@@ -81,15 +81,7 @@ public:
     std::vector<int> Removed() const { return std::vector<int>(removed.m_array, removed.m_array + removed.m_count); }
 };
 
-inline CSys<double> PlaneXY()
-{
-    CSys<double> cs;
-    cs.I = V3(1, 0, 0);
-    cs.J = V3(0, 1, 0);
-    cs.K = V3(0, 0, 1);
-    cs.origin = V3(0, 0, 0);
-    return cs;
-}
+inline CSys<double> PlaneXY() { return CSys<double>::World(); }
 
 // A closed polyline host curve over the given corners; returns its element.
 inline int AddHostLoop(FakeElements& e, const std::vector<V3>& corners)
