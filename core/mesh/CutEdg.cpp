@@ -16,10 +16,13 @@ constexpr double kSkipAngle = VEC_PI / 2.0 - 0.001;
 
 bool Coincide(const V3& a, const V3& b, double tol)
 {
-    return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol;
+    return IsWithinTol(a.x - b.x, tol) && IsWithinTol(a.y - b.y, tol) && IsWithinTol(a.z - b.z, tol);
 }
 
 double Dist(const V3& a, const V3& b) { return (b - a).Length(); }
+
+// The distance from a to b is within tol.
+bool Near(const V3& a, const V3& b, double tol) { return IsWithinTol(Dist(a, b), tol); }
 
 // Empties every row, keeping the buffers, and makes room for rows rows.
 template <class T, int A, int B>
@@ -50,6 +53,15 @@ V3 PolNormal(const Pol* p)
     if (p == nullptr || !p->CalcPolNorm(n)) return V3(0.0, 0.0, 0.0);
     const double l = n.Length();
     return l > 0.0 ? n * (1.0 / l) : V3(0.0, 0.0, 0.0);
+}
+
+// p lies on the polygon's plane within tol, by the rule of the plane crossings.
+bool OnPlane(const Pol& pol, const V3& p, double tol)
+{
+    if (!pol.pol2D) return false;
+    const CSys<double>& cs = pol.pol2D->cs;
+    const double nn = cs.K.Dot(cs.K);
+    return nn > 0.0 && IsWithinTol((p - cs.origin).Dot(cs.K) / nn, tol);
 }
 
 int ChainPos(const Pol& p, int pt)
@@ -478,14 +490,14 @@ void CutEdg::cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Re
         s0.pntI = findPntInsidePol_threshold(a, e0.pnt, tol);
         s1.pntI = findPntInsidePol_threshold(a, e1.pnt, tol);
     } else {
-        if (nc > 0 && Dist(cr.m_array[0].pnt, e0.pnt) <= tol) {
+        if (nc > 0 && Near(cr.m_array[0].pnt, e0.pnt, tol)) {
             s0 = cr.m_array[0];
             solveCutEdgBasePol_FindExisting(a, B, b, s0, E0);
         } else {
             s0.cut_t = 0.0;
             if (pa.IsPntInsidePolygon(e0.pnt, tol)) solveCutEdgBasePol_FindExisting(a, B, b, s0, E0);
         }
-        if (nc > 0 && Dist(cr.m_array[nc - 1].pnt, e1.pnt) <= tol) {
+        if (nc > 0 && Near(cr.m_array[nc - 1].pnt, e1.pnt, tol)) {
             s1 = cr.m_array[nc - 1];
             solveCutEdgBasePol_FindExisting(a, B, b, s1, E1);
         } else {
@@ -524,10 +536,10 @@ void CutEdg::cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Re
                 if (c.pntI == -1) c.pntI = findConnectionPntOnPolygonEdges(a, c.edgI, c.pnt, tol);
                 continue;
             }
-            if (Dist(c.pnt, s0.pnt) <= tol) {
+            if (Near(c.pnt, s0.pnt, tol)) {
                 c.pntI = s0.pntI;
                 t = E0;
-            } else if (Dist(c.pnt, s1.pnt) <= tol) {
+            } else if (Near(c.pnt, s1.pnt, tol)) {
                 c.pntI = s1.pntI;
                 t = E1;
             } else {
@@ -541,7 +553,7 @@ void CutEdg::cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Re
         }
 
         Rec& first = cr.m_array[0];
-        if (Dist(e0.pnt, first.pnt) > tol && first.cut_t > 0.0 && EntersPolygon(a, first, s0, tol) &&
+        if (!Near(e0.pnt, first.pnt, tol) && first.cut_t > 0.0 && EntersPolygon(a, first, s0, tol) &&
             !exists(s0, first, E0, tw.m_array[0]))
             addPair(s0, first, E0, tw.m_array[0]);
         for (int j = 0; j + 1 < nc; ++j) {
@@ -557,7 +569,7 @@ void CutEdg::cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Re
             }
         }
         Rec& last = cr.m_array[nc - 1];
-        if (Dist(e1.pnt, last.pnt) > tol && last.cut_t < 1.0 && EntersPolygon(a, last, s1, tol) &&
+        if (!Near(e1.pnt, last.pnt, tol) && last.cut_t < 1.0 && EntersPolygon(a, last, s1, tol) &&
             !exists(last, s1, tw.m_array[nc - 1], E1))
             addPair(last, s1, tw.m_array[nc - 1], E1);
         return;
@@ -582,7 +594,7 @@ void CutEdg::cutBwithAPolygon3D(int b, int a, CutEdg& B, CutEdg& A, double tol)
     for (int j = 0; j + 1 < cr.m_count; ++j) {
         Rec c0 = cr.m_array[j];
         Rec c1 = cr.m_array[j + 1];
-        if (c0.pntI != -1 && c0.pntI == c1.pntI && Dist(c0.pnt, c1.pnt) > tol) {
+        if (c0.pntI != -1 && c0.pntI == c1.pntI && !Near(c0.pnt, c1.pnt, tol)) {
             c0.pntI = c0.polPntI = -1;
             c1.pntI = c1.polPntI = -1;
         }
@@ -602,9 +614,8 @@ void CutEdg::cutPolysWithPolygon(const DynamicArray<int>& list, CutEdg& A, int a
         const int n = pb.chain.m_count;
         if (n < 3) continue;
         const VectorArray<V3, double>& pos = pnts.pos;
-        if (pa.IsPntOnPolygonCS(pos.m_array[pb.chain.m_array[0]], tol) &&
-            pa.IsPntOnPolygonCS(pos.m_array[pb.chain.m_array[1]], tol) &&
-            pa.IsPntOnPolygonCS(pos.m_array[pb.chain.m_array[n - 1]], tol))
+        if (OnPlane(pa, pos.m_array[pb.chain.m_array[0]], tol) && OnPlane(pa, pos.m_array[pb.chain.m_array[1]], tol) &&
+            OnPlane(pa, pos.m_array[pb.chain.m_array[n - 1]], tol))
             continue;
         cutBwithAPolygon3D(b, a, *this, A, tol);
     }

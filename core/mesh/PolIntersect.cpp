@@ -23,7 +23,7 @@ constexpr double kPlaneAngle = 0.001;
 // No coordinate differs by more than tol.
 bool Coincide(const V3& a, const V3& b, double tol)
 {
-    return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol;
+    return IsWithinTol(a.x - b.x, tol) && IsWithinTol(a.y - b.y, tol) && IsWithinTol(a.z - b.z, tol);
 }
 
 // Parameter of p's foot on the line a-b (0 at a, 1 at b); 0 when a equals b.
@@ -75,10 +75,10 @@ void intersectPolygonEdge_template_addCut(const VectorArray<Vec3<double>, double
                                           const Vec3<double>&, double cut_t, double edg_t, double rc, double re)
 {
     if (n <= 0 || i < 0 || i >= n) return;
-    if (!(cut_t >= -rc && cut_t <= 1.0 + rc && edg_t >= -re && edg_t <= 1.0 + re)) return;
+    if (!IsInUnitWithinTol(cut_t, rc) || !IsInUnitWithinTol(edg_t, re)) return;
     int v = -1;
-    if (-re < edg_t && edg_t < re) v = i;
-    else if (1.0 - re < edg_t && edg_t < 1.0 + re) v = (i + 1) % n;
+    if (IsWithinTol(edg_t, re)) v = i;
+    else if (IsWithinTol(edg_t - 1.0, re)) v = (i + 1) % n;
     Rec r;
     r.edgI = i;
     r.edg_t = edg_t;
@@ -105,7 +105,7 @@ bool intersectLines2D_inside(double& p, double& q, const Vec2<double>& a, const 
     if (!(std::fabs(det) >= 1e-10)) return false;
     p = w.Cross(s) / det;
     q = w.Cross(r) / det;
-    return p >= -ta && p <= 1.0 + ta && q >= -tb && q <= 1.0 + tb;
+    return IsInUnitWithinTol(p, ta) && IsInUnitWithinTol(q, tb);
 }
 
 bool Pol::intersectPolygonEdge(DynamicArray<PNTEDGPARAMPARAM>& out, const Vec3<double>& a, const Vec3<double>& b,
@@ -143,8 +143,8 @@ bool Pol::intersectPolygonEdge(DynamicArray<PNTEDGPARAMPARAM>& out, const Vec3<d
 
         const double tA = LineParam(a, P, S), tB = LineParam(b, P, S);
         const double sP = LineParam(P, a, b), sS = LineParam(S, a, b);
-        const bool inA = tA >= -re && tA <= 1.0 + re;
-        const bool inB = tB >= -re && tB <= 1.0 + re;
+        const bool inA = IsInUnitWithinTol(tA, re);
+        const bool inB = IsInUnitWithinTol(tB, re);
 
         const double ang = (S - P).Angle(b - a);
         double dA, dB;
@@ -165,36 +165,36 @@ bool Pol::intersectPolygonEdge(DynamicArray<PNTEDGPARAMPARAM>& out, const Vec3<d
             dB = LineDist(b, P, S);
         }
 
-        if (dA <= tol && dB <= tol) {
+        if (IsWithinTol(dA, tol) && IsWithinTol(dB, tol)) {
             if (inA && inB) {
                 add(i, 0.0, tA, re);
                 add(i, 1.0, tB, re);
             } else if (inA) {
-                if (tB < -re && !Coincide(a, P, tol)) {
+                if (tB < 0.0 && !Coincide(a, P, tol)) {
                     add(i, 0.0, tA, re);
                     add(i, sP, 0.0, re);
                 }
-                if (tB > 1.0 + re && !Coincide(a, S, tol)) {
+                if (tB > 1.0 && !Coincide(a, S, tol)) {
                     add(i, 0.0, tA, re);
                     add(i, sS, 1.0, re);
                 }
             } else if (inB) {
-                if (tA < -re && !Coincide(b, P, tol)) {
+                if (tA < 0.0 && !Coincide(b, P, tol)) {
                     add(i, 1.0, tB, re);
                     add(i, sP, 0.0, re);
                 }
-                if (tA > 1.0 + re && !Coincide(b, S, tol)) {
+                if (tA > 1.0 && !Coincide(b, S, tol)) {
                     add(i, 1.0, tB, re);
                     add(i, sS, 1.0, re);
                 }
-            } else if ((tA < -re && tB > 1.0 + re) || (tA > 1.0 + re && tB < -re)) {
+            } else if ((tA < 0.0 && tB > 1.0) || (tA > 1.0 && tB < 0.0)) {
                 add(i, sP, 0.0, re);
                 add(i, sS, 1.0, re);
             }
             continue;
         }
 
-        if (dA <= tol) {
+        if (IsWithinTol(dA, tol)) {
             if (Coincide(a, P, tol)) {
                 add(i, 0.0, 0.0, re);
                 continue;
@@ -208,7 +208,7 @@ bool Pol::intersectPolygonEdge(DynamicArray<PNTEDGPARAMPARAM>& out, const Vec3<d
                 continue;
             }
         }
-        if (dB <= tol) {
+        if (IsWithinTol(dB, tol)) {
             if (Coincide(b, P, tol)) {
                 add(i, 1.0, 0.0, re);
                 continue;
@@ -247,12 +247,12 @@ bool Pol::intersectPolygonPlanePrecise(DynamicArray<PNTEDGPARAMPARAM>& out, cons
         const double dk = d.m_array[k], dk1 = d.m_array[k1];
         Rec r;
         r.edgI = k;
-        if (-tol < dk && dk < tol) {
+        if (IsWithinTol(dk, tol)) {
             r.pntI = chain.m_array[k];
             r.polPntI = k;
             r.pnt = pos.m_array[r.pntI];
             r.edg_t = 0.0;
-        } else if (-tol < dk1 && dk1 < tol) {
+        } else if (IsWithinTol(dk1, tol)) {
             continue;
         } else if (dk * dk1 < 0.0) {
             const V3& P = pos.m_array[chain.m_array[k]];
@@ -407,7 +407,7 @@ bool Pol::IsCutEdgInsidePolygon(const PNTEDGPARAMPARAM& e0, const PNTEDGPARAMPAR
     const V2 f = other.polPntI >= 0 && other.polPntI < n ? pr->m_array[other.polPntI] : Project(*pr, other.pnt);
 
     const auto same2 = [tol](const V2& u, const V2& v) {
-        return std::fabs(u.x - v.x) <= tol && std::fabs(u.y - v.y) <= tol;
+        return IsWithinTol(u.x - v.x, tol) && IsWithinTol(u.y - v.y, tol);
     };
     const V2 back = Unit2(same2(pa, s) ? s - r : s - pa);
     const V2 fwd = Unit2(same2(pa, r) ? r - s : r - pa);

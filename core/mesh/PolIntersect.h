@@ -22,6 +22,22 @@ struct SortOrder<PNTEDGPARAMPARAM> {
     static double Key(const PNTEDGPARAMPARAM& r) { return r.cut_t; }
 };
 
+// The one rule of every cutting stage for "within tol": a distance (or a parameter against its
+// relative tolerance) counts as zero up to and including tol, so that a plane crossing, a vertex
+// snap, a coplanar test and a point merge agree on a value that lies exactly at tol. The bound is
+// widened by 1e-7 of tol, so that the rounding of a value computed at exactly tol (a parameter
+// along an edge, a distance from a plane) does not decide.
+inline bool IsWithinTol(double v, double tol)
+{
+    const double t = tol + tol * 1e-7;
+    return v <= t && v >= -t;
+}
+// t lies in [0, 1] or within r of it (r a relative tolerance, by the same rule).
+inline bool IsInUnitWithinTol(double t, double r)
+{
+    return t < 0.0 ? IsWithinTol(t, r) : t <= 1.0 || IsWithinTol(t - 1.0, r);
+}
+
 // Appends the crossing (cut_t, edg_t) of edge i (chain entry i to i + 1) unless a parameter lies
 // outside [-rc, 1 + rc] x [-re, 1 + re]. Within re of an edge end the crossing is that vertex
 // (parameters kept as given) and is added only when no record of the list holds the vertex yet.

@@ -204,11 +204,8 @@ inline std::vector<Case> Corpus()
 // Cases the cut, split and classify steps do not get right, with the reason.
 inline const std::set<std::string>& KnownCases()
 {
-    // Openings standing exactly tol proud of both wall faces: the plane crossings snap a corner to
-    // the plane only strictly within tol while points coincide up to tol, so the cut lines of the
-    // slivers between the faces do not close, the pieces of the wall leak into each other and the
-    // wall's faces are classified inside the opening (removed).
-    static const std::set<std::string> known = {"wall4_proud1_seq_s7"};
+    // None at present.
+    static const std::set<std::string> known = {};
     return known;
 }
 

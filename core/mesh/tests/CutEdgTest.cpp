@@ -208,14 +208,15 @@ TEST(CutEdgMeshes, CoplanarPolygonsAreNotCut)
     AddQuad(pb, {V3(1, 1, 0), V3(3, 1, 0), V3(3, 3, 0), V3(1, 3, 0)});
     // Facing the other way and within tol of the plane count as coplanar as well.
     AddQuad(pb, {V3(1, 1, 0.5 * kTol), V3(1, 3, 0), V3(3, 3, 0), V3(3, 1, 0.5 * kTol)});
+    // Exactly tol off the plane is on it, as for the plane crossings.
+    AddQuad(pb, {V3(1, 1, kTol), V3(3, 1, kTol), V3(3, 3, kTol), V3(1, 3, kTol)});
     CutEdg a(pa, true, nullptr), b(pb, true, nullptr);
     Cut(a, b);
     EXPECT_EQ(a.EdgCount(), 0);
     EXPECT_EQ(b.EdgCount(), 0);
     EXPECT_EQ(a.edgPnts.m_count, a.PntCount());
     EXPECT_FALSE(a.polCut[0]);
-    EXPECT_FALSE(b.polCut[0]);
-    EXPECT_FALSE(b.polCut[1]);
+    for (int k = 0; k < 3; ++k) EXPECT_FALSE(b.polCut[k]) << k;
 }
 
 TEST(CutEdgMeshes, CutThroughVerticesUsesTheirPoints)

@@ -121,6 +121,35 @@ TEST_F(CutSquare, CrossingNearAVertexKeepsItsEdgeParameter)
     }
 }
 
+TEST(PolIntersectTol, CrossingsUpToTolFromAVertexAreThatVertex)
+{
+    // The bottom face of an opening standing off a wall face by `off` on both sides, cut along the
+    // wall face (y = 0): the parallel edge at y = -off and the crossings of the two side edges must
+    // agree on the vertices up to and including tol, whatever the rounding of the side edges'
+    // parameters at exactly tol.
+    const double tol = 1e-6, x0 = 0.663794446, x1 = 1.5550836, z = 0.727792454;
+    struct Case {
+        double off;
+        std::vector<int> polPntI;
+    };
+    for (const Case& c : {Case{0.5 * tol, {0, 3}}, Case{tol, {0, 3}}, Case{2 * tol, {-1, -1}}}) {
+        SCOPED_TRACE(c.off);
+        Points<double> pnts;
+        for (const V3& p : {V3(x0, -c.off, z), V3(x0, 0.3 + c.off, z), V3(x1, 0.3 + c.off, z), V3(x1, -c.off, z)})
+            pnts.AddPoint(p, 8);
+        Pol face(pnts, Ints({0, 1, 2, 3}));
+        DynamicArray<Rec> out;
+        ASSERT_TRUE(face.intersectPolygonEdge(out, V3(0, 0, z), V3(7, 0, z), tol));
+        SortArray<Rec>(out.m_array, 0, out.m_count - 1);
+        EXPECT_EQ(PolPntIs(out), c.polPntI);
+        for (int k = 0; k < out.m_count; ++k) {
+            if (out[k].polPntI < 0) continue;
+            EXPECT_EQ(out[k].pntI, face.chain[out[k].polPntI]);
+            EXPECT_EQ(out[k].pnt.y, -c.off);
+        }
+    }
+}
+
 TEST_F(CutSquare, CollinearCutsFollowTheOverlapRules)
 {
     const double tol = 1e-6;
@@ -249,12 +278,13 @@ TEST_F(CutSquare, PlaneThroughVerticesGivesEachVertexOnce)
         std::vector<int> polPntI;
     };
     const Case cases[] = {
-        {V3(0, 0, 0), V3(r, r, 0), {0}},           // touching vertex 0 only
-        {V3(0, 0, 0), V3(r, -r, 0), {0, 2}},       // the diagonal
-        {V3(0, 0, 0), V3(0, 1, 0), {0, 1}},        // edge 0 lies in the plane: no interior crossing
-        {V3(0, 0.5, 0), V3(0, 1, 0), {-1, -1}},    // crossing edges 1 and 3
-        {V3(0, 0, 2e-6), V3(0, 0, 1), {}},         // parallel, 2 tol away
-        {V3(0, 0, 0), V3(0, 0, 1), {0, 1, 2, 3}},  // coplanar: every vertex, no line to order along
+        {V3(0, 0, 0), V3(r, r, 0), {0}},              // touching vertex 0 only
+        {V3(0, 0, 0), V3(r, -r, 0), {0, 2}},          // the diagonal
+        {V3(0, 0, 0), V3(0, 1, 0), {0, 1}},           // edge 0 lies in the plane: no interior crossing
+        {V3(0, 0.5, 0), V3(0, 1, 0), {-1, -1}},       // crossing edges 1 and 3
+        {V3(0, 0, 2e-6), V3(0, 0, 1), {}},            // parallel, 2 tol away
+        {V3(0, 0, 1e-6), V3(0, 0, 1), {0, 1, 2, 3}},  // exactly tol away: on the plane
+        {V3(0, 0, 0), V3(0, 0, 1), {0, 1, 2, 3}},     // coplanar: every vertex, no line to order along
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.normal.x << " " << c.normal.y << " " << c.origin.y);
