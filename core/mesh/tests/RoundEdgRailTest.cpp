@@ -1,0 +1,248 @@
+// Rails on NURBS faces: the sub-patch grid beside a rounded edge gives the rail, collapsing the
+// cells a farther-reaching neighbour rounding passes over; a rail that misses stretches is padded.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "core/cell/values/EnumCells.h"
+#include "core/mesh/ONurb.h"
+#include "core/mesh/RoundEdg.h"
+#include "core/mesh/tests/OPolFixture.h"
+
+namespace {
+
+using offset_test::OffsetMesh;
+using V3 = Vec3<double>;
+
+// An open box corner at the origin: the NURBS floor N (u along x, v along y), the flat wall W at
+// y = 0 and the flat side S at x = 0. The floor runs against its flat neighbours (their corners are
+// stored reversed). The floor edge E (0-1) is rounded by 0.2, the upright edge (0-4) by a size of
+// each case's; the floor's other edge at the origin (0-3) is not rounded.
+struct FloorCorner : OffsetMesh {
+    int n = -1, w = -1, s = -1;
+    void SetUp() override
+    {
+        for (const V3& q : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0), V3(0, 0, 1), V3(1, 0, 1), V3(0, 1, 1)})
+            Pnt(q);
+        n = Patch({{0, 3}, {1, 2}}, 1, 1, 11, 12, 13);
+        w = Flat({0, 1, 5, 4}, 5, 6, 7);
+        s = Flat({0, 4, 6, 3}, 8, 9, 10);
+    }
+    void Check(double upright, double startY, int depth, bool collapsed);
+};
+
+// A fixture made and set up outside a test body, one per case.
+template <class F>
+struct Fresh : F {
+    Fresh() { F::SetUp(); }
+    void TestBody() override {}
+};
+
+bool Finite(const NurbsSurface<double>& p)
+{
+    for (int i = 0; i < p.Pw.nRows; ++i)
+        for (int j = 0; j < p.Pw.nCols; ++j) {
+            const Vec4<double>& q = p.Pw.rows[i][j];
+            if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w)) return false;
+        }
+    return true;
+}
+
+// The floor's rail beside E, by the size of the upright edge's rounding: a neighbour rounding that
+// reaches farther along the floor's unrounded side collapses the cells it passes over, so the rail
+// starts at its cut point; one that stops at or before the floor's own cut leaves the rail straight.
+TEST(FloorCornerRail, FartherNeighbourRoundingCollapsesTheRailStart)
+{
+    struct Case {
+        double upright;
+        double startY;  // where the floor's rail starts on the side x = 0
+        int depth;      // of the rail's cell in the floor's grid, the cells before it deleted
+        bool collapsed;
+    };
+    const Case cases[] = {{0.4, 0.4, 1, true}, {0.2, 0.2, 1, false}, {0.1, 0.2, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.upright);
+        Fresh<FloorCorner> m;
+        m.Check(c.upright, c.startY, c.depth, c.collapsed);
+    }
+}
+
+void FloorCorner::Check(double upright, double startY, int depth, bool collapsed)
+{
+    Build({{w, 0, 0.2}, {w, 3, upright}});
+    SetSurfT(Corner(n, 0, 1), 0.2);
+    SetFlat(Corner(w, 0, 1), 0.2);
+    SetFlat(Corner(w, 0, 4), upright);
+    SetFlat(Corner(s, 0, 4), upright);
+    RunStages(1e-6, true, false);
+    SEdg* e = EdgeRecord(0, 1)->edg;
+    ASSERT_EQ(e->startPnt->pol->surf, src.surfs[n]);
+    RoundEdg r(*e, out.pnts, ec_RoundMode(0), 1e-6, 0);
+    ASSERT_EQ(r.railFirst.Count(), 1);
+    ASSERT_EQ(r.railSecond.Count(), 1);
+    const BaseSegment<double>& rail = *r.railFirst[0];
+    const int first = Find(V3(0, startY, 0));
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(rail[0], first);
+    EXPECT_EQ(rail[rail.Count() - 1], Find(V3(1, 0.2, 0)));
+    const EdgSpot<double>& spot = *(*r.spotsFirst[0])[0];
+    EXPECT_NEAR((spot.pos - V3(0, startY, 0)).Length(), 0, 1e-12);
+
+    // The cell beside the corner between the two cuts: its outer side is one point.
+    const ONurb* o = dynamic_cast<const ONurb*>(Face(n)->opol.Obj());
+    ASSERT_NE(o, nullptr);
+    ASSERT_EQ(o->divNSur.nRows, 1);
+    ASSERT_GT(o->divNSur.nCols, depth);
+    for (int d = 0; d < depth; ++d) EXPECT_EQ(o->divNSur.rows[0][d].Obj(), nullptr);
+    const NurbsSurface<double>* cell = o->divNSur.rows[0][depth].Obj();
+    ASSERT_NE(cell, nullptr);
+    const GridArray<int>& idx = cell->pntIdx;
+    EXPECT_EQ(idx.EdgPnt(EDG4_3, 0) == idx.EdgPnt(EDG4_3, idx.EdgLength(EDG4_3) - 1), collapsed);
+    EXPECT_EQ(idx.EdgPnt(EDG4_3, idx.EdgLength(EDG4_3) - 1), first);
+    if (collapsed) {
+        EXPECT_NEAR((cell->Pw.EdgPnt(EDG4_3, 0).Cartesian() - V3(0, startY, 0)).Length(), 0, 1e-12);
+        // The cell beyond the neighbour's cut keeps its side.
+        ASSERT_GT(o->divNSur.nCols, depth + 1);
+        const NurbsSurface<double>* far = o->divNSur.rows[0][depth + 1].Obj();
+        ASSERT_NE(far, nullptr);
+        EXPECT_NE(far->pntIdx.EdgPnt(EDG4_3, 0), far->pntIdx.EdgPnt(EDG4_3, 1));
+    }
+    EXPECT_EQ(r.patches.Count(), 1);
+    ExpectFinite();
+}
+
+// Two NURBS faces meeting at the edge E along x: the wall B over E (v up) and the floor A (v from
+// y = 1 towards E). E is B's side 0 and A's side 2, run in opposite directions. With bend, E is a
+// quadratic arc bulging towards -y, else a straight line.
+struct NurbsL : OffsetMesh {
+    int a = -1, b = -1;
+    std::vector<int> base;  // E's control points
+    void Make(bool bend)
+    {
+        std::vector<V3> e = bend ? std::vector<V3>{V3(0, 0, 0), V3(0.5, -0.3, 0), V3(1, 0, 0)}
+                                 : std::vector<V3>{V3(0, 0, 0), V3(1, 0, 0)};
+        std::vector<std::vector<int>> wall, floor;
+        for (const V3& p : e) {
+            const int i = Pnt(p);
+            base.push_back(i);
+            wall.push_back({i, Pnt(p + V3(0, 0, 1))});
+            floor.push_back({Pnt(p + V3(0, 1, 0)), i});
+        }
+        const int deg = bend ? 2 : 1;
+        b = Patch(wall, deg, 1, 11, 12, 13);
+        a = Patch(floor, deg, 1, 21, 22, 23);
+    }
+    int Start() const { return base.front(); }
+    int End() const { return base.back(); }
+    // E picked on the wall and both rails 0.2 away from it; B's upright side at E's start moved by
+    // startCut along u when positive.
+    void Rails(double startCut)
+    {
+        Build({{b, 0, 0.2}});
+        SetSurfT(Corner(b, Start(), End()), 0.2);
+        SetSurfT(Corner(a, Start(), End()), 0.8);
+        if (startCut > 0) SetSurfT(Corner(b, Start(), Start() + 1), startCut);
+        RunStages(1e-6, true, false);
+    }
+    SEdg* Edge() const { return EdgeRecord(Start(), End())->edg; }
+    void Chamfer(bool bend);
+};
+
+using NurbsLTest = NurbsL;
+
+// A cut that the neighbour at E's start makes on the wall only: the wall's rail misses the stretch
+// before it and gets a filler collapsed onto its first point, so both rails match and every stretch
+// gets a patch.
+TEST_F(NurbsLTest, OneSidedNeighbourCutPadsTheOtherRail)
+{
+    Make(false);
+    Rails(0.3);
+    SEdg* e = Edge();
+    ASSERT_EQ(e->startPnt->pol->surf, src.surfs[b]);
+    ASSERT_EQ(EdgeRecord(Start(), End())->cuts.Count(), 1);
+    RoundEdg r(*e, out.pnts, ec_RoundMode(0), 1e-6, 0);
+    ASSERT_EQ(r.railSecond.Count(), 2);
+    ASSERT_EQ(r.railFirst.Count(), 2);
+    ASSERT_EQ(r.spotsFirst.Count(), 2);
+    // The floor's rail runs from E's start through the cut.
+    const int cutOnFloor = Find(V3(0.3, 0.8, 0));
+    EXPECT_EQ((*r.railSecond[0])[0], Find(V3(0, 0.8, 0)));
+    EXPECT_EQ((*r.railSecond[1])[0], cutOnFloor);
+    // The filler: a copy of the floor's first stretch, every point on the wall rail's start.
+    const BaseSegment<double>& filler = *r.railFirst[0];
+    const int wallStart = (*r.railFirst[1])[0];
+    EXPECT_EQ(wallStart, Find(V3(0.3, 0, 0.2)));
+    ASSERT_EQ(filler.Count(), r.railSecond[0]->Count());
+    for (int k = 0; k < filler.Count(); ++k) {
+        EXPECT_EQ(filler[k], wallStart);
+        V3 p;
+        filler.CalcCP(p, k);
+        EXPECT_NEAR((p - V3(0.3, 0, 0.2)).Length(), 0, 1e-12);
+    }
+    ASSERT_EQ(r.spotsFirst[0]->Count(), r.spotsSecond[0]->Count());
+    for (int k = 0; k < r.spotsFirst[0]->Count(); ++k)
+        EXPECT_NEAR(((*r.spotsFirst[0])[k]->pos - V3(0.3, 0, 0.2)).Length(), 0, 1e-12);
+    EXPECT_EQ(r.patches.Count(), 2);
+    for (int k = 0; k < r.patches.Count(); ++k) EXPECT_TRUE(Finite(*r.patches[k]));
+    ExpectFinite();
+}
+
+TEST_F(NurbsLTest, WithoutTheNeighbourCutNothingIsPadded)
+{
+    Make(false);
+    Rails(0);
+    RoundEdg r(*Edge(), out.pnts, ec_RoundMode(0), 1e-6, 0);
+    ASSERT_EQ(r.railFirst.Count(), 1);
+    ASSERT_EQ(r.railSecond.Count(), 1);
+    EXPECT_NE((*r.railFirst[0])[0], (*r.railFirst[0])[r.railFirst[0]->Count() - 1]);
+    EXPECT_EQ(r.patches.Count(), 1);
+}
+
+// A chamfer spans a straight stretch with a flat four-sided face, a curved one with a ruled patch
+// between the two rails.
+TEST(NurbsLRail, ChamferIsFlatWhenStraightAndRuledWhenCurved)
+{
+    for (bool bend : {false, true}) {
+        SCOPED_TRACE(bend);
+        Fresh<NurbsL> m;
+        m.Chamfer(bend);
+    }
+}
+
+void NurbsL::Chamfer(bool bend)
+{
+    Make(bend);
+    Rails(0);
+    RoundEdg r(*Edge(), out.pnts, ec_RoundMode(1), 1e-6, 0);
+    ASSERT_EQ(r.railFirst.Count(), 1);
+    ASSERT_EQ(r.railSecond.Count(), 1);
+    const BaseSegment<double>& s0 = *r.railSecond[0];
+    const BaseSegment<double>& s2 = *r.railFirst[0];
+    if (!bend) {
+        EXPECT_EQ(r.patches.Count(), 0);
+        ASSERT_EQ(r.flatFaces.Count(), 1);
+        const NurbsCurve<double>& f = *r.flatFaces[0];
+        ASSERT_EQ(f.segs.Count(), 4);
+        EXPECT_TRUE(f.IsClosed());
+        const int want[4] = {s0[0], s2[0], s2[s2.Count() - 1], s0[s0.Count() - 1]};
+        for (int k = 0; k < 4; ++k) EXPECT_EQ((*f.segs[k])[0], want[k]) << k;
+    } else {
+        EXPECT_EQ(r.flatFaces.Count(), 0);
+        ASSERT_EQ(r.patches.Count(), 1);
+        const NurbsSurface<double>& p = *r.patches[0];
+        // Ruled: the rails' three control points along, a straight line across.
+        ASSERT_EQ(p.Pw.nRows, 3);
+        ASSERT_EQ(p.Pw.nCols, 2);
+        EXPECT_EQ(p.knotV.degree, 1);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(p.pntIdx.rows[i][0], s0[i]);
+            EXPECT_EQ(p.pntIdx.rows[i][1], s2[i]);
+        }
+        EXPECT_EQ(p.edges.Count(), 4);
+        EXPECT_TRUE(Finite(p));
+    }
+}
+
+}  // namespace
