@@ -1,5 +1,6 @@
 // Rails on NURBS faces: the sub-patch grid beside a rounded edge gives the rail, collapsing the
-// cells a farther-reaching neighbour rounding passes over; a rail that misses stretches is padded.
+// cells a farther-reaching neighbour rounding passes over; a rail that misses stretches is padded;
+// chamfers span straight stretches flat and curved ones ruled; a circular edge gives closed rails.
 
 #include <gtest/gtest.h>
 
@@ -242,6 +243,82 @@ void NurbsL::Chamfer(bool bend)
         }
         EXPECT_EQ(p.edges.Count(), 4);
         EXPECT_TRUE(Finite(p));
+    }
+}
+
+// A cylinder wall (a NURBS patch closed around, through a closed circle at z = 0 and one at z = 1)
+// on a flat disc bounded by the bottom circle alone, which runs against the wall's bottom side. The
+// circular edge is rounded by 0.2.
+struct Cylinder : OffsetMesh {
+    int disc = -1, wall = -1;
+    NurbsSegment<double>* Circle(double z)
+    {
+        VectorArray<V3, double> q;
+        DynamicArray<int> idx;
+        for (int k = 0; k < 8; ++k) {
+            const double a = k * 0.7853981633974483;
+            q.Add(V3(std::cos(a), std::sin(a), z), 8);
+            idx.Add(Pnt(V3(0, 0, z)), 8);
+        }
+        return new NurbsSegment<double>(src.pnts.pos, idx, q, 3, true, false);
+    }
+    void SetUp() override
+    {
+        NurbsSegment<double>* bottom = Circle(0);
+        NurbsSegment<double>* top = Circle(1);
+        NSurf* b = new NSurf(src.pnts);
+        b->surface->Add2SegU(*bottom, *top, true);
+        b->surface->AllocEdgSeg();
+        b->SetElemSketchMat(11, 12, 13);
+        src.surfs.Move(b, 4);
+        wall = src.surfs.Count() - 1;
+        delete top;
+        FSurf* f = new FSurf(src.pnts);
+        f->loops.Move(new NurbsCurve<double>(src.pnts, bottom), 1);
+        f->SetElemSketchMat(5, 6, 7);
+        src.surfs.Move(f, 4);
+        disc = src.surfs.Count() - 1;
+    }
+};
+
+TEST_F(Cylinder, CircularEdgeGivesOneClosedRailPerFace)
+{
+    ASSERT_TRUE(static_cast<const NSurf*>(src.surfs[wall])->surface->IsClosedU());
+    Build({{disc, 0, 0.2}});
+    ASSERT_GE(mesh->sedgs.Count(), 1);
+    SEdg* e = mesh->sedgs[0];
+    ASSERT_TRUE(e->startPnt && e->endPnt);
+    const bool discFirst = e->startPnt->pol->surf == src.surfs[disc];
+    SPnt* onDisc = discFirst ? e->startPnt.Obj() : e->endPnt.Obj();
+    SPnt* onWall = discFirst ? e->endPnt.Obj() : e->startPnt.Obj();
+    ASSERT_EQ(onWall->pol->surf, src.surfs[wall]);
+    SetFlat(onDisc, 0.2);
+    SetSurfT(onWall, 0.2);
+    RunStages(1e-6, true, false);
+    ASSERT_EQ(EdgeRecord((*e->segment)[0], (*e->segment)[e->segment->Count() - 1])->cuts.Count(), 0);
+    RoundEdg r(*e, out.pnts, ec_RoundMode(0), 1e-6, 0);
+    const Container<BaseSegment<double>>& railDisc = discFirst ? r.railFirst : r.railSecond;
+    const Container<BaseSegment<double>>& railWall = discFirst ? r.railSecond : r.railFirst;
+    const Container<Container<EdgSpot<double>>>& spotsDisc = discFirst ? r.spotsFirst : r.spotsSecond;
+    const Container<Container<EdgSpot<double>>>& spotsWall = discFirst ? r.spotsSecond : r.spotsFirst;
+    ASSERT_EQ(railDisc.Count(), 1);
+    ASSERT_EQ(railWall.Count(), 1);
+    EXPECT_TRUE(railDisc[0]->IsClosed());
+    EXPECT_TRUE(railWall[0]->IsClosed());
+    ASSERT_EQ(spotsDisc.Count(), 1);
+    ASSERT_EQ(spotsWall.Count(), 1);
+    ASSERT_GT(spotsDisc[0]->Count(), 0);
+    ASSERT_GT(spotsWall[0]->Count(), 0);
+    // The disc's rail lies 0.2 inside its circle, the wall's 0.2 up the wall.
+    for (int k = 0; k < spotsDisc[0]->Count(); ++k) {
+        const V3 p = (*spotsDisc[0])[k]->pos;
+        EXPECT_NEAR(p.z, 0, 1e-12);
+        EXPECT_NEAR(std::hypot(p.x, p.y), 0.8, 0.02);
+    }
+    for (int k = 0; k < spotsWall[0]->Count(); ++k) {
+        const V3 p = (*spotsWall[0])[k]->pos;
+        EXPECT_NEAR(p.z, 0.2, 1e-12);
+        EXPECT_NEAR(std::hypot(p.x, p.y), 1, 0.02);
     }
 }
 
