@@ -17,21 +17,27 @@ namespace {
 using offset_test::OffsetMesh;
 using V3 = Vec3<double>;
 
-// An open box corner at the origin: the NURBS floor N (u along x, v along y), the flat wall W at
-// y = 0 and the flat side S at x = 0. The floor runs against its flat neighbours (their corners are
-// stored reversed). The floor edge E (0-1) is rounded by 0.2, the upright edge (0-4) by a size of
-// each case's; the floor's other edge at the origin (0-3) is not rounded.
+// An open box corner: the NURBS floor N (u along x, v along y, z = 0), the flat wall W at y = 0 and
+// the flat side S at x = 0 (or at x = 1, the corner then at E's far end). The floor runs against its
+// flat neighbours (their corners are stored reversed). The floor edge E (0-1) is rounded by 0.2, the
+// upright edge at the corner by a size of each case's; the floor's other edge there is not rounded.
 struct FloorCorner : OffsetMesh {
     int n = -1, w = -1, s = -1;
-    void SetUp() override
+    bool atEnd = false;
+    int v = 0;  // the corner's vertex
+    void Make(bool end)
     {
-        for (const V3& q : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0), V3(0, 0, 1), V3(1, 0, 1), V3(0, 1, 1)})
+        atEnd = end;
+        v = end ? 1 : 0;
+        for (const V3& q :
+             {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0), V3(0, 0, 1), V3(1, 0, 1), V3(end ? 1 : 0, 1, 1)})
             Pnt(q);
         n = Patch({{0, 3}, {1, 2}}, 1, 1, 11, 12, 13);
         w = Flat({0, 1, 5, 4}, 5, 6, 7);
-        s = Flat({0, 4, 6, 3}, 8, 9, 10);
+        s = end ? Flat({1, 2, 6, 5}, 8, 9, 10) : Flat({0, 4, 6, 3}, 8, 9, 10);
     }
-    void Check(double upright, double startY, int depth, bool collapsed);
+    int Upright() const { return atEnd ? 5 : 4; }
+    void Check(double upright, double railY, int depth, bool collapsed);
 };
 
 // A fixture made and set up outside a test body, one per case.
@@ -53,30 +59,33 @@ bool Finite(const NurbsSurface<double>& p)
 
 // The floor's rail beside E, by the size of the upright edge's rounding: a neighbour rounding that
 // reaches farther along the floor's unrounded side collapses the cells it passes over, so the rail
-// starts at its cut point; one that stops at or before the floor's own cut leaves the rail straight.
-TEST(FloorCornerRail, FartherNeighbourRoundingCollapsesTheRailStart)
+// ends at its cut point there; one that stops at or before the floor's own cut leaves the rail
+// straight.
+TEST(FloorCornerRail, FartherNeighbourRoundingCollapsesTheRailEnd)
 {
     struct Case {
         double upright;
-        double startY;  // where the floor's rail starts on the side x = 0
-        int depth;      // of the rail's cell in the floor's grid, the cells before it deleted
+        double railY;  // where the floor's rail meets the side at the corner
+        int depth;     // of the rail's cell in the floor's grid, the cells before it deleted
         bool collapsed;
     };
     const Case cases[] = {{0.4, 0.4, 1, true}, {0.2, 0.2, 1, false}, {0.1, 0.2, 2, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.upright);
-        Fresh<FloorCorner> m;
-        m.Check(c.upright, c.startY, c.depth, c.collapsed);
-    }
+    for (bool atEnd : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (atEnd ? "far end, " : "start, ") << c.upright);
+            Fresh<FloorCorner> m;
+            m.Make(atEnd);
+            m.Check(c.upright, c.railY, c.depth, c.collapsed);
+        }
 }
 
-void FloorCorner::Check(double upright, double startY, int depth, bool collapsed)
+void FloorCorner::Check(double upright, double railY, int depth, bool collapsed)
 {
-    Build({{w, 0, 0.2}, {w, 3, upright}});
+    Build({{w, 0, 0.2}, {w, atEnd ? 1 : 3, upright}});
     SetSurfT(Corner(n, 0, 1), 0.2);
     SetFlat(Corner(w, 0, 1), 0.2);
-    SetFlat(Corner(w, 0, 4), upright);
-    SetFlat(Corner(s, 0, 4), upright);
+    SetFlat(Corner(w, v, Upright()), upright);
+    SetFlat(Corner(s, v, Upright()), upright);
     RunStages(1e-6, true, false);
     SEdg* e = EdgeRecord(0, 1)->edg;
     ASSERT_EQ(e->startPnt->pol->surf, src.surfs[n]);
@@ -84,12 +93,13 @@ void FloorCorner::Check(double upright, double startY, int depth, bool collapsed
     ASSERT_EQ(r.railFirst.Count(), 1);
     ASSERT_EQ(r.railSecond.Count(), 1);
     const BaseSegment<double>& rail = *r.railFirst[0];
-    const int first = Find(V3(0, startY, 0));
-    ASSERT_GE(first, 0);
-    EXPECT_EQ(rail[0], first);
-    EXPECT_EQ(rail[rail.Count() - 1], Find(V3(1, 0.2, 0)));
-    const EdgSpot<double>& spot = *(*r.spotsFirst[0])[0];
-    EXPECT_NEAR((spot.pos - V3(0, startY, 0)).Length(), 0, 1e-12);
+    const V3 here(v, railY, 0), there(1 - v, 0.2, 0);
+    const int corner = Find(here);
+    ASSERT_GE(corner, 0);
+    EXPECT_EQ(rail[atEnd ? rail.Count() - 1 : 0], corner);
+    EXPECT_EQ(rail[atEnd ? 0 : rail.Count() - 1], Find(there));
+    const Container<EdgSpot<double>>& spots = *r.spotsFirst[0];
+    EXPECT_NEAR((spots[atEnd ? spots.Count() - 1 : 0]->pos - here).Length(), 0, 1e-12);
 
     // The cell beside the corner between the two cuts: its outer side is one point.
     const ONurb* o = dynamic_cast<const ONurb*>(Face(n)->opol.Obj());
@@ -99,16 +109,21 @@ void FloorCorner::Check(double upright, double startY, int depth, bool collapsed
     for (int d = 0; d < depth; ++d) EXPECT_EQ(o->divNSur.rows[0][d].Obj(), nullptr);
     const NurbsSurface<double>* cell = o->divNSur.rows[0][depth].Obj();
     ASSERT_NE(cell, nullptr);
-    const GridArray<int>& idx = cell->pntIdx;
-    EXPECT_EQ(idx.EdgPnt(EDG4_3, 0) == idx.EdgPnt(EDG4_3, idx.EdgLength(EDG4_3) - 1), collapsed);
-    EXPECT_EQ(idx.EdgPnt(EDG4_3, idx.EdgLength(EDG4_3) - 1), first);
+    // The cell's side on the floor's side edge: side 1 at x = 1 from the rail outwards, side 3 at
+    // x = 0 towards the rail.
+    const e_Edg4 side = atEnd ? EDG4_1 : EDG4_3;
+    const int len = cell->pntIdx.EdgLength(side);
+    const int onRail = cell->pntIdx.EdgPnt(side, atEnd ? 0 : len - 1);
+    const int outer = cell->pntIdx.EdgPnt(side, atEnd ? len - 1 : 0);
+    EXPECT_EQ(onRail, corner);
+    EXPECT_EQ(onRail == outer, collapsed);
     if (collapsed) {
-        EXPECT_NEAR((cell->Pw.EdgPnt(EDG4_3, 0).Cartesian() - V3(0, startY, 0)).Length(), 0, 1e-12);
+        EXPECT_NEAR((cell->Pw.EdgPnt(side, 0).Cartesian() - here).Length(), 0, 1e-12);
         // The cell beyond the neighbour's cut keeps its side.
         ASSERT_GT(o->divNSur.nCols, depth + 1);
         const NurbsSurface<double>* far = o->divNSur.rows[0][depth + 1].Obj();
         ASSERT_NE(far, nullptr);
-        EXPECT_NE(far->pntIdx.EdgPnt(EDG4_3, 0), far->pntIdx.EdgPnt(EDG4_3, 1));
+        EXPECT_NE(far->pntIdx.EdgPnt(side, 0), far->pntIdx.EdgPnt(side, 1));
     }
     EXPECT_EQ(r.patches.Count(), 1);
     ExpectFinite();
