@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "core/cell/values/EnumCells.h"
@@ -25,18 +26,20 @@ struct FloorCorner : OffsetMesh {
     int n = -1, w = -1, s = -1;
     bool atEnd = false;
     int v = 0;  // the corner's vertex
-    void Make(bool end)
+    void Make(bool end, bool flatFloor = false)
     {
         atEnd = end;
         v = end ? 1 : 0;
         for (const V3& q :
              {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0), V3(0, 0, 1), V3(1, 0, 1), V3(end ? 1 : 0, 1, 1)})
             Pnt(q);
-        n = Patch({{0, 3}, {1, 2}}, 1, 1, 11, 12, 13);
+        n = flatFloor ? Flat({0, 3, 2, 1}, 11, 12, 13) : Patch({{0, 3}, {1, 2}}, 1, 1, 11, 12, 13);
         w = Flat({0, 1, 5, 4}, 5, 6, 7);
         s = end ? Flat({1, 2, 6, 5}, 8, 9, 10) : Flat({0, 4, 6, 3}, 8, 9, 10);
     }
     int Upright() const { return atEnd ? 5 : 4; }
+    // Rounds E by 0.2 and the upright edge by upright; the floor's rail.
+    void Round(double upright, std::unique_ptr<RoundEdg>& r);
     void Check(double upright, double railY, int depth, bool collapsed);
 };
 
@@ -79,17 +82,46 @@ TEST(FloorCornerRail, FartherNeighbourRoundingCollapsesTheRailEnd)
         }
 }
 
-void FloorCorner::Check(double upright, double railY, int depth, bool collapsed)
+void FloorCorner::Round(double upright, std::unique_ptr<RoundEdg>& r)
 {
     Build({{w, 0, 0.2}, {w, atEnd ? 1 : 3, upright}});
-    SetSurfT(Corner(n, 0, 1), 0.2);
+    if (src.surfs[n]->IsFSurf()) SetFlat(Corner(n, 0, 1), 0.2);
+    else SetSurfT(Corner(n, 0, 1), 0.2);
     SetFlat(Corner(w, 0, 1), 0.2);
     SetFlat(Corner(w, v, Upright()), upright);
     SetFlat(Corner(s, v, Upright()), upright);
     RunStages(1e-6, true, false);
     SEdg* e = EdgeRecord(0, 1)->edg;
     ASSERT_EQ(e->startPnt->pol->surf, src.surfs[n]);
-    RoundEdg r(*e, out.pnts, ec_RoundMode(0), 1e-6, 0);
+    r = std::make_unique<RoundEdg>(*e, out.pnts, ec_RoundMode(0), 1e-6, 0);
+}
+
+// On a flat floor the offset pieces between the two cuts are dropped instead: the rail reaches the
+// neighbour's cut point at either end alike.
+TEST(FloorCornerRail, FlatFloorRailReachesTheFartherCutAtEitherEnd)
+{
+    for (bool atEnd : {false, true}) {
+        SCOPED_TRACE(atEnd ? "far end" : "start");
+        Fresh<FloorCorner> m;
+        m.Make(atEnd, true);
+        std::unique_ptr<RoundEdg> r;
+        m.Round(0.4, r);
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->railFirst.Count(), 1);
+        const BaseSegment<double>& rail = *r->railFirst[0];
+        const V3 here(m.v, 0.4, 0), there(1 - m.v, 0.2, 0);
+        EXPECT_EQ(rail[atEnd ? rail.Count() - 1 : 0], m.Find(here));
+        EXPECT_EQ(rail[atEnd ? 0 : rail.Count() - 1], m.Find(there));
+        EXPECT_GE(m.Find(here), 0);
+    }
+}
+
+void FloorCorner::Check(double upright, double railY, int depth, bool collapsed)
+{
+    std::unique_ptr<RoundEdg> rp;
+    Round(upright, rp);
+    ASSERT_TRUE(rp);
+    RoundEdg& r = *rp;
     ASSERT_EQ(r.railFirst.Count(), 1);
     ASSERT_EQ(r.railSecond.Count(), 1);
     const BaseSegment<double>& rail = *r.railFirst[0];
