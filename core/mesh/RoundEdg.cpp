@@ -172,7 +172,7 @@ void RoundEdg::AllocRail(Container<BaseSegment<double>>& rail, Container<Contain
         // The cuts on the side edges count from this edge outwards (the depths of a NURBS face's
         // grid): on the previous edge from this corner's vertex, on the next from the edge's end.
         const BSeg* ps = prev->Seg();
-        const int here = (*seg)[0];
+        const int here = seg->Count() > 0 ? (*seg)[0] : -1;
         const int away = ps != nullptr && ps->Count() > 0 ? (*ps)[0] : -1;
         int cuts[6];
         cuts[0] = CutI(&edg, prev, seg);          // cutPrevOnEdge
