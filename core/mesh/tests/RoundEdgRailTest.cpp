@@ -19,10 +19,10 @@ using offset_test::OffsetMesh;
 using V3 = Vec3<double>;
 
 // An open box corner: the NURBS floor N (u along x, v along y, z = 0), the flat wall W at y = 0 and
-// the flat side S at x = 0 (or at x = 1, the corner then at E's far end). The NURBS floor faces up so
-// that it runs against its flat neighbours (their corners are stored reversed); a flat floor faces
-// down like them. The floor edge E (0-1) is rounded by 0.2, the upright edge at the corner by a size
-// of each case's; the floor's other edge there is not rounded.
+// the flat side S at x = 0 (or at x = 1, the corner then at E's far end), all facing outside (a
+// patch's normal is Sv x Su), so each shared edge is run once each way. The floor edge E (0-1) is
+// rounded by 0.2, the upright edge at the corner by a size of each case's; the floor's other edge
+// there is not rounded.
 struct FloorCorner : OffsetMesh {
     int n = -1, w = -1, s = -1;
     bool atEnd = false;
