@@ -169,15 +169,20 @@ void RoundEdg::AllocRail(Container<BaseSegment<double>>& rail, Container<Contain
     const SEdg* ep = prev ? prev->edg.Obj() : nullptr;
     const SEdg* en = next ? next->edg.Obj() : nullptr;
     if (prev && next && prev != next && ep && ep->shaEdg && en && en->shaEdg) {
+        // The cuts on the side edges count from this edge outwards (the depths of a NURBS face's
+        // grid): on the previous edge from this corner's vertex, on the next from the edge's end.
+        const BSeg* ps = prev->Seg();
+        const int here = seg->Count() > 0 ? (*seg)[0] : -1;
+        const int away = ps != nullptr && ps->Count() > 0 ? (*ps)[0] : -1;
         int cuts[6];
         cuts[0] = CutI(&edg, prev, seg);          // cutPrevOnEdge
         cuts[1] = CutI(&edg, next, seg);          // cutNextOnEdge
-        cuts[2] = CutI(ep, corner, prev->Seg());  // cutOnPrev
+        cuts[2] = CutI(ep, corner, here, away);   // cutOnPrev
         cuts[3] = CutI(en, corner, next->Seg());  // cutOnNext
         const SPnt* around = corner->nextAcw.Obj();
         const SPol* aroundPol = around ? around->pol.Obj() : nullptr;
         const SPnt* twinP = aroundPol ? aroundPol->PrevSPnt(around->pntI, true) : nullptr;
-        cuts[4] = twinP ? CutI(ep, twinP, prev->Seg()) : -1;  // cutOnPrevTwin
+        cuts[4] = twinP ? CutI(ep, twinP, here, away) : -1;  // cutOnPrevTwin
         const SPnt* twinN = next->prevAcw.Obj();
         cuts[5] = twinN ? CutI(en, twinN, next->Seg()) : -1;  // cutOnNextTwin
         if (face->IsFSurf()) AllocRailFlat(rail, spots, *corner, cuts);
@@ -315,6 +320,31 @@ struct SideGrid {
                 return &g.rows[depth][g.nCols - 1 - pos];
         }
     }
+    // Sets side `side` of the cells at pos and depths from to to (inclusive) to one point: the
+    // corner `corner` (point index and homogeneous control point) of the cell at depth to.
+    void Collapse(int pos, int from, int to, int side, int corner) const
+    {
+        SObject<NurbsSurface<double>>* src = Cell(pos, to);
+        if (src == nullptr || !*src) return;
+        const NurbsSurface<double>& s = **src;
+        if (s.Pw.nRows == 0 || s.Pw.nCols == 0 || s.pntIdx.nRows != s.Pw.nRows || s.pntIdx.nCols != s.Pw.nCols) return;
+        const Vec4<double> P = *s.Pw.Corn(e_Corn4(corner));
+        const int idx = *s.pntIdx.Corn(e_Corn4(corner));
+        for (int d = from; d <= to; ++d) {
+            SObject<NurbsSurface<double>>* c = Cell(pos, d);
+            if (c == nullptr || !*c) continue;
+            NurbsSurface<double>& t = **c;
+            if (t.Pw.nRows == 0 || t.Pw.nCols == 0 || t.pntIdx.nRows != t.Pw.nRows || t.pntIdx.nCols != t.Pw.nCols)
+                continue;
+            const e_Edg4 e = e_Edg4(side);
+            for (int k = 0; k < t.Pw.EdgLength(e); ++k) {
+                t.Pw.EdgPntM(e, k) = P;
+                t.pntIdx.EdgPntM(e, k) = idx;
+            }
+            if (t.edges.Count() > 0) t.AllocEdgSeg();
+            t.RefreshBox();
+        }
+    }
 };
 
 bool AppendSide(Container<BaseSegment<double>>& rail, Container<Container<EdgSpot<double>>>& spots,
@@ -345,6 +375,11 @@ void RoundEdg::AllocRailNurbs(Container<BaseSegment<double>>& rail, Container<Co
     SideGrid g{on.divNSur, q};
     const int first = cuts[0] + 1;
     const int last = cuts[1] == -1 ? g.Length() - 1 : cuts[1];
+    // Where the side edge has no rounding of its own but the neighbour's rounding reaches farther
+    // along it, the cells between the two cuts get their outer side collapsed onto the neighbour's
+    // cut point.
+    if (cuts[0] == -1 && cuts[4] > P) g.Collapse(0, P + 1, cuts[4], Cyc(q + 3, 4), Cyc(q + 3, 4));
+    if (cuts[1] == -1 && cuts[5] > P) g.Collapse(g.Length() - 1, P + 1, cuts[5], Cyc(q + 1, 4), Cyc(q + 2, 4));
     for (int pos = 0; pos < g.Length(); ++pos)
         for (int d = 0; d <= P; ++d)
             if (SObject<NurbsSurface<double>>* c = g.Cell(pos, d)) c->ResetObj();
