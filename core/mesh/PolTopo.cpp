@@ -159,22 +159,18 @@ void BTopo<I>::UnifyPolys(DynamicArray<int>& out, const DynamicArray<int>& list,
         return at != s.open.m_array + s.open.m_count && *at == q ? int(at - s.open.m_array) : -1;
     };
 
-    const I* c0 = PolPntArray(first);
-    const int n0 = c0 ? PolPntCount(first) : 0;
-    const int had = out.m_count;
-    out.m_array = AddArrayToArray(out.m_array, out.m_count, out.m_capacity, c0, n0);
-    if (out.m_count != had + n0) return;
     s.merged.m_array[openAt(first)] = 1;
     int remaining = s.open.m_count - 1;
-    if (remaining == 0) return;
+    const I* c0 = PolPntArray(first);
+    const int n0 = c0 ? PolPntCount(first) : 0;
 
     // With exact sides and few polygons left, the open ones (ascending, as TwoPntIncidPolys would
     // report them) are searched directly, and the outline gets its final room at once: each merge
     // adds a polygon's corners less two.
     bool scan = false;
-    const auto enterScan = [&]() {
+    const auto enterScan = [&](int extra) {
         if (!Room(s.chains, remaining) || !Room(s.corners, remaining)) return;
-        int k = 0, grow = 0;
+        int k = 0, grow = extra;
         for (int i = 0; i < s.open.m_count; ++i) {
             if (s.merged.m_array[i]) continue;
             const int q = s.open.m_array[i];
@@ -189,7 +185,11 @@ void BTopo<I>::UnifyPolys(DynamicArray<int>& out, const DynamicArray<int>& list,
         out.ReAllocMem(out.m_count + grow);
         scan = true;
     };
-    if (exactSides && remaining <= kScanOpen) enterScan();
+    if (exactSides && remaining > 0 && remaining <= kScanOpen) enterScan(n0);
+
+    const int had = out.m_count;
+    out.m_array = AddArrayToArray(out.m_array, out.m_count, out.m_capacity, c0, n0);
+    if (out.m_count != had + n0 || remaining == 0) return;
 
     s.dead.ReAlloc(out.m_count);
     if (s.dead.m_count != out.m_count) return;
@@ -262,7 +262,7 @@ void BTopo<I>::UnifyPolys(DynamicArray<int>& out, const DynamicArray<int>& list,
         --remaining;
         if (HasCrack(out) && !FixCrackKeepingSides(out, s)) return;
         if (remaining == 0) return;
-        if (exactSides && !scan && remaining <= kScanOpen) enterScan();
+        if (exactSides && !scan && remaining <= kScanOpen) enterScan(0);
         j = 0;
     }
 }

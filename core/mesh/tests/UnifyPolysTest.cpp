@@ -3,11 +3,14 @@
 // which merges each group of faces joined by hidden sides into one element chain.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "core/mesh/Pol.h"
 #include "core/mesh/PolTopo.h"
 #include "core/mesh/Quad.h"
+#include "core/mesh/geometry_common.h"
 #include "core/mesh/tests/FaceQuadElem.h"
 #include "core/mesh/tests/MeshTestUtil.h"
 
@@ -166,6 +169,112 @@ TEST(UnifyPolys, ReadBackElementsOfGroups)
         Chains got;
         for (int e = 0; e < q.elemPnts.Count(); ++e) got.push_back(Vec(*q.elemPnts[e]));
         EXPECT_EQ(got, c.elements) << c.what;
+    }
+}
+
+// The merge as first written: a lock per polygon, every side asked again after each merge.
+std::vector<int> Reference(const BTopo<int>& t, const std::vector<int>& list, const std::vector<int>* groups)
+{
+    const int np = t.PolCount();
+    if (list.empty() || np <= 0 || list[0] < 0 || list[0] >= np) return {};
+    const int first = list[0];
+    const bool grouped = groups && int(groups->size()) >= np;
+    std::vector<char> locked(size_t(np), 1);
+    for (int p : list)
+        if (p >= 0 && p < np) locked[size_t(p)] = 0;
+    const auto chain = [&t](int p) {
+        const int* c = t.PolPntArray(p);
+        return c ? std::vector<int>(c, c + t.PolPntCount(p)) : std::vector<int>();
+    };
+    std::vector<int> out = chain(first);
+    locked[size_t(first)] = 1;
+    DynamicArray<PolEdgPntI> found;
+    for (size_t j = 0; j < out.size();) {
+        const size_t n = out.size();
+        const int c = out[j], d = out[(j + 1) % n];
+        found.m_count = 0;
+        t.TwoPntIncidPolys(c, d, found, false);
+        int q = -1, e = -1;
+        for (int f = 0; f < found.m_count && q < 0; ++f) {
+            const int p = found[f].pol;
+            if (p < 0 || p >= np || locked[size_t(p)]) continue;
+            if (grouped && (*groups)[size_t(p)] != (*groups)[size_t(first)]) continue;
+            q = p;
+            e = found[f].edg;
+        }
+        if (q < 0) {
+            ++j;
+            continue;
+        }
+        std::rotate(out.begin(), out.begin() + long((j + 1) % n), out.end());
+        out.pop_back();
+        std::vector<int> piece = chain(q);
+        const bool reverse = piece[size_t(e)] == c;
+        std::rotate(piece.begin(), piece.begin() + long((size_t(e) + 1) % piece.size()), piece.end());
+        if (reverse) std::reverse(piece.begin(), piece.end());
+        out.insert(out.end(), piece.begin(), piece.end() - 1);
+        locked[size_t(q)] = 1;
+        DynamicArray<int> a = Ints(out);
+        FixPolygonCrack<int>(nullptr, a);
+        out = Vec(a);
+        j = 0;
+    }
+    return out;
+}
+
+// Seeded groups on a 6 x 6 point grid: cells as quads or as two triangles (either diagonal), some
+// left out, some covered twice (three faces on a side); random members, order and group values.
+TEST(UnifyPolys, RandomGroupsMatchTheFirstMerge)
+{
+    std::mt19937 rng(41);
+    UnifyScratch kept;
+    for (int round = 0; round < 300; ++round) {
+        Case c{"random", {}, {}, {}, {}};
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 3; ++x) {
+                const int a = x + 4 * y, b = a + 1, d = a + 4, e = a + 5;
+                for (int copies = rng() % 8 == 0 ? 2 : 1; copies > 0; --copies) switch (rng() % 5) {
+                        case 0:
+                            break;
+                        case 1:
+                            c.faces.push_back({a, b, e, d});
+                            break;
+                        case 2:
+                            c.faces.push_back({d, e, b, a});
+                            break;
+                        case 3:
+                            c.faces.push_back({a, b, e});
+                            c.faces.push_back({a, e, d});
+                            break;
+                        default:
+                            c.faces.push_back({a, b, d});
+                            c.faces.push_back({b, e, d});
+                            break;
+                    }
+            }
+        if (c.faces.empty()) continue;
+        std::shuffle(c.faces.begin(), c.faces.end(), rng);
+        for (int f = 0; f < int(c.faces.size()); ++f)
+            if (rng() % 4 != 0) c.list.push_back(f);
+        if (c.list.empty()) continue;
+        std::shuffle(c.list.begin(), c.list.end(), rng);
+        std::vector<int> groups;
+        for (size_t f = 0; f < c.faces.size(); ++f) groups.push_back(int(rng() % 3 == 0));
+        DynamicArray<int> groupTable = Ints(groups);
+        Faces f(c);
+        for (bool withGroups : {false, true}) {
+            const std::vector<int>* g = withGroups ? &groups : nullptr;
+            const std::vector<int> want = Reference(f.topo, c.list, g);
+            DynamicArray<int> out, list = Ints(c.list);
+            f.topo.UnifyPolys(out, list, withGroups ? &groupTable : nullptr);
+            EXPECT_EQ(Vec(out), want) << "round " << round << ", general";
+            out.m_count = 0;
+            f.topo.UnifyPolys(out, list, withGroups ? &groupTable : nullptr, kept, true);
+            EXPECT_EQ(Vec(out), want) << "round " << round << ", exact sides";
+            if (!withGroups) {
+                EXPECT_EQ(MeshOutline(c), want) << "round " << round << ", mesh";
+            }
+        }
     }
 }
 
