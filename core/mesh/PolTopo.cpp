@@ -40,8 +40,8 @@ int SideOf(const int* chain, int n, int c, int d)
         if (j < 0 && chain[k] == d) j = k;
     }
     if (i < 0 || j < 0) return -1;
-    if (j == (i + 1) % n) return i;
-    if (i == (j + 1) % n) return j;
+    if (j == (i + 1 == n ? 0 : i + 1)) return i;
+    if (i == (j + 1 == n ? 0 : j + 1)) return j;
     return -1;
 }
 
@@ -51,9 +51,28 @@ bool HasCrack(const DynamicArray<int>& a)
     const int n = a.m_count;
     if (n < 3) return false;
     const int* c = a.m_array;
-    for (int i = 0; i < n; ++i)
-        if (c[i] == c[(i + 1) % n] || (n >= 4 && c[(i + n - 1) % n] == c[(i + 1) % n])) return true;
-    return false;
+    for (int i = 0; i + 1 < n; ++i)
+        if (c[i] == c[i + 1]) return true;
+    if (c[n - 1] == c[0]) return true;
+    if (n < 4) return false;
+    for (int i = 1; i + 1 < n; ++i)
+        if (c[i - 1] == c[i + 1]) return true;
+    return c[n - 1] == c[1] || c[n - 2] == c[0];
+}
+
+// Turns a[0 .. n - 1] left by k places.
+template <class T>
+void RotateLeft(T* a, int n, int k)
+{
+    if (k <= 0 || k >= n) return;
+    T head[16];
+    if (k <= 16) {
+        for (int i = 0; i < k; ++i) head[i] = a[i];
+        for (int i = 0; i < n - k; ++i) a[i] = a[i + k];
+        for (int i = 0; i < k; ++i) a[n - k + i] = head[i];
+        return;
+    }
+    std::rotate(a, a + k, a + n);
 }
 
 bool SamePair(int a, int b, int c, int d) { return (a == c && b == d) || (a == d && b == c); }
@@ -145,72 +164,101 @@ void BTopo<I>::UnifyPolys(DynamicArray<int>& out, const DynamicArray<int>& list,
     const bool grouped = groups != nullptr && groups->m_count >= np;
     const int firstGroup = grouped ? groups->m_array[first] : 0;
 
-    // The listed polygons, sorted, each once; every other polygon is locked.
+    const I* c0 = PolPntArray(first);
+    const int n0 = c0 ? PolPntCount(first) : 0;
+
+    // The open polygons: the listed ones, ascending, each once, less those merged; every other
+    // polygon is locked. With exact sides and few of them left they are searched directly (in
+    // ascending order, as TwoPntIncidPolys would report them) and the outline gets its final room
+    // at once, each merge adding a polygon's corners less two.
+    bool scan = false;
+    int remaining = 0;
+    const auto fillScan = [&](int extra) {
+        if (!Room(s.chains, s.open.m_count) || !Room(s.corners, s.open.m_count)) return false;
+        int grow = extra;
+        for (int k = 0; k < s.open.m_count; ++k) {
+            const int q = s.open.m_array[k];
+            const I* qc = PolPntArray(q);
+            s.chains.m_array[k] = qc;
+            s.corners.m_array[k] = qc ? PolPntCount(q) : 0;
+            if (s.corners.m_array[k] > 2) grow += s.corners.m_array[k] - 2;
+        }
+        s.chains.m_count = s.corners.m_count = s.open.m_count;
+        out.ReAllocMem(out.m_count + grow);
+        scan = true;
+        return true;
+    };
     if (!Room(s.open, list.m_count)) return;
-    for (int i = 0; i < list.m_count; ++i)
-        if (list.m_array[i] >= 0 && list.m_array[i] < np) s.open.m_array[s.open.m_count++] = list.m_array[i];
-    std::sort(s.open.m_array, s.open.m_array + s.open.m_count);
-    s.open.m_count = int(std::unique(s.open.m_array, s.open.m_array + s.open.m_count) - s.open.m_array);
-    if (!Room(s.merged, s.open.m_count)) return;
-    s.merged.m_count = s.open.m_count;
-    std::memset(s.merged.m_array, 0, size_t(s.open.m_count));
+    if (exactSides && list.m_count - 1 <= kScanOpen) {
+        for (int i = 1; i < list.m_count; ++i) {
+            const int q = list.m_array[i];
+            if (q < 0 || q >= np || q == first) continue;
+            int k = s.open.m_count;
+            while (k > 0 && s.open.m_array[k - 1] > q) --k;
+            if (k > 0 && s.open.m_array[k - 1] == q) continue;
+            for (int x = s.open.m_count; x > k; --x) s.open.m_array[x] = s.open.m_array[x - 1];
+            s.open.m_array[k] = q;
+            ++s.open.m_count;
+        }
+        remaining = s.open.m_count;
+        if (remaining > 0 && !fillScan(n0)) return;
+    } else {
+        for (int i = 0; i < list.m_count; ++i)
+            if (list.m_array[i] >= 0 && list.m_array[i] < np) s.open.m_array[s.open.m_count++] = list.m_array[i];
+        std::sort(s.open.m_array, s.open.m_array + s.open.m_count);
+        s.open.m_count = int(std::unique(s.open.m_array, s.open.m_array + s.open.m_count) - s.open.m_array);
+        if (!Room(s.merged, s.open.m_count)) return;
+        s.merged.m_count = s.open.m_count;
+        std::memset(s.merged.m_array, 0, size_t(s.open.m_count));
+        s.merged.m_array[std::lower_bound(s.open.m_array, s.open.m_array + s.open.m_count, first) - s.open.m_array] = 1;
+        remaining = s.open.m_count - 1;
+    }
     const auto openAt = [&s](int q) {
         const int* at = std::lower_bound(s.open.m_array, s.open.m_array + s.open.m_count, q);
         return at != s.open.m_array + s.open.m_count && *at == q ? int(at - s.open.m_array) : -1;
     };
-
-    s.merged.m_array[openAt(first)] = 1;
-    int remaining = s.open.m_count - 1;
-    const I* c0 = PolPntArray(first);
-    const int n0 = c0 ? PolPntCount(first) : 0;
-
-    // With exact sides and few polygons left, the open ones (ascending, as TwoPntIncidPolys would
-    // report them) are searched directly, and the outline gets its final room at once: each merge
-    // adds a polygon's corners less two.
-    bool scan = false;
+    // From the merged flags to the direct search once few are left.
     const auto enterScan = [&](int extra) {
-        if (!Room(s.chains, remaining) || !Room(s.corners, remaining)) return;
-        int k = 0, grow = extra;
-        for (int i = 0; i < s.open.m_count; ++i) {
-            if (s.merged.m_array[i]) continue;
-            const int q = s.open.m_array[i];
-            const I* qc = PolPntArray(q);
-            s.open.m_array[k] = q;
-            s.chains.m_array[k] = qc;
-            s.corners.m_array[k] = qc ? PolPntCount(q) : 0;
-            if (s.corners.m_array[k] > 2) grow += s.corners.m_array[k] - 2;
-            ++k;
-        }
-        s.open.m_count = s.chains.m_count = s.corners.m_count = k;
-        out.ReAllocMem(out.m_count + grow);
-        scan = true;
+        int k = 0;
+        for (int i = 0; i < s.open.m_count; ++i)
+            if (!s.merged.m_array[i]) s.open.m_array[k++] = s.open.m_array[i];
+        s.open.m_count = s.merged.m_count = k;
+        if (k > 0) std::memset(s.merged.m_array, 0, size_t(k));
+        fillScan(extra);
     };
-    if (exactSides && remaining > 0 && remaining <= kScanOpen) enterScan(n0);
+    if (exactSides && !scan && remaining > 0 && remaining <= kScanOpen) enterScan(n0);
 
-    const int had = out.m_count;
-    out.m_array = AddArrayToArray(out.m_array, out.m_count, out.m_capacity, c0, n0);
-    if (out.m_count != had + n0 || remaining == 0) return;
+    if (out.m_capacity < out.m_count + n0) out.ReAllocMem(out.m_count + n0);
+    if (out.m_capacity < out.m_count + n0) return;
+    for (int k = 0; k < n0; ++k) out.m_array[out.m_count + k] = c0[k];
+    out.m_count += n0;
+    if (remaining == 0) return;
 
-    s.dead.ReAlloc(out.m_count);
-    if (s.dead.m_count != out.m_count) return;
-    std::memset(s.dead.m_array, 0, size_t(out.m_count));
+    // The side flags serve the searches through TwoPntIncidPolys; the direct search is cheap
+    // enough to ask every side again.
+    if (!scan) {
+        s.dead.ReAlloc(out.m_count);
+        if (s.dead.m_count != out.m_count) return;
+        std::memset(s.dead.m_array, 0, size_t(out.m_count));
+    }
     for (int j = 0; j < out.m_count;) {
-        if (s.dead.m_array[j]) {
+        if (!scan && s.dead.m_array[j]) {
             ++j;
             continue;
         }
         const int n = out.m_count;
-        const int c = out.m_array[j], d = out.m_array[(j + 1) % n];
+        const int c = out.m_array[j], d = out.m_array[j + 1 == n ? 0 : j + 1];
         int q = -1, e = -1, at = -1, m = 0;
         const I* qc = nullptr;
         if (scan) {
             for (int k = 0; k < s.open.m_count; ++k) {
-                const int side = s.chains.m_array[k] ? SideOf(s.chains.m_array[k], s.corners.m_array[k], c, d) : -1;
+                const int* kc = s.chains.m_array[k];  // null once merged
+                const int side = kc ? SideOf(kc, s.corners.m_array[k], c, d) : -1;
                 if (side < 0 || (grouped && groups->m_array[s.open.m_array[k]] != firstGroup)) continue;
                 q = s.open.m_array[k];
                 e = side;
                 at = k;
-                qc = s.chains.m_array[k];
+                qc = kc;
                 m = s.corners.m_array[k];
                 break;
             }
@@ -231,7 +279,7 @@ void BTopo<I>::UnifyPolys(DynamicArray<int>& out, const DynamicArray<int>& list,
             }
         }
         if (q < 0 || !qc || e < 0 || e >= m) {
-            s.dead.m_array[j] = 1;
+            if (!scan) s.dead.m_array[j] = 1;
             ++j;
             continue;
         }
@@ -239,28 +287,39 @@ void BTopo<I>::UnifyPolys(DynamicArray<int>& out, const DynamicArray<int>& list,
         // d, its direction read from its own chain.
         const int len = n - 1 + m - 1;
         if (out.m_capacity < len) out.ReAllocMem(std::max(len, 2 * out.m_capacity));
-        if (s.dead.m_capacity < len) s.dead.ReAllocMem(std::max(len, 2 * s.dead.m_capacity));
-        if (out.m_capacity < len || s.dead.m_capacity < len) return;
-        const int shift = (j + 1) % n;
-        std::rotate(out.m_array, out.m_array + shift, out.m_array + n);
-        std::rotate(s.dead.m_array, s.dead.m_array + shift, s.dead.m_array + n);
-        const bool reverse = qc[e] == c;
-        for (int t = 0; t + 1 < m; ++t) {
-            out.m_array[n - 1 + t] = reverse ? qc[(e - t + m) % m] : qc[(e + 1 + t) % m];
-            s.dead.m_array[n - 1 + t] = 0;
+        if (out.m_capacity < len) return;
+        if (!scan && s.dead.m_capacity < len) {
+            s.dead.ReAllocMem(std::max(len, 2 * s.dead.m_capacity));
+            if (s.dead.m_capacity < len) return;
         }
-        // The side into c survives only when q's run starts at c.
-        if (n >= 2 && (m < 2 || out.m_array[n - 1] != c)) s.dead.m_array[n - 2] = 0;
-        out.m_count = s.dead.m_count = len;
+        const int shift = j + 1 == n ? 0 : j + 1;
+        RotateLeft(out.m_array, n, shift);
+        int* run = out.m_array + n - 1;
+        if (qc[e] == c) {  // qc[e], qc[e - 1], ... down to qc[e + 2], cyclic
+            int t = 0;
+            for (int k = e; k >= 0 && t + 1 < m; --k) run[t++] = qc[k];
+            for (int k = m - 1; t + 1 < m; --k) run[t++] = qc[k];
+        } else {  // qc[e + 1], qc[e + 2], ... up to qc[e - 1], cyclic
+            int t = 0;
+            for (int k = e + 1; k < m && t + 1 < m; ++k) run[t++] = qc[k];
+            for (int k = 0; t + 1 < m; ++k) run[t++] = qc[k];
+        }
+        out.m_count = len;
         if (scan) {
-            DeleteItemInArray(s.open.m_array, s.open.m_count, at);
-            DeleteItemInArray(s.chains.m_array, s.chains.m_count, at);
-            DeleteItemInArray(s.corners.m_array, s.corners.m_count, at);
+            s.chains.m_array[at] = nullptr;
         } else {
+            RotateLeft(s.dead.m_array, n, shift);
+            if (m > 1) std::memset(s.dead.m_array + n - 1, 0, size_t(m - 1));
+            // The side into c survives only when q's run starts at c.
+            if (n >= 2 && (m < 2 || out.m_array[n - 1] != c)) s.dead.m_array[n - 2] = 0;
+            s.dead.m_count = len;
             s.merged.m_array[at] = 1;
         }
         --remaining;
-        if (HasCrack(out) && !FixCrackKeepingSides(out, s)) return;
+        if (HasCrack(out)) {
+            if (scan) FixPolygonCrack<int>(nullptr, out);
+            else if (!FixCrackKeepingSides(out, s)) return;
+        }
         if (remaining == 0) return;
         if (exactSides && !scan && remaining <= kScanOpen) enterScan(0);
         j = 0;
