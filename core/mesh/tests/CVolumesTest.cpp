@@ -73,7 +73,7 @@ TEST_F(CVolumesScene, ReadsOneObjectPerConnectedGroupOfFaces)
         for (int k = 0; k < pol.chain.m_count; ++k) {
             const int local = pol.chain.m_array[k];
             EXPECT_EQ(cube.pnts.elemI.m_array[local], src[k]);
-            EXPECT_EQ(cube.pnts.pos.m_array[local], host.inPnts.m_array[src.m_array[k]]);
+            EXPECT_EQ(cube.pnts.pos.m_array[local], host.inPnts.m_array[src[k]]);
         }
     }
     std::sort(elems.begin(), elems.end());
