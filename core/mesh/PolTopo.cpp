@@ -5,6 +5,7 @@
 #include "core/sort/Sort.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -20,73 +21,248 @@ void SortUnique(DynamicArray<int>& a)
     a.m_count = kept;
 }
 
-// Rotates the chain so that entry first comes first.
-void RotateToFront(DynamicArray<int>& a, int first)
-{
-    if (a.m_count > 0) ShiftArray(a.m_array, a.m_count, -first);
-}
-
 }  // namespace
 
 // ---- outline merge ----
 
+namespace {
+
+// Listed polygons left at or below this many are searched directly when the sides are exact.
+constexpr int kScanOpen = 8;
+
+// The side of a chain between c and d as TwoPntIncidPolys reports it: from the first corners
+// holding c and d, that of c when d follows it, that of d when c follows it; -1 when none.
+int SideOf(const int* chain, int n, int c, int d)
+{
+    int i = -1, j = -1;
+    for (int k = 0; k < n && (i < 0 || j < 0); ++k) {
+        if (i < 0 && chain[k] == c) i = k;
+        if (j < 0 && chain[k] == d) j = k;
+    }
+    if (i < 0 || j < 0) return -1;
+    if (j == (i + 1) % n) return i;
+    if (i == (j + 1) % n) return j;
+    return -1;
+}
+
+// A repeated neighbour or an out-and-back spike: the only chains FixPolygonCrack changes.
+bool HasCrack(const DynamicArray<int>& a)
+{
+    const int n = a.m_count;
+    if (n < 3) return false;
+    const int* c = a.m_array;
+    for (int i = 0; i < n; ++i)
+        if (c[i] == c[(i + 1) % n] || (n >= 4 && c[(i + n - 1) % n] == c[(i + 1) % n])) return true;
+    return false;
+}
+
+bool SamePair(int a, int b, int c, int d) { return (a == c && b == d) || (a == d && b == c); }
+
+template <class A>
+void SwapStorage(A& a, A& b)
+{
+    std::swap(a.m_array, b.m_array);
+    std::swap(a.m_count, b.m_count);
+    std::swap(a.m_capacity, b.m_capacity);
+}
+
+// n entries of room; false when memory is short.
+template <class T>
+bool Room(DynamicArray<T>& a, int n)
+{
+    a.m_count = 0;
+    a.ReAllocMem(n);
+    return a.m_capacity >= n;
+}
+
+// FixPolygonCrack on out, with the per-side flags carried: a side keeps its flag when it is a side
+// of the chain before the repair, or joins the same two points as a flagged one (a side's flag
+// depends on its two points only). Without memory for that every flag is cleared. False when the
+// flags could not follow.
+bool FixCrackKeepingSides(DynamicArray<int>& out, UnifyScratch& s)
+{
+    const int n = out.m_count;
+    bool kept = Room(s.next, n) && Room(s.origin, n) && Room(s.nextDead, n);
+    if (kept) {
+        std::memcpy(s.next.m_array, out.m_array, sizeof(int) * size_t(n));
+        s.next.m_count = n;
+        for (int i = 0; i < n; ++i) s.origin.m_array[i] = i;
+        s.origin.m_count = n;
+    }
+    s.removed.m_count = 0;
+    FixPolygonCrack<int>(kept ? &s.removed : nullptr, out);
+    if (kept)
+        for (int r = 0; r < s.removed.m_count; ++r) {
+            const int at = s.removed.m_array[r];
+            if (at < 0 || at >= s.origin.m_count) break;
+            s.origin.m_array = DeleteItemInArray(s.origin.m_array, s.origin.m_count, at);
+        }
+    const int m = out.m_count;
+    kept = kept && s.origin.m_count == m;
+    if (kept) {
+        const int* pre = s.next.m_array;
+        const unsigned char* dead = s.dead.m_array;
+        for (int i = 0; i < m; ++i) {
+            const int o = s.origin.m_array[i], o2 = s.origin.m_array[(i + 1) % m];
+            const int after = (o + 1) % n, before = (o2 + n - 1) % n;
+            unsigned char f = 0;
+            if (o2 == after) f = dead[o];
+            else
+                f = (dead[o] && SamePair(pre[o], pre[after], pre[o], pre[o2])) ||
+                    (dead[before] && SamePair(pre[before], pre[o2], pre[o], pre[o2]));
+            s.nextDead.m_array[i] = f;
+        }
+        s.nextDead.m_count = m;
+        SwapStorage(s.dead, s.nextDead);
+        return true;
+    }
+    s.dead.ReAlloc(m);
+    if (s.dead.m_count != m) return false;
+    if (m > 0) std::memset(s.dead.m_array, 0, size_t(m));
+    return true;
+}
+
+}  // namespace
+
 template <class I>
 void BTopo<I>::UnifyPolys(DynamicArray<int>& out, DynamicArray<int>& list, DynamicArray<int>* groups) const
+{
+    UnifyScratch s;
+    UnifyPolys(out, list, groups, s, false);
+}
+
+// A side that no open polygon has keeps none: polygons only ever leave the open set. So each
+// side is asked once, its flag carried while the outline turns, grows and loses cracks; the scan
+// that restarts from the outline's start after every merge only steps over flagged sides.
+template <class I>
+void BTopo<I>::UnifyPolys(DynamicArray<int>& out, const DynamicArray<int>& list, const DynamicArray<int>* groups,
+                          UnifyScratch& s, bool exactSides) const
 {
     const int np = PolCount();
     if (list.m_count <= 0 || np <= 0) return;
     const int first = list[0];
     if (first < 0 || first >= np) return;
-    // The listed polygons not merged yet, sorted: every other polygon is locked. Kept to the list's
-    // size, so that merging many small outlines of a large mesh stays linear.
-    DynamicArray<int> open;
-    for (int i = 0; i < list.m_count; ++i)
-        if (list[i] >= 0 && list[i] < np) open.Add(list[i], list.m_count);
-    SortUnique(open);
-    const auto unlock = [&open](int q) {
-        const int* at = std::lower_bound(open.m_array, open.m_array + open.m_count, q);
-        if (at == open.m_array + open.m_count || *at != q) return;
-        const int k = static_cast<int>(at - open.m_array);
-        DeleteItemInArray(open.m_array, open.m_count, k);
-    };
-    const auto locked = [&open](int q) { return !std::binary_search(open.m_array, open.m_array + open.m_count, q); };
     const bool grouped = groups != nullptr && groups->m_count >= np;
-    const I* c0 = PolPntArray(first);
-    out.m_array = AddArrayToArray(out.m_array, out.m_count, out.m_capacity, c0, c0 ? PolPntCount(first) : 0);
-    unlock(first);
+    const int firstGroup = grouped ? groups->m_array[first] : 0;
 
-    DynamicArray<PolEdgPntI> found;
-    DynamicArray<int> piece;
-    for (int j = 0; j < out.m_count;) {
-        const int n = out.m_count;
-        const int c = out[j], d = out[(j + 1) % n];
-        found.m_count = 0;
-        TwoPntIncidPolys(c, d, found, false);
-        int hit = -1;
-        for (int f = 0; f < found.m_count && hit < 0; ++f) {
-            const int q = found[f].pol;
-            if (q < 0 || q >= np || locked(q)) continue;
-            if (grouped && (*groups)[q] != (*groups)[first]) continue;
-            hit = f;
+    // The listed polygons, sorted, each once; every other polygon is locked.
+    if (!Room(s.open, list.m_count)) return;
+    for (int i = 0; i < list.m_count; ++i)
+        if (list.m_array[i] >= 0 && list.m_array[i] < np) s.open.m_array[s.open.m_count++] = list.m_array[i];
+    std::sort(s.open.m_array, s.open.m_array + s.open.m_count);
+    s.open.m_count = int(std::unique(s.open.m_array, s.open.m_array + s.open.m_count) - s.open.m_array);
+    if (!Room(s.merged, s.open.m_count)) return;
+    s.merged.m_count = s.open.m_count;
+    std::memset(s.merged.m_array, 0, size_t(s.open.m_count));
+    const auto openAt = [&s](int q) {
+        const int* at = std::lower_bound(s.open.m_array, s.open.m_array + s.open.m_count, q);
+        return at != s.open.m_array + s.open.m_count && *at == q ? int(at - s.open.m_array) : -1;
+    };
+
+    s.merged.m_array[openAt(first)] = 1;
+    int remaining = s.open.m_count - 1;
+    const I* c0 = PolPntArray(first);
+    const int n0 = c0 ? PolPntCount(first) : 0;
+
+    // With exact sides and few polygons left, the open ones (ascending, as TwoPntIncidPolys would
+    // report them) are searched directly, and the outline gets its final room at once: each merge
+    // adds a polygon's corners less two.
+    bool scan = false;
+    const auto enterScan = [&](int extra) {
+        if (!Room(s.chains, remaining) || !Room(s.corners, remaining)) return;
+        int k = 0, grow = extra;
+        for (int i = 0; i < s.open.m_count; ++i) {
+            if (s.merged.m_array[i]) continue;
+            const int q = s.open.m_array[i];
+            const I* qc = PolPntArray(q);
+            s.open.m_array[k] = q;
+            s.chains.m_array[k] = qc;
+            s.corners.m_array[k] = qc ? PolPntCount(q) : 0;
+            if (s.corners.m_array[k] > 2) grow += s.corners.m_array[k] - 2;
+            ++k;
         }
-        if (hit < 0) {
+        s.open.m_count = s.chains.m_count = s.corners.m_count = k;
+        out.ReAllocMem(out.m_count + grow);
+        scan = true;
+    };
+    if (exactSides && remaining > 0 && remaining <= kScanOpen) enterScan(n0);
+
+    const int had = out.m_count;
+    out.m_array = AddArrayToArray(out.m_array, out.m_count, out.m_capacity, c0, n0);
+    if (out.m_count != had + n0 || remaining == 0) return;
+
+    s.dead.ReAlloc(out.m_count);
+    if (s.dead.m_count != out.m_count) return;
+    std::memset(s.dead.m_array, 0, size_t(out.m_count));
+    for (int j = 0; j < out.m_count;) {
+        if (s.dead.m_array[j]) {
             ++j;
             continue;
         }
-        const int q = found[hit].pol, e = found[hit].edg;
-        const int m = PolPntCount(q);
-        const I* qc = PolPntArray(q);
-        // out runs from d around the outline to the entry before c.
-        RotateToFront(out, (j + 1) % n);
-        --out.m_count;
-        // q from c around to d; its direction is read from its own chain.
-        piece.m_count = 0;
-        piece.m_array = AddArrayToArray(piece.m_array, piece.m_count, piece.m_capacity, qc, m);
-        RotateToFront(piece, (e + 1) % m);
-        if (qc[e] == c) ReverseArray(piece.m_array, piece.m_count);
-        out.m_array = AddArrayToArray(out.m_array, out.m_count, out.m_capacity, piece.m_array, piece.m_count - 1);
-        unlock(q);
-        FixPolygonCrack<int>(nullptr, out);
+        const int n = out.m_count;
+        const int c = out.m_array[j], d = out.m_array[(j + 1) % n];
+        int q = -1, e = -1, at = -1, m = 0;
+        const I* qc = nullptr;
+        if (scan) {
+            for (int k = 0; k < s.open.m_count; ++k) {
+                const int side = s.chains.m_array[k] ? SideOf(s.chains.m_array[k], s.corners.m_array[k], c, d) : -1;
+                if (side < 0 || (grouped && groups->m_array[s.open.m_array[k]] != firstGroup)) continue;
+                q = s.open.m_array[k];
+                e = side;
+                at = k;
+                qc = s.chains.m_array[k];
+                m = s.corners.m_array[k];
+                break;
+            }
+        } else {
+            s.found.m_count = 0;
+            TwoPntIncidPolys(c, d, s.found, false);
+            for (int f = 0; f < s.found.m_count; ++f) {
+                const int p = s.found.m_array[f].pol;
+                if (p < 0 || p >= np) continue;
+                const int k = openAt(p);
+                if (k < 0 || s.merged.m_array[k] || (grouped && groups->m_array[p] != firstGroup)) continue;
+                q = p;
+                e = s.found.m_array[f].edg;
+                at = k;
+                qc = PolPntArray(p);
+                m = qc ? PolPntCount(p) : 0;
+                break;
+            }
+        }
+        if (q < 0 || !qc || e < 0 || e >= m) {
+            s.dead.m_array[j] = 1;
+            ++j;
+            continue;
+        }
+        // The outline from d around to the entry before c, then q from c around to the entry before
+        // d, its direction read from its own chain.
+        const int len = n - 1 + m - 1;
+        if (out.m_capacity < len) out.ReAllocMem(std::max(len, 2 * out.m_capacity));
+        if (s.dead.m_capacity < len) s.dead.ReAllocMem(std::max(len, 2 * s.dead.m_capacity));
+        if (out.m_capacity < len || s.dead.m_capacity < len) return;
+        const int shift = (j + 1) % n;
+        std::rotate(out.m_array, out.m_array + shift, out.m_array + n);
+        std::rotate(s.dead.m_array, s.dead.m_array + shift, s.dead.m_array + n);
+        const bool reverse = qc[e] == c;
+        for (int t = 0; t + 1 < m; ++t) {
+            out.m_array[n - 1 + t] = reverse ? qc[(e - t + m) % m] : qc[(e + 1 + t) % m];
+            s.dead.m_array[n - 1 + t] = 0;
+        }
+        // The side into c survives only when q's run starts at c.
+        if (n >= 2 && (m < 2 || out.m_array[n - 1] != c)) s.dead.m_array[n - 2] = 0;
+        out.m_count = s.dead.m_count = len;
+        if (scan) {
+            DeleteItemInArray(s.open.m_array, s.open.m_count, at);
+            DeleteItemInArray(s.chains.m_array, s.chains.m_count, at);
+            DeleteItemInArray(s.corners.m_array, s.corners.m_count, at);
+        } else {
+            s.merged.m_array[at] = 1;
+        }
+        --remaining;
+        if (HasCrack(out) && !FixCrackKeepingSides(out, s)) return;
+        if (remaining == 0) return;
+        if (exactSides && !scan && remaining <= kScanOpen) enterScan(0);
         j = 0;
     }
 }

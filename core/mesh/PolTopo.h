@@ -12,6 +12,19 @@
 #include "core/foundation/VectorArray.h"
 #include "core/mesh/PolIndex.h"
 
+// Work arrays of the outline merge; a caller merging many groups keeps one for all of them.
+struct UnifyScratch {
+    DynamicArray<int> open;              // the listed polygons, ascending, each once
+    DynamicArray<unsigned char> merged;  // per open entry
+    DynamicArray<const int*> chains;     // per open entry when the merge searches the list itself
+    DynamicArray<int> corners;           // their corner counts
+    DynamicArray<PolEdgPntI> found;      // the polygons of one side
+    DynamicArray<int> next;              // the outline before a crack repair
+    DynamicArray<unsigned char> dead;    // per outline side: no open polygon has it
+    DynamicArray<unsigned char> nextDead;
+    DynamicArray<int> removed, origin;  // what a crack repair took out, and where the rest came from
+};
+
 // Topology over a list of index chains.
 template <class I>
 class BTopo {
@@ -30,6 +43,11 @@ public:
     // when groups is given, one value per polygon): merged edge by edge into one chain appended to
     // out (passed empty), spikes removed after each merge.
     void UnifyPolys(DynamicArray<int>& out, DynamicArray<int>& list, DynamicArray<int>* groups) const;
+    // The same merge on the caller's work arrays. exactSides: every listed polygon has distinct
+    // corners and TwoPntIncidPolys reports, for each of their sides, the listed polygons having it
+    // exactly once each and in ascending order; the merge may then search the list itself.
+    void UnifyPolys(DynamicArray<int>& out, const DynamicArray<int>& list, const DynamicArray<int>* groups,
+                    UnifyScratch& s, bool exactSides) const;
 
 protected:
     BTopo() = default;

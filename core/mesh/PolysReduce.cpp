@@ -4,6 +4,7 @@
 
 #include "core/mesh/geometry_common.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -12,6 +13,11 @@ using V2 = Vec2<double>;
 using V3 = Vec3<double>;
 
 constexpr int kGrow = 16;
+
+// A member polygon and its first position in the member list.
+struct MemberRank {
+    int pol, rank;
+};
 
 // Unit vector from a to b; the zero vector for a zero-length edge.
 V3 UnitDir(const V3& a, const V3& b)
@@ -57,18 +63,40 @@ bool Polys::UnifyPolys(Polys& out, DynamicArray<int>& members, DynamicArray<int>
     if (first < 0 || first >= pols.Count() || !pols[first]) return false;
     DynamicArray<int> outline;
     polTopo.UnifyPolys(outline, members, groups);
+    // Each outline point takes its UV from the first member using it, at that member's first use of
+    // it: among the point's incidences, the one whose polygon comes first in members.
+    DynamicArray<MemberRank> ranks;
+    if (uvWork) {
+        ranks.ReAlloc(members.m_count);
+        if (ranks.m_count != members.m_count) return false;
+        for (int i = 0; i < members.m_count; ++i) ranks[i] = MemberRank{members[i], i};
+        std::sort(ranks.m_array, ranks.m_array + ranks.m_count, [](const MemberRank& a, const MemberRank& b) {
+            return a.pol != b.pol ? a.pol < b.pol : a.rank < b.rank;
+        });
+    }
     // An outline of fewer than 3 corners would replace the group by nothing that has an area.
     if (outline.m_count < 3 || !out.AddPol(outline, kGrow)) return false;
     const int np = out.pols.Count() - 1;
     if (uvWork) {
+        const auto rankOf = [&ranks](int pol) {
+            const MemberRank* at = std::lower_bound(ranks.m_array, ranks.m_array + ranks.m_count, pol,
+                                                    [](const MemberRank& r, int p) { return r.pol < p; });
+            return at != ranks.m_array + ranks.m_count && at->pol == pol ? at->rank : -1;
+        };
         for (int k = 0; k < outline.m_count; ++k) {
             const int pt = outline[k];
-            for (int i = 0; i < members.m_count; ++i) {
-                const PolPntI* at = polTopo.FindPntPolI(pt, members[i]);
-                if (!at) continue;
-                uvMaps.EvalPnt(*uvWork, pt, members[i], at->pos);
-                break;
+            const DynamicArray<PolPntI>* incid =
+                pt >= 0 && pt < polTopo.pntPolI.Count() ? polTopo.pntPolI[pt] : nullptr;
+            if (!incid) continue;
+            int best = -1, pos = -1;
+            for (int i = 0; i < incid->m_count; ++i) {
+                const int r = rankOf(incid->m_array[i].pol);
+                if (r >= 0 && (best < 0 || r < best)) {
+                    best = r;
+                    pos = incid->m_array[i].pos;
+                }
             }
+            if (best >= 0) uvMaps.EvalPnt(*uvWork, pt, members[best], pos);
         }
         out.uvMaps.AddUVPol_pntUVext(*uvWork, outline, kGrow, first, uvMaps);
     } else {

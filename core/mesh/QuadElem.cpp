@@ -57,115 +57,6 @@ bool FanRemainder(DynamicArray<Vec3<int>>& tris, DynamicArray<Vec3<int>>& triPos
     return triPos.m_count == before + added && tris.m_count == triPos.m_count;
 }
 
-// FixPolygonCrack, called only when the chain has a repeated neighbour or a spike (entries on both
-// sides of one equal), the only chains it changes.
-void FixCrack(DynamicArray<int>& chain)
-{
-    const int n = chain.m_count;
-    if (n < 3) return;
-    const int* c = chain.m_array;
-    for (int i = 0; i < n; ++i)
-        if (c[i] == c[(i + 1) % n] || (n >= 4 && c[(i + n - 1) % n] == c[(i + 1) % n])) {
-            FixPolygonCrack<int>(nullptr, chain);
-            return;
-        }
-}
-
-// The outline of two faces, merged as BTopo::UnifyPolys merges a face into its first: a's corners,
-// with b's run put in at the first of a's sides that b has as well (b's corners first found), and
-// cracks removed. a alone when b has none of them.
-void MergeTwoFaces(DynamicArray<int>& out, const Quad& a, const Quad& b)
-{
-    out.m_count = 0;
-    out.ReAllocMem(a.Corners() + b.Corners());
-    for (int k = 0; k < a.Corners(); ++k) out.Add(a.pnt[k], 4);
-    const int m = b.Corners();
-    for (int j = 0; j < out.m_count; ++j) {
-        const int n = out.m_count, c = out[j], d = out[(j + 1) % n];
-        int i = -1, l = -1;
-        for (int x = 0; x < m; ++x) {
-            if (i < 0 && b.pnt[x] == c) i = x;
-            if (l < 0 && b.pnt[x] == d) l = x;
-        }
-        if (i < 0 || l < 0) continue;
-        int e = -1;
-        if (l == (i + 1) % m) e = i;
-        else if (i == (l + 1) % m) e = l;
-        if (e < 0) continue;
-        ShiftArray(out.m_array, n, -((j + 1) % n));
-        --out.m_count;
-        int piece[4] = {b.pnt[0], b.pnt[1], b.pnt[2], b.pnt[3]};
-        ShiftArray(piece, m, -((e + 1) % m));
-        if (b.pnt[e] == c) ReverseArray(piece, m);
-        for (int x = 0; x + 1 < m; ++x) out.Add(piece[x], 4);
-        FixCrack(out);
-        return;
-    }
-}
-
-// The side of face q that TwoPntIncidPolys reports for c and d: from the first corners holding c
-// and d, that of c when d follows it, that of d when c follows it; -1 when they are not adjacent.
-int SideOf(const Quad& q, int c, int d)
-{
-    const int n = q.Corners();
-    int i = -1, j = -1;
-    for (int k = 0; k < n; ++k) {
-        if (i < 0 && q.pnt[k] == c) i = k;
-        if (j < 0 && q.pnt[k] == d) j = k;
-    }
-    if (i < 0 || j < 0) return -1;
-    if (j == (i + 1) % n) return i;
-    if (i == (j + 1) % n) return j;
-    return -1;
-}
-
-// BTopo::UnifyPolys over the faces of one group, for a fresh topology whose faces have distinct
-// corners: the faces TwoPntIncidPolys finds for a side are then exactly those having it, ascending,
-// so the first open one is found by scanning the open faces. open and piece are scratch.
-void UnifyGroup(DynamicArray<int>& out, const DynamicArray<Quad>& quads, const DynamicArray<int>& group,
-                DynamicArray<int>& open, DynamicArray<int>& piece)
-{
-    const int np = quads.m_count;
-    if (group.m_count <= 0 || group[0] < 0 || group[0] >= np) return;
-    open.m_count = 0;
-    open.ReAllocMem(group.m_count);
-    for (int i = 0; i < group.m_count; ++i)
-        if (group[i] >= 0 && group[i] < np) open.Add(group[i], group.m_count);
-    std::sort(open.m_array, open.m_array + open.m_count);
-    open.m_count = static_cast<int>(std::unique(open.m_array, open.m_array + open.m_count) - open.m_array);
-    const auto unlock = [&open](int q) {
-        int* at = std::lower_bound(open.m_array, open.m_array + open.m_count, q);
-        if (at == open.m_array + open.m_count || *at != q) return;
-        DeleteItemInArray(open.m_array, open.m_count, static_cast<int>(at - open.m_array));
-    };
-    const Quad& f0 = quads[group[0]];
-    out.m_array = AddArrayToArray(out.m_array, out.m_count, out.m_capacity, f0.pnt, f0.Corners());
-    unlock(group[0]);
-    for (int j = 0; j < out.m_count;) {
-        const int n = out.m_count;
-        const int c = out[j], d = out[(j + 1) % n];
-        int q = -1, e = -1;
-        for (int f = 0; f < open.m_count && q < 0; ++f)
-            if ((e = SideOf(quads[open[f]], c, d)) >= 0) q = open[f];
-        if (q < 0) {
-            ++j;
-            continue;
-        }
-        const Quad& qf = quads[q];
-        const int m = qf.Corners();
-        ShiftArray(out.m_array, n, -((j + 1) % n));
-        --out.m_count;
-        piece.m_count = 0;
-        piece.m_array = AddArrayToArray(piece.m_array, piece.m_count, piece.m_capacity, qf.pnt, m);
-        ShiftArray(piece.m_array, piece.m_count, -((e + 1) % m));
-        if (qf.pnt[e] == c) ReverseArray(piece.m_array, piece.m_count);
-        out.m_array = AddArrayToArray(out.m_array, out.m_count, out.m_capacity, piece.m_array, piece.m_count - 1);
-        unlock(q);
-        FixCrack(out);
-        j = 0;
-    }
-}
-
 // CalculatePolNormTempl of the corner a, o, b: the same tests, the arccos taken only where the
 // cosine lies near the bounds (0.001 from 0 or pi is a cosine of 0.9999995).
 bool CornerNorm(const Vec3<double>& o, const Vec3<double>& a, const Vec3<double>& b, Vec3<double>& n)
@@ -669,7 +560,8 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
     DynamicArray<unsigned char> seen;
     if (end > firstQuad && !Fill(seen, end - firstQuad, static_cast<unsigned char>(0))) return;
     DynamicArray<PolEdgPntI> inc;
-    DynamicArray<int> group, open, piece, outline;
+    DynamicArray<int> group, outline;
+    UnifyScratch unify;
     // Room for an element per face and a chain entry per corner, so that the rows never move.
     int corners = 0;
     for (int f = firstQuad; f < end; ++f) corners += inQuads[f].Corners();
@@ -721,16 +613,7 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
         DynamicArray<int>* chain = &outline;
         chain->m_count = 0;
         const Quad& first = inQuads[f0];
-        // A face alone is its own outline.
-        if (group.m_count == 1) {
-            chain->ReAllocMem(first.Corners());
-            for (int k = 0; k < first.Corners(); ++k) chain->Add(first.pnt[k], 4);
-        } else if (group.m_count == 2) {
-            MergeTwoFaces(*chain, first, inQuads[group[1]]);
-        } else {
-            if (rows) UnifyGroup(*chain, inQuads, group, open, piece);
-            else topo.UnifyPolys(*chain, group, nullptr);
-        }
+        topo.UnifyPolys(*chain, group, nullptr, unify, rows);
         bool hasNorm = first.Corners() >= 3;
         for (int k = 0; k < 3 && hasNorm; ++k) hasNorm = first.pnt[k] >= 0 && first.pnt[k] < inPnts.m_count;
         if (hasNorm) AlignChain(inPnts, *chain, inPnts[first.pnt[0]], inPnts[first.pnt[1]], inPnts[first.pnt[2]]);
