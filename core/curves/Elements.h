@@ -11,6 +11,7 @@
 #include "core/foundation/DynamicArray.h"
 #include "core/foundation/DynamicString.h"
 #include "core/foundation/Points.h"
+#include "core/foundation/TopoRows.h"
 #include "core/foundation/VEC.h"
 #include "core/foundation/VectorArray.h"
 
@@ -31,8 +32,8 @@ class UVMaps;
 class Elements {
 public:
     VectorArray<Vec3<double>, double> inPnts;  // the host points
-    Container<DynamicArray<int>> elemPnts;     // per host element, its point-index chain
-    Container<DynamicArray<int>> pntElems;     // per host point, the elements that use it
+    TopoRows elemPnts;                         // per host element, its point-index chain
+    TopoRows pntElems;                         // per host point, the elements that use it
     Container<BMaterial> mats;                 // the host materials
 
     Elements() = default;
@@ -78,8 +79,8 @@ public:
     virtual void CopyIn(const Elements& src, bool withMats)
     {
         inPnts = src.inPnts;
-        elemPnts = src.elemPnts;
-        pntElems = src.pntElems;
+        elemPnts.Copy(src.elemPnts);
+        pntElems.Copy(src.pntElems);
         if (withMats) mats = src.mats;
     }
     virtual int AddMatRGBunique(const DynamicString<char>& name, const Vec3<double>& colour, int step)
@@ -108,7 +109,7 @@ public:
     // Remove(int) of every element, in order.
     virtual void RemoveAll()
     {
-        for (int k = 0; k < elemPnts.Count(); ++k) Remove(k);
+        for (int k = 0; k < elemPnts.Rows(); ++k) Remove(k);
     }
     // Box of the written output points; a host without one answers an unset box.
     virtual BBox<double, false> OutBox() const { return BBox<double, false>(); }

@@ -84,22 +84,22 @@ void CVolumes::AddVolPolRecursion(DynamicArray<bool>& visited, DynamicArray<int>
     stack.Add(start, 64);
     while (stack.m_count > 0) {
         const int e = stack.m_array[--stack.m_count];
-        if (e < 0 || e >= nElems || visited.m_array[e] || e >= elements.elemPnts.Count()) continue;
+        if (e < 0 || e >= nElems || visited.m_array[e] || !elements.elemPnts.HasRow(e)) continue;
         visited.m_array[e] = true;
         elems.Add(e, 64);
-        const DynamicArray<int>* chain = elements.elemPnts[e];
+        const int* chain = elements.elemPnts.Row(e);
         if (chain == nullptr) continue;
-        for (int k = 0; k < chain->m_count; ++k) {
-            const int p = chain->m_array[k];
+        for (int k = 0, nc = elements.elemPnts.Count(e); k < nc; ++k) {
+            const int p = chain[k];
             if (p < 0 || p >= pntMap.m_count) continue;
             if (pntMap.m_array[p] == -1) {
                 pntMap.m_array[p] = pntsOut.m_count;
                 pntsOut.Add(p, 64);
             }
-            const DynamicArray<int>* incid = p < elements.pntElems.Count() ? elements.pntElems[p] : nullptr;
+            const int* incid = elements.pntElems.Row(p);
             if (incid == nullptr) continue;
-            for (int i = 0; i < incid->m_count; ++i) {
-                const int f = incid->m_array[i];
+            for (int i = 0, ni = elements.pntElems.Count(p); i < ni; ++i) {
+                const int f = incid[i];
                 if (f >= 0 && f < nElems && !visited.m_array[f]) stack.Add(f, 64);
             }
         }
@@ -121,8 +121,7 @@ void CVolumes::AllocVolumesUV(Elements& elements, bool readUV, bool, bool)
         for (int p = 0; p < nPnts; ++p) pntMap.m_array[p] = -1;
     }
     for (int e = 0; e < nElems; ++e) {
-        const DynamicArray<int>* chain = e < elements.elemPnts.Count() ? elements.elemPnts[e] : nullptr;
-        visited.m_array[e] = !elements.IsFace(e) || chain == nullptr || chain->m_count <= 2;
+        visited.m_array[e] = !elements.IsFace(e) || elements.elemPnts.Count(e) <= 2;
     }
     DynamicArray<int> elems, pntsOut, chain;
     for (int k = 0; k < nElems; ++k) {
@@ -136,10 +135,10 @@ void CVolumes::AllocVolumesUV(Elements& elements, bool readUV, bool, bool)
             obj->pnts.AddPoint(elements.inPnts.m_array[pntsOut.m_array[i]], pntsOut.m_array[i], pntsOut.m_count);
         for (int i = 0; i < elems.m_count; ++i) {
             const int e = elems.m_array[i];
-            const DynamicArray<int>& src = *elements.elemPnts[e];
+            const int* src = elements.elemPnts.Row(e);
             chain.m_count = 0;
-            for (int c = 0; c < src.m_count; ++c) {
-                const int p = src.m_array[c];
+            for (int c = 0, nc = elements.elemPnts.Count(e); c < nc; ++c) {
+                const int p = src[c];
                 if (p >= 0 && p < pntMap.m_count && pntMap.m_array[p] >= 0) chain.Add(pntMap.m_array[p], 8);
             }
             Pol* pol = new (std::nothrow) Pol(obj->pnts, chain);

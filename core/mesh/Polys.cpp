@@ -10,14 +10,14 @@
 // Declared with the host exchange in the curves layer; the polygon it makes lives here.
 Pol* Elements::AcquirePolygon(Points<double>& pnts, int j, DynamicArray<int>& map)
 {
-    if (j < 0 || j >= elemPnts.Count() || !elemPnts[j]) return nullptr;
-    const DynamicArray<int>& src = *elemPnts[j];
-    if (src.m_count < 2) return nullptr;
+    const int* src = elemPnts.Row(j);
+    const int count = elemPnts.Count(j);
+    if (!src || count < 2) return nullptr;
     DynamicArray<int> chain;
-    chain.ReAlloc(src.m_count);
-    if (chain.m_count != src.m_count) return nullptr;
-    for (int k = 0; k < src.m_count; ++k) {
-        const int h = src.m_array[k];
+    chain.ReAlloc(count);
+    if (chain.m_count != count) return nullptr;
+    for (int k = 0; k < count; ++k) {
+        const int h = src[k];
         // A host index outside the point list or the table cannot be read.
         if (h < 0 || h >= inPnts.m_count || h >= map.m_count) return nullptr;
         int& m = map.m_array[h];

@@ -227,9 +227,9 @@ void Polys::ReducePolysUV(Polys& out, DynamicArray<int>& removed, bool reducePoi
                 if (pols[p] && pols[p]->elemI >= 0 && pols[p]->elemI < hostPols) own[pols[p]->elemI] = 1;
             for (int k = 0; k < n; ++k) {
                 const int h = pnts.elemI[k];
-                if (h < 0 || h >= elem->pntElems.Count() || !elem->pntElems[h]) continue;
-                const DynamicArray<int>& users = *elem->pntElems[h];
-                for (int u = 0; u < users.m_count && !fixed[k]; ++u)
+                if (!elem->pntElems.HasRow(h)) continue;
+                const int* users = elem->pntElems.Row(h);
+                for (int u = 0, nu = elem->pntElems.Count(h); u < nu && !fixed[k]; ++u)
                     if (users[u] >= 0 && users[u] < hostPols && !own[users[u]]) fixed[k] = 1;
             }
         }

@@ -68,11 +68,14 @@ bool TriTopo<Q>::RefreshPntTri(int firstQuad, int newPnts)
     adds.ReAlloc(need);
     if (adds.m_count == need) {
         for (int p = 0; p < need; ++p) adds.m_array[p] = 0;
+        long long total = 0;
         for (int k = firstQuad; k < nq; ++k) {
             const Q& q = quads->m_array[k];
             for (int c = 0; c < q.Corners(); ++c)
-                if (q.pnt[c] >= 0) ++adds.m_array[q.pnt[c]];
+                if (q.pnt[c] >= 0) ++adds.m_array[q.pnt[c]], ++total;
         }
+        if (total > INT_MAX - pntQuads.PoolCount() || !pntQuads.ReservePool(pntQuads.PoolCount() + int(total)))
+            return false;  // out of memory
         for (int p = 0; p < need; ++p)
             if (adds.m_array[p] > 0 && !pntQuads.Reserve(p, adds.m_array[p])) return false;
     }
@@ -89,11 +92,14 @@ bool TriTopo<Q>::RefreshPntTri(int firstQuad, int newPnts)
 
     // 3. Edge numbers. A new face is listed twice on a point only when it repeats a corner.
     bool repeats = false;
+    int sides = 0;
     for (int k = firstQuad; k < nq && !repeats; ++k) {
         const Q& q = quads->m_array[k];
+        sides += q.Corners();
         for (int x = 0; x < q.Corners() && !repeats; ++x)
             for (int y = x + 1; y < q.Corners() && !repeats; ++y) repeats = q.pnt[x] == q.pnt[y];
     }
+    if (firstQuad == 0 && clean && !repeats) return NumberFreshEdges(nq, sides);
     for (int k = firstQuad; k < nq; ++k) {
         const Q& q = quads->m_array[k];
         const int n = q.Corners();
@@ -133,6 +139,62 @@ bool TriTopo<Q>::RefreshPntTri(int firstQuad, int newPnts)
                 if (!edgQuads.Add(e, c)) return false;
                 const int s = FindNeighbour(cq.pnt, cq.Corners(), a, b);
                 if (s >= 0) quadEdgs.m_array[c][s] = e;
+            }
+        }
+    }
+    return true;
+}
+
+// Fresh tables without repeated corners list every face once on each of its points, in face
+// order: the faces holding both points of a side are the faces common to the two points' lists.
+template <class Q>
+bool TriTopo<Q>::NumberFreshEdges(int nq, int sides)
+{
+    const Q* const qs = quads->m_array;
+    if (!edgQuads.ReserveRows(edgQuads.Rows() + sides) || !edgQuads.ReservePool(edgQuads.PoolCount() + 2 * sides))
+        return false;  // out of memory
+    int row[16];
+    for (int k = 0; k < nq; ++k) {
+        const Q& q = qs[k];
+        const int n = q.Corners();
+        for (int l = 0; l < n; ++l) {
+            if (quadEdgs.m_array[k][l] != -1) continue;
+            const int a = q.pnt[l], b = q.pnt[(l + 1) % n];
+            const int e = edgQuads.Rows();
+            quadEdgs.m_array[k][l] = e;
+            int len = 0;
+            row[len++] = k;
+            bool more = false;  // faces beyond the room of row
+            // Both point lists ascend: their common faces in one merge.
+            const int* la = a >= 0 && b >= 0 ? pntQuads.Row(a) : nullptr;
+            const int* lb = la ? pntQuads.Row(b) : nullptr;
+            const int na = lb ? pntQuads.Count(a) : 0, nb = lb ? pntQuads.Count(b) : 0;
+            for (int i = 0, j = 0; i < na && j < nb;) {
+                const int c = la[i];
+                if (c < lb[j]) {
+                    ++i;
+                    continue;
+                }
+                if (c > lb[j]) {
+                    ++j;
+                    continue;
+                }
+                ++i, ++j;
+                if (c == k) continue;
+                if (len < 16) row[len++] = c;
+                else more = true;
+                const int s = FindNeighbour(qs[c].pnt, qs[c].Corners(), a, b);
+                if (s >= 0) quadEdgs.m_array[c][s] = e;
+            }
+            if (edgQuads.AddRowOf(row, len) != e) return false;            // out of memory
+            for (int i = 0, j = 0, seen = 1; more && i < na && j < nb;) {  // the rest, in the same order
+                const int c = la[i];
+                if (c != lb[j]) {
+                    c < lb[j] ? ++i : ++j;
+                    continue;
+                }
+                ++i, ++j;
+                if (c != k && ++seen > 16 && !edgQuads.Add(e, c)) return false;
             }
         }
     }

@@ -247,14 +247,19 @@ void QuadElem::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const Dy
         if (maps[j]) outMaps.Unify(mapOf, maps[j]->name, j, maps.Count());
 
     DynamicArray<int> todo;
-    int triCount = 0;
+    int triCount = 0, corners = 0;
     const int n = list ? list->m_count : pols.Count();
     for (int i = 0; i < n; ++i) {
         const int p = list ? (*list)[i] : i;
         if (p < 0 || p >= pols.Count() || !pols[p] || !pols[p]->pnts || pols[p]->Count() < 3) continue;
         todo.Add(p, n);
         triCount += pols[p]->Count() - 2;
+        corners += pols[p]->Count();
     }
+    // Room for every corner as a new point and for every triangle: nothing moves while writing.
+    outPnts.ReAllocMem(outPnts.m_count + corners);
+    pntRemap.ReAllocMem(pntRemap.m_count + corners);
+    outQuads.ReAllocMem(outQuads.m_count + triCount);
 
     const SysIO::e_HostBuild build = HostBuild();
     int groupBase = 1;
@@ -401,6 +406,8 @@ bool QuadElem::BuildEnd()
         }
     }
     // 2. The input points kept, after the added ones.
+    outPnts.ReAllocMem(outPnts.m_count + nIn);
+    outQuads.ReAllocMem(outQuads.m_count + nq);
     for (int pt = 0; pt < nIn; ++pt) {
         if (pntState[pt] == MESHELEM_REMOVED) continue;
         const int before = outPnts.m_count;
@@ -421,6 +428,7 @@ bool QuadElem::BuildEnd()
     }
     // 4. The surviving host faces.
     DynamicArray<int> copied;
+    copied.ReAllocMem(nq);
     for (int f = 0; f < nq; ++f) {
         if (quadState[f] == MESHELEM_REMOVED) continue;
         Quad q = inQuads[f];
@@ -552,8 +560,15 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
     DynamicArray<unsigned char> seen;
     if (end > firstQuad && !Fill(seen, end - firstQuad, static_cast<unsigned char>(0))) return;
     DynamicArray<PolEdgPntI> inc;
-    DynamicArray<int> group;
+    DynamicArray<int> group, outline;
     UnifyScratch unify;
+    // Room for an element per face and a chain entry per corner, so that the rows never move.
+    int corners = 0;
+    for (int f = firstQuad; f < end; ++f) corners += inQuads[f].Corners();
+    elemPnts.ReserveRows(elemPnts.Rows() + end - firstQuad);
+    elemPnts.ReservePool(elemPnts.PoolCount() + corners);
+    elemQuads.ReserveRows(elemQuads.Rows() + end - firstQuad);
+    elemQuads.ReservePool(elemQuads.PoolCount() + end - firstQuad);
     // With distinct corners on every new face, a side's edge row lists (after the faces of earlier
     // calls) exactly the new faces having that side, ascending, as TwoPntIncidPolys finds them.
     bool rows = fresh && topo.quadEdgs.m_count >= end;
@@ -595,35 +610,29 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
                 }
             }
         }
-        DynamicArray<int>* chain = new (std::nothrow) DynamicArray<int>();
-        if (!chain) return;
+        DynamicArray<int>* chain = &outline;
+        chain->m_count = 0;
         const Quad& first = inQuads[f0];
         topo.UnifyPolys(*chain, group, nullptr, unify, rows);
         bool hasNorm = first.Corners() >= 3;
         for (int k = 0; k < 3 && hasNorm; ++k) hasNorm = first.pnt[k] >= 0 && first.pnt[k] < inPnts.m_count;
         if (hasNorm) AlignChain(inPnts, *chain, inPnts[first.pnt[0]], inPnts[first.pnt[1]], inPnts[first.pnt[2]]);
-        const int e = elemPnts.Count();
-        elemPnts.Move(chain, 8 + e);
-        if (elemPnts.Count() != e + 1 || elemQuads.AddRowOf(group.m_array, group.m_count) != e) return;
+        const int e = elemPnts.Rows();
+        if (elemPnts.AddRowOf(chain->m_array, chain->m_count) != e ||
+            elemQuads.AddRowOf(group.m_array, group.m_count) != e)
+            return;
         for (int i = 0; i < group.m_count; ++i) inQuads[group[i]].elemI = e;
     }
     // Per new point, the elements of its faces.
-    while (pntElems.Count() < firstPnt + pntCount) {
-        const int before = pntElems.Count();
-        pntElems.AddEmpty(firstPnt + pntCount);
-        if (pntElems.Count() == before) return;
-    }
+    if (!pntElems.SetRows(firstPnt + pntCount) || !pntElems.ReservePool(pntElems.PoolCount() + corners)) return;
     for (int pt = firstPnt; pt < firstPnt + pntCount; ++pt) {
         const int* fl = topo.pntQuads.Row(pt);
-        DynamicArray<int>* el = pntElems[pt];
-        if (!fl || !el) continue;
-        for (int i = 0, nf = topo.pntQuads.Count(pt); i < nf; ++i) {
+        const int nf = topo.pntQuads.Count(pt);
+        if (!fl || nf == 0 || !pntElems.Reserve(pt, nf)) continue;
+        for (int i = 0; i < nf; ++i) {
             const int f = fl[i];
             const int e = f >= 0 && f < inQuads.m_count ? inQuads[f].elemI : -1;
-            if (e < 0) continue;
-            bool has = false;
-            for (int k = 0; k < el->m_count && !has; ++k) has = (*el)[k] == e;
-            if (!has) el->Add(e, 4);
+            if (e >= 0 && !pntElems.Holds(pt, e)) pntElems.Add(pt, e);
         }
     }
 }

@@ -17,7 +17,7 @@ struct WitnessMaterial : BMaterial {
     WitnessMaterial(const Elements* h, bool* alive) : BMaterial("w", V3(0, 0, 0)), host(h), listsAlive(alive) {}
     ~WitnessMaterial() override
     {
-        *listsAlive = host->elemPnts.Count() > 0 && host->pntElems.Count() > 0 && host->inPnts.m_count > 0;
+        *listsAlive = host->elemPnts.Rows() > 0 && host->pntElems.Rows() > 0 && host->inPnts.m_count > 0;
     }
 };
 
@@ -72,8 +72,15 @@ TEST(ElementsReset, InputOutputMaterialsAndCopies)
     FakeElements dst;
     dst.CopyIn(src, false);
     EXPECT_EQ(dst.PntCount(), 2);
-    EXPECT_EQ(dst.elemPnts.Count(), 1);
-    EXPECT_EQ(dst.pntElems.Count(), 2);
+    ASSERT_EQ(dst.elemPnts.Rows(), 1);
+    ASSERT_EQ(dst.elemPnts.Count(0), 2);
+    EXPECT_EQ(dst.elemPnts.Row(0)[0], 0);
+    EXPECT_EQ(dst.elemPnts.Row(0)[1], 1);
+    ASSERT_EQ(dst.pntElems.Rows(), 2);
+    for (int p = 0; p < 2; ++p) {
+        ASSERT_EQ(dst.pntElems.Count(p), 1);
+        EXPECT_EQ(dst.pntElems.Row(p)[0], 0);
+    }
     EXPECT_EQ(dst.mats.Count(), 0);
     dst.CopyIn(src, true);
     ASSERT_EQ(dst.mats.Count(), 1);
@@ -81,8 +88,8 @@ TEST(ElementsReset, InputOutputMaterialsAndCopies)
 
     dst.Reset(false);
     EXPECT_EQ(dst.PntCount(), 0);
-    EXPECT_EQ(dst.elemPnts.Count(), 0);
-    EXPECT_EQ(dst.pntElems.Count(), 0);
+    EXPECT_EQ(dst.elemPnts.Rows(), 0);
+    EXPECT_EQ(dst.pntElems.Rows(), 0);
     EXPECT_EQ(dst.outResets, 1);
     EXPECT_EQ(dst.mats.Count(), 1);
     dst.Reset(true);

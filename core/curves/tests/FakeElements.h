@@ -33,19 +33,15 @@ public:
     int AddPnt(const Vec3<double>& p)
     {
         inPnts.Add(p, 8);
-        pntElems.AddEmpty(8);
+        pntElems.AddRow();
         return inPnts.m_count - 1;
     }
     // Appends an element over host points; returns its index.
     int AddElem(std::initializer_list<int> chain, int kind, int sketchColour = -1, int mat = -1)
     {
-        DynamicArray<int>* c = new DynamicArray<int>();
-        const int e = elemPnts.Count();
-        for (int i : chain) {
-            c->Add(i, 4);
-            if (i >= 0 && i < pntElems.Count()) pntElems[i]->Add(e, 4);
-        }
-        elemPnts.Move(c, 8);
+        const int e = elemPnts.AddRowOf(chain.begin(), static_cast<int>(chain.size()));
+        for (int i : chain)
+            if (pntElems.HasRow(i)) pntElems.Add(i, e);
         kinds.Add(kind, 8);
         sketch.Add(sketchColour, 8);
         matIs.Add(mat, 8);
@@ -53,8 +49,8 @@ public:
     }
 
     int PntCount() const override { return inPnts.m_count; }
-    int PolCount() const override { return elemPnts.Count(); }
-    int PolVertCount(int i) const override { return elemPnts[i]->m_count; }
+    int PolCount() const override { return elemPnts.Rows(); }
+    int PolVertCount(int i) const override { return elemPnts.Count(i); }
     bool IsNurbsCurve(int i) const override { return kinds.m_array[i] == OldCurve; }
     bool IsNurbsCurve2(int i) const override { return kinds.m_array[i] == NurbsCurve; }
     bool IsFace(int i) const override { return kinds.m_array[i] == Face; }
@@ -99,14 +95,14 @@ public:
 private:
     Cur* AcquireCur(Points<double>& pnts, int i, DynamicArray<int>& map)
     {
-        const DynamicArray<int>& p = *elemPnts[i];
+        const int* p = elemPnts.Row(i);
+        const int n = elemPnts.Count(i);
         Cur* c = new Cur(pnts, 3, i);
-        for (int k = 0; k < p.m_count; ++k) {
-            int& m = map.m_array[p.m_array[k]];
-            if (m == -1) m = pnts.AddPoint(inPnts.m_array[p.m_array[k]], p.m_array[k], 4);
+        for (int k = 0; k < n; ++k) {
+            int& m = map.m_array[p[k]];
+            if (m == -1) m = pnts.AddPoint(inPnts.m_array[p[k]], p[k], 4);
         }
-        for (int k = 0; k + 1 < p.m_count; ++k)
-            c->AddLineSeg(map.m_array[p.m_array[k]], map.m_array[p.m_array[k + 1]], 4);
+        for (int k = 0; k + 1 < n; ++k) c->AddLineSeg(map.m_array[p[k]], map.m_array[p[k + 1]], 4);
         return c;
     }
 };

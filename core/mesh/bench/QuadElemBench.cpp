@@ -1,11 +1,13 @@
 // A whole mesh handed to a quad host: WritePolys, BuildEnd and QuadElemOutToIn over a floor of
 // quads with some concave hexagons, against ear clipping alone (TriplePolygon on every polygon, as
 // WritePolys calls it) on the same polygons, in the same run. The polygons' projections are built
-// before timing, so neither side pays for them. Counters: ns_per_face (best time per face),
-// write/end/to_in (its steps, per face), vs_triple (over TriplePolygon's best at the same size),
-// write_vs_triple (WritePolys alone over it), peak_MB (resident peak above the resident size at the
-// start of the case: malloc_trim, the kernel's peak reset through /proc/self/clear_refs, then
-// VmHWM less that VmRSS).
+// before timing, so neither side pays for them. The build runs on a new QuadElem each time (every
+// table in memory fresh from the system) and on one QuadElem emptied between builds (its tables
+// keep their memory, as a host object reused by a chain of modifiers). Counters: ns_per_face (best
+// time per face), write/end/to_in (its steps, per face), vs_triple (over TriplePolygon's best at
+// the same size), write_vs_triple (WritePolys alone over it), peak_MB (resident peak above the
+// resident size at the start of the case: malloc_trim, the kernel's peak reset through
+// /proc/self/clear_refs, then VmHWM less that VmRSS).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -150,28 +152,24 @@ void BM_QuadElemTriplePolygon(benchmark::State& st)
     SetPeak(st, base);
 }
 
-void BM_QuadElemBuild(benchmark::State& st)
-{
-    const int n = int(st.range(0));
-    Floor& fl = FloorOf(n);
-    const long base = ResetPeakKb();
+// One build and its hand-over on q, timed per step; the best total per face is kept.
+struct BuildTimes {
     double best = 1e300, write = 0, end = 0, toIn = 0;
     int outFaces = 0, elems = 0;
     bool built = true;
-    for (auto _ : st) {
-        st.PauseTiming();
-        auto q = std::make_unique<FaceQuadElem>();
-        st.ResumeTiming();
+
+    void Run(QuadElem& q, Floor& fl, int n)
+    {
         const auto t0 = std::chrono::steady_clock::now();
-        q->BuildBegin(AnyWrap());
-        q->WritePolys(fl.m.pols, fl.m.uvMaps, nullptr);
+        q.BuildBegin(AnyWrap());
+        q.WritePolys(fl.m.pols, fl.m.uvMaps, nullptr);
         const auto t1 = std::chrono::steady_clock::now();
-        built = q->BuildEnd() && built;
+        built = q.BuildEnd() && built;
         const auto t2 = std::chrono::steady_clock::now();
-        outFaces = q->outQuads.m_count;
-        q->QuadElemOutToIn();
+        outFaces = q.outQuads.m_count;
+        q.QuadElemOutToIn();
         const auto t3 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(q->inQuads.m_array);
+        benchmark::DoNotOptimize(q.inQuads.m_array);
         const double total = Ns(t0, t3) / n;
         if (total < best) {
             best = total;
@@ -179,31 +177,75 @@ void BM_QuadElemBuild(benchmark::State& st)
             end = Ns(t1, t2) / n;
             toIn = Ns(t2, t3) / n;
         }
-        elems = q->elemPnts.Count();
+        elems = q.elemPnts.Rows();
+    }
+    void Report(benchmark::State& st, const Floor& fl, int n) const
+    {
+        if (!built || elems != fl.faces) st.SkipWithError("the build lost faces");
+        st.counters["ns_per_face"] = best;
+        st.counters["write"] = write;
+        st.counters["end"] = end;
+        st.counters["to_in"] = toIn;
+        st.counters["triangles"] = outFaces;
+        if (TripleBest().count(n)) {
+            st.counters["vs_triple"] = best / TripleBest()[n];
+            st.counters["write_vs_triple"] = write / TripleBest()[n];
+        }
+    }
+};
+
+// A new QuadElem per build: every table is written to memory fresh from the system.
+void BM_QuadElemBuild(benchmark::State& st)
+{
+    const int n = int(st.range(0));
+    Floor& fl = FloorOf(n);
+    const long base = ResetPeakKb();
+    BuildTimes t;
+    for (auto _ : st) {
+        st.PauseTiming();
+        auto q = std::make_unique<FaceQuadElem>();
+        st.ResumeTiming();
+        t.Run(*q, fl, n);
         st.PauseTiming();
         q.reset();
         st.ResumeTiming();
     }
-    if (!built || elems != fl.faces) st.SkipWithError("the build lost faces");
-    st.counters["ns_per_face"] = best;
-    st.counters["write"] = write;
-    st.counters["end"] = end;
-    st.counters["to_in"] = toIn;
-    st.counters["triangles"] = outFaces;
-    if (TripleBest().count(n)) {
-        st.counters["vs_triple"] = best / TripleBest()[n];
-        st.counters["write_vs_triple"] = write / TripleBest()[n];
-    }
+    t.Report(st, fl, n);
     SetPeak(st, base);
 }
 
-// Each size's reference right before our build, so that both use the same floor. 10^6 faces is
-// left out: the build takes over 20 s there.
+// One QuadElem for every build, emptied between them as a chain of modifiers reuses its host
+// object: the tables keep their memory.
+void BM_QuadElemBuildReused(benchmark::State& st)
+{
+    const int n = int(st.range(0));
+    Floor& fl = FloorOf(n);
+    const long base = ResetPeakKb();
+    BuildTimes t;
+    auto q = std::make_unique<FaceQuadElem>();
+    for (auto _ : st) {
+        st.PauseTiming();
+        q->ResetIn();
+        q->ResetOut();
+        st.ResumeTiming();
+        t.Run(*q, fl, n);
+    }
+    t.Report(st, fl, n);
+    SetPeak(st, base);
+}
+
+// Each size's reference right before our builds, so that all use the same floor.
 BENCHMARK(BM_QuadElemTriplePolygon)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuadElemBuild)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuadElemBuildReused)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuadElemTriplePolygon)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuadElemBuild)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuadElemBuildReused)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuadElemTriplePolygon)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuadElemBuild)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuadElemBuildReused)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuadElemTriplePolygon)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_QuadElemBuild)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_QuadElemBuildReused)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

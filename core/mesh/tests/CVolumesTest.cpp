@@ -68,12 +68,12 @@ TEST_F(CVolumesScene, ReadsOneObjectPerConnectedGroupOfFaces)
         EXPECT_EQ(pol.matI, -1);
         EXPECT_EQ(pol.polGroup, -1);
         // The chain runs through the host's points: the positions agree with the element's.
-        const DynamicArray<int>& src = *host.elemPnts[pol.elemI];
-        ASSERT_EQ(pol.chain.m_count, src.m_count);
-        for (int k = 0; k < src.m_count; ++k) {
+        const int* src = host.elemPnts.Row(pol.elemI);
+        ASSERT_EQ(pol.chain.m_count, host.elemPnts.Count(pol.elemI));
+        for (int k = 0; k < pol.chain.m_count; ++k) {
             const int local = pol.chain.m_array[k];
-            EXPECT_EQ(cube.pnts.elemI.m_array[local], src.m_array[k]);
-            EXPECT_EQ(cube.pnts.pos.m_array[local], host.inPnts.m_array[src.m_array[k]]);
+            EXPECT_EQ(cube.pnts.elemI.m_array[local], src[k]);
+            EXPECT_EQ(cube.pnts.pos.m_array[local], host.inPnts.m_array[src[k]]);
         }
     }
     std::sort(elems.begin(), elems.end());

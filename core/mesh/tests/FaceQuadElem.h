@@ -6,8 +6,8 @@
 class FaceQuadElem : public QuadElem {
 public:
     int PntCount() const override { return inPnts.m_count; }
-    int PolCount() const override { return elemPnts.Count(); }
-    int PolVertCount(int i) const override { return elemPnts[i]->m_count; }
+    int PolCount() const override { return elemPnts.Rows(); }
+    int PolVertCount(int i) const override { return elemPnts.Count(i); }
     bool IsNurbsCurve(int) const override { return false; }
     bool IsNurbsCurve2(int) const override { return false; }
     Cur* AcquireNCurlegacy(Points<double>&, int, DynamicArray<int>&) override { return nullptr; }

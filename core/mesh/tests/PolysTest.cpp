@@ -270,8 +270,8 @@ TEST(PolysHost, ReadsFacesSurfacesAndInstancesByKind)
     host.AddElem({0, 2, 3}, FakeElements::Face);
     host.makeSurf = [&host](Points<double>& pnts, int j, DynamicArray<int>& map) -> Surf* {
         DynamicArray<int> chain;
-        for (int k = 0; k < host.elemPnts[j]->m_count; ++k) {
-            const int h = (*host.elemPnts[j])[k];
+        for (int k = 0; k < host.elemPnts.Count(j); ++k) {
+            const int h = host.elemPnts.Row(j)[k];
             if (map[h] == -1) map[h] = pnts.AddPoint(host.inPnts[h], h, 1);
             chain.Add(map[h], 4);
         }

@@ -21,6 +21,12 @@
 
 namespace {
 
+std::vector<int> RowOf(const TopoRows& rows, int r)
+{
+    const int* row = rows.Row(r);
+    return row ? std::vector<int>(row, row + rows.Count(r)) : std::vector<int>();
+}
+
 using mesh_test::Ints;
 using V3 = Vec3<double>;
 
@@ -124,22 +130,24 @@ TEST(QuadElem, OneNewSquareGivesTwoTrianglesAndReadsBackAsOneElement)
     q.QuadElemOutToIn();
     EXPECT_EQ(q.outQuads.m_count, 0);
     EXPECT_EQ(q.outPnts.m_count, 0);
-    ASSERT_EQ(q.elemPnts.Count(), 1);
+    ASSERT_EQ(q.elemPnts.Rows(), 1);
     ASSERT_EQ(q.elemQuads.Rows(), 1);
     EXPECT_EQ(q.elemQuads.Count(0), 2);
     std::vector<V3> loop;
-    for (int k = 0; k < q.elemPnts[0]->m_count; ++k) loop.push_back(q.inPnts[(*q.elemPnts[0])[k]]);
+    for (int k : RowOf(q.elemPnts, 0)) loop.push_back(q.inPnts[k]);
     EXPECT_TRUE(SameLoop(loop, {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)}));
     // The faces run clockwise about the polygon's normal (anticlockwise in its projection); the
     // element agrees with them.
     V3 n, fn;
     const Quad& f0 = q.inQuads[0];
-    ASSERT_TRUE(CalculatePolNormTempl(q.inPnts, *q.elemPnts[0], n));
+    DynamicArray<int> chain0;
+    for (int k : RowOf(q.elemPnts, 0)) chain0.Add(k, 4);
+    ASSERT_TRUE(CalculatePolNormTempl(q.inPnts, chain0, n));
     ASSERT_TRUE(CalculatePolNormTempl(q.inPnts[f0.pnt[0]], q.inPnts[f0.pnt[1]], q.inPnts[f0.pnt[2]], fn));
     EXPECT_NEAR(fn.z, -1, 1e-12);
     EXPECT_NEAR(n.z, fn.z, 1e-12) << "the element keeps its faces' normal";
-    ASSERT_EQ(q.pntElems.Count(), 4);
-    for (int p = 0; p < 4; ++p) EXPECT_EQ(mesh_test::Vec(*q.pntElems[p]), std::vector<int>{0});
+    ASSERT_EQ(q.pntElems.Rows(), 4);
+    for (int p = 0; p < 4; ++p) EXPECT_EQ(RowOf(q.pntElems, p), std::vector<int>{0});
     EXPECT_EQ(q.inQuads[0].elemI, 0);
 }
 
@@ -161,13 +169,13 @@ TEST(QuadElem, ManyTrianglesOfOnePolygonReadBackAsItsOutline)
     ASSERT_TRUE(q.BuildEnd());
     ASSERT_EQ(q.outQuads.m_count, 7);
     q.QuadElemOutToIn();
-    ASSERT_EQ(q.elemPnts.Count(), 2);
+    ASSERT_EQ(q.elemPnts.Rows(), 2);
     ASSERT_EQ(q.elemQuads.Rows(), 2);
     EXPECT_EQ(q.elemQuads.Count(0), 4);
     EXPECT_EQ(q.elemQuads.Count(1), 3);
     for (int el = 0; el < 2; ++el) {
         std::vector<V3> loop;
-        for (int k = 0; k < q.elemPnts[el]->m_count; ++k) loop.push_back(q.inPnts[(*q.elemPnts[el])[k]]);
+        for (int k : RowOf(q.elemPnts, el)) loop.push_back(q.inPnts[k]);
         EXPECT_TRUE(SameLoop(loop, loops[el])) << "element " << el;
         for (int k = 0; k < q.elemQuads.Count(el); ++k) EXPECT_EQ(q.inQuads[q.elemQuads.Row(el)[k]].elemI, el);
         const Quad& f0 = q.inQuads[q.elemQuads.Row(el)[0]];
@@ -184,7 +192,7 @@ TEST(QuadElem, ManyTrianglesOfOnePolygonReadBackAsItsOutline)
         for (int k = 0; k < q.inPnts.m_count; ++k)
             if (q.inPnts[k] == p) at = k;
         ASSERT_GE(at, 0);
-        EXPECT_EQ(mesh_test::Vec(*q.pntElems[at]), (std::vector<int>{0, 1}));
+        EXPECT_EQ(RowOf(q.pntElems, at), (std::vector<int>{0, 1}));
     }
 }
 
@@ -236,13 +244,13 @@ TEST(QuadElem, RemovedElementsKeepThePointsThatSurvivorsShare)
     q.AddFace({0, 1, 4, 3}, 1, 2);
     q.AddFace({1, 2, 5, 4}, 3, 4);
     q.AddMeshPlatf_GroupQuads_Step3(0, 2, 0, 7);
-    ASSERT_EQ(q.elemPnts.Count(), 2);
+    ASSERT_EQ(q.elemPnts.Rows(), 2);
     EXPECT_EQ(q.MatI(1), 3);
     DynamicArray<int> mats, groups;
     q.ReadMat(mats, groups);
     EXPECT_EQ(mesh_test::Vec(mats), (std::vector<int>{1, 3}));
     EXPECT_EQ(mesh_test::Vec(groups), (std::vector<int>{2, 4}));
-    EXPECT_EQ(mesh_test::Vec(*q.pntElems[1]), (std::vector<int>{0, 1}));
+    EXPECT_EQ(RowOf(q.pntElems, 1), (std::vector<int>{0, 1}));
 
     q.BuildBegin(AnyWrap());
     q.Remove(-1);
@@ -484,7 +492,7 @@ TEST(QuadElem, ReadUvSpreadsTheFacesUvsOverTheElementsCorners)
         q.inMaps[0]->uvQuads.Add(u, 4);
     }
     q.AddMeshPlatf_GroupQuads_Step3(0, 2, 0, 4);
-    ASSERT_EQ(q.elemPnts.Count(), 1);
+    ASSERT_EQ(q.elemPnts.Rows(), 1);
     Polys m(q, true, false, false);
     ASSERT_EQ(m.pols.Count(), 1);
     q.ReadUv(m);

@@ -162,6 +162,86 @@ TEST(TriTopo, GridEdgesAreSharedByTheirTwoFaces)
     EXPECT_EQ(inner, 2 * k * (k - 1));
 }
 
+// The registration as a plain reading of its rules: per point its faces; per side not numbered yet
+// a new edge listing its face, then every other face that holds both points (in the first point's
+// list order), whose side between them, when it has one, takes the edge.
+struct PlainTopo {
+    std::vector<std::vector<int>> pntFaces, edgFaces;
+    std::vector<std::vector<int>> sides;
+
+    PlainTopo(const DynamicArray<Quad>& qs, int points) : pntFaces(size_t(points))
+    {
+        for (int k = 0; k < qs.m_count; ++k)
+            for (int c = 0; c < qs[k].Corners(); ++c)
+                if (qs[k].pnt[c] >= 0) pntFaces[size_t(qs[k].pnt[c])].push_back(k);
+        for (int k = 0; k < qs.m_count; ++k) sides.push_back(std::vector<int>(size_t(qs[k].Corners()), -1));
+        for (int k = 0; k < qs.m_count; ++k)
+            for (int l = 0; l < qs[k].Corners(); ++l) {
+                if (sides[size_t(k)][size_t(l)] != -1) continue;
+                const int a = qs[k].pnt[l], b = qs[k].pnt[(l + 1) % qs[k].Corners()];
+                const int e = int(edgFaces.size());
+                edgFaces.push_back({k});
+                sides[size_t(k)][size_t(l)] = e;
+                if (a < 0 || b < 0) continue;
+                for (int c : pntFaces[size_t(a)]) {
+                    const std::vector<int>& lb = pntFaces[size_t(b)];
+                    if (c == k || std::find(lb.begin(), lb.end(), c) == lb.end()) continue;
+                    edgFaces.back().push_back(c);
+                    const int s = TriTopo<Quad>::FindNeighbour(qs[c].pnt, qs[c].Corners(), a, b);
+                    if (s >= 0) sides[size_t(c)][size_t(s)] = e;
+                }
+            }
+    }
+};
+
+TEST(TriTopo, OneRegistrationNumbersAsThePlainRules)
+{
+    std::vector<std::vector<std::vector<int>>> meshes = {
+        // a quad whose diagonal is a side of two triangles, either way round
+        {{0, 1, 2, 3}, {0, 2, 4}, {5, 2, 0}, {1, 3, 6}},
+        // triangles of a fan and a strip, numbered out of order
+        {{7, 3, 5}, {5, 3, 1}, {1, 3, 0}, {0, 3, 7}, {5, 1, 2}, {2, 1, 4}},
+        // a face with a missing corner, and a triangle on its remaining side
+        {{0, 1, -1}, {1, 0, 2}},
+    };
+    // 20 triangles on one side (more than an edge row starts with), alternating their direction
+    std::vector<std::vector<int>> fan;
+    for (int i = 0; i < 20; ++i) fan.push_back(i % 2 ? std::vector<int>{1, 0, i + 2} : std::vector<int>{0, 1, i + 2});
+    meshes.push_back(fan);
+    // a grid of quads with a triangulated column
+    std::vector<std::vector<int>> grid;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 5; ++c) {
+            const int a = r * 6 + c;
+            if (c == 2) {
+                grid.push_back({a, a + 1, a + 7});
+                grid.push_back({a, a + 7, a + 6});
+            } else {
+                grid.push_back({a, a + 1, a + 7, a + 6});
+            }
+        }
+    meshes.push_back(grid);
+    for (size_t m = 0; m < meshes.size(); ++m) {
+        Faces f({});
+        int points = 0;
+        for (const std::vector<int>& face : meshes[m]) {
+            Quad q;
+            q.n = int(face.size());
+            for (size_t c = 0; c < face.size(); ++c) {
+                q.pnt[c] = face[c];
+                points = std::max(points, face[c] + 1);
+            }
+            f.quads.Add(q, 8);
+        }
+        ASSERT_TRUE(f.topo.RefreshPntTri(0, points)) << m;
+        const PlainTopo want(f.quads, points);
+        ASSERT_EQ(f.topo.edgQuads.Rows(), int(want.edgFaces.size())) << m;
+        for (int e = 0; e < f.topo.edgQuads.Rows(); ++e) EXPECT_EQ(f.EdgeFaces(e), want.edgFaces[size_t(e)]) << m;
+        for (int k = 0; k < f.quads.m_count; ++k) EXPECT_EQ(f.Sides(k), want.sides[size_t(k)]) << m << " face " << k;
+        for (int p = 0; p < points; ++p) EXPECT_EQ(f.PntFaces(p), want.pntFaces[size_t(p)]) << m;
+    }
+}
+
 TEST(TriTopo, CopyResetAndBadFaces)
 {
     Faces f({{0, 1, 2}, {2, 1, 3}});

@@ -167,7 +167,8 @@ TEST(UnifyPolys, ReadBackElementsOfGroups)
         for (const std::vector<int>& f : c.faces) q.inQuads.Add(FaceOf(f, true), 4);
         q.AddMeshPlatf_GroupQuads_Step3(0, q.inQuads.m_count, 0, 16);
         Chains got;
-        for (int e = 0; e < q.elemPnts.Count(); ++e) got.push_back(Vec(*q.elemPnts[e]));
+        for (int e = 0; e < q.elemPnts.Rows(); ++e)
+            got.emplace_back(q.elemPnts.Row(e), q.elemPnts.Row(e) + q.elemPnts.Count(e));
         EXPECT_EQ(got, c.elements) << c.what;
     }
 }

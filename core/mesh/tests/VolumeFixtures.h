@@ -82,13 +82,8 @@ inline int AddHostFaces(FakeElements& host, const std::vector<Loop>& faces, int 
             if (it == index.end()) it = index.emplace(key, host.AddPnt(p)).first;
             chain.push_back(it->second);
         }
-        DynamicArray<int>* c = new DynamicArray<int>();
-        const int e = host.elemPnts.Count();
-        for (int i : chain) {
-            c->Add(i, 4);
-            host.pntElems[i]->Add(e, 4);
-        }
-        host.elemPnts.Move(c, 8);
+        const int e = host.elemPnts.AddRowOf(chain.data(), int(chain.size()));
+        for (int i : chain) host.pntElems.Add(i, e);
         host.kinds.Add(FakeElements::Face, 8);
         host.sketch.Add(sketch, 8);
         host.matIs.Add(-1, 8);
@@ -135,8 +130,8 @@ inline void CollectHostLoops(std::vector<Loop>& out, const FakeElements& host, c
     for (int e = 0; e < host.PolCount(); ++e) {
         if (gone[size_t(e)] || !host.IsFace(e)) continue;
         Loop l;
-        const DynamicArray<int>& c = *host.elemPnts[e];
-        for (int k = 0; k < c.m_count; ++k) l.push_back(host.inPnts.m_array[c.m_array[k]]);
+        const int* c = host.elemPnts.Row(e);
+        for (int k = 0; k < host.elemPnts.Count(e); ++k) l.push_back(host.inPnts.m_array[c[k]]);
         out.push_back(l);
     }
 }

@@ -88,14 +88,12 @@ inline int AddHostLoop(FakeElements& e, const std::vector<V3>& corners)
 {
     const int p0 = e.PntCount();
     for (const V3& p : corners) e.AddPnt(p);
-    DynamicArray<int>* chain = new DynamicArray<int>();
-    const int elem = e.elemPnts.Count();
+    const int elem = e.elemPnts.AddRow();
     for (int k = 0; k <= int(corners.size()); ++k) {
         const int p = p0 + k % int(corners.size());
-        chain->Add(p, 4);
-        e.pntElems[p]->Add(elem, 4);
+        e.elemPnts.Add(elem, p);
+        e.pntElems.Add(p, elem);
     }
-    e.elemPnts.Move(chain, 8);
     e.kinds.Add(FakeElements::NurbsCurve, 8);
     e.sketch.Add(-1, 8);
     e.matIs.Add(-1, 8);
