@@ -473,4 +473,56 @@ TEST(SMeshRound, PatchBesideARoundedEdgeIsCutAndMeetsTheRounding)
     }
 }
 
+// What rounding writes is a mesh of its own kind: the trimmed faces and the fillet patch, which
+// faces outside, taken in again link every shared edge from both sides.
+TEST(SMeshRound, RoundedCubeTakenInAgainLinksEveryEdgeFromBothSides)
+{
+    Cube c;
+    Container<HndParam> params;
+    params.Move(c.Pick(Cube::kFront, 5, 4, 0.25), 4);
+    SMesh m(c.polys);
+    DynamicArray<int> used;
+    m.AllocFromEdges(used, params);
+    FakeElements host;
+    Polys out(host);
+    Container<NurbsSegment<double>> segs;
+    m.Round(out, ec_RoundMode(0), segs, 1e-6);
+    int fillet = -1;
+    for (int i = 0; i < out.surfs.Count(); ++i)
+        if (out.surfs[i]->IsNSurf()) fillet = i;
+    ASSERT_GE(fillet, 0);
+    out.surfTopo.surfs = &out.surfs;
+    out.surfTopo.pnts = &out.pnts;
+    out.surfTopo.Reset();
+    out.surfTopo.AllocPntSurfI();
+    out.surfTopo.AllocEdges();
+    Container<HndParam> again;
+    SurfPick<double>* pick = new SurfPick<double>(fillet, 0, 0.5);
+    pick->m_ih = 0;
+    again.Move(new HndParam(pick, 0.1), 4);
+    SMesh m2(out);
+    DynamicArray<int> used2;
+    m2.AllocFromEdges(used2, again);
+    // The spread stops at the flat faces: one face stays outside, and only its four edges have one
+    // corner each.
+    ASSERT_EQ(used2.m_count, out.surfs.Count() - 1);
+    int outside = 0;
+    while (outside < used2.m_count && used2[outside] == outside) ++outside;
+    const Surf& far = *out.surfs[outside];
+    int onPatch = 0, open = 0;
+    for (int i = 0; i < m2.sedgs.Count(); ++i) {
+        const SEdg& e = *m2.sedgs[i];
+        if (!e.startPnt || !e.endPnt) {
+            ++open;
+            bool onFar = false;
+            for (int k = 0; k < far.EdgCount(0); ++k) onFar = onFar || (far[0][k] && e.IsEdgPnt(*far[0][k]));
+            EXPECT_TRUE(onFar) << "edge " << i;
+            continue;
+        }
+        onPatch += e.fwdPol->surf->IsNSurf() || e.revPol->surf->IsNSurf() ? 1 : 0;
+    }
+    EXPECT_EQ(open, 4);
+    EXPECT_EQ(onPatch, 4);
+}
+
 }  // namespace
