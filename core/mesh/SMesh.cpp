@@ -294,6 +294,9 @@ void SPol::AllocSPolSPnt(SSlave<SPol>& self)
         pos->ReAlloc(n);
         for (int e = 0; e < pos->m_count; ++e) (*pos)[e] = -1;
         const Container<BaseSegment<double>>& loop = (*surf)[k];
+        // A flat loop reads clockwise in its own (left-handed) frame and is reversed; a patch's sides
+        // run clockwise about its normal Sv x Su already. Either way the corners turn clockwise about
+        // the surface's own normal, so faces that all face outside meet on a shared edge one each way.
         const e_Orient o = surf->CalcOrient(k);
         const bool inOrder = k == 0 ? o == ORIENT_ACW : o == ORIENT_CW;
         for (int j = 0; j < n && j < pos->m_count; ++j) {

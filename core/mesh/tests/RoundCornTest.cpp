@@ -88,6 +88,148 @@ TEST(RoundCorn, BoxCornerCases)
     }
 }
 
+void RoundPicks(Cube& cube, const std::vector<std::array<int, 3>>& edges, const std::vector<double>& sizes, int mode,
+                Polys& out)
+{
+    Container<HndParam> params;
+    for (size_t k = 0; k < edges.size(); ++k)
+        params.Move(cube.Pick(edges[k][0], edges[k][1], edges[k][2], sizes[k]), 4);
+    SMesh m(cube.polys);
+    DynamicArray<int> used;
+    m.AllocFromEdges(used, params);
+    Container<NurbsSegment<double>> segs;
+    m.Round(out, ec_RoundMode(mode), segs, 1e-6);
+}
+
+// Every control point of the segment has coordinate axis equal to value.
+bool OnPlane(const BaseSegment<double>& s, int axis, double value)
+{
+    for (int j = 0; j < s.Count(); ++j) {
+        Vec3<double> p;
+        s.CalcCP(p, j);
+        const double c = axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+        if (std::fabs(c - value) > 1e-9) return false;
+    }
+    return true;
+}
+
+// The corner patch at vertex 4 of the cube (0, 0, 1): the four-sided patch collapsed on side 2,
+// its side 0 (a) the first edge's cross-section from the corner's ring, its side 1 (b) the next
+// edge's. Each cross-section lies in a plane: edge 4-5 in x = 0.25, edge 7-4 in y = 0.25, edge 0-4
+// in z = 0.75; the smallest size wins side a, the first of equal ones.
+TEST(RoundCorn, ThreeFilletsPutSideAOnTheFirstEdgeAnticlockwise)
+{
+    const std::array<int, 3> left04{Cube::kLeft, 0, 4};
+    struct Plane {
+        int axis;
+        double value;
+    };
+    const Plane x25{0, 0.25}, y25{1, 0.25}, z75{2, 0.75};
+    struct Case {
+        const char* what;
+        std::vector<std::array<int, 3>> edges;
+        std::vector<double> sizes;
+        Plane a, b;
+        bool checkB;
+    };
+    const Case cases[] = {
+        {"4-5 first", {kTop45, kTop74, left04}, {0.25, 0.25, 0.25}, x25, z75, true},
+        {"7-4 first", {kTop74, left04, kTop45}, {0.25, 0.25, 0.25}, y25, x25, true},
+        {"0-4 first", {left04, kTop45, kTop74}, {0.25, 0.25, 0.25}, z75, y25, true},
+        {"0-4 smallest", {kTop45, kTop74, left04}, {0.25, 0.25, 0.2}, z75, z75, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Cube cube;
+        FakeElements host;
+        Polys out(host);
+        RoundPicks(cube, c.edges, c.sizes, 0, out);
+        const NurbsSurface<double>* corner = nullptr;
+        int collapsed = 0;
+        for (int i = 0; i < out.surfs.Count(); ++i) {
+            if (!out.surfs[i]->IsNSurf()) continue;
+            const NurbsSurface<double>& n = *static_cast<const NSurf*>(out.surfs[i])->surface;
+            if (n.edges.Count() == 4 && n.edges[2] && n.edges[2]->IsSingularPnt()) {
+                corner = &n;
+                ++collapsed;
+            }
+        }
+        ASSERT_EQ(collapsed, 1);
+        ASSERT_TRUE(corner->edges[0] && corner->edges[1]);
+        EXPECT_TRUE(OnPlane(*corner->edges[0], c.a.axis, c.a.value));
+        if (c.checkB) {
+            EXPECT_TRUE(OnPlane(*corner->edges[1], c.b.axis, c.b.value));
+        }
+        // Side a ends where side b starts: the two cross-sections meet on their shared face.
+        EXPECT_EQ((*corner->edges[0])[corner->edges[0]->Count() - 1], (*corner->edges[1])[0]);
+    }
+}
+
+// The unit cube with point 8 (0, 0, 0.9) on its edge 0-4, in the front and left faces.
+struct SplitCube : FlatMesh {
+    SplitCube()
+    {
+        for (const V3& q : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0), V3(0, 0, 1), V3(1, 0, 1), V3(1, 1, 1),
+                            V3(0, 1, 1), V3(0, 0, 0.9)})
+            Point(q);
+        Face({0, 3, 2, 1});
+        Face({4, 5, 6, 7});
+        Face({0, 1, 5, 4, 8});
+        Face({2, 3, 7, 6});
+        Face({0, 8, 4, 7, 3});
+        Face({1, 2, 6, 5});
+        Topo();
+    }
+};
+
+// Edge 4-5 rounded alone. At vertex 5 the right face takes the rounding's end into its own outline.
+// At vertex 4 the front face's strip reaches below point 8, so the left face has no outline corner
+// between the cross-section's ends and declines: the end gets a flat cap, the cross-section closed
+// by two lines through the vertex, facing along the edge (+x) in the plane x = 0.
+TEST(RoundCorn, EndTheFarFaceDeclinesGetsAFlatCap)
+{
+    SplitCube cube;
+    Container<HndParam> params;
+    params.Move(cube.Pick(1, 4, 5, 0.25), 4);
+    SMesh m(cube.polys);
+    DynamicArray<int> used;
+    m.AllocFromEdges(used, params);
+    FakeElements host;
+    Polys out(host);
+    Container<NurbsSegment<double>> segs;
+    m.Round(out, ec_RoundMode(0), segs, 1e-6);
+    const int v = out.pnts.FindPntPos(V3(0, 0, 1), 1e-9);
+    const int top = out.pnts.FindPntPos(V3(0, 0.25, 1), 1e-9), front = out.pnts.FindPntPos(V3(0, 0, 0.75), 1e-9);
+    ASSERT_GE(v, 0);
+    ASSERT_GE(top, 0);
+    ASSERT_GE(front, 0);
+    int flat = 0, nurbs = 0, caps = 0;
+    for (int i = 0; i < out.surfs.Count(); ++i) {
+        const Surf* sf = out.surfs[i];
+        (sf->IsFSurf() ? flat : nurbs)++;
+        if (!sf->IsFSurf()) continue;
+        const FSurf& f = *static_cast<const FSurf*>(sf);
+        const Container<BaseSegment<double>>& l = f.loops[0]->segs;
+        if (l.Count() != 3) continue;
+        ++caps;
+        std::set<int> ends;
+        int curved = 0;
+        for (int k = 0; k < 3; ++k) {
+            ends.insert((*l[k])[0]);
+            curved += l[k]->IsLine() ? 0 : 1;
+        }
+        EXPECT_EQ(ends, (std::set<int>{v, top, front}));
+        EXPECT_EQ(curved, 1) << "the cross-section";
+        V3 n;
+        ASSERT_TRUE(f.CalcNorm(n));
+        EXPECT_NEAR(n.x, 1.0, 1e-9);
+    }
+    EXPECT_EQ(caps, 1);
+    // Six trimmed faces and the cap; one fillet patch.
+    EXPECT_EQ(flat, 7);
+    EXPECT_EQ(nurbs, 1);
+}
+
 // Every edge of the cube, each once, with a face that runs it.
 std::vector<std::array<int, 3>> AllCubeEdges()
 {

@@ -54,6 +54,9 @@ struct FlatMesh {
         polys.surfs.Move(b, 8);
         return polys.surfs.Count() - 1;
     }
+    // A degree-1 NURBS face over the quad a b c d (anticlockwise seen from outside) whose own normal
+    // (Sv x Su) points outside: u runs a to d, v runs a to b, so its sides run a d c b.
+    int OutwardPatch(int a, int b, int c, int d) { return Patch({{a, b}, {d, c}}); }
     void Topo()
     {
         polys.surfTopo.surfs = &polys.surfs;
@@ -83,20 +86,20 @@ struct FlatMesh {
 
 // Unit cube, faces anticlockwise seen from outside:
 // 0 bottom (0 3 2 1), 1 top (4 5 6 7), 2 front (0 1 5 4), 3 back (2 3 7 6), 4 left (0 4 7 3),
-// 5 right (1 2 6 5).
+// 5 right (1 2 6 5). The face numbered nurbsFace is an outward-facing bilinear NURBS patch.
 struct Cube : FlatMesh {
     enum { kBottom, kTop, kFront, kBack, kLeft, kRight };
-    Cube()
+    explicit Cube(int nurbsFace = -1)
     {
         for (const V3& q :
              {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0), V3(0, 0, 1), V3(1, 0, 1), V3(1, 1, 1), V3(0, 1, 1)})
             Point(q);
-        Face({0, 3, 2, 1});
-        Face({4, 5, 6, 7});
-        Face({0, 1, 5, 4});
-        Face({2, 3, 7, 6});
-        Face({0, 4, 7, 3});
-        Face({1, 2, 6, 5});
+        const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 4, 7, 3}, {1, 2, 6, 5}};
+        for (int f = 0; f < 6; ++f) {
+            const int* q = faces[f];
+            if (f == nurbsFace) OutwardPatch(q[0], q[1], q[2], q[3]);
+            else Face({q[0], q[1], q[2], q[3]});
+        }
         Topo();
     }
 };

@@ -152,6 +152,78 @@ TEST(SMeshBuild, SurroundedVertexClosesItsRing)
     EXPECT_EQ(top->prevAcw->pol->surf, c.polys.surfs[Cube::kFront]);
 }
 
+// The face of the corner after the one of surface s at mesh point v, around v; -1 without.
+int NextFaceAt(const SMesh& m, const Polys& polys, int s, int v)
+{
+    const SPnt* c = CornerAt(m, polys.surfs[s], v);
+    if (!c || !c->nextAcw || !c->nextAcw->pol) return -1;
+    for (int k = 0; k < polys.surfs.Count(); ++k)
+        if (polys.surfs[k] == c->nextAcw->pol->surf) return k;
+    return -1;
+}
+
+// A flat face takes its corners against its loop, a NURBS patch in its sides' order; with every
+// surface facing outside by its own normal they meet on each shared edge from both sides, one each
+// way, and the rings at the vertices turn as on the all-flat cube.
+TEST(SMeshBuild, FlatFacesAndAnOutwardPatchLinkEveryEdgeFromBothSides)
+{
+    Cube flat;
+    for (int nurbs : {Cube::kTop, Cube::kFront, Cube::kLeft, Cube::kBottom}) {
+        SCOPED_TRACE(nurbs);
+        Cube c(nurbs);
+        ASSERT_TRUE(c.polys.surfs[nurbs]->IsNSurf());
+        V3 n, centre;
+        ASSERT_TRUE(c.polys.surfs[nurbs]->CalcNorm(n));
+        c.polys.surfs[nurbs]->CalcCenter(centre);
+        EXPECT_GT(n.Dot(centre - V3(0.5, 0.5, 0.5)), 0.0) << "the patch faces outside";
+        Container<HndParam> params;
+        SurfPick<double>* pick = new SurfPick<double>(nurbs, 0, 0.5);
+        pick->m_ih = 0;
+        params.Move(new HndParam(pick, 0.25), 4);
+        SMesh m(c.polys);
+        DynamicArray<int> used;
+        m.AllocFromEdges(used, params);
+        ASSERT_EQ(m.spols.Count(), 6);
+        ASSERT_EQ(m.sedgs.Count(), 12);
+        int onPatch = 0;
+        for (int i = 0; i < m.sedgs.Count(); ++i) {
+            const SEdg& e = *m.sedgs[i];
+            ASSERT_TRUE(e.startPnt && e.endPnt) << "edge " << i;
+            EXPECT_NE(e.fwdPol.Obj(), e.revPol.Obj());
+            const BaseSegment<double>& g = *e.segment;
+            EXPECT_TRUE(e.startPnt->Seg()->IsEqualFwd(g));
+            EXPECT_TRUE(e.endPnt->Seg()->IsEqualRev(g));
+            const bool fwd = e.fwdPol->surf->IsNSurf(), rev = e.revPol->surf->IsNSurf();
+            EXPECT_FALSE(fwd && rev);
+            onPatch += fwd || rev ? 1 : 0;
+        }
+        EXPECT_EQ(onPatch, 4);
+        for (int f = 0; f < m.spols.Count(); ++f) {
+            const SPol& p = *m.spols[f];
+            const std::vector<int> order =
+                p.surf->IsNSurf() ? std::vector<int>{0, 1, 2, 3} : std::vector<int>{3, 2, 1, 0};
+            EXPECT_EQ(mesh_test::Vec(*p.loopPntPos[0]), order);
+            for (int j = 0; j < 4; ++j) EXPECT_NEAR((*p.loopPnts[0])[j]->acwAngle, M_PI / 2, 1e-12);
+        }
+        SMesh mf(flat.polys);
+        Container<HndParam> flatParams;
+        flatParams.Move(flat.Pick(Cube::kTop, 4, 5, 0.25), 4);
+        DynamicArray<int> flatUsed;
+        mf.AllocFromEdges(flatUsed, flatParams);
+        for (int v = 0; v < 8; ++v)
+            for (int s = 0; s < 6; ++s) {
+                if (!CornerAt(m, c.polys.surfs[s], v)) continue;
+                SCOPED_TRACE(testing::Message() << "vertex " << v << " face " << s);
+                SPnt* at = CornerAt(m, c.polys.surfs[s], v);
+                EXPECT_TRUE(at->IsSPntInner());
+                DynamicArray<SEdg*> ring;
+                at->ExportInnerEdgsAcw(ring);
+                EXPECT_EQ(std::set<SEdg*>(ring.m_array, ring.m_array + ring.m_count).size(), 3u);
+                EXPECT_EQ(NextFaceAt(m, c.polys, s, v), NextFaceAt(mf, flat.polys, s, v));
+            }
+    }
+}
+
 // A row of unit squares 0 | 1 | 2 | 3 along x.
 struct Row : FlatMesh {
     Row()
@@ -208,7 +280,7 @@ TEST(SMeshBuild, RowOfNurbsPatchesIsTakenInAsFarAsItGoes)
         w.Point(V3(i, 0, 0));
         w.Point(V3(i, 1, 0));
     }
-    for (int i = 0; i < 4; ++i) w.Patch({{2 * i, 2 * i + 1}, {2 * i + 2, 2 * i + 3}});
+    for (int i = 0; i < 4; ++i) w.OutwardPatch(2 * i, 2 * i + 2, 2 * i + 3, 2 * i + 1);
     w.Face({8, 10, 11, 9});
     w.Face({10, 12, 13, 11});
     w.Topo();
@@ -229,9 +301,13 @@ TEST(SMeshBuild, RowOfNurbsPatchesIsTakenInAsFarAsItGoes)
         // A patch keeps its loop order: corner k starts side k.
         EXPECT_EQ(mesh_test::Vec(*p.loopPntPos[0]), (std::vector<int>{0, 1, 2, 3}));
     }
-    SEdg* shared = EdgeAt(m, 4, 5);
-    ASSERT_NE(shared, nullptr);
-    EXPECT_TRUE(shared->startPnt && shared->endPnt);
+    // Patches facing up like the flat squares: their shared edges, and the one between the last
+    // patch and the first flat square, link both sides.
+    for (int x : {2, 4, 6, 8}) {
+        SEdg* shared = EdgeAt(m, x, x + 1);
+        ASSERT_NE(shared, nullptr) << x;
+        EXPECT_TRUE(shared->startPnt && shared->endPnt) << x;
+    }
 }
 
 // An outer loop keeps the surface's order only when it reads anticlockwise in the face's own
@@ -272,15 +348,15 @@ TEST(SMeshBuild, CornerOrderFollowsTheLoopOrientation)
     }
 }
 
-// The boxes of the output surfaces, as (min, max) corner pairs, rounded to 1e-9.
-std::multiset<std::vector<double>> Boxes(Polys& out)
+// The boxes of the output surfaces, as (min, max) corner pairs, rounded to 1 / scale.
+std::multiset<std::vector<double>> Boxes(Polys& out, double scale = 1e9)
 {
     std::multiset<std::vector<double>> b;
     for (int i = 0; i < out.surfs.Count(); ++i) {
         if (!out.surfs[i]) continue;
         const BBox<double, false>& x = out.surfs[i]->BoxDEFER();
         std::vector<double> v{x.min.x, x.min.y, x.min.z, x.max.x, x.max.y, x.max.z};
-        for (double& d : v) d = std::round(d * 1e9) / 1e9;
+        for (double& d : v) d = std::round(d * scale) / scale;
         b.insert(v);
     }
     return b;
@@ -352,6 +428,101 @@ TEST(SMeshRound, FlatFacesAreTrimmedAndTheirStripsDropped)
         {0, 0, 0, 0, 1, 1}, {1, 0, 0, 1, 1, 1}, {0, 0, k, 1, std::round(d * 1e9) / 1e9, 1},
     };
     EXPECT_EQ(Boxes(out), expected);
+}
+
+// The top face an outward-facing patch: rounding its edge with the front face cuts the patch into
+// pieces, drops the one along the edge and fills the strip with the fillet patch (or the chamfer
+// face), which faces outside too and meets both faces on shared points.
+TEST(SMeshRound, PatchBesideARoundedEdgeIsCutAndMeetsTheRounding)
+{
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        Cube c(Cube::kTop);
+        Container<HndParam> params;
+        params.Move(c.Pick(Cube::kFront, 5, 4, 0.25), 4);
+        SMesh m(c.polys);
+        DynamicArray<int> used;
+        m.AllocFromEdges(used, params);
+        FakeElements host;
+        Polys out(host);
+        Container<NurbsSegment<double>> segs;
+        m.Round(out, ec_RoundMode(mode), segs, 1e-6);
+        // The chamfer across the patch comes from an iso search to the tolerance: compared to 1e-6.
+        const double d = mode == 0 ? 0.25 : 0.125 / std::sin(M_PI / 4);
+        const double k = std::round(d * 1e6) / 1e6, l = std::round((1 - d) * 1e6) / 1e6;
+        const std::multiset<std::vector<double>> expected{
+            {0, k, 1, 1, 1, 1}, {0, 0, 0, 1, 0, l}, {0, 0, l, 1, k, 1}, {0, 0, 0, 1, 1, 0},
+            {0, 1, 0, 1, 1, 1}, {0, 0, 0, 0, 1, 1}, {1, 0, 0, 1, 1, 1},
+        };
+        EXPECT_EQ(Boxes(out, 1e6), expected);
+        int patches = 0;
+        for (int i = 0; i < out.surfs.Count(); ++i) {
+            const Surf& sf = *out.surfs[i];
+            patches += sf.IsNSurf() ? 1 : 0;
+            V3 n, centre;
+            ASSERT_TRUE(sf.CalcNorm(n));
+            sf.CalcCenter(centre);
+            EXPECT_GT(n.Dot(centre - V3(0.5, 0.5, 0.5)), 0.0) << "surface " << i << " faces outside";
+        }
+        EXPECT_EQ(patches, mode == 0 ? 2 : 1);
+        // The rounding's long sides end on the trimmed faces' corners.
+        for (const V3& p : {V3(0, d, 1), V3(1, d, 1), V3(0, 0, 1 - d), V3(1, 0, 1 - d)})
+            EXPECT_GE(out.pnts.FindPntPos(p, 1e-6), 0);
+        // The cube's eight corners, the four new ones, and a fillet's four inner control points.
+        EXPECT_EQ(out.pnts.Count(), mode == 0 ? 16 : 12);
+    }
+}
+
+// What rounding writes is a mesh of its own kind: the trimmed faces and the fillet patch, which
+// faces outside, taken in again link every shared edge from both sides.
+TEST(SMeshRound, RoundedCubeTakenInAgainLinksEveryEdgeFromBothSides)
+{
+    Cube c;
+    Container<HndParam> params;
+    params.Move(c.Pick(Cube::kFront, 5, 4, 0.25), 4);
+    SMesh m(c.polys);
+    DynamicArray<int> used;
+    m.AllocFromEdges(used, params);
+    FakeElements host;
+    Polys out(host);
+    Container<NurbsSegment<double>> segs;
+    m.Round(out, ec_RoundMode(0), segs, 1e-6);
+    int fillet = -1;
+    for (int i = 0; i < out.surfs.Count(); ++i)
+        if (out.surfs[i]->IsNSurf()) fillet = i;
+    ASSERT_GE(fillet, 0);
+    out.surfTopo.surfs = &out.surfs;
+    out.surfTopo.pnts = &out.pnts;
+    out.surfTopo.Reset();
+    out.surfTopo.AllocPntSurfI();
+    out.surfTopo.AllocEdges();
+    Container<HndParam> again;
+    SurfPick<double>* pick = new SurfPick<double>(fillet, 0, 0.5);
+    pick->m_ih = 0;
+    again.Move(new HndParam(pick, 0.1), 4);
+    SMesh m2(out);
+    DynamicArray<int> used2;
+    m2.AllocFromEdges(used2, again);
+    // The spread stops at the flat faces: one face stays outside, and only its four edges have one
+    // corner each.
+    ASSERT_EQ(used2.m_count, out.surfs.Count() - 1);
+    int outside = 0;
+    while (outside < used2.m_count && used2[outside] == outside) ++outside;
+    const Surf& far = *out.surfs[outside];
+    int onPatch = 0, open = 0;
+    for (int i = 0; i < m2.sedgs.Count(); ++i) {
+        const SEdg& e = *m2.sedgs[i];
+        if (!e.startPnt || !e.endPnt) {
+            ++open;
+            bool onFar = false;
+            for (int k = 0; k < far.EdgCount(0); ++k) onFar = onFar || (far[0][k] && e.IsEdgPnt(*far[0][k]));
+            EXPECT_TRUE(onFar) << "edge " << i;
+            continue;
+        }
+        onPatch += e.fwdPol->surf->IsNSurf() || e.revPol->surf->IsNSurf() ? 1 : 0;
+    }
+    EXPECT_EQ(open, 4);
+    EXPECT_EQ(onPatch, 4);
 }
 
 }  // namespace
