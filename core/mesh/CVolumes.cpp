@@ -540,7 +540,6 @@ void CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
         DynamicArray<int> kept;
         for (int k = 0; k < piecesA.Count(); ++k) {
             Polys& piece = *piecesA[k];
-            piece.polTopo.AllocPntPolI();
             const int code = CutEdg::booleanAB(piece, splitB, *edgesA[k], A, cutB);
             const PieceFate fate = FateOfA(mode, code);
             if (fate == FATE_KEEP) {
@@ -577,7 +576,6 @@ void CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
                 if (mode == RTBOOL_ADD) setAside(k);
                 continue;
             }
-            piece.polTopo.AllocPntPolI();
             const int code = CutEdg::booleanAB(piece, splitA, *edgesB[k], cutB, A);
             const int* fp = freeB.Row(k);
             const int fn = freeB.Count(k);

@@ -328,26 +328,80 @@ int CreateJumpers(const Polygon2D<T>& outer, const Container<Polygon2D<T>>& hole
         centres.m_array[h] =
             hole != nullptr && hole->m_count > 0 ? (hole->box.min + hole->box.max) * T(0.5) : Vec2<T>(T(0), T(0));
     }
+    // Sorted on the first test from a new start (most starts are decided by the blocker cache).
     DynamicArray<PntT<T>> near;
+    DynamicArray<BBox2D<T, false>> nearBox;  // the holes' boxes in that order, in one run of memory
+    BBox2D<T, false> noBox;                  // overlaps nothing
+    noBox.min = Vec2<T>(std::numeric_limits<T>::max(), std::numeric_limits<T>::max());
+    noBox.max = Vec2<T>(-std::numeric_limits<T>::max(), -std::numeric_limits<T>::max());
+    Vec2<T> nearCentre(T(0), T(0));
+    bool nearReady = false;
+    // The holes and jumpers that last blocked a candidate, most recent first: the next candidates
+    // mostly meet one of them. Any blocker makes a candidate invalid, so the tests' order is free.
+    static constexpr int kCache = 4;
+    int holeBlock[kCache] = {-1, -1, -1, -1};
+    int jumpBlock[kCache] = {-1, -1, -1, -1};
+    const auto remember = [](int* cache, int at, int v) {
+        for (int i = at; i > 0; --i) cache[i] = cache[i - 1];
+        cache[0] = v;
+    };
     DynamicArray<BBox2D<T, false>> outerRuns;
     CalcEdgeRunBoxes(outerRuns, outer.edgBoxes);
     auto valid = [&](const Vec2<T>& P, const Vec2<T>& Q) {
         BBox2D<T, false> sb;
         sb.Set2Pnt(P, Q);
         const double len = double((Q - P).Length());
+        const T e = len > 0.0 ? T(double(tol) / len) : T(0);
+        auto crossesHole = [&](int h) {
+            const Polygon2D<T>* hole = holes[h];
+            if (hole == nullptr || hole->m_count < 2 || !hole->box.IsBoxOverlap(sb, e)) return false;
+            if (!SegmentMeetsBox(P, Q, hole->box, 2 * double(tol) + 1e-9)) return false;
+            return IntersectPolygonOpenEdge2D(*hole, hole->edgBoxes, P, Q, double(tol)) != 0;
+        };
+        auto crossesJumper = [&](int i) {
+            return segBox.m_array[i].IsBoxOverlap(sb, T(0)) &&
+                   JumpersCross(P, Q, seg.rows[i][0], seg.rows[i][1], double(tol));
+        };
+        const auto cached = [&](int* cache, auto&& crosses) {
+            for (int c = 0; c < kCache; ++c)
+                if (cache[c] >= 0 && crosses(cache[c])) {
+                    remember(cache, c, cache[c]);
+                    return true;
+                }
+            return false;
+        };
+        const auto inCache = [](const int* cache, int v) {
+            for (int c = 0; c < kCache; ++c)
+                if (cache[c] == v) return true;
+            return false;
+        };
+        if (len > 0.0 && cached(holeBlock, crossesHole)) return false;
+        if (cached(jumpBlock, crossesJumper)) return false;
         if (len > 0.0) {
-            const T e = T(double(tol) / len);
+            if (!nearReady) {
+                SortNearestPnt2D(near, centres, nearCentre);
+                nearBox.ReAlloc(near.m_count);
+                if (nearBox.m_count != near.m_count) return false;
+                for (int o = 0; o < near.m_count; ++o) {
+                    const Polygon2D<T>* hole = holes[near.m_array[o].idx];
+                    nearBox.m_array[o] = hole != nullptr && hole->m_count >= 2 ? hole->box : noBox;
+                }
+                nearReady = true;
+            }
+            if (near.m_count != nh || nearBox.m_count != nh) return false;
             for (int o = 0; o < near.m_count; ++o) {
-                const Polygon2D<T>* hole = holes[near.m_array[o].idx];
-                if (hole == nullptr || hole->m_count < 2 || !hole->box.IsBoxOverlap(sb, e)) continue;
-                if (!SegmentMeetsBox(P, Q, hole->box, 2 * double(tol) + 1e-9)) continue;
-                if (IntersectPolygonOpenEdge2D(*hole, hole->edgBoxes, P, Q, double(tol)) != 0) return false;
+                if (!nearBox.m_array[o].IsBoxOverlap(sb, e)) continue;
+                const int h = near.m_array[o].idx;
+                if (inCache(holeBlock, h) || !crossesHole(h)) continue;
+                remember(holeBlock, kCache - 1, h);
+                return false;
             }
         }
         for (int i = 0; i < k; ++i)
-            if (segBox.m_array[i].IsBoxOverlap(sb, T(0)) &&
-                JumpersCross(P, Q, seg.rows[i][0], seg.rows[i][1], double(tol)))
+            if (!inCache(jumpBlock, i) && crossesJumper(i)) {
+                remember(jumpBlock, kCache - 1, i);
                 return false;
+            }
         return IntersectPolygonOpenEdge2D(outer, outer.edgBoxes, outerRuns, P, Q, double(tol)) == 0;
     };
     auto makeJumper = [&](const Vec2<T>& P, const Vec2<T>& Q, int loopA, int loopB) {
@@ -371,8 +425,8 @@ int CreateJumpers(const Polygon2D<T>& outer, const Container<Polygon2D<T>>& hole
         for (int e = 0; e < no; ++e) order.m_array[e] = PntT<T>{e, (outer.m_array[e] - centre).Length()};
         auto farther = [](const PntT<T>& x, const PntT<T>& y) { return x.dist > y.dist; };
         std::make_heap(order.m_array, order.m_array + no, farther);
-        SortNearestPnt2D(near, centres, centre);
-        if (near.m_count != nh) return k;
+        nearCentre = centre;
+        nearReady = false;
         for (int left = no; left > 0 && !connected.m_array[j]; --left) {
             std::pop_heap(order.m_array, order.m_array + left, farther);
             const int e = order.m_array[left - 1].idx;
@@ -396,8 +450,8 @@ int CreateJumpers(const Polygon2D<T>& outer, const Container<Polygon2D<T>>& hole
         for (int m = 0; m < nh; ++m) {
             const Polygon2D<T>* hm = holeAt(m);
             if (hm == nullptr || connected.m_array[m]) continue;
-            SortNearestPnt2D(near, centres, centres.m_array[m]);
-            if (near.m_count != nh) return k;
+            nearCentre = centres.m_array[m];
+            nearReady = false;
             for (int e = 0; e < nh && !connected.m_array[m]; ++e) {
                 const Polygon2D<T>* he = holeAt(e);
                 if (e == m || he == nullptr || !connected.m_array[e]) continue;

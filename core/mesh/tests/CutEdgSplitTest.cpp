@@ -566,6 +566,47 @@ TEST(CutEdgSplit, CrossingBoxesSplitIntoPiecesInsideAndOutside)
     }
 }
 
+TEST(CutEdgSplit, BooleanABIsTheSameWithOrWithoutThePiecesIncidences)
+{
+    // Without its point-to-polygon table a piece is searched polygon by polygon; every edge order
+    // (each rotation of the piece's cut edges) must decide alike both ways.
+    const std::pair<V3, V3> boxes[] = {
+        {V3(0.3, 0.4, 0.5), V3(1.3, 1.4, 1.5)},
+        {V3(1, 0.25, 0.25), V3(2, 0.75, 0.75)},
+        {V3(0.5, 0.25, 0.25), V3(1, 0.75, 0.75)},
+        {V3(0.2, 0.2, -0.5), V3(0.6, 0.7, 1.5)},
+    };
+    int decided = 0;
+    for (const auto& box : boxes) {
+        FakeElements host;
+        Polys a(host), b(host);
+        AddBox(a, V3(0, 0, 0), V3(1, 1, 1));
+        AddBox(b, box.first, box.second);
+        Cut2 c(a, b);
+        for (bool ofA : {true, false}) {
+            Container<Polys>& pieces = ofA ? c.piecesA : c.piecesB;
+            Container<DynamicArray<int>>& edges = ofA ? c.edgesA : c.edgesB;
+            for (int i = 0; i < pieces.Count(); ++i) {
+                Polys& piece = *pieces[i];
+                DynamicArray<int> order(*edges[i]);
+                for (int r = 0; r < order.m_count; ++r) {
+                    const auto code = [&] {
+                        return ofA ? CutEdg::booleanAB(piece, c.splitB, order, *c.A, *c.B)
+                                   : CutEdg::booleanAB(piece, c.splitA, order, *c.B, *c.A);
+                    };
+                    piece.polTopo.Reset();
+                    const int scanned = code();
+                    piece.polTopo.AllocPntPolI();
+                    EXPECT_EQ(code(), scanned) << "box " << box.first.x << (ofA ? " A" : " B") << " piece " << i;
+                    decided += scanned != CutEdg::BOOL_OUT;
+                    ShiftArray(order.m_array, order.m_count, 1);
+                }
+            }
+        }
+    }
+    EXPECT_GT(decided, 0);
+}
+
 TEST(CutEdgSplit, TouchingFacesClassifyOnTheSurface)
 {
     // A box set on the unit cube's face x = 1 (facing against it) or inside the cube flush with
