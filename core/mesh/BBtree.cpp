@@ -95,12 +95,13 @@ bool BBtree<T>::BuildFlat(const Container<T>& items)
         int at;
         Part part;
     };
-    const auto addItem = [this, &items](const BBtree& leaf) {
-        FlatItem fi{};
-        fi.item = leaf.item;
-        const T* it = leaf.item >= 0 && leaf.item < items.Count() ? items[leaf.item] : nullptr;
+    const int step = std::max(1024, items.Count());  // one item per polygon, fewer nodes
+    const auto make = [&items](int k, FlatItem& fi, FlatTri& tri) {
+        fi = FlatItem{};
+        tri = FlatTri{};
+        fi.item = k;
+        const T* it = k >= 0 && k < items.Count() ? items[k] : nullptr;
         double w = 0.0;
-        FlatTri tri{};
         fi.kind = it == nullptr || !FramePlane(*it, fi.k, w) ? 1 : 0;
         if (fi.kind == 0) {
             const Vec3<double>* pos = it->pnts->pos.m_array;
@@ -112,18 +113,36 @@ bool BBtree<T>::BuildFlat(const Container<T>& items)
                 tri.e2 = pos[c[2]] - fi.p0;
             }
         }
+        if (it == nullptr) return;
         for (int a = 0; a < 3; ++a) {
-            fi.lo[a] = FloatDown(leaf.box.min[a] - w);
-            fi.hi[a] = FloatUp(leaf.box.max[a] + w);
+            fi.lo[a] = FloatDown(it->box.min[a] - w);
+            fi.hi[a] = FloatUp(it->box.max[a] + w);
+        }
+    };
+    // The items in list order first (the walk below reaches them in tree order).
+    DynamicArray<FlatItem> byItem;
+    DynamicArray<FlatTri> byItemTri;
+    byItem.ReAlloc(items.Count());
+    byItemTri.ReAlloc(items.Count());
+    const bool pre = byItem.m_count == items.Count() && byItemTri.m_count == items.Count();
+    for (int k = 0; pre && k < items.Count(); ++k) make(k, byItem.m_array[k], byItemTri.m_array[k]);
+    const auto addItem = [this, &make, &byItem, &byItemTri, pre, step](const BBtree& leaf) {
+        FlatItem fi{};
+        FlatTri tri{};
+        if (pre && leaf.item >= 0 && leaf.item < byItem.m_count) {
+            fi = byItem.m_array[leaf.item];
+            tri = byItemTri.m_array[leaf.item];
+        } else {
+            make(leaf.item, fi, tri);
         }
         const int before = m_flatItems.m_count;
-        m_flatItems.Add(fi, 1024);
-        m_flatTris.Add(tri, 1024);
+        m_flatItems.Add(fi, step);
+        m_flatTris.Add(tri, step);
         return m_flatItems.m_count > before && m_flatTris.m_count == m_flatItems.m_count;
     };
     DynamicArray<Job> jobs;
     Part parts[64];
-    m_flat.Add(FlatNode{}, 1024);
+    m_flat.Add(FlatNode{}, step);
     jobs.Add(Job{0, Part{this, -1}}, 64);
     if (m_flat.m_count != 1 || jobs.m_count != 1) return false;
     while (jobs.m_count > 0) {
@@ -178,7 +197,7 @@ bool BBtree<T>::BuildFlat(const Container<T>& items)
                 break;
             }
             const int base = m_flat.m_count;
-            for (int k = 0; k < np; ++k) m_flat.Add(FlatNode{}, 1024);
+            for (int k = 0; k < np; ++k) m_flat.Add(FlatNode{}, step);
             if (m_flat.m_count != base + np) return false;
             m_flat.m_array[job.at].first = base;
             m_flat.m_array[job.at].count = -np;
