@@ -586,10 +586,7 @@ bool BBtree<T>::InitializeBBtree(const Container<T>& items)
         delete job.indices;
         if (!node.BuildLeafIndex()) ok = false;
     }
-    if (!BuildFlat(items)) {
-        m_flat.m_count = m_flatItems.m_count = m_flatTris.m_count = 0;  // the bubble walk answers
-        ok = false;
-    }
+    if (!BuildFlat(items)) m_flat.m_count = m_flatItems.m_count = m_flatTris.m_count = 0;  // the bubbles answer
     return ok;
 }
 
