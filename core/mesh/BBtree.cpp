@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 
 #include "core/mesh/Pol.h"
@@ -32,7 +33,303 @@ bool AddLeaf(BBtree<T>& node, const T& it, int k)
     return node.children.Count() > before;
 }
 
+// The plane of the polygon's 2D frame through its first corner: the frame it has, else the one
+// Pol::Alloc2d gives it (the first corner that yields a normal); and how far the corners lie off
+// it. A segment crosses that plane within this distance of the polygon's box where a containment
+// test in the frame can accept it. False for a polygon without a frame.
+bool FramePlane(const Pol& pol, Vec3<double>& K, double& off)
+{
+    off = 0.0;
+    const int n = pol.chain.m_count;
+    if (n < 3 || pol.pnts == nullptr) return false;
+    const Vec3<double>* p = pol.pnts->pos.m_array;
+    const int* c = pol.chain.m_array;
+    for (int k = 0; k < n; ++k)
+        if (c[k] < 0 || c[k] >= pol.pnts->pos.m_count) return false;
+    if (pol.pol2D) {
+        K = pol.pol2D.Obj()->cs.K;
+    } else {
+        CSys<double> cs;
+        bool ok = false;
+        for (int k = 0; k < n && !ok; ++k) ok = cs.AllocPol(p[c[k]], p[c[(k + 1) % n]], p[c[(k + n - 1) % n]]);
+        if (!ok) cs.AllocPol(p[c[0]], p[c[1]], p[c[n - 1]]);
+        K = cs.K;
+    }
+    const double len = K.Length();
+    if (!(len > 0.0) || !std::isfinite(len)) {
+        off = (pol.box.max - pol.box.min).Length();
+        return true;
+    }
+    for (int k = 1; k < n; ++k) off = std::max(off, std::fabs((p[c[k]] - p[c[0]]).Dot(K)) / len);
+    off *= 1.0 + 1e-6;
+    return true;
+}
+
+float FloatDown(double v)
+{
+    float f = float(v);
+    if (double(f) > v) f = std::nextafter(f, -std::numeric_limits<float>::infinity());
+    return f;
+}
+
+float FloatUp(double v)
+{
+    float f = float(v);
+    if (double(f) < v) f = std::nextafter(f, std::numeric_limits<float>::infinity());
+    return f;
+}
+
 }  // namespace
+
+template <class T>
+bool BBtree<T>::BuildFlat(const Container<T>& items)
+{
+    m_flat.m_count = m_flatItems.m_count = m_flatTris.m_count = 0;
+    // A part of the tree that becomes one flat node: a node (kind -1), the leaves of a node that has
+    // no leaf hierarchy (-2), or an entry of a node's leaf hierarchy (>= 0).
+    struct Part {
+        const BBtree* n;
+        int kind;
+    };
+    struct Job {
+        int at;
+        Part part;
+    };
+    const int step = std::max(1024, items.Count());  // one item per polygon, fewer nodes
+    const auto make = [&items](int k, FlatItem& fi, FlatTri& tri) {
+        fi = FlatItem{};
+        tri = FlatTri{};
+        fi.item = k;
+        const T* it = k >= 0 && k < items.Count() ? items[k] : nullptr;
+        double w = 0.0;
+        fi.kind = it == nullptr || !FramePlane(*it, fi.k, w) ? 1 : 0;
+        if (fi.kind == 0) {
+            const Vec3<double>* pos = it->pnts->pos.m_array;
+            const int* c = it->chain.m_array;
+            fi.p0 = pos[c[0]];
+            if (it->chain.m_count == 3) {
+                fi.kind = 2;
+                tri.e1 = pos[c[1]] - fi.p0;
+                tri.e2 = pos[c[2]] - fi.p0;
+            }
+        }
+        if (it == nullptr) return;
+        for (int a = 0; a < 3; ++a) {
+            fi.lo[a] = FloatDown(it->box.min[a] - w);
+            fi.hi[a] = FloatUp(it->box.max[a] + w);
+        }
+    };
+    // The items in list order first (the walk below reaches them in tree order).
+    DynamicArray<FlatItem> byItem;
+    DynamicArray<FlatTri> byItemTri;
+    byItem.ReAlloc(items.Count());
+    byItemTri.ReAlloc(items.Count());
+    const bool pre = byItem.m_count == items.Count() && byItemTri.m_count == items.Count();
+    for (int k = 0; pre && k < items.Count(); ++k) make(k, byItem.m_array[k], byItemTri.m_array[k]);
+    const auto addItem = [this, &make, &byItem, &byItemTri, pre, step](const BBtree& leaf) {
+        FlatItem fi{};
+        FlatTri tri{};
+        if (pre && leaf.item >= 0 && leaf.item < byItem.m_count) {
+            fi = byItem.m_array[leaf.item];
+            tri = byItemTri.m_array[leaf.item];
+        } else {
+            make(leaf.item, fi, tri);
+        }
+        const int before = m_flatItems.m_count;
+        m_flatItems.Add(fi, step);
+        m_flatTris.Add(tri, step);
+        return m_flatItems.m_count > before && m_flatTris.m_count == m_flatItems.m_count;
+    };
+    DynamicArray<Job> jobs;
+    Part parts[64];
+    m_flat.Add(FlatNode{}, step);
+    jobs.Add(Job{0, Part{this, -1}}, 64);
+    if (m_flat.m_count != 1 || jobs.m_count != 1) return false;
+    while (jobs.m_count > 0) {
+        Job job = jobs.m_array[--jobs.m_count];
+        for (;;) {
+            const BBtree& n = *job.part.n;
+            const int first = m_flatItems.m_count;
+            int np = 0;
+            bool end = true;
+            if (job.part.kind == -1 && n.item >= 0) {
+                if (!addItem(n)) return false;
+            } else if (job.part.kind == -2) {
+                for (int c = 0; c < n.children.Count(); ++c) {
+                    const BBtree* ch = n.children[c];
+                    if (ch != nullptr && ch->item >= 0 && ch->children.Count() == 0 && !addItem(*ch)) return false;
+                }
+            } else if (job.part.kind >= 0) {
+                const LeafIndexNode& x = n.m_leafIndex.m_array[job.part.kind];
+                if (x.left >= 0) {
+                    parts[np++] = Part{&n, x.left};
+                    parts[np++] = Part{&n, x.right};
+                    end = false;
+                } else {
+                    for (int k = x.first; k < x.first + x.count; ++k)
+                        if (!addItem(*n.children[n.m_leafOrder.m_array[k]])) return false;
+                }
+            } else {
+                bool leaves = false;
+                end = false;
+                for (int c = 0; c < n.children.Count(); ++c) {
+                    const BBtree* ch = n.children[c];
+                    if (ch == nullptr) continue;
+                    if (ch->item >= 0 && ch->children.Count() == 0) {
+                        leaves = true;
+                        continue;
+                    }
+                    if (np >= 62) return false;  // never: a node has two branches
+                    parts[np++] = Part{ch, -1};
+                }
+                if (n.m_leafIndex.m_count > 0) parts[np++] = Part{&n, 0};
+                else if (leaves) parts[np++] = Part{&n, -2};
+                if (np == 0) end = true;
+            }
+            if (!end && np == 1) {
+                job.part = parts[0];  // one child: the node is that child
+                continue;
+            }
+            FlatNode& f = m_flat.m_array[job.at];
+            if (end) {
+                f.first = first;
+                f.count = m_flatItems.m_count - first;
+                break;
+            }
+            const int base = m_flat.m_count;
+            for (int k = 0; k < np; ++k) m_flat.Add(FlatNode{}, step);
+            if (m_flat.m_count != base + np) return false;
+            m_flat.m_array[job.at].first = base;
+            m_flat.m_array[job.at].count = -np;
+            for (int k = np - 1; k >= 0; --k) {
+                const int before = jobs.m_count;
+                jobs.Add(Job{base + k, parts[k]}, 64);
+                if (jobs.m_count == before) return false;
+            }
+            break;
+        }
+    }
+    // Boxes from the items up; children come after their parents.
+    for (int k = m_flat.m_count - 1; k >= 0; --k) {
+        FlatNode& f = m_flat.m_array[k];
+        bool set = false;
+        const auto add = [&f, &set](const float* lo, const float* hi) {
+            for (int a = 0; a < 3; ++a) {
+                f.lo[a] = set ? std::min(f.lo[a], lo[a]) : lo[a];
+                f.hi[a] = set ? std::max(f.hi[a], hi[a]) : hi[a];
+            }
+            set = true;
+        };
+        if (f.count > 0) {
+            for (int i = f.first; i < f.first + f.count; ++i) add(m_flatItems.m_array[i].lo, m_flatItems.m_array[i].hi);
+        } else {
+            for (int c = f.first; c < f.first - f.count; ++c) {
+                const FlatNode& ch = m_flat.m_array[c];
+                if (ch.count != 0) add(ch.lo, ch.hi);
+            }
+        }
+        if (!set) f.count = 0;
+    }
+    return true;
+}
+
+template <class T>
+void BBtree<T>::CalculatePiercedCandidates(DynamicArray<int>& out, VectorArray<Vec3<double>, double>* sure,
+                                           const Vec3<double>& a, const Vec3<double>& b, double margin) const
+{
+    if (m_flat.m_count == 0) {
+        if (children.Count() > 0 || item >= 0) CalculateOverlapedAbscissa(out, a, b, margin);
+        return;
+    }
+    // Slab test over t in [0, 1] with the inverse direction; an axis the segment does not move on
+    // tests its coordinate.
+    const double o[3] = {a.x, a.y, a.z}, d[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
+    double inv[3];
+    bool still[3];
+    for (int k = 0; k < 3; ++k) {
+        still[k] = d[k] == 0.0;
+        inv[k] = still[k] ? 0.0 : 1.0 / d[k];
+    }
+    const auto crosses = [&o, &inv, &still, margin](const float* lo, const float* hi) {
+        double t0 = 0.0, t1 = 1.0;
+        for (int k = 0; k < 3; ++k) {
+            const double l = double(lo[k]) - margin, h = double(hi[k]) + margin;
+            if (still[k]) {
+                if (o[k] < l || o[k] > h) return false;
+                continue;
+            }
+            double u = (l - o[k]) * inv[k], v = (h - o[k]) * inv[k];
+            if (u > v) std::swap(u, v);
+            t0 = u > t0 ? u : t0;
+            t1 = v < t1 ? v : t1;
+        }
+        return t0 <= t1;
+    };
+    // The plane crossing as the pierce test computes it, then its point against the widened box.
+    const Vec3<double> dv = b - a;
+    const double dd = dv.Dot(dv);
+    // 0: no, 1: maybe, 2: a triangle crossed inside it, at h.
+    const auto pierces = [this, &a, &dv, dd, margin](int i, Vec3<double>& h) {
+        const FlatItem& fp = m_flatItems.m_array[i];
+        if (fp.kind == 1) return 0;
+        const double u = dv.Dot(fp.k);
+        if (u == 0.0) return 0;
+        const double t = (fp.p0 - a).Dot(fp.k) / u;
+        if (!(t > 1e-10 && t <= 1.0)) return 0;
+        if (!(u * u > 1.21e-6 * dd * fp.k.Dot(fp.k))) {
+            const double ang = dv.Angle(fp.k);
+            if (ang < 0.0 || std::fabs(ang - 0.5 * 3.141592653589793) < 0.001) return 0;
+        }
+        h = a + dv * t;
+        if (!(h.x >= double(fp.lo[0]) - margin && h.x <= double(fp.hi[0]) + margin &&
+              h.y >= double(fp.lo[1]) - margin && h.y <= double(fp.hi[1]) + margin &&
+              h.z >= double(fp.lo[2]) - margin && h.z <= double(fp.hi[2]) + margin))
+            return 0;
+        if (fp.kind != 2) return 1;
+        // Inside each edge (as seen along the frame's normal) by more than margin, or beyond one by
+        // more, with a share for the rounding of the corners.
+        const FlatTri& tr = m_flatTris.m_array[i];
+        const Vec3<double> w = h - fp.p0, e3 = tr.e2 - tr.e1;
+        const double area = tr.e1.Cross(tr.e2).Dot(fp.k);
+        const double kl = std::sqrt(fp.k.Dot(fp.k));
+        if (!(std::fabs(area) > 0.0) || !(kl > 0.0)) return 1;
+        const double sg = area > 0.0 ? 1.0 : -1.0;
+        const double l1 = tr.e1.Length(), l2 = tr.e2.Length(), l3 = e3.Length();
+        const double lim = margin + 1e-9 * (l1 + l2 + l3);
+        const double s1 = sg * tr.e1.Cross(w).Dot(fp.k), s2 = sg * w.Cross(tr.e2).Dot(fp.k),
+                     s3 = sg * e3.Cross(w - tr.e1).Dot(fp.k);
+        const double m1 = lim * l1 * kl, m2 = lim * l2 * kl, m3 = lim * l3 * kl;
+        if (s1 < -m1 || s2 < -m2 || s3 < -m3) return 0;  // beyond an edge by more than margin
+        return s1 > m1 && s2 > m2 && s3 > m3 ? 2 : 1;
+    };
+    constexpr int kLocal = 128;
+    int local[kLocal];
+    int top = 0;
+    DynamicArray<int> more;  // only past kLocal pending nodes
+    const FlatNode* nodes = m_flat.m_array;
+    const FlatItem* its = m_flatItems.m_array;
+    if (nodes[0].count == 0 || !crosses(nodes[0].lo, nodes[0].hi)) return;
+    local[top++] = 0;
+    while (top > 0 || more.m_count > 0) {
+        const FlatNode& f = nodes[top > 0 ? local[--top] : more.m_array[--more.m_count]];
+        if (f.count > 0) {
+            for (int i = f.first; i < f.first + f.count; ++i) {
+                if (!crosses(its[i].lo, its[i].hi)) continue;
+                Vec3<double> h(0, 0, 0);
+                const int r = pierces(i, h);
+                if (r == 2 && sure != nullptr) sure->Add(h, 16);
+                else if (r != 0) out.Add(its[i].item, 16);
+            }
+            continue;
+        }
+        for (int c = f.first - f.count - 1; c >= f.first; --c) {
+            const FlatNode& ch = nodes[c];
+            if (ch.count == 0 || !crosses(ch.lo, ch.hi)) continue;
+            if (top < kLocal) local[top++] = c;
+            else more.Add(c, 64);
+        }
+    }
+}
 
 template <class T>
 template <class F>
@@ -289,6 +586,7 @@ bool BBtree<T>::InitializeBBtree(const Container<T>& items)
         delete job.indices;
         if (!node.BuildLeafIndex()) ok = false;
     }
+    if (!BuildFlat(items)) m_flat.m_count = m_flatItems.m_count = m_flatTris.m_count = 0;  // the bubbles answer
     return ok;
 }
 

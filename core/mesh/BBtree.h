@@ -8,6 +8,7 @@
 #include "core/foundation/Container.h"
 #include "core/foundation/DynamicArray.h"
 #include "core/foundation/VEC.h"
+#include "core/foundation/VectorArray.h"
 
 template <class T>
 class BBtree {
@@ -40,6 +41,17 @@ public:
     void CalculateOverlapedAbscissa(DynamicArray<int>& out, const Vec3<double>& a, const Vec3<double>& b,
                                     double tol) const;
 
+    // The items whose polygons segment ab may pierce, in no set order: ab crosses the plane of the
+    // polygon's 2D frame (through its first corner, frame and corner taken when the tree is built)
+    // away from it by more than 0.001 radian, at a parameter in (1e-10, 1] and at a point within
+    // margin of the polygon's box widened by how far its corners lie off that plane. With sure given,
+    // a triangle crossed farther than margin inside its edges (in its frame) gives its crossing point
+    // to sure instead of its index to out. The tree built by InitializeBBtree answers from one
+    // contiguous copy of itself; a tree without that copy (a child node, memory short) answers with
+    // the bubbles that come within margin of ab.
+    void CalculatePiercedCandidates(DynamicArray<int>& out, VectorArray<Vec3<double>, double>* sure,
+                                    const Vec3<double>& a, const Vec3<double>& b, double margin) const;
+
     // Depth of the tree (1 for a root without children).
     int Depth() const;
 
@@ -67,7 +79,28 @@ private:
     DynamicArray<ChildBox> m_childBoxes;
     DynamicArray<ChildBox> m_leafBoxes;
 
+    // The contiguous copy: nodes in walk order, the children of a node next to each other, a node's
+    // first child block right after its own block. Boxes as floats rounded outwards.
+    struct FlatNode {
+        float lo[3], hi[3];
+        int first;  // first child node, or first entry of m_flatItems
+        int count;  // > 0: items [first, first + count); < 0: -count child nodes; 0: nothing below
+    };
+    struct FlatItem {
+        float lo[3], hi[3];
+        int item;
+        int kind;            // 0 a polygon, 1 no frame (nothing pierces it), 2 a triangle
+        Vec3<double> k, p0;  // the frame's normal and the polygon's first corner
+    };
+    struct FlatTri {
+        Vec3<double> e1, e2;  // the other corners less the first
+    };
+    DynamicArray<FlatNode> m_flat;
+    DynamicArray<FlatItem> m_flatItems;
+    DynamicArray<FlatTri> m_flatTris;  // by m_flatItems entry
+
     bool BuildLeafIndex();
+    bool BuildFlat(const Container<T>& items);
     // Appends the items of the leaves reached; enter(box, centre, radius) tells whether to go on.
     template <class F>
     void Walk(DynamicArray<int>& out, int step, F enter) const;

@@ -3,6 +3,7 @@
 
 #include "core/mesh/CVolumes.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <new>
@@ -43,8 +44,12 @@ bool PiercesPolygon(Pol& pol, Vec3<double>& out, const Vec3<double>& a, const Ve
     if (u == 0.0) return false;
     const double t = (pol.pnts->pos.m_array[pol.chain.m_array[0]] - a).Dot(nrm) / u;
     if (!(t > 1e-10 && t <= 1.0)) return false;
-    const double ang = d.Angle(nrm);
-    if (ang < 0.0 || std::fabs(ang - 0.5 * 3.141592653589793) < 0.001) return false;
+    // Away from the plane by more than 0.001 radian; the angle itself only near that limit.
+    const double dd = d.Dot(d), nn = nrm.Dot(nrm);
+    if (!(u * u > 1.21e-6 * dd * nn)) {
+        const double ang = d.Angle(nrm);
+        if (ang < 0.0 || std::fabs(ang - 0.5 * 3.141592653589793) < 0.001) return false;
+    }
     out = a + d * t;
     Vec2<double> q;
     pr->cs.CalcPntWorldToCs(q, out);
@@ -306,27 +311,41 @@ bool CVolumes::CalcPointInside(int j, const Vec3<double>& p, double tol)
     if (j < 0 || j >= objs.Count() || j >= trees.Count() || objs[j] == nullptr || trees[j] == nullptr) return false;
     const BBtree<Pol>& tree = *trees[j];
     if (!tree.box.IsValid()) return false;
+    // Beyond the box of a closed object the segment leaves as often as it enters.
+    const BBox<double, false>& bb = tree.box;
+    const double m = std::max(tol, 0.0);
+    if ((p.x < bb.min.x - m || p.x > bb.max.x + m || p.y < bb.min.y - m || p.y > bb.max.y + m || p.z < bb.min.z - m ||
+         p.z > bb.max.z + m) &&
+        IsObjVolume(j))
+        return false;
     const Vec3<double> far = tree.box.max + (tree.box.max - tree.box.min) * 2.0;
     const Vec3<double> d = far - p;
     // Kept between the queries of a thread.
     thread_local DynamicArray<int> cand;
-    thread_local VectorArray<Vec3<double>, double> hits;
+    thread_local VectorArray<Vec3<double>, double> hits, sure;
     cand.m_count = 0;
-    hits.m_count = 0;
-    tree.CalculateOverlapedAbscissa(cand, p, far, tol);
+    hits.m_count = sure.m_count = 0;
+    // A crossing lies within tol of its polygon: the polygons whose planes the segment crosses within
+    // a few tol of their boxes (and the rounding of the coordinates) hold every crossing.
+    double scale = 0.0;
+    for (const Vec3<double>* v : {&p, &far, &tree.box.min})
+        scale = std::max({scale, std::fabs(v->x), std::fabs(v->y), std::fabs(v->z)});
+    tree.CalculatePiercedCandidates(cand, &sure, p, far, 4.0 * std::max(tol, 0.0) + 1e-12 * scale);
+    const auto record = [tol](const Vec3<double>& h) {
+        for (int k = 0; k < hits.m_count; ++k) {
+            const Vec3<double>& q = hits.m_array[k];
+            if (std::fabs(q.x - h.x) <= tol && std::fabs(q.y - h.y) <= tol && std::fabs(q.z - h.z) <= tol) return;
+        }
+        hits.Add(h, 16);
+    };
+    for (int k = 0; k < sure.m_count; ++k) record(sure.m_array[k]);
     Container<Pol>& pols = objs[j]->pols;
     for (int k = 0; k < cand.m_count; ++k) {
         const int i = cand.m_array[k];
         Pol* pol = i >= 0 && i < pols.Count() ? pols[i] : nullptr;
         if (pol == nullptr) continue;
         Vec3<double> h(0, 0, 0);
-        if (!PiercesPolygon(*pol, h, p, d, tol)) continue;
-        bool seen = false;
-        for (int m = 0; m < hits.m_count && !seen; ++m) {
-            const Vec3<double>& q = hits.m_array[m];
-            seen = std::fabs(q.x - h.x) <= tol && std::fabs(q.y - h.y) <= tol && std::fabs(q.z - h.z) <= tol;
-        }
-        if (!seen) hits.Add(h, 16);
+        if (PiercesPolygon(*pol, h, p, d, tol)) record(h);
     }
     return (hits.m_count & 1) != 0;
 }

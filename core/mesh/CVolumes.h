@@ -67,7 +67,7 @@ public:
     void TransfWORLDtoCS(const CSys<double>& cs);
 
     // True when p lies inside object j: an odd number of distinct crossings of the segment from p
-    // beyond the far corner of the object's box.
+    // beyond the far corner of the object's box (none for a point beyond the box of a closed object).
     bool CalcPointInside(int j, const Vec3<double>& p, double tol);
 
     // The real-time boolean of B with the objects (see CVolumes.cpp). out is an empty mesh bound to

@@ -200,3 +200,78 @@ TEST(BBtree, QueriesAgreeWithALinearScan)
 }
 
 }  // namespace
+
+// Pierce candidates: every triangle a segment crosses is either listed or, crossed well inside,
+// given as its crossing point; the points given are crossings.
+TEST(BBtreePiercedCandidates, HoldEveryCrossing)
+{
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> at(0.0, 100.0), size(0.0, 4.0);
+    Soup s;
+    for (int k = 0; k < 3000; ++k) s.Add(V3(at(rng), at(rng), at(rng)), V3(size(rng), size(rng), size(rng)));
+    BBtree<Pol> t(s.pols);
+    int listed = 0, sure = 0;
+    for (int q = 0; q < 300; ++q) {
+        SCOPED_TRACE(q);
+        const V3 a(at(rng), at(rng), at(rng)), b(at(rng), at(rng), at(rng));
+        DynamicArray<int> out;
+        VectorArray<V3, double> pts;
+        t.CalculatePiercedCandidates(out, &pts, a, b, 1e-9);
+        const std::vector<int> got = Sorted(Items(out));
+        EXPECT_TRUE(std::adjacent_find(got.begin(), got.end()) == got.end());
+        std::vector<bool> found(size_t(pts.m_count), false);
+        for (int k = 0; k < s.pols.Count(); ++k) {
+            V3 h;
+            if (!Pierces(*s.pols[k], a, b) || !s.pols[k]->intersectPolygonAbscissa(h, a, b, 1e-9)) continue;
+            if (std::binary_search(got.begin(), got.end(), k)) {
+                ++listed;
+                continue;
+            }
+            bool given = false;
+            for (int m = 0; m < pts.m_count; ++m)
+                if (pts.m_array[m] == h) given = found[size_t(m)] = true;
+            EXPECT_TRUE(given) << k;
+            sure += given;
+        }
+        EXPECT_EQ(std::count(found.begin(), found.end(), true), pts.m_count);
+        // Without the sure list every candidate is listed.
+        DynamicArray<int> all;
+        t.CalculatePiercedCandidates(all, nullptr, a, b, 1e-9);
+        EXPECT_EQ(all.m_count, out.m_count + pts.m_count);
+    }
+    EXPECT_GT(sure, 50);  // the sure path is taken
+    EXPECT_GT(listed + sure, 80);
+}
+
+// A polygon whose 2D frame is tilted against its plane is crossed where the segment meets the
+// frame's plane, off the polygon's box; a child node without the flat copy answers with bubbles.
+TEST(BBtreePiercedCandidates, FramePlaneOffThePolygonAndChildNodes)
+{
+    Soup s;
+    VectorArray<V3, double> sq;
+    for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)}) sq.Add(p, 4);
+    s.pols.Move(new Pol(s.pnts, sq), 4);
+    CSys<double> tilted;
+    ASSERT_TRUE(tilted.AllocPol(V3(0, 0, 0), V3(1, 0, 0), V3(0, std::cos(0.5), std::sin(0.5))));
+    s.pols[0]->Alloc2d(tilted);
+    for (int k = 0; k < 40; ++k) s.Add(V3(3.0 + k, 0, 0), V3(0.5, 0.5, 0.5));
+    BBtree<Pol> t(s.pols);
+    const V3 a(0.5, 0.5, -5), b(0.5, 0.5, 5);
+    V3 h;
+    ASSERT_TRUE(s.pols[0]->intersectPolygonAbscissa(h, a, b, 1e-9));
+    EXPECT_GT(h.z, 0.2);  // well off the square's box
+    DynamicArray<int> out;
+    t.CalculatePiercedCandidates(out, nullptr, a, b, 1e-9);
+    EXPECT_EQ(Items(out), std::vector<int>{0});
+
+    for (int c = 0; c < t.children.Count(); ++c) {
+        const BBtree<Pol>& ch = *t.children[c];
+        if (ch.children.Count() == 0) continue;
+        const V3 e(3, 0.2, 0.2), f(45, 0.3, 0.3);
+        DynamicArray<int> got, bubbles;
+        ch.CalculatePiercedCandidates(got, nullptr, e, f, 0.01);
+        ch.CalculateOverlapedAbscissa(bubbles, e, f, 0.01);
+        EXPECT_EQ(Items(got), Items(bubbles));
+        EXPECT_FALSE(bubbles.m_count == 0);
+    }
+}

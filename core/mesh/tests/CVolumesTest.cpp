@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "core/mesh/tests/MeshTestUtil.h"
@@ -419,3 +421,89 @@ TEST(CVolumesBoolean, FreeingCutObjects)
 }
 
 }  // namespace
+
+namespace {
+
+// The point test done plainly: the bubble candidates in tree order, each pierced inside or on an
+// edge, crossings merged within tol, odd parity.
+bool PlainPointInside(CVolumes& vol, int j, const V3& p, double tol)
+{
+    const BBtree<Pol>& tree = *vol.trees[j];
+    const V3 far = tree.box.max + (tree.box.max - tree.box.min) * 2.0, d = far - p;
+    DynamicArray<int> cand;
+    tree.CalculateOverlapedAbscissa(cand, p, far, tol);
+    std::vector<V3> hits;
+    for (int k = 0; k < cand.m_count; ++k) {
+        Pol& pol = *vol.objs[j]->pols[cand.m_array[k]];
+        V3 h(0, 0, 0);
+        bool hit = pol.intersectPolygonAbscissa(h, p, far, tol);
+        if (!hit && pol.pol2D && pol.chain.m_count >= 3) {
+            const V3& n = pol.pol2D.Obj()->cs.K;
+            const double u = d.Dot(n), ang = d.Angle(n);
+            const double t = u == 0.0 ? -1.0 : (pol.pnts->pos[pol.chain[0]] - p).Dot(n) / u;
+            if (t > 1e-10 && t <= 1.0 && ang >= 0.0 && std::fabs(ang - 0.5 * 3.141592653589793) >= 0.001) {
+                h = p + d * t;
+                hit = pol.IsPntOnEdgePolygon(h, tol);
+            }
+        }
+        if (!hit) continue;
+        bool seen = false;
+        for (const V3& q : hits)
+            seen = seen || (std::fabs(q.x - h.x) <= tol && std::fabs(q.y - h.y) <= tol && std::fabs(q.z - h.z) <= tol);
+        if (!seen) hits.push_back(h);
+    }
+    return hits.size() % 2 == 1;
+}
+
+}  // namespace
+
+// The test through the tree's flat copy answers as the plain test on triangles, planar and warped
+// quads, n-gons, closed and open objects, at random points and just off the faces; a point beyond
+// the box of a closed object is outside.
+TEST(CVolumesPointInside, AgreesWithThePlainTest)
+{
+    FakeElements host;
+    std::vector<volume_test::Loop> warped = volume_test::BoxFaces({0, 0, 0}, {1, 1, 1});
+    for (volume_test::Loop& f : warped)
+        for (V3& v : f)
+            if (v.x == 1 && v.y == 1 && v.z == 1) v = V3(1.1, 1.2, 1.3);
+    std::vector<volume_test::Loop> open = volume_test::BoxFaces({0, 0, 0}, {1, 2, 1});
+    open.erase(open.begin() + 1);  // no top
+    const std::vector<volume_test::Loop> shapes[] = {warped, open, volume_test::PrismFaces(0.2, 0.1, 1.1, -1, 1.2, 13),
+                                                     volume_test::SphereFaces({0.1, -0.2, 0.3}, 1, 24, 12)};
+    CVolumes vol(host, false, false);
+    for (const auto& faces : shapes) {
+        Polys m(host);
+        volume_test::AddMeshFaces(m, faces);
+        ASSERT_TRUE(vol.AddObject(m, false, 4, nullptr));
+    }
+    ASSERT_TRUE(vol.IsObjVolume(0));
+    ASSERT_FALSE(vol.IsObjVolume(1));
+    ASSERT_TRUE(vol.IsObjVolume(2));
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> at(-1.6, 1.8), off(-1e-3, 1e-3);
+    for (int j = 0; j < 4; ++j) {
+        std::vector<V3> pts;
+        for (int q = 0; q < 1500; ++q) pts.push_back(V3(at(rng), at(rng), at(rng)));
+        const Polys& m = *vol.objs[j];
+        for (int k = 0; k < m.pols.Count(); ++k) {
+            V3 c(0, 0, 0);
+            for (int i = 0; i < m.pols[k]->chain.m_count; ++i) c = c + m.pnts.pos[m.pols[k]->chain[i]];
+            c = c * (1.0 / m.pols[k]->chain.m_count);
+            pts.push_back(c + V3(off(rng), off(rng), off(rng)));
+        }
+        int inside = 0;
+        const BBox<double, false>& box = vol.trees[j]->box;
+        for (const V3& p : pts) {
+            const bool got = vol.CalcPointInside(j, p, kTol);
+            inside += got;
+            const bool beyond = p.x < box.min.x || p.y < box.min.y || p.z < box.min.z || p.x > box.max.x ||
+                                p.y > box.max.y || p.z > box.max.z;
+            // Beyond the box of a closed object: outside, also where the crossings on the warped faces
+            // do not pair up.
+            const bool want = beyond && vol.IsObjVolume(j) ? false : PlainPointInside(vol, j, p, kTol);
+            EXPECT_EQ(got, want) << j << " at " << p.x << " " << p.y << " " << p.z;
+        }
+        EXPECT_GT(inside, 10) << j;
+    }
+}
