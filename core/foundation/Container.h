@@ -13,6 +13,7 @@
 #include <cstring>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 // How an element is copied when a container is copied. The primary form copy-constructs; an
 // element type picks another by specialising ContainerCopy (a partial specialisation with the
@@ -247,6 +248,13 @@ public:
 
     int Count() const { return m_count; }
     int Capacity() const { return m_capacity; }
+    // Exchanges the item lists (the items keep their owner's side; nothing is copied or freed).
+    void Swap(Container& o) noexcept
+    {
+        std::swap(m_array, o.m_array);
+        std::swap(m_count, o.m_count);
+        std::swap(m_capacity, o.m_capacity);
+    }
     T* const* ArrayC() const { return m_array; }
     T** ArrayM() { return m_array; }
     const T* operator[](int i) const { return m_array[i]; }

@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 // Polymorphic only to sit in the ownership handles: as a handle target it keeps the handle
 // interface's answers (not its own master, no master to hand out).
@@ -70,6 +71,13 @@ public:
 
     int Count() const { return m_count; }
     int Capacity() const { return m_capacity; }
+    // Exchanges the buffers, counts and capacities (nothing is copied or freed).
+    void Swap(DynamicArray& o) noexcept
+    {
+        std::swap(m_array, o.m_array);
+        std::swap(m_count, o.m_count);
+        std::swap(m_capacity, o.m_capacity);
+    }
     const T* ArrayC() const { return m_array; }
     T* ArrayM() { return m_array; }
     const T& operator[](int i) const { return m_array[i]; }

@@ -77,14 +77,6 @@ void RotateLeft(T* a, int n, int k)
 
 bool SamePair(int a, int b, int c, int d) { return (a == c && b == d) || (a == d && b == c); }
 
-template <class A>
-void SwapStorage(A& a, A& b)
-{
-    std::swap(a.m_array, b.m_array);
-    std::swap(a.m_count, b.m_count);
-    std::swap(a.m_capacity, b.m_capacity);
-}
-
 // n entries of room; false when memory is short.
 template <class T>
 bool Room(DynamicArray<T>& a, int n)
@@ -132,7 +124,7 @@ bool FixCrackKeepingSides(DynamicArray<int>& out, UnifyScratch& s)
             s.nextDead.m_array[i] = f;
         }
         s.nextDead.m_count = m;
-        SwapStorage(s.dead, s.nextDead);
+        s.dead.Swap(s.nextDead);
         return true;
     }
     s.dead.ReAlloc(m);

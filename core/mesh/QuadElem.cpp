@@ -15,14 +15,6 @@ namespace {
 
 QuadElem::WrapMeshHook g_wrapMeshHook = nullptr;
 
-template <class A>
-void SwapStorage(A& a, A& b)
-{
-    std::swap(a.m_array, b.m_array);
-    std::swap(a.m_count, b.m_count);
-    std::swap(a.m_capacity, b.m_capacity);
-}
-
 // count copies of v; false when memory is short.
 template <class T>
 bool Fill(DynamicArray<T>& a, int count, T v)
@@ -545,9 +537,9 @@ bool QuadElem::CalcReducedMat(DynamicArray<int>& used, DynamicArray<int>& list) 
 void QuadElem::QuadElemOutToIn()
 {
     ResetIn();
-    SwapStorage(outPnts, inPnts);
-    SwapStorage(outQuads, inQuads);
-    SwapStorage(outMaps, inMaps);
+    outPnts.Swap(inPnts);
+    outQuads.Swap(inQuads);
+    outMaps.Swap(inMaps);
     if (inQuads.m_count > 0 && inPnts.m_count > 0) AddMeshPlatf_GroupQuads_Step3(0, inQuads.m_count, 0, inPnts.m_count);
     ResetOut();
 }

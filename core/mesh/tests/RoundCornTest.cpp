@@ -68,12 +68,9 @@ TEST(RoundCorn, BoxCornerCases)
         Container<HndParam> params;
         for (const auto& e : c.edges) params.Move(cube.Pick(e[0], e[1], e[2], 0.25), 4);
         SMesh m(cube.polys);
-        DynamicArray<int> used;
-        m.AllocFromEdges(used, params);
         FakeElements host;
         Polys out(host);
-        Container<NurbsSegment<double>> segs;
-        m.Round(out, ec_RoundMode(c.mode), segs, 1e-6);
+        RoundPicked(m, out, params, c.mode);
         int flat = 0, nurbs = 0;
         for (int i = 0; i < out.surfs.Count(); ++i) {
             (out.surfs[i]->IsFSurf() ? flat : nurbs)++;
@@ -192,12 +189,9 @@ TEST(RoundCorn, EndTheFarFaceDeclinesGetsAFlatCap)
     Container<HndParam> params;
     params.Move(cube.Pick(1, 4, 5, 0.25), 4);
     SMesh m(cube.polys);
-    DynamicArray<int> used;
-    m.AllocFromEdges(used, params);
     FakeElements host;
     Polys out(host);
-    Container<NurbsSegment<double>> segs;
-    m.Round(out, ec_RoundMode(0), segs, 1e-6);
+    RoundPicked(m, out, params, 0);
     const int v = out.pnts.FindPntPos(V3(0, 0, 1), 1e-9);
     const int top = out.pnts.FindPntPos(V3(0, 0.25, 1), 1e-9), front = out.pnts.FindPntPos(V3(0, 0, 0.75), 1e-9);
     ASSERT_GE(v, 0);
@@ -246,12 +240,9 @@ TEST(RoundCorn, WholeCubeRounded)
         Container<HndParam> params;
         for (const auto& e : AllCubeEdges()) params.Move(cube.Pick(e[0], e[1], e[2], 0.25), 4);
         SMesh m(cube.polys);
-        DynamicArray<int> used;
-        m.AllocFromEdges(used, params);
         FakeElements host;
         Polys out(host);
-        Container<NurbsSegment<double>> segs;
-        m.Round(out, ec_RoundMode(mode), segs, 1e-6);
+        RoundPicked(m, out, params, mode);
         int flat = 0, nurbs = 0;
         for (int i = 0; i < out.surfs.Count(); ++i) (out.surfs[i]->IsFSurf() ? flat : nurbs)++;
         if (mode == 0) {
@@ -341,12 +332,9 @@ TEST(RoundCorn, ApexCasesByEdgeCount)
         Container<HndParam> params;
         for (int i : c.rounded) params.Move(p.Pick(i, c.n, i, 0.1), 4);
         SMesh m(p.polys);
-        DynamicArray<int> used;
-        m.AllocFromEdges(used, params);
         FakeElements host;
         Polys out(host);
-        Container<NurbsSegment<double>> segs;
-        m.Round(out, ec_RoundMode(c.mode), segs, 1e-6);
+        RoundPicked(m, out, params, c.mode);
         int flat = 0, nurbs = 0;
         for (int i = 0; i < out.surfs.Count(); ++i) (out.surfs[i]->IsFSurf() ? flat : nurbs)++;
         EXPECT_EQ(flat, c.flat);

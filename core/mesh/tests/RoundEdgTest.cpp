@@ -213,12 +213,9 @@ TEST(RoundEdg, FacesInOnePlaneGetNoPatch)
     Container<HndParam> params;
     params.Move(w.Pick(a, 1, 4, 0.25), 1);
     SMesh m(w.polys);
-    DynamicArray<int> used;
-    m.AllocFromEdges(used, params);
     FakeElements host;
     Polys out(host);
-    Container<NurbsSegment<double>> segs;
-    m.Round(out, ec_RoundMode(0), segs, 1e-6);
+    RoundPicked(m, out, params, 0);
     for (int i = 0; i < out.surfs.Count(); ++i) EXPECT_TRUE(out.surfs[i]->IsFSurf());
     for (int i = 0; i < out.pnts.pos.m_count; ++i) EXPECT_TRUE(Finite(out.pnts.pos.m_array[i]));
 }

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "core/cell/values/EnumCells.h"
 #include "core/curves/SurfPick.h"
 #include "core/curves/tests/FakeElements.h"
 #include "core/mesh/Polys.h"
@@ -117,6 +118,15 @@ inline SPnt* CornerAt(const SMesh& m, const Surf* surf, int p)
             }
     }
     return nullptr;
+}
+
+// The structure built from the picks and rounded into out, in the given mode.
+inline void RoundPicked(SMesh& m, Polys& out, Container<HndParam>& params, int mode)
+{
+    DynamicArray<int> used;
+    m.AllocFromEdges(used, params);
+    Container<NurbsSegment<double>> segs;
+    m.Round(out, ec_RoundMode(mode), segs, 1e-6);
 }
 
 // The edge of the structure between two mesh points, either way.

@@ -17,6 +17,7 @@ using smesh_test::CornerAt;
 using smesh_test::Cube;
 using smesh_test::EdgeAt;
 using smesh_test::FlatMesh;
+using smesh_test::RoundPicked;
 using V3 = Vec3<double>;
 
 int SelectedCount(const SMesh& m)
@@ -441,12 +442,9 @@ TEST(SMeshRound, PatchBesideARoundedEdgeIsCutAndMeetsTheRounding)
         Container<HndParam> params;
         params.Move(c.Pick(Cube::kFront, 5, 4, 0.25), 4);
         SMesh m(c.polys);
-        DynamicArray<int> used;
-        m.AllocFromEdges(used, params);
         FakeElements host;
         Polys out(host);
-        Container<NurbsSegment<double>> segs;
-        m.Round(out, ec_RoundMode(mode), segs, 1e-6);
+        RoundPicked(m, out, params, mode);
         // The chamfer across the patch comes from an iso search to the tolerance: compared to 1e-6.
         const double d = mode == 0 ? 0.25 : 0.125 / std::sin(M_PI / 4);
         const double k = std::round(d * 1e6) / 1e6, l = std::round((1 - d) * 1e6) / 1e6;
@@ -481,12 +479,9 @@ TEST(SMeshRound, RoundedCubeTakenInAgainLinksEveryEdgeFromBothSides)
     Container<HndParam> params;
     params.Move(c.Pick(Cube::kFront, 5, 4, 0.25), 4);
     SMesh m(c.polys);
-    DynamicArray<int> used;
-    m.AllocFromEdges(used, params);
     FakeElements host;
     Polys out(host);
-    Container<NurbsSegment<double>> segs;
-    m.Round(out, ec_RoundMode(0), segs, 1e-6);
+    RoundPicked(m, out, params, 0);
     int fillet = -1;
     for (int i = 0; i < out.surfs.Count(); ++i)
         if (out.surfs[i]->IsNSurf()) fillet = i;
