@@ -28,12 +28,7 @@ bool PolNormal(const Points<double>& pnts, const Pol* p, V3& n)
     for (int k = 0; k < c; ++k)
         if (p->chain[k] < 0 || p->chain[k] >= pnts.Count()) return false;
     if (CalculatePolNormTempl(pnts.pos, p->chain, n)) return true;
-    V3 s(0, 0, 0);
-    for (int k = 0; k < c; ++k) {
-        const V3& a = pnts.pos[p->chain[k]];
-        const V3& b = pnts.pos[p->chain[(k + 1) % c]];
-        s += V3((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
-    }
+    const V3 s = CalcNewellSum(pnts.pos.m_array, p->chain.m_array, c);
     const double l = s.Length();
     if (!(l > kZero)) {
         n = V3(0, 0, 0);

@@ -62,6 +62,21 @@ bool CalculatePolNormTempl(const VectorArray<Vec3<T>, T>& pnts, const DynamicArr
     return CalculatePolNormTempl(p[chain.m_array[0]], p[chain.m_array[1]], p[chain.m_array[c - 1]], n);
 }
 
+// Newell's area vector of the closed loop through the points (idx null: p[0 .. count)), else
+// through p[idx[k]]: normal to a planar loop, anticlockwise about it, twice the area long.
+template <class T>
+Vec3<T> CalcNewellSum(const Vec3<T>* p, const int* idx, int count)
+{
+    Vec3<T> s(T(0), T(0), T(0));
+    for (int k = 0; k < count; ++k) {
+        const Vec3<T>& a = p[idx ? idx[k] : k];
+        const int j = k + 1 < count ? k + 1 : 0;
+        const Vec3<T>& b = p[idx ? idx[j] : j];
+        s += Vec3<T>((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
+    }
+    return s;
+}
+
 // Reverses the loop keeping entry 0 in place.
 template <class T>
 void FlipPolNorm(T* chain, int count)

@@ -5,6 +5,7 @@
 #include "core/curves/LineSegment.h"
 #include "core/foundation/ArrayFunction.h"
 #include "core/foundation/PlaneGeometry.h"
+#include "core/mesh/geometry_common.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,14 @@
 namespace {
 
 constexpr double kHalfPi = 1.5707963267948966;
+
+// True when n points against the loop's area normal: the loop starts at a reflex corner.
+bool AgainstArea(const NurbsCurve<double>& loop, const Vec3<double>& n)
+{
+    VectorArray<Vec3<double>, double> pts;
+    BaseSegment<double>::CalcIsoDivPoints(pts, loop.segs, 1, true, true);
+    return CalcNewellSum(pts.m_array, nullptr, pts.m_count).Dot(n) < 0;
+}
 
 }  // namespace
 
@@ -466,10 +475,20 @@ bool FSurf::CalcNorm(Vec3<double>& n) const
     if (loops.Count() == 0 || !loops[0]) return false;
     Vec3<double> prev, corner, next;
     if (!loops[0]->Calc3pnt(prev, corner, next)) return false;
-    return CalculatePolNormTempl(corner, next, prev, n);
+    if (!CalculatePolNormTempl(corner, next, prev, n)) return false;
+    if (AgainstArea(*loops[0], n)) n = -n;
+    return true;
 }
 
-bool FSurf::CalcCSys(CSys<double>& cs) const { return loops.Count() > 0 && loops[0] && loops[0]->CalcCSys(cs); }
+bool FSurf::CalcCSys(CSys<double>& cs) const
+{
+    if (loops.Count() == 0 || !loops[0] || !loops[0]->CalcCSys(cs)) return false;
+    if (AgainstArea(*loops[0], cs.K)) {
+        cs.K = -cs.K;
+        cs.J = -cs.J;
+    }
+    return true;
+}
 
 void FSurf::CalcEdgPnt(Vec3<double>& p, const IhEdgT<double>& at) const
 {
@@ -530,7 +549,7 @@ e_Orient FSurf::CalcOrient(int ih) const
     VectorArray<Vec3<double>, double> pts;
     BaseSegment<double>::CalcIsoDivPoints(pts, loops[ih]->segs, 1, true, true);
     CSys<double> cs;
-    if (!loops[0]->CalcCSys(cs)) return ORIENT_NONE;
+    if (!CalcCSys(cs)) return ORIENT_NONE;
     VectorArray<Vec2<double>, double> p2;
     for (int k = 0; k < pts.m_count; ++k) {
         Vec2<double> q;

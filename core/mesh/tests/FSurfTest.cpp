@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/curves/LineSegment.h"
+#include "core/mesh/geometry_common.h"
 #include "core/mesh/surfaces/FSurf.h"
 #include "core/mesh/tests/MeshTestUtil.h"
 
@@ -408,6 +409,57 @@ TEST_F(TwoSquares, IncludePicksSplitsEdgesAtThePickedPoints)
     }
     ASSERT_EQ(s->EdgCount(1), 3);
     EXPECT_EQ((*s)[1][1], kept);
+}
+
+// An L-shaped hexagon, anticlockwise about +Z: 0 (0 0) 1 (2 0) 2 (2 1) 3 (1 1) 4 (1 2) 5 (0 2);
+// corner 3 is reflex. Point 6 lies halfway along edge 0-1.
+TEST(FSurfNormal, FollowsTheLoopWhereverItStarts)
+{
+    Points<double> pnts;
+    for (const V3& q : {V3(0, 0, 0), V3(2, 0, 0), V3(2, 1, 0), V3(1, 1, 0), V3(1, 2, 0), V3(0, 2, 0), V3(1, 0, 0)})
+        pnts.AddPoint(q, 8);
+    struct Case {
+        const char* name;
+        std::vector<int> loop;
+        double z;  // 0: no normal
+    };
+    const Case cases[] = {
+        {"square", {0, 6, 3, 5}, 1},
+        {"square clockwise", {0, 5, 3, 6}, -1},
+        {"L from a convex corner", {0, 1, 2, 3, 4, 5}, 1},
+        {"L from the reflex corner", {3, 4, 5, 0, 1, 2}, 1},
+        {"L clockwise from a convex corner", {0, 5, 4, 3, 2, 1}, -1},
+        {"L clockwise from the reflex corner", {3, 2, 1, 0, 5, 4}, -1},
+        {"start on a straight run", {6, 1, 2, 3, 4, 5, 0}, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        FSurf s(pnts);
+        DynamicArray<int> l;
+        for (int i : k.loop) l.Add(i, 8);
+        s.AllocPolygon(l);
+        V3 n;
+        CSys<double> cs;
+        if (k.z == 0) {
+            EXPECT_FALSE(s.CalcNorm(n));
+            continue;
+        }
+        ASSERT_TRUE(s.CalcNorm(n));
+        EXPECT_EQ(n.x, 0);
+        EXPECT_EQ(n.y, 0);
+        EXPECT_EQ(n.z, k.z);
+        ASSERT_TRUE(s.CalcCSys(cs));
+        EXPECT_EQ(cs.K.z, k.z);
+        EXPECT_EQ(cs.I.Cross(cs.K).Dot(cs.J), 1) << "J stays I x K";
+        // Read in a frame about its own normal, every outer loop turns the same way.
+        EXPECT_EQ(s.CalcOrient(0), ORIENT_CW);
+        s.AlignSurf(V3(0, 0, 1));
+        ASSERT_TRUE(s.CalcNorm(n));
+        EXPECT_EQ(n.z, 1);
+        DynamicArray<int> out;
+        s.ExportPnt(out, 0);
+        EXPECT_GT(CalcNewellSum(pnts.pos.m_array, out.m_array, out.m_count).z, 0) << "anticlockwise about +Z";
+    }
 }
 
 }  // namespace

@@ -520,4 +520,33 @@ TEST(SMeshRound, RoundedCubeTakenInAgainLinksEveryEdgeFromBothSides)
     EXPECT_EQ(onPatch, 4);
 }
 
+// An L-shaped prism whose top and bottom loops start at the reflex corner (points 3 and 9): its
+// faces all face outside, so each edge is shared by two faces running it opposite ways.
+TEST(SMeshBuild, PrismWhoseCapsStartAtTheReflexCornerLinksEveryEdgeFromBothSides)
+{
+    FlatMesh f;
+    const double xy[6][2] = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+    for (int z = 0; z < 2; ++z)
+        for (const auto& q : xy) f.Point(V3(q[0], q[1], z));
+    const int top = f.Face({9, 10, 11, 6, 7, 8});
+    f.Face({3, 2, 1, 0, 5, 4});
+    for (int i = 0; i < 6; ++i) f.Face({i, (i + 1) % 6, (i + 1) % 6 + 6, i + 6});
+    f.Topo();
+    Container<HndParam> params;
+    for (int i = 0; i < 6; ++i) params.Move(f.Pick(top, i + 6, (i + 1) % 6 + 6, 0.1), 8);
+    SMesh m(f.polys);
+    DynamicArray<int> used;
+    m.AllocFromEdges(used, params);
+    ASSERT_EQ(m.spols.Count(), 8);
+    ASSERT_EQ(m.sedgs.Count(), 18);
+    for (int i = 0; i < m.sedgs.Count(); ++i) {
+        const SEdg& e = *m.sedgs[i];
+        ASSERT_TRUE(e.startPnt && e.endPnt) << "edge " << i;
+        EXPECT_NE(e.fwdPol.Obj(), e.revPol.Obj()) << "edge " << i;
+        const BaseSegment<double>& g = *e.segment;
+        EXPECT_TRUE(e.startPnt->Seg()->IsEqualFwd(g)) << "edge " << i;
+        EXPECT_TRUE(e.endPnt->Seg()->IsEqualRev(g)) << "edge " << i;
+    }
+}
+
 }  // namespace
