@@ -501,6 +501,23 @@ void DeletePols(Polys& mesh, const DynamicArray<int>& list)
     ShrinkContNull(mesh.surfs.ArrayM(), mesh.surfs.m_count);
 }
 
+// Adds a piece's polygons with their UVs to dst, whose points are numbered like the split mesh the
+// piece comes from: the piece's chains go through its points' split numbers.
+void AddPieceUV(Polys& dst, const Polys& piece)
+{
+    const int first = dst.pols.Count();
+    dst.AddPolysEqualPntsUV(piece);
+    const DynamicArray<int>& split = piece.pnts.remap;
+    for (int p = first; p < dst.pols.Count(); ++p) {
+        if (!dst.pols[p]) continue;
+        DynamicArray<int>& chain = dst.pols[p]->chain;
+        for (int k = 0; k < chain.m_count; ++k) {
+            int& c = chain.m_array[k];
+            c = c >= 0 && c < split.m_count ? split[c] : -1;
+        }
+    }
+}
+
 }  // namespace
 
 void CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Polys& B, const CSys<double>* cs,
@@ -562,7 +579,7 @@ void CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
             const int code = CutEdg::booleanAB(piece, splitB, *edgesA[k], A, cutB);
             const PieceFate fate = FateOfA(mode, code);
             if (fate == FATE_KEEP) {
-                keep.AddPolysEqualPntsUV(piece);
+                AddPieceUV(keep, piece);
                 A.ExportConnectedPolys_cumulative(kept, freeA.Row(k), freeA.Count(k));
             } else if (fate == FATE_REMOVE) {
                 A.ExportConnectedPolys_cumulative(listA, freeA.Row(k), freeA.Count(k));
@@ -618,13 +635,13 @@ void CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
                 }
             } else if (mode == RTBOOL_INT) {
                 if (code == CutEdg::BOOL_IN) {
-                    out.AddPolysEqualPntsUV(piece);
+                    AddPieceUV(out, piece);
                     conn.m_count = 0;
                     cutB.ExportConnectedPolys_cumulative(conn, fp, fn);
                     out.AddPolysEqualPntsUV(cutB, conn);
                     for (int c = 0; c < conn.m_count; ++c) listB.Add(conn.m_array[c], 64);
                 } else if (code == CutEdg::BOOL_ON_SAME) {
-                    out.AddPolysEqualPntsUV(piece);
+                    AddPieceUV(out, piece);
                 }
             }
         }
@@ -633,8 +650,8 @@ void CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
         cutB.pnts = splitB.pnts;
         for (int k = 0; k < aside.Count(); ++k) {
             if (aside[k] == nullptr) continue;
-            if (mode == RTBOOL_ADD) cutB.AddPolysEqualPntsUV(*aside[k]);
-            else out.AddPolysEqualPntsUV(*aside[k]);
+            if (mode == RTBOOL_ADD) AddPieceUV(cutB, *aside[k]);
+            else AddPieceUV(out, *aside[k]);
         }
 
         keep.pnts = splitA.pnts;

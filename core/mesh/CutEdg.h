@@ -144,18 +144,21 @@ public:
     // normal. This mesh is not changed.
     void splitPolysUV(DynamicArray<int>& list, Polys& split, bool fixUV, double tol);
     // Groups the split mesh's polygons into pieces connected through edges that are no cut edges:
-    // per piece its polygons (over a copy of split's points), the points where a piece edge starts
-    // that end no cut edge (row of freePnts) and the cut edges that bound it. The points of every cut
-    // edge met lose their host index in split.
+    // per piece its polygons over copies of the split points they use (in order of first use, each
+    // with its split number in the piece's pnts.remap), the points where a piece edge starts that end
+    // no cut edge (row of freePnts, split numbers) and the cut edges that bound it. The points of
+    // every cut edge met lose their host index in split once the piece holding them is built.
     void explodeSplitPolys(Container<Polys>& pieces, DynamicArray2D<int, 1, 1>& freePnts,
                            Container<DynamicArray<int>>& edges, Polys& split);
-    // True when no later piece has polygons at both points of an earlier piece's reference cut edge
-    // (-1: none).
+    // True when no later piece (numbered as explodeSplitPolys makes them) has polygons at both points
+    // of an earlier piece's reference cut edge (-1: none).
     bool isExplodedPolys_SinglePiece(const Container<Polys>& pieces, const DynamicArray<int>& refEdges) const;
     // BOOL_IN, BOOL_ON_SAME, BOOL_OUT or BOOL_ON_OPPOSITE for a piece of X (with its cut edges) against
     // the split mesh of Y, decided at the first cut edge that splitY has polygons at; BOOL_OUT when
-    // none decides. Cut edge k of X and of Y are the same segment. splitY's incidence table is built
-    // when it is not current; the piece's is used when current (else its polygons are searched).
+    // none decides. Cut edge k of X and of Y are the same segment. The piece's points carry their
+    // split numbers in pnts.remap, as explodeSplitPolys leaves them (without that table they are
+    // numbered like X's split mesh). splitY's incidence table is built when it is not current; the
+    // piece's is used when current (else its polygons are searched).
     static int booleanAB(Polys& piece, Polys& splitY, const DynamicArray<int>& edges, const CutEdg& X, const CutEdg& Y);
     // Appends the polygons not marked in polCut that use one of the points, then those connected to
     // them through shared points, marking each.

@@ -74,6 +74,17 @@ bool MakeSide(Side& s, Polys& m, const PolEdgPntI& e)
     return s.w.Length2() > 0;
 }
 
+// The piece's number of split point pt: through the piece's table of split numbers when it has one
+// for every point, else pt itself; -1 when the piece has no such point.
+int PieceNumber(const Polys& piece, int pt)
+{
+    const DynamicArray<int>& split = piece.pnts.remap;
+    if (split.m_count != piece.pnts.Count()) return pt;
+    for (int i = 0; i < split.m_count; ++i)
+        if (split[i] == pt) return i;
+    return -1;
+}
+
 // Angle from a to b, anticlockwise when acw and clockwise otherwise, 0 to 2 pi.
 double DirectedAngle(const V2& a, const V2& b, bool acw)
 {
@@ -96,12 +107,12 @@ int CutEdg::booleanAB(Polys& piece, Polys& splitY, const DynamicArray<int>& edge
         incY.m_count = 0;
         splitY.polTopo.TwoPntIncidPolys(Y.edgPnt0[e], Y.edgPnt1[e], incY, false);
         if (incY.m_count == 0) continue;
+        const int a = PieceNumber(piece, X.edgPnt0[e]), b = PieceNumber(piece, X.edgPnt1[e]);
+        if (a < 0 || b < 0) continue;
         PolEdgPntI ex;
         Side s1, s2, sx;
         // An edge whose faces have no side direction cannot decide.
-        if (!FirstEdgeAt(ex, piece, X.edgPnt0[e], X.edgPnt1[e]) || !MakeSide(s1, splitY, incY[0]) ||
-            !MakeSide(sx, piece, ex))
-            continue;
+        if (!FirstEdgeAt(ex, piece, a, b) || !MakeSide(s1, splitY, incY[0]) || !MakeSide(sx, piece, ex)) continue;
         if (incY.m_count < 2 || !MakeSide(s2, splitY, incY[1])) s2 = s1;
 
         // The cross-section normal to the edge.

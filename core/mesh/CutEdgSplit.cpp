@@ -285,7 +285,11 @@ void CutEdg::explodeSplitPolys(Container<Polys>& pieces, DynamicArray2D<int, 1, 
         }
         return -1;
     };
-    DynamicArray<int> stack;
+    // Per split point its number in the piece being built (-1: not yet in it).
+    DynamicArray<int> local;
+    local.m_array = AddArrayItemToArray(local.m_array, local.m_count, local.m_capacity, -1, nPnts);
+    if (local.m_count != nPnts) return;
+    DynamicArray<int> stack, cleared;
     DynamicArray<PolEdgPntI> inc;
     for (int i = 0; i < nPols; ++i) {
         if (visited[i] || !split.pols[i]) continue;
@@ -297,10 +301,10 @@ void CutEdg::explodeSplitPolys(Container<Polys>& pieces, DynamicArray2D<int, 1, 
             delete pe;
             return;
         }
-        piece->pnts = split.pnts;
         piece->uvMaps.Unify(split.uvMaps, 0);
         ClearRow(freePnts, pi);
         visited[i] = true;
+        cleared.m_count = 0;
         stack.m_count = 0;
         stack.Add(i, 16);
         while (stack.m_count > 0) {
@@ -315,8 +319,8 @@ void CutEdg::explodeSplitPolys(Container<Polys>& pieces, DynamicArray2D<int, 1, 
                 } else if (endsCutEdge(c)) {
                     const int e = cutEdge(b, c);
                     if (e >= 0) {
-                        split.pnts.elemI[b] = -1;
-                        split.pnts.elemI[c] = -1;
+                        cleared.Add(b, 16);
+                        cleared.Add(c, 16);
                         if (owner[e] != pi) pe->Add(e, 8);
                         owner[e] = pi;
                         continue;
@@ -331,8 +335,33 @@ void CutEdg::explodeSplitPolys(Container<Polys>& pieces, DynamicArray2D<int, 1, 
                     stack.Add(q, 16);
                 }
             }
-            if (piece->AddPol(P, Step(piece->pols.Count())))
+            if (piece->AddPol(P, Step(piece->pols.Count()))) {
+                // The polygon's points are copied on first use, each remembering its split number.
+                DynamicArray<int>& chain = piece->pols[piece->pols.Count() - 1]->chain;
+                for (int k = 0; k < chain.m_count; ++k) {
+                    int& c = chain.m_array[k];
+                    if (c < 0 || c >= nPnts) {
+                        c = -1;
+                        continue;
+                    }
+                    int& m = local[c];
+                    if (m == -1) {
+                        const int step = Step(piece->pnts.Count());
+                        m = piece->pnts.AddPoint(split.pnts.pos[c], split.pnts.elemI[c], step);
+                        piece->pnts.remap.Add(c, step);
+                    }
+                    c = m;
+                }
                 piece->uvMaps.AddUVPol_pntext(p, Step(piece->pols.Count()), split.uvMaps);
+            }
+        }
+        // The host indices are dropped once the piece has its copies, which keep them.
+        for (int k = 0; k < cleared.m_count; ++k) split.pnts.elemI[cleared[k]] = -1;
+        for (int k = 0; k < piece->pnts.remap.m_count; ++k) local[piece->pnts.remap[k]] = -1;
+        if (piece->pnts.remap.m_count != piece->pnts.Count()) {
+            delete piece;
+            delete pe;
+            return;
         }
         if (piece->pols.Count() > 0) {
             pieces.Move(piece, Step(pieces.Count()));
@@ -353,11 +382,15 @@ bool CutEdg::isExplodedPolys_SinglePiece(const Container<Polys>& pieces, const D
 {
     const int np = pieces.Count();
     if (np <= 1) return true;
+    // pt is a split number; the piece's points carry theirs in remap.
     const auto uses = [](const Polys& m, int pt) {
+        const DynamicArray<int>& split = m.pnts.remap;
         for (int p = 0; p < m.pols.Count(); ++p)
             if (m.pols[p])
-                for (int k = 0; k < m.pols[p]->Count(); ++k)
-                    if (m.pols[p]->chain[k] == pt) return true;
+                for (int k = 0; k < m.pols[p]->Count(); ++k) {
+                    const int c = m.pols[p]->chain[k];
+                    if (c >= 0 && c < split.m_count && split[c] == pt) return true;
+                }
         return false;
     };
     for (int j = 0; j + 1 < np && j < refEdges.m_count; ++j) {

@@ -250,11 +250,16 @@ void GObj::TrimPolygon(Wrap& wrap, const PolPick<double>& pick, double tol)
     for (int k = 0; k < parts.Count(); ++k) {
         Polys* part = parts[k];
         if (part == nullptr || part->pols.Count() == 0) continue;
+        // The region's points the part uses (its points carry their numbers in the split mesh,
+        // which begins with the region's).
         DynamicArray<int> used;
+        const DynamicArray<int>& splitNum = part->pnts.remap;
         for (int i = 0; i < part->pols.Count(); ++i)
             if (const Pol* p = part->pols[i])
-                for (int c = 0; c < p->chain.m_count; ++c)
-                    if (p->chain.m_array[c] < region.pnts.Count()) used.Add(p->chain.m_array[c], 16);
+                for (int c = 0; c < p->chain.m_count; ++c) {
+                    const int k = p->chain.m_array[c];
+                    if (k >= 0 && k < splitNum.m_count && splitNum[k] < region.pnts.Count()) used.Add(splitNum[k], 16);
+                }
         joined.m_count = 0;
         if (used.m_count > 0) region.ExportConnectedPolys_cumulative(joined, used.m_array, used.m_count);
 

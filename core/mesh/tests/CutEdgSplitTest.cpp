@@ -385,9 +385,14 @@ TEST(CutEdgSplit, PiecesFloodAcrossEdgesThatAreNotCut)
     ASSERT_EQ(pieces.Count(), 3);
     ASSERT_EQ(edges.Count(), 3);
     EXPECT_EQ(freePnts.Rows(), 3);
+    // Chains in split numbers, through the piece's table of its points' split numbers.
     const auto chains = [](const Polys& p) {
         std::vector<std::vector<int>> out;
-        for (int i = 0; i < p.pols.Count(); ++i) out.push_back(Vec(p.pols[i]->chain));
+        for (int i = 0; i < p.pols.Count(); ++i) {
+            std::vector<int> c;
+            for (int k : Vec(p.pols[i]->chain)) c.push_back(k >= 0 && k < p.pnts.remap.m_count ? p.pnts.remap[k] : -1);
+            out.push_back(c);
+        }
         return out;
     };
     EXPECT_EQ(chains(*pieces[0]), (std::vector<std::vector<int>>{{0, 1, 5, 4}}));
@@ -400,8 +405,20 @@ TEST(CutEdgSplit, PiecesFloodAcrossEdgesThatAreNotCut)
     EXPECT_EQ(row(0), (std::vector<int>{0, 4}));
     EXPECT_EQ(row(1), (std::vector<int>{2, 6, 2, 3, 7, 6}));
     EXPECT_EQ(row(2), (std::vector<int>{8, 9}));
-    // The pieces keep the split mesh's numbering and UVs; the cut edge's points lose their host index.
-    EXPECT_EQ(pieces[1]->pnts.Count(), s.split.pnts.Count());
+    // Each piece holds the points its polygons use, once each in order of first use, with the split's
+    // positions and host indices; the first piece's copies keep the host indices of the cut edge's
+    // points, which the split mesh then loses.
+    const std::vector<std::vector<int>> used = {{0, 1, 5, 4}, {1, 2, 6, 5, 3, 7}, {5, 8, 9}};
+    for (int k = 0; k < 3; ++k) {
+        const Points<double>& q = pieces[k]->pnts;
+        EXPECT_EQ(Vec(q.remap), used[k]) << "piece " << k;
+        ASSERT_EQ(q.Count(), q.remap.m_count);
+        for (int i = 0; i < q.Count(); ++i) {
+            const int j = q.remap[i];
+            EXPECT_EQ(q.pos[i], s.split.pnts.pos[j]) << "piece " << k << " point " << i;
+            EXPECT_EQ(q.elemI[i], k > 0 && (j == 1 || j == 5) ? -1 : 100 + j) << "piece " << k << " point " << i;
+        }
+    }
     ASSERT_EQ(pieces[1]->uvMaps.Count(), 1);
     EXPECT_EQ(pieces[1]->uvMaps.MapAt(0)->polUV.Count(), 2);
     for (int k = 0; k < s.split.pnts.Count(); ++k) EXPECT_EQ(s.split.pnts.elemI[k], k == 1 || k == 5 ? -1 : 100 + k);
