@@ -71,3 +71,22 @@ HCell* NewTestOptionsRoot()
     opt->AddValueTag("Size", new DblCell(2.5));
     return opt;
 }
+
+namespace {
+void FlattenRows(const HCell& cell, int depth, std::vector<PanelRow>& out)
+{
+    for (int i = 0; i < cell.ChildCount(); ++i) {
+        ObjPanelControl* c = dynamic_cast<ObjPanelControl*>(cell.ChildAt(i));
+        if (!c) continue;
+        out.push_back({c, depth});
+        FlattenRows(*c, depth + 1, out);
+    }
+}
+}  // namespace
+
+std::vector<PanelRow> PanelRows(const HCell& panel)
+{
+    std::vector<PanelRow> out;
+    FlattenRows(panel, 0, out);
+    return out;
+}

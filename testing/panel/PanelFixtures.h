@@ -3,6 +3,9 @@
 #pragma once
 
 #include "core/gx/panel/ObjPanel.h"
+#include "core/gx/panel/ObjPanelControl.h"
+
+#include <vector>
 
 // While it lives, the panel's scene hooks answer for one owner cell: its scene is this recorder,
 // the wrap and the open undo step are the flags below, and every Begin and End is recorded (and
@@ -40,3 +43,10 @@ private:
 // A new options tree (owned by the caller) holding the value tags "Flag" (an integer 1) and
 // "Size" (a double 2.5).
 HCell* NewTestOptionsRoot();
+
+// A panel's controls in pre-order, each with its depth (0 the panel's own rows).
+struct PanelRow {
+    ObjPanelControl* control;
+    int depth;
+};
+std::vector<PanelRow> PanelRows(const HCell& panel);

@@ -15,27 +15,6 @@
 
 namespace {
 
-// The panel's controls in pre-order, each with its depth (0 the panel's own rows).
-struct Node {
-    ObjPanelControl* control;
-    int depth;
-};
-void Flatten(const HCell& cell, int depth, std::vector<Node>& out)
-{
-    for (int i = 0; i < cell.ChildCount(); ++i) {
-        ObjPanelControl* c = dynamic_cast<ObjPanelControl*>(cell.ChildAt(i));
-        if (!c) continue;
-        out.push_back({c, depth});
-        Flatten(*c, depth + 1, out);
-    }
-}
-std::vector<Node> Rows(const HCell& panel)
-{
-    std::vector<Node> out;
-    Flatten(panel, 0, out);
-    return out;
-}
-
 // The last step of a row's path: its item's name (the tag path text ends with "name(key)").
 std::string LastStep(const TagPath& p)
 {
@@ -108,9 +87,9 @@ std::string Hex(unsigned long long k)
 }
 
 template <class C>
-C* Find(const std::vector<Node>& rows, const char* label, const char* item)
+C* Find(const std::vector<PanelRow>& rows, const char* label, const char* item)
 {
-    for (const Node& n : rows) {
+    for (const PanelRow& n : rows) {
         C* c = dynamic_cast<C*>(n.control);
         if (c && std::string(c->Label().Text()) == label && LastStep(c->Path()) == item) return c;
     }
@@ -132,7 +111,7 @@ protected:
         m_live->AddTagsRootPath(m_ucs, true);
         m_live->AddTagsRootPath(*g_opt, false);
         m_live->Ini(*m_tmpl);
-        m_rows = Rows(*m_live);
+        m_rows = PanelRows(*m_live);
     }
     Tag* Snap(const char* name) const { return g_opt->OptionTag("SnapData", name); }
     void SetBool(const char* name, bool on) { static_cast<BoolCell*>(Snap(name)->Value())->ValueM() = on; }
@@ -146,7 +125,7 @@ protected:
     Ucs m_ucs;
     SObject<TestNumPanel> m_tmpl;
     SObject<ObjPanel> m_live;
-    std::vector<Node> m_rows;
+    std::vector<PanelRow> m_rows;
 };
 
 }  // namespace
@@ -157,7 +136,7 @@ TEST(SnapPanelLayout, TheRowsInOrderWithTheirLabelsPathsAndConditions)
         TestNumPanel tmpl(Ucs::kShortKey);
         Ucs::AddSnapPanel(tmpl, false, ucsCorner);
         EXPECT_EQ(tmpl.CurrentParentP(), &tmpl);
-        const std::vector<Node> rows = Rows(tmpl);
+        const std::vector<PanelRow> rows = PanelRows(tmpl);
         ASSERT_EQ(rows.size(), std::size(kRows));
         int paths = 0;
         for (size_t i = 0; i < rows.size(); ++i) {
@@ -209,7 +188,7 @@ TEST(SnapPanelLayout, ChoicesRangesAndPresets)
 {
     TestNumPanel tmpl(Ucs::kShortKey);
     Ucs::AddSnapPanel(tmpl, true, true);
-    const std::vector<Node> rows = Rows(tmpl);
+    const std::vector<PanelRow> rows = PanelRows(tmpl);
     EXPECT_TRUE(dynamic_cast<const TestGroupControl*>(rows[0].control)->IsOpen());
 
     const TestEnumControl* mode = Find<TestEnumControl>(rows, "Ucs", "Mode");

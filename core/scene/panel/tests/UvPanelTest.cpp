@@ -37,26 +37,6 @@ const s_TagDecl TestUVOpt::kTags[] = {
     ValueTag<DistCell, DblArg(1.0)>("SizeV"), ValueTag<DblCell, DblArg(1.0)>("Ratio"),
 };
 
-struct Node {
-    ObjPanelControl* control;
-    int depth;
-};
-void Flatten(const HCell& cell, int depth, std::vector<Node>& out)
-{
-    for (int i = 0; i < cell.ChildCount(); ++i) {
-        ObjPanelControl* c = dynamic_cast<ObjPanelControl*>(cell.ChildAt(i));
-        if (!c) continue;
-        out.push_back({c, depth});
-        Flatten(*c, depth + 1, out);
-    }
-}
-std::vector<Node> Rows(const HCell& panel)
-{
-    std::vector<Node> out;
-    Flatten(panel, 0, out);
-    return out;
-}
-
 std::string Hex(unsigned long long k)
 {
     char buf[24];
@@ -97,7 +77,7 @@ TEST_F(UvPanel, FiveRowsWithTheirPaths)
     GObj obj(m_elem);
     TestNumPanel tmpl(GObj::kShortKey);
     obj.AddUvPanel(tmpl);
-    const std::vector<Node> rows = Rows(tmpl);
+    const std::vector<PanelRow> rows = PanelRows(tmpl);
     ASSERT_EQ(rows.size(), std::size(kRows));
     // One path per row, entered before it.
     ASSERT_EQ(tmpl.TagPaths().Count(), 5);
@@ -152,7 +132,7 @@ TEST_F(UvPanel, RowsFollowActiveAndRealWorld)
     live->AddTagsRootPath(obj, true);
     live->Ini(tmpl);
     // The rows, then hidden-data controls of the values no row shows.
-    const std::vector<Node> rows = Rows(*live);
+    const std::vector<PanelRow> rows = PanelRows(*live);
     ASSERT_GE(rows.size(), 5u);
     for (int i = 0; i < 5; ++i) EXPECT_STREQ(rows[i].control->Label().Text(), kRows[i].label);
     const struct {
