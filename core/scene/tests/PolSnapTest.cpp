@@ -23,10 +23,7 @@ struct Cand {
 
 CSys<double> Identity(const V3& origin = V3(0, 0, 0))
 {
-    CSys<double> cs;
-    cs.I = V3(1, 0, 0);
-    cs.J = V3(0, 1, 0);
-    cs.K = V3(0, 0, 1);
+    CSys<double> cs = CSys<double>::World();
     cs.origin = origin;
     return cs;
 }

@@ -15,10 +15,7 @@ constexpr f_PickMask kAll = PICK_PNT | PICK_EDG | PICK_POL;
 
 CSys<double> Shifted(const V3& origin)
 {
-    CSys<double> cs;
-    cs.I = V3(1, 0, 0);
-    cs.J = V3(0, 1, 0);
-    cs.K = V3(0, 0, 1);
+    CSys<double> cs = CSys<double>::World();
     cs.origin = origin;
     return cs;
 }
