@@ -8,6 +8,7 @@
 #include "core/scene/GObj.h"
 #include "core/scene/PntPick.h"
 #include "testing/cells/CellTableEnvironment.h"
+#include "testing/cells/TestUVOpt.h"
 #include "testing/host/TestSysIO.h"
 #include "testing/scene/RecScene.h"
 #include "testing/viewport/RecViewport.h"
@@ -28,33 +29,9 @@ namespace {
 using V3 = Vec3<double>;
 using Log = std::vector<std::string>;
 
-// The UV option cell of the objects layer as the scene sees it: registered under its class key,
-// with its six items and defaults.
-class TestUVOpt : public DeclaredHCell<TestUVOpt> {
-    KALDO_DECLARE_TAGS(6)
-public:
-    static constexpr const char* kFullKey = "UVOpt";
-    static constexpr unsigned long long kShortKey = Crc64OfName("UVOpt");
-    static constexpr unsigned long long kBaseShortKey = HCell::kShortKey;
-    static unsigned long long BaseShortKeyStat() { return kBaseShortKey; }
-    unsigned long long ShortKey() const override { return kShortKey; }
-    unsigned long long BaseShortKey() const override { return kBaseShortKey; }
-    const char* FullKey() const override { return kFullKey; }
-    static Cell* Create() { return new TestUVOpt(); }
-
-    double SizeU() const { return static_cast<const DistCell*>(TagValueAt(kBaseTags + 3)->Value())->Value(); }
-    void SetSizeU(double v) { static_cast<DistCell*>(TagValueAt(kBaseTags + 3)->Value())->ValueM() = v; }
-};
-
-const s_TagDecl TestUVOpt::kTags[] = {
-    ValueTag<IntCell, 0>("Active"),           ValueTag<IntCell, 0>("RealWorld"),
-    ValueTag<IntCell, 0>("StretchMode"),      ValueTag<DistCell, DblArg(1.0)>("SizeU"),
-    ValueTag<DistCell, DblArg(1.0)>("SizeV"), ValueTag<DblCell, DblArg(1.0)>("Ratio"),
-};
-
 // The full registration with the UV option cell added.
 struct WithUVOpt {
-    WithUVOpt() { Cell::RegisterDescriptor(TestUVOpt::kShortKey, {&TestUVOpt::Create, &TestUVOpt::BaseShortKeyStat}); }
+    WithUVOpt() { TestUVOpt::Register(); }
     ClassTableGuard guard{false};
 };
 

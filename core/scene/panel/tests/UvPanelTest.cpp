@@ -4,6 +4,7 @@
 #include "core/curves/tests/FakeElements.h"
 #include "core/scene/GObj.h"
 #include "testing/cells/CellTableEnvironment.h"
+#include "testing/cells/TestUVOpt.h"
 #include "testing/panel/PanelFixtures.h"
 #include "testing/panel/TestNumPanel.h"
 
@@ -15,27 +16,6 @@
 #include <vector>
 
 namespace {
-
-// The UV option cell of the objects layer, registered under its class key with its six items.
-class TestUVOpt : public DeclaredHCell<TestUVOpt> {
-    KALDO_DECLARE_TAGS(6)
-public:
-    static constexpr const char* kFullKey = "UVOpt";
-    static constexpr unsigned long long kShortKey = Crc64OfName("UVOpt");
-    static constexpr unsigned long long kBaseShortKey = HCell::kShortKey;
-    static unsigned long long BaseShortKeyStat() { return kBaseShortKey; }
-    unsigned long long ShortKey() const override { return kShortKey; }
-    unsigned long long BaseShortKey() const override { return kBaseShortKey; }
-    const char* FullKey() const override { return kFullKey; }
-    static Cell* Create() { return new TestUVOpt(); }
-    void Set(int item, int v) { *TagValueAt(item)->IntM() = v; }
-};
-
-const s_TagDecl TestUVOpt::kTags[] = {
-    ValueTag<IntCell, 0>("Active"),           ValueTag<IntCell, 0>("RealWorld"),
-    ValueTag<IntCell, 0>("StretchMode"),      ValueTag<DistCell, DblArg(1.0)>("SizeU"),
-    ValueTag<DistCell, DblArg(1.0)>("SizeV"), ValueTag<DblCell, DblArg(1.0)>("Ratio"),
-};
 
 std::string Hex(unsigned long long k)
 {
@@ -62,10 +42,7 @@ const RowCase kRows[] = {
 
 class UvPanel : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Cell::RegisterDescriptor(TestUVOpt::kShortKey, {&TestUVOpt::Create, &TestUVOpt::BaseShortKeyStat});
-    }
+    void SetUp() override { TestUVOpt::Register(); }
     ClassTableGuard m_guard{false};
     FakeElements m_elem;
 };
