@@ -113,6 +113,8 @@ public:
         m_cnt.m_array[r] = cnt + 1;
         return true;
     }
+    // Appends v to row r, which has room for it (Reserve) and exists: no check.
+    void Push(int r, int v) { m_pool.m_array[m_off.m_array[r] + m_cnt.m_array[r]++] = v; }
     // Every row gone; the memory stays for the next fill.
     void Reset()
     {

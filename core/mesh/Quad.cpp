@@ -51,10 +51,17 @@ bool TriTopo<Q>::RefreshPntTri(int firstQuad, int newPnts)
     const int nq = PolCount();
     if (firstQuad < 0) firstQuad = 0;
     int need = pntQuads.Rows() + (newPnts > 0 ? newPnts : 0);
+    // A new face is listed twice on a point only when it repeats a corner.
+    bool repeats = false;
+    int sides = 0;
     for (int k = firstQuad; k < nq; ++k) {
         const Q& q = quads->m_array[k];
-        for (int c = 0; c < q.Corners(); ++c)
+        const int n = q.Corners();
+        sides += n;
+        for (int c = 0; c < n; ++c) {
             if (q.pnt[c] >= need) need = q.pnt[c] + 1;
+            for (int y = c + 1; y < n; ++y) repeats = repeats || q.pnt[c] == q.pnt[y];
+        }
     }
     if (!pntQuads.SetRows(need)) return false;  // out of memory
 
@@ -79,26 +86,25 @@ bool TriTopo<Q>::RefreshPntTri(int firstQuad, int newPnts)
         for (int p = 0; p < need; ++p)
             if (adds.m_array[p] > 0 && !pntQuads.Reserve(p, adds.m_array[p])) return false;
     }
-    for (int k = firstQuad; k < nq; ++k) {
-        const Q& q = quads->m_array[k];
-        for (int c = 0; c < q.Corners(); ++c)
-            if (q.pnt[c] >= 0 && !pntQuads.Add(q.pnt[c], k)) return false;
-    }
+    if (adds.m_count == need) {  // every list has its room: no check per entry
+        for (int k = firstQuad; k < nq; ++k) {
+            const Q& q = quads->m_array[k];
+            for (int c = 0; c < q.Corners(); ++c)
+                if (q.pnt[c] >= 0) pntQuads.Push(q.pnt[c], k);
+        }
+    } else
+        for (int k = firstQuad; k < nq; ++k) {
+            const Q& q = quads->m_array[k];
+            for (int c = 0; c < q.Corners(); ++c)
+                if (q.pnt[c] >= 0 && !pntQuads.Add(q.pnt[c], k)) return false;
+        }
 
     // 2. Unnumbered sides.
     quadEdgs.ReAlloc(nq);
     if (quadEdgs.m_count != nq) return false;
     for (int k = firstQuad; k < nq; ++k) quadEdgs.m_array[k] = Vec4<int>(-1, -1, -1, -1);
 
-    // 3. Edge numbers. A new face is listed twice on a point only when it repeats a corner.
-    bool repeats = false;
-    int sides = 0;
-    for (int k = firstQuad; k < nq && !repeats; ++k) {
-        const Q& q = quads->m_array[k];
-        sides += q.Corners();
-        for (int x = 0; x < q.Corners() && !repeats; ++x)
-            for (int y = x + 1; y < q.Corners() && !repeats; ++y) repeats = q.pnt[x] == q.pnt[y];
-    }
+    // 3. Edge numbers.
     if (firstQuad == 0 && clean && !repeats) return NumberFreshEdges(nq, sides);
     for (int k = firstQuad; k < nq; ++k) {
         const Q& q = quads->m_array[k];
@@ -146,7 +152,8 @@ bool TriTopo<Q>::RefreshPntTri(int firstQuad, int newPnts)
 }
 
 // Fresh tables without repeated corners list every face once on each of its points, in face
-// order: the faces holding both points of a side are the faces common to the two points' lists.
+// order: a face is on b's list exactly when it has corner b, so the faces holding both points of a
+// side are the faces of a's list that have b, read off their own corners.
 template <class Q>
 bool TriTopo<Q>::NumberFreshEdges(int nq, int sides)
 {
@@ -159,42 +166,40 @@ bool TriTopo<Q>::NumberFreshEdges(int nq, int sides)
         const int n = q.Corners();
         for (int l = 0; l < n; ++l) {
             if (quadEdgs.m_array[k][l] != -1) continue;
-            const int a = q.pnt[l], b = q.pnt[(l + 1) % n];
+            const int a = q.pnt[l], b = q.pnt[l + 1 == n ? 0 : l + 1];
             const int e = edgQuads.Rows();
             quadEdgs.m_array[k][l] = e;
             int len = 0;
             row[len++] = k;
             bool more = false;  // faces beyond the room of row
-            // Both point lists ascend: their common faces in one merge.
-            const int* la = a >= 0 && b >= 0 ? pntQuads.Row(a) : nullptr;
-            const int* lb = la ? pntQuads.Row(b) : nullptr;
-            const int na = lb ? pntQuads.Count(a) : 0, nb = lb ? pntQuads.Count(b) : 0;
-            for (int i = 0, j = 0; i < na && j < nb;) {
-                const int c = la[i];
-                if (c < lb[j]) {
-                    ++i;
-                    continue;
-                }
-                if (c > lb[j]) {
-                    ++j;
-                    continue;
-                }
-                ++i, ++j;
+            // Both lists ascend, so the shorter one gives the faces in the same order.
+            int u = a, v = b;
+            if (a >= 0 && b >= 0 && pntQuads.Count(b) < pntQuads.Count(a)) u = b, v = a;
+            const int* lu = a >= 0 && b >= 0 && pntQuads.HasRow(v) ? pntQuads.Row(u) : nullptr;
+            const int nu = lu ? pntQuads.Count(u) : 0;
+            for (int i = 0; i < nu; ++i) {
+                const int c = lu[i];
                 if (c == k) continue;
+                const Q& cq = qs[c];
+                const int m = cq.Corners();
+                int at = -1;  // corner of c holding v
+                for (int x = 0; x < m; ++x)
+                    if (cq.pnt[x] == v) at = x;
+                if (at < 0) continue;
                 if (len < 16) row[len++] = c;
                 else more = true;
-                const int s = FindNeighbour(qs[c].pnt, qs[c].Corners(), a, b);
-                if (s >= 0) quadEdgs.m_array[c][s] = e;
+                // The side between a and b as FindNeighbour finds it, each held once.
+                const int next = at + 1 == m ? 0 : at + 1, prev = at == 0 ? m - 1 : at - 1;
+                if (cq.pnt[next] == u) quadEdgs.m_array[c][at] = e;
+                else if (cq.pnt[prev] == u) quadEdgs.m_array[c][prev] = e;
             }
-            if (edgQuads.AddRowOf(row, len) != e) return false;            // out of memory
-            for (int i = 0, j = 0, seen = 1; more && i < na && j < nb;) {  // the rest, in the same order
-                const int c = la[i];
-                if (c != lb[j]) {
-                    c < lb[j] ? ++i : ++j;
-                    continue;
-                }
-                ++i, ++j;
-                if (c != k && ++seen > 16 && !edgQuads.Add(e, c)) return false;
+            if (edgQuads.AddRowOf(row, len) != e) return false;  // out of memory
+            for (int i = 0, seen = 1; more && i < nu; ++i) {     // the rest, in the same order
+                const int c = lu[i];
+                if (c == k) continue;
+                bool hasV = false;
+                for (int x = 0; x < qs[c].Corners(); ++x) hasV = hasV || qs[c].pnt[x] == v;
+                if (hasV && ++seen > 16 && !edgQuads.Add(e, c)) return false;
             }
         }
     }

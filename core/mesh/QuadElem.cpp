@@ -126,6 +126,31 @@ void AlignChain(const VectorArray<Vec3<double>, double>& pnts, DynamicArray<int>
     }
 }
 
+// The outline UnifyPolys merges from two triangles with distinct corners sharing one side, the
+// first one's chain turned to start after the side and the second's far corner appended: with x
+// the first triangle's corner off the side and (c, d) the side that follows it, d, x, c, y. False
+// when the faces are not two such triangles.
+bool TwoTriangleOutline(const Quad& f0, const Quad& f1, DynamicArray<int>& out)
+{
+    if (f0.n != 3 || f1.n != 3) return false;
+    const int *p = f0.pnt, *q = f1.pnt;
+    if (p[0] == p[1] || p[1] == p[2] || p[0] == p[2] || q[0] == q[1] || q[1] == q[2] || q[0] == q[2]) return false;
+    int x = -1, y = -1, offP = 0, offQ = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (p[k] != q[0] && p[k] != q[1] && p[k] != q[2]) x = k, ++offP;
+        if (q[k] != p[0] && q[k] != p[1] && q[k] != p[2]) y = k, ++offQ;
+    }
+    if (offP != 1 || offQ != 1) return false;
+    out.ReAllocMem(4);
+    if (out.m_capacity < 4) return false;
+    out.m_array[0] = p[x == 0 ? 2 : x - 1];
+    out.m_array[1] = p[x];
+    out.m_array[2] = p[x == 2 ? 0 : x + 1];
+    out.m_array[3] = q[y];
+    out.m_count = 4;
+    return true;
+}
+
 SysIO::e_HostBuild HostBuild()
 {
     SysIO* io = sys.ObjDefer();
@@ -205,6 +230,13 @@ int QuadElem::PlacePnt(Points<double>& pnts, int pt)
         if (o >= 0 && o < outPnts.m_count && outPnts[o] == pos) return host;
     }
     const int num = pntRemap.m_count;
+    if (num < pntRemap.m_capacity && outPnts.m_count < outPnts.m_capacity) {  // the room WritePolys made
+        pntRemap.m_array[pntRemap.m_count++] = outPnts.m_count;
+        outPnts.m_array[outPnts.m_count++] = pos;
+        outBox.AddPnt(pos);
+        host = num;
+        return num;
+    }
     pntRemap.Add(outPnts.m_count, 64 + num / 2);
     if (pntRemap.m_count != num + 1) return -1;
     const int before = outPnts.m_count;
@@ -310,7 +342,8 @@ void QuadElem::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const Dy
             }
             q.matI = mat;
             q.polGroup = group;
-            outQuads.Add(q, 64 + triCount);
+            if (outQuads.m_count < outQuads.m_capacity) outQuads.m_array[outQuads.m_count++] = q;
+            else outQuads.Add(q, 64 + triCount);
         }
         // e. UVs, every output map aligned with the faces before this polygon's
         if (outQuads.m_count > before) {
@@ -555,21 +588,21 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
     DynamicArray<int> group, outline;
     UnifyScratch unify;
     // Room for an element per face and a chain entry per corner, so that the rows never move.
+    // With distinct corners on every new face, a side's edge row lists (after the faces of earlier
+    // calls) exactly the new faces having that side, ascending, as TwoPntIncidPolys finds them.
     int corners = 0;
-    for (int f = firstQuad; f < end; ++f) corners += inQuads[f].Corners();
+    bool rows = fresh && topo.quadEdgs.m_count >= end;
+    for (int f = firstQuad; f < end; ++f) {
+        const Quad& q = inQuads[f];
+        const int n = q.Corners();
+        corners += n;
+        for (int a = 0; a < n && rows; ++a)
+            for (int b = a + 1; b < n && rows; ++b) rows = q.pnt[a] != q.pnt[b];
+    }
     elemPnts.ReserveRows(elemPnts.Rows() + end - firstQuad);
     elemPnts.ReservePool(elemPnts.PoolCount() + corners);
     elemQuads.ReserveRows(elemQuads.Rows() + end - firstQuad);
     elemQuads.ReservePool(elemQuads.PoolCount() + end - firstQuad);
-    // With distinct corners on every new face, a side's edge row lists (after the faces of earlier
-    // calls) exactly the new faces having that side, ascending, as TwoPntIncidPolys finds them.
-    bool rows = fresh && topo.quadEdgs.m_count >= end;
-    for (int f = firstQuad; f < end && rows; ++f) {
-        const Quad& q = inQuads[f];
-        const int n = q.Corners();
-        for (int a = 0; a < n && rows; ++a)
-            for (int b = a + 1; b < n && rows; ++b) rows = q.pnt[a] != q.pnt[b];
-    }
     for (int f0 = firstQuad; f0 < end; ++f0) {
         if (seen[f0 - firstQuad]) continue;
         // The faces reached across hidden sides, breadth first.
@@ -605,7 +638,8 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
         DynamicArray<int>* chain = &outline;
         chain->m_count = 0;
         const Quad& first = inQuads[f0];
-        topo.UnifyPolys(*chain, group, nullptr, unify, rows);
+        if (group.m_count != 2 || !TwoTriangleOutline(first, inQuads[group[1]], *chain))
+            topo.UnifyPolys(*chain, group, nullptr, unify, rows);
         bool hasNorm = first.Corners() >= 3;
         for (int k = 0; k < 3 && hasNorm; ++k) hasNorm = first.pnt[k] >= 0 && first.pnt[k] < inPnts.m_count;
         if (hasNorm) AlignChain(inPnts, *chain, inPnts[first.pnt[0]], inPnts[first.pnt[1]], inPnts[first.pnt[2]]);
@@ -620,11 +654,26 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
     for (int pt = firstPnt; pt < firstPnt + pntCount; ++pt) {
         const int* fl = topo.pntQuads.Row(pt);
         const int nf = topo.pntQuads.Count(pt);
-        if (!fl || nf == 0 || !pntElems.Reserve(pt, nf)) continue;
+        if (!fl || nf == 0) continue;
+        if (nf <= 32 && pntElems.Count(pt) == 0) {  // an empty list gets its distinct elements at once
+            int got[32];
+            int g = 0;
+            for (int i = 0; i < nf; ++i) {
+                const int f = fl[i];
+                const int e = f >= 0 && f < inQuads.m_count ? inQuads[f].elemI : -1;
+                bool held = e < 0;
+                for (int j = 0; j < g && !held; ++j) held = got[j] == e;
+                if (!held) got[g++] = e;
+            }
+            if (g > 0 && pntElems.Reserve(pt, g))
+                for (int j = 0; j < g; ++j) pntElems.Push(pt, got[j]);
+            continue;
+        }
+        if (!pntElems.Reserve(pt, nf)) continue;
         for (int i = 0; i < nf; ++i) {
             const int f = fl[i];
             const int e = f >= 0 && f < inQuads.m_count ? inQuads[f].elemI : -1;
-            if (e >= 0 && !pntElems.Holds(pt, e)) pntElems.Add(pt, e);
+            if (e >= 0 && !pntElems.Holds(pt, e)) pntElems.Push(pt, e);  // room for nf reserved
         }
     }
 }

@@ -5,9 +5,9 @@
 // table in memory fresh from the system) and on one QuadElem emptied between builds (its tables
 // keep their memory, as a host object reused by a chain of modifiers). Counters: ns_per_face (best
 // time per face), write/end/to_in (its steps, per face), vs_triple (over TriplePolygon's best at
-// the same size), write_vs_triple (WritePolys alone over it), peak_MB (resident peak above the
-// resident size at the start of the case: malloc_trim, the kernel's peak reset through
-// /proc/self/clear_refs, then VmHWM less that VmRSS).
+// the same size), write_vs_triple, end_vs_triple and to_in_vs_triple (each step alone over it),
+// peak_MB (resident peak above the resident size at the start of the case: malloc_trim, the
+// kernel's peak reset through /proc/self/clear_refs, then VmHWM less that VmRSS).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -190,6 +190,8 @@ struct BuildTimes {
         if (TripleBest().count(n)) {
             st.counters["vs_triple"] = best / TripleBest()[n];
             st.counters["write_vs_triple"] = write / TripleBest()[n];
+            st.counters["end_vs_triple"] = end / TripleBest()[n];
+            st.counters["to_in_vs_triple"] = toIn / TripleBest()[n];
         }
     }
 };
