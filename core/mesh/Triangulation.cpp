@@ -377,15 +377,17 @@ int CreateJumpers(const Polygon2D<T>& outer, const Container<Polygon2D<T>>& hole
     const CrossingProof bounds = MakeCrossingProof<T>(reach, double(tol));
     // Edges (of holes, or jumpers) that last blocked a candidate, with their end points: a crossing
     // proven on one of them in a few products decides most candidates before the plain tests. Tried
-    // first the one remembered for the start corner (by its index mod 8) and direction (one of 8
-    // octants), mostly a neighbour of the start loop on that side, then the most recent ones.
-    static constexpr int kRecent = 2, kHints = 64;
+    // first the one remembered for the start corner (by its index mod 8) and direction (one of 16
+    // sectors), mostly a neighbour of the start loop on that side, then the most recent ones.
+    static constexpr int kRecent = 2, kHints = 128;
     ProofEdge<T> recent[kRecent], hint[kHints];
     int recentCount = 0;
     const auto hintOf = [](const Vec2<T>& P, const Vec2<T>& Q, int corner) {
         const T dx = Q.x - P.x, dy = Q.y - P.y;
-        const int octant = (dx < T(0) ? 4 : 0) | (dy < T(0) ? 2 : 0) | (std::fabs(dx) < std::fabs(dy) ? 1 : 0);
-        return (corner & 7) * 8 + octant;
+        const T ax = std::fabs(dx), ay = std::fabs(dy);
+        const int sector = (dx < T(0) ? 8 : 0) | (dy < T(0) ? 4 : 0) | (ax < ay ? 2 : 0) |
+                           ((ax < ay ? ax : ay) * T(2.414) < (ax < ay ? ay : ax) ? 1 : 0);
+        return (corner & 7) * 16 + sector;
     };
     const auto rememberEdge = [&](int at, const ProofEdge<T>& v, int slot) {
         if (at >= recentCount) at = recentCount < kRecent ? recentCount++ : kRecent - 1;
