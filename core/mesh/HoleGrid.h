@@ -46,6 +46,7 @@ public:
             m_hi[a] = hi[a];
             m_size[a] = (a == 0 ? w : ht) / double(m_n[a]);
             if (!(m_size[a] > 0.0)) return;
+            m_inv[a] = 1.0 / m_size[a];
         }
         const int cells = m_n[0] * m_n[1];
         m_start.ReAlloc(cells + 1);
@@ -135,7 +136,7 @@ public:
 private:
     int Cell(int a, double v) const
     {
-        const double c = std::floor((v - m_lo[a]) / m_size[a]);
+        const double c = std::floor((v - m_lo[a]) * m_inv[a]);
         if (!(c > 0.0)) return 0;
         return c < double(m_n[a] - 1) ? int(c) : m_n[a] - 1;
     }
@@ -143,7 +144,7 @@ private:
     bool m_ready = false;
     double m_margin = 0.0;
     double m_lo[2] = {0, 0}, m_hi[2] = {0, 0};
-    double m_size[2] = {1, 1};
+    double m_size[2] = {1, 1}, m_inv[2] = {1, 1};
     int m_n[2] = {1, 1};
     unsigned m_query = 0;
     DynamicArray<int> m_start, m_fill, m_items;

@@ -467,7 +467,7 @@ int CreateJumpers(const Polygon2D<T>& outer, const Container<Polygon2D<T>>& hole
         if (cached(jumpBlock, crossesJumper)) return false;
         if (len > 0.0 && grid.Ready()) {
             const bool blocked = grid.Walk(P, Q, [&](int h) {
-                if (inCache(holeBlock, h) || !holeBlocks(h)) return false;
+                if (!holes[h]->box.IsBoxOverlap(sb, e) || inCache(holeBlock, h) || !holeBlocks(h)) return false;
                 remember(holeBlock, kCache - 1, h);
                 return true;
             });
@@ -493,7 +493,7 @@ int CreateJumpers(const Polygon2D<T>& outer, const Container<Polygon2D<T>>& hole
             }
         }
         for (int i = 0; i < k; ++i)
-            if (!inCache(jumpBlock, i) && crossesJumper(i)) {
+            if (segBox.m_array[i].IsBoxOverlap(sb, T(0)) && !inCache(jumpBlock, i) && crossesJumper(i)) {
                 remember(jumpBlock, kCache - 1, i);
                 return false;
             }
