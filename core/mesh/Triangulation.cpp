@@ -1,9 +1,11 @@
 #include "core/mesh/Triangulation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "core/foundation/GridArray.h"
+#include "core/mesh/HoleGrid.h"
 #include "core/mesh/NGonRatio.h"
 #include "core/sort/Compiler.h"
 
@@ -163,6 +165,19 @@ bool SegmentMeetsBox(const Vec2<T>& p, const Vec2<T>& q, const BBox2D<T, false>&
         if (t0 > t1) return false;
     }
     return true;
+}
+
+// An edge a candidate was found to cross: a hole edge or a jumper (default: none, never proven).
+template <class T>
+struct ProofEdge {
+    Vec2<T> c{T(0), T(0)}, d{T(0), T(0)};
+    bool jumper = false;
+};
+
+template <class T>
+KALDO_ALWAYS_INLINE bool ProvenBlock(const Vec2<T>& P, const Vec2<T>& Q, const ProofEdge<T>& e, const CrossingProof& b)
+{
+    return e.jumper ? ProvenOpenEdgesCross(P, Q, e.c, e.d, b) : ProvenOpenEdgeCrossing(P, Q, e.c, e.d, b);
 }
 
 // The ring's signed area is zero up to rounding: what each cut removes is exactly its triangle's
@@ -347,7 +362,72 @@ int CreateJumpers(const Polygon2D<T>& outer, const Container<Polygon2D<T>>& hole
     };
     DynamicArray<BBox2D<T, false>> outerRuns;
     CalcEdgeRunBoxes(outerRuns, outer.edgBoxes);
-    auto valid = [&](const Vec2<T>& P, const Vec2<T>& Q) {
+    // The largest coordinate of all loops bounds the rounding of the crossing proofs.
+    double reach = 0.0;
+    const auto widen = [&reach](const Polygon2D<T>& loop) {
+        for (int i = 0; i < loop.m_count; ++i) {
+            const double x = std::fabs(double(loop.m_array[i].x)), y = std::fabs(double(loop.m_array[i].y));
+            reach = std::max(reach, std::max(x, y));
+            if (!(x <= 1e300) || !(y <= 1e300)) reach = 1e300;  // not finite
+        }
+    };
+    widen(outer);
+    for (int h = 0; h < nh; ++h)
+        if (holes[h] != nullptr) widen(*holes[h]);
+    const CrossingProof bounds = MakeCrossingProof<T>(reach, double(tol));
+    // Edges (of holes, or jumpers) that last blocked a candidate, with their end points: a crossing
+    // proven on one of them in a few products decides most candidates before the plain tests. Tried
+    // first the one remembered for the start corner (by its index mod 8) and direction (one of 16
+    // sectors), mostly a neighbour of the start loop on that side, then the most recent ones.
+    static constexpr int kRecent = 2, kHints = 128;
+    ProofEdge<T> recent[kRecent], hint[kHints];
+    int recentCount = 0;
+    const auto hintOf = [](const Vec2<T>& P, const Vec2<T>& Q, int corner) {
+        const T dx = Q.x - P.x, dy = Q.y - P.y;
+        const T ax = std::fabs(dx), ay = std::fabs(dy);
+        const int sector = (dx < T(0) ? 8 : 0) | (dy < T(0) ? 4 : 0) | (ax < ay ? 2 : 0) |
+                           ((ax < ay ? ax : ay) * T(2.414) < (ax < ay ? ay : ax) ? 1 : 0);
+        return (corner & 7) * 16 + sector;
+    };
+    const auto rememberEdge = [&](int at, const ProofEdge<T>& v, int slot) {
+        if (at >= recentCount) at = recentCount < kRecent ? recentCount++ : kRecent - 1;
+        for (int i = at; i > 0; --i) recent[i] = recent[i - 1];
+        recent[0] = v;
+        hint[slot] = v;
+    };
+    // A hole found blocking: keep one of its edges on which the crossing is proven.
+    const auto learnHole = [&](const Vec2<T>& P, const Vec2<T>& Q, const BBox2D<T, false>& sb, int h, int slot) {
+        const Polygon2D<T>* hole = holes[h];
+        if (!bounds.usable || hole == nullptr || hole->m_count < 2 || hole->edgBoxes.m_count < hole->m_count) return;
+        const int n = hole->m_count;
+        for (int i = 0; i < n; ++i) {
+            const ProofEdge<T> edge{hole->m_array[i], hole->m_array[i + 1 < n ? i + 1 : 0], false};
+            if (hole->edgBoxes.m_array[i].IsBoxOverlap(sb, T(0)) && ProvenBlock(P, Q, edge, bounds)) {
+                rememberEdge(kRecent, edge, slot);
+                return;
+            }
+        }
+    };
+    const auto learnJumper = [&](const Vec2<T>& P, const Vec2<T>& Q, int i, int slot) {
+        const ProofEdge<T> edge{seg.rows[i][0], seg.rows[i][1], true};
+        if (bounds.usable && ProvenBlock(P, Q, edge, bounds)) rememberEdge(kRecent, edge, slot);
+    };
+    // The holes near a candidate from a grid; without it, all of them by distance from the hole
+    // (or outer corner) the candidate starts at.
+    HoleGrid<T> grid;
+    if (bounds.usable && nh >= 8)
+        grid.Build(holes, 2.0 * double(tol) + 4e-9 + 256.0 * std::numeric_limits<double>::epsilon() * reach);
+    // slot: the start corner's index (any number; it only picks the hint tried first).
+    auto valid = [&](const Vec2<T>& P, const Vec2<T>& Q, int slot) {
+        slot = hintOf(P, Q, slot);
+        if (bounds.usable) {
+            if (ProvenBlock(P, Q, hint[slot], bounds)) return false;
+            for (int c = 0; c < recentCount; ++c)
+                if (ProvenBlock(P, Q, recent[c], bounds)) {
+                    rememberEdge(c, recent[c], slot);
+                    return false;
+                }
+        }
         BBox2D<T, false> sb;
         sb.Set2Pnt(P, Q);
         const double len = double((Q - P).Length());
@@ -359,8 +439,11 @@ int CreateJumpers(const Polygon2D<T>& outer, const Container<Polygon2D<T>>& hole
             return IntersectPolygonOpenEdge2D(*hole, hole->edgBoxes, P, Q, double(tol)) != 0;
         };
         auto crossesJumper = [&](int i) {
-            return segBox.m_array[i].IsBoxOverlap(sb, T(0)) &&
-                   JumpersCross(P, Q, seg.rows[i][0], seg.rows[i][1], double(tol));
+            if (!segBox.m_array[i].IsBoxOverlap(sb, T(0)) ||
+                !JumpersCross(P, Q, seg.rows[i][0], seg.rows[i][1], double(tol)))
+                return false;
+            learnJumper(P, Q, i, slot);
+            return true;
         };
         const auto cached = [&](int* cache, auto&& crosses) {
             for (int c = 0; c < kCache; ++c)
@@ -370,14 +453,26 @@ int CreateJumpers(const Polygon2D<T>& outer, const Container<Polygon2D<T>>& hole
                 }
             return false;
         };
+        const auto holeBlocks = [&](int h) {
+            if (!crossesHole(h)) return false;
+            learnHole(P, Q, sb, h, slot);
+            return true;
+        };
         const auto inCache = [](const int* cache, int v) {
             for (int c = 0; c < kCache; ++c)
                 if (cache[c] == v) return true;
             return false;
         };
-        if (len > 0.0 && cached(holeBlock, crossesHole)) return false;
+        if (len > 0.0 && cached(holeBlock, holeBlocks)) return false;
         if (cached(jumpBlock, crossesJumper)) return false;
-        if (len > 0.0) {
+        if (len > 0.0 && grid.Ready()) {
+            const bool blocked = grid.Walk(P, Q, [&](int h) {
+                if (!holes[h]->box.IsBoxOverlap(sb, e) || inCache(holeBlock, h) || !holeBlocks(h)) return false;
+                remember(holeBlock, kCache - 1, h);
+                return true;
+            });
+            if (blocked) return false;
+        } else if (len > 0.0) {
             if (!nearReady) {
                 SortNearestPnt2D(near, centres, nearCentre);
                 nearBox.ReAlloc(near.m_count);
@@ -392,13 +487,13 @@ int CreateJumpers(const Polygon2D<T>& outer, const Container<Polygon2D<T>>& hole
             for (int o = 0; o < near.m_count; ++o) {
                 if (!nearBox.m_array[o].IsBoxOverlap(sb, e)) continue;
                 const int h = near.m_array[o].idx;
-                if (inCache(holeBlock, h) || !crossesHole(h)) continue;
+                if (inCache(holeBlock, h) || !holeBlocks(h)) continue;
                 remember(holeBlock, kCache - 1, h);
                 return false;
             }
         }
         for (int i = 0; i < k; ++i)
-            if (!inCache(jumpBlock, i) && crossesJumper(i)) {
+            if (segBox.m_array[i].IsBoxOverlap(sb, T(0)) && !inCache(jumpBlock, i) && crossesJumper(i)) {
                 remember(jumpBlock, kCache - 1, i);
                 return false;
             }
@@ -433,9 +528,8 @@ int CreateJumpers(const Polygon2D<T>& outer, const Container<Polygon2D<T>>& hole
             if (repeated.m_array[e] || outerJ.m_array[e] != -1) continue;
             const Vec2<T>& P = outer.m_array[e];
             const int f0 = CalculateNearestPnt2D(*hole, P);
-            for (int r = 0; r < hc; ++r) {
-                const int f = (f0 + r) % hc;
-                if (holeJ.m_rows[j][f] != -1 || !valid(P, hole->m_array[f])) continue;
+            for (int r = 0, f = f0; r < hc; ++r, f = f + 1 < hc ? f + 1 : 0) {
+                if (holeJ.m_rows[j][f] != -1 || !valid(P, hole->m_array[f], e)) continue;
                 outerJ.m_array[e] = k;
                 holeJ.m_rows[j][f] = k;
                 connected.m_array[j] = 1;
@@ -458,10 +552,9 @@ int CreateJumpers(const Polygon2D<T>& outer, const Container<Polygon2D<T>>& hole
                 for (int f = 0; f < hm->m_count && !connected.m_array[m]; ++f) {
                     if (holeJ.m_rows[m][f] != -1) continue;
                     const Vec2<T>& P = hm->m_array[f];
-                    const int o0 = CalculateNearestPnt2D(*he, P);
-                    for (int r = 0; r < he->m_count; ++r) {
-                        const int o = (o0 + r) % he->m_count;
-                        if (holeJ.m_rows[e][o] != -1 || !valid(P, he->m_array[o])) continue;
+                    const int o0 = CalculateNearestPnt2D(*he, P), ec = he->m_count;
+                    for (int r = 0, o = o0; r < ec; ++r, o = o + 1 < ec ? o + 1 : 0) {
+                        if (holeJ.m_rows[e][o] != -1 || !valid(P, he->m_array[o], f)) continue;
                         holeJ.m_rows[m][f] = k;
                         holeJ.m_rows[e][o] = k;
                         connected.m_array[m] = 1;

@@ -6,12 +6,14 @@
 // product lies strictly within +-1e-10 are parallel and never cross.
 
 #include <cmath>
+#include <limits>
 
 #include "core/foundation/Bbox.h"
 #include "core/foundation/DynamicArray.h"
 #include "core/foundation/PlaneGeometry.h"
 #include "core/foundation/VEC.h"
 #include "core/foundation/VectorArray.h"
+#include "core/sort/Compiler.h"
 #include "core/sort/Sort.h"
 
 // Axis-plane projection by view axis (e_PAxis 0 .. 5): the coordinate used as 2D x, as 2D y, and the
@@ -164,6 +166,105 @@ int IntersectPolygonOpenEdge2D(const VectorArray<Vec2<T>, T>& pts, const Dynamic
                                double tol);
 template <class T>
 void CalcEdgeRunBoxes(DynamicArray<BBox2D<T, false>>& runs, const DynamicArray<BBox2D<T, false>>& edgBoxes);
+
+// ---- proven crossings (fast exact rejections of the bridge search) ----
+
+// Rounding bounds for points whose coordinates all lie within reach of the origin. The tests below
+// answer true only where the floating test they name answers true as well: a crossing well inside
+// both segments, decided from four cross products with their rounding bounded; anything close to
+// an end, near parallel or within rounding of a bound answers false, left to the floating test.
+struct CrossingProof {
+    double err = 0.0;  // bound of the rounding error of a cross product of coordinate differences
+    double eps = 0.0;  // relative rounding of the coordinates' type
+    double tol = 0.0;
+    bool usable = false;  // false: no test may be used (coordinates too large or not finite, bad tol)
+};
+
+// A crossing that passes these tests also passes a box-and-segment check widened by at least 1e-9.
+template <class T>
+CrossingProof MakeCrossingProof(double reach, double tol)
+{
+    CrossingProof b;
+    const double eps = double(std::numeric_limits<T>::epsilon());
+    b.err = 64.0 * eps * reach * reach;
+    b.eps = eps;
+    b.tol = tol;
+    // Below 1e-6 single-precision squares of coordinate differences could lose their precision.
+    b.usable = reach >= 1e-6 && reach < 1e300 && tol >= 0.0 && tol < 1e300 &&
+               8.0 * std::numeric_limits<double>::epsilon() * reach < 1e-9;
+    return b;
+}
+
+namespace crossing_proof {
+
+// The crossing's parameters along P-Q (t) and c-d (s) lie in t = aP / nt .. 1 - aQ / nt and
+// s = ac / ns .. 1 - ad / ns; a floating test's own parameters lie within offNum / den of them.
+struct Span {
+    double aP, aQ, nt, ac, ad, ns, den, offNum;
+};
+
+template <class T>
+KALDO_ALWAYS_INLINE bool ProvenSpan(const Vec2<T>& P, const Vec2<T>& Q, const Vec2<T>& c, const Vec2<T>& d,
+                                    const CrossingProof& b, Span& w)
+{
+    const double px = double(P.x), py = double(P.y), qx = double(Q.x), qy = double(Q.y);
+    const double cx = double(c.x), cy = double(c.y), dx = double(d.x), dy = double(d.y);
+    const double ux = dx - cx, uy = dy - cy, vx = qx - px, vy = qy - py;
+    const double sP = ux * (py - cy) - uy * (px - cx), sQ = ux * (qy - cy) - uy * (qx - cx);
+    w.aP = std::fabs(sP) - b.err;
+    w.aQ = std::fabs(sQ) - b.err;
+    if (!(w.aP > 0.0) || !(w.aQ > 0.0) || (sP < 0.0) == (sQ < 0.0)) return false;
+    const double sc = vx * (cy - py) - vy * (cx - px), sd = vx * (dy - py) - vy * (dx - px);
+    w.ac = std::fabs(sc) - b.err;
+    w.ad = std::fabs(sd) - b.err;
+    if (!(w.ac > 0.0) || !(w.ad > 0.0) || (sc < 0.0) == (sd < 0.0)) return false;
+    // The floating determinant is at least den = aP + aQ - err away from zero (beyond the parallel
+    // limit); its parameters are off by at most 2 err / den plus the rounding of the divisions (with
+    // room for this code's own rounding).
+    w.den = w.aP + w.aQ - b.err;
+    if (!(w.den > 2e-10)) return false;
+    w.offNum = 2.0 * b.err + 8.0 * b.eps * w.den;
+    w.nt = w.aP + w.aQ + 4.0 * b.err;
+    w.ns = w.ac + w.ad + 4.0 * b.err;
+    return true;
+}
+
+}  // namespace crossing_proof
+
+// IntersectPolygonOpenEdge2D counts a crossing of a-b on the loop edge c-d (a loop of at least 2
+// points with its edge boxes): the crossing lies more than tol from both ends of a-b and inside c-d.
+template <class T>
+KALDO_ALWAYS_INLINE bool ProvenOpenEdgeCrossing(const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, const Vec2<T>& d,
+                                                const CrossingProof& pr)
+{
+    crossing_proof::Span w;
+    if (!crossing_proof::ProvenSpan(a, b, c, d, pr, w)) return false;
+    // s within 0 .. 1: ac / ns >= off and ad / ns >= off.
+    const double sOff = w.offNum * w.ns;
+    if (!(w.ac * w.den >= sOff) || !(w.ad * w.den >= sOff)) return false;
+    // tol / len <= t <= 1 - tol / len: with r = (aP - off nt) den, (r len)^2 >= (tol nt den)^2.
+    const double tOff = w.offNum * w.nt;
+    const double rP = w.aP * w.den - tOff, rQ = (w.aQ - 4.0 * pr.eps * w.nt) * w.den - tOff;
+    if (!(rP > 0.0) || !(rQ > 0.0)) return false;
+    const double vx = double(b.x) - double(a.x), vy = double(b.y) - double(a.y);
+    const double len2 = (vx * vx + vy * vy) * (1.0 - 16.0 * pr.eps);
+    const double tn = pr.tol * (1.0 + 16.0 * pr.eps) * w.nt * w.den;
+    const double r = rP < rQ ? rP : rQ;
+    return r * r * len2 >= tn * tn;
+}
+
+// IntersectOpenEdges(a, b, c, d) answers true: both parameters stay clear of the ends.
+template <class T>
+KALDO_ALWAYS_INLINE bool ProvenOpenEdgesCross(const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, const Vec2<T>& d,
+                                              const CrossingProof& pr)
+{
+    crossing_proof::Span w;
+    if (!crossing_proof::ProvenSpan(a, b, c, d, pr, w)) return false;
+    // Each parameter at least 1e-4 (and a hair) from both ends: x den >= (1e-4 + 1e-9) den + offNum.
+    const double lt = (1e-4 + 1e-9) * w.den + w.offNum;
+    return w.aP * w.den >= lt * w.nt && w.aQ * w.den >= lt * w.nt && w.ac * w.den >= lt * w.ns &&
+           w.ad * w.den >= lt * w.ns;
+}
 
 // Odd crossing count of a slanted probe; a point equal to a loop point is outside. count >= 1.
 bool isPntInsidePoly2D(const Vec2<double>& p, const Vec2<double>* pts, const int* idx, int count);

@@ -135,6 +135,32 @@ void RegisterOurs(int n, int h)
     })->Unit(benchmark::kMicrosecond);
 }
 
+// Hole bridging alone on a wall face: n openings of 0.7 x 0.9 on a 1.5 grid, about three times
+// as many rows as columns, in a rectangle; most openings join an opening next to them.
+void BM_BridgeWall(benchmark::State& st)
+{
+    const int n = int(st.range(0));
+    const int cols = int(std::ceil(std::sqrt(n / 3.0))), rows = (n + cols - 1) / cols;
+    Shape s;
+    const double L = 1.5 * cols + 1, H = 1.5 * rows + 1;
+    s.loops.push_back({{0, 0}, {L, 0}, {L, H}, {0, H}});
+    for (int k = 0; k < n; ++k) {
+        const double x = 0.6 + 1.5 * (k % cols), y = 0.6 + 1.5 * (k / cols);
+        s.loops.push_back({{x, y}, {x + 0.7, y}, {x + 0.7, y + 0.9}, {x, y + 0.9}});
+    }
+    OurInput in(s);
+    DynamicArray<int> chain;
+    int unbridged = 0;
+    for (auto _ : st) {
+        chain.m_count = 0;
+        unbridged = AddPolHolesTemplate(chain, *in.outer, in.holes, 1e-6);
+        benchmark::DoNotOptimize(chain.m_array);
+    }
+    st.counters["unbridged"] = unbridged;
+    st.counters["chain"] = chain.m_count;
+}
+BENCHMARK(BM_BridgeWall)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 #ifdef KALDO_BENCH_CGAL
 using K = CGAL::Exact_predicates_inexact_constructions_kernel;
 struct FaceInfo {

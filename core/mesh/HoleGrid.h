@@ -1,0 +1,152 @@
+#pragma once
+// A uniform grid over the holes of a polygon for the bridge search: each hole is listed in the cells
+// that its box, widened by a margin, overlaps. A walk along a segment visits every hole listed in a
+// cell the segment passes through, each once, the cells nearest the segment's start first; so every
+// hole whose widened box the segment meets is visited.
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/foundation/Container.h"
+#include "core/foundation/DynamicArray.h"
+#include "core/foundation/VEC.h"
+#include "core/mesh/Polygon2D.h"
+
+template <class T>
+class HoleGrid {
+public:
+    // Holes of fewer than 2 points are left out. Not ready (memory short, no hole, boxes not finite):
+    // the caller tests the holes another way.
+    void Build(const Container<Polygon2D<T>>& holes, double margin)
+    {
+        m_ready = false;
+        m_margin = margin;
+        const int nh = holes.Count();
+        bool any = false;
+        double lo[2] = {0, 0}, hi[2] = {0, 0};
+        for (int h = 0; h < nh; ++h) {
+            const Polygon2D<T>* p = holes[h];
+            if (p == nullptr || p->m_count < 2) continue;
+            for (int a = 0; a < 2; ++a) {
+                const double l = double(p->box.min[a]) - margin, u = double(p->box.max[a]) + margin;
+                lo[a] = any ? std::min(lo[a], l) : l;
+                hi[a] = any ? std::max(hi[a], u) : u;
+            }
+            any = true;
+        }
+        if (!any) return;
+        const double w = hi[0] - lo[0], ht = hi[1] - lo[1];
+        if (!(w > 0.0) || !(ht > 0.0) || !(w < 1e300) || !(ht < 1e300)) return;
+        // About one hole per cell.
+        const double side = std::sqrt(w * ht / double(nh));
+        for (int a = 0; a < 2; ++a) {
+            const double n = std::floor((a == 0 ? w : ht) / side) + 1.0;
+            m_n[a] = int(std::min(n, 1024.0));
+            m_lo[a] = lo[a];
+            m_hi[a] = hi[a];
+            m_size[a] = (a == 0 ? w : ht) / double(m_n[a]);
+            if (!(m_size[a] > 0.0)) return;
+            m_inv[a] = 1.0 / m_size[a];
+        }
+        const int cells = m_n[0] * m_n[1];
+        m_start.ReAlloc(cells + 1);
+        m_stamp.ReAlloc(nh);
+        if (m_start.m_count != cells + 1 || m_stamp.m_count != nh) return;
+        std::fill(m_start.m_array, m_start.m_array + cells + 1, 0);
+        std::fill(m_stamp.m_array, m_stamp.m_array + nh, 0);
+        m_query = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int h = 0; h < nh; ++h) {
+                const Polygon2D<T>* p = holes[h];
+                if (p == nullptr || p->m_count < 2) continue;
+                const int x0 = Cell(0, double(p->box.min.x) - margin), x1 = Cell(0, double(p->box.max.x) + margin);
+                const int y0 = Cell(1, double(p->box.min.y) - margin), y1 = Cell(1, double(p->box.max.y) + margin);
+                for (int y = y0; y <= y1; ++y)
+                    for (int x = x0; x <= x1; ++x) {
+                        const int c = y * m_n[0] + x;
+                        if (pass == 0) ++m_start.m_array[c + 1];
+                        else m_items.m_array[m_fill.m_array[c]++] = h;
+                    }
+            }
+            if (pass == 0) {
+                for (int c = 0; c < cells; ++c) m_start.m_array[c + 1] += m_start.m_array[c];
+                m_items.ReAlloc(m_start.m_array[cells]);
+                m_fill = m_start;
+                if (m_items.m_count != m_start.m_array[cells] || m_fill.m_count != cells + 1) return;
+            }
+        }
+        m_ready = true;
+    }
+
+    bool Ready() const { return m_ready; }
+
+    // Calls visit(h) for the holes near the segment p-q (p != q; needs Ready()) until it answers
+    // true; the answer.
+    template <class F>
+    bool Walk(const Vec2<T>& p, const Vec2<T>& q, F&& visit)
+    {
+        if (++m_query == 0) {
+            std::fill(m_stamp.m_array, m_stamp.m_array + m_stamp.m_count, 0);
+            m_query = 1;
+        }
+        const double dx = double(q.x) - double(p.x), dy = double(q.y) - double(p.y);
+        // Slabs across the longer axis: the other coordinate changes by at most the slab's width.
+        const int ma = std::fabs(dx) >= std::fabs(dy) ? 0 : 1, mi = 1 - ma;
+        const double pm = double(p[ma]), qm = double(q[ma]), pn = double(p[mi]), qn = double(q[mi]);
+        const double k = (qn - pn) / (qm - pm);
+        const double segLo = std::min(pm, qm), segHi = std::max(pm, qm);
+        const double nLo = std::min(pn, qn), nHi = std::max(pn, qn);
+        // No hole's widened box reaches beyond the grid.
+        if (segHi + m_margin < m_lo[ma] || segLo - m_margin > m_hi[ma] || nHi + m_margin < m_lo[mi] ||
+            nLo - m_margin > m_hi[mi])
+            return false;
+        const int s0 = Cell(ma, segLo - m_margin), s1 = Cell(ma, segHi + m_margin);
+        const bool up = qm >= pm;
+        for (int i = 0; i <= s1 - s0; ++i) {
+            const int s = up ? s0 + i : s1 - i;
+            const double a = std::max(segLo, m_lo[ma] + m_size[ma] * s);
+            const double b = std::min(segHi, m_lo[ma] + m_size[ma] * (s + 1));
+            double v0, v1;
+            if (a <= b) {
+                v0 = pn + (a - pm) * k;
+                v1 = pn + (b - pm) * k;
+                if (v0 > v1) std::swap(v0, v1);
+                v0 = std::max(v0, nLo);
+                v1 = std::min(v1, nHi);
+            } else {
+                // Only the margin reaches this slab: the segment's end there.
+                v0 = v1 = (a > segHi) == (qm >= pm) ? qn : pn;
+            }
+            const int c0 = Cell(mi, v0 - m_margin), c1 = Cell(mi, v1 + m_margin);
+            const bool upN = qn >= pn;
+            for (int j = 0; j <= c1 - c0; ++j) {
+                const int c = upN ? c0 + j : c1 - j;
+                const int cell = ma == 0 ? c * m_n[0] + s : s * m_n[0] + c;
+                for (int o = m_start.m_array[cell]; o < m_start.m_array[cell + 1]; ++o) {
+                    const int h = m_items.m_array[o];
+                    if (m_stamp.m_array[h] == m_query) continue;
+                    m_stamp.m_array[h] = m_query;
+                    if (visit(h)) return true;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    int Cell(int a, double v) const
+    {
+        const double c = std::floor((v - m_lo[a]) * m_inv[a]);
+        if (!(c > 0.0)) return 0;
+        return c < double(m_n[a] - 1) ? int(c) : m_n[a] - 1;
+    }
+
+    bool m_ready = false;
+    double m_margin = 0.0;
+    double m_lo[2] = {0, 0}, m_hi[2] = {0, 0};
+    double m_size[2] = {1, 1}, m_inv[2] = {1, 1};
+    int m_n[2] = {1, 1};
+    unsigned m_query = 0;
+    DynamicArray<int> m_start, m_fill, m_items;
+    DynamicArray<unsigned> m_stamp;
+};

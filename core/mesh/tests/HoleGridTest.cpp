@@ -1,0 +1,130 @@
+// A walk along a segment visits every hole whose widened box the segment meets, each once.
+
+#include "core/mesh/HoleGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "core/mesh/tests/MeshTestUtil.h"
+
+using mesh_test::PlanarShape;
+
+namespace {
+
+// The segment p-q meets the box widened by w (slab test, the box taken a hair smaller than w so
+// that the check itself cannot round a meeting in).
+bool Meets(const Vec2<double>& p, const Vec2<double>& q, const BBox2D<double, false>& box, double w)
+{
+    double t0 = 0, t1 = 1;
+    for (int a = 0; a < 2; ++a) {
+        const double o = p[a], d = q[a] - p[a], lo = box.min[a] - w, hi = box.max[a] + w;
+        if (d == 0) {
+            if (o < lo || o > hi) return false;
+            continue;
+        }
+        double ta = (lo - o) / d, tb = (hi - o) / d;
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+struct Holes {
+    PlanarShape shape;
+    std::unique_ptr<Polygon2D<double>> outer;
+    Container<Polygon2D<double>> holes;
+};
+
+void MakeHoles(Holes& h, int seed, int count)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(0, 1);
+    h.shape.AddLoop({{-60, -60}, {60, -60}, {60, 60}, {-60, 60}});
+    for (int j = 0; j < count; ++j) {
+        std::vector<Vec2<double>> loop;
+        if (seed % 2 == 0) {  // a grid of equal openings, boxes lined up
+            const double x = -50 + 4 * (j % 25), y = -50 + 5 * (j / 25);
+            loop = {{x, y}, {x + 2, y}, {x + 2, y + 3}, {x, y + 3}};
+        } else {  // scattered polygons of any size, some long and thin
+            const double cx = -50 + 100 * u(rng), cy = -50 + 100 * u(rng);
+            const double rx = 0.1 + (j % 5 == 0 ? 20 : 2) * u(rng), ry = 0.1 + 2 * u(rng);
+            const int n = 3 + j % 6;
+            for (int k = 0; k < n; ++k) {
+                const double a = 6.283185307179586 * k / n;
+                loop.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
+            }
+        }
+        h.shape.AddLoop(loop);
+    }
+    h.outer = std::make_unique<Polygon2D<double>>(h.shape.pnts, h.shape.loops[0], true, true, false, nullptr, false);
+    for (size_t k = 1; k < h.shape.loops.size(); ++k)
+        h.holes.Move(
+            new Polygon2D<double>(h.shape.pnts, h.shape.loops[k], false, true, false, &h.outer->cs, h.outer->acw), 16);
+}
+
+TEST(HoleGrid, WalkVisitsEveryHoleTheSegmentMeets)
+{
+    const double w = 2e-6 + 1e-9;  // the bridge search's widening with tol 1e-6
+    for (int seed : {2, 3, 4, 5}) {
+        SCOPED_TRACE(seed);
+        Holes h;
+        MakeHoles(h, seed, 400);
+        HoleGrid<double> grid;
+        grid.Build(h.holes, w + 1e-8);
+        ASSERT_TRUE(grid.Ready());
+        std::mt19937 rng(seed + 100);
+        std::uniform_real_distribution<double> u(-70, 70);
+        std::uniform_int_distribution<int> corner(0, 399);
+        for (int s = 0; s < 3000; ++s) {
+            Vec2<double> p(u(rng), u(rng)), q(u(rng), u(rng));
+            if (s % 3 == 0) p = h.holes[corner(rng)]->m_array[0];  // from a hole corner, as the bridges run
+            if (s % 5 == 0) q = Vec2<double>(p.x + (s % 2 ? 0.0 : 1e-3), q.y);  // nearly vertical
+            if (s % 5 == 1) q = Vec2<double>(q.x, p.y);                         // horizontal
+            if (p == q) continue;
+            std::vector<int> seen(400, 0);
+            grid.Walk(p, q, [&](int k) {
+                ++seen[size_t(k)];
+                return false;
+            });
+            for (int k = 0; k < 400; ++k) {
+                EXPECT_LE(seen[size_t(k)], 1);
+                if (Meets(p, q, h.holes[k]->box, w)) {
+                    EXPECT_EQ(seen[size_t(k)], 1) << "hole " << k << " segment " << s;
+                }
+            }
+        }
+    }
+}
+
+TEST(HoleGrid, WalkStopsAtTheFirstYes)
+{
+    Holes h;
+    MakeHoles(h, 2, 100);
+    HoleGrid<double> grid;
+    grid.Build(h.holes, 1e-6);
+    ASSERT_TRUE(grid.Ready());
+    int calls = 0;
+    // From the first opening across the whole grid: the first visit answers.
+    EXPECT_TRUE(grid.Walk(h.holes[0]->m_array[0], Vec2<double>(55, 55), [&](int) { return ++calls > 0; }));
+    EXPECT_EQ(calls, 1);
+    // Far outside every box: nothing to visit.
+    calls = 0;
+    EXPECT_FALSE(grid.Walk(Vec2<double>(-59, 59), Vec2<double>(-58, 59.5), [&](int) { return ++calls > 0; }));
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(HoleGrid, NotReadyWithoutHoles)
+{
+    Container<Polygon2D<double>> none;
+    HoleGrid<double> grid;
+    grid.Build(none, 1e-6);
+    EXPECT_FALSE(grid.Ready());
+}
+
+}  // namespace
