@@ -506,65 +506,128 @@ int CreateJumpers(const Polygon2D<T>& outer, const Container<Polygon2D<T>>& hole
         ends.m_array[k] = Vec2<int>(loopA, loopB);
         ++k;
     };
-    // Outer jumpers, hole by hole, from the outer corners nearest the hole's centre.
+    // One search with the holes taken in the order ord (index order first).
     DynamicArray<PntT<T>> order;
-    for (int j = 0; j < nh; ++j) {
-        const Polygon2D<T>* hole = holeAt(j);
-        if (hole == nullptr) continue;
-        const int hc = hole->m_count;
-        const Vec2<T> centre = centres.m_array[j];
-        // The outer corners by ascending distance from the centre, taken from a heap as needed (most
-        // holes connect from one of the first few).
-        order.ReAlloc(no);
-        if (order.m_count != no) return k;
-        for (int e = 0; e < no; ++e) order.m_array[e] = PntT<T>{e, (outer.m_array[e] - centre).Length()};
-        auto farther = [](const PntT<T>& x, const PntT<T>& y) { return x.dist > y.dist; };
-        std::make_heap(order.m_array, order.m_array + no, farther);
-        nearCentre = centre;
-        nearReady = false;
-        for (int left = no; left > 0 && !connected.m_array[j]; --left) {
-            std::pop_heap(order.m_array, order.m_array + left, farther);
-            const int e = order.m_array[left - 1].idx;
-            if (repeated.m_array[e] || outerJ.m_array[e] != -1) continue;
-            const Vec2<T>& P = outer.m_array[e];
-            const int f0 = CalculateNearestPnt2D(*hole, P);
-            for (int r = 0, f = f0; r < hc; ++r, f = f + 1 < hc ? f + 1 : 0) {
-                if (holeJ.m_rows[j][f] != -1 || !valid(P, hole->m_array[f], e)) continue;
-                outerJ.m_array[e] = k;
-                holeJ.m_rows[j][f] = k;
-                connected.m_array[j] = 1;
-                makeJumper(P, hole->m_array[f], -1, j);
-                break;
-            }
-        }
-    }
-    // Holes left over join holes already connected; a pass that makes no jumper ends the search.
-    for (int pass = 0; k < nh && pass < nh * nh; ++pass) {
-        const int before = k;
-        for (int m = 0; m < nh; ++m) {
-            const Polygon2D<T>* hm = holeAt(m);
-            if (hm == nullptr || connected.m_array[m]) continue;
-            nearCentre = centres.m_array[m];
+    auto search = [&](const int* ord) {
+        // Outer jumpers, hole by hole, from the outer corners nearest the hole's centre.
+        for (int ji = 0; ji < nh; ++ji) {
+            const int j = ord[ji];
+            const Polygon2D<T>* hole = holeAt(j);
+            if (hole == nullptr) continue;
+            const int hc = hole->m_count;
+            const Vec2<T> centre = centres.m_array[j];
+            // The outer corners by ascending distance from the centre, taken from a heap as needed (most
+            // holes connect from one of the first few).
+            order.ReAlloc(no);
+            if (order.m_count != no) return false;
+            for (int e = 0; e < no; ++e) order.m_array[e] = PntT<T>{e, (outer.m_array[e] - centre).Length()};
+            auto farther = [](const PntT<T>& x, const PntT<T>& y) { return x.dist > y.dist; };
+            std::make_heap(order.m_array, order.m_array + no, farther);
+            nearCentre = centre;
             nearReady = false;
-            for (int e = 0; e < nh && !connected.m_array[m]; ++e) {
-                const Polygon2D<T>* he = holeAt(e);
-                if (e == m || he == nullptr || !connected.m_array[e]) continue;
-                for (int f = 0; f < hm->m_count && !connected.m_array[m]; ++f) {
-                    if (holeJ.m_rows[m][f] != -1) continue;
-                    const Vec2<T>& P = hm->m_array[f];
-                    const int o0 = CalculateNearestPnt2D(*he, P), ec = he->m_count;
-                    for (int r = 0, o = o0; r < ec; ++r, o = o + 1 < ec ? o + 1 : 0) {
-                        if (holeJ.m_rows[e][o] != -1 || !valid(P, he->m_array[o], f)) continue;
-                        holeJ.m_rows[m][f] = k;
-                        holeJ.m_rows[e][o] = k;
-                        connected.m_array[m] = 1;
-                        makeJumper(P, he->m_array[o], m, e);
-                        break;
-                    }
+            for (int left = no; left > 0 && !connected.m_array[j]; --left) {
+                std::pop_heap(order.m_array, order.m_array + left, farther);
+                const int e = order.m_array[left - 1].idx;
+                if (repeated.m_array[e] || outerJ.m_array[e] != -1) continue;
+                const Vec2<T>& P = outer.m_array[e];
+                const int f0 = CalculateNearestPnt2D(*hole, P);
+                for (int r = 0, f = f0; r < hc; ++r, f = f + 1 < hc ? f + 1 : 0) {
+                    if (holeJ.m_rows[j][f] != -1 || !valid(P, hole->m_array[f], e)) continue;
+                    outerJ.m_array[e] = k;
+                    holeJ.m_rows[j][f] = k;
+                    connected.m_array[j] = 1;
+                    makeJumper(P, hole->m_array[f], -1, j);
+                    break;
                 }
             }
         }
-        if (k == before) break;
+        // Holes left over join holes already connected; a pass that makes no jumper ends the search.
+        for (int pass = 0; k < nh && pass < nh * nh; ++pass) {
+            const int before = k;
+            for (int mi = 0; mi < nh; ++mi) {
+                const int m = ord[mi];
+                const Polygon2D<T>* hm = holeAt(m);
+                if (hm == nullptr || connected.m_array[m]) continue;
+                nearCentre = centres.m_array[m];
+                nearReady = false;
+                for (int ei = 0; ei < nh && !connected.m_array[m]; ++ei) {
+                    const int e = ord[ei];
+                    const Polygon2D<T>* he = holeAt(e);
+                    if (e == m || he == nullptr || !connected.m_array[e]) continue;
+                    for (int f = 0; f < hm->m_count && !connected.m_array[m]; ++f) {
+                        if (holeJ.m_rows[m][f] != -1) continue;
+                        const Vec2<T>& P = hm->m_array[f];
+                        const int o0 = CalculateNearestPnt2D(*he, P), ec = he->m_count;
+                        for (int r = 0, o = o0; r < ec; ++r, o = o + 1 < ec ? o + 1 : 0) {
+                            if (holeJ.m_rows[e][o] != -1 || !valid(P, he->m_array[o], f)) continue;
+                            holeJ.m_rows[m][f] = k;
+                            holeJ.m_rows[e][o] = k;
+                            connected.m_array[m] = 1;
+                            makeJumper(P, he->m_array[o], m, e);
+                            break;
+                        }
+                    }
+                }
+            }
+            if (k == before) break;
+        }
+        return true;
+    };
+    // The search in index order can wall a hole in among jumpers whose corners all carry one, which
+    // would leave it out of the chain. Then the holes left over are taken first in a new search, and
+    // the search that connects most holes stands.
+    int target = 0;
+    for (int h = 0; h < nh; ++h) target += holeAt(h) != nullptr ? 1 : 0;
+    DynamicArray<int> ord, next;
+    ord.ReAlloc(nh);
+    next.ReAlloc(nh);
+    if (ord.m_count != nh || next.m_count != nh) return 0;
+    for (int h = 0; h < nh; ++h) ord.m_array[h] = h;
+    int corners = 0;
+    for (int h = 0; h < nh; ++h) corners += holeJ.Count(h);
+    DynamicArray<int> bestOuter, bestHoles;
+    DynamicArray<Vec2<int>> bestEnds;
+    int best = -1;
+    static constexpr int kSearches = 4;
+    for (int attempt = 0; attempt < kSearches; ++attempt) {
+        if (attempt > 0) {
+            k = 0;
+            std::fill(connected.m_array, connected.m_array + nh, static_cast<unsigned char>(0));
+            std::fill(outerJ.m_array, outerJ.m_array + no, -1);
+            for (int h = 0; h < nh; ++h) std::fill(holeJ.m_rows[h], holeJ.m_rows[h] + holeJ.Count(h), -1);
+            // Blockers remembered from the last search may name its jumpers.
+            std::fill(holeBlock, holeBlock + kCache, -1);
+            std::fill(jumpBlock, jumpBlock + kCache, -1);
+            std::fill(hint, hint + kHints, ProofEdge<T>());
+            recentCount = 0;
+            nearReady = false;
+        }
+        if (!search(ord.m_array) || k >= target) return k;
+        if (k > best) {  // the tables of the best search so far
+            bestOuter.ReAlloc(no);
+            bestHoles.ReAlloc(corners);
+            bestEnds.ReAlloc(nh);
+            if (bestOuter.m_count != no || bestHoles.m_count != corners || bestEnds.m_count != nh) return k;
+            std::copy(outerJ.m_array, outerJ.m_array + no, bestOuter.m_array);
+            std::copy(ends.m_array, ends.m_array + nh, bestEnds.m_array);
+            for (int h = 0, at = 0; h < nh; at += holeJ.Count(h), ++h)
+                std::copy(holeJ.m_rows[h], holeJ.m_rows[h] + holeJ.Count(h), bestHoles.m_array + at);
+            best = k;
+        }
+        int at = 0;
+        for (int pass = 0; pass < 2; ++pass)  // the holes left over first, then the others
+            for (int i = 0; i < nh; ++i) {
+                const int h = ord.m_array[i];
+                if ((holeAt(h) != nullptr && !connected.m_array[h]) == (pass == 0)) next.m_array[at++] = h;
+            }
+        ord.Swap(next);
+    }
+    if (best > k) {
+        std::copy(bestOuter.m_array, bestOuter.m_array + no, outerJ.m_array);
+        std::copy(bestEnds.m_array, bestEnds.m_array + nh, ends.m_array);
+        for (int h = 0, at = 0; h < nh; at += holeJ.Count(h), ++h)
+            std::copy(bestHoles.m_array + at, bestHoles.m_array + at + holeJ.Count(h), holeJ.m_rows[h]);
+        k = best;
     }
     return k;
 }

@@ -434,6 +434,37 @@ TEST(Triangulation, LatticeOfHoles)
     EXPECT_NEAR(sum, l.area, 1e-12 * l.area);
 }
 
+// Openings of a wall in six columns: taken in index order, the jumpers of openings 5, 10 and 17
+// wall opening 11 in with the outer edge, and every corner around it already carries a jumper. The
+// openings left over are taken first in a second search, so that every opening is bridged.
+TEST(Triangulation, OpeningWalledInByJumpersIsStillBridged)
+{
+    PlanarShape s;
+    const int n = 100, cols = 6, rows = (n + cols - 1) / cols;
+    const double L = 1.5 * cols + 1, H = 1.5 * rows + 1;
+    s.AddLoop(Rect(0, 0, L, H));
+    for (int k = 0; k < n; ++k) {
+        const double x = 0.6 + 1.5 * (k % cols), y = 0.6 + 1.5 * (k / cols);
+        s.AddLoop(Rect(x, y, x + 0.7, y + 0.9));
+    }
+    for (double tol : {1e-10, 1e-6}) {
+        Polygon2D<double> outer(s.pnts, s.loops[0], true, true, false, nullptr, false);
+        Container<Polygon2D<double>> holes;
+        for (int h = 1; h <= n; ++h)
+            holes.Move(new Polygon2D<double>(s.pnts, s.loops[h], false, true, false, &outer.cs, outer.acw), n);
+        DynamicArray<int> chain;
+        EXPECT_EQ(AddPolHolesTemplate(chain, outer, holes, tol), 0) << tol;
+        EXPECT_EQ(chain.m_count, 4 + 4 * n + 2 * n) << tol;
+        EXPECT_EQ(ChainCrossings(s.pnts, chain), 0) << tol;
+    }
+    Triangulated r = Triangulate(s);
+    EXPECT_EQ(r.left, 0);
+    double sum = 0;
+    for (int k = 0; k < r.tris.m_count; ++k) sum += TriangleArea(s.pnts, r.tris[k]);
+    const double area = L * H - n * 0.7 * 0.9;
+    EXPECT_NEAR(sum, area, 1e-12 * area);
+}
+
 // With 300 holes, jumpers of an exact lattice pass right beside other jumpers' ends (none may
 // cross), and the clipping meets ears whose new edge would run through another corner or whose
 // corner is nearly straight: the extra round cuts what the ordinary rounds leave.
