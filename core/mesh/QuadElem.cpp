@@ -635,16 +635,15 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
                 }
             }
         }
-        DynamicArray<int>* chain = &outline;
-        chain->m_count = 0;
+        outline.m_count = 0;
         const Quad& first = inQuads[f0];
-        if (group.m_count != 2 || !TwoTriangleOutline(first, inQuads[group[1]], *chain))
-            topo.UnifyPolys(*chain, group, nullptr, unify, rows);
+        if (group.m_count != 2 || !TwoTriangleOutline(first, inQuads[group[1]], outline))
+            topo.UnifyPolys(outline, group, nullptr, unify, rows);
         bool hasNorm = first.Corners() >= 3;
         for (int k = 0; k < 3 && hasNorm; ++k) hasNorm = first.pnt[k] >= 0 && first.pnt[k] < inPnts.m_count;
-        if (hasNorm) AlignChain(inPnts, *chain, inPnts[first.pnt[0]], inPnts[first.pnt[1]], inPnts[first.pnt[2]]);
+        if (hasNorm) AlignChain(inPnts, outline, inPnts[first.pnt[0]], inPnts[first.pnt[1]], inPnts[first.pnt[2]]);
         const int e = elemPnts.Rows();
-        if (elemPnts.AddRowOf(chain->m_array, chain->m_count) != e ||
+        if (elemPnts.AddRowOf(outline.m_array, outline.m_count) != e ||
             elemQuads.AddRowOf(group.m_array, group.m_count) != e)
             return;
         for (int i = 0; i < group.m_count; ++i) inQuads[group[i]].elemI = e;
@@ -655,20 +654,6 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
         const int* fl = topo.pntQuads.Row(pt);
         const int nf = topo.pntQuads.Count(pt);
         if (!fl || nf == 0) continue;
-        if (nf <= 32 && pntElems.Count(pt) == 0) {  // an empty list gets its distinct elements at once
-            int got[32];
-            int g = 0;
-            for (int i = 0; i < nf; ++i) {
-                const int f = fl[i];
-                const int e = f >= 0 && f < inQuads.m_count ? inQuads[f].elemI : -1;
-                bool held = e < 0;
-                for (int j = 0; j < g && !held; ++j) held = got[j] == e;
-                if (!held) got[g++] = e;
-            }
-            if (g > 0 && pntElems.Reserve(pt, g))
-                for (int j = 0; j < g; ++j) pntElems.Push(pt, got[j]);
-            continue;
-        }
         if (!pntElems.Reserve(pt, nf)) continue;
         for (int i = 0; i < nf; ++i) {
             const int f = fl[i];

@@ -587,6 +587,16 @@ int CreateJumpers(const Polygon2D<T>& outer, const Container<Polygon2D<T>>& hole
     for (int h = 0; h < nh; ++h) corners += holeJ.Count(h);
     DynamicArray<int> bestOuter, bestHoles;
     DynamicArray<Vec2<int>> bestEnds;
+    const auto exchange = [&](bool save) {  // the tables into (save) or back from the copies
+        const auto copy = [save](auto* table, auto* kept, int n) {
+            if (save) std::copy(table, table + n, kept);
+            else std::copy(kept, kept + n, table);
+        };
+        copy(outerJ.m_array, bestOuter.m_array, no);
+        copy(ends.m_array, bestEnds.m_array, nh);
+        for (int h = 0, at = 0; h < nh; at += holeJ.Count(h), ++h)
+            copy(holeJ.m_rows[h], bestHoles.m_array + at, holeJ.Count(h));
+    };
     int best = -1;
     static constexpr int kSearches = 4;
     for (int attempt = 0; attempt < kSearches; ++attempt) {
@@ -608,10 +618,7 @@ int CreateJumpers(const Polygon2D<T>& outer, const Container<Polygon2D<T>>& hole
             bestHoles.ReAlloc(corners);
             bestEnds.ReAlloc(nh);
             if (bestOuter.m_count != no || bestHoles.m_count != corners || bestEnds.m_count != nh) return k;
-            std::copy(outerJ.m_array, outerJ.m_array + no, bestOuter.m_array);
-            std::copy(ends.m_array, ends.m_array + nh, bestEnds.m_array);
-            for (int h = 0, at = 0; h < nh; at += holeJ.Count(h), ++h)
-                std::copy(holeJ.m_rows[h], holeJ.m_rows[h] + holeJ.Count(h), bestHoles.m_array + at);
+            exchange(true);
             best = k;
         }
         int at = 0;
@@ -623,10 +630,7 @@ int CreateJumpers(const Polygon2D<T>& outer, const Container<Polygon2D<T>>& hole
         ord.Swap(next);
     }
     if (best > k) {
-        std::copy(bestOuter.m_array, bestOuter.m_array + no, outerJ.m_array);
-        std::copy(bestEnds.m_array, bestEnds.m_array + nh, ends.m_array);
-        for (int h = 0, at = 0; h < nh; at += holeJ.Count(h), ++h)
-            std::copy(bestHoles.m_array + at, bestHoles.m_array + at + holeJ.Count(h), holeJ.m_rows[h]);
+        exchange(false);
         k = best;
     }
     return k;

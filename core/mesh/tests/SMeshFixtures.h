@@ -20,6 +20,14 @@ namespace smesh_test {
 
 using V3 = Vec3<double>;
 
+// A handle parameter picking edge e of surface s at its middle.
+inline HndParam* EdgePick(int s, int e, double value)
+{
+    SurfPick<double>* p = new SurfPick<double>(s, e, 0.5);
+    p->m_ih = 0;
+    return new HndParam(p, value);
+}
+
 struct FlatMesh {
     FakeElements host;
     Polys polys{host};
@@ -77,12 +85,7 @@ struct FlatMesh {
         return -1;
     }
     // A handle parameter picking that edge of surface s.
-    HndParam* Pick(int s, int a, int b, double value) const
-    {
-        SurfPick<double>* p = new SurfPick<double>(s, EdgeOf(s, a, b), 0.5);
-        p->m_ih = 0;
-        return new HndParam(p, value);
-    }
+    HndParam* Pick(int s, int a, int b, double value) const { return EdgePick(s, EdgeOf(s, a, b), value); }
 };
 
 // Unit cube, faces anticlockwise seen from outside:

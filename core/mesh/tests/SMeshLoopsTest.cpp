@@ -14,6 +14,7 @@ namespace {
 
 using smesh_test::CornerAt;
 using smesh_test::Cube;
+using smesh_test::EdgePick;
 using smesh_test::FlatMesh;
 using V3 = Vec3<double>;
 
@@ -266,9 +267,7 @@ TEST(SMeshLoops, NurbsCornerDistanceAlongTheIsoLine)
     f.Patch(idx);
     f.Topo();
     Container<HndParam> params;
-    SurfPick<double>* pick = new SurfPick<double>(0, 0, 0.5);
-    pick->m_ih = 0;
-    params.Move(new HndParam(pick, 0.1), 4);
+    params.Move(EdgePick(0, 0, 0.1), 4);
     SMesh m(f.polys);
     DynamicArray<int> used;
     m.AllocFromEdges(used, params);

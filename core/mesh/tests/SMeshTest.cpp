@@ -16,6 +16,7 @@ namespace {
 using smesh_test::CornerAt;
 using smesh_test::Cube;
 using smesh_test::EdgeAt;
+using smesh_test::EdgePick;
 using smesh_test::FlatMesh;
 using smesh_test::RoundPicked;
 using V3 = Vec3<double>;
@@ -178,9 +179,7 @@ TEST(SMeshBuild, FlatFacesAndAnOutwardPatchLinkEveryEdgeFromBothSides)
         c.polys.surfs[nurbs]->CalcCenter(centre);
         EXPECT_GT(n.Dot(centre - V3(0.5, 0.5, 0.5)), 0.0) << "the patch faces outside";
         Container<HndParam> params;
-        SurfPick<double>* pick = new SurfPick<double>(nurbs, 0, 0.5);
-        pick->m_ih = 0;
-        params.Move(new HndParam(pick, 0.25), 4);
+        params.Move(EdgePick(nurbs, 0, 0.25), 4);
         SMesh m(c.polys);
         DynamicArray<int> used;
         m.AllocFromEdges(used, params);
@@ -288,9 +287,7 @@ TEST(SMeshBuild, RowOfNurbsPatchesIsTakenInAsFarAsItGoes)
     Container<HndParam> params;
     const int e = w.EdgeOf(0, 2, 3) != -1 ? w.EdgeOf(0, 2, 3) : w.EdgeOf(0, 3, 2);
     ASSERT_NE(e, -1);
-    SurfPick<double>* pick = new SurfPick<double>(0, e, 0.5);
-    pick->m_ih = 0;
-    params.Move(new HndParam(pick, 0.1), 4);
+    params.Move(EdgePick(0, e, 0.1), 4);
     SMesh m(w.polys);
     DynamicArray<int> used;
     m.AllocFromEdges(used, params);
@@ -492,9 +489,7 @@ TEST(SMeshRound, RoundedCubeTakenInAgainLinksEveryEdgeFromBothSides)
     out.surfTopo.AllocPntSurfI();
     out.surfTopo.AllocEdges();
     Container<HndParam> again;
-    SurfPick<double>* pick = new SurfPick<double>(fillet, 0, 0.5);
-    pick->m_ih = 0;
-    again.Move(new HndParam(pick, 0.1), 4);
+    again.Move(EdgePick(fillet, 0, 0.1), 4);
     SMesh m2(out);
     DynamicArray<int> used2;
     m2.AllocFromEdges(used2, again);
