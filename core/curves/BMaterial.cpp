@@ -1,3 +1,4 @@
+// BMaterial: the host material's copy, clone and equality (name and colour).
 #include "core/curves/BMaterial.h"
 
 #include <new>

@@ -1,3 +1,4 @@
+// The curves module's cell class registration (AddCurveModuleClasses).
 #include "core/curves/CurveClasses.h"
 
 #include "core/curves/BMaterial.h"

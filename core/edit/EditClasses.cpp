@@ -1,3 +1,4 @@
+// The edit module's class list function (AddEditModuleClasses).
 #include "core/edit/EditClasses.h"
 
 #include "core/edit/RandUVOpt.h"

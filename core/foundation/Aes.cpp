@@ -1,3 +1,4 @@
+// Aes: the Rijndael key schedule, block and CBC ciphers, and the initial vector and argument key settings.
 #include "core/foundation/Aes.h"
 
 #include <array>

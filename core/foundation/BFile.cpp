@@ -1,3 +1,4 @@
+// BFile: the shape files' C stream with C-locale scanning and printing, and lengths stored in meters.
 #include "core/foundation/BFile.h"
 
 #include <cstdarg>

@@ -1,3 +1,4 @@
+// BThread: starting the virtual body on a thread, running it in place, and waiting for its end.
 #include "core/foundation/BThread.h"
 
 #include <cassert>

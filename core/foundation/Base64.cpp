@@ -1,3 +1,4 @@
+// Base64: the alphabet tables, the decoded size of a text and the decoding.
 #include "core/foundation/Base64.h"
 
 const char ENCODING_TABLE[64] = {

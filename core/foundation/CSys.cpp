@@ -1,3 +1,4 @@
+// CSys: the memory-block stream form of a coordinate system and the float and double instances.
 #include "core/foundation/CSys.h"
 
 #include "core/foundation/MemBlock.h"

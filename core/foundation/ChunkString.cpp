@@ -1,3 +1,4 @@
+// ChunkString: encoding and decoding integers and doubles as printable chunk characters.
 #include "core/foundation/ChunkString.h"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// Crc: the run-time forms of CRC-64/WE, CRC-32 and FNV-1a 64 over raw memory.
 #include "core/foundation/Crc.h"
 
 uint64_t Crc64Run(uint64_t reg, const void* data, size_t n)

@@ -1,3 +1,4 @@
+// DynamicString: formatting, parsing, wildcards, command lines, CRC, Base64 and the stream form of char strings.
 #include "core/foundation/DynamicString.h"
 
 #include "core/foundation/Base64.h"

@@ -1,3 +1,4 @@
+// Language: the host accessor globalm, the built-in language table, its lookups and lang.cfg.
 #include "core/foundation/Language.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Log: appending formatted lines to the log file, with retries, and the per-user debug log path.
 #include "core/foundation/Log.h"
 
 #include <errno.h>

@@ -1,3 +1,4 @@
+// MemBlock: the piece chain, its copy and stream form, and the appending writer and the reader.
 #include "core/foundation/MemBlock.h"
 
 #include <new>

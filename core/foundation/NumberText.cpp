@@ -1,3 +1,4 @@
+// NumberText: FormatFixed, locale-free fixed-point formatting through std::to_chars.
 #include "core/foundation/NumberText.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// Path: construction without extension, joining, trailing separators, extensions and components.
 #include "core/foundation/Path.h"
 
 #include "core/foundation/Container.h"

@@ -1,3 +1,4 @@
+// BRay: the memory-block stream form of a ray and the float and double instances.
 #include "core/foundation/Ray.h"
 
 #include "core/foundation/MemBlock.h"

@@ -1,3 +1,4 @@
+// SMasterSlave: the shared block core of the master and slave handles (sharing, release, own masters).
 #include "core/foundation/SMasterSlave.h"
 
 #include <cassert>

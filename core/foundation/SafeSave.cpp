@@ -1,3 +1,4 @@
+// SafeSave: writing a user's file to <path>.tmp and renaming it over the target on success.
 #include "core/foundation/SafeSave.h"
 
 #include <filesystem>

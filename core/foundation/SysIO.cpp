@@ -1,3 +1,4 @@
+// SysIO: the process-wide object and its factory, the base bodies and the paths composed from the OS bodies.
 #include "core/foundation/SysIO.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// TextEncoding: the UTF-8 lead-byte, offset and first-byte-mark tables of the converters.
 #include "core/foundation/TextEncoding.h"
 
 // 0 for 0x00-0xBF, 1 for 0xC0-0xDF, 2 for 0xE0-0xEF, 3 for 0xF0-0xF7, 4 for 0xF8-0xFB, 5 above.

@@ -1,3 +1,4 @@
+// Thread: one std::thread behind status codes (create, join, sleep, yield).
 #include "core/foundation/ThreadWrapper.h"
 
 #include <sched.h>

@@ -1,3 +1,4 @@
+// Units: the unit table, the automatic unit choice and the length, area and volume texts.
 #include "core/foundation/Units.h"
 
 #include <cstdio>

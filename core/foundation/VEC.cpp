@@ -1,3 +1,4 @@
+// VEC: the memory-block stream forms of Vec2, Vec3 and Vec4 and their instances.
 #include "core/foundation/VEC.h"
 
 #include "core/foundation/MemBlock.h"

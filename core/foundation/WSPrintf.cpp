@@ -1,3 +1,4 @@
+// WSPrintf: vsnprintf and vsscanf wrappers for fixed buffers.
 #include "core/foundation/WSPrintf.h"
 
 #include <cstdio>

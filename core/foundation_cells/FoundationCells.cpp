@@ -1,3 +1,4 @@
+// FoundationCells: the framework cells' class list function and their pinned class keys.
 #include "core/foundation_cells/FoundationCells.h"
 
 #include "core/foundation_cells/BoxCells.h"

@@ -1,3 +1,4 @@
+// UnitsData: the "System" and "Digits" tags of the units setting, their defaults and accessors.
 #include "core/foundation_cells/UnitsData.h"
 
 static_assert(UnitsData::kShortKey == 0x767938AFA0BBFE71ull);

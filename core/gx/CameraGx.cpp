@@ -1,3 +1,4 @@
+// CameraGx: the camera conventions every backend shares (look-at values, view and projection matrices, CSYS).
 #include "core/gx/CameraGx.h"
 
 #include <cmath>

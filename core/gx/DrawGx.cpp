@@ -1,3 +1,4 @@
+// DrawGx: the scissor stack and the default target shared by every backend's draw list.
 #include "core/gx/DrawGx.h"
 
 #include "core/gx/RenderTargetGx.h"

@@ -1,3 +1,4 @@
+// FontGx: the font blob reader, text measuring, and layout into textured quads or an ARGB bitmap.
 #include "core/gx/FontGx.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The Gx backend table: SetGxBackend and the MakeNew factories of the Gx resources.
 #include "core/gx/GxBackend.h"
 
 #include "core/gx/CameraGx.h"

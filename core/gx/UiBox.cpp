@@ -1,3 +1,4 @@
+// UiBox: the widget base's tags, layout, refresh, drawing, drag and drop, and messages.
 #include "core/gx/UiBox.h"
 
 #include "core/cell/gates/DragDropGate.h"

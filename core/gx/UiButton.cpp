@@ -1,3 +1,4 @@
+// UiButton: the button widget's states, scripts, query scripts, symbols, meshes and input.
 #include "core/gx/UiButton.h"
 
 #include "core/cell/gates/DragDropGate.h"

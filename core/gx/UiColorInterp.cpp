@@ -1,3 +1,4 @@
+// UiColorInterp: the colour fades of the widgets.
 #include "core/gx/UiColorInterp.h"
 
 #include "core/gx/UiOptions.h"

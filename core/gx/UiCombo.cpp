@@ -1,3 +1,4 @@
+// UiCombo and UiEnum: the passive caption box and the enumeration button row.
 #include "core/gx/UiCombo.h"
 
 #include "core/cell/requests/ActionCell.h"

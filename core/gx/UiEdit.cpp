@@ -1,3 +1,4 @@
+// UiEdit: the single-line edit widget (binding, caret, selection, scrolling, clipboard).
 #include "core/gx/UiEdit.h"
 
 #include "core/cell/gates/ClipboardGate.h"

@@ -1,3 +1,4 @@
+// UiGrid: the grid widget's equal cells, its lines and their dragging.
 #include "core/gx/UiGrid.h"
 
 #include "core/cell/values/ValueCells.h"

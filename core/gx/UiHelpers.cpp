@@ -1,3 +1,4 @@
+// UiUtils: the colour sums and blends of the widgets.
 #include "core/gx/UiHelpers.h"
 
 unsigned UiUtils::ClrAdd(unsigned a, unsigned b)

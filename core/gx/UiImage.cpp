@@ -1,3 +1,4 @@
+// UiImage and UiPanel: the picture widget and the filled panel box.
 #include "core/gx/UiImage.h"
 
 #include "core/gx/UiOptions.h"

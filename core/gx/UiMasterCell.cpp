@@ -1,3 +1,4 @@
+// UiMasterCell: the class bundles of the cell list, and UiBox::GenerateCellList, which lists them.
 #include "core/gx/UiMasterCell.h"
 
 #include "core/cell/gates/GCell.h"

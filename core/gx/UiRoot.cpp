@@ -1,3 +1,4 @@
+// UiRoot: the root widget's resources (fonts, white material, viewport, draw lists), refresh and drawing.
 #include "core/gx/UiRoot.h"
 
 #include "core/gx/WndGx.h"

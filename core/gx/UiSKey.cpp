@@ -1,3 +1,4 @@
+// UiSKey: the short-key widget (class name and key, drops).
 #include "core/gx/UiSKey.h"
 
 #include "core/cell/gates/DragDropGate.h"

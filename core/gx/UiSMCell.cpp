@@ -1,3 +1,4 @@
+// UiSlaveCell: the "Slave" tag of the slave widget cell.
 #include "core/gx/UiSMCell.h"
 
 void UiSlaveCell::AllocTags()

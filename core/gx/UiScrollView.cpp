@@ -1,3 +1,4 @@
+// UiScroll and UiScrollView: the scroll bar, the scrolled view, and the view with its controls.
 #include "core/gx/UiScrollView.h"
 
 #include "core/cell/requests/ActionCell.h"

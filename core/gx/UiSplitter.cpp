@@ -1,3 +1,4 @@
+// UiSplitter: the bar between the panes of a split box and its dragging.
 #include "core/gx/UiSplitter.h"
 
 #include "core/gx/UiHelpers.h"

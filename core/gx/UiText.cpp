@@ -1,3 +1,4 @@
+// UiText: the text widget (fixed or followed text, colours, alignment, word wrap).
 #include "core/gx/UiText.h"
 
 #include "core/cell/requests/ScriptCell.h"

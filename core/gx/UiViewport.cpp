@@ -1,3 +1,4 @@
+// UiViewport: the small 3D view widget, rendered into a target the size of its box.
 #include "core/gx/UiViewport.h"
 
 #include "core/cell/requests/ScriptCell.h"

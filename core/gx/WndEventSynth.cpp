@@ -1,3 +1,4 @@
+// WndEventSynth: raw platform input into window events (y flip, double clicks, drags and drops).
 #include "core/gx/WndEventSynth.h"
 
 #include <cmath>

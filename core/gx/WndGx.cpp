@@ -1,3 +1,4 @@
+// WndGx: the window record, the event queue, the frame, the relaunch on drops; GxInit and GxDone.
 #include "core/gx/WndGx.h"
 
 #include "core/cell/gates/DragDropGate.h"

@@ -1,3 +1,4 @@
+// The library module's class list function (AddLibraryModuleClasses).
 #include "core/library/LibraryClasses.h"
 
 #include "core/library/LibView.h"

@@ -1,3 +1,5 @@
+// BEdge: the cross-boundary derivatives of a boundary edge for patching and lofting.
+
 #include "core/mesh/BEdge.h"
 
 void BEdge::CalculateD(VectorArray<Vec3<double>, double>& d, const BaseSegment<double>& sec,

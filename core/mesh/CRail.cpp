@@ -1,3 +1,5 @@
+// CRail: frames along a rail with their mitres, sizes and turns from handles, and the swept shape with its caps.
+
 #include "core/mesh/CRail.h"
 
 #include "core/mesh/Polys.h"

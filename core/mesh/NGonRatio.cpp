@@ -1,3 +1,5 @@
+// N-gon quality scores of the convex split: closeness to a regular n-gon and to right angles.
+
 #include "core/mesh/NGonRatio.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// ONurb: the offset polygon of a NURBS face, divided at its edge cuts into joined sub-patches for the output.
+
 #include "core/mesh/ONurb.h"
 
 #include <new>

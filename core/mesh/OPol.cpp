@@ -1,3 +1,5 @@
+// Offset polygons: the shared-edge cuts and chunks (ShaEdg), the face factory and the rebuilt flat face (OFlat).
+
 #include "core/mesh/OPol.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Pol: construction and hole bridging, projections, loop separation, alignment, edge queries, triangulation.
+
 #include "core/mesh/Pol.h"
 
 #include "core/foundation/ArrayFunction.h"

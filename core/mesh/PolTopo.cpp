@@ -1,3 +1,5 @@
+// Polygon topology: the outline merge of BTopo and the point-to-polygon incidences of PolTopo with their queries.
+
 #include "core/mesh/PolTopo.h"
 
 #include "core/mesh/Pol.h"

@@ -1,3 +1,5 @@
+// Polygon2D: a chain projected into its plane, the point-inside test and the inner angles.
+
 #include "core/mesh/Polygon2D.h"
 
 #include <new>

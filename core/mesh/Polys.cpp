@@ -1,3 +1,5 @@
+// Polys: construction, copies and merging, host exchange (Elements::AcquirePolygon), transforms, boxes, flips.
+
 #include "core/mesh/Polys.h"
 
 #include "core/curves/LineSegment.h"

@@ -1,3 +1,5 @@
+// TriTopo: the point, side and edge incidences over a list of quads and triangles.
+
 #include "core/mesh/Quad.h"
 
 namespace {

@@ -1,3 +1,5 @@
+// QuadElem: the build cycle of quad hosts, polygons written as triangles with UVs, the output read back as input.
+
 #include "core/mesh/QuadElem.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Quad grids: rectangular patches of four-sided polygons, and the corners that make one polygon a patch.
+
 #include "core/mesh/QuadGrid.h"
 
 #include <algorithm>

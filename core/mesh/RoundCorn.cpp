@@ -1,3 +1,5 @@
+// RoundCorn: the corner patch, weld or cap where rounded edges meet at a vertex.
+
 #include "core/mesh/RoundCorn.h"
 
 #include <new>

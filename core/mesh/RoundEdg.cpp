@@ -1,3 +1,5 @@
+// RoundEdg: the rails of a rounded edge, its fillet, blend or chamfer patches and flat faces, and end welds.
+
 #include "core/mesh/RoundEdg.h"
 
 #include <new>

@@ -1,3 +1,5 @@
+// RoundSurface: fillet, chamfer and blend sizes turned into face offsets, in closed form or by bisection.
+
 #include "core/mesh/RoundSurface.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The edge-surface mesh: edges, corners and faces built from edge picks, and the staged rounding and offsetting.
+
 #include "core/mesh/SMesh.h"
 
 #include "core/curves/CGroups.h"

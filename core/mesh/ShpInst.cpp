@@ -1,3 +1,5 @@
+// ShpInst: the world box of a shape instance and its move to world coordinates.
+
 #include "core/mesh/ShpInst.h"
 
 #include "core/foundation/StaticArray.h"

@@ -1,3 +1,5 @@
+// Hole bridging (jumpers and the bridged chain), ear clipping and the convex split in a polygon's plane.
+
 #include "core/mesh/Triangulation.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// UV maps: the node distances of a quad grid for quad-grid mapping, and the either-way point-in-triangle test.
+
 #include "core/mesh/UVMap.h"
 
 namespace {

@@ -1,3 +1,5 @@
+// Planar helpers: orientation, distances and angles, crossings, point in polygon, nearest points, crack repair.
+
 #include "core/mesh/geometry_common.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// LibOpt: the declared tags of a library reference and its IsFile test.
 #include "core/objects/LibOpt.h"
 
 #include "core/cell/values/ValueCells.h"

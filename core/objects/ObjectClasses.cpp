@@ -1,3 +1,4 @@
+// The objects module's class list function (AddObjectModuleClasses).
 #include "core/objects/ObjectClasses.h"
 
 #include "core/objects/LibOpt.h"

@@ -1,3 +1,4 @@
+// The declared tags of the pipe, window and door, clone source and surface clone option cells.
 #include "core/objects/PipeObjOpt.h"
 
 #include "core/cell/values/EnumCells.h"

@@ -1,3 +1,4 @@
+// UVOpt: the declared tags of an object family's UV options.
 #include "core/objects/UVOpt.h"
 
 #include "core/cell/values/IntCell.h"

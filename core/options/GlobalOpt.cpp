@@ -1,3 +1,4 @@
+// GlobalOpt and AutoParentOpt: their tag tables and the auto-parent mode path.
 #include "core/options/GlobalOpt.h"
 
 #include "core/cell/requests/MessageCell.h"

@@ -1,3 +1,4 @@
+// Opt: the options tree's items and defaults, its actions and in-place resets, and FreeOptions.
 #include "core/options/Opt.h"
 
 #include "core/cell/requests/MessageCell.h"

@@ -1,3 +1,4 @@
+// The option cells' tag tables, InfoOpt's results, the wall surface names and the host material factory.
 #include "core/options/OptionCells.h"
 
 #include "core/cell/values/IntCell.h"

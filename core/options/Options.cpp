@@ -1,3 +1,4 @@
+// OPTIONS: the legacy record's defaults, bounded texts and file bytes.
 #include "core/options/Options.h"
 
 #include "core/foundation/Language.h"

@@ -1,3 +1,4 @@
+// The options files: paths, replacing writes, the tree file's reading and its checked import, the export.
 #include "core/options/OptionsFile.h"
 
 #include "core/cell/stream/CellStream.h"

@@ -1,3 +1,4 @@
+// SnapOpt: the snap option items and the snap mask.
 #include "core/options/SnapOpt.h"
 
 #include "core/cell/values/IntCell.h"

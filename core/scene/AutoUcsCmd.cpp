@@ -1,3 +1,4 @@
+// AutoUcsCmd, FixUcsCmd, GridCmd: the toolbar commands that switch the UCS mode and the grid.
 #include "core/scene/AutoUcsCmd.h"
 
 #include "core/cell/values/ValueCells.h"

@@ -1,3 +1,4 @@
+// BEvent: the mouse event's snap bookkeeping, queries, culling, drawing and the passes around the geometry snap.
 #include "core/scene/BEvent.h"
 
 #include "core/cell/model/Tag.h"

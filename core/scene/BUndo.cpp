@@ -1,3 +1,4 @@
+// BUndo: the base undo recorder (the open flag and the names of the latest steps).
 #include "core/scene/BUndo.h"
 
 BUndo::~BUndo() = default;

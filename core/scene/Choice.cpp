@@ -1,3 +1,4 @@
+// Choice: the "SetSuggest" tag of a cell that can hold the scene's focus.
 #include "core/scene/Choice.h"
 
 #include "core/cell/values/EnumCells.h"

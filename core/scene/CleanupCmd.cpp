@@ -1,3 +1,4 @@
+// CleanupCmd, CollapseCmd, ConvertCmd: the scene commands over the selected wraps.
 #include "core/scene/CleanupCmd.h"
 
 #include "core/foundation/Language.h"

@@ -1,3 +1,4 @@
+// CsTool: the work-UCS plane point that follows a moved UCS origin.
 #include "core/scene/CsTool.h"
 
 CsTool::~CsTool() = default;

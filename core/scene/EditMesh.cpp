@@ -1,3 +1,4 @@
+// EditMesh: the teardown order of a node's edit state and its snap object made on first use.
 #include "core/scene/EditMesh.h"
 
 #include <new>

@@ -1,3 +1,4 @@
+// WrapPick and EventPick: snap candidates, their copies, order, labels and the polygons two picks share.
 #include "core/scene/EventPick.h"
 
 #include "core/foundation/Language.h"

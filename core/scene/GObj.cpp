@@ -1,3 +1,4 @@
+// GObj: the geometry object's tags, host reading, closed volumes, parent link and suggestion.
 #include "core/scene/GObj.h"
 
 #include "core/foundation/SysIO.h"

@@ -1,3 +1,4 @@
+// Scene: the base scene's selection, previous UCS, polygon pick and focus.
 #include "core/scene/Scene.h"
 
 #include "core/scene/Choice.h"

@@ -1,3 +1,4 @@
+// The scene module's class list function (AddSceneModuleClasses).
 #include "core/scene/SceneClasses.h"
 
 #include "core/scene/AutoUcsCmd.h"

@@ -1,3 +1,4 @@
+// Ucs: the user coordinate system made from an event, its corner placement, projections and drawing.
 #include "core/scene/Ucs.h"
 
 #include "core/cell/values/IntCell.h"

@@ -1,3 +1,4 @@
+// Wrap: a scene node's binding to its geometry object, its system and the node operations' undo reports.
 #include "core/scene/Wrap.h"
 
 #include "core/scene/BUndo.h"

@@ -1,3 +1,4 @@
+// RectToolSize: the declared tags of the rectangle tool's size record.
 #include "core/tools/RectToolSize.h"
 
 #include "core/cell/values/ValueCells.h"

@@ -1,3 +1,4 @@
+// The tools module's class list function (AddToolModuleClasses).
 #include "core/tools/ToolClasses.h"
 
 #include "core/tools/ArcToolSize.h"

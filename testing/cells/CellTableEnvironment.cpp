@@ -1,3 +1,4 @@
+// KaldoCellTestMain and ClassTableGuard: the class table of a cell-layer test executable.
 #include "testing/cells/CellTableEnvironment.h"
 
 #include "core/cell/gates/GCell.h"

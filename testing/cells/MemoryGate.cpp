@@ -1,3 +1,4 @@
+// MemoryGate: a gate that reads and writes a byte vector in memory.
 #include "testing/cells/MemoryGate.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// TestWindow: the test host's main window with a string clipboard.
 #include "testing/cells/TestWindow.h"
 
 TestWindow* TestWindow::MakeMain()

@@ -1,3 +1,4 @@
+// The recording Gx backend (RecGxBackend and its resources) and the recording window RecWndGx.
 #include "testing/gx/RecGx.h"
 
 #include <cstring>

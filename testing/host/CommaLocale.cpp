@@ -1,3 +1,4 @@
+// CommaLocale: a generated de_DE.UTF-8 LC_NUMERIC for the locale-proof number tests.
 #include "testing/host/CommaLocale.h"
 
 #include <clocale>

@@ -1,3 +1,4 @@
+// InstallFuzzHost: the test host, a temporary HOME and the log sent to /dev/null for fuzz targets.
 #include "testing/host/FuzzHost.h"
 
 #include "core/foundation/Log.h"

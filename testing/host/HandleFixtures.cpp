@@ -1,3 +1,4 @@
+// The handle test objects (counted destructions, watching slaves) and the holder g_test_counted_holder.
 #include "testing/host/HandleFixtures.h"
 
 int TestCounted::constructed = 0;

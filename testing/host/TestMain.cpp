@@ -1,3 +1,4 @@
+// KaldoTestMain: the shared main of the test executables.
 #include "testing/host/TestMain.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// TestSysIO, InstallTestHost, the test globals, TempHome and the test file helpers.
 #include "testing/host/TestSysIO.h"
 #include "testing/host/TestMain.h"
 

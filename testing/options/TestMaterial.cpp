@@ -1,3 +1,4 @@
+// TestMaterial and TestMaterialHost: the test host's material and its factory guard.
 #include "testing/options/TestMaterial.h"
 
 void TestMaterial::Copy(const Cell& source)

@@ -1,3 +1,4 @@
+// RecordingSceneHooks, TestPanelFactoryGuard, the test options root and PanelRows.
 #include "testing/panel/PanelFixtures.h"
 
 #include "core/cell/values/ValueCells.h"

@@ -1,3 +1,4 @@
+// TestNumPanel, its test control kinds and their value transfers, and AddTestPanelClasses.
 #include "testing/panel/TestNumPanel.h"
 
 #include "core/cell/values/EnumICell.h"

@@ -1,3 +1,4 @@
+// RecUndo, RecScene, RecWrap: the recording doubles of the scene.
 #include "testing/scene/RecScene.h"
 
 #include "core/scene/Choice.h"

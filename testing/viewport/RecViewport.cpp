@@ -1,3 +1,4 @@
+// RecViewport: the recording viewport's views and its logged host primitives.
 #include "testing/viewport/RecViewport.h"
 
 void RecViewport::SetOrtho(int t, double pixelSize, const BBox2D<double, false>& box, const Vec3<double>& origin)

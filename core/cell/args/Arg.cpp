@@ -1,3 +1,4 @@
+// Arg: the command-line option cells, made from words and written back as option text.
 #include "core/cell/args/Arg.h"
 
 #include "core/sort/Compiler.h"

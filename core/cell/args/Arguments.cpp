@@ -1,3 +1,4 @@
+// Arguments: a command line split into argument cells, written back, and the enciphered word form.
 #include "core/cell/args/Arguments.h"
 
 #include "core/foundation/Aes.h"

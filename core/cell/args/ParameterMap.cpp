@@ -1,3 +1,4 @@
+// ParameterMap: items, item lists and the process-wide maps of stable host ids; the generated table.
 #include "core/cell/args/ParameterMap.h"
 
 #include "core/cell/stream/ArrayStream.h"

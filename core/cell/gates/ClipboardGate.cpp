@@ -1,3 +1,4 @@
+// ClipboardGate: a cell through the main window's clipboard, as plain text or a Base64 one-chunk file.
 #include "core/cell/gates/ClipboardGate.h"
 
 #include "core/cell/values/ValueCells.h"

@@ -1,3 +1,4 @@
+// DragDropGate: a dragged cell or tree through the per-user drop file, saved over a temporary file.
 #include "core/cell/gates/DragDropGate.h"
 
 #include "core/foundation/SysIO.h"

@@ -1,3 +1,4 @@
+// GCell: the gate-cell table, gate cells, saving a tree through its gate, rebuilding it, resolving links.
 #include "core/cell/gates/GCell.h"
 
 #include "core/cell/gates/ClipboardGate.h"

@@ -1,3 +1,4 @@
+// GateKey: the file key HddGateKey (its path, default document names, hash and equality).
 #include "core/cell/gates/GateKey.h"
 
 #include "core/foundation/Crc.h"

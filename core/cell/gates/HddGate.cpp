@@ -1,3 +1,4 @@
+// HddGate: the file gate (dialogs for unnamed files, safe saves, the AES-256-CBC password form).
 #include "core/cell/gates/HddGate.h"
 
 #include "core/cell/gates/GCell.h"

@@ -1,3 +1,4 @@
+// MainWindowCell: the main window found by its key, and the clipboard without a backend.
 #include "core/cell/gates/MainWindowCell.h"
 
 #include "core/cell/gates/HddGate.h"

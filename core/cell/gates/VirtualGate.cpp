@@ -1,3 +1,4 @@
+// VirtualGate: the gate-mode message's stream form (the chunk-file operations are in ChunkFile.cpp).
 #include "core/cell/gates/VirtualGate.h"
 
 bool VirtualGate_Get_GateMode_Msg::Import(MemBlockReader& reader, double, CellLinkList*)

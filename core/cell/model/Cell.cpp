@@ -1,3 +1,4 @@
+// Cell: base behaviour, class tests, cloning, the class table, registration and the class-list check.
 #include "core/cell/model/Cell.h"
 
 #include "core/cell/args/Arg.h"

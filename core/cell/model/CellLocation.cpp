@@ -1,3 +1,4 @@
+// CellLocation: cell locations computed, streamed and resolved; the stream form of link lists.
 #include "core/cell/model/CellLocation.h"
 
 #include "core/cell/gates/GateKey.h"

@@ -1,3 +1,4 @@
+// HCell: tree building, dirtiness and refresh, tags, the path checksum, tree copies, hierarchy actions.
 #include "core/cell/model/HCell.h"
 
 #include "core/cell/requests/ScriptCell.h"

@@ -1,3 +1,4 @@
+// StdHCell and StdCell: the sample class's declared and legacy tags, and the sample stream form.
 #include "core/cell/model/StdHCell.h"
 
 #include "core/cell/stream/ArrayStream.h"

@@ -1,3 +1,4 @@
+// Synapser: link lists (add, find, drop dead links, copy, hand actions on) and the Index record.
 #include "core/cell/model/Synapser.h"
 
 Synapser::~Synapser() = default;

@@ -1,3 +1,4 @@
+// Tag: the tag kinds' copies, dirtiness, refresh, checksums, integer access and option-tree links.
 #include "core/cell/model/Tag.h"
 
 #include "core/cell/model/HCell.h"

@@ -1,3 +1,4 @@
+// TagPath: path items, paths, TagPathCell, and HCell::EvalTagPath (by position, or by name and legacy tags).
 #include "core/cell/model/TagPath.h"
 
 #include "core/cell/model/HCell.h"

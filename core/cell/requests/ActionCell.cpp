@@ -1,3 +1,4 @@
+// ActionCell: the button and scroll-view actions, their stream form and the toolkit's queries.
 #include "core/cell/requests/ActionCell.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// Cmd: a scene command's execution through the host's hook.
 #include "core/cell/requests/Cmd.h"
 
 ScnCmd::ExecuteHook ScnCmd::s_execute = nullptr;

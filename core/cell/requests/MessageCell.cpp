@@ -1,3 +1,4 @@
+// MessageCell: a pinned class key of the message cells (the classes live in the header).
 #include "core/cell/requests/MessageCell.h"
 
 static_assert(NetTool_Close::kShortKey == 0xcd164d41d8cbbdfcull);

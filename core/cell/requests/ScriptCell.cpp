@@ -1,3 +1,4 @@
+// ScriptCell: scripts stored, copied, streamed and run, with the nesting limit.
 #include "core/cell/requests/ScriptCell.h"
 
 #include "core/cell/model/HCell.h"

@@ -1,3 +1,4 @@
+// CellStream: tag and cell records written and read, older data by name and legacy tags, LogHCell.
 #include "core/cell/stream/CellStream.h"
 
 #include "core/cell/model/CellLocation.h"

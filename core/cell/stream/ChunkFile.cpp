@@ -1,3 +1,4 @@
+// ChunkFile: chunk lists of trees and single cells, saved and loaded through a gate with checksums.
 #include "core/cell/stream/ChunkFile.h"
 
 #include "core/foundation/Crc.h"

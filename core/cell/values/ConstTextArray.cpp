@@ -1,3 +1,4 @@
+// ConstTextArray: constant text arrays streamed as texts and mapped back onto the owner's table.
 #include "core/cell/values/ConstTextArray.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// ContCell: equality and stream forms of the mesh object's polygon and UV map records.
 #include "core/cell/values/ContCell.h"
 
 bool PolygonRawData::operator==(const PolygonRawData& other) const

@@ -1,3 +1,4 @@
+// EnumICell: the 4-byte stream form of enumeration values; out-of-range values read as -1.
 #include "core/cell/values/EnumICell.h"
 
 static_assert(EnumICell::kShortKey == 0x4dbae6439c1e6cab);

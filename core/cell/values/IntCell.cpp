@@ -1,3 +1,4 @@
+// IntCell: copy, processing, equality and the 4-byte stream form of the integer cell.
 #include "core/cell/values/IntCell.h"
 
 static_assert(IntCell::kShortKey == 0xdf95f7aa8d070204ull);

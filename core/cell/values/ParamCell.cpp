@@ -1,3 +1,4 @@
+// ParamCell: pins the parameter cells' registered bases (the template lives in the header).
 #include "core/cell/values/ParamCell.h"
 
 static_assert(IntParamCell::kBaseShortKey == IntCell::kShortKey);

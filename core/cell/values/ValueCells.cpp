@@ -1,3 +1,4 @@
+// ValueCells: DistCell's unit conversion, StringCell, Vec3DIoCell, CSYSD_SM and UiBox_Visibility.
 #include "core/cell/values/ValueCells.h"
 
 #include "core/foundation/SysIO.h"

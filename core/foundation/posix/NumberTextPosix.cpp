@@ -1,3 +1,4 @@
+// NumberTextPosix: ParseDouble and CNumbersScope over one C locale object (strtod_l, uselocale).
 #include "core/foundation/NumberText.h"
 
 #include <locale.h>

@@ -1,3 +1,4 @@
+// SysIOPosix: the POSIX bodies of SysIO (paths, files and folders, scans, clock, programs, keys, web launcher).
 #include "core/foundation/SysIO.h"
 
 // The POSIX bodies of the system services (the macOS calls map to their Linux equivalents).

@@ -1,3 +1,4 @@
+// ObjPanel: the panel's slots, roots, paths, switches, Ini with the hidden data, and host events.
 #include "core/gx/panel/ObjPanel.h"
 
 #include "KaldoVariant.h"

@@ -1,3 +1,4 @@
+// ObjPanelControl and ObjPanelBTagConnector: the control base, its conditions and its tag binding.
 #include "core/gx/panel/ObjPanelControl.h"
 
 #include "core/gx/panel/ObjPanel.h"

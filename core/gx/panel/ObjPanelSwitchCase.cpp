@@ -1,3 +1,4 @@
+// ObjPanelSwitch and ObjPanelCase: the panel switches and their cases.
 #include "core/gx/panel/ObjPanelSwitchCase.h"
 
 #include "core/cell/values/EnumICell.h"

@@ -1,3 +1,4 @@
+// The vector rows: PanVecControlT, PanIntVec2Control, PanDblVec3Control and PanDblVec4Control.
 #include "core/gx/panel/PanDblVec3Control.h"
 
 #include "core/cell/values/ContCell.h"

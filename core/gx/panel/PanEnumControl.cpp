@@ -1,3 +1,4 @@
+// The choice rows: PanStrItems, the interned panel texts, PanEnumControl and PanComboControl.
 #include "core/gx/panel/PanEnumControl.h"
 
 #include "core/cell/values/ConstTextArray.h"

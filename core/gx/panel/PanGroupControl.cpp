@@ -1,3 +1,4 @@
+// The structural and simple rows: groups, horizontal groups, hidden data and buttons.
 #include "core/gx/panel/PanGroupControl.h"
 
 static_assert(PanGroupControl::kShortKey == kPanGroupControlKey && PanHGroupControl::kShortKey == kPanHGroupControlKey);

@@ -1,3 +1,4 @@
+// The number rows PanIntControl and PanDblControl.
 #include "core/gx/panel/PanIntControl.h"
 
 #include "core/cell/values/ParamCell.h"

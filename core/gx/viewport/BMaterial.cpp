@@ -1,3 +1,4 @@
+// The sketch colour tables and the translation of their names.
 #include "core/gx/viewport/BMaterial.h"
 
 #include "core/foundation/Language.h"

@@ -1,3 +1,4 @@
+// Viewport: the pixel conversions, the options it reads, and the simple and composite drawings.
 #include "core/gx/viewport/Viewport.h"
 
 #include "core/cell/model/Tag.h"

@@ -1,3 +1,5 @@
+// FSurf: the planar surface of loops on the point pool: building, remapping, merging, repair, freezing, queries.
+
 #include "core/mesh/surfaces/FSurf.h"
 
 #include "core/curves/CutCurve.h"

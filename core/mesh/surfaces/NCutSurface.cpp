@@ -1,3 +1,5 @@
+// NCutSurface: cuts filed on a NURBS surface's edges and its division into the pieces between them.
+
 #include "core/mesh/surfaces/NCutSurface.h"
 
 #include <algorithm>

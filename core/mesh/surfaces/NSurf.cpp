@@ -1,3 +1,5 @@
+// NSurf: the NURBS surface body: building, patches and lofts, remapping, merging, refinement, freezing, queries.
+
 #include "core/mesh/surfaces/NSurf.h"
 
 #include "core/curves/LineSegment.h"

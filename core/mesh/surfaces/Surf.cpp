@@ -1,3 +1,5 @@
+// Surf: the edge count and the edge export shared by both surface kinds.
+
 #include "core/mesh/surfaces/Surf.h"
 
 int Surf::CalcEdgCount() const

@@ -1,3 +1,5 @@
+// Surface builders: extrusion walls, two-segment walls, four-sided patches and rail lofts.
+
 #include "core/mesh/surfaces/FSurf.h"
 #include "core/mesh/surfaces/NSurf.h"
 
