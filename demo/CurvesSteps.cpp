@@ -10,6 +10,28 @@
 #include "core/mesh/Triangulation.h"
 #include "demo/DemoSteps.h"
 
+namespace {
+
+// The view that looks along an axis.
+const char* ViewName(e_PAxis axis)
+{
+    switch (axis) {
+        case PAXIS_X:
+        case PAXIS_NX:
+            return "side (along x)";
+        case PAXIS_Y:
+        case PAXIS_NY:
+            return "front (along y)";
+        case PAXIS_Z:
+        case PAXIS_NZ:
+            return "top (along z)";
+        default:
+            return "own plane's";
+    }
+}
+
+}  // namespace
+
 // The curves: a circle of four rational arcs measured by its arc-length tables, and two lines cut
 // where they cross in the top view.
 bool CurvesStep()
@@ -33,8 +55,8 @@ bool CurvesStep()
     Container<Index> links;
     const int found = ca.IntersectSeg2D(links, cb, false, PAXIS_Z, 1e-6);
     if (!Check(found == 1 && ca.cuts.Count() == 1 && cb.cuts.Count() == 1, "the crossing of two lines")) return false;
-    std::printf("  two lines seen from above cross at t = %.3f on the first, %s on the second\n", ca.cuts[0]->t,
-                P3(*cb.cuts[0]->point));
+    std::printf("  two lines seen from above cross at %s (t = %.3f) on the first and %s (t = %.3f) on the second\n",
+                P3(*ca.cuts[0]->point), ca.cuts[0]->t, P3(*cb.cuts[0]->point), cb.cuts[0]->t);
 
     // A 4 x 2 plan split by a middle wall, grouped in its own plane and offset by half a wall
     // thickness to both sides: the outline outwards, each room inwards.
@@ -53,8 +75,8 @@ bool CurvesStep()
     Curs outlines;
     groups.MassOffset(outlines, nullptr, OFFSET_BOTH, false, half, 0, 1e-9);
     const CurGroup& g = *groups.groups[0];
-    std::printf("  plan of %d walls in view %d: outline of %d segments, %d rooms; wall outlines:\n", plan.curs.Count(),
-                static_cast<int>(g.axis), g.outlines.curs[0]->segs.Count(), g.inlines.curs.Count());
+    std::printf("  plan of %d walls, grouped in the %s view: outline of %d segments, %d rooms; wall outlines:\n",
+                plan.curs.Count(), ViewName(g.axis), g.outlines.curs[0]->segs.Count(), g.inlines.curs.Count());
     double area = 0;
     for (int i = 0; i < outlines.curs.Count(); ++i) {
         const Cur& c = *outlines.curs[i];

@@ -14,8 +14,11 @@ using V2 = Vec2<double>;
 // The temporary HOME of this run: every per-user file goes below it.
 extern std::vector<char> g_home;
 
-// Prints the failure and gives ok, so that a step reads: if (!Check(x, "what")) return false;
+// Counts a passed check, or prints and keeps the failure; gives ok, so that a step reads:
+// if (!Check(x, "what")) return false;
 bool Check(bool ok, const char* what);
+extern int g_checks_passed;
+extern std::vector<std::string> g_checks_failed;
 // A path below the temporary HOME written as "$HOME/...".
 std::string InHome(const char* path);
 void Title(const char* title);

@@ -24,9 +24,17 @@
 std::vector<char> g_home;
 
 // Prints the failure and gives ok, so that a step reads: if (!Check(x, "what")) return false;
+int g_checks_passed = 0;
+std::vector<std::string> g_checks_failed;
+
 bool Check(bool ok, const char* what)
 {
-    if (!ok) std::printf("FAILED: %s\n", what);
+    if (ok) {
+        ++g_checks_passed;
+    } else {
+        std::printf("FAILED: %s\n", what);
+        g_checks_failed.push_back(what);
+    }
     return ok;
 }
 

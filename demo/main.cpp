@@ -1,6 +1,7 @@
 // Headless run of what the system has so far: one table of steps, each layer's in its own source.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "core/foundation/SysIO.h"
 #include "demo/DemoSteps.h"
@@ -46,6 +47,13 @@ int main()
     bool ok = true;
     for (const DemoStep& step : kSteps) ok = step.run() && ok;
     ok = RemoveTempHome() && ok;
-    std::printf("demo %s\n", ok ? "finished" : "FAILED");
-    return ok ? 0 : 1;
+    // A step can also fail before its first check (nothing to count then).
+    if (g_checks_failed.empty() && !ok) g_checks_failed.push_back("a step that stopped before its checks");
+    if (g_checks_failed.empty()) {
+        std::printf("\n%d checks passed\n", g_checks_passed);
+        return 0;
+    }
+    std::printf("\n%zu of %zu checks failed:\n", g_checks_failed.size(), g_checks_failed.size() + g_checks_passed);
+    for (const std::string& what : g_checks_failed) std::printf("  %s\n", what.c_str());
+    return 1;
 }
