@@ -23,7 +23,7 @@ std::vector<V3> RandomEnds(int n)
     std::mt19937 rng(12345u + static_cast<unsigned>(n));
     std::uniform_real_distribution<double> u(0.0, 100.0);
     std::vector<V3> v;
-    for (int k = 0; k < 2 * n; ++k) v.emplace_back(u(rng), u(rng), 0.0);
+    for (int k = 0; k < 2 * n; ++k) v.push_back(V3{u(rng), u(rng), 0.0});
     return v;
 }
 

@@ -30,12 +30,66 @@ NurbsSegment<double> RandomCubic(std::mt19937& rng, int spans, bool rational, do
     for (int j = 0; j < n; ++j) {
         const double ww = rational ? w(rng) : 1.0;
         // Along x with random offsets, so that long segments stay open wiggles.
+        // One draw per statement: the order of draws inside one call's arguments is left open by
+        // the language, and two compilers would test different curves.
         const double x = size * j / (n - 1) + 0.3 * c(rng);
-        pw.Add(Vec4<double>(x * ww, c(rng) * ww, 0.2 * c(rng) * ww, ww), n);
+        const double y = c(rng);
+        const double z = 0.2 * c(rng);
+        pw.Add(Vec4<double>(x * ww, y * ww, z * ww, ww), n);
     }
     BKnot<double> k;
     k.AllocDefKnot(3, KNOT_CLAMPED, n);
     return NurbsSegment<double>(pw, k, nullptr);
+}
+
+// The crossings of two segments in the top view, found on dense polylines: each segment sampled
+// at `samples` parameters, every pair of chords that cross (found through chunk boxes) gives the
+// point where they cross. Independent of both our cutting and the reference's.
+std::vector<V3> DenseCrossings(const NurbsSegment<double>& a, const NurbsSegment<double>& b, int samples)
+{
+    auto sample = [samples](const NurbsSegment<double>& s) {
+        std::vector<V3> pts(samples + 1);
+        for (int i = 0; i <= samples; ++i) s.CalcPnt(pts[i], s.StartT() + (s.EndT() - s.StartT()) * i / samples);
+        return pts;
+    };
+    const std::vector<V3> pa = sample(a), pb = sample(b);
+    constexpr int kChunk = 64;
+    struct Box {
+        double x0, y0, x1, y1;
+    };
+    auto boxes = [](const std::vector<V3>& p) {
+        std::vector<Box> out;
+        for (std::size_t i = 0; i + 1 < p.size(); i += kChunk) {
+            Box bx{p[i].x, p[i].y, p[i].x, p[i].y};
+            for (std::size_t j = i; j <= std::min(i + kChunk, p.size() - 1); ++j) {
+                bx.x0 = std::min(bx.x0, p[j].x), bx.y0 = std::min(bx.y0, p[j].y);
+                bx.x1 = std::max(bx.x1, p[j].x), bx.y1 = std::max(bx.y1, p[j].y);
+            }
+            out.push_back(bx);
+        }
+        return out;
+    };
+    const std::vector<Box> ba = boxes(pa), bb = boxes(pb);
+    std::vector<V3> found;
+    for (std::size_t ca = 0; ca < ba.size(); ++ca)
+        for (std::size_t cb = 0; cb < bb.size(); ++cb) {
+            if (ba[ca].x1 < bb[cb].x0 || bb[cb].x1 < ba[ca].x0 || ba[ca].y1 < bb[cb].y0 || bb[cb].y1 < ba[ca].y0)
+                continue;
+            const std::size_t ia1 = std::min((ca + 1) * kChunk, pa.size() - 1);
+            const std::size_t ib1 = std::min((cb + 1) * kChunk, pb.size() - 1);
+            for (std::size_t i = ca * kChunk; i < ia1; ++i)
+                for (std::size_t j = cb * kChunk; j < ib1; ++j) {
+                    const V3 &p = pa[i], &q = pa[i + 1], &r = pb[j], &s = pb[j + 1];
+                    const double d = (q.x - p.x) * (s.y - r.y) - (q.y - p.y) * (s.x - r.x);
+                    if (d == 0) continue;
+                    const double u = ((r.x - p.x) * (s.y - r.y) - (r.y - p.y) * (s.x - r.x)) / d;
+                    const double v = ((r.x - p.x) * (q.y - p.y) - (r.y - p.y) * (q.x - p.x)) / d;
+                    // Half-open chords, so a crossing at a shared sample counts once.
+                    if (u >= 0 && u < 1 && v >= 0 && v < 1)
+                        found.push_back(V3(p.x + u * (q.x - p.x), p.y + u * (q.y - p.y), 0));
+                }
+        }
+    return found;
 }
 
 // The nearest distance of OpenCASCADE: the smallest of the interior minima and the two ends.
@@ -64,7 +118,7 @@ TEST(SearchOcctTest, NearestPointNeverFartherThanExtrema)
     for (int spans : {1, 3, 10})
         for (int trial = 0; trial < 60; ++trial) {
             const NurbsSegment<double> s = RandomCubic(rng, spans, trial % 2 == 1, 4);
-            const V3 p(t(rng), t(rng), t(rng) * 0.3);
+            const V3 p{t(rng), t(rng), t(rng) * 0.3};
             DistCut<double> cut;
             ASSERT_TRUE(s.IteratePnt(cut, p, 1e3, 1e-12));
             bool done = false;
@@ -82,7 +136,7 @@ TEST(SearchOcctTest, TransversalCubicPairsCrossWhereInterCurveCurveSays)
 {
     std::mt19937 rng(6141);
     int pairs = 0, crossings = 0;
-    int most = 0;
+    int most = 0, disagreements = 0;
     for (int trial = 0; trial < 160; ++trial) {
         // Half the pairs cross once or twice (b runs across a: its x and y swapped), half run side
         // by side as wiggles of up to six spans crossing several times.
@@ -120,19 +174,30 @@ TEST(SearchOcctTest, TransversalCubicPairsCrossWhereInterCurveCurveSays)
         ++pairs;
         crossings += n;
         most = std::max(most, n);
-        ASSERT_EQ(n, static_cast<int>(ref.size())) << "trial " << trial;
-        for (const gp_Pnt2d& r : ref) {
+        auto nearestCut = [&xa](double x, double y) {
             double best = 1e300;
             for (int j = 0; j < xa.cuts.Count(); ++j) {
                 const V3& p = *xa.cuts[j]->point;
-                best = std::min(best, std::hypot(p.x - r.X(), p.y - r.Y()));
+                best = std::min(best, std::hypot(p.x - x, p.y - y));
             }
-            EXPECT_LT(best, 1e-7) << "trial " << trial;
+            return best;
+        };
+        if (n != static_cast<int>(ref.size())) {
+            // Where the reference and ours disagree, dense sampling decides: ours must find
+            // exactly the crossings of the dense polylines, each near one of ours.
+            const std::vector<V3> dense = DenseCrossings(a, b, 4096 * spans);
+            ASSERT_EQ(n, static_cast<int>(dense.size())) << "trial " << trial << ": reference " << ref.size();
+            for (const V3& d : dense) EXPECT_LT(nearestCut(d.x, d.y), 1e-5) << "trial " << trial;
+            ++disagreements;
         }
+        for (const gp_Pnt2d& r : ref) EXPECT_LT(nearestCut(r.X(), r.Y()), 1e-7) << "trial " << trial;
     }
     EXPECT_GT(pairs, 60);
     EXPECT_GE(most, 4);
-    std::printf("intersection: %d transversal pairs, %d crossings, at most %d in a pair\n", pairs, crossings, most);
+    std::printf(
+        "intersection: %d transversal pairs, %d crossings, at most %d in a pair, %d pairs where the reference "
+        "missed crossings that dense sampling confirms\n",
+        pairs, crossings, most, disagreements);
 }
 
 TEST(SearchOcctTest, SelfLoopsCrossWhereInterCurveCurveSays)
@@ -147,7 +212,7 @@ TEST(SearchOcctTest, SelfLoopsCrossWhereInterCurveCurveSays)
         const V3 base[4] = {V3(0, 0, 0), V3(3, 2, 0), wide ? V3(-1, 2, 0) : V3(2, 0, 0),
                             wide ? V3(2, 0, 0) : V3(-2, 1, 0)};
         VectorArray<Vec4<double>, double> pw;
-        for (const V3& p : base) pw.Add(Vec4<double>(p.x + c(rng), p.y + c(rng), 0, 1), 4);
+        for (const V3& p : base) pw.Add(Vec4<double>{p.x + c(rng), p.y + c(rng), 0, 1}, 4);
         BKnot<double> k;
         k.AllocDefKnot(3, KNOT_CLAMPED, 4);
         NurbsSegment<double> s(pw, k, nullptr);

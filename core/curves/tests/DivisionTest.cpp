@@ -671,7 +671,7 @@ NurbsSegment<double> RandomSeg(Rng& r, Kind kind)
     VectorArray<Vec4<double>, double> pw;
     for (int j = 0; j < n; ++j) {
         const double w = 0.5 + 1.5 * r.U();
-        pw.Add(Vec4<double>((4 * r.U() - 2) * w, (4 * r.U() - 2) * w, (4 * r.U() - 2) * w, w), 16);
+        pw.Add(Vec4<double>{(4 * r.U() - 2) * w, (4 * r.U() - 2) * w, (4 * r.U() - 2) * w, w}, 16);
     }
     // The curve runs on through a kink: the control points on both sides of it coincide.
     DynamicArray<int> starts;

@@ -44,12 +44,12 @@ TYPED_TEST(SearchPlane, SameSamplesAsTheDistanceObjects)
         VectorArray<Vec4<T>, T> pw;
         for (int j = 0; j < n; ++j) {
             const double ww = trial % 2 ? w(rng) : 1.0;
-            pw.Add(Vec4<T>(T((j + c(rng)) * ww), T(c(rng) * ww), T(c(rng) * ww), T(ww)), n);
+            pw.Add(Vec4<T>{T((j + c(rng)) * ww), T(c(rng) * ww), T(c(rng) * ww), T(ww)}, n);
         }
         BKnot<T> k;
         k.AllocDefKnot(degree, KNOT_CLAMPED, n);
         const NurbsSegment<T> s(pw, k, nullptr);
-        const Vec3<T> p(T(c(rng) + spans * 0.5), T(c(rng)), T(c(rng)));
+        const Vec3<T> p{T(c(rng) + spans * 0.5), T(c(rng)), T(c(rng))};
         const e_PAxis axis = static_cast<e_PAxis>(trial % 6);
         // Intervals inside one span, across several, past the ends and tiny ones.
         T t0 = T(u(rng) * spans), t1 = T(u(rng) * spans);

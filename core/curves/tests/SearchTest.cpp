@@ -317,13 +317,13 @@ TEST(SegmentSearch, RandomRationalSegmentsAgainstSampling)
             VectorArray<Vec4<double>, double> pw;
             for (int j = 0; j < n; ++j) {
                 const double ww = w(rng);
-                pw.Add(Vec4<double>(c(rng) * ww, c(rng) * ww, c(rng) * ww, ww), n);
+                pw.Add(Vec4<double>{c(rng) * ww, c(rng) * ww, c(rng) * ww, ww}, n);
             }
             BKnot<double> k;
             k.AllocDefKnot(degree, KNOT_CLAMPED, n);
             NurbsSegment<double> s(pw, k, nullptr);
             ASSERT_EQ(s.Count(), n);
-            const V3 p(far(rng), far(rng), far(rng));
+            const V3 p{far(rng), far(rng), far(rng)};
             DistCut<double> cut;
             ASSERT_TRUE(s.IteratePnt(cut, p, 100, 1e-12)) << degree << " " << trial;
             const double o = Oracle(s, p);

@@ -30,9 +30,9 @@ struct Set {
         const double size = 1.5 / std::cbrt(double(n));  // about the mean spacing
         std::uniform_real_distribution<double> at(0.0, 1.0), d(-size, size);
         for (int k = 0; k < n; ++k) {
-            const V3 c(at(rng), at(rng), at(rng));
+            const V3 c{at(rng), at(rng), at(rng)};
             VectorArray<V3, double> pos;
-            for (int j = 0; j < 3; ++j) pos.Add(c + V3(d(rng), d(rng), d(rng)), 3);
+            for (int j = 0; j < 3; ++j) pos.Add(c + V3{d(rng), d(rng), d(rng)}, 3);
             pols.Move(new Pol(pnts, pos), n);
         }
     }

@@ -151,16 +151,19 @@ TEST(BBtree, QueriesAgreeWithALinearScan)
     std::mt19937 rng(20261219);
     std::uniform_real_distribution<double> at(0.0, 100.0), size(0.0, 3.0), tolD(0.0, 0.5);
     Soup s;
-    for (int k = 0; k < 3000; ++k) s.Add(V3(at(rng), at(rng), at(rng)), V3(size(rng), size(rng), size(rng)));
+    for (int k = 0; k < 3000; ++k) {
+        const V3 c{at(rng), at(rng), at(rng)};
+        s.Add(c, V3{size(rng), size(rng), size(rng)});
+    }
     s.Add(V3(0, 0, 0), V3(100, 100, 100));  // one polygon across the whole set
     BBtree<Pol> t(s.pols);
     EXPECT_GT(t.Depth(), 4);
 
     for (int q = 0; q < 200; ++q) {
         SCOPED_TRACE(q);
-        const V3 a(at(rng), at(rng), at(rng));
+        const V3 a{at(rng), at(rng), at(rng)};
         const double tol = tolD(rng);
-        const Box box = MakeBox(a, a + V3(size(rng), size(rng), size(rng)) * 3.0);
+        const Box box = MakeBox(a, a + V3{size(rng), size(rng), size(rng)} * 3.0);
         DynamicArray<int> out;
         t.CalculateOverlapedBBox(out, box, tol);
         std::vector<int> scan, scan2D;
@@ -180,7 +183,7 @@ TEST(BBtree, QueriesAgreeWithALinearScan)
         EXPECT_EQ(Sorted(Items(out)), scan2D);
 
         // Segments: only polygons whose bubbles come near, and every polygon the segment crosses.
-        const V3 b(at(rng), at(rng), at(rng));
+        const V3 b{at(rng), at(rng), at(rng)};
         out.m_count = 0;
         t.CalculateOverlapedAbscissa(out, a, b, tol);
         std::vector<int> plainSeg;
@@ -208,12 +211,15 @@ TEST(BBtreePiercedCandidates, HoldEveryCrossing)
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> at(0.0, 100.0), size(0.0, 4.0);
     Soup s;
-    for (int k = 0; k < 3000; ++k) s.Add(V3(at(rng), at(rng), at(rng)), V3(size(rng), size(rng), size(rng)));
+    for (int k = 0; k < 3000; ++k) {
+        const V3 c{at(rng), at(rng), at(rng)};
+        s.Add(c, V3{size(rng), size(rng), size(rng)});
+    }
     BBtree<Pol> t(s.pols);
     int listed = 0, sure = 0;
     for (int q = 0; q < 300; ++q) {
         SCOPED_TRACE(q);
-        const V3 a(at(rng), at(rng), at(rng)), b(at(rng), at(rng), at(rng));
+        const V3 a{at(rng), at(rng), at(rng)}, b{at(rng), at(rng), at(rng)};
         DynamicArray<int> out;
         VectorArray<V3, double> pts;
         t.CalculatePiercedCandidates(out, &pts, a, b, 1e-9);

@@ -148,8 +148,8 @@ inline std::vector<Case> Corpus()
     std::mt19937 rng(5);
     std::uniform_real_distribution<double> u(0.05, 0.95);
     for (int k = 0; k < 6; ++k) {
-        const V3 lo(u(rng) - 0.5, u(rng) - 0.5, u(rng) - 0.5);
-        const V3 hi(lo.x + 0.3 + u(rng), lo.y + 0.3 + u(rng), lo.z + 0.3 + u(rng));
+        const V3 lo{u(rng) - 0.5, u(rng) - 0.5, u(rng) - 0.5};
+        const V3 hi{lo.x + 0.3 + u(rng), lo.y + 0.3 + u(rng), lo.z + 0.3 + u(rng)};
         const e_RTBOOL m = e_RTBOOL(1 + k % 3);
         all.push_back(BoxCase("random" + std::to_string(k) + "_" + RtBoolLabel(m), {0, 0, 0}, {1, 1, 1}, lo, hi, m));
     }

@@ -484,13 +484,13 @@ TEST(CVolumesPointInside, AgreesWithThePlainTest)
     std::uniform_real_distribution<double> at(-1.6, 1.8), off(-1e-3, 1e-3);
     for (int j = 0; j < 4; ++j) {
         std::vector<V3> pts;
-        for (int q = 0; q < 1500; ++q) pts.push_back(V3(at(rng), at(rng), at(rng)));
+        for (int q = 0; q < 1500; ++q) pts.push_back(V3{at(rng), at(rng), at(rng)});
         const Polys& m = *vol.objs[j];
         for (int k = 0; k < m.pols.Count(); ++k) {
             V3 c(0, 0, 0);
             for (int i = 0; i < m.pols[k]->chain.m_count; ++i) c = c + m.pnts.pos[m.pols[k]->chain[i]];
             c = c * (1.0 / m.pols[k]->chain.m_count);
-            pts.push_back(c + V3(off(rng), off(rng), off(rng)));
+            pts.push_back(c + V3{off(rng), off(rng), off(rng)});
         }
         int inside = 0;
         const BBox<double, false>& box = vol.trees[j]->box;

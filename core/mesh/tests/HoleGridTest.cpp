@@ -82,7 +82,7 @@ TEST(HoleGrid, WalkVisitsEveryHoleTheSegmentMeets)
         std::uniform_real_distribution<double> u(-70, 70);
         std::uniform_int_distribution<int> corner(0, 399);
         for (int s = 0; s < 3000; ++s) {
-            Vec2<double> p(u(rng), u(rng)), q(u(rng), u(rng));
+            Vec2<double> p{u(rng), u(rng)}, q{u(rng), u(rng)};
             if (s % 3 == 0) p = h.holes[corner(rng)]->m_array[0];  // from a hole corner, as the bridges run
             if (s % 5 == 0) q = Vec2<double>(p.x + (s % 2 ? 0.0 : 1e-3), q.y);  // nearly vertical
             if (s % 5 == 1) q = Vec2<double>(q.x, p.y);                         // horizontal

@@ -28,7 +28,7 @@ TEST(CutCursCgal, SameCrossingCount)
         Curs set;
         std::vector<K::Segment_2> segs;
         for (int k = 0; k < n; ++k) {
-            const V3 a(u(rng), u(rng), 0), b(u(rng), u(rng), 0);
+            const V3 a{u(rng), u(rng), 0}, b{u(rng), u(rng), 0};
             ASSERT_GE(set.AddLine(a, b, -1, n), 0);
             segs.emplace_back(K::Point_2(a.x, a.y), K::Point_2(b.x, b.y));
         }
