@@ -1,11 +1,24 @@
 #!/usr/bin/env bash
-# Builds everything (tests and benchmarks) with the sanitizers and runs every test through CTest.
+# Builds everything (tests and benchmarks) and runs every test through CTest.
+#   ./run_tests.sh [ctest args]           g++ with the sanitizers (build/test)
+#   ./run_tests.sh --clang [ctest args]   clang 16, optimised, no sanitizers (build/clang)
+# KALDO_JOBS caps the parallel jobs.
 source "$(dirname "${BASH_SOURCE[0]}")/scripts_common.sh"
 KALDO_PACKAGES+=(clang-format "${KALDO_REFERENCE_PACKAGES[@]}" libcgal-dev)  # the format check of CI, the comparison tests (OpenCASCADE, CGAL)
-kaldo_need_packages
-BUILD="$KALDO_ROOT/build/test"
-kaldo_configure "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-  -DKALDO_SANITIZE=ON -DKALDO_WERROR=ON -DKALDO_TESTS=ON -DKALDO_BENCH=ON
+if [ "${1:-}" = "--clang" ]; then
+  shift
+  CLANG_VERSION=16
+  KALDO_PACKAGES+=("clang-$CLANG_VERSION")
+  kaldo_need_packages
+  BUILD="$KALDO_ROOT/build/clang"
+  kaldo_configure "$BUILD" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER="clang++-$CLANG_VERSION" \
+    -DKALDO_SANITIZE=OFF -DKALDO_WERROR=ON -DKALDO_TESTS=ON -DKALDO_BENCH=ON
+else
+  kaldo_need_packages
+  BUILD="$KALDO_ROOT/build/test"
+  kaldo_configure "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+    -DKALDO_SANITIZE=ON -DKALDO_WERROR=ON -DKALDO_TESTS=ON -DKALDO_BENCH=ON
+fi
 echo "== building tests and benchmarks"
 cmake --build "$BUILD" -j "$(kaldo_jobs)"
 echo "== running the tests"
