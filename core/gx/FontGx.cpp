@@ -94,8 +94,10 @@ void FontGx::Clear()
 
 bool FontGx::ReadFromMemory(const void* data, unsigned size)
 {
-    if (!m_glyphs || !data) return false;
+    if (!m_glyphs) return false;
+    // Whatever the blob, the font it held before is gone: a refused blob leaves an empty font.
     Clear();
+    if (!data) return false;
     BlobReader r{data, size};
     char magic[4];
     int32_t version = 0, w = 0, h = 0;
@@ -141,7 +143,7 @@ bool FontGx::ReadFromMemory(const void* data, unsigned size)
             uint16_t code = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0, yoff = 0;
             ok = r.U16(code) && r.U16(x0) && r.U16(y0) && r.U16(x1) && r.U16(y1) && r.U16(yoff);
             if (!ok) break;
-            if (x1 < x0 || y1 < y0 || x1 >= w || y1 >= h) {
+            if (x1 < x0 || y1 < y0 || x1 >= w || y1 >= h || !MetricRange(yoff)) {
                 ok = false;
                 break;
             }
