@@ -1,8 +1,13 @@
-// The window record from outside bytes, on the recording backend: the record alone into a window
-// (what was read writes back, reads again and writes the same), or a whole window file
-// ("window.kaldo") opened by CreateWindowFromFile, which leaves one cell under the file's key.
+// The window record from outside bytes, on the recording backend: the record
+// alone into a window (what was read writes back, reads again and writes the
+// same), or a whole window file
+// ("window.kaldo") opened by CreateWindowFromFile, which leaves one cell under
+// the file's key.
 //
 // Input: one byte (bit 0: a window file), then the record or the file's bytes.
+// The custom mutator changes a window file inside its chunks (ChunkMutator.h),
+// so that mutated files get past the chunks' checksums to the records.
+#include "core/cell/fuzz/ChunkMutator.h"
 #include "core/cell/fuzz/FuzzCells.h"
 #include "core/cell/gates/HddGate.h"
 #include "core/gx/WndGx.h"
@@ -75,4 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else ReadRecord(data + 1, size - 1);
     FuzzResetGateTable();
     return 0;
+}
+
+extern "C" size_t LLVMFuzzerCustomMutator(std::uint8_t* data, size_t size, size_t maxSize, unsigned seed)
+{
+    if (size >= 1 && (data[0] & 1)) return chunk_mutator::MutateChunkFile(data, size, maxSize, seed, 1);
+    return LLVMFuzzerMutate(data, size, maxSize);
 }
