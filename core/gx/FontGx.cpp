@@ -49,7 +49,23 @@ struct BlobReader {
         return true;
     }
     unsigned Remaining() const { return pos == FontGx::kReadFailed || pos > size ? 0 : size - pos; }
+    // The next n bytes in place (the pixel data, read in one piece), or null past the end.
+    const uint8_t* Take(unsigned n)
+    {
+        if (n > Remaining()) {
+            pos = FontGx::kReadFailed;
+            return nullptr;
+        }
+        const uint8_t* at = static_cast<const uint8_t*>(data) + pos;
+        pos += n;
+        return at;
+    }
 };
+
+uint32_t LittleU32(const uint8_t* b)
+{
+    return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+}
 
 bool UnitRange(float v) { return v >= 0.0f && v <= 1.0f; }
 // Metrics a layout adds up: no font has them beyond the largest atlas.
@@ -121,14 +137,16 @@ bool FontGx::ReadFromMemory(const void* data, unsigned size)
             const unsigned need =
                 encoding == 0 ? unsigned(n) : (unsigned(n) + kPerByte[encoding] - 1) / kPerByte[encoding];
             if (encoding == 0 ? unsigned(n) > r.Remaining() / 4 : need > r.Remaining()) ok = false;
-            if (encoding == 0) {
-                for (unsigned i = 0; ok && i < unsigned(n); ++i) ok = r.U32(pixels[i]);
+            const uint8_t* src = ok ? r.Take(encoding == 0 ? unsigned(n) * 4 : need) : nullptr;
+            if (!src) {
+                ok = false;
+            } else if (encoding == 0) {
+                for (unsigned i = 0; i < unsigned(n); ++i) pixels[i] = LittleU32(src + 4 * i);
             } else {
                 const unsigned per = kPerByte[encoding], bits = 8 / per, mask = (1u << bits) - 1;
-                for (unsigned b = 0; ok && b < need; ++b) {
-                    uint8_t byte = 0;
-                    ok = r.U8(byte);
-                    for (unsigned k = 0; ok && k < per && b * per + k < unsigned(n); ++k) {
+                for (unsigned b = 0; b < need; ++b) {
+                    const uint8_t byte = src[b];
+                    for (unsigned k = 0; k < per && b * per + k < unsigned(n); ++k) {
                         const unsigned value = (byte >> (k * bits)) & mask;
                         const unsigned alpha =
                             encoding == 1 ? (value ? 255u : 0u) : value * (encoding == 2 ? 0x55u : 0x11u);
@@ -162,15 +180,10 @@ bool FontGx::ReadFromMemory(const void* data, unsigned size)
         ok = r.I32(flags) && r.I32(fontHeight) && r.I32(spacing) && r.I32(lineStep);
         const bool argb = (flags & 1) != 0;
         if (ok && (argb ? count > r.Remaining() / 4 : count > r.Remaining())) ok = false;
-        for (unsigned i = 0; ok && i < count; ++i) {
-            if (argb) {
-                ok = r.U32(pixels[i]);
-            } else {
-                uint8_t a = 0;
-                ok = r.U8(a);
-                pixels[i] = (uint32_t(a) << 24) | 0x00FFFFFFu;
-            }
-        }
+        const uint8_t* src = ok ? r.Take(argb ? count * 4 : count) : nullptr;
+        if (!src) ok = false;
+        for (unsigned i = 0; ok && i < count; ++i)
+            pixels[i] = argb ? LittleU32(src + 4 * i) : (uint32_t(src[i]) << 24) | 0x00FFFFFFu;
         int32_t glyphs = 0;
         ok = ok && r.I32(glyphs) && glyphs >= 0 && glyphs <= kGlyphs;
         for (int32_t k = 0; ok && k < glyphs; ++k) {
