@@ -24,10 +24,6 @@
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
-// The custom mutators of the targets call libFuzzer's mutation, which the replay never runs:
-// this stand-in changes nothing.
-extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t*, std::size_t size, std::size_t) { return size; }
-
 namespace {
 
 bool ReadFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes)

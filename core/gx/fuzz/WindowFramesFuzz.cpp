@@ -39,9 +39,9 @@ const std::string& WindowPath()
 // the end when the bytes are not a chunk file (parsed false).
 size_t FileEnd(const std::uint8_t* data, size_t size, bool& parsed)
 {
-    chunk_mutator::File file;
+    chunk_mutator::ParsedFile file;
     parsed = chunk_mutator::Parse(data, size, file);
-    return parsed ? size - file.trailer.size() : size;
+    return parsed ? size - file.tail.size() : size;
 }
 
 void CheckFrame(RecWndGx& window)
@@ -103,7 +103,8 @@ extern "C" size_t LLVMFuzzerCustomMutator(std::uint8_t* data, size_t size, size_
     const size_t fileSize = FileEnd(data, size, parsed);
     if (parsed && (seed & 1) && fileSize <= maxSize) {
         // The events only (also none yet): the file stays as it is.
-        return fileSize + LLVMFuzzerMutate(data + fileSize, size - fileSize, maxSize - fileSize);
+        return fileSize + FuzzMutateBytes(data + fileSize, size - fileSize, maxSize - fileSize);
     }
-    return chunk_mutator::MutateChunkFile(data, size, maxSize, seed >> 1);
+    // The file inside its chunks; the events after it stay as they are.
+    return MutateChunkFile(data, size, maxSize, seed >> 1, &FuzzMutateBytes);
 }

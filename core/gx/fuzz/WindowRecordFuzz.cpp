@@ -84,6 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 extern "C" size_t LLVMFuzzerCustomMutator(std::uint8_t* data, size_t size, size_t maxSize, unsigned seed)
 {
-    if (size >= 1 && (data[0] & 1)) return chunk_mutator::MutateChunkFile(data, size, maxSize, seed, 1);
-    return LLVMFuzzerMutate(data, size, maxSize);
+    // The selector byte stays: a file is mutated inside its chunks, a record as bytes.
+    if (size >= 1 && maxSize >= 1 && (data[0] & 1))
+        return 1 + MutateChunkFile(data + 1, size - 1, maxSize - 1, seed, &FuzzMutateBytes);
+    return FuzzMutateBytes(data, size, maxSize);
 }
