@@ -1,12 +1,11 @@
-// A window file from outside bytes, opened and used: the file (window record
-// and widget tree) is opened by CreateWindowFromFile on the recording backend;
-// when it makes a window, frames are drawn and the events that follow the file
-// in the input are played into it (WindowFuzzInput.h). Every frame drains the
-// queue, keeps the window within the growth the limits allow, and leaves one
-// root; nothing the file holds may crash, hang or leak.
+// A window file from outside bytes, opened and used: the file (window record and widget tree) is
+// opened by CreateWindowFromFile on the recording backend; when it makes a window, frames are
+// drawn and the events that follow the file in the input are played into it
+// (WindowFuzzInput.h). Every frame drains the queue and keeps the window within the growth the
+// limits allow; nothing the file holds may crash, hang or leak. (A window of two roots is a
+// window file too: UiRootM gives none, and the window draws nothing.)
 //
-// The custom mutator changes the file inside its chunks (ChunkMutator.h) or the
-// events.
+// The custom mutator changes the file inside its chunks (ChunkMutator.h) or the events.
 #include "core/cell/fuzz/ChunkMutator.h"
 #include "core/cell/fuzz/FuzzCells.h"
 #include "core/cell/gates/HddGate.h"
@@ -35,8 +34,8 @@ const std::string& WindowPath()
     return path;
 }
 
-// Where the window file ends and the events begin: after the last chunk, or at
-// the end when the bytes are not a chunk file (parsed false).
+// Where the window file ends and the events begin: after the last chunk, or at the end when the
+// bytes are not a chunk file (parsed false).
 size_t FileEnd(const std::uint8_t* data, size_t size, bool& parsed)
 {
     chunk_mutator::ParsedFile file;
@@ -49,7 +48,6 @@ void CheckFrame(RecWndGx& window)
     window.Frame();
     FuzzCheck(window.EventsCount() == 0);
     FuzzCheck(window.size.x <= WndGx::kMaxWindowPixels + 1 && window.size.y <= WndGx::kMaxWindowPixels + 1);
-    FuzzCheck(window.ChildCount() <= 1);
 }
 
 void Play(RecWndGx& window, const std::uint8_t* events, size_t size)

@@ -1,12 +1,10 @@
-// The window record from outside bytes, on the recording backend: the record
-// alone into a window (what was read writes back, reads again and writes the
-// same), or a whole window file
-// ("window.kaldo") opened by CreateWindowFromFile, which leaves one cell under
-// the file's key.
+// The window record from outside bytes, on the recording backend: the record alone into a window
+// (what was read writes back, reads again and writes the same), or a whole window file
+// ("window.kaldo") opened by CreateWindowFromFile, which leaves one cell under the file's key.
 //
-// Input: one byte (bit 0: a window file), then the record or the file's bytes.
-// The custom mutator changes a window file inside its chunks (ChunkMutator.h),
-// so that mutated files get past the chunks' checksums to the records.
+// Input: one byte (bit 0: a window file), then the record or the file's bytes. The custom mutator
+// changes a window file inside its chunks (ChunkMutator.h), so that mutated files get past the
+// chunks' checksums to the records.
 #include "core/cell/fuzz/ChunkMutator.h"
 #include "core/cell/fuzz/FuzzCells.h"
 #include "core/cell/gates/HddGate.h"
