@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and libFuzzer (build/fuzz) and fuzzes each for a while.
 #   ./run_fuzz.sh [target] [seconds]    every target (or the one named), 60 s each by default
+#   ./run_fuzz.sh --merge [target]      merges what fuzzing found into the committed corpora
 # New inputs are kept in build/fuzz/corpus/<target>/, outside the committed seed corpus, which is
-# read too; crashing inputs land in build/fuzz/artifacts/<target>/.
+# read too; crashing inputs land in build/fuzz/artifacts/<target>/. --merge runs libFuzzer's
+# -merge=1 of build/fuzz/corpus/<target>/ into the target's seed folder (fuzz/corpus/<target>/
+# of its module): only inputs that add coverage are copied, and the test build replays them all.
 source "$(dirname "${BASH_SOURCE[0]}")/scripts_common.sh"
 CLANG_VERSION=16
 KALDO_PACKAGES+=("clang-$CLANG_VERSION" "libclang-rt-$CLANG_VERSION-dev")
 kaldo_need_packages
+MERGE=0
+if [ "${1:-}" = "--merge" ]; then
+  MERGE=1
+  shift
+fi
 TARGET="${1:-}"
 SECONDS_EACH="${2:-60}"
 BUILD="$KALDO_ROOT/build/fuzz"
@@ -25,6 +33,30 @@ while IFS='|' read -r name corpus; do
   [ -n "$name" ] || continue
   [ -z "$TARGET" ] || [ "$TARGET" = "$name" ] || continue
   found="$BUILD/corpus/$name"
+  if [ "$MERGE" -eq 1 ]; then
+    if [ ! -d "$found" ] || [ -z "$(ls -A "$found")" ]; then
+      echo "== $name: nothing found to merge"
+      passed=$((passed + 1))
+      continue
+    fi
+    mkdir -p "$corpus"
+    before=$(find "$corpus" -type f | wc -l)
+    log="$BUILD/logs/$name.merge.log"
+    mkdir -p "$(dirname "$log")"
+    rc=0
+    (cd "$BUILD" && "$BUILD/bin/$name" -merge=1 -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=5 \
+      "$corpus" "$found") >"$log" 2>&1 || rc=$?
+    after=$(find "$corpus" -type f | wc -l)
+    if [ "$rc" -ne 0 ]; then
+      status=1
+      failed=$((failed + 1))
+      echo "== $name: merge FAILED (exit $rc, log $log)"
+    else
+      passed=$((passed + 1))
+      echo "== $name: $((after - before)) inputs merged into $corpus ($after now)"
+    fi
+    continue
+  fi
   artifacts="$BUILD/artifacts/$name"
   mkdir -p "$found" "$artifacts"
   log="$BUILD/logs/$name.log"
@@ -53,6 +85,10 @@ done <"$BUILD/fuzz_targets.txt"
 if [ $((passed + failed)) -eq 0 ]; then
   echo "no fuzz target named ${TARGET:-(any)}"
   exit 1
+fi
+if [ "$MERGE" -eq 1 ]; then
+  echo "merge: $passed done, $failed failed"
+  exit $status
 fi
 echo "fuzz: $passed passed, $failed failed"
 exit $status

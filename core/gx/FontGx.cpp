@@ -50,7 +50,23 @@ struct BlobReader {
         return true;
     }
     unsigned Remaining() const { return pos == FontGx::kReadFailed || pos > size ? 0 : size - pos; }
+    // The next n bytes in place (the pixel data, read in one piece), or null past the end.
+    const uint8_t* Take(unsigned n)
+    {
+        if (n > Remaining()) {
+            pos = FontGx::kReadFailed;
+            return nullptr;
+        }
+        const uint8_t* at = static_cast<const uint8_t*>(data) + pos;
+        pos += n;
+        return at;
+    }
 };
+
+uint32_t LittleU32(const uint8_t* b)
+{
+    return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+}
 
 bool UnitRange(float v) { return v >= 0.0f && v <= 1.0f; }
 // Metrics a layout adds up: no font has them beyond the largest atlas.
@@ -95,8 +111,10 @@ void FontGx::Clear()
 
 bool FontGx::ReadFromMemory(const void* data, unsigned size)
 {
-    if (!m_glyphs || !data) return false;
+    if (!m_glyphs) return false;
+    // Whatever the blob, the font it held before is gone: a refused blob leaves an empty font.
     Clear();
+    if (!data) return false;
     BlobReader r{data, size};
     char magic[4];
     int32_t version = 0, w = 0, h = 0;
@@ -120,14 +138,16 @@ bool FontGx::ReadFromMemory(const void* data, unsigned size)
             const unsigned need =
                 encoding == 0 ? unsigned(n) : (unsigned(n) + kPerByte[encoding] - 1) / kPerByte[encoding];
             if (encoding == 0 ? unsigned(n) > r.Remaining() / 4 : need > r.Remaining()) ok = false;
-            if (encoding == 0) {
-                for (unsigned i = 0; ok && i < unsigned(n); ++i) ok = r.U32(pixels[i]);
+            const uint8_t* src = ok ? r.Take(encoding == 0 ? unsigned(n) * 4 : need) : nullptr;
+            if (!src) {
+                ok = false;
+            } else if (encoding == 0) {
+                for (unsigned i = 0; i < unsigned(n); ++i) pixels[i] = LittleU32(src + 4 * i);
             } else {
                 const unsigned per = kPerByte[encoding], bits = 8 / per, mask = (1u << bits) - 1;
-                for (unsigned b = 0; ok && b < need; ++b) {
-                    uint8_t byte = 0;
-                    ok = r.U8(byte);
-                    for (unsigned k = 0; ok && k < per && b * per + k < unsigned(n); ++k) {
+                for (unsigned b = 0; b < need; ++b) {
+                    const uint8_t byte = src[b];
+                    for (unsigned k = 0; k < per && b * per + k < unsigned(n); ++k) {
                         const unsigned value = (byte >> (k * bits)) & mask;
                         const unsigned alpha =
                             encoding == 1 ? (value ? 255u : 0u) : value * (encoding == 2 ? 0x55u : 0x11u);
@@ -142,7 +162,7 @@ bool FontGx::ReadFromMemory(const void* data, unsigned size)
             uint16_t code = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0, yoff = 0;
             ok = r.U16(code) && r.U16(x0) && r.U16(y0) && r.U16(x1) && r.U16(y1) && r.U16(yoff);
             if (!ok) break;
-            if (x1 < x0 || y1 < y0 || x1 >= w || y1 >= h) {
+            if (x1 < x0 || y1 < y0 || x1 >= w || y1 >= h || !MetricRange(yoff)) {
                 ok = false;
                 break;
             }
@@ -161,15 +181,10 @@ bool FontGx::ReadFromMemory(const void* data, unsigned size)
         ok = r.I32(flags) && r.I32(fontHeight) && r.I32(spacing) && r.I32(lineStep);
         const bool argb = (flags & 1) != 0;
         if (ok && (argb ? count > r.Remaining() / 4 : count > r.Remaining())) ok = false;
-        for (unsigned i = 0; ok && i < count; ++i) {
-            if (argb) {
-                ok = r.U32(pixels[i]);
-            } else {
-                uint8_t a = 0;
-                ok = r.U8(a);
-                pixels[i] = (uint32_t(a) << 24) | 0x00FFFFFFu;
-            }
-        }
+        const uint8_t* src = ok ? r.Take(argb ? count * 4 : count) : nullptr;
+        if (!src) ok = false;
+        for (unsigned i = 0; ok && i < count; ++i)
+            pixels[i] = argb ? LittleU32(src + 4 * i) : (uint32_t(src[i]) << 24) | 0x00FFFFFFu;
         int32_t glyphs = 0;
         ok = ok && r.I32(glyphs) && glyphs >= 0 && glyphs <= kGlyphs;
         for (int32_t k = 0; ok && k < glyphs; ++k) {

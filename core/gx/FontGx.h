@@ -9,7 +9,8 @@
 //
 // Blob checks beyond the format: more pixels than width x height, or a glyph rectangle that is
 // inverted or outside the atlas, rejects the blob; so do a negative font height, and a font
-// height, spacing, line step or y offset beyond kMaxAtlas either way (layout adds them up).
+// height, spacing, line step or y offset beyond kMaxAtlas either way, in every version (layout
+// adds them up). A refused blob, also a null one, leaves the font empty.
 #pragma once
 
 #include "core/cell/model/Cell.h"

@@ -4,6 +4,7 @@
 #include "core/cell/gates/DragDropGate.h"
 #include "core/cell/requests/ActionCell.h"
 #include "core/cell/requests/MessageCell.h"
+#include "core/gx/UiHelpers.h"
 #include "core/gx/UiOptions.h"
 #include "core/gx/UiRoot.h"
 #include "core/gx/UiScrollView.h"
@@ -193,6 +194,27 @@ void UiBox::ConnectChild(HCell* child, int position, int step)
     if (UiBox* box = dynamic_cast<UiBox*>(child)) box->DirtyBox();
 }
 
+bool UiBox::Import(MemBlockReader& reader, double version, CellLinkList* links)
+{
+    return HCell::Import(reader, version, links) && StoredValuesSound();
+}
+
+bool UiBox::StoredValuesSound() const
+{
+    // Box cells store no coordinates: a widget's box always comes from the layout.
+    if (const FltParamCell* l = LayoutM()) {
+        for (float v : {l->Value(), l->Ratio(), l->Step()})
+            if (!UiUtils::IsPixelValue(v)) return false;
+        const DynamicArray<float>& limits = l->Limits();
+        for (int i = 0; i < limits.m_count; ++i) {
+            const float v = limits.m_array[i];
+            if (i == limits.m_count - 1 && v == FltParamCell::kMax) continue;
+            if (!UiUtils::IsPixelValue(v)) return false;
+        }
+    }
+    return true;
+}
+
 bool UiBox::IsConnectable(unsigned long long childKey) const { return IsInherited(childKey, UiBox::kShortKey); }
 
 void UiBox::DirtyBox()
@@ -238,8 +260,9 @@ void UiBox::Refresh()
             if (m_title_mesh) m_title_mesh->ResetTriangles();
         } else if (font && b) {
             font->m_vertices.ReAlloc(0);
-            font->Draw(int(b->min.x), int(b->max.y), int(b->max.x), int(b->max.y - style.rowHeight), style.palette[0].y,
-                       Title(), FontAlign_Left, FontAlign_Middle, 0.5f);
+            font->Draw(UiUtils::ToPixel(b->min.x), UiUtils::ToPixel(b->max.y), UiUtils::ToPixel(b->max.x),
+                       UiUtils::ToPixel(b->max.y - style.rowHeight), style.palette[0].y, Title(), FontAlign_Left,
+                       FontAlign_Middle, 0.5f);
             if (font->m_vertices.m_count > 0 && m_title_mesh) {
                 m_title_mesh->SetTriangles(font->m_vertices.m_array, font->m_vertices.m_count);
                 m_title_mesh->m_material = font->m_material.Obj();

@@ -54,6 +54,9 @@ public:
     void Refresh() override;
     SSlave<Cell> Processing(const Cell& action) override;
     bool IsProcess(unsigned long long actionKey) const override;
+    // Reads the tags, then refuses (false) a widget whose stored geometry StoredValuesSound
+    // rejects: every widget of a window file, a drop or a paste passes here.
+    bool Import(MemBlockReader& reader, double version, CellLinkList* links) override;
     void AllocTags() override;
     void DefaultTags() override;
     void ConnectChild(HCell* child, int step) override;
@@ -68,6 +71,10 @@ public:
     virtual int32_t CalculateVisibility() const;
     virtual bool IsDropPossible(const WndEvent& e) const;
     virtual bool IsDragPossible(const WndEvent& e) const;
+    // The stored geometry within the bounds of kUiMaxPixels (UiHelpers.h): every number of the
+    // Layout (its upper limit may also be the largest float: no maximum); the Box is not stored.
+    // Widgets with stored sizes of their own add them.
+    virtual bool StoredValuesSound() const;
 
     static HCell* Create() { return new UiBox(); }
 

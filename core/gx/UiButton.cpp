@@ -313,8 +313,9 @@ void UiButton::Refresh()
         const ec_LRC* ax = TagCell<ec_LRC>(kTitleAlignX);
         const ec_DUC* ay = TagCell<ec_DUC>(kTitleAlignY);
         font->m_vertices.ReAlloc(0);
-        font->Draw(int(b->min.x), int(b->max.y), int(b->max.x), int(b->min.y), colours.y, ButtonTitle(),
-                   ax ? ax->Int() : FontAlign_Centre, ay ? ay->Int() : FontAlign_Middle, 0.5f);
+        font->Draw(UiUtils::ToPixel(b->min.x), UiUtils::ToPixel(b->max.y), UiUtils::ToPixel(b->max.x),
+                   UiUtils::ToPixel(b->min.y), colours.y, ButtonTitle(), ax ? ax->Int() : FontAlign_Centre,
+                   ay ? ay->Int() : FontAlign_Middle, 0.5f);
         if (font->m_vertices.m_count > 0) {
             m_caption_mesh->SetTriangles(font->m_vertices.m_array, font->m_vertices.m_count);
             m_caption_mesh->m_material = font->m_material.Obj();

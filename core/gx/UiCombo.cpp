@@ -7,6 +7,7 @@
 #include "core/cell/values/IntCell.h"
 #include "core/gx/FontGx.h"
 #include "core/gx/UiButton.h"
+#include "core/gx/UiHelpers.h"
 #include "core/gx/UiOptions.h"
 #include "core/gx/UiRoot.h"
 
@@ -123,8 +124,9 @@ void UiCombo::Refresh()
         const ec_DUC* ay = TagCell<ec_DUC>(kTitleAlignY);
         const StringCell* title = TagCell<StringCell>(kTitle);
         font->m_vertices.ReAlloc(0);
-        font->Draw(int(b->min.x), int(b->max.y), int(b->max.x), int(b->min.y), colours.y, title ? title->Text() : "",
-                   ax ? ax->Int() : FontAlign_Centre, ay ? ay->Int() : FontAlign_Middle, 0.5f);
+        font->Draw(UiUtils::ToPixel(b->min.x), UiUtils::ToPixel(b->max.y), UiUtils::ToPixel(b->max.x),
+                   UiUtils::ToPixel(b->min.y), colours.y, title ? title->Text() : "", ax ? ax->Int() : FontAlign_Centre,
+                   ay ? ay->Int() : FontAlign_Middle, 0.5f);
         if (font->m_vertices.m_count > 0) {
             m_text_mesh->SetTriangles(font->m_vertices.m_array, font->m_vertices.m_count);
             m_text_mesh->m_material = font->m_material.Obj();

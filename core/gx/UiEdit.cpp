@@ -5,6 +5,7 @@
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/gx/FontGx.h"
+#include "core/gx/UiHelpers.h"
 #include "core/gx/UiOptions.h"
 #include "core/gx/UiRoot.h"
 #include "core/gx/WndGx.h"
@@ -232,7 +233,7 @@ void UiEdit::UpdateScrolling(int caretPx, int caretWidth)
     if (v < 0) {
         s = -caretPx;
     } else {
-        const int w = int(b->max.x - b->min.x) - caretWidth;
+        const int w = UiUtils::ToPixel(b->max.x - b->min.x) - caretWidth;
         if (v >= w) s = w - caretPx;
         else if (v < w / 2) s = w / 2 - caretPx;
     }
@@ -371,12 +372,18 @@ void UiEdit::TimerLeave()
     if (root && root->m_timer.Find(*ThisSL())) root->m_timer.DeleteFast(*ThisSL());
 }
 
+bool UiEdit::StoredValuesSound() const
+{
+    const int s = Get(kScrollX);
+    return UiBox::StoredValuesSound() && s >= -int(kUiMaxPixels) && s <= int(kUiMaxPixels);
+}
+
 int UiEdit::CaretFromX(const DynamicString<char>& t, float x) const
 {
     const int n = t.Length();
     const FltBox2* b = BoxC();
     if (n == 0 || !b) return 0;
-    const int d = int(x - b->min.x);
+    const int d = UiUtils::ToPixel(x - b->min.x);
     const int s = Get(kScrollX);
     int prev = 0;
     for (int k = 0; k < n; ++k) {
@@ -456,12 +463,12 @@ void UiEdit::Refresh()
     }
     if (b && font && m_text_mesh) {
         font->m_vertices.ReAlloc(0);
-        const int left = int(b->min.x) + Get(kScrollX);
-        font->Draw(left, int(b->max.y), 0x7fffffff, int(b->min.y), colours.y, m_text.Text(), FontAlign_Left,
-                   FontAlign_Middle, 0.5f);
+        const int left = UiUtils::ToPixel(b->min.x) + Get(kScrollX);
+        font->Draw(left, UiUtils::ToPixel(b->max.y), 0x7fffffff, UiUtils::ToPixel(b->min.y), colours.y, m_text.Text(),
+                   FontAlign_Left, FontAlign_Middle, 0.5f);
         if (m_edit_state == kEditing && m_caret_shown)
-            font->Draw(left + caretPx, int(b->max.y), 0x7fffffff, int(b->min.y), colours.y, "|", FontAlign_Left,
-                       FontAlign_Middle, 0.5f);
+            font->Draw(left + caretPx, UiUtils::ToPixel(b->max.y), 0x7fffffff, UiUtils::ToPixel(b->min.y), colours.y,
+                       "|", FontAlign_Left, FontAlign_Middle, 0.5f);
         if (font->m_vertices.m_count > 0) {
             m_text_mesh->SetTriangles(font->m_vertices.m_array, font->m_vertices.m_count);
             m_text_mesh->m_material = font->m_material.Obj();

@@ -41,6 +41,8 @@ public:
     void RefreshMinSize() override;
     void Draw() override;
     bool ProcessWndEvent(const WndEvent& e) override;
+    // Also the horizontal scroll within kUiMaxPixels either way.
+    bool StoredValuesSound() const override;
 
     static HCell* Create() { return new UiEdit(); }
 

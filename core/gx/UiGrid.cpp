@@ -62,14 +62,28 @@ unsigned UiGrid::RestColour() { return UiStyle().palette[0].x; }
 unsigned UiGrid::HoverColour() { return UiUtils::ClrAdd(UiStyle().palette[13].y, UiStyle().palette[14].y); }
 unsigned UiGrid::PressColour() { return UiStyle().palette[15].x; }
 
+namespace {
+bool CellSideSound(float s) { return s > 0.0f && s <= kUiMaxPixels; }
+}  // namespace
+
 Vec2<float> UiGrid::CellSize() const
 {
     const Vec2FCell* c = TagCell<Vec2FCell>(kGridCellSize);
-    return c ? c->Value() : Vec2<float>(60.0f, 60.0f);
+    if (c && CellSideSound(c->Value().x) && CellSideSound(c->Value().y)) return c->Value();
+    const float s = 3.0f * UiStyle().rowHeight;
+    return Vec2<float>(s, s);
+}
+
+bool UiGrid::StoredValuesSound() const
+{
+    if (!UiBox::StoredValuesSound()) return false;
+    const Vec2FCell* c = TagCell<Vec2FCell>(kGridCellSize);
+    return !c || (CellSideSound(c->Value().x) && CellSideSound(c->Value().y));
 }
 
 void UiGrid::SetCellSize(float s)
 {
+    if (s > kUiMaxPixels) s = kUiMaxPixels;
     if (Vec2FCell* c = TagCell<Vec2FCell>(kGridCellSize)) c->ValueM() = Vec2<float>(s, s);
     if (Tag* t = TagValueAt(kGridCellSize)) t->Dirty();
     DirtyBox();  // the size cell does not climb by itself, and the layout runs on a dirty box
@@ -108,7 +122,7 @@ void UiGrid::RefreshLayout()
     if (m_dragging || ChildCount() == 0 || !b) return;
     const Vec2<float> c = CellSize();
     const float m = UiStyle().margin;
-    int columns = int((b->max.x - b->min.x) / (c.x + m));
+    int columns = UiUtils::ToPixel((b->max.x - b->min.x) / (c.x + m));
     if (columns < 1) columns = 1;
     for (int k = 0; k < ChildCount(); ++k) {
         UiBox* child = dynamic_cast<UiBox*>(ChildAt(k));
@@ -162,11 +176,13 @@ void UiGrid::Refresh()
         const FltBox2* pb = nullptr;
         if (const UiBox* parent = dynamic_cast<const UiBox*>(Parent())) pb = parent->BoxC();
         const FltBox2 across = m_dragging && pb && pb->IsValid() ? *pb : v;
-        const int qc = int((v.min.x - b->min.x) / (cell.x + m));
-        const int qr = int((b->max.y - v.max.y) / (cell.y + m));
+        // Lines hidden left of or above the visible part are skipped, at most kUiMaxPixelInt of
+        // them, so that the first line's number stays an int.
+        const int qc = UiUtils::ToPixel((v.min.x - b->min.x) / (cell.x + m));
+        const int qr = UiUtils::ToPixel((b->max.y - v.max.y) / (cell.y + m));
         int nc = 0, nr = 0;
-        while (b->min.x + float(qc + 1 + nc) * (cell.x + m) <= v.max.x) ++nc;
-        while (b->max.y - float(qr + 1 + nr) * (cell.y + m) >= v.min.y) ++nr;
+        while (nc < kMaxLines && b->min.x + float(qc + 1 + nc) * (cell.x + m) <= v.max.x) ++nc;
+        while (nr < kMaxLines && b->max.y - float(qr + 1 + nr) * (cell.y + m) >= v.min.y) ++nr;
         if (m_hover_line >= 0) {
             int& keep = m_hover_is_row ? nr : nc;
             if (keep < m_hover_line + 1) keep = m_hover_line + 1;
@@ -283,9 +299,10 @@ bool UiGrid::ProcessWndEvent(const WndEvent& e)
                 if (m_cells_to_press >= kMinCellsToPress) {
                     float s = d / m_cells_to_press - m;
                     if (s < m) s = m;
+                    if (s > kUiMaxPixels) s = kUiMaxPixels;
                     SetCellSize(s);
                     if (m_hover_is_row) {
-                        const int q = int((b->max.y - v.max.y) / (s + m));
+                        const int q = UiUtils::ToPixel((b->max.y - v.max.y) / (s + m));
                         m_row_drag_offset =
                             float(m_hover_line + q + 1) * (s + m) + e.m_y - std::floor(m / 2) - b->max.y;
                     }

@@ -33,10 +33,17 @@ public:
     void RefreshLayout() override;
     void Draw() override;
     bool ProcessWndEvent(const WndEvent& e) override;
+    // Also the cell size: both sides above 0 and within kUiMaxPixels.
+    bool StoredValuesSound() const override;
 
     static HCell* Create() { return new UiGrid(); }
 
+    // Most lines drawn in either direction (a line every 4 pixels across the largest window).
+    static constexpr int kMaxLines = 16384;
+
     void Alloc();
+    // "GridCellSize"; the default (3 x rowHeight square) while the tag holds a size that is not
+    // above 0 and within kUiMaxPixels (set through a link or a script rather than read).
     Vec2<float> CellSize() const;
     void SetCellSize(float s);
     // The grid's box within its parent's (the grid's own without a parent box).

@@ -30,3 +30,13 @@ unsigned UiUtils::ClrLerp(unsigned a, unsigned b, float t)
     }
     return out;
 }
+
+bool UiUtils::IsPixelValue(float v) { return v >= -kUiMaxPixels && v <= kUiMaxPixels; }
+
+int UiUtils::ToPixel(float v)
+{
+    if (!(v == v)) return 0;
+    if (v >= float(kUiMaxPixelInt)) return kUiMaxPixelInt;
+    if (v <= -float(kUiMaxPixelInt)) return -kUiMaxPixelInt;
+    return int(v);
+}

@@ -1,6 +1,7 @@
 // UiRoot: the root widget's resources (fonts, white material, viewport, draw lists), refresh and drawing.
 #include "core/gx/UiRoot.h"
 
+#include "core/gx/UiHelpers.h"
 #include "core/gx/WndGx.h"
 
 UiRoot::UiRoot() : UiBox(kVertical, e_UiBoxSize(e_UiBoxSize::Fill)) { Alloc(); }
@@ -45,7 +46,8 @@ void UiRoot::Refresh()
     if (boxDirty && m_viewport) {
         if (const FltBox2* b = BoxC()) {
             m_viewport->m_pos = Vec2<int>(0, 0);
-            m_viewport->m_size = Vec2<int>(int(b->max.x - b->min.x), int(b->max.y - b->min.y));
+            m_viewport->m_size =
+                Vec2<int>(UiUtils::ToPixel(b->max.x - b->min.x), UiUtils::ToPixel(b->max.y - b->min.y));
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "core/cell/gates/DragDropGate.h"
 #include "core/cell/requests/ScriptCell.h"
 #include "core/cell/values/ValueCells.h"
+#include "core/gx/UiHelpers.h"
 #include "core/gx/UiOptions.h"
 #include "core/gx/UiRoot.h"
 
@@ -91,8 +92,8 @@ void UiSKey::Refresh()
         FontGx* font = root ? root->m_font_normal.Obj() : nullptr;
         if (font && m_text_mesh) {
             font->m_vertices.ReAlloc(0);
-            font->Draw(int(x0), int(y1), int(x1), int(y0), style.palette[5].y, text.Text(), FontAlign_Centre,
-                       FontAlign_Middle, 0.5f);
+            font->Draw(UiUtils::ToPixel(x0), UiUtils::ToPixel(y1), UiUtils::ToPixel(x1), UiUtils::ToPixel(y0),
+                       style.palette[5].y, text.Text(), FontAlign_Centre, FontAlign_Middle, 0.5f);
             if (font->m_vertices.m_count > 0) {
                 m_text_mesh->SetTriangles(font->m_vertices.m_array, font->m_vertices.m_count);
                 m_text_mesh->m_material = font->m_material.Obj();

@@ -351,6 +351,11 @@ void UiScrollView::Alloc()
     }
 }
 
+bool UiScrollView::StoredValuesSound() const
+{
+    return UiBox::StoredValuesSound() && UiUtils::IsPixelValue(ViewOffsetY());
+}
+
 float UiScrollView::ViewOffsetY() const
 {
     const FloatCell* f = TagCell<FloatCell>(kViewOffsetY);

@@ -76,6 +76,8 @@ public:
     void RefreshMinSize() override;
     void Draw() override;
     bool ProcessWndEvent(const WndEvent& e) override;
+    // Also the view offset.
+    bool StoredValuesSound() const override;
 
     static HCell* Create() { return new UiScrollView(); }
 

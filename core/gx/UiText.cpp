@@ -2,6 +2,7 @@
 #include "core/gx/UiText.h"
 
 #include "core/cell/requests/ScriptCell.h"
+#include "core/gx/UiHelpers.h"
 #include "core/gx/UiOptions.h"
 #include "core/gx/UiRoot.h"
 
@@ -258,15 +259,16 @@ void UiText::Refresh()
         const FltBox2* b = BoxC();
         const FltBox2* rb = root ? root->BoxC() : nullptr;
         if (text && b && rb && b->set && rb->set && b->IsBoxOverlap(*rb, 0.0f)) {
-            const int w = int(b->max.x - b->min.x);
+            const int w = UiUtils::ToPixel(b->max.x - b->min.x);
             RefreshTextWordWrap(text->ValueM(), textDirty, w - 4);
             // Unwrapped, no width is remembered: switching the wrap on wraps at once.
             m_wrap_width = WordWrapEnabled() ? w - 4 : -1;
             FontGx* font = IsTitle() ? root->m_font_bold.Obj() : root->m_font_normal.Obj();
             if (font) {
                 font->m_vertices.ReAlloc(0);
-                font->Draw(int(b->min.x) + 2, int(b->max.y), int(b->max.x) - 2, int(b->min.y), TypeColour(Type()),
-                           text->Text(), TextAlignX(), TextAlignY(), 0.5f);
+                font->Draw(UiUtils::ToPixel(b->min.x) + 2, UiUtils::ToPixel(b->max.y), UiUtils::ToPixel(b->max.x) - 2,
+                           UiUtils::ToPixel(b->min.y), TypeColour(Type()), text->Text(), TextAlignX(), TextAlignY(),
+                           0.5f);
                 if (m_text_mesh) {
                     if (font->m_vertices.m_count > 0) {
                         m_text_mesh->SetTriangles(font->m_vertices.m_array, font->m_vertices.m_count);

@@ -2,6 +2,7 @@
 #include "core/gx/UiViewport.h"
 
 #include "core/cell/requests/ScriptCell.h"
+#include "core/gx/UiHelpers.h"
 #include "core/gx/UiOptions.h"
 #include "core/gx/UiRoot.h"
 
@@ -111,7 +112,7 @@ void UiViewport::Refresh()
             }
             m_image_mesh->SetTriangles(quad, 6);
         }
-        const int w = int(x1 - x0), h = int(y1 - y0);
+        const int w = UiUtils::ToPixel(x1 - x0), h = UiUtils::ToPixel(y1 - y0);
         if (RenderTargetGx* target = m_target.Obj()) {
             if (target->IsInitialized()) {
                 target->Resize(w, h);

@@ -7,6 +7,7 @@
 #include "core/foundation/Log.h"
 #include "core/foundation/SysIO.h"
 #include "core/gx/GxBackend.h"
+#include "core/gx/UiHelpers.h"
 #include "core/gx/UiOptions.h"
 #include "core/gx/UiRoot.h"
 
@@ -66,6 +67,11 @@ bool WndGx::Import(MemBlockReader& reader, double, CellLinkList*)
 {
     int32_t x = 0, y = 0, w = 0, h = 0, n = 0;
     if (!reader.ReadNext(x) || !reader.ReadNext(y) || !reader.ReadNext(w) || !reader.ReadNext(h) || !reader.ReadNext(n))
+        return false;
+    // A minimised window reports a client size of 0; more than the limit no screen shows, and a
+    // widget tree sized to it would take gigabytes.
+    if (x < -kMaxWindowPixels || x > kMaxWindowPixels || y < -kMaxWindowPixels || y > kMaxWindowPixels || w < 0 ||
+        w > kMaxWindowPixels || h < 0 || h > kMaxWindowPixels)
         return false;
     if (n < 0 || (unsigned long long)n * 2 > reader.RemainingBytes()) return false;
     DynamicString<char> title;
@@ -159,11 +165,17 @@ void WndGx::Frame()
     }
     if (!IsDirty()) return;
 
+    // The minimum comes from layouts that add up widget sizes: the window grows at most to the
+    // limit.
+    auto bounded = [](float v) {
+        const int p = UiUtils::ToPixel(v);
+        return p < 0 ? 0 : p > kMaxWindowPixels ? kMaxWindowPixels : p;
+    };
     int minW = 0, minH = 0;
     if (root) {
         root->RefreshMinSize();
-        minW = int(root->m_min_width);
-        minH = int(root->m_min_height);
+        minW = bounded(root->m_min_width);
+        minH = bounded(root->m_min_height);
     }
     int w = 0, h = 0;
     GetSize(w, h);
@@ -197,12 +209,12 @@ void WndGx::ProcessWndEvent(const WndEvent& e)
             GetPos(x, y);
             // Screen y counts downward from the window's top; the drop's y upward from its bottom.
             DynamicString<char> args;
-            args.Printf(64, "-drop -window_pos %d %d", x + int(e.m_x), y + (h - int(e.m_y)));
+            args.Printf(64, "-drop -window_pos %d %d", x + UiUtils::ToPixel(e.m_x), y + (h - UiUtils::ToPixel(e.m_y)));
             Path<char> exe;
             if (g_exe_path(exe) && SysIO::Execute(exe, args, false)) return;
         }
     }
-    const int ix = int(e.m_x), iy = int(e.m_y);
+    const int ix = UiUtils::ToPixel(e.m_x), iy = UiUtils::ToPixel(e.m_y);
     if (ix >= 0 && ix <= w && iy >= 0 && iy <= h) {
         DragDropGate gate;
         if (gate.Open(e_RW_Write)) gate.Close();

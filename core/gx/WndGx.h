@@ -6,6 +6,10 @@
 // The queue: consecutive moves of one kind (7, 10, 11) merge into the last, and a queue that
 // really stalls (above kMaxQueuedEvents) is dropped as a block; clicks and keys between moves
 // survive.
+//
+// The window record is outside data: a position beyond kMaxWindowPixels either way, or a client
+// size below 0 or above it, refuses the record, and no window is created. The same limit bounds
+// how far a frame grows the window for its root's minimum size.
 #pragma once
 
 #include "core/cell/gates/HddGate.h"
@@ -23,6 +27,7 @@ class WndGx : public MainWindowCell {
     KALDO_CELL_KEYS(WndGx, GCell)
 public:
     static constexpr int kMaxQueuedEvents = 256;
+    static constexpr int kMaxWindowPixels = 65536;
 
     ~WndGx() override;
 

@@ -3,6 +3,7 @@
 
 #include "core/cell/stream/CellStream.h"
 #include "core/foundation/DynamicString.h"
+#include "core/foundation/SafeSave.h"
 
 #include <cstdio>
 #include <cstring>
@@ -22,21 +23,29 @@ bool TreePath(Path<char>& path)
     return true;
 }
 
-bool WriteFileReplacing(const char* path, const unsigned char* data, std::size_t size)
+namespace {
+
+// Opens the save of path and writes data; a stale temporary file from an interrupted save is
+// removed first, so nothing is written through whatever sits at that name.
+bool WriteSave(SafeSave& save, const char* path, const unsigned char* data, std::size_t size)
 {
     if (!path) return false;
-    DynamicString<char> temporary(path);
-    temporary.AddString(".tmp");
-    std::remove(temporary.Text());  // a stale one from an interrupted save
-    // Exclusive: never written through whatever else might sit at that name.
-    std::FILE* f = std::fopen(temporary.Text(), "wbx");
+    std::remove(SafeSave::TempPath(path).Text());
+    std::FILE* f = save.Open(path);
     if (!f) return false;
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    if (std::fflush(f) != 0) ok = false;
-    if (std::fclose(f) != 0) ok = false;
-    if (ok && std::rename(temporary.Text(), path) != 0) ok = false;
-    if (!ok) std::remove(temporary.Text());
-    return ok;
+    const bool written = size == 0 || std::fwrite(data, 1, size, f) == size;
+    return save.Finish(written);
+}
+
+}  // namespace
+
+bool WriteBothReplacing(const char* firstPath, const unsigned char* first, std::size_t firstSize,
+                        const char* secondPath, const unsigned char* second, std::size_t secondSize)
+{
+    SafeSave a, b;
+    if (!WriteSave(a, firstPath, first, firstSize) || !WriteSave(b, secondPath, second, secondSize)) return false;
+    SafeSave* const both[2] = {&a, &b};
+    return SafeSave::ReplaceAll(both, 2);
 }
 
 bool ReadFileStart(const char* path, unsigned char* out, std::size_t size, bool& opened)

@@ -12,8 +12,11 @@
 //                when that import succeeds, so a damaged file or one of a newer version leaves
 //                the tree as it was, with a log line.
 //
-// Saving writes each file as "<name>.tmp" and renames it over the old one only when every byte
-// and the close succeeded; the tree is exported to memory before its file is touched.
+// Saving is one save of both files (SafeSave::ReplaceAll): the tree is exported to memory, both
+// files are written as "<name>.tmp" and synced to the disk, and only then renamed over the old
+// ones, the record first, and the folder synced. A failed write or rename of either leaves both
+// old files; only a kill or power cut between the two renames leaves a new record beside the old
+// tree.
 #pragma once
 
 #include "core/cell/model/HCell.h"
@@ -29,9 +32,10 @@ namespace options_file {
 
 inline constexpr unsigned long long kMaxTreeFile = 64ull << 20;
 
-// Writes data to "<path>.tmp" and renames it over path; false (path untouched, the temporary
-// file removed) when a step fails.
-bool WriteFileReplacing(const char* path, const unsigned char* data, std::size_t size);
+// Writes the two files as one save (above); false, with both paths as they were and no temporary
+// file left, when a step fails.
+bool WriteBothReplacing(const char* firstPath, const unsigned char* first, std::size_t firstSize,
+                        const char* secondPath, const unsigned char* second, std::size_t secondSize);
 // Reads exactly size bytes from the start of the file into out; opened tells whether the file
 // could be opened.
 bool ReadFileStart(const char* path, unsigned char* out, std::size_t size, bool& opened);
@@ -51,9 +55,8 @@ bool TreePath(Path<char>& path);
 
 }  // namespace options_file
 
-// Writes both files; 1 when both were written whole, else 0. An empty holder writes nothing;
-// a failed record write returns before the tree file; a failed export or tree write keeps the old
-// tree file.
+// Writes both files; 1 when both were written whole and are in place, else 0. An empty holder
+// writes nothing; a failed export, write or rename keeps both old files.
 template <class R, class T>
 int SaveOptions(SObject<R>& record, SObject<T>& tree)
 {
@@ -64,7 +67,6 @@ int SaveOptions(SObject<R>& record, SObject<T>& tree)
     if (!options_file::RecordPath(path, true)) return 0;
     unsigned char bytes[R::kFileBytes];
     record->WriteFileBytes(bytes);
-    if (!options_file::WriteFileReplacing(path.Text(), bytes, R::kFileBytes)) return 0;
 
     Path<char> treePath;
     if (!options_file::TreePath(treePath)) return 0;
@@ -72,7 +74,8 @@ int SaveOptions(SObject<R>& record, SObject<T>& tree)
     std::size_t size = 0;
     unsigned char* buffer = options_file::ExportTree(*tree, size);
     if (!buffer) return 0;
-    const bool written = options_file::WriteFileReplacing(treePath.Text(), buffer, size);
+    const bool written =
+        options_file::WriteBothReplacing(path.Text(), bytes, R::kFileBytes, treePath.Text(), buffer, size);
     delete[] buffer;
     return written ? 1 : 0;
 }

@@ -7,7 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,4 +78,145 @@ TEST(SafeSave, ReplacesOnlyACompleteFile)
     EXPECT_EQ(none.Open(""), nullptr);
     EXPECT_EQ(none.Open((home / "no/such/folder/x").c_str()), nullptr);
     EXPECT_FALSE(none.Commit(true));
+}
+
+namespace {
+
+// A sync step that records what it was asked to sync (the path behind the descriptor) and what
+// the target held at that moment, and fails on the call numbered failAt (1-based) with error.
+struct SyncLog {
+    struct Call {
+        std::string path;
+        std::string target;
+    };
+    static std::vector<Call> calls;
+    static std::string target;
+    static int failAt;
+    static int error;
+    static int Sync(int fd)
+    {
+        char link[64], name[4096] = {};
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        const ssize_t n = readlink(link, name, sizeof name - 1);
+        calls.push_back(Call{n > 0 ? std::string(name, size_t(n)) : std::string("?"), ReadTestFile(target)});
+        if (int(calls.size()) == failAt) {
+            errno = error;
+            return -1;
+        }
+        return 0;
+    }
+};
+std::vector<SyncLog::Call> SyncLog::calls;
+std::string SyncLog::target;
+int SyncLog::failAt = 0;
+int SyncLog::error = 0;
+
+class SafeSaveSync : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_path = m_home / "doc.kaldo";
+        ASSERT_TRUE(Save(m_path, "old"));
+        SyncLog::calls.clear();
+        SyncLog::target = m_path;
+        SyncLog::failAt = 0;
+        m_previous = SafeSave::SetSyncFunction(&SyncLog::Sync);
+    }
+    void TearDown() override { SafeSave::SetSyncFunction(m_previous); }
+
+    TempHome m_home;
+    std::string m_path;
+    SafeSave::SyncFunction m_previous = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SafeSaveSync, TheFileIsSyncedBeforeTheRenameAndTheFolderAfterIt)
+{
+    ASSERT_TRUE(Save(m_path, "new"));
+    ASSERT_EQ(SyncLog::calls.size(), 2u);
+    EXPECT_EQ(SyncLog::calls[0].path, std::filesystem::canonical(m_home.Dir()).string() + "/doc.kaldo.tmp");
+    EXPECT_EQ(SyncLog::calls[0].target, "old");
+    EXPECT_EQ(SyncLog::calls[1].path, std::filesystem::canonical(m_home.Dir()).string());
+    EXPECT_EQ(SyncLog::calls[1].target, "new");
+}
+
+TEST_F(SafeSaveSync, AFailedSyncIsAFailedSave)
+{
+    struct Case {
+        int failAt;
+        int error;
+        bool saved;
+        const char* after;  // the target's content afterwards
+    };
+    const Case cases[] = {
+        {1, EIO, false, "old"},    // the file: the old one stays
+        {2, EIO, false, "new"},    // the folder, after the rename: in place, but reported
+        {1, EINVAL, true, "new"},  // a file system without the call: nothing more to do
+        {2, EROFS, true, "new"},  {0, 0, true, "new"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteTestFile(m_path, "old"));
+        SyncLog::calls.clear();
+        SyncLog::failAt = c.failAt;
+        SyncLog::error = c.error;
+        EXPECT_EQ(Save(m_path, "new"), c.saved) << c.failAt << " " << c.error;
+        EXPECT_EQ(ReadTestFile(m_path), c.after) << c.failAt << " " << c.error;
+        EXPECT_FALSE(Exists(m_path + ".tmp"));
+    }
+    // A device is written directly and cannot be synced: the save stands.
+    SyncLog::failAt = 1;
+    SyncLog::error = EINVAL;
+    EXPECT_TRUE(Save("/dev/null", "x"));
+}
+
+TEST(SafeSaveGroup, ARenameThatFailsPutsTheEarlierFilesBack)
+{
+    TempHome home;
+    const std::string first = home / "a.cfg", second = home / "b.cfg", absent = home / "c.cfg";
+    ASSERT_TRUE(WriteTestFile(first, "a1"));
+    ASSERT_TRUE(WriteTestFile(second, "b1"));
+    // Saves "new" into both; when block is set, the second target turns into a folder with
+    // something in it once both files are written, so that its rename fails.
+    auto saveBoth = [](const std::string& p, const std::string& q, bool block) {
+        SafeSave x, y;
+        std::FILE* f = x.Open(p.c_str());
+        std::FILE* g = y.Open(q.c_str());
+        if (!f || !g) return false;
+        std::fputs("new", f);
+        std::fputs("new", g);
+        if (!x.Finish(true) || !y.Finish(true)) return false;
+        if (block) {
+            unlink(q.c_str());
+            if (mkdir(q.c_str(), 0700) != 0 || !WriteTestFile(q + "/in the way", "")) return false;
+        }
+        SafeSave* const both[2] = {&x, &y};
+        return SafeSave::ReplaceAll(both, 2);
+    };
+    ASSERT_TRUE(saveBoth(first, second, false));
+    EXPECT_EQ(ReadTestFile(first), "new");
+    EXPECT_EQ(ReadTestFile(second), "new");
+    EXPECT_FALSE(Exists(first + ".old"));
+
+    // The first gets its old content back; a first target that did not exist is gone again.
+    ASSERT_TRUE(WriteTestFile(first, "a2"));
+    EXPECT_FALSE(saveBoth(first, second, true));
+    EXPECT_EQ(ReadTestFile(first), "a2");
+    std::filesystem::remove_all(second);
+    EXPECT_FALSE(saveBoth(absent, second, true));
+    EXPECT_FALSE(Exists(absent));
+    for (const std::string& p : {first, second, absent})
+        for (const char* ext : {".tmp", ".old"}) EXPECT_FALSE(Exists(p + ext)) << p << ext;
+
+    // A save that is not finished makes the whole group fail and is abandoned.
+    std::filesystem::remove_all(second);
+    SafeSave done, open;
+    ASSERT_NE(done.Open(first.c_str()), nullptr);
+    ASSERT_NE(open.Open(second.c_str()), nullptr);
+    ASSERT_TRUE(done.Finish(true));
+    SafeSave* const both[2] = {&done, &open};
+    EXPECT_FALSE(SafeSave::ReplaceAll(both, 2));
+    EXPECT_EQ(ReadTestFile(first), "a2");
+    EXPECT_FALSE(Exists(first + ".tmp"));
+    EXPECT_FALSE(Exists(second + ".tmp"));
 }

@@ -2,7 +2,10 @@
 // (what was read writes back, reads again and writes the same), or a whole window file
 // ("window.kaldo") opened by CreateWindowFromFile, which leaves one cell under the file's key.
 //
-// Input: one byte (bit 0: a window file), then the record or the file's bytes.
+// Input: one byte (bit 0: a window file), then the record or the file's bytes. The custom mutator
+// changes a window file inside its chunks (ChunkMutator.h), so that mutated files get past the
+// chunks' checksums to the records.
+#include "core/cell/fuzz/ChunkMutator.h"
 #include "core/cell/fuzz/FuzzCells.h"
 #include "core/cell/gates/HddGate.h"
 #include "core/gx/WndGx.h"
@@ -75,4 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else ReadRecord(data + 1, size - 1);
     FuzzResetGateTable();
     return 0;
+}
+
+extern "C" size_t LLVMFuzzerCustomMutator(std::uint8_t* data, size_t size, size_t maxSize, unsigned seed)
+{
+    // The selector byte stays: a file is mutated inside its chunks, a record as bytes.
+    if (size >= 1 && maxSize >= 1 && (data[0] & 1))
+        return 1 + MutateChunkFile(data + 1, size - 1, maxSize - 1, seed, &FuzzMutateBytes);
+    return FuzzMutateBytes(data, size, maxSize);
 }

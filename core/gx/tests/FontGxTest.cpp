@@ -75,6 +75,7 @@ TEST(FontGxBlob, RejectionsLeaveAnEmptyFont)
     struct Case {
         const char* name;
         std::vector<unsigned char> blob;
+        bool null = false;  // handed over as a null pointer
     };
     std::vector<Case> cases = {
         {"bad magic", good},
@@ -93,6 +94,9 @@ TEST(FontGxBlob, RejectionsLeaveAnEmptyFont)
         {"spacing 4097", good},
         {"line step -4097", good},
         {"y offset 4097 in version 3", Blob34(3, false)},
+        {"y offset 4097 in version 5", Blob56(5, {{'A', 0, 0, 6, 9, 4097}})},
+        {"y offset 65535 in version 6", Blob56(6, {{'A', 0, 0, 6, 9, 65535}})},
+        {"null blob", good, true},
     };
     cases[0].blob[1] = 'X';
     // Font height, spacing and line step follow the encoding byte at 16; version 3's y offset
@@ -104,13 +108,23 @@ TEST(FontGxBlob, RejectionsLeaveAnEmptyFont)
     put(cases[13].blob, 21, 4097);
     put(cases[14].blob, 25, -4097);
     put(cases[15].blob, cases[15].blob.size() - 12, 4097);
+    // Each refusal also clears the font loaded before it.
     for (const Case& c : cases) {
         std::unique_ptr<FontGx> font(FontGx::MakeNew());
-        EXPECT_FALSE(font->ReadFromMemory(c.blob.data(), unsigned(c.blob.size()))) << c.name;
+        ASSERT_TRUE(font->ReadFromMemory(good.data(), unsigned(good.size())));
+        EXPECT_FALSE(font->ReadFromMemory(c.null ? nullptr : c.blob.data(), c.null ? 0u : unsigned(c.blob.size())))
+            << c.name;
         EXPECT_EQ(font->m_pixels, nullptr) << c.name;
         EXPECT_EQ(font->m_width, 0) << c.name;
         EXPECT_FALSE(font->m_glyphs[int('A')].present) << c.name;
         EXPECT_EQ(font->m_glyphs[int('A')].width, 0) << c.name;
+    }
+    // The largest y offset the header's metrics allow still loads.
+    {
+        const std::vector<unsigned char> edge = Blob56(6, {{'A', 0, 0, 6, 9, 4096}});
+        std::unique_ptr<FontGx> font(FontGx::MakeNew());
+        EXPECT_TRUE(font->ReadFromMemory(edge.data(), unsigned(edge.size())));
+        EXPECT_EQ(font->m_glyphs[int('A')].y_offset, 4096);
     }
     // Every prefix of a good blob is rejected.
     for (size_t cut = 0; cut < good.size(); ++cut) {

@@ -1,5 +1,6 @@
 #include "core/gx/GxClasses.h"
 #include "core/gx/UiGrid.h"
+#include "core/gx/UiHelpers.h"
 #include "core/gx/UiOptions.h"
 #include "core/gx/UiSplitter.h"
 
@@ -153,4 +154,40 @@ TEST_F(UiGrids, AVerticalSplitBoxBarDrawsItsMidLine)
     EXPECT_FALSE(bar->ProcessWndEvent(Event(WndEvent_Leave, 0, 0)));
     EXPECT_EQ(bar->m_drag_state, UiSplitter::kIdle);
     EXPECT_FLOAT_EQ(bar->m_min_height, 5);
+}
+
+// A cell size that no read would take (a link or a script can still set one) lays out with the
+// default cells rather than counting lines forever.
+TEST_F(UiGrids, ACellSizeNotAboveZeroLaysOutWithTheDefault)
+{
+    for (const Vec2<float>& bad : {Vec2<float>(-65, -65), Vec2<float>(0, 60), Vec2<float>(60, -1e30f)}) {
+        Make(7);
+        static_cast<Vec2FCell*>(m_grid->TagValueAt(UiGrid::kGridCellSize)->Value())->ValueM() = bad;
+        EXPECT_FALSE(m_grid->StoredValuesSound());
+        m_grid->DirtyBox();
+        m_window->Frame();
+        EXPECT_FLOAT_EQ(m_grid->CellSize().x, 60);
+        const FltBox2& c = ChildBox(6);
+        EXPECT_FLOAT_EQ(c.min.x, 0);
+        EXPECT_FLOAT_EQ(c.max.y, 300 - 2 * 65);
+        EXPECT_EQ(m_grid->m_column_lines.size(), 3u);
+    }
+}
+
+// However large a grid's visible part, it draws at most kMaxLines lines either way.
+TEST_F(UiGrids, LinesAreCappedAcrossAHugeVisiblePart)
+{
+    UiGrid grid;
+    FltBox2 box;
+    box.min = Vec2<float>(0, 0);
+    box.max = Vec2<float>(kUiMaxPixels, 100);
+    box.set = true;
+    grid.SetBox(box);
+    grid.SetCellSize(1);  // every 6 pixels with the margin
+    grid.Dirty();
+    grid.Refresh();
+    EXPECT_EQ(grid.m_column_lines.size(), size_t(UiGrid::kMaxLines));
+    EXPECT_EQ(grid.m_row_lines.size(), 16u);
+    const RecMeshGx* lines = static_cast<const RecMeshGx*>(grid.m_line_mesh.Obj());
+    EXPECT_EQ(lines->edges.size(), size_t(2 * (UiGrid::kMaxLines + 16)));
 }

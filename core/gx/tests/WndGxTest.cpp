@@ -3,10 +3,17 @@
 #include "core/cell/requests/MessageCell.h"
 #include "core/foundation/Log.h"
 #include "core/gx/GxClasses.h"
+#include "core/gx/UiEdit.h"
+#include "core/gx/UiGrid.h"
+#include "core/gx/UiHelpers.h"
+#include "core/gx/UiScrollView.h"
 #include "testing/host/TestSysIO.h"
 
 #include "GxFixtures.h"
 
+#include <climits>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -166,6 +173,36 @@ TEST_F(WndFrame, AClientBelowTheRootsMinimumGrowsAndStaysDirty)
     const int swaps = window->swaps;
     window->Frame();
     EXPECT_EQ(window->swaps, swaps);  // clean: nothing drawn
+}
+
+// Minimums that layouts add up from widget sizes: a window grows at most to the limit, and a
+// minimum that is not a number grows it not at all.
+TEST_F(WndFrame, AHugeOrNaNMinimumGrowsTheWindowAtMostToTheLimit)
+{
+    constexpr int L = WndGx::kMaxWindowPixels;
+    struct Case {
+        float extent;        // of a row in the root and of a box in the row
+        int grownW, grownH;  // the window box's width and height after the frame
+    };
+    const Case cases[] = {
+        {6e20f, L + 1, L + 1},
+        {std::numeric_limits<float>::infinity(), L + 1, L + 1},
+        {std::numeric_limits<float>::quiet_NaN(), 300, 200},
+        {400.0f, 401, 401},
+    };
+    for (const Case& c : cases) {
+        RecWndGx* window = MakeWindow(300, 200);
+        window->followSize = false;
+        UiBox* row = new UiBox(UiBox::kHorizontal, e_UiBoxSize::Fixed(c.extent));
+        window->UiRootM()->ConnectAdd(row);
+        row->ConnectAdd(new UiBox(UiBox::kVertical, e_UiBoxSize::Fixed(c.extent)));
+        window->Frame();
+        BBox2D<int, false> box;
+        window->GetBox(box);
+        if (window->setBoxes > 0) box = window->lastSetBox;
+        EXPECT_EQ(box.max.x - box.min.x, c.grownW) << c.extent;
+        EXPECT_EQ(box.max.y - box.min.y, c.grownH) << c.extent;
+    }
 }
 
 TEST_F(WndFrame, ARootIn800By600DrawsIntoTheWholeWindow)
@@ -328,6 +365,129 @@ TEST_F(WndRecord, AWindowFileOpensAsOneRegisteredWindowWithItsTree)
     SSlave<GCell> missing = WndGx::CreateWindowFromFile(DynamicString<char>((home / "none.kaldo").c_str()));
     ASSERT_NE(missing.Obj(), nullptr);
     EXPECT_EQ(missing->ShortKey(), GCell::kShortKey);
+}
+
+TEST_F(WndRecord, PositionsAndClientSizesBeyondTheLimitCreateNoWindow)
+{
+    constexpr int L = WndGx::kMaxWindowPixels;
+    struct Case {
+        int x, y, w, h;
+        bool read;
+    };
+    const Case cases[] = {
+        {-L, L, L, L, true},          // at the limits
+        {0, 0, 0, 0, true},           // a minimised window
+        {L + 1, 0, 100, 100, false},  // positions
+        {0, -L - 1, 100, 100, false},
+        {INT32_MIN, 0, 100, 100, false},
+        {0, 0, L + 1, 100, false},  // client sizes
+        {0, 0, 100, INT32_MAX, false},
+        {0, 0, -1, 100, false},
+        {0, 0, 100, INT32_MIN, false},
+    };
+    for (const Case& c : cases) {
+        RecWndGx source;
+        source.pos = Vec2<int>(c.x, c.y);
+        source.size = Vec2<int>(c.w, c.h);
+        source.title.SetString("T");
+        MemBlock block;
+        {
+            MemBlockWriter w(block);
+            ASSERT_TRUE(source.Export(w, false));
+        }
+        RecWndGx target;
+        MemBlockReader r(block);
+        EXPECT_EQ(target.Import(r, 5.51, nullptr), c.read) << c.x << " " << c.y << " " << c.w << " " << c.h;
+        EXPECT_EQ(target.creates, c.read ? 1 : 0);
+        if (c.read) {
+            EXPECT_EQ(target.size, Vec2<int>(c.w, c.h));
+        }
+    }
+}
+
+namespace {
+Vec2FCell* GridCell(UiGrid* g) { return static_cast<Vec2FCell*>(g->TagValueAt(UiGrid::kGridCellSize)->Value()); }
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+}  // namespace
+
+// A window file whose window or one of its widgets holds a value beyond the bounds opens no
+// window: the file's key keeps the placeholder gate cell.
+TEST_F(WndRecord, AWindowFileWithValuesBeyondTheBoundsOpensNoWindow)
+{
+    TempHome home;
+    const std::string path = home / "panel.kaldo";
+    struct Parts {
+        RecWndGx* window;
+        UiBox* box;
+        UiGrid* grid;
+        UiScrollView* view;
+        UiEdit* edit;
+    };
+    struct Case {
+        const char* name;
+        void (*damage)(Parts&);
+        bool opens;
+    };
+    const Case cases[] = {
+        {"sound", [](Parts&) {}, true},
+        {"client size 2^31 - 1", [](Parts& p) { p.window->size = Vec2<int>(INT32_MAX, 240); }, false},
+        {"negative grid cell", [](Parts& p) { GridCell(p.grid)->ValueM() = Vec2<float>(-5, -5); }, false},
+        {"grid cell of 0", [](Parts& p) { GridCell(p.grid)->ValueM() = Vec2<float>(0, 60); }, false},
+        {"grid cell of NaN", [](Parts& p) { GridCell(p.grid)->ValueM() = Vec2<float>(60, kNaN); }, false},
+        {"grid cell of 2^24", [](Parts& p) { GridCell(p.grid)->ValueM() = Vec2<float>(kUiMaxPixels, 1); }, true},
+        {"layout of 6e20", [](Parts& p) { p.box->LayoutM()->ValueM() = 6e20f; }, false},
+        {"layout minimum of NaN",
+         [](Parts& p) {
+             DynamicArray<float> limits;
+             limits.Add(kNaN);
+             limits.Add(FltParamCell::kMax);
+             SetLayoutParts(*p.box->LayoutM(), 10, 10, FltParamCell::kRatio, 0, limits);
+         },
+         false},
+        {"layout maximum of infinity",
+         [](Parts& p) {
+             DynamicArray<float> limits;
+             limits.Add(0);
+             limits.Add(kInf);
+             SetLayoutParts(*p.box->LayoutM(), 10, 10, FltParamCell::kRatio, 0, limits);
+         },
+         false},
+        {"view offset of NaN",
+         [](Parts& p) {
+             static_cast<FloatCell*>(p.view->TagValueAt(UiScrollView::kViewOffsetY)->Value())->ValueM() = kNaN;
+         },
+         false},
+        {"edit scrolled by 2^31 - 1", [](Parts& p) { p.edit->Set(UiEdit::kScrollX, INT32_MAX); }, false},
+    };
+    for (const Case& c : cases) {
+        GCell::s_gcelltable.Empty();
+        GCell::s_gcelltable.Start(64);
+        {
+            Parts p{MakeWindow(320, 240, path.c_str()), new UiBox(), new UiGrid(), new UiScrollView(), new UiEdit()};
+            UiRoot* root = p.window->UiRootM();
+            for (UiBox* w : {p.box, static_cast<UiBox*>(p.grid), static_cast<UiBox*>(p.view)}) root->ConnectAdd(w);
+            p.view->ConnectAdd(p.edit);
+            p.window->Frame();
+            c.damage(p);
+            ASSERT_TRUE(p.window->ExportHiearchyChunks(false)) << c.name;
+        }
+        GCell::s_gcelltable.Empty();
+        GCell::s_gcelltable.Start(64);
+        SSlave<GCell> opened = WndGx::CreateWindowFromFile(DynamicString<char>(path.c_str()));
+        ASSERT_NE(opened.Obj(), nullptr) << c.name;
+        RecWndGx* window = dynamic_cast<RecWndGx*>(opened.Obj());
+        EXPECT_EQ(window != nullptr, c.opens) << c.name;
+        EXPECT_EQ(GCell::s_gcelltable.Count(), 1) << c.name;
+        if (!window) {
+            EXPECT_EQ(opened->ShortKey(), GCell::kShortKey) << c.name;
+            continue;
+        }
+        // What opens draws.
+        window->Frame();
+        window->Frame();
+        EXPECT_GE(window->swaps, 1) << c.name;
+    }
 }
 
 TEST_F(WndRecord, TheFactoryMakesAnUnregisteredWindowAndTheMainWindowIsFoundByItsKey)

@@ -2,6 +2,7 @@
 
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
+#include "core/foundation/SafeSave.h"
 #include "core/options/Opt.h"
 #include "core/options/Options.h"
 #include "testing/host/BlockBytes.h"
@@ -11,13 +12,19 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -282,8 +289,15 @@ TEST_F(OptionsFiles, SeedCorpusOfTheFuzzTarget)
             ASSERT_TRUE(WriteTestFile(std::string(dir) + "/" + name, AsString(bytes)));
         return;
     }
-    const std::filesystem::path corpus =
+    // This file's path as the compiler saw it; a compiler cache may have made it relative to the
+    // build folder, so the folders above the working one are tried too.
+    std::filesystem::path corpus =
         std::filesystem::path(__FILE__).parent_path().parent_path() / "fuzz/corpus/OptionsFileFuzz";
+    for (std::filesystem::path up = std::filesystem::current_path(); !std::filesystem::exists(corpus) && !up.empty();
+         up = up.parent_path()) {
+        corpus = up / "core/options/fuzz/corpus/OptionsFileFuzz";
+        if (up == up.parent_path()) break;
+    }
     ASSERT_TRUE(std::filesystem::exists(corpus / "tree")) << corpus;
     EXPECT_EQ(AsBytes(ReadTestFile((corpus / "record").string())), RecordBytes(record));
     WriteFile(m_tree, AsBytes(ReadTestFile((corpus / "tree").string())));
@@ -405,7 +419,8 @@ TEST_F(OptionsFiles, AFailedSaveKeepsTheOldFiles)
         FileSizeLimit full(OPTIONS::kFileBytes + 16);  // the record fits, the tree does not
         EXPECT_EQ(Save(), 0);
     }
-    EXPECT_NE(ReadTestFile(m_record), oldRecord);
+    // One save of both: the record written in full waits for the tree and goes with it.
+    EXPECT_EQ(ReadTestFile(m_record), oldRecord);
     EXPECT_EQ(ReadTestFile(m_tree), oldTree);
     EXPECT_FALSE(std::filesystem::exists(m_record + ".tmp"));
     EXPECT_FALSE(std::filesystem::exists(m_tree + ".tmp"));
@@ -415,6 +430,107 @@ TEST_F(OptionsFiles, AFailedSaveKeepsTheOldFiles)
     std::filesystem::create_directories(m_folder);
     std::filesystem::create_directories(m_record + ".tmp/in the way");
     EXPECT_EQ(Save(), 0);
+}
+
+// Saves killed at random points: a child saves generation after generation (the record's random
+// seed and the tree's sketch colour both hold the generation) until it is killed after a random
+// delay of up to a few saves. Each file is then whole, byte for byte a file of one save, and both
+// come from one save, or the record from the save whose tree the kill stopped between the two
+// renames. A killed process loses nothing the kernel holds, so the syncs (which only a power cut
+// needs) are left out here: that keeps a save short and the kills many.
+TEST_F(OptionsFiles, SavesKilledAtRandomPointsLeaveWholeFilesOfOneSave)
+{
+    struct NoSync {
+        NoSync() : previous(SafeSave::SetSyncFunction([](int) { return 0; })) {}
+        ~NoSync() { SafeSave::SetSyncFunction(previous); }
+        SafeSave::SyncFunction previous;
+    } noSync;
+    options->version = 5.51;
+    // The bytes of generation g's files: the live record and tree with g in place.
+    auto recordOf = [](int g) {
+        options->randomSeed = g;
+        return AsString(RecordBytes(*options));
+    };
+    auto treeOf = [](int g) {
+        SetSketchColor(*g_opt, g);
+        return AsString(TreeBytes(*g_opt));
+    };
+    Opt readTree;  // what the tree file holds, read anew each time
+    std::mt19937 random(20240611);
+    int mixed = 0, progressed = 0;
+    int start = 0;
+    // The span of a save here, which the delays cover a few times over.
+    const auto before = std::chrono::steady_clock::now();
+    ASSERT_EQ(Save(), 1);
+    const long saveMicros =
+        long(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - before).count());
+    const long span = 4 * (saveMicros > 50 ? saveMicros : 50);
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        // Every attempt starts from both files of one save.
+        start += 1000;
+        options->randomSeed = start;
+        SetSketchColor(*g_opt, start);
+        ASSERT_EQ(Save(), 1);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(10);  // never outlives a parent that failed
+            close(ready[0]);
+            const char go = 1;
+            if (write(ready[1], &go, 1) != 1) _exit(2);
+            for (int g = start + 1;; ++g) {
+                options->randomSeed = g;
+                SetSketchColor(*g_opt, g);
+                SaveOptions(options, g_opt);
+            }
+        }
+        close(ready[1]);
+        char go = 0;
+        ASSERT_EQ(read(ready[0], &go, 1), 1);
+        close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(long(random() % unsigned(span))));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+        const std::string record = ReadTestFile(m_record), tree = ReadTestFile(m_tree);
+        ASSERT_EQ(record.size(), OPTIONS::kFileBytes) << attempt;
+        OPTIONS loaded;
+        loaded.ReadFileBytes(AsBytes(record).data());
+        const int rg = loaded.randomSeed;
+        MemBlock block;
+        {
+            MemBlockWriter writer(block);
+            ASSERT_TRUE(writer.AddRaw(tree.data(), tree.size()));
+        }
+        MemBlockReader reader(block);
+        ASSERT_TRUE(readTree.Import(reader, kCellProductVersion, nullptr)) << attempt;
+        const int tg = SketchColor(readTree);
+        ASSERT_GE(tg, start) << attempt;
+        ASSERT_TRUE(rg == tg || rg == tg + 1) << attempt << ": record " << rg << ", tree " << tg;
+        EXPECT_EQ(record, recordOf(rg)) << attempt;
+        EXPECT_EQ(tree, treeOf(tg)) << attempt;
+        if (rg != tg) ++mixed;
+        if (tg > start) ++progressed;
+    }
+    // The kills landed while saves were under way (the exact share depends on the machine).
+    EXPECT_GT(progressed, 0);
+    std::printf("killed saves (one takes %ld us): %d of 200 after a save, %d between the two renames\n", saveMicros,
+                progressed, mixed);
+
+    // A save after a killed one takes over its stale temporary files.
+    options->randomSeed = 7;
+    SetSketchColor(*g_opt, 7);
+    ASSERT_EQ(Save(), 1);
+    EXPECT_FALSE(std::filesystem::exists(m_record + ".tmp"));
+    EXPECT_FALSE(std::filesystem::exists(m_tree + ".tmp"));
+    EXPECT_FALSE(std::filesystem::exists(m_record + ".old"));
+    EXPECT_TRUE(Load());
+    EXPECT_EQ(options->randomSeed, 7);
+    EXPECT_EQ(SketchColor(*g_opt), 7);
 }
 
 }  // namespace
