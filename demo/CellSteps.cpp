@@ -1,3 +1,4 @@
+// The cell layer's demo step: class table, cell stream, clipboard, document file and arguments.
 #include "demo/DemoSteps.h"
 
 #include <cmath>

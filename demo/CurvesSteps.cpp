@@ -1,3 +1,4 @@
+// The curves' and the mesh's demo steps: a circle, two crossing lines, a wall plan, a square with a hole.
 #include <cmath>
 #include <cstdio>
 

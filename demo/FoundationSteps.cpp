@@ -1,3 +1,4 @@
+// The demo's shared helpers and the foundation's steps.
 #include "demo/DemoSteps.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The toolkit's demo step: raw input, a split row laid out and drawn, the fonts.
 #include "demo/DemoSteps.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The options' demo step: the tree and the record saved and loaded.
 #include "demo/DemoSteps.h"
 
 #include <cstdint>

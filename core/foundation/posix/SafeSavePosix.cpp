@@ -1,6 +1,5 @@
-#include "core/foundation/SafeSave.h"
-
 // The POSIX steps of a save: fsync of the file and of its folder, rename(2), hard links.
+#include "core/foundation/SafeSave.h"
 
 #include <errno.h>
 #include <fcntl.h>

@@ -289,15 +289,7 @@ TEST_F(OptionsFiles, SeedCorpusOfTheFuzzTarget)
             ASSERT_TRUE(WriteTestFile(std::string(dir) + "/" + name, AsString(bytes)));
         return;
     }
-    // This file's path as the compiler saw it; a compiler cache may have made it relative to the
-    // build folder, so the folders above the working one are tried too.
-    std::filesystem::path corpus =
-        std::filesystem::path(__FILE__).parent_path().parent_path() / "fuzz/corpus/OptionsFileFuzz";
-    for (std::filesystem::path up = std::filesystem::current_path(); !std::filesystem::exists(corpus) && !up.empty();
-         up = up.parent_path()) {
-        corpus = up / "core/options/fuzz/corpus/OptionsFileFuzz";
-        if (up == up.parent_path()) break;
-    }
+    const std::filesystem::path corpus = KALDO_OPTIONS_CORPUS_DIR;
     ASSERT_TRUE(std::filesystem::exists(corpus / "tree")) << corpus;
     EXPECT_EQ(AsBytes(ReadTestFile((corpus / "record").string())), RecordBytes(record));
     WriteFile(m_tree, AsBytes(ReadTestFile((corpus / "tree").string())));
