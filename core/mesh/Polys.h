@@ -279,6 +279,13 @@ private:
     // Empties the incidence lists when they are current.
     void DiscardPolTopo();
     bool IsChainValid(int p) const;
+    // Join's steps, each flagging in marks what it changed.
+    struct JoinMarks;
+    void WeldWithinItems(JoinMarks& marks, double tol);
+    void WeldBetweenPolys(JoinMarks& marks, double tol);
+    void WeldBetweenSurfs(JoinMarks& marks, double tol);
+    void RepairWelded(JoinMarks& marks);
+    void RemoveDuplicates(JoinMarks& marks);
 
     // Reduction
 public:
@@ -296,6 +303,17 @@ public:
     bool UnifyPolys(Polys& out, DynamicArray<int>& members, DynamicArray<int>* groups,
                     Container<VectorArray<Vec2<double>, double>>* uvWork, const DynamicArray<V3>& normals);
 
+private:
+    // ReducePolysUV's steps over its per-polygon tables.
+    struct ReduceWork;
+    bool StartReduce(ReduceWork& w);
+    void GroupCoplanar(ReduceWork& w, double angle);
+    void OutlineGroups(Polys& out, DynamicArray<int>& removed, ReduceWork& w);
+    bool FixedPoints(DynamicArray<unsigned char>& fixed, const Polys& out, const ReduceWork& w, double angle) const;
+    void DropFreeCorners(Polys& out, DynamicArray<int>& removed, const DynamicArray<unsigned char>& fixed,
+                         const ReduceWork& w) const;
+
+public:
     // ---- intersection (PolIntersect.cpp) ----
     // Pol::IsCutEdgInsidePolygon of polygon p, tried at every chain position of e0's point in
     // ascending order (once as given when e0 names no point); false for a missing polygon.
