@@ -2,6 +2,8 @@
 
 #include "core/mesh/Polys.h"
 
+#include "core/curves/BMaterial.h"
+#include "core/curves/Elements.h"
 #include "core/curves/LineSegment.h"
 #include "core/foundation/SysIO.h"
 #include "core/mesh/geometry_common.h"

@@ -8,11 +8,7 @@
 // object, and assignment is not offered.
 #pragma once
 
-#include "core/curves/BMaterial.h"
 #include "core/curves/BaseSegment.h"
-#include "core/curves/CGroups.h"
-#include "core/curves/Curs.h"
-#include "core/curves/Elements.h"
 #include "core/curves/GeomPick.h"
 #include "core/foundation/ArrayFunction.h"
 #include "core/foundation/Bbox.h"
@@ -29,8 +25,16 @@
 #include "core/mesh/UVMap.h"
 #include "core/mesh/surfaces/Surf.h"
 
+// Used here by reference or pointer only; the sources that use them include their headers.
+class BMaterial;
+class CGroups;
+class Curs;
+class Elements;
 template <class T>
 class ModifData;
+template <class T>
+class NurbsCurve;
+
 class Polys;
 using PolysUVMap = UVMap<Polys, Pol, double>;
 using PolysUVMaps = UVMaps<PolysUVMap, Polys, Pol>;

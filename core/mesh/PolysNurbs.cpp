@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/curves/CutCurve.h"
+#include "core/curves/Elements.h"
 #include "core/foundation/ArrayFunction.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/geometry_common.h"

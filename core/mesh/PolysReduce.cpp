@@ -2,6 +2,7 @@
 // an outline runs straight on dropped, with the UV chains following.
 #include "core/mesh/Polys.h"
 
+#include "core/curves/Elements.h"
 #include "core/mesh/geometry_common.h"
 
 #include <algorithm>
