@@ -53,7 +53,7 @@ public:
     PolTopo<double, Pol> polTopo;
     SurfTopo<double, Surf, BaseSegment<double>> surfTopo;
 
-    // ---- construction, reset and copy ----------------------------------------------------
+    // ---- Polys.cpp: construction, reset and copy ------------------------------------------------
     explicit Polys(Elements& e);
     // Reads the host (AddFromElem without UV) when any flag is set.
     Polys(Elements& e, bool withPolys, bool withNurbs, bool withInsts);
@@ -69,7 +69,7 @@ public:
     // clones of its UV maps. Own surfaces and instances stay; src's are not copied.
     void Copy(const Polys& src, bool newElems);
 
-    // ---- adding polygons: true when one was appended ---------------------------------------
+    // ---- Polys.cpp: adding polygons (true when one was appended) --------------------------------
     bool AddPol(const Pol& pol, int growStep);
     bool AddPol(const DynamicArray<int>& chain, int growStep);
     bool AddPol(const int* chain, int count, int growStep);
@@ -82,7 +82,7 @@ public:
     // count, with their UVs), surfaces (shifted the same way) and instances as asked.
     void AddPolysNurbsUV(const Polys& src, bool withPolys, bool withNurbs, bool withInsts);
 
-    // ---- exchange with the host ------------------------------------------------------------
+    // ---- Polys.cpp: exchange with the host ------------------------------------------------------
     void AddFromElem(bool uv, bool withPolys, bool withNurbs, bool withInsts);
     void ClearElemPol();
     void ClearElem();
@@ -100,7 +100,7 @@ public:
     void selPolys(int select);
     void ExportSelSurfI(DynamicArray<int>& out) const;
 
-    // ---- transforms ------------------------------------------------------------------------
+    // ---- Polys.cpp: transforms ------------------------------------------------------------------
     void TransfCStoWORLD(const CSys<double>& cs);
     void TransfWORLDtoCS(const CSys<double>& cs);
     void TransfPolysXY(const CSys<double>& cs) { TransfWORLDtoCS(cs); }
@@ -113,13 +113,13 @@ public:
     void Move(const V3& v);
     void Mirror(const CSys<double>& cs, const V3& a, const V3& b);
 
-    // ---- boxes -----------------------------------------------------------------------------
+    // ---- Polys.cpp: boxes -----------------------------------------------------------------------
     void CalcBox(Box& box) const;
     void CalcBoxPrecise(Box& box) const;
     void CalcBoxCS(Box& box, const CSys<double>& cs) const;
     void RefreshBB();
 
-    // ---- projections, surface edges, indices ----------------------------------------------
+    // ---- Polys.cpp: projections, surface edges, indices -----------------------------------------
     void Alloc2d();
     void AllocMissing2D();
     int Reset2D();
@@ -131,7 +131,7 @@ public:
     // A new segment (owned by the caller) of a picked polygon or surface edge; null otherwise.
     BaseSegment<double>* ClonePickEdgSeg(const GeomPick<double>& pick) const;
 
-    // ---- orientation -----------------------------------------------------------------------
+    // ---- Polys.cpp: orientation -----------------------------------------------------------------
     // Reverses polygons keeping their first corner, with their UV chains.
     void FlipPolysUV();
     void FlipPolysUV(const DynamicArray<int>& list);
@@ -139,12 +139,10 @@ public:
     // Every polygon and every surface.
     void Flip();
 
-    // ---- analysis --------------------------------------------------------------------------
+    // ---- Polys.cpp: open edges; surface queries over the topologies (inline) --------------------
     // Edge e of polygon p (corner e to e + 1) is used by exactly one polygon and, with withSurf, by
     // no surface edge. Needs current topology tables.
     bool IsPolEdgOpen(int p, int e, bool withSurf) const;
-
-    // ---- surface queries over the topologies ---------------------------------------------
     // Edge e of loop ih of surface s lies on one surface only and, with withPolys, a straight one is
     // no polygon edge either.
     bool IsSurfEdgOpen(int s, int ih, int e, bool withPolys) const;
@@ -163,7 +161,7 @@ private:
     bool IsTopoCurrent() const;
 
 public:
-    // Analysis
+    // ---- PolysAnalysis.cpp: connectivity, open edges and loops, normals, angles, areas, exports ----
     // Polygons sharing a point with p, one (polygon, corner) incidence each, p itself left out.
     void CalculateConnectedPol(DynamicArray<PolPntI>& out, int p) const;
     // Breadth-first over shared points from start (start first); rest gets every other polygon.
@@ -200,7 +198,7 @@ public:
     // polygons with their UVs.
     void ExportPolysUVslow(Polys& out, const DynamicArray<int>& list) const;
 
-    // Extrusion, offset and placement
+    // ---- PolysExtrude.cpp: extrusion, offset and placement --------------------------------------
     // Every point copied along normals by d (point i of the copy is n + i), then a copy of every
     // listed polygon (null: all) over the copies, with its UVs; the new indices go to out.
     void OffsetPolysUV(DynamicArray<int>* out, const DynamicArray<int>* list, double d,
@@ -230,8 +228,7 @@ public:
     void AddPolysHoles(const DynamicArray<int>& list, Container<DynamicArray<int>>& holes, bool deleteInside,
                        const CSys<double>& cs, double tol);
 
-    // Repair
-public:
+    // ---- PolysRepair.cpp: joining, merging, repair, duplicates, exploding -----------------------
     // What FixPolysUV did, polygon by polygon, in the order of the tool's report.
     struct st_FIXPOLYS {
         int zeroPointPolys = 0;
@@ -291,8 +288,8 @@ private:
     void RepairWelded(JoinMarks& marks);
     void RemoveDuplicates(JoinMarks& marks);
 
-    // Reduction
 public:
+    // ---- PolysReduce.cpp: coplanar neighbours merged into outlines, straight corners dropped ----
     // Merges neighbouring polygons whose normals agree within angle into outlines (mergePolys) and
     // drops corners where the outline runs straight on (reducePoints), keeping points that host
     // polygons outside the mesh use; compacts.
@@ -318,13 +315,12 @@ private:
                          const ReduceWork& w) const;
 
 public:
-    // ---- intersection (PolIntersect.cpp) ----
+    // ---- PolIntersect.cpp: intersection ---------------------------------------------------------
     // Pol::IsCutEdgInsidePolygon of polygon p, tried at every chain position of e0's point in
     // ascending order (once as given when e0 names no point); false for a missing polygon.
     bool IsCutEdgInsidePolygon(int p, const PNTEDGPARAMPARAM& e0, const PNTEDGPARAMPARAM& e1, double tol);
 
-    // Picks
-public:
+    // ---- PolysPicks.cpp: picks ------------------------------------------------------------------
     // The position of a polygon-edge pick (at its parameter, or at its edge point without one) or of
     // a surface pick; false for any other pick or an index outside the mesh.
     bool CalculatePickPos(V3& pos, const GeomPick<double>& pick) const;
@@ -347,8 +343,7 @@ public:
     void IncludePicks(Polys& out, DynamicArray<int>& outPols, DynamicArray<int>& outSurfs,
                       const Container<GeomPick<double>>& picks, double tol);
 
-    // Dragging surfaces
-public:
+    // ---- PolysDrag.cpp: dragging surfaces -------------------------------------------------------
     // Moves the picked control points (or sets their weight in weightMode) and the picked surface
     // edge and iso positions by offset, on copies of the picked surfaces in out (which also gets
     // this mesh's points and host indices). dragged gains the source index of every copy, modifs
@@ -358,16 +353,14 @@ public:
     void Drag(DynamicArray<int>& dragged, Polys& out, Container<ModifData<double>>& modifs,
               Container<GeomPick<double>>& picks, const V3& offset, double weight, bool weightMode) const;
 
-    // Snapping (defined with the event, in the scene)
-public:
+    // ---- core/scene/PolysSnap.cpp: snapping (defined with the event, in the scene) --------------
     // Offers the event the near snaps (corners, edges, faces as mask asks) of every polygon whose
     // bounding sphere, placed in the world by cs, comes within the snap radius of the cursor: in an
     // orthographic view its square on the view plane meets the pick box, in perspective the sphere
     // meets the pick ray. Nothing without one of the three bits or without polygons.
     void CalcNearSnap(BEvent& ev, const SSlave<Hnd>& hnd, SSlave<Wrap>& wrap, CSys<double> cs, f_PickMask mask) const;
-    // NURBS surfaces in meshes, conversions and solid extrusions (PolysNurbs.cpp, PolysConvert.cpp,
-    // PolysExtrudeSolid.cpp)
-public:
+
+    // ---- PolysNurbs.cpp: NURBS and free-form surfaces in meshes ---------------------------------
     // What ExtrudeNurbs adds besides the walls: 0 caps, 1 caps whatever the walls gave, 2 nothing.
     enum e_ThicknessMode : int { THICKNESS_CAPS = 0, THICKNESS_CAPS_ALWAYS = 1, THICKNESS_WALLS = 2 };
 
@@ -398,6 +391,7 @@ public:
     // Copies into out (expected empty) the polygons and surfaces lying within tol of cs's XY plane.
     void ExportSurfOnCS(Polys& out, const CSys<double>& cs, double tol) const;
 
+    // ---- PolysConvert.cpp: edges to curves, curves and curve groups to polygons and faces -------
     // Every polygon and surface edge as a curve of out, then joined into chains.
     void ExportEdgCurs(Curs& out);
     // Each curve read as a polyline becomes a cleaned polygon (fewer than 3 corners or no area:
@@ -411,6 +405,7 @@ public:
     // Closed curves to flat free-form faces. Result: the curve count.
     int AddCursNurbs(Curs& curs);
 
+    // ---- PolysExtrudeSolid.cpp: solid extrusions ------------------------------------------------
     // The mesh (with src: src's polygons, surfaces and UVs added first) swept along vec into solids:
     // bases face -vec, caps (base i + the former count) face vec, walls on the open edges. Nothing
     // when minLen exceeds |vec|. With removeBase the bases go and the slots are compacted.
