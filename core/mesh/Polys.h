@@ -127,6 +127,7 @@ public:
     // The chains and control points index src: the points they use are copied in order of first use.
     void RemapPnt(const Points<double>& src);
     bool ShrinkPolNull();
+    // No polygon edge is open (IsPolEdgOpen without surfaces: the incidence tables must be current).
     bool IsPolVolumeObj() const;
     // A new segment (owned by the caller) of a picked polygon or surface edge; null otherwise.
     BaseSegment<double>* ClonePickEdgSeg(const GeomPick<double>& pick) const;
@@ -141,7 +142,7 @@ public:
 
     // ---- Polys.cpp: open edges; surface queries over the topologies (inline) --------------------
     // Edge e of polygon p (corner e to e + 1) is used by exactly one polygon and, with withSurf, by
-    // no surface edge. Needs current topology tables.
+    // no surface edge. Needs current topology tables (with withSurf the surface one too).
     bool IsPolEdgOpen(int p, int e, bool withSurf) const;
     // Edge e of loop ih of surface s lies on one surface only and, with withPolys, a straight one is
     // no polygon edge either.
@@ -159,6 +160,9 @@ private:
     void TransfPnts(const CSys<double>& cs, bool toWorld);
     void RefreshPolBox(Pol& p) const;
     bool IsTopoCurrent() const;
+    // surfTopo has one list of surface edges per point (and, withEdges, of unique edges); like
+    // IsTopoCurrent it compares counts only.
+    bool IsSurfTopoCurrent(bool withEdges) const;
 
 public:
     // ---- PolysAnalysis.cpp: connectivity, open edges and loops, normals, angles, areas, exports ----
@@ -169,9 +173,10 @@ public:
     // The listed polygons split into groups connected through shared points, in discovery order.
     void CalculateConnectedGroups(Container<DynamicArray<int>>& groups, const DynamicArray<int>& list) const;
     // Per group: true when no closed edge of it is shared with a polygon outside it (later groups
-    // count as outside).
+    // count as outside). Open edges as IsPolEdgOpen with surfaces finds them: both tables current.
     void CalculateGroupsOpenLoops(DynamicArray<bool>& flags, const Container<DynamicArray<int>>& groups) const;
-    // Ends of every open edge (surfaces tested), appended; the result is the polygon count.
+    // Ends of every open edge (IsPolEdgOpen with surfaces: both tables current), appended; the result
+    // is the polygon count.
     int ExportOpenEdges(VectorArray<V3, double>& starts, VectorArray<V3, double>& ends) const;
     // Normal of the object at a polygon pick: the face, the mitre of an edge, or of a corner (t 0 or
     // 1). False, n untouched, for a pick of another kind.
@@ -328,8 +333,8 @@ public:
     int PickPnt(const GeomPick<double>& pick) const;
     // Appends a pick (edge point -1) of every item whose edge uses the picked edge's points, the
     // parameter mirrored on edges that run the other way. A surface-edge pick (or any pick with
-    // surfOnly) reaches the surface edges, a polygon-edge pick the polygons. Needs current topology
-    // tables.
+    // surfOnly) reaches the surface edges through the surface topology, a polygon-edge pick the
+    // polygons through the incidence tables; the one it reads must be current.
     void CalculateEdgIncidPicks(Container<GeomPick<double>>& out, const GeomPick<double>& pick, bool surfOnly) const;
     // A pick of an edge's start becomes one of its end and back; other edge points are kept.
     void FlipEndSegPntI(GeomPick<double>& pick) const;
@@ -339,7 +344,7 @@ public:
     // polygons and surfaces that own the edges, a picked NURBS surface edge carrying the insertion on
     // across the opposite edges of neighbouring patches. out gets the new points and copies of the
     // changed items; outPols and outSurfs list the items of this mesh they replace. Needs current
-    // topology tables.
+    // surface topology (for the neighbours of picked NURBS edges).
     void IncludePicks(Polys& out, DynamicArray<int>& outPols, DynamicArray<int>& outSurfs,
                       const Container<GeomPick<double>>& picks, double tol);
 
@@ -376,13 +381,13 @@ public:
     // Flat, clamped NURBS patches become free-form surfaces, moved to the end of the list.
     void NSurfToFSurf(double tol);
     // Groups of selected coplanar edge-connected surfaces merged into free-form surfaces of out;
-    // used gets the surfaces they replace. Needs current surface topology.
+    // used gets the surfaces they replace. Needs current surface topology with its unique edges.
     void ReduceNurbs(Polys& out, DynamicArray<int>& used, const DynamicArray<int>& sel, const DynamicArray<bool>&,
                      bool grow, bool reduceLines, double angleTol, double flatTol) const;
     // Neither kind of surface subdivides: divided stays empty and out gets no surface.
     void SubDivideNurbs(Polys& out, DynamicArray<int>& divided, int n, double tol);
     // Thickens the listed surfaces (all when the list is empty) into out; pntMap maps this mesh's
-    // points to out's. Needs current surface topology.
+    // points to out's. Needs current surface topology with its unique edges.
     void ExtrudeNurbs(Polys& out, DynamicArray<int>& pntMap, DynamicArray<int>& list, e_ThicknessMode mode,
                       double thickness) const;
     // Punches the closed curves into the listed free-form surfaces as hole loops (taken curves leave

@@ -10,6 +10,7 @@
 #include "core/mesh/geometry_common.h"
 #include "core/mesh/surfaces/FSurf.h"
 #include "core/mesh/surfaces/NSurf.h"
+#include "core/sort/Compiler.h"
 #include "core/sort/Sort.h"
 
 namespace {
@@ -488,6 +489,7 @@ private:
 void Polys::ReduceNurbs(Polys& out, DynamicArray<int>& used, const DynamicArray<int>& sel, const DynamicArray<bool>&,
                         bool grow, bool reduceLines, double angleTol, double flatTol) const
 {
+    KALDO_ASSERT(IsSurfTopoCurrent(true), "ReduceNurbs needs current surface topology");
     if (sel.m_count == 0) return;
     CoplanarMerge merge(*this, out, used, grow, angleTol, flatTol);
     if (!merge.Prepare() || !merge.MergeGroups(sel) || !merge.FindFreePoints()) return;
@@ -515,6 +517,7 @@ void Polys::SubDivideNurbs(Polys& out, DynamicArray<int>& divided, int n, double
 void Polys::ExtrudeNurbs(Polys& out, DynamicArray<int>& pntMap, DynamicArray<int>& list, e_ThicknessMode mode,
                          double thickness) const
 {
+    KALDO_ASSERT(IsSurfTopoCurrent(true), "ExtrudeNurbs needs current surface topology");
     if (std::fabs(thickness) < 1e-10) return;
     const int nS = surfs.Count();
     if (list.m_count == 0)

@@ -4,6 +4,7 @@
 
 #include "core/foundation/ItemObj.h"
 #include "core/mesh/geometry_common.h"
+#include "core/sort/Compiler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -310,6 +311,7 @@ void Polys::FixPOlygons()
 
 void Polys::CalculateRedundantPol(DynamicArray<int>& out, int pol) const
 {
+    KALDO_ASSERT(IsTopoCurrent(), "CalculateRedundantPol needs current incidence tables");
     if (pol < 0 || pol >= pols.Count() || !pols[pol]) return;
     const Pol& a = *pols[pol];
     DynamicArray<PolPntI> others;
