@@ -144,49 +144,75 @@ void BTopo<I>::UnifyPolys(DynamicArray<int>& out, DynamicArray<int>& list, Dynam
     UnifyPolys(out, list, groups, s, false);
 }
 
-// A side that no open polygon has keeps none: polygons only ever leave the open set. So each
-// side is asked once, its flag carried while the outline turns, grows and loses cracks; the scan
-// that restarts from the outline's start after every merge only steps over flagged sides.
-template <class I>
-void BTopo<I>::UnifyPolys(DynamicArray<int>& out, const DynamicArray<int>& list, const DynamicArray<int>* groups,
-                          UnifyScratch& s, bool exactSides) const
-{
-    const int np = PolCount();
-    if (list.m_count <= 0 || np <= 0) return;
-    const int first = list[0];
-    if (first < 0 || first >= np) return;
-    const bool grouped = groups != nullptr && groups->m_count >= np;
-    const int firstGroup = grouped ? groups->m_array[first] : 0;
+namespace {
 
-    const I* c0 = PolPntArray(first);
-    const int n0 = c0 ? PolPntCount(first) : 0;
+// The outline merge of BTopo::UnifyPolys over the caller's work arrays.
+template <class I>
+class OutlineMerge {
+public:
+    OutlineMerge(const BTopo<I>& topo, DynamicArray<int>& out, const DynamicArray<int>& list,
+                 const DynamicArray<int>* groups, UnifyScratch& s, bool exactSides)
+        : m_topo(topo), m_out(out), m_list(list), m_groups(groups), m_s(s), m_exact(exactSides)
+    {
+    }
+
+    void Run()
+    {
+        if (!Open() || !StartOutline()) return;
+        Grow();
+    }
+
+private:
+    // A polygon found on an outline side: its chain of m corners, the side's first entry e in it,
+    // its open entry at.
+    struct Found {
+        int q = -1, e = -1, at = -1, m = 0;
+        const I* qc = nullptr;
+    };
+
+    const BTopo<I>& m_topo;
+    DynamicArray<int>& m_out;
+    const DynamicArray<int>& m_list;
+    const DynamicArray<int>* m_groups;
+    UnifyScratch& m_s;
+    const bool m_exact;
+    int m_np = 0, m_first = -1, m_firstGroup = 0, m_n0 = 0;
+    bool m_grouped = false;
+    const I* m_c0 = nullptr;
+    bool m_scan = false;  // the open polygons searched directly
+    int m_remaining = 0;  // open polygons not merged yet
 
     // The open polygons: the listed ones, ascending, each once, less those merged; every other
     // polygon is locked. With exact sides and few of them left they are searched directly (in
-    // ascending order, as TwoPntIncidPolys would report them) and the outline gets its final room
-    // at once, each merge adding a polygon's corners less two.
-    bool scan = false;
-    int remaining = 0;
-    const auto fillScan = [&](int extra) {
-        if (!Room(s.chains, s.open.m_count) || !Room(s.corners, s.open.m_count)) return false;
-        int grow = extra;
-        for (int k = 0; k < s.open.m_count; ++k) {
-            const int q = s.open.m_array[k];
-            const I* qc = PolPntArray(q);
-            s.chains.m_array[k] = qc;
-            s.corners.m_array[k] = qc ? PolPntCount(q) : 0;
-            if (s.corners.m_array[k] > 2) grow += s.corners.m_array[k] - 2;
+    // ascending order, as TwoPntIncidPolys would report them). False when there is nothing to merge
+    // into (out untouched).
+    bool Open()
+    {
+        m_np = m_topo.PolCount();
+        if (m_list.m_count <= 0 || m_np <= 0) return false;
+        m_first = m_list[0];
+        if (m_first < 0 || m_first >= m_np) return false;
+        m_grouped = m_groups != nullptr && m_groups->m_count >= m_np;
+        m_firstGroup = m_grouped ? m_groups->m_array[m_first] : 0;
+        m_c0 = m_topo.PolPntArray(m_first);
+        m_n0 = m_c0 ? m_topo.PolPntCount(m_first) : 0;
+        if (!Room(m_s.open, m_list.m_count)) return false;
+        if (m_exact && m_list.m_count - 1 <= kScanOpen) {
+            if (!OpenForScan()) return false;
+        } else if (!OpenWithFlags()) {
+            return false;
         }
-        s.chains.m_count = s.corners.m_count = s.open.m_count;
-        out.ReAllocMem(out.m_count + grow);
-        scan = true;
+        if (m_exact && !m_scan && m_remaining > 0 && m_remaining <= kScanOpen) EnterScan(m_n0);
         return true;
-    };
-    if (!Room(s.open, list.m_count)) return;
-    if (exactSides && list.m_count - 1 <= kScanOpen) {
-        for (int i = 1; i < list.m_count; ++i) {
-            const int q = list.m_array[i];
-            if (q < 0 || q >= np || q == first) continue;
+    }
+
+    // The listed polygons other than the first, inserted in ascending order, for the direct search.
+    bool OpenForScan()
+    {
+        UnifyScratch& s = m_s;
+        for (int i = 1; i < m_list.m_count; ++i) {
+            const int q = m_list.m_array[i];
+            if (q < 0 || q >= m_np || q == m_first) continue;
             int k = s.open.m_count;
             while (k > 0 && s.open.m_array[k - 1] > q) --k;
             if (k > 0 && s.open.m_array[k - 1] == q) continue;
@@ -194,101 +220,136 @@ void BTopo<I>::UnifyPolys(DynamicArray<int>& out, const DynamicArray<int>& list,
             s.open.m_array[k] = q;
             ++s.open.m_count;
         }
-        remaining = s.open.m_count;
-        if (remaining > 0 && !fillScan(n0)) return;
-    } else {
-        for (int i = 0; i < list.m_count; ++i)
-            if (list.m_array[i] >= 0 && list.m_array[i] < np) s.open.m_array[s.open.m_count++] = list.m_array[i];
+        m_remaining = s.open.m_count;
+        return m_remaining == 0 || FillScan(m_n0);
+    }
+
+    // The listed polygons sorted, the first one flagged as merged.
+    bool OpenWithFlags()
+    {
+        UnifyScratch& s = m_s;
+        for (int i = 0; i < m_list.m_count; ++i)
+            if (m_list.m_array[i] >= 0 && m_list.m_array[i] < m_np)
+                s.open.m_array[s.open.m_count++] = m_list.m_array[i];
         std::sort(s.open.m_array, s.open.m_array + s.open.m_count);
         s.open.m_count = int(std::unique(s.open.m_array, s.open.m_array + s.open.m_count) - s.open.m_array);
-        if (!Room(s.merged, s.open.m_count)) return;
+        if (!Room(s.merged, s.open.m_count)) return false;
         s.merged.m_count = s.open.m_count;
         std::memset(s.merged.m_array, 0, size_t(s.open.m_count));
-        s.merged.m_array[std::lower_bound(s.open.m_array, s.open.m_array + s.open.m_count, first) - s.open.m_array] = 1;
-        remaining = s.open.m_count - 1;
+        s.merged.m_array[std::lower_bound(s.open.m_array, s.open.m_array + s.open.m_count, m_first) - s.open.m_array] =
+            1;
+        m_remaining = s.open.m_count - 1;
+        return true;
     }
-    const auto openAt = [&s](int q) {
-        const int* at = std::lower_bound(s.open.m_array, s.open.m_array + s.open.m_count, q);
-        return at != s.open.m_array + s.open.m_count && *at == q ? int(at - s.open.m_array) : -1;
-    };
+
+    // The open polygons' chains for the direct search; the outline gets its final room at once, each
+    // merge adding a polygon's corners less two.
+    bool FillScan(int extra)
+    {
+        UnifyScratch& s = m_s;
+        if (!Room(s.chains, s.open.m_count) || !Room(s.corners, s.open.m_count)) return false;
+        int grow = extra;
+        for (int k = 0; k < s.open.m_count; ++k) {
+            const int q = s.open.m_array[k];
+            const I* qc = m_topo.PolPntArray(q);
+            s.chains.m_array[k] = qc;
+            s.corners.m_array[k] = qc ? m_topo.PolPntCount(q) : 0;
+            if (s.corners.m_array[k] > 2) grow += s.corners.m_array[k] - 2;
+        }
+        s.chains.m_count = s.corners.m_count = s.open.m_count;
+        m_out.ReAllocMem(m_out.m_count + grow);
+        m_scan = true;
+        return true;
+    }
+
     // From the merged flags to the direct search once few are left.
-    const auto enterScan = [&](int extra) {
+    void EnterScan(int extra)
+    {
+        UnifyScratch& s = m_s;
         int k = 0;
         for (int i = 0; i < s.open.m_count; ++i)
             if (!s.merged.m_array[i]) s.open.m_array[k++] = s.open.m_array[i];
         s.open.m_count = s.merged.m_count = k;
         if (k > 0) std::memset(s.merged.m_array, 0, size_t(k));
-        fillScan(extra);
-    };
-    if (exactSides && !scan && remaining > 0 && remaining <= kScanOpen) enterScan(n0);
-
-    if (out.m_capacity < out.m_count + n0) out.ReAllocMem(out.m_count + n0);
-    if (out.m_capacity < out.m_count + n0) return;
-    for (int k = 0; k < n0; ++k) out.m_array[out.m_count + k] = c0[k];
-    out.m_count += n0;
-    if (remaining == 0) return;
-
-    // The side flags serve the searches through TwoPntIncidPolys; the direct search is cheap
-    // enough to ask every side again.
-    if (!scan) {
-        s.dead.ReAlloc(out.m_count);
-        if (s.dead.m_count != out.m_count) return;
-        std::memset(s.dead.m_array, 0, size_t(out.m_count));
+        FillScan(extra);
     }
-    for (int j = 0; j < out.m_count;) {
-        if (!scan && s.dead.m_array[j]) {
-            ++j;
-            continue;
+
+    int OpenAt(int q) const
+    {
+        const int* at = std::lower_bound(m_s.open.m_array, m_s.open.m_array + m_s.open.m_count, q);
+        return at != m_s.open.m_array + m_s.open.m_count && *at == q ? int(at - m_s.open.m_array) : -1;
+    }
+
+    // The first polygon's chain as the outline; false when nothing is left to merge or memory is short.
+    bool StartOutline()
+    {
+        if (m_out.m_capacity < m_out.m_count + m_n0) m_out.ReAllocMem(m_out.m_count + m_n0);
+        if (m_out.m_capacity < m_out.m_count + m_n0) return false;
+        for (int k = 0; k < m_n0; ++k) m_out.m_array[m_out.m_count + k] = m_c0[k];
+        m_out.m_count += m_n0;
+        return m_remaining != 0;
+    }
+
+    // The first open polygon having the side c-d, by the direct search.
+    Found FindByScan(int c, int d) const
+    {
+        const UnifyScratch& s = m_s;
+        Found f;
+        for (int k = 0; k < s.open.m_count; ++k) {
+            const int* kc = s.chains.m_array[k];  // null once merged
+            const int side = kc ? SideOf(kc, s.corners.m_array[k], c, d) : -1;
+            if (side < 0 || (m_grouped && m_groups->m_array[s.open.m_array[k]] != m_firstGroup)) continue;
+            f.q = s.open.m_array[k];
+            f.e = side;
+            f.at = k;
+            f.qc = kc;
+            f.m = s.corners.m_array[k];
+            break;
         }
-        const int n = out.m_count;
-        const int c = out.m_array[j], d = out.m_array[j + 1 == n ? 0 : j + 1];
-        int q = -1, e = -1, at = -1, m = 0;
-        const I* qc = nullptr;
-        if (scan) {
-            for (int k = 0; k < s.open.m_count; ++k) {
-                const int* kc = s.chains.m_array[k];  // null once merged
-                const int side = kc ? SideOf(kc, s.corners.m_array[k], c, d) : -1;
-                if (side < 0 || (grouped && groups->m_array[s.open.m_array[k]] != firstGroup)) continue;
-                q = s.open.m_array[k];
-                e = side;
-                at = k;
-                qc = kc;
-                m = s.corners.m_array[k];
-                break;
-            }
-        } else {
-            s.found.m_count = 0;
-            TwoPntIncidPolys(c, d, s.found, false);
-            for (int f = 0; f < s.found.m_count; ++f) {
-                const int p = s.found.m_array[f].pol;
-                if (p < 0 || p >= np) continue;
-                const int k = openAt(p);
-                if (k < 0 || s.merged.m_array[k] || (grouped && groups->m_array[p] != firstGroup)) continue;
-                q = p;
-                e = s.found.m_array[f].edg;
-                at = k;
-                qc = PolPntArray(p);
-                m = qc ? PolPntCount(p) : 0;
-                break;
-            }
+        return f;
+    }
+
+    // The same through TwoPntIncidPolys.
+    Found FindByTopo(int c, int d)
+    {
+        UnifyScratch& s = m_s;
+        Found f;
+        s.found.m_count = 0;
+        m_topo.TwoPntIncidPolys(c, d, s.found, false);
+        for (int i = 0; i < s.found.m_count; ++i) {
+            const int p = s.found.m_array[i].pol;
+            if (p < 0 || p >= m_np) continue;
+            const int k = OpenAt(p);
+            if (k < 0 || s.merged.m_array[k] || (m_grouped && m_groups->m_array[p] != m_firstGroup)) continue;
+            f.q = p;
+            f.e = s.found.m_array[i].edg;
+            f.at = k;
+            f.qc = m_topo.PolPntArray(p);
+            f.m = f.qc ? m_topo.PolPntCount(p) : 0;
+            break;
         }
-        if (q < 0 || !qc || e < 0 || e >= m) {
-            if (!scan) s.dead.m_array[j] = 1;
-            ++j;
-            continue;
-        }
-        // The outline from d around to the entry before c, then q from c around to the entry before
-        // d, its direction read from its own chain.
+        return f;
+    }
+
+    // Merges f across the outline's side j: the outline from d around to the entry before c, then
+    // f from c around to the entry before d, its direction read from its own chain. False when memory
+    // is short.
+    bool Splice(int j, const Found& f)
+    {
+        UnifyScratch& s = m_s;
+        const int n = m_out.m_count, m = f.m, e = f.e;
+        const int c = m_out.m_array[j];
+        const I* qc = f.qc;
         const int len = n - 1 + m - 1;
-        if (out.m_capacity < len) out.ReAllocMem(std::max(len, 2 * out.m_capacity));
-        if (out.m_capacity < len) return;
-        if (!scan && s.dead.m_capacity < len) {
+        if (m_out.m_capacity < len) m_out.ReAllocMem(std::max(len, 2 * m_out.m_capacity));
+        if (m_out.m_capacity < len) return false;
+        if (!m_scan && s.dead.m_capacity < len) {
             s.dead.ReAllocMem(std::max(len, 2 * s.dead.m_capacity));
-            if (s.dead.m_capacity < len) return;
+            if (s.dead.m_capacity < len) return false;
         }
         const int shift = j + 1 == n ? 0 : j + 1;
-        RotateLeft(out.m_array, n, shift);
-        int* run = out.m_array + n - 1;
+        RotateLeft(m_out.m_array, n, shift);
+        int* run = m_out.m_array + n - 1;
         if (qc[e] == c) {  // qc[e], qc[e - 1], ... down to qc[e + 2], cyclic
             int t = 0;
             for (int k = e; k >= 0 && t + 1 < m; --k) run[t++] = qc[k];
@@ -298,26 +359,67 @@ void BTopo<I>::UnifyPolys(DynamicArray<int>& out, const DynamicArray<int>& list,
             for (int k = e + 1; k < m && t + 1 < m; ++k) run[t++] = qc[k];
             for (int k = 0; t + 1 < m; ++k) run[t++] = qc[k];
         }
-        out.m_count = len;
-        if (scan) {
-            s.chains.m_array[at] = nullptr;
+        m_out.m_count = len;
+        if (m_scan) {
+            s.chains.m_array[f.at] = nullptr;
         } else {
             RotateLeft(s.dead.m_array, n, shift);
             if (m > 1) std::memset(s.dead.m_array + n - 1, 0, size_t(m - 1));
             // The side into c survives only when q's run starts at c.
-            if (n >= 2 && (m < 2 || out.m_array[n - 1] != c)) s.dead.m_array[n - 2] = 0;
+            if (n >= 2 && (m < 2 || m_out.m_array[n - 1] != c)) s.dead.m_array[n - 2] = 0;
             s.dead.m_count = len;
-            s.merged.m_array[at] = 1;
+            s.merged.m_array[f.at] = 1;
         }
-        --remaining;
-        if (HasCrack(out)) {
-            if (scan) FixPolygonCrack<int>(nullptr, out);
-            else if (!FixCrackKeepingSides(out, s)) return;
-        }
-        if (remaining == 0) return;
-        if (exactSides && !scan && remaining <= kScanOpen) enterScan(0);
-        j = 0;
+        return true;
     }
+
+    // Side by side around the outline, merging the polygon found on each; after a merge the scan
+    // restarts at the outline's start, stepping over flagged sides. The side flags serve the
+    // searches through TwoPntIncidPolys; the direct search is cheap enough to ask every side again.
+    void Grow()
+    {
+        UnifyScratch& s = m_s;
+        if (!m_scan) {
+            s.dead.ReAlloc(m_out.m_count);
+            if (s.dead.m_count != m_out.m_count) return;
+            std::memset(s.dead.m_array, 0, size_t(m_out.m_count));
+        }
+        for (int j = 0; j < m_out.m_count;) {
+            if (!m_scan && s.dead.m_array[j]) {
+                ++j;
+                continue;
+            }
+            const int n = m_out.m_count;
+            const int c = m_out.m_array[j], d = m_out.m_array[j + 1 == n ? 0 : j + 1];
+            const Found f = m_scan ? FindByScan(c, d) : FindByTopo(c, d);
+            if (f.q < 0 || !f.qc || f.e < 0 || f.e >= f.m) {
+                if (!m_scan) s.dead.m_array[j] = 1;
+                ++j;
+                continue;
+            }
+            if (!Splice(j, f)) return;
+            --m_remaining;
+            if (HasCrack(m_out)) {
+                if (m_scan) FixPolygonCrack<int>(nullptr, m_out);
+                else if (!FixCrackKeepingSides(m_out, s)) return;
+            }
+            if (m_remaining == 0) return;
+            if (m_exact && !m_scan && m_remaining <= kScanOpen) EnterScan(0);
+            j = 0;
+        }
+    }
+};
+
+}  // namespace
+
+// A side that no open polygon has keeps none: polygons only ever leave the open set. So each
+// side is asked once, its flag carried while the outline turns, grows and loses cracks; the scan
+// that restarts from the outline's start after every merge only steps over flagged sides.
+template <class I>
+void BTopo<I>::UnifyPolys(DynamicArray<int>& out, const DynamicArray<int>& list, const DynamicArray<int>* groups,
+                          UnifyScratch& s, bool exactSides) const
+{
+    OutlineMerge<I>(*this, out, list, groups, s, exactSides).Run();
 }
 
 // ---- filling and maintenance ----

@@ -2,9 +2,12 @@
 
 #include "core/mesh/Polys.h"
 
+#include "core/curves/BMaterial.h"
+#include "core/curves/Elements.h"
 #include "core/curves/LineSegment.h"
 #include "core/foundation/SysIO.h"
 #include "core/mesh/geometry_common.h"
+#include "core/sort/Compiler.h"
 
 #include <cmath>
 #include <new>
@@ -544,6 +547,11 @@ BaseSegment<double>* Polys::ClonePickEdgSeg(const GeomPick<double>& pick) const
 
 bool Polys::IsTopoCurrent() const { return pnts.Count() > 0 && polTopo.pntPolI.Count() == pnts.Count(); }
 
+bool Polys::IsSurfTopoCurrent(bool withEdges) const
+{
+    return surfTopo.pntSurfI.Count() == pnts.Count() && (!withEdges || surfTopo.pntEdgI.Count() == pnts.Count());
+}
+
 void Polys::FlipPolysUV()
 {
     if (IsTopoCurrent()) polTopo.Reset();
@@ -584,6 +592,8 @@ void Polys::Flip()
 
 bool Polys::IsPolEdgOpen(int p, int e, bool withSurf) const
 {
+    KALDO_ASSERT(IsTopoCurrent(), "IsPolEdgOpen needs current topology tables");
+    KALDO_ASSERT(!withSurf || IsSurfTopoCurrent(false), "IsPolEdgOpen with surfaces needs current surface topology");
     if (p < 0 || p >= pols.Count() || !pols[p]) return false;
     const Pol& pol = *pols[p];
     const int n = pol.chain.m_count;

@@ -8,11 +8,7 @@
 // object, and assignment is not offered.
 #pragma once
 
-#include "core/curves/BMaterial.h"
 #include "core/curves/BaseSegment.h"
-#include "core/curves/CGroups.h"
-#include "core/curves/Curs.h"
-#include "core/curves/Elements.h"
 #include "core/curves/GeomPick.h"
 #include "core/foundation/ArrayFunction.h"
 #include "core/foundation/Bbox.h"
@@ -29,8 +25,16 @@
 #include "core/mesh/UVMap.h"
 #include "core/mesh/surfaces/Surf.h"
 
+// Used here by reference or pointer only; the sources that use them include their headers.
+class BMaterial;
+class CGroups;
+class Curs;
+class Elements;
 template <class T>
 class ModifData;
+template <class T>
+class NurbsCurve;
+
 class Polys;
 using PolysUVMap = UVMap<Polys, Pol, double>;
 using PolysUVMaps = UVMaps<PolysUVMap, Polys, Pol>;
@@ -49,7 +53,7 @@ public:
     PolTopo<double, Pol> polTopo;
     SurfTopo<double, Surf, BaseSegment<double>> surfTopo;
 
-    // ---- construction, reset and copy ----------------------------------------------------
+    // ---- Polys.cpp: construction, reset and copy ------------------------------------------------
     explicit Polys(Elements& e);
     // Reads the host (AddFromElem without UV) when any flag is set.
     Polys(Elements& e, bool withPolys, bool withNurbs, bool withInsts);
@@ -65,7 +69,7 @@ public:
     // clones of its UV maps. Own surfaces and instances stay; src's are not copied.
     void Copy(const Polys& src, bool newElems);
 
-    // ---- adding polygons: true when one was appended ---------------------------------------
+    // ---- Polys.cpp: adding polygons (true when one was appended) --------------------------------
     bool AddPol(const Pol& pol, int growStep);
     bool AddPol(const DynamicArray<int>& chain, int growStep);
     bool AddPol(const int* chain, int count, int growStep);
@@ -78,7 +82,7 @@ public:
     // count, with their UVs), surfaces (shifted the same way) and instances as asked.
     void AddPolysNurbsUV(const Polys& src, bool withPolys, bool withNurbs, bool withInsts);
 
-    // ---- exchange with the host ------------------------------------------------------------
+    // ---- Polys.cpp: exchange with the host ------------------------------------------------------
     void AddFromElem(bool uv, bool withPolys, bool withNurbs, bool withInsts);
     void ClearElemPol();
     void ClearElem();
@@ -96,7 +100,7 @@ public:
     void selPolys(int select);
     void ExportSelSurfI(DynamicArray<int>& out) const;
 
-    // ---- transforms ------------------------------------------------------------------------
+    // ---- Polys.cpp: transforms ------------------------------------------------------------------
     void TransfCStoWORLD(const CSys<double>& cs);
     void TransfWORLDtoCS(const CSys<double>& cs);
     void TransfPolysXY(const CSys<double>& cs) { TransfWORLDtoCS(cs); }
@@ -109,13 +113,13 @@ public:
     void Move(const V3& v);
     void Mirror(const CSys<double>& cs, const V3& a, const V3& b);
 
-    // ---- boxes -----------------------------------------------------------------------------
+    // ---- Polys.cpp: boxes -----------------------------------------------------------------------
     void CalcBox(Box& box) const;
     void CalcBoxPrecise(Box& box) const;
     void CalcBoxCS(Box& box, const CSys<double>& cs) const;
     void RefreshBB();
 
-    // ---- projections, surface edges, indices ----------------------------------------------
+    // ---- Polys.cpp: projections, surface edges, indices -----------------------------------------
     void Alloc2d();
     void AllocMissing2D();
     int Reset2D();
@@ -123,11 +127,12 @@ public:
     // The chains and control points index src: the points they use are copied in order of first use.
     void RemapPnt(const Points<double>& src);
     bool ShrinkPolNull();
+    // No polygon edge is open (IsPolEdgOpen without surfaces: the incidence tables must be current).
     bool IsPolVolumeObj() const;
     // A new segment (owned by the caller) of a picked polygon or surface edge; null otherwise.
     BaseSegment<double>* ClonePickEdgSeg(const GeomPick<double>& pick) const;
 
-    // ---- orientation -----------------------------------------------------------------------
+    // ---- Polys.cpp: orientation -----------------------------------------------------------------
     // Reverses polygons keeping their first corner, with their UV chains.
     void FlipPolysUV();
     void FlipPolysUV(const DynamicArray<int>& list);
@@ -135,12 +140,10 @@ public:
     // Every polygon and every surface.
     void Flip();
 
-    // ---- analysis --------------------------------------------------------------------------
+    // ---- Polys.cpp: open edges; surface queries over the topologies (inline) --------------------
     // Edge e of polygon p (corner e to e + 1) is used by exactly one polygon and, with withSurf, by
-    // no surface edge. Needs current topology tables.
+    // no surface edge. Needs current topology tables (with withSurf the surface one too).
     bool IsPolEdgOpen(int p, int e, bool withSurf) const;
-
-    // ---- surface queries over the topologies ---------------------------------------------
     // Edge e of loop ih of surface s lies on one surface only and, with withPolys, a straight one is
     // no polygon edge either.
     bool IsSurfEdgOpen(int s, int ih, int e, bool withPolys) const;
@@ -157,9 +160,12 @@ private:
     void TransfPnts(const CSys<double>& cs, bool toWorld);
     void RefreshPolBox(Pol& p) const;
     bool IsTopoCurrent() const;
+    // surfTopo has one list of surface edges per point (and, withEdges, of unique edges); like
+    // IsTopoCurrent it compares counts only.
+    bool IsSurfTopoCurrent(bool withEdges) const;
 
 public:
-    // Analysis
+    // ---- PolysAnalysis.cpp: connectivity, open edges and loops, normals, angles, areas, exports ----
     // Polygons sharing a point with p, one (polygon, corner) incidence each, p itself left out.
     void CalculateConnectedPol(DynamicArray<PolPntI>& out, int p) const;
     // Breadth-first over shared points from start (start first); rest gets every other polygon.
@@ -167,9 +173,10 @@ public:
     // The listed polygons split into groups connected through shared points, in discovery order.
     void CalculateConnectedGroups(Container<DynamicArray<int>>& groups, const DynamicArray<int>& list) const;
     // Per group: true when no closed edge of it is shared with a polygon outside it (later groups
-    // count as outside).
+    // count as outside). Open edges as IsPolEdgOpen with surfaces finds them: both tables current.
     void CalculateGroupsOpenLoops(DynamicArray<bool>& flags, const Container<DynamicArray<int>>& groups) const;
-    // Ends of every open edge (surfaces tested), appended; the result is the polygon count.
+    // Ends of every open edge (IsPolEdgOpen with surfaces: both tables current), appended; the result
+    // is the polygon count.
     int ExportOpenEdges(VectorArray<V3, double>& starts, VectorArray<V3, double>& ends) const;
     // Normal of the object at a polygon pick: the face, the mitre of an edge, or of a corner (t 0 or
     // 1). False, n untouched, for a pick of another kind.
@@ -196,7 +203,7 @@ public:
     // polygons with their UVs.
     void ExportPolysUVslow(Polys& out, const DynamicArray<int>& list) const;
 
-    // Extrusion, offset and placement
+    // ---- PolysExtrude.cpp: extrusion, offset and placement --------------------------------------
     // Every point copied along normals by d (point i of the copy is n + i), then a copy of every
     // listed polygon (null: all) over the copies, with its UVs; the new indices go to out.
     void OffsetPolysUV(DynamicArray<int>* out, const DynamicArray<int>* list, double d,
@@ -226,8 +233,7 @@ public:
     void AddPolysHoles(const DynamicArray<int>& list, Container<DynamicArray<int>>& holes, bool deleteInside,
                        const CSys<double>& cs, double tol);
 
-    // Repair
-public:
+    // ---- PolysRepair.cpp: joining, merging, repair, duplicates, exploding -----------------------
     // What FixPolysUV did, polygon by polygon, in the order of the tool's report.
     struct st_FIXPOLYS {
         int zeroPointPolys = 0;
@@ -279,9 +285,16 @@ private:
     // Empties the incidence lists when they are current.
     void DiscardPolTopo();
     bool IsChainValid(int p) const;
+    // Join's steps, each flagging in marks what it changed.
+    struct JoinMarks;
+    void WeldWithinItems(JoinMarks& marks, double tol);
+    void WeldBetweenPolys(JoinMarks& marks, double tol);
+    void WeldBetweenSurfs(JoinMarks& marks, double tol);
+    void RepairWelded(JoinMarks& marks);
+    void RemoveDuplicates(JoinMarks& marks);
 
-    // Reduction
 public:
+    // ---- PolysReduce.cpp: coplanar neighbours merged into outlines, straight corners dropped ----
     // Merges neighbouring polygons whose normals agree within angle into outlines (mergePolys) and
     // drops corners where the outline runs straight on (reducePoints), keeping points that host
     // polygons outside the mesh use; compacts.
@@ -296,13 +309,23 @@ public:
     bool UnifyPolys(Polys& out, DynamicArray<int>& members, DynamicArray<int>* groups,
                     Container<VectorArray<Vec2<double>, double>>* uvWork, const DynamicArray<V3>& normals);
 
-    // ---- intersection (PolIntersect.cpp) ----
+private:
+    // ReducePolysUV's steps over its per-polygon tables.
+    struct ReduceWork;
+    bool StartReduce(ReduceWork& w);
+    void GroupCoplanar(ReduceWork& w, double angle);
+    void OutlineGroups(Polys& out, DynamicArray<int>& removed, ReduceWork& w);
+    bool FixedPoints(DynamicArray<unsigned char>& fixed, const Polys& out, const ReduceWork& w, double angle) const;
+    void DropFreeCorners(Polys& out, DynamicArray<int>& removed, const DynamicArray<unsigned char>& fixed,
+                         const ReduceWork& w) const;
+
+public:
+    // ---- PolIntersect.cpp: intersection ---------------------------------------------------------
     // Pol::IsCutEdgInsidePolygon of polygon p, tried at every chain position of e0's point in
     // ascending order (once as given when e0 names no point); false for a missing polygon.
     bool IsCutEdgInsidePolygon(int p, const PNTEDGPARAMPARAM& e0, const PNTEDGPARAMPARAM& e1, double tol);
 
-    // Picks
-public:
+    // ---- PolysPicks.cpp: picks ------------------------------------------------------------------
     // The position of a polygon-edge pick (at its parameter, or at its edge point without one) or of
     // a surface pick; false for any other pick or an index outside the mesh.
     bool CalculatePickPos(V3& pos, const GeomPick<double>& pick) const;
@@ -310,8 +333,8 @@ public:
     int PickPnt(const GeomPick<double>& pick) const;
     // Appends a pick (edge point -1) of every item whose edge uses the picked edge's points, the
     // parameter mirrored on edges that run the other way. A surface-edge pick (or any pick with
-    // surfOnly) reaches the surface edges, a polygon-edge pick the polygons. Needs current topology
-    // tables.
+    // surfOnly) reaches the surface edges through the surface topology, a polygon-edge pick the
+    // polygons through the incidence tables; the one it reads must be current.
     void CalculateEdgIncidPicks(Container<GeomPick<double>>& out, const GeomPick<double>& pick, bool surfOnly) const;
     // A pick of an edge's start becomes one of its end and back; other edge points are kept.
     void FlipEndSegPntI(GeomPick<double>& pick) const;
@@ -321,12 +344,11 @@ public:
     // polygons and surfaces that own the edges, a picked NURBS surface edge carrying the insertion on
     // across the opposite edges of neighbouring patches. out gets the new points and copies of the
     // changed items; outPols and outSurfs list the items of this mesh they replace. Needs current
-    // topology tables.
+    // surface topology (for the neighbours of picked NURBS edges).
     void IncludePicks(Polys& out, DynamicArray<int>& outPols, DynamicArray<int>& outSurfs,
                       const Container<GeomPick<double>>& picks, double tol);
 
-    // Dragging surfaces
-public:
+    // ---- PolysDrag.cpp: dragging surfaces -------------------------------------------------------
     // Moves the picked control points (or sets their weight in weightMode) and the picked surface
     // edge and iso positions by offset, on copies of the picked surfaces in out (which also gets
     // this mesh's points and host indices). dragged gains the source index of every copy, modifs
@@ -336,16 +358,14 @@ public:
     void Drag(DynamicArray<int>& dragged, Polys& out, Container<ModifData<double>>& modifs,
               Container<GeomPick<double>>& picks, const V3& offset, double weight, bool weightMode) const;
 
-    // Snapping (defined with the event, in the scene)
-public:
+    // ---- core/scene/PolysSnap.cpp: snapping (defined with the event, in the scene) --------------
     // Offers the event the near snaps (corners, edges, faces as mask asks) of every polygon whose
     // bounding sphere, placed in the world by cs, comes within the snap radius of the cursor: in an
     // orthographic view its square on the view plane meets the pick box, in perspective the sphere
     // meets the pick ray. Nothing without one of the three bits or without polygons.
     void CalcNearSnap(BEvent& ev, const SSlave<Hnd>& hnd, SSlave<Wrap>& wrap, CSys<double> cs, f_PickMask mask) const;
-    // NURBS surfaces in meshes, conversions and solid extrusions (PolysNurbs.cpp, PolysConvert.cpp,
-    // PolysExtrudeSolid.cpp)
-public:
+
+    // ---- PolysNurbs.cpp: NURBS and free-form surfaces in meshes ---------------------------------
     // What ExtrudeNurbs adds besides the walls: 0 caps, 1 caps whatever the walls gave, 2 nothing.
     enum e_ThicknessMode : int { THICKNESS_CAPS = 0, THICKNESS_CAPS_ALWAYS = 1, THICKNESS_WALLS = 2 };
 
@@ -361,13 +381,13 @@ public:
     // Flat, clamped NURBS patches become free-form surfaces, moved to the end of the list.
     void NSurfToFSurf(double tol);
     // Groups of selected coplanar edge-connected surfaces merged into free-form surfaces of out;
-    // used gets the surfaces they replace. Needs current surface topology.
+    // used gets the surfaces they replace. Needs current surface topology with its unique edges.
     void ReduceNurbs(Polys& out, DynamicArray<int>& used, const DynamicArray<int>& sel, const DynamicArray<bool>&,
                      bool grow, bool reduceLines, double angleTol, double flatTol) const;
     // Neither kind of surface subdivides: divided stays empty and out gets no surface.
     void SubDivideNurbs(Polys& out, DynamicArray<int>& divided, int n, double tol);
     // Thickens the listed surfaces (all when the list is empty) into out; pntMap maps this mesh's
-    // points to out's. Needs current surface topology.
+    // points to out's. Needs current surface topology with its unique edges.
     void ExtrudeNurbs(Polys& out, DynamicArray<int>& pntMap, DynamicArray<int>& list, e_ThicknessMode mode,
                       double thickness) const;
     // Punches the closed curves into the listed free-form surfaces as hole loops (taken curves leave
@@ -376,6 +396,7 @@ public:
     // Copies into out (expected empty) the polygons and surfaces lying within tol of cs's XY plane.
     void ExportSurfOnCS(Polys& out, const CSys<double>& cs, double tol) const;
 
+    // ---- PolysConvert.cpp: edges to curves, curves and curve groups to polygons and faces -------
     // Every polygon and surface edge as a curve of out, then joined into chains.
     void ExportEdgCurs(Curs& out);
     // Each curve read as a polyline becomes a cleaned polygon (fewer than 3 corners or no area:
@@ -389,6 +410,7 @@ public:
     // Closed curves to flat free-form faces. Result: the curve count.
     int AddCursNurbs(Curs& curs);
 
+    // ---- PolysExtrudeSolid.cpp: solid extrusions ------------------------------------------------
     // The mesh (with src: src's polygons, surfaces and UVs added first) swept along vec into solids:
     // bases face -vec, caps (base i + the former count) face vec, walls on the open edges. Nothing
     // when minLen exceeds |vec|. With removeBase the bases go and the slots are compacted.

@@ -2,6 +2,8 @@
 // groups to polygons with holes or to flat free-form faces, closed curves to flat faces.
 #include <new>
 
+#include "core/curves/CGroups.h"
+#include "core/curves/Curs.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/surfaces/FSurf.h"
 

@@ -9,6 +9,7 @@
 #include "core/mesh/Polys.h"
 #include "core/mesh/Triangulation.h"
 #include "core/mesh/geometry_common.h"
+#include "core/sort/Compiler.h"
 
 template <class T>
 void CalculateDistancesFromPntGrid(GridArray<Vec2<T>>& out, const VectorArray<Vec3<T>, T>& points,
@@ -275,6 +276,7 @@ void Polys::Align(const V3& dir)
 
 void Polys::AlignPolysUV(const DynamicArray<int>& seeds)
 {
+    KALDO_ASSERT(IsTopoCurrent(), "AlignPolysUV needs current topology tables");
     const int n = pols.Count();
     if (n == 0) return;
     DynamicArray<bool> seen;

@@ -2,6 +2,7 @@
 // and walls on their open edges, curves into walls of polygons or NURBS surfaces.
 #include <new>
 
+#include "core/curves/Curs.h"
 #include "core/foundation/GridArray.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/PolysExtrude.h"

@@ -4,11 +4,13 @@
 #include <new>
 
 #include "core/curves/CutCurve.h"
+#include "core/curves/Elements.h"
 #include "core/foundation/ArrayFunction.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/geometry_common.h"
 #include "core/mesh/surfaces/FSurf.h"
 #include "core/mesh/surfaces/NSurf.h"
+#include "core/sort/Compiler.h"
 #include "core/sort/Sort.h"
 
 namespace {
@@ -212,120 +214,236 @@ void Polys::NSurfToFSurf(double tol)
 
 // ---- merging coplanar surfaces -------------------------------------------------------------
 
-void Polys::ReduceNurbs(Polys& out, DynamicArray<int>& used, const DynamicArray<int>& sel, const DynamicArray<bool>&,
-                        bool grow, bool reduceLines, double angleTol, double flatTol) const
-{
-    if (sel.m_count == 0) return;
-    out.pnts = pnts;
-    const int nS = surfs.Count();
-    const int nE = surfTopo.EdgCount();
-    DynamicArray<int> group;
-    if (!Ints(group, nS, -1)) return;
-    Container<SurfEdgI> table;
-    for (int k = 0; k < nE; ++k) table.Move(new (std::nothrow) SurfEdgI(), nE);
-    if (table.Count() != nE) return;
-    for (int k = 0; k < nE; ++k)
-        if (!table[k]) return;
+namespace {
 
-    Container<DynamicArray<int>> members;  // per group, its surfaces in walk order
+// The merge of ReduceNurbs: each selected seed grows over its edges into a group (neighbours
+// selected in the host and facing within the angle); the group's boundary edges are walked into
+// closed loops, which become one free-form surface of out.
+class CoplanarMerge {
+public:
+    CoplanarMerge(const Polys& src, Polys& out, DynamicArray<int>& used, bool grow, double angleTol, double flatTol)
+        : m_src(src),
+          m_topo(src.surfTopo),
+          m_out(out),
+          m_used(used),
+          m_grow(grow),
+          m_angleTol(angleTol),
+          m_flatTol(flatTol),
+          m_nS(src.surfs.Count()),
+          m_nE(src.surfTopo.EdgCount())
+    {
+    }
 
-    int groups = 0;
-    for (int i = 0; i < sel.m_count; ++i) {
-        const int s = sel[i];
-        if (s < 0 || s >= nS || !surfs[s] || group[s] != -1) continue;
-        const Surf& seed = *surfs[s];
-        if (!seed.IsFSurf() && !(seed.IsNSurf() && seed.IsFlat(flatTol))) continue;
-        V3 n(0, 0, 0);
-        CSys<double> C;
-        if (!seed.CalcNorm(n) || !seed.CalcCSys(C)) continue;
-        const int g = groups++;
-        group[s] = g;
-        DynamicArray<int>* walk = new (std::nothrow) DynamicArray<int>();
-        if (!walk) return;
-        members.Move(walk, sel.m_count);
-        walk->Add(s, 4);
-        DynamicArray<int> boundary;
-        for (int w = 0; w < walk->m_count; ++w) {
-            const int m = (*walk)[w];
-            const Surf& ms = *surfs[m];
-            for (int ih = 0; ih < ms.IhCount(); ++ih)
-                for (int e = 0; e < ms.EdgCount(ih); ++e) {
-                    if (!ms.IsEdgOuterNotSing(ih, e)) continue;
-                    bool inside = false;
-                    if (grow) {
-                        DynamicArray<SurfEdgI> inc;
-                        surfTopo.SurfEdgIncidNurbs(inc, m, ih, e, false);
-                        if (inc.m_count == 1) {
-                            const int b = inc[0].surf;
-                            if (b >= 0 && b < nS && surfs[b]) {
-                                if (group[b] == g) {
-                                    inside = true;
-                                } else if (group[b] == -1 && elem && elem->IsElemSel(surfs[b]->elem)) {
-                                    V3 nb(0, 0, 0);
-                                    if (surfs[b]->CalcNorm(nb)) {
-                                        const double a = n.Angle(nb);
-                                        if (a >= 0 && a < angleTol) {
-                                            group[b] = g;
-                                            walk->Add(b, 4);
-                                            inside = true;
-                                        }
-                                    }
-                                }
-                            }
-                        }
-                    }
-                    if (inside) continue;
-                    const BaseSegment<double>* seg = ms[ih][e];
-                    if (!seg) continue;
-                    const IdxItem<e_Order> u = surfTopo.FindEdg(*seg);
-                    if (u.index < 0 || u.index >= nE) continue;
-                    boundary.Add(u.index, 8);
-                    *table[u.index] = SurfEdgI{m, ih, e, u.value};
-                }
+    // Out's points and the work tables; false when memory is short.
+    bool Prepare()
+    {
+        m_out.pnts = m_src.pnts;
+        if (!Ints(m_group, m_nS, -1)) return false;
+        for (int k = 0; k < m_nE; ++k) m_table.Move(new (std::nothrow) SurfEdgI(), m_nE);
+        if (m_table.Count() != m_nE) return false;
+        for (int k = 0; k < m_nE; ++k)
+            if (!m_table[k]) return false;
+        return true;
+    }
+
+    // A group and its merged surface per selected seed not yet grouped; false when memory is short.
+    bool MergeGroups(const DynamicArray<int>& sel)
+    {
+        for (int i = 0; i < sel.m_count; ++i) {
+            const int s = sel[i];
+            if (s < 0 || s >= m_nS || !m_src.surfs[s] || m_group[s] != -1) continue;
+            const Surf& seed = *m_src.surfs[s];
+            if (!seed.IsFSurf() && !(seed.IsNSurf() && seed.IsFlat(m_flatTol))) continue;
+            V3 n(0, 0, 0);
+            CSys<double> C;
+            if (!seed.CalcNorm(n) || !seed.CalcCSys(C)) continue;
+            const int g = m_groups++;
+            m_group[s] = g;
+            DynamicArray<int>* walk = new (std::nothrow) DynamicArray<int>();
+            if (!walk) return false;
+            m_members.Move(walk, sel.m_count);
+            walk->Add(s, 4);
+            DynamicArray<int> boundary;
+            for (int w = 0; w < walk->m_count; ++w) WalkEdges(boundary, *walk, (*walk)[w], g, n);
+            for (int w = 0; w < walk->m_count; ++w) m_used.Add((*walk)[w], walk->m_count);
+            Container<NurbsCurve<double>> loops;
+            if (!BoundaryLoops(loops, boundary)) return false;
+            if (loops.Count() == 0) continue;
+            if (!AddMerged(loops, seed, C, n)) return false;
         }
-        for (int w = 0; w < walk->m_count; ++w) used.Add((*walk)[w], walk->m_count);
+        return true;
+    }
 
-        // Boundary loops.
+    // Free points: where one merged outline just passes through. False when memory is short.
+    bool FindFreePoints()
+    {
+        const int nP = m_src.pnts.Count();
+        DynamicArray<bool> seen;
+        if (!Flags(m_keep, nP, true) || !Flags(seen, nP, false)) return false;
+        for (int gI = 0; gI < m_members.Count(); ++gI) {
+            const DynamicArray<int>& walk = *m_members[gI];
+            for (int w = 0; w < walk.m_count; ++w) {
+                const Surf& ms = *m_src.surfs[walk[w]];
+                for (int ih = 0; ih < ms.IhCount(); ++ih)
+                    for (int e = 0; e < ms.EdgCount(ih); ++e) {
+                        if (!ms.IsEdgOuterNotSing(ih, e)) continue;
+                        const BaseSegment<double>* seg = ms[ih][e];
+                        if (!seg || seg->Count() < 1) continue;
+                        const int p = (*seg)[0];
+                        if (p < 0 || p >= nP || seen[p]) continue;
+                        seen[p] = true;
+                        if (PassesThrough(p)) m_keep[p] = false;
+                    }
+            }
+        }
+        return true;
+    }
+
+    // The merged surfaces lose their free points where the outline runs straight on.
+    void ReduceMergedLines()
+    {
+        for (int s = 0; s < m_out.surfs.Count(); ++s) {
+            Surf* surf = m_out.surfs[s];
+            if (!surf || !surf->IsFSurf()) continue;
+            FSurf& f = static_cast<FSurf&>(*surf);
+            V3 n(0, 0, 0);
+            const bool hasNormal = f.CalcNorm(n);
+            for (int l = 0; l < f.loops.Count(); ++l)
+                if (f.loops[l]) f.loops[l]->ReduceLines(m_keep, m_angleTol);
+            if (hasNormal) f.AlignSurf(n);
+        }
+    }
+
+    // Ungrouped free-form surfaces that reduce are replaced too.
+    void ReplaceReducible()
+    {
+        for (int s = 0; s < m_nS; ++s) {
+            const Surf* surf = m_src.surfs[s];
+            if (!surf || !surf->IsFSurf() || m_group[s] != -1) continue;
+            const FSurf& f = static_cast<const FSurf&>(*surf);
+            bool reducible = false;
+            for (int l = 0; l < f.loops.Count() && !reducible; ++l)
+                reducible = f.loops[l] && f.loops[l]->CheckReduceLines(m_keep, m_angleTol);
+            if (!reducible) continue;
+            FSurf* c = static_cast<FSurf*>(f.Clone(m_out.pnts));
+            if (!c) continue;
+            V3 n(0, 0, 0);
+            const bool hasNormal = f.CalcNorm(n);
+            for (int l = 0; l < c->loops.Count(); ++l)
+                if (c->loops[l]) c->loops[l]->ReduceLines(m_keep, m_angleTol);
+            if (hasNormal) c->AlignSurf(n);
+            m_used.Add(s, 4);
+            m_out.surfs.Move(c, 4);
+        }
+    }
+
+private:
+    const Polys& m_src;
+    const SurfTopoD& m_topo;
+    Polys& m_out;
+    DynamicArray<int>& m_used;
+    const bool m_grow;
+    const double m_angleTol, m_flatTol;
+    const int m_nS, m_nE;
+    int m_groups = 0;
+    DynamicArray<int> m_group;               // per surface its group, -1 none
+    Container<SurfEdgI> m_table;             // per unique edge the group's surface edge on it, once found
+    Container<DynamicArray<int>> m_members;  // per group, its surfaces in walk order
+    DynamicArray<bool> m_keep;               // per point: not a free point
+
+    // Edge e of loop ih of member m leads inside group g: to a member, or to a selected neighbour facing
+    // within the angle of n, which joins the walk.
+    bool LeadsInside(DynamicArray<int>& walk, int m, int ih, int e, int g, const V3& n)
+    {
+        DynamicArray<SurfEdgI> inc;
+        m_topo.SurfEdgIncidNurbs(inc, m, ih, e, false);
+        if (inc.m_count != 1) return false;
+        const int b = inc[0].surf;
+        if (b < 0 || b >= m_nS || !m_src.surfs[b]) return false;
+        if (m_group[b] == g) return true;
+        if (m_group[b] != -1 || !m_src.elem || !m_src.elem->IsElemSel(m_src.surfs[b]->elem)) return false;
+        V3 nb(0, 0, 0);
+        if (!m_src.surfs[b]->CalcNorm(nb)) return false;
+        const double a = n.Angle(nb);
+        if (!(a >= 0 && a < m_angleTol)) return false;
+        m_group[b] = g;
+        walk.Add(b, 4);
+        return true;
+    }
+
+    // Member m's outer edges: into the group (growing) or onto the boundary, each filed in the table.
+    void WalkEdges(DynamicArray<int>& boundary, DynamicArray<int>& walk, int m, int g, const V3& n)
+    {
+        const Surf& ms = *m_src.surfs[m];
+        for (int ih = 0; ih < ms.IhCount(); ++ih)
+            for (int e = 0; e < ms.EdgCount(ih); ++e) {
+                if (!ms.IsEdgOuterNotSing(ih, e)) continue;
+                if (m_grow && LeadsInside(walk, m, ih, e, g, n)) continue;
+                const BaseSegment<double>* seg = ms[ih][e];
+                if (!seg) continue;
+                const IdxItem<e_Order> u = m_topo.FindEdg(*seg);
+                if (u.index < 0 || u.index >= m_nE) continue;
+                boundary.Add(u.index, 8);
+                *m_table[u.index] = SurfEdgI{m, ih, e, u.value};
+            }
+    }
+
+    // The boundary edges from u0 on, one after another around the group; true when they close at u0
+    // in the direction they started.
+    bool WalkPath(DynamicArray<IdxItem<e_Order>>& path, int u0, int limit)
+    {
+        path.m_count = 0;
+        const IdxItem<e_Order> start{u0, ORDER_FWD};
+        path.Add(start, 8);
+        IdxItem<e_Order> cur = start;
+        while (path.m_count < limit + 1) {
+            const IdxItem<e_Order> next = m_topo.CalcNextGrEdg(cur, m_table, m_group);
+            if (next.index < 0) return false;
+            if (next.index == u0) return next.value == start.value;
+            if (path.m_count >= limit) return false;
+            path.Add(next, 8);
+            cur = next;
+        }
+        return false;
+    }
+
+    // A closed path as a curve of out's points; false when memory is short.
+    bool AddLoop(Container<NurbsCurve<double>>& loops, const DynamicArray<IdxItem<e_Order>>& path)
+    {
+        NurbsCurve<double>* loop = new (std::nothrow) NurbsCurve<double>(m_out.pnts);
+        if (!loop) return false;
+        for (int j = 0; j < path.m_count; ++j) {
+            SObject<BaseSegment<double>> seg;
+            m_topo.ExportEdgNSeg(seg, path[j]);
+            if (seg) loop->MoveSegBB(seg.ExcludeObj(), false, true, path.m_count);
+        }
+        loop->RefreshBox();
+        if (loop->segs.Count() > 0) loops.Move(loop, 4);
+        else delete loop;
+        return true;
+    }
+
+    // The boundary loops of the group whose edges are in boundary; false when memory is short.
+    bool BoundaryLoops(Container<NurbsCurve<double>>& loops, DynamicArray<int>& boundary)
+    {
         if (boundary.m_count > 1) SortArray(boundary.m_array, 0, boundary.m_count - 1);
-        Container<NurbsCurve<double>> loops;
         DynamicArray<IdxItem<e_Order>> path;
         for (int k = 0; k < boundary.m_count; ++k) {
             const int u0 = boundary[k];
-            if (!IsSet(table[u0])) continue;
-            path.m_count = 0;
-            const IdxItem<e_Order> start{u0, ORDER_FWD};
-            path.Add(start, 8);
-            bool closed = false;
-            IdxItem<e_Order> cur = start;
-            while (path.m_count < boundary.m_count + 1) {
-                const IdxItem<e_Order> next = surfTopo.CalcNextGrEdg(cur, table, group);
-                if (next.index < 0) break;
-                if (next.index == u0) {
-                    closed = next.value == start.value;
-                    break;
-                }
-                if (path.m_count >= boundary.m_count) break;
-                path.Add(next, 8);
-                cur = next;
-            }
-            if (closed) {
-                NurbsCurve<double>* loop = new (std::nothrow) NurbsCurve<double>(out.pnts);
-                if (!loop) return;
-                for (int j = 0; j < path.m_count; ++j) {
-                    SObject<BaseSegment<double>> seg;
-                    surfTopo.ExportEdgNSeg(seg, path[j]);
-                    if (seg) loop->MoveSegBB(seg.ExcludeObj(), false, true, path.m_count);
-                }
-                loop->RefreshBox();
-                if (loop->segs.Count() > 0) loops.Move(loop, 4);
-                else delete loop;
-            }
+            if (!IsSet(m_table[u0])) continue;
+            if (WalkPath(path, u0, boundary.m_count) && !AddLoop(loops, path)) return false;
             // A walk that does not close makes no loop; its edges are not started from again.
-            for (int j = 0; j < path.m_count; ++j) *table[path[j].index] = SurfEdgI{};
+            for (int j = 0; j < path.m_count; ++j) *m_table[path[j].index] = SurfEdgI{};
         }
-        if (loops.Count() == 0) continue;
-        FSurf* f = new (std::nothrow) FSurf(out.pnts);
-        if (!f) return;
+        return true;
+    }
+
+    // The loops (the outer one first) as a free-form surface of out with the seed's attributes,
+    // facing n; false when memory is short.
+    bool AddMerged(Container<NurbsCurve<double>>& loops, const Surf& seed, const CSys<double>& C, const V3& n)
+    {
+        FSurf* f = new (std::nothrow) FSurf(m_out.pnts);
+        if (!f) return false;
         f->CopyAttributes(seed);
         DynamicArray<BBox2D<double, false>> boxes;
         for (int l = 0; l < loops.Count(); ++l) {
@@ -345,71 +463,38 @@ void Polys::ReduceNurbs(Polys& out, DynamicArray<int>& used, const DynamicArray<
         }
         loops.m_count = 0;
         f->AlignSurf(n);
-        out.surfs.Move(f, 4);
+        m_out.surfs.Move(f, 4);
+        return true;
     }
 
-    // Free points: where one merged outline just passes through.
-    DynamicArray<bool> keep, seen;
-    if (!Flags(keep, pnts.Count(), true) || !Flags(seen, pnts.Count(), false)) return;
-    for (int gI = 0; gI < members.Count(); ++gI) {
-        const DynamicArray<int>& walk = *members[gI];
-        for (int w = 0; w < walk.m_count; ++w) {
-            const Surf& ms = *surfs[walk[w]];
-            for (int ih = 0; ih < ms.IhCount(); ++ih)
-                for (int e = 0; e < ms.EdgCount(ih); ++e) {
-                    if (!ms.IsEdgOuterNotSing(ih, e)) continue;
-                    const BaseSegment<double>* seg = ms[ih][e];
-                    if (!seg || seg->Count() < 1) continue;
-                    const int p = (*seg)[0];
-                    if (p < 0 || p >= pnts.Count() || seen[p]) continue;
-                    seen[p] = true;
-                    DynamicArray<IdxItem<e_Order>> at;
-                    surfTopo.PntIncidEdg(at, p, -1);
-                    int counted = 0;
-                    for (int k = 0; k < at.m_count; ++k) {
-                        DynamicArray<SurfEdgI> inc;
-                        surfTopo.EdgPntIncidNurbs(inc, surfTopo.Edg(at[k].index));
-                        const bool inner =
-                            inc.m_count == 2 && group[inc[0].surf] >= 0 && group[inc[0].surf] == group[inc[1].surf];
-                        if (!inner) ++counted;
-                    }
-                    if (counted == 2) keep[p] = false;
-                }
+    // Point p lies on exactly two edges that are not inside one group.
+    bool PassesThrough(int p) const
+    {
+        DynamicArray<IdxItem<e_Order>> at;
+        m_topo.PntIncidEdg(at, p, -1);
+        int counted = 0;
+        for (int k = 0; k < at.m_count; ++k) {
+            DynamicArray<SurfEdgI> inc;
+            m_topo.EdgPntIncidNurbs(inc, m_topo.Edg(at[k].index));
+            const bool inner =
+                inc.m_count == 2 && m_group[inc[0].surf] >= 0 && m_group[inc[0].surf] == m_group[inc[1].surf];
+            if (!inner) ++counted;
         }
+        return counted == 2;
     }
+};
 
-    if (reduceLines) {
-        for (int s = 0; s < out.surfs.Count(); ++s) {
-            Surf* surf = out.surfs[s];
-            if (!surf || !surf->IsFSurf()) continue;
-            FSurf& f = static_cast<FSurf&>(*surf);
-            V3 n(0, 0, 0);
-            const bool hasNormal = f.CalcNorm(n);
-            for (int l = 0; l < f.loops.Count(); ++l)
-                if (f.loops[l]) f.loops[l]->ReduceLines(keep, angleTol);
-            if (hasNormal) f.AlignSurf(n);
-        }
-    }
+}  // namespace
 
-    // Ungrouped free-form surfaces that reduce are replaced too.
-    for (int s = 0; s < nS; ++s) {
-        const Surf* surf = surfs[s];
-        if (!surf || !surf->IsFSurf() || group[s] != -1) continue;
-        const FSurf& f = static_cast<const FSurf&>(*surf);
-        bool reducible = false;
-        for (int l = 0; l < f.loops.Count() && !reducible; ++l)
-            reducible = f.loops[l] && f.loops[l]->CheckReduceLines(keep, angleTol);
-        if (!reducible) continue;
-        FSurf* c = static_cast<FSurf*>(f.Clone(out.pnts));
-        if (!c) continue;
-        V3 n(0, 0, 0);
-        const bool hasNormal = f.CalcNorm(n);
-        for (int l = 0; l < c->loops.Count(); ++l)
-            if (c->loops[l]) c->loops[l]->ReduceLines(keep, angleTol);
-        if (hasNormal) c->AlignSurf(n);
-        used.Add(s, 4);
-        out.surfs.Move(c, 4);
-    }
+void Polys::ReduceNurbs(Polys& out, DynamicArray<int>& used, const DynamicArray<int>& sel, const DynamicArray<bool>&,
+                        bool grow, bool reduceLines, double angleTol, double flatTol) const
+{
+    KALDO_ASSERT(IsSurfTopoCurrent(true), "ReduceNurbs needs current surface topology");
+    if (sel.m_count == 0) return;
+    CoplanarMerge merge(*this, out, used, grow, angleTol, flatTol);
+    if (!merge.Prepare() || !merge.MergeGroups(sel) || !merge.FindFreePoints()) return;
+    if (reduceLines) merge.ReduceMergedLines();
+    merge.ReplaceReducible();
 }
 
 void Polys::SubDivideNurbs(Polys& out, DynamicArray<int>& divided, int n, double tol)
@@ -432,6 +517,7 @@ void Polys::SubDivideNurbs(Polys& out, DynamicArray<int>& divided, int n, double
 void Polys::ExtrudeNurbs(Polys& out, DynamicArray<int>& pntMap, DynamicArray<int>& list, e_ThicknessMode mode,
                          double thickness) const
 {
+    KALDO_ASSERT(IsSurfTopoCurrent(true), "ExtrudeNurbs needs current surface topology");
     if (std::fabs(thickness) < 1e-10) return;
     const int nS = surfs.Count();
     if (list.m_count == 0)

@@ -10,6 +10,7 @@
 #include "core/mesh/Polys.h"
 #include "core/mesh/surfaces/FSurf.h"
 #include "core/mesh/surfaces/NSurf.h"
+#include "core/sort/Compiler.h"
 #include "core/sort/Sort.h"
 
 namespace {
@@ -89,9 +90,12 @@ int Polys::PickPnt(const GeomPick<double>& pick) const
 
 void Polys::CalculateEdgIncidPicks(Container<GeomPick<double>>& out, const GeomPick<double>& pick, bool surfOnly) const
 {
+    const bool viaSurfaces = surfOnly || !pick.IsPolPick();
+    KALDO_ASSERT(!viaSurfaces || IsSurfTopoCurrent(false), "CalculateEdgIncidPicks needs current surface topology");
+    KALDO_ASSERT(viaSurfaces || IsTopoCurrent(), "CalculateEdgIncidPicks needs current topology tables");
     const double kNoT = GeomPick<double>::kNoT;
     const double t = pick.EdgT();
-    if (surfOnly || !pick.IsPolPick()) {
+    if (viaSurfaces) {
         // The picked edge as a segment: a surface edge, or the straight edge of a polygon.
         const Seg* seg = nullptr;
         SObject<Seg> line;
@@ -196,6 +200,7 @@ void SortByKey(Container<E>& list)
 void Polys::IncludePicks(Polys& out, DynamicArray<int>& outPols, DynamicArray<int>& outSurfs,
                          const Container<GeomPick<double>>& picks, double tol)
 {
+    KALDO_ASSERT(IsSurfTopoCurrent(false), "IncludePicks needs current surface topology");
     pnts.IniRemap();
     Container<Kept> kept;
     for (int k = 0; k < picks.Count(); ++k) {

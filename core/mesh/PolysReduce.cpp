@@ -2,6 +2,7 @@
 // an outline runs straight on dropped, with the UV chains following.
 #include "core/mesh/Polys.h"
 
+#include "core/curves/Elements.h"
 #include "core/mesh/geometry_common.h"
 
 #include <algorithm>
@@ -108,83 +109,101 @@ bool Polys::UnifyPolys(Polys& out, DynamicArray<int>& members, DynamicArray<int>
     return true;
 }
 
-void Polys::ReducePolysUV(Polys& out, DynamicArray<int>& removed, bool reducePoints, bool mergePolys, double angle)
-{
-    if (&out == this) return;
-    const int np = pols.Count();
-    DynamicArray<int> groups;
+// The per-polygon tables of ReducePolysUV.
+struct Polys::ReduceWork {
+    int np = 0;
+    DynamicArray<int> groups;  // per polygon its row, -1 none
     DynamicArray<V3> normals;
     DynamicArray<unsigned char> hasNormal, inGroup;
+    Container<DynamicArray<int>> rows;  // per group its members
+};
+
+// The tables, current incidences and the polygons' normals; false when memory is short. A polygon
+// whose first corner yields no normal takes that of the first corner that does; one without any
+// never merges.
+bool Polys::StartReduce(ReduceWork& w)
+{
+    const int np = w.np = pols.Count();
     if (np > 0) {
-        groups.ReAlloc(np);
-        normals.ReAlloc(np);
-        hasNormal.ReAlloc(np);
-        inGroup.ReAlloc(np);
-        if (groups.m_count != np || normals.m_count != np || hasNormal.m_count != np || inGroup.m_count != np) return;
+        w.groups.ReAlloc(np);
+        w.normals.ReAlloc(np);
+        w.hasNormal.ReAlloc(np);
+        w.inGroup.ReAlloc(np);
+        if (w.groups.m_count != np || w.normals.m_count != np || w.hasNormal.m_count != np || w.inGroup.m_count != np)
+            return false;
     }
     if (!IsTopoCurrent()) {
         polTopo.Reset();
         polTopo.AllocPntPolI();
     }
-    // A polygon whose first corner yields no normal takes that of the first corner that does; one
-    // without any never merges.
     for (int p = 0; p < np; ++p) {
-        groups[p] = -1;
-        inGroup[p] = 0;
-        normals[p] = V3(0, 0, 0);
-        hasNormal[p] = IsChainValid(p) && pols[p]->chain.m_count >= 3 && pols[p]->CalcPolNorm(normals[p]) ? 1 : 0;
+        w.groups[p] = -1;
+        w.inGroup[p] = 0;
+        w.normals[p] = V3(0, 0, 0);
+        w.hasNormal[p] = IsChainValid(p) && pols[p]->chain.m_count >= 3 && pols[p]->CalcPolNorm(w.normals[p]) ? 1 : 0;
     }
+    return true;
+}
 
-    Container<DynamicArray<int>> rows;
-    if (mergePolys) {
-        for (int p = 0; p < np; ++p)
-            if (pols[p] && pols[p]->chain.m_count < 3) {
-                polTopo.RemovePol(p);
-                RemovePolUV(p);
-            }
-        DynamicArray<int> incid;
-        for (int p = 0; p < np; ++p) {
-            if (!pols[p] || !hasNormal[p]) continue;
-            if (groups[p] == -1) {
-                DynamicArray<int>* row = new (std::nothrow) DynamicArray<int>();
-                if (!row) continue;
-                row->Add(p, 4);
-                const int before = rows.Count();
-                rows.Move(row, kGrow);
-                if (rows.Count() == before) continue;
-                groups[p] = before;
-            }
-            for (int e = 0; e < pols[p]->chain.m_count; ++e) {
-                incid.m_count = 0;
-                PolEdgI edge;
-                edge.pol = p;
-                edge.edg = e;
-                polTopo.PolEdgIncidPolys(edge, incid);
-                for (int k = 0; k < incid.m_count; ++k) {
-                    const int q = incid[k];
-                    if (q < 0 || q >= np || !pols[q] || !hasNormal[q] || groups[q] == groups[p]) continue;
-                    const int ep = pols[p]->elemI, eq = pols[q]->elemI;
-                    if (ep != -1 && eq != -1 && elem->IsElemSel(ep) != elem->IsElemSel(eq)) continue;
-                    if (!(normals[p].Angle(normals[q]) < angle)) continue;
-                    const int g = groups[p];
-                    if (groups[q] == -1) {
-                        rows[g]->Add(q, 4);
-                        groups[q] = g;
-                        continue;
-                    }
-                    const int h = groups[q];
-                    DynamicArray<int>& from = *rows[g];
-                    for (int i = 0; i < from.m_count; ++i) {
-                        groups[from[i]] = h;
-                        rows[h]->Add(from[i], 4);
-                    }
-                    from.m_count = 0;
-                    if (g == rows.Count() - 1) rows.DeleteLast();
+// Polygons of fewer than 3 corners go; the others join their edge neighbours' rows when both have
+// normals within angle and neither or both are selected in the host.
+void Polys::GroupCoplanar(ReduceWork& w, double angle)
+{
+    const int np = w.np;
+    DynamicArray<int>& groups = w.groups;
+    Container<DynamicArray<int>>& rows = w.rows;
+    for (int p = 0; p < np; ++p)
+        if (pols[p] && pols[p]->chain.m_count < 3) {
+            polTopo.RemovePol(p);
+            RemovePolUV(p);
+        }
+    DynamicArray<int> incid;
+    for (int p = 0; p < np; ++p) {
+        if (!pols[p] || !w.hasNormal[p]) continue;
+        if (groups[p] == -1) {
+            DynamicArray<int>* row = new (std::nothrow) DynamicArray<int>();
+            if (!row) continue;
+            row->Add(p, 4);
+            const int before = rows.Count();
+            rows.Move(row, kGrow);
+            if (rows.Count() == before) continue;
+            groups[p] = before;
+        }
+        for (int e = 0; e < pols[p]->chain.m_count; ++e) {
+            incid.m_count = 0;
+            PolEdgI edge;
+            edge.pol = p;
+            edge.edg = e;
+            polTopo.PolEdgIncidPolys(edge, incid);
+            for (int k = 0; k < incid.m_count; ++k) {
+                const int q = incid[k];
+                if (q < 0 || q >= np || !pols[q] || !w.hasNormal[q] || groups[q] == groups[p]) continue;
+                const int ep = pols[p]->elemI, eq = pols[q]->elemI;
+                if (ep != -1 && eq != -1 && elem->IsElemSel(ep) != elem->IsElemSel(eq)) continue;
+                if (!(w.normals[p].Angle(w.normals[q]) < angle)) continue;
+                const int g = groups[p];
+                if (groups[q] == -1) {
+                    rows[g]->Add(q, 4);
+                    groups[q] = g;
+                    continue;
                 }
+                const int h = groups[q];
+                DynamicArray<int>& from = *rows[g];
+                for (int i = 0; i < from.m_count; ++i) {
+                    groups[from[i]] = h;
+                    rows[h]->Add(from[i], 4);
+                }
+                from.m_count = 0;
+                if (g == rows.Count() - 1) rows.DeleteLast();
             }
         }
     }
+}
 
+// Out gets this mesh's points and maps, and one outline per row of two or more members; a row whose
+// outline fails keeps its members here.
+void Polys::OutlineGroups(Polys& out, DynamicArray<int>& removed, ReduceWork& w)
+{
     out.pnts.AddPnts(pnts, false);
     out.uvMaps.Unify(uvMaps, out.pols.Count());
     Container<VectorArray<V2, double>> uvWork;
@@ -196,27 +215,26 @@ void Polys::ReducePolysUV(Polys& out, DynamicArray<int>& removed, bool reducePoi
         }
         uvWork.Move(a, uvMaps.Count());
     }
-
-    // A group whose outline fails keeps its members here.
-    for (int g = 0; g < rows.Count(); ++g) {
-        DynamicArray<int>* row = rows[g];
+    for (int g = 0; g < w.rows.Count(); ++g) {
+        DynamicArray<int>* row = w.rows[g];
         if (!row || row->m_count < 2) continue;
-        if (!UnifyPolys(out, *row, &groups, uvMaps.Count() > 0 ? &uvWork : nullptr, normals)) continue;
+        if (!UnifyPolys(out, *row, &w.groups, uvMaps.Count() > 0 ? &uvWork : nullptr, w.normals)) continue;
         for (int i = 0; i < row->m_count; ++i) {
-            inGroup[(*row)[i]] = 1;
-            removed.Add((*row)[i], np);
+            w.inGroup[(*row)[i]] = 1;
+            removed.Add((*row)[i], w.np);
         }
     }
+}
 
-    if (!reducePoints) return;
-    const int n = pnts.Count();
-    DynamicArray<unsigned char> fixed;
-    if (n <= 0) return;
+// Per point: kept (1) where a host polygon outside this mesh uses it or an outline of out or a
+// polygon left as it was turns there. False when memory is short or there are no points.
+bool Polys::FixedPoints(DynamicArray<unsigned char>& fixed, const Polys& out, const ReduceWork& w, double angle) const
+{
+    const int n = pnts.Count(), np = w.np;
+    if (n <= 0) return false;
     fixed.ReAlloc(n);
-    if (fixed.m_count != n) return;
+    if (fixed.m_count != n) return false;
     for (int k = 0; k < n; ++k) fixed[k] = 0;
-
-    // Host points used by a host polygon outside this mesh stay.
     const int hostPols = elem->PolCount();
     DynamicArray<unsigned char> own;
     if (hostPols > 0) {
@@ -237,8 +255,15 @@ void Polys::ReducePolysUV(Polys& out, DynamicArray<int>& removed, bool reducePoi
     for (int p = 0; p < out.pols.Count(); ++p)
         if (out.pols[p]) FixTurningCorners(fixed, pnts.pos, out.pols[p]->chain, angle);
     for (int p = 0; p < np; ++p)
-        if (pols[p] && !inGroup[p]) FixTurningCorners(fixed, pnts.pos, pols[p]->chain, angle);
+        if (pols[p] && !w.inGroup[p]) FixTurningCorners(fixed, pnts.pos, pols[p]->chain, angle);
+    return true;
+}
 
+// The corners on free points dropped: from out's outlines in place, and from this mesh's other
+// polygons into new polygons of out that replace them (listed in removed).
+void Polys::DropFreeCorners(Polys& out, DynamicArray<int>& removed, const DynamicArray<unsigned char>& fixed,
+                            const ReduceWork& w) const
+{
     DynamicArray<int> kept, chain;
     const int made = out.pols.Count();
     for (int p = 0; p < made; ++p) {
@@ -256,9 +281,9 @@ void Polys::ReducePolysUV(Polys& out, DynamicArray<int>& removed, bool reducePoi
         out.uvMaps.RepositionUVPolPnt(p, kept);
         if (hasNrm) out.AlignPolygonUV(p, nrm);
     }
-    for (int p = 0; p < np; ++p) {
+    for (int p = 0; p < w.np; ++p) {
         const Pol* src = pols[p];
-        if (!src || inGroup[p]) continue;
+        if (!src || w.inGroup[p]) continue;
         KeptPositions(kept, fixed, src->chain);
         if (kept.m_count == src->chain.m_count || kept.m_count < 3) continue;
         chain.m_count = 0;
@@ -268,9 +293,21 @@ void Polys::ReducePolysUV(Polys& out, DynamicArray<int>& removed, bool reducePoi
         out.uvMaps.AddUVPol_pntext(p, kGrow, uvMaps);
         out.uvMaps.RepositionUVPolPnt(q, kept);
         out.pols[q]->SetElemSketchMat(*src);
-        if (hasNormal[p]) out.AlignPolygonUV(q, normals[p]);
-        removed.Add(p, np);
+        if (w.hasNormal[p]) out.AlignPolygonUV(q, w.normals[p]);
+        removed.Add(p, w.np);
     }
+}
+
+void Polys::ReducePolysUV(Polys& out, DynamicArray<int>& removed, bool reducePoints, bool mergePolys, double angle)
+{
+    if (&out == this) return;
+    ReduceWork w;
+    if (!StartReduce(w)) return;
+    if (mergePolys) GroupCoplanar(w, angle);
+    OutlineGroups(out, removed, w);
+    DynamicArray<unsigned char> fixed;
+    if (!reducePoints || !FixedPoints(fixed, out, w, angle)) return;
+    DropFreeCorners(out, removed, fixed, w);
 }
 
 void Polys::ReducePolysUV(bool reducePoints, bool mergePolys, double angle)

@@ -4,6 +4,7 @@
 
 #include "core/foundation/ItemObj.h"
 #include "core/mesh/geometry_common.h"
+#include "core/sort/Compiler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -310,6 +311,7 @@ void Polys::FixPOlygons()
 
 void Polys::CalculateRedundantPol(DynamicArray<int>& out, int pol) const
 {
+    KALDO_ASSERT(IsTopoCurrent(), "CalculateRedundantPol needs current incidence tables");
     if (pol < 0 || pol >= pols.Count() || !pols[pol]) return;
     const Pol& a = *pols[pol];
     DynamicArray<PolPntI> others;
@@ -326,116 +328,148 @@ void Polys::CalculateRedundantPol(DynamicArray<int>& out, int pol) const
 
 // ---- welding -----------------------------------------------------------------------------------
 
-unsigned Polys::Join(double tol)
+// What Join changed: a flag per polygon and per surface.
+struct Polys::JoinMarks {
+    DynamicArray<unsigned char> pol, surf;
+    bool polsChanged = false, surfsChanged = false;
+
+    // Both rows of flags cleared; false when memory is short.
+    bool Alloc(int np, int ns)
+    {
+        if (np > 0) {
+            pol.ReAlloc(np);
+            if (pol.m_count != np) return false;
+            for (int i = 0; i < np; ++i) pol[i] = 0;
+        }
+        if (ns > 0) {
+            surf.ReAlloc(ns);
+            if (surf.m_count != ns) return false;
+            for (int i = 0; i < ns; ++i) surf[i] = 0;
+        }
+        return true;
+    }
+    void MarkPol(int i)
+    {
+        pol[i] = 1;
+        polsChanged = true;
+    }
+    void MarkSurf(int i)
+    {
+        surf[i] = 1;
+        surfsChanged = true;
+    }
+    unsigned Count() const
+    {
+        unsigned count = 0;
+        for (int i = 0; i < pol.m_count; ++i) count += pol[i] ? 1u : 0u;
+        for (int s = 0; s < surf.m_count; ++s) count += surf[s] ? 1u : 0u;
+        return count;
+    }
+};
+
+// Coincident corners inside each polygon and surface.
+void Polys::WeldWithinItems(JoinMarks& marks, double tol)
 {
     const int np = pols.Count(), ns = surfs.Count();
-    DynamicArray<unsigned char> polCh, surfCh;
-    if (np > 0) {
-        polCh.ReAlloc(np);
-        if (polCh.m_count != np) return 0;
-        for (int i = 0; i < np; ++i) polCh[i] = 0;
-    }
-    if (ns > 0) {
-        surfCh.ReAlloc(ns);
-        if (surfCh.m_count != ns) return 0;
-        for (int i = 0; i < ns; ++i) surfCh[i] = 0;
-    }
-    bool polsChanged = false, surfsChanged = false;
-    auto markPol = [&](int i) {
-        polCh[i] = 1;
-        polsChanged = true;
-    };
-    auto markSurf = [&](int i) {
-        surfCh[i] = 1;
-        surfsChanged = true;
-    };
-
-    // Coincident corners inside each polygon and surface.
     for (int i = 0; i < np; ++i)
         if (IsChainValid(i) && pnts.MergeArr(pols[i]->chain, tol)) {
             pols[i]->pol2D.ResetObj();
-            markPol(i);
+            marks.MarkPol(i);
         }
     for (int s = 0; s < ns; ++s)
-        if (surfs[s] && surfs[s]->MergeSurfPoints(tol)) markSurf(s);
+        if (surfs[s] && surfs[s]->MergeSurfPoints(tol)) marks.MarkSurf(s);
+}
 
-    // Between polygons: for each j, every i < j in ascending order, as the plain all-pairs loop does
-    // (when j is reached, no polygon before it changes any more). Candidates come from a grid of
-    // boxes; a polygon whose box wanders beyond the queried region while merging is redone against
-    // every earlier polygon.
-    if (np > 1) {
-        Box all;
-        all.set = true;
-        all.SetInverted();
-        double extent = 0;
-        int counted = 0;
-        for (int i = 0; i < np; ++i) {
-            if (!pols[i] || !IsFiniteBox(pols[i]->box)) continue;
-            all.AddBox(pols[i]->box);
-            const V3 d = pols[i]->box.max - pols[i]->box.min;
-            extent += std::max(d.x, std::max(d.y, d.z));
-            ++counted;
+// Between polygons: for each j, every i < j in ascending order, as the plain all-pairs loop does
+// (when j is reached, no polygon before it changes any more). Candidates come from a grid of
+// boxes; a polygon whose box wanders beyond the queried region while merging is redone against
+// every earlier polygon.
+void Polys::WeldBetweenPolys(JoinMarks& marks, double tol)
+{
+    const int np = pols.Count();
+    if (np <= 1) return;
+    Box all;
+    all.set = true;
+    all.SetInverted();
+    double extent = 0;
+    int counted = 0;
+    for (int i = 0; i < np; ++i) {
+        if (!pols[i] || !IsFiniteBox(pols[i]->box)) continue;
+        all.AddBox(pols[i]->box);
+        const V3 d = pols[i]->box.max - pols[i]->box.min;
+        extent += std::max(d.x, std::max(d.y, d.z));
+        ++counted;
+    }
+    double cell = counted > 0 ? extent / counted : 0;
+    cell = std::max(cell, 4 * tol);
+    if (!(cell > 0) || !std::isfinite(cell)) cell = 1;
+    BoxGrid grid(cell, counted > 0 ? all.min : V3(0, 0, 0));
+    std::vector<int> cand;
+    std::vector<unsigned> stamp(size_t(np), 0u);
+    unsigned mark = 0;
+    DynamicArray<int> savedChain;
+    for (int j = 0; j < np; ++j) {
+        Pol* pj = pols[j];
+        if (!pj) continue;
+        Box q = pj->box;
+        for (int a = 0; a < 3; ++a) {
+            q.min[a] -= tol;
+            q.max[a] += tol;
         }
-        double cell = counted > 0 ? extent / counted : 0;
-        cell = std::max(cell, 4 * tol);
-        if (!(cell > 0) || !std::isfinite(cell)) cell = 1;
-        BoxGrid grid(cell, counted > 0 ? all.min : V3(0, 0, 0));
-        std::vector<int> cand;
-        std::vector<unsigned> stamp(size_t(np), 0u);
-        unsigned mark = 0;
-        DynamicArray<int> savedChain;
-        for (int j = 0; j < np; ++j) {
-            Pol* pj = pols[j];
-            if (!pj) continue;
-            Box q = pj->box;
-            for (int a = 0; a < 3; ++a) {
-                q.min[a] -= tol;
-                q.max[a] += tol;
-            }
-            bool scanAll = !grid.Query(q, tol, cand, stamp, ++mark);
-            if (!scanAll) {
-                savedChain = pj->chain;
-                const Box savedBox = pj->box;
-                bool changed = false;
-                for (int i : cand) {
-                    if (!pols[i] || !pj->MergePolPointsBB(pols[i]->box, pols[i]->chain, tol)) continue;
-                    changed = true;
-                    if (!IsBoxInside(pj->box, q)) {
-                        scanAll = true;
-                        break;
-                    }
-                }
-                if (scanAll) {
-                    pj->chain = savedChain;
-                    pj->box = savedBox;
-                } else if (changed) {
-                    markPol(j);
+        bool scanAll = !grid.Query(q, tol, cand, stamp, ++mark);
+        if (!scanAll) {
+            savedChain = pj->chain;
+            const Box savedBox = pj->box;
+            bool changed = false;
+            for (int i : cand) {
+                if (!pols[i] || !pj->MergePolPointsBB(pols[i]->box, pols[i]->chain, tol)) continue;
+                changed = true;
+                if (!IsBoxInside(pj->box, q)) {
+                    scanAll = true;
+                    break;
                 }
             }
             if (scanAll) {
-                for (int i = 0; i < j; ++i)
-                    if (pols[i] && pj->MergePolPointsBB(pols[i]->box, pols[i]->chain, tol)) markPol(j);
+                pj->chain = savedChain;
+                pj->box = savedBox;
+            } else if (changed) {
+                marks.MarkPol(j);
             }
-            grid.Insert(j, pj->box);
         }
+        if (scanAll) {
+            for (int i = 0; i < j; ++i)
+                if (pols[i] && pj->MergePolPointsBB(pols[i]->box, pols[i]->chain, tol)) marks.MarkPol(j);
+        }
+        grid.Insert(j, pj->box);
     }
+}
+
+// Surfaces onto earlier surfaces, then onto every polygon.
+void Polys::WeldBetweenSurfs(JoinMarks& marks, double tol)
+{
+    const int np = pols.Count(), ns = surfs.Count();
     for (int i = 0; i < ns; ++i)
         for (int j = i + 1; j < ns; ++j)
-            if (surfs[i] && surfs[j] && surfs[j]->MergeSurfPointsBB(*surfs[i], tol)) markSurf(j);
+            if (surfs[i] && surfs[j] && surfs[j]->MergeSurfPointsBB(*surfs[i], tol)) marks.MarkSurf(j);
     if (ns > 0)
         for (int i = 0; i < np; ++i)
             for (int s = 0; s < ns; ++s)
-                if (pols[i] && surfs[s] && surfs[s]->MergeSurfPointsBB(pols[i]->box, pols[i]->chain, tol)) markSurf(s);
+                if (pols[i] && surfs[s] && surfs[s]->MergeSurfPointsBB(pols[i]->box, pols[i]->chain, tol))
+                    marks.MarkSurf(s);
+}
 
-    // Cracks, degenerate starts, polygons too small.
+// Cracks, degenerate starts, polygons too small.
+void Polys::RepairWelded(JoinMarks& marks)
+{
+    const int np = pols.Count(), ns = surfs.Count();
     for (int i = 0; i < np; ++i) {
         if (!pols[i]) continue;
-        if (FixPolygonCracksUV(i) != 0) markPol(i);
+        if (FixPolygonCracksUV(i) != 0) marks.MarkPol(i);
         bool remove = false;
-        if (FixDegeneratePolyUV(i, remove)) markPol(i);
+        if (FixDegeneratePolyUV(i, remove)) marks.MarkPol(i);
         if (remove || pols[i]->chain.m_count <= 2) {
             RemovePolUV(i);
-            markPol(i);
+            marks.MarkPol(i);
         }
     }
     for (int s = 0; s < ns; ++s) {
@@ -447,21 +481,24 @@ unsigned Polys::Join(double tol)
             if (ch2) ch = true;
             else remove = false;
         }
-        if (ch) markSurf(s);
+        if (ch) marks.MarkSurf(s);
         if (ch && remove) SetNullInCont(surfs.m_array, surfs.m_count, s);
     }
+}
 
-    // Incidence tables for the duplicate search.
-    if (polsChanged || !IsTopoCurrent()) {
+// Duplicates of polygons and surfaces, found through the incidence tables (built when stale).
+void Polys::RemoveDuplicates(JoinMarks& marks)
+{
+    const int np = pols.Count(), ns = surfs.Count();
+    if (marks.polsChanged || !IsTopoCurrent()) {
         polTopo.Reset();
         polTopo.AllocPntPolI();
     }
-    if (surfsChanged || surfTopo.pntSurfI.Count() != pnts.Count()) {
+    if (marks.surfsChanged || surfTopo.pntSurfI.Count() != pnts.Count()) {
         ReAllocEdgSeg();
         surfTopo.Reset();
         surfTopo.AllocPntSurfI();
     }
-
     DynamicArray<int> dup;
     for (int i = 0; i < np; ++i) {
         dup.m_count = 0;
@@ -469,7 +506,7 @@ unsigned Polys::Join(double tol)
         for (int k = 0; k < dup.m_count; ++k)
             if (pols[dup[k]]) {
                 RemovePolUV(dup[k]);
-                markPol(dup[k]);
+                marks.MarkPol(dup[k]);
             }
     }
     for (int s = 0; s < ns; ++s) {
@@ -479,11 +516,21 @@ unsigned Polys::Join(double tol)
         for (int k = 0; k < dup.m_count; ++k)
             if (dup[k] >= 0 && dup[k] < ns && surfs[dup[k]]) {
                 SetNullInCont(surfs.m_array, surfs.m_count, dup[k]);
-                markSurf(dup[k]);
+                marks.MarkSurf(dup[k]);
             }
     }
+}
 
-    if (!polsChanged && !surfsChanged) return 0;
+unsigned Polys::Join(double tol)
+{
+    JoinMarks marks;
+    if (!marks.Alloc(pols.Count(), surfs.Count())) return 0;
+    WeldWithinItems(marks, tol);
+    WeldBetweenPolys(marks, tol);
+    WeldBetweenSurfs(marks, tol);
+    RepairWelded(marks);
+    RemoveDuplicates(marks);
+    if (!marks.polsChanged && !marks.surfsChanged) return 0;
     const bool polsShrunk = ShrinkPolNull();
     const bool surfsShrunk = ShrinkContNull(surfs.m_array, surfs.m_count);
     // The tables name polygons and surfaces by index: rebuilt after compaction.
@@ -495,10 +542,7 @@ unsigned Polys::Join(double tol)
         surfTopo.Reset();
         surfTopo.AllocPntSurfI();
     }
-    unsigned count = 0;
-    for (int i = 0; i < np; ++i) count += polCh[i] ? 1u : 0u;
-    for (int s = 0; s < ns; ++s) count += surfCh[s] ? 1u : 0u;
-    return count;
+    return marks.Count();
 }
 
 // ---- exploding ---------------------------------------------------------------------------------

@@ -302,6 +302,492 @@ int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos
     return left;
 }
 
+namespace {
+
+// A jumper candidate from P to Q: its box, the box tolerance as a share of its length and the hint
+// slot of its start corner.
+template <class T>
+struct Candidate {
+    const Vec2<T>& P;
+    const Vec2<T>& Q;
+    BBox2D<T, false> sb;
+    double len;
+    T e;
+    int slot;
+};
+
+// The search of CreateJumpers over the caller's tables. Outer jumpers are made hole by hole, then
+// holes left over join connected holes; the whole search runs again in other hole orders when it
+// leaves holes out. A candidate is tested against what blocked recent candidates first: any blocker
+// makes it invalid, so the order of the tests does not change which jumper is valid.
+template <class T>
+class JumperSearch {
+public:
+    JumperSearch(const Polygon2D<T>& outer, const Container<Polygon2D<T>>& holes, FixArray<int>& outerJ,
+                 DynamicArray2D<int, 1, 1>& holeJ, FixArray<Vec2<int>>& ends, T tol)
+        : m_outer(outer),
+          m_holes(holes),
+          m_outerJ(outerJ),
+          m_holeJ(holeJ),
+          m_ends(ends),
+          m_tol(tol),
+          m_nh(holes.Count()),
+          m_no(outer.m_count)
+    {
+    }
+
+    // The work tables; false when memory is short.
+    bool Prepare()
+    {
+        m_connected.ReAlloc(m_nh);
+        m_repeated.ReAlloc(m_no);
+        if (!m_seg.Alloc(m_nh, 2) || m_connected.m_count != m_nh || m_repeated.m_count != m_no) return false;
+        std::fill(m_connected.m_array, m_connected.m_array + m_nh, static_cast<unsigned char>(0));
+        std::fill(m_repeated.m_array, m_repeated.m_array + m_no, static_cast<unsigned char>(0));
+        MarkRepeatedCorners();
+        m_segBox.ReAlloc(m_nh);
+        if (m_segBox.m_count != m_nh) return false;
+        m_centres.ReAlloc(m_nh);
+        if (m_centres.m_count != m_nh) return false;
+        for (int h = 0; h < m_nh; ++h) {
+            const Polygon2D<T>* hole = m_holes[h];
+            m_centres.m_array[h] =
+                hole != nullptr && hole->m_count > 0 ? (hole->box.min + hole->box.max) * T(0.5) : Vec2<T>(T(0), T(0));
+        }
+        m_noBox.min = Vec2<T>(std::numeric_limits<T>::max(), std::numeric_limits<T>::max());
+        m_noBox.max = Vec2<T>(-std::numeric_limits<T>::max(), -std::numeric_limits<T>::max());
+        CalcEdgeRunBoxes(m_outerRuns, m_outer.edgBoxes);
+        // The largest coordinate of all loops bounds the rounding of the crossing proofs.
+        Widen(m_outer);
+        for (int h = 0; h < m_nh; ++h)
+            if (m_holes[h] != nullptr) Widen(*m_holes[h]);
+        m_bounds = MakeCrossingProof<T>(m_reach, double(m_tol));
+        // The holes near a candidate from a grid; without it, all of them by distance from the hole
+        // (or outer corner) the candidate starts at.
+        if (m_bounds.usable && m_nh >= 8)
+            m_grid.Build(m_holes,
+                         2.0 * double(m_tol) + 4e-9 + 256.0 * std::numeric_limits<double>::epsilon() * m_reach);
+        return true;
+    }
+
+    // The search in index order can wall a hole in among jumpers whose corners all carry one, which
+    // would leave it out of the chain. Then the holes left over are taken first in a new search, and
+    // the search that connects most holes stands. Result: the number of jumpers.
+    int Run()
+    {
+        int target = 0;
+        for (int h = 0; h < m_nh; ++h) target += HoleAt(h) != nullptr ? 1 : 0;
+        DynamicArray<int> ord, next;
+        ord.ReAlloc(m_nh);
+        next.ReAlloc(m_nh);
+        if (ord.m_count != m_nh || next.m_count != m_nh) return 0;
+        for (int h = 0; h < m_nh; ++h) ord.m_array[h] = h;
+        int corners = 0;
+        for (int h = 0; h < m_nh; ++h) corners += m_holeJ.Count(h);
+        int best = -1;
+        for (int attempt = 0; attempt < kSearches; ++attempt) {
+            if (attempt > 0) ResetSearch();
+            if (!Search(ord.m_array) || m_k >= target) return m_k;
+            if (m_k > best) {  // the tables of the best search so far
+                if (!SaveBest(corners)) return m_k;
+                best = m_k;
+            }
+            LeftOverFirst(next, ord);
+            ord.Swap(next);
+        }
+        if (best > m_k) {
+            Exchange(false);
+            m_k = best;
+        }
+        return m_k;
+    }
+
+private:
+    // Blockers kept per kind; recent proof edges; hint slots: 8 start corners by 16 directions.
+    static constexpr int kCache = 4, kRecent = 2, kHints = 128, kSearches = 4;
+
+    const Polygon2D<T>& m_outer;
+    const Container<Polygon2D<T>>& m_holes;
+    FixArray<int>& m_outerJ;
+    DynamicArray2D<int, 1, 1>& m_holeJ;
+    FixArray<Vec2<int>>& m_ends;
+    const T m_tol;
+    const int m_nh, m_no;
+
+    int m_k = 0;                                 // jumpers of the current search
+    GridArray<Vec2<T>> m_seg;                    // per jumper its two ends
+    DynamicArray<BBox2D<T, false>> m_segBox;     // the jumpers' boxes: a crossing lies in both boxes
+    DynamicArray<unsigned char> m_connected;     // per hole
+    DynamicArray<unsigned char> m_repeated;      // per outer corner: its point lies on a bridge already
+    VectorArray<Vec2<T>, T> m_centres;           // per hole its box centre
+    DynamicArray<PntT<T>> m_order;               // outer corners by distance from a hole's centre
+    DynamicArray<BBox2D<T, false>> m_outerRuns;  // boxes of runs of outer edges
+    double m_reach = 0.0;                        // the largest coordinate of all loops
+    CrossingProof m_bounds;
+    HoleGrid<T> m_grid;
+    // The holes by distance from the hole a jumper starts at: a blocked jumper mostly meets a
+    // neighbour first. Sorted on the first test from a new start (most starts are decided by the
+    // blocker caches).
+    DynamicArray<PntT<T>> m_near;
+    DynamicArray<BBox2D<T, false>> m_nearBox;  // the holes' boxes in that order, in one run of memory
+    BBox2D<T, false> m_noBox;                  // overlaps nothing
+    Vec2<T> m_nearCentre{T(0), T(0)};
+    bool m_nearReady = false;
+    // The holes and jumpers that last blocked a candidate, most recent first: the next candidates
+    // mostly meet one of them.
+    int m_holeBlock[kCache] = {-1, -1, -1, -1};
+    int m_jumpBlock[kCache] = {-1, -1, -1, -1};
+    // Edges (of holes, or jumpers) that last blocked a candidate, with their end points: a crossing
+    // proven on one of them in a few products decides most candidates before the plain tests. Tried
+    // first the one remembered for the start corner (by its index mod 8) and direction (one of 16
+    // sectors), mostly a neighbour of the start loop on that side, then the most recent ones.
+    ProofEdge<T> m_recent[kRecent], m_hint[kHints];
+    int m_recentCount = 0;
+    DynamicArray<int> m_bestOuter, m_bestHoles;
+    DynamicArray<Vec2<int>> m_bestEnds;
+
+    const Polygon2D<T>* HoleAt(int h) const
+    {
+        const Polygon2D<T>* p = m_holes[h];
+        return p != nullptr && p->m_count > 0 && m_holeJ.Count(h) >= p->m_count ? p : nullptr;
+    }
+
+    // Outer corners whose point index occurs twice or more already lie on a bridge.
+    void MarkRepeatedCorners()
+    {
+        const DynamicArray<int>* src = m_outer.srcChain;
+        if (src == nullptr || src->m_count != m_no) return;
+        DynamicArray<int> sorted(*src);
+        if (sorted.m_count != m_no) return;
+        std::sort(sorted.m_array, sorted.m_array + m_no);
+        for (int e = 0; e < m_no; ++e) {
+            const auto r = std::equal_range(sorted.m_array, sorted.m_array + m_no, src->m_array[e]);
+            m_repeated.m_array[e] = r.second - r.first >= 2 ? 1 : 0;
+        }
+    }
+
+    void Widen(const Polygon2D<T>& loop)
+    {
+        for (int i = 0; i < loop.m_count; ++i) {
+            const double x = std::fabs(double(loop.m_array[i].x)), y = std::fabs(double(loop.m_array[i].y));
+            m_reach = std::max(m_reach, std::max(x, y));
+            if (!(x <= 1e300) || !(y <= 1e300)) m_reach = 1e300;  // not finite
+        }
+    }
+
+    // ---- the blocker caches ----
+
+    static void Remember(int* cache, int at, int v)
+    {
+        for (int i = at; i > 0; --i) cache[i] = cache[i - 1];
+        cache[0] = v;
+    }
+
+    static bool InCache(const int* cache, int v)
+    {
+        for (int c = 0; c < kCache; ++c)
+            if (cache[c] == v) return true;
+        return false;
+    }
+
+    static int HintOf(const Vec2<T>& P, const Vec2<T>& Q, int corner)
+    {
+        const T dx = Q.x - P.x, dy = Q.y - P.y;
+        const T ax = std::fabs(dx), ay = std::fabs(dy);
+        const int sector = (dx < T(0) ? 8 : 0) | (dy < T(0) ? 4 : 0) | (ax < ay ? 2 : 0) |
+                           ((ax < ay ? ax : ay) * T(2.414) < (ax < ay ? ay : ax) ? 1 : 0);
+        return (corner & 7) * 16 + sector;
+    }
+
+    void RememberEdge(int at, const ProofEdge<T>& v, int slot)
+    {
+        if (at >= m_recentCount) at = m_recentCount < kRecent ? m_recentCount++ : kRecent - 1;
+        for (int i = at; i > 0; --i) m_recent[i] = m_recent[i - 1];
+        m_recent[0] = v;
+        m_hint[slot] = v;
+    }
+
+    // A hole found blocking: keep one of its edges on which the crossing is proven.
+    void LearnHole(const Candidate<T>& c, int h)
+    {
+        const Polygon2D<T>* hole = m_holes[h];
+        if (!m_bounds.usable || hole == nullptr || hole->m_count < 2 || hole->edgBoxes.m_count < hole->m_count) return;
+        const int n = hole->m_count;
+        for (int i = 0; i < n; ++i) {
+            const ProofEdge<T> edge{hole->m_array[i], hole->m_array[i + 1 < n ? i + 1 : 0], false};
+            if (hole->edgBoxes.m_array[i].IsBoxOverlap(c.sb, T(0)) && ProvenBlock(c.P, c.Q, edge, m_bounds)) {
+                RememberEdge(kRecent, edge, c.slot);
+                return;
+            }
+        }
+    }
+
+    void LearnJumper(const Candidate<T>& c, int i)
+    {
+        const ProofEdge<T> edge{m_seg.rows[i][0], m_seg.rows[i][1], true};
+        if (m_bounds.usable && ProvenBlock(c.P, c.Q, edge, m_bounds)) RememberEdge(kRecent, edge, c.slot);
+    }
+
+    // ---- the tests of a candidate ----
+
+    bool CrossesHole(const Candidate<T>& c, int h) const
+    {
+        const Polygon2D<T>* hole = m_holes[h];
+        if (hole == nullptr || hole->m_count < 2 || !hole->box.IsBoxOverlap(c.sb, c.e)) return false;
+        if (!SegmentMeetsBox(c.P, c.Q, hole->box, 2 * double(m_tol) + 1e-9)) return false;
+        return IntersectPolygonOpenEdge2D(*hole, hole->edgBoxes, c.P, c.Q, double(m_tol)) != 0;
+    }
+
+    bool HoleBlocks(const Candidate<T>& c, int h)
+    {
+        if (!CrossesHole(c, h)) return false;
+        LearnHole(c, h);
+        return true;
+    }
+
+    bool JumperBlocks(const Candidate<T>& c, int i)
+    {
+        if (!m_segBox.m_array[i].IsBoxOverlap(c.sb, T(0)) ||
+            !JumpersCross(c.P, c.Q, m_seg.rows[i][0], m_seg.rows[i][1], double(m_tol)))
+            return false;
+        LearnJumper(c, i);
+        return true;
+    }
+
+    bool CachedHoleBlocks(const Candidate<T>& c)
+    {
+        for (int k = 0; k < kCache; ++k)
+            if (m_holeBlock[k] >= 0 && HoleBlocks(c, m_holeBlock[k])) {
+                Remember(m_holeBlock, k, m_holeBlock[k]);
+                return true;
+            }
+        return false;
+    }
+
+    bool CachedJumperBlocks(const Candidate<T>& c)
+    {
+        for (int k = 0; k < kCache; ++k)
+            if (m_jumpBlock[k] >= 0 && JumperBlocks(c, m_jumpBlock[k])) {
+                Remember(m_jumpBlock, k, m_jumpBlock[k]);
+                return true;
+            }
+        return false;
+    }
+
+    // The holes sorted by distance from m_nearCentre, with their boxes; false when memory is short.
+    bool SortNear()
+    {
+        SortNearestPnt2D(m_near, m_centres, m_nearCentre);
+        m_nearBox.ReAlloc(m_near.m_count);
+        if (m_nearBox.m_count != m_near.m_count) return false;
+        for (int o = 0; o < m_near.m_count; ++o) {
+            const Polygon2D<T>* hole = m_holes[m_near.m_array[o].idx];
+            m_nearBox.m_array[o] = hole != nullptr && hole->m_count >= 2 ? hole->box : m_noBox;
+        }
+        m_nearReady = true;
+        return true;
+    }
+
+    // A hole other than the cached ones blocks the candidate (of non-zero length); also true when
+    // memory is short, which makes no jumper.
+    bool NearHoleBlocks(const Candidate<T>& c)
+    {
+        if (m_grid.Ready()) {
+            return m_grid.Walk(c.P, c.Q, [&](int h) {
+                if (!m_holes[h]->box.IsBoxOverlap(c.sb, c.e) || InCache(m_holeBlock, h) || !HoleBlocks(c, h))
+                    return false;
+                Remember(m_holeBlock, kCache - 1, h);
+                return true;
+            });
+        }
+        if (!m_nearReady && !SortNear()) return true;
+        if (m_near.m_count != m_nh || m_nearBox.m_count != m_nh) return true;
+        for (int o = 0; o < m_near.m_count; ++o) {
+            if (!m_nearBox.m_array[o].IsBoxOverlap(c.sb, c.e)) continue;
+            const int h = m_near.m_array[o].idx;
+            if (InCache(m_holeBlock, h) || !HoleBlocks(c, h)) continue;
+            Remember(m_holeBlock, kCache - 1, h);
+            return true;
+        }
+        return false;
+    }
+
+    bool NewJumperBlocks(const Candidate<T>& c)
+    {
+        for (int i = 0; i < m_k; ++i)
+            if (m_segBox.m_array[i].IsBoxOverlap(c.sb, T(0)) && !InCache(m_jumpBlock, i) && JumperBlocks(c, i)) {
+                Remember(m_jumpBlock, kCache - 1, i);
+                return true;
+            }
+        return false;
+    }
+
+    // corner: the start corner's index (any number; it only picks the hint tried first).
+    bool Valid(const Vec2<T>& P, const Vec2<T>& Q, int corner)
+    {
+        const int slot = HintOf(P, Q, corner);
+        if (m_bounds.usable) {
+            if (ProvenBlock(P, Q, m_hint[slot], m_bounds)) return false;
+            for (int c = 0; c < m_recentCount; ++c)
+                if (ProvenBlock(P, Q, m_recent[c], m_bounds)) {
+                    RememberEdge(c, m_recent[c], slot);
+                    return false;
+                }
+        }
+        Candidate<T> c{P, Q, BBox2D<T, false>(), double((Q - P).Length()), T(0), slot};
+        c.sb.Set2Pnt(P, Q);
+        c.e = c.len > 0.0 ? T(double(m_tol) / c.len) : T(0);
+        if (c.len > 0.0 && CachedHoleBlocks(c)) return false;
+        if (CachedJumperBlocks(c)) return false;
+        if (c.len > 0.0 && NearHoleBlocks(c)) return false;
+        if (NewJumperBlocks(c)) return false;
+        return IntersectPolygonOpenEdge2D(m_outer, m_outer.edgBoxes, m_outerRuns, P, Q, double(m_tol)) == 0;
+    }
+
+    // ---- one search ----
+
+    void MakeJumper(const Vec2<T>& P, const Vec2<T>& Q, int loopA, int loopB)
+    {
+        m_seg.rows[m_k][0] = P;
+        m_seg.rows[m_k][1] = Q;
+        m_segBox.m_array[m_k].Set2Pnt(P, Q);
+        m_ends.m_array[m_k] = Vec2<int>(loopA, loopB);
+        ++m_k;
+    }
+
+    static bool Farther(const PntT<T>& x, const PntT<T>& y) { return x.dist > y.dist; }
+
+    // An outer jumper for hole j from the outer corners nearest its centre, taken from a heap as
+    // needed (most holes connect from one of the first few). False when memory is short.
+    bool ConnectToOuter(int j)
+    {
+        const Polygon2D<T>* hole = HoleAt(j);
+        if (hole == nullptr) return true;
+        const int hc = hole->m_count;
+        const Vec2<T> centre = m_centres.m_array[j];
+        m_order.ReAlloc(m_no);
+        if (m_order.m_count != m_no) return false;
+        for (int e = 0; e < m_no; ++e) m_order.m_array[e] = PntT<T>{e, (m_outer.m_array[e] - centre).Length()};
+        std::make_heap(m_order.m_array, m_order.m_array + m_no, Farther);
+        m_nearCentre = centre;
+        m_nearReady = false;
+        for (int left = m_no; left > 0 && !m_connected.m_array[j]; --left) {
+            std::pop_heap(m_order.m_array, m_order.m_array + left, Farther);
+            const int e = m_order.m_array[left - 1].idx;
+            if (m_repeated.m_array[e] || m_outerJ.m_array[e] != -1) continue;
+            const Vec2<T>& P = m_outer.m_array[e];
+            const int f0 = CalculateNearestPnt2D(*hole, P);
+            for (int r = 0, f = f0; r < hc; ++r, f = f + 1 < hc ? f + 1 : 0) {
+                if (m_holeJ.m_rows[j][f] != -1 || !Valid(P, hole->m_array[f], e)) continue;
+                m_outerJ.m_array[e] = m_k;
+                m_holeJ.m_rows[j][f] = m_k;
+                m_connected.m_array[j] = 1;
+                MakeJumper(P, hole->m_array[f], -1, j);
+                break;
+            }
+        }
+        return true;
+    }
+
+    // A jumper from hole m (not connected) to a connected hole, the holes taken in the order ord.
+    void ConnectToHole(int m, const int* ord)
+    {
+        const Polygon2D<T>* hm = HoleAt(m);
+        if (hm == nullptr || m_connected.m_array[m]) return;
+        m_nearCentre = m_centres.m_array[m];
+        m_nearReady = false;
+        for (int ei = 0; ei < m_nh && !m_connected.m_array[m]; ++ei) {
+            const int e = ord[ei];
+            const Polygon2D<T>* he = HoleAt(e);
+            if (e == m || he == nullptr || !m_connected.m_array[e]) continue;
+            for (int f = 0; f < hm->m_count && !m_connected.m_array[m]; ++f) {
+                if (m_holeJ.m_rows[m][f] != -1) continue;
+                const Vec2<T>& P = hm->m_array[f];
+                const int o0 = CalculateNearestPnt2D(*he, P), ec = he->m_count;
+                for (int r = 0, o = o0; r < ec; ++r, o = o + 1 < ec ? o + 1 : 0) {
+                    if (m_holeJ.m_rows[e][o] != -1 || !Valid(P, he->m_array[o], f)) continue;
+                    m_holeJ.m_rows[m][f] = m_k;
+                    m_holeJ.m_rows[e][o] = m_k;
+                    m_connected.m_array[m] = 1;
+                    MakeJumper(P, he->m_array[o], m, e);
+                    break;
+                }
+            }
+        }
+    }
+
+    // One search with the holes taken in the order ord; false when memory is short.
+    bool Search(const int* ord)
+    {
+        for (int ji = 0; ji < m_nh; ++ji)
+            if (!ConnectToOuter(ord[ji])) return false;
+        // Holes left over join holes already connected; a pass that makes no jumper ends the search.
+        for (int pass = 0; m_k < m_nh && pass < m_nh * m_nh; ++pass) {
+            const int before = m_k;
+            for (int mi = 0; mi < m_nh; ++mi) ConnectToHole(ord[mi], ord);
+            if (m_k == before) break;
+        }
+        return true;
+    }
+
+    // Empty tables for the next search.
+    void ResetSearch()
+    {
+        m_k = 0;
+        std::fill(m_connected.m_array, m_connected.m_array + m_nh, static_cast<unsigned char>(0));
+        std::fill(m_outerJ.m_array, m_outerJ.m_array + m_no, -1);
+        for (int h = 0; h < m_nh; ++h) std::fill(m_holeJ.m_rows[h], m_holeJ.m_rows[h] + m_holeJ.Count(h), -1);
+        // Blockers remembered from the last search may name its jumpers.
+        std::fill(m_holeBlock, m_holeBlock + kCache, -1);
+        std::fill(m_jumpBlock, m_jumpBlock + kCache, -1);
+        std::fill(m_hint, m_hint + kHints, ProofEdge<T>());
+        m_recentCount = 0;
+        m_nearReady = false;
+    }
+
+    // The order of the next search: the holes left over first, then the others.
+    void LeftOverFirst(DynamicArray<int>& next, const DynamicArray<int>& ord) const
+    {
+        int at = 0;
+        for (int pass = 0; pass < 2; ++pass)
+            for (int i = 0; i < m_nh; ++i) {
+                const int h = ord.m_array[i];
+                if ((HoleAt(h) != nullptr && !m_connected.m_array[h]) == (pass == 0)) next.m_array[at++] = h;
+            }
+    }
+
+    // ---- the best search so far ----
+
+    template <class U>
+    static void Copy(bool save, U* table, U* kept, int n)
+    {
+        if (save) std::copy(table, table + n, kept);
+        else std::copy(kept, kept + n, table);
+    }
+
+    // The tables into (save) or back from the copies.
+    void Exchange(bool save)
+    {
+        Copy(save, m_outerJ.m_array, m_bestOuter.m_array, m_no);
+        Copy(save, m_ends.m_array, m_bestEnds.m_array, m_nh);
+        for (int h = 0, at = 0; h < m_nh; at += m_holeJ.Count(h), ++h)
+            Copy(save, m_holeJ.m_rows[h], m_bestHoles.m_array + at, m_holeJ.Count(h));
+    }
+
+    // false when memory is short.
+    bool SaveBest(int corners)
+    {
+        m_bestOuter.ReAlloc(m_no);
+        m_bestHoles.ReAlloc(corners);
+        m_bestEnds.ReAlloc(m_nh);
+        if (m_bestOuter.m_count != m_no || m_bestHoles.m_count != corners || m_bestEnds.m_count != m_nh) return false;
+        Exchange(true);
+        return true;
+    }
+};
+
+}  // namespace
+
 template <class T>
 int CreateJumpers(const Polygon2D<T>& outer, const Container<Polygon2D<T>>& holes, FixArray<int>& outerJ,
                   DynamicArray2D<int, 1, 1>& holeJ, FixArray<Vec2<int>>& ends, T tol)
@@ -309,333 +795,8 @@ int CreateJumpers(const Polygon2D<T>& outer, const Container<Polygon2D<T>>& hole
     const int nh = holes.Count();
     const int no = outer.m_count;
     if (nh < 1 || no < 1 || outerJ.m_length < no || ends.m_length < nh || holeJ.Rows() < nh) return 0;
-    auto holeAt = [&](int h) -> const Polygon2D<T>* {
-        const Polygon2D<T>* p = holes[h];
-        return p != nullptr && p->m_count > 0 && holeJ.Count(h) >= p->m_count ? p : nullptr;
-    };
-    GridArray<Vec2<T>> seg;
-    DynamicArray<unsigned char> connected, repeated;
-    connected.ReAlloc(nh);
-    repeated.ReAlloc(no);
-    if (!seg.Alloc(nh, 2) || connected.m_count != nh || repeated.m_count != no) return 0;
-    std::fill(connected.m_array, connected.m_array + nh, static_cast<unsigned char>(0));
-    std::fill(repeated.m_array, repeated.m_array + no, static_cast<unsigned char>(0));
-    // Outer corners whose point index occurs twice or more already lie on a bridge.
-    if (outer.srcChain != nullptr && outer.srcChain->m_count == no) {
-        DynamicArray<int> sorted(*outer.srcChain);
-        if (sorted.m_count == no) {
-            std::sort(sorted.m_array, sorted.m_array + no);
-            for (int e = 0; e < no; ++e) {
-                const auto r = std::equal_range(sorted.m_array, sorted.m_array + no, outer.srcChain->m_array[e]);
-                repeated.m_array[e] = r.second - r.first >= 2 ? 1 : 0;
-            }
-        }
-    }
-    int k = 0;
-    DynamicArray<BBox2D<T, false>> segBox;  // the jumpers' boxes: a crossing lies in both boxes
-    segBox.ReAlloc(nh);
-    if (segBox.m_count != nh) return 0;
-    // The holes by distance from the hole a jumper starts at: a blocked jumper mostly meets a
-    // neighbour first. The order of the tests does not change which jumper is valid.
-    VectorArray<Vec2<T>, T> centres;
-    centres.ReAlloc(nh);
-    if (centres.m_count != nh) return 0;
-    for (int h = 0; h < nh; ++h) {
-        const Polygon2D<T>* hole = holes[h];
-        centres.m_array[h] =
-            hole != nullptr && hole->m_count > 0 ? (hole->box.min + hole->box.max) * T(0.5) : Vec2<T>(T(0), T(0));
-    }
-    // Sorted on the first test from a new start (most starts are decided by the blocker cache).
-    DynamicArray<PntT<T>> near;
-    DynamicArray<BBox2D<T, false>> nearBox;  // the holes' boxes in that order, in one run of memory
-    BBox2D<T, false> noBox;                  // overlaps nothing
-    noBox.min = Vec2<T>(std::numeric_limits<T>::max(), std::numeric_limits<T>::max());
-    noBox.max = Vec2<T>(-std::numeric_limits<T>::max(), -std::numeric_limits<T>::max());
-    Vec2<T> nearCentre(T(0), T(0));
-    bool nearReady = false;
-    // The holes and jumpers that last blocked a candidate, most recent first: the next candidates
-    // mostly meet one of them. Any blocker makes a candidate invalid, so the tests' order is free.
-    static constexpr int kCache = 4;
-    int holeBlock[kCache] = {-1, -1, -1, -1};
-    int jumpBlock[kCache] = {-1, -1, -1, -1};
-    const auto remember = [](int* cache, int at, int v) {
-        for (int i = at; i > 0; --i) cache[i] = cache[i - 1];
-        cache[0] = v;
-    };
-    DynamicArray<BBox2D<T, false>> outerRuns;
-    CalcEdgeRunBoxes(outerRuns, outer.edgBoxes);
-    // The largest coordinate of all loops bounds the rounding of the crossing proofs.
-    double reach = 0.0;
-    const auto widen = [&reach](const Polygon2D<T>& loop) {
-        for (int i = 0; i < loop.m_count; ++i) {
-            const double x = std::fabs(double(loop.m_array[i].x)), y = std::fabs(double(loop.m_array[i].y));
-            reach = std::max(reach, std::max(x, y));
-            if (!(x <= 1e300) || !(y <= 1e300)) reach = 1e300;  // not finite
-        }
-    };
-    widen(outer);
-    for (int h = 0; h < nh; ++h)
-        if (holes[h] != nullptr) widen(*holes[h]);
-    const CrossingProof bounds = MakeCrossingProof<T>(reach, double(tol));
-    // Edges (of holes, or jumpers) that last blocked a candidate, with their end points: a crossing
-    // proven on one of them in a few products decides most candidates before the plain tests. Tried
-    // first the one remembered for the start corner (by its index mod 8) and direction (one of 16
-    // sectors), mostly a neighbour of the start loop on that side, then the most recent ones.
-    static constexpr int kRecent = 2, kHints = 128;
-    ProofEdge<T> recent[kRecent], hint[kHints];
-    int recentCount = 0;
-    const auto hintOf = [](const Vec2<T>& P, const Vec2<T>& Q, int corner) {
-        const T dx = Q.x - P.x, dy = Q.y - P.y;
-        const T ax = std::fabs(dx), ay = std::fabs(dy);
-        const int sector = (dx < T(0) ? 8 : 0) | (dy < T(0) ? 4 : 0) | (ax < ay ? 2 : 0) |
-                           ((ax < ay ? ax : ay) * T(2.414) < (ax < ay ? ay : ax) ? 1 : 0);
-        return (corner & 7) * 16 + sector;
-    };
-    const auto rememberEdge = [&](int at, const ProofEdge<T>& v, int slot) {
-        if (at >= recentCount) at = recentCount < kRecent ? recentCount++ : kRecent - 1;
-        for (int i = at; i > 0; --i) recent[i] = recent[i - 1];
-        recent[0] = v;
-        hint[slot] = v;
-    };
-    // A hole found blocking: keep one of its edges on which the crossing is proven.
-    const auto learnHole = [&](const Vec2<T>& P, const Vec2<T>& Q, const BBox2D<T, false>& sb, int h, int slot) {
-        const Polygon2D<T>* hole = holes[h];
-        if (!bounds.usable || hole == nullptr || hole->m_count < 2 || hole->edgBoxes.m_count < hole->m_count) return;
-        const int n = hole->m_count;
-        for (int i = 0; i < n; ++i) {
-            const ProofEdge<T> edge{hole->m_array[i], hole->m_array[i + 1 < n ? i + 1 : 0], false};
-            if (hole->edgBoxes.m_array[i].IsBoxOverlap(sb, T(0)) && ProvenBlock(P, Q, edge, bounds)) {
-                rememberEdge(kRecent, edge, slot);
-                return;
-            }
-        }
-    };
-    const auto learnJumper = [&](const Vec2<T>& P, const Vec2<T>& Q, int i, int slot) {
-        const ProofEdge<T> edge{seg.rows[i][0], seg.rows[i][1], true};
-        if (bounds.usable && ProvenBlock(P, Q, edge, bounds)) rememberEdge(kRecent, edge, slot);
-    };
-    // The holes near a candidate from a grid; without it, all of them by distance from the hole
-    // (or outer corner) the candidate starts at.
-    HoleGrid<T> grid;
-    if (bounds.usable && nh >= 8)
-        grid.Build(holes, 2.0 * double(tol) + 4e-9 + 256.0 * std::numeric_limits<double>::epsilon() * reach);
-    // slot: the start corner's index (any number; it only picks the hint tried first).
-    auto valid = [&](const Vec2<T>& P, const Vec2<T>& Q, int slot) {
-        slot = hintOf(P, Q, slot);
-        if (bounds.usable) {
-            if (ProvenBlock(P, Q, hint[slot], bounds)) return false;
-            for (int c = 0; c < recentCount; ++c)
-                if (ProvenBlock(P, Q, recent[c], bounds)) {
-                    rememberEdge(c, recent[c], slot);
-                    return false;
-                }
-        }
-        BBox2D<T, false> sb;
-        sb.Set2Pnt(P, Q);
-        const double len = double((Q - P).Length());
-        const T e = len > 0.0 ? T(double(tol) / len) : T(0);
-        auto crossesHole = [&](int h) {
-            const Polygon2D<T>* hole = holes[h];
-            if (hole == nullptr || hole->m_count < 2 || !hole->box.IsBoxOverlap(sb, e)) return false;
-            if (!SegmentMeetsBox(P, Q, hole->box, 2 * double(tol) + 1e-9)) return false;
-            return IntersectPolygonOpenEdge2D(*hole, hole->edgBoxes, P, Q, double(tol)) != 0;
-        };
-        auto crossesJumper = [&](int i) {
-            if (!segBox.m_array[i].IsBoxOverlap(sb, T(0)) ||
-                !JumpersCross(P, Q, seg.rows[i][0], seg.rows[i][1], double(tol)))
-                return false;
-            learnJumper(P, Q, i, slot);
-            return true;
-        };
-        const auto cached = [&](int* cache, auto&& crosses) {
-            for (int c = 0; c < kCache; ++c)
-                if (cache[c] >= 0 && crosses(cache[c])) {
-                    remember(cache, c, cache[c]);
-                    return true;
-                }
-            return false;
-        };
-        const auto holeBlocks = [&](int h) {
-            if (!crossesHole(h)) return false;
-            learnHole(P, Q, sb, h, slot);
-            return true;
-        };
-        const auto inCache = [](const int* cache, int v) {
-            for (int c = 0; c < kCache; ++c)
-                if (cache[c] == v) return true;
-            return false;
-        };
-        if (len > 0.0 && cached(holeBlock, holeBlocks)) return false;
-        if (cached(jumpBlock, crossesJumper)) return false;
-        if (len > 0.0 && grid.Ready()) {
-            const bool blocked = grid.Walk(P, Q, [&](int h) {
-                if (!holes[h]->box.IsBoxOverlap(sb, e) || inCache(holeBlock, h) || !holeBlocks(h)) return false;
-                remember(holeBlock, kCache - 1, h);
-                return true;
-            });
-            if (blocked) return false;
-        } else if (len > 0.0) {
-            if (!nearReady) {
-                SortNearestPnt2D(near, centres, nearCentre);
-                nearBox.ReAlloc(near.m_count);
-                if (nearBox.m_count != near.m_count) return false;
-                for (int o = 0; o < near.m_count; ++o) {
-                    const Polygon2D<T>* hole = holes[near.m_array[o].idx];
-                    nearBox.m_array[o] = hole != nullptr && hole->m_count >= 2 ? hole->box : noBox;
-                }
-                nearReady = true;
-            }
-            if (near.m_count != nh || nearBox.m_count != nh) return false;
-            for (int o = 0; o < near.m_count; ++o) {
-                if (!nearBox.m_array[o].IsBoxOverlap(sb, e)) continue;
-                const int h = near.m_array[o].idx;
-                if (inCache(holeBlock, h) || !holeBlocks(h)) continue;
-                remember(holeBlock, kCache - 1, h);
-                return false;
-            }
-        }
-        for (int i = 0; i < k; ++i)
-            if (segBox.m_array[i].IsBoxOverlap(sb, T(0)) && !inCache(jumpBlock, i) && crossesJumper(i)) {
-                remember(jumpBlock, kCache - 1, i);
-                return false;
-            }
-        return IntersectPolygonOpenEdge2D(outer, outer.edgBoxes, outerRuns, P, Q, double(tol)) == 0;
-    };
-    auto makeJumper = [&](const Vec2<T>& P, const Vec2<T>& Q, int loopA, int loopB) {
-        seg.rows[k][0] = P;
-        seg.rows[k][1] = Q;
-        segBox.m_array[k].Set2Pnt(P, Q);
-        ends.m_array[k] = Vec2<int>(loopA, loopB);
-        ++k;
-    };
-    // One search with the holes taken in the order ord (index order first).
-    DynamicArray<PntT<T>> order;
-    auto search = [&](const int* ord) {
-        // Outer jumpers, hole by hole, from the outer corners nearest the hole's centre.
-        for (int ji = 0; ji < nh; ++ji) {
-            const int j = ord[ji];
-            const Polygon2D<T>* hole = holeAt(j);
-            if (hole == nullptr) continue;
-            const int hc = hole->m_count;
-            const Vec2<T> centre = centres.m_array[j];
-            // The outer corners by ascending distance from the centre, taken from a heap as needed (most
-            // holes connect from one of the first few).
-            order.ReAlloc(no);
-            if (order.m_count != no) return false;
-            for (int e = 0; e < no; ++e) order.m_array[e] = PntT<T>{e, (outer.m_array[e] - centre).Length()};
-            auto farther = [](const PntT<T>& x, const PntT<T>& y) { return x.dist > y.dist; };
-            std::make_heap(order.m_array, order.m_array + no, farther);
-            nearCentre = centre;
-            nearReady = false;
-            for (int left = no; left > 0 && !connected.m_array[j]; --left) {
-                std::pop_heap(order.m_array, order.m_array + left, farther);
-                const int e = order.m_array[left - 1].idx;
-                if (repeated.m_array[e] || outerJ.m_array[e] != -1) continue;
-                const Vec2<T>& P = outer.m_array[e];
-                const int f0 = CalculateNearestPnt2D(*hole, P);
-                for (int r = 0, f = f0; r < hc; ++r, f = f + 1 < hc ? f + 1 : 0) {
-                    if (holeJ.m_rows[j][f] != -1 || !valid(P, hole->m_array[f], e)) continue;
-                    outerJ.m_array[e] = k;
-                    holeJ.m_rows[j][f] = k;
-                    connected.m_array[j] = 1;
-                    makeJumper(P, hole->m_array[f], -1, j);
-                    break;
-                }
-            }
-        }
-        // Holes left over join holes already connected; a pass that makes no jumper ends the search.
-        for (int pass = 0; k < nh && pass < nh * nh; ++pass) {
-            const int before = k;
-            for (int mi = 0; mi < nh; ++mi) {
-                const int m = ord[mi];
-                const Polygon2D<T>* hm = holeAt(m);
-                if (hm == nullptr || connected.m_array[m]) continue;
-                nearCentre = centres.m_array[m];
-                nearReady = false;
-                for (int ei = 0; ei < nh && !connected.m_array[m]; ++ei) {
-                    const int e = ord[ei];
-                    const Polygon2D<T>* he = holeAt(e);
-                    if (e == m || he == nullptr || !connected.m_array[e]) continue;
-                    for (int f = 0; f < hm->m_count && !connected.m_array[m]; ++f) {
-                        if (holeJ.m_rows[m][f] != -1) continue;
-                        const Vec2<T>& P = hm->m_array[f];
-                        const int o0 = CalculateNearestPnt2D(*he, P), ec = he->m_count;
-                        for (int r = 0, o = o0; r < ec; ++r, o = o + 1 < ec ? o + 1 : 0) {
-                            if (holeJ.m_rows[e][o] != -1 || !valid(P, he->m_array[o], f)) continue;
-                            holeJ.m_rows[m][f] = k;
-                            holeJ.m_rows[e][o] = k;
-                            connected.m_array[m] = 1;
-                            makeJumper(P, he->m_array[o], m, e);
-                            break;
-                        }
-                    }
-                }
-            }
-            if (k == before) break;
-        }
-        return true;
-    };
-    // The search in index order can wall a hole in among jumpers whose corners all carry one, which
-    // would leave it out of the chain. Then the holes left over are taken first in a new search, and
-    // the search that connects most holes stands.
-    int target = 0;
-    for (int h = 0; h < nh; ++h) target += holeAt(h) != nullptr ? 1 : 0;
-    DynamicArray<int> ord, next;
-    ord.ReAlloc(nh);
-    next.ReAlloc(nh);
-    if (ord.m_count != nh || next.m_count != nh) return 0;
-    for (int h = 0; h < nh; ++h) ord.m_array[h] = h;
-    int corners = 0;
-    for (int h = 0; h < nh; ++h) corners += holeJ.Count(h);
-    DynamicArray<int> bestOuter, bestHoles;
-    DynamicArray<Vec2<int>> bestEnds;
-    const auto exchange = [&](bool save) {  // the tables into (save) or back from the copies
-        const auto copy = [save](auto* table, auto* kept, int n) {
-            if (save) std::copy(table, table + n, kept);
-            else std::copy(kept, kept + n, table);
-        };
-        copy(outerJ.m_array, bestOuter.m_array, no);
-        copy(ends.m_array, bestEnds.m_array, nh);
-        for (int h = 0, at = 0; h < nh; at += holeJ.Count(h), ++h)
-            copy(holeJ.m_rows[h], bestHoles.m_array + at, holeJ.Count(h));
-    };
-    int best = -1;
-    static constexpr int kSearches = 4;
-    for (int attempt = 0; attempt < kSearches; ++attempt) {
-        if (attempt > 0) {
-            k = 0;
-            std::fill(connected.m_array, connected.m_array + nh, static_cast<unsigned char>(0));
-            std::fill(outerJ.m_array, outerJ.m_array + no, -1);
-            for (int h = 0; h < nh; ++h) std::fill(holeJ.m_rows[h], holeJ.m_rows[h] + holeJ.Count(h), -1);
-            // Blockers remembered from the last search may name its jumpers.
-            std::fill(holeBlock, holeBlock + kCache, -1);
-            std::fill(jumpBlock, jumpBlock + kCache, -1);
-            std::fill(hint, hint + kHints, ProofEdge<T>());
-            recentCount = 0;
-            nearReady = false;
-        }
-        if (!search(ord.m_array) || k >= target) return k;
-        if (k > best) {  // the tables of the best search so far
-            bestOuter.ReAlloc(no);
-            bestHoles.ReAlloc(corners);
-            bestEnds.ReAlloc(nh);
-            if (bestOuter.m_count != no || bestHoles.m_count != corners || bestEnds.m_count != nh) return k;
-            exchange(true);
-            best = k;
-        }
-        int at = 0;
-        for (int pass = 0; pass < 2; ++pass)  // the holes left over first, then the others
-            for (int i = 0; i < nh; ++i) {
-                const int h = ord.m_array[i];
-                if ((holeAt(h) != nullptr && !connected.m_array[h]) == (pass == 0)) next.m_array[at++] = h;
-            }
-        ord.Swap(next);
-    }
-    if (best > k) {
-        exchange(false);
-        k = best;
-    }
-    return k;
+    JumperSearch<T> search(outer, holes, outerJ, holeJ, ends, tol);
+    return search.Prepare() ? search.Run() : 0;
 }
 
 template <class T>

@@ -31,10 +31,13 @@ void AddCube(Polys& m, const V3& o = V3(0, 0, 0))
     for (const auto& q : f) m.AddPol(Ints({b + q[0], b + q[1], b + q[2], b + q[3]}), 8);
 }
 
+// The incidence tables and the surface topology (open edges are tested against surfaces too).
 void Topo(Polys& m)
 {
     m.polTopo.Reset();
     m.polTopo.AllocPntPolI();
+    m.surfTopo.Reset();
+    m.surfTopo.AllocPntSurfI();
 }
 
 // The edge of polygon p that runs from point a to point b.

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/curves/Curs.h"
 #include "core/curves/tests/FakeElements.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/surfaces/FSurf.h"

@@ -673,15 +673,20 @@ TEST(PolysEdges, OpenEdgesAndClosedVolumes)
     EXPECT_TRUE(m.IsPolVolumeObj());
     AddTwoSquares(m);
     m.polTopo.AllocPntPolI();
+    m.surfTopo.AllocPntSurfI();  // no surfaces yet, but a list per point
     EXPECT_TRUE(m.IsPolEdgOpen(0, 0, false));
     EXPECT_FALSE(m.IsPolEdgOpen(0, 1, false));  // 1-4, shared
     EXPECT_TRUE(m.IsPolEdgOpen(0, 3, true));    // 3-0 wraps
     EXPECT_FALSE(m.IsPolVolumeObj());
 
-    // A surface edge on the same two points closes the edge when surfaces count.
+    // A surface edge on the same two points closes the edge when surfaces count. The new points
+    // make both tables stale: they are built again.
     m.pnts.AddPoint(V3(-1, 0, 0), 1);  // 6
     m.pnts.AddPoint(V3(-1, 1, 0), 1);  // 7
     AddFSurf(m, {0, 3, 7, 6});
+    m.polTopo.Reset();
+    m.polTopo.AllocPntPolI();
+    m.surfTopo.Reset();
     m.surfTopo.AllocPntSurfI();
     EXPECT_TRUE(m.IsPolEdgOpen(0, 3, false));
     EXPECT_FALSE(m.IsPolEdgOpen(0, 3, true));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/curves/Curs.h"
 #include "core/curves/tests/FakeElements.h"
 #include "core/mesh/CutEdg.h"
 #include "core/mesh/Polys.h"
