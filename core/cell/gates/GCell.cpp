@@ -193,22 +193,25 @@ bool SkipSubtree(const ChunkList& list, int& next, int count)
 
 double ChunkVersion(const Chunk& chunk) { return chunk.version.GetDouble(); }
 
-// Fills every pending link, in list order, with the cell its location names: in root when the
+// Places every pending link, in list order, with the cell its location names: in root when the
 // location's gate is root's own, else in the tree registered under the location's key, which is
-// loaded by its key on first use (and stays registered, loaded or not).
+// loaded by its key on first use (and stays registered, loaded or not). A link whose cell is not
+// found is placed empty.
 void ResolveLinks(GCell& root, CellLinkList& links)
 {
     for (int i = 0; i < links.Count(); ++i) {
-        CellLinkPair* pair = links[i];
-        if (!pair) continue;
-        const GateKey* key = pair->first.m_gate_key.Obj();
-        if (!key) continue;
-        GCell* tree = nullptr;
-        const GateKey* own = root.GateKeyC();
-        if (own && key->operator==(*own)) tree = &root;
-        else if (GCell* found = GCell::s_gcelltable.FindCell(*key)) tree = found;
-        else tree = GCell::OpenByKey(*key);
-        pair->second = tree ? tree->GetCellFromHierarchy(pair->first) : SSlave<Cell>();
+        const PendingLink* link = links[i];
+        if (!link) continue;
+        SSlave<Cell> target;
+        if (const GateKey* key = link->location.m_gate_key.Obj()) {
+            GCell* tree = nullptr;
+            const GateKey* own = root.GateKeyC();
+            if (own && key->operator==(*own)) tree = &root;
+            else if (GCell* found = GCell::s_gcelltable.FindCell(*key)) tree = found;
+            else tree = GCell::OpenByKey(*key);
+            if (tree) target = tree->GetCellFromHierarchy(link->location);
+        }
+        link->Place(target);
     }
 }
 

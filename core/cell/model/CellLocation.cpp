@@ -4,6 +4,8 @@
 #include "core/cell/model/HCell.h"
 #include "core/cell/stream/ArrayStream.h"
 
+#include <new>
+
 namespace {
 GateKey* CloneGateKey(const GateKey& key)
 {
@@ -180,10 +182,7 @@ SSlave<Cell> HCell::GetCellFromHierarchy(const CellLocation& location)
 bool Synapser::ExportSynapser(MemBlockWriter& writer) const
 {
     // A stale link never blocks a save: only live targets are written.
-    int32_t live = 0;
-    for (int i = 0; i < m_links.Count(); ++i)
-        if (Target(i)) ++live;
-    if (!writer.Add(live)) return false;
+    if (!writer.Add(int32_t(LiveCount()))) return false;
     for (int i = 0; i < m_links.Count(); ++i) {
         const Cell* target = Target(i);
         if (!target) continue;
@@ -199,12 +198,18 @@ bool Synapser::ImportSynapser(MemBlockReader& reader, CellLinkList* links)
     int32_t count = 0;
     if (!reader.ReadNext(count)) return false;
     for (int32_t i = 0; i < count; ++i) {
-        CellLocation location;
-        if (!location.ImportData(reader)) return false;
-        if (!links) continue;
-        SSlave<Cell>* handle = new SSlave<Cell>();
-        m_links.Move(handle, 1);
-        links->Move(new CellLinkPair{CellLocation(location), *handle}, 1);
+        PendingLink* pending = new (std::nothrow) PendingLink();
+        if (!pending) return false;
+        if (!pending->location.ImportData(reader)) {
+            delete pending;
+            return false;
+        }
+        if (!links) {
+            delete pending;
+            continue;
+        }
+        pending->links = this;
+        links->Move(pending, 16);
     }
     return true;
 }

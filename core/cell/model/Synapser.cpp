@@ -1,6 +1,17 @@
 #include "core/cell/model/Synapser.h"
 
-Synapser::~Synapser() = default;
+Synapser::Synapser() : m_self(this, kOwnMaster) {}
+
+// Pending links read null from here on.
+Synapser::~Synapser() { m_self.DetachObj(); }
+
+int Synapser::LiveCount() const
+{
+    int live = 0;
+    for (int i = 0; i < m_links.Count(); ++i)
+        if (Target(i)) ++live;
+    return live;
+}
 
 Cell* Synapser::Target(int i) const
 {
@@ -12,6 +23,12 @@ void Synapser::Add(Cell& target)
 {
     SSlave<Cell>* link = new SSlave<Cell>();
     *link = static_cast<const Cell*>(&target);
+    m_links.Move(link, 1);
+}
+
+void Synapser::AddHandle(const SSlave<Cell>& handle)
+{
+    SSlave<Cell>* link = new SSlave<Cell>(handle);
     m_links.Move(link, 1);
 }
 
