@@ -93,7 +93,9 @@ bool Tag::ExportTagData(MemBlockWriter& writer, bool withLinks) const
     const Cell* value = m_value.Obj();
     if (value && !value->Export(writer, false)) return false;
     const Synapser* links = Links();
-    const bool withList = withLinks && !IsOpt() && links && links->Count() > 0;
+    // Links to cells that are gone are not written, so a tag left with only those writes none,
+    // as it does once they have been dropped.
+    const bool withList = withLinks && !IsOpt() && links && links->LiveCount() > 0;
     if (!writer.Add(uint8_t(withList ? 1 : 0))) return false;
     if (withList && !links->ExportSynapser(writer)) return false;
     return writer.Set((unsigned long long)(writer.Position() - start - 8), start);

@@ -325,6 +325,18 @@ TEST(CellStream, TreeWithLinksRoundTrips)
     EXPECT_EQ(none.Count(), 0);
     // Without links asked for, none are written either.
     EXPECT_LT(ExportBytes(source, false).size(), bytes.size());
+
+    // A tag whose links all point at cells that are gone writes none: the same bytes as a tag
+    // without links.
+    TestGateRoot stale;
+    {
+        StdHCell* gone = new StdHCell();
+        stale.ConnectAdd(gone);
+        stale.TagValueAt(TestGateRoot::kSize)->LinksM().Add(*gone);
+        stale.DisconnectChild(gone);
+    }
+    ASSERT_EQ(stale.TagValueAt(TestGateRoot::kSize)->LinkCount(), 1);
+    EXPECT_EQ(HexOf(ExportBytes(stale, true)), HexOf(ExportBytes(stale, false)));
 }
 
 }  // namespace

@@ -50,6 +50,20 @@ void NewSession()
 
 GCell* Open(const std::string& path) { return GCell::OpenByKey(HddGateKey(path.c_str())); }
 
+std::vector<unsigned char> FileBytes(const std::string& path)
+{
+    const std::string text = ReadTestFile(path);
+    return std::vector<unsigned char>(text.begin(), text.end());
+}
+
+StdHCell* NewStd(const char* name, int count)
+{
+    StdHCell* cell = new StdHCell();
+    static_cast<StringCell*>(cell->TagValueAt(StdHCell::kName)->Value())->Ini(DynamicString<char>(name));
+    *static_cast<IntCell*>(cell->TagValueAt(StdHCell::kCount)->Value())->IntM() = count;
+    return cell;
+}
+
 // Two boxes; the first has a child box and its Box tag links the second box and its Box tag.
 void BuildBoxes(GCell& doc)
 {
@@ -88,4 +102,70 @@ TEST_F(DocumentTest, BoxWithAChildAndLinksLoads)
     EXPECT_EQ(links->Target(0), b);
     EXPECT_EQ(links->Target(1), b->BoxTag());
     EXPECT_EQ(GCell::s_gcelltable.Count(), 1);
+}
+
+// Saving, loading and saving again writes the same bytes, stale links included: a tag whose
+// links are all gone writes no link list.
+TEST_F(DocumentTest, SaveLoadSaveGivesTheSameBytes)
+{
+    struct Case {
+        const char* what;
+        void (*build)(GCell& doc);
+    };
+    const Case cases[] = {
+        {"the demo's plan",
+         [](GCell& doc) {
+             doc.ConnectAdd(NewStd("door", 7));
+             doc.ConnectAdd(new HCell());
+         }},
+        {"a tree with links",
+         [](GCell& doc) {
+             StdHCell* a = NewStd("a", 1);
+             StdHCell* b = NewStd("b", 2);
+             doc.ConnectAdd(a);
+             doc.ConnectAdd(b);
+             b->ConnectAdd(new StdHCell());
+             a->TagValueAt(StdHCell::kCount)->LinksM().Add(*b);
+             a->TagValueAt(StdHCell::kCount)->LinksM().Add(*b->ChildAt(0)->TagAt(StdHCell::kName));
+         }},
+        {"boxes", &BuildBoxes},
+        {"only stale links",
+         [](GCell& doc) {
+             StdHCell* a = NewStd("a", 1);
+             doc.ConnectAdd(a);
+             StdHCell* gone = new StdHCell();
+             doc.ConnectAdd(gone);
+             a->TagValueAt(StdHCell::kCount)->LinksM().Add(*gone);
+             doc.DisconnectChild(gone);
+         }},
+        {"stale and live links",
+         [](GCell& doc) {
+             StdHCell* a = NewStd("a", 1);
+             StdHCell* b = NewStd("b", 2);
+             doc.ConnectAdd(a);
+             doc.ConnectAdd(b);
+             StdHCell* gone = new StdHCell();
+             doc.ConnectAdd(gone);
+             a->TagValueAt(StdHCell::kCount)->LinksM().Add(*gone);
+             a->TagValueAt(StdHCell::kCount)->LinksM().Add(*b);
+             doc.DisconnectChild(gone);
+         }},
+    };
+    for (const Case& c : cases) {
+        NewSession();
+        const std::string path = File("stable.kaldo");
+        std::filesystem::remove(path);
+        GCell* doc = Open(path);
+        ASSERT_NE(doc, nullptr) << c.what;
+        c.build(*doc);
+        ASSERT_TRUE(doc->ExportHiearchyChunks(true)) << c.what;
+        const std::vector<unsigned char> first = FileBytes(path);
+        for (int round = 0; round < 2; ++round) {
+            NewSession();
+            GCell* loaded = Open(path);
+            ASSERT_NE(loaded, nullptr) << c.what;
+            ASSERT_TRUE(loaded->ExportHiearchyChunks(true)) << c.what;
+            EXPECT_EQ(HexOf(FileBytes(path)), HexOf(first)) << c.what << ", round " << round;
+        }
+    }
 }
