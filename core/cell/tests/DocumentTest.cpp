@@ -104,6 +104,86 @@ TEST_F(DocumentTest, BoxWithAChildAndLinksLoads)
     EXPECT_EQ(GCell::s_gcelltable.Count(), 1);
 }
 
+// A tag whose value this build cannot make saves as a record with value class 0 and no value
+// bytes; the record loads whichever side can make the value: the tag keeps what it has.
+TEST_F(DocumentTest, TagWithoutAValueSavesAndLoads)
+{
+    {
+        TestMaterialCell cell;
+        static_cast<IntCell*>(cell.TagValueAt(TestMaterialCell::kCount)->Value())->Ini(5);
+        static_cast<StringCell*>(cell.TagValueAt(TestMaterialCell::kName)->Value())->Ini(DynamicString<char>("oak"));
+        ASSERT_EQ(cell.TagValueAt(TestMaterialCell::kMaterial)->Value(), nullptr);
+        std::vector<unsigned char> expected;
+        PutLE(expected, int32_t(3));
+        PutText(expected, "Count");
+        PutLE(expected, IntCell::kShortKey);
+        PutLE(expected, uint64_t(25));
+        PutText(expected, "5.510000");
+        PutLE(expected, int32_t(5));
+        expected.push_back(0);
+        PutText(expected, "Material");
+        PutLE(expected, uint64_t(0));
+        PutLE(expected, uint64_t(21));  // the version text and the links flag
+        PutText(expected, "5.510000");
+        expected.push_back(0);
+        PutText(expected, "Name");
+        PutLE(expected, StringCell::kShortKey);
+        PutLE(expected, uint64_t(31));
+        PutText(expected, "5.510000");
+        PutText(expected, "oak");
+        expected.push_back(0);
+        EXPECT_EQ(HexOf(ExportBytes(cell, true)), HexOf(expected));
+
+        // Read as older data (a single cell from the clipboard), the record pairs by name and
+        // value class 0 as well.
+        LogCapture log;
+        TestMaterialCell back;
+        MemBlock block;
+        FillBlock(block, expected);
+        MemBlockReader reader(block);
+        EXPECT_TRUE(back.Import(reader, 0.0, nullptr));
+        EXPECT_TRUE(*back.TagValueAt(TestMaterialCell::kCount)->Value() == IntCell(5));
+        EXPECT_EQ(log.Text(), "");
+    }
+
+    static Cell* (*const makeDbl)() = [] { return static_cast<Cell*>(new DblCell()); };
+    const struct {
+        const char* what;
+        TestMaterialCell::MaterialFactory saving, loading;
+        bool warned;
+    } cases[] = {
+        {"no value either side", nullptr, nullptr, false},
+        {"value only when loading", nullptr, makeDbl, true},
+        {"value only when saving", makeDbl, nullptr, true},
+    };
+    for (const auto& c : cases) {
+        NewSession();
+        const std::string path = File("material.kaldo");
+        std::filesystem::remove(path);
+        TestMaterialCell::SetMaterialFactory(c.saving);
+        GCell* doc = Open(path);
+        ASSERT_NE(doc, nullptr) << c.what;
+        TestMaterialCell* cell = new TestMaterialCell();
+        static_cast<IntCell*>(cell->TagValueAt(TestMaterialCell::kCount)->Value())->Ini(5);
+        doc->ConnectAdd(cell);
+        ASSERT_TRUE(doc->ExportHiearchyChunks(true)) << c.what;
+
+        NewSession();
+        TestMaterialCell::SetMaterialFactory(c.loading);
+        LogCapture log;
+        GCell* loaded = Open(path);
+        ASSERT_NE(loaded, nullptr) << c.what;
+        ASSERT_EQ(loaded->ChildCount(), 1) << c.what;
+        const HCell* back = loaded->ChildAt(0);
+        EXPECT_TRUE(*back->TagValueAt(TestMaterialCell::kCount)->Value() == IntCell(5)) << c.what;
+        const Cell* material = back->TagValueAt(TestMaterialCell::kMaterial)->Value();
+        if (c.loading) EXPECT_TRUE(material && *material == DblCell()) << c.what;
+        else EXPECT_EQ(material, nullptr) << c.what;
+        EXPECT_EQ(log.Text().find("Tag skipped") != std::string::npos, c.warned) << c.what << ": " << log.Text();
+        EXPECT_EQ(log.Text().find("Cannot load"), std::string::npos) << c.what;
+    }
+}
+
 // Saving, loading and saving again writes the same bytes, stale links included: a tag whose
 // links are all gone writes no link list.
 TEST_F(DocumentTest, SaveLoadSaveGivesTheSameBytes)
@@ -150,6 +230,7 @@ TEST_F(DocumentTest, SaveLoadSaveGivesTheSameBytes)
              a->TagValueAt(StdHCell::kCount)->LinksM().Add(*b);
              doc.DisconnectChild(gone);
          }},
+        {"a tag without a value", [](GCell& doc) { doc.ConnectAdd(new TestMaterialCell()); }},
     };
     for (const Case& c : cases) {
         NewSession();
