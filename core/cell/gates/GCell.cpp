@@ -4,6 +4,7 @@
 #include "core/cell/gates/DragDropGate.h"
 #include "core/cell/gates/HddGate.h"
 #include "core/cell/model/CellLocation.h"
+#include "core/foundation/Log.h"
 
 #include <new>
 
@@ -215,6 +216,21 @@ void ResolveLinks(GCell& root, CellLinkList& links)
     }
 }
 
+// Loads the tree of the gate cell in holder through its gate. A gate that does not open (no such
+// file yet) leaves the cell as it is, silently; a file that opens but gives no tree is refused
+// with one line in the log naming the gate (a file by the path it was opened with), and the
+// cell in holder stays as it was.
+void LoadThroughGate(SObject<GCell>& holder)
+{
+    VirtualGate* gate = holder ? holder->GateP() : nullptr;
+    if (!gate || !gate->Open(e_RW_Read)) return;
+    ChunkList list;
+    if (gate->LoadChunks(list) && GCell::Create(holder, list)) return;
+    DynamicString<char> name;
+    gate->Key().Describe(name);
+    LogPrintf<true>(nullptr, "Cannot load document '%s'!", name.Text());
+}
+
 }  // namespace
 
 bool GCell::Create(SObject<GCell>& holder, ChunkList& list)
@@ -294,15 +310,18 @@ bool GCell::Create(SObject<GCell>& holder, ChunkList& list)
 
 GCell* GCell::OpenByKey(const GateKey& key)
 {
+    // An open document is read again through its own gate (its password, its chosen path); the
+    // tree read replaces it only once complete, so a file that cannot be read keeps it.
+    if (GCellTable::Entry* open = s_gcelltable.FindMP(key); open && open->second) {
+        LoadThroughGate(open->second);
+        return s_gcelltable.FindCell(key);
+    }
     GCell* cell = new GCell(key);
     GCellTable::Entry* entry = s_gcelltable.FindMP(key);
     if (!entry || entry->second.Obj() != cell) {
         delete cell;
         return nullptr;
     }
-    if (VirtualGate* gate = cell->GateP()) {
-        ChunkList list;
-        if (gate->LoadChunks(list)) Create(entry->second, list);
-    }
+    LoadThroughGate(entry->second);
     return s_gcelltable.FindCell(key);
 }

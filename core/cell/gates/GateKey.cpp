@@ -2,6 +2,8 @@
 
 #include "core/foundation/Crc.h"
 
+void GateKey::Describe(DynamicString<char>& text) const { text.SetString(FullKey()); }
+
 int HddGateKey::s_file_idx = 0;
 
 HddGateKey::HddGateKey()

@@ -13,6 +13,9 @@ public:
     // The key's hash in the gate-cell table.
     virtual unsigned long long KeyShort() const { return GateShortKey() ^ ShortKey(); }
 
+    // The key in a message: the class name, or the key's parameters (a file's path).
+    virtual void Describe(DynamicString<char>& text) const;
+
     // Keys are made as copies of keys, never from the class registry.
     static Cell* Create() { return nullptr; }
 };
@@ -34,6 +37,7 @@ public:
     void Copy(const Cell& source) override;
     bool Import(MemBlockReader& reader, double version, CellLinkList* links) override;
     bool Export(MemBlockWriter& writer, bool withLinks) const override;
+    void Describe(DynamicString<char>& text) const override { text.SetString(m_path); }
 
     const Path<char>& PathC() const { return m_path; }
     Path<char>& PathM() { return m_path; }

@@ -64,6 +64,13 @@ StdHCell* NewStd(const char* name, int count)
     return cell;
 }
 
+const char* NameOf(const HCell* cell)
+{
+    const Tag* tag = cell ? cell->TagValueAt(StdHCell::kName) : nullptr;
+    const StringCell* text = tag ? dynamic_cast<const StringCell*>(tag->Value()) : nullptr;
+    return text ? text->Text() : "<none>";
+}
+
 // Two boxes; the first has a child box and its Box tag links the second box and its Box tag.
 void BuildBoxes(GCell& doc)
 {
@@ -182,6 +189,81 @@ TEST_F(DocumentTest, TagWithoutAValueSavesAndLoads)
         EXPECT_EQ(log.Text().find("Tag skipped") != std::string::npos, c.warned) << c.what << ": " << log.Text();
         EXPECT_EQ(log.Text().find("Cannot load"), std::string::npos) << c.what;
     }
+}
+
+// A damaged file opened over the open document leaves that document as it was and logs one line
+// naming the file; a file that does not exist yet gives an empty document without a line.
+TEST_F(DocumentTest, FailedOpenKeepsTheOpenDocumentAndLogsTheFile)
+{
+    const std::string path = File("plan.kaldo");
+    const std::string line = "Cannot load document '" + path + "'!\n";
+    {
+        LogCapture log;
+        GCell* doc = Open(path);
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->ChildCount(), 0);
+        EXPECT_EQ(log.Text(), "");
+        doc->ConnectAdd(NewStd("door", 7));
+        ASSERT_TRUE(doc->ExportHiearchyChunks(false));
+    }
+    const std::vector<unsigned char> good = FileBytes(path);
+
+    struct Damage {
+        const char* what;
+        void (*apply)(std::vector<unsigned char>&);
+    };
+    const Damage damages[] = {
+        {"a data byte", [](std::vector<unsigned char>& b) { b[b.size() - 2] ^= 0x40; }},
+        {"cut", [](std::vector<unsigned char>& b) { b.resize(b.size() / 2); }},
+        {"unknown root class", [](std::vector<unsigned char>& b) { b[4] ^= 0x01; }},
+        {"root of a newer version",
+         [](std::vector<unsigned char>& b) {
+             b[56] = '9';  // "5.5100" -> "9.5100": the version text is outside the checksum
+         }},
+    };
+    for (const Damage& d : damages) {
+        NewSession();
+        GCell* doc = Open(path);
+        ASSERT_NE(doc, nullptr) << d.what;
+        ASSERT_EQ(doc->ChildCount(), 1) << d.what;
+        SSlave<HCell> watch;
+        watch = doc;
+        std::vector<unsigned char> bytes = good;
+        d.apply(bytes);
+        ASSERT_TRUE(WriteTestFile(path, std::string(bytes.begin(), bytes.end()))) << d.what;
+
+        LogCapture log;
+        GCell* again = Open(path);
+        ASSERT_EQ(again, doc) << d.what;
+        ASSERT_FALSE(watch.IsEmpty()) << d.what;
+        ASSERT_EQ(doc->ChildCount(), 1) << d.what;
+        EXPECT_STREQ(NameOf(doc->ChildAt(0)), "door") << d.what;
+        EXPECT_NE(doc->GateP(), nullptr) << d.what;
+        const std::string text = log.Text();
+        EXPECT_NE(text.find(line), std::string::npos) << d.what << ": " << text;
+        EXPECT_EQ(text.find(line), text.rfind(line)) << d.what;
+
+        // Not open before: an empty document, and the same line.
+        NewSession();
+        LogCapture fresh;
+        GCell* empty = Open(path);
+        ASSERT_NE(empty, nullptr) << d.what;
+        EXPECT_EQ(empty->ChildCount(), 0) << d.what;
+        EXPECT_NE(fresh.Text().find(line), std::string::npos) << d.what;
+        ASSERT_TRUE(WriteTestFile(path, std::string(good.begin(), good.end())));
+    }
+
+    // An intact file opened over the open document replaces it.
+    NewSession();
+    GCell* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    doc->ConnectAdd(new HCell());
+    ASSERT_EQ(doc->ChildCount(), 2);
+    GCell* again = Open(path);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->ChildCount(), 1);
+    EXPECT_STREQ(NameOf(again->ChildAt(0)), "door");
+    EXPECT_EQ(GCell::s_gcelltable.Count(), 1);
 }
 
 // Saving, loading and saving again writes the same bytes, stale links included: a tag whose
