@@ -195,9 +195,9 @@ bool SkipSubtree(const ChunkList& list, int& next, int count)
 double ChunkVersion(const Chunk& chunk) { return chunk.version.GetDouble(); }
 
 // Places every pending link, in list order, with the cell its location names: in root when the
-// location's gate is root's own, else in the tree registered under the location's key, which is
-// loaded by its key on first use (and stays registered, loaded or not). A link whose cell is not
-// found is placed empty.
+// location's gate is root's own (or the key stands for the holding document), else in the tree
+// registered under the location's key, which is loaded by its key on first use (and stays
+// registered, loaded or not). A link whose cell is not found is placed empty.
 void ResolveLinks(GCell& root, CellLinkList& links)
 {
     for (int i = 0; i < links.Count(); ++i) {
@@ -207,7 +207,7 @@ void ResolveLinks(GCell& root, CellLinkList& links)
         if (const GateKey* key = link->location.m_gate_key.Obj()) {
             GCell* tree = nullptr;
             const GateKey* own = root.GateKeyC();
-            if (own && key->operator==(*own)) tree = &root;
+            if (key->IsHome() || (own && key->operator==(*own))) tree = &root;
             else if (GCell* found = GCell::s_gcelltable.FindCell(*key)) tree = found;
             else tree = GCell::OpenByKey(*key);
             if (tree) target = tree->GetCellFromHierarchy(link->location);

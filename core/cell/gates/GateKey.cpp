@@ -2,6 +2,16 @@
 
 #include "core/foundation/Crc.h"
 
+#include <new>
+
+GateKey* GateKey::CloneAsHome() const
+{
+    Cell* copy = Clone();
+    GateKey* key = dynamic_cast<GateKey*>(copy);
+    if (!key) delete copy;
+    return key;
+}
+
 void GateKey::Describe(DynamicString<char>& text) const { text.SetString(FullKey()); }
 
 int HddGateKey::s_file_idx = 0;
@@ -38,5 +48,7 @@ void HddGateKey::Copy(const Cell& source)
 bool HddGateKey::Import(MemBlockReader& reader, double, CellLinkList*) { return m_path.Import(reader); }
 
 bool HddGateKey::Export(MemBlockWriter& writer, bool) const { return m_path.Export(writer); }
+
+GateKey* HddGateKey::CloneAsHome() const { return new (std::nothrow) HddGateKey(NoName{}); }
 
 Cell* HddGateKey::Create() { return new HddGateKey(NoName{}); }

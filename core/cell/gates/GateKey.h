@@ -13,6 +13,13 @@ public:
     // The key's hash in the gate-cell table.
     virtual unsigned long long KeyShort() const { return GateShortKey() ^ ShortKey(); }
 
+    // Links into the tree that holds them are stored under a key that names no particular gate
+    // of the class, and are read back as links into whatever tree the stream came from: a copied
+    // or renamed document stays self-contained. A key without parameters serves as it is (every
+    // two are equal anyway). Null when no key can be made.
+    virtual GateKey* CloneAsHome() const;
+    // Whether this is such a key.
+    virtual bool IsHome() const { return false; }
     // The key in a message: the class name, or the key's parameters (a file's path).
     virtual void Describe(DynamicString<char>& text) const;
 
@@ -37,6 +44,9 @@ public:
     void Copy(const Cell& source) override;
     bool Import(MemBlockReader& reader, double version, CellLinkList* links) override;
     bool Export(MemBlockWriter& writer, bool withLinks) const override;
+    // The empty path: no document is ever saved under it (a gate without a path asks for one).
+    GateKey* CloneAsHome() const override;
+    bool IsHome() const override { return m_path.IsEmpty(); }
     void Describe(DynamicString<char>& text) const override { text.SetString(m_path); }
 
     const Path<char>& PathC() const { return m_path; }

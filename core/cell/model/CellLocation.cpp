@@ -126,6 +126,24 @@ bool HCell::CalculateCellLocation(CellLocation& out) const
     return true;
 }
 
+const GateKey* GateKeyOfTree(const Cell& cell)
+{
+    const Cell* current = &cell;
+    // Bounded as the location walk is.
+    for (long long guard = 1 << 24; current && guard > 0; --guard) {
+        if (const HCell* h = AsHCell(const_cast<Cell*>(current))) {
+            if (h->GateP()) return h->GateKeyC();
+            current = h->Parent();
+        } else if (Cell::IsInherited(current->ShortKey(), BTag::kShortKey)) {
+            const BTag* tag = dynamic_cast<const BTag*>(current);
+            current = tag ? &tag->Owner() : nullptr;
+        } else {
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
 bool BTag::CalculateCellLocation(CellLocation& out) const
 {
     const HCell* owner = AsHCell(m_owner);
@@ -179,7 +197,7 @@ SSlave<Cell> HCell::GetCellFromHierarchy(const CellLocation& location)
 // ---------------------------------------------------------------------------------------------
 // Link lists in the stream
 
-bool Synapser::ExportSynapser(MemBlockWriter& writer) const
+bool Synapser::ExportSynapser(MemBlockWriter& writer, const GateKey* home) const
 {
     // A stale link never blocks a save: only live targets are written.
     if (!writer.Add(int32_t(LiveCount()))) return false;
@@ -188,6 +206,12 @@ bool Synapser::ExportSynapser(MemBlockWriter& writer) const
         if (!target) continue;
         CellLocation location;
         if (!target->CalculateCellLocation(location)) return false;
+        // A target in the same tree is named by the key that stands for the holding document.
+        if (home && location.m_gate_key.Obj() && location.m_gate_key->operator==(*home)) {
+            GateKey* own = home->CloneAsHome();
+            if (!own) return false;
+            location.m_gate_key.SetObj(own);
+        }
         if (!location.ExportData(writer)) return false;
     }
     return true;

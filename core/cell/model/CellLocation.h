@@ -45,3 +45,7 @@ struct PendingLink {
         if (Synapser* list = links.Obj()) list->AddHandle(target);
     }
 };
+
+// The gate key of the tree that cell belongs to (the key of the nearest gate root above it, up
+// through parents and tag owners), or null when the cell lies in no gate's tree.
+const GateKey* GateKeyOfTree(const Cell& cell);

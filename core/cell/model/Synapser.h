@@ -9,6 +9,8 @@
 
 #include "core/cell/model/Cell.h"
 
+class GateKey;
+
 class Synapser : public SHandleObj {
     SMaster<Synapser> m_self;
 
@@ -51,8 +53,11 @@ public:
     SSlave<Cell> ProcessAction(const Cell& action);
 
     // The stream form: a 32-bit count, then one location per link. Links whose target is gone
-    // are left out; a live target without a location fails the export.
-    virtual bool ExportSynapser(MemBlockWriter& writer) const;
+    // are left out; a live target without a location fails the export. Targets in the tree
+    // named by home (the tree that holds the links) are written under home's CloneAsHome, so
+    // they are found in whatever file the tree is read from.
+    bool ExportSynapser(MemBlockWriter& writer) const { return ExportSynapser(writer, nullptr); }
+    virtual bool ExportSynapser(MemBlockWriter& writer, const GateKey* home) const;
     // Reads the locations; with a pending list each becomes a pending link, appended to this
     // list when the pending list is resolved (an empty link when its cell is not found); without
     // one the records are read and dropped.

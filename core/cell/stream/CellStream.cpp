@@ -101,7 +101,7 @@ bool Tag::ExportTagData(MemBlockWriter& writer, bool withLinks) const
     // as it does once they have been dropped.
     const bool withList = withLinks && !IsOpt() && links && links->LiveCount() > 0;
     if (!writer.Add(uint8_t(withList ? 1 : 0))) return false;
-    if (withList && !links->ExportSynapser(writer)) return false;
+    if (withList && !links->ExportSynapser(writer, GateKeyOfTree(*m_owner))) return false;
     return writer.Set((unsigned long long)(writer.Position() - start - 8), start);
 }
 

@@ -305,7 +305,7 @@ TEST(CellStream, TreeWithLinksRoundTrips)
     ASSERT_TRUE(ImportBytes(target, bytes, kCellProductVersion, &pending));
     ASSERT_EQ(pending.Count(), 2);
     for (int i = 0; i < pending.Count(); ++i) {
-        ASSERT_TRUE(*pending[i]->location.m_gate_key.Obj() == *target.GateKeyC());
+        ASSERT_TRUE(pending[i]->location.m_gate_key->IsHome());
         pending[i]->Place(target.GetCellFromHierarchy(pending[i]->location));
     }
     StdHCell& newSub = *static_cast<StdHCell*>(target.TagValueAt(TestGateRoot::kSub)->Value());

@@ -56,6 +56,19 @@ std::vector<unsigned char> FileBytes(const std::string& path)
     return std::vector<unsigned char>(text.begin(), text.end());
 }
 
+// The 16-bit units of a text as the streams write it.
+std::vector<unsigned char> Units(const std::string& text)
+{
+    std::vector<unsigned char> out;
+    for (char c : text) PutLE(out, int16_t((signed char)c));
+    return out;
+}
+
+bool Contains(const std::vector<unsigned char>& bytes, const std::vector<unsigned char>& part)
+{
+    return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
+}
+
 StdHCell* NewStd(const char* name, int count)
 {
     StdHCell* cell = new StdHCell();
@@ -331,4 +344,86 @@ TEST_F(DocumentTest, SaveLoadSaveGivesTheSameBytes)
             EXPECT_EQ(HexOf(FileBytes(path)), HexOf(first)) << c.what << ", round " << round;
         }
     }
+}
+
+// Links inside a document name it by an empty path, so a copy or a renamed file is
+// self-contained; links into other files keep their paths. Files that name themselves by their
+// full path (as saved before) still load, their links found in the file itself.
+TEST_F(DocumentTest, InternalLinksFollowTheDocument)
+{
+    const std::string original = File("house.kaldo");
+    const std::string other = File("site.kaldo");
+    {
+        GCell* site = Open(other);
+        ASSERT_NE(site, nullptr);
+        site->ConnectAdd(NewStd("tree", 3));
+        ASSERT_TRUE(site->ExportHiearchyChunks(true));
+        GCell* doc = Open(original);
+        ASSERT_NE(doc, nullptr);
+        StdHCell* a = NewStd("a", 1);
+        StdHCell* b = NewStd("b", 2);
+        doc->ConnectAdd(a);
+        doc->ConnectAdd(b);
+        a->TagValueAt(StdHCell::kCount)->LinksM().Add(*b);
+        a->TagValueAt(StdHCell::kCount)->LinksM().Add(*b->TagAt(StdHCell::kName));
+        a->TagValueAt(StdHCell::kCount)->LinksM().Add(*site->ChildAt(0));
+        ASSERT_TRUE(doc->ExportHiearchyChunks(true));
+    }
+    const std::vector<unsigned char> saved = FileBytes(original);
+    EXPECT_FALSE(Contains(saved, Units(original)));
+    EXPECT_TRUE(Contains(saved, Units(other)));
+    // An internal location: the file key's class, then an empty path.
+    std::vector<unsigned char> ownKey;
+    PutLE(ownKey, HddGateKey::kShortKey);
+    PutLE(ownKey, int32_t(0));
+    EXPECT_TRUE(Contains(saved, ownKey));
+
+    const std::string copy = File("copy.kaldo");
+    const std::string renamed = File("renamed.kaldo");
+    std::filesystem::copy_file(original, copy);
+    std::filesystem::rename(original, renamed);
+    for (const std::string& path : {copy, renamed}) {
+        NewSession();
+        GCell* doc = Open(path);
+        ASSERT_NE(doc, nullptr) << path;
+        ASSERT_EQ(doc->ChildCount(), 2) << path;
+        const Synapser* links = doc->ChildAt(0)->TagValueAt(StdHCell::kCount)->Links();
+        ASSERT_NE(links, nullptr) << path;
+        ASSERT_EQ(links->Count(), 3) << path;
+        EXPECT_EQ(links->Target(0), doc->ChildAt(1)) << path;
+        EXPECT_EQ(links->Target(1), doc->ChildAt(1)->TagAt(StdHCell::kName)) << path;
+        GCell* site = GCell::s_gcelltable.FindCell(HddGateKey(other.c_str()));
+        ASSERT_NE(site, nullptr) << path;
+        ASSERT_EQ(site->ChildCount(), 1) << path;
+        EXPECT_EQ(links->Target(2), site->ChildAt(0)) << path;
+        EXPECT_EQ(GCell::s_gcelltable.FindMP(HddGateKey(original.c_str())), nullptr) << path;
+        EXPECT_EQ(GCell::s_gcelltable.Count(), 2) << path;
+    }
+
+    // A file whose links carry its own full path: made by saving a document that links into a
+    // document of the same shape at another path, then putting the file at that path.
+    NewSession();
+    const std::string target = File("target.kaldo");
+    const std::string source = File("source.kaldo");
+    {
+        GCell* t = Open(target);
+        t->ConnectAdd(NewStd("a", 1));
+        t->ConnectAdd(NewStd("b", 2));
+        GCell* s = Open(source);
+        s->ConnectAdd(NewStd("a", 1));
+        s->ConnectAdd(NewStd("b", 2));
+        s->ChildAt(0)->TagValueAt(StdHCell::kCount)->LinksM().Add(*t->ChildAt(1));
+        ASSERT_TRUE(s->ExportHiearchyChunks(true));
+    }
+    std::filesystem::remove(target);
+    std::filesystem::rename(source, target);
+    NewSession();
+    GCell* doc = Open(target);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->ChildCount(), 2);
+    const Synapser* links = doc->ChildAt(0)->TagValueAt(StdHCell::kCount)->Links();
+    ASSERT_NE(links, nullptr);
+    ASSERT_EQ(links->Count(), 1);
+    EXPECT_EQ(links->Target(0), doc->ChildAt(1));
+    EXPECT_EQ(GCell::s_gcelltable.Count(), 1);
 }
