@@ -2,6 +2,7 @@
 
 #include "core/foundation/Crc.h"
 
+#include <cstring>
 #include <new>
 
 GateKey* GateKey::CloneAsHome() const
@@ -49,6 +50,8 @@ bool HddGateKey::Import(MemBlockReader& reader, double, CellLinkList*) { return 
 
 bool HddGateKey::Export(MemBlockWriter& writer, bool) const { return m_path.Export(writer); }
 
-GateKey* HddGateKey::CloneAsHome() const { return new (std::nothrow) HddGateKey(NoName{}); }
+GateKey* HddGateKey::CloneAsHome() const { return new (std::nothrow) HddGateKey("."); }
+
+bool HddGateKey::IsHome() const { return m_path.IsEmpty() || std::strcmp(m_path.Text(), ".") == 0; }
 
 Cell* HddGateKey::Create() { return new HddGateKey(NoName{}); }

@@ -44,9 +44,11 @@ public:
     void Copy(const Cell& source) override;
     bool Import(MemBlockReader& reader, double version, CellLinkList* links) override;
     bool Export(MemBlockWriter& writer, bool withLinks) const override;
-    // The empty path: no document is ever saved under it (a gate without a path asks for one).
+    // The path ".", which never names a file (a build that does not know the convention finds no
+    // document there and leaves the link empty, silently). The empty path counts too: links of
+    // a document saved before it had a name carry it.
     GateKey* CloneAsHome() const override;
-    bool IsHome() const override { return m_path.IsEmpty(); }
+    bool IsHome() const override;
     void Describe(DynamicString<char>& text) const override { text.SetString(m_path); }
 
     const Path<char>& PathC() const { return m_path; }

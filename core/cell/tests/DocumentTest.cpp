@@ -346,9 +346,10 @@ TEST_F(DocumentTest, SaveLoadSaveGivesTheSameBytes)
     }
 }
 
-// Links inside a document name it by an empty path, so a copy or a renamed file is
-// self-contained; links into other files keep their paths. Files that name themselves by their
-// full path (as saved before) still load, their links found in the file itself.
+// Links inside a document name it by the path ".", so a copy or a renamed file is self-contained;
+// links into other files keep their paths. Files saved before, whose links name the file by its
+// full path (or by the empty path, saved before it had a name), still load with their links
+// found in the file itself.
 TEST_F(DocumentTest, InternalLinksFollowTheDocument)
 {
     const std::string original = File("house.kaldo");
@@ -372,10 +373,10 @@ TEST_F(DocumentTest, InternalLinksFollowTheDocument)
     const std::vector<unsigned char> saved = FileBytes(original);
     EXPECT_FALSE(Contains(saved, Units(original)));
     EXPECT_TRUE(Contains(saved, Units(other)));
-    // An internal location: the file key's class, then an empty path.
+    // An internal location: the file key's class, then the path ".".
     std::vector<unsigned char> ownKey;
     PutLE(ownKey, HddGateKey::kShortKey);
-    PutLE(ownKey, int32_t(0));
+    PutText(ownKey, ".");
     EXPECT_TRUE(Contains(saved, ownKey));
 
     const std::string copy = File("copy.kaldo");
@@ -400,30 +401,37 @@ TEST_F(DocumentTest, InternalLinksFollowTheDocument)
         EXPECT_EQ(GCell::s_gcelltable.Count(), 2) << path;
     }
 
-    // A file whose links carry its own full path: made by saving a document that links into a
-    // document of the same shape at another path, then putting the file at that path.
-    NewSession();
-    const std::string target = File("target.kaldo");
-    const std::string source = File("source.kaldo");
-    {
-        GCell* t = Open(target);
-        t->ConnectAdd(NewStd("a", 1));
-        t->ConnectAdd(NewStd("b", 2));
-        GCell* s = Open(source);
-        s->ConnectAdd(NewStd("a", 1));
-        s->ConnectAdd(NewStd("b", 2));
-        s->ChildAt(0)->TagValueAt(StdHCell::kCount)->LinksM().Add(*t->ChildAt(1));
-        ASSERT_TRUE(s->ExportHiearchyChunks(true));
+    // Such files: made by saving a document that links into a document of the same shape under
+    // that key, then putting the file where that key leads.
+    for (const std::string& name : {File("target.kaldo"), std::string()}) {
+        NewSession();
+        const std::string source = File("source.kaldo");
+        {
+            GCell* t = Open(name);
+            GCell* s = Open(source);
+            ASSERT_TRUE(t && s) << name;
+            t->ConnectAdd(NewStd("a", 1));
+            t->ConnectAdd(NewStd("b", 2));
+            s->ConnectAdd(NewStd("a", 1));
+            s->ConnectAdd(NewStd("b", 2));
+            s->ChildAt(0)->TagValueAt(StdHCell::kCount)->LinksM().Add(*t->ChildAt(1));
+            ASSERT_TRUE(s->ExportHiearchyChunks(true)) << name;
+        }
+        std::string opened = source;
+        if (!name.empty()) {
+            std::filesystem::rename(source, name);
+            opened = name;
+        }
+        NewSession();
+        TheTestSysIO().Reset();
+        GCell* doc = Open(opened);
+        ASSERT_NE(doc, nullptr) << name;
+        ASSERT_EQ(doc->ChildCount(), 2) << name;
+        const Synapser* links = doc->ChildAt(0)->TagValueAt(StdHCell::kCount)->Links();
+        ASSERT_NE(links, nullptr) << name;
+        ASSERT_EQ(links->Count(), 1) << name;
+        EXPECT_EQ(links->Target(0), doc->ChildAt(1)) << name;
+        EXPECT_EQ(GCell::s_gcelltable.Count(), 1) << name;
+        EXPECT_EQ(TheTestSysIO().dialogTitles.Count(), 0) << name;  // no file was asked for
     }
-    std::filesystem::remove(target);
-    std::filesystem::rename(source, target);
-    NewSession();
-    GCell* doc = Open(target);
-    ASSERT_NE(doc, nullptr);
-    ASSERT_EQ(doc->ChildCount(), 2);
-    const Synapser* links = doc->ChildAt(0)->TagValueAt(StdHCell::kCount)->Links();
-    ASSERT_NE(links, nullptr);
-    ASSERT_EQ(links->Count(), 1);
-    EXPECT_EQ(links->Target(0), doc->ChildAt(1));
-    EXPECT_EQ(GCell::s_gcelltable.Count(), 1);
 }
