@@ -5,6 +5,7 @@
 #include "core/cell/gates/DragDropGate.h"
 #include "core/cell/gates/HddGate.h"
 #include "core/cell/model/CellLocation.h"
+#include "core/foundation/Log.h"
 
 #include <new>
 
@@ -194,23 +195,41 @@ bool SkipSubtree(const ChunkList& list, int& next, int count)
 
 double ChunkVersion(const Chunk& chunk) { return chunk.version.GetDouble(); }
 
-// Fills every pending link, in list order, with the cell its location names: in root when the
-// location's gate is root's own, else in the tree registered under the location's key, which is
-// loaded by its key on first use (and stays registered, loaded or not).
+// Places every pending link, in list order, with the cell its location names: in root when the
+// location's gate is root's own (or the key stands for the holding document), else in the tree
+// registered under the location's key, which is loaded by its key on first use (and stays
+// registered, loaded or not). A link whose cell is not found is placed empty.
 void ResolveLinks(GCell& root, CellLinkList& links)
 {
     for (int i = 0; i < links.Count(); ++i) {
-        CellLinkPair* pair = links[i];
-        if (!pair) continue;
-        const GateKey* key = pair->first.m_gate_key.Obj();
-        if (!key) continue;
-        GCell* tree = nullptr;
-        const GateKey* own = root.GateKeyC();
-        if (own && key->operator==(*own)) tree = &root;
-        else if (GCell* found = GCell::s_gcelltable.FindCell(*key)) tree = found;
-        else tree = GCell::OpenByKey(*key);
-        pair->second = tree ? tree->GetCellFromHierarchy(pair->first) : SSlave<Cell>();
+        const PendingLink* link = links[i];
+        if (!link) continue;
+        SSlave<Cell> target;
+        if (const GateKey* key = link->location.m_gate_key.Obj()) {
+            GCell* tree = nullptr;
+            const GateKey* own = root.GateKeyC();
+            if (key->IsHome() || (own && key->operator==(*own))) tree = &root;
+            else if (GCell* found = GCell::s_gcelltable.FindCell(*key)) tree = found;
+            else tree = GCell::OpenByKey(*key);
+            if (tree) target = tree->GetCellFromHierarchy(link->location);
+        }
+        link->Place(target);
     }
+}
+
+// Loads the tree of the gate cell in holder through its gate. A gate that does not open (no such
+// file yet) leaves the cell as it is, silently; a file that opens but gives no tree is refused
+// with one line in the log naming the gate (a file by the path it was opened with), and the
+// cell in holder stays as it was.
+void LoadThroughGate(SObject<GCell>& holder)
+{
+    VirtualGate* gate = holder ? holder->GateP() : nullptr;
+    if (!gate || !gate->Open(e_RW_Read)) return;
+    ChunkList list;
+    if (gate->LoadChunks(list) && GCell::Create(holder, list)) return;
+    DynamicString<char> name;
+    gate->Key().Describe(name);
+    LogPrintf<true>(nullptr, "Cannot load document '%s'!", name.Text());
 }
 
 }  // namespace
@@ -292,15 +311,18 @@ bool GCell::Create(SObject<GCell>& holder, ChunkList& list)
 
 GCell* GCell::OpenByKey(const GateKey& key)
 {
+    // An open document is read again through its own gate (its password, its chosen path); the
+    // tree read replaces it only once complete, so a file that cannot be read keeps it.
+    if (GCellTable::Entry* open = s_gcelltable.FindMP(key); open && open->second) {
+        LoadThroughGate(open->second);
+        return s_gcelltable.FindCell(key);
+    }
     GCell* cell = new GCell(key);
     GCellTable::Entry* entry = s_gcelltable.FindMP(key);
     if (!entry || entry->second.Obj() != cell) {
         delete cell;
         return nullptr;
     }
-    if (VirtualGate* gate = cell->GateP()) {
-        ChunkList list;
-        if (gate->LoadChunks(list)) Create(entry->second, list);
-    }
+    LoadThroughGate(entry->second);
     return s_gcelltable.FindCell(key);
 }

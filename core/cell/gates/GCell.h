@@ -111,7 +111,9 @@ public:
 
     // Opening by key: constructs GCell(key), loads its tree from its gate and gives the gate
     // cell registered under key afterwards (the loaded root, or the empty gate cell when the
-    // load failed); null when nothing could be registered.
+    // load failed); null when nothing could be registered. A document already open under key is
+    // read again through its own gate and replaced only by a complete tree: a failed load keeps
+    // it. A gate that opens but gives no tree logs "Cannot load document '<key>'!".
     static GCell* OpenByKey(const GateKey& key);
 
     // Trees deeper than this are refused when rebuilt, so a hostile file cannot exhaust the

@@ -3,6 +3,19 @@
 
 #include "core/foundation/Crc.h"
 
+#include <cstring>
+#include <new>
+
+GateKey* GateKey::CloneAsHome() const
+{
+    Cell* copy = Clone();
+    GateKey* key = dynamic_cast<GateKey*>(copy);
+    if (!key) delete copy;
+    return key;
+}
+
+void GateKey::Describe(DynamicString<char>& text) const { text.SetString(FullKey()); }
+
 int HddGateKey::s_file_idx = 0;
 
 HddGateKey::HddGateKey()
@@ -37,5 +50,9 @@ void HddGateKey::Copy(const Cell& source)
 bool HddGateKey::Import(MemBlockReader& reader, double, CellLinkList*) { return m_path.Import(reader); }
 
 bool HddGateKey::Export(MemBlockWriter& writer, bool) const { return m_path.Export(writer); }
+
+GateKey* HddGateKey::CloneAsHome() const { return new (std::nothrow) HddGateKey("."); }
+
+bool HddGateKey::IsHome() const { return m_path.IsEmpty() || std::strcmp(m_path.Text(), ".") == 0; }
 
 Cell* HddGateKey::Create() { return new HddGateKey(NoName{}); }

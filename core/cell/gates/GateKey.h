@@ -13,6 +13,16 @@ public:
     // The key's hash in the gate-cell table.
     virtual unsigned long long KeyShort() const { return GateShortKey() ^ ShortKey(); }
 
+    // Links into the tree that holds them are stored under a key that names no particular gate
+    // of the class, and are read back as links into whatever tree the stream came from: a copied
+    // or renamed document stays self-contained. A key without parameters serves as it is (every
+    // two are equal anyway). Null when no key can be made.
+    virtual GateKey* CloneAsHome() const;
+    // Whether this is such a key.
+    virtual bool IsHome() const { return false; }
+    // The key in a message: the class name, or the key's parameters (a file's path).
+    virtual void Describe(DynamicString<char>& text) const;
+
     // Keys are made as copies of keys, never from the class registry.
     static Cell* Create() { return nullptr; }
 };
@@ -34,6 +44,12 @@ public:
     void Copy(const Cell& source) override;
     bool Import(MemBlockReader& reader, double version, CellLinkList* links) override;
     bool Export(MemBlockWriter& writer, bool withLinks) const override;
+    // The path ".", which never names a file (a build that does not know the convention finds no
+    // document there and leaves the link empty, silently). The empty path counts too: links of
+    // a document saved before it had a name carry it.
+    GateKey* CloneAsHome() const override;
+    bool IsHome() const override;
+    void Describe(DynamicString<char>& text) const override { text.SetString(m_path); }
 
     const Path<char>& PathC() const { return m_path; }
     Path<char>& PathM() { return m_path; }

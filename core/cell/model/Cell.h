@@ -28,9 +28,10 @@
 class Cell;
 class CellLocation;
 
-// Pairs of a stored cell location and the handle that receives the located cell; filled by
+// Links read from a stream that wait for their targets (PendingLink, CellLocation.h): filled by
 // imports, resolved by the gate import once every chunk is read.
-using CellLinkList = Container<Pair<CellLocation, SSlave<Cell>&>>;
+struct PendingLink;
+using CellLinkList = Container<PendingLink>;
 
 #define KALDO_CELL_KEYS(Class, RegisteredBase)                                     \
 public:                                                                            \
@@ -129,8 +130,7 @@ public:
 // Containers of cells copy their elements by class (Cell::Clone); an unregistered class gives
 // a null slot.
 template <class T>
-struct ContainerCopy<T, std::enable_if_t<std::is_base_of_v<Cell, T>>> : ContainerCopyByClone<T> {
-};
+struct ContainerCopy<T, std::enable_if_t<std::is_base_of_v<Cell, T>>> : ContainerCopyByClone<T> {};
 
 // One class of a registration list.
 struct CellClassEntry {

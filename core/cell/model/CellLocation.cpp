@@ -5,6 +5,8 @@
 #include "core/cell/model/HCell.h"
 #include "core/cell/stream/ArrayStream.h"
 
+#include <new>
+
 namespace {
 GateKey* CloneGateKey(const GateKey& key)
 {
@@ -125,6 +127,24 @@ bool HCell::CalculateCellLocation(CellLocation& out) const
     return true;
 }
 
+const GateKey* GateKeyOfTree(const Cell& cell)
+{
+    const Cell* current = &cell;
+    // Bounded as the location walk is.
+    for (long long guard = 1 << 24; current && guard > 0; --guard) {
+        if (const HCell* h = AsHCell(const_cast<Cell*>(current))) {
+            if (h->GateP()) return h->GateKeyC();
+            current = h->Parent();
+        } else if (Cell::IsInherited(current->ShortKey(), BTag::kShortKey)) {
+            const BTag* tag = dynamic_cast<const BTag*>(current);
+            current = tag ? &tag->Owner() : nullptr;
+        } else {
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
 bool BTag::CalculateCellLocation(CellLocation& out) const
 {
     const HCell* owner = AsHCell(m_owner);
@@ -178,18 +198,21 @@ SSlave<Cell> HCell::GetCellFromHierarchy(const CellLocation& location)
 // ---------------------------------------------------------------------------------------------
 // Link lists in the stream
 
-bool Synapser::ExportSynapser(MemBlockWriter& writer) const
+bool Synapser::ExportSynapser(MemBlockWriter& writer, const GateKey* home) const
 {
     // A stale link never blocks a save: only live targets are written.
-    int32_t live = 0;
-    for (int i = 0; i < m_links.Count(); ++i)
-        if (Target(i)) ++live;
-    if (!writer.Add(live)) return false;
+    if (!writer.Add(int32_t(LiveCount()))) return false;
     for (int i = 0; i < m_links.Count(); ++i) {
         const Cell* target = Target(i);
         if (!target) continue;
         CellLocation location;
         if (!target->CalculateCellLocation(location)) return false;
+        // A target in the same tree is named by the key that stands for the holding document.
+        if (home && location.m_gate_key.Obj() && location.m_gate_key->operator==(*home)) {
+            GateKey* own = home->CloneAsHome();
+            if (!own) return false;
+            location.m_gate_key.SetObj(own);
+        }
         if (!location.ExportData(writer)) return false;
     }
     return true;
@@ -200,12 +223,18 @@ bool Synapser::ImportSynapser(MemBlockReader& reader, CellLinkList* links)
     int32_t count = 0;
     if (!reader.ReadNext(count)) return false;
     for (int32_t i = 0; i < count; ++i) {
-        CellLocation location;
-        if (!location.ImportData(reader)) return false;
-        if (!links) continue;
-        SSlave<Cell>* handle = new SSlave<Cell>();
-        m_links.Move(handle, 1);
-        links->Move(new CellLinkPair{CellLocation(location), *handle}, 1);
+        PendingLink* pending = new (std::nothrow) PendingLink();
+        if (!pending) return false;
+        if (!pending->location.ImportData(reader)) {
+            delete pending;
+            return false;
+        }
+        if (!links) {
+            delete pending;
+            continue;
+        }
+        pending->links = this;
+        links->Move(pending, 16);
     }
     return true;
 }

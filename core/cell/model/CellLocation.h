@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/cell/model/Cell.h"
+#include "core/cell/model/Synapser.h"
 #include "core/foundation/DynamicArray.h"
 #include "core/foundation/SObject.h"
 
@@ -30,4 +31,21 @@ public:
     unsigned long long m_checksum = 0;
 };
 
-using CellLinkPair = Pair<CellLocation, SSlave<Cell>&>;
+// A link read from a stream, waiting until the tree it points into has been read: the stored
+// location and the list that is to receive the located cell. The list is held by a handle and
+// gets the link only when it is resolved, so nothing the list does meanwhile (dirtying drops its
+// empty links) can reach a pending link, and a list destroyed meanwhile drops it.
+struct PendingLink {
+    CellLocation location;
+    SSlave<Synapser> links;
+
+    // Appends target, or an empty link when nothing was found, to the list if it still exists.
+    void Place(const SSlave<Cell>& target) const
+    {
+        if (Synapser* list = links.Obj()) list->AddHandle(target);
+    }
+};
+
+// The gate key of the tree that cell belongs to (the key of the nearest gate root above it, up
+// through parents and tag owners), or null when the cell lies in no gate's tree.
+const GateKey* GateKeyOfTree(const Cell& cell);

@@ -1,7 +1,18 @@
 // Synapser: link lists (add, find, drop dead links, copy, hand actions on) and the Index record.
 #include "core/cell/model/Synapser.h"
 
-Synapser::~Synapser() = default;
+Synapser::Synapser() : m_self(this, kOwnMaster) {}
+
+// Pending links read null from here on.
+Synapser::~Synapser() { m_self.DetachObj(); }
+
+int Synapser::LiveCount() const
+{
+    int live = 0;
+    for (int i = 0; i < m_links.Count(); ++i)
+        if (Target(i)) ++live;
+    return live;
+}
 
 Cell* Synapser::Target(int i) const
 {
@@ -13,6 +24,12 @@ void Synapser::Add(Cell& target)
 {
     SSlave<Cell>* link = new SSlave<Cell>();
     *link = static_cast<const Cell*>(&target);
+    m_links.Move(link, 1);
+}
+
+void Synapser::AddHandle(const SSlave<Cell>& handle)
+{
+    SSlave<Cell>* link = new SSlave<Cell>(handle);
     m_links.Move(link, 1);
 }
 

@@ -1,6 +1,7 @@
 // Links between cells: a Synapser is the ordered list of handles on the cells that depend on a
 // tag or a widget. A link never keeps its target alive; it reads null once the target is gone,
-// and dead links are dropped lazily.
+// and dead links are dropped lazily. A Synapser is its own master, so links still waiting to be
+// resolved after a load hold their list by a handle that reads null once the list is gone.
 //
 // Index: a shared integer record that is its own master, passed by handle between tag paths and
 // their users.
@@ -8,20 +9,34 @@
 
 #include "core/cell/model/Cell.h"
 
-class Synapser {
+class GateKey;
+
+class Synapser : public SHandleObj {
+    SMaster<Synapser> m_self;
+
 public:
-    Synapser() = default;
+    Synapser();
     Synapser(const Synapser&) = delete;
     Synapser& operator=(const Synapser&) = delete;
-    virtual ~Synapser();
+    ~Synapser() override;
+
+    bool IsThisSM() const override { return true; }
+    const SMaster<Synapser>* ThisSMC() const override { return &m_self; }
+    const SSlave<Synapser>* ThisSLC() const override { return &m_self; }
+    SMaster<Synapser>* ThisSM() override { return &m_self; }
+    SSlave<Synapser>* ThisSL() override { return &m_self; }
 
     int Count() const { return m_links.Count(); }
+    // The links whose cells still exist.
+    int LiveCount() const;
     // The cell of link i, or null when that target is gone.
     Cell* Target(int i) const;
     SSlave<Cell>* Link(int i) const { return m_links.m_array[i]; }
 
     // Appends a link to a self-mastered cell.
     void Add(Cell& target);
+    // Appends a link sharing handle's block (an unbound handle gives an empty link).
+    void AddHandle(const SSlave<Cell>& handle);
     // True when some link shares the handle's block (whether or not its object still lives);
     // an unbound handle matches an unbound link.
     bool Find(const SSlaveBase& handle) const;
@@ -38,10 +53,14 @@ public:
     SSlave<Cell> ProcessAction(const Cell& action);
 
     // The stream form: a 32-bit count, then one location per link. Links whose target is gone
-    // are left out; a live target without a location fails the export.
-    virtual bool ExportSynapser(MemBlockWriter& writer) const;
-    // Reads the locations; with a pending list each becomes a new empty link, filled when the
-    // list is resolved; without one the records are read and dropped.
+    // are left out; a live target without a location fails the export. Targets in the tree
+    // named by home (the tree that holds the links) are written under home's CloneAsHome, so
+    // they are found in whatever file the tree is read from.
+    bool ExportSynapser(MemBlockWriter& writer) const { return ExportSynapser(writer, nullptr); }
+    virtual bool ExportSynapser(MemBlockWriter& writer, const GateKey* home) const;
+    // Reads the locations; with a pending list each becomes a pending link, appended to this
+    // list when the pending list is resolved (an empty link when its cell is not found); without
+    // one the records are read and dropped.
     virtual bool ImportSynapser(MemBlockReader& reader, CellLinkList* links);
 
     Container<SSlave<Cell>>& Links() { return m_links; }

@@ -26,6 +26,10 @@ const DynamicString<char>& VersionText()
 
 const char* ValueClassName(const Tag& tag) { return tag.Value() ? tag.Value()->FullKey() : ""; }
 
+// The value class a tag's record carries: 0 for a tag without a value (its class cannot be made
+// in this build), whose record then holds no value bytes.
+unsigned long long ValueKey(const Tag& tag) { return tag.Value() ? tag.Value()->ShortKey() : 0; }
+
 // Nesting depth of the imports running on this thread.
 // Set once a nested record went too deep: every enclosing import then fails too, also where a
 // failed value would otherwise only skip its record.
@@ -94,9 +98,11 @@ bool Tag::ExportTagData(MemBlockWriter& writer, bool withLinks) const
     const Cell* value = m_value.Obj();
     if (value && !value->Export(writer, false)) return false;
     const Synapser* links = Links();
-    const bool withList = withLinks && !IsOpt() && links && links->Count() > 0;
+    // Links to cells that are gone are not written, so a tag left with only those writes none,
+    // as it does once they have been dropped.
+    const bool withList = withLinks && !IsOpt() && links && links->LiveCount() > 0;
     if (!writer.Add(uint8_t(withList ? 1 : 0))) return false;
-    if (withList && !links->ExportSynapser(writer)) return false;
+    if (withList && !links->ExportSynapser(writer, GateKeyOfTree(*m_owner))) return false;
     return writer.Set((unsigned long long)(writer.Position() - start - 8), start);
 }
 
@@ -106,8 +112,7 @@ bool HCell::Export(MemBlockWriter& writer, bool withLinks) const
     for (int i = 0; i < m_tags.Count(); ++i) {
         const Tag* tag = TagValueAt(i);
         if (!tag) continue;
-        const unsigned long long key = tag->Value() ? tag->Value()->ShortKey() : 0;
-        if (!tag->Name().Export(writer) || !writer.Add(key)) return false;
+        if (!tag->Name().Export(writer) || !writer.Add(ValueKey(*tag))) return false;
         if (!tag->ExportTagData(writer, withLinks)) return false;
     }
     return true;
@@ -127,7 +132,8 @@ bool Tag::ImportTagData(MemBlockReader& reader, CellLinkList* links)
     DynamicString<char> text;
     if (!text.Import(reader)) return false;
     Cell* value = m_value.Obj();
-    if (!value || !value->Import(reader, CellTagVersion(text), nullptr)) return false;
+    // Without a value the record was paired by value class 0 and holds no value bytes.
+    if (value && !value->Import(reader, CellTagVersion(text), nullptr)) return false;
     uint8_t flag = 0;
     if (!reader.ReadNext(flag)) return false;
     Dirty();
@@ -166,7 +172,7 @@ bool HCell::Import(MemBlockReader& reader, double version, CellLinkList* links)
         for (int i = 0; i < m_tags.Count(); ++i) {
             Tag* tag = TagValueAt(i);
             if (!tag) continue;
-            const unsigned long long tagKey = tag->Value() ? tag->Value()->ShortKey() : 0;
+            const unsigned long long tagKey = ValueKey(*tag);
             if (!Tag::ImportTagHeader(reader, name, key, size) || !RecordEnd(reader, size, end)) {
                 error(ValueClassName(*tag), tag->Name().Text(), "Header import failed!");
                 return false;
@@ -198,7 +204,7 @@ bool HCell::Import(MemBlockReader& reader, double version, CellLinkList* links)
             Tag* match = nullptr;
             for (int i = 0; i < m_tags.Count() && !match; ++i) {
                 Tag* tag = TagValueAt(i);
-                if (tag && tag->Value() && tag->Value()->ShortKey() == key && tag->Name() == name) match = tag;
+                if (tag && ValueKey(*tag) == key && tag->Name() == name) match = tag;
             }
             if (!match) {
                 LogHCell(nullptr, "Warning", cls, kCellProductVersion, kNoTagClass, name.Text(),

@@ -173,17 +173,31 @@ TEST_F(LocationTest, LinkListsWriteLocationsAndReadPendingLinks)
     EXPECT_EQ(r1.RemainingBytes(), 0u);
     EXPECT_EQ(dropped.Count(), 0);
 
-    // With one, each record becomes an empty link and a pair that resolution fills.
+    // With one, each record becomes a pending link, which resolution appends to the list.
     Synapser read;
     CellLinkList pending;
     MemBlockReader r2(block);
     ASSERT_TRUE(read.ImportSynapser(r2, &pending));
-    ASSERT_EQ(read.Count(), 2);
+    EXPECT_EQ(read.Count(), 0);
     ASSERT_EQ(pending.Count(), 2);
-    EXPECT_EQ(read.Target(0), nullptr);
-    for (int i = 0; i < pending.Count(); ++i) pending[i]->second = root->GetCellFromHierarchy(pending[i]->first);
+    // Dropping empty links meanwhile (as dirtying does) cannot reach them.
+    EXPECT_FALSE(read.ShrinkEmpty());
+    for (int i = 0; i < pending.Count(); ++i) pending[i]->Place(root->GetCellFromHierarchy(pending[i]->location));
+    ASSERT_EQ(read.Count(), 2);
     EXPECT_EQ(read.Target(0), c);
     EXPECT_EQ(read.Target(1), Sub().TagAt(StdHCell::kName));
+    // A link whose cell is not found is placed empty; one whose list is gone is dropped.
+    pending[0]->Place(SSlave<Cell>());
+    ASSERT_EQ(read.Count(), 3);
+    EXPECT_EQ(read.Target(2), nullptr);
+    {
+        Synapser gone;
+        MemBlockReader r4(block);
+        ASSERT_TRUE(gone.ImportSynapser(r4, &pending));
+    }
+    ASSERT_EQ(pending.Count(), 4);
+    EXPECT_TRUE(pending[3]->links.IsEmpty());
+    pending[3]->Place(root->GetCellFromHierarchy(pending[3]->location));
 
     // A live target without a location fails the export.
     StdHCell loose;
@@ -198,7 +212,7 @@ TEST_F(LocationTest, LinkListsWriteLocationsAndReadPendingLinks)
     FillBlock(negative, HexBytes("ffffffff"));
     MemBlockReader r3(negative);
     EXPECT_TRUE(read.ImportSynapser(r3, &pending));
-    EXPECT_EQ(pending.Count(), 2);
+    EXPECT_EQ(pending.Count(), 4);
 }
 
 }  // namespace

@@ -305,8 +305,8 @@ TEST(CellStream, TreeWithLinksRoundTrips)
     ASSERT_TRUE(ImportBytes(target, bytes, kCellProductVersion, &pending));
     ASSERT_EQ(pending.Count(), 2);
     for (int i = 0; i < pending.Count(); ++i) {
-        ASSERT_TRUE(*pending[i]->first.m_gate_key.Obj() == *target.GateKeyC());
-        pending[i]->second = target.GetCellFromHierarchy(pending[i]->first);
+        ASSERT_TRUE(pending[i]->location.m_gate_key->IsHome());
+        pending[i]->Place(target.GetCellFromHierarchy(pending[i]->location));
     }
     StdHCell& newSub = *static_cast<StdHCell*>(target.TagValueAt(TestGateRoot::kSub)->Value());
     const Synapser* links = target.TagValueAt(TestGateRoot::kSize)->Links();
@@ -325,6 +325,18 @@ TEST(CellStream, TreeWithLinksRoundTrips)
     EXPECT_EQ(none.Count(), 0);
     // Without links asked for, none are written either.
     EXPECT_LT(ExportBytes(source, false).size(), bytes.size());
+
+    // A tag whose links all point at cells that are gone writes none: the same bytes as a tag
+    // without links.
+    TestGateRoot stale;
+    {
+        StdHCell* gone = new StdHCell();
+        stale.ConnectAdd(gone);
+        stale.TagValueAt(TestGateRoot::kSize)->LinksM().Add(*gone);
+        stale.DisconnectChild(gone);
+    }
+    ASSERT_EQ(stale.TagValueAt(TestGateRoot::kSize)->LinkCount(), 1);
+    EXPECT_EQ(HexOf(ExportBytes(stale, true)), HexOf(ExportBytes(stale, false)));
 }
 
 }  // namespace

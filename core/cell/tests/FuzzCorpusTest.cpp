@@ -12,6 +12,7 @@
 #include "core/cell/values/ValueCells.h"
 #include "core/foundation/Base64.h"
 #include "testing/cells/CellTableEnvironment.h"
+#include "testing/cells/DocumentCells.h"
 #include "testing/cells/TestWindow.h"
 #include "testing/host/BlockBytes.h"
 #include "testing/host/FuzzSeeds.h"
@@ -192,6 +193,67 @@ TEST_F(FuzzCorpus, ChunkFilesAndDocuments)
 
     const Bytes single = SingleChunkFile(IntCell(7));
     Write("ChunkFileFuzz", "single-int", single);
+    std::filesystem::remove_all(dir);
+}
+
+// The shapes of the document tests: a box with a child whose tag links other boxes, a tag
+// without a value, links inside the document and into another one.
+TEST_F(FuzzCorpus, DocumentShapes)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kaldo-fuzz-corpus";
+    std::filesystem::create_directories(dir);
+    ClassTableGuard guard(false);
+    const TestMaterialCell::MaterialFactory factory = TestMaterialCell::SetMaterialFactory(nullptr);
+    auto save = [&](const char* name, void (*build)(GCell&)) {
+        const std::string path = (dir / name).string();
+        new GCell(HddGateKey(path.c_str()));
+        GCell* doc = GCell::s_gcelltable.FindCell(HddGateKey(path.c_str()));
+        EXPECT_NE(doc, nullptr);
+        if (!doc) return Bytes();
+        build(*doc);
+        EXPECT_TRUE(doc->ExportHiearchyChunks(true));
+        const std::string text = ReadTestFile(path);
+        return Bytes(text.begin(), text.end());
+    };
+    const Bytes boxes = save("boxes.kaldo", [](GCell& doc) {
+        TestBoxCell* a = new TestBoxCell();
+        TestBoxCell* b = new TestBoxCell();
+        doc.ConnectAdd(a);
+        doc.ConnectAdd(b);
+        a->ConnectAdd(new TestBoxCell());
+        a->BoxTag()->LinksM().Add(*b);
+        a->BoxTag()->LinksM().Add(*b->BoxTag());
+    });
+    const Bytes material = save("material.kaldo", [](GCell& doc) {
+        TestMaterialCell* cell = new TestMaterialCell();
+        static_cast<IntCell*>(cell->TagValueAt(TestMaterialCell::kCount)->Value())->Ini(3);
+        doc.ConnectAdd(cell);
+        doc.ConnectAdd(new TestMaterialCell());
+    });
+    save("site.kaldo", [](GCell& doc) { doc.ConnectAdd(new StdHCell()); });
+    const Bytes links = save("links.kaldo", [](GCell& doc) {
+        StdHCell* a = new StdHCell();
+        StdHCell* b = new StdHCell();
+        doc.ConnectAdd(a);
+        doc.ConnectAdd(b);
+        b->ConnectAdd(new StdHCell());
+        Tag* count = a->TagValueAt(StdHCell::kCount);
+        count->LinksM().Add(*b);
+        count->LinksM().Add(*b->ChildAt(0)->TagAt(StdHCell::kName));
+        count->LinksM().Add(doc);
+        const std::string site = (std::filesystem::temp_directory_path() / "kaldo-fuzz-corpus/site.kaldo").string();
+        if (GCell* other = GCell::s_gcelltable.FindCell(HddGateKey(site.c_str())))
+            count->LinksM().Add(*other->ChildAt(0));
+    });
+    TestMaterialCell::SetMaterialFactory(factory);
+    for (const auto& [name, bytes] :
+         {std::pair<const char*, const Bytes&>{"boxes", boxes}, {"material", material}, {"links", links}}) {
+        ASSERT_FALSE(bytes.empty()) << name;
+        WriteWithDamage("ChunkFileFuzz", name, bytes);
+        Bytes document{0};
+        document.insert(document.end(), bytes.begin(), bytes.end());
+        Write("HddGateFuzz", name, document);
+    }
     std::filesystem::remove_all(dir);
 }
 

@@ -81,6 +81,40 @@ TEST(GateKey, HddKeysCompareByExactPath)
     delete clone;
 }
 
+// The key under which links into the holding document are stored, and the keys read as such.
+TEST_F(GateTest, HomeKeysNameTheHoldingDocument)
+{
+    Cell* made = HddGateKey("/plans/House.kaldo").CloneAsHome();
+    HddGateKey* home = dynamic_cast<HddGateKey*>(made);
+    ASSERT_NE(home, nullptr);
+    EXPECT_STREQ(home->PathC().Text(), ".");
+    EXPECT_TRUE(home->IsHome());
+    MemBlock block;
+    MemBlockWriter writer(block);
+    ASSERT_TRUE(home->Export(writer, false));
+    EXPECT_EQ(BlockBytes(block), HexBytes("01000000 2e00"));
+    delete made;
+
+    const struct {
+        const char* path;
+        bool home;
+    } cases[] = {{".", true}, {"", true}, {"./House.kaldo", false}, {"..", false}, {"House.kaldo", false}};
+    for (const auto& c : cases) EXPECT_EQ(HddGateKey(c.path).IsHome(), c.home) << c.path;
+
+    // A key without parameters serves as it is.
+    Cell* plain = NoGateKey().CloneAsHome();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(*plain == NoGateKey());
+    EXPECT_FALSE(static_cast<GateKey*>(plain)->IsHome());
+    delete plain;
+
+    DynamicString<char> text;
+    HddGateKey("/plans/House.kaldo").Describe(text);
+    EXPECT_STREQ(text.Text(), "/plans/House.kaldo");
+    NoGateKey().Describe(text);
+    EXPECT_STREQ(text.Text(), "NoGateKey");
+}
+
 TEST(GateKey, DefaultDocumentNames)
 {
     HddGateKey::RestartDefaultNames();

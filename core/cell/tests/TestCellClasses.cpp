@@ -1,6 +1,7 @@
 // The cell tests' own classes, registered beside the linked modules' lists.
 #include "core/cell/tests/CellFixtures.h"
 #include "core/cell/tests/StreamFixtures.h"
+#include "testing/cells/DocumentCells.h"
 
 void AddTestCellClasses(CellClassList& list)
 {
@@ -12,4 +13,5 @@ void AddTestCellClasses(CellClassList& list)
     AddCellClass<TestControl>(list);
     AddCellClass<TestNullCell>(list);
     AddStreamTestClasses(list);
+    AddDocumentCellClasses(list);
 }
