@@ -367,6 +367,42 @@ TEST_F(WndRecord, AWindowFileOpensAsOneRegisteredWindowWithItsTree)
     EXPECT_EQ(missing->ShortKey(), GCell::kShortKey);
 }
 
+// A box with a child whose Box tag links another box and that box's Box tag: connecting the child
+// while the window is rebuilt dirties the Box tag, whose links still wait for their targets.
+TEST_F(WndRecord, AWindowFileWithLinkedBoxesThatHaveChildrenOpens)
+{
+    TempHome home;
+    const std::string path = home / "linked.kaldo";
+    RecWndGx* saved = MakeWindow(320, 240, path.c_str());
+    UiBox* a = new UiBox();
+    UiBox* b = new UiBox();
+    saved->UiRootM()->ConnectAdd(a);
+    saved->UiRootM()->ConnectAdd(b);
+    a->ConnectAdd(new UiBox());
+    a->BoxTag()->LinksM().Add(*b);
+    a->BoxTag()->LinksM().Add(*b->BoxTag());
+    ASSERT_TRUE(saved->ExportHiearchyChunks(true));
+    GCell::s_gcelltable.Empty();
+    GCell::s_gcelltable.Start(64);
+
+    SSlave<GCell> opened = WndGx::CreateWindowFromFile(DynamicString<char>(path.c_str()));
+    RecWndGx* window = dynamic_cast<RecWndGx*>(opened.Obj());
+    ASSERT_NE(window, nullptr);
+    UiRoot* root = window->UiRootM();
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->ChildCount(), 2);
+    const UiBox* la = dynamic_cast<const UiBox*>(root->ChildAt(0));
+    const UiBox* lb = dynamic_cast<const UiBox*>(root->ChildAt(1));
+    ASSERT_TRUE(la && lb);
+    EXPECT_EQ(la->ChildCount(), 1);
+    const Synapser* links = la->BoxTag()->Links();
+    ASSERT_NE(links, nullptr);
+    ASSERT_EQ(links->Count(), 2);
+    EXPECT_EQ(links->Target(0), lb);
+    EXPECT_EQ(links->Target(1), lb->BoxTag());
+    EXPECT_EQ(GCell::s_gcelltable.Count(), 1);
+}
+
 TEST_F(WndRecord, PositionsAndClientSizesBeyondTheLimitCreateNoWindow)
 {
     constexpr int L = WndGx::kMaxWindowPixels;
