@@ -194,7 +194,7 @@ public:
         }
     }
 
-    // ---- chains of pieces (bodies in OffsetChain.h) ----
+    // ---- chains of pieces (bodies in OffsetChain.h; ConnectOSeg and the side split in OffsetChain.cpp) ----
     using Chunk = Container<OffsetSegCS>;
     using Chunks = Container<Chunk>;
     // A mitre point farther than this many distances from its base point gives a bevel instead.
