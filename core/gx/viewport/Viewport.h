@@ -148,6 +148,7 @@ public:
     void DRAW_HAXIS(const Vec3<double>& a, const Vec3<double>& b, e_Brush brush);
     void DRAW_AXIS_SCR(const Vec3<double>& a, const Vec3<double>& b, e_Brush brush);
     void DRAW_LINE_DOT_SCR(const Vec3<double>& a, const Vec3<double>& b, int step, e_BrushSize size, e_Brush brush);
+    // Its body is empty: it draws nothing yet.
     void DRAW_LINE_DASH_SCR(const Vec3<double>& a, const Vec3<double>& b, int dash, int gap, e_Brush brush);
     void DRAW_LINE_SCR_BOLD(const Vec3<double>& a, const Vec3<double>& b, e_Brush brush);
     void DRAW_COMMENT_NORM(const Vec3<double>& p, const Vec3<double>& n, double f, int pix, const char* text,
