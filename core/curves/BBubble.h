@@ -144,3 +144,12 @@ template <class T>
 struct SortOrder<Bubble2Pnt<T>> {
     static double Key(const Bubble2Pnt<T>& b) { return double(b.t0); }
 };
+
+// Made once for float and double, in Instances.cpp (Bubble2Pnt in CutSegment.cpp); including files
+// do not make them again.
+#define KALDO_BBUBBLE_EXTERN(T)       \
+    extern template class BBubble<T>; \
+    extern template class Bubble2Pnt<T>;
+KALDO_BBUBBLE_EXTERN(float)
+KALDO_BBUBBLE_EXTERN(double)
+#undef KALDO_BBUBBLE_EXTERN

@@ -744,3 +744,37 @@ bool RefineKnotCurvSeg(const BKnot<T>& U, const VectorArray<Vec4<T>, T>& Pw, con
     }
     return true;
 }
+
+// Made once for float and double, in Instances.cpp (ArrayFindChunksSorted in
+// NurbsSegmentDivision.cpp); including files do not make them again. GridArray is the
+// foundation's; its two instances are made here, with the knot code.
+#define KALDO_BKNOT_EXTERN(T)                                                                                          \
+    extern template class BKnot<T>;                                                                                    \
+    extern template class KnotInsert<T>;                                                                               \
+    extern template class GridArray<T>;                                                                                \
+    extern template bool BKnot<T>::CalculateUkEq95(DynamicArray<T>&, DynamicArray<T>&, const VectorArray<Vec3<T>, T>&, \
+                                                   int, bool);                                                         \
+    extern template bool BKnot<T>::CalculateUkEq95(DynamicArray<T>&, DynamicArray<T>&, const VectorArray<Vec4<T>, T>&, \
+                                                   int, bool);                                                         \
+    extern template bool BKnot<T>::CalculateAveragedUKnot(DynamicArray<T>&, int, bool, int, int,                       \
+                                                          const GridArray<Vec3<T>>&);                                  \
+    extern template bool BKnot<T>::CalculateAveragedUKnot(DynamicArray<T>&, int, bool, int, int,                       \
+                                                          const GridArray<Vec4<T>>&);                                  \
+    extern template bool BKnot<T>::CalculateAveragedVKnot(DynamicArray<T>&, int, bool, int, int,                       \
+                                                          const GridArray<Vec3<T>>&);                                  \
+    extern template bool BKnot<T>::CalculateAveragedVKnot(DynamicArray<T>&, int, bool, int, int,                       \
+                                                          const GridArray<Vec4<T>>&);                                  \
+    extern template void BasisFuns(int, T, const BKnot<T>&, T*);                                                       \
+    extern template void DersBasisFuns(int, T, int, const BKnot<T>&, T(&)[4][4]);                                      \
+    extern template void DersBasisFuns(int, T, int, const BKnot<T>&, GridArray<T>&);                                   \
+    extern template void CurvePoint(const VectorArray<Vec4<T>, T>&, const BKnot<T>&, T, Vec3<T>&);                     \
+    extern template void CurvePoint2d(const VectorArray<Vec3<T>, T>&, const BKnot<T>&, T, Vec2<T>&);                   \
+    extern template void CurveDerivsAlg1(const BKnot<T>&, const Vec4<T>*, T, int, Vec3<T>*, T*);                       \
+    extern template void RatCurveDerivs(const Vec3<T>*, const T*, int, Vec3<T>*);                                      \
+    extern template bool RefineKnotCurvSeg(const BKnot<T>&, const VectorArray<Vec4<T>, T>&, const DynamicArray<int>&,  \
+                                           const DynamicArray<T>&, BKnot<T>&, VectorArray<Vec4<T>, T>&,                \
+                                           DynamicArray<int>&);                                                        \
+    extern template void ArrayFindChunksSorted(const BKnot<T>&, DynamicArray<int>&, int);
+KALDO_BKNOT_EXTERN(float)
+KALDO_BKNOT_EXTERN(double)
+#undef KALDO_BKNOT_EXTERN

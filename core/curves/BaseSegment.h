@@ -610,3 +610,9 @@ private:
         }
     }
 };
+
+// Made once for float and double, in Instances.cpp; including files do not make them again.
+#define KALDO_BASE_SEGMENT_EXTERN(T) extern template class BaseSegment<T>;
+KALDO_BASE_SEGMENT_EXTERN(float)
+KALDO_BASE_SEGMENT_EXTERN(double)
+#undef KALDO_BASE_SEGMENT_EXTERN

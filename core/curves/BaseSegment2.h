@@ -66,3 +66,12 @@ public:
         p = Vec2<T>(h.x / h.z, h.y / h.z);
     }
 };
+
+// Made once for float and double, in Instances.cpp; including files do not make them again.
+#define KALDO_BASE_SEGMENT2_EXTERN(T)       \
+    extern template class BaseSegment2<T>;  \
+    extern template class LineSegment2D<T>; \
+    extern template class NurbsSegment2D<T>;
+KALDO_BASE_SEGMENT2_EXTERN(float)
+KALDO_BASE_SEGMENT2_EXTERN(double)
+#undef KALDO_BASE_SEGMENT2_EXTERN

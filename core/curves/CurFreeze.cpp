@@ -6,6 +6,7 @@
 
 #include "core/curves/CGroups.h"
 #include "core/curves/Curs.h"
+#include "core/curves/CursCheck.h"
 
 namespace {
 
@@ -423,6 +424,7 @@ void Curs::TransfCurve(const CSys<double>& cs, int curI)
 
 void Curs::OffsetCurs(Curs& out, double dist, double tol, OffsetMode mode, bool flag, e_PAxis axis, double eps)
 {
+    const CursExitCheck exitCheck(out, "Curs::OffsetCurs");
     if (!(std::fabs(dist) > kEq)) return;
     CGroups groups(*this, axis, eps);
     // One distance per segment id that the grouping gave out.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/curves/CursCheck.h"
 #include "core/curves/SegmentGeometry.h"
 
 namespace {
@@ -536,6 +537,7 @@ void Curs::DeleteCurAt(int curI)
 
 int Curs::Join(double tol)
 {
+    const CursExitCheck exitCheck(*this, "Curs::Join");
     const int n0 = curs.Count();
     if (n0 == 0) return 0;
     DynamicArray<bool> marks;
@@ -645,6 +647,7 @@ Vec3<double> Unit(const Vec3<double>& v)
 
 void Curs::Connect2Curs(int c0, int c1, int colour, e_PAxis axis)
 {
+    const CursExitCheck exitCheck(*this, "Curs::Connect2Curs");
     if (c0 < 0 || c1 < 0 || c0 >= curs.Count() || c1 >= curs.Count() || curs[c0] == nullptr || curs[c1] == nullptr)
         return;
     if (curs[c0]->segs.Count() == 0 || curs[c1]->segs.Count() == 0) return;
@@ -722,6 +725,7 @@ void Curs::CalculateUnconnectedEnds(Container<CurEnd>& ends, double tol) const
 
 void Curs::ConnectCurs(DynamicArray<int>& newCurs, int colour, double tol)
 {
+    const CursExitCheck exitCheck(*this, "Curs::ConnectCurs");
     if (curs.Count() == 0) return;
     Container<CurEnd> ends;
     CalculateUnconnectedEnds(ends, tol);
@@ -843,6 +847,7 @@ void Curs::CutSubdivide(int n, bool selectedOnly)
 
 int Curs::DivideCutCurs(Curs& out, bool cutOnly, bool flag, double tol)
 {
+    const CursExitCheck exitCheck(out, "Curs::DivideCutCurs");
     pnts.IniRemap();
     for (int i = 0; i < curs.Count(); ++i) {
         Cur* c = curs[i];
@@ -857,6 +862,7 @@ int Curs::DivideCutCurs(Curs& out, bool cutOnly, bool flag, double tol)
 
 int Curs::ExplodeCurs(bool freshPoints)
 {
+    const CursExitCheck exitCheck(*this, "Curs::ExplodeCurs");
     const int n0 = curs.Count();
     int total = 0;
     for (int i = 0; i < n0; ++i)
@@ -888,6 +894,7 @@ int Curs::ExplodeCurs(bool freshPoints)
 
 int Curs::ExplodeCurve(Curs& out, int curI) const
 {
+    const CursExitCheck exitCheck(out, "Curs::ExplodeCurve");
     if (!ValidCur(curI)) return 0;
     const Cur& c = *curs[curI];
     int copied = 0;

@@ -59,3 +59,13 @@ void ArrayFindChunksSorted(const A& sorted, B& out, int n)
         }
     }
 }
+
+// Made once for float and double, in Instances.cpp (ArrayFindChunksSorted in
+// NurbsSegmentDivision.cpp); including files do not make them again.
+#define KALDO_CURVE_ARRAYS_EXTERN(T)                                                   \
+    extern template int ArrayFindNeighbourRedundantCount(const DynamicArray<T>&, int); \
+    extern template bool ArraySubDivide<DynamicArray<T>, T>(DynamicArray<T>&, int);    \
+    extern template void ArrayFindChunksSorted(const DynamicArray<T>&, DynamicArray<int>&, int);
+KALDO_CURVE_ARRAYS_EXTERN(float)
+KALDO_CURVE_ARRAYS_EXTERN(double)
+#undef KALDO_CURVE_ARRAYS_EXTERN

@@ -379,3 +379,18 @@ bool DegreeElevateCurve(const BKnot<T>& U, const VectorArray<Vec4<T>, T>& Pw, in
     KALDO_ASSERT(mh + 1 == nUh && cind == nQw, "the elevated knots and points fill their arrays");
     return true;
 }
+
+// Made once for float and double, in Instances.cpp; including files do not make them again.
+#define KALDO_CURVE_FIT_EXTERN(T)                                                                                    \
+    extern template bool GlobalCurveInterp(VectorArray<Vec3<T>, T>&, int, bool, bool, BKnot<T>&,                     \
+                                           VectorArray<Vec4<T>, T>&, DynamicArray<T>&);                              \
+    extern template bool GlobalCurveAprox(const VectorArray<Vec3<T>, T>&, int, int, BKnot<T>&,                       \
+                                          VectorArray<Vec4<T>, T>&, DynamicArray<T>&);                               \
+    extern template bool GlobalCurveAproxVn(const VectorArray<Vec3<T>, T>&, const DynamicArray<IdxItem<T>>&,         \
+                                            const BKnot<T>&, const DynamicArray<T>&, const VectorArray<Vec4<T>, T>&, \
+                                            VectorArray<Vec4<T>, T>&, bool*);                                        \
+    extern template bool DegreeElevateCurve(const BKnot<T>&, const VectorArray<Vec4<T>, T>&, int, BKnot<T>&,         \
+                                            VectorArray<Vec4<T>, T>&);
+KALDO_CURVE_FIT_EXTERN(float)
+KALDO_CURVE_FIT_EXTERN(double)
+#undef KALDO_CURVE_FIT_EXTERN

@@ -211,3 +211,9 @@ private:
     }
     static bool IsStartCut(const Rec& r) { return r.cuts.Count() > 0 && r.cuts[0]->t == r.seg->StartT(); }
 };
+
+// Made once for float and double, in CutCurve.cpp; including files do not make them again.
+#define KALDO_CUT_CURVE_EXTERN(T) extern template class CutCurve<T>;
+KALDO_CUT_CURVE_EXTERN(float)
+KALDO_CUT_CURVE_EXTERN(double)
+#undef KALDO_CUT_CURVE_EXTERN

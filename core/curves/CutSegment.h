@@ -760,3 +760,12 @@ bool CutSegment<T>::ReduceDupliciteStartEndCuts(CutSegment* prev, CutSegment* ne
     }
     return false;
 }
+
+// Made once for float and double, in CutSegment.cpp; including files do not make them again.
+#define KALDO_CUT_SEGMENT_EXTERN(T)                                                                           \
+    extern template class CutSegment<T>;                                                                      \
+    extern template bool intersectLinesAxis_roundEnds(T&, T&, const Vec3<T>&, const Vec3<T>&, const Vec3<T>&, \
+                                                      const Vec3<T>&, const Range<T>&, const Range<T>&, T, e_PAxis);
+KALDO_CUT_SEGMENT_EXTERN(float)
+KALDO_CUT_SEGMENT_EXTERN(double)
+#undef KALDO_CUT_SEGMENT_EXTERN

@@ -48,3 +48,9 @@ public:
         return r->m_value;
     }
 };
+
+// Made once for float and double, in Instances.cpp; including files do not make them again.
+#define KALDO_DIST_CUT_EXTERN(T) extern template class DistCut<T>;
+KALDO_DIST_CUT_EXTERN(float)
+KALDO_DIST_CUT_EXTERN(double)
+#undef KALDO_DIST_CUT_EXTERN

@@ -63,3 +63,9 @@ struct EdgSpot {
         }
     }
 };
+
+// Made once for float and double, in Instances.cpp; including files do not make them again.
+#define KALDO_EDG_SPOT_EXTERN(T) extern template struct EdgSpot<T>;
+KALDO_EDG_SPOT_EXTERN(float)
+KALDO_EDG_SPOT_EXTERN(double)
+#undef KALDO_EDG_SPOT_EXTERN

@@ -72,3 +72,9 @@ public:
     virtual int EdgPntI() const { return m_edgPnt; }
     virtual T EdgT() const { return m_t; }
 };
+
+// Made once for float and double, in Instances.cpp; including files do not make them again.
+#define KALDO_GEOM_PICK_EXTERN(T) extern template class GeomPick<T>;
+KALDO_GEOM_PICK_EXTERN(float)
+KALDO_GEOM_PICK_EXTERN(double)
+#undef KALDO_GEOM_PICK_EXTERN

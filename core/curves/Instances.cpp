@@ -1,4 +1,5 @@
-// Both precisions of the NURBS numerics and the segments, instantiated once so that an error in either fails the build.
+// Both precisions of the NURBS numerics and the segments, instantiated once so that an error in either fails the
+// build. Their headers declare each of them extern, so that including files do not make them again.
 #include "core/curves/BKnot.h"
 #include "core/curves/CurveFit.h"
 #include "core/curves/LineSegment.h"

@@ -418,3 +418,14 @@ public:
         }
     }
 };
+
+// Made once for float and double, in Instances.cpp (the member templates of Iterator where they are
+// used); including files do not make them again.
+#define KALDO_ITERATOR_EXTERN(T)               \
+    extern template class NSegPntDistF<T>;     \
+    extern template class NSegPntDistAxisF<T>; \
+    extern template class NSegRayDistF<T>;     \
+    extern template class Iterator<T>;
+KALDO_ITERATOR_EXTERN(float)
+KALDO_ITERATOR_EXTERN(double)
+#undef KALDO_ITERATOR_EXTERN

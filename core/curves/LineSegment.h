@@ -467,3 +467,9 @@ private:
         return s;
     }
 };
+
+// Made once for float and double, in Instances.cpp; including files do not make them again.
+#define KALDO_LINE_SEGMENT_EXTERN(T) extern template class LineSegment<T>;
+KALDO_LINE_SEGMENT_EXTERN(float)
+KALDO_LINE_SEGMENT_EXTERN(double)
+#undef KALDO_LINE_SEGMENT_EXTERN

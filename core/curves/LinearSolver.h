@@ -270,3 +270,14 @@ bool LinearEquationsSolverPw4(GridArray<T>& A, GridArray<T>& B, VectorArray<Vec4
     lu_detail::ClearLower(A.rows, n);
     return true;
 }
+
+// Made once for float and double, in Instances.cpp; including files do not make them again.
+#define KALDO_LINEAR_SOLVER_EXTERN(T)                                                                             \
+    extern template bool CalculateLUDecomposition(GridArray<T>&, GridArray<T>&, GridArray<T>*, DynamicArray<T>*); \
+    extern template bool ForwardSolver(const GridArray<T>&, DynamicArray<T>&, const DynamicArray<T>&);            \
+    extern template bool BackwardSolver(const GridArray<T>&, DynamicArray<T>&, const DynamicArray<T>&);           \
+    extern template bool LinearEquationsSolver(GridArray<T>&, DynamicArray<T>&, DynamicArray<T>&);                \
+    extern template bool LinearEquationsSolverPw4(GridArray<T>&, GridArray<T>&, VectorArray<Vec4<T>, T>&);
+KALDO_LINEAR_SOLVER_EXTERN(float)
+KALDO_LINEAR_SOLVER_EXTERN(double)
+#undef KALDO_LINEAR_SOLVER_EXTERN

@@ -602,3 +602,11 @@ public:
     int EdgPntI() const override { return this->m_edgPnt; }
     T EdgT() const override { return this->m_t; }
 };
+
+// Made once for float and double, in NurbsCurve.cpp; including files do not make them again.
+#define KALDO_NURBS_CURVE_EXTERN(T)      \
+    extern template class NurbsCurve<T>; \
+    extern template class CurPick<T>;
+KALDO_NURBS_CURVE_EXTERN(float)
+KALDO_NURBS_CURVE_EXTERN(double)
+#undef KALDO_NURBS_CURVE_EXTERN

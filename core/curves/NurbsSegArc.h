@@ -51,3 +51,11 @@ public:
     NurbsSegArc(const NurbsSegArc&) = default;
     virtual ~NurbsSegArc() = default;
 };
+
+// Made once for float and double, in Instances.cpp; including files do not make them again.
+#define KALDO_NURBS_SEG_ARC_EXTERN(T)     \
+    extern template class NurbsSegArc<T>; \
+    extern template T Arc3PntLength(const Vec3<T>&, const Vec3<T>&, const Vec3<T>&);
+KALDO_NURBS_SEG_ARC_EXTERN(float)
+KALDO_NURBS_SEG_ARC_EXTERN(double)
+#undef KALDO_NURBS_SEG_ARC_EXTERN

@@ -1519,3 +1519,10 @@ private:
 
 #include "core/curves/NurbsBuilders.h"
 #include "core/curves/NurbsSegmentDivision.h"
+
+// Made once for float and double, in Instances.cpp, with the members of NurbsBuilders.h and
+// NurbsSegmentDivision.h; including files do not make them again.
+#define KALDO_NURBS_SEGMENT_EXTERN(T) extern template class NurbsSegment<T>;
+KALDO_NURBS_SEGMENT_EXTERN(float)
+KALDO_NURBS_SEGMENT_EXTERN(double)
+#undef KALDO_NURBS_SEGMENT_EXTERN

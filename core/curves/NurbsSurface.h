@@ -1466,3 +1466,24 @@ private:
             [&](const V3& P) -> T { return surf_detail::PlaneDist(pnt, P, ix, iy); });
     }
 };
+
+// Made once, in NurbsSurface.cpp: the surfaces in double, and in float the ten members the
+// evaluation uses; including files do not make them again.
+extern template struct DistCut2<double>;
+extern template class NurbsSurface<double>;
+extern template bool RefineKnotSurface(const BKnot<double>&, const BKnot<double>&, const GridArray<Vec4<double>>&,
+                                       const GridArray<int>*, const DynamicArray<double>&, int, BKnot<double>&,
+                                       GridArray<Vec4<double>>&, GridArray<int>*);
+extern template bool DegreeElevateSurface(const BKnot<double>&, const BKnot<double>&, const GridArray<Vec4<double>>&,
+                                          int, int, BKnot<double>&, BKnot<double>&, GridArray<Vec4<double>>&);
+extern template NurbsSurface<float>::NurbsSurface(Points<float>&);
+extern template void NurbsSurface<float>::Copy(const NurbsSurface<float>&, bool);
+extern template void NurbsSurface<float>::CalcPnt(Vec3<float>&, float, float) const;
+extern template void NurbsSurface<float>::CalcDer(Vec3<float>&, Vec3<float>&, Vec3<float>&, float, float) const;
+extern template bool NurbsSurface<float>::CalcNorm(Vec3<float>&, float, float) const;
+extern template bool NurbsSurface<float>::CalcPntNorm(BRay<float>&, float, float) const;
+extern template void NurbsSurface<float>::EvaluateIsoUPoints(VectorArray<Vec3<float>, float>&, float, int) const;
+extern template void NurbsSurface<float>::EvaluateIsoVPoints(VectorArray<Vec3<float>, float>&, float, int) const;
+extern template Vec2<int> NurbsSurface<float>::CalcSpanPntDiv(VectorArray<Vec3<float>, float>&,
+                                                              VectorArray<Vec3<float>, float>*, int) const;
+extern template void NurbsSurface<float>::WangSumF32(unsigned&) const;

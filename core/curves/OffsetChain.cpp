@@ -1,5 +1,452 @@
-// Both precisions of the offset chain operations.
+// The chain connection of the offset pieces, one function per phase (joining neighbours at their
+// corners, trimming overlaps, folding links), the side split, and both precisions of the chain
+// operations.
 #include "core/curves/OffsetChain.h"
+
+#include <cmath>
+#include <limits>
+#include <new>
+
+namespace {
+
+template <class T>
+inline bool NearStrict(const Vec3<T>& a, const Vec3<T>& b, T eps)
+{
+    return std::fabs(a.x - b.x) < eps && std::fabs(a.y - b.y) < eps && std::fabs(a.z - b.z) < eps;
+}
+
+// Does q lie on the line of the ray, seen along Z?
+template <class T>
+inline bool OnRayLine(const BRay<T>& r, const Vec3<T>& q)
+{
+    const Vec3<T> w = q - r.origin;
+    const T c = r.direction.x * w.y - r.direction.y * w.x;
+    return c > T(-1e-10) && c < T(1e-10);
+}
+
+template <class T>
+inline bool IsClamped(const BaseSegment<T>& s)
+{
+    BKnot<T> k;
+    s.CalcKnot(k);
+    const int p = k.degree, m = k.m_count - 1;
+    if (m < 2 * p + 1) return true;
+    return k.m_array[0] == k.m_array[p] && k.m_array[m - p] == k.m_array[m];
+}
+
+// The pieces of one chain on their way into chunks. The phases run in order, each over what the
+// one before left: JoinNeighbours takes the pieces out of the list into chunks, TrimOverlaps cuts
+// crossing chunks back to their crossing and merges them, FoldLinks removes links that continue
+// a neighbour.
+template <class T>
+class ChainConnector {
+public:
+    using Piece = OffsetSegCS<T>;
+    using Base = BaseSegment<T>;
+    using Chunk = typename Piece::Chunk;
+    using Chunks = typename Piece::Chunks;
+    using Out = typename Piece::Out;
+    using V3 = Vec3<T>;
+
+    ChainConnector(Chunks& chunks, Out& pieces, bool closed, const CSys<T>* cs, T eps)
+        : m_chunks(chunks), m_pieces(pieces), m_closed(closed), m_cs(cs), m_eps(eps)
+    {
+    }
+
+    // Phase 1. False when the connection ends here: no chunk could be made, or the chain is one
+    // unclamped (periodic) piece, which stays as it is.
+    bool JoinNeighbours();
+    // Phase 2: chunks that cross are cut back to the crossing; a chunk cut against another
+    // takes that one's rest.
+    void TrimOverlaps();
+    // Phase 3: an end link goes into the piece before it, a start link into the piece after it,
+    // where the two meet at less than a quarter turn.
+    void FoldLinks();
+
+private:
+    // The ends of a corner between the last piece P and the next piece N.
+    struct Corner {
+        V3 A, B;    // P's end, N's start
+        V3 tP, tN;  // the tangents there
+        V3 bP, bN;  // the base points under them
+        T dP, dN;   // the distances
+    };
+
+    Piece* Take(int j)
+    {
+        Piece* s = m_pieces[j];
+        m_pieces.ArrayM()[j] = nullptr;
+        return s;
+    }
+    Chunk* NewChunk()
+    {
+        Chunk* c = new (std::nothrow) Chunk();
+        if (c == nullptr) return nullptr;
+        const int before = m_chunks.Count();
+        m_chunks.Move(c, 4);
+        return m_chunks.Count() > before ? c : nullptr;
+    }
+    // A straight link from a to b on the record of src.
+    static Piece* Link(const Piece& src, int kind, const V3& a, const V3& b)
+    {
+        Piece* s = new (std::nothrow) Piece(*src.base, src.param);
+        if (s == nullptr) return nullptr;
+        s->kind = kind;
+        s->AllocLine(a, b);
+        return s;
+    }
+    static void AddTo(Chunk& c, Piece* s)
+    {
+        if (s != nullptr) c.Move(s, 4);
+    }
+
+    bool JoinCorner(Chunk& last, Piece& P, Piece& N);
+    bool JoinConcave(Chunk& last, Piece& P, Piece& N, const Corner& k);
+    bool JoinConvex(Chunk& last, Piece& P, Piece& N, const Corner& k);
+    // 0 nothing trimmed, 1 chunk j trimmed and merged into chunk i, 2 chunk i trimmed on itself.
+    int TrimChunks(Chunk& ci, Chunk& cj, bool self);
+    bool TrimPieces(Piece& PA, Piece& PB, bool self, int a, int b, int lastA);
+
+    Chunks& m_chunks;
+    Out& m_pieces;
+    const bool m_closed;
+    const CSys<T>* const m_cs;
+    const T m_eps;
+};
+
+template <class T>
+bool ChainConnector<T>::JoinNeighbours()
+{
+    const int n = m_pieces.Count();
+    if (n == 0) return true;
+    const int first = m_chunks.Count();
+    Chunk* c0 = NewChunk();
+    if (c0 == nullptr) {
+        m_pieces.Reset();
+        return false;
+    }
+    c0->Move(Take(0), 4);
+    if (n == 1 && (*c0)[0] != nullptr && !IsClamped(*(*c0)[0])) {
+        m_pieces.Reset();
+        return false;
+    }
+    for (int c = 0; c < n; ++c) {
+        const bool wrap = c + 1 >= n;
+        if (wrap && !m_closed) break;
+        Chunk& last = *m_chunks[m_chunks.Count() - 1];
+        if (last.Count() == 0 || m_chunks[first]->Count() == 0) break;
+        Piece* N = wrap ? (*m_chunks[first])[0] : m_pieces[c + 1];
+        Piece* P = last[last.Count() - 1];
+        if (N == nullptr || P == nullptr) continue;
+        // Where the next piece goes when it is joined: the last chunk, or a chunk of its own
+        // headed by a start link.
+        const bool join = JoinCorner(last, *P, *N);
+        if (join) {
+            Chunk& to = *m_chunks[m_chunks.Count() - 1];
+            if (!wrap) {
+                to.Move(Take(c + 1), 4);
+            } else if (m_chunks.Count() - first > 1) {
+                Chunk& head = *m_chunks[first];
+                for (int j = 0; j < head.Count(); ++j) {
+                    to.Move(head[j], 4);
+                    head.ArrayM()[j] = nullptr;
+                }
+                m_chunks.Delete(first);
+            }
+        } else if (!wrap) {
+            Chunk* fresh = NewChunk();
+            if (fresh != nullptr) fresh->Move(Take(c + 1), 4);
+        }
+    }
+    m_pieces.Reset();
+    return true;
+}
+
+// Whether N continues the chain of P; the links that close the corner go to last (or to a chunk
+// of their own).
+template <class T>
+bool ChainConnector<T>::JoinCorner(Chunk& last, Piece& P, Piece& N)
+{
+    Corner k;
+    P.CalcCP(k.A, P.Count() - 1);
+    N.CalcCP(k.B, 0);
+    P.CalcTan(k.tP, P.EndT());
+    N.CalcTan(k.tN, N.StartT());
+    if (!P.IsSameOffsetSide(N)) return false;
+    if (P.kind == Piece::KIND_COPY && N.kind == Piece::KIND_COPY) return true;
+    if (NearStrict(k.A, k.B, m_eps) && &P != &N) return true;
+    const T ang = k.tN.Angle(k.tP);
+    if ((ang > T(3.1405926535897932) && ang < T(3.142592653589793)) || (ang > T(-0.001) && ang < T(0.001))) {
+        // Parallel ends: a bridge (none where they already meet).
+        if (!NearStrict(k.A, k.B, m_eps)) AddTo(last, Link(P, Piece::KIND_BRIDGE, k.A, k.B));
+        return true;
+    }
+    const e_Orient side = Piece::CheckLeftRightOffsetOrient(P, N);
+    const e_Orient turn = CheckACWpAxis(k.tP, k.tN, 2);
+    P.base->CalcPntCS(k.bP, P.baseT.m_count > 0 ? P.baseT[P.baseT.m_count - 1] : P.base->EndT(), m_cs);
+    N.base->CalcPntCS(k.bN, N.baseT.m_count > 0 ? N.baseT[0] : N.base->StartT(), m_cs);
+    k.dP = std::fabs(P.param.dist);
+    k.dN = std::fabs(N.param.dist);
+    return turn == side ? JoinConcave(last, P, N, k) : JoinConvex(last, P, N, k);
+}
+
+// Concave: the piece with the larger distance reaches over to the other.
+template <class T>
+bool ChainConnector<T>::JoinConcave(Chunk& last, Piece& P, Piece& N, const Corner& k)
+{
+    const BRay<T> ray1(k.A, k.tP), ray2(k.B, -k.tN);
+    if (k.dP > k.dN) {
+        V3 X = k.bP;
+        CutSegment<T> cut(N, PAXIS_Z);
+        BRay<T> r = ray1;
+        V3 hit;
+        if (cut.IntersectRay2D(hit, r, N.param.EffectiveSide(), PAXIS_Z, m_eps)) X = hit;
+        if (!offset_chain::NearLoose(X, k.A, m_eps)) AddTo(last, Link(P, Piece::KIND_END_LINK, k.A, X));
+        return false;
+    }
+    if (k.dP < k.dN) {
+        V3 X = k.bN;
+        CutSegment<T> cut(P, PAXIS_Z);
+        BRay<T> r = ray2;
+        V3 hit;
+        if (cut.IntersectRay2D(hit, r, P.param.EffectiveSide(), PAXIS_Z, m_eps)) X = hit;
+        if (!offset_chain::NearLoose(X, k.B, m_eps)) {
+            Chunk* head = NewChunk();
+            if (head != nullptr) {
+                AddTo(*head, Link(N, Piece::KIND_START_LINK, X, k.B));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Convex: a mitre where the end rays cross, a bevel where the mitre lies far out.
+template <class T>
+bool ChainConnector<T>::JoinConvex(Chunk& last, Piece& P, Piece& N, const Corner& k)
+{
+    const BRay<T> ray1(k.A, k.tP), ray2(k.B, -k.tN);
+    T t1 = T(0), t2 = T(0);
+    const bool crossed = BRay<T>::IntersectRayRayAxis(t1, t2, ray1, ray2, 2);
+    V3 X;
+    bool have = false;
+    if (crossed && t1 >= T(0) && t2 >= T(0)) {
+        X = k.A + k.tP * t1;
+        const T d = k.dP > k.dN ? k.dP : k.dN;
+        if ((X - k.bP).Length() > Piece::kMaxMitre * d) {
+            if (!NearStrict(k.A, k.B, m_eps)) AddTo(last, Link(P, Piece::KIND_END_LINK, k.A, k.B));
+            return true;
+        }
+        have = true;
+    } else if (crossed && t1 < T(0) && t2 > T(0)) {
+        T t, s;
+        if (!OnRayLine(ray2, k.A) && ray2.IntersectRayEdgAxis(t, s, k.A, k.bP, 2)) {
+            X = ray2.origin + ray2.direction * t;
+            have = true;
+        }
+    } else if (crossed && t1 > T(0) && t2 < T(0)) {
+        T t, s;
+        if (!OnRayLine(ray1, k.B) && ray1.IntersectRayEdgAxis(t, s, k.B, k.bN, 2)) {
+            X = k.A + k.tP * t;
+            have = true;
+        }
+    }
+    if (!have) return false;
+    const bool ax = NearStrict(k.A, X, m_eps), xb = NearStrict(X, k.B, m_eps);
+    if (!ax) AddTo(last, Link(P, Piece::KIND_END_LINK, k.A, X));
+    if (!xb) AddTo(last, Link(N, Piece::KIND_START_LINK, X, k.B));
+    return !(ax && xb);
+}
+
+template <class T>
+void ChainConnector<T>::TrimOverlaps()
+{
+    for (int i = 0; i < m_chunks.Count();) {
+        bool merged = false;
+        Chunk* ci = m_chunks[i];
+        if (ci == nullptr || ci->Count() == 0) {
+            ++i;
+            continue;
+        }
+        bool stop = false;
+        for (int k = 0; k < m_chunks.Count() && !stop; ++k) {
+            const int j = (i + 1 + k) % m_chunks.Count();
+            Chunk* cj = m_chunks[j];
+            if (ci->Count() == 0) break;
+            if (cj == nullptr || cj->Count() == 0) continue;
+            if (!(*ci)[ci->Count() - 1]->IsSameOffsetSide(*(*cj)[0])) continue;
+            const int got = TrimChunks(*ci, *cj, i == j);
+            if (got == 1) merged = true;
+            if (got == 2) stop = true;
+        }
+        if (!merged) ++i;
+    }
+    for (int c = 0; c < m_chunks.Count(); ++c)
+        if (m_chunks[c] != nullptr && m_chunks[c]->Count() == 0) SetNullInCont(m_chunks.ArrayM(), m_chunks.Count(), c);
+    ShrinkContNull(m_chunks.ArrayM(), m_chunks.m_count);
+}
+
+// The first crossing, from ci's end backwards, of a piece of ci with a piece of cj (self: the
+// pieces before it in the same chunk) that trims both: ci keeps what lies before it, cj what lies
+// after it, and cj's rest is appended to ci.
+template <class T>
+int ChainConnector<T>::TrimChunks(Chunk& ci, Chunk& cj, bool self)
+{
+    // The plane boxes of cj's pieces, side by side (an invalid box rejects nothing).
+    const int nj = cj.Count();
+    DynamicArray<T> boxes;
+    boxes.ReAllocMem(4 * nj);
+    for (int b = 0; b < nj; ++b) {
+        const BBox<T, false>& q = cj[b]->box;
+        const bool ok = q.IsValid();
+        const T big = std::numeric_limits<T>::max();
+        boxes.Add(ok ? q.min.x : -big, 4 * nj);
+        boxes.Add(ok ? q.max.x : big, 4 * nj);
+        boxes.Add(ok ? q.min.y : -big, 4 * nj);
+        boxes.Add(ok ? q.max.y : big, 4 * nj);
+    }
+    if (boxes.m_count != 4 * nj) return 0;
+    for (int a = ci.Count() - 1; a >= 0; --a) {
+        Piece& PA = *ci[a];
+        if (PA.Count() < 2) continue;
+        const int bEnd = self ? a : cj.Count();
+        const bool va = PA.box.IsValid();
+        const T x0 = PA.box.min.x - m_eps, x1 = PA.box.max.x + m_eps;
+        const T y0 = PA.box.min.y - m_eps, y1 = PA.box.max.y + m_eps;
+        const T* bx = boxes.m_array;
+        for (int b = 0; b < bEnd; ++b) {
+            // Boxes farther apart than eps hold nothing that could cross.
+            if (va && (bx[4 * b] > x1 || bx[4 * b + 1] < x0 || bx[4 * b + 2] > y1 || bx[4 * b + 3] < y0)) continue;
+            if (!TrimPieces(PA, *cj[b], self, a, b, ci.Count() - 1)) continue;
+            while (ci.Count() > a + 1) ci.DeleteLast();
+            for (int q = 0; q < b; ++q) cj.Delete(0);
+            if (ci.Count() > 0 && ci[ci.Count() - 1]->Count() == 0) ci.DeleteLast();
+            if (cj.Count() > 0 && cj[0]->Count() == 0) cj.Delete(0);
+            if (self) return 2;
+            MoveCont(ci, cj);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// Intersects piece a of one chunk with piece b of the other (or the same) and trims both at a
+// crossing that turns to their common side; true when it trimmed.
+template <class T>
+bool ChainConnector<T>::TrimPieces(Piece& PA, Piece& PB, bool self, int a, int b, int lastA)
+{
+    if (PA.kind == Piece::KIND_COPY && PB.kind == Piece::KIND_COPY) return false;
+    if (self && b == 0 && a == lastA && Base::IsLock(PA, PB, m_eps)) return false;
+    if (PB.Count() < 2) return false;
+    if (PA.bubble.axis != PAXIS_Z) PA.bubble.SetBox(PA.box, PAXIS_Z);
+    if (PB.bubble.axis != PAXIS_Z) PB.bubble.SetBox(PB.box, PAXIS_Z);
+    if (PA.bubble.CalcDist2D(PB.bubble) > m_eps) return false;
+    CutSegment<T> CA(PA, PAXIS_Z), CB(PB, PAXIS_Z);
+    Container<Index> links;
+    CA.IntersectSeg2D(links, CB, &PA == &PB, PAXIS_Z, m_eps);
+    if (CA.cuts.Count() == 0) return false;
+    // Neighbours in one chunk meet at their joint: that is no crossing.
+    if (self && a == b + 1 && CA.cuts[0]->t == PA.StartT() && CB.cuts.Count() > 0 &&
+        CB.cuts[CB.cuts.Count() - 1]->t == PB.EndT()) {
+        CA.cuts.Delete(0);
+        CB.cuts.Delete(CB.cuts.Count() - 1);
+    }
+    return Piece::DivideLeftRightOSegCS(CA, CB, m_eps);
+}
+
+template <class T>
+void ChainConnector<T>::FoldLinks()
+{
+    for (int c = 0; c < m_chunks.Count(); ++c) {
+        Chunk& ch = *m_chunks[c];
+        for (int j = 0; j < ch.Count(); ++j) {
+            Piece& L = *ch[j];
+            const int m = ch.Count();
+            if (L.kind == Piece::KIND_END_LINK) {
+                const int q = j > 0 ? j - 1 : m - 1;
+                if (q == j) continue;
+                Piece& P = *ch[q];
+                if (P.kind == Piece::KIND_COPY || P.Count() == 0) continue;
+                if (!(Base::CalcConnectAngle(P, L) < Piece::kQuarterPi)) continue;
+                P.pw.m_array[P.pw.m_count - 1] = L.pw.m_array[L.pw.m_count - 1];
+                P.RefreshBox();
+                P.bubble.Unset();
+                ch.Delete(j);
+                --j;
+            } else if (L.kind == Piece::KIND_START_LINK) {
+                const int q = j + 1 < m ? j + 1 : 0;
+                if (q == j) continue;
+                Piece& N = *ch[q];
+                if (N.kind == Piece::KIND_COPY || N.Count() == 0) continue;
+                if (!(Base::CalcConnectAngle(L, N) < Piece::kQuarterPi)) continue;
+                N.pw.m_array[0] = L.pw.m_array[0];
+                N.RefreshBox();
+                N.bubble.Unset();
+                ch.Delete(j);
+                --j;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+template <class T>
+void OffsetSegCS<T>::ConnectOSeg(Chunks& chunks, Out& pieces, bool closed, const CSys<T>* cs, T eps)
+{
+    ChainConnector<T> connector(chunks, pieces, closed, cs, eps);
+    if (!connector.JoinNeighbours()) return;
+    connector.TrimOverlaps();
+    connector.FoldLinks();
+}
+
+template <class T>
+bool OffsetSegCS<T>::DivideLeftRightOSegCS(CutSegment<T>& ca, CutSegment<T>& cb, T eps)
+{
+    // The records are made on pieces the chunks own.
+    OffsetSegCS& A = *const_cast<OffsetSegCS*>(static_cast<const OffsetSegCS*>(ca.seg));
+    OffsetSegCS& B = *const_cast<OffsetSegCS*>(static_cast<const OffsetSegCS*>(cb.seg));
+    const e_Orient sa = A.param.EffectiveSide(), sb = B.param.EffectiveSide();
+    if (sa != ORIENT_NONE && sb != ORIENT_NONE && sa != sb) return false;
+    if (ca.cuts.Count() == 0) return false;
+    const e_Orient common = CheckLeftRightOffsetOrient(A, B);
+    for (int i = ca.cuts.Count() - 1; i >= 0; --i) {
+        const DistCut<T>& c = *ca.cuts[i];
+        if (c.link.Obj() == nullptr) continue;
+        for (int k = 0; k < cb.cuts.Count(); ++k) {
+            const DistCut<T>& d = *cb.cuts[k];
+            if (d.link.Obj() != c.link.Obj()) continue;
+            V3 tA, tB;
+            A.CalcTan(tA, c.t);
+            B.CalcTan(tB, d.t);
+            if (CheckACWpAxis(tA, tB, 2) != common) continue;
+            // A keeps what lies before its cut, B what lies after its cut.
+            CutSegment<T> ra(A), rb(B);
+            const int ja = ra.AddCutThresh(c, eps);
+            const int jb = rb.AddCutThresh(d, eps);
+            if (ja < 0 || jb < 0) return false;
+            const T ta = ra.cuts[ja]->t, tb = rb.cuts[jb]->t;
+            if (ta == A.StartT()) {
+                A.Reset();
+            } else if (ta != A.EndT()) {
+                Container<Base> parts;
+                A.Divide(parts, ra.cuts, SEGDIV_EXACT);
+                A.Reset();
+                if (parts.Count() > 0 && parts[0] != nullptr) A.Nurbs::Copy(*parts[0], false);
+            }
+            if (tb == B.EndT()) {
+                B.Reset();
+            } else if (tb != B.StartT()) {
+                Container<Base> parts;
+                B.Divide(parts, rb.cuts, SEGDIV_EXACT);
+                B.Reset();
+                if (parts.Count() > 1 && parts[1] != nullptr) B.Nurbs::Copy(*parts[1], false);
+            }
+            return true;
+        }
+    }
+    return false;
+}
 
 #define KALDO_OFFSET_CHAIN_INSTANCES(T)                                                                           \
     template void OffsetSegCS<T>::Offset(Container<BaseSegment<T>>&, const Container<BaseSegment<T>>&,            \

@@ -194,7 +194,7 @@ public:
         }
     }
 
-    // ---- chains of pieces (bodies in OffsetChain.h) ----
+    // ---- chains of pieces (bodies in OffsetChain.h; ConnectOSeg and the side split in OffsetChain.cpp) ----
     using Chunk = Container<OffsetSegCS>;
     using Chunks = Container<Chunk>;
     // A mitre point farther than this many distances from its base point gives a bevel instead.
@@ -385,3 +385,12 @@ private:
         if (this->pw.m_count < 2 || this->pnt.m_count != this->pw.m_count) ClearNurbs();
     }
 };
+
+// Made once for float and double, in OffsetSeg.cpp, and the chain members of OffsetChain.h in
+// OffsetChain.cpp; including files do not make them again.
+#define KALDO_OFFSET_SEG_EXTERN(T)          \
+    extern template struct NOffsetParam<T>; \
+    extern template class OffsetSegCS<T>;
+KALDO_OFFSET_SEG_EXTERN(float)
+KALDO_OFFSET_SEG_EXTERN(double)
+#undef KALDO_OFFSET_SEG_EXTERN

@@ -94,3 +94,14 @@ e_Orient CheckACWpAxis(const Vec3<T>& a, const Vec3<T>& b, int axis)
     if (c < T(0)) return ORIENT_CW;
     return ORIENT_NONE;
 }
+
+// Made once for float and double, in Instances.cpp; including files do not make them again.
+#define KALDO_SEGMENT_GEOMETRY_EXTERN(T)                                                                              \
+    extern template void FindRepositionP12bestIndexes(DynamicArray<int>&, DynamicArray<int>&, const DynamicArray<T>&, \
+                                                      int, int);                                                      \
+    extern template e_Orient CheckACWpAxis(const Vec3<T>&, const Vec3<T>&, int);
+KALDO_SEGMENT_GEOMETRY_EXTERN(float)
+KALDO_SEGMENT_GEOMETRY_EXTERN(double)
+#undef KALDO_SEGMENT_GEOMETRY_EXTERN
+extern template bool intersectStraightLinesAxis<void>(Vec3<double>&, const Vec3<double>&, const Vec3<double>&,
+                                                      const Vec3<double>&, const Vec3<double>&, int);

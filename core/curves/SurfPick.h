@@ -58,3 +58,7 @@ public:
     bool IsSurfCP() const override { return row != -1 && col != -1; }
     bool IsEqualType(const Base& o) const override { return o.IsSurfIsoPick(); }
 };
+
+// Made once, in NurbsSurface.cpp (double only); including files do not make them again.
+extern template class SurfPick<double>;
+extern template class IsoSurfPick<double>;

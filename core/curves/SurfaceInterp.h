@@ -363,3 +363,23 @@ bool LoftInterpRv(const GridArray<Vec4<T>>& G, const VectorArray<Vec3<T>, T>& ta
     if (!U.CalculateAveragedUKnot(uk, p, closedU, tanStart.m_count > 0, tanEnd.m_count > 0, G)) return false;
     return InterpolatePwFromRv(Pw, uk, U, V, closedU, closedV, G, tanStart, tanEnd);
 }
+
+// Made once, in NurbsSurface.cpp (double only); including files do not make them again.
+extern template bool GlobalSurfInterp(GridArray<Vec3<double>>&, int, int, bool, bool, BKnot<double>&, BKnot<double>&,
+                                      GridArray<Vec4<double>>&);
+extern template bool InterpolateRu(GridArray<Vec4<double>>&, const DynamicArray<double>&, const BKnot<double>&, int,
+                                   const GridArray<Vec3<double>>&);
+extern template bool InterpolatePwFromRu(GridArray<Vec4<double>>&, DynamicArray<double>&, const BKnot<double>&,
+                                         const BKnot<double>&, int, int, const GridArray<Vec4<double>>&,
+                                         const VectorArray<Vec3<double>, double>&,
+                                         const VectorArray<Vec3<double>, double>&);
+extern template bool InterpolatePwFromRv(GridArray<Vec4<double>>&, const DynamicArray<double>&, const BKnot<double>&,
+                                         const BKnot<double>&, int, int, const GridArray<Vec4<double>>&,
+                                         const VectorArray<Vec3<double>, double>&,
+                                         const VectorArray<Vec3<double>, double>&);
+extern template bool LoftInterpRu(const GridArray<Vec4<double>>&, const VectorArray<Vec3<double>, double>&,
+                                  const VectorArray<Vec3<double>, double>&, const BKnot<double>&, BKnot<double>&, int,
+                                  bool, bool, GridArray<Vec4<double>>&);
+extern template bool LoftInterpRv(const GridArray<Vec4<double>>&, const VectorArray<Vec3<double>, double>&,
+                                  const VectorArray<Vec3<double>, double>&, BKnot<double>&, const BKnot<double>&, int,
+                                  bool, bool, GridArray<Vec4<double>>&);

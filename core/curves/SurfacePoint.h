@@ -114,3 +114,14 @@ inline void RatSurfaceDerivs(const Vec3<T>* const* Aders, const T* const* wders,
         }
     }
 }
+
+// Made once for float and double, in Instances.cpp; including files do not make them again.
+#define KALDO_SURFACE_POINT_EXTERN(T)                                                                               \
+    extern template void SurfacePoint(int, const BKnot<T>&, int, const BKnot<T>&, const Vec4<T>* const*, T, T,      \
+                                      Vec3<T>&);                                                                    \
+    extern template void SurfaceDerivsAlg1(int, const BKnot<T>&, int, const BKnot<T>&, const Vec4<T>* const*, T, T, \
+                                           int, Vec3<T>* const*, T* const*);                                        \
+    extern template void RatSurfaceDerivs(const Vec3<T>* const*, const T* const*, int, Vec3<T>* const*);
+KALDO_SURFACE_POINT_EXTERN(float)
+KALDO_SURFACE_POINT_EXTERN(double)
+#undef KALDO_SURFACE_POINT_EXTERN

@@ -245,3 +245,17 @@ inline void FindRepositionP12bestIndexes_legacy(int& i1, int& e1, int& i2, int& 
     i2 = i1;
     e2 = e1;
 }
+
+// Made once, in NurbsSurface.cpp (double only); including files do not make them again.
+extern template class IterPosDistFunctor2<double>;
+extern template class NSurfPntDistF<double>;
+extern template class NSurfRayDistF<double>;
+extern template class NSurfIsoRayDist<double, true>;
+extern template class NSurfIsoRayDist<double, false>;
+extern template class NSurfIsoPntDistAxis<double, true>;
+extern template class NSurfIsoPntDistAxis<double, false>;
+extern template bool Iterator<double>::IterateGrid25PntMin(Container<IterPosDistFunctor2<double>>&, const Vec2<double>&,
+                                                           const Vec2<double>&, int);
+extern template double ProjectionPntToLine2PntORTHO(const Vec3<double>&, const Vec3<double>&, const Vec3<double>&, int,
+                                                    int);
+extern template void FindRepositionP12bestIndexes_legacy<double>(int&, int&, int&, int&, int, bool);

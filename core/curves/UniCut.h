@@ -127,3 +127,11 @@ private:
         }
     }
 };
+
+// Made once for float and double, in UniCut.cpp; including files do not make them again.
+#define KALDO_UNI_CUT_EXTERN(T)   \
+    extern template class Val<T>; \
+    extern template class UniCut<T>;
+KALDO_UNI_CUT_EXTERN(float)
+KALDO_UNI_CUT_EXTERN(double)
+#undef KALDO_UNI_CUT_EXTERN

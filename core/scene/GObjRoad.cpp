@@ -159,19 +159,29 @@ void GObj::buildRoadLines(Curs& curs, int mode, double, double linesSpace, int l
     }
 }
 
-void GObj::buildCrossWalk(int geomType, const Vec3<double>& p1, const Vec3<double>& p2, Vec3<double>& e1,
-                          Vec3<double>& e2, int mode, int fitToLength, int alignToSidewalk, double width,
-                          double crossLineWidth, double crossLineSpace, double zebraOffset, double sideLineLength,
-                          double sideLineWidth, double sideLineSpace, CSys<double>& cs, int sketchColor, double)
+namespace {
+
+// ---- crossings ----
+
+// The four long edges of a crossing, across it at -w/2, -w/2 + the side line width, w/2 - the
+// side line width and w/2: A at the p1 end, B at the p2 end.
+struct CrossWalkFrame {
+    V3 p1, d;  // the start and the unit direction to p2
+    double L = 0;
+    V3 A[4], B[4];
+    Edge edges[4];
+};
+
+// Step 1: the end directions (updated in place) and the frame; false when there is nothing to
+// build: a crossing of no length, or one whose ends run along Z.
+bool FrameCrossWalk(CrossWalkFrame& f, const V3& p1, const V3& p2, V3& e1, V3& e2, int mode, int alignToSidewalk,
+                    double width, double sideLineWidth, const CSys<double>& cs)
 {
-    const int matI = geomType == 1 ? m_elem.AddMatNameUniq("CrossWalk", V3(1, 1, 1), 4) : -1;
     // A crossing of no length has no direction to build along.
     const double L = (p2 - p1).Length();
-    if (L <= kZero) return;
+    if (L <= kZero) return false;
     const V3 d = (p2 - p1) * (1.0 / L);
     const V3 zd = cs.K.Cross(d);
-
-    // 1. The end directions and the frame.
     if (!alignToSidewalk || mode == CROSS_ZEBRA) {
         e1 = zd;
         e2 = zd;
@@ -185,129 +195,173 @@ void GObj::buildCrossWalk(int geomType, const Vec3<double>& p1, const Vec3<doubl
     if (skew(e2) < 1e-6) e2 = zd;
     if (e1.Dot(e2) < 0) e2 = e2 * -1.0;
     const double s1 = skew(e1), s2 = skew(e2);
-    if (s1 < 1e-6 || s2 < 1e-6) return;  // Z along the crossing: no plane to build in
+    if (s1 < 1e-6 || s2 < 1e-6) return false;  // Z along the crossing: no plane to build in
     const double k1 = 1.0 / s1, k2 = 1.0 / s2;
     const double hw = width / 2, w = sideLineWidth;
     const double at[4] = {-hw, -hw + w, hw - w, hw};
-    V3 A[4], B[4];
     for (int i = 0; i < 4; ++i) {
-        A[i] = p1 + e1 * (at[i] * k1);
-        B[i] = p2 + e2 * (at[i] * k2);
+        f.A[i] = p1 + e1 * (at[i] * k1);
+        f.B[i] = p2 + e2 * (at[i] * k2);
     }
-    const V3 dL = UnitOrZero(B[0] - A[0]), dR = UnitOrZero(B[3] - A[3]);
-    Edge edges[4];
-    for (int i = 0; i < 4; ++i) edges[i] = Edge{A[i], i < 2 ? dL : dR, (B[i] - A[i]).Length()};
+    const V3 dL = UnitOrZero(f.B[0] - f.A[0]), dR = UnitOrZero(f.B[3] - f.A[3]);
+    for (int i = 0; i < 4; ++i) f.edges[i] = Edge{f.A[i], i < 2 ? dL : dR, (f.B[i] - f.A[i]).Length()};
+    f.p1 = p1;
+    f.d = d;
+    f.L = L;
+    return true;
+}
 
-    std::vector<std::vector<V3>> pieces;
-    const auto quad = [&](const V3& a, const V3& b, const V3& c, const V3& e) { pieces.push_back({a, b, c, e}); };
-    const auto sideLines = [&] {
-        quad(A[0], A[1], B[1], B[0]);
-        quad(A[2], A[3], B[3], B[2]);
-    };
+// The pattern and its sizes.
+struct CrossWalkSettings {
+    int mode, fitToLength;
+    double lineWidth, lineSpace, zebraOffset, sideLineLength, sideLineSpace;
+};
 
-    // 2. The bars.
-    const double u = crossLineWidth + crossLineSpace;
-    const int n = u > kZero ? int(std::floor(L / u)) : 0;
-    int count = n;
-    if (!fitToLength && u > kZero && L > n * u + crossLineWidth + crossLineSpace / 2) ++count;
+// Steps 2 and 3: the bars along the frame's edges and the pattern's shapes, each a polygon.
+class CrossWalkShapes {
+public:
+    std::vector<std::vector<V3>> shapes;
+
+    CrossWalkShapes(const CrossWalkFrame& f, const CrossWalkSettings& p) : m_f(f), m_p(p)
+    {
+        m_u = p.lineWidth + p.lineSpace;
+        m_n = m_u > kZero ? int(std::floor(f.L / m_u)) : 0;
+        m_count = m_n;
+        if (!p.fitToLength && m_u > kZero && f.L > m_n * m_u + p.lineWidth + p.lineSpace / 2) ++m_count;
+    }
+
+    void Build()
+    {
+        switch (m_p.mode) {
+            case CROSS_SOLID:
+                Quad(m_f.A[0], m_f.A[3], m_f.B[3], m_f.B[0]);
+                break;
+            case CROSS_STANDARD:
+                SideLines();
+                break;
+            case CROSS_CONTINENTAL:
+                Bars(m_f.edges[0], m_f.edges[3]);
+                break;
+            case CROSS_DASHED:
+                Dashes();
+                break;
+            case CROSS_ZEBRA:
+                ZebraBars();
+                SideLines();
+                break;
+            case CROSS_LADDER:
+                SideLines();
+                Bars(m_f.edges[1], m_f.edges[2]);
+                break;
+            default:
+                break;
+        }
+    }
+
+private:
     // The pattern unit along an edge, and its bar and space parts.
     struct Unit {
         double unit = 0, bar = 0, space = 0;
     };
-    const auto unitOf = [&](const Edge& e) {
+
+    Unit UnitOf(const Edge& e) const
+    {
         Unit r;
-        if (u <= kZero) return r;
-        if (fitToLength) {
-            if (n <= 0) return r;
-            r.unit = e.len / n;
+        if (m_u <= kZero) return r;
+        if (m_p.fitToLength) {
+            if (m_n <= 0) return r;
+            r.unit = e.len / m_n;
         } else {
-            r.unit = e.len / (L / u);
+            r.unit = e.len / (m_f.L / m_u);
         }
-        r.bar = r.unit * crossLineWidth / u;
-        r.space = r.unit * crossLineSpace / u;
+        r.bar = r.unit * m_p.lineWidth / m_u;
+        r.space = r.unit * m_p.lineSpace / m_u;
         return r;
-    };
-
-    // 3. The pattern.
-    switch (mode) {
-        case CROSS_SOLID:
-            quad(A[0], A[3], B[3], B[0]);
-            break;
-        case CROSS_STANDARD:
-            sideLines();
-            break;
-        case CROSS_CONTINENTAL: {
-            const Unit l = unitOf(edges[0]), r = unitOf(edges[3]);
-            for (int j = 0; j < count && l.unit > 0; ++j) {
-                const double a0 = l.space / 2 + j * l.unit, b0 = r.space / 2 + j * r.unit;
-                quad(edges[0].At(a0), edges[3].At(b0), edges[3].At(b0 + r.bar), edges[0].At(a0 + l.bar));
-            }
-            break;
-        }
-        case CROSS_DASHED: {
-            const double du = sideLineLength + sideLineSpace;
-            if (du <= kZero) break;
-            const auto strip = [&](const Edge& a, const Edge& b, double innerLen) {
-                const int m = int(std::floor((innerLen + sideLineLength) / du));
-                if (m < 1) return;
-                const double ua = a.len / m, ub = b.len / m;
-                for (int j = 0; j < m; ++j) {
-                    const double ta = ua * sideLineSpace / du / 2 + j * ua, tb = ub * sideLineSpace / du / 2 + j * ub;
-                    quad(a.At(ta), b.At(tb), b.At(tb + ub * sideLineLength / du), a.At(ta + ua * sideLineLength / du));
-                }
-            };
-            strip(edges[0], edges[1], edges[1].len);
-            strip(edges[2], edges[3], edges[2].len);
-            break;
-        }
-        case CROSS_ZEBRA: {
-            const Unit a = unitOf(edges[1]), b = unitOf(edges[2]);
-            if (a.unit > 0) {
-                const int r = int(std::ceil(zebraOffset / u));
-                // The bars end at the end lines: every edge runs along d here.
-                for (int j = -r; j < count + r; ++j) {
-                    const double t0 = j * a.unit, s0 = j * b.unit + zebraOffset;
-                    std::vector<V3> bar = {edges[1].At(t0), edges[2].At(s0), edges[2].At(s0 + b.bar),
-                                           edges[1].At(t0 + a.bar)};
-                    bar = ClipAlong(bar, p1, d, 0.0, L);
-                    if (bar.size() < 3) continue;
-                    double area = 0;
-                    for (size_t k = 1; k + 1 < bar.size(); ++k)
-                        area += (bar[k] - bar[0]).Cross(bar[k + 1] - bar[0]).Length();
-                    if (area > kZero) pieces.push_back(bar);
-                }
-            }
-            sideLines();
-            break;
-        }
-        case CROSS_LADDER: {
-            sideLines();
-            const Unit a = unitOf(edges[1]), b = unitOf(edges[2]);
-            for (int j = 0; j < count && a.unit > 0; ++j) {
-                const double t0 = a.space / 2 + j * a.unit, s0 = b.space / 2 + j * b.unit;
-                quad(edges[1].At(t0), edges[2].At(s0), edges[2].At(s0 + b.bar), edges[1].At(t0 + a.bar));
-            }
-            break;
-        }
-        default:
-            break;
     }
-    if (pieces.empty()) return;
 
-    // 4. Output.
-    if (geomType == 0) {
-        Curs out(&m_elem);
-        for (const auto& p : pieces) {
-            VectorArray<V3, double> pos;
-            for (const V3& q : p) pos.Add(q, 8);
-            out.AddPolyLine(pos, true, sketchColor, 16);
-        }
-        m_elem.WriteCurs(out.curs, out.pnts, "CrossWalk", nullptr);
-        return;
+    void Quad(const V3& a, const V3& b, const V3& c, const V3& e) { shapes.push_back({a, b, c, e}); }
+
+    void SideLines()
+    {
+        Quad(m_f.A[0], m_f.A[1], m_f.B[1], m_f.B[0]);
+        Quad(m_f.A[2], m_f.A[3], m_f.B[3], m_f.B[2]);
     }
-    if (geomType != 1) return;
-    Polys mesh(m_elem);
-    for (const auto& p : pieces) {
+
+    // Bars from edge a across to edge b, half a space in from the ends.
+    void Bars(const Edge& a, const Edge& b)
+    {
+        const Unit l = UnitOf(a), r = UnitOf(b);
+        for (int j = 0; j < m_count && l.unit > 0; ++j) {
+            const double a0 = l.space / 2 + j * l.unit, b0 = r.space / 2 + j * r.unit;
+            Quad(a.At(a0), b.At(b0), b.At(b0 + r.bar), a.At(a0 + l.bar));
+        }
+    }
+
+    // Dashes along each side line.
+    void Dashes()
+    {
+        const double len = m_p.sideLineLength, space = m_p.sideLineSpace;
+        const double du = len + space;
+        if (du <= kZero) return;
+        const auto strip = [&](const Edge& a, const Edge& b, double innerLen) {
+            const int m = int(std::floor((innerLen + len) / du));
+            if (m < 1) return;
+            const double ua = a.len / m, ub = b.len / m;
+            for (int j = 0; j < m; ++j) {
+                const double ta = ua * space / du / 2 + j * ua, tb = ub * space / du / 2 + j * ub;
+                Quad(a.At(ta), b.At(tb), b.At(tb + ub * len / du), a.At(ta + ua * len / du));
+            }
+        };
+        strip(m_f.edges[0], m_f.edges[1], m_f.edges[1].len);
+        strip(m_f.edges[2], m_f.edges[3], m_f.edges[2].len);
+    }
+
+    // Bars shifted by the zebra offset, clipped to the end lines.
+    void ZebraBars()
+    {
+        const Edge& e1 = m_f.edges[1];
+        const Edge& e2 = m_f.edges[2];
+        const Unit a = UnitOf(e1), b = UnitOf(e2);
+        if (!(a.unit > 0)) return;
+        const double offset = m_p.zebraOffset;
+        const int r = int(std::ceil(offset / m_u));
+        // The bars end at the end lines: every edge runs along d here.
+        for (int j = -r; j < m_count + r; ++j) {
+            const double t0 = j * a.unit, s0 = j * b.unit + offset;
+            std::vector<V3> bar = {e1.At(t0), e2.At(s0), e2.At(s0 + b.bar), e1.At(t0 + a.bar)};
+            bar = ClipAlong(bar, m_f.p1, m_f.d, 0.0, m_f.L);
+            if (bar.size() < 3) continue;
+            double area = 0;
+            for (size_t k = 1; k + 1 < bar.size(); ++k) area += (bar[k] - bar[0]).Cross(bar[k + 1] - bar[0]).Length();
+            if (area > kZero) shapes.push_back(bar);
+        }
+    }
+
+    const CrossWalkFrame& m_f;
+    const CrossWalkSettings& m_p;
+    double m_u = 0;   // the bar and its space
+    int m_n = 0;      // whole units in the length
+    int m_count = 0;  // bars drawn
+};
+
+// Step 4, curves: one closed polyline per shape.
+void WriteCrossWalkCurves(Elements& elem, const std::vector<std::vector<V3>>& shapes, int sketchColor)
+{
+    Curs out(&elem);
+    for (const auto& p : shapes) {
+        VectorArray<V3, double> pos;
+        for (const V3& q : p) pos.Add(q, 8);
+        out.AddPolyLine(pos, true, sketchColor, 16);
+    }
+    elem.WriteCurs(out.curs, out.pnts, "CrossWalk", nullptr);
+}
+
+// Step 4, polygons: one per shape, its UVs aligned with normal, of the crossing's material.
+void WriteCrossWalkPolygons(Elements& elem, const std::vector<std::vector<V3>>& shapes, const V3& normal,
+                            int sketchColor, int matI)
+{
+    Polys mesh(elem);
+    for (const auto& p : shapes) {
         VectorArray<V3, double> pos;
         DynamicArray<int> idx;
         for (size_t k = 0; k < p.size(); ++k) {
@@ -316,8 +370,27 @@ void GObj::buildCrossWalk(int geomType, const Vec3<double>& p1, const Vec3<doubl
         }
         if (!mesh.AddPol(pos, idx, 16)) continue;
         const int pi = mesh.pols.Count() - 1;
-        mesh.AlignPolygonUV(pi, cs.K);
+        mesh.AlignPolygonUV(pi, normal);
         mesh.pols[pi]->SetElemSketchMat(-1, sketchColor, matI, -1);
     }
-    if (mesh.pols.Count() > 0) m_elem.WritePolys(mesh.pols, mesh.uvMaps, nullptr);
+    if (mesh.pols.Count() > 0) elem.WritePolys(mesh.pols, mesh.uvMaps, nullptr);
+}
+
+}  // namespace
+
+void GObj::buildCrossWalk(int geomType, const Vec3<double>& p1, const Vec3<double>& p2, Vec3<double>& e1,
+                          Vec3<double>& e2, int mode, int fitToLength, int alignToSidewalk, double width,
+                          double crossLineWidth, double crossLineSpace, double zebraOffset, double sideLineLength,
+                          double sideLineWidth, double sideLineSpace, CSys<double>& cs, int sketchColor, double)
+{
+    const int matI = geomType == 1 ? m_elem.AddMatNameUniq("CrossWalk", V3(1, 1, 1), 4) : -1;
+    CrossWalkFrame frame;
+    if (!FrameCrossWalk(frame, p1, p2, e1, e2, mode, alignToSidewalk, width, sideLineWidth, cs)) return;
+    const CrossWalkSettings settings{mode,        fitToLength,    crossLineWidth, crossLineSpace,
+                                     zebraOffset, sideLineLength, sideLineSpace};
+    CrossWalkShapes walk(frame, settings);
+    walk.Build();
+    if (walk.shapes.empty()) return;
+    if (geomType == 0) WriteCrossWalkCurves(m_elem, walk.shapes, sketchColor);
+    else if (geomType == 1) WriteCrossWalkPolygons(m_elem, walk.shapes, cs.K, sketchColor, matI);
 }

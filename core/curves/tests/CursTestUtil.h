@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "core/curves/Curs.h"
+#include "core/curves/CursCheck.h"
 
 namespace curs_test {
 
@@ -26,27 +27,12 @@ inline void ExpectNear(const V3& a, const V3& b, double tol = 1e-9)
     EXPECT_NEAR(a.z, b.z, tol);
 }
 
-// Indices valid, pool positions equal to the control points, joints shared by index.
+// The pool invariant (CheckCurs: indices valid, pool positions equal to the control points,
+// joints shared by index, no null curve), failing with the broken place.
 inline void ExpectPoolInvariant(const Curs& s)
 {
-    for (int i = 0; i < s.curs.Count(); ++i) {
-        const Cur* c = s.curs[i];
-        ASSERT_NE(c, nullptr);
-        for (int j = 0; j < c->segs.Count(); ++j) {
-            const BaseSegment<double>& g = *c->segs[j];
-            for (int k = 0; k < g.Count(); ++k) {
-                ASSERT_GE(g[k], 0) << "curve " << i << " segment " << j;
-                ASSERT_LT(g[k], s.pnts.Count());
-                V3 cp;
-                g.CalcCP(cp, k);
-                ExpectNear(s.pnts.pos.m_array[g[k]], cp, 1e-9);
-            }
-            if (j > 0) {
-                const BaseSegment<double>& prev = *c->segs[j - 1];
-                EXPECT_EQ(prev[prev.Count() - 1], g[0]) << "curve " << i << " joint " << j;
-            }
-        }
-    }
+    DynamicString<char> why;
+    EXPECT_TRUE(CheckCurs(s, &why)) << why.Text();
 }
 
 }  // namespace curs_test

@@ -50,7 +50,7 @@ int PixRound(double v);
 // A sum of pixel coordinates, held to the int range.
 int PixAdd(long long a, long long b);
 
-// Drawn by later layers over this class's primitives; only declared here.
+// The types of the drawings of later layers; only declared here.
 template <class T>
 class NurbsCurve;
 template <class T>
@@ -92,6 +92,8 @@ public:
     SMaster<Viewport>* ThisSL() override { return &m_self; }
 
     // ---- host operations ----
+    // Each host defines the pure ones (the tests' host: testing/viewport/RecViewport.cpp); the
+    // others have their base bodies in Viewport.cpp.
     // World length of one pixel at pnt in perspective views (callers preset scale with the pixel
     // size).
     virtual bool CalcObjPixScale(double& scale, const Vec3<double>& pnt) const = 0;
@@ -112,7 +114,7 @@ public:
     virtual void DRAW_TEXT_UP(const Vec3<double>& p, int pix, const char* text, e_Brush brush);
     virtual void DRAW_TEXT_RIGHT(const Vec3<double>& p, int pix, const char* text, e_Brush brush);
 
-    // ---- capabilities ----
+    // ---- capabilities (GripPixels defined in Viewport.cpp) ----
     // Whether the host draws lines between pixels (false: LightWave).
     virtual bool HasPixelLines() const { return true; }
     // Whether the distance labels draw (false: Cinema 4D).
@@ -138,19 +140,34 @@ public:
     // World size of handle grips.
     double GripSize() const;
 
-    // ---- simple drawings ("pix" counts pixels, converted with the pixel size) ----
+    // ---- simple drawings, defined in Viewport.cpp ----
+    // "pix" counts pixels, converted with the pixel size.
     void DRAW_RAY(const BRay<double>& r, e_BrushSize size, int pix, e_Brush brush);
     void DRAW_RULER(const Vec3<double>& p, const Vec3<double>& dir, int pix, e_Brush brush);
     void DRAW_AXIS(const Vec3<double>& a, const Vec3<double>& b, e_Brush brush);
     void DRAW_HAXIS(const Vec3<double>& a, const Vec3<double>& b, e_Brush brush);
     void DRAW_AXIS_SCR(const Vec3<double>& a, const Vec3<double>& b, e_Brush brush);
     void DRAW_LINE_DOT_SCR(const Vec3<double>& a, const Vec3<double>& b, int step, e_BrushSize size, e_Brush brush);
+    // Its body is empty: it draws nothing yet.
     void DRAW_LINE_DASH_SCR(const Vec3<double>& a, const Vec3<double>& b, int dash, int gap, e_Brush brush);
     void DRAW_LINE_SCR_BOLD(const Vec3<double>& a, const Vec3<double>& b, e_Brush brush);
     void DRAW_COMMENT_NORM(const Vec3<double>& p, const Vec3<double>& n, double f, int pix, const char* text,
                            e_Brush brush);
     void DRAW_INT(const Vec3<double>& p, int v, e_Brush brush);
     void DRAW_VEC3(const Vec3<double>& p, const Vec3<double>& v, e_Brush brush);
+    void DRAW_BOX(const CSys<double>& cs, const BBox<double, false>& b, e_Brush brush);
+    void DRAW_CIRC(const CSys<double>& cs, double r, int n, e_Brush brush);
+    void DRAW_SPH(const CSys<double>& cs, double r, int n, e_Brush brush);
+    void DRAW_CROSS(const Vec3<double>& p, int pix, const CSys<double>& cs, e_Brush brush);
+    void DRAW_CROSS_SCR(const Vec3<double>& p, int pix, e_Brush brush);
+    void DRAW_ARROW_SCR(const BRay<double>& r, const Vec3<double>& side, int len, int width, e_Brush brush);
+    void DRAW_ARROW3D_SCR(const BRay<double>& r, int len, int width, e_Brush brush);
+
+    // ---- drawings of later layers' types ----
+    // Defined in core/scene/ViewportPolDraw.cpp.
+    void DRAW_POLYGON(const Pol& p, e_Brush brush);
+    void DRAW_POLYGON(const Pol& p, const CSys<double>& cs, e_Brush brush);
+    // Not built yet: calling any of these fails at link.
     void DRAW_CUR(const NurbsCurve<double>& c, const CSys<double>& cs, e_Brush brush);
     void DRAW_CUR(const Container<BaseSegment<double>>& segs, bool closed, e_Brush brush);
     void DRAW_CUR_SCR(const Container<BaseSegment<double>>& segs, bool closed, e_Brush brush);
@@ -160,19 +177,10 @@ public:
     void DRAW_PICKSEG(const GObj& o, const GeomPick<double>& pick, e_Brush brush);
     void DRAW_SURF(const Surf& s, e_Brush brush);
     void DRAW_SURFEDG(const Surf& s, int loop, int edge, e_Brush brush);
-    void DRAW_POLYGON(const Pol& p, e_Brush brush);
-    void DRAW_POLYGON(const Pol& p, const CSys<double>& cs, e_Brush brush);
-    void DRAW_BOX(const CSys<double>& cs, const BBox<double, false>& b, e_Brush brush);
-    void DRAW_CIRC(const CSys<double>& cs, double r, int n, e_Brush brush);
-    void DRAW_SPH(const CSys<double>& cs, double r, int n, e_Brush brush);
     void DRAW_BUB(const BBubble<double>& b, e_Brush brush);
     void DRAW_INST_COL(const ShpInst& i, e_Brush brush);
-    void DRAW_CROSS(const Vec3<double>& p, int pix, const CSys<double>& cs, e_Brush brush);
-    void DRAW_CROSS_SCR(const Vec3<double>& p, int pix, e_Brush brush);
-    void DRAW_ARROW_SCR(const BRay<double>& r, const Vec3<double>& side, int len, int width, e_Brush brush);
-    void DRAW_ARROW3D_SCR(const BRay<double>& r, int len, int width, e_Brush brush);
 
-    // ---- composite drawings ----
+    // ---- composite drawings, defined in Viewport.cpp ----
     void DRAW_CSYS(const CSys<double>& cs, e_Brush brush, int len);
     void DRAW_CSYS_XY(const CSys<double>& cs, e_Brush brush, int len);
     void DRAW_CSYS_BOXCS(const CSys<double>& cs, const BBox<double, false>& box, e_Brush brush);
