@@ -130,7 +130,8 @@ public:
 // Containers of cells copy their elements by class (Cell::Clone); an unregistered class gives
 // a null slot.
 template <class T>
-struct ContainerCopy<T, std::enable_if_t<std::is_base_of_v<Cell, T>>> : ContainerCopyByClone<T> {};
+struct ContainerCopy<T, std::enable_if_t<std::is_base_of_v<Cell, T>>> : ContainerCopyByClone<T> {
+};
 
 // One class of a registration list.
 struct CellClassEntry {
