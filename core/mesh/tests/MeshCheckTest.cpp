@@ -1,5 +1,6 @@
 // The validators: sound meshes, cut records and trees pass; each planted fault is named by its
-// text.
+// text. In the sanitizer build the cutting, splitting and the boolean abort on a broken record or
+// a stale table at their entry.
 #include "core/mesh/MeshCheck.h"
 
 #include <gtest/gtest.h>
@@ -281,5 +282,53 @@ TEST(MeshCheck, EachFaultOfATreeIsNamed)
         EXPECT_EQ(TreeFault(tree, m.pols), row.why);
     }
 }
+
+#if defined(KALDO_ASSERTS)
+
+// A planted broken record stops the split at its entry.
+TEST(MeshCheckDeathTest, ABrokenCutRecordStopsTheSplit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    CutPair cut;
+    const int p = cut.a->edgPnt0[0];
+    DropEnd(cut.a->pntEdgPntI, p, 0, 0);
+    FakeElements host;
+    Polys split(host);
+    DynamicArray<int> list;
+    EXPECT_DEATH(cut.a->splitPolysUV(list, split, true, kTol),
+                 "cut edge 0 is missing from the row of its end 0, point " + std::to_string(p));
+}
+
+// A table marked current that no longer follows the chains stops the boolean at its entry.
+TEST(MeshCheckDeathTest, AStaleTableStopsTheBoolean)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    FakeElements host, tool;
+    volume_test::AddHostFaces(host, BoxFaces({0, 0, 0}, {1, 1, 1}));
+    CVolumes vol(host, true, false);
+    Pol& pol = *vol.objs[0]->pols[0];
+    const int p1 = pol.chain[1], p3 = pol.chain[3];
+    std::swap(pol.chain.m_array[1], pol.chain.m_array[3]);
+    const std::string why =
+        p1 < p3 ? "point " + std::to_string(p1) + " lists corner 1 of polygon 0, which is point " + std::to_string(p3)
+                : "point " + std::to_string(p3) + " lists corner 3 of polygon 0, which is point " + std::to_string(p1);
+    Polys b(tool), out(host);
+    AddMeshFaces(b, BoxFaces({0.5, 0.2, 0.2}, {1.5, 0.8, 0.8}));
+    DynamicArray<int> removed;
+    EXPECT_DEATH(vol.BooleanRT_UV(out, &removed, b, nullptr, RTBOOL_SUB, kTol), "incidence: " + why);
+}
+
+// A tree left behind by its polygons stops the cut.
+TEST(MeshCheckDeathTest, AStaleTreeStopsTheCut)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    CutPair cut;
+    cut.a->ReAllocEdgesMem();
+    cut.b->ReAllocEdgesMem();
+    cut.b->pols[3]->box.max.x += 1;
+    EXPECT_DEATH(cut.a->CUT_A_B(*cut.b, *cut.tree, kTol), "tree: the box of polygon 3's leaf does not hold it");
+}
+
+#endif
 
 }  // namespace
