@@ -9,7 +9,6 @@
 
 #include <cstring>
 #include <type_traits>
-#include <utility>
 
 template <typename T, int A, int B>
 class DynamicArray2D {
@@ -20,16 +19,6 @@ public:
     DynamicArray2D(const DynamicArray2D&) = delete;  // CopyToNew makes deep copies
     DynamicArray2D& operator=(const DynamicArray2D&) = delete;
     virtual ~DynamicArray2D() { Free(); }
-
-    // Exchanges the row tables and every row with o's (nothing is copied or freed).
-    void Swap(DynamicArray2D& o) noexcept
-    {
-        std::swap(m_rows, o.m_rows);
-        std::swap(m_used, o.m_used);
-        std::swap(m_allocated, o.m_allocated);
-        std::swap(m_counts, o.m_counts);
-        std::swap(m_capacities, o.m_capacities);
-    }
 
     int Rows() const { return m_used; }
     int Count(int row) const { return row >= 0 && row < m_allocated ? m_counts[row] : 0; }

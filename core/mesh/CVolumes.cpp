@@ -568,31 +568,14 @@ void AddPieceUV(Polys& dst, const Polys& piece)
     }
 }
 
-// What a boolean changes in an object it cuts, set aside so that a failed boolean can put it back:
-// the order of its UV maps (unified with B's) and its cut records.
+// What a boolean changes in an object it cuts besides its cut records: the order of its UV maps
+// (unified with B's), kept so that a failed boolean can put them back.
 struct HeldObject {
     CutEdg* obj = nullptr;
     DynamicArray<PolysUVMap*> maps;
-    VectorArray<Vec3<double>, double> edgPnts;
-    DynamicArray2D<st_POLEDGPARAM, 1, 4> pntPolEdgT;
-    DynamicArray2D<EDGPNTI, 1, 4> pntEdgPntI;
-    DynamicArray<int> edgPnt0, edgPnt1;
-    DynamicArray2D<int, 1, 16> polEdgPnts, polInPnts;
-    DynamicArray<bool> polCut;
 
-    void SwapRecords()
-    {
-        edgPnts.Swap(obj->edgPnts);
-        pntPolEdgT.Swap(obj->pntPolEdgT);
-        pntEdgPntI.Swap(obj->pntEdgPntI);
-        edgPnt0.Swap(obj->edgPnt0);
-        edgPnt1.Swap(obj->edgPnt1);
-        polEdgPnts.Swap(obj->polEdgPnts);
-        polInPnts.Swap(obj->polInPnts);
-        polCut.Swap(obj->polCut);
-    }
-    // The maps in their former order, those the boolean added deleted; the records back. Needs
-    // no memory: the list only grew.
+    // The maps in their former order (no memory needed: the list only grew), those the boolean
+    // added deleted; the cut records emptied on the buffers they have.
     void Restore()
     {
         PolysUVMaps& now = obj->uvMaps;
@@ -600,12 +583,11 @@ struct HeldObject {
             if (ArrayFind(maps, now.m_array[i], 0) < 0) delete now.m_array[i];
         for (int i = 0; i < maps.m_count; ++i) now.m_array[i] = maps.m_array[i];
         now.m_count = maps.m_count;
-        SwapRecords();
+        obj->ReAllocEdgesMem();
     }
 };
 
-// Sets object A's maps and records aside before the boolean changes them; false (A untouched)
-// when memory ran short.
+// Notes object A's maps before the boolean changes them; false (A untouched) when memory ran short.
 bool Hold(Container<HeldObject>& held, CutEdg& A)
 {
     HeldObject* h = new (std::nothrow) HeldObject();
@@ -623,7 +605,6 @@ bool Hold(Container<HeldObject>& held, CutEdg& A)
     }
     for (int i = 0; i < A.uvMaps.Count(); ++i) h->maps.m_array[i] = A.uvMaps.m_array[i];
     h->obj = &A;
-    h->SwapRecords();
     return true;
 }
 

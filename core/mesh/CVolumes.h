@@ -72,8 +72,9 @@ public:
 
     // The real-time boolean of B with the objects (see CVolumes.cpp). out is an empty mesh bound to
     // the host; removeList (may be null) receives the host polygons to delete. False when an
-    // allocation failed: out is then empty, removeList as it was, the objects as they were (their UV
-    // maps and cut records), and the log has a line.
+    // allocation failed: out is then empty, removeList as it was, the objects' points, polygons and
+    // UV maps as they were (the cut records of those it had begun to cut emptied, so that none
+    // counts as cut), and the log has a line.
     bool BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Polys& B, const CSys<double>* cs, e_RTBOOL mode,
                       double tol);
 

@@ -1,7 +1,7 @@
 // A failed allocation anywhere in the boolean or the split, tried at each allocation in turn: the
 // operation reports it and leaves no result (the boolean: out empty, the remove list and the
-// objects as they were, one log line); once no allocation fails the result is the one of a run
-// without failures.
+// objects' meshes as they were, the cut records of an object it had begun to cut emptied, one log
+// line); once no allocation fails the result is the one of a run without failures.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -81,6 +81,29 @@ uint64_t PrintOf(const CVolumes& vol)
     Fingerprint f;
     for (int j = 0; j < vol.objs.Count(); ++j) f.Of(*vol.objs[j]);
     return f.h;
+}
+
+// The objects' meshes (points, polygons, UV maps) without their cut records.
+uint64_t MeshesOf(const CVolumes& vol)
+{
+    Fingerprint f;
+    for (int j = 0; j < vol.objs.Count(); ++j) f.Of(static_cast<const Polys&>(*vol.objs[j]));
+    return f.h;
+}
+
+// Cut records as ReAllocEdgesMem leaves them: the mesh's points, nothing cut.
+bool RecordsEmpty(const CutEdg& c)
+{
+    Fingerprint a, b;
+    a.Of(c.edgPnts);
+    b.Of(c.pnts.pos);
+    bool cut = false;
+    for (int p = 0; p < c.polCut.m_count; ++p) cut = cut || c.polCut[p];
+    for (int r = 0; r < c.pntPolEdgT.m_allocated; ++r)
+        cut = cut || c.pntPolEdgT.Count(r) > 0 || c.pntEdgPntI.Count(r) > 0;
+    for (int r = 0; r < c.polEdgPnts.m_allocated; ++r) cut = cut || c.polEdgPnts.Count(r) > 0;
+    for (int r = 0; r < c.polInPnts.m_allocated; ++r) cut = cut || c.polInPnts.Count(r) > 0;
+    return a.h == b.h && c.EdgCount() == 0 && c.edgPnt1.m_count == 0 && c.polCut.m_count == c.pols.Count() && !cut;
 }
 
 uint64_t PrintOf(const Polys& m)
@@ -176,7 +199,7 @@ TEST(BooleanAllocFail, EveryFailedAllocationLeavesNoResultAndTheObjectsAsTheyWer
             ASSERT_TRUE(ref.vol.BooleanRT_UV(refOut, &refRemoved, ref.b, nullptr, mode, kTol));
             ASSERT_GT(refOut.pols.Count(), 0);
 
-            const uint64_t objects = PrintOf(s.vol);
+            const uint64_t objects = PrintOf(s.vol), meshes = MeshesOf(s.vol);
             lines.New();
             int k = 0;
             for (;; ++k) {
@@ -198,7 +221,11 @@ TEST(BooleanAllocFail, EveryFailedAllocationLeavesNoResultAndTheObjectsAsTheyWer
                 ASSERT_EQ(out.pols.Count() + out.pnts.Count() + out.uvMaps.Count(), 0) << k;
                 ASSERT_EQ(removed.m_count, 1) << k;
                 EXPECT_EQ(removed[0], 77);
-                ASSERT_EQ(PrintOf(s.vol), objects) << RtBoolLabel(mode) << ": allocation " << k;
+                // The meshes as they were; the records too, or emptied when the boolean had begun
+                // to cut the object.
+                ASSERT_EQ(MeshesOf(s.vol), meshes) << RtBoolLabel(mode) << ": allocation " << k;
+                ASSERT_TRUE(PrintOf(s.vol) == objects || RecordsEmpty(*s.vol.objs[0]))
+                    << RtBoolLabel(mode) << ": allocation " << k;
                 ASSERT_EQ(VolumesFault(s.vol), "") << k;
                 ASSERT_EQ(lines.New(), 1) << k;
             }
