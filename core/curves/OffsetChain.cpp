@@ -449,9 +449,9 @@ bool OffsetSegCS<T>::DivideLeftRightOSegCS(CutSegment<T>& ca, CutSegment<T>& cb,
 }
 
 #define KALDO_OFFSET_CHAIN_INSTANCES(T)                                                                           \
-    template void OffsetSegCS<T>::Offset(Container<BaseSegment<T>>&, const Container<BaseSegment<T>>&,            \
+    template bool OffsetSegCS<T>::Offset(Container<BaseSegment<T>>&, const Container<BaseSegment<T>>&,            \
                                          const NOffsetParam<T>&, bool, const CSys<T>*, T);                        \
-    template void OffsetSegCS<T>::OffsetNSegToOSegCS(Chunks&, const Container<BaseSegment<T>>&,                   \
+    template bool OffsetSegCS<T>::OffsetNSegToOSegCS(Chunks&, const Container<BaseSegment<T>>&,                   \
                                                      const Container<NOffsetParam<T>>&, bool, const CSys<T>*, T); \
     template void OffsetSegCS<T>::ConnectOSeg(Chunks&, Out&, bool, const CSys<T>*, T);                            \
     template bool OffsetSegCS<T>::DivideLeftRightOSegCS(CutSegment<T>&, CutSegment<T>&, T);                       \

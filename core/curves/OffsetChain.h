@@ -51,9 +51,11 @@ bool OffsetSegCS<T>::IsClosedChunk(const Chunk& chunk, T eps)
 }
 
 template <class T>
-void OffsetSegCS<T>::OffsetNSegToOSegCS(Chunks& chunks, const Container<Base>& segs,
+bool OffsetSegCS<T>::OffsetNSegToOSegCS(Chunks& chunks, const Container<Base>& segs,
                                         const Container<NOffsetParam<T>>& ps, bool closed, const CSys<T>* cs, T eps)
 {
+    const AllocFailWatch watch;
+    const int had = chunks.Count();
     Out pieces;
     const int n = segs.Count();
     for (int j = 0; j < n; ++j) {
@@ -73,19 +75,24 @@ void OffsetSegCS<T>::OffsetNSegToOSegCS(Chunks& chunks, const Container<Base>& s
             OffsetCurSegCS(pieces, *seg, *p, cs, eps, n);
         }
     }
-    ConnectOSeg(chunks, pieces, closed, cs, eps);
+    if (!watch.Failed()) ConnectOSeg(chunks, pieces, closed, cs, eps);  // pieces may be short
+    if (!watch.Failed()) return true;
+    while (chunks.Count() > had) chunks.DeleteLast();  // a chunk may miss a lost piece: none at all
+    return false;
 }
 
 template <class T>
-void OffsetSegCS<T>::Offset(Container<Base>& out, const Container<Base>& segs, const NOffsetParam<T>& p, bool closed,
+bool OffsetSegCS<T>::Offset(Container<Base>& out, const Container<Base>& segs, const NOffsetParam<T>& p, bool closed,
                             const CSys<T>* cs, T eps)
 {
+    const AllocFailWatch watch;
+    const int had = out.Count();
     Container<NOffsetParam<T>> ps;
     for (int j = 0; j < segs.Count(); ++j) ps.Move(new (std::nothrow) NOffsetParam<T>(p), segs.Count());
-    if (ps.Count() != segs.Count()) return;
+    if (ps.Count() != segs.Count()) return false;
     Chunks chunks;
-    OffsetNSegToOSegCS(chunks, segs, ps, closed, cs, eps);
-    if (chunks.Count() == 0 || chunks[0] == nullptr) return;
+    if (!OffsetNSegToOSegCS(chunks, segs, ps, closed, cs, eps)) return false;
+    if (chunks.Count() == 0 || chunks[0] == nullptr) return true;
     Chunk& first = *chunks[0];
     for (int j = 0; j < first.Count(); ++j) {
         OffsetSegCS* s = first[j];
@@ -95,6 +102,9 @@ void OffsetSegCS<T>::Offset(Container<Base>& out, const Container<Base>& segs, c
         if (s->base != nullptr && s->base->id >= 0) s->id = s->base->id;
         out.Move(s, first.Count());
     }
+    if (!watch.Failed()) return true;
+    while (out.Count() > had) out.DeleteLast();
+    return false;
 }
 
 // ConnectOSeg and DivideLeftRightOSegCS are in OffsetChain.cpp.

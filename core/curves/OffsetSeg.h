@@ -201,10 +201,12 @@ public:
     static constexpr T kMaxMitre = T(10);
 
     // Offsets a chain with one record and appends its first chunk to out, in world coordinates.
-    static void Offset(Container<Base>& out, const Container<Base>& segs, const NOffsetParam<T>& p, bool closed,
+    // False, out as it was, when an allocation failed.
+    static bool Offset(Container<Base>& out, const Container<Base>& segs, const NOffsetParam<T>& p, bool closed,
                        const CSys<T>* cs, T eps);
     // Offsets a chain with one record per segment (null: no offset); all chunks, in CS coordinates.
-    static void OffsetNSegToOSegCS(Chunks& chunks, const Container<Base>& segs, const Container<NOffsetParam<T>>& ps,
+    // False, chunks as they were, when an allocation failed.
+    static bool OffsetNSegToOSegCS(Chunks& chunks, const Container<Base>& segs, const Container<NOffsetParam<T>>& ps,
                                    bool closed, const CSys<T>* cs, T eps);
     // Connects the pieces of one chain into chunks, taking them out of pieces.
     static void ConnectOSeg(Chunks& chunks, Out& pieces, bool closed, const CSys<T>* cs, T eps);

@@ -4,6 +4,18 @@
 // returns the buffer, which may have moved; the caller stores it back. Growth is never
 // geometric: each primitive grows by its own rule (a step, the batch size, an exact fit, +1).
 // When the allocator fails the primitive leaves buffer, count and capacity as they were.
+//
+// Failed growth is counted. The rules:
+// - Every buffer, container block and row table of the value arrays (DynamicArray, FixArray,
+//   DynamicArray2D, Container and the primitives here) is got through ArrayAllocate; each null
+//   answer adds one to the calling thread's count (ArrayAllocFailures), which nothing lowers.
+// - A long operation that must not hand out a result missing what a failed growth dropped takes
+//   an AllocFailWatch at its start and asks Failed() once at its end; then it reports failure and
+//   undoes or empties its output. The count is the thread's: work done on another thread is
+//   watched there.
+// - Code that gets null from new (std::nothrow) and carries on without the object calls
+//   NoteAllocFailure(), so that the watch sees that loss too.
+// - Tests plan one failure with SetAllocFailAfter(n): the allocation after the next n fails.
 #pragma once
 
 #include <algorithm>
@@ -21,6 +33,64 @@ struct Interval1D {
     friend bool operator==(const Interval1D&, const Interval1D&) = default;
 };
 
+namespace array_alloc {
+inline constinit thread_local unsigned t_failures = 0;
+inline constinit thread_local int t_failAfter = -1;  // allocations left before the planned failure
+inline constinit thread_local int t_watches = 0;     // live AllocFailWatch objects
+inline constinit thread_local unsigned t_outerStart = 0;
+}  // namespace array_alloc
+
+// Failed allocations of the arrays (and those noted) on this thread since it started.
+inline unsigned ArrayAllocFailures() { return array_alloc::t_failures; }
+
+// Counts an allocation failure met outside the arrays (a null new (std::nothrow)).
+inline void NoteAllocFailure() { ++array_alloc::t_failures; }
+
+// Test hook: the allocation after the next n allocations of this thread fails once (n < 0: no
+// failure planned). Returns the allocations the previous plan still had to go (-1: none pending).
+inline int SetAllocFailAfter(int n)
+{
+    const int old = array_alloc::t_failAfter;
+    array_alloc::t_failAfter = n < 0 ? -1 : n;
+    return old;
+}
+
+// realloc (resize, of a buffer the caller owns) or malloc of bytes > 0; null, counted, on failure.
+inline void* ArrayAllocate(void* old, std::size_t bytes, bool resize)
+{
+    int& plan = array_alloc::t_failAfter;
+    if (plan >= 0 && plan-- == 0) {
+        ++array_alloc::t_failures;
+        return nullptr;
+    }
+    void* p = resize ? std::realloc(old, bytes) : std::malloc(bytes);
+    if (p == nullptr) ++array_alloc::t_failures;
+    return p;
+}
+
+// Tells whether an allocation failed on this thread while the watch lived. Watches nest; the
+// outermost one running is the operation.
+class AllocFailWatch {
+public:
+    AllocFailWatch() : m_start(array_alloc::t_failures)
+    {
+        if (array_alloc::t_watches++ == 0) array_alloc::t_outerStart = m_start;
+    }
+    AllocFailWatch(const AllocFailWatch&) = delete;
+    AllocFailWatch& operator=(const AllocFailWatch&) = delete;
+    ~AllocFailWatch() { --array_alloc::t_watches; }
+    bool Failed() const { return array_alloc::t_failures != m_start; }
+
+private:
+    unsigned m_start;
+};
+
+// An allocation failed on this thread since the outermost running watch started (false without one).
+inline bool AllocFailedInOperation()
+{
+    return array_alloc::t_watches > 0 && array_alloc::t_failures != array_alloc::t_outerStart;
+}
+
 // Resizes (capacity > 0) or allocates (capacity 0) a buffer of exactly n > 0 elements.
 // Null on failure; the old buffer is then untouched.
 template <typename T>
@@ -28,8 +98,7 @@ inline T* ArrayResizeBuffer(T* buffer, int capacity, int n)
 {
     static_assert(std::is_trivially_copyable_v<T>, "value buffers hold trivially copyable types only");
     const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(T);
-    void* p = capacity > 0 ? std::realloc(static_cast<void*>(buffer), bytes) : std::malloc(bytes);
-    return static_cast<T*>(p);
+    return static_cast<T*>(ArrayAllocate(static_cast<void*>(buffer), bytes, capacity > 0));
 }
 
 // Releases a buffer the caller owns (capacity > 0).

@@ -42,8 +42,7 @@ template <typename T>
 inline T** ContResizeBlock(T** slots, int capacity, int n)
 {
     const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(T*);
-    void* p = capacity > 0 ? std::realloc(static_cast<void*>(slots), bytes) : std::malloc(bytes);
-    return static_cast<T**>(p);
+    return static_cast<T**>(ArrayAllocate(static_cast<void*>(slots), bytes, capacity > 0));
 }
 
 // Appends an element (which may be null) and takes ownership of it; a full block grows by step.

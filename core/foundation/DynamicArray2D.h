@@ -120,16 +120,20 @@ public:
     void AllocMem(int n)
     {
         if (m_allocated != 0 || n <= 0) return;
-        T** rows = static_cast<T**>(std::malloc(sizeof(T*) * static_cast<std::size_t>(n)));
-        int* counts = static_cast<int*>(std::calloc(static_cast<std::size_t>(n), sizeof(int)));
-        int* caps = static_cast<int*>(std::calloc(static_cast<std::size_t>(n), sizeof(int)));
+        const std::size_t un = static_cast<std::size_t>(n);
+        T** rows = static_cast<T**>(ArrayAllocate(nullptr, sizeof(T*) * un, false));
+        int* counts = static_cast<int*>(ArrayAllocate(nullptr, sizeof(int) * un, false));
+        int* caps = static_cast<int*>(ArrayAllocate(nullptr, sizeof(int) * un, false));
         if (rows == nullptr || counts == nullptr || caps == nullptr) {
             std::free(rows);
             std::free(counts);
             std::free(caps);
             return;
         }
-        for (int r = 0; r < n; ++r) rows[r] = nullptr;
+        for (int r = 0; r < n; ++r) {
+            rows[r] = nullptr;
+            counts[r] = caps[r] = 0;
+        }
         m_rows = rows;
         m_counts = counts;
         m_capacities = caps;
@@ -146,13 +150,13 @@ public:
             return;
         }
         const std::size_t un = static_cast<std::size_t>(n);
-        T** rows = static_cast<T**>(std::realloc(static_cast<void*>(m_rows), sizeof(T*) * un));
+        T** rows = static_cast<T**>(ArrayAllocate(static_cast<void*>(m_rows), sizeof(T*) * un, true));
         if (rows == nullptr) return;
         m_rows = rows;
-        int* counts = static_cast<int*>(std::realloc(m_counts, sizeof(int) * un));
+        int* counts = static_cast<int*>(ArrayAllocate(m_counts, sizeof(int) * un, true));
         if (counts == nullptr) return;
         m_counts = counts;
-        int* caps = static_cast<int*>(std::realloc(m_capacities, sizeof(int) * un));
+        int* caps = static_cast<int*>(ArrayAllocate(m_capacities, sizeof(int) * un, true));
         if (caps == nullptr) return;
         m_capacities = caps;
         for (int r = m_allocated; r < n; ++r) {

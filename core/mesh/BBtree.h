@@ -56,6 +56,8 @@ public:
     int Depth() const;
 
 private:
+    friend struct BBtreeCheck;  // CheckTree (MeshCheck.cpp) reads the copies below
+
     // A node keeps the items that straddle its middle as leaf children, so a node can hold very many
     // of them. Over those a box hierarchy answers the queries; its answers are emitted in child order,
     // so every query gives what testing each child in turn gives.

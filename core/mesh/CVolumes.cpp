@@ -8,7 +8,9 @@
 #include <cmath>
 #include <new>
 
+#include "core/foundation/Log.h"
 #include "core/foundation/PlaneGeometry.h"
+#include "core/mesh/MeshCheck.h"
 #include "core/mesh/geometry_common.h"
 
 namespace {
@@ -488,6 +490,54 @@ PieceFate FateOfA(e_RTBOOL mode, int code)
     }
 }
 
+// What becomes of B's uncut polygons that hang on a piece of B: they stay in B, are removed from
+// it, or move with the piece (written to out now and removed from B).
+enum HangFate { HANG_STAY, HANG_REMOVE, HANG_MOVE };
+
+// What becomes of a piece of B (the new geometry) and of the polygons hanging on it.
+struct FateB {
+    bool flip = false;   // the piece and what moves with it are reversed first
+    bool write = false;  // the piece goes to out at once
+    bool aside = false;  // the piece is kept: back into B (union) or into out, after the object
+    HangFate hanging = HANG_STAY;
+};
+
+// Mode by mode, the fate of a piece of B by its classification; against an open object (no
+// classification) the pieces all stay in a union and go in the other modes.
+FateB FateOfB(e_RTBOOL mode, int code, bool closed)
+{
+    FateB f;
+    if (!closed) {
+        f.aside = mode == RTBOOL_ADD;
+        return f;
+    }
+    switch (mode) {
+        case RTBOOL_ADD:
+            if (code == CutEdg::BOOL_OUT) f.aside = true;
+            else if (code == CutEdg::BOOL_IN) f.hanging = HANG_REMOVE;
+            break;
+        case RTBOOL_SUB:
+            if (code == CutEdg::BOOL_OUT) {
+                f.hanging = HANG_REMOVE;
+            } else if (code == CutEdg::BOOL_IN) {
+                f.flip = f.aside = true;
+                f.hanging = HANG_MOVE;
+            }
+            break;
+        case RTBOOL_INT:
+            if (code == CutEdg::BOOL_IN) {
+                f.write = true;
+                f.hanging = HANG_MOVE;
+            } else if (code == CutEdg::BOOL_ON_SAME) {
+                f.write = true;
+            }
+            break;
+        default:
+            break;
+    }
+    return f;
+}
+
 // Removes the listed polygons (with their UV chains) from mesh and compacts it.
 void DeletePols(Polys& mesh, const DynamicArray<int>& list)
 {
@@ -518,17 +568,213 @@ void AddPieceUV(Polys& dst, const Polys& piece)
     }
 }
 
+// What a boolean changes in an object it cuts besides its cut records: the order of its UV maps
+// (unified with B's), kept so that a failed boolean can put them back.
+struct HeldObject {
+    CutEdg* obj = nullptr;
+    DynamicArray<PolysUVMap*> maps;
+
+    // The maps in their former order (no memory needed: the list only grew), those the boolean
+    // added deleted; the cut records emptied on the buffers they have.
+    void Restore()
+    {
+        PolysUVMaps& now = obj->uvMaps;
+        for (int i = 0; i < now.Count(); ++i)
+            if (ArrayFind(maps, now.m_array[i], 0) < 0) delete now.m_array[i];
+        for (int i = 0; i < maps.m_count; ++i) now.m_array[i] = maps.m_array[i];
+        now.m_count = maps.m_count;
+        obj->ReAllocEdgesMem();
+    }
+};
+
+// Notes object A's maps before the boolean changes them; false (A untouched) when memory ran short.
+bool Hold(Container<HeldObject>& held, CutEdg& A)
+{
+    HeldObject* h = new (std::nothrow) HeldObject();
+    if (h == nullptr) {
+        NoteAllocFailure();
+        return false;
+    }
+    const int before = held.Count();
+    held.Move(h, 4);
+    if (held.Count() == before) return false;
+    h->maps.ReAlloc(A.uvMaps.Count());
+    if (h->maps.m_count != A.uvMaps.Count()) {
+        held.DeleteLast();
+        return false;
+    }
+    for (int i = 0; i < A.uvMaps.Count(); ++i) h->maps.m_array[i] = A.uvMaps.m_array[i];
+    h->obj = &A;
+    return true;
+}
+
+// One boolean's state across the objects it cuts: its inputs and where its results go.
+struct BoolRun {
+    Polys& out;
+    DynamicArray<int>* removeList;
+    CutEdg& cutB;
+    e_RTBOOL mode;
+    double tol;
+};
+
+// A's pieces: the kept ones into keep with the uncut polygons that hang on them, the host
+// polygons of the removed ones (and of the cut ones) into the remove list.
+void KeepPiecesOfA(BoolRun& run, CutEdg& A, Container<Polys>& pieces, DynamicArray2D<int, 1, 1>& freeA,
+                   Container<DynamicArray<int>>& edges, Polys& splitB, DynamicArray<int>& listA, Polys& keep)
+{
+    DynamicArray<int> kept;
+    for (int k = 0; k < pieces.Count(); ++k) {
+        Polys& piece = *pieces[k];
+        const int code = CutEdg::booleanAB(piece, splitB, *edges[k], A, run.cutB);
+        const PieceFate fate = FateOfA(run.mode, code);
+        if (fate == FATE_KEEP) {
+            AddPieceUV(keep, piece);
+            A.ExportConnectedPolys_cumulative(kept, freeA.Row(k), freeA.Count(k));
+        } else if (fate == FATE_REMOVE) {
+            A.ExportConnectedPolys_cumulative(listA, freeA.Row(k), freeA.Count(k));
+        }
+    }
+    if (run.removeList != nullptr) {
+        for (int k = 0; k < listA.m_count; ++k) {
+            const Pol* pol = listA.m_array[k] < A.pols.Count() ? A.pols[listA.m_array[k]] : nullptr;
+            if (pol != nullptr && pol->elemI != -1) run.removeList->Add(pol->elemI, 64);
+        }
+        int n = 0;
+        for (int k = 0; k < kept.m_count; ++k) {
+            const Pol* pol = kept.m_array[k] < A.pols.Count() ? A.pols[kept.m_array[k]] : nullptr;
+            if (pol != nullptr && pol->elemI == -1) kept.m_array[n++] = kept.m_array[k];
+        }
+        kept.m_count = n;
+    }
+    keep.AddPolysEqualPntsUV(A, kept);
+}
+
+// B's pieces by their fates (FateOfB); the kept ones go aside, B's polygons to delete into listB.
+void PlacePiecesOfB(BoolRun& run, CutEdg& A, bool closed, Container<Polys>& pieces, DynamicArray2D<int, 1, 1>& freeB,
+                    Container<DynamicArray<int>>& edges, Polys& splitA, DynamicArray<int>& listB,
+                    Container<Polys>& aside)
+{
+    CutEdg& cutB = run.cutB;
+    DynamicArray<int> conn;
+    for (int k = 0; k < pieces.Count(); ++k) {
+        Polys& piece = *pieces[k];
+        // Classified against a closed object only.
+        const int code = closed ? CutEdg::booleanAB(piece, splitA, *edges[k], cutB, A) : 0;
+        const FateB fate = FateOfB(run.mode, code, closed);
+        const int* fp = freeB.Row(k);
+        const int fn = freeB.Count(k);
+        if (fate.flip) piece.FlipPolysUV();
+        if (fate.write) AddPieceUV(run.out, piece);
+        if (fate.aside) {
+            aside.Move(pieces.ArrayM()[k], 4);
+            pieces.ArrayM()[k] = nullptr;
+        }
+        if (fate.hanging == HANG_REMOVE) {
+            cutB.ExportConnectedPolys_cumulative(listB, fp, fn);
+        } else if (fate.hanging == HANG_MOVE) {
+            conn.m_count = 0;
+            cutB.ExportConnectedPolys_cumulative(conn, fp, fn);
+            if (fate.flip) cutB.FlipPolysUV(conn);
+            run.out.AddPolysEqualPntsUV(cutB, conn);
+            for (int c = 0; c < conn.m_count; ++c) listB.Add(conn.m_array[c], 64);
+        }
+    }
+}
+
+// The object's result: B loses its deleted polygons and takes its split points and kept pieces
+// (union) or out takes them; A's kept part goes to out over B's points.
+void Reassemble(BoolRun& run, CutEdg& A, Polys& splitA, Polys& splitB, DynamicArray<int>& listB,
+                Container<Polys>& aside, Polys& keep, const AllocFailWatch& watch)
+{
+    CutEdg& cutB = run.cutB;
+    if (run.mode == RTBOOL_ADD) DeletePols(cutB, listB);
+    cutB.pnts = splitB.pnts;
+    if (watch.Failed()) return;  // a failed copy of the points leaves them empty
+    for (int k = 0; k < aside.Count(); ++k) {
+        if (aside[k] == nullptr) continue;
+        if (run.mode == RTBOOL_ADD) AddPieceUV(cutB, *aside[k]);
+        else AddPieceUV(run.out, *aside[k]);
+    }
+    keep.pnts = splitA.pnts;
+    if (watch.Failed()) return;
+    cutB.UnifyPointsAobj_withBobj(A, keep);
+    run.out.AddPolysEqualPntsUV(keep);
+
+    cutB.polTopo.Reset();
+    cutB.polTopo.AllocPntPolI();
+    cutB.surfTopo.AllocPntSurfI();
+    cutB.surfTopo.AllocEdges();
+    cutB.AllocMissing2D();
+}
+
+// B against object A once they are cut: both split into pieces, each piece's fate by the mode.
+// Stops once an allocation failed: nothing is built on arrays left short.
+void CombineWithObject(BoolRun& run, CutEdg& A, bool closed, Lap& lap, const AllocFailWatch& watch)
+{
+    CutEdg& cutB = run.cutB;
+    DynamicArray<int> listA, listB;
+    Polys splitA(*A.elem), splitB(*cutB.elem);
+    cutB.splitPolysUV(listB, splitB, closed, run.tol);
+    A.splitPolysUV(listA, splitA, true, run.tol);
+    splitA.polTopo.AllocPntPolI();
+    splitB.polTopo.AllocPntPolI();
+    Container<Polys> piecesA, piecesB;
+    DynamicArray2D<int, 1, 1> freeA, freeB;
+    Container<DynamicArray<int>> edgesA, edgesB;
+    if (watch.Failed()) return;
+    A.explodeSplitPolys(piecesA, freeA, edgesA, splitA);
+    cutB.explodeSplitPolys(piecesB, freeB, edgesB, splitB);
+    lap.To(&CVolumes::BooleanTimes::split);
+
+    Polys keep(*A.elem);
+    keep.uvMaps.Unify(A.uvMaps, 0);
+    if (watch.Failed()) return;
+    KeepPiecesOfA(run, A, piecesA, freeA, edgesA, splitB, listA, keep);
+    Container<Polys> aside;
+    if (watch.Failed()) return;
+    PlacePiecesOfB(run, A, closed, piecesB, freeB, edgesB, splitA, listB, aside);
+    if (watch.Failed()) return;
+    Reassemble(run, A, splitA, splitB, listB, aside, keep, watch);
+}
+
+// A failed boolean: the objects as they were, nothing written, one line in the log.
+bool FailBoolean(Polys& out, DynamicArray<int>* removeList, int removed, Container<HeldObject>& held)
+{
+    for (int k = held.Count() - 1; k >= 0; --k)
+        if (held[k] != nullptr) held[k]->Restore();
+    out.Reset();
+    if (removeList != nullptr) removeList->m_count = removed;
+    LogTimePrintf(nullptr, "Boolean not done: memory ran short; nothing was written.");
+    return false;
+}
+
+// The objects and their trees (their cut records describe them as they were when last cut).
+void AssertVolumes(const CVolumes& v)
+{
+    for (int j = 0; j < v.objs.Count() && j < v.trees.Count(); ++j) {
+        if (v.objs[j] == nullptr) continue;
+        KALDO_ASSERT_VALID(CheckPolys, *v.objs[j]);
+        if (v.trees[j] != nullptr) KALDO_ASSERT_VALID(CheckTree, *v.trees[j], v.objs[j]->pols);
+    }
+}
+
 }  // namespace
 
-void CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Polys& B, const CSys<double>* cs,
+bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Polys& B, const CSys<double>* cs,
                             e_RTBOOL mode, double tol)
 {
+    const AllocFailWatch watch;
+    const int removed = removeList != nullptr ? removeList->m_count : 0;
+    Container<HeldObject> held;
+    KALDO_ASSERT_VALID(CheckPolys, B);
+    KALDO_ASSERT_VALID(CheckPolys, out);
+    AssertVolumes(*this);
     int nB = 0;
     for (int p = 0; p < B.pols.Count(); ++p) nB += B.pols[p] != nullptr;
-    if (nB == 0) return;
+    if (nB == 0) return true;
     if (mode == RTBOOL_OFF || (mode == RTBOOL_CUT && objs.Count() == 0) || mode < RTBOOL_OFF || mode > RTBOOL_CUT) {
         out.AddPolysNurbsUV(B, true, false, false);
-        return;
+        return watch.Failed() ? FailBoolean(out, removeList, removed, held) : true;
     }
     Lap lap;
     CalculateVolumes_bool();
@@ -536,19 +782,23 @@ void CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
     BBox<double, false> boxB;
     cutB.CalcBox(boxB);
     int inside = 0;
+    BoolRun run{out, removeList, cutB, mode, tol};
 
-    for (int j = 0; j < objs.Count() && j < trees.Count(); ++j) {
+    for (int j = 0; j < objs.Count() && j < trees.Count() && !watch.Failed(); ++j) {
         if (objs[j] == nullptr || trees[j] == nullptr || objs[j]->pols.Count() == 0) continue;
         CutEdg& A = *objs[j];
         const bool closed = j < isVolume.m_count && isVolume.m_array[j];
         if (!trees[j]->box.IsValid() || !boxB.IsBoxOverlap(trees[j]->box, tol)) continue;
+        if (!Hold(held, A)) break;
 
         A.uvMaps.Unify(cutB.uvMaps, A.pols.Count());
         out.uvMaps.Unify(A.uvMaps, out.pols.Count());
         A.ReAllocEdgesMem();
         cutB.ReAllocEdgesMem();
+        if (watch.Failed()) break;  // no cut over records left short
         cutB.CUT_A_B(A, *trees[j], tol);
         lap.To(&BooleanTimes::cut);
+        if (watch.Failed()) break;
 
         if (cutB.EdgCount() == 0) {
             // Only a closed object can hold B; B is sampled off the object's surface.
@@ -556,120 +806,24 @@ void CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
             lap.To(&BooleanTimes::classify);
             continue;
         }
-
-        DynamicArray<int> listA, listB;
-        Polys splitA(*A.elem), splitB(*cutB.elem);
-        cutB.splitPolysUV(listB, splitB, closed, tol);
-        A.splitPolysUV(listA, splitA, true, tol);
-        splitA.polTopo.AllocPntPolI();
-        splitB.polTopo.AllocPntPolI();
-        Container<Polys> piecesA, piecesB;
-        DynamicArray2D<int, 1, 1> freeA, freeB;
-        Container<DynamicArray<int>> edgesA, edgesB;
-        A.explodeSplitPolys(piecesA, freeA, edgesA, splitA);
-        cutB.explodeSplitPolys(piecesB, freeB, edgesB, splitB);
-        lap.To(&BooleanTimes::split);
-
-        // A's pieces: kept ones into keep, with the uncut polygons that hang on them.
-        Polys keep(*A.elem);
-        keep.uvMaps.Unify(A.uvMaps, 0);
-        DynamicArray<int> kept;
-        for (int k = 0; k < piecesA.Count(); ++k) {
-            Polys& piece = *piecesA[k];
-            const int code = CutEdg::booleanAB(piece, splitB, *edgesA[k], A, cutB);
-            const PieceFate fate = FateOfA(mode, code);
-            if (fate == FATE_KEEP) {
-                AddPieceUV(keep, piece);
-                A.ExportConnectedPolys_cumulative(kept, freeA.Row(k), freeA.Count(k));
-            } else if (fate == FATE_REMOVE) {
-                A.ExportConnectedPolys_cumulative(listA, freeA.Row(k), freeA.Count(k));
-            }
-        }
-        if (removeList != nullptr) {
-            for (int k = 0; k < listA.m_count; ++k) {
-                const Pol* pol = listA.m_array[k] < A.pols.Count() ? A.pols[listA.m_array[k]] : nullptr;
-                if (pol != nullptr && pol->elemI != -1) removeList->Add(pol->elemI, 64);
-            }
-            int n = 0;
-            for (int k = 0; k < kept.m_count; ++k) {
-                const Pol* pol = kept.m_array[k] < A.pols.Count() ? A.pols[kept.m_array[k]] : nullptr;
-                if (pol != nullptr && pol->elemI == -1) kept.m_array[n++] = kept.m_array[k];
-            }
-            kept.m_count = n;
-        }
-        keep.AddPolysEqualPntsUV(A, kept);
-
-        // B's pieces, against a closed object only; against an open one they all stay (union).
-        Container<Polys> aside;
-        auto setAside = [&aside, &piecesB](int k) {
-            aside.Move(piecesB.ArrayM()[k], 4);
-            piecesB.ArrayM()[k] = nullptr;
-        };
-        DynamicArray<int> conn;
-        for (int k = 0; k < piecesB.Count(); ++k) {
-            Polys& piece = *piecesB[k];
-            if (!closed) {
-                if (mode == RTBOOL_ADD) setAside(k);
-                continue;
-            }
-            const int code = CutEdg::booleanAB(piece, splitA, *edgesB[k], cutB, A);
-            const int* fp = freeB.Row(k);
-            const int fn = freeB.Count(k);
-            if (mode == RTBOOL_ADD) {
-                if (code == CutEdg::BOOL_OUT) {
-                    setAside(k);
-                } else if (code == CutEdg::BOOL_IN) {
-                    cutB.ExportConnectedPolys_cumulative(listB, fp, fn);
-                }
-            } else if (mode == RTBOOL_SUB) {
-                if (code == CutEdg::BOOL_OUT) {
-                    cutB.ExportConnectedPolys_cumulative(listB, fp, fn);
-                } else if (code == CutEdg::BOOL_IN) {
-                    piece.FlipPolysUV();
-                    setAside(k);
-                    conn.m_count = 0;
-                    cutB.ExportConnectedPolys_cumulative(conn, fp, fn);
-                    cutB.FlipPolysUV(conn);
-                    out.AddPolysEqualPntsUV(cutB, conn);
-                    for (int c = 0; c < conn.m_count; ++c) listB.Add(conn.m_array[c], 64);
-                }
-            } else if (mode == RTBOOL_INT) {
-                if (code == CutEdg::BOOL_IN) {
-                    AddPieceUV(out, piece);
-                    conn.m_count = 0;
-                    cutB.ExportConnectedPolys_cumulative(conn, fp, fn);
-                    out.AddPolysEqualPntsUV(cutB, conn);
-                    for (int c = 0; c < conn.m_count; ++c) listB.Add(conn.m_array[c], 64);
-                } else if (code == CutEdg::BOOL_ON_SAME) {
-                    AddPieceUV(out, piece);
-                }
-            }
-        }
-        if (mode == RTBOOL_ADD) DeletePols(cutB, listB);
-
-        cutB.pnts = splitB.pnts;
-        for (int k = 0; k < aside.Count(); ++k) {
-            if (aside[k] == nullptr) continue;
-            if (mode == RTBOOL_ADD) AddPieceUV(cutB, *aside[k]);
-            else AddPieceUV(out, *aside[k]);
-        }
-
-        keep.pnts = splitA.pnts;
-        cutB.UnifyPointsAobj_withBobj(A, keep);
-        out.AddPolysEqualPntsUV(keep);
-
-        cutB.polTopo.Reset();
-        cutB.polTopo.AllocPntPolI();
-        cutB.surfTopo.AllocPntSurfI();
-        cutB.surfTopo.AllocEdges();
-        cutB.AllocMissing2D();
+        CombineWithObject(run, A, closed, lap, watch);
         lap.To(&BooleanTimes::classify);
     }
 
-    out.pnts = cutB.pnts;
-    if ((mode == RTBOOL_ADD && inside == 0) || (mode == RTBOOL_INT && inside > 0)) {
-        out.uvMaps.Unify(cutB.uvMaps, out.pols.Count());
-        out.AddPolysEqualPntsUV(cutB);
+    if (!watch.Failed()) {
+        out.pnts = cutB.pnts;
+        if ((mode == RTBOOL_ADD && inside == 0) || (mode == RTBOOL_INT && inside > 0)) {
+            out.uvMaps.Unify(cutB.uvMaps, out.pols.Count());
+            out.AddPolysEqualPntsUV(cutB);
+        }
     }
     lap.To(&BooleanTimes::classify);
+    if (watch.Failed()) {
+        DropVolumeFlags();  // a flag computed short of memory may be wrong
+        return FailBoolean(out, removeList, removed, held);
+    }
+    KALDO_ASSERT_VALID(CheckPolys, out);
+    AssertVolumes(*this);
+    for (int k = 0; k < held.Count(); ++k) KALDO_ASSERT_VALID(CheckCutRecords, *held[k]->obj, nullptr);
+    return true;
 }

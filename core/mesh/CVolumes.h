@@ -71,8 +71,11 @@ public:
     bool CalcPointInside(int j, const Vec3<double>& p, double tol);
 
     // The real-time boolean of B with the objects (see CVolumes.cpp). out is an empty mesh bound to
-    // the host; removeList (may be null) receives the host polygons to delete.
-    void BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Polys& B, const CSys<double>* cs, e_RTBOOL mode,
+    // the host; removeList (may be null) receives the host polygons to delete. False when an
+    // allocation failed: out is then empty, removeList as it was, the objects' points, polygons and
+    // UV maps as they were (the cut records of those it had begun to cut emptied, so that none
+    // counts as cut), and the log has a line.
+    bool BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Polys& B, const CSys<double>* cs, e_RTBOOL mode,
                       double tol);
 
     int Count() const { return objs.Count(); }

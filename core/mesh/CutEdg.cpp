@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/mesh/MeshCheck.h"
 #include "core/mesh/geometry_common.h"
 
 namespace {
@@ -364,7 +365,8 @@ void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, R
         for (int r = 0; r < nr; ++r) {
             const st_POLEDGPARAM& pr = Y.pntPolEdgT.Row(q)[r];
             if (pr.polI != y || pr.edgI < 0) continue;
-            for (int e = 0; e < edges.m_count; ++e)
+            // dirs may be short of edges when memory ran short.
+            for (int e = 0; e < edges.m_count && e < dirs.m_count; ++e)
                 if (edges.m_array[e] == pr.edgI) addCand(q, dirs.m_array[e], Dist(Y.edgPnts.m_array[q], ry.pnt));
         }
     }
@@ -404,7 +406,7 @@ void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, R
         }
         int nPol = -1;
         const st_POLEDGPARAM* onN = nullptr;
-        for (int k = 0; k < adj.m_count; ++k) {
+        for (int k = 0; k < adj.m_count && k < adjN.m_count; ++k) {
             const double ang = adjN.m_array[k].Angle(cd.dir);
             if (!(ang >= 0.0 && ang < kSkipAngle)) continue;
             onN = find_pntpoledgt(q, adj.m_array[k]);
@@ -623,11 +625,20 @@ void CutEdg::cutPolysWithPolygon(const DynamicArray<int>& list, CutEdg& A, int a
 
 void CutEdg::CUT_A_B(CutEdg& B, const BBtree<Pol>& treeB, double tol)
 {
+    KALDO_ASSERT_VALID(CheckPolys, *this);
+    KALDO_ASSERT_VALID(CheckPolys, B);
+    KALDO_ASSERT_VALID(CheckCutRecords, *this, &B);
+    KALDO_ASSERT_VALID(CheckCutRecords, B, this);
+    KALDO_ASSERT_VALID(CheckTree, treeB, B.pols);
+    // A cut after a failed allocation would read records left short; the caller's watch reports it.
+    const AllocFailWatch watch;
     DynamicArray<int> list;
-    for (int a = 0; a < pols.Count(); ++a) {
+    for (int a = 0; a < pols.Count() && !watch.Failed(); ++a) {
         if (pols[a] == nullptr) continue;
         list.m_count = 0;
         treeB.CalculateOverlapedBBox(list, pols[a]->box, tol);
         if (list.m_count > 0) B.cutPolysWithPolygon(list, *this, a, tol);
     }
+    KALDO_ASSERT_VALID(CheckCutRecords, *this, &B);
+    KALDO_ASSERT_VALID(CheckCutRecords, B, this);
 }

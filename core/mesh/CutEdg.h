@@ -141,8 +141,9 @@ public:
     // split (expected empty) gets this mesh's points with their host indices, then the new cut points
     // (the numbering of edgPnts), this mesh's UV maps and the faces with their UVs; list gets the
     // polygons split. With fixUV the faces lose cracks (tol) and are aligned to their polygon's
-    // normal. This mesh is not changed.
-    void splitPolysUV(DynamicArray<int>& list, Polys& split, bool fixUV, double tol);
+    // normal. This mesh is not changed. False when an allocation failed: list is then as it was
+    // and split emptied.
+    bool splitPolysUV(DynamicArray<int>& list, Polys& split, bool fixUV, double tol);
     // Groups the split mesh's polygons into pieces connected through edges that are no cut edges:
     // per piece its polygons over copies of the split points they use (in order of first use, each
     // with its split number in the piece's pnts.remap), the points where a piece edge starts that end

@@ -3,6 +3,8 @@
 
 #include <new>
 
+#include "core/mesh/MeshCheck.h"
+
 namespace {
 
 using V2 = Vec2<double>;
@@ -50,212 +52,311 @@ void StartAtConvexCorner(const VectorArray<V3, double>& pos, DynamicArray<int>& 
         }
 }
 
-}  // namespace
+// The faces a cut polygon's cut edges divide it into, polygon by polygon. The work arrays run over
+// all points (mesh points, then cut points) and are reused for every polygon: per point its 2D
+// position, the polygon last prepared for it, its UVs, its outgoing arcs and its places in the
+// boundary ring.
+class FaceSplit {
+public:
+    FaceSplit(CutEdg& m, Polys& split, int nAll, bool fixUV, double tol, const AllocFailWatch& watch)
+        : m_m(m), m_split(split), m_fixUV(fixUV), m_tol(tol), m_nAll(nAll), m_watch(watch)
+    {
+    }
 
-void CutEdg::splitPolysUV(DynamicArray<int>& list, Polys& split, bool fixUV, double tol)
+    // The work arrays; false when memory ran short.
+    bool Init();
+    // Replaces polygon j by its faces in the split mesh when it is cut; list gets j.
+    void Polygon(int j, DynamicArray<int>& list);
+
+private:
+    bool Valid(int p) const { return p >= 0 && p < m_nAll; }
+    void Prepare(int j, int p)
+    {
+        m_prep[p] = j;
+        ClearRow(m_pntArcs, p);
+        ClearRow(m_ringPos, p);
+    }
+    // Vertices and cut points in the polygon's frame with their UVs; boundary points into their
+    // edges' buckets.
+    void Place(int j, const Pol& P, const Polygon2D<double>& pr);
+    // Boundary ring: each vertex, then its edge's points by ascending parameter.
+    void Ring(const Pol& P);
+    // The boundary in chain direction, the cut edges in both directions.
+    void Arcs(int j);
+    bool HasArc(int d, int q) const;
+    void AddArc(int d, int q);
+    // The other end of a cut edge that ends at a point; -1 for an edge outside the records.
+    int Other(const EDGPNTI& ep) const;
+    bool RingNeighbour(int d, int q) const;
+    // Faces by the largest turn: a loop of positive angle sum becomes a face of the split mesh,
+    // any other a hole. False when memory ran short.
+    bool Faces(const Pol& P, bool acw, Container<DynamicArray<int>>& holes);
+    // The loop from arc s; its angle sum.
+    double Walk(int s, bool acw);
+    // Orientation, holes and UVs of the new faces of polygon j.
+    void Finish(int j, const Polygon2D<double>& pr, Container<DynamicArray<int>>& holes);
+
+    CutEdg& m_m;
+    Polys& m_split;
+    const bool m_fixUV;
+    const double m_tol;
+    const int m_nAll;
+    const AllocFailWatch& m_watch;  // a step after a failed allocation would read arrays left short
+    VectorArray<V2, double> m_p2;
+    DynamicArray<int> m_prep;
+    Container<VectorArray<V2, double>> m_uvs;
+    DynamicArray2D<int, 1, 4> m_pntArcs;
+    DynamicArray2D<int, 1, 2> m_ringPos;
+    DynamicArray2D<PntT<double>, 1, 4> m_buckets;
+    DynamicArray<int> m_ring, m_loop, m_newPols;
+    DynamicArray<Arc> m_arcs;
+    DynamicArray<bool> m_taken;
+};
+
+bool FaceSplit::Init()
 {
-    const int nMesh = pnts.Count();
-    const int nAll = edgPnts.m_count > nMesh ? edgPnts.m_count : nMesh;
-    split.pnts.AddPnts(pnts, false);
-    if (edgPnts.m_count > nMesh) split.pnts.AddPntPos(edgPnts, nMesh, edgPnts.m_count - nMesh);
-    split.uvMaps.Unify(uvMaps, split.pols.Count());
-    if (nAll == 0) return;
-
-    // Working arrays over all points, reused for every polygon.
-    VectorArray<V2, double> p2;
-    p2.ReAlloc(nAll);
-    DynamicArray<int> prep;
-    prep.m_array = AddArrayItemToArray(prep.m_array, prep.m_count, prep.m_capacity, -1, nAll);
-    Container<VectorArray<V2, double>> uvs;
-    for (int m = 0; m < uvMaps.Count(); ++m) {
+    const int nAll = m_nAll;
+    const PolysUVMaps& maps = m_m.uvMaps;
+    m_p2.ReAlloc(nAll);
+    m_prep.m_array = AddArrayItemToArray(m_prep.m_array, m_prep.m_count, m_prep.m_capacity, -1, nAll);
+    for (int m = 0; m < maps.Count(); ++m) {
         VectorArray<V2, double>* a = new (std::nothrow) VectorArray<V2, double>();
+        if (a == nullptr) NoteAllocFailure();
         if (a) a->m_array = AddArrayItemToArray(a->m_array, a->m_count, a->m_capacity, V2(0, 0), nAll);
         if (a && a->m_count != nAll) {
             delete a;
             a = nullptr;
         }
-        uvs.Move(a, uvMaps.Count());
+        m_uvs.Move(a, maps.Count());
     }
-    DynamicArray2D<int, 1, 4> pntArcs;
-    DynamicArray2D<int, 1, 2> ringPos;
-    pntArcs.ReAllocMem(nAll);
-    ringPos.ReAllocMem(nAll);
-    if (p2.m_count != nAll || prep.m_count != nAll || uvs.Count() != uvMaps.Count() || pntArcs.m_allocated < nAll ||
-        ringPos.m_allocated < nAll)
-        return;
+    m_pntArcs.ReAllocMem(nAll);
+    m_ringPos.ReAllocMem(nAll);
+    return m_p2.m_count == nAll && m_prep.m_count == nAll && m_uvs.Count() == maps.Count() &&
+           m_pntArcs.m_allocated >= nAll && m_ringPos.m_allocated >= nAll;
+}
 
-    DynamicArray2D<PntT<double>, 1, 4> buckets;
-    DynamicArray<int> ring, loop, newPols;
-    DynamicArray<Arc> arcs;
-    DynamicArray<bool> taken;
-    const auto valid = [nAll](int p) { return p >= 0 && p < nAll; };
-
-    for (int j = 0; j < pols.Count(); ++j) {
-        if (j >= polCut.m_count || !polCut[j] || !pols[j] || pols[j]->Count() <= 2) continue;
-        Pol& P = *pols[j];
-        if (!P.pol2D.Obj()) P.Alloc2d();
-        const Polygon2D<double>* pr = P.pol2D.Obj();
-        const int n = P.Count();
-        if (!pr || pr->m_count != n) continue;
-        bool chainOk = true;
-        for (int k = 0; k < n && chainOk; ++k) chainOk = valid(P.chain[k]);
-        if (!chainOk) continue;
-        list.Add(j, Step(list.m_count));
-
-        const auto prepare = [&](int p) {
-            prep[p] = j;
-            ClearRow(pntArcs, p);
-            ClearRow(ringPos, p);
-        };
-        // Vertices, cut points on the boundary (into their edges' buckets) and inside.
-        for (int k = 0; k < n; ++k) {
-            const int p = P.chain[k];
-            p2[p] = (*pr)[k];
-            uvMaps.EvalPnt(uvs, p, j, k);
-            prepare(p);
-        }
-        buckets.ReAllocMem(n);
-        for (int k = 0; k < n; ++k) ClearRow(buckets, k);
-        for (int i = 0; i < polEdgPnts.Count(j); ++i) {
-            const int b = polEdgPnts.Row(j)[i];
-            if (!valid(b) || b >= edgPnts.m_count) continue;
-            pr->cs.CalcPntWorldToCs(p2[b], edgPnts[b]);
-            prepare(b);
-            for (int r = 0; r < pntPolEdgT.Count(b); ++r) {
-                const st_POLEDGPARAM& rec = pntPolEdgT.Row(b)[r];
-                if (rec.polI != j || rec.edgI < 0 || rec.edgI >= n) continue;
-                buckets.Add(rec.edgI, PntT<double>{b, rec.edg_t});
-                uvMaps.EvalOnPolEdg(uvs, b, j, rec.edgI, rec.edg_t);
-            }
-        }
-        for (int i = 0; i < polInPnts.Count(j); ++i) {
-            const int b = polInPnts.Row(j)[i];
-            if (!valid(b) || b >= edgPnts.m_count) continue;
-            pr->cs.CalcPntWorldToCs(p2[b], edgPnts[b]);
-            prepare(b);
-            uvMaps.EvalInsidePol(uvs, b, j, *pr, p2[b]);
-        }
-
-        // Boundary ring: each vertex, then its edge's points by ascending parameter.
-        ring.m_count = 0;
-        for (int k = 0; k < n; ++k) {
-            ring.Add(P.chain[k], n);
-            const int c = buckets.Count(k);
-            if (c > 1) SortArray<PntT<double>>(buckets.RowM(k), 0, c - 1);
-            for (int i = 0; i < c; ++i) ring.Add(buckets.Row(k)[i].idx, n);
-        }
-        const int R = ring.m_count;
-        for (int m = 0; m < R; ++m) ringPos.Add(ring[m], m);
-
-        // Arcs: the boundary in chain direction, the cut edges in both directions.
-        arcs.m_count = 0;
-        const auto hasArc = [&](int d, int q) {
-            for (int i = 0; i < pntArcs.Count(d); ++i)
-                if (arcs[pntArcs.Row(d)[i]].to == q) return true;
-            return false;
-        };
-        const auto addArc = [&](int d, int q) {
-            arcs.Add(Arc{d, q}, Step(arcs.m_count));
-            pntArcs.Add(d, arcs.m_count - 1);
-        };
-        const auto other = [&](const EDGPNTI& ep) {
-            const int e = ep.cutEdgI;
-            if (e < 0 || e >= edgPnt0.m_count || e >= edgPnt1.m_count) return -1;
-            return ep.isEnd ? edgPnt0[e] : edgPnt1[e];
-        };
-        const auto ringNeighbour = [&](int d, int q) {
-            for (int i = 0; i < ringPos.Count(d); ++i) {
-                const int o = ringPos.Row(d)[i];
-                if (ring[(o + 1) % R] == q || ring[(o + R - 1) % R] == q) return true;
-            }
-            return false;
-        };
-        for (int m = 0; m < R; ++m) {
-            const int d = ring[m], prev = ring[(m + R - 1) % R], next = ring[(m + 1) % R];
-            if (d != next) addArc(d, next);
-            for (int i = 0; i < pntEdgPntI.Count(d); ++i) {
-                const int q = other(pntEdgPntI.Row(d)[i]);
-                if (!valid(q) || prep[q] != j || q == d) continue;
-                if (ringPos.Count(d) > 1 ? ringNeighbour(d, q) : (q == prev || q == next)) continue;
-                if (!hasArc(d, q)) addArc(d, q);
-            }
-        }
-        for (int i = 0; i < polInPnts.Count(j); ++i) {
-            const int b = polInPnts.Row(j)[i];
-            if (!valid(b) || prep[b] != j) continue;
-            for (int k = 0; k < pntEdgPntI.Count(b); ++k) {
-                const int q = other(pntEdgPntI.Row(b)[k]);
-                if (!valid(q) || prep[q] != j || q == b) continue;
-                if (!hasArc(b, q)) addArc(b, q);
-            }
-        }
-
-        // Faces by the largest turn; a positive angle sum makes a face, any other a hole.
-        const bool acw = pr->acw;
-        taken.m_count = 0;
-        taken.m_array = AddArrayItemToArray(taken.m_array, taken.m_count, taken.m_capacity, false, arcs.m_count);
-        if (taken.m_count != arcs.m_count) continue;
-        newPols.m_count = 0;
-        Container<DynamicArray<int>> holes;
-        for (int s = 0; s < arcs.m_count; ++s) {
-            if (taken[s]) continue;
-            taken[s] = true;
-            loop.m_count = 0;
-            loop.Add(arcs[s].from, 8);
-            int prev = arcs[s].from, cur = arcs[s].to;
-            double sum = 0;
-            for (;;) {
-                int best = -1;
-                double bestVal = 0;
-                const V2 back = p2[prev] - p2[cur];
-                for (int i = 0; i < pntArcs.Count(cur); ++i) {
-                    const int a = pntArcs.Row(cur)[i];
-                    if (a != s && taken[a]) continue;
-                    const double val = DirectedAngle(back, p2[arcs[a].to] - p2[cur], acw) - VEC_PI;
-                    if (best == -1 || val > bestVal) {
-                        best = a;
-                        bestVal = val;
-                    }
-                }
-                if (best == -1 || best == s) break;
-                loop.Add(cur, 8);
-                prev = cur;
-                cur = arcs[best].to;
-                taken[best] = true;
-                sum += bestVal;
-            }
-            if (sum > 0) {
-                if (loop.m_count > 2 && split.AddPol(loop, Step(split.pols.Count()))) {
-                    const int idx = split.pols.Count() - 1;
-                    split.pols[idx]->SetElemSketchMat(P);
-                    newPols.Add(idx, 8);
-                }
-            } else if (loop.m_count > 1) {
-                holes.Move(new (std::nothrow) DynamicArray<int>(loop), 4);
-            }
-        }
-
-        // The face orientation: the projection frame's Z, reversed when the outline reads
-        // anticlockwise in it (the first corner is then a reflex one).
-        CSys<double> frame = pr->cs;
-        if (acw) {
-            frame.K = -frame.K;
-            frame.J = -frame.J;
-        }
-        if (holes.Count() > 0 || fixUV)
-            for (int i = 0; i < newPols.m_count; ++i)
-                StartAtConvexCorner(split.pnts.pos, split.pols[newPols[i]]->chain, frame.K);
-        if (holes.Count() > 0 && newPols.m_count > 0) split.AddPolysHoles(newPols, holes, false, frame, tol);
-        for (int i = 0; i < newPols.m_count; ++i) {
-            const int p = newPols[i];
-            if (!split.pols[p]) continue;
-            split.uvMaps.AddUVPol_pntUVext(uvs, split.pols[p]->chain, Step(split.pols.Count()), j, uvMaps);
-            if (fixUV) {
-                split.FixPolygonCracksUV_angle(p, tol);
-                split.AlignPolygonUV(p, frame.K);
-            }
+void FaceSplit::Place(int j, const Pol& P, const Polygon2D<double>& pr)
+{
+    const int n = P.Count();
+    for (int k = 0; k < n; ++k) {
+        const int p = P.chain[k];
+        m_p2[p] = pr[k];
+        m_m.uvMaps.EvalPnt(m_uvs, p, j, k);
+        Prepare(j, p);
+    }
+    m_buckets.ReAllocMem(n);
+    for (int k = 0; k < n; ++k) ClearRow(m_buckets, k);
+    for (int i = 0; i < m_m.polEdgPnts.Count(j); ++i) {
+        const int b = m_m.polEdgPnts.Row(j)[i];
+        if (!Valid(b) || b >= m_m.edgPnts.m_count) continue;
+        pr.cs.CalcPntWorldToCs(m_p2[b], m_m.edgPnts[b]);
+        Prepare(j, b);
+        for (int r = 0; r < m_m.pntPolEdgT.Count(b); ++r) {
+            const st_POLEDGPARAM& rec = m_m.pntPolEdgT.Row(b)[r];
+            if (rec.polI != j || rec.edgI < 0 || rec.edgI >= n) continue;
+            m_buckets.Add(rec.edgI, PntT<double>{b, rec.edg_t});
+            m_m.uvMaps.EvalOnPolEdg(m_uvs, b, j, rec.edgI, rec.edg_t);
         }
     }
+    for (int i = 0; i < m_m.polInPnts.Count(j); ++i) {
+        const int b = m_m.polInPnts.Row(j)[i];
+        if (!Valid(b) || b >= m_m.edgPnts.m_count) continue;
+        pr.cs.CalcPntWorldToCs(m_p2[b], m_m.edgPnts[b]);
+        Prepare(j, b);
+        m_m.uvMaps.EvalInsidePol(m_uvs, b, j, pr, m_p2[b]);
+    }
+}
+
+void FaceSplit::Ring(const Pol& P)
+{
+    const int n = P.Count();
+    m_ring.m_count = 0;
+    for (int k = 0; k < n; ++k) {
+        m_ring.Add(P.chain[k], n);
+        const int c = m_buckets.Count(k);
+        if (c > 1) SortArray<PntT<double>>(m_buckets.RowM(k), 0, c - 1);
+        for (int i = 0; i < c; ++i) m_ring.Add(m_buckets.Row(k)[i].idx, n);
+    }
+    for (int m = 0; m < m_ring.m_count; ++m) m_ringPos.Add(m_ring[m], m);
+}
+
+bool FaceSplit::HasArc(int d, int q) const
+{
+    for (int i = 0; i < m_pntArcs.Count(d); ++i)
+        if (m_arcs[m_pntArcs.Row(d)[i]].to == q) return true;
+    return false;
+}
+
+void FaceSplit::AddArc(int d, int q)
+{
+    m_arcs.Add(Arc{d, q}, Step(m_arcs.m_count));
+    m_pntArcs.Add(d, m_arcs.m_count - 1);
+}
+
+int FaceSplit::Other(const EDGPNTI& ep) const
+{
+    const int e = ep.cutEdgI;
+    if (e < 0 || e >= m_m.edgPnt0.m_count || e >= m_m.edgPnt1.m_count) return -1;
+    return ep.isEnd ? m_m.edgPnt0[e] : m_m.edgPnt1[e];
+}
+
+bool FaceSplit::RingNeighbour(int d, int q) const
+{
+    const int R = m_ring.m_count;
+    for (int i = 0; i < m_ringPos.Count(d); ++i) {
+        const int o = m_ringPos.Row(d)[i];
+        if (m_ring[(o + 1) % R] == q || m_ring[(o + R - 1) % R] == q) return true;
+    }
+    return false;
+}
+
+void FaceSplit::Arcs(int j)
+{
+    m_arcs.m_count = 0;
+    const int R = m_ring.m_count;
+    for (int m = 0; m < R; ++m) {
+        const int d = m_ring[m], prev = m_ring[(m + R - 1) % R], next = m_ring[(m + 1) % R];
+        if (d != next) AddArc(d, next);
+        for (int i = 0; i < m_m.pntEdgPntI.Count(d); ++i) {
+            const int q = Other(m_m.pntEdgPntI.Row(d)[i]);
+            if (!Valid(q) || m_prep[q] != j || q == d) continue;
+            if (m_ringPos.Count(d) > 1 ? RingNeighbour(d, q) : (q == prev || q == next)) continue;
+            if (!HasArc(d, q)) AddArc(d, q);
+        }
+    }
+    for (int i = 0; i < m_m.polInPnts.Count(j); ++i) {
+        const int b = m_m.polInPnts.Row(j)[i];
+        if (!Valid(b) || m_prep[b] != j) continue;
+        for (int k = 0; k < m_m.pntEdgPntI.Count(b); ++k) {
+            const int q = Other(m_m.pntEdgPntI.Row(b)[k]);
+            if (!Valid(q) || m_prep[q] != j || q == b) continue;
+            if (!HasArc(b, q)) AddArc(b, q);
+        }
+    }
+}
+
+double FaceSplit::Walk(int s, bool acw)
+{
+    m_taken[s] = true;
+    m_loop.m_count = 0;
+    m_loop.Add(m_arcs[s].from, 8);
+    int prev = m_arcs[s].from, cur = m_arcs[s].to;
+    double sum = 0;
+    for (;;) {
+        int best = -1;
+        double bestVal = 0;
+        const V2 back = m_p2[prev] - m_p2[cur];
+        for (int i = 0; i < m_pntArcs.Count(cur); ++i) {
+            const int a = m_pntArcs.Row(cur)[i];
+            if (a != s && m_taken[a]) continue;
+            const double val = DirectedAngle(back, m_p2[m_arcs[a].to] - m_p2[cur], acw) - VEC_PI;
+            if (best == -1 || val > bestVal) {
+                best = a;
+                bestVal = val;
+            }
+        }
+        if (best == -1 || best == s) break;
+        m_loop.Add(cur, 8);
+        prev = cur;
+        cur = m_arcs[best].to;
+        m_taken[best] = true;
+        sum += bestVal;
+    }
+    return sum;
+}
+
+bool FaceSplit::Faces(const Pol& P, bool acw, Container<DynamicArray<int>>& holes)
+{
+    m_taken.m_count = 0;
+    m_taken.m_array = AddArrayItemToArray(m_taken.m_array, m_taken.m_count, m_taken.m_capacity, false, m_arcs.m_count);
+    if (m_taken.m_count != m_arcs.m_count) return false;
+    m_newPols.m_count = 0;
+    for (int s = 0; s < m_arcs.m_count; ++s) {
+        if (m_taken[s]) continue;
+        const double sum = Walk(s, acw);
+        if (sum > 0) {
+            if (m_loop.m_count > 2 && m_split.AddPol(m_loop, Step(m_split.pols.Count()))) {
+                const int idx = m_split.pols.Count() - 1;
+                m_split.pols[idx]->SetElemSketchMat(P);
+                m_newPols.Add(idx, 8);
+            }
+        } else if (m_loop.m_count > 1) {
+            DynamicArray<int>* hole = new (std::nothrow) DynamicArray<int>(m_loop);
+            if (hole == nullptr) NoteAllocFailure();
+            holes.Move(hole, 4);
+        }
+    }
+    return true;
+}
+
+void FaceSplit::Finish(int j, const Polygon2D<double>& pr, Container<DynamicArray<int>>& holes)
+{
+    // The face orientation: the projection frame's Z, reversed when the outline reads
+    // anticlockwise in it (the first corner is then a reflex one).
+    CSys<double> frame = pr.cs;
+    if (pr.acw) {
+        frame.K = -frame.K;
+        frame.J = -frame.J;
+    }
+    if (holes.Count() > 0 || m_fixUV)
+        for (int i = 0; i < m_newPols.m_count; ++i)
+            StartAtConvexCorner(m_split.pnts.pos, m_split.pols[m_newPols[i]]->chain, frame.K);
+    if (holes.Count() > 0 && m_newPols.m_count > 0) m_split.AddPolysHoles(m_newPols, holes, false, frame, m_tol);
+    for (int i = 0; i < m_newPols.m_count; ++i) {
+        const int p = m_newPols[i];
+        if (!m_split.pols[p]) continue;
+        m_split.uvMaps.AddUVPol_pntUVext(m_uvs, m_split.pols[p]->chain, Step(m_split.pols.Count()), j, m_m.uvMaps);
+        if (m_fixUV) {
+            m_split.FixPolygonCracksUV_angle(p, m_tol);
+            m_split.AlignPolygonUV(p, frame.K);
+        }
+    }
+}
+
+void FaceSplit::Polygon(int j, DynamicArray<int>& list)
+{
+    if (j >= m_m.polCut.m_count || !m_m.polCut[j] || !m_m.pols[j] || m_m.pols[j]->Count() <= 2) return;
+    Pol& P = *m_m.pols[j];
+    if (!P.pol2D.Obj()) P.Alloc2d();
+    const Polygon2D<double>* pr = P.pol2D.Obj();
+    const int n = P.Count();
+    if (!pr || pr->m_count != n) return;
+    for (int k = 0; k < n; ++k)
+        if (!Valid(P.chain[k])) return;
+    list.Add(j, Step(list.m_count));
+    Place(j, P, *pr);
+    Ring(P);
+    Arcs(j);
+    Container<DynamicArray<int>> holes;
+    if (m_watch.Failed() || !Faces(P, pr->acw, holes) || m_watch.Failed()) return;
+    Finish(j, *pr, holes);
+}
+
+}  // namespace
+
+bool CutEdg::splitPolysUV(DynamicArray<int>& list, Polys& split, bool fixUV, double tol)
+{
+    const AllocFailWatch watch;
+    KALDO_ASSERT_VALID(CheckPolys, *this);
+    KALDO_ASSERT_VALID(CheckCutRecords, *this, nullptr);
+    const int listed = list.m_count;
+    const int nMesh = pnts.Count();
+    const int nAll = edgPnts.m_count > nMesh ? edgPnts.m_count : nMesh;
+    split.pnts.AddPnts(pnts, false);
+    if (edgPnts.m_count > nMesh) split.pnts.AddPntPos(edgPnts, nMesh, edgPnts.m_count - nMesh);
+    split.uvMaps.Unify(uvMaps, split.pols.Count());
+    FaceSplit faces(*this, split, nAll, fixUV, tol, watch);
+    // Nothing is built on arrays a failed allocation left short.
+    if (nAll > 0 && !watch.Failed() && faces.Init())
+        for (int j = 0; j < pols.Count() && !watch.Failed(); ++j) faces.Polygon(j, list);
+    if (watch.Failed()) {
+        // Faces lost to a failed allocation would leave holes in the result: none at all.
+        list.m_count = listed;
+        split.Reset();
+        return false;
+    }
+    KALDO_ASSERT_VALID(CheckPolys, split);
+    return true;
 }
 
 void CutEdg::explodeSplitPolys(Container<Polys>& pieces, DynamicArray2D<int, 1, 1>& freePnts,

@@ -403,7 +403,7 @@ void Polys::AddPolysHoles(const DynamicArray<int>& list, Container<DynamicArray<
         loops.Move(h, nh);
         order.Add(k, nh);
     }
-    if (loops.Count() != nh) return;
+    if (loops.Count() != nh || order.m_count != nh) return;
     auto valid = [&](int k) { return loops[k] && loops[k]->m_count > 0; };
     for (int i = 0; i < nh; ++i)
         for (int k = i + 1; k < nh; ++k) {

@@ -452,12 +452,14 @@ public:
         ShrinkContNull(this->m_array, this->m_count);
     }
     // src's names first (own maps moved, or new ones with n empty chains), then the own maps that
-    // matched none, in order. False without change when src has no maps.
+    // matched none, in order. False without change when src has no maps or the new list cannot
+    // be had; a new map that cannot be made leaves its slot null.
     bool Unify(const UVMaps& src, int n)
     {
         if (src.Count() <= 0) return false;
         Base fresh;
         fresh.ReAllocMem(src.Count() + this->Count());
+        if (fresh.Capacity() < src.Count() + this->Count()) return false;  // no move may grow and lose a map
         for (int i = 0; i < src.Count(); ++i) {
             const char* name = src[i] ? src[i]->name.Text() : "";
             const int j = FindMap(name);
@@ -465,7 +467,9 @@ public:
                 fresh.Move((*this)[j], kGrow);
                 this->m_array[j] = nullptr;
             } else {
-                fresh.Move(new (std::nothrow) Map(DynamicString<char>(name), n), kGrow);
+                Map* m = new (std::nothrow) Map(DynamicString<char>(name), n);
+                if (m == nullptr) NoteAllocFailure();
+                fresh.Move(m, kGrow);
             }
         }
         for (int j = 0; j < this->Count(); ++j) {
@@ -474,7 +478,7 @@ public:
             this->m_array[j] = nullptr;
         }
         this->m_count = 0;
-        MoveCont<Map>(*this, fresh);
+        this->Swap(fresh);
         return true;
     }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -166,15 +167,23 @@ bool HasNewPol(const Polys& m)
 void GObj::BoolVolumes(int vol, e_RTBOOL mode, int keepTool, double tol)
 {
     if (vol < 0 || !m_volumes || vol >= m_volumes->objs.Count() || m_volumes->objs[vol] == nullptr) return;
+    const AllocFailWatch watch;
     CutEdg& v = *m_volumes->objs[vol];
     Polys tool(v, false, nullptr);
-    v.RemPolys();
+    if (watch.Failed()) return;  // the tool is short: nothing is done
     v.Reset();
     m_volumes->RefreshBB(vol);
 
     Polys out(m_elem);
     DynamicArray<int> removeList;
-    m_volumes->BooleanRT_UV(out, &removeList, tool, nullptr, mode, tol);
+    if (!m_volumes->BooleanRT_UV(out, &removeList, tool, nullptr, mode, tol) || watch.Failed()) {
+        // Nothing is written: the host keeps the tool's faces and the volume gets them back.
+        CutEdg* back = new (std::nothrow) CutEdg(tool, false, nullptr);
+        if (back != nullptr) ReplaceInCont(m_volumes->objs.ArrayM(), m_volumes->objs.Count(), back, vol);
+        m_volumes->RefreshBB(vol);
+        return;
+    }
+    tool.RemPolys();
     m_elem.Remove(removeList);
     if (out.pols.Count() > 0) m_elem.WritePolys(out.pols, out.uvMaps, nullptr);
     if (mode == RTBOOL_SUB && keepTool && tool.pols.Count() > 0) {

@@ -14,7 +14,9 @@ void GObj::WriteLegacy(e_RTBOOL mode, bool extrude, double freezeErr, int reduce
     }
     if (target == nullptr || target->m_volumes == nullptr) return;
 
-    // 2. to 4. The result bound to the target's elements.
+    // 2. to 4. The result bound to the target's elements. Nothing reaches the host when memory ran
+    // short on the way (the boolean reports it; the tool's sweep and the reduction only count it).
+    const AllocFailWatch watch;
     Elements& out = target->m_elem;
     Polys res(out);
     DynamicArray<int> removed;
@@ -42,16 +44,15 @@ void GObj::WriteLegacy(e_RTBOOL mode, bool extrude, double freezeErr, int reduce
         }
         closed.curs.Delete(unclosable);
         tool.extrudeCursPolysOnUCStoFitVolumes(&profile, &closed, freezeErr, cs, *target, tol, uv);
-        target->m_volumes->BooleanRT_UV(res, &removed, tool.m_polys, nullptr, mode, tol);
-    } else {
-        target->m_volumes->BooleanRT_UV(res, &removed, m_polys, nullptr, mode, tol);
+        if (!target->m_volumes->BooleanRT_UV(res, &removed, tool.m_polys, nullptr, mode, tol)) return;
+    } else if (!target->m_volumes->BooleanRT_UV(res, &removed, m_polys, nullptr, mode, tol)) {
+        return;
     }
 
-    // 5. and 6. The point-to-polygon table afresh; the replaced host elements go.
+    // 5. The point-to-polygon table afresh.
     res.polTopo.Reset();
     res.surfTopo.Reset();
     res.polTopo.AllocPntPolI();
-    out.Remove(removed);
 
     // 7. Reduced: the replaced polygons nulled, compacted, the reduced ones added back.
     if (reduce != 0) {
@@ -67,10 +68,11 @@ void GObj::WriteLegacy(e_RTBOOL mode, bool extrude, double freezeErr, int reduce
         }
         res.ShrinkPolNull();
         res.AddPolysEqualPntsUV(reduced);
-        out.WritePolys(res.pols, res.uvMaps, nullptr);
-        return;
     }
-    // 8. Whole.
+    if (watch.Failed()) return;
+
+    // 6. The replaced host elements go; 8. the result is written, whole with its surfaces.
+    out.Remove(removed);
     out.WritePolys(res.pols, res.uvMaps, nullptr);
-    out.DrawSurfaces(res.surfs, res.pnts);
+    if (reduce == 0) out.DrawSurfaces(res.surfs, res.pnts);
 }

@@ -3,6 +3,8 @@
 // are host faces, each step reads the volumes from the host, combines the new geometry, removes
 // the listed host polygons and writes the result back as the host of the next step.
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <random>
 #include <set>
@@ -216,11 +218,13 @@ struct Outcome {
     int addedLast = 0;    // polygons written by the last step
 };
 
-// Runs the steps: volumes read from the host, the boolean, removals applied, out written.
+// Runs the steps: volumes read from the host, the boolean, removals applied, out written. After
+// every step the result and the volumes must pass the validators.
 inline Outcome RunCase(const Case& c)
 {
     std::vector<Loop> faces = Join(c.existing);
     Outcome o;
+    int step = 0;
     for (const Step& st : c.steps) {
         FakeElements host;
         AddHostFaces(host, faces);
@@ -230,7 +234,10 @@ inline Outcome RunCase(const Case& c)
         AddMeshFaces(b, st.b);
         Polys out(host);
         DynamicArray<int> removed;
-        vol.BooleanRT_UV(out, &removed, b, nullptr, st.mode, c.tol);
+        EXPECT_TRUE(vol.BooleanRT_UV(out, &removed, b, nullptr, st.mode, c.tol)) << c.name << ", step " << step;
+        EXPECT_EQ(MeshFault(out), "") << c.name << ", step " << step;
+        EXPECT_EQ(VolumesFault(vol), "") << c.name << ", step " << step;
+        ++step;
         host.Remove(removed);
         faces.clear();
         CollectHostLoops(faces, host, host.removed);

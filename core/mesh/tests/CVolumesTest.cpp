@@ -292,7 +292,9 @@ struct Bool {
         CVolumes vol(host, true, false);
         Polys nb(tool);
         volume_test::AddMeshFaces(nb, b);
-        vol.BooleanRT_UV(out, withRemoveList ? &removed : nullptr, nb, nullptr, mode, kTol);
+        EXPECT_TRUE(vol.BooleanRT_UV(out, withRemoveList ? &removed : nullptr, nb, nullptr, mode, kTol));
+        EXPECT_EQ(volume_test::MeshFault(out), "");
+        EXPECT_EQ(volume_test::VolumesFault(vol), "");
         volume_test::CollectHostLoops(result, host, removed);
         volume_test::CollectLoops(result, out);
         report = volume_test::Check(result, kTol);

@@ -14,6 +14,8 @@
 
 #include "core/curves/tests/FakeElements.h"
 #include "core/foundation/VEC.h"
+#include "core/mesh/CVolumes.h"
+#include "core/mesh/MeshCheck.h"
 #include "core/mesh/Polys.h"
 
 namespace volume_test {
@@ -108,6 +110,29 @@ inline void AddMeshFaces(Polys& mesh, const std::vector<Loop>& faces)
 }
 
 // ---- checks of a result ----------------------------------------------------------------------
+
+// The first broken invariant of a result mesh (CheckPolys), or "".
+inline std::string MeshFault(const Polys& m)
+{
+    const char* why = "";
+    return CheckPolys(m, &why) ? std::string() : std::string(why);
+}
+
+// The first broken invariant of the volumes after a boolean: an object, its cut records (made at
+// the object's reading or by the boolean, so they describe the object as it is) or its tree; "".
+inline std::string VolumesFault(const CVolumes& vol)
+{
+    const char* why = "";
+    for (int j = 0; j < vol.objs.Count(); ++j) {
+        const CutEdg* obj = vol.objs[j];
+        if (obj == nullptr) continue;
+        const bool ok =
+            CheckPolys(*obj, &why) && CheckCutRecords(*obj, nullptr, &why) &&
+            (j >= vol.trees.Count() || vol.trees[j] == nullptr || CheckTree(*vol.trees[j], obj->pols, &why));
+        if (!ok) return "object " + std::to_string(j) + ": " + why;
+    }
+    return std::string();
+}
 
 // The chains of a mesh's polygons as positions (null slots skipped).
 inline void CollectLoops(std::vector<Loop>& out, const Polys& mesh)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/curves/tests/FakeElements.h"
+#include "core/mesh/MeshCheck.h"
 #include "core/scene/GObj.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +56,10 @@ public:
     int nullSlots = 0;                        // null polygons handed to WritePolys
     std::vector<int> polMats;                 // per written polygon, its material
     std::vector<std::vector<V3>> polCorners;  // per written polygon, its corners
-    void WritePolys(Container<Pol>& pols, const MeshUVMaps&, const DynamicArray<int>* list) override
+    void WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const DynamicArray<int>* list) override
     {
+        const char* why = "";
+        EXPECT_TRUE(CheckPolChains(pols, maps, &why)) << why;
         ++polWrites;
         const int n = list ? list->m_count : pols.Count();
         for (int k = 0; k < n; ++k) {

@@ -1,0 +1,266 @@
+// A failed allocation anywhere in the boolean or the split, tried at each allocation in turn: the
+// operation reports it and leaves no result (the boolean: out empty, the remove list and the
+// objects' meshes as they were, the cut records of an object it had begun to cut emptied, one log
+// line); once no allocation fails the result is the one of a run without failures.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <utility>
+
+#include "core/foundation/Log.h"
+#include "core/mesh/CVolumes.h"
+#include "core/mesh/MeshCheck.h"
+#include "core/mesh/tests/VolumeFixtures.h"
+#include "testing/host/TestSysIO.h"
+
+namespace {
+
+using namespace volume_test;
+constexpr double kTol = 1e-6;
+
+// FNV-1a over every number of a mesh and its cut records, so that "as it was" is bit for bit.
+struct Fingerprint {
+    uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, size_t n)
+    {
+        for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Of(const DynamicArray<T>& a)
+    {
+        Bytes(&a.m_count, sizeof a.m_count);
+        if (a.m_count > 0) Bytes(a.m_array, sizeof(T) * size_t(a.m_count));
+    }
+    template <class T, int A, int B>
+    void Of(const DynamicArray2D<T, A, B>& t)
+    {
+        for (int r = 0; r < t.m_allocated; ++r) {
+            if (t.m_counts[r] <= 0) continue;
+            Bytes(&r, sizeof r);
+            Bytes(&t.m_counts[r], sizeof(int));
+            Bytes(t.Row(r), sizeof(T) * size_t(t.m_counts[r]));
+        }
+    }
+    void Of(const Polys& m)
+    {
+        Of(m.pnts.pos);
+        Of(m.pnts.elemI);
+        for (int p = 0; p < m.pols.Count(); ++p) {
+            if (m.pols[p] == nullptr) continue;
+            Of(m.pols[p]->chain);
+            Bytes(&m.pols[p]->elemI, sizeof(int));
+        }
+        for (int j = 0; j < m.uvMaps.Count(); ++j) {
+            const PolysUVMap* map = m.uvMaps[j];
+            if (map == nullptr) continue;
+            Bytes(map->name.Text(), std::strlen(map->name.Text()));
+            Of(map->uv);
+            for (int p = 0; p < map->polUV.Count(); ++p)
+                if (map->polUV[p] != nullptr) Of(*map->polUV[p]);
+        }
+    }
+    void Of(const CutEdg& c)
+    {
+        Of(static_cast<const Polys&>(c));
+        Of(c.edgPnts);
+        Of(c.pntPolEdgT);
+        Of(c.pntEdgPntI);
+        Of(c.edgPnt0);
+        Of(c.edgPnt1);
+        Of(c.polEdgPnts);
+        Of(c.polInPnts);
+        Of(c.polCut);
+    }
+};
+
+uint64_t PrintOf(const CVolumes& vol)
+{
+    Fingerprint f;
+    for (int j = 0; j < vol.objs.Count(); ++j) f.Of(*vol.objs[j]);
+    return f.h;
+}
+
+// The objects' meshes (points, polygons, UV maps) without their cut records.
+uint64_t MeshesOf(const CVolumes& vol)
+{
+    Fingerprint f;
+    for (int j = 0; j < vol.objs.Count(); ++j) f.Of(static_cast<const Polys&>(*vol.objs[j]));
+    return f.h;
+}
+
+// Cut records as ReAllocEdgesMem leaves them: the mesh's points, nothing cut.
+bool RecordsEmpty(const CutEdg& c)
+{
+    Fingerprint a, b;
+    a.Of(c.edgPnts);
+    b.Of(c.pnts.pos);
+    bool cut = false;
+    for (int p = 0; p < c.polCut.m_count; ++p) cut = cut || c.polCut[p];
+    for (int r = 0; r < c.pntPolEdgT.m_allocated; ++r)
+        cut = cut || c.pntPolEdgT.Count(r) > 0 || c.pntEdgPntI.Count(r) > 0;
+    for (int r = 0; r < c.polEdgPnts.m_allocated; ++r) cut = cut || c.polEdgPnts.Count(r) > 0;
+    for (int r = 0; r < c.polInPnts.m_allocated; ++r) cut = cut || c.polInPnts.Count(r) > 0;
+    return a.h == b.h && c.EdgCount() == 0 && c.edgPnt1.m_count == 0 && c.polCut.m_count == c.pols.Count() && !cut;
+}
+
+uint64_t PrintOf(const Polys& m)
+{
+    Fingerprint f;
+    f.Of(m);
+    return f.h;
+}
+
+// One map over a mesh's corners, shifted so that the maps differ.
+void MapAll(Polys& m, const char* name, double shift)
+{
+    PolysUVMap* map = m.uvMaps.MapAt(m.uvMaps.AddEmptyMap(name, 0));
+    for (int p = 0; p < m.pols.Count(); ++p) {
+        DynamicArray<int>* c = new DynamicArray<int>();
+        for (int k = 0; k < m.pols[p]->Count(); ++k) {
+            const V3& q = m.pnts.pos[m.pols[p]->chain[k]];
+            c->Add(map->AddUV(Vec2<double>(q.x + shift * q.y, q.z - shift)), 4);
+        }
+        map->polUV.Move(c, 4);
+    }
+}
+
+// A cube with maps "shared" and "cube" as the existing object (read with UVs) and a box with maps
+// "box" and "shared" through it as B.
+struct Scene {
+    FakeElements host, tool;
+    CVolumes vol{host, false, false};
+    Polys b{tool};
+    Scene()
+    {
+        AddHostFaces(host, BoxFaces({0, 0, 0}, {1, 1, 1}));
+        host.readUv = [](Polys& m) {
+            MapAll(m, "shared", 0.5);
+            MapAll(m, "cube", 0.25);
+        };
+        vol.AllocVolumesUV(host, true, false, false);
+        AddMeshFaces(b, BoxFaces({0.5, 0.2, 0.3}, {1.5, 0.8, 0.7}));
+        MapAll(b, "box", 0.75);
+        MapAll(b, "shared", 0.125);
+    }
+};
+
+// The lines added to the log since the last call, each checked to be the boolean's.
+class LogLines {
+public:
+    explicit LogLines(std::string path) : m_path(std::move(path)) {}
+    int New()
+    {
+        std::ifstream in(m_path);
+        if (!in) return 0;
+        in.seekg(m_at);
+        int n = 0;
+        for (std::string line; std::getline(in, line); ++n)
+            EXPECT_NE(line.find("] Boolean not done: memory ran short; nothing was written."), std::string::npos)
+                << line;
+        in.clear();
+        in.seekg(0, std::ios::end);
+        m_at = in.tellg();
+        return n;
+    }
+
+private:
+    std::string m_path;
+    std::streampos m_at = 0;
+};
+
+struct LogTo {
+    std::string old;
+    explicit LogTo(const std::string& path) : old(g_log_path.Text()) { g_log_path.SetString(path.c_str()); }
+    ~LogTo() { g_log_path.SetString(old.c_str()); }
+};
+
+}  // namespace
+
+TEST(BooleanAllocFail, EveryFailedAllocationLeavesNoResultAndTheObjectsAsTheyWere)
+{
+    TempHome home;
+    const std::string log = home / "boolean.log";
+    const LogTo logTo(log);
+    LogLines lines(log);
+    // Fresh objects, and objects that keep an earlier boolean's records and unified maps.
+    for (const bool cutBefore : {false, true}) {
+        for (const e_RTBOOL mode : {RTBOOL_SUB, RTBOOL_ADD, RTBOOL_INT}) {
+            Scene ref, s;
+            for (Scene* x : {&ref, &s}) {
+                if (!cutBefore) continue;
+                Polys out(x->host);
+                ASSERT_TRUE(x->vol.BooleanRT_UV(out, nullptr, x->b, nullptr, mode, kTol));
+            }
+            Polys refOut(ref.host);
+            DynamicArray<int> refRemoved;
+            ASSERT_TRUE(ref.vol.BooleanRT_UV(refOut, &refRemoved, ref.b, nullptr, mode, kTol));
+            ASSERT_GT(refOut.pols.Count(), 0);
+
+            const uint64_t objects = PrintOf(s.vol), meshes = MeshesOf(s.vol);
+            lines.New();
+            int k = 0;
+            for (;; ++k) {
+                Polys out(s.host);
+                DynamicArray<int> removed;
+                removed.Add(77, 4);  // the caller's entries stay
+                SetAllocFailAfter(k);
+                const bool ok = s.vol.BooleanRT_UV(out, &removed, s.b, nullptr, mode, kTol);
+                if (SetAllocFailAfter(-1) >= 0) {
+                    // No allocation failed: the result of a run without failures.
+                    ASSERT_TRUE(ok) << k;
+                    EXPECT_EQ(PrintOf(out), PrintOf(refOut)) << RtBoolLabel(mode) << " " << cutBefore << " " << k;
+                    ASSERT_EQ(removed.m_count, refRemoved.m_count + 1);
+                    for (int i = 0; i < refRemoved.m_count; ++i) EXPECT_EQ(removed[i + 1], refRemoved[i]);
+                    EXPECT_EQ(PrintOf(s.vol), PrintOf(ref.vol));
+                    break;
+                }
+                ASSERT_FALSE(ok) << RtBoolLabel(mode) << ": allocation " << k;
+                ASSERT_EQ(out.pols.Count() + out.pnts.Count() + out.uvMaps.Count(), 0) << k;
+                ASSERT_EQ(removed.m_count, 1) << k;
+                EXPECT_EQ(removed[0], 77);
+                // The meshes as they were; the records too, or emptied when the boolean had begun
+                // to cut the object.
+                ASSERT_EQ(MeshesOf(s.vol), meshes) << RtBoolLabel(mode) << ": allocation " << k;
+                ASSERT_TRUE(PrintOf(s.vol) == objects || RecordsEmpty(*s.vol.objs[0]))
+                    << RtBoolLabel(mode) << ": allocation " << k;
+                ASSERT_EQ(VolumesFault(s.vol), "") << k;
+                ASSERT_EQ(lines.New(), 1) << k;
+            }
+            EXPECT_GT(k, 100) << RtBoolLabel(mode);  // the sweep reached into the boolean
+        }
+    }
+}
+
+TEST(BooleanAllocFail, EveryFailedAllocationOfTheSplitLeavesNoResult)
+{
+    Scene s;
+    CutEdg cutB(s.b, false, nullptr);
+    CutEdg& A = *s.vol.objs[0];
+    cutB.CUT_A_B(A, *s.vol.trees[0], kTol);
+    ASSERT_GT(cutB.EdgCount(), 0);
+    FakeElements host;
+    Polys ref(host);
+    DynamicArray<int> refList;
+    ASSERT_TRUE(cutB.splitPolysUV(refList, ref, true, kTol));
+    int k = 0;
+    for (;; ++k) {
+        Polys split(host);
+        DynamicArray<int> list;
+        list.Add(-5, 4);
+        SetAllocFailAfter(k);
+        const bool ok = cutB.splitPolysUV(list, split, true, kTol);
+        if (SetAllocFailAfter(-1) >= 0) {
+            ASSERT_TRUE(ok);
+            EXPECT_EQ(PrintOf(split), PrintOf(ref));
+            EXPECT_EQ(list.m_count, refList.m_count + 1);
+            break;
+        }
+        ASSERT_FALSE(ok) << k;
+        ASSERT_EQ(split.pols.Count() + split.pnts.Count() + split.uvMaps.Count(), 0) << k;
+        ASSERT_EQ(list.m_count, 1) << k;
+    }
+    EXPECT_GT(k, 20);
+}
