@@ -1,0 +1,246 @@
+// The expected results of box scenes (cells of the arrangement with the boolean's rules) against
+// volumes known by hand and against the plain boolean by inclusion and exclusion; the merge,
+// containment and contact rules; and the stronger check of a result (edges used once each way,
+// positive shells).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/mesh/tests/BooleanFamilies.h"
+#include "core/mesh/tests/BoxScene.h"
+#include "core/mesh/tests/SolidCheck.h"
+
+namespace {
+
+using namespace volume_test;
+
+constexpr double kTol = 1e-6;
+
+BoxScene One(const V3& lo, const V3& hi)
+{
+    BoxScene s;
+    s.tol = kTol;
+    s.boxes.push_back({lo, hi, 0});
+    s.existing.push_back(0);
+    return s;
+}
+
+void Then(BoxScene& s, const V3& lo, const V3& hi, e_RTBOOL mode, double turn = 0, bool swap = false)
+{
+    s.boxes.push_back({lo, hi, turn});
+    s.steps.push_back({{int(s.boxes.size()) - 1}, mode, swap});
+}
+
+TEST(BoxScene, VolumesKnownByHand)
+{
+    struct Row {
+        const char* name;
+        BoxScene scene;
+        double volume;
+    };
+    std::vector<Row> rows;
+    {
+        // The reported touch after a cut: 2.25 x 0.25 x 2 less the 1 x 0.25 x 0.5 opening.
+        BoxScene s = One({0, 0, 0}, {2.25, 0.25, 2});
+        Then(s, {0.25, -0.5, 0.75}, {1.25, 1.5, 1.25}, RTBOOL_SUB);
+        Then(s, {-0.5, 0, 2}, {1.5, 0.75, 2.5}, RTBOOL_SUB);
+        rows.push_back({"touch after cut", s, 1.0});
+    }
+    {
+        BoxScene s = One({0, 0, 0}, {1, 1, 1});
+        Then(s, {0.3, 0.4, 0.5}, {1.3, 1.4, 1.5}, RTBOOL_ADD);
+        rows.push_back({"cube offset add", s, 2 - 0.7 * 0.6 * 0.5});
+    }
+    {
+        // A wall, two openings, a box filling the first again, then cut to the left half.
+        BoxScene s = One({0, 0, 0}, {4, 0.25, 3});
+        Then(s, {0.5, -0.1, 1}, {1.0, 0.35, 2}, RTBOOL_SUB);
+        Then(s, {2.0, -0.1, 1}, {2.5, 0.35, 2}, RTBOOL_SUB);
+        Then(s, {0.5, 0, 1}, {1.0, 0.25, 2}, RTBOOL_ADD);
+        Then(s, {-1, -1, -1}, {2.25, 1, 4}, RTBOOL_INT);
+        rows.push_back({"openings filled and halved", s, 2.25 * 0.25 * 3 - 0.25 * 0.25 * 1});
+    }
+    {
+        // Two squares of side 2 about one centre, one turned by 45 degrees: a regular octagon.
+        BoxScene s = One({-1, -1, 0}, {1, 1, 1});
+        Then(s, {-1, -1, 0}, {1, 1, 1}, RTBOOL_INT, 0.7853981633974483);
+        rows.push_back({"octagon", s, 8 * (std::sqrt(2.0) - 1)});
+    }
+    {
+        BoxScene s = One({-1, -1, 0}, {1, 1, 1});
+        Then(s, {-1, -1, 0}, {1, 1, 1}, RTBOOL_SUB, 0.7853981633974483);
+        rows.push_back({"octagon's corners", s, 4 - 8 * (std::sqrt(2.0) - 1)});
+    }
+    // The containment rules.
+    auto contain = [&](const char* name, const V3& lo, const V3& hi, e_RTBOOL m, double v, bool swap = false) {
+        BoxScene s = One({0, 0, 0}, {2, 2, 2});
+        Then(s, lo, hi, m, 0, swap);
+        rows.push_back({name, s, v});
+    };
+    contain("inside add", {0.5, 0.5, 0.5}, {1.5, 1.5, 1.5}, RTBOOL_ADD, 8);
+    contain("inside sub keeps the object", {0.5, 0.5, 0.5}, {1.5, 1.5, 1.5}, RTBOOL_SUB, 8);
+    contain("inside int", {0.5, 0.5, 0.5}, {1.5, 1.5, 1.5}, RTBOOL_INT, 1);
+    contain("inside 2 tol under the top, sub", {0.5, 0.5, 0.5}, {1.5, 1.5, 2 - 2 * kTol}, RTBOOL_SUB, 8);
+    contain("inside tol/2 under the top, sub", {0.5, 0.5, 0.5}, {1.5, 1.5, 2 - 0.5 * kTol}, RTBOOL_SUB,
+            8 - (1.5 - 0.5 * kTol));
+    contain("inside on the top, sub", {0.5, 0.5, 0.5}, {1.5, 1.5, 2}, RTBOOL_SUB, 6.5);
+    contain("encloses add", {-1, -1, -1}, {3, 3, 3}, RTBOOL_ADD, 64);
+    contain("encloses sub", {-1, -1, -1}, {3, 3, 3}, RTBOOL_SUB, 0);
+    contain("encloses int", {-1, -1, -1}, {3, 3, 3}, RTBOOL_INT, 8);
+    contain("far int keeps the object", {5, 5, 5}, {6, 6, 6}, RTBOOL_INT, 8);
+    contain("far int swapped keeps the tool", {5, 5, 5}, {6, 6, 6}, RTBOOL_INT, 1, true);
+    contain("far add", {5, 5, 5}, {6, 6, 6}, RTBOOL_ADD, 9);
+    contain("2 tol away, int", {2 + 2 * kTol, 0, 0}, {3, 1, 1}, RTBOOL_INT, 8);
+    contain("touching, int", {2, 0, 0}, {3, 1, 1}, RTBOOL_INT, 0);
+    contain("tol/2 away, int", {2 + 0.5 * kTol, 0, 0}, {3, 1, 1}, RTBOOL_INT, 0);
+    {
+        // Two objects: the tool crosses the first; the second stays in an intersection.
+        BoxScene s = One({0, 0, 0}, {1, 1, 1});
+        s.boxes.push_back({{3, 0, 0}, {4, 1, 1}, 0});
+        s.existing.push_back(1);
+        Then(s, {0.5, 0.5, 0.5}, {1.5, 1.5, 1.5}, RTBOOL_INT);
+        rows.push_back({"two objects, int", s, 1 + 0.125});
+    }
+    {
+        // An intersection after the wall was cut in two: only the piece the tool meets is cut.
+        BoxScene s = One({0, 0, 0}, {3, 0.3, 2});
+        Then(s, {1, -1, -1}, {2, 1, 3}, RTBOOL_SUB);
+        Then(s, {-1, -1, 1}, {0.5, 1, 3}, RTBOOL_INT);
+        rows.push_back({"pieces, int", s, 0.5 * 0.3 * 1 + 1 * 0.3 * 2});
+    }
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const SceneExpectation e = ExpectScene(r.scene);
+        EXPECT_TRUE(e.valid);
+        EXPECT_FALSE(e.ambiguous);
+        EXPECT_NEAR(e.volume, r.volume, 1e-12 * std::fmax(1.0, r.volume));
+    }
+}
+
+// Where no rule departs from the plain boolean, the cells and inclusion-exclusion agree, turned
+// last tools included.
+TEST(BoxScene, CellsAgreeWithInclusionExclusion)
+{
+    int compared = 0;
+    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+        SceneRng rng(seed);
+        BoxScene s = One({0, 0, 0}, {3, 0.5, 2});
+        const int n = 1 + rng.Int(4);
+        for (int i = 0; i < n; ++i) {
+            V3 lo, hi;
+            lo.x = -0.5 + 0.25 * rng.Int(14), hi.x = lo.x + 0.25 + 0.25 * rng.Int(8);
+            lo.y = -0.25 + 0.125 * rng.Int(6), hi.y = lo.y + 0.125 + 0.125 * rng.Int(6);
+            lo.z = -0.5 + 0.25 * rng.Int(10), hi.z = lo.z + 0.25 + 0.25 * rng.Int(8);
+            const e_RTBOOL m = e_RTBOOL(1 + rng.Int(3));
+            const double turn = i == n - 1 && rng.Chance(0.5) ? 0.05 + rng.Unit() : 0.0;
+            Then(s, lo, hi, m, turn);
+        }
+        const SceneExpectation e = ExpectScene(s);
+        ASSERT_TRUE(e.valid);
+        if (!e.plain || e.ambiguous) continue;
+        ++compared;
+        EXPECT_NEAR(e.volume, PlainSceneVolume(s), 1e-12) << "seed " << seed;
+    }
+    EXPECT_GT(compared, 200);
+}
+
+TEST(BoxScene, MergeSlackAndContacts)
+{
+    // A door tol short of the bottom: the sliver under it may go, or either bottom face move by
+    // tol, tol times the areas of the door's and the wall's bottom faces.
+    BoxScene door = One({0, 0, 0}, {3, 0.25, 2.5});
+    Then(door, {1, -0.1, kTol}, {2, 0.35, 2}, RTBOOL_SUB);
+    SceneExpectation e = ExpectScene(door);
+    EXPECT_NEAR(e.volume, 3 * 0.25 * 2.5 - 1 * 0.25 * (2 - kTol), 1e-15);
+    EXPECT_NEAR(e.slack, kTol * (1 * 0.45 + 3 * 0.25), 1e-18);
+    // A ledge half a tol proud of the wall's front face, side by side with it.
+    BoxScene ledge = One({0, 0, 0}, {3, 0.3, 2.5});
+    Then(ledge, {0.5, -0.5 * kTol, 2.5}, {2.5, 0.3, 2.7}, RTBOOL_ADD);
+    EXPECT_NEAR(ExpectScene(ledge).slack, kTol * (2 * 0.2 + 3 * 2.5), 1e-18);
+    // Flush faces move nothing: no slack.
+    BoxScene flush = One({0, 0, 0}, {3, 0.25, 2.5});
+    Then(flush, {1, 0, 0}, {2, 0.25, 2}, RTBOOL_SUB);
+    EXPECT_EQ(ExpectScene(flush).slack, 0.0);
+    // A gap of 1.25 tol is neither closed nor clearly open.
+    BoxScene gap = One({0, 0, 0}, {1, 1, 1});
+    Then(gap, {1 + 1.25 * kTol, 0, 0}, {2, 1, 1}, RTBOOL_INT);
+    EXPECT_TRUE(ExpectScene(gap).ambiguous);
+    // Boxes sharing an edge only, or a corner only, meet in a non-manifold way; sharing a face not.
+    BoxScene edge = One({0, 0, 0}, {1, 1, 1});
+    Then(edge, {1, 1, 0}, {2, 2, 1}, RTBOOL_ADD);
+    EXPECT_TRUE(ExpectScene(edge).nonManifold);
+    BoxScene corner = One({0, 0, 0}, {1, 1, 1});
+    Then(corner, {1, 1, 1}, {2, 2, 2}, RTBOOL_ADD);
+    EXPECT_TRUE(ExpectScene(corner).nonManifold);
+    BoxScene face = One({0, 0, 0}, {1, 1, 1});
+    Then(face, {1, 0, 0}, {2, 1, 1}, RTBOOL_ADD);
+    EXPECT_FALSE(ExpectScene(face).nonManifold);
+    // Two openings touching along an edge leave a non-manifold wall.
+    BoxScene openings = One({0, 0, 0}, {3, 0.3, 3});
+    Then(openings, {0.5, -0.1, 1}, {1, 0.4, 2}, RTBOOL_SUB);
+    Then(openings, {1, -0.1, 2}, {1.5, 0.4, 2.5}, RTBOOL_SUB);
+    EXPECT_TRUE(ExpectScene(openings).nonManifold);
+    // A turned tool before the last step is beyond the cells.
+    BoxScene turned = One({0, 0, 0}, {1, 1, 1});
+    Then(turned, {0.5, 0.5, 0.5}, {2, 2, 2}, RTBOOL_SUB, 0.1);
+    Then(turned, {0.5, 0.5, 0.5}, {2, 2, 2}, RTBOOL_ADD);
+    EXPECT_FALSE(ExpectScene(turned).valid);
+}
+
+// Every family scene has a decided answer.
+TEST(BoxScene, FamilyScenesAreDecided)
+{
+    std::vector<std::string> names;
+    for (const FamilyScene& f : FamilyScenes()) {
+        const SceneExpectation e = ExpectScene(f.scene);
+        EXPECT_TRUE(e.valid) << f.name;
+        EXPECT_FALSE(e.ambiguous) << f.name;
+        names.push_back(f.name);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "names repeat";
+}
+
+TEST(SolidCheck, EdgeUsesAndShells)
+{
+    const std::vector<Loop> box = BoxFaces({0, 0, 0}, {1, 1, 1});
+    SolidReport r = CheckSolid(box, kTol);
+    EXPECT_EQ(r.base.openEdges, 0);
+    EXPECT_EQ(r.badEdges, 0);
+    EXPECT_EQ(r.shells, 1);
+    EXPECT_EQ(r.negativeShells, 0);
+    EXPECT_NEAR(r.leastShell, 1, 1e-15);
+    // Two boxes sharing an edge: balanced, but that edge is used twice each way.
+    std::vector<Loop> two = box;
+    for (const Loop& l : BoxFaces({1, 1, 0}, {2, 2, 1})) two.push_back(l);
+    r = CheckSolid(two, kTol);
+    EXPECT_EQ(r.base.openEdges, 0);
+    EXPECT_EQ(r.badEdges, 1);
+    EXPECT_EQ(r.shells, 1);
+    EXPECT_TRUE(Judge(r, 2, 0, 1e-9, true).fail[kFailOpen]);
+    EXPECT_TRUE(Judge(r, 2, 0, 1e-9, false).Ok());
+    // A reversed box beside a box: a negative shell though the total is 0.
+    std::vector<Loop> inverted = box;
+    for (Loop l : BoxFaces({3, 0, 0}, {4, 1, 1})) {
+        std::reverse(l.begin(), l.end());
+        inverted.push_back(l);
+    }
+    r = CheckSolid(inverted, kTol);
+    EXPECT_EQ(r.shells, 2);
+    EXPECT_EQ(r.negativeShells, 1);
+    const Verdict v = Judge(r, 1, 0, 1e-9, true);
+    EXPECT_TRUE(v.fail[kFailNegative]);
+    EXPECT_TRUE(v.fail[kFailVolume]);
+    EXPECT_EQ(v.Kinds(), "negative volume, wrong volume");
+    // A missing face: open; an empty result where nothing is expected: fine.
+    std::vector<Loop> open(box.begin(), box.end() - 1);
+    EXPECT_TRUE(Judge(CheckSolid(open, kTol), 1, 0, 1e-9, true).fail[kFailOpen]);
+    EXPECT_TRUE(Judge(CheckSolid({}, kTol), 0, 0, 1e-9, true).Ok());
+    EXPECT_FALSE(Judge(CheckSolid({}, kTol), 1, 0, 1e-9, true).Ok());
+}
+
+}  // namespace
