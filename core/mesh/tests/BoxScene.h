@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,27 @@ inline std::vector<Loop> SceneBoxFaces(const SceneBox& b, bool triangles, unsign
         }
     }
     return tris;
+}
+
+// The scene as text, exact enough to rebuild it (for reports of failing seeds).
+inline std::string SceneText(const BoxScene& s)
+{
+    std::string t;
+    char b[200];
+    for (size_t i = 0; i < s.boxes.size(); ++i) {
+        const SceneBox& x = s.boxes[i];
+        std::snprintf(b, sizeof b, "%s(%.17g,%.17g,%.17g)-(%.17g,%.17g,%.17g)", i ? " " : "", x.lo.x, x.lo.y, x.lo.z,
+                      x.hi.x, x.hi.y, x.hi.z);
+        t += b;
+        if (x.turn != 0) {
+            std::snprintf(b, sizeof b, " turned %.17g", x.turn);
+            t += b;
+        }
+        for (const SceneStep& st : s.steps)
+            for (int k : st.boxes)
+                if (k == int(i)) t += std::string(" ") + RtBoolLabel(st.mode) + (st.swap ? " swapped" : "");
+    }
+    return t;
 }
 
 // A rotation of the whole scene from a seed (about z, then x, then z again).

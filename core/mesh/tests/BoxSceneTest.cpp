@@ -12,6 +12,7 @@
 
 #include "core/mesh/tests/BooleanFamilies.h"
 #include "core/mesh/tests/BoxScene.h"
+#include "core/mesh/tests/SceneBytes.h"
 #include "core/mesh/tests/SolidCheck.h"
 
 namespace {
@@ -203,6 +204,66 @@ TEST(BoxScene, FamilyScenesAreDecided)
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "names repeat";
+}
+
+// The byte form of the fuzz target: an exact layout, every family scene with one box per step
+// read back as written, and any bytes read as a bounded scene or none.
+TEST(SceneBytes, LayoutRoundTripAndBounds)
+{
+    BoxScene door = One({0, 0, 0}, {2.25, 0.25, 2});
+    Then(door, {0.25, -0.5, kTol}, {1.25, 1.5, 1.25}, RTBOOL_SUB);
+    Then(door, {-0.5, 0, 2}, {1.5, 0.75, 2.5}, RTBOOL_INT, 1e-4, true);
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(EncodeScene(door, 7, 9, true, false, bytes));
+    const std::vector<std::uint8_t> expected = {
+        0x15, 7,    9,                                                                 // triangles, swapped, two steps
+        0x40, 0x00, 0x40, 0x00, 0x40, 0x00, 0x40, 0xE1, 0x40, 0x19, 0x40, 0xC8,        // the wall
+        0,    0x40, 0x19, 0x3F, 0xCE, 0x80, 0x05, 0x40, 0x7D, 0x40, 0x96, 0x40, 0x7D,  // sub, z0 = 0 + tol
+        5,    0x3F, 0xCE, 0x40, 0x00, 0x40, 0xC8, 0x40, 0x96, 0x40, 0x4B, 0x40, 0xFA,  // int turned 1e-4
+    };
+    EXPECT_EQ(bytes, expected);
+
+    int encoded = 0;
+    for (const FamilyScene& f : FamilyScenes()) {
+        if (!EncodeScene(f.scene, 1, 2, false, true, bytes)) continue;
+        ++encoded;
+        BoxScene s;
+        SceneVariant v;
+        ASSERT_TRUE(DecodeScene(bytes.data(), bytes.size(), s, v)) << f.name;
+        EXPECT_TRUE(!v.triangles && v.turnFrame && v.frameSeed == 1) << f.name;
+        ASSERT_EQ(s.boxes.size(), f.scene.boxes.size()) << f.name;
+        for (size_t b = 0; b < s.boxes.size(); ++b) {
+            const SceneBox &x = s.boxes[b], &y = f.scene.boxes[b];
+            EXPECT_TRUE(x.lo == y.lo && x.hi == y.hi && x.turn == y.turn) << f.name << " box " << b;
+        }
+        ASSERT_EQ(s.steps.size(), f.scene.steps.size()) << f.name;
+        for (size_t k = 0; k < s.steps.size(); ++k)
+            EXPECT_TRUE(s.steps[k].mode == f.scene.steps[k].mode && s.steps[k].swap == f.scene.steps[k].swap) << f.name;
+        EXPECT_EQ(s.existing, f.scene.existing) << f.name;
+    }
+    EXPECT_GT(encoded, 150);
+
+    SceneRng rng(11);
+    int decoded = 0;
+    for (int t = 0; t < 3000; ++t) {
+        std::vector<std::uint8_t> b(size_t(rng.Int(100)));
+        for (std::uint8_t& x : b) x = std::uint8_t(rng.Next());
+        BoxScene s;
+        SceneVariant v;
+        if (!DecodeScene(b.data(), b.size(), s, v)) continue;
+        ++decoded;
+        ASSERT_GE(s.steps.size(), 1u);
+        ASSERT_LE(s.steps.size(), 5u);
+        ASSERT_LE(s.boxes.size(), 7u);
+        for (const SceneBox& x : s.boxes) {
+            EXPECT_GE(x.hi.x - x.lo.x, 0.01 - 1e-12);
+            EXPECT_GE(x.hi.y - x.lo.y, 0.01 - 1e-12);
+            EXPECT_GE(x.hi.z - x.lo.z, 0.01 - 1e-12);
+            EXPECT_LT(std::fmax(std::fabs(x.lo.x), std::fabs(x.hi.z)), 200.0);
+        }
+        EXPECT_TRUE(ExpectScene(s).valid);
+    }
+    EXPECT_GT(decoded, 1000);
 }
 
 TEST(SolidCheck, EdgeUsesAndShells)
