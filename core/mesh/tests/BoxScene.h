@@ -588,12 +588,21 @@ inline SceneExpectation ExpectScene(const BoxScene& s, bool withSlack = true)
                 for (size_t c = 0; c < n; ++c) state[c] = state[c] && !cut[c];
             }
         } else if (st.mode == RTBOOL_INT && st.swap) {
-            // The tool is the object: it stays whole unless the solid so far, as merged, meets it.
-            const bool met1 = overlap(merged(gIn), gIn) > 0, met2 = overlap(merged(gOut), gOut) > 0;
-            if (met1 != met2) e.ambiguous = true;
-            if (!met1) e.plain = false;
-            if (turned) after = met1 ? overlap(state, 0) : SceneBoxVolume(*turnedBox);
-            for (size_t c = 0; c < n; ++c) state[c] = met1 ? state[c] && tool[c] : tool[c];
+            // Each box of the tool is an object: it stays whole unless the solid so far, as merged,
+            // meets it.
+            std::vector<char> next(n, 0);
+            for (int i : st.boxes) {
+                const SceneBox& box = s.boxes[size_t(i)];
+                const bool met1 = cells.Overlap(merged(gIn), box, gIn) > 0;
+                const bool met2 = cells.Overlap(merged(gOut), box, gOut) > 0;
+                if (met1 != met2) e.ambiguous = true;
+                if (!met1) e.plain = false;
+                if (turned) after = met1 ? cells.Overlap(state, box, 0) : SceneBoxVolume(box);
+                else
+                    for (size_t c = 0; c < n; ++c)
+                        next[c] = next[c] || (met1 ? state[c] && boxCells[size_t(i)][c] : boxCells[size_t(i)][c]);
+            }
+            state = next;
         } else if (st.mode == RTBOOL_INT) {
             // Objects the tool does not meet stay; the met ones keep their part inside the tool.
             auto result = [&](double limit, bool& allMet, double& turnedVolume) {
