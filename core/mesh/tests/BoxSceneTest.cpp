@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -107,11 +110,11 @@ TEST(BoxScene, VolumesKnownByHand)
         rows.push_back({"two objects, int", s, 1 + 0.125});
     }
     {
-        // An intersection after the wall was cut in two: only the piece the tool meets is cut.
+        // An intersection after the wall was cut in two: only the half the tool meets is cut.
         BoxScene s = One({0, 0, 0}, {3, 0.3, 2});
         Then(s, {1, -1, -1}, {2, 1, 3}, RTBOOL_SUB);
         Then(s, {-1, -1, 1}, {0.5, 1, 3}, RTBOOL_INT);
-        rows.push_back({"pieces, int", s, 0.5 * 0.3 * 1 + 1 * 0.3 * 2});
+        rows.push_back({"halves, int", s, 0.5 * 0.3 * 1 + 1 * 0.3 * 2});
     }
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -192,12 +195,15 @@ TEST(BoxScene, MergeSlackAndContacts)
     EXPECT_FALSE(ExpectScene(turned).valid);
 }
 
-// Every family scene has a decided answer.
+// Every family scene has a decided answer. KALDO_PRINT_SCENES prints each scene's boxes and steps
+// (the corpus prints only the results).
 TEST(BoxScene, FamilyScenesAreDecided)
 {
+    const bool print = std::getenv("KALDO_PRINT_SCENES") != nullptr;
     std::vector<std::string> names;
     for (const FamilyScene& f : FamilyScenes()) {
         const SceneExpectation e = ExpectScene(f.scene);
+        if (print) std::printf("%s: %s, volume %.12g\n", f.name.c_str(), SceneText(f.scene).c_str(), e.volume);
         EXPECT_TRUE(e.valid) << f.name;
         EXPECT_FALSE(e.ambiguous) << f.name;
         names.push_back(f.name);
