@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "core/mesh/CVolumes.h"
+#include "core/mesh/tests/BooleanFamilies.h"
+#include "core/mesh/tests/BoxScene.h"
 #include "core/mesh/tests/VolumeFixtures.h"
 
 namespace volume_test {
@@ -21,6 +24,7 @@ using Solid = std::vector<Loop>;
 struct Step {
     Solid b;  // may hold several disjoint solids
     e_RTBOOL mode;
+    bool swap = false;  // b is the existing object, the result so far the new geometry
 };
 
 struct Case {
@@ -30,10 +34,13 @@ struct Case {
     double volume = 0;         // analytic volume of the final result
     bool axisAligned = true;   // relative 1e-9, else 1e-6
     bool cgalManifold = true;  // corefinement can represent the result
+    bool manifold = true;      // no edge of the result joins more than two faces
     double tol = 1e-6;
     // Faces nearer each other than tol coincide, so the result may stand that far off the
     // analytic one: the volume this allows (openings within tol of a wall face).
     double slack = 0;
+    std::string family = "corpus";  // the group its failures are counted in
+    bool decided = true;            // the rules decide the expected volume
 };
 
 inline Solid Join(const std::vector<Solid>& parts)
@@ -114,6 +121,7 @@ inline Case BoxCase(const std::string& name, const V3& a0, const V3& a1, const V
     const double va = BoxVol(a0, a1), vb = BoxVol(b0, b1), vo = Overlap(a0, a1, b0, b1);
     c.volume = mode == RTBOOL_ADD ? va + vb - vo : mode == RTBOOL_SUB ? va - vo : vo;
     c.cgalManifold = manifold;
+    c.manifold = manifold;
     return c;
 }
 
@@ -131,6 +139,88 @@ inline Case PrismCase(int n, e_RTBOOL mode)
     std::snprintf(b, sizeof b, "prism%d_%s", n, RtBoolLabel(mode));
     c.name = b;
     return c;
+}
+
+// How a box scene is given to the boolean: faces as quads or triangles (diagonals from a seed),
+// the whole scene turned into a seeded frame or not.
+struct SceneVariant {
+    bool triangles = false;
+    std::uint64_t diagonals = 0;
+    bool turnFrame = false;
+    std::uint64_t frameSeed = 0;
+};
+
+inline std::string VariantSuffix(const SceneVariant& v)
+{
+    return std::string(v.triangles ? "_t" : "_q") + (v.turnFrame ? "_r" : "_a");
+}
+
+// The case of a scene: its boxes' faces, its steps, and the expected volume and slack.
+inline Case SceneCase(const BoxScene& s, const SceneVariant& v, const std::string& name, const std::string& family)
+{
+    Case c;
+    c.name = name;
+    c.family = family;
+    c.tol = s.tol;
+    auto faces = [&](int box) {
+        SceneRng rng(v.diagonals + 977u * unsigned(box));
+        return SceneBoxFaces(s.boxes[size_t(box)], v.triangles, unsigned(rng.Next()));
+    };
+    for (int i : s.existing) c.existing.push_back(faces(i));
+    bool turned = false;
+    for (const SceneStep& st : s.steps) {
+        std::vector<Solid> parts;
+        for (int i : st.boxes) {
+            parts.push_back(faces(i));
+            turned = turned || s.boxes[size_t(i)].turn != 0;
+        }
+        c.steps.push_back({Join(parts), st.mode, st.swap});
+    }
+    const SceneExpectation e = ExpectScene(s);
+    c.volume = e.volume;
+    c.slack = e.slack;
+    c.manifold = !e.nonManifold;
+    c.decided = e.valid && !e.ambiguous;
+    // Corefinement gives the plain boolean of one object, which the rules for tools that meet no
+    // object or lie strictly inside one depart from; an empty result it gives as a sliver; and in a
+    // turned frame, faces that were coplanar no longer are exactly, so its exact arithmetic meets
+    // the slivers between them.
+    c.cgalManifold = c.manifold && e.plain && s.existing.size() == 1 && e.volume > 0 && !(v.turnFrame && e.coplanar);
+    c.axisAligned = !turned;
+    if (v.turnFrame) {
+        double m[3][3];
+        FrameRotation(m, v.frameSeed);
+        RotateCase(c, m);
+    }
+    return c;
+}
+
+// FNV-1a of a name: seeds that stay with a case however the list around it changes.
+inline std::uint64_t NameSeed(const std::string& name)
+{
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    for (unsigned char ch : name) h = (h ^ ch) * 0x100000001B3ull;
+    return h;
+}
+
+// Every family scene with quads and with triangles, in the world frame and in a turned one, and
+// with swapped operands where the last step allows it.
+inline void AddFamilyCases(std::vector<Case>& all)
+{
+    for (const FamilyScene& f : FamilyScenes())
+        for (int tri = 0; tri < 2; ++tri)
+            for (int frame = 0; frame < 2; ++frame)
+                for (int swap = 0; swap < (f.swappable ? 2 : 1); ++swap) {
+                    SceneVariant v;
+                    v.triangles = tri;
+                    v.turnFrame = frame;
+                    const std::string name = f.name + VariantSuffix(v) + (swap ? "_ba" : "");
+                    v.diagonals = NameSeed(name);
+                    v.frameSeed = NameSeed(f.name);  // one frame for all variants of a scene
+                    BoxScene s = f.scene;
+                    s.steps.back().swap = swap;
+                    all.push_back(SceneCase(s, v, name, f.family));
+                }
 }
 
 // The whole corpus.
@@ -200,14 +290,282 @@ inline std::vector<Case> Corpus()
         c.name += "_rot" + std::to_string(k);
         all.push_back(c);
     }
+    AddFamilyCases(all);
     return all;
 }
 
-// Cases the cut, split and classify steps do not get right, with the reason.
-inline const std::set<std::string>& KnownCases()
+// Cases the cut, split and classify steps do not get right, with the reason: the work list of the
+// boolean's repair, which empties it. What each case gets wrong today is printed by the corpus test.
+inline const std::map<std::string, std::string>& KnownCases()
 {
-    // None at present.
-    static const std::set<std::string> known = {};
+    static const char* const kTouch = "a box only touching, or flush with, a face the opening left";
+    static const char* const kPlanes = "faces on the planes of earlier openings";
+    static const char* const kOverhang = "overhangs stacked at the tolerance";
+    static const char* const kDoor = "a door within tol of the bottom face";
+    static const char* const kAngle = "a tool turned by a tiny angle against axis-aligned faces";
+    static const char* const kEnclosingUnion = "union with a tool enclosing the object keeps both shells";
+    static const char* const kEnclosingDifference = "difference with a tool enclosing the object leaves the object";
+    static const char* const kInnerIntersection =
+        "intersection with the tool inside the object keeps the object and adds the tool";
+    static const std::map<std::string, std::string> known = {
+        {"touch_bottom_add_s2_q_a", kTouch},
+        {"touch_bottom_add_s2_q_r", kTouch},
+        {"touch_bottom_int_s2_q_a", kTouch},
+        {"touch_bottom_int_s2_q_r", kTouch},
+        {"touch_bottom_sub_s2_q_a", kTouch},
+        {"touch_fill_add_s1_q_a", kTouch},
+        {"touch_fill_add_s2_q_a", kTouch},
+        {"touch_reported_sub_q_a", kTouch},
+        {"touch_reported_sub_q_r", kTouch},
+        {"touch_top_add_s1_q_a", kTouch},
+        {"touch_top_add_s1_q_r", kTouch},
+        {"touch_top_sub_s1_q_a", kTouch},
+        {"touch_top_sub_s1_q_r", kTouch},
+        {"planes_flush_int_s1_t_a", kPlanes},
+        {"planes_flush_int_s1_t_r", kPlanes},
+        {"planes_flush_int_s1_t_r_ba", kPlanes},
+        {"planes_flush_int_s2_t_a", kPlanes},
+        {"planes_flush_int_s2_t_a_ba", kPlanes},
+        {"planes_flush_int_s2_t_r", kPlanes},
+        {"planes_flush_int_s2_t_r_ba", kPlanes},
+        {"planes_through_above_sub_s1_t_r", kPlanes},
+        {"planes_through_int_s1_t_a", kPlanes},
+        {"planes_through_int_s1_t_r", kPlanes},
+        {"planes_through_int_s2_t_a", kPlanes},
+        {"planes_through_int_s2_t_a_ba", kPlanes},
+        {"planes_through_int_s2_t_r", kPlanes},
+        {"overhang_end0_add_s1_t_a", kOverhang},
+        {"overhang_end0_add_s1_t_a_ba", kOverhang},
+        {"overhang_end0_add_s1_t_r", kOverhang},
+        {"overhang_end0_add_s1_t_r_ba", kOverhang},
+        {"overhang_end2_add_s1_t_a", kOverhang},
+        {"overhang_end2_add_s1_t_a_ba", kOverhang},
+        {"overhang_end2_add_s1_t_r", kOverhang},
+        {"overhang_end2_add_s1_t_r_ba", kOverhang},
+        {"overhang_end2_int_s1_t_a", kOverhang},
+        {"overhang_end2_int_s1_t_a_ba", kOverhang},
+        {"overhang_end2_int_s1_t_r", kOverhang},
+        {"overhang_end2_int_s1_t_r_ba", kOverhang},
+        {"overhang_end2_sub_s1_t_a", kOverhang},
+        {"overhang_end2_sub_s1_t_r", kOverhang},
+        {"overhang_front00_add_s1_t_a", kOverhang},
+        {"overhang_front00_add_s1_t_a_ba", kOverhang},
+        {"overhang_front00_add_s1_t_r", kOverhang},
+        {"overhang_front00_add_s1_t_r_ba", kOverhang},
+        {"overhang_front00_int_s1_t_a", kOverhang},
+        {"overhang_front00_int_s1_t_r", kOverhang},
+        {"overhang_front00_int_s1_t_r_ba", kOverhang},
+        {"overhang_front00_sub_s1_t_a", kOverhang},
+        {"overhang_front00_sub_s1_t_r", kOverhang},
+        {"overhang_front01_add_s1_t_a", kOverhang},
+        {"overhang_front01_add_s1_t_a_ba", kOverhang},
+        {"overhang_front01_add_s1_t_r", kOverhang},
+        {"overhang_front01_add_s1_t_r_ba", kOverhang},
+        {"overhang_front01_int_s1_t_a", kOverhang},
+        {"overhang_front01_int_s1_t_a_ba", kOverhang},
+        {"overhang_front01_int_s1_t_r", kOverhang},
+        {"overhang_front01_int_s1_t_r_ba", kOverhang},
+        {"overhang_front01_sub_s1_t_a", kOverhang},
+        {"overhang_front01_sub_s1_t_r", kOverhang},
+        {"overhang_front02_add_s1_t_a", kOverhang},
+        {"overhang_front02_add_s1_t_a_ba", kOverhang},
+        {"overhang_front02_add_s1_t_r", kOverhang},
+        {"overhang_front02_int_s1_t_a", kOverhang},
+        {"overhang_front02_int_s1_t_a_ba", kOverhang},
+        {"overhang_front02_int_s1_t_r", kOverhang},
+        {"overhang_front02_int_s1_t_r_ba", kOverhang},
+        {"overhang_front02_sub_s1_t_a", kOverhang},
+        {"overhang_front02_sub_s1_t_r", kOverhang},
+        {"overhang_front10_int_s1_t_a_ba", kOverhang},
+        {"overhang_front10_int_s1_t_r", kOverhang},
+        {"overhang_front10_int_s1_t_r_ba", kOverhang},
+        {"overhang_front11_add_s1_t_r", kOverhang},
+        {"overhang_front11_add_s1_t_r_ba", kOverhang},
+        {"overhang_front11_int_s1_t_a", kOverhang},
+        {"overhang_front11_int_s1_t_a_ba", kOverhang},
+        {"overhang_front11_int_s1_t_r", kOverhang},
+        {"overhang_front11_int_s1_t_r_ba", kOverhang},
+        {"overhang_front12_add_s1_t_a", kOverhang},
+        {"overhang_front12_int_s1_q_a_ba", kOverhang},
+        {"overhang_front12_int_s1_q_r", kOverhang},
+        {"overhang_front12_int_s1_q_r_ba", kOverhang},
+        {"overhang_front12_int_s1_t_a", kOverhang},
+        {"overhang_front12_int_s1_t_a_ba", kOverhang},
+        {"overhang_front12_int_s1_t_r", kOverhang},
+        {"overhang_front12_int_s1_t_r_ba", kOverhang},
+        {"overhang_front21_int_s1_q_a", kOverhang},
+        {"overhang_front21_int_s1_q_a_ba", kOverhang},
+        {"overhang_front21_int_s1_q_r_ba", kOverhang},
+        {"overhang_front21_int_s1_t_a", kOverhang},
+        {"overhang_front21_int_s1_t_a_ba", kOverhang},
+        {"overhang_front21_int_s1_t_r", kOverhang},
+        {"overhang_front21_int_s1_t_r_ba", kOverhang},
+        {"door_head3_sub_s1_t_r", kDoor},
+        {"angle_between0_add_s1_q_a", kAngle},
+        {"angle_between0_add_s1_q_a_ba", kAngle},
+        {"angle_between0_add_s1_q_r", kAngle},
+        {"angle_between0_add_s1_q_r_ba", kAngle},
+        {"angle_between0_add_s1_t_a", kAngle},
+        {"angle_between0_add_s1_t_a_ba", kAngle},
+        {"angle_between0_add_s1_t_r", kAngle},
+        {"angle_between0_add_s1_t_r_ba", kAngle},
+        {"angle_between0_int_s1_q_a", kAngle},
+        {"angle_between0_int_s1_q_a_ba", kAngle},
+        {"angle_between0_int_s1_q_r", kAngle},
+        {"angle_between0_int_s1_q_r_ba", kAngle},
+        {"angle_between0_int_s1_t_a", kAngle},
+        {"angle_between0_int_s1_t_a_ba", kAngle},
+        {"angle_between0_int_s1_t_r", kAngle},
+        {"angle_between0_int_s1_t_r_ba", kAngle},
+        {"angle_between0_sub_s1_q_a", kAngle},
+        {"angle_between0_sub_s1_q_r", kAngle},
+        {"angle_between0_sub_s1_t_a", kAngle},
+        {"angle_between0_sub_s1_t_r", kAngle},
+        {"angle_between1_add_s1_q_a", kAngle},
+        {"angle_between1_add_s1_q_a_ba", kAngle},
+        {"angle_between1_add_s1_q_r_ba", kAngle},
+        {"angle_between1_add_s1_t_a", kAngle},
+        {"angle_between1_add_s1_t_a_ba", kAngle},
+        {"angle_between1_add_s1_t_r", kAngle},
+        {"angle_between1_add_s1_t_r_ba", kAngle},
+        {"angle_between1_int_s1_q_a", kAngle},
+        {"angle_between1_int_s1_q_a_ba", kAngle},
+        {"angle_between1_int_s1_q_r", kAngle},
+        {"angle_between1_int_s1_q_r_ba", kAngle},
+        {"angle_between1_int_s1_t_a", kAngle},
+        {"angle_between1_int_s1_t_a_ba", kAngle},
+        {"angle_between1_int_s1_t_r", kAngle},
+        {"angle_between1_int_s1_t_r_ba", kAngle},
+        {"angle_between1_sub_s1_q_a", kAngle},
+        {"angle_between1_sub_s1_t_a", kAngle},
+        {"angle_between1_sub_s1_t_r", kAngle},
+        {"angle_between2_add_s1_q_a_ba", kAngle},
+        {"angle_between2_add_s1_q_r", kAngle},
+        {"angle_between2_add_s1_q_r_ba", kAngle},
+        {"angle_between2_add_s1_t_a", kAngle},
+        {"angle_between2_add_s1_t_a_ba", kAngle},
+        {"angle_between2_add_s1_t_r", kAngle},
+        {"angle_between2_add_s1_t_r_ba", kAngle},
+        {"angle_between2_int_s1_q_a_ba", kAngle},
+        {"angle_between2_int_s1_q_r_ba", kAngle},
+        {"angle_between2_int_s1_t_a", kAngle},
+        {"angle_between2_int_s1_t_a_ba", kAngle},
+        {"angle_between2_int_s1_t_r", kAngle},
+        {"angle_between2_int_s1_t_r_ba", kAngle},
+        {"angle_between2_sub_s1_t_a", kAngle},
+        {"angle_between2_sub_s1_t_r", kAngle},
+        {"angle_between3_add_s1_q_r", kAngle},
+        {"angle_between3_add_s1_q_r_ba", kAngle},
+        {"angle_between3_add_s1_t_a", kAngle},
+        {"angle_between3_add_s1_t_a_ba", kAngle},
+        {"angle_between3_add_s1_t_r", kAngle},
+        {"angle_between3_add_s1_t_r_ba", kAngle},
+        {"angle_between3_int_s1_t_a", kAngle},
+        {"angle_between3_int_s1_t_a_ba", kAngle},
+        {"angle_between3_int_s1_t_r", kAngle},
+        {"angle_between3_int_s1_t_r_ba", kAngle},
+        {"angle_between3_sub_s1_t_a", kAngle},
+        {"angle_between3_sub_s1_t_r", kAngle},
+        {"angle_over0_add_s1_q_a", kAngle},
+        {"angle_over0_add_s1_q_a_ba", kAngle},
+        {"angle_over0_add_s1_q_r", kAngle},
+        {"angle_over0_add_s1_q_r_ba", kAngle},
+        {"angle_over0_add_s1_t_a", kAngle},
+        {"angle_over0_add_s1_t_a_ba", kAngle},
+        {"angle_over0_add_s1_t_r", kAngle},
+        {"angle_over0_add_s1_t_r_ba", kAngle},
+        {"angle_over0_int_s1_q_a", kAngle},
+        {"angle_over0_int_s1_q_a_ba", kAngle},
+        {"angle_over0_int_s1_q_r", kAngle},
+        {"angle_over0_int_s1_q_r_ba", kAngle},
+        {"angle_over0_int_s1_t_a", kAngle},
+        {"angle_over0_int_s1_t_a_ba", kAngle},
+        {"angle_over0_int_s1_t_r", kAngle},
+        {"angle_over0_int_s1_t_r_ba", kAngle},
+        {"angle_over0_sub_s1_q_a", kAngle},
+        {"angle_over0_sub_s1_q_r", kAngle},
+        {"angle_over0_sub_s1_t_a", kAngle},
+        {"angle_over0_sub_s1_t_r", kAngle},
+        {"angle_over1_add_s1_q_a", kAngle},
+        {"angle_over1_add_s1_q_a_ba", kAngle},
+        {"angle_over1_add_s1_q_r", kAngle},
+        {"angle_over1_add_s1_q_r_ba", kAngle},
+        {"angle_over1_add_s1_t_a", kAngle},
+        {"angle_over1_add_s1_t_a_ba", kAngle},
+        {"angle_over1_add_s1_t_r", kAngle},
+        {"angle_over1_add_s1_t_r_ba", kAngle},
+        {"angle_over1_int_s1_q_a", kAngle},
+        {"angle_over1_int_s1_q_a_ba", kAngle},
+        {"angle_over1_int_s1_q_r", kAngle},
+        {"angle_over1_int_s1_q_r_ba", kAngle},
+        {"angle_over1_int_s1_t_a", kAngle},
+        {"angle_over1_int_s1_t_a_ba", kAngle},
+        {"angle_over1_int_s1_t_r", kAngle},
+        {"angle_over1_int_s1_t_r_ba", kAngle},
+        {"angle_over1_sub_s1_q_a", kAngle},
+        {"angle_over1_sub_s1_q_r", kAngle},
+        {"angle_over1_sub_s1_t_a", kAngle},
+        {"angle_over1_sub_s1_t_r", kAngle},
+        {"angle_over2_add_s1_q_a", kAngle},
+        {"angle_over2_add_s1_q_r", kAngle},
+        {"angle_over2_add_s1_t_a", kAngle},
+        {"angle_over2_add_s1_t_r", kAngle},
+        {"angle_over2_int_s1_q_a", kAngle},
+        {"angle_over2_int_s1_q_r", kAngle},
+        {"angle_over2_int_s1_t_a", kAngle},
+        {"angle_over2_int_s1_t_r", kAngle},
+        {"angle_over2_int_s1_t_r_ba", kAngle},
+        {"angle_over2_sub_s1_q_a", kAngle},
+        {"angle_over2_sub_s1_q_r", kAngle},
+        {"angle_over2_sub_s1_t_a", kAngle},
+        {"angle_over2_sub_s1_t_r", kAngle},
+        {"angle_over3_add_s1_q_a_ba", kAngle},
+        {"angle_over3_add_s1_q_r_ba", kAngle},
+        {"angle_over3_add_s1_t_a", kAngle},
+        {"angle_over3_add_s1_t_a_ba", kAngle},
+        {"angle_over3_add_s1_t_r", kAngle},
+        {"angle_over3_add_s1_t_r_ba", kAngle},
+        {"angle_over3_int_s1_q_a_ba", kAngle},
+        {"angle_over3_int_s1_q_r", kAngle},
+        {"angle_over3_int_s1_q_r_ba", kAngle},
+        {"angle_over3_int_s1_t_r", kAngle},
+        {"angle_over3_int_s1_t_r_ba", kAngle},
+        {"angle_over3_sub_s1_q_r", kAngle},
+        {"angle_over3_sub_s1_t_a", kAngle},
+        {"angle_over3_sub_s1_t_r", kAngle},
+        {"contain_encloses_add_s1_q_a", kEnclosingUnion},
+        {"contain_encloses_add_s1_q_r", kEnclosingUnion},
+        {"contain_encloses_add_s1_t_a", kEnclosingUnion},
+        {"contain_encloses_add_s1_t_r", kEnclosingUnion},
+        {"contain_encloses_int_s1_q_a_ba", kInnerIntersection},
+        {"contain_encloses_int_s1_q_r_ba", kInnerIntersection},
+        {"contain_encloses_int_s1_t_a_ba", kInnerIntersection},
+        {"contain_encloses_int_s1_t_r_ba", kInnerIntersection},
+        {"contain_encloses_sub_s1_q_a", kEnclosingDifference},
+        {"contain_encloses_sub_s1_q_r", kEnclosingDifference},
+        {"contain_encloses_sub_s1_t_a", kEnclosingDifference},
+        {"contain_encloses_sub_s1_t_r", kEnclosingDifference},
+        {"contain_inside_add_s1_q_a_ba", kEnclosingUnion},
+        {"contain_inside_add_s1_q_r_ba", kEnclosingUnion},
+        {"contain_inside_add_s1_t_a_ba", kEnclosingUnion},
+        {"contain_inside_add_s1_t_r_ba", kEnclosingUnion},
+        {"contain_inside_int_s1_q_a", kInnerIntersection},
+        {"contain_inside_int_s1_q_r", kInnerIntersection},
+        {"contain_inside_int_s1_t_a", kInnerIntersection},
+        {"contain_inside_int_s1_t_r", kInnerIntersection},
+        {"contain_inside_near_add_s1_q_a_ba", kEnclosingUnion},
+        {"contain_inside_near_add_s1_q_r_ba", kEnclosingUnion},
+        {"contain_inside_near_add_s1_t_a_ba", kEnclosingUnion},
+        {"contain_inside_near_add_s1_t_r_ba", kEnclosingUnion},
+        {"contain_inside_near_int_s1_q_a", kInnerIntersection},
+        {"contain_inside_near_int_s1_q_r", kInnerIntersection},
+        {"contain_inside_near_int_s1_t_a", kInnerIntersection},
+        {"contain_inside_near_int_s1_t_r", kInnerIntersection},
+        {"contain_two_inside_int_s1_q_a", kInnerIntersection},
+        {"contain_two_inside_int_s1_q_r", kInnerIntersection},
+        {"contain_two_inside_int_s1_t_a", kInnerIntersection},
+        {"contain_two_inside_int_s1_t_r", kInnerIntersection},
+    };
     return known;
 }
 
@@ -227,11 +585,11 @@ inline Outcome RunCase(const Case& c)
     int step = 0;
     for (const Step& st : c.steps) {
         FakeElements host;
-        AddHostFaces(host, faces);
+        AddHostFaces(host, st.swap ? st.b : faces);
         CVolumes vol(host, true, false);
         FakeElements tool;
         Polys b(tool);
-        AddMeshFaces(b, st.b);
+        AddMeshFaces(b, st.swap ? faces : st.b);
         Polys out(host);
         DynamicArray<int> removed;
         EXPECT_TRUE(vol.BooleanRT_UV(out, &removed, b, nullptr, st.mode, c.tol)) << c.name << ", step " << step;

@@ -1,14 +1,18 @@
 // The real-time boolean over a generated, seeded corpus, run as the tools run it: every result (the
-// host's remaining polygons and the written ones) must be closed after welding within tol, with a
-// positive volume equal to the analytic one, without crossing triangles and without NaN. Cases
-// the method cannot do are listed below, printed with their report, never skipped silently.
+// host's remaining polygons and the written ones) must be closed after welding within tol (each
+// edge used once each way where the result is manifold), with positive shells whose volume equals
+// the analytic one, without crossing triangles and without NaN. Cases the method cannot do are
+// listed in KnownCases(), printed with their reason and report, never skipped silently.
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "core/mesh/tests/BooleanCorpus.h"
+#include "core/mesh/tests/SolidCheck.h"
 
 namespace {
 
@@ -16,21 +20,33 @@ using namespace volume_test;
 
 TEST(CVolumesCorpus, EveryResultIsAClosedSolidOfTheRightVolume)
 {
+    // Per family: cases, failing cases, then the failures of each kind.
+    std::map<std::string, std::array<int, kFailKinds + 2>> table;
     int failed = 0;
     for (const Case& c : Corpus()) {
-        const Outcome o = RunCase(c);
-        const Report r = Check(o.faces, c.tol);
-        const double rel = c.axisAligned ? 1e-9 : 1e-6;
-        const double dv = std::fmax(0.0, std::fabs(r.volume - c.volume) - c.slack);
-        const double err = dv / std::fmax(std::fabs(c.volume), 1e-300);
-        const bool ok = r.finite && r.openEdges == 0 && r.crossings == 0 && r.volume > 0 && err <= rel;
-        if (KnownCases().count(c.name)) {
-            std::printf("known case %s: %s (expected volume %.12g)%s\n", c.name.c_str(), r.Text().c_str(), c.volume,
-                        ok ? " now holds" : "");
+        const SolidReport r = CheckSolid(RunCase(c).faces, c.tol);
+        const Verdict v = Judge(r, c.volume, c.slack, c.axisAligned ? 1e-9 : 1e-6, c.manifold);
+        std::array<int, kFailKinds + 2>& row = table[c.family];
+        ++row[0];
+        row[1] += !v.Ok();
+        for (int k = 0; k < kFailKinds; ++k) row[size_t(k) + 2] += v.fail[k];
+        const auto known = KnownCases().find(c.name);
+        if (known != KnownCases().end()) {
+            std::printf("known case %s (%s): %s; %s (expected volume %.12g)%s\n", c.name.c_str(), known->second.c_str(),
+                        v.Kinds().c_str(), r.Text().c_str(), c.volume, v.Ok() ? " now holds" : "");
             continue;
         }
-        if (!ok) ++failed;
-        EXPECT_TRUE(ok) << c.name << ": " << r.Text() << ", expected volume " << c.volume << ", relative error " << err;
+        if (!v.Ok()) ++failed;
+        EXPECT_TRUE(v.Ok()) << c.name << ": " << v.Kinds() << "; " << r.Text() << ", expected volume " << c.volume
+                            << ", relative error " << v.error;
+    }
+    std::printf("%-10s %6s %6s", "family", "cases", "failed");
+    for (int k = 0; k < kFailKinds; ++k) std::printf(" %8.8s", FailKindName(k));
+    std::printf("\n");
+    for (const auto& f : table) {
+        std::printf("%-10s %6d %6d", f.first.c_str(), f.second[0], f.second[1]);
+        for (int k = 0; k < kFailKinds; ++k) std::printf(" %8d", f.second[size_t(k) + 2]);
+        std::printf("\n");
     }
     EXPECT_EQ(failed, 0);
 }

@@ -1,0 +1,76 @@
+// The real-time boolean on box scenes read from bytes (SceneBytes.h: one or two existing boxes,
+// one to five steps on whole centimetres or on earlier face planes moved by multiples of tol, the
+// last tool possibly turned, quads or triangles, a turned frame), run as the corpus runs them.
+// A NaN in a result aborts. An open or crossed result, a negative shell or a volume off the
+// expected one is counted and summed up at exit; it aborts only when KALDO_BOOLEAN_FUZZ_STRICT is
+// defined non-zero at compile time or set (not "0") in the environment, which the boolean's repair
+// turns on once the corpus holds. KALDO_BOOLEAN_FUZZ_REPORT in the environment prints each
+// failing scene.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/mesh/tests/BooleanCorpus.h"
+#include "core/mesh/tests/SceneBytes.h"
+#include "core/mesh/tests/SolidCheck.h"
+
+#ifndef KALDO_BOOLEAN_FUZZ_STRICT
+#define KALDO_BOOLEAN_FUZZ_STRICT 0
+#endif
+
+namespace {
+
+using namespace volume_test;
+
+bool FromEnvironment(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != 0 && std::strcmp(v, "0") != 0;
+}
+
+// What the inputs gave, printed when the process ends.
+struct Tally {
+    long long inputs = 0, scenes = 0, failing = 0;
+    std::array<long long, kFailKinds> kinds{};
+    ~Tally()
+    {
+        std::fprintf(stderr, "BooleanFuzz: %lld inputs, %lld scenes, %lld failing:", inputs, scenes, failing);
+        for (int k = 0; k < kFailKinds; ++k) std::fprintf(stderr, " %s %lld", FailKindName(k), kinds[size_t(k)]);
+        std::fprintf(stderr, "\n");
+    }
+};
+Tally g_tally;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool strict = KALDO_BOOLEAN_FUZZ_STRICT != 0 || FromEnvironment("KALDO_BOOLEAN_FUZZ_STRICT");
+    static const bool report = FromEnvironment("KALDO_BOOLEAN_FUZZ_REPORT");
+    ++g_tally.inputs;
+    if (size > 256) return 0;
+    BoxScene s;
+    SceneVariant v;
+    if (!DecodeScene(data, size, s, v)) return 0;
+    ++g_tally.scenes;
+    const Case c = SceneCase(s, v, "fuzz", "fuzz");
+    const SolidReport r = CheckSolid(RunCase(c).faces, c.tol);
+    if (!r.base.finite) {
+        std::fprintf(stderr, "BooleanFuzz: NaN in the result of %s\n", SceneText(s).c_str());
+        std::abort();
+    }
+    // The volume counts only where the rules decide the answer.
+    Verdict verdict = Judge(r, c.volume, c.slack, c.axisAligned ? 1e-9 : 1e-6, c.decided && c.manifold);
+    if (!c.decided) verdict.fail[kFailVolume] = false;
+    if (verdict.Ok()) return 0;
+    ++g_tally.failing;
+    for (int k = 0; k < kFailKinds; ++k) g_tally.kinds[size_t(k)] += verdict.fail[k];
+    if (report || strict)
+        std::fprintf(stderr, "BooleanFuzz: %s%s: %s; %s, expected volume %.12g\n", SceneText(s).c_str(),
+                     VariantSuffix(v).c_str(), verdict.Kinds().c_str(), r.Text().c_str(), c.volume);
+    if (strict) std::abort();
+    return 0;
+}

@@ -1,0 +1,701 @@
+#pragma once
+// Scenes of boxes combined step by step as the tools combine them, and what each should give: the
+// boxes (axis-aligned; those of the last step may be turned about z), their faces as quads or
+// triangles, and the expected volume from the cells of the boxes' arrangement under the rules of
+// the real-time boolean (an object the tool does not meet stays; a tool strictly inside subtracts
+// nothing; features within tol merge), with the volume the merging of faces within tol may move.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/mesh/CVolumes.h"
+#include "core/mesh/tests/VolumeFixtures.h"
+
+namespace volume_test {
+
+// SplitMix64: the same numbers with every compiler and library.
+class SceneRng {
+public:
+    explicit SceneRng(std::uint64_t seed) : m_s(seed) {}
+    std::uint64_t Next()
+    {
+        std::uint64_t z = (m_s += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int Int(int n) { return int(Next() % std::uint64_t(n)); }   // [0, n)
+    double Unit() { return double(Next() >> 11) * 0x1.0p-53; }  // [0, 1)
+    bool Chance(double p) { return Unit() < p; }
+
+private:
+    std::uint64_t m_s;
+};
+
+struct SceneBox {
+    V3 lo, hi;
+    double turn = 0;  // radians about the z axis through the box's centre
+};
+
+struct SceneStep {
+    std::vector<int> boxes;  // disjoint boxes, one tool
+    e_RTBOOL mode = RTBOOL_SUB;
+    bool swap = false;  // the tool is the existing object and the result so far the new geometry
+};
+
+struct BoxScene {
+    std::vector<SceneBox> boxes;
+    std::vector<int> existing;  // disjoint boxes, one object each
+    std::vector<SceneStep> steps;
+    double tol = 1e-6;
+};
+
+struct P2 {
+    double x, y;
+};
+using Poly2 = std::vector<P2>;
+
+inline double Cross2(const P2& o, const P2& a, const P2& b)
+{
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+inline double Area2(const Poly2& p)
+{
+    double a = 0;
+    for (size_t k = 0; k < p.size(); ++k) {
+        const P2 &u = p[k], &v = p[(k + 1) % p.size()];
+        a += u.x * v.y - u.y * v.x;
+    }
+    return 0.5 * a;
+}
+
+// The anticlockwise footprint of the box grown by g on every side (in its own frame).
+inline Poly2 Footprint(const SceneBox& b, double g = 0)
+{
+    const double x0 = b.lo.x - g, y0 = b.lo.y - g, x1 = b.hi.x + g, y1 = b.hi.y + g;
+    Poly2 p = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    if (b.turn == 0) return p;
+    const double cx = 0.5 * (b.lo.x + b.hi.x), cy = 0.5 * (b.lo.y + b.hi.y);
+    const double c = std::cos(b.turn), s = std::sin(b.turn);
+    for (P2& q : p) {
+        const double dx = q.x - cx, dy = q.y - cy;
+        q = {cx + c * dx - s * dy, cy + s * dx + c * dy};
+    }
+    return p;
+}
+
+// Sutherland-Hodgman: the convex polygon p clipped by the convex anticlockwise polygon q.
+inline Poly2 Clip(const Poly2& p, const Poly2& q)
+{
+    Poly2 out = p;
+    for (size_t e = 0; e < q.size() && !out.empty(); ++e) {
+        const P2 &a = q[e], &b = q[(e + 1) % q.size()];
+        Poly2 in;
+        in.swap(out);
+        for (size_t k = 0; k < in.size(); ++k) {
+            const P2 &u = in[k], &v = in[(k + 1) % in.size()];
+            const double du = Cross2(a, b, u), dv = Cross2(a, b, v);
+            if (du >= 0) out.push_back(u);
+            if ((du >= 0) != (dv >= 0)) {
+                const double t = du / (du - dv);
+                out.push_back({u.x + t * (v.x - u.x), u.y + t * (v.y - u.y)});
+            }
+        }
+    }
+    return out;
+}
+
+// Volume of the overlap of the axis box lo..hi and the box b grown by g.
+inline double OverlapWithBox(const V3& lo, const V3& hi, const SceneBox& b, double g)
+{
+    const double z = std::fmin(hi.z, b.hi.z + g) - std::fmax(lo.z, b.lo.z - g);
+    if (!(z > 0)) return 0;
+    if (b.turn == 0) {
+        const double x = std::fmin(hi.x, b.hi.x + g) - std::fmax(lo.x, b.lo.x - g);
+        const double y = std::fmin(hi.y, b.hi.y + g) - std::fmax(lo.y, b.lo.y - g);
+        return x > 0 && y > 0 ? x * y * z : 0.0;
+    }
+    const Poly2 cell = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+    const double a = Area2(Clip(cell, Footprint(b, g)));
+    return a > 0 ? a * z : 0.0;
+}
+
+inline double SceneBoxVolume(const SceneBox& b) { return (b.hi.x - b.lo.x) * (b.hi.y - b.lo.y) * (b.hi.z - b.lo.z); }
+
+// The faces of the box, outward: quads, or each quad as two triangles with the diagonal from
+// bit f of diagonals (0: corners 0-2, 1: corners 1-3).
+inline std::vector<Loop> SceneBoxFaces(const SceneBox& b, bool triangles, unsigned diagonals)
+{
+    std::vector<Loop> faces = BoxFaces(b.lo, b.hi);
+    if (b.turn != 0) {
+        const double cx = 0.5 * (b.lo.x + b.hi.x), cy = 0.5 * (b.lo.y + b.hi.y);
+        const double c = std::cos(b.turn), s = std::sin(b.turn);
+        for (Loop& l : faces)
+            for (V3& p : l) {
+                const double dx = p.x - cx, dy = p.y - cy;
+                p = V3(cx + c * dx - s * dy, cy + s * dx + c * dy, p.z);
+            }
+    }
+    if (!triangles) return faces;
+    std::vector<Loop> tris;
+    for (size_t f = 0; f < faces.size(); ++f) {
+        const Loop& q = faces[f];
+        if ((diagonals >> f) & 1u) {
+            tris.push_back({q[0], q[1], q[3]});
+            tris.push_back({q[1], q[2], q[3]});
+        } else {
+            tris.push_back({q[0], q[1], q[2]});
+            tris.push_back({q[0], q[2], q[3]});
+        }
+    }
+    return tris;
+}
+
+// The scene as text, exact enough to rebuild it (for reports of failing seeds).
+inline std::string SceneText(const BoxScene& s)
+{
+    std::string t;
+    char b[200];
+    for (size_t i = 0; i < s.boxes.size(); ++i) {
+        const SceneBox& x = s.boxes[i];
+        std::snprintf(b, sizeof b, "%s(%.17g,%.17g,%.17g)-(%.17g,%.17g,%.17g)", i ? " " : "", x.lo.x, x.lo.y, x.lo.z,
+                      x.hi.x, x.hi.y, x.hi.z);
+        t += b;
+        if (x.turn != 0) {
+            std::snprintf(b, sizeof b, " turned %.17g", x.turn);
+            t += b;
+        }
+        for (const SceneStep& st : s.steps)
+            for (int k : st.boxes)
+                if (k == int(i)) t += std::string(" ") + RtBoolLabel(st.mode) + (st.swap ? " swapped" : "");
+    }
+    return t;
+}
+
+// A rotation of the whole scene from a seed (about z, then x, then z again).
+inline void FrameRotation(double m[3][3], std::uint64_t seed)
+{
+    SceneRng rng(seed * 0x2545F4914F6CDD1Dull + 7);
+    const double a = 6.283185307179586 * rng.Unit();
+    const double b = 0.2 + 2.7 * rng.Unit();
+    const double c = 6.283185307179586 * rng.Unit();
+    const double rz1[3][3] = {{std::cos(a), -std::sin(a), 0}, {std::sin(a), std::cos(a), 0}, {0, 0, 1}};
+    const double rx[3][3] = {{1, 0, 0}, {0, std::cos(b), -std::sin(b)}, {0, std::sin(b), std::cos(b)}};
+    const double rz2[3][3] = {{std::cos(c), -std::sin(c), 0}, {std::sin(c), std::cos(c), 0}, {0, 0, 1}};
+    double t[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) t[i][j] = rz1[i][0] * rx[0][j] + rz1[i][1] * rx[1][j] + rz1[i][2] * rx[2][j];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) m[i][j] = t[i][0] * rz2[0][j] + t[i][1] * rz2[1][j] + t[i][2] * rz2[2][j];
+}
+
+// ---- the expected result ----------------------------------------------------------------------
+
+struct SceneExpectation {
+    double volume = 0;
+    double slack = 0;          // what merging faces within tol may move the volume by
+    bool coplanar = false;     // faces of different boxes lie in one plane and meet
+    bool valid = true;         // false: a turned box before the last step (the cells cannot hold it)
+    bool ambiguous = false;    // a rule's answer depends on a gap or sliver between tol and 1.5 tol
+    bool nonManifold = false;  // solids of the result meet in an edge or a corner only
+    bool plain = true;         // every step gave the plain boolean of the sets
+};
+
+// Gaps up to this close and slivers up to this thin merge; the second bound ends the band in which
+// the answer is taken as undecided.
+constexpr double kMergeBelow = 1.01, kMergeUndecided = 1.49;
+
+// The boxes' arrangement: cells between consecutive coordinates of the axis-aligned boxes, and a
+// set of cells per state.
+class SceneCells {
+public:
+    std::vector<double> xs, ys, zs;
+    int nx = 0, ny = 0, nz = 0;
+
+    explicit SceneCells(const std::vector<SceneBox>& axisBoxes)
+    {
+        for (const SceneBox& b : axisBoxes) {
+            xs.push_back(b.lo.x), xs.push_back(b.hi.x);
+            ys.push_back(b.lo.y), ys.push_back(b.hi.y);
+            zs.push_back(b.lo.z), zs.push_back(b.hi.z);
+        }
+        for (std::vector<double>* v : {&xs, &ys, &zs}) {
+            std::sort(v->begin(), v->end());
+            v->erase(std::unique(v->begin(), v->end()), v->end());
+        }
+        nx = std::max(0, int(xs.size()) - 1);
+        ny = std::max(0, int(ys.size()) - 1);
+        nz = std::max(0, int(zs.size()) - 1);
+        for (int k = 0; k < nz; ++k)
+            for (int j = 0; j < ny; ++j)
+                for (int i = 0; i < nx; ++i) {
+                    const V3 lo(xs[size_t(i)], ys[size_t(j)], zs[size_t(k)]);
+                    const V3 hi(xs[size_t(i) + 1], ys[size_t(j) + 1], zs[size_t(k) + 1]);
+                    m_lo.push_back(lo);
+                    m_hi.push_back(hi);
+                    m_volume.push_back((hi.x - lo.x) * (hi.y - lo.y) * (hi.z - lo.z));
+                }
+    }
+    int Count() const { return nx * ny * nz; }
+    int Index(int i, int j, int k) const { return (k * ny + j) * nx + i; }
+    void Coords(int c, int& i, int& j, int& k) const
+    {
+        i = c % nx;
+        j = (c / nx) % ny;
+        k = c / (nx * ny);
+    }
+    const V3& Lo(int c) const { return m_lo[size_t(c)]; }
+    const V3& Hi(int c) const { return m_hi[size_t(c)]; }
+    double Volume(int c) const { return m_volume[size_t(c)]; }
+    // Cells of an axis-aligned box of the arrangement (its coordinates are cell bounds).
+    std::vector<char> Of(const SceneBox& b) const
+    {
+        std::vector<char> s(size_t(Count()), 0);
+        for (int c = 0; c < Count(); ++c) {
+            const V3 &lo = Lo(c), &hi = Hi(c);
+            s[size_t(c)] = b.lo.x <= lo.x && hi.x <= b.hi.x && b.lo.y <= lo.y && hi.y <= b.hi.y && b.lo.z <= lo.z &&
+                           hi.z <= b.hi.z;
+        }
+        return s;
+    }
+    double VolumeOf(const std::vector<char>& s) const
+    {
+        double v = 0;
+        for (int c = 0; c < Count(); ++c)
+            if (s[size_t(c)]) v += Volume(c);
+        return v;
+    }
+    double Overlap(const std::vector<char>& s, const SceneBox& b, double g) const
+    {
+        double v = 0;
+        for (int c = 0; c < Count(); ++c)
+            if (s[size_t(c)]) v += OverlapWithBox(Lo(c), Hi(c), b, g);
+        return v;
+    }
+
+    // Runs along each axis no thicker than limit are merged: a gap between two solid runs closes, a
+    // sliver between two empty runs (or the outside) disappears.
+    std::vector<char> Merged(const std::vector<char>& s, double limit) const
+    {
+        std::vector<char> out = s;
+        const int n[3] = {nx, ny, nz};
+        const std::vector<double>* w[3] = {&xs, &ys, &zs};
+        for (int axis = 0; axis < 3; ++axis) {
+            const int a1 = (axis + 1) % 3, a2 = (axis + 2) % 3;
+            for (int u = 0; u < n[a1]; ++u)
+                for (int v = 0; v < n[a2]; ++v) {
+                    auto at = [&](int t) {
+                        int ijk[3];
+                        ijk[axis] = t, ijk[a1] = u, ijk[a2] = v;
+                        return Index(ijk[0], ijk[1], ijk[2]);
+                    };
+                    for (int t0 = 0; t0 < n[axis];) {
+                        const char state = s[size_t(at(t0))];
+                        int t1 = t0;
+                        while (t1 + 1 < n[axis] && s[size_t(at(t1 + 1))] == state) ++t1;
+                        const double width = (*w[axis])[size_t(t1) + 1] - (*w[axis])[size_t(t0)];
+                        const bool inner = t0 > 0 && t1 + 1 < n[axis];
+                        // An empty run at the border is the outside, never a gap.
+                        if (width <= limit && (state ? true : inner))
+                            for (int t = t0; t <= t1; ++t) out[size_t(at(t))] = char(!state);
+                        t0 = t1 + 1;
+                    }
+                }
+        }
+        return out;
+    }
+
+    // Face-connected components of the set: a label per cell, -1 outside; the count in count.
+    std::vector<int> Components(const std::vector<char>& s, int& count) const
+    {
+        std::vector<int> label(size_t(Count()), -1);
+        count = 0;
+        std::vector<int> stack;
+        for (int c0 = 0; c0 < Count(); ++c0) {
+            if (!s[size_t(c0)] || label[size_t(c0)] >= 0) continue;
+            label[size_t(c0)] = count;
+            stack.push_back(c0);
+            while (!stack.empty()) {
+                const int c = stack.back();
+                stack.pop_back();
+                int i, j, k;
+                Coords(c, i, j, k);
+                const int nb[6][3] = {{i - 1, j, k}, {i + 1, j, k}, {i, j - 1, k},
+                                      {i, j + 1, k}, {i, j, k - 1}, {i, j, k + 1}};
+                for (const auto& q : nb) {
+                    if (q[0] < 0 || q[1] < 0 || q[2] < 0 || q[0] >= nx || q[1] >= ny || q[2] >= nz) continue;
+                    const int d = Index(q[0], q[1], q[2]);
+                    if (s[size_t(d)] && label[size_t(d)] < 0) {
+                        label[size_t(d)] = count;
+                        stack.push_back(d);
+                    }
+                }
+            }
+            ++count;
+        }
+        return label;
+    }
+
+    // Whether solid cells meet in an edge or a corner only somewhere: around a grid vertex the
+    // solid cells, or the empty ones, fall into more than one face-connected group.
+    bool NonManifold(const std::vector<char>& s) const
+    {
+        static const std::array<bool, 256> bad = [] {
+            std::array<bool, 256> t{};
+            for (int mask = 1; mask < 255; ++mask) {
+                bool b[8];
+                for (int q = 0; q < 8; ++q) b[q] = (mask >> q) & 1;
+                t[size_t(mask)] = Groups(b, true) > 1 || Groups(b, false) > 1;
+            }
+            return t;
+        }();
+        // The cells with an empty layer all round.
+        const int px = nx + 2, py = ny + 2, pz = nz + 2;
+        std::vector<char> pad(size_t(px * py * pz), 0);
+        for (int k = 0; k < nz; ++k)
+            for (int j = 0; j < ny; ++j)
+                for (int i = 0; i < nx; ++i)
+                    pad[size_t(((k + 1) * py + j + 1) * px + i + 1)] = s[size_t(Index(i, j, k))];
+        for (int k = 0; k + 1 < pz; ++k)
+            for (int j = 0; j + 1 < py; ++j)
+                for (int i = 0; i + 1 < px; ++i) {
+                    int mask = 0;
+                    for (int q = 0; q < 8; ++q)
+                        mask |= int(pad[size_t(((k + (q >> 2)) * py + j + ((q >> 1) & 1)) * px + i + (q & 1))]) << q;
+                    if (bad[size_t(mask)]) return true;
+                }
+        return false;
+    }
+
+private:
+    std::vector<V3> m_lo, m_hi;
+    std::vector<double> m_volume;
+
+    // Face-connected groups of the cells of a 2x2x2 block (bit q: x 1, y 2, z 4) that are `value`.
+    static int Groups(const bool b[8], bool value)
+    {
+        int seen = 0, groups = 0;
+        for (int q0 = 0; q0 < 8; ++q0) {
+            if (b[q0] != value || (seen >> q0) & 1) continue;
+            ++groups;
+            int stack[8], top = 0;
+            stack[top++] = q0;
+            seen |= 1 << q0;
+            while (top > 0) {
+                const int q = stack[--top];
+                for (int bit : {1, 2, 4}) {
+                    const int r = q ^ bit;
+                    if (b[r] == value && !((seen >> r) & 1)) {
+                        seen |= 1 << r;
+                        stack[top++] = r;
+                    }
+                }
+            }
+        }
+        return groups;
+    }
+};
+
+namespace scene_detail {
+
+// The faces of a box as outward quads with their unit normal.
+struct Face {
+    std::array<V3, 4> p;
+    V3 n;
+    double area;
+};
+
+inline std::vector<Face> Faces(const SceneBox& b)
+{
+    std::vector<Face> out;
+    for (const Loop& l : SceneBoxFaces(b, false, 0)) {
+        Face f;
+        for (int k = 0; k < 4; ++k) f.p[size_t(k)] = l[size_t(k)];
+        const V3 n = (l[1] - l[0]).Cross(l[2] - l[1]);
+        f.area = n.Length();
+        f.n = n * (1.0 / f.area);
+        out.push_back(f);
+    }
+    return out;
+}
+
+inline double PointSegment2(const P2& p, const P2& a, const P2& b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    double t = l2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0.0;
+    t = std::fmin(1.0, std::fmax(0.0, t));
+    const double ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+// Faces nearly parallel whose planes lie within 2 tol of each other where they overlap or come
+// within 2 tol side by side: merging them may move either face by tol, tol times both their areas.
+// Exactly coplanar faces move nothing; coplanar is set for them.
+inline double PairSlack(const Face& a, const Face& b, double tol, bool& coplanar)
+{
+    const double cosine = a.n.Dot(b.n);
+    if (std::fabs(cosine) < 1.0 - 2e-6) return 0;
+    // b projected into a's plane, in a's frame (u along its first edge).
+    V3 u = a.p[1] - a.p[0];
+    u = u * (1.0 / u.Length());
+    const V3 v = a.n.Cross(u);
+    auto to2 = [&](const V3& p) { return P2{(p - a.p[0]).Dot(u), (p - a.p[0]).Dot(v)}; };
+    Poly2 pa, pb;
+    for (const V3& p : a.p) pa.push_back(to2(p));
+    for (const V3& p : b.p) pb.push_back(to2(p));
+    if (Area2(pb) < 0) std::reverse(pb.begin(), pb.end());
+    // The height of b's plane over a's plane at a point of a's plane.
+    auto height = [&](const P2& q) { return b.n.Dot(b.p[0] - (a.p[0] + u * q.x + v * q.y)) / cosine; };
+    Poly2 common = Clip(pa, pb);
+    if (common.size() < 3 || !(std::fabs(Area2(common)) > 0)) {
+        // Side by side: the heights where they come closest.
+        double gap = 1e300;
+        P2 at{0, 0};
+        for (int side = 0; side < 2; ++side) {
+            const Poly2 &p = side ? pb : pa, &q = side ? pa : pb;
+            for (const P2& x : p)
+                for (size_t k = 0; k < q.size(); ++k) {
+                    const double d = PointSegment2(x, q[k], q[(k + 1) % q.size()]);
+                    if (d < gap) gap = d, at = x;
+                }
+        }
+        if (gap > 2 * tol) return 0;
+        common = {at};
+    }
+    double lo = 1e300, hi = -1e300;
+    for (const P2& q : common) {
+        const double h = height(q);
+        lo = std::fmin(lo, h), hi = std::fmax(hi, h);
+    }
+    const bool flat = lo == 0 && hi == 0;
+    coplanar = coplanar || flat;
+    const bool near = (lo <= 0 && hi >= 0) || std::fmin(std::fabs(lo), std::fabs(hi)) <= 2 * tol;
+    return !flat && near ? tol * (a.area + b.area) : 0.0;
+}
+
+}  // namespace scene_detail
+
+// The slack of the scene: every pair of faces of different boxes that merging may join. coplanar
+// tells whether faces of different boxes lie in one plane and meet.
+inline double SceneSlack(const BoxScene& s, bool& coplanar)
+{
+    std::vector<std::vector<scene_detail::Face>> faces;
+    for (const SceneBox& b : s.boxes) faces.push_back(scene_detail::Faces(b));
+    double slack = 0;
+    coplanar = false;
+    for (size_t i = 0; i < faces.size(); ++i)
+        for (size_t j = i + 1; j < faces.size(); ++j)
+            for (const auto& fa : faces[i])
+                for (const auto& fb : faces[j]) slack += scene_detail::PairSlack(fa, fb, s.tol, coplanar);
+    return slack;
+}
+
+// The expected result. The state is a set of cells of the axis-aligned boxes' arrangement; a turned
+// tool may come only in the last step, whose volume is then taken against it directly.
+inline SceneExpectation ExpectScene(const BoxScene& s, bool withSlack = true)
+{
+    SceneExpectation e;
+    if (withSlack) e.slack = SceneSlack(s, e.coplanar);
+    const double tol = s.tol, gIn = kMergeBelow * tol, gOut = kMergeUndecided * tol;
+    std::vector<SceneBox> axis;
+    for (size_t b = 0; b < s.boxes.size(); ++b) {
+        bool lastStepOnly = true;
+        for (size_t k = 0; k < s.steps.size(); ++k)
+            for (int i : s.steps[k].boxes)
+                if (i == int(b) && k + 1 < s.steps.size()) lastStepOnly = false;
+        for (int i : s.existing)
+            if (i == int(b)) lastStepOnly = false;
+        if (s.boxes[b].turn == 0) axis.push_back(s.boxes[b]);
+        else if (!lastStepOnly) e.valid = false;
+    }
+    if (!e.valid) return e;
+    const SceneCells cells(axis);
+    const size_t n = size_t(cells.Count());
+    std::vector<std::vector<char>> boxCells(s.boxes.size());
+    for (size_t b = 0; b < s.boxes.size(); ++b)
+        if (s.boxes[b].turn == 0) boxCells[b] = cells.Of(s.boxes[b]);
+    std::vector<char> state(n, 0);
+    for (int i : s.existing) {
+        const std::vector<char>& b = boxCells[size_t(i)];
+        for (size_t c = 0; c < n; ++c) state[c] = state[c] || b[c];
+    }
+    // The state as merged with either bound, made once per state.
+    std::vector<char> merges[2];
+    bool mergesMade[2] = {false, false};
+    auto merged = [&](double limit) -> const std::vector<char>& {
+        const int w = limit == gIn ? 0 : 1;
+        if (!mergesMade[w]) merges[w] = cells.Merged(state, limit), mergesMade[w] = true;
+        return merges[w];
+    };
+    auto noteShape = [&]() {
+        mergesMade[0] = mergesMade[1] = false;
+        if (!e.nonManifold && (cells.NonManifold(state) || cells.NonManifold(merged(gIn)))) e.nonManifold = true;
+    };
+    noteShape();
+    for (size_t k = 0; k < s.steps.size(); ++k) {
+        const SceneStep& st = s.steps[k];
+        bool turned = false;
+        for (int i : st.boxes) turned = turned || s.boxes[size_t(i)].turn != 0;
+        const bool last = k + 1 == s.steps.size();
+        if (turned && (!last || st.boxes.size() != 1)) {
+            e.valid = false;
+            return e;
+        }
+        const SceneBox* turnedBox = turned ? &s.boxes[size_t(st.boxes[0])] : nullptr;
+        // Volume of the overlap of a set of cells with the tool grown by g.
+        auto overlap = [&](const std::vector<char>& set, double g) {
+            double v = 0;
+            for (int i : st.boxes) v += cells.Overlap(set, s.boxes[size_t(i)], g);
+            return v;
+        };
+        std::vector<char> tool(n, 0);
+        if (!turned)
+            for (int i : st.boxes) {
+                const std::vector<char>& b = boxCells[size_t(i)];
+                for (size_t c = 0; c < n; ++c) tool[c] = tool[c] || b[c];
+            }
+        const double before = cells.VolumeOf(state);
+        double after = 0;
+        if (st.mode == RTBOOL_ADD) {
+            if (turned) after = before + SceneBoxVolume(*turnedBox) - overlap(state, 0);
+            for (size_t c = 0; c < n; ++c) state[c] = state[c] || tool[c];
+        } else if (st.mode == RTBOOL_SUB && !st.swap) {
+            // A box strictly inside the solid (farther than tol from its surface) subtracts nothing.
+            std::vector<char> keep(st.boxes.size(), 0);
+            for (size_t b = 0; b < st.boxes.size(); ++b) {
+                const SceneBox& box = s.boxes[size_t(st.boxes[b])];
+                // Inside the solid as merged: gaps within tol closed, slivers gone.
+                auto inside = [&](double g) {
+                    const double whole =
+                        (box.hi.x - box.lo.x + 2 * g) * (box.hi.y - box.lo.y + 2 * g) * (box.hi.z - box.lo.z + 2 * g);
+                    return whole - cells.Overlap(merged(g), box, g) <= 1e-12 * whole;
+                };
+                const bool in1 = inside(gIn), in2 = inside(gOut);
+                if (in1 != in2) e.ambiguous = true;
+                keep[b] = in1;
+                if (in1) e.plain = false;
+            }
+            if (turned) after = keep[0] ? before : before - overlap(state, 0);
+            for (size_t b = 0; b < st.boxes.size(); ++b) {
+                if (keep[b] || turned) continue;
+                const std::vector<char>& cut = boxCells[size_t(st.boxes[b])];
+                for (size_t c = 0; c < n; ++c) state[c] = state[c] && !cut[c];
+            }
+        } else if (st.mode == RTBOOL_INT && st.swap) {
+            // Each box of the tool is an object: it stays whole unless the solid so far, as merged,
+            // meets it.
+            std::vector<char> next(n, 0);
+            for (int i : st.boxes) {
+                const SceneBox& box = s.boxes[size_t(i)];
+                const bool met1 = cells.Overlap(merged(gIn), box, gIn) > 0;
+                const bool met2 = cells.Overlap(merged(gOut), box, gOut) > 0;
+                if (met1 != met2) e.ambiguous = true;
+                if (!met1) e.plain = false;
+                if (turned) after = met1 ? cells.Overlap(state, box, 0) : SceneBoxVolume(box);
+                else
+                    for (size_t c = 0; c < n; ++c)
+                        next[c] = next[c] || (met1 ? state[c] && boxCells[size_t(i)][c] : boxCells[size_t(i)][c]);
+            }
+            state = next;
+        } else if (st.mode == RTBOOL_INT) {
+            // Objects the tool does not meet stay; the met ones keep their part inside the tool.
+            auto result = [&](double limit, bool& allMet, double& turnedVolume) {
+                const std::vector<char>& m = merged(limit);
+                int count = 0;
+                const std::vector<int> label = cells.Components(m, count);
+                std::vector<char> met(size_t(count), 0);
+                allMet = true;
+                turnedVolume = 0;
+                for (int q = 0; q < count; ++q) {
+                    std::vector<char> comp(n, 0);
+                    for (size_t c = 0; c < n; ++c) comp[c] = label[c] == q;
+                    const bool m1 = overlap(comp, gIn) > 0, m2 = overlap(comp, gOut) > 0;
+                    if (m1 != m2) e.ambiguous = true;
+                    met[size_t(q)] = m1;
+                    allMet = allMet && m1;
+                }
+                std::vector<char> next(n, 0);
+                for (size_t c = 0; c < n; ++c) {
+                    if (!state[c]) continue;
+                    const bool inMet = label[c] < 0 || met[size_t(label[c])];
+                    next[c] = inMet ? tool[c] : 1;
+                    if (turned) {
+                        turnedVolume += inMet ? OverlapWithBox(cells.Lo(int(c)), cells.Hi(int(c)), *turnedBox, 0)
+                                              : cells.Volume(int(c));
+                    }
+                }
+                return next;
+            };
+            bool all1 = true, all2 = true;
+            double v1 = 0, v2 = 0;
+            const std::vector<char> r1 = result(gIn, all1, v1), r2 = result(gOut, all2, v2);
+            if (r1 != r2 || std::fabs(v1 - v2) > 1e-12 * std::fmax(1.0, v1)) e.ambiguous = true;
+            if (!all1) e.plain = false;
+            after = v1;
+            state = r1;
+        } else {
+            // Subtraction with the operands swapped, cut or off: not part of the scenes.
+            e.valid = false;
+            return e;
+        }
+        if (turned) {
+            e.volume = after;
+            return e;
+        }
+        noteShape();
+    }
+    e.volume = cells.VolumeOf(state);
+    return e;
+}
+
+// The plain boolean of the sets by inclusion and exclusion: the result's indicator as a function
+// of the boxes' indicators, its multilinear form, each term the volume of an intersection of boxes
+// (convex footprints clipped, times a z interval). Ignores the rules for tools that do not meet
+// an object or lie strictly inside it.
+inline double PlainSceneVolume(const BoxScene& s)
+{
+    const int nb = int(s.boxes.size());
+    if (nb > 16) return -1;
+    const unsigned full = 1u << nb;
+    std::vector<int> f(full, 0);
+    for (unsigned u = 0; u < full; ++u) {
+        bool in = false;
+        for (int i : s.existing) in = in || ((u >> i) & 1u);
+        for (const SceneStep& st : s.steps) {
+            bool t = false;
+            for (int i : st.boxes) t = t || ((u >> i) & 1u);
+            in = st.mode == RTBOOL_ADD ? (in || t) : st.mode == RTBOOL_SUB ? (in && !t) : (in && t);
+        }
+        f[u] = in;
+    }
+    // Moebius transform: c[T] = sum over U within T of (-1)^|T \ U| f(U).
+    std::vector<double> c(f.begin(), f.end());
+    for (int i = 0; i < nb; ++i)
+        for (unsigned u = 0; u < full; ++u)
+            if ((u >> i) & 1u) c[u] -= c[u ^ (1u << i)];
+    double v = 0;
+    for (unsigned u = 1; u < full; ++u) {
+        if (c[u] == 0) continue;
+        Poly2 fp;
+        double z0 = -1e300, z1 = 1e300;
+        bool first = true;
+        for (int i = 0; i < nb; ++i) {
+            if (!((u >> i) & 1u)) continue;
+            const SceneBox& b = s.boxes[size_t(i)];
+            fp = first ? Footprint(b) : Clip(fp, Footprint(b));
+            first = false;
+            z0 = std::fmax(z0, b.lo.z), z1 = std::fmin(z1, b.hi.z);
+        }
+        const double a = Area2(fp);
+        if (z1 > z0 && a > 0) v += c[u] * a * (z1 - z0);
+    }
+    return v;
+}
+
+}  // namespace volume_test

@@ -1,0 +1,313 @@
+// The expected results of box scenes (cells of the arrangement with the boolean's rules) against
+// volumes known by hand and against the plain boolean by inclusion and exclusion; the merge,
+// containment and contact rules; and the stronger check of a result (edges used once each way,
+// positive shells).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/mesh/tests/BooleanFamilies.h"
+#include "core/mesh/tests/BoxScene.h"
+#include "core/mesh/tests/SceneBytes.h"
+#include "core/mesh/tests/SolidCheck.h"
+
+namespace {
+
+using namespace volume_test;
+
+constexpr double kTol = 1e-6;
+
+BoxScene One(const V3& lo, const V3& hi)
+{
+    BoxScene s;
+    s.tol = kTol;
+    s.boxes.push_back({lo, hi, 0});
+    s.existing.push_back(0);
+    return s;
+}
+
+void Then(BoxScene& s, const V3& lo, const V3& hi, e_RTBOOL mode, double turn = 0, bool swap = false)
+{
+    s.boxes.push_back({lo, hi, turn});
+    s.steps.push_back({{int(s.boxes.size()) - 1}, mode, swap});
+}
+
+TEST(BoxScene, VolumesKnownByHand)
+{
+    struct Row {
+        const char* name;
+        BoxScene scene;
+        double volume;
+    };
+    std::vector<Row> rows;
+    {
+        // The reported touch after a cut: 2.25 x 0.25 x 2 less the 1 x 0.25 x 0.5 opening.
+        BoxScene s = One({0, 0, 0}, {2.25, 0.25, 2});
+        Then(s, {0.25, -0.5, 0.75}, {1.25, 1.5, 1.25}, RTBOOL_SUB);
+        Then(s, {-0.5, 0, 2}, {1.5, 0.75, 2.5}, RTBOOL_SUB);
+        rows.push_back({"touch after cut", s, 1.0});
+    }
+    {
+        BoxScene s = One({0, 0, 0}, {1, 1, 1});
+        Then(s, {0.3, 0.4, 0.5}, {1.3, 1.4, 1.5}, RTBOOL_ADD);
+        rows.push_back({"cube offset add", s, 2 - 0.7 * 0.6 * 0.5});
+    }
+    {
+        // A wall, two openings, a box filling the first again, then cut to the left half.
+        BoxScene s = One({0, 0, 0}, {4, 0.25, 3});
+        Then(s, {0.5, -0.1, 1}, {1.0, 0.35, 2}, RTBOOL_SUB);
+        Then(s, {2.0, -0.1, 1}, {2.5, 0.35, 2}, RTBOOL_SUB);
+        Then(s, {0.5, 0, 1}, {1.0, 0.25, 2}, RTBOOL_ADD);
+        Then(s, {-1, -1, -1}, {2.25, 1, 4}, RTBOOL_INT);
+        rows.push_back({"openings filled and halved", s, 2.25 * 0.25 * 3 - 0.25 * 0.25 * 1});
+    }
+    {
+        // Two squares of side 2 about one centre, one turned by 45 degrees: a regular octagon.
+        BoxScene s = One({-1, -1, 0}, {1, 1, 1});
+        Then(s, {-1, -1, 0}, {1, 1, 1}, RTBOOL_INT, 0.7853981633974483);
+        rows.push_back({"octagon", s, 8 * (std::sqrt(2.0) - 1)});
+    }
+    {
+        BoxScene s = One({-1, -1, 0}, {1, 1, 1});
+        Then(s, {-1, -1, 0}, {1, 1, 1}, RTBOOL_SUB, 0.7853981633974483);
+        rows.push_back({"octagon's corners", s, 4 - 8 * (std::sqrt(2.0) - 1)});
+    }
+    // The containment rules.
+    auto contain = [&](const char* name, const V3& lo, const V3& hi, e_RTBOOL m, double v, bool swap = false) {
+        BoxScene s = One({0, 0, 0}, {2, 2, 2});
+        Then(s, lo, hi, m, 0, swap);
+        rows.push_back({name, s, v});
+    };
+    contain("inside add", {0.5, 0.5, 0.5}, {1.5, 1.5, 1.5}, RTBOOL_ADD, 8);
+    contain("inside sub keeps the object", {0.5, 0.5, 0.5}, {1.5, 1.5, 1.5}, RTBOOL_SUB, 8);
+    contain("inside int", {0.5, 0.5, 0.5}, {1.5, 1.5, 1.5}, RTBOOL_INT, 1);
+    contain("inside 2 tol under the top, sub", {0.5, 0.5, 0.5}, {1.5, 1.5, 2 - 2 * kTol}, RTBOOL_SUB, 8);
+    contain("inside tol/2 under the top, sub", {0.5, 0.5, 0.5}, {1.5, 1.5, 2 - 0.5 * kTol}, RTBOOL_SUB,
+            8 - (1.5 - 0.5 * kTol));
+    contain("inside on the top, sub", {0.5, 0.5, 0.5}, {1.5, 1.5, 2}, RTBOOL_SUB, 6.5);
+    contain("encloses add", {-1, -1, -1}, {3, 3, 3}, RTBOOL_ADD, 64);
+    contain("encloses sub", {-1, -1, -1}, {3, 3, 3}, RTBOOL_SUB, 0);
+    contain("encloses int", {-1, -1, -1}, {3, 3, 3}, RTBOOL_INT, 8);
+    contain("far int keeps the object", {5, 5, 5}, {6, 6, 6}, RTBOOL_INT, 8);
+    contain("far int swapped keeps the tool", {5, 5, 5}, {6, 6, 6}, RTBOOL_INT, 1, true);
+    contain("far add", {5, 5, 5}, {6, 6, 6}, RTBOOL_ADD, 9);
+    contain("2 tol away, int", {2 + 2 * kTol, 0, 0}, {3, 1, 1}, RTBOOL_INT, 8);
+    contain("touching, int", {2, 0, 0}, {3, 1, 1}, RTBOOL_INT, 0);
+    contain("tol/2 away, int", {2 + 0.5 * kTol, 0, 0}, {3, 1, 1}, RTBOOL_INT, 0);
+    {
+        // Two objects: the tool crosses the first; the second stays in an intersection.
+        BoxScene s = One({0, 0, 0}, {1, 1, 1});
+        s.boxes.push_back({{3, 0, 0}, {4, 1, 1}, 0});
+        s.existing.push_back(1);
+        Then(s, {0.5, 0.5, 0.5}, {1.5, 1.5, 1.5}, RTBOOL_INT);
+        rows.push_back({"two objects, int", s, 1 + 0.125});
+    }
+    {
+        // An intersection after the wall was cut in two: only the half the tool meets is cut.
+        BoxScene s = One({0, 0, 0}, {3, 0.3, 2});
+        Then(s, {1, -1, -1}, {2, 1, 3}, RTBOOL_SUB);
+        Then(s, {-1, -1, 1}, {0.5, 1, 3}, RTBOOL_INT);
+        rows.push_back({"halves, int", s, 0.5 * 0.3 * 1 + 1 * 0.3 * 2});
+    }
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const SceneExpectation e = ExpectScene(r.scene);
+        EXPECT_TRUE(e.valid);
+        EXPECT_FALSE(e.ambiguous);
+        EXPECT_NEAR(e.volume, r.volume, 1e-12 * std::fmax(1.0, r.volume));
+    }
+}
+
+// Where no rule departs from the plain boolean, the cells and inclusion-exclusion agree, turned
+// last tools included.
+TEST(BoxScene, CellsAgreeWithInclusionExclusion)
+{
+    int compared = 0;
+    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+        SceneRng rng(seed);
+        BoxScene s = One({0, 0, 0}, {3, 0.5, 2});
+        const int n = 1 + rng.Int(4);
+        for (int i = 0; i < n; ++i) {
+            V3 lo, hi;
+            lo.x = -0.5 + 0.25 * rng.Int(14), hi.x = lo.x + 0.25 + 0.25 * rng.Int(8);
+            lo.y = -0.25 + 0.125 * rng.Int(6), hi.y = lo.y + 0.125 + 0.125 * rng.Int(6);
+            lo.z = -0.5 + 0.25 * rng.Int(10), hi.z = lo.z + 0.25 + 0.25 * rng.Int(8);
+            const e_RTBOOL m = e_RTBOOL(1 + rng.Int(3));
+            const double turn = i == n - 1 && rng.Chance(0.5) ? 0.05 + rng.Unit() : 0.0;
+            Then(s, lo, hi, m, turn);
+        }
+        const SceneExpectation e = ExpectScene(s);
+        ASSERT_TRUE(e.valid);
+        if (!e.plain || e.ambiguous) continue;
+        ++compared;
+        EXPECT_NEAR(e.volume, PlainSceneVolume(s), 1e-12) << "seed " << seed;
+    }
+    EXPECT_GT(compared, 200);
+}
+
+TEST(BoxScene, MergeSlackAndContacts)
+{
+    // A door tol short of the bottom: the sliver under it may go, or either bottom face move by
+    // tol, tol times the areas of the door's and the wall's bottom faces.
+    BoxScene door = One({0, 0, 0}, {3, 0.25, 2.5});
+    Then(door, {1, -0.1, kTol}, {2, 0.35, 2}, RTBOOL_SUB);
+    SceneExpectation e = ExpectScene(door);
+    EXPECT_NEAR(e.volume, 3 * 0.25 * 2.5 - 1 * 0.25 * (2 - kTol), 1e-15);
+    EXPECT_NEAR(e.slack, kTol * (1 * 0.45 + 3 * 0.25), 1e-18);
+    // A ledge half a tol proud of the wall's front face, side by side with it.
+    BoxScene ledge = One({0, 0, 0}, {3, 0.3, 2.5});
+    Then(ledge, {0.5, -0.5 * kTol, 2.5}, {2.5, 0.3, 2.7}, RTBOOL_ADD);
+    EXPECT_NEAR(ExpectScene(ledge).slack, kTol * (2 * 0.2 + 3 * 2.5), 1e-18);
+    // Flush faces move nothing: no slack.
+    BoxScene flush = One({0, 0, 0}, {3, 0.25, 2.5});
+    Then(flush, {1, 0, 0}, {2, 0.25, 2}, RTBOOL_SUB);
+    EXPECT_EQ(ExpectScene(flush).slack, 0.0);
+    // A gap of 1.25 tol is neither closed nor clearly open.
+    BoxScene gap = One({0, 0, 0}, {1, 1, 1});
+    Then(gap, {1 + 1.25 * kTol, 0, 0}, {2, 1, 1}, RTBOOL_INT);
+    EXPECT_TRUE(ExpectScene(gap).ambiguous);
+    // Boxes sharing an edge only, or a corner only, meet in a non-manifold way; sharing a face not.
+    BoxScene edge = One({0, 0, 0}, {1, 1, 1});
+    Then(edge, {1, 1, 0}, {2, 2, 1}, RTBOOL_ADD);
+    EXPECT_TRUE(ExpectScene(edge).nonManifold);
+    BoxScene corner = One({0, 0, 0}, {1, 1, 1});
+    Then(corner, {1, 1, 1}, {2, 2, 2}, RTBOOL_ADD);
+    EXPECT_TRUE(ExpectScene(corner).nonManifold);
+    BoxScene face = One({0, 0, 0}, {1, 1, 1});
+    Then(face, {1, 0, 0}, {2, 1, 1}, RTBOOL_ADD);
+    EXPECT_FALSE(ExpectScene(face).nonManifold);
+    // Two openings touching along an edge leave a non-manifold wall.
+    BoxScene openings = One({0, 0, 0}, {3, 0.3, 3});
+    Then(openings, {0.5, -0.1, 1}, {1, 0.4, 2}, RTBOOL_SUB);
+    Then(openings, {1, -0.1, 2}, {1.5, 0.4, 2.5}, RTBOOL_SUB);
+    EXPECT_TRUE(ExpectScene(openings).nonManifold);
+    // A turned tool before the last step is beyond the cells.
+    BoxScene turned = One({0, 0, 0}, {1, 1, 1});
+    Then(turned, {0.5, 0.5, 0.5}, {2, 2, 2}, RTBOOL_SUB, 0.1);
+    Then(turned, {0.5, 0.5, 0.5}, {2, 2, 2}, RTBOOL_ADD);
+    EXPECT_FALSE(ExpectScene(turned).valid);
+}
+
+// Every family scene has a decided answer. KALDO_PRINT_SCENES prints each scene's boxes and steps
+// (the corpus prints only the results).
+TEST(BoxScene, FamilyScenesAreDecided)
+{
+    const bool print = std::getenv("KALDO_PRINT_SCENES") != nullptr;
+    std::vector<std::string> names;
+    for (const FamilyScene& f : FamilyScenes()) {
+        const SceneExpectation e = ExpectScene(f.scene);
+        if (print) std::printf("%s: %s, volume %.12g\n", f.name.c_str(), SceneText(f.scene).c_str(), e.volume);
+        EXPECT_TRUE(e.valid) << f.name;
+        EXPECT_FALSE(e.ambiguous) << f.name;
+        names.push_back(f.name);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "names repeat";
+}
+
+// The byte form of the fuzz target: an exact layout, every family scene with one box per step
+// read back as written, and any bytes read as a bounded scene or none.
+TEST(SceneBytes, LayoutRoundTripAndBounds)
+{
+    BoxScene door = One({0, 0, 0}, {2.25, 0.25, 2});
+    Then(door, {0.25, -0.5, kTol}, {1.25, 1.5, 1.25}, RTBOOL_SUB);
+    Then(door, {-0.5, 0, 2}, {1.5, 0.75, 2.5}, RTBOOL_INT, 1e-4, true);
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(EncodeScene(door, 7, 9, true, false, bytes));
+    const std::vector<std::uint8_t> expected = {
+        0x15, 7,    9,                                                                 // triangles, swapped, two steps
+        0x40, 0x00, 0x40, 0x00, 0x40, 0x00, 0x40, 0xE1, 0x40, 0x19, 0x40, 0xC8,        // the wall
+        0,    0x40, 0x19, 0x3F, 0xCE, 0x80, 0x05, 0x40, 0x7D, 0x40, 0x96, 0x40, 0x7D,  // sub, z0 = 0 + tol
+        5,    0x3F, 0xCE, 0x40, 0x00, 0x40, 0xC8, 0x40, 0x96, 0x40, 0x4B, 0x40, 0xFA,  // int turned 1e-4
+    };
+    EXPECT_EQ(bytes, expected);
+
+    int encoded = 0;
+    for (const FamilyScene& f : FamilyScenes()) {
+        if (!EncodeScene(f.scene, 1, 2, false, true, bytes)) continue;
+        ++encoded;
+        BoxScene s;
+        SceneVariant v;
+        ASSERT_TRUE(DecodeScene(bytes.data(), bytes.size(), s, v)) << f.name;
+        EXPECT_TRUE(!v.triangles && v.turnFrame && v.frameSeed == 1) << f.name;
+        ASSERT_EQ(s.boxes.size(), f.scene.boxes.size()) << f.name;
+        for (size_t b = 0; b < s.boxes.size(); ++b) {
+            const SceneBox &x = s.boxes[b], &y = f.scene.boxes[b];
+            EXPECT_TRUE(x.lo == y.lo && x.hi == y.hi && x.turn == y.turn) << f.name << " box " << b;
+        }
+        ASSERT_EQ(s.steps.size(), f.scene.steps.size()) << f.name;
+        for (size_t k = 0; k < s.steps.size(); ++k)
+            EXPECT_TRUE(s.steps[k].mode == f.scene.steps[k].mode && s.steps[k].swap == f.scene.steps[k].swap) << f.name;
+        EXPECT_EQ(s.existing, f.scene.existing) << f.name;
+    }
+    EXPECT_GT(encoded, 150);
+
+    SceneRng rng(11);
+    int decoded = 0;
+    for (int t = 0; t < 3000; ++t) {
+        std::vector<std::uint8_t> b(size_t(rng.Int(100)));
+        for (std::uint8_t& x : b) x = std::uint8_t(rng.Next());
+        BoxScene s;
+        SceneVariant v;
+        if (!DecodeScene(b.data(), b.size(), s, v)) continue;
+        ++decoded;
+        ASSERT_GE(s.steps.size(), 1u);
+        ASSERT_LE(s.steps.size(), 5u);
+        ASSERT_LE(s.boxes.size(), 7u);
+        for (const SceneBox& x : s.boxes) {
+            EXPECT_GE(x.hi.x - x.lo.x, 0.01 - 1e-12);
+            EXPECT_GE(x.hi.y - x.lo.y, 0.01 - 1e-12);
+            EXPECT_GE(x.hi.z - x.lo.z, 0.01 - 1e-12);
+            EXPECT_LT(std::fmax(std::fabs(x.lo.x), std::fabs(x.hi.z)), 200.0);
+        }
+        EXPECT_TRUE(ExpectScene(s).valid);
+    }
+    EXPECT_GT(decoded, 1000);
+}
+
+TEST(SolidCheck, EdgeUsesAndShells)
+{
+    const std::vector<Loop> box = BoxFaces({0, 0, 0}, {1, 1, 1});
+    SolidReport r = CheckSolid(box, kTol);
+    EXPECT_EQ(r.base.openEdges, 0);
+    EXPECT_EQ(r.badEdges, 0);
+    EXPECT_EQ(r.shells, 1);
+    EXPECT_EQ(r.negativeShells, 0);
+    EXPECT_NEAR(r.leastShell, 1, 1e-15);
+    // Two boxes sharing an edge: balanced, but that edge is used twice each way.
+    std::vector<Loop> two = box;
+    for (const Loop& l : BoxFaces({1, 1, 0}, {2, 2, 1})) two.push_back(l);
+    r = CheckSolid(two, kTol);
+    EXPECT_EQ(r.base.openEdges, 0);
+    EXPECT_EQ(r.badEdges, 1);
+    EXPECT_EQ(r.shells, 1);
+    EXPECT_TRUE(Judge(r, 2, 0, 1e-9, true).fail[kFailOpen]);
+    EXPECT_TRUE(Judge(r, 2, 0, 1e-9, false).Ok());
+    // A reversed box beside a box: a negative shell though the total is 0.
+    std::vector<Loop> inverted = box;
+    for (Loop l : BoxFaces({3, 0, 0}, {4, 1, 1})) {
+        std::reverse(l.begin(), l.end());
+        inverted.push_back(l);
+    }
+    r = CheckSolid(inverted, kTol);
+    EXPECT_EQ(r.shells, 2);
+    EXPECT_EQ(r.negativeShells, 1);
+    const Verdict v = Judge(r, 1, 0, 1e-9, true);
+    EXPECT_TRUE(v.fail[kFailNegative]);
+    EXPECT_TRUE(v.fail[kFailVolume]);
+    EXPECT_EQ(v.Kinds(), "negative volume, wrong volume");
+    // A missing face: open; an empty result where nothing is expected: fine.
+    std::vector<Loop> open(box.begin(), box.end() - 1);
+    EXPECT_TRUE(Judge(CheckSolid(open, kTol), 1, 0, 1e-9, true).fail[kFailOpen]);
+    EXPECT_TRUE(Judge(CheckSolid({}, kTol), 0, 0, 1e-9, true).Ok());
+    EXPECT_FALSE(Judge(CheckSolid({}, kTol), 1, 0, 1e-9, true).Ok());
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// The real-time boolean over 10^5 seeded random box scenes (RandomScene.h), run as the tools run
+// it, in ranges of seeds that CTest runs side by side. Every result is checked as the corpus
+// checks it (closed with each edge used once each way, positive shells, no crossing triangles, no
+// NaN, the expected volume within the merge slack); the failures of each kind are counted and
+// must not exceed the range's baseline, and the first failing seeds of each kind are printed with
+// their scene (every failing seed when KALDO_LOOP_PRINT is set; KALDO_LOOP_SEEDS=n runs only the
+// first n seeds of each range).
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/mesh/tests/BooleanCorpus.h"
+#include "core/mesh/tests/RandomScene.h"
+#include "core/mesh/tests/SolidCheck.h"
+
+namespace {
+
+using namespace volume_test;
+
+using Counts = std::array<int, kFailKinds>;
+
+constexpr std::uint64_t kRangeSize = 5000;
+
+// Failures per kind (NaN, open, crossing, negative volume, wrong volume) of each range of seeds as
+// measured when the loop was written; the repair of the boolean that follows brings every one to 0.
+constexpr Counts kBaseline[20] = {
+    {0, 1438, 47, 224, 1441},  // seeds 0 to 4999
+    {0, 1376, 47, 228, 1392},  // seeds 5000 to 9999
+    {0, 1300, 42, 209, 1262},  // seeds 10000 to 14999
+    {0, 1400, 39, 225, 1356},  // seeds 15000 to 19999
+    {0, 1465, 33, 252, 1464},  // seeds 20000 to 24999
+    {0, 1409, 31, 245, 1388},  // seeds 25000 to 29999
+    {0, 1430, 36, 237, 1417},  // seeds 30000 to 34999
+    {0, 1269, 34, 220, 1256},  // seeds 35000 to 39999
+    {0, 1314, 27, 213, 1324},  // seeds 40000 to 44999
+    {0, 1349, 34, 210, 1311},  // seeds 45000 to 49999
+    {0, 1299, 28, 202, 1265},  // seeds 50000 to 54999
+    {0, 1334, 38, 220, 1319},  // seeds 55000 to 59999
+    {0, 1393, 34, 243, 1379},  // seeds 60000 to 64999
+    {0, 1375, 30, 240, 1381},  // seeds 65000 to 69999
+    {0, 1442, 34, 242, 1407},  // seeds 70000 to 74999
+    {0, 1324, 36, 242, 1337},  // seeds 75000 to 79999
+    {0, 1346, 33, 201, 1315},  // seeds 80000 to 84999
+    {0, 1431, 34, 247, 1407},  // seeds 85000 to 89999
+    {0, 1432, 43, 218, 1384},  // seeds 90000 to 94999
+    {0, 1342, 30, 223, 1355},  // seeds 95000 to 99999
+};
+
+void RunRange(int range)
+{
+    const std::uint64_t first = std::uint64_t(range) * kRangeSize;
+    const char* seeds = std::getenv("KALDO_LOOP_SEEDS");
+    const std::uint64_t count = seeds ? std::strtoull(seeds, nullptr, 10) : kRangeSize;
+    const bool printAll = std::getenv("KALDO_LOOP_PRINT") != nullptr;
+    Counts fails{};
+    int failing = 0, cases = 0;
+    std::array<int, kFailKinds> shown{};
+    std::array<int, 4> byClass{}, failingByClass{};  // SceneClass: exact, near tol, turned, both
+    for (std::uint64_t seed = first; seed < first + count; ++seed) {
+        BoxScene s;
+        SceneVariant v;
+        ASSERT_TRUE(RandomScene(seed, s, v)) << "seed " << seed;
+        const Case c = SceneCase(s, v, "loop" + std::to_string(seed), "loop");
+        const SolidReport r = CheckSolid(RunCase(c).faces, c.tol);
+        const Verdict verdict = Judge(r, c.volume, c.slack, c.axisAligned ? 1e-9 : 1e-6, c.manifold);
+        ++cases;
+        const int cls = SceneClass(s);
+        ++byClass[size_t(cls)];
+        if (verdict.Ok()) continue;
+        ++failing;
+        ++failingByClass[size_t(cls)];
+        bool print = printAll;
+        for (int k = 0; k < kFailKinds; ++k) {
+            fails[size_t(k)] += verdict.fail[k];
+            if (verdict.fail[k] && shown[size_t(k)] < 3) ++shown[size_t(k)], print = true;
+        }
+        if (print)
+            std::printf("seed %llu%s (%d steps): %s; %s, expected volume %.12g (slack %.3g)\n  %s\n",
+                        (unsigned long long)seed, VariantSuffix(v).c_str(), int(s.steps.size()),
+                        verdict.Kinds().c_str(), r.Text().c_str(), c.volume, c.slack, SceneText(s).c_str());
+    }
+    std::printf("seeds %llu to %llu: %d cases, %d failing;", (unsigned long long)first,
+                (unsigned long long)(first + count - 1), cases, failing);
+    for (int k = 0; k < kFailKinds; ++k) std::printf(" %s %d", FailKindName(k), fails[size_t(k)]);
+    std::printf("\n  failing of all: exact contacts only %d of %d, near tol %d of %d, turned %d of %d, both %d of %d\n",
+                failingByClass[0], byClass[0], failingByClass[1], byClass[1], failingByClass[2], byClass[2],
+                failingByClass[3], byClass[3]);
+    for (int k = 0; k < kFailKinds; ++k)
+        EXPECT_LE(fails[size_t(k)], kBaseline[range][size_t(k)]) << FailKindName(k) << " in range " << range;
+}
+
+TEST(CVolumesRandomLoop, Seeds00000To04999) { RunRange(0); }
+TEST(CVolumesRandomLoop, Seeds05000To09999) { RunRange(1); }
+TEST(CVolumesRandomLoop, Seeds10000To14999) { RunRange(2); }
+TEST(CVolumesRandomLoop, Seeds15000To19999) { RunRange(3); }
+TEST(CVolumesRandomLoop, Seeds20000To24999) { RunRange(4); }
+TEST(CVolumesRandomLoop, Seeds25000To29999) { RunRange(5); }
+TEST(CVolumesRandomLoop, Seeds30000To34999) { RunRange(6); }
+TEST(CVolumesRandomLoop, Seeds35000To39999) { RunRange(7); }
+TEST(CVolumesRandomLoop, Seeds40000To44999) { RunRange(8); }
+TEST(CVolumesRandomLoop, Seeds45000To49999) { RunRange(9); }
+TEST(CVolumesRandomLoop, Seeds50000To54999) { RunRange(10); }
+TEST(CVolumesRandomLoop, Seeds55000To59999) { RunRange(11); }
+TEST(CVolumesRandomLoop, Seeds60000To64999) { RunRange(12); }
+TEST(CVolumesRandomLoop, Seeds65000To69999) { RunRange(13); }
+TEST(CVolumesRandomLoop, Seeds70000To74999) { RunRange(14); }
+TEST(CVolumesRandomLoop, Seeds75000To79999) { RunRange(15); }
+TEST(CVolumesRandomLoop, Seeds80000To84999) { RunRange(16); }
+TEST(CVolumesRandomLoop, Seeds85000To89999) { RunRange(17); }
+TEST(CVolumesRandomLoop, Seeds90000To94999) { RunRange(18); }
+TEST(CVolumesRandomLoop, Seeds95000To99999) { RunRange(19); }
+
+}  // namespace
