@@ -1,5 +1,7 @@
+// The document test cells: their tags, the material factory, registration and the linked-boxes shape.
 #include "testing/cells/DocumentCells.h"
 
+#include "core/cell/gates/GCell.h"
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
 
@@ -49,4 +51,15 @@ void RegisterDocumentCellClasses()
 {
     Cell::Register<TestBoxCell>();
     Cell::Register<TestMaterialCell>();
+}
+
+void AddLinkedBoxes(GCell& doc)
+{
+    TestBoxCell* a = new TestBoxCell();
+    TestBoxCell* b = new TestBoxCell();
+    doc.ConnectAdd(a);
+    doc.ConnectAdd(b);
+    a->ConnectAdd(new TestBoxCell());
+    a->BoxTag()->LinksM().Add(*b);
+    a->BoxTag()->LinksM().Add(*b->BoxTag());
 }

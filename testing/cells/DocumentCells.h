@@ -6,6 +6,8 @@
 
 #include "core/cell/model/DeclaredHCell.h"
 
+class GCell;
+
 // Tags "Box" (IntCell) and "Label" (StringCell). Connecting a child dirties the Box tag, which
 // may already hold links.
 class TestBoxCell : public DeclaredHCell<TestBoxCell> {
@@ -36,3 +38,7 @@ public:
 // targets, whose generated registration knows only the modules).
 void AddDocumentCellClasses(CellClassList& list);
 void RegisterDocumentCellClasses();
+
+// Two boxes into doc; the first has a child box, and its Box tag links the second box and that
+// box's Box tag (the shape whose links are read before the child connects).
+void AddLinkedBoxes(GCell& doc);

@@ -20,22 +20,18 @@
 
 namespace {
 
-class DocumentTest : public GateTest {
+class DocumentTest : public FileGateTest {
 protected:
     void SetUp() override
     {
-        GateTest::SetUp();
-        TheTestSysIO().Reset();
+        FileGateTest::SetUp();
         m_factory = TestMaterialCell::SetMaterialFactory(nullptr);
     }
     void TearDown() override
     {
         TestMaterialCell::SetMaterialFactory(m_factory);
-        TheTestSysIO().Reset();
-        GateTest::TearDown();
+        FileGateTest::TearDown();
     }
-    std::string File(const char* name) const { return home / name; }
-    TempHome home;
 
 private:
     TestMaterialCell::MaterialFactory m_factory = nullptr;
@@ -84,18 +80,6 @@ const char* NameOf(const HCell* cell)
     return text ? text->Text() : "<none>";
 }
 
-// Two boxes; the first has a child box and its Box tag links the second box and its Box tag.
-void BuildBoxes(GCell& doc)
-{
-    TestBoxCell* a = new TestBoxCell();
-    TestBoxCell* b = new TestBoxCell();
-    doc.ConnectAdd(a);
-    doc.ConnectAdd(b);
-    a->ConnectAdd(new TestBoxCell());
-    a->BoxTag()->LinksM().Add(*b);
-    a->BoxTag()->LinksM().Add(*b->BoxTag());
-}
-
 }  // namespace
 
 // Rebuilding connects the child after the first box's links were read; connecting dirties the Box
@@ -105,7 +89,7 @@ TEST_F(DocumentTest, BoxWithAChildAndLinksLoads)
     const std::string path = File("boxes.kaldo");
     GCell* doc = Open(path);
     ASSERT_NE(doc, nullptr);
-    BuildBoxes(*doc);
+    AddLinkedBoxes(*doc);
     ASSERT_TRUE(doc->ExportHiearchyChunks(true));
 
     NewSession();
@@ -303,7 +287,7 @@ TEST_F(DocumentTest, SaveLoadSaveGivesTheSameBytes)
              a->TagValueAt(StdHCell::kCount)->LinksM().Add(*b);
              a->TagValueAt(StdHCell::kCount)->LinksM().Add(*b->ChildAt(0)->TagAt(StdHCell::kName));
          }},
-        {"boxes", &BuildBoxes},
+        {"boxes", &AddLinkedBoxes},
         {"only stale links",
          [](GCell& doc) {
              StdHCell* a = NewStd("a", 1);

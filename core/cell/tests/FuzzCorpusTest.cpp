@@ -215,15 +215,7 @@ TEST_F(FuzzCorpus, DocumentShapes)
         const std::string text = ReadTestFile(path);
         return Bytes(text.begin(), text.end());
     };
-    const Bytes boxes = save("boxes.kaldo", [](GCell& doc) {
-        TestBoxCell* a = new TestBoxCell();
-        TestBoxCell* b = new TestBoxCell();
-        doc.ConnectAdd(a);
-        doc.ConnectAdd(b);
-        a->ConnectAdd(new TestBoxCell());
-        a->BoxTag()->LinksM().Add(*b);
-        a->BoxTag()->LinksM().Add(*b->BoxTag());
-    });
+    const Bytes boxes = save("boxes.kaldo", AddLinkedBoxes);
     const Bytes material = save("material.kaldo", [](GCell& doc) {
         TestMaterialCell* cell = new TestMaterialCell();
         static_cast<IntCell*>(cell->TagValueAt(TestMaterialCell::kCount)->Value())->Ini(3);

@@ -8,6 +8,7 @@
 #include "core/cell/gates/GateKey.h"
 #include "core/cell/stream/ChunkFile.h"
 #include "testing/host/BlockBytes.h"
+#include "testing/host/TestSysIO.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,23 @@ protected:
 
 private:
     ClassTableGuard m_tables{false};
+};
+
+// Gate tests on real files: a temporary home folder and the test SysIO reset around each test.
+class FileGateTest : public GateTest {
+protected:
+    void SetUp() override
+    {
+        GateTest::SetUp();
+        TheTestSysIO().Reset();
+    }
+    void TearDown() override
+    {
+        TheTestSysIO().Reset();
+        GateTest::TearDown();
+    }
+    std::string File(const char* name) const { return home / name; }
+    TempHome home;
 };
 
 // The text of a cell with the string stream form (null result: "<none>").

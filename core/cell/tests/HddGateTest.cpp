@@ -13,21 +13,7 @@
 
 namespace {
 
-class HddGateTest : public GateTest {
-protected:
-    void SetUp() override
-    {
-        GateTest::SetUp();
-        TheTestSysIO().Reset();
-    }
-    void TearDown() override
-    {
-        TheTestSysIO().Reset();
-        GateTest::TearDown();
-    }
-    std::string File(const char* name) const { return home / name; }
-    TempHome home;
-};
+class HddGateTest : public FileGateTest {};
 
 std::vector<unsigned char> Pattern(size_t n)
 {

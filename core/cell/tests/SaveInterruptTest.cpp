@@ -26,21 +26,7 @@
 
 namespace {
 
-class SaveInterruptTest : public GateTest {
-protected:
-    void SetUp() override
-    {
-        GateTest::SetUp();
-        TheTestSysIO().Reset();
-    }
-    void TearDown() override
-    {
-        TheTestSysIO().Reset();
-        GateTest::TearDown();
-    }
-    std::string File(const char* name) const { return home / name; }
-    TempHome home;
-};
+class SaveInterruptTest : public FileGateTest {};
 
 // children StdHCells with 200-character names.
 void Fill(GCell& doc, int children, const char* text)
