@@ -162,6 +162,34 @@ TEST_F(GlDraw2D, AnEdgeAtAHalfPixelLightsThatRowOnly)
     EXPECT_EQ(Pixel(30, 33), (Rgb{0, 0, 0}));
 }
 
+TEST_F(GlDraw2D, EntriesDrawInListOrderWhateverTheirDepthFlag)
+{
+    // Depth-flagged quads at depths 0.25 and then 0.75 with an unflagged entry before them: with
+    // a depth test the later, farther blue quad would fail against the green one.
+    auto at = [](float z, unsigned colour) {
+        std::vector<s_GxVert_PosCol> q = FlatQuad(16, 16, 48, 48, colour);
+        for (s_GxVert_PosCol& v : q) v.z = z;
+        return q;
+    };
+    const auto red = at(0, 0xFFFF0000u), green = at(-0.5f, 0xFF00FF00u), blue = at(0.5f, 0xFF0000FFu);
+    const auto corner = FlatQuad(0, 0, 2, 2, 0xFF808080u);
+    GlMeshGx a, b, c, d;
+    a.SetTriangles(red.data(), 6);
+    b.SetTriangles(corner.data(), 6);
+    c.SetTriangles(green.data(), 6);
+    d.SetTriangles(blue.data(), 6);
+    m_draw->EnableDepthTest(true);
+    m_draw->AddToList(&a, 0);
+    m_draw->EnableDepthTest(false);
+    m_draw->AddToList(&b, 0);
+    m_draw->EnableDepthTest(true);
+    m_draw->AddToList(&c, 0);
+    m_draw->AddToList(&d, 0);
+    Draw();
+    EXPECT_EQ(Pixel(32, 32), (Rgb{0xFF, 0, 0}));
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+}
+
 TEST_F(GlDraw2D, AnEmptyViewportDrawsNothing)
 {
     GlMeshGx mesh;
