@@ -331,6 +331,7 @@ void GlDrawGx::PrepareDraw(e_RenderPhase phase, const ViewportGx& vp, const Came
 
 void GlDrawGx::DrawMeshes(e_RenderPhase phase, const ViewportGx& vp, const CameraGx* camera)
 {
+    // The 2D program in use while phase 5 runs; none yet.
     e_RenderPhase current = kPhase2D;
     for (int i = 0; i < m_list.Count(); ++i) {
         const s_RenderMesh& e = *m_list[i];
