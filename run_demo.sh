@@ -7,4 +7,9 @@ kaldo_configure "$BUILD" -DCMAKE_BUILD_TYPE=Release -DKALDO_TESTS=OFF -DKALDO_BE
 echo "== building the demo"
 cmake --build "$BUILD" --target kaldo_demo -j "$(kaldo_jobs)"
 echo "== running the demo"
-"$BUILD/demo/kaldo_demo" "$@"
+# The OpenGL step draws on Mesa; without a display it gets a virtual one.
+if [ -n "${DISPLAY:-}" ]; then
+  "$BUILD/demo/kaldo_demo" "$@"
+else
+  xvfb-run -a "$BUILD/demo/kaldo_demo" "$@"
+fi

@@ -43,6 +43,8 @@ bool CellsStep();
 bool OptionsStep();
 // The toolkit's step.
 bool ToolkitStep();
+// The OpenGL backend's step (a toolkit frame drawn by OpenGL, written as a PNG).
+bool OpenGlStep();
 // The curves' and the mesh's steps.
 bool CurvesStep();
 bool MeshStep();

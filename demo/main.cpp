@@ -10,10 +10,9 @@
 namespace {
 
 const DemoStep kSteps[] = {
-    {"foundation", &MemoryBlockStep}, {"foundation", &TextStep},
-    {"foundation", &CollectionsStep}, {"foundation", &GeometryStep},
-    {"foundation", &SystemStep},      {"cells", &CellsStep},
-    {"options", &OptionsStep},        {"toolkit", &ToolkitStep},
+    {"foundation", &MemoryBlockStep}, {"foundation", &TextStep},   {"foundation", &CollectionsStep},
+    {"foundation", &GeometryStep},    {"foundation", &SystemStep}, {"cells", &CellsStep},
+    {"options", &OptionsStep},        {"toolkit", &ToolkitStep},   {"opengl", &OpenGlStep},
     {"curves", &CurvesStep},          {"mesh", &MeshStep},
 };
 

@@ -75,9 +75,10 @@ void CameraGx::RebuildMatrices()
         m_projection(2, 2) = f != n ? -2.0f / (f - n) : 0.0f;
         m_projection(2, 3) = f != n ? -(f + n) / (f - n) : 0.0f;
     } else {
-        const float tx = std::tan(m_fov_x * 0.5f), ty = std::tan(m_fov_y * 0.5f);
-        m_projection(0, 0) = tx != 0 ? 1.0f / tx : 0.0f;
-        m_projection(1, 1) = ty != 0 ? 1.0f / ty : 0.0f;
+        // The backends' rule: 1 / atan2(extent, 2), in double, then stored as float.
+        const double tx = std::atan2(double(m_fov_x), 2.0), ty = std::atan2(double(m_fov_y), 2.0);
+        m_projection(0, 0) = tx != 0 ? float(1.0 / tx) : 0.0f;
+        m_projection(1, 1) = ty != 0 ? float(1.0 / ty) : 0.0f;
         m_projection(2, 2) = f != n ? -(f + n) / (f - n) : 0.0f;
         m_projection(2, 3) = f != n ? -2.0f * f * n / (f - n) : 0.0f;
         m_projection(3, 2) = -1.0f;

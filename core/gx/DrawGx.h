@@ -15,8 +15,8 @@ class RenderTargetGx;
 class CameraGx;
 class ViewportGx;
 
-// Channel orders of ReadPixels.
-enum e_ColorChannelsOrder : int { ColorChannels_RGBA = 0, ColorChannels_BGRA = 1, ColorChannels_ARGB = 2 };
+// Channel orders of ReadPixels: three bytes a pixel.
+enum e_ColorChannelsOrder : int { ColorChannels_RGB = 0, ColorChannels_BGR = 1 };
 
 class DrawGx : public GxSelf {
 public:
@@ -28,7 +28,7 @@ public:
 
     // Appends an entry for mesh (identity world matrix) with a copy of the top scissor box (none
     // on an empty stack) and the depth flag; a mesh with neither triangles nor edges is skipped.
-    // step is only the growth step of the list's storage.
+    // The int argument is unused.
     virtual void AddToList(MeshGx* mesh, int step) = 0;
     virtual void AddToList(MeshGx* mesh, Mat4<float>& world, int step) = 0;
     // Empties the list (the meshes are not owned by it).
@@ -47,7 +47,10 @@ public:
     virtual void SetDefaultTarget(SSlave<RenderTargetGx> target);
     virtual void ClearTarget(bool colour, bool depth, bool stencil) = 0;
     virtual void DrawToScreen(const ViewportGx& vp, const CameraGx* camera) = 0;
-    virtual void ReadPixels(int x, int y, int w, int h, void* out, e_ColorChannelsOrder order) = 0;
+    // Reads the w x h pixels at (x, y) of the current target into out: three bytes a pixel in the
+    // given order, rows bottom-up, tightly packed (w * h * 3 bytes). False, writing nothing, for
+    // another order, w or h <= 0, a null out, or when the backend cannot read.
+    virtual bool ReadPixels(int x, int y, int w, int h, void* out, e_ColorChannelsOrder order) = 0;
 
     // The top of the scissor stack, or null when it is empty.
     const FltBox2* TopScissor() const

@@ -17,7 +17,9 @@ public:
     virtual void Clear() = 0;
     virtual void UseAsColorTexture(int unit) = 0;
     virtual void UseAsTarget() = 0;
-    virtual void Resize(int w, int h) = 0;
+    // New attachments of the new size (depth as before); true at once when the size is the same.
+    // False when the target was never initialised or the new buffers cannot be made.
+    virtual bool Resize(int w, int h) = 0;
     virtual bool IsInitialized() const { return m_target_id != -1; }
     virtual TextureGx* GetTexture() const = 0;
     virtual TextureGx* GetTextureM() = 0;

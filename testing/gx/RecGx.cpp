@@ -55,10 +55,12 @@ bool RecRenderTargetGx::Init(int w, int h, bool d)
     m_target_id = 1;
     return true;
 }
-void RecRenderTargetGx::Resize(int w, int h)
+bool RecRenderTargetGx::Resize(int w, int h)
 {
+    if (!IsInitialized() || w <= 0 || h <= 0) return false;
     width = w;
     height = h;
+    return true;
 }
 
 // ---- camera ---------------------------------------------------------------------------------
@@ -134,9 +136,11 @@ void RecDrawGx::DrawToScreen(const ViewportGx& vp, const CameraGx* camera)
     screens.push_back(Screen{vp.m_pos, vp.m_size, camera, m_draw_passes, camera != nullptr, list});
 }
 
-void RecDrawGx::ReadPixels(int, int, int w, int h, void* out, e_ColorChannelsOrder)
+bool RecDrawGx::ReadPixels(int, int, int w, int h, void* out, e_ColorChannelsOrder order)
 {
-    if (out && w > 0 && h > 0) std::memset(out, 0, size_t(w) * size_t(h) * 4);
+    if (!out || w <= 0 || h <= 0 || (order != ColorChannels_RGB && order != ColorChannels_BGR)) return false;
+    std::memset(out, 0, size_t(w) * size_t(h) * 3);
+    return true;
 }
 
 // ---- window ---------------------------------------------------------------------------------

@@ -60,7 +60,7 @@ public:
     void Clear() override { ++clears; }
     void UseAsColorTexture(int unit) override { lastUnit = unit; }
     void UseAsTarget() override { ++uses; }
-    void Resize(int w, int h) override;
+    bool Resize(int w, int h) override;
     TextureGx* GetTexture() const override { return const_cast<RecTextureGx*>(&texture); }
     TextureGx* GetTextureM() override { return &texture; }
 
@@ -118,7 +118,8 @@ public:
     void SetTarget(SSlave<RenderTargetGx> target) override;
     void ClearTarget(bool colour, bool depth, bool stencil) override;
     void DrawToScreen(const ViewportGx& vp, const CameraGx* camera) override;
-    void ReadPixels(int x, int y, int w, int h, void* out, e_ColorChannelsOrder order) override;
+    // Zeros, three bytes a pixel, under the base contract's refusals.
+    bool ReadPixels(int x, int y, int w, int h, void* out, e_ColorChannelsOrder order) override;
 
     bool depthTest = false;
     std::vector<Entry> list;

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 FltBox2 Box(float x0, float y0, float x1, float y1)
@@ -222,4 +224,49 @@ TEST(CameraGx, CoordinateSystemsFollowTheLookAt)
     EXPECT_EQ(camera.m_target, Vec3<float>(-1, 0, 10));
     EXPECT_EQ(camera.m_up, Vec3<float>(0, 0, 1));
     EXPECT_EQ(camera.m_projection_kind, CameraGx::kPerspective);
+}
+
+TEST(CameraGx, PerspectiveScalesByTheReciprocalOfAtan2OfTheExtentOverTwo)
+{
+    // 1 / atan2(w, 2): the default extents 1.5707499 give 1.50204408 (1 / tan(w / 2) would be 1.0000).
+    struct Case {
+        float w, h, m00, m11;
+    } const cases[] = {{1.5707499f, 1.5707499f, 1.50204408f, 1.50204408f}, {2.0f, 1.0f, 1.27323954f, 2.15681043f}};
+    for (const Case& c : cases) {
+        RecCameraGx camera;
+        camera.SetPerspectiveLookAt(Vec3<float>(0, 0, 0), Vec3<float>(0, 0, 0), Vec3<float>(0, 0, 1), 0.1f, 1000.0f,
+                                    c.w, c.h);
+        const float* m = &camera.m_projection(0, 0);
+        EXPECT_NEAR(m[0], c.m00, 1e-6 * c.m00) << c.w;
+        EXPECT_NEAR(m[5], c.m11, 1e-6 * c.m11) << c.h;
+        EXPECT_NEAR(m[10], -1.00020002f, 1e-6);
+        EXPECT_NEAR(m[14], -0.200020002f, 1e-6 * 0.2);
+        EXPECT_EQ(m[11], -1.0f);
+        EXPECT_EQ(m[15], 0.0f);
+    }
+}
+
+TEST(DrawGx, RecordedReadPixelsWritesThreeBytesAPixelAndRefusesBadRequests)
+{
+    RecDrawGx draw;
+    std::vector<unsigned char> out(19, 0xCD);
+    EXPECT_TRUE(draw.ReadPixels(0, 0, 3, 2, out.data(), ColorChannels_RGB));
+    EXPECT_EQ(std::count(out.begin(), out.end(), 0), 18);
+    EXPECT_EQ(out[18], 0xCD);
+    struct Case {
+        int w, h, order;
+        bool withBuffer;
+    } const refused[] = {{0, 2, 0, true}, {3, -1, 1, true}, {3, 2, 2, true}, {3, 2, -1, true}, {3, 2, 0, false}};
+    for (const Case& c : refused) {
+        std::vector<unsigned char> b(19, 0xCD);
+        EXPECT_FALSE(draw.ReadPixels(0, 0, c.w, c.h, c.withBuffer ? b.data() : nullptr, e_ColorChannelsOrder(c.order)))
+            << c.w << " " << c.h << " " << c.order;
+        EXPECT_EQ(std::count(b.begin(), b.end(), 0xCD), 19);
+    }
+    RecRenderTargetGx target;
+    EXPECT_FALSE(target.Resize(8, 8));
+    ASSERT_TRUE(target.Init(4, 4, false));
+    EXPECT_TRUE(target.Resize(8, 6));
+    EXPECT_EQ(target.width, 8);
+    EXPECT_FALSE(target.Resize(0, 6));
 }

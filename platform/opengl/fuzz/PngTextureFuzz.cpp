@@ -1,0 +1,35 @@
+// The file texture's decode-and-flip step on outside bytes (no context). An accepted PNG is
+// within the size limits and equals LodePNG's own RGBA decode with the rows turned bottom-up and
+// the bytes as ARGB words; a refused one leaves the outputs untouched.
+#include "core/cell/fuzz/FuzzCells.h"
+#include "platform/opengl/GlTextureGx.h"
+
+#include <lodepng.h>
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    unsigned* pixels = nullptr;
+    unsigned w = 7, h = 9;
+    if (!GlTextureGx::DecodePng(data, size, pixels, w, h)) {
+        FuzzCheck(pixels == nullptr && w == 7 && h == 9);
+        return 0;
+    }
+    FuzzCheck(pixels != nullptr);
+    FuzzCheck(w >= 1 && w <= GlTextureGx::kMaxPngSide && h >= 1 && h <= GlTextureGx::kMaxPngSide);
+    FuzzCheck(uint64_t(w) * h <= GlTextureGx::kMaxPngPixels);
+    unsigned char* rgba = nullptr;
+    unsigned rw = 0, rh = 0;
+    FuzzCheck(lodepng_decode32(&rgba, &rw, &rh, data, size) == 0 && rw == w && rh == h);
+    for (unsigned y = 0; y < h; ++y) {
+        const unsigned* row = pixels + size_t(h - 1 - y) * w;
+        for (unsigned x = 0; x < w; ++x) {
+            const unsigned char* p = rgba + (size_t(y) * w + x) * 4;
+            FuzzCheck(row[x] == (unsigned(p[3]) << 24 | unsigned(p[0]) << 16 | unsigned(p[1]) << 8 | p[2]));
+        }
+    }
+    std::free(rgba);
+    delete[] pixels;
+    return 0;
+}
