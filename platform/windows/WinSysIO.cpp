@@ -54,8 +54,11 @@ bool Utf8Of(const WCHAR* units, DynamicString<char>& out)
 {
     size_t n = 0;
     while (units[n]) ++n;
+    size_t bytes = 0;
+    if (!Utf16UnitsToUtf8(units, n, [&](char) { ++bytes; }) || bytes >= size_t(0x7FFFFFF0)) return false;
+    out.ReAllocMem(int(bytes) + 1);  // sized once
     out.SetString("");
-    return Utf16UnitsToUtf8(units, n, [&](char c) { out.Add(c, int(n)); });
+    return Utf16UnitsToUtf8(units, n, [&](char c) { out.Add(c, 0); });
 }
 
 // A found name (at most MAX_PATH units, so at most 3 bytes each) into a fixed buffer.
