@@ -95,7 +95,9 @@ TEST_F(Win32StandInTest, FolderCallsAndTheirErrors)
     for (const auto& [path, err] : mkdirs) {
         errno = 0;
         EXPECT_EQ(_wmkdir(W(path).c_str()), err ? -1 : 0) << path;
-        if (err) EXPECT_EQ(errno, err) << path;  // unspecified on success
+        if (err) {
+            EXPECT_EQ(errno, err) << path;  // unspecified on success
+        }
     }
     EXPECT_EQ(_wmkdir(nullptr), -1);
     EXPECT_EQ(errno, EINVAL);
