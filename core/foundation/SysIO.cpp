@@ -12,6 +12,15 @@ namespace {
 constinit SysIOFactory g_factory = nullptr;
 }  // namespace
 
+constinit const SysIOPlatform* SysIO::s_SysIOPlatform = nullptr;
+
+const SysIOPlatform* SysIO::SetSysIOPlatform(const SysIOPlatform* table)
+{
+    const SysIOPlatform* previous = s_SysIOPlatform;
+    s_SysIOPlatform = table;
+    return previous;
+}
+
 // ---- the process-wide object -------------------------------------------------------------
 
 SysIOFactory SetSysIOFactory(SysIOFactory factory)
@@ -31,13 +40,15 @@ SysIO* SysIOHolder::ObjDefer()
 
 DynamicString<char> SysIO::GetStringDialog(const char*) { return DynamicString<char>(""); }
 
-ColorVec<float> SysIO::ColorDialog(const ColorVec<float>&, const char*)
+ColorVec<float> SysIO::ColorDialog(const ColorVec<float>& initial, const char* title)
 {
+    if (s_SysIOPlatform && s_SysIOPlatform->ColorDialog) return s_SysIOPlatform->ColorDialog(initial, title);
     return ColorVec<float>(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
 const char* SysIO::FileFilterToMask(e_FileFilter filter) const
 {
+    if (s_SysIOPlatform && s_SysIOPlatform->FileFilterToMask) return s_SysIOPlatform->FileFilterToMask(filter);
     switch (filter) {
         case FileFilter_All:
             return nullptr;
@@ -55,7 +66,12 @@ const char* SysIO::FileFilterToMask(e_FileFilter filter) const
     return "";
 }
 
-const char* SysIO::FileFilterToName(e_FileFilter) const { return ""; }
+const char* SysIO::FileFilterToName(e_FileFilter filter) const
+{
+    if (s_SysIOPlatform && s_SysIOPlatform->FileFilterToName) return s_SysIOPlatform->FileFilterToName(filter);
+    return "";
+}
+
 DynamicString<char> SysIO::SoftwareVersionDirName()
 {
     // Tenths of the version; the small margin keeps 5.3 (5.2999...) at 5.3.
@@ -68,6 +84,8 @@ DynamicString<char> SysIO::SoftwareVersionDirName()
 
 bool SysIO::PathToUsersOstrafenPlatfVerDir(Path<char>& path, bool create)
 {
+    if (s_SysIOPlatform && s_SysIOPlatform->PathToUsersOstrafenPlatfVerDir)
+        return s_SysIOPlatform->PathToUsersOstrafenPlatfVerDir(*this, path, create);
     if (!PathToUsersOstrafenDir(path, create)) return false;
     path.JoinPath(PlatfFullName());
     if (create) MakeDir(path.Text());

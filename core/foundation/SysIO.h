@@ -89,6 +89,8 @@ public:
     static Launcher SetLauncher(Launcher launcher);
 };
 
+struct SysIOPlatform;
+
 class SysIO {
 public:
     virtual ~SysIO() = default;
@@ -201,8 +203,31 @@ public:
     using TicksSource = double (*)();  // default: the monotonic clock
     static TicksSource SetTicksSource(TicksSource source);
 
+    // The operating system's bodies of the services that SysIOPlatform lists, installed over the
+    // POSIX ones (the Windows table: WinSysIOPlatform of platform/windows). Returns the previous
+    // table; null, or a null entry, leaves a service to its POSIX body. The table must outlive
+    // its installation.
+    static const SysIOPlatform* SetSysIOPlatform(const SysIOPlatform* table);
+
 private:
+    static const SysIOPlatform* s_SysIOPlatform;
     Web m_web;
+};
+
+// The services whose bodies differ by operating system, with the contracts of the SysIO members
+// of the same names; the platform and version folder gets the object whose names it joins.
+struct SysIOPlatform {
+    bool (*PathToUsersOstrafenDir)(Path<char>& path, bool create);
+    bool (*PathToUsersOstrafenPlatfVerDir)(SysIO& io, Path<char>& path, bool create);
+    const char* (*FileFilterToMask)(e_FileFilter filter);
+    const char* (*FileFilterToName)(e_FileFilter filter);
+    bool (*MakeDir)(const char* path);
+    bool (*IsDir)(const char* path);
+    bool (*IsFile)(const char* path);
+    void (*ScanFiles)(Container<WFILE>& out, const char* folder, const char* pattern, bool recursive);
+    void (*ScanDirectories)(Container<WDIR>& out, const char* folder, const char* pattern, bool recursive);
+    bool (*IsKeyPressed)(e_Key key);
+    ColorVec<float> (*ColorDialog)(const ColorVec<float>& initial, const char* title);
 };
 
 // The process-wide object: a holder of the host's subclass. Empty until first use; ObjDefer then

@@ -243,6 +243,8 @@ int StatStatus(const char* path, struct stat& st)
 
 bool SysIO::PathToUsersOstrafenDir(Path<char>& path, bool create)
 {
+    if (s_SysIOPlatform && s_SysIOPlatform->PathToUsersOstrafenDir)
+        return s_SysIOPlatform->PathToUsersOstrafenDir(path, create);
     return HomeBased(path, "/Library/Preferences", create);
 }
 
@@ -289,6 +291,7 @@ bool SysIO::FindEnclosingBundle(Path<char>& path)
 
 bool SysIO::MakeDir(const char* path)
 {
+    if (s_SysIOPlatform && s_SysIOPlatform->MakeDir) return s_SysIOPlatform->MakeDir(path);
     if (!path) return false;
     Path<char> p(path, false);
     Container<DynamicString<char>> parts;
@@ -309,12 +312,14 @@ bool SysIO::MakeDir(const char* path)
 
 bool SysIO::IsDir(const char* path)
 {
+    if (s_SysIOPlatform && s_SysIOPlatform->IsDir) return s_SysIOPlatform->IsDir(path);
     struct stat st;
     return path && stat(path, &st) == 0 && (st.st_mode & 0x4000) != 0;
 }
 
 bool SysIO::IsFile(const char* path)
 {
+    if (s_SysIOPlatform && s_SysIOPlatform->IsFile) return s_SysIOPlatform->IsFile(path);
     struct stat st;
     return path && stat(path, &st) == 0 && (st.st_mode & 0x4000) == 0;
 }
@@ -413,6 +418,8 @@ bool SysIO::DelDirContentBySrc(const char* src, const char* dst, bool removeDirs
 
 void SysIO::ScanFiles(Container<WFILE>& out, const char* folder, const char* pattern, bool recursive)
 {
+    if (s_SysIOPlatform && s_SysIOPlatform->ScanFiles)
+        return s_SysIOPlatform->ScanFiles(out, folder, pattern, recursive);
     // A longer folder path would be cut, and the cut path could name another folder.
     if (!folder || std::strlen(folder) > kScanFolderMax) return;
     DIR* d = opendir(folder);
@@ -442,6 +449,8 @@ void SysIO::ScanFiles(Container<WFILE>& out, const char* folder, const char* pat
 
 void SysIO::ScanDirectories(Container<WDIR>& out, const char* folder, const char* pattern, bool recursive)
 {
+    if (s_SysIOPlatform && s_SysIOPlatform->ScanDirectories)
+        return s_SysIOPlatform->ScanDirectories(out, folder, pattern, recursive);
     if (!folder || std::strlen(folder) > kScanFolderMax) return;
     DIR* d = opendir(folder);
     if (!d) return;
@@ -577,6 +586,7 @@ bool SysIO::Execute(const Path<char>& app, const DynamicString<char>& args, bool
 
 bool SysIO::IsKeyPressed(e_Key key)
 {
+    if (s_SysIOPlatform && s_SysIOPlatform->IsKeyPressed) return s_SysIOPlatform->IsKeyPressed(key);
     if (key < Key_Shift || key > Key_Alt) return false;
     return g_keys(key);
 }

@@ -99,3 +99,16 @@ TEST_F(FuzzCorpus, ChunkString)
     cut.resize(8);
     Write("ChunkStringFuzz", "cut-double", cut);
 }
+
+TEST_F(FuzzCorpus, Utf16Text)
+{
+    // UTF-8 texts (and, read in pairs, UTF-16 units): plain, two-byte, beyond the first plane,
+    // an encoded surrogate, a cut sequence; and units with a pair and a lone surrogate.
+    Write("Utf16TextFuzz", "ascii", Bytes{'C', ':', '\\', 'a', 'b'});
+    Write("Utf16TextFuzz", "latin", Bytes{0xC3, 0xA9, 'x', 0xC3, 0xBC});
+    Write("Utf16TextFuzz", "beyond-plane", Bytes{'a', 0xF0, 0x9F, 0x98, 0x80, 'b'});
+    Write("Utf16TextFuzz", "encoded-surrogate", Bytes{0xED, 0xA0, 0xBD, 0xED, 0xB8, 0x80});
+    Write("Utf16TextFuzz", "cut", Bytes{'a', 0xF0, 0x9F, 0x98});
+    Write("Utf16TextFuzz", "units-pair", Bytes{'a', 0, 0x3D, 0xD8, 0x00, 0xDE, 'b', 0});
+    Write("Utf16TextFuzz", "units-lone", Bytes{'a', 0, 0x00, 0xDE, 'b', 0});
+}

@@ -594,3 +594,103 @@ TEST_F(SysIOTest, BFileConvertsLengths)
 }
 
 }  // namespace
+
+namespace {
+
+// A platform table that records which services reached it.
+std::vector<std::string> g_platformCalls;
+
+SysIOPlatform RecordingPlatform()
+{
+    SysIOPlatform t{};
+    t.PathToUsersOstrafenDir = [](Path<char>& p, bool) {
+        g_platformCalls.push_back("user");
+        p.SetString("U");
+        return true;
+    };
+    t.PathToUsersOstrafenPlatfVerDir = [](SysIO& io, Path<char>& p, bool) {
+        g_platformCalls.push_back(std::string("platfver ") + io.PlatfFullName());
+        p.SetString("V");
+        return true;
+    };
+    t.FileFilterToMask = [](e_FileFilter) {
+        g_platformCalls.push_back("mask");
+        return "M";
+    };
+    t.FileFilterToName = [](e_FileFilter) {
+        g_platformCalls.push_back("name");
+        return "N";
+    };
+    t.MakeDir = [](const char* p) {
+        g_platformCalls.push_back(std::string("mkdir ") + p);
+        return true;
+    };
+    t.IsDir = [](const char*) {
+        g_platformCalls.push_back("isdir");
+        return true;
+    };
+    t.IsFile = [](const char*) {
+        g_platformCalls.push_back("isfile");
+        return true;
+    };
+    t.ScanFiles = [](Container<WFILE>&, const char*, const char*, bool) { g_platformCalls.push_back("files"); };
+    t.ScanDirectories = [](Container<WDIR>&, const char*, const char*, bool) { g_platformCalls.push_back("dirs"); };
+    t.IsKeyPressed = [](e_Key) {
+        g_platformCalls.push_back("key");
+        return true;
+    };
+    t.ColorDialog = [](const ColorVec<float>&, const char*) {
+        g_platformCalls.push_back("colour");
+        return ColorVec<float>(1.0f, 0.0f, 0.0f, 1.0f);
+    };
+    return t;
+}
+
+}  // namespace
+
+TEST_F(SysIOTest, PlatformTableTakesOverItsServicesAndNullRestoresPosix)
+{
+    SysIO& io = TheTestSysIO();
+    const SysIOPlatform table = RecordingPlatform();
+    g_platformCalls.clear();
+    ASSERT_EQ(SysIO::SetSysIOPlatform(&table), nullptr);
+
+    Path<char> p;
+    Container<WFILE> files;
+    Container<WDIR> dirs;
+    EXPECT_TRUE(SysIO::PathToUsersOstrafenDir(p, false));
+    EXPECT_EQ(S(p), "U");
+    EXPECT_TRUE(io.PathToUsersOstrafenPlatfVerDir(p, false));
+    EXPECT_EQ(S(p), "V");
+    EXPECT_TRUE(io.PathToLangCfg(p, false));  // composed from the table's folder
+    EXPECT_EQ(S(p), "V/lang.cfg");
+    EXPECT_STREQ(io.FileFilterToMask(FileFilter_Text), "M");
+    EXPECT_STREQ(io.FileFilterToName(FileFilter_Text), "N");
+    EXPECT_TRUE(SysIO::MakeDir("x"));
+    EXPECT_TRUE(SysIO::IsDir("x"));
+    EXPECT_TRUE(SysIO::IsFile("x"));
+    SysIO::ScanFiles(files, "x", "*", false);
+    SysIO::ScanDirectories(dirs, "x", "*", false);
+    EXPECT_TRUE(SysIO::IsKeyPressed(e_Key(7)));  // the table decides every value
+    EXPECT_EQ(io.ColorDialog(ColorVec<float>(0.0f, 0.0f, 0.0f, 0.0f), "t").A(), 1.0f);
+    EXPECT_EQ(g_platformCalls,
+              (std::vector<std::string>{"user", "platfver LightWave", "platfver LightWave", "mask", "name", "mkdir x",
+                                        "isdir", "isfile", "files", "dirs", "key", "colour"}));
+
+    // A table with one service leaves the others to the POSIX bodies.
+    SysIOPlatform partial{};
+    partial.MakeDir = table.MakeDir;
+    EXPECT_EQ(SysIO::SetSysIOPlatform(&partial), &table);
+    g_platformCalls.clear();
+    const std::string dir = home / "made";
+    EXPECT_TRUE(SysIO::MakeDir(dir.c_str()));
+    EXPECT_FALSE(SysIO::IsDir(dir.c_str()));  // the table made nothing
+    EXPECT_EQ(io.FileFilterToMask(FileFilter_All), nullptr);
+    EXPECT_EQ(g_platformCalls, std::vector<std::string>{"mkdir " + dir});
+
+    EXPECT_EQ(SysIO::SetSysIOPlatform(nullptr), &partial);
+    EXPECT_TRUE(SysIO::MakeDir(dir.c_str()));
+    EXPECT_TRUE(SysIO::IsDir(dir.c_str()));
+    EXPECT_FALSE(SysIO::IsKeyPressed(Key_Shift));
+    EXPECT_EQ(io.ColorDialog(ColorVec<float>(1.0f, 1.0f, 1.0f, 1.0f), "t").A(), 0.0f);
+}

@@ -126,3 +126,87 @@ TEST(TextEncoding, AsciiUnitSignExtends)
     EXPECT_EQ(uint32_t(AsciiUnit<char16_t>('A')), 0x41u);
     EXPECT_EQ(AsciiUnit<wchar_t>(char(0xE9)), wchar_t(-23));
 }
+
+namespace {
+
+struct Utf16Case {
+    std::vector<uint8_t> utf8;
+    bool ok;
+    std::vector<uint32_t> units;
+};
+
+// UTF-8 to UTF-16: the same strictness as the UCS-2 decoder, but characters beyond the first
+// plane become surrogate pairs instead of "?".
+const Utf16Case kToUtf16Cases[] = {
+    {{'a', 0xC3, 0xA9}, true, {'a', 0xE9}},
+    {{0xF0, 0x9F, 0x98, 0x80}, true, {0xD83D, 0xDE00}},  // U+1F600
+    {{0xF0, 0x90, 0x80, 0x80}, true, {0xD800, 0xDC00}},  // U+10000, the first beyond the plane
+    {{0xF4, 0x8F, 0xBF, 0xBF}, true, {0xDBFF, 0xDFFF}},  // U+10FFFF, the last
+    {{0xEF, 0xBF, 0xBF}, true, {0xFFFF}},
+    {{'x', 0xF0, 0x9F, 0x98}, false, {'x'}},            // cut off inside the pair's character
+    {{0xED, 0xA0, 0xBD, 0xED, 0xB8, 0x80}, false, {}},  // an encoded surrogate pair (CESU-8)
+    {{0xC0, 0xAF}, false, {}},                          // overlong "/"
+    {{0xF4, 0x90, 0x80, 0x80}, false, {}},              // above U+10FFFF
+    {{}, true, {}},
+};
+
+// UTF-16 to UTF-8: pairs join; a lone surrogate (kept by the UCS-2 encoder) is malformed here.
+const Utf16Case kFromUtf16Cases[] = {
+    {{0xF0, 0x9F, 0x98, 0x80}, true, {0xD83D, 0xDE00}},
+    {{'a', 0xC3, 0xA9}, true, {'a', 0xE9}},
+    {{0xF4, 0x8F, 0xBF, 0xBF}, true, {0xDBFF, 0xDFFF}},
+    {{'a'}, false, {'a', 0xDE00}},  // lone low surrogate
+    {{'a'}, false, {'a', 0xD83D}},  // high surrogate in last place
+    {{}, false, {0xD83D, 'b'}},     // high surrogate not followed by a low one
+    {{}, false, {0xDE00, 0xD83D}},  // a pair in the wrong order
+    {{}, true, {}},
+};
+
+}  // namespace
+
+TEST(TextEncoding, Utf8ToUtf16MakesSurrogatePairs)
+{
+    for (const Utf16Case& c : kToUtf16Cases) {
+        std::vector<uint32_t> got;
+        const bool ok =
+            Utf8ToUtf16Units<char16_t>(c.utf8.data(), c.utf8.size(), [&](char16_t u) { got.push_back(uint32_t(u)); });
+        EXPECT_EQ(ok, c.ok) << "case of " << c.utf8.size() << " bytes";
+        EXPECT_EQ(got, c.units);
+    }
+}
+
+TEST(TextEncoding, Utf16ToUtf8RefusesLoneSurrogates)
+{
+    for (const Utf16Case& c : kFromUtf16Cases) {
+        std::vector<char16_t> in(c.units.begin(), c.units.end());
+        std::vector<uint8_t> got;
+        const bool ok = Utf16UnitsToUtf8(in.data(), in.size(), [&](char ch) { got.push_back(uint8_t(ch)); });
+        EXPECT_EQ(ok, c.ok) << "case of " << c.units.size() << " units";
+        EXPECT_EQ(got, c.utf8);
+    }
+    // A 32-bit unit beyond 16 bits is no UTF-16.
+    const wchar_t wide[] = {L'a', wchar_t(0x1F600)};
+    std::vector<uint8_t> got;
+    EXPECT_FALSE(Utf16UnitsToUtf8(wide, 2, [&](char ch) { got.push_back(uint8_t(ch)); }));
+    EXPECT_EQ(got, std::vector<uint8_t>{'a'});
+}
+
+TEST(TextEncoding, EveryCharacterRoundTripsThroughUtf16)
+{
+    for (uint32_t ch = 1; ch <= 0x10FFFF; ++ch) {
+        if (ch >= 0xD800 && ch <= 0xDFFF) continue;
+        std::vector<char16_t> units;
+        if (ch < 0x10000) {
+            units.push_back(char16_t(ch));
+        } else {
+            units.push_back(char16_t(0xD800 + ((ch - 0x10000) >> 10)));
+            units.push_back(char16_t(0xDC00 + ((ch - 0x10000) & 0x3FF)));
+        }
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(Utf16UnitsToUtf8(units.data(), units.size(), [&](char c) { bytes.push_back(uint8_t(c)); }));
+        std::vector<char16_t> back;
+        ASSERT_TRUE(Utf8ToUtf16Units<char16_t>(bytes.data(), bytes.size(), [&](char16_t u) { back.push_back(u); }))
+            << ch;
+        ASSERT_EQ(back, units) << ch;
+    }
+}

@@ -1,0 +1,50 @@
+// The settable state behind the Win32 stand-in: the sandbox that holds the drives, paths every
+// call refuses, the profile folder, the colour chooser's answer and the record it got, and the
+// key state. Tests and the setup host set it; Reset restores the defaults but keeps the sandbox.
+#pragma once
+
+#include "standins/win32/Win32.h"
+
+namespace win32_standin {
+
+// Drive X: is the folder <root>/X, "\\server\share" the folder <root>/UNC/server/share; a path
+// without a drive is on C:, relative to its root. Creates root and <root>/C when missing; false
+// when that fails. Null or "" clears it (then every file call fails with ENOENT).
+bool SetSandbox(const char* root);
+const char* Sandbox();
+
+// The POSIX path (UTF-8) of a Windows path (UTF-8, "\" or "/"): "." and ".." resolved,
+// components found without case when they exist. False without a sandbox, for a component
+// holding a character Windows does not allow in names (< > : " | ? * or below 32), or when the
+// result does not fit out.
+bool MapPath(const char* windowsPath, char* out, int size);
+
+// Every file call on this path (compared without case) answers access denied: EACCES, or
+// INVALID_HANDLE_VALUE for a search of it.
+void RefusePath(const char* windowsPath);
+
+// The profile folder (UTF-8); null makes both profile queries fail. Default "C:\Users\me".
+void SetProfile(const char* windowsPath);
+
+// What the next choosers answer: confirm with the colour, or cancel (the default).
+void SetChooserAnswer(bool confirm, COLORREF colour);
+// The record the last chooser got.
+struct ChooserRecord {
+    int calls;  // choosers run since Reset
+    bool wide;  // ChooseColorW rather than ChooseColorA
+    DWORD structSize;
+    bool ownerNull;
+    COLORREF initial;  // rgbResult on entry
+    DWORD flags;
+    COLORREF custom[16];
+};
+const ChooserRecord& LastChooser();
+
+// The state GetAsyncKeyState answers for a virtual key: down sets the sign bit, pressedSince
+// the low bit.
+void SetKeyState(int key, bool down, bool pressedSince);
+
+// No refused paths, the default profile, choosers cancel, every key up; the sandbox stays.
+void Reset();
+
+}  // namespace win32_standin

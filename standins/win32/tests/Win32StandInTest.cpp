@@ -1,0 +1,224 @@
+#include "standins/win32/Win32StandIn.h"
+
+#include <errno.h>
+#include <gtest/gtest.h>
+#include <limits.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/foundation/TextEncoding.h"
+#include "testing/host/TestSysIO.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::u16string W(const std::string& utf8)
+{
+    std::u16string out;
+    Utf8ToUtf16Units<char16_t>(reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size(),
+                               [&](char16_t u) { out.push_back(u); });
+    return out;
+}
+
+std::string Utf8(const WCHAR* units)
+{
+    std::string out;
+    size_t n = 0;
+    while (units[n]) ++n;
+    Utf16UnitsToUtf8(units, n, [&](char c) { out.push_back(c); });
+    return out;
+}
+
+class Win32StandInTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(home.Dir().empty());
+        root = home / "win32";
+        ASSERT_TRUE(win32_standin::SetSandbox(root.c_str()));
+        win32_standin::Reset();
+    }
+    void TearDown() override
+    {
+        win32_standin::Reset();
+        win32_standin::SetSandbox(nullptr);
+    }
+    std::string At(const std::string& rel) const { return root + "/" + rel; }
+    TempHome home;
+    std::string root;
+};
+
+TEST_F(Win32StandInTest, PathsMapIntoTheSandboxWithoutCase)
+{
+    fs::create_directories(At("C/Data/Sub"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\data\\SUB\\new", "C/Data/Sub/new"},  // existing components found without case
+        {"c:/Data/./x/../Sub\\", "C/Data/Sub"},
+        {"\\\\srv\\share\\a", "UNC/srv/share/a"},
+        {"\\x", "C/x"},
+        {"rel\\y", "C/rel/y"},
+        {"D:\\", "D"},
+        {"C:\\..\\..\\x", "C/x"},  // never above the drive
+        {"C:\\a\xF0\x9F\x98\x80", "C/a\xF0\x9F\x98\x80"},
+    };
+    for (const auto& [win, rel] : cases) {
+        char out[PATH_MAX];
+        ASSERT_TRUE(win32_standin::MapPath(win, out, sizeof out)) << win;
+        EXPECT_EQ(std::string(out), At(rel)) << win;
+    }
+    for (const char* bad : {"C:\\a?b", "C:\\a:b", "C:\\a*", "C:\\a\x01"}) {
+        char out[PATH_MAX];
+        EXPECT_FALSE(win32_standin::MapPath(bad, out, sizeof out)) << bad;
+    }
+    char out[PATH_MAX];
+    win32_standin::SetSandbox(nullptr);
+    EXPECT_FALSE(win32_standin::MapPath("C:\\x", out, sizeof out));
+}
+
+TEST_F(Win32StandInTest, FolderCallsAndTheirErrors)
+{
+    fs::create_directories(At("C/have"));
+    win32_standin::RefusePath("c:\\HAVE\\no");
+    std::FILE* f = std::fopen(At("C/have/file").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("12345", f);
+    std::fclose(f);
+    const std::tuple<const char*, int> mkdirs[] = {
+        {"C:\\have\\new", 0},    {"C:\\have", EEXIST},          {"C:\\", EEXIST},          {"C:\\have\\no", EACCES},
+        {"C:\\none\\x", ENOENT}, {"C:\\have\\file\\x", ENOENT}, {"C:\\have\\a?b", EINVAL}, {"Q:\\x", ENOENT},
+    };
+    for (const auto& [path, err] : mkdirs) {
+        errno = 0;
+        EXPECT_EQ(_wmkdir(W(path).c_str()), err ? -1 : 0) << path;
+        if (err) {
+            EXPECT_EQ(errno, err) << path;  // unspecified on success
+        }
+    }
+    EXPECT_EQ(_wmkdir(nullptr), -1);
+    EXPECT_EQ(errno, EINVAL);
+    const WCHAR lone[] = {u'C', u':', u'\\', 0xD800, 0};
+    EXPECT_EQ(_wmkdir(lone), -1);
+    EXPECT_EQ(errno, EINVAL);
+
+    struct _stat st {};
+    ASSERT_EQ(_wstat(W("C:\\HAVE\\FILE").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode, _S_IFREG);
+    EXPECT_EQ(st.st_size, 5);
+    ASSERT_EQ(_wstat(W("C:\\have\\new").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode, _S_IFDIR);
+    EXPECT_EQ(_wstat(W("C:\\have\\no").c_str(), &st), -1);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(_wstat(W("C:\\have\\gone").c_str(), &st), -1);
+    EXPECT_EQ(errno, ENOENT);
+}
+
+TEST_F(Win32StandInTest, FindCallsFollowTheSystemsRules)
+{
+    fs::create_directories(At("C/f/sub"));
+    for (const char* name : {"noext", "x.s3d", "Y.TXT", "a.b.c", "ab"}) {
+        std::FILE* f = std::fopen(At(std::string("C/f/") + name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    fs::create_directory_symlink("sub", At("C/f/dirlink"));
+    fs::create_symlink("ab", At("C/f/filelink"));
+    struct Case {
+        const char* pattern;
+        std::vector<std::string> names;
+    };
+    const std::vector<std::string> all = {".",        "..",    "a.b.c", "ab",    "dirlink",
+                                          "filelink", "noext", "sub",   "x.s3d", "Y.TXT"};
+    const Case cases[] = {
+        {"C:\\f\\*", all},           {"C:\\f\\*.*", all},  // also the names without a dot
+        {"C:\\f\\*.S3D", {"x.s3d"}}, {"C:\\f\\?b", {"ab"}},         {"C:\\f\\A*.*", {"a.b.c", "ab"}},
+        {"c:/F/*.txt", {"Y.TXT"}},   {"C:\\f\\x.s3d.*", {"x.s3d"}}, {"C:\\f\\z*", {}},
+        {"C:\\missing\\*", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAW data;
+        HANDLE h = FindFirstFileW(W(c.pattern).c_str(), &data);
+        if (h != INVALID_HANDLE_VALUE) {
+            do names.push_back(Utf8(data.cFileName));
+            while (FindNextFileW(h, &data));
+            EXPECT_EQ(FindClose(h), TRUE);
+        }
+        EXPECT_EQ(names, c.names) << c.pattern;
+    }
+    const std::pair<const char*, DWORD> attributes[] = {
+        {"C:\\f\\sub", FILE_ATTRIBUTE_DIRECTORY},
+        {"C:\\f\\dirlink", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT},
+        {"C:\\f\\filelink", FILE_ATTRIBUTE_REPARSE_POINT},
+        {"C:\\f\\ab", FILE_ATTRIBUTE_NORMAL},
+    };
+    for (const auto& [pattern, attr] : attributes) {
+        WIN32_FIND_DATAW data;
+        HANDLE h = FindFirstFileW(W(pattern).c_str(), &data);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE) << pattern;
+        EXPECT_EQ(data.dwFileAttributes, attr) << pattern;
+        EXPECT_EQ(FindNextFileW(h, &data), FALSE);
+        FindClose(h);
+    }
+    win32_standin::RefusePath("C:\\f");
+    WIN32_FIND_DATAW data;
+    EXPECT_EQ(FindFirstFileW(W("C:\\f\\*").c_str(), &data), INVALID_HANDLE_VALUE);
+}
+
+TEST_F(Win32StandInTest, ProfileQueriesChooserAndKeys)
+{
+    PWSTR path = nullptr;
+    ASSERT_EQ(SHGetKnownFolderPath(FOLDERID_Profile, KF_FLAG_DEFAULT, nullptr, &path), S_OK);
+    EXPECT_EQ(Utf8(path), "C:\\Users\\me");
+    CoTaskMemFree(path);
+    GUID other = FOLDERID_Profile;
+    other.Data1 ^= 1;
+    EXPECT_EQ(SHGetKnownFolderPath(other, 0, nullptr, &path), E_INVALIDARG);
+    EXPECT_EQ(path, nullptr);
+    WCHAR buffer[MAX_PATH];
+    EXPECT_EQ(SHGetFolderPathW(nullptr, CSIDL_PROFILE + 1, nullptr, SHGFP_TYPE_CURRENT, buffer), E_INVALIDARG);
+
+    // 259 units fit the buffer with its terminator, 260 do not.
+    const std::string fits = "C:\\" + std::string(256, 'p');
+    win32_standin::SetProfile(fits.c_str());
+    ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, buffer), S_OK);
+    EXPECT_EQ(Utf8(buffer), fits);
+    win32_standin::SetProfile((fits + "q").c_str());
+    EXPECT_EQ(SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, buffer), E_FAIL);
+    EXPECT_EQ(buffer[0], 0);
+    win32_standin::SetProfile(nullptr);
+    EXPECT_EQ(SHGetKnownFolderPath(FOLDERID_Profile, 0, nullptr, &path), E_FAIL);
+    EXPECT_EQ(path, nullptr);
+    EXPECT_EQ(SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, buffer), E_FAIL);
+
+    // A record with a wrong size is refused even when the user would confirm.
+    COLORREF custom[16] = {};
+    custom[3] = 0x123456;
+    CHOOSECOLORW choose{};
+    choose.lStructSize = sizeof choose - 1;
+    choose.rgbResult = 0x00ABCDEF;
+    choose.lpCustColors = custom;
+    win32_standin::SetChooserAnswer(true, 0x000000FF);
+    EXPECT_EQ(ChooseColorW(&choose), FALSE);
+    EXPECT_EQ(choose.rgbResult, 0x00ABCDEFu);
+    EXPECT_EQ(win32_standin::LastChooser().custom[3], 0x123456u);
+    choose.lStructSize = sizeof choose;
+    EXPECT_EQ(ChooseColorW(&choose), TRUE);
+    EXPECT_EQ(choose.rgbResult, 0x000000FFu);
+    EXPECT_EQ(win32_standin::LastChooser().calls, 2);
+
+    win32_standin::SetKeyState(VK_MENU, true, true);
+    win32_standin::SetKeyState(VK_LSHIFT, false, true);
+    EXPECT_EQ(std::uint16_t(GetAsyncKeyState(VK_MENU)), 0x8001u);
+    EXPECT_EQ(GetAsyncKeyState(VK_LSHIFT), 1);
+    EXPECT_EQ(GetAsyncKeyState(VK_SHIFT), 0);
+    EXPECT_EQ(GetAsyncKeyState(256), 0);
+    win32_standin::Reset();
+    EXPECT_EQ(GetAsyncKeyState(VK_MENU), 0);
+}
+
+}  // namespace
