@@ -318,7 +318,7 @@ bool CutEdg::EntersPolygon(int pol, const Rec& from, const Rec& to, double tol)
     return IsCutEdgInsidePolygon(pol, from, to, tol);
 }
 
-void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, Rec& ry)
+void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, Rec& ry, double tol)
 {
     if (x < 0 || x >= pols.Count() || pols[x] == nullptr) return;
     if (y < 0 || y >= Y.pols.Count() || Y.pols[y] == nullptr) return;
@@ -382,7 +382,8 @@ void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, R
     bool found = false;
     for (int c = 0; c < cand.m_count && !found; ++c) {
         const PntPosT<double>& cd = cand.m_array[c];
-        if (n.Angle(cd.dir) > kSkipAngle && cd.dist != 0.0) continue;
+        // A candidate along a direction in x's plane is another place unless it coincides.
+        if (n.Angle(cd.dir) > kSkipAngle && !IsWithinTol(cd.dist, tol)) continue;
         const int q = findEquivalentEdgePnt(Y, cd.pntI);
         if (q < 0 || q >= edgPnts.m_count) continue;
         const int l = q < pnts.Count() ? ChainPos(px, q) : -1;
@@ -494,17 +495,17 @@ void CutEdg::cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Re
     } else {
         if (nc > 0 && Near(cr.m_array[0].pnt, e0.pnt, tol)) {
             s0 = cr.m_array[0];
-            solveCutEdgBasePol_FindExisting(a, B, b, s0, E0);
+            solveCutEdgBasePol_FindExisting(a, B, b, s0, E0, tol);
         } else {
             s0.cut_t = 0.0;
-            if (pa.IsPntInsidePolygon(e0.pnt, tol)) solveCutEdgBasePol_FindExisting(a, B, b, s0, E0);
+            if (pa.IsPntInsidePolygon(e0.pnt, tol)) solveCutEdgBasePol_FindExisting(a, B, b, s0, E0, tol);
         }
         if (nc > 0 && Near(cr.m_array[nc - 1].pnt, e1.pnt, tol)) {
             s1 = cr.m_array[nc - 1];
-            solveCutEdgBasePol_FindExisting(a, B, b, s1, E1);
+            solveCutEdgBasePol_FindExisting(a, B, b, s1, E1, tol);
         } else {
             s1.cut_t = 1.0;
-            if (pa.IsPntInsidePolygon(e1.pnt, tol)) solveCutEdgBasePol_FindExisting(a, B, b, s1, E1);
+            if (pa.IsPntInsidePolygon(e1.pnt, tol)) solveCutEdgBasePol_FindExisting(a, B, b, s1, E1, tol);
         }
     }
 
@@ -550,7 +551,7 @@ void CutEdg::cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Re
                     t.edgI = along;
                     t.edg_t = pb->CalculateEdg_t(along, c.pnt);
                 }
-                B.solveCutEdgBasePol_FindExisting(b, *this, a, t, c);
+                B.solveCutEdgBasePol_FindExisting(b, *this, a, t, c, tol);
             }
         }
 

@@ -516,6 +516,27 @@ TEST(CutEdgRobustness, TurnedBoxesGiveClosedPairedLines)
     }
 }
 
+TEST(CutEdgRobustness, ToolsTurnedByTinyAnglesGiveClosedLines)
+{
+    // A box through a wall flush with its front and back faces, turned about z by a tiny angle:
+    // where its front face crosses the wall's, the cuts meeting at its bottom and top edges must
+    // end in one point (a point already made there within tol is reused even though the edge lies
+    // almost in the wall's plane).
+    for (const double angle : {1e-5, 1e-4, -1e-4, 1e-3}) {
+        FakeElements host;
+        Polys pa(host), pb(host);
+        AddBox(pa, V3(0, 0, 0), V3(2.25, 0.3, 2));
+        AddBox(pb, V3(-0.725, -0.15, -0.375), V3(1.45, 0.3, 0.75));
+        Turn(pb, V3(0, 0, angle), V3(0.9125, 0.15, 0.875));
+        CutEdg a(pa, true, nullptr), b(pb, true, nullptr);
+        Cut(b, a);
+        const std::string what = "angle " + std::to_string(angle);
+        ExpectPaired(a, b, what);
+        ExpectClosedLines(a, what.c_str());
+        ExpectClosedLines(b, what.c_str());
+    }
+}
+
 TEST(CutEdgRobustness, OpeningsFlushProudAndTouching)
 {
     // A wall and an opening box: through, flush with one or both faces, and proud of them by
