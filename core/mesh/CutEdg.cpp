@@ -15,15 +15,14 @@ using Rec = PNTEDGPARAMPARAM;
 // Directions within this of a right angle to the polygon's normal lie in its plane.
 constexpr double kSkipAngle = VEC_PI / 2.0 - 0.001;
 
+// The one merge rule of the cutting: no coordinate differs by more than tol (as the weld merges
+// points), also where a cut's end meets a crossing.
 bool Coincide(const V3& a, const V3& b, double tol)
 {
     return IsWithinTol(a.x - b.x, tol) && IsWithinTol(a.y - b.y, tol) && IsWithinTol(a.z - b.z, tol);
 }
 
 double Dist(const V3& a, const V3& b) { return (b - a).Length(); }
-
-// The distance from a to b is within tol.
-bool Near(const V3& a, const V3& b, double tol) { return IsWithinTol(Dist(a, b), tol); }
 
 // Empties every row, keeping the buffers, and makes room for rows rows.
 template <class T, int A, int B>
@@ -318,7 +317,7 @@ bool CutEdg::EntersPolygon(int pol, const Rec& from, const Rec& to, double tol)
     return IsCutEdgInsidePolygon(pol, from, to, tol);
 }
 
-void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, Rec& ry)
+void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, Rec& ry, double tol)
 {
     if (x < 0 || x >= pols.Count() || pols[x] == nullptr) return;
     if (y < 0 || y >= Y.pols.Count() || Y.pols[y] == nullptr) return;
@@ -382,7 +381,8 @@ void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, R
     bool found = false;
     for (int c = 0; c < cand.m_count && !found; ++c) {
         const PntPosT<double>& cd = cand.m_array[c];
-        if (n.Angle(cd.dir) > kSkipAngle && cd.dist != 0.0) continue;
+        // A candidate along a direction in x's plane is another place unless it coincides.
+        if (n.Angle(cd.dir) > kSkipAngle && !IsWithinTol(cd.dist, tol)) continue;
         const int q = findEquivalentEdgePnt(Y, cd.pntI);
         if (q < 0 || q >= edgPnts.m_count) continue;
         const int l = q < pnts.Count() ? ChainPos(px, q) : -1;
@@ -492,19 +492,19 @@ void CutEdg::cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Re
         s0.pntI = findPntInsidePol_threshold(a, e0.pnt, tol);
         s1.pntI = findPntInsidePol_threshold(a, e1.pnt, tol);
     } else {
-        if (nc > 0 && Near(cr.m_array[0].pnt, e0.pnt, tol)) {
+        if (nc > 0 && Coincide(cr.m_array[0].pnt, e0.pnt, tol)) {
             s0 = cr.m_array[0];
-            solveCutEdgBasePol_FindExisting(a, B, b, s0, E0);
+            solveCutEdgBasePol_FindExisting(a, B, b, s0, E0, tol);
         } else {
             s0.cut_t = 0.0;
-            if (pa.IsPntInsidePolygon(e0.pnt, tol)) solveCutEdgBasePol_FindExisting(a, B, b, s0, E0);
+            if (pa.IsPntInsidePolygon(e0.pnt, tol)) solveCutEdgBasePol_FindExisting(a, B, b, s0, E0, tol);
         }
-        if (nc > 0 && Near(cr.m_array[nc - 1].pnt, e1.pnt, tol)) {
+        if (nc > 0 && Coincide(cr.m_array[nc - 1].pnt, e1.pnt, tol)) {
             s1 = cr.m_array[nc - 1];
-            solveCutEdgBasePol_FindExisting(a, B, b, s1, E1);
+            solveCutEdgBasePol_FindExisting(a, B, b, s1, E1, tol);
         } else {
             s1.cut_t = 1.0;
-            if (pa.IsPntInsidePolygon(e1.pnt, tol)) solveCutEdgBasePol_FindExisting(a, B, b, s1, E1);
+            if (pa.IsPntInsidePolygon(e1.pnt, tol)) solveCutEdgBasePol_FindExisting(a, B, b, s1, E1, tol);
         }
     }
 
@@ -538,10 +538,10 @@ void CutEdg::cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Re
                 if (c.pntI == -1) c.pntI = findConnectionPntOnPolygonEdges(a, c.edgI, c.pnt, tol);
                 continue;
             }
-            if (Near(c.pnt, s0.pnt, tol)) {
+            if (Coincide(c.pnt, s0.pnt, tol)) {
                 c.pntI = s0.pntI;
                 t = E0;
-            } else if (Near(c.pnt, s1.pnt, tol)) {
+            } else if (Coincide(c.pnt, s1.pnt, tol)) {
                 c.pntI = s1.pntI;
                 t = E1;
             } else {
@@ -550,12 +550,12 @@ void CutEdg::cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Re
                     t.edgI = along;
                     t.edg_t = pb->CalculateEdg_t(along, c.pnt);
                 }
-                B.solveCutEdgBasePol_FindExisting(b, *this, a, t, c);
+                B.solveCutEdgBasePol_FindExisting(b, *this, a, t, c, tol);
             }
         }
 
         Rec& first = cr.m_array[0];
-        if (!Near(e0.pnt, first.pnt, tol) && first.cut_t > 0.0 && EntersPolygon(a, first, s0, tol) &&
+        if (!Coincide(e0.pnt, first.pnt, tol) && first.cut_t > 0.0 && EntersPolygon(a, first, s0, tol) &&
             !exists(s0, first, E0, tw.m_array[0]))
             addPair(s0, first, E0, tw.m_array[0]);
         for (int j = 0; j + 1 < nc; ++j) {
@@ -571,7 +571,7 @@ void CutEdg::cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Re
             }
         }
         Rec& last = cr.m_array[nc - 1];
-        if (!Near(e1.pnt, last.pnt, tol) && last.cut_t < 1.0 && EntersPolygon(a, last, s1, tol) &&
+        if (!Coincide(e1.pnt, last.pnt, tol) && last.cut_t < 1.0 && EntersPolygon(a, last, s1, tol) &&
             !exists(last, s1, tw.m_array[nc - 1], E1))
             addPair(last, s1, tw.m_array[nc - 1], E1);
         return;
@@ -596,7 +596,7 @@ void CutEdg::cutBwithAPolygon3D(int b, int a, CutEdg& B, CutEdg& A, double tol)
     for (int j = 0; j + 1 < cr.m_count; ++j) {
         Rec c0 = cr.m_array[j];
         Rec c1 = cr.m_array[j + 1];
-        if (c0.pntI != -1 && c0.pntI == c1.pntI && !Near(c0.pnt, c1.pnt, tol)) {
+        if (c0.pntI != -1 && c0.pntI == c1.pntI && !Coincide(c0.pnt, c1.pnt, tol)) {
             c0.pntI = c0.polPntI = -1;
             c1.pntI = c1.polPntI = -1;
         }

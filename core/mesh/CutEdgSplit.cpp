@@ -44,7 +44,17 @@ void StartAtConvexCorner(const VectorArray<V3, double>& pos, DynamicArray<int>& 
     int k = 0;
     V3 m;
     while (k < c && !corner(k, m)) ++k;
-    if (k == c || m.Dot(n) > 0) return;
+    if (k == c) return;
+    if (m.Dot(n) > 0) {
+        // The alignment reads the first corner that yields a normal walking backwards from the
+        // start: when a sliver corner at the start yields none and that one points against n,
+        // the chain starts at the corner found here instead.
+        int b = c - 1;
+        V3 mb;
+        while (k > 0 && b > k && !corner(b, mb)) --b;
+        if (k > 0 && b > k && mb.Dot(n) <= 0) ShiftArray(chain.m_array, c, c - k);
+        return;
+    }
     for (int i = k + 1; i < c; ++i)
         if (corner(i, m) && m.Dot(n) > 0) {
             ShiftArray(chain.m_array, c, c - i);

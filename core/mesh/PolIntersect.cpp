@@ -3,6 +3,7 @@
 #include "core/mesh/PolIntersect.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/mesh/Pol.h"
 #include "core/mesh/Polys.h"
@@ -130,6 +131,12 @@ bool Pol::intersectPolygonEdge(DynamicArray<PNTEDGPARAMPARAM>& out, const Vec3<d
     const auto add = [&](int i, double ct, double et, double re) {
         intersectPolygonEdge_template_addCut(pos, ch, n, out, i, a, b, ct, et, rc, re);
     };
+    // A stretch of the cut (cut parameters lo to hi) that runs within tol of an edge.
+    struct Span {
+        int edge;
+        double lo, hi;
+    };
+    DynamicArray<Span> spans;
 
     for (int i = 0; i < n; ++i) {
         const BBox2D<double, false>& eb = pr->edgBoxes.m_array[i];
@@ -166,6 +173,7 @@ bool Pol::intersectPolygonEdge(DynamicArray<PNTEDGPARAMPARAM>& out, const Vec3<d
         }
 
         if (IsWithinTol(dA, tol) && IsWithinTol(dB, tol)) {
+            const int before = out.m_count;
             if (inA && inB) {
                 add(i, 0.0, tA, re);
                 add(i, 1.0, tB, re);
@@ -190,6 +198,13 @@ bool Pol::intersectPolygonEdge(DynamicArray<PNTEDGPARAMPARAM>& out, const Vec3<d
             } else if ((tA < 0.0 && tB > 1.0) || (tA > 1.0 && tB < 0.0)) {
                 add(i, sP, 0.0, re);
                 add(i, sS, 1.0, re);
+            }
+            // Where the cut runs within tol of edge i it lies on that edge: its stretch is noted
+            // so that the crossings of other edges inside it can be dropped below.
+            if (out.m_count > before || inA || inB) {
+                Span sp{i, inA ? 0.0 : tA < 0.0 ? sP : sS, inB ? 1.0 : tB < 0.0 ? sP : sS};
+                if (sp.lo > sp.hi) std::swap(sp.lo, sp.hi);
+                if (sp.hi - sp.lo > rc) spans.Add(sp, 4);
             }
             continue;
         }
@@ -225,6 +240,37 @@ bool Pol::intersectPolygonEdge(DynamicArray<PNTEDGPARAMPARAM>& out, const Vec3<d
         double p = 0.0, q = 0.0;
         if (intersectLines2D_inside(p, q, a2, b2, pr->m_array[i], pr->m_array[i1], rc, re)) add(i, p, q, re);
     }
+    // A crossing inside a stretch where the cut runs on an edge is within tol of that edge: the
+    // features merge, so the stretch's ends stand for it. Kept, it would be a point off the edge by
+    // less than tol, and the faces split there a sliver that the weld folds.
+    // Likewise a crossing of an edge whose end vertex the cut passes within tol of: from that
+    // vertex to the crossing the cut runs within tol of the edge, so the vertex stands for it.
+    // The cut's own ends and crossings on an edge the cut runs along are features; they stay.
+    const auto atEndOf = [&](const Rec& r) {
+        if (r.edgI < 0 || !(r.cut_t > rc && r.cut_t < 1.0 - rc)) return false;
+        for (int j = 0; j < spans.m_count; ++j)
+            if (spans.m_array[j].edge == r.edgI) return false;
+        const int e1 = (r.edgI + 1) % n;
+        for (int k = 0; k < out.m_count; ++k) {
+            const int v = out.m_array[k].polPntI;
+            if (v >= 0 && (v == r.edgI || v == e1)) return true;
+        }
+        return false;
+    };
+    int kept = 0;
+    for (int k = 0; k < out.m_count; ++k) {
+        const Rec& r = out.m_array[k];
+        bool merged = false;
+        if (r.polPntI < 0) {
+            for (int j = 0; j < spans.m_count && !merged; ++j) {
+                const Span& sp = spans.m_array[j];
+                merged = r.edgI != sp.edge && r.cut_t > sp.lo + rc && r.cut_t < sp.hi - rc;
+            }
+            merged = merged || atEndOf(r);
+        }
+        if (!merged) out.m_array[kept++] = r;
+    }
+    out.m_count = kept;
     return out.m_count > 0;
 }
 

@@ -146,6 +146,13 @@ const SplitRow kSplitRows[] = {
      {{6, 7}},
      true,
      {4, 6}},
+    // The right face starts at a sliver corner (1e-5 rad) with a reflex corner behind it.
+    {"sliver first corner, reflex corner behind",
+     {{0, 0, 0}, {4, 0, 0}, {4, 0.25, 0}, {0, 0.25, 0}},
+     {{{1.5, 0, 0}, 0, 0.375}, {{3, 0.25, 0}, 2, 0.25}, {{3.000001, 1.5e-5, 0}, -1, -1}},
+     {{4, 6}, {6, 5}},
+     true,
+     {5, 5}},
     {"tilted square, mid-side to mid-side",
      {{0, 0, 0}, {1, 0, 1}, {1, 1, 1}, {0, 1, 0}},
      {{{0.5, 0, 0.5}, 0, 0.5}, {{0.5, 1, 0.5}, 2, 0.5}},

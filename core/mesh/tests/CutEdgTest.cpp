@@ -516,6 +516,53 @@ TEST(CutEdgRobustness, TurnedBoxesGiveClosedPairedLines)
     }
 }
 
+TEST(CutEdgRobustness, ToolsTurnedByTinyAnglesGiveClosedLines)
+{
+    // A box through a wall flush with its front and back faces, turned about z by a tiny angle:
+    // where its front face crosses the wall's, the cuts meeting at its bottom and top edges must
+    // end in one point (a point already made there within tol is reused even though the edge lies
+    // almost in the wall's plane).
+    for (const double angle : {1e-5, 1e-4, -1e-4, 1e-3}) {
+        FakeElements host;
+        Polys pa(host), pb(host);
+        AddBox(pa, V3(0, 0, 0), V3(2.25, 0.3, 2));
+        AddBox(pb, V3(-0.725, -0.15, -0.375), V3(1.45, 0.3, 0.75));
+        Turn(pb, V3(0, 0, angle), V3(0.9125, 0.15, 0.875));
+        CutEdg a(pa, true, nullptr), b(pb, true, nullptr);
+        Cut(b, a);
+        const std::string what = "angle " + std::to_string(angle);
+        ExpectPaired(a, b, what);
+        ExpectClosedLines(a, what.c_str());
+        ExpectClosedLines(b, what.c_str());
+    }
+}
+
+TEST(CutEdgRobustness, CornersWithinTolOnEveryAxisAreOnePoint)
+{
+    // A box in a wall's corner, its end, bottom and back faces off the wall's by up to tol on each
+    // axis: its corners lie within tol of the wall's faces and edges on every axis, though farther
+    // than tol from them in distance. Each place the cuts meet is one point of each mesh.
+    const double t = kTol;
+    const V3 offsets[] = {V3(0.25 * t, t, t), V3(t, t, t), V3(0.5 * t, 0.5 * t, 0.5 * t), V3(-t, -t, -t)};
+    for (const V3& d : offsets) {
+        FakeElements host;
+        Polys pa(host), pb(host);
+        AddBox(pa, V3(0, 0, 0), V3(5.75, 0.1, 2));
+        AddBox(pb, V3(d.x, 0.05, d.z), V3(3.0125 - d.x, 0.05 + d.y, 0.25 - d.z));
+        CutEdg a(pa, true, nullptr), b(pb, true, nullptr);
+        Cut(b, a);
+        const std::string what = "offset " + std::to_string(d.x / t) + " tol";
+        ExpectPaired(a, b, what);
+        for (const CutEdg* m : {&a, &b}) {
+            std::set<int> used;
+            for (int k = 0; k < m->EdgCount(); ++k) used.insert({m->edgPnt0[k], m->edgPnt1[k]});
+            for (auto i = used.begin(); i != used.end(); ++i)
+                for (auto j = std::next(i); j != used.end(); ++j)
+                    EXPECT_FALSE(Near(m->edgPnts[*i], m->edgPnts[*j], t)) << what << " points " << *i << ' ' << *j;
+        }
+    }
+}
+
 TEST(CutEdgRobustness, OpeningsFlushProudAndTouching)
 {
     // A wall and an opening box: through, flush with one or both faces, and proud of them by

@@ -150,6 +150,42 @@ TEST(PolIntersectTol, CrossingsUpToTolFromAVertexAreThatVertex)
     }
 }
 
+TEST(PolIntersectTol, CrossingsWithinTolOfAnEdgeTheCutRunsOnMerge)
+{
+    // A quad face standing off the cut's line (y = 0) by `off`, given as two triangles: the cut
+    // runs along its front edge, and crosses the diagonal a few tol from a front vertex. Up to tol
+    // the cut lies on the front edge: the triangle holding it gives that edge's two vertices, the
+    // other triangle its one vertex, and neither the crossing of the diagonal (a point off the edge
+    // by less than tol, around which the faces would split a sliver). Beyond tol the gap stays.
+    const double tol = 1e-6, x0 = 0.5, x1 = 2.5, y1 = 0.3;
+    struct Case {
+        double off;
+        bool rising;  // the diagonal from (x0, -off) to (x1, y1), else from (x1, -off) to (x0, y1)
+        int tri;      // 0: the triangle holding the front edge, 1: the other
+        std::vector<int> polPntI;
+    };
+    const Case cases[] = {
+        {0.5 * tol, true, 0, {0, 1}}, {0.5 * tol, true, 1, {0}},     {0.5 * tol, false, 0, {0, 1}},
+        {0.5 * tol, false, 1, {0}},   {tol, true, 0, {0, 1}},        {tol, true, 1, {0}},
+        {tol, false, 0, {0, 1}},      {tol, false, 1, {0}},          {2 * tol, true, 0, {-1, -1}},
+        {2 * tol, true, 1, {-1, -1}}, {2 * tol, false, 0, {-1, -1}}, {2 * tol, false, 1, {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.off << " " << c.rising << " " << c.tri);
+        const V3 p0(x0, -c.off, 0), p1(x1, -c.off, 0), p2(x1, y1, 0), p3(x0, y1, 0);
+        std::vector<V3> corners;
+        if (c.rising) corners = c.tri == 0 ? std::vector<V3>{p0, p1, p2} : std::vector<V3>{p0, p2, p3};
+        else corners = c.tri == 0 ? std::vector<V3>{p0, p1, p3} : std::vector<V3>{p1, p2, p3};
+        Points<double> pnts;
+        for (const V3& p : corners) pnts.AddPoint(p, 4);
+        Pol face(pnts, Ints({0, 1, 2}));
+        DynamicArray<Rec> out;
+        ASSERT_TRUE(face.intersectPolygonEdge(out, V3(0, 0, 0), V3(3, 0, 0), tol));
+        SortArray<Rec>(out.m_array, 0, out.m_count - 1);
+        EXPECT_EQ(PolPntIs(out), c.polPntI);
+    }
+}
+
 TEST_F(CutSquare, CollinearCutsFollowTheOverlapRules)
 {
     const double tol = 1e-6;
