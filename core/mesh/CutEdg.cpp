@@ -318,7 +318,7 @@ bool CutEdg::EntersPolygon(int pol, const Rec& from, const Rec& to, double tol)
     return IsCutEdgInsidePolygon(pol, from, to, tol);
 }
 
-void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, Rec& ry)
+void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, Rec& ry, double tol)
 {
     if (x < 0 || x >= pols.Count() || pols[x] == nullptr) return;
     if (y < 0 || y >= Y.pols.Count() || Y.pols[y] == nullptr) return;
@@ -437,7 +437,9 @@ void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, R
         const int e = onN->edgI;
         for (int u : {pn.chain.m_array[e], pn.chain.m_array[(e + 1) % ne]}) {
             const int lu = ChainPos(px, u);
-            if (lu < 0) continue;
+            // Two records of one place lie within 2 tol of each other (each within tol of it); a
+            // vertex farther off is another place, and merging q into it would move the cut line.
+            if (lu < 0 || !Near(edgPnts.m_array[q], edgPnts.m_array[u], 2 * tol)) continue;
             modifyExistingEdgPnt(q, u, nullptr);
             rx.pntI = u;
             rx.polPntI = lu;
@@ -494,17 +496,17 @@ void CutEdg::cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Re
     } else {
         if (nc > 0 && Near(cr.m_array[0].pnt, e0.pnt, tol)) {
             s0 = cr.m_array[0];
-            solveCutEdgBasePol_FindExisting(a, B, b, s0, E0);
+            solveCutEdgBasePol_FindExisting(a, B, b, s0, E0, tol);
         } else {
             s0.cut_t = 0.0;
-            if (pa.IsPntInsidePolygon(e0.pnt, tol)) solveCutEdgBasePol_FindExisting(a, B, b, s0, E0);
+            if (pa.IsPntInsidePolygon(e0.pnt, tol)) solveCutEdgBasePol_FindExisting(a, B, b, s0, E0, tol);
         }
         if (nc > 0 && Near(cr.m_array[nc - 1].pnt, e1.pnt, tol)) {
             s1 = cr.m_array[nc - 1];
-            solveCutEdgBasePol_FindExisting(a, B, b, s1, E1);
+            solveCutEdgBasePol_FindExisting(a, B, b, s1, E1, tol);
         } else {
             s1.cut_t = 1.0;
-            if (pa.IsPntInsidePolygon(e1.pnt, tol)) solveCutEdgBasePol_FindExisting(a, B, b, s1, E1);
+            if (pa.IsPntInsidePolygon(e1.pnt, tol)) solveCutEdgBasePol_FindExisting(a, B, b, s1, E1, tol);
         }
     }
 
@@ -529,6 +531,12 @@ void CutEdg::cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Re
         if (pb != nullptr && E0.polPntI >= 0 && E1.polPntI >= 0 && nb > 0) {
             if (E1.polPntI == (E0.polPntI + 1) % nb) along = E0.polPntI;
             else if (E0.polPntI == (E1.polPntI + 1) % nb) along = E1.polPntI;
+            // A vertex that a bridge visits twice is adjacent to the other end at either visit.
+            const int p0 = pb->chain.m_array[E0.polPntI % nb], p1 = pb->chain.m_array[E1.polPntI % nb];
+            for (int v = 0; v < nb && along < 0; ++v) {
+                const int u = pb->chain.m_array[v], w = pb->chain.m_array[(v + 1) % nb];
+                if ((u == p0 && w == p1) || (u == p1 && w == p0)) along = v;
+            }
         }
         for (int j = 0; j < nc; ++j) {
             Rec& c = cr.m_array[j];
@@ -550,7 +558,7 @@ void CutEdg::cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Re
                     t.edgI = along;
                     t.edg_t = pb->CalculateEdg_t(along, c.pnt);
                 }
-                B.solveCutEdgBasePol_FindExisting(b, *this, a, t, c);
+                B.solveCutEdgBasePol_FindExisting(b, *this, a, t, c, tol);
             }
         }
 

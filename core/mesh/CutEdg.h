@@ -96,8 +96,9 @@ public:
     // each paired in B when b is set.
     void cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Rec& e1, double tol);
     // Run on X: replaces rx (on X's polygon x) and then ry (on the boundary of Y's polygon y) by
-    // points earlier cuts already made, so that the new edge connects to them.
-    void solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, Rec& ry);
+    // points earlier cuts already made, so that the new edge connects to them; a point is merged
+    // into a vertex only within 2 tol of it.
+    void solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, Rec& ry, double tol);
     // Swaps coincident crossings (list sorted by cut_t) at a vertex of non-adjacent edges into the
     // order in which the cut leaves and re-enters polygon pol.
     static void fixEdgeCuts(Pol& pol, DynamicArray<Rec>& list, double tol);
