@@ -437,7 +437,9 @@ void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, R
         const int e = onN->edgI;
         for (int u : {pn.chain.m_array[e], pn.chain.m_array[(e + 1) % ne]}) {
             const int lu = ChainPos(px, u);
-            if (lu < 0) continue;
+            // Two records of one place lie within 2 tol of each other (each within tol of it); a
+            // vertex farther off is another place, and merging q into it would move the cut line.
+            if (lu < 0 || !Coincide(edgPnts.m_array[q], edgPnts.m_array[u], 2 * tol)) continue;
             modifyExistingEdgPnt(q, u, nullptr);
             rx.pntI = u;
             rx.polPntI = lu;
@@ -529,6 +531,12 @@ void CutEdg::cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Re
         if (pb != nullptr && E0.polPntI >= 0 && E1.polPntI >= 0 && nb > 0) {
             if (E1.polPntI == (E0.polPntI + 1) % nb) along = E0.polPntI;
             else if (E0.polPntI == (E1.polPntI + 1) % nb) along = E1.polPntI;
+            // A vertex that a bridge visits twice is adjacent to the other end at either visit.
+            const int p0 = pb->chain.m_array[E0.polPntI % nb], p1 = pb->chain.m_array[E1.polPntI % nb];
+            for (int v = 0; v < nb && along < 0; ++v) {
+                const int u = pb->chain.m_array[v], w = pb->chain.m_array[(v + 1) % nb];
+                if ((u == p0 && w == p1) || (u == p1 && w == p0)) along = v;
+            }
         }
         for (int j = 0; j < nc; ++j) {
             Rec& c = cr.m_array[j];

@@ -97,7 +97,8 @@ public:
     void cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Rec& e1, double tol);
     // Run on X: replaces rx (on X's polygon x) and then ry (on the boundary of Y's polygon y) by
     // points earlier cuts already made, so that the new edge connects to them; a point along a
-    // direction in x's plane is taken only when it lies within tol of ry.
+    // direction in x's plane is taken only when it lies within tol of ry, and a point is merged
+    // into a vertex only within 2 tol of it.
     void solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, Rec& ry, double tol);
     // Swaps coincident crossings (list sorted by cut_t) at a vertex of non-adjacent edges into the
     // order in which the cut leaves and re-enters polygon pol.

@@ -298,8 +298,6 @@ inline std::vector<Case> Corpus()
 // boolean's repair, which empties it. What each case gets wrong today is printed by the corpus test.
 inline const std::map<std::string, std::string>& KnownCases()
 {
-    static const char* const kTouch = "a box only touching, or flush with, a face the opening left";
-    static const char* const kPlanes = "faces on the planes of earlier openings";
     static const char* const kOverhang = "overhangs stacked at the tolerance";
     static const char* const kDoor = "a door within tol of the bottom face";
     static const char* const kAngle = "a tool turned by a tiny angle against axis-aligned faces";
@@ -308,32 +306,6 @@ inline const std::map<std::string, std::string>& KnownCases()
     static const char* const kInnerIntersection =
         "intersection with the tool inside the object keeps the object and adds the tool";
     static const std::map<std::string, std::string> known = {
-        {"touch_bottom_add_s2_q_a", kTouch},
-        {"touch_bottom_add_s2_q_r", kTouch},
-        {"touch_bottom_int_s2_q_a", kTouch},
-        {"touch_bottom_int_s2_q_r", kTouch},
-        {"touch_bottom_sub_s2_q_a", kTouch},
-        {"touch_fill_add_s1_q_a", kTouch},
-        {"touch_fill_add_s2_q_a", kTouch},
-        {"touch_reported_sub_q_a", kTouch},
-        {"touch_reported_sub_q_r", kTouch},
-        {"touch_top_add_s1_q_a", kTouch},
-        {"touch_top_add_s1_q_r", kTouch},
-        {"touch_top_sub_s1_q_a", kTouch},
-        {"touch_top_sub_s1_q_r", kTouch},
-        {"planes_flush_int_s1_t_a", kPlanes},
-        {"planes_flush_int_s1_t_r", kPlanes},
-        {"planes_flush_int_s1_t_r_ba", kPlanes},
-        {"planes_flush_int_s2_t_a", kPlanes},
-        {"planes_flush_int_s2_t_a_ba", kPlanes},
-        {"planes_flush_int_s2_t_r", kPlanes},
-        {"planes_flush_int_s2_t_r_ba", kPlanes},
-        {"planes_through_above_sub_s1_t_r", kPlanes},
-        {"planes_through_int_s1_t_a", kPlanes},
-        {"planes_through_int_s1_t_r", kPlanes},
-        {"planes_through_int_s2_t_a", kPlanes},
-        {"planes_through_int_s2_t_a_ba", kPlanes},
-        {"planes_through_int_s2_t_r", kPlanes},
         {"overhang_end0_add_s1_t_a", kOverhang},
         {"overhang_end0_add_s1_t_a_ba", kOverhang},
         {"overhang_end0_add_s1_t_r", kOverhang},
@@ -361,24 +333,12 @@ inline const std::map<std::string, std::string>& KnownCases()
         {"overhang_front21_int_s1_t_r_ba", kOverhang},
         {"door_head3_sub_s1_t_r", kDoor},
         {"angle_over0_add_s1_t_r", kAngle},
-        {"angle_over0_int_s1_t_a_ba", kAngle},
         {"angle_over0_sub_s1_t_a", kAngle},
         {"angle_over1_add_s1_t_a", kAngle},
         {"angle_over1_int_s1_t_r", kAngle},
-        {"angle_over2_int_s1_q_r", kAngle},
-        {"angle_over2_sub_s1_q_r", kAngle},
         {"angle_over2_sub_s1_t_a", kAngle},
-        {"angle_over3_add_s1_q_a_ba", kAngle},
-        {"angle_over3_add_s1_q_r_ba", kAngle},
         {"angle_over3_add_s1_t_a", kAngle},
-        {"angle_over3_add_s1_t_a_ba", kAngle},
         {"angle_over3_add_s1_t_r", kAngle},
-        {"angle_over3_add_s1_t_r_ba", kAngle},
-        {"angle_over3_int_s1_q_a_ba", kAngle},
-        {"angle_over3_int_s1_q_r", kAngle},
-        {"angle_over3_int_s1_q_r_ba", kAngle},
-        {"angle_over3_int_s1_t_r_ba", kAngle},
-        {"angle_over3_sub_s1_q_r", kAngle},
         {"angle_over3_sub_s1_t_r", kAngle},
         {"contain_encloses_add_s1_q_a", kEnclosingUnion},
         {"contain_encloses_add_s1_q_r", kEnclosingUnion},

@@ -646,3 +646,35 @@ TEST(CutEdgMeshes, CutAcrossABridgeJoinsBothSidesInOnePoint)
     for (const auto& [pol, e, t] : Places(a, mid)) edges.insert(e);
     EXPECT_EQ(edges, std::set<int>({4, 9}));
 }
+
+TEST(CutEdgMeshes, CutAlongAnEdgeEndingAtABridgedVertexRegistersItsPointOnThatEdge)
+{
+    // B: an end face, then a face with a hole bridged from its corner (0, -2), which the chain
+    // visits twice; A: a quad in the plane y = -2 that cuts the end face first (so the corner ends a
+    // cut edge and is found again at its first visit), then holds B's edge from that corner to
+    // (2.25, -2) and ends at x = 1.5 on it. The point there lies on that edge of B, so that the
+    // polygon across the edge finds it again instead of making a second point at the same place.
+    FakeElements host;
+    Polys pa(host), pb(host);
+    for (const V3& p : {V3(0, 0, 0), V3(0, -2, 0), V3(0.25, -1.25, 0), V3(0.25, -0.75, 0), V3(1.25, -0.75, 0),
+                        V3(1.25, -1.25, 0), V3(2.25, -2, 0), V3(2.25, 0, 0), V3(0, 0, -0.25), V3(0, -2, -0.25)})
+        pb.pnts.AddPoint(p, 8);
+    pb.AddPol(Ints({8, 9, 1, 0}), 8);
+    pb.AddPol(Ints({0, 1, 2, 3, 4, 5, 2, 1, 6, 7}), 8);
+    AddQuad(pa, {V3(-0.5, -2, -0.25), V3(-0.5, -2, 0.5), V3(1.5, -2, 0.5), V3(1.5, -2, -0.25)});
+    CutEdg a(pa, true, nullptr), b(pb, true, nullptr);
+    Cut(a, b);
+    ASSERT_EQ(b.EdgCount(), 2);
+    ExpectPaired(a, b, "along");
+    int at = -1;
+    for (int k = 0; k < b.EdgCount(); ++k)
+        for (int p : {b.edgPnt0[k], b.edgPnt1[k]})
+            if (Near(b.edgPnts[p], V3(1.5, -2, 0))) at = p;
+    ASSERT_GE(at, 0);
+    ASSERT_EQ(Places(b, at).size(), 1u);
+    EXPECT_EQ(std::get<0>(Places(b, at)[0]), 1);
+    EXPECT_EQ(std::get<1>(Places(b, at)[0]), 7);
+    EXPECT_NEAR(std::get<2>(Places(b, at)[0]), 1.5 / 2.25, 1e-12);
+    EXPECT_EQ(Row(b.polEdgPnts, 1), std::vector<int>({at}));
+    EXPECT_EQ(Row(b.polInPnts, 1), std::vector<int>());
+}
