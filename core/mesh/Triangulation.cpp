@@ -28,14 +28,14 @@ template <class T>
 bool PointsBox(const Vec2<T>* q, int count, Vec2<T>& lo, Vec2<T>& hi)
 {
     lo = hi = q[0];
-    bool finite = true;
+    double sum = 0.0;  // not finite when a coordinate is not
     for (int k = 0; k < count; ++k) {
         lo.x = std::min(lo.x, q[k].x), lo.y = std::min(lo.y, q[k].y);
         hi.x = std::max(hi.x, q[k].x), hi.y = std::max(hi.y, q[k].y);
-        finite = finite && q[k].x - q[k].x == T(0) && q[k].y - q[k].y == T(0);
+        sum += double(q[k].x) + double(q[k].y);
     }
     const double w = double(hi.x) - double(lo.x), h = double(hi.y) - double(lo.y), d2 = w * w + h * h;
-    return finite && d2 - d2 == 0.0;
+    return sum - sum == 0.0 && d2 - d2 == 0.0;
 }
 
 TriZero ZeroOfBox(double w, double h)
@@ -329,23 +329,26 @@ int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos
         const Vec2<T>& b = q[cur->pos];
         const Vec2<T>& c = q[N->pos];
         const double turn = double((b - a).Cross(c - b));
-        if (P != N && (double((b - a).Length()) <= zero.len || double((c - b).Length()) <= zero.len)) {
-            // The corner repeats a neighbour within the zero: its turn tells nothing, and dropping
-            // it loses no more than the zero's area.
-            cur = cur->DeleteItem();
-            --left;
-            continue;
-        }
         // Straight: the corner lies within the zero of the chord P-N (the turn is the chord's length
-        // times that distance). The extra round cuts it too where the turn's sign is beyond the
-        // product's rounding, so that a run of such corners enclosing more than the zero's area is
-        // not left over.
+        // times that distance).
         const Vec2<T> chord = c - a;
-        const double c2 = double(chord.Dot(chord));
-        if (turn * turn <= zero.len * zero.len * c2 &&
-            (!boundaryPasses || !(std::fabs(turn) > rounding * double((b - a).Length() * (c - b).Length())))) {
-            cur = N;
-            continue;
+        const double len2 = zero.len * zero.len;
+        if (turn * turn <= len2 * double(chord.Dot(chord))) {
+            const Vec2<T> e0 = b - a, e1 = c - b;
+            const double l0 = double(e0.Dot(e0)), l1 = double(e1.Dot(e1));
+            if (P != N && (l0 <= len2 || l1 <= len2)) {
+                // The corner repeats a neighbour within the zero: its turn tells nothing, and
+                // dropping it loses no more than the zero's area.
+                cur = cur->DeleteItem();
+                --left;
+                continue;
+            }
+            // The extra round cuts it too where the turn's sign is beyond the product's rounding,
+            // so that a run of such corners enclosing more than the zero's area is not left over.
+            if (!boundaryPasses || !(turn * turn > rounding * rounding * l0 * l1)) {
+                cur = N;
+                continue;
+            }
         }
         if ((turn > 0.0) != acw || IsBlocked(cur, q, nullptr, acw, boundaryPasses, zero)) {
             cur = N;
