@@ -13,20 +13,79 @@
 
 namespace {
 
+// The zero of the ear clipping and the point-in-triangle band, as a share of the polygon's size.
 constexpr double kTriZero = 1e-10;
 
+// The zero tests of one polygon, scaled by its box diagonal D: a distance is zero up to kTriZero·D,
+// an area up to kTriZero·D². At a diagonal of 1 they are the absolute 1e-10 they replace; a polygon
+// of 2^-20 keeps its corners, one of 2^20 takes no rounding for a turn.
+struct TriZero {
+    double len = 0.0, area = 0.0;
+};
+
+// The box of count points: false when one of them is not finite or the box's squared diagonal is not.
+template <class T>
+bool PointsBox(const Vec2<T>* q, int count, Vec2<T>& lo, Vec2<T>& hi)
+{
+    lo = hi = q[0];
+    double sum = 0.0;  // not finite when a coordinate is not
+    for (int k = 0; k < count; ++k) {
+        lo.x = std::min(lo.x, q[k].x), lo.y = std::min(lo.y, q[k].y);
+        hi.x = std::max(hi.x, q[k].x), hi.y = std::max(hi.y, q[k].y);
+        sum += double(q[k].x) + double(q[k].y);
+    }
+    const double w = double(hi.x) - double(lo.x), h = double(hi.y) - double(lo.y), d2 = w * w + h * h;
+    return sum - sum == 0.0 && d2 - d2 == 0.0;
+}
+
+TriZero ZeroOfBox(double w, double h)
+{
+    const double d2 = w * w + h * h;
+    return TriZero{kTriZero * std::sqrt(d2), kTriZero * d2};
+}
+
+template <class T>
+TriZero ZeroOfTriangle(const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c)
+{
+    const double w = double(std::max({a.x, b.x, c.x})) - double(std::min({a.x, b.x, c.x}));
+    const double h = double(std::max({a.y, b.y, c.y})) - double(std::min({a.y, b.y, c.y}));
+    return ZeroOfBox(w, h);
+}
+
+// Distance from p to the segment a-b, formed from differences to a: a projected point in absolute
+// coordinates would carry the rounding of the coordinates' magnitude.
 template <class T>
 double EdgeDistance(const Vec2<T>& p, const Vec2<T>& a, const Vec2<T>& b)
 {
-    Vec2<T> q;
-    p.ProjEdge(q, a, b);
-    return double((p - q).Length());
+    const double ex = double(b.x) - double(a.x), ey = double(b.y) - double(a.y);
+    const double dx = double(p.x) - double(a.x), dy = double(p.y) - double(a.y);
+    const double ee = ex * ex + ey * ey;
+    double t = ee > 0.0 ? (dx * ex + dy * ey) / ee : 0.0;
+    t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
+    const double rx = dx - t * ex, ry = dy - t * ey;
+    return std::sqrt(rx * rx + ry * ry);
 }
 
-// Inside with the boundary band excluded: on the inner side of every edge and farther than 1e-10
+// Inside within the band of len about the boundary.
+template <class T>
+bool InsideTriangle(const Vec2<T>& p, const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, bool acw, double len)
+{
+    const Vec2<T>* v[4] = {&a, &b, &c, &a};
+    for (int k = 0; k < 3; ++k) {
+        const Vec2<T>& s = *v[k];
+        const Vec2<T>& e = *v[k + 1];
+        const T cr = (e - s).Cross(p - s);
+        const bool outside = acw ? cr < T(0) : cr > T(0);
+        if (outside && !(EdgeDistance(p, s, e) <= len)) return false;
+    }
+    return true;
+}
+
+// Inside with the boundary band excluded: on the inner side of every edge and farther than len
 // from each.
 template <class T>
-bool IsPntStrictlyInsideTriangle(const Vec2<T>& p, const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, bool acw)
+bool IsPntStrictlyInsideTriangle(const Vec2<T>& p, const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, bool acw,
+                                 double len)
 {
     const Vec2<T>* v[4] = {&a, &b, &c, &a};
     for (int k = 0; k < 3; ++k) {
@@ -34,29 +93,28 @@ bool IsPntStrictlyInsideTriangle(const Vec2<T>& p, const Vec2<T>& a, const Vec2<
         const Vec2<T>& e = *v[k + 1];
         const T cr = (e - s).Cross(p - s);
         if (acw ? !(cr > T(0)) : !(cr < T(0))) return false;
-        if (!(EdgeDistance(p, s, e) > kTriZero)) return false;
+        if (!(EdgeDistance(p, s, e) > len)) return false;
     }
     return true;
 }
 
 // p lies on the new edge c-a away from both its ends: cutting would make the ring touch itself there.
 template <class T>
-bool OnOpenDiagonal(const Vec2<T>& p, const Vec2<T>& a, const Vec2<T>& c)
+bool OnOpenDiagonal(const Vec2<T>& p, const Vec2<T>& a, const Vec2<T>& c, double len)
 {
-    return EdgeDistance(p, c, a) <= kTriZero && double((p - a).Length()) > kTriZero &&
-           double((p - c).Length()) > kTriZero;
+    return EdgeDistance(p, c, a) <= len && double((p - a).Length()) > len && double((p - c).Length()) > len;
 }
 
 // A ring edge at node s (a point within the triangle's boundary band) points into the triangle:
 // strictly to the inner side of every triangle edge the point lies on.
 template <class T>
 bool EdgeEntersTriangle(const BStack<int>* s, const Vec2<T>* q, const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c,
-                        bool acw)
+                        bool acw, double len)
 {
     const Vec2<T>& p = q[s->pos];
     const Vec2<T>* v[4] = {&a, &b, &c, &a};
     bool on[3];
-    for (int k = 0; k < 3; ++k) on[k] = EdgeDistance(p, *v[k], *v[k + 1]) <= kTriZero;
+    for (int k = 0; k < 3; ++k) on[k] = EdgeDistance(p, *v[k], *v[k + 1]) <= len;
     const BStack<int>* nb[2] = {s->prev, s->next};
     for (const BStack<int>* x : nb) {
         const Vec2<T> d = q[x->pos] - p;
@@ -77,20 +135,19 @@ bool EdgeEntersTriangle(const BStack<int>* s, const Vec2<T>* q, const Vec2<T>& a
 }
 
 template <class T>
-bool IsBlocked(BStack<int>* node, const VectorArray<Vec2<T>, T>& pts, DynamicArray<int>* inside, bool acw,
-               bool boundaryPasses)
+bool IsBlocked(BStack<int>* node, const Vec2<T>* q, DynamicArray<int>* inside, bool acw, bool boundaryPasses,
+               const TriZero& zero)
 {
     const BStack<int>* P = node->prev;
     const BStack<int>* N = node->next;
-    const Vec2<T>* q = pts.m_array;
     const Vec2<T>& A = q[P->pos];
     const Vec2<T>& B = q[node->pos];
     const Vec2<T>& C = q[N->pos];
     BBox2D<T, false> box;
     box.Set2Pnt(A, B);
     box.AddPnt(C);
-    const double lo[2] = {double(box.min.x) - kTriZero, double(box.min.y) - kTriZero};
-    const double hi[2] = {double(box.max.x) + kTriZero, double(box.max.y) + kTriZero};
+    const double lo[2] = {double(box.min.x) - zero.len, double(box.min.y) - zero.len};
+    const double hi[2] = {double(box.max.x) + zero.len, double(box.max.y) + zero.len};
     bool found = false;
     auto hit = [&](int v) {
         found = true;
@@ -102,7 +159,7 @@ bool IsBlocked(BStack<int>* node, const VectorArray<Vec2<T>, T>& pts, DynamicArr
         if (v == P->val || v == N->val) {
             // P's or N's point met again (a bridge): it blocks when one of its ring edges leaves it
             // into the triangle.
-            if (EdgeEntersTriangle(s, q, A, B, C, acw) && hit(v)) return true;
+            if (EdgeEntersTriangle(s, q, A, B, C, acw, zero.len) && hit(v)) return true;
             continue;
         }
         if (v == node->val) {
@@ -122,11 +179,11 @@ bool IsBlocked(BStack<int>* node, const VectorArray<Vec2<T>, T>& pts, DynamicArr
         }
         const Vec2<T>& p = q[s->pos];
         if (double(p.x) < lo[0] || double(p.x) > hi[0] || double(p.y) < lo[1] || double(p.y) > hi[1]) continue;
-        if (!IsPntInsideTriangle2DTemplate(p, A, B, C, acw)) continue;
+        if (!InsideTriangle(p, A, B, C, acw, zero.len)) continue;
         // In the extra round a point on the boundary blocks only when a ring edge leaves it into the
         // triangle.
-        const bool blocks = !boundaryPasses || IsPntStrictlyInsideTriangle(p, A, B, C, acw) ||
-                            OnOpenDiagonal(p, A, C) || EdgeEntersTriangle(s, q, A, B, C, acw);
+        const bool blocks = !boundaryPasses || IsPntStrictlyInsideTriangle(p, A, B, C, acw, zero.len) ||
+                            OnOpenDiagonal(p, A, C, zero.len) || EdgeEntersTriangle(s, q, A, B, C, acw, zero.len);
         if (blocks && hit(v)) return true;
     }
     return found;
@@ -140,10 +197,11 @@ bool JumpersCross(const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, const Ve
 {
     if (IntersectOpenEdges(a, b, c, d)) return true;
     const Vec2<T> ab = b - a, cd = d - c, w = c - a;
-    const double den = double(ab.Cross(cd));
-    if (den > -1e-10 && den < 1e-10) return false;
+    const double den = double(ab.Cross(cd)), lab = double(ab.Length()), lcd = double(cd.Length());
+    // Parallel within a sine of kTriZero, whatever the jumpers' size.
+    if (!(std::fabs(den) > kTriZero * lab * lcd)) return false;
     const double t = double(w.Cross(cd)) / den, s = double(w.Cross(ab)) / den;
-    const double et = tol / double(ab.Length()), es = tol / double(cd.Length());
+    const double et = tol / lab, es = tol / lcd;
     return t >= et && t <= 1.0 - et && s >= es && s <= 1.0 - es;
 }
 
@@ -185,7 +243,7 @@ KALDO_ALWAYS_INLINE bool ProvenBlock(const Vec2<T>& P, const Vec2<T>& Q, const P
 // The ring's signed area is zero up to rounding: what each cut removes is exactly its triangle's
 // area, so this is the polygon's area that no triangle has covered.
 template <class T>
-bool RingEnclosesNoArea(const BStack<int>* ring, const Vec2<T>* q)
+bool RingEnclosesNoArea(const BStack<int>* ring, const Vec2<T>* q, const TriZero& zero)
 {
     const Vec2<T> o = q[ring->pos];
     double twice = 0.0, scale = 0.0;
@@ -197,7 +255,7 @@ bool RingEnclosesNoArea(const BStack<int>* ring, const Vec2<T>* q)
         scale += c < 0.0 ? -c : c;
         s = s->next;
     } while (s != ring);
-    return (twice < 0.0 ? -twice : twice) <= kTriZero + 1e-12 * scale;
+    return (twice < 0.0 ? -twice : twice) <= zero.area + 1e-12 * scale;
 }
 
 }  // namespace
@@ -205,37 +263,47 @@ bool RingEnclosesNoArea(const BStack<int>* ring, const Vec2<T>* q)
 template <class T>
 bool IsPntInsideTriangle2DTemplate(const Vec2<T>& p, const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, bool acw)
 {
-    const Vec2<T>* v[4] = {&a, &b, &c, &a};
-    for (int k = 0; k < 3; ++k) {
-        const Vec2<T>& s = *v[k];
-        const Vec2<T>& e = *v[k + 1];
-        const T cr = (e - s).Cross(p - s);
-        const bool outside = acw ? cr < T(0) : cr > T(0);
-        if (outside && !(EdgeDistance(p, s, e) <= kTriZero)) return false;
-    }
-    return true;
+    return InsideTriangle(p, a, b, c, acw, ZeroOfTriangle(a, b, c).len);
 }
 
 template <class T>
 bool TriangleIntersectWithRestPolygon(BStack<int>* node, const VectorArray<Vec2<T>, T>& pts, DynamicArray<int>* inside,
                                       bool acw)
 {
-    return IsBlocked(node, pts, inside, acw, false);
+    // The zeros of the ring's box.
+    const Vec2<T>* q = pts.m_array;
+    Vec2<T> lo = q[node->pos], hi = lo;
+    for (const BStack<int>* s = node->next; s != node; s = s->next) {
+        const Vec2<T>& v = q[s->pos];
+        lo.x = std::min(lo.x, v.x), lo.y = std::min(lo.y, v.y);
+        hi.x = std::max(hi.x, v.x), hi.y = std::max(hi.y, v.y);
+    }
+    const TriZero zero = ZeroOfBox(double(hi.x) - double(lo.x), double(hi.y) - double(lo.y));
+    return IsBlocked(node, q, inside, acw, false, zero);
 }
 
+// Every test below is formed from differences to a corner of the triangle or edge at hand, never
+// from absolute coordinates: far from the origin (10^6, where coordinates round by 1e-10) the
+// differences of nearby points are exact, so zeros of 1e-10 of a polygon of 2^-20 still hold there.
 template <class T>
 int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos, const VectorArray<Vec2<T>, T>& pts,
                   const DynamicArray<int>& chain, bool acw)
 {
     const int n = chain.m_count;
     if (n < 3 || pts.m_count < n) return 0;
+    const Vec2<T>* q = pts.m_array;
+    Vec2<T> lo, hi;
+    // A point that is not finite: nothing is cut, and every corner is reported left.
+    if (!PointsBox(q, n, lo, hi)) return n;
+    const TriZero zero = ZeroOfBox(double(hi.x) - double(lo.x), double(hi.y) - double(lo.y));
+    // A bound on the rounding of a turn as a share of its edges' lengths.
+    const double rounding = 8.0 * double(std::numeric_limits<T>::epsilon());
     BStack<int>* cur = new (std::nothrow) BStack<int>(chain.m_array, n);
     if (cur == nullptr) return n;
     if (cur->Count() != n) {
         delete cur;
         return n;
     }
-    const Vec2<T>* q = pts.m_array;
     int left = n;
     int idle = 0;                 // steps since the last cut
     bool boundaryPasses = false;  // the extra round after a full round without a cut
@@ -246,7 +314,7 @@ int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos
     while (cur != nullptr) {
         if (idle > n) {
             // A remainder that encloses no area (a collinear run, an out-and-back) loses nothing.
-            if (RingEnclosesNoArea(cur, q)) {
+            if (RingEnclosesNoArea(cur, q, zero)) {
                 left = 0;
                 break;
             }
@@ -261,11 +329,28 @@ int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos
         const Vec2<T>& b = q[cur->pos];
         const Vec2<T>& c = q[N->pos];
         const double turn = double((b - a).Cross(c - b));
-        if (turn <= kTriZero && turn >= -kTriZero) {
-            cur = N;
-            continue;
+        // Straight: the corner lies within the zero of the chord P-N (the turn is the chord's length
+        // times that distance).
+        const Vec2<T> chord = c - a;
+        const double len2 = zero.len * zero.len;
+        if (turn * turn <= len2 * double(chord.Dot(chord))) {
+            const Vec2<T> e0 = b - a, e1 = c - b;
+            const double l0 = double(e0.Dot(e0)), l1 = double(e1.Dot(e1));
+            if (P != N && (l0 <= len2 || l1 <= len2)) {
+                // The corner repeats a neighbour within the zero: its turn tells nothing, and
+                // dropping it loses no more than the zero's area.
+                cur = cur->DeleteItem();
+                --left;
+                continue;
+            }
+            // The extra round cuts it too where the turn's sign is beyond the product's rounding,
+            // so that a run of such corners enclosing more than the zero's area is not left over.
+            if (!boundaryPasses || !(turn * turn > rounding * rounding * l0 * l1)) {
+                cur = N;
+                continue;
+            }
         }
-        if ((turn > 0.0) != acw || IsBlocked(cur, pts, nullptr, acw, boundaryPasses)) {
+        if ((turn > 0.0) != acw || IsBlocked(cur, q, nullptr, acw, boundaryPasses, zero)) {
             cur = N;
             continue;
         }
@@ -883,6 +968,9 @@ void _ConvertPolygon2(Container<DynamicArray<int>>& outPols, Container<DynamicAr
     if (list.m_count != n) return;
     for (int j = 0; j < n; ++j) list.m_array[j] = j;
     const Vec2<T>* q = pts.m_array;
+    Vec2<T> lo, hi;
+    if (!PointsBox(q, n, lo, hi)) return;
+    const double band = ZeroOfBox(double(hi.x) - double(lo.x), double(hi.y) - double(lo.y)).len;
     auto turnOk = [acw](double t) { return acw ? !(t < 0.0) : !(t > 0.0); };
     while (list.m_count > 0) {
         const int m = list.m_count;
@@ -907,7 +995,7 @@ void _ConvertPolygon2(Container<DynamicArray<int>>& outPols, Container<DynamicAr
                     const int pos = at(s + i);
                     const int v = chain.m_array[pos];
                     if (v == eb || v == ec || v == ed) continue;
-                    blocked = IsPntInsideTriangle2DTemplate(q[pos], B, C, D, triAcw);
+                    blocked = InsideTriangle(q[pos], B, C, D, triAcw, band);
                 }
                 if (blocked) break;
                 const Interval1D piece{s, k};

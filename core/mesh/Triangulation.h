@@ -28,30 +28,36 @@ int CreateJumpers(const Polygon2D<T>& outer, const Container<Polygon2D<T>>& hole
 template <class T>
 int AddPolHolesTemplate(DynamicArray<int>& out, const Polygon2D<T>& outer, const Container<Polygon2D<T>>& holes, T tol);
 
-// p inside the triangle a, b, c of the given orientation, its boundary included within 1e-10.
+// p inside the triangle a, b, c of the given orientation, its boundary included within 1e-10 of the
+// triangle's box diagonal.
 template <class T>
 bool IsPntInsideTriangle2DTemplate(const Vec2<T>& p, const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, bool acw);
 
 // Whether the triangle (node's predecessor, node, successor) is blocked by another ring point (pts by
 // chain position); a second node at one of the three corners' points blocks when a ring edge leaves
-// it into the triangle. With inside, every point index found inside is collected once.
+// it into the triangle. With inside, every point index found inside is collected once. The zeros are
+// those of the ring's box, as in TriplePolygon.
 template <class T>
 bool TriangleIntersectWithRestPolygon(BStack<int>* node, const VectorArray<Vec2<T>, T>& pts, DynamicArray<int>* inside,
                                       bool acw);
 
 // Ear clipping of the loop with 2D points pts (one per chain position) and entries chain; triangles
-// go to tris as chain entries and to triPos as chain positions (either may be null). After a full
-// round without a cut one more round lets points on a triangle's boundary pass (unless a ring edge
-// leaves them into the triangle or they lie on the new edge) and cuts nearly straight corners too;
-// after a cut the ordinary rounds go on. Result: the nodes
-// left over in a remainder that still encloses area, which gets no triangles (0 when the triangles
-// cover the loop; fewer than 3 points: 0, nothing).
+// go to tris as chain entries and to triPos as chain positions (either may be null). Its zeros scale
+// with the loop's box diagonal D: a corner within 1e-10·D of a neighbour is dropped, one within
+// 1e-10·D of the chord between its neighbours is straight, points within 1e-10·D of a triangle's
+// boundary lie on it. After a full round
+// without a cut one more round lets points on a triangle's boundary pass (unless a ring edge leaves
+// them into the triangle or they lie on the new edge) and cuts nearly straight corners too (those
+// whose turn is beyond rounding); after a cut the ordinary rounds go on. Result: the nodes left over
+// in a remainder that still encloses more than 1e-10·D² of area, which gets no triangles (0 when the
+// triangles cover the loop; fewer than 3 points: 0, nothing; a point not finite: all of them).
 template <class T>
 int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos, const VectorArray<Vec2<T>, T>& pts,
                   const DynamicArray<int>& chain, bool acw);
 
 // Splits the loop into convex pieces of 3 to maxCorners corners (pieces as chain entries to outPols,
-// as chain positions to outPos). mode 0: most corners, then the most uniform; 1: the most uniform;
+// as chain positions to outPos); a point within 1e-10 of the loop's box diagonal of a piece's
+// triangle lies in it. mode 0: most corners, then the most uniform; 1: the most uniform;
 // 2: closest to right angles; any other mode gives nothing.
 template <class T>
 void _ConvertPolygon2(Container<DynamicArray<int>>& outPols, Container<DynamicArray<int>>& outPos,

@@ -11,13 +11,15 @@ namespace {
 constexpr double kParallel = 1e-10;
 constexpr double kEnd = 1e-4;
 
-// Parameters t along a-b and s along c-d of the crossing of the two lines; false when parallel.
+// Parameters t along a-b and s along c-d of the crossing of the two lines; false when parallel
+// (the sine of their angle within kParallel, so that the test holds at every scale).
 template <class T>
 bool SegParams(const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, const Vec2<T>& d, T& t, T& s)
 {
     const Vec2<T> ab = b - a, cd = d - c, w = c - a;
     const T den = ab.Cross(cd);
-    if (double(den) > -kParallel && double(den) < kParallel) return false;
+    const double dd = double(den), la = double(ab.Dot(ab)), lc = double(cd.Dot(cd));
+    if (!(dd * dd > kParallel * kParallel * la * lc)) return false;
     t = w.Cross(cd) / den;
     s = w.Cross(ab) / den;
     return true;

@@ -196,6 +196,17 @@ TEST(GeometryCommon, SegmentTests)
     EXPECT_FALSE(isConectionEdgePoly2D({1, 1}, {1.5, 1}, sq.m_array, idx, 4));
     EXPECT_EQ(intersectEdgePoly2D({1, 1}, {3, 1.2}, sq.m_array, idx, 4), 1);
     EXPECT_EQ(intersectEdgePoly2D({-1, 1}, {3, 1.2}, sq.m_array, idx, 4), 2);
+    // Parallel is a matter of the angle, not of the segments' size: crossing segments of 2^-20 still
+    // cross, and segments at a sine of 1e-11 are parallel at 2^20 too.
+    for (int e : {-20, 0, 20}) {
+        const double f = std::ldexp(1.0, e);
+        EXPECT_TRUE(intersectOpenEdges(Vec2<double>(0, 0) * f, Vec2<double>(2, 2) * f, Vec2<double>(0, 2) * f,
+                                       Vec2<double>(2, 0) * f))
+            << e;
+        EXPECT_FALSE(intersectClosedEdges(Vec2<double>(0, 0) * f, Vec2<double>(1, 0) * f, Vec2<double>(0, 0) * f,
+                                          Vec2<double>(1, 1e-11) * f))
+            << e;
+    }
 }
 
 // A probe through vertex 0, where the last edge and edge 0 meet, is one crossing.

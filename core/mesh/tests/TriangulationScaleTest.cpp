@@ -1,7 +1,8 @@
 // Triangulation of polygons with holes at every scale: the same shapes scaled by 2^-20 to 2^20, at
 // the origin and offset by 10^6, bridged (tolerance 1e-10 of the scale) and ear-clipped as a mesh
-// polygon does it, must give n + 2h - 2 triangles, none flipped, whose areas sum to the polygon's
-// within 1e-12 relative. The cases that fail today are listed with their reason and printed.
+// polygon does it and on their absolute coordinates, must give n + 2h - 2 triangles, none flipped,
+// whose areas sum to the polygon's within 1e-12 relative. Cases that fail are listed with their
+// reason and printed.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "core/foundation/DynamicArray.h"
 #include "core/foundation/Points.h"
 #include "core/mesh/Pol.h"
+#include "core/mesh/Triangulation.h"
 
 namespace {
 
@@ -100,7 +102,9 @@ double TwiceArea(const VectorArray<Vec3<double>, double>& p, const DynamicArray<
     return a;
 }
 
-Outcome Triangulate(const Shape& shape, double scale, double offset)
+// absolute: the bridged chain is ear-clipped on its points' own x and y (offset included) rather
+// than on the polygon's projection, whose origin is one of its corners.
+Outcome Triangulate(const Shape& shape, double scale, double offset, bool absolute)
 {
     Points<double> pnts;
     Container<DynamicArray<int>> loops;
@@ -123,7 +127,14 @@ Outcome Triangulate(const Shape& shape, double scale, double offset)
     Pol pol(pnts);
     o.unbridged = pol.AllocPol(loops, 1e-10 * scale);
     DynamicArray<Vec3<int>> tris;
-    o.left = pol.CalcTriple(&tris, nullptr);
+    if (absolute) {
+        VectorArray<Vec2<double>, double> xy;
+        for (int k = 0; k < pol.chain.m_count; ++k)
+            xy.Add(Vec2<double>(pnts.pos[pol.chain[k]].x, pnts.pos[pol.chain[k]].y), pol.chain.m_count);
+        o.left = TriplePolygon(&tris, nullptr, xy, pol.chain, true);
+    } else {
+        o.left = pol.CalcTriple(&tris, nullptr);
+    }
     o.triangles = tris.m_count;
     double sum = 0;
     for (int k = 0; k < tris.m_count; ++k) {
@@ -137,41 +148,11 @@ Outcome Triangulate(const Shape& shape, double scale, double offset)
     return o;
 }
 
-// (shape, exponent of the scale, offset) that fail today, with the reason; the scale-free
-// triangulation empties the list. The absolute zero of the ear clipping (1e-10 on turns and
-// distances) takes the corners of small polygons for straight ones; the offset changes nothing.
+// (shape, exponent of the scale, offset) that fail today, with the reason; printed, not asserted.
 const std::map<std::tuple<std::string, int, bool>, std::string>& KnownScaleCases()
 {
     static const std::map<std::tuple<std::string, int, bool>, std::string> known = [] {
-        const char* left = "corners taken as straight are left without triangles";
-        const char* silent = "every corner taken as straight: no triangle and none reported left";
-        const std::tuple<const char*, int, const char*> rows[] = {
-            {"comb", -20, silent},
-            {"comb", -19, left},
-            {"comb", -18, left},
-            {"comb", -17, left},
-            {"one hole", -20, left},
-            {"one hole", -19, left},
-            {"thin hole", -20, left},
-            {"thin hole", -19, left},
-            {"thin hole", -18, left},
-            {"thin hole", -17, left},
-            {"two holes", -20, left},
-            {"two holes", -19, left},
-            {"two holes", -18, left},
-            {"twenty holes", -20, left},
-            {"twenty holes", -19, left},
-            {"twenty holes", -18, left},
-            {"hole in a hole's bay", -20, left},
-            {"hole in a hole's bay", -19, left},
-            {"hole in a hole's bay", -18, left},
-            {"hole in a hole's bay", -17, left},
-            {"wall face with openings", -20, silent},
-            {"wall face with openings", -19, silent},
-            {"wall face with openings", -18, left},
-            {"wall face with openings", -17, left},
-            {"wall face with openings", -16, left},
-        };
+        const std::vector<std::tuple<const char*, int, const char*>> rows = {};
         std::map<std::tuple<std::string, int, bool>, std::string> m;
         for (const auto& r : rows)
             for (bool offset : {false, true}) m[{std::get<0>(r), std::get<1>(r), offset}] = std::get<2>(r);
@@ -183,24 +164,26 @@ const std::map<std::tuple<std::string, int, bool>, std::string>& KnownScaleCases
 TEST(TriangulationScale, HolesAtEveryScaleAndFarFromTheOrigin)
 {
     int failed = 0;
-    for (bool offset : {false, true})
-        for (int e = -20; e <= 20; ++e) {
-            std::string failing;
-            for (const Shape& shape : Shapes()) {
-                const Outcome o = Triangulate(shape, std::ldexp(1.0, e), offset ? 1e6 : 0.0);
-                const auto known = KnownScaleCases().find({shape.name, e, offset});
-                if (known != KnownScaleCases().end()) {
-                    std::printf("known case %s at 2^%d%s (%s): %s%s\n", shape.name, e, offset ? " + 1e6" : "",
-                                known->second.c_str(), o.Text().c_str(), o.Ok() ? " now holds" : "");
-                    continue;
+    for (bool absolute : {false, true})
+        for (bool offset : {false, true})
+            for (int e = -20; e <= 20; ++e) {
+                std::string failing;
+                for (const Shape& shape : Shapes()) {
+                    const Outcome o = Triangulate(shape, std::ldexp(1.0, e), offset ? 1e6 : 0.0, absolute);
+                    const auto known = KnownScaleCases().find({shape.name, e, offset});
+                    if (known != KnownScaleCases().end()) {
+                        std::printf("known case %s at 2^%d%s (%s): %s%s\n", shape.name, e, offset ? " + 1e6" : "",
+                                    known->second.c_str(), o.Text().c_str(), o.Ok() ? " now holds" : "");
+                        continue;
+                    }
+                    if (!o.Ok()) {
+                        ++failed;
+                        failing += std::string(failing.empty() ? "" : "; ") + shape.name + ": " + o.Text();
+                    }
                 }
-                if (!o.Ok()) {
-                    ++failed;
-                    failing += std::string(failing.empty() ? "" : "; ") + shape.name + ": " + o.Text();
-                }
+                EXPECT_TRUE(failing.empty()) << "scale 2^" << e << (offset ? " + 1e6" : "")
+                                             << (absolute ? ", absolute 2D" : "") << ": " << failing;
             }
-            EXPECT_TRUE(failing.empty()) << "scale 2^" << e << (offset ? " + 1e6" : "") << ": " << failing;
-        }
     EXPECT_EQ(failed, 0);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -130,9 +131,16 @@ TEST(Triangulation, PointInTriangleBoundaryBand)
         {{0.5 + 1e-9, 0.5 + 1e-9}, false},
         {{-1e-11, -1e-11}, true},
     };
-    for (const Case& k : cases) {
-        EXPECT_EQ(IsPntInsideTriangle2DTemplate(k.p, a, b, c, true), k.inside) << k.p.x << " " << k.p.y;
-        EXPECT_EQ(IsPntInsideTriangle2DTemplate(k.p, a, c, b, false), k.inside) << k.p.x << " " << k.p.y;
+    // The band scales with the triangle: the same answers at 2^-20 and 2^20.
+    for (int e : {0, -20, 20}) {
+        const double f = std::ldexp(1.0, e);
+        for (const Case& k : cases) {
+            const Vec2<double> p = k.p * f, sa = a * f, sb = b * f, sc = c * f;
+            EXPECT_EQ(IsPntInsideTriangle2DTemplate(p, sa, sb, sc, true), k.inside)
+                << e << ": " << k.p.x << " " << k.p.y;
+            EXPECT_EQ(IsPntInsideTriangle2DTemplate(p, sa, sc, sb, false), k.inside)
+                << e << ": " << k.p.x << " " << k.p.y;
+        }
     }
     EXPECT_TRUE(IsPntInsideTriangle2DTemplate<float>({0.2f, 0.2f}, {0, 0}, {1, 0}, {0, 1}, true));
 }
@@ -313,6 +321,10 @@ TEST(Triangulation, LeftoverNodesAreCounted)
     EXPECT_EQ(TriplePolygon<double>(&tris, nullptr, line, Ints({0, 1, 2, 3}), true), 0);
     EXPECT_EQ(tris.m_count, 0);
     EXPECT_EQ(TriplePolygon<double>(&tris, nullptr, line, Ints({0, 1}), true), 0);
+    // A point that is not finite: nothing is cut, every corner is reported.
+    const auto nan = Pts2({{0, 0}, {1, 0}, {std::numeric_limits<double>::quiet_NaN(), 1}, {0, 1}});
+    EXPECT_EQ(TriplePolygon<double>(&tris, nullptr, nan, Ints({0, 1, 2, 3}), true), 4);
+    EXPECT_EQ(tris.m_count, 0);
     // A convex n-gon gives n - 2 triangles in (P, C, N) order, in the float instance too.
     VectorArray<Vec2<float>, float> hex;
     for (const Vec2<double>& p : RegularPolygon(6, 1)) hex.Add(Vec2<float>(float(p.x), float(p.y)), 8);
@@ -352,6 +364,72 @@ TEST(Triangulation, ConvexSplitOfHexagon)
     for (int j = 0; j < 4; ++j)
         for (int k = 0; k < 4; ++k) common += (*pols[0])[j] == (*pols[1])[k];
     EXPECT_EQ(common, 2);
+}
+
+// A sliver a boolean left on a face: its corners at the top repeat one another within 2e-15 (far
+// below 1e-10 of its size), so no turn there is worth anything. The repeated corners are dropped and
+// the rest is cut, none of it left over.
+TEST(Triangulation, CornersRepeatedWithinTheZeroAreDropped)
+{
+    const auto pts = Pts2({{5.9996312391690208e-06, 7.125299987295608e-06},
+                           {0, 0.060003437491691944},
+                           {0, 0.060003437491689786},
+                           {0, 0.060003437491689772},
+                           {0, 1.1487697386708406e-05},
+                           {0, 7.1247000241608793e-06}});
+    double area = 0;
+    for (int k = 0; k < 6; ++k) area += pts[k].Cross(pts[(k + 1) % 6]) / 2;
+    ASSERT_GT(area, 0);
+    DynamicArray<Vec3<int>> tris, triPos;
+    EXPECT_EQ(TriplePolygon<double>(&tris, &triPos, pts, Ints({0, 1, 2, 3, 4, 5}), true), 0);
+    EXPECT_EQ(tris.m_count, 2);
+    double sum = 0;
+    for (int k = 0; k < triPos.m_count; ++k) {
+        const Vec2<double> a = pts[triPos[k].x], b = pts[triPos[k].y], c = pts[triPos[k].z];
+        const double t = (b - a).Cross(c - a) / 2;
+        EXPECT_GT(t, 0);
+        sum += t;
+    }
+    EXPECT_NEAR(sum, area, 1e-12 * area);
+}
+
+// A square whose sides carry corners pushed in and out by 1e-9 of its size: turns within the zero.
+// At every scale, far from the origin too, nothing is left over and none of the area beyond the
+// zero is lost: the extra round cuts the nearly straight corners whose turn is beyond rounding.
+TEST(Triangulation, NearlyStraightSidesAtEveryScale)
+{
+    std::vector<Vec2<double>> ring;
+    const int perSide = 40;
+    for (int side = 0; side < 4; ++side)
+        for (int k = 0; k < perSide; ++k) {
+            const double t = -1 + 2.0 * k / perSide, d = k == 0 ? 0 : ((k * 7) % 3 - 1) * 1e-9;
+            const Vec2<double> p[4] = {{t, -1 - d}, {1 + d, t}, {-t, 1 + d}, {-1 - d, -t}};
+            ring.push_back(p[side]);
+        }
+    for (int e : {-20, 0, 20})
+        for (double offset : {0.0, 1e6}) {
+            const double f = std::ldexp(1.0, e);
+            VectorArray<Vec2<double>, double> pts;
+            DynamicArray<int> chain;
+            for (const Vec2<double>& p : ring) {
+                pts.Add(p * f + Vec2<double>(offset, offset), 256);
+                chain.Add(chain.m_count, 256);
+            }
+            double area = 0;
+            for (int k = 1; k + 1 < pts.m_count; ++k) area += (pts[k] - pts[0]).Cross(pts[k + 1] - pts[0]) / 2;
+            DynamicArray<Vec3<int>> tris, triPos;
+            EXPECT_EQ(TriplePolygon<double>(&tris, &triPos, pts, chain, true), 0) << e << " " << offset;
+            double sum = 0;
+            int flipped = 0;
+            for (int k = 0; k < triPos.m_count; ++k) {
+                const Vec2<double> a = pts[triPos[k].x], b = pts[triPos[k].y], c = pts[triPos[k].z];
+                const double t = (b - a).Cross(c - a) / 2;
+                flipped += !(t > 0);
+                sum += t;
+            }
+            EXPECT_EQ(flipped, 0) << e << " " << offset;
+            EXPECT_NEAR(sum, area, 1e-9 * area) << e << " " << offset;
+        }
 }
 
 // Two squares touching at a corner, traced with two entries at that point: the ears touch the other
