@@ -1,7 +1,8 @@
 // The real-time boolean over 10^5 seeded random box scenes (RandomScene.h), run as the tools run
 // it, in ranges of seeds that CTest runs side by side. Every result is checked as the corpus
 // checks it (closed with each edge used once each way, positive shells, no crossing triangles, no
-// NaN, the expected volume within the merge slack); the failures of each kind are counted and
+// NaN, the expected volume within the merge slack; a step the boolean refused makes its case
+// refused and nothing else); the failures of each kind are counted and
 // must not exceed the range's baseline, and the first failing seeds of each kind are printed with
 // their scene (every failing seed when KALDO_LOOP_PRINT is set; KALDO_LOOP_SEEDS=n runs only the
 // first n seeds of each range).
@@ -27,29 +28,31 @@ using Counts = std::array<int, kFailKinds>;
 
 constexpr std::uint64_t kRangeSize = 5000;
 
-// Failures per kind (NaN, open, crossing, negative volume, wrong volume) of each range of seeds as
-// measured when the loop was written; the repair of the boolean that follows brings every one to 0.
+// Failures per kind (NaN, open, crossing, negative volume, wrong volume, refused) of each range of
+// seeds as measured; the repair of the boolean brings every one to 0. The result check turned the
+// open results into refused ones; those left open are closed but not manifold where a manifold
+// result was expected (edges used twice each way), which the check lets pass.
 constexpr Counts kBaseline[20] = {
-    {0, 1438, 47, 224, 1441},  // seeds 0 to 4999
-    {0, 1376, 47, 228, 1392},  // seeds 5000 to 9999
-    {0, 1300, 42, 209, 1262},  // seeds 10000 to 14999
-    {0, 1400, 39, 225, 1356},  // seeds 15000 to 19999
-    {0, 1465, 33, 252, 1464},  // seeds 20000 to 24999
-    {0, 1409, 31, 245, 1388},  // seeds 25000 to 29999
-    {0, 1430, 36, 237, 1417},  // seeds 30000 to 34999
-    {0, 1269, 34, 220, 1256},  // seeds 35000 to 39999
-    {0, 1314, 27, 213, 1324},  // seeds 40000 to 44999
-    {0, 1349, 34, 210, 1311},  // seeds 45000 to 49999
-    {0, 1299, 28, 202, 1265},  // seeds 50000 to 54999
-    {0, 1334, 38, 220, 1319},  // seeds 55000 to 59999
-    {0, 1393, 34, 243, 1379},  // seeds 60000 to 64999
-    {0, 1375, 30, 240, 1381},  // seeds 65000 to 69999
-    {0, 1442, 34, 242, 1407},  // seeds 70000 to 74999
-    {0, 1324, 36, 242, 1337},  // seeds 75000 to 79999
-    {0, 1346, 33, 201, 1315},  // seeds 80000 to 84999
-    {0, 1431, 34, 247, 1407},  // seeds 85000 to 89999
-    {0, 1432, 43, 218, 1384},  // seeds 90000 to 94999
-    {0, 1342, 30, 223, 1355},  // seeds 95000 to 99999
+    {0, 37, 0, 0, 92, 1558},   // seeds 0 to 4999
+    {0, 28, 2, 0, 101, 1494},  // seeds 5000 to 9999
+    {0, 50, 0, 0, 70, 1349},   // seeds 10000 to 14999
+    {0, 40, 3, 0, 99, 1492},   // seeds 15000 to 19999
+    {0, 55, 1, 0, 87, 1529},   // seeds 20000 to 24999
+    {0, 34, 1, 0, 95, 1504},   // seeds 25000 to 29999
+    {0, 52, 1, 0, 89, 1516},   // seeds 30000 to 34999
+    {0, 40, 3, 0, 79, 1390},   // seeds 35000 to 39999
+    {0, 33, 1, 0, 99, 1429},   // seeds 40000 to 44999
+    {0, 40, 0, 0, 85, 1440},   // seeds 45000 to 49999
+    {0, 28, 2, 0, 81, 1386},   // seeds 50000 to 54999
+    {0, 42, 2, 0, 100, 1426},  // seeds 55000 to 59999
+    {0, 35, 1, 0, 87, 1497},   // seeds 60000 to 64999
+    {0, 28, 2, 0, 109, 1489},  // seeds 65000 to 69999
+    {0, 39, 1, 1, 82, 1539},   // seeds 70000 to 74999
+    {0, 43, 2, 0, 101, 1445},  // seeds 75000 to 79999
+    {0, 46, 3, 0, 76, 1460},   // seeds 80000 to 84999
+    {0, 58, 2, 0, 91, 1519},   // seeds 85000 to 89999
+    {0, 49, 2, 0, 90, 1519},   // seeds 90000 to 94999
+    {0, 49, 2, 0, 100, 1441},  // seeds 95000 to 99999
 };
 
 void RunRange(int range)
@@ -67,8 +70,9 @@ void RunRange(int range)
         SceneVariant v;
         ASSERT_TRUE(RandomScene(seed, s, v)) << "seed " << seed;
         const Case c = SceneCase(s, v, "loop" + std::to_string(seed), "loop");
-        const SolidReport r = CheckSolid(RunCase(c).faces, c.tol);
-        const Verdict verdict = Judge(r, c.volume, c.slack, c.axisAligned ? 1e-9 : 1e-6, c.manifold);
+        const Outcome o = RunCase(c);
+        const SolidReport r = CheckSolid(o.faces, c.tol);
+        const Verdict verdict = JudgeRun(o.refused, r, c.volume, c.slack, c.axisAligned ? 1e-9 : 1e-6, c.manifold);
         ++cases;
         const int cls = SceneClass(s);
         ++byClass[size_t(cls)];
