@@ -308,18 +308,20 @@ void CVolumes::TransfWORLDtoCS(const CSys<double>& cs)
 
 // ---- point inside --------------------------------------------------------------------------
 
-bool CVolumes::CalcPointInside(int j, const Vec3<double>& p, double tol)
+namespace {
+
+// Beyond the box of a closed mesh (by more than tol) a segment leaves as often as it enters.
+bool BeyondBox(const BBox<double, false>& bb, const Vec3<double>& p, double tol)
 {
-    if (j < 0 || j >= objs.Count() || j >= trees.Count() || objs[j] == nullptr || trees[j] == nullptr) return false;
-    const BBtree<Pol>& tree = *trees[j];
-    if (!tree.box.IsValid()) return false;
-    // Beyond the box of a closed object the segment leaves as often as it enters.
-    const BBox<double, false>& bb = tree.box;
     const double m = std::max(tol, 0.0);
-    if ((p.x < bb.min.x - m || p.x > bb.max.x + m || p.y < bb.min.y - m || p.y > bb.max.y + m || p.z < bb.min.z - m ||
-         p.z > bb.max.z + m) &&
-        IsObjVolume(j))
-        return false;
+    return p.x < bb.min.x - m || p.x > bb.max.x + m || p.y < bb.min.y - m || p.y > bb.max.y + m || p.z < bb.min.z - m ||
+           p.z > bb.max.z + m;
+}
+
+// The parity of the distinct crossings of the segment from p beyond the far corner of tree's box
+// with the polygons the tree holds.
+bool RayParity(Container<Pol>& pols, const BBtree<Pol>& tree, const Vec3<double>& p, double tol)
+{
     const Vec3<double> far = tree.box.max + (tree.box.max - tree.box.min) * 2.0;
     const Vec3<double> d = far - p;
     // Kept between the queries of a thread.
@@ -341,7 +343,6 @@ bool CVolumes::CalcPointInside(int j, const Vec3<double>& p, double tol)
         hits.Add(h, 16);
     };
     for (int k = 0; k < sure.m_count; ++k) record(sure.m_array[k]);
-    Container<Pol>& pols = objs[j]->pols;
     for (int k = 0; k < cand.m_count; ++k) {
         const int i = cand.m_array[k];
         Pol* pol = i >= 0 && i < pols.Count() ? pols[i] : nullptr;
@@ -350,6 +351,53 @@ bool CVolumes::CalcPointInside(int j, const Vec3<double>& p, double tol)
         if (PiercesPolygon(*pol, h, p, d, tol)) record(h);
     }
     return (hits.m_count & 1) != 0;
+}
+
+// Where sample lies against the closed mesh other: 1 inside, 0 outside or undecided. Tried on the
+// centres of sample's triangles in turn; one within tol of other's surface tells nothing, so the
+// first one off it decides.
+int SampleInside(Polys& sample, Polys& other, const BBtree<Pol>& otherTree, double tol)
+{
+    if (!otherTree.box.IsValid()) return 0;
+    DynamicArray<Vec3<int>> tris;
+    DynamicArray<int> near;
+    for (int p = 0; p < sample.pols.Count(); ++p) {
+        Pol* pol = sample.pols[p];
+        if (pol == nullptr || pol->chain.m_count < 3) continue;
+        tris.m_count = 0;
+        pol->CalcTriple(&tris, nullptr);
+        for (int t = 0; t < tris.m_count; ++t) {
+            const Vec3<double>* pos = pol->pnts->pos.m_array;
+            const Vec3<double> c = (pos[tris.m_array[t].x] + pos[tris.m_array[t].y] + pos[tris.m_array[t].z]) / 3.0;
+            BBox<double, false> at;
+            at.Set2Pnt(c, c);
+            near.m_count = 0;
+            otherTree.CalculateOverlapedBBox(near, at, tol);
+            bool onSurface = false;
+            for (int k = 0; k < near.m_count && !onSurface; ++k) {
+                Pol* a = near.m_array[k] < other.pols.Count() ? other.pols[near.m_array[k]] : nullptr;
+                if (a == nullptr) continue;
+                if (!a->pol2D) a->Alloc2d();
+                onSurface =
+                    a->IsPntOnPolygonCS(c, tol) && (a->IsPntInsidePolygon(c, tol) || a->IsPntOnEdgePolygon(c, tol));
+            }
+            if (onSurface) continue;
+            if (BeyondBox(otherTree.box, c, tol)) return 0;
+            return RayParity(other.pols, otherTree, c, tol) ? 1 : 0;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool CVolumes::CalcPointInside(int j, const Vec3<double>& p, double tol)
+{
+    if (j < 0 || j >= objs.Count() || j >= trees.Count() || objs[j] == nullptr || trees[j] == nullptr) return false;
+    const BBtree<Pol>& tree = *trees[j];
+    if (!tree.box.IsValid()) return false;
+    if (BeyondBox(tree.box, p, tol) && IsObjVolume(j)) return false;
+    return RayParity(objs[j]->pols, tree, p, tol);
 }
 
 // ---- rays ----------------------------------------------------------------------------------
@@ -404,39 +452,6 @@ int CRay::CutAxis(Polys& mesh, double tol)
 }
 
 // ---- real-time boolean ---------------------------------------------------------------------
-
-int CVolumes::SampleInside(int j, CutEdg& cutB, double tol)
-{
-    CutEdg& A = *objs[j];
-    const BBtree<Pol>& tree = *trees[j];
-    DynamicArray<Vec3<int>> tris;
-    DynamicArray<int> near;
-    for (int p = 0; p < cutB.pols.Count(); ++p) {
-        Pol* pol = cutB.pols[p];
-        if (pol == nullptr || pol->chain.m_count < 3) continue;
-        tris.m_count = 0;
-        pol->CalcTriple(&tris, nullptr);
-        for (int t = 0; t < tris.m_count; ++t) {
-            const Vec3<double>* pos = pol->pnts->pos.m_array;
-            const Vec3<double> c = (pos[tris.m_array[t].x] + pos[tris.m_array[t].y] + pos[tris.m_array[t].z]) / 3.0;
-            // A sample on the object's surface tells nothing: try the next one.
-            BBox<double, false> at;
-            at.Set2Pnt(c, c);
-            near.m_count = 0;
-            tree.CalculateOverlapedBBox(near, at, tol);
-            bool onSurface = false;
-            for (int k = 0; k < near.m_count && !onSurface; ++k) {
-                Pol* a = near.m_array[k] < A.pols.Count() ? A.pols[near.m_array[k]] : nullptr;
-                if (a == nullptr) continue;
-                if (!a->pol2D) a->Alloc2d();
-                onSurface =
-                    a->IsPntOnPolygonCS(c, tol) && (a->IsPntInsidePolygon(c, tol) || a->IsPntOnEdgePolygon(c, tol));
-            }
-            if (!onSurface) return CalcPointInside(j, c, tol) ? 1 : 0;
-        }
-    }
-    return 0;
-}
 
 namespace {
 
@@ -738,15 +753,273 @@ void CombineWithObject(BoolRun& run, CutEdg& A, bool closed, Lap& lap, const All
 }
 
 // A failed boolean: the objects as they were, nothing written, one line in the log.
-bool FailBoolean(Polys& out, DynamicArray<int>* removeList, int removed, Container<HeldObject>& held)
+bool FailBoolean(Polys& out, DynamicArray<int>* removeList, int removed, Container<HeldObject>& held, const char* why)
 {
     for (int k = held.Count() - 1; k >= 0; --k)
         if (held[k] != nullptr) held[k]->Restore();
     out.Reset();
     if (removeList != nullptr) removeList->m_count = removed;
-    LogTimePrintf(nullptr, "Boolean not done: memory ran short; nothing was written.");
+    LogTimePrintf(nullptr, "Boolean not done: %s; nothing was written.", why);
     return false;
 }
+
+const char* const kShortOfMemory = "memory ran short";
+const char* const kNotASolid = "the result would not be a closed solid";
+
+// Whether faces make closed solids, by the merge rule of the tolerance model: points welded within
+// tol (to the first earlier point no farther than tol on every axis, found through a grid of cells
+// 4 tol wide), every welded edge then used as often one way as the other, every shell (faces joined
+// through welded edges) of a volume no more negative than a sliver tol thin of its area, every
+// point finite; a face that welding leaves fewer than three corners counts for nothing. Meshes are
+// added in turn; each point is welded when a face first reaches it. Its memory failures show in
+// the caller's watch.
+class SolidTest {
+public:
+    explicit SolidTest(double tol) : m_tol(tol) {}
+
+    // Adds mesh's polygons.
+    void Add(const Polys& mesh)
+    {
+        DynamicArray<int> weld;
+        if (!Begin(mesh, weld)) return;
+        for (int p = 0; p < mesh.pols.Count(); ++p)
+            if (mesh.pols[p] != nullptr) AddPol(mesh, weld, *mesh.pols[p]);
+    }
+
+    // Readies a mesh whose polygons are added one by one: weld (one entry per point) maps its
+    // points to welded ones as they are reached.
+    bool Begin(const Polys& mesh, DynamicArray<int>& weld)
+    {
+        if (m_broken) return false;
+        const int np = mesh.pnts.Count();
+        weld.ReAlloc(np);
+        if (weld.m_count != np || !Reserve(m_pos.m_count + np)) {
+            m_broken = true;
+            return false;
+        }
+        for (int i = 0; i < np; ++i) weld.m_array[i] = -1;
+        int corners = 0, faces = 0;
+        for (int p = 0; p < mesh.pols.Count(); ++p) {
+            if (mesh.pols[p] == nullptr) continue;
+            corners += mesh.pols[p]->chain.m_count;
+            ++faces;
+        }
+        m_ids.ReAllocMem(m_ids.m_count + corners);
+        m_start.ReAllocMem(m_start.m_count + faces + 1);
+        m_volume.ReAllocMem(m_volume.m_count + faces);
+        m_area.ReAllocMem(m_area.m_count + faces);
+        m_pos.ReAllocMem(m_pos.m_count + np);
+        m_cellOf.ReAllocMem(m_cellOf.m_count + np);
+        m_next.ReAllocMem(m_next.m_count + np);
+        return true;
+    }
+
+    void AddPol(const Polys& mesh, DynamicArray<int>& weld, const Pol& pol)
+    {
+        if (m_broken || pol.chain.m_count == 0) return;
+        const int np = weld.m_count;
+        const int first = m_ids.m_count;
+        Vec3<double> area(0, 0, 0), p0(0, 0, 0);
+        for (int k = 0; k < pol.chain.m_count; ++k) {
+            const int i = pol.chain.m_array[k], i1 = pol.chain.m_array[(k + 1) % pol.chain.m_count];
+            if (i < 0 || i >= np || i1 < 0 || i1 >= np) {
+                m_broken = true;
+                return;
+            }
+            const Vec3<double>& q = mesh.pnts.pos.m_array[i];
+            if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z)) {
+                m_broken = true;
+                return;
+            }
+            if (!m_haveRef) m_ref = q, m_haveRef = true;
+            if (k == 0) p0 = q - m_ref;
+            area += (q - m_ref).Cross(mesh.pnts.pos.m_array[i1] - m_ref);
+            if (weld.m_array[i] < 0) weld.m_array[i] = Weld(q);
+            const int w = weld.m_array[i];
+            if (w < 0) return;
+            if (m_ids.m_count == first || m_ids.m_array[m_ids.m_count - 1] != w) {
+                const int n = m_ids.m_count;
+                m_ids.Add(w, 1024);
+                if (m_ids.m_count != n + 1) {
+                    m_broken = true;
+                    return;
+                }
+            }
+        }
+        while (m_ids.m_count - first > 1 && m_ids.m_array[m_ids.m_count - 1] == m_ids.m_array[first]) --m_ids.m_count;
+        if (m_ids.m_count - first < 3) {
+            m_ids.m_count = first;
+            return;
+        }
+        const int nf = m_start.m_count;
+        m_start.Add(first, 256);
+        m_volume.Add(p0.Dot(area) / 6.0, 256);
+        m_area.Add(0.5 * area.Length(), 256);
+        if (m_start.m_count != nf + 1 || m_volume.m_count != nf + 1 || m_area.m_count != nf + 1) m_broken = true;
+    }
+
+    bool Holds()
+    {
+        if (m_broken) return false;
+        const int nf = m_start.m_count;
+        m_start.Add(m_ids.m_count, 1);
+        if (m_start.m_count != nf + 1) return false;
+        // Open addressing over undirected edges: the balance of their uses and the first face.
+        int cap = 16;
+        // Edges are used about twice each; a third of the slots stay empty even if none is.
+        while (cap < m_ids.m_count + m_ids.m_count / 2 && cap < (1 << 29)) cap *= 2;
+        DynamicArray<unsigned long long> keys;
+        DynamicArray<int> balance, face, parent;
+        keys.ReAlloc(cap);
+        balance.ReAlloc(cap);
+        face.ReAlloc(cap);
+        parent.ReAlloc(nf);
+        if (keys.m_count != cap || balance.m_count != cap || face.m_count != cap || parent.m_count != nf) return false;
+        for (int i = 0; i < cap; ++i) keys.m_array[i] = kEmpty;
+        for (int f = 0; f < nf; ++f) parent.m_array[f] = f;
+        const auto root = [&parent](int x) {
+            while (parent.m_array[x] != x) x = parent.m_array[x] = parent.m_array[parent.m_array[x]];
+            return x;
+        };
+        for (int f = 0; f < nf; ++f) {
+            const int a0 = m_start.m_array[f], n = m_start.m_array[f + 1] - a0;
+            if (n < 2) continue;
+            for (int k = 0; k < n; ++k) {
+                const int a = m_ids.m_array[a0 + k], b = m_ids.m_array[a0 + (k + 1) % n];
+                const unsigned long long key =
+                    (static_cast<unsigned long long>(std::min(a, b)) << 32) | static_cast<unsigned>(std::max(a, b));
+                unsigned long long h = key * 0x9E3779B97F4A7C15ull;
+                int slot = static_cast<int>((h ^ (h >> 31)) & static_cast<unsigned long long>(cap - 1));
+                while (keys.m_array[slot] != kEmpty && keys.m_array[slot] != key) slot = (slot + 1) & (cap - 1);
+                if (keys.m_array[slot] == kEmpty) {
+                    keys.m_array[slot] = key;
+                    balance.m_array[slot] = 0;
+                    face.m_array[slot] = f;
+                } else {
+                    parent.m_array[root(f)] = root(face.m_array[slot]);
+                }
+                balance.m_array[slot] += a < b ? 1 : -1;
+            }
+        }
+        for (int i = 0; i < cap; ++i)
+            if (keys.m_array[i] != kEmpty && balance.m_array[i] != 0) return false;
+        // Shell sums at their roots.
+        DynamicArray<double> volume, area;
+        volume.ReAlloc(nf);
+        area.ReAlloc(nf);
+        if (volume.m_count != nf || area.m_count != nf) return false;
+        for (int f = 0; f < nf; ++f) volume.m_array[f] = area.m_array[f] = 0.0;
+        for (int f = 0; f < nf; ++f) {
+            const int r = root(f);
+            volume.m_array[r] += m_volume.m_array[f];
+            area.m_array[r] += m_area.m_array[f];
+        }
+        for (int f = 0; f < nf; ++f)
+            if (!(volume.m_array[f] >= -0.5 * m_tol * area.m_array[f])) return false;
+        return true;
+    }
+
+private:
+    static constexpr unsigned long long kEmpty = ~0ull;
+    struct Cell {
+        long long x, y, z;
+        bool operator==(const Cell& o) const { return x == o.x && y == o.y && z == o.z; }
+    };
+
+    long long CellOf(double v) const
+    {
+        const double c = std::floor(v / (4.0 * m_tol));
+        return c < -1e17 ? -100000000000000000ll : c > 1e17 ? 100000000000000000ll : static_cast<long long>(c);
+    }
+    int SlotOf(const Cell& c) const
+    {
+        unsigned long long h = static_cast<unsigned long long>(c.x) * 0x9E3779B97F4A7C15ull ^
+                               static_cast<unsigned long long>(c.y) * 0xC2B2AE3D27D4EB4Full ^
+                               static_cast<unsigned long long>(c.z) * 0x165667B19E3779F9ull;
+        h ^= h >> 29;
+        int slot = static_cast<int>(h & static_cast<unsigned long long>(m_heads.m_count - 1));
+        while (m_heads.m_array[slot] >= 0 && !(m_cellOf.m_array[m_heads.m_array[slot]] == c))
+            slot = (slot + 1) & (m_heads.m_count - 1);
+        return slot;
+    }
+    // Room for n welded points in the grid (at most half full); false when memory ran short.
+    bool Reserve(int n)
+    {
+        if (2 * n <= m_heads.m_count) return true;
+        int cap = 64;
+        while (cap < 2 * n && cap < (1 << 29)) cap *= 2;
+        m_heads.ReAlloc(cap);
+        m_tails.ReAlloc(cap);
+        if (m_heads.m_count != cap || m_tails.m_count != cap) {
+            m_broken = true;
+            return false;
+        }
+        for (int i = 0; i < cap; ++i) m_heads.m_array[i] = -1;
+        for (int w = 0; w < m_pos.m_count; ++w) Link(w, m_cellOf.m_array[w]);
+        return true;
+    }
+    void Link(int w, const Cell& c)
+    {
+        const int slot = SlotOf(c);
+        m_next.m_array[w] = -1;
+        if (m_heads.m_array[slot] < 0) {
+            m_heads.m_array[slot] = w;
+        } else {
+            m_next.m_array[m_tails.m_array[slot]] = w;
+        }
+        m_tails.m_array[slot] = w;
+    }
+    // The welded index of q; -1 when memory ran short.
+    int Weld(const Vec3<double>& q)
+    {
+        // The cells that can hold a point within tol on every axis (one or two per axis, with a
+        // margin against rounding), scanned in the grid's order.
+        const Cell c{CellOf(q.x), CellOf(q.y), CellOf(q.z)};
+        const double m = 1.0001 * m_tol + 1e-15 * std::max({std::fabs(q.x), std::fabs(q.y), std::fabs(q.z)});
+        const Cell lo{std::max(c.x - 1, CellOf(q.x - m)), std::max(c.y - 1, CellOf(q.y - m)),
+                      std::max(c.z - 1, CellOf(q.z - m))};
+        const Cell hi{std::min(c.x + 1, CellOf(q.x + m)), std::min(c.y + 1, CellOf(q.y + m)),
+                      std::min(c.z + 1, CellOf(q.z + m))};
+        for (long long x = lo.x; x <= hi.x; ++x)
+            for (long long y = lo.y; y <= hi.y; ++y)
+                for (long long z = lo.z; z <= hi.z; ++z) {
+                    const int slot = SlotOf(Cell{x, y, z});
+                    for (int w = m_heads.m_array[slot]; w >= 0; w = m_next.m_array[w]) {
+                        const Vec3<double>& p = m_pos.m_array[w];
+                        if (std::fabs(p.x - q.x) <= m_tol && std::fabs(p.y - q.y) <= m_tol &&
+                            std::fabs(p.z - q.z) <= m_tol)
+                            return w;
+                    }
+                }
+        return NewPoint(q, c);
+    }
+    int NewPoint(const Vec3<double>& q, const Cell& c)
+    {
+        const int w = m_pos.m_count;
+        m_pos.Add(q, 1024);
+        m_cellOf.Add(c, 1024);
+        m_next.Add(-1, 1024);
+        if (m_pos.m_count != w + 1 || m_cellOf.m_count != w + 1 || m_next.m_count != w + 1) {
+            m_broken = true;
+            return -1;
+        }
+        // A grown grid is rebuilt from every welded point, w among them.
+        if (2 * m_pos.m_count > m_heads.m_count) return Reserve(m_pos.m_count) ? w : -1;
+        Link(w, c);
+        return w;
+    }
+
+    double m_tol;
+    bool m_broken = false;  // a chain out of range, a point not finite, or memory short
+    bool m_haveRef = false;
+    Vec3<double> m_ref{0.0, 0.0, 0.0};        // faces' volumes are taken about it, for their rounding
+    VectorArray<Vec3<double>, double> m_pos;  // welded points
+    DynamicArray<Cell> m_cellOf;              // and their cells
+    DynamicArray<int> m_next;                 // the next welded point of the same cell
+    DynamicArray<int> m_heads, m_tails;       // the grid: first and last welded point of a cell
+    DynamicArray<int> m_ids, m_start;         // welded chains, one after the other, and where each starts
+    DynamicArray<double> m_volume, m_area;
+};
 
 // The objects and their trees (their cut records describe them as they were when last cut).
 void AssertVolumes(const CVolumes& v)
@@ -756,6 +1029,111 @@ void AssertVolumes(const CVolumes& v)
         KALDO_ASSERT_VALID(CheckPolys, *v.objs[j]);
         if (v.trees[j] != nullptr) KALDO_ASSERT_VALID(CheckTree, *v.trees[j], v.objs[j]->pols);
     }
+}
+
+// Whether the faces that fill adds to a test make closed solids (SolidTest); without a positive
+// tol (no grid to weld on) no result is checked.
+template <typename Fill>
+bool IsSolid(double tol, const Fill& fill)
+{
+    if (!(tol > 0)) return true;
+    SolidTest test(tol);
+    fill(test);
+    return test.Holds();
+}
+
+// Every host polygon of A onto the remove list: the object goes as a whole.
+void RemoveWhole(DynamicArray<int>* removeList, const CutEdg& A)
+{
+    if (removeList == nullptr) return;
+    for (int p = 0; p < A.pols.Count(); ++p)
+        if (A.pols[p] != nullptr && A.pols[p]->elemI != -1) removeList->Add(A.pols[p]->elemI, 64);
+}
+
+// Box a within box b, widened by tol.
+bool BoxWithin(const BBox<double, false>& a, const BBox<double, false>& b, double tol)
+{
+    for (int k = 0; k < 3; ++k)
+        if (a.min[k] < b.min[k] - tol || a.max[k] > b.max[k] + tol) return false;
+    return true;
+}
+
+// The new geometry as it came, for the objects it may enclose: a copy made before any object
+// changes B (a union takes pieces out of it) and its tree.
+struct ToolShape {
+    Polys* copy = nullptr;
+    BBtree<Pol>* tree = nullptr;
+    ToolShape() = default;
+    ToolShape(const ToolShape&) = delete;
+    ToolShape& operator=(const ToolShape&) = delete;
+    ~ToolShape()
+    {
+        delete tree;
+        delete copy;
+    }
+    bool Make(const CutEdg& b)
+    {
+        copy = new (std::nothrow) Polys(b, false, nullptr);
+        if (copy == nullptr) {
+            NoteAllocFailure();
+            return false;
+        }
+        tree = new (std::nothrow) BBtree<Pol>(copy->pols);
+        if (tree == nullptr) NoteAllocFailure();
+        return tree != nullptr;
+    }
+};
+
+// The result as the host will hold it, when every object that was cut is closed: the cut objects'
+// host polygons left off the remove list (entries from first on), in the host's order, then out;
+// without a list out alone (the kept host polygons are then in it). True when it is a closed
+// solid (SolidTest).
+bool ResultHolds(const Polys& out, const DynamicArray<int>* removeList, int first, const CVolumes& v,
+                 const DynamicArray<int>& cutObjs, double tol)
+{
+    // The polygons that stay in the host, by host index, as the host holds them.
+    struct Kept {
+        int elem, obj, pol;
+    };
+    DynamicArray<Kept> kept;
+    if (removeList != nullptr && cutObjs.m_count > 0) {
+        const int n = removeList->m_count - first;
+        DynamicArray<int> skip;
+        skip.ReAlloc(n);
+        if (skip.m_count != n) return false;
+        for (int k = 0; k < n; ++k) skip.m_array[k] = removeList->m_array[first + k];
+        std::sort(skip.m_array, skip.m_array + skip.m_count);
+        for (int k = 0; k < cutObjs.m_count; ++k) {
+            const CutEdg& A = *v.objs[cutObjs.m_array[k]];
+            for (int p = 0; p < A.pols.Count(); ++p) {
+                const Pol* pol = A.pols[p];
+                if (pol == nullptr || pol->elemI == -1 ||
+                    std::binary_search(skip.m_array, skip.m_array + skip.m_count, pol->elemI))
+                    continue;
+                kept.Add(Kept{pol->elemI, k, p}, 1024);
+            }
+        }
+        std::sort(kept.m_array, kept.m_array + kept.m_count, [](const Kept& a, const Kept& b) {
+            return a.elem != b.elem ? a.elem < b.elem : a.obj != b.obj ? a.obj < b.obj : a.pol < b.pol;
+        });
+    }
+    return IsSolid(tol, [&](SolidTest& test) {
+        Container<DynamicArray<int>> welds;  // per cut object, its points' welded numbers
+        for (int k = 0; k < cutObjs.m_count && kept.m_count > 0; ++k) {
+            DynamicArray<int>* weld = new (std::nothrow) DynamicArray<int>();
+            if (weld == nullptr) {
+                NoteAllocFailure();
+                return;
+            }
+            welds.Move(weld, cutObjs.m_count);
+            if (welds.Count() != k + 1 || !test.Begin(*v.objs[cutObjs.m_array[k]], *weld)) return;
+        }
+        for (int i = 0; i < kept.m_count; ++i) {
+            const CutEdg& A = *v.objs[cutObjs.m_array[kept.m_array[i].obj]];
+            test.AddPol(A, *welds[kept.m_array[i].obj], *A.pols[kept.m_array[i].pol]);
+        }
+        test.Add(out);
+    });
 }
 
 }  // namespace
@@ -774,7 +1152,7 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
     if (nB == 0) return true;
     if (mode == RTBOOL_OFF || (mode == RTBOOL_CUT && objs.Count() == 0) || mode < RTBOOL_OFF || mode > RTBOOL_CUT) {
         out.AddPolysNurbsUV(B, true, false, false);
-        return watch.Failed() ? FailBoolean(out, removeList, removed, held) : true;
+        return watch.Failed() ? FailBoolean(out, removeList, removed, held, kShortOfMemory) : true;
     }
     Lap lap;
     CalculateVolumes_bool();
@@ -783,6 +1161,23 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
     cutB.CalcBox(boxB);
     int inside = 0;
     BoolRun run{out, removeList, cutB, mode, tol};
+    // Closed objects with a closed tool give a closed result, checked at the end; an object or a
+    // tool that is not closed keeps the method's answer unchecked. B is asked once an object meets
+    // its box, before any object changes it.
+    const bool combines = mode == RTBOOL_ADD || mode == RTBOOL_SUB || mode == RTBOOL_INT;
+    bool checkResult = false;
+    DynamicArray<int> cutObjs;
+    ToolShape shape;
+    const auto askB = [&]() {
+        checkResult = combines && IsSolid(tol, [&cutB](SolidTest& test) { test.Add(cutB); });
+        if (!checkResult) return;
+        for (int j = 0; j < objs.Count() && j < trees.Count() && j < isVolume.m_count; ++j)
+            if (isVolume.m_array[j] && trees[j] != nullptr && trees[j]->box.IsValid() &&
+                BoxWithin(trees[j]->box, boxB, tol)) {
+                shape.Make(cutB);
+                break;
+            }
+    };
 
     for (int j = 0; j < objs.Count() && j < trees.Count() && !watch.Failed(); ++j) {
         if (objs[j] == nullptr || trees[j] == nullptr || objs[j]->pols.Count() == 0) continue;
@@ -790,6 +1185,7 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
         const bool closed = j < isVolume.m_count && isVolume.m_array[j];
         if (!trees[j]->box.IsValid() || !boxB.IsBoxOverlap(trees[j]->box, tol)) continue;
         if (!Hold(held, A)) break;
+        if (held.Count() == 1) askB();
 
         A.uvMaps.Unify(cutB.uvMaps, A.pols.Count());
         out.uvMaps.Unify(A.uvMaps, out.pols.Count());
@@ -801,11 +1197,25 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
         if (watch.Failed()) break;
 
         if (cutB.EdgCount() == 0) {
-            // Only a closed object can hold B; B is sampled off the object's surface.
-            if (closed) inside += SampleInside(j, cutB, tol);
+            // No surface crossing: only a closed object can hold B or lie in B, each decided on a
+            // sample off the other's surface. B inside: a union adds nothing and an intersection
+            // gives B alone; a difference adds nothing either, B's faces are not added reversed as
+            // an inner hollow. A inside a closed B: a union or a difference drops A, an
+            // intersection keeps it (and adds nothing of B). An object B neither crosses nor
+            // touches stays.
+            if (closed && SampleInside(cutB, A, *trees[j], tol) != 0) {
+                ++inside;
+                if (mode == RTBOOL_INT) RemoveWhole(removeList, A);
+            } else if (closed && shape.tree != nullptr && BoxWithin(trees[j]->box, boxB, tol) &&
+                       SampleInside(A, *shape.copy, *shape.tree, tol) != 0) {
+                if (mode == RTBOOL_ADD || mode == RTBOOL_SUB) RemoveWhole(removeList, A);
+            }
             lap.To(&BooleanTimes::classify);
             continue;
         }
+        // An object closed only once its points are welded within tol is held to a closed result too.
+        if (!closed && checkResult) checkResult = IsSolid(tol, [&A](SolidTest& test) { test.Add(A); });
+        cutObjs.Add(j, 8);
         CombineWithObject(run, A, closed, lap, watch);
         lap.To(&BooleanTimes::classify);
     }
@@ -818,10 +1228,14 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
         }
     }
     lap.To(&BooleanTimes::classify);
+    const bool holds = !checkResult || held.Count() == 0 || watch.Failed() ||
+                       ResultHolds(out, removeList, removed, *this, cutObjs, tol);
+    lap.To(&BooleanTimes::classify);
     if (watch.Failed()) {
         DropVolumeFlags();  // a flag computed short of memory may be wrong
-        return FailBoolean(out, removeList, removed, held);
+        return FailBoolean(out, removeList, removed, held, kShortOfMemory);
     }
+    if (!holds) return FailBoolean(out, removeList, removed, held, kNotASolid);
     KALDO_ASSERT_VALID(CheckPolys, out);
     AssertVolumes(*this);
     for (int k = 0; k < held.Count(); ++k) KALDO_ASSERT_VALID(CheckCutRecords, *held[k]->obj, nullptr);

@@ -90,8 +90,6 @@ public:
 private:
     bool AppendObject(CutEdg* obj, int step);
     void DropVolumeFlags() { isVolume.m_count = 0; }
-    // Counts B's placement for the inside count: 1 inside, 0 outside or undecided.
-    int SampleInside(int j, CutEdg& cutB, double tol);
 };
 
 // One hit of a ray.

@@ -21,16 +21,38 @@ Pol* Elements::AcquirePolygon(Points<double>& pnts, int j, DynamicArray<int>& ma
     DynamicArray<int> chain;
     chain.ReAlloc(count);
     if (chain.m_count != count) return nullptr;
+    // A refused element takes back the points it appended, so that the list stays as it was.
+    const int before = pnts.Count(), beforeElem = pnts.elemI.m_count;
+    const auto refuse = [&](int read) -> Pol* {
+        for (int k = 0; k < read; ++k) {
+            const int h = src[k];
+            if (map.m_array[h] >= before) map.m_array[h] = -1;
+        }
+        pnts.pos.m_count = before;
+        pnts.elemI.m_count = beforeElem;
+        return nullptr;
+    };
     for (int k = 0; k < count; ++k) {
         const int h = src[k];
         // A host index outside the point list or the table cannot be read.
-        if (h < 0 || h >= inPnts.m_count || h >= map.m_count) return nullptr;
+        if (h < 0 || h >= inPnts.m_count || h >= map.m_count) return refuse(k);
         int& m = map.m_array[h];
-        if (m == -1) m = pnts.AddPoint(inPnts.m_array[h], h, 1);
+        if (m == -1) {
+            const int n = pnts.Count(), ne = pnts.elemI.m_count;
+            const int added = pnts.AddPoint(inPnts.m_array[h], h, 1);
+            if (pnts.Count() != n + 1 || pnts.elemI.m_count != ne + 1) return refuse(k);
+            m = added;
+        }
         chain.m_array[k] = m;
     }
+    // The polygon drops repeated neighbours; a shorter chain than that means its copy ran short.
+    int kept = 0;
+    for (int k = 0; k < count; ++k) kept += k == 0 || chain.m_array[k] != chain.m_array[k - 1];
     Pol* p = new (std::nothrow) Pol(pnts, chain);
-    if (!p) return nullptr;
+    if (!p || p->chain.m_count != kept) {
+        delete p;
+        return refuse(count);
+    }
     p->SetElemSketchMat(j, SketchColor(j), MatI(j), -1);
     return p;
 }

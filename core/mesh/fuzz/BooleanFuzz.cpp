@@ -1,8 +1,8 @@
 // The real-time boolean on box scenes read from bytes (SceneBytes.h: one or two existing boxes,
 // one to five steps on whole centimetres or on earlier face planes moved by multiples of tol, the
 // last tool possibly turned, quads or triangles, a turned frame), run as the corpus runs them.
-// A NaN in a result aborts. An open or crossed result, a negative shell or a volume off the
-// expected one is counted and summed up at exit; it aborts only when KALDO_BOOLEAN_FUZZ_STRICT is
+// A NaN in a result aborts. An open or crossed result, a negative shell, a refused step or a
+// volume off the expected one is counted and summed up at exit; it aborts only when KALDO_BOOLEAN_FUZZ_STRICT is
 // defined non-zero at compile time or set (not "0") in the environment, which the boolean's repair
 // turns on once the corpus holds. KALDO_BOOLEAN_FUZZ_REPORT in the environment prints each
 // failing scene.
@@ -57,13 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!DecodeScene(data, size, s, v)) return 0;
     ++g_tally.scenes;
     const Case c = SceneCase(s, v, "fuzz", "fuzz");
-    const SolidReport r = CheckSolid(RunCase(c).faces, c.tol);
+    const Outcome o = RunCase(c);
+    const SolidReport r = CheckSolid(o.faces, c.tol);
     if (!r.base.finite) {
         std::fprintf(stderr, "BooleanFuzz: NaN in the result of %s\n", SceneText(s).c_str());
         std::abort();
     }
     // The volume counts only where the rules decide the answer.
-    Verdict verdict = Judge(r, c.volume, c.slack, c.axisAligned ? 1e-9 : 1e-6, c.decided && c.manifold);
+    Verdict verdict = JudgeRun(o.refused, r, c.volume, c.slack, c.axisAligned ? 1e-9 : 1e-6, c.decided && c.manifold);
     if (!c.decided) verdict.fail[kFailVolume] = false;
     if (verdict.Ok()) return 0;
     ++g_tally.failing;

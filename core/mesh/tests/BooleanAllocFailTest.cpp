@@ -1,14 +1,17 @@
 // A failed allocation anywhere in the boolean or the split, tried at each allocation in turn: the
 // operation reports it and leaves no result (the boolean: out empty, the remove list and the
 // objects' meshes as they were, the cut records of an object it had begun to cut emptied, one log
-// line); once no allocation fails the result is the one of a run without failures.
+// line); once no allocation fails the result is the one of a run without failures. A boolean whose
+// result would not be a closed solid is refused the same way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/foundation/Log.h"
 #include "core/mesh/CVolumes.h"
@@ -147,19 +150,19 @@ struct Scene {
     }
 };
 
-// The lines added to the log since the last call, each checked to be the boolean's.
+constexpr const char* kShortOfMemoryLine = "] Boolean not done: memory ran short; nothing was written.";
+
+// The lines added to the log since the last call, each checked to be the boolean's given one.
 class LogLines {
 public:
     explicit LogLines(std::string path) : m_path(std::move(path)) {}
-    int New()
+    int New(const char* expected = kShortOfMemoryLine)
     {
         std::ifstream in(m_path);
         if (!in) return 0;
         in.seekg(m_at);
         int n = 0;
-        for (std::string line; std::getline(in, line); ++n)
-            EXPECT_NE(line.find("] Boolean not done: memory ran short; nothing was written."), std::string::npos)
-                << line;
+        for (std::string line; std::getline(in, line); ++n) EXPECT_NE(line.find(expected), std::string::npos) << line;
         in.clear();
         in.seekg(0, std::ios::end);
         m_at = in.tellg();
@@ -263,4 +266,44 @@ TEST(BooleanAllocFail, EveryFailedAllocationOfTheSplitLeavesNoResult)
         ASSERT_EQ(list.m_count, 1) << k;
     }
     EXPECT_GT(k, 20);
+}
+
+// A planted broken object: a cube closed by its topology but turned inside out (every face
+// reversed). A union or a difference through it keeps its faces outside the box, a shell of
+// negative volume (an intersection drops them all). Refused as a failed allocation is: false, out
+// empty, the caller's remove list entries alone, the meshes as they were with their cut records
+// emptied, one log line saying why.
+TEST(BooleanRefusal, AResultThatIsNoClosedSolidIsRefused)
+{
+    TempHome home;
+    const std::string log = home / "boolean.log";
+    const LogTo logTo(log);
+    LogLines lines(log);
+    std::vector<Loop> inverted = BoxFaces({0, 0, 0}, {1, 1, 1});
+    for (Loop& l : inverted) std::reverse(l.begin(), l.end());
+    for (const e_RTBOOL mode : {RTBOOL_SUB, RTBOOL_ADD}) {
+        FakeElements host, tool;
+        AddHostFaces(host, inverted);
+        host.readUv = [](Polys& m) { MapAll(m, "cube", 0.25); };
+        CVolumes vol(host, false, false);
+        vol.AllocVolumesUV(host, true, false, false);
+        ASSERT_TRUE(vol.IsObjVolume(0));
+        Polys b(tool);
+        AddMeshFaces(b, BoxFaces({0.5, 0.2, 0.3}, {1.5, 0.8, 0.7}));
+        MapAll(b, "box", 0.75);
+        const uint64_t meshes = MeshesOf(vol);
+        lines.New();
+        Polys out(host);
+        DynamicArray<int> removed;
+        removed.Add(77, 4);
+        EXPECT_FALSE(vol.BooleanRT_UV(out, &removed, b, nullptr, mode, kTol)) << RtBoolLabel(mode);
+        EXPECT_EQ(out.pols.Count() + out.pnts.Count() + out.uvMaps.Count(), 0) << RtBoolLabel(mode);
+        ASSERT_EQ(removed.m_count, 1) << RtBoolLabel(mode);
+        EXPECT_EQ(removed[0], 77);
+        EXPECT_EQ(MeshesOf(vol), meshes) << RtBoolLabel(mode);
+        EXPECT_TRUE(RecordsEmpty(*vol.objs[0])) << RtBoolLabel(mode);
+        EXPECT_EQ(VolumesFault(vol), "");
+        EXPECT_EQ(lines.New("] Boolean not done: the result would not be a closed solid; nothing was written."), 1)
+            << RtBoolLabel(mode);
+    }
 }

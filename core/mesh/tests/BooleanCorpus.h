@@ -301,10 +301,6 @@ inline const std::map<std::string, std::string>& KnownCases()
     static const char* const kOverhang = "overhangs stacked at the tolerance";
     static const char* const kDoor = "a door within tol of the bottom face";
     static const char* const kAngle = "a tool turned by a tiny angle against axis-aligned faces";
-    static const char* const kEnclosingUnion = "union with a tool enclosing the object keeps both shells";
-    static const char* const kEnclosingDifference = "difference with a tool enclosing the object leaves the object";
-    static const char* const kInnerIntersection =
-        "intersection with the tool inside the object keeps the object and adds the tool";
     static const std::map<std::string, std::string> known = {
         {"overhang_end0_add_s1_t_a", kOverhang},
         {"overhang_end0_add_s1_t_a_ba", kOverhang},
@@ -340,38 +336,6 @@ inline const std::map<std::string, std::string>& KnownCases()
         {"angle_over3_add_s1_t_a", kAngle},
         {"angle_over3_add_s1_t_r", kAngle},
         {"angle_over3_sub_s1_t_r", kAngle},
-        {"contain_encloses_add_s1_q_a", kEnclosingUnion},
-        {"contain_encloses_add_s1_q_r", kEnclosingUnion},
-        {"contain_encloses_add_s1_t_a", kEnclosingUnion},
-        {"contain_encloses_add_s1_t_r", kEnclosingUnion},
-        {"contain_encloses_int_s1_q_a_ba", kInnerIntersection},
-        {"contain_encloses_int_s1_q_r_ba", kInnerIntersection},
-        {"contain_encloses_int_s1_t_a_ba", kInnerIntersection},
-        {"contain_encloses_int_s1_t_r_ba", kInnerIntersection},
-        {"contain_encloses_sub_s1_q_a", kEnclosingDifference},
-        {"contain_encloses_sub_s1_q_r", kEnclosingDifference},
-        {"contain_encloses_sub_s1_t_a", kEnclosingDifference},
-        {"contain_encloses_sub_s1_t_r", kEnclosingDifference},
-        {"contain_inside_add_s1_q_a_ba", kEnclosingUnion},
-        {"contain_inside_add_s1_q_r_ba", kEnclosingUnion},
-        {"contain_inside_add_s1_t_a_ba", kEnclosingUnion},
-        {"contain_inside_add_s1_t_r_ba", kEnclosingUnion},
-        {"contain_inside_int_s1_q_a", kInnerIntersection},
-        {"contain_inside_int_s1_q_r", kInnerIntersection},
-        {"contain_inside_int_s1_t_a", kInnerIntersection},
-        {"contain_inside_int_s1_t_r", kInnerIntersection},
-        {"contain_inside_near_add_s1_q_a_ba", kEnclosingUnion},
-        {"contain_inside_near_add_s1_q_r_ba", kEnclosingUnion},
-        {"contain_inside_near_add_s1_t_a_ba", kEnclosingUnion},
-        {"contain_inside_near_add_s1_t_r_ba", kEnclosingUnion},
-        {"contain_inside_near_int_s1_q_a", kInnerIntersection},
-        {"contain_inside_near_int_s1_q_r", kInnerIntersection},
-        {"contain_inside_near_int_s1_t_a", kInnerIntersection},
-        {"contain_inside_near_int_s1_t_r", kInnerIntersection},
-        {"contain_two_inside_int_s1_q_a", kInnerIntersection},
-        {"contain_two_inside_int_s1_q_r", kInnerIntersection},
-        {"contain_two_inside_int_s1_t_a", kInnerIntersection},
-        {"contain_two_inside_int_s1_t_r", kInnerIntersection},
     };
     return known;
 }
@@ -379,12 +343,14 @@ inline const std::map<std::string, std::string>& KnownCases()
 // The result of a case: the faces of the final host.
 struct Outcome {
     std::vector<Loop> faces;
-    int removedLast = 0;  // host polygons removed by the last step
-    int addedLast = 0;    // polygons written by the last step
+    int removedLast = 0;   // host polygons removed by the last step
+    int addedLast = 0;     // polygons written by the last step
+    bool refused = false;  // a step was refused (it wrote nothing and removed nothing)
 };
 
 // Runs the steps: volumes read from the host, the boolean, removals applied, out written. After
-// every step the result and the volumes must pass the validators.
+// every step the result and the volumes must pass the validators; a refused step must leave out
+// and the remove list empty, and the steps after it run on the scene it left.
 inline Outcome RunCase(const Case& c)
 {
     std::vector<Loop> faces = Join(c.existing);
@@ -399,7 +365,11 @@ inline Outcome RunCase(const Case& c)
         AddMeshFaces(b, st.swap ? faces : st.b);
         Polys out(host);
         DynamicArray<int> removed;
-        EXPECT_TRUE(vol.BooleanRT_UV(out, &removed, b, nullptr, st.mode, c.tol)) << c.name << ", step " << step;
+        if (!vol.BooleanRT_UV(out, &removed, b, nullptr, st.mode, c.tol)) {
+            o.refused = true;
+            EXPECT_EQ(out.pols.Count() + out.pnts.Count(), 0) << c.name << ", step " << step;
+            EXPECT_EQ(removed.m_count, 0) << c.name << ", step " << step;
+        }
         EXPECT_EQ(MeshFault(out), "") << c.name << ", step " << step;
         EXPECT_EQ(VolumesFault(vol), "") << c.name << ", step " << step;
         ++step;

@@ -24,8 +24,9 @@ TEST(CVolumesCorpus, EveryResultIsAClosedSolidOfTheRightVolume)
     std::map<std::string, std::array<int, kFailKinds + 2>> table;
     int failed = 0;
     for (const Case& c : Corpus()) {
-        const SolidReport r = CheckSolid(RunCase(c).faces, c.tol);
-        const Verdict v = Judge(r, c.volume, c.slack, c.axisAligned ? 1e-9 : 1e-6, c.manifold);
+        const Outcome o = RunCase(c);
+        const SolidReport r = CheckSolid(o.faces, c.tol);
+        const Verdict v = JudgeRun(o.refused, r, c.volume, c.slack, c.axisAligned ? 1e-9 : 1e-6, c.manifold);
         std::array<int, kFailKinds + 2>& row = table[c.family];
         ++row[0];
         row[1] += !v.Ok();

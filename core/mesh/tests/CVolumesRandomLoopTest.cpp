@@ -1,7 +1,8 @@
 // The real-time boolean over 10^5 seeded random box scenes (RandomScene.h), run as the tools run
 // it, in ranges of seeds that CTest runs side by side. Every result is checked as the corpus
 // checks it (closed with each edge used once each way, positive shells, no crossing triangles, no
-// NaN, the expected volume within the merge slack); the failures of each kind are counted and
+// NaN, the expected volume within the merge slack; a step the boolean refused makes its case
+// refused and nothing else); the failures of each kind are counted and
 // must not exceed the range's baseline, and the first failing seeds of each kind are printed with
 // their scene (every failing seed when KALDO_LOOP_PRINT is set; KALDO_LOOP_SEEDS=n runs only the
 // first n seeds of each range).
@@ -27,29 +28,31 @@ using Counts = std::array<int, kFailKinds>;
 
 constexpr std::uint64_t kRangeSize = 5000;
 
-// Failures per kind (NaN, open, crossing, negative volume, wrong volume) of each range of seeds as
-// measured when the loop was written; the repair of the boolean that follows brings every one to 0.
+// Failures per kind (NaN, open, crossing, negative volume, wrong volume, refused) of each range of
+// seeds as measured; the repair of the boolean brings every one to 0. The result check turned the
+// open results into refused ones; those left open are closed but not manifold where a manifold
+// result was expected (edges used twice each way), which the check lets pass.
 constexpr Counts kBaseline[20] = {
-    {0, 991, 20, 139, 929},  // seeds 0 to 4999
-    {0, 911, 20, 142, 860},  // seeds 5000 to 9999
-    {0, 872, 25, 123, 803},  // seeds 10000 to 14999
-    {0, 934, 20, 143, 865},  // seeds 15000 to 19999
-    {0, 982, 19, 148, 915},  // seeds 20000 to 24999
-    {0, 959, 19, 143, 873},  // seeds 25000 to 29999
-    {0, 968, 23, 146, 877},  // seeds 30000 to 34999
-    {0, 883, 22, 136, 828},  // seeds 35000 to 39999
-    {0, 877, 14, 125, 818},  // seeds 40000 to 44999
-    {0, 880, 17, 118, 801},  // seeds 45000 to 49999
-    {0, 855, 12, 106, 770},  // seeds 50000 to 54999
-    {0, 843, 15, 148, 810},  // seeds 55000 to 59999
-    {0, 952, 19, 142, 893},  // seeds 60000 to 64999
-    {0, 958, 20, 139, 908},  // seeds 65000 to 69999
-    {0, 999, 20, 152, 914},  // seeds 70000 to 74999
-    {0, 905, 25, 130, 849},  // seeds 75000 to 79999
-    {0, 917, 15, 124, 837},  // seeds 80000 to 84999
-    {0, 973, 25, 131, 886},  // seeds 85000 to 89999
-    {0, 928, 23, 126, 844},  // seeds 90000 to 94999
-    {0, 854, 16, 115, 792},  // seeds 95000 to 99999
+    {0, 49, 0, 0, 31, 1006},  // seeds 0 to 4999
+    {0, 35, 1, 0, 27, 927},   // seeds 5000 to 9999
+    {0, 55, 1, 0, 25, 832},   // seeds 10000 to 14999
+    {0, 42, 4, 0, 36, 930},   // seeds 15000 to 19999
+    {0, 49, 1, 0, 22, 976},   // seeds 20000 to 24999
+    {0, 39, 1, 0, 28, 956},   // seeds 25000 to 29999
+    {0, 62, 2, 0, 26, 938},   // seeds 30000 to 34999
+    {0, 34, 1, 0, 26, 915},   // seeds 35000 to 39999
+    {0, 33, 1, 0, 28, 884},   // seeds 40000 to 44999
+    {0, 41, 0, 0, 29, 900},   // seeds 45000 to 49999
+    {0, 38, 1, 0, 21, 856},   // seeds 50000 to 54999
+    {0, 43, 1, 0, 33, 860},   // seeds 55000 to 59999
+    {0, 47, 3, 0, 33, 960},   // seeds 60000 to 64999
+    {0, 33, 2, 0, 38, 968},   // seeds 65000 to 69999
+    {0, 51, 1, 1, 26, 979},   // seeds 70000 to 74999
+    {0, 48, 3, 0, 33, 903},   // seeds 75000 to 79999
+    {0, 44, 5, 0, 25, 933},   // seeds 80000 to 84999
+    {0, 54, 2, 0, 32, 975},   // seeds 85000 to 89999
+    {0, 46, 2, 2, 30, 931},   // seeds 90000 to 94999
+    {0, 59, 2, 0, 33, 844},   // seeds 95000 to 99999
 };
 
 void RunRange(int range)
@@ -67,8 +70,9 @@ void RunRange(int range)
         SceneVariant v;
         ASSERT_TRUE(RandomScene(seed, s, v)) << "seed " << seed;
         const Case c = SceneCase(s, v, "loop" + std::to_string(seed), "loop");
-        const SolidReport r = CheckSolid(RunCase(c).faces, c.tol);
-        const Verdict verdict = Judge(r, c.volume, c.slack, c.axisAligned ? 1e-9 : 1e-6, c.manifold);
+        const Outcome o = RunCase(c);
+        const SolidReport r = CheckSolid(o.faces, c.tol);
+        const Verdict verdict = JudgeRun(o.refused, r, c.volume, c.slack, c.axisAligned ? 1e-9 : 1e-6, c.manifold);
         ++cases;
         const int cls = SceneClass(s);
         ++byClass[size_t(cls)];

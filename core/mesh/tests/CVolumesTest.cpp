@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "core/mesh/tests/MeshTestUtil.h"
@@ -343,7 +344,8 @@ TEST(CVolumesBoolean, CubeMinusHalfCubeAtACorner)
 }
 
 // B inside, far away or set onto a face, and the modes that need no objects. B set onto the top
-// is cut along its foot only: the footprint leaves the top face, and both touching faces vanish.
+// is cut along its foot only: the footprint leaves the top face, and both touching faces vanish. B
+// inside in an intersection gives B alone.
 TEST(CVolumesBoolean, UncutNewGeometryByPlacement)
 {
     const auto inside = volume_test::BoxFaces({0.25, 0.25, 0.25}, {0.75, 0.75, 0.75});
@@ -356,7 +358,7 @@ TEST(CVolumesBoolean, UncutNewGeometryByPlacement)
         double volume;
     };
     const Row rows[] = {
-        {&inside, RTBOOL_ADD, 0, 0, 1}, {&inside, RTBOOL_INT, 6, 0, 1.125}, {&inside, RTBOOL_SUB, 0, 0, 1},
+        {&inside, RTBOOL_ADD, 0, 0, 1}, {&inside, RTBOOL_INT, 6, 6, 0.125}, {&inside, RTBOOL_SUB, 0, 0, 1},
         {&far, RTBOOL_ADD, 6, 0, 2},    {&far, RTBOOL_INT, 0, 0, 1},        {&onTop, RTBOOL_ADD, 6, 1, 1.125},
         {&far, RTBOOL_OFF, 6, 0, 2},    {&inside, RTBOOL_OFF, 6, 0, 1.125}, {&far, RTBOOL_CUT, 0, 0, 1},
     };
@@ -375,6 +377,64 @@ TEST(CVolumesBoolean, UncutNewGeometryByPlacement)
     EXPECT_EQ(none.out.pols.Count(), 6);
     Bool empty(kCube, {}, RTBOOL_ADD);
     EXPECT_EQ(empty.out.pols.Count(), 0);
+}
+
+// Containment without a surface crossing, decided on a sample off the other surface: a union keeps
+// the enclosing solid only, a difference by a tool enclosing the object removes the object, an
+// intersection gives the inner one alone. A tool strictly inside a difference adds nothing (its
+// faces are not added reversed as a hollow). An object the tool neither crosses nor touches stays,
+// 2 tol away too; an open object keeps the method's answer (the tool added in a union only).
+TEST(CVolumesBoolean, ContainmentWithoutACrossing)
+{
+    using Solid = std::vector<volume_test::Loop>;
+    const Solid inside = volume_test::BoxFaces({0.25, 0.25, 0.25}, {0.75, 0.75, 0.75});
+    const Solid encloses = volume_test::BoxFaces({-1, -1, -1}, {2, 2, 2});
+    const Solid far = volume_test::BoxFaces({5, 5, 5}, {6, 6, 6});
+    const Solid near = volume_test::BoxFaces({1 + 2 * kTol, 0.2, 0.2}, {2, 0.8, 0.8});
+    Solid two = kCube, open = kCube;
+    for (const volume_test::Loop& l : volume_test::BoxFaces({3, 0, 0}, {4, 1, 1})) two.push_back(l);
+    open.erase(open.begin() + 1);  // no top
+    const std::vector<int> cube = {0, 1, 2, 3, 4, 5}, none;
+    const double vNear = (1 - 2 * kTol) * 0.36;
+    struct Row {
+        const char* name;
+        const Solid* existing;
+        const Solid* b;
+        e_RTBOOL mode;
+        int added;
+        std::vector<int> removed;
+        double volume;  // -1: the object is open, no volume
+    };
+    const Row rows[] = {
+        {"inside", &kCube, &inside, RTBOOL_ADD, 0, none, 1},
+        {"inside", &kCube, &inside, RTBOOL_SUB, 0, none, 1},
+        {"inside", &kCube, &inside, RTBOOL_INT, 6, cube, 0.125},
+        {"encloses", &kCube, &encloses, RTBOOL_ADD, 6, cube, 27},
+        {"encloses", &kCube, &encloses, RTBOOL_SUB, 0, cube, 0},
+        {"encloses", &kCube, &encloses, RTBOOL_INT, 0, none, 1},
+        {"far", &kCube, &far, RTBOOL_ADD, 6, none, 2},
+        {"far", &kCube, &far, RTBOOL_SUB, 0, none, 1},
+        {"far", &kCube, &far, RTBOOL_INT, 0, none, 1},
+        {"near", &kCube, &near, RTBOOL_ADD, 6, none, 1 + vNear},
+        {"near", &kCube, &near, RTBOOL_SUB, 0, none, 1},
+        {"near", &kCube, &near, RTBOOL_INT, 0, none, 1},
+        {"two, inside the first", &two, &inside, RTBOOL_INT, 6, cube, 1.125},
+        {"two, enclosing the first", &two, &encloses, RTBOOL_ADD, 6, cube, 28},
+        {"two, enclosing the first", &two, &encloses, RTBOOL_SUB, 0, cube, 1},
+        {"two, enclosing the first", &two, &encloses, RTBOOL_INT, 0, none, 2},
+        {"open, enclosed", &open, &encloses, RTBOOL_ADD, 6, none, -1},
+        {"open, enclosed", &open, &encloses, RTBOOL_SUB, 0, none, -1},
+        {"open, enclosed", &open, &encloses, RTBOOL_INT, 0, none, -1},
+    };
+    for (const Row& row : rows) {
+        Bool r(*row.existing, *row.b, row.mode);
+        const std::string what = std::string(row.name) + " " + RtBoolLabel(row.mode);
+        EXPECT_EQ(r.out.pols.Count(), row.added) << what;
+        EXPECT_EQ(r.Removed(), row.removed) << what;
+        if (row.volume < 0) continue;
+        EXPECT_NEAR(r.report.volume, row.volume, 1e-9) << what;
+        EXPECT_EQ(r.report.openEdges, 0) << what << ": " << r.report.Text();
+    }
 }
 
 // An open object is cut, but B's pieces are not classified against it: in mode 1 they all stay.

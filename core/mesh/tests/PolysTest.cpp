@@ -10,6 +10,7 @@
 #include "core/curves/LineSegment.h"
 #include "core/curves/SurfPick.h"
 #include "core/curves/tests/FakeElements.h"
+#include "core/foundation/ArrayFunction.h"
 #include "core/mesh/PolPick.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/geometry_common.h"
@@ -94,6 +95,50 @@ TEST(ElementsAcquirePolygon, ReadsHostPointsOnceAndTakesTheElementsAttributes)
     EXPECT_EQ(Vec(c->chain), (std::vector<int>{2, 3, 0}));  // host point 2 is reused
     EXPECT_EQ(Vec(pnts.elemI), (std::vector<int>{2, 3, 0, 1}));
     EXPECT_EQ(c->matI, 5);
+}
+
+// A refused element takes back what it appended: the point list and the map are as before, whether
+// a host index cannot be read after new points or the point list cannot grow.
+TEST(ElementsAcquirePolygon, ARefusedElementLeavesThePointListAsItWas)
+{
+    FakeElements host;
+    for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)}) host.AddPnt(p);
+    host.AddElem({0, 1}, FakeElements::Face);
+    host.AddElem({1, 2, 3, 9}, FakeElements::Face);  // 2 and 3 new, then 9 beyond the points
+    host.AddElem({2, 3, -1}, FakeElements::Face);
+    host.AddElem({3, 2, 0}, FakeElements::Face);
+    Points<double> pnts;
+    DynamicArray<int> map = Ints({-1, -1, -1, -1});
+    std::unique_ptr<Pol> a(host.AcquirePolygon(pnts, 0, map));
+    ASSERT_TRUE(a);
+    for (int e : {1, 2}) {
+        EXPECT_EQ(host.AcquirePolygon(pnts, e, map), nullptr) << e;
+        EXPECT_EQ(pnts.Count(), 2) << e;
+        EXPECT_EQ(Vec(pnts.elemI), (std::vector<int>{0, 1})) << e;
+        EXPECT_EQ(Vec(map), (std::vector<int>{0, 1, -1, -1})) << e;
+    }
+    // Each run on a fresh list that holds element 0, so that every growth allocates.
+    int k = 0;
+    for (;; ++k) {
+        Points<double> fresh;
+        DynamicArray<int> freshMap = Ints({-1, -1, -1, -1});
+        std::unique_ptr<Pol> first(host.AcquirePolygon(fresh, 0, freshMap));
+        ASSERT_TRUE(first);
+        SetAllocFailAfter(k);
+        std::unique_ptr<Pol> d(host.AcquirePolygon(fresh, 3, freshMap));
+        if (SetAllocFailAfter(-1) >= 0) {
+            ASSERT_TRUE(d);
+            EXPECT_EQ(Vec(d->chain), (std::vector<int>{2, 3, 0}));
+            EXPECT_EQ(Vec(fresh.elemI), (std::vector<int>{0, 1, 3, 2}));
+            EXPECT_EQ(Vec(freshMap), (std::vector<int>{0, 1, 3, 2}));
+            break;
+        }
+        EXPECT_EQ(d, nullptr) << k;
+        EXPECT_EQ(fresh.Count(), 2) << k;
+        EXPECT_EQ(Vec(fresh.elemI), (std::vector<int>{0, 1})) << k;
+        EXPECT_EQ(Vec(freshMap), (std::vector<int>{0, 1, -1, -1})) << k;
+    }
+    EXPECT_GE(k, 5);  // the chain, then the coordinates and host index of each new point
 }
 
 // ---- construction and copy -------------------------------------------------------------------

@@ -82,11 +82,14 @@ inline SolidReport CheckSolid(const std::vector<Loop>& loops, double tol)
     return r;
 }
 
-// Kinds of failure, counted separately (one result may show several).
-enum FailKind : int { kFailNaN, kFailOpen, kFailCrossing, kFailNegative, kFailVolume, kFailKinds };
+// Kinds of failure, counted separately (one result may show several). A step the boolean refused
+// (its result would not have been a closed solid) is a failure of its own kind, and the only one
+// its case shows: the scene it leaves is the one before that step.
+enum FailKind : int { kFailNaN, kFailOpen, kFailCrossing, kFailNegative, kFailVolume, kFailRefused, kFailKinds };
 inline const char* FailKindName(int k)
 {
-    static const char* const names[kFailKinds] = {"NaN", "open", "crossing", "negative volume", "wrong volume"};
+    static const char* const names[kFailKinds] = {"NaN",          "open",   "crossing", "negative volume",
+                                                  "wrong volume", "refused"};
     return k >= 0 && k < kFailKinds ? names[k] : "?";
 }
 
@@ -121,6 +124,15 @@ inline Verdict Judge(const SolidReport& r, double expected, double slack, double
     const double dv = std::fmax(0.0, std::fabs(r.base.volume - expected) - slack);
     v.error = dv / std::fmax(std::fabs(expected), 1e-300);
     v.fail[kFailVolume] = !(dv <= rel * std::fabs(expected) + 1e-15);
+    return v;
+}
+
+// The verdict on a case: a refused step makes it refused alone, else Judge's.
+inline Verdict JudgeRun(bool refused, const SolidReport& r, double expected, double slack, double rel, bool manifold)
+{
+    if (!refused) return Judge(r, expected, slack, rel, manifold);
+    Verdict v;
+    v.fail[kFailRefused] = true;
     return v;
 }
 

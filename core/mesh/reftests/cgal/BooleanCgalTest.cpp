@@ -59,15 +59,18 @@ TEST(BooleanCgal, CorpusVolumesAgreeWithCorefinement)
         }
         ASSERT_TRUE(done) << c.name << ": corefinement refused the case";
         const double ref = Volume(a);
-        const Report r = Check(RunCase(c).faces, c.tol);
+        const Outcome o = RunCase(c);
+        const Report r = Check(o.faces, c.tol);
         const double rel = c.axisAligned ? 1e-9 : 1e-6;
         const double dv = std::fmax(0.0, std::fabs(r.volume - ref) - c.slack);
         EXPECT_NEAR(ref, c.volume, 1e-12 * std::fmax(1.0, c.volume) + c.slack)
             << c.name << ": reference against analytic";
         if (KnownCases().count(c.name)) {
-            std::printf("known case %s: ours %.12g, CGAL %.12g\n", c.name.c_str(), r.volume, ref);
+            std::printf("known case %s: ours %.12g%s, CGAL %.12g\n", c.name.c_str(), r.volume,
+                        o.refused ? " (refused)" : "", ref);
             continue;
         }
+        EXPECT_FALSE(o.refused) << c.name << ": refused";
         EXPECT_LE(dv, rel * std::fabs(ref)) << c.name << ": ours " << r.volume << ", CGAL " << ref;
     }
 }
