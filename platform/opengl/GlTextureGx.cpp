@@ -51,10 +51,13 @@ bool GlTextureGx::DecodePng(const unsigned char* bytes, size_t size, unsigned*& 
     bool ok = lodepng_inspect(&iw, &ih, &state, bytes, size) == 0 && iw > 0 && ih > 0 && iw <= kMaxPngSide &&
               ih <= kMaxPngSide && uint64_t(iw) * ih <= kMaxPngPixels;
     unsigned char* rgba = nullptr;
+    // The filtered scanlines of the header's own format (Adam7 adds a byte a row per pass):
+    // inflating beyond that is a broken or hostile stream.
+    const uint64_t row = ok ? (uint64_t(iw) * lodepng_get_bpp(&state.info_png.color) + 7) / 8 : 0;
+    // LodePNG reserves the scanlines before inflating, and deflate gives at most 1032 bytes a
+    // byte: a header claiming more than the file can hold is refused before that.
+    ok = ok && ih * row <= uint64_t(size) * 1032;
     if (ok) {
-        // The filtered scanlines of the header's own format (Adam7 adds a byte a row per pass):
-        // inflating beyond that is a broken or hostile stream.
-        const uint64_t row = (uint64_t(iw) * lodepng_get_bpp(&state.info_png.color) + 7) / 8;
         state.decoder.zlibsettings.max_output_size = size_t(ih * (row + 8) + 1024);
         state.info_raw.colortype = LCT_RGBA;
         state.info_raw.bitdepth = 8;

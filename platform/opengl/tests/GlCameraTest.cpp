@@ -5,8 +5,22 @@
 #include <gtest/gtest.h>
 #include <lodepng.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define GL_TEST_SEES_ALLOCATIONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GL_TEST_SEES_ALLOCATIONS 1
+#endif
+#endif
+#ifdef GL_TEST_SEES_ALLOCATIONS
+// The sanitizer runtime's allocation hooks (g++ ships no header for them).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*));
+#endif
 
 namespace {
 
@@ -135,6 +149,7 @@ TEST(GlPng, HeadersBeyondTheLimitsAndBrokenBytesAreRefused)
         {"16385 x 1", BlackPng(16385, 1), false},
         {"8193 x 8192: over 2^26 pixels", BlackPng(8193, 8192), false},
         {"header width 0", ClaimedSize(0, 1), false},
+        {"8192 x 8192 over 1 x 1 data", ClaimedSize(8192, 8192), false},
         {"truncated", std::vector<unsigned char>(one.begin(), one.begin() + 30), false},
         {"not a PNG", {'G', 'I', 'F', '8', '9', 'a', 0, 0}, false},
         {"empty", {}, false},
@@ -152,4 +167,39 @@ TEST(GlPng, HeadersBeyondTheLimitsAndBrokenBytesAreRefused)
         EXPECT_EQ(w, 7u);
         EXPECT_EQ(h, 9u);
     }
+}
+
+#ifdef GL_TEST_SEES_ALLOCATIONS
+namespace {
+
+std::atomic<size_t> g_largestAllocation{0};
+
+void NoteAllocation(const volatile void*, size_t size)
+{
+    size_t seen = g_largestAllocation.load();
+    while (size > seen && !g_largestAllocation.compare_exchange_weak(seen, size)) {}
+}
+
+void NoteFree(const volatile void*) {}
+
+}  // namespace
+#endif
+
+TEST(GlPng, AHeaderBeyondWhatTheFileCanHoldAllocatesNothingLarge)
+{
+#ifndef GL_TEST_SEES_ALLOCATIONS
+    GTEST_SKIP() << "allocation sizes are seen through the address sanitizer only";
+#else
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(NoteAllocation, NoteFree) != 0;
+    ASSERT_TRUE(hooked);
+    // 8192 x 8192 RGBA over the data of one pixel: within the side and pixel limits, 256 MiB of
+    // scanlines that no 70-byte file can inflate to.
+    const std::vector<unsigned char> png = ClaimedSize(8192, 8192);
+    unsigned* pixels = nullptr;
+    unsigned w = 7, h = 9;
+    g_largestAllocation = 0;
+    EXPECT_FALSE(GlTextureGx::DecodePng(png.data(), png.size(), pixels, w, h));
+    EXPECT_LT(g_largestAllocation.load(), size_t(1) << 20);
+    EXPECT_EQ(pixels, nullptr);
+#endif
 }
