@@ -106,6 +106,10 @@ bool GlContext::Start()
         return false;
     }
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    // llvmpipe draws on this thread and writes no shader cache: no Mesa thread is left running
+    // when the leak checker stops the process at exit.
+    setenv("LP_NUM_THREADS", "0", 0);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     g_glfw_error.clear();
     glfwSetErrorCallback(&KeepGlfwError);
     m_glfw = glfwInit() == GLFW_TRUE;
