@@ -542,6 +542,7 @@ TEST(CVolumesPointInside, AgreesWithThePlainTest)
     ASSERT_TRUE(vol.IsObjVolume(0));
     ASSERT_FALSE(vol.IsObjVolume(1));
     ASSERT_TRUE(vol.IsObjVolume(2));
+    ASSERT_TRUE(vol.IsObjVolume(3));  // the sphere is closed at both poles
     std::mt19937 rng(5);
     std::uniform_real_distribution<double> at(-1.6, 1.8), off(-1e-3, 1e-3);
     for (int j = 0; j < 4; ++j) {

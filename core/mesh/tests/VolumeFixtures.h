@@ -53,10 +53,13 @@ inline std::vector<Loop> PrismFaces(double cx, double cy, double r, double z0, d
     return out;
 }
 
-// A UV sphere of nu x nv cells (triangles at the poles, quads elsewhere), outward.
+// A UV sphere of nu x nv cells (triangles at the poles, quads elsewhere), outward. Each pole is one
+// exact point: sin(pi) is not 0, so computed south poles would be nu points apart and the sphere
+// open there, as points are shared by exact position.
 inline std::vector<Loop> SphereFaces(const V3& c, double r, int nu, int nv)
 {
     auto at = [&](int i, int j) {
+        if (j == 0 || j == nv) return V3(c.x, c.y, j == 0 ? c.z + r : c.z - r);
         const double u = 2.0 * 3.141592653589793 * i / nu, v = 3.141592653589793 * j / nv;
         return V3(c.x + r * std::sin(v) * std::cos(u), c.y + r * std::sin(v) * std::sin(u), c.z + r * std::cos(v));
     };
