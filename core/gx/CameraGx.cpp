@@ -94,3 +94,35 @@ Vec3<float> CameraGx::ApplyViewProjection(const Vec3<float>& p) const
                        m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2) * p.z + m(1, 3),
                        m(2, 0) * p.x + m(2, 1) * p.y + m(2, 2) * p.z + m(2, 3));
 }
+
+void LookAtCameraGx::SetPerspectiveLookAt(const Vec3<float>& eye, const Vec3<float>& target, const Vec3<float>& up,
+                                          float zNear, float zFar, float fovX, float fovY)
+{
+    StoreLookAt(kPerspective, eye, target, up, zNear, zFar, fovX, fovY);
+    Refresh();
+}
+
+void LookAtCameraGx::SetOrthoLookAt(const Vec3<float>& eye, const Vec3<float>& target, const Vec3<float>& up,
+                                    float zNear, float zFar, float width, float height)
+{
+    StoreLookAt(kOrthographic, eye, target, up, zNear, zFar, width, height);
+    Refresh();
+}
+
+void LookAtCameraGx::SetOrthoTop()
+{
+    m_projection_kind = kOrthographic;
+    Refresh();
+}
+
+void LookAtCameraGx::SetOrthoLeft()
+{
+    m_projection_kind = kOrthographic;
+    Refresh();
+}
+
+void LookAtCameraGx::SetOrthoFront()
+{
+    m_projection_kind = kOrthographic;
+    Refresh();
+}

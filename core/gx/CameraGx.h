@@ -59,3 +59,19 @@ protected:
     // The view-projection applied to p (no division by w).
     Vec3<float> ApplyViewProjection(const Vec3<float>& p) const;
 };
+
+// A camera wholly on the conventions above: the look-at calls store and refresh, the ortho views
+// switch to the orthographic kind (eye, target, up and extents stay), WorldToScreen applies the
+// view-projection without the division by w. The backends' cameras are this one.
+class LookAtCameraGx : public CameraGx {
+public:
+    void Refresh() override { RebuildMatrices(); }
+    Vec3<float> WorldToScreen(const Vec3<float>& p) const override { return ApplyViewProjection(p); }
+    void SetPerspectiveLookAt(const Vec3<float>& eye, const Vec3<float>& target, const Vec3<float>& up, float zNear,
+                              float zFar, float fovX, float fovY) override;
+    void SetOrthoLookAt(const Vec3<float>& eye, const Vec3<float>& target, const Vec3<float>& up, float zNear,
+                        float zFar, float width, float height) override;
+    void SetOrthoTop() override;
+    void SetOrthoLeft() override;
+    void SetOrthoFront() override;
+};

@@ -63,36 +63,6 @@ bool RecRenderTargetGx::Resize(int w, int h)
     return true;
 }
 
-// ---- camera ---------------------------------------------------------------------------------
-
-void RecCameraGx::SetPerspectiveLookAt(const Vec3<float>& eye, const Vec3<float>& target, const Vec3<float>& up,
-                                       float zNear, float zFar, float fovX, float fovY)
-{
-    StoreLookAt(kPerspective, eye, target, up, zNear, zFar, fovX, fovY);
-    Refresh();
-}
-void RecCameraGx::SetOrthoLookAt(const Vec3<float>& eye, const Vec3<float>& target, const Vec3<float>& up, float zNear,
-                                 float zFar, float width, float height)
-{
-    StoreLookAt(kOrthographic, eye, target, up, zNear, zFar, width, height);
-    Refresh();
-}
-void RecCameraGx::SetOrthoTop()
-{
-    m_projection_kind = kOrthographic;
-    Refresh();
-}
-void RecCameraGx::SetOrthoLeft()
-{
-    m_projection_kind = kOrthographic;
-    Refresh();
-}
-void RecCameraGx::SetOrthoFront()
-{
-    m_projection_kind = kOrthographic;
-    Refresh();
-}
-
 // ---- draw list ------------------------------------------------------------------------------
 
 void RecDrawGx::AddToList(MeshGx* mesh, int step)

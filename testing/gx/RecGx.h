@@ -76,18 +76,7 @@ public:
 };
 
 // Follows the camera conventions of CameraGx.
-class RecCameraGx : public CameraGx {
-public:
-    void Refresh() override { RebuildMatrices(); }
-    Vec3<float> WorldToScreen(const Vec3<float>& p) const override { return ApplyViewProjection(p); }
-    void SetPerspectiveLookAt(const Vec3<float>& eye, const Vec3<float>& target, const Vec3<float>& up, float zNear,
-                              float zFar, float fovX, float fovY) override;
-    void SetOrthoLookAt(const Vec3<float>& eye, const Vec3<float>& target, const Vec3<float>& up, float zNear,
-                        float zFar, float width, float height) override;
-    void SetOrthoTop() override;
-    void SetOrthoLeft() override;
-    void SetOrthoFront() override;
-};
+class RecCameraGx : public LookAtCameraGx {};
 
 class RecDrawGx : public DrawGx {
 public:
