@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/sanitizer/SanitizerOptions.h"
+
 int KaldoTestMain(int argc, char** argv, void (*layerSetUp)())
 {
+    KeepSanitizerOptions();
     ::testing::InitGoogleTest(&argc, argv);
     InstallTestHost();
     if (layerSetUp) layerSetUp();

@@ -16,6 +16,7 @@
 #include "core/sort/Compiler.h"
 #include "platform/windows/WinSysIO.h"
 #include "standins/win32/Win32StandIn.h"
+#include "testing/sanitizer/SanitizerOptions.h"
 #include "testing/setup/SetupTestMain.h"
 
 static_assert(std::is_same_v<kaldo_variant::BuildChar, wchar_t> && !kaldo_variant::kPanelEvents,
@@ -82,6 +83,7 @@ bool InstallSetupHost()
 
 int KaldoTestMain(int argc, char** argv, void (*layerSetUp)())
 {
+    KeepSanitizerOptions();
     ::testing::InitGoogleTest(&argc, argv);
     if (!InstallSetupHost()) {
         std::fprintf(stderr, "setup host: no sandbox could be made in a temporary HOME\n");
