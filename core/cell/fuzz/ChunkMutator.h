@@ -17,28 +17,14 @@
 
 #include "core/foundation/Crc.h"
 
+#include "core/cell/fuzz/ByteMutator.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <random>
 #include <vector>
-
-// libFuzzer's byte mutator: changes size bytes of data in place, growing up to maxSize, and
-// gives the new size.
-using FuzzByteMutator = std::size_t (*)(std::uint8_t* data, std::size_t size, std::size_t maxSize);
-
-// The fuzz build (KALDO_LIBFUZZER) has libFuzzer's; the replay build, which never mutates,
-// leaves the bytes as they are.
-#if defined(KALDO_LIBFUZZER)
-extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
-inline std::size_t FuzzMutateBytes(std::uint8_t* data, std::size_t size, std::size_t maxSize)
-{
-    return LLVMFuzzerMutate(data, size, maxSize);
-}
-#else
-inline std::size_t FuzzMutateBytes(std::uint8_t*, std::size_t size, std::size_t) { return size; }
-#endif
 
 enum class ChunkMutation : int { kChunkData, kTagValue, kHeaderField, kChunkCount, kLeaf, kRawBytes, kAny };
 
@@ -153,28 +139,14 @@ inline Bytes VersionBlock(const char* text)
     return out;
 }
 
-class Mutator {
+class Mutator : public FuzzMutatorBase {
 public:
-    Mutator(unsigned int seed, FuzzByteMutator bytes, std::size_t maxSize)
-        : m_random(seed ? seed : 1), m_bytes(bytes), m_max(maxSize)
-    {
-    }
+    using FuzzMutatorBase::FuzzMutatorBase;
 
-    std::size_t Pick(std::size_t n) { return n ? std::size_t(m_random() % n) : 0; }
     // Counts from the input wrap around rather than overflow.
     static std::int32_t Add(std::int32_t count, std::int32_t step)
     {
         return std::int32_t(std::uint32_t(count) + std::uint32_t(step));
-    }
-
-    // Mutates bytes in place through the byte mutator, which may grow them by at most room.
-    void MutateBytes(Bytes& bytes, std::size_t room)
-    {
-        const std::size_t size = bytes.size();
-        if (size + room == 0) return;
-        bytes.resize(size + room + 1);  // a buffer of at least one byte
-        const std::size_t n = m_bytes(bytes.data(), size, size + room);
-        bytes.resize(std::min(n, size + room));
     }
 
     bool ChunkData(ParsedFile& file, std::size_t room)
@@ -310,8 +282,6 @@ public:
         return true;
     }
 
-    std::size_t Raw(std::uint8_t* data, std::size_t size) { return m_bytes(data, size, m_max); }
-
     ChunkMutation Choose()
     {
         const std::size_t r = Pick(100);
@@ -322,11 +292,6 @@ public:
         if (r < 93) return ChunkMutation::kLeaf;
         return ChunkMutation::kRawBytes;
     }
-
-private:
-    std::minstd_rand m_random;
-    FuzzByteMutator m_bytes;
-    std::size_t m_max;
 };
 
 }  // namespace chunk_mutator

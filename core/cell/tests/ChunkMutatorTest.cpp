@@ -17,20 +17,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A byte mutator for the tests: flips one byte (a fresh one each call), or writes one into an
-// empty buffer.
-unsigned g_flips = 0;
-std::size_t FlipOneByte(std::uint8_t* data, std::size_t size, std::size_t maxSize)
-{
-    if (size == 0) {
-        if (maxSize == 0) return 0;
-        data[0] = 0x55;
-        return 1;
-    }
-    data[(g_flips++ * 7919u) % size] ^= 0x5A;
-    return size;
-}
-
 // A tree of four cells with values, as a chunk file.
 Bytes TreeFile()
 {
@@ -54,7 +40,7 @@ Bytes Mutated(const Bytes& input, ChunkMutation kind, unsigned seed)
     Bytes out = input;
     const std::size_t max = 2 * input.size();
     out.resize(max);
-    const std::size_t n = MutateChunkFile(out.data(), input.size(), max, seed, &FlipOneByte, kind);
+    const std::size_t n = MutateChunkFile(out.data(), input.size(), max, seed, &FuzzFlipOneByte, kind);
     EXPECT_LE(n, max);
     out.resize(n);
     return out;
@@ -134,5 +120,5 @@ TEST_F(GateTest, ChunkMutatorKeepsChecksumsRight)
     const Bytes text{'n', 'o', 't', ' ', 'a', ' ', 'f', 'i', 'l', 'e'};
     EXPECT_EQ(Differences(Mutated(text, ChunkMutation::kChunkData, 1), text), 1);
     Bytes one(1);
-    EXPECT_EQ(MutateChunkFile(one.data(), 0, 1, 1, &FlipOneByte), 1u);
+    EXPECT_EQ(MutateChunkFile(one.data(), 0, 1, 1, &FuzzFlipOneByte), 1u);
 }

@@ -14,7 +14,7 @@
 // nothing go through the byte mutator whole.
 #pragma once
 
-#include "core/cell/fuzz/ChunkMutator.h"
+#include "core/cell/fuzz/ByteMutator.h"
 #include "core/foundation/Crc.h"
 
 #include <lodepng.h>
@@ -129,24 +129,9 @@ struct LodeState {
     LodeState& operator=(const LodeState&) = delete;
 };
 
-class Mutator {
+class Mutator : public FuzzMutatorBase {
 public:
-    Mutator(unsigned int seed, FuzzByteMutator bytes, std::size_t maxSize)
-        : m_random(seed ? seed : 1), m_bytes(bytes), m_max(maxSize)
-    {
-    }
-
-    std::size_t Pick(std::size_t n) { return n ? std::size_t(m_random() % n) : 0; }
-
-    // Mutates bytes in place through the byte mutator, which may grow them by at most room.
-    void MutateBytes(Bytes& bytes, std::size_t room)
-    {
-        const std::size_t size = bytes.size();
-        if (size + room == 0) return;
-        bytes.resize(size + room + 1);  // a buffer of at least one byte
-        const std::size_t n = m_bytes(bytes.data(), size, size + room);
-        bytes.resize(std::min(n, size + room));
-    }
+    using FuzzMutatorBase::FuzzMutatorBase;
 
     // Mostly in place (a chunk's or a stream's size is what its reader checks first), otherwise
     // growing by at most room or shrinking.
@@ -394,8 +379,6 @@ public:
         return true;
     }
 
-    std::size_t Raw(std::uint8_t* data, std::size_t size) { return m_bytes(data, size, m_max); }
-
     PngMutation Choose()
     {
         const std::size_t r = Pick(100);
@@ -426,10 +409,6 @@ private:
             std::memcpy(p, mode.palette + (Pick(mode.palettesize)) * 4, 4);
         }
     }
-
-    std::minstd_rand m_random;
-    FuzzByteMutator m_bytes;
-    std::size_t m_max;
 };
 
 }  // namespace png_mutator

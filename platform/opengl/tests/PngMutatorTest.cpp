@@ -12,20 +12,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A byte mutator for the tests: flips one byte (a fresh one each call), or writes one into an
-// empty buffer.
-unsigned g_flips = 0;
-std::size_t FlipOneByte(std::uint8_t* data, std::size_t size, std::size_t maxSize)
-{
-    if (size == 0) {
-        if (maxSize == 0) return 0;
-        data[0] = 0x55;
-        return 1;
-    }
-    data[(g_flips++ * 7919u) % size] ^= 0x5A;
-    return size;
-}
-
 // The image in its own colour mode, without LodePNG's choice of a smaller one; a palette mode
 // gets colours (i, i, i, 255) for its indices.
 Bytes Encode(unsigned w, unsigned h, LodePNGColorType type, unsigned depth, const Bytes& image, unsigned interlace = 0)
@@ -63,7 +49,7 @@ Bytes Mutated(const Bytes& input, PngMutation kind, unsigned seed)
     Bytes out = input;
     const std::size_t max = 4 * input.size() + 512;
     out.resize(max);
-    const std::size_t n = MutatePngFile(out.data(), input.size(), max, seed, &FlipOneByte, kind);
+    const std::size_t n = MutatePngFile(out.data(), input.size(), max, seed, &FuzzFlipOneByte, kind);
     EXPECT_LE(n, max);
     out.resize(n);
     return out;
@@ -182,7 +168,7 @@ TEST(PngMutator, KeepsChecksumsRight)
     text[1] = 'p';
     EXPECT_EQ(Differences(Mutated(text, PngMutation::kChunkData, 1), text), 1);
     Bytes one(1);
-    EXPECT_EQ(MutatePngFile(one.data(), 0, 1, 1, &FlipOneByte), 1u);
+    EXPECT_EQ(MutatePngFile(one.data(), 0, 1, 1, &FuzzFlipOneByte), 1u);
 }
 
 TEST(PngMutator, ImageModesAndCrossOver)
