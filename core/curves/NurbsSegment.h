@@ -267,8 +267,19 @@ public:
     T EndT() const override { return knot.m_count > 0 ? knot.m_array[knot.m_count - knot.degree - 1] : T(0); }
 
     // ---- copies ----
-    Base* Clone() const override { return new (std::nothrow) NurbsSegment(*this, false); }
-    Base* CloneNewPnt() const override { return new (std::nothrow) NurbsSegment(*this, true); }
+    Base* Clone() const override { return WholeCopy(false); }
+    Base* CloneNewPnt() const override { return WholeCopy(true); }
+    // A copy that a failed allocation left short (points, weights or knots) is no copy.
+    NurbsSegment* WholeCopy(bool newPnt) const
+    {
+        const AllocFailWatch watch;
+        NurbsSegment* c = new (std::nothrow) NurbsSegment(*this, newPnt);
+        if (c && watch.Failed()) {
+            delete c;
+            return nullptr;
+        }
+        return c;
+    }
     void Copy(const Base& src, bool newPnt) override
     {
         Base::Copy(src);

@@ -259,8 +259,14 @@ public:
     const T* operator[](int i) const { return m_array[i]; }
     T* operator[](int i) { return m_array[i]; }
 
-    // Appends the element and takes ownership of it.
-    void Move(T* item, int step) { m_array = MoveItemToCont(m_array, m_count, m_capacity, item, step); }
+    // Appends the element and takes ownership of it. False when the list could not grow: the
+    // element is deleted then, and must not be used after.
+    bool Move(T* item, int step)
+    {
+        const int before = m_count;
+        m_array = MoveItemToCont(m_array, m_count, m_capacity, item, step);
+        return m_count != before;
+    }
 
     // Appends a new default-constructed element; returns its index.
     int AddEmpty(int step)

@@ -8,6 +8,7 @@
 #include "core/mesh/RoundCorn.h"
 #include "core/mesh/RoundEdg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -69,8 +70,9 @@ void SEdg::CreateIncidSPolys(Container<SPol>& spols, DynamicArray<int>& surfToSP
                 if (s < 0 || s >= surfToSPol.m_count || surfToSPol[s] != -1 || !polys.surfs[s]) continue;
                 SPol* p = new (std::nothrow) SPol(polys.surfs[s]);
                 if (!p) continue;
-                surfToSPol[s] = spols.Count();
-                spols.Move(p, kGrow);
+                const int at = spols.Count();
+                if (!spols.Move(p, kGrow)) continue;  // p is gone
+                surfToSPol[s] = at;
                 p->AllocSPolSPnt(*p->ThisSL());
                 if (polys.surfs[s]->IsNSurf()) front.Add(s, 4);
             }
@@ -290,9 +292,8 @@ void SPol::AllocSPolSPnt(SSlave<SPol>& self)
             delete segs;
             return;
         }
-        loopPntPos.Move(pos, 4);
-        loopPnts.Move(pnts, 4);
-        loopSegs.Move(segs, 4);
+        const bool posIn = loopPntPos.Move(pos, 4), pntsIn = loopPnts.Move(pnts, 4), segsIn = loopSegs.Move(segs, 4);
+        if (!posIn || !pntsIn || !segsIn) return;  // the loop lists would not line up
         pos->ReAlloc(n);
         for (int e = 0; e < pos->m_count; ++e) (*pos)[e] = -1;
         const Container<BaseSegment<double>>& loop = (*surf)[k];
@@ -326,8 +327,8 @@ void SPol::AllocAcwAngles()
     for (int k = 0; k < loopPnts.Count() && k < loopSegs.Count(); ++k) {
         Container<SPnt>& pnts = *loopPnts[k];
         const Container<BaseSegment<double>>& segs = *loopSegs[k];
-        const int cnt = pnts.Count();
-        for (int i = 0; i < cnt && i < segs.Count(); ++i) {
+        const int cnt = std::min(pnts.Count(), segs.Count());  // equal unless an append failed
+        for (int i = 0; i < cnt; ++i) {
             const BaseSegment<double>* sp = segs[i];
             const BaseSegment<double>* sa = segs[(i - 1 + cnt) % cnt];
             const BaseSegment<double>* sn = segs[(i + 1) % cnt];
@@ -445,8 +446,8 @@ void SMesh::AllocFromEdges(DynamicArray<int>& usedSurfs, Container<HndParam>& pa
             delete copy;
             continue;
         }
-        params.ArrayM()[i] = nullptr;  // moved into the edge
-        sedgs.Move(e, kGrow);
+        params.ArrayM()[i] = nullptr;         // moved into the edge
+        if (!sedgs.Move(e, kGrow)) continue;  // e is gone
         e->CreateIncidSPolys(spols, surfToSPol, polys, *e->segment);
         e->IniSPol(spols, surfToSPol, polys, *e->ThisSL(), *e->segment);
     }
@@ -467,7 +468,7 @@ void SMesh::AllocFromEdges(DynamicArray<int>& usedSurfs, Container<HndParam>& pa
                     delete copy;
                     continue;
                 }
-                sedgs.Move(e, kGrow);
+                if (!sedgs.Move(e, kGrow)) continue;  // e, and its copy, are gone
                 if (!copy->IsSingularPnt()) e->IniSPol(spols, surfToSPol, polys, *e->ThisSL(), *copy);
             }
         }

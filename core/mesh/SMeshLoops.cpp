@@ -92,8 +92,7 @@ void SMesh::CalculateLoops(Container<DynamicArray<SPnt*>>& loops, DynamicArray<e
         if (c->loopIndex != -1) continue;
         const int L = loops.Count();
         DynamicArray<SPnt*>* list = new (std::nothrow) DynamicArray<SPnt*>();
-        if (!list) return;
-        loops.Move(list, 8);
+        if (!list || !loops.Move(list, 8)) return;
         bounds.Add(BOUND_NONE, 8);
         list->Add(c, 8);
         c->loopIndex = L;

@@ -43,6 +43,27 @@ std::set<const Surf*> FacesOf(const DynamicArray<SPnt*>& l)
     return s;
 }
 
+// A failed allocation anywhere in building the edges (the edge list's growth among them) leaves a
+// mesh that can be walked and deleted; the edge whose slot could not be had is not used after.
+TEST(SMeshLoops, EveryFailedAllocationWhileBuildingLeavesAUsableMesh)
+{
+    bool ranThrough = false;
+    for (int n = 0; n < 4000 && !ranThrough; ++n) {
+        PickedCube c;
+        const unsigned failures = ArrayAllocFailures();
+        SetAllocFailAfter(n);
+        c.Build({{Cube::kTop, 4, 5, 1}, {Cube::kTop, 5, 6, 1}, {Cube::kTop, 6, 7, 1}, {Cube::kTop, 7, 4, 1}});
+        SetAllocFailAfter(-1);
+        ranThrough = ArrayAllocFailures() == failures;
+        for (int i = 0; i < c.mesh.sedgs.Count(); ++i) {
+            if (const SEdg* e = c.mesh.sedgs[i]) {
+                EXPECT_NE(e->segment.Obj(), nullptr);
+            }
+        }
+    }
+    EXPECT_TRUE(ranThrough);
+}
+
 TEST(SMeshLoops, ClosedChainGivesOneLoopOnEachSide)
 {
     PickedCube c;
