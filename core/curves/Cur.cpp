@@ -193,8 +193,7 @@ void Cur::OffsetCurExplode(Container<Cur>& out, DynamicArray<double>& dists, Dyn
         }
         if (fresh) {
             Cur* c = Derived(*pnts, true);
-            if (c == nullptr) return;
-            out.Move(c, 4);
+            if (c == nullptr || !out.Move(c, 4)) return;
             fresh = false;
         }
         out[out.Count() - 1]->MoveSegBB(segs[j]->Clone(), true, true, segs.Count());

@@ -142,11 +142,10 @@ public:
                 if (piece == nullptr) continue;
                 if (fresh || out.Count() == first) {
                     NurbsCurve<T>* c = new (std::nothrow) NurbsCurve<T>(pts);
-                    if (c == nullptr) {
+                    if (c == nullptr || !out.Move(c, n)) {
                         delete piece;
                         return;
                     }
-                    out.Move(c, n);
                     fresh = false;
                 }
                 out[out.Count() - 1]->MoveSegBB(piece, true, true, n);

@@ -151,8 +151,7 @@ public:
             return;
         }
         s->RefreshNewPnt(*pnts);
-        segs.Move(s, 1);
-        box.AddBox(s->box);
+        if (segs.Move(s, 1)) box.AddBox(s->box);
     }
 
     // ---- keeping segments, pool and box in step ----

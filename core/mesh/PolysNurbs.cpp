@@ -260,8 +260,7 @@ public:
             const int g = m_groups++;
             m_group[s] = g;
             DynamicArray<int>* walk = new (std::nothrow) DynamicArray<int>();
-            if (!walk) return false;
-            m_members.Move(walk, sel.m_count);
+            if (!walk || !m_members.Move(walk, sel.m_count)) return false;
             walk->Add(s, 4);
             DynamicArray<int> boundary;
             for (int w = 0; w < walk->m_count; ++w) WalkEdges(boundary, *walk, (*walk)[w], g, n);

@@ -546,9 +546,8 @@ int RoundEdg::PatchEdg(Points<double>& points, int j, int)
     Container<NurbsSegment<double>> sections;
     NurbsSegment<double>* s0 = NurbsSegment<double>::CloneNSeg(*r0);
     NurbsSegment<double>* s1 = NurbsSegment<double>::CloneNSeg(*r2);
-    sections.Move(s0, 2);
-    sections.Move(s1, 2);
-    if (s0 == nullptr || s1 == nullptr || s0->pw.m_count != s1->pw.m_count) return -1;
+    const bool in0 = sections.Move(s0, 2), in1 = sections.Move(s1, 2);  // a section not in is gone
+    if (!in0 || !in1 || s0 == nullptr || s1 == nullptr || s0->pw.m_count != s1->pw.m_count) return -1;
     s1->knot = s0->knot;
     NurbsSurface<double>* p = new (std::nothrow) NurbsSurface<double>(points);
     if (p == nullptr) return -1;

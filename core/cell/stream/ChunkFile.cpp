@@ -205,7 +205,7 @@ bool VirtualGate::LoadChunks(Container<Chunk>& list)
             delete chunk;
             return fail();
         }
-        list.Move(chunk, kChunkListStep);
+        if (!list.Move(chunk, kChunkListStep)) return fail();  // the chunk is gone
         if (!ReadMemBlock(chunk->data, size, checksum)) return fail();
     }
     return Close();

@@ -3,6 +3,7 @@
 #include "core/cell/tests/CellFixtures.h"
 #include "core/cell/tests/GateFixtures.h"
 #include "core/cell/values/IntCell.h"
+#include "core/foundation/ArrayFunction.h"
 #include "core/foundation/Crc.h"
 
 #include <gtest/gtest.h>
@@ -325,4 +326,31 @@ TEST(ChunkFile, HostileSizesFailWithoutLargeAllocations)
     bytes = HexBytes("ffffffff");  // four billion chunks announced, none there
     list.Reset();
     EXPECT_FALSE(Load(bytes, list));
+}
+
+// A failed allocation anywhere in reading a file of more chunks than one growth of the list holds
+// fails the load (the chunk the list could not take is never written into after it was deleted).
+TEST(ChunkFile, EveryFailedAllocationWhileLoadingFailsTheLoad)
+{
+    ChunkList list;
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(AppendSingleCellChunk(list, IntCell(i), false));
+    MemGate saved;
+    ASSERT_TRUE(saved.SaveChunks(list));
+    bool loadedWhole = false;
+    for (int n = 0; n < 2000 && !loadedWhole; ++n) {
+        MemGate gate;
+        gate.bytes = saved.bytes;
+        ChunkList back;
+        const unsigned failures = ArrayAllocFailures();
+        SetAllocFailAfter(n);
+        const bool ok = gate.LoadChunks(back);
+        SetAllocFailAfter(-1);
+        EXPECT_FALSE(gate.IsOpen());
+        if (ArrayAllocFailures() == failures) {
+            loadedWhole = ok && back.Count() == 40;
+        } else {
+            EXPECT_FALSE(ok) << "failure after " << n << " allocations";
+        }
+    }
+    EXPECT_TRUE(loadedWhole);
 }

@@ -143,7 +143,7 @@ bool PanEnumControl::Import(MemBlockReader& reader, double version, CellLinkList
         if (!reader.ReadNext(key) || Cell::IsInherited(key, HCell::kShortKey)) return false;
         Cell* v = Cell::CreateByKey(key);
         if (!v) return false;
-        values.Move(v, 8);
+        if (!values.Move(v, 8)) return false;  // v is gone
         if (!v->Import(reader, version, links)) return false;
     }
     DynamicArray<const char*> texts;

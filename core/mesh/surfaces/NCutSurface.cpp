@@ -104,8 +104,7 @@ void NCutSurface<T>::Divide(Points<T>& points, GridArray<SObject<NurbsSurface<T>
             const int a = starts[j], b = starts[j + 1];
             if (b - a <= 0 || b > Qw.nRows) break;
             NurbsSurface<T>* piece = new (std::nothrow) NurbsSurface<T>(points);
-            if (!piece) return;
-            rows.Move(piece, starts.m_count);
+            if (!piece || !rows.Move(piece, starts.m_count)) return;
             if (!piece->Pw.AddToMasterArray(Qw, a, b - a) || !piece->pntIdx.AddToMasterArray(idx, a, b - a)) return;
             piece->knotU.m_count = 0;
             for (int k = a; k <= b + p && k < Ubar.m_count; ++k) piece->knotU.Add(Ubar[k], b - a + p + 1);
