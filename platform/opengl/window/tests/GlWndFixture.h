@@ -31,6 +31,7 @@ public:
         GlWndGx::ButtonAt(w.m_window, button, action, mods, x, y);
     }
     static void Cursor(GlWndGx& w, double x, double y) { GlWndGx::OnCursor(w.m_window, x, y); }
+    static void CursorOf(GLFWwindow* window, double x, double y) { GlWndGx::OnCursor(window, x, y); }
     static void Enter(GlWndGx& w, bool entered) { GlWndGx::OnEnter(w.m_window, entered ? GLFW_TRUE : GLFW_FALSE); }
     static void Scroll(GlWndGx& w, double dx, double dy, double x, double y)
     {

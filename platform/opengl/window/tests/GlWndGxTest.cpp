@@ -440,9 +440,20 @@ TEST_F(GlWndTest, TheClipboardReadsBackAndDestroyUnlists)
     w->SetNeedClose(true);
     EXPECT_TRUE(w->GetNeedClose());
 
-    const int listed = GlWndGx::ListedCount();
+    // A second Create replaces the window: listed once, one record.
+    const int listed = GlWndGx::ListedCount(), records = win32_standin::WindowCount();
+    ASSERT_TRUE(GlWndGxProbe::CreateHidden(*w, Vec2<int>(5, 5), Vec2<int>(40, 30)));
+    EXPECT_EQ(GlWndGx::ListedCount(), listed);
+    EXPECT_EQ(win32_standin::WindowCount(), records);
+
+    GLFWwindow* gone = w->GlfwWindow();
     w->Destroy();
     EXPECT_EQ(GlWndGx::ListedCount(), listed - 1);
+    EXPECT_EQ(win32_standin::WindowCount(), records - 1);
+    // A callback of a window no longer listed does nothing.
+    w->ResetEvents();
+    GlWndGxProbe::CursorOf(gone, 3, 3);
+    EXPECT_EQ(w->EventsCount(), 0);
     EXPECT_EQ(w->GlfwWindow(), nullptr);
     int cw = 1, ch = 1;
     w->GetSize(cw, ch);
