@@ -70,14 +70,16 @@ bool WndEventSynth::Release(int button, double px, double py, const s_WndModifie
     return true;
 }
 
-bool WndEventSynth::Move(double px, double py, WndEvent& out)
+bool WndEventSynth::Move(double px, double py, WndEvent& out) { return Move(px, py, m_held[Left], m_held[Right], out); }
+
+bool WndEventSynth::Move(double px, double py, bool leftHeld, bool rightHeld, WndEvent& out)
 {
     out = WndEvent();
     Place(px, py, out);
-    if (m_held[Left]) {
+    if (leftHeld) {
         out.m_kind = m_last_kind == WndEvent_LeftDown ? WndEvent_LeftDragStart : WndEvent_LeftDrag;
         m_last_kind = out.m_kind;
-    } else if (m_held[Right]) {
+    } else if (rightHeld) {
         out.m_kind = m_last_kind == WndEvent_RightDown ? WndEvent_RightDragStart : WndEvent_RightDrag;
         m_last_kind = out.m_kind;
     } else {

@@ -36,7 +36,11 @@ public:
     bool Press(int button, double px, double py, double time, const s_WndModifiers& mods, WndEvent& out);
     // onWindow: the release happened over a toolkit window (for drops).
     bool Release(int button, double px, double py, const s_WndModifiers& mods, bool onWindow, WndEvent& out);
+    // A move with the buttons this synthesiser saw pressed and not released.
     bool Move(double px, double py, WndEvent& out);
+    // A move with the left and right buttons held as the caller says (the platform's key
+    // state), so a drag that another window started continues here.
+    bool Move(double px, double py, bool leftHeld, bool rightHeld, WndEvent& out);
     void Scroll(double px, double py, double dx, double dy, WndEvent& out);
     void Key(int32_t kind, int32_t key, int32_t scancode, const s_WndModifiers& mods, WndEvent& out);
     void Character(int32_t codePoint, WndEvent& out);

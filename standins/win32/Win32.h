@@ -1,7 +1,8 @@
-// The Windows calls of the Windows bodies, with their Windows names and signatures, for builds
-// that are not Windows: files and folders in a sandbox (Win32Files.cpp), the profile folder
-// queries, the colour chooser and the key state from settable test state (Win32Shell.cpp;
-// Win32StandIn.h sets them). Written from what the calling code expects; only what it calls.
+// The Windows calls of the Windows bodies and of the OpenGL window, with their Windows names and
+// signatures, for builds that are not Windows: files and folders in a sandbox, the profile folder
+// queries, the colour chooser and the key state from settable test state (Win32StandIn.cpp;
+// Win32StandIn.h sets them); windows as one record per GLFW window, messages, the cursor and
+// resources (Win32Windows.cpp). Written from what the calling code expects; only what it calls.
 // WCHAR text is UTF-16, as on Windows.
 #pragma once
 
@@ -10,12 +11,23 @@
 using WCHAR = char16_t;
 using BOOL = int;
 using SHORT = std::int16_t;
+using UINT = unsigned int;
+using LONG = std::int32_t;
+using LONG_PTR = std::intptr_t;
+using UINT_PTR = std::uintptr_t;
+using WPARAM = UINT_PTR;
+using LPARAM = LONG_PTR;
+using LRESULT = LONG_PTR;
 using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
 using HRESULT = std::int32_t;
 using COLORREF = DWORD;
 using HANDLE = void*;
 using HWND = struct HWND__*;
+using HMODULE = struct HINSTANCE__*;
+using HRSRC = struct HRSRC__*;
+using HGLOBAL = void*;
+using LPVOID = void*;
 using LPCWSTR = const WCHAR*;
 using LPWSTR = WCHAR*;
 using PWSTR = WCHAR*;
@@ -120,11 +132,81 @@ BOOL ChooseColorA(CHOOSECOLORA* choose);
 
 // ---- keys -----------------------------------------------------------------------------------
 
+inline constexpr int VK_LBUTTON = 0x01;
+inline constexpr int VK_RBUTTON = 0x02;
+inline constexpr int VK_MBUTTON = 0x04;
 inline constexpr int VK_SHIFT = 0x10;
 inline constexpr int VK_CONTROL = 0x11;
 inline constexpr int VK_MENU = 0x12;
 inline constexpr int VK_LSHIFT = 0xA0;
 inline constexpr int VK_RSHIFT = 0xA1;
+inline constexpr int VK_LCONTROL = 0xA2;
+inline constexpr int VK_RCONTROL = 0xA3;
 
 // The sign bit: the key is down now; the low bit: it was pressed since the previous query.
+// What a test set (Win32StandIn.h); otherwise the buttons, shift, control and alt as the GLFW
+// windows with records (below) report them, any of them down counting.
 SHORT GetAsyncKeyState(int key);
+
+// ---- windows, messages and the cursor (Win32Windows.cpp) -------------------------------------
+
+struct POINT {
+    LONG x;
+    LONG y;
+};
+struct RECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+using LPPOINT = POINT*;
+using LPRECT = RECT*;
+
+inline constexpr int GWLP_USERDATA = -21;
+
+inline constexpr UINT WM_MOUSEMOVE = 0x0200;
+inline constexpr UINT WM_LBUTTONUP = 0x0202;
+inline constexpr UINT WM_RBUTTONUP = 0x0205;
+inline constexpr WPARAM MK_LBUTTON = 0x0001;
+inline constexpr WPARAM MK_RBUTTON = 0x0002;
+inline constexpr WPARAM MK_SHIFT = 0x0004;
+inline constexpr WPARAM MK_CONTROL = 0x0008;
+inline constexpr WPARAM MK_MBUTTON = 0x0010;
+
+// x in the low word, y in the high word, each as 16 bits.
+inline constexpr LPARAM MAKELPARAM(int low, int high) { return LPARAM(DWORD(WORD(low)) | (DWORD(WORD(high)) << 16)); }
+
+struct GLFWwindow;
+// The window of a GLFW window: one record per GLFW window, made on the first ask and kept until
+// win32_standin::RetireGlfwWindow; null for null. (GLFW's own on Windows.)
+HWND glfwGetWin32Window(GLFWwindow* window);
+
+// The client area is the GLFW window's content area: (0, 0) to its size; its screen origin is
+// the GLFW window's position. FALSE for a window without a live record.
+BOOL GetClientRect(HWND window, LPRECT rect);
+BOOL ClientToScreen(HWND window, LPPOINT point);
+BOOL ScreenToClient(HWND window, LPPOINT point);
+// The newest live record whose client area contains the screen point; null when none does.
+HWND WindowFromPoint(POINT point);
+// The set cursor (Win32StandIn.h), else the pointer as the newest record's GLFW window sees it;
+// FALSE without either.
+BOOL GetCursorPos(LPPOINT point);
+// Only GWLP_USERDATA is kept (0 before it is set); the previous value is returned. 0 for any
+// other slot or a window without a live record.
+LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
+LONG_PTR GetWindowLongPtrW(HWND window, int index);
+// Recorded (Win32StandIn.h: SentMessages), never delivered; answers 0.
+LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- resources of the program's module (Win32Windows.cpp) ------------------------------------
+
+// An integer resource name: the number in the pointer's low word.
+inline LPWSTR MAKEINTRESOURCEW(int id) { return reinterpret_cast<LPWSTR>(std::uintptr_t(WORD(id))); }
+
+// Over the table the program registers (Win32StandIn.h: RegisterResource); only integer names,
+// types compared without case. Null, or 0 for the size, when not found.
+HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type);
+HGLOBAL LoadResource(HMODULE module, HRSRC resource);
+LPVOID LockResource(HGLOBAL loaded);
+DWORD SizeofResource(HMODULE module, HRSRC resource);

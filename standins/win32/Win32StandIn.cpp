@@ -1,6 +1,8 @@
 // Win32StandIn: the stand-in's Windows calls over POSIX and its settable test state.
 #include "standins/win32/Win32StandIn.h"
 
+#include "standins/win32/Win32Windows.h"
+
 #include <dirent.h>
 #include <errno.h>
 #include <limits.h>
@@ -29,6 +31,7 @@ constinit bool g_confirm = false;
 constinit COLORREF g_answer = 0;
 constinit win32_standin::ChooserRecord g_chooser = {};
 constinit std::uint16_t g_keys[256] = {};
+constinit bool g_key_set[256] = {};
 
 const char kDefaultProfile[] = "C:\\Users\\me";
 
@@ -430,7 +433,12 @@ HRESULT SHGetFolderPathW(HWND, int folder, HANDLE, DWORD, LPWSTR path)
 BOOL ChooseColorW(CHOOSECOLORW* choose) { return Choose(choose, true); }
 BOOL ChooseColorA(CHOOSECOLORA* choose) { return Choose(choose, false); }
 
-SHORT GetAsyncKeyState(int key) { return key >= 0 && key < 256 ? SHORT(g_keys[key]) : SHORT(0); }
+SHORT GetAsyncKeyState(int key)
+{
+    if (key < 0 || key >= 256) return 0;
+    if (g_key_set[key]) return SHORT(g_keys[key]);
+    return win32_standin::WindowsKeyDown(key) ? SHORT(0x8000) : SHORT(0);
+}
 
 // ---- the test state ----------------------------------------------------------------------------
 
@@ -479,7 +487,9 @@ const ChooserRecord& LastChooser() { return g_chooser; }
 
 void SetKeyState(int key, bool down, bool pressedSince)
 {
-    if (key >= 0 && key < 256) g_keys[key] = std::uint16_t((down ? 0x8000u : 0u) | (pressedSince ? 1u : 0u));
+    if (key < 0 || key >= 256) return;
+    g_keys[key] = std::uint16_t((down ? 0x8000u : 0u) | (pressedSince ? 1u : 0u));
+    g_key_set[key] = true;
 }
 
 void Reset()
@@ -489,6 +499,8 @@ void Reset()
     SetChooserAnswer(false, 0);
     g_chooser = ChooserRecord{};
     std::memset(g_keys, 0, sizeof g_keys);
+    std::memset(g_key_set, 0, sizeof g_key_set);
+    ResetWindowState();
 }
 
 }  // namespace win32_standin

@@ -1,6 +1,7 @@
 // The settable state behind the Win32 stand-in: the sandbox that holds the drives, paths every
 // call refuses, the profile folder, the colour chooser's answer and the record it got, and the
-// key state. Tests and the setup host set it; Reset restores the defaults but keeps the sandbox.
+// key state, the cursor, the messages sent and the program's resources. Tests and the setup host
+// set it; Reset restores the defaults but keeps the sandbox and the window records.
 #pragma once
 
 #include "standins/win32/Win32.h"
@@ -41,10 +42,35 @@ struct ChooserRecord {
 const ChooserRecord& LastChooser();
 
 // The state GetAsyncKeyState answers for a virtual key: down sets the sign bit, pressedSince
-// the low bit.
+// the low bit. A key set so no longer follows the GLFW windows until Reset.
 void SetKeyState(int key, bool down, bool pressedSince);
 
-// No refused paths, the default profile, choosers cancel, every key up; the sandbox stays.
+// What GetCursorPos answers (screen pixels) until Reset.
+void SetCursor(int x, int y);
+
+// One message SendMessageW got.
+struct SentMessage {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+// The messages sent since Reset or ClearSentMessages, oldest first.
+const SentMessage* SentMessages(int& count);
+void ClearSentMessages();
+
+// A resource of the program's module: integer name id, type (ASCII), size bytes at data, which
+// the caller keeps alive while registered. A second one of the same name and type replaces it.
+void RegisterResource(int id, const char* type, const void* data, DWORD size);
+
+// Ends the record of a GLFW window (the window is being destroyed); its handle then names no
+// window. Nothing for a window without a record.
+void RetireGlfwWindow(GLFWwindow* window);
+// Live window records.
+int WindowCount();
+
+// No refused paths, the default profile, choosers cancel, no key or cursor set, no messages, no
+// resources; the sandbox and the window records stay.
 void Reset();
 
 }  // namespace win32_standin

@@ -73,8 +73,12 @@ bool GlContext::StartXvfb()
             dup2(quiet, 1);
             dup2(quiet, 2);
         }
-        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "640x480x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
+        if (m_glx)
+            execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "640x480x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+        else
+            execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "640x480x24", "-nolisten", "tcp", "-extension",
+                   "GLX", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -95,12 +99,12 @@ bool GlContext::StartXvfb()
     return true;
 }
 
-bool GlContext::Start()
+bool GlContext::StartDisplay()
 {
-    if (m_window) return true;
+    if (m_glfw) return true;
     m_error.clear();
     const char* display = std::getenv("DISPLAY");
-    if (display && *display) m_display = display;
+    if (m_glx && display && *display) m_display = display;
     else if (!StartXvfb()) {
         Stop();
         return false;
@@ -118,6 +122,13 @@ bool GlContext::Start()
         Stop();
         return false;
     }
+    return true;
+}
+
+bool GlContext::Start()
+{
+    if (m_window) return true;
+    if (!StartDisplay()) return false;
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);

@@ -13,13 +13,17 @@ class GlContext {
 public:
     // endGlfw false keeps GLFW (and with it the GL driver libraries) up after Stop until the
     // process ends, so a leak check at exit still knows the drivers' frames.
-    explicit GlContext(bool endGlfw = true) : m_end_glfw(endGlfw) {}
+    // glx false starts an Xvfb without the GLX extension whatever DISPLAY says, so no window of
+    // GLFW gets an OpenGL context there.
+    explicit GlContext(bool endGlfw = true, bool glx = true) : m_end_glfw(endGlfw), m_glx(glx) {}
     ~GlContext() { Stop(); }
     GlContext(const GlContext&) = delete;
     GlContext& operator=(const GlContext&) = delete;
 
     // Makes the context current; false with Error() saying why.
     bool Start();
+    // Only the display (its own Xvfb when needed) and GLFW initialised on it; no window.
+    bool StartDisplay();
     // Ends the window, GLFW (see the constructor) and the Xvfb started here; DISPLAY is unset
     // again if it was set here.
     void Stop();
@@ -33,6 +37,7 @@ private:
 
     GLFWwindow* m_window = nullptr;
     bool m_end_glfw = true;
+    bool m_glx = true;
     bool m_glfw = false;
     pid_t m_xvfb = -1;
     std::string m_display;

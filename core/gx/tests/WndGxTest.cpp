@@ -33,6 +33,26 @@ TEST(WndEventSynth, FlipsYAndRoundsDownToWholePixels)
     EXPECT_EQ(e.m_y, 0.0f);
 }
 
+TEST(WndEventSynth, TheMoveFormTakesTheHeldButtonsFromItsCaller)
+{
+    WndEventSynth synth;
+    synth.SetClientHeight(100);
+    WndEvent e;
+    // A drag another window started: no press was seen here, so it continues as 10 and drops.
+    synth.Move(5, 5, true, false, e);
+    EXPECT_EQ(e.m_kind, WndEvent_LeftDrag);
+    synth.Release(WndEventSynth::Left, 5, 5, s_WndModifiers{}, true, e);
+    EXPECT_EQ(e.m_kind, WndEvent_LeftDrop);
+    EXPECT_TRUE(e.m_on_window);
+    // The caller's buttons decide over the presses seen: a right press here, the caller says
+    // nothing is held.
+    synth.Press(WndEventSynth::Right, 5, 5, 1.0, s_WndModifiers{}, e);
+    synth.Move(6, 5, false, false, e);
+    EXPECT_EQ(e.m_kind, WndEvent_Move);
+    synth.Move(7, 5, false, true, e);
+    EXPECT_EQ(e.m_kind, WndEvent_RightDragStart);
+}
+
 class WndEvents : public GxTest {};
 
 TEST_F(WndEvents, ScriptsOfRawInputGiveTheEventKinds)

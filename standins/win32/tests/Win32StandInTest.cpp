@@ -221,4 +221,58 @@ TEST_F(Win32StandInTest, ProfileQueriesChooserAndKeys)
     EXPECT_EQ(GetAsyncKeyState(VK_MENU), 0);
 }
 
+TEST_F(Win32StandInTest, ResourcesMessagesAndTheCursorWithoutWindows)
+{
+    const unsigned char a[] = {1, 2, 3}, b[] = {4, 5};
+    win32_standin::RegisterResource(103, "PNG", a, sizeof a);
+    win32_standin::RegisterResource(104, "PNG", b, sizeof b);
+    const WCHAR png[] = {'p', 'n', 'g', 0}, ico[] = {'I', 'C', 'O', 0};
+    struct Case {
+        int id;
+        const WCHAR* type;
+        const unsigned char* data;
+        DWORD size;
+    };
+    const Case cases[] = {
+        {103, png, a, 3},  // the type without case
+        {104, png, b, 2},
+        {105, png, nullptr, 0},
+        {103, ico, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        HRSRC r = FindResourceW(nullptr, MAKEINTRESOURCEW(c.id), c.type);
+        EXPECT_EQ(r != nullptr, c.data != nullptr) << c.id;
+        HGLOBAL loaded = LoadResource(nullptr, r);
+        EXPECT_EQ(LockResource(loaded), static_cast<const void*>(c.data)) << c.id;
+        EXPECT_EQ(SizeofResource(nullptr, r), c.size) << c.id;
+    }
+    win32_standin::RegisterResource(103, "png", b, sizeof b);  // replaces
+    EXPECT_EQ(SizeofResource(nullptr, FindResourceW(nullptr, MAKEINTRESOURCEW(103), png)), 2u);
+
+    // No window records: no window, no cursor, the keys up; a send is recorded all the same.
+    POINT p{7, 7};
+    EXPECT_EQ(WindowFromPoint(p), nullptr);
+    EXPECT_EQ(GetCursorPos(&p), FALSE);
+    win32_standin::SetCursor(-3, 12);
+    ASSERT_EQ(GetCursorPos(&p), TRUE);
+    EXPECT_EQ(p.x, -3);
+    EXPECT_EQ(p.y, 12);
+    EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON), 0);
+    RECT rect{1, 1, 1, 1};
+    EXPECT_EQ(GetClientRect(nullptr, &rect), FALSE);
+    EXPECT_EQ(GetWindowLongPtrW(nullptr, GWLP_USERDATA), 0);
+    EXPECT_EQ(SendMessageW(nullptr, WM_MOUSEMOVE, MK_SHIFT, MAKELPARAM(-1, 2)), 0);
+    int n = 0;
+    const win32_standin::SentMessage* sent = win32_standin::SentMessages(n);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(sent[0].message, WM_MOUSEMOVE);
+    EXPECT_EQ(sent[0].lParam, LPARAM(0x0002FFFF));  // x in the low word, 16 bits each
+
+    win32_standin::Reset();
+    win32_standin::SentMessages(n);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(GetCursorPos(&p), FALSE);
+    EXPECT_EQ(FindResourceW(nullptr, MAKEINTRESOURCEW(104), png), nullptr);
+}
+
 }  // namespace
