@@ -187,14 +187,15 @@ TEST_F(SceneTest, HoverWithoutAChoiceRemakesTheHoverUcsOnlyForAutoCsTools)
         *m_opts.Snap("Mode")->IntM() = c.mode;
         RecScene scene;
         scene.ReAllocFocus(c.csTool ? TestToolObj::kShortKey : TestPlainToolObj::kShortKey);
+        // The old hover UCS is marked: a new one (which may reuse its memory) is not.
         scene.HoverUcsM().SetObj(new Ucs());
-        Ucs* old = scene.HoverUcsM().Obj();
+        *scene.HoverUcsM()->TagValueAt(Ucs::kUcsPol)->IntM() = 1;
         SetEventAt(scene.event, scene.viewport, MOUSE_HOVER, 1, 2);
         EXPECT_EQ(scene.Mouse(), 0);
         Ucs* now = scene.HoverUcsM().Obj();
         EXPECT_EQ(now != nullptr, c.made);
         if (now) {
-            EXPECT_NE(now, old);
+            EXPECT_EQ(now->UcsPolValue(), 0);
             EXPECT_TRUE(now->m_defined);
         }
         // The focus went back to idle.
