@@ -1,4 +1,4 @@
-// CleanupCmd, CollapseCmd, ConvertCmd: the scene commands over the selected wraps.
+// CleanupCmd, CollapseCmd, ConvertCmd: the scene commands over the selected wraps, and their undo step.
 #include "core/scene/CleanupCmd.h"
 
 #include "core/foundation/Language.h"
@@ -20,4 +20,15 @@ const char* ConvertCmd::ModifyScene(Scene& scene)
 {
     Wrap::ConvertToMesh(scene.SelWrapsM());
     return LWMakeString("Convert");
+}
+
+void ExecuteSceneCmd(ScnCmd& command, Scene& scene)
+{
+    scene.EndChoice();
+    BUndo* undo = scene.UndoM();
+    if (undo) undo->Begin("Cmd", command.FullKey());
+    scene.SyncAll();
+    scene.SyncSel();
+    const char* text = command.ModifyScene(scene);
+    if (undo) undo->End(text);
 }

@@ -33,3 +33,8 @@ public:
 
     static Cell* Create() { return new ConvertCmd(); }
 };
+
+// A scene command as one undo step (the execution Cinema 4D and 3ds Max install through
+// ScnCmd::SetExecuteHook): the scene's running choice ends, then Begin("Cmd", the command's class
+// name), SyncAll, SyncSel, and End with the text ModifyScene gives.
+void ExecuteSceneCmd(ScnCmd& command, Scene& scene);

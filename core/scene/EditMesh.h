@@ -25,6 +25,11 @@ public:
     // The snap object over the input elements, made on first use; null without input elements or
     // when memory is short.
     GObj* SnapObjDefer();
+    // Deletes the input elements, the edit object, the snap object and the down system (a choice
+    // ended).
+    void Reset();
+    // The down system becomes a copy of cs (a utility began); kept as it was when memory is short.
+    void SetDownCSys(const CSys<double>& cs);
 
     Wrap& m_wrap;
     SObject<CSys<double>> m_downCSys;

@@ -4,6 +4,7 @@
 #include "core/foundation/SysIO.h"
 #include "core/scene/BUndo.h"
 #include "core/scene/Scene.h"
+#include "core/scene/SceneTool.h"
 #include "core/scene/Ucs.h"
 #include "core/scene/Wrap.h"
 
@@ -105,8 +106,10 @@ void GObj::Refresh()
 
 bool GObj::Is2d() const
 {
-    // A construction tool answers through its own object class.
-    return false;
+    static constexpr unsigned long long kCsToolKey = Crc64OfName("CsTool");
+    if (!IsToolCast(kCsToolKey)) return false;
+    const SceneTool* tool = Tool();
+    return tool && tool->IsDepthZero();
 }
 
 void GObj::ResetGeom()

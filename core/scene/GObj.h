@@ -110,7 +110,7 @@ public:
     // The object is wrapped and is its scene's focused choice.
     bool IsFocused() const;
     // The scene of the object's node; null unwrapped.
-    Scene* SceneP() const;
+    Scene* SceneP() const override;
 
     // ---- reading the host's geometry ----
     bool Alloc(bool curs, bool groups, bool polys, bool uv, bool topo, bool volumes);

@@ -5,6 +5,7 @@
 #include "core/scene/Choice.h"
 #include "core/scene/CleanupCmd.h"
 #include "core/scene/GObj.h"
+#include "core/scene/Scene.h"
 #include "core/scene/Ucs.h"
 
 void AddSceneModuleClasses(CellClassList& list) { KALDO_SCENE_CLASSES(KALDO_ADD_CELL_CLASS, KALDO_ADD_NULL_CELL_CLASS) }

@@ -12,6 +12,7 @@
     X(CleanupCmd)                 \
     X(CollapseCmd)                \
     X(ConvertCmd)                 \
+    X(Scene)                      \
     X(Ucs)
 
 void AddSceneModuleClasses(CellClassList& list);

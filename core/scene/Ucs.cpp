@@ -8,11 +8,12 @@
 #include "core/mesh/Pol.h"
 #include "core/options/Opt.h"
 #include "core/scene/BEvent.h"
-#include "core/scene/CsTool.h"
 #include "core/scene/Scene.h"
+#include "core/scene/SceneTool.h"
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 const s_TagDecl Ucs::kTags[] = {
     ValueTag<IntCell, 0>("UcsPol"),
@@ -71,13 +72,13 @@ Vec3<double> DominantAxis(const Vec3<double>& v)
 }
 }  // namespace
 
-Ucs::Ucs() = default;
+// A new UCS holds the ground frame, so a system read before the first Alloc is never garbage.
+Ucs::Ucs() : m_csys(GroundCSys()) {}
 
-Ucs::Ucs(const Ucs& other) : Ucs()
-{
-    Copy(other);
-    m_defined = true;
-}
+// The copy keeps the source's flag: a copy of a UCS never computed is not made valid.
+Ucs::Ucs(const Ucs& other) : Ucs() { Copy(other); }
+
+Ucs* Ucs::Clone() const { return new (std::nothrow) Ucs(*this); }
 
 Ucs::~Ucs() { m_pick.ResetObj(); }
 
@@ -217,7 +218,7 @@ bool Ucs::AllocOnPolPick(BEvent& ev, Scene& scene)
 
 // ---- the picked polygon ----
 
-void Ucs::RefreshCorn(CsTool& tool)
+void Ucs::RefreshCorn(SceneTool& tool)
 {
     Tag* tag = TagValueAt(kCorner);
     if (!tag || !tag->IsDirty()) return;
@@ -330,6 +331,8 @@ bool Ucs::IsEqualPick(const EventPick& p) const
 
 void Ucs::Draw(Viewport& v, const BEvent& ev, e_Brush brush) const
 {
+    // A system never computed stands nowhere.
+    if (!m_defined) return;
     if (UcsPolValue() != 0)
         if (const Pol* pol = PickPolP()) {
             if (const CSys<double>* cs = m_pick->m_cs.Obj()) v.DRAW_POLYGON(*pol, *cs, BRUSH_WHITE);

@@ -24,11 +24,11 @@
 #include <cstdint>
 
 class BEvent;
-class CsTool;
 class GObj;
 class ObjPanel;
 class Pol;
 class Scene;
+class SceneTool;
 class Surf;
 
 class Ucs : public DeclaredHCell<Ucs>, public SnapPlane {
@@ -40,15 +40,17 @@ public:
     static constexpr int kUcsPolItem = 148;
     static constexpr int kCornerItem = 149;
 
-    // Axis -1, no pick, not defined, the system not set, both tags 0.
+    // Axis -1, no pick, not defined, the system the ground frame, both tags 0.
     Ucs();
-    // An empty UCS, then Copy(other); marked defined.
+    // An empty UCS, then Copy(other): the copy is defined exactly when other is.
     Ucs(const Ucs& other);
     Ucs& operator=(const Ucs&) = delete;
     // Deletes the pick, then the cell part.
     ~Ucs() override;
 
     static HCell* Create() { return new Ucs(); }
+    // A copy made with the copy constructor (owned by the caller); null when memory is short.
+    Ucs* Clone() const;
 
     // Tag cells copied pairwise (Cell::Copy), the pick deep-copied (or dropped), axis, system and
     // the defined flag taken over. A source of another class copies the tags only.
@@ -85,7 +87,7 @@ public:
 
     // After the "Corner" tag changed: the origin moves to the picked polygon's chosen corner and
     // the tool gets the shift in plane coordinates. Nothing while the tag is clean.
-    void RefreshCorn(CsTool& tool);
+    void RefreshCorn(SceneTool& tool);
     // The picked polygon's point (world) nearest to the corner (e_Corn4) of its 2D box in cs;
     // false without a polygon pick, out unchanged.
     bool CalcPolPickCorner(Vec3<double>& out, int corner, const CSys<double>& cs) const;
@@ -104,7 +106,8 @@ public:
     // the same node) and the same item.
     bool IsEqualPick(const EventPick& p) const override;
 
-    // The picked polygon (with "UcsPol"), the UCS symbol or, edge-on, its X axis, then the grid.
+    // The picked polygon (with "UcsPol"), the UCS symbol or, edge-on, its X axis, then the grid;
+    // nothing for a UCS never computed.
     void Draw(Viewport& v, const BEvent& ev, e_Brush brush) const;
 
     // Appends the snapping group to a tool, object or utility panel: open is the group's open

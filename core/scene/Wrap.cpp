@@ -21,7 +21,7 @@ BUndo* OpenUndo(const Wrap& w)
 
 }  // namespace
 
-Wrap::Wrap(Scene* scene) : m_self(this, kOwnMaster), m_scene(scene) { m_kind = 0; }
+Wrap::Wrap(Scene* scene) : m_self(this, kOwnMaster), m_editMesh(*this), m_scene(scene) { m_kind = 0; }
 
 Wrap::~Wrap()
 {

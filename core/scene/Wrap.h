@@ -8,7 +8,9 @@
 #include "core/foundation/Bbox.h"
 #include "core/foundation/CSys.h"
 #include "core/foundation/Container.h"
+#include "core/foundation/DynamicString.h"
 #include "core/foundation/SMasterSlave.h"
+#include "core/scene/EditMesh.h"
 
 class GObj;
 class Scene;
@@ -16,6 +18,8 @@ class Scene;
 class Wrap : public SHandleObj {
     // First: destroyed last, so handles read null once the wrap's teardown has begun.
     SMaster<Wrap> m_self;
+    // The node's edit state, made with the wrap and gone with it.
+    EditMesh m_editMesh;
 
 public:
     // Collapses the given wraps into product mesh objects.
@@ -68,6 +72,13 @@ public:
     virtual BBox<double, false> BoxWorld(const CSys<double>* cs) const;
     // The node's system in world coordinates: its own system carried through its parents'.
     CSys<double> CalcWrapCSys() const;
+    // The host node's name; the base has none (empty text).
+    virtual DynamicString<char> Name() const { return DynamicString<char>(); }
+    // Selects the host node in the host scene; the base stands for no node.
+    virtual void SelectNodeInScene() {}
+
+    EditMesh& EditMeshM() { return m_editMesh; }
+    const EditMesh& EditMeshC() const { return m_editMesh; }
 
     Scene* m_scene = nullptr;
     // -1 while constructing, 0 no object, 3 geometry object, 4 product mesh object.

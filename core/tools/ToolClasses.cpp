@@ -2,6 +2,7 @@
 #include "core/tools/ToolClasses.h"
 
 #include "core/tools/ArcToolSize.h"
+#include "core/tools/BTool.h"
 #include "core/tools/NetPnt.h"
 #include "core/tools/RectToolSize.h"
 

@@ -5,6 +5,7 @@
 
 #define KALDO_TOOL_CLASSES(X, N) \
     X(ArcToolSize)               \
+    X(BTool)                     \
     X(NetPnt)                    \
     X(RectToolSize)              \
     X(RoundObjOpt)

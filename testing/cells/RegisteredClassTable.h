@@ -256,7 +256,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"FltParamCell", "FloatCell", "m", "cell"},
     {"UiBox_Process_TimeDelta_Act", "FloatCell", "m", "cell"},
     {"Opt", "GCell", "GCell", "options"},
-    {"Scene", "GCell", "GCell", ""},
+    {"Scene", "GCell", "GCell", "scene"},
     {"WndGx", "GCell", "n", "gx"},  // the window factory makes nothing without a toolkit backend
     {"CloneObj", "GObj", "n", ""},
     {"DocObj", "GObj", "n", ""},
@@ -273,7 +273,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"ArrayCloneOpt", "HCell", "m", "objects"},
     {"AutoParentOpt", "HCell", "m", "options"},
     {"BShapeLibrary", "HCell", "m", ""},
-    {"BTool", "HCell", "HCell", ""},
+    {"BTool", "HCell", "HCell", "tools"},
     {"BoolObjOpt", "HCell", "m", "objects"},
     {"BoxObjOpt", "HCell", "m", "options"},
     {"Choice", "HCell", "HCell", "scene"},

@@ -2,6 +2,9 @@
 #include "testing/scene/RecScene.h"
 
 #include "core/scene/Choice.h"
+#include "core/scene/GObj.h"
+
+#include <new>
 
 const char* RecWrap::NameOf(const Wrap& w)
 {
@@ -33,8 +36,9 @@ void RecUndo::WrapMeshWillBeModified(Wrap& w) { log.push_back(std::string("mesh 
 
 void RecScene::SetFocus(Choice* choice, Wrap* suggest)
 {
-    m_focus.m_choice = choice;
-    m_focus.m_suggest = suggest;
+    if (!m_focus) m_focus.SetObj(new Focus(0));
+    m_focus->m_choice = choice;
+    m_focus->m_suggest = suggest;
 }
 
 CSys<double> RecWrap::Identity() { return CSys<double>::World(); }
@@ -60,4 +64,61 @@ bool RecWrap::DetachFromParent()
     m_parent = static_cast<const Wrap*>(nullptr);
     if (m_log) m_log->push_back(m_name + " Detach");
     return true;
+}
+
+RecScene::RecScene() { SetHostIO(&event, &viewport); }
+
+RecScene::~RecScene()
+{
+    // The focus may hold choices of the nodes; nodes go with the base.
+    m_focus.ResetObj();
+}
+
+void RecScene::SyncAll()
+{
+    calls.push_back("SyncAll");
+    Scene::SyncAll();
+}
+
+void RecScene::SyncSel()
+{
+    calls.push_back("SyncSel");
+    Scene::SyncSel();
+    for (int i = 0; i < m_all_wraps.Count(); ++i) {
+        const RecWrap* r = m_all_wraps[i] ? dynamic_cast<const RecWrap*>(m_all_wraps[i]->Obj()) : nullptr;
+        if (r && r->m_selected) m_sel_wraps.Move(new SSlave<Wrap>(r->Handle()), 4);
+    }
+}
+
+SSlave<Wrap> RecScene::CreateGObjNode(const char* name, unsigned long long key)
+{
+    if (factory == Factory::Absent) return Scene::CreateGObjNode(name, key);
+    calls.push_back(std::string("factory ") + (name ? name : ""));
+    if (factory == Factory::Fail) return SSlave<Wrap>();
+    Cell* made = Cell::CreateByKey(key);
+    GObj* obj = dynamic_cast<GObj*>(made);
+    if (!obj) {
+        delete made;
+        return SSlave<Wrap>();
+    }
+    return AddObjNode(name, obj)->Handle();
+}
+
+RecWrap* RecScene::AddNode(const char* name, RecWrap* parent)
+{
+    RecWrap* w = new RecWrap(this, name, &undo.log);
+    w->m_kind = 1;
+    if (parent) w->m_parent = parent->Handle();
+    MoveWrap(w, 4);
+    return w;
+}
+
+RecWrap* RecScene::AddObjNode(const char* name, GObj* obj, RecWrap* parent)
+{
+    RecWrap* w = new RecWrap(this, name, &undo.log);
+    w->m_ownedObj.SetObj(obj);
+    w->WrapObj(obj);
+    if (parent) w->m_parent = parent->Handle();
+    MoveWrap(w, 4);
+    return w;
 }

@@ -5,6 +5,8 @@
 #include "core/scene/BUndo.h"
 #include "core/scene/Scene.h"
 #include "core/scene/Wrap.h"
+#include "testing/scene/SceneFixtures.h"
+#include "testing/viewport/RecViewport.h"
 
 #include <string>
 #include <vector>
@@ -23,14 +25,39 @@ public:
     std::vector<std::string> log;
 };
 
-// A scene whose undo is a RecUndo.
+class RecWrap;
+
+// A scene whose undo is a RecUndo, with its own test event and recording viewport (handed to the
+// base), a log of "SyncAll", "SyncSel" and "factory <name>", and a node factory that makes a
+// RecWrap with a new object of the asked class, makes nothing, or is absent (the LightWave build).
+// SyncSel selects again the nodes flagged selected; its nodes are made with AddNode.
 class RecScene : public Scene {
 public:
+    enum class Factory { Absent, Fail, Make };
+
+    RecScene();
+    ~RecScene() override;
+
+    void SyncAll() override;
+    void SyncSel() override;
+    SSlave<Wrap> CreateGObjNode(const char* name, unsigned long long key) override;
+
+    // A new node named name under parent (none: a root) of host kind 1, handed to the scene.
+    RecWrap* AddNode(const char* name, RecWrap* parent = nullptr);
+    // A new node wrapping obj (kind 3, owned by the node), handed to the scene.
+    RecWrap* AddObjNode(const char* name, GObj* obj, RecWrap* parent = nullptr);
+
+    const BUndo* UndoC() const override { return &undo; }
     BUndo* UndoM() override { return &undo; }
-    // Puts choice in focus with suggest as the suggested parent (either may be null).
+    // Puts choice in focus with suggest as the suggested parent (either may be null); without a
+    // focus one of no class is made first.
     void SetFocus(Choice* choice, Wrap* suggest);
 
     RecUndo undo;
+    RecEvent event;
+    RecViewport viewport;
+    Factory factory = Factory::Absent;
+    std::vector<std::string> calls;
 };
 
 // A valid node named name; its parent is kept here. Logs "SetNodeCSys <notify>", "Attach <child>",
@@ -48,6 +75,9 @@ public:
     bool DetachFromParent() override;
     CSys<double> NodeCSys() const override { return m_cs; }
     SSlave<Wrap> ParentSL() const override { return m_parent; }
+    DynamicString<char> Name() const override { return DynamicString<char>(m_name.c_str()); }
+    void SelectNodeInScene() override { m_selected = true; }
+    BBox<double, false> BoxWorld(const CSys<double>*) const override { return m_box; }
 
     static const char* NameOf(const Wrap& w);
 
@@ -58,6 +88,11 @@ public:
     CSys<double> m_cs = Identity();
     // The last system SetNodeCSys received.
     CSys<double> m_set_cs = Identity();
+    // Selected in the host (SelectNodeInScene sets it; the scene's SyncSel reads it).
+    bool m_selected = false;
+    BBox<double, false> m_box;
+    // The object of an object node, owned as the host node owns it.
+    SObject<GObj> m_ownedObj;
 
     static CSys<double> Identity();
 };

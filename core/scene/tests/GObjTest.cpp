@@ -188,7 +188,7 @@ TEST(ChoiceBase, OneTagAndTheBaseAnswers)
     EXPECT_FALSE(c.IsSuggestNecessary());
     EXPECT_FALSE(c.IsTool());
     EXPECT_EQ(c.StartNote(), nullptr);
-    EXPECT_EQ(c.SuggestNoteA(), nullptr);
+    EXPECT_STREQ(c.SuggestNoteA(), "Parent Object must be linked!");
     EXPECT_EQ(c.SuggestNoteB(), nullptr);
     EXPECT_EQ(c.Tool(), nullptr);
     EXPECT_EQ(c.ToolM(), nullptr);

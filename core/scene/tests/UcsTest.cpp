@@ -7,9 +7,9 @@
 #include "core/mesh/tests/MeshTestUtil.h"
 #include "core/options/Opt.h"
 #include "core/scene/BEvent.h"
-#include "core/scene/CsTool.h"
 #include "core/scene/GObj.h"
 #include "core/scene/Scene.h"
+#include "core/scene/SceneTool.h"
 #include "core/scene/Ucs.h"
 #include "testing/host/TestSysIO.h"
 #include "testing/viewport/RecViewport.h"
@@ -98,14 +98,20 @@ public:
     int m_calls = 0;
 };
 
-class TestTool : public CsTool {
+// A construction tool as the UCS sees it: its work UCS and the plane point that follows its origin.
+class TestTool : public SceneTool {
 public:
+    bool IsPhased() const override { return false; }
+    bool CalcToolCSys(CSys<double>&) const override { return false; }
+    Ucs* WorkUcsM() override { return &m_workUcs; }
     void WorkUcsOriginModif(const Vec2<double>& d) override
     {
         ++m_calls;
-        CsTool::WorkUcsOriginModif(d);
+        m_planePnt = m_planePnt - d;
     }
     int m_calls = 0;
+    Ucs m_workUcs;
+    Vec2<double> m_planePnt{0.0, 0.0};
 };
 
 // Options installed, the quad reachable from picks, the host build restored.
@@ -191,6 +197,10 @@ TEST_F(UcsTest, CopiesTakeTagsSystemAxisAndADeepPick)
     SetCorner(src, 2);
     *src.TagValueAt(Ucs::kUcsPol)->IntM() = 1;
 
+    // A copy of a UCS never computed is not valid either, and a new one holds the ground frame.
+    EXPECT_FALSE(Ucs(src).m_defined);
+    EXPECT_TRUE(Ucs().m_csys == Ucs::GroundCSys());
+    src.m_defined = true;
     Ucs copy(src);
     EXPECT_TRUE(copy.m_defined);
     EXPECT_EQ(copy.m_axis, 2);
@@ -216,6 +226,14 @@ TEST_F(UcsTest, CopiesTakeTagsSystemAxisAndADeepPick)
     EXPECT_TRUE(copy.IsPickPol());
     copy.Copy(copy);
     EXPECT_TRUE(copy.IsPickPol());
+
+    // A clone is a copy the caller owns, with a pick of its own.
+    SObject<Ucs> clone(src.Clone());
+    ASSERT_NE(clone.Obj(), nullptr);
+    EXPECT_TRUE(clone->m_defined);
+    EXPECT_TRUE(clone->m_csys == src.m_csys);
+    ASSERT_NE(clone->m_pick.Obj(), nullptr);
+    EXPECT_NE(clone->m_pick.Obj(), src.m_pick.Obj());
 }
 
 TEST_F(UcsTest, SceneKeepsOnePreviousUcsAndItsBasePickFindsNothing)
@@ -615,6 +633,7 @@ TEST_F(UcsTest, DrawingShowsTheSymbolOrEdgeOnTheAxisThenTheGrid)
 
     // Edge-on (the ground seen from the front): the X axis only, grid off.
     Ucs ground;
+    ground.m_defined = true;
     ground.m_axis = 6;
     ground.m_csys = Ucs::GroundCSys();
     ground.Draw(m_vp, m_event, BRUSH_RED);
@@ -628,6 +647,7 @@ TEST_F(UcsTest, DrawingShowsTheSymbolOrEdgeOnTheAxisThenTheGrid)
 
     // Made in the front view: the symbol and the orthographic grid.
     Ucs front;
+    front.m_defined = true;
     front.m_axis = 5;
     front.m_csys = m_vp.m_view;
     m_vp.m_calls.clear();
@@ -642,6 +662,7 @@ TEST_F(UcsTest, DrawingShowsTheSymbolOrEdgeOnTheAxisThenTheGrid)
 
     // Made in perspective and tilted: the UCS grid; in perspective too.
     Ucs tilted;
+    tilted.m_defined = true;
     tilted.m_axis = 6;
     V3 k(0, 1, 1);
     k.Normalize();
