@@ -28,6 +28,7 @@
 class BEvent;
 class Choice;
 class GObj;
+class MaterialsCell;
 class Viewport;
 
 class Scene : public GCell {
@@ -60,6 +61,9 @@ public:
     virtual void SyncAll();
     // Empties the selection and counts the call; hosts rebuild it from the host.
     virtual void SyncSel();
+    // Appends the host scene's materials to materials (not emptied first); the base, like the
+    // LightWave scene, appends none.
+    virtual void ScanMaterials(MaterialsCell& materials) { (void)materials; }
     // The scene's undo; the base scene keeps its own (the LightWave scene uses it alone).
     virtual const BUndo* UndoC() const { return &m_undo; }
     virtual BUndo* UndoM() { return &m_undo; }
