@@ -1192,6 +1192,8 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
         A.ReAllocEdgesMem();
         cutB.ReAllocEdgesMem();
         if (watch.Failed()) break;  // no cut over records left short
+        // Points of B within tol of A's faces lie on them before the cut decides anything.
+        cutB.SnapOnto(A, *trees[j], tol);
         cutB.CUT_A_B(A, *trees[j], tol);
         lap.To(&BooleanTimes::cut);
         if (watch.Failed()) break;

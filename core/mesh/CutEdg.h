@@ -87,6 +87,13 @@ public:
     // Cuts this mesh and B against each other, polygon by polygon through B's box tree. Both
     // meshes are expected reset.
     void CUT_A_B(CutEdg& B, const BBtree<Pol>& treeB, double tol);
+    // Moves this mesh's points onto B where they lie within tol of it, so that the cut meets one
+    // place instead of deciding near-tol features pair by pair: a polygon whose corners all lie
+    // within tol of a face's plane moves onto it whole; any other point onto a vertex coinciding
+    // with it, else an edge whose point beside it coincides with it, else the nearest face it lies
+    // in within tol. Moves of rounding size onto planes and moves folding a polygon's edge are not
+    // made. Boxes, projections and edgPnts follow. Returns the number of points moved.
+    int SnapOnto(const Polys& B, const BBtree<Pol>& treeB, double tol);
     // Run on B: cuts the listed polygons of B with polygon a of A (coplanar ones skipped).
     void cutPolysWithPolygon(const DynamicArray<int>& list, CutEdg& A, int a, double tol);
     // Cuts polygon b of B and polygon a of A along the line where their planes meet.
