@@ -150,8 +150,9 @@ public:
     // split (expected empty) gets this mesh's points with their host indices, then the new cut points
     // (the numbering of edgPnts), this mesh's UV maps and the faces with their UVs; list gets the
     // polygons split. With fixUV the faces lose cracks (tol) and are aligned to their polygon's
-    // normal. This mesh is not changed. False when an allocation failed: list is then as it was
-    // and split emptied.
+    // normal. This mesh is not changed. False when an allocation failed, or when a hole loop
+    // enclosing area is held by no face or cannot be bridged into the face holding it (its area
+    // would be left open): list is then as it was and split emptied.
     bool splitPolysUV(DynamicArray<int>& list, Polys& split, bool fixUV, double tol);
     // Groups the split mesh's polygons into pieces connected through edges that are no cut edges:
     // per piece its polygons over copies of the split points they use (in order of first use, each
