@@ -723,33 +723,36 @@ void Reassemble(BoolRun& run, CutEdg& A, Polys& splitA, Polys& splitB, DynamicAr
 }
 
 // B against object A once they are cut: both split into pieces, each piece's fate by the mode.
-// Stops once an allocation failed: nothing is built on arrays left short.
-void CombineWithObject(BoolRun& run, CutEdg& A, bool closed, Lap& lap, const AllocFailWatch& watch)
+// Stops once an allocation failed: nothing is built on arrays left short. False when a face could
+// not be split (a hole it cannot take).
+bool CombineWithObject(BoolRun& run, CutEdg& A, bool closed, Lap& lap, const AllocFailWatch& watch)
 {
     CutEdg& cutB = run.cutB;
     DynamicArray<int> listA, listB;
     Polys splitA(*A.elem), splitB(*cutB.elem);
-    cutB.splitPolysUV(listB, splitB, closed, run.tol);
-    A.splitPolysUV(listA, splitA, true, run.tol);
+    const bool splitsB = cutB.splitPolysUV(listB, splitB, closed, run.tol);
+    const bool splitsA = A.splitPolysUV(listA, splitA, true, run.tol);
+    if (!watch.Failed() && !(splitsA && splitsB)) return false;
     splitA.polTopo.AllocPntPolI();
     splitB.polTopo.AllocPntPolI();
     Container<Polys> piecesA, piecesB;
     DynamicArray2D<int, 1, 1> freeA, freeB;
     Container<DynamicArray<int>> edgesA, edgesB;
-    if (watch.Failed()) return;
+    if (watch.Failed()) return true;
     A.explodeSplitPolys(piecesA, freeA, edgesA, splitA);
     cutB.explodeSplitPolys(piecesB, freeB, edgesB, splitB);
     lap.To(&CVolumes::BooleanTimes::split);
 
     Polys keep(*A.elem);
     keep.uvMaps.Unify(A.uvMaps, 0);
-    if (watch.Failed()) return;
+    if (watch.Failed()) return true;
     KeepPiecesOfA(run, A, piecesA, freeA, edgesA, splitB, listA, keep);
     Container<Polys> aside;
-    if (watch.Failed()) return;
+    if (watch.Failed()) return true;
     PlacePiecesOfB(run, A, closed, piecesB, freeB, edgesB, splitA, listB, aside);
-    if (watch.Failed()) return;
+    if (watch.Failed()) return true;
     Reassemble(run, A, splitA, splitB, listB, aside, keep, watch);
+    return true;
 }
 
 // A failed boolean: the objects as they were, nothing written, one line in the log.
@@ -765,6 +768,7 @@ bool FailBoolean(Polys& out, DynamicArray<int>* removeList, int removed, Contain
 
 const char* const kShortOfMemory = "memory ran short";
 const char* const kNotASolid = "the result would not be a closed solid";
+const char* const kNoSplit = "a face could not be split along its cuts";
 
 // Whether faces make closed solids, by the merge rule of the tolerance model: points welded within
 // tol (to the first earlier point no farther than tol on every axis, found through a grid of cells
@@ -1192,6 +1196,8 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
         A.ReAllocEdgesMem();
         cutB.ReAllocEdgesMem();
         if (watch.Failed()) break;  // no cut over records left short
+        // Points of B within tol of A's faces lie on them before the cut decides anything.
+        cutB.SnapOnto(A, *trees[j], tol);
         cutB.CUT_A_B(A, *trees[j], tol);
         lap.To(&BooleanTimes::cut);
         if (watch.Failed()) break;
@@ -1216,7 +1222,8 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
         // An object closed only once its points are welded within tol is held to a closed result too.
         if (!closed && checkResult) checkResult = IsSolid(tol, [&A](SolidTest& test) { test.Add(A); });
         cutObjs.Add(j, 8);
-        CombineWithObject(run, A, closed, lap, watch);
+        if (!CombineWithObject(run, A, closed, lap, watch))
+            return FailBoolean(out, removeList, removed, held, kNoSplit);
         lap.To(&BooleanTimes::classify);
     }
 

@@ -3,6 +3,7 @@
 #include "core/mesh/CutEdg.h"
 
 #include <cmath>
+#include <vector>
 
 #include "core/mesh/MeshCheck.h"
 #include "core/mesh/geometry_common.h"
@@ -629,6 +630,158 @@ void CutEdg::cutPolysWithPolygon(const DynamicArray<int>& list, CutEdg& A, int a
             continue;
         cutBwithAPolygon3D(b, a, *this, A, tol);
     }
+}
+
+namespace {
+
+// A plane n·x = c (n of unit length) a point of the tool is to lie on.
+struct SnapPlane {
+    V3 n;
+    double c;
+};
+
+// Moves p onto every plane it is to lie on; a plane it lies off by no more than rounding leaves it
+// (moving it would only change decisions made on the rounding).
+V3 OntoPlanes(const V3& p, const std::vector<SnapPlane>& planes, double tol)
+{
+    V3 to = p;
+    for (int pass = 0; pass < 3 && !planes.empty(); ++pass)
+        for (const SnapPlane& q : planes) {
+            const double d = q.n.Dot(to) - q.c;
+            if (std::fabs(d) > 1e-6 * tol) to = to - q.n * d;
+        }
+    return Coincide(p, to, tol) ? to : p;
+}
+
+bool Same(const V3& a, const V3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+}  // namespace
+
+int CutEdg::SnapOnto(const Polys& B, const BBtree<Pol>& treeB, double tol)
+{
+    const int np = pnts.Count();
+    const VectorArray<V3, double>& bp = B.pnts.pos;
+    // The planes of B's faces that a polygon of this mesh lies on within tol (every corner), for
+    // each of its points, one per direction: the whole polygon moves onto them, so it stays flat.
+    std::vector<std::vector<SnapPlane>> planes(static_cast<size_t>(np));
+    DynamicArray<int> list;
+    for (int k = 0; k < pols.Count(); ++k) {
+        const Pol* b = pols[k];
+        if (b == nullptr || b->chain.m_count < 3) continue;
+        list.m_count = 0;
+        treeB.CalculateOverlapedBBox(list, b->box, tol);
+        for (int m = 0; m < list.m_count; ++m) {
+            const Pol* a = B.pols[list.m_array[m]];
+            if (a == nullptr || a->chain.m_count < 3) continue;
+            const V3 n = PolNormal(a);
+            if (n.Dot(n) == 0.0) continue;
+            const double c = n.Dot(bp.m_array[a->chain.m_array[0]]);
+            bool on = true;
+            for (int q = 0; q < b->chain.m_count && on; ++q)
+                on = IsWithinTol(n.Dot(pnts.pos.m_array[b->chain.m_array[q]]) - c, tol);
+            for (int q = 0; q < b->chain.m_count && on; ++q) {
+                std::vector<SnapPlane>& l = planes[size_t(b->chain.m_array[q])];
+                bool known = l.size() >= 3;
+                for (size_t r = 0; r < l.size() && !known; ++r) known = std::fabs(l[r].n.Dot(n)) > 1.0 - 1e-9;
+                if (!known) l.push_back({n, c});
+            }
+        }
+    }
+    std::vector<V3> before(pnts.pos.m_array, pnts.pos.m_array + np);
+    std::vector<bool> moved(static_cast<size_t>(np), false);
+    for (int i = 0; i < np; ++i) {
+        const V3 p = pnts.pos.m_array[i];
+        V3 to = OntoPlanes(p, planes[size_t(i)], tol);
+        if (Same(to, p)) {
+            // Else a vertex coinciding with it (the one nearest on its farthest axis), an edge
+            // whose point beside it coincides with it, or the nearest face it lies in within tol.
+            Box box;
+            box.min = p;
+            box.max = p;
+            list.m_count = 0;
+            treeB.CalculateOverlapedBBox(list, box, tol);
+            double best = -1.0;
+            for (int k = 0; k < list.m_count; ++k) {
+                const Pol* q = B.pols[list.m_array[k]];
+                if (q == nullptr) continue;
+                for (int c = 0; c < q->chain.m_count; ++c) {
+                    const V3& v = bp.m_array[q->chain.m_array[c]];
+                    if (!Coincide(p, v, tol)) continue;
+                    const V3 d = v - p;
+                    const double m = std::fmax(std::fabs(d.x), std::fmax(std::fabs(d.y), std::fabs(d.z)));
+                    if (best < 0.0 || m < best) best = m, to = v;
+                }
+            }
+            for (int k = 0; k < list.m_count && best < 0.0; ++k) {
+                const Pol* q = B.pols[list.m_array[k]];
+                if (q == nullptr) continue;
+                const int n = q->chain.m_count;
+                double near = -1.0;
+                for (int c = 0; c < n; ++c) {
+                    const V3& a = bp.m_array[q->chain.m_array[c]];
+                    const V3 e = bp.m_array[q->chain.m_array[(c + 1) % n]] - a;
+                    const double ll = e.Dot(e);
+                    if (!(ll > 0.0)) continue;
+                    const double t = (p - a).Dot(e) / ll;
+                    if (!(t > 0.0 && t < 1.0)) continue;
+                    const V3 f = a + e * t;
+                    const double d = Dist(p, f);
+                    if (Coincide(p, f, tol) && (near < 0.0 || d < near)) near = d, to = f;
+                }
+                if (near >= 0.0) best = near;
+            }
+            double near = -1.0;
+            for (int k = 0; k < list.m_count && best < 0.0; ++k) {
+                const Pol* q = B.pols[list.m_array[k]];
+                if (q == nullptr || !q->pol2D || q->chain.m_count == 0) continue;
+                const V3 n = PolNormal(q);
+                if (n.Dot(n) == 0.0) continue;
+                const double d = (p - bp.m_array[q->chain.m_array[0]]).Dot(n);
+                if (!IsWithinTol(d, tol) || (near >= 0.0 && std::fabs(d) >= near)) continue;
+                if (!q->IsPntInsidePolygon(p, tol)) continue;
+                near = std::fabs(d);
+                to = p - n * d;
+            }
+        }
+        if (Same(to, p)) continue;
+        pnts.pos.m_array[i] = to;
+        moved[size_t(i)] = true;
+    }
+    // A move that brings two corners of a polygon within tol of each other would fold its edge
+    // to nothing: both stay where they were.
+    for (int k = 0; k < pols.Count(); ++k) {
+        const Pol* q = pols[k];
+        if (q == nullptr) continue;
+        const int n = q->chain.m_count;
+        for (int c = 0; c < n; ++c) {
+            const int u = q->chain.m_array[c], w = q->chain.m_array[(c + 1) % n];
+            if (!moved[size_t(u)] && !moved[size_t(w)]) continue;
+            if (!Coincide(pnts.pos.m_array[u], pnts.pos.m_array[w], tol) ||
+                Coincide(before[size_t(u)], before[size_t(w)], tol))
+                continue;
+            pnts.pos.m_array[u] = before[size_t(u)];
+            pnts.pos.m_array[w] = before[size_t(w)];
+        }
+    }
+    int count = 0;
+    for (int i = 0; i < np; ++i) {
+        moved[size_t(i)] = !Same(pnts.pos.m_array[i], before[size_t(i)]);
+        if (!moved[size_t(i)]) continue;
+        ++count;
+        if (i < edgPnts.m_count) edgPnts.m_array[i] = pnts.pos.m_array[i];
+    }
+    if (count == 0) return 0;
+    RefreshBB();
+    for (int k = 0; k < pols.Count(); ++k) {
+        Pol* q = pols[k];
+        if (q == nullptr) continue;
+        for (int c = 0; c < q->chain.m_count; ++c)
+            if (moved[size_t(q->chain.m_array[c])]) {
+                q->Alloc2d();
+                break;
+            }
+    }
+    return count;
 }
 
 void CutEdg::CUT_A_B(CutEdg& B, const BBtree<Pol>& treeB, double tol)

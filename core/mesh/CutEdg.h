@@ -87,6 +87,13 @@ public:
     // Cuts this mesh and B against each other, polygon by polygon through B's box tree. Both
     // meshes are expected reset.
     void CUT_A_B(CutEdg& B, const BBtree<Pol>& treeB, double tol);
+    // Moves this mesh's points onto B where they lie within tol of it, so that the cut meets one
+    // place instead of deciding near-tol features pair by pair: a polygon whose corners all lie
+    // within tol of a face's plane moves onto it whole; any other point onto a vertex coinciding
+    // with it, else an edge whose point beside it coincides with it, else the nearest face it lies
+    // in within tol. Moves of rounding size onto planes and moves folding a polygon's edge are not
+    // made. Boxes, projections and edgPnts follow. Returns the number of points moved.
+    int SnapOnto(const Polys& B, const BBtree<Pol>& treeB, double tol);
     // Run on B: cuts the listed polygons of B with polygon a of A (coplanar ones skipped).
     void cutPolysWithPolygon(const DynamicArray<int>& list, CutEdg& A, int a, double tol);
     // Cuts polygon b of B and polygon a of A along the line where their planes meet.
@@ -143,8 +150,9 @@ public:
     // split (expected empty) gets this mesh's points with their host indices, then the new cut points
     // (the numbering of edgPnts), this mesh's UV maps and the faces with their UVs; list gets the
     // polygons split. With fixUV the faces lose cracks (tol) and are aligned to their polygon's
-    // normal. This mesh is not changed. False when an allocation failed: list is then as it was
-    // and split emptied.
+    // normal. This mesh is not changed. False when an allocation failed, or when a hole loop
+    // enclosing area is held by no face or cannot be bridged into the face holding it (its area
+    // would be left open): list is then as it was and split emptied.
     bool splitPolysUV(DynamicArray<int>& list, Polys& split, bool fixUV, double tol);
     // Groups the split mesh's polygons into pieces connected through edges that are no cut edges:
     // per piece its polygons over copies of the split points they use (in order of first use, each

@@ -1,6 +1,7 @@
 // Splitting cut polygons into faces along their cut edges, and grouping the faces into pieces.
 #include "core/mesh/CutEdg.h"
 
+#include <cmath>
 #include <new>
 
 #include "core/mesh/MeshCheck.h"
@@ -77,6 +78,9 @@ public:
     bool Init();
     // Replaces polygon j by its faces in the split mesh when it is cut; list gets j.
     void Polygon(int j, DynamicArray<int>& list);
+    // Hole loops enclosing area that no face took or that could not be bridged into the face
+    // holding them: the faces would leave that area open.
+    int HolesLeft() const { return m_holesLeft; }
 
 private:
     bool Valid(int p) const { return p >= 0 && p < m_nAll; }
@@ -103,6 +107,8 @@ private:
     bool Faces(const Pol& P, bool acw, Container<DynamicArray<int>>& holes);
     // The loop from arc s; its angle sum.
     double Walk(int s, bool acw);
+    // A loop in the polygon's frame encloses more than 1e-10 of its box diagonal squared.
+    bool EnclosesArea(const DynamicArray<int>& loop) const;
     // Orientation, holes and UVs of the new faces of polygon j.
     void Finish(int j, const Polygon2D<double>& pr, Container<DynamicArray<int>>& holes);
 
@@ -112,6 +118,7 @@ private:
     const double m_tol;
     const int m_nAll;
     const AllocFailWatch& m_watch;  // a step after a failed allocation would read arrays left short
+    int m_holesLeft = 0;
     VectorArray<V2, double> m_p2;
     DynamicArray<int> m_prep;
     Container<VectorArray<V2, double>> m_uvs;
@@ -299,6 +306,20 @@ bool FaceSplit::Faces(const Pol& P, bool acw, Container<DynamicArray<int>>& hole
     return true;
 }
 
+bool FaceSplit::EnclosesArea(const DynamicArray<int>& loop) const
+{
+    if (loop.m_count < 3) return false;
+    const V2 o = m_p2[loop[0]];
+    double a = 0, x0 = o.x, x1 = o.x, y0 = o.y, y1 = o.y;
+    for (int k = 0; k < loop.m_count; ++k) {
+        const V2 u = m_p2[loop[k]] - o, v = m_p2[loop[(k + 1) % loop.m_count]] - o;
+        a += u.x * v.y - u.y * v.x;
+        x0 = std::fmin(x0, o.x + u.x), x1 = std::fmax(x1, o.x + u.x);
+        y0 = std::fmin(y0, o.y + u.y), y1 = std::fmax(y1, o.y + u.y);
+    }
+    return std::fabs(0.5 * a) > 1e-10 * ((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
+}
+
 void FaceSplit::Finish(int j, const Polygon2D<double>& pr, Container<DynamicArray<int>>& holes)
 {
     // The face orientation: the projection frame's Z, reversed when the outline reads
@@ -311,7 +332,11 @@ void FaceSplit::Finish(int j, const Polygon2D<double>& pr, Container<DynamicArra
     if (holes.Count() > 0 || m_fixUV)
         for (int i = 0; i < m_newPols.m_count; ++i)
             StartAtConvexCorner(m_split.pnts.pos, m_split.pols[m_newPols[i]]->chain, frame.K);
-    if (holes.Count() > 0 && m_newPols.m_count > 0) m_split.AddPolysHoles(m_newPols, holes, false, frame, m_tol);
+    if (holes.Count() > 0) {
+        if (m_newPols.m_count > 0) m_holesLeft += m_split.AddPolysHoles(m_newPols, holes, false, frame, m_tol);
+        else
+            for (int k = 0; k < holes.Count(); ++k) m_holesLeft += holes[k] != nullptr && EnclosesArea(*holes[k]);
+    }
     for (int i = 0; i < m_newPols.m_count; ++i) {
         const int p = m_newPols[i];
         if (!m_split.pols[p]) continue;
@@ -359,8 +384,9 @@ bool CutEdg::splitPolysUV(DynamicArray<int>& list, Polys& split, bool fixUV, dou
     // Nothing is built on arrays a failed allocation left short.
     if (nAll > 0 && !watch.Failed() && faces.Init())
         for (int j = 0; j < pols.Count() && !watch.Failed(); ++j) faces.Polygon(j, list);
-    if (watch.Failed()) {
-        // Faces lost to a failed allocation would leave holes in the result: none at all.
+    if (watch.Failed() || faces.HolesLeft() > 0) {
+        // Faces lost to a failed allocation, or a hole no face could take, would leave holes in
+        // the result: none at all.
         list.m_count = listed;
         split.Reset();
         return false;

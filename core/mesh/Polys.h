@@ -229,9 +229,11 @@ public:
     void _ConvertPolygonUV(DynamicArray<int>& out, int p, int maxCorners, double, int mode);
     // Bridges every hole loop into the listed polygon that holds it (the outermost one; a hole
     // inside a collected hole stays free); with deleteInside a polygon inside an odd number of
-    // holes is removed.
-    void AddPolysHoles(const DynamicArray<int>& list, Container<DynamicArray<int>>& holes, bool deleteInside,
-                       const CSys<double>& cs, double tol);
+    // holes is removed. Returns the hole loops enclosing area (more than 1e-10 of their box
+    // diagonal squared) left out: held by no listed polygon, or not bridged into the one holding
+    // them.
+    int AddPolysHoles(const DynamicArray<int>& list, Container<DynamicArray<int>>& holes, bool deleteInside,
+                      const CSys<double>& cs, double tol);
 
     // ---- PolysRepair.cpp: joining, merging, repair, duplicates, exploding -----------------------
     // What FixPolysUV did, polygon by polygon, in the order of the tool's report.

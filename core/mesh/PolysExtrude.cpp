@@ -383,10 +383,24 @@ bool BoxEqual(const BBox2D<double, false>& a, const BBox2D<double, false>& b)
     return a.min.x == b.min.x && a.min.y == b.min.y && a.max.x == b.max.x && a.max.y == b.max.y;
 }
 
+// A loop encloses area when it covers more than 1e-10 of its box diagonal squared, the
+// triangulation's empty remainder; a loop folded onto itself is no hole and dropping it loses
+// nothing.
+bool EnclosesArea(const Polygon2D<double>& h)
+{
+    double a = 0;
+    for (int k = 0; k < h.m_count; ++k) {
+        const Vec2<double>&u = h[k], &v = h[(k + 1) % h.m_count];
+        a += (u.x - h[0].x) * (v.y - h[0].y) - (u.y - h[0].y) * (v.x - h[0].x);
+    }
+    const double dx = h.box.max.x - h.box.min.x, dy = h.box.max.y - h.box.min.y;
+    return std::fabs(0.5 * a) > 1e-10 * (dx * dx + dy * dy);
+}
+
 }  // namespace
 
-void Polys::AddPolysHoles(const DynamicArray<int>& list, Container<DynamicArray<int>>& holes, bool deleteInside,
-                          const CSys<double>& cs, double tol)
+int Polys::AddPolysHoles(const DynamicArray<int>& list, Container<DynamicArray<int>>& holes, bool deleteInside,
+                         const CSys<double>& cs, double tol)
 {
     const int nh = holes.Count();
     for (int i = 0; i < list.m_count; ++i) {
@@ -403,7 +417,7 @@ void Polys::AddPolysHoles(const DynamicArray<int>& list, Container<DynamicArray<
         loops.Move(h, nh);
         order.Add(k, nh);
     }
-    if (loops.Count() != nh || order.m_count != nh) return;
+    if (loops.Count() != nh || order.m_count != nh) return nh;
     auto valid = [&](int k) { return loops[k] && loops[k]->m_count > 0; };
     for (int i = 0; i < nh; ++i)
         for (int k = i + 1; k < nh; ++k) {
@@ -423,7 +437,8 @@ void Polys::AddPolysHoles(const DynamicArray<int>& list, Container<DynamicArray<
     };
     DynamicArray<bool> used;
     used.m_array = AddArrayItemToArray(used.m_array, used.m_count, used.m_capacity, false, nh);
-    if (used.m_count != nh) return;
+    if (used.m_count != nh) return nh;
+    int left = 0;
     for (int i = 0; i < list.m_count; ++i) {
         const int p = list[i];
         if (p < 0 || p >= pols.Count() || !pols[p]) continue;
@@ -476,6 +491,9 @@ void Polys::AddPolysHoles(const DynamicArray<int>& list, Container<DynamicArray<
         const bool topo = IsTopoCurrent();
         if (topo) polTopo.RemovePol(p);
         pol.AddPolHoles(collected, tol);
+        // A hole is bridged when its first point is in the chain now.
+        for (int t = 0; t < taken.m_count; ++t)
+            left += EnclosesArea(*loops[taken[t]]) && ArrayFind(pol.chain, (*holes[taken[t]])[0], 0) < 0;
         if (topo) polTopo.AddPolPntPolI(p);
         // The UV chains follow: each corner takes the UV its point had in the old chain, hole
         // corners none.
@@ -492,4 +510,6 @@ void Polys::AddPolysHoles(const DynamicArray<int>& list, Container<DynamicArray<
             c->m_array = AddArrayToArray(c->m_array, c->m_count, c->m_capacity, fresh.m_array, fresh.m_count);
         }
     }
+    for (int k = 0; k < nh; ++k) left += valid(k) && !used[k] && EnclosesArea(*loops[k]);
+    return left;
 }

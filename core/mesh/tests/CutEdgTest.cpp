@@ -678,3 +678,62 @@ TEST(CutEdgMeshes, CutAlongAnEdgeEndingAtABridgedVertexRegistersItsPointOnThatEd
     EXPECT_EQ(Row(b.polEdgPnts, 1), std::vector<int>({at}));
     EXPECT_EQ(Row(b.polInPnts, 1), std::vector<int>());
 }
+
+TEST(CutEdgSnap, PointsWithinTolOfTheOtherMeshLieOnItAndFacesStayFlat)
+{
+    // A wall [0, 3] x [0, 0.3] x [0, 2.5] and a tool box placed against it: how far its faces
+    // stand off the wall's and what the snap must make of its corners.
+    const double t = kTol;
+    struct Row {
+        const char* what;
+        V3 lo, hi;
+        std::vector<V3> expected;  // corners of the tool after the snap (x + 2y + 4z order)
+    };
+    const V3 lo1(1, -0.5 * t, 2.5 - 0.5 * t), hi1(2, 0.2, 2.7);
+    const Row rows[] = {
+        // The bottom lies 0.5 tol under the top face: the whole bottom face moves onto it; the
+        // front stands 0.5 tol proud of the wall's front and, overhanging it, moves onto it too.
+        {"ledge on the top",
+         lo1,
+         hi1,
+         {V3(1, 0, 2.5), V3(2, 0, 2.5), V3(1, 0.2, 2.5), V3(2, 0.2, 2.5), V3(1, 0, 2.7), V3(2, 0, 2.7), V3(1, 0.2, 2.7),
+          V3(2, 0.2, 2.7)}},
+        // Beyond the wall's end by 0.5 tol: the end face moves onto the wall's end plane.
+        {"over the end",
+         V3(2.5, 0.1, 1),
+         V3(3 + 0.5 * t, 0.2, 2),
+         {V3(2.5, 0.1, 1), V3(3, 0.1, 1), V3(2.5, 0.2, 1), V3(3, 0.2, 1), V3(2.5, 0.1, 2), V3(3, 0.1, 2),
+          V3(2.5, 0.2, 2), V3(3, 0.2, 2)}},
+        // 2 tol off: nothing within tol, nothing moves.
+        {"2 tol off",
+         V3(1, -2 * t, 2.5 + 2 * t),
+         V3(2, 0.2, 2.7),
+         {V3(1, -2 * t, 2.5 + 2 * t), V3(2, -2 * t, 2.5 + 2 * t), V3(1, 0.2, 2.5 + 2 * t), V3(2, 0.2, 2.5 + 2 * t),
+          V3(1, -2 * t, 2.7), V3(2, -2 * t, 2.7), V3(1, 0.2, 2.7), V3(2, 0.2, 2.7)}},
+        // A box 1.5 tol thick across the top face: both its faces lie within tol of the top, but
+        // moving them would fold its sides to nothing, so it stays as it is.
+        {"sliver",
+         V3(1, 0.1, 2.5 - 0.75 * t),
+         V3(2, 0.2, 2.5 + 0.75 * t),
+         {V3(1, 0.1, 2.5 - 0.75 * t), V3(2, 0.1, 2.5 - 0.75 * t), V3(1, 0.2, 2.5 - 0.75 * t),
+          V3(2, 0.2, 2.5 - 0.75 * t), V3(1, 0.1, 2.5 + 0.75 * t), V3(2, 0.1, 2.5 + 0.75 * t),
+          V3(1, 0.2, 2.5 + 0.75 * t), V3(2, 0.2, 2.5 + 0.75 * t)}},
+    };
+    for (const Row& r : rows) {
+        FakeElements host;
+        Polys pa(host), pb(host);
+        AddBox(pa, V3(0, 0, 0), V3(3, 0.3, 2.5));
+        AddBox(pb, r.lo, r.hi - r.lo);
+        CutEdg wall(pa, true, nullptr), tool(pb, true, nullptr);
+        BBtree<Pol> tree(wall.pols);
+        tool.SnapOnto(wall, tree, t);
+        for (int k = 0; k < 8; ++k) {
+            const V3& p = tool.pnts.pos[k];
+            EXPECT_TRUE(Near(p, r.expected[size_t(k)], 1e-12))
+                << r.what << " corner " << k << " at " << p.x << ' ' << p.y << ' ' << p.z;
+            EXPECT_TRUE(Near(tool.edgPnts[k], p, 0)) << r.what << " corner " << k;
+        }
+        for (int f = 0; f < tool.pols.Count(); ++f)
+            EXPECT_LE(tool.pols[f]->CalcPlanarDist(), 1e-12) << r.what << " face " << f;
+    }
+}

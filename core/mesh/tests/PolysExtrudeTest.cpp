@@ -491,3 +491,33 @@ TEST(PolysHoles, AHoleInAHoleStaysFree)
         EXPECT_NEAR(i.CalculatePolygonArea(1), 12, 1e-12);
     }
 }
+
+TEST(PolysHoles, HolesLeftOutAreCounted)
+{
+    // The polygon 10 x 10 and one loop: what AddPolysHoles must report as left out, and whether
+    // the polygon took the loop.
+    struct Row {
+        const char* what;
+        std::vector<V3> loop;
+        int left;
+        int chain;  // the polygon's chain length afterwards
+    };
+    const Row rows[] = {
+        {"inside, bridged", {V3(2, 2, 0), V3(8, 2, 0), V3(8, 8, 0), V3(2, 8, 0)}, 0, 10},
+        {"outside every polygon", {V3(12, 2, 0), V3(18, 2, 0), V3(18, 8, 0), V3(12, 8, 0)}, 1, 4},
+        {"folded onto itself, outside", {V3(12, 2, 0), V3(18, 2, 0), V3(15, 2, 0)}, 0, 4},
+    };
+    for (const Row& r : rows) {
+        FakeElements host;
+        Polys m(host);
+        AddPoints(m, {V3(0, 0, 0), V3(10, 0, 0), V3(10, 10, 0), V3(0, 10, 0)});
+        for (const V3& p : r.loop) m.pnts.AddPoint(p, 8);
+        m.AddPol(Ints({0, 1, 2, 3}), 2);
+        DynamicArray<int> chain;
+        for (int k = 0; k < int(r.loop.size()); ++k) chain.Add(4 + k, 4);
+        Container<DynamicArray<int>> holes;
+        holes.Move(new DynamicArray<int>(chain), 1);
+        EXPECT_EQ(m.AddPolysHoles(Ints({0}), holes, false, mesh_test::FrameXY(), 1e-9), r.left) << r.what;
+        EXPECT_EQ(m.pols[0]->chain.m_count, r.chain) << r.what;
+    }
+}
