@@ -771,23 +771,29 @@ const char* const kNotASolid = "the result would not be a closed solid";
 const char* const kNoSplit = "a face could not be split along its cuts";
 
 // Whether faces make closed solids, by the merge rule of the tolerance model: points welded within
-// tol (to the first earlier point no farther than tol on every axis, found through a grid of cells
-// 4 tol wide), every welded edge then used as often one way as the other, every shell (faces joined
-// through welded edges) of a volume no more negative than a sliver tol thin of its area, every
-// point finite; a face that welding leaves fewer than three corners counts for nothing. Meshes are
-// added in turn; each point is welded when a face first reaches it. Its memory failures show in
-// the caller's watch.
+// tol (to the earliest point no farther than tol on every axis, found through a grid of cells
+// 4 tol wide), every welded edge then used as often one way as the other, and more than once each
+// way only where solids touch (ContactsHold), every shell (faces joined through welded edges) of a
+// volume not negative beyond the rounding of its sum, every point finite, and, with points marked
+// on cut lines, no faces through them piercing each other (Uncrossed); a face that welding leaves
+// fewer than three corners counts for nothing. Meshes are added in turn; each point is welded when
+// a face first reaches it. Its memory failures show in the caller's watch.
 class SolidTest {
 public:
     explicit SolidTest(double tol) : m_tol(tol) {}
 
-    // Adds mesh's polygons.
-    void Add(const Polys& mesh)
+    // Adds mesh's polygons; those that welding leaves fewer than three corners go onto collapsed
+    // when one is given.
+    void Add(const Polys& mesh, DynamicArray<int>* collapsed = nullptr)
     {
         DynamicArray<int> weld;
         if (!Begin(mesh, weld)) return;
-        for (int p = 0; p < mesh.pols.Count(); ++p)
-            if (mesh.pols[p] != nullptr) AddPol(mesh, weld, *mesh.pols[p]);
+        for (int p = 0; p < mesh.pols.Count(); ++p) {
+            if (mesh.pols[p] == nullptr || !AddPol(mesh, weld, *mesh.pols[p]) || collapsed == nullptr) continue;
+            const int n = collapsed->m_count;
+            collapsed->Add(p, 16);
+            if (collapsed->m_count != n + 1) m_broken = true;
+        }
     }
 
     // Readies a mesh whose polygons are added one by one: weld (one entry per point) maps its
@@ -818,9 +824,10 @@ public:
         return true;
     }
 
-    void AddPol(const Polys& mesh, DynamicArray<int>& weld, const Pol& pol)
+    // True when welding leaves the polygon fewer than three corners.
+    bool AddPol(const Polys& mesh, DynamicArray<int>& weld, const Pol& pol)
     {
-        if (m_broken || pol.chain.m_count == 0) return;
+        if (m_broken || pol.chain.m_count == 0) return false;
         const int np = weld.m_count;
         const int first = m_ids.m_count;
         Vec3<double> area(0, 0, 0), p0(0, 0, 0);
@@ -828,41 +835,62 @@ public:
             const int i = pol.chain.m_array[k], i1 = pol.chain.m_array[(k + 1) % pol.chain.m_count];
             if (i < 0 || i >= np || i1 < 0 || i1 >= np) {
                 m_broken = true;
-                return;
+                return false;
             }
             const Vec3<double>& q = mesh.pnts.pos.m_array[i];
             if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z)) {
                 m_broken = true;
-                return;
+                return false;
             }
             if (!m_haveRef) m_ref = q, m_haveRef = true;
+            m_reach = std::max({m_reach, std::fabs(q.x - m_ref.x), std::fabs(q.y - m_ref.y), std::fabs(q.z - m_ref.z)});
             if (k == 0) p0 = q - m_ref;
             area += (q - m_ref).Cross(mesh.pnts.pos.m_array[i1] - m_ref);
             if (weld.m_array[i] < 0) weld.m_array[i] = Weld(q);
             const int w = weld.m_array[i];
-            if (w < 0) return;
+            if (w < 0) return false;
             if (m_ids.m_count == first || m_ids.m_array[m_ids.m_count - 1] != w) {
                 const int n = m_ids.m_count;
                 m_ids.Add(w, 1024);
                 if (m_ids.m_count != n + 1) {
                     m_broken = true;
-                    return;
+                    return false;
                 }
             }
         }
         while (m_ids.m_count - first > 1 && m_ids.m_array[m_ids.m_count - 1] == m_ids.m_array[first]) --m_ids.m_count;
         if (m_ids.m_count - first < 3) {
             m_ids.m_count = first;
-            return;
+            return true;
         }
         const int nf = m_start.m_count;
         m_start.Add(first, 256);
         m_volume.Add(p0.Dot(area) / 6.0, 256);
-        m_area.Add(0.5 * area.Length(), 256);
+        m_area.Add(area, 256);
         if (m_start.m_count != nf + 1 || m_volume.m_count != nf + 1 || m_area.m_count != nf + 1) m_broken = true;
+        return false;
     }
 
-    bool Holds()
+    // Marks the welded point at q, a point of a cut line (faces through one are checked for
+    // crossings); call it once every face is added.
+    void MarkCut(const Vec3<double>& q)
+    {
+        if (m_broken || m_heads.m_count == 0) return;
+        if (m_cut.m_count != m_pos.m_count) {
+            m_cut.ReAlloc(m_pos.m_count);
+            if (m_cut.m_count != m_pos.m_count) {
+                m_broken = true;
+                return;
+            }
+            for (int i = 0; i < m_cut.m_count; ++i) m_cut.m_array[i] = 0;
+        }
+        const int w = Find(q);
+        if (w >= 0) m_cut.m_array[w] = 1;
+    }
+
+    // Whether the faces added make closed solids; with a host for scratch meshes, also that the
+    // faces through marked points do not pierce each other.
+    bool Holds(Elements* host = nullptr)
     {
         if (m_broken) return false;
         const int nf = m_start.m_count;
@@ -873,40 +901,43 @@ public:
         // Edges are used about twice each; a third of the slots stay empty even if none is.
         while (cap < m_ids.m_count + m_ids.m_count / 2 && cap < (1 << 29)) cap *= 2;
         DynamicArray<unsigned long long> keys;
-        DynamicArray<int> balance, face, parent;
+        DynamicArray<int> balance, uses, face, parent;
         keys.ReAlloc(cap);
         balance.ReAlloc(cap);
+        uses.ReAlloc(cap);
         face.ReAlloc(cap);
         parent.ReAlloc(nf);
-        if (keys.m_count != cap || balance.m_count != cap || face.m_count != cap || parent.m_count != nf) return false;
+        if (keys.m_count != cap || balance.m_count != cap || uses.m_count != cap || face.m_count != cap ||
+            parent.m_count != nf)
+            return false;
         for (int i = 0; i < cap; ++i) keys.m_array[i] = kEmpty;
         for (int f = 0; f < nf; ++f) parent.m_array[f] = f;
         const auto root = [&parent](int x) {
             while (parent.m_array[x] != x) x = parent.m_array[x] = parent.m_array[parent.m_array[x]];
             return x;
         };
+        bool shared = false;  // an edge used more than once each way
         for (int f = 0; f < nf; ++f) {
             const int a0 = m_start.m_array[f], n = m_start.m_array[f + 1] - a0;
             if (n < 2) continue;
             for (int k = 0; k < n; ++k) {
                 const int a = m_ids.m_array[a0 + k], b = m_ids.m_array[a0 + (k + 1) % n];
-                const unsigned long long key =
-                    (static_cast<unsigned long long>(std::min(a, b)) << 32) | static_cast<unsigned>(std::max(a, b));
-                unsigned long long h = key * 0x9E3779B97F4A7C15ull;
-                int slot = static_cast<int>((h ^ (h >> 31)) & static_cast<unsigned long long>(cap - 1));
-                while (keys.m_array[slot] != kEmpty && keys.m_array[slot] != key) slot = (slot + 1) & (cap - 1);
+                const int slot = EdgeSlot(keys, a, b);
                 if (keys.m_array[slot] == kEmpty) {
-                    keys.m_array[slot] = key;
+                    keys.m_array[slot] = EdgeKey(a, b);
                     balance.m_array[slot] = 0;
+                    uses.m_array[slot] = 0;
                     face.m_array[slot] = f;
                 } else {
                     parent.m_array[root(f)] = root(face.m_array[slot]);
                 }
                 balance.m_array[slot] += a < b ? 1 : -1;
+                shared = ++uses.m_array[slot] > 2 || shared;
             }
         }
         for (int i = 0; i < cap; ++i)
             if (keys.m_array[i] != kEmpty && balance.m_array[i] != 0) return false;
+        if (shared && !ContactsHold(keys, uses)) return false;
         // Shell sums at their roots.
         DynamicArray<double> volume, area;
         volume.ReAlloc(nf);
@@ -916,15 +947,221 @@ public:
         for (int f = 0; f < nf; ++f) {
             const int r = root(f);
             volume.m_array[r] += m_volume.m_array[f];
-            area.m_array[r] += m_area.m_array[f];
+            area.m_array[r] += 0.5 * m_area.m_array[f].Length();
         }
+        // A shell enclosing less than nothing beyond the rounding of its sum is turned inside out.
+        const double rounding = 64 * kEpsilon * m_reach;
         for (int f = 0; f < nf; ++f)
-            if (!(volume.m_array[f] >= -0.5 * m_tol * area.m_array[f])) return false;
-        return true;
+            if (!(volume.m_array[f] >= -rounding * area.m_array[f])) return false;
+        return host == nullptr || m_cut.m_count == 0 || Uncrossed(*host);
     }
 
 private:
     static constexpr unsigned long long kEmpty = ~0ull;
+    static constexpr double kEpsilon = 2.220446049250313e-16;
+    // Faces at an edge whose sides lie within this angle lie on each other (as classification
+    // takes a piece within it to lie on a face).
+    static constexpr double kOnFace = 0.001;
+    static constexpr int kCrossCorners = 16;
+
+    static unsigned long long EdgeKey(int a, int b)
+    {
+        return (static_cast<unsigned long long>(std::min(a, b)) << 32) | static_cast<unsigned>(std::max(a, b));
+    }
+    // The slot of edge ab in an open-addressed table of a power of two slots: its own or the empty
+    // one where it would go.
+    static int EdgeSlot(const DynamicArray<unsigned long long>& keys, int a, int b)
+    {
+        const unsigned long long key = EdgeKey(a, b);
+        const unsigned long long h = key * 0x9E3779B97F4A7C15ull;
+        const int mask = keys.m_count - 1;
+        int slot = static_cast<int>((h ^ (h >> 31)) & static_cast<unsigned long long>(mask));
+        while (keys.m_array[slot] != kEmpty && keys.m_array[slot] != key) slot = (slot + 1) & mask;
+        return slot;
+    }
+
+    // Whether face f turns the same way at every corner, seen along its normal, with no corner
+    // repeated.
+    bool Convex(int f) const
+    {
+        const int a0 = m_start.m_array[f], n = m_start.m_array[f + 1] - a0;
+        const Vec3<double>& nrm = m_area.m_array[f];
+        for (int k = 0; k < n; ++k) {
+            const Vec3<double>& a = m_pos.m_array[m_ids.m_array[a0 + k]];
+            const Vec3<double>& b = m_pos.m_array[m_ids.m_array[a0 + (k + 1) % n]];
+            const Vec3<double>& c = m_pos.m_array[m_ids.m_array[a0 + (k + 2) % n]];
+            if (!((b - a).Cross(c - b).Dot(nrm) > 0)) return false;
+        }
+        for (int i = 0; i < n; ++i)
+            for (int j = i + 1; j < n; ++j)
+                if (m_ids.m_array[a0 + i] == m_ids.m_array[a0 + j]) return false;
+        return true;
+    }
+
+    // Whether segment pq pierces triangle abc (welded points): its ends farther than tol on either
+    // side of the plane, the crossing inside the triangle farther than tol from its sides.
+    bool Pierces(int p, int q, const Vec3<int>& t) const
+    {
+        const Vec3<double>&a = m_pos.m_array[t.x], &b = m_pos.m_array[t.y], &c = m_pos.m_array[t.z];
+        Vec3<double> n = (b - a).Cross(c - a);
+        const double len = n.Length();
+        if (!(len > 1e-300)) return false;
+        n = n * (1.0 / len);
+        const Vec3<double>&P = m_pos.m_array[p], &Q = m_pos.m_array[q];
+        const double dp = n.Dot(P - a), dq = n.Dot(Q - a);
+        if (!((dp > m_tol && dq < -m_tol) || (dp < -m_tol && dq > m_tol))) return false;
+        const Vec3<double> x = P + (Q - P) * (dp / (dp - dq));
+        const Vec3<double> e[3] = {b - a, c - b, a - c};
+        const Vec3<double>* o[3] = {&a, &b, &c};
+        for (int k = 0; k < 3; ++k) {
+            const Vec3<double> in = n.Cross(e[k]);
+            const double l = in.Length();
+            if (!(l > 0) || in.Dot(x - *o[k]) / l <= m_tol) return false;
+        }
+        return true;
+    }
+
+    // Whether no two triangles of the faces through points of the cut lines pierce each other
+    // (Pierces, a side of either through the other), triangles with a welded corner in common
+    // passed over. Each face is triangulated as its welded chain, in a scratch mesh on host. Faces
+    // away from the cuts are the objects' and B's own; so, mostly, are faces of more than
+    // kCrossCorners corners (a wall face with its openings), left out to keep the test linear.
+    bool Uncrossed(Elements& host) const
+    {
+        struct Tri {
+            Vec3<int> c;
+            Vec3<double> lo, hi;
+        };
+        DynamicArray<Tri> tris;
+        struct Scratch {
+            Polys* mesh = nullptr;  // made for the first face that is not convex
+            ~Scratch() { delete mesh; }
+        } scratch;
+        DynamicArray<int> chain;
+        DynamicArray<Vec3<int>> t;
+        const int nf = m_start.m_count - 1;
+        for (int f = 0; f < nf; ++f) {
+            const int a0 = m_start.m_array[f], n = m_start.m_array[f + 1] - a0;
+            bool cut = false;
+            for (int k = 0; k < n && !cut && n <= kCrossCorners; ++k) cut = m_cut.m_array[m_ids.m_array[a0 + k]] != 0;
+            if (!cut) continue;
+            t.m_count = 0;
+            if (Convex(f)) {
+                // Ear clipping cuts a convex face into a fan as well.
+                for (int k = 1; k + 1 < n; ++k) t.Add(Vec3<int>(0, k, k + 1), 16);
+                if (t.m_count != n - 2) return false;
+            } else {
+                if (scratch.mesh == nullptr) scratch.mesh = new (std::nothrow) Polys(host);
+                if (scratch.mesh == nullptr) {
+                    NoteAllocFailure();
+                    return false;
+                }
+                Polys& m = *scratch.mesh;
+                m.Reset();
+                chain.m_count = 0;
+                for (int k = 0; k < n; ++k) {
+                    chain.Add(m.pnts.AddPoint(m_pos.m_array[m_ids.m_array[a0 + k]], 16), 16);
+                    if (chain.m_count != k + 1 || chain.m_array[k] != k) return false;
+                }
+                if (!m.AddPol(chain, 1) || m.pols[0] == nullptr) return false;
+                m.pols[0]->CalcTriple(&t, nullptr);
+            }
+            for (int k = 0; k < t.m_count; ++k) {
+                const Vec3<int>& l = t.m_array[k];
+                if (l.x < 0 || l.x >= n || l.y < 0 || l.y >= n || l.z < 0 || l.z >= n) return false;
+                const Vec3<int> c(m_ids.m_array[a0 + l.x], m_ids.m_array[a0 + l.y], m_ids.m_array[a0 + l.z]);
+                Tri r{c, m_pos.m_array[c.x], m_pos.m_array[c.x]};
+                for (int i : {c.y, c.z}) {
+                    const Vec3<double>& p = m_pos.m_array[i];
+                    r.lo = Vec3<double>(std::min(r.lo.x, p.x), std::min(r.lo.y, p.y), std::min(r.lo.z, p.z));
+                    r.hi = Vec3<double>(std::max(r.hi.x, p.x), std::max(r.hi.y, p.y), std::max(r.hi.z, p.z));
+                }
+                const int count = tris.m_count;
+                tris.Add(r, 256);
+                if (tris.m_count != count + 1) return false;
+            }
+        }
+        std::sort(tris.m_array, tris.m_array + tris.m_count,
+                  [](const Tri& a, const Tri& b) { return a.lo.x < b.lo.x; });
+        for (int i = 0; i < tris.m_count; ++i) {
+            const Tri& A = tris.m_array[i];
+            for (int j = i + 1; j < tris.m_count && tris.m_array[j].lo.x <= A.hi.x + m_tol; ++j) {
+                const Tri& B = tris.m_array[j];
+                if (A.lo.y > B.hi.y + m_tol || B.lo.y > A.hi.y + m_tol || A.lo.z > B.hi.z + m_tol ||
+                    B.lo.z > A.hi.z + m_tol)
+                    continue;
+                const int a[3] = {A.c.x, A.c.y, A.c.z}, b[3] = {B.c.x, B.c.y, B.c.z};
+                bool shared = false;
+                for (int x : a)
+                    for (int y : b) shared = shared || x == y;
+                if (shared) continue;
+                for (int k = 0; k < 3; ++k)
+                    if (Pierces(a[k], a[(k + 1) % 3], B.c) || Pierces(b[k], b[(k + 1) % 3], A.c)) return false;
+            }
+        }
+        return true;
+    }
+
+    // Whether every edge used more than once each way is where solids touch: its faces, in turn
+    // about the edge, run it alternately one way and the other, and no two neighbours lie on each
+    // other. Faces lying on each other there are a wall or a fin without thickness, which no solid
+    // has.
+    bool ContactsHold(const DynamicArray<unsigned long long>& keys, const DynamicArray<int>& uses) const
+    {
+        struct Use {
+            int slot, face, way;
+            double angle;
+        };
+        DynamicArray<Use> at;
+        const int nf = m_start.m_count - 1;
+        for (int f = 0; f < nf; ++f) {
+            const int a0 = m_start.m_array[f], n = m_start.m_array[f + 1] - a0;
+            for (int k = 0; k < n && n >= 2; ++k) {
+                const int a = m_ids.m_array[a0 + k], b = m_ids.m_array[a0 + (k + 1) % n];
+                const int slot = EdgeSlot(keys, a, b);
+                if (uses.m_array[slot] <= 2) continue;
+                const int count = at.m_count;
+                at.Add(Use{slot, f, a < b ? 1 : -1, 0.0}, 64);
+                if (at.m_count != count + 1) return false;
+            }
+        }
+        std::sort(at.m_array, at.m_array + at.m_count,
+                  [](const Use& x, const Use& y) { return x.slot != y.slot ? x.slot < y.slot : x.face < y.face; });
+        for (int i0 = 0; i0 < at.m_count;) {
+            int i1 = i0;
+            while (i1 < at.m_count && at.m_array[i1].slot == at.m_array[i0].slot) ++i1;
+            // The edge from its lower welded point, and a frame across it.
+            const unsigned long long key = keys.m_array[at.m_array[i0].slot];
+            const Vec3<double>& p = m_pos.m_array[static_cast<int>(key >> 32)];
+            const Vec3<double>& q = m_pos.m_array[static_cast<int>(key & 0xffffffffull)];
+            Vec3<double> t = q - p;
+            const double len = t.Length();
+            if (!(len > 0)) return false;
+            t = t * (1.0 / len);
+            Vec3<double> x = std::fabs(t.x) < 0.6 ? Vec3<double>(1, 0, 0) : Vec3<double>(0, 1, 0);
+            x = x - t * t.Dot(x);
+            x = x * (1.0 / x.Length());
+            const Vec3<double> y = t.Cross(x);
+            for (int i = i0; i < i1; ++i) {
+                Use& u = at.m_array[i];
+                const Vec3<double>& n = m_area.m_array[u.face];
+                const double nl = n.Length();
+                if (!(nl > 0)) return false;
+                // Into the face, square to the edge: the face runs anticlockwise about its normal.
+                const Vec3<double> in = n.Cross(t * static_cast<double>(u.way)) * (1.0 / nl);
+                u.angle = std::atan2(in.Dot(y), in.Dot(x));
+            }
+            std::sort(at.m_array + i0, at.m_array + i1, [](const Use& a, const Use& b) { return a.angle < b.angle; });
+            for (int i = i0; i < i1; ++i) {
+                const Use& u = at.m_array[i];
+                const Use& v = at.m_array[i + 1 < i1 ? i + 1 : i0];
+                const double wedge = v.angle - u.angle + (i + 1 < i1 ? 0.0 : 2 * 3.141592653589793);
+                if (u.way == v.way || !(wedge >= kOnFace)) return false;
+            }
+            i0 = i1;
+        }
+        return true;
+    }
     struct Cell {
         long long x, y, z;
         bool operator==(const Cell& o) const { return x == o.x && y == o.y && z == o.z; }
@@ -976,6 +1213,12 @@ private:
     // The welded index of q; -1 when memory ran short.
     int Weld(const Vec3<double>& q)
     {
+        const int w = Find(q);
+        return w >= 0 ? w : NewPoint(q, Cell{CellOf(q.x), CellOf(q.y), CellOf(q.z)});
+    }
+    // The earliest welded point within tol of q on every axis; -1 when there is none.
+    int Find(const Vec3<double>& q) const
+    {
         // The cells that can hold a point within tol on every axis (one or two per axis, with a
         // margin against rounding), scanned in the grid's order.
         const Cell c{CellOf(q.x), CellOf(q.y), CellOf(q.z)};
@@ -984,18 +1227,22 @@ private:
                       std::max(c.z - 1, CellOf(q.z - m))};
         const Cell hi{std::min(c.x + 1, CellOf(q.x + m)), std::min(c.y + 1, CellOf(q.y + m)),
                       std::min(c.z + 1, CellOf(q.z + m))};
+        int found = -1;
         for (long long x = lo.x; x <= hi.x; ++x)
             for (long long y = lo.y; y <= hi.y; ++y)
                 for (long long z = lo.z; z <= hi.z; ++z) {
                     const int slot = SlotOf(Cell{x, y, z});
-                    for (int w = m_heads.m_array[slot]; w >= 0; w = m_next.m_array[w]) {
+                    // A cell's points come in the order they were welded: its first match is its earliest.
+                    for (int w = m_heads.m_array[slot]; w >= 0 && (found < 0 || w < found); w = m_next.m_array[w]) {
                         const Vec3<double>& p = m_pos.m_array[w];
                         if (std::fabs(p.x - q.x) <= m_tol && std::fabs(p.y - q.y) <= m_tol &&
-                            std::fabs(p.z - q.z) <= m_tol)
-                            return w;
+                            std::fabs(p.z - q.z) <= m_tol) {
+                            found = w;
+                            break;
+                        }
                     }
                 }
-        return NewPoint(q, c);
+        return found;
     }
     int NewPoint(const Vec3<double>& q, const Cell& c)
     {
@@ -1022,7 +1269,10 @@ private:
     DynamicArray<int> m_next;                 // the next welded point of the same cell
     DynamicArray<int> m_heads, m_tails;       // the grid: first and last welded point of a cell
     DynamicArray<int> m_ids, m_start;         // welded chains, one after the other, and where each starts
-    DynamicArray<double> m_volume, m_area;
+    DynamicArray<double> m_volume;
+    DynamicArray<Vec3<double>> m_area;  // twice the vector area of each face
+    double m_reach = 0;                 // the farthest any point lies from m_ref on an axis
+    DynamicArray<char> m_cut;           // per welded point: on a cut line (MarkCut)
 };
 
 // The objects and their trees (their cut records describe them as they were when last cut).
@@ -1038,12 +1288,12 @@ void AssertVolumes(const CVolumes& v)
 // Whether the faces that fill adds to a test make closed solids (SolidTest); without a positive
 // tol (no grid to weld on) no result is checked.
 template <typename Fill>
-bool IsSolid(double tol, const Fill& fill)
+bool IsSolid(double tol, const Fill& fill, Elements* host = nullptr)
 {
     if (!(tol > 0)) return true;
     SolidTest test(tol);
     fill(test);
-    return test.Holds();
+    return test.Holds(host);
 }
 
 // Every host polygon of A onto the remove list: the object goes as a whole.
@@ -1088,27 +1338,28 @@ struct ToolShape {
     }
 };
 
-// The result as the host will hold it, when every object that was cut is closed: the cut objects'
-// host polygons left off the remove list (entries from first on), in the host's order, then out;
+// The result as the host will hold it: the host polygons of the objects B's box met (metObjs, cut
+// or not) left off the remove list (entries from first on), in the host's order, then out;
 // without a list out alone (the kept host polygons are then in it). True when it is a closed
-// solid (SolidTest).
+// solid (SolidTest); collapsed gets the polygons of out that welding leaves fewer than three
+// corners.
 bool ResultHolds(const Polys& out, const DynamicArray<int>* removeList, int first, const CVolumes& v,
-                 const DynamicArray<int>& cutObjs, double tol)
+                 const DynamicArray<int>& metObjs, double tol, DynamicArray<int>& collapsed)
 {
     // The polygons that stay in the host, by host index, as the host holds them.
     struct Kept {
         int elem, obj, pol;
     };
     DynamicArray<Kept> kept;
-    if (removeList != nullptr && cutObjs.m_count > 0) {
+    if (removeList != nullptr && metObjs.m_count > 0) {
         const int n = removeList->m_count - first;
         DynamicArray<int> skip;
         skip.ReAlloc(n);
         if (skip.m_count != n) return false;
         for (int k = 0; k < n; ++k) skip.m_array[k] = removeList->m_array[first + k];
         std::sort(skip.m_array, skip.m_array + skip.m_count);
-        for (int k = 0; k < cutObjs.m_count; ++k) {
-            const CutEdg& A = *v.objs[cutObjs.m_array[k]];
+        for (int k = 0; k < metObjs.m_count; ++k) {
+            const CutEdg& A = *v.objs[metObjs.m_array[k]];
             for (int p = 0; p < A.pols.Count(); ++p) {
                 const Pol* pol = A.pols[p];
                 if (pol == nullptr || pol->elemI == -1 ||
@@ -1121,23 +1372,34 @@ bool ResultHolds(const Polys& out, const DynamicArray<int>* removeList, int firs
             return a.elem != b.elem ? a.elem < b.elem : a.obj != b.obj ? a.obj < b.obj : a.pol < b.pol;
         });
     }
-    return IsSolid(tol, [&](SolidTest& test) {
-        Container<DynamicArray<int>> welds;  // per cut object, its points' welded numbers
-        for (int k = 0; k < cutObjs.m_count && kept.m_count > 0; ++k) {
-            DynamicArray<int>* weld = new (std::nothrow) DynamicArray<int>();
-            if (weld == nullptr) {
-                NoteAllocFailure();
-                return;
+    return IsSolid(
+        tol,
+        [&](SolidTest& test) {
+            Container<DynamicArray<int>> welds;  // per met object, its points' welded numbers
+            for (int k = 0; k < metObjs.m_count && kept.m_count > 0; ++k) {
+                DynamicArray<int>* weld = new (std::nothrow) DynamicArray<int>();
+                if (weld == nullptr) {
+                    NoteAllocFailure();
+                    return;
+                }
+                welds.Move(weld, metObjs.m_count);
+                if (welds.Count() != k + 1 || !test.Begin(*v.objs[metObjs.m_array[k]], *weld)) return;
             }
-            welds.Move(weld, cutObjs.m_count);
-            if (welds.Count() != k + 1 || !test.Begin(*v.objs[cutObjs.m_array[k]], *weld)) return;
-        }
-        for (int i = 0; i < kept.m_count; ++i) {
-            const CutEdg& A = *v.objs[cutObjs.m_array[kept.m_array[i].obj]];
-            test.AddPol(A, *welds[kept.m_array[i].obj], *A.pols[kept.m_array[i].pol]);
-        }
-        test.Add(out);
-    });
+            for (int i = 0; i < kept.m_count; ++i) {
+                const CutEdg& A = *v.objs[metObjs.m_array[kept.m_array[i].obj]];
+                test.AddPol(A, *welds[kept.m_array[i].obj], *A.pols[kept.m_array[i].pol]);
+            }
+            test.Add(out, &collapsed);
+            for (int k = 0; k < metObjs.m_count; ++k) {
+                const CutEdg& A = *v.objs[metObjs.m_array[k]];
+                for (int e = 0; e < A.EdgCount(); ++e) {
+                    const int i0 = A.edgPnt0.m_array[e], i1 = A.edgPnt1.m_array[e];
+                    if (i0 >= 0 && i0 < A.edgPnts.m_count) test.MarkCut(A.edgPnts.m_array[i0]);
+                    if (i1 >= 0 && i1 < A.edgPnts.m_count) test.MarkCut(A.edgPnts.m_array[i1]);
+                }
+            }
+        },
+        out.elem);
 }
 
 }  // namespace
@@ -1170,7 +1432,8 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
     // its box, before any object changes it.
     const bool combines = mode == RTBOOL_ADD || mode == RTBOOL_SUB || mode == RTBOOL_INT;
     bool checkResult = false;
-    DynamicArray<int> cutObjs;
+    DynamicArray<int> metObjs;  // the objects B's box meets, cut or not: the result holds them
+    bool metClosed = true;      // each of them closed
     ToolShape shape;
     const auto askB = [&]() {
         checkResult = combines && IsSolid(tol, [&cutB](SolidTest& test) { test.Add(cutB); });
@@ -1190,6 +1453,8 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
         if (!trees[j]->box.IsValid() || !boxB.IsBoxOverlap(trees[j]->box, tol)) continue;
         if (!Hold(held, A)) break;
         if (held.Count() == 1) askB();
+        metObjs.Add(j, 8);
+        metClosed = metClosed && closed;
 
         A.uvMaps.Unify(cutB.uvMaps, A.pols.Count());
         out.uvMaps.Unify(A.uvMaps, out.pols.Count());
@@ -1219,9 +1484,6 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
             lap.To(&BooleanTimes::classify);
             continue;
         }
-        // An object closed only once its points are welded within tol is held to a closed result too.
-        if (!closed && checkResult) checkResult = IsSolid(tol, [&A](SolidTest& test) { test.Add(A); });
-        cutObjs.Add(j, 8);
         if (!CombineWithObject(run, A, closed, lap, watch))
             return FailBoolean(out, removeList, removed, held, kNoSplit);
         lap.To(&BooleanTimes::classify);
@@ -1235,8 +1497,30 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
         }
     }
     lap.To(&BooleanTimes::classify);
+    // An object B does not meet but that touches a met one within tol welds with the result: it
+    // is part of what is checked.
+    for (int j = 0; checkResult && j < objs.Count() && j < trees.Count() && metObjs.m_count > 0; ++j) {
+        if (objs[j] == nullptr || trees[j] == nullptr || !trees[j]->box.IsValid()) continue;
+        bool met = false, touches = false;
+        for (int k = 0; k < metObjs.m_count && !met; ++k) {
+            met = metObjs.m_array[k] == j;
+            touches = touches || trees[j]->box.IsBoxOverlap(trees[metObjs.m_array[k]]->box, tol);
+        }
+        if (met || !touches) continue;
+        metObjs.Add(j, 8);
+        metClosed = metClosed && j < isVolume.m_count && isVolume.m_array[j];
+    }
+    // Objects closed only once their points are welded within tol, or only all together (a face
+    // that welds into another object's hole), are held to a closed result too.
+    if (checkResult && !metClosed && !watch.Failed())
+        checkResult = IsSolid(tol, [&](SolidTest& test) {
+            for (int k = 0; k < metObjs.m_count; ++k) test.Add(*objs[metObjs.m_array[k]]);
+        });
+    DynamicArray<int> collapsed;
     const bool holds = !checkResult || held.Count() == 0 || watch.Failed() ||
-                       ResultHolds(out, removeList, removed, *this, cutObjs, tol);
+                       ResultHolds(out, removeList, removed, *this, metObjs, tol, collapsed);
+    // A polygon narrower than tol all along is no face once welded: the host does not get it.
+    if (holds && collapsed.m_count > 0 && !watch.Failed()) DeletePols(out, collapsed);
     lap.To(&BooleanTimes::classify);
     if (watch.Failed()) {
         DropVolumeFlags();  // a flag computed short of memory may be wrong

@@ -204,7 +204,10 @@ struct SceneExpectation {
     bool valid = true;         // false: a turned box before the last step (the cells cannot hold it)
     bool ambiguous = false;    // a rule's answer depends on a gap or sliver between tol and 1.5 tol
     bool nonManifold = false;  // solids of the result meet in an edge or a corner only
-    bool plain = true;         // every step gave the plain boolean of the sets
+    // They do once faces within tol are welded: a face shared only along a strip no wider than tol
+    // is an edge (a result that is right, though the scenes are drawn on nonManifold alone).
+    bool nonManifoldWelded = false;
+    bool plain = true;  // every step gave the plain boolean of the sets
 };
 
 // Gaps up to this close and slivers up to this thin merge; the second bound ends the band in which
@@ -346,6 +349,52 @@ public:
     // solid cells, or the empty ones, fall into more than one face-connected group.
     bool NonManifold(const std::vector<char>& s) const
     {
+        return NonManifoldOver(s, Layers(0, -1), Layers(1, -1), Layers(2, -1));
+    }
+
+    // The same with the planes welded (those no farther than limit from the first of a run made one,
+    // the layers between them taken out): solids that share a face only along a strip that narrow
+    // meet in an edge.
+    bool NonManifoldWelded(const std::vector<char>& s, double limit) const
+    {
+        return NonManifoldOver(s, Layers(0, limit), Layers(1, limit), Layers(2, limit)) ||
+               NonManifoldOver(s, Thick(0, limit), Thick(1, limit), Thick(2, limit));
+    }
+
+private:
+    std::vector<V3> m_lo, m_hi;
+    std::vector<double> m_volume;
+
+    // The cell layers along an axis that stay when its planes are welded (all of them for a
+    // negative limit): planes no farther than limit from the first of a run are one, the layers
+    // inside a run go.
+    std::vector<int> Layers(int axis, double limit) const
+    {
+        const std::vector<double>& w = axis == 0 ? xs : axis == 1 ? ys : zs;
+        std::vector<int> out;
+        double start = w.empty() ? 0.0 : w[0];
+        for (size_t t = 1; t < w.size(); ++t)
+            if (limit < 0 || w[t] - start > limit) {
+                out.push_back(int(t) - 1);
+                start = w[t];
+            }
+        return out;
+    }
+
+    // The cell layers along an axis thicker than limit.
+    std::vector<int> Thick(int axis, double limit) const
+    {
+        const std::vector<double>& w = axis == 0 ? xs : axis == 1 ? ys : zs;
+        std::vector<int> out;
+        for (size_t t = 1; t < w.size(); ++t)
+            if (w[t] - w[t - 1] > limit) out.push_back(int(t) - 1);
+        return out;
+    }
+
+    // NonManifold over the grid of the given layers, the others taken out.
+    bool NonManifoldOver(const std::vector<char>& s, const std::vector<int>& li, const std::vector<int>& lj,
+                         const std::vector<int>& lk) const
+    {
         static const std::array<bool, 256> bad = [] {
             std::array<bool, 256> t{};
             for (int mask = 1; mask < 255; ++mask) {
@@ -356,12 +405,14 @@ public:
             return t;
         }();
         // The cells with an empty layer all round.
-        const int px = nx + 2, py = ny + 2, pz = nz + 2;
+        const int mx = int(li.size()), my = int(lj.size()), mz = int(lk.size());
+        const int px = mx + 2, py = my + 2, pz = mz + 2;
         std::vector<char> pad(size_t(px * py * pz), 0);
-        for (int k = 0; k < nz; ++k)
-            for (int j = 0; j < ny; ++j)
-                for (int i = 0; i < nx; ++i)
-                    pad[size_t(((k + 1) * py + j + 1) * px + i + 1)] = s[size_t(Index(i, j, k))];
+        for (int k = 0; k < mz; ++k)
+            for (int j = 0; j < my; ++j)
+                for (int i = 0; i < mx; ++i)
+                    pad[size_t(((k + 1) * py + j + 1) * px + i + 1)] =
+                        s[size_t(Index(li[size_t(i)], lj[size_t(j)], lk[size_t(k)]))];
         for (int k = 0; k + 1 < pz; ++k)
             for (int j = 0; j + 1 < py; ++j)
                 for (int i = 0; i + 1 < px; ++i) {
@@ -372,10 +423,6 @@ public:
                 }
         return false;
     }
-
-private:
-    std::vector<V3> m_lo, m_hi;
-    std::vector<double> m_volume;
 
     // Face-connected groups of the cells of a 2x2x2 block (bit q: x 1, y 2, z 4) that are `value`.
     static int Groups(const bool b[8], bool value)
@@ -536,6 +583,7 @@ inline SceneExpectation ExpectScene(const BoxScene& s, bool withSlack = true)
     auto noteShape = [&]() {
         mergesMade[0] = mergesMade[1] = false;
         if (!e.nonManifold && (cells.NonManifold(state) || cells.NonManifold(merged(gIn)))) e.nonManifold = true;
+        if (!e.nonManifoldWelded && cells.NonManifoldWelded(merged(gIn), gIn)) e.nonManifoldWelded = true;
     };
     noteShape();
     for (size_t k = 0; k < s.steps.size(); ++k) {

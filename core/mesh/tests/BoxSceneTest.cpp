@@ -183,6 +183,16 @@ TEST(BoxScene, MergeSlackAndContacts)
     BoxScene face = One({0, 0, 0}, {1, 1, 1});
     Then(face, {1, 0, 0}, {2, 1, 1}, RTBOOL_ADD);
     EXPECT_FALSE(ExpectScene(face).nonManifold);
+    EXPECT_FALSE(ExpectScene(face).nonManifoldWelded);
+    // Sharing a face only along a strip 0.5 tol wide is meeting in an edge once welded; along a
+    // strip 3 tol wide, sharing a face.
+    BoxScene strip = One({0, 0, 0}, {1, 1, 1});
+    Then(strip, {-1, 0, -1}, {0.5 * kTol, 1, 0}, RTBOOL_ADD);
+    EXPECT_FALSE(ExpectScene(strip).nonManifold);
+    EXPECT_TRUE(ExpectScene(strip).nonManifoldWelded);
+    BoxScene wide = One({0, 0, 0}, {1, 1, 1});
+    Then(wide, {-1, 0, -1}, {3 * kTol, 1, 0}, RTBOOL_ADD);
+    EXPECT_FALSE(ExpectScene(wide).nonManifoldWelded);
     // Two openings touching along an edge leave a non-manifold wall.
     BoxScene openings = One({0, 0, 0}, {3, 0.3, 3});
     Then(openings, {0.5, -0.1, 1}, {1, 0.4, 2}, RTBOOL_SUB);

@@ -29,30 +29,32 @@ using Counts = std::array<int, kFailKinds>;
 constexpr std::uint64_t kRangeSize = 5000;
 
 // Failures per kind (NaN, open, crossing, negative volume, wrong volume, refused) of each range of
-// seeds as measured; the repair of the boolean brings every one to 0. The result check turned the
-// open results into refused ones; those left open are closed but not manifold where a manifold
-// result was expected (edges used twice each way), which the check lets pass.
+// seeds as measured; the repair of the boolean brings every one to 0. The result check refuses
+// what would not be a closed solid, so the failures left open or crossing are those it does not
+// see: solids touching in an edge where the cells (which cannot hold a turned tool, nor every
+// chain of points within tol) expect a face, and crossings of faces away from the cut lines or of
+// more corners than it triangulates.
 constexpr Counts kBaseline[20] = {
-    {0, 38, 1, 0, 19, 765},  // seeds 0 to 4999
-    {0, 25, 0, 1, 19, 658},  // seeds 5000 to 9999
-    {0, 51, 0, 1, 20, 603},  // seeds 10000 to 14999
-    {0, 32, 0, 0, 15, 706},  // seeds 15000 to 19999
-    {0, 46, 0, 0, 14, 721},  // seeds 20000 to 24999
-    {0, 35, 0, 0, 21, 686},  // seeds 25000 to 29999
-    {0, 41, 0, 0, 20, 669},  // seeds 30000 to 34999
-    {0, 34, 0, 0, 12, 666},  // seeds 35000 to 39999
-    {0, 33, 1, 0, 22, 639},  // seeds 40000 to 44999
-    {0, 43, 0, 0, 26, 654},  // seeds 45000 to 49999
-    {0, 38, 0, 0, 17, 618},  // seeds 50000 to 54999
-    {0, 38, 0, 0, 19, 635},  // seeds 55000 to 59999
-    {0, 37, 1, 0, 20, 725},  // seeds 60000 to 64999
-    {0, 29, 1, 0, 21, 693},  // seeds 65000 to 69999
-    {0, 43, 1, 0, 22, 726},  // seeds 70000 to 74999
-    {0, 46, 0, 0, 22, 623},  // seeds 75000 to 79999
-    {0, 36, 0, 1, 21, 674},  // seeds 80000 to 84999
-    {0, 41, 1, 0, 13, 697},  // seeds 85000 to 89999
-    {0, 41, 1, 0, 22, 632},  // seeds 90000 to 94999
-    {0, 53, 1, 0, 25, 612},  // seeds 95000 to 99999
+    {0, 0, 0, 0, 16, 775},  // seeds 0 to 4999
+    {0, 0, 0, 0, 19, 667},  // seeds 5000 to 9999
+    {0, 1, 0, 0, 17, 615},  // seeds 10000 to 14999
+    {0, 0, 0, 0, 15, 709},  // seeds 15000 to 19999
+    {0, 3, 0, 0, 14, 730},  // seeds 20000 to 24999
+    {0, 1, 0, 0, 18, 693},  // seeds 25000 to 29999
+    {0, 1, 0, 0, 17, 681},  // seeds 30000 to 34999
+    {0, 0, 0, 0, 11, 673},  // seeds 35000 to 39999
+    {0, 1, 1, 0, 20, 650},  // seeds 40000 to 44999
+    {0, 1, 0, 0, 21, 667},  // seeds 45000 to 49999
+    {0, 0, 0, 0, 15, 630},  // seeds 50000 to 54999
+    {0, 1, 0, 0, 19, 640},  // seeds 55000 to 59999
+    {0, 2, 0, 0, 15, 739},  // seeds 60000 to 64999
+    {0, 1, 0, 0, 19, 706},  // seeds 65000 to 69999
+    {0, 1, 1, 0, 14, 740},  // seeds 70000 to 74999
+    {0, 0, 0, 0, 19, 632},  // seeds 75000 to 79999
+    {0, 1, 0, 0, 19, 682},  // seeds 80000 to 84999
+    {0, 2, 0, 0, 10, 702},  // seeds 85000 to 89999
+    {0, 1, 0, 0, 19, 641},  // seeds 90000 to 94999
+    {0, 1, 0, 0, 21, 629},  // seeds 95000 to 99999
 };
 
 void RunRange(int range)
@@ -97,6 +99,41 @@ void RunRange(int range)
                 failingByClass[3], byClass[3]);
     for (int k = 0; k < kFailKinds; ++k)
         EXPECT_LE(fails[size_t(k)], kBaseline[range][size_t(k)]) << FailKindName(k) << " in range " << range;
+}
+
+// Seeds whose results were broken, each for its own cause, and what they give now: refused (the
+// step writes nothing) or a closed solid of the expected volume.
+struct OnceBroken {
+    std::uint64_t seed;
+    bool refused;
+    const char* cause;
+};
+constexpr OnceBroken kOnceBroken[] = {
+    {249, false, "a difference left faces lying on each other at an edge, a wall without thickness"},
+    {270, false, "a tool turned by 1e-5 rad left faces 1e-7 rad apart at an edge used twice each way"},
+    {5951, true, "a union left a face through another and faces lying on each other"},
+    {1285, false, "a union wrote a face narrower than tol, welded into an edge used by it both ways"},
+    {19174, false, "a union wrote a face whose hole meets its border within tol: its triangles cross"},
+    {50125, false, "a face welded into a hole of the wall is an object of its own, left alone by an intersection"},
+    {126, false, "solids sharing a face only along a strip narrower than tol meet in an edge"},
+};
+
+TEST(CVolumesRandomLoop, SeedsOnceBroken)
+{
+    for (const OnceBroken& b : kOnceBroken) {
+        BoxScene s;
+        SceneVariant v;
+        ASSERT_TRUE(RandomScene(b.seed, s, v)) << "seed " << b.seed;
+        const Case c = SceneCase(s, v, "loop" + std::to_string(b.seed), "loop");
+        const Outcome o = RunCase(c);
+        const SolidReport r = CheckSolid(o.faces, c.tol);
+        const Verdict verdict = JudgeRun(o.refused, r, c.volume, c.slack, c.axisAligned ? 1e-9 : 1e-6, c.manifold);
+        EXPECT_EQ(o.refused, b.refused) << "seed " << b.seed << " (" << b.cause << "): " << verdict.Kinds();
+        if (!b.refused) {
+            EXPECT_TRUE(verdict.Ok()) << "seed " << b.seed << " (" << b.cause << "): " << verdict.Kinds() << "; "
+                                      << r.Text();
+        }
+    }
 }
 
 TEST(CVolumesRandomLoop, Seeds00000To04999) { RunRange(0); }

@@ -179,13 +179,16 @@ struct Report {
     }
 };
 
-// Welds positions within tol (grid cells of tol, neighbours searched) into indices.
+// Welds positions within tol (grid cells of 2 tol, neighbours searched) into indices: each to the
+// earliest point no farther than tol on every axis, the rule of the boolean's own result check, so
+// that both weld a result alike.
 class Welder {
 public:
     explicit Welder(double tol) : m_tol(tol) {}
     int Index(const V3& p)
     {
         const long long cx = Cell(p.x), cy = Cell(p.y), cz = Cell(p.z);
+        int found = -1;
         for (long long dx = -1; dx <= 1; ++dx)
             for (long long dy = -1; dy <= 1; ++dy)
                 for (long long dz = -1; dz <= 1; ++dz) {
@@ -193,11 +196,12 @@ public:
                     if (it == m_cells.end()) continue;
                     for (int i : it->second) {
                         const V3& q = m_pnts[size_t(i)];
-                        if (std::fabs(q.x - p.x) <= m_tol && std::fabs(q.y - p.y) <= m_tol &&
-                            std::fabs(q.z - p.z) <= m_tol)
-                            return i;
+                        if ((found < 0 || i < found) && std::fabs(q.x - p.x) <= m_tol &&
+                            std::fabs(q.y - p.y) <= m_tol && std::fabs(q.z - p.z) <= m_tol)
+                            found = i;
                     }
                 }
+        if (found >= 0) return found;
         m_pnts.push_back(p);
         m_cells[{cx, cy, cz}].push_back(int(m_pnts.size()) - 1);
         return int(m_pnts.size()) - 1;
