@@ -5,7 +5,7 @@
 
 #include "core/cell/model/Cell.h"
 #include "core/foundation/Crc.h"
-#include "core/mesh/QuadElem.h"
+#include "core/mesh/tests/FaceQuadElem.h"
 #include "core/options/Opt.h"
 #include "core/options/Options.h"
 #include "core/scene/BEvent.h"
@@ -75,22 +75,7 @@ public:
 };
 
 // A quad host whose every element is a face (the Cinema 4D and 3ds Max form of the elements).
-class TestQuadElements : public QuadElem {
-public:
-    int PntCount() const override { return inPnts.m_count; }
-    int PolCount() const override { return elemPnts.Rows(); }
-    int PolVertCount(int i) const override { return elemPnts.Count(i); }
-    bool IsNurbsCurve(int) const override { return false; }
-    bool IsNurbsCurve2(int) const override { return false; }
-    Cur* AcquireNCurlegacy(Points<double>&, int, DynamicArray<int>&) override { return nullptr; }
-    Cur* AcquireNCur2(Points<double>&, int, DynamicArray<int>&) override { return nullptr; }
-    bool IsElemSel(int) const override { return false; }
-    void WriteShpInst(ShpInst&) override {}
-    ShpInst* acquireShpInst(int) override { return nullptr; }
-    bool IsFace(int) const override { return true; }
-    bool IsNurbsSurface(int) const override { return false; }
-    bool IsShpInst(int) const override { return false; }
-};
+using TestQuadElements = FaceQuadElem;
 
 // The elements of a test object, made before its GObj part.
 struct TestObjElements {
