@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/cell/model/Cell.h"
+#include "core/curves/tests/TestHostMaterial.h"
 #include "core/foundation/Crc.h"
 #include "core/mesh/QuadElem.h"
 #include "core/options/Opt.h"
@@ -74,7 +75,8 @@ public:
     bool m_depthZero = false;
 };
 
-// A quad host whose every element is a face (the Cinema 4D and 3ds Max form of the elements).
+// A quad host whose every element is a face (the Cinema 4D and 3ds Max form of the elements); its
+// new materials are the test host's material class.
 class TestQuadElements : public QuadElem {
 public:
     int PntCount() const override { return inPnts.m_count; }
@@ -90,6 +92,10 @@ public:
     bool IsFace(int) const override { return true; }
     bool IsNurbsSurface(int) const override { return false; }
     bool IsShpInst(int) const override { return false; }
+    BMaterial* NewMat(const char* name, const Vec3<double>& colour) const override
+    {
+        return TestHostMaterial::Make(name, colour);
+    }
 };
 
 // The elements of a test object, made before its GObj part.
