@@ -28,6 +28,9 @@ struct CsToolKeyOnly {
 struct UtilKeyOnly {
     static constexpr unsigned long long kShortKey = Crc64OfName("Util");
 };
+struct KaldoObjKeyOnly {
+    static constexpr unsigned long long kShortKey = Crc64OfName("KaldoObj");
+};
 
 // The host's event: the host's own snapped point is the event's output point, lengths unsnapped.
 class RecEvent : public BEvent {
@@ -152,6 +155,26 @@ class TestModifierObj : public TestToolObj {
 public:
     static Cell* Create() { return new TestModifierObj(); }
     bool IsModify() const override { return true; }
+};
+
+// A product mesh object as the scene sees it: its class derives from "KaldoObj"'s key; it counts
+// the tag refreshes and the panel map writes, and may answer a system of its own.
+class TestKaldoObj : public TestToolObj {
+    KALDO_CELL_KEYS(TestKaldoObj, KaldoObjKeyOnly)
+public:
+    static Cell* Create() { return new TestKaldoObj(); }
+    void RefreshTagsFromGeom() override { ++m_tagRefreshes; }
+    void ForceWriteToParamMap() override { ++m_mapWrites; }
+    bool CalcObjCSys(CSys<double>& cs) override
+    {
+        if (m_hasCSys) cs = m_ownCSys;
+        return m_hasCSys;
+    }
+
+    int m_tagRefreshes = 0;
+    int m_mapWrites = 0;
+    bool m_hasCSys = false;
+    CSys<double> m_ownCSys = CSys<double>::World();
 };
 
 // A registered utility class (its registered base is "Util"'s key) that counts Modify and Reset.
