@@ -405,3 +405,79 @@ TEST(EditMesh, BeginAndEndOfAProductMeshObject)
     // Plain nodes have nothing to edit.
     EXPECT_EQ(scene.AddNode("plain")->EditMeshM().Begin(OBJ_ALLOC_POLYS).Obj(), nullptr);
 }
+
+namespace {
+
+// A unit cube of quads at the origin.
+void AddCube(FakeElements& mesh)
+{
+    for (int i = 0; i < 8; ++i) mesh.AddPnt(V3(i & 1, (i >> 1) & 1, (i >> 2) & 1));
+    mesh.AddElem({0, 2, 3, 1}, FakeElements::Face);
+    mesh.AddElem({4, 5, 7, 6}, FakeElements::Face);
+    mesh.AddElem({0, 1, 5, 4}, FakeElements::Face);
+    mesh.AddElem({2, 6, 7, 3}, FakeElements::Face);
+    mesh.AddElem({0, 4, 6, 2}, FakeElements::Face);
+    mesh.AddElem({1, 3, 7, 5}, FakeElements::Face);
+}
+
+// A quad host whose writes never complete.
+class FailingQuadElements : public TestQuadElements {
+public:
+    bool BuildEnd() override
+    {
+        QuadElem::BuildEnd();
+        return false;
+    }
+};
+
+class FailingWriteScene : public RecScene {
+public:
+    Elements* NewHostElements() const override { return new FailingQuadElements(); }
+};
+
+}  // namespace
+
+// The parent's volumes, carried from its system into the node's.
+TEST(Wrap, ParentVolumesInThisNodesSystem)
+{
+    HostBuildGuard c4d(SysIO::HostBuild_Cinema4D);
+    RecScene scene;
+    RecWrap* parent = scene.AddMeshNode("parent");
+    RecWrap* child = scene.AddObjNode("child", new TestToolObj(), parent);
+    AddCube(parent->m_mesh);
+    parent->m_cs = CSys<double>::World();
+    parent->m_cs.origin = V3(1, 0, 0);
+    child->m_cs = CSys<double>::World();
+    GObj& target = *child->GObjM();
+    for (bool transform : {false, true}) {
+        ASSERT_TRUE(child->CalcParent_nvol(target, true, transform));
+        ASSERT_EQ(target.VolumeCount(), 1);
+        BBox<double, false> box;
+        target.m_volumes->CalcBox(box);
+        ASSERT_TRUE(box.IsValid());
+        EXPECT_NEAR(box.min.x, transform ? 1 : 0, 1e-12) << transform;
+        EXPECT_NEAR(box.max.x, transform ? 2 : 1, 1e-12) << transform;
+    }
+    RecWrap* lone = scene.AddObjNode("lone", new TestToolObj());
+    EXPECT_FALSE(lone->CalcParent_nvol(*lone->GObjM(), true, true));
+}
+
+// A write that the host could not complete leaves the node's mesh as it was.
+TEST(EditMesh, AnIncompleteWriteChangesNoMesh)
+{
+    HostBuildGuard c4d(SysIO::HostBuild_Cinema4D);
+    FailingWriteScene failing;
+    RecScene fine;
+    for (RecScene* scene : {static_cast<RecScene*>(&failing), &fine}) {
+        RecWrap* mesh = scene->AddMeshNode("mesh");
+        AddTriangle(mesh->m_mesh, V3(0, 0, 0));
+        ASSERT_NE(mesh->EditMeshM().Begin(OBJ_ALLOC_POLYS).Obj(), nullptr);
+        scene->undo.log.clear();
+        mesh->EditMeshM().End();
+        const bool imported = !scene->undo.log.empty() && scene->undo.log.back() == "mesh Import";
+        EXPECT_EQ(imported, scene == &fine);
+        if (scene == &failing) {
+            EXPECT_EQ(mesh->m_mesh.PolCount(), 1);
+        }
+    }
+}
