@@ -3,9 +3,11 @@
 // the edit mesh's objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/scene/CleanupCmd.h"
 #include "core/scene/EditMesh.h"
 #include "core/scene/Wrap.h"
 #include "testing/host/TestSysIO.h"
@@ -480,4 +482,32 @@ TEST(EditMesh, AnIncompleteWriteChangesNoMesh)
             EXPECT_EQ(mesh->m_mesh.PolCount(), 1);
         }
     }
+}
+
+// The collapse command runs as one undo step over the host's selection; the next SyncAll drops the
+// wraps of the deleted nodes.
+TEST(WrapCollapse, TheCommandCollapsesTheSelectionAsOneStep)
+{
+    HostBuildGuard c4d(SysIO::HostBuild_Cinema4D);
+    CollapseTree t;
+    t.scene.factory = RecScene::Factory::Make;
+    t.p->m_selected = true;
+    CollapseCmd collapse;
+    ExecuteSceneCmd(collapse, t.scene);
+    const Log& log = t.scene.undo.log;
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "Begin Cmd");
+    EXPECT_EQ(log.back(), "End Collapse");
+    EXPECT_NE(std::find(log.begin(), log.end(), "deleted p"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "deleted m"), log.end());
+    const int objWraps = t.scene.ObjWrapsC().Count();
+    t.scene.SyncAll();
+    EXPECT_EQ(t.scene.ObjWrapsC().Count(), objWraps - 2);
+    t.scene.SyncSel();
+    // The new node alone is selected: the replaced one went with its wrap.
+    ASSERT_EQ(t.scene.SelWrapsC().Count(), 1);
+    const Wrap* selected = t.scene.SelWrapsC()[0]->Obj();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->m_kind, 4);
+    EXPECT_STREQ(RecWrap::NameOf(*selected), "p");
 }
