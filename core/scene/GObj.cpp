@@ -20,9 +20,14 @@ CVolumes* AllocCVolumes(Elements& elem, bool uv)
 }
 void FreeCVolumes(CVolumes* v) { delete v; }
 int CountCVolumes(const CVolumes& v) { return v.Count(); }
+void TransfCVolumes(CVolumes& v, const CSys<double>& from, const CSys<double>& to)
+{
+    v.TransfCStoWORLD(from);
+    v.TransfWORLDtoCS(to);
+}
 
 // The closed volumes of the mesh layer unless a test puts its own in.
-GObj::VolumesFns g_volumesFns{&AllocCVolumes, &FreeCVolumes, &CountCVolumes};
+GObj::VolumesFns g_volumesFns{&AllocCVolumes, &FreeCVolumes, &CountCVolumes, &TransfCVolumes};
 
 // The LightWave build keeps the plain cell refresh and no parent links.
 bool IsLightWave()
@@ -134,7 +139,7 @@ CSys<double> GObj::ParentCSys() const
 {
     if (const Wrap* w = m_wrap.Obj()) {
         SSlave<Wrap> parent = w->ParentSL();
-        return parent ? parent->CalcWrapCSys() : w->NodeCSys();
+        return parent ? parent->NodeCSys() : w->NodeCSys();
     }
     return Ucs::GroundCSys();
 }
@@ -196,6 +201,11 @@ void GObj::FreeVolumes()
 {
     if (m_volumes && g_volumesFns.free) g_volumesFns.free(m_volumes);
     m_volumes = nullptr;
+}
+
+void GObj::TransfVolumes(const CSys<double>& from, const CSys<double>& to)
+{
+    if (m_volumes && g_volumesFns.transf) g_volumesFns.transf(*m_volumes, from, to);
 }
 
 int GObj::VolumeCount() const { return m_volumes && g_volumesFns.count ? g_volumesFns.count(*m_volumes) : 0; }

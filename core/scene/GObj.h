@@ -95,13 +95,19 @@ public:
     virtual void WriteModifier(Wrap&, double) {}
     // Who sets the host node's system: 0 the object's tool, 1 the parent, 2 nobody.
     virtual int CSysOwner() const { return 2; }
+    // The product mesh object's tags ("Points", "Polys", "UVMaps", "Materials") take their values
+    // from its geometry; no other object has such tags.
+    virtual void RefreshTagsFromGeom() {}
+    // The product mesh object's panel (its tag "Pan") writes its rows into its parameter map;
+    // other objects have no such panel.
+    virtual void ForceWriteToParamMap() {}
 
     // ---- state ----
     bool IsIni() const { return m_ini; }
     // No curve, point, polygon, surface, shape instance or volume.
     bool IsEmpty() const;
-    // The parent node's world system, else the node's own, else the ground system (X (1, 0, 0),
-    // Y (0, 0, 1), Z (0, 1, 0), origin 0).
+    // The parent node's system (node systems are world systems), else the node's own, else the
+    // ground system (X (1, 0, 0), Y (0, 0, 1), Z (0, 1, 0), origin 0).
     CSys<double> ParentCSys() const;
     // The "UV" cell; null on a working copy or when the class is not registered.
     HCell* UVCell() const;
@@ -119,6 +125,8 @@ public:
     bool AllocObjectTopo(bool uv);
     // With curs the host's curves first, then the volumes; true.
     bool AllocVolumesUV(bool uv, bool curs);
+    // Empties the input side of the elements (the host geometry read).
+    void ResetInElem() { m_elem.ResetIn(); }
 
     // ---- the node's parent link and the parent suggestion ----
     // Attaches the node under the suggested parent (IsLinkMe) while the object is dirty, focused
@@ -139,12 +147,16 @@ public:
         CVolumes* (*alloc)(Elements& elem, bool uv) = nullptr;  // new volumes of elem, or null
         void (*free)(CVolumes* volumes) = nullptr;
         int (*count)(const CVolumes& volumes) = nullptr;
+        // Carries the volumes from system from into system to (through the world); none: they stay.
+        void (*transf)(CVolumes& volumes, const CSys<double>& from, const CSys<double>& to) = nullptr;
     };
     // Gives the previous functions.
     static VolumesFns SetVolumesFns(const VolumesFns& fns);
     // Frees the volumes; none afterwards.
     void FreeVolumes();
     int VolumeCount() const;
+    // The volumes carried from system from into system to; nothing without volumes.
+    void TransfVolumes(const CSys<double>& from, const CSys<double>& to);
 
     bool m_ini = false;
     // The node that wraps this object; empty for a free-standing working object.

@@ -86,6 +86,9 @@ void Scene::SyncSel()
 }
 
 SSlave<Wrap> Scene::CreateGObjNode(const char*, unsigned long long) { return SSlave<Wrap>(); }
+SSlave<Wrap> Scene::CreateKaldoObjNode(const char*, int) { return SSlave<Wrap>(); }
+SSlave<Wrap> Scene::CreatePlatfMeshNode(const char*, Elements&, int) { return SSlave<Wrap>(); }
+bool Scene::DeleteNode(SSlave<Wrap> w) { return Wrap::DeleteNode(w); }
 
 // ---- focus ----
 

@@ -73,6 +73,16 @@ public:
     // handed to the scene (MoveWrap); an empty handle when the host makes none (LightWave has no
     // factory, so the base makes nothing).
     virtual SSlave<Wrap> CreateGObjNode(const char* name, unsigned long long key);
+    // The host's node factories of collapsing and converting: a new product-mesh-object node,
+    // respectively a plain mesh node from the output of elem, named name and handed to the scene
+    // (the flags are the host's). The base makes none (the LightWave build has no factory).
+    virtual SSlave<Wrap> CreateKaldoObjNode(const char* name, int flags);
+    virtual SSlave<Wrap> CreatePlatfMeshNode(const char* name, Elements& elem, int flags);
+    // Deletes the host node of w after the core's notice (Wrap::DeleteNode), whose answer it
+    // gives; the base only gives the notice.
+    virtual bool DeleteNode(SSlave<Wrap> w);
+    // New, empty elements of the host's class (owned by the caller); null from a host without one.
+    virtual Elements* NewHostElements() const { return nullptr; }
 
     // ---- focus ----
     // Switches the focus to a new Focus of the Choice class of key (the steps are in the source).

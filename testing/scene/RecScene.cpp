@@ -1,6 +1,7 @@
 // RecUndo, RecScene, RecWrap: the recording doubles of the scene.
 #include "testing/scene/RecScene.h"
 
+#include "core/mesh/QuadElem.h"
 #include "core/scene/Choice.h"
 #include "core/scene/GObj.h"
 
@@ -47,6 +48,7 @@ void RecWrap::SetNodeCSys(const CSys<double>& cs, bool notify)
 {
     Wrap::SetNodeCSys(cs, notify);
     m_set_cs = cs;
+    m_cs = cs;
     if (m_log) m_log->push_back(m_name + " SetNodeCSys " + (notify ? "1" : "0"));
 }
 
@@ -66,7 +68,83 @@ bool RecWrap::DetachFromParent()
     return true;
 }
 
+void RecWrap::CopyMaterials(Wrap& from)
+{
+    if (const RecWrap* r = dynamic_cast<const RecWrap*>(&from)) m_mesh.mats = r->m_mesh.mats;
+}
+
+bool RecWrap::ImportPlatfMeshFromElemOut(Elements& elem)
+{
+    if (!Wrap::ImportPlatfMeshFromElemOut(elem)) return false;
+    const QuadElem& q = dynamic_cast<const QuadElem&>(elem);
+    FakeElements mesh;
+    for (int i = 0; i < q.outPnts.m_count; ++i) mesh.AddPnt(q.outPnts.m_array[i]);
+    for (int f = 0; f < q.outQuads.m_count; ++f) {
+        const Quad& quad = q.outQuads.m_array[f];
+        const int* c = quad.pnt;
+        if (quad.Corners() == 4) mesh.AddElem({c[0], c[1], c[2], c[3]}, FakeElements::Face, -1, quad.matI);
+        else if (quad.Corners() == 3) mesh.AddElem({c[0], c[1], c[2]}, FakeElements::Face, -1, quad.matI);
+    }
+    m_mesh.Reset(false);
+    m_mesh.CopyIn(mesh, false);
+    m_mesh.kinds = mesh.kinds;
+    m_mesh.sketch = mesh.sketch;
+    m_mesh.matIs = mesh.matIs;
+    if (m_log) m_log->push_back(m_name + " Import");
+    return true;
+}
+
+void RecWrap::ExportPlatfMeshToElemIn(Elements& elem)
+{
+    elem.ResetIn();
+    elem.Elements::CopyIn(m_mesh, true);
+}
+
+void RecWrap::ChildrenSL(Container<SSlave<Wrap>>& out) const
+{
+    if (!m_scene) return;
+    const Container<SSlave<Wrap>>& all = m_scene->AllWrapsC();
+    for (int i = 0; i < all.Count(); ++i) {
+        const RecWrap* r = all[i] ? dynamic_cast<const RecWrap*>(all[i]->Obj()) : nullptr;
+        if (r && r->m_valid && r->m_parent.Obj() == this) out.Move(new SSlave<Wrap>(r->Handle()), 4);
+    }
+}
+
 RecScene::RecScene() { SetHostIO(&event, &viewport); }
+
+SSlave<Wrap> RecScene::CreateKaldoObjNode(const char* name, int flags)
+{
+    if (factory == Factory::Absent) return Scene::CreateKaldoObjNode(name, flags);
+    calls.push_back(std::string("factory kaldo ") + (name ? name : ""));
+    if (factory == Factory::Fail) return SSlave<Wrap>();
+    return AddObjNode(name, new TestKaldoObj())->Handle();
+}
+
+SSlave<Wrap> RecScene::CreatePlatfMeshNode(const char* name, Elements& elem, int flags)
+{
+    if (factory == Factory::Absent) return Scene::CreatePlatfMeshNode(name, elem, flags);
+    calls.push_back(std::string("factory mesh ") + (name ? name : ""));
+    if (factory == Factory::Fail) return SSlave<Wrap>();
+    RecWrap* w = AddMeshNode(name);
+    w->m_mesh.Elements::CopyIn(elem, true);
+    return w->Handle();
+}
+
+bool RecScene::DeleteNode(SSlave<Wrap> w)
+{
+    if (!Scene::DeleteNode(w)) return false;
+    RecWrap* r = dynamic_cast<RecWrap*>(w.Obj());
+    calls.push_back(std::string("delete ") + (r ? r->m_name : "?"));
+    if (r) r->m_valid = false;
+    return true;
+}
+
+RecWrap* RecScene::AddMeshNode(const char* name, RecWrap* parent)
+{
+    RecWrap* w = AddNode(name, parent);
+    w->m_kind = Wrap::kKindHostMesh;
+    return w;
+}
 
 RecScene::~RecScene()
 {

@@ -2,6 +2,7 @@
 // for existing host nodes, keep their parent and log the node operations the core asks for.
 #pragma once
 
+#include "core/curves/tests/FakeElements.h"
 #include "core/scene/BUndo.h"
 #include "core/scene/Scene.h"
 #include "core/scene/Wrap.h"
@@ -28,9 +29,12 @@ public:
 class RecWrap;
 
 // A scene whose undo is a RecUndo, with its own test event and recording viewport (handed to the
-// base), a log of "SyncAll", "SyncSel" and "factory <name>", and a node factory that makes a
-// RecWrap with a new object of the asked class, makes nothing, or is absent (the LightWave build).
-// SyncSel selects again the nodes flagged selected; its nodes are made with AddNode.
+// base), a log of "SyncAll", "SyncSel", "factory <name>", "factory kaldo <name>", "factory mesh
+// <name>" and "delete <name>", and node factories that make a RecWrap (with a new object of the
+// asked class, a TestKaldoObj, or a plain mesh node whose mesh is the elements' input), make
+// nothing, or are absent (the LightWave build). Deleting a node marks it invalid, as the host
+// removes it; SyncAll then drops its wrap. SyncSel selects again the nodes flagged selected; its
+// nodes are made with AddNode, AddObjNode and AddMeshNode. Its host elements are TestQuadElements.
 class RecScene : public Scene {
 public:
     enum class Factory { Absent, Fail, Make };
@@ -41,11 +45,17 @@ public:
     void SyncAll() override;
     void SyncSel() override;
     SSlave<Wrap> CreateGObjNode(const char* name, unsigned long long key) override;
+    SSlave<Wrap> CreateKaldoObjNode(const char* name, int flags) override;
+    SSlave<Wrap> CreatePlatfMeshNode(const char* name, Elements& elem, int flags) override;
+    bool DeleteNode(SSlave<Wrap> w) override;
+    Elements* NewHostElements() const override { return new TestQuadElements(); }
 
     // A new node named name under parent (none: a root) of host kind 1, handed to the scene.
     RecWrap* AddNode(const char* name, RecWrap* parent = nullptr);
     // A new node wrapping obj (kind 3, owned by the node), handed to the scene.
     RecWrap* AddObjNode(const char* name, GObj* obj, RecWrap* parent = nullptr);
+    // A new host polygon node (kind 2) named name under parent.
+    RecWrap* AddMeshNode(const char* name, RecWrap* parent = nullptr);
 
     const BUndo* UndoC() const override { return &undo; }
     BUndo* UndoM() override { return &undo; }
@@ -60,8 +70,11 @@ public:
     std::vector<std::string> calls;
 };
 
-// A valid node named name; its parent is kept here. Logs "SetNodeCSys <notify>", "Attach <child>",
-// "Detach" (the node operations that reach the base) into its scene's log when given one.
+// A valid node named name; its parent is kept here and its children are the scene's nodes that
+// name it as parent. Its system is a world system. Its mesh and materials are a FakeElements'
+// input, which it exports into elements (or a product mesh object) and takes back from a quad
+// host's output. Logs "SetNodeCSys <notify>", "Attach <child>", "Detach", "Import" (the node
+// operations that reach the base) into its scene's log when given one.
 class RecWrap : public Wrap {
 public:
     RecWrap(Scene* scene, const char* name, std::vector<std::string>* log = nullptr)
@@ -69,8 +82,16 @@ public:
     {
     }
 
+    void SetName(const DynamicString<char>& name) override { m_name = name.Text(); }
     void SetNodeCSys(const CSys<double>& cs, bool notify) override;
+    void CopyMaterials(Wrap& from) override;
+    void DirtyPlatfObj() override { ++m_dirtied; }
     bool IsValid() const override { return m_valid; }
+    bool IsHidden() const override { return m_hidden; }
+    bool ImportPlatfMeshFromElemOut(Elements& elem) override;
+    using Wrap::ExportPlatfMeshToElemIn;
+    void ExportPlatfMeshToElemIn(Elements& elem) override;
+    void ChildrenSL(Container<SSlave<Wrap>>& out) const override;
     bool AttachChild(Wrap* child) override;
     bool DetachFromParent() override;
     CSys<double> NodeCSys() const override { return m_cs; }
@@ -84,9 +105,13 @@ public:
     std::string m_name;
     std::vector<std::string>* m_log;
     bool m_valid = true;
+    bool m_hidden = false;
+    int m_dirtied = 0;
+    // The host node's mesh (input side: points, elements) and materials.
+    FakeElements m_mesh;
     SSlave<Wrap> m_parent;
     CSys<double> m_cs = Identity();
-    // The last system SetNodeCSys received.
+    // The last system SetNodeCSys received (the node moves there: m_cs takes it too).
     CSys<double> m_set_cs = Identity();
     // Selected in the host (SelectNodeInScene sets it; the scene's SyncSel reads it).
     bool m_selected = false;

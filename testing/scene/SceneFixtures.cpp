@@ -66,6 +66,7 @@ bool TestToolObj::SyncPlatfCSys(const CSys<double>&, e_SyncNodeCSys mode)
 
 void AddSceneFixtureClasses(CellClassList& list)
 {
+    AddCellClass<TestKaldoObj>(list);
     AddCellClass<TestModifierObj>(list);
     AddCellClass<TestPlainChoice>(list);
     AddCellClass<TestPlainToolObj>(list);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/cell/model/Cell.h"
+#include "core/curves/tests/TestHostMaterial.h"
 #include "core/foundation/Crc.h"
 #include "core/mesh/tests/FaceQuadElem.h"
 #include "core/options/Opt.h"
@@ -26,6 +27,9 @@ struct CsToolKeyOnly {
 };
 struct UtilKeyOnly {
     static constexpr unsigned long long kShortKey = Crc64OfName("Util");
+};
+struct KaldoObjKeyOnly {
+    static constexpr unsigned long long kShortKey = Crc64OfName("KaldoObj");
 };
 
 // The host's event: the host's own snapped point is the event's output point, lengths unsnapped.
@@ -74,8 +78,15 @@ public:
     bool m_depthZero = false;
 };
 
-// A quad host whose every element is a face (the Cinema 4D and 3ds Max form of the elements).
-using TestQuadElements = FaceQuadElem;
+// A quad host whose every element is a face (the Cinema 4D and 3ds Max form of the elements); its
+// new materials are the test host's material class.
+class TestQuadElements : public FaceQuadElem {
+public:
+    BMaterial* NewMat(const char* name, const Vec3<double>& colour) const override
+    {
+        return TestHostMaterial::Make(name, colour);
+    }
+};
 
 // The elements of a test object, made before its GObj part.
 struct TestObjElements {
@@ -131,6 +142,26 @@ class TestModifierObj : public TestToolObj {
 public:
     static Cell* Create() { return new TestModifierObj(); }
     bool IsModify() const override { return true; }
+};
+
+// A product mesh object as the scene sees it: its class derives from "KaldoObj"'s key; it counts
+// the tag refreshes and the panel map writes, and may answer a system of its own.
+class TestKaldoObj : public TestToolObj {
+    KALDO_CELL_KEYS(TestKaldoObj, KaldoObjKeyOnly)
+public:
+    static Cell* Create() { return new TestKaldoObj(); }
+    void RefreshTagsFromGeom() override { ++m_tagRefreshes; }
+    void ForceWriteToParamMap() override { ++m_mapWrites; }
+    bool CalcObjCSys(CSys<double>& cs) override
+    {
+        if (m_hasCSys) cs = m_ownCSys;
+        return m_hasCSys;
+    }
+
+    int m_tagRefreshes = 0;
+    int m_mapWrites = 0;
+    bool m_hasCSys = false;
+    CSys<double> m_ownCSys = CSys<double>::World();
 };
 
 // A registered utility class (its registered base is "Util"'s key) that counts Modify and Reset.

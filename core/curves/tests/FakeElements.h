@@ -1,5 +1,7 @@
 // A host for tests: points and elements of given kinds, sketch colours and materials per element,
-// a selection, and records of what the core removed, selected and wrote. Surfaces, shape instances
+// a selection, and records of what the core removed, selected, moved and wrote (the copies' new
+// points, polygons and point-map calls among them). New materials come from the factory it holds
+// (the test host's material class; null stands for a host that makes none). Surfaces, shape instances
 // and UV maps come from hooks that the tests of the upper layers fill.
 #pragma once
 
@@ -8,6 +10,10 @@
 
 #include "core/curves/Cur.h"
 #include "core/curves/Elements.h"
+#include "core/curves/tests/TestHostMaterial.h"
+
+#include <cstdint>
+#include <vector>
 
 class FakeElements : public Elements {
 public:
@@ -25,6 +31,19 @@ public:
     DynamicArray<ShpInst*> writtenInsts;
     int uvReads = 0;
     int outResets = 0;
+
+    // The copies' host calls: every new point (its handle is its position here plus 1), every new
+    // polygon with its source element and point handles, every WriteOldPntMaps with its counts,
+    // and every MovePnt.
+    struct DrawnElem {
+        int source;
+        std::vector<int> pnts;  // indices into drawnPnts, -1 for a null handle
+    };
+    std::vector<Vec3<double>> drawnPnts;
+    std::vector<DrawnElem> drawnElems;
+    std::vector<std::pair<int, int>> oldPntMaps;
+    std::vector<std::pair<int, Vec3<double>>> moved;
+    BMaterial* (*matFactory)(const char*, const Vec3<double>&) = &TestHostMaterial::Make;
 
     std::function<Surf*(Points<double>&, int, DynamicArray<int>&)> makeSurf;
     std::function<ShpInst*(int)> makeInst;
@@ -91,6 +110,29 @@ public:
         selValues.Add(select, 4);
     }
     void WriteShpInst(ShpInst& inst) override { writtenInsts.Add(&inst, 4); }
+
+    void MovePnt(int i, Vec3<double>& p) override { moved.emplace_back(i, p); }
+    HostPnt DrawPnt(const Vec3<double>& p) override
+    {
+        drawnPnts.push_back(p);
+        return reinterpret_cast<HostPnt>(static_cast<std::uintptr_t>(drawnPnts.size()));
+    }
+    HostPol DrawElem(int source, const DynamicArray<HostPnt>& pnts) override
+    {
+        DrawnElem e{source, {}};
+        for (int k = 0; k < pnts.m_count; ++k)
+            e.pnts.push_back(static_cast<int>(reinterpret_cast<std::uintptr_t>(pnts.m_array[k])) - 1);
+        drawnElems.push_back(e);
+        return reinterpret_cast<HostPol>(static_cast<std::uintptr_t>(drawnElems.size()));
+    }
+    void WriteOldPntMaps(const DynamicArray<HostPnt>& pnts, const DynamicArray<HostPol>& pols) override
+    {
+        oldPntMaps.emplace_back(pnts.m_count, pols.m_count);
+    }
+    BMaterial* NewMat(const char* name, const Vec3<double>& colour) const override
+    {
+        return matFactory ? matFactory(name, colour) : nullptr;
+    }
 
 private:
     Cur* AcquireCur(Points<double>& pnts, int i, DynamicArray<int>& map)

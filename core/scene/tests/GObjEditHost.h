@@ -45,7 +45,11 @@ public:
             kinds.push_back(kind ? kind : "");
         }
     }
-    void DrawPnt(const V3& p) override { points.push_back(p); }
+    HostPnt DrawPnt(const V3& p) override
+    {
+        points.push_back(p);
+        return FakeElements::DrawPnt(p);
+    }
     std::vector<int> movedI;  // MovePnt, in call order
     std::vector<V3> movedTo;
     void MovePnt(int i, V3& p) override

@@ -344,15 +344,16 @@ TEST(GObjNode, ParentCSysOfAFreeAWrappedAndAChildObject)
     EXPECT_EQ(node.m_kind, 3);
     node.m_cs.origin = V3(5, 5, 5);
     EXPECT_EQ(o.ParentCSys().origin, V3(5, 5, 5));
-    // The parent's system in world coordinates: carried through its own parent.
+    // Node systems are world systems: the parent's is taken as it is, not carried through its own
+    // parent.
     parent.m_cs.origin = V3(1, 2, 3);
-    root.m_cs.I = V3(0, 1, 0);
-    root.m_cs.J = V3(-1, 0, 0);
+    parent.m_cs.I = V3(0, 1, 0);
+    parent.m_cs.J = V3(-1, 0, 0);
     root.m_cs.origin = V3(10, 0, 0);
     parent.m_parent = root.Handle();
     node.m_parent = parent.Handle();
     const CSys<double> cs = o.ParentCSys();
-    EXPECT_EQ(cs.origin, V3(8, 1, 3));
+    EXPECT_EQ(cs.origin, V3(1, 2, 3));
     EXPECT_EQ(cs.I, V3(0, 1, 0));
     EXPECT_EQ(cs.J, V3(-1, 0, 0));
     node.WrapObj(nullptr);
@@ -605,17 +606,17 @@ TEST(ScenePlumbing, EditMeshDeletesInItsOrder)
     Wrap node;
     {
         EditMesh edit(node);
-        EXPECT_EQ(edit.SnapObjDefer(), nullptr);  // no input elements yet
+        EXPECT_EQ(edit.SnapObjDefer().Obj(), nullptr);  // no input elements yet (LightWave makes none)
         DyingElements* in = new DyingElements();
         in->log = &log;
         edit.m_elem.SetObj(in);
         edit.m_downCSys.SetObj(new CSys<double>(RecWrap::Identity()));
         edit.m_editObj.SetObj(new DyingObj(*in, log, "edit"));
-        edit.m_sharedObj = &shared;
-        GObj* snap = edit.SnapObjDefer();
+        edit.m_edited = &shared;
+        GObj* snap = edit.SnapObjDefer().Obj();
         ASSERT_NE(snap, nullptr);
         EXPECT_EQ(&snap->m_elem, in);
-        EXPECT_EQ(edit.SnapObjDefer(), snap);
+        EXPECT_EQ(edit.SnapObjDefer().Obj(), snap);
         edit.m_snapObj.SetObj(new DyingObj(*in, log, "snap"));
         EXPECT_EQ(shared.ThisSLC()->Count(), 2);
     }
