@@ -282,6 +282,11 @@ void BFile::WriteVEC3D(const Vec3<double>& value)
     PutNumber(value.z, '\n');
 }
 
+void BFile::WriteNumbers(const double* values, int n)
+{
+    for (int k = 0; k < n; ++k) PutNumber(values[k], k + 1 < n ? ' ' : '\n');
+}
+
 void BFile::WriteSTR(const char* text)
 {
     const std::size_t n = text ? std::strlen(text) : 0;

@@ -60,6 +60,8 @@ public:
     void WriteDouble(double value);
     void WriteVEC2D(const Vec2<double>& value);
     void WriteVEC3D(const Vec3<double>& value);
+    // n numbers on one line, blank-separated.
+    void WriteNumbers(const double* values, int n);
     // "0 \n" for an empty text, else the length in bytes, a blank, the bytes and a line feed.
     void WriteSTR(const char* text);
     // The bytes as they stand.
