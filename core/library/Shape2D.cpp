@@ -56,6 +56,8 @@ bool CurveShape::ReadCurve(BFile& f, int version, int colour)
             Vec3<double> p;
             double wt = 0;
             ok = version == 1 ? f.ReadDouble(wt) && f.ReadVEC3D(p) : f.ReadVEC3D(p) && f.ReadDouble(wt);
+            // A weight of 0 or less has no point: its control point would be 0 / 0.
+            ok = ok && wt > 0;
             if (!ok) break;
             const int i = m_curs.pnts.AddPoint(p, n);
             ok = i >= 0 && i == m_curs.pnts.Count() - 1;
