@@ -1,6 +1,7 @@
 // Shape1D and Shape2D: curve shapes from the scene, their ".s1d"/".s2d" files and thumbnails.
 #include "core/library/Shape2D.h"
 
+#include <cmath>
 #include <new>
 
 #include "core/curves/Cur.h"
@@ -56,8 +57,9 @@ bool CurveShape::ReadCurve(BFile& f, int version, int colour)
             Vec3<double> p;
             double wt = 0;
             ok = version == 1 ? f.ReadDouble(wt) && f.ReadVEC3D(p) : f.ReadVEC3D(p) && f.ReadDouble(wt);
-            // A weight of 0 or less has no point: its control point would be 0 / 0.
-            ok = ok && wt > 0;
+            // A weight of 0 or less has no point (its control point would be 0 / 0), and the
+            // weighted point must stay finite.
+            ok = ok && wt > 0 && std::isfinite(p.x * wt) && std::isfinite(p.y * wt) && std::isfinite(p.z * wt);
             if (!ok) break;
             const int i = m_curs.pnts.AddPoint(p, n);
             ok = i >= 0 && i == m_curs.pnts.Count() - 1;
