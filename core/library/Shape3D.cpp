@@ -179,9 +179,11 @@ bool Shape3D::ReadNew(BFile& f, int version)
     for (int k = 0; k < pnts.m_count; ++k)
         if (m_mesh.pnts.AddPoint(pnts.m_array[k], pnts.m_count) != k || m_mesh.pnts.Count() != k + 1) return false;
     DynamicArray<int> chain;
+    std::size_t corners = 0;
     for (int p = 0; p < nPols; ++p) {
         int colour, n;
         if (!f.ReadInt(colour) || !f.ReadCount(n, kItem)) return false;
+        corners += std::size_t(n);
         chain.m_count = 0;
         if (!Sized(chain, n)) return false;
         for (int k = 0; k < n; ++k) {
@@ -236,7 +238,8 @@ bool Shape3D::ReadNew(BFile& f, int version)
     if (!f.ReadCount(nMaps, 2 * kItem)) return false;
     for (int j = 0; j < nMaps; ++j) {
         DynamicString<char> mapName;
-        if (!f.ReadSTR(mapName)) return false;
+        // Every corner takes a UV index: a map the bytes left cannot hold makes no chains.
+        if (!f.ReadSTR(mapName) || corners > f.Remaining() / kItem) return false;
         const int before = m_mesh.uvMaps.Count();
         m_mesh.uvMaps.AddEmptyMap(mapName.Text(), nPols);
         PolysUVMap* map = m_mesh.uvMaps.Count() > before ? m_mesh.uvMaps[before] : nullptr;
