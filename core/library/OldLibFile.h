@@ -54,7 +54,7 @@ public:
     virtual const char* Ext() const = 0;
 
     // State 2 is "modified".
-    bool IsDirty() const { return m_state == 2; }
+    bool IsDirty() const override { return m_state == 2; }
     // Same library type and equal folder and name texts.
     bool IsEqualPresetPath(const ShpInst& inst) const;
 

@@ -31,6 +31,8 @@ class ParamPreset : public OldLibFile {
 public:
     ParamPreset() : OldLibFile(nullptr, LIB_NONE) {}
 
+    // Cell's copy stays reachable beside the preset's own.
+    using OldLibFile::Copy;
     virtual void Reset() = 0;
     virtual void Copy(ParamPreset* other) = 0;
     bool IsPresetValid() const override { return true; }
@@ -85,6 +87,7 @@ public:
 
     ShinglesPreset();
 
+    using ParamPreset::Copy;
     void Reset() override;
     void Copy(ParamPreset* other) override;
     bool LoadFile(const char* root, const char* folder, const char* name) override;

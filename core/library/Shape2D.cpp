@@ -99,7 +99,7 @@ bool CurveShape::ReadFile(BFile& f)
         int mode, count = 1;
         Vec3<double> size;
         if (!f.ReadInt(mode) || !f.ReadVEC3Duni(size)) return false;
-        if (Is2D() && !f.ReadCount(count, 3 * kItem)) return false;
+        if (Is2D() && !f.ReadCount(count, 2 * kItem)) return false;
         m_curs.RemCurs();
         m_curs.pnts.pos.ReAlloc(0);
         m_curs.pnts.elemI.ReAlloc(0);

@@ -191,7 +191,8 @@ bool Shape3D::ReadNew(BFile& f, int version)
             if (!f.ReadInt(i) || i < 0 || i >= pnts.m_count) return false;
             chain.m_array[k] = i;
         }
-        if (!m_mesh.AddPol(chain, nPols)) return false;
+        // Repeated corners are merged; a polygon left with one corner could not be read again.
+        if (!m_mesh.AddPol(chain, nPols) || m_mesh.pols[p]->Count() < 2) return false;
         m_mesh.pols[p]->sketchColor = colour;
     }
 
@@ -325,7 +326,7 @@ bool Shape3D::ReadOld(BFile& f)
             ok = f.ReadInt(i) && i >= 0 && i < nPnts;
             if (ok) chain.m_array[k] = i;
         }
-        ok = ok && m_mesh.AddPol(chain, nPols);
+        ok = ok && m_mesh.AddPol(chain, nPols) && m_mesh.pols[p]->Count() >= 2;
         if (ok) m_mesh.pols[p]->sketchColor = c;
     }
     if (!ok) {

@@ -90,6 +90,12 @@ TEST_F(Shape2DTest, OlderFilesEmptySetsAndHostileFiles)
     EXPECT_TRUE(empty.m_loaded);
     EXPECT_FALSE(empty.IsPresetValid());
 
+    // A last curve without segments, the file ending right after it.
+    Shape2D bare(e, LIB_2D);
+    ASSERT_TRUE(ReadText(bare, "shape library 2D version 2\n0\n1 1 0\n1\n5\n0"));
+    ASSERT_EQ(bare.m_curs.curs.Count(), 1);
+    EXPECT_EQ(bare.m_curs.curs[0]->colour, 5);
+
     using libfiles::Join;
     using libfiles::Lines;
     const std::vector<std::string> lines = Lines(libfiles::kN2);

@@ -267,6 +267,17 @@ TEST_F(Shape3DTest, HostileFilesFailCleanly)
         EXPECT_EQ(s.m_mesh.pols.Count() + s.m_mesh.insts.Count() + s.m_mesh.pnts.Count(), 0) << c.text;
         EXPECT_EQ(e.mats.Count(), 0) << c.text;
     }
+    // A triangle on one point: its corners merge into one, which no reader takes back.
+    {
+        std::string text = libfiles::kV3;
+        const std::string tri = "-1\n3\n0\n1\n2\n";
+        ASSERT_NE(text.find(tri), std::string::npos);
+        text.replace(text.find(tri), tri.size(), "-1\n3\n0\n0\n0\n");
+        TestLibElements e;
+        Shape3D s(e, LIB_3D);
+        EXPECT_FALSE(ReadText(s, text));
+        EXPECT_EQ(s.m_mesh.pols.Count(), 0);
+    }
     // A NUL inside a text.
     {
         std::string text = libfiles::kN1;
