@@ -1,76 +1,323 @@
-// BFile: the shape files' C stream with C-locale scanning and printing, and lengths stored in meters.
+// BFile: the shape and preset files' scanner over a byte buffer and their writer through SafeSave.
 #include "core/foundation/BFile.h"
 
-#include <cstdarg>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <new>
 
 #include "core/foundation/NumberText.h"
 #include "core/foundation/SysIO.h"
 
-int WFScanf(std::FILE* file, const char* fmt, ...)
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// [+-]digits[.digits][e[+-]digits] with at least one digit before the exponent.
+bool IsDecimal(const char* s, std::size_t n)
 {
-    const CNumbersScope c;
-    va_list args;
-    va_start(args, fmt);
-    int r = std::vfscanf(file, fmt, args);
-    va_end(args);
-    return r;
+    std::size_t i = 0, digits = 0;
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    while (i < n && IsDigit(s[i])) ++i, ++digits;
+    if (i < n && s[i] == '.') {
+        ++i;
+        while (i < n && IsDigit(s[i])) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+        std::size_t e = 0;
+        while (i < n && IsDigit(s[i])) ++i, ++e;
+        if (e == 0) return false;
+    }
+    return i == n;
 }
 
-int WFPrintf(std::FILE* file, const char* fmt, ...)
+}  // namespace
+
+BFile::~BFile() { delete[] m_data; }
+
+bool BFile::Load(const char* path)
 {
-    const CNumbersScope c;
-    va_list args;
-    va_start(args, fmt);
-    int r = std::vfprintf(file, fmt, args);
-    va_end(args);
-    return r;
+    delete[] m_data;
+    m_data = nullptr;
+    m_size = m_pos = 0;
+    if (!path) return false;
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(f) : -1;
+    ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
+    char* data = ok ? new (std::nothrow) char[std::size_t(size) + 1] : nullptr;
+    ok = data && std::fread(data, 1, std::size_t(size), f) == std::size_t(size);
+    std::fclose(f);
+    if (!ok) {
+        delete[] data;
+        return false;
+    }
+    data[size] = 0;
+    m_data = data;
+    m_size = std::size_t(size);
+    return true;
 }
 
-bool BFile::Open(const char* path, const char* mode)
+bool BFile::SetBytes(const char* data, std::size_t size)
 {
-    Close();
-    m_file = path && mode ? std::fopen(path, mode) : nullptr;
-    return m_file != nullptr;
+    delete[] m_data;
+    m_size = m_pos = 0;
+    m_data = new (std::nothrow) char[size + 1];
+    if (!m_data) return false;
+    if (size) std::memcpy(m_data, data, size);
+    m_data[size] = 0;
+    m_size = size;
+    return true;
 }
 
-void BFile::Close()
+void BFile::SkipSpace()
 {
-    if (m_file) std::fclose(m_file);
-    m_file = nullptr;
+    while (m_pos < m_size && IsSpace(m_data[m_pos])) ++m_pos;
+}
+
+bool BFile::Token(std::size_t& start, std::size_t& end)
+{
+    if (!m_data) return false;
+    SkipSpace();
+    start = end = m_pos;
+    while (end < m_size && !IsSpace(m_data[end])) ++end;
+    return end > start;
+}
+
+bool BFile::ReadInt(int& value)
+{
+    std::size_t s, e;
+    if (!Token(s, e)) return false;
+    std::size_t i = s;
+    const bool neg = m_data[i] == '-';
+    if (m_data[i] == '+' || m_data[i] == '-') ++i;
+    if (i == e) return false;
+    int64_t v = 0;
+    for (; i < e; ++i) {
+        if (!IsDigit(m_data[i])) return false;
+        v = v * 10 + (m_data[i] - '0');
+        if (v > int64_t(INT32_MAX) + 1) return false;
+    }
+    if (neg) v = -v;
+    if (v > INT32_MAX || v < INT32_MIN) return false;
+    value = int(v);
+    m_pos = e;
+    return true;
+}
+
+bool BFile::ReadDouble(double& value)
+{
+    std::size_t s, e;
+    if (!Token(s, e)) return false;
+    const std::size_t n = e - s;
+    char buf[512];
+    if (n >= sizeof(buf) || !IsDecimal(m_data + s, n)) return false;
+    std::memcpy(buf, m_data + s, n);
+    buf[n] = 0;
+    char* end = nullptr;
+    const double v = ParseDouble(buf, &end);
+    if (end != buf + n || !std::isfinite(v)) return false;
+    value = v;
+    m_pos = e;
+    return true;
+}
+
+bool BFile::ReadVEC2D(Vec2<double>& value)
+{
+    const std::size_t at = m_pos;
+    Vec2<double> v;
+    if (ReadDouble(v.x) && ReadDouble(v.y)) {
+        value = v;
+        return true;
+    }
+    m_pos = at;
+    return false;
+}
+
+bool BFile::ReadVEC3D(Vec3<double>& value)
+{
+    const std::size_t at = m_pos;
+    Vec3<double> v;
+    if (ReadDouble(v.x) && ReadDouble(v.y) && ReadDouble(v.z)) {
+        value = v;
+        return true;
+    }
+    m_pos = at;
+    return false;
+}
+
+bool BFile::ReadCount(int& count, int minItemBytes)
+{
+    const std::size_t at = m_pos;
+    int n;
+    if (!ReadInt(n)) return false;
+    const std::size_t per = minItemBytes < 1 ? 1 : std::size_t(minItemBytes);
+    if (n < 0 || std::size_t(n) > Remaining() / per) {
+        m_pos = at;
+        return false;
+    }
+    count = n;
+    return true;
+}
+
+bool BFile::ReadSTR(DynamicString<char>& text)
+{
+    const std::size_t at = m_pos;
+    int n;
+    if (!ReadInt(n)) return false;
+    // Exactly one separator: the bytes after it are the text's, blanks included.
+    if (n < 0 || Remaining() < 1 || std::size_t(n) > Remaining() - 1) {
+        m_pos = at;
+        return false;
+    }
+    const char* bytes = m_data + m_pos + 1;
+    if (std::memchr(bytes, 0, std::size_t(n))) {
+        m_pos = at;
+        return false;
+    }
+    DynamicString<char> t;
+    if (n > 0) {
+        t.SetString(bytes, n);
+        if (t.Length() != n) {
+            m_pos = at;
+            return false;
+        }
+    }
+    m_pos += 1 + std::size_t(n);
+    text = t;
+    return true;
+}
+
+bool BFile::ReadLabel(const char* label)
+{
+    if (!m_data || !label) return false;
+    const std::size_t at = m_pos;
+    SkipSpace();
+    for (const char* c = label; *c; ++c) {
+        if (IsSpace(*c)) {
+            SkipSpace();
+            continue;
+        }
+        if (m_pos >= m_size || m_data[m_pos] != *c) {
+            m_pos = at;
+            return false;
+        }
+        ++m_pos;
+    }
+    return true;
 }
 
 // Without a host object values pass unconverted.
 bool BFile::ReadDBLuni(double& value)
 {
-    if (!m_file) return false;
     double v;
-    if (WFScanf(m_file, "%lf\n", &v) != 1) return false;
+    if (!ReadDouble(v)) return false;
     if (SysIO* io = sys.ObjDefer()) io->MetersToPlatf(v);
+    if (!std::isfinite(v)) return false;
     value = v;
     return true;
 }
 
 bool BFile::ReadVEC3Duni(Vec3<double>& value)
 {
-    if (!m_file) return false;
     Vec3<double> v;
-    if (WFScanf(m_file, "%lf %lf %lf\n", &v.x, &v.y, &v.z) != 3) return false;
+    if (!ReadVEC3D(v)) return false;
     if (SysIO* io = sys.ObjDefer()) io->MetersToPlatf(v);
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return false;
     value = v;
     return true;
 }
 
-int BFile::WriteDBLuni(double value)
+bool BFile::Create(const char* path)
 {
-    if (!m_file) return -1;
-    if (SysIO* io = sys.ObjDefer()) io->PlatfToMeters(value);
-    return WFPrintf(m_file, "%lf\n", value);
+    m_save.Abandon();
+    m_writing = path && m_save.Open(path);
+    m_writeOk = m_writing;
+    return m_writing;
 }
 
-int BFile::WriteVEC3Duni(const Vec3<double>& value)
+void BFile::Put(const char* bytes, std::size_t n)
 {
-    if (!m_file) return -1;
+    if (!m_writing || !m_writeOk) return;
+    if (n && std::fwrite(bytes, 1, n, m_save.File()) != n) m_writeOk = false;
+}
+
+void BFile::PutNumber(double value, char after)
+{
+    char buf[400];
+    const int n = std::isfinite(value) ? FormatFixed(buf, sizeof(buf) - 1, value, 6) : -1;
+    if (n < 0) {
+        m_writeOk = false;
+        return;
+    }
+    buf[n] = after;
+    Put(buf, std::size_t(n) + 1);
+}
+
+void BFile::WriteInt(int value)
+{
+    char buf[16];
+    const int n = std::snprintf(buf, sizeof(buf), "%d\n", value);
+    Put(buf, std::size_t(n));
+}
+
+void BFile::WriteDouble(double value) { PutNumber(value, '\n'); }
+
+void BFile::WriteVEC2D(const Vec2<double>& value)
+{
+    PutNumber(value.x, ' ');
+    PutNumber(value.y, '\n');
+}
+
+void BFile::WriteVEC3D(const Vec3<double>& value)
+{
+    PutNumber(value.x, ' ');
+    PutNumber(value.y, ' ');
+    PutNumber(value.z, '\n');
+}
+
+void BFile::WriteNumbers(const double* values, int n)
+{
+    for (int k = 0; k < n; ++k) PutNumber(values[k], k + 1 < n ? ' ' : '\n');
+}
+
+void BFile::WriteSTR(const char* text)
+{
+    const std::size_t n = text ? std::strlen(text) : 0;
+    char buf[16];
+    const int k = std::snprintf(buf, sizeof(buf), "%d ", int(n));
+    Put(buf, std::size_t(k));
+    Put(text, n);
+    Put("\n", 1);
+}
+
+void BFile::WriteRaw(const char* text)
+{
+    if (text) Put(text, std::strlen(text));
+}
+
+void BFile::WriteDBLuni(double value)
+{
+    if (SysIO* io = sys.ObjDefer()) io->PlatfToMeters(value);
+    WriteDouble(value);
+}
+
+void BFile::WriteVEC3Duni(const Vec3<double>& value)
+{
     Vec3<double> v = value;
     if (SysIO* io = sys.ObjDefer()) io->PlatfToMeters(v);
-    return WFPrintf(m_file, "%lf %lf %lf\n", v.x, v.y, v.z);
+    WriteVEC3D(v);
+}
+
+bool BFile::Commit()
+{
+    if (!m_writing) return false;
+    m_writing = false;
+    return m_save.Commit(m_writeOk);
 }

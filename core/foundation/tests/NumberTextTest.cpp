@@ -100,12 +100,12 @@ TEST(NumberText, TheProcessLocaleChangesNothing)
     TempHome home;
     const std::string path = home / "values.txt";
     BFile f;
-    ASSERT_TRUE(f.Open(path.c_str(), "w"));
-    EXPECT_EQ(f.WriteDBLuni(1.5), 9);
-    EXPECT_EQ(f.WriteVEC3Duni(Vec3<double>(1, -2, 0.25)), 28);
-    f.Close();
+    ASSERT_TRUE(f.Create(path.c_str()));
+    f.WriteDBLuni(1.5);
+    f.WriteVEC3Duni(Vec3<double>(1, -2, 0.25));
+    EXPECT_TRUE(f.Commit());
     EXPECT_EQ(ReadTestFile(path), "1.500000\n1.000000 -2.000000 0.250000\n");
-    ASSERT_TRUE(f.Open(path.c_str(), "r"));
+    ASSERT_TRUE(f.Load(path.c_str()));
     double v = 0;
     Vec3<double> p(0, 0, 0);
     EXPECT_TRUE(f.ReadDBLuni(v));

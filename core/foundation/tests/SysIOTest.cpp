@@ -569,13 +569,13 @@ TEST_F(SysIOTest, BFileConvertsLengths)
     double v = 0;
     Vec3<double> p(0, 0, 0);
     EXPECT_FALSE(f.ReadDBLuni(v));
-    EXPECT_EQ(f.WriteDBLuni(1.0), -1);
-    ASSERT_TRUE(f.Open(path.c_str(), "w"));
-    EXPECT_EQ(f.WriteDBLuni(1.5), 9);
-    EXPECT_EQ(f.WriteVEC3Duni(Vec3<double>(1, -2, 0.25)), 28);
-    f.Close();
+    EXPECT_FALSE(f.Commit()) << "nothing to save";
+    ASSERT_TRUE(f.Create(path.c_str()));
+    f.WriteDBLuni(1.5);
+    f.WriteVEC3Duni(Vec3<double>(1, -2, 0.25));
+    EXPECT_TRUE(f.Commit());
     EXPECT_EQ(ReadTestFile(path), "3.000000\n2.000000 -4.000000 0.500000\n");
-    ASSERT_TRUE(f.Open(path.c_str(), "r"));
+    ASSERT_TRUE(f.Load(path.c_str()));
     EXPECT_TRUE(f.ReadDBLuni(v));
     EXPECT_EQ(v, 1.5);
     EXPECT_TRUE(f.ReadVEC3Duni(p));
@@ -587,10 +587,10 @@ TEST_F(SysIOTest, BFileConvertsLengths)
     EXPECT_EQ(v, 7.0);
 
     ASSERT_TRUE(WriteTestFile(path, "abc\n"));
-    ASSERT_TRUE(f.Open(path.c_str(), "r"));
+    ASSERT_TRUE(f.Load(path.c_str()));
     EXPECT_FALSE(f.ReadDBLuni(v));  // no number
     EXPECT_EQ(v, 7.0);
-    EXPECT_EQ(WFScanf(f.File(), "%lf", &v), 0);
+    EXPECT_FALSE(f.Load((home / "missing.txt").c_str()));
 }
 
 }  // namespace

@@ -466,9 +466,10 @@ TEST(PolysTransf, RightCStoPlatfFlipsByHostBuild)
         AddTwoSquares(m);
         m.pols[0]->Alloc2d();
         m.insts.Move(new ShpInst(), 1);
-        m.insts[0]->box.Set2Pnt(V3(0, 0, 0), V3(1, 1, 1));
         CSys<double> plain = Frame(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1));
         m.insts[0]->cs = plain;
+        m.insts[0]->size = V3(1, 1, 1);
+        m.insts[0]->AllocBox();
         const V3 before = Normal(m, 0);
         m.TransfRightCStoPlatfCS(*c.cs);
         const V3 after = Normal(m, 0);
@@ -502,11 +503,11 @@ TEST(PolysTransf, WorldAndBackAutoAndFreeze)
 
     m.insts.Move(new ShpInst(), 1);
     m.insts[0]->cs = Frame(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1));
-    m.insts[0]->pnts.AddPoint(V3(7, 7, 7), 1);
+    m.insts[0]->pivots.Add(V3(7, 7, 7), 1);
     m.TransfAuto(cs);
     EXPECT_EQ(m.insts[0]->cs.origin, V3(10, 0, 0));
     EXPECT_EQ(m.insts[0]->cs.I, V3(0, 1, 0));
-    EXPECT_EQ(m.insts[0]->pnts.pos.m_array[0], V3(7, 7, 7)) << "its own points stay";
+    EXPECT_EQ(m.insts[0]->pivots.m_array[0], V3(7, 7, 7)) << "its own points stay";
 
     // Strictly nearer than tol to the plane z = 0.5, the distance measured in units of |Z|.
     Polys f(host);
@@ -587,21 +588,20 @@ TEST(PolysBox, EmptyAndFilled)
 
 TEST(ShpInstTransf, SystemPointsAndWorldBoxFromTheLocalCorners)
 {
-    ShpInst s;
-    s.cs = Frame(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3(1, 0, 0));
-    s.box.Set2Pnt(V3(0, 0, 0), V3(2, 1, 1));
-    s.pnts.AddPoint(V3(1, 1, 0), 1);
+    VectorArray<V3, double> pivots;
+    pivots.Add(V3(1, 1, 0), 1);
+    ShpInst s(Frame(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3(1, 0, 0)), V3(2, 1, 1), &pivots, nullptr, LIB_3D, "", "");
     s.elemI = 4;
     const CSys<double> turn = Frame(V3(0, 1, 0), V3(-1, 0, 0), V3(0, 0, 1), V3(0, 0, 5));
     s.TransfCStoWorld(turn);
     EXPECT_EQ(s.cs.origin, V3(0, 1, 5));
     EXPECT_EQ(s.cs.I, V3(0, 1, 0));
-    EXPECT_EQ(s.pnts.pos.m_array[0], V3(-1, 1, 5));
+    EXPECT_EQ(s.pivots.m_array[0], V3(-1, 1, 5));
     EXPECT_EQ(s.boxWorld.min, V3(-1, 1, 5));
     EXPECT_EQ(s.boxWorld.max, V3(0, 3, 6));
     ShpInst c(s);
     EXPECT_EQ(c.elemI, 4);
-    EXPECT_EQ(c.pnts.Count(), 1);
+    EXPECT_EQ(c.pivots.Count(), 1);
 }
 
 // ---- compaction, remapping, edge segments ----------------------------------------------------

@@ -1,0 +1,248 @@
+// Shape1D and Shape2D: curve shapes from the scene, their ".s1d"/".s2d" files and thumbnails.
+#include "core/library/Shape2D.h"
+
+#include <cmath>
+#include <new>
+
+#include "core/curves/Cur.h"
+#include "core/foundation/BFile.h"
+#include "core/foundation/Log.h"
+#include "core/foundation/SysIO.h"
+#include "core/library/BThumbDraw.h"
+#include "core/scene/GObj.h"
+
+namespace {
+
+constexpr int kItem = 2;
+// Segments are cubic: fewer control points give no cubic and no thumbnail piece.
+constexpr int kMinSegPnts = 4;
+
+void ShowError(const char* text)
+{
+    if (SysIO* io = sys.ObjDefer()) io->MessageError(text, "");
+}
+
+}  // namespace
+
+CurveShape::CurveShape(Elements& elements, e_LibType type) : Shape(&elements, type), m_size(1, 1, 0)
+{
+    if (SysIO* io = sys.ObjDefer()) io->MetersToPlatf(m_size);
+    m_size.z = 0;
+}
+
+bool CurveShape::LoadFile(const char* root, const char* folder, const char* name)
+{
+    Path<char> path;
+    if (!BeginLoad(path, root, folder, name)) return false;
+    BFile f;
+    if (!f.Load(path.Text())) return false;
+    if (ReadFile(f)) return true;
+    LogPrintf<true>(nullptr, "Curve shape not loaded: \"%s\" is not a readable shape file.", path.Text());
+    return false;
+}
+
+bool CurveShape::ReadCurve(BFile& f, int version, int colour)
+{
+    Cur* cur = new (std::nothrow) Cur(m_curs.pnts, colour, -1);
+    if (!cur) return false;
+    int segs;
+    bool ok = (version == 1 ? f.ReadLabel("segcount") : true) && f.ReadCount(segs, 2 * kItem);
+    DynamicArray<int> idx;
+    DynamicArray<double> w;
+    for (int s = 0; ok && s < segs; ++s) {
+        int n = 0;
+        ok = (version == 1 ? f.ReadLabel("segpntcount") : true) && f.ReadCount(n, 4 * kItem) && n >= kMinSegPnts;
+        idx.m_count = w.m_count = 0;
+        for (int k = 0; ok && k < n; ++k) {
+            Vec3<double> p;
+            double wt = 0;
+            ok = version == 1 ? f.ReadDouble(wt) && f.ReadVEC3D(p) : f.ReadVEC3D(p) && f.ReadDouble(wt);
+            // A weight of 0 or less has no point (its control point would be 0 / 0), and the
+            // weighted point must stay finite.
+            ok = ok && wt > 0 && std::isfinite(p.x * wt) && std::isfinite(p.y * wt) && std::isfinite(p.z * wt);
+            if (!ok) break;
+            const int i = m_curs.pnts.AddPoint(p, n);
+            ok = i >= 0 && i == m_curs.pnts.Count() - 1;
+            idx.Add(i, n);
+            w.Add(wt, n);
+            ok = ok && idx.m_count == k + 1 && w.m_count == k + 1;
+        }
+        ok = ok && cur->AddCurSeg(idx, w, 3, false, segs) >= 0 && cur->segs.Count() == s + 1;
+    }
+    if (ok) {
+        cur->RefreshBox();
+        ok = m_curs.curs.Move(cur, 1);
+        cur = nullptr;  // deleted by a failed append
+    }
+    delete cur;
+    return ok;
+}
+
+bool CurveShape::ReadFile(BFile& f)
+{
+    int version;
+    if (!f.ReadLabel(Is2D() ? "shape library 2D version" : "shape library 1D version") || !f.ReadInt(version))
+        return false;
+    if (version == 1) {
+        Vec3<double> size = m_size;
+        double wh[2];
+        int colour;
+        if (!f.ReadLabel("origin dim") || !f.ReadDouble(wh[0]) || !f.ReadDouble(wh[1])) return false;
+        Vec3<double> m(wh[0], wh[1], 0);
+        if (SysIO* io = sys.ObjDefer()) io->MetersToPlatf(m);
+        size.x = m.x;
+        size.y = m.y;
+        if (!f.ReadLabel("sketch color") || !f.ReadInt(colour)) return false;
+        m_size = size;
+        if (!ReadCurve(f, 1, colour)) return false;
+    } else if (version == 2) {
+        int mode, count = 1;
+        Vec3<double> size;
+        if (!f.ReadInt(mode) || !f.ReadVEC3Duni(size)) return false;
+        if (Is2D() && !f.ReadCount(count, 2 * kItem)) return false;
+        m_curs.RemCurs();
+        m_curs.pnts.pos.ReAlloc(0);
+        m_curs.pnts.elemI.ReAlloc(0);
+        m_mode = mode;
+        m_size = size;
+        for (int c = 0; c < count; ++c) {
+            int colour;
+            if (!f.ReadInt(colour) || !ReadCurve(f, 2, colour)) return false;
+        }
+        if (Is2D()) m_curs.RefreshBoxFit();
+    } else {
+        return false;
+    }
+    m_loaded = true;
+    m_state = 1;
+    return true;
+}
+
+bool CurveShape::SaveFile(const char* path)
+{
+    if (!Is2D() && m_curs.curs.Count() != 1) {
+        LogPrintf<true>(nullptr, "1D shape not saved: it holds %d curves, not one.", m_curs.curs.Count());
+        return false;
+    }
+    for (int c = 0; c < m_curs.curs.Count(); ++c)
+        if (!m_curs.curs[c]) return false;
+    BFile f;
+    if (!f.Create(path)) return false;
+    f.WriteRaw(Is2D() ? "shape library 2D version 2\n" : "shape library 1D version 2\n");
+    f.WriteInt(m_mode);
+    f.WriteVEC3Duni(m_size);
+    if (Is2D()) f.WriteInt(m_curs.curs.Count());
+    for (int c = 0; c < m_curs.curs.Count(); ++c) {
+        const Cur& cur = *m_curs.curs[c];
+        f.WriteInt(cur.colour);
+        f.WriteInt(cur.segs.Count());
+        for (int s = 0; s < cur.segs.Count(); ++s) {
+            const BaseSegment<double>& seg = *cur.segs[s];
+            f.WriteInt(seg.Count());
+            for (int k = 0; k < seg.Count(); ++k) {
+                Vec3<double> p;
+                Vec4<double> pw;
+                seg.CalcCP(p, k);
+                seg.CalcPw(pw, k);
+                const double line[4] = {p.x, p.y, p.z, pw.w};
+                f.WriteNumbers(line, 4);
+            }
+        }
+    }
+    return f.Commit();
+}
+
+void CurveShape::drawShapeThumb(BThumbDraw& d, bool)
+{
+    d.xScale = d.yScale = 1;
+    d.xOffset = d.yOffset = 0;
+    Vec3<double> at(0, 1, 0);
+    d.DRAW_TEXT(ModeLetter(), at, 10);
+    const double w = m_size.x, h = m_size.y;
+    if (w > h) {
+        d.xScale = 1;
+        d.yScale = h / w;
+        d.xOffset = 0;
+        d.yOffset = (1 - d.yScale) / 2;
+    } else if (h > 0) {
+        d.xScale = w / h;
+        d.xOffset = (1 - d.xScale) / 2;
+        d.yScale = 1;
+        d.yOffset = 0;
+    } else {
+        return;  // no size: nothing to scale the curves by
+    }
+    const int n = m_curs.curs.Count();
+    if (Is2D()) {
+        for (int c = 0; c < n; ++c)
+            if (m_curs.curs[c]) d.DRAW_CURVE(*m_curs.curs[c]);
+    } else if (n > 0 && m_curs.curs[n - 1]) {
+        d.DRAW_CURVE(*m_curs.curs[n - 1]);
+    }
+}
+
+bool Shape1D::IsPresetValid() const
+{
+    const int n = m_curs.curs.Count();
+    return n > 0 && m_curs.curs[n - 1] && m_curs.curs[n - 1]->segs.Count() > 0;
+}
+
+const char* Shape1D::ModeLetter() const { return m_mode == 0 ? "a" : (m_mode == 1 ? "f" : ""); }
+const char* Shape2D::ModeLetter() const { return m_mode == 0 ? "s" : (m_mode == 1 ? "m" : ""); }
+
+bool Shape1D::CreateShape(GObj* source, int* index, int mode)
+{
+    const int n = source ? source->m_curs.curs.Count() : 0;
+    if (n == 0) {
+        ShowError("No curve in scene!");
+        return false;
+    }
+    int i = index ? *index : 0;
+    i = ((i % n) + n) % n;
+    Cur* c = source->m_curs.curs[i];
+    if (!c) return false;
+    if (c->IsClosed()) {
+        ShowError("1D shape must be opened curve");
+        if (index) ++*index;
+        return false;
+    }
+    m_curs.AddCurEx(*c, true, 1);
+    if (index) ++*index;
+    m_loaded = true;
+    m_mode = mode;
+    return m_curs.NormalizeShape1d(m_size, mode, PAXIS_NONE);
+}
+
+bool Shape2D::CreateShape(GObj* source, int* index, int mode)
+{
+    const int n = source ? source->m_curs.curs.Count() : 0;
+    if (n == 0) {
+        ShowError("No curve in scene!");
+        return false;
+    }
+    if (mode == 1) {
+        for (int k = 0; k < n; ++k)
+            if (source->m_curs.curs[k] && !source->m_curs.curs[k]->IsClosed()) {
+                ShowError("2D shape must have closed curves!");
+                return false;
+            }
+        m_curs.AddCurs(source->m_curs);
+        m_loaded = true;
+        m_mode = 1;
+        return m_curs.NormalizeShape2d(m_size, 1, PAXIS_NONE);
+    }
+    if (mode != 0) return false;
+    int i = index ? *index : 0;
+    i = ((i % n) + n) % n;
+    Cur* c = source->m_curs.curs[i];
+    if (!c) return false;
+    if (!c->IsClosed()) {
+        ShowError("2D shape must be closed curve!");
+        return false;
+    }
+    m_curs.AddCurEx(*c, true, 1);
+    if (index) ++*index;
+    m_loaded = true;
+    m_mode = 0;
+    return m_curs.NormalizeShape2d(m_size, 0, PAXIS_NONE);
+}

@@ -1,0 +1,75 @@
+// ".s3d" files from outside: the bytes read as a 3D shape of one library type. A read that
+// succeeds leaves every corner, material and UV index inside its table; one that fails leaves the
+// shape reset and the element set without new materials. What was read writes back and reads
+// again with the same items.
+//
+// Input: one byte (the library type, modulo 11), then the file.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "core/cell/fuzz/FuzzCells.h"
+#include "core/foundation/BFile.h"
+#include "core/library/Shape3D.h"
+#include "testing/library/LibraryFixtures.h"
+
+namespace {
+
+// Where a read file is written back: the fuzz host's temporary HOME, without syncing each save.
+std::string ScratchPath(const char* name)
+{
+    static const bool unsynced = (SafeSave::SetSyncFunction([](int) { return 0; }), true);
+    (void)unsynced;
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : ".") + "/" + name;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1 || size > (1 << 20)) return 0;
+    TestLibElements elements;
+    Shape3D shape(elements, NormalizeLibType(data[0]));
+    BFile file;
+    if (!file.SetBytes(reinterpret_cast<const char*>(data + 1), size - 1)) return 0;
+    if (!shape.ReadFile(file)) {
+        FuzzCheck(!shape.m_loaded && shape.m_mesh.pols.Count() == 0 && shape.m_mesh.insts.Count() == 0);
+        FuzzCheck(elements.mats.Count() == 0);
+        return 0;
+    }
+    const Polys& m = shape.m_mesh;
+    for (int p = 0; p < m.pols.Count(); ++p) {
+        const Pol* pol = m.pols[p];
+        FuzzCheck(pol != nullptr);
+        for (int k = 0; k < pol->Count(); ++k)
+            FuzzCheck(pol->chain.m_array[k] >= 0 && pol->chain.m_array[k] < m.pnts.Count());
+        FuzzCheck(pol->matI >= -1 && pol->matI < elements.mats.Count());
+    }
+    for (int j = 0; j < m.uvMaps.Count(); ++j) {
+        const PolysUVMap* map = m.uvMaps.MapAt(j);
+        FuzzCheck(map && map->polUV.Count() == m.pols.Count());
+        for (int p = 0; p < m.pols.Count(); ++p) {
+            const DynamicArray<int>* c = map->Chain(p);
+            FuzzCheck(c && c->m_count == m.pols[p]->Count());
+            for (int k = 0; k < c->m_count; ++k) FuzzCheck(c->m_array[k] >= 0 && c->m_array[k] < map->uv.m_count);
+        }
+    }
+    // Maps without points or chains are not written.
+    int written = 0;
+    for (int j = 0; j < m.uvMaps.Count(); ++j)
+        if (m.uvMaps.MapAt(j)->uv.m_count > 0 && m.uvMaps.MapAt(j)->polUV.Count() > 0) ++written;
+    for (int i = 0; i < m.insts.Count(); ++i) FuzzCheck(m.insts[i] && m.insts[i]->type >= 0 && m.insts[i]->type < 11);
+    FuzzCheck(shape.m_patternStart <= shape.m_patternEnd);
+
+    // What was read writes back and reads again with the same items.
+    const std::string path = ScratchPath("fuzz.s3d");
+    FuzzCheck(shape.SaveFile(path.c_str()));
+    Shape3D again(elements, shape.m_id.type);
+    BFile back;
+    FuzzCheck(back.Load(path.c_str()) && again.ReadFile(back));
+    FuzzCheck(again.m_mesh.pols.Count() == m.pols.Count() && again.m_mesh.insts.Count() == m.insts.Count() &&
+              again.m_mesh.pnts.Count() == m.pnts.Count() && again.m_mesh.uvMaps.Count() == written &&
+              again.m_pivots.Count() == shape.m_pivots.Count() && again.m_outline.Count() == shape.m_outline.Count());
+    return 0;
+}
