@@ -832,7 +832,7 @@ public:
         const int first = m_ids.m_count;
         Vec3<double> area(0, 0, 0), p0(0, 0, 0);
         for (int k = 0; k < pol.chain.m_count; ++k) {
-            const int i = pol.chain.m_array[k], i1 = pol.chain.m_array[(k + 1) % pol.chain.m_count];
+            const int i = pol.chain.m_array[k], i1 = pol.chain.m_array[k + 1 < pol.chain.m_count ? k + 1 : 0];
             if (i < 0 || i >= np || i1 < 0 || i1 >= np) {
                 m_broken = true;
                 return false;
@@ -851,7 +851,8 @@ public:
             if (w < 0) return false;
             if (m_ids.m_count == first || m_ids.m_array[m_ids.m_count - 1] != w) {
                 const int n = m_ids.m_count;
-                m_ids.Add(w, 1024);
+                if (n < m_ids.Capacity()) m_ids.m_array[m_ids.m_count++] = w;
+                else m_ids.Add(w, 1024);
                 if (m_ids.m_count != n + 1) {
                     m_broken = true;
                     return false;
@@ -910,7 +911,7 @@ public:
         for (int f = 0; f < nf; ++f) {
             const int a0 = m_start.m_array[f], n = m_start.m_array[f + 1] - a0;
             for (int k = 0; k < n && n >= 2; ++k)
-                ++begin.m_array[std::min(m_ids.m_array[a0 + k], m_ids.m_array[a0 + (k + 1) % n])];
+                ++begin.m_array[std::min(m_ids.m_array[a0 + k], m_ids.m_array[a0 + (k + 1 < n ? k + 1 : 0)])];
         }
         int used = 0;
         for (int i = 0; i <= np; ++i) {
@@ -921,7 +922,7 @@ public:
         for (int f = 0; f < nf; ++f) {
             const int a0 = m_start.m_array[f], n = m_start.m_array[f + 1] - a0;
             for (int k = 0; k < n && n >= 2; ++k) {
-                const int a = m_ids.m_array[a0 + k], b = m_ids.m_array[a0 + (k + 1) % n];
+                const int a = m_ids.m_array[a0 + k], b = m_ids.m_array[a0 + (k + 1 < n ? k + 1 : 0)];
                 sides.m_array[begin.m_array[std::min(a, b)]++] = Side{std::max(a, b), f, a < b ? 1 : -1, 0.0};
             }
         }
