@@ -832,7 +832,7 @@ public:
         const int first = m_ids.m_count;
         Vec3<double> area(0, 0, 0), p0(0, 0, 0);
         for (int k = 0; k < pol.chain.m_count; ++k) {
-            const int i = pol.chain.m_array[k], i1 = pol.chain.m_array[(k + 1) % pol.chain.m_count];
+            const int i = pol.chain.m_array[k], i1 = pol.chain.m_array[k + 1 < pol.chain.m_count ? k + 1 : 0];
             if (i < 0 || i >= np || i1 < 0 || i1 >= np) {
                 m_broken = true;
                 return false;
@@ -851,7 +851,8 @@ public:
             if (w < 0) return false;
             if (m_ids.m_count == first || m_ids.m_array[m_ids.m_count - 1] != w) {
                 const int n = m_ids.m_count;
-                m_ids.Add(w, 1024);
+                if (n < m_ids.Capacity()) m_ids.m_array[m_ids.m_count++] = w;
+                else m_ids.Add(w, 1024);
                 if (m_ids.m_count != n + 1) {
                     m_broken = true;
                     return false;
@@ -896,48 +897,64 @@ public:
         const int nf = m_start.m_count;
         m_start.Add(m_ids.m_count, 1);
         if (m_start.m_count != nf + 1) return false;
-        // Open addressing over undirected edges: the balance of their uses and the first face.
-        int cap = 16;
-        // Edges are used about twice each; a third of the slots stay empty even if none is.
-        while (cap < m_ids.m_count + m_ids.m_count / 2 && cap < (1 << 29)) cap *= 2;
-        DynamicArray<unsigned long long> keys;
-        DynamicArray<int> balance, uses, face, parent;
-        keys.ReAlloc(cap);
-        balance.ReAlloc(cap);
-        uses.ReAlloc(cap);
-        face.ReAlloc(cap);
+        // Each side of a face as a use of its undirected edge, bucketed by the edge's lower welded
+        // point: uses of one edge then share a bucket and their upper point, in face order.
+        const int np = m_pos.m_count;
+        DynamicArray<int> begin;
+        DynamicArray<Side> sides;
+        DynamicArray<int> parent;
+        begin.ReAlloc(np + 1);
+        sides.ReAlloc(m_ids.m_count);
         parent.ReAlloc(nf);
-        if (keys.m_count != cap || balance.m_count != cap || uses.m_count != cap || face.m_count != cap ||
-            parent.m_count != nf)
-            return false;
-        for (int i = 0; i < cap; ++i) keys.m_array[i] = kEmpty;
+        if (begin.m_count != np + 1 || sides.m_count != m_ids.m_count || parent.m_count != nf) return false;
+        for (int i = 0; i <= np; ++i) begin.m_array[i] = 0;
+        for (int f = 0; f < nf; ++f) {
+            const int a0 = m_start.m_array[f], n = m_start.m_array[f + 1] - a0;
+            for (int k = 0; k < n && n >= 2; ++k)
+                ++begin.m_array[std::min(m_ids.m_array[a0 + k], m_ids.m_array[a0 + (k + 1 < n ? k + 1 : 0)])];
+        }
+        int used = 0;
+        for (int i = 0; i <= np; ++i) {
+            const int c = begin.m_array[i];
+            begin.m_array[i] = used;
+            used += c;
+        }
+        for (int f = 0; f < nf; ++f) {
+            const int a0 = m_start.m_array[f], n = m_start.m_array[f + 1] - a0;
+            for (int k = 0; k < n && n >= 2; ++k) {
+                const int a = m_ids.m_array[a0 + k], b = m_ids.m_array[a0 + (k + 1 < n ? k + 1 : 0)];
+                sides.m_array[begin.m_array[std::min(a, b)]++] = Side{std::max(a, b), f, a < b ? 1 : -1, 0.0};
+            }
+        }
+        // The fill moved each bucket's start to the next one's.
+        for (int i = np; i > 0; --i) begin.m_array[i] = begin.m_array[i - 1];
+        begin.m_array[0] = 0;
         for (int f = 0; f < nf; ++f) parent.m_array[f] = f;
         const auto root = [&parent](int x) {
             while (parent.m_array[x] != x) x = parent.m_array[x] = parent.m_array[parent.m_array[x]];
             return x;
         };
-        bool shared = false;  // an edge used more than once each way
-        for (int f = 0; f < nf; ++f) {
-            const int a0 = m_start.m_array[f], n = m_start.m_array[f + 1] - a0;
-            if (n < 2) continue;
-            for (int k = 0; k < n; ++k) {
-                const int a = m_ids.m_array[a0 + k], b = m_ids.m_array[a0 + (k + 1) % n];
-                const int slot = EdgeSlot(keys, a, b);
-                if (keys.m_array[slot] == kEmpty) {
-                    keys.m_array[slot] = EdgeKey(a, b);
-                    balance.m_array[slot] = 0;
-                    uses.m_array[slot] = 0;
-                    face.m_array[slot] = f;
-                } else {
-                    parent.m_array[root(f)] = root(face.m_array[slot]);
+        bool contactsHold = true;  // every edge used more than once each way is where solids touch
+        for (int lo = 0; lo < np && contactsHold; ++lo) {
+            Side* const s0 = sides.m_array + begin.m_array[lo];
+            Side* const s1 = sides.m_array + begin.m_array[lo + 1];
+            // By upper point, each edge's uses kept in face order.
+            std::sort(s0, s1, [](const Side& x, const Side& y) {
+                return x.other != y.other ? x.other < y.other : x.face != y.face ? x.face < y.face : x.way < y.way;
+            });
+            for (Side* e0 = s0; e0 < s1;) {
+                Side* e1 = e0 + 1;
+                int balance = e0->way;
+                for (; e1 < s1 && e1->other == e0->other; ++e1) {
+                    balance += e1->way;
+                    parent.m_array[root(e1->face)] = root(e0->face);
                 }
-                balance.m_array[slot] += a < b ? 1 : -1;
-                shared = ++uses.m_array[slot] > 2 || shared;
+                if (balance != 0) return false;
+                if (e1 - e0 > 2) contactsHold = ContactsHold(lo, e0, e1);
+                e0 = e1;
             }
         }
-        for (int i = 0; i < cap; ++i)
-            if (keys.m_array[i] != kEmpty && balance.m_array[i] != 0) return false;
-        if (shared && !ContactsHold(keys, uses)) return false;
+        if (!contactsHold) return false;
         // Shell sums at their roots.
         DynamicArray<double> volume, area;
         volume.ReAlloc(nf);
@@ -957,28 +974,18 @@ public:
     }
 
 private:
-    static constexpr unsigned long long kEmpty = ~0ull;
     static constexpr double kEpsilon = 2.220446049250313e-16;
     // Faces at an edge whose sides lie within this angle lie on each other (as classification
     // takes a piece within it to lie on a face).
     static constexpr double kOnFace = 0.001;
     static constexpr int kCrossCorners = 16;
 
-    static unsigned long long EdgeKey(int a, int b)
-    {
-        return (static_cast<unsigned long long>(std::min(a, b)) << 32) | static_cast<unsigned>(std::max(a, b));
-    }
-    // The slot of edge ab in an open-addressed table of a power of two slots: its own or the empty
-    // one where it would go.
-    static int EdgeSlot(const DynamicArray<unsigned long long>& keys, int a, int b)
-    {
-        const unsigned long long key = EdgeKey(a, b);
-        const unsigned long long h = key * 0x9E3779B97F4A7C15ull;
-        const int mask = keys.m_count - 1;
-        int slot = static_cast<int>((h ^ (h >> 31)) & static_cast<unsigned long long>(mask));
-        while (keys.m_array[slot] != kEmpty && keys.m_array[slot] != key) slot = (slot + 1) & mask;
-        return slot;
-    }
+    // A use of an undirected edge: its upper welded point, the face, the way the face runs it (1
+    // from the lower point), and the face's angle about it (ContactsHold).
+    struct Side {
+        int other, face, way;
+        double angle;
+    };
 
     // Whether face f turns the same way at every corner, seen along its normal, with no corner
     // repeated.
@@ -1102,63 +1109,36 @@ private:
         return true;
     }
 
-    // Whether every edge used more than once each way is where solids touch: its faces, in turn
-    // about the edge, run it alternately one way and the other, and no two neighbours lie on each
+    // Whether an edge used more than once each way (its uses u0 to u1, from lower welded point lo)
+    // is where solids touch: its faces, in turn about the edge, run it alternately one way and the other, and no two neighbours lie on each
     // other. Faces lying on each other there are a wall or a fin without thickness, which no solid
     // has.
-    bool ContactsHold(const DynamicArray<unsigned long long>& keys, const DynamicArray<int>& uses) const
+    bool ContactsHold(int lo, Side* u0, Side* u1) const
     {
-        struct Use {
-            int slot, face, way;
-            double angle;
-        };
-        DynamicArray<Use> at;
-        const int nf = m_start.m_count - 1;
-        for (int f = 0; f < nf; ++f) {
-            const int a0 = m_start.m_array[f], n = m_start.m_array[f + 1] - a0;
-            for (int k = 0; k < n && n >= 2; ++k) {
-                const int a = m_ids.m_array[a0 + k], b = m_ids.m_array[a0 + (k + 1) % n];
-                const int slot = EdgeSlot(keys, a, b);
-                if (uses.m_array[slot] <= 2) continue;
-                const int count = at.m_count;
-                at.Add(Use{slot, f, a < b ? 1 : -1, 0.0}, 64);
-                if (at.m_count != count + 1) return false;
-            }
+        // The edge from its lower welded point, and a frame across it.
+        const Vec3<double>& p = m_pos.m_array[lo];
+        const Vec3<double>& q = m_pos.m_array[u0->other];
+        Vec3<double> t = q - p;
+        const double len = t.Length();
+        if (!(len > 0)) return false;
+        t = t * (1.0 / len);
+        Vec3<double> x = std::fabs(t.x) < 0.6 ? Vec3<double>(1, 0, 0) : Vec3<double>(0, 1, 0);
+        x = x - t * t.Dot(x);
+        x = x * (1.0 / x.Length());
+        const Vec3<double> y = t.Cross(x);
+        for (Side* u = u0; u < u1; ++u) {
+            const Vec3<double>& n = m_area.m_array[u->face];
+            const double nl = n.Length();
+            if (!(nl > 0)) return false;
+            // Into the face, square to the edge: the face runs anticlockwise about its normal.
+            const Vec3<double> in = n.Cross(t * static_cast<double>(u->way)) * (1.0 / nl);
+            u->angle = std::atan2(in.Dot(y), in.Dot(x));
         }
-        std::sort(at.m_array, at.m_array + at.m_count,
-                  [](const Use& x, const Use& y) { return x.slot != y.slot ? x.slot < y.slot : x.face < y.face; });
-        for (int i0 = 0; i0 < at.m_count;) {
-            int i1 = i0;
-            while (i1 < at.m_count && at.m_array[i1].slot == at.m_array[i0].slot) ++i1;
-            // The edge from its lower welded point, and a frame across it.
-            const unsigned long long key = keys.m_array[at.m_array[i0].slot];
-            const Vec3<double>& p = m_pos.m_array[static_cast<int>(key >> 32)];
-            const Vec3<double>& q = m_pos.m_array[static_cast<int>(key & 0xffffffffull)];
-            Vec3<double> t = q - p;
-            const double len = t.Length();
-            if (!(len > 0)) return false;
-            t = t * (1.0 / len);
-            Vec3<double> x = std::fabs(t.x) < 0.6 ? Vec3<double>(1, 0, 0) : Vec3<double>(0, 1, 0);
-            x = x - t * t.Dot(x);
-            x = x * (1.0 / x.Length());
-            const Vec3<double> y = t.Cross(x);
-            for (int i = i0; i < i1; ++i) {
-                Use& u = at.m_array[i];
-                const Vec3<double>& n = m_area.m_array[u.face];
-                const double nl = n.Length();
-                if (!(nl > 0)) return false;
-                // Into the face, square to the edge: the face runs anticlockwise about its normal.
-                const Vec3<double> in = n.Cross(t * static_cast<double>(u.way)) * (1.0 / nl);
-                u.angle = std::atan2(in.Dot(y), in.Dot(x));
-            }
-            std::sort(at.m_array + i0, at.m_array + i1, [](const Use& a, const Use& b) { return a.angle < b.angle; });
-            for (int i = i0; i < i1; ++i) {
-                const Use& u = at.m_array[i];
-                const Use& v = at.m_array[i + 1 < i1 ? i + 1 : i0];
-                const double wedge = v.angle - u.angle + (i + 1 < i1 ? 0.0 : 2 * 3.141592653589793);
-                if (u.way == v.way || !(wedge >= kOnFace)) return false;
-            }
-            i0 = i1;
+        std::sort(u0, u1, [](const Side& a, const Side& b) { return a.angle < b.angle; });
+        for (const Side* u = u0; u < u1; ++u) {
+            const Side* v = u + 1 < u1 ? u + 1 : u0;
+            const double wedge = v->angle - u->angle + (u + 1 < u1 ? 0.0 : 2 * 3.141592653589793);
+            if (u->way == v->way || !(wedge >= kOnFace)) return false;
         }
         return true;
     }
