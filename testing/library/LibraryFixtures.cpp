@@ -1,8 +1,11 @@
 // The library tests' root folder on disk, element set and recording thumbnail drawer.
 #include "testing/library/LibraryFixtures.h"
 
+#include "core/foundation/SafeSave.h"
+
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <new>
 
 LibRoot::LibRoot() : m_root(m_home / "lib")
@@ -29,4 +32,12 @@ int TestLibElements::AddMat(const char* name, const Vec3<double>& colour)
     BMaterial* m = new (std::nothrow) BMaterial(name, colour);
     if (!m || !mats.Move(m, 8)) return -1;
     return mats.Count() - 1;
+}
+
+std::string FuzzScratchPath(const char* name)
+{
+    static const bool unsynced = (SafeSave::SetSyncFunction([](int) { return 0; }), true);
+    (void)unsynced;
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : ".") + "/" + name;
 }

@@ -11,6 +11,9 @@
 #include "testing/host/TestSysIO.h"
 #include "testing/scene/SceneFixtures.h"
 
+// Where a fuzz target writes back what it read: the fuzz host's temporary HOME (saves not synced).
+std::string FuzzScratchPath(const char* name);
+
 // A temporary HOME holding "lib" with every type's sub-folder; removed with it.
 class LibRoot {
 public:

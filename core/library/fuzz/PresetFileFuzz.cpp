@@ -11,19 +11,6 @@
 #include "core/library/ParamPreset.h"
 #include "testing/library/LibraryFixtures.h"
 
-namespace {
-
-// Where a read file is written back: the fuzz host's temporary HOME, without syncing each save.
-std::string ScratchPath(const char* name)
-{
-    static const bool unsynced = (SafeSave::SetSyncFunction([](int) { return 0; }), true);
-    (void)unsynced;
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : ".") + "/" + name;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size > (1 << 16)) return 0;
@@ -40,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (double v : preset.m_values) FuzzCheck(std::isfinite(v));
 
-    const std::string path = ScratchPath("fuzz.psr");
+    const std::string path = FuzzScratchPath("fuzz.psr");
     FuzzCheck(preset.SaveFile(path.c_str()));
     ShinglesPreset again;
     BFile back;

@@ -13,19 +13,6 @@
 #include "core/library/Shape3D.h"
 #include "testing/library/LibraryFixtures.h"
 
-namespace {
-
-// Where a read file is written back: the fuzz host's temporary HOME, without syncing each save.
-std::string ScratchPath(const char* name)
-{
-    static const bool unsynced = (SafeSave::SetSyncFunction([](int) { return 0; }), true);
-    (void)unsynced;
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : ".") + "/" + name;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 1 || size > (1 << 20)) return 0;
@@ -63,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzCheck(shape.m_patternStart <= shape.m_patternEnd);
 
     // What was read writes back and reads again with the same items.
-    const std::string path = ScratchPath("fuzz.s3d");
+    const std::string path = FuzzScratchPath("fuzz.s3d");
     FuzzCheck(shape.SaveFile(path.c_str()));
     Shape3D again(elements, shape.m_id.type);
     BFile back;

@@ -16,15 +16,6 @@
 
 namespace {
 
-// Where a read file is written back: the fuzz host's temporary HOME, without syncing each save.
-std::string ScratchPath(const char* name)
-{
-    static const bool unsynced = (SafeSave::SetSyncFunction([](int) { return 0; }), true);
-    (void)unsynced;
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : ".") + "/" + name;
-}
-
 class NullDraw : public BThumbDraw {
 public:
     void DRAW_LINE_SEG(Vec3<double>&, Vec3<double>&, int) override {}
@@ -64,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Six decimals write a weight below 5e-7 as 0, which no reader takes back.
     if (!shape.m_loaded || minWeight < 1e-6 || (!(data[0] & 1) && shape.m_curs.curs.Count() != 1)) return 0;
-    const std::string path = ScratchPath("fuzz.sxd");
+    const std::string path = FuzzScratchPath("fuzz.sxd");
     FuzzCheck(shape.SaveFile(path.c_str()));
     Shape1D one2(elements, LIB_1D);
     Shape2D two2(elements, LIB_2D);
