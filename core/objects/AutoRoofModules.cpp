@@ -606,22 +606,33 @@ bool RoofSlope::EliminateLeftRight(SSlave<RoofPnt>& pnt, SSlave<RoofSlope> sL, S
     if (!(tL > 0 && tR > 0)) return false;
     if (NearPlan(P2, sL->startPnt->pos2D, tol) || NearPlan(P2, sR->startPnt->pos2D, tol)) return false;
 
-    const SSlave<RoofSlope> lastL = sL->FindLastSlopeFwd(), lastR = sR->FindLastSlopeFwd();
-    const RoofPnt* lastLEnd = lastL->endPnt.Obj();
-    const RoofPnt* lastREnd = lastR->endPnt.Obj();
+    // A closed slope blocks the pair when it touches or crosses either ray before the meeting,
+    // unless it is passed over: its forward chain ends with sL's or sR's, or where they end, or it
+    // ends where sL or sR ends. The blocking tests are cheap and rarely hold, so they come first
+    // and the chains are walked only for a slope that would block.
     const RoofPnt* endL = sL->endPnt.Obj();
     const RoofPnt* endR = sR->endPnt.Obj();
+    SSlave<RoofSlope> lastL, lastR;
+    bool chainsKnown = false;
     for (int k = 0; k < slopes.Count(); ++k) {
         RoofSlope* s = slopes[k];
         if (s == nullptr || s->IsOpen()) continue;
+        if (s->endPnt.Obj() == endL || s->endPnt.Obj() == endR) continue;
+        const SSlave<RoofSlope> hs = HandleOf(s);
+        const bool blocks = sL->IsPntTouchingInside(s->endPnt, P2, tol) ||
+                            sR->IsPntTouchingInside(s->endPnt, P2, tol) || sL->IsRayIntersectingInside(tL, hs, tol) ||
+                            sR->IsRayIntersectingInside(tR, hs, tol);
+        if (!blocks) continue;
+        if (!chainsKnown) {
+            lastL = sL->FindLastSlopeFwd();
+            lastR = sR->FindLastSlopeFwd();
+            chainsKnown = true;
+        }
         const SSlave<RoofSlope> last = s->FindLastSlopeFwd();
         if (last.Obj() == lastL.Obj() || last.Obj() == lastR.Obj()) continue;
         const RoofPnt* lastEnd = last->endPnt.Obj();
-        if (lastEnd != nullptr && (lastEnd == lastLEnd || lastEnd == lastREnd)) continue;
-        if (s->endPnt.Obj() == endL || s->endPnt.Obj() == endR) continue;
-        if (sL->IsPntTouchingInside(s->endPnt, P2, tol) || sR->IsPntTouchingInside(s->endPnt, P2, tol)) return false;
-        const SSlave<RoofSlope> hs = HandleOf(s);
-        if (sL->IsRayIntersectingInside(tL, hs, tol) || sR->IsRayIntersectingInside(tR, hs, tol)) return false;
+        if (lastEnd != nullptr && (lastEnd == lastL->endPnt.Obj() || lastEnd == lastR->endPnt.Obj())) continue;
+        return false;
     }
 
     // Reusing a point deletes what leaves it; when that takes sL or sR along, the step has
