@@ -1,9 +1,10 @@
 #pragma once
-// A point with a direction: a pick ray, an infinite line, or a plane (point on it and its normal).
-// Not polymorphic, so that rays can live in value arrays.
+// A point with a direction: a pick ray, an infinite line, or a plane (point on it and its normal);
+// BRay2 the same in a plane. Not polymorphic, so that rays can live in value arrays.
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "core/foundation/VEC.h"
 
@@ -159,3 +160,40 @@ public:
 };
 
 static_assert(std::is_trivially_copyable_v<BRay<double>>);
+
+// A plan ray: a point and a direction in two dimensions. Ray parameters are in units of the direction,
+// so with a unit direction they are signed distances along the ray.
+template <class T>
+class BRay2 {
+public:
+    Vec2<T> origin;
+    Vec2<T> direction;
+
+    BRay2() = default;
+    BRay2(const Vec2<T>& o, const Vec2<T>& d) : origin(o), direction(d) {}
+
+    // Parameter of the foot of q on the line: dir·(q - origin)/|dir|²; 0 for a zero direction.
+    T ProjectPntToLineNorm(const Vec2<T>& q) const
+    {
+        const T dd = direction.Dot(direction);
+        if (dd == T(0)) return T(0);
+        return direction.Dot(q - origin) / dd;
+    }
+
+    // Distance of q from the line, |v - dir (dir·v)| with v = origin - q: Euclidean for a unit
+    // direction, the distance from the origin for a zero one.
+    T DistPntToLine(const Vec2<T>& q) const
+    {
+        const Vec2<T> v = origin - q;
+        return (v - direction * direction.Dot(v)).Length();
+    }
+
+    // Parameters of the crossing of the two lines, t1 on r1 and t2 on r2; false, both untouched,
+    // when the directions' cross product is below 1e-10 in magnitude (parallel or degenerate).
+    static bool IntersectRayRay(T& t1, T& t2, const BRay2& r1, const BRay2& r2)
+    {
+        return Vec2<T>::IntSlope(t1, r1.origin, r1.direction, t2, r2.origin, r2.direction);
+    }
+};
+
+static_assert(std::is_trivially_copyable_v<BRay2<double>>);

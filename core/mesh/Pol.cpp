@@ -269,8 +269,15 @@ bool Pol::AlignPol(const Vec3<double>& axis)
         ShiftArray(chain.m_array, n, 1);
     }
     ShiftArray(chain.m_array, n, bestJ);
+    // Which way the polygon faces is its area's normal: at a reflex start corner the corner's own
+    // normal points the other way (all corners of an L deviate equally, so the first may be one).
+    const Vec3<double> area = CalcNewellSum(pnts->pos.m_array, chain.m_array, n);
     Vec3<double> nrm;
-    if (CalculatePolNormTempl(pnts->pos, chain, nrm) && nrm.Angle(axis) > 1.5707963267948966) FlipPolNorm(chain);
+    if (area.Length() > 0) {
+        if (area.Angle(axis) > 1.5707963267948966) FlipPolNorm(chain);
+    } else if (CalculatePolNormTempl(pnts->pos, chain, nrm) && nrm.Angle(axis) > 1.5707963267948966) {
+        FlipPolNorm(chain);
+    }
     return true;
 }
 

@@ -100,8 +100,9 @@ void Polys::PolysToFSurf(DynamicArray<int>* newSurfs)
         if (!s) return;
         s->SetElemSketchMat(p->elemI, p->sketchColor, p->matI);
         s->AllocPolygon(*p, surfTopo);
-        V3 n(0, 0, 0);
-        if (CalculatePolNormTempl(pnts.pos, p->chain, n)) s->AlignSurf(n);
+        // The area's normal, not the first corner's: a reflex first corner points the other way.
+        const V3 n = CalcNewellSum(pnts.pos.m_array, p->chain.m_array, p->chain.m_count);
+        if (n.Length() > 0) s->AlignSurf(n);
         const int at = surfs.Count();
         surfs.Move(s, pols.Count());
         if (surfs.Count() == at) return;

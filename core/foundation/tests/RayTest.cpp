@@ -174,3 +174,44 @@ TEST(RayTest, StreamFormIs48Bytes)
     ASSERT_TRUE(c.Import(end));
     EXPECT_FALSE(c.Import(end));
 }
+
+TEST(RayTest, PlanRayParametersDistancesAndCrossings)
+{
+    using V2 = Vec2<double>;
+    using R2 = BRay2<double>;
+    const R2 diag(V2(1, 1), V2(std::sqrt(0.5), std::sqrt(0.5)));
+    // Unit direction: parameters are signed distances, before the origin negative.
+    EXPECT_DOUBLE_EQ(diag.ProjectPntToLineNorm(V2(3, 3)), 2 * std::sqrt(2.0));
+    EXPECT_DOUBLE_EQ(diag.ProjectPntToLineNorm(V2(0, 0)), -std::sqrt(2.0));
+    EXPECT_NEAR(diag.DistPntToLine(V2(2, 0)), std::sqrt(2.0), 1e-15);
+    EXPECT_NEAR(diag.DistPntToLine(V2(4, 4)), 0.0, 1e-15);
+    // A longer direction divides by its squared length; a zero one gives 0 and the origin distance.
+    EXPECT_DOUBLE_EQ(R2(V2(0, 0), V2(2, 0)).ProjectPntToLineNorm(V2(3, 7)), 1.5);
+    const R2 dead(V2(1, 2), V2(0, 0));
+    EXPECT_EQ(dead.ProjectPntToLineNorm(V2(5, 5)), 0.0);
+    EXPECT_DOUBLE_EQ(dead.DistPntToLine(V2(4, 6)), 5.0);
+
+    struct Case {
+        R2 a, b;
+        bool crosses;
+        double t1, t2;
+    } cases[] = {
+        {R2(V2(0, 0), V2(1, 0)), R2(V2(2, -3), V2(0, 1)), true, 2.0, 3.0},
+        {R2(V2(0, 0), V2(1, 0)), R2(V2(-1, 1), V2(0, 2)), true, -1.0, -0.5},  // behind both origins
+        {R2(V2(0, 0), V2(1, 0)), R2(V2(0, 1), V2(-1, 0)), false, 0, 0},       // parallel
+        {R2(V2(0, 0), V2(1, 0)), R2(V2(0, 1), V2(1, 9e-11)), false, 0, 0},    // cross below 1e-10
+        {R2(V2(0, 0), V2(1, 0)), R2(V2(0, 1), V2(1, 2e-10)), true, -5e9, -5e9},
+        {R2(V2(0, 0), V2(0, 0)), R2(V2(0, 1), V2(1, 1)), false, 0, 0},  // zero direction
+    };
+    for (const Case& c : cases) {
+        double t1 = 7, t2 = 8;
+        EXPECT_EQ(R2::IntersectRayRay(t1, t2, c.a, c.b), c.crosses);
+        if (c.crosses) {
+            EXPECT_NEAR(t1, c.t1, 1e-6 * std::fabs(c.t1) + 1e-15);
+            EXPECT_NEAR(t2, c.t2, 1e-6 * std::fabs(c.t2) + 1e-15);
+        } else {
+            EXPECT_EQ(t1, 7.0);
+            EXPECT_EQ(t2, 8.0);
+        }
+    }
+}

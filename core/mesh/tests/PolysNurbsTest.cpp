@@ -6,6 +6,7 @@
 
 #include "core/curves/tests/FakeElements.h"
 #include "core/mesh/Polys.h"
+#include "core/mesh/geometry_common.h"
 #include "core/mesh/surfaces/FSurf.h"
 #include "core/mesh/tests/MeshTestUtil.h"
 
@@ -88,6 +89,31 @@ TEST(PolysNurbs, PolysToFSurfSkipsTwoPointPolygonsAndSharesEdges)
     BuildSurfTopo(m);
     EXPECT_EQ(m.surfTopo.EdgCount(), 7);
     EXPECT_FALSE(m.surfTopo.IsSurfEdgOpen(0, 0, 1));  // edge 1-4
+}
+
+TEST(PolysNurbs, PolysToFSurfAndBackFaceTheWayTheLoopRunsWhateverItsFirstCorner)
+{
+    // An L anticlockwise about +z, listed from each corner; corner 3 is the reflex one, whose
+    // corner normal points down.
+    const V3 l[] = {V3(0, 0, 0), V3(2, 0, 0), V3(2, 1, 0), V3(1, 1, 0), V3(1, 2, 0), V3(0, 2, 0)};
+    for (int start = 0; start < 6; ++start)
+        for (int down = 0; down < 2; ++down) {
+            FakeElements host;
+            Polys m(host);
+            for (int k = 0; k < 6; ++k) m.pnts.AddPoint(l[(k + start) % 6], 8);
+            m.AddPol(Ints({0, 1, 2, 3, 4, 5}), 4);
+            m.PolysToFSurf(nullptr);
+            ASSERT_EQ(m.surfs.Count(), 1);
+            EXPECT_GT(Normal(*m.surfs[0]).z, 0.99) << start;
+            EXPECT_EQ((*F(m, 0).loops[0]->segs[0])[1], 1) << start;  // the loop runs as the polygon
+            // And back, facing up or turned down first: the polygon faces as the surface.
+            if (down) m.surfs[0]->AlignSurf(V3(0, 0, -1));
+            m.pols.Reset();
+            ASSERT_TRUE(m.FSurfToPolys());
+            ASSERT_EQ(m.pols.Count(), 1);
+            const V3 area = CalcNewellSum(m.pnts.pos.m_array, m.pols[0]->chain.m_array, m.pols[0]->chain.m_count);
+            EXPECT_DOUBLE_EQ(area.z, down ? -6.0 : 6.0) << start;
+        }
 }
 
 TEST(PolysNurbs, FSurfToPolysBridgesHolesLeavesCurvesAndKeepsUvChains)

@@ -1,0 +1,1011 @@
+// The automatic roof's slope graph: constructors, attach operations, queries, the elimination, the
+// export of the faces, the graph's validator and the per-loop driver AllocRoofLoop.
+#include "core/objects/AutoRoofModules.h"
+
+#include <cmath>
+#include <new>
+
+#include "core/curves/NurbsCurve.h"
+#include "core/foundation/Log.h"
+#include "core/mesh/MeshCheck.h"
+#include "core/mesh/Polys.h"
+#include "core/mesh/surfaces/FSurf.h"
+#include "core/sort/Compiler.h"
+
+namespace {
+
+using V2 = Vec2<double>;
+using V3 = Vec3<double>;
+
+constexpr double kHalfPi = 0.5 * VEC_PI;
+
+// Brent's check on a walk: Met(node) after each step is true once the walk is back at a node it
+// met before; a cycle is caught within two rounds of it.
+class WalkGuard {
+public:
+    explicit WalkGuard(const void* start) : m_mark(start) {}
+    bool Met(const void* node)
+    {
+        if (node == m_mark) return true;
+        if (++m_steps == m_power) {
+            m_mark = node;
+            m_power = m_power < (1 << 30) ? 2 * m_power : m_power;
+            m_steps = 0;
+        }
+        return false;
+    }
+
+private:
+    const void* m_mark;
+    int m_power = 1;
+    int m_steps = 0;
+};
+
+V2 Plan(const CSys<double>& cs, const V3& p)
+{
+    V2 q;
+    cs.CalcPntWorldToCs(q, p);
+    return q;
+}
+
+// The unit plan direction of v, zero when not longer than 1e-10.
+V2 PlanDir(const CSys<double>& cs, const V3& v)
+{
+    V2 d(cs.I.Dot(v), cs.J.Dot(v));
+    const double l = d.Length();
+    if (l > 1e-10) return d / l;
+    return V2(0, 0);
+}
+
+V3 NormOrZero(const V3& v)
+{
+    const double l = v.Length();
+    if (l > 0) return v / l;
+    return V3(0, 0, 0);
+}
+
+template <class T>
+SSlave<T> HandleOf(T* object)
+{
+    SSlave<T> h;
+    h = object;
+    return h;
+}
+
+// Appends (at < 0) or inserts a handle to s; false when the list could not grow.
+bool ListSlope(RoofSlopeList& list, RoofSlope* s, int at, int step)
+{
+    SSlave<RoofSlope>* h = new (std::nothrow) SSlave<RoofSlope>();
+    if (h == nullptr) return false;
+    *h = s;
+    if (at < 0) return list.Move(h, step);
+    const int before = list.Count();
+    list.Include(h, at, step);
+    return list.Count() != before;
+}
+
+RoofSlope* SlopeAt(const RoofSlopeList& list, int i)
+{
+    const SSlave<RoofSlope>* h = list[i];
+    return h != nullptr ? h->Obj() : nullptr;
+}
+
+int FindSlope(const RoofSlopeList& list, const RoofSlope* s)
+{
+    if (s == nullptr) return -1;
+    for (int i = 0; i < list.Count(); ++i)
+        if (SlopeAt(list, i) == s) return i;
+    return -1;
+}
+
+RoofSurf* LeftSurfOf(const RoofSurf* s)
+{
+    const RoofConnect* c = s->leftConnect.Obj();
+    return c != nullptr ? c->leftSurf.Obj() : nullptr;
+}
+
+RoofSurf* RightSurfOf(const RoofSurf* s)
+{
+    const RoofConnect* c = s->rightConnect.Obj();
+    return c != nullptr ? c->rightSurf.Obj() : nullptr;
+}
+
+RoofSlope* FwdSlopeOf(const RoofSlope* s)
+{
+    const RoofPnt* e = s->endPnt.Obj();
+    return e != nullptr ? e->FindSlopeFwd().Obj() : nullptr;
+}
+
+// The slope's slot in its container: its index, or a search when the slot holds another.
+int SlopeSlot(const Container<RoofSlope>& slopes, const RoofSlope* s)
+{
+    if (s->index >= 0 && s->index < slopes.Count() && slopes[s->index] == s) return s->index;
+    return slopes.FindSL(HandleOf(const_cast<RoofSlope*>(s)));
+}
+
+bool NearPlan(const V2& a, const V2& b, double tol) { return (a - b).Length() < tol; }
+
+// The vertical line through p cuts the plane within tol of p in each coordinate; a plane the line
+// does not meet (vertical) does not hold p.
+bool OnPlaneVertically(const V3& p, const V3& up, const BRay<double>& plane, double tol)
+{
+    V3 cut;
+    if (!BRay<double>(p, up).IntersectRayPlane(cut, plane.origin, plane.direction)) return false;
+    return std::fabs(cut.x - p.x) < tol && std::fabs(cut.y - p.y) < tol && std::fabs(cut.z - p.z) < tol;
+}
+
+void DestroyPathFwdGuarded(const SSlave<RoofPnt>& p, bool destroyPoint, Container<RoofSlope>& slopes,
+                           Container<RoofPnt>& pnts, int& budget);
+
+}  // namespace
+
+// ---- construction and destruction -------------------------------------------------------------
+
+RoofConnect::RoofConnect(SSlave<RoofSurf>& left, SSlave<RoofSurf>& right) : m_self(this, kOwnMaster)
+{
+    leftSurf = left;
+    rightSurf = right;
+}
+
+RoofConnect::~RoofConnect() { m_self.DetachObj(); }
+
+RoofSurf::RoofSurf(int idx, const BaseSegment<double>& edge, double angle, e_Orient orient, const Vec3<double>& up)
+    : m_self(this, kOwnMaster), index(idx), plane(V3(0, 0, 0), V3(0, 0, 0)), norm(0, 0, 0)
+{
+    BaseSegment<double>* c = edge.Clone();
+    if (c == nullptr) return;
+    if (orient == ORIENT_CW) c->Reverse();
+    seg.SetObj(c);
+    V3 t;
+    c->CalcTan(t, c->StartT());
+    norm = NormOrZero(t.Cross(up));
+    plane.origin = c->StartCP();
+    plane.direction = NormOrZero(up * std::tan(kHalfPi - angle) - norm);
+}
+
+RoofSurf::~RoofSurf() { m_self.DetachObj(); }
+
+RoofSlope::RoofSlope(int idx, Container<RoofPnt>& pnts, RoofSurf& a, RoofSurf& b, const CSys<double>& cs)
+    : m_self(this, kOwnMaster), index(idx), type(TYPE_RISING), ray(V2(0, 0), V2(0, 0))
+{
+    surfA = &a;
+    surfB = &b;
+    const BaseSegment<double>* e = a.seg.Obj();
+    if (e != nullptr && e->Count() > 0) {
+        const V3 p = e->EndCP();
+        const V2 p2 = Plan(cs, p);
+        ray.origin = p2;
+        // The point lists this slope as it is made; a point the container refused is deleted and
+        // leaves the slope without a start point.
+        RoofPnt* corner = new (std::nothrow) RoofPnt(p, p2, (*e)[e->Count() - 1], *this);
+        if (corner != nullptr) pnts.Move(corner, 64);
+    }
+    ray.direction = PlanDir(cs, a.norm + b.norm);
+    ListSlope(a.rightSlopes, this, -1, 2);
+    ListSlope(b.leftSlopes, this, -1, 2);
+}
+
+RoofSlope::RoofSlope(int idx, SSlave<RoofPnt>& pnt, RoofSlope& slopeA, RoofSlope& slopeB, RoofSurf& a, RoofSurf& b,
+                     const CSys<double>& cs, double tol)
+    : m_self(this, kOwnMaster), index(idx), type(TYPE_UNSET), ray(V2(0, 0), V2(0, 0))
+{
+    const int kA = slopeA.type, kB = slopeB.type;
+    const V2 dA = slopeA.ray.direction, dB = slopeB.ray.direction;
+    V2 D;
+    if ((kA == TYPE_RISING || kA == TYPE_FALLING) && (kB == TYPE_RISING || kB == TYPE_FALLING) &&
+        !(kA == TYPE_FALLING && kB == TYPE_FALLING)) {
+        const V2 vA = kA == TYPE_RISING ? -dA : dA;
+        const V2 vB = kB == TYPE_RISING ? -dB : dB;
+        // The bisector of the turn from vB to vA about up. In a left-handed plan frame that turn
+        // runs from X towards Y, in a right-handed one the other way; measuring and turning in the
+        // frame's sense keeps the result independent of the frame.
+        const bool leftHanded = cs.I.Cross(cs.J).Dot(cs.K) < 0;
+        double delta = leftHanded ? vA.AngleAcw() - vB.AngleAcw() : vB.AngleAcw() - vA.AngleAcw();
+        if (!(delta > 0)) delta += VEC_2PI;
+        const double c = std::cos(0.5 * delta), s = std::sin(0.5 * delta);
+        if (leftHanded) D = V2(c * vB.x - s * vB.y, c * vB.y + s * vB.x);
+        else D = V2(c * vB.x + s * vB.y, c * vB.y - s * vB.x);
+    } else {
+        D = dA + dB;
+    }
+    const V3 D3 = NormOrZero(cs.I * D.x + cs.J * D.y);
+    RoofPnt* at = pnt.Obj();
+    const V3 P = at != nullptr ? at->pos : V3(0, 0, 0);
+    // Without a single point of the three planes the trial direction itself is taken.
+    V3 Q = P + D3;
+    V3 u = D3;
+    V3 q3;
+    if (BRay<double>::Intersect3Plane(q3, a.plane, b.plane, BRay<double>(P + D3, D3))) {
+        Q = q3;
+        u = NormOrZero(Q - P);
+    }
+    ray.direction = PlanDir(cs, u);
+    ray.origin = at != nullptr ? at->pos2D : V2(0, 0);
+    const double hP = ProjectionPntToLineNorm(P, cs.origin, cs.K);
+    const double hQ = ProjectionPntToLineNorm(Q, cs.origin, cs.K);
+    if (hP > hQ + tol) type = TYPE_FALLING;
+    else if (hQ - tol > hP) type = TYPE_RISING;
+    else type = TYPE_LEVEL;
+    surfA = &a;
+    surfB = &b;
+    if (at != nullptr) at->ConnectStartPntSlopefAcw(b, a, *this);
+    ListSlope(a.rightSlopes, this, -1, 2);
+    ListSlope(b.leftSlopes, this, -1, 2);
+}
+
+RoofSlope::~RoofSlope() { m_self.DetachObj(); }
+
+RoofPnt::RoofPnt(const Vec3<double>& p, const Vec2<double>& p2, int mi, RoofSlope& slope)
+    : m_self(this, kOwnMaster), pos(p), pos2D(p2), pntI(mi)
+{
+    SSlave<RoofSlope> h = HandleOf(&slope);
+    ConnectStartPntSlope(h);
+}
+
+RoofPnt::RoofPnt(const Vec3<double>& p, const Vec2<double>& p2, int mi)
+    : m_self(this, kOwnMaster), pos(p), pos2D(p2), pntI(mi)
+{
+}
+
+RoofPnt::~RoofPnt() { m_self.DetachObj(); }
+
+// ---- attaching slopes to points ---------------------------------------------------------------
+
+bool RoofPnt::ConnectStartPntSlope(SSlave<RoofSlope>& s)
+{
+    if (!s || !ListSlope(slopes, s.Obj(), -1, 16)) return false;
+    s->startPnt = this;
+    return true;
+}
+
+bool RoofPnt::ConnectEndPntSlope(SSlave<RoofSlope>& s)
+{
+    if (!s || !ListSlope(slopes, s.Obj(), -1, 16)) return false;
+    s->endPnt = this;
+    return true;
+}
+
+bool RoofPnt::ConnectEndPntSlopeAcw(SSlave<RoofSlope>& ref, SSlave<RoofSlope>& s)
+{
+    const int i = FindSlope(slopes, ref.Obj());
+    if (i < 0 || !s || !ListSlope(slopes, s.Obj(), i + 1, 16)) return false;
+    s->endPnt = this;
+    return true;
+}
+
+bool RoofPnt::ConnectEndPntSlopeCw(SSlave<RoofSlope>& ref, SSlave<RoofSlope>& s)
+{
+    const int i = FindSlope(slopes, ref.Obj());
+    if (i < 0 || !s || !ListSlope(slopes, s.Obj(), i, 16)) return false;
+    s->endPnt = this;
+    return true;
+}
+
+bool RoofPnt::ConnectStartPntSlopefAcw(RoofSurf& acwSurf, RoofSurf& cwSurf, RoofSlope& s)
+{
+    const int n = slopes.Count();
+    if (n == 0) return false;
+    const SSlave<RoofPnt> self = HandleOf(this);
+    int a = -1, c = -1;
+    for (int i = 0; i < n; ++i) {
+        const RoofSlope* q = SlopeAt(slopes, i);
+        if (q == nullptr) continue;
+        if (q->CalcPntSurfAcw(self).Obj() == &acwSurf) a = i;
+        if (q->CalcPntSurfCw(self).Obj() == &cwSurf) c = i;
+    }
+    if (a < 0 || c < 0 || c != (a + 1) % n) return false;
+    if (!ListSlope(slopes, &s, c, 4)) return false;
+    s.startPnt = this;
+    return true;
+}
+
+void RoofPnt::RefreshParallel(double tol)
+{
+    const int n = slopes.Count();
+    if (n < 2) return;
+    for (int i = 0; i < n; ++i) {
+        const RoofSlope* si = SlopeAt(slopes, i);
+        const RoofSlope* sj = SlopeAt(slopes, (i + 1) % n);
+        if (si == nullptr || sj == nullptr || si->endPnt.Obj() != this || sj->endPnt.Obj() != this) continue;
+        SSlave<RoofSurf> sa = si->surfB, sb = sj->surfA;
+        if (!sa || !sb || sa.Obj() == sb.Obj()) continue;
+        if (!BRay<double>::IsParallel(sa->plane, sb->plane, tol, 0.001)) continue;
+        RoofConnect* link = new (std::nothrow) RoofConnect(sb, sa);
+        if (link == nullptr || !connects.Move(link, 4)) continue;
+        sa->leftConnect = link;
+        sb->rightConnect = link;
+    }
+}
+
+// ---- queries ----------------------------------------------------------------------------------
+
+SSlave<RoofSurf> RoofSlope::CalcPntSurfCw(const SSlave<RoofPnt>& p) const
+{
+    if (p && startPnt.Obj() == p.Obj()) return surfB;
+    if (p && endPnt.Obj() == p.Obj()) return surfA;
+    return SSlave<RoofSurf>();
+}
+
+SSlave<RoofSurf> RoofSlope::CalcPntSurfAcw(const SSlave<RoofPnt>& p) const
+{
+    if (p && startPnt.Obj() == p.Obj()) return surfA;
+    if (p && endPnt.Obj() == p.Obj()) return surfB;
+    return SSlave<RoofSurf>();
+}
+
+int RoofPnt::CalcFwdSlopeCount() const
+{
+    int n = 0;
+    for (int i = 0; i < slopes.Count(); ++i) {
+        const RoofSlope* s = SlopeAt(slopes, i);
+        if (s != nullptr && s->startPnt.Obj() == this) ++n;
+    }
+    return n;
+}
+
+SSlave<RoofSlope> RoofPnt::FindSlopeFwd() const
+{
+    for (int i = 0; i < slopes.Count(); ++i) {
+        RoofSlope* s = SlopeAt(slopes, i);
+        if (s != nullptr && s->startPnt.Obj() == this) return HandleOf(s);
+    }
+    return SSlave<RoofSlope>();
+}
+
+SSlave<RoofSlope> RoofSlope::FindLastSlopeFwd() const
+{
+    const RoofSlope* cur = this;
+    WalkGuard guard(cur);
+    for (;;) {
+        const RoofSlope* next = FwdSlopeOf(cur);
+        if (next == nullptr || guard.Met(next)) break;
+        cur = next;
+    }
+    return HandleOf(const_cast<RoofSlope*>(cur));
+}
+
+bool RoofSlope::IsInBranchFwd(const SSlave<RoofSlope>& s) const
+{
+    if (!s) return false;
+    const RoofSlope* cur = this;
+    WalkGuard guard(cur);
+    while (cur != nullptr) {
+        if (cur == s.Obj()) return true;
+        cur = FwdSlopeOf(cur);
+        if (cur != nullptr && guard.Met(cur)) break;
+    }
+    return false;
+}
+
+bool RoofPnt::CalcOpenEdges(SSlave<RoofSlope>& outA, SSlave<RoofSlope>& outB) const
+{
+    const int n = slopes.Count();
+    for (int i = 0; i < n; ++i) {
+        RoofSlope* si = SlopeAt(slopes, i);
+        RoofSlope* sj = SlopeAt(slopes, (i + 1) % n);
+        if (si == nullptr || sj == nullptr || si->endPnt.Obj() != this || sj->endPnt.Obj() != this) continue;
+        if (RoofSurf::RoofSurfIsEqual(sj->surfA, si->surfB)) continue;
+        outA = HandleOf(sj);
+        outB = HandleOf(si);
+        return true;
+    }
+    return false;
+}
+
+bool RoofSurf::RoofSurfIsEqual(const SSlave<RoofSurf>& a, const SSlave<RoofSurf>& b)
+{
+    const RoofSurf* pa = a.Obj();
+    const RoofSurf* pb = b.Obj();
+    if (pa == nullptr || pb == nullptr) return false;
+    if (pa == pb) return true;
+    for (int side = 0; side < 2; ++side) {
+        WalkGuard guard(pa);
+        for (const RoofSurf* cur = side == 0 ? LeftSurfOf(pa) : RightSurfOf(pa); cur != nullptr && cur != pa;
+             cur = side == 0 ? LeftSurfOf(cur) : RightSurfOf(cur)) {
+            if (cur == pb) return true;
+            if (guard.Met(cur)) break;
+        }
+    }
+    return false;
+}
+
+SSlave<RoofSlope> RoofSurf::CalcLeftOpenSlope() const
+{
+    WalkGuard guard(this);
+    for (const RoofSurf* cur = this; cur != nullptr;) {
+        if (cur->leftSlopes.Count() > 0) {
+            RoofSlope* s = SlopeAt(cur->leftSlopes, cur->leftSlopes.Count() - 1);
+            if (s != nullptr && s->IsOpen()) return HandleOf(s);
+        }
+        cur = LeftSurfOf(cur);
+        if (cur == this || (cur != nullptr && guard.Met(cur))) break;
+    }
+    return SSlave<RoofSlope>();
+}
+
+SSlave<RoofSlope> RoofSurf::CalcRightOpenSlope() const
+{
+    WalkGuard guard(this);
+    for (const RoofSurf* cur = this; cur != nullptr;) {
+        if (cur->rightSlopes.Count() > 0) {
+            RoofSlope* s = SlopeAt(cur->rightSlopes, cur->rightSlopes.Count() - 1);
+            if (s != nullptr && s->IsOpen()) return HandleOf(s);
+        }
+        cur = RightSurfOf(cur);
+        if (cur == this || (cur != nullptr && guard.Met(cur))) break;
+    }
+    return SSlave<RoofSlope>();
+}
+
+bool RoofSlope::IsPntTouchingInside(const SSlave<RoofPnt>& p, double tol) const
+{
+    const RoofPnt* q = p.Obj();
+    const RoofPnt* e = endPnt.Obj();
+    if (q == nullptr || e == nullptr || q == e || q == startPnt.Obj()) return false;
+    if (!(ray.DistPntToLine(q->pos2D) < tol)) return false;
+    const double t = ray.ProjectPntToLineNorm(q->pos2D);
+    return tol < t && t < ray.ProjectPntToLineNorm(e->pos2D) - tol;
+}
+
+bool RoofSlope::IsPntTouchingInside(const SSlave<RoofPnt>& p, const Vec2<double>& end, double tol) const
+{
+    const RoofPnt* q = p.Obj();
+    if (q == nullptr || q == startPnt.Obj()) return false;
+    if (!(ray.DistPntToLine(q->pos2D) < tol)) return false;
+    const double t = ray.ProjectPntToLineNorm(q->pos2D);
+    return 0 < t && t < ray.ProjectPntToLineNorm(end);
+}
+
+bool RoofSlope::IsRayIntersectingInside(double len, const SSlave<RoofSlope>& s, double tol) const
+{
+    const RoofSlope* o = s.Obj();
+    if (o == nullptr || o->IsOpen()) return false;
+    double t1 = 0, t2 = 0;
+    if (!BRay2<double>::IntersectRayRay(t1, t2, ray, o->ray)) return false;
+    const double end = o->ray.ProjectPntToLineNorm(o->endPnt->pos2D);
+    return tol < t1 && t1 < len - tol && tol < t2 && t2 < end - tol;
+}
+
+bool RoofSlope::CalcIntersectPnt(Vec3<double>& P, Vec2<double>& P2, SSlave<RoofSlope> s1, SSlave<RoofSlope> s2,
+                                 const CSys<double>& cs, double tol)
+{
+    if (!s1 || !s2 || !s1->surfA || !s1->surfB || !s2->surfA || !s2->surfB) return false;
+    const RoofPnt* e1 = s1->endPnt.Obj();
+    if (e1 != nullptr && OnPlaneVertically(e1->pos, cs.K, s2->surfA->plane, tol) &&
+        OnPlaneVertically(e1->pos, cs.K, s2->surfB->plane, tol)) {
+        P = e1->pos;
+        P2 = e1->pos2D;
+        return true;
+    }
+    const RoofPnt* e2 = s2->endPnt.Obj();
+    if (e2 != nullptr && OnPlaneVertically(e2->pos, cs.K, s1->surfA->plane, tol) &&
+        OnPlaneVertically(e2->pos, cs.K, s1->surfB->plane, tol)) {
+        P = e2->pos;
+        P2 = e2->pos2D;
+        return true;
+    }
+    if (!BRay<double>::Intersect3Plane(P, s1->surfA->plane, s1->surfB->plane, s2->surfB->plane)) return false;
+    P2 = Plan(cs, P);
+    return true;
+}
+
+// ---- deleting and merging ---------------------------------------------------------------------
+
+namespace {
+
+void DestroyPathFwdGuarded(const SSlave<RoofPnt>& p, bool destroyPoint, Container<RoofSlope>& slopes,
+                           Container<RoofPnt>& pnts, int& budget)
+{
+    // Each call stands for one point; a path that returns to a point being deleted runs out of
+    // calls instead of going round.
+    if (!p || --budget < 0) return;
+    for (int i = 0; p && i < p->slopes.Count(); ++i) {
+        SSlave<RoofSlope> s = p->slopes[i] != nullptr ? *p->slopes[i] : SSlave<RoofSlope>();
+        if (!s || s->startPnt.Obj() != p.Obj()) continue;
+        SSlave<RoofPnt> e = s->endPnt;
+        if (e) DestroyPathFwdGuarded(e, true, slopes, pnts, budget);
+        if (!s) continue;  // gone with a cycle through e
+        SSlave<RoofSurf> a = s->surfA, b = s->surfB;
+        const int slot = SlopeSlot(slopes, s.Obj());
+        if (slot >= 0) SetNullInCont(slopes.m_array, slopes.m_count, slot);
+        if (e) ShrinkContEmpty(e->slopes);
+        if (a) {
+            ShrinkContEmpty(a->leftSlopes);
+            ShrinkContEmpty(a->rightSlopes);
+        }
+        if (b) {
+            ShrinkContEmpty(b->leftSlopes);
+            ShrinkContEmpty(b->rightSlopes);
+        }
+    }
+    if (!p) return;
+    ShrinkContEmpty(p->slopes);
+    if (destroyPoint) {
+        const int slot = pnts.FindSL(p);
+        if (slot >= 0) SetNullInCont(pnts.m_array, pnts.m_count, slot);
+    }
+}
+
+}  // namespace
+
+void RoofPnt::DestroyPathFwd(SSlave<RoofPnt> p, bool destroyPoint, Container<RoofSlope>& slopes,
+                             Container<RoofPnt>& pnts)
+{
+    int budget = pnts.Count() + 1;
+    DestroyPathFwdGuarded(p, destroyPoint, slopes, pnts, budget);
+}
+
+bool RoofPnt::MergeTwoPntAcw(SSlave<RoofPnt> from, SSlave<RoofPnt> to, SSlave<RoofSurf>, SSlave<RoofSurf> surf,
+                             Container<RoofPnt>&)
+{
+    RoofPnt* A = from.Obj();
+    RoofPnt* B = to.Obj();
+    if (A == nullptr || B == nullptr || A == B) return false;
+    const int n = A->slopes.Count();
+    if (n == 0) return true;
+    int a = -1;
+    for (int i = 0; i < n; ++i) {
+        const RoofSlope* s = SlopeAt(A->slopes, i);
+        if (s != nullptr && surf && s->CalcPntSurfCw(from).Obj() == surf.Obj()) a = i;
+    }
+    int b = 0;
+    for (int i = 0; i < B->slopes.Count(); ++i) {
+        const RoofSlope* s = SlopeAt(B->slopes, i);
+        if (s != nullptr && surf && s->CalcPntSurfAcw(to).Obj() == surf.Obj()) {
+            b = i + 1;
+            break;
+        }
+    }
+    // Room first, so that nothing changes when the list cannot grow.
+    B->slopes.ReAllocMem(B->slopes.Count() + n);
+    if (B->slopes.Capacity() < B->slopes.Count() + n) return false;
+    for (int i = 0; i < n; ++i) {
+        RoofSlope* s = SlopeAt(A->slopes, i);
+        if (s == nullptr) continue;
+        if (s->startPnt.Obj() == A) s->startPnt = B;
+        if (s->endPnt.Obj() == A) s->endPnt = B;
+    }
+    // Entry k moves to (k + a) mod n.
+    const int shift = ((a % n) + n) % n;
+    if (shift != 0) {
+        SSlave<RoofSlope>** items = A->slopes.m_array;
+        SSlave<RoofSlope>* tmp[16];
+        SSlave<RoofSlope>** buf = n <= 16 ? tmp : new (std::nothrow) SSlave<RoofSlope>*[n];
+        if (buf != nullptr) {
+            for (int k = 0; k < n; ++k) buf[(k + shift) % n] = items[k];
+            for (int k = 0; k < n; ++k) items[k] = buf[k];
+            if (buf != tmp) delete[] buf;
+        } else {
+            // One place at a time needs no buffer.
+            for (int r = 0; r < shift; ++r) {
+                SSlave<RoofSlope>* last = items[n - 1];
+                for (int k = n - 1; k > 0; --k) items[k] = items[k - 1];
+                items[0] = last;
+            }
+        }
+    }
+    const int count = B->slopes.Count();
+    IncludeCont(B->slopes, A->slopes, count > 0 ? b % count : 0);
+    KALDO_ASSERT(A->slopes.Count() == 0, "the room was reserved");
+    return true;
+}
+
+// ---- the elimination --------------------------------------------------------------------------
+
+bool RoofSlope::EliminateLeftRight(SSlave<RoofPnt>& pnt, SSlave<RoofSlope> sL, SSlave<RoofSlope> sR,
+                                   Container<RoofSlope>& slopes, Container<RoofPnt>& pnts, const CSys<double>& cs,
+                                   double tol)
+{
+    // A slope without a start point takes no part in the event search.
+    if (!sL || !sR || !sL->startPnt || !sR->startPnt) return false;
+    V3 P;
+    V2 P2;
+    if (!CalcIntersectPnt(P, P2, sL, sR, cs, tol)) return false;
+    const double tL = sL->ray.ProjectPntToLineNorm(P2);
+    const double tR = sR->ray.ProjectPntToLineNorm(P2);
+    if (!(tL > 0 && tR > 0)) return false;
+    if (NearPlan(P2, sL->startPnt->pos2D, tol) || NearPlan(P2, sR->startPnt->pos2D, tol)) return false;
+
+    // A closed slope blocks the pair when it touches or crosses either ray before the meeting,
+    // unless it is passed over: its forward chain ends with sL's or sR's, or where they end, or it
+    // ends where sL or sR ends. The blocking tests are cheap and rarely hold, so they come first
+    // and the chains are walked only for a slope that would block.
+    const RoofPnt* endL = sL->endPnt.Obj();
+    const RoofPnt* endR = sR->endPnt.Obj();
+    SSlave<RoofSlope> lastL, lastR;
+    bool chainsKnown = false;
+    for (int k = 0; k < slopes.Count(); ++k) {
+        RoofSlope* s = slopes[k];
+        if (s == nullptr || s->IsOpen()) continue;
+        if (s->endPnt.Obj() == endL || s->endPnt.Obj() == endR) continue;
+        const SSlave<RoofSlope> hs = HandleOf(s);
+        const bool blocks = sL->IsPntTouchingInside(s->endPnt, P2, tol) ||
+                            sR->IsPntTouchingInside(s->endPnt, P2, tol) || sL->IsRayIntersectingInside(tL, hs, tol) ||
+                            sR->IsRayIntersectingInside(tR, hs, tol);
+        if (!blocks) continue;
+        if (!chainsKnown) {
+            lastL = sL->FindLastSlopeFwd();
+            lastR = sR->FindLastSlopeFwd();
+            chainsKnown = true;
+        }
+        const SSlave<RoofSlope> last = s->FindLastSlopeFwd();
+        if (last.Obj() == lastL.Obj() || last.Obj() == lastR.Obj()) continue;
+        const RoofPnt* lastEnd = last->endPnt.Obj();
+        if (lastEnd != nullptr && (lastEnd == lastL->endPnt.Obj() || lastEnd == lastR->endPnt.Obj())) continue;
+        return false;
+    }
+
+    // Reusing a point deletes what leaves it; when that takes sL or sR along, the step has
+    // changed the graph but has no event point.
+    auto reuse = [&](SSlave<RoofPnt> e) {
+        RoofPnt::DestroyPathFwd(e, false, slopes, pnts);
+        pnt = e;
+        return sL && sR && e;
+    };
+    auto newPoint = [&]() {
+        if (!sL || !sR) {
+            pnt = SSlave<RoofPnt>();
+            return true;
+        }
+        RoofPnt* np = new (std::nothrow) RoofPnt(P, P2, -1);
+        if (np == nullptr || !pnts.Move(np, 64)) return false;
+        pnt = np;
+        np->ConnectEndPntSlope(sL);
+        np->ConnectEndPntSlopeAcw(sL, sR);
+        return true;
+    };
+
+    if (SSlave<RoofPnt> e = sL->endPnt) {
+        if (NearPlan(e->pos2D, P2, tol)) {
+            if (reuse(e)) e->ConnectEndPntSlopeAcw(sL, sR);
+            return true;
+        }
+        if (sL->ray.ProjectPntToLineNorm(e->pos2D) <= tL) return false;
+        RoofPnt::DestroyPathFwd(e, true, slopes, pnts);
+        return newPoint();
+    }
+    if (SSlave<RoofPnt> e = sR->endPnt) {
+        if (NearPlan(e->pos2D, P2, tol)) {
+            if (reuse(e)) e->ConnectEndPntSlopeCw(sR, sL);
+            return true;
+        }
+        if (sR->ray.ProjectPntToLineNorm(e->pos2D) <= tR) return false;
+        RoofPnt::DestroyPathFwd(e, true, slopes, pnts);
+        return newPoint();
+    }
+    RoofSurf* fR = sR->surfB.Obj();
+    for (int i = 0; fR != nullptr && i < fR->rightSlopes.Count(); ++i) {
+        SSlave<RoofSlope> q = HandleOf(SlopeAt(fR->rightSlopes, i));
+        if (!q || q->IsOpen() || !NearPlan(q->endPnt->pos2D, P2, tol)) continue;
+        SSlave<RoofPnt> e = q->endPnt;
+        if (reuse(e)) {
+            e->ConnectEndPntSlopeCw(q, sR);
+            e->ConnectEndPntSlopeCw(sR, sL);
+        }
+        return true;
+    }
+    RoofSurf* fL = sL->surfA.Obj();
+    for (int i = 0; fL != nullptr && i < fL->leftSlopes.Count(); ++i) {
+        SSlave<RoofSlope> q = HandleOf(SlopeAt(fL->leftSlopes, i));
+        if (!q || q->IsOpen() || !NearPlan(q->endPnt->pos2D, P2, tol)) continue;
+        SSlave<RoofPnt> e = q->endPnt;
+        if (reuse(e)) {
+            e->ConnectEndPntSlopeAcw(q, sL);
+            e->ConnectEndPntSlopeAcw(sL, sR);
+        }
+        return true;
+    }
+    if (pnt) return false;
+    return newPoint();
+}
+
+bool RoofSlope::Eliminate(Container<RoofSlope>& slopes, Container<RoofPnt>& pnts, Points<double>&,
+                          const CSys<double>& cs, double tol)
+{
+    if (slopes.Count() == 0) return false;
+    for (int k = 0; k < slopes.Count(); ++k) {
+        RoofSlope* S = slopes[k];
+        if (S == nullptr || !S->IsOpen() || !S->startPnt) continue;
+        const SSlave<RoofSlope> hS = HandleOf(S);
+        SSlave<RoofPnt> pnt;
+        SSlave<RoofSlope> B, X;
+        bool found = false;
+        const RoofSurf* first = S->surfB.Obj();
+        WalkGuard guardR(first);
+        for (RoofSurf* F = S->surfB.Obj(); F != nullptr && !found;) {
+            for (int i = 0; i < F->rightSlopes.Count(); ++i) {
+                SSlave<RoofSlope> q = HandleOf(SlopeAt(F->rightSlopes, i));
+                if (!q || !q->startPnt) continue;
+                if (EliminateLeftRight(pnt, hS, q, slopes, pnts, cs, tol)) {
+                    B = hS;
+                    X = q;
+                    found = true;
+                    break;
+                }
+            }
+            F = RightSurfOf(F);
+            if (F == first || (F != nullptr && guardR.Met(F))) break;
+        }
+        if (!found) {
+            first = S->surfA.Obj();
+            WalkGuard guardL(first);
+            for (RoofSurf* F = S->surfA.Obj(); F != nullptr && !found;) {
+                for (int i = 0; i < F->leftSlopes.Count(); ++i) {
+                    SSlave<RoofSlope> q = HandleOf(SlopeAt(F->leftSlopes, i));
+                    if (!q || !q->startPnt) continue;
+                    if (EliminateLeftRight(pnt, q, hS, slopes, pnts, cs, tol)) {
+                        B = q;
+                        X = hS;
+                        found = true;
+                        break;
+                    }
+                }
+                F = LeftSurfOf(F);
+                if (F == first || (F != nullptr && guardL.Met(F))) break;
+            }
+        }
+        if (!found) continue;
+        if (!pnt || !B || !X) return true;  // the repair deleted the pair: the graph changed all the same
+
+        // Closed slopes the event point lies on end beyond it: what they reached is deleted.
+        for (int t = 0; t < slopes.Count() && pnt; ++t) {
+            RoofSlope* T = slopes[t];
+            if (T == nullptr || T->IsOpen() || !T->IsPntTouchingInside(pnt, tol)) continue;
+            RoofPnt::DestroyPathFwd(T->endPnt, true, slopes, pnts);
+        }
+        if (!pnt || !B || !X) return true;
+
+        SSlave<RoofSurf> G1 = B->CalcPntSurfCw(pnt);
+        SSlave<RoofSurf> G2 = X->CalcPntSurfAcw(pnt);
+        pnt->RefreshParallel(tol);
+        SSlave<RoofSlope> L = G1 ? G1->CalcLeftOpenSlope() : SSlave<RoofSlope>();
+        SSlave<RoofSlope> R = G2 ? G2->CalcRightOpenSlope() : SSlave<RoofSlope>();
+        if (L && L.Obj() == R.Obj()) {
+            const double d = L->ray.ProjectPntToLineNorm(pnt->pos2D);
+            if (d >= tol || d <= -tol) {
+                // L runs between the two surfaces towards the event point and ends there.
+                if (!pnt->ConnectEndPntSlopeAcw(X, L)) return true;
+                const RoofPnt* lEnd = L->endPnt.Obj();
+                for (int t = 0; t < slopes.Count() && L && !L->IsOpen(); ++t) {
+                    RoofSlope* T = slopes[t];
+                    if (T == nullptr || T == L.Obj() || T->IsOpen() || T->endPnt.Obj() == lEnd) continue;
+                    const double len = L->ray.ProjectPntToLineNorm(L->endPnt->pos2D);
+                    if (L->IsPntTouchingInside(T->endPnt, tol) || L->IsRayIntersectingInside(len, HandleOf(T), tol))
+                        RoofPnt::DestroyPathFwd(T->endPnt, true, slopes, pnts);
+                }
+            } else {
+                SSlave<RoofPnt> start = L->startPnt;
+                RoofPnt::MergeTwoPntAcw(pnt, start, SSlave<RoofSurf>(), G1, pnts);
+                RoofPnt::DestroyPathFwd(start, false, slopes, pnts);
+            }
+            return true;
+        }
+        if (pnt->CalcFwdSlopeCount() == 0) {
+            SSlave<RoofSlope> a, b;
+            if (pnt->CalcOpenEdges(a, b) && a->surfA && b->surfB) {
+                RoofSlope* ns = new (std::nothrow)
+                    RoofSlope(slopes.Count(), pnt, *a.Obj(), *b.Obj(), *a->surfA.Obj(), *b->surfB.Obj(), cs, tol);
+                if (ns == nullptr) return false;
+                SSlave<RoofSurf> sa = a->surfA, sb = b->surfB;
+                if (!slopes.Move(ns, 64)) {
+                    // The slope listed itself before the container refused it: drop those handles.
+                    ShrinkContEmpty(pnt->slopes);
+                    ShrinkContEmpty(sa->rightSlopes);
+                    ShrinkContEmpty(sb->leftSlopes);
+                    return false;
+                }
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- the export -------------------------------------------------------------------------------
+
+namespace {
+
+// The pieces run end to start and the last ends where the first starts.
+bool IsClosedChain(const NurbsCurve<double>& loop)
+{
+    const int n = loop.segs.Count();
+    if (n < 2) return false;
+    for (int k = 0; k < n; ++k) {
+        const BaseSegment<double>* s = loop.segs[k];
+        const BaseSegment<double>* t = loop.segs[(k + 1) % n];
+        if (s == nullptr || t == nullptr || s->Count() < 2 || t->Count() < 2) return false;
+        if ((*s)[s->Count() - 1] != (*t)[0]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+e_RoofExport RoofSurf::ExportSurface(Polys& polys, const Vec3<double>& up)
+{
+    if (isExported) return ROOF_EXPORT_NONE;
+    SObject<FSurf> fs(new (std::nothrow) FSurf(polys.pnts));
+    if (!fs) return ROOF_EXPORT_FAILED;
+    NurbsCurve<double>* loop = fs->AddEmptyCurM(1);
+    if (loop == nullptr) return ROOF_EXPORT_FAILED;
+    const int g = leftSlopes.Count() + rightSlopes.Count() + 2;
+
+    RoofSurf* head = this;
+    {
+        WalkGuard guard(this);
+        for (RoofSurf* s = LeftSurfOf(this); s != nullptr && s != this && !guard.Met(s); s = LeftSurfOf(s)) head = s;
+    }
+    WalkGuard guard(head);
+    for (RoofSurf* S = head; S != nullptr && !S->isExported;) {
+        for (int i = S->leftSlopes.Count() - 1; i >= 0; --i) {
+            const RoofSlope* s = SlopeAt(S->leftSlopes, i);
+            if (s == nullptr) continue;
+            if (!s->startPnt || !s->endPnt) return ROOF_EXPORT_OPEN;
+            loop->AddLineSeg(s->endPnt->pntI, s->startPnt->pntI, g);
+        }
+        if (S->seg) {
+            BaseSegment<double>* eave = S->seg->Clone();
+            if (eave == nullptr) return ROOF_EXPORT_FAILED;
+            if (loop->box.IsValid()) loop->box.AddBox(eave->box);
+            if (!loop->segs.Move(eave, g)) return ROOF_EXPORT_FAILED;
+        }
+        for (int i = 0; i < S->rightSlopes.Count(); ++i) {
+            const RoofSlope* s = SlopeAt(S->rightSlopes, i);
+            if (s == nullptr) continue;
+            if (!s->startPnt || !s->endPnt) return ROOF_EXPORT_OPEN;
+            loop->AddLineSeg(s->startPnt->pntI, s->endPnt->pntI, g);
+        }
+        S->isExported = true;
+        S = RightSurfOf(S);
+        if (S != nullptr && guard.Met(S)) break;
+    }
+    // A walk that met only exported surfaces adds nothing.
+    if (loop->segs.Count() == 0) return ROOF_EXPORT_NONE;
+    if (!IsClosedChain(*loop)) return ROOF_EXPORT_UNCHAINED;
+    loop->RefreshBox();
+    fs->AlignSurf(up);
+    if (!polys.surfs.Move(fs.ExcludeObj(), 16)) return ROOF_EXPORT_FAILED;
+    return ROOF_EXPORT_ADDED;
+}
+
+// ---- the validator ----------------------------------------------------------------------------
+
+namespace {
+
+const char* CheckSlopeLists(const RoofSlopeList& list, const Container<RoofSlope>& slopes, int* seen, int bit,
+                            const void* owner, int which)
+{
+    for (int i = 0; i < list.Count(); ++i) {
+        const RoofSlope* s = SlopeAt(list, i);
+        if (s == nullptr) return "a list holds a handle to a deleted slope";
+        if (s->index < 0 || s->index >= slopes.Count() || slopes[s->index] != s)
+            return "a listed slope is not at its index in the slope container";
+        const bool belongs = which == 0   ? s->startPnt.Obj() == owner || s->endPnt.Obj() == owner
+                             : which == 1 ? s->surfB.Obj() == owner
+                                          : s->surfA.Obj() == owner;
+        if (!belongs) return "a list holds a slope that does not belong there";
+        if (which == 0) {
+            const int b = s->startPnt.Obj() == owner ? 1 : 2;
+            if (seen[s->index] & b) return "a slope is listed twice at a point";
+            seen[s->index] |= b;
+        } else {
+            if (seen[s->index] & bit) return "a slope is listed twice in a surface's list";
+            seen[s->index] |= bit;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool CheckRoofGraph(const Container<RoofSurf>& surfs, const Container<RoofSlope>& slopes,
+                    const Container<RoofPnt>& pnts, const char** why)
+{
+    const int n = slopes.Count();
+    int* seen = new (std::nothrow) int[n > 0 ? n : 1]();
+    if (seen == nullptr) return true;  // nothing to walk with; the check is not the structure's fault
+    const char* fault = nullptr;
+    for (int p = 0; p < pnts.Count() && fault == nullptr; ++p)
+        if (pnts[p] != nullptr) fault = CheckSlopeLists(pnts[p]->slopes, slopes, seen, 0, pnts[p], 0);
+    for (int s = 0; s < surfs.Count() && fault == nullptr; ++s) {
+        if (surfs[s] == nullptr) continue;
+        fault = CheckSlopeLists(surfs[s]->leftSlopes, slopes, seen, 4, surfs[s], 1);
+        if (fault == nullptr) fault = CheckSlopeLists(surfs[s]->rightSlopes, slopes, seen, 8, surfs[s], 2);
+    }
+    for (int k = 0; k < n && fault == nullptr; ++k) {
+        const RoofSlope* s = slopes[k];
+        if (s == nullptr) continue;
+        if (s->index != k) fault = "a slope is not at its index in the slope container";
+        else if (!s->surfA || !s->surfB) fault = "a slope lacks a surface";
+        else if ((seen[k] & 4) == 0) fault = "a slope is missing from its surfB's leftSlopes";
+        else if ((seen[k] & 8) == 0) fault = "a slope is missing from its surfA's rightSlopes";
+        else if (s->startPnt && (seen[k] & 1) == 0) fault = "a slope is missing from its start point's list";
+        else if (s->endPnt && (seen[k] & 2) == 0) fault = "a slope is missing from its end point's list";
+        else if (s->startPnt && pnts.FindSL(s->startPnt) < 0) fault = "a start point is not in the point container";
+        else if (s->endPnt && pnts.FindSL(s->endPnt) < 0) fault = "an end point is not in the point container";
+    }
+    delete[] seen;
+    if (fault != nullptr && why != nullptr) *why = fault;
+    return fault == nullptr;
+}
+
+// ---- the driver -------------------------------------------------------------------------------
+
+bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const CSys<double>& cs, double tol,
+                   RoofLoopReport& report)
+{
+    report = RoofLoopReport();
+    if (floor.loops.Count() == 0 || floor.loops[0] == nullptr || floor.loops[0]->segs.Count() == 0) {
+        LogTimePrintf(nullptr, "Roof not built: the floor has no outer loop.");
+        return false;
+    }
+    const Container<BaseSegment<double>>& edges = floor.loops[0]->segs;
+    const int m = edges.Count();
+    const e_Orient orient = floor.CalcOrient(0);
+    Container<RoofSurf> surfs;
+    Container<RoofSlope> slopes;
+    Container<RoofPnt> pnts;
+    auto fail = [&](const char* why) {
+        LogTimePrintf(nullptr, "Roof not built: %s.", why);
+        return false;
+    };
+    for (int k = 0; k < m; ++k) {
+        const int i = orient == ORIENT_ACW ? k : m - 1 - k;
+        if (edges[i] == nullptr) return fail("the floor's loop has an empty slot");
+        RoofSurf* s = new (std::nothrow) RoofSurf(i, *edges[i], slope, orient, cs.K);
+        if (s == nullptr || !s->seg) {
+            delete s;
+            return fail("out of memory");
+        }
+        if (!surfs.Move(s, m)) return fail("out of memory");
+    }
+    floor.AlignSurf(-cs.K);
+    for (int j = 0; j < m; ++j) {
+        RoofSlope* s = new (std::nothrow) RoofSlope(j, pnts, *surfs[j], *surfs[(j + 1) % m], cs);
+        if (s == nullptr || !slopes.Move(s, 64) || !s->startPnt) return fail("out of memory");
+    }
+    if (!CheckRoofGraph(surfs, slopes, pnts, nullptr)) return fail("out of memory");
+
+    Points<double> unused;
+    while (report.eliminations < maxIter) {
+        if (!RoofSlope::Eliminate(slopes, pnts, unused, cs, tol)) break;
+        ++report.eliminations;
+        KALDO_ASSERT_VALID(CheckRoofGraph, surfs, slopes, pnts);
+    }
+    report.limitReached = maxIter <= 0 || report.eliminations == maxIter;
+    for (int k = 0; k < slopes.Count(); ++k)
+        if (slopes[k] != nullptr && (!slopes[k]->startPnt || !slopes[k]->endPnt)) ++report.openSlopes;
+
+    for (int k = 0; k < pnts.Count(); ++k) {
+        RoofPnt* p = pnts[k];
+        if (p == nullptr || p->pntI != -1) continue;
+        const int before = polys.pnts.pos.m_count;
+        const int at = polys.pnts.AddPoint(p->pos, -1, 64);
+        if (polys.pnts.pos.m_count != before + 1 || polys.pnts.elemI.m_count != before + 1)
+            return fail("out of memory");
+        p->pntI = at;
+    }
+    bool failed = false;
+    for (int k = 0; k < surfs.Count(); ++k) {
+        switch (surfs[k]->ExportSurface(polys, cs.K)) {
+            case ROOF_EXPORT_ADDED:
+                ++report.facesExported;
+                break;
+            case ROOF_EXPORT_OPEN:
+            case ROOF_EXPORT_UNCHAINED:
+                ++report.facesDropped;
+                break;
+            case ROOF_EXPORT_FAILED:
+                failed = true;
+                break;
+            case ROOF_EXPORT_NONE:
+                break;
+        }
+    }
+    if (failed) return fail("out of memory while exporting the faces");
+    if (report.IsClean()) return true;
+    LogTimePrintf(nullptr, "Roof not closed: %d eliminations%s, %d open slopes, %d faces exported, %d dropped.",
+                  report.eliminations, report.limitReached ? " (MaxIter reached)" : "", report.openSlopes,
+                  report.facesExported, report.facesDropped);
+    return false;
+}
