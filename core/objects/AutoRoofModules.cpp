@@ -805,7 +805,7 @@ bool RoofSlope::Eliminate(Container<RoofSlope>& slopes, Container<RoofPnt>& pnts
 
 namespace {
 
-// The pieces run end to start and the last ends where the first starts.
+// The segments run end to start and the last ends where the first starts.
 bool IsClosedChain(const NurbsCurve<double>& loop)
 {
     const int n = loop.segs.Count();

@@ -56,7 +56,7 @@ enum e_RoofExport : int {
     ROOF_EXPORT_NONE = 0,       // already exported, or the walk met only exported surfaces
     ROOF_EXPORT_ADDED = 1,      // one free-form surface added
     ROOF_EXPORT_OPEN = 2,       // a bordering slope lacks a start or end point: nothing added
-    ROOF_EXPORT_UNCHAINED = 3,  // the pieces do not make one closed chain: nothing added
+    ROOF_EXPORT_UNCHAINED = 3,  // the segments do not make one closed chain: nothing added
     ROOF_EXPORT_FAILED = 4,     // memory ran out: nothing added
 };
 

@@ -736,7 +736,7 @@ TEST(AutoRoofLoop, KnownCasesKeepTheirReports)
     struct Known {
         const char* name;
         std::vector<V2> cw;
-        std::vector<int> unchained;  // starts whose report drops one face, its pieces not a chain
+        std::vector<int> unchained;  // starts whose report drops one face, its segments not a chain
     };
     const std::vector<Known> corpus = {
         // A linked pair of coplanar arm faces touching in one point is not one closed chain.
