@@ -90,6 +90,15 @@ void DeleteReplaced(const Container<SSlave<Wrap>>& builds, const DynamicArray<Ma
     }
 }
 
+// Puts clone in w's place and makes it the latest new node (Replaced); Kept without a clone.
+Made TakePlace(SSlave<Wrap> clone, Wrap& w, SSlave<Wrap>& last)
+{
+    if (!clone.Obj()) return Made::Kept;
+    Wrap::Reconnect(*clone.Obj(), w);
+    last = clone;
+    return Made::Replaced;
+}
+
 }  // namespace
 
 Wrap::Wrap(Scene* scene, GObj* obj) : m_self(this, kOwnMaster), m_editMesh(*this), m_scene(scene)
@@ -323,24 +332,13 @@ void Wrap::CollapseToKaldo(Container<SSlave<Wrap>>& wraps)
             made.m_array[i] = Made::InPlace;
             continue;
         }
-        SSlave<Wrap> clone = w->CloneKaldoObj(0);
-        if (!clone.Obj()) {
-            made.m_array[i] = Made::Kept;
-            continue;
-        }
-        Reconnect(*clone.Obj(), *w);
-        made.m_array[i] = Made::Replaced;
-        last = clone;
+        made.m_array[i] = TakePlace(w->CloneKaldoObj(0), *w, last);
     }
     DeleteReplaced(builds, made, modifs);
     for (int i = 0; i < others.Count(); ++i) {
         Wrap* w = LiveValid(others[i]);
         if (!w) continue;
-        SSlave<Wrap> clone = w->CloneKaldoObj(0);
-        if (!clone.Obj()) continue;
-        Reconnect(*clone.Obj(), *w);
-        DeleteThroughHost(*w);
-        last = clone;
+        if (TakePlace(w->CloneKaldoObj(0), *w, last) == Made::Replaced) DeleteThroughHost(*w);
     }
     if (Wrap* w = LiveValid(&last)) w->SelectNodeInScene();
 }
@@ -357,14 +355,7 @@ void Wrap::ConvertToMesh(Container<SSlave<Wrap>>& wraps)
         made.m_array[i] = Made::Nothing;
         Wrap* w = LiveValid(builds[i]);
         if (!w) continue;
-        SSlave<Wrap> clone = w->ClonePlatfMesh(0);
-        if (!clone.Obj()) {
-            made.m_array[i] = Made::Kept;
-            continue;
-        }
-        Reconnect(*clone.Obj(), *w);
-        made.m_array[i] = Made::Replaced;
-        last = clone;
+        made.m_array[i] = TakePlace(w->ClonePlatfMesh(0), *w, last);
     }
     if (Wrap* w = LiveValid(&last)) w->SelectNodeInScene();
     DeleteReplaced(builds, made, modifs);
