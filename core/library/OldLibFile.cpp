@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/foundation/Log.h"
+#include "core/gx/viewport/Viewport.h"
 #include "core/library/ParamPreset.h"
 #include "core/library/Shape2D.h"
 #include "core/library/Shape3D.h"
@@ -81,6 +82,13 @@ bool OldLibFile::BeginLoad(Path<char>& path, const char* root, const char* folde
     LogPrintf<true>(nullptr, "Library file not loaded: folder \"%s\" or name \"%s\" leaves the library.",
                     m_id.folder.Text(), m_id.name.Text());
     return false;
+}
+
+Vec3<double> Shape::FileNamePos(const Viewport& viewport)
+{
+    // In doubles: the difference of two pixel rows cannot overflow there.
+    const double top = viewport.m_pixBox.min.y, bottom = viewport.m_pixBox.max.y;
+    return Vec3<double>(0, top - bottom - 16, 0);
 }
 
 OldLibFile* FactoryLibFile(Elements& elements, e_LibType type)

@@ -14,6 +14,7 @@ class BThumbDraw;
 class Curs;
 class Elements;
 class Polys;
+class Viewport;
 
 // One row of the library type table: file kind (0 1D shape, 1 2D shape, 2 3D shape, 3 shingle-roof
 // preset), sub-folder below the root (with its leading "/"), file extension (with its point).
@@ -75,11 +76,21 @@ public:
     using OldLibFile::OldLibFile;
     bool IsGeometry() const override { return true; }
     virtual bool IsSHapeRTBool() const = 0;
+    // The preview: preview's elements are reset and receive the shape, box its extent. A shape
+    // without a preview of its own draws nothing.
+    virtual void DrawGx(BBox<double, false>& /*box*/, Elements& /*preview*/) {}
+    // Labels and guides over the preview; none without a drawing of its own.
+    virtual void DrawHelpersGx(Viewport& /*viewport*/) {}
     virtual void drawShapeThumb(BThumbDraw& drawer, bool flag) = 0;
     virtual int getShapeID() const = 0;
     virtual const Curs* CursM() const { return nullptr; }
     virtual Curs* CursMP() { return nullptr; }
     virtual Polys* PolysMP() { return nullptr; }
+
+protected:
+    // Where the preview's guides write the file name: (0, top - bottom - 16, 0) with top and
+    // bottom the viewport's upper and lower pixel rows (pixel y runs down, so top <= bottom).
+    static Vec3<double> FileNamePos(const Viewport& viewport);
 };
 
 // A new file of the class of the type's kind (Shape1D, Shape2D, Shape3D, ShinglesPreset), owned

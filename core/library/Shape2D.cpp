@@ -1,6 +1,7 @@
 // Shape1D and Shape2D: curve shapes from the scene, their ".s1d"/".s2d" files and thumbnails.
 #include "core/library/Shape2D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -8,6 +9,7 @@
 #include "core/foundation/BFile.h"
 #include "core/foundation/Log.h"
 #include "core/foundation/SysIO.h"
+#include "core/gx/viewport/Viewport.h"
 #include "core/library/BThumbDraw.h"
 #include "core/scene/GObj.h"
 
@@ -20,6 +22,28 @@ constexpr int kMinSegPnts = 4;
 void ShowError(const char* text)
 {
     if (SysIO* io = sys.ObjDefer()) io->MessageError(text, "");
+}
+
+// The curve index modulo the count (n > 0); no index means curve 0.
+int PickIndex(const int* index, int n)
+{
+    const int i = index ? *index : 0;
+    return ((i % n) + n) % n;
+}
+
+// The bottom rectangle of a world box as the viewport's system sees it: four lines, brush 1.
+void DrawBoxBottom(Viewport& vp, const BBox<double, false>& box)
+{
+    if (!box.IsValid()) return;
+    StaticArray<Vec3<double>, 8> corners;
+    for (int k = 0; k < 8; ++k)
+        corners[k] = Vec3<double>((k & 1) ? box.max.x : box.min.x, (k & 2) ? box.max.y : box.min.y,
+                                  (k & 4) ? box.max.z : box.min.z);
+    BBox<double, false> local;
+    vp.m_view.CalcBoxWorldToCs(local, corners);
+    VectorArray<Vec3<double>, double> outline;
+    vp.m_view.OutlineBOXbottom(outline, local);
+    for (int k = 0; k + 1 < outline.m_count; ++k) vp.DRAW_LINE(outline.m_array[k], outline.m_array[k + 1], BRUSH_GREEN);
 }
 
 }  // namespace
@@ -181,6 +205,66 @@ void CurveShape::drawShapeThumb(BThumbDraw& d, bool)
     }
 }
 
+void CurveShape::DrawGx(BBox<double, false>& box, Elements& preview)
+{
+    if (m_curs.curs.Count() == 0) return;
+    const double w = m_size.x, h = m_size.y, m = std::max(w, h);
+    // A shape of no size (or a broken one) has no proportions to keep.
+    if (!(m > 0) || !std::isfinite(m)) return;
+    preview.Reset(true);
+    if (m_elements) preview.mats = m_elements->mats;
+    Curs copy(m_curs);
+    copy.RefreshPwBox();
+    CSys<double> cs;
+    cs.I = Vec3<double>(w != 0 ? w : 1, 0, 0) / m;
+    cs.J = Vec3<double>(0, h != 0 ? h : 1, 0) / m;
+    cs.K = Vec3<double>(0, 0, 1) / m;
+    cs.origin = Vec3<double>(0, 0, 0);
+    copy.TransfPointsCsToWorld(cs);
+    copy.RefreshBoxFit();
+    preview.WriteCurs(copy.curs, copy.pnts, "Nurbs Curve", nullptr);
+    copy.CalcBox(box);
+    box.set = true;
+}
+
+void CurveShape::DrawHelpersGx(Viewport& vp)
+{
+    if (Is2D() && *ModeLetter()) vp.DRAW_TEXT(Vec3<double>(0, 0, 0), ModeLetter(), BRUSH_DARK_GREEN);
+    vp.DRAW_TEXT(FileNamePos(vp), m_id.name.Text(), BRUSH_DARK_GREEN);
+}
+
+void Shape1D::drawShapeViewport(Viewport* vp, int mode, GObj* source, int* index)
+{
+    const int n = source ? source->m_curs.curs.Count() : 0;
+    if (!vp || n == 0) return;
+    const Cur* c = source->m_curs.curs[PickIndex(index, n)];
+    if (!c || c->segs.Count() == 0) return;
+    if (mode == 1) {
+        DrawBoxBottom(*vp, c->box);
+    } else if (mode == 0) {
+        const BaseSegment<double>& first = *c->segs[0];
+        const BaseSegment<double>& last = *c->segs[c->segs.Count() - 1];
+        Vec3<double> a, b;
+        first.CalcCP(a, 0);
+        last.CalcCP(b, last.Count() - 1);
+        vp->DRAW_LINE(a, b, BRUSH_GREEN);
+    }
+}
+
+void Shape2D::drawShapeViewport(Viewport* vp, int mode, GObj* source, int* index)
+{
+    const int n = source ? source->m_curs.curs.Count() : 0;
+    if (!vp || n == 0) return;
+    if (mode == 1) {
+        BBox<double, false> box;
+        source->m_curs.CalcBox(box);
+        box.set = true;
+        DrawBoxBottom(*vp, box);
+    } else if (mode == 0) {
+        if (const Cur* c = source->m_curs.curs[PickIndex(index, n)]) DrawBoxBottom(*vp, c->box);
+    }
+}
+
 bool Shape1D::IsPresetValid() const
 {
     const int n = m_curs.curs.Count();
@@ -197,9 +281,7 @@ bool Shape1D::CreateShape(GObj* source, int* index, int mode)
         ShowError("No curve in scene!");
         return false;
     }
-    int i = index ? *index : 0;
-    i = ((i % n) + n) % n;
-    Cur* c = source->m_curs.curs[i];
+    Cur* c = source->m_curs.curs[PickIndex(index, n)];
     if (!c) return false;
     if (c->IsClosed()) {
         ShowError("1D shape must be opened curve");
@@ -232,9 +314,7 @@ bool Shape2D::CreateShape(GObj* source, int* index, int mode)
         return m_curs.NormalizeShape2d(m_size, 1, PAXIS_NONE);
     }
     if (mode != 0) return false;
-    int i = index ? *index : 0;
-    i = ((i % n) + n) % n;
-    Cur* c = source->m_curs.curs[i];
+    Cur* c = source->m_curs.curs[PickIndex(index, n)];
     if (!c) return false;
     if (!c->IsClosed()) {
         ShowError("2D shape must be closed curve!");

@@ -7,6 +7,7 @@
 
 class BFile;
 class GObj;
+class Viewport;
 
 // What the two curve shapes share: size, the owned curve set, the mode, the file form.
 class CurveShape : public Shape {
@@ -23,6 +24,14 @@ public:
     // The content of a file from its bytes: false for a wrong header or version, or a malformed
     // curve (that curve dropped, earlier ones kept); a segment needs at least 4 control points.
     bool ReadFile(BFile& file);
+    // Nothing without curves or without a size. Else preview is reset (materials included) and
+    // receives a copy of this shape's element set's materials and the curves as "Nurbs Curve",
+    // scaled to the shape's proportions with the longer side 1 (an axis of size 0 keeps its unit);
+    // box is the curves' extent there.
+    void DrawGx(BBox<double, false>& box, Elements& preview) override;
+    // The 2D mode letter ("s", "m"; none for another mode) at (0, 0, 0), then the file name at
+    // FileNamePos, brush 0.
+    void DrawHelpersGx(Viewport& viewport) override;
     // The mode letter at (0, 1), then the curves in the thumbnail's proportions.
     void drawShapeThumb(BThumbDraw& drawer, bool flag) override;
 
@@ -46,6 +55,10 @@ public:
     bool IsPresetValid() const override;
     // Curve index modulo the count of the source's curves; messages as the user sees them.
     bool CreateShape(GObj* source, int* index, int mode);
+    // The guide while the user picks a curve (index modulo the source's curve count, brush 1):
+    // mode 1 the bottom rectangle of the curve's box in the viewport's system, mode 0 a line from
+    // its start to its end; nothing for another mode or without a curve.
+    void drawShapeViewport(Viewport* viewport, int mode, GObj* source, int* index);
 
 protected:
     bool Is2D() const override { return false; }
@@ -59,6 +72,10 @@ public:
     int getShapeID() const override { return 1; }
     bool IsPresetValid() const override { return m_curs.curs.Count() > 0; }
     bool CreateShape(GObj* source, int* index, int mode);
+    // The guide while picking, brush 1: the bottom rectangle, in the viewport's system, of the box
+    // of all the source's curves (mode 1) or of curve index modulo their count (mode 0); nothing
+    // for another mode or without a curve.
+    void drawShapeViewport(Viewport* viewport, int mode, GObj* source, int* index);
 
 protected:
     bool Is2D() const override { return true; }

@@ -1,10 +1,12 @@
 // The library tests' root folder on disk, element set and recording thumbnail drawer.
 #include "testing/library/LibraryFixtures.h"
 
+#include "core/curves/Cur.h"
 #include "core/foundation/SafeSave.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -32,6 +34,43 @@ int TestLibElements::AddMat(const char* name, const Vec3<double>& colour)
     BMaterial* m = new (std::nothrow) BMaterial(name, colour);
     if (!m || !mats.Move(m, 8)) return -1;
     return mats.Count() - 1;
+}
+
+void RecPreviewElements::ResetIn()
+{
+    TestLibElements::ResetIn();
+    log.push_back("ResetIn");
+}
+
+void RecPreviewElements::ResetOut()
+{
+    TestLibElements::ResetOut();
+    log.push_back("ResetOut");
+}
+
+void RecPreviewElements::WriteCurs(Container<Cur>& cs, Points<double>&, const char* kind, DynamicArray<int>* list)
+{
+    log.push_back("WriteCurs");
+    for (int i = 0; i < cs.Count(); ++i) {
+        if (list && std::find(list->m_array, list->m_array + list->m_count, i) == list->m_array + list->m_count)
+            continue;
+        const Cur& c = *cs[i];
+        Curve out{kind ? kind : "", c.colour, {}, {}};
+        for (int j = 0; j < c.segs.Count(); ++j) {
+            const BaseSegment<double>& seg = *c.segs[j];
+            out.cps.emplace_back();
+            out.weights.emplace_back();
+            for (int k = 0; k < seg.Count(); ++k) {
+                Vec3<double> p;
+                Vec4<double> pw;
+                seg.CalcCP(p, k);
+                seg.CalcPw(pw, k);
+                out.cps.back().push_back(p);
+                out.weights.back().push_back(pw.w);
+            }
+        }
+        curves.push_back(out);
+    }
 }
 
 std::string FuzzScratchPath(const char* name)

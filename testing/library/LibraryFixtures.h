@@ -36,6 +36,25 @@ public:
     int AddMat(const char* name, const Vec3<double>& colour);
 };
 
+// A preview element set that logs its resets and keeps what is written into it as curves.
+class RecPreviewElements : public TestLibElements {
+public:
+    struct Curve {
+        std::string kind;
+        int colour;
+        // Per segment its control points and weights.
+        std::vector<std::vector<Vec3<double>>> cps;
+        std::vector<std::vector<double>> weights;
+    };
+    void ResetIn() override;
+    void ResetOut() override;
+    void WriteCurs(Container<Cur>& curves, Points<double>& pnts, const char* kind, DynamicArray<int>* list) override;
+
+    // "ResetIn", "ResetOut", "WriteCurs".
+    std::vector<std::string> log;
+    std::vector<Curve> curves;
+};
+
 // Records the pieces and texts it draws, with the scales and offsets in force.
 class RecThumbDraw : public BThumbDraw {
 public:

@@ -6,8 +6,10 @@
 #include "core/foundation/BFile.h"
 #include "core/library/Shape2D.h"
 #include "core/library/tests/LibraryFiles.h"
+#include "core/mesh/GxElements.h"
 #include "testing/host/CommaLocale.h"
 #include "testing/library/LibraryFixtures.h"
+#include "testing/viewport/RecViewport.h"
 
 namespace {
 
@@ -226,6 +228,336 @@ TEST_F(Shape2DTest, CreateShapeMessagesAndIndices)
     EXPECT_EQ(index, 1);
     EXPECT_FALSE(b.CreateShape(&src, &index, 2)) << "no such mode";
     EXPECT_EQ(TheTestSysIO().messages.Count(), 5);
+}
+
+}  // namespace
+
+namespace {
+
+using Pts = std::vector<V3>;
+
+// Per segment of curve c of the set, its control points and weights.
+std::vector<Pts> ControlPoints(const Curs& curs, int c, std::vector<std::vector<double>>* weights = nullptr)
+{
+    std::vector<Pts> out;
+    const Cur& cur = *curs.curs[c];
+    for (int s = 0; s < cur.segs.Count(); ++s) {
+        const BaseSegment<double>& seg = *cur.segs[s];
+        out.emplace_back();
+        if (weights) weights->emplace_back();
+        for (int k = 0; k < seg.Count(); ++k) {
+            V3 p;
+            Vec4<double> pw;
+            seg.CalcCP(p, k);
+            seg.CalcPw(pw, k);
+            out.back().push_back(p);
+            if (weights) weights->back().push_back(pw.w);
+        }
+    }
+    return out;
+}
+
+int AddPolyLine(Curs& curs, const Pts& p, bool closed, int colour = 1)
+{
+    VectorArray<V3, double> pts;
+    for (const V3& v : p) pts.Add(v, int(p.size()));
+    return curs.AddPolyLine(pts, closed, colour, 2);
+}
+
+TEST_F(Shape2DTest, CreateShapeNormalisesIntoTheUnitSquare)
+{
+    struct Case {
+        const char* what;
+        bool twoD;
+        int mode;
+        std::vector<Pts> source;  // polylines; a 2D case's are closed
+        V3 size;
+        std::vector<std::vector<Pts>> curves;  // per curve, per segment its control points
+    };
+    const Case cases[] = {
+        // The chord from the first to the last point is +X already; the YZ plane is the thinnest.
+        {"1D end to end, plane chosen",
+         false,
+         0,
+         {{V3(5, 0, 0), V3(5, 1, 1), V3(5, 0, 2)}},
+         V3(2, 1, 0),
+         {{{V3(0, 0, 0), V3(0.5, 1, 0)}, {V3(0.5, 1, 0), V3(1, 0, 0)}}}},
+        {"1D box fitted",
+         false,
+         1,
+         {{V3(1, 1, 0), V3(3, 2, 0), V3(2, 5, 0)}},
+         V3(2, 4, 0),
+         {{{V3(0, 0, 0), V3(1, 0.25, 0)}, {V3(1, 0.25, 0), V3(0.5, 1, 0)}}}},
+        {"2D one curve",
+         true,
+         0,
+         {{V3(1, 1, 0), V3(3, 1, 0), V3(1, 2, 0)}},
+         V3(2, 1, 0),
+         {{{V3(0, 0, 0), V3(1, 0, 0)}, {V3(1, 0, 0), V3(0, 1, 0)}, {V3(0, 1, 0), V3(0, 0, 0)}}}},
+        {"2D all curves, one box",
+         true,
+         1,
+         {{V3(1, 1, 0), V3(3, 1, 0), V3(1, 2, 0)}, {V3(4, 0, 0), V3(5, 0, 0), V3(5, 1, 0)}},
+         V3(4, 2, 0),
+         {{{V3(0, 0.5, 0), V3(0.5, 0.5, 0)}, {V3(0.5, 0.5, 0), V3(0, 1, 0)}, {V3(0, 1, 0), V3(0, 0.5, 0)}},
+          {{V3(0.75, 0, 0), V3(1, 0, 0)}, {V3(1, 0, 0), V3(1, 0.5, 0)}, {V3(1, 0.5, 0), V3(0.75, 0, 0)}}}},
+    };
+    for (const Case& c : cases) {
+        TestToolObj src;
+        for (const Pts& p : c.source) ASSERT_GE(AddPolyLine(src.m_curs, p, c.twoD), 0) << c.what;
+        int index = 0;
+        Shape1D one(e, LIB_1D);
+        Shape2D two(e, LIB_2D);
+        CurveShape& s = c.twoD ? static_cast<CurveShape&>(two) : one;
+        ASSERT_TRUE(c.twoD ? two.CreateShape(&src, &index, c.mode) : one.CreateShape(&src, &index, c.mode)) << c.what;
+        EXPECT_EQ(s.m_size, c.size) << c.what;
+        EXPECT_EQ(s.m_mode, c.mode) << c.what;
+        EXPECT_TRUE(s.m_loaded) << c.what;
+        EXPECT_EQ(s.m_state, 0) << c.what;
+        ASSERT_EQ(s.m_curs.curs.Count(), int(c.curves.size())) << c.what;
+        for (int k = 0; k < s.m_curs.curs.Count(); ++k) {
+            EXPECT_EQ(ControlPoints(s.m_curs, k), c.curves[k]) << c.what << ", curve " << k;
+            EXPECT_EQ(s.m_curs.curs[k]->IsClosed(), c.twoD) << c.what << ", curve " << k;
+        }
+        EXPECT_EQ(index, c.twoD && c.mode == 1 ? 0 : 1) << c.what << ": all curves leave the index";
+        EXPECT_EQ(TheTestSysIO().messages.Count(), 0) << c.what;
+    }
+}
+
+TEST_F(Shape2DTest, ACrossingOutlineFailsWithTheCurveCopied)
+{
+    TestToolObj src;
+    const Pts bowTie = {V3(0, 0, 0), V3(2, 1, 0), V3(2, 0, 0), V3(0, 1, 0)};
+    ASSERT_GE(AddPolyLine(src.m_curs, bowTie, true), 0);
+    Shape2D s(e, LIB_2D);
+    const V3 size = s.m_size;
+    int index = 0;
+    EXPECT_FALSE(s.CreateShape(&src, &index, 0));
+    EXPECT_EQ(index, 1);
+    EXPECT_TRUE(s.m_loaded);
+    EXPECT_EQ(s.m_size, size) << "not normalised";
+    ASSERT_EQ(s.m_curs.curs.Count(), 1);
+    EXPECT_EQ(ControlPoints(s.m_curs, 0)[1], (Pts{V3(2, 1, 0), V3(2, 0, 0)})) << "as in the scene";
+    EXPECT_EQ(TheTestSysIO().messages.Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Shape2DTest, PreviewKeepsTheProportionsWithTheLongerSideOne)
+{
+    e.AddMat("A", V3(1, 0, 0));
+    e.AddMat("B", V3(0, 1, 0));
+    struct Case {
+        const char* what;
+        bool twoD;
+        V3 size;
+        Pts curve;  // a polyline in the unit square
+        Pts preview;
+        V3 boxMax;
+    };
+    const Case cases[] = {
+        {"wide",
+         true,
+         V3(2, 1, 0),
+         {V3(0, 0, 0), V3(1, 0, 0), V3(0, 1, 0)},
+         {V3(0, 0, 0), V3(1, 0, 0), V3(0, 0.5, 0)},
+         V3(1, 0.5, 0)},
+        {"tall",
+         false,
+         V3(1, 4, 0),
+         {V3(0, 0, 0), V3(1, 0.5, 0), V3(1, 1, 0)},
+         {V3(0, 0, 0), V3(0.25, 0.5, 0), V3(0.25, 1, 0)},
+         V3(0.25, 1, 0)},
+        // A flat profile: its height 0 keeps a unit axis, divided by the width.
+        {"no height",
+         false,
+         V3(2, 0, 0),
+         {V3(0, 0, 0), V3(0.5, 0.2, 0), V3(1, 0, 0)},
+         {V3(0, 0, 0), V3(0.5, 0.1, 0), V3(1, 0, 0)},
+         V3(1, 0.1, 0)},
+    };
+    for (const Case& c : cases) {
+        Shape1D one(e, LIB_1D);
+        Shape2D two(e, LIB_2D);
+        CurveShape& s = c.twoD ? static_cast<CurveShape&>(two) : one;
+        s.m_size = c.size;
+        ASSERT_GE(AddPolyLine(s.m_curs, c.curve, c.twoD, 4), 0);
+        const Pts unit = ControlPoints(s.m_curs, 0)[0];
+        RecPreviewElements preview;
+        preview.AddMat("old", V3(0, 0, 1));
+        BBox<double, false> box;
+        s.DrawGx(box, preview);
+        EXPECT_EQ(preview.log, (std::vector<std::string>{"ResetIn", "ResetOut", "WriteCurs"})) << c.what;
+        ASSERT_EQ(preview.mats.Count(), 2) << c.what << ": the shape's materials in place of the preview's";
+        EXPECT_STREQ(preview.mats[0]->Text(), "A");
+        EXPECT_STREQ(preview.mats[1]->Text(), "B");
+        ASSERT_EQ(preview.curves.size(), 1u) << c.what;
+        const RecPreviewElements::Curve& w = preview.curves[0];
+        EXPECT_EQ(w.kind, "Nurbs Curve");
+        EXPECT_EQ(w.colour, 4);
+        ASSERT_EQ(w.cps.size(), c.twoD ? 3u : 2u) << c.what;
+        Pts starts;
+        for (const Pts& seg : w.cps) starts.push_back(seg[0]);
+        if (!c.twoD) starts.push_back(w.cps.back().back());
+        EXPECT_EQ(starts, c.preview) << c.what;
+        EXPECT_TRUE(box.IsValid()) << c.what;
+        EXPECT_EQ(box.min, V3(0, 0, 0)) << c.what;
+        EXPECT_EQ(box.max, c.boxMax) << c.what;
+        EXPECT_EQ(ControlPoints(s.m_curs, 0)[0], unit) << c.what << ": the shape's own curves stay";
+    }
+
+    // Nothing without curves or without a size: the preview keeps what it had.
+    Shape2D empty(e, LIB_2D);
+    Shape2D flat(e, LIB_2D);
+    flat.m_size = V3(0, 0, 0);
+    ASSERT_GE(AddPolyLine(flat.m_curs, {V3(0, 0, 0), V3(1, 0, 0), V3(0, 1, 0)}, true), 0);
+    for (Shape2D* s : {&empty, &flat}) {
+        RecPreviewElements preview;
+        preview.AddMat("old", V3(0, 0, 1));
+        BBox<double, false> box;
+        s->DrawGx(box, preview);
+        EXPECT_TRUE(preview.log.empty());
+        EXPECT_EQ(preview.mats.Count(), 1);
+        EXPECT_FALSE(box.IsValid());
+    }
+}
+
+TEST_F(Shape2DTest, PreviewGuidesWriteTheModeLetterAndTheFileName)
+{
+    struct Case {
+        bool twoD;
+        int mode;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {true, 0, {"s", "arch.s2d"}}, {true, 1, {"m", "arch.s2d"}}, {true, 2, {"arch.s2d"}},
+        {false, 0, {"arch.s2d"}},     {false, 1, {"arch.s2d"}},
+    };
+    for (const Case& c : cases) {
+        Shape1D one(e, LIB_1D);
+        Shape2D two(e, LIB_2D);
+        CurveShape& s = c.twoD ? static_cast<CurveShape&>(two) : one;
+        s.m_mode = c.mode;
+        s.m_id.name.SetString("arch.s2d");
+        // A host drawing texts at world points; pixel rows 20 (top) to 500 (bottom).
+        RecViewport vp(RecHost::LightWave);
+        vp.m_pixBox.Set2Pnt(Vec2<int>(10, 20), Vec2<int>(650, 500));
+        s.DrawHelpersGx(vp);
+        const std::vector<RecCall> texts = vp.Of(RecCall::Text);
+        ASSERT_EQ(texts.size(), vp.m_calls.size());
+        ASSERT_EQ(texts.size(), c.texts.size()) << c.twoD << " " << c.mode;
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            EXPECT_EQ(texts[k].text, c.texts[k]);
+            EXPECT_EQ(texts[k].brush, BRUSH_DARK_GREEN);
+        }
+        EXPECT_EQ(texts.back().a, V3(0, 20 - 500 - 16, 0)) << "top - bottom - 16";
+        if (texts.size() == 2) {
+            EXPECT_EQ(texts[0].a, V3(0, 0, 0));
+        }
+    }
+}
+
+TEST_F(Shape2DTest, PickingGuideDrawsTheChosenCurvesBoxOrChord)
+{
+    TestToolObj src;
+    ASSERT_GE(AddPolyLine(src.m_curs, {V3(0, 0, 0), V3(2, 0, 0), V3(0, 1, 0)}, true), 0);
+    ASSERT_GE(AddPolyLine(src.m_curs, {V3(0, 0, 1), V3(1, 2, 3), V3(3, 1, 1)}, false), 0);
+    using Lines = std::vector<std::pair<V3, V3>>;
+    // The bottom rectangle of a box in the front view (type 5: screen x and y along world X and Y,
+    // the viewer on -Z): the rectangle farthest from the viewer, at the box's highest Z.
+    auto rect = [](const V3& lo, const V3& hi) {
+        const V3 p[5] = {V3(lo.x, lo.y, hi.z), V3(hi.x, lo.y, hi.z), hi, V3(lo.x, hi.y, hi.z), V3(lo.x, lo.y, hi.z)};
+        Lines l;
+        for (int k = 0; k < 4; ++k) l.push_back({p[k], p[k + 1]});
+        return l;
+    };
+    struct Case {
+        bool twoD;
+        int mode;
+        int index;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {false, 0, 3, {{V3(0, 0, 1), V3(3, 1, 1)}}},  // curve 3 mod 2: start to end
+        {false, 1, 1, rect(V3(0, 0, 1), V3(3, 2, 3))},
+        {false, 1, -2, rect(V3(0, 0, 0), V3(2, 1, 0))},  // -2 mod 2: curve 0
+        {false, 2, 0, {}},
+        {true, 0, 1, rect(V3(0, 0, 1), V3(3, 2, 3))},
+        {true, 1, 0, rect(V3(0, 0, 0), V3(3, 2, 3))},  // all curves
+        {true, 3, 0, {}},
+    };
+    BBox2D<double, false> view;
+    view.Set2Pnt(Vec2<double>(-10, -10), Vec2<double>(10, 10));
+    for (const Case& c : cases) {
+        RecViewport vp;
+        vp.SetOrtho(5, 0.01, view);
+        int index = c.index;
+        if (c.twoD) {
+            Shape2D(e, LIB_2D).drawShapeViewport(&vp, c.mode, &src, &index);
+        } else {
+            Shape1D(e, LIB_1D).drawShapeViewport(&vp, c.mode, &src, &index);
+        }
+        EXPECT_EQ(index, c.index) << "drawing leaves the index";
+        ASSERT_EQ(vp.Count(RecCall::Line), int(vp.m_calls.size()));
+        Lines got;
+        for (const RecCall& r : vp.m_calls) {
+            got.push_back({r.a, r.b});
+            EXPECT_EQ(r.brush, BRUSH_GREEN);
+        }
+        EXPECT_EQ(got, c.lines) << c.twoD << " mode " << c.mode << " index " << c.index;
+    }
+
+    // The box is taken in the viewport's system: seen from the top (screen y along world Z, the
+    // viewer on +Y), the bottom rectangle lies at the lowest Y.
+    RecViewport top;
+    top.SetOrtho(1, 0.01, view);
+    int index = 1;
+    Shape1D(e, LIB_1D).drawShapeViewport(&top, 1, &src, &index);
+    Lines got;
+    for (const RecCall& r : top.m_calls) got.push_back({r.a, r.b});
+    EXPECT_EQ(got, (Lines{{V3(0, 0, 1), V3(3, 0, 1)},
+                          {V3(3, 0, 1), V3(3, 0, 3)},
+                          {V3(3, 0, 3), V3(0, 0, 3)},
+                          {V3(0, 0, 3), V3(0, 0, 1)}}));
+
+    // Nothing without a curve, a source or a viewport.
+    TestToolObj none;
+    RecViewport vp;
+    Shape1D(e, LIB_1D).drawShapeViewport(&vp, 0, &none, &index);
+    Shape2D(e, LIB_2D).drawShapeViewport(&vp, 1, &none, &index);
+    Shape2D(e, LIB_2D).drawShapeViewport(&vp, 1, nullptr, &index);
+    Shape2D(e, LIB_2D).drawShapeViewport(nullptr, 1, &src, &index);
+    EXPECT_TRUE(vp.m_calls.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Shape2DTest, ThePreviewOfTheToolkitGetsTheCurvesAsLines)
+{
+    Shape1D s(e, LIB_1D);
+    s.m_size = V3(1, 4, 0);
+    ASSERT_GE(AddPolyLine(s.m_curs, {V3(0, 0, 0), V3(1, 0.5, 0), V3(1, 1, 0)}, false, 5), 0);
+    GxElements preview;
+    BBox<double, false> box;
+    s.DrawGx(box, preview);
+    ASSERT_EQ(preview.m_elems.Count(), 1);
+    const EPolDat& d = *preview.m_elems[0];
+    EXPECT_EQ(d.m_sketch, 5);
+    EXPECT_EQ(d.m_tris.m_count, 0);
+    // Line pairs from the curve's start, inside the preview's box.
+    ASSERT_GE(d.m_edges.m_count, 2);
+    EXPECT_EQ(d.m_edges.m_count % 2, 0);
+    const s_GxVert_PosCol& first = d.m_edges.m_array[0];
+    EXPECT_EQ(V3(first.x, first.y, first.z), V3(0, 0, 0));
+    for (int k = 0; k < d.m_edges.m_count; ++k) {
+        const s_GxVert_PosCol& v = d.m_edges.m_array[k];
+        EXPECT_TRUE(box.IsPntInside(V3(v.x, v.y, v.z), 0)) << k;
+    }
+    EXPECT_EQ(box.max, V3(0.25, 1, 0));
 }
 
 }  // namespace
