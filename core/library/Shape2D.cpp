@@ -24,6 +24,14 @@ void ShowError(const char* text)
     if (SysIO* io = sys.ObjDefer()) io->MessageError(text, "");
 }
 
+// Copies one curve of src with the points it uses. The source's remap table is cleared first:
+// an earlier copy (into another shape) leaves it naming points of that shape's pool.
+void CopyCurve(Curs& dst, Curs& src, Cur& c)
+{
+    src.pnts.IniRemap();
+    dst.AddCurEx(c, true, 1);
+}
+
 // The curve index modulo the count (n > 0); no index means curve 0.
 int PickIndex(const int* index, int n)
 {
@@ -288,7 +296,7 @@ bool Shape1D::CreateShape(GObj* source, int* index, int mode)
         if (index) ++*index;
         return false;
     }
-    m_curs.AddCurEx(*c, true, 1);
+    CopyCurve(m_curs, source->m_curs, *c);
     if (index) ++*index;
     m_loaded = true;
     m_mode = mode;
@@ -320,7 +328,7 @@ bool Shape2D::CreateShape(GObj* source, int* index, int mode)
         ShowError("2D shape must be closed curve!");
         return false;
     }
-    m_curs.AddCurEx(*c, true, 1);
+    CopyCurve(m_curs, source->m_curs, *c);
     if (index) ++*index;
     m_loaded = true;
     m_mode = 0;

@@ -324,6 +324,34 @@ TEST_F(Shape2DTest, CreateShapeNormalisesIntoTheUnitSquare)
     }
 }
 
+TEST_F(Shape2DTest, CreateShapeKeepsWeightsAndCopiesFromTheSameSourceAlike)
+{
+    // A rational cubic with monotone control points: its box is that of its ends.
+    TestToolObj src;
+    VectorArray<V3, double> cps;
+    for (const V3& v : {V3(1, 1, 0), V3(2, 1, 0), V3(3, 3, 0), V3(5, 3, 0)}) cps.Add(v, 4);
+    DynamicArray<double> w;
+    for (double v : {1.0, 2.0, 0.5, 1.0}) w.Add(v, 4);
+    ASSERT_GE(src.m_curs.AddNCur2(cps, &w, 3, false, 7, 1), 0);
+    const std::vector<Pts> expected = {{V3(0, 0, 0), V3(0.25, 0, 0), V3(0.5, 1, 0), V3(1, 1, 0)}};
+    // Two shapes made one after the other from one source: the second must not reuse the point
+    // numbers of the first one's pool.
+    for (int round = 0; round < 2; ++round) {
+        Shape1D s(e, LIB_1D);
+        int index = 0;
+        ASSERT_TRUE(s.CreateShape(&src, &index, 1)) << round;
+        EXPECT_EQ(s.m_size, V3(4, 2, 0)) << round;
+        ASSERT_EQ(s.m_curs.curs.Count(), 1) << round;
+        EXPECT_EQ(s.m_curs.pnts.Count(), 4) << round;
+        std::vector<std::vector<double>> weights;
+        EXPECT_EQ(ControlPoints(s.m_curs, 0, &weights), expected) << round;
+        EXPECT_EQ(weights, (std::vector<std::vector<double>>{{1.0, 2.0, 0.5, 1.0}})) << round;
+        EXPECT_EQ(s.m_curs.curs[0]->colour, 7) << round;
+    }
+    EXPECT_EQ(ControlPoints(src.m_curs, 0)[0], (Pts{V3(1, 1, 0), V3(2, 1, 0), V3(3, 3, 0), V3(5, 3, 0)}))
+        << "the source stays";
+}
+
 TEST_F(Shape2DTest, ACrossingOutlineFailsWithTheCurveCopied)
 {
     TestToolObj src;
