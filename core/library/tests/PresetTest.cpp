@@ -84,9 +84,20 @@ TEST_F(PresetTest, EntryTypesVersionsAndHostileFiles)
     ASSERT_TRUE(r.LoadFile(root.Root().c_str(), "", "t.psr"));
     EXPECT_EQ(r.m_toolList[0]->type, LIB_SHINGLE);
 
+    // Any stored type, out of range too, reads as a shingle.
+    for (const char* type : {"3", "-12", "2147483647"}) {
+        std::vector<std::string> l = libfiles::Lines(libfiles::kN3);
+        ASSERT_EQ(l[4], "7");
+        l[4] = type;
+        ShinglesPreset q;
+        ASSERT_TRUE(ReadText(q, libfiles::Join(l))) << type;
+        EXPECT_EQ(q.m_toolList[0]->type, LIB_SHINGLE) << type;
+    }
+
     ShinglesPreset v1;
     ASSERT_TRUE(ReadText(v1, libfiles::kP1));
     ASSERT_EQ(v1.m_toolList.Count(), 2);
+    EXPECT_EQ(v1.m_toolList[0]->type, LIB_SHINGLE);
     EXPECT_EQ(v1.m_toolList[1]->type, LIB_SHINGLE);
     EXPECT_STREQ(v1.m_toolList[1]->name.Text(), "y.s3d");
     EXPECT_EQ(v1.m_flags, 0);

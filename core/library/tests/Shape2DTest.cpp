@@ -109,6 +109,8 @@ TEST_F(Shape2DTest, OlderFilesEmptySetsAndHostileFiles)
         {0, "shape library 1D version 2"},
         {0, "shape library 2D version 3"},
         {0, "shape library 2D version 0"},
+        {0, "shape library 2D version 5"},
+        {0, "shape library 2D version -1"},
         {3, "-1"},
         {3, "2147483647"},
         {5, "-1"},
@@ -119,6 +121,8 @@ TEST_F(Shape2DTest, OlderFilesEmptySetsAndHostileFiles)
         {9, "inf 1 0 1"},
         {10, "0 0 0 1e999"},
         {2, "2.0 1.0 0x1p3"},
+        {9, "1 1 a 1"},
+        {1, "x"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> l = lines;
@@ -131,6 +135,39 @@ TEST_F(Shape2DTest, OlderFilesEmptySetsAndHostileFiles)
     for (std::size_t n = 0; n <= full.rfind(' '); ++n) {
         Shape2D s(e, LIB_2D);
         EXPECT_FALSE(ReadText(s, full.substr(0, n))) << n;
+    }
+
+    // The 1D reader, labelled version 1: every cut before its last number, a segment of three
+    // control points, a missing label and the other hostile numbers.
+    const std::string& v1 = libfiles::kS1V1;
+    for (std::size_t n = 0; n <= v1.rfind(' '); ++n) {
+        Shape1D s(e, LIB_1D);
+        EXPECT_FALSE(ReadText(s, v1.substr(0, n))) << n;
+        EXPECT_EQ(s.m_curs.curs.Count(), 0) << n;
+    }
+    const std::vector<std::string> v1Lines = Lines(v1);
+    ASSERT_EQ(v1Lines[4], "segpntcount 4");
+    const Case oneD[] = {
+        {0, "shape library 1D version 3"},
+        {0, "shape library 1D version -1"},
+        {1, "origin 1.0 2.0"},
+        {1, "origin dim 1.0 nan"},
+        {2, "sketch color x"},
+        {3, "segcount -1"},
+        {3, "segcount 2147483647"},
+        {4, "segpntcount 3"},
+        {4, "segpntcount 5"},
+        {6, "1 0.5 inf 0"},
+        {6, "0 0.5 0.25 0"},
+        {7, "1 0.75 0.5 1e999"},
+    };
+    for (const Case& c : oneD) {
+        std::vector<std::string> l = v1Lines;
+        l[c.line] = c.text;
+        Shape1D s(e, LIB_1D);
+        EXPECT_FALSE(ReadText(s, Join(l))) << c.line << ": " << c.text;
+        EXPECT_EQ(s.m_curs.curs.Count(), 0) << c.text;
+        EXPECT_FALSE(s.m_loaded) << c.text;
     }
 }
 

@@ -243,6 +243,7 @@ TEST_F(Shape3DTest, HostileFilesFailCleanly)
         {36, "-2"},
         {48, "4"},
         {48, "-1"},
+        {48, "-2"},
         {13, "nan 0 0"},
         {13, "inf 0 0"},
         {13, "1e999 0 0"},
@@ -306,6 +307,25 @@ TEST_F(Shape3DTest, HostileFilesFailCleanly)
         ASSERT_TRUE(ReadText(s, Join(l))) << t;
         EXPECT_EQ(s.m_mesh.insts[0]->type, NormalizeLibType(std::stoi(t)));
     }
+}
+
+// Reading never follows a nested instance, so a shape that nests itself loads as any other.
+TEST_F(Shape3DTest, AShapeNamingItselfLoadsWithoutFollowingTheName)
+{
+    std::vector<std::string> l = libfiles::Lines(libfiles::kN1);
+    ASSERT_EQ(l[24], "3");
+    l[24] = "2";
+    l[25] = "0 ";
+    l[26] = "8 self.s3d";
+    ASSERT_TRUE(root.Put(LIB_3D, "", "self.s3d", libfiles::Join(l)));
+    TestLibElements e;
+    Shape3D s(e, LIB_3D);
+    ASSERT_TRUE(s.LoadFile(root.Root().c_str(), "", "self.s3d"));
+    ASSERT_EQ(s.m_mesh.insts.Count(), 1);
+    EXPECT_EQ(s.m_mesh.insts[0]->type, LIB_3D);
+    EXPECT_TRUE(s.m_mesh.insts[0]->folder.IsEmpty());
+    EXPECT_STREQ(s.m_mesh.insts[0]->name.Text(), "self.s3d");
+    EXPECT_TRUE(s.IsEqualPresetPath(*s.m_mesh.insts[0]));
 }
 
 TEST_F(Shape3DTest, ResetQueriesAndAFailedSaveKeepsTheOldFile)
