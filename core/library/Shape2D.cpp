@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 
 #include "core/curves/Cur.h"
+#include "core/curves/NurbsSegment.h"
 #include "core/foundation/BFile.h"
 #include "core/foundation/Log.h"
 #include "core/foundation/SysIO.h"
@@ -30,6 +32,32 @@ void CopyCurve(Curs& dst, Curs& src, Cur& c)
 {
     src.pnts.IniRemap();
     dst.AddCurEx(c, true, 1);
+}
+
+// A segment as the files hold it: the number of control points, then each point and weight. The
+// files keep cubic segments of at least 4 control points (a reader rebuilds their knots), so a
+// segment of a lower degree and one span (a line, an arc) is written as its cubic, which is the
+// same curve. False for a segment with no such form (the reader would refuse it).
+bool WriteSegment(BFile& f, const BaseSegment<double>& seg)
+{
+    const BaseSegment<double>* out = &seg;
+    std::unique_ptr<NurbsSegment<double>> cubic;
+    if (seg.Degree() < 3 && seg.Count() == seg.Degree() + 1) {
+        std::unique_ptr<NurbsSegment<double>> n(NurbsSegment<double>::CloneNSeg(seg));
+        if (n) cubic.reset(n->DegreeElevateClone(3, true));
+        if (cubic) out = cubic.get();
+    }
+    if (out->Degree() != 3 || out->Count() < kMinSegPnts) return false;
+    f.WriteInt(out->Count());
+    for (int k = 0; k < out->Count(); ++k) {
+        Vec3<double> p;
+        Vec4<double> pw;
+        out->CalcCP(p, k);
+        out->CalcPw(pw, k);
+        const double line[4] = {p.x, p.y, p.z, pw.w};
+        f.WriteNumbers(line, 4);
+    }
+    return true;
 }
 
 // The curve index modulo the count (n > 0); no index means curve 0.
@@ -168,18 +196,11 @@ bool CurveShape::SaveFile(const char* path)
         const Cur& cur = *m_curs.curs[c];
         f.WriteInt(cur.colour);
         f.WriteInt(cur.segs.Count());
-        for (int s = 0; s < cur.segs.Count(); ++s) {
-            const BaseSegment<double>& seg = *cur.segs[s];
-            f.WriteInt(seg.Count());
-            for (int k = 0; k < seg.Count(); ++k) {
-                Vec3<double> p;
-                Vec4<double> pw;
-                seg.CalcCP(p, k);
-                seg.CalcPw(pw, k);
-                const double line[4] = {p.x, p.y, p.z, pw.w};
-                f.WriteNumbers(line, 4);
+        for (int s = 0; s < cur.segs.Count(); ++s)
+            if (!WriteSegment(f, *cur.segs[s])) {
+                LogPrintf<true>(nullptr, "Curve shape not saved: segment %d of curve %d is no cubic.", s, c);
+                return false;  // the save is abandoned, the old file stays
             }
-        }
     }
     return f.Commit();
 }

@@ -626,3 +626,44 @@ TEST_F(Shape2DTest, ThePreviewOfTheToolkitGetsTheCurvesAsLines)
 }
 
 }  // namespace
+
+namespace {
+
+// Shapes made from polylines have straight segments of two control points; the files hold cubic
+// segments only, so each is written as the cubic of the same line and reads back.
+TEST_F(Shape2DTest, AShapeOfStraightSegmentsSavesAsCubicsAndReloads)
+{
+    TestToolObj src;
+    ASSERT_GE(AddPolyLine(src.m_curs, {V3(1, 1, 0), V3(4, 1, 0), V3(1, 4, 0)}, true), 0);
+    ASSERT_GE(AddPolyLine(src.m_curs, {V3(0, 0, 0), V3(3, 3, 0), V3(6, 0, 0)}, false), 0);
+    int index = 0;
+    Shape2D two(e, LIB_2D);
+    ASSERT_TRUE(two.CreateShape(&src, &index, 0));
+    Shape1D one(e, LIB_1D);
+    ASSERT_TRUE(one.CreateShape(&src, &index, 0));
+    for (CurveShape* s : {static_cast<CurveShape*>(&two), static_cast<CurveShape*>(&one)}) {
+        const std::string name = std::string("lines") + s->Ext();
+        const e_LibType type = s == &two ? LIB_2D : LIB_1D;
+        ASSERT_TRUE(s->SaveFile(root.PathOf(type, "", name).c_str())) << name;
+        Shape1D r1(e, LIB_1D);
+        Shape2D r2(e, LIB_2D);
+        CurveShape& r = s == &two ? static_cast<CurveShape&>(r2) : r1;
+        ASSERT_TRUE(r.LoadFile(root.Root().c_str(), "", name.c_str())) << name;
+        ASSERT_EQ(r.m_curs.curs.Count(), 1);
+        const std::vector<Pts> was = ControlPoints(s->m_curs, 0), got = ControlPoints(r.m_curs, 0);
+        ASSERT_EQ(got.size(), was.size()) << name;
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            ASSERT_EQ(was[k].size(), 2u);
+            ASSERT_EQ(got[k].size(), 4u) << name << " segment " << k;
+            for (int j = 0; j < 4; ++j) {
+                const V3 want = was[k][0] + (was[k][1] - was[k][0]) * (j / 3.0);
+                for (int a = 0; a < 3; ++a) EXPECT_NEAR(got[k][j][a], want[a], 5e-7) << name << " " << k << " " << j;
+            }
+        }
+        const std::string again = root.PathOf(type, "", "again" + std::string(s->Ext()));
+        ASSERT_TRUE(r.SaveFile(again.c_str()));
+        EXPECT_EQ(ReadTestFile(again), ReadTestFile(root.PathOf(type, "", name))) << name;
+    }
+}
+
+}  // namespace
