@@ -129,6 +129,16 @@ bool CurveShape::ReadCurve(BFile& f, int version, int colour)
         }
         ok = ok && cur->AddCurSeg(idx, w, 3, false, segs) >= 0 && cur->segs.Count() == s + 1;
     }
+    // Segments share their joints as they are appended; a 2D outline whose last point lies on
+    // its first is closed, as it was when written (the files keep no closure of their own).
+    const int nSegs = cur->segs.Count();
+    if (ok && Is2D() && nSegs > 1) {
+        BaseSegment<double>& first = *cur->segs[0];
+        BaseSegment<double>& last = *cur->segs[nSegs - 1];
+        const Vec3<double>& a = m_curs.pnts.pos.m_array[first[0]];
+        const Vec3<double>& b = m_curs.pnts.pos.m_array[last[last.Count() - 1]];
+        if (a == b) BaseSegment<double>::Lock(last, first);
+    }
     if (ok) {
         cur->RefreshBox();
         ok = m_curs.curs.Move(cur, 1);

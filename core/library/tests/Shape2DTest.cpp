@@ -660,6 +660,7 @@ TEST_F(Shape2DTest, AShapeOfStraightSegmentsSavesAsCubicsAndReloads)
                 for (int a = 0; a < 3; ++a) EXPECT_NEAR(got[k][j][a], want[a], 5e-7) << name << " " << k << " " << j;
             }
         }
+        EXPECT_EQ(r.m_curs.curs[0]->IsClosed(), s == &two) << name << ": a 2D outline is closed again";
         const std::string again = root.PathOf(type, "", "again" + std::string(s->Ext()));
         ASSERT_TRUE(r.SaveFile(again.c_str()));
         EXPECT_EQ(ReadTestFile(again), ReadTestFile(root.PathOf(type, "", name))) << name;
