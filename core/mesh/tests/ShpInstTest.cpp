@@ -112,7 +112,7 @@ TEST(ShpInst, FromAHostPolygon)
     EXPECT_FALSE(copy.IsEqual(win)) << "only the type differs";
 }
 
-TEST(ShpInst, WorldBoxAfterAQuarterOfARightAngleTurn)
+TEST(ShpInst, WorldBoxAfterHalfARightAngleTurn)
 {
     ShpInst s(At(V3(0, 0, 0)), V3(2, 1, 1), nullptr, nullptr, LIB_3D, "", "");
     const double c = std::cos(std::atan(1.0)), n = std::sin(std::atan(1.0));
