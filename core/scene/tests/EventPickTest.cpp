@@ -289,6 +289,22 @@ TEST_F(CrcNode, NodePickTakesSystemSnapObjectAndChecksum)
     EXPECT_EQ(lw.m_crc, 0x0A5479E5D8E83FE5ull);
 }
 
+TEST_F(CrcNode, StalePicksShareNoPolygon)
+{
+    auto face = [this] {
+        return EventPick(PICK_POL, new WrapPick(PolPick<double>(7, V3(0, 0, 0)), Handle()), V3(0, 0, 0), V3(0, 0, 1), 0,
+                         0, 0);
+    };
+    const EventPick a = face(), b = face();
+    std::unique_ptr<WrapPick> shared(EventPick::CalcSharedPol(a, b));
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->m_crc, 0x81850B45E16C4606ull);
+    obj->m_polys.pols[7]->chain.m_array[1] = 5;
+    EXPECT_EQ(EventPick::CalcSharedPol(a, b), nullptr);
+    V3 n;
+    EXPECT_FALSE(EventPick::CalcSharedPolNorm(n, a, b));
+}
+
 TEST_F(CrcNode, ObjectPicksTakeNoChecksumAndIndicesAreBounded)
 {
     WrapPick onObj(PolPick<double>(7, -1, -1, GeomPick<double>::kNoT), *obj);
