@@ -126,6 +126,10 @@ TEST(ViewportGeomDraw, CurvesAsOnePolylineInWorldOrOnScreen)
         if (c.kind == RecCall::LinePix) {
             EXPECT_EQ(s.m_calls[0].pa, s.CalcPntWorldToPix(V3(0, 0, 0)));
             EXPECT_EQ(s.m_calls[1].pb, s.CalcPntWorldToPix(V3(1, 1, 0)));
+        } else {
+            // Without pixel lines: the world lines of DRAW_CUR.
+            ExpectLine(s.m_calls[0], V3(0, 0, 0), V3(1, 0, 0), BRUSH_GREEN);
+            ExpectLine(s.m_calls[1], V3(1, 0, 0), V3(1, 1, 0), BRUSH_GREEN);
         }
     }
 }
