@@ -1,10 +1,12 @@
 #pragma once
-// The base of all picks: an item index, three more indices (a curve pick keeps the segment and the
-// control point there) and a parameter. -1 is an unset index, the largest value of T an unset
-// parameter. The base answers false to every kind and item test.
+// The root of all picks: a pick names one point, curve segment, polygon edge, surface edge, iso
+// line or control point of a geometry object by indices. The root keeps the storage the families
+// share (an item index, a loop, an edge, an edge point and a parameter; -1 an unset index, kNoT an
+// unset parameter) but answers nothing of it itself: the family's accessors, copies and
+// comparisons are pure here, every other test false. Comparisons and copies read another pick
+// only through its accessors and only after testing its family.
 
 #include <limits>
-#include <new>
 
 template <class T>
 class GeomPick {
@@ -17,28 +19,21 @@ public:
     int m_edgPnt = -1;
     T m_t = kNoT;
 
-    GeomPick() = default;
-    GeomPick(const GeomPick&) = default;
     GeomPick& operator=(const GeomPick&) = default;
     virtual ~GeomPick() = default;
 
-    virtual void Copy(const GeomPick& o)
-    {
-        m_item = o.m_item;
-        m_ih = o.m_ih;
-        m_edg = o.m_edg;
-        m_edgPnt = o.m_edgPnt;
-        m_t = o.m_t;
-    }
-    virtual GeomPick* Clone() const { return new (std::nothrow) GeomPick(*this); }
-    virtual void SetEdgT(T t) { m_t = t; }
-    virtual void SetEdgPntI(int i) { m_edgPnt = i; }
-
-    virtual bool IsEdg() const { return m_edg != -1; }
-    virtual bool IsEdgT() const { return m_t != kNoT; }
-    virtual bool IsEdgPntI() const { return m_edgPnt != -1; }
-    virtual bool IsEdgStartPntI() const { return m_edgPnt == 0; }
-    virtual bool IsEdgEndPntI() const { return false; }
+    // Takes over the fields of a pick of the receiver's family; any other pick changes nothing.
+    virtual void Copy(const GeomPick& o) = 0;
+    // A new pick of the receiver's class (owned by the caller), null when memory is short.
+    virtual GeomPick* Clone() const = 0;
+    virtual void SetEdgT(T t) = 0;
+    virtual void SetEdgPntI(int i) = 0;
+    virtual bool IsEdg() const = 0;
+    virtual bool IsEdgT() const = 0;
+    virtual bool IsEdgPntI() const = 0;
+    virtual bool IsEdgStartPntI() const { return false; }
+    // count: the number of points of the picked edge.
+    virtual bool IsEdgEndPntI(int) const { return false; }
 
     virtual bool IsPntPick() const { return false; }
     virtual bool IsPntCurPick() const { return false; }
@@ -55,22 +50,28 @@ public:
     virtual bool IsCurSegPntI() const { return false; }
     virtual bool IsPol() const { return false; }
     virtual bool IsPolEdg() const { return false; }
+    // No pick answers true: kept for the slot order of the family.
     virtual bool IsPolObj() const { return false; }
     virtual bool IsSurf() const { return false; }
     virtual bool IsSurfEdgI() const { return false; }
     virtual bool IsSurfEdgT() const { return false; }
     virtual bool IsSurfCP() const { return false; }
+    // No pick answers true: kept for the slot order of the family.
     virtual bool IsSurfIso() const { return false; }
 
-    virtual bool IsEqualType(const GeomPick&) const { return false; }
-    virtual bool IsEqualItem(const GeomPick& o) const { return m_item == o.m_item; }
-    virtual bool IsEqualItemEdg(const GeomPick& o) const { return m_item == o.m_item && m_edg == o.m_edg; }
+    virtual bool IsEqualType(const GeomPick& o) const = 0;
+    virtual bool IsEqualItem(const GeomPick& o) const = 0;
+    virtual bool IsEqualItemEdg(const GeomPick& o) const = 0;
 
-    virtual int ItemI() const { return m_item; }
-    virtual int Ih() const { return m_ih; }
-    virtual int EdgI() const { return m_edg; }
-    virtual int EdgPntI() const { return m_edgPnt; }
-    virtual T EdgT() const { return m_t; }
+    virtual int ItemI() const = 0;
+    virtual int Ih() const = 0;
+    virtual int EdgI() const = 0;
+    virtual int EdgPntI() const = 0;
+    virtual T EdgT() const = 0;
+
+protected:
+    GeomPick() = default;
+    GeomPick(const GeomPick&) = default;
 };
 
 // Made once for float and double, in Instances.cpp; including files do not make them again.

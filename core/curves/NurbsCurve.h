@@ -553,7 +553,6 @@ template <class T>
 class CurPick : public GeomPick<T> {
 public:
     using Base = GeomPick<T>;
-    using Base::IsEdgEndPntI;
     using Base::kNoT;
 
     CurPick() = default;
@@ -568,10 +567,12 @@ public:
     CurPick& operator=(const CurPick&) = default;
     ~CurPick() override = default;
 
+    // Curve, segment, point and parameter of another curve pick; any other pick changes nothing.
     void Copy(const Base& o) override
     {
-        this->m_item = o.m_item;
-        this->m_edg = o.m_edg;
+        if (!o.IsCurPick()) return;
+        this->m_item = o.ItemI();
+        this->m_edg = o.EdgI();
         this->m_edgPnt = o.EdgPntI();
         this->m_t = o.EdgT();
     }
@@ -583,7 +584,7 @@ public:
     bool IsEdgT() const override { return this->m_edg != -1 && this->m_edgPnt == -1 && this->m_t != kNoT; }
     bool IsEdgPntI() const override { return this->m_edg != -1 && this->m_edgPnt != -1; }
     bool IsEdgStartPntI() const override { return this->m_edgPnt == 0; }
-    bool IsEdgEndPntI(int count) const { return this->m_edgPnt == count - 1; }
+    bool IsEdgEndPntI(int count) const override { return this->m_edgPnt == count - 1; }
     bool IsCurPick() const override { return true; }
     bool IsCurI() const override { return this->m_item != -1; }
     bool IsCurSegI() const override { return this->m_item != -1 && this->m_edg != -1; }

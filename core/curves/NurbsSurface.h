@@ -736,7 +736,7 @@ public:
         if (pick.IsSurfIsoPick()) {
             const IsoSurfPick<T>& iso = static_cast<const IsoSurfPick<T>&>(pick);
             uv = V2(iso.u, iso.v);
-            fixed = Vec2<bool>(iso.row != -1, iso.col != -1);
+            fixed = Vec2<bool>(iso.isoU != -1, iso.isoV != -1);
             return true;
         }
         if (!pick.IsSurfPick()) return false;

@@ -1,5 +1,6 @@
-// PolPick: the instantiation of the polygon pick in double precision.
+// PolPick, PolObjPick: the instantiations of the polygon picks in double precision.
 
 #include "core/mesh/PolPick.h"
 
 template class PolPick<double>;
+template class PolObjPick<double>;

@@ -40,8 +40,8 @@ int IsoKind(const GeomPick<double>& pick)
 {
     if (!pick.IsSurfIsoPick()) return 0;
     const IsoSurfPick<double>& iso = static_cast<const IsoSurfPick<double>&>(pick);
-    if (iso.row != -1 && iso.col == -1) return 1;
-    if (iso.col != -1 && iso.row == -1) return -1;
+    if (iso.isoU != -1 && iso.isoV == -1) return 1;
+    if (iso.isoV != -1 && iso.isoU == -1) return -1;
     return 0;
 }
 

@@ -116,10 +116,7 @@ void Polys::CalculateEdgIncidPicks(Container<GeomPick<double>>& out, const GeomP
         surfTopo.EdgPntIncidNurbs(inc, *seg);
         for (int j = 0; j < inc.m_count; ++j) {
             const SurfEdgI& e = inc[j];
-            GeomPick<double> at;
-            at.m_item = e.surf;
-            at.m_ih = e.ih;
-            at.m_edg = e.edg;
+            const SurfPick<double> at(e.surf, e.ih, e.edg, kNoT);
             const Seg* s = PickSurfSeg(*this, at);
             if (!s) continue;
             double te = kNoT;
@@ -127,9 +124,8 @@ void Polys::CalculateEdgIncidPicks(Container<GeomPick<double>>& out, const GeomP
                 const double f = e.order == ORDER_REV ? 1.0 - h : h;
                 te = s->StartT() + f * (s->EndT() - s->StartT());
             }
-            SurfPick<double>* q = new (std::nothrow) SurfPick<double>(e.surf, e.edg, te);
+            SurfPick<double>* q = new (std::nothrow) SurfPick<double>(e.surf, e.ih, e.edg, te);
             if (!q) return;
-            q->m_ih = e.ih;
             out.Move(q, 4);
         }
         return;

@@ -1,6 +1,7 @@
 // WrapPick and EventPick: snap candidates, their copies, order, labels and the polygons two picks share.
 #include "core/scene/EventPick.h"
 
+#include "core/foundation/Crc.h"
 #include "core/foundation/Language.h"
 #include "core/gx/viewport/Viewport.h"
 #include "core/mesh/Pol.h"
@@ -22,15 +23,6 @@ constexpr LabelBit kLabels[] = {
 };
 // Below this cosine of half their angle two normals count as opposite.
 constexpr double kMinHalfCos = 1e-6;
-
-// The world normal of a polygon pick's polygon.
-bool WorldPolNorm(Vec3<double>& n, const WrapPick& pick)
-{
-    const Pol* pol = pick.PolP();
-    if (!pol || !pol->CalcPolNorm(n)) return false;
-    if (pick.m_cs) pick.m_cs->CalcVectorCsToWorld(n, Vec3<double>(n));
-    return true;
-}
 
 // The polygons at a polygon pick: the picked one, then from the snap object's topology those
 // around a picked corner or along a picked edge.
@@ -59,6 +51,21 @@ void PolsAtPick(DynamicArray<int>& out, const GObj& obj, const GeomPick<double>&
     }
 }
 
+// Polygon i of the object's mesh; null outside the list.
+const Pol* PolAt(const GObj& obj, int i)
+{
+    const Container<Pol>& pols = obj.m_polys.pols;
+    return i >= 0 && i < pols.Count() ? pols[i] : nullptr;
+}
+
+// The running CRC-64 of v as 4 little-endian bytes.
+uint64_t CrcInt(uint64_t reg, int v)
+{
+    const uint32_t u = static_cast<uint32_t>(v);
+    const uint8_t bytes[4] = {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
+    return Crc64Run(reg, bytes, sizeof bytes);
+}
+
 // Labels stand this many pixels above the point; the crosses are this many pixels wide.
 constexpr int kLabelLift = 6;
 constexpr int kCrossPix = 6;
@@ -66,7 +73,16 @@ constexpr int kCrossPix = 6;
 
 // ---- WrapPick ----
 
-WrapPick::WrapPick(const GeomPick<double>& pick, SSlave<Wrap> wrap) : m_wrap(wrap) { m_pick.SetObj(pick.Clone()); }
+WrapPick::WrapPick(const GeomPick<double>& pick, SSlave<Wrap> wrap)
+{
+    m_pick.SetObj(pick.Clone());
+    Wrap* node = wrap.Obj();
+    if (!node) return;
+    m_wrap = wrap;
+    m_cs.SetObj(new (std::nothrow) CSys<double>(node->CalcWrapCSys()));
+    m_obj = node->EditMeshM().SnapObjDefer();
+    m_crc = CalcCrc();
+}
 
 WrapPick::WrapPick(const WrapPick& other) { Copy(other); }
 
@@ -94,23 +110,49 @@ WrapPick::WrapPick(const GeomPick<double>& pick, GObj& obj)
     m_pick.SetObj(pick.Clone());
 }
 
-const Pol* WrapPick::PolP() const
+uint64_t WrapPick::CalcCrc() const
 {
     const GObj* obj = m_obj.Obj();
-    if (!obj || !IsPol()) return nullptr;
+    const Pol* pol = obj && m_pick && m_pick->IsPol() ? PolAt(*obj, m_pick->ItemI()) : nullptr;
+    if (!pol) return 0;
+    uint64_t reg = CrcInt(Crc64Start(), m_pick->ItemI());
+    for (int k = 0; k < pol->chain.m_count; ++k) reg = CrcInt(reg, pol->chain.m_array[k]);
+    return Crc64Finish(reg);
+}
+
+bool WrapPick::IsValidSnap() const
+{
+    const GObj* obj = m_obj.Obj();
+    if (!obj || !m_pick) return false;
     const int i = m_pick->ItemI();
-    const Container<Pol>& pols = obj->m_polys.pols;
-    return i >= 0 && i < pols.Count() ? pols[i] : nullptr;
+    if (m_pick->IsPol() && !PolAt(*obj, i)) return false;
+    if (m_pick->IsSurf() && (i < 0 || i >= obj->m_polys.surfs.Count() || !obj->m_polys.surfs[i])) return false;
+    return m_crc == 0 || CalcCrc() == m_crc;
+}
+
+const Pol* WrapPick::PolP() const
+{
+    if (!IsValidSnap() || !m_pick->IsPolPick()) return nullptr;
+    return PolAt(*m_obj.Obj(), m_pick->ItemI());
 }
 
 const Surf* WrapPick::SurfP() const
 {
-    const GObj* obj = m_obj.Obj();
-    if (!obj || !IsSurf()) return nullptr;
-    const int i = m_pick->ItemI();
-    const Container<Surf>& surfs = obj->m_polys.surfs;
-    return i >= 0 && i < surfs.Count() ? surfs[i] : nullptr;
+    if (!IsSurf()) return nullptr;
+    return m_obj.Obj()->m_polys.surfs[m_pick->ItemI()];
 }
+
+bool WrapPick::CalcNorm(Vec3<double>& n) const
+{
+    const Pol* pol = PolP();
+    Vec3<double> d;
+    if (!pol || !pol->CalcPolNorm(d)) return false;
+    n = d;
+    if (m_cs) m_cs->CalcVectorCsToWorld(n, d);
+    return true;
+}
+
+CSys<double>* WrapPick::CloneCSys() const { return m_cs ? m_cs->Clone() : nullptr; }
 
 const Pol& WrapPick::PolC() const
 {
@@ -214,7 +256,7 @@ WrapPick* EventPick::CalcSharedPol(const EventPick& a, const EventPick& b)
 {
     const WrapPick* pa = a.wrapPick.Obj();
     const WrapPick* pb = b.wrapPick.Obj();
-    if (!pa || !pb || !pa->m_pick || !pb->m_pick) return nullptr;
+    if (!pa || !pb || !pa->IsValidSnap() || !pb->IsValidSnap()) return nullptr;
     if (pa->m_obj.Object() != pb->m_obj.Object()) return nullptr;
     if (pa->m_pick->IsPolPick() && pb->m_pick->IsPolPick() && pa->IsPol() && pa->m_pick->ItemI() == pb->m_pick->ItemI())
         return pa->Clone();
@@ -234,18 +276,19 @@ WrapPick* EventPick::CalcSharedPol(const EventPick& a, const EventPick& b)
     WrapPick* out = pa->Clone();
     if (!out) return nullptr;
     out->m_pick.SetObj(new (std::nothrow) PolPick<double>(pol, -1, -1, GeomPick<double>::kNoT));
-    out->m_crc = 0;
     if (!out->m_pick) {
         delete out;
         return nullptr;
     }
+    // A pick on a node checks its polygon as a node's pick does; one on an object checks none.
+    out->m_crc = out->m_wrap ? out->CalcCrc() : 0;
     return out;
 }
 
 bool EventPick::CalcSharedPolNorm(Vec3<double>& n, const EventPick& a, const EventPick& b)
 {
     SObject<WrapPick> shared(CalcSharedPol(a, b));
-    return shared && WorldPolNorm(n, *shared);
+    return shared && shared->CalcNorm(n);
 }
 
 bool EventPick::CalcSharedEdgNorm(Vec3<double>& n, const EventPick& a, const EventPick& b, const EventPick& e)
@@ -255,7 +298,7 @@ bool EventPick::CalcSharedEdgNorm(Vec3<double>& n, const EventPick& a, const Eve
     SObject<WrapPick> pb(CalcSharedPol(b, e));
     if (!pa || !pb || pa->m_pick->ItemI() == pb->m_pick->ItemI()) return false;
     Vec3<double> na, nb;
-    if (!WorldPolNorm(na, *pa) || !WorldPolNorm(nb, *pb)) return false;
+    if (!pa->CalcNorm(na) || !pb->CalcNorm(nb)) return false;
     Vec3<double> sum = na + nb;
     const double half = std::cos(0.5 * std::acos(Vec3<double>::AngleCos(na, nb)));
     if (!(half >= kMinHalfCos) || !sum.Normalize()) return false;

@@ -37,7 +37,9 @@ inline constexpr f_PickMask PICK_CONSTR_PNT = 0x100000;
 
 class WrapPick {
 public:
-    // A pick holding a clone of pick, bound to the node wrap; no system, CRC 0.
+    // A pick holding a clone of pick. On a live node wrap: bound to it, with a copy of its
+    // CalcWrapCSys, its edit mesh's snap object (made on first use) and the CRC of the picked
+    // polygon; without one nothing else, CRC 0.
     WrapPick(const GeomPick<double>& pick, SSlave<Wrap> wrap);
     // Empty handles, no system, no pick, CRC 0; then Copy(other).
     WrapPick(const WrapPick& other);
@@ -50,11 +52,26 @@ public:
     // A heap copy owned by the caller; null when memory is short.
     WrapPick* Clone() const;
 
-    bool IsPol() const { return m_pick && m_pick->IsPol(); }
+    // 0 unless the pick names a polygon of the snap object; else the CRC-64 (Crc64Start,
+    // Crc64Finish) of the polygon index and then its vertex indices, each 4 bytes little-endian.
+    uint64_t CalcCrc() const;
+    // A snap object and a pick, a picked polygon or surface inside the object's lists, and, with a
+    // CRC taken, the same CRC now: the pick still names what it named.
+    bool IsValidSnap() const;
+    bool IsPol() const { return IsValidSnap() && m_pick->IsPol(); }
     bool IsEdg() const { return m_pick && m_pick->IsEdg(); }
-    bool IsSurf() const { return m_pick && m_pick->IsSurf(); }
-    // The picked polygon of the snap object; null when the pick addresses none.
+    bool IsSurf() const { return IsValidSnap() && m_pick->IsSurf(); }
+    // The picked polygon of a valid snap; null when the pick addresses none.
     const Pol* PolP() const;
+    // The polygon's normal (through the system as a direction when it holds one); false unless
+    // PolP gives a polygon with a normal.
+    bool CalcNorm(Vec3<double>& n) const;
+    const GObj* SnapObjP() const { return m_obj.Obj(); }
+    GObj* SnapObjMP() const { return m_obj.Obj(); }
+    // The same node; two empty handles count as the same.
+    bool IsEqualWrap(const SSlave<Wrap>& wrap) const { return m_wrap.Object() == wrap.Object(); }
+    // A heap copy of the system (owned by the caller), null without one.
+    CSys<double>* CloneCSys() const;
     // The two corners (k and k + 1) of a polygon-edge pick in world coordinates (through the
     // pick's system when it holds one); false for any other pick.
     bool CalcEdgPnt(Vec3<double>& a, Vec3<double>& b) const;
@@ -65,7 +82,7 @@ public:
     // A pick holding a clone of pick on the snap object obj (its own handle); no node, no system,
     // CRC 0.
     WrapPick(const GeomPick<double>& pick, GObj& obj);
-    // The picked surface of the snap object; null when the pick addresses none.
+    // The picked surface of a valid snap; null when the pick addresses none.
     const Surf* SurfP() const;
     // The picked polygon, respectively surface, of a pick that addresses one (PolP, SurfP tell).
     const Pol& PolC() const;

@@ -1,6 +1,7 @@
-// A pick of one point of a geometry object's point list: the point index is the item. A point
-// has no edge, corner or parameter: those read -1 and the unset parameter, and setting them does
-// nothing.
+// Picks of one point of a geometry object: PntPick of its point list, PntCurPick of its curves'
+// point list, PntSurfPick of its surfaces' point list; the point index is the item. A point has
+// no loop, edge, edge point or parameter: those read -1 and the unset parameter, and setting
+// them does nothing.
 #pragma once
 
 #include "core/curves/GeomPick.h"
@@ -19,8 +20,11 @@ public:
     PntPick& operator=(const PntPick&) = default;
     ~PntPick() override = default;
 
-    // Takes over the other pick's item only.
-    void Copy(const Base& o) override { this->m_item = o.ItemI(); }
+    // The item of another point pick; any other pick changes nothing.
+    void Copy(const Base& o) override
+    {
+        if (o.IsPntPick()) this->m_item = o.ItemI();
+    }
     Base* Clone() const override { return new (std::nothrow) PntPick(*this); }
     void SetEdgT(T) override {}
     void SetEdgPntI(int) override {}
@@ -28,7 +32,6 @@ public:
     bool IsEdg() const override { return false; }
     bool IsEdgT() const override { return false; }
     bool IsEdgPntI() const override { return false; }
-    bool IsEdgStartPntI() const override { return false; }
     bool IsPntPick() const override { return true; }
     bool IsEqualType(const Base& o) const override { return o.IsPntPick(); }
     bool IsEqualItem(const Base& o) const override { return o.IsPntPick() && o.ItemI() == this->m_item; }
@@ -39,4 +42,32 @@ public:
     int EdgI() const override { return -1; }
     int EdgPntI() const override { return -1; }
     T EdgT() const override { return kNoT; }
+};
+
+template <class T>
+class PntCurPick : public PntPick<T> {
+public:
+    using Base = GeomPick<T>;
+
+    PntCurPick() = default;
+    explicit PntCurPick(int item) : PntPick<T>(item) {}
+
+    Base* Clone() const override { return new (std::nothrow) PntCurPick(*this); }
+    bool IsPntCurPick() const override { return true; }
+    bool IsEqualType(const Base& o) const override { return o.IsPntCurPick(); }
+    bool IsEqualItem(const Base& o) const override { return o.IsPntCurPick() && o.ItemI() == this->m_item; }
+};
+
+template <class T>
+class PntSurfPick : public PntPick<T> {
+public:
+    using Base = GeomPick<T>;
+
+    PntSurfPick() = default;
+    explicit PntSurfPick(int item) : PntPick<T>(item) {}
+
+    Base* Clone() const override { return new (std::nothrow) PntSurfPick(*this); }
+    bool IsPntSurfPick() const override { return true; }
+    bool IsEqualType(const Base& o) const override { return o.IsPntSurfPick(); }
+    bool IsEqualItem(const Base& o) const override { return o.IsPntSurfPick() && o.ItemI() == this->m_item; }
 };

@@ -6,6 +6,7 @@
 #define KALDO_SCENE_CLASSES(X, N) \
     X(AutoUcsCmd)                 \
     X(Choice)                     \
+    N(DocObj)                     \
     X(FixUcsCmd)                  \
     N(GObj)                       \
     X(GridCmd)                    \

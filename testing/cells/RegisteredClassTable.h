@@ -259,7 +259,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"Scene", "GCell", "GCell", "scene"},
     {"WndGx", "GCell", "n", "gx"},  // the window factory makes nothing without a toolkit backend
     {"CloneObj", "GObj", "n", ""},
-    {"DocObj", "GObj", "n", ""},
+    {"DocObj", "GObj", "n", "scene"},
     {"KaldoObj", "GObj", "m", ""},
     {"PickObj", "GObj", "n", ""},
     {"Stair", "GObj", "n", ""},

@@ -5,6 +5,7 @@
 
 #include "core/curves/LineSegment.h"
 #include "core/curves/NurbsSegment.h"
+#include "core/curves/SurfPick.h"
 #include "core/curves/tests/CurveTestUtil.h"
 
 namespace {
@@ -154,7 +155,7 @@ TEST(LineSegmentTest, EndMatchingLimitsAndFrames)
     ExpectExact(out.m_array[0], {0.25, 0, 0});
     ExpectExact(out.m_array[1], {0.75, 0, 0});
 
-    GeomPick<double> pick;
+    SurfPick<double> pick(0, 0, 0, GeomPick<double>::kNoT);
     s.CalcPickAlignToEnd(pick);
     EXPECT_EQ(pick.EdgPntI(), 0);
     pick.SetEdgT(0.5);

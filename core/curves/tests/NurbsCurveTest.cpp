@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "core/curves/NurbsCurve.h"
+#include "core/curves/SurfPick.h"
 #include "core/curves/tests/CurveTestUtil.h"
 
 namespace {
@@ -357,7 +358,7 @@ TEST(CurPickTest, AParameterPickIsNoPointPick)
     EXPECT_FALSE(pnt.IsEqualItemEdg(p));
     EXPECT_TRUE(pnt.IsEdgEndPntI(1));
 
-    GeomPick<double> plain;
+    SurfPick<double> plain;
     EXPECT_FALSE(p.IsEqualType(plain));
     EXPECT_FALSE(p.IsEqualItem(plain));
     CurPick<double> copy;

@@ -93,7 +93,7 @@ TEST_F(SurfaceEdges, EdgeParameters)
     EXPECT_DOUBLE_EQ(uv.y, 1);
     EXPECT_TRUE(fixed.y);
     EXPECT_FALSE(fixed.x);
-    EXPECT_TRUE(s.CalcEdg_tUVfix(uv, fixed, IsoSurfPick<double>(0, 3.5, 0.5, 1, -1)));
+    EXPECT_TRUE(s.CalcEdg_tUVfix(uv, fixed, IsoSurfPick<double>::OnIsoU(0, 1, 3.5, 0.5)));
     EXPECT_DOUBLE_EQ(uv.x, 3.5);
     EXPECT_TRUE(fixed.x);
     EXPECT_FALSE(fixed.y);
@@ -254,11 +254,11 @@ TEST(SurfaceSearchHelpers, DragRowChoiceAndProjection)
     SurfPick<double> no(1, 2, GeomPick<double>::kNoT);
     EXPECT_TRUE(no.IsSurfEdgI());
     EXPECT_FALSE(no.IsSurfEdgT());
-    IsoSurfPick<double> ip(1, 0.5, 0.5, 2, 3);
+    IsoSurfPick<double> ip = IsoSurfPick<double>::OnCP(1, 2, 3);
     EXPECT_TRUE(ip.IsSurfCP());
     std::unique_ptr<GeomPick<double>> c(ip.Clone());
     EXPECT_TRUE(c->IsSurfIsoPick());
-    EXPECT_EQ(static_cast<IsoSurfPick<double>*>(c.get())->col, 3);
+    EXPECT_EQ(static_cast<IsoSurfPick<double>*>(c.get())->cpV, 3);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/curves/LineSegment.h"
 #include "core/curves/NurbsSegment.h"
+#include "core/curves/SurfPick.h"
 #include "core/curves/tests/CurveTestUtil.h"
 
 namespace {
@@ -92,12 +93,13 @@ TEST(SegmentParts, Bubbles)
 
 TEST(SegmentParts, PicksAndCuts)
 {
-    GeomPick<double> p;
+    SurfPick<double> p;
     EXPECT_EQ(p.ItemI(), -1);
     EXPECT_FALSE(p.IsEdgT());
     EXPECT_FALSE(p.IsCurPick());
     EXPECT_FALSE(p.IsSurfCP());
     p.m_item = 4;
+    p.m_ih = p.m_edg = 0;
     p.SetEdgT(0.25);
     GeomPick<double>* c = p.Clone();
     EXPECT_TRUE(c->IsEdgT());

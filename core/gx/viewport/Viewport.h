@@ -167,15 +167,20 @@ public:
     // Defined in core/scene/ViewportPolDraw.cpp.
     void DRAW_POLYGON(const Pol& p, e_Brush brush);
     void DRAW_POLYGON(const Pol& p, const CSys<double>& cs, e_Brush brush);
-    // Not built yet: calling any of these fails at link.
+    // Defined in core/scene/ViewportGeomDraw.cpp. Curves and segments draw through 32 points per
+    // span; DRAW_CUR_SCR draws pixel lines where the host has them.
     void DRAW_CUR(const NurbsCurve<double>& c, const CSys<double>& cs, e_Brush brush);
     void DRAW_CUR(const Container<BaseSegment<double>>& segs, bool closed, e_Brush brush);
     void DRAW_CUR_SCR(const Container<BaseSegment<double>>& segs, bool closed, e_Brush brush);
     void DRAW_NSEG(const BaseSegment<double>& s, e_Brush brush);
     void DRAW_NSEG(const BaseSegment<double>& s, double t0, double t1, e_Brush brush);
+    // The half of the picked segment at its picked end (the end point: the second half).
     void DRAW_NSEGEND(const Curs& curs, const CurPick<double>& pick, e_Brush brush);
+    // The picked curve segment, polygon edge or surface edge of o; nothing for other picks and
+    // for indices o does not hold.
     void DRAW_PICKSEG(const GObj& o, const GeomPick<double>& pick, e_Brush brush);
     void DRAW_SURF(const Surf& s, e_Brush brush);
+    // Not built yet: calling any of these fails at link.
     void DRAW_SURFEDG(const Surf& s, int loop, int edge, e_Brush brush);
     void DRAW_BUB(const BBubble<double>& b, e_Brush brush);
     void DRAW_INST_COL(const ShpInst& i, e_Brush brush);

@@ -144,9 +144,9 @@ void NSurf::SetPntWeight(const GeomPick<double>& pick, double w)
     if (!HasNet()) return;
     if (pick.IsSurfIsoPick()) {
         const IsoSurfPick<double>& iso = static_cast<const IsoSurfPick<double>&>(pick);
-        if (iso.IsSurfCP() && iso.row >= 0 && iso.row < surface->Pw.nRows && iso.col >= 0 &&
-            iso.col < surface->Pw.nCols)
-            surface->Pw.rows[iso.row][iso.col].w = w;
+        if (iso.IsSurfCP() && iso.cpU >= 0 && iso.cpU < surface->Pw.nRows && iso.cpV >= 0 &&
+            iso.cpV < surface->Pw.nCols)
+            surface->Pw.rows[iso.cpU][iso.cpV].w = w;
         return;
     }
     if (!pick.IsSurfEdgI()) return;
@@ -611,8 +611,8 @@ int NSurf::PickPnt(const GeomPick<double>& pick) const
     if (!HasNet()) return -1;
     if (pick.IsSurfIsoPick()) {
         const IsoSurfPick<double>& iso = static_cast<const IsoSurfPick<double>&>(pick);
-        if (iso.row >= 0 && iso.row < surface->pntIdx.nRows && iso.col >= 0 && iso.col < surface->pntIdx.nCols)
-            return surface->pntIdx.rows[iso.row][iso.col];
+        if (iso.cpU >= 0 && iso.cpU < surface->pntIdx.nRows && iso.cpV >= 0 && iso.cpV < surface->pntIdx.nCols)
+            return surface->pntIdx.rows[iso.cpU][iso.cpV];
         return -1;
     }
     if (!pick.IsSurfEdgI()) return -1;
@@ -626,8 +626,8 @@ double NSurf::PickPntWght(const GeomPick<double>& pick) const
     if (!HasNet()) return -1;
     if (pick.IsSurfIsoPick()) {
         const IsoSurfPick<double>& iso = static_cast<const IsoSurfPick<double>&>(pick);
-        if (iso.row >= 0 && iso.row < surface->Pw.nRows && iso.col >= 0 && iso.col < surface->Pw.nCols)
-            return surface->Pw.rows[iso.row][iso.col].w;
+        if (iso.cpU >= 0 && iso.cpU < surface->Pw.nRows && iso.cpV >= 0 && iso.cpV < surface->Pw.nCols)
+            return surface->Pw.rows[iso.cpU][iso.cpV].w;
         return -1;
     }
     if (!pick.IsSurfEdgI()) return -1;

@@ -36,11 +36,11 @@ TEST(PolPick, AnswersByItsIndices)
     };
     const Case cases[] = {
         {3, -1, -1, kNoT, true, false, false, false, false, false, false},  // a face
-        {3, 2, 0, kNoT, true, true, true, false, true, true, false},        // a corner
-        {3, 2, 1, kNoT, true, true, true, false, true, false, true},        // an edge's end
+        {3, 2, 0, kNoT, true, true, true, false, true, false, false},       // a corner
+        {3, 2, 1, kNoT, true, true, true, false, true, false, false},       // an edge's end
         {3, 2, -1, 0.25, true, true, true, true, false, false, false},      // a point on an edge
         {3, 2, -1, kNoT, true, true, true, false, false, false, false},     // an edge, no parameter
-        {3, 2, 0, 0.25, true, true, true, false, true, true, false},        // a corner ignores t
+        {3, 2, 0, 0.25, true, true, true, false, true, false, false},       // a corner ignores t
         {3, -1, -1, 0.25, true, false, false, false, false, false, false},  // no edge, no parameter
         {-1, 2, -1, 0.5, false, false, true, true, false, false, false},    // no polygon
         {3, 2, -1, -1, true, true, true, true, false, false, false},        // -1 is a parameter here
@@ -54,7 +54,8 @@ TEST(PolPick, AnswersByItsIndices)
         EXPECT_EQ(g.IsEdgT(), c.edgT);
         EXPECT_EQ(g.IsEdgPntI(), c.edgPntI);
         EXPECT_EQ(g.IsEdgStartPntI(), c.start);
-        EXPECT_EQ(g.IsEdgEndPntI(), c.end);
+        // A polygon edge has no start or end of its own: both answer false.
+        EXPECT_EQ(g.IsEdgEndPntI(2), c.end);
     }
 }
 
@@ -75,18 +76,18 @@ TEST(PolPick, ResetCopyClone)
     EXPECT_EQ(p.EdgI(), 2);
     EXPECT_EQ(p.EdgT(), 0.75);
     EXPECT_EQ(p.pos.z, 3);
-    // From a surface pick the indices and parameter; the position stays.
+    // A surface pick is of another family: nothing changes.
     const SurfPick<double> s(9, 5, 0.125);
     g.Copy(s);
-    EXPECT_EQ(p.ItemI(), 9);
-    EXPECT_EQ(p.EdgI(), 5);
-    EXPECT_EQ(p.EdgT(), 0.125);
+    EXPECT_EQ(p.ItemI(), 7);
+    EXPECT_EQ(p.EdgI(), 2);
+    EXPECT_EQ(p.EdgT(), 0.75);
     EXPECT_EQ(p.pos.y, 2);
 
     std::unique_ptr<GeomPick<double>> c(g.Clone());
     ASSERT_NE(c, nullptr);
     ASSERT_TRUE(c->IsPolPick());
-    EXPECT_EQ(c->ItemI(), 9);
+    EXPECT_EQ(c->ItemI(), 7);
     EXPECT_EQ(static_cast<PolPick<double>&>(*c).pos.x, 1);
     EXPECT_TRUE(c->IsEqualType(src));
     EXPECT_FALSE(c->IsEqualType(s));

@@ -41,11 +41,14 @@ NSurf* AddPatch(Polys& m, int nu, int nv, bool hostless = false)
     return body;
 }
 
-IsoSurfPick<double>* CpPick(int s, int row, int col) { return new IsoSurfPick<double>(s, -1, -1, row, col); }
-// A pick on a u iso line (row index set) or a v iso line (column index set) at (u, v).
+IsoSurfPick<double>* CpPick(int s, int cpU, int cpV)
+{
+    return new IsoSurfPick<double>(IsoSurfPick<double>::OnCP(s, cpU, cpV));
+}
+// A pick on a u iso line (isoU set) or a v iso line (isoV set) at (u, v).
 IsoSurfPick<double>* IsoPick(int s, double u, double v, bool alongU)
 {
-    return new IsoSurfPick<double>(s, u, v, alongU ? 1 : -1, alongU ? -1 : 1);
+    return new IsoSurfPick<double>(s, alongU ? 1 : -1, alongU ? -1 : 1, u, v, -1, -1);
 }
 
 V3 SurfPnt(const Polys& m, int s, double u, double v)
@@ -130,8 +133,8 @@ TEST(PolysDrag, IsoPicksOfTheRarerDirectionAreDropped)
         int u = 0, v = 0;
         for (int j = 0; j < picks.Count(); ++j) {
             const IsoSurfPick<double>& p = static_cast<const IsoSurfPick<double>&>(*picks[j]);
-            u += p.row != -1 && p.col == -1;
-            v += p.col != -1 && p.row == -1;
+            u += p.isoU != -1 && p.isoV == -1;
+            v += p.isoV != -1 && p.isoU == -1;
         }
         EXPECT_EQ(u, c.keptU) << c.nU << " " << c.nV;
         EXPECT_EQ(v, c.keptV) << c.nU << " " << c.nV;

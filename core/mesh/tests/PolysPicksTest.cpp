@@ -87,7 +87,7 @@ TEST(PolysPicks, PickPntNamesTheCornerOfTheEdgePoint)
     EXPECT_EQ(m.PickPnt(SurfEdgPick(1, 0, 2, 1, kNoT)), 4);
     EXPECT_EQ(m.PickPnt(SurfEdgPick(1, 0, 2, -1, 0.5)), -1);
     EXPECT_EQ(m.PickPnt(SurfEdgPick(5, 0, 0, 0, kNoT)), -1);
-    EXPECT_EQ(m.PickPnt(GeomPick<double>()), -1);
+    EXPECT_EQ(m.PickPnt(CurPick<double>()), -1);
 }
 
 TEST(PolysPicks, CalculatePickPosOnEdgesAndSurfaces)
@@ -109,7 +109,7 @@ TEST(PolysPicks, CalculatePickPosOnEdgesAndSurfaces)
     EXPECT_FALSE(m.CalculatePickPos(p, PolPick<double>(0, 7, -1, 0.5)));
     EXPECT_FALSE(m.CalculatePickPos(p, PolPick<double>(-1, 0, -1, 0.5)));
     EXPECT_FALSE(m.CalculatePickPos(p, SurfEdgPick(2, 0, 0, -1, 0.5)));
-    EXPECT_FALSE(m.CalculatePickPos(p, GeomPick<double>()));
+    EXPECT_FALSE(m.CalculatePickPos(p, CurPick<double>()));
     EXPECT_EQ(p, V3(9, 9, 9));
 }
 
@@ -129,11 +129,12 @@ TEST(PolysPicks, EdgIncidPicksMirrorTheParameterOnReversedEdges)
     const SurfPick<double> surfShared = SurfEdgPick(1, 0, 3, 1, 0.75);
     const PolPick<double> noT(0, 1, -1, kNoT);
     const Case cases[] = {
-        {"polygon edge", &onShared, false, {{false, 0, -1, 1, -1, 0.25}, {false, 1, -1, 3, -1, 0.75}}},
+        // A polygon has one loop: its picks answer loop 0.
+        {"polygon edge", &onShared, false, {{false, 0, 0, 1, -1, 0.25}, {false, 1, 0, 3, -1, 0.75}}},
         {"polygon edge to surfaces", &onShared, true, {{true, 0, 0, 1, -1, 0.25}, {true, 1, 0, 3, -1, 0.75}}},
         {"surface edge", &surfShared, false, {{true, 0, 0, 1, -1, 0.25}, {true, 1, 0, 3, -1, 0.75}}},
-        {"open edge", &onOuter, false, {{false, 1, -1, 1, -1, 0.4}}},
-        {"no parameter", &noT, false, {{false, 0, -1, 1, -1, kNoT}, {false, 1, -1, 3, -1, kNoT}}},
+        {"open edge", &onOuter, false, {{false, 1, 0, 1, -1, 0.4}}},
+        {"no parameter", &noT, false, {{false, 0, 0, 1, -1, kNoT}, {false, 1, 0, 3, -1, kNoT}}},
     };
     for (const Case& c : cases) {
         Container<GeomPick<double>> out;
@@ -147,7 +148,7 @@ TEST(PolysPicks, EdgIncidPicksMirrorTheParameterOnReversedEdges)
     m.CalculateEdgIncidPicks(out, onOuter, false);
     m.CalculateEdgIncidPicks(out, PolPick<double>(4, 0, -1, 0.5), false);
     m.CalculateEdgIncidPicks(out, SurfEdgPick(0, 1, 0, -1, 0.5), false);
-    m.CalculateEdgIncidPicks(out, GeomPick<double>(), false);
+    m.CalculateEdgIncidPicks(out, CurPick<double>(), false);
     EXPECT_EQ(out.Count(), 1);
 }
 

@@ -673,7 +673,7 @@ TEST(PolysPickSeg, PolygonAndSurfaceEdges)
     e.reset(m.ClonePickEdgSeg(sp));
     ASSERT_TRUE(e);
     EXPECT_EQ((*e)[0], 5);
-    EXPECT_FALSE(m.ClonePickEdgSeg(GeomPick<double>()));
+    EXPECT_FALSE(m.ClonePickEdgSeg(CurPick<double>()));
 }
 
 // ---- orientation -----------------------------------------------------------------------------

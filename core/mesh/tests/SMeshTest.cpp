@@ -89,8 +89,8 @@ TEST(SMeshBuild, PicksThatAreNotNewEdgesStayWithTheCaller)
     Cube c;
     Container<HndParam> params;
     params.Move(c.Pick(Cube::kTop, 4, 5, 1.0), 4);
-    params.Move(c.Pick(Cube::kFront, 5, 4, 2.0), 4);            // the same edge, reversed
-    params.Move(new HndParam(new GeomPick<double>(), 3.0), 4);  // no edge kind
+    params.Move(c.Pick(Cube::kFront, 5, 4, 2.0), 4);           // the same edge, reversed
+    params.Move(new HndParam(new CurPick<double>(), 3.0), 4);  // no edge kind
     SurfPick<double>* noEdge = new SurfPick<double>(Cube::kTop, -1, 0.5);
     params.Move(new HndParam(noEdge, 4.0), 4);
     params.Move(new HndParam(), 5.0);  // no pick at all

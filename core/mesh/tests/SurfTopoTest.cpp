@@ -9,6 +9,7 @@
 
 #include "core/curves/LineSegment.h"
 #include "core/curves/SurfPick.h"
+#include "core/mesh/PolPick.h"
 #include "core/mesh/surfaces/FSurf.h"
 #include "core/mesh/tests/MeshTestUtil.h"
 
@@ -282,10 +283,7 @@ TEST_F(SurfTopoSquares, OpenSurfaceEdges)
     EXPECT_FALSE(topo.IsSurfEdgOpen(pick, true, pol01));
     pick.m_edg = -1;
     EXPECT_FALSE(topo.IsSurfEdgOpen(pick, false, none));
-    GeomPick<double> other;
-    other.m_item = a;
-    other.m_ih = 0;
-    other.m_edg = 0;
+    PolPick<double> other(a, 0, -1, GeomPick<double>::kNoT);  // another family
     EXPECT_FALSE(topo.IsSurfEdgOpen(other, false, none));
 }
 

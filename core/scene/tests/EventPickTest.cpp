@@ -1,4 +1,7 @@
+#include "core/scene/EditMesh.h"
 #include "core/scene/tests/SnapTestUtil.h"
+#include "testing/host/TestSysIO.h"
+#include "testing/scene/RecScene.h"
 
 #include <cmath>
 
@@ -42,7 +45,9 @@ TEST_F(NodeFixture, WrapPickCopySharesHandlesAndClonesTheRest)
     b->SetEdgT(-1);
     EXPECT_EQ(b->m_pick->EdgT(), -1.0);
     EXPECT_EQ(a->m_pick->EdgT(), 0.25);
-    EXPECT_TRUE(b->IsPol());
+    // The bare node has no snap object: the polygon pick names no polygon of one.
+    EXPECT_FALSE(b->IsPol());
+    EXPECT_TRUE(b->m_pick->IsPol());
     EXPECT_TRUE(b->IsEdg());
     EXPECT_FALSE(b->IsSurf());
     delete a;
@@ -213,6 +218,128 @@ TEST_F(Fold, MitreNormalOfTheFoldEdge)
     // Both sides on one polygon, or no edge: nothing.
     EXPECT_FALSE(EventPick::CalcSharedEdgNorm(n, a, a, e));
     EXPECT_FALSE(EventPick::CalcSharedEdgNorm(n, a, b, b));
+}
+
+}  // namespace
+
+namespace {
+
+// A node wrapping an object of eight triangles over six points, polygon 7 on vertices 3, 4, 5,
+// at a node system moved by (0, 0, 2) and turned a quarter about X.
+struct CrcNode : ::testing::Test {
+    FakeElements elem;
+    RecScene scene;
+    GObj* obj = new GObj(elem);
+    RecWrap* node = nullptr;
+    void SetUp() override
+    {
+        for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 0), V3(1, 0, 0), V3(0, 1, 0)})
+            obj->m_polys.pnts.AddPoint(p, 8);
+        for (int k = 0; k < 8; ++k) {
+            const int tri[] = {k == 7 ? 3 : 0, k == 7 ? 4 : 1, k == 7 ? 5 : 2};
+            obj->m_polys.pols.Move(new Pol(obj->m_polys.pnts, tri, 3), 8);
+        }
+        node = scene.AddObjNode("n", obj);
+        node->m_cs.J = V3(0, 0, 1);
+        node->m_cs.K = V3(0, -1, 0);
+        node->m_cs.origin = V3(0, 0, 2);
+        TheTestSysIO().hostBuild = SysIO::HostBuild_Cinema4D;
+    }
+    void TearDown() override { TheTestSysIO().hostBuild = SysIO::HostBuild_LightWave; }
+    SSlave<Wrap> Handle() { return node->Handle(); }
+};
+
+TEST_F(CrcNode, NodePickTakesSystemSnapObjectAndChecksum)
+{
+    WrapPick w(PolPick<double>(7, -1, -1, GeomPick<double>::kNoT), Handle());
+    EXPECT_TRUE(w.IsEqualWrap(Handle()));
+    EXPECT_EQ(w.SnapObjP(), obj);
+    EXPECT_EQ(w.SnapObjMP(), obj);
+    ASSERT_TRUE(w.m_cs);
+    EXPECT_EQ(*w.m_cs, node->m_cs);
+    // CRC-64/WE of 07 00 00 00 03 00 00 00 04 00 00 00 05 00 00 00.
+    EXPECT_EQ(w.m_crc, 0x81850B45E16C4606ull);
+    EXPECT_TRUE(w.IsValidSnap());
+    EXPECT_TRUE(w.IsPol());
+    EXPECT_EQ(w.PolP(), obj->m_polys.pols[7]);
+    V3 n;
+    ASSERT_TRUE(w.CalcNorm(n));
+    EXPECT_NEAR(n.y, -1, 1e-12);  // the local +Z normal, turned with the node
+
+    std::unique_ptr<CSys<double>> cs(w.CloneCSys());
+    ASSERT_TRUE(cs);
+    EXPECT_NE(cs.get(), w.m_cs.Obj());
+    EXPECT_EQ(*cs, node->m_cs);
+
+    // The vertex list changes: the pick names another polygon now.
+    Pol& p = *obj->m_polys.pols[7];
+    p.chain.m_array[1] = 5;
+    p.chain.m_array[2] = 4;
+    EXPECT_EQ(w.CalcCrc(), 0x0A5479E5D8E83FE5ull);
+    EXPECT_FALSE(w.IsValidSnap());
+    EXPECT_FALSE(w.IsPol());
+    EXPECT_FALSE(w.CalcNorm(n));
+    EXPECT_EQ(w.PolP(), nullptr);
+
+    // LightWave's node systems are the world.
+    TheTestSysIO().hostBuild = SysIO::HostBuild_LightWave;
+    WrapPick lw(PolPick<double>(7, -1, -1, GeomPick<double>::kNoT), Handle());
+    ASSERT_TRUE(lw.m_cs);
+    EXPECT_EQ(*lw.m_cs, CSys<double>::World());
+    EXPECT_EQ(lw.m_crc, 0x0A5479E5D8E83FE5ull);
+}
+
+TEST_F(CrcNode, StalePicksShareNoPolygon)
+{
+    auto face = [this] {
+        return EventPick(PICK_POL, new WrapPick(PolPick<double>(7, V3(0, 0, 0)), Handle()), V3(0, 0, 0), V3(0, 0, 1), 0,
+                         0, 0);
+    };
+    const EventPick a = face(), b = face();
+    std::unique_ptr<WrapPick> shared(EventPick::CalcSharedPol(a, b));
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->m_crc, 0x81850B45E16C4606ull);
+    obj->m_polys.pols[7]->chain.m_array[1] = 5;
+    EXPECT_EQ(EventPick::CalcSharedPol(a, b), nullptr);
+    V3 n;
+    EXPECT_FALSE(EventPick::CalcSharedPolNorm(n, a, b));
+}
+
+TEST_F(CrcNode, ObjectPicksTakeNoChecksumAndIndicesAreBounded)
+{
+    WrapPick onObj(PolPick<double>(7, -1, -1, GeomPick<double>::kNoT), *obj);
+    EXPECT_EQ(onObj.m_crc, 0u);
+    EXPECT_FALSE(onObj.m_cs);
+    EXPECT_TRUE(onObj.IsEqualWrap(SSlave<Wrap>()));
+    EXPECT_FALSE(onObj.IsEqualWrap(Handle()));
+    EXPECT_EQ(onObj.CloneCSys(), nullptr);
+    obj->m_polys.pols[7]->chain.m_array[1] = 5;
+    EXPECT_TRUE(onObj.IsValidSnap());  // never invalidated by a checksum
+
+    struct Case {
+        const char* what;
+        WrapPick pick;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"the last polygon", WrapPick(PolPick<double>(7, 0, 0.5), *obj), true},
+        {"past the polygons", WrapPick(PolPick<double>(8, 0, 0.5), *obj), false},
+        {"no polygon named", WrapPick(PolPick<double>(-1, 0, 0.5), *obj), true},
+        {"past the surfaces", WrapPick(SurfPick<double>(0), *obj), false},
+        {"no snap object", WrapPick(PolPick<double>(0, 0, 0.5), SSlave<Wrap>()), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.pick.IsValidSnap(), c.valid) << c.what;
+        EXPECT_EQ(c.pick.m_crc, 0u) << c.what;
+    }
+    // Only a named polygon of the snap object has a checksum.
+    EXPECT_NE(cases[0].pick.CalcCrc(), 0u);
+    for (int k = 1; k < 5; ++k) EXPECT_EQ(cases[k].pick.CalcCrc(), 0u) << cases[k].what;
+    // Without a node a pick stays empty.
+    WrapPick bare(PolPick<double>(7, -1, -1, GeomPick<double>::kNoT), SSlave<Wrap>());
+    EXPECT_EQ(bare.SnapObjP(), nullptr);
+    EXPECT_FALSE(bare.m_cs);
+    EXPECT_EQ(bare.m_crc, 0u);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "core/scene/PntPick.h"
 #include "core/scene/tests/GObjEditHost.h"
 
 #include <gtest/gtest.h>
@@ -235,7 +236,7 @@ TEST(GObjCurves, AddPoint)
     // Picks on nothing write nothing.
     Container<GeomPick<double>> none;
     none.Move(new CurPick<double>(-1, 0, -1, 0.5), 2);
-    none.Move(new GeomPick<double>(), 2);
+    none.Move(new PntPick<double>(0), 2);
     obj.AddPoint(V3(1, 0, 0), none, 1e-6);
     EXPECT_TRUE(host.points.empty());
     EXPECT_TRUE(host.curves.empty());

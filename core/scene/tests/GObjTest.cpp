@@ -628,7 +628,9 @@ TEST(ScenePlumbing, APointPickHasOnlyItsItem)
 {
     PntPick<double> p(4);
     const PolPick<double> src(7, 2, 1, 0.5);
-    p.Copy(src);
+    p.Copy(src);  // another family: nothing changes
+    EXPECT_EQ(p.ItemI(), 4);
+    p.Copy(PntPick<double>(7));
     EXPECT_EQ(p.ItemI(), 7);
     EXPECT_EQ(p.m_ih, -1);
     EXPECT_EQ(p.EdgI(), -1);

@@ -737,7 +737,8 @@ TEST_F(UcsTest, EqualPicksShareTheNodeAndTheItem)
     // A pick on a snap object alone: a polygon pick without node or system.
     u.SetObjPick(SSlave<GObj>(), PolPick<double>(2, -1, -1, PolPick<double>::kNoT));
     ASSERT_NE(u.m_pick.Obj(), nullptr);
-    EXPECT_TRUE(u.IsPickPol());
+    EXPECT_TRUE(u.m_pick->m_pick->IsPol());
+    EXPECT_FALSE(u.IsPickPol());  // no snap object holds the polygon
     EXPECT_FALSE(u.IsPickSurf());
     EXPECT_EQ(u.m_pick->m_pick->ItemI(), 2);
     EXPECT_EQ(u.m_pick->m_cs.Obj(), nullptr);
