@@ -46,7 +46,8 @@ void GObj::CalcSelCurSegPics(Container<GeomPick<double>>& out) const
     for (int i = 0; i < n; ++i) {
         const Cur* c = m_curs.curs[i];
         if (!c || !IsCurSel(m_elem, *c)) continue;
-        for (int j = 0; j < c->segs.Count(); ++j) out.Move(new (std::nothrow) CurPick<double>(i, j, -1, kNoT), 16);
+        for (int j = 0; j < c->segs.Count(); ++j)
+            if (CurPick<double>* p = new (std::nothrow) CurPick<double>(i, j, -1, kNoT)) out.Move(p, 16);
     }
 }
 
@@ -72,7 +73,8 @@ void GObj::CalcSelSurfEdgPics(Container<GeomPick<double>>& out) const
                 if (u < 0 || u >= edges || listed[u]) continue;
                 listed[u] = 1;
                 SurfPick<double>* p = new (std::nothrow) SurfPick<double>(s, e, kNoT);
-                if (p) p->m_ih = ih;
+                if (!p) continue;
+                p->m_ih = ih;
                 out.Move(p, 16);
             }
         }

@@ -442,7 +442,8 @@ void Scene::CalcBB(Container<SSlave<Wrap>>& out, double tol)
         } else if (axis >= 0 && axis < Viewport::kPerspective) {
             kept = ev->IsIntersectBox(box, tol);
         }
-        if (kept) out.Move(new (std::nothrow) SSlave<Wrap>(*h), 16);
+        if (!kept) continue;
+        if (SSlave<Wrap>* copy = new (std::nothrow) SSlave<Wrap>(*h)) out.Move(copy, 16);
     }
 }
 
@@ -461,7 +462,7 @@ void Scene::CalcSceneSnap(const Ucs& ucs, const SSlave<Hnd>& hnd)
     Container<SSlave<Wrap>> candidates;
     CalcBB(candidates, tol);
     for (int i = 0; i < candidates.Count(); ++i) {
-        Wrap* w = candidates[i]->Obj();
+        Wrap* w = candidates[i] ? candidates[i]->Obj() : nullptr;
         if (!w) continue;
         SSlave<GObj> snapObj = w->EditMeshM().SnapObjDefer();
         if (const GObj* g = snapObj.Obj()) g->CalcNearSnap(*ev, hnd, *candidates[i], mask);
@@ -479,7 +480,7 @@ bool Scene::CalcPolPick(SObject<EventPick>& out)
     Container<SSlave<Wrap>> candidates;
     CalcBB(candidates, 1e-10);
     for (int i = 0; i < candidates.Count(); ++i) {
-        Wrap* w = candidates[i]->Obj();
+        Wrap* w = candidates[i] ? candidates[i]->Obj() : nullptr;
         if (!w) continue;
         SSlave<GObj> snapObj = w->EditMeshM().SnapObjDefer();
         if (const GObj* g = snapObj.Obj()) g->CalcNearSnap(*ev, SSlave<Hnd>(), *candidates[i], PICK_POL);
