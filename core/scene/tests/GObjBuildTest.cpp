@@ -16,29 +16,30 @@ namespace {
 using V3 = Vec3<double>;
 using Log = std::vector<std::string>;
 
-// Quad elements that log the build calls as "<name>: <call>" and answer a set output box; their
-// BuildEnd can report an abandoned write.
-class LogElements : public TestQuadElements {
+// Elements (quad elements by default) that log the build calls as "<name>: <call>" and answer a
+// set output box; their BuildEnd can report an abandoned write.
+template <class Base>
+class LogElementsOf : public Base {
 public:
     void ResetIn() override
     {
         Note("in");
-        TestQuadElements::ResetIn();
+        Base::ResetIn();
     }
     void ResetOut() override
     {
         Note("out");
-        TestQuadElements::ResetOut();
+        Base::ResetOut();
     }
     void BuildBegin(Wrap& w) override
     {
         Note("begin");
-        TestQuadElements::BuildBegin(w);
+        Base::BuildBegin(w);
     }
     bool BuildEnd() override
     {
         Note("end");
-        const bool done = TestQuadElements::BuildEnd();
+        const bool done = Base::BuildEnd();
         return done && !m_abandon;
     }
     void WriteMat(Wrap&) override { Note("mat"); }
@@ -56,14 +57,18 @@ public:
     bool m_abandon = false;
 };
 
+template <class E>
 struct LogElementsHolder {
-    LogElements m_elemHolder;
+    E m_elemHolder;
 };
 
 // An object that logs its writes; whether it builds, modifies and holds geometry is set.
-class BuildObj : private LogElementsHolder, public GObj {
+template <class E>
+class BuildObjOn : private LogElementsHolder<E>, public GObj {
+    using LogElementsHolder<E>::m_elemHolder;
+
 public:
-    BuildObj(Log& log, const char* name, bool build, bool modify, bool empty = false)
+    BuildObjOn(Log& log, const char* name, bool build, bool modify, bool empty = false)
         : GObj(m_elemHolder), m_log(log), m_name(name), m_build(build), m_modify(modify)
     {
         m_elemHolder.m_log = &log;
@@ -80,13 +85,18 @@ public:
         std::snprintf(t, sizeof t, "%g", tol);
         m_log.push_back(m_name + ": modify " + RecWrap::NameOf(target) + " " + t);
     }
-    LogElements& Elem() { return m_elemHolder; }
+    E& Elem() { return m_elemHolder; }
 
     Log& m_log;
     std::string m_name;
     bool m_build;
     bool m_modify;
 };
+
+using LogElements = LogElementsOf<TestQuadElements>;
+using BuildObj = BuildObjOn<LogElements>;
+// A host whose elements are no quad elements (LightWave's).
+using PlainBuildObj = BuildObjOn<LogElementsOf<FakeElements>>;
 
 BBox<double, false> Box(const V3& a, const V3& b)
 {
@@ -205,6 +215,18 @@ TEST_F(Stack, AnEmptyOutputBoxGivesTheLeastToleranceAndAnAbandonedWriteFails)
     // Abandoned in a modifier's write into P.
     m2->Dirty();
     EXPECT_FALSE(m2->Build());
+}
+
+TEST(GObjBuild, ElementsThatAreNoQuadElementsKeepTheirInputForTheModifiers)
+{
+    Log log;
+    RecScene scene;
+    PlainBuildObj* p = new PlainBuildObj(log, "P", true, false);
+    RecWrap* node = scene.AddObjNode("P", p);
+    scene.AddObjNode("M", new PlainBuildObj(log, "M", false, true), node);
+    ASSERT_TRUE(p->Build());
+    EXPECT_EQ(log, (Log{"P: in", "P: begin", "P: write", "P: end", "P: mat", "P: begin", "M: modify P 1e-10", "P: end",
+                        "P: mat"}));
 }
 
 TEST(GObjBuild, BuildModifierNeedsGeometryAndAnObjectNode)
