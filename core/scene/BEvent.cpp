@@ -96,6 +96,7 @@ void BEvent::ResetSnap()
     snapCSys.ResetObj();
     helpPnts.m_count = 0;
     helpRays.m_count = 0;
+    objPivots.m_count = 0;
     gridI = 0;
     gridJ = 0;
 }

@@ -66,7 +66,7 @@ public:
 
     // ---- bookkeeping ----
     // Drops every candidate, the output, the constraint and grid rays and the work plane; the
-    // guides are emptied (storage kept) and the grid indices set to 0.
+    // guides and the object pivots are emptied (storage kept) and the grid indices set to 0.
     void ResetSnap();
     // Run by the host after filling the event: orthographic rays start on the plane through the
     // world origin; the down ray follows down and up; the plane points follow the event type;
@@ -141,6 +141,8 @@ public:
     int32_t gridJ = 0;
     VectorArray<Vec3<double>, double> helpPnts;
     DynamicArray<BRay<double>> helpRays;
+    // The object pivots (world origins of the snapped objects' systems) met by this snap.
+    VectorArray<Vec3<double>, double> objPivots;
     Vec3<double> outPnt{0.0, 0.0, 0.0};
 
     static constexpr int kGrow = 16;

@@ -105,8 +105,13 @@ void GObj::Refresh()
     if (linked) RefreshLinkToParent();
     HCell::Refresh();
     if (!linked || !m_wrap.Obj() || !IsFocused()) return;
-    // The tool's own system (owner 0) comes with the tool framework.
-    if (CSysOwner() == 1) m_wrap->SetNodeCSys(ParentCSys(), false);
+    if (CSysOwner() == 1) {
+        m_wrap->SetNodeCSys(ParentCSys(), false);
+    } else if (CSysOwner() == 0) {
+        // The tool places the object (in its work UCS).
+        CSys<double> cs = CSys<double>::World();
+        if (const SceneTool* tool = Tool(); tool && tool->CalcToolCSys(cs)) m_wrap->SetNodeCSys(cs, false);
+    }
 }
 
 bool GObj::Is2d() const

@@ -18,10 +18,13 @@
 #include "core/mesh/CVolumes.h"
 #include "core/mesh/PolPick.h"
 #include "core/mesh/Polys.h"
+#include "core/options/SnapOpt.h"
 #include "core/scene/Choice.h"
 
+class BEvent;
 class CVolumes;
 class CutEdg;
+class Hnd;
 template <class T>
 class BBtree;
 class ObjPanel;
@@ -125,8 +128,65 @@ public:
     bool AllocObjectTopo(bool uv);
     // With curs the host's curves first, then the volumes; true.
     bool AllocVolumesUV(bool uv, bool curs);
-    // Empties the input side of the elements (the host geometry read).
-    void ResetInElem() { m_elem.ResetIn(); }
+    // The mesh's links to host elements and points cleared (-1), then the input side of the
+    // elements emptied (the host geometry read).
+    void ResetInElem();
+
+    // ---- building and placing (GObjBuild.cpp) ----
+    // Writes the object into its elements and applies the modifier children in child order (each
+    // onto the output before it, through the output-to-input turn of quad elements); a modifier
+    // then writes into its parent when it is the parent's last modifier, else dirties the parent.
+    // False when the object is not initialised or has no node, or a write into the host was
+    // abandoned (BuildEnd false); a clean object answers true and changes nothing.
+    bool Build();
+    // This object's modification written into target's object (an object wrap): BuildBegin,
+    // WriteModifier, BuildEnd, WriteMat on its elements. False for an empty object, another kind
+    // of node, or a write the elements abandoned.
+    bool BuildModifier(Wrap& target, double tol);
+    // The elements' output box; false (an empty box at the origin) when it is not valid.
+    bool CalcOutBoxLocal(BBox<double, false>& box) const;
+    // The output box carried from cs into the world; false (an empty box at cs's origin) when
+    // not valid.
+    bool CalcOutBoxWorld(BBox<double, false>& box, const CSys<double>& cs) const;
+    // A box's diagonal / 10000, at least 1e-10; 1e-10 for an invalid or not finite box.
+    static double BoxTolerance(const BBox<double, false>& box);
+    // The tool's drawing, then a dotted screen line from the node's box centre to its parent's.
+    void Draw(Viewport& v, Scene& scene) override;
+
+    // ---- snapping (GObjSnap.cpp) ----
+    // The candidates of this object placed as node is: with PICK_PIVOT the origin of the node's
+    // system (always listed in the event's pivots, offered within the snap reach, inclusive),
+    // then the mesh's corners, edges and faces. Every polygon candidate names this object as its
+    // snap object. Nothing without a node.
+    void CalcNearSnap(BEvent& ev, const SSlave<Hnd>& hnd, SSlave<Wrap> node, f_PickMask mask) const;
+
+    // ---- selections and picks (GObjPicks.cpp) ----
+    // When some but not all curves are selected in the elements: a curve pick of every segment of
+    // every selected curve, in order. Nothing otherwise.
+    void CalcSelCurSegPics(Container<GeomPick<double>>& out) const;
+    // When not all surfaces are selected: a surface pick (surface, loop, edge) of every topology
+    // edge of the selected surfaces, each listed once, under the first surface met. Needs current
+    // surface topology.
+    void CalcSelSurfEdgPics(Container<GeomPick<double>>& out) const;
+    // The segment a curve segment pick or a surface edge pick names; null for other picks and for
+    // any index outside the geometry.
+    const BaseSegment<double>* PickSeg(const GeomPick<double>& pick) const;
+    // The curve point of a curve segment point pick, or the mesh point of a surface control point
+    // pick; -1 for other picks and indices outside the geometry.
+    int PickPnt(const GeomPick<double>& pick) const;
+    // The stored position of a curve segment or control point, or of a surface control or point
+    // pick; null for other picks and indices outside the geometry.
+    Vec3<double>* PickPntPos(const GeomPick<double>& pick) const;
+    // A segment end pick moved to the other end (curve: 0 to the last point, any other to 0).
+    void FlipEndSegPntI(GeomPick<double>& pick) const;
+    // A segment pick moved onto the end nearer its parameter (the last point from the middle
+    // parameter on, else the first).
+    void AlignToEndSegPntI(GeomPick<double>& pick) const;
+    // The same item and place: curves by segment and point, surfaces by loop, edge and point,
+    // polygons by edge; surface edges of different items by their segments, either direction.
+    bool IsEqualPick(const GeomPick<double>& a, const GeomPick<double>& b) const;
+    // The same curve segment, or surface edges whose segments match in either direction.
+    bool IsEqualPickEdg(const GeomPick<double>& a, const GeomPick<double>& b) const;
 
     // ---- the node's parent link and the parent suggestion ----
     // Attaches the node under the suggested parent (IsLinkMe) while the object is dirty, focused

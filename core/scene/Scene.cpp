@@ -270,6 +270,12 @@ void Scene::Draw(Viewport& v)
     m_stats.Draw(v, *this);
 }
 
+bool Scene::Build()
+{
+    GObj* obj = dynamic_cast<GObj*>(FocusChoice());
+    return obj && obj->Build();
+}
+
 void Scene::Modify()
 {
     if (Choice* c = FocusChoice()) c->Modify();
@@ -404,8 +410,82 @@ bool Scene::CheckScene(const Scene& scene, const char** why)
 
 Ucs* Scene::PrevUcsDefer() { return m_prev_ucs.ObjDefer(); }
 
+// ---- snapping against the scene ----
+
+void Scene::CalcBB(Container<SSlave<Wrap>>& out, double tol)
+{
+    const BEvent* ev = m_event;
+    if (!ev) return;
+    const GObj* edited = dynamic_cast<const GObj*>(FocusChoice());
+    const int axis = int(ev->NewPAxis());
+    for (int i = m_all_wraps.Count() - 1; i >= 0; --i) {
+        const SSlave<Wrap>* h = m_all_wraps[i];
+        const Wrap* w = h ? h->Obj() : nullptr;
+        if (!w) {
+            m_all_wraps.DeleteFast(i);
+            continue;
+        }
+        // An invalid wrap keeps its handle until SyncAll drops the wrap: every wrap the scene
+        // owns stays listed.
+        if (!w->IsValid() || w->m_kind == Wrap::kKindNone) continue;
+        if (w->IsObjWrap() && edited && w->GObjC() == edited) continue;
+        const CSys<double> cs = w->CalcWrapCSys();
+        const BBox<double, false> box = w->BoxWorld(&cs);
+        // A node without geometry has no box to pass (its inverted one would make an endless
+        // bubble).
+        if (!box.IsValid()) continue;
+        bool kept = false;
+        if (axis == Viewport::kPerspective) {
+            BBubble<double> b;
+            b.Set2PntPersp(box.min, box.max);
+            kept = ev->IsIntersectBubble(b, tol * tol);
+        } else if (axis >= 0 && axis < Viewport::kPerspective) {
+            kept = ev->IsIntersectBox(box, tol);
+        }
+        if (!kept) continue;
+        if (SSlave<Wrap>* copy = new (std::nothrow) SSlave<Wrap>(*h)) out.Move(copy, 16);
+    }
+}
+
+void Scene::CalcSceneSnap(const Ucs& ucs, const SSlave<Hnd>& hnd)
+{
+    BEvent* ev = m_event;
+    if (!ev) return;
+    ev->ResetSnap();
+    ev->SnapConstrain(hnd, ucs);
+    const Viewport* v = ev->viewport.Obj();
+    const double pix = v ? v->m_pixelSize : 1.0 / 6300.0;
+    const double tol = double(SnapInt(SnapOpt::kSnapPix, 10)) * pix;
+    const Opt* opt = g_opt.Obj();
+    const SnapOpt* so = opt ? dynamic_cast<const SnapOpt*>(opt->Item(Opt::kSnapData)) : nullptr;
+    const f_PickMask mask = so ? so->CalcSnapMask() : 0;
+    Container<SSlave<Wrap>> candidates;
+    CalcBB(candidates, tol);
+    for (int i = 0; i < candidates.Count(); ++i) {
+        Wrap* w = candidates[i] ? candidates[i]->Obj() : nullptr;
+        if (!w) continue;
+        SSlave<GObj> snapObj = w->EditMeshM().SnapObjDefer();
+        if (const GObj* g = snapObj.Obj()) g->CalcNearSnap(*ev, hnd, *candidates[i], mask);
+    }
+    ev->SnapGeomEdg(hnd, ucs);
+    ev->SnapUcs(hnd, ucs);
+    ev->RefreshSnapOut();
+}
+
 bool Scene::CalcPolPick(SObject<EventPick>& out)
 {
     out.ResetObj();
-    return false;
+    BEvent* ev = m_event;
+    if (!ev) return false;
+    Container<SSlave<Wrap>> candidates;
+    CalcBB(candidates, 1e-10);
+    for (int i = 0; i < candidates.Count(); ++i) {
+        Wrap* w = candidates[i] ? candidates[i]->Obj() : nullptr;
+        if (!w) continue;
+        SSlave<GObj> snapObj = w->EditMeshM().SnapObjDefer();
+        if (const GObj* g = snapObj.Obj()) g->CalcNearSnap(*ev, SSlave<Hnd>(), *candidates[i], PICK_POL);
+    }
+    if (const EventPick* best = ev->CalcBestEPick(); best && best->wrapPick) out.SetObj(best->Clone());
+    ev->ResetSnap();
+    return out.Obj() != nullptr;
 }

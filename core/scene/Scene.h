@@ -19,6 +19,7 @@
 #include "core/scene/BUndo.h"
 #include "core/scene/EventPick.h"
 #include "core/scene/Focus.h"
+#include "core/scene/Hnd.h"
 #include "core/scene/Stats.h"
 #include "core/scene/Ucs.h"
 #include "core/scene/Wrap.h"
@@ -111,6 +112,8 @@ public:
     int Mouse();
     // The UCS guides, the focus, the event's own drawing, then the statistics overlay.
     void Draw(Viewport& v);
+    // The focused object's Build; false without a live current choice or when it is no object.
+    bool Build();
     // Runs the focused utility on the selection.
     void Modify();
     // SyncAll, then SyncSel.
@@ -156,9 +159,19 @@ public:
     Ucs* PrevUcsP() const { return m_prev_ucs.Obj(); }
     // The UCS computed under the cursor while hovering without a running choice.
     SObject<Ucs>& HoverUcsM() { return m_hover_ucs; }
-    // The polygon candidate under the mouse of the scene's event: out gets a copy of the best
-    // one; false when there is none. The base finds nothing; scenes that walk their nodes
-    // override it.
+    // ---- snapping against the scene ----
+    // The scene's event snapped: ResetSnap, SnapConstrain, the candidates of every snap object
+    // of the wraps CalcBB keeps ("SnapPix" pixels, 1/6300 for a pixel without a viewport; the
+    // snap options' mask), SnapGeomEdg, SnapUcs, RefreshSnapOut. Nothing without an event.
+    void CalcSceneSnap(const Ucs& ucs, const SSlave<Hnd>& hnd);
+    // Appends (growth 16) a handle to every wrap, taken from the last, whose world box the
+    // event's ray passes within tol: a bubble round the box in perspective, the box in the six
+    // axis views. Handles that read no wrap leave the all-wraps list (the last moves into the
+    // gap); invalid wraps, kind 0 and the object being edited are passed over.
+    void CalcBB(Container<SSlave<Wrap>>& out, double tol);
+    // The polygon candidate under the mouse of the scene's event: the face snaps (mask 0x800) of
+    // the wraps within 1e-10, out a copy of the best one that holds a pick; the event's snap is
+    // reset after. False when there is none.
     virtual bool CalcPolPick(SObject<EventPick>& out);
 
     Stats& StatsM() { return m_stats; }

@@ -57,15 +57,6 @@ void DeleteThroughHost(Wrap& w)
     else Wrap::DeleteNode(w.Handle());
 }
 
-double BoxTolerance(const BBox<double, false>& box)
-{
-    if (!box.IsValid()) return 1e-10;
-    const Vec3<double> d = box.max - box.min;
-    const double diag = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    if (!std::isfinite(diag)) return 1e-10;
-    return diag / 10000 > 1e-10 ? diag / 10000 : 1e-10;
-}
-
 // What a collapse or a conversion makes of one build entry.
 enum class Made { Nothing, InPlace, Replaced, Kept };
 
@@ -242,7 +233,7 @@ void Wrap::CalcParentGObjCs_npol(SObject<GObj>& out, bool copyMats, double& tol)
     Wrap* parent = LiveValid(&ph);
     GObj* own = GObjM();
     if (!parent || !own) return;
-    tol = BoxTolerance(parent->BoxWorld(nullptr));
+    tol = GObj::BoxTolerance(parent->BoxWorld(nullptr));
     own->m_elem.ResetIn();
     if (Elements* in = parent->EditMeshM().ElemInDefer()) own->m_elem.CopyIn(*in, copyMats);
     GObj* g = new (std::nothrow) GObj(own->m_elem);

@@ -2,7 +2,7 @@
 // projects every corner of the mesh once with BEvent::CalcPntVpt, in the same run, in the top view
 // and in perspective. The mesh is a floor of n unit quads with the cursor at a corner in its
 // middle. Counters: ns_per_event (best run), vs_project (over the projection loop's best for the
-// same size and view), candidates.
+// same size and view), candidates. The executable's main also prints the scene snap's summary.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +18,9 @@
 #include "core/mesh/Polys.h"
 #include "core/scene/BEvent.h"
 #include "testing/viewport/RecViewport.h"
+
+// The scene snap's summary (SceneSnapBench.cpp).
+void PrintSceneSnapSummary();
 
 namespace {
 
@@ -176,6 +179,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    PrintSceneSnapSummary();
     if (SnapBest().empty()) return 0;
     std::printf("\nNear snaps per event against projecting every corner (best times; ratio = ours / reference)\n");
     std::printf("%-10s %-12s %14s %14s %8s\n", "polygons", "view", "ours us", "project us", "ratio");
