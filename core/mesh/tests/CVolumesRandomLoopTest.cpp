@@ -39,14 +39,14 @@ constexpr Counts kBaseline[20] = {
     {0, 0, 0, 0, 19, 667},  // seeds 5000 to 9999
     {0, 1, 0, 0, 17, 615},  // seeds 10000 to 14999
     {0, 0, 0, 0, 15, 709},  // seeds 15000 to 19999
-    {0, 3, 0, 0, 14, 730},  // seeds 20000 to 24999
+    {0, 2, 0, 0, 13, 731},  // seeds 20000 to 24999
     {0, 1, 0, 0, 18, 693},  // seeds 25000 to 29999
     {0, 1, 0, 0, 17, 681},  // seeds 30000 to 34999
     {0, 0, 0, 0, 11, 673},  // seeds 35000 to 39999
     {0, 1, 1, 0, 20, 650},  // seeds 40000 to 44999
     {0, 1, 0, 0, 21, 667},  // seeds 45000 to 49999
     {0, 0, 0, 0, 15, 630},  // seeds 50000 to 54999
-    {0, 1, 0, 0, 19, 640},  // seeds 55000 to 59999
+    {0, 0, 0, 0, 18, 641},  // seeds 55000 to 59999
     {0, 2, 0, 0, 15, 739},  // seeds 60000 to 64999
     {0, 1, 0, 0, 19, 706},  // seeds 65000 to 69999
     {0, 1, 1, 0, 14, 740},  // seeds 70000 to 74999
@@ -116,6 +116,8 @@ constexpr OnceBroken kOnceBroken[] = {
     {19174, false, "a union wrote a face whose hole meets its border within tol: its triangles cross"},
     {50125, false, "a face welded into a hole of the wall is an object of its own, left alone by an intersection"},
     {126, false, "solids sharing a face only along a strip narrower than tol meet in an edge"},
+    {22327, true, "a face that welding collapsed and the host did not get held two corners of a sliver together"},
+    {56682, true, "an object closed when welded in the host's order went unchecked, welded in its own order"},
 };
 
 TEST(CVolumesRandomLoop, SeedsOnceBroken)
