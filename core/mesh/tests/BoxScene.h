@@ -208,6 +208,10 @@ struct SceneExpectation {
     // is an edge (a result that is right, though the scenes are drawn on nonManifold alone).
     bool nonManifoldWelded = false;
     bool plain = true;  // every step gave the plain boolean of the sets
+    // The last step's tool is turned (the cells cannot hold it) and, taken unturned, leaves solids
+    // meeting in an edge or a corner: the turned one may as well (by a small angle it stays within
+    // tol of the faces it turns away from near its middle), so the result need only be closed.
+    bool turnedContact = false;
 };
 
 // Gaps up to this close and slivers up to this thin merge; the second bound ends the band in which
@@ -694,6 +698,10 @@ inline SceneExpectation ExpectScene(const BoxScene& s, bool withSlack = true)
         }
         if (turned) {
             e.volume = after;
+            BoxScene unturned = s;
+            unturned.boxes[size_t(st.boxes[0])].turn = 0;
+            const SceneExpectation u = ExpectScene(unturned, false);
+            e.turnedContact = u.nonManifold || u.nonManifoldWelded;
             return e;
         }
         noteShape();
