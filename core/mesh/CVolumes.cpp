@@ -1057,8 +1057,12 @@ private:
             if (!cut) continue;
             t.m_count = 0;
             if (Convex(f)) {
-                // Ear clipping cuts a convex face into a fan as well.
-                for (int k = 1; k + 1 < n; ++k) t.Add(Vec3<int>(0, k, k + 1), 16);
+                // Ear clipping, as the host's triangles and the corpus cut a face, cuts a convex
+                // one into a fan from its second corner (its first ear at the first corner, then
+                // back along the ring): which triangles pierce depends on the diagonals, as a
+                // crossing within tol of one passes both triangles beside it.
+                t.Add(Vec3<int>(n - 1, 0, 1), 16);
+                for (int k = n - 1; k >= 3; --k) t.Add(Vec3<int>(k - 1, k, 1), 16);
                 if (t.m_count != n - 2) return false;
             } else {
                 if (scratch.mesh == nullptr) scratch.mesh = new (std::nothrow) Polys(host);

@@ -42,14 +42,14 @@ constexpr Counts kBaseline[20] = {
     {0, 0, 0, 0, 18, 693},  // seeds 25000 to 29999
     {0, 1, 0, 0, 17, 681},  // seeds 30000 to 34999
     {0, 0, 0, 0, 11, 673},  // seeds 35000 to 39999
-    {0, 0, 1, 0, 20, 650},  // seeds 40000 to 44999
+    {0, 0, 0, 0, 20, 651},  // seeds 40000 to 44999
     {0, 0, 0, 0, 21, 667},  // seeds 45000 to 49999
     {0, 0, 0, 0, 15, 630},  // seeds 50000 to 54999
     {0, 0, 0, 0, 18, 641},  // seeds 55000 to 59999
     {0, 0, 0, 0, 15, 739},  // seeds 60000 to 64999
     {0, 0, 0, 0, 19, 706},  // seeds 65000 to 69999
-    {0, 0, 1, 0, 14, 740},  // seeds 70000 to 74999
-    {0, 0, 0, 0, 19, 632},  // seeds 75000 to 79999
+    {0, 0, 0, 0, 14, 741},  // seeds 70000 to 74999
+    {0, 0, 0, 0, 19, 631},  // seeds 75000 to 79999
     {0, 0, 0, 0, 19, 682},  // seeds 80000 to 84999
     {0, 0, 0, 0, 10, 702},  // seeds 85000 to 89999
     {0, 0, 0, 0, 19, 641},  // seeds 90000 to 94999
@@ -119,6 +119,7 @@ constexpr OnceBroken kOnceBroken[] = {
     {56682, true, "an object closed when welded in the host's order went unchecked, welded in its own order"},
     {29816, false,
      "a cut whose face lay tol from both faces of a skin 2 tol thick left the skin meeting a box in an edge"},
+    {72184, true, "a face crossing its neighbour at 1e-4 rad, within tol of the diagonal the check's fan took"},
     {92686, false, "a cut by a tool turned 1e-5 rad left solids meeting in an edge, where the cells expected none"},
 };
 
