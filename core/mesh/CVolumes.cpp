@@ -769,6 +769,9 @@ bool FailBoolean(Polys& out, DynamicArray<int>* removeList, int removed, Contain
 const char* const kShortOfMemory = "memory ran short";
 const char* const kNotASolid = "the result would not be a closed solid";
 const char* const kNoSplit = "a face could not be split along its cuts";
+// Times the result is checked again after dropping the faces welding left fewer than three
+// corners; a result that still loses faces then is refused.
+constexpr int kCollapsePasses = 3;
 
 // Whether faces make closed solids, by the merge rule of the tolerance model: points welded within
 // tol (to the earliest point no farther than tol on every axis, found through a grid of cells
@@ -1054,8 +1057,12 @@ private:
             if (!cut) continue;
             t.m_count = 0;
             if (Convex(f)) {
-                // Ear clipping cuts a convex face into a fan as well.
-                for (int k = 1; k + 1 < n; ++k) t.Add(Vec3<int>(0, k, k + 1), 16);
+                // Ear clipping, as the host's triangles and the corpus cut a face, cuts a convex
+                // one into a fan from its second corner (its first ear at the first corner, then
+                // back along the ring): which triangles pierce depends on the diagonals, as a
+                // crossing within tol of one passes both triangles beside it.
+                t.Add(Vec3<int>(n - 1, 0, 1), 16);
+                for (int k = n - 1; k >= 3; --k) t.Add(Vec3<int>(k - 1, k, 1), 16);
                 if (t.m_count != n - 2) return false;
             } else {
                 if (scratch.mesh == nullptr) scratch.mesh = new (std::nothrow) Polys(host);
@@ -1318,6 +1325,45 @@ struct ToolShape {
     }
 };
 
+// Whether the met objects together make closed solids once welded (SolidTest), their polygons
+// taken in the host's order, as the result is checked and as the host welds them: welding keeps
+// the earliest point of a chain of points each within tol of the next, so the order decides.
+bool ObjectsHold(const CVolumes& v, const DynamicArray<int>& metObjs, double tol)
+{
+    struct Entry {
+        int elem, obj, pol;
+    };
+    DynamicArray<Entry> order;
+    for (int k = 0; k < metObjs.m_count; ++k) {
+        const CutEdg& A = *v.objs[metObjs.m_array[k]];
+        for (int p = 0; p < A.pols.Count(); ++p) {
+            if (A.pols[p] == nullptr) continue;
+            const int n = order.m_count;
+            order.Add(Entry{A.pols[p]->elemI, k, p}, 1024);
+            if (order.m_count != n + 1) return false;
+        }
+    }
+    std::sort(order.m_array, order.m_array + order.m_count, [](const Entry& a, const Entry& b) {
+        return a.elem != b.elem ? a.elem < b.elem : a.obj != b.obj ? a.obj < b.obj : a.pol < b.pol;
+    });
+    return IsSolid(tol, [&](SolidTest& test) {
+        Container<DynamicArray<int>> welds;  // per met object, its points' welded numbers
+        for (int k = 0; k < metObjs.m_count; ++k) {
+            DynamicArray<int>* weld = new (std::nothrow) DynamicArray<int>();
+            if (weld == nullptr) {
+                NoteAllocFailure();
+                return;
+            }
+            welds.Move(weld, metObjs.m_count);
+            if (welds.Count() != k + 1 || !test.Begin(*v.objs[metObjs.m_array[k]], *weld)) return;
+        }
+        for (int i = 0; i < order.m_count; ++i) {
+            const CutEdg& A = *v.objs[metObjs.m_array[order.m_array[i].obj]];
+            test.AddPol(A, *welds[order.m_array[i].obj], *A.pols[order.m_array[i].pol]);
+        }
+    });
+}
+
 // The result as the host will hold it: the host polygons of the objects B's box met (metObjs, cut
 // or not) left off the remove list (entries from first on), in the host's order, then out;
 // without a list out alone (the kept host polygons are then in it). True when it is a closed
@@ -1492,15 +1538,19 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
     }
     // Objects closed only once their points are welded within tol, or only all together (a face
     // that welds into another object's hole), are held to a closed result too.
-    if (checkResult && !metClosed && !watch.Failed())
-        checkResult = IsSolid(tol, [&](SolidTest& test) {
-            for (int k = 0; k < metObjs.m_count; ++k) test.Add(*objs[metObjs.m_array[k]]);
-        });
+    if (checkResult && !metClosed && !watch.Failed()) checkResult = ObjectsHold(*this, metObjs, tol);
     DynamicArray<int> collapsed;
-    const bool holds = !checkResult || held.Count() == 0 || watch.Failed() ||
-                       ResultHolds(out, removeList, removed, *this, metObjs, tol, collapsed);
-    // A polygon narrower than tol all along is no face once welded: the host does not get it.
-    if (holds && collapsed.m_count > 0 && !watch.Failed()) DeletePols(out, collapsed);
+    bool holds = !checkResult || held.Count() == 0 || watch.Failed() ||
+                 ResultHolds(out, removeList, removed, *this, metObjs, tol, collapsed);
+    // A polygon narrower than tol all along is no face once welded: the host does not get it. Its
+    // points took part in the welding, so what is left is checked again as the host will hold it;
+    // a weld that held only through them (two corners each within tol of a dropped point, not of
+    // each other) leaves a sliver open.
+    for (int pass = 0; holds && collapsed.m_count > 0 && !watch.Failed(); ++pass) {
+        DeletePols(out, collapsed);
+        collapsed.m_count = 0;
+        holds = pass < kCollapsePasses && ResultHolds(out, removeList, removed, *this, metObjs, tol, collapsed);
+    }
     lap.To(&BooleanTimes::classify);
     if (watch.Failed()) {
         DropVolumeFlags();  // a flag computed short of memory may be wrong

@@ -179,7 +179,7 @@ inline Case SceneCase(const BoxScene& s, const SceneVariant& v, const std::strin
     const SceneExpectation e = ExpectScene(s);
     c.volume = e.volume;
     c.slack = e.slack;
-    c.manifold = !e.nonManifold && !e.nonManifoldWelded;
+    c.manifold = !e.nonManifold && !e.nonManifoldWelded && !e.turnedContact && !e.chained;
     c.decided = e.valid && !e.ambiguous;
     // Corefinement gives the plain boolean of one object, which the rules for tools that meet no
     // object or lie strictly inside one depart from; an empty result it gives as a sliver; and in a

@@ -208,7 +208,27 @@ struct SceneExpectation {
     // is an edge (a result that is right, though the scenes are drawn on nonManifold alone).
     bool nonManifoldWelded = false;
     bool plain = true;  // every step gave the plain boolean of the sets
+    // The last step's tool is turned (the cells cannot hold it) and, taken unturned, leaves solids
+    // meeting in an edge or a corner: the turned one may as well (by a small angle it stays within
+    // tol of the faces it turns away from near its middle), so the result need only be closed.
+    bool turnedContact = false;
+    // On some axis a plane lies within tol of two others that lie farther than tol apart: which
+    // one it merges with is a choice the cells do not make (a sliver may stay or go), so the
+    // result may as well meet in an edge there.
+    bool chained = false;
 };
+
+// Whether planes on one axis (unsorted) hold such a chain: in sorted order a run of planes each
+// within limit of the next that spans more than limit.
+inline bool PlaneChain(std::vector<double> w, double limit)
+{
+    std::sort(w.begin(), w.end());
+    w.erase(std::unique(w.begin(), w.end()), w.end());
+    for (size_t t = 0; t + 2 < w.size(); ++t)
+        for (size_t j = t + 1; j < w.size() && w[j] - w[j - 1] <= limit; ++j)
+            if (w[j] - w[t] > limit) return true;  // w[j - 1] is within limit of both
+    return false;
+}
 
 // Gaps up to this close and slivers up to this thin merge; the second bound ends the band in which
 // the answer is taken as undecided.
@@ -562,6 +582,16 @@ inline SceneExpectation ExpectScene(const BoxScene& s, bool withSlack = true)
         else if (!lastStepOnly) e.valid = false;
     }
     if (!e.valid) return e;
+    {
+        std::vector<double> w[3];
+        for (const SceneBox& b : s.boxes) {
+            w[2].push_back(b.lo.z), w[2].push_back(b.hi.z);
+            if (b.turn != 0) continue;
+            w[0].push_back(b.lo.x), w[0].push_back(b.hi.x);
+            w[1].push_back(b.lo.y), w[1].push_back(b.hi.y);
+        }
+        e.chained = PlaneChain(w[0], gIn) || PlaneChain(w[1], gIn) || PlaneChain(w[2], gIn);
+    }
     const SceneCells cells(axis);
     const size_t n = size_t(cells.Count());
     std::vector<std::vector<char>> boxCells(s.boxes.size());
@@ -694,6 +724,10 @@ inline SceneExpectation ExpectScene(const BoxScene& s, bool withSlack = true)
         }
         if (turned) {
             e.volume = after;
+            BoxScene unturned = s;
+            unturned.boxes[size_t(st.boxes[0])].turn = 0;
+            const SceneExpectation u = ExpectScene(unturned, false);
+            e.turnedContact = u.nonManifold || u.nonManifoldWelded;
             return e;
         }
         noteShape();

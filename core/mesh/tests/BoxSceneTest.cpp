@@ -203,6 +203,40 @@ TEST(BoxScene, MergeSlackAndContacts)
     Then(turned, {0.5, 0.5, 0.5}, {2, 2, 2}, RTBOOL_SUB, 0.1);
     Then(turned, {0.5, 0.5, 0.5}, {2, 2, 2}, RTBOOL_ADD);
     EXPECT_FALSE(ExpectScene(turned).valid);
+    // A notch at the top of a wall, then a cut through it from the floor up to the notch, beside
+    // it, by a tool turned 1e-5 rad: the bridge over the cut and the wall beyond it meet in an
+    // edge (a seed of the random loop, whose result is that). A turned tool away from the notch
+    // leaves no such edge.
+    BoxScene notch = One({0, 0, 0}, {4.25, 0.15, 2.5});
+    Then(notch, {2.0375, -0.1, 2.075}, {2.5875, 0.25, 2.5 + 0.5 * kTol}, RTBOOL_SUB);
+    Then(notch, {1.6875, -0.1, 0}, {2.0375, 0.25, 2.075 + 0.5 * kTol}, RTBOOL_SUB, 1e-5);
+    EXPECT_FALSE(ExpectScene(notch).nonManifold);
+    EXPECT_TRUE(ExpectScene(notch).turnedContact);
+    // Planes on one axis each within tol of the next, spanning more than tol, chain; spanning no
+    // more, or with a gap wider than tol between them, not.
+    const struct {
+        std::vector<double> planes;
+        bool chained;
+    } chains[] = {
+        {{0, kTol, 2 * kTol}, true},
+        {{2.325, 2.325 + 0.25 * kTol, 2.325 + 0.5 * kTol, 2.325 + 1.25 * kTol}, true},
+        {{2 * kTol, 0, kTol, 5}, true},
+        {{0, 0.5 * kTol, kTol}, false},
+        {{0, 0.25 * kTol, 2 * kTol}, false},
+        {{0, 1}, false},
+    };
+    for (const auto& row : chains) EXPECT_EQ(PlaneChain(row.planes, 1.01 * kTol), row.chained) << row.planes[1];
+    // A skin 2 tol thick cut from tol behind its front face: the tool's face merges with either
+    // face of the skin.
+    BoxScene skin = One({0, 0, 0}, {3, 0.1, 2});
+    Then(skin, {0, 2 * kTol, -0.1}, {2.2, 0.1 + 2 * kTol, 2.4}, RTBOOL_SUB);
+    Then(skin, {0, kTol, 0.2}, {1.05, 0.1 - 0.25 * kTol, 2.4}, RTBOOL_SUB);
+    EXPECT_TRUE(ExpectScene(skin).chained);
+    EXPECT_FALSE(ExpectScene(door).chained);
+    BoxScene away = One({0, 0, 0}, {4.25, 0.15, 2.5});
+    Then(away, {2.0375, -0.1, 2.075}, {2.5875, 0.25, 2.5 + 0.5 * kTol}, RTBOOL_SUB);
+    Then(away, {0.5, -0.1, 0}, {1, 0.25, 2.075}, RTBOOL_SUB, 1e-5);
+    EXPECT_FALSE(ExpectScene(away).turnedContact);
 }
 
 // Every family scene has a decided answer. KALDO_PRINT_SCENES prints each scene's boxes and steps

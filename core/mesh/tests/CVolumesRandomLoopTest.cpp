@@ -31,30 +31,29 @@ constexpr std::uint64_t kRangeSize = 5000;
 // Failures per kind (NaN, open, crossing, negative volume, wrong volume, refused) of each range of
 // seeds as measured; the repair of the boolean brings every one to 0. The result check refuses
 // what would not be a closed solid, so the failures left open or crossing are those it does not
-// see: solids touching in an edge where the cells (which cannot hold a turned tool, nor every
-// chain of points within tol) expect a face, and crossings of faces away from the cut lines or of
-// more corners than it triangulates.
+// see. Where the cells cannot tell whether solids meet in an edge (a turned last tool, a chain of
+// planes within tol), the result need only be closed.
 constexpr Counts kBaseline[20] = {
     {0, 0, 0, 0, 16, 775},  // seeds 0 to 4999
     {0, 0, 0, 0, 19, 667},  // seeds 5000 to 9999
-    {0, 1, 0, 0, 17, 615},  // seeds 10000 to 14999
+    {0, 0, 0, 0, 17, 615},  // seeds 10000 to 14999
     {0, 0, 0, 0, 15, 709},  // seeds 15000 to 19999
-    {0, 3, 0, 0, 14, 730},  // seeds 20000 to 24999
-    {0, 1, 0, 0, 18, 693},  // seeds 25000 to 29999
+    {0, 0, 0, 0, 13, 731},  // seeds 20000 to 24999
+    {0, 0, 0, 0, 18, 693},  // seeds 25000 to 29999
     {0, 1, 0, 0, 17, 681},  // seeds 30000 to 34999
     {0, 0, 0, 0, 11, 673},  // seeds 35000 to 39999
-    {0, 1, 1, 0, 20, 650},  // seeds 40000 to 44999
-    {0, 1, 0, 0, 21, 667},  // seeds 45000 to 49999
+    {0, 0, 0, 0, 20, 651},  // seeds 40000 to 44999
+    {0, 0, 0, 0, 21, 667},  // seeds 45000 to 49999
     {0, 0, 0, 0, 15, 630},  // seeds 50000 to 54999
-    {0, 1, 0, 0, 19, 640},  // seeds 55000 to 59999
-    {0, 2, 0, 0, 15, 739},  // seeds 60000 to 64999
-    {0, 1, 0, 0, 19, 706},  // seeds 65000 to 69999
-    {0, 1, 1, 0, 14, 740},  // seeds 70000 to 74999
-    {0, 0, 0, 0, 19, 632},  // seeds 75000 to 79999
-    {0, 1, 0, 0, 19, 682},  // seeds 80000 to 84999
-    {0, 2, 0, 0, 10, 702},  // seeds 85000 to 89999
-    {0, 1, 0, 0, 19, 641},  // seeds 90000 to 94999
-    {0, 1, 0, 0, 21, 629},  // seeds 95000 to 99999
+    {0, 0, 0, 0, 18, 641},  // seeds 55000 to 59999
+    {0, 0, 0, 0, 15, 739},  // seeds 60000 to 64999
+    {0, 0, 0, 0, 19, 706},  // seeds 65000 to 69999
+    {0, 0, 0, 0, 14, 741},  // seeds 70000 to 74999
+    {0, 0, 0, 0, 19, 631},  // seeds 75000 to 79999
+    {0, 0, 0, 0, 19, 682},  // seeds 80000 to 84999
+    {0, 0, 0, 0, 10, 702},  // seeds 85000 to 89999
+    {0, 0, 0, 0, 19, 641},  // seeds 90000 to 94999
+    {0, 0, 0, 0, 21, 629},  // seeds 95000 to 99999
 };
 
 void RunRange(int range)
@@ -116,6 +115,12 @@ constexpr OnceBroken kOnceBroken[] = {
     {19174, false, "a union wrote a face whose hole meets its border within tol: its triangles cross"},
     {50125, false, "a face welded into a hole of the wall is an object of its own, left alone by an intersection"},
     {126, false, "solids sharing a face only along a strip narrower than tol meet in an edge"},
+    {22327, true, "a face that welding collapsed and the host did not get held two corners of a sliver together"},
+    {56682, true, "an object closed when welded in the host's order went unchecked, welded in its own order"},
+    {29816, false,
+     "a cut whose face lay tol from both faces of a skin 2 tol thick left the skin meeting a box in an edge"},
+    {72184, true, "a face crossing its neighbour at 1e-4 rad, within tol of the diagonal the check's fan took"},
+    {92686, false, "a cut by a tool turned 1e-5 rad left solids meeting in an edge, where the cells expected none"},
 };
 
 TEST(CVolumesRandomLoop, SeedsOnceBroken)
