@@ -805,6 +805,49 @@ bool RoofSlope::Eliminate(Container<RoofSlope>& slopes, Container<RoofPnt>& pnts
 
 namespace {
 
+// Whether the link still joins its two surfaces into one face: both name it, and at the point it was
+// made at they are still neighbours, no slope between them. The elimination may later end other
+// slopes there (a face arriving at the same height) or re-point one surface to a newer link; the
+// two are then separate faces that only touch, and each is exported on its own.
+bool IsLinkStanding(const RoofConnect* c)
+{
+    if (c == nullptr) return false;
+    const RoofSurf* sa = c->rightSurf.Obj();
+    const RoofSurf* sb = c->leftSurf.Obj();
+    if (sa == nullptr || sb == nullptr || sa->leftConnect.Obj() != c || sb->rightConnect.Obj() != c) return false;
+    // The link's point ends a slope of sa's left side (RefreshParallel made it from that slope).
+    for (int k = 0; k < sa->leftSlopes.Count(); ++k) {
+        const RoofSlope* s = SlopeAt(sa->leftSlopes, k);
+        const RoofPnt* p = s != nullptr ? s->endPnt.Obj() : nullptr;
+        bool owns = false;
+        for (int i = 0; p != nullptr && i < p->connects.Count() && !owns; ++i) owns = p->connects[i] == c;
+        if (!owns) continue;
+        const SSlave<RoofPnt> at = HandleOf(const_cast<RoofPnt*>(p));
+        const int n = p->slopes.Count();
+        for (int i = 0; i < n; ++i) {
+            const RoofSlope* si = SlopeAt(p->slopes, i);
+            const RoofSlope* sj = SlopeAt(p->slopes, (i + 1) % n);
+            if (si != nullptr && sj != nullptr && si->CalcPntSurfAcw(at).Obj() == sa &&
+                sj->CalcPntSurfCw(at).Obj() == sb)
+                return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+RoofSurf* ChainLeftOf(const RoofSurf* s)
+{
+    const RoofConnect* c = s->leftConnect.Obj();
+    return IsLinkStanding(c) ? c->leftSurf.Obj() : nullptr;
+}
+
+RoofSurf* ChainRightOf(const RoofSurf* s)
+{
+    const RoofConnect* c = s->rightConnect.Obj();
+    return IsLinkStanding(c) ? c->rightSurf.Obj() : nullptr;
+}
+
 // The segments run end to start and the last ends where the first starts.
 bool IsClosedChain(const NurbsCurve<double>& loop)
 {
@@ -833,7 +876,7 @@ e_RoofExport RoofSurf::ExportSurface(Polys& polys, const Vec3<double>& up)
     RoofSurf* head = this;
     {
         WalkGuard guard(this);
-        for (RoofSurf* s = LeftSurfOf(this); s != nullptr && s != this && !guard.Met(s); s = LeftSurfOf(s)) head = s;
+        for (RoofSurf* s = ChainLeftOf(this); s != nullptr && s != this && !guard.Met(s); s = ChainLeftOf(s)) head = s;
     }
     WalkGuard guard(head);
     for (RoofSurf* S = head; S != nullptr && !S->isExported;) {
@@ -856,10 +899,12 @@ e_RoofExport RoofSurf::ExportSurface(Polys& polys, const Vec3<double>& up)
             loop->AddLineSeg(s->startPnt->pntI, s->endPnt->pntI, g);
         }
         S->isExported = true;
-        S = RightSurfOf(S);
+        S = ChainRightOf(S);
         if (S != nullptr && guard.Met(S)) break;
     }
-    // A walk that met only exported surfaces adds nothing.
+    // A walk that met only exported surfaces adds nothing; when it did not reach this surface, the
+    // surface's face is lost and counts as dropped.
+    if (!isExported) return ROOF_EXPORT_UNCHAINED;
     if (loop->segs.Count() == 0) return ROOF_EXPORT_NONE;
     if (!IsClosedChain(*loop)) return ROOF_EXPORT_UNCHAINED;
     loop->RefreshBox();

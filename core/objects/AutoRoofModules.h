@@ -53,10 +53,11 @@ public:
 
 // What one ExportSurface call did.
 enum e_RoofExport : int {
-    ROOF_EXPORT_NONE = 0,       // already exported, or the walk met only exported surfaces
+    ROOF_EXPORT_NONE = 0,       // already exported
     ROOF_EXPORT_ADDED = 1,      // one free-form surface added
     ROOF_EXPORT_OPEN = 2,       // a bordering slope lacks a start or end point: nothing added
-    ROOF_EXPORT_UNCHAINED = 3,  // the segments do not make one closed chain: nothing added
+    ROOF_EXPORT_UNCHAINED = 3,  // the segments do not make one closed chain, or the chain's walk ended
+                                // before this surface: nothing added
     ROOF_EXPORT_FAILED = 4,     // memory ran out: nothing added
 };
 
@@ -93,7 +94,9 @@ public:
     // empty when there is none (an empty side has none).
     SSlave<RoofSlope> CalcLeftOpenSlope() const;
     SSlave<RoofSlope> CalcRightOpenSlope() const;
-    // Adds at most one free-form surface, for the coplanar chain of this surface, to polys.
+    // Adds at most one free-form surface, for the coplanar chain of this surface, to polys. A link
+    // joins the chain only while it still joins its two surfaces: both name it and, at its point,
+    // no slope lies between them; surfaces that only touch there are faces of their own.
     e_RoofExport ExportSurface(Polys& polys, const Vec3<double>& up);
 };
 

@@ -13,6 +13,7 @@
 #include "core/foundation/Log.h"
 
 #include "core/curves/LineSegment.h"
+#include "core/objects/tests/RoofFamilies.h"
 #include "core/objects/tests/RoofFixtures.h"
 
 using namespace roof_test;
@@ -736,35 +737,90 @@ TEST(AutoRoofLoop, KnownCasesKeepTheirReports)
     struct Known {
         const char* name;
         std::vector<V2> cw;
-        std::vector<int> unchained;  // starts whose report drops one face, its segments not a chain
+        std::vector<double> areas;  // plan areas of the faces, sorted
+        int eliminationsFrom0;      // Eliminate calls that answered true, from the first corner
     };
+    // Both close from every start as the straight skeleton does (the CGAL comparison checks them
+    // face by face). The plus's coplanar arm sides meet only in the centre, the T's two bar-bottom
+    // faces only in the point where the stem's ridge meets the bar's: each is a face of its own.
     const std::vector<Known> corpus = {
-        // A linked pair of coplanar arm faces touching in one point is not one closed chain.
         {"plus",
          {V2(1, 0), V2(1, 1), V2(0, 1), V2(0, 2), V2(1, 2), V2(1, 3), V2(2, 3), V2(2, 2), V2(3, 2), V2(3, 1), V2(2, 1),
           V2(2, 0)},
-         {0, 3, 6, 9}},
-        {"T of equal widths", {V2(2, 2), V2(1, 2), V2(1, 0), V2(0, 0), V2(0, 2), V2(-1, 2), V2(-1, 3), V2(2, 3)}, {}},
+         {0.25, 0.25, 0.25, 0.25, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5},
+         -1},
+        // From (2, 2) too, where a cycle of events could run to the iteration limit: 8 eliminations.
+        {"T of equal widths",
+         {V2(2, 2), V2(1, 2), V2(1, 0), V2(0, 0), V2(0, 2), V2(-1, 2), V2(-1, 3), V2(2, 3)},
+         {0.25, 0.25, 0.25, 0.5, 0.5, 1, 1, 1.25},
+         8},
     };
     for (const Known& k : corpus)
         for (int lh = 0; lh < 2; ++lh)
             for (int start = 0; start < int(k.cw.size()); ++start) {
                 const std::string where =
                     std::string(k.name) + (lh ? " left" : " right") + " from " + std::to_string(start);
-                const bool known = std::find(k.unchained.begin(), k.unchained.end(), start) != k.unchained.end();
                 LogCapture log;
                 RoofResult r;
                 RunRoof(r, FloorFrom(k.cw, start), 0, Frame(lh == 1), k45, 1e-9);
-                EXPECT_EQ(r.ok, !known) << where;
-                EXPECT_FALSE(r.report.limitReached) << where;
-                EXPECT_EQ(r.report.openSlopes, 0) << where;
-                EXPECT_EQ(r.report.facesDropped, known ? 1 : 0) << where;
+                EXPECT_TRUE(r.ok) << where;
+                EXPECT_TRUE(r.report.IsClean()) << where;
+                EXPECT_EQ(r.report.facesExported, int(k.cw.size())) << where;
+                if (start == 0 && k.eliminationsFrom0 >= 0) {
+                    EXPECT_EQ(r.report.eliminations, k.eliminationsFrom0) << where;
+                }
                 std::string why;
-                EXPECT_EQ(IsClosed(r.mesh, &why), !known) << where;
-                EXPECT_TRUE(known || std::fabs(Volume(r.mesh) - 7.0 / 6) < 1e-12) << where << " " << Volume(r.mesh);
-                const std::string text = log.Text();
-                EXPECT_EQ(text.find("Roof not closed:") != std::string::npos, known) << where << ": " << text;
+                EXPECT_TRUE(IsClosed(r.mesh, &why)) << where << ": " << why;
+                EXPECT_NEAR(Volume(r.mesh), 7.0 / 6, 1e-12) << where;
+                std::vector<double> areas;
+                for (int f = 0; f < r.mesh.pols.Count(); ++f)
+                    if (PlanArea(r.mesh, f) > 0) areas.push_back(PlanArea(r.mesh, f));
+                std::sort(areas.begin(), areas.end());
+                ASSERT_EQ(areas.size(), k.areas.size()) << where;
+                for (size_t f = 0; f < areas.size(); ++f) EXPECT_NEAR(areas[f], k.areas[f], 1e-12) << where;
+                EXPECT_EQ(log.Text(), "") << where;
             }
+}
+
+TEST(AutoRoofLoop, CombsCloseWithEachGapFaceOnItsOwn)
+{
+    // The gap bottoms of a comb lie on one line: their faces are coplanar and two of them meet in
+    // one point under a tooth, where the bar's long face arrives at the same height. The link made
+    // there no longer joins them once that face lies between; the faces are exported one by one.
+    const struct {
+        int teeth;
+        double gap, depth;
+        double volume;  // at 45°; 0: not listed
+    } combs[] = {{2, 1, 1, 0},       {2, 0.6, 2, 0},          {3, 1, 1, 0}, {3, 0.6, 2, 0},
+                 {4, 1, 1, 8.0 / 3}, {4, 0.6, 2, 101.0 / 30}, {5, 1, 1, 0}, {6, 0.6, 2, 0}};
+    for (const auto& c : combs) {
+        const Outline outline = Comb(c.teeth, 1, c.gap, c.depth);
+        const int m = int(outline.size());
+        for (int lh = 0; lh < 2; ++lh)
+            for (int start = 0; start < m; ++start) {
+                const std::string where = "comb " + std::to_string(c.teeth) + " gap " + std::to_string(c.gap) +
+                                          (lh ? " left" : " right") + " from " + std::to_string(start);
+                const double tol = TolOf(outline);
+                LogCapture log;
+                RoofResult r;
+                RunRoof(r, outline, start, Frame(lh == 1), k45, tol);
+                EXPECT_TRUE(r.ok) << where;
+                EXPECT_TRUE(r.report.IsClean()) << where;
+                EXPECT_EQ(r.report.facesExported, m) << where;
+                std::string why;
+                EXPECT_TRUE(IsClosed(r.mesh, &why)) << where << ": " << why;
+                double roof = 0, floor = 0;
+                for (int f = 0; f < r.mesh.pols.Count(); ++f) {
+                    (PlanArea(r.mesh, f) > 0 ? roof : floor) += PlanArea(r.mesh, f);
+                    EXPECT_LT(PlaneDeviation(r.mesh, f), tol) << where << " face " << f;
+                }
+                EXPECT_NEAR(roof, -floor, 1e-12) << where;
+                if (c.volume > 0) {
+                    EXPECT_NEAR(Volume(r.mesh), c.volume, 1e-12) << where;
+                }
+                EXPECT_EQ(log.Text(), "") << where;
+            }
+    }
 }
 
 TEST(AutoRoofLoop, AnIterationLimitThatRunsOutExportsWhatClosedAndSaysSo)
