@@ -614,7 +614,7 @@ TEST(AutoRoofLoop, HandFixturesFromEveryStartInBothFramesAtBothSlopes)
         const char* name;
         std::vector<V2> plan;
         double volume45;            // at 45°; times tan(a) at a
-        std::vector<double> areas;  // plan areas of the faces, sorted; empty: not listed
+        std::vector<double> areas;  // plan areas of the faces, sorted
         double ridge45;             // highest roof point at 45°
         std::vector<V2> sharedBy4;  // plan points one mesh index in four faces
     };
@@ -622,8 +622,8 @@ TEST(AutoRoofLoop, HandFixturesFromEveryStartInBothFramesAtBothSlopes)
         {"square", kSquare, 1.0 / 6, {0.25, 0.25, 0.25, 0.25}, 0.5, {V2(0.5, 0.5)}},
         {"rectangle", kRect, 5.0 / 12, {0.25, 0.25, 0.75, 0.75}, 0.5, {}},
         {"L", kL, 2.0 / 3, {0.25, 0.25, 0.5, 0.5, 0.75, 0.75}, 0.5, {V2(0.5, 0.5)}},
-        {"T", kT, 1.436, {}, 0.6, {}},
-        {"split", kSplit, 5.0 / 12, {}, 0.5, {}},
+        {"T", kT, 1.436, {0.25, 0.36, 0.36, 1, 1, 1.19, 1.44}, 0.6, {}},
+        {"split", kSplit, 5.0 / 12, {0.25, 0.25, 0.25, 0.5, 0.75}, 0.5, {}},
     };
     for (const Fixture& fx : fixtures)
         for (double a : {k45, k30})
@@ -660,11 +660,9 @@ TEST(AutoRoofLoop, HandFixturesFromEveryStartInBothFramesAtBothSlopes)
                     double total = 0;
                     for (double x : areas) total += x;
                     EXPECT_NEAR(total, -floorArea, 1e-12) << where;
-                    if (!fx.areas.empty()) {
-                        EXPECT_EQ(areas.size(), fx.areas.size()) << where;
-                        for (size_t k = 0; k < areas.size() && areas.size() == fx.areas.size(); ++k) {
-                            EXPECT_NEAR(areas[k], fx.areas[k], 1e-12) << where;
-                        }
+                    EXPECT_EQ(areas.size(), fx.areas.size()) << where;
+                    for (size_t k = 0; k < areas.size() && areas.size() == fx.areas.size(); ++k) {
+                        EXPECT_NEAR(areas[k], fx.areas[k], 1e-12) << where;
                     }
                     EXPECT_NEAR(top, fx.ridge45 * t, 1e-12) << where;
                     EXPECT_EQ(r.report.facesExported, int(areas.size())) << where;
@@ -686,6 +684,18 @@ TEST(AutoRoofLoop, HandFixturesFromEveryStartInBothFramesAtBothSlopes)
                             EXPECT_NEAR(PlanArea(r.mesh, f), 1.19, 1e-12) << where;
                         }
                         EXPECT_EQ(both, 1) << where;
+                    }
+                    if (std::string(fx.name) == "split") {
+                        // The two faces on the split side share the corner (1, 0) and one plane.
+                        std::vector<int> side;
+                        for (int f = 0; f < r.mesh.pols.Count(); ++f)
+                            if (PlanArea(r.mesh, f) > 0 && PolHasCorner(r.mesh, f, V2(-1, 0))) side.push_back(f);
+                        ASSERT_EQ(side.size(), 2u) << where;
+                        V3 n0 = AreaVector(r.mesh, r.mesh.pols[side[0]]->chain);
+                        V3 n1 = AreaVector(r.mesh, r.mesh.pols[side[1]]->chain);
+                        ASSERT_TRUE(n0.Normalize() && n1.Normalize());
+                        EXPECT_NEAR((n0 - n1).Length(), 0, 1e-12) << where;
+                        EXPECT_NEAR(PlanArea(r.mesh, side[0]) + PlanArea(r.mesh, side[1]), 0.75, 1e-12) << where;
                     }
                 }
 }
