@@ -6,6 +6,7 @@
 #include <new>
 
 #include "core/curves/NurbsCurve.h"
+#include "core/foundation/ArrayFunction.h"
 #include "core/foundation/Log.h"
 #include "core/mesh/MeshCheck.h"
 #include "core/mesh/Polys.h"
@@ -76,7 +77,10 @@ SSlave<T> HandleOf(T* object)
 bool ListSlope(RoofSlopeList& list, RoofSlope* s, int at, int step)
 {
     SSlave<RoofSlope>* h = new (std::nothrow) SSlave<RoofSlope>();
-    if (h == nullptr) return false;
+    if (h == nullptr) {
+        NoteAllocFailure();
+        return false;
+    }
     *h = s;
     if (at < 0) return list.Move(h, step);
     const int before = list.Count();
@@ -178,7 +182,8 @@ RoofSlope::RoofSlope(int idx, Container<RoofPnt>& pnts, RoofSurf& a, RoofSurf& b
         // The point lists this slope as it is made; a point the container refused is deleted and
         // leaves the slope without a start point.
         RoofPnt* corner = new (std::nothrow) RoofPnt(p, p2, (*e)[e->Count() - 1], *this);
-        if (corner != nullptr) pnts.Move(corner, 64);
+        if (corner == nullptr) NoteAllocFailure();
+        else pnts.Move(corner, 64);
     }
     ray.direction = PlanDir(cs, a.norm + b.norm);
     ListSlope(a.rightSlopes, this, -1, 2);
@@ -311,6 +316,7 @@ void RoofPnt::RefreshParallel(double tol)
         if (!sa || !sb || sa.Obj() == sb.Obj()) continue;
         if (!BRay<double>::IsParallel(sa->plane, sb->plane, tol, 0.001)) continue;
         RoofConnect* link = new (std::nothrow) RoofConnect(sb, sa);
+        if (link == nullptr) NoteAllocFailure();
         if (link == nullptr || !connects.Move(link, 4)) continue;
         sa->leftConnect = link;
         sb->rightConnect = link;
@@ -648,6 +654,7 @@ bool RoofSlope::EliminateLeftRight(SSlave<RoofPnt>& pnt, SSlave<RoofSlope> sL, S
             return true;
         }
         RoofPnt* np = new (std::nothrow) RoofPnt(P, P2, -1);
+        if (np == nullptr) NoteAllocFailure();
         if (np == nullptr || !pnts.Move(np, 64)) return false;
         pnt = np;
         np->ConnectEndPntSlope(sL);
@@ -785,7 +792,10 @@ bool RoofSlope::Eliminate(Container<RoofSlope>& slopes, Container<RoofPnt>& pnts
             if (pnt->CalcOpenEdges(a, b) && a->surfA && b->surfB) {
                 RoofSlope* ns = new (std::nothrow)
                     RoofSlope(slopes.Count(), pnt, *a.Obj(), *b.Obj(), *a->surfA.Obj(), *b->surfB.Obj(), cs, tol);
-                if (ns == nullptr) return false;
+                if (ns == nullptr) {
+                    NoteAllocFailure();
+                    return false;
+                }
                 SSlave<RoofSurf> sa = a->surfA, sb = b->surfB;
                 if (!slopes.Move(ns, 64)) {
                     // The slope listed itself before the container refused it: drop those handles.
@@ -980,6 +990,11 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
                    RoofLoopReport& report)
 {
     report = RoofLoopReport();
+    // A graph that lost a handle to a failed allocation gives wrong faces: once one failed, nothing
+    // of the roof is kept.
+    AllocFailWatch watch;
+    const int pntsBefore = polys.pnts.pos.m_count;
+    const int surfsBefore = polys.surfs.Count();
     if (floor.loops.Count() == 0 || floor.loops[0] == nullptr || floor.loops[0]->segs.Count() == 0) {
         LogTimePrintf(nullptr, "Roof not built: the floor has no outer loop.");
         return false;
@@ -994,29 +1009,42 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
         LogTimePrintf(nullptr, "Roof not built: %s.", why);
         return false;
     };
+    auto outOfMemory = [&]() {
+        while (polys.surfs.Count() > surfsBefore) polys.surfs.DeleteLast();
+        if (polys.pnts.pos.m_count > pntsBefore) polys.pnts.pos.m_count = pntsBefore;
+        if (polys.pnts.elemI.m_count > pntsBefore) polys.pnts.elemI.m_count = pntsBefore;
+        floor.AlignSurf(-cs.K);  // as after any other run, whenever it failed
+        report = RoofLoopReport();
+        LogTimePrintf(nullptr, "Roof not built: out of memory, nothing was added.");
+        return false;
+    };
     for (int k = 0; k < m; ++k) {
         const int i = orient == ORIENT_ACW ? k : m - 1 - k;
         if (edges[i] == nullptr) return fail("the floor's loop has an empty slot");
         RoofSurf* s = new (std::nothrow) RoofSurf(i, *edges[i], slope, orient, cs.K);
         if (s == nullptr || !s->seg) {
+            if (s == nullptr) NoteAllocFailure();
             delete s;
-            return fail("out of memory");
+            return outOfMemory();
         }
-        if (!surfs.Move(s, m)) return fail("out of memory");
+        if (!surfs.Move(s, m)) return outOfMemory();
     }
     floor.AlignSurf(-cs.K);
     for (int j = 0; j < m; ++j) {
         RoofSlope* s = new (std::nothrow) RoofSlope(j, pnts, *surfs[j], *surfs[(j + 1) % m], cs);
-        if (s == nullptr || !slopes.Move(s, 64) || !s->startPnt) return fail("out of memory");
+        if (s == nullptr) NoteAllocFailure();
+        if (s == nullptr || !slopes.Move(s, 64) || !s->startPnt) return outOfMemory();
     }
-    if (!CheckRoofGraph(surfs, slopes, pnts, nullptr)) return fail("out of memory");
+    if (watch.Failed() || !CheckRoofGraph(surfs, slopes, pnts, nullptr)) return outOfMemory();
 
     Points<double> unused;
     while (report.eliminations < maxIter) {
         if (!RoofSlope::Eliminate(slopes, pnts, unused, cs, tol)) break;
+        if (watch.Failed()) return outOfMemory();
         ++report.eliminations;
         KALDO_ASSERT_VALID(CheckRoofGraph, surfs, slopes, pnts);
     }
+    if (watch.Failed()) return outOfMemory();
     report.limitReached = maxIter <= 0 || report.eliminations == maxIter;
     for (int k = 0; k < slopes.Count(); ++k)
         if (slopes[k] != nullptr && (!slopes[k]->startPnt || !slopes[k]->endPnt)) ++report.openSlopes;
@@ -1026,8 +1054,7 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
         if (p == nullptr || p->pntI != -1) continue;
         const int before = polys.pnts.pos.m_count;
         const int at = polys.pnts.AddPoint(p->pos, -1, 64);
-        if (polys.pnts.pos.m_count != before + 1 || polys.pnts.elemI.m_count != before + 1)
-            return fail("out of memory");
+        if (polys.pnts.pos.m_count != before + 1 || polys.pnts.elemI.m_count != before + 1) return outOfMemory();
         p->pntI = at;
     }
     bool failed = false;
@@ -1047,7 +1074,7 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
                 break;
         }
     }
-    if (failed) return fail("out of memory while exporting the faces");
+    if (failed || watch.Failed()) return outOfMemory();
     if (report.IsClean()) return true;
     LogTimePrintf(nullptr, "Roof not closed: %d eliminations%s, %d open slopes, %d faces exported, %d dropped.",
                   report.eliminations, report.limitReached ? " (MaxIter reached)" : "", report.openSlopes,

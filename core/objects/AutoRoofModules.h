@@ -228,5 +228,8 @@ struct RoofLoopReport {
 // orders them, the floor turned to face -Z of cs, corner slopes, at most maxIter eliminations,
 // new points added to polys' points, every surface exported, the graph deleted. True when the
 // roof closed; otherwise what closed is exported, one line is logged and the answer is false.
+// When an allocation fails, nothing of the roof is added (no face, no point; the floor is
+// turned as always), the report is empty, "Roof not built: out of memory, nothing was added." is logged and
+// the answer is false.
 bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const CSys<double>& cs, double tol,
                    RoofLoopReport& report);

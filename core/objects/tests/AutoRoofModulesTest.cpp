@@ -833,6 +833,68 @@ TEST(AutoRoofLoop, CombsCloseWithEachGapFaceOnItsOwn)
     }
 }
 
+TEST(AutoRoofLoop, AFailedAllocationAddsNothingOfTheRoofAndSaysSo)
+{
+    // Each allocation of the run fails in turn: the graph, the elimination (with its links and
+    // merges on the T), the points and the export.
+    for (const auto* plan : {&kT, &kSplit}) {
+        const std::vector<V2> outline = World(*plan);
+        const int m = int(outline.size());
+        const double tol = TolOf(outline);
+        auto floorOnly = [&](RoofResult& r) {
+            DynamicArray<int> chain;
+            for (int k = 0; k < m; ++k)
+                chain.Add(r.mesh.pnts.AddPoint(V3(outline[size_t(k)].x, outline[size_t(k)].y, 0), 8), m);
+            r.mesh.AddPol(chain, 4);
+            r.mesh.PolysToFSurf(nullptr);
+            r.mesh.pols.Reset();
+            return r.mesh.surfs.Count() == 1;
+        };
+        int used = 0;
+        {
+            RoofResult r;
+            ASSERT_TRUE(floorOnly(r));
+            SetAllocFailAfter(1 << 30);
+            const bool ok =
+                AllocRoofLoop(r.mesh, static_cast<FSurf&>(*r.mesh.surfs[0]), k45, 10000, Frame(true), tol, r.report);
+            used = (1 << 30) - SetAllocFailAfter(-1);
+            ASSERT_TRUE(ok);
+            ASSERT_GT(used, 20);
+        }
+        for (int k = 0; k <= used; ++k) {
+            LogCapture log;
+            RoofResult r;
+            ASSERT_TRUE(floorOnly(r));
+            SetAllocFailAfter(k);
+            r.ok = AllocRoofLoop(r.mesh, static_cast<FSurf&>(*r.mesh.surfs[0]), k45, 10000, Frame(true), tol, r.report);
+            const bool failed = SetAllocFailAfter(-1) == -1;
+            ASSERT_EQ(failed, k < used) << k;
+            if (!failed) {
+                EXPECT_TRUE(r.ok);
+                break;
+            }
+            EXPECT_FALSE(r.ok) << k;
+            EXPECT_EQ(r.report.eliminations, 0) << k;
+            EXPECT_EQ(r.report.facesExported, 0) << k;
+            EXPECT_EQ(r.mesh.surfs.Count(), 1) << k;
+            EXPECT_EQ(r.mesh.pnts.pos.m_count, m) << k;
+            EXPECT_EQ(r.mesh.pnts.elemI.m_count, m) << k;
+            // The floor alone converts back, turned to face down.
+            ASSERT_TRUE(r.mesh.FSurfToPolys()) << k;
+            ASSERT_EQ(r.mesh.pols.Count(), 1) << k;
+            EXPECT_EQ(r.mesh.pols[0]->chain.m_count, m) << k;
+            EXPECT_LT(PlanArea(r.mesh, 0), 0) << k;
+            // One line: the stamp, then the text.
+            const std::string text = log.Text();
+            const std::string line = "] Roof not built: out of memory, nothing was added.\n";
+            EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << k << ": " << text;
+            EXPECT_EQ(text.size(), 20 + line.size()) << k << ": " << text;
+            EXPECT_EQ(text.rfind(line), 20u) << k << ": " << text;
+            EXPECT_EQ(text[0], '[') << k;
+        }
+    }
+}
+
 TEST(AutoRoofLoop, AnIterationLimitThatRunsOutExportsWhatClosedAndSaysSo)
 {
     const std::vector<V2> outline = World(kT);
