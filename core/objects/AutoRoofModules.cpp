@@ -476,21 +476,30 @@ bool RoofSlope::CalcIntersectPnt(Vec3<double>& P, Vec2<double>& P2, SSlave<RoofS
                                  const CSys<double>& cs, double tol)
 {
     if (!s1 || !s2 || !s1->surfA || !s1->surfB || !s2->surfA || !s2->surfB) return false;
+    V3 meet;
+    const bool single = BRay<double>::Intersect3Plane(meet, s1->surfA->plane, s1->surfB->plane, s2->surfB->plane);
+    // An end point within tol of the planes stands for their meeting only where it coincides with
+    // it: two nearly parallel planes stay within tol of each other far along their meeting line.
+    auto stands = [&](const RoofPnt* e, const BRay<double>& a, const BRay<double>& b) {
+        if (e == nullptr || !OnPlaneVertically(e->pos, cs.K, a, tol) || !OnPlaneVertically(e->pos, cs.K, b, tol))
+            return false;
+        return !single || (std::fabs(meet.x - e->pos.x) <= tol && std::fabs(meet.y - e->pos.y) <= tol &&
+                           std::fabs(meet.z - e->pos.z) <= tol);
+    };
     const RoofPnt* e1 = s1->endPnt.Obj();
-    if (e1 != nullptr && OnPlaneVertically(e1->pos, cs.K, s2->surfA->plane, tol) &&
-        OnPlaneVertically(e1->pos, cs.K, s2->surfB->plane, tol)) {
+    if (stands(e1, s2->surfA->plane, s2->surfB->plane)) {
         P = e1->pos;
         P2 = e1->pos2D;
         return true;
     }
     const RoofPnt* e2 = s2->endPnt.Obj();
-    if (e2 != nullptr && OnPlaneVertically(e2->pos, cs.K, s1->surfA->plane, tol) &&
-        OnPlaneVertically(e2->pos, cs.K, s1->surfB->plane, tol)) {
+    if (stands(e2, s1->surfA->plane, s1->surfB->plane)) {
         P = e2->pos;
         P2 = e2->pos2D;
         return true;
     }
-    if (!BRay<double>::Intersect3Plane(P, s1->surfA->plane, s1->surfB->plane, s2->surfB->plane)) return false;
+    if (!single) return false;
+    P = meet;
     P2 = Plan(cs, P);
     return true;
 }

@@ -225,9 +225,8 @@ struct Outcome {
 Outcome Compare(const Outline& o, uint64_t sampleSeed, int start = 0, bool lh = true, double tolScale = 1e-9)
 {
     const double diag = Diagonal(o);
-    // Finer than the object's 1e-4 of the diagonal: with that, CalcIntersectPnt takes an end point
-    // within tol of two nearly parallel planes for their meeting, and convex polygons of 64 and
-    // more corners get faces that differ from the skeleton.
+    // By default finer than the object's 1e-4 of the diagonal, where features shorter than tol of
+    // the skeleton merge (the convex polygons are compared at that tolerance too).
     const double tol = std::fmax(1e-10, tolScale * diag);
     RoofResult r;
     RunRoof(r, o, start, Frame(lh), kSlope, tol);
@@ -294,6 +293,20 @@ TEST(RoofCgal, ConvexPolygonsAndRegularNGonsEqualTheStraightSkeleton)
         EXPECT_EQ(c.kind, EQUAL) << "regular " << n << ": " << kKindNames[c.kind] << " " << c.detail;
     }
     PrintCounts("regular", 6, counts);
+}
+
+TEST(RoofCgal, AtTheObjectsToleranceConvexRoofsEqualTheSkeletonToo)
+{
+    // With tol at 1e-4 of the diagonal, short edges between nearly parallel planes leave end
+    // points within tol of three planes far from where the planes meet; such a point is not taken
+    // for the meeting, and the faces stay those of the skeleton.
+    for (int n : {10, 25, 64, 100})
+        for (uint64_t seed = 1; seed <= 4; ++seed)
+            for (int lh = 0; lh < 2; ++lh) {
+                const Outcome c = Compare(ConvexPolygon(n, 1000 * uint64_t(n) + seed), seed, 0, lh == 1, 1e-4);
+                EXPECT_EQ(c.kind, EQUAL) << "convex " << n << " seed " << seed << (lh ? " left" : " right") << ": "
+                                         << kKindNames[c.kind] << " " << c.detail;
+            }
 }
 
 TEST(RoofCgal, ConcaveFamiliesAreEqualOrKnownByKind)
