@@ -6,6 +6,7 @@
 #include <new>
 
 #include "core/curves/NurbsCurve.h"
+#include "core/foundation/ArrayFunction.h"
 #include "core/foundation/Log.h"
 #include "core/mesh/MeshCheck.h"
 #include "core/mesh/Polys.h"
@@ -76,7 +77,10 @@ SSlave<T> HandleOf(T* object)
 bool ListSlope(RoofSlopeList& list, RoofSlope* s, int at, int step)
 {
     SSlave<RoofSlope>* h = new (std::nothrow) SSlave<RoofSlope>();
-    if (h == nullptr) return false;
+    if (h == nullptr) {
+        NoteAllocFailure();
+        return false;
+    }
     *h = s;
     if (at < 0) return list.Move(h, step);
     const int before = list.Count();
@@ -178,7 +182,8 @@ RoofSlope::RoofSlope(int idx, Container<RoofPnt>& pnts, RoofSurf& a, RoofSurf& b
         // The point lists this slope as it is made; a point the container refused is deleted and
         // leaves the slope without a start point.
         RoofPnt* corner = new (std::nothrow) RoofPnt(p, p2, (*e)[e->Count() - 1], *this);
-        if (corner != nullptr) pnts.Move(corner, 64);
+        if (corner == nullptr) NoteAllocFailure();
+        else pnts.Move(corner, 64);
     }
     ray.direction = PlanDir(cs, a.norm + b.norm);
     ListSlope(a.rightSlopes, this, -1, 2);
@@ -311,6 +316,7 @@ void RoofPnt::RefreshParallel(double tol)
         if (!sa || !sb || sa.Obj() == sb.Obj()) continue;
         if (!BRay<double>::IsParallel(sa->plane, sb->plane, tol, 0.001)) continue;
         RoofConnect* link = new (std::nothrow) RoofConnect(sb, sa);
+        if (link == nullptr) NoteAllocFailure();
         if (link == nullptr || !connects.Move(link, 4)) continue;
         sa->leftConnect = link;
         sb->rightConnect = link;
@@ -470,21 +476,30 @@ bool RoofSlope::CalcIntersectPnt(Vec3<double>& P, Vec2<double>& P2, SSlave<RoofS
                                  const CSys<double>& cs, double tol)
 {
     if (!s1 || !s2 || !s1->surfA || !s1->surfB || !s2->surfA || !s2->surfB) return false;
+    V3 meet;
+    const bool single = BRay<double>::Intersect3Plane(meet, s1->surfA->plane, s1->surfB->plane, s2->surfB->plane);
+    // An end point within tol of the planes stands for their meeting only where it coincides with
+    // it: two nearly parallel planes stay within tol of each other far along their meeting line.
+    auto stands = [&](const RoofPnt* e, const BRay<double>& a, const BRay<double>& b) {
+        if (e == nullptr || !OnPlaneVertically(e->pos, cs.K, a, tol) || !OnPlaneVertically(e->pos, cs.K, b, tol))
+            return false;
+        return !single || (std::fabs(meet.x - e->pos.x) <= tol && std::fabs(meet.y - e->pos.y) <= tol &&
+                           std::fabs(meet.z - e->pos.z) <= tol);
+    };
     const RoofPnt* e1 = s1->endPnt.Obj();
-    if (e1 != nullptr && OnPlaneVertically(e1->pos, cs.K, s2->surfA->plane, tol) &&
-        OnPlaneVertically(e1->pos, cs.K, s2->surfB->plane, tol)) {
+    if (stands(e1, s2->surfA->plane, s2->surfB->plane)) {
         P = e1->pos;
         P2 = e1->pos2D;
         return true;
     }
     const RoofPnt* e2 = s2->endPnt.Obj();
-    if (e2 != nullptr && OnPlaneVertically(e2->pos, cs.K, s1->surfA->plane, tol) &&
-        OnPlaneVertically(e2->pos, cs.K, s1->surfB->plane, tol)) {
+    if (stands(e2, s1->surfA->plane, s1->surfB->plane)) {
         P = e2->pos;
         P2 = e2->pos2D;
         return true;
     }
-    if (!BRay<double>::Intersect3Plane(P, s1->surfA->plane, s1->surfB->plane, s2->surfB->plane)) return false;
+    if (!single) return false;
+    P = meet;
     P2 = Plan(cs, P);
     return true;
 }
@@ -648,6 +663,7 @@ bool RoofSlope::EliminateLeftRight(SSlave<RoofPnt>& pnt, SSlave<RoofSlope> sL, S
             return true;
         }
         RoofPnt* np = new (std::nothrow) RoofPnt(P, P2, -1);
+        if (np == nullptr) NoteAllocFailure();
         if (np == nullptr || !pnts.Move(np, 64)) return false;
         pnt = np;
         np->ConnectEndPntSlope(sL);
@@ -785,7 +801,10 @@ bool RoofSlope::Eliminate(Container<RoofSlope>& slopes, Container<RoofPnt>& pnts
             if (pnt->CalcOpenEdges(a, b) && a->surfA && b->surfB) {
                 RoofSlope* ns = new (std::nothrow)
                     RoofSlope(slopes.Count(), pnt, *a.Obj(), *b.Obj(), *a->surfA.Obj(), *b->surfB.Obj(), cs, tol);
-                if (ns == nullptr) return false;
+                if (ns == nullptr) {
+                    NoteAllocFailure();
+                    return false;
+                }
                 SSlave<RoofSurf> sa = a->surfA, sb = b->surfB;
                 if (!slopes.Move(ns, 64)) {
                     // The slope listed itself before the container refused it: drop those handles.
@@ -804,6 +823,49 @@ bool RoofSlope::Eliminate(Container<RoofSlope>& slopes, Container<RoofPnt>& pnts
 // ---- the export -------------------------------------------------------------------------------
 
 namespace {
+
+// Whether the link still joins its two surfaces into one face: both name it, and at the point it was
+// made at they are still neighbours, no slope between them. The elimination may later end other
+// slopes there (a face arriving at the same height) or re-point one surface to a newer link; the
+// two are then separate faces that only touch, and each is exported on its own.
+bool IsLinkStanding(const RoofConnect* c)
+{
+    if (c == nullptr) return false;
+    const RoofSurf* sa = c->rightSurf.Obj();
+    const RoofSurf* sb = c->leftSurf.Obj();
+    if (sa == nullptr || sb == nullptr || sa->leftConnect.Obj() != c || sb->rightConnect.Obj() != c) return false;
+    // The link's point ends a slope of sa's left side (RefreshParallel made it from that slope).
+    for (int k = 0; k < sa->leftSlopes.Count(); ++k) {
+        const RoofSlope* s = SlopeAt(sa->leftSlopes, k);
+        const RoofPnt* p = s != nullptr ? s->endPnt.Obj() : nullptr;
+        bool owns = false;
+        for (int i = 0; p != nullptr && i < p->connects.Count() && !owns; ++i) owns = p->connects[i] == c;
+        if (!owns) continue;
+        const SSlave<RoofPnt> at = HandleOf(const_cast<RoofPnt*>(p));
+        const int n = p->slopes.Count();
+        for (int i = 0; i < n; ++i) {
+            const RoofSlope* si = SlopeAt(p->slopes, i);
+            const RoofSlope* sj = SlopeAt(p->slopes, (i + 1) % n);
+            if (si != nullptr && sj != nullptr && si->CalcPntSurfAcw(at).Obj() == sa &&
+                sj->CalcPntSurfCw(at).Obj() == sb)
+                return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+RoofSurf* ChainLeftOf(const RoofSurf* s)
+{
+    const RoofConnect* c = s->leftConnect.Obj();
+    return IsLinkStanding(c) ? c->leftSurf.Obj() : nullptr;
+}
+
+RoofSurf* ChainRightOf(const RoofSurf* s)
+{
+    const RoofConnect* c = s->rightConnect.Obj();
+    return IsLinkStanding(c) ? c->rightSurf.Obj() : nullptr;
+}
 
 // The segments run end to start and the last ends where the first starts.
 bool IsClosedChain(const NurbsCurve<double>& loop)
@@ -833,7 +895,7 @@ e_RoofExport RoofSurf::ExportSurface(Polys& polys, const Vec3<double>& up)
     RoofSurf* head = this;
     {
         WalkGuard guard(this);
-        for (RoofSurf* s = LeftSurfOf(this); s != nullptr && s != this && !guard.Met(s); s = LeftSurfOf(s)) head = s;
+        for (RoofSurf* s = ChainLeftOf(this); s != nullptr && s != this && !guard.Met(s); s = ChainLeftOf(s)) head = s;
     }
     WalkGuard guard(head);
     for (RoofSurf* S = head; S != nullptr && !S->isExported;) {
@@ -856,10 +918,12 @@ e_RoofExport RoofSurf::ExportSurface(Polys& polys, const Vec3<double>& up)
             loop->AddLineSeg(s->startPnt->pntI, s->endPnt->pntI, g);
         }
         S->isExported = true;
-        S = RightSurfOf(S);
+        S = ChainRightOf(S);
         if (S != nullptr && guard.Met(S)) break;
     }
-    // A walk that met only exported surfaces adds nothing.
+    // A walk that met only exported surfaces adds nothing; when it did not reach this surface, the
+    // surface's face is lost and counts as dropped.
+    if (!isExported) return ROOF_EXPORT_UNCHAINED;
     if (loop->segs.Count() == 0) return ROOF_EXPORT_NONE;
     if (!IsClosedChain(*loop)) return ROOF_EXPORT_UNCHAINED;
     loop->RefreshBox();
@@ -935,6 +999,11 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
                    RoofLoopReport& report)
 {
     report = RoofLoopReport();
+    // A graph that lost a handle to a failed allocation gives wrong faces: once one failed, nothing
+    // of the roof is kept.
+    AllocFailWatch watch;
+    const int pntsBefore = polys.pnts.pos.m_count;
+    const int surfsBefore = polys.surfs.Count();
     if (floor.loops.Count() == 0 || floor.loops[0] == nullptr || floor.loops[0]->segs.Count() == 0) {
         LogTimePrintf(nullptr, "Roof not built: the floor has no outer loop.");
         return false;
@@ -949,29 +1018,42 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
         LogTimePrintf(nullptr, "Roof not built: %s.", why);
         return false;
     };
+    auto outOfMemory = [&]() {
+        while (polys.surfs.Count() > surfsBefore) polys.surfs.DeleteLast();
+        if (polys.pnts.pos.m_count > pntsBefore) polys.pnts.pos.m_count = pntsBefore;
+        if (polys.pnts.elemI.m_count > pntsBefore) polys.pnts.elemI.m_count = pntsBefore;
+        floor.AlignSurf(-cs.K);  // as after any other run, whenever it failed
+        report = RoofLoopReport();
+        LogTimePrintf(nullptr, "Roof not built: out of memory, nothing was added.");
+        return false;
+    };
     for (int k = 0; k < m; ++k) {
         const int i = orient == ORIENT_ACW ? k : m - 1 - k;
         if (edges[i] == nullptr) return fail("the floor's loop has an empty slot");
         RoofSurf* s = new (std::nothrow) RoofSurf(i, *edges[i], slope, orient, cs.K);
         if (s == nullptr || !s->seg) {
+            if (s == nullptr) NoteAllocFailure();
             delete s;
-            return fail("out of memory");
+            return outOfMemory();
         }
-        if (!surfs.Move(s, m)) return fail("out of memory");
+        if (!surfs.Move(s, m)) return outOfMemory();
     }
     floor.AlignSurf(-cs.K);
     for (int j = 0; j < m; ++j) {
         RoofSlope* s = new (std::nothrow) RoofSlope(j, pnts, *surfs[j], *surfs[(j + 1) % m], cs);
-        if (s == nullptr || !slopes.Move(s, 64) || !s->startPnt) return fail("out of memory");
+        if (s == nullptr) NoteAllocFailure();
+        if (s == nullptr || !slopes.Move(s, 64) || !s->startPnt) return outOfMemory();
     }
-    if (!CheckRoofGraph(surfs, slopes, pnts, nullptr)) return fail("out of memory");
+    if (watch.Failed() || !CheckRoofGraph(surfs, slopes, pnts, nullptr)) return outOfMemory();
 
     Points<double> unused;
     while (report.eliminations < maxIter) {
         if (!RoofSlope::Eliminate(slopes, pnts, unused, cs, tol)) break;
+        if (watch.Failed()) return outOfMemory();
         ++report.eliminations;
         KALDO_ASSERT_VALID(CheckRoofGraph, surfs, slopes, pnts);
     }
+    if (watch.Failed()) return outOfMemory();
     report.limitReached = maxIter <= 0 || report.eliminations == maxIter;
     for (int k = 0; k < slopes.Count(); ++k)
         if (slopes[k] != nullptr && (!slopes[k]->startPnt || !slopes[k]->endPnt)) ++report.openSlopes;
@@ -981,8 +1063,7 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
         if (p == nullptr || p->pntI != -1) continue;
         const int before = polys.pnts.pos.m_count;
         const int at = polys.pnts.AddPoint(p->pos, -1, 64);
-        if (polys.pnts.pos.m_count != before + 1 || polys.pnts.elemI.m_count != before + 1)
-            return fail("out of memory");
+        if (polys.pnts.pos.m_count != before + 1 || polys.pnts.elemI.m_count != before + 1) return outOfMemory();
         p->pntI = at;
     }
     bool failed = false;
@@ -1002,7 +1083,7 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
                 break;
         }
     }
-    if (failed) return fail("out of memory while exporting the faces");
+    if (failed || watch.Failed()) return outOfMemory();
     if (report.IsClean()) return true;
     LogTimePrintf(nullptr, "Roof not closed: %d eliminations%s, %d open slopes, %d faces exported, %d dropped.",
                   report.eliminations, report.limitReached ? " (MaxIter reached)" : "", report.openSlopes,

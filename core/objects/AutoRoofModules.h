@@ -53,10 +53,11 @@ public:
 
 // What one ExportSurface call did.
 enum e_RoofExport : int {
-    ROOF_EXPORT_NONE = 0,       // already exported, or the walk met only exported surfaces
+    ROOF_EXPORT_NONE = 0,       // already exported
     ROOF_EXPORT_ADDED = 1,      // one free-form surface added
     ROOF_EXPORT_OPEN = 2,       // a bordering slope lacks a start or end point: nothing added
-    ROOF_EXPORT_UNCHAINED = 3,  // the segments do not make one closed chain: nothing added
+    ROOF_EXPORT_UNCHAINED = 3,  // the segments do not make one closed chain, or the chain's walk ended
+                                // before this surface: nothing added
     ROOF_EXPORT_FAILED = 4,     // memory ran out: nothing added
 };
 
@@ -93,7 +94,9 @@ public:
     // empty when there is none (an empty side has none).
     SSlave<RoofSlope> CalcLeftOpenSlope() const;
     SSlave<RoofSlope> CalcRightOpenSlope() const;
-    // Adds at most one free-form surface, for the coplanar chain of this surface, to polys.
+    // Adds at most one free-form surface, for the coplanar chain of this surface, to polys. A link
+    // joins the chain only while it still joins its two surfaces: both name it and, at its point,
+    // no slope lies between them; surfaces that only touch there are faces of their own.
     e_RoofExport ExportSurface(Polys& polys, const Vec3<double>& up);
 };
 
@@ -144,7 +147,9 @@ public:
     bool IsRayIntersectingInside(double len, const SSlave<RoofSlope>& s, double tol) const;
 
     // Where the roof planes of s1's surfA, of the surface between the two (s1's surfB, s2's surfA)
-    // and of s2's surfB meet; an end point of s1 or s2 that lies on the other two planes is reused.
+    // and of s2's surfB meet; an end point of s1 or s2 that lies on the other two planes is reused
+    // when it also coincides with that meeting point within tol (per coordinate): planes nearly
+    // parallel to each other stay within tol of a point far along their meeting line.
     static bool CalcIntersectPnt(Vec3<double>& P, Vec2<double>& P2, SSlave<RoofSlope> s1, SSlave<RoofSlope> s2,
                                  const CSys<double>& cs, double tol);
     // One event: true when one was handled, false when no open slope yields one or memory ran out.
@@ -225,5 +230,8 @@ struct RoofLoopReport {
 // orders them, the floor turned to face -Z of cs, corner slopes, at most maxIter eliminations,
 // new points added to polys' points, every surface exported, the graph deleted. True when the
 // roof closed; otherwise what closed is exported, one line is logged and the answer is false.
+// When an allocation fails, nothing of the roof is added (no face, no point; the floor is
+// turned as always), the report is empty, "Roof not built: out of memory, nothing was added." is logged and
+// the answer is false.
 bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const CSys<double>& cs, double tol,
                    RoofLoopReport& report);

@@ -13,6 +13,7 @@
 #include "core/foundation/Log.h"
 
 #include "core/curves/LineSegment.h"
+#include "core/objects/tests/RoofFamilies.h"
 #include "core/objects/tests/RoofFixtures.h"
 
 using namespace roof_test;
@@ -613,7 +614,7 @@ TEST(AutoRoofLoop, HandFixturesFromEveryStartInBothFramesAtBothSlopes)
         const char* name;
         std::vector<V2> plan;
         double volume45;            // at 45°; times tan(a) at a
-        std::vector<double> areas;  // plan areas of the faces, sorted; empty: not listed
+        std::vector<double> areas;  // plan areas of the faces, sorted
         double ridge45;             // highest roof point at 45°
         std::vector<V2> sharedBy4;  // plan points one mesh index in four faces
     };
@@ -621,8 +622,8 @@ TEST(AutoRoofLoop, HandFixturesFromEveryStartInBothFramesAtBothSlopes)
         {"square", kSquare, 1.0 / 6, {0.25, 0.25, 0.25, 0.25}, 0.5, {V2(0.5, 0.5)}},
         {"rectangle", kRect, 5.0 / 12, {0.25, 0.25, 0.75, 0.75}, 0.5, {}},
         {"L", kL, 2.0 / 3, {0.25, 0.25, 0.5, 0.5, 0.75, 0.75}, 0.5, {V2(0.5, 0.5)}},
-        {"T", kT, 1.436, {}, 0.6, {}},
-        {"split", kSplit, 5.0 / 12, {}, 0.5, {}},
+        {"T", kT, 1.436, {0.25, 0.36, 0.36, 1, 1, 1.19, 1.44}, 0.6, {}},
+        {"split", kSplit, 5.0 / 12, {0.25, 0.25, 0.25, 0.5, 0.75}, 0.5, {}},
     };
     for (const Fixture& fx : fixtures)
         for (double a : {k45, k30})
@@ -659,11 +660,9 @@ TEST(AutoRoofLoop, HandFixturesFromEveryStartInBothFramesAtBothSlopes)
                     double total = 0;
                     for (double x : areas) total += x;
                     EXPECT_NEAR(total, -floorArea, 1e-12) << where;
-                    if (!fx.areas.empty()) {
-                        EXPECT_EQ(areas.size(), fx.areas.size()) << where;
-                        for (size_t k = 0; k < areas.size() && areas.size() == fx.areas.size(); ++k) {
-                            EXPECT_NEAR(areas[k], fx.areas[k], 1e-12) << where;
-                        }
+                    EXPECT_EQ(areas.size(), fx.areas.size()) << where;
+                    for (size_t k = 0; k < areas.size() && areas.size() == fx.areas.size(); ++k) {
+                        EXPECT_NEAR(areas[k], fx.areas[k], 1e-12) << where;
                     }
                     EXPECT_NEAR(top, fx.ridge45 * t, 1e-12) << where;
                     EXPECT_EQ(r.report.facesExported, int(areas.size())) << where;
@@ -685,6 +684,18 @@ TEST(AutoRoofLoop, HandFixturesFromEveryStartInBothFramesAtBothSlopes)
                             EXPECT_NEAR(PlanArea(r.mesh, f), 1.19, 1e-12) << where;
                         }
                         EXPECT_EQ(both, 1) << where;
+                    }
+                    if (std::string(fx.name) == "split") {
+                        // The two faces on the split side share the corner (1, 0) and one plane.
+                        std::vector<int> side;
+                        for (int f = 0; f < r.mesh.pols.Count(); ++f)
+                            if (PlanArea(r.mesh, f) > 0 && PolHasCorner(r.mesh, f, V2(-1, 0))) side.push_back(f);
+                        ASSERT_EQ(side.size(), 2u) << where;
+                        V3 n0 = AreaVector(r.mesh, r.mesh.pols[side[0]]->chain);
+                        V3 n1 = AreaVector(r.mesh, r.mesh.pols[side[1]]->chain);
+                        ASSERT_TRUE(n0.Normalize() && n1.Normalize());
+                        EXPECT_NEAR((n0 - n1).Length(), 0, 1e-12) << where;
+                        EXPECT_NEAR(PlanArea(r.mesh, side[0]) + PlanArea(r.mesh, side[1]), 0.75, 1e-12) << where;
                     }
                 }
 }
@@ -736,35 +747,152 @@ TEST(AutoRoofLoop, KnownCasesKeepTheirReports)
     struct Known {
         const char* name;
         std::vector<V2> cw;
-        std::vector<int> unchained;  // starts whose report drops one face, its segments not a chain
+        std::vector<double> areas;  // plan areas of the faces, sorted
+        int eliminationsFrom0;      // Eliminate calls that answered true, from the first corner
     };
+    // Both close from every start as the straight skeleton does (the CGAL comparison checks them
+    // face by face). The plus's coplanar arm sides meet only in the centre, the T's two bar-bottom
+    // faces only in the point where the stem's ridge meets the bar's: each is a face of its own.
     const std::vector<Known> corpus = {
-        // A linked pair of coplanar arm faces touching in one point is not one closed chain.
         {"plus",
          {V2(1, 0), V2(1, 1), V2(0, 1), V2(0, 2), V2(1, 2), V2(1, 3), V2(2, 3), V2(2, 2), V2(3, 2), V2(3, 1), V2(2, 1),
           V2(2, 0)},
-         {0, 3, 6, 9}},
-        {"T of equal widths", {V2(2, 2), V2(1, 2), V2(1, 0), V2(0, 0), V2(0, 2), V2(-1, 2), V2(-1, 3), V2(2, 3)}, {}},
+         {0.25, 0.25, 0.25, 0.25, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5},
+         -1},
+        // From (2, 2) too, where a cycle of events could run to the iteration limit: 8 eliminations.
+        {"T of equal widths",
+         {V2(2, 2), V2(1, 2), V2(1, 0), V2(0, 0), V2(0, 2), V2(-1, 2), V2(-1, 3), V2(2, 3)},
+         {0.25, 0.25, 0.25, 0.5, 0.5, 1, 1, 1.25},
+         8},
     };
     for (const Known& k : corpus)
         for (int lh = 0; lh < 2; ++lh)
             for (int start = 0; start < int(k.cw.size()); ++start) {
                 const std::string where =
                     std::string(k.name) + (lh ? " left" : " right") + " from " + std::to_string(start);
-                const bool known = std::find(k.unchained.begin(), k.unchained.end(), start) != k.unchained.end();
                 LogCapture log;
                 RoofResult r;
                 RunRoof(r, FloorFrom(k.cw, start), 0, Frame(lh == 1), k45, 1e-9);
-                EXPECT_EQ(r.ok, !known) << where;
-                EXPECT_FALSE(r.report.limitReached) << where;
-                EXPECT_EQ(r.report.openSlopes, 0) << where;
-                EXPECT_EQ(r.report.facesDropped, known ? 1 : 0) << where;
+                EXPECT_TRUE(r.ok) << where;
+                EXPECT_TRUE(r.report.IsClean()) << where;
+                EXPECT_EQ(r.report.facesExported, int(k.cw.size())) << where;
+                if (start == 0 && k.eliminationsFrom0 >= 0) {
+                    EXPECT_EQ(r.report.eliminations, k.eliminationsFrom0) << where;
+                }
                 std::string why;
-                EXPECT_EQ(IsClosed(r.mesh, &why), !known) << where;
-                EXPECT_TRUE(known || std::fabs(Volume(r.mesh) - 7.0 / 6) < 1e-12) << where << " " << Volume(r.mesh);
-                const std::string text = log.Text();
-                EXPECT_EQ(text.find("Roof not closed:") != std::string::npos, known) << where << ": " << text;
+                EXPECT_TRUE(IsClosed(r.mesh, &why)) << where << ": " << why;
+                EXPECT_NEAR(Volume(r.mesh), 7.0 / 6, 1e-12) << where;
+                std::vector<double> areas;
+                for (int f = 0; f < r.mesh.pols.Count(); ++f)
+                    if (PlanArea(r.mesh, f) > 0) areas.push_back(PlanArea(r.mesh, f));
+                std::sort(areas.begin(), areas.end());
+                ASSERT_EQ(areas.size(), k.areas.size()) << where;
+                for (size_t f = 0; f < areas.size(); ++f) EXPECT_NEAR(areas[f], k.areas[f], 1e-12) << where;
+                EXPECT_EQ(log.Text(), "") << where;
             }
+}
+
+TEST(AutoRoofLoop, CombsCloseWithEachGapFaceOnItsOwn)
+{
+    // The gap bottoms of a comb lie on one line: their faces are coplanar and two of them meet in
+    // one point under a tooth, where the bar's long face arrives at the same height. The link made
+    // there no longer joins them once that face lies between; the faces are exported one by one.
+    const struct {
+        int teeth;
+        double gap, depth;
+        double volume;  // at 45°; 0: not listed
+    } combs[] = {{2, 1, 1, 0},       {2, 0.6, 2, 0},          {3, 1, 1, 0}, {3, 0.6, 2, 0},
+                 {4, 1, 1, 8.0 / 3}, {4, 0.6, 2, 101.0 / 30}, {5, 1, 1, 0}, {6, 0.6, 2, 0}};
+    for (const auto& c : combs) {
+        const Outline outline = Comb(c.teeth, 1, c.gap, c.depth);
+        const int m = int(outline.size());
+        for (int lh = 0; lh < 2; ++lh)
+            for (int start = 0; start < m; ++start) {
+                const std::string where = "comb " + std::to_string(c.teeth) + " gap " + std::to_string(c.gap) +
+                                          (lh ? " left" : " right") + " from " + std::to_string(start);
+                const double tol = TolOf(outline);
+                LogCapture log;
+                RoofResult r;
+                RunRoof(r, outline, start, Frame(lh == 1), k45, tol);
+                EXPECT_TRUE(r.ok) << where;
+                EXPECT_TRUE(r.report.IsClean()) << where;
+                EXPECT_EQ(r.report.facesExported, m) << where;
+                std::string why;
+                EXPECT_TRUE(IsClosed(r.mesh, &why)) << where << ": " << why;
+                double roof = 0, floor = 0;
+                for (int f = 0; f < r.mesh.pols.Count(); ++f) {
+                    (PlanArea(r.mesh, f) > 0 ? roof : floor) += PlanArea(r.mesh, f);
+                    EXPECT_LT(PlaneDeviation(r.mesh, f), tol) << where << " face " << f;
+                }
+                EXPECT_NEAR(roof, -floor, 1e-12) << where;
+                if (c.volume > 0) {
+                    EXPECT_NEAR(Volume(r.mesh), c.volume, 1e-12) << where;
+                }
+                EXPECT_EQ(log.Text(), "") << where;
+            }
+    }
+}
+
+TEST(AutoRoofLoop, AFailedAllocationAddsNothingOfTheRoofAndSaysSo)
+{
+    // Each allocation of the run fails in turn: the graph, the elimination (with its links and
+    // merges on the T), the points and the export.
+    for (const auto* plan : {&kT, &kSplit}) {
+        const std::vector<V2> outline = World(*plan);
+        const int m = int(outline.size());
+        const double tol = TolOf(outline);
+        auto floorOnly = [&](RoofResult& r) {
+            DynamicArray<int> chain;
+            for (int k = 0; k < m; ++k)
+                chain.Add(r.mesh.pnts.AddPoint(V3(outline[size_t(k)].x, outline[size_t(k)].y, 0), 8), m);
+            r.mesh.AddPol(chain, 4);
+            r.mesh.PolysToFSurf(nullptr);
+            r.mesh.pols.Reset();
+            return r.mesh.surfs.Count() == 1;
+        };
+        int used = 0;
+        {
+            RoofResult r;
+            ASSERT_TRUE(floorOnly(r));
+            SetAllocFailAfter(1 << 30);
+            const bool ok =
+                AllocRoofLoop(r.mesh, static_cast<FSurf&>(*r.mesh.surfs[0]), k45, 10000, Frame(true), tol, r.report);
+            used = (1 << 30) - SetAllocFailAfter(-1);
+            ASSERT_TRUE(ok);
+            ASSERT_GT(used, 20);
+        }
+        for (int k = 0; k <= used; ++k) {
+            LogCapture log;
+            RoofResult r;
+            ASSERT_TRUE(floorOnly(r));
+            SetAllocFailAfter(k);
+            r.ok = AllocRoofLoop(r.mesh, static_cast<FSurf&>(*r.mesh.surfs[0]), k45, 10000, Frame(true), tol, r.report);
+            const bool failed = SetAllocFailAfter(-1) == -1;
+            ASSERT_EQ(failed, k < used) << k;
+            if (!failed) {
+                EXPECT_TRUE(r.ok);
+                break;
+            }
+            EXPECT_FALSE(r.ok) << k;
+            EXPECT_EQ(r.report.eliminations, 0) << k;
+            EXPECT_EQ(r.report.facesExported, 0) << k;
+            EXPECT_EQ(r.mesh.surfs.Count(), 1) << k;
+            EXPECT_EQ(r.mesh.pnts.pos.m_count, m) << k;
+            EXPECT_EQ(r.mesh.pnts.elemI.m_count, m) << k;
+            // The floor alone converts back, turned to face down.
+            ASSERT_TRUE(r.mesh.FSurfToPolys()) << k;
+            ASSERT_EQ(r.mesh.pols.Count(), 1) << k;
+            EXPECT_EQ(r.mesh.pols[0]->chain.m_count, m) << k;
+            EXPECT_LT(PlanArea(r.mesh, 0), 0) << k;
+            // One line: the stamp, then the text.
+            const std::string text = log.Text();
+            const std::string line = "] Roof not built: out of memory, nothing was added.\n";
+            EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << k << ": " << text;
+            EXPECT_EQ(text.size(), 20 + line.size()) << k << ": " << text;
+            EXPECT_EQ(text.rfind(line), 20u) << k << ": " << text;
+            EXPECT_EQ(text[0], '[') << k;
+        }
+    }
 }
 
 TEST(AutoRoofLoop, AnIterationLimitThatRunsOutExportsWhatClosedAndSaysSo)

@@ -220,16 +220,16 @@ struct Outcome {
     std::string detail;
 };
 
-// Our roof of the outline against the skeleton: kind and, when not equal, what differs.
-Outcome Compare(const Outline& o, uint64_t sampleSeed)
+// Our roof of the outline, listed from vertex start, in the driver's frame or the world's, against
+// the skeleton: kind and, when not equal, what differs.
+Outcome Compare(const Outline& o, uint64_t sampleSeed, int start = 0, bool lh = true, double tolScale = 1e-9)
 {
     const double diag = Diagonal(o);
-    // Finer than the object's 1e-4 of the diagonal: with that, CalcIntersectPnt takes an end point
-    // within tol of two nearly parallel planes for their meeting, and convex polygons of 64 and
-    // more corners get faces that differ from the skeleton.
-    const double tol = std::fmax(1e-10, 1e-9 * diag);
+    // By default finer than the object's 1e-4 of the diagonal, where features shorter than tol of
+    // the skeleton merge (the convex polygons are compared at that tolerance too).
+    const double tol = std::fmax(1e-10, tolScale * diag);
     RoofResult r;
-    RunRoof(r, o, 0, Frame(true), kSlope, tol);
+    RunRoof(r, o, start, Frame(lh), kSlope, tol);
     if (r.report.limitReached) return {AT_LIMIT, ""};
     std::string why;
     if (r.report.openSlopes > 0) return {DROPPED, std::to_string(r.report.facesDropped) + " faces dropped"};
@@ -295,6 +295,20 @@ TEST(RoofCgal, ConvexPolygonsAndRegularNGonsEqualTheStraightSkeleton)
     PrintCounts("regular", 6, counts);
 }
 
+TEST(RoofCgal, AtTheObjectsToleranceConvexRoofsEqualTheSkeletonToo)
+{
+    // With tol at 1e-4 of the diagonal, short edges between nearly parallel planes leave end
+    // points within tol of three planes far from where the planes meet; such a point is not taken
+    // for the meeting, and the faces stay those of the skeleton.
+    for (int n : {10, 25, 64, 100})
+        for (uint64_t seed = 1; seed <= 4; ++seed)
+            for (int lh = 0; lh < 2; ++lh) {
+                const Outcome c = Compare(ConvexPolygon(n, 1000 * uint64_t(n) + seed), seed, 0, lh == 1, 1e-4);
+                EXPECT_EQ(c.kind, EQUAL) << "convex " << n << " seed " << seed << (lh ? " left" : " right") << ": "
+                                         << kKindNames[c.kind] << " " << c.detail;
+            }
+}
+
 TEST(RoofCgal, ConcaveFamiliesAreEqualOrKnownByKind)
 {
     std::map<std::string, std::vector<Outline>> families;
@@ -315,8 +329,13 @@ TEST(RoofCgal, ConcaveFamiliesAreEqualOrKnownByKind)
     for (int columns : {5, 10, 20})
         for (uint64_t seed = 1; seed <= 4; ++seed) families["orthogonal"].push_back(Skyline(columns, seed + 7));
 
+    // The counts by kind as they stand: a change in either direction shows here first.
+    const std::map<std::string, std::map<Kind, int>> expected = {
+        {"combs", {{EQUAL, 10}}},     {"letters", {{EQUAL, 7}}},
+        {"notches", {{EQUAL, 8}}},    {"orthogonal", {{EQUAL, 11}, {AT_LIMIT, 1}}},
+        {"stars 10%", {{EQUAL, 12}}}, {"stars 30%", {{EQUAL, 11}, {DIFFERS, 1}}},
+    };
     PrintHeader();
-    int equal = 0;
     for (const auto& [name, outlines] : families) {
         int counts[kKinds] = {};
         for (size_t i = 0; i < outlines.size(); ++i) {
@@ -326,9 +345,31 @@ TEST(RoofCgal, ConcaveFamiliesAreEqualOrKnownByKind)
                 std::printf("  %s %zu: %s %s\n", name.c_str(), i, kKindNames[c.kind], c.detail.c_str());
             EXPECT_NE(c.kind, NO_REFERENCE) << name << " " << i;
         }
-        equal += counts[EQUAL];
         PrintCounts(name, int(outlines.size()), counts);
+        const auto want = expected.find(name);
+        ASSERT_NE(want, expected.end()) << name;
+        for (int k = 0; k < kKinds; ++k) {
+            const auto n = want->second.find(Kind(k));
+            EXPECT_EQ(counts[k], n == want->second.end() ? 0 : n->second) << name << ": " << kKindNames[k];
+        }
     }
-    // The notches and the 10 % stars all close as the skeleton, most letters and skylines too.
-    EXPECT_GT(equal, 0);
+}
+
+TEST(RoofCgal, ThePlusAndTheTOfEqualWidthsEqualTheSkeletonFromEveryStartInBothFrames)
+{
+    // Coplanar faces that meet in one point only (the plus's arm sides, the T's bar bottoms): each
+    // is a face of its own, as in the skeleton.
+    const Outline tEqual = {V2(2, 3), V2(-1, 3), V2(-1, 2), V2(0, 2), V2(0, 0), V2(1, 0), V2(1, 2), V2(2, 2)};
+    Outline plus;
+    for (const auto& [name, o] : Letters())
+        if (name == "plus") plus = o;
+    ASSERT_FALSE(plus.empty());
+    const std::vector<const Outline*> outlines = {&tEqual, &plus};
+    for (const Outline* o : outlines)
+        for (int lh = 0; lh < 2; ++lh)
+            for (int start = 0; start < int(o->size()); ++start) {
+                const Outcome c = Compare(*o, 5, start, lh == 1);
+                EXPECT_EQ(c.kind, EQUAL) << (o == &plus ? "plus" : "T") << (lh ? " left" : " right") << " from "
+                                         << start << ": " << kKindNames[c.kind] << " " << c.detail;
+            }
 }
