@@ -45,6 +45,14 @@ inline T** ContResizeBlock(T** slots, int capacity, int n)
     return static_cast<T**>(ArrayAllocate(static_cast<void*>(slots), bytes, capacity > 0));
 }
 
+// Deletes an object on a failure path. Kept out of line: inlined next to the object's allocation,
+// g++'s speculative devirtualisation warns about derived classes the object cannot be.
+template <typename T>
+[[gnu::noinline, gnu::cold]] void DeleteOutOfLine(T* item)
+{
+    delete item;
+}
+
 // Appends an element (which may be null) and takes ownership of it; a full block grows by step.
 template <typename T>
 T** MoveItemToCont(T** slots, int& count, int& capacity, T* item, int step)
@@ -53,7 +61,7 @@ T** MoveItemToCont(T** slots, int& count, int& capacity, T* item, int step)
         if (step < 1) step = 1;
         T** grown = ContResizeBlock(slots, capacity, capacity + step);
         if (grown == nullptr) {
-            delete item;  // ownership was handed over
+            DeleteOutOfLine(item);  // ownership was handed over
             return slots;
         }
         slots = grown;

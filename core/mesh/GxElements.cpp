@@ -47,8 +47,16 @@ EPolDat::EPolDat(Pol& polygon, const Container<BMaterial>& materials)
     const uint32_t triColour = MaterialColour(materials, m_mat);
     const uint32_t edgeColour = EdgeColour(m_sketch);
 
-    Vec3<double> n;
-    CalculatePolNormTempl(pos, polygon.chain, n);
+    // The shading normal is the outer loop's area normal: the first corner's own normal points the
+    // other way at a reflex corner, and is not written at a straight one.
+    Vec3<double> n(0, 0, 0);
+    const DynamicArray<int>* outer = m_loops.Count() > 0 ? m_loops[0] : nullptr;
+    bool inRange = outer && outer->m_count >= 3;
+    for (int i = 0; inRange && i < outer->m_count; ++i)
+        inRange = outer->m_array[i] >= 0 && outer->m_array[i] < pos.m_count;
+    if (inRange) n = CalcNewellSum(pos.m_array, outer->m_array, outer->m_count);
+    if (n.Length() > 0) n.Normalize();
+    else CalculatePolNormTempl(pos, polygon.chain, n);
     DynamicArray<Vec3<int>> tris;
     polygon.CalcTriple(&tris, nullptr);
     // The projection's frame has Y = X x Z: a loop anticlockwise about the polygon's normal reads

@@ -175,7 +175,7 @@ void Polys::AddGroupsNurbs(CGroups& groups, bool deleteInside, const V3& dir, do
             NurbsCurve<double>* loop = PlainClone(*c, pnts);
             FSurf* f = loop ? new (std::nothrow) FSurf(pnts) : nullptr;
             if (!f) {
-                delete loop;
+                DeleteOutOfLine(loop);
                 return;
             }
             if (n0 != 0) loop->ArithmeticAddPnt(n0);

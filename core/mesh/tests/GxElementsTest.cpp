@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "core/curves/Cur.h"
 #include "core/curves/tests/TestHostMaterial.h"
@@ -87,6 +88,38 @@ TEST(GxElements, PolygonWithAHoleGivesItsRegionAndBothLoops)
         for (int e = 0; e < gx.m_edgeVerts.m_count; ++e)
             if (gx.m_edgeVerts[e].x == 1.0f && gx.m_edgeVerts[e].y == 1.0f) ++atHoleCorner;
         EXPECT_EQ(atHoleCorner, 2);
+    }
+}
+
+// Triangles carry the polygon's area normal, also where the first corner is reflex (its own normal
+// points down) or straight (it has none).
+TEST(GxElements, TrianglesFaceTheAreaNormalWhateverTheFirstCorner)
+{
+    const struct {
+        const char* name;
+        std::vector<V3> corners;
+    } kCases[] = {
+        {"L from its inner corner", {V3(1, 1, 0), V3(1, 2, 0), V3(0, 2, 0), V3(0, 0, 0), V3(2, 0, 0), V3(2, 1, 0)}},
+        {"square from a side's middle", {V3(1, 0, 0), V3(2, 0, 0), V3(2, 2, 0), V3(0, 2, 0), V3(0, 0, 0)}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Points<double> pnts;
+        DynamicArray<int> chain;
+        for (const V3& p : c.corners) chain.Add(pnts.AddPoint(p, 8), 8);
+        Container<DynamicArray<int>> loops;
+        loops.Move(new DynamicArray<int>(chain), 1);
+        Container<Pol> pols;
+        pols.Move(new Pol(pnts, loops, 1e-9), 1);
+        GxElements gx;
+        gx.WritePolys(pols, Elements::MeshUVMaps(), nullptr);
+        ASSERT_TRUE(gx.RenderMesh());
+        ASSERT_GT(gx.m_triVerts.m_count, 0);
+        for (int t = 0; t < gx.m_triVerts.m_count; ++t) {
+            EXPECT_EQ(gx.m_triVerts[t].nx, 0.0f);
+            EXPECT_EQ(gx.m_triVerts[t].ny, 0.0f);
+            EXPECT_EQ(gx.m_triVerts[t].nz, 1.0f) << t;
+        }
     }
 }
 
