@@ -217,7 +217,7 @@ int Polys::AddCursNurbs(Curs& curs)
         NurbsCurve<double>* loop = PlainClone(*c, pnts);
         FSurf* f = loop ? new (std::nothrow) FSurf(pnts) : nullptr;
         if (!f) {
-            delete loop;
+            DeleteOutOfLine(loop);
             return nC;
         }
         loop->RemapPnt(curs.pnts.remap, curs.pnts);
