@@ -77,8 +77,9 @@ TEST_F(ConstrFixture, RayRunsAtMultiplesOfTheAngleStep)
         {0.7853981633974483, 1, 0.5, V3(r, r, 0)},      // above: the diagonal
         {0.7853981633974483, -1, -0.5, V3(-r, -r, 0)},  // clockwise side
         {1.5707963267948966, 0.3, 1, V3(0, 1, 0)},
-        // A step of 0 leaves the direction as it is, finite.
+        // A step of 0 (or below) leaves the direction as it is, finite.
         {0.0, 1, 0.3, V3(1, 0.3, 0) / std::sqrt(1.09)},
+        {-0.5, 1, 0.3, V3(1, 0.3, 0) / std::sqrt(1.09)},
     };
     for (const Case& c : cases) {
         SetAngleVal(c.step);
@@ -242,6 +243,7 @@ TEST(ConstrCell, KeysSelfMasteryAndThePlainFactory)
         const s_CellDescriptor* d = Cell::FindDescriptor(c.key);
         ASSERT_NE(d, nullptr) << c.name;
         EXPECT_EQ(d->BaseShortKeyStat(), c.base) << c.name;
+        EXPECT_TRUE(Cell::IsInherited(c.key, Constr::kShortKey)) << c.name;
         Cell* made = Cell::CreateByKey(c.key);
         ASSERT_NE(made, nullptr) << c.name;
         EXPECT_EQ(made->ShortKey(), Cell::kShortKey) << c.name;
