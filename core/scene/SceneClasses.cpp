@@ -4,6 +4,7 @@
 #include "core/scene/AutoUcsCmd.h"
 #include "core/scene/Choice.h"
 #include "core/scene/CleanupCmd.h"
+#include "core/scene/Constr.h"
 #include "core/scene/DocObj.h"
 #include "core/scene/GObj.h"
 #include "core/scene/Scene.h"

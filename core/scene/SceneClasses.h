@@ -5,6 +5,7 @@
 
 #define KALDO_SCENE_CLASSES(X, N) \
     X(AutoUcsCmd)                 \
+    X(ChainConstr)                \
     X(Choice)                     \
     N(DocObj)                     \
     X(FixUcsCmd)                  \
@@ -13,7 +14,11 @@
     X(CleanupCmd)                 \
     X(CollapseCmd)                \
     X(ConvertCmd)                 \
+    X(Constr)                     \
+    X(CornUcsConstr)              \
+    X(RayUcsConstr)               \
     X(Scene)                      \
+    X(UcsConstr)                  \
     X(Ucs)
 
 void AddSceneModuleClasses(CellClassList& list);

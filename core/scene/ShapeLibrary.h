@@ -1,0 +1,24 @@
+// What the scene and the tools read of the shape library (which lives in a higher layer and
+// implements this): its presets, the current one, and the size of the current preset's shape.
+#pragma once
+
+#include "core/foundation/VEC.h"
+
+class ShapeLibrary {
+public:
+    virtual ~ShapeLibrary() = default;
+
+    virtual int PresetCount() const = 0;
+    // The current preset index as stored; it may lie outside 0 .. PresetCount() - 1.
+    virtual int CurPreset() const = 0;
+    virtual void SetCurPreset(int index) = 0;
+    virtual bool IsPresetValid(int index) const = 0;
+    // The X, Y and Z extents (width, height, depth) of the current preset's shape; false, with
+    // size untouched, when the preset has no shape.
+    virtual bool CurShapeSize(Vec3<double>& size) const = 0;
+
+protected:
+    ShapeLibrary() = default;
+    ShapeLibrary(const ShapeLibrary&) = default;
+    ShapeLibrary& operator=(const ShapeLibrary&) = default;
+};

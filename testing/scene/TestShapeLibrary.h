@@ -1,0 +1,25 @@
+// A shape library double: a fixed number of presets, one shape size for every valid preset, and
+// the current index as the code under test leaves it.
+#pragma once
+
+#include "core/scene/ShapeLibrary.h"
+
+struct TestShapeLibrary : ShapeLibrary {
+    int count = 0;
+    int current = 0;
+    // Every preset is valid unless this one (-1: none).
+    int invalid = -1;
+    bool hasShape = true;
+    Vec3<double> size{1.0, 1.0, 1.0};
+
+    int PresetCount() const override { return count; }
+    int CurPreset() const override { return current; }
+    void SetCurPreset(int index) override { current = index; }
+    bool IsPresetValid(int index) const override { return index >= 0 && index < count && index != invalid; }
+    bool CurShapeSize(Vec3<double>& out) const override
+    {
+        if (!hasShape) return false;
+        out = size;
+        return true;
+    }
+};
