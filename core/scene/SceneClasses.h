@@ -14,6 +14,7 @@
     X(CollapseCmd)                \
     X(ConvertCmd)                 \
     X(Scene)                      \
-    X(Ucs)
+    X(Ucs)                        \
+    X(ValType)
 
 void AddSceneModuleClasses(CellClassList& list);
