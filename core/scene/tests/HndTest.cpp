@@ -535,6 +535,20 @@ TEST_F(HndFold, NormalFromGizmoNeighboursOrPick)
     EXPECT_NEAR(std::fabs(n.z), 1.0, 1e-12);
 }
 
+TEST_F(Handles, NearestOnAnEdgeOnPlaneGoesByTheDistanceAlongItsNormal)
+{
+    vpt.SetOrtho(0, 0.01, ViewBox());  // the Right view sees the ground edge-on
+    Event(MOUSE_DOWN, V3(5, 0, 0), V3(-1, 0, 0));
+    TestPlane ground;
+    ASSERT_EQ(vpt.CalcAlignment(ground.cs), int(ALIGN_EDGE));
+    FreeHnd level(V3(0, 0.2, 1)), high(V3(0, 9, 0.5));
+    Container<SSlave<Hnd>> list;
+    List(list, {&level, &high});
+    SSlave<Hnd> active;
+    Hnd::CalcSnapToNearest(active, list, ev, ground);
+    EXPECT_EQ(active.Obj(), &high);  // 0.5 along Z, however far along the plane
+}
+
 // A tool with a work UCS (the ground frame) and its handles.
 struct UcsTool : SceneTool {
     Ucs ucs;
