@@ -98,6 +98,7 @@
     X(ec_TRectMode)                              \
     X(ec_UtilMode)                               \
     X(ec_ValAdjust)                              \
+    X(ec_ValRange)                               \
     X(ec_ValType)                                \
     X(ec_WinDoorType)                            \
     X(ec_UiComboState)                           \

@@ -7,6 +7,8 @@
 #include "core/mesh/Pol.h"
 #include "core/options/Opt.h"
 #include "core/options/Options.h"
+#include "core/scene/SceneTool.h"
+#include "core/scene/Ucs.h"
 
 #include <algorithm>
 #include <climits>
@@ -365,7 +367,7 @@ void BEvent::SnapConstrain(const SSlave<Hnd>& hnd, const SnapPlane& ucs)
     const bool ucsHit = IsUcsHit(hnd);
     if (ucsHit) snapCSys.SetObj(new (std::nothrow) CSys<double>(ucsCs));
 
-    const Constr* c = h->m_constr;
+    const Constr* c = h->m_constr.Obj();
     const bool ctrl = (keys & kKeyCtrl) != 0;
     if (c) {
         // A polygon under both the neighbour's and this handle's placement gives the work plane.
@@ -488,7 +490,7 @@ void BEvent::SnapGeomEdg(const SSlave<Hnd>& hnd, const SnapPlane& ucs)
     const bool optInt = OptBool(SnapOpt::kInt, false), optPerp = OptBool(SnapOpt::kPerp, false);
     const bool optCent = OptBool(SnapOpt::kCent, false), optRul = OptBool(SnapOpt::kRul, false);
     const bool optSurf = OptBool(SnapOpt::kSurf, true), optGrid = OptBool(SnapOpt::kGrid, false);
-    const Constr* constr = h->m_constr;
+    const Constr* constr = h->m_constr.Obj();
     const bool pivot = optPerp && constr && constr->IsPivot();
     const bool keepSegs = optInt && h->IsCsHnd() && snapCSys;
     DynamicArray<Seg2> segs;
@@ -608,4 +610,13 @@ void BEvent::SnapUcs(const SSlave<Hnd>& hnd, const SnapPlane& ucs)
     }
     EventPick* e = new (std::nothrow) EventPick(mask, nullptr, p, cs.K, 0.0, 0.0, 0.0);
     if (e) snapPnts.Move(e, kGrow);
+}
+
+void BEvent::SnapActiveHnd(SceneTool& tool) const
+{
+    const Ucs* ucs = tool.WorkUcsC();
+    const Viewport* v = viewport.Obj();
+    const e_Alignment align = e_Alignment(v && ucs ? v->CalcAlignment(ucs->CSysC()) : ALIGN_OTHER);
+    Hnd::CalcSnapToHnd(tool.m_activeHnd, tool.m_hnds, *this, align);
+    if (!tool.m_activeHnd && ucs) Hnd::CalcSnapToNearest(tool.m_activeHnd, tool.m_hnds, *this, *ucs);
 }

@@ -27,6 +27,8 @@
 
 #include <cstdint>
 
+class SceneTool;
+
 // -1 none, 0 down, 1 up, 2 drag, 3 hover.
 enum e_MouseEventType : int32_t {
     MOUSE_NONE = -1,
@@ -119,6 +121,11 @@ public:
                         const Vec2<double>& b, const SSlave<Hnd>& hnd);
     // A point on the UCS plane or grid when there is no candidate at all.
     void SnapUcs(const SSlave<Hnd>& hnd, const SnapPlane& ucs);
+
+    // The tool's active handle: the one under the cursor (Hnd::CalcSnapToHnd, by the alignment
+    // of the tool's work UCS), else the nearest one on that UCS (Hnd::CalcSnapToNearest). A
+    // tool without a work UCS has no nearest search and its alignment counts as neither.
+    void SnapActiveHnd(SceneTool& tool) const;
 
     // Guide rays and points, then the output candidate's label and cross.
     void Draw(Viewport& v) const;

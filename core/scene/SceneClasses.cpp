@@ -9,5 +9,6 @@
 #include "core/scene/GObj.h"
 #include "core/scene/Scene.h"
 #include "core/scene/Ucs.h"
+#include "core/scene/ValType.h"
 
 void AddSceneModuleClasses(CellClassList& list) { KALDO_SCENE_CLASSES(KALDO_ADD_CELL_CLASS, KALDO_ADD_NULL_CELL_CLASS) }

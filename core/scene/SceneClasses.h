@@ -19,6 +19,7 @@
     X(RayUcsConstr)               \
     X(Scene)                      \
     X(UcsConstr)                  \
-    X(Ucs)
+    X(Ucs)                        \
+    X(ValType)
 
 void AddSceneModuleClasses(CellClassList& list);

@@ -31,12 +31,13 @@ const EnumRow kEnums[] = {
     {"ec_RoofType", 3},      {"ec_RoundMode", 3},      {"ec_SceneLib", 2},      {"ec_SetSuggest", 4},
     {"ec_Slope", 2},         {"ec_StartupToolbar", 3}, {"ec_Suggest", 3},       {"ec_SurfGroup", 2},
     {"ec_TAngleMode", 3},    {"ec_TCirMode", 4},       {"ec_Top", 3},           {"ec_TRectMode", 3},
-    {"ec_UtilMode", 2},      {"ec_ValAdjust", 2},      {"ec_ValType", 3},       {"ec_WinDoorType", 2},
+    {"ec_UtilMode", 2},      {"ec_ValAdjust", 2},      {"ec_ValRange", 4},      {"ec_ValType", 3},
+    {"ec_WinDoorType", 2},
 };
 
 TEST(EnumCells, EveryClassIsRegisteredWithItsCountAndBase)
 {
-    ASSERT_EQ(sizeof(kEnums) / sizeof(kEnums[0]), 40u);
+    ASSERT_EQ(sizeof(kEnums) / sizeof(kEnums[0]), 41u);
     for (const EnumRow& row : kEnums) {
         const unsigned long long key = Crc64OfName(row.name);
         const s_CellDescriptor* d = Cell::FindDescriptor(key);
@@ -118,6 +119,44 @@ TEST(EnumCells, StreamFormIsTheFourValueBytes)
     MemBlockReader r3(b3);
     EXPECT_TRUE(symBack.Import(r3, 0, nullptr));
     EXPECT_EQ(symBack.m_value, 2);
+}
+
+// The value cells of tool handles: every defined value and -1 round-trip through their 4 bytes;
+// three bytes alone fail.
+TEST(EnumCells, ValueCellEnumerationsRoundTripAndShortStreamsFail)
+{
+    for (const unsigned long long key : {ec_ValType::kShortKey, ec_ValAdjust::kShortKey, ec_ValRange::kShortKey}) {
+        auto made = Made(key);
+        auto* e = dynamic_cast<EnumICell*>(made.get());
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->Int(), -1);
+        for (int v = -1; v < e->Count(); ++v) {
+            e->IntM() = v;
+            MemBlock block;
+            {
+                MemBlockWriter w(block);
+                EXPECT_TRUE(e->Export(w, false));
+            }
+            const uint8_t b = uint8_t(v);
+            const uint8_t hi = v < 0 ? 0xFF : 0x00;
+            EXPECT_EQ(BlockBytes(block), (std::vector<uint8_t>{b, hi, hi, hi}));
+            auto back = Made(key);
+            auto* be = dynamic_cast<EnumICell*>(back.get());
+            ASSERT_NE(be, nullptr);
+            be->IntM() = 7;
+            MemBlockReader r(block);
+            EXPECT_TRUE(be->Import(r, 5.51, nullptr));
+            EXPECT_EQ(be->Int(), v) << made->FullKey();
+        }
+        MemBlock shortBlock;
+        {
+            MemBlockWriter w(shortBlock);
+            const uint8_t three[3] = {1, 0, 0};
+            w.AddRaw(three, 3);
+        }
+        MemBlockReader r(shortBlock);
+        EXPECT_FALSE(e->Import(r, 5.51, nullptr)) << made->FullKey();
+    }
 }
 
 TEST(EnumCells, ShortStreamFailsAndValueReadsAcrossBlocks)

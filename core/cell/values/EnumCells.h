@@ -90,8 +90,9 @@ KALDO_ENUM_CELL(ec_TCirMode, 4)  // "Radius", "Diameter", "3 points", "Elliptic"
 KALDO_ENUM_CELL(ec_Top, 3)
 KALDO_ENUM_CELL(ec_TRectMode, 3)  // "Center", "Corner", "Rotate"
 KALDO_ENUM_CELL(ec_UtilMode, 2)   // "Node", "Mesh"
-KALDO_ENUM_CELL(ec_ValAdjust, 2)
-KALDO_ENUM_CELL(ec_ValType, 3)
+KALDO_ENUM_CELL(ec_ValAdjust, 2)  // always, with Shift
+KALDO_ENUM_CELL(ec_ValRange, 4)   // unlimited, not negative, not positive, between the handle's bounds
+KALDO_ENUM_CELL(ec_ValType, 3)    // weight, distance, angle (radians)
 KALDO_ENUM_CELL(ec_WinDoorType, 2)
 
 // States of a combo widget and symbols of a button; the widget toolkit gives the values.

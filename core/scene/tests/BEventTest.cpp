@@ -55,14 +55,14 @@ TEST_F(Snap, TiesKeepTheFirst)
 // Polygon at depth 9, point at depth 10, both under the cursor.
 TEST_F(Snap, RankingByViewAndHandle)
 {
-    SMaster<Hnd> plain(new Hnd());
+    HeldHnd plain(new Hnd());
     TestPlane wall;  // the plane x = 0 holds both candidates
     wall.cs.I = V3(0, 1, 0);
     wall.cs.J = V3(0, 0, 1);
     wall.cs.K = V3(1, 0, 0);
     CsHnd* cs = new CsHnd();
     cs->plane = &wall;
-    SMaster<Hnd> csHnd(cs);
+    HeldHnd csHnd(cs);
     struct Row {
         bool persp;
         const SSlave<Hnd>* hnd;
@@ -135,7 +135,7 @@ TEST_F(Snap, PlaneLimitForCsHandleInPerspective)
     TestPlane ground;
     CsHnd* cs = new CsHnd();
     cs->plane = &ground;
-    SMaster<Hnd> h(cs);
+    HeldHnd h(cs);
     const double tol = ev.PlaneTol();
     EXPECT_EQ(tol, 0.01 * 0.01);
     EXPECT_FALSE(Add(PICK_PNT, V3(0, 0, 0.02 * 0.01), h));
@@ -323,8 +323,8 @@ TEST_F(Snap, UcsTakesPartByHandleAndMode)
 {
     OptGuard opt;
     Ortho();
-    SMaster<Hnd> plain(new Hnd());
-    SMaster<Hnd> cs(new CsHnd());
+    HeldHnd plain(new Hnd());
+    HeldHnd cs(new CsHnd());
     struct Row {
         int mode;
         bool none, plain, cs;

@@ -45,7 +45,7 @@ struct Passes : SnapFixture {
     Pol* tri = nullptr;
     PolOfPicks* reach = nullptr;
     TestPlane ground;
-    SMaster<Hnd> plain{new Hnd()};
+    HeldHnd plain{new Hnd()};
     void SetUp() override
     {
         for (const V3& p : {V3(0, 0, 0), V3(4, 0, 0), V3(4, 2, 0)}) pnts.AddPoint(p, 4);
@@ -160,7 +160,7 @@ TEST_F(Passes, PerpendicularFootOnTheEdgeOnly)
 {
     OptGuard::SetBool("Perp", true);
     TestConstr constr;
-    plain->m_constr = &constr;
+    const ConstrLent lent(*plain.Obj(), constr);
     constr.SetPivot(V3(2, 1, 3));  // off the plane: the foot in space
     At(2, 0);
     EdgeAt(0, V3(2, 0.05, 0), plain);
@@ -176,7 +176,6 @@ TEST_F(Passes, PerpendicularFootOnTheEdgeOnly)
     EdgeAt(0, V3(4, 0, 0), plain);
     ev.SnapGeomEdg(plain, ground);
     EXPECT_EQ(Count(PICK_EDG | PICK_PERP), 0);
-    plain->m_constr = nullptr;
 }
 
 TEST_F(Passes, EdgeCrossingsInTheWorkPlane)
@@ -184,7 +183,7 @@ TEST_F(Passes, EdgeCrossingsInTheWorkPlane)
     OptGuard::SetBool("Int", true);
     CsHnd* cs = new CsHnd();
     cs->plane = &ground;
-    SMaster<Hnd> h(cs);
+    HeldHnd h(cs);
     // Edges 0 and 2 cross only at their shared corner (0, 0): no crossing there.
     At(0, 0);
     ev.SnapConstrain(h, ground);
@@ -265,7 +264,7 @@ TEST_F(Passes, ConstraintRayTakesTheRowCrossingOnATie)
     constr.hasRay = true;
     const double h = std::sqrt(0.5);
     constr.ray = BRay<double>(V3(0, 0, 0), V3(h, h, 0));
-    plain->m_constr = &constr;
+    const ConstrLent lent(*plain.Obj(), constr);
     ev.keys = BEvent::kKeyCtrl;
     At(0.21, 0.19);
     ev.SnapConstrain(plain, ground);
@@ -281,7 +280,6 @@ TEST_F(Passes, ConstraintRayTakesTheRowCrossingOnATie)
     EXPECT_NEAR(node->pnt.x, 0.2, 1e-12);
     EXPECT_EQ(ev.gridI, 0);
     EXPECT_EQ(ev.gridJ, 1);
-    plain->m_constr = nullptr;
 }
 
 TEST_F(Passes, ChainPointOnThePolygonOfTheNeighbours)
@@ -290,14 +288,14 @@ TEST_F(Passes, ChainPointOnThePolygonOfTheNeighbours)
     TestConstr constr;
     constr.hasPnt = true;
     constr.pnt = V3(3, 0.5, 0);
-    SMaster<Hnd> prev(new Hnd()), next(new Hnd());
+    HeldHnd prev(new Hnd()), next(new Hnd());
     prev->m_pos = V3(0, 0, 0);
     next->m_pos = V3(3, 0.5, 0);
     for (Hnd* x : {prev.Obj(), next.Obj(), plain.Obj()})
         x->m_pick.SetObj(new EventPick(PICK_POL, FacePick(0), V3(0, 0, 0), V3(0, 0, 1), 0, 0, 0));
     constr.prev = prev;
     constr.next = next;
-    plain->m_constr = &constr;
+    const ConstrLent lent(*plain.Obj(), constr);
     At(3, 0.5);
     ev.SnapConstrain(plain, ground);
     ASSERT_TRUE(ev.snapCSys);
@@ -313,7 +311,6 @@ TEST_F(Passes, ChainPointOnThePolygonOfTheNeighbours)
     EXPECT_EQ(ev.helpRays.m_array[1].direction, V3(0, 0, 0));
     ASSERT_EQ(ev.helpPnts.m_count, 1);
     EXPECT_EQ(ev.helpPnts.m_array[0], V3(3, 0.5, 0));
-    plain->m_constr = nullptr;
 }
 
 TEST_F(Passes, EdgeOnUcsStopsACsHandle)
@@ -330,7 +327,7 @@ TEST_F(Passes, EdgeOnUcsStopsACsHandle)
     ASSERT_EQ(vpt.CalcAlignment(side.cs), 0);
     CsHnd* cs = new CsHnd();
     cs->plane = &side;
-    SMaster<Hnd> h(cs);
+    HeldHnd h(cs);
     ev.SnapConstrain(h, side);
     EXPECT_FALSE(ev.snapCSys);
     ev.SnapUcs(h, side);
@@ -416,7 +413,7 @@ TEST_F(Passes, ConstraintPlaneFromTheUcsOrThePivotsPolygon)
     TestConstr constr;
     constr.hasRay = true;
     constr.ray = BRay<double>(V3(0, 0.5, 0), V3(1, 0, 0));
-    plain->m_constr = &constr;
+    const ConstrLent lent(*plain.Obj(), constr);
     ground.cs.origin = V3(0, 0, 0.25);
     At(1, 0.52);
     // UCS mode "Auto": the UCS is the work plane and the candidate carries no pick.
@@ -431,7 +428,7 @@ TEST_F(Passes, ConstraintPlaneFromTheUcsOrThePivotsPolygon)
 
     // "Off": the polygon under the pivot handle and this handle; without a pivot, nothing.
     OptGuard::SetInt("Mode", 0);
-    SMaster<Hnd> pivot(new Hnd());
+    HeldHnd pivot(new Hnd());
     for (Hnd* x : {pivot.Obj(), plain.Obj()})
         x->m_pick.SetObj(new EventPick(PICK_POL, FacePick(0), V3(0, 0, 0), V3(0, 0, 1), 0, 0, 0));
     constr.pivotHnd = pivot;
@@ -449,7 +446,6 @@ TEST_F(Passes, ConstraintPlaneFromTheUcsOrThePivotsPolygon)
     EXPECT_EQ(r->wrapPick->m_pick->ItemI(), 0);
     ASSERT_TRUE(ev.constrRay);
     EXPECT_EQ(ev.helpRays.m_count, 1);
-    plain->m_constr = nullptr;
     ground.cs.origin = V3(0, 0, 0);
 }
 

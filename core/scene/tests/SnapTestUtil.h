@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace snaptest {
@@ -65,6 +66,21 @@ struct TestPlane : SnapPlane {
         return ij;
     }
     bool IsEqualPick(const EventPick& p) const override { return &p == standsOn; }
+};
+
+// A handle on the heap with a slave on it; handles master themselves, so the holder deletes it.
+struct HeldHnd : SSlave<Hnd> {
+    explicit HeldHnd(Hnd* h) : hnd(h) { static_cast<SSlave<Hnd>&>(*this) = h; }
+    std::unique_ptr<Hnd> hnd;
+};
+
+// Lends a test's constraint to a handle (which owns its constraint) for one scope.
+struct ConstrLent {
+    ConstrLent(Hnd& h, Constr& c) : hnd(h) { hnd.m_constr.SetObj(&c); }
+    ConstrLent(const ConstrLent&) = delete;
+    ConstrLent& operator=(const ConstrLent&) = delete;
+    ~ConstrLent() { hnd.m_constr.ExcludeObj(); }
+    Hnd& hnd;
 };
 
 struct CsHnd : Hnd {
