@@ -7,6 +7,7 @@
 #include "core/options/Opt.h"
 #include "core/scene/Constr.h"
 #include "core/scene/Hnd.h"
+#include "core/scene/tests/SnapTestUtil.h"
 #include "testing/scene/TestShapeLibrary.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 namespace {
 
 using V3 = Vec3<double>;
+using snaptest::HeldHnd;
 
 constexpr double kEps = 1e-12;
 
@@ -35,9 +37,9 @@ struct ConstrFixture : testing::Test {
     static void SetAngleCtrl(bool on) { static_cast<BoolCell*>(Item("AngleCtrl")->Value())->ValueM() = on; }
     static void SetAngleVal(double step) { static_cast<DblCell*>(Item("AngleVal")->Value())->ValueM() = step; }
     static BRay<double> Mouse(double x, double y) { return BRay<double>(V3(x, y, 5), V3(0, 0, -1)); }
-    static SMaster<Hnd> HndAt(const V3& p)
+    static HeldHnd HndAt(const V3& p)
     {
-        SMaster<Hnd> h(new Hnd());
+        HeldHnd h(new Hnd());
         h->m_pos = p;
         return h;
     }
@@ -45,10 +47,10 @@ struct ConstrFixture : testing::Test {
 
 TEST_F(ConstrFixture, AngleSnappingAppliesWhenCtrlDiffersFromAngleCtrl)
 {
-    SMaster<Hnd> pivot = HndAt(V3(0, 0, 0));
+    HeldHnd pivot = HndAt(V3(0, 0, 0));
     RayUcsConstr ray(pivot);
     ChainConstr chain(HndAt(V3(0, 0, 0)), HndAt(V3(2, 2, 0)));
-    SMaster<Hnd> prev = HndAt(V3(0, 0, 0)), next = HndAt(V3(2, 2, 0));
+    HeldHnd prev = HndAt(V3(0, 0, 0)), next = HndAt(V3(2, 2, 0));
     ChainConstr live(prev, next);
     struct Case {
         bool angleCtrl, ctrl, constrained;
@@ -65,7 +67,7 @@ TEST_F(ConstrFixture, AngleSnappingAppliesWhenCtrlDiffersFromAngleCtrl)
 
 TEST_F(ConstrFixture, RayRunsAtMultiplesOfTheAngleStep)
 {
-    SMaster<Hnd> pivot = HndAt(V3(0, 0, 0));
+    HeldHnd pivot = HndAt(V3(0, 0, 0));
     RayUcsConstr ray(pivot);
     const double r = 1.0 / std::sqrt(2.0);
     struct Case {
@@ -98,7 +100,7 @@ TEST_F(ConstrFixture, RayRunsAtMultiplesOfTheAngleStep)
 
 TEST_F(ConstrFixture, CornerFollowsTheLibraryShapeOrTheDiagonals)
 {
-    SMaster<Hnd> corner = HndAt(V3(1, 1, 0));
+    HeldHnd corner = HndAt(V3(1, 1, 0));
     HCell owner;
     Tag* swapTag = owner.AddValueTag("Swap", new BoolCell(false));
     SSlave<Tag> swap;
@@ -141,7 +143,7 @@ TEST_F(ConstrFixture, CornerFollowsTheLibraryShapeOrTheDiagonals)
 
 TEST_F(ConstrFixture, CornerWritesTheWrappedPresetIndexBack)
 {
-    SMaster<Hnd> corner = HndAt(V3(0, 0, 0));
+    HeldHnd corner = HndAt(V3(0, 0, 0));
     struct Case {
         int stored, expected;
     };
@@ -178,7 +180,7 @@ TEST_F(ConstrFixture, ChainAnswersTheCrossingOfTheSnappedRays)
         {V3(0, 0, 0), V3(1, 0, 0), 3, 0.1, V3(3, 0.1, 0)},  // coinciding: the plane point
     };
     for (const Case& c : cases) {
-        SMaster<Hnd> prev = HndAt(c.prev), next = HndAt(c.next);
+        HeldHnd prev = HndAt(c.prev), next = HndAt(c.next);
         ChainConstr chain(prev, next);
         const Vec3<double>* got = chain.CalcPoint(Mouse(c.x, c.y), true, ucs);
         ASSERT_NE(got, nullptr);
@@ -186,7 +188,7 @@ TEST_F(ConstrFixture, ChainAnswersTheCrossingOfTheSnappedRays)
     }
     // A step of 0: both rays run through the plane point, which is where they cross.
     SetAngleVal(0.0);
-    SMaster<Hnd> prev = HndAt(V3(0, 0, 0)), next = HndAt(V3(2, 2, 0));
+    HeldHnd prev = HndAt(V3(0, 0, 0)), next = HndAt(V3(2, 2, 0));
     ChainConstr chain(prev, next);
     const Vec3<double>* got = chain.CalcPoint(Mouse(0.2, 1.9), true, ucs);
     ASSERT_NE(got, nullptr);
@@ -196,7 +198,7 @@ TEST_F(ConstrFixture, ChainAnswersTheCrossingOfTheSnappedRays)
 
 TEST_F(ConstrFixture, PivotAndNeighboursFollowTheHandles)
 {
-    SMaster<Hnd> pivot = HndAt(V3(3, 4, 0));
+    HeldHnd pivot = HndAt(V3(3, 4, 0));
     RayUcsConstr ray(pivot);
     CornUcsConstr corn(pivot, SSlave<Tag>(), nullptr);
     for (const Constr* c : {static_cast<const Constr*>(&ray), static_cast<const Constr*>(&corn)}) {
@@ -206,7 +208,7 @@ TEST_F(ConstrFixture, PivotAndNeighboursFollowTheHandles)
         EXPECT_EQ(c->PivotHnd().Obj(), pivot.Obj());
         EXPECT_FALSE(c->Prev());
     }
-    SMaster<Hnd> prev = HndAt(V3(0, 0, 0)), next = HndAt(V3(1, 0, 0));
+    HeldHnd prev = HndAt(V3(0, 0, 0)), next = HndAt(V3(1, 0, 0));
     ChainConstr chain(prev, next);
     EXPECT_TRUE(chain.IsChain());
     EXPECT_FALSE(chain.IsPivot());
@@ -215,8 +217,8 @@ TEST_F(ConstrFixture, PivotAndNeighboursFollowTheHandles)
     EXPECT_FALSE(chain.PivotHnd());
 
     // Deleting the handles: no pivot, no ray, no point.
-    pivot = static_cast<Hnd*>(nullptr);
-    prev = static_cast<Hnd*>(nullptr);
+    pivot.hnd.reset();
+    prev.hnd.reset();
     EXPECT_FALSE(ray.IsPivot());
     EXPECT_FALSE(corn.IsPivot());
     EXPECT_FALSE(ray.PivotHnd());

@@ -4,6 +4,7 @@
 #include "core/curves/SegmentGeometry.h"
 #include "core/foundation/Container.h"
 #include "core/scene/Hnd.h"
+#include "core/scene/tests/SnapTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +13,24 @@
 namespace {
 
 using V3 = Vec3<double>;
+using snaptest::HeldHnd;
 
 TEST(HndList, ShrinkKeepsTheLiveHandlesInOrder)
 {
-    SMaster<Hnd> h1(new Hnd()), h2(new Hnd()), h3(new Hnd());
+    HeldHnd h1(new Hnd()), h2(new Hnd()), h3(new Hnd());
     Container<SSlave<Hnd>> list;
-    for (const SMaster<Hnd>* h : {&h1, &h2, &h3}) list.Move(new SSlave<Hnd>(*h), 4);
+    for (const HeldHnd* h : {&h1, &h2, &h3}) list.Move(new SSlave<Hnd>(*h), 4);
 
     EXPECT_FALSE(ShrinkContEmpty(list));  // all live: nothing changes
     ASSERT_EQ(list.m_count, 3);
     EXPECT_EQ(list.m_array[1]->Obj(), h2.Obj());
 
-    h2 = static_cast<Hnd*>(nullptr);  // the tool deletes the middle handle
+    h2.hnd.reset();  // the tool deletes the middle handle
     EXPECT_TRUE(ShrinkContEmpty(list));
     ASSERT_EQ(list.m_count, 2);
     EXPECT_EQ(list.m_array[0]->Obj(), h1.Obj());
     EXPECT_EQ(list.m_array[1]->Obj(), h3.Obj());
-    EXPECT_EQ(h1.Count(), 2);  // the kept slaves still share their handles' blocks
+    EXPECT_EQ(h1.Count(), 3);  // the handle itself, this slave and the kept one share one block
 }
 
 TEST(PlaneLines, CrossingSeenInAPrincipalPlane)
