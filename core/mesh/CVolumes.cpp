@@ -772,6 +772,7 @@ const char* const kNoSplit = "a face could not be split along its cuts";
 // Times the result is checked again after dropping the faces welding left fewer than three
 // corners; a result that still loses faces then is refused.
 constexpr int kCollapsePasses = 3;
+const char* const kOutOfBounds = "the result's volume lies outside what the operation allows";
 
 // Whether faces make closed solids, by the merge rule of the tolerance model: points welded within
 // tol (to the earliest point no farther than tol on every axis, found through a grid of cells
@@ -825,6 +826,14 @@ public:
         m_cellOf.ReAllocMem(m_cellOf.m_count + np);
         m_next.ReAllocMem(m_next.m_count + np);
         return true;
+    }
+
+    // The signed volume of the faces added so far (those welding left three corners or more).
+    double Volume() const
+    {
+        double v = 0.0;
+        for (int f = 0; f < m_volume.m_count; ++f) v += m_volume.m_array[f];
+        return v;
     }
 
     // True when welding leaves the polygon fewer than three corners.
@@ -1275,12 +1284,57 @@ void AssertVolumes(const CVolumes& v)
 // Whether the faces that fill adds to a test make closed solids (SolidTest); without a positive
 // tol (no grid to weld on) no result is checked.
 template <typename Fill>
-bool IsSolid(double tol, const Fill& fill, Elements* host = nullptr)
+bool IsSolid(double tol, const Fill& fill, Elements* host = nullptr, double* volume = nullptr)
 {
     if (!(tol > 0)) return true;
     SolidTest test(tol);
     fill(test);
+    if (volume != nullptr) *volume = test.Volume();
     return test.Holds(host);
+}
+
+// The signed volume about ref and the area of a mesh's faces, each face fanned from its first
+// corner (about any ref alike for a closed mesh; meshes closed only together sum alike about one).
+void VolumeAndArea(const Polys& m, const Vec3<double>& ref, double& volume, double& area)
+{
+    volume = area = 0.0;
+    for (int p = 0; p < m.pols.Count(); ++p) {
+        const Pol* pol = m.pols[p];
+        if (pol == nullptr || pol->chain.m_count < 3) continue;
+        const int n = pol->chain.m_count;
+        Vec3<double> a(0, 0, 0);
+        bool inRange = true;
+        for (int k = 0; k < n && inRange; ++k) {
+            const int i = pol->chain.m_array[k], j = pol->chain.m_array[(k + 1) % n];
+            inRange = i >= 0 && i < m.pnts.Count() && j >= 0 && j < m.pnts.Count();
+            if (inRange) a += (m.pnts.pos.m_array[i] - ref).Cross(m.pnts.pos.m_array[j] - ref);
+        }
+        if (!inRange) continue;
+        volume += (m.pnts.pos.m_array[pol->chain.m_array[0]] - ref).Dot(a) / 6.0;
+        area += 0.5 * a.Length();
+    }
+}
+
+// Whether a result's volume lies within what the operation allows of the met objects (volumes
+// vols, crossed telling which the tool's surface crossed) and the tool (volume vB): a union holds
+// the tool and each object and no more than all of them, a difference holds each object less at
+// most the tool, an intersection no more of a crossed object than the smaller of it and the tool.
+// Objects closed only together (each false) count by their sum alone. Merging within tol may move
+// every face by tol: slack is tol times the faces' area, twice.
+bool VolumeWithinBounds(e_RTBOOL mode, double v, const DynamicArray<double>& vols, const DynamicArray<bool>& crossed,
+                        bool each, double vB, double slack)
+{
+    double sum = 0.0, most = vB, lo = 0.0, hi = 0.0;
+    for (int k = 0; k < vols.m_count; ++k) {
+        const double a = vols.m_array[k];
+        sum += a;
+        if (each) most = std::max(most, a);
+        const bool cut = each && k < crossed.m_count && crossed.m_array[k];
+        if (mode == RTBOOL_SUB) lo += a - vB;
+        hi += mode == RTBOOL_INT && cut ? std::min(a, vB) : a;
+    }
+    if (mode == RTBOOL_ADD) lo = most, hi = sum + vB;
+    return v >= lo - slack && v <= hi + slack;
 }
 
 // Every host polygon of A onto the remove list: the object goes as a whole.
@@ -1370,7 +1424,7 @@ bool ObjectsHold(const CVolumes& v, const DynamicArray<int>& metObjs, double tol
 // solid (SolidTest); collapsed gets the polygons of out that welding leaves fewer than three
 // corners.
 bool ResultHolds(const Polys& out, const DynamicArray<int>* removeList, int first, const CVolumes& v,
-                 const DynamicArray<int>& metObjs, double tol, DynamicArray<int>& collapsed)
+                 const DynamicArray<int>& metObjs, double tol, DynamicArray<int>& collapsed, double& volume)
 {
     // The polygons that stay in the host, by host index, as the host holds them.
     struct Kept {
@@ -1425,7 +1479,7 @@ bool ResultHolds(const Polys& out, const DynamicArray<int>* removeList, int firs
                 }
             }
         },
-        out.elem);
+        out.elem, &volume);
 }
 
 }  // namespace
@@ -1458,8 +1512,21 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
     // its box, before any object changes it.
     const bool combines = mode == RTBOOL_ADD || mode == RTBOOL_SUB || mode == RTBOOL_INT;
     bool checkResult = false;
-    DynamicArray<int> metObjs;  // the objects B's box meets, cut or not: the result holds them
-    bool metClosed = true;      // each of them closed
+    DynamicArray<int> metObjs;    // the objects B's box meets, cut or not: the result holds them
+    DynamicArray<double> vols;    // per met object: its volume before the cut
+    DynamicArray<bool> crossed;   // per met object: B's surface crossed it
+    double vB = 0.0, area = 0.0;  // B's volume; B's and the met objects' area
+    const Vec3<double> ref = cutB.pnts.Count() > 0 ? cutB.pnts.pos.m_array[0] : Vec3<double>(0, 0, 0);
+    VolumeAndArea(cutB, ref, vB, area);
+    const auto meet = [&](int j) {
+        double v = 0.0, a = 0.0;
+        VolumeAndArea(*objs[j], ref, v, a);
+        metObjs.Add(j, 8);
+        vols.Add(v, 8);
+        crossed.Add(false, 8);
+        area += a;
+    };
+    bool metClosed = true;  // each of them closed
     ToolShape shape;
     const auto askB = [&]() {
         checkResult = combines && IsSolid(tol, [&cutB](SolidTest& test) { test.Add(cutB); });
@@ -1479,7 +1546,7 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
         if (!trees[j]->box.IsValid() || !boxB.IsBoxOverlap(trees[j]->box, tol)) continue;
         if (!Hold(held, A)) break;
         if (held.Count() == 1) askB();
-        metObjs.Add(j, 8);
+        meet(j);
         metClosed = metClosed && closed;
 
         A.uvMaps.Unify(cutB.uvMaps, A.pols.Count());
@@ -1510,6 +1577,7 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
             lap.To(&BooleanTimes::classify);
             continue;
         }
+        if (crossed.m_count > 0) crossed.m_array[crossed.m_count - 1] = true;
         if (!CombineWithObject(run, A, closed, lap, watch))
             return FailBoolean(out, removeList, removed, held, kNoSplit);
         lap.To(&BooleanTimes::classify);
@@ -1533,15 +1601,16 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
             touches = touches || trees[j]->box.IsBoxOverlap(trees[metObjs.m_array[k]]->box, tol);
         }
         if (met || !touches) continue;
-        metObjs.Add(j, 8);
+        meet(j);
         metClosed = metClosed && j < isVolume.m_count && isVolume.m_array[j];
     }
     // Objects closed only once their points are welded within tol, or only all together (a face
     // that welds into another object's hole), are held to a closed result too.
     if (checkResult && !metClosed && !watch.Failed()) checkResult = ObjectsHold(*this, metObjs, tol);
     DynamicArray<int> collapsed;
+    double volume = 0.0;
     bool holds = !checkResult || held.Count() == 0 || watch.Failed() ||
-                 ResultHolds(out, removeList, removed, *this, metObjs, tol, collapsed);
+                 ResultHolds(out, removeList, removed, *this, metObjs, tol, collapsed, volume);
     // A polygon narrower than tol all along is no face once welded: the host does not get it. Its
     // points took part in the welding, so what is left is checked again as the host will hold it;
     // a weld that held only through them (two corners each within tol of a dropped point, not of
@@ -1549,14 +1618,19 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
     for (int pass = 0; holds && collapsed.m_count > 0 && !watch.Failed(); ++pass) {
         DeletePols(out, collapsed);
         collapsed.m_count = 0;
-        holds = pass < kCollapsePasses && ResultHolds(out, removeList, removed, *this, metObjs, tol, collapsed);
+        holds = pass < kCollapsePasses && ResultHolds(out, removeList, removed, *this, metObjs, tol, collapsed, volume);
     }
+    // A closed result of a volume the operation cannot give (a face classified on the wrong side
+    // of the other mesh) is no answer either.
+    const bool bounded = !holds || !checkResult || held.Count() == 0 || watch.Failed() || !(tol > 0) ||
+                         VolumeWithinBounds(mode, volume, vols, crossed, metClosed, vB, 2.0 * tol * area);
     lap.To(&BooleanTimes::classify);
     if (watch.Failed()) {
         DropVolumeFlags();  // a flag computed short of memory may be wrong
         return FailBoolean(out, removeList, removed, held, kShortOfMemory);
     }
     if (!holds) return FailBoolean(out, removeList, removed, held, kNotASolid);
+    if (!bounded) return FailBoolean(out, removeList, removed, held, kOutOfBounds);
     KALDO_ASSERT_VALID(CheckPolys, out);
     AssertVolumes(*this);
     for (int k = 0; k < held.Count(); ++k) KALDO_ASSERT_VALID(CheckCutRecords, *held[k]->obj, nullptr);

@@ -163,7 +163,7 @@ void CutEdg::add_pntpoledgt(int pol, int p, int e, double t)
         const int ef = incid.m_array[k].edg;
         if (f < 0 || f >= pols.Count() || pols[f] == nullptr) continue;
         mark(f);
-        if (find_pntpoledgt(p, f) == nullptr) AddToRow(polEdgPnts, f, p, 16);
+        if (!OnBoundaryOf(p, f)) AddToRow(polEdgPnts, f, p, 16);
         const double tf = pols[f]->chain.m_array[ef] == a ? t : 1.0 - t;
         AddToRow(pntPolEdgT, p, st_POLEDGPARAM{f, ef, tf}, 4);
     }
@@ -242,6 +242,26 @@ bool CutEdg::edgeAlreadyExist(int, int p, int q) const
         const int other = ep.isEnd == 0 ? edgPnt1.m_array[ep.cutEdgI] : edgPnt0.m_array[ep.cutEdgI];
         if (other == q) return true;
     }
+    return false;
+}
+
+bool CutEdg::OnBoundaryOf(int p, int pol) const
+{
+    for (int k = 0; k < pntPolEdgT.Count(p); ++k)
+        if (pntPolEdgT.Row(p)[k].polI == pol && pntPolEdgT.Row(p)[k].edgI != -1) return true;
+    return false;
+}
+
+bool CutEdg::OnFaceBeside(int p, int pol, int e) const
+{
+    if (pol < 0 || pol >= pols.Count() || pols[pol] == nullptr) return false;
+    const Pol& src = *pols[pol];
+    const int n = src.chain.m_count;
+    if (e < 0 || e >= n) return false;
+    DynamicArray<PolEdgPntI> incid;
+    polTopo.TwoPntIncidPolys(src.chain.m_array[e], src.chain.m_array[(e + 1) % n], incid, false);
+    for (int k = 0; k < incid.m_count; ++k)
+        if (incid.m_array[k].pol != pol && OnBoundaryOf(p, incid.m_array[k].pol)) return true;
     return false;
 }
 
@@ -405,6 +425,17 @@ void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, R
             found = true;
             break;
         }
+        // A point an earlier cut made on a face that shares x's edge at the crossing, where it
+        // coincides with the crossing: one place, so the crossing takes it and it lies on the
+        // edge too.
+        if (q >= pnts.Count() && rx.polPntI < 0 && rx.edgI >= 0 && rx.edgI < px.chain.m_count &&
+            Coincide(edgPnts.m_array[q], rx.pnt, tol) && OnFaceBeside(q, x, rx.edgI)) {
+            add_pntpoledgt(x, q, rx.edgI, rx.edg_t);
+            rx.pntI = q;
+            rx.pnt = edgPnts.m_array[q];
+            found = true;
+            break;
+        }
         int nPol = -1;
         const st_POLEDGPARAM* onN = nullptr;
         for (int k = 0; k < adj.m_count && k < adjN.m_count; ++k) {
@@ -563,9 +594,11 @@ void CutEdg::cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Re
             }
         }
 
+        // The stretches before the first crossing and after the last lie in the polygon only from
+        // an end inside it: at a corner narrower than tol the cut may seem to enter it.
         Rec& first = cr.m_array[0];
         if (!Coincide(e0.pnt, first.pnt, tol) && first.cut_t > 0.0 && EntersPolygon(a, first, s0, tol) &&
-            !exists(s0, first, E0, tw.m_array[0]))
+            pa.IsPntInsidePolygon(e0.pnt, tol) && !exists(s0, first, E0, tw.m_array[0]))
             addPair(s0, first, E0, tw.m_array[0]);
         for (int j = 0; j + 1 < nc; ++j) {
             Rec& c0 = cr.m_array[j];
@@ -581,7 +614,7 @@ void CutEdg::cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Re
         }
         Rec& last = cr.m_array[nc - 1];
         if (!Coincide(e1.pnt, last.pnt, tol) && last.cut_t < 1.0 && EntersPolygon(a, last, s1, tol) &&
-            !exists(last, s1, tw.m_array[nc - 1], E1))
+            pa.IsPntInsidePolygon(e1.pnt, tol) && !exists(last, s1, tw.m_array[nc - 1], E1))
             addPair(last, s1, tw.m_array[nc - 1], E1);
         return;
     }

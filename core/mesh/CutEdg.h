@@ -136,6 +136,10 @@ public:
     // This mesh's point at the other end of the pairing of partner's point p: the first cut edge
     // ending at p in partner whose number exists here gives its first or second point; -1 when none.
     int findEquivalentEdgePnt(const CutEdg& partner, int p) const;
+    // Point p lies on the boundary of polygon pol.
+    bool OnBoundaryOf(int p, int pol) const;
+    // Point p lies on the boundary of a polygon other than pol that shares pol's edge e.
+    bool OnFaceBeside(int p, int pol, int e) const;
 
     // ---- splitting and classification (CutEdgSplit.cpp, CutEdgBoolean.cpp) ----
 

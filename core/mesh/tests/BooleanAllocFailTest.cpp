@@ -16,6 +16,8 @@
 #include "core/foundation/Log.h"
 #include "core/mesh/CVolumes.h"
 #include "core/mesh/MeshCheck.h"
+#include "core/mesh/tests/BooleanCorpus.h"
+#include "core/mesh/tests/RandomScene.h"
 #include "core/mesh/tests/VolumeFixtures.h"
 #include "testing/host/TestSysIO.h"
 
@@ -306,4 +308,42 @@ TEST(BooleanRefusal, AResultThatIsNoClosedSolidIsRefused)
         EXPECT_EQ(lines.New("] Boolean not done: the result would not be a closed solid; nothing was written."), 1)
             << RtBoolLabel(mode);
     }
+}
+
+// A closed result no boolean of the operands can give: a wall 2.5 x 0.2 x 3 of triangles less a
+// tool turned by 1e-4 rad about z into its end, its front face flush with the wall's, whose cut
+// classified every face of the wall inside the tool (an empty result, a difference can remove at
+// most the tool's 0.208). Refused: false, nothing written, the wall as it was, one log line.
+TEST(BooleanRefusal, AClosedResultOfAVolumeTheOperationCannotGiveIsRefused)
+{
+    TempHome home;
+    const std::string log = home / "boolean.log";
+    const LogTo logTo(log);
+    LogLines lines(log);
+    BoxScene s;
+    SceneVariant v;
+    ASSERT_TRUE(RandomScene(31321, s, v));
+    const Case c = SceneCase(s, v, "wall", "refusal");
+    ASSERT_EQ(c.steps.size(), 1u);
+    ASSERT_EQ(c.steps[0].mode, RTBOOL_SUB);
+    FakeElements host, tool;
+    AddHostFaces(host, Join(c.existing));
+    CVolumes vol(host, true, false);
+    ASSERT_TRUE(vol.IsObjVolume(0));
+    Polys b(tool);
+    AddMeshFaces(b, c.steps[0].b);
+    const uint64_t meshes = MeshesOf(vol);
+    lines.New();
+    Polys out(host);
+    DynamicArray<int> removed;
+    EXPECT_FALSE(vol.BooleanRT_UV(out, &removed, b, nullptr, RTBOOL_SUB, c.tol));
+    EXPECT_EQ(out.pols.Count() + out.pnts.Count(), 0);
+    EXPECT_EQ(removed.m_count, 0);
+    EXPECT_EQ(MeshesOf(vol), meshes);
+    EXPECT_TRUE(RecordsEmpty(*vol.objs[0]));
+    EXPECT_EQ(VolumesFault(vol), "");
+    EXPECT_EQ(
+        lines.New(
+            "] Boolean not done: the result's volume lies outside what the operation allows; nothing was written."),
+        1);
 }

@@ -2,6 +2,7 @@
 // lines without duplicate points, point reuse, the point records and degenerate input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -736,4 +737,40 @@ TEST(CutEdgSnap, PointsWithinTolOfTheOtherMeshLieOnItAndFacesStayFlat)
         for (int f = 0; f < tool.pols.Count(); ++f)
             EXPECT_LE(tool.pols[f]->CalcPlanarDist(), 1e-12) << r.what << " face " << f;
     }
+}
+
+TEST(CutEdgMeshes, AVertexWithinTolOfADiagonalIsOnePointOfTheCutLine)
+{
+    // A ledge of triangles on a wall's top, beyond the wall's end by 2 tol: the diagonal of its
+    // bottom passes 0.55 tol from the wall's corner (3, 0.3, 2.5), where the cut along the wall's
+    // end edge meets the ledge's back edge. That corner is one cut point of the ledge, on the
+    // diagonal and the back edge alike, and the cut from (3, 0, 2.5), outside the triangle that
+    // only the tip of the diagonal crosses, puts no point inside it.
+    const double t = kTol;
+    FakeElements host;
+    Polys pa(host), pb(host);
+    AddBox(pa, V3(2, 0, 2.5), V3(1 + 2 * t, 0.3, 0.2));
+    for (int i = 0; i < pa.pnts.Count(); ++i) pb.pnts.AddPoint(pa.pnts.pos[i], 8);
+    for (int f = 0; f < 6; ++f) {
+        const DynamicArray<int>& q = pa.pols[f]->chain;
+        pb.AddPol(Ints({q[0], q[1], q[2]}), 8);
+        pb.AddPol(Ints({q[0], q[2], q[3]}), 8);
+    }
+    Polys pw(host);
+    AddBox(pw, V3(0, 0, 0), V3(3, 0.3, 2.5));
+    CutEdg ledge(pb, true, nullptr), wall(pw, true, nullptr);
+    Cut(ledge, wall);
+    std::vector<int> atCorner;
+    for (int k = 0; k < ledge.EdgCount(); ++k)
+        for (int p : {ledge.edgPnt0[k], ledge.edgPnt1[k]})
+            if (Near(ledge.edgPnts[p], V3(3, 0.3, 2.5), t) &&
+                std::find(atCorner.begin(), atCorner.end(), p) == atCorner.end())
+                atCorner.push_back(p);
+    ASSERT_EQ(atCorner.size(), 1u);
+    std::set<std::pair<int, int>> places;  // (polygon, edge)
+    for (const auto& [pol, edge, param] : Places(ledge, atCorner[0])) places.emplace(pol, edge);
+    // Bottom triangles 0 (0, 2, 3) and 1 (0, 3, 1): the diagonal is edge 2 of 0 and 0 of 1, the
+    // back edge edge 1 of 0; back triangle 7 (2, 7, 3) has it as edge 2.
+    EXPECT_EQ(places, (std::set<std::pair<int, int>>{{0, 1}, {0, 2}, {1, 0}, {7, 2}}));
+    for (int f = 0; f < ledge.pols.Count(); ++f) EXPECT_EQ(Row(ledge.polInPnts, f), std::vector<int>()) << f;
 }
