@@ -389,6 +389,34 @@ int SampleInside(Polys& sample, Polys& other, const BBtree<Pol>& otherTree, doub
     return 0;
 }
 
+// Whether a corner of sample's polygons lies within tol of a polygon of other (its tree
+// otherTree): solids that no surface crossing joins touch there.
+bool TouchesSurface(const Polys& sample, Polys& other, const BBtree<Pol>& otherTree, double tol)
+{
+    if (!otherTree.box.IsValid()) return false;
+    DynamicArray<int> near;
+    for (int p = 0; p < sample.pols.Count(); ++p) {
+        const Pol* pol = sample.pols[p];
+        if (pol == nullptr) continue;
+        for (int k = 0; k < pol->chain.m_count; ++k) {
+            const Vec3<double>& c = sample.pnts.pos.m_array[pol->chain.m_array[k]];
+            if (BeyondBox(otherTree.box, c, tol)) continue;
+            BBox<double, false> at;
+            at.Set2Pnt(c, c);
+            near.m_count = 0;
+            otherTree.CalculateOverlapedBBox(near, at, tol);
+            for (int i = 0; i < near.m_count; ++i) {
+                Pol* a = near.m_array[i] < other.pols.Count() ? other.pols[near.m_array[i]] : nullptr;
+                if (a == nullptr) continue;
+                if (!a->pol2D) a->Alloc2d();
+                if (a->IsPntOnPolygonCS(c, tol) && (a->IsPntInsidePolygon(c, tol) || a->IsPntOnEdgePolygon(c, tol)))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool CVolumes::CalcPointInside(int j, const Vec3<double>& p, double tol)
@@ -1566,13 +1594,18 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
             // gives B alone; a difference adds nothing either, B's faces are not added reversed as
             // an inner hollow. A inside a closed B: a union or a difference drops A, an
             // intersection keeps it (and adds nothing of B). An object B neither crosses nor
-            // touches stays.
+            // touches stays; one it only touches is gone from an intersection.
             if (closed && SampleInside(cutB, A, *trees[j], tol) != 0) {
                 ++inside;
                 if (mode == RTBOOL_INT) RemoveWhole(removeList, A);
             } else if (closed && shape.tree != nullptr && BoxWithin(trees[j]->box, boxB, tol) &&
                        SampleInside(A, *shape.copy, *shape.tree, tol) != 0) {
                 if (mode == RTBOOL_ADD || mode == RTBOOL_SUB) RemoveWhole(removeList, A);
+            } else if (closed && mode == RTBOOL_INT &&
+                       (TouchesSurface(cutB, A, *trees[j], tol) ||
+                        (shape.tree != nullptr && TouchesSurface(A, *shape.copy, *shape.tree, tol)))) {
+                // Touching within tol, B meets A: what they share has no volume.
+                RemoveWhole(removeList, A);
             }
             lap.To(&BooleanTimes::classify);
             continue;

@@ -391,6 +391,10 @@ TEST(CVolumesBoolean, ContainmentWithoutACrossing)
     const Solid encloses = volume_test::BoxFaces({-1, -1, -1}, {2, 2, 2});
     const Solid far = volume_test::BoxFaces({5, 5, 5}, {6, 6, 6});
     const Solid near = volume_test::BoxFaces({1 + 2 * kTol, 0.2, 0.2}, {2, 0.8, 0.8});
+    // Touching the cube only at its corner (1, 1, 1), there or within tol, and only along an edge.
+    const Solid corner = volume_test::BoxFaces({1, 1, 1}, {1.01, 1.01, 1.01});
+    const Solid cornerNear = volume_test::BoxFaces({1 + kTol / 2, 1 + kTol / 2, 1 - kTol / 2}, {1.01, 1.01, 1.01});
+    const Solid edge = volume_test::BoxFaces({1, 1, 0.25}, {2, 2, 0.75});
     Solid two = kCube, open = kCube;
     for (const volume_test::Loop& l : volume_test::BoxFaces({3, 0, 0}, {4, 1, 1})) two.push_back(l);
     open.erase(open.begin() + 1);  // no top
@@ -418,6 +422,11 @@ TEST(CVolumesBoolean, ContainmentWithoutACrossing)
         {"near", &kCube, &near, RTBOOL_ADD, 6, none, 1 + vNear},
         {"near", &kCube, &near, RTBOOL_SUB, 0, none, 1},
         {"near", &kCube, &near, RTBOOL_INT, 0, none, 1},
+        {"corner", &kCube, &corner, RTBOOL_ADD, 6, none, 1.000001},
+        {"corner", &kCube, &corner, RTBOOL_SUB, 0, none, 1},
+        {"corner", &kCube, &corner, RTBOOL_INT, 0, cube, 0},
+        {"corner within tol", &kCube, &cornerNear, RTBOOL_INT, 0, cube, 0},
+        {"edge", &kCube, &edge, RTBOOL_INT, 0, cube, 0},
         {"two, inside the first", &two, &inside, RTBOOL_INT, 6, cube, 1.125},
         {"two, enclosing the first", &two, &encloses, RTBOOL_ADD, 6, cube, 28},
         {"two, enclosing the first", &two, &encloses, RTBOOL_SUB, 0, cube, 1},
