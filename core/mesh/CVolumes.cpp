@@ -1407,43 +1407,58 @@ struct ToolShape {
     }
 };
 
+// A polygon of a met object (its index in metObjs) as the host holds it: by host index, then by
+// object and polygon.
+struct HostPol {
+    int elem, obj, pol;
+};
+
+void SortHostOrder(DynamicArray<HostPol>& pols)
+{
+    std::sort(pols.m_array, pols.m_array + pols.m_count, [](const HostPol& a, const HostPol& b) {
+        return a.elem != b.elem ? a.elem < b.elem : a.obj != b.obj ? a.obj < b.obj : a.pol < b.pol;
+    });
+}
+
+// Feeds the met objects' polygons to test in the given order, each object's points welded on
+// their own numbering; false when that could not begin (then test is left as it is).
+bool AddHostPols(SolidTest& test, const CVolumes& v, const DynamicArray<int>& metObjs,
+                 const DynamicArray<HostPol>& pols)
+{
+    Container<DynamicArray<int>> welds;  // per met object, its points' welded numbers
+    for (int k = 0; k < metObjs.m_count; ++k) {
+        DynamicArray<int>* weld = new (std::nothrow) DynamicArray<int>();
+        if (weld == nullptr) {
+            NoteAllocFailure();
+            return false;
+        }
+        welds.Move(weld, metObjs.m_count);
+        if (welds.Count() != k + 1 || !test.Begin(*v.objs[metObjs.m_array[k]], *weld)) return false;
+    }
+    for (int i = 0; i < pols.m_count; ++i) {
+        const CutEdg& A = *v.objs[metObjs.m_array[pols.m_array[i].obj]];
+        test.AddPol(A, *welds[pols.m_array[i].obj], *A.pols[pols.m_array[i].pol]);
+    }
+    return true;
+}
+
 // Whether the met objects together make closed solids once welded (SolidTest), their polygons
 // taken in the host's order, as the result is checked and as the host welds them: welding keeps
 // the earliest point of a chain of points each within tol of the next, so the order decides.
 bool ObjectsHold(const CVolumes& v, const DynamicArray<int>& metObjs, double tol)
 {
-    struct Entry {
-        int elem, obj, pol;
-    };
-    DynamicArray<Entry> order;
+    DynamicArray<HostPol> order;
     for (int k = 0; k < metObjs.m_count; ++k) {
         const CutEdg& A = *v.objs[metObjs.m_array[k]];
         for (int p = 0; p < A.pols.Count(); ++p) {
             if (A.pols[p] == nullptr) continue;
             const int n = order.m_count;
-            order.Add(Entry{A.pols[p]->elemI, k, p}, 1024);
+            order.Add(HostPol{A.pols[p]->elemI, k, p}, 1024);
             if (order.m_count != n + 1) return false;
         }
     }
-    std::sort(order.m_array, order.m_array + order.m_count, [](const Entry& a, const Entry& b) {
-        return a.elem != b.elem ? a.elem < b.elem : a.obj != b.obj ? a.obj < b.obj : a.pol < b.pol;
-    });
-    return IsSolid(tol, [&](SolidTest& test) {
-        Container<DynamicArray<int>> welds;  // per met object, its points' welded numbers
-        for (int k = 0; k < metObjs.m_count; ++k) {
-            DynamicArray<int>* weld = new (std::nothrow) DynamicArray<int>();
-            if (weld == nullptr) {
-                NoteAllocFailure();
-                return;
-            }
-            welds.Move(weld, metObjs.m_count);
-            if (welds.Count() != k + 1 || !test.Begin(*v.objs[metObjs.m_array[k]], *weld)) return;
-        }
-        for (int i = 0; i < order.m_count; ++i) {
-            const CutEdg& A = *v.objs[metObjs.m_array[order.m_array[i].obj]];
-            test.AddPol(A, *welds[order.m_array[i].obj], *A.pols[order.m_array[i].pol]);
-        }
-    });
+    SortHostOrder(order);
+    return IsSolid(tol, [&](SolidTest& test) { AddHostPols(test, v, metObjs, order); });
 }
 
 // The result as the host will hold it: the host polygons of the objects B's box met (metObjs, cut
@@ -1455,10 +1470,7 @@ bool ResultHolds(const Polys& out, const DynamicArray<int>* removeList, int firs
                  const DynamicArray<int>& metObjs, double tol, DynamicArray<int>& collapsed, double& volume)
 {
     // The polygons that stay in the host, by host index, as the host holds them.
-    struct Kept {
-        int elem, obj, pol;
-    };
-    DynamicArray<Kept> kept;
+    DynamicArray<HostPol> kept;
     if (removeList != nullptr && metObjs.m_count > 0) {
         const int n = removeList->m_count - first;
         DynamicArray<int> skip;
@@ -1473,30 +1485,15 @@ bool ResultHolds(const Polys& out, const DynamicArray<int>* removeList, int firs
                 if (pol == nullptr || pol->elemI == -1 ||
                     std::binary_search(skip.m_array, skip.m_array + skip.m_count, pol->elemI))
                     continue;
-                kept.Add(Kept{pol->elemI, k, p}, 1024);
+                kept.Add(HostPol{pol->elemI, k, p}, 1024);
             }
         }
-        std::sort(kept.m_array, kept.m_array + kept.m_count, [](const Kept& a, const Kept& b) {
-            return a.elem != b.elem ? a.elem < b.elem : a.obj != b.obj ? a.obj < b.obj : a.pol < b.pol;
-        });
+        SortHostOrder(kept);
     }
     return IsSolid(
         tol,
         [&](SolidTest& test) {
-            Container<DynamicArray<int>> welds;  // per met object, its points' welded numbers
-            for (int k = 0; k < metObjs.m_count && kept.m_count > 0; ++k) {
-                DynamicArray<int>* weld = new (std::nothrow) DynamicArray<int>();
-                if (weld == nullptr) {
-                    NoteAllocFailure();
-                    return;
-                }
-                welds.Move(weld, metObjs.m_count);
-                if (welds.Count() != k + 1 || !test.Begin(*v.objs[metObjs.m_array[k]], *weld)) return;
-            }
-            for (int i = 0; i < kept.m_count; ++i) {
-                const CutEdg& A = *v.objs[metObjs.m_array[kept.m_array[i].obj]];
-                test.AddPol(A, *welds[kept.m_array[i].obj], *A.pols[kept.m_array[i].pol]);
-            }
+            if (kept.m_count > 0 && !AddHostPols(test, v, metObjs, kept)) return;
             test.Add(out, &collapsed);
             for (int k = 0; k < metObjs.m_count; ++k) {
                 const CutEdg& A = *v.objs[metObjs.m_array[k]];
