@@ -2,6 +2,8 @@
 // fixtures when KALDO_FUZZ_CORPUS names the source tree (otherwise those tests are skipped).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,3 +46,32 @@ inline bool WriteFuzzSeedWithDamage(const std::string& root, const std::string& 
     flipped[keep + (bytes.size() - keep) / 3] ^= 0x80;
     return WriteFuzzSeed(root, corpus, name + "-flipped", flipped) && ok;
 }
+
+// The modules' seed-writing fixture: skipped unless KALDO_FUZZ_CORPUS names the tree; `Write`
+// and `WriteWithDamage` put a target's seeds below the module's corpus folder
+// ("core/cell/fuzz/corpus/"), failing the test when a file could not be written.
+template <class Base = ::testing::Test>
+class FuzzCorpusFixture : public Base {
+protected:
+    explicit FuzzCorpusFixture(std::string corpusFolder) : m_folder(std::move(corpusFolder)) {}
+    void SetUp() override
+    {
+        Base::SetUp();
+        const char* root = FuzzSeedRoot();
+        if (!root) GTEST_SKIP() << "KALDO_FUZZ_CORPUS is not set: the seed corpora are not written";
+        m_root = root;
+    }
+    void Write(const std::string& target, const std::string& name, const SeedBytes& bytes)
+    {
+        ASSERT_TRUE(WriteFuzzSeed(m_root, m_folder + target, name, bytes)) << name;
+    }
+    // The whole form and a cut and a damaged one.
+    void WriteWithDamage(const std::string& target, const std::string& name, const SeedBytes& bytes, size_t keep = 0)
+    {
+        ASSERT_TRUE(WriteFuzzSeedWithDamage(m_root, m_folder + target, name, bytes, keep)) << name;
+    }
+    std::string m_root;
+
+private:
+    std::string m_folder;
+};

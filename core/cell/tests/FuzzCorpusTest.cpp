@@ -34,26 +34,14 @@ namespace {
 
 using Bytes = SeedBytes;
 
-class FuzzCorpus : public ::testing::Test {
+class FuzzCorpus : public FuzzCorpusFixture<> {
 protected:
+    FuzzCorpus() : FuzzCorpusFixture("core/cell/fuzz/corpus/") {}
     void SetUp() override
     {
-        const char* root = FuzzSeedRoot();
-        if (!root) GTEST_SKIP() << "KALDO_FUZZ_CORPUS is not set: the seed corpora are not written";
-        m_root = root;
+        FuzzCorpusFixture::SetUp();
         TheTestSysIO().Reset();
     }
-    void Write(const char* target, const std::string& name, const Bytes& bytes)
-    {
-        ASSERT_TRUE(WriteFuzzSeed(m_root, std::string("core/cell/fuzz/corpus/") + target, name, bytes)) << name;
-    }
-    // The whole form and a cut and a damaged one.
-    void WriteWithDamage(const char* target, const std::string& name, const Bytes& bytes, size_t keep = 0)
-    {
-        ASSERT_TRUE(WriteFuzzSeedWithDamage(m_root, std::string("core/cell/fuzz/corpus/") + target, name, bytes, keep))
-            << name;
-    }
-    std::string m_root;
 };
 
 // The cell's stream; empty when the class writes none.

@@ -20,19 +20,9 @@ namespace {
 
 using Bytes = SeedBytes;
 
-class FuzzCorpus : public ::testing::Test {
+class FuzzCorpus : public FuzzCorpusFixture<> {
 protected:
-    void SetUp() override
-    {
-        const char* root = FuzzSeedRoot();
-        if (!root) GTEST_SKIP() << "KALDO_FUZZ_CORPUS is not set: the seed corpora are not written";
-        m_root = root;
-    }
-    void Write(const char* target, const std::string& name, const Bytes& bytes)
-    {
-        ASSERT_TRUE(WriteFuzzSeed(m_root, std::string("core/foundation/fuzz/corpus/") + target, name, bytes)) << name;
-    }
-    std::string m_root;
+    FuzzCorpus() : FuzzCorpusFixture("core/foundation/fuzz/corpus/") {}
 };
 
 Bytes HolderForm(const SObject<MemBlock>& holder)

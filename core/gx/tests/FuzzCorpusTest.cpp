@@ -25,31 +25,15 @@ namespace {
 
 using Bytes = SeedBytes;
 
-class FuzzCorpus : public GxTest {
+class FuzzCorpus : public FuzzCorpusFixture<GxTest> {
 protected:
-    void SetUp() override
-    {
-        const char* root = FuzzSeedRoot();
-        if (!root) GTEST_SKIP() << "KALDO_FUZZ_CORPUS is not set: the seed corpora are not written";
-        m_root = root;
-    }
-    void Write(const char* target, const std::string& name, const Bytes& bytes)
-    {
-        ASSERT_TRUE(WriteFuzzSeed(m_root, std::string("core/gx/fuzz/corpus/") + target, name, bytes)) << name;
-    }
-    // The whole form and a cut and a damaged one.
-    void WriteWithDamage(const char* target, const std::string& name, const Bytes& bytes, size_t keep = 0)
-    {
-        ASSERT_TRUE(WriteFuzzSeedWithDamage(m_root, std::string("core/gx/fuzz/corpus/") + target, name, bytes, keep))
-            << name;
-    }
+    FuzzCorpus() : FuzzCorpusFixture("core/gx/fuzz/corpus/") {}
     static Bytes Prefixed(unsigned char first, const Bytes& rest)
     {
         Bytes out{first};
         out.insert(out.end(), rest.begin(), rest.end());
         return out;
     }
-    std::string m_root;
 };
 
 }  // namespace

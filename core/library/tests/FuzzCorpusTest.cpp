@@ -19,47 +19,35 @@ SeedBytes With(unsigned char first, const std::string& s)
     return b;
 }
 
-class FuzzCorpus : public ::testing::Test {
+class FuzzCorpus : public FuzzCorpusFixture<> {
 protected:
-    void SetUp() override
-    {
-        const char* root = FuzzSeedRoot();
-        if (!root) GTEST_SKIP() << "KALDO_FUZZ_CORPUS is not set: the seed corpora are not written";
-        m_root = root;
-    }
-    void Write(const char* target, const std::string& name, const SeedBytes& bytes, size_t keep)
-    {
-        ASSERT_TRUE(
-            WriteFuzzSeedWithDamage(m_root, std::string("core/library/fuzz/corpus/") + target, name, bytes, keep))
-            << name;
-    }
-    std::string m_root;
+    FuzzCorpus() : FuzzCorpusFixture("core/library/fuzz/corpus/") {}
 };
 
 TEST_F(FuzzCorpus, Shape3DFiles)
 {
-    Write("Shape3DFileFuzz", "n1", With(2, libfiles::kN1), 1);
-    Write("Shape3DFileFuzz", "v3", With(2, libfiles::kV3), 1);
-    Write("Shape3DFileFuzz", "v2-window", With(3, libfiles::kV2Window), 1);
-    Write("Shape3DFileFuzz", "v2-shingle", With(7, libfiles::kV2Shingle), 1);
-    Write("Shape3DFileFuzz", "v1", With(2, libfiles::kV1), 1);
+    WriteWithDamage("Shape3DFileFuzz", "n1", With(2, libfiles::kN1), 1);
+    WriteWithDamage("Shape3DFileFuzz", "v3", With(2, libfiles::kV3), 1);
+    WriteWithDamage("Shape3DFileFuzz", "v2-window", With(3, libfiles::kV2Window), 1);
+    WriteWithDamage("Shape3DFileFuzz", "v2-shingle", With(7, libfiles::kV2Shingle), 1);
+    WriteWithDamage("Shape3DFileFuzz", "v1", With(2, libfiles::kV1), 1);
 }
 
 TEST_F(FuzzCorpus, CurveShapeFiles)
 {
-    Write("ShapeCurveFileFuzz", "n2", With(1, libfiles::kN2), 1);
-    Write("ShapeCurveFileFuzz", "s1-v1", With(0, libfiles::kS1V1), 1);
+    WriteWithDamage("ShapeCurveFileFuzz", "n2", With(1, libfiles::kN2), 1);
+    WriteWithDamage("ShapeCurveFileFuzz", "s1-v1", With(0, libfiles::kS1V1), 1);
     std::string oneD = libfiles::kN2;
     oneD.replace(0, oneD.find('\n') + 1, "shape library 1D version 2\n");
     const std::string::size_type count = oneD.find("\n1\n", oneD.find("0.000000\n")) + 1;
     oneD.erase(count, 2);  // no curve count in a 1D file
-    Write("ShapeCurveFileFuzz", "s1-v2", With(0, oneD), 1);
+    WriteWithDamage("ShapeCurveFileFuzz", "s1-v2", With(0, oneD), 1);
 }
 
 TEST_F(FuzzCorpus, PresetFiles)
 {
-    Write("PresetFileFuzz", "n3", Of(libfiles::kN3), 0);
-    Write("PresetFileFuzz", "v1", Of(libfiles::kP1), 0);
+    WriteWithDamage("PresetFileFuzz", "n3", Of(libfiles::kN3), 0);
+    WriteWithDamage("PresetFileFuzz", "v1", Of(libfiles::kP1), 0);
 }
 
 }  // namespace

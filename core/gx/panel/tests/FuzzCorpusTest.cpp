@@ -21,18 +21,11 @@ namespace {
 
 using Bytes = SeedBytes;
 
-class FuzzCorpus : public ::testing::Test {
+class FuzzCorpus : public FuzzCorpusFixture<> {
 protected:
-    void SetUp() override
-    {
-        const char* root = FuzzSeedRoot();
-        if (!root) GTEST_SKIP() << "KALDO_FUZZ_CORPUS is not set: the seed corpora are not written";
-        m_root = root;
-    }
-    void Write(const std::string& name, const Bytes& bytes)
-    {
-        ASSERT_TRUE(WriteFuzzSeed(m_root, "core/gx/panel/fuzz/corpus/PanelControlFuzz", name, bytes)) << name;
-    }
+    FuzzCorpus() : FuzzCorpusFixture("core/gx/panel/fuzz/corpus/") {}
+    void Write(const std::string& name, const Bytes& bytes) { FuzzCorpusFixture::Write(kTarget, name, bytes); }
+    static constexpr const char* kTarget = "PanelControlFuzz";
     // The class key as the target reads it, the version byte, then the cell's stream.
     void WriteCell(const std::string& name, const Cell& cell, unsigned char version = 0, bool damage = false)
     {
@@ -48,10 +41,8 @@ protected:
             Write(name, seed);
             return;
         }
-        ASSERT_TRUE(WriteFuzzSeedWithDamage(m_root, "core/gx/panel/fuzz/corpus/PanelControlFuzz", name, seed, 9))
-            << name;
+        WriteWithDamage(kTarget, name, seed, 9);
     }
-    std::string m_root;
 };
 
 }  // namespace
