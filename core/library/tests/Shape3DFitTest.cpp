@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/library/Shape3D.h"
+#include "core/library/tests/LibraryFiles.h"
 #include "testing/library/LibraryFixtures.h"
 
 namespace {
@@ -248,7 +249,7 @@ TEST_F(Shape3DFitTest, NestedShapesAreCachedOncePerTopLevelShape)
 // instance on the path, never again below itself.
 TEST_F(Shape3DFitTest, SelfNestingShapesFinish)
 {
-    PutStripShape(LIB_3D, "self.s3d", {{LIB_3D, "self.s3d"}});
+    ASSERT_TRUE(root.Put(LIB_3D, "", "self.s3d", libfiles::kSelf));
     PutStripShape(LIB_3D, "a.s3d", {{LIB_3D, "b.s3d"}});
     PutStripShape(LIB_3D, "b.s3d", {{LIB_3D, "a.s3d"}});
     struct Case {
