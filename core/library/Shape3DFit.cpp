@@ -184,6 +184,9 @@ Interval1D Shape3D::Freeze(Polys& out, const CSys<double>& frame, const AxisRang
         Polys part(*m_elements);
         if (polygons) {
             part.pnts.AddPnts(m_mesh.pnts, true);
+            // The listed polygons' UVs go only into maps the copy has: one per map of the shape.
+            for (int j = 0; j < m_mesh.uvMaps.Count(); ++j)
+                if (const PolysUVMap* map = m_mesh.uvMaps.MapAt(j)) part.uvMaps.AddEmptyMap(map->name.Text(), 0);
             part.AddPolysEqualPntsUV(m_mesh, *polygons);
         } else {
             part.AddPolysNurbsUV(m_mesh, true, true, false);

@@ -462,6 +462,39 @@ TEST_F(Shape3DFitTest, FenceLaysStartRepeatsAndEnd)
     }
 }
 
+// The UVs travel with the polygons, whole or by pattern group.
+TEST_F(Shape3DFitTest, UvMapsAreFittedWithThePolygons)
+{
+    Shape3D s(elements, LIB_FENCE);
+    BuildFence(s);
+    ASSERT_EQ(s.m_mesh.uvMaps.AddEmptyMap("1", s.m_mesh.pols.Count()), 0);
+    PolysUVMap& map = *s.m_mesh.uvMaps[0];
+    for (int p = 0; p < s.m_mesh.pols.Count(); ++p)
+        for (int k = 0; k < 4; ++k) map.polUV[p]->Add(map.AddUV(Vec2<double>(p, k)), 4);
+    for (int mode : {0, 1}) {
+        Polys out(elements);
+        if (mode == 0) s._TransfShape(out, At(V3(0, 0, 0)), V3(3.05, 1, 1), 0);
+        else s._TransfFence(out, At(V3(0, 0, 0)), V3(3.05, 1, 1), 0);
+        // Fitted whole the polygons keep their order; as a fence the rail, the posts, the repeats.
+        const std::vector<int> from = mode == 0 ? std::vector<int>{0, 1, 2, 3} : std::vector<int>{0, 1, 3, 2, 2, 2, 2};
+        ASSERT_EQ(out.uvMaps.Count(), 1) << mode;
+        const PolysUVMap& got = *out.uvMaps.MapAt(0);
+        EXPECT_STREQ(got.name.Text(), "1");
+        ASSERT_EQ(got.polUV.Count(), int(from.size())) << mode;
+        for (int p = 0; p < int(from.size()); ++p) {
+            const DynamicArray<int>& c = *got.Chain(p);
+            ASSERT_EQ(c.m_count, 4);
+            // A frame the host reverses flips the polygons, so the corners are compared as a set.
+            double sum = 0;
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_EQ(got.uv.m_array[c.m_array[k]].x, from[p]) << "mode " << mode << " polygon " << p;
+                sum += got.uv.m_array[c.m_array[k]].y;
+            }
+            EXPECT_EQ(sum, 6) << "mode " << mode << " polygon " << p;
+        }
+    }
+}
+
 // A short pattern on a long fence: capped repeats, every point finite.
 TEST_F(Shape3DFitTest, FenceRepeatsAreCapped)
 {
