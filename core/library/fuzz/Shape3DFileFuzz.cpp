@@ -8,6 +8,7 @@
 //
 // Input: one byte (the library type, modulo 11), then the file.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -26,6 +27,8 @@ void FitRead(Shape3D& shape, TestLibElements& elements)
     const std::string root = FuzzScratchPath("fitlib");
     const e_LibType type = shape.m_id.type;
     const Vec3<double> size(2, 1.5, 0.5);
+    // Nothing of an earlier input stays in the scratch library.
+    for (int t = 0; t < kLibTypeCount; ++t) std::remove((root + LibDescOf(t)->folder + "/self.s3d").c_str());
     if (type == LIB_FENCE) {
         // Repeats are capped, but each repeat copies the whole shape: bound the work here.
         Shape3D::st_FenceParts parts;
