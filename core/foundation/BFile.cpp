@@ -45,7 +45,8 @@ bool BFile::Load(const char* path)
     delete[] m_data;
     m_data = nullptr;
     m_size = m_pos = 0;
-    if (!path) return false;
+    // A folder opens for reading too, and tells the largest size there is.
+    if (!path || !SysIO::IsFile(path)) return false;
     std::FILE* f = std::fopen(path, "rb");
     if (!f) return false;
     bool ok = std::fseek(f, 0, SEEK_END) == 0;

@@ -55,9 +55,83 @@ public:
     DynamicArray<Range<double>> m_partition[3];
     DynamicArray<bool> m_partitionFixed[3];
 
+    // ---- fitting to a size, an instance, an opening, a fence or picked points ----
+    // Modes: 0 geometry, nested shapes fitted in mode 0; 1 an instance record only; 2 geometry,
+    // nested shapes left as records; 3 record and geometry, nested shapes in mode 3; any other
+    // mode does nothing. Results: (first polygon added to the output, number added).
+    using AxisRanges = DynamicArray<Range<double>>[3];
+    // Levels of nested shapes fitted below the shape a fitting starts from.
+    static constexpr int kMaxNesting = 32;
+    // Pattern repeats of one fence at most.
+    static constexpr int kMaxFenceRepeats = 100000;
+    // The lengths along a fence: start part, n repeats, end part, scaled by k to fill it.
+    struct st_FenceParts {
+        int n = 0;
+        double k = 0;
+        double start = 0;
+        double repeat = 0;
+        double end = 0;
+    };
+
+    // Per axis the ordered cover of the shape's extent by fixed intervals (from a sorted, merged
+    // copy of the lists) and gaps; built once until Reset.
+    void CalculateSrcIntervals();
+    // One destination interval per partition interval for a target size; pivotRanges, when given,
+    // holds the reference range of each of the three axes.
+    void CalculateDestIntervals(AxisRanges& out, const Vec3<double>& size, const Range<double>* pivotRanges);
+    // Maps points in place, an axis when its partition has an interval (the point form: two).
+    static void TransfPntsSrcDest(const AxisRanges& src, const AxisRanges& dest,
+                                  VectorArray<Vec3<double>, double>& points);
+    static void TransfPntsSrcDest(const AxisRanges& src, const AxisRanges& dest, Vec3<double>& point);
+    // The shape's polygons (all, or the listed ones over the whole point table) mapped and taken
+    // from frame to the platform, appended to out; then its nested instances (all or the listed).
+    Interval1D FreezeShapePolys(Polys& out, const CSys<double>& frame, const AxisRanges& src, const AxisRanges& dest,
+                                int mode, const DynamicArray<int>* polygons, const DynamicArray<int>* instances);
+    // The nested shape of an instance from the cache of the top-level shape, loaded on first use
+    // (cached also when it does not load); null only when memory is short.
+    Shape3D* GetInstanceShapeBuffered(const ShpInst& inst);
+    // A nested instance moved with the shape into frame: elements turned only, others stretched.
+    static void TransfShpInstPivotsCSys(const AxisRanges& src, const AxisRanges& dest, ShpInst& inst,
+                                        const CSys<double>& frame);
+    Interval1D _TransfShape(Polys& out, const CSys<double>& placement, const Vec3<double>& size, int mode);
+    // By library type: windows and doors, fences, elements by pivot count, else the plain fitting.
+    Interval1D _TransfShpInstPolysOut(Polys& out, const ShpInst& inst, int mode);
+    // Appends the outline and maps the whole polyline to an instance of that size.
+    void CalculatePolyLineInt(VectorArray<Vec3<double>, double>& polyline, const Vec3<double>& size);
+
+    Interval1D _TransfWinDoor(Polys& out, const CSys<double>& placement, const Vec4<double>* cornerAngles,
+                              const Vec3<double>& size, int mode, double tol);
+    // Cuts the ends of the frame (points from firstPnt on) to the opening's corner angles.
+    static void AdjustCorners(Polys& mesh, int firstPnt, const CSys<double>& placement,
+                              const Vec4<double>* cornerAngles, const Vec3<double>& size, double tol);
+    // Point-connected polygon groups and nested instances filed against the pattern range; once
+    // until Reset.
+    void SortPatternGroups(double tol);
+    void CalculateFenceParts(st_FenceParts& out, double length) const;
+    Interval1D _TransfFence(Polys& out, const CSys<double>& placement, const Vec3<double>& size, int mode);
+    Interval1D _TransfElement1P(Polys& out, const Vec3<double>& point, const CSys<double>& placement, int mode);
+    // Nothing without exactly two pivots in the shape.
+    Interval1D _TransfElement2P(Polys& out, const Vec3<double>& first, const Vec3<double>& second,
+                                const CSys<double>& placement, int mode);
+    // The size that puts the shape's two pivots on two points; size untouched without two pivots.
+    void CalculateDestDim2Pivots(Vec3<double>& size, const Vec3<double>& first, const Vec3<double>& second);
+
 private:
     bool ReadNew(BFile& f, int version);
     bool ReadOld(BFile& f);
     // A map is written only when each of its chains has one pool index per corner.
     bool IsUvMapWritable(const PolysUVMap& map) const;
+
+    // The shape that fits this one as a nested shape, while it does; null otherwise.
+    Shape3D* m_fitParent = nullptr;
+    // Appends an instance record of this shape.
+    void AddInstRecord(Polys& out, const CSys<double>& cs, const Vec3<double>& size,
+                       const VectorArray<Vec3<double>, double>* pivots, const Vec4<double>* cornerAngles) const;
+    // FreezeShapePolys; nested shapes that did not load are fitted too unless loadedOnly.
+    Interval1D Freeze(Polys& out, const CSys<double>& frame, const AxisRanges& src, const AxisRanges& dest, int mode,
+                      const DynamicArray<int>* polygons, const DynamicArray<int>* instances, bool loadedOnly);
+    // A nested instance moved into frame and fitted, unless its shape is on the fitting path
+    // already or would nest deeper than kMaxNesting.
+    void FitNested(Polys& out, const ShpInst& inst, const CSys<double>& frame, const AxisRanges& src,
+                   const AxisRanges& dest, int mode, bool loadedOnly);
 };

@@ -33,6 +33,15 @@ TEST(BFile, TextsRoundTripWithTheirBlanksAndLineFeeds)
     EXPECT_EQ(n, 42) << "no later item shifted";
 }
 
+TEST(BFile, AFolderDoesNotLoad)
+{
+    TempHome home;
+    BFile r;
+    Bytes(r, "1\n");
+    EXPECT_FALSE(r.Load(home.Dir().c_str()));
+    EXPECT_EQ(r.Remaining(), 0u);
+}
+
 TEST(BFile, MalformedItemsFailAndLeaveTheValue)
 {
     struct Case {

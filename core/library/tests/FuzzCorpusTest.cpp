@@ -31,6 +31,7 @@ TEST_F(FuzzCorpus, Shape3DFiles)
     WriteWithDamage("Shape3DFileFuzz", "v2-window", With(3, libfiles::kV2Window), 1);
     WriteWithDamage("Shape3DFileFuzz", "v2-shingle", With(7, libfiles::kV2Shingle), 1);
     WriteWithDamage("Shape3DFileFuzz", "v1", With(2, libfiles::kV1), 1);
+    WriteWithDamage("Shape3DFileFuzz", "self", With(2, libfiles::kSelf), 1);
 }
 
 TEST_F(FuzzCorpus, CurveShapeFiles)

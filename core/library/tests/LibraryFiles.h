@@ -41,6 +41,14 @@ inline const std::string kV2Window =
     "shape library 3D version 2\n2\n1 1 1\n1\n9\n1\n2\n0 0 0 7\n1 0 0 7\n0\n0\n0\n0\n0\n0\n0\n";
 inline const std::string kV2Shingle = "shape library 3D version 2\n2\n5\n1 1 1\n0\n0\n0\n0\n0\n0\n0\n0\n1\n0.5 0.5 0\n";
 
+// A 3D shape of one quad whose nested instance names the shape's own file, "self.s3d".
+inline const std::string kSelf =
+    "shape library 3D version 4\n2\n-1\n1.000000 1.000000 1.000000\n0.000000 1.000000\n0\n1\n4\n"
+    "0.000000 0.000000 0.000000\n1.000000 0.000000 0.000000\n1.000000 1.000000 0.000000\n"
+    "0.000000 1.000000 0.000000\n-1\n4\n0\n1\n2\n3\n1\n2\n0 \n8 self.s3d\n0.500000 0.000000 0.000000\n"
+    "1.000000 0.000000 0.000000\n0.000000 1.000000 0.000000\n0.000000 0.000000 1.000000\n"
+    "0.500000 1.000000 1.000000\n0\n0\n-1\n-1\n0\n0\n0\n0\n0\n";
+
 // Version 1: labelled, z stored negated, the surface name after a line end.
 inline const std::string kV1 =
     "shape library 3D version 1\norigin dim 1.0 2.0 3.0\nsketch color 4\nsegcount 1\nsegpntcount 2\n"
