@@ -254,6 +254,8 @@ bool Shape3D::CreateFromScene(const char* root, GObj* source, int* counter, int 
     }
 
     m_mesh.TransfWORLDtoCS(unit);
+    for (int i = 0; i < m_mesh.surfs.Count(); ++i)
+        if (m_mesh.surfs[i]) m_mesh.surfs[i]->RefreshPwBox();
     for (int k = 0; k < m_outline.m_count; ++k) {
         V3& p = m_outline.m_array[k];
         unit.CalcPntWorldToCs(p, V3(p));
