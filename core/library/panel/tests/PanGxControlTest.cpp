@@ -158,6 +158,13 @@ TEST_F(PanGxControlTest, ViewsPathsAndThePanelSlots)
     EXPECT_NE(static_cast<TestGxControl*>(live->ChildAt(1))->ViewC(1)->m_condition.Obj(), nullptr);
     // Each bound view lists its control in the tag's links; releasing removes them.
     EXPECT_EQ(m_owner.TagAt(PreviewOwner::kLeft)->Links()->Count(), 3);
+    // A switch row's take-over: the views take the other's tags, view by view, listing nothing.
+    TestGxControl taker(9, PathTo(PreviewOwner::kSel), PathTo(PreviewOwner::kThird), PathTo(PreviewOwner::kThird), "",
+                        ConditionWrapper(), ConditionWrapper());
+    taker.CopyTagsLinks(*static_cast<TestGxControl*>(live->ChildAt(1)));
+    EXPECT_EQ(taker.ViewC(0)->m_tag.TagP(), m_owner.TagAt(PreviewOwner::kLeft));
+    EXPECT_EQ(taker.ViewC(1)->m_tag.TagP(), m_owner.TagAt(PreviewOwner::kRight));
+    EXPECT_EQ(m_owner.TagAt(PreviewOwner::kLeft)->Links()->Count(), 3);
     live.reset();
     EXPECT_EQ(m_owner.TagAt(PreviewOwner::kLeft)->Links()->Count(), 0);
 }
@@ -330,6 +337,13 @@ TEST_F(PanGxControlTest, EmptyShapesConditionsAndMissingViews)
     EXPECT_TRUE(Mesh(*vps[0]).edges.empty());
     EXPECT_EQ(cam.m_eye, eye);
     EXPECT_EQ(cam.m_target, target);
+    EXPECT_EQ(cam.m_ortho_width, width);
+    // A preview of one point: a sphere of radius 0, no view to aim.
+    Shape3D point(m_elem, LIB_FENCE);
+    point.m_mesh.pnts.AddPoint(V3(0.25, 0.25, 0), 1);
+    m_owner.View(PreviewOwner::kLeft).m_shape = &point;
+    c.RefreshMesh();
+    EXPECT_EQ(cam.m_eye, eye);
     EXPECT_EQ(cam.m_ortho_width, width);
 }
 
