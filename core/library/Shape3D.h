@@ -10,6 +10,7 @@
 #include "core/mesh/Polys.h"
 
 class BFile;
+class GObj;
 
 class Shape3D : public Shape {
 public:
@@ -30,13 +31,52 @@ public:
     bool IsPresetValid() const override;
     const char* Ext() const override { return ".s3d"; }
     bool IsSHapeRTBool() const override { return m_kind == 0; }
-    void drawShapeThumb(BThumbDraw&, bool) override {}
+    // Both views of the thumbnail: screen x and y of a point are coeffs[0..2] and coeffs[3..5]
+    // dotted with it. The oblique view draws 3D shapes, shingles and floor furniture.
+    static const double kThumbOblique[6];
+    static const double kThumbFront[6];
+    // The preview: nothing when the mesh has no point, polygon, surface or instance, or the largest
+    // size is not above 1e-10. Else preview is reset with its materials and receives a copy of the
+    // element set's materials and the shape at its own size scaled by 1 / the largest size; box is
+    // the extent of those points and of the outline scaled the same way.
+    void DrawGx(BBox<double, false>& box, Elements& preview) override;
+    // Over the preview, in its coordinates: outline (brush 0), pivots (one: a cross of 6 in the
+    // world system; more: lines from the first, brush 5), the label at the origin and the file
+    // name at FileNamePos (brush 0). Nothing for an invalid preset or a largest size not above 1e-10.
+    void DrawHelpersGx(Viewport& viewport) override;
+    // Edges (colour 3), outline (10) and pivot lines (15) projected by the type's view and centred
+    // in the unit square; with label, the label at (0, 1) in colour 1 at scale 1 and offsets 0.
+    // Nothing for an invalid preset or projected points without extent.
+    void drawShapeThumb(BThumbDraw& drawer, bool label) override;
+    // The guides at an instance placement (axes scaled by the size): outline, pivots, the window
+    // and door rectangles, the fence axis and pattern range, the fixed intervals. Nothing for an
+    // invalid preset or without a viewport.
+    void drawShapeViewport(Viewport* viewport, const CSys<double>& placement);
+    // The label of the type and variant (element: of the pivot count); "" for other combinations
+    // of windows, doors, shingles, elements and furniture, null for the types that draw none.
+    const char* Label() const;
     int getShapeID() const override { return 2; }
     Polys* PolysMP() override { return &m_mesh; }
 
     bool isShapeVolume() const;
     bool isShapeSingleObject() const;
     void thumbXY(int& x, int& y) const;
+
+    // This new or reset shape of its set library type made from source's geometry measured in the
+    // tool frame. Mode 2 takes the whole mesh (kind 2); mode 1, or mode 0 without a counter (null
+    // or negative), the whole mesh; mode 0 with a counter c >= 0 separate volume c modulo their
+    // count, the counter then one up (a source without volumes: the whole mesh, the counter as it
+    // was). placement puts the unit frame back where the geometry was: the tool axes scaled by the
+    // size, the origin by type. False, with nothing made, for an empty source ("No polygons in
+    // scene!" when report is set), a mode other than 0 to 2, library types 0, 1 and above 9, and
+    // geometry without a box.
+    bool CreateFromScene(const char* root, GObj* source, int* counter, int mode, int variant, CSys<double>& placement,
+                         const CSys<double>& frame, const Shape3dSettings& settings, bool report);
+    // The closed rectangle (five world points) at the lowest, respectively highest, third
+    // coordinate of the mesh's box in frame.
+    static void outlinePolysBottom(VectorArray<Vec3<double>, double>& out, const Polys& mesh,
+                                   const CSys<double>& frame);
+    static void outlinePolysTop(VectorArray<Vec3<double>, double>& out, const Polys& mesh, const CSys<double>& frame);
 
     Vec3<double> m_size;  // host units
     BBox<double, false> m_box{};
@@ -134,4 +174,7 @@ private:
     // already or would nest deeper than kMaxNesting.
     void FitNested(Polys& out, const ShpInst& inst, const CSys<double>& frame, const AxisRanges& src,
                    const AxisRanges& dest, int mode, bool loadedOnly);
+    // The materials of the polygons from firstPol on name from's table: found or added by name in
+    // the shape's element set (nothing to do when it is the same set); false when memory is short.
+    bool RemapMaterials(const Elements* from, int firstPol);
 };

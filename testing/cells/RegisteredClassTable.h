@@ -359,7 +359,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"PanDblVec4Control", "ObjPanelControl", "n", "panel"},
     {"PanEnumControl", "ObjPanelControl", "n", "panel"},
     {"PanGroupControl", "ObjPanelControl", "n", "panel"},
-    {"PanGxControl", "ObjPanelControl", "n", ""},
+    {"PanGxControl", "ObjPanelControl", "n", "library_panel"},
     {"PanHGroupControl", "ObjPanelControl", "n", "panel"},
     {"PanHiddenDataControl", "ObjPanelControl", "n", "panel"},
     {"PanIntControl", "ObjPanelControl", "n", "panel"},

@@ -3,6 +3,7 @@
 
 #include "core/curves/Cur.h"
 #include "core/foundation/SafeSave.h"
+#include "core/mesh/Pol.h"
 
 #include <sys/stat.h>
 
@@ -70,6 +71,18 @@ void RecPreviewElements::WriteCurs(Container<Cur>& cs, Points<double>&, const ch
             }
         }
         curves.push_back(out);
+    }
+}
+
+void RecPreviewElements::WritePolys(Container<Pol>& ps, const MeshUVMaps&, const DynamicArray<int>* list)
+{
+    log.push_back("WritePolys");
+    for (int i = 0; i < ps.Count(); ++i) {
+        if (list && std::find(list->m_array, list->m_array + list->m_count, i) == list->m_array + list->m_count)
+            continue;
+        const Pol& p = *ps[i];
+        polys.emplace_back();
+        for (int k = 0; k < p.chain.m_count; ++k) polys.back().push_back(p.pnts->pos.m_array[p.chain.m_array[k]]);
     }
 }
 

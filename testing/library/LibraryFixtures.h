@@ -49,10 +49,13 @@ public:
     void ResetIn() override;
     void ResetOut() override;
     void WriteCurs(Container<Cur>& curves, Points<double>& pnts, const char* kind, DynamicArray<int>* list) override;
+    void WritePolys(Container<Pol>& polys, const MeshUVMaps& maps, const DynamicArray<int>* list) override;
 
-    // "ResetIn", "ResetOut", "WriteCurs".
+    // "ResetIn", "ResetOut", "WriteCurs", "WritePolys".
     std::vector<std::string> log;
     std::vector<Curve> curves;
+    // Per written polygon its corners' positions.
+    std::vector<std::vector<Vec3<double>>> polys;
 };
 
 // Records the pieces and texts it draws, with the scales and offsets in force.
