@@ -20,18 +20,6 @@ double MaxSize(const V3& s) { return std::max(s.x, std::max(s.y, s.z)); }
 
 V3 Scaled(const V3& p, const V3& s) { return V3(p.x * s.x, p.y * s.y, p.z * s.z); }
 
-// The shape's geometry at its own size at the identity placement: the unit frame scaled by the
-// size. At its own size every fixed interval keeps its place, so the fit is this scaling.
-void FitAtOwnSize(Polys& out, const Shape3D& shape)
-{
-    CSys<double> cs = CSys<double>::World();
-    cs.I.x = shape.m_size.x;
-    cs.J.y = shape.m_size.y;
-    cs.K.z = shape.m_size.z;
-    out.AddPolysNurbsUV(shape.m_mesh, true, true, false);
-    out.TransfCStoWORLD(cs);
-}
-
 bool HasContent(const Polys& m)
 {
     return m.pnts.Count() > 0 || m.pols.Count() > 0 || m.surfs.Count() > 0 || m.insts.Count() > 0;
@@ -74,7 +62,7 @@ void Shape3D::DrawGx(BBox<double, false>& box, Elements& preview)
     preview.Reset(true);
     preview.mats = mats;
     Polys fit(preview);
-    FitAtOwnSize(fit, *this);
+    _TransfShape(fit, CSys<double>::World(), m_size, 0);
     CSys<double> cs = CSys<double>::World();
     cs.I.x = cs.J.y = cs.K.z = 1 / m;
     fit.TransfCStoWORLD(cs);
@@ -112,7 +100,7 @@ void Shape3D::drawShapeThumb(BThumbDraw& d, bool label)
         return V3(c[0] * p.x + c[1] * p.y + c[2] * p.z, c[3] * p.x + c[4] * p.y + c[5] * p.z, 0);
     };
     Polys fit(*m_mesh.elem);
-    FitAtOwnSize(fit, *this);
+    _TransfShape(fit, CSys<double>::World(), m_size, 0);
     const int nPnts = fit.pnts.pos.m_count, nOut = m_outline.m_count, nPiv = m_pivots.m_count;
     VectorArray<V3, double> pts;
     pts.ReAlloc(nPnts + nOut + nPiv);

@@ -67,7 +67,8 @@ TEST_F(Shape3DDrawTest, PreviewKeepsProportionsWithTheLongestSideOne)
     ASSERT_EQ(preview.mats.Count(), 1);
     EXPECT_EQ(std::string(preview.mats[0]->Text()), "Wood");
     ASSERT_EQ(preview.polys.size(), 1u);
-    EXPECT_EQ(preview.polys[0], (std::vector<V3>{V3(0, 0, 0), V3(1, 0, 0), V3(1, 0.25, 0), V3(0, 0.25, 0)}));
+    // Fitted into the host's frame: the LightWave build turns the winding.
+    EXPECT_EQ(preview.polys[0], (std::vector<V3>{V3(0, 0, 0), V3(0, 0.25, 0), V3(1, 0.25, 0), V3(1, 0, 0)}));
     EXPECT_EQ(box.min, V3(0, 0, 0));
     EXPECT_EQ(box.max, V3(1, 0.25, 0.25));
 
@@ -228,13 +229,18 @@ TEST_F(Shape3DDrawTest, NothingWithoutPolygonsOrExtent)
     bare.m_intervals[0].Add(Range<double>{0, 0.5}, 1);
     Shape3D point(elem, LIB_WINDOW);
     Build(point, V3(0, 0, 0), {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0)});
-    for (Shape3D* s : {&bare, &point}) {
+    // Fitted at its own size, a polygon of one point projects to one point.
+    Shape3D dot(elem, LIB_WINDOW);
+    Build(dot, V3(1, 1, 1), {V3(0.5, 0.5, 0.5), V3(0.5, 0.5, 0.5), V3(0.5, 0.5, 0.5)});
+    for (Shape3D* s : {&bare, &dot}) {
         RecThumbDraw d;
         d.xScale = 7;
         s->drawShapeThumb(d, true);
         EXPECT_TRUE(d.lines.empty());
         EXPECT_TRUE(d.texts.empty());
         EXPECT_EQ(d.xScale, 7);
+    }
+    for (Shape3D* s : {&bare, &point}) {
         vp.m_calls.clear();
         s->DrawHelpersGx(vp);
         EXPECT_TRUE(vp.m_calls.empty());

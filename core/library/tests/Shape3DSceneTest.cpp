@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -355,3 +356,36 @@ TEST_F(Shape3DSceneTest, OutlinesAtTheBoxBottomAndTop)
 }
 
 }  // namespace
+
+// Created, saved as ".s3d", read back and fitted at its own size at the placement (its axes
+// unscaled): every corner of the source comes back within the file's six decimals.
+TEST_F(Shape3DSceneTest, CreatedSavedReadAndFittedGivesTheSourceBack)
+{
+    frame.I = V3(0.6, 0.8, 0);
+    frame.J = V3(-0.8, 0.6, 0);
+    frame.origin = V3(1.25, -3.5, 0.75);
+    Polys local(elem);
+    AddBox(local, V3(0.1234567, 0.5, 0.25), V3(2.3456789, 1.75, 3.125));
+    local.TransfCStoWORLD(frame);
+    src.m_polys.AddPolysNurbsUV(local, true, false, false);
+    Shape3D s(elem, LIB_3D);
+    ASSERT_TRUE(Create(s, nullptr, 2));
+    LibRoot root;
+    ASSERT_TRUE(s.SaveFile(root.PathOf(LIB_3D, "", "box.s3d").c_str()));
+
+    Shape3D r(elem, LIB_3D);
+    ASSERT_TRUE(r.LoadFile(root.Root().c_str(), "", "box.s3d"));
+    CSys<double> at = placement;
+    at.I.Normalize();
+    at.J.Normalize();
+    at.K.Normalize();
+    Polys out(elem);
+    EXPECT_EQ(r._TransfShape(out, at, r.m_size, 0), (Interval1D{0, 6}));
+    ASSERT_EQ(out.pnts.Count(), 8);
+    for (int k = 0; k < 8; ++k) {
+        const V3& want = src.m_polys.pnts.pos.m_array[k];
+        double best = 1e300;
+        for (int j = 0; j < 8; ++j) best = std::min(best, (out.pnts.pos.m_array[j] - want).Length());
+        EXPECT_LT(best, 1e-6) << "corner " << k;
+    }
+}
