@@ -3,6 +3,7 @@
 #include "core/scene/SnapRes.h"
 
 #include "core/curves/Curs.h"
+#include "core/curves/CutSegment.h"
 #include "core/curves/NurbsSegment.h"
 #include "core/foundation/StepRound.h"
 #include "core/gx/viewport/Viewport.h"
@@ -627,6 +628,108 @@ bool SnapRes::SetProjRulerSnap(const BRay<double>& ray, const BEvent& ev)
     RoundToStep(d, opts->snapRulerValue);
     c->flags |= SnapPnt::kRuler;
     c->pos = ray.origin + ray.direction * d;
+    return true;
+}
+
+bool SnapRes::SetNearConstGridSnap(GObj& obj, const BEvent& ev)
+{
+    const Ucs* s = ucs.Obj();
+    SnapPnt* c = Current();
+    if (!c || !workplane || !s || (!constrRay && opts->snapGridMode != 2)) return false;
+    const CSys<double>& cs = s->m_csys;
+    // The item under the current point as segments, copies owned here.
+    Container<Seg> A;
+    const Pick* pk = c->pick.Obj();
+    if (pk && pk->IsCurI()) {
+        const Container<Cur>& curs = obj.m_curs.curs;
+        const int ci = pk->ItemI();
+        if (const Cur* cv = ci >= 0 && ci < curs.Count() ? curs[ci] : nullptr)
+            for (int k = 0; k < cv->segs.Count(); ++k)
+                if (cv->segs[k]) Append(A, cv->segs[k]->Clone());
+    } else if (pk && pk->IsPol()) {
+        if (const Pol* p = PolAt(obj, pk->ItemI())) {
+            V3 a(0.0, 0.0, 0.0), b(0.0, 0.0, 0.0);
+            for (int e = 0; e < p->chain.m_count; ++e)
+                if (PolEdge(a, b, *p, e)) Append(A, static_cast<Seg*>(new (std::nothrow) NurbsSegment<double>(a, b)));
+        }
+    } else if (pk && pk->IsSurfPick()) {
+        const Container<Surf>& surfs = obj.m_polys.surfs;
+        const int si = pk->ItemI();
+        if (const Surf* sf = si >= 0 && si < surfs.Count() ? surfs[si] : nullptr)
+            for (int ih = 0; ih < sf->IhCount(); ++ih)
+                for (int k = 0; k < (*sf)[ih].Count(); ++k)
+                    if ((*sf)[ih][k]) Append(A, (*sf)[ih][k]->Clone());
+    }
+    if (A.Count() == 0) return false;
+
+    const int vt = ev.NewPAxis();
+    const e_PAxis axis = e_PAxis(IsAxisView(vt) ? vt : DominantAxis(cs.K));
+    BBox<double, false> box;
+    box.SetInverted();
+    for (int k = 0; k < A.Count(); ++k) {
+        A[k]->RefreshBox();
+        box.AddBox(A[k]->box);
+    }
+    const V3 ctr = (box.min + box.max) * 0.5;
+    V3 half = (box.max - box.min) * 0.5;
+    if (IsAxisView(vt)) half[Viewport::zpaxis[vt]] = 0.0;
+    const double rho = half.Length();
+    const double tol = PixelSize(ev) * kPlaneTolPix;
+
+    SObject<Seg> B;
+    if (constrRay) {
+        const BRay<double>& r = *constrRay;
+        const double dd = r.direction.Dot(r.direction);
+        const double t = dd > 0.0 ? (ctr - r.origin).Dot(r.direction) / dd : 0.0;
+        B.SetObj(new (std::nothrow)
+                     NurbsSegment<double>(r.origin + r.direction * (t - rho), r.origin + r.direction * (t + rho)));
+        if (!B) return false;
+        c->pos = ProjectOnLine(c->pos, r);
+        // The crossing nearest to the current point, when within reach.
+        bool found = false;
+        V3 best(0.0, 0.0, 0.0);
+        for (int k = 0; k < A.Count(); ++k) {
+            CutSegment<double> ca(*A[k], axis), cb(*B, axis);
+            Container<Index> links;
+            ca.IntersectSeg2D(links, cb, false, axis, tol);
+            for (int j = 0; j < cb.cuts.Count(); ++j) {
+                V3 x(0.0, 0.0, 0.0);
+                if (cb.cuts[j]->point) x = *cb.cuts[j]->point;
+                else B->CalcPnt(x, cb.cuts[j]->t);
+                if (!found || (x - c->pos).Length() < (best - c->pos).Length()) best = x;
+                found = true;
+            }
+        }
+        if (found) {
+            const int i = AddSnapPoint(ev, best, SNAP_TEST, nullptr);
+            if (i >= 0 || i == -2) {
+                TakePos(c->pos, best, vt);
+                return true;
+            }
+        }
+    }
+    if (workplane && opts->snapGridMode == 2) {
+        V3 g = ev.outPnt;
+        CalculateGridEvent(g);
+        if (!B) {
+            TakePos(c->pos, g, vt);
+            return true;
+        }
+        const BRay<double> b(B->StartCP(), B->EndCP() - B->StartCP());
+        bool found = false;
+        V3 best(0.0, 0.0, 0.0);
+        for (const V3& dir : {cs.I, cs.J}) {
+            const double tc = (ctr - g).Dot(dir) / dir.Dot(dir);
+            const BRay<double> gl(g + dir * (tc - rho), dir * (2.0 * rho));
+            double tb = 0.0, tg = 0.0;
+            if (!BRay<double>::IntersectRayRayAxis(tb, tg, b, gl, axis)) continue;
+            if (tb < 0.0 || tb > 1.0 || tg < 0.0 || tg > 1.0) continue;
+            const V3 x = b.origin + b.direction * tb;
+            if (!found || (x - c->pos).Length() < (best - c->pos).Length()) best = x;
+            found = true;
+        }
+        if (found) TakePos(c->pos, best, vt);
+    }
     return true;
 }
 

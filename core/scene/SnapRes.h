@@ -135,6 +135,9 @@ public:
     // Ruler steps of every candidate on an edge.
     void SetNearRulerSnap(GObj& obj, const BEvent& ev);
     bool SetProjRulerSnap(const BRay<double>& ray, const BEvent& ev);
+    // The current point onto the crossing of the constraint line with the item under it, else
+    // onto the constraint line's crossing with the UCS grid lines (or the grid point).
+    bool SetNearConstGridSnap(GObj& obj, const BEvent& ev);
     bool SetProjConstGridSnap(const BRay<double>& ray, const BEvent& ev);
 
     // Projection crosses, the constraint half axis, the ruler, the grid ruler, then the current

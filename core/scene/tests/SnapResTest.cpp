@@ -423,6 +423,30 @@ TEST_F(SnapResFixture, GridAndConstraintEvents)
     EXPECT_EQ(ev.outPnt, V3(7 * 0.05, 0.12, 0));
 }
 
+// A point on the square's face near edge 0 with a constraint along Z through x = 0.5.
+TEST_F(SnapResFixture, NearConstraintTakesTheItemsCrossingOrTheGrid)
+{
+    Top(V3(0.52, 0, 0.03));
+    ev.outPnt = V3(0.52, 0, 0.03);
+    ASSERT_EQ(res.AddSnapPoint(ev, V3(0.52, 0, 0.03), SNAP_ADD, nullptr), 0);
+    ASSERT_TRUE(res.SetGeomSnapPol(0, 0, V3(0.52, 0, 0.03)));
+    EXPECT_FALSE(res.SetNearConstGridSnap(obj, ev));  // no workplane
+    res.InitializeWorkplane(ev, ucsSl, true, nullptr);
+    o.snapGridMode = 1;
+    EXPECT_FALSE(res.SetNearConstGridSnap(obj, ev));  // neither constraint nor UCS grid
+    res.constrRay.SetObj(new BRay<double>(V3(0.5, 0, -1), V3(0, 0, 1)));
+    ASSERT_TRUE(res.SetNearConstGridSnap(obj, ev));
+    EXPECT_NEAR(res.pnts[0]->pos.x, 0.5, 1e-12);
+    EXPECT_EQ(res.pnts[0]->pos.y, 0.0);
+    EXPECT_NEAR(res.pnts[0]->pos.z, 0.0, 1e-12);
+    // The grid alone: the grid point of the event's point, in the view's plane.
+    res.constrRay.ResetObj();
+    o.snapGridMode = 2;
+    res.pnts[0]->pos = V3(0.52, 0.3, 0.03);
+    ASSERT_TRUE(res.SetNearConstGridSnap(obj, ev));
+    EXPECT_EQ(res.pnts[0]->pos, V3(10 * 0.05, 0.3, 1 * 0.05));
+}
+
 TEST_F(SnapResFixture, ProjectionRaysFromAStoredEdgePoint)
 {
     o.snapProjection = 1;
