@@ -796,14 +796,15 @@ void SnapRes::Draw(Viewport& v, GObj& obj) const
                         if (!(std::fabs(q[k] - rulerBase[k]) < tol)) return false;
                     return true;
                 };
-                SObject<Seg> piece;
-                if (near(A)) piece.SetObj(copy->Crop(copy->StartT(), t));
-                else if (near(B)) piece.SetObj(copy->Crop(t, copy->EndT()));
-                if (piece) {
-                    if (!piece->IsLine() && !piece->IsLength()) piece->AllocLength(kLengthTol);
-                    const double L = piece->CalcLength();
-                    v.DRAW_NSEG(*piece, BRUSH_GREEN);
-                    v.DRAW_DISTANCE(PointAtLength(*piece, L / 2), L);
+                // The piece from the base end to the pick, drawn over its parameters.
+                const bool fromStart = near(A);
+                if (fromStart || near(B)) {
+                    if (!copy->IsLine() && !copy->IsLength()) copy->AllocLength(kLengthTol);
+                    const double lt = copy->CalcLength(t), all = copy->CalcLength();
+                    const double L = fromStart ? lt : all - lt;
+                    if (fromStart) v.DRAW_NSEG(*copy, copy->StartT(), t, BRUSH_GREEN);
+                    else v.DRAW_NSEG(*copy, t, copy->EndT(), BRUSH_GREEN);
+                    v.DRAW_DISTANCE(PointAtLength(*copy, (fromStart ? 0.0 : lt) + L / 2), L);
                 }
             }
         }

@@ -447,6 +447,57 @@ TEST_F(SnapResFixture, NearConstraintTakesTheItemsCrossingOrTheGrid)
     EXPECT_EQ(res.pnts[0]->pos, V3(10 * 0.05, 0.3, 1 * 0.05));
 }
 
+TEST_F(SnapResFixture, ProjectionRayMeetsTheConstraintOrTheGridLine)
+{
+    const BRay<double> proj(V3(0.2, 0, -1), V3(0, 0, 1));
+    Top(V3(0.23, 0, 0.31));
+    ev.outPnt = V3(0.23, 0, 0.31);
+    ASSERT_EQ(res.AddSnapPoint(ev, V3(0.23, 0, 0.31), SNAP_ADD, nullptr), 0);
+    EXPECT_FALSE(res.SetProjConstGridSnap(proj, ev));  // no workplane
+    res.InitializeWorkplane(ev, ucsSl, true, nullptr);
+    o.snapGridMode = 1;
+    EXPECT_FALSE(res.SetProjConstGridSnap(proj, ev));
+    // The constraint along X through z = 0.3.
+    res.constrRay.SetObj(new BRay<double>(V3(0, 0, 0.3), V3(1, 0, 0)));
+    ASSERT_TRUE(res.SetProjConstGridSnap(proj, ev));
+    EXPECT_EQ(res.pnts[0]->pos, V3(0.2, 0, 0.3));
+    EXPECT_FALSE(res.SetProjConstGridSnap(BRay<double>(V3(0, 0, 1), V3(1, 0, 0)), ev));  // parallel
+    // The UCS grid: the event's point snaps to (0.25, 0, 0.3); only the grid line along X is seen
+    // crossing in Top.
+    res.constrRay.ResetObj();
+    o.snapGridMode = 2;
+    res.pnts[0]->pos = V3(0.23, 0.4, 0.31);
+    ASSERT_TRUE(res.SetProjConstGridSnap(proj, ev));
+    EXPECT_EQ(res.pnts[0]->pos, V3(0.2, 0.4, 6 * 0.05));
+}
+
+TEST_F(SnapResFixture, DrawsTheAbsoluteRulersMeasuredPiece)
+{
+    o.snapRuler = 1;
+    o.snapRulerValue = 0.1;
+    res.rulerBase = V3(0, 0, 0);
+    EdgePoint(0.26);
+    res.SetNearRulerSnap(obj, ev);
+    vpt.m_calls.clear();
+    res.Draw(vpt, obj);
+    const std::vector<RecCall> lines = vpt.Of(RecCall::Line);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().a, V3(0, 0, 0));
+    EXPECT_NEAR(lines.back().b.x, 0.3, 1e-15);
+    for (const RecCall& l : lines) EXPECT_EQ(l.brush, 1);
+    EXPECT_EQ(vpt.Count(RecCall::TextPix), 1);  // the piece's length
+    // Measured from the far end, the other piece.
+    res.rulerBase = V3(1, 0, 0);
+    EdgePoint(0.26);
+    res.SetNearRulerSnap(obj, ev);
+    vpt.m_calls.clear();
+    res.Draw(vpt, obj);
+    const std::vector<RecCall> far = vpt.Of(RecCall::Line);
+    ASSERT_FALSE(far.empty());
+    EXPECT_NEAR(far.front().a.x, 0.3, 1e-15);
+    EXPECT_EQ(far.back().b, V3(1, 0, 0));
+}
+
 TEST_F(SnapResFixture, ProjectionRaysFromAStoredEdgePoint)
 {
     o.snapProjection = 1;
