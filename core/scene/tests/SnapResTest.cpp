@@ -520,6 +520,36 @@ TEST_F(SnapResFixture, ProjectionRaysFromAStoredEdgePoint)
     EXPECT_EQ(res.projRays.Count(), 0);
 }
 
+// Directions from a polygon pick at (0.5, 0, 0): on edge 0 with a parameter towards the edge's
+// two ends; on edge 1 without one from corner 1 and the corners 0 and 2 joined to it. Seen from the top with the
+// current point at (0.8, 0, 0.03), only the rays along X reach it.
+TEST_F(SnapResFixture, ProjectionRayDirectionsFromAPolygonPick)
+{
+    o.snapProjection = 1;
+    o.snapProjectionMode = 0;
+    const struct {
+        int edg;
+        double t;
+        V3 first, second;
+    } rows[] = {{0, 0.5, V3(-1, 0, 0), V3(1, 0, 0)}, {1, kNoT, V3(1, 0, 0), V3(-1, 0, 0)}};
+    for (const auto& r : rows) {
+        res.projPnts.Reset();
+        res.Reset();
+        Top(V3(0.5, 0, 0));
+        ASSERT_TRUE(res.SetGeomSnapPol(res.AddSnapPoint(ev, V3(0.5, 0, 0), SNAP_ADD, nullptr), 0, r.edg, r.t));
+        res.StoreProjPnt();
+        res.Reset();
+        res.InitializeWorkplane(ev, ucsSl, false, nullptr);
+        Top(V3(0.8, 0, 0.03));
+        ev.outPnt = V3(0.8, 0, 0.03);
+        res.CalculateProjRays(ev, obj);
+        ASSERT_EQ(res.projRays.Count(), 2) << r.t;
+        EXPECT_EQ(res.projRays[0]->direction, r.first) << r.t;
+        EXPECT_EQ(res.projRays[1]->direction, r.second) << r.t;
+        EXPECT_EQ(res.projRays[1]->origin, V3(0.5, 0, 0)) << r.t;
+    }
+}
+
 TEST_F(SnapResFixture, DrawsProjectionCrossesAndTheCurrentPointWithItsRays)
 {
     o.snapProjection = 1;
