@@ -14,6 +14,7 @@
 #include "core/foundation/PlaneGeometry.h"
 #include "core/foundation/Ray.h"
 #include "core/foundation/StaticArray.h"
+#include "core/foundation/StepRound.h"
 #include "core/foundation/VEC.h"
 #include "core/foundation/VectorArray.h"
 
@@ -536,23 +537,20 @@ public:
     }
 
     // ---- snapping of directions (a under the cursor, b the start) ----
-    // Snaps the direction to a multiple of step from I. A step that is not positive, or so small that the
-    // multiple does not fit an int, leaves the direction unsnapped.
+    // Snaps the direction to a multiple of step from I (RoundToStep). A step RoundToStep refuses (not
+    // above 1e-10, not finite, or a multiple beyond 32 bits) leaves the direction unsnapped.
     void AngleSnap(V3& out, const V3& a, const V3& b, T step) const
     {
         V3 d = a - b;
         d.Normalize();
         T th = d.Angle(I);
-        if (!(step > T(0)) || !(th > T(0) && th < T(VEC_PI))) {
+        double q = double(th);
+        int32_t k = 0;
+        if (!(th > T(0) && th < T(VEC_PI)) || !RoundToStep(q, double(step), &k)) {
             out = d;
             return;
         }
-        double q = std::round(double(th) / double(step));  // halves away from zero
-        if (!(q <= double(INT_MAX))) {
-            out = d;
-            return;
-        }
-        T ths = T(int(q)) * step;
+        T ths = T(k) * step;
         if (CalcAcwWorld(I, d) != 1) ths = -ths;
         CalcVectorCsToWorld(out, T(std::cos(double(ths))), T(std::sin(double(ths))), T(0));
     }

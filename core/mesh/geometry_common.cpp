@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/foundation/ArrayFunction.h"
+#include "core/foundation/StepRound.h"
 
 namespace {
 
@@ -207,15 +208,11 @@ double checkACWarrayportAxisI(const Vec3<double>* p, const int* idx, int count, 
 
 void quantizePntDist(Vec3<double>& p, const Vec3<double>& origin, double step)
 {
-    if (!(step > 1e-10)) return;
     const Vec3<double> d = p - origin;
     const double len = d.Length();
-    if (len == 0.0) {
-        p = origin;
-        return;
-    }
-    const double k = std::floor(len / step + 0.5);
-    p = origin + d * (k * step / len);
+    double snapped = len;
+    if (!RoundToStep(snapped, step)) return;
+    p = len == 0.0 ? origin : origin + d * (snapped / len);
 }
 
 void quantizeToCross(Vec3<double>& out, const Vec3<double>& a, const Vec3<double>& b, int axis)

@@ -125,7 +125,8 @@ double checkACWarrayportAxis(const Vec3<double>* p, int count, int axis);
 double checkACWarrayportAxisI(const Vec3<double>* p, const int* idx, int count, int axis);
 
 // Moves p along the ray from origin so that its distance becomes the nearest multiple of step
-// (half a step rounds up). A step not above 1e-10 leaves p unchanged.
+// (half a step rounds up, RoundToStep). A step RoundToStep refuses (not above 1e-10, not finite, a
+// multiple beyond 32 bits) leaves p unchanged.
 void quantizePntDist(Vec3<double>& p, const Vec3<double>& origin, double step);
 // out's normal coordinate becomes b's; each plane coordinate a's plus 1 when b's is greater, else minus 1.
 void quantizeToCross(Vec3<double>& out, const Vec3<double>& a, const Vec3<double>& b, int axis);

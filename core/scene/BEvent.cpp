@@ -3,6 +3,7 @@
 
 #include "core/cell/model/Tag.h"
 #include "core/cell/values/ValueCells.h"
+#include "core/foundation/StepRound.h"
 #include "core/foundation/SysIO.h"
 #include "core/mesh/Pol.h"
 #include "core/options/Opt.h"
@@ -11,12 +12,11 @@
 #include "core/scene/Ucs.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <limits>
 
 namespace {
-// Snapping steps not above this leave the value as it was.
+// Plane lengths and cross products not above this count as zero.
 constexpr double kMinStep = 1e-10;
 // The part of the pixel size that a point may lie off the work plane.
 constexpr double kPlaneTolPix = 0.01;
@@ -42,16 +42,6 @@ bool OptBool(int position, bool fallback)
     const Tag* tag = s ? s->TagValueAt(position) : nullptr;
     const BoolCell* b = tag ? dynamic_cast<const BoolCell*>(tag->Value()) : nullptr;
     return b ? b->Value() : fallback;
-}
-
-// len rounded to whole steps (halves away from zero); unchanged for a step not above 1e-10 or
-// a count beyond the 32-bit range.
-void RoundToStep(double& len, double step)
-{
-    if (!(step > kMinStep)) return;
-    const double q = std::round(len / step);
-    if (!(q >= double(INT_MIN) && q <= double(INT_MAX))) return;
-    len = double(int(q)) * step;
 }
 }  // namespace
 

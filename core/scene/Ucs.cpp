@@ -3,6 +3,7 @@
 
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
+#include "core/foundation/StepRound.h"
 #include "core/foundation/SysIO.h"
 #include "core/foundation_cells/EnumCells.h"
 #include "core/mesh/Pol.h"
@@ -296,13 +297,11 @@ Vec2<int> Ucs::ProjectEventToGridCS(Vec2<double>& out, const BRay<double>& ray, 
 {
     ProjectEventToCSysCS(out, ray, axis);
     const double s = ViewportGridUnitOption();
-    // A step this small, or a node index beyond 32 bits, leaves the plain plane point.
-    if (!(s > 1e-10)) return Vec2<int>(0, 0);
-    const double qi = std::round(out.x / s);
-    const double qj = std::round(out.y / s);
-    if (!(std::fabs(qi) <= 2147483647.0) || !(std::fabs(qj) <= 2147483647.0)) return Vec2<int>(0, 0);
-    const int i = int(qi), j = int(qj);
-    out = Vec2<double>(i * s, j * s);
+    // A step RoundToStep refuses, or a node index beyond 32 bits, leaves the plain plane point.
+    double x = out.x, y = out.y;
+    int32_t i = 0, j = 0;
+    if (!RoundToStep(x, s, &i) || !RoundToStep(y, s, &j)) return Vec2<int>(0, 0);
+    out = Vec2<double>(x, y);
     return Vec2<int>(i, j);
 }
 

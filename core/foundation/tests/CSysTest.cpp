@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "core/foundation/CSys.h"
@@ -330,8 +331,10 @@ TEST(CSysTest, DirectionSnapping)
     ExpectNear(out, V3(std::sqrt(0.5), -std::sqrt(0.5), 0));
     c.AngleSnap(out, V3(-3, 0, 0), V3(0, 0, 0), kPi / 4);
     EXPECT_EQ(out, V3(-1, 0, 0));
-    // A step that is not positive, or too small for the multiple to be an int, leaves the direction.
-    for (double step : {0.0, -0.5, 1e-300}) {
+    // A step that is not positive, not finite, or too small for the multiple to be an int, leaves the
+    // direction (an infinite step gave NaN).
+    for (double step : {0.0, -0.5, 1e-300, 1e-10, std::numeric_limits<double>::infinity(),
+                        std::numeric_limits<double>::quiet_NaN()}) {
         c.AngleSnap(out, V3(std::cos(d50) + 1, std::sin(d50) + 2, 0), V3(1, 2, 0), step);
         ExpectNear(out, V3(std::cos(d50), std::sin(d50), 0));
     }

@@ -173,6 +173,12 @@ TEST(GeometryCommon, Quantize)
     p = Vec3<double>(1, 2, 3);
     quantizePntDist(p, Vec3<double>(1, 2, 3), 1.0);
     EXPECT_EQ(p, Vec3<double>(1, 2, 3));
+    // Steps that snap nothing leave p (an infinite step made it NaN).
+    for (double step : {0.0, 1e-10, std::numeric_limits<double>::infinity()}) {
+        p = Vec3<double>(0, 2.4, 0);
+        quantizePntDist(p, Vec3<double>(0, 0, 0), step);
+        EXPECT_EQ(p, Vec3<double>(0, 2.4, 0)) << step;
+    }
     Vec3<double> out(9, 9, 9);
     quantizeToCross(out, Vec3<double>(1, 1, 1), Vec3<double>(5, 0, 7), 2);
     EXPECT_EQ(out, Vec3<double>(2, 0, 7));

@@ -294,6 +294,11 @@ TEST(SnapLenght, LightWaveLegacyStep)
     v = 1e10;
     ev.SnapLenght(v);
     EXPECT_EQ(v, 1e10);
+    // An infinite step leaves it too (it gave NaN).
+    options->snapOptions.snapGridValue = std::numeric_limits<double>::infinity();
+    v = 0.126;
+    ev.SnapLenght(v);
+    EXPECT_EQ(v, 0.126);
     EXPECT_TRUE(ev.platfLens.empty());
 }
 
