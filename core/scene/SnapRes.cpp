@@ -774,7 +774,9 @@ void SnapRes::Draw(Viewport& v, GObj& obj) const
     if (c && c->pick && (c->flags & SnapPnt::kRuler)) {
         const Pick& pk = *c->pick;
         if (opts->snapRulerMode == 1) {
-            const int n = RulerDivisions();
+            // Marks denser than the grid ruler's cap are not drawn (a count read from the
+            // options could otherwise hold the drawing for minutes).
+            const int n = RulerDivisions() <= kMaxGridRulerPnts ? RulerDivisions() : -1;
             const Seg* s = pk.IsCurSegT() || pk.IsSurfEdgI() ? obj.PickSeg(pk) : nullptr;
             const Pol* p = !s && pk.IsPolEdg() ? PolAt(obj, pk.ItemI()) : nullptr;
             V3 A(0.0, 0.0, 0.0), B(0.0, 0.0, 0.0);

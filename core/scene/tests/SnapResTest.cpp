@@ -605,6 +605,16 @@ TEST_F(SnapResFixture, DrawsTheRelativeRulersDivisions)
         EXPECT_EQ(pts[i].brush, 1);
     }
     EXPECT_EQ(pts[5].a, V3(0.25, 0, 0));
+
+    // Past the cap the snap still steps, the marks are left out.
+    for (const int n : {10000, 10001, 2000000000}) {
+        o.snapRulerDivision = n;
+        EdgePoint(0.3);
+        res.SetNearRulerSnap(obj, ev);
+        vpt.m_calls.clear();
+        res.Draw(vpt, obj);
+        EXPECT_EQ(vpt.Of(RecCall::Pnt).size(), n == 10000 ? 10002u : 1u) << n;
+    }
 }
 
 TEST_F(SnapResFixture, DrawsTheUcsGridRuler)
