@@ -1,8 +1,6 @@
 // Closed volumes of a scene object: reading them from the host, their trees and flags, the
 // point-inside test and the ray hits.
 
-#include <cstdio>
-#include <cstdlib>
 #include "core/mesh/CVolumes.h"
 
 #include <algorithm>
@@ -1654,14 +1652,13 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
     }
     // A closed result of a volume the operation cannot give (a face classified on the wrong side
     // of the other mesh) is no answer either.
-    bool bounded = !holds || !checkResult || held.Count() == 0 || watch.Failed() || !(tol > 0) ||
+    const bool bounded = !holds || !checkResult || held.Count() == 0 || watch.Failed() || !(tol > 0) ||
                          VolumeWithinBounds(mode, volume, vols, crossed, metClosed, vB, 2.0 * tol * area);
     lap.To(&BooleanTimes::classify);
     if (watch.Failed()) {
         DropVolumeFlags();  // a flag computed short of memory may be wrong
         return FailBoolean(out, removeList, removed, held, kShortOfMemory);
     }
-    if (getenv("ZZ_NOCHECK")) { fprintf(stderr, "ZZ check: holds %d bounded %d volume %.12g\n", int(holds), int(bounded), volume); holds = bounded = true; }
     if (!holds) return FailBoolean(out, removeList, removed, held, kNotASolid);
     if (!bounded) return FailBoolean(out, removeList, removed, held, kOutOfBounds);
     KALDO_ASSERT_VALID(CheckPolys, out);

@@ -745,13 +745,11 @@ int CutEdg::SnapOnto(const Polys& B, const BBtree<Pol>& treeB, double tol)
                     if (best < 0.0 || m < best) best = m, to = v;
                 }
             }
-            const bool onVertex = best >= 0.0;
-            for (int k = 0; k < list.m_count && !onVertex; ++k) {
+            for (int k = 0; k < list.m_count && best < 0.0; ++k) {
                 const Pol* q = B.pols[list.m_array[k]];
                 if (q == nullptr) continue;
                 const int n = q->chain.m_count;
                 double near = -1.0;
-                V3 at = to;
                 for (int c = 0; c < n; ++c) {
                     const V3& a = bp.m_array[q->chain.m_array[c]];
                     const V3 e = bp.m_array[q->chain.m_array[(c + 1) % n]] - a;
@@ -761,9 +759,9 @@ int CutEdg::SnapOnto(const Polys& B, const BBtree<Pol>& treeB, double tol)
                     if (!(t > 0.0 && t < 1.0)) continue;
                     const V3 f = a + e * t;
                     const double d = Dist(p, f);
-                    if (Coincide(p, f, tol) && (near < 0.0 || d < near)) near = d, at = f;
+                    if (Coincide(p, f, tol) && (near < 0.0 || d < near)) near = d, to = f;
                 }
-                if (near >= 0.0 && (best < 0.0 || near < best - 1e-6 * tol)) best = near, to = at;
+                if (near >= 0.0) best = near;
             }
             double near = -1.0;
             for (int k = 0; k < list.m_count && best < 0.0; ++k) {

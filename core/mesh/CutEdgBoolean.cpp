@@ -1,8 +1,6 @@
 // Classifying the pieces of a split mesh against the other mesh, collecting the uncut polygons
 // that go with them, and carrying points across the pairing of two cut meshes.
 #include "core/mesh/CutEdg.h"
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -116,18 +114,6 @@ int CutEdg::booleanAB(Polys& piece, Polys& splitY, const DynamicArray<int>& edge
         // An edge whose faces have no side direction cannot decide.
         if (!FirstEdgeAt(ex, piece, a, b) || !MakeSide(s1, splitY, incY[0]) || !MakeSide(sx, piece, ex)) continue;
         if (incY.m_count < 2 || !MakeSide(s2, splitY, incY[1])) s2 = s1;
-        if (getenv("ZZ_DBG") && incY.m_count < 2) {
-            fprintf(stderr, "ZZ single: X pnts %d Y pnts %d, y0 %d y1 %d; splitY pol %d:", X.pnts.Count(), Y.pnts.Count(), Y.edgPnt0[e], Y.edgPnt1[e], incY[0].pol);
-            const Pol& q = *splitY.pols[incY[0].pol];
-            for (int k = 0; k < q.Count(); ++k) fprintf(stderr, " %d(%g %g %g)", q.chain[k], splitY.pnts.pos[q.chain[k]].x, splitY.pnts.pos[q.chain[k]].y, splitY.pnts.pos[q.chain[k]].z);
-            fprintf(stderr, "\n");
-            for (int pt : {Y.edgPnt0[e], Y.edgPnt1[e]}) {
-                DynamicArray<int> in; splitY.polTopo.PntIncidPolys(pt, in);
-                fprintf(stderr, "  pt %d in splitY pols:", pt);
-                for (int k = 0; k < in.m_count; ++k) { fprintf(stderr, " [%d:", in[k]); const Pol& r = *splitY.pols[in[k]]; for (int j = 0; j < r.Count(); ++j) fprintf(stderr, " %d", r.chain[j]); fprintf(stderr, "]"); }
-                fprintf(stderr, "\n");
-            }
-        }
 
         // The cross-section normal to the edge.
         const V3 v = s1.w.Cross(s1.d);
@@ -141,8 +127,6 @@ int CutEdg::booleanAB(Polys& piece, Polys& splitY, const DynamicArray<int>& edge
         const bool acw = n1.y > 0;
         const double B = DirectedAngle(w1, w2, acw);
         const double A = DirectedAngle(w1, wx, acw);
-        if (getenv("ZZ_DBG")) fprintf(stderr, "ZZ edge %d/%d inc %d A %g B %g on1 %g on2 %g -> %s  p0 %g %g %g p1 %g %g %g\n", i, edges.m_count, incY.m_count, A, B, on1, on2, A <= B ? "OUT" : "IN",
-           X.edgPnts[X.edgPnt0[e]].x, X.edgPnts[X.edgPnt0[e]].y, X.edgPnts[X.edgPnt0[e]].z, X.edgPnts[X.edgPnt1[e]].x, X.edgPnts[X.edgPnt1[e]].y, X.edgPnts[X.edgPnt1[e]].z);
         return A <= B ? BOOL_OUT : BOOL_IN;
     }
     return BOOL_OUT;
