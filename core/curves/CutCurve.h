@@ -58,13 +58,14 @@ public:
         return cutSegs[((j + c) % c + c) % c];
     }
 
-    // Adds one cut to segment i (onto its ends within tol) and drops a duplicate at a joint.
-    void AddCutThreshold(const DistCut<T>& c, int i, T tol)
+    // Adds one cut to segment i (onto its ends within tol) and drops a duplicate at a joint; true
+    // when a cut that repeated its neighbour's at the joint was dropped.
+    bool AddCutThreshold(const DistCut<T>& c, int i, T tol)
     {
         Rec* r = CutSegDefer(i);
-        if (r == nullptr) return;
+        if (r == nullptr) return false;
         r->AddCutThresh(c, tol);
-        r->ReduceDupliciteStartEndCuts(_GetPrevNCutSegP(i), _GetNextNCutSegP(i));
+        return r->ReduceDupliciteStartEndCuts(_GetPrevNCutSegP(i), _GetNextNCutSegP(i));
     }
 
     // Total number of cuts over all records.

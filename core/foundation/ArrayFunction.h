@@ -165,6 +165,25 @@ T* AddArrayItemToArray(T* buffer, int& count, int& capacity, const T& item, int 
     return buffer;
 }
 
+// Sets the buffer to n copies of value (n >= 0): a buffer whose capacity is below n is replaced
+// by a new one of exactly n, the old contents not kept. On failure nothing changes.
+template <typename T>
+T* setArray(T* buffer, int& count, int& capacity, const T& value, int n)
+{
+    if (n < 0) return buffer;
+    const T copy = value;  // value may lie in the buffer that is replaced
+    if (capacity < n) {
+        T* fresh = ArrayResizeBuffer<T>(nullptr, 0, n);
+        if (fresh == nullptr) return buffer;
+        ArrayFreeBuffer(buffer, capacity);
+        buffer = fresh;
+        capacity = n;
+    }
+    for (int k = 0; k < n; ++k) buffer[k] = copy;
+    count = n;
+    return buffer;
+}
+
 // Appends start, start + step, ..., start + (n - 1) * step.
 template <typename T>
 T* AddArrayStepToArray(T* buffer, int& count, int& capacity, T start, T step, int n)

@@ -608,6 +608,43 @@ void BBtree<T>::CalculateOverlapedBBox2D(DynamicArray<int>& out, const Box& b, i
 }
 
 template <class T>
+void BBtree<T>::CalculateOrthoEvent(DynamicArray<int>& out, const BRay<double>& ray, int viewType, double tol) const
+{
+    if (viewType < 0 || viewType > 5) return;
+    Box at{};
+    at.Set2Pnt(ray.origin, ray.origin);
+    CalculateOverlapedBBox2D(out, at, xpaxis[viewType], ypaxis[viewType], tol);
+}
+
+template <class T>
+void BBtree<T>::CalculatePerspectiveEvent(DynamicArray<int>& out, const BRay<double>& ray, const Vec3<double>& eye,
+                                          double tol) const
+{
+    const Vec3<double>& d = ray.direction;
+    if (!(d.Length2() > 0.0)) return;
+    // The cursor's reach as an angle at the eye. Without a viewport the eye is the ray's origin:
+    // any reach at no distance is a right angle, so nothing in front of the eye is passed over.
+    const double de = (eye - ray.origin).Length();
+    double reach = 0.0;
+    if (tol > 0.0) reach = de > 0.0 ? std::atan(tol / de) : 0.5 * 3.141592653589793;
+    // The angular radius of a sphere is asin(r / distance): a cone of atan(r / distance) misses
+    // the part of the sphere nearer the eye than its centre.
+    Walk(out, 16, [&d, &eye, reach](const Box&, const Vec3<double>& c, double r) {
+        const Vec3<double> v = c - eye;
+        const double dc = v.Length();
+        if (dc <= r) return true;
+        return std::atan2(d.Cross(v).Length(), d.Dot(v)) < reach + std::asin(r / dc);
+    });
+}
+
+template <class T>
+void BBtree<T>::CalculateEvent(DynamicArray<int>& out, const TreeEvent& ev) const
+{
+    if (ev.viewType >= 0 && ev.viewType <= 5) CalculateOrthoEvent(out, ev.ray, ev.viewType, ev.tol);
+    else CalculatePerspectiveEvent(out, ev.ray, ev.eye, ev.tol);
+}
+
+template <class T>
 void BBtree<T>::CalculateOverlapedAbscissa(DynamicArray<int>& out, const Vec3<double>& a, const Vec3<double>& b,
                                            double tol) const
 {

@@ -7,8 +7,17 @@
 #include "core/foundation/Bbox.h"
 #include "core/foundation/Container.h"
 #include "core/foundation/DynamicArray.h"
+#include "core/foundation/Ray.h"
 #include "core/foundation/VEC.h"
 #include "core/foundation/VectorArray.h"
+
+// What the event queries need of a mouse event; the scene fills it from its event.
+struct TreeEvent {
+    BRay<double> ray{{0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}};  // the mouse ray
+    Vec3<double> eye{0.0, 0.0, 0.0};                     // the camera position, for a perspective view
+    int viewType = 6;                                    // 0 to 5 the axis views, any other perspective
+    double tol = 0.0;                                    // the cursor's reach, in world units
+};
 
 template <class T>
 class BBtree {
@@ -40,6 +49,19 @@ public:
     // Bubbles that come within tol of segment ab.
     void CalculateOverlapedAbscissa(DynamicArray<int>& out, const Vec3<double>& a, const Vec3<double>& b,
                                     double tol) const;
+
+    // The items whose boxes, seen in axis view viewType (0 to 5; any other finds nothing), come
+    // within tol of the ray's origin on the view's horizontal and vertical axes.
+    void CalculateOrthoEvent(DynamicArray<int>& out, const BRay<double>& ray, int viewType, double tol) const;
+    // The items whose bubbles a ray from eye along the ray's direction may meet: a node is entered
+    // when the angle between that direction and the direction from eye to its centre is below
+    // atan(tol / |eye - ray origin|) (a right angle with the eye at the ray's origin) plus the
+    // bubble's angular radius asin(r / |eye - centre|); a bubble holding the eye is always entered.
+    // A ray without a direction finds nothing.
+    void CalculatePerspectiveEvent(DynamicArray<int>& out, const BRay<double>& ray, const Vec3<double>& eye,
+                                   double tol) const;
+    // The one of the two that the event's view type calls for.
+    void CalculateEvent(DynamicArray<int>& out, const TreeEvent& ev) const;
 
     // The items whose polygons segment ab may pierce, in no set order: ab crosses the plane of the
     // polygon's 2D frame (through its first corner, frame and corner taken when the tree is built)

@@ -160,6 +160,54 @@ TEST(CutCurveTest, NeighbourLookupsWrapOnlyOnClosedCurves)
     EXPECT_EQ(tc._GetNextNCutSegP(2), tc.cutSegs[0]);
 }
 
+// The neighbours of segment i on four segments, closed and open, and on a curve without segments;
+// the records of all segments made first. -1: none.
+TEST(CutCurveTest, NeighbourLookupsOnFourSegments)
+{
+    Points<double> pool = Pool({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 2, 0}});
+    struct Case {
+        bool closed;
+        int prev[4], next[4];
+    };
+    const Case cases[] = {{true, {3, 0, 1, 2}, {1, 2, 3, 0}}, {false, {-1, 0, 1, 2}, {1, 2, 3, -1}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.closed);
+        Curve c(pool);
+        Poly(c, 0, k.closed ? 4 : 5, k.closed);
+        ASSERT_EQ(c.segs.Count(), 4);
+        ASSERT_EQ(c.IsClosed(), k.closed);
+        Cuts cuts(c);
+        for (int i = 0; i < 4; ++i) ASSERT_NE(cuts.CutSegDefer(i), nullptr);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(cuts._GetPrevNCutSegP(i), k.prev[i] < 0 ? nullptr : cuts.cutSegs[k.prev[i]]) << i;
+            EXPECT_EQ(cuts._GetNextNCutSegP(i), k.next[i] < 0 ? nullptr : cuts.cutSegs[k.next[i]]) << i;
+        }
+    }
+    Curve none(pool);
+    Cuts empty(none);
+    for (int i : {-1, 0, 1}) {
+        EXPECT_EQ(empty._GetPrevNCutSegP(i), nullptr);
+        EXPECT_EQ(empty._GetNextNCutSegP(i), nullptr);
+    }
+}
+
+// A cut at a joint that the previous segment already holds at its end is dropped, and said so,
+// also across the seam of the closed square.
+TEST_F(CutCurveSquare, JointCutRepeatedByTheNextSegmentIsDropped)
+{
+    Cuts cuts(c);
+    const double end0 = c.segs[0]->EndT(), start1 = c.segs[1]->StartT();
+    EXPECT_FALSE(cuts.AddCutThreshold(At({1, 0, 0}, end0), 0, 1e-9));
+    EXPECT_TRUE(cuts.AddCutThreshold(At({1, 0, 0}, start1), 1, 1e-9));
+    EXPECT_EQ(cuts.cutSegs[1]->cuts.Count(), 0);
+    EXPECT_EQ(cuts.CutsCount(), 1);
+    // Round the seam: segment 3 ends where segment 0 starts.
+    EXPECT_FALSE(cuts.AddCutThreshold(At({0, 0, 0}, c.segs[3]->EndT()), 3, 1e-9));
+    EXPECT_TRUE(cuts.AddCutThreshold(At({0, 0, 0}, c.segs[0]->StartT()), 0, 1e-9));
+    EXPECT_EQ(cuts.CutsCount(), 2);
+    EXPECT_FALSE(cuts.AddCutThreshold(At({0, 0, 0}, 0), 7, 1e-9));  // no such segment
+}
+
 TEST(CutCurveTest, JointCutSplitsOnlyWithSplit)
 {
     Points<double> pool = Pool({{0, 0, 0}, {1, 0, 0}, {2, 1, 0}});

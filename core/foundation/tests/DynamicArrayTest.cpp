@@ -135,6 +135,29 @@ TEST(DynamicArray, PrimitiveGrowthRules)
         EXPECT_EQ(a.m_capacity, 11);
         EXPECT_EQ(Items(a), (std::vector<int>{7, 7, 7, 8, 8, 10, 3, 2, 1}));
     }
+    {  // set to n copies: a capacity of n or more keeps the buffer; a short one is replaced by exactly n
+        DynamicArray<int> a = Make({1, 2, 3});
+        a.ReAllocMem(8);
+        int* kept = a.m_array;
+        a.m_array = setArray(a.m_array, a.m_count, a.m_capacity, a.m_array[2], 5);  // value from the buffer
+        EXPECT_EQ(a.m_array, kept);
+        EXPECT_EQ(a.m_capacity, 8);
+        EXPECT_EQ(Items(a), (std::vector<int>{3, 3, 3, 3, 3}));
+        a.m_array = setArray(a.m_array, a.m_count, a.m_capacity, a.m_array[0], 10);
+        EXPECT_EQ(a.m_capacity, 10);
+        EXPECT_EQ(Items(a), std::vector<int>(10, 3));
+        a.m_array = setArray(a.m_array, a.m_count, a.m_capacity, 4, 0);
+        EXPECT_EQ(a.m_count, 0);
+        EXPECT_EQ(a.m_capacity, 10);
+        a.m_array = setArray(a.m_array, a.m_count, a.m_capacity, 4, 2);
+        SetAllocFailAfter(0);  // a failed allocation leaves buffer, count and capacity
+        kept = a.m_array;
+        a.m_array = setArray(a.m_array, a.m_count, a.m_capacity, 9, 11);
+        SetAllocFailAfter(-1);
+        EXPECT_EQ(a.m_array, kept);
+        EXPECT_EQ(a.m_capacity, 10);
+        EXPECT_EQ(Items(a), (std::vector<int>{4, 4}));
+    }
     {  // insertion into a full buffer: +1
         DynamicArray<int> a = Make({1, 2, 3, 4});
         ASSERT_EQ(a.m_capacity, 4);

@@ -281,3 +281,170 @@ TEST(BBtreePiercedCandidates, FramePlaneOffThePolygonAndChildNodes)
         EXPECT_FALSE(bubbles.m_count == 0);
     }
 }
+
+namespace {
+
+// Three polygons apart along X, each 1 wide in X and Z and flat in Y: boxes [0, 1], [4.5, 5.5],
+// [9, 10] in X (listed middle, low, high), [0, 1] in Z.
+struct RowOfThree : Soup {
+    RowOfThree()
+    {
+        Add(V3(4.5, 0, 0), V3(1, 0, 1));
+        Add(V3(0, 0, 0), V3(1, 0, 1));
+        Add(V3(9, 0, 0), V3(1, 0, 1));
+    }
+};
+
+}  // namespace
+
+TEST(BBtreeEvent, OrthoFindsTheBoxesUnderTheCursorInTheView)
+{
+    RowOfThree s;
+    BBtree<Pol> t(s.pols);
+    struct Case {
+        int view;
+        V3 at;
+        double tol;
+        std::vector<int> found;
+    };
+    const Case cases[] = {
+        {1, {5, 7, 0.5}, 0, {0}},         // Top (X, Z): over the middle one, whatever the depth
+        {1, {0.5, -3, 0.5}, 0, {1}},      //
+        {4, {9.5, 0, 0.2}, 0, {2}},       // Bottom: the same axes
+        {1, {3, 0, 0.5}, 0, {}},          // between two
+        {1, {5, 0, 1.25}, 0.25, {0}},     // the reach counts, inclusive
+        {1, {5, 0, 1.25}, 0.2, {}},       //
+        {1, {1.5, 0, 0.5}, 0.5, {1}},     //
+        {2, {5, 0.5, 9}, 0, {}},          // Front (X, Y): Y is 0 on all, Z does not count
+        {2, {5, 0, 9}, 0, {0}},           //
+        {0, {-4, 0, 0.5}, 0, {1, 2, 0}},  // Right (Z, Y): all three, in tree order
+        {3, {-4, 0, 0.5}, 0, {1, 2, 0}},  // Left
+        {6, {5, 0, 0.5}, 1, {}},          // not an axis view
+        {-1, {5, 0, 0.5}, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.view << " " << c.at.x << " " << c.at.y << " " << c.at.z);
+        DynamicArray<int> out;
+        t.CalculateOrthoEvent(out, BRay<double>(c.at, V3(0, -1, 0)), c.view, c.tol);
+        EXPECT_EQ(Items(out), c.found);
+        TreeEvent ev;
+        ev.ray = BRay<double>(c.at, V3(0, -1, 0));
+        ev.viewType = c.view;
+        ev.tol = c.tol;
+        out.m_count = 0;
+        if (c.view >= 0 && c.view <= 5) t.CalculateEvent(out, ev);
+        else t.CalculateOrthoEvent(out, ev.ray, ev.viewType, ev.tol);
+        EXPECT_EQ(Items(out), c.found);
+    }
+}
+
+// A node is entered when the angle between the ray's direction and the eye's direction to its
+// bubble is below atan(tol / |eye - origin|) plus the bubble's angular radius asin(r / |eye - c|).
+// The narrower cone of atan(r / |eye - c|) misses rays that meet the bubble.
+TEST(BBtreeEvent, PerspectiveBoundIsTheReachPlusTheAngularRadius)
+{
+    Soup s;
+    s.Add(V3(-1, -1, 9), V3(2, 2, 2));  // box centre (0, 0, 10), radius sqrt(3)
+    BBtree<Pol> t(s.pols);
+    const BBubble<double>& b = t.children[0]->bubble;
+    ASSERT_EQ(b.center, V3(0, 0, 10));
+    const double r = b.radius, dc = 10;
+    struct Case {
+        double tol, dist;  // the ray's origin lies dist from the eye along the ray
+        bool atanCone;     // the bound taken with atan(r / dc)
+        double beyond;     // the ray's angle past the bound
+        bool found;
+    };
+    const Case cases[] = {
+        {0.1, 2, false, -1e-9, true}, {0.1, 2, false, 1e-9, false},  // atan(0.05) + asin(r / 10)
+        {0.0, 2, false, -1e-9, true}, {0.0, 2, false, 1e-9, false},  // no reach
+        {0.1, 2, true, 1e-3, true},                                  // inside the bubble's outline
+        {0.1, 0, false, -1e-9, true}, {0.1, 0, false, 1e-9, false},  // the eye at the origin: a right angle
+        {0.0, 0, false, 1e-9, false},
+    };
+    const V3 eye(0, 0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tol << " " << c.dist << " " << c.atanCone << " " << c.beyond);
+        const double reach = c.tol == 0 ? 0 : (c.dist == 0 ? 0.5 * 3.141592653589793 : std::atan(c.tol / c.dist));
+        const double a = reach + (c.atanCone ? std::atan(r / dc) : std::asin(r / dc)) + c.beyond;
+        const V3 d(std::sin(a), 0, std::cos(a));
+        DynamicArray<int> out;
+        t.CalculatePerspectiveEvent(out, BRay<double>(eye + d * c.dist, d * 3.0), eye, c.tol);
+        EXPECT_EQ(Items(out), c.found ? std::vector<int>{0} : std::vector<int>{});
+    }
+    // An eye inside a bubble sees it every way; a ray without a direction finds nothing.
+    DynamicArray<int> out;
+    t.CalculatePerspectiveEvent(out, BRay<double>(V3(0.5, 0, 11), V3(1, 0, 0)), V3(0.5, 0, 10), 0.0);
+    EXPECT_EQ(Items(out), std::vector<int>{0});
+    out.m_count = 0;
+    t.CalculatePerspectiveEvent(out, BRay<double>(V3(0, 0, 2), V3(0, 0, 0)), eye, 0.1);
+    EXPECT_EQ(out.m_count, 0);
+    TreeEvent ev;  // perspective for any view type outside 0 to 5
+    ev.ray = BRay<double>(V3(0, 0, 2), V3(0, 0, 1));
+    ev.eye = eye;
+    for (int view : {6, -1}) {
+        ev.viewType = view;
+        out.m_count = 0;
+        t.CalculateEvent(out, ev);
+        EXPECT_EQ(Items(out), std::vector<int>{0});
+    }
+}
+
+// Over many polygons: the ortho query is the linear scan of the boxes in the view's axes, in tree
+// order; the perspective query finds every polygon the ray crosses and only polygons whose own
+// bubbles pass the test.
+TEST(BBtreeEvent, QueriesAgainstALinearScan)
+{
+    std::mt19937 rng(20261227);
+    std::uniform_real_distribution<double> at(0.0, 100.0), size(0.0, 4.0), unit(-1.0, 1.0);
+    Soup s;
+    for (int k = 0; k < 3000; ++k) {
+        const V3 c{at(rng), at(rng), at(rng)};
+        s.Add(c, V3{size(rng), size(rng), size(rng)});
+    }
+    BBtree<Pol> t(s.pols);
+    int crossed = 0;
+    for (int q = 0; q < 200; ++q) {
+        SCOPED_TRACE(q);
+        const V3 o{at(rng), at(rng), at(rng)};
+        const int view = q % 6;
+        const double tol = size(rng) * 0.25;
+        DynamicArray<int> out;
+        t.CalculateOrthoEvent(out, BRay<double>(o, V3(0, 0, 1)), view, tol);
+        const int i = xpaxis[view], j = ypaxis[view];
+        std::vector<int> scan;
+        for (int k = 0; k < s.pols.Count(); ++k) {
+            const Box& b = s.pols[k]->box;
+            if (b.min[i] - tol <= o[i] && o[i] - tol <= b.max[i] && b.min[j] - tol <= o[j] && o[j] - tol <= b.max[j])
+                scan.push_back(k);
+        }
+        EXPECT_EQ(Sorted(Items(out)), scan);
+        std::vector<int> plain;
+        PlainWalk(t, plain, [&](const BBtree<Pol>& n) {
+            return n.box.min[i] - tol <= o[i] && o[i] - tol <= n.box.max[i] && n.box.min[j] - tol <= o[j] &&
+                   o[j] - tol <= n.box.max[j];
+        });
+        EXPECT_EQ(Items(out), plain);
+
+        // A ray from an eye outside the set through a point inside it.
+        const V3 eye = V3(50, 50, 50) + V3{unit(rng), unit(rng), unit(rng)} * 150.0;
+        const V3 dir = o - eye;
+        out.m_count = 0;
+        t.CalculatePerspectiveEvent(out, BRay<double>(eye + dir * 0.1, dir), eye, tol);
+        const std::vector<int> got = Sorted(Items(out));
+        EXPECT_TRUE(std::adjacent_find(got.begin(), got.end()) == got.end());
+        const double reach = std::atan(tol / (dir * 0.1).Length());
+        for (int k : got) {
+            const BBubble<double>& bb = s.pols[k]->bubble;
+            const V3 v = bb.center - eye;
+            if (v.Length() <= bb.radius) continue;  // the eye inside
+            EXPECT_LT(dir.Angle(v), reach + std::asin(bb.radius / v.Length()) + 1e-12) << k;
+        }
+        for (int k = 0; k < s.pols.Count(); ++k) {
+            if (!Pierces(*s.pols[k], eye, eye + dir * 10.0)) continue;
+            ++crossed;
+            EXPECT_TRUE(std::binary_search(got.begin(), got.end(), k)) << k;
+        }
+    }
+    EXPECT_GT(crossed, 50);  // the rays do cross polygons
+}
