@@ -540,6 +540,20 @@ void CutEdg::cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Re
             s1.cut_t = 1.0;
             if (pa.IsPntInsidePolygon(e1.pnt, tol)) solveCutEdgBasePol_FindExisting(a, B, b, s1, E1, tol);
         }
+        // An end that no point of B led to may lie where an earlier cut made a point of this
+        // polygon: one place, one point (a diagonal of B passing within tol of B's edge near their
+        // corner gives a second crossing within tol of the first).
+        for (Rec* r : {&s0, &s1}) {
+            if (r->pntI != -1 || r->polPntI >= 0) continue;
+            int q = findConnectionPntOnPolygonEdges(a, r->edgI, r->pnt, tol);
+            if (q < 0) q = findPntInsidePol_threshold(a, r->pnt, tol);
+            if (q < 0) continue;
+            const st_POLEDGPARAM* on = find_pntpoledgt(q, a);
+            r->pntI = q;
+            r->pnt = edgPnts.m_array[q];
+            r->edgI = on != nullptr ? on->edgI : -1;
+            r->edg_t = on != nullptr ? on->edg_t : -1.0;
+        }
     }
 
     // One edge in this mesh and, paired, its twin in B right after, so both get the same number.
