@@ -455,6 +455,13 @@ void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, R
             const int a = px.chain.m_array[k], b = px.chain.m_array[(k + 1) % px.chain.m_count];
             if (ArrayFindTwoItemsSequenceFwdRevLoop(pn.chain, a, b) < 0) continue;
             const double t = px.CalculateEdg_t(k, edgPnts.m_array[q]);
+            // Only a point at the crossing or on that edge is the crossing there: farther along Y's
+            // edge it is another place of the line (a line crossing x's plane at an angle meets it
+            // once, at rx).
+            V3 ea(0.0, 0.0, 0.0), eb(0.0, 0.0, 0.0);
+            px.EdgPnts(ea, eb, k);
+            if (!Coincide(edgPnts.m_array[q], rx.pnt, tol) && !Coincide(ea + (eb - ea) * t, edgPnts.m_array[q], tol))
+                continue;
             const st_POLEDGPARAM to{x, k, t};
             modifyExistingEdgPnt(q, -1, &to);
             rx.pntI = q;
