@@ -1156,7 +1156,8 @@ private:
     // Whether an edge used more than once each way (its uses u0 to u1, from lower welded point lo)
     // is where solids touch: its faces, in turn about the edge, run it alternately one way and the other, and no two neighbours lie on each
     // other. Faces lying on each other there are a wall or a fin without thickness, which no solid
-    // has.
+    // has: their sides within kOnFace, or the nearer-reaching face within tol of the other's plane
+    // all the way to its farthest corner (a face a few tol wide has no direction of its own).
     bool ContactsHold(int lo, Side* u0, Side* u1) const
     {
         // The edge from its lower welded point, and a frame across it.
@@ -1179,10 +1180,21 @@ private:
             u->angle = std::atan2(in.Dot(y), in.Dot(x));
         }
         std::sort(u0, u1, [](const Side& a, const Side& b) { return a.angle < b.angle; });
+        // How far face f reaches from the edge: its farthest welded corner off the edge's line.
+        const auto reach = [&](int f) {
+            double r = 0.0;
+            for (int k = m_start.m_array[f]; k < m_start.m_array[f + 1]; ++k) {
+                const Vec3<double> d = m_pos.m_array[m_ids.m_array[k]] - p;
+                r = std::max(r, (d - t * t.Dot(d)).Length());
+            }
+            return r;
+        };
         for (const Side* u = u0; u < u1; ++u) {
             const Side* v = u + 1 < u1 ? u + 1 : u0;
             const double wedge = v->angle - u->angle + (u + 1 < u1 ? 0.0 : 2 * 3.141592653589793);
             if (u->way == v->way || !(wedge >= kOnFace)) return false;
+            if (wedge < 3.141592653589793 / 2 && std::min(reach(u->face), reach(v->face)) * std::sin(wedge) <= m_tol)
+                return false;
         }
         return true;
     }

@@ -455,6 +455,13 @@ void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, R
             const int a = px.chain.m_array[k], b = px.chain.m_array[(k + 1) % px.chain.m_count];
             if (ArrayFindTwoItemsSequenceFwdRevLoop(pn.chain, a, b) < 0) continue;
             const double t = px.CalculateEdg_t(k, edgPnts.m_array[q]);
+            // Only a point at the crossing or on that edge is the crossing there: farther along Y's
+            // edge it is another place of the line (a line crossing x's plane at an angle meets it
+            // once, at rx).
+            V3 ea(0.0, 0.0, 0.0), eb(0.0, 0.0, 0.0);
+            px.EdgPnts(ea, eb, k);
+            if (!Coincide(edgPnts.m_array[q], rx.pnt, tol) && !Coincide(ea + (eb - ea) * t, edgPnts.m_array[q], tol))
+                continue;
             const st_POLEDGPARAM to{x, k, t};
             modifyExistingEdgPnt(q, -1, &to);
             rx.pntI = q;
@@ -539,6 +546,20 @@ void CutEdg::cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Re
         } else {
             s1.cut_t = 1.0;
             if (pa.IsPntInsidePolygon(e1.pnt, tol)) solveCutEdgBasePol_FindExisting(a, B, b, s1, E1, tol);
+        }
+        // An end that no point of B led to may lie where an earlier cut made a point of this
+        // polygon: one place, one point (a diagonal of B passing within tol of B's edge near their
+        // corner gives a second crossing within tol of the first).
+        for (Rec* r : {&s0, &s1}) {
+            if (r->pntI != -1 || r->polPntI >= 0) continue;
+            int q = findConnectionPntOnPolygonEdges(a, r->edgI, r->pnt, tol);
+            if (q < 0) q = findPntInsidePol_threshold(a, r->pnt, tol);
+            if (q < 0) continue;
+            const st_POLEDGPARAM* on = find_pntpoledgt(q, a);
+            r->pntI = q;
+            r->pnt = edgPnts.m_array[q];
+            r->edgI = on != nullptr ? on->edgI : -1;
+            r->edg_t = on != nullptr ? on->edg_t : -1.0;
         }
     }
 

@@ -299,26 +299,12 @@ inline std::vector<Case> Corpus()
 inline const std::map<std::string, std::string>& KnownCases()
 {
     static const char* const kOverhang = "overhangs stacked at the tolerance";
-    static const char* const kAngle = "a tool turned by a tiny angle against axis-aligned faces";
     static const std::map<std::string, std::string> known = {
-        {"overhang_end0_add_s1_t_a_ba", kOverhang},
-        {"overhang_end0_add_s1_t_r_ba", kOverhang},
-        {"overhang_end2_add_s1_t_a", kOverhang},
-        {"overhang_end2_add_s1_t_r", kOverhang},
-        {"overhang_end2_sub_s1_t_a", kOverhang},
-        {"overhang_end2_sub_s1_t_r", kOverhang},
-        {"overhang_front21_int_s1_q_a_ba", kOverhang},
-        {"overhang_front21_int_s1_q_r_ba", kOverhang},
-        {"overhang_front21_int_s1_t_a_ba", kOverhang},
+        {"overhang_end0_add_s1_t_a_ba", kOverhang},    {"overhang_end0_add_s1_t_r_ba", kOverhang},
+        {"overhang_end2_add_s1_t_a", kOverhang},       {"overhang_end2_add_s1_t_r", kOverhang},
+        {"overhang_end2_sub_s1_t_r", kOverhang},       {"overhang_front21_int_s1_q_a_ba", kOverhang},
+        {"overhang_front21_int_s1_q_r_ba", kOverhang}, {"overhang_front21_int_s1_t_a_ba", kOverhang},
         {"overhang_front21_int_s1_t_r_ba", kOverhang},
-        {"angle_over0_add_s1_t_r", kAngle},
-        {"angle_over0_sub_s1_t_a", kAngle},
-        {"angle_over1_add_s1_t_a", kAngle},
-        {"angle_over1_int_s1_t_r", kAngle},
-        {"angle_over2_sub_s1_t_a", kAngle},
-        {"angle_over3_add_s1_t_a", kAngle},
-        {"angle_over3_add_s1_t_r", kAngle},
-        {"angle_over3_sub_s1_t_r", kAngle},
     };
     return known;
 }
