@@ -353,11 +353,12 @@ bool RayParity(Container<Pol>& pols, const BBtree<Pol>& tree, const Vec3<double>
     return (hits.m_count & 1) != 0;
 }
 
-// Where sample lies against the closed mesh other: 1 inside, 0 outside or undecided. Tried on the
-// centres of sample's triangles in turn; one within tol of other's surface tells nothing, so the
-// first one off it decides.
-int SampleInside(Polys& sample, Polys& other, const BBtree<Pol>& otherTree, double tol)
+// Where sample lies against the closed mesh other: 1 inside, 0 outside or undecided (decided, when
+// given, tells which). Tried on the centres of sample's triangles in turn; one within tol of
+// other's surface tells nothing, so the first one off it decides.
+int SampleInside(Polys& sample, Polys& other, const BBtree<Pol>& otherTree, double tol, bool* decided = nullptr)
 {
+    if (decided != nullptr) *decided = false;
     if (!otherTree.box.IsValid()) return 0;
     DynamicArray<Vec3<int>> tris;
     DynamicArray<int> near;
@@ -382,6 +383,7 @@ int SampleInside(Polys& sample, Polys& other, const BBtree<Pol>& otherTree, doub
                     a->IsPntOnPolygonCS(c, tol) && (a->IsPntInsidePolygon(c, tol) || a->IsPntOnEdgePolygon(c, tol));
             }
             if (onSurface) continue;
+            if (decided != nullptr) *decided = true;
             if (BeyondBox(otherTree.box, c, tol)) return 0;
             return RayParity(other.pols, otherTree, c, tol) ? 1 : 0;
         }
@@ -750,37 +752,49 @@ void Reassemble(BoolRun& run, CutEdg& A, Polys& splitA, Polys& splitB, DynamicAr
     cutB.AllocMissing2D();
 }
 
-// B against object A once they are cut: both split into pieces, each piece's fate by the mode.
-// Stops once an allocation failed: nothing is built on arrays left short. False when a face could
-// not be split (a hole it cannot take).
-bool CombineWithObject(BoolRun& run, CutEdg& A, bool closed, Lap& lap, const AllocFailWatch& watch)
+const char* const kNoSplit = "a face could not be split along its cuts";
+const char* const kSideInDoubt = "the new geometry's side of an object is in doubt";
+
+// B against object A (its tree treeA) once they are cut: both split into pieces, each piece's fate
+// by the mode. Stops once an allocation failed: nothing is built on arrays left short. Gives why
+// it cannot go on, or nullptr: a face that could not be split (a hole it cannot take), or B left
+// whole by the cut and classified inside A though a sample of it off A's surface lies outside
+// (cut lines that do not close split nothing, and one edge of a touch decides for all of B).
+const char* CombineWithObject(BoolRun& run, CutEdg& A, const BBtree<Pol>& treeA, bool closed, Lap& lap,
+                              const AllocFailWatch& watch)
 {
     CutEdg& cutB = run.cutB;
     DynamicArray<int> listA, listB;
     Polys splitA(*A.elem), splitB(*cutB.elem);
     const bool splitsB = cutB.splitPolysUV(listB, splitB, closed, run.tol);
     const bool splitsA = A.splitPolysUV(listA, splitA, true, run.tol);
-    if (!watch.Failed() && !(splitsA && splitsB)) return false;
+    if (!watch.Failed() && !(splitsA && splitsB)) return kNoSplit;
     splitA.polTopo.AllocPntPolI();
     splitB.polTopo.AllocPntPolI();
     Container<Polys> piecesA, piecesB;
     DynamicArray2D<int, 1, 1> freeA, freeB;
     Container<DynamicArray<int>> edgesA, edgesB;
-    if (watch.Failed()) return true;
+    if (watch.Failed()) return nullptr;
     A.explodeSplitPolys(piecesA, freeA, edgesA, splitA);
     cutB.explodeSplitPolys(piecesB, freeB, edgesB, splitB);
     lap.To(&CVolumes::BooleanTimes::split);
+    if (closed && piecesB.Count() == 1 && piecesB[0] != nullptr && !watch.Failed()) {
+        const int code = CutEdg::booleanAB(*piecesB[0], splitA, *edgesB[0], cutB, A);
+        bool decided = false;
+        const int in = SampleInside(cutB, A, treeA, run.tol, &decided);
+        if (decided && code == CutEdg::BOOL_IN && in == 0) return kSideInDoubt;
+    }
 
     Polys keep(*A.elem);
     keep.uvMaps.Unify(A.uvMaps, 0);
-    if (watch.Failed()) return true;
+    if (watch.Failed()) return nullptr;
     KeepPiecesOfA(run, A, piecesA, freeA, edgesA, splitB, listA, keep);
     Container<Polys> aside;
-    if (watch.Failed()) return true;
+    if (watch.Failed()) return nullptr;
     PlacePiecesOfB(run, A, closed, piecesB, freeB, edgesB, splitA, listB, aside);
-    if (watch.Failed()) return true;
+    if (watch.Failed()) return nullptr;
     Reassemble(run, A, splitA, splitB, listB, aside, keep, watch);
-    return true;
+    return nullptr;
 }
 
 // A failed boolean: the objects as they were, nothing written, one line in the log.
@@ -796,7 +810,6 @@ bool FailBoolean(Polys& out, DynamicArray<int>* removeList, int removed, Contain
 
 const char* const kShortOfMemory = "memory ran short";
 const char* const kNotASolid = "the result would not be a closed solid";
-const char* const kNoSplit = "a face could not be split along its cuts";
 // Times the result is checked again after dropping the faces welding left fewer than three
 // corners; a result that still loses faces then is refused.
 constexpr int kCollapsePasses = 3;
@@ -1608,8 +1621,8 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
             continue;
         }
         if (crossed.m_count > 0) crossed.m_array[crossed.m_count - 1] = true;
-        if (!CombineWithObject(run, A, closed, lap, watch))
-            return FailBoolean(out, removeList, removed, held, kNoSplit);
+        if (const char* why = CombineWithObject(run, A, *trees[j], closed, lap, watch))
+            return FailBoolean(out, removeList, removed, held, why);
         lap.To(&BooleanTimes::classify);
     }
 

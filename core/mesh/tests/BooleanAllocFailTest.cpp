@@ -310,40 +310,55 @@ TEST(BooleanRefusal, AResultThatIsNoClosedSolidIsRefused)
     }
 }
 
-// A closed result no boolean of the operands can give: a wall 2.5 x 0.2 x 3 of triangles less a
-// tool turned by 1e-4 rad about z into its end, its front face flush with the wall's, whose cut
-// classified every face of the wall inside the tool (an empty result, a difference can remove at
-// most the tool's 0.208). Refused: false, nothing written, the wall as it was, one log line.
-TEST(BooleanRefusal, AClosedResultOfAVolumeTheOperationCannotGiveIsRefused)
+// Steps of random-loop scenes whose result the boolean cannot stand for, each refused: false,
+// nothing written, the wall as it was, one log line.
+// - seed 31321: a wall 2.5 x 0.2 x 3 of triangles less a tool turned by 1e-4 rad about z into its
+//   end, its front face flush with the wall's, whose cut classified every face of the wall inside
+//   the tool (an empty result, a difference can remove at most the tool's 0.208);
+// - seed 31459: a wall 5.5 x 0.1 x 2.5 of triangles and a tool of triangles overlapping its top by
+//   2.5e-7 (within tol: they only touch), whose cut line along the wall's top broke into two ends
+//   3.6e-8 apart at a sliver corner of the wall's triangles; the tool, left whole, was classified
+//   inside the wall at one edge and the intersection gave all of it (0.78375 instead of nothing).
+TEST(BooleanRefusal, StepsWhoseResultCannotBeRightAreRefused)
 {
+    struct Row {
+        std::uint64_t seed;
+        e_RTBOOL mode;
+        const char* line;
+    };
+    const Row rows[] = {
+        {31321, RTBOOL_SUB,
+         "] Boolean not done: the result's volume lies outside what the operation allows; nothing was written."},
+        {31459, RTBOOL_INT,
+         "] Boolean not done: the new geometry's side of an object is in doubt; nothing was written."},
+    };
     TempHome home;
     const std::string log = home / "boolean.log";
     const LogTo logTo(log);
     LogLines lines(log);
-    BoxScene s;
-    SceneVariant v;
-    ASSERT_TRUE(RandomScene(31321, s, v));
-    const Case c = SceneCase(s, v, "wall", "refusal");
-    ASSERT_EQ(c.steps.size(), 1u);
-    ASSERT_EQ(c.steps[0].mode, RTBOOL_SUB);
-    FakeElements host, tool;
-    AddHostFaces(host, Join(c.existing));
-    CVolumes vol(host, true, false);
-    ASSERT_TRUE(vol.IsObjVolume(0));
-    Polys b(tool);
-    AddMeshFaces(b, c.steps[0].b);
-    const uint64_t meshes = MeshesOf(vol);
-    lines.New();
-    Polys out(host);
-    DynamicArray<int> removed;
-    EXPECT_FALSE(vol.BooleanRT_UV(out, &removed, b, nullptr, RTBOOL_SUB, c.tol));
-    EXPECT_EQ(out.pols.Count() + out.pnts.Count(), 0);
-    EXPECT_EQ(removed.m_count, 0);
-    EXPECT_EQ(MeshesOf(vol), meshes);
-    EXPECT_TRUE(RecordsEmpty(*vol.objs[0]));
-    EXPECT_EQ(VolumesFault(vol), "");
-    EXPECT_EQ(
-        lines.New(
-            "] Boolean not done: the result's volume lies outside what the operation allows; nothing was written."),
-        1);
+    for (const Row& row : rows) {
+        BoxScene s;
+        SceneVariant v;
+        ASSERT_TRUE(RandomScene(row.seed, s, v)) << row.seed;
+        const Case c = SceneCase(s, v, "wall", "refusal");
+        ASSERT_GE(c.steps.size(), 1u) << row.seed;
+        ASSERT_EQ(c.steps[0].mode, row.mode) << row.seed;
+        FakeElements host, tool;
+        AddHostFaces(host, Join(c.existing));
+        CVolumes vol(host, true, false);
+        ASSERT_TRUE(vol.IsObjVolume(0)) << row.seed;
+        Polys b(tool);
+        AddMeshFaces(b, c.steps[0].b);
+        const uint64_t meshes = MeshesOf(vol);
+        lines.New();
+        Polys out(host);
+        DynamicArray<int> removed;
+        EXPECT_FALSE(vol.BooleanRT_UV(out, &removed, b, nullptr, row.mode, c.tol)) << row.seed;
+        EXPECT_EQ(out.pols.Count() + out.pnts.Count(), 0) << row.seed;
+        EXPECT_EQ(removed.m_count, 0) << row.seed;
+        EXPECT_EQ(MeshesOf(vol), meshes) << row.seed;
+        EXPECT_TRUE(RecordsEmpty(*vol.objs[0])) << row.seed;
+        EXPECT_EQ(VolumesFault(vol), "") << row.seed;
+        EXPECT_EQ(lines.New(row.line), 1) << row.seed;
+    }
 }

@@ -34,23 +34,23 @@ constexpr std::uint64_t kRangeSize = 5000;
 // see. Where the cells cannot tell whether solids meet in an edge (a turned last tool, a chain of
 // planes within tol), the result need only be closed.
 constexpr Counts kBaseline[20] = {
-    {0, 0, 0, 0, 14, 710},  // seeds 0 to 4999
+    {0, 0, 0, 0, 13, 711},  // seeds 0 to 4999
     {0, 0, 0, 0, 13, 632},  // seeds 5000 to 9999
     {0, 0, 0, 0, 11, 571},  // seeds 10000 to 14999
-    {0, 0, 0, 0, 12, 657},  // seeds 15000 to 19999
+    {0, 0, 0, 0, 11, 658},  // seeds 15000 to 19999
     {0, 0, 0, 0, 10, 681},  // seeds 20000 to 24999
-    {0, 0, 0, 0, 12, 643},  // seeds 25000 to 29999
-    {0, 1, 0, 0, 11, 633},  // seeds 30000 to 34999
+    {0, 0, 0, 0, 11, 645},  // seeds 25000 to 29999
+    {0, 0, 0, 0, 9, 636},   // seeds 30000 to 34999
     {0, 0, 0, 0, 8, 620},   // seeds 35000 to 39999
     {0, 0, 0, 0, 15, 591},  // seeds 40000 to 44999
-    {0, 0, 0, 0, 15, 617},  // seeds 45000 to 49999
-    {0, 0, 0, 0, 13, 578},  // seeds 50000 to 54999
+    {0, 0, 0, 0, 14, 618},  // seeds 45000 to 49999
+    {0, 0, 0, 0, 13, 579},  // seeds 50000 to 54999
     {0, 0, 0, 0, 17, 596},  // seeds 55000 to 59999
     {0, 0, 0, 0, 10, 691},  // seeds 60000 to 64999
     {0, 0, 0, 0, 13, 655},  // seeds 65000 to 69999
     {0, 0, 0, 0, 13, 686},  // seeds 70000 to 74999
-    {0, 0, 0, 0, 14, 588},  // seeds 75000 to 79999
-    {0, 0, 0, 0, 13, 632},  // seeds 80000 to 84999
+    {0, 0, 0, 0, 13, 589},  // seeds 75000 to 79999
+    {0, 0, 0, 0, 10, 635},  // seeds 80000 to 84999
     {0, 0, 0, 0, 9, 651},   // seeds 85000 to 89999
     {0, 0, 0, 0, 18, 605},  // seeds 90000 to 94999
     {0, 0, 0, 0, 14, 589},  // seeds 95000 to 99999
@@ -126,6 +126,9 @@ constexpr OnceBroken kOnceBroken[] = {
     {11145, false,
      "an intersection with a tool of triangles 2 tol beyond the wall's end, tol over its top, met the cut twice at its "
      "corner"},
+    {31459, true,
+     "an intersection whose cut line broke at a sliver corner of the wall's triangles took the whole tool, classified "
+     "inside at one touching edge"},
 };
 
 TEST(CVolumesRandomLoop, SeedsOnceBroken)
