@@ -353,11 +353,12 @@ bool RayParity(Container<Pol>& pols, const BBtree<Pol>& tree, const Vec3<double>
     return (hits.m_count & 1) != 0;
 }
 
-// Where sample lies against the closed mesh other: 1 inside, 0 outside or undecided. Tried on the
-// centres of sample's triangles in turn; one within tol of other's surface tells nothing, so the
-// first one off it decides.
-int SampleInside(Polys& sample, Polys& other, const BBtree<Pol>& otherTree, double tol)
+// Where sample lies against the closed mesh other: 1 inside, 0 outside or undecided (decided, when
+// given, tells which). Tried on the centres of sample's triangles in turn; one within tol of
+// other's surface tells nothing, so the first one off it decides.
+int SampleInside(Polys& sample, Polys& other, const BBtree<Pol>& otherTree, double tol, bool* decided = nullptr)
 {
+    if (decided != nullptr) *decided = false;
     if (!otherTree.box.IsValid()) return 0;
     DynamicArray<Vec3<int>> tris;
     DynamicArray<int> near;
@@ -382,6 +383,7 @@ int SampleInside(Polys& sample, Polys& other, const BBtree<Pol>& otherTree, doub
                     a->IsPntOnPolygonCS(c, tol) && (a->IsPntInsidePolygon(c, tol) || a->IsPntOnEdgePolygon(c, tol));
             }
             if (onSurface) continue;
+            if (decided != nullptr) *decided = true;
             if (BeyondBox(otherTree.box, c, tol)) return 0;
             return RayParity(other.pols, otherTree, c, tol) ? 1 : 0;
         }
@@ -750,37 +752,49 @@ void Reassemble(BoolRun& run, CutEdg& A, Polys& splitA, Polys& splitB, DynamicAr
     cutB.AllocMissing2D();
 }
 
-// B against object A once they are cut: both split into pieces, each piece's fate by the mode.
-// Stops once an allocation failed: nothing is built on arrays left short. False when a face could
-// not be split (a hole it cannot take).
-bool CombineWithObject(BoolRun& run, CutEdg& A, bool closed, Lap& lap, const AllocFailWatch& watch)
+const char* const kNoSplit = "a face could not be split along its cuts";
+const char* const kSideInDoubt = "the new geometry's side of an object is in doubt";
+
+// B against object A (its tree treeA) once they are cut: both split into pieces, each piece's fate
+// by the mode. Stops once an allocation failed: nothing is built on arrays left short. Gives why
+// it cannot go on, or nullptr: a face that could not be split (a hole it cannot take), or B left
+// whole by the cut and classified inside A though a sample of it off A's surface lies outside
+// (cut lines that do not close split nothing, and one edge of a touch decides for all of B).
+const char* CombineWithObject(BoolRun& run, CutEdg& A, const BBtree<Pol>& treeA, bool closed, Lap& lap,
+                              const AllocFailWatch& watch)
 {
     CutEdg& cutB = run.cutB;
     DynamicArray<int> listA, listB;
     Polys splitA(*A.elem), splitB(*cutB.elem);
     const bool splitsB = cutB.splitPolysUV(listB, splitB, closed, run.tol);
     const bool splitsA = A.splitPolysUV(listA, splitA, true, run.tol);
-    if (!watch.Failed() && !(splitsA && splitsB)) return false;
+    if (!watch.Failed() && !(splitsA && splitsB)) return kNoSplit;
     splitA.polTopo.AllocPntPolI();
     splitB.polTopo.AllocPntPolI();
     Container<Polys> piecesA, piecesB;
     DynamicArray2D<int, 1, 1> freeA, freeB;
     Container<DynamicArray<int>> edgesA, edgesB;
-    if (watch.Failed()) return true;
+    if (watch.Failed()) return nullptr;
     A.explodeSplitPolys(piecesA, freeA, edgesA, splitA);
     cutB.explodeSplitPolys(piecesB, freeB, edgesB, splitB);
     lap.To(&CVolumes::BooleanTimes::split);
+    if (closed && piecesB.Count() == 1 && piecesB[0] != nullptr && !watch.Failed()) {
+        const int code = CutEdg::booleanAB(*piecesB[0], splitA, *edgesB[0], cutB, A);
+        bool decided = false;
+        const int in = SampleInside(cutB, A, treeA, run.tol, &decided);
+        if (decided && code == CutEdg::BOOL_IN && in == 0) return kSideInDoubt;
+    }
 
     Polys keep(*A.elem);
     keep.uvMaps.Unify(A.uvMaps, 0);
-    if (watch.Failed()) return true;
+    if (watch.Failed()) return nullptr;
     KeepPiecesOfA(run, A, piecesA, freeA, edgesA, splitB, listA, keep);
     Container<Polys> aside;
-    if (watch.Failed()) return true;
+    if (watch.Failed()) return nullptr;
     PlacePiecesOfB(run, A, closed, piecesB, freeB, edgesB, splitA, listB, aside);
-    if (watch.Failed()) return true;
+    if (watch.Failed()) return nullptr;
     Reassemble(run, A, splitA, splitB, listB, aside, keep, watch);
-    return true;
+    return nullptr;
 }
 
 // A failed boolean: the objects as they were, nothing written, one line in the log.
@@ -796,7 +810,6 @@ bool FailBoolean(Polys& out, DynamicArray<int>* removeList, int removed, Contain
 
 const char* const kShortOfMemory = "memory ran short";
 const char* const kNotASolid = "the result would not be a closed solid";
-const char* const kNoSplit = "a face could not be split along its cuts";
 // Times the result is checked again after dropping the faces welding left fewer than three
 // corners; a result that still loses faces then is refused.
 constexpr int kCollapsePasses = 3;
@@ -1068,11 +1081,49 @@ private:
         return true;
     }
 
+    // Whether segment pq pierces face f (welded points), a face too large to triangulate here: its
+    // ends farther than tol on either side of the face's plane, the crossing inside the face's
+    // outline (its chain, holes bridged in) farther than tol from every side of it.
+    bool PiercesFace(int p, int q, int f) const
+    {
+        const int a0 = m_start.m_array[f], n = m_start.m_array[f + 1] - a0;
+        const Vec3<double>& area = m_area.m_array[f];
+        const double len = area.Length();
+        if (n < 3 || !(len > 1e-300)) return false;
+        const Vec3<double> nrm = area * (1.0 / len);
+        const Vec3<double>& o = m_pos.m_array[m_ids.m_array[a0]];
+        const Vec3<double>&P = m_pos.m_array[p], &Q = m_pos.m_array[q];
+        const double dp = nrm.Dot(P - o), dq = nrm.Dot(Q - o);
+        if (!((dp > m_tol && dq < -m_tol) || (dp < -m_tol && dq > m_tol))) return false;
+        const Vec3<double> x = P + (Q - P) * (dp / (dp - dq));
+        // Even-odd in the plane of the two axes the normal leans least on (a bridge, run both
+        // ways, crosses twice).
+        const int drop = std::fabs(nrm.x) >= std::fabs(nrm.y) && std::fabs(nrm.x) >= std::fabs(nrm.z) ? 0
+                         : std::fabs(nrm.y) >= std::fabs(nrm.z)                                       ? 1
+                                                                                                      : 2;
+        const int u = drop == 0 ? 1 : 0, v = drop == 2 ? 1 : 2;
+        bool inside = false;
+        for (int k = 0; k < n; ++k) {
+            const Vec3<double>& a = m_pos.m_array[m_ids.m_array[a0 + k]];
+            const Vec3<double>& b = m_pos.m_array[m_ids.m_array[a0 + (k + 1) % n]];
+            const Vec3<double> e = b - a;
+            const double el = e.Dot(e);
+            const double t = el > 0 ? std::clamp((x - a).Dot(e) / el, 0.0, 1.0) : 0.0;
+            const Vec3<double> d = x - (a + e * t);
+            if (!(d.Length() > m_tol)) return false;
+            if ((a[v] > x[v]) != (b[v] > x[v]) && x[u] < a[u] + (x[v] - a[v]) * (b[u] - a[u]) / (b[v] - a[v]))
+                inside = !inside;
+        }
+        return inside;
+    }
+
     // Whether no two triangles of the faces through points of the cut lines pierce each other
     // (Pierces, a side of either through the other), triangles with a welded corner in common
     // passed over. Each face is triangulated as its welded chain, in a scratch mesh on host. Faces
-    // away from the cuts are the objects' and B's own; so, mostly, are faces of more than
-    // kCrossCorners corners (a wall face with its openings), left out to keep the test linear.
+    // away from the cuts are the objects' and B's own. A face of more than kCrossCorners corners
+    // (a wall face with its openings) is not triangulated, to keep the test linear: the sides of
+    // the triangles near it that share no corner with it are tested against its plane and outline
+    // (PiercesFace) instead.
     bool Uncrossed(Elements& host) const
     {
         struct Tri {
@@ -1084,14 +1135,19 @@ private:
             Polys* mesh = nullptr;  // made for the first face that is not convex
             ~Scratch() { delete mesh; }
         } scratch;
-        DynamicArray<int> chain;
+        DynamicArray<int> chain, big;
         DynamicArray<Vec3<int>> t;
         const int nf = m_start.m_count - 1;
         for (int f = 0; f < nf; ++f) {
             const int a0 = m_start.m_array[f], n = m_start.m_array[f + 1] - a0;
             bool cut = false;
-            for (int k = 0; k < n && !cut && n <= kCrossCorners; ++k) cut = m_cut.m_array[m_ids.m_array[a0 + k]] != 0;
+            for (int k = 0; k < n && !cut; ++k) cut = m_cut.m_array[m_ids.m_array[a0 + k]] != 0;
             if (!cut) continue;
+            if (n > kCrossCorners) {
+                big.Add(f, 16);
+                if (big.m_count == 0 || big.m_array[big.m_count - 1] != f) return false;
+                continue;
+            }
             t.m_count = 0;
             if (Convex(f)) {
                 // Ear clipping, as the host's triangles and the corpus cut a face, cuts a convex
@@ -1148,6 +1204,33 @@ private:
                 if (shared) continue;
                 for (int k = 0; k < 3; ++k)
                     if (Pierces(a[k], a[(k + 1) % 3], B.c) || Pierces(b[k], b[(k + 1) % 3], A.c)) return false;
+            }
+        }
+        if (big.m_count == 0) return true;
+        // Per welded point, the last big face it is a corner of (its number plus one).
+        DynamicArray<int> mark;
+        mark.ReAlloc(m_pos.m_count);
+        if (mark.m_count != m_pos.m_count) return false;
+        for (int i = 0; i < mark.m_count; ++i) mark.m_array[i] = 0;
+        for (int g = 0; g < big.m_count; ++g) {
+            const int f = big.m_array[g];
+            const int a0 = m_start.m_array[f], n = m_start.m_array[f + 1] - a0;
+            Vec3<double> lo = m_pos.m_array[m_ids.m_array[a0]], hi = lo;
+            for (int k = 0; k < n; ++k) {
+                const Vec3<double>& p = m_pos.m_array[m_ids.m_array[a0 + k]];
+                mark.m_array[m_ids.m_array[a0 + k]] = f + 1;
+                lo = Vec3<double>(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+                hi = Vec3<double>(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+            }
+            for (int i = 0; i < tris.m_count && tris.m_array[i].lo.x <= hi.x + m_tol; ++i) {
+                const Tri& A = tris.m_array[i];
+                if (A.hi.x < lo.x - m_tol || A.lo.y > hi.y + m_tol || A.hi.y < lo.y - m_tol || A.lo.z > hi.z + m_tol ||
+                    A.hi.z < lo.z - m_tol)
+                    continue;
+                const int a[3] = {A.c.x, A.c.y, A.c.z};
+                if (mark.m_array[a[0]] == f + 1 || mark.m_array[a[1]] == f + 1 || mark.m_array[a[2]] == f + 1) continue;
+                for (int k = 0; k < 3; ++k)
+                    if (PiercesFace(a[k], a[(k + 1) % 3], f)) return false;
             }
         }
         return true;
@@ -1620,8 +1703,8 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
             continue;
         }
         if (crossed.m_count > 0) crossed.m_array[crossed.m_count - 1] = true;
-        if (!CombineWithObject(run, A, closed, lap, watch))
-            return FailBoolean(out, removeList, removed, held, kNoSplit);
+        if (const char* why = CombineWithObject(run, A, *trees[j], closed, lap, watch))
+            return FailBoolean(out, removeList, removed, held, why);
         lap.To(&BooleanTimes::classify);
     }
 

@@ -310,40 +310,102 @@ TEST(BooleanRefusal, AResultThatIsNoClosedSolidIsRefused)
     }
 }
 
-// A closed result no boolean of the operands can give: a wall 2.5 x 0.2 x 3 of triangles less a
-// tool turned by 1e-4 rad about z into its end, its front face flush with the wall's, whose cut
-// classified every face of the wall inside the tool (an empty result, a difference can remove at
-// most the tool's 0.208). Refused: false, nothing written, the wall as it was, one log line.
-TEST(BooleanRefusal, AClosedResultOfAVolumeTheOperationCannotGiveIsRefused)
+// Steps of random-loop scenes whose result the boolean cannot stand for, each refused: false,
+// nothing written, the wall as it was, one log line.
+// - seed 31321: a wall 2.5 x 0.2 x 3 of triangles less a tool turned by 1e-4 rad about z into its
+//   end, its front face flush with the wall's, whose cut classified every face of the wall inside
+//   the tool (an empty result, a difference can remove at most the tool's 0.208);
+// - seed 31459: a wall 5.5 x 0.1 x 2.5 of triangles and a tool of triangles overlapping its top by
+//   2.5e-7 (within tol: they only touch), whose cut line along the wall's top broke into two ends
+//   3.6e-8 apart at a sliver corner of the wall's triangles; the tool, left whole, was classified
+//   inside the wall at one edge and the intersection gave all of it (0.78375 instead of nothing).
+TEST(BooleanRefusal, StepsWhoseResultCannotBeRightAreRefused)
+{
+    struct Row {
+        std::uint64_t seed;
+        e_RTBOOL mode;
+        const char* line;
+    };
+    const Row rows[] = {
+        {31321, RTBOOL_SUB,
+         "] Boolean not done: the result's volume lies outside what the operation allows; nothing was written."},
+        {31459, RTBOOL_INT,
+         "] Boolean not done: the new geometry's side of an object is in doubt; nothing was written."},
+    };
+    TempHome home;
+    const std::string log = home / "boolean.log";
+    const LogTo logTo(log);
+    LogLines lines(log);
+    for (const Row& row : rows) {
+        BoxScene s;
+        SceneVariant v;
+        ASSERT_TRUE(RandomScene(row.seed, s, v)) << row.seed;
+        const Case c = SceneCase(s, v, "wall", "refusal");
+        ASSERT_GE(c.steps.size(), 1u) << row.seed;
+        ASSERT_EQ(c.steps[0].mode, row.mode) << row.seed;
+        FakeElements host, tool;
+        AddHostFaces(host, Join(c.existing));
+        CVolumes vol(host, true, false);
+        ASSERT_TRUE(vol.IsObjVolume(0)) << row.seed;
+        Polys b(tool);
+        AddMeshFaces(b, c.steps[0].b);
+        const uint64_t meshes = MeshesOf(vol);
+        lines.New();
+        Polys out(host);
+        DynamicArray<int> removed;
+        EXPECT_FALSE(vol.BooleanRT_UV(out, &removed, b, nullptr, row.mode, c.tol)) << row.seed;
+        EXPECT_EQ(out.pols.Count() + out.pnts.Count(), 0) << row.seed;
+        EXPECT_EQ(removed.m_count, 0) << row.seed;
+        EXPECT_EQ(MeshesOf(vol), meshes) << row.seed;
+        EXPECT_TRUE(RecordsEmpty(*vol.objs[0])) << row.seed;
+        EXPECT_EQ(VolumesFault(vol), "") << row.seed;
+        EXPECT_EQ(lines.New(row.line), 1) << row.seed;
+    }
+}
+
+// Two objects that already cross: a wall 4 x 0.25 x 2 with 0 or 3 openings through it and a bar
+// 0.3 x 1.1 x 1 through its front face. A union with two boxes, one through the bar far from the
+// wall and one into the front face near its corner, puts cut points on the bar's sides and on the
+// front face, and the result keeps the bar's sides through the front face: refused, whether the
+// front face has 10 corners or, around three openings, 28 (too many to triangulate in the check).
+TEST(BooleanRefusal, AResultCrossingAFaceOfManyCornersIsRefused)
 {
     TempHome home;
     const std::string log = home / "boolean.log";
     const LogTo logTo(log);
     LogLines lines(log);
-    BoxScene s;
-    SceneVariant v;
-    ASSERT_TRUE(RandomScene(31321, s, v));
-    const Case c = SceneCase(s, v, "wall", "refusal");
-    ASSERT_EQ(c.steps.size(), 1u);
-    ASSERT_EQ(c.steps[0].mode, RTBOOL_SUB);
-    FakeElements host, tool;
-    AddHostFaces(host, Join(c.existing));
-    CVolumes vol(host, true, false);
-    ASSERT_TRUE(vol.IsObjVolume(0));
-    Polys b(tool);
-    AddMeshFaces(b, c.steps[0].b);
-    const uint64_t meshes = MeshesOf(vol);
-    lines.New();
-    Polys out(host);
-    DynamicArray<int> removed;
-    EXPECT_FALSE(vol.BooleanRT_UV(out, &removed, b, nullptr, RTBOOL_SUB, c.tol));
-    EXPECT_EQ(out.pols.Count() + out.pnts.Count(), 0);
-    EXPECT_EQ(removed.m_count, 0);
-    EXPECT_EQ(MeshesOf(vol), meshes);
-    EXPECT_TRUE(RecordsEmpty(*vol.objs[0]));
-    EXPECT_EQ(VolumesFault(vol), "");
-    EXPECT_EQ(
-        lines.New(
-            "] Boolean not done: the result's volume lies outside what the operation allows; nothing was written."),
-        1);
+    for (const int openings : {0, 3}) {
+        Case wall;
+        wall.existing = {BoxFaces({0, 0, 0}, {4, 0.25, 2})};
+        for (int k = 0; k < openings; ++k)
+            wall.steps.push_back({BoxFaces({0.5 + k, -0.5, 0.5}, {1.0 + k, 0.75, 1.5}), RTBOOL_SUB});
+        std::vector<Loop> faces = RunCase(wall).faces;
+        const size_t corners = openings == 0 ? 4 : 22;
+        size_t most = 0;
+        for (const Loop& l : faces) most = std::max(most, l.size());
+        ASSERT_EQ(most, corners) << openings;
+        const std::vector<Loop> bar = BoxFaces({3.3, -1.0, 0.5}, {3.6, 0.1, 1.5});
+        faces.insert(faces.end(), bar.begin(), bar.end());
+        FakeElements host, tool;
+        AddHostFaces(host, faces);
+        CVolumes vol(host, true, false);
+        ASSERT_EQ(vol.objs.Count(), 2) << openings;
+        ASSERT_TRUE(vol.IsObjVolume(0) && vol.IsObjVolume(1)) << openings;
+        std::vector<Loop> boxes = BoxFaces({3.2, -0.9, 0.7}, {3.7, -0.6, 1.3});
+        const std::vector<Loop> corner = BoxFaces({0.1, -0.2, 0.2}, {0.3, 0.05, 0.4});
+        boxes.insert(boxes.end(), corner.begin(), corner.end());
+        Polys b(tool);
+        AddMeshFaces(b, boxes);
+        const uint64_t meshes = MeshesOf(vol);
+        lines.New();
+        Polys out(host);
+        DynamicArray<int> removed;
+        EXPECT_FALSE(vol.BooleanRT_UV(out, &removed, b, nullptr, RTBOOL_ADD, kTol)) << openings;
+        EXPECT_EQ(out.pols.Count() + out.pnts.Count(), 0) << openings;
+        EXPECT_EQ(removed.m_count, 0) << openings;
+        EXPECT_EQ(MeshesOf(vol), meshes) << openings;
+        EXPECT_EQ(VolumesFault(vol), "") << openings;
+        EXPECT_EQ(lines.New("] Boolean not done: the result would not be a closed solid; nothing was written."), 1)
+            << openings;
+    }
 }

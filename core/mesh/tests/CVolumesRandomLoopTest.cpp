@@ -34,26 +34,26 @@ constexpr std::uint64_t kRangeSize = 5000;
 // see. Where the cells cannot tell whether solids meet in an edge (a turned last tool, a chain of
 // planes within tol), the result need only be closed.
 constexpr Counts kBaseline[20] = {
-    {0, 0, 0, 0, 10, 570},  // seeds 0 to 4999
-    {0, 0, 0, 0, 11, 540},  // seeds 5000 to 9999
-    {0, 0, 0, 0, 10, 464},  // seeds 10000 to 14999
-    {0, 0, 0, 0, 12, 536},  // seeds 15000 to 19999
-    {0, 0, 0, 0, 8, 556},   // seeds 20000 to 24999
-    {0, 0, 0, 0, 10, 524},  // seeds 25000 to 29999
-    {0, 0, 0, 0, 9, 524},   // seeds 30000 to 34999
-    {0, 0, 0, 0, 7, 527},   // seeds 35000 to 39999
-    {0, 0, 0, 0, 13, 479},  // seeds 40000 to 44999
-    {0, 0, 0, 0, 14, 514},  // seeds 45000 to 49999
-    {0, 0, 0, 0, 13, 469},  // seeds 50000 to 54999
-    {0, 0, 0, 0, 15, 485},  // seeds 55000 to 59999
-    {0, 0, 0, 0, 9, 536},   // seeds 60000 to 64999
-    {0, 0, 0, 0, 11, 524},  // seeds 65000 to 69999
-    {0, 0, 0, 0, 10, 569},  // seeds 70000 to 74999
-    {0, 0, 0, 0, 11, 450},  // seeds 75000 to 79999
-    {0, 0, 0, 0, 11, 517},  // seeds 80000 to 84999
-    {0, 0, 0, 0, 7, 528},   // seeds 85000 to 89999
-    {0, 0, 0, 0, 15, 476},  // seeds 90000 to 94999
-    {0, 0, 0, 0, 12, 472},  // seeds 95000 to 99999
+    {0, 0, 0, 0, 13, 711},  // seeds 0 to 4999
+    {0, 0, 0, 0, 13, 632},  // seeds 5000 to 9999
+    {0, 0, 0, 0, 11, 571},  // seeds 10000 to 14999
+    {0, 0, 0, 0, 12, 658},  // seeds 15000 to 19999
+    {0, 0, 0, 0, 10, 681},  // seeds 20000 to 24999
+    {0, 0, 0, 0, 11, 645},  // seeds 25000 to 29999
+    {0, 0, 0, 0, 9, 636},   // seeds 30000 to 34999
+    {0, 0, 0, 0, 8, 620},   // seeds 35000 to 39999
+    {0, 0, 0, 0, 15, 591},  // seeds 40000 to 44999
+    {0, 0, 0, 0, 14, 618},  // seeds 45000 to 49999
+    {0, 0, 0, 0, 13, 579},  // seeds 50000 to 54999
+    {0, 0, 0, 0, 17, 596},  // seeds 55000 to 59999
+    {0, 0, 0, 0, 10, 691},  // seeds 60000 to 64999
+    {0, 0, 0, 0, 13, 655},  // seeds 65000 to 69999
+    {0, 0, 0, 0, 13, 686},  // seeds 70000 to 74999
+    {0, 0, 0, 0, 13, 589},  // seeds 75000 to 79999
+    {0, 0, 0, 0, 11, 635},  // seeds 80000 to 84999
+    {0, 0, 0, 0, 9, 651},   // seeds 85000 to 89999
+    {0, 0, 0, 0, 18, 605},  // seeds 90000 to 94999
+    {0, 0, 0, 0, 14, 589},  // seeds 95000 to 99999
 };
 
 void RunRange(int range)
@@ -132,6 +132,9 @@ constexpr OnceBroken kOnceBroken[] = {
      "a cut took a point of a neighbouring face, far along the other mesh's edge, for its crossing of that edge"},
     {43155, true,
      "a difference by a tool turned 1e-5 rad left a face 1.5 tol wide, within tol of its neighbour: a fin"},
+    {31459, true,
+     "an intersection whose cut line broke at a sliver corner of the wall's triangles took the whole tool, classified "
+     "inside at one touching edge"},
 };
 
 TEST(CVolumesRandomLoop, SeedsOnceBroken)
