@@ -318,7 +318,10 @@ TEST(BooleanRefusal, AResultThatIsNoClosedSolidIsRefused)
 // - seed 31459: a wall 5.5 x 0.1 x 2.5 of triangles and a tool of triangles overlapping its top by
 //   2.5e-7 (within tol: they only touch), whose cut line along the wall's top broke into two ends
 //   3.6e-8 apart at a sliver corner of the wall's triangles; the tool, left whole, was classified
-//   inside the wall at one edge and the intersection gave all of it (0.78375 instead of nothing).
+//   inside the wall at one edge and the intersection gave all of it (0.78375 instead of nothing);
+//   with the cut reusing the point the tool is split, and the step is refused as not closed.
+// - seed 7969: an intersection whose tool the cut leaves whole and classifies inside the wall, a
+//   sample of the tool off the wall's surface disagreeing.
 TEST(BooleanRefusal, StepsWhoseResultCannotBeRightAreRefused)
 {
     struct Row {
@@ -329,7 +332,8 @@ TEST(BooleanRefusal, StepsWhoseResultCannotBeRightAreRefused)
     const Row rows[] = {
         {31321, RTBOOL_SUB,
          "] Boolean not done: the result's volume lies outside what the operation allows; nothing was written."},
-        {31459, RTBOOL_INT,
+        {31459, RTBOOL_INT, "] Boolean not done: the result would not be a closed solid; nothing was written."},
+        {7969, RTBOOL_INT,
          "] Boolean not done: the new geometry's side of an object is in doubt; nothing was written."},
     };
     TempHome home;
