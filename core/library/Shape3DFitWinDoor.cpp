@@ -9,6 +9,15 @@ namespace {
 
 constexpr double kTol = 1e-10;
 
+// The frame with its axes of unit length: an instance record keeps its size apart.
+CSys<double> UnitAxes(CSys<double> cs)
+{
+    cs.I.Normalize();
+    cs.J.Normalize();
+    cs.K.Normalize();
+    return cs;
+}
+
 // The pattern group lists: polygons, then instances, of the parts before, after, inside and
 // spanning the pattern range.
 enum : int { kBefore = 0, kAfter = 2, kInside = 4, kSpanning = 6 };
@@ -224,13 +233,9 @@ Interval1D Shape3D::_TransfElement1P(Polys& out, const Vec3<double>& point, cons
         frame.origin = point - (frame.I * q.x + frame.J * q.y + frame.K * q.z);
     }
     if (mode == 1 || mode == 3) {
-        CSys<double> cs = frame;
-        cs.I.Normalize();
-        cs.J.Normalize();
-        cs.K.Normalize();
         VectorArray<Vec3<double>, double> pivots;
         pivots.Add(point, 1);
-        AddInstRecord(out, cs, m_size, &pivots, nullptr);
+        AddInstRecord(out, UnitAxes(frame), m_size, &pivots, nullptr);
     }
     if (mode != 0 && mode != 2 && mode != 3) return Interval1D{first, 0};
     AxisRanges dest;
@@ -300,14 +305,10 @@ Interval1D Shape3D::_TransfElement2P(Polys& out, const Vec3<double>& first, cons
     g.origin = first - (g.I * q0.x + g.J * q0.y + g.K * q0.z);
 
     if (mode == 1 || mode == 3) {
-        CSys<double> cs = g;
-        cs.I.Normalize();
-        cs.J.Normalize();
-        cs.K.Normalize();
         VectorArray<Vec3<double>, double> pivots;
         pivots.Add(first, 2);
         pivots.Add(second, 2);
-        AddInstRecord(out, cs, size, &pivots, nullptr);
+        AddInstRecord(out, UnitAxes(g), size, &pivots, nullptr);
     }
     if (mode != 0 && mode != 2 && mode != 3) return Interval1D{firstPol, 0};
     return Freeze(out, g, m_partition, dest, mode == 2 ? 1 : mode, nullptr, nullptr, false);
