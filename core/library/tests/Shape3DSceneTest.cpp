@@ -61,6 +61,15 @@ protected:
         ASSERT_TRUE(src.m_volumes->AddObject(b, true, 2, nullptr));
     }
 
+    // The box lo..hi of the tool frame, added to the source in world coordinates.
+    void AddSourceBox(const V3& lo, const V3& hi)
+    {
+        Polys local(elem);
+        AddBox(local, lo, hi);
+        local.TransfCStoWORLD(frame);
+        src.m_polys.AddPolysNurbsUV(local, true, false, false);
+    }
+
     bool Create(Shape3D& s, int* counter, int mode, const Shape3dSettings& set = Shape3dSettings(), bool report = true)
     {
         return s.CreateFromScene("lib", &src, counter, mode, 0, placement, frame, set, report);
@@ -85,10 +94,7 @@ TEST_F(Shape3DSceneTest, BoxGivesItsSizeOutlineAndPlacement)
     for (const CSys<double>& f : {CSys<double>::World(), turned}) {
         frame = f;
         src.m_polys.Reset();
-        Polys local(elem);
-        AddBox(local, V3(0, 0, 0), V3(2, 1, 3));
-        local.TransfCStoWORLD(f);
-        src.m_polys.AddPolysNurbsUV(local, true, false, false);
+        AddSourceBox(V3(0, 0, 0), V3(2, 1, 3));
 
         Shape3D s(elem, LIB_3D);
         ASSERT_TRUE(Create(s, nullptr, 2));
@@ -364,10 +370,7 @@ TEST_F(Shape3DSceneTest, CreatedSavedReadAndFittedGivesTheSourceBack)
     frame.I = V3(0.6, 0.8, 0);
     frame.J = V3(-0.8, 0.6, 0);
     frame.origin = V3(1.25, -3.5, 0.75);
-    Polys local(elem);
-    AddBox(local, V3(0.1234567, 0.5, 0.25), V3(2.3456789, 1.75, 3.125));
-    local.TransfCStoWORLD(frame);
-    src.m_polys.AddPolysNurbsUV(local, true, false, false);
+    AddSourceBox(V3(0.1234567, 0.5, 0.25), V3(2.3456789, 1.75, 3.125));
     Shape3D s(elem, LIB_3D);
     ASSERT_TRUE(Create(s, nullptr, 2));
     LibRoot root;
