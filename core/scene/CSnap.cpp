@@ -45,15 +45,6 @@ V3 ViewNormal(const BEvent& ev)
     return v ? v->m_view.K : ev.ray.direction;
 }
 
-// The box, widened by d, overlaps the square of half-size d around q on the view's plane axes.
-bool BoxNear(const BBox<double, false>& box, const V3& q, double d, int axis)
-{
-    if (!box.IsValid()) return false;
-    for (int a : {Viewport::xpaxis[axis], Viewport::ypaxis[axis]})
-        if (box.min[a] - d > q[a] + d || q[a] - d - d > box.max[a]) return false;
-    return true;
-}
-
 // A bubble brought up to date for the perspective view from its box.
 const BBubble<double>& PerspBubble(BBubble<double>& b, const BBox<double, false>& box)
 {
@@ -61,10 +52,74 @@ const BBubble<double>& PerspBubble(BBubble<double>& b, const BBox<double, false>
     return b;
 }
 
-bool BubbleNear(const BEvent& ev, const BBubble<double>& b, int pixels)
-{
-    return ev.CalculateSnapThresholdPERSP(b.center, pixels) >= ev.ray.Dist3D(b.center) - b.radius;
-}
+// The bound tests of one event, with what every item shares worked out once (the same operations
+// as the event's own radius and ray distance, so the answers are theirs).
+struct Reach {
+    bool persp = false;
+    // Axis views: an item's box, widened by d, overlaps the square of half-size d around the
+    // current point on the view's plane axes x and y.
+    double V3::*x = &V3::x;
+    double V3::*y = &V3::y;
+    double d = 0.0;
+    double hiX = 0.0, loX = 0.0, hiY = 0.0, loY = 0.0;
+    // Perspective: the radius at a bubble's centre reaches its distance from the mouse ray less
+    // its radius (BEvent::CalculateSnapThresholdPERSP, BRay::Dist3D).
+    bool scaled = false;
+    static constexpr double kBoundSlack = 1.000001;
+    double r = 0.0, toOrigin = 0.0, dirLen = 0.0, dirLen2 = 0.0, rPerEye = 0.0;
+    V3 eye{0.0, 0.0, 0.0}, o{0.0, 0.0, 0.0}, dir{0.0, 0.0, 0.0};
+
+    Reach(const BEvent& ev, int pixels)
+    {
+        const int axis = ev.NewPAxis();
+        persp = !IsAxisView(axis);
+        d = double(pixels) * PixelSize(ev);
+        if (!persp) {
+            x = Member(Viewport::xpaxis[axis]);
+            y = Member(Viewport::ypaxis[axis]);
+            const V3& q = ev.outPnt;
+            hiX = q.*x + d;
+            loX = q.*x - d - d;
+            hiY = q.*y + d;
+            loY = q.*y - d - d;
+            return;
+        }
+        r = d;
+        o = ev.ray.origin;
+        dir = ev.ray.direction;
+        dirLen = dir.Length();
+        dirLen2 = dir.Length2();
+        if (const Viewport* v = ev.viewport.Obj()) {
+            eye = v->m_eye.origin;
+            toOrigin = (eye - o).Length();
+            scaled = toOrigin >= BEvent::kMinEyeDist;
+            if (scaled) rPerEye = r / toOrigin;
+        }
+    }
+    static double V3::*Member(int a) { return a == 0 ? &V3::x : (a == 1 ? &V3::y : &V3::z); }
+    // For a valid box.
+    bool Box(const BBox<double, false>& b) const
+    {
+        return !(b.min.*x - d > hiX) && !(loX > b.max.*x) && !(b.min.*y - d > hiY) && !(loY > b.max.*y);
+    }
+    bool Bubble(const BBubble<double>& b) const
+    {
+        // Far items go without a square root: the radius at the centre is at most its value over
+        // the sum of |eye - centre|'s components, and an item farther from the ray than that
+        // bound (with a margin far above rounding) cannot pass the exact test below.
+        const V3 ec = eye - b.center;
+        const double bound = (scaled ? rPerEye * (std::fabs(ec.x) + std::fabs(ec.y) + std::fabs(ec.z)) : r) + b.radius;
+        if (bound >= 0.0 && (o - b.center).Cross(dir).Length2() > bound * bound * dirLen2 * kBoundSlack) return false;
+        const double reach = scaled ? r * ((eye - b.center).Length() / toOrigin) : r;
+        return reach >= (o - b.center).Cross(dir).Length() / dirLen - b.radius;
+    }
+    // The item by its bubble (made for the perspective view from box when needed) or its box.
+    bool Item(BBubble<double>& b, const BBox<double, false>& box) const
+    {
+        if (!box.IsValid()) return false;
+        return persp ? Bubble(PerspBubble(b, box)) : Box(box);
+    }
+};
 
 // The edge's segment when it is usable for snapping: outer, not singular, not a single point.
 Seg* UsableEdge(Surf& s, int ih, int e)
@@ -135,27 +190,18 @@ void CSnap::AllocBH(const BEvent& ev, bool curves, bool polygons, bool surfaces)
             for (int j = 0; j < loops->Count(); ++j)
                 if ((*loops)[j]) (*loops)[j]->m_count = 0;
 
-    const int axis = ev.NewPAxis();
-    const int pixels = res.opts->snapThresholdPix;
-    const bool persp = !IsAxisView(axis);
-    const double d = double(pixels) * PixelSize(ev);
-    const V3& q = ev.outPnt;
+    const Reach reach(ev, res.opts->snapThresholdPix);
 
     if (curves) {
         Container<Cur>& curs = m_curs.curs;
         for (int ci = 0; ci < curs.Count(); ++ci) {
             Cur* c = curs[ci];
-            if (!c || !c->box.IsValid()) continue;
-            const bool in =
-                persp ? BubbleNear(ev, PerspBubble(c->bubble, c->box), pixels) : BoxNear(c->box, q, d, axis);
-            if (!in) continue;
+            if (!c || !reach.Item(c->bubble, c->box)) continue;
             DynamicArray<int>* segs = SegList(nearCur.m_count);
             if (!segs) continue;
             for (int si = 0; si < c->segs.Count(); ++si) {
                 Seg* s = c->segs[si];
-                if (!s || !s->box.IsValid()) continue;
-                if (persp ? BubbleNear(ev, PerspBubble(s->bubble, s->box), pixels) : BoxNear(s->box, q, d, axis))
-                    segs->Add(si, kGrow);
+                if (s && reach.Item(s->bubble, s->box)) segs->Add(si, kGrow);
             }
             nearCur.Add(ci, kGrow);
         }
@@ -165,12 +211,8 @@ void CSnap::AllocBH(const BEvent& ev, bool curves, bool polygons, bool surfaces)
         Container<Pol>& pols = m_polys.pols;
         for (int pi = 0; pi < pols.Count(); ++pi) {
             Pol* p = pols[pi];
-            if (!p || !p->pnts) continue;
             // The mesh keeps every polygon's box; one without (no points) cannot be near.
-            if (!p->box.IsValid()) continue;
-            const bool in =
-                persp ? BubbleNear(ev, PerspBubble(p->bubble, p->box), pixels) : BoxNear(p->box, q, d, axis);
-            if (!in) continue;
+            if (!p || !reach.Item(p->bubble, p->box) || !p->pnts) continue;
             if (!p->pol2D) p->Alloc2d();
             nearPol.Add(pi, kGrow);
         }
@@ -183,8 +225,7 @@ void CSnap::AllocBH(const BEvent& ev, bool curves, bool polygons, bool surfaces)
             if (!s) continue;
             const BBox<double, false>& box = s->BoxDEFER();
             if (!box.IsValid()) continue;
-            const bool in = persp ? BubbleNear(ev, s->BubbleDEFER(PAXIS_NONE), pixels) : BoxNear(box, q, d, axis);
-            if (!in) continue;
+            if (!(reach.persp ? reach.Bubble(s->BubbleDEFER(PAXIS_NONE)) : reach.Box(box))) continue;
             const int k = nearSurf.m_count;
             bool ok = true;
             for (int ih = 0; ih < s->IhCount() && ok; ++ih) {
@@ -198,11 +239,11 @@ void CSnap::AllocBH(const BEvent& ev, bool curves, bool polygons, bool surfaces)
                     Seg* g = (*s)[ih][e];
                     if (!g) continue;
                     bool near = false;
-                    if (persp) {
-                        near = BubbleNear(ev, s->BubbleDEFER(ih, e, PAXIS_NONE), pixels);
+                    if (reach.persp) {
+                        near = reach.Bubble(s->BubbleDEFER(ih, e, PAXIS_NONE));
                     } else {
                         if (!g->box.IsValid()) g->RefreshBox();
-                        near = BoxNear(g->box, q, d, axis);
+                        near = g->box.IsValid() && reach.Box(g->box);
                     }
                     if (near) edges->Add(e, kGrow);
                 }
