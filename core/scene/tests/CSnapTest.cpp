@@ -4,9 +4,11 @@
 #include "core/mesh/Pol.h"
 #include "core/mesh/PolPick.h"
 #include "core/mesh/ShpInst.h"
+#include "core/mesh/surfaces/FSurf.h"
 #include "core/mesh/surfaces/NSurf.h"
 #include "core/options/Options.h"
 #include "core/scene/CSnap.h"
+#include "core/scene/Constr.h"
 #include "core/scene/Scene.h"
 #include "core/scene/Ucs.h"
 #include "core/scene/tests/SnapTestUtil.h"
@@ -356,6 +358,48 @@ TEST_F(CSnapSurfFixture, NurbsInteriorOnlyWhereTheRayMeetsIt)
     EXPECT_EQ(snap.res.pnts.Count(), 0);
 }
 
+TEST_F(CSnapSurfFixture, TrimmedSurfaceControlPointsEdgesAndInterior)
+{
+    // A planar square surface (2,0)-(3,0)-(3,1)-(2,1) over pool points.
+    Points<double>& pool = snap.m_polys.pnts;
+    DynamicArray<int> idx;
+    for (const V3& v : {V3(2, 0, 0), V3(3, 0, 0), V3(3, 1, 0), V3(2, 1, 0)}) idx.Add(pool.AddPoint(v, 4), 4);
+    FSurf* f = new FSurf(pool);
+    f->AllocPolygon(idx);
+    snap.m_polys.surfs.Move(f, 4);
+    surf = snap.m_polys.surfs.Count() - 1;
+
+    // Control points come first: the corner (3,1) in reach, then nothing else is tried.
+    Front(V3(2.96, 0.97, 0));
+    int k = SurfCandidate();
+    ASSERT_GE(k, 0);
+    EXPECT_TRUE(snap.IsSurfNear(ev, k, SNAP_ADD, SNAP_ADD, SNAP_ADD, SNAP_ADD));
+    for (int i = 0; i < snap.res.pnts.Count(); ++i) EXPECT_TRUE(snap.res.pnts[i]->pick->IsEdgPntI());
+    EXPECT_EQ(Cur().pos, V3(3, 1, 0));
+    // Edges: the point on the right edge under the cursor.
+    snap.res.Reset();
+    Front(V3(2.97, 0.5, 0));
+    k = SurfCandidate();
+    ASSERT_GE(k, 0);
+    EXPECT_TRUE(snap.IsSurfNear(ev, k, SNAP_SKIP, SNAP_ADD, SNAP_SKIP, SNAP_ADD));
+    EXPECT_TRUE(snap.res.IsSurfEdgSnap());
+    EXPECT_NEAR(Cur().pos.x, 3, 1e-12);
+    EXPECT_NEAR(Cur().pos.y, 0.5, 1e-12);
+    // The interior, in perspective only, inside the outline only.
+    snap.res.Reset();
+    Persp(V3(2.5, 0.5, 0));
+    k = SurfCandidate();
+    ASSERT_GE(k, 0);
+    EXPECT_TRUE(snap.IsSurfNear(ev, k, SNAP_SKIP, SNAP_SKIP, SNAP_SKIP, SNAP_ADD));
+    EXPECT_TRUE(snap.res.IsSurfSnap());
+    EXPECT_EQ(Cur().pos, V3(2.5, 0.5, 0));
+    snap.res.Reset();
+    Persp(V3(3.05, 0.5, 0));
+    k = SurfCandidate();
+    ASSERT_GE(k, 0);
+    EXPECT_FALSE(snap.IsSurfNear(ev, k, SNAP_SKIP, SNAP_SKIP, SNAP_SKIP, SNAP_ADD));
+}
+
 TEST_F(CSnapSurfFixture, IsoLinesAtTheGrevilleAbscissae)
 {
     // Degree 2 along U with 4 control points (knots 0 0 0 1 2 2 2): U lines at the Greville
@@ -560,6 +604,73 @@ TEST_F(CSnapFixture, CentreOfAnArcInTheUcsPlane)
     ucs.m_csys.origin = V3(0, 0, 1);
     EXPECT_FALSE(Run(&ucs));
     EXPECT_EQ(Comment(), "");
+}
+
+TEST_F(CSnapFixture, AxisProjectionAndTangentModes)
+{
+    // AXIS: the UCS's X axis by the cursor, away from the geometry.
+    o.snapAxis = 1;
+    Front(V3(30, 0.03, 0));
+    ASSERT_TRUE(Run(&ucs));
+    EXPECT_EQ(Comment(), "axis");
+    EXPECT_EQ(ev.outPnt, V3(30, 0, 0));
+    // Without a UCS there is no workplane, and no axis.
+    EXPECT_FALSE(Run());
+    o.snapAxis = 0;
+
+    // PROJ: an end stored as a projection point gives rays through it along the UCS axes; a later
+    // cursor above the end, far from everything, lands on the ray along Y.
+    o.snapEnd = 1;
+    o.snapProjection = 1;
+    o.snapProjectionMode = 1;
+    Front(V3(3.98, 0.01, 0));
+    ASSERT_TRUE(Run(&ucs));
+    ASSERT_EQ(snap.res.projPnts.Count(), 1);
+    Front(V3(4.02, 7, 0));
+    ASSERT_TRUE(Run(&ucs));
+    EXPECT_EQ(Comment(), "proj");
+    EXPECT_NEAR(ev.outPnt.x, 4, 1e-12);
+    EXPECT_NEAR(ev.outPnt.y, 7, 1e-12);
+    ASSERT_EQ(Cur().refs.m_count, 1);
+    o.snapProjection = 0;
+    o.snapEnd = 0;
+
+    // TAN: from a pivot at (14, 0) to the arc about (10, 0) of radius 2, seen in Front: the
+    // tangent point lies on the arc at 60 degrees, its radius at right angles to the pivot.
+    snap.res.Reset();
+    const double a = std::acos(2.0 / 4.0);
+    const V3 t(10 + 2 * std::cos(a), 2 * std::sin(a), 0);
+    Front(V3(t.x + 0.02, t.y + 0.01, 0));
+    snap.AllocBH(ev, true, true, true);
+    snap.res.pivot.SetObj(new V3(14, 0, 0));
+    ASSERT_TRUE(snap.SnapToTAN(ev));
+    // The tangent search converges to the curves' iteration precision.
+    EXPECT_NEAR(Cur().pos.x, t.x, 1e-5);
+    EXPECT_NEAR(Cur().pos.y, t.y, 1e-5);
+    EXPECT_EQ(Cur().pick->ItemI(), 1);
+}
+
+TEST_F(CSnapFixture, ConstraintRayWithTheRecordsAngleSnapping)
+{
+    // The active handle's constraint: a ray from a pivot handle at (40,0,0).
+    snaptest::HeldHnd active(new Hnd());
+    snaptest::HeldHnd pivot(new Hnd());
+    pivot->m_pos = V3(40, 0, 0);
+    RayUcsConstr ray(pivot);
+    snaptest::ConstrLent lent(*active.hnd, ray);
+    o.snapAngle = 0.7853981633974483;
+    Front(V3(41, 0.9, 0));
+    // snapAngleOn: the direction snaps to 45 degrees and the point onto that ray.
+    o.snapAngleOn = 1;
+    ASSERT_TRUE(snap.SnapPoint(ev, active, &ucs));
+    ASSERT_TRUE(snap.res.pivot);
+    EXPECT_EQ(*snap.res.pivot, V3(40, 0, 0));
+    EXPECT_NEAR(ev.outPnt.x, 40.95, 1e-12);
+    EXPECT_NEAR(ev.outPnt.y, 0.95, 1e-12);
+    // Off (and no Ctrl): no constraint this time, only the UCS projection.
+    o.snapAngleOn = 0;
+    EXPECT_FALSE(snap.SnapPoint(ev, active, &ucs));
+    EXPECT_EQ(ev.outPnt, V3(41, 0.9, 0));
 }
 
 TEST_F(CSnapFixture, NoModeOnlyProjectsOntoTheUcs)
