@@ -32,6 +32,10 @@ constexpr double kFaceTol = 1e-10;
 
 bool IsAxisView(int axis) { return axis >= 0 && axis <= 5; }
 
+// A candidate list grows by half its length (at least kGrow), so that a view in which most items
+// are candidates still fills it in linear time.
+int Grow(const DynamicArray<int>& a) { return a.m_count / 2 > kGrow ? a.m_count / 2 : kGrow; }
+
 double PixelSize(const BEvent& ev)
 {
     const Viewport* v = ev.viewport.Obj();
@@ -201,9 +205,9 @@ void CSnap::AllocBH(const BEvent& ev, bool curves, bool polygons, bool surfaces)
             if (!segs) continue;
             for (int si = 0; si < c->segs.Count(); ++si) {
                 Seg* s = c->segs[si];
-                if (s && reach.Item(s->bubble, s->box)) segs->Add(si, kGrow);
+                if (s && reach.Item(s->bubble, s->box)) segs->Add(si, Grow(*segs));
             }
-            nearCur.Add(ci, kGrow);
+            nearCur.Add(ci, Grow(nearCur));
         }
     }
 
@@ -214,7 +218,7 @@ void CSnap::AllocBH(const BEvent& ev, bool curves, bool polygons, bool surfaces)
             // The mesh keeps every polygon's box; one without (no points) cannot be near.
             if (!p || !reach.Item(p->bubble, p->box) || !p->pnts) continue;
             if (!p->pol2D) p->Alloc2d();
-            nearPol.Add(pi, kGrow);
+            nearPol.Add(pi, Grow(nearPol));
         }
     }
 
@@ -245,12 +249,12 @@ void CSnap::AllocBH(const BEvent& ev, bool curves, bool polygons, bool surfaces)
                         if (!g->box.IsValid()) g->RefreshBox();
                         near = g->box.IsValid() && reach.Box(g->box);
                     }
-                    if (near) edges->Add(e, kGrow);
+                    if (near) edges->Add(e, Grow(*edges));
                 }
             }
             // A surface without loops still gets its (empty) entry.
             if (ok && s->IhCount() == 0 && !EdgList(k, 0)) ok = false;
-            if (ok) nearSurf.Add(si, kGrow);
+            if (ok) nearSurf.Add(si, Grow(nearSurf));
         }
     }
     KALDO_ASSERT(CheckCandidates(nullptr), "snap candidates");
