@@ -101,10 +101,16 @@ struct Reach {
         }
     }
     static double V3::*Member(int a) { return a == 0 ? &V3::x : (a == 1 ? &V3::y : &V3::z); }
-    // For a valid box.
+    // For a valid box. All four sides are compared without branching: the filter runs over every
+    // item of the object.
     bool Box(const BBox<double, false>& b) const
     {
-        return !(b.min.*x - d > hiX) && !(loX > b.max.*x) && !(b.min.*y - d > hiY) && !(loY > b.max.*y);
+        return !(b.min.*x - d > hiX) & !(loX > b.max.*x) & !(b.min.*y - d > hiY) & !(loY > b.max.*y);
+    }
+    // BBox::IsValid, without branching.
+    static bool Valid(const BBox<double, false>& b)
+    {
+        return b.set & (b.max.x >= b.min.x) & (b.max.y >= b.min.y) & (b.max.z >= b.min.z);
     }
     bool Bubble(const BBubble<double>& b) const
     {
@@ -120,8 +126,8 @@ struct Reach {
     // The item by its bubble (made for the perspective view from box when needed) or its box.
     bool Item(BBubble<double>& b, const BBox<double, false>& box) const
     {
-        if (!box.IsValid()) return false;
-        return persp ? Bubble(PerspBubble(b, box)) : Box(box);
+        if (!persp) return Valid(box) & Box(box);
+        return box.IsValid() && Bubble(PerspBubble(b, box));
     }
 };
 
