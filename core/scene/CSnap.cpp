@@ -105,12 +105,13 @@ struct Reach {
     // item of the object.
     bool Box(const BBox<double, false>& b) const
     {
-        return !(b.min.*x - d > hiX) & !(loX > b.max.*x) & !(b.min.*y - d > hiY) & !(loY > b.max.*y);
+        return (int(!(b.min.*x - d > hiX)) & int(!(loX > b.max.*x)) & int(!(b.min.*y - d > hiY)) &
+                int(!(loY > b.max.*y))) != 0;
     }
     // BBox::IsValid, without branching.
     static bool Valid(const BBox<double, false>& b)
     {
-        return b.set & (b.max.x >= b.min.x) & (b.max.y >= b.min.y) & (b.max.z >= b.min.z);
+        return (int(b.set) & int(b.max.x >= b.min.x) & int(b.max.y >= b.min.y) & int(b.max.z >= b.min.z)) != 0;
     }
     bool Bubble(const BBubble<double>& b) const
     {
@@ -126,7 +127,7 @@ struct Reach {
     // The item by its bubble (made for the perspective view from box when needed) or its box.
     bool Item(BBubble<double>& b, const BBox<double, false>& box) const
     {
-        if (!persp) return Valid(box) & Box(box);
+        if (!persp) return (int(Valid(box)) & int(Box(box))) != 0;
         return box.IsValid() && Bubble(PerspBubble(b, box));
     }
 };
