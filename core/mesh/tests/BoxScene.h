@@ -233,6 +233,8 @@ inline bool PlaneChain(std::vector<double> w, double limit)
 // Gaps up to this close and slivers up to this thin merge; the second bound ends the band in which
 // the answer is taken as undecided.
 constexpr double kMergeBelow = 1.01, kMergeUndecided = 1.49;
+// Gaps and slivers at least this wide (in tol) stay, once the rounding of tol is allowed for.
+constexpr double kMergeAbove = 0.99;
 
 // The boxes' arrangement: cells between consecutive coordinates of the axis-aligned boxes, and a
 // set of cells per state.
@@ -300,6 +302,20 @@ public:
         for (int c = 0; c < Count(); ++c)
             if (s[size_t(c)]) v += OverlapWithBox(Lo(c), Hi(c), b, g);
         return v;
+    }
+
+    // Whether the box b grown by g lies within the cells of s: inside the arrangement and reaching
+    // into no empty cell. (The grown box's volume less the part covered would lose a contact a few
+    // tol across, g by g along a box a hundred metres long, in its rounding.)
+    bool Holds(const std::vector<char>& s, const SceneBox& b, double g) const
+    {
+        if (Count() == 0 || b.lo.z - g < zs.front() || b.hi.z + g > zs.back()) return false;
+        for (const P2& q : Footprint(b, g))
+            if (q.x < xs.front() || q.x > xs.back() || q.y < ys.front() || q.y > ys.back()) return false;
+        double uncovered = 0;
+        for (int c = 0; c < Count(); ++c)
+            if (!s[size_t(c)]) uncovered += OverlapWithBox(Lo(c), Hi(c), b, g);
+        return uncovered <= 1e-3 * g * g * g;
     }
 
     // Runs along each axis no thicker than limit are merged: a gap between two solid runs closes, a
@@ -648,11 +664,15 @@ inline SceneExpectation ExpectScene(const BoxScene& s, bool withSlack = true)
             std::vector<char> keep(st.boxes.size(), 0);
             for (size_t b = 0; b < st.boxes.size(); ++b) {
                 const SceneBox& box = s.boxes[size_t(st.boxes[b])];
-                // Inside the solid as merged: gaps within tol closed, slivers gone.
+                // Inside the solid as merged: gaps within tol closed, slivers gone. The grown box's
+                // volume less the part covered loses a contact a few tol across along a long box in
+                // its rounding: one reaching into an empty cell by more than the rounding of tol is
+                // not inside.
                 auto inside = [&](double g) {
                     const double whole =
                         (box.hi.x - box.lo.x + 2 * g) * (box.hi.y - box.lo.y + 2 * g) * (box.hi.z - box.lo.z + 2 * g);
-                    return whole - cells.Overlap(merged(g), box, g) <= 1e-12 * whole;
+                    return whole - cells.Overlap(merged(g), box, g) <= 1e-12 * whole &&
+                           cells.Holds(merged(g), box, kMergeAbove * tol);
                 };
                 const bool in1 = inside(gIn), in2 = inside(gOut);
                 if (in1 != in2) e.ambiguous = true;

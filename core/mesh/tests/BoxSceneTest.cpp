@@ -116,6 +116,16 @@ TEST(BoxScene, VolumesKnownByHand)
         Then(s, {-1, -1, 1}, {0.5, 1, 3}, RTBOOL_INT);
         rows.push_back({"halves, int", s, 0.5 * 0.3 * 1 + 1 * 0.3 * 2});
     }
+    {
+        // A long box under a notch, tol/4 past the notch's side: it touches the notch along an
+        // edge, though the contact is far less than the rounding of the grown box's volume.
+        BoxScene s = One({0.04, -163.72, -163.84}, {4, 0.25, 3});
+        Then(s, {0.5, 0, -163.84}, {1.44, 0.67, 0.68}, RTBOOL_SUB);
+        Then(s, {1.44 - 0.25 * kTol, -161.93, -163.84 + 4 * kTol}, {1.75, 0, 0.25}, RTBOOL_SUB);
+        const double wall = 3.96 * 163.97 * 166.84, notch = 0.94 * 0.25 * 164.52;
+        rows.push_back(
+            {"under a notch's edge, sub", s, wall - notch - (0.31 + 0.25 * kTol) * 161.93 * (164.09 - 4 * kTol)});
+    }
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         const SceneExpectation e = ExpectScene(r.scene);
