@@ -747,7 +747,15 @@ inline SceneExpectation ExpectScene(const BoxScene& s, bool withSlack = true)
             BoxScene unturned = s;
             unturned.boxes[size_t(st.boxes[0])].turn = 0;
             const SceneExpectation u = ExpectScene(unturned, false);
-            e.turnedContact = u.nonManifold || u.nonManifoldWelded;
+            // The turned box's ends swing out past the unturned one's: where that lets it meet a
+            // face edge-on, so does its axis-aligned bound.
+            SceneBox& bound = unturned.boxes[size_t(st.boxes[0])];
+            for (const P2& q : Footprint(*turnedBox)) {
+                bound.lo.x = std::fmin(bound.lo.x, q.x), bound.hi.x = std::fmax(bound.hi.x, q.x);
+                bound.lo.y = std::fmin(bound.lo.y, q.y), bound.hi.y = std::fmax(bound.hi.y, q.y);
+            }
+            const SceneExpectation w = ExpectScene(unturned, false);
+            e.turnedContact = u.nonManifold || u.nonManifoldWelded || w.nonManifold || w.nonManifoldWelded;
             return e;
         }
         noteShape();

@@ -247,6 +247,18 @@ TEST(BoxScene, MergeSlackAndContacts)
     Then(away, {2.0375, -0.1, 2.075}, {2.5875, 0.25, 2.5 + 0.5 * kTol}, RTBOOL_SUB);
     Then(away, {0.5, -0.1, 0}, {1, 0.25, 2.075}, RTBOOL_SUB, 1e-5);
     EXPECT_FALSE(ExpectScene(away).turnedContact);
+    // A long plate on a post at a wall's corner, turned 1e-4 rad: unturned it rests on the post
+    // alone, turned its end swings 3.7 mm over the wall's top and meets the wall's top edge there.
+    BoxScene plate = One({-28.73, -71.81, 0}, {0, 0, 2});
+    Then(plate, {-0.5 * kTol, -4 * kTol, -1}, {0.01 - 0.5 * kTol, 0.01 - 4 * kTol, 2 + 0.25 * kTol}, RTBOOL_ADD);
+    Then(plate, {0.25 * kTol, 0.25 * kTol, 2 + 0.25 * kTol}, {0.01 + 0.25 * kTol, 73.54, 2.01 + 0.25 * kTol},
+         RTBOOL_ADD, -1e-4);
+    EXPECT_TRUE(ExpectScene(plate).turnedContact);
+    const Case c = SceneCase(plate, SceneVariant(), "plate", "plate");
+    EXPECT_FALSE(c.manifold);
+    const SolidReport r = CheckSolid(RunCase(c).faces, c.tol);
+    EXPECT_TRUE(JudgeRun(false, r, c.volume, c.slack, 1e-6, c.manifold).Ok()) << r.Text();
+    EXPECT_GT(r.badEdges, 0);
 }
 
 // Every family scene has a decided answer. KALDO_PRINT_SCENES prints each scene's boxes and steps
