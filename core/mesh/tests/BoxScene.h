@@ -216,6 +216,10 @@ struct SceneExpectation {
     // one it merges with is a choice the cells do not make (a sliver may stay or go), so the
     // result may as well meet in an edge there.
     bool chained = false;
+    // Two planes on one axis lie tol apart within its rounding (kMergeAbove to kMergeBelow tol):
+    // whether they merge is the rounding's choice, so the rules decide neither the volume nor
+    // where the result's faces meet (the scenes are not drawn on it).
+    bool borderline = false;
 };
 
 // Whether planes on one axis (unsorted) hold such a chain: in sorted order a run of planes each
@@ -227,6 +231,16 @@ inline bool PlaneChain(std::vector<double> w, double limit)
     for (size_t t = 0; t + 2 < w.size(); ++t)
         for (size_t j = t + 1; j < w.size() && w[j] - w[j - 1] <= limit; ++j)
             if (w[j] - w[t] > limit) return true;  // w[j - 1] is within limit of both
+    return false;
+}
+
+// Whether two planes on one axis (unsorted) lie between lo and hi apart.
+inline bool PlanesApart(std::vector<double> w, double lo, double hi)
+{
+    std::sort(w.begin(), w.end());
+    for (size_t t = 0; t < w.size(); ++t)
+        for (size_t j = t + 1; j < w.size() && w[j] - w[t] <= hi; ++j)
+            if (w[j] - w[t] >= lo) return true;
     return false;
 }
 
@@ -607,6 +621,8 @@ inline SceneExpectation ExpectScene(const BoxScene& s, bool withSlack = true)
             w[1].push_back(b.lo.y), w[1].push_back(b.hi.y);
         }
         e.chained = PlaneChain(w[0], gIn) || PlaneChain(w[1], gIn) || PlaneChain(w[2], gIn);
+        for (const std::vector<double>& planes : w)
+            e.borderline = e.borderline || PlanesApart(planes, kMergeAbove * tol, gIn);
     }
     const SceneCells cells(axis);
     const size_t n = size_t(cells.Count());

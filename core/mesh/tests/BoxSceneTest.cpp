@@ -183,6 +183,22 @@ TEST(BoxScene, MergeSlackAndContacts)
     BoxScene gap = One({0, 0, 0}, {1, 1, 1});
     Then(gap, {1 + 1.25 * kTol, 0, 0}, {2, 1, 1}, RTBOOL_INT);
     EXPECT_TRUE(ExpectScene(gap).ambiguous);
+    // A tool beside a box, tol away give or take rounding: whether its face merges is rounding's
+    // choice (the fuzz target found results welded at such a gap through an edge tol long), so
+    // the scene's volume and edge uses are not decided; 1.25 tol away they are, as far as that
+    // goes.
+    const struct {
+        double gap;
+        bool borderline;
+    } beside[] = {{1, true}, {0.995, true}, {0.98, false}, {1.25, false}, {2, false}};
+    for (const auto& row : beside) {
+        BoxScene s = One({-130.83, -33.24, -163.2}, {-0.25 * kTol, -0.25 * kTol, -132.48});
+        Then(s, {-99.19, (row.gap - 0.25) * kTol, -163.84}, {0, 69.77, -132.47}, RTBOOL_SUB);
+        EXPECT_EQ(ExpectScene(s).borderline, row.borderline) << row.gap;
+        EXPECT_EQ(SceneCase(s, SceneVariant(), "beside", "beside").decided,
+                  !row.borderline && !ExpectScene(s).ambiguous)
+            << row.gap;
+    }
     // Boxes sharing an edge only, or a corner only, meet in a non-manifold way; sharing a face not.
     BoxScene edge = One({0, 0, 0}, {1, 1, 1});
     Then(edge, {1, 1, 0}, {2, 2, 1}, RTBOOL_ADD);
