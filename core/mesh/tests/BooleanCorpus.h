@@ -180,7 +180,7 @@ inline Case SceneCase(const BoxScene& s, const SceneVariant& v, const std::strin
     c.volume = e.volume;
     c.slack = e.slack;
     c.manifold = !e.nonManifold && !e.nonManifoldWelded && !e.turnedContact && !e.chained;
-    c.decided = e.valid && !e.ambiguous;
+    c.decided = e.valid && !e.ambiguous && !e.borderline;
     // Corefinement gives the plain boolean of one object, which the rules for tools that meet no
     // object or lie strictly inside one depart from; an empty result it gives as a sliver; and in a
     // turned frame, faces that were coplanar no longer are exactly, so its exact arithmetic meets

@@ -216,6 +216,10 @@ struct SceneExpectation {
     // one it merges with is a choice the cells do not make (a sliver may stay or go), so the
     // result may as well meet in an edge there.
     bool chained = false;
+    // Two planes on one axis lie tol apart within its rounding (kMergeAbove to kMergeBelow tol):
+    // whether they merge is the rounding's choice, so the rules decide neither the volume nor
+    // where the result's faces meet (the scenes are not drawn on it).
+    bool borderline = false;
 };
 
 // Whether planes on one axis (unsorted) hold such a chain: in sorted order a run of planes each
@@ -230,9 +234,21 @@ inline bool PlaneChain(std::vector<double> w, double limit)
     return false;
 }
 
+// Whether two planes on one axis (unsorted) lie between lo and hi apart.
+inline bool PlanesApart(std::vector<double> w, double lo, double hi)
+{
+    std::sort(w.begin(), w.end());
+    for (size_t t = 0; t < w.size(); ++t)
+        for (size_t j = t + 1; j < w.size() && w[j] - w[t] <= hi; ++j)
+            if (w[j] - w[t] >= lo) return true;
+    return false;
+}
+
 // Gaps up to this close and slivers up to this thin merge; the second bound ends the band in which
 // the answer is taken as undecided.
 constexpr double kMergeBelow = 1.01, kMergeUndecided = 1.49;
+// Gaps and slivers at least this wide (in tol) stay, once the rounding of tol is allowed for.
+constexpr double kMergeAbove = 0.99;
 
 // The boxes' arrangement: cells between consecutive coordinates of the axis-aligned boxes, and a
 // set of cells per state.
@@ -300,6 +316,20 @@ public:
         for (int c = 0; c < Count(); ++c)
             if (s[size_t(c)]) v += OverlapWithBox(Lo(c), Hi(c), b, g);
         return v;
+    }
+
+    // Whether the box b grown by g lies within the cells of s: inside the arrangement and reaching
+    // into no empty cell. (The grown box's volume less the part covered would lose a contact a few
+    // tol across, g by g along a box a hundred metres long, in its rounding.)
+    bool Holds(const std::vector<char>& s, const SceneBox& b, double g) const
+    {
+        if (Count() == 0 || b.lo.z - g < zs.front() || b.hi.z + g > zs.back()) return false;
+        for (const P2& q : Footprint(b, g))
+            if (q.x < xs.front() || q.x > xs.back() || q.y < ys.front() || q.y > ys.back()) return false;
+        double uncovered = 0;
+        for (int c = 0; c < Count(); ++c)
+            if (!s[size_t(c)]) uncovered += OverlapWithBox(Lo(c), Hi(c), b, g);
+        return uncovered <= 1e-3 * g * g * g;
     }
 
     // Runs along each axis no thicker than limit are merged: a gap between two solid runs closes, a
@@ -591,6 +621,8 @@ inline SceneExpectation ExpectScene(const BoxScene& s, bool withSlack = true)
             w[1].push_back(b.lo.y), w[1].push_back(b.hi.y);
         }
         e.chained = PlaneChain(w[0], gIn) || PlaneChain(w[1], gIn) || PlaneChain(w[2], gIn);
+        for (const std::vector<double>& planes : w)
+            e.borderline = e.borderline || PlanesApart(planes, kMergeAbove * tol, gIn);
     }
     const SceneCells cells(axis);
     const size_t n = size_t(cells.Count());
@@ -648,11 +680,15 @@ inline SceneExpectation ExpectScene(const BoxScene& s, bool withSlack = true)
             std::vector<char> keep(st.boxes.size(), 0);
             for (size_t b = 0; b < st.boxes.size(); ++b) {
                 const SceneBox& box = s.boxes[size_t(st.boxes[b])];
-                // Inside the solid as merged: gaps within tol closed, slivers gone.
+                // Inside the solid as merged: gaps within tol closed, slivers gone. The grown box's
+                // volume less the part covered loses a contact a few tol across along a long box in
+                // its rounding: one reaching into an empty cell by more than the rounding of tol is
+                // not inside.
                 auto inside = [&](double g) {
                     const double whole =
                         (box.hi.x - box.lo.x + 2 * g) * (box.hi.y - box.lo.y + 2 * g) * (box.hi.z - box.lo.z + 2 * g);
-                    return whole - cells.Overlap(merged(g), box, g) <= 1e-12 * whole;
+                    return whole - cells.Overlap(merged(g), box, g) <= 1e-12 * whole &&
+                           cells.Holds(merged(g), box, kMergeAbove * tol);
                 };
                 const bool in1 = inside(gIn), in2 = inside(gOut);
                 if (in1 != in2) e.ambiguous = true;
@@ -727,7 +763,15 @@ inline SceneExpectation ExpectScene(const BoxScene& s, bool withSlack = true)
             BoxScene unturned = s;
             unturned.boxes[size_t(st.boxes[0])].turn = 0;
             const SceneExpectation u = ExpectScene(unturned, false);
-            e.turnedContact = u.nonManifold || u.nonManifoldWelded;
+            // The turned box's ends swing out past the unturned one's: where that lets it meet a
+            // face edge-on, so does its axis-aligned bound.
+            SceneBox& bound = unturned.boxes[size_t(st.boxes[0])];
+            for (const P2& q : Footprint(*turnedBox)) {
+                bound.lo.x = std::fmin(bound.lo.x, q.x), bound.hi.x = std::fmax(bound.hi.x, q.x);
+                bound.lo.y = std::fmin(bound.lo.y, q.y), bound.hi.y = std::fmax(bound.hi.y, q.y);
+            }
+            const SceneExpectation w = ExpectScene(unturned, false);
+            e.turnedContact = u.nonManifold || u.nonManifoldWelded || w.nonManifold || w.nonManifoldWelded;
             return e;
         }
         noteShape();

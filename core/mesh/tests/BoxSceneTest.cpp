@@ -116,6 +116,16 @@ TEST(BoxScene, VolumesKnownByHand)
         Then(s, {-1, -1, 1}, {0.5, 1, 3}, RTBOOL_INT);
         rows.push_back({"halves, int", s, 0.5 * 0.3 * 1 + 1 * 0.3 * 2});
     }
+    {
+        // A long box under a notch, tol/4 past the notch's side: it touches the notch along an
+        // edge, though the contact is far less than the rounding of the grown box's volume.
+        BoxScene s = One({0.04, -163.72, -163.84}, {4, 0.25, 3});
+        Then(s, {0.5, 0, -163.84}, {1.44, 0.67, 0.68}, RTBOOL_SUB);
+        Then(s, {1.44 - 0.25 * kTol, -161.93, -163.84 + 4 * kTol}, {1.75, 0, 0.25}, RTBOOL_SUB);
+        const double wall = 3.96 * 163.97 * 166.84, notch = 0.94 * 0.25 * 164.52;
+        rows.push_back(
+            {"under a notch's edge, sub", s, wall - notch - (0.31 + 0.25 * kTol) * 161.93 * (164.09 - 4 * kTol)});
+    }
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         const SceneExpectation e = ExpectScene(r.scene);
@@ -173,6 +183,22 @@ TEST(BoxScene, MergeSlackAndContacts)
     BoxScene gap = One({0, 0, 0}, {1, 1, 1});
     Then(gap, {1 + 1.25 * kTol, 0, 0}, {2, 1, 1}, RTBOOL_INT);
     EXPECT_TRUE(ExpectScene(gap).ambiguous);
+    // A tool beside a box, tol away give or take rounding: whether its face merges is rounding's
+    // choice (the fuzz target found results welded at such a gap through an edge tol long), so
+    // the scene's volume and edge uses are not decided; 1.25 tol away they are, as far as that
+    // goes.
+    const struct {
+        double gap;
+        bool borderline;
+    } beside[] = {{1, true}, {0.995, true}, {0.98, false}, {1.25, false}, {2, false}};
+    for (const auto& row : beside) {
+        BoxScene s = One({-130.83, -33.24, -163.2}, {-0.25 * kTol, -0.25 * kTol, -132.48});
+        Then(s, {-99.19, (row.gap - 0.25) * kTol, -163.84}, {0, 69.77, -132.47}, RTBOOL_SUB);
+        EXPECT_EQ(ExpectScene(s).borderline, row.borderline) << row.gap;
+        EXPECT_EQ(SceneCase(s, SceneVariant(), "beside", "beside").decided,
+                  !row.borderline && !ExpectScene(s).ambiguous)
+            << row.gap;
+    }
     // Boxes sharing an edge only, or a corner only, meet in a non-manifold way; sharing a face not.
     BoxScene edge = One({0, 0, 0}, {1, 1, 1});
     Then(edge, {1, 1, 0}, {2, 2, 1}, RTBOOL_ADD);
@@ -237,6 +263,18 @@ TEST(BoxScene, MergeSlackAndContacts)
     Then(away, {2.0375, -0.1, 2.075}, {2.5875, 0.25, 2.5 + 0.5 * kTol}, RTBOOL_SUB);
     Then(away, {0.5, -0.1, 0}, {1, 0.25, 2.075}, RTBOOL_SUB, 1e-5);
     EXPECT_FALSE(ExpectScene(away).turnedContact);
+    // A long plate on a post at a wall's corner, turned 1e-4 rad: unturned it rests on the post
+    // alone, turned its end swings 3.7 mm over the wall's top and meets the wall's top edge there.
+    BoxScene plate = One({-28.73, -71.81, 0}, {0, 0, 2});
+    Then(plate, {-0.5 * kTol, -4 * kTol, -1}, {0.01 - 0.5 * kTol, 0.01 - 4 * kTol, 2 + 0.25 * kTol}, RTBOOL_ADD);
+    Then(plate, {0.25 * kTol, 0.25 * kTol, 2 + 0.25 * kTol}, {0.01 + 0.25 * kTol, 73.54, 2.01 + 0.25 * kTol},
+         RTBOOL_ADD, -1e-4);
+    EXPECT_TRUE(ExpectScene(plate).turnedContact);
+    const Case c = SceneCase(plate, SceneVariant(), "plate", "plate");
+    EXPECT_FALSE(c.manifold);
+    const SolidReport r = CheckSolid(RunCase(c).faces, c.tol);
+    EXPECT_TRUE(JudgeRun(false, r, c.volume, c.slack, 1e-6, c.manifold).Ok()) << r.Text();
+    EXPECT_GT(r.badEdges, 0);
 }
 
 // Every family scene has a decided answer. KALDO_PRINT_SCENES prints each scene's boxes and steps
