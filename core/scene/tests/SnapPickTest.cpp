@@ -247,3 +247,212 @@ TEST_F(SnapPick, CurveEndsTakeBothEndsOfEverySegmentOfThePickedCurveOnly)
     EXPECT_TRUE(snap.PickGeomAll(whole, PICK_GEOM_CUR, ev));
     EXPECT_EQ(Rows(whole), (std::vector<Row>{CurRow(0, -1, -1), CurRow(1, -1, -1)}));
 }
+
+namespace {
+
+// A perspective event whose ray runs from the eye through p, starting on the plane z = 2.
+void RayThrough(SnapPick& f, const V3& eye, const V3& p)
+{
+    f.vpt.SetPersp(eye, kPix, ViewBox());
+    f.ev.viewport = f.vpt.m_self;
+    V3 d = p - eye;
+    d.Normalize();
+    f.ev.ray = BRay<double>(eye + d * ((2.0 - eye.z) / d.z), d);
+}
+
+void ExpectFrame(const CSys<double>& cs, const V3& i, const V3& j, const V3& k, const V3& o, const char* what)
+{
+    SCOPED_TRACE(what);
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_NEAR(cs.I[a], i[a], 1e-12) << "X " << a;
+        EXPECT_NEAR(cs.J[a], j[a], 1e-12) << "Y " << a;
+        EXPECT_NEAR(cs.K[a], k[a], 1e-12) << "Z " << a;
+        EXPECT_NEAR(cs.origin[a], o[a], 1e-12) << "origin " << a;
+    }
+}
+
+// A scene whose snapping engine is the test's.
+struct EngineScene : Scene {
+    GObj* engine = nullptr;
+    GObj* SnapEngine() const override { return engine; }
+};
+
+}  // namespace
+
+TEST_F(SnapPick, AUcsOnAFaceAlongTheViewsUpAxisTakesTheTurnedDirection)
+{
+    // A face on y = 0 (normal -Y, the up axis of the view) and one on z = -1 (normal +Z), both
+    // seen from an eye above and in front.
+    AddPol({V3(-1, 0, -1), V3(1, 0, -1), V3(1, 0, 1), V3(-1, 0, 1)});
+    AddPol({V3(5, -1, -1), V3(7, -1, -1), V3(7, 1, -1), V3(5, 1, -1)});
+    struct Case {
+        V3 at;
+        V3 i, j, k, o;
+        const char* what;
+    };
+    const Case cases[] = {
+        // Up (0, 1, 0) lies along the normal: turned to (0, 0, 1), X = Z x (0, 0, 1).
+        {V3(0.2, 0, -0.5), V3(-1, 0, 0), V3(0, 0, 1), V3(0, -1, 0), V3(-1, 0, -1), "normal along up"},
+        // Face-on: up as it is, X = Z x (0, 1, 0); the origin the corner lowest along X + Y.
+        {V3(6, 0.5, -1), V3(-1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3(5, -1, -1), "face-on"},
+    };
+    for (const Case& c : cases) {
+        RayThrough(*this, V3(c.at.x, 5, 10), c.at);
+        Ucs u;
+        ASSERT_TRUE(snap.PickUcs(u, ev)) << c.what;
+        ExpectFrame(u.m_csys, c.i, c.j, c.k, c.o, c.what);
+        EXPECT_EQ(u.m_axis, 6);
+        ASSERT_TRUE(u.IsPickPol()) << c.what;
+        EXPECT_EQ(u.m_pick->SnapObjP(), &snap);
+        EXPECT_STREQ(snap.res.comment, "");
+    }
+    // Nothing under the mouse: the pick is gone and the view type taken, the system kept.
+    Ucs u;
+    u.m_csys.origin = V3(1, 2, 3);
+    RayThrough(*this, V3(0, 5, 10), V3(0.2, 0, -0.5));
+    ASSERT_TRUE(snap.PickUcs(u, ev));
+    Front(20, 20);
+    EXPECT_FALSE(snap.PickUcs(u, ev));
+    EXPECT_EQ(u.m_pick.Obj(), nullptr);
+    EXPECT_EQ(u.m_axis, 2);
+    ExpectFrame(u.m_csys, V3(-1, 0, 0), V3(0, 0, 1), V3(0, -1, 0), V3(-1, 0, -1), "kept");
+}
+
+TEST_F(SnapPick, LightWaveAutoUcsLaysOnTheFaceThroughTheScenesEngine)
+{
+    ASSERT_EQ(TheTestSysIO().hostBuild, SysIO::HostBuild_LightWave);
+    AddPol({V3(5, -1, -1), V3(7, -1, -1), V3(7, 1, -1), V3(5, 1, -1)});
+    EngineScene scene;
+    RayThrough(*this, V3(6, 5, 10), V3(6, 0.5, -1));
+    Ucs u;
+    u.Alloc(ev, scene, 0);
+    // No engine: the ground.
+    ExpectFrame(u.m_csys, V3(1, 0, 0), V3(0, 0, 1), V3(0, 1, 0), V3(0, 0, 0), "no engine");
+    EXPECT_EQ(u.m_pick.Obj(), nullptr);
+
+    scene.engine = &snap;
+    u.Alloc(ev, scene, 0);
+    EXPECT_TRUE(u.m_defined);
+    EXPECT_TRUE(u.IsPickPol());
+    ExpectFrame(u.m_csys, V3(-1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3(5, -1, -1), "on the face");
+
+    // The engine finds nothing: the ground again, standing on nothing.
+    RayThrough(*this, V3(20, 5, 10), V3(20, 0, -1));
+    u.Alloc(ev, scene, 0);
+    ExpectFrame(u.m_csys, V3(1, 0, 0), V3(0, 0, 1), V3(0, 1, 0), V3(0, 0, 0), "nothing");
+    EXPECT_EQ(u.m_pick.Obj(), nullptr);
+}
+
+TEST_F(SnapPick, TheScenePickOfTheCurrentPoint)
+{
+    AddPol({V3(0, 0, -1), V3(1, 0, -1), V3(1, 1, -1), V3(0, 1, -1)});
+    gobj_test::AddOpen(snap.m_curs, {V3(3, 0, -1), V3(3, 1, -1)});
+    Persp(0.5, 0.5);
+    Container<Pick> picks;
+    ASSERT_TRUE(snap.PickGeom(picks, PICK_POL, ev));
+    EventPick* e = snap.CloneBestEPick();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->mask, 0u);
+    EXPECT_TRUE(e->pnt == V3(0.5, 0.5, -1));
+    EXPECT_TRUE(e->norm == V3(0, 0, 1));
+    EXPECT_EQ(e->pixDist, 0.0);
+    EXPECT_EQ(e->angle, 0.0);
+    EXPECT_EQ(e->depth, 0.0);
+    ASSERT_TRUE(e->wrapPick && e->wrapPick->m_pick);
+    EXPECT_TRUE(e->wrapPick->m_pick->IsPol());
+    EXPECT_EQ(e->wrapPick->m_pick->ItemI(), 0);
+    delete e;
+    // A curve pick has no normal.
+    Persp(3, 0.5);
+    ASSERT_TRUE(snap.PickCurve(ev));
+    e = snap.CloneBestEPick();
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->norm == V3(0, 0, 0));
+    EXPECT_TRUE(e->wrapPick->m_pick->IsCurSegT());
+    delete e;
+    // No current point, or one without a pick: none.
+    snap.res.Reset();
+    EXPECT_EQ(snap.CloneBestEPick(), nullptr);
+    snap.res.AddSnapPoint(ev, V3(3, 0.5, -1), SNAP_ADD, nullptr);
+    ASSERT_NE(snap.res.Current(), nullptr);
+    EXPECT_EQ(snap.CloneBestEPick(), nullptr);
+}
+
+TEST_F(SnapPick, TheDirectionUnderTheSnapPoint)
+{
+    AddPol({V3(0, 0, -1), V3(1, 0, -1), V3(1, 1, -1), V3(0, 1, -1)});
+    gobj_test::AddOpen(snap.m_curs, {V3(0, 3, 0), V3(2, 5, 0)});
+    Container<Pick> picks;
+    V3 dir(9, 9, 9);
+    // A polygon edge: from its start corner back from the next one.
+    Front(0.5, 1.02);
+    ASSERT_TRUE(snap.PickGeom(picks, PICK_EDG, ev));
+    ASSERT_TRUE(snap.res.IsPolEdgSnap());
+    ASSERT_TRUE(snap.GetGeomSnapNorm(dir));
+    EXPECT_TRUE(dir == V3(1, 0, 0));
+    // A curve segment: its tangent.
+    Front(1, 4);
+    ASSERT_TRUE(snap.PickCurve(ev));
+    ASSERT_TRUE(snap.GetGeomSnapNorm(dir));
+    dir.Normalize();
+    EXPECT_NEAR(dir.x, std::sqrt(0.5), 1e-12);
+    EXPECT_NEAR(dir.y, std::sqrt(0.5), 1e-12);
+    EXPECT_EQ(dir.z, 0.0);
+    // A face: nothing, dir untouched.
+    Persp(0.5, 0.5);
+    ASSERT_TRUE(snap.PickPolygon(ev));
+    dir = V3(9, 9, 9);
+    EXPECT_FALSE(snap.GetGeomSnapNorm(dir));
+    EXPECT_TRUE(dir == V3(9, 9, 9));
+}
+
+TEST_F(SnapPick, EachNearestPickAnswersForItsOwnKind)
+{
+    // A face at z = -1 over [0, 1]², a surface at z = -2 over [3, 4]², a curve along y = 3.
+    AddPol({V3(0, 0, -1), V3(1, 0, -1), V3(1, 1, -1), V3(0, 1, -1)});
+    using mesh_test::Ints;
+    AddSurf(Ints({Pnt(V3(3, 0, -2)), Pnt(V3(4, 0, -2)), Pnt(V3(4, 1, -2)), Pnt(V3(3, 1, -2))}));
+    Topo();
+    gobj_test::AddOpen(snap.m_curs, {V3(0, 3, -1), V3(4, 3, -1)});
+    struct Case {
+        bool persp;
+        double x, y;
+        bool cur, surf, pol;
+    };
+    const Case cases[] = {
+        {true, 0.5, 0.5, false, false, true},   {true, 3.5, 0.5, false, true, false},
+        {true, 2.0, 3.0, true, false, false},   {false, 2.0, 3.0, true, false, false},
+        {false, 0.5, 0.5, false, false, false},  // no faces in an axis view
+        {false, 3.5, 0.0, false, false, false},  // nor surface interiors, nor their edges
+    };
+    for (const Case& c : cases) {
+        c.persp ? Persp(c.x, c.y) : Front(c.x, c.y);
+        EXPECT_EQ(snap.PickCurve(ev), c.cur) << c.x << " " << c.y << " " << c.persp;
+        EXPECT_EQ(snap.PickSurf(ev), c.surf) << c.x << " " << c.y << " " << c.persp;
+        EXPECT_EQ(snap.PickPolygon(ev), c.pol) << c.x << " " << c.y << " " << c.persp;
+        EXPECT_FALSE(snap.PickObject(ev));
+    }
+}
+
+TEST_F(SnapPick, TheUcsDirectionTakesXOnATieWithYAndZOnlyWhenStrictlyLarger)
+{
+    AddPol({V3(5, -1, -1), V3(7, -1, -1), V3(7, 1, -1), V3(5, 1, -1)});
+    const double h = std::sqrt(0.5);
+    struct Case {
+        V3 up;
+        V3 i, j;
+    };
+    const Case cases[] = {
+        {V3(h, h, 0), V3(0, 1, 0), V3(1, 0, 0)},         // X over Y on a tie
+        {V3(h, 0, h), V3(0, 1, 0), V3(1, 0, 0)},         // X over Z on a tie
+        {V3(-h, h, 0), V3(0, -1, 0), V3(-1, 0, 0)},      // the sign of the axis taken
+        {V3(0.6, 0, -0.8), V3(0, -1, 0), V3(-1, 0, 0)},  // Z: against the normal, so turned
+    };
+    for (const Case& c : cases) {
+        RayThrough(*this, V3(6, 5, 10), V3(6, 0.5, -1));
+        vpt.m_view.J = c.up;
+        Ucs u;
+        ASSERT_TRUE(snap.PickUcs(u, ev));
+        ExpectFrame(u.m_csys, c.i, c.j, V3(0, 0, 1), V3(5, -1, -1), "up");
+    }
+}
