@@ -456,3 +456,55 @@ TEST_F(SnapPick, TheUcsDirectionTakesXOnATieWithYAndZOnlyWhenStrictlyLarger)
         ExpectFrame(u.m_csys, c.i, c.j, V3(0, 0, 1), V3(5, -1, -1), "up");
     }
 }
+
+TEST_F(SnapPick, EachMaskBitPicksItsKind)
+{
+    gobj_test::AddOpen(snap.m_curs, {V3(0, 3, 0), V3(1, 3, 0), V3(2, 3, 0)});
+    Block(0.0);
+    struct Case {
+        f_PickMask mask;
+        double x, y;
+        std::vector<Row> want;
+    };
+    const Case cases[] = {
+        // The shared control point, once, on the first segment reaching it.
+        {PICK_GEOM_CUR_CP, 1.0, 3.02, {Row(false, 0, -1, 0, 1, false)}},
+        {PICK_GEOM_SEG, 1.5, 3.02, {Row(false, 0, -1, 1, -1, true)}},
+        {PICK_GEOM_CUR, 1.5, 3.02, {Row(false, 0, -1, 1, -1, true)}},
+        // A corner on two edges of patch 0 (its edge points 0 and 1).
+        {PICK_GEOM_SURF_CP, 0.0, -0.98, {Row(true, 0, 0, 0, 0, false), Row(true, 0, 0, 3, 1, false)}},
+        {PICK_GEOM_SURF_EDG, 0.5, -0.98, {Row(true, 0, 0, 0, -1, true)}},
+        // Interiors in an axis view: their edges.
+        {PICK_GEOM_SURF, 0.5, -0.98, {Row(true, 0, 0, 0, -1, true)}},
+        {PICK_GEOM_SURF_ISO, 0.5, -0.98, {}},
+        {PICK_POL | PICK_EDG, 0.5, -0.98, {}},
+    };
+    for (const Case& c : cases) {
+        Front(c.x, c.y);
+        Container<Pick> picks;
+        EXPECT_EQ(snap.PickGeom(picks, c.mask, ev), !c.want.empty()) << c.mask;
+        EXPECT_EQ(Rows(picks), c.want) << c.mask;
+    }
+}
+
+TEST_F(SnapPick, WithNothingUnderTheMouseEveryEdgeOnceAPickedFaceTakesItsEdgesAndWhatIsConnected)
+{
+    Block(0.0);
+    using mesh_test::Ints;
+    AddSurf(Ints({Pnt(V3(5, 0, 0)), Pnt(V3(6, 0, 0)), Pnt(V3(6, 1, 0)), Pnt(V3(5, 1, 0))}));
+    Topo();
+    // Every boundary and inner edge of the surfaces once, under the first surface holding it.
+    Front(9, 9);
+    Container<Pick> edges;
+    EXPECT_TRUE(snap.PickGeomAll(edges, PICK_GEOM_SURF_EDG, ev));
+    EXPECT_EQ(Rows(edges), (std::vector<Row>{SurfRow(0, 0), SurfRow(0, 1), SurfRow(0, 2), SurfRow(0, 3), SurfRow(1, 0),
+                                             SurfRow(1, 1), SurfRow(1, 2), SurfRow(2, 1), SurfRow(2, 2), SurfRow(2, 3),
+                                             SurfRow(3, 1), SurfRow(3, 2), SurfRow(4, 0), SurfRow(4, 1), SurfRow(4, 2),
+                                             SurfRow(4, 3)}));
+    // Inside patch 0 in perspective: its four edges, then every surface connected to it.
+    Persp(0.5, -0.5);
+    Container<Pick> picks;
+    EXPECT_TRUE(snap.PickGeomAll(picks, PICK_GEOM_SURF_EDG | PICK_GEOM_SURF, ev));
+    EXPECT_EQ(Rows(picks), (std::vector<Row>{SurfRow(0, 0), SurfRow(0, 1), SurfRow(0, 2), SurfRow(0, 3), SurfRow(0),
+                                             SurfRow(1), SurfRow(2), SurfRow(3)}));
+}
