@@ -44,7 +44,7 @@ double PerspRadius(const BEvent& ev, const st_SNAP_OPTIONS& o, const V3& p)
 bool NearestOnSeg(DistCut<double>& cut, const BaseSegment<double>& s, const BEvent& ev, const st_SNAP_OPTIONS& o)
 {
     const int axis = ev.NewPAxis();
-    if (IsAxisView(axis)) return s.IteratePntAxis(cut, ev.ray.origin, e_PAxis(axis), Radius(ev, o), 1e-10) && cut.point;
+    if (IsAxisView(axis)) return s.IteratePntAxis(cut, ev.outPnt, e_PAxis(axis), Radius(ev, o), 1e-10) && cut.point;
     V3 mid;
     s.CalcPnt(mid, 0.5 * (s.StartT() + s.EndT()));
     return s.IterateRay(cut, ev.ray, PerspRadius(ev, o, mid) + (s.box.max - s.box.min).Length(), 1e-10) && cut.point;
@@ -127,7 +127,7 @@ bool CSnap::IsPolNear(const BEvent& ev, int i, e_SnapStore edge, e_SnapStore fac
     if (n < 2) return false;
     const VectorArray<V3, double>& pos = m_polys.pnts.pos;
     const int axis = ev.NewPAxis();
-    const V3& q = ev.ray.origin;
+    const V3& q = ev.outPnt;
     const Viewport* v = ev.viewport.Obj();
     if (edge != kSkip) {
         bool any = false;

@@ -46,7 +46,8 @@ Row SurfRow(int s, int e = -1) { return Row(true, s, e < 0 ? -1 : 0, e, -1, fals
 Row CurRow(int c, int seg, int pnt) { return Row(false, c, -1, seg, pnt, false); }
 
 // An engine over the default snap options (radius 10 pixels of 0.01: 0.1) and an event in the
-// Front view (the XY plane) or in perspective (eye on +Z, rays along -Z from the plane z = 2).
+// Front view (the XY plane) or in perspective (eye on +Z, rays along -Z from the plane z = 2),
+// its current point at the cursor, as before snapping.
 struct SnapPick : ::testing::Test {
     OPTIONS rec;
     FakeElements elem;
@@ -59,12 +60,14 @@ struct SnapPick : ::testing::Test {
         vpt.SetOrtho(2, kPix, ViewBox());
         ev.viewport = vpt.m_self;
         ev.ray = BRay<double>(V3(x, y, 0), V3(0, 0, -1));
+        ev.outPnt = ev.ray.origin;
     }
     void Persp(double x, double y)
     {
         vpt.SetPersp(V3(x, y, 10), kPix, ViewBox());
         ev.viewport = vpt.m_self;
         ev.ray = BRay<double>(V3(x, y, 2), V3(0, 0, -1));
+        ev.outPnt = ev.ray.origin;
     }
     int Pnt(const V3& p) { return snap.m_polys.pnts.AddPoint(p, 16); }
     void AddPol(std::initializer_list<V3> corners)
@@ -258,6 +261,7 @@ void RayThrough(SnapPick& f, const V3& eye, const V3& p)
     V3 d = p - eye;
     d.Normalize();
     f.ev.ray = BRay<double>(eye + d * ((2.0 - eye.z) / d.z), d);
+    f.ev.outPnt = f.ev.ray.origin;
 }
 
 void ExpectFrame(const CSys<double>& cs, const V3& i, const V3& j, const V3& k, const V3& o, const char* what)
