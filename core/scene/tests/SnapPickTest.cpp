@@ -512,3 +512,35 @@ TEST_F(SnapPick, WithNothingUnderTheMouseEveryEdgeOnceAPickedFaceTakesItsEdgesAn
     EXPECT_EQ(Rows(picks), (std::vector<Row>{SurfRow(0, 0), SurfRow(0, 1), SurfRow(0, 2), SurfRow(0, 3), SurfRow(0),
                                              SurfRow(1), SurfRow(2), SurfRow(3)}));
 }
+
+TEST_F(SnapPick, APatchRowEndsWhereItBranchesAndWhereItComesRoundToItsStart)
+{
+    using mesh_test::Ints;
+    // A fin on the edge L1 M1 that patches 0 and 1 share: the row from patch 0 branches there.
+    Block(0.0);
+    AddSurf(Ints({3, 4, Pnt(V3(1, 0, 1)), Pnt(V3(1, -1, 1))}));
+    Topo();
+    Front(0.0, -0.5);
+    Container<Pick> branch;
+    EXPECT_TRUE(snap.PickGeomAll(branch, PICK_GEOM_SURF, ev));
+    EXPECT_EQ(Rows(branch), (std::vector<Row>{SurfRow(0)}));
+
+    // The four sides of a unit tube along Z, side k from base corner k to k + 1: seen from the
+    // top, the mouse on the edge at x = 0 meets sides 0, 2 and 3; the row goes round once.
+    snap.m_polys.Reset();
+    int b[4], t[4];
+    const V3 corners[4] = {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)};
+    for (int k = 0; k < 4; ++k) {
+        b[k] = Pnt(corners[k]);
+        t[k] = Pnt(corners[k] + V3(0, 0, 1));
+    }
+    for (int k = 0; k < 4; ++k) AddSurf(Ints({b[k], b[(k + 1) % 4], t[(k + 1) % 4], t[k]}));
+    Topo();
+    vpt.SetOrtho(1, kPix, ViewBox());
+    ev.viewport = vpt.m_self;
+    ev.ray = BRay<double>(V3(0.0, 5, 0.5), V3(0, -1, 0));
+    ev.outPnt = ev.ray.origin;
+    Container<Pick> ring;
+    EXPECT_TRUE(snap.PickGeomAll(ring, PICK_GEOM_SURF, ev));
+    EXPECT_EQ(Rows(ring), (std::vector<Row>{SurfRow(0), SurfRow(1), SurfRow(2), SurfRow(3)}));
+}
