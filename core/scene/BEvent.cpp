@@ -128,6 +128,17 @@ double BEvent::SnapRadius() const
     return v ? double(OptInt(SnapOpt::kSnapPix, 10)) * v->m_pixelSize : 0.0;
 }
 
+double BEvent::CalculateSnapThresholdPERSP(const Vec3<double>& pnt, int pixels) const
+{
+    const Viewport* v = viewport.Obj();
+    const double pix = v && v->m_pixelSize > 0.0 ? v->m_pixelSize : kPixNoViewport;
+    const double r = double(pixels) * pix;
+    if (!v) return r;
+    const double toOrigin = (v->m_eye.origin - ray.origin).Length();
+    if (!(toOrigin >= kMinEyeDist)) return r;
+    return r * ((v->m_eye.origin - pnt).Length() / toOrigin);
+}
+
 double BEvent::PlaneTol() const
 {
     const Viewport* v = viewport.Obj();

@@ -44,6 +44,10 @@ public:
     static constexpr uint32_t kKeyShift = 1;
     static constexpr uint32_t kKeyCtrl = 2;
     static constexpr double kPlaneTolNoViewport = 1.5873015873015873e-06;
+    // The world size of a pixel without a viewport, or of a viewport that reports none.
+    static constexpr double kPixNoViewport = 0.00015873015873015873;
+    // Below this eye distance of the ray's origin the perspective radius does not scale.
+    static constexpr double kMinEyeDist = 1e-10;
     // A derived candidate's point counts as lying on a grid ray within this distance.
     static constexpr double kOnRay = 1e-10;
 
@@ -102,6 +106,10 @@ public:
     // "SnapPix" times the pixel size.
     double SnapRadius() const;
     double PlaneTol() const;
+    // The world radius at pnt of pixels in the perspective viewport: pixels x the pixel size x
+    // |eye - pnt| / |eye - ray origin|. Without a viewport, or with the ray's origin at the eye
+    // (closer than kMinEyeDist), pixels x the pixel size unscaled.
+    double CalculateSnapThresholdPERSP(const Vec3<double>& pnt, int pixels) const;
     // The point lies within the snap radius of the event point.
     bool IsWithinSnap(const Vec3<double>& pnt) const;
 

@@ -73,7 +73,7 @@ const BRay<double>* RayUcsConstr::CalcRay(const BRay<double>& mouseRay, bool ctr
 {
     static BRay<double> s_ray;
     const Hnd* h = m_hnd.Obj();
-    Vec3<double> p;
+    Vec3<double> p(0, 0, 0);
     if (!h || !StartConstrain(p, mouseRay, ctrl, ucs)) return nullptr;
     Vec3<double> d;
     ucs.AngleSnap(d, p, h->m_pos, AngleVal());
@@ -102,7 +102,7 @@ const BRay<double>* CornUcsConstr::CalcRay(const BRay<double>& mouseRay, bool ct
 {
     static BRay<double> s_ray;
     const Hnd* h = m_corner.Obj();
-    Vec3<double> p;
+    Vec3<double> p(0, 0, 0);
     if (!h || !StartConstrain(p, mouseRay, ctrl, ucs)) return nullptr;
     const Vec3<double>& o = h->m_pos;
     Vec3<double> d;

@@ -33,8 +33,9 @@ template <class T>
 class BaseSegment;
 struct st_SNAP_OPTIONS;
 
-// 0 test the reach only, 1 add the point, 2 hide the stored points behind it.
-enum e_SnapStore : int32_t { SNAP_TEST = 0, SNAP_ADD = 1, SNAP_HIDE = 2 };
+// -1 skip that kind of point (the proximity tests offer nothing of it), 0 test the reach only, 1
+// add the point, 2 hide the stored points behind it.
+enum e_SnapStore : int32_t { SNAP_SKIP = -1, SNAP_TEST = 0, SNAP_ADD = 1, SNAP_HIDE = 2 };
 
 // One candidate point with the pick it lies on (owned) and the indices its snap mode attached.
 class SnapPnt {

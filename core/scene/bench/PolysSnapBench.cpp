@@ -21,6 +21,7 @@
 
 // The scene snap's summary (SceneSnapBench.cpp).
 void PrintSceneSnapSummary();
+void PrintCSnapSummary();
 
 namespace {
 
@@ -180,6 +181,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     PrintSceneSnapSummary();
+    PrintCSnapSummary();
     if (SnapBest().empty()) return 0;
     std::printf("\nNear snaps per event against projecting every corner (best times; ratio = ours / reference)\n");
     std::printf("%-10s %-12s %14s %14s %8s\n", "polygons", "view", "ours us", "project us", "ratio");
