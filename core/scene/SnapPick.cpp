@@ -24,7 +24,6 @@ using V3 = Vec3<double>;
 using Seg = BaseSegment<double>;
 using Pick = GeomPick<double>;
 
-constexpr e_SnapStore kSkip = static_cast<e_SnapStore>(-1);
 constexpr double kNoT = Pick::kNoT;
 constexpr double kPi = 3.14159265358979323846;
 // A chain along inner edges goes on only below this turn; along open edges at any turn.
@@ -37,7 +36,7 @@ constexpr int kGrow = 16;
 
 bool IsAxisView(int axis) { return axis >= 0 && axis <= 5; }
 
-e_SnapStore Store(bool on) { return on ? SNAP_ADD : kSkip; }
+e_SnapStore Store(bool on) { return on ? SNAP_ADD : SNAP_SKIP; }
 
 // Appends a pick that was allocated; a failed allocation appends nothing.
 void Add(Container<Pick>& picks, Pick* p)
@@ -164,7 +163,7 @@ bool CSnap::PickCurve(const BEvent& ev)
 {
     res.Reset();
     AllocBH(ev, true, false, false);
-    for (int i = 0; i < nearCur.m_count; ++i) IsCurveNear(ev, i, kSkip, SNAP_ADD);
+    for (int i = 0; i < nearCur.m_count; ++i) IsCurveNear(ev, i, SNAP_SKIP, SNAP_ADD);
     res.SetSnapComment("");
     return res.IsCurSnap();
 }
@@ -173,7 +172,7 @@ bool CSnap::PickSurf(const BEvent& ev)
 {
     res.Reset();
     AllocBH(ev, false, false, true);
-    for (int i = 0; i < nearSurf.m_count; ++i) IsSurfNear(ev, i, kSkip, kSkip, kSkip, SNAP_ADD);
+    for (int i = 0; i < nearSurf.m_count; ++i) IsSurfNear(ev, i, SNAP_SKIP, SNAP_SKIP, SNAP_SKIP, SNAP_ADD);
     res.SetSnapComment("");
     return res.IsSurfSnap();
 }
@@ -182,7 +181,7 @@ bool CSnap::PickPolygon(const BEvent& ev)
 {
     res.Reset();
     AllocBH(ev, false, true, false);
-    for (int i = 0; i < nearPol.m_count; ++i) IsPolNear(ev, i, kSkip, SNAP_ADD);
+    for (int i = 0; i < nearPol.m_count; ++i) IsPolNear(ev, i, SNAP_SKIP, SNAP_ADD);
     res.SetSnapComment("");
     return res.IsPolSnap();
 }
@@ -218,8 +217,8 @@ bool CSnap::PickGeom(Container<Pick>& picks, f_PickMask mask, const BEvent& ev)
     }
     // Points behind a surface the mouse ray meets are not picked through it.
     if (!axis) {
-        const e_SnapStore edge = mask & PICK_GEOM_SURF_EDG ? SNAP_HIDE : kSkip;
-        for (int i = 0; i < nearSurf.m_count; ++i) IsSurfNear(ev, i, kSkip, edge, kSkip, SNAP_HIDE);
+        const e_SnapStore edge = mask & PICK_GEOM_SURF_EDG ? SNAP_HIDE : SNAP_SKIP;
+        for (int i = 0; i < nearSurf.m_count; ++i) IsSurfNear(ev, i, SNAP_SKIP, edge, SNAP_SKIP, SNAP_HIDE);
     }
     for (int k = 0; k < res.pnts.Count(); ++k) {
         const SnapPnt* p = res.pnts[k];
