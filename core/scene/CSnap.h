@@ -28,6 +28,7 @@
 #include "core/scene/SnapRes.h"
 
 class BEvent;
+class EventPick;
 class Hnd;
 class Scene;
 class Ucs;
@@ -83,6 +84,30 @@ public:
     // out = len rounded to the UCS grid step (nearest multiple, a tie away from zero) with a
     // workplane and the UCS grid on (snapGridMode 2): true. Otherwise out = len: false.
     bool SnapLength(double& out, double len) override;
+
+    // ==== geometry picking (SnapPick.cpp) ====
+    // Each resets the snap result and leaves it filled for the caller (the current point, its
+    // pick, an empty comment) until the next query.
+    bool PickCurve(const BEvent& ev) override;
+    bool PickSurf(const BEvent& ev) override;
+    bool PickPolygon(const BEvent& ev) override;
+    // The volume face or edge nearest the mouse; true when a volume pick was set.
+    bool PickObject(BEvent& ev);
+    // Drops ucs's pick and takes the event's view type first; then, on a polygon or surface face
+    // under the mouse: the face's pick, Z its normal, the origin its corner in the viewport's
+    // system (a polygon) or its first edge's start (a surface). False, the system unchanged, when
+    // no face lies there.
+    bool PickUcs(Ucs& ucs, const BEvent& ev) override;
+    // True whenever the result holds a point, hidden ones included: picks may stay empty.
+    bool PickGeom(Container<GeomPick<double>>& picks, f_PickMask mask, const BEvent& ev) override;
+    bool PickGeomAll(Container<GeomPick<double>>& picks, f_PickMask mask, BEvent& ev) override;
+    // The scene pick of the current snap point (owned by the caller): flags 0, the point, the
+    // polygon normal at a polygon pick (else zero); null without a current point or its pick.
+    EventPick* CloneBestEPick() const;
+    // dir = the tangent of a picked curve segment or the direction of a picked polygon edge (from
+    // its start corner back from the next); false, dir untouched, for any other current point.
+    bool GetGeomSnapNorm(Vec3<double>& dir);
+    // ==== end of geometry picking ====
 
     // ---- the scene's event ----
     // The scene whose engine slot should hold this engine; EventC and EventM read its event while

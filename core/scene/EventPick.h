@@ -24,6 +24,18 @@ class Viewport;
 inline constexpr f_PickMask PICK_HOST = 0x1;
 inline constexpr f_PickMask PICK_UCS = 0x2;
 inline constexpr f_PickMask PICK_GRID = 0x4;
+// Geometry picking (CSnap::PickGeom, PickGeomAll): whole curves and curve segments, segments,
+// segment end points, curve control points; surface interiors (edges too in an axis view), iso
+// lines, boundary edges, control points of the edges or of the net. Polygons pick by PICK_POL
+// (faces; edges too in an axis view) and PICK_EDG; PICK_PNT is taken and offers nothing alone.
+inline constexpr f_PickMask PICK_GEOM_CUR = 0x8;
+inline constexpr f_PickMask PICK_GEOM_SEG = 0x10;
+inline constexpr f_PickMask PICK_GEOM_SEG_END = 0x20;
+inline constexpr f_PickMask PICK_GEOM_CUR_CP = 0x40;
+inline constexpr f_PickMask PICK_GEOM_SURF = 0x80;
+inline constexpr f_PickMask PICK_GEOM_SURF_ISO = 0x100;
+inline constexpr f_PickMask PICK_GEOM_SURF_EDG = 0x200;
+inline constexpr f_PickMask PICK_GEOM_SURF_CP = 0x400;
 inline constexpr f_PickMask PICK_POL = 0x800;
 inline constexpr f_PickMask PICK_EDG = 0x1000;
 inline constexpr f_PickMask PICK_PNT = 0x2000;

@@ -9,6 +9,7 @@
 #include "core/mesh/Pol.h"
 #include "core/options/Opt.h"
 #include "core/scene/BEvent.h"
+#include "core/scene/CSnap.h"
 #include "core/scene/Scene.h"
 #include "core/scene/SceneTool.h"
 
@@ -194,8 +195,12 @@ void Ucs::Alloc(BEvent& ev, Scene& scene, int corner)
 bool Ucs::AllocOnPolPick(BEvent& ev, Scene& scene)
 {
     SysIO* io = sys.ObjDefer();
-    // LightWave picks through its own snapping engine, which this scene does not carry.
-    if (!io || io->HostBuild() == SysIO::HostBuild_LightWave) return false;
+    if (!io) return false;
+    // LightWave lays the UCS through the scene's snapping engine, when it has one.
+    if (io->HostBuild() == SysIO::HostBuild_LightWave) {
+        Snap* engine = dynamic_cast<Snap*>(scene.SnapEngine());
+        return engine && engine->PickUcs(*this, ev);
+    }
     const Viewport* v = ev.viewport.Obj();
     if (!v) return false;
     SObject<EventPick> found;

@@ -135,8 +135,9 @@ public:
     static constexpr int kSymbolSize = 50;
 
 private:
-    // The perspective step of "Auto": the system on the polygon candidate under the mouse; false
-    // when there is none (or no way to pick one in this host).
+    // The perspective step of "Auto": the system on the polygon candidate under the mouse (in
+    // LightWave the face the scene's snapping engine picks, Snap::PickUcs); false when there is
+    // none, or no engine in LightWave.
     bool AllocOnPolPick(BEvent& ev, Scene& scene);
     // The picked polygon's chain positions in world coordinates; false without one.
     bool PickPolWorld(VectorArray<Vec3<double>, double>& out) const;
