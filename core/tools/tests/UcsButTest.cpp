@@ -178,6 +178,14 @@ TEST_F(UcsButTest, HitsInsideAndOnTheSidesButNotAtCorners)
         EXPECT_EQ(ClickAt(*b, c.x, c.y), c.hit) << c.what;
         EXPECT_EQ(m_int->Int(), c.hit ? 1 : 0) << c.what;
     }
+    // A perspective ray along the plane meets it nowhere: no hit, however its point comes out.
+    m_view.SetPersp(Vec3<double>(0, 0, 10), kS, Box(-10, -10, 10, 10));
+    for (const Vec3<double>& from : {Vec3<double>(0, 0, 0), Vec3<double>(0, 0, 0.5)}) {
+        *m_int->IntM() = 0;
+        m_ev.ray = BRay<double>(from, Vec3<double>(1, 0, 0));
+        EXPECT_FALSE(b->MouseDown(m_ev)) << from.z;
+        EXPECT_EQ(m_int->Int(), 0);
+    }
     b->m_shown = false;
     EXPECT_FALSE(ClickAt(*b, 0, 0));
 }
