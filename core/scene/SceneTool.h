@@ -1,6 +1,6 @@
 // What the scene sees of an interactive tool: the active handle and the handles, reset, the phase,
 // the tool's coordinate system, drawing and the four mouse entries, and the few construction-tool
-// questions the scene and the UCS ask. The tool framework's BTool derives from it; the scene never
+// questions the scene, the UCS and the UCS buttons ask. The tool framework's BTool derives from it; the scene never
 // includes a tool header and tells the kinds of tool apart by class keys (Choice::IsToolCast).
 //
 // An abstract cell that is not registered: its registered base is HCell's, so BTool states HCell
@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/cell/model/HCell.h"
+#include "core/foundation/Bbox.h"
 #include "core/foundation/CSys.h"
 #include "core/foundation/Container.h"
 #include "core/foundation/SMasterSlave.h"
@@ -50,6 +51,9 @@ public:
     virtual void WorkUcsOriginModif(const Vec2<double>&) {}
     // The tool's "Depth" value names 0 (the figure lies in its plane).
     virtual bool IsDepthZero() const { return false; }
+    // The handle area: the box, in work-UCS plane coordinates, of the positions of the tool's
+    // coordinate-system handles; false (out untouched) while there is none.
+    virtual bool CalcHndArea(BBox2D<double, false>&) const { return false; }
 
     SSlave<Hnd> m_activeHnd;
     Container<SSlave<Hnd>> m_hnds;
