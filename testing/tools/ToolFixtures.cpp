@@ -20,6 +20,7 @@ void ScriptedBTool::Draw(Viewport& v)
 {
     m_calls.push_back("draw");
     BTool::Draw(v);
+    for (size_t i = 1; i < m_figure.size(); ++i) v.DRAW_LINE(m_figure[i - 1], m_figure[i], BRUSH_WHITE);
 }
 
 void ScriptedBTool::Record(const char* entry, const BEvent& ev)

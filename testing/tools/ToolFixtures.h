@@ -17,7 +17,8 @@ class Opt;
 // base takes nothing, log the call as "<entry> <view> (x, y, z)[ shift][ ctrl]" (the view kind of
 // the event's viewport, 6 without one; the ray's origin, the cursor in world space) and answer the
 // code set for that entry. A press also appends the host's point (the event's output point) to
-// the figure, the tool's export, and dirties the tool. Draw logs "draw".
+// the figure, the tool's export, and dirties the tool. Draw logs "draw", draws the base, then the
+// figure as an open chain of DRAW_LINE in brush 2 (white).
 class ScriptedBTool : public BTool {
     KALDO_CELL_KEYS(ScriptedBTool, BTool)
 public:

@@ -204,13 +204,25 @@ TEST_F(ToolDrive, SceneBuildWritesTheGeometryThePressesMade)
     }
 }
 
-TEST_F(ToolDrive, EachBranchDrawsTheToolItsWay)
+TEST_F(ToolDrive, EachBranchDrawsTheToolIntoTheViewport)
 {
+    EventScript script;
+    script.Click(VIEW_FRONT, V3(0, 0, 0)).Click(VIEW_FRONT, V3(2, 0, 0)).Click(VIEW_FRONT, V3(2, 1, 0));
     for (ToolBranch b : kBranches) {
         SCOPED_TRACE(NameOf(b));
         Drive d(b);
+        PlayScript(d.scene, d.Tool(), script);
         d.scene.SetFocus(d.owner, nullptr);
+        d.Tool().m_calls.clear();
+        d.scene.viewport.m_calls.clear();
         DrawTool(d.scene, d.Tool());
         EXPECT_EQ(d.Tool().m_calls, std::vector<std::string>{"draw"});
+        const std::vector<RecCall> lines = d.scene.viewport.Of(RecCall::Line);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].a, V3(0, 0, 0));
+        EXPECT_EQ(lines[0].b, V3(2, 0, 0));
+        EXPECT_EQ(lines[1].a, V3(2, 0, 0));
+        EXPECT_EQ(lines[1].b, V3(2, 1, 0));
+        EXPECT_EQ(lines[1].brush, BRUSH_WHITE);
     }
 }
