@@ -1,0 +1,116 @@
+// Writes the seed corpus of the stored tools' fuzz target from the tools module's classes when
+// KALDO_FUZZ_CORPUS names the source tree (KALDO_FUZZ_CORPUS=$PWD
+// ./build/test/core/tools/tools_tests --gtest_filter='FuzzCorpus.*'); skipped otherwise. The
+// stream test beside it checks the same round trip the target checks, on every class.
+#include "core/cell/model/CellLocation.h"
+#include "core/cell/stream/CellStream.h"
+#include "core/cell/values/ValueCells.h"
+#include "core/tools/RectToolSize.h"
+#include "core/tools/ToolClasses.h"
+#include "testing/host/BlockBytes.h"
+#include "testing/host/FuzzSeeds.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Bytes = SeedBytes;
+
+constexpr const char* kTarget = "ToolCellStreamFuzz";
+
+// The tools module's classes whose factory makes a cell, by key.
+std::vector<std::pair<unsigned long long, const char*>> ModuleClasses()
+{
+    CellClassList list;
+    AddToolModuleClasses(list);
+    std::vector<std::pair<unsigned long long, const char*>> out;
+    for (int i = 0; i < list.Count(); ++i) {
+        std::unique_ptr<Cell> cell(list[i].descriptor.Create());
+        if (cell) out.emplace_back(list[i].key, list[i].name);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The cell's stream with links; empty when it writes none.
+Bytes ExportOf(const Cell& cell)
+{
+    MemBlock block;
+    MemBlockWriter writer(block);
+    if (!cell.Export(writer, true)) return {};
+    return BlockBytes(block);
+}
+
+// The input form of the target: the class key (little-endian), the version byte, the stream.
+Bytes SeedOf(const Cell& cell, unsigned char version)
+{
+    Bytes seed;
+    for (int i = 0; i < 8; ++i) seed.push_back((unsigned char)(cell.ShortKey() >> (8 * i)));
+    seed.push_back(version);
+    const Bytes body = ExportOf(cell);
+    seed.insert(seed.end(), body.begin(), body.end());
+    return seed;
+}
+
+// A rectangle size off its defaults, so the seeds carry values that must come back.
+void FillRectSize(RectToolSize& r)
+{
+    static_cast<DblCell*>(r.TagValueAt(RectToolSize::kX)->Value())->ValueM() = 2.5;
+    static_cast<DblCell*>(r.TagValueAt(RectToolSize::kSignY)->Value())->ValueM() = -1.0;
+}
+
+class FuzzCorpus : public FuzzCorpusFixture<> {
+protected:
+    FuzzCorpus() : FuzzCorpusFixture("core/tools/fuzz/corpus/") {}
+};
+
+}  // namespace
+
+TEST(ToolCellStream, EveryToolClassReadsBackEqual)
+{
+    const auto classes = ModuleClasses();
+    ASSERT_FALSE(classes.empty());
+    RectToolSize filled;
+    FillRectSize(filled);
+    std::vector<const Cell*> cells;
+    std::vector<std::unique_ptr<Cell>> made;
+    for (const auto& c : classes) {
+        made.emplace_back(Cell::CreateByKey(c.first));
+        ASSERT_NE(made.back(), nullptr) << c.second;
+        cells.push_back(made.back().get());
+    }
+    cells.push_back(&filled);
+    for (const Cell* cell : cells) {
+        SCOPED_TRACE(cell->ShortKey());
+        const Bytes first = ExportOf(*cell);
+        std::unique_ptr<Cell> back(Cell::CreateByKey(cell->ShortKey()));
+        ASSERT_NE(back, nullptr);
+        MemBlock block;
+        FillBlock(block, first);
+        MemBlockReader reader(block);
+        CellLinkList links;
+        ASSERT_TRUE(back->Import(reader, kCellProductVersion, &links));
+        EXPECT_EQ(reader.RemainingBytes(), 0);
+        EXPECT_EQ(ExportOf(*back), first);
+        EXPECT_TRUE(*back == *cell);
+    }
+}
+
+TEST_F(FuzzCorpus, ToolCellStreams)
+{
+    for (const auto& c : ModuleClasses()) {
+        std::unique_ptr<Cell> cell(Cell::CreateByKey(c.first));
+        ASSERT_NE(cell, nullptr) << c.second;
+        Write(kTarget, c.second, SeedOf(*cell, 0));
+        Write(kTarget, std::string(c.second) + "-older", SeedOf(*cell, 1));
+    }
+    RectToolSize filled;
+    FillRectSize(filled);
+    WriteWithDamage(kTarget, "RectToolSize-filled", SeedOf(filled, 0), 9);
+}

@@ -1,0 +1,126 @@
+// The scripted test tool and the owner fixture of the tools tests.
+#include "testing/tools/ToolFixtures.h"
+
+#include "core/cell/model/Tag.h"
+#include "core/gx/viewport/Viewport.h"
+#include "core/options/Opt.h"
+#include "core/scene/BEvent.h"
+#include "core/tools/RectToolSize.h"
+
+#include <cstdio>
+
+void ScriptedBTool::Reset()
+{
+    m_calls.push_back("reset");
+    m_figure.clear();
+    BTool::Reset();
+}
+
+void ScriptedBTool::Draw(Viewport& v)
+{
+    m_calls.push_back("draw");
+    BTool::Draw(v);
+    for (size_t i = 1; i < m_figure.size(); ++i) v.DRAW_LINE(m_figure[i - 1], m_figure[i], BRUSH_WHITE);
+}
+
+void ScriptedBTool::Record(const char* entry, const BEvent& ev)
+{
+    const Viewport* v = ev.viewport.Obj();
+    const Vec3<double>& p = ev.ray.origin;
+    char text[160];
+    std::snprintf(text, sizeof text, "%s %d (%g, %g, %g)%s%s", entry, v ? int(v->m_viewType) : 6, p.x, p.y, p.z,
+                  (ev.keys & BEvent::kKeyShift) ? " shift" : "", (ev.keys & BEvent::kKeyCtrl) ? " ctrl" : "");
+    m_calls.push_back(text);
+}
+
+int ScriptedBTool::MouseHover(BEvent& ev)
+{
+    if (const int taken = BTool::MouseHover(ev)) return taken;
+    Record("hover", ev);
+    return m_hoverAnswer;
+}
+
+int ScriptedBTool::MouseDown(BEvent& ev, Scene& scene)
+{
+    if (const int taken = BTool::MouseDown(ev, scene)) return taken;
+    Record("down", ev);
+    m_figure.push_back(ev.outPnt);
+    Dirty();
+    return m_downAnswer;
+}
+
+int ScriptedBTool::MouseUp(BEvent& ev, Scene& scene)
+{
+    if (const int taken = BTool::MouseUp(ev, scene)) return taken;
+    Record("up", ev);
+    return m_upAnswer;
+}
+
+int ScriptedBTool::MouseMove(BEvent& ev, Scene& scene)
+{
+    if (const int taken = BTool::MouseMove(ev, scene)) return taken;
+    Record("move", ev);
+    return m_moveAnswer;
+}
+
+ToolOwnerObj::ToolOwnerObj() : GObj(m_elemHolder)
+{
+    AllocTags();
+    IniObj();
+}
+
+void ToolOwnerObj::AllocTags()
+{
+    GObj::AllocTags();
+    m_toolTag = FindTag("Tool");
+    if (m_toolTag < 0) {
+        AddValueTag("Tool", new ScriptedBTool());
+        m_toolTag = TagCount() - 1;
+    }
+    m_sizeTag = FindTag("RectSize");
+    if (m_sizeTag < 0) {
+        AddValueTag("RectSize", new RectToolSize());
+        m_sizeTag = TagCount() - 1;
+    }
+}
+
+ScriptedBTool* ToolOwnerObj::ToolP() const
+{
+    const Tag* t = TagValueAt(m_toolTag);
+    return t ? dynamic_cast<ScriptedBTool*>(t->Value()) : nullptr;
+}
+
+void ToolOwnerObj::BindOptions(Opt& options)
+{
+    ConnectTagsOpt(options);
+    FocusOptTags();
+    if (ScriptedBTool* tool = ToolP()) {
+        tool->ConnectTagsOpt(options);
+        tool->FocusOptTags();
+    }
+}
+
+void ToolOwnerObj::Refresh()
+{
+    const bool dirty = IsDirty();
+    GObj::Refresh();
+    if (dirty) RefreshGeomFromTool();
+}
+
+void ToolOwnerObj::RefreshGeomFromTool()
+{
+    ResetGeom();
+    const ScriptedBTool* tool = ToolP();
+    if (!tool || tool->m_figure.size() < 3) return;
+    std::vector<int> chain;
+    for (const Vec3<double>& p : tool->m_figure) chain.push_back(m_polys.pnts.AddPoint(p, 4));
+    m_polys.AddPol(chain.data(), int(chain.size()), 4);
+}
+
+void ToolOwnerObj::Write() { m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr); }
+
+void AddToolFixtureClasses(CellClassList& list)
+{
+    AddCellClass<ScriptedBTool>(list);
+    AddCellClass<ToolOwnerObj>(list);
+}

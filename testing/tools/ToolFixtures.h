@@ -1,0 +1,84 @@
+// What the tools tests drive: a scripted tool that records every mouse call with what it saw and
+// answers set codes, and the owner fixture, a registered object that holds the tool in a tag, binds
+// its tags to the options as real owners do, and whose Write builds from the tool's exports.
+#pragma once
+
+#include "core/cell/model/Cell.h"
+#include "core/scene/GObj.h"
+#include "core/tools/BTool.h"
+#include "testing/scene/SceneFixtures.h"
+
+#include <string>
+#include <vector>
+
+class Opt;
+
+// A tool whose mouse entries first offer the event to the tool base (its buttons) and, when the
+// base takes nothing, log the call as "<entry> <view> (x, y, z)[ shift][ ctrl]" (the view kind of
+// the event's viewport, 6 without one; the ray's origin, the cursor in world space) and answer the
+// code set for that entry. A press also appends the host's point (the event's output point) to
+// the figure, the tool's export, and dirties the tool. Draw logs "draw", draws the base, then the
+// figure as an open chain of DRAW_LINE in brush 2 (white).
+class ScriptedBTool : public BTool {
+    KALDO_CELL_KEYS(ScriptedBTool, BTool)
+public:
+    static Cell* Create() { return new ScriptedBTool(); }
+
+    bool IsPhased() const override { return !m_figure.empty(); }
+    bool CalcToolCSys(CSys<double>&) const override { return false; }
+    void Reset() override;
+    void Draw(Viewport& v) override;
+    int MouseHover(BEvent& ev) override;
+    int MouseDown(BEvent& ev, Scene& scene) override;
+    int MouseUp(BEvent& ev, Scene& scene) override;
+    int MouseMove(BEvent& ev, Scene& scene) override;
+
+    // The recorded calls, in order.
+    std::vector<std::string> m_calls;
+    // The answers of hover, down, up and move.
+    int m_hoverAnswer = 1;
+    int m_downAnswer = 7;
+    int m_upAnswer = 10;
+    int m_moveAnswer = 9;
+    // The pressed points, in order: what an owner builds from.
+    std::vector<Vec3<double>> m_figure;
+
+private:
+    void Record(const char* entry, const BEvent& ev);
+};
+
+// The elements of an owner, made before its GObj part.
+struct ToolOwnerElements {
+    TestQuadElements m_elemHolder;
+};
+
+// A registered object holding a ScriptedBTool in its tag "Tool" and a rectangle size in "RectSize"
+// (after GObj's tags). BindOptions connects its tags and its tool's tags to the same-named items
+// of an options tree and focuses them, as an owner does when its tool starts. Its refresh, when
+// dirty (a press dirties the tool and through its tag the owner), makes its mesh from the tool's
+// export: one polygon through the figure (three points or more), none otherwise. Write puts the
+// mesh into its elements; it is initialised, so once wrapped and dirty Scene::Build writes it.
+class ToolOwnerObj : private ToolOwnerElements, public GObj {
+    KALDO_CELL_KEYS(ToolOwnerObj, GObj)
+public:
+    ToolOwnerObj();
+    static Cell* Create() { return new ToolOwnerObj(); }
+
+    void AllocTags() override;
+    const SceneTool* Tool() const override { return ToolP(); }
+    SceneTool* ToolM() override { return ToolP(); }
+    void Refresh() override;
+    void Write() override;
+
+    void BindOptions(Opt& options);
+    ScriptedBTool* ToolP() const;
+    TestQuadElements& Elem() { return m_elemHolder; }
+
+    void RefreshGeomFromTool();
+
+    int m_toolTag = -1;
+    int m_sizeTag = -1;
+};
+
+// The classes above, for a test executable's AddTestCellClasses.
+void AddToolFixtureClasses(CellClassList& list);
