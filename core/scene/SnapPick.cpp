@@ -215,10 +215,23 @@ bool CSnap::PickGeom(Container<Pick>& picks, f_PickMask mask, const BEvent& ev)
         const e_SnapStore face = Store(mask & PICK_POL);
         for (int i = 0; i < nearPol.m_count; ++i) IsPolNear(ev, i, edge, face);
     }
-    // Points behind a surface the mouse ray meets are not picked through it.
+    // Points behind a surface the mouse ray meets are not picked through it. A surface seen at a
+    // slant lies partly beyond the point the ray meets: its own points (edges, iso lines, control
+    // points) there are on it, not behind it, and stay visible.
     if (!axis) {
         const e_SnapStore edge = mask & PICK_GEOM_SURF_EDG ? SNAP_HIDE : SNAP_SKIP;
-        for (int i = 0; i < nearSurf.m_count; ++i) IsSurfNear(ev, i, SNAP_SKIP, edge, SNAP_SKIP, SNAP_HIDE);
+        DynamicArray<int> own;
+        for (int i = 0; i < nearSurf.m_count; ++i) {
+            own.m_count = 0;
+            for (int k = 0; k < res.pnts.Count(); ++k) {
+                const SnapPnt* p = res.pnts[k];
+                if (p && !(p->flags & SnapPnt::kHidden) && p->pick && p->pick->IsSurf() &&
+                    p->pick->ItemI() == nearSurf[i])
+                    own.Add(k, kGrow);
+            }
+            IsSurfNear(ev, i, SNAP_SKIP, edge, SNAP_SKIP, SNAP_HIDE);
+            for (int k = 0; k < own.m_count; ++k) res.pnts[own[k]]->flags &= ~SnapPnt::kHidden;
+        }
     }
     for (int k = 0; k < res.pnts.Count(); ++k) {
         const SnapPnt* p = res.pnts[k];
