@@ -128,6 +128,9 @@ struct Reach {
     bool Item(BBubble<double>& b, const BBox<double, false>& box) const
     {
         if (!persp) return (int(Valid(box)) & int(Box(box))) != 0;
+        // A bubble already made for this view is read first: it rejects most items alone, without
+        // their box being read. Both must hold, so the answer is the same in either order.
+        if (b.axis == PAXIS_NONE) return Bubble(b) && box.IsValid();
         return box.IsValid() && Bubble(PerspBubble(b, box));
     }
 };
