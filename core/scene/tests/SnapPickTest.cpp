@@ -629,6 +629,46 @@ TEST_F(SnapPick, IsoLinesOfANurbsPatchInBothViewKindsFromEitherSide)
     }
 }
 
+TEST_F(SnapPick, ACurvedNurbsSurfaceHidesItsOwnPointsBehindIt)
+{
+    // Folded back under itself along U (degree 1): rows at (0, y, -1), (1, y, -1), (0, y, -2), y
+    // from 0 to 1 along V; the U lines at u = 0, 1, 2 lie on those rows.
+    NSurf* b = new NSurf(snap.m_polys.pnts);
+    NurbsSurface<double>& s = *b->surface;
+    ASSERT_TRUE(s.Pw.Alloc(3, 2));
+    ASSERT_TRUE(s.pntIdx.Alloc(3, 2));
+    const V3 rows[3] = {V3(0, 0, -1), V3(1, 0, -1), V3(0, 0, -2)};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 2; ++j) {
+            const V3 P = rows[i] + V3(0, j, 0);
+            s.Pw.rows[i][j] = Vec4<double>(P.x, P.y, P.z, 1);
+            s.pntIdx.rows[i][j] = Pnt(P);
+        }
+    s.knotU.AllocDefKnot(1, KNOT_CLAMPED, 3);
+    s.knotV.AllocDefKnot(1, KNOT_CLAMPED, 2);
+    s.AllocEdgSeg();
+    s.RefreshBox();
+    snap.m_polys.surfs.Move(b, 4);
+    Topo();
+    // From above by x = 0: the upper sheet's line and corner, not those of the sheet below it.
+    struct Case {
+        f_PickMask mask;
+        V3 at;
+        std::vector<IsoRow> want;
+    };
+    const Case cases[] = {
+        {PICK_GEOM_SURF_ISO, V3(0.02, 0.5, -1), {OnU(0, 0, 0.0, 0.5)}},
+        {PICK_GEOM_SURF_CP, V3(0.02, 0.02, -1), {OnCP(0, 0, 0)}},
+    };
+    for (const Case& c : cases) {
+        RayThrough(*this, c.at + V3(0, 0, 11), c.at);
+        Container<Pick> picks;
+        EXPECT_TRUE(snap.PickGeom(picks, c.mask, ev)) << c.mask;
+        EXPECT_EQ(IsoRows(picks), c.want) << c.mask;
+        EXPECT_EQ(snap.res.pnts.Count(), 2) << c.mask;
+    }
+}
+
 TEST_F(SnapPick, NurbsControlPointsOfAPatchRowFromEitherSide)
 {
     NurbsRow(2);
