@@ -13,6 +13,7 @@
 #include "core/options/Options.h"
 #include "core/scene/BEvent.h"
 #include "core/scene/Scene.h"
+#include "core/sort/Compiler.h"
 
 #include <cmath>
 #include <new>
@@ -25,6 +26,8 @@ using V3 = Vec3<double>;
 using Seg = BaseSegment<double>;
 
 constexpr int kGrow = 16;
+// How many polygons ahead the candidate filter asks for their bounds.
+constexpr int kAhead = 8;
 // The precision the nearest-point searches converge to.
 constexpr double kSearchEps = 1e-10;
 // Polygon faces and trimmed-surface interiors: the tolerance of their hit tests.
@@ -128,6 +131,9 @@ struct Reach {
     bool Item(BBubble<double>& b, const BBox<double, false>& box) const
     {
         if (!persp) return (int(Valid(box)) & int(Box(box))) != 0;
+        // A bubble already made for this view is read first: it rejects most items alone, without
+        // their box being read. Both must hold, so the answer is the same in either order.
+        if (b.axis == PAXIS_NONE) return Bubble(b) && box.IsValid();
         return box.IsValid() && Bubble(PerspBubble(b, box));
     }
 };
@@ -220,7 +226,20 @@ void CSnap::AllocBH(const BEvent& ev, bool curves, bool polygons, bool surfaces)
 
     if (polygons) {
         Container<Pol>& pols = m_polys.pols;
-        for (int pi = 0; pi < pols.Count(); ++pi) {
+        const int n = pols.Count();
+        for (int pi = 0; pi < n; ++pi) {
+            // The polygons lie apart in memory and the test of each is short: what the filter
+            // reads of a polygon some places ahead is asked for now.
+            if (pi + kAhead < n)
+                if (const Pol* a = pols[pi + kAhead]) {
+                    if (reach.persp) {
+                        KALDO_PREFETCH(&a->bubble.axis);
+                        KALDO_PREFETCH(&a->bubble.radius);
+                    } else {
+                        KALDO_PREFETCH(&a->box.min);
+                        KALDO_PREFETCH(&a->box.set);
+                    }
+                }
             Pol* p = pols[pi];
             // The mesh keeps every polygon's box; one without (no points) cannot be near.
             if (!p || !reach.Item(p->bubble, p->box) || !p->pnts) continue;

@@ -33,6 +33,8 @@ constexpr double kOpenTurn = 2.0 * kPi;
 constexpr double kParallelLo = 0.001;
 constexpr double kParallelHi = 3.1405926535897932;
 constexpr int kGrow = 16;
+// A NURBS surface whose control points lie this close to its plane is flat.
+constexpr double kFlatTol = 1e-10;
 
 bool IsAxisView(int axis) { return axis >= 0 && axis <= 5; }
 
@@ -215,10 +217,26 @@ bool CSnap::PickGeom(Container<Pick>& picks, f_PickMask mask, const BEvent& ev)
         const e_SnapStore face = Store(mask & PICK_POL);
         for (int i = 0; i < nearPol.m_count; ++i) IsPolNear(ev, i, edge, face);
     }
-    // Points behind a surface the mouse ray meets are not picked through it.
+    // Points behind a surface the mouse ray meets are not picked through it. A flat surface seen
+    // at a slant lies partly beyond the point the ray meets: its own points (edges, iso lines,
+    // control points) there are on it, not behind it, and stay visible. A curved one may pass in
+    // front of its own points, so they are judged like any other.
     if (!axis) {
         const e_SnapStore edge = mask & PICK_GEOM_SURF_EDG ? SNAP_HIDE : SNAP_SKIP;
-        for (int i = 0; i < nearSurf.m_count; ++i) IsSurfNear(ev, i, SNAP_SKIP, edge, SNAP_SKIP, SNAP_HIDE);
+        DynamicArray<int> own;
+        for (int i = 0; i < nearSurf.m_count; ++i) {
+            own.m_count = 0;
+            const int si = nearSurf[i];
+            const Surf* f = si >= 0 && si < m_polys.surfs.Count() ? m_polys.surfs[si] : nullptr;
+            const bool flat = f && (f->IsFSurf() || f->IsFlat(kFlatTol));
+            for (int k = 0; k < res.pnts.Count() && flat; ++k) {
+                const SnapPnt* p = res.pnts[k];
+                if (p && !(p->flags & SnapPnt::kHidden) && p->pick && p->pick->IsSurf() && p->pick->ItemI() == si)
+                    own.Add(k, kGrow);
+            }
+            IsSurfNear(ev, i, SNAP_SKIP, edge, SNAP_SKIP, SNAP_HIDE);
+            for (int k = 0; k < own.m_count; ++k) res.pnts[own[k]]->flags &= ~SnapPnt::kHidden;
+        }
     }
     for (int k = 0; k < res.pnts.Count(); ++k) {
         const SnapPnt* p = res.pnts[k];

@@ -1,9 +1,12 @@
 #include "core/curves/NurbsCurve.h"
+#include "core/curves/NurbsSurface.h"
 #include "core/curves/SurfPick.h"
 #include "core/curves/tests/FakeElements.h"
+#include "core/mesh/CVolumes.h"
 #include "core/mesh/Pol.h"
 #include "core/mesh/PolPick.h"
 #include "core/mesh/surfaces/FSurf.h"
+#include "core/mesh/surfaces/NSurf.h"
 #include "core/mesh/tests/MeshTestUtil.h"
 #include "core/options/Options.h"
 #include "core/scene/CSnap.h"
@@ -81,6 +84,34 @@ struct SnapPick : ::testing::Test {
         FSurf* s = new FSurf(snap.m_polys.pnts);
         s->AllocPolygon(chain);
         snap.m_polys.surfs.Move(s, 4);
+    }
+    // A row of n flat clamped NURBS patches of degree 2 over 3 x 3 control points at z = -1,
+    // patch k over x in [k, k + 1] along U and y in [0, 1] along V; neighbours share the control
+    // points of their common edge, so the topology joins them.
+    void NurbsRow(int n)
+    {
+        std::vector<std::vector<int>> g(2 * n + 1, std::vector<int>(3));
+        for (int i = 0; i <= 2 * n; ++i)
+            for (int j = 0; j < 3; ++j) g[i][j] = Pnt(V3(0.5 * i, 0.5 * j, -1));
+        for (int k = 0; k < n; ++k) {
+            NSurf* b = new NSurf(snap.m_polys.pnts);
+            NurbsSurface<double>& s = *b->surface;
+            ASSERT_TRUE(s.Pw.Alloc(3, 3));
+            ASSERT_TRUE(s.pntIdx.Alloc(3, 3));
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j) {
+                    const int id = g[2 * k + i][j];
+                    const V3& P = snap.m_polys.pnts.pos[id];
+                    s.Pw.rows[i][j] = Vec4<double>(P.x, P.y, P.z, 1);
+                    s.pntIdx.rows[i][j] = id;
+                }
+            s.knotU.AllocDefKnot(2, KNOT_CLAMPED, 3);
+            s.knotV.AllocDefKnot(2, KNOT_CLAMPED, 3);
+            s.AllocEdgSeg();
+            s.RefreshBox();
+            snap.m_polys.surfs.Move(b, 4);
+        }
+        Topo();
     }
     void Topo()
     {
@@ -543,4 +574,192 @@ TEST_F(SnapPick, APatchRowEndsWhereItBranchesAndWhereItComesRoundToItsStart)
     Container<Pick> ring;
     EXPECT_TRUE(snap.PickGeomAll(ring, PICK_GEOM_SURF, ev));
     EXPECT_EQ(Rows(ring), (std::vector<Row>{SurfRow(0), SurfRow(1), SurfRow(2), SurfRow(3)}));
+}
+
+namespace {
+
+// (surface, iso line of U, iso line of V, u, v, control point row, column) of an iso pick.
+using IsoRow = std::tuple<int, int, int, double, double, int, int>;
+std::vector<IsoRow> IsoRows(const Container<Pick>& picks)
+{
+    std::vector<IsoRow> out;
+    for (int k = 0; k < picks.Count(); ++k) {
+        const auto* p = dynamic_cast<const IsoSurfPick<double>*>(picks[k]);
+        if (!p) {
+            out.emplace_back(-9, -9, -9, 0.0, 0.0, -9, -9);
+            continue;
+        }
+        // Parameters to a millionth: the foot point searches converge to 1e-10.
+        const auto r = [](double t) { return t < 0.0 ? t : std::round(t * 1e6) / 1e6; };
+        out.emplace_back(p->ItemI(), p->isoU, p->isoV, r(p->u), r(p->v), p->cpU, p->cpV);
+    }
+    return out;
+}
+IsoRow OnU(int s, int line, double u, double v) { return IsoRow(s, line, -1, u, v, -1, -1); }
+IsoRow OnV(int s, int line, double u, double v) { return IsoRow(s, -1, line, u, v, -1, -1); }
+IsoRow OnCP(int s, int row, int col) { return IsoRow(s, -1, -1, -1.0, -1.0, row, col); }
+
+}  // namespace
+
+TEST_F(SnapPick, IsoLinesOfANurbsPatchInBothViewKindsFromEitherSide)
+{
+    // Patch 0's lines lie at the Greville abscissae 0, 0.5 and 1 of its one span: x = u, y = v.
+    NurbsRow(1);
+    struct Case {
+        bool persp;
+        V3 eye, at;
+        std::vector<IsoRow> want;
+        const char* what;
+    };
+    const Case cases[] = {
+        {false, V3(), V3(0.52, 0.3, -1), {OnU(0, 1, 0.5, 0.3)}, "front, by u = 0.5"},
+        {false, V3(), V3(0.3, 0.48, -1), {OnV(0, 1, 0.3, 0.5)}, "front, by v = 0.5"},
+        {false, V3(), V3(0.3, 0.3, -1), {}, "front, between the lines"},
+        {true, V3(0.52, 0.3, 10), V3(0.52, 0.3, -1), {OnU(0, 1, 0.5, 0.3)}, "from above"},
+        // Seen at a slant, the line lies nearer the eye than the point the ray meets, or beyond it.
+        {true, V3(0.3, 5, 10), V3(0.3, 0.48, -1), {OnV(0, 1, 0.3, 0.5)}, "slanted, line nearer"},
+        {true, V3(0.3, -5, 10), V3(0.3, 0.48, -1), {OnV(0, 1, 0.3, 0.5)}, "slanted, line beyond"},
+    };
+    for (const Case& c : cases) {
+        if (c.persp) RayThrough(*this, c.eye, c.at);
+        else Front(c.at.x, c.at.y);
+        Container<Pick> picks;
+        EXPECT_EQ(snap.PickGeom(picks, PICK_GEOM_SURF_ISO, ev), !c.want.empty()) << c.what;
+        EXPECT_EQ(IsoRows(picks), c.want) << c.what;
+    }
+}
+
+TEST_F(SnapPick, ACurvedNurbsSurfaceHidesItsOwnPointsBehindIt)
+{
+    // Folded back under itself along U (degree 1): rows at (0, y, -1), (1, y, -1), (0, y, -2), y
+    // from 0 to 1 along V; the U lines at u = 0, 1, 2 lie on those rows.
+    NSurf* b = new NSurf(snap.m_polys.pnts);
+    NurbsSurface<double>& s = *b->surface;
+    ASSERT_TRUE(s.Pw.Alloc(3, 2));
+    ASSERT_TRUE(s.pntIdx.Alloc(3, 2));
+    const V3 rows[3] = {V3(0, 0, -1), V3(1, 0, -1), V3(0, 0, -2)};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 2; ++j) {
+            const V3 P = rows[i] + V3(0, j, 0);
+            s.Pw.rows[i][j] = Vec4<double>(P.x, P.y, P.z, 1);
+            s.pntIdx.rows[i][j] = Pnt(P);
+        }
+    s.knotU.AllocDefKnot(1, KNOT_CLAMPED, 3);
+    s.knotV.AllocDefKnot(1, KNOT_CLAMPED, 2);
+    s.AllocEdgSeg();
+    s.RefreshBox();
+    snap.m_polys.surfs.Move(b, 4);
+    Topo();
+    // From above by x = 0: the upper sheet's line and corner, not those of the sheet below it.
+    struct Case {
+        f_PickMask mask;
+        V3 at;
+        std::vector<IsoRow> want;
+    };
+    const Case cases[] = {
+        {PICK_GEOM_SURF_ISO, V3(0.02, 0.5, -1), {OnU(0, 0, 0.0, 0.5)}},
+        {PICK_GEOM_SURF_CP, V3(0.02, 0.02, -1), {OnCP(0, 0, 0)}},
+    };
+    for (const Case& c : cases) {
+        RayThrough(*this, c.at + V3(0, 0, 11), c.at);
+        Container<Pick> picks;
+        EXPECT_TRUE(snap.PickGeom(picks, c.mask, ev)) << c.mask;
+        EXPECT_EQ(IsoRows(picks), c.want) << c.mask;
+        EXPECT_EQ(snap.res.pnts.Count(), 2) << c.mask;
+    }
+}
+
+TEST_F(SnapPick, NurbsControlPointsOfAPatchRowFromEitherSide)
+{
+    NurbsRow(2);
+    struct Case {
+        bool persp;
+        V3 eye, at;
+        std::vector<IsoRow> want;
+        const char* what;
+    };
+    const Case cases[] = {
+        {false, V3(), V3(0.52, 0.48, -1), {OnCP(0, 1, 1)}, "front, the middle of patch 0"},
+        // On the shared edge: the point of either patch, in the order of the surfaces.
+        {false, V3(), V3(1.02, 0.5, -1), {OnCP(0, 2, 1), OnCP(1, 0, 1)}, "front, the shared edge"},
+        {false, V3(), V3(0.75, 0.25, -1), {}, "front, between the points"},
+        {true, V3(0.52, 0.48, 10), V3(0.52, 0.48, -1), {OnCP(0, 1, 1)}, "from above"},
+        {true, V3(0.5, 5, 10), V3(0.5, 0.46, -1), {OnCP(0, 1, 1)}, "slanted, point nearer"},
+        {true, V3(0.5, -5, 10), V3(0.5, 0.46, -1), {OnCP(0, 1, 1)}, "slanted, point beyond"},
+    };
+    for (const Case& c : cases) {
+        if (c.persp) RayThrough(*this, c.eye, c.at);
+        else Front(c.at.x, c.at.y);
+        Container<Pick> picks;
+        EXPECT_EQ(snap.PickGeom(picks, PICK_GEOM_SURF_CP, ev), !c.want.empty()) << c.what;
+        EXPECT_EQ(IsoRows(picks), c.want) << c.what;
+    }
+    // A point below the row, hidden by the patch the ray meets on its way, is not picked.
+    gobj_test::AddOpen(snap.m_curs, {V3(0.5, 0.5, -3), V3(0.5, 0.9, -3)});
+    RayThrough(*this, V3(0.5, 0.5, 10), V3(0.5, 0.5, -3));
+    Container<Pick> picks;
+    EXPECT_TRUE(snap.PickGeom(picks, PICK_GEOM_CUR_CP, ev));
+    EXPECT_EQ(picks.Count(), 0);
+}
+
+TEST_F(SnapPick, ANurbsPatchEdgeTakesTheRowAcrossIt)
+{
+    NurbsRow(3);
+    struct Case {
+        double x, y;
+        std::vector<Row> want;
+    };
+    const Case cases[] = {
+        {0.0, 0.5, {SurfRow(0), SurfRow(1), SurfRow(2)}},  // the row's end: across every patch
+        {1.5, 0.0, {SurfRow(1)}},                          // a side: across to the other side, an open edge
+    };
+    for (const Case& c : cases) {
+        Front(c.x, c.y);
+        Container<Pick> picks;
+        EXPECT_TRUE(snap.PickGeomAll(picks, PICK_GEOM_SURF, ev)) << c.x << " " << c.y;
+        EXPECT_EQ(Rows(picks), c.want) << c.x << " " << c.y;
+    }
+}
+
+TEST_F(SnapPick, TheObjectPickOfAClosedVolume)
+{
+    // A unit cube over [0, 1]² between z = -2 and z = -1, its faces turned outwards.
+    Polys cube(elem, true, false, false);
+    for (int k = 0; k < 8; ++k) cube.pnts.AddPoint(V3(k & 1, (k >> 1) & 1, (k >> 2) & 1 ? -1 : -2), 8);
+    const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    for (const auto& f : faces) cube.AddPol(f, 4, 8);
+    snap.m_volumes = new CVolumes(elem, false, false);
+    ASSERT_TRUE(snap.m_volumes->AddObject(cube, false, 4, nullptr));
+    snap.m_volumes->CalculateVolumes_bool();
+    ASSERT_TRUE(snap.m_volumes->IsObjVolume(0));
+
+    // Perspective: the ray meets the top and the bottom; the top, nearer the eye, is the answer.
+    Persp(0.5, 0.3);
+    ASSERT_TRUE(snap.PickObject(ev));
+    ASSERT_NE(snap.res.Current(), nullptr);
+    EXPECT_TRUE(snap.res.Current()->pos == V3(0.5, 0.3, -1));
+    const auto* top = dynamic_cast<const PolObjPick<double>*>(snap.res.Current()->pick.Obj());
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->ItemI(), 1);
+    EXPECT_EQ(top->obj, 0);
+    EXPECT_FALSE(top->IsEdgT());
+    EXPECT_EQ(snap.res.pnts.Count(), 2);
+
+    // The Front view: the faces seen edge-on give their edges; the right side's edge by the mouse.
+    Front(1.03, 0.5);
+    ASSERT_TRUE(snap.PickObject(ev));
+    ASSERT_NE(snap.res.Current(), nullptr);
+    const V3 at = snap.res.Current()->pos;
+    EXPECT_EQ(at.x, 1.0);
+    EXPECT_EQ(at.y, 0.5);
+    const auto* edge = dynamic_cast<const PolObjPick<double>*>(snap.res.Current()->pick.Obj());
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->obj, 0);
+    EXPECT_EQ(edge->EdgT(), 0.5);
+    EXPECT_GE(edge->EdgI(), 0);
+    // Away from the cube: nothing.
+    Front(3, 3);
+    EXPECT_FALSE(snap.PickObject(ev));
+    Persp(3, 3);
+    EXPECT_FALSE(snap.PickObject(ev));
 }
