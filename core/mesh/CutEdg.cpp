@@ -649,8 +649,23 @@ void CutEdg::cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Re
         return;
     }
 
-    if (pa.IsPntInsidePolygon(e0.pnt, tol) && pa.IsPntInsidePolygon(e1.pnt, tol) && !exists(s0, s1, E0, E1))
+    if (pa.IsPntInsidePolygon(e0.pnt, tol) && pa.IsPntInsidePolygon(e1.pnt, tol) && !exists(s0, s1, E0, E1)) {
+        // b meets the place where two edges of B's polygon lie within tol of each other (past a
+        // corner narrower than tol) at one point of this mesh, which an earlier cut made on a face
+        // beside one of those edges: its twin there is the crossing of that edge too, else the
+        // two faces meet the cut in two places and the sliver between them splits off nothing.
+        const int r = paired && s0.pntI >= pnts.Count() && s0.pntI == s1.pntI && Coincide(e0.pnt, e1.pnt, tol)
+                          ? B.findEquivalentEdgePnt(*this, s0.pntI)
+                          : -1;
+        for (const Rec* en : {&e0, &e1}) {
+            if (r < B.pnts.Count() || r >= B.edgPnts.m_count || en->polPntI >= 0 || en->edgI < 0) continue;
+            if (B.find_pntpoledgt(r, b) != nullptr || !Coincide(B.edgPnts.m_array[r], en->pnt, tol) ||
+                !B.OnFaceBeside(r, b, en->edgI))
+                continue;
+            B.add_pntpoledgt(b, r, en->edgI, en->edg_t);
+        }
         addPair(s0, s1, E0, E1);
+    }
 }
 
 void CutEdg::cutBwithAPolygon3D(int b, int a, CutEdg& B, CutEdg& A, double tol)

@@ -34,26 +34,26 @@ constexpr std::uint64_t kRangeSize = 5000;
 // see. Where the cells cannot tell whether solids meet in an edge (a turned last tool, a chain of
 // planes within tol), the result need only be closed.
 constexpr Counts kBaseline[20] = {
-    {0, 0, 0, 0, 9, 559},   // seeds 0 to 4999
-    {0, 0, 0, 0, 12, 528},  // seeds 5000 to 9999
-    {0, 0, 0, 0, 10, 457},  // seeds 10000 to 14999
-    {0, 0, 0, 0, 11, 518},  // seeds 15000 to 19999
-    {0, 0, 0, 0, 8, 533},   // seeds 20000 to 24999
-    {0, 0, 0, 0, 10, 510},  // seeds 25000 to 29999
-    {0, 0, 0, 0, 9, 515},   // seeds 30000 to 34999
-    {0, 0, 0, 0, 7, 513},   // seeds 35000 to 39999
-    {0, 0, 0, 0, 13, 466},  // seeds 40000 to 44999
-    {0, 0, 0, 0, 14, 487},  // seeds 45000 to 49999
-    {0, 0, 0, 0, 13, 456},  // seeds 50000 to 54999
-    {0, 0, 0, 0, 15, 471},  // seeds 55000 to 59999
-    {0, 0, 0, 0, 9, 527},   // seeds 60000 to 64999
-    {0, 0, 0, 0, 11, 512},  // seeds 65000 to 69999
-    {0, 0, 0, 0, 10, 553},  // seeds 70000 to 74999
-    {0, 0, 0, 0, 10, 446},  // seeds 75000 to 79999
-    {0, 0, 0, 0, 11, 511},  // seeds 80000 to 84999
-    {0, 0, 0, 0, 7, 513},   // seeds 85000 to 89999
-    {0, 0, 0, 0, 15, 463},  // seeds 90000 to 94999
-    {0, 0, 0, 0, 12, 462},  // seeds 95000 to 99999
+    {0, 0, 0, 0, 9, 558},   // seeds 0 to 4999
+    {0, 0, 0, 0, 12, 524},  // seeds 5000 to 9999
+    {0, 0, 0, 0, 10, 451},  // seeds 10000 to 14999
+    {0, 0, 0, 0, 11, 514},  // seeds 15000 to 19999
+    {0, 0, 0, 0, 8, 528},   // seeds 20000 to 24999
+    {0, 0, 0, 0, 10, 507},  // seeds 25000 to 29999
+    {0, 0, 0, 0, 9, 509},   // seeds 30000 to 34999
+    {0, 0, 0, 0, 7, 503},   // seeds 35000 to 39999
+    {0, 0, 0, 0, 13, 462},  // seeds 40000 to 44999
+    {0, 0, 0, 0, 14, 483},  // seeds 45000 to 49999
+    {0, 0, 0, 0, 13, 448},  // seeds 50000 to 54999
+    {0, 0, 0, 0, 15, 467},  // seeds 55000 to 59999
+    {0, 0, 0, 0, 9, 521},   // seeds 60000 to 64999
+    {0, 0, 0, 0, 11, 506},  // seeds 65000 to 69999
+    {0, 0, 0, 0, 10, 550},  // seeds 70000 to 74999
+    {0, 0, 0, 0, 10, 443},  // seeds 75000 to 79999
+    {0, 0, 0, 0, 11, 505},  // seeds 80000 to 84999
+    {0, 0, 0, 0, 7, 506},   // seeds 85000 to 89999
+    {0, 0, 0, 0, 15, 459},  // seeds 90000 to 94999
+    {0, 0, 0, 0, 12, 459},  // seeds 95000 to 99999
 };
 
 void RunRange(int range)
@@ -137,6 +137,9 @@ constexpr OnceBroken kOnceBroken[] = {
      "inside at one touching edge"},
     {539, false,
      "a corner within tol of the edges of two triangles got a point on each, so the cut met them in two points"},
+    {35126, false,
+     "a tool face passing a sliver corner of two edges within tol of each other left the face beside one of them "
+     "without the cut's point there: refused as not closed"},
 };
 
 TEST(CVolumesRandomLoop, SeedsOnceBroken)
