@@ -161,6 +161,13 @@ public:
     SnapRes res;
 
 private:
+    // One of a segment's foot searches from a point (perpendicular or tangent).
+    using FootSearch = bool (BaseSegment<double>::*)(Container<DistCut<double>>&, const Vec3<double>&,
+                                                     const BRay<double>&, e_PAxis) const;
+    // The feet from pivot on every candidate curve segment (on every candidate edge of the surfaces
+    // within reach), offered to the result with their picks.
+    void OfferCurveFeet(const BEvent& event, const Vec3<double>& pivot, FootSearch search);
+    void OfferSurfEdgeFeet(const BEvent& event, const Vec3<double>& pivot, FootSearch search);
     // The segment list of candidate curve k, the edge list of loop ih of candidate surface k
     // (spare lists reused, new ones made); null when memory is short.
     DynamicArray<int>* SegList(int k);

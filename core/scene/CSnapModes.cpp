@@ -318,13 +318,9 @@ void OfferFeet(SnapRes& res, const BEvent& ev, const Seg& s, Container<DistCut<d
 }
 }  // namespace
 
-bool CSnap::SnapToPERP(const BEvent& ev)
+void CSnap::OfferCurveFeet(const BEvent& ev, const V3& pivot, FootSearch search)
 {
-    if (!res.pivot) return false;
-    const V3 pivot = *res.pivot;
-    const int view = ev.NewPAxis();
-    const e_PAxis axis = e_PAxis(view);
-    // 1. Curves.
+    const e_PAxis axis = e_PAxis(ev.NewPAxis());
     for (int i = 0; i < nearCur.m_count; ++i) {
         const int ci = nearCur[i];
         const Cur& c = *m_curs.curs[ci];
@@ -333,10 +329,40 @@ bool CSnap::SnapToPERP(const BEvent& ev)
             const int si = segs.m_array[k];
             const Seg* s = c.segs[si];
             Container<DistCut<double>> feet;
-            if (!s || !s->CalcNearPerp(feet, pivot, ev.ray, axis)) continue;
+            if (!s || !(s->*search)(feet, pivot, ev.ray, axis)) continue;
             OfferFeet(res, ev, *s, feet, [&](int r, double t) { res.SetGeomSnapCur(r, ci, si, t); });
         }
     }
+}
+
+void CSnap::OfferSurfEdgeFeet(const BEvent& ev, const V3& pivot, FootSearch search)
+{
+    const e_PAxis axis = e_PAxis(ev.NewPAxis());
+    for (int i = 0; i < nearSurf.m_count; ++i) {
+        if (!IsSurfNear(ev, i, SNAP_SKIP, SNAP_TEST, SNAP_SKIP, SNAP_SKIP)) continue;
+        const int si = nearSurf[i];
+        Surf& s = *m_polys.surfs[si];
+        const Container<DynamicArray<int>>& loops = *nearEdg[i];
+        for (int ih = 0; ih < s.IhCount() && ih < loops.Count(); ++ih) {
+            const DynamicArray<int>& edges = *loops[ih];
+            for (int k = 0; k < edges.m_count; ++k) {
+                const int e = edges.m_array[k];
+                const Seg* g = s[ih][e];
+                Container<DistCut<double>> feet;
+                if (!g || !(g->*search)(feet, pivot, ev.ray, axis)) continue;
+                OfferFeet(res, ev, *g, feet, [&](int r, double t) { res.SetGeomSnapSurf(r, si, ih, e, t); });
+            }
+        }
+    }
+}
+
+bool CSnap::SnapToPERP(const BEvent& ev)
+{
+    if (!res.pivot) return false;
+    const V3 pivot = *res.pivot;
+    const int view = ev.NewPAxis();
+    // 1. Curves.
+    OfferCurveFeet(ev, pivot, &Seg::CalcNearPerp);
     // 2. Polygons, only when the curves gave nothing.
     if (!res.Current()) {
         for (int i = 0; i < nearPol.m_count; ++i) {
@@ -373,22 +399,7 @@ bool CSnap::SnapToPERP(const BEvent& ev)
             }
     }
     // 3. Surface edges of surfaces within reach.
-    for (int i = 0; i < nearSurf.m_count; ++i) {
-        if (!IsSurfNear(ev, i, SNAP_SKIP, SNAP_TEST, SNAP_SKIP, SNAP_SKIP)) continue;
-        const int si = nearSurf[i];
-        Surf& s = *m_polys.surfs[si];
-        const Container<DynamicArray<int>>& loops = *nearEdg[i];
-        for (int ih = 0; ih < s.IhCount() && ih < loops.Count(); ++ih) {
-            const DynamicArray<int>& edges = *loops[ih];
-            for (int k = 0; k < edges.m_count; ++k) {
-                const int e = edges.m_array[k];
-                const Seg* g = s[ih][e];
-                Container<DistCut<double>> feet;
-                if (!g || !g->CalcNearPerp(feet, pivot, ev.ray, axis)) continue;
-                OfferFeet(res, ev, *g, feet, [&](int r, double t) { res.SetGeomSnapSurf(r, si, ih, e, t); });
-            }
-        }
-    }
+    OfferSurfEdgeFeet(ev, pivot, &Seg::CalcNearPerp);
     // 4. The UCS X axis.
     const Ucs* u = ResUcs(res);
     if (res.opts->snapAxis && u) {
@@ -404,35 +415,8 @@ bool CSnap::SnapToTAN(const BEvent& ev)
 {
     if (!res.pivot) return false;
     const V3 pivot = *res.pivot;
-    const e_PAxis axis = e_PAxis(ev.NewPAxis());
-    for (int i = 0; i < nearCur.m_count; ++i) {
-        const int ci = nearCur[i];
-        const Cur& c = *m_curs.curs[ci];
-        const DynamicArray<int>& segs = *nearSeg[i];
-        for (int k = 0; k < segs.m_count; ++k) {
-            const int si = segs.m_array[k];
-            const Seg* s = c.segs[si];
-            Container<DistCut<double>> feet;
-            if (!s || !s->CalcNearTan(feet, pivot, ev.ray, axis)) continue;
-            OfferFeet(res, ev, *s, feet, [&](int r, double t) { res.SetGeomSnapCur(r, ci, si, t); });
-        }
-    }
-    for (int i = 0; i < nearSurf.m_count; ++i) {
-        if (!IsSurfNear(ev, i, SNAP_SKIP, SNAP_TEST, SNAP_SKIP, SNAP_SKIP)) continue;
-        const int si = nearSurf[i];
-        Surf& s = *m_polys.surfs[si];
-        const Container<DynamicArray<int>>& loops = *nearEdg[i];
-        for (int ih = 0; ih < s.IhCount() && ih < loops.Count(); ++ih) {
-            const DynamicArray<int>& edges = *loops[ih];
-            for (int k = 0; k < edges.m_count; ++k) {
-                const int e = edges.m_array[k];
-                const Seg* g = s[ih][e];
-                Container<DistCut<double>> feet;
-                if (!g || !g->CalcNearTan(feet, pivot, ev.ray, axis)) continue;
-                OfferFeet(res, ev, *g, feet, [&](int r, double t) { res.SetGeomSnapSurf(r, si, ih, e, t); });
-            }
-        }
-    }
+    OfferCurveFeet(ev, pivot, &Seg::CalcNearTan);
+    OfferSurfEdgeFeet(ev, pivot, &Seg::CalcNearTan);
     res.StoreProjPnt();
     return res.Current() != nullptr;
 }
