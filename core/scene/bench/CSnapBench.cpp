@@ -26,6 +26,7 @@
 #include "core/options/Options.h"
 #include "core/scene/CSnap.h"
 #include "core/scene/Ucs.h"
+#include "core/scene/bench/GridFloor.h"
 #include "testing/host/TestMain.h"
 #include "testing/scene/SceneFixtures.h"
 #include "testing/viewport/RecViewport.h"
@@ -79,17 +80,7 @@ struct World {
     {
         snap = std::make_unique<CSnap>(elem, rec.snapOptions);
         Polys& m = snap->m_polys;
-        const int rows = (n + side - 1) / side;
-        for (int r = 0; r <= rows; ++r)
-            for (int c = 0; c <= side; ++c) m.pnts.AddPoint(V3(c, r, 0), (rows + 1) * (side + 1));
-        DynamicArray<int> chain;
-        for (int f = 0; f < n; ++f) {
-            const int r = f / side, c = f % side, a = r * (side + 1) + c;
-            chain.m_count = 0;
-            for (int k : {a, a + 1, a + side + 2, a + side + 1}) chain.Add(k, 4);
-            m.AddPol(chain, n);
-        }
-        m.RefreshBB();
+        AddGridFloor(m, n, side);
         Curs& cs = snap->m_curs;
         for (int k = 0; k < 64; ++k) {
             const double y = 0.25 + 0.25 * k;

@@ -17,6 +17,7 @@
 #include "core/curves/tests/FakeElements.h"
 #include "core/mesh/Polys.h"
 #include "core/scene/BEvent.h"
+#include "core/scene/bench/GridFloor.h"
 #include "testing/viewport/RecViewport.h"
 
 // The scene snap's summary (SceneSnapBench.cpp).
@@ -39,17 +40,7 @@ struct Floor {
     explicit Floor(int n)
     {
         side = std::max(1, int(std::lround(std::sqrt(double(n)))));
-        const int rows = (n + side - 1) / side;
-        for (int r = 0; r <= rows; ++r)
-            for (int c = 0; c <= side; ++c) m.pnts.AddPoint(V3(c, r, 0), (rows + 1) * (side + 1));
-        DynamicArray<int> chain;
-        for (int f = 0; f < n; ++f) {
-            const int r = f / side, c = f % side, a = r * (side + 1) + c;
-            chain.m_count = 0;
-            for (int k : {a, a + 1, a + side + 2, a + side + 1}) chain.Add(k, 4);
-            m.AddPol(chain, n);
-        }
-        m.RefreshBB();
+        AddGridFloor(m, n, side);
     }
 };
 
