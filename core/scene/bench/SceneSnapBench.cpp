@@ -22,6 +22,7 @@
 #include "core/scene/GObj.h"
 #include "core/scene/Scene.h"
 #include "core/scene/Ucs.h"
+#include "core/scene/bench/GridFloor.h"
 #include "testing/host/TestMain.h"
 #include "testing/host/TestSysIO.h"
 #include "testing/scene/RecScene.h"
@@ -40,20 +41,7 @@ constexpr double kPitch = 40.0;  // between the floors' origins
 constexpr int kCursorWrap = 500;
 
 // A floor of n unit quads in the plane z = 0, its polygons' boxes and spheres set.
-void AddFloor(Polys& m, int n)
-{
-    const int rows = (n + kSide - 1) / kSide;
-    for (int r = 0; r <= rows; ++r)
-        for (int c = 0; c <= kSide; ++c) m.pnts.AddPoint(V3(c, r, 0), (rows + 1) * (kSide + 1));
-    DynamicArray<int> chain;
-    for (int f = 0; f < n; ++f) {
-        const int r = f / kSide, c = f % kSide, a = r * (kSide + 1) + c;
-        chain.m_count = 0;
-        for (int k : {a, a + 1, a + kSide + 2, a + kSide + 1}) chain.Add(k, 4);
-        m.AddPol(chain, n);
-    }
-    m.RefreshBB();
-}
+void AddFloor(Polys& m, int n) { AddGridFloor(m, n, kSide); }
 
 struct World {
     OptionsReset opts;
