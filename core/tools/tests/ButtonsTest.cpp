@@ -8,6 +8,7 @@
 #include "core/options/GlobalOpt.h"
 #include "core/tools/BTool.h"
 #include "core/tools/Buttons.h"
+#include "core/tools/tests/ScreenBox.h"
 #include "testing/scene/SceneFixtures.h"
 
 namespace {
@@ -26,15 +27,6 @@ public:
     bool m_hasBox = false;
     BBox2D<double, false> m_box;
 };
-
-BBox2D<double, false> Box(double x0, double y0, double x1, double y1)
-{
-    BBox2D<double, false> b;
-    b.set = true;
-    b.min = Vec2<double>(x0, y0);
-    b.max = Vec2<double>(x1, y1);
-    return b;
-}
 
 Tag* GlobalItem(int position)
 {

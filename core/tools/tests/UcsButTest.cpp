@@ -9,6 +9,7 @@
 #include "core/scene/Ucs.h"
 #include "core/tools/BTool.h"
 #include "core/tools/UcsBut.h"
+#include "core/tools/tests/ScreenBox.h"
 #include "testing/scene/SceneFixtures.h"
 
 namespace {
@@ -32,15 +33,6 @@ public:
     bool m_hasArea = false;
     BBox2D<double, false> m_area;
 };
-
-BBox2D<double, false> Box(double x0, double y0, double x1, double y1)
-{
-    BBox2D<double, false> b;
-    b.set = true;
-    b.min = Vec2<double>(x0, y0);
-    b.max = Vec2<double>(x1, y1);
-    return b;
-}
 
 void ExpectNear(const Vec3<double>& a, const Vec3<double>& b)
 {
