@@ -53,8 +53,9 @@ TEST(CVolumesCorpus, EveryResultIsAClosedSolidOfTheRightVolume)
     EXPECT_EQ(failed, 0);
 }
 
-// Scenes the fuzz target found broken, with triangle faces in a turned frame: each result is right
-// or its step refused, never open, crossed, NaN or with a shell turned inside out.
+// Scenes the fuzz target found broken (the first two only with triangle faces in a turned frame):
+// each result is right or its step refused, never open, crossed, NaN or with a shell turned
+// inside out.
 TEST(CVolumesCorpus, FuzzFoundScenesAreRightOrRefused)
 {
     struct Row {
@@ -93,6 +94,20 @@ TEST(CVolumesCorpus, FuzzFoundScenesAreRightOrRefused)
             0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0x00, 0x40, 0x00, 0x41,
         };
         Row r{"turned near-tol intersection", {}, {}};
+        ASSERT_TRUE(DecodeScene(bytes, sizeof bytes, r.scene, r.variant));
+        rows.push_back(r);
+    }
+    {
+        // A union with a tool turned by 0.02 rad whose end swings about a corner staying 2e-7 from
+        // the face the unturned end lay on: the solids meet along that corner's edge, which the
+        // result uses twice each way; right, though the scene was taken as meeting in a face.
+        const std::uint8_t bytes[] = {
+            0x33, 0xff, 0xff, 0xff, 0xff, 0x05, 0x0c, 0x40, 0x00, 0x40, 0x00, 0x40, 0x00, 0x41, 0x90, 0x40, 0x19, 0x41,
+            0x2c, 0x00, 0x40, 0x32, 0x40, 0x00, 0x40, 0x64, 0x40, 0x64, 0x40, 0x19, 0x40, 0xc8, 0x00, 0x40, 0x64, 0x40,
+            0x00, 0x40, 0x64, 0x40, 0x96, 0x40, 0x19, 0x40, 0xaf, 0x00, 0x40, 0xc8, 0xc0, 0xfd, 0x40, 0x64, 0x40, 0xfa,
+            0x40, 0x19, 0x40, 0x40, 0x00, 0x41, 0x2c, 0x00, 0x40, 0x40, 0x40, 0x19, 0x40, 0xc8, 0x19, 0x40, 0xc8,
+        };
+        Row r{"union turned about a corner", {}, {}};
         ASSERT_TRUE(DecodeScene(bytes, sizeof bytes, r.scene, r.variant));
         rows.push_back(r);
     }
