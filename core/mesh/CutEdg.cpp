@@ -506,6 +506,15 @@ void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, R
         ry.pnt = Y.edgPnts.m_array[r];
         ry.edgI = on->edgI;
         ry.edg_t = on->edg_t;
+    } else if (rx.pntI < pnts.Count() && r >= Y.pnts.Count() && ry.pntI < 0 && ry.polPntI < 0 &&
+               Dist(ry.pnt, edgPnts.m_array[rx.pntI]) <= tol && Coincide(Y.edgPnts.m_array[r], ry.pnt, tol) &&
+               Y.OnFaceBeside(r, y, ry.edgI)) {
+        // A corner of x within tol of y's edge and of the face beside it (past a corner of two
+        // triangles, within tol of both their edges) already has its twin on that face: one
+        // place, so the twin lies on y's edge too, else the cut meets the two faces in two points.
+        Y.add_pntpoledgt(y, r, ry.edgI, ry.edg_t);
+        ry.pntI = r;
+        ry.pnt = Y.edgPnts.m_array[r];
     }
 }
 

@@ -148,7 +148,7 @@ TEST(SegmentParts, SharedMembers)
     Line dot(V3(2, 0, 0), V3(2, 0, 0), -1);
     EXPECT_EQ(Seg::CalcConnectAngle(s, dot), VEC_PI);
 
-    V3 c;
+    V3 c(0, 0, 0);
     s.CalcCenter(c, VectorArray<V3, double>(), 1e-9);
     EXPECT_EQ(c.x, 1);
 

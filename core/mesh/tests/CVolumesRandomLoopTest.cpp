@@ -34,26 +34,26 @@ constexpr std::uint64_t kRangeSize = 5000;
 // see. Where the cells cannot tell whether solids meet in an edge (a turned last tool, a chain of
 // planes within tol), the result need only be closed.
 constexpr Counts kBaseline[20] = {
-    {0, 0, 0, 0, 9, 571},   // seeds 0 to 4999
-    {0, 0, 0, 0, 11, 540},  // seeds 5000 to 9999
-    {0, 0, 0, 0, 10, 464},  // seeds 10000 to 14999
-    {0, 0, 0, 0, 11, 537},  // seeds 15000 to 19999
-    {0, 0, 0, 0, 8, 556},   // seeds 20000 to 24999
-    {0, 0, 0, 0, 10, 524},  // seeds 25000 to 29999
-    {0, 0, 0, 0, 9, 525},   // seeds 30000 to 34999
-    {0, 0, 0, 0, 7, 527},   // seeds 35000 to 39999
-    {0, 0, 0, 0, 13, 479},  // seeds 40000 to 44999
-    {0, 0, 0, 0, 14, 514},  // seeds 45000 to 49999
-    {0, 0, 0, 0, 13, 469},  // seeds 50000 to 54999
-    {0, 0, 0, 0, 15, 485},  // seeds 55000 to 59999
-    {0, 0, 0, 0, 9, 536},   // seeds 60000 to 64999
-    {0, 0, 0, 0, 11, 524},  // seeds 65000 to 69999
-    {0, 0, 0, 0, 10, 569},  // seeds 70000 to 74999
-    {0, 0, 0, 0, 10, 451},  // seeds 75000 to 79999
-    {0, 0, 0, 0, 11, 517},  // seeds 80000 to 84999
-    {0, 0, 0, 0, 7, 528},   // seeds 85000 to 89999
-    {0, 0, 0, 0, 15, 476},  // seeds 90000 to 94999
-    {0, 0, 0, 0, 12, 472},  // seeds 95000 to 99999
+    {0, 0, 0, 0, 9, 559},   // seeds 0 to 4999
+    {0, 0, 0, 0, 12, 528},  // seeds 5000 to 9999
+    {0, 0, 0, 0, 10, 457},  // seeds 10000 to 14999
+    {0, 0, 0, 0, 11, 518},  // seeds 15000 to 19999
+    {0, 0, 0, 0, 8, 533},   // seeds 20000 to 24999
+    {0, 0, 0, 0, 10, 510},  // seeds 25000 to 29999
+    {0, 0, 0, 0, 9, 515},   // seeds 30000 to 34999
+    {0, 0, 0, 0, 7, 513},   // seeds 35000 to 39999
+    {0, 0, 0, 0, 13, 466},  // seeds 40000 to 44999
+    {0, 0, 0, 0, 14, 487},  // seeds 45000 to 49999
+    {0, 0, 0, 0, 13, 456},  // seeds 50000 to 54999
+    {0, 0, 0, 0, 15, 471},  // seeds 55000 to 59999
+    {0, 0, 0, 0, 9, 527},   // seeds 60000 to 64999
+    {0, 0, 0, 0, 11, 512},  // seeds 65000 to 69999
+    {0, 0, 0, 0, 10, 553},  // seeds 70000 to 74999
+    {0, 0, 0, 0, 10, 446},  // seeds 75000 to 79999
+    {0, 0, 0, 0, 11, 511},  // seeds 80000 to 84999
+    {0, 0, 0, 0, 7, 513},   // seeds 85000 to 89999
+    {0, 0, 0, 0, 15, 463},  // seeds 90000 to 94999
+    {0, 0, 0, 0, 12, 462},  // seeds 95000 to 99999
 };
 
 void RunRange(int range)
@@ -135,6 +135,8 @@ constexpr OnceBroken kOnceBroken[] = {
     {31459, true,
      "an intersection whose cut line broke at a sliver corner of the wall's triangles took the whole tool, classified "
      "inside at one touching edge"},
+    {539, false,
+     "a corner within tol of the edges of two triangles got a point on each, so the cut met them in two points"},
 };
 
 TEST(CVolumesRandomLoop, SeedsOnceBroken)

@@ -50,7 +50,7 @@ struct TestPlane : SnapPlane {
     void ProjectEventToCSys(V3& out, const BRay<double>& ray, int) const override { cs.IntersectEventCSys(out, ray); }
     Vec2<int> ProjectEventToGridCS(V2& out, const BRay<double>& ray, int) const override
     {
-        V3 p;
+        V3 p(0, 0, 0);
         cs.IntersectEventCSys(p, ray);
         cs.CalcPntWorldToCs(out, p);
         if (step == 0.0) return {0, 0};
