@@ -1009,50 +1009,63 @@ public:
             }
         }
         if (!contactsHold) return false;
-        // Shell sums at their roots: volume and area, the faces' area vectors, the welded box
-        // (with the origin).
+        // Shell sums at their roots: volume and area, the faces' area vectors.
         DynamicArray<double> volume, area;
-        DynamicArray<Vec3<double>> normal, lo, hi;
+        DynamicArray<Vec3<double>> normal;
         volume.ReAlloc(nf);
         area.ReAlloc(nf);
         normal.ReAlloc(nf);
-        lo.ReAlloc(nf);
-        hi.ReAlloc(nf);
-        if (volume.m_count != nf || area.m_count != nf || normal.m_count != nf || lo.m_count != nf || hi.m_count != nf)
-            return false;
+        if (volume.m_count != nf || area.m_count != nf || normal.m_count != nf) return false;
         for (int f = 0; f < nf; ++f) {
             volume.m_array[f] = area.m_array[f] = 0.0;
             normal.m_array[f] = Vec3<double>(0, 0, 0);
-            lo.m_array[f] = hi.m_array[f] = Vec3<double>(0, 0, 0);
         }
         for (int f = 0; f < nf; ++f) {
             const int r = root(f);
             volume.m_array[r] += m_volume.m_array[f];
             area.m_array[r] += 0.5 * m_area.m_array[f].Length();
             normal.m_array[r] += m_area.m_array[f];
-            for (int k = m_start.m_array[f]; k < m_start.m_array[f + 1]; ++k) {
-                const Vec3<double>& p = m_pos.m_array[m_ids.m_array[k]];
-                for (int a = 0; a < 3; ++a) {
-                    lo.m_array[r][a] = std::min(lo.m_array[r][a], p[a]);
-                    hi.m_array[r][a] = std::max(hi.m_array[r][a], p[a]);
-                }
-            }
         }
         // A shell enclosing less than nothing beyond the rounding of its sum is turned inside out.
         // Welding closes a shell whose faces still leave gaps up to tol: its volume then depends on
         // the point it is measured from, by that point times the area vectors' sum; measured from
         // the origin or anywhere in the shell's box it must not be negative (a gap along a sliver
         // can outweigh the sliver). The rounding of the area vectors grows with that point's
-        // distance.
+        // distance. Every such point lies within m_reach + far of m_ref on each axis: the shells'
+        // boxes are needed only where that bound does not hold.
         const double far = std::max({std::fabs(m_ref.x), std::fabs(m_ref.y), std::fabs(m_ref.z)});
         const double rounding = 64 * kEpsilon * (m_reach + far);
-        for (int f = 0; f < nf; ++f) {
-            double least = volume.m_array[f];
-            for (int a = 0; a < 3; ++a) {
-                const double n = normal.m_array[f][a];
-                least -= std::max((lo.m_array[f][a] - m_ref[a]) * n, (hi.m_array[f][a] - m_ref[a]) * n) / 6.0;
+        bool boxes = false;
+        for (int f = 0; f < nf && !boxes; ++f) {
+            const Vec3<double>& n = normal.m_array[f];
+            const double shift = (m_reach + far) * (std::fabs(n.x) + std::fabs(n.y) + std::fabs(n.z)) / 6.0;
+            boxes = !(volume.m_array[f] - shift >= -rounding * area.m_array[f]);
+        }
+        if (boxes) {
+            // Each shell's welded box, with the origin.
+            DynamicArray<Vec3<double>> lo, hi;
+            lo.ReAlloc(nf);
+            hi.ReAlloc(nf);
+            if (lo.m_count != nf || hi.m_count != nf) return false;
+            for (int f = 0; f < nf; ++f) lo.m_array[f] = hi.m_array[f] = Vec3<double>(0, 0, 0);
+            for (int f = 0; f < nf; ++f) {
+                const int r = root(f);
+                for (int k = m_start.m_array[f]; k < m_start.m_array[f + 1]; ++k) {
+                    const Vec3<double>& p = m_pos.m_array[m_ids.m_array[k]];
+                    for (int a = 0; a < 3; ++a) {
+                        lo.m_array[r][a] = std::min(lo.m_array[r][a], p[a]);
+                        hi.m_array[r][a] = std::max(hi.m_array[r][a], p[a]);
+                    }
+                }
             }
-            if (!(least >= -rounding * area.m_array[f])) return false;
+            for (int f = 0; f < nf; ++f) {
+                double least = volume.m_array[f];
+                for (int a = 0; a < 3; ++a) {
+                    const double n = normal.m_array[f][a];
+                    least -= std::max((lo.m_array[f][a] - m_ref[a]) * n, (hi.m_array[f][a] - m_ref[a]) * n) / 6.0;
+                }
+                if (!(least >= -rounding * area.m_array[f])) return false;
+            }
         }
         return host == nullptr || m_cut.m_count == 0 || Uncrossed(*host);
     }
