@@ -819,10 +819,11 @@ const char* const kOutOfBounds = "the result's volume lies outside what the oper
 // tol (to the earliest point no farther than tol on every axis, found through a grid of cells
 // 4 tol wide), every welded edge then used as often one way as the other, and more than once each
 // way only where solids touch (ContactsHold), every shell (faces joined through welded edges) of a
-// volume not negative beyond the rounding of its sum, every point finite, and, with points marked
-// on cut lines, no faces through them piercing each other (Uncrossed); a face that welding leaves
-// fewer than three corners counts for nothing. Meshes are added in turn; each point is welded when
-// a face first reaches it. Its memory failures show in the caller's watch.
+// volume not negative beyond the rounding of its sum, measured from the origin or anywhere in its
+// box, every point finite, and, with points marked on cut lines, no faces through them piercing
+// each other (Uncrossed); a face that welding leaves fewer than three corners counts for nothing.
+// Meshes are added in turn; each point is welded when a face first reaches it. Its memory failures
+// show in the caller's watch.
 class SolidTest {
 public:
     explicit SolidTest(double tol) : m_tol(tol) {}
@@ -1008,21 +1009,64 @@ public:
             }
         }
         if (!contactsHold) return false;
-        // Shell sums at their roots.
+        // Shell sums at their roots: volume and area, the faces' area vectors.
         DynamicArray<double> volume, area;
+        DynamicArray<Vec3<double>> normal;
         volume.ReAlloc(nf);
         area.ReAlloc(nf);
-        if (volume.m_count != nf || area.m_count != nf) return false;
-        for (int f = 0; f < nf; ++f) volume.m_array[f] = area.m_array[f] = 0.0;
+        normal.ReAlloc(nf);
+        if (volume.m_count != nf || area.m_count != nf || normal.m_count != nf) return false;
+        for (int f = 0; f < nf; ++f) {
+            volume.m_array[f] = area.m_array[f] = 0.0;
+            normal.m_array[f] = Vec3<double>(0, 0, 0);
+        }
         for (int f = 0; f < nf; ++f) {
             const int r = root(f);
             volume.m_array[r] += m_volume.m_array[f];
             area.m_array[r] += 0.5 * m_area.m_array[f].Length();
+            normal.m_array[r] += m_area.m_array[f];
         }
         // A shell enclosing less than nothing beyond the rounding of its sum is turned inside out.
-        const double rounding = 64 * kEpsilon * m_reach;
-        for (int f = 0; f < nf; ++f)
-            if (!(volume.m_array[f] >= -rounding * area.m_array[f])) return false;
+        // Welding closes a shell whose faces still leave gaps up to tol: its volume then depends on
+        // the point it is measured from, by that point times the area vectors' sum; measured from
+        // the origin or anywhere in the shell's box it must not be negative (a gap along a sliver
+        // can outweigh the sliver). The rounding of the area vectors grows with that point's
+        // distance. Every such point lies within m_reach + far of m_ref on each axis: the shells'
+        // boxes are needed only where that bound does not hold.
+        const double far = std::max({std::fabs(m_ref.x), std::fabs(m_ref.y), std::fabs(m_ref.z)});
+        const double rounding = 64 * kEpsilon * (m_reach + far);
+        bool boxes = false;
+        for (int f = 0; f < nf && !boxes; ++f) {
+            const Vec3<double>& n = normal.m_array[f];
+            const double shift = (m_reach + far) * (std::fabs(n.x) + std::fabs(n.y) + std::fabs(n.z)) / 6.0;
+            boxes = !(volume.m_array[f] - shift >= -rounding * area.m_array[f]);
+        }
+        if (boxes) {
+            // Each shell's welded box, with the origin.
+            DynamicArray<Vec3<double>> lo, hi;
+            lo.ReAlloc(nf);
+            hi.ReAlloc(nf);
+            if (lo.m_count != nf || hi.m_count != nf) return false;
+            for (int f = 0; f < nf; ++f) lo.m_array[f] = hi.m_array[f] = Vec3<double>(0, 0, 0);
+            for (int f = 0; f < nf; ++f) {
+                const int r = root(f);
+                for (int k = m_start.m_array[f]; k < m_start.m_array[f + 1]; ++k) {
+                    const Vec3<double>& p = m_pos.m_array[m_ids.m_array[k]];
+                    for (int a = 0; a < 3; ++a) {
+                        lo.m_array[r][a] = std::min(lo.m_array[r][a], p[a]);
+                        hi.m_array[r][a] = std::max(hi.m_array[r][a], p[a]);
+                    }
+                }
+            }
+            for (int f = 0; f < nf; ++f) {
+                double least = volume.m_array[f];
+                for (int a = 0; a < 3; ++a) {
+                    const double n = normal.m_array[f][a];
+                    least -= std::max((lo.m_array[f][a] - m_ref[a]) * n, (hi.m_array[f][a] - m_ref[a]) * n) / 6.0;
+                }
+                if (!(least >= -rounding * area.m_array[f])) return false;
+            }
+        }
         return host == nullptr || m_cut.m_count == 0 || Uncrossed(*host);
     }
 

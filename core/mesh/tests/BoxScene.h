@@ -772,6 +772,26 @@ inline SceneExpectation ExpectScene(const BoxScene& s, bool withSlack = true)
             }
             const SceneExpectation w = ExpectScene(unturned, false);
             e.turnedContact = u.nonManifold || u.nonManifoldWelded || w.nonManifold || w.nonManifoldWelded;
+            // A side of the turned box may swing about one end, that corner staying within tol of
+            // the plane the side lay in: where the corner lies on another box's side, the unturned
+            // box's face contact there becomes one along the corner's edge.
+            const Poly2 foot = Footprint(*turnedBox);
+            const SceneBox& tb = *turnedBox;
+            const double sides[4] = {tb.lo.y, tb.hi.x, tb.hi.y, tb.lo.x};  // of the footprint, in order
+            for (int k = 0; k < 4 && !e.turnedContact; ++k)
+                for (int end = 0; end < 2; ++end) {
+                    const P2 &q = foot[size_t((k + end) % 4)], &o = foot[size_t((k + 1 - end) % 4)];
+                    const auto off = [&](const P2& p) { return std::fabs((k % 2 == 0 ? p.y : p.x) - sides[k]); };
+                    if (!(off(q) <= tol && off(o) > tol)) continue;
+                    for (const SceneBox& x : s.boxes) {
+                        if (&x == turnedBox || x.turn != 0) continue;
+                        const bool within = q.x >= x.lo.x - tol && q.x <= x.hi.x + tol && q.y >= x.lo.y - tol &&
+                                            q.y <= x.hi.y + tol && tb.lo.z <= x.hi.z + tol && tb.hi.z >= x.lo.z - tol;
+                        const bool onSide = std::fabs(q.x - x.lo.x) <= tol || std::fabs(q.x - x.hi.x) <= tol ||
+                                            std::fabs(q.y - x.lo.y) <= tol || std::fabs(q.y - x.hi.y) <= tol;
+                        e.turnedContact = e.turnedContact || (within && onSide);
+                    }
+                }
             return e;
         }
         noteShape();

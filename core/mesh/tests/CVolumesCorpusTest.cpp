@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/mesh/tests/BooleanCorpus.h"
+#include "core/mesh/tests/SceneBytes.h"
 #include "core/mesh/tests/SolidCheck.h"
 
 namespace {
@@ -50,6 +51,75 @@ TEST(CVolumesCorpus, EveryResultIsAClosedSolidOfTheRightVolume)
         std::printf("\n");
     }
     EXPECT_EQ(failed, 0);
+}
+
+// Scenes the fuzz target found broken (the first two only with triangle faces in a turned frame):
+// each result is right or its step refused, never open, crossed, NaN or with a shell turned
+// inside out.
+TEST(CVolumesCorpus, FuzzFoundScenesAreRightOrRefused)
+{
+    struct Row {
+        const char* what;
+        BoxScene scene;
+        SceneVariant variant;
+    };
+    std::vector<Row> rows;
+    {
+        // An intersection leaving a sliver 1.25 tol wide wrote four faces whose welded points
+        // 1.25 tol apart closed them: about the origin a shell of volume -6.9e-4.
+        const double t = 1e-6;
+        BoxScene s;
+        const auto box = [&s](V3 lo, V3 hi) {
+            s.boxes.push_back({lo, hi, 0});
+            return int(s.boxes.size()) - 1;
+        };
+        s.existing.push_back(box({-147.83, -163.82, -163.12}, {0, -11.14, 0}));
+        s.steps.push_back(
+            {{box({-147.83 - t, -163.82 - t, -163.12 - t}, {-t, -143.38, -163.11 - t})}, RTBOOL_ADD, false});
+        s.steps.push_back(
+            {{box({-1.25 * t, -163.82 - t, -163.12 - t}, {77.44, -143.38 - t, -163.11 - t})}, RTBOOL_INT, false});
+        SceneVariant v;
+        v.triangles = v.turnFrame = true;
+        v.frameSeed = 9;
+        v.diagonals = 0x9E3779B97F4A7C15ull;
+        rows.push_back({"sliver intersection", s, v});
+    }
+    {
+        // A near-tol intersection with a tool turned by -1e-4 rad: volume -3.7e-7 about the origin.
+        const std::uint8_t bytes[] = {
+            0x33, 0x40, 0x0c, 0x00, 0x00, 0x00, 0xc2, 0x00, 0x41, 0xc8, 0x40, 0x5d, 0xb7, 0x64, 0x40, 0x00,
+            0x2b, 0x40, 0xf8, 0xf8, 0x00, 0x00, 0x00, 0x00, 0xf8, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+            0x10, 0xf8, 0xf8, 0x17, 0x06, 0x12, 0x40, 0x00, 0x3f, 0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0x26, 0x00,
+            0x00, 0x00, 0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0x00, 0x40, 0xf8, 0xf8,
+            0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0x00, 0x40, 0x00, 0x41,
+        };
+        Row r{"turned near-tol intersection", {}, {}};
+        ASSERT_TRUE(DecodeScene(bytes, sizeof bytes, r.scene, r.variant));
+        rows.push_back(r);
+    }
+    {
+        // A union with a tool turned by 0.02 rad whose end swings about a corner staying 2e-7 from
+        // the face the unturned end lay on: the solids meet along that corner's edge, which the
+        // result uses twice each way; right, though the scene was taken as meeting in a face.
+        const std::uint8_t bytes[] = {
+            0x33, 0xff, 0xff, 0xff, 0xff, 0x05, 0x0c, 0x40, 0x00, 0x40, 0x00, 0x40, 0x00, 0x41, 0x90, 0x40, 0x19, 0x41,
+            0x2c, 0x00, 0x40, 0x32, 0x40, 0x00, 0x40, 0x64, 0x40, 0x64, 0x40, 0x19, 0x40, 0xc8, 0x00, 0x40, 0x64, 0x40,
+            0x00, 0x40, 0x64, 0x40, 0x96, 0x40, 0x19, 0x40, 0xaf, 0x00, 0x40, 0xc8, 0xc0, 0xfd, 0x40, 0x64, 0x40, 0xfa,
+            0x40, 0x19, 0x40, 0x40, 0x00, 0x41, 0x2c, 0x00, 0x40, 0x40, 0x40, 0x19, 0x40, 0xc8, 0x19, 0x40, 0xc8,
+        };
+        Row r{"union turned about a corner", {}, {}};
+        ASSERT_TRUE(DecodeScene(bytes, sizeof bytes, r.scene, r.variant));
+        rows.push_back(r);
+    }
+    for (const Row& row : rows) {
+        const Case c = SceneCase(row.scene, row.variant, row.what, "fuzz");
+        const Outcome o = RunCase(c);
+        const SolidReport r = CheckSolid(o.faces, c.tol);
+        const Verdict v = JudgeRun(o.refused, r, c.volume, c.slack, c.axisAligned ? 1e-9 : 1e-6, c.manifold);
+        const bool broken = v.fail[kFailNaN] || v.fail[kFailOpen] || v.fail[kFailCrossing] || v.fail[kFailNegative];
+        EXPECT_TRUE(!broken && (o.refused || v.Ok()))
+            << row.what << ": " << v.Kinds() << "; " << r.Text() << ", expected volume " << c.volume;
+    }
 }
 
 // Mode 4 removes exactly the host polygons that the new geometry cuts and adds nothing.
