@@ -161,6 +161,9 @@ public:
     SnapRes res;
 
 private:
+    // fn(curve index, segment index, segment) for every candidate segment of the candidate curves.
+    template <class Fn>
+    void ForCandidateSegs(Fn fn) const;
     // One of a segment's foot searches from a point (perpendicular or tangent).
     using FootSearch = bool (BaseSegment<double>::*)(Container<DistCut<double>>&, const Vec3<double>&,
                                                      const BRay<double>&, e_PAxis) const;

@@ -245,7 +245,8 @@ bool CSnap::SnapToINT(const BEvent& ev)
     return res.Current() != nullptr;
 }
 
-bool CSnap::SnapToENDS(const BEvent& ev)
+template <class Fn>
+void CSnap::ForCandidateSegs(Fn fn) const
 {
     for (int i = 0; i < nearCur.m_count; ++i) {
         const int ci = nearCur[i];
@@ -253,16 +254,21 @@ bool CSnap::SnapToENDS(const BEvent& ev)
         const DynamicArray<int>& segs = *nearSeg[i];
         for (int k = 0; k < segs.m_count; ++k) {
             const int si = segs.m_array[k];
-            const Seg* s = c.segs[si];
-            if (!s) continue;
-            for (const double t : {s->StartT(), s->EndT()}) {
-                V3 p(0.0, 0.0, 0.0);
-                s->CalcPnt(p, t);
-                const int r = res.AddSnapPoint(ev, p, SNAP_ADD, nullptr);
-                if (r >= 0) res.SetGeomSnapCur(r, ci, si, t);
-            }
+            if (const Seg* s = c.segs[si]) fn(ci, si, *s);
         }
     }
+}
+
+bool CSnap::SnapToENDS(const BEvent& ev)
+{
+    ForCandidateSegs([&](int ci, int si, const Seg& s) {
+        for (const double t : {s.StartT(), s.EndT()}) {
+            V3 p(0.0, 0.0, 0.0);
+            s.CalcPnt(p, t);
+            const int r = res.AddSnapPoint(ev, p, SNAP_ADD, nullptr);
+            if (r >= 0) res.SetGeomSnapCur(r, ci, si, t);
+        }
+    });
     // Polygon vertices only when no curve end is within reach.
     if (!res.Current())
         for (int i = 0; i < nearPol.m_count; ++i) {
@@ -321,18 +327,11 @@ void OfferFeet(SnapRes& res, const BEvent& ev, const Seg& s, Container<DistCut<d
 void CSnap::OfferCurveFeet(const BEvent& ev, const V3& pivot, FootSearch search)
 {
     const e_PAxis axis = e_PAxis(ev.NewPAxis());
-    for (int i = 0; i < nearCur.m_count; ++i) {
-        const int ci = nearCur[i];
-        const Cur& c = *m_curs.curs[ci];
-        const DynamicArray<int>& segs = *nearSeg[i];
-        for (int k = 0; k < segs.m_count; ++k) {
-            const int si = segs.m_array[k];
-            const Seg* s = c.segs[si];
-            Container<DistCut<double>> feet;
-            if (!s || !(s->*search)(feet, pivot, ev.ray, axis)) continue;
-            OfferFeet(res, ev, *s, feet, [&](int r, double t) { res.SetGeomSnapCur(r, ci, si, t); });
-        }
-    }
+    ForCandidateSegs([&](int ci, int si, const Seg& s) {
+        Container<DistCut<double>> feet;
+        if ((s.*search)(feet, pivot, ev.ray, axis))
+            OfferFeet(res, ev, s, feet, [&](int r, double t) { res.SetGeomSnapCur(r, ci, si, t); });
+    });
 }
 
 void CSnap::OfferSurfEdgeFeet(const BEvent& ev, const V3& pivot, FootSearch search)
