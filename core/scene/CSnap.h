@@ -164,6 +164,10 @@ private:
     // fn(curve index, segment index, segment) for every candidate segment of the candidate curves.
     template <class Fn>
     void ForCandidateSegs(Fn fn) const;
+    // fn(surface index, loop, edge, segment) for every candidate edge of the candidate surfaces;
+    // with nearOnly, only of the surfaces whose edges reach the cursor (IsSurfNear's edge test).
+    template <class Fn>
+    void ForCandidateEdges(const BEvent& event, bool nearOnly, Fn fn);
     // One of a segment's foot searches from a point (perpendicular or tangent).
     using FootSearch = bool (BaseSegment<double>::*)(Container<DistCut<double>>&, const Vec3<double>&,
                                                      const BRay<double>&, e_PAxis) const;

@@ -259,6 +259,24 @@ void CSnap::ForCandidateSegs(Fn fn) const
     }
 }
 
+template <class Fn>
+void CSnap::ForCandidateEdges(const BEvent& ev, bool nearOnly, Fn fn)
+{
+    for (int i = 0; i < nearSurf.m_count; ++i) {
+        if (nearOnly && !IsSurfNear(ev, i, SNAP_SKIP, SNAP_TEST, SNAP_SKIP, SNAP_SKIP)) continue;
+        const int si = nearSurf[i];
+        Surf& s = *m_polys.surfs[si];
+        const Container<DynamicArray<int>>& loops = *nearEdg[i];
+        for (int ih = 0; ih < s.IhCount() && ih < loops.Count(); ++ih) {
+            const DynamicArray<int>& edges = *loops[ih];
+            for (int k = 0; k < edges.m_count; ++k) {
+                const int e = edges.m_array[k];
+                if (const Seg* g = s[ih][e]) fn(si, ih, e, *g);
+            }
+        }
+    }
+}
+
 bool CSnap::SnapToENDS(const BEvent& ev)
 {
     ForCandidateSegs([&](int ci, int si, const Seg& s) {
@@ -283,26 +301,15 @@ bool CSnap::SnapToENDS(const BEvent& ev)
                 if (r >= 0) res.SetGeomSnapPol(r, pi, k, kNoT);
             }
         }
-    for (int i = 0; i < nearSurf.m_count; ++i) {
-        const int si = nearSurf[i];
-        Surf& s = *m_polys.surfs[si];
-        const Container<DynamicArray<int>>& loops = *nearEdg[i];
-        for (int ih = 0; ih < s.IhCount() && ih < loops.Count(); ++ih) {
-            const DynamicArray<int>& edges = *loops[ih];
-            for (int k = 0; k < edges.m_count; ++k) {
-                const int e = edges.m_array[k];
-                if (!s.IsEdgOuterNotSing(ih, e)) continue;
-                const Seg* g = s[ih][e];
-                if (!g || g->IsSingularPnt()) continue;
-                for (const double t : {g->StartT(), g->EndT()}) {
-                    V3 p(0.0, 0.0, 0.0);
-                    g->CalcPnt(p, t);
-                    const int r = res.AddSnapPoint(ev, p, SNAP_ADD, nullptr);
-                    if (r >= 0) res.SetGeomSnapSurf(r, si, ih, e, t);
-                }
-            }
+    ForCandidateEdges(ev, false, [&](int si, int ih, int e, const Seg& g) {
+        if (!m_polys.surfs[si]->IsEdgOuterNotSing(ih, e) || g.IsSingularPnt()) return;
+        for (const double t : {g.StartT(), g.EndT()}) {
+            V3 p(0.0, 0.0, 0.0);
+            g.CalcPnt(p, t);
+            const int r = res.AddSnapPoint(ev, p, SNAP_ADD, nullptr);
+            if (r >= 0) res.SetGeomSnapSurf(r, si, ih, e, t);
         }
-    }
+    });
     res.StoreProjPnt();
     return res.Current() != nullptr;
 }
@@ -337,22 +344,11 @@ void CSnap::OfferCurveFeet(const BEvent& ev, const V3& pivot, FootSearch search)
 void CSnap::OfferSurfEdgeFeet(const BEvent& ev, const V3& pivot, FootSearch search)
 {
     const e_PAxis axis = e_PAxis(ev.NewPAxis());
-    for (int i = 0; i < nearSurf.m_count; ++i) {
-        if (!IsSurfNear(ev, i, SNAP_SKIP, SNAP_TEST, SNAP_SKIP, SNAP_SKIP)) continue;
-        const int si = nearSurf[i];
-        Surf& s = *m_polys.surfs[si];
-        const Container<DynamicArray<int>>& loops = *nearEdg[i];
-        for (int ih = 0; ih < s.IhCount() && ih < loops.Count(); ++ih) {
-            const DynamicArray<int>& edges = *loops[ih];
-            for (int k = 0; k < edges.m_count; ++k) {
-                const int e = edges.m_array[k];
-                const Seg* g = s[ih][e];
-                Container<DistCut<double>> feet;
-                if (!g || !(g->*search)(feet, pivot, ev.ray, axis)) continue;
-                OfferFeet(res, ev, *g, feet, [&](int r, double t) { res.SetGeomSnapSurf(r, si, ih, e, t); });
-            }
-        }
-    }
+    ForCandidateEdges(ev, true, [&](int si, int ih, int e, const Seg& g) {
+        Container<DistCut<double>> feet;
+        if ((g.*search)(feet, pivot, ev.ray, axis))
+            OfferFeet(res, ev, g, feet, [&](int r, double t) { res.SetGeomSnapSurf(r, si, ih, e, t); });
+    });
 }
 
 bool CSnap::SnapToPERP(const BEvent& ev)
