@@ -6,6 +6,7 @@
 #define KALDO_TOOL_CLASSES(X, N) \
     X(ArcToolSize)               \
     X(BTool)                     \
+    X(CsTool)                    \
     X(NetPnt)                    \
     X(RectToolSize)              \
     X(RoundObjOpt)

@@ -121,7 +121,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"WindowPosArg", "Arg", "n", "cell"},
     {"ExTag", "BTag", "n", "cell"},
     {"Tag", "BTag", "n", "cell"},
-    {"CsTool", "BTool", "HCell", ""},
+    {"CsTool", "BTool", "HCell", "tools"},
     {"DragTool", "BTool", "HCell", ""},
     {"EditTool", "BTool", "HCell", ""},
     {"PointTool", "BTool", "m", ""},
