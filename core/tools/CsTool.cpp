@@ -8,6 +8,7 @@
 #include "core/foundation_cells/EnumCells.h"
 #include "core/scene/Hnd.h"
 #include "core/scene/Ucs.h"
+#include "core/tools/CsArea.h"
 
 #include <cmath>
 
@@ -26,8 +27,8 @@ void CsTool::AllocTags()
     AddValueTag("DepthType", new ec_2D3D(-1));
     AddValueTag("DepthButt", new BoolCell(true));
     AddValueTag("WorkUcs", new Ucs());
-    AddValueTag("Area", new HCell());
-    AddValueTag("Clone", new HCell());
+    AddValueTag("Area", new CsArea());
+    AddValueTag("Clone", new CsCloned());
     AddExTag("Step");
     AddExTag("StepDist");
     AddExTag("StepOffset");
