@@ -729,37 +729,3 @@ void CsTool::Draw(Viewport& v)
     if (mode == kUcsModeAuto) u->Draw(v, *ev, BRUSH_GREEN);
     else if (mode == kUcsModeFix) u->Draw(v, *ev, BRUSH_RED);
 }
-
-// ==== STAND-IN bodies (CsStandIns.h) ====
-
-const s_TagDecl CsArea::kTags[] = {
-    ValueTag<IntCell, 0>("Enabled"),
-    ExternalTag("Pol"),
-    ExternalTag("Obj"),
-};
-
-const s_TagDecl CsCloned::kTags[] = {
-    ValueTag<IntCell, 0>("Enabled"),
-    ValueTag<IntCell, 0>("Cloned"),
-    ValueTag<IntCell, 1>("Count"),
-};
-
-const SnapPlane* CsHnd::WorkUcs() const { return m_tool ? m_tool->WorkUcsC() : nullptr; }
-
-DepthHnd::DepthHnd(const Vec3<double>& position, CsTool& tool) : Hnd(position, 1), m_tool(&tool)
-{
-    if (Tag* t = tool.LinkedTag(CsTool::kDepth)) m_val.m_valTag = t;
-}
-
-void DepthHnd::RefreshPos()
-{
-    CSys<double> f;
-    const Hnd* pivot = m_tool ? m_tool->PivotHnd() : nullptr;
-    if (!m_tool || !m_tool->CalcToolCSys(f) || !m_tool->IsPivot() || !pivot) return;
-    double value = 0.0;
-    m_val.Value(value);
-    m_pos = pivot->m_pos + f.K * value;
-    m_downPos = m_pos;
-}
-
-// ==== END OF STAND-IN bodies ====

@@ -22,7 +22,8 @@
 #include "core/scene/GObj.h"
 #include "core/scene/Ucs.h"
 #include "core/tools/BTool.h"
-#include "core/tools/CsStandIns.h"
+#include "core/tools/CsArea.h"
+#include "core/tools/CsHnd.h"
 
 class BEvent;
 class Scene;
@@ -144,6 +145,8 @@ public:
     void SetOrientHV(Tag& tag) { LinkExTag(kOrientHV, tag); }
     // The tag an external tag links to; null when unlinked.
     Tag* LinkedTag(int position) const;
+    // The tag "Depth" links to; null while unlinked.
+    Tag* DepthTagP() const { return LinkedTag(kDepth); }
     SSlave<Tag> OrientHVTagSL() const;
 
     // The library's current shape when its current preset (reduced modulo the count and stored
