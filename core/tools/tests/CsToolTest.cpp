@@ -338,29 +338,42 @@ TEST_F(CsToolTest, FixKeepsTheDirectionOfAFirstClickAndShiftClones)
     }
 }
 
-TEST_F(CsToolTest, DraggingThePivotCarriesTheFigureByBranch)
+TEST_F(CsToolTest, DraggingThePivotOrUnderFixCarriesTheFigure)
 {
+    struct Case {
+        bool grabPivot;
+        int fix;
+        bool all;  // every handle and the frame origin go along
+    };
+    const Case cases[] = {{true, 0, true}, {false, 1, true}, {false, 0, false}};
     for (ToolBranch b : kBranches) {
-        SCOPED_TRACE(NameOf(b));
-        CsDrive d(b);
-        TestCsTool& tool = d.Tool();
-        tool.m_withPivot = true;
-        d.Play(EventScript().Click(VIEW_TOP, V3(1, 0, 2)));
-        CsHnd* other = tool.AddCsHnd(V3(4, 0, 2), 0x2);
-        ASSERT_NE(other, nullptr);
-        // Grabbing the pivot, then dragging it by (2, 0, 1).
-        EXPECT_EQ(d.Play(EventScript().Down(VIEW_TOP, V3(1, 0, 2)).Drag(VIEW_TOP, V3(3, 0, 3))),
-                  (std::vector<int>{8, 0}));
-        ASSERT_EQ(tool.m_activeHnd.Obj(), tool.m_pivot.Obj());
-        // Every other handle goes by the same displacement and the frame origin along: in
-        // LightWave the tool moves them, elsewhere the active handle, marked to carry the figure.
-        EXPECT_EQ(tool.m_pivot->m_pos, V3(3, 0, 3));
-        EXPECT_EQ(other->m_pos, V3(6, 0, 3));
-        CSys<double> f;
-        ASSERT_TRUE(tool.CalcToolCSys(f));
-        EXPECT_EQ(f.origin, V3(3, 0, 3));
-        EXPECT_EQ((tool.m_pivot->m_type & CsHnd::kMoveAll) != 0, b != ToolBranch::LightWave);
-        EXPECT_EQ(other->m_type, uint32_t(CsHnd::kLineY));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << NameOf(b) << (c.grabPivot ? " pivot" : " other") << " fix " << c.fix);
+            CsDrive d(b);
+            TestCsTool& tool = d.Tool();
+            tool.m_withPivot = true;
+            d.Play(EventScript().Click(VIEW_TOP, V3(1, 0, 2)));
+            CsHnd* other = tool.AddCsHnd(V3(4, 0, 2), CsHnd::kLineY);
+            ASSERT_NE(other, nullptr);
+            SetInt(tool, CsTool::kFix, c.fix);
+            // Grabbing a handle, then dragging it by (2, 0, 1).
+            const V3 grab = c.grabPivot ? V3(1, 0, 2) : V3(4, 0, 2);
+            EXPECT_EQ(d.Play(EventScript().Down(VIEW_TOP, grab).Drag(VIEW_TOP, grab + V3(2, 0, 1))),
+                      (std::vector<int>{8, 0}));
+            CsHnd* grabbed = c.grabPivot ? tool.m_pivot.Obj() : other;
+            ASSERT_EQ(tool.m_activeHnd.Obj(), grabbed);
+            // In LightWave the tool moves them; elsewhere the active handle, marked to carry the
+            // figure.
+            EXPECT_EQ(grabbed->m_pos, grab + V3(2, 0, 1));
+            const V3 d2 = c.all ? V3(2, 0, 1) : V3(0, 0, 0);
+            EXPECT_EQ(tool.m_pivot->m_pos, c.grabPivot ? V3(3, 0, 3) : V3(1, 0, 2) + d2);
+            EXPECT_EQ(other->m_pos, c.grabPivot ? V3(4, 0, 2) + d2 : V3(6, 0, 3));
+            CSys<double> f;
+            ASSERT_TRUE(tool.CalcToolCSys(f));
+            EXPECT_EQ(f.origin, V3(1, 0, 2) + d2);
+            const bool marked = (grabbed->m_type & CsHnd::kMoveAll) != 0;
+            EXPECT_EQ(marked, b != ToolBranch::LightWave && c.all);
+        }
     }
 }
 
@@ -391,6 +404,14 @@ TEST_F(CsToolTest, DepthButtonsNeverForNoChoiceAndMadeOnceOtherwise)
         // The depth handle exists while "Depth" is linked, at the pivot lifted by the depth.
         ASSERT_TRUE(tool.m_depthHnd);
         EXPECT_EQ(tool.m_depthHnd->m_pos, V3(1, 0, 2) + tool.WorkUcsC()->m_csys.K * 0.5);
+
+        tool.SetDepthHndActive();
+        EXPECT_EQ(tool.m_activeHnd.Obj(), tool.m_depthHnd.Obj());
+        ASSERT_TRUE(tool.m_originHnd);
+        tool.RefreshOrigin(false);
+        EXPECT_FALSE(tool.m_originHnd->m_enabled);
+        tool.RefreshOrigin(true);
+        EXPECT_TRUE(tool.m_originHnd->m_enabled);
 
         // "DepthButt" false keeps them away as well.
         static_cast<BoolCell*>(tool.TagValueAt(CsTool::kDepthButt)->Value())->ValueM() = false;
@@ -487,6 +508,12 @@ TEST_F(CsToolTest, FixDefAndStepButtonsAndTheLinks)
     EXPECT_EQ(tool.OrientHVTagSL().Obj(), other);
     tool.SetStepOffset(*dist);
     EXPECT_EQ(tool.LinkedTag(CsTool::kStepOffset), dist);
+
+    // The depth choice follows its option; "Depth" links to the object's value.
+    Tag* typeOpt = values.AddValueTag("DepthType", new ec_2D3D(1));
+    tool.IniDepthType(*typeOpt, *dist);
+    EXPECT_EQ(tool.DepthTypeValue(), 1);
+    EXPECT_EQ(tool.DepthTagP(), dist);
 }
 
 TEST_F(CsToolTest, ShapeFromTheLibraryThenTheSourceAndTheDefButton)
@@ -763,4 +790,24 @@ TEST_F(CsToolTest, ResetCopiesTheWorkUcsIntoTheHookedUcsInLightWaveOnly)
     d.Tool().Reset();
     EXPECT_FALSE(global.m_defined);
     g_hooked = nullptr;
+}
+
+TEST_F(CsToolTest, TheHoverUcsIsMadeForAnIdleConstructionToolFocus)
+{
+    *m_opts.Snap("Hover")->IntM() = 1;
+    *m_opts.Snap("Mode")->IntM() = 1;
+    struct Case {
+        unsigned long long key;
+        bool made;
+    };
+    // The owners' tools by class: a construction tool's derives from "CsTool" through the table.
+    const Case cases[] = {{CsToolOwnerObj::kShortKey, true}, {ToolOwnerObj::kShortKey, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ToolTestScene scene(ToolBranch::Cinema4D, options.Obj()->snapOptions);
+        scene.ReAllocFocus(c.key);
+        SetEventAt(scene.event, scene.viewport, MOUSE_HOVER, 1, 2);
+        EXPECT_EQ(scene.Mouse(), 0);
+        EXPECT_EQ(scene.HoverUcsM().Obj() != nullptr, c.made);
+    }
 }
