@@ -5,6 +5,7 @@
 #include "core/cell/model/Tag.h"
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
+#include "core/foundation/SysIO.h"
 #include "core/foundation_cells/EnumCells.h"
 #include "core/scene/Hnd.h"
 #include "core/scene/Ucs.h"
@@ -144,6 +145,17 @@ void CsTool::DirtyToolCsys()
 {
     if (Tag* t = TagValueAt(kToolRayCs)) t->Dirty();
     if (Tag* t = TagValueAt(kArea)) t->Dirty();
+}
+
+bool CsTool::SyncPlatfCSys(const CSys<double>& frame, e_SyncNodeCSys mode)
+{
+    const SysIO* io = sys.ObjDefer();
+    Ucs* u = WorkUcsM();
+    if (!u || !io || io->HostBuild() == SysIO::HostBuild_LightWave || mode != 2 || u->m_defined) return false;
+    u->m_csys = frame;
+    u->m_axis = 6;
+    u->m_defined = true;
+    return true;
 }
 
 void CsTool::SetDepth(Tag& depth)

@@ -3,15 +3,17 @@
 // "ToolRayCs", the frame edits, the handle area and the pivot questions of the derived tools.
 //
 // ---- least form: the whole construction-tool base replaces this file ----
-// Only what the handles (CsHnd.h) and the option areas (CsArea.h) call is here, with the names
-// and meanings of the full class; nothing else of the tool (buttons, clicks, drawing, refresh
-// steps beyond the handle area) exists yet.
+// Only what the handles (CsHnd.h), the option areas (CsArea.h) and the UCS-placed objects
+// (host/UcsObj.h) call is here, with the names and meanings of the full class; nothing else of
+// the tool (buttons, clicks, drawing, refresh steps beyond the handle area, the other sync
+// modes) exists yet.
 #pragma once
 
 #include "core/foundation/Bbox.h"
 #include "core/foundation/CSys.h"
 #include "core/foundation/SObject.h"
 #include "core/foundation/VEC.h"
+#include "core/scene/GObj.h"
 #include "core/tools/BTool.h"
 
 class Hnd;
@@ -64,6 +66,9 @@ public:
     void ToolCSysOriginModif(const Vec3<double>& p);
     void ToolCSysINormModif(const Vec3<double>& v);
     virtual void DirtyToolCsys();
+    // Keeps the work UCS and a host node's frame in step (Cinema 4D and 3ds Max); LightWave
+    // answers false. Of the modes only 2 is here: an invalid work UCS takes the frame.
+    bool SyncPlatfCSys(const CSys<double>& frame, e_SyncNodeCSys mode);
     // Links "Depth" to the object's depth value (the old link released).
     void SetDepth(Tag& depth);
     // The tag "Depth" links to; null while unlinked.
