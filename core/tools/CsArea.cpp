@@ -100,7 +100,8 @@ void CsArea::Refresh()
                 box = hnds;
             }
         }
-        u.CSysC().CalcPntCsToWorld(m_areaPnt, box.max.x, box.max.y, 0.0);
+        // A polygon whose points cannot be read leaves the buttons where they were.
+        if (box.set) u.CSysC().CalcPntCsToWorld(m_areaPnt, box.max.x, box.max.y, 0.0);
         struct Offer {
             SSlave<UcsBut>& but;
             Tag* flag;

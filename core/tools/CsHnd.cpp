@@ -234,7 +234,7 @@ void DepthHnd::MoveHnd(const BEvent& event)
         // Parallel to the axis there is no nearest point: the depth keeps its value.
         if (!MinDistLineLine(s, t, event.ray.origin, event.ray.direction, p, z)) return;
         d = t;
-        const Vec3<double> onAxis = p + UnitOr0(z) * t;
+        const Vec3<double> onAxis = p + z * t;
         const Vec3<double> onRay = event.ray.origin + event.ray.direction * s;
         const double pix = v ? PixAt(*v, m_pos) : BEvent::kPixNoViewport;
         if ((onAxis - onRay).Length() / pix > kFarPix) {

@@ -263,7 +263,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"KaldoObj", "GObj", "m", ""},
     {"PickObj", "GObj", "n", ""},
     {"Stair", "GObj", "n", ""},
-    {"UcsObj", "GObj", "n", ""},
+    {"UcsObj", "GObj", "n", "tools_host"},
     {"ClipboardGateKey", "GateKey", "m", "cell"},
     {"DragDropGateKey", "GateKey", "m", "cell"},
     {"HddGateKey", "GateKey", "m", "cell"},

@@ -10,6 +10,7 @@
 #include "core/curves/SurfPick.h"
 #include "core/curves/tests/FakeElements.h"
 #include "core/mesh/PolPick.h"
+#include "core/mesh/surfaces/FSurf.h"
 #include "core/scene/GObj.h"
 #include "core/scene/Ucs.h"
 #include "core/scene/ValType.h"
@@ -432,7 +433,8 @@ TEST_F(CsHndTest, OriginDrawsTheAreaDiagonalEdgeOn)
     EXPECT_TRUE(m_view.m_calls.empty());
 }
 
-// An object with an open polyline (0,0,0)-(4,0,0)-(4,3,0) and a unit square polygon.
+// An object with an open polyline (0,0,0)-(4,0,0)-(4,3,0), a unit square polygon and a unit
+// square surface.
 class RayHndTest : public ::testing::Test {
 protected:
     RayHndTest()
@@ -445,6 +447,9 @@ protected:
         DynamicArray<int> chain;
         for (int i : {0, 1, 2, 3}) chain.Add(i);
         m.pols.Move(new Pol(m.pnts, chain), 2);
+        FSurf* surf = new FSurf(m.pnts);
+        surf->AllocPolygon(chain);
+        m.surfs.Move(surf, 2);
         m_value = m_cells.AddValueTag("Value", new DblCell(2.0));
         ValType* type = new ValType();
         m_type = m_cells.AddValueTag("Type", type);
@@ -467,12 +472,16 @@ TEST_F(RayHndTest, RaysFromCurveEndsAndPolygonEdges)
     };
     const CurPick<double> start(0, 0, 0, 0.0), end(0, 1, 1, 1.0);
     const PolPick<double> edge(0, 1, 0.3);
+    SurfPick<double> surfEdge(0, 2, 0.9);
+    surfEdge.m_ih = 0;
     const Case cases[] = {
         // The start of the open curve points backwards, out of it.
         {&start, {0, 0, 0}, {-1, 0, 0}},
         {&end, {4, 3, 0}, {0, 1, 0}},
         // A polygon edge: the outward perpendicular through its middle.
         {&edge, {1, 0.5, 0}, {1, 0, 0}},
+        // A surface edge: the outward perpendicular at the middle of its edge curve.
+        {&surfEdge, {0.5, 1, 0}, {0, 1, 0}},
     };
     for (const Case& c : cases) {
         RayHnd h(*c.pick, m_obj, *m_value, *m_type);
