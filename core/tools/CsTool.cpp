@@ -375,6 +375,8 @@ void CsTool::WorkUcsOriginModif(const Vec2<double>& d)
 void CsTool::DirtyToolCsys()
 {
     if (Tag* t = TagValueAt(kToolRayCs)) t->Dirty();
+    // The area cell itself: its refresh runs only while it is dirty.
+    if (CsArea* a = AreaP()) a->Dirty();
     if (Tag* t = TagValueAt(kArea)) t->Dirty();
     if (LinkedTag(kDepth)) DepthDirtSynap();
 }

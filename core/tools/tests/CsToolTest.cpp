@@ -220,8 +220,11 @@ TEST_F(CsToolTest, FrameFromTheWorkUcsAndTheRay)
     EXPECT_EQ(tool.ToolRay().direction, V3(1, 0, 0));
     EXPECT_EQ(f.I, V3(0, 1, 0));
 
-    // Origin and direction edits go through the ray.
+    // Origin and direction edits go through the ray, and the area option follows the frame.
+    tool.Refresh();
+    ASSERT_FALSE(tool.AreaP()->IsDirty());
     tool.ToolCSysOriginModif(V3(10, 4, 0));
+    EXPECT_TRUE(tool.AreaP()->IsDirty());
     EXPECT_EQ(tool.ToolRay().origin, V3(4, 0, 0));
     tool.ToolCSysINormModif(V3(0, 0, 3));  // along the UCS normal: nothing left in the plane
     ASSERT_TRUE(tool.CalcToolCSys(f));
