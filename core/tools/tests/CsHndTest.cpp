@@ -179,6 +179,38 @@ TEST_F(CsHndTest, OverridesByAlignment)
     ExpectV3(gizmo.CalcNorm(), V3(0, 1, 0));
 }
 
+TEST_F(CsHndTest, APressGrabsByTheWorkPlanesAlignment)
+{
+    // Origin, gizmo and depth handles at one place: edge-on the depth handle wins by priority over
+    // the origin, face-on only the gizmo can be hit.
+    OriginHnd* origin = Add(new OriginHnd(V3(0, 0, 0), m_tool));
+    CsHnd* gizmo = Gizmo(V3(0, 0, 0), 0);
+    DepthHnd* depth = Add(new DepthHnd(V3(0, 0, 0), m_tool));
+    struct Case {
+        RecView view;
+        double x, y;
+        const Hnd* want;
+    };
+    const Case cases[] = {
+        {VIEW_FRONT, 0, 0, depth},
+        {VIEW_TOP, 0, 0, gizmo},
+        // Edge-on away from them the nearest search: the origin and the depth handle (grip-only in
+        // oblique views alone) are equally near, and the depth handle ranks higher.
+        {VIEW_FRONT, 3, 4, depth},
+    };
+    for (const Case& c : cases) {
+        m_tool.m_activeHnd = SSlave<Hnd>();
+        SetEventAt(m_ev, m_view, MOUSE_DOWN, c.x, c.y, c.view);
+        m_ev.SnapActiveHnd(m_tool);
+        EXPECT_EQ(m_tool.m_activeHnd.Obj(), c.want) << c.view << " " << c.x;
+    }
+    depth->Disable();
+    m_tool.m_activeHnd = SSlave<Hnd>();
+    SetEventAt(m_ev, m_view, MOUSE_DOWN, 0, 0, VIEW_FRONT);
+    m_ev.SnapActiveHnd(m_tool);
+    EXPECT_EQ(m_tool.m_activeHnd.Obj(), origin);
+}
+
 // Both hosts' steps of 0.5: LightWave's legacy snap step, the others' "GridUnit".
 class OriginStepTest : public CsHndTest, public ::testing::WithParamInterface<SysIO::e_HostBuild> {};
 
