@@ -139,24 +139,27 @@ void CsCloned::Refresh()
     if (!IsDirty()) return;
     Tag* enabled = TagValueAt(kEnabled);
     if (enabled) enabled->Refresh();
-    // Disabled it only settles: a cell left dirty would stop passing later changes to its tool.
-    if (IntOf(enabled) != 0) {
-        Tag* count = TagValueAt(kCount);
-        if (count && count->IsDirty()) {
-            count->Refresh();
-            if (int* v = count->IntM(); v && *v < 1) *v = 1;
+    // Disabled, the cell settles and its other tags keep their marks for the time it is enabled: a
+    // cell left dirty would stop passing later changes on to its tool.
+    if (IntOf(enabled) == 0) {
+        m_dirty = false;
+        return;
+    }
+    Tag* count = TagValueAt(kCount);
+    if (count && count->IsDirty()) {
+        count->Refresh();
+        if (int* v = count->IntM(); v && *v < 1) *v = 1;
+    }
+    Tag* cloned = TagValueAt(kCloned);
+    CsTool* tool = OwnerTool();
+    if (cloned && cloned->IsDirty()) {
+        cloned->Refresh();
+        if (tool && count) {
+            if (!m_minusBut) m_minusBut = tool->AddBToolButton(1, 0, BUTSIZE_25, BUTTYPE_DECR, 1, " - ", *count);
+            if (!m_plusBut) m_plusBut = tool->AddBToolButton(1, 1, BUTSIZE_25, BUTTYPE_INCR, 0, " + ", *count);
         }
-        Tag* cloned = TagValueAt(kCloned);
-        CsTool* tool = OwnerTool();
-        if (cloned && cloned->IsDirty()) {
-            cloned->Refresh();
-            if (tool && count) {
-                if (!m_minusBut) m_minusBut = tool->AddBToolButton(1, 0, BUTSIZE_25, BUTTYPE_DECR, 1, " - ", *count);
-                if (!m_plusBut) m_plusBut = tool->AddBToolButton(1, 1, BUTSIZE_25, BUTTYPE_INCR, 0, " + ", *count);
-            }
-            Show(m_minusBut, cloned->Int() != 0);
-            Show(m_plusBut, cloned->Int() != 0);
-        }
+        Show(m_minusBut, cloned->Int() != 0);
+        Show(m_plusBut, cloned->Int() != 0);
     }
     HCell::Refresh();
 }

@@ -58,7 +58,8 @@ public:
     static int StatTagFind(const char* name);
 
     // When dirty and enabled: "Count" raised to 1; on a change of "Cloned" the " - " and " + "
-    // buttons made once and shown exactly while it is not 0. Then the cell part.
+    // buttons made once and shown exactly while it is not 0. Then the cell part. Disabled, only
+    // "Enabled" is taken in.
     void Refresh() override;
     // Nothing to forget: the copies' count stays the object's.
     void Reset() {}

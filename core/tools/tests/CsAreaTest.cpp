@@ -205,13 +205,17 @@ TEST_F(CsClonedTest, CountNeverBelowOneWhileEnabled)
     EXPECT_EQ(TagOf(CsCloned::kCount)->Int(), -3);
     EXPECT_FALSE(Clone().IsDirty());
 
+    // Enabled later, the count changed meanwhile is corrected.
     SetDirt(CsCloned::kEnabled, 1);
+    Settle();
+    EXPECT_EQ(TagOf(CsCloned::kCount)->Int(), 1);
     for (int count : {-3, 0, 1, 4}) {
         SetDirt(CsCloned::kCount, count);
         Settle();
         EXPECT_EQ(TagOf(CsCloned::kCount)->Int(), count < 1 ? 1 : count) << count;
     }
-    EXPECT_EQ(m_tool.m_toolButtons.m_buts.Count(), 0);
+    // Not cloned: whatever buttons there are stay hidden.
+    for (int i = 0; i < m_tool.m_toolButtons.m_buts.Count(); ++i) EXPECT_FALSE(m_tool.m_toolButtons.m_buts[i]->m_shown);
 }
 
 TEST_F(CsClonedTest, StepButtonsShownWhileCloned)

@@ -11,6 +11,7 @@
 #include "core/curves/tests/FakeElements.h"
 #include "core/mesh/PolPick.h"
 #include "core/mesh/surfaces/FSurf.h"
+#include "core/options/Options.h"
 #include "core/scene/GObj.h"
 #include "core/scene/Ucs.h"
 #include "core/scene/ValType.h"
@@ -178,11 +179,51 @@ TEST_F(CsHndTest, OverridesByAlignment)
     ExpectV3(gizmo.CalcNorm(), V3(0, 1, 0));
 }
 
-TEST_F(CsHndTest, OriginDragStepsEverythingAndTheDepthKeepsItsPlace)
+TEST_F(CsHndTest, APressGrabsByTheWorkPlanesAlignment)
 {
-    TheTestSysIO().hostBuild = SysIO::HostBuild_Cinema4D;
-    static_cast<BoolCell*>(m_opts.Snap("Grid")->Value())->ValueM() = true;
-    static_cast<DistCell*>(m_opts.Snap("GridUnit")->Value())->ValueM() = 0.5;
+    // Origin, gizmo and depth handles at one place: edge-on the depth handle wins by priority over
+    // the origin, face-on only the gizmo can be hit.
+    OriginHnd* origin = Add(new OriginHnd(V3(0, 0, 0), m_tool));
+    CsHnd* gizmo = Gizmo(V3(0, 0, 0), 0);
+    DepthHnd* depth = Add(new DepthHnd(V3(0, 0, 0), m_tool));
+    struct Case {
+        RecView view;
+        double x, y;
+        const Hnd* want;
+    };
+    const Case cases[] = {
+        {VIEW_FRONT, 0, 0, depth},
+        {VIEW_TOP, 0, 0, gizmo},
+        // Edge-on away from them the nearest search: the origin and the depth handle (grip-only in
+        // oblique views alone) are equally near, and the depth handle ranks higher.
+        {VIEW_FRONT, 3, 4, depth},
+    };
+    for (const Case& c : cases) {
+        m_tool.m_activeHnd = SSlave<Hnd>();
+        SetEventAt(m_ev, m_view, MOUSE_DOWN, c.x, c.y, c.view);
+        m_ev.SnapActiveHnd(m_tool);
+        EXPECT_EQ(m_tool.m_activeHnd.Obj(), c.want) << c.view << " " << c.x;
+    }
+    depth->Disable();
+    m_tool.m_activeHnd = SSlave<Hnd>();
+    SetEventAt(m_ev, m_view, MOUSE_DOWN, 0, 0, VIEW_FRONT);
+    m_ev.SnapActiveHnd(m_tool);
+    EXPECT_EQ(m_tool.m_activeHnd.Obj(), origin);
+}
+
+// Both hosts' steps of 0.5: LightWave's legacy snap step, the others' "GridUnit".
+class OriginStepTest : public CsHndTest, public ::testing::WithParamInterface<SysIO::e_HostBuild> {};
+
+TEST_P(OriginStepTest, OriginDragStepsEverythingAndTheDepthKeepsItsPlace)
+{
+    TheTestSysIO().hostBuild = GetParam();
+    if (GetParam() == SysIO::HostBuild_LightWave) {
+        options->snapOptions.snapGridMode = 2;
+        options->snapOptions.snapGridValue = 0.5;
+    } else {
+        static_cast<BoolCell*>(m_opts.Snap("Grid")->Value())->ValueM() = true;
+        static_cast<DistCell*>(m_opts.Snap("GridUnit")->Value())->ValueM() = 0.5;
+    }
     OriginHnd* origin = Add(new OriginHnd(V3(0, 0, 0), m_tool));
     CsHnd* pivot = Gizmo(V3(1, 0, 1), CsHnd::kPivot);
     Hnd* plain = Add(new Hnd(V3(2, 0, 0)));
@@ -219,6 +260,9 @@ TEST_F(CsHndTest, OriginDragStepsEverythingAndTheDepthKeepsItsPlace)
     depth->RefreshPos();
     ExpectV3(depth->m_pos, V3(1, 1, 1));
 }
+
+INSTANTIATE_TEST_SUITE_P(Hosts, OriginStepTest,
+                         ::testing::Values(SysIO::HostBuild_LightWave, SysIO::HostBuild_Cinema4D));
 
 TEST_F(CsHndTest, PivotGizmoDrawsACrossAndCarriesEverything)
 {
