@@ -695,10 +695,14 @@ int CsTool::MouseMove(BEvent& event, Scene& scene)
         h->AdjustValue(event);
     } else if (!IsLightWave()) {
         // Cinema 4D and 3ds Max: only the active handle moves; a frame handle carries the figure
-        // itself under "Fix" or as the pivot.
+        // itself under "Fix" or as the pivot. The mark holds for this move only, so a later move
+        // without "Fix" moves the handle alone again; a handle made to carry the figure keeps it.
         SnapEvent(event, scene, WorkUcsM(), m_activeHnd);
-        if (h->IsCsHnd() && (FixValue() != 0 || h->IsPivot())) static_cast<CsHnd*>(h)->m_type |= CsHnd::kMoveAll;
+        CsHnd* cs = h->IsCsHnd() ? static_cast<CsHnd*>(h) : nullptr;
+        const bool mark = cs && (FixValue() != 0 || h->IsPivot()) && !(cs->m_type & CsHnd::kMoveAll);
+        if (mark) cs->m_type |= CsHnd::kMoveAll;
         h->MoveHnd(event);
+        if (mark) cs->m_type &= ~uint32_t(CsHnd::kMoveAll);
     } else {
         // 3.
         SnapEvent(event, scene, nullptr, m_activeHnd);

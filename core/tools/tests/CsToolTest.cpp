@@ -374,8 +374,18 @@ TEST_F(CsToolTest, DraggingThePivotOrUnderFixCarriesTheFigure)
             CSys<double> f;
             ASSERT_TRUE(tool.CalcToolCSys(f));
             EXPECT_EQ(f.origin, V3(1, 0, 2) + d2);
-            const bool marked = (grabbed->m_type & CsHnd::kMoveAll) != 0;
-            EXPECT_EQ(marked, b != ToolBranch::LightWave && c.all);
+            // The tool's mark lasts one move: the flags are the handles' own again.
+            EXPECT_EQ(grabbed->m_type, c.grabPivot ? TestCsTool::kPivotCross : uint32_t(CsHnd::kLineY));
+            // "Fix" off again: the same handle moves alone.
+            SetInt(tool, CsTool::kFix, 0);
+            const V3 pivotBefore = tool.m_pivot->m_pos;
+            const V3 at = grabbed->m_pos;
+            d.Play(EventScript().Down(VIEW_TOP, at).Drag(VIEW_TOP, at + V3(1, 0, 0)));
+            ASSERT_EQ(tool.m_activeHnd.Obj(), grabbed);
+            if (!c.grabPivot) {
+                EXPECT_EQ(other->m_pos, at + V3(1, 0, 0));
+                EXPECT_EQ(tool.m_pivot->m_pos, pivotBefore);
+            }
         }
     }
 }
