@@ -4,6 +4,8 @@
 
 #include "core/foundation/VEC.h"
 
+class Shape3D;
+
 class ShapeLibrary {
 public:
     virtual ~ShapeLibrary() = default;
@@ -16,6 +18,8 @@ public:
     // The X, Y and Z extents (width, height, depth) of the current preset's shape; false, with
     // size untouched, when the preset has no shape.
     virtual bool CurShapeSize(Vec3<double>& size) const = 0;
+    // The current preset's shape (owned by the library); null when it has none.
+    virtual Shape3D* ShapeM() const { return nullptr; }
 
 protected:
     ShapeLibrary() = default;

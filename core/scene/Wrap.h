@@ -21,6 +21,7 @@
 class Elements;
 class GObj;
 class Scene;
+class Ucs;
 class Viewport;
 
 class Wrap : public SHandleObj {
@@ -94,6 +95,11 @@ public:
     virtual const GObj* GObjC() const;
     virtual GObj* GObjP() const;
     virtual GObj* GObjM() const;
+
+    // Beyond the shared slots: the UCS record the host node keeps (the Cinema 4D build keeps one
+    // per object node, made on first use; a construction tool copies its work UCS there). The base
+    // keeps none: null.
+    virtual Ucs* NodeUcsDefer() { return nullptr; }
 
     // ---- the node ----
     // A new handle on this wrap.

@@ -36,6 +36,8 @@ class BTool : public SceneTool {
     KALDO_CELL_KEYS(BTool, HCell)
 public:
     enum : int { kFix = 0 };
+    // The tags a class deriving through DeclaredHCell finds before its own.
+    static constexpr int kTagCount = 1;
     // The smallest threshold CalcThresh answers, also without handles.
     static constexpr double kMinThresh = 1e-10;
 

@@ -3,6 +3,8 @@
 
 #include "core/tools/ArcToolSize.h"
 #include "core/tools/BTool.h"
+#include "core/tools/CsArea.h"
+#include "core/tools/CsTool.h"
 #include "core/tools/NetPnt.h"
 #include "core/tools/RectToolSize.h"
 

@@ -6,6 +6,9 @@
 #define KALDO_TOOL_CLASSES(X, N) \
     X(ArcToolSize)               \
     X(BTool)                     \
+    X(CsArea)                    \
+    X(CsCloned)                  \
+    X(CsTool)                    \
     X(NetPnt)                    \
     X(RectToolSize)              \
     X(RoundObjOpt)

@@ -99,6 +99,8 @@ public:
     DynamicString<char> Name() const override { return DynamicString<char>(m_name.c_str()); }
     void SelectNodeInScene() override { m_selected = true; }
     BBox<double, false> BoxWorld(const CSys<double>*) const override { return m_box; }
+    // The node's UCS record, made on first use; null when memory is short.
+    Ucs* NodeUcsDefer() override { return m_nodeUcs.ObjDefer(); }
 
     static const char* NameOf(const Wrap& w);
 
@@ -118,6 +120,7 @@ public:
     BBox<double, false> m_box;
     // The object of an object node, owned as the host node owns it.
     SObject<GObj> m_ownedObj;
+    SObject<Ucs> m_nodeUcs;
 
     static CSys<double> Identity();
 };

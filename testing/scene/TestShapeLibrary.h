@@ -11,11 +11,14 @@ struct TestShapeLibrary : ShapeLibrary {
     int invalid = -1;
     bool hasShape = true;
     Vec3<double> size{1.0, 1.0, 1.0};
+    // What ShapeM answers (a marker: nothing reads through it).
+    Shape3D* shape = nullptr;
 
     int PresetCount() const override { return count; }
     int CurPreset() const override { return current; }
     void SetCurPreset(int index) override { current = index; }
     bool IsPresetValid(int index) const override { return index >= 0 && index < count && index != invalid; }
+    Shape3D* ShapeM() const override { return shape; }
     bool CurShapeSize(Vec3<double>& out) const override
     {
         if (!hasShape) return false;

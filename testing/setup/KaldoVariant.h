@@ -8,6 +8,7 @@ namespace kaldo_variant {
 using BuildChar = wchar_t;
 inline constexpr const char* kName = "setup";
 
+// No object host layer either: no class on it is built here.
 // No host sends panel events here.
 inline constexpr bool kPanelEvents = false;
 }  // namespace kaldo_variant

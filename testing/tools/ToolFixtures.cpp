@@ -8,6 +8,7 @@
 #include "core/tools/RectToolSize.h"
 
 #include <cstdio>
+#include <new>
 
 void ScriptedBTool::Reset()
 {
@@ -119,8 +120,65 @@ void ToolOwnerObj::RefreshGeomFromTool()
 
 void ToolOwnerObj::Write() { m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr); }
 
+void TestCsTool::FirstMouseClick(BEvent& event, Scene& scene)
+{
+    CsTool::FirstMouseClick(event, scene);
+    if (Tag* phase = TagValueAt(kPhase))
+        if (int* v = phase->IntDirt()) *v = 1;
+    if (!m_withPivot || m_pivot) return;
+    CSys<double> f;
+    CalcToolCSys(f);
+    if (CsHnd* h = AddCsHnd(f.origin, kPivotCross)) m_pivot = h;
+}
+
+void TestCsTool::Reset()
+{
+    m_ownHnds.Reset();
+    CsTool::Reset();
+}
+
+CsHnd* TestCsTool::AddCsHnd(const Vec3<double>& p, uint32_t flags)
+{
+    CsHnd* h = new (std::nothrow) CsHnd(*this);
+    if (!h) return nullptr;
+    h->m_pos = h->m_downPos = p;
+    h->m_type = flags;
+    const int before = m_ownHnds.Count();
+    m_ownHnds.Move(h, 4);
+    if (m_ownHnds.Count() == before) return nullptr;
+    SSlave<Hnd>* s = new (std::nothrow) SSlave<Hnd>();
+    if (!s) return h;
+    *s = static_cast<const Hnd*>(h);
+    m_hnds.Move(s, 4);
+    return h;
+}
+
+CsToolOwnerObj::CsToolOwnerObj() : GObj(m_elemHolder)
+{
+    AllocTags();
+    IniObj();
+}
+
+void CsToolOwnerObj::AllocTags()
+{
+    GObj::AllocTags();
+    m_toolTag = FindTag("Tool");
+    if (m_toolTag < 0) {
+        AddValueTag("Tool", new TestCsTool());
+        m_toolTag = TagCount() - 1;
+    }
+}
+
+TestCsTool* CsToolOwnerObj::ToolP() const
+{
+    const Tag* t = TagValueAt(m_toolTag);
+    return t ? dynamic_cast<TestCsTool*>(t->Value()) : nullptr;
+}
+
 void AddToolFixtureClasses(CellClassList& list)
 {
+    AddCellClass<CsToolOwnerObj>(list);
     AddCellClass<ScriptedBTool>(list);
+    AddCellClass<TestCsTool>(list);
     AddCellClass<ToolOwnerObj>(list);
 }

@@ -6,6 +6,7 @@
 #include "core/cell/model/Cell.h"
 #include "core/scene/GObj.h"
 #include "core/tools/BTool.h"
+#include "core/tools/CsTool.h"
 #include "testing/scene/SceneFixtures.h"
 
 #include <string>
@@ -78,6 +79,45 @@ public:
 
     int m_toolTag = -1;
     int m_sizeTag = -1;
+};
+
+// A construction tool as the derived tools make one: its first click raises "Phase" to 1 and,
+// with m_withPivot, places its pivot, a frame handle with flags 0x400020, at the tool origin. It
+// owns the frame handles AddCsHnd makes (appended to the handle list); Reset deletes them all.
+class TestCsTool : public CsTool {
+    KALDO_CELL_KEYS(TestCsTool, CsTool)
+public:
+    static constexpr uint32_t kPivotCross = 0x400020;
+
+    static Cell* Create() { return new TestCsTool(); }
+
+    bool IsPivot() const override { return m_pivot.Obj() != nullptr; }
+    Hnd* PivotHnd() const override { return m_pivot.Obj(); }
+    void FirstMouseClick(BEvent& event, Scene& scene) override;
+    void Reset() override;
+
+    // A frame handle at p with the flags; null when memory is short.
+    CsHnd* AddCsHnd(const Vec3<double>& p, uint32_t flags);
+
+    bool m_withPivot = false;
+    SSlave<CsHnd> m_pivot;
+    Container<CsHnd> m_ownHnds;
+};
+
+// A registered object holding a TestCsTool in its tag "Tool" (after GObj's tags); its tool
+// places it (CSysOwner 0 of a UCS-placed object is not asked here).
+class CsToolOwnerObj : private ToolOwnerElements, public GObj {
+    KALDO_CELL_KEYS(CsToolOwnerObj, GObj)
+public:
+    CsToolOwnerObj();
+    static Cell* Create() { return new CsToolOwnerObj(); }
+
+    void AllocTags() override;
+    const SceneTool* Tool() const override { return ToolP(); }
+    SceneTool* ToolM() override { return ToolP(); }
+    TestCsTool* ToolP() const;
+
+    int m_toolTag = -1;
 };
 
 // The classes above, for a test executable's AddTestCellClasses.

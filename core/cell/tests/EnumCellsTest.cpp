@@ -1,6 +1,8 @@
 #include "core/cell/CellClasses.h"
 #include "core/cell/values/EnumCells.h"
 #include "core/cell/values/FlagsCell.h"
+#include "core/cell/values/IntCell.h"
+#include "core/cell/values/ValueCells.h"
 
 #include "testing/host/BlockBytes.h"
 
@@ -237,6 +239,34 @@ TEST(FlagsCells, ValueSurvivesCopyButNotAStream)
     EXPECT_EQ(kept.UInt(), 5u);
     kept.UIntM() |= 8u;
     EXPECT_EQ(kept.UInt(), 13u);
+}
+
+TEST(EnumCells, ProcessingTakesIntegerAndEnumerationValuesOnly)
+{
+    // Old data's integer records reach enumeration tags through Processing (the legacy tags).
+    struct Case {
+        int source;
+        bool intCell;
+        int expected;
+    };
+    const Case cases[] = {
+        {2, true, 2}, {-1, true, -1}, {6, true, -1}, {-2, true, -1}, {5, false, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        ec_AddLibType e(0);
+        IntCell i(c.source);
+        ec_AddLibType other(c.source);
+        EXPECT_EQ(e.Processing(c.intCell ? static_cast<const Cell&>(i) : other).Obj(), nullptr);
+        EXPECT_EQ(e.Int(), c.expected);
+    }
+    // Any other class leaves the value.
+    ec_AddLibType e(3);
+    StringCell text;
+    e.Processing(text);
+    EXPECT_EQ(e.Int(), 3);
+    // The option dispatch is unchanged: an enumeration does not process actions.
+    EXPECT_FALSE(e.IsProcess(IntCell::kShortKey));
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ public:
 // -1 .. count - 1 becomes -1.
 bool EnumValueImport(int& value, MemBlockReader& reader, int count);
 bool EnumValueExport(int value, MemBlockWriter& writer);
+// value := the integer of an IntCell or an enumeration cell (outside -1 .. count - 1: -1), as old
+// data's integer records reach enumeration tags; false, value untouched, for any other cell.
+bool EnumValueFromCell(int& value, const Cell& source, int count);
 
 template <class Derived, int N>
 class EnumICellT : public EnumICell {
@@ -40,6 +43,12 @@ public:
     void Copy(const Cell& source) override
     {
         if (const EnumICell* e = dynamic_cast<const EnumICell*>(&source)) m_value = e->Int();
+    }
+    // Takes the value of an integer or enumeration cell (EnumValueFromCell); nothing is answered.
+    SSlave<Cell> Processing(const Cell& action) override
+    {
+        EnumValueFromCell(m_value, action, N);
+        return SSlave<Cell>();
     }
     bool Import(MemBlockReader& reader, double, CellLinkList*) override { return EnumValueImport(m_value, reader, N); }
     bool Export(MemBlockWriter& writer, bool) const override { return EnumValueExport(m_value, writer); }

@@ -3,8 +3,11 @@
 // ./build/test/core/tools/tools_tests --gtest_filter='FuzzCorpus.*'); skipped otherwise. The
 // stream test beside it checks the same round trip the target checks, on every class.
 #include "core/cell/model/CellLocation.h"
+#include "core/cell/model/HCell.h"
+#include "core/cell/model/Tag.h"
 #include "core/cell/stream/CellStream.h"
 #include "core/cell/values/ValueCells.h"
+#include "core/tools/CsArea.h"
 #include "core/tools/RectToolSize.h"
 #include "core/tools/ToolClasses.h"
 #include "testing/host/BlockBytes.h"
@@ -65,6 +68,24 @@ void FillRectSize(RectToolSize& r)
     static_cast<DblCell*>(r.TagValueAt(RectToolSize::kSignY)->Value())->ValueM() = -1.0;
 }
 
+// Whether the cell has a link tag: a link never compares equal (ExTag), so such a cell is checked
+// by its bytes alone.
+bool HasExTag(const Cell& cell)
+{
+    const HCell* h = dynamic_cast<const HCell*>(&cell);
+    for (int i = 0; h && i < h->TagCount(); ++i)
+        if (h->TagAt(i) && h->TagAt(i)->IsExTag()) return true;
+    return false;
+}
+
+// A clone option in use: enabled, cloned, three copies.
+void FillCloned(CsCloned& c)
+{
+    *c.TagValueAt(CsCloned::kEnabled)->IntM() = 1;
+    *c.TagValueAt(CsCloned::kCloned)->IntM() = 1;
+    *c.TagValueAt(CsCloned::kCount)->IntM() = 3;
+}
+
 class FuzzCorpus : public FuzzCorpusFixture<> {
 protected:
     FuzzCorpus() : FuzzCorpusFixture("core/tools/fuzz/corpus/") {}
@@ -86,6 +107,9 @@ TEST(ToolCellStream, EveryToolClassReadsBackEqual)
         cells.push_back(made.back().get());
     }
     cells.push_back(&filled);
+    CsCloned cloned;
+    FillCloned(cloned);
+    cells.push_back(&cloned);
     for (const Cell* cell : cells) {
         SCOPED_TRACE(cell->ShortKey());
         const Bytes first = ExportOf(*cell);
@@ -98,7 +122,9 @@ TEST(ToolCellStream, EveryToolClassReadsBackEqual)
         ASSERT_TRUE(back->Import(reader, kCellProductVersion, &links));
         EXPECT_EQ(reader.RemainingBytes(), 0);
         EXPECT_EQ(ExportOf(*back), first);
-        EXPECT_TRUE(*back == *cell);
+        if (!HasExTag(*cell)) {
+            EXPECT_TRUE(*back == *cell);
+        }
     }
 }
 
@@ -113,4 +139,7 @@ TEST_F(FuzzCorpus, ToolCellStreams)
     RectToolSize filled;
     FillRectSize(filled);
     WriteWithDamage(kTarget, "RectToolSize-filled", SeedOf(filled, 0), 9);
+    CsCloned cloned;
+    FillCloned(cloned);
+    Write(kTarget, "CsCloned-filled", SeedOf(cloned, 0));
 }
