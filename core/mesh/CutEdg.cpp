@@ -825,6 +825,51 @@ int CutEdg::SnapOnto(const Polys& B, const BBtree<Pol>& treeB, double tol)
         pnts.pos.m_array[i] = to;
         moved[size_t(i)] = true;
     }
+    // An edge whose ends both moved and now coincide, once they did not, folds to nothing.
+    const auto folds = [&](int u, int w) {
+        return moved[size_t(u)] && moved[size_t(w)] && Coincide(pnts.pos.m_array[u], pnts.pos.m_array[w], tol) &&
+               !Coincide(before[size_t(u)], before[size_t(w)], tol);
+    };
+    // A polygon that two such folds leave on two places (a strip between two faces moved onto one
+    // plane) has no area left: it goes, and the ends of each folded edge become one point, so the
+    // faces beside it join without a step. Kept, its corners would hold those faces off the plane.
+    std::vector<int> weld(static_cast<size_t>(np));
+    for (int i = 0; i < np; ++i) weld[size_t(i)] = i;
+    const auto root = [&weld](int p) {
+        while (weld[size_t(p)] != p) p = weld[size_t(p)] = weld[size_t(weld[size_t(p)])];
+        return p;
+    };
+    std::vector<int> flat;
+    DynamicArray<PolEdgPntI> inc;
+    for (int k = 0; k < pols.Count(); ++k) {
+        const Pol* q = pols[k];
+        if (q == nullptr || q->chain.m_count < 3) continue;
+        const int n = q->chain.m_count;
+        int kept = 0, folded = 0;
+        for (int c = 0; c < n; ++c) (folds(q->chain.m_array[c], q->chain.m_array[(c + 1) % n]) ? folded : kept) += 1;
+        if (folded < 2 || kept != 2 || polTopo.pntPolI.Count() != np) continue;
+        // Only a step between faces turned the same way: a slab's end folded so would lay its two
+        // faces on each other.
+        V3 side[2];
+        int sides = 0;
+        for (int c = 0; c < n && sides < 2; ++c) {
+            const int u = q->chain.m_array[c], w = q->chain.m_array[(c + 1) % n];
+            if (folds(u, w)) continue;
+            inc.m_count = 0;
+            polTopo.TwoPntIncidPolys(u, w, inc, false);
+            for (int f = 0; f < inc.m_count; ++f)
+                if (inc[f].pol != k && inc[f].pol >= 0 && inc[f].pol < pols.Count()) {
+                    side[sides++] = PolNormal(pols[inc[f].pol]);
+                    break;
+                }
+        }
+        if (sides < 2 || !(side[0].Dot(side[1]) > 0.5)) continue;
+        flat.push_back(k);
+        for (int c = 0; c < n; ++c) {
+            const int u = q->chain.m_array[c], w = q->chain.m_array[(c + 1) % n];
+            if (folds(u, w) && root(u) != root(w)) weld[size_t(root(w))] = root(u);
+        }
+    }
     // A move that brings two corners of a polygon within tol of each other would fold its edge
     // to nothing: both stay where they were.
     for (int k = 0; k < pols.Count(); ++k) {
@@ -834,12 +879,34 @@ int CutEdg::SnapOnto(const Polys& B, const BBtree<Pol>& treeB, double tol)
         for (int c = 0; c < n; ++c) {
             const int u = q->chain.m_array[c], w = q->chain.m_array[(c + 1) % n];
             if (!moved[size_t(u)] && !moved[size_t(w)]) continue;
-            if (!Coincide(pnts.pos.m_array[u], pnts.pos.m_array[w], tol) ||
+            if (root(u) == root(w) || !Coincide(pnts.pos.m_array[u], pnts.pos.m_array[w], tol) ||
                 Coincide(before[size_t(u)], before[size_t(w)], tol))
                 continue;
             pnts.pos.m_array[u] = before[size_t(u)];
             pnts.pos.m_array[w] = before[size_t(w)];
         }
+    }
+    if (!flat.empty()) {
+        for (int i = 0; i < np; ++i) pnts.pos.m_array[i] = pnts.pos.m_array[root(i)];
+        for (const int k : flat) {
+            uvMaps.SetPolNull(k);
+            SetNullInCont(pols.m_array, pols.m_count, k);
+        }
+        for (int k = 0; k < pols.Count(); ++k) {
+            Pol* q = pols[k];
+            if (q == nullptr) continue;
+            bool changed = false;
+            for (int c = 0; c < q->chain.m_count; ++c) {
+                int& v = q->chain.m_array[c];
+                changed = changed || root(v) != v;
+                v = root(v);
+            }
+            if (changed) MergePolyPointsUV(k, 0.0);
+        }
+        polTopo.Reset();
+        polTopo.AllocPntPolI();
+        surfTopo.AllocPntSurfI();
+        surfTopo.AllocEdges();
     }
     int count = 0;
     for (int i = 0; i < np; ++i) {

@@ -300,8 +300,6 @@ inline const std::map<std::string, std::string>& KnownCases()
 {
     static const char* const kOverhang = "overhangs stacked at the tolerance";
     static const std::map<std::string, std::string> known = {
-        {"overhang_front21_int_s1_q_a_ba", kOverhang},
-        {"overhang_front21_int_s1_q_r_ba", kOverhang},
         {"overhang_front21_int_s1_t_a_ba", kOverhang},
         {"overhang_front21_int_s1_t_r_ba", kOverhang},
     };
