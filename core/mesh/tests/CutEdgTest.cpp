@@ -782,6 +782,68 @@ TEST(CutEdgSnap, AStepNarrowerThanTwoTolFoldsIntoOnePlane)
     for (int f : {3, 5}) EXPECT_LE(ledge.pols[f]->CalcPlanarDist(), 1e-18) << "face " << f;
 }
 
+TEST(CutEdgSnap, AStepFoldsAlsoAsTrianglesOrWithAPointAlongIt)
+{
+    // The step of the test above, its strip given as two triangles, or with a point along it that
+    // an earlier cut made on the wall's front and the strip but not on the ledge's front. Either
+    // way the strip goes; the point along it becomes a corner of the ledge's front too, so the mesh
+    // stays closed point for point.
+    const double t = kTol;
+    const V3 profile[6] = {V3(0, 0, 0),        V3(0, 0.3, 0),      V3(0, 0.3, 2.7),
+                           V3(0, -2 * t, 2.7), V3(0, -2 * t, 2.5), V3(0, 0, 2.5)};
+    struct Row {
+        const char* what;
+        std::vector<std::vector<int>> strip;
+        std::vector<int> wallFront;
+        size_t alongEdges;  // edges between the point along the strip and the wall's end
+    };
+    const Row rows[] = {
+        {"triangles", {{4, 5, 11}, {4, 11, 10}}, {5, 0, 6, 11}, 0},
+        {"a point along it", {{4, 5, 12, 11, 10}}, {5, 0, 6, 11, 12}, 2},
+    };
+    for (const Row& r : rows) {
+        FakeElements host;
+        Polys pa(host), pb(host);
+        AddBox(pa, V3(1, -t, -0.5), V3(1, 0.8 + t, 3.1));
+        for (double x : {0.0, 3.0})
+            for (const V3& p : profile) pb.pnts.AddPoint(V3(x, p.y, p.z), 8);
+        pb.pnts.AddPoint(V3(1.5, 0, 2.5), 8);
+        for (int i : {0, 1, 2, 3}) pb.AddPol(Ints({i, i + 1, 7 + i, 6 + i}), 8);
+        const auto chain = [](const std::vector<int>& v) {
+            DynamicArray<int> c;
+            for (int i : v) c.Add(i, 8);
+            return c;
+        };
+        pb.AddPol(chain(r.wallFront), 8);
+        pb.AddPol(Ints({6, 7, 8, 9, 10, 11}), 8);
+        pb.AddPol(Ints({5, 4, 3, 2, 1, 0}), 8);
+        for (const std::vector<int>& q : r.strip) pb.AddPol(chain(q), 8);
+        CutEdg ledge(pb, true, nullptr), object(pa, true, nullptr);
+        BBtree<Pol> tree(object.pols);
+        EXPECT_EQ(ledge.SnapOnto(object, tree, t), 9) << r.what;
+        std::map<std::pair<int, int>, int> uses;  // directed edges
+        for (int f = 0; f < ledge.pols.Count(); ++f) {
+            if (f >= 7) {
+                EXPECT_EQ(ledge.pols[f], nullptr) << r.what << ", strip " << f;
+            }
+            if (ledge.pols[f] == nullptr) continue;
+            const DynamicArray<int>& c = ledge.pols[f]->chain;
+            for (int k = 0; k < c.m_count; ++k) ++uses[{c[k], c[(k + 1) % c.m_count]}];
+        }
+        for (const auto& u : uses) {
+            EXPECT_EQ(u.second, 1) << r.what << ", " << u.first.first << '-' << u.first.second;
+            EXPECT_EQ(uses.count({u.first.second, u.first.first}), 1u)
+                << r.what << ", " << u.first.first << '-' << u.first.second;
+        }
+        EXPECT_EQ(uses.count({12, 11}) + uses.count({11, 12}), r.alongEdges) << r.what;
+        for (int f : {3, 4}) {
+            EXPECT_LE(ledge.pols[f]->CalcPlanarDist(), 1e-18) << r.what << ", face " << f;
+            for (int k = 0; k < ledge.pols[f]->Count(); ++k)
+                EXPECT_NEAR(ledge.pnts.pos[ledge.pols[f]->chain[k]].y, -t, 1e-18) << r.what << ", face " << f;
+        }
+    }
+}
+
 TEST(CutEdgMeshes, AVertexWithinTolOfADiagonalIsOnePointOfTheCutLine)
 {
     // A ledge of triangles on a wall's top, beyond the wall's end by 2 tol: the diagonal of its
