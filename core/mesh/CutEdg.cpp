@@ -996,6 +996,12 @@ int CutEdg::SnapOnto(const Polys& B, const BBtree<Pol>& treeB, double tol)
                 v = root(v);
             }
             if (changed) MergePolyPointsUV(k, 0.0);
+            if (q->chain.m_count < 3) {
+                // A triangle with both ends of a folded edge: what is left is a segment of the step.
+                uvMaps.SetPolNull(k);
+                SetNullInCont(pols.m_array, pols.m_count, k);
+                continue;
+            }
             const int corners = q->chain.m_count;
             // A strip's point left on an edge of a face beside it (the strip was cut there, the
             // face was not) becomes a corner of that edge, so the faces meet point for point.

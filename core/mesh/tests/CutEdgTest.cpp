@@ -785,9 +785,10 @@ TEST(CutEdgSnap, AStepNarrowerThanTwoTolFoldsIntoOnePlane)
 TEST(CutEdgSnap, AStepFoldsAlsoAsTrianglesOrWithAPointAlongIt)
 {
     // The step of the test above, its strip given as two triangles, or with a point along it that
-    // an earlier cut made on the wall's front and the strip but not on the ledge's front. Either
-    // way the strip goes; the point along it becomes a corner of the ledge's front too, so the mesh
-    // stays closed point for point.
+    // an earlier cut made on the wall's front and the strip but not on the ledge's front, or with
+    // an end of triangles, one of them holding the strip's folding edge. Each way the strip goes;
+    // the point along it becomes a corner of the ledge's front too, the triangle left a segment
+    // goes, so the mesh stays closed point for point.
     const double t = kTol;
     const V3 profile[6] = {V3(0, 0, 0),        V3(0, 0.3, 0),      V3(0, 0.3, 2.7),
                            V3(0, -2 * t, 2.7), V3(0, -2 * t, 2.5), V3(0, 0, 2.5)};
@@ -795,11 +796,15 @@ TEST(CutEdgSnap, AStepFoldsAlsoAsTrianglesOrWithAPointAlongIt)
         const char* what;
         std::vector<std::vector<int>> strip;
         std::vector<int> wallFront;
-        size_t alongEdges;  // edges between the point along the strip and the wall's end
+        std::vector<std::vector<int>> end;  // the end at x = 0
+        size_t alongEdges;                  // edges between the point along the strip and the wall's end
+        int left;                           // polygons left
     };
+    const std::vector<std::vector<int>> hexagon = {{5, 4, 3, 2, 1, 0}};
     const Row rows[] = {
-        {"triangles", {{4, 5, 11}, {4, 11, 10}}, {5, 0, 6, 11}, 0},
-        {"a point along it", {{4, 5, 12, 11, 10}}, {5, 0, 6, 11, 12}, 2},
+        {"triangles", {{4, 5, 11}, {4, 11, 10}}, {5, 0, 6, 11}, hexagon, 0, 7},
+        {"a point along it", {{4, 5, 12, 11, 10}}, {5, 0, 6, 11, 12}, hexagon, 2, 7},
+        {"an end of triangles", {{4, 5, 11, 10}}, {5, 0, 6, 11}, {{4, 3, 2}, {4, 2, 1}, {4, 1, 0}, {4, 0, 5}}, 0, 9},
     };
     for (const Row& r : rows) {
         FakeElements host;
@@ -816,17 +821,19 @@ TEST(CutEdgSnap, AStepFoldsAlsoAsTrianglesOrWithAPointAlongIt)
         };
         pb.AddPol(chain(r.wallFront), 8);
         pb.AddPol(Ints({6, 7, 8, 9, 10, 11}), 8);
-        pb.AddPol(Ints({5, 4, 3, 2, 1, 0}), 8);
+        for (const std::vector<int>& q : r.end) pb.AddPol(chain(q), 8);
         for (const std::vector<int>& q : r.strip) pb.AddPol(chain(q), 8);
         CutEdg ledge(pb, true, nullptr), object(pa, true, nullptr);
         BBtree<Pol> tree(object.pols);
         EXPECT_EQ(ledge.SnapOnto(object, tree, t), 9) << r.what;
         std::map<std::pair<int, int>, int> uses;  // directed edges
+        int left = 0;
         for (int f = 0; f < ledge.pols.Count(); ++f) {
-            if (f >= 7) {
+            if (f >= 6 + int(r.end.size())) {
                 EXPECT_EQ(ledge.pols[f], nullptr) << r.what << ", strip " << f;
             }
             if (ledge.pols[f] == nullptr) continue;
+            ++left;
             const DynamicArray<int>& c = ledge.pols[f]->chain;
             for (int k = 0; k < c.m_count; ++k) ++uses[{c[k], c[(k + 1) % c.m_count]}];
         }
@@ -835,6 +842,7 @@ TEST(CutEdgSnap, AStepFoldsAlsoAsTrianglesOrWithAPointAlongIt)
             EXPECT_EQ(uses.count({u.first.second, u.first.first}), 1u)
                 << r.what << ", " << u.first.first << '-' << u.first.second;
         }
+        EXPECT_EQ(left, r.left) << r.what;
         EXPECT_EQ(uses.count({12, 11}) + uses.count({11, 12}), r.alongEdges) << r.what;
         for (int f : {3, 4}) {
             EXPECT_LE(ledge.pols[f]->CalcPlanarDist(), 1e-18) << r.what << ", face " << f;
