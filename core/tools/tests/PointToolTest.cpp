@@ -94,6 +94,9 @@ TEST_F(PointToolsTest, PointCsToolFirstClickPlacesBothHandlesAndRefreshSetsTheAx
             PointCsTool& tool = d.Tool();
             EXPECT_FALSE(tool.IsPivot());
             EXPECT_EQ(tool.PivotHnd(), nullptr);
+            // Before the first click a move has nothing to follow.
+            EXPECT_EQ(d.Play(EventScript().Drag(VIEW_TOP, V3(1, 0, 2))), (std::vector<int>{9}));
+            EXPECT_EQ(tool.m_hnds.Count(), 0);
             *tool.TagValueAt(CsTool::kFix)->IntDirt() = fix;
             tool.SetToolRayDirt(BRay<double>(V3(0, 0, 0), V3(0, 1, 0)));
 
@@ -243,6 +246,10 @@ TEST_F(PointToolsTest, PointCsToolDrawsTheAxisLineWhileBothHandlesExist)
         EXPECT_EQ(first.brush, BRUSH_DARK_GREEN);
         EXPECT_EQ(first.a, o);
         EXPECT_EQ(first.b, a);
+        EXPECT_EQ(axisLines(o, a), 1);
+        // As the branch draws the tool (through the scene in Cinema 4D and 3ds Max): once.
+        d.scene.viewport.m_calls.clear();
+        DrawTool(d.scene, tool);
         EXPECT_EQ(axisLines(o, a), 1);
     }
 }
