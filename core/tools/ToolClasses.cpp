@@ -6,6 +6,8 @@
 #include "core/tools/CsArea.h"
 #include "core/tools/CsTool.h"
 #include "core/tools/NetPnt.h"
+#include "core/tools/PointCsTool.h"
+#include "core/tools/PointTool.h"
 #include "core/tools/RectToolSize.h"
 
 void AddToolModuleClasses(CellClassList& list) { KALDO_TOOL_CLASSES(KALDO_ADD_CELL_CLASS, KALDO_ADD_NULL_CELL_CLASS) }

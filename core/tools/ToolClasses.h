@@ -10,6 +10,8 @@
     X(CsCloned)                  \
     X(CsTool)                    \
     X(NetPnt)                    \
+    X(PointCsTool)               \
+    X(PointTool)                 \
     X(RectToolSize)              \
     X(RoundObjOpt)
 
