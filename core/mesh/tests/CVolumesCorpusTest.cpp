@@ -62,6 +62,7 @@ TEST(CVolumesCorpus, FuzzFoundScenesAreRightOrRefused)
         const char* what;
         BoxScene scene;
         SceneVariant variant;
+        bool right = false;  // the rules' answer is required, a refusal is not enough
     };
     std::vector<Row> rows;
     {
@@ -111,14 +112,35 @@ TEST(CVolumesCorpus, FuzzFoundScenesAreRightOrRefused)
         ASSERT_TRUE(DecodeScene(bytes, sizeof bytes, r.scene, r.variant));
         rows.push_back(r);
     }
+    {
+        // An intersection whose tool overlapped a box by 4 tol along one edge and touched its face
+        // wrote a strip 64 long whose faces lie within 1e-8 of each other: merged, it has no
+        // volume, yet it stood beside the result as a shell of its own (2e-12, summed about the origin
+        // -1.6e-11).
+        const std::uint8_t bytes[] = {
+            0x33, 0x04, 0x0c, 0x1b, 0x00, 0x40, 0x00, 0x40, 0x00, 0x41, 0x90, 0x40, 0x19, 0x04, 0x0c, 0x1b, 0x00, 0x40,
+            0x00, 0x40, 0x00, 0x41, 0x90, 0x40, 0x19, 0x41, 0x2c, 0x34, 0x40, 0x00, 0x40, 0x64, 0x40, 0x64, 0xc0, 0x19,
+            0x40, 0xc8, 0x00, 0x40, 0x64, 0x7d, 0x00, 0x40, 0x64, 0x40, 0x96, 0x40, 0x19, 0x40, 0x64, 0xc0, 0x19, 0x40,
+            0xc8, 0x00, 0x00, 0x00, 0x0e, 0x00, 0x00, 0x00, 0x40, 0x64, 0x40, 0x96, 0x40, 0x19, 0x40, 0xaf, 0x41, 0x2c,
+            0x34, 0x40, 0x00, 0x40, 0x64, 0x40, 0x64, 0xc0, 0x19, 0x40, 0xc8, 0x00, 0x40, 0x64, 0x7d, 0x00, 0x40, 0x64,
+            0x40, 0x96, 0x40, 0x19, 0x40, 0x64, 0xc0, 0x19, 0x40, 0xc8, 0x00, 0x00, 0x00, 0x0e, 0x00, 0x00, 0x00, 0x40,
+            0x64, 0x40, 0x96, 0x40, 0x19, 0x40, 0xaf, 0x00, 0x40, 0xc8, 0x41, 0x5e, 0x40, 0x19, 0x40, 0xc8,
+        };
+        Row r{"intersection leaving a flat strip", {}, {}, true};
+        ASSERT_TRUE(DecodeScene(bytes, sizeof bytes, r.scene, r.variant));
+        rows.push_back(r);
+    }
     for (const Row& row : rows) {
         const Case c = SceneCase(row.scene, row.variant, row.what, "fuzz");
         const Outcome o = RunCase(c);
         const SolidReport r = CheckSolid(o.faces, c.tol);
         const Verdict v = JudgeRun(o.refused, r, c.volume, c.slack, c.axisAligned ? 1e-9 : 1e-6, c.manifold);
         const bool broken = v.fail[kFailNaN] || v.fail[kFailOpen] || v.fail[kFailCrossing] || v.fail[kFailNegative];
-        EXPECT_TRUE(!broken && (o.refused || v.Ok()))
+        EXPECT_TRUE(!broken && ((o.refused && !row.right) || v.Ok()))
             << row.what << ": " << v.Kinds() << "; " << r.Text() << ", expected volume " << c.volume;
+        if (row.right) {
+            EXPECT_EQ(r.shells, 1) << row.what;
+        }
     }
 }
 
