@@ -1318,16 +1318,43 @@ private:
         mark.ReAlloc(m_pos.m_count);
         if (mark.m_count != m_pos.m_count) return false;
         for (int i = 0; i < mark.m_count; ++i) mark.m_array[i] = 0;
+        // A big face's own sides, each by its box, for the triangles whose inside they may pass
+        // (the triangles' sides then need not reach the face): sorted, like the triangles, by their
+        // lowest x, so that each pair of boxes meeting along x is taken once, from the later of the
+        // two.
+        struct Seg {
+            int p, q;
+            Vec3<double> lo, hi;
+        };
+        DynamicArray<Seg> sides;
+        const auto byX = [](const auto& a, double x) { return a.lo.x < x; };
+        const auto passes = [&](const Seg& S, const Tri& A, int f) {
+            if (S.lo.y > A.hi.y + m_tol || A.lo.y > S.hi.y + m_tol || S.lo.z > A.hi.z + m_tol ||
+                A.lo.z > S.hi.z + m_tol || S.hi.x < A.lo.x - m_tol || A.hi.x < S.lo.x - m_tol)
+                return false;
+            if (mark.m_array[A.c.x] == f + 1 || mark.m_array[A.c.y] == f + 1 || mark.m_array[A.c.z] == f + 1)
+                return false;
+            return Pierces(S.p, S.q, A.c);
+        };
         for (int g = 0; g < big.m_count; ++g) {
             const int f = big.m_array[g];
             const int a0 = m_start.m_array[f], n = m_start.m_array[f + 1] - a0;
             Vec3<double> lo = m_pos.m_array[m_ids.m_array[a0]], hi = lo;
+            sides.m_count = 0;
             for (int k = 0; k < n; ++k) {
                 const Vec3<double>& p = m_pos.m_array[m_ids.m_array[a0 + k]];
+                const Vec3<double>& q = m_pos.m_array[m_ids.m_array[a0 + (k + 1) % n]];
                 mark.m_array[m_ids.m_array[a0 + k]] = f + 1;
                 lo = Vec3<double>(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
                 hi = Vec3<double>(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+                const Seg S{m_ids.m_array[a0 + k], m_ids.m_array[a0 + (k + 1) % n],
+                            Vec3<double>(std::min(p.x, q.x), std::min(p.y, q.y), std::min(p.z, q.z)),
+                            Vec3<double>(std::max(p.x, q.x), std::max(p.y, q.y), std::max(p.z, q.z))};
+                sides.Add(S, 64);
+                if (sides.m_count != k + 1) return false;
             }
+            std::sort(sides.m_array, sides.m_array + sides.m_count,
+                      [](const Seg& a, const Seg& b) { return a.lo.x < b.lo.x; });
             for (int i = 0; i < tris.m_count && tris.m_array[i].lo.x <= hi.x + m_tol; ++i) {
                 const Tri& A = tris.m_array[i];
                 if (A.hi.x < lo.x - m_tol || A.lo.y > hi.y + m_tol || A.hi.y < lo.y - m_tol || A.lo.z > hi.z + m_tol ||
@@ -1337,6 +1364,18 @@ private:
                 if (mark.m_array[a[0]] == f + 1 || mark.m_array[a[1]] == f + 1 || mark.m_array[a[2]] == f + 1) continue;
                 for (int k = 0; k < 3; ++k)
                     if (PiercesFace(a[k], a[(k + 1) % 3], f)) return false;
+                // The sides starting along x where the triangle does.
+                for (const Seg* S = std::lower_bound(sides.m_array, sides.m_array + sides.m_count, A.lo.x, byX);
+                     S < sides.m_array + sides.m_count && S->lo.x <= A.hi.x + m_tol; ++S)
+                    if (passes(*S, A, f)) return false;
+            }
+            // The triangles starting along x after a side does.
+            for (int j = 0; j < sides.m_count; ++j) {
+                const Seg& S = sides.m_array[j];
+                for (const Tri *A = std::upper_bound(tris.m_array, tris.m_array + tris.m_count, S.lo.x,
+                                                     [](double x, const Tri&t) { return x < t.lo.x; });
+                     A < tris.m_array + tris.m_count && A->lo.x <= S.hi.x + m_tol; ++A)
+                    if (passes(S, *A, f)) return false;
             }
         }
         return true;
