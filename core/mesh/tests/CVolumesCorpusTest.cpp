@@ -62,12 +62,13 @@ TEST(CVolumesCorpus, FuzzFoundScenesAreRightOrRefused)
         const char* what;
         BoxScene scene;
         SceneVariant variant;
-        bool right = false;  // the rules' answer is required, a refusal is not enough
+        int shells = -1;  // when set, the rules' answer in that many shells is required, not a refusal
     };
     std::vector<Row> rows;
     {
         // An intersection leaving a sliver 1.25 tol wide wrote four faces whose welded points
-        // 1.25 tol apart closed them: about the origin a shell of volume -6.9e-4.
+        // 1.25 tol apart closed them: about the origin a shell of volume -6.9e-4. Its points lie
+        // within tol of one plane: merged, it is nothing, and so is the result.
         const double t = 1e-6;
         BoxScene s;
         const auto box = [&s](V3 lo, V3 hi) {
@@ -83,7 +84,7 @@ TEST(CVolumesCorpus, FuzzFoundScenesAreRightOrRefused)
         v.triangles = v.turnFrame = true;
         v.frameSeed = 9;
         v.diagonals = 0x9E3779B97F4A7C15ull;
-        rows.push_back({"sliver intersection", s, v});
+        rows.push_back({"sliver intersection", s, v, 0});
     }
     {
         // A near-tol intersection with a tool turned by -1e-4 rad: volume -3.7e-7 about the origin.
@@ -126,7 +127,7 @@ TEST(CVolumesCorpus, FuzzFoundScenesAreRightOrRefused)
             0x40, 0x96, 0x40, 0x19, 0x40, 0x64, 0xc0, 0x19, 0x40, 0xc8, 0x00, 0x00, 0x00, 0x0e, 0x00, 0x00, 0x00, 0x40,
             0x64, 0x40, 0x96, 0x40, 0x19, 0x40, 0xaf, 0x00, 0x40, 0xc8, 0x41, 0x5e, 0x40, 0x19, 0x40, 0xc8,
         };
-        Row r{"intersection leaving a flat strip", {}, {}, true};
+        Row r{"intersection leaving a flat strip", {}, {}, 1};
         ASSERT_TRUE(DecodeScene(bytes, sizeof bytes, r.scene, r.variant));
         rows.push_back(r);
     }
@@ -136,10 +137,10 @@ TEST(CVolumesCorpus, FuzzFoundScenesAreRightOrRefused)
         const SolidReport r = CheckSolid(o.faces, c.tol);
         const Verdict v = JudgeRun(o.refused, r, c.volume, c.slack, c.axisAligned ? 1e-9 : 1e-6, c.manifold);
         const bool broken = v.fail[kFailNaN] || v.fail[kFailOpen] || v.fail[kFailCrossing] || v.fail[kFailNegative];
-        EXPECT_TRUE(!broken && ((o.refused && !row.right) || v.Ok()))
+        EXPECT_TRUE(!broken && ((o.refused && row.shells < 0) || v.Ok()))
             << row.what << ": " << v.Kinds() << "; " << r.Text() << ", expected volume " << c.volume;
-        if (row.right) {
-            EXPECT_EQ(r.shells, 1) << row.what;
+        if (row.shells >= 0) {
+            EXPECT_EQ(r.shells, row.shells) << row.what;
         }
     }
 }
