@@ -829,16 +829,23 @@ public:
     explicit SolidTest(double tol) : m_tol(tol) {}
 
     // Adds mesh's polygons; those that welding leaves fewer than three corners go onto collapsed
-    // when one is given.
+    // when one is given, and so, once Holds has run, do those of a flat shell (FlatShells) that
+    // only this mesh's polygons make.
     void Add(const Polys& mesh, DynamicArray<int>* collapsed = nullptr)
     {
         DynamicArray<int> weld;
         if (!Begin(mesh, weld)) return;
+        if (collapsed != nullptr) {
+            m_drop = collapsed;
+            while (m_polOf.m_count < m_start.m_count && !m_broken) Note(m_polOf, -1);
+        }
         for (int p = 0; p < mesh.pols.Count(); ++p) {
-            if (mesh.pols[p] == nullptr || !AddPol(mesh, weld, *mesh.pols[p]) || collapsed == nullptr) continue;
-            const int n = collapsed->m_count;
-            collapsed->Add(p, 16);
-            if (collapsed->m_count != n + 1) m_broken = true;
+            const int faces = m_start.m_count;
+            if (mesh.pols[p] == nullptr) continue;
+            const bool gone = AddPol(mesh, weld, *mesh.pols[p]);
+            if (collapsed == nullptr) continue;
+            if (gone) Note(*collapsed, p);
+            else if (m_start.m_count > faces) Note(m_polOf, p);
         }
     }
 
@@ -1033,13 +1040,15 @@ public:
         // can outweigh the sliver). The rounding of the area vectors grows with that point's
         // distance. Every such point lies within m_reach + far of m_ref on each axis: the shells'
         // boxes are needed only where that bound does not hold.
+        DynamicArray<char> flat;
+        if (!FlatShells(nf, root, volume, area, flat)) return false;
         const double far = std::max({std::fabs(m_ref.x), std::fabs(m_ref.y), std::fabs(m_ref.z)});
         const double rounding = 64 * kEpsilon * (m_reach + far);
         bool boxes = false;
         for (int f = 0; f < nf && !boxes; ++f) {
             const Vec3<double>& n = normal.m_array[f];
             const double shift = (m_reach + far) * (std::fabs(n.x) + std::fabs(n.y) + std::fabs(n.z)) / 6.0;
-            boxes = !(volume.m_array[f] - shift >= -rounding * area.m_array[f]);
+            boxes = !flat.m_array[f] && !(volume.m_array[f] - shift >= -rounding * area.m_array[f]);
         }
         if (boxes) {
             // Each shell's welded box, with the origin.
@@ -1064,7 +1073,7 @@ public:
                     const double n = normal.m_array[f][a];
                     least -= std::max((lo.m_array[f][a] - m_ref[a]) * n, (hi.m_array[f][a] - m_ref[a]) * n) / 6.0;
                 }
-                if (!(least >= -rounding * area.m_array[f])) return false;
+                if (!flat.m_array[f] && !(least >= -rounding * area.m_array[f])) return false;
             }
         }
         return host == nullptr || m_cut.m_count == 0 || Uncrossed(*host);
@@ -1083,6 +1092,59 @@ private:
         int other, face, way;
         double angle;
     };
+
+    void Note(DynamicArray<int>& list, int v)
+    {
+        const int n = list.m_count;
+        list.Add(v, 256);
+        if (list.m_count != n + 1) m_broken = true;
+    }
+
+    // Marks at its root each shell that merging within tol makes flat: every welded point of it
+    // within tol of its largest face's plane, so that it encloses no volume. One made of the
+    // collapsing mesh's polygons alone is no solid once merged: its polygons go onto that list
+    // and its volume is not judged. False when memory ran short.
+    template <typename Root>
+    bool FlatShells(int nf, const Root& root, const DynamicArray<double>& volume, const DynamicArray<double>& area,
+                    DynamicArray<char>& flat)
+    {
+        flat.ReAlloc(nf);
+        if (flat.m_count != nf) return false;
+        bool any = false;
+        for (int f = 0; f < nf; ++f) {
+            // A shell that thin on the whole: a cheap sieve before its points are looked at.
+            flat.m_array[f] =
+                m_drop != nullptr && root(f) == f && std::fabs(volume.m_array[f]) <= m_tol * area.m_array[f];
+            any = any || flat.m_array[f];
+        }
+        if (!any) return true;
+        DynamicArray<int> big;  // per candidate root: its largest face
+        big.ReAlloc(nf);
+        if (big.m_count != nf) return false;
+        for (int f = 0; f < nf; ++f) big.m_array[f] = f;
+        for (int f = 0; f < nf; ++f) {
+            const int r = root(f);
+            if (flat.m_array[r] && m_area.m_array[f].Dot(m_area.m_array[f]) >
+                                       m_area.m_array[big.m_array[r]].Dot(m_area.m_array[big.m_array[r]]))
+                big.m_array[r] = f;
+        }
+        for (int f = 0; f < nf; ++f) {
+            const int r = root(f);
+            if (!flat.m_array[r]) continue;
+            const Vec3<double>& n = m_area.m_array[big.m_array[r]];
+            const double len = n.Length();
+            const Vec3<double>& o = m_pos.m_array[m_ids.m_array[m_start.m_array[big.m_array[r]]]];
+            bool on = f < m_polOf.m_count && m_polOf.m_array[f] >= 0 && len > 0;
+            for (int k = m_start.m_array[f]; k < m_start.m_array[f + 1] && on; ++k)
+                on = std::fabs((m_pos.m_array[m_ids.m_array[k]] - o).Dot(n)) <= m_tol * len;
+            if (!on) flat.m_array[r] = 0;
+        }
+        for (int f = 0; f < nf; ++f) {
+            flat.m_array[f] = flat.m_array[root(f)];
+            if (flat.m_array[f]) Note(*m_drop, m_polOf.m_array[f]);
+        }
+        return !m_broken;
+    }
 
     // Whether face f turns the same way at every corner, seen along its normal, with no corner
     // repeated.
@@ -1256,16 +1318,43 @@ private:
         mark.ReAlloc(m_pos.m_count);
         if (mark.m_count != m_pos.m_count) return false;
         for (int i = 0; i < mark.m_count; ++i) mark.m_array[i] = 0;
+        // A big face's own sides, each by its box, for the triangles whose inside they may pass
+        // (the triangles' sides then need not reach the face): sorted, like the triangles, by their
+        // lowest x, so that each pair of boxes meeting along x is taken once, from the later of the
+        // two.
+        struct Seg {
+            int p, q;
+            Vec3<double> lo, hi;
+        };
+        DynamicArray<Seg> sides;
+        const auto byX = [](const auto& a, double x) { return a.lo.x < x; };
+        const auto passes = [&](const Seg& S, const Tri& A, int f) {
+            if (S.lo.y > A.hi.y + m_tol || A.lo.y > S.hi.y + m_tol || S.lo.z > A.hi.z + m_tol ||
+                A.lo.z > S.hi.z + m_tol || S.hi.x < A.lo.x - m_tol || A.hi.x < S.lo.x - m_tol)
+                return false;
+            if (mark.m_array[A.c.x] == f + 1 || mark.m_array[A.c.y] == f + 1 || mark.m_array[A.c.z] == f + 1)
+                return false;
+            return Pierces(S.p, S.q, A.c);
+        };
         for (int g = 0; g < big.m_count; ++g) {
             const int f = big.m_array[g];
             const int a0 = m_start.m_array[f], n = m_start.m_array[f + 1] - a0;
             Vec3<double> lo = m_pos.m_array[m_ids.m_array[a0]], hi = lo;
+            sides.m_count = 0;
             for (int k = 0; k < n; ++k) {
                 const Vec3<double>& p = m_pos.m_array[m_ids.m_array[a0 + k]];
+                const Vec3<double>& q = m_pos.m_array[m_ids.m_array[a0 + (k + 1) % n]];
                 mark.m_array[m_ids.m_array[a0 + k]] = f + 1;
                 lo = Vec3<double>(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
                 hi = Vec3<double>(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+                const Seg S{m_ids.m_array[a0 + k], m_ids.m_array[a0 + (k + 1) % n],
+                            Vec3<double>(std::min(p.x, q.x), std::min(p.y, q.y), std::min(p.z, q.z)),
+                            Vec3<double>(std::max(p.x, q.x), std::max(p.y, q.y), std::max(p.z, q.z))};
+                sides.Add(S, 64);
+                if (sides.m_count != k + 1) return false;
             }
+            std::sort(sides.m_array, sides.m_array + sides.m_count,
+                      [](const Seg& a, const Seg& b) { return a.lo.x < b.lo.x; });
             for (int i = 0; i < tris.m_count && tris.m_array[i].lo.x <= hi.x + m_tol; ++i) {
                 const Tri& A = tris.m_array[i];
                 if (A.hi.x < lo.x - m_tol || A.lo.y > hi.y + m_tol || A.hi.y < lo.y - m_tol || A.lo.z > hi.z + m_tol ||
@@ -1275,6 +1364,18 @@ private:
                 if (mark.m_array[a[0]] == f + 1 || mark.m_array[a[1]] == f + 1 || mark.m_array[a[2]] == f + 1) continue;
                 for (int k = 0; k < 3; ++k)
                     if (PiercesFace(a[k], a[(k + 1) % 3], f)) return false;
+                // The sides starting along x where the triangle does.
+                for (const Seg* S = std::lower_bound(sides.m_array, sides.m_array + sides.m_count, A.lo.x, byX);
+                     S < sides.m_array + sides.m_count && S->lo.x <= A.hi.x + m_tol; ++S)
+                    if (passes(*S, A, f)) return false;
+            }
+            // The triangles starting along x after a side does.
+            for (int j = 0; j < sides.m_count; ++j) {
+                const Seg& S = sides.m_array[j];
+                for (const Tri *A = std::upper_bound(tris.m_array, tris.m_array + tris.m_count, S.lo.x,
+                                                     [](double x, const Tri&t) { return x < t.lo.x; });
+                     A < tris.m_array + tris.m_count && A->lo.x <= S.hi.x + m_tol; ++A)
+                    if (passes(S, *A, f)) return false;
             }
         }
         return true;
@@ -1433,9 +1534,11 @@ private:
     DynamicArray<int> m_heads, m_tails;       // the grid: first and last welded point of a cell
     DynamicArray<int> m_ids, m_start;         // welded chains, one after the other, and where each starts
     DynamicArray<double> m_volume;
-    DynamicArray<Vec3<double>> m_area;  // twice the vector area of each face
-    double m_reach = 0;                 // the farthest any point lies from m_ref on an axis
-    DynamicArray<char> m_cut;           // per welded point: on a cut line (MarkCut)
+    DynamicArray<Vec3<double>> m_area;    // twice the vector area of each face
+    double m_reach = 0;                   // the farthest any point lies from m_ref on an axis
+    DynamicArray<char> m_cut;             // per welded point: on a cut line (MarkCut)
+    DynamicArray<int>* m_drop = nullptr;  // the collapsing mesh's list (Add)
+    DynamicArray<int> m_polOf;            // per face: its polygon in that mesh, or -1
 };
 
 // The objects and their trees (their cut records describe them as they were when last cut).

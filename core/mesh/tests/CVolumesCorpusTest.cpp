@@ -62,11 +62,13 @@ TEST(CVolumesCorpus, FuzzFoundScenesAreRightOrRefused)
         const char* what;
         BoxScene scene;
         SceneVariant variant;
+        int shells = -1;  // when set, the rules' answer in that many shells is required, not a refusal
     };
     std::vector<Row> rows;
     {
         // An intersection leaving a sliver 1.25 tol wide wrote four faces whose welded points
-        // 1.25 tol apart closed them: about the origin a shell of volume -6.9e-4.
+        // 1.25 tol apart closed them: about the origin a shell of volume -6.9e-4. Its points lie
+        // within tol of one plane: merged, it is nothing, and so is the result.
         const double t = 1e-6;
         BoxScene s;
         const auto box = [&s](V3 lo, V3 hi) {
@@ -82,7 +84,7 @@ TEST(CVolumesCorpus, FuzzFoundScenesAreRightOrRefused)
         v.triangles = v.turnFrame = true;
         v.frameSeed = 9;
         v.diagonals = 0x9E3779B97F4A7C15ull;
-        rows.push_back({"sliver intersection", s, v});
+        rows.push_back({"sliver intersection", s, v, 0});
     }
     {
         // A near-tol intersection with a tool turned by -1e-4 rad: volume -3.7e-7 about the origin.
@@ -111,14 +113,35 @@ TEST(CVolumesCorpus, FuzzFoundScenesAreRightOrRefused)
         ASSERT_TRUE(DecodeScene(bytes, sizeof bytes, r.scene, r.variant));
         rows.push_back(r);
     }
+    {
+        // An intersection whose tool overlapped a box by 4 tol along one edge and touched its face
+        // wrote a strip 64 long whose faces lie within 1e-8 of each other: merged, it has no
+        // volume, yet it stood beside the result as a shell of its own (2e-12, summed about the origin
+        // -1.6e-11).
+        const std::uint8_t bytes[] = {
+            0x33, 0x04, 0x0c, 0x1b, 0x00, 0x40, 0x00, 0x40, 0x00, 0x41, 0x90, 0x40, 0x19, 0x04, 0x0c, 0x1b, 0x00, 0x40,
+            0x00, 0x40, 0x00, 0x41, 0x90, 0x40, 0x19, 0x41, 0x2c, 0x34, 0x40, 0x00, 0x40, 0x64, 0x40, 0x64, 0xc0, 0x19,
+            0x40, 0xc8, 0x00, 0x40, 0x64, 0x7d, 0x00, 0x40, 0x64, 0x40, 0x96, 0x40, 0x19, 0x40, 0x64, 0xc0, 0x19, 0x40,
+            0xc8, 0x00, 0x00, 0x00, 0x0e, 0x00, 0x00, 0x00, 0x40, 0x64, 0x40, 0x96, 0x40, 0x19, 0x40, 0xaf, 0x41, 0x2c,
+            0x34, 0x40, 0x00, 0x40, 0x64, 0x40, 0x64, 0xc0, 0x19, 0x40, 0xc8, 0x00, 0x40, 0x64, 0x7d, 0x00, 0x40, 0x64,
+            0x40, 0x96, 0x40, 0x19, 0x40, 0x64, 0xc0, 0x19, 0x40, 0xc8, 0x00, 0x00, 0x00, 0x0e, 0x00, 0x00, 0x00, 0x40,
+            0x64, 0x40, 0x96, 0x40, 0x19, 0x40, 0xaf, 0x00, 0x40, 0xc8, 0x41, 0x5e, 0x40, 0x19, 0x40, 0xc8,
+        };
+        Row r{"intersection leaving a flat strip", {}, {}, 1};
+        ASSERT_TRUE(DecodeScene(bytes, sizeof bytes, r.scene, r.variant));
+        rows.push_back(r);
+    }
     for (const Row& row : rows) {
         const Case c = SceneCase(row.scene, row.variant, row.what, "fuzz");
         const Outcome o = RunCase(c);
         const SolidReport r = CheckSolid(o.faces, c.tol);
         const Verdict v = JudgeRun(o.refused, r, c.volume, c.slack, c.axisAligned ? 1e-9 : 1e-6, c.manifold);
         const bool broken = v.fail[kFailNaN] || v.fail[kFailOpen] || v.fail[kFailCrossing] || v.fail[kFailNegative];
-        EXPECT_TRUE(!broken && (o.refused || v.Ok()))
+        EXPECT_TRUE(!broken && ((o.refused && row.shells < 0) || v.Ok()))
             << row.what << ": " << v.Kinds() << "; " << r.Text() << ", expected volume " << c.volume;
+        if (row.shells >= 0) {
+            EXPECT_EQ(r.shells, row.shells) << row.what;
+        }
     }
 }
 

@@ -42,7 +42,7 @@ constexpr Counts kBaseline[20] = {
     {0, 0, 0, 0, 10, 507},  // seeds 25000 to 29999
     {0, 0, 0, 0, 9, 508},   // seeds 30000 to 34999
     {0, 0, 0, 0, 7, 502},   // seeds 35000 to 39999
-    {0, 0, 0, 0, 13, 462},  // seeds 40000 to 44999
+    {0, 0, 0, 0, 13, 461},  // seeds 40000 to 44999
     {0, 0, 0, 0, 14, 483},  // seeds 45000 to 49999
     {0, 0, 0, 0, 13, 448},  // seeds 50000 to 54999
     {0, 0, 0, 0, 15, 466},  // seeds 55000 to 59999
@@ -50,7 +50,7 @@ constexpr Counts kBaseline[20] = {
     {0, 0, 0, 0, 11, 506},  // seeds 65000 to 69999
     {0, 0, 0, 0, 10, 549},  // seeds 70000 to 74999
     {0, 0, 0, 0, 10, 443},  // seeds 75000 to 79999
-    {0, 0, 0, 0, 11, 505},  // seeds 80000 to 84999
+    {0, 0, 0, 0, 11, 504},  // seeds 80000 to 84999
     {0, 0, 0, 0, 7, 506},   // seeds 85000 to 89999
     {0, 0, 0, 0, 15, 459},  // seeds 90000 to 94999
     {0, 0, 0, 0, 12, 459},  // seeds 95000 to 99999
@@ -146,6 +146,9 @@ constexpr OnceBroken kOnceBroken[] = {
     {34905, false,
      "an end face 2 tol short of the wall's, both moved onto one plane, kept the triangles of the step between them, "
      "folded onto a line: refused"},
+    {30186, false,
+     "an intersection with a box overlapping the wall by tol wrote a shell whose faces lie within tol of one plane, "
+     "refused as negative where merged it is nothing"},
 };
 
 TEST(CVolumesRandomLoop, SeedsOnceBroken)

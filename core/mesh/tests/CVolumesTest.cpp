@@ -10,6 +10,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/mesh/tests/MeshTestUtil.h"
@@ -447,6 +448,44 @@ TEST(CVolumesBoolean, ContainmentWithoutACrossing)
 }
 
 // An open object is cut, but B's pieces are not classified against it: in mode 1 they all stay.
+// Two objects already passing through each other, both notched by a difference: the result still
+// crosses, and the check refuses it. A bar passes through a slab whose faces' triangles contain its
+// cross-section whole: the only crossings are the bar's edges through those triangles. With five
+// points on each edge the bar's faces have 24 corners, too many to be triangulated by the check.
+TEST(CVolumesBoolean, ACrossingThroughTheEdgeOfAFaceOfManyCornersIsRefused)
+{
+    for (const int points : {0, 5}) {
+        std::vector<volume_test::Loop> existing;
+        for (const volume_test::Loop& f : volume_test::BoxFaces({0, 2, 0}, {4, 3, 1})) {
+            volume_test::Loop l;
+            for (size_t k = 0; k < f.size(); ++k) {
+                // Each edge's points from its lesser end, so that both faces along it get the same.
+                const V3 &a = f[k], &b = f[(k + 1) % f.size()];
+                const bool fromA = std::make_tuple(a.x, a.y, a.z) < std::make_tuple(b.x, b.y, b.z);
+                const V3 &lo = fromA ? a : b, &hi = fromA ? b : a;
+                l.push_back(a);
+                for (int i = 1; i <= points; ++i)
+                    l.push_back(lo + (hi - lo) * ((fromA ? i : points + 1 - i) / (points + 1.0)));
+            }
+            existing.push_back(l);
+        }
+        for (const volume_test::Loop& f : volume_test::BoxFaces({3.5, -5, -5}, {3.7, 5, 5})) existing.push_back(f);
+        FakeElements host, tool;
+        volume_test::AddHostFaces(host, existing);
+        CVolumes vol(host, true, false);
+        ASSERT_EQ(vol.objs.Count(), 2);
+        // Notches far from the crossing: one in the bar's top edge, one in a corner of the slab.
+        std::vector<volume_test::Loop> notches = volume_test::BoxFaces({0.8, 1.5, 0.5}, {1.2, 2.5, 1.5});
+        for (const volume_test::Loop& f : volume_test::BoxFaces({3.4, -5.5, -5.5}, {3.8, -4, -4})) notches.push_back(f);
+        Polys b(tool), out(host);
+        volume_test::AddMeshFaces(b, notches);
+        DynamicArray<int> removed;
+        EXPECT_FALSE(vol.BooleanRT_UV(out, &removed, b, nullptr, RTBOOL_SUB, kTol)) << points << " points per edge";
+        EXPECT_EQ(out.pols.Count() + out.pnts.Count(), 0);
+        EXPECT_EQ(removed.m_count, 0);
+    }
+}
+
 TEST(CVolumesBoolean, OpenObjectKeepsEveryPieceOfTheNewGeometryInUnion)
 {
     std::vector<volume_test::Loop> open = kCube;
