@@ -9,8 +9,10 @@
     X(CsArea)                    \
     X(CsCloned)                  \
     X(CsTool)                    \
+    X(EditTool)                  \
     X(NetPnt)                    \
     X(RectToolSize)              \
-    X(RoundObjOpt)
+    X(RoundObjOpt)               \
+    X(Zone)
 
 void AddToolModuleClasses(CellClassList& list);
