@@ -8,5 +8,6 @@
 #include "core/tools/EditTool.h"
 #include "core/tools/NetPnt.h"
 #include "core/tools/RectToolSize.h"
+#include "core/tools/SegTool.h"
 
 void AddToolModuleClasses(CellClassList& list) { KALDO_TOOL_CLASSES(KALDO_ADD_CELL_CLASS, KALDO_ADD_NULL_CELL_CLASS) }

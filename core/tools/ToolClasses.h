@@ -13,6 +13,9 @@
     X(NetPnt)                    \
     X(RectToolSize)              \
     X(RoundObjOpt)               \
+    X(SegTool)                   \
+    X(SegValZone)                \
+    X(SegZone)                   \
     X(Zone)
 
 void AddToolModuleClasses(CellClassList& list);

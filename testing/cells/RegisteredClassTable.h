@@ -181,7 +181,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"PatchTool", "EditTool", "m", ""},
     {"ProfileTool", "EditTool", "m", ""},
     {"RoundTool", "EditTool", "m", ""},
-    {"SegTool", "EditTool", "m", ""},
+    {"SegTool", "EditTool", "m", "tools"},
     {"SurfTool", "EditTool", "m", ""},
     {"ec_2D3D", "EnumICell", "m", "foundation_cells"},
     {"ec_AddLibType", "EnumICell", "m", "cell"},
@@ -379,7 +379,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"CleanupCmd", "ScnCmd", "m", "scene"},
     {"CollapseCmd", "ScnCmd", "m", "scene"},
     {"ConvertCmd", "ScnCmd", "m", "scene"},
-    {"SegValZone", "SegZone", "HCell", ""},
+    {"SegValZone", "SegZone", "HCell", "tools"},
     {"BMaterial", "StringCell", "n", "curves"},
     {"UiBox_Title", "StringCell", "m", "cell"},
     {"LegacyTag", "Tag", "n", "cell"},
@@ -430,7 +430,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"PatchZone", "Zone", "HCell", ""},
     {"ProfileZone", "Zone", "HCell", ""},
     {"RoundZone", "Zone", "HCell", ""},
-    {"SegZone", "Zone", "HCell", ""},
+    {"SegZone", "Zone", "HCell", "tools"},
     {"SurfZone", "Zone", "HCell", ""},
 };
 
