@@ -97,8 +97,10 @@ void SegZone::Draw(Viewport& vp, const fc_DrawZoneFlag& flags, int number) const
     if (bits & DRAW_ZONE_NUMBER)
         vp.DRAW_INT(ray.origin - ray.direction * (kNumberBackPix * vp.m_pixelSize), number, BRUSH_GREEN);
     if (bits & DRAW_ZONE_ARROW) {
-        if (vp.m_viewType > 5) vp.DRAW_ARROW3D_SCR(ray, kArrowPix, kArrowWidthPix, BRUSH_GREEN);
-        else vp.DRAW_ARROW_SCR(ray, vp.m_view.K, kArrowPix, kArrowWidthPix, BRUSH_GREEN);
+        // The arrow's tip is the ray's origin plus its direction: 10 px along the tangent.
+        const BRay<double> arrow(ray.origin, ray.direction * (kArrowPix * vp.m_pixelSize));
+        if (vp.m_viewType > 5) vp.DRAW_ARROW3D_SCR(arrow, kArrowPix, kArrowWidthPix, BRUSH_GREEN);
+        else vp.DRAW_ARROW_SCR(arrow, vp.m_view.K, kArrowPix, kArrowWidthPix, BRUSH_GREEN);
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -257,12 +258,19 @@ TEST_F(SegToolTest, DrawingNumberArrowAndBrush)
             EXPECT_EQ(texts[0].brush, BRUSH_GREEN);
             EXPECT_NEAR(texts[0].a.x, 2.2, 1e-12);
             EXPECT_NEAR(texts[0].a.y, 0.0, 1e-12);
-            // The arrow adds lines in brush 1 starting at the end.
+            // The arrow in brush 1, its tip 10 px along the ray at (1.9, 0, 0): one arrow of four
+            // lines in an axis view, two across each other in perspective.
             RecViewport arrow(RecHost::LightWave);
             DrawInto(arrow, persp, d.Z(0), 2);
             const std::vector<RecCall> lines = arrow.Of(RecCall::Line);
-            ASSERT_GT(lines.size(), size_t(plain.Count(RecCall::Line)));
-            for (size_t k = plain.Count(RecCall::Line); k < lines.size(); ++k) EXPECT_EQ(lines[k].brush, BRUSH_GREEN);
+            const size_t first = plain.Count(RecCall::Line);
+            ASSERT_EQ(lines.size(), first + (persp ? 8 : 4));
+            int tips = 0;
+            for (size_t k = first; k < lines.size(); ++k) {
+                EXPECT_EQ(lines[k].brush, BRUSH_GREEN);
+                if (std::abs(lines[k].a.x - 1.9) < 1e-12 && std::abs(lines[k].a.y) < 1e-12) ++tips;
+            }
+            EXPECT_EQ(tips, persp ? 4 : 2);
             EXPECT_EQ(arrow.Count(RecCall::Text), 0);
         }
     }
