@@ -289,6 +289,8 @@ void EditTool::EnableSubHnds(bool enabled)
 
 const BBox<double, false>& EditTool::ZonesBoxDefer() const
 {
+    // Without zones the box is unset, never the last zones' box.
+    if (m_zones.Count() == 0) m_zonesBox = BBox<double, false>();
     if (!m_zonesBoxValid && m_zones.Count() > 0) {
         m_zonesBox = BBox<double, false>();
         for (int i = 0; i < m_zones.Count(); ++i) {
@@ -309,6 +311,8 @@ bool EditTool::CalcVptBoxDefer(BBox2D<double, false>& box, const Viewport& vp) c
 {
     if (vp.m_viewType > 5) return false;
     const BBox<double, false>& b = ZonesBoxDefer();
+    // No control point at all: no box to place anything by.
+    if (!b.set) return false;
     const CSys<double>& f = vp.m_view;
     const Vec3<double> lo = b.min - f.origin;
     const Vec3<double> hi = b.max - f.origin;

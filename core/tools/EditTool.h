@@ -148,7 +148,8 @@ public:
     bool IsPhased() const override { return m_zones.Count() > 0; }
     // The frame of the snapping engine's geometry object; false without an engine.
     bool CalcToolCSys(CSys<double>& out) const override;
-    // False in perspective; else the zones box in the viewport's view frame.
+    // False in perspective and while the zones have no control point; else the zones box in the
+    // viewport's view frame.
     bool CalcVptBoxDefer(BBox2D<double, false>& box, const Viewport& vp) const override;
     int MouseHover(BEvent& event) override;
     int MouseDown(BEvent& event, Scene& scene) override;
@@ -167,7 +168,7 @@ public:
     int EnableZoneHnds(const DynamicArray<int>& zoneNumbers);
     // Every zone handle enabled or disabled.
     void EnableSubHnds(bool enabled);
-    // The box of every zone's control points, recomputed when invalid.
+    // The box of every zone's control points, recomputed when invalid; unset without zones.
     const BBox<double, false>& ZonesBoxDefer() const;
     // The value of the first handle of the first enabled zone that has handles; null when none.
     double* ValueP() const;

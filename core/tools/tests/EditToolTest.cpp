@@ -398,6 +398,15 @@ TEST_F(EditToolTest, BoxesValuesAndHandles)
     RecViewport persp;
     persp.SetPersp(V3(0, 0, 10), 0.01, BBox2D<double, false>());
     EXPECT_FALSE(t.CalcVptBoxDefer(vb, persp));
+    // Once the zones are gone the box goes too: nothing to place by.
+    {
+        TestEditTool empty(nullptr);
+        AddZones(empty, 1);
+        ASSERT_TRUE(empty.ZonesBoxDefer().set);
+        empty.Reset();
+        EXPECT_FALSE(empty.ZonesBoxDefer().set);
+        EXPECT_FALSE(empty.CalcVptBoxDefer(vb, front));
+    }
 
     // ValueP: the first enabled zone's first handle; null once all are disabled.
     t.Z(1)->SetValue(3.0);
