@@ -451,6 +451,20 @@ TEST_F(EditToolTest, DrawingZonesValuesAndHandlePoints)
             EXPECT_EQ(c.a, V3(1, 0, 0));
         }
     EXPECT_EQ(big, 1);
+    d.Play(EventScript().Up(VIEW_FRONT, V3(7, 7, 0), true));
+
+    // With a grabbed handle, a point at it and no mark.
+    d.Play(EventScript().Down(VIEW_FRONT, V3(1, 0, 0)));
+    ASSERT_NE(t.m_activeHnd.Obj(), nullptr);
+    t.m_pickMode = 3;
+    MarkViewport grabbed;
+    grabbed.SetOrtho(VIEW_FRONT, 0.01, BBox2D<double, false>());
+    t.Draw(grabbed, false);
+    big = 0;
+    for (const RecCall& c : grabbed.Of(RecCall::Pnt))
+        if (c.size == BRUSHSIZE_3 && c.brush == BRUSH_GREEN && c.a == V3(1, 0, 0)) ++big;
+    EXPECT_EQ(big, 1);
+    EXPECT_EQ(grabbed.Count(RecCall::Text), 0);
 }
 
 }  // namespace

@@ -36,8 +36,15 @@ constexpr double kNoT = Pick::kNoT;
 // plane (curve 0), a square polygon and a square flat surface, and an owner holding a segment tool
 // over the engine.
 struct SegDrive {
-    SegDrive() : scene(ToolBranch::LightWave, options.Obj()->snapOptions)
+    explicit SegDrive(ToolBranch b = ToolBranch::LightWave) : scene(b, options.Obj()->snapOptions)
     {
+        owner = new EditToolOwnerObj();
+        scene.AddObjNode("owner", owner);
+        if (!scene.Engine()) {
+            // Cinema 4D and 3ds Max: no engine, so no geometry either.
+            owner->SetTool(new SegTool());
+            return;
+        }
         CSnap& e = *scene.Engine();
         VectorArray<V3, double> v;
         for (double x : {0.0, 1.0, 2.0, 3.0}) v.Add(V3(x, 0, 0), 4);
@@ -52,9 +59,7 @@ struct SegDrive {
         FSurf* s = new FSurf(e.m_polys.pnts);
         s->AllocPolygon(surf);
         e.m_polys.surfs.Move(s, 4);
-        owner = new EditToolOwnerObj();
         owner->SetTool(new SegTool(e));
-        scene.AddObjNode("owner", owner);
     }
     SegTool& Tool() const { return static_cast<SegTool&>(*owner->ToolP()); }
     SegValZone& Z(int i) const { return static_cast<SegValZone&>(*Tool().m_zones[i]); }
@@ -222,6 +227,40 @@ TEST_F(SegToolTest, EndPointReverseAndControlPoints)
     EXPECT_FALSE(stale.CalcEndCp(end));
     EXPECT_FALSE(stale.ExportCP(cp));
     EXPECT_EQ(stale.m_hnd.Obj()->m_pos, V3(0, 0, 0));
+}
+
+// The offset handle is dragged in every branch (it is always adjusted and unlimited); the owner
+// reads the value back from the export where there is geometry.
+TEST_F(SegToolTest, OffsetHandleDragsInEveryBranch)
+{
+    for (ToolBranch b : {ToolBranch::Cinema4D, ToolBranch::Max, ToolBranch::LightWave}) {
+        SCOPED_TRACE(int(b));
+        SegDrive d(b);
+        SegTool& t = d.Tool();
+        if (!d.scene.Engine()) {
+            // The default tool leaves "DistValType" as made: the branch's tool sets it as the
+            // engine constructor does.
+            ValType* vt = static_cast<ValType*>(t.TagValueAt(SegTool::kDistValType)->Value());
+            for (int k = 0; k < 3; ++k) *vt->TagValueAt(k)->IntM() = k == 0 ? 1 : 0;
+        }
+        ASSERT_EQ(t.AddPick(CurPick<double>(0, 1, -1, 0.5), 1), 0);
+        const V3 at = d.Z(0).m_hnd.Obj()->m_pos;
+        EXPECT_EQ(at, d.scene.Engine() ? V3(1.5, 0, 0) : V3(0, 0, 0));
+        // The front view's x runs along -X.
+        EXPECT_EQ(d.Play(EventScript().Down(VIEW_FRONT, at).Drag(VIEW_FRONT, at + V3(-0.25, 0, 0))),
+                  (std::vector<int>{7, 9}));
+        EXPECT_DOUBLE_EQ(d.Z(0).Offset(), 0.25);
+        d.Play(EventScript().Drag(VIEW_FRONT, at + V3(0.5, 0, 0)).Up(VIEW_FRONT, at + V3(0.5, 0, 0)));
+        EXPECT_DOUBLE_EQ(d.Z(0).Offset(), -0.5);
+        EXPECT_EQ(t.m_zones.Count(), 1);
+        DynamicArray<int> ids;
+        DynamicArray<double> offsets;
+        Container<HndParam> params;
+        EXPECT_EQ(t.ExportOffsetParam(ids, offsets, params, 1e-9), d.scene.Engine() != nullptr);
+        if (d.scene.Engine()) {
+            EXPECT_EQ(offsets[1], -0.5);
+        }
+    }
 }
 
 void DrawInto(RecViewport& vp, bool persp, const Zone& z, unsigned int flags)
