@@ -5,9 +5,11 @@
 #include "core/tools/BTool.h"
 #include "core/tools/CsArea.h"
 #include "core/tools/CsTool.h"
+#include "core/tools/EditTool.h"
 #include "core/tools/NetPnt.h"
 #include "core/tools/PointCsTool.h"
 #include "core/tools/PointTool.h"
 #include "core/tools/RectToolSize.h"
+#include "core/tools/SegTool.h"
 
 void AddToolModuleClasses(CellClassList& list) { KALDO_TOOL_CLASSES(KALDO_ADD_CELL_CLASS, KALDO_ADD_NULL_CELL_CLASS) }

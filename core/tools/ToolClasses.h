@@ -9,10 +9,15 @@
     X(CsArea)                    \
     X(CsCloned)                  \
     X(CsTool)                    \
+    X(EditTool)                  \
     X(NetPnt)                    \
     X(PointCsTool)               \
     X(PointTool)                 \
     X(RectToolSize)              \
-    X(RoundObjOpt)
+    X(RoundObjOpt)               \
+    X(SegTool)                   \
+    X(SegValZone)                \
+    X(SegZone)                   \
+    X(Zone)
 
 void AddToolModuleClasses(CellClassList& list);

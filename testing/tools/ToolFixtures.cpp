@@ -219,9 +219,33 @@ PointTool* PointToolOwnerObj::ToolP() const
     return t ? dynamic_cast<PointTool*>(t->Value()) : nullptr;
 }
 
+EditToolOwnerObj::EditToolOwnerObj() : GObj(m_elemHolder)
+{
+    AllocTags();
+    IniObj();
+}
+
+void EditToolOwnerObj::SetTool(EditTool* tool)
+{
+    if (!tool) return;
+    if (m_toolTag >= 0) {
+        delete tool;
+        return;
+    }
+    AddValueTag("Tool", tool);
+    m_toolTag = TagCount() - 1;
+}
+
+EditTool* EditToolOwnerObj::ToolP() const
+{
+    const Tag* t = m_toolTag < 0 ? nullptr : TagValueAt(m_toolTag);
+    return t ? dynamic_cast<EditTool*>(t->Value()) : nullptr;
+}
+
 void AddToolFixtureClasses(CellClassList& list)
 {
     AddCellClass<CsToolOwnerObj>(list);
+    AddCellClass<EditToolOwnerObj>(list);
     AddCellClass<PointCsToolOwnerObj>(list);
     AddCellClass<PointToolOwnerObj>(list);
     AddCellClass<ScriptedBTool>(list);

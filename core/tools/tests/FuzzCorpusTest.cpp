@@ -10,6 +10,7 @@
 #include "core/cell/values/ValueCells.h"
 #include "core/tools/CsArea.h"
 #include "core/tools/RectToolSize.h"
+#include "core/tools/SegTool.h"
 #include "core/tools/ToolClasses.h"
 #include "testing/host/BlockBytes.h"
 #include "testing/host/FuzzSeeds.h"
@@ -104,6 +105,13 @@ void FillCloned(CsCloned& c)
     *c.TagValueAt(CsCloned::kCount)->IntM() = 3;
 }
 
+// A segment tool's distance type as its engine constructor sets it (kind 1, adjust 0, range 0).
+void FillSegTool(SegTool& t)
+{
+    HCell* type = static_cast<HCell*>(t.TagValueAt(SegTool::kDistValType)->Value());
+    for (int k = 0; k < 3; ++k) *type->TagValueAt(k)->IntM() = k == 0 ? 1 : 0;
+}
+
 class FuzzCorpus : public FuzzCorpusFixture<> {
 protected:
     FuzzCorpus() : FuzzCorpusFixture("core/tools/fuzz/corpus/") {}
@@ -128,6 +136,9 @@ TEST(ToolCellStream, EveryToolClassReadsBackEqual)
     CsCloned cloned;
     FillCloned(cloned);
     cells.push_back(&cloned);
+    SegTool seg;
+    FillSegTool(seg);
+    cells.push_back(&seg);
     for (const Cell* cell : cells) {
         SCOPED_TRACE(cell->ShortKey());
         const Bytes first = ExportOf(*cell);
@@ -160,4 +171,7 @@ TEST_F(FuzzCorpus, ToolCellStreams)
     CsCloned cloned;
     FillCloned(cloned);
     Write(kTarget, "CsCloned-filled", SeedOf(cloned, 0));
+    SegTool seg;
+    FillSegTool(seg);
+    Write(kTarget, "SegTool-filled", SeedOf(seg, 0));
 }
