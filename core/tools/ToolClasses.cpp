@@ -7,5 +7,6 @@
 #include "core/tools/CsTool.h"
 #include "core/tools/NetPnt.h"
 #include "core/tools/RectToolSize.h"
+#include "core/tools/Util.h"
 
 void AddToolModuleClasses(CellClassList& list) { KALDO_TOOL_CLASSES(KALDO_ADD_CELL_CLASS, KALDO_ADD_NULL_CELL_CLASS) }

@@ -1,4 +1,5 @@
-// The tools module's classes, each named once (X: registered with its factory).
+// The tools module's classes, each named once (X: registered with its factory; N: registered
+// making nothing, an abstract base).
 #pragma once
 
 #include "core/cell/model/Cell.h"
@@ -11,6 +12,7 @@
     X(CsTool)                    \
     X(NetPnt)                    \
     X(RectToolSize)              \
-    X(RoundObjOpt)
+    X(RoundObjOpt)               \
+    N(Util)
 
 void AddToolModuleClasses(CellClassList& list);
