@@ -1,4 +1,6 @@
 #include "core/scene/Choice.h"
+#include "core/scene/Scene.h"
+#include "core/scene/panel/SceneHooks.h"
 #include "core/tools/Util.h"
 #include "core/tools/panel/ToolPanels.h"
 #include "testing/panel/PanelFixtures.h"
@@ -122,4 +124,33 @@ TEST_F(ToolPanelsTest, ASecondInstallChangesNothingSoTheHookNeverChainsToItself)
     EXPECT_EQ(g_otherAsked.size(), 2u);
     RestoreToolPanels(installed);
     EXPECT_EQ(Choice::SetNumPanelHook(&OtherModulePanels), &OtherModulePanels);
+}
+
+namespace {
+
+// A utility with its panel in the tag "Pan", as the utilities keep theirs.
+class PanUtil : public Util {
+    KALDO_CELL_KEYS(PanUtil, Util)
+public:
+    PanUtil() { m_pan = AddValueTag("Pan", ObjPanel::Create()); }
+    void IniPanel() override {}
+    ObjPanel* PanelM() override { return dynamic_cast<ObjPanel*>(m_pan->Value()); }
+    Tag* m_pan = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ToolPanelsTest, AUtilitysPanelReachesTheUtilitysSceneThroughTheSceneHooks)
+{
+    const InstalledSceneHooks hooks = InstallSceneHooks();
+    Scene scene;
+    PanUtil u;
+    ASSERT_NE(u.PanelM(), nullptr);
+    EXPECT_EQ(u.PanelM()->OwnerP(), &u);
+    EXPECT_EQ(u.PanelM()->SceneP(), nullptr);
+    SSlave<Scene> h;
+    h = &scene;
+    u.IniScene(h);
+    EXPECT_EQ(u.PanelM()->SceneP(), &scene);
+    RestoreSceneHooks(hooks);
 }
