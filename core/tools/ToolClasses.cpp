@@ -6,6 +6,8 @@
 #include "core/tools/CsArea.h"
 #include "core/tools/CsTool.h"
 #include "core/tools/NetPnt.h"
+#include "core/tools/PointCsTool.h"
+#include "core/tools/PointTool.h"
 #include "core/tools/RectToolSize.h"
 #include "core/tools/Util.h"
 

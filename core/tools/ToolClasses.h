@@ -11,6 +11,8 @@
     X(CsCloned)                  \
     X(CsTool)                    \
     X(NetPnt)                    \
+    X(PointCsTool)               \
+    X(PointTool)                 \
     X(RectToolSize)              \
     X(RoundObjOpt)               \
     N(Util)
