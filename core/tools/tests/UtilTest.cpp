@@ -270,8 +270,11 @@ TEST_F(UtilTest, RefreshWrapClonesKeepsTheWantedNumberOfHostCopies)
         EXPECT_EQ(deleted, s.deleted);
     }
 
-    // Reset empties the table.
+    // Reset resets the tool and empties the table (the clones stay in the scene: the host owns them).
+    ScriptedBTool* tool = new ScriptedBTool();
+    u.m_tool.SetObj(tool);
     u.Reset();
+    EXPECT_EQ(tool->m_calls, std::vector<std::string>{"reset"});
     EXPECT_EQ(u.ClonesC().Count(), 0);
 }
 
