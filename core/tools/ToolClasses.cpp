@@ -11,5 +11,6 @@
 #include "core/tools/PointTool.h"
 #include "core/tools/RectToolSize.h"
 #include "core/tools/SegTool.h"
+#include "core/tools/Util.h"
 
 void AddToolModuleClasses(CellClassList& list) { KALDO_TOOL_CLASSES(KALDO_ADD_CELL_CLASS, KALDO_ADD_NULL_CELL_CLASS) }

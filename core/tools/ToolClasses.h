@@ -1,4 +1,5 @@
-// The tools module's classes, each named once (X: registered with its factory).
+// The tools module's classes, each named once (X: registered with its factory; N: registered
+// making nothing, an abstract base).
 #pragma once
 
 #include "core/cell/model/Cell.h"
@@ -18,6 +19,7 @@
     X(SegTool)                   \
     X(SegValZone)                \
     X(SegZone)                   \
+    N(Util)                      \
     X(Zone)
 
 void AddToolModuleClasses(CellClassList& list);

@@ -138,7 +138,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"SphObj", "BoolObj", "m", ""},
     {"WallObj", "BoolObj", "m", ""},
     {"GObj", "Choice", "n", "scene"},
-    {"Util", "Choice", "n", ""},
+    {"Util", "Choice", "n", "tools"},
     {"ArrayCloneObj", "CloneObj", "n", ""},
     {"LineCloneObj", "CloneObj", "n", ""},
     {"PointCloneObj", "CloneObj", "n", ""},
