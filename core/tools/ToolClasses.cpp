@@ -5,6 +5,8 @@
 #include "core/tools/BTool.h"
 #include "core/tools/CsArea.h"
 #include "core/tools/CsTool.h"
+#include "core/tools/HCellVerTestUtil.h"
+#include "core/tools/KaldoOptUtil.h"
 #include "core/tools/NetPnt.h"
 #include "core/tools/RectToolSize.h"
 #include "core/tools/Util.h"

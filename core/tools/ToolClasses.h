@@ -4,15 +4,18 @@
 
 #include "core/cell/model/Cell.h"
 
-#define KALDO_TOOL_CLASSES(X, N) \
-    X(ArcToolSize)               \
-    X(BTool)                     \
-    X(CsArea)                    \
-    X(CsCloned)                  \
-    X(CsTool)                    \
-    X(NetPnt)                    \
-    X(RectToolSize)              \
-    X(RoundObjOpt)               \
+#define KALDO_TOOL_CLASSES(X, N)    \
+    X(ArcToolSize)                  \
+    X(BTool)                        \
+    X(CsArea)                       \
+    X(CsCloned)                     \
+    X(CsTool)                       \
+    X(HCellVerTestUtil)             \
+    X(HCellVerTestUtil_ExecuteTest) \
+    X(KaldoOptUtil)                 \
+    X(NetPnt)                       \
+    X(RectToolSize)                 \
+    X(RoundObjOpt)                  \
     N(Util)
 
 void AddToolModuleClasses(CellClassList& list);
