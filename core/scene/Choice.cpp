@@ -1,4 +1,5 @@
-// Choice: the "SetSuggest" tag, the parent-pick message and the forwarding to the choice's tool.
+// Choice: the "SetSuggest" tag, the parent-pick message, the forwarding to the choice's tool and
+// the hook to the hosts' panel descriptions.
 #include "core/scene/Choice.h"
 
 #include "core/cell/requests/MessageCell.h"
@@ -8,6 +9,24 @@
 #include "core/scene/Scene.h"
 #include "core/scene/SceneTool.h"
 #include "core/scene/Wrap.h"
+
+namespace {
+
+Choice::NumPanelHook g_numPanelHook = nullptr;
+
+}  // namespace
+
+Choice::NumPanelHook Choice::SetNumPanelHook(NumPanelHook hook)
+{
+    NumPanelHook previous = g_numPanelHook;
+    g_numPanelHook = hook;
+    return previous;
+}
+
+ObjPanel* Choice::GetNumPanel(unsigned long long classKey)
+{
+    return g_numPanelHook ? g_numPanelHook(classKey) : nullptr;
+}
 
 Choice::Choice() { MoveToDataItems565(); }
 

@@ -81,6 +81,17 @@ public:
     // The scene the choice works in; null when it knows none (a geometry object: its node's).
     virtual Scene* SceneP() const { return nullptr; }
 
+    // The host's panel description of a class built once per process (what its <Class>_GetNumPanel
+    // gives): the hook answers a class key with that class's template panel, made on the first
+    // call (never in a static initialiser) and kept by the module that installed the hook; null
+    // for a key it has no panel for. Each per-variant panel module installs its own and hands the
+    // keys it does not know to the hook it replaced.
+    using NumPanelHook = ObjPanel* (*)(unsigned long long classKey);
+    // Installs hook (null: none); gives the previous one.
+    static NumPanelHook SetNumPanelHook(NumPanelHook hook);
+    // The description of the class of classKey through the hook; null without a hook.
+    static ObjPanel* GetNumPanel(unsigned long long classKey);
+
     // The choice works through a tool whose class is the class of key or derives from it, walked
     // through the registered bases (the scene asks for "CsTool" and "EditTool" by key). A tool
     // class that is not registered itself is walked from its registered base.

@@ -765,3 +765,38 @@ TEST_F(SceneTest, DrawShowsTheWorkUcsOrTheStoredOneByMode)
 }
 
 }  // namespace
+
+namespace {
+
+// Stand-ins for two panels: the scene never looks inside one, it only hands the pointer on.
+char g_panelSlots[2];
+ObjPanel* PanelSlot(int k) { return reinterpret_cast<ObjPanel*>(&g_panelSlots[k]); }
+std::vector<unsigned long long> g_askedKeys;
+
+ObjPanel* FirstPanels(unsigned long long key)
+{
+    g_askedKeys.push_back(key);
+    return key == 1 ? PanelSlot(0) : nullptr;
+}
+
+ObjPanel* SecondPanels(unsigned long long key) { return key == 2 ? PanelSlot(1) : nullptr; }
+
+}  // namespace
+
+TEST(ChoiceNumPanelHook, GivesThePreviousHookAndHandsTheClassKeyOn)
+{
+    const Choice::NumPanelHook before = Choice::SetNumPanelHook(nullptr);
+    EXPECT_EQ(Choice::GetNumPanel(1), nullptr);
+
+    g_askedKeys.clear();
+    EXPECT_EQ(Choice::SetNumPanelHook(&FirstPanels), nullptr);
+    EXPECT_EQ(Choice::GetNumPanel(1), PanelSlot(0));
+    EXPECT_EQ(Choice::GetNumPanel(0xd1edf351e03028f6ULL), nullptr);
+    EXPECT_EQ(g_askedKeys, (std::vector<unsigned long long>{1, 0xd1edf351e03028f6ULL}));
+
+    EXPECT_EQ(Choice::SetNumPanelHook(&SecondPanels), &FirstPanels);
+    EXPECT_EQ(Choice::GetNumPanel(2), PanelSlot(1));
+    EXPECT_EQ(Choice::GetNumPanel(1), nullptr);
+
+    EXPECT_EQ(Choice::SetNumPanelHook(before), &SecondPanels);
+}

@@ -1,0 +1,31 @@
+// The host's panel descriptions of the tool layer's classes that are built once per process (the
+// utilities: what their <Class>_GetNumPanel gives), answered through Choice's num panel hook. A
+// description is a template panel of the installed host class whose rows are laid out on the first
+// call for its class key and kept until RestoreToolPanels; keys this module has no row for go on
+// to the hook the install replaced.
+#pragma once
+
+#include "core/gx/panel/ObjPanel.h"
+#include "core/scene/Choice.h"
+
+// One built-once class: its key and the function laying out its rows on a new template panel.
+struct s_ToolPanelDesc {
+    unsigned long long key;
+    void (*addRows)(ObjPanel& panel);
+};
+
+// What an install replaced, for RestoreToolPanels; installed false when the install changed nothing.
+struct InstalledToolPanels {
+    Choice::NumPanelHook previous = nullptr;
+    bool installed = false;
+};
+
+// Installs the module's descriptions (its table in ToolPanels.cpp) as Choice's num panel hook,
+// chaining the previous hook. While installed, a second install changes nothing (so the hook never
+// chains to itself). Called once at start-up by the host adapters.
+InstalledToolPanels InstallToolPanels();
+// The same over the count descriptions of descs (kept, not copied, while installed): tests.
+InstalledToolPanels InstallToolPanels(const s_ToolPanelDesc* descs, int count);
+// Deletes the panels made and puts back the hook the install replaced. Installs that chain on this
+// one are restored first.
+void RestoreToolPanels(const InstalledToolPanels& installed);
