@@ -10,6 +10,7 @@
 #include "core/foundation/NumberText.h"
 #include "core/foundation/SysIO.h"
 #include "core/scene/GObj.h"
+#include "core/tools/UtilPanelOps.h"
 
 #include <memory>
 #include <new>
@@ -219,7 +220,15 @@ void HCellVerTestUtil::DefaultTags()
     Choice::DefaultTags();
 }
 
-void HCellVerTestUtil::IniPanel() {}
+void HCellVerTestUtil::IniPanel()
+{
+    const s_UtilPanelRoot roots[] = {{this, true}};
+    IniUtilPanel(PanCell(), kShortKey, roots, 1);
+}
+
+ObjPanel* HCellVerTestUtil::PanelM() { return UtilPanelOf(PanCell()); }
+
+ObjPanel* HCellVerTestUtil_GetNumPanel() { return Choice::GetNumPanel(HCellVerTestUtil::kShortKey); }
 
 HCell* HCellVerTestUtil::PanCell() const
 {

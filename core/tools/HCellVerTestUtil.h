@@ -58,9 +58,16 @@ public:
     // The panel's own defaults, then those of Choice.
     void DefaultTags() override;
     bool IsTool() const override { return false; }
-    // The utility's panel: this cell is its tag root.
+    // The "Pan" panel through the tool panel module's hook; null without it.
+    ObjPanel* PanelM() override;
+    // The panel's root, this cell (hidden tags), then its rows from HCellVerTestUtil_GetNumPanel;
+    // nothing without the tool panel module's hook.
     void IniPanel() override;
 
     // The "Pan" tag's cell (the panel, made through the class table); null without it.
     HCell* PanCell() const;
 };
+
+// The host's panel description of the utility (Choice::GetNumPanel by its key); null where no
+// panel module describes it.
+ObjPanel* HCellVerTestUtil_GetNumPanel();

@@ -3,6 +3,8 @@
 
 #include "core/cell/model/Tag.h"
 #include "core/cell/values/IntCell.h"
+#include "core/options/Opt.h"
+#include "core/tools/UtilPanelOps.h"
 
 namespace {
 
@@ -55,7 +57,15 @@ void KaldoOptUtil::Draw(Viewport& v, Scene& scene)
     m_buttons.Draw(v);
 }
 
-void KaldoOptUtil::IniPanel() {}
+void KaldoOptUtil::IniPanel()
+{
+    const s_UtilPanelRoot roots[] = {{this, true}, {g_opt.Obj(), false}};
+    IniUtilPanel(PanCell(), kShortKey, roots, 2);
+}
+
+ObjPanel* KaldoOptUtil::PanelM() { return UtilPanelOf(PanCell()); }
+
+ObjPanel* KaldoOptUtil_GetNumPanel() { return Choice::GetNumPanel(KaldoOptUtil::kShortKey); }
 
 HCell* KaldoOptUtil::PanCell() const
 {

@@ -26,7 +26,10 @@ public:
     bool IsTool() const override { return false; }
     // As a Util draws, then the button strip.
     void Draw(Viewport& v, Scene& scene) override;
-    // The panel's roots: this utility with hidden tags, the options tree without.
+    // The "Pan" panel through the tool panel module's hook; null without it.
+    ObjPanel* PanelM() override;
+    // The panel's roots, this utility with hidden tags and the options tree without, then its
+    // rows from KaldoOptUtil_GetNumPanel; nothing without the tool panel module's hook.
     void IniPanel() override;
 
     // The "Pan" tag's cell (the panel, made through the class table); null without it.
@@ -34,3 +37,7 @@ public:
 
     Buttons m_buttons;
 };
+
+// The host's panel description of the options utility (Choice::GetNumPanel by its key); null
+// where no panel module describes it.
+ObjPanel* KaldoOptUtil_GetNumPanel();
