@@ -3,6 +3,7 @@
 
 #include "core/foundation/Container.h"
 #include "core/tools/HCellVerTestUtil.h"
+#include "core/tools/KaldoOptUtil.h"
 #include "core/tools/UtilPanelOps.h"
 
 #include <new>
@@ -12,6 +13,7 @@ namespace {
 // The layer's built-once classes with a panel, by class key; the last row ends the table.
 const s_ToolPanelDesc kToolPanels[] = {
     {HCellVerTestUtil::kShortKey, &AddHCellVerTestUtilRows},
+    {KaldoOptUtil::kShortKey, &AddKaldoOptUtilRows},
     {0, nullptr},
 };
 constexpr int kToolPanelCount = int(sizeof(kToolPanels) / sizeof(kToolPanels[0])) - 1;

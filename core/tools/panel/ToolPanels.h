@@ -22,6 +22,7 @@ struct InstalledToolPanels {
 
 // The rows of each description (one source per class here).
 void AddHCellVerTestUtilRows(ObjPanel& panel);
+void AddKaldoOptUtilRows(ObjPanel& panel);
 
 // Installs the module's descriptions (its table in ToolPanels.cpp) as Choice's num panel hook,
 // chaining the previous hook, and the utilities' live-panel operations (SetUtilPanelOps). While
