@@ -3,9 +3,15 @@
 #include "core/cell/model/Tag.h"
 #include "core/cell/values/EnumCells.h"
 #include "core/cell/values/IntCell.h"
+#include "core/options/Options.h"
 #include "core/tools/KaldoOptUtil.h"
 #include "core/tools/ToolClasses.h"
+#include "core/tools/tests/ScreenBox.h"
 #include "testing/scene/SceneFixtures.h"
+#include "testing/tools/ToolScripts.h"
+
+#include <string>
+#include <vector>
 
 static_assert(Util::kShortKey == 0xd1edf351e03028f6ull);
 static_assert(Util::kBaseShortKey == 0x3a9e34b7ae983b10ull);
@@ -113,6 +119,29 @@ TEST(KaldoOptUtil, ButtonsSetTestValAndNothingElse)
     EXPECT_EQ(u.SetSuggestValue(), 3);
     EXPECT_EQ(u.TagCount(), 3);
     EXPECT_EQ(u.PanCell(), pan);
+}
+
+// The strip hangs from the visible area without a tool: its three buttons are drawn after the
+// Util part, in order, and nothing while the viewport buttons are off.
+TEST(KaldoOptUtil, DrawShowsTheStripAfterTheUtility)
+{
+    OptionsReset opts;
+    ToolTestScene scene(ToolBranch::LightWave, options.Obj()->snapOptions);
+    KaldoOptUtil u;
+    Tag* enabled = g_opt.Obj()->OptionTag("Global", "ButtonsEnabled");
+    ASSERT_NE(enabled, nullptr);
+    for (int on : {1, 0}) {
+        SCOPED_TRACE(on);
+        *enabled->IntM() = on;
+        RecViewport view{RecHost::LightWave};
+        view.SetOrtho(VIEW_TOP, 1.0, Box(-500, -500, 500, 500));
+        u.Draw(view, scene);
+        std::vector<std::string> texts;
+        for (const RecCall& c : view.Of(RecCall::Text)) texts.push_back(c.text);
+        const std::vector<std::string> expected =
+            on ? std::vector<std::string>{"But1", "But2", "But3"} : std::vector<std::string>{};
+        EXPECT_EQ(texts, expected);
+    }
 }
 
 TEST(KaldoOptUtil, RegisteredWithItsFactory)
