@@ -2,6 +2,7 @@
 
 #include "core/mesh/CutEdg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -733,6 +734,35 @@ V3 OntoPlanes(const V3& p, const std::vector<SnapPlane>& planes, double tol)
 
 bool Same(const V3& a, const V3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
+// v into a at pos; false when memory ran short.
+bool InsertAt(DynamicArray<int>& a, int pos, int v)
+{
+    const int n = a.m_count;
+    a.Add(v, 8);
+    if (a.m_count != n + 1) return false;
+    for (int i = n; i > pos; --i) a.m_array[i] = a.m_array[i - 1];
+    a.m_array[pos] = v;
+    return true;
+}
+
+// Point v becomes corner pos of polygon k, on the edge that ended there, at t along it; each UV
+// chain of the polygon gets the UV that far between the edge's ends.
+void InsertCornerUV(Polys& m, int k, int pos, int v, double t)
+{
+    const int n = m.pols[k]->chain.m_count;
+    for (int j = 0; j < m.uvMaps.Count(); ++j) {
+        PolysUVMap* map = m.uvMaps.MapAt(j);
+        if (map == nullptr || !map->HasUV(k) || map->Chain(k)->m_count != n) continue;
+        DynamicArray<int>& u = *map->Chain(k);
+        const int a = u.m_array[pos - 1], b = u.m_array[pos % n];
+        int e = -1;
+        if (a >= 0 && b >= 0 && a < map->uv.m_count && b < map->uv.m_count)
+            e = map->AddUV(map->uv[a] + (map->uv[b] - map->uv[a]) * t);
+        if (!InsertAt(u, pos, e)) return;
+    }
+    InsertAt(m.pols[k]->chain, pos, v);
+}
+
 }  // namespace
 
 int CutEdg::SnapOnto(const Polys& B, const BBtree<Pol>& treeB, double tol)
@@ -825,6 +855,110 @@ int CutEdg::SnapOnto(const Polys& B, const BBtree<Pol>& treeB, double tol)
         pnts.pos.m_array[i] = to;
         moved[size_t(i)] = true;
     }
+    // An edge whose ends both moved and now coincide, once they did not, folds to nothing.
+    const auto folds = [&](int u, int w) {
+        return moved[size_t(u)] && moved[size_t(w)] && Coincide(pnts.pos.m_array[u], pnts.pos.m_array[w], tol) &&
+               !Coincide(before[size_t(u)], before[size_t(w)], tol);
+    };
+    // A polygon that such folds leave on one line (a strip between two faces moved onto one plane,
+    // whole, as triangles or cut along) has no area left: it goes, and the ends of each folded edge
+    // become one point, so the faces beside it join without a step. Kept, its corners would hold
+    // those faces off the plane.
+    std::vector<int> weld(static_cast<size_t>(np));
+    for (int i = 0; i < np; ++i) weld[size_t(i)] = i;
+    const auto root = [&weld](int p) {
+        while (weld[size_t(p)] != p) p = weld[size_t(p)] = weld[size_t(weld[size_t(p)])];
+        return p;
+    };
+    DynamicArray<PolEdgPntI> inc;
+    // The other polygon on the edge u-w of polygon k, or -1.
+    const auto across = [&](int k, int u, int w) {
+        inc.m_count = 0;
+        polTopo.TwoPntIncidPolys(u, w, inc, false);
+        for (int f = 0; f < inc.m_count; ++f)
+            if (inc[f].pol != k && inc[f].pol >= 0 && inc[f].pol < pols.Count() && pols[inc[f].pol] != nullptr)
+                return inc[f].pol;
+        return -1;
+    };
+    // Unit normal of polygon k where its corners were.
+    const auto normalBefore = [&](int k) {
+        const DynamicArray<int>& c = pols[k]->chain;
+        V3 m(0, 0, 0);
+        for (int a = 0; a < c.m_count; ++a) {
+            const V3 &p = before[size_t(c.m_array[a])], &r = before[size_t(c.m_array[(a + 1) % c.m_count])];
+            m = m + V3((p.y - r.y) * (p.z + r.z), (p.z - r.z) * (p.x + r.x), (p.x - r.x) * (p.y + r.y));
+        }
+        const double l = m.Length();
+        return l > 0.0 ? m * (1.0 / l) : m;
+    };
+    // Polygon k has an edge that folds, and its corners are left within tol of one line.
+    const auto foldsFlat = [&](int k) {
+        const Pol* q = pols[k];
+        if (q == nullptr || q->chain.m_count < 3) return false;
+        const int n = q->chain.m_count;
+        bool fold = false;
+        for (int c = 0; c < n && !fold; ++c) fold = folds(q->chain.m_array[c], q->chain.m_array[(c + 1) % n]);
+        if (!fold) return false;
+        const V3 a = pnts.pos.m_array[q->chain.m_array[0]];
+        V3 d(0, 0, 0);
+        for (int c = 1; c < n; ++c) {
+            const V3 e = pnts.pos.m_array[q->chain.m_array[c]] - a;
+            if (e.Dot(e) > d.Dot(d)) d = e;
+        }
+        const double ll = d.Dot(d);
+        for (int c = 1; c < n && ll > 0.0; ++c) {
+            const V3 e = pnts.pos.m_array[q->chain.m_array[c]] - a;
+            if (!IsWithinTol((e - d * (e.Dot(d) / ll)).Length(), tol)) return false;
+        }
+        return true;
+    };
+    std::vector<int> flat, folded;
+    for (int k = 0; k < pols.Count() && polTopo.pntPolI.Count() == np; ++k)
+        if (foldsFlat(k)) folded.push_back(k);
+    if (!folded.empty()) {
+        std::vector<int> group(static_cast<size_t>(pols.Count()), -2);  // -2 not flat, -1 not grouped
+        for (const int k : folded) group[size_t(k)] = -1;
+        std::vector<int> members;
+        std::vector<V3> sides;
+        for (const int k : folded) {
+            if (group[size_t(k)] != -1) continue;
+            // The strip's polygons (coplanar where they were, joined across edges that do not
+            // fold) and the faces beside it: only a step between faces turned the same way, across
+            // the strip, folds so; a slab's end would lay its two faces on each other, and a sliver
+            // in a face has no step to fold.
+            const V3 nk = normalBefore(k);
+            members.assign(1, k);
+            sides.clear();
+            group[size_t(k)] = k;
+            bool open = false;
+            for (size_t m = 0; m < members.size(); ++m) {
+                const DynamicArray<int>& ch = pols[members[m]]->chain;
+                for (int c = 0; c < ch.m_count; ++c) {
+                    const int u = ch.m_array[c], w = ch.m_array[(c + 1) % ch.m_count];
+                    if (folds(u, w)) continue;
+                    const int g = across(members[m], u, w);
+                    if (g < 0) open = true;
+                    else if (group[size_t(g)] == k) continue;
+                    else if (group[size_t(g)] == -1 && std::fabs(normalBefore(g).Dot(nk)) > 1.0 - 1e-6) {
+                        group[size_t(g)] = k;
+                        members.push_back(g);
+                    } else sides.push_back(PolNormal(pols[g]));
+                }
+            }
+            bool step = !open && sides.size() >= 2;
+            for (size_t m = 0; m < sides.size() && step; ++m)
+                step = sides[m].Dot(sides[0]) > 0.5 && std::fabs(sides[m].Dot(nk)) < 0.5;
+            if (!step) continue;
+            for (const int f : members) {
+                flat.push_back(f);
+                const DynamicArray<int>& ch = pols[f]->chain;
+                for (int c = 0; c < ch.m_count; ++c) {
+                    const int u = ch.m_array[c], w = ch.m_array[(c + 1) % ch.m_count];
+                    if (folds(u, w) && root(u) != root(w)) weld[size_t(root(w))] = root(u);
+                }
+            }
+        }
+    }
     // A move that brings two corners of a polygon within tol of each other would fold its edge
     // to nothing: both stay where they were.
     for (int k = 0; k < pols.Count(); ++k) {
@@ -834,12 +968,67 @@ int CutEdg::SnapOnto(const Polys& B, const BBtree<Pol>& treeB, double tol)
         for (int c = 0; c < n; ++c) {
             const int u = q->chain.m_array[c], w = q->chain.m_array[(c + 1) % n];
             if (!moved[size_t(u)] && !moved[size_t(w)]) continue;
-            if (!Coincide(pnts.pos.m_array[u], pnts.pos.m_array[w], tol) ||
+            if (root(u) == root(w) || !Coincide(pnts.pos.m_array[u], pnts.pos.m_array[w], tol) ||
                 Coincide(before[size_t(u)], before[size_t(w)], tol))
                 continue;
             pnts.pos.m_array[u] = before[size_t(u)];
             pnts.pos.m_array[w] = before[size_t(w)];
         }
+    }
+    if (!flat.empty()) {
+        for (int i = 0; i < np; ++i) pnts.pos.m_array[i] = pnts.pos.m_array[root(i)];
+        std::vector<int> strip;  // the points the strips leave
+        for (const int k : flat) {
+            for (int c = 0; c < pols[k]->chain.m_count; ++c) {
+                const int v = root(pols[k]->chain.m_array[c]);
+                if (std::find(strip.begin(), strip.end(), v) == strip.end()) strip.push_back(v);
+            }
+            uvMaps.SetPolNull(k);
+            SetNullInCont(pols.m_array, pols.m_count, k);
+        }
+        for (int k = 0; k < pols.Count(); ++k) {
+            Pol* q = pols[k];
+            if (q == nullptr) continue;
+            bool changed = false;
+            for (int c = 0; c < q->chain.m_count; ++c) {
+                int& v = q->chain.m_array[c];
+                changed = changed || root(v) != v;
+                v = root(v);
+            }
+            if (changed) MergePolyPointsUV(k, 0.0);
+            if (q->chain.m_count < 3) {
+                // A triangle with both ends of a folded edge: what is left is a segment of the step.
+                uvMaps.SetPolNull(k);
+                SetNullInCont(pols.m_array, pols.m_count, k);
+                continue;
+            }
+            const int corners = q->chain.m_count;
+            // A strip's point left on an edge of a face beside it (the strip was cut there, the
+            // face was not) becomes a corner of that edge, so the faces meet point for point.
+            for (int c = 0; c < q->chain.m_count; ++c) {
+                const int a = q->chain.m_array[c], b = q->chain.m_array[(c + 1) % q->chain.m_count];
+                if (std::find(strip.begin(), strip.end(), a) == strip.end() ||
+                    std::find(strip.begin(), strip.end(), b) == strip.end())
+                    continue;
+                const V3 pa = pnts.pos.m_array[a], e = pnts.pos.m_array[b] - pa;
+                const double ll = e.Dot(e);
+                int best = -1;
+                double bestT = 2.0;
+                for (const int v : strip) {
+                    if (v == a || v == b || !(ll > 0.0)) continue;
+                    const V3 d = pnts.pos.m_array[v] - pa;
+                    const double t = d.Dot(e) / ll;
+                    if (t > 0.0 && t < 1.0 && t < bestT && Coincide(pa + e * t, pnts.pos.m_array[v], tol))
+                        best = v, bestT = t;
+                }
+                if (best >= 0) InsertCornerUV(*this, k, c + 1, best, bestT);
+            }
+            if (changed || corners != q->chain.m_count) q->Alloc2d();
+        }
+        polTopo.Reset();
+        polTopo.AllocPntPolI();
+        surfTopo.AllocPntSurfI();
+        surfTopo.AllocEdges();
     }
     int count = 0;
     for (int i = 0; i < np; ++i) {

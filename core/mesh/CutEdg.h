@@ -92,7 +92,11 @@ public:
     // within tol of a face's plane moves onto it whole; any other point onto a vertex coinciding
     // with it, else an edge whose point beside it coincides with it, else the nearest face it lies
     // in within tol. Moves of rounding size onto planes and moves folding a polygon's edge are not
-    // made. Boxes, projections and edgPnts follow. Returns the number of points moved.
+    // made, but for a strip between faces turned the same way that its folds leave on one line
+    // (whole, as triangles or cut along): the strip is removed, each folded edge's ends become one
+    // point (the other left unused) and a strip point on an edge of a face beside it becomes its
+    // corner there. Boxes, projections, incidences and edgPnts follow. Returns the number of
+    // points moved.
     int SnapOnto(const Polys& B, const BBtree<Pol>& treeB, double tol);
     // Run on B: cuts the listed polygons of B with polygon a of A (coplanar ones skipped).
     void cutPolysWithPolygon(const DynamicArray<int>& list, CutEdg& A, int a, double tol);

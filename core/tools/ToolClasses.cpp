@@ -8,6 +8,8 @@
 #include "core/tools/HCellVerTestUtil.h"
 #include "core/tools/KaldoOptUtil.h"
 #include "core/tools/NetPnt.h"
+#include "core/tools/PointCsTool.h"
+#include "core/tools/PointTool.h"
 #include "core/tools/RectToolSize.h"
 #include "core/tools/Util.h"
 

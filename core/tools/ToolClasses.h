@@ -14,6 +14,8 @@
     X(HCellVerTestUtil_ExecuteTest) \
     X(KaldoOptUtil)                 \
     X(NetPnt)                       \
+    X(PointCsTool)                  \
+    X(PointTool)                    \
     X(RectToolSize)                 \
     X(RoundObjOpt)                  \
     N(Util)

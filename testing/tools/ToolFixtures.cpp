@@ -175,9 +175,55 @@ TestCsTool* CsToolOwnerObj::ToolP() const
     return t ? dynamic_cast<TestCsTool*>(t->Value()) : nullptr;
 }
 
+PointCsToolOwnerObj::PointCsToolOwnerObj() : GObj(m_elemHolder)
+{
+    AllocTags();
+    IniObj();
+}
+
+void PointCsToolOwnerObj::AllocTags()
+{
+    GObj::AllocTags();
+    m_toolTag = FindTag("Tool");
+    if (m_toolTag < 0) {
+        AddValueTag("Tool", new PointCsTool());
+        m_toolTag = TagCount() - 1;
+    }
+}
+
+PointCsTool* PointCsToolOwnerObj::ToolP() const
+{
+    const Tag* t = TagValueAt(m_toolTag);
+    return t ? dynamic_cast<PointCsTool*>(t->Value()) : nullptr;
+}
+
+PointToolOwnerObj::PointToolOwnerObj() : GObj(m_elemHolder)
+{
+    AllocTags();
+    IniObj();
+}
+
+void PointToolOwnerObj::AllocTags()
+{
+    GObj::AllocTags();
+    m_toolTag = FindTag("Tool");
+    if (m_toolTag < 0) {
+        AddValueTag("Tool", new PointTool());
+        m_toolTag = TagCount() - 1;
+    }
+}
+
+PointTool* PointToolOwnerObj::ToolP() const
+{
+    const Tag* t = TagValueAt(m_toolTag);
+    return t ? dynamic_cast<PointTool*>(t->Value()) : nullptr;
+}
+
 void AddToolFixtureClasses(CellClassList& list)
 {
     AddCellClass<CsToolOwnerObj>(list);
+    AddCellClass<PointCsToolOwnerObj>(list);
+    AddCellClass<PointToolOwnerObj>(list);
     AddCellClass<ScriptedBTool>(list);
     AddCellClass<TestCsTool>(list);
     AddCellClass<ToolOwnerObj>(list);

@@ -7,6 +7,8 @@
 #include "core/scene/GObj.h"
 #include "core/tools/BTool.h"
 #include "core/tools/CsTool.h"
+#include "core/tools/PointCsTool.h"
+#include "core/tools/PointTool.h"
 #include "testing/scene/SceneFixtures.h"
 
 #include <string>
@@ -116,6 +118,36 @@ public:
     const SceneTool* Tool() const override { return ToolP(); }
     SceneTool* ToolM() override { return ToolP(); }
     TestCsTool* ToolP() const;
+
+    int m_toolTag = -1;
+};
+
+// Registered objects holding a point tool in their tag "Tool" (after GObj's tags), as the
+// point-cut utility and the "UCS face" tool hold theirs.
+class PointCsToolOwnerObj : private ToolOwnerElements, public GObj {
+    KALDO_CELL_KEYS(PointCsToolOwnerObj, GObj)
+public:
+    PointCsToolOwnerObj();
+    static Cell* Create() { return new PointCsToolOwnerObj(); }
+
+    void AllocTags() override;
+    const SceneTool* Tool() const override { return ToolP(); }
+    SceneTool* ToolM() override { return ToolP(); }
+    PointCsTool* ToolP() const;
+
+    int m_toolTag = -1;
+};
+
+class PointToolOwnerObj : private ToolOwnerElements, public GObj {
+    KALDO_CELL_KEYS(PointToolOwnerObj, GObj)
+public:
+    PointToolOwnerObj();
+    static Cell* Create() { return new PointToolOwnerObj(); }
+
+    void AllocTags() override;
+    const SceneTool* Tool() const override { return ToolP(); }
+    SceneTool* ToolM() override { return ToolP(); }
+    PointTool* ToolP() const;
 
     int m_toolTag = -1;
 };

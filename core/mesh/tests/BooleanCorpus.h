@@ -298,13 +298,7 @@ inline std::vector<Case> Corpus()
 // boolean's repair, which empties it. What each case gets wrong today is printed by the corpus test.
 inline const std::map<std::string, std::string>& KnownCases()
 {
-    static const char* const kOverhang = "overhangs stacked at the tolerance";
-    static const std::map<std::string, std::string> known = {
-        {"overhang_front21_int_s1_q_a_ba", kOverhang},
-        {"overhang_front21_int_s1_q_r_ba", kOverhang},
-        {"overhang_front21_int_s1_t_a_ba", kOverhang},
-        {"overhang_front21_int_s1_t_r_ba", kOverhang},
-    };
+    static const std::map<std::string, std::string> known = {};
     return known;
 }
 

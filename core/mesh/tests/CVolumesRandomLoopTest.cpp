@@ -40,15 +40,15 @@ constexpr Counts kBaseline[20] = {
     {0, 0, 0, 0, 11, 514},  // seeds 15000 to 19999
     {0, 0, 0, 0, 8, 528},   // seeds 20000 to 24999
     {0, 0, 0, 0, 10, 507},  // seeds 25000 to 29999
-    {0, 0, 0, 0, 9, 509},   // seeds 30000 to 34999
-    {0, 0, 0, 0, 7, 503},   // seeds 35000 to 39999
+    {0, 0, 0, 0, 9, 508},   // seeds 30000 to 34999
+    {0, 0, 0, 0, 7, 502},   // seeds 35000 to 39999
     {0, 0, 0, 0, 13, 462},  // seeds 40000 to 44999
     {0, 0, 0, 0, 14, 483},  // seeds 45000 to 49999
     {0, 0, 0, 0, 13, 448},  // seeds 50000 to 54999
-    {0, 0, 0, 0, 15, 467},  // seeds 55000 to 59999
+    {0, 0, 0, 0, 15, 466},  // seeds 55000 to 59999
     {0, 0, 0, 0, 9, 521},   // seeds 60000 to 64999
     {0, 0, 0, 0, 11, 506},  // seeds 65000 to 69999
-    {0, 0, 0, 0, 10, 550},  // seeds 70000 to 74999
+    {0, 0, 0, 0, 10, 549},  // seeds 70000 to 74999
     {0, 0, 0, 0, 10, 443},  // seeds 75000 to 79999
     {0, 0, 0, 0, 11, 505},  // seeds 80000 to 84999
     {0, 0, 0, 0, 7, 506},   // seeds 85000 to 89999
@@ -140,6 +140,12 @@ constexpr OnceBroken kOnceBroken[] = {
     {35126, false,
      "a tool face passing a sliver corner of two edges within tol of each other left the face beside one of them "
      "without the cut's point there: refused as not closed"},
+    {59475, false,
+     "an end face 1.25 tol short of the wall's, both moved onto the tool's plane, kept the strips of the step between "
+     "them, folded flat: refused"},
+    {34905, false,
+     "an end face 2 tol short of the wall's, both moved onto one plane, kept the triangles of the step between them, "
+     "folded onto a line: refused"},
 };
 
 TEST(CVolumesRandomLoop, SeedsOnceBroken)

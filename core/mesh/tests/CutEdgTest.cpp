@@ -739,6 +739,119 @@ TEST(CutEdgSnap, PointsWithinTolOfTheOtherMeshLieOnItAndFacesStayFlat)
     }
 }
 
+TEST(CutEdgSnap, AStepNarrowerThanTwoTolFoldsIntoOnePlane)
+{
+    // A wall with a ledge on its top standing 2 tol proud of its front: the profile (y, z) drawn
+    // over x in [0, 3], the step a strip 2 tol wide at z = 2.5. The object's front lies tol off
+    // both fronts: both move onto it whole, the strip goes and its corners pair up, so the fronts
+    // join in one plane without a step and the mesh stays closed. Kept, the strip would hold the
+    // fronts' corners off the plane and give the cut two points at each of its ends.
+    const double t = kTol;
+    const V3 profile[6] = {V3(0, 0, 0),        V3(0, 0.3, 0),      V3(0, 0.3, 2.7),
+                           V3(0, -2 * t, 2.7), V3(0, -2 * t, 2.5), V3(0, 0, 2.5)};
+    FakeElements host;
+    Polys pa(host), pb(host);
+    AddBox(pa, V3(1, -t, -0.5), V3(1, 0.8 + t, 3.1));
+    for (double x : {0.0, 3.0})
+        for (const V3& p : profile) pb.pnts.AddPoint(V3(x, p.y, p.z), 8);
+    for (int i = 0; i < 6; ++i) pb.AddPol(Ints({i, (i + 1) % 6, 6 + (i + 1) % 6, 6 + i}), 8);  // side 4: the strip
+    pb.AddPol(Ints({6, 7, 8, 9, 10, 11}), 8);
+    pb.AddPol(Ints({5, 4, 3, 2, 1, 0}), 8);
+    CutEdg ledge(pb, true, nullptr), object(pa, true, nullptr);
+    BBtree<Pol> tree(object.pols);
+    EXPECT_EQ(ledge.SnapOnto(object, tree, t), 8);
+    EXPECT_EQ(ledge.pols[4], nullptr);
+    const std::vector<std::vector<int>> chains = {{0, 1, 7, 6}, {1, 2, 8, 7},  {2, 3, 9, 8},     {3, 4, 11, 9},
+                                                  {},           {4, 0, 6, 11}, {6, 7, 8, 9, 11}, {4, 3, 2, 1, 0}};
+    std::map<std::pair<int, int>, int> uses;  // directed edges
+    for (int f = 0; f < 8; ++f) {
+        std::vector<int> chain;
+        if (ledge.pols[f] != nullptr)
+            chain.assign(ledge.pols[f]->chain.m_array, ledge.pols[f]->chain.m_array + ledge.pols[f]->Count());
+        EXPECT_EQ(chain, chains[size_t(f)]) << "face " << f;
+        for (size_t c = 0; c < chain.size(); ++c) ++uses[{chain[c], chain[(c + 1) % chain.size()]}];
+    }
+    for (const auto& u : uses) {
+        EXPECT_EQ(u.second, 1) << u.first.first << '-' << u.first.second;
+        EXPECT_EQ(uses.count({u.first.second, u.first.first}), 1u) << u.first.first << '-' << u.first.second;
+    }
+    for (int p : {0, 3, 4, 6, 9, 11}) {
+        EXPECT_NEAR(ledge.pnts.pos[p].y, -t, 1e-18) << "corner " << p;
+        EXPECT_TRUE(Near(ledge.edgPnts[p], ledge.pnts.pos[p], 0)) << "corner " << p;
+    }
+    for (int f : {3, 5}) EXPECT_LE(ledge.pols[f]->CalcPlanarDist(), 1e-18) << "face " << f;
+}
+
+TEST(CutEdgSnap, AStepFoldsAlsoAsTrianglesOrWithAPointAlongIt)
+{
+    // The step of the test above, its strip given as two triangles, or with a point along it that
+    // an earlier cut made on the wall's front and the strip but not on the ledge's front, or with
+    // an end of triangles, one of them holding the strip's folding edge. Each way the strip goes;
+    // the point along it becomes a corner of the ledge's front too, the triangle left a segment
+    // goes, so the mesh stays closed point for point.
+    const double t = kTol;
+    const V3 profile[6] = {V3(0, 0, 0),        V3(0, 0.3, 0),      V3(0, 0.3, 2.7),
+                           V3(0, -2 * t, 2.7), V3(0, -2 * t, 2.5), V3(0, 0, 2.5)};
+    struct Row {
+        const char* what;
+        std::vector<std::vector<int>> strip;
+        std::vector<int> wallFront;
+        std::vector<std::vector<int>> end;  // the end at x = 0
+        size_t alongEdges;                  // edges between the point along the strip and the wall's end
+        int left;                           // polygons left
+    };
+    const std::vector<std::vector<int>> hexagon = {{5, 4, 3, 2, 1, 0}};
+    const Row rows[] = {
+        {"triangles", {{4, 5, 11}, {4, 11, 10}}, {5, 0, 6, 11}, hexagon, 0, 7},
+        {"a point along it", {{4, 5, 12, 11, 10}}, {5, 0, 6, 11, 12}, hexagon, 2, 7},
+        {"an end of triangles", {{4, 5, 11, 10}}, {5, 0, 6, 11}, {{4, 3, 2}, {4, 2, 1}, {4, 1, 0}, {4, 0, 5}}, 0, 9},
+    };
+    for (const Row& r : rows) {
+        FakeElements host;
+        Polys pa(host), pb(host);
+        AddBox(pa, V3(1, -t, -0.5), V3(1, 0.8 + t, 3.1));
+        for (double x : {0.0, 3.0})
+            for (const V3& p : profile) pb.pnts.AddPoint(V3(x, p.y, p.z), 8);
+        pb.pnts.AddPoint(V3(1.5, 0, 2.5), 8);
+        for (int i : {0, 1, 2, 3}) pb.AddPol(Ints({i, i + 1, 7 + i, 6 + i}), 8);
+        const auto chain = [](const std::vector<int>& v) {
+            DynamicArray<int> c;
+            for (int i : v) c.Add(i, 8);
+            return c;
+        };
+        pb.AddPol(chain(r.wallFront), 8);
+        pb.AddPol(Ints({6, 7, 8, 9, 10, 11}), 8);
+        for (const std::vector<int>& q : r.end) pb.AddPol(chain(q), 8);
+        for (const std::vector<int>& q : r.strip) pb.AddPol(chain(q), 8);
+        CutEdg ledge(pb, true, nullptr), object(pa, true, nullptr);
+        BBtree<Pol> tree(object.pols);
+        EXPECT_EQ(ledge.SnapOnto(object, tree, t), 9) << r.what;
+        std::map<std::pair<int, int>, int> uses;  // directed edges
+        int left = 0;
+        for (int f = 0; f < ledge.pols.Count(); ++f) {
+            if (f >= 6 + int(r.end.size())) {
+                EXPECT_EQ(ledge.pols[f], nullptr) << r.what << ", strip " << f;
+            }
+            if (ledge.pols[f] == nullptr) continue;
+            ++left;
+            const DynamicArray<int>& c = ledge.pols[f]->chain;
+            for (int k = 0; k < c.m_count; ++k) ++uses[{c[k], c[(k + 1) % c.m_count]}];
+        }
+        for (const auto& u : uses) {
+            EXPECT_EQ(u.second, 1) << r.what << ", " << u.first.first << '-' << u.first.second;
+            EXPECT_EQ(uses.count({u.first.second, u.first.first}), 1u)
+                << r.what << ", " << u.first.first << '-' << u.first.second;
+        }
+        EXPECT_EQ(left, r.left) << r.what;
+        EXPECT_EQ(uses.count({12, 11}) + uses.count({11, 12}), r.alongEdges) << r.what;
+        for (int f : {3, 4}) {
+            EXPECT_LE(ledge.pols[f]->CalcPlanarDist(), 1e-18) << r.what << ", face " << f;
+            for (int k = 0; k < ledge.pols[f]->Count(); ++k)
+                EXPECT_NEAR(ledge.pnts.pos[ledge.pols[f]->chain[k]].y, -t, 1e-18) << r.what << ", face " << f;
+        }
+    }
+}
+
 TEST(CutEdgMeshes, AVertexWithinTolOfADiagonalIsOnePointOfTheCutLine)
 {
     // A ledge of triangles on a wall's top, beyond the wall's end by 2 tol: the diagonal of its

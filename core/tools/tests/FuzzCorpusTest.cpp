@@ -5,6 +5,7 @@
 #include "core/cell/gates/HddGate.h"
 #include "core/cell/model/CellLocation.h"
 #include "core/cell/model/HCell.h"
+#include "core/cell/model/Synapser.h"
 #include "core/cell/model/Tag.h"
 #include "core/cell/stream/CellStream.h"
 #include "core/cell/stream/ChunkFile.h"
@@ -45,13 +46,30 @@ std::vector<std::pair<unsigned long long, const char*>> ModuleClasses()
     return out;
 }
 
-// The cell's stream with links; empty when it writes none.
+// Whether a tag of the cell holds a live link.
+bool HasLiveLink(const Cell& cell)
+{
+    const HCell* h = dynamic_cast<const HCell*>(&cell);
+    for (int i = 0; h && i < h->TagCount(); ++i) {
+        const Tag* t = h->TagValueAt(i);
+        if (t && t->Links() && t->Links()->LiveCount() > 0) return true;
+    }
+    return false;
+}
+
+// The cell's stream with links; empty when it writes none. A link is written by its target's
+// place in a gated tree, so a cell standing alone whose tags link (a construction tool's ray to
+// its buffer) writes its stream without links.
 Bytes ExportOf(const Cell& cell)
 {
     MemBlock block;
     MemBlockWriter writer(block);
-    if (!cell.Export(writer, true)) return {};
-    return BlockBytes(block);
+    if (cell.Export(writer, true)) return BlockBytes(block);
+    if (!HasLiveLink(cell)) return {};
+    MemBlock bare;
+    MemBlockWriter bareWriter(bare);
+    if (!cell.Export(bareWriter, false)) return {};
+    return BlockBytes(bare);
 }
 
 // The input form of the target: the class key (little-endian), the version byte, the stream.

@@ -164,7 +164,9 @@ TEST_F(UtilTest, ModifyRunsOverTheSelectionInOrderSkippingGoneNodesAndIgnoringTh
 
         Select(scene, {c, nullptr, a, dead});
         EXPECT_EQ(u.ActiveWrap().Obj(), nullptr);
-        static_cast<Choice&>(u).Modify();
+        // The scene's Modify reaches the focused utility.
+        scene.SetFocus(&u, nullptr);
+        scene.Modify();
         EXPECT_EQ(u.m_calls, (std::vector<std::string>{"ResetDrawBuff", "c 0", "a 2"}));
         // One entry per selection position, the gone ones too.
         EXPECT_EQ(u.ClonesC().Count(), 4);
@@ -268,8 +270,11 @@ TEST_F(UtilTest, RefreshWrapClonesKeepsTheWantedNumberOfHostCopies)
         EXPECT_EQ(deleted, s.deleted);
     }
 
-    // Reset empties the table.
+    // Reset resets the tool and empties the table (the clones stay in the scene: the host owns them).
+    ScriptedBTool* tool = new ScriptedBTool();
+    u.m_tool.SetObj(tool);
     u.Reset();
+    EXPECT_EQ(tool->m_calls, std::vector<std::string>{"reset"});
     EXPECT_EQ(u.ClonesC().Count(), 0);
 }
 
