@@ -6,6 +6,8 @@
 #include "core/tools/CsArea.h"
 #include "core/tools/CsTool.h"
 #include "core/tools/EditTool.h"
+#include "core/tools/HCellVerTestUtil.h"
+#include "core/tools/KaldoOptUtil.h"
 #include "core/tools/NetPnt.h"
 #include "core/tools/PointCsTool.h"
 #include "core/tools/PointTool.h"

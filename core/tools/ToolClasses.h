@@ -4,22 +4,25 @@
 
 #include "core/cell/model/Cell.h"
 
-#define KALDO_TOOL_CLASSES(X, N) \
-    X(ArcToolSize)               \
-    X(BTool)                     \
-    X(CsArea)                    \
-    X(CsCloned)                  \
-    X(CsTool)                    \
-    X(EditTool)                  \
-    X(NetPnt)                    \
-    X(PointCsTool)               \
-    X(PointTool)                 \
-    X(RectToolSize)              \
-    X(RoundObjOpt)               \
-    X(SegTool)                   \
-    X(SegValZone)                \
-    X(SegZone)                   \
-    N(Util)                      \
+#define KALDO_TOOL_CLASSES(X, N)    \
+    X(ArcToolSize)                  \
+    X(BTool)                        \
+    X(CsArea)                       \
+    X(CsCloned)                     \
+    X(CsTool)                       \
+    X(EditTool)                     \
+    X(HCellVerTestUtil)             \
+    X(HCellVerTestUtil_ExecuteTest) \
+    X(KaldoOptUtil)                 \
+    X(NetPnt)                       \
+    X(PointCsTool)                  \
+    X(PointTool)                    \
+    X(RectToolSize)                 \
+    X(RoundObjOpt)                  \
+    X(SegTool)                      \
+    X(SegValZone)                   \
+    X(SegZone)                      \
+    N(Util)                         \
     X(Zone)
 
 void AddToolModuleClasses(CellClassList& list);

@@ -2,6 +2,9 @@
 #include "core/tools/panel/ToolPanels.h"
 
 #include "core/foundation/Container.h"
+#include "core/tools/HCellVerTestUtil.h"
+#include "core/tools/KaldoOptUtil.h"
+#include "core/tools/UtilPanelOps.h"
 
 #include <new>
 
@@ -9,6 +12,8 @@ namespace {
 
 // The layer's built-once classes with a panel, by class key; the last row ends the table.
 const s_ToolPanelDesc kToolPanels[] = {
+    {HCellVerTestUtil::kShortKey, &AddHCellVerTestUtilRows},
+    {KaldoOptUtil::kShortKey, &AddKaldoOptUtilRows},
     {0, nullptr},
 };
 constexpr int kToolPanelCount = int(sizeof(kToolPanels) / sizeof(kToolPanels[0])) - 1;
@@ -20,7 +25,14 @@ struct ToolPanelState {
     int count = 0;
     Choice::NumPanelHook previous = nullptr;
     Container<ObjPanel> panels;
+    const s_UtilPanelOps* previousOps = nullptr;
 };
+
+// The utilities' live-panel operations on this variant's panel model.
+ObjPanel* AsPanel(Cell* cell) { return dynamic_cast<ObjPanel*>(cell); }
+void AddRoot(ObjPanel& panel, HCell& root, bool hiddenTags) { panel.AddTagsRootPath(root, hiddenTags); }
+void IniFrom(ObjPanel& panel, ObjPanel& source) { panel.Ini(source); }
+const s_UtilPanelOps kUtilPanelOps = {&AsPanel, &AddRoot, &IniFrom};
 
 ToolPanelState* g_state = nullptr;
 
@@ -62,6 +74,7 @@ InstalledToolPanels InstallToolPanels(const s_ToolPanelDesc* descs, int count)
     s->count = count > 0 ? count : 0;
     g_state = s;
     s->previous = Choice::SetNumPanelHook(&ToolNumPanel);
+    s->previousOps = SetUtilPanelOps(&kUtilPanelOps);
     out.previous = s->previous;
     out.installed = true;
     return out;
@@ -73,6 +86,7 @@ void RestoreToolPanels(const InstalledToolPanels& installed)
     const Choice::NumPanelHook current = Choice::SetNumPanelHook(installed.previous);
     KALDO_ASSERT(current == &ToolNumPanel, "hooks chained on this one are restored first");
     (void)current;
+    SetUtilPanelOps(g_state->previousOps);
     delete g_state;
     g_state = nullptr;
 }

@@ -20,8 +20,13 @@ struct InstalledToolPanels {
     bool installed = false;
 };
 
+// The rows of each description (one source per class here).
+void AddHCellVerTestUtilRows(ObjPanel& panel);
+void AddKaldoOptUtilRows(ObjPanel& panel);
+
 // Installs the module's descriptions (its table in ToolPanels.cpp) as Choice's num panel hook,
-// chaining the previous hook. While installed, a second install changes nothing (so the hook never
+// chaining the previous hook, and the utilities' live-panel operations (SetUtilPanelOps). While
+// installed, a second install changes nothing (so the hook never
 // chains to itself). Called once at start-up by the host adapters.
 InstalledToolPanels InstallToolPanels();
 // The same over the count descriptions of descs (kept, not copied, while installed): tests.

@@ -2,11 +2,13 @@
 // KALDO_FUZZ_CORPUS names the source tree (KALDO_FUZZ_CORPUS=$PWD
 // ./build/test/core/tools/tools_tests --gtest_filter='FuzzCorpus.*'); skipped otherwise. The
 // stream test beside it checks the same round trip the target checks, on every class.
+#include "core/cell/gates/HddGate.h"
 #include "core/cell/model/CellLocation.h"
 #include "core/cell/model/HCell.h"
 #include "core/cell/model/Synapser.h"
 #include "core/cell/model/Tag.h"
 #include "core/cell/stream/CellStream.h"
+#include "core/cell/stream/ChunkFile.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/tools/CsArea.h"
 #include "core/tools/RectToolSize.h"
@@ -14,6 +16,7 @@
 #include "core/tools/ToolClasses.h"
 #include "testing/host/BlockBytes.h"
 #include "testing/host/FuzzSeeds.h"
+#include "testing/host/TestSysIO.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +31,7 @@ namespace {
 using Bytes = SeedBytes;
 
 constexpr const char* kTarget = "ToolCellStreamFuzz";
+constexpr const char* kSampleTarget = "HCellVerTestFuzz";
 
 // The tools module's classes whose factory makes a cell, by key.
 std::vector<std::pair<unsigned long long, const char*>> ModuleClasses()
@@ -112,6 +116,26 @@ void FillSegTool(SegTool& t)
     for (int k = 0; k < 3; ++k) *type->TagValueAt(k)->IntM() = k == 0 ? 1 : 0;
 }
 
+// The bytes of a sample file of the given chunks (key, version text), each holding data's export,
+// as the file gate writes it; empty when it could not be written.
+Bytes SampleFileOf(const std::vector<std::pair<unsigned long long, const char*>>& chunks, const Cell& data)
+{
+    TempHome home;
+    const std::string path = home / "sample.kaldo";
+    ChunkList list;
+    for (const auto& c : chunks) {
+        Chunk* chunk = new Chunk();
+        chunk->key = c.first;
+        chunk->version.SetString(c.second);
+        MemBlockWriter writer(chunk->data);
+        if (!data.Export(writer, false) || !list.Move(chunk, 1)) return {};
+    }
+    HddGate gate{DynamicString<char>(path.c_str())};
+    if (!gate.SaveChunks(list)) return {};
+    const std::string text = ReadTestFile(path);
+    return Bytes(text.begin(), text.end());
+}
+
 class FuzzCorpus : public FuzzCorpusFixture<> {
 protected:
     FuzzCorpus() : FuzzCorpusFixture("core/tools/fuzz/corpus/") {}
@@ -174,4 +198,23 @@ TEST_F(FuzzCorpus, ToolCellStreams)
     SegTool seg;
     FillSegTool(seg);
     Write(kTarget, "SegTool-filled", SeedOf(seg, 0));
+}
+
+// Sample files: one chunk at this, an older and a newer version, two chunks, none, a class that is
+// not registered (its head must stay whole to reach the class check).
+TEST_F(FuzzCorpus, HCellVerTestSamples)
+{
+    CsArea area;
+    const unsigned long long key = CsArea::kShortKey;
+    const unsigned long long gone = Crc64OfName("NoSuchObj");
+    const Bytes one = SampleFileOf({{key, "5.510000"}}, area);
+    ASSERT_FALSE(one.empty());
+    WriteWithDamage(kSampleTarget, "one-chunk", one, 12);
+    Write(kSampleTarget, "older", SampleFileOf({{key, "5.500000"}}, area));
+    Write(kSampleTarget, "newer", SampleFileOf({{key, "5.600000"}}, area));
+    Write(kSampleTarget, "two-chunks", SampleFileOf({{key, "5.510000"}, {key, "5.510000"}}, area));
+    Write(kSampleTarget, "no-chunk", SampleFileOf({}, area));
+    Bytes unregistered = one;
+    for (int i = 0; i < 8; ++i) unregistered[size_t(4 + i)] = (unsigned char)(gone >> (8 * i));
+    Write(kSampleTarget, "unregistered", unregistered);
 }
