@@ -9,6 +9,7 @@
     X(CsArea)                    \
     X(CsCloned)                  \
     X(CsTool)                    \
+    X(DragTool)                  \
     X(NetPnt)                    \
     X(RectToolSize)              \
     X(RoundObjOpt)

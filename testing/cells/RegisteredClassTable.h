@@ -122,7 +122,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"ExTag", "BTag", "n", "cell"},
     {"Tag", "BTag", "n", "cell"},
     {"CsTool", "BTool", "HCell", "tools"},
-    {"DragTool", "BTool", "HCell", ""},
+    {"DragTool", "BTool", "HCell", "tools"},
     {"EditTool", "BTool", "HCell", ""},
     {"PointTool", "BTool", "m", ""},
     {"UiEnum_Button_State_Act", "BoolCell", "m", "cell"},
