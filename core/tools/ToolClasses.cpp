@@ -6,6 +6,7 @@
 #include "core/tools/CsArea.h"
 #include "core/tools/CsTool.h"
 #include "core/tools/DragTool.h"
+#include "core/tools/EditTool.h"
 #include "core/tools/NetPnt.h"
 #include "core/tools/RectToolSize.h"
 

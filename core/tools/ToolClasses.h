@@ -10,8 +10,10 @@
     X(CsCloned)                  \
     X(CsTool)                    \
     X(DragTool)                  \
+    X(EditTool)                  \
     X(NetPnt)                    \
     X(RectToolSize)              \
-    X(RoundObjOpt)
+    X(RoundObjOpt)               \
+    X(Zone)
 
 void AddToolModuleClasses(CellClassList& list);

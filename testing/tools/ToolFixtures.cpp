@@ -175,9 +175,33 @@ TestCsTool* CsToolOwnerObj::ToolP() const
     return t ? dynamic_cast<TestCsTool*>(t->Value()) : nullptr;
 }
 
+EditToolOwnerObj::EditToolOwnerObj() : GObj(m_elemHolder)
+{
+    AllocTags();
+    IniObj();
+}
+
+void EditToolOwnerObj::SetTool(EditTool* tool)
+{
+    if (!tool) return;
+    if (m_toolTag >= 0) {
+        delete tool;
+        return;
+    }
+    AddValueTag("Tool", tool);
+    m_toolTag = TagCount() - 1;
+}
+
+EditTool* EditToolOwnerObj::ToolP() const
+{
+    const Tag* t = m_toolTag < 0 ? nullptr : TagValueAt(m_toolTag);
+    return t ? dynamic_cast<EditTool*>(t->Value()) : nullptr;
+}
+
 void AddToolFixtureClasses(CellClassList& list)
 {
     AddCellClass<CsToolOwnerObj>(list);
+    AddCellClass<EditToolOwnerObj>(list);
     AddCellClass<ScriptedBTool>(list);
     AddCellClass<TestCsTool>(list);
     AddCellClass<ToolOwnerObj>(list);

@@ -7,6 +7,7 @@
 #include "core/scene/GObj.h"
 #include "core/tools/BTool.h"
 #include "core/tools/CsTool.h"
+#include "core/tools/EditTool.h"
 #include "testing/scene/SceneFixtures.h"
 
 #include <string>
@@ -116,6 +117,24 @@ public:
     const SceneTool* Tool() const override { return ToolP(); }
     SceneTool* ToolM() override { return ToolP(); }
     TestCsTool* ToolP() const;
+
+    int m_toolTag = -1;
+};
+
+// A registered object holding an edit tool in its tag "Tool" (after GObj's tags), as the offset,
+// material and extrusion objects hold theirs: the test hands the tool in (SetTool, made with the
+// branch's snapping engine or without one); the factory's object holds none.
+class EditToolOwnerObj : private ToolOwnerElements, public GObj {
+    KALDO_CELL_KEYS(EditToolOwnerObj, GObj)
+public:
+    EditToolOwnerObj();
+    static Cell* Create() { return new EditToolOwnerObj(); }
+
+    const SceneTool* Tool() const override { return ToolP(); }
+    SceneTool* ToolM() override { return ToolP(); }
+    // Takes the tool over into the tag "Tool", once: a later tool is deleted.
+    void SetTool(EditTool* tool);
+    EditTool* ToolP() const;
 
     int m_toolTag = -1;
 };
