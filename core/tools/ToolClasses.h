@@ -10,10 +10,13 @@
     X(CsCloned)                  \
     X(CsTool)                    \
     X(DragTool)                  \
+    X(EdgZone)                   \
     X(EditTool)                  \
     X(NetPnt)                    \
     X(RectToolSize)              \
     X(RoundObjOpt)               \
+    X(SurfTool)                  \
+    X(SurfZone)                  \
     X(Zone)
 
 void AddToolModuleClasses(CellClassList& list);
