@@ -7,6 +7,7 @@
 #include "core/curves/BaseSegment.h"
 #include "core/gx/viewport/Viewport.h"
 #include "core/mesh/Polys.h"
+#include "core/mesh/SurfTopo.h"
 #include "core/mesh/surfaces/Surf.h"
 #include "core/scene/GObj.h"
 #include "core/scene/ValType.h"
@@ -44,6 +45,51 @@ int TypeOf(const Tag& valueType)
     return t ? t->Type() : -1;
 }
 
+// Connected surfaces share a point, which lies in both boxes: surfaces whose set boxes are apart
+// cannot be connected, so the topology walk is skipped for them.
+bool MayTouch(const Surf* a, const Surf* b)
+{
+    if (!a || !b) return true;
+    const BBox<double, false>& p = a->Box();
+    const BBox<double, false>& q = b->Box();
+    if (!p.set || !q.set) return true;
+    return p.min.x <= q.max.x && q.min.x <= p.max.x && p.min.y <= q.max.y && q.min.y <= p.max.y && p.min.z <= q.max.z &&
+           q.min.z <= p.max.z;
+}
+
+bool Contains(const DynamicArray<int>& list, int v)
+{
+    for (int k = 0; k < list.m_count; ++k)
+        if (list.m_array[k] == v) return true;
+    return false;
+}
+
+// The surfaces a with IsSurfPicksConnected(a, b): such an a shares a point with b's edges, so only
+// the surfaces listed at b's edge points are tested.
+void ConnectedTo(DynamicArray<int>& out, const Polys& mesh, const GeomPick<double>& pick)
+{
+    const int b = pick.ItemI();
+    if (b < 0 || b >= mesh.surfs.Count() || !mesh.surfs[b]) return;
+    const Surf& surf = *mesh.surfs[b];
+    const auto& at = mesh.surfTopo.pntSurfI;
+    DynamicArray<int> tried;
+    for (int ih = 0; ih < surf.IhCount(); ++ih)
+        for (int e = 0; e < surf.EdgCount(ih); ++e) {
+            const BaseSegment<double>* seg = surf[ih][e];
+            for (int k = 0; seg && k < seg->Count(); ++k) {
+                const int p = (*seg)[k];
+                if (p < 0 || p >= at.Count() || !at[p]) continue;
+                const DynamicArray<SurfPntI>& list = *at[p];
+                for (int j = 0; j < list.m_count; ++j) {
+                    const int a = list.m_array[j].surf;
+                    if (a == b || Contains(tried, a)) continue;
+                    tried.Add(a, 8);
+                    if (mesh.IsSurfPicksConnected(SurfPick<double>(a), pick)) out.Add(a, 8);
+                }
+            }
+        }
+}
+
 }  // namespace
 
 // ---- SurfTool ----
@@ -73,10 +119,13 @@ int SurfTool::AddPick(const GeomPick<double>& pick, int)
     const bool pickMode = IsPickMode();
     if (pickMode) Reset();
     if (IsGroupping() && !pickMode) {
+        // The surfaces the pick's surface is connected to, found once for all zones.
+        DynamicArray<int> connected;
+        if (const GObj* o = GObjM()) ConnectedTo(connected, o->m_polys, pick);
         int taker = -1;
         for (int i = 0; i < m_zones.Count() && taker < 0; ++i) {
             SurfZone* z = dynamic_cast<SurfZone*>(m_zones[i]);
-            if (z && z->AddPick(pick) >= 0) taker = i;
+            if (z && z->AddPickConnected(pick, connected) >= 0) taker = i;
         }
         if (taker >= 0) {
             // The taker absorbs every zone it now touches; its number after the deletions.
@@ -136,8 +185,28 @@ int SurfZone::AddPick(const GeomPick<double>& pick)
     }
     const GObj* o = GObjC();
     if (!o) return -1;
+    const Container<Surf>& surfs = o->m_polys.surfs;
+    const Surf* target = SurfOf(pick);
     for (int k = 0; k < m_picks.Count(); ++k) {
-        if (!m_picks[k] || !o->m_polys.IsSurfPicksConnected(*m_picks[k], pick)) continue;
+        // The zone's picks are surface picks: their item is the surface index.
+        const GeomPick<double>* held = m_picks[k];
+        if (!held) continue;
+        const int i = held->m_item;
+        if (!MayTouch(i >= 0 && i < surfs.Count() ? surfs[i] : nullptr, target)) continue;
+        if (!o->m_polys.IsSurfPicksConnected(*held, pick)) continue;
+        SurfPick<double>* s = new (std::nothrow) SurfPick<double>(pick.ItemI());
+        if (!s || !m_picks.Move(s, 4)) return -1;
+        return m_picks.Count() - 1;
+    }
+    return -1;
+}
+
+int SurfZone::AddPickConnected(const GeomPick<double>& pick, const DynamicArray<int>& connected)
+{
+    if (m_picks.Count() == 0) return AddPick(pick);
+    for (int k = 0; k < m_picks.Count(); ++k) {
+        // The zone's picks are surface picks: their item is the surface index.
+        if (!m_picks[k] || !Contains(connected, m_picks[k]->m_item)) continue;
         SurfPick<double>* s = new (std::nothrow) SurfPick<double>(pick.ItemI());
         if (!s || !m_picks.Move(s, 4)) return -1;
         return m_picks.Count() - 1;
@@ -160,9 +229,12 @@ bool SurfZone::AddZone(SurfZone& other)
     const GObj* o = GObjC();
     if (!o || &other == this) return false;
     bool touch = false;
-    for (int a = 0; a < m_picks.Count() && !touch; ++a)
+    for (int a = 0; a < m_picks.Count() && !touch; ++a) {
+        const Surf* sa = m_picks[a] ? SurfOf(*m_picks[a]) : nullptr;
         for (int b = 0; b < other.m_picks.Count() && !touch; ++b)
-            touch = m_picks[a] && other.m_picks[b] && o->m_polys.IsSurfPicksConnected(*m_picks[a], *other.m_picks[b]);
+            touch = m_picks[a] && other.m_picks[b] && MayTouch(sa, SurfOf(*other.m_picks[b])) &&
+                    o->m_polys.IsSurfPicksConnected(*m_picks[a], *other.m_picks[b]);
+    }
     if (!touch) return false;
     for (int b = 0; b < other.m_picks.Count(); ++b)
         if (other.m_picks[b])
@@ -192,8 +264,9 @@ void SurfZone::CalcTouchSurfI(DynamicArray<int>& out) const
 int SurfZone::PickedI(const GeomPick<double>& pick) const
 {
     if (!pick.IsSurfPick()) return -1;
+    const int item = pick.ItemI();
     for (int k = 0; k < m_picks.Count(); ++k)
-        if (m_picks[k] && m_picks[k]->ItemI() == pick.ItemI()) return k;
+        if (m_picks[k] && m_picks[k]->m_item == item) return k;
     return -1;
 }
 

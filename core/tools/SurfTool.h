@@ -56,6 +56,9 @@ public:
     // An empty zone takes a copy; else a pick of a surface connected to one of the zone's takes a
     // pick of that surface alone. The new index, or -1.
     int AddPick(const GeomPick<double>& pick) override;
+    // The same with the surfaces the pick's surface is connected to already found (connected):
+    // the tool's search over all its zones.
+    int AddPickConnected(const GeomPick<double>& pick, const DynamicArray<int>& connected);
     // -1 when not held; else removed (the last pick takes its place): 0 when empty, else the
     // handle moves to the new first surface and the answer is the count left.
     int RemPick(const GeomPick<double>& pick) override;
