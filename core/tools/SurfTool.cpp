@@ -122,10 +122,12 @@ int SurfTool::AddPick(const GeomPick<double>& pick, int)
         // The surfaces the pick's surface is connected to, found once for all zones.
         DynamicArray<int> connected;
         if (const GObj* o = GObjM()) ConnectedTo(connected, o->m_polys, pick);
+        // No zone stays empty in the list, so a surface connected to nothing joins none.
         int taker = -1;
-        for (int i = 0; i < m_zones.Count() && taker < 0; ++i) {
-            SurfZone* z = dynamic_cast<SurfZone*>(m_zones[i]);
-            if (z && z->AddPickConnected(pick, connected) >= 0) taker = i;
+        for (int i = 0; i < m_zones.Count() && taker < 0 && connected.m_count > 0; ++i) {
+            Zone* z = m_zones[i];
+            if (z && z->Type() == ZONE_SURF && static_cast<SurfZone*>(z)->AddPickConnected(pick, connected) >= 0)
+                taker = i;
         }
         if (taker >= 0) {
             // The taker absorbs every zone it now touches; its number after the deletions.
@@ -133,7 +135,8 @@ int SurfTool::AddPick(const GeomPick<double>& pick, int)
             DynamicArray<int> emptied;
             int before = 0;
             for (int j = 0; j < m_zones.Count(); ++j) {
-                SurfZone* other = j == taker ? nullptr : dynamic_cast<SurfZone*>(m_zones[j]);
+                Zone* zj = j == taker ? nullptr : m_zones[j];
+                SurfZone* other = zj && zj->Type() == ZONE_SURF ? static_cast<SurfZone*>(zj) : nullptr;
                 if (!other || !absorber.AddZone(*other)) continue;
                 emptied.Add(j, 4);
                 if (j < taker) ++before;
@@ -148,6 +151,10 @@ int SurfTool::AddPick(const GeomPick<double>& pick, int)
     Tag* type = TagValueAt(kHndValType);
     if (!type) return -1;
     SurfZone* z = new (std::nothrow) SurfZone(*this, pick, *type);
+    if (z && z->m_picks.Count() == 0) {
+        delete z;
+        return -1;
+    }
     if (!z || !AppendZone(z)) return -1;
     return m_zones.Count() - 1;
 }
