@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <vector>
 
 static_assert(SurfTool::kShortKey == 0x5af01d6763e9b05bULL);
@@ -243,4 +245,100 @@ TEST_F(SurfToolTest, EdgeZoneRayValueIsHalfTheEdge)
     z.Draw(scene.viewport, flags, 3);
     ASSERT_GT(scene.viewport.m_calls.size(), 0u);
     for (const RecCall& c : scene.viewport.m_calls) EXPECT_EQ(c.brush, BRUSH_GREEN);
+}
+
+TEST_F(SurfToolTest, EdgeZoneMarksTheEndWithItsNumberAndAnArrow)
+{
+    Squares({0});
+    SurfTool tool(snap, ValType::kDistance);
+    BBox2D<double, false> box;
+    box.min = Vec2<double>(-100, -100);
+    box.max = Vec2<double>(100, 100);
+    scene.viewport.SetOrtho(VIEW_FRONT, 0.01, box);
+    // Edge 0 runs from (0, 0, 0) to (1, 0, 0): the start's ray points along +X, the end's along -X.
+    const struct {
+        int end;
+        unsigned int bits;
+        bool number, arrow;
+        V3 at, tip;
+    } cases[] = {
+        {-1, 3, false, false, V3(0, 0, 0), V3(0, 0, 0)},  {0, 0, false, false, V3(0, 0, 0), V3(0, 0, 0)},
+        {0, 1, true, false, V3(-0.2, 0, 0), V3(0, 0, 0)}, {0, 2, false, true, V3(0, 0, 0), V3(0.1, 0, 0)},
+        {1, 3, true, true, V3(1.2, 0, 0), V3(0.9, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.end * 10 + int(c.bits));
+        SurfPick<double> edge(0, 0, 0, 0.5);
+        edge.m_edgPnt = c.end;
+        EdgZone z(tool, edge, *tool.TagValueAt(SurfTool::kHndValType));
+        fc_DrawZoneFlag flags(c.bits);
+        scene.viewport.m_calls.clear();
+        z.Draw(scene.viewport, flags, 3);
+        const std::vector<RecCall> texts = scene.viewport.Of(RecCall::Text);
+        ASSERT_EQ(texts.size(), c.number ? 1u : 0u);
+        if (c.number) {
+            EXPECT_EQ(texts[0].text, "3");
+            EXPECT_NEAR(texts[0].a.x, c.at.x, 1e-12);
+            EXPECT_NEAR(texts[0].a.y, c.at.y, 1e-12);
+            EXPECT_EQ(texts[0].brush, BRUSH_GREEN);
+        }
+        // The arrow: four lines more than the edge alone, two of them from its tip 10 pixels along
+        // the ray.
+        const std::vector<RecCall> lines = scene.viewport.Of(RecCall::Line);
+        scene.viewport.m_calls.clear();
+        z.Draw(scene.viewport, fc_DrawZoneFlag(0), 3);
+        const size_t edgeOnly = scene.viewport.Of(RecCall::Line).size();
+        ASSERT_GT(edgeOnly, 0u);
+        EXPECT_EQ(lines.size(), edgeOnly + (c.arrow ? 4u : 0u));
+        int toTip = 0;
+        for (size_t k = edgeOnly; k < lines.size(); ++k) {
+            EXPECT_EQ(lines[k].brush, BRUSH_GREEN);
+            toTip += std::abs(lines[k].a.x - c.tip.x) < 1e-12 && std::abs(lines[k].a.y - c.tip.y) < 1e-12;
+        }
+        EXPECT_EQ(toTip, c.arrow ? 2 : 0);
+    }
+}
+
+TEST_F(SurfToolTest, PaintingInLightWaveAddsJoinsAndRemoves)
+{
+    // Surface 3 (x 3) stays free.
+    Squares({0, 1, 5, 3});
+    SurfTool tool(snap, ValType::kDistance);
+    BBox2D<double, false> box;
+    box.min = Vec2<double>(-1e3, -1e3);
+    box.max = Vec2<double>(1e3, 1e3);
+    // A perspective event over (x, y) on z = 0: an axis view offers surface edges only.
+    auto at = [&](e_MouseEventType type, double x, double y) -> BEvent& {
+        scene.viewport.SetPersp(V3(x, y, 10), 0.01, box);
+        BEvent& ev = scene.event;
+        ev.type = type;
+        ev.keys = 0;
+        ev.viewport = scene.viewport.m_self;
+        ev.ray = BRay<double>(V3(x, y, 2), V3(0, 0, -1));
+        ev.outPnt = ev.ray.origin;
+        return ev;
+    };
+    // Free geometry: add; the drag over the touching surface joins its zone, the far one makes its own.
+    tool.MouseDown(at(MOUSE_DOWN, 0.5, 0.5), scene);
+    EXPECT_EQ(tool.m_pickMode, EDIT_PICK_ADD);
+    tool.MouseMove(at(MOUSE_DRAG, 1.5, 0.5), scene);
+    tool.MouseMove(at(MOUSE_DRAG, 5.5, 0.5), scene);
+    tool.MouseUp(at(MOUSE_UP, 5.5, 0.5), scene);
+    EXPECT_EQ(Zones(tool), (Groups{{0, 1}, {2}}));
+    // The owner reads the zones' picks and values.
+    Container<Pick> picks;
+    EXPECT_TRUE(tool.m_zones[0]->ExportPicks(picks));
+    EXPECT_EQ(picks.Count(), 2);
+    tool.SetValues(0.25);
+    ASSERT_NE(tool.ValueP(), nullptr);
+    EXPECT_EQ(*tool.ValueP(), 0.25);
+
+    // A press on a held surface of an untouched zone (beside its handle) removes it; the drag over
+    // free geometry never adds.
+    tool.m_zones[1]->SetValue(0.0);
+    tool.MouseDown(at(MOUSE_DOWN, 5.2, 0.2), scene);
+    EXPECT_EQ(tool.m_pickMode, EDIT_PICK_REMOVE);
+    tool.MouseMove(at(MOUSE_DRAG, 3.5, 0.5), scene);
+    tool.MouseUp(at(MOUSE_UP, 3.5, 0.5), scene);
+    EXPECT_EQ(Zones(tool), (Groups{{0, 1}}));
 }
