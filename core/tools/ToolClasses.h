@@ -10,6 +10,8 @@
     X(CsArea)                       \
     X(CsCloned)                     \
     X(CsTool)                       \
+    X(DragTool)                     \
+    X(EdgZone)                      \
     X(EditTool)                     \
     X(HCellVerTestUtil)             \
     X(HCellVerTestUtil_ExecuteTest) \
@@ -22,6 +24,8 @@
     X(SegTool)                      \
     X(SegValZone)                   \
     X(SegZone)                      \
+    X(SurfTool)                     \
+    X(SurfZone)                     \
     N(Util)                         \
     X(Zone)
 

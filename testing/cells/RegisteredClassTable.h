@@ -122,7 +122,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"ExTag", "BTag", "n", "cell"},
     {"Tag", "BTag", "n", "cell"},
     {"CsTool", "BTool", "HCell", "tools"},
-    {"DragTool", "BTool", "HCell", ""},
+    {"DragTool", "BTool", "HCell", "tools"},
     {"EditTool", "BTool", "HCell", "tools"},
     {"PointTool", "BTool", "m", "tools"},
     {"UiEnum_Button_State_Act", "BoolCell", "m", "cell"},
@@ -182,7 +182,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"ProfileTool", "EditTool", "m", ""},
     {"RoundTool", "EditTool", "m", ""},
     {"SegTool", "EditTool", "m", "tools"},
-    {"SurfTool", "EditTool", "m", ""},
+    {"SurfTool", "EditTool", "m", "tools"},
     {"ec_2D3D", "EnumICell", "m", "foundation_cells"},
     {"ec_AddLibType", "EnumICell", "m", "cell"},
     {"ec_Attach", "EnumICell", "m", "cell"},
@@ -426,12 +426,12 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"ClipboardGate", "VirtualGate", "m", "cell"},
     {"DragDropGate", "VirtualGate", "m", "cell"},
     {"HddGate", "VirtualGate", "m", "cell"},
-    {"EdgZone", "Zone", "HCell", ""},
+    {"EdgZone", "Zone", "HCell", "tools"},
     {"PatchZone", "Zone", "HCell", ""},
     {"ProfileZone", "Zone", "HCell", ""},
     {"RoundZone", "Zone", "HCell", ""},
     {"SegZone", "Zone", "HCell", "tools"},
-    {"SurfZone", "Zone", "HCell", ""},
+    {"SurfZone", "Zone", "HCell", "tools"},
 };
 
 inline unsigned long long KeyOfName(const char* name) { return Cell::FullKeyToShortKey(DynamicString<char>(name)); }

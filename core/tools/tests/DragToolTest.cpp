@@ -1,0 +1,250 @@
+#include "core/tools/DragTool.h"
+
+#include "core/cell/model/Tag.h"
+#include "core/cell/values/ValueCells.h"
+#include "core/curves/Cur.h"
+#include "core/curves/NurbsSegment.h"
+#include "core/curves/tests/FakeElements.h"
+#include "core/mesh/Polys.h"
+#include "core/options/Options.h"
+#include "core/scene/ValType.h"
+#include "testing/scene/SceneFixtures.h"
+#include "testing/tools/ToolScripts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+static_assert(DragTool::kShortKey == 0x9c4687bcacd94ae0ULL);
+static_assert(DragTool::kBaseShortKey == BTool::kShortKey);
+static_assert(DragTool::kTagCount == 3);
+static_assert(DragTool::kDragVal == 1 && DragTool::kDragValType == 2);
+
+namespace {
+
+using V3 = Vec3<double>;
+
+// A recording viewport that also logs right-anchored texts (as Text calls, the pixel offset in
+// size), which the base viewport drops.
+class TextViewport : public RecViewport {
+public:
+    using RecViewport::RecViewport;
+    void DRAW_TEXT_RIGHT(const V3& p, int pix, const char* text, e_Brush brush) override
+    {
+        RecCall c(RecCall::Text);
+        c.a = p;
+        c.size = pix;
+        c.brush = brush;
+        c.text = text;
+        m_calls.push_back(c);
+    }
+};
+
+// One degree-2 NURBS curve over the points with the given weights, appended to curves.
+void AddNurbsCurve(Curs& curves, const std::vector<V3>& pts, const std::vector<double>& weights)
+{
+    Cur* cur = curves.AddEmptyCurM(4);
+    ASSERT_NE(cur, nullptr);
+    DynamicArray<int> idx;
+    DynamicArray<double> w;
+    for (const V3& p : pts) idx.Add(curves.pnts.AddPoint(p, 4), 4);
+    for (double x : weights) w.Add(x, 4);
+    cur->MoveSegBB(new NurbsSegment<double>(curves.pnts.pos, idx, w, 2, false), true, false, 4);
+}
+
+// The LightWave scene (the tool needs its snapping engine) and a drag tool on its engine, editing
+// curves and polygons of its own, as the classic tool's copies.
+struct DragToolTest : ::testing::Test {
+    OptionsReset m_opts;
+    ToolTestScene scene{ToolBranch::LightWave, options.Obj()->snapOptions};
+    CSnap& snap = *scene.Engine();
+    FakeElements editedElems;
+    Curs edited;
+    Polys editedPolys{editedElems};
+    DragTool tool{snap, edited, editedPolys};
+
+    // The arch (0, 0, 0), (1, 0, 1) of weight 2, (2, 0, 0) in the Top view's plane (XZ).
+    void Arch() { AddNurbsCurve(snap.m_curs, {V3(0, 0, 0), V3(1, 0, 1), V3(2, 0, 0)}, {1, 2, 1}); }
+    std::vector<int> Play(const EventScript& s) { return PlayScript(scene, tool, s); }
+    const ValType& Type() const
+    {
+        return *static_cast<const ValType*>(tool.TagValueAt(DragTool::kDragValType)->Value());
+    }
+    // One modification list per edited curve: an entry of pick 0 moving the given points.
+    void ModifyPick0(const std::vector<int>& pnts)
+    {
+        ModifData<double>* list = new ModifData<double>();
+        list->AddModifPick(0);
+        for (int p : pnts) list->AddModifPnt(0, p);
+        tool.m_curModif.Move(list, 4);
+    }
+};
+
+}  // namespace
+
+TEST_F(DragToolTest, TagsFrameAndAnEmptyPress)
+{
+    const char* names[] = {"Fix", "DragVal", "DragValType"};
+    ASSERT_EQ(tool.TagCount(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_STREQ(tool.TagAt(i)->Name().Text(), names[i]) << i;
+    EXPECT_STREQ(tool.FullKey(), "DragTool");
+    EXPECT_EQ(tool.DragVal(), 0.0);
+
+    // The ground-plane frame, false, before and after a press.
+    for (int pass = 0; pass < 2; ++pass) {
+        CSys<double> cs;
+        EXPECT_FALSE(tool.CalcToolCSys(cs));
+        EXPECT_EQ(cs.origin, V3(0, 0, 0));
+        EXPECT_EQ(cs.I, V3(1, 0, 0));
+        EXPECT_EQ(cs.J, V3(0, 0, 1));
+        EXPECT_EQ(cs.K, V3(0, 1, 0));
+        Arch();
+        Play(EventScript().Down(VIEW_TOP, V3(1, 0, 1)));
+    }
+
+    // Empty space: no handle, not phased, yet 7; and a move without a handle answers 0.
+    DragTool empty(snap, edited, editedPolys);
+    EXPECT_EQ(PlayScript(scene, empty, EventScript().Down(VIEW_TOP, V3(5, 0, 5)).Drag(VIEW_TOP, V3(6, 0, 5))),
+              (std::vector<int>{7, 0}));
+    EXPECT_FALSE(empty.IsPhased());
+    EXPECT_EQ(empty.m_hnds.Count(), 0);
+    EXPECT_FALSE(empty.m_activeHnd);
+    EXPECT_EQ(empty.m_curPicks.Count() + empty.m_surfPicks.Count(), 0);
+    EXPECT_EQ(empty.DragOffset(PAXIS_NONE), V3(0, 0, 0));
+}
+
+TEST_F(DragToolTest, AControlPointOfWeightTwoIsDraggedToThreeWithShift)
+{
+    Arch();
+    EXPECT_EQ(Play(EventScript().Down(VIEW_TOP, V3(1, 0, 1))), std::vector<int>{7});
+    ASSERT_TRUE(tool.IsPhased());
+    const Hnd* h = tool.m_activeHnd.Obj();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h, tool.m_dragHnd.Obj());
+    EXPECT_TRUE(h->m_invisible);
+    EXPECT_EQ(h->m_pos, V3(1, 0, 1));
+    EXPECT_EQ(tool.DragVal(), 2.0);
+    EXPECT_EQ(Type().Type(), ValType::kWeight);
+    EXPECT_EQ(Type().Adjust(), 1);
+    ASSERT_EQ(tool.m_curPicks.Count(), 1);
+    EXPECT_TRUE(tool.m_curPicks[0]->IsCurSegPntI());
+    EXPECT_EQ(tool.m_curPicks[0]->EdgPntI(), 1);
+
+    // 100 pixels of 0.01 to the right with Shift: one weight up; the handle stays.
+    Play(EventScript().Drag(VIEW_TOP, V3(2, 0, 1), true));
+    EXPECT_DOUBLE_EQ(tool.DragVal(), 3.0);
+    EXPECT_EQ(tool.m_activeHnd.Obj()->m_pos, V3(1, 0, 1));
+    // Without Shift the handle follows and the value stays.
+    Play(EventScript().Drag(VIEW_TOP, V3(2, 0, 1.5)));
+    EXPECT_DOUBLE_EQ(tool.DragVal(), 3.0);
+    EXPECT_EQ(tool.m_activeHnd.Obj()->m_pos, V3(2, 0, 1.5));
+
+    // A second press replaces the handle and appends its picks; Reset empties all.
+    Play(EventScript().Down(VIEW_TOP, V3(0, 0, 0)));
+    EXPECT_NE(tool.m_dragHnd.Obj(), nullptr);
+    EXPECT_EQ(tool.m_curPicks.Count(), 2);
+    ASSERT_EQ(tool.m_hnds.Count(), 2);
+    EXPECT_FALSE(*tool.m_hnds[0]);
+    EXPECT_EQ(tool.m_hnds[1]->Obj(), tool.m_dragHnd.Obj());
+    tool.Reset();
+    EXPECT_FALSE(tool.IsPhased());
+    EXPECT_EQ(tool.m_hnds.Count(), 0);
+    EXPECT_EQ(tool.m_curPicks.Count(), 0);
+}
+
+TEST_F(DragToolTest, DragOffsetZeroesTheAxisComponent)
+{
+    Arch();
+    Play(EventScript().Down(VIEW_TOP, V3(1, 0, 1)));
+    Hnd& h = *tool.m_activeHnd.Obj();
+    h.m_pos = h.m_downPos + V3(1, 2, 3);
+    const struct {
+        e_PAxis axis;
+        V3 want;
+    } cases[] = {
+        {PAXIS_X, V3(0, 2, 3)},  {PAXIS_Y, V3(1, 0, 3)},  {PAXIS_Z, V3(1, 2, 0)},    {PAXIS_NX, V3(0, 2, 3)},
+        {PAXIS_NY, V3(1, 0, 3)}, {PAXIS_NZ, V3(1, 2, 0)}, {PAXIS_NONE, V3(1, 2, 3)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tool.DragOffset(c.axis), c.want) << int(c.axis);
+    // One buffer: a later call overwrites the answer of an earlier one.
+    const V3& first = tool.DragOffset(PAXIS_Y);
+    tool.DragOffset(PAXIS_NONE);
+    EXPECT_EQ(first, V3(1, 2, 3));
+}
+
+TEST_F(DragToolTest, ShiftPutsTheHandleOnTheWeightLineOfASinglePointEntry)
+{
+    Arch();
+    // The curve's point at its middle parameter: a segment pick, no weight to edit.
+    const BaseSegment<double>& seg = *snap.m_curs.curs[0]->segs[0];
+    V3 mid;
+    seg.CalcPnt(mid, seg.MidT());
+    Play(EventScript().Down(VIEW_TOP, mid));
+    ASSERT_TRUE(tool.IsPhased());
+    ASSERT_EQ(tool.m_curPicks.Count(), 1);
+    const CurPick<double>& pick = *tool.m_curPicks[0];
+    ASSERT_TRUE(pick.IsCurSegT());
+    EXPECT_EQ(Type().Type(), -1);
+    V3 b;
+    seg.CalcPnt(b, pick.EdgT());
+
+    // The owner's drag moved the control point A = (1, 0, 1) of the edited copy.
+    AddNurbsCurve(edited, {V3(0, 0, 0), V3(1, 0, 1), V3(2, 0, 0)}, {1, 2, 1});
+    ModifyPick0({1});
+    const V3 a(1, 0, 1);
+    const V3 to(1.5, 0, 0.2);
+    Play(EventScript().Drag(VIEW_TOP, to, true));
+    const V3 d = b - a;
+    const V3 want = a + d * ((to - a).Dot(d) / d.Dot(d));
+    const V3 got = tool.m_activeHnd.Obj()->m_pos;
+    EXPECT_NEAR(got.x, want.x, 1e-12);
+    EXPECT_NEAR(got.y, want.y, 1e-12);
+    EXPECT_NEAR(got.z, want.z, 1e-12);
+    // Without Shift no projection: the handle is at the cursor.
+    Play(EventScript().Drag(VIEW_TOP, to));
+    EXPECT_EQ(tool.m_activeHnd.Obj()->m_pos, to);
+}
+
+TEST_F(DragToolTest, HelpersShowTheSignedWeightAndTheMovedPoints)
+{
+    Arch();
+    TextViewport v(RecHost::LightWave);
+    // Without a handle nothing.
+    tool.DrawHelpers(v, true);
+    EXPECT_TRUE(v.m_calls.empty());
+
+    Play(EventScript().Down(VIEW_TOP, V3(1, 0, 1)));
+    AddNurbsCurve(edited, {V3(0, 0, 0), V3(1, 0, 1), V3(2, 0, 0)}, {1, 2, 1});
+    // Lists that do not match the edited curves: nothing.
+    tool.DrawHelpers(v, true);
+    EXPECT_TRUE(v.m_calls.empty());
+
+    ModifyPick0({1});
+    const struct {
+        double weight;
+        bool withWeights;
+        const char* text;
+    } cases[] = {{2.0, true, "wi: 2.00"}, {-0.5, true, "wi: -0.50"}, {2.0, false, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.weight);
+        edited.curs[0]->segs[0]->SetWeight(1, c.weight);
+        v.m_calls.clear();
+        tool.DrawHelpers(v, c.withWeights);
+        std::vector<RecCall> texts = v.Of(RecCall::Text);
+        ASSERT_EQ(texts.size(), c.text ? 1u : 0u);
+        if (c.text) {
+            EXPECT_EQ(texts[0].text, c.text);
+            EXPECT_EQ(texts[0].a, V3(1, 0, 1));
+            EXPECT_EQ(texts[0].size, 10);
+            EXPECT_EQ(texts[0].brush, BRUSH_GREEN);
+        }
+        // A control-point pick: no weight line, no parameter point; the moved point, size 2.
+        EXPECT_EQ(v.Count(RecCall::Line), 0);
+        std::vector<RecCall> pnts = v.Of(RecCall::Pnt);
+        ASSERT_EQ(pnts.size(), 1u);
+        EXPECT_EQ(pnts[0].a, V3(1, 0, 1));
+        EXPECT_EQ(pnts[0].size, 2);
+        EXPECT_EQ(pnts[0].brush, BRUSH_GREEN);
+    }
+}
