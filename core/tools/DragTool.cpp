@@ -56,6 +56,18 @@ bool PntAt(const Points<double>& pnts, int i, Vec3<double>& out)
     return true;
 }
 
+// Every point a modification list moves, as a green point of size 2.
+void DrawMovedPnts(Viewport& v, const ModifData<double>& list, const Points<double>& pnts)
+{
+    for (int e = 0; e < list.Count(); ++e) {
+        const ModifPick<double>* m = list[e];
+        if (!m) continue;
+        Vec3<double> a;
+        for (int k = 0; k < m->pntIs.m_count; ++k)
+            if (PntAt(pnts, m->pntIs.m_array[k], a)) v.DRAW_PNT(a, BRUSHSIZE_2, BRUSH_GREEN);
+    }
+}
+
 }  // namespace
 
 DragTool::DragTool(CSnap& snap, Curs& curs, Polys& polys) : m_snap(&snap), m_curs(&curs), m_polys(&polys)
@@ -260,13 +272,7 @@ void DragTool::DrawHelpers(Viewport& v, bool withWeights)
                     }
                 }
             }
-            for (int e = 0; e < list->Count(); ++e) {
-                const ModifPick<double>* m = (*list)[e];
-                if (!m) continue;
-                Vec3<double> a;
-                for (int k = 0; k < m->pntIs.m_count; ++k)
-                    if (PntAt(pnts, m->pntIs.m_array[k], a)) v.DRAW_PNT(a, BRUSHSIZE_2, BRUSH_GREEN);
-            }
+            DrawMovedPnts(v, *list, pnts);
             for (int e = 0; e < list->Count(); ++e) {
                 const ModifPick<double>* m = (*list)[e];
                 const CurPick<double>* p = m ? pickOf(*m) : nullptr;
@@ -305,13 +311,7 @@ void DragTool::DrawHelpers(Viewport& v, bool withWeights)
                     if (s->IsFSurf() && !p->IsSurfCP() && s->CalcPnt(b, *p)) v.DRAW_HAXIS(a, b, BRUSH_DARK_GREEN);
                 }
             }
-            for (int e = 0; e < list->Count(); ++e) {
-                const ModifPick<double>* m = (*list)[e];
-                if (!m) continue;
-                Vec3<double> a;
-                for (int k = 0; k < m->pntIs.m_count; ++k)
-                    if (PntAt(pnts, m->pntIs.m_array[k], a)) v.DRAW_PNT(a, BRUSHSIZE_2, BRUSH_GREEN);
-            }
+            DrawMovedPnts(v, *list, pnts);
             for (int e = 0; e < list->Count(); ++e) {
                 const ModifPick<double>* m = (*list)[e];
                 const GeomPick<double>* p = m ? pickOf(*m) : nullptr;
