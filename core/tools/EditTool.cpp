@@ -217,14 +217,23 @@ bool EditTool::AppendZone(Zone* zone)
 
 int EditTool::AddPicks(DynamicArray<int>& zoneOfPick, const Container<GeomPick<double>>& picks)
 {
+    return AddFreePicks(zoneOfPick, picks, false);
+}
+
+int EditTool::AddFreePicks(DynamicArray<int>& zoneOfPick, const Container<GeomPick<double>>& picks, bool found)
+{
     int added = 0;
     const int n = picks.Count() < zoneOfPick.Count() ? picks.Count() : zoneOfPick.Count();
     for (int p = 0; p < n; ++p) {
         const GeomPick<double>* pick = picks[p];
         if (!pick || zoneOfPick[p] != -1) continue;
-        bool held = false;
-        for (int z = 0; z < m_zones.Count() && !held; ++z) held = m_zones[z] && m_zones[z]->PickedI(*pick) >= 0;
-        if (held) continue;
+        // An AddPick may have grown, merged or dropped zones since the numbers were found.
+        if (!found) {
+            bool held = false;
+            for (int z = 0; z < m_zones.Count() && !held; ++z) held = m_zones[z] && m_zones[z]->PickedI(*pick) >= 0;
+            if (held) continue;
+        }
+        found = false;
         zoneOfPick[p] = AddPick(*pick, picks.Count());
         if (zoneOfPick[p] != -1) ++added;
     }
@@ -363,7 +372,7 @@ void EditTool::ProcessingPicks(const Container<GeomPick<double>>& picks, int mod
         if (heldDisabled == 0) {
             if (held == picks.Count()) {
                 if (RemPicks(zoneOfPick, picks) > 0) m_pickMode = EDIT_PICK_REMOVE;
-            } else if (AddPicks(zoneOfPick, picks) > 0) {
+            } else if (AddFreePicks(zoneOfPick, picks, true) > 0) {
                 m_pickMode = EDIT_PICK_ADD;
             }
         } else if (EnableZoneHnds(zoneOfPick) > 0) {
@@ -375,7 +384,7 @@ void EditTool::ProcessingPicks(const Container<GeomPick<double>>& picks, int mod
     // 3.
     int r = 0;
     if (mode == EDIT_PICK_ENABLE) r = EnableZoneHnds(zoneOfPick);
-    else if (mode == EDIT_PICK_ADD) r = AddPicks(zoneOfPick, picks);
+    else if (mode == EDIT_PICK_ADD) r = AddFreePicks(zoneOfPick, picks, true);
     else if (mode == EDIT_PICK_REMOVE) r = RemPicks(zoneOfPick, picks);
     if (r != 0) Dirty();
 }

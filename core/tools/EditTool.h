@@ -197,4 +197,8 @@ private:
     // The geometry under the cursor by the tool's mask: none in Cinema 4D and 3ds Max or without
     // an engine.
     void PickUnderCursor(Container<GeomPick<double>>& picks, BEvent& event) const;
+    // AddPicks for zone numbers CalcPickZoneI has just found against the same zones: until the
+    // first AddPick a -1 already means no zone holds the pick, so the zones are searched again
+    // only after one.
+    int AddFreePicks(DynamicArray<int>& zoneOfPick, const Container<GeomPick<double>>& picks, bool found);
 };

@@ -379,6 +379,28 @@ TEST_F(EditToolTest, PickZonesLaterZoneWinsAndDisabledCount)
     EXPECT_TRUE(t.Z(1)->IsEnabled());
 }
 
+// A free pick listed twice in one event makes one zone: once the first has been added, the second
+// is found held although the zone numbers were found before.
+TEST_F(EditToolTest, RepeatedFreePickAddsOneZone)
+{
+    for (const int mode : {EDIT_PICK_UNDECIDED, EDIT_PICK_ADD}) {
+        SCOPED_TRACE(mode);
+        TestEditTool t(nullptr);
+        AddZones(t, 1);
+        Container<Pick> picks;
+        picks.Move(new CurPick<double>(4, 0, -1, 0.5), 4);
+        picks.Move(new CurPick<double>(0, 0, -1, 0.5), 4);  // held by zone 0
+        picks.Move(new CurPick<double>(4, 0, -1, 0.5), 4);
+        picks.Move(new CurPick<double>(6, 0, -1, 0.5), 4);
+        t.ProcessingPicks(picks, mode);
+        EXPECT_EQ(t.m_pickMode, EDIT_PICK_ADD);
+        ASSERT_EQ(t.m_zones.Count(), 3);
+        EXPECT_EQ(t.Z(1)->m_picks.Count(), 1);
+        EXPECT_EQ(t.Z(1)->m_picks[0]->ItemI(), 4);
+        EXPECT_EQ(t.Z(2)->m_picks[0]->ItemI(), 6);
+    }
+}
+
 TEST_F(EditToolTest, BoxesValuesAndHandles)
 {
     TestEditTool t(nullptr);
