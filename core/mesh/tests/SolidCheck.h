@@ -21,6 +21,7 @@ struct SolidReport {
     int shells = 0;
     int negativeShells = 0;
     double leastShell = 0;  // the smallest shell volume
+    double volume = 0;      // the shells' volumes summed, each about a point of its own
     std::string Text() const
     {
         char b[160];
@@ -41,7 +42,6 @@ inline SolidReport CheckSolid(const std::vector<Loop>& loops, double tol)
         std::vector<int> faces;
     };
     std::map<std::pair<int, int>, Use> edges;
-    std::vector<double> faceVolume;
     for (size_t f = 0; f < loops.size(); ++f) {
         const Loop& l = loops[f];
         std::vector<int> c;
@@ -50,9 +50,6 @@ inline SolidReport CheckSolid(const std::vector<Loop>& loops, double tol)
             if (c.empty() || c.back() != i) c.push_back(i);
         }
         while (c.size() > 1 && c.front() == c.back()) c.pop_back();
-        V3 area(0, 0, 0);
-        for (size_t k = 0; k < l.size(); ++k) area = area + l[k].Cross(l[(k + 1) % l.size()]);
-        faceVolume.push_back(l.empty() ? 0.0 : l[0].Dot(area) / 6.0);
         for (size_t k = 0; k < c.size() && c.size() >= 2; ++k) {
             const int a = c[k], b = c[(k + 1) % c.size()];
             Use& u = edges[{std::min(a, b), std::max(a, b)}];
@@ -70,13 +67,42 @@ inline SolidReport CheckSolid(const std::vector<Loop>& loops, double tol)
         if (e.second.up != 1 || e.second.down != 1) ++r.badEdges;
         for (int f : e.second.faces) parent[size_t(root(f))] = root(e.second.faces[0]);
     }
-    std::map<int, double> shell;
-    for (size_t f = 0; f < loops.size(); ++f) shell[root(int(f))] += faceVolume[f];
+    // Each shell's volume is summed about a point of its own (its first corner), not the origin:
+    // about the origin a tiny shell far out reads as the rounding of terms as large as |p|^3.
+    // What rounding leaves is then about eps x |p| x the shell's size squared (a coordinate's
+    // difference to that point), the threshold for calling a shell inside out.
+    struct Shell {
+        bool any = false;
+        V3 at{0, 0, 0}, lo{0, 0, 0}, hi{0, 0, 0};
+        double volume = 0;
+    };
+    std::map<int, Shell> shell;
+    for (size_t f = 0; f < loops.size(); ++f) {
+        const Loop& l = loops[f];
+        if (l.empty()) continue;
+        Shell& s = shell[root(int(f))];
+        if (!s.any) s.at = s.lo = s.hi = l[0];
+        s.any = true;
+        V3 area(0, 0, 0);
+        for (size_t k = 0; k < l.size(); ++k) {
+            const V3& p = l[k];
+            s.lo = V3(std::fmin(s.lo.x, p.x), std::fmin(s.lo.y, p.y), std::fmin(s.lo.z, p.z));
+            s.hi = V3(std::fmax(s.hi.x, p.x), std::fmax(s.hi.y, p.y), std::fmax(s.hi.z, p.z));
+            area = area + (p - s.at).Cross(l[(k + 1) % l.size()] - s.at);
+        }
+        s.volume += (l[0] - s.at).Dot(area) / 6.0;
+    }
     r.shells = int(shell.size());
     bool first = true;
-    for (const auto& s : shell) {
-        if (s.second < -1e-12) ++r.negativeShells;
-        r.leastShell = first ? s.second : std::fmin(r.leastShell, s.second);
+    for (const auto& e : shell) {
+        const Shell& s = e.second;
+        const V3 d = s.hi - s.lo;
+        const double size2 = d.Dot(d);
+        const double far = std::fmax(std::fmax(std::fabs(s.at.x), std::fabs(s.at.y)), std::fabs(s.at.z));
+        const double rounding = 64 * 2.220446049250313e-16 * (far + std::sqrt(size2)) * size2;
+        if (s.volume < -std::fmin(1e-12, rounding)) ++r.negativeShells;
+        r.volume += s.volume;
+        r.leastShell = first ? s.volume : std::fmin(r.leastShell, s.volume);
         first = false;
     }
     return r;
@@ -120,7 +146,7 @@ inline Verdict Judge(const SolidReport& r, double expected, double slack, double
     v.fail[kFailNaN] = !r.base.finite;
     v.fail[kFailOpen] = r.base.openEdges > 0 || (manifold && r.badEdges > 0);
     v.fail[kFailCrossing] = r.base.crossings > 0;
-    v.fail[kFailNegative] = r.base.volume < -1e-12 || r.negativeShells > 0;
+    v.fail[kFailNegative] = r.negativeShells > 0;
     const double dv = std::fmax(0.0, std::fabs(r.base.volume - expected) - slack);
     v.error = dv / std::fmax(std::fabs(expected), 1e-300);
     v.fail[kFailVolume] = !(dv <= rel * std::fabs(expected) + 1e-15);
