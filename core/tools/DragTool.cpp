@@ -12,6 +12,7 @@
 #include "core/mesh/surfaces/Surf.h"
 #include "core/scene/BEvent.h"
 #include "core/scene/CSnap.h"
+#include "core/scene/Ucs.h"
 #include "core/scene/ValType.h"
 #include "core/sort/Compiler.h"
 
@@ -95,10 +96,7 @@ void DragTool::Reset()
 
 bool DragTool::CalcToolCSys(CSys<double>& out) const
 {
-    out.origin = Vec3<double>(0.0, 0.0, 0.0);
-    out.I = Vec3<double>(1.0, 0.0, 0.0);
-    out.J = Vec3<double>(0.0, 0.0, 1.0);
-    out.K = Vec3<double>(0.0, 1.0, 0.0);
+    out = Ucs::GroundCSys();
     return false;
 }
 

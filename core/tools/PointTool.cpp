@@ -4,6 +4,7 @@
 #include "core/scene/BEvent.h"
 #include "core/scene/CSnap.h"
 #include "core/scene/Scene.h"
+#include "core/scene/Ucs.h"
 
 PointTool::~PointTool() = default;
 
@@ -15,10 +16,7 @@ void PointTool::Reset()
 
 bool PointTool::CalcToolCSys(CSys<double>& cs) const
 {
-    cs.I = Vec3<double>(1.0, 0.0, 0.0);
-    cs.J = Vec3<double>(0.0, 0.0, 1.0);
-    cs.K = Vec3<double>(0.0, 1.0, 0.0);
-    cs.origin = Vec3<double>(0.0, 0.0, 0.0);
+    cs = Ucs::GroundCSys();
     return false;
 }
 
