@@ -41,22 +41,6 @@ bool LogFilePath(Path<char>& path)
     return LogDebugPath(path);
 }
 
-// The file gate refuses a chunk whose class is not registered, so such a sample fails to load:
-// its one chunk's key is read from the file's head (a 32-bit count, then the first key, both
-// little-endian) to tell it from a damaged file.
-bool IsSingleUnregisteredChunk(const Path<char>& file)
-{
-    HddGate gate(file);
-    unsigned char head[12];
-    const bool read = gate.Open(e_RW_Read) && gate.Read(head, sizeof head);
-    gate.Close();
-    if (!read) return false;
-    unsigned long long count = 0, key = 0;
-    for (int i = 3; i >= 0; --i) count = count << 8 | head[i];
-    for (int i = 11; i >= 4; --i) key = key << 8 | head[i];
-    return count == 1 && !Cell::FindDescriptor(key);
-}
-
 void LogCannotCreate(const Path<char>& file)
 {
     LogPrintf<true>(nullptr,
@@ -161,8 +145,10 @@ bool HCellVerTestUtil::ReadHCellFile(const Path<char>& file)
 {
     HddGate gate(file);
     ChunkList list;
-    if (!gate.LoadChunks(list)) {
-        if (IsSingleUnregisteredChunk(file)) {
+    // A sample whose one chunk names a class not registered here, rather than a damaged file.
+    VirtualGate::UnregisteredChunk refused;
+    if (!gate.LoadChunks(list, &refused)) {
+        if (refused.count == 1) {
             LogCannotCreate(file);
             return false;
         }

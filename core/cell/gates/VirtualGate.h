@@ -35,8 +35,14 @@ public:
     // The chunk file of a tree through this gate. Both open the gate themselves when it is not
     // open yet and always leave it closed.
     bool SaveChunks(Container<Chunk>& list);
-    // Appends the chunks read to list; those read before a failure stay there.
-    bool LoadChunks(Container<Chunk>& list);
+    // Appends the chunks read to list; those read before a failure stay there. A chunk whose
+    // class is not registered fails the load; when refused is given it gets that chunk's key and
+    // the chunk count the file states.
+    struct UnregisteredChunk {
+        unsigned long long key = 0;
+        unsigned count = 0;
+    };
+    bool LoadChunks(Container<Chunk>& list, UnregisteredChunk* refused = nullptr);
     // Reads size bytes into an empty block and checks them against a stored CRC-64/WE (0 is
     // not checked). Leaves the gate open.
     bool ReadMemBlock(MemBlock& block, unsigned long long size, unsigned long long checksum);

@@ -165,7 +165,7 @@ bool VirtualGate::SaveChunks(Container<Chunk>& list)
     return Close();
 }
 
-bool VirtualGate::LoadChunks(Container<Chunk>& list)
+bool VirtualGate::LoadChunks(Container<Chunk>& list, UnregisteredChunk* refused)
 {
     if (!IsOpen() && !Open(e_RW_Read)) return false;
     auto fail = [this]() {
@@ -178,7 +178,11 @@ bool VirtualGate::LoadChunks(Container<Chunk>& list)
         unsigned long long key = 0, reserved = 0, size = 0, checksum = 0;
         uint32_t marker = 0;
         int32_t children = 0;
-        if (!ReadLE(*this, key) || !FindDescriptor(key)) return fail();
+        if (!ReadLE(*this, key)) return fail();
+        if (!FindDescriptor(key)) {
+            if (refused) *refused = UnregisteredChunk{key, count};
+            return fail();
+        }
         if (!ReadLE(*this, marker) || !ReadLE(*this, reserved) || !ReadLE(*this, children) || !ReadLE(*this, size) ||
             !ReadLE(*this, checksum))
             return fail();
