@@ -296,6 +296,133 @@ TEST_F(DragToolTest, HelpersShowTheSignedWeightAndTheMovedPoints)
     }
 }
 
+TEST_F(DragToolTest, ASurfaceControlPointOfWeightTwoIsDraggedToThreeWithShift)
+{
+    // The engine holds both surface kinds; a press on either's weight-2 control point.
+    AddArchSurf(snap.m_polys, 2.0, false);
+    AddNurbsPatch(snap.m_polys, 2.0);
+    const struct {
+        const char* name;
+        V3 at;
+        int surf;
+    } cases[] = {{"trimmed surface edge point", V3(1, 0, 1), 0}, {"NURBS net point", V3(4.5, 0, 0.5), 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tool.Reset();
+        EXPECT_EQ(Play(EventScript().Down(VIEW_TOP, c.at)), std::vector<int>{7});
+        ASSERT_TRUE(tool.IsPhased());
+        EXPECT_EQ(tool.m_curPicks.Count(), 0);
+        ASSERT_EQ(tool.m_surfPicks.Count(), 1);
+        EXPECT_TRUE(tool.m_surfPicks[0]->IsSurfCP());
+        EXPECT_EQ(tool.m_surfPicks[0]->ItemI(), c.surf);
+        const Hnd* h = tool.m_activeHnd.Obj();
+        ASSERT_NE(h, nullptr);
+        EXPECT_TRUE(h->m_invisible);
+        EXPECT_EQ(h->m_pos, c.at);
+        EXPECT_EQ(tool.DragVal(), 2.0);
+        EXPECT_EQ(Type().Type(), ValType::kWeight);
+        EXPECT_EQ(Type().Adjust(), 1);
+        // 100 pixels to the right with Shift: one weight up, the handle in place.
+        Play(EventScript().Drag(VIEW_TOP, c.at + V3(1, 0, 0), true));
+        EXPECT_DOUBLE_EQ(tool.DragVal(), 3.0);
+        EXPECT_EQ(tool.m_activeHnd.Obj()->m_pos, c.at);
+    }
+}
+
+TEST_F(DragToolTest, ASurfacePickedWithACurveTakesTheHandle)
+{
+    // A curve control point of weight 3 over the surface's of weight 2.
+    AddNurbsCurve(snap.m_curs, {V3(0, 0, 0), V3(1, 0, 1), V3(2, 0, 0)}, {1, 3, 1});
+    AddArchSurf(snap.m_polys, 2.0, false);
+    EXPECT_EQ(Play(EventScript().Down(VIEW_TOP, V3(1, 0, 1))), std::vector<int>{7});
+    EXPECT_EQ(tool.m_curPicks.Count(), 1);
+    EXPECT_EQ(tool.m_surfPicks.Count(), 1);
+    // The curve's handle was made first and replaced: its entry reads empty.
+    ASSERT_EQ(tool.m_hnds.Count(), 2);
+    EXPECT_FALSE(*tool.m_hnds[0]);
+    EXPECT_EQ(tool.m_hnds[1]->Obj(), tool.m_dragHnd.Obj());
+    EXPECT_EQ(tool.m_activeHnd.Obj(), tool.m_dragHnd.Obj());
+    EXPECT_EQ(tool.DragVal(), 2.0);
+    EXPECT_EQ(Type().Adjust(), 1);
+}
+
+TEST_F(DragToolTest, ShiftPutsTheHandleOnATrimmedSurfaceWeightLine)
+{
+    // A press on the arch edge at its middle parameter: an edge pick, no weight of its own.
+    AddArchSurf(snap.m_polys, 2.0, false);
+    const BaseSegment<double>& arch = *(*snap.m_polys.surfs[0])[0][0];
+    V3 mid;
+    arch.CalcPnt(mid, 0.5);
+    Play(EventScript().Down(VIEW_TOP, mid));
+    ASSERT_TRUE(tool.IsPhased());
+    ASSERT_EQ(tool.m_surfPicks.Count(), 1);
+    const GeomPick<double>& pick = *tool.m_surfPicks[0];
+    ASSERT_TRUE(pick.IsSurfEdgT());
+    ASSERT_FALSE(pick.IsSurfCP());
+    EXPECT_EQ(pick.EdgI(), 0);
+    EXPECT_EQ(Type().Type(), -1);
+    V3 b;
+    ASSERT_TRUE(snap.m_polys.surfs[0]->CalcPnt(b, pick));
+
+    // The owner's weight drag of the copy: one entry moving the arch's control point (1, 0, 1).
+    DynamicArray<int> dragged;
+    snap.m_polys.Drag(dragged, editedPolys, tool.m_surfModif, tool.m_surfPicks, V3(0, 0, 0.1), 0.0, true);
+    ASSERT_EQ(editedPolys.surfs.Count(), 1);
+    ASSERT_EQ(tool.m_surfModif.Count(), 1);
+    ModifData<double>& list = *tool.m_surfModif[0];
+    ASSERT_EQ(list.Count(), 1);
+    ASSERT_EQ(list[0]->pntIs.m_count, 1);
+    const int moved = list[0]->pntIs.m_array[0];
+    EXPECT_EQ(editedPolys.pnts.pos.m_array[moved], V3(1, 0, 1));
+
+    // The weight line from A = (1, 0, 1) to the picked point B = (1, 0, 2/3): the cursor's z.
+    const V3 a(1, 0, 1);
+    const V3 to(1.5, 0, 0.2);
+    const struct {
+        const char* name;
+        int pickI;
+        bool twoPoints;
+        bool controlPoint;
+        bool projected;
+    } cases[] = {
+        {"a single moved point", 0, false, false, true},
+        {"an entry naming no pick of the tool", 5, false, false, false},
+        {"an entry moving two points", 0, true, false, false},
+        {"an entry of a control point pick", 0, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list[0]->pickI = c.pickI;
+        list[0]->pntIs.m_count = 1;
+        if (c.twoPoints) list[0]->AddPnt(0);
+        tool.m_surfPicks[0]->SetEdgPntI(c.controlPoint ? 1 : -1);
+        Play(EventScript().Drag(VIEW_TOP, to, true));
+        const V3 d = b - a;
+        const V3 want = c.projected ? a + d * ((to - a).Dot(d) / d.Dot(d)) : to;
+        const V3 got = tool.m_activeHnd.Obj()->m_pos;
+        EXPECT_NEAR(got.x, want.x, 1e-12);
+        EXPECT_NEAR(got.y, want.y, 1e-12);
+        EXPECT_NEAR(got.z, want.z, 1e-12);
+        if (c.projected) {
+            EXPECT_NEAR(got.z, 0.2, 1e-12);
+        }
+    }
+
+    // The helpers show the copy's new weight of that point, in its edge curve's segment.
+    list[0]->pickI = 0;
+    list[0]->pntIs.m_count = 1;
+    TextViewport v(RecHost::LightWave);
+    tool.DrawHelpers(v, true);
+    const BaseSegment<double>& copyArch = *(*editedPolys.surfs[0])[0][0];
+    ASSERT_EQ(copyArch[1], moved);
+    EXPECT_NE(copyArch.Weight(1), 2.0);
+    char want[64];
+    std::snprintf(want, sizeof want, "wi: %.2f", copyArch.Weight(1));
+    const std::vector<RecCall> texts = v.Of(RecCall::Text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, want);
+}
+
 TEST_F(DragToolTest, SurfaceHelpersShowTheWeightOfTheEdgeOrNet)
 {
     // A press gives the tool its handle; the picks and lists are then the owner's, set here.
