@@ -383,12 +383,14 @@ TEST_F(DragToolTest, ShiftPutsTheHandleOnATrimmedSurfaceWeightLine)
         int pickI;
         bool twoPoints;
         bool controlPoint;
+        int surf;  // the surface the pick names
         bool projected;
     } cases[] = {
-        {"a single moved point", 0, false, false, true},
-        {"an entry naming no pick of the tool", 5, false, false, false},
-        {"an entry moving two points", 0, true, false, false},
-        {"an entry of a control point pick", 0, false, true, false},
+        {"a single moved point", 0, false, false, 0, true},
+        {"an entry naming no pick of the tool", 5, false, false, 0, false},
+        {"an entry moving two points", 0, true, false, 0, false},
+        {"an entry of a control point pick", 0, false, true, 0, false},
+        {"a pick left stale by a refill of the engine", 0, false, false, 7, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -396,6 +398,7 @@ TEST_F(DragToolTest, ShiftPutsTheHandleOnATrimmedSurfaceWeightLine)
         list[0]->pntIs.m_count = 1;
         if (c.twoPoints) list[0]->AddPnt(0);
         tool.m_surfPicks[0]->SetEdgPntI(c.controlPoint ? 1 : -1);
+        tool.m_surfPicks[0]->m_item = c.surf;
         Play(EventScript().Drag(VIEW_TOP, to, true));
         const V3 d = b - a;
         const V3 want = c.projected ? a + d * ((to - a).Dot(d) / d.Dot(d)) : to;
@@ -409,6 +412,7 @@ TEST_F(DragToolTest, ShiftPutsTheHandleOnATrimmedSurfaceWeightLine)
     }
 
     // The helpers show the copy's new weight of that point, in its edge curve's segment.
+    tool.m_surfPicks[0]->m_item = 0;
     list[0]->pickI = 0;
     list[0]->pntIs.m_count = 1;
     TextViewport v(RecHost::LightWave);
