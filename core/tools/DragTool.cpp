@@ -43,6 +43,15 @@ const BaseSegment<double>* SegAt(const Curs& curves, int c, int s)
     return segs[s];
 }
 
+// Edge edg of loop ih of a trimmed surface when it is a boundary edge that does not collapse to
+// a point; null otherwise (also for indices out of range).
+const BaseSegment<double>* FSurfEdgeAt(const Surf& s, int ih, int edg)
+{
+    if (ih < 0 || ih >= s.IhCount() || edg < 0 || edg >= s.EdgCount(ih)) return nullptr;
+    if (!s.IsEdgOuterNotSing(ih, edg)) return nullptr;
+    return s[ih][edg];
+}
+
 const Surf* SurfAt(const Polys& polys, int i)
 {
     if (i < 0 || i >= polys.surfs.Count()) return nullptr;
@@ -299,7 +308,13 @@ void DragTool::DrawHelpers(Viewport& v, bool withWeights)
                     Vec3<double> a;
                     if (!p || m->pntIs.m_count != 1 || !PntAt(pnts, m->pntIs.m_array[0], a)) continue;
                     double w = 1.0;
-                    if (s->IsNSurf()) {
+                    if (s->IsFSurf()) {
+                        // A trimmed surface's weights live in its edge curves: only an entry on a
+                        // real boundary edge has one to show.
+                        const BaseSegment<double>* edge = FSurfEdgeAt(*s, p->Ih(), p->EdgI());
+                        if (!edge) continue;
+                        w = WeightOfPnt(*edge, m->pntIs.m_array[0]);
+                    } else if (s->IsNSurf()) {
                         const NSurf* n = static_cast<const NSurf*>(s);
                         if (n->surface.Obj()) w = n->surface.Obj()->FindPntWeight(m->pntIs.m_array[0]);
                     }

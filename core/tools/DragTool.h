@@ -59,7 +59,8 @@ public:
     // adjusted and the handle put on the weight lines of the single-point entries, else moved.
     int MouseMove(BEvent& event, Scene& scene) override;
     // Nothing without an active handle; else the moved points, their weights (withWeights) and the
-    // points at the picked parameters, for curves and surfaces whose lists match their geometry.
+    // points at the picked parameters, for curves and surfaces whose lists match their geometry. A
+    // trimmed surface shows a weight only for an entry on a boundary edge that does not collapse.
     void DrawHelpers(Viewport& v, bool withWeights);
 
     // The active handle's travel since its press with the component along axis set to 0 (3 to 5:

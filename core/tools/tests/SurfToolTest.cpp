@@ -8,6 +8,7 @@
 #include "core/options/Options.h"
 #include "core/scene/ValType.h"
 #include "testing/scene/SceneFixtures.h"
+#include "testing/tools/ToolFixtures.h"
 #include "testing/tools/ToolScripts.h"
 
 #include <gtest/gtest.h>
@@ -341,4 +342,118 @@ TEST_F(SurfToolTest, PaintingInLightWaveAddsJoinsAndRemoves)
     tool.MouseMove(at(MOUSE_DRAG, 3.5, 0.5), scene);
     tool.MouseUp(at(MOUSE_UP, 3.5, 0.5), scene);
     EXPECT_EQ(Zones(tool), (Groups{{0, 1}}));
+}
+
+namespace {
+
+// One branch's scene and an owner holding a surface tool (distance values) over an engine with
+// three separate unit squares on z = 0 at x 0, 5 and 10: the scene's engine in LightWave, an engine
+// of the test's own elsewhere (Cinema 4D and 3ds Max pick nothing, yet their zones stand on
+// geometry). Each square is its own zone, its handle at the square's centre.
+struct SurfDrive {
+    explicit SurfDrive(ToolBranch b) : scene(b, options.Obj()->snapOptions), own(ownElems, options.Obj()->snapOptions)
+    {
+        CSnap& e = scene.Engine() ? *scene.Engine() : own;
+        for (int x : {0, 5, 10}) {
+            DynamicArray<int> chain;
+            for (const V3& p : {V3(x, 0, 0), V3(x + 1, 0, 0), V3(x + 1, 1, 0), V3(x, 1, 0)})
+                chain.Add(e.m_polys.pnts.AddPoint(p, 16), 4);
+            FSurf* s = new FSurf(e.m_polys.pnts);
+            s->AllocPolygon(chain);
+            e.m_polys.surfs.Move(s, 4);
+        }
+        e.m_polys.surfTopo.Reset();
+        e.m_polys.surfTopo.AllocPntSurfI();
+        e.m_polys.surfTopo.AllocEdges();
+        owner = new EditToolOwnerObj();
+        scene.AddObjNode("owner", owner);
+        owner->SetTool(new SurfTool(e, ValType::kDistance));
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(Tool().AddPick(SurfPick<double>(i), 1), i);
+    }
+    SurfTool& Tool() const { return static_cast<SurfTool&>(*owner->ToolP()); }
+    double Value(int i) const
+    {
+        return static_cast<const DblCell*>(Tool().m_zones[i]->TagValueAt(SurfZone::kValue)->Value())->Value();
+    }
+    std::vector<int> Play(const EventScript& s) { return PlayScript(scene, Tool(), s); }
+
+    ToolTestScene scene;
+    FakeElements ownElems;
+    CSnap own;
+    EditToolOwnerObj* owner = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SurfToolTest, HandleDragsAndShiftEditsInEveryBranch)
+{
+    for (ToolBranch b : {ToolBranch::Cinema4D, ToolBranch::Max, ToolBranch::LightWave}) {
+        SCOPED_TRACE(int(b));
+        SurfDrive d(b);
+        SurfTool& t = d.Tool();
+        ASSERT_EQ(t.m_zones.Count(), 3);
+        const V3 centre(5.5, 0.5, 0);
+        ASSERT_EQ(static_cast<SurfZone*>(t.m_zones[1])->m_hnd.Obj()->m_pos, centre);
+        t.m_zones[2]->SetEnabledDirt(false);
+
+        // A press on zone 1's handle grabs it; a drag 0.25 to the right (the front view's x runs
+        // along -X) raises its value alone by 0.25.
+        EXPECT_EQ(d.Play(EventScript().Down(VIEW_FRONT, centre)), std::vector<int>{7});
+        EXPECT_EQ(t.m_activeHnd.Obj(), static_cast<SurfZone*>(t.m_zones[1])->m_hnd.Obj());
+        EXPECT_EQ(d.Play(EventScript().Drag(VIEW_FRONT, centre - V3(0.25, 0, 0)).Up(VIEW_FRONT, centre)),
+                  (std::vector<int>{9, 10}));
+        EXPECT_DOUBLE_EQ(d.Value(1), 0.25);
+        EXPECT_DOUBLE_EQ(d.Value(0), 0.0);
+        EXPECT_EQ(t.m_pickMode, EDIT_PICK_NONE);
+
+        // Shift drags every enabled zone by 2, the disabled one not; nothing is painted.
+        EXPECT_EQ(d.Play(EventScript()
+                             .Down(VIEW_FRONT, V3(3, 3, 0), true)
+                             .Drag(VIEW_FRONT, V3(1, 3, 0), true)
+                             .Up(VIEW_FRONT, V3(1, 3, 0), true)),
+                  (std::vector<int>{7, 9, 10}));
+        EXPECT_EQ(t.m_activeHnd.Obj(), nullptr);
+        EXPECT_DOUBLE_EQ(d.Value(0), 2.0);
+        EXPECT_DOUBLE_EQ(d.Value(1), 2.25);
+        EXPECT_DOUBLE_EQ(d.Value(2), 0.0);
+        EXPECT_EQ(t.m_zones.Count(), 3);
+
+        // The owner reads the first enabled zone's value and every zone's picks.
+        t.m_zones[0]->SetEnabledDirt(false);
+        ASSERT_NE(t.ValueP(), nullptr);
+        EXPECT_DOUBLE_EQ(*t.ValueP(), 2.25);
+        Container<Pick> picks;
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(t.m_zones[i]->ExportPicks(picks));
+        ASSERT_EQ(picks.Count(), 3);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(picks[i]->ItemI(), i);
+        // SetValues reaches the disabled zones too.
+        t.SetValues(1.5);
+        for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(d.Value(i), 1.5) << i;
+    }
+}
+
+TEST_F(SurfToolTest, OnlyLightWavePressesPaintSurfaces)
+{
+    const struct {
+        ToolBranch branch;
+        Groups zones;
+    } cases[] = {
+        {ToolBranch::Cinema4D, {{0}, {1}, {2}}},
+        {ToolBranch::Max, {{0}, {1}, {2}}},
+        {ToolBranch::LightWave, {{2}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.branch));
+        SurfDrive d(c.branch);
+        SurfTool& t = d.Tool();
+        // A press on the lower edge of held surface 0 and a drag onto surface 1's, away from their
+        // handles: LightWave removes both (their zones untouched, so deleted).
+        EXPECT_EQ(d.Play(EventScript()
+                             .Down(VIEW_FRONT, V3(0.5, 0.02, 0))
+                             .Drag(VIEW_FRONT, V3(5.5, 0.02, 0))
+                             .Up(VIEW_FRONT, V3(5.5, 0.02, 0))),
+                  (std::vector<int>{7, 9, 10}));
+        EXPECT_EQ(Zones(t), c.zones);
+        for (int i = 0; i < t.m_zones.Count(); ++i) EXPECT_TRUE(t.m_zones[i]->IsEnabled()) << i;
+    }
 }
