@@ -1,15 +1,5 @@
 #include "core/edit/EditClasses.h"
-#include "core/edit/tests/EditFixtures.h"
 #include "testing/cells/RegisteredClassTable.h"
-#include "testing/tools/ToolFixtures.h"
-
-void AddTestCellClasses(CellClassList& list) { AddToolFixtureClasses(list); }
-
-std::vector<std::unique_ptr<Cell>> FilledEditCells()
-{
-    std::vector<std::unique_ptr<Cell>> out;
-    return out;
-}
 
 TEST(EditClasses, RegisteredWithTheirBasesAndFactoriesAsThePluginDoes)
 {

@@ -1,3 +1,5 @@
+#include "core/cell/values/IntCell.h"
+#include "core/edit/VectorTool.h"
 #include "core/edit/panel/EditPanels.h"
 #include "core/gx/panel/PanelRows.h"
 #include "core/options/Opt.h"
@@ -111,4 +113,53 @@ TEST_F(EditPanelsTest, TheModulesOwnTableChainsEveryOtherKey)
     EXPECT_EQ(Choice::GetNumPanel(kFirstKey), nullptr);
     EXPECT_EQ(g_otherAsked, std::vector<unsigned long long>{kFirstKey});
     RestoreEditPanels(installed);
+}
+
+namespace {
+
+void DistPath(TagPath& p) { BuildPanelPath<VectorTool>(p, PanelStep<VectorTool, DistCell>("Dist")); }
+void ModePath(TagPath& p) { BuildPanelPath<VectorTool>(p, PanelStep<VectorTool, ec_TVecMode>("Mode")); }
+// The mode's name with the distance's class: the path reaches the mode, a cell of another class.
+void ModeAsDistPath(TagPath& p) { BuildPanelPath<VectorTool>(p, PanelStep<VectorTool, DistCell>("Mode")); }
+
+bool IsLong(const DistCell& c) { return c.Value() > 1.0; }
+
+}  // namespace
+
+TEST(VectorToolRows, PathsByNameThroughTheToolsLookup)
+{
+    TagPath p;
+    DistPath(p);
+    EXPECT_STREQ(p.m_text.Text(), "VectorTool(a7ce381269557aba)->Dist(c192119123276a27)");
+    ASSERT_EQ(p.Count(), 1);
+    EXPECT_EQ(p[0]->m_owner_key, VectorTool::kShortKey);
+    EXPECT_EQ(p[0]->m_index.m_value, 16);
+    EXPECT_EQ(p[0]->m_value_key, DistCell::kShortKey);
+    // A base tag is found through the base's lookup.
+    BuildPanelPath<VectorTool>(p, PanelStep<VectorTool, IntCell>("Phase"));
+    EXPECT_EQ(p[0]->m_index.m_value, 1);
+
+    BuildRootPath<VectorTool>(p);
+    EXPECT_STREQ(p.m_text.Text(), "VectorTool(a7ce381269557aba)");
+    ASSERT_EQ(p.Count(), 1);
+    EXPECT_EQ(p[0]->m_owner_key, VectorTool::kShortKey);
+    EXPECT_EQ(p[0]->m_index.m_value, -1);
+    EXPECT_EQ(p[0]->m_value_key, 0ull);
+}
+
+TEST(VectorToolRows, ConditionsOnALiveToolCheckTheReachedClass)
+{
+    VectorTool tool;
+    ObjPanel panel(VectorTool::kShortKey);
+    panel.AddTagsRootPath(tool, true);
+    using ScaleMode = EnableIf<ec_TVecMode, &ModePath, &IntEquals<ec_TVecMode, 3>>;
+    using Long = EnableIf<DistCell, &DistPath, &IsLong>;
+    using ModeAsDist = EnableIf<DistCell, &ModeAsDistPath, &IsLong>;
+    EXPECT_FALSE(ScaleMode().Condition(panel));
+    *tool.TagValueAt(VectorTool::kMode)->IntM() = 3;
+    EXPECT_TRUE(ScaleMode().Condition(panel));
+    EXPECT_FALSE(Long().Condition(panel));
+    static_cast<DblCell*>(tool.TagValueAt(VectorTool::kDist)->Value())->ValueM() = 2.0;
+    EXPECT_TRUE(Long().Condition(panel));
+    EXPECT_FALSE(ModeAsDist().Condition(panel));
 }
