@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
 #include <vector>
 
 static_assert(VectorTool::kShortKey == 0xa7ce381269557abaull);
@@ -502,5 +503,57 @@ TEST_F(VectorToolTest, HelpersDrawTheModesGuides)
         v.m_calls.clear();
         t.DrawHelpers(v, true);
         EXPECT_GE(v.m_calls.size(), guides);
+    }
+}
+
+TEST_F(VectorToolTest, SeededScriptsKeepTheVectorSound)
+{
+    // Seeded sequences of drags of every handle, typed values (zero and negative ones among them),
+    // mode changes across the wrap, flips and further clicks; the invariants after each step.
+    for (ToolBranch b : kBranches) {
+        for (int ucs : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << NameOf(b) << " ucs " << ucs);
+            SetUcs(ucs);
+            std::mt19937 rng(20261228u + unsigned(ucs) * 7u + unsigned(b) * 131u);
+            auto coord = [&rng] { return double(int(rng() % 21) - 10) * 0.5; };
+            auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
+            Drive d(b, pick(5));
+            VectorTool& t = d.Tool();
+            d.Draw(V3(coord(), 0, coord()), V3(coord(), 0, coord()));
+            ExpectInvariants(t);
+            for (int step = 0; step < 60; ++step) {
+                SCOPED_TRACE(step);
+                const int op = pick(7);
+                const Hnd* handles[] = {t.m_pivotHnd.Obj(), t.m_dirHnd.Obj(), t.m_scaleHnd.Obj(), t.m_centHnd.Obj()};
+                const Hnd* h = handles[pick(4)];
+                const double typed[] = {0.0, -1.5, 0.25, 1.0, 3.5};
+                switch (op) {
+                    case 0:
+                    case 1:
+                        if (h) d.Drag(h->m_pos, V3(coord(), 0, coord()));
+                        break;
+                    case 2:
+                        d.Type(VectorTool::kDist, typed[pick(5)]);
+                        break;
+                    case 3:
+                        d.Type(pick(2) ? VectorTool::kScale : VectorTool::kScaleDist, typed[pick(5)]);
+                        break;
+                    case 4:
+                        t.ChangeMode(pick(15) - 7);
+                        t.Refresh();
+                        break;
+                    case 5:
+                        t.FlipOrientation();
+                        t.Refresh();
+                        break;
+                    default:
+                        d.Play(EventScript().Click(VIEW_TOP, V3(coord(), 0, coord())));
+                        t.Refresh();
+                        break;
+                }
+                ExpectInvariants(t);
+                if (HasFailure()) return;
+            }
+        }
     }
 }
