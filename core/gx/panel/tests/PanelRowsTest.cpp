@@ -206,6 +206,12 @@ TEST(PanelRows, ConditionsReadTheReachedCellOnlyWhenItIsOfTheirClass)
         EXPECT_EQ(UnknownNotZero().Condition(panel), c.unknown);
     }
 
+    // A tag its owner does not know reaches no cell, not the owner itself; the root alone does.
+    const Cell& none = panel.TagPathToCell(&UnknownPath);
+    EXPECT_EQ(none.ShortKey(), Cell::kShortKey);
+    EXPECT_EQ(&none, &panel.TagPathToCell(nullptr));
+    EXPECT_EQ(&panel.TagPathToCell(&BuildRootPath<Opt>), static_cast<const Cell*>(&opt));
+
     // A clone is a new condition of the same row class; the wrapper owns it.
     *mode = 1;
     const CutModeIsSub cond;
