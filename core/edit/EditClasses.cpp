@@ -2,5 +2,6 @@
 #include "core/edit/EditClasses.h"
 
 #include "core/edit/RandUVOpt.h"
+#include "core/edit/VectorTool.h"
 
 void AddEditModuleClasses(CellClassList& list) { KALDO_EDIT_CLASSES(KALDO_ADD_CELL_CLASS, KALDO_ADD_NULL_CELL_CLASS) }

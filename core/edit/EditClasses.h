@@ -3,6 +3,6 @@
 
 #include "core/cell/model/Cell.h"
 
-#define KALDO_EDIT_CLASSES(X, N) X(RandUVOpt)
+#define KALDO_EDIT_CLASSES(X, N) X(RandUVOpt) X(VectorTool) X(ec_TVecMode)
 
 void AddEditModuleClasses(CellClassList& list);

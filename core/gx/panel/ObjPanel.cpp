@@ -444,6 +444,11 @@ const Cell& ObjPanel::TagPathToCell(void (*build)(TagPath& path)) const
     if (!build) return kNoCell;
     TagPath path;
     build(path);
+    // A step whose tag its owner does not know (index -1) reaches no cell; only a path of the root
+    // alone stands for the root itself.
+    if (!path.m_by_name && path.Count() > 1)
+        for (int i = 0; i < path.Count(); ++i)
+            if (!path[i] || path[i]->m_index.m_value < 0) return kNoCell;
     for (int r = 0; r < m_roots.Count(); ++r) {
         HCell* root = m_roots[r] ? m_roots[r]->m_cell.Obj() : nullptr;
         if (!root) continue;

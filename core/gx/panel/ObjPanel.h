@@ -143,7 +143,8 @@ public:
     // --- binding ---------------------------------------------------------------------------
     // The cell a path (filled by build) reaches from the first root that resolves it: the cell
     // itself for a path that ends at a cell, a plain tag's value, or the cell holding an ExTag.
-    // A path no root resolves gives one shared empty Cell.
+    // A path no root resolves, or one with a step of index -1 (a tag name its owner does not know)
+    // other than a path of the root alone, gives one shared empty Cell.
     const Cell& TagPathToCell(void (*build)(TagPath& path)) const;
     // HCell::EvalTagPath from root at the current version.
     static bool EvalPath(SSlave<HCell>& cell, Index& index, const TagPath& path, HCell& root);

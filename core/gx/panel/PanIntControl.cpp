@@ -84,7 +84,21 @@ PanDblControl::PanDblControl(int id, const TagPath& path, e_UnitType unit, const
     : PanTagControl(id, path, label, condition), m_unit(unit)
 {
     LimitsFromRange<double>(range, m_min, m_max);
-    m_step = range.Value() > 0 ? range.Value() : 1.0;
+    m_step = range.Value() > 0 ? range.Value() : DefaultStep(unit);
+}
+
+double PanDblControl::DefaultStep(e_UnitType unit)
+{
+    switch (unit) {
+        case e_UnitType_Plain:
+        case e_UnitType_Distance:
+            return 1.0;
+        case e_UnitType_Angle:
+            return 0.017453292519943295;  // one degree
+        case e_UnitType_Percent:
+            return 0.01;  // one percent
+    }
+    return 1.0;  // any other kind shows as a plain number
 }
 
 void PanDblControl::Copy(const Cell& source)

@@ -50,7 +50,7 @@ class PanDblControl : public PanTagControl {
     KALDO_CELL_KEYS(PanDblControl, ObjPanelControl)
 public:
     PanDblControl() = default;
-    // Limits from the range cell; the step is its value when above 0, else 1.
+    // Limits from the range cell; the step is its value when above 0, else the unit's default step.
     PanDblControl(int id, const TagPath& path, e_UnitType unit, const DblParamCell& range, const char* label,
                   const ConditionWrapper& condition);
 
@@ -67,6 +67,9 @@ public:
     double Maximum() const { return m_max; }
     double Step() const { return m_step; }
     e_UnitType Unit() const { return m_unit; }
+    // The step of a row whose range value is not above 0: 1.0 for plain numbers and distances, one
+    // degree for angles, 0.01 for fractions, 1.0 for any other kind.
+    static double DefaultStep(e_UnitType unit);
 
     static Cell* Create() { return nullptr; }
 

@@ -356,3 +356,92 @@ TEST_F(ButtonsTest, ToolAndParentGroupsNeedTheirBoxes)
 }
 
 }  // namespace
+
+namespace {
+
+enum ButKind { kChoice, kBool, kIncr, kDecr };
+
+// A button of the kind over tag: a choice standing for 2, an increment up to the largest integer,
+// a decrement down to 1 switching off companion (which may be empty).
+But* MakeBut(ButKind kind, Tag& tag, const SSlave<Tag>& companion)
+{
+    switch (kind) {
+        case kChoice:
+            return new ChoiceBut("C", tag, 2, Vec2<int>(0, 0));
+        case kBool:
+            return new BoolBut("B", tag, Vec2<int>(0, 0));
+        case kIncr:
+            return new IncrBut("+", tag, 2147483647, Vec2<int>(0, 0));
+        case kDecr:
+            return new DecrBut("-", tag, companion, 1, Vec2<int>(0, 0));
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(ButtonsTest, AtTheirLimitsButtonsAnswerTheHitAndWriteAndDirtyNothing)
+{
+    struct Case {
+        const char* what;
+        ButKind kind;
+        int count;
+        bool companion;
+        bool lit;
+        int flagAfter;  // the companion's value after the press (it starts at 1)
+    };
+    const Case cases[] = {
+        {"choice on its own value", kChoice, 2, false, true, 1},
+        {"increment at the largest integer", kIncr, 2147483647, false, true, 1},
+        {"decrement at its limit, no switch-off tag", kDecr, 1, false, true, 1},
+        {"decrement at its limit switches off", kDecr, 1, true, true, 0},
+        {"decrement below its limit", kDecr, -5, true, true, 1},
+    };
+    const BBox2D<double, false> group = Box(0, 0, 40, 40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        *m_count->IntM() = c.count;
+        *m_flag->IntM() = 1;
+        m_data.Refresh();
+        m_count->Refresh();
+        m_flag->Refresh();
+        SSlave<Tag> companion;
+        if (c.companion) companion = m_flag;
+        SObject<But> but(MakeBut(c.kind, *m_count, companion));
+        EXPECT_EQ(but->CalcState(), c.lit);
+        m_ev.vptDownPnt = Vec2<double>(20, 20);
+        EXPECT_TRUE(but->MouseDown(m_ev, group));
+        EXPECT_EQ(m_count->Int(), c.count);
+        EXPECT_FALSE(m_count->IsDirty());
+        EXPECT_EQ(m_flag->Int(), c.flagAfter);
+        EXPECT_EQ(m_flag->IsDirty(), c.flagAfter != 1);
+        EXPECT_EQ(m_data.IsDirty(), c.flagAfter != 1);
+        EXPECT_EQ(but->CalcState(), c.lit);
+        // A press beside the button is no hit and answers false.
+        m_ev.vptDownPnt = Vec2<double>(60, 20);
+        EXPECT_FALSE(but->MouseDown(m_ev, group));
+    }
+}
+
+TEST_F(ButtonsTest, EveryKindWhoseTagIsGoneAnswersTheHitUnlitAndWritesNothing)
+{
+    const BBox2D<double, false> group = Box(0, 0, 40, 40);
+    for (ButKind kind : {kChoice, kBool, kIncr, kDecr}) {
+        SCOPED_TRACE(int(kind));
+        HCell* gone = new HCell();
+        // A value at which a live button would act and be lit or not as its kind says.
+        Tag* t = gone->AddValueTag("Gone", new IntCell(kind == kChoice ? 2 : 1));
+        SSlave<Tag> companion;
+        companion = m_flag;
+        *m_flag->IntM() = 1;
+        m_flag->Refresh();
+        SObject<But> but(MakeBut(kind, *t, companion));
+        delete gone;
+        EXPECT_FALSE(but->CalcState());
+        m_ev.vptDownPnt = Vec2<double>(20, 20);
+        EXPECT_TRUE(but->MouseDown(m_ev, group));
+        EXPECT_FALSE(but->CalcState());
+        EXPECT_EQ(m_flag->Int(), 1);  // nor its switch-off tag
+        EXPECT_FALSE(m_flag->IsDirty());
+    }
+}

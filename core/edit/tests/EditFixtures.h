@@ -1,0 +1,28 @@
+// Fixtures of the edit layer's tests: an owner object of the vector tool, as the utilities and
+// objects hold theirs, and cells of the module's classes holding values off their defaults, for
+// the stream round trips and the fuzz seeds.
+#pragma once
+
+#include "core/cell/model/Cell.h"
+#include "core/edit/VectorTool.h"
+#include "core/scene/GObj.h"
+#include "testing/tools/ToolFixtures.h"
+
+#include <memory>
+#include <vector>
+
+// A registered object holding a VectorTool in its tag "Tool" (after GObj's tags).
+class VectorToolOwnerObj : private ToolOwnerElements, public GObj {
+    KALDO_CELL_KEYS(VectorToolOwnerObj, GObj)
+public:
+    VectorToolOwnerObj();
+    static Cell* Create() { return new VectorToolOwnerObj(); }
+    void AllocTags() override;
+    const SceneTool* Tool() const override { return ToolP(); }
+    SceneTool* ToolM() override { return ToolP(); }
+    VectorTool* ToolP() const;
+    int m_toolTag = -1;
+};
+
+// One cell per filled form, each owned by the caller.
+std::vector<std::unique_ptr<Cell>> FilledEditCells();

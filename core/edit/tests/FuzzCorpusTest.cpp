@@ -1,0 +1,136 @@
+// Writes the seed corpus of the edit layer's stored-cell fuzz target from the module's classes
+// when KALDO_FUZZ_CORPUS names the source tree (KALDO_FUZZ_CORPUS=$PWD
+// ./build/test/core/edit/edit_tests --gtest_filter='FuzzCorpus.*'); skipped otherwise. The
+// stream test beside it checks the same round trip the target checks, on every class.
+#include "core/cell/model/CellLocation.h"
+#include "core/cell/model/HCell.h"
+#include "core/cell/model/Synapser.h"
+#include "core/cell/model/Tag.h"
+#include "core/cell/stream/CellStream.h"
+#include "core/edit/EditClasses.h"
+#include "core/edit/tests/EditFixtures.h"
+#include "testing/host/BlockBytes.h"
+#include "testing/host/FuzzSeeds.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Bytes = SeedBytes;
+
+constexpr const char* kTarget = "EditCellStreamFuzz";
+
+// The edit module's classes whose factory makes a cell, by key.
+std::vector<std::pair<unsigned long long, const char*>> ModuleClasses()
+{
+    CellClassList list;
+    AddEditModuleClasses(list);
+    std::vector<std::pair<unsigned long long, const char*>> out;
+    for (int i = 0; i < list.Count(); ++i) {
+        std::unique_ptr<Cell> cell(list[i].descriptor.Create());
+        if (cell) out.emplace_back(list[i].key, list[i].name);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Whether a tag of the cell holds a live link.
+bool HasLiveLink(const Cell& cell)
+{
+    const HCell* h = dynamic_cast<const HCell*>(&cell);
+    for (int i = 0; h && i < h->TagCount(); ++i) {
+        const Tag* t = h->TagValueAt(i);
+        if (t && t->Links() && t->Links()->LiveCount() > 0) return true;
+    }
+    return false;
+}
+
+// The cell's stream with links; a cell standing alone whose tags link (a construction tool's ray
+// to its buffer) writes its stream without them, since a link is written by its target's place in
+// a gated tree.
+Bytes ExportOf(const Cell& cell)
+{
+    MemBlock block;
+    MemBlockWriter writer(block);
+    if (cell.Export(writer, true)) return BlockBytes(block);
+    if (!HasLiveLink(cell)) return {};
+    MemBlock bare;
+    MemBlockWriter bareWriter(bare);
+    if (!cell.Export(bareWriter, false)) return {};
+    return BlockBytes(bare);
+}
+
+// Whether the cell has a link tag: a link never compares equal, so such a cell is checked by its
+// bytes alone.
+bool HasExTag(const Cell& cell)
+{
+    const HCell* h = dynamic_cast<const HCell*>(&cell);
+    for (int i = 0; h && i < h->TagCount(); ++i)
+        if (h->TagAt(i) && h->TagAt(i)->IsExTag()) return true;
+    return false;
+}
+
+// The input form of the target: the class key (little-endian), the version byte, the stream.
+Bytes SeedOf(const Cell& cell, unsigned char version)
+{
+    Bytes seed;
+    for (int i = 0; i < 8; ++i) seed.push_back((unsigned char)(cell.ShortKey() >> (8 * i)));
+    seed.push_back(version);
+    const Bytes body = ExportOf(cell);
+    seed.insert(seed.end(), body.begin(), body.end());
+    return seed;
+}
+
+class FuzzCorpus : public FuzzCorpusFixture<> {
+protected:
+    FuzzCorpus() : FuzzCorpusFixture("core/edit/fuzz/corpus/") {}
+};
+
+}  // namespace
+
+TEST(EditCellStream, EveryEditClassReadsBackEqual)
+{
+    const auto classes = ModuleClasses();
+    ASSERT_FALSE(classes.empty());
+    std::vector<std::unique_ptr<Cell>> cells;
+    for (const auto& c : classes) {
+        cells.emplace_back(Cell::CreateByKey(c.first));
+        ASSERT_NE(cells.back(), nullptr) << c.second;
+    }
+    for (auto& filled : FilledEditCells()) cells.push_back(std::move(filled));
+    for (const auto& cell : cells) {
+        SCOPED_TRACE(cell->FullKey());
+        const Bytes first = ExportOf(*cell);
+        ASSERT_FALSE(first.empty());
+        std::unique_ptr<Cell> back(Cell::CreateByKey(cell->ShortKey()));
+        ASSERT_NE(back, nullptr);
+        MemBlock block;
+        FillBlock(block, first);
+        MemBlockReader reader(block);
+        CellLinkList links;
+        ASSERT_TRUE(back->Import(reader, kCellProductVersion, &links));
+        EXPECT_EQ(reader.RemainingBytes(), 0);
+        EXPECT_EQ(ExportOf(*back), first);
+        if (!HasExTag(*cell)) {
+            EXPECT_TRUE(*back == *cell);
+        }
+    }
+}
+
+TEST_F(FuzzCorpus, EditCellStreams)
+{
+    for (const auto& c : ModuleClasses()) {
+        std::unique_ptr<Cell> cell(Cell::CreateByKey(c.first));
+        ASSERT_NE(cell, nullptr) << c.second;
+        Write(kTarget, c.second, SeedOf(*cell, 0));
+        Write(kTarget, std::string(c.second) + "-older", SeedOf(*cell, 1));
+    }
+    for (const auto& filled : FilledEditCells())
+        WriteWithDamage(kTarget, std::string(filled->FullKey()) + "-filled", SeedOf(*filled, 0), 9);
+}
