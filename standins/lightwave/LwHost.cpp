@@ -204,9 +204,12 @@ int LwHost::FileActivate(int version, LwFileReqLocal* request)
         return 0;
     }
     const std::string name = h->fileAnswers.front().fullName;
+    const bool unterminated = h->fileAnswers.front().unterminated;
     h->fileAnswers.pop_front();
-    // The host writes at most bufLen - 1 bytes and the terminator.
-    if (request->fullName && request->bufLen > 0) {
+    if (unterminated && request->fullName && request->bufLen > 0 && !name.empty()) {
+        for (int i = 0; i < request->bufLen; ++i) request->fullName[i] = name[std::size_t(i) % name.size()];
+    } else if (request->fullName && request->bufLen > 0) {
+        // At most bufLen - 1 bytes and the terminator.
         const std::size_t n = std::min<std::size_t>(name.size(), std::size_t(request->bufLen - 1));
         std::memcpy(request->fullName, name.data(), n);
         request->fullName[n] = '\0';

@@ -34,6 +34,8 @@ public:
     struct FileAnswer {
         bool chosen;
         std::string fullName;
+        // A careless host: the name fills every byte of the buffer, no terminator.
+        bool unterminated = false;
     };
     // The text dialog: what it was given and the scripted answer.
     struct TextDialog {

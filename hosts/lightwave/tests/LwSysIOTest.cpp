@@ -108,10 +108,15 @@ TEST_F(LwSysIOTest, RequestersByType)
 
 TEST_F(LwSysIOTest, RequesterNameIsCutToTheBuffer)
 {
-    Path<char> path;
-    m_host.fileAnswers.push_back({true, std::string(300, 'n')});
-    EXPECT_TRUE(m_io->OpenFileDialog(path, "Open", FileFilter_All));
-    EXPECT_EQ(path.Length(), 259);
+    // A long name, and a host that fills the whole buffer without a terminator: at most 259
+    // bytes are read either way.
+    for (bool unterminated : {false, true}) {
+        Path<char> path;
+        m_host.fileAnswers.push_back({true, std::string(300, 'n'), unterminated});
+        EXPECT_TRUE(m_io->OpenFileDialog(path, "Open", FileFilter_All));
+        EXPECT_EQ(path.Length(), 259);
+        EXPECT_EQ(std::string(path.Text()), std::string(259, 'n'));
+    }
 }
 
 TEST_F(LwSysIOTest, TextDialogCopiesAndRefusesTooLongTexts)
