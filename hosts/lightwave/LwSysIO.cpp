@@ -74,9 +74,11 @@ DynamicString<char> LwSysIO::GetStringDialog(const char* text)
     DynamicString<char> typed;
     bool tooLong = false;
     if (xp->post(panel) != 0) {
-        // The panel owns its value: measured and copied before the panel goes.
+        // The panel owns its value: measured (no further than the refusal length) and copied
+        // before the panel goes.
         if (const char* value = static_cast<const char*>(xp->formGet(panel, kNameControl))) {
-            if (std::strlen(value) < std::size_t(kTooLongText)) typed = DynamicString<char>(value);
+            if (strnlen(value, std::size_t(kTooLongText)) < std::size_t(kTooLongText))
+                typed = DynamicString<char>(value);
             else tooLong = true;
         }
     }

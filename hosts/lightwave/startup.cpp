@@ -82,8 +82,7 @@ extern "C" void Shutdown(void*)
     GCell::s_gcelltable.Empty();
     // The wrap is bound to the scene: it goes first.
     lw_wrap.ResetObj();
-    options.ResetObj();
-    g_opt.ResetObj();
+    FreeOptions();
     lw_ucs.ResetObj();
     lw_scene.ResetObj();
 }

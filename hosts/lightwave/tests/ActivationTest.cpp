@@ -63,6 +63,20 @@ TEST(Activation, WithoutTheModuleWideObjectsNothingIsDone)
     SetGlobalFunc(nullptr);
 }
 
+// As after a failed allocation in Startup: one module-wide object missing.
+TEST_F(LwModuleTest, AnObjectMissingRefusesEveryActivation)
+{
+    Ucs* kept = lw_ucs.ExcludeObj();
+    for (int i = 0; i < kLwServerCount; ++i) {
+        const LwServerRecord& s = ServerDesc[i];
+        SetGlobalFunc(&Sentinel);
+        EXPECT_EQ(s.activate(ExpectedVersion(s.className), &LwHost::Global, nullptr, nullptr), 1) << s.name;
+        EXPECT_EQ(CurrentGlobalFunc(), &Sentinel) << s.name;
+    }
+    lw_ucs.SetObj(kept);
+    EXPECT_EQ(ServerDesc[0].activate(4, &LwHost::Global, nullptr, nullptr), 0);
+}
+
 TEST_F(LwModuleTest, ForumOpensItsSettingOnly)
 {
     g_openCount = 0;

@@ -1,5 +1,4 @@
-// lwhost: loads a module into the headless Modeler, prints its descriptor and server names, and
-// starts and stops it.
+// lwhost: the headless Modeler's command line (load, descriptor, server names, start, stop).
 #include <cstdio>
 #include <cstring>
 #include <string>
