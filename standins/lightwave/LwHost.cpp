@@ -154,6 +154,8 @@ void* LwHost::Global(const char* name, int useMode)
     if (std::strcmp(name, kLwXPanelName) == 0) return &h->m_panelFuncs;
     if (std::strcmp(name, kLwProductInfoName) == 0)
         return reinterpret_cast<void*>(static_cast<std::intptr_t>(h->productWord));
+    if (std::strcmp(name, kLwLocaleInfoName) == 0)
+        return reinterpret_cast<void*>(static_cast<std::intptr_t>(h->locale));
     return nullptr;
 }
 

@@ -114,6 +114,7 @@ public:
 
     // Scripted state.
     std::int32_t productWord = 0;
+    std::int32_t locale = 1033;
     int okCancelAnswer = 1;
     std::deque<FileAnswer> fileAnswers;  // front first; an empty queue cancels
     std::deque<TextAnswer> textAnswers;

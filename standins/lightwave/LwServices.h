@@ -52,6 +52,8 @@ using LwDirInfoFunc = const char* (*)(const char* kind);
 // ---- "Product Info" ------------------------------------------------------------------------
 // The service's value is the product word itself: major version in bits 20 to 23, minor in 16 to 19.
 inline constexpr const char* kLwProductInfoName = "Product Info";
+// ---- "Locale Info": the value is the host's locale (a Windows LCID) ---------------------------
+inline constexpr const char* kLwLocaleInfoName = "Locale Info";
 
 // ---- "LWXPanel": the form panel subset of the text dialog -----------------------------------
 inline constexpr const char* kLwXPanelName = "LWXPanel";

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/foundation/Crc.h"
+#include "core/foundation/Language.h"
 #include "standins/lightwave/LwHost.h"
 #include "testing/host/TestSysIO.h"
 
@@ -145,4 +146,31 @@ TEST(ModuleLoad, LoadsListsStartsAndStops)
         host.Unload();
         EXPECT_FALSE(host.IsLoaded());
     }
+}
+
+// The language choice saved in the per-user folder is read while the module loads: a translating
+// host's choice gives the lists the texts a language table reading that file gives.
+TEST(ModuleLoad, ListsFollowTheSavedLanguageChoice)
+{
+    TempHome home;
+    const std::string folder = home / "Library/Preferences/Ostrafen/LightWave/ver5.5";
+    ASSERT_TRUE(SysIO::MakeDir((home / "Library").c_str()) && SysIO::MakeDir((home / "Library/Preferences").c_str()) &&
+                SysIO::MakeDir((home / "Library/Preferences/Ostrafen").c_str()) &&
+                SysIO::MakeDir((home / "Library/Preferences/Ostrafen/LightWave").c_str()) &&
+                SysIO::MakeDir(folder.c_str()));
+    // Product word 0x00F50000 (a translating host), locale 1031, both little-endian.
+    ASSERT_TRUE(WriteTestFile(folder + "/lang.cfg", std::string("\x00\x00\xF5\x00\x07\x04\x00\x00", 8)));
+    LanguageTable expected;
+    const std::string userName = expected.LWMakeStringVer("Wall");
+    const std::string label = expected.LWMakeString("Wall");
+    ASSERT_NE(label, "Wall");
+
+    LwHost host;
+    std::string error;
+    ASSERT_TRUE(host.Load(KALDO_LW_MODULE, error)) << error;
+    const LwTagInfo* wall = host.Servers()[13].tags;
+    EXPECT_EQ(std::string(wall[0].text), userName);
+    EXPECT_EQ(std::string(wall[2].text), label);
+    EXPECT_NE(host.Listing(), Golden());
+    host.Unload();
 }
