@@ -8,6 +8,7 @@
 #include "core/options/Opt.h"
 #include "core/options/OptionCells.h"
 #include "core/options/Options.h"
+#include "core/scene/Stats.h"
 #include "core/tools/CsTool.h"
 #include "hosts/lightwave/LwElements.h"
 #include "hosts/lightwave/LwNumPanel.h"
@@ -121,6 +122,8 @@ TEST_F(LwModuleTest, StartupInstallsTheHostsHooks)
     lw_scene->m_snap = static_cast<const CSnap*>(&engine);
     EXPECT_EQ(ucs(), lw_ucs.Obj());
     lw_scene->m_snap = static_cast<const CSnap*>(nullptr);
+    // The statistics draw nothing in this build: no overlay hook.
+    EXPECT_EQ(Stats::SetDrawHook(nullptr), nullptr);
 
     Shutdown(m_value);
     EXPECT_EQ(ObjPanel::SetFactory(nullptr), nullptr);
