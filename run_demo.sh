@@ -6,6 +6,8 @@ BUILD="$KALDO_ROOT/build/release"
 kaldo_configure "$BUILD" -DCMAKE_BUILD_TYPE=Release -DKALDO_TESTS=OFF -DKALDO_BENCH=OFF
 echo "== building the demo"
 cmake --build "$BUILD" --target kaldo_demo -j "$(kaldo_jobs)"
+echo "== building the LightWave module and the headless Modeler"
+cmake --build "$BUILD" --target kaldo_lw lwhost -j "$(kaldo_jobs)"
 echo "== running the demo"
 # The OpenGL step draws on Mesa; without a display it gets a virtual one.
 if [ -n "${DISPLAY:-}" ]; then
@@ -13,3 +15,17 @@ if [ -n "${DISPLAY:-}" ]; then
 else
   xvfb-run -a "$BUILD/demo/kaldo_demo" "$@"
 fi
+echo "== loading the LightWave module into the headless Modeler"
+# A temporary HOME: the module reads the language choice while it loads, Shutdown saves it.
+LW_HOME="$(mktemp -d)"
+LW_RC=0
+LW_OUT="$("$BUILD/standins/lightwave/cli/lwhost" --home "$LW_HOME" "$BUILD/hosts/lightwave/kaldo_lw.so")" || LW_RC=$?
+rm -rf "$LW_HOME"
+echo "$LW_OUT" | sed -n '1,2p;$p'
+LW_NAMES=$(echo "$LW_OUT" | grep -c '^MENU_KALDO5_' || true)
+if [ "$LW_RC" -ne 0 ] || [ "$LW_NAMES" -ne 110 ] || ! echo "$LW_OUT" | grep -qx 'descriptor: 0x04121994 3 0x400 0' ||
+   ! echo "$LW_OUT" | grep -qx 'Startup: 4' || ! echo "$LW_OUT" | grep -qx 'Shutdown: done'; then
+  echo "lwhost: the module did not load, list its 110 servers, start and stop (exit $LW_RC, $LW_NAMES names)" >&2
+  exit 1
+fi
+echo "lwhost: $LW_NAMES servers, Startup and Shutdown done"

@@ -1,17 +1,21 @@
 # Module and variant helpers.
 #
-# kaldo_variant(NAME SEAM_DIR dir [NO_PER_VARIANT])
+# kaldo_variant(NAME SEAM_DIR dir [NO_PER_VARIANT] [TEST_SUPPORTS mod...])
 #   declares a build variant: the folder that holds its seam header KaldoVariant.h.  The core is
 #   compiled once, with char (UTF-8) text, for every variant; only modules that derive from a host
 #   class are built per variant, and none for a variant declared NO_PER_VARIANT (it has no host
-#   classes to derive from; its host library links kaldo_variant_NAME itself).
+#   classes to derive from; its host library links kaldo_variant_NAME itself).  TEST_SUPPORTS
+#   names the per-variant test support modules (testing_*) built for a host variant; without it
+#   all are (the test variant's, whose host layer they are written for).
 #
-# kaldo_module(NAME [PER_VARIANT] [DEPENDS mod...] [LIBS lib...] [CLASSES fn] [TEST_SUPPORT mod]
-#              [TEST_MAIN header])
+# kaldo_module(NAME [PER_VARIANT] [VARIANT v] [DEPENDS mod...] [LIBS lib...] [CLASSES fn]
+#              [TEST_SUPPORT mod] [TEST_MAIN header])
 #   makes a static library from the *.cpp files of the calling folder and its sub-folders (without
 #   tests/, bench/, fuzz/, the platform folders posix/ and windows/, and sub-folders that are
 #   modules of their own); posix/ is added on POSIX systems, windows/ on Windows.  A plain module is
-#   built once as kaldo_NAME; a PER_VARIANT module once per variant as kaldo_NAME_<variant>.
+#   built once as kaldo_NAME; a PER_VARIANT module once per variant as kaldo_NAME_<variant>, or
+#   only as kaldo_NAME_v with VARIANT v (a host adapter and its test support; their tests link
+#   that build and the support's build of the same variant).
 #   DEPENDS names the modules whose folders it may include (the include check enforces it).
 #   CLASSES names the module's cell class list function (void fn(CellClassList&)), which the
 #   generated RegisterAllCells of every executable linking the module calls.
@@ -19,7 +23,8 @@
 #   the test support of the module's layer (testing_cells when the module depends on the cell
 #   layer, else testing_host; TEST_SUPPORT overrides), with a generated main.  TEST_MAIN names
 #   the header whose KaldoTestMain that main calls instead of testing/host/TestMain.h: the tests
-#   then link the plain support module TEST_SUPPORT of another variant as it is.  The sanitizers'
+#   then link the plain support module TEST_SUPPORT of another variant as it is (with VARIANT v,
+#   the support's build for v, kaldo_<support>_v).  The sanitizers'
 #   options of the tests are compiled into their mains (testing/sanitizer): the
 #   discovered tests' environment keeps one variable only.  A bench/ folder
 #   gives the Google Benchmark executable NAME_bench (built, not run by CTest), linked with the
@@ -38,9 +43,12 @@ set_property(GLOBAL PROPERTY KALDO_VARIANTS "")
 set_property(GLOBAL PROPERTY KALDO_MODULES "")
 
 function(kaldo_variant NAME)
-  cmake_parse_arguments(V "NO_PER_VARIANT" "SEAM_DIR" "" ${ARGN})
+  cmake_parse_arguments(V "NO_PER_VARIANT" "SEAM_DIR" "TEST_SUPPORTS" ${ARGN})
   if(NOT V_NO_PER_VARIANT)
     set_property(GLOBAL APPEND PROPERTY KALDO_VARIANTS ${NAME})
+  endif()
+  if(V_TEST_SUPPORTS)
+    set_property(GLOBAL PROPERTY KALDO_VARIANT_${NAME}_TEST_SUPPORTS ${V_TEST_SUPPORTS})
   endif()
   add_library(kaldo_variant_${NAME} INTERFACE)
   target_include_directories(kaldo_variant_${NAME} INTERFACE ${V_SEAM_DIR})
@@ -186,7 +194,7 @@ function(kaldo_register_all_cells TARGET)
 endfunction()
 
 function(kaldo_module NAME)
-  cmake_parse_arguments(M "PER_VARIANT" "CLASSES;TEST_SUPPORT;TEST_MAIN" "DEPENDS;LIBS" ${ARGN})
+  cmake_parse_arguments(M "PER_VARIANT" "VARIANT;CLASSES;TEST_SUPPORT;TEST_MAIN" "DEPENDS;LIBS" ${ARGN})
   if(M_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "kaldo_module(${NAME}): unknown arguments ${M_UNPARSED_ARGUMENTS}")
   endif()
@@ -198,9 +206,16 @@ function(kaldo_module NAME)
   set_property(GLOBAL PROPERTY KALDO_MODULE_${NAME}_CLASSES ${M_CLASSES})
 
   _kaldo_module_sources(_srcs ${_dir})
-  if(M_PER_VARIANT)
+  if(M_VARIANT)
+    _kaldo_add_lib(kaldo_${NAME}_${M_VARIANT} ${M_VARIANT} "${_srcs}" "${M_DEPENDS}" "${M_LIBS}")
+    set(_lib kaldo_${NAME}_${M_VARIANT})
+  elseif(M_PER_VARIANT)
     get_property(_variants GLOBAL PROPERTY KALDO_VARIANTS)
     foreach(v ${_variants})
+      get_property(_supports GLOBAL PROPERTY KALDO_VARIANT_${v}_TEST_SUPPORTS)
+      if(_supports AND NAME MATCHES "^testing_" AND NOT NAME IN_LIST _supports)
+        continue()
+      endif()
       _kaldo_add_lib(kaldo_${NAME}_${v} ${v} "${_srcs}" "${M_DEPENDS}" "${M_LIBS}")
     endforeach()
     set(_lib kaldo_${NAME}_test)
@@ -229,6 +244,9 @@ function(kaldo_module NAME)
       set(_slib kaldo_${_support}_test)
       if(M_TEST_MAIN)
         set(_slib kaldo_${_support})
+        if(M_VARIANT)
+          set(_slib kaldo_${_support}_${M_VARIANT})
+        endif()
       endif()
       target_link_libraries(${NAME}_tests PRIVATE ${_lib} ${_slib} GTest::gtest)
       set(_main ${CMAKE_CURRENT_BINARY_DIR}/${NAME}_tests_main.cpp)
@@ -270,21 +288,26 @@ function(kaldo_module NAME)
     file(GLOB _fsrcs CONFIGURE_DEPENDS ${_dir}/fuzz/*.cpp)
     foreach(f ${_fsrcs})
       get_filename_component(_t ${f} NAME_WE)
-      _kaldo_fuzz_target(${_t} ${f} ${NAME} ${_lib} ${_support} ${_dir}/fuzz/corpus/${_t})
+      _kaldo_fuzz_target(${_t} ${f} ${NAME} ${_lib} ${_support} ${_dir}/fuzz/corpus/${_t} "${M_VARIANT}")
     endforeach()
   endif()
 endfunction()
 
 # One fuzz target: the replay executable of the test build or the libFuzzer executable of the fuzz
 # build, with its generated set-up.
-function(_kaldo_fuzz_target TARGET SRC MODULE LIB SUPPORT CORPUS)
+function(_kaldo_fuzz_target TARGET SRC MODULE LIB SUPPORT CORPUS VARIANT)
   if(KALDO_FUZZ)
     set(_exe ${TARGET})
   else()
     set(_exe ${TARGET}_replay)
   endif()
   add_executable(${_exe} ${SRC})
-  target_link_libraries(${_exe} PRIVATE ${LIB} kaldo_${SUPPORT}_test)
+  # A module of one variant links its support's build of that variant.
+  if(VARIANT)
+    target_link_libraries(${_exe} PRIVATE ${LIB} kaldo_${SUPPORT}_${VARIANT})
+  else()
+    target_link_libraries(${_exe} PRIVATE ${LIB} kaldo_${SUPPORT}_test)
+  endif()
   set(_init ${CMAKE_CURRENT_BINARY_DIR}/${_exe}_init.cpp)
   set(_text "// Generated by cmake/Kaldo.cmake; do not edit.\n#include \"testing/host/FuzzHost.h\"\n")
   if(SUPPORT STREQUAL "testing_host")

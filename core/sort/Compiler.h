@@ -11,16 +11,20 @@
 #define KALDO_SCANF_FORMAT(formatIndex, firstArg) __attribute__((format(scanf, formatIndex, firstArg)))
 #define KALDO_ALWAYS_INLINE inline __attribute__((always_inline))
 #define KALDO_PREFETCH(address) __builtin_prefetch(address)
+// A symbol a plug-in library exports to its host (everything else stays hidden).
+#define KALDO_EXPORT __attribute__((visibility("default")))
 #elif defined(_MSC_VER)
 #define KALDO_PRINTF_FORMAT(formatIndex, firstArg)
 #define KALDO_SCANF_FORMAT(formatIndex, firstArg)
 #define KALDO_ALWAYS_INLINE __forceinline
 #define KALDO_PREFETCH(address) ((void)(address))
+#define KALDO_EXPORT __declspec(dllexport)
 #else
 #define KALDO_PRINTF_FORMAT(formatIndex, firstArg)
 #define KALDO_SCANF_FORMAT(formatIndex, firstArg)
 #define KALDO_ALWAYS_INLINE inline
 #define KALDO_PREFETCH(address) ((void)(address))
+#define KALDO_EXPORT
 #endif
 
 // KALDO_ASSERT(cond, why): a case that cannot happen. Active where KALDO_ASSERTS is defined (the

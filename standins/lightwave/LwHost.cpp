@@ -1,0 +1,326 @@
+// LwHost: loading a module, its listing, start-up and activation, and the scripted services.
+#include "standins/lightwave/LwHost.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+LwHost* g_current = nullptr;
+
+std::string Text(const char* text) { return text ? std::string(text) : std::string(); }
+
+// The text of the first tag with the code, or null.
+const char* TagText(const LwTagInfo* tags, std::uint32_t code, bool& found)
+{
+    found = false;
+    if (!tags) return nullptr;
+    for (const LwTagInfo* t = tags; t->text && (t->text[0] || t->code); ++t)
+        if (t->code == code) {
+            found = true;
+            return t->text;
+        }
+    return nullptr;
+}
+}  // namespace
+
+// The panel of a text dialog: what it was made with and its one value.
+struct LwXPanel {
+    LwHost::TextDialog dialog;
+    std::string value;
+};
+
+LwHost::LwHost()
+{
+    m_messageFuncs = LwMessageFuncs{&MsgInfo, &MsgError, &MsgWarning, &MsgOkCancel};
+    m_panelFuncs =
+        LwXPanelFuncs{&PanelCreate, &PanelDestroy, &PanelDescribe, &PanelHint, &PanelGet, &PanelSet, &PanelPost};
+    MakeCurrent();
+}
+
+LwHost::~LwHost()
+{
+    Unload();
+    if (g_current == this) g_current = nullptr;
+}
+
+void LwHost::SetHome(const char* home)
+{
+    if (home) setenv("HOME", home, 1);
+    else unsetenv("HOME");
+}
+
+bool LwHost::Load(const char* path, std::string& error)
+{
+    Unload();
+    MakeCurrent();
+    m_handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (!m_handle) {
+        const char* why = dlerror();
+        error = std::string("cannot load the module: ") + (why ? why : "");
+        return false;
+    }
+    m_descriptor = static_cast<const LwModuleDescriptor*>(dlsym(m_handle, "_mod_descrip"));
+    m_servers = static_cast<const LwServerRecord*>(dlsym(m_handle, "ServerDesc"));
+    if (!m_descriptor || !m_servers) error = "the module exports no _mod_descrip or no ServerDesc";
+    else if (m_descriptor->sync != kLwModuleSync) error = "wrong synchronisation word";
+    else if (m_descriptor->version != kLwModuleVersion) error = "wrong module interface version";
+    else if (m_descriptor->machine != kLwModuleMachine) error = "wrong machine word";
+    else if (m_descriptor->servers != m_servers) error = "the descriptor's table is not ServerDesc";
+    else if (!m_descriptor->startup || !m_descriptor->shutdown) error = "no start-up or shut-down";
+    else return true;
+    Unload();
+    return false;
+}
+
+void LwHost::Unload()
+{
+    if (m_handle) dlclose(m_handle);
+    m_handle = nullptr;
+    m_descriptor = nullptr;
+    m_servers = nullptr;
+}
+
+int LwHost::ServerCount() const
+{
+    int n = 0;
+    if (m_servers)
+        while (m_servers[n].className || m_servers[n].name || m_servers[n].activate || m_servers[n].tags) ++n;
+    return n;
+}
+
+void* LwHost::Symbol(const char* name) const { return m_handle ? dlsym(m_handle, name) : nullptr; }
+
+std::string LwHost::Listing() const { return Listing(m_servers); }
+
+std::string LwHost::Listing(const LwServerRecord* servers)
+{
+    std::string out;
+    if (!servers) return out;
+    for (int i = 0; servers[i].className || servers[i].name || servers[i].activate || servers[i].tags; ++i) {
+        const LwServerRecord& s = servers[i];
+        bool hasGroup = false, hasLabel = false, hasPol = false;
+        const char* group = TagText(s.tags, kLwTagCmdGroup, hasGroup);
+        const char* label = TagText(s.tags, kLwTagButtonName, hasLabel);
+        TagText(s.tags, kLwTagPolygons, hasPol);
+        out += std::to_string(i) + '\t' + Text(s.className) + '\t' + Text(s.name) + '\t' + Text(group) + '\t' +
+               Text(label) + '\t' + (hasPol ? "1" : "0") + '\n';
+    }
+    return out;
+}
+
+void* LwHost::Startup()
+{
+    MakeCurrent();
+    return m_descriptor ? m_descriptor->startup() : nullptr;
+}
+
+void LwHost::Shutdown(void* value)
+{
+    MakeCurrent();
+    if (m_descriptor) m_descriptor->shutdown(value);
+}
+
+int LwHost::Activate(int index, int version, void* local, void* serverData)
+{
+    MakeCurrent();
+    if (!m_servers || index < 0 || index >= ServerCount()) return -1;
+    return m_servers[index].activate(version, &Global, local, serverData);
+}
+
+void LwHost::MakeCurrent() { g_current = this; }
+
+LwHost* LwHost::Current() { return g_current; }
+
+bool LwHost::IsWithdrawn(const char* name) const
+{
+    for (const std::string& w : m_withdrawn)
+        if (w == name) return true;
+    return false;
+}
+
+void* LwHost::Global(const char* name, int useMode)
+{
+    LwHost* h = g_current;
+    if (!h || !name) return nullptr;
+    h->m_requests.push_back(Request{name, useMode});
+    if (h->IsWithdrawn(name)) return nullptr;
+    if (std::strcmp(name, kLwMessageFuncsName) == 0) return &h->m_messageFuncs;
+    if (std::strcmp(name, kLwFileActivateName) == 0) return reinterpret_cast<void*>(&FileActivate);
+    if (std::strcmp(name, kLwColorActivateName) == 0) return reinterpret_cast<void*>(&ColorActivate);
+    if (std::strcmp(name, kLwDirInfoName) == 0) return reinterpret_cast<void*>(&DirInfo);
+    if (std::strcmp(name, kLwXPanelName) == 0) return &h->m_panelFuncs;
+    if (std::strcmp(name, kLwProductInfoName) == 0)
+        return reinterpret_cast<void*>(static_cast<std::intptr_t>(h->productWord));
+    if (std::strcmp(name, kLwLocaleInfoName) == 0)
+        return reinterpret_cast<void*>(static_cast<std::intptr_t>(h->locale));
+    return nullptr;
+}
+
+void LwHost::ClearLogs()
+{
+    m_requests.clear();
+    m_messages.clear();
+    fileRequests.clear();
+    textDialogs.clear();
+    colorRequests.clear();
+    panelsCreated = panelsDestroyed = 0;
+}
+
+void LwHost::Record(MessageKind kind, const char* title, const char* text, const char* text2)
+{
+    m_messages.push_back(Message{kind, Text(title), Text(text), Text(text2)});
+}
+
+void LwHost::MsgInfo(const char* text, const char* text2)
+{
+    if (g_current) g_current->Record(Info, nullptr, text, text2);
+}
+void LwHost::MsgError(const char* text, const char* text2)
+{
+    if (g_current) g_current->Record(Error, nullptr, text, text2);
+}
+void LwHost::MsgWarning(const char* text, const char* text2)
+{
+    if (g_current) g_current->Record(Warning, nullptr, text, text2);
+}
+int LwHost::MsgOkCancel(const char* title, const char* text, const char* text2)
+{
+    if (!g_current) return 0;
+    g_current->Record(OkCancel, title, text, text2);
+    return g_current->okCancelAnswer;
+}
+
+int LwHost::FileActivate(int version, LwFileReqLocal* request)
+{
+    LwHost* h = g_current;
+    if (!h || !request) return 1;
+    h->fileRequests.push_back(FileRequest{version, request->reqType, request->bufLen, Text(request->title),
+                                          Text(request->fileType), Text(request->baseName)});
+    if (version != kLwFileRequestVersion) return 1;
+    if (h->fileAnswers.empty() || !h->fileAnswers.front().chosen) {
+        if (!h->fileAnswers.empty()) h->fileAnswers.pop_front();
+        request->result = 0;
+        return 0;
+    }
+    const std::string name = h->fileAnswers.front().fullName;
+    const bool unterminated = h->fileAnswers.front().unterminated;
+    h->fileAnswers.pop_front();
+    if (unterminated && request->fullName && request->bufLen > 0 && !name.empty()) {
+        for (int i = 0; i < request->bufLen; ++i) request->fullName[i] = name[std::size_t(i) % name.size()];
+    } else if (request->fullName && request->bufLen > 0) {
+        // At most bufLen - 1 bytes and the terminator.
+        const std::size_t n = std::min<std::size_t>(name.size(), std::size_t(request->bufLen - 1));
+        std::memcpy(request->fullName, name.data(), n);
+        request->fullName[n] = '\0';
+    }
+    request->result = 1;
+    return 0;
+}
+
+int LwHost::ColorActivate(int version, LwColorPickLocal* pick)
+{
+    LwHost* h = g_current;
+    if (!h || !pick) return 1;
+    h->colorRequests.push_back(ColorRequest{version, Text(pick->title), pick->red, pick->green, pick->blue});
+    if (h->colorAnswers.empty()) {
+        pick->result = 0;
+        return 0;
+    }
+    const ColorAnswer a = h->colorAnswers.front();
+    h->colorAnswers.pop_front();
+    pick->result = a.result;
+    if (a.result > 0) {
+        pick->red = a.red;
+        pick->green = a.green;
+        pick->blue = a.blue;
+    }
+    return a.activateResult;
+}
+
+const char* LwHost::DirInfo(const char* kind)
+{
+    LwHost* h = g_current;
+    if (!h || !kind || std::strcmp(kind, "Plug-ins") != 0 || h->pluginDir.empty()) return nullptr;
+    return h->pluginDir.c_str();
+}
+
+LwXPanel* LwHost::PanelCreate(int type, const LwXPanelControl* controls)
+{
+    LwXPanel* p = new LwXPanel();
+    p->dialog.panelType = type;
+    if (controls && controls[0].cid) {
+        p->dialog.label = Text(controls[0].label);
+        p->dialog.ctrlClass = Text(controls[0].ctrlClass);
+    }
+    if (g_current) ++g_current->panelsCreated;
+    return p;
+}
+
+void LwHost::PanelDestroy(LwXPanel* panel)
+{
+    if (!panel) return;
+    if (g_current) {
+        ++g_current->panelsDestroyed;
+        g_current->textDialogs.push_back(panel->dialog);
+    }
+    delete panel;
+}
+
+void LwHost::PanelDescribe(LwXPanel* panel, const LwXPanelDataDesc* data, void* (*)(void*, std::uint32_t),
+                           int (*)(void*, std::uint32_t, void*))
+{
+    if (panel && data && data[0].vid) panel->dialog.dataType = Text(data[0].dataType);
+}
+
+void LwHost::PanelHint(LwXPanel*, std::uint32_t, const void*) {}
+
+void* LwHost::PanelGet(LwXPanel* panel, std::uint32_t)
+{
+    return panel ? const_cast<char*>(panel->value.c_str()) : nullptr;
+}
+
+void LwHost::PanelSet(LwXPanel* panel, std::uint32_t, const void* value)
+{
+    if (!panel) return;
+    panel->value = Text(static_cast<const char*>(value));
+    panel->dialog.initial = panel->value;
+}
+
+int LwHost::PanelPost(LwXPanel* panel)
+{
+    LwHost* h = g_current;
+    if (!h || !panel || h->textAnswers.empty()) return 0;
+    const TextAnswer a = h->textAnswers.front();
+    h->textAnswers.pop_front();
+    if (!a.ok) return 0;
+    panel->value = a.typed;
+    return 1;
+}
+
+LwMeshEditOp LwHost::MeshEdit() { return LwMeshEditOp{this, &AddPoint, &AddCurve}; }
+
+LwPntID LwHost::AddPoint(void* state, double* xyz)
+{
+    LwHost* h = static_cast<LwHost*>(state);
+    if (!h || !xyz) return nullptr;
+    h->m_points.push_back(Point{xyz[0], xyz[1], xyz[2]});
+    // Ids count from 1, so no point is null.
+    return reinterpret_cast<LwPntID>(static_cast<std::uintptr_t>(h->m_points.size()));
+}
+
+LwPolID LwHost::AddCurve(void* state, const char* surf, int numPnt, const LwPntID* pnts, int flags)
+{
+    LwHost* h = static_cast<LwHost*>(state);
+    if (!h || numPnt < 1 || !pnts) return nullptr;
+    Curve c{surf != nullptr, Text(surf), {}, flags};
+    for (int i = 0; i < numPnt; ++i) {
+        const std::uintptr_t id = reinterpret_cast<std::uintptr_t>(pnts[i]);
+        if (id == 0 || id > h->m_points.size()) return nullptr;
+        c.points.push_back(int(id - 1));
+    }
+    h->m_curves.push_back(c);
+    return reinterpret_cast<LwPolID>(static_cast<std::uintptr_t>(h->m_curves.size()));
+}

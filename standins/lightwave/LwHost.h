@@ -1,0 +1,166 @@
+// LwHost: the headless Modeler. It loads a module file, reads its descriptor and server table,
+// starts and stops it and activates its servers with a global function that logs every request
+// and answers the services from settable, scripted state; it keeps the messages shown and the
+// mesh edits made. One host is current at a time: the global function, a plain function, answers
+// for it.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "standins/lightwave/LwMeshEdit.h"
+#include "standins/lightwave/LwModule.h"
+#include "standins/lightwave/LwServices.h"
+
+class LwHost {
+public:
+    struct Request {
+        std::string name;
+        int useMode;
+    };
+    enum MessageKind { Info = 0, Error = 1, Warning = 2, OkCancel = 3 };
+    struct Message {
+        MessageKind kind;
+        std::string title;  // OK/cancel boxes only
+        std::string text, text2;
+    };
+    // What a file requester was given, and the scripted answer.
+    struct FileRequest {
+        int version, reqType, bufLen;
+        std::string title, fileType, baseName;
+    };
+    struct FileAnswer {
+        bool chosen;
+        std::string fullName;
+        // A careless host: the name fills every byte of the buffer, no terminator.
+        bool unterminated = false;
+    };
+    // The text dialog: what it was given and the scripted answer.
+    struct TextDialog {
+        std::string label, ctrlClass, dataType, initial;
+        int panelType;
+    };
+    struct TextAnswer {
+        bool ok;
+        std::string typed;
+    };
+    struct ColorRequest {
+        int version;
+        std::string title;
+        float red, green, blue;
+    };
+    struct ColorAnswer {
+        int activateResult;  // 0 when the picker ran
+        int result;          // above 0 for OK
+        float red, green, blue;
+    };
+    struct Point {
+        double x, y, z;
+    };
+    struct Curve {
+        bool hasSurface;
+        std::string surface;
+        std::vector<int> points;  // indices into Points()
+        int flags;
+    };
+
+    LwHost();
+    ~LwHost();
+    LwHost(const LwHost&) = delete;
+    LwHost& operator=(const LwHost&) = delete;
+
+    // ---- the module ----
+    // HOME for the load (the module reads the language choice while it loads); null unsets it.
+    // Kept until the next call; the host does not restore it.
+    static void SetHome(const char* home);
+    // dlopen (RTLD_NOW | RTLD_LOCAL), then the descriptor's words and table pointer checked against
+    // "_mod_descrip" and "ServerDesc". False with a text in error when any of it fails.
+    bool Load(const char* path, std::string& error);
+    // Closes the module (its static objects are destroyed then).
+    void Unload();
+    bool IsLoaded() const { return m_handle != nullptr; }
+    const LwModuleDescriptor* Descriptor() const { return m_descriptor; }
+    const LwServerRecord* Servers() const { return m_servers; }
+    // The records before the null one.
+    int ServerCount() const;
+    // A symbol of the loaded module, or null.
+    void* Symbol(const char* name) const;
+    // One line per server: index, class, name, group, label and pol (1 or 0), tab-separated, LF at
+    // the end; a handler's group and label are empty.
+    std::string Listing() const;
+    static std::string Listing(const LwServerRecord* servers);
+    // The module's start-up and shut-down through the descriptor.
+    void* Startup();
+    void Shutdown(void* value);
+    // Activates server index with the host's global function (made current first).
+    int Activate(int index, int version, void* local = nullptr, void* serverData = nullptr);
+
+    // ---- the services ----
+    // The host answers for this object from now on.
+    void MakeCurrent();
+    static LwHost* Current();
+    // The global function: logs the request, answers the current host's service (null without a
+    // current host or when the service is withdrawn).
+    static void* Global(const char* name, int useMode);
+    // Withdraws or offers a service by name (all are offered at first).
+    void Withdraw(const char* name) { m_withdrawn.push_back(name); }
+    void OfferAll() { m_withdrawn.clear(); }
+
+    const std::vector<Request>& Requests() const { return m_requests; }
+    const std::vector<Message>& Messages() const { return m_messages; }
+    void ClearLogs();
+
+    // Scripted state.
+    std::int32_t productWord = 0;
+    std::int32_t locale = 1033;
+    int okCancelAnswer = 1;
+    std::deque<FileAnswer> fileAnswers;  // front first; an empty queue cancels
+    std::deque<TextAnswer> textAnswers;
+    std::deque<ColorAnswer> colorAnswers;
+    std::string pluginDir;  // "Directory Info" "Plug-ins"; empty answers null
+    // Records.
+    std::vector<FileRequest> fileRequests;
+    std::vector<TextDialog> textDialogs;
+    std::vector<ColorRequest> colorRequests;
+    int panelsCreated = 0, panelsDestroyed = 0;
+
+    // ---- mesh edits ----
+    // The mesh-edit operation whose additions this host keeps.
+    LwMeshEditOp MeshEdit();
+    const std::vector<Point>& Points() const { return m_points; }
+    const std::vector<Curve>& Curves() const { return m_curves; }
+
+private:
+    static void MsgInfo(const char* text, const char* text2);
+    static void MsgError(const char* text, const char* text2);
+    static void MsgWarning(const char* text, const char* text2);
+    static int MsgOkCancel(const char* title, const char* text, const char* text2);
+    static int FileActivate(int version, LwFileReqLocal* request);
+    static int ColorActivate(int version, LwColorPickLocal* pick);
+    static const char* DirInfo(const char* kind);
+    static LwXPanel* PanelCreate(int type, const LwXPanelControl* controls);
+    static void PanelDestroy(LwXPanel* panel);
+    static void PanelDescribe(LwXPanel* panel, const LwXPanelDataDesc* data, void* (*get)(void*, std::uint32_t),
+                              int (*set)(void*, std::uint32_t, void*));
+    static void PanelHint(LwXPanel* panel, std::uint32_t cid, const void* hints);
+    static void* PanelGet(LwXPanel* panel, std::uint32_t cid);
+    static void PanelSet(LwXPanel* panel, std::uint32_t cid, const void* value);
+    static int PanelPost(LwXPanel* panel);
+    static LwPntID AddPoint(void* state, double* xyz);
+    static LwPolID AddCurve(void* state, const char* surf, int numPnt, const LwPntID* pnts, int flags);
+    void Record(MessageKind kind, const char* title, const char* text, const char* text2);
+    bool IsWithdrawn(const char* name) const;
+
+    void* m_handle = nullptr;
+    const LwModuleDescriptor* m_descriptor = nullptr;
+    const LwServerRecord* m_servers = nullptr;
+    std::vector<std::string> m_withdrawn;
+    std::vector<Request> m_requests;
+    std::vector<Message> m_messages;
+    std::vector<Point> m_points;
+    std::vector<Curve> m_curves;
+    LwMessageFuncs m_messageFuncs;
+    LwXPanelFuncs m_panelFuncs;
+};
