@@ -29,6 +29,7 @@
 #include <new>
 
 class BEvent;
+class ObjPanel;
 class Scene;
 class Viewport;
 struct st_UV_OPTIONS;
@@ -152,6 +153,10 @@ public:
     // The fixed-corner marker, the outline, the dimensions, the orientation arrows with the step
     // count, the corner buttons' positions.
     void DrawHelpers(Viewport& vp, bool outline, bool dimensions);
+    // The tool's rows in an owner's panel: the group "Tool", the mode, the centre, the two sizes
+    // and, with the depth, the 2D/3D switch and the height (enabled only in 3D). Defined with the
+    // panels (core/tools/panel), which are built per variant.
+    static void AddRectPanel(ObjPanel& panel, bool withDepth);
 
     // ---- what owners read ----
     // The four corners; false (points untouched) unless phased, X and Y at least 1e-10 and a frame.
