@@ -3,6 +3,7 @@
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/foundation_cells/EnumCells.h"
+#include "core/options/Opt.h"
 #include "core/options/Options.h"
 #include "core/scene/Constr.h"
 #include "core/tools/RectTool.h"
@@ -758,4 +759,35 @@ TEST_F(RectToolTest, AModeOutsideTheRangeRebuildsAsTheCornerMode)
         EXPECT_EQ(tool.m_cornerHnd[0].Obj()->m_constr.Obj()->PivotHnd().Obj(), tool.m_cornerHnd[2].Obj());
         ExpectNear(C(tool, 2), V3(1, 0.5, 0));
     }
+}
+
+TEST_F(RectToolTest, ToolsBoundToTheStoredSizeShareIt)
+{
+    // Every rectangle tool binds "Size" to the options' one "RectSize": what the focused tool
+    // sizes becomes the stored size, and every tool bound to it takes it at its binding (as an
+    // owner binds on loading), also one bound before with a size of its own.
+    Opt* opt = g_opt.Obj();
+    Tag* stored = opt->TagValueAt(opt->FindTag("RectSize"));
+    ASSERT_NE(stored, nullptr);
+    OptionTags opts;
+    RectTool first, second;
+    first.IniModeSize(*opts.mode, true, *stored);
+    second.IniModeSize(*opts.mode, true, *stored);
+    second.SetSizeXDirt(7);
+    second.Refresh();
+    first.FocusOptTags();
+    first.SetSizeXDirt(3);
+    first.SetSizeYDirt(2);
+    opt->Refresh();
+    const HCell* record = static_cast<const HCell*>(stored->Value());
+    EXPECT_EQ(static_cast<const DblCell*>(record->TagValueAt(RectToolSize::kX)->Value())->Value(), 3.0);
+    EXPECT_EQ(static_cast<const DblCell*>(record->TagValueAt(RectToolSize::kY)->Value())->Value(), 2.0);
+
+    second.IniModeSize(*opts.mode, false, *stored);
+    EXPECT_EQ(second.SizeXValue(), 3.0);
+    EXPECT_EQ(second.SizeYValue(), 2.0);
+    RectTool later;
+    later.IniModeSize(*opts.mode, false, *stored);
+    EXPECT_EQ(later.SizeXValue(), 3.0);
+    EXPECT_EQ(later.SizeYValue(), 2.0);
 }
