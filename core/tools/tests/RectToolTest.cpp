@@ -17,6 +17,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 static_assert(RectTool::kShortKey == 0x2b792b227ece4418ULL);
@@ -227,6 +228,49 @@ TEST_F(RectToolTest, DefaultTagsResetsOwnAndBaseTagsAndKeepsTheLinks)
     EXPECT_EQ(tool.LinkedTag(CsTool::kStep), opts.mode);
     EXPECT_EQ(tool.LinkedTag(CsTool::kStepDist), opts.height);
     EXPECT_EQ(tool.DepthTagP(), tool.TagValueAt(RectTool::kSizeZ));
+}
+
+TEST_F(RectToolTest, DefaultTagsRunsOwnTagsLastFirstThenTheBases)
+{
+    // A link target that logs each time a reset marks its tag.
+    struct Recorder : HCell {
+        Recorder(std::vector<std::string>& l, const char* n) : log(&l), name(n) {}
+        void Dirty() override { log->push_back(name); }
+        bool IsDirty() const override { return false; }
+        std::vector<std::string>* log;
+        std::string name;
+    };
+    RectTool tool;
+    std::vector<std::string> log;
+    struct Watch {
+        HCell* cell;
+        int position;
+        const char* name;
+    };
+    const Watch watches[] = {{&tool, BTool::kFix, "Fix"},
+                             {&tool, CsTool::kPhase, "Phase"},
+                             {&tool, CsTool::kToolRayCs, "ToolRayCs"},
+                             {&tool, CsTool::kDef, "Def"},
+                             {&tool, CsTool::kDepthType, "DepthType"},
+                             {&tool, CsTool::kDepthButt, "DepthButt"},
+                             {&tool, RectTool::kMode, "Mode"},
+                             {tool.SizeP(), RectToolSize::kX, "X"},
+                             {tool.SizeP(), RectToolSize::kY, "Y"},
+                             {tool.SizeP(), RectToolSize::kSignX, "SignX"},
+                             {tool.SizeP(), RectToolSize::kSignY, "SignY"},
+                             {&tool, RectTool::kSizeZ, "SizeZ"},
+                             {tool.CornP(), RectCorn::kEnabled, "Enabled"},
+                             {tool.CornP(), RectCorn::kLeft, "Left"},
+                             {tool.CornP(), RectCorn::kRight, "Right"}};
+    std::vector<std::unique_ptr<Recorder>> recorders;
+    for (const Watch& w : watches) {
+        recorders.push_back(std::make_unique<Recorder>(log, w.name));
+        w.cell->TagValueAt(w.position)->LinksM().Add(*recorders.back());
+    }
+    tool.DefaultTags();
+    const std::vector<std::string> order = {"Right", "Left",      "Enabled",   "SizeZ", "SignY",     "SignX", "Y",  "X",
+                                            "Mode",  "DepthButt", "DepthType", "Def",   "ToolRayCs", "Phase", "Fix"};
+    EXPECT_EQ(log, order);
 }
 
 TEST_F(RectToolTest, ChangeModeFoldsIntoRangeAndAlwaysRefreshes)
