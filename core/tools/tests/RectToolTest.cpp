@@ -3,6 +3,7 @@
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/foundation_cells/EnumCells.h"
+#include "core/options/Opt.h"
 #include "core/options/Options.h"
 #include "core/scene/Constr.h"
 #include "core/tools/RectTool.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 static_assert(RectTool::kShortKey == 0x2b792b227ece4418ULL);
@@ -226,6 +228,49 @@ TEST_F(RectToolTest, DefaultTagsResetsOwnAndBaseTagsAndKeepsTheLinks)
     EXPECT_EQ(tool.LinkedTag(CsTool::kStep), opts.mode);
     EXPECT_EQ(tool.LinkedTag(CsTool::kStepDist), opts.height);
     EXPECT_EQ(tool.DepthTagP(), tool.TagValueAt(RectTool::kSizeZ));
+}
+
+TEST_F(RectToolTest, DefaultTagsRunsOwnTagsLastFirstThenTheBases)
+{
+    // A link target that logs each time a reset marks its tag.
+    struct Recorder : HCell {
+        Recorder(std::vector<std::string>& l, const char* n) : log(&l), name(n) {}
+        void Dirty() override { log->push_back(name); }
+        bool IsDirty() const override { return false; }
+        std::vector<std::string>* log;
+        std::string name;
+    };
+    RectTool tool;
+    std::vector<std::string> log;
+    struct Watch {
+        HCell* cell;
+        int position;
+        const char* name;
+    };
+    const Watch watches[] = {{&tool, BTool::kFix, "Fix"},
+                             {&tool, CsTool::kPhase, "Phase"},
+                             {&tool, CsTool::kToolRayCs, "ToolRayCs"},
+                             {&tool, CsTool::kDef, "Def"},
+                             {&tool, CsTool::kDepthType, "DepthType"},
+                             {&tool, CsTool::kDepthButt, "DepthButt"},
+                             {&tool, RectTool::kMode, "Mode"},
+                             {tool.SizeP(), RectToolSize::kX, "X"},
+                             {tool.SizeP(), RectToolSize::kY, "Y"},
+                             {tool.SizeP(), RectToolSize::kSignX, "SignX"},
+                             {tool.SizeP(), RectToolSize::kSignY, "SignY"},
+                             {&tool, RectTool::kSizeZ, "SizeZ"},
+                             {tool.CornP(), RectCorn::kEnabled, "Enabled"},
+                             {tool.CornP(), RectCorn::kLeft, "Left"},
+                             {tool.CornP(), RectCorn::kRight, "Right"}};
+    std::vector<std::unique_ptr<Recorder>> recorders;
+    for (const Watch& w : watches) {
+        recorders.push_back(std::make_unique<Recorder>(log, w.name));
+        w.cell->TagValueAt(w.position)->LinksM().Add(*recorders.back());
+    }
+    tool.DefaultTags();
+    const std::vector<std::string> order = {"Right", "Left",      "Enabled",   "SizeZ", "SignY",     "SignX", "Y",  "X",
+                                            "Mode",  "DepthButt", "DepthType", "Def",   "ToolRayCs", "Phase", "Fix"};
+    EXPECT_EQ(log, order);
 }
 
 TEST_F(RectToolTest, ChangeModeFoldsIntoRangeAndAlwaysRefreshes)
@@ -758,4 +803,35 @@ TEST_F(RectToolTest, AModeOutsideTheRangeRebuildsAsTheCornerMode)
         EXPECT_EQ(tool.m_cornerHnd[0].Obj()->m_constr.Obj()->PivotHnd().Obj(), tool.m_cornerHnd[2].Obj());
         ExpectNear(C(tool, 2), V3(1, 0.5, 0));
     }
+}
+
+TEST_F(RectToolTest, ToolsBoundToTheStoredSizeShareIt)
+{
+    // Every rectangle tool binds "Size" to the options' one "RectSize": what the focused tool
+    // sizes becomes the stored size, and every tool bound to it takes it at its binding (as an
+    // owner binds on loading), also one bound before with a size of its own.
+    Opt* opt = g_opt.Obj();
+    Tag* stored = opt->TagValueAt(opt->FindTag("RectSize"));
+    ASSERT_NE(stored, nullptr);
+    OptionTags opts;
+    RectTool first, second;
+    first.IniModeSize(*opts.mode, true, *stored);
+    second.IniModeSize(*opts.mode, true, *stored);
+    second.SetSizeXDirt(7);
+    second.Refresh();
+    first.FocusOptTags();
+    first.SetSizeXDirt(3);
+    first.SetSizeYDirt(2);
+    opt->Refresh();
+    const HCell* record = static_cast<const HCell*>(stored->Value());
+    EXPECT_EQ(static_cast<const DblCell*>(record->TagValueAt(RectToolSize::kX)->Value())->Value(), 3.0);
+    EXPECT_EQ(static_cast<const DblCell*>(record->TagValueAt(RectToolSize::kY)->Value())->Value(), 2.0);
+
+    second.IniModeSize(*opts.mode, false, *stored);
+    EXPECT_EQ(second.SizeXValue(), 3.0);
+    EXPECT_EQ(second.SizeYValue(), 2.0);
+    RectTool later;
+    later.IniModeSize(*opts.mode, false, *stored);
+    EXPECT_EQ(later.SizeXValue(), 3.0);
+    EXPECT_EQ(later.SizeYValue(), 2.0);
 }
