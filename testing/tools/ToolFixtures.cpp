@@ -342,6 +342,12 @@ void RectBoxOwnerObj::RefreshGeomFromTool()
     }
 }
 
+void RectBoxOwnerObj::Draw(Viewport& v, Scene& scene)
+{
+    GObj::Draw(v, scene);
+    if (RectTool* tool = ToolP()) tool->DrawHelpers(v, true, false);
+}
+
 void RectBoxOwnerObj::Write() { m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr); }
 
 RectClassicOwnerObj::RectClassicOwnerObj() : GObj(m_elemHolder)
@@ -386,6 +392,12 @@ void RectClassicOwnerObj::RefreshGeomFromTool()
     int chain[4];
     for (int k = 0; k < 4; ++k) chain[k] = m_polys.pnts.AddPoint(corners[k], 4);
     m_polys.AddPol(chain, 4, 4);
+}
+
+void RectClassicOwnerObj::Draw(Viewport& v, Scene& scene)
+{
+    GObj::Draw(v, scene);
+    if (RectTool* tool = ToolP()) tool->DrawHelpers(v, false, false);
 }
 
 void RectClassicOwnerObj::Write() { m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr); }

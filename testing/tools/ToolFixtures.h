@@ -189,6 +189,8 @@ public:
     const SceneTool* Tool() const override { return ToolP(); }
     SceneTool* ToolM() override { return ToolP(); }
     void Refresh() override;
+    // The object's drawing, then the tool's guides as an object draws them (outline, no dimensions).
+    void Draw(Viewport& v, Scene& scene) override;
     void Write() override;
 
     void BindOptions(Opt& options);
@@ -216,6 +218,9 @@ public:
     const SceneTool* Tool() const override { return ToolP(); }
     SceneTool* ToolM() override { return ToolP(); }
     void Refresh() override;
+    // The object's drawing, then the tool's guides as a classic tool draws them (neither outline
+    // nor dimensions).
+    void Draw(Viewport& v, Scene& scene) override;
     void Write() override;
 
     void BindOptions(Opt& options);

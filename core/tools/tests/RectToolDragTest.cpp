@@ -419,6 +419,14 @@ TEST_F(RectToolDrag, SteppedEdgeDragsStoreWholeSteps)
             ExpectNear(h->m_pos, alongY ? V3(0, half, 0) : V3(half, 0, 0));
             EXPECT_EQ(P(tool), V3(0, 0, 0));
         }
+        if (c.mode == 2 && !alongY) {
+            // Rotate: both side edges on one line along x, the stepped width apart, e3 on c0's side.
+            const V3 e1 = Edge(tool, RectTool::kE1)->m_pos;
+            const V3 e3 = Edge(tool, RectTool::kE3)->m_pos;
+            EXPECT_NEAR(e1.y, e3.y, 1e-12);
+            EXPECT_NEAR(e1.x - e3.x, c.stored, 1e-12);
+            EXPECT_NEAR(e3.x, C(tool, RectTool::kC0).x, 1e-12);
+        }
         // The rectangle stands on whole steps whatever handle moved.
         VectorArray<V3, double> points;
         ASSERT_TRUE(tool.CalcRectangle(points));

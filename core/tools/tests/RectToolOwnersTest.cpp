@@ -151,3 +151,37 @@ TEST_F(RectToolOwners, AClassicToolHasNoModeButtonsAndBuildsTheCorners)
         }
     }
 }
+
+TEST_F(RectToolOwners, OwnersDrawTheGuidesTheirWay)
+{
+    // The box draws the outline; the classic tool only the marker of its fixed corner.
+    const V3 a(1, 0, 2);
+    const V3 b(4, 0, -1);
+    for (ToolBranch br : kBranches) {
+        SCOPED_TRACE(NameOf(br));
+        Drive<RectBoxOwnerObj> box(br);
+        Drive<RectClassicOwnerObj> classic(br);
+        for (RectTool* tool : {&box.Tool(), &classic.Tool()}) {
+            const bool isBox = tool == &box.Tool();
+            ToolTestScene& scene = isBox ? box.scene : classic.scene;
+            GObj& owner = isBox ? static_cast<GObj&>(*box.owner) : static_cast<GObj&>(*classic.owner);
+            PlayScript(scene, *tool, EventScript().Down(VIEW_TOP, a).Drag(VIEW_TOP, b).Up(VIEW_TOP, b));
+            scene.viewport.m_calls.clear();
+            // Cinema 4D and 3ds Max draw the focused owner with the scene; LightWave's classic
+            // tools draw their guides themselves, as the owner does here.
+            scene.SetFocus(&owner, nullptr);
+            if (scene.IsSceneDriven()) DrawTool(scene, *tool);
+            else owner.Draw(scene.viewport, scene);
+            int outline = 0, marker = 0;
+            for (const RecCall& c : scene.viewport.Of(RecCall::Line)) {
+                for (int k = 0; k < 4; ++k)
+                    if (c.brush == BRUSH_GREY && c.a == tool->m_cornerHnd[k].Obj()->m_pos &&
+                        c.b == tool->m_cornerHnd[(k + 1) % 4].Obj()->m_pos)
+                        ++outline;
+                if (c.brush == BRUSH_RED) ++marker;
+            }
+            EXPECT_EQ(outline, isBox ? 4 : 0);
+            EXPECT_EQ(marker, 2);
+        }
+    }
+}
