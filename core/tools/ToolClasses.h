@@ -19,6 +19,8 @@
     X(NetPnt)                       \
     X(PointCsTool)                  \
     X(PointTool)                    \
+    X(RectCorn)                     \
+    X(RectTool)                     \
     X(RectToolSize)                 \
     X(RoundObjOpt)                  \
     X(SegTool)                      \

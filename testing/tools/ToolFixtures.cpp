@@ -2,6 +2,8 @@
 #include "testing/tools/ToolFixtures.h"
 
 #include "core/cell/model/Tag.h"
+#include "core/cell/values/ValueCells.h"
+#include "core/foundation_cells/EnumCells.h"
 #include "core/gx/viewport/Viewport.h"
 #include "core/options/Opt.h"
 #include "core/scene/BEvent.h"
@@ -242,12 +244,172 @@ EditTool* EditToolOwnerObj::ToolP() const
     return t ? dynamic_cast<EditTool*>(t->Value()) : nullptr;
 }
 
+namespace {
+
+// The tag of an item of an option cell of the options tree; null when either is missing.
+Tag* OptItem(Opt& options, const char* cell, const char* item)
+{
+    Tag* t = options.TagValueAt(options.FindTag(cell));
+    HCell* h = t ? dynamic_cast<HCell*>(t->Value()) : nullptr;
+    return h ? h->TagValueAt(h->FindTag(item)) : nullptr;
+}
+
+RectTool* RectToolIn(const GObj& owner, int tag)
+{
+    const Tag* t = tag < 0 ? nullptr : owner.TagValueAt(tag);
+    return t ? dynamic_cast<RectTool*>(t->Value()) : nullptr;
+}
+
+// The rectangle tool's binding of the mode, size and orientation, as its owners make it.
+void BindRectTool(RectTool& tool, Opt& options, const char* owner, bool withButtons)
+{
+    Tag* mode = OptItem(options, owner, "Mode");
+    Tag* size = options.TagValueAt(options.FindTag("RectSize"));
+    if (mode && size) tool.IniModeSize(*mode, withButtons, *size);
+    if (Tag* orient = OptItem(options, owner, "OrientHV")) tool.SetOrientHV(*orient);
+}
+
+}  // namespace
+
+RectBoxOwnerObj::RectBoxOwnerObj() : GObj(m_elemHolder)
+{
+    AllocTags();
+    IniObj();
+}
+
+void RectBoxOwnerObj::AllocTags()
+{
+    GObj::AllocTags();
+    m_toolTag = FindTag("Tool");
+    if (m_toolTag < 0) {
+        AddValueTag("Tool", new RectTool());
+        m_toolTag = TagCount() - 1;
+    }
+    m_depthTypeTag = FindTag("DepthType");
+    if (m_depthTypeTag < 0) {
+        ec_2D3D* type = new ec_2D3D();
+        type->IntM() = 0;
+        AddValueTag("DepthType", type);
+        m_depthTypeTag = TagCount() - 1;
+    }
+    m_heightTag = FindTag("Height");
+    if (m_heightTag < 0) {
+        DistCell* height = new DistCell();
+        height->ValueM() = 1.0;
+        AddValueTag("Height", height);
+        m_heightTag = TagCount() - 1;
+    }
+}
+
+RectTool* RectBoxOwnerObj::ToolP() const { return RectToolIn(*this, m_toolTag); }
+
+void RectBoxOwnerObj::BindOptions(Opt& options)
+{
+    RectTool* tool = ToolP();
+    if (!tool) return;
+    BindRectTool(*tool, options, "Box", true);
+    Tag* type = TagValueAt(m_depthTypeTag);
+    Tag* height = TagValueAt(m_heightTag);
+    if (type && height) tool->IniDepthType(*type, *height);
+    tool->FocusOptTags();
+}
+
+void RectBoxOwnerObj::Refresh()
+{
+    const bool dirty = IsDirty();
+    GObj::Refresh();
+    if (dirty) RefreshGeomFromTool();
+}
+
+void RectBoxOwnerObj::RefreshGeomFromTool()
+{
+    ResetGeom();
+    RectTool* tool = ToolP();
+    if (!tool) return;
+    tool->CalcTransfCSysXY(m_plane);
+    CSys<double> f;
+    if (!tool->CalcTransfCS(f, false)) return;
+    int p[8];
+    for (int k = 0; k < 8; ++k)
+        p[k] = m_polys.pnts.AddPoint(f.origin + f.I * double(k & 1) + f.J * double((k >> 1) & 1) + f.K * double(k >> 2),
+                                     8);
+    static constexpr int kFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                         {1, 3, 7, 5}, {3, 2, 6, 7}, {2, 0, 4, 6}};
+    for (const auto& face : kFaces) {
+        int chain[4];
+        for (int k = 0; k < 4; ++k) chain[k] = p[face[k]];
+        m_polys.AddPol(chain, 4, 6);
+    }
+}
+
+void RectBoxOwnerObj::Draw(Viewport& v, Scene& scene)
+{
+    GObj::Draw(v, scene);
+    if (RectTool* tool = ToolP()) tool->DrawHelpers(v, true, false);
+}
+
+void RectBoxOwnerObj::Write() { m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr); }
+
+RectClassicOwnerObj::RectClassicOwnerObj() : GObj(m_elemHolder)
+{
+    AllocTags();
+    IniObj();
+}
+
+void RectClassicOwnerObj::AllocTags()
+{
+    GObj::AllocTags();
+    m_toolTag = FindTag("Tool");
+    if (m_toolTag < 0) {
+        AddValueTag("Tool", new RectTool());
+        m_toolTag = TagCount() - 1;
+    }
+}
+
+RectTool* RectClassicOwnerObj::ToolP() const { return RectToolIn(*this, m_toolTag); }
+
+void RectClassicOwnerObj::BindOptions(Opt& options)
+{
+    RectTool* tool = ToolP();
+    if (!tool) return;
+    BindRectTool(*tool, options, "Rect", false);
+    tool->FocusOptTags();
+}
+
+void RectClassicOwnerObj::Refresh()
+{
+    const bool dirty = IsDirty();
+    GObj::Refresh();
+    if (dirty) RefreshGeomFromTool();
+}
+
+void RectClassicOwnerObj::RefreshGeomFromTool()
+{
+    ResetGeom();
+    RectTool* tool = ToolP();
+    VectorArray<Vec3<double>, double> corners;
+    if (!tool || !tool->CalcRectangle(corners)) return;
+    int chain[4];
+    for (int k = 0; k < 4; ++k) chain[k] = m_polys.pnts.AddPoint(corners[k], 4);
+    m_polys.AddPol(chain, 4, 4);
+}
+
+void RectClassicOwnerObj::Draw(Viewport& v, Scene& scene)
+{
+    GObj::Draw(v, scene);
+    if (RectTool* tool = ToolP()) tool->DrawHelpers(v, false, false);
+}
+
+void RectClassicOwnerObj::Write() { m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr); }
+
 void AddToolFixtureClasses(CellClassList& list)
 {
     AddCellClass<CsToolOwnerObj>(list);
     AddCellClass<EditToolOwnerObj>(list);
     AddCellClass<PointCsToolOwnerObj>(list);
     AddCellClass<PointToolOwnerObj>(list);
+    AddCellClass<RectBoxOwnerObj>(list);
+    AddCellClass<RectClassicOwnerObj>(list);
     AddCellClass<ScriptedBTool>(list);
     AddCellClass<TestCsTool>(list);
     AddCellClass<ToolOwnerObj>(list);

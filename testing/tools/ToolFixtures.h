@@ -10,6 +10,7 @@
 #include "core/tools/EditTool.h"
 #include "core/tools/PointCsTool.h"
 #include "core/tools/PointTool.h"
+#include "core/tools/RectTool.h"
 #include "testing/scene/SceneFixtures.h"
 
 #include <string>
@@ -167,6 +168,65 @@ public:
     const SceneTool* Tool() const override { return ToolP(); }
     SceneTool* ToolM() override { return ToolP(); }
     PointTool* ToolP() const;
+
+    int m_toolTag = -1;
+};
+
+// A registered object holding a RectTool in its tag "Tool" as a box holds its own, with its own
+// "DepthType" (0) and "Height" (1) after it (after GObj's tags). BindOptions binds the tool as a
+// box does: "Mode" and "Size" to the options' "Box" "Mode" and "RectSize" with the mode buttons,
+// "OrientHV" to "Box" "OrientHV", "DepthType" and the height ("SizeZ") to the object's own tags.
+// Its refresh, when dirty, builds from the frames: with CalcTransfCS a box of six quadrilaterals
+// (its height the frame's Z axis), none without a valid rectangle; m_plane keeps what
+// CalcTransfCSysXY gave.
+class RectBoxOwnerObj : private ToolOwnerElements, public GObj {
+    KALDO_CELL_KEYS(RectBoxOwnerObj, GObj)
+public:
+    RectBoxOwnerObj();
+    static Cell* Create() { return new RectBoxOwnerObj(); }
+
+    void AllocTags() override;
+    const SceneTool* Tool() const override { return ToolP(); }
+    SceneTool* ToolM() override { return ToolP(); }
+    void Refresh() override;
+    // The object's drawing, then the tool's guides as an object draws them (outline, no dimensions).
+    void Draw(Viewport& v, Scene& scene) override;
+    void Write() override;
+
+    void BindOptions(Opt& options);
+    RectTool* ToolP() const;
+    TestQuadElements& Elem() { return m_elemHolder; }
+    void RefreshGeomFromTool();
+
+    int m_toolTag = -1;
+    int m_depthTypeTag = -1;
+    int m_heightTag = -1;
+    CSys<double> m_plane = CSys<double>::World();
+};
+
+// A registered object holding a RectTool in its tag "Tool" as a classic rectangle tool does:
+// BindOptions binds "Mode" and "Size" to the options' "Rect" "Mode" and "RectSize" without
+// buttons (the classic form offers the mode) and "OrientHV" to "Rect" "OrientHV". Its refresh,
+// when dirty, makes one polygon through CalcRectangle's corners, none without a rectangle.
+class RectClassicOwnerObj : private ToolOwnerElements, public GObj {
+    KALDO_CELL_KEYS(RectClassicOwnerObj, GObj)
+public:
+    RectClassicOwnerObj();
+    static Cell* Create() { return new RectClassicOwnerObj(); }
+
+    void AllocTags() override;
+    const SceneTool* Tool() const override { return ToolP(); }
+    SceneTool* ToolM() override { return ToolP(); }
+    void Refresh() override;
+    // The object's drawing, then the tool's guides as a classic tool draws them (neither outline
+    // nor dimensions).
+    void Draw(Viewport& v, Scene& scene) override;
+    void Write() override;
+
+    void BindOptions(Opt& options);
+    RectTool* ToolP() const;
+    TestQuadElements& Elem() { return m_elemHolder; }
+    void RefreshGeomFromTool();
 
     int m_toolTag = -1;
 };

@@ -189,6 +189,9 @@ const std::vector<OptionClass>& Tables()
           {"Prim", kInt, 0},
           {"ShowDim", kInt, 0}}},
         {"RectToolSize", nullptr, {{"X", kDist, 1.0}, {"Y", kDist, 1.0}, {"SignX", kDbl, 1.0}, {"SignY", kDbl, 1.0}}},
+        {"ArcToolSize",
+         nullptr,
+         {{"Radius", kDist, 0.0}, {"Angle", kDbl, 0.0}, {"Spiral", kInt, 0}, {"RadiusEnd", kDbl, 0.0}}},
         {"RectUVOpt",
          &RectUVOpt::StatTagFind,
          {{"UvMode", ec_UVRectMode::kShortKey, 0},
@@ -281,7 +284,6 @@ const std::vector<OptionClass>& Tables()
         {"CloneSrcOpt", nullptr, {{"Type", ec_SceneLib::kShortKey, 0}}},
         {"SurfaceCloneOpt", nullptr, {{"CountMode", ec_CloneSurCount::kShortKey, 0}}},
         // Cells whose items come with their layers.
-        {"ArcToolSize", nullptr, {}},
         {"RoundObjOpt", nullptr, {}},
         {"RandUVOpt", nullptr, {}},
         {"CloneRailOpt", nullptr, {}},

@@ -11,6 +11,7 @@
 #include "core/cell/stream/ChunkFile.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/tools/CsArea.h"
+#include "core/tools/RectTool.h"
 #include "core/tools/RectToolSize.h"
 #include "core/tools/SegTool.h"
 #include "core/tools/ToolClasses.h"
@@ -21,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -89,6 +92,24 @@ void FillRectSize(RectToolSize& r)
 {
     static_cast<DblCell*>(r.TagValueAt(RectToolSize::kX)->Value())->ValueM() = 2.5;
     static_cast<DblCell*>(r.TagValueAt(RectToolSize::kSignY)->Value())->ValueM() = -1.0;
+}
+
+// Stored rectangle records out of range: signs of 0 and NaN, sizes that are not finite, and (in a
+// tool) a mode outside 0 to 2. The tool reads them as +1, 0 and the Corner mode.
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+void SetSizeItems(RectToolSize& r, double x, double y, double signX, double signY)
+{
+    const int positions[4] = {RectToolSize::kX, RectToolSize::kY, RectToolSize::kSignX, RectToolSize::kSignY};
+    const double values[4] = {x, y, signX, signY};
+    for (int k = 0; k < 4; ++k) static_cast<DblCell*>(r.TagValueAt(positions[k])->Value())->ValueM() = values[k];
+}
+
+void FillBadRectTool(RectTool& t, int mode)
+{
+    *t.TagValueAt(RectTool::kMode)->IntM() = mode;
+    SetSizeItems(*t.SizeP(), kNaN, -kInf, 0.0, kNaN);
 }
 
 // Whether the cell has a link tag: a link never compares equal (ExTag), so such a cell is checked
@@ -198,6 +219,53 @@ TEST_F(FuzzCorpus, ToolCellStreams)
     SegTool seg;
     FillSegTool(seg);
     Write(kTarget, "SegTool-filled", SeedOf(seg, 0));
+    RectToolSize signs;
+    SetSizeItems(signs, 2.0, 3.0, 0.0, kNaN);
+    Write(kTarget, "RectToolSize-bad-signs", SeedOf(signs, 0));
+    RectToolSize sizes;
+    SetSizeItems(sizes, kInf, kNaN, -1.0, 0.5);
+    Write(kTarget, "RectToolSize-not-finite", SeedOf(sizes, 0));
+    for (const auto& [mode, name] : {std::pair{7, "RectTool-bad-mode-7"}, std::pair{-1, "RectTool-bad-mode-none"}}) {
+        RectTool tool;
+        FillBadRectTool(tool, mode);
+        Write(kTarget, name, SeedOf(tool, 0));
+    }
+}
+
+TEST(ToolCellStream, StoredRectangleRecordsOutOfRangeReadAsSafeValues)
+{
+    for (const int mode : {7, 3, -1, -5}) {
+        SCOPED_TRACE(mode);
+        RectTool stored;
+        FillBadRectTool(stored, mode);
+        const Bytes bytes = ExportOf(stored);
+        ASSERT_FALSE(bytes.empty());
+        RectTool back;
+        MemBlock block;
+        FillBlock(block, bytes);
+        MemBlockReader reader(block);
+        CellLinkList links;
+        ASSERT_TRUE(back.Import(reader, kCellProductVersion, &links));
+        EXPECT_EQ(back.ModeValue(), RectTool::kModeCorner);
+        EXPECT_EQ(back.SizeXValue(), 0.0);
+        EXPECT_EQ(back.SizeYValue(), 0.0);
+        EXPECT_EQ(back.SignXValue(), 1.0);
+        EXPECT_EQ(back.SignYValue(), 1.0);
+        // Placed, the record gives the Corner mode's handles, all at finite places.
+        Ucs& u = *back.WorkUcsM();
+        u.m_csys = CSys<double>::World();
+        u.m_defined = true;
+        *back.TagValueAt(CsTool::kPhase)->IntM() = 1;
+        back.TagValueAt(RectTool::kMode)->Dirty();
+        back.Refresh();
+        for (int k = 0; k < 4; ++k) {
+            const CsHnd* c = back.m_cornerHnd[k].Obj();
+            ASSERT_NE(c, nullptr);
+            EXPECT_TRUE(std::isfinite(c->m_pos.x) && std::isfinite(c->m_pos.y) && std::isfinite(c->m_pos.z));
+        }
+        VectorArray<Vec3<double>, double> points;
+        EXPECT_FALSE(back.CalcRectangle(points));
+    }
 }
 
 // Sample files: one chunk at this, an older and a newer version, two chunks, none, a class that is
