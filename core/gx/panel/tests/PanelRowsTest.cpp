@@ -217,7 +217,8 @@ TEST(PanelRows, ConditionsReadTheReachedCellOnlyWhenItIsOfTheirClass)
     const CutModeIsSub cond;
     SObject<ConditionBase> copy(cond.Clone());
     ASSERT_NE(copy.Obj(), nullptr);
-    EXPECT_EQ(typeid(*copy.Obj()), typeid(CutModeIsSub));
+    const ConditionBase& made = *copy.Obj();
+    EXPECT_EQ(typeid(made), typeid(CutModeIsSub));
     EXPECT_TRUE(copy->Condition(panel));
     const ConditionWrapper w = EnabledIf<ec_CutMode, &CutModePath, &IntEquals<ec_CutMode, 1>>();
     ASSERT_NE(w.ConditionC(), nullptr);
