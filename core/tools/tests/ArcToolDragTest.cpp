@@ -169,6 +169,46 @@ TEST_F(ArcToolDrag, ASecondClickBeforeTheEndMovedOnlyPlacesIt)
     }
 }
 
+TEST_F(ArcToolDrag, TangentAndAngleSecondClicks)
+{
+    const V3 a(0, 0, 0), b(4, 0, 0);
+    for (ToolBranch br : kBranches) {
+        SCOPED_TRACE(NameOf(br));
+        // Tangent: the end first; with the ends apart a click beyond the chord takes the end's
+        // forward handle, one inside it the back handle.
+        for (const auto& [p, forward] : {std::pair{V3(6, 0, 1), true}, std::pair{V3(2, 0, 1), false}}) {
+            OptionsReset opts;
+            *g_opt.Obj()->OptionTag("Arc", "Mode")->IntM() = 1;
+            Drive d(br);
+            ArcTool& tool = d.Tool();
+            ASSERT_EQ(tool.ModeValue(), 1);
+            d.Play(EventScript().Down(VIEW_TOP, a).Drag(VIEW_TOP, b).Up(VIEW_TOP, b));
+            ExpectNear(Pos(tool.m_endHnd), b);
+            d.Play(EventScript().Down(VIEW_TOP, p));
+            EXPECT_EQ(tool.PhaseValue(), 2);
+            const CsHnd* want = forward ? tool.m_endFwdHnd.Obj() : tool.m_endBackHnd.Obj();
+            EXPECT_EQ(tool.m_activeHnd.Obj(), want);
+        }
+        // Angle: centre, start and end at one place: the click gives the start (and the end) and
+        // keeps "Phase" 1; the drag then sets the radius; the next click gives the end.
+        OptionsReset opts;
+        *g_opt.Obj()->OptionTag("Arc", "Mode")->IntM() = 2;
+        Drive d(br);
+        ArcTool& tool = d.Tool();
+        d.Play(EventScript().Click(VIEW_TOP, a));
+        EXPECT_EQ(tool.m_activeHnd.Obj(), tool.m_startHnd.Obj());
+        d.Play(EventScript().Down(VIEW_TOP, V3(3, 0, 0)));
+        EXPECT_EQ(tool.PhaseValue(), 1);
+        EXPECT_EQ(tool.m_activeHnd.Obj(), tool.m_startHnd.Obj());
+        EXPECT_NEAR(tool.RadiusValue(), 3.0, 1e-9);
+        d.Play(EventScript().Up(VIEW_TOP, V3(3, 0, 0)));
+        d.Play(EventScript().Down(VIEW_TOP, V3(0, 0, 3)));
+        EXPECT_EQ(tool.PhaseValue(), 2);
+        EXPECT_EQ(tool.m_activeHnd.Obj(), tool.m_endHnd.Obj());
+        EXPECT_NEAR(std::fabs(tool.AngleValue()), VEC_PI / 2, 1e-9);
+    }
+}
+
 TEST_F(ArcToolDrag, FixWithARememberedRadiusKeepsTheArcAndCarriesItByTheCentre)
 {
     struct Case {

@@ -111,6 +111,17 @@ TEST_F(ArcToolTest, NewToolTagsDefaultsAndLookups)
     EXPECT_EQ(ArcTool::StatTagFind("Fix"), 0);
     EXPECT_EQ(ArcTool::StatTagFind("Radius"), -1);
     EXPECT_EQ(ArcTool::StatTagFind(nullptr), -1);
+
+    // The defaults: the size record's, mode 0, then the base's ("Phase" 0).
+    made->SetRadiusDirt(3.0);
+    made->SetAngleDirt(-1.0);
+    SetInt(*made, ArcTool::kMode, 2);
+    SetInt(*made, CsTool::kPhase, 1);
+    made->DefaultTags();
+    EXPECT_EQ(made->RadiusValue(), 0.0);
+    EXPECT_EQ(made->AngleValue(), 0.0);
+    EXPECT_EQ(made->TagValueAt(ArcTool::kMode)->Int(), 0);
+    EXPECT_EQ(made->PhaseValue(), 0);
 }
 
 TEST_F(ArcToolTest, SizeFollowsTheOptionsTreeArcSize)
@@ -175,15 +186,26 @@ TEST_F(ArcToolTest, LegacyTagsOf52036ReadIntoSize)
         out.insert(out.end(), data.begin(), data.end());
     };
     std::vector<unsigned char> bytes;
-    PutLE(bytes, int32_t(2));
+    PutLE(bytes, int32_t(3));
     putDbl(bytes, "Radius", DistCell::kShortKey, 2.5);
     putDbl(bytes, "Angle", DblCell::kShortKey, 1.25);
+    // The depth choice of the same data goes to the base's "DepthType".
+    std::vector<unsigned char> data;
+    putText(data, "");
+    PutLE(data, int32_t(1));
+    data.push_back(0);
+    putText(bytes, "But2d");
+    PutLE(bytes, IntCell::kShortKey);
+    PutLE(bytes, (unsigned long long)data.size());
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    ASSERT_EQ(tool.DepthTypeValue(), -1);
     MemBlock block;
     FillBlock(block, bytes);
     MemBlockReader reader(block);
     ASSERT_TRUE(tool.Import(reader, kCellUnversionedVersion, nullptr));
     EXPECT_EQ(tool.RadiusValue(), 2.5);
     EXPECT_EQ(tool.AngleValue(), 1.25);
+    EXPECT_EQ(tool.DepthTypeValue(), 1);
 }
 
 TEST_F(ArcToolTest, ChangeModeFoldsAndDirtiesChangeRadiusWaits)
