@@ -221,13 +221,15 @@ void ArcTool::ChangeActiveHnd()
         // Where no centre is defined R and A keep their values.
         if (centre->m_enabled) {
             ArcToolSize* s = SizeP();
-            if (DblCell* a = s ? dynamic_cast<DblCell*>(s->TagValueAt(ArcToolSize::kAngle)->Value()) : nullptr) {
+            Tag* angle = s ? s->TagValueAt(ArcToolSize::kAngle) : nullptr;
+            Tag* radius = s ? s->TagValueAt(ArcToolSize::kRadius) : nullptr;
+            if (DblCell* a = angle ? dynamic_cast<DblCell*>(angle->Value()) : nullptr) {
                 a->ValueM() = AngleFrom3Pnt(centre->m_pos, start->m_pos, m_midHnd.Obj()->m_pos, end->m_pos);
-                DirtDependants(s->TagValueAt(ArcToolSize::kAngle));
+                DirtDependants(angle);
             }
-            if (DblCell* r = s ? dynamic_cast<DblCell*>(s->TagValueAt(ArcToolSize::kRadius)->Value()) : nullptr) {
+            if (DblCell* r = radius ? dynamic_cast<DblCell*>(radius->Value()) : nullptr) {
                 r->ValueM() = (start->m_pos - centre->m_pos).Length();
-                DirtDependants(s->TagValueAt(ArcToolSize::kRadius));
+                DirtDependants(radius);
             }
         }
     }

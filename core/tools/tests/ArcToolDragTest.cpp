@@ -346,6 +346,34 @@ TEST_F(ArcToolDrag, AngleFrom3PntFollowsTheSenseTable)
     }
 }
 
+TEST_F(ArcToolDrag, ThreePointDragsReachTheDependantsOnly)
+{
+    // The radius and angle reach what depends on them; the tags keep their marks, so the tool
+    // places nothing anew.
+    ArcTool tool;
+    Build(tool, 0, 1.0, 1.0);
+    SetInt(tool, CsTool::kPhase, 2);
+    Tag* angle = tool.SizeP()->TagValueAt(ArcToolSize::kAngle);
+    Tag* radius = tool.SizeP()->TagValueAt(ArcToolSize::kRadius);
+    HCell onAngle, onRadius;
+    angle->LinksM().Add(onAngle);
+    radius->LinksM().Add(onRadius);
+    onAngle.Refresh();
+    onRadius.Refresh();
+    ASSERT_FALSE(angle->IsDirty());
+    ASSERT_FALSE(onAngle.IsDirty());
+    tool.m_startHnd.Obj()->m_pos = V3(3, 1, 0);
+    tool.m_endHnd.Obj()->m_pos = V3(-1, 1, 0);
+    DragTo(tool, tool.m_midHnd, V3(1, 3, 0));
+    EXPECT_NEAR(tool.RadiusValue(), 2.0, 1e-12);
+    EXPECT_NEAR(std::fabs(tool.AngleValue()), VEC_PI, 1e-12);
+    EXPECT_TRUE(onAngle.IsDirty());
+    EXPECT_TRUE(onRadius.IsDirty());
+    EXPECT_FALSE(angle->IsDirty());
+    EXPECT_FALSE(radius->IsDirty());
+    ExpectNear(Pos(tool.m_midHnd), V3(1, 3, 0), 1e-12);
+}
+
 TEST_F(ArcToolDrag, CentreFromHandlesAndWhereThereIsNone)
 {
     // Three points on the circle of radius 2 about (1, 1, 0).
