@@ -214,3 +214,21 @@ const char* LWMakeStringOld(const char* text)
     LanguageTable* t = global_language_table.ObjDefer();
     return t ? t->LWMakeStringOld(text) : text;
 }
+
+namespace {
+LabelLookupFn g_label_lookup = nullptr;
+}  // namespace
+
+LabelLookupFn SetLabelLookupHook(LabelLookupFn hook)
+{
+    LabelLookupFn previous = g_label_lookup;
+    g_label_lookup = hook;
+    return previous;
+}
+
+const char* LabelString(const char* key)
+{
+    if (!g_label_lookup) return LWMakeString(key);
+    const char* text = g_label_lookup(key);
+    return text ? text : key;
+}

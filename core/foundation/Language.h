@@ -84,3 +84,11 @@ extern constinit SObject<LanguageTable> global_language_table;
 const char* LWMakeString(const char* text);
 const char* LWMakeStringVer(const char* text);
 const char* LWMakeStringOld(const char* text);
+
+// The host's own look-up of a label by its key: the Cinema 4D adapter installs its string
+// resources' GetUTF8 here. SetLabelLookupHook gives the previous hook (none by default).
+using LabelLookupFn = const char* (*)(const char* key);
+LabelLookupFn SetLabelLookupHook(LabelLookupFn hook);
+// The label of a key: the installed hook's text (the key when it answers null); without a hook
+// LWMakeString of the key, which for a host that does not translate is the key itself.
+const char* LabelString(const char* key);

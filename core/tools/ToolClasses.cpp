@@ -1,6 +1,7 @@
 // The tools module's class list function (AddToolModuleClasses).
 #include "core/tools/ToolClasses.h"
 
+#include "core/tools/ArcTool.h"
 #include "core/tools/ArcToolSize.h"
 #include "core/tools/BTool.h"
 #include "core/tools/CsArea.h"

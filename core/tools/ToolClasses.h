@@ -5,6 +5,7 @@
 #include "core/cell/model/Cell.h"
 
 #define KALDO_TOOL_CLASSES(X, N)    \
+    X(ArcTool)                      \
     X(ArcToolSize)                  \
     X(BTool)                        \
     X(CsArea)                       \

@@ -160,7 +160,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"AddLibTool", "CsTool", "m", ""},
     {"AdjustTool", "CsTool", "m", ""},
     {"AngleTool", "CsTool", "m", ""},
-    {"ArcTool", "CsTool", "m", ""},
+    {"ArcTool", "CsTool", "m", "tools"},
     {"ArrayTool", "CsTool", "m", ""},
     {"CircTool", "CsTool", "m", ""},
     {"NetTool", "CsTool", "m", ""},

@@ -402,8 +402,87 @@ void RectClassicOwnerObj::Draw(Viewport& v, Scene& scene)
 
 void RectClassicOwnerObj::Write() { m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr); }
 
+ArcOwnerObj::ArcOwnerObj() : GObj(m_elemHolder)
+{
+    AllocTags();
+    IniObj();
+}
+
+void ArcOwnerObj::AllocTags()
+{
+    GObj::AllocTags();
+    m_toolTag = FindTag("Tool");
+    if (m_toolTag < 0) {
+        AddValueTag("Tool", new ArcTool());
+        m_toolTag = TagCount() - 1;
+    }
+    m_depthTypeTag = FindTag("DepthType");
+    if (m_depthTypeTag < 0) {
+        ec_2D3D* type = new ec_2D3D();
+        type->IntM() = 0;
+        AddValueTag("DepthType", type);
+        m_depthTypeTag = TagCount() - 1;
+    }
+    m_depthTag = FindTag("Depth");
+    if (m_depthTag < 0) {
+        AddValueTag("Depth", new DistCell());
+        m_depthTag = TagCount() - 1;
+    }
+}
+
+ArcTool* ArcOwnerObj::ToolP() const
+{
+    const Tag* t = m_toolTag < 0 ? nullptr : TagValueAt(m_toolTag);
+    return t ? dynamic_cast<ArcTool*>(t->Value()) : nullptr;
+}
+
+void ArcOwnerObj::BindOptions(Opt& options)
+{
+    ArcTool* tool = ToolP();
+    if (!tool) return;
+    if (Tag* mode = OptItem(options, "Arc", "Mode")) tool->IniMode(*mode, true);
+    Tag* type = TagValueAt(m_depthTypeTag);
+    Tag* depth = TagValueAt(m_depthTag);
+    if (type && depth) tool->IniDepthType(*type, *depth);
+    tool->FocusOptTags();
+}
+
+void ArcOwnerObj::Refresh()
+{
+    const bool dirty = IsDirty();
+    GObj::Refresh();
+    if (dirty) RefreshGeomFromTool();
+}
+
+void ArcOwnerObj::RefreshGeomFromTool()
+{
+    ResetGeom();
+    ArcTool* tool = ToolP();
+    CSys<double> f;
+    if (!tool || !tool->IsValidArc() || !tool->CalcToolCSys(f)) return;
+    const double R = tool->RadiusValue();
+    const double A = tool->AngleValue();
+    int chain[10];
+    chain[0] = m_polys.pnts.AddPoint(f.origin, 10);
+    for (int k = 0; k < 9; ++k) {
+        Vec3<double> p = f.origin + f.I * R;
+        f.RotatePntACW(p, A * k / 8.0);
+        chain[k + 1] = m_polys.pnts.AddPoint(p, 10);
+    }
+    m_polys.AddPol(chain, 10, 1);
+}
+
+void ArcOwnerObj::Draw(Viewport& v, Scene& scene)
+{
+    GObj::Draw(v, scene);
+    if (ArcTool* tool = ToolP()) tool->DrawHelpers(v, true, true, true);
+}
+
+void ArcOwnerObj::Write() { m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr); }
+
 void AddToolFixtureClasses(CellClassList& list)
 {
+    AddCellClass<ArcOwnerObj>(list);
     AddCellClass<CsToolOwnerObj>(list);
     AddCellClass<EditToolOwnerObj>(list);
     AddCellClass<PointCsToolOwnerObj>(list);

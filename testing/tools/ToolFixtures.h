@@ -5,6 +5,7 @@
 
 #include "core/cell/model/Cell.h"
 #include "core/scene/GObj.h"
+#include "core/tools/ArcTool.h"
 #include "core/tools/BTool.h"
 #include "core/tools/CsTool.h"
 #include "core/tools/EditTool.h"
@@ -229,6 +230,35 @@ public:
     void RefreshGeomFromTool();
 
     int m_toolTag = -1;
+};
+
+// A registered object holding an ArcTool in its tag "Tool" as an arc object holds its own, with its
+// own "DepthType" (0) and "Depth" (0) after it (after GObj's tags). BindOptions binds the tool as an
+// arc object does: "Mode" to the options' "Arc" "Mode" with the mode buttons, "DepthType" and
+// "Depth" to the object's own tags. Its refresh, when dirty, makes one polygon of the centre and
+// nine points along the arc while IsValidArc, none otherwise; it draws the tool's guides with the
+// arc, the radius and the angle.
+class ArcOwnerObj : private ToolOwnerElements, public GObj {
+    KALDO_CELL_KEYS(ArcOwnerObj, GObj)
+public:
+    ArcOwnerObj();
+    static Cell* Create() { return new ArcOwnerObj(); }
+
+    void AllocTags() override;
+    const SceneTool* Tool() const override { return ToolP(); }
+    SceneTool* ToolM() override { return ToolP(); }
+    void Refresh() override;
+    void Draw(Viewport& v, Scene& scene) override;
+    void Write() override;
+
+    void BindOptions(Opt& options);
+    ArcTool* ToolP() const;
+    TestQuadElements& Elem() { return m_elemHolder; }
+    void RefreshGeomFromTool();
+
+    int m_toolTag = -1;
+    int m_depthTypeTag = -1;
+    int m_depthTag = -1;
 };
 
 // The classes above, for a test executable's AddTestCellClasses.

@@ -184,4 +184,33 @@ TEST_F(LanguageTest, ProcessWideTable)
     EXPECT_EQ(LWMakeStringVer("Process wide"), v);
 }
 
+// A host look-up in the manner of Cinema 4D's string resources: known keys give their texts,
+// an item loaded empty gives "", and an unknown key comes back as it is.
+const char* ResourceLookup(const char* key)
+{
+    if (std::strcmp(key, "3pnt") == 0) return "3 Pkt";
+    if (std::strcmp(key, "tan") == 0) return "";
+    return key;
+}
+
+const char* NullLookup(const char*) { return nullptr; }
+
+TEST_F(LanguageTest, LabelsThroughTheHostLookupOrTheTable)
+{
+    // Without a hook the label is the table's text, for a host that does not translate the key.
+    ASSERT_EQ(SetLabelLookupHook(nullptr), nullptr);
+    EXPECT_STREQ(LabelString("3pnt"), "3pnt");
+    EXPECT_EQ(LabelString("angle"), LWMakeString("angle"));
+
+    EXPECT_EQ(SetLabelLookupHook(&ResourceLookup), nullptr);
+    EXPECT_STREQ(LabelString("3pnt"), "3 Pkt");
+    EXPECT_STREQ(LabelString("tan"), "");
+    EXPECT_STREQ(LabelString("angle"), "angle");
+    // A hook that answers nothing gives the key.
+    EXPECT_EQ(SetLabelLookupHook(&NullLookup), &ResourceLookup);
+    EXPECT_STREQ(LabelString("3pnt"), "3pnt");
+    EXPECT_EQ(SetLabelLookupHook(nullptr), &NullLookup);
+    EXPECT_STREQ(LabelString("3pnt"), "3pnt");
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/cell/stream/CellStream.h"
 #include "core/cell/stream/ChunkFile.h"
 #include "core/cell/values/ValueCells.h"
+#include "core/tools/ArcTool.h"
 #include "core/tools/CsArea.h"
 #include "core/tools/RectTool.h"
 #include "core/tools/RectToolSize.h"
@@ -32,6 +33,7 @@
 namespace {
 
 using Bytes = SeedBytes;
+using V3d = Vec3<double>;
 
 constexpr const char* kTarget = "ToolCellStreamFuzz";
 constexpr const char* kSampleTarget = "HCellVerTestFuzz";
@@ -110,6 +112,20 @@ void FillBadRectTool(RectTool& t, int mode)
 {
     *t.TagValueAt(RectTool::kMode)->IntM() = mode;
     SetSizeItems(*t.SizeP(), kNaN, -kInf, 0.0, kNaN);
+}
+
+// Stored arc records out of range: a mode outside 0 to 2 and a radius or angle that is not
+// finite. The tool reads them as the 3 point mode and 0.
+void SetArcItems(ArcToolSize& s, double radius, double angle)
+{
+    static_cast<DblCell*>(s.TagValueAt(ArcToolSize::kRadius)->Value())->ValueM() = radius;
+    static_cast<DblCell*>(s.TagValueAt(ArcToolSize::kAngle)->Value())->ValueM() = angle;
+}
+
+void FillBadArcTool(ArcTool& t, int mode, double radius, double angle)
+{
+    *t.TagValueAt(ArcTool::kMode)->IntM() = mode;
+    SetArcItems(*t.SizeP(), radius, angle);
 }
 
 // Whether the cell has a link tag: a link never compares equal (ExTag), so such a cell is checked
@@ -229,6 +245,53 @@ TEST_F(FuzzCorpus, ToolCellStreams)
         RectTool tool;
         FillBadRectTool(tool, mode);
         Write(kTarget, name, SeedOf(tool, 0));
+    }
+    ArcToolSize arcSize;
+    SetArcItems(arcSize, kNaN, kInf);
+    Write(kTarget, "ArcToolSize-not-finite", SeedOf(arcSize, 0));
+    for (const auto& [mode, name] : {std::pair{3, "ArcTool-bad-mode-3"}, std::pair{-1, "ArcTool-bad-mode-none"}}) {
+        ArcTool tool;
+        FillBadArcTool(tool, mode, kInf, kNaN);
+        Write(kTarget, name, SeedOf(tool, 0));
+    }
+}
+
+TEST(ToolCellStream, StoredArcRecordsOutOfRangeReadAsSafeValues)
+{
+    struct Case {
+        int mode;
+        double radius;
+        double angle;
+    };
+    for (const Case& c : {Case{3, kInf, kNaN}, Case{-1, kNaN, 1.0}, Case{7, 2.0, -kInf}, Case{-5, kNaN, kNaN}}) {
+        SCOPED_TRACE(c.mode);
+        ArcTool stored;
+        FillBadArcTool(stored, c.mode, c.radius, c.angle);
+        const Bytes bytes = ExportOf(stored);
+        ASSERT_FALSE(bytes.empty());
+        ArcTool back;
+        MemBlock block;
+        FillBlock(block, bytes);
+        MemBlockReader reader(block);
+        CellLinkList links;
+        ASSERT_TRUE(back.Import(reader, kCellProductVersion, &links));
+        EXPECT_EQ(back.ModeValue(), ArcTool::kMode3Pnt);
+        EXPECT_EQ(back.RadiusValue(), std::isfinite(c.radius) ? c.radius : 0.0);
+        EXPECT_EQ(back.AngleValue(), std::isfinite(c.angle) ? c.angle : 0.0);
+        // Placed, the record gives the 3 point handles, all at finite places, and no arc.
+        Ucs& u = *back.WorkUcsM();
+        u.m_csys = CSys<double>::World();
+        u.m_defined = true;
+        *back.TagValueAt(CsTool::kPhase)->IntM() = 1;
+        back.TagValueAt(ArcTool::kMode)->Dirty();
+        back.Refresh();
+        for (const SObject<CsHnd>* h : {&back.m_centreHnd, &back.m_startHnd, &back.m_endHnd, &back.m_midHnd}) {
+            ASSERT_NE(h->Obj(), nullptr);
+            const V3d p = h->Obj()->m_pos;
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        }
+        EXPECT_EQ(back.m_startFwdHnd.Obj(), nullptr);
+        EXPECT_FALSE(back.IsValidArc());
     }
 }
 
