@@ -97,7 +97,26 @@ bool RecWrap::ImportPlatfMeshFromElemOut(Elements& elem)
 void RecWrap::ExportPlatfMeshToElemIn(Elements& elem)
 {
     elem.ResetIn();
-    elem.Elements::CopyIn(m_mesh, true);
+    QuadElem* q = m_quadFaces ? dynamic_cast<QuadElem*>(&elem) : nullptr;
+    if (!q) {
+        elem.Elements::CopyIn(m_mesh, true);
+        return;
+    }
+    q->mats = m_mesh.mats;
+    q->inPnts = m_mesh.inPnts;
+    for (int f = 0; f < m_mesh.PolCount(); ++f) {
+        const int n = m_mesh.elemPnts.Count(f);
+        if (!m_mesh.IsFace(f) || (n != 3 && n != 4)) continue;
+        Quad quad;
+        quad.n = n;
+        for (int k = 0; k < n; ++k) {
+            quad.pnt[k] = m_mesh.elemPnts.Row(f)[k];
+            quad.edgVis[k] = 1;
+        }
+        quad.matI = m_mesh.MatI(f);
+        q->inQuads.Add(quad, 8);
+    }
+    q->AddMeshPlatf_GroupQuads_Step3(0, q->inQuads.m_count, 0, q->inPnts.m_count);
 }
 
 void RecWrap::ChildrenSL(Container<SSlave<Wrap>>& out) const

@@ -111,6 +111,10 @@ public:
     int m_dirtied = 0;
     // The host node's mesh (input side: points, elements) and materials.
     FakeElements m_mesh;
+    // A quad host reads the mesh as its own faces (every face of 3 or 4 corners, sides visible,
+    // grouped into elements), so a build's removals and the faces that survive it act as in a
+    // host; otherwise it gets the mesh's elements as they are.
+    bool m_quadFaces = false;
     SSlave<Wrap> m_parent;
     CSys<double> m_cs = Identity();
     // The last system SetNodeCSys received (the node moves there: m_cs takes it too).
