@@ -435,3 +435,188 @@ TEST_F(AngleToolTest, NoStepOrNoRadiusLeavesEveryValueFinite)
         }
     }
 }
+
+TEST_F(AngleToolTest, ALinkedCountTiesTheAngleToItsSegments)
+{
+    for (ToolBranch b : kBranches) {
+        SCOPED_TRACE(NameOf(b));
+        Drive d(b);
+        AngleTool& t = d.Tool();
+        Tag* count = d.owner->TagValueAt(d.owner->FindTag("Count"));
+        const int links = count->LinkCount();
+        d.owner->LinkCount(5);
+        EXPECT_EQ(count->LinkCount(), links + 1);
+        EXPECT_TRUE(t.HasSegRule());
+        d.Draw(V3(0, 0, 0), V3(2, 0, 0), AtAngle(1.0, 2));
+
+        // Either value typed gives the other: 1.2 / 4 and 4 x 0.5.
+        d.Type(AngleTool::kAngle, 1.2);
+        EXPECT_EQ(t.AngleSegValue(), 0.3);
+        const CsHnd* seg = t.m_segHnd.Obj();
+        ASSERT_NE(seg, nullptr);
+        EXPECT_EQ(seg->m_priority, 2);
+        EXPECT_EQ(seg->GetCsHndType(), 0);
+        EXPECT_TRUE(seg->m_enabled);
+        EXPECT_TRUE(InList(t, seg));
+        const RayUcsConstr* sc = dynamic_cast<const RayUcsConstr*>(seg->m_constr.Obj());
+        ASSERT_NE(sc, nullptr);
+        EXPECT_EQ(sc->m_hnd.Obj(), t.m_centreHnd.Obj());
+        // The segment handle marks the end of the first segment.
+        ExpectNear(seg->m_pos, AtAngle(0.3, 2));
+        ExpectNear(t.m_angleHnd->m_pos, AtAngle(1.2, 2));
+        d.Type(AngleTool::kAngleSeg, 0.5);
+        EXPECT_EQ(t.AngleValue(), 2.0);
+        ExpectNear(t.m_angleHnd->m_pos, AtAngle(2.0, 2));
+        ExpectNear(seg->m_pos, AtAngle(0.5, 2));
+
+        // Dragging the segment handle turns the whole angle with it.
+        d.Press(seg->m_pos, AtAngle(0.4, 3));
+        EXPECT_NEAR(t.AngleSegValue(), 0.4, 1e-12);
+        EXPECT_NEAR(t.AngleValue(), 1.6, 1e-12);
+        ExpectNear(t.m_angleHnd->m_pos, AtAngle(1.6, 2));
+        ExpectNear(seg->m_pos, AtAngle(0.4, 2));
+        // And the angle handle the segments.
+        d.Press(t.m_angleHnd->m_pos, AtAngle(2.4, 2));
+        EXPECT_NEAR(t.AngleValue(), 2.4, 1e-12);
+        EXPECT_NEAR(t.AngleSegValue(), 0.6, 1e-12);
+        ExpectNear(seg->m_pos, AtAngle(0.6, 2));
+
+        // A count below 2 disables the segment handle at its next refresh; the angle stays.
+        *count->IntM() = 1;
+        d.Type(AngleTool::kAngleSeg, 0.1);
+        EXPECT_FALSE(t.HasSegRule());
+        EXPECT_FALSE(seg->m_enabled);
+        EXPECT_NEAR(t.AngleValue(), 2.4, 1e-12);
+        *count->IntM() = 3;
+        d.Type(AngleTool::kAngle, 1.0);
+        EXPECT_TRUE(seg->m_enabled);
+        EXPECT_EQ(t.AngleSegValue(), 0.5);
+
+        // Linked elsewhere, the tool leaves the count's links: the step switch holds no count.
+        t.SetSegCount(*d.owner->TagValueAt(d.owner->FindTag("Step")));
+        EXPECT_EQ(count->LinkCount(), links);
+        EXPECT_FALSE(t.HasSegRule());
+        d.Type(AngleTool::kAngleSeg, 0.2);
+        EXPECT_FALSE(seg->m_enabled);
+        EXPECT_EQ(t.AngleValue(), 1.0);
+    }
+}
+
+TEST_F(AngleToolTest, TheScaleHandleSlidesAlongTheRadiusArmWithinItsLength)
+{
+    for (ToolBranch b : kBranches) {
+        SCOPED_TRACE(NameOf(b));
+        Drive d(b, AngleTool::kModeScale);
+        AngleTool& t = d.Tool();
+        d.Draw(V3(0, 0, 0), V3(2, 0, 0), AtAngle(1.0, 2));
+        const CsHnd* scale = t.m_scaleHnd.Obj();
+        ASSERT_NE(scale, nullptr);
+        struct Case {
+            double typed, kept;
+        };
+        const Case cases[] = {{0.25, 0.25}, {1.5, 1.0}, {-0.25, 0.0}, {1.0, 1.0}, {NAN, 0.0}};
+        for (const Case& c : cases) {
+            d.Type(AngleTool::kScale, c.typed);
+            EXPECT_EQ(t.ScaleValue(), c.kept) << c.typed;
+            ExpectNear(scale->m_pos, V3(2 * c.kept, 0, 0));
+        }
+        // Dragged off the arm, it comes back to its foot on the arm.
+        d.Type(AngleTool::kScale, 0.25);
+        d.Press(scale->m_pos, V3(1.5, 0, 0.7));
+        EXPECT_NEAR(t.ScaleValue(), 0.75, 1e-12);
+        ExpectNear(scale->m_pos, V3(1.5, 0, 0));
+        // A longer radius arm keeps the fraction.
+        d.Press(t.m_radiusHnd->m_pos, V3(4, 0, 0));
+        EXPECT_NEAR(t.ScaleValue(), 0.75, 1e-12);
+        ExpectNear(scale->m_pos, V3(3, 0, 0));
+    }
+}
+
+TEST_F(AngleToolTest, RefreshesPlaceHandlesWithTheStoredFrame)
+{
+    for (ToolBranch b : kBranches) {
+        SCOPED_TRACE(NameOf(b));
+        Drive d(b);
+        AngleTool& t = d.Tool();
+        d.owner->LinkCount(3);
+        d.Draw(V3(1, 0, 1), V3(3, 0, 1), V3(1, 0, 3));
+        EXPECT_NEAR(t.AngleValue(), VEC_PI / 2.0, 1e-12);
+        // An owner's radius: both arms follow.
+        t.ChangeRadius(3.0);
+        t.Refresh();
+        EXPECT_EQ(t.RadiusValue(), 3.0);
+        ExpectNear(t.m_radiusHnd->m_pos, V3(4, 0, 1));
+        ExpectNear(t.m_angleHnd->m_pos, V3(1, 0, 4));
+        ExpectNear(t.m_segHnd->m_pos, V3(1, 0, 1) + AtAngle(VEC_PI / 4.0, 3));
+
+        // A new ray not yet taken into the frame: this refresh still places by the stored frame,
+        // the next one by the new.
+        BRay<double> ray = t.ToolRay();
+        ray.direction = V3(0, 1, 0);
+        t.SetToolRayDirt(ray);
+        t.ChangeRadius(2.0);
+        t.Refresh();
+        ExpectNear(t.m_radiusHnd->m_pos, V3(3, 0, 1));
+        t.ChangeRadius(2.0);
+        t.Refresh();
+        CSys<double> f;
+        ASSERT_TRUE(t.CalcToolCSys(f));
+        ExpectNear(t.m_radiusHnd->m_pos, f.origin + f.I * 2.0);
+        EXPECT_GT((t.m_radiusHnd->m_pos - V3(3, 0, 1)).Length(), 1.0);
+
+        // Without a stored frame the arms take the radius handle's place, unturned.
+        const V3 r = t.m_radiusHnd->m_pos;
+        t.m_toolCSys.ResetObj();
+        d.Type(AngleTool::kAngle, 1.0);
+        ExpectNear(t.m_angleHnd->m_pos, r);
+        ExpectNear(t.m_segHnd->m_pos, r);
+        EXPECT_EQ(t.AngleSegValue(), 0.5);
+    }
+}
+
+TEST_F(AngleToolTest, GuidesDrawTheArmsTheLabelAndTheMarksByTheFlags)
+{
+    Drive d(ToolBranch::LightWave);
+    AngleTool& t = d.Tool();
+    RecViewport& v = d.scene.viewport;
+    // No work UCS: nothing.
+    t.DrawHelpers(v, true, true);
+    EXPECT_TRUE(v.m_calls.empty());
+
+    d.Draw(V3(0, 0, 0), V3(2, 0, 0), AtAngle(1.0, 2));
+    v.m_calls.clear();
+    t.DrawHelpers(v, false, false);
+    const std::vector<RecCall> lines = v.Of(RecCall::Line);
+    ASSERT_EQ(lines.size(), 2u);
+    ExpectNear(lines[0].a, V3(0, 0, 0));
+    ExpectNear(lines[0].b, V3(2, 0, 0));
+    EXPECT_EQ(lines[0].brush, 1);
+    ExpectNear(lines[1].b, t.m_angleHnd->m_pos);
+    EXPECT_EQ(lines[1].brush, 0);
+    EXPECT_EQ(v.m_calls.size(), 2u);
+    // Each flag adds its mark: the radius's length label, the angle's arc.
+    v.m_calls.clear();
+    t.DrawHelpers(v, true, false);
+    const size_t withDistance = v.m_calls.size();
+    EXPECT_GT(withDistance, 2u);
+    v.m_calls.clear();
+    t.DrawHelpers(v, false, true);
+    EXPECT_GT(v.m_calls.size(), 2u);
+
+    // A negative angle puts the label on the other side of the arm.
+    d.owner->LinkStep(true, 1.0);
+    d.Type(AngleTool::kAngle, -3.0);
+    v.m_calls.clear();
+    t.DrawHelpers(v, false, false);
+    const std::vector<RecCall> texts = v.Of(RecCall::Text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "s -3");
+    ExpectNear(texts[0].a, AtAngle(-3.0, 2) + AtAngle(-3.0 - VEC_PI / 2.0, 0.14));
+
+    // The work plane seen edge-on: only the label.
+    v.SetOrtho(VIEW_FRONT, 0.01, BBox2D<double, false>());
+    v.m_calls.clear();
+    t.DrawHelpers(v, true, true);
+    EXPECT_EQ(v.Count(RecCall::Line), 0);
+    EXPECT_EQ(v.Of(RecCall::Text).size(), 1u);
+}
