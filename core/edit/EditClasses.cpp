@@ -1,6 +1,7 @@
 // The edit module's class list function (AddEditModuleClasses).
 #include "core/edit/EditClasses.h"
 
+#include "core/edit/AngleTool.h"
 #include "core/edit/RandUVOpt.h"
 #include "core/edit/VectorTool.h"
 

@@ -159,7 +159,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"StringContCell", "ContCell", "m", "cell"},
     {"AddLibTool", "CsTool", "m", ""},
     {"AdjustTool", "CsTool", "m", ""},
-    {"AngleTool", "CsTool", "m", ""},
+    {"AngleTool", "CsTool", "m", "edit"},
     {"ArcTool", "CsTool", "m", ""},
     {"ArrayTool", "CsTool", "m", ""},
     {"CircTool", "CsTool", "m", ""},
