@@ -13,8 +13,45 @@ const char* RecWrap::NameOf(const Wrap& w)
     return r ? r->m_name.c_str() : "?";
 }
 
+namespace {
+// A mesh of the test host copied whole, as ImportPlatfMeshFromElemOut takes one.
+void CopyMesh(FakeElements& to, const FakeElements& from)
+{
+    to.Reset(false);
+    to.CopyIn(from, false);
+    to.kinds = from.kinds;
+    to.sketch = from.sketch;
+    to.matIs = from.matIs;
+}
+}  // namespace
+
+RecUndo::RecUndo() = default;
+
+RecUndo::~RecUndo() = default;
+
+RecUndo::Kept* RecUndo::KeptOf(Wrap& w)
+{
+    for (Kept& k : kept)
+        if (k.wrap.Obj() == &w) return &k;
+    kept.emplace_back();
+    kept.back().wrap = w.Handle();
+    return &kept.back();
+}
+
+void RecUndo::Revert()
+{
+    log.push_back("Revert");
+    for (Kept& k : kept) {
+        RecWrap* r = dynamic_cast<RecWrap*>(k.wrap.Obj());
+        if (!r) continue;
+        if (k.hasCs) r->m_cs = k.cs;
+        if (k.mesh) CopyMesh(r->m_mesh, *k.mesh);
+    }
+}
+
 void RecUndo::Begin(const char* name, const char* text)
 {
+    kept.clear();
     BUndo::Begin(name, text);
     log.push_back(std::string("Begin ") + (name ? name : ""));
 }
@@ -32,8 +69,27 @@ void RecUndo::Cancel()
 }
 
 void RecUndo::WrapWillBeDeleted(Wrap& w) { log.push_back(std::string("deleted ") + RecWrap::NameOf(w)); }
-void RecUndo::WrapNodeWillBeModified(Wrap& w) { log.push_back(std::string("node ") + RecWrap::NameOf(w)); }
-void RecUndo::WrapMeshWillBeModified(Wrap& w) { log.push_back(std::string("mesh ") + RecWrap::NameOf(w)); }
+void RecUndo::WrapNodeWillBeModified(Wrap& w)
+{
+    log.push_back(std::string("node ") + RecWrap::NameOf(w));
+    const RecWrap* r = dynamic_cast<const RecWrap*>(&w);
+    Kept* k = r ? KeptOf(w) : nullptr;
+    if (k && !k->hasCs) {
+        k->hasCs = true;
+        k->cs = r->m_cs;
+    }
+}
+
+void RecUndo::WrapMeshWillBeModified(Wrap& w)
+{
+    log.push_back(std::string("mesh ") + RecWrap::NameOf(w));
+    const RecWrap* r = dynamic_cast<const RecWrap*>(&w);
+    Kept* k = r ? KeptOf(w) : nullptr;
+    if (k && !k->mesh) {
+        k->mesh = std::make_unique<FakeElements>();
+        CopyMesh(*k->mesh, r->m_mesh);
+    }
+}
 
 void RecScene::SetFocus(Choice* choice, Wrap* suggest)
 {

@@ -9,21 +9,39 @@
 #include "testing/scene/SceneFixtures.h"
 #include "testing/viewport/RecViewport.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
-// Logs "Begin <name>", "End <text>", "Cancel", "deleted <node>", "node <node>", "mesh <node>";
-// nodes by their names when they are RecWraps, "?" otherwise.
+// Logs "Begin <name>", "End <text>", "Cancel", "deleted <node>", "node <node>", "mesh <node>",
+// "Revert"; nodes by their names when they are RecWraps, "?" otherwise. Like a host's undo it
+// keeps, from each Begin on, the system and the mesh a RecWrap had when first announced in the
+// step, and Revert puts them back (nodes gone since are skipped; nodes made in the step stay).
 class RecUndo : public BUndo {
 public:
+    RecUndo();
+    ~RecUndo() override;
     void Begin(const char* name, const char* text) override;
     void End(const char* text) override;
     void Cancel() override;
     void WrapWillBeDeleted(Wrap& w) override;
     void WrapNodeWillBeModified(Wrap& w) override;
     void WrapMeshWillBeModified(Wrap& w) override;
+    void Revert() override;
 
     std::vector<std::string> log;
+
+    // What the latest step keeps of one node.
+    struct Kept {
+        SSlave<Wrap> wrap;
+        bool hasCs = false;
+        CSys<double> cs;
+        std::unique_ptr<FakeElements> mesh;
+    };
+    std::vector<Kept> kept;
+
+private:
+    Kept* KeptOf(Wrap& w);
 };
 
 class RecWrap;
