@@ -7,6 +7,9 @@
 #include "core/foundation/CSys.h"
 
 class Polys;
+class Scene;
+class Util;
+class VectorTool;
 class Wrap;
 
 // A plane normal (Z x u) of at most this length is none: P and E coincide, or the line runs along
@@ -27,3 +30,11 @@ void MirrorUtilMesh(Polys& mesh, const CSys<double>& tool, const Vec3<double>& p
 // expressed in the node's, the edit ends; true.
 bool MirrorUtilEditMesh(Wrap& wrap, const CSys<double>& tool, const Vec3<double>& p, const Vec3<double>& e, bool keep,
                         bool meshMode);
+
+// The utility's work on one wrap (index its selection position, -1 the wrap under the work UCS,
+// which has no clones), reading util's "UtilMode" and the option "MirrorClone" afresh at every
+// decision: nothing without the tool's pivot and direction handles, its system or a plane
+// (MirrorUtilHasPlane). With "MirrorClone" on the mesh gains its images (Mesh mode) or the wrap
+// keeps one clone placed at the mirrored system (Node mode); off, the mesh or the node is mirrored
+// and the clones go. Mesh mode on a wrap without an editable mesh reports it.
+void MirrorUtilModify(Util& util, const VectorTool& tool, Wrap& wrap, int index, Scene& scene);

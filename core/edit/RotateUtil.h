@@ -5,7 +5,10 @@
 
 #include "core/foundation/CSys.h"
 
+class AngleTool;
 class Polys;
+class Scene;
+class Util;
 class Wrap;
 
 // The node system cs turned by angle about the Z axis of tool.
@@ -20,3 +23,12 @@ void RotateUtilMesh(Polys& mesh, const CSys<double>& tool, double angle, int cop
 // begins, in Mesh mode (meshMode) RotateUtilMesh runs with tool expressed in the node's
 // coordinates, the edit ends; true.
 bool RotateUtilEditMesh(Wrap& wrap, const CSys<double>& tool, double angle, int copies, bool meshMode);
+
+// The utility's work on one wrap (index its selection position, -1 the wrap under the work UCS,
+// which has no clones), reading util's "UtilMode" and the option "ModifySegFull" afresh at every
+// decision: nothing without the tool's system. The angle is the tool's "Angle", with cloning in
+// "Full" spacing divided by "Count". With cloning on the mesh gains "Count" turned copies (Mesh
+// mode) or the wrap keeps "Count" clones, clone j turned by j + 1 angles (Node mode); off, the
+// mesh or the node is turned once and the clones go. Mesh mode on a wrap without an editable mesh
+// reports it.
+void RotateUtilModify(Util& util, const AngleTool& tool, Wrap& wrap, int index, Scene& scene);

@@ -2,10 +2,13 @@
 #include "core/edit/ScaleUtil.h"
 
 #include "core/edit/UtilMeshEdit.h"
+#include "core/edit/VectorTool.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/PolysExtrude.h"
+#include "core/options/Opt.h"
 #include "core/scene/GObj.h"
 #include "core/scene/Wrap.h"
+#include "core/tools/Util.h"
 
 #include <cmath>
 
@@ -56,4 +59,23 @@ bool ScaleUtilEditMesh(Wrap& wrap, const CSys<double>& sys, double s, int type, 
         ScaleUtilMesh(obj->m_polys, local, s, type);
     }
     return true;
+}
+
+void ScaleUtilModify(Util& util, const VectorTool& tool, Wrap& wrap)
+{
+    const Hnd* pivot = tool.PivotHnd();
+    if (!tool.m_dirHnd.Obj() || !pivot) return;
+    CSys<double> sys;
+    if (!tool.CalcToolCSys(sys)) return;
+    const Vec3<double> p = pivot->m_pos;
+    const double s = tool.ScaleValue();
+    CSys<double> about = sys;
+    about.origin = p;
+    const bool editable = ScaleUtilEditMesh(wrap, about, s, UtilMeshEdit::OptionInt(Opt::kScaleType, ScaleAlongAxis),
+                                            util.UtilMode() == 1);
+    if (!editable && util.UtilMode() == 1) UtilMeshEdit::ReportNotEditable();
+    CSys<double> cs = wrap.NodeCSys();
+    if (util.UtilMode() == 0)
+        cs.origin = ScaleUtilNodeOrigin(cs.origin, sys, p, s, UtilMeshEdit::OptionInt(Opt::kScaleType, ScaleAlongAxis));
+    wrap.SetNodeCSys(cs, true);
 }

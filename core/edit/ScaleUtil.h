@@ -7,6 +7,8 @@
 #include "core/foundation/CSys.h"
 
 class Polys;
+class Util;
+class VectorTool;
 class Wrap;
 
 // A factor of smaller magnitude would collapse the mesh onto the pivot: the mesh stays as it was.
@@ -29,3 +31,9 @@ bool ScaleUtilMesh(Polys& mesh, const CSys<double>& sys, double s, int type);
 // begins, in Mesh mode (meshMode) ScaleUtilMesh runs about the world system sys expressed in the
 // node's coordinates, the edit ends; true.
 bool ScaleUtilEditMesh(Wrap& wrap, const CSys<double>& sys, double s, int type, bool meshMode);
+
+// The utility's work on one wrap, reading util's "UtilMode" and the option "ScaleType" afresh at
+// every decision: nothing without the tool's direction and pivot handles or its system; the mesh
+// step about the tool's system placed at the pivot (Mesh mode on a wrap without an editable mesh
+// reports it); then the node system set again, in Node mode with its origin scaled.
+void ScaleUtilModify(Util& util, const VectorTool& tool, Wrap& wrap);

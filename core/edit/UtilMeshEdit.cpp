@@ -1,7 +1,11 @@
 // The transform utilities' mesh edit on one wrap and its write steps.
 #include "core/edit/UtilMeshEdit.h"
 
+#include "core/cell/model/Tag.h"
+#include "core/foundation/Language.h"
+#include "core/foundation/SysIO.h"
 #include "core/mesh/Polys.h"
+#include "core/options/Opt.h"
 #include "core/scene/EditMesh.h"
 #include "core/scene/GObj.h"
 #include "core/scene/Wrap.h"
@@ -25,6 +29,20 @@ bool UtilMeshEdit::IsEditable(const Wrap& wrap)
 void UtilMeshEdit::ForgetPoints(Polys& mesh)
 {
     for (int k = 0; k < mesh.pnts.elemI.m_count; ++k) mesh.pnts.elemI.m_array[k] = -1;
+}
+
+void UtilMeshEdit::ReportNotEditable()
+{
+    if (SysIO* io = sys.ObjDefer())
+        io->MessageErrorLatched(LWMakeString("Mesh is not editable!"),
+                                LWMakeString("Mesh mode works only with Editable Mesh or KALDO Objects!"));
+}
+
+int UtilMeshEdit::OptionInt(int position, int fallback)
+{
+    Opt* opt = g_opt.Obj();
+    const Tag* t = opt ? opt->TagValueAt(position) : nullptr;
+    return t ? t->Int() : fallback;
 }
 
 void UtilMeshEdit::Write(Polys& mesh)

@@ -25,6 +25,12 @@ public:
     static bool IsEditable(const Wrap& wrap);
     // Every point as not yet written (host element index -1), so the next write makes new points.
     static void ForgetPoints(Polys& mesh);
+    // The transform utilities' message for a wrap whose mesh Mesh mode cannot edit, shown through
+    // the system services' latch: once per use of a utility.
+    static void ReportNotEditable();
+    // The options tree's item at position (an Opt position) as an integer; fallback without it.
+    static int OptionInt(int position, int fallback);
+
     // The mesh's polygons with their UV maps, then its surfaces, written into its host elements
     // (none: nothing).
     static void Write(Polys& mesh);

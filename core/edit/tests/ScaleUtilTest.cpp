@@ -1,8 +1,12 @@
 // The scale utility: node origins by scale type, and the mesh scaled in the node's coordinates,
 // kept facing out, and left alone for a vanishing factor.
+#include "core/cell/model/Tag.h"
+#include "core/cell/values/ValueCells.h"
 #include "core/edit/ScaleUtil.h"
 #include "core/edit/tests/UtilMeshFixtures.h"
 #include "core/mesh/PolysExtrude.h"
+#include "core/options/Opt.h"
+#include "core/scene/Focus.h"
 #include "testing/scene/RecScene.h"
 
 #include <gtest/gtest.h>
@@ -123,4 +127,76 @@ TEST(ScaleUtil, MeshLeftAloneWithoutAFactorInNodeModeOrWithoutAMesh)
     RecScene plain;
     RecWrap* bare = plain.AddNode("plain");
     EXPECT_FALSE(ScaleUtilEditMesh(*bare, World(), 2, ScaleUniform, true));
+}
+
+namespace {
+
+// The factor typed into the vector tool, as a panel writes it, then the refresh.
+void TypeScale(VectorTool& tool, double s)
+{
+    Tag* t = tool.TagValueAt(VectorTool::kScale);
+    t->Dirty();
+    static_cast<DblCell*>(t->Value())->ValueM() = s;
+    tool.Refresh();
+}
+
+}  // namespace
+
+// A vector drawn along the world X from the origin: the node's origin scaled about the pivot by
+// the tool's factor in the option's kind, the axes kept.
+TEST(ScaleUtil, ModifyScalesTheNodeOriginAboutThePivot)
+{
+    struct Case {
+        int type;
+        double s;
+        V3 origin, want;
+    };
+    const Case cases[] = {
+        {ScaleInPlane, 2, V3(1, 1, 1), V3(2, 2, 1)},
+        {ScaleAlongAxis, 0.5, V3(4, 3, 0), V3(2, 3, 0)},
+        {ScaleUniform, 2, V3(1, 2, 3), V3(2, 4, 6)},
+    };
+    for (const Case& c : cases) {
+        UtilDrive d(VectorTool::kModeScale);
+        d.Draw(VIEW_FRONT, V3(0, 0, 0), V3(1, 0, 0));
+        TypeScale(d.Tool(), c.s);
+        ASSERT_EQ(d.Tool().ScaleValue(), c.s);
+        d.Option(Opt::kScaleType) = c.type;
+        RecWrap* node = d.scene.AddNode("node");
+        node->m_cs.origin = c.origin;
+        node->m_cs.I = V3(0, 1, 0);
+        node->m_cs.J = V3(-1, 0, 0);
+        d.Modify({node}, [&d](Util& u, Wrap& w, int, Scene&) { ScaleUtilModify(u, d.Tool(), w); });
+        ExpectNear(node->m_cs.origin, c.want, "origin");
+        ExpectNear(node->m_cs.I, V3(0, 1, 0), "axes kept");
+        ExpectNear(node->m_cs.J, V3(-1, 0, 0), "axes kept");
+    }
+}
+
+// Mesh mode on wraps whose mesh cannot be edited: one message for the whole use, however many
+// wraps and calls; a new choice shows it again. A node with a mesh is scaled without one.
+TEST(ScaleUtil, ModifyReportsAMeshItCannotEditOncePerUse)
+{
+    UtilDrive d(VectorTool::kModeScale);
+    d.Draw(VIEW_FRONT, V3(0, 0, 0), V3(1, 0, 0));
+    TypeScale(d.Tool(), 2);
+    d.Option(Opt::kUtilMode) = 1;
+    d.Option(Opt::kScaleType) = ScaleUniform;
+    RecWrap* a = d.scene.AddObjNode("a", new TestToolObj());
+    RecWrap* b = d.scene.AddNode("b");
+    RecWrap* mesh = AddCubeNode(d.scene, "mesh", V3(0, 0, 0));
+    TheTestSysIO().messages.Reset();
+    TheTestSysIO().ClearMessageLatch();
+    auto work = [&d](Util& u, Wrap& w, int, Scene&) { ScaleUtilModify(u, d.Tool(), w); };
+    for (int k = 0; k < 3; ++k) d.Modify({a, b, mesh}, work);
+    ASSERT_EQ(TheTestSysIO().messages.Count(), 1);
+    EXPECT_EQ(TheTestSysIO().messages[0]->kind, TestSysIO::Error);
+    EXPECT_STREQ(TheTestSysIO().messages[0]->text.Text(), "Mesh is not editable!");
+    EXPECT_STREQ(TheTestSysIO().messages[0]->text2.Text(), "Mesh mode works only with Editable Mesh or KALDO Objects!");
+    V3 min, max;
+    FacePointBox(mesh->m_mesh, min, max);
+    ExpectNear(max, V3(2, 2, 2), "each call scales the mesh the use read first");
+    d.scene.BeginChoice(FOCUS_UTIL, ChoiceSL(&d.util));
+    d.Modify({a}, work);
+    EXPECT_EQ(TheTestSysIO().messages.Count(), 2);
 }

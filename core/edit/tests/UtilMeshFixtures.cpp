@@ -1,7 +1,9 @@
 #include "core/edit/tests/UtilMeshFixtures.h"
 
+#include "core/cell/model/Tag.h"
 #include "core/edit/UtilMeshEdit.h"
 #include "core/mesh/surfaces/FSurf.h"
+#include "core/options/Opt.h"
 #include "core/scene/GObj.h"
 
 #include <algorithm>
@@ -100,3 +102,30 @@ FakeElements& FillFaceAndSurface(FakeElements& host)
 }  // namespace
 
 FaceAndSurfaceMesh::FaceAndSurfaceMesh() : mesh(FillFaceAndSurface(host), true, true, true) {}
+
+UtilDrive::UtilDrive(int mode) : scene(ToolBranch::Cinema4D, options.Obj()->snapOptions)
+{
+    owner = new VectorToolOwnerObj();
+    scene.AddObjNode("owner", owner);
+    *Tool().TagValueAt(VectorTool::kMode)->IntM() = mode;
+    SSlave<Scene> handle;
+    handle = &scene;
+    util.IniScene(handle);
+}
+
+void UtilDrive::Draw(RecView view, const Vec3<double>& a, const Vec3<double>& b)
+{
+    PlayScript(scene, Tool(), EventScript().Click(view, a).Click(view, b));
+    Tool().Refresh();
+}
+
+void UtilDrive::Modify(std::initializer_list<Wrap*> wraps, std::function<void(Util&, Wrap&, int, Scene&)> work)
+{
+    Container<SSlave<Wrap>>& sel = scene.SelWrapsM();
+    sel.Reset();
+    for (Wrap* w : wraps) sel.Move(new SSlave<Wrap>(w->Handle()), 4);
+    util.work = std::move(work);
+    util.Modify();
+}
+
+int& UtilDrive::Option(int position) const { return *g_opt->TagValueAt(position)->IntM(); }

@@ -4,10 +4,18 @@
 #pragma once
 
 #include "core/curves/tests/FakeElements.h"
+#include "core/edit/VectorTool.h"
+#include "core/edit/tests/EditFixtures.h"
 #include "core/foundation/SysIO.h"
 #include "core/mesh/Polys.h"
+#include "core/options/Options.h"
+#include "core/tools/Util.h"
 #include "testing/host/TestSysIO.h"
 #include "testing/scene/RecScene.h"
+#include "testing/tools/ToolScripts.h"
+
+#include <functional>
+#include <initializer_list>
 
 // For its scope the host build is host (the previous one back afterwards).
 class UtilHostBuildGuard {
@@ -49,4 +57,35 @@ struct FaceAndSurfaceMesh {
     FaceAndSurfaceMesh();
     FakeElements host;
     Polys mesh;
+};
+
+// A utility whose work on one wrap is the function given, so the transform utilities' per-wrap
+// steps run through Util::Modify() (selection, clone table) as their classes run them.
+class ProbeUtil : public Util {
+public:
+    std::function<void(Util&, Wrap&, int, Scene&)> work;
+    void IniPanel() override {}
+    using Util::Modify;
+    void Modify(Wrap& wrap, int index, Scene& scene) override
+    {
+        if (work) work(*this, wrap, index, scene);
+    }
+};
+
+// A Cinema 4D scene with fresh options, a vector tool (on an owner node of its own) in the given
+// mode, and a probe utility working in the scene.
+struct UtilDrive {
+    explicit UtilDrive(int mode);
+    VectorTool& Tool() const { return *owner->ToolP(); }
+    // Two clicks in view, then the refresh the host gives.
+    void Draw(RecView view, const Vec3<double>& a, const Vec3<double>& b);
+    // The selection becomes wraps, then the utility modifies it once with work.
+    void Modify(std::initializer_list<Wrap*> wraps, std::function<void(Util&, Wrap&, int, Scene&)> work);
+    // The options tree's item at position (an Opt position) as an integer to write.
+    int& Option(int position) const;
+
+    OptionsReset opts;
+    ToolTestScene scene;
+    VectorToolOwnerObj* owner = nullptr;
+    ProbeUtil util;
 };
