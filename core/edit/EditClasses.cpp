@@ -1,6 +1,9 @@
 // The edit module's class list function (AddEditModuleClasses).
 #include "core/edit/EditClasses.h"
 
+#include "core/edit/ExplodeUtil.h"
+#include "core/edit/JoinUtil.h"
+#include "core/edit/MoveUtil.h"
 #include "core/edit/RandUVOpt.h"
 #include "core/edit/VectorTool.h"
 

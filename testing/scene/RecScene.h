@@ -102,6 +102,11 @@ public:
 
     void SetName(const DynamicString<char>& name) override { m_name = name.Text(); }
     void SetNodeCSys(const CSys<double>& cs, bool notify) override;
+    // While its RecScene's factory is Make: a new node "<name> clone" with this node's parent,
+    // system and hidden flag (a mesh node's clone is a mesh node with a copy of the mesh, any other
+    // a plain node of kind 1), handed to the scene and logged "clone <name>" in its calls; Fail
+    // logs and makes none; Absent (and a scene of another class) makes none.
+    SSlave<Wrap> ClonePlatfNode(int count) override;
     void CopyMaterials(Wrap& from) override;
     void DirtyPlatfObj() override { ++m_dirtied; }
     bool IsValid() const override { return m_valid; }
