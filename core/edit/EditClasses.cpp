@@ -2,6 +2,9 @@
 #include "core/edit/EditClasses.h"
 
 #include "core/edit/AngleTool.h"
+#include "core/edit/ExplodeUtil.h"
+#include "core/edit/JoinUtil.h"
+#include "core/edit/MoveUtil.h"
 #include "core/edit/RandUVOpt.h"
 #include "core/edit/VectorTool.h"
 

@@ -3,6 +3,6 @@
 
 #include "core/cell/model/Cell.h"
 
-#define KALDO_EDIT_CLASSES(X, N) X(RandUVOpt) X(VectorTool) X(ec_TVecMode) X(AngleTool)
+#define KALDO_EDIT_CLASSES(X, N) X(RandUVOpt) X(VectorTool) X(ec_TVecMode) X(AngleTool) X(MoveUtil) X(JoinUtil) X(ExplodeUtil)
 
 void AddEditModuleClasses(CellClassList& list);

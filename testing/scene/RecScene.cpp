@@ -108,6 +108,27 @@ void RecWrap::SetNodeCSys(const CSys<double>& cs, bool notify)
     if (m_log) m_log->push_back(m_name + " SetNodeCSys " + (notify ? "1" : "0"));
 }
 
+SSlave<Wrap> RecWrap::ClonePlatfNode(int)
+{
+    RecScene* scene = dynamic_cast<RecScene*>(m_scene);
+    if (!scene || scene->factory == RecScene::Factory::Absent) return SSlave<Wrap>();
+    scene->calls.push_back("clone " + m_name);
+    if (scene->factory == RecScene::Factory::Fail) return SSlave<Wrap>();
+    const std::string name = m_name + " clone";
+    RecWrap* parent = dynamic_cast<RecWrap*>(m_parent.Obj());
+    RecWrap* c =
+        m_kind == kKindHostMesh ? scene->AddMeshNode(name.c_str(), parent) : scene->AddNode(name.c_str(), parent);
+    c->m_cs = m_cs;
+    c->m_hidden = m_hidden;
+    if (m_kind == kKindHostMesh) {
+        c->m_mesh.Elements::CopyIn(m_mesh, true);
+        c->m_mesh.kinds = m_mesh.kinds;
+        c->m_mesh.sketch = m_mesh.sketch;
+        c->m_mesh.matIs = m_mesh.matIs;
+    }
+    return c->Handle();
+}
+
 bool RecWrap::AttachChild(Wrap* child)
 {
     if (!Wrap::AttachChild(child)) return false;
@@ -153,26 +174,30 @@ bool RecWrap::ImportPlatfMeshFromElemOut(Elements& elem)
 void RecWrap::ExportPlatfMeshToElemIn(Elements& elem)
 {
     elem.ResetIn();
-    QuadElem* q = m_quadFaces ? dynamic_cast<QuadElem*>(&elem) : nullptr;
-    if (!q) {
-        elem.Elements::CopyIn(m_mesh, true);
-        return;
-    }
-    q->mats = m_mesh.mats;
-    q->inPnts = m_mesh.inPnts;
-    for (int f = 0; f < m_mesh.PolCount(); ++f) {
-        const int n = m_mesh.elemPnts.Count(f);
-        if (!m_mesh.IsFace(f) || (n != 3 && n != 4)) continue;
-        Quad quad;
-        quad.n = n;
-        for (int k = 0; k < n; ++k) {
-            quad.pnt[k] = m_mesh.elemPnts.Row(f)[k];
-            quad.edgVis[k] = 1;
+    elem.Elements::CopyIn(m_mesh, true);
+    // A quad host's input lists its faces too (one per face element of three or four corners),
+    // so that a build keeps the faces it does not remove, as the host's mesh keeps them.
+    QuadElem* q = dynamic_cast<QuadElem*>(&elem);
+    if (!q) return;
+    for (int e = 0; e < m_mesh.PolCount(); ++e) {
+        const int n = m_mesh.elemPnts.Count(e);
+        const int* row = m_mesh.elemPnts.Row(e);
+        if (!m_mesh.IsFace(e) || (n != 3 && n != 4) || !row) {
+            q->elemQuads.AddRowOf(nullptr, 0);
+            continue;
         }
-        quad.matI = m_mesh.MatI(f);
-        q->inQuads.Add(quad, 8);
+        Quad f;
+        f.n = n;
+        for (int k = 0; k < n; ++k) {
+            f.pnt[k] = row[k];
+            f.edgVis[k] = 1;
+        }
+        f.matI = m_mesh.MatI(e);
+        f.elemI = e;
+        const int at = q->inQuads.m_count;
+        q->inQuads.Add(f, 8);
+        q->elemQuads.AddRowOf(&at, 1);
     }
-    q->AddMeshPlatf_GroupQuads_Step3(0, q->inQuads.m_count, 0, q->inPnts.m_count);
 }
 
 void RecWrap::ChildrenSL(Container<SSlave<Wrap>>& out) const

@@ -102,6 +102,11 @@ public:
 
     void SetName(const DynamicString<char>& name) override { m_name = name.Text(); }
     void SetNodeCSys(const CSys<double>& cs, bool notify) override;
+    // While its RecScene's factory is Make: a new node "<name> clone" with this node's parent,
+    // system and hidden flag (a mesh node's clone is a mesh node with a copy of the mesh, any other
+    // a plain node of kind 1), handed to the scene and logged "clone <name>" in its calls; Fail
+    // logs and makes none; Absent (and a scene of another class) makes none.
+    SSlave<Wrap> ClonePlatfNode(int count) override;
     void CopyMaterials(Wrap& from) override;
     void DirtyPlatfObj() override { ++m_dirtied; }
     bool IsValid() const override { return m_valid; }
@@ -129,10 +134,6 @@ public:
     int m_dirtied = 0;
     // The host node's mesh (input side: points, elements) and materials.
     FakeElements m_mesh;
-    // A quad host reads the mesh as its own faces (every face of 3 or 4 corners, sides visible,
-    // grouped into elements), so a build's removals and the faces that survive it act as in a
-    // host; otherwise it gets the mesh's elements as they are.
-    bool m_quadFaces = false;
     SSlave<Wrap> m_parent;
     CSys<double> m_cs = Identity();
     // The last system SetNodeCSys received (the node moves there: m_cs takes it too).

@@ -27,7 +27,6 @@ void AddUnitCube(FakeElements& mesh, const Vec3<double>& at)
 RecWrap* AddCubeNode(RecScene& scene, const char* name, const Vec3<double>& at)
 {
     RecWrap* node = scene.AddMeshNode(name);
-    node->m_quadFaces = true;
     AddUnitCube(node->m_mesh, at);
     return node;
 }

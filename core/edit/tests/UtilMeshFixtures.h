@@ -35,8 +35,7 @@ private:
 // Six quads of the unit cube from at to at + (1, 1, 1), each facing out (signed volume 1).
 void AddUnitCube(FakeElements& mesh, const Vec3<double>& at);
 
-// A host polygon node named name whose quad host reads its faces as its own, holding a unit cube
-// at at.
+// A host polygon node named name holding a unit cube at at.
 RecWrap* AddCubeNode(RecScene& scene, const char* name, const Vec3<double>& at);
 
 // The signed volume of a unit cube on such a node after the mesh edit wrote it back unchanged
