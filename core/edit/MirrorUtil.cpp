@@ -1,13 +1,13 @@
-// The mirror utility's plane test and mesh edits.
+// MirrorUtil: the mirror utility (its construction, buttons, plane test and node and mesh steps).
 #include "core/edit/MirrorUtil.h"
 
-#include "core/edit/UtilMeshEdit.h"
-#include "core/edit/VectorTool.h"
+#include "core/cell/model/Tag.h"
+#include "core/foundation/Language.h"
 #include "core/mesh/Polys.h"
 #include "core/options/Opt.h"
+#include "core/scene/EditMesh.h"
 #include "core/scene/GObj.h"
 #include "core/scene/Wrap.h"
-#include "core/tools/Util.h"
 
 bool MirrorUtilHasPlane(const CSys<double>& tool, const Vec3<double>& p, const Vec3<double>& e)
 {
@@ -16,23 +16,22 @@ bool MirrorUtilHasPlane(const CSys<double>& tool, const Vec3<double>& p, const V
     return tool.K.Cross(u).Length() > kMirrorUtilMinNormal;
 }
 
-void MirrorUtilMesh(Polys& mesh, const CSys<double>& tool, const Vec3<double>& p, const Vec3<double>& e, bool keep)
+void MirrorUtilMesh(GObj& obj, const CSys<double>& tool, const Vec3<double>& p, const Vec3<double>& e, bool keep)
 {
     if (!keep) {
-        mesh.RemPolys();
-        mesh.RemNurbs();
+        obj.m_polys.RemPolys();
+        obj.m_polys.RemNurbs();
     }
-    UtilMeshEdit::ForgetPoints(mesh);
-    mesh.Mirror(tool, p, e);
-    UtilMeshEdit::Write(mesh);
+    ToolUtil::UnwritePnts(obj);
+    obj.m_polys.Mirror(tool, p, e);
+    ToolUtil::WriteMesh(obj);
 }
 
 bool MirrorUtilEditMesh(Wrap& wrap, const CSys<double>& tool, const Vec3<double>& p, const Vec3<double>& e, bool keep,
                         bool meshMode)
 {
-    if (!UtilMeshEdit::IsEditable(wrap)) return false;
-    UtilMeshEdit edit(wrap);
-    GObj* obj = edit.Obj();
+    if (!ToolUtil::HasEditableMesh(wrap)) return false;
+    GObj* obj = ToolUtil::BeginMeshEdit(wrap);
     if (meshMode && obj) {
         const CSys<double> node = wrap.NodeCSys();
         CSys<double> local;
@@ -40,40 +39,59 @@ bool MirrorUtilEditMesh(Wrap& wrap, const CSys<double>& tool, const Vec3<double>
         Vec3<double> lp, le;
         node.CalcPntWorldToCs(lp, p);
         node.CalcPntWorldToCs(le, e);
-        MirrorUtilMesh(obj->m_polys, local, lp, le, keep);
+        MirrorUtilMesh(*obj, local, lp, le, keep);
     }
+    wrap.EditMeshM().End();
     return true;
 }
 
-void MirrorUtilModify(Util& util, const VectorTool& tool, Wrap& wrap, int index, Scene& scene)
+MirrorUtil::MirrorUtil() : ToolUtil("VecT", &VectorTool::Create)
 {
-    const Hnd* pivot = tool.PivotHnd();
-    const Hnd* dir = tool.m_dirHnd.Obj();
-    if (!pivot || !dir) return;
+    if (VectorTool* tool = VecP()) SetIntDirt(tool->TagValueAt(VectorTool::kMode), VectorTool::kModeCentre);
+    IniPanel();
+    const Opt* opt = g_opt.Obj();
+    if (Tag* mode = opt ? opt->TagValueAt(Opt::kUtilMode) : nullptr) {
+        AddToolBut(new (std::nothrow) ChoiceBut(LWMakeString("Node"), *mode, kModeNode, Vec2<int>(1, 1)));
+        AddToolBut(new (std::nothrow) ChoiceBut(LWMakeString("Mesh"), *mode, kModeMesh, Vec2<int>(2, 1)));
+    }
+}
+
+MirrorUtil::~MirrorUtil() = default;
+
+const char* MirrorUtil::StartNote() const { return LWMakeString("Mirror Snap"); }
+
+void MirrorUtil::DrawToolHelpers(Viewport& v)
+{
+    if (VectorTool* tool = VecP()) tool->DrawHelpers(v, false);
+}
+
+void MirrorUtil::Modify(Wrap& wrap, int index, Scene& scene)
+{
+    const VectorTool* tool = VecP();
+    const Hnd* pivot = tool ? tool->PivotHnd() : nullptr;
+    const Hnd* dir = tool ? tool->m_dirHnd.Obj() : nullptr;
+    if (!wrap.IsValid() || !pivot || !dir) return;
     CSys<double> sys;
-    if (!tool.CalcToolCSys(sys)) return;
+    if (!tool->CalcToolCSys(sys)) return;
     const Vec3<double> p = pivot->m_pos, e = dir->m_pos;
     if (!MirrorUtilHasPlane(sys, p, e)) return;
     const CSys<double> node = wrap.NodeCSys();
     CSys<double> mirrored = node;
     sys.MirrorCSys(mirrored, p, e);
-    const bool keep = UtilMeshEdit::OptionInt(Opt::kMirrorClone, 1) != 0;
-    if (!MirrorUtilEditMesh(wrap, sys, p, e, keep, util.UtilMode() == 1) && util.UtilMode() == 1)
-        UtilMeshEdit::ReportNotEditable();
-    // The wrap under the work UCS has no clone list: its clone steps are skipped.
-    const bool clones = index >= 0;
+    const bool keep = OptInt(Opt::kMirrorClone) != 0;
+    if (!MirrorUtilEditMesh(wrap, sys, p, e, keep, IsMeshMode()) && IsMeshMode()) ReportMeshError();
     if (keep) {
-        wrap.SetNodeCSys(wrap.NodeCSys(), true);
-        if (util.UtilMode() == 1) {
-            if (clones) util.RefreshWrapClones(wrap, index, 0, scene);
+        wrap.SetNodeCSys(node, true);
+        if (IsMeshMode()) {
+            RefreshClones(wrap, index, 0, scene);
             return;
         }
-        if (!clones || util.RefreshWrapClones(wrap, index, 1, scene) < 1) return;
-        const Container<SSlave<Wrap>>* list = util.ClonesC()[index];
-        const SSlave<Wrap>* clone = list && list->Count() > 0 ? (*list)[0] : nullptr;
-        if (Wrap* w = clone ? clone->Obj() : nullptr) w->SetNodeCSys(mirrored, true);
+        RefreshClones(wrap, index, 1, scene);
+        if (Wrap* clone = CloneAt(index, 0)) clone->SetNodeCSys(mirrored, true);
         return;
     }
-    if (clones) util.RefreshWrapClones(wrap, index, 0, scene);
-    wrap.SetNodeCSys(util.UtilMode() == 0 ? mirrored : wrap.NodeCSys(), true);
+    RefreshClones(wrap, index, 0, scene);
+    wrap.SetNodeCSys(IsMeshMode() ? node : mirrored, true);
 }
+
+ObjPanel* MirrorUtil_GetNumPanel() { return Choice::GetNumPanel(MirrorUtil::kShortKey); }

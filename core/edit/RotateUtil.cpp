@@ -1,15 +1,20 @@
-// The rotate utility's node systems and mesh edits.
+// RotateUtil: the rotate utility (its construction, buttons, angle and the node and mesh steps).
 #include "core/edit/RotateUtil.h"
 
 #include "core/cell/model/Tag.h"
-#include "core/edit/AngleTool.h"
-#include "core/edit/UtilMeshEdit.h"
+#include "core/foundation/Language.h"
 #include "core/mesh/Polys.h"
 #include "core/options/Opt.h"
+#include "core/scene/EditMesh.h"
 #include "core/scene/GObj.h"
 #include "core/scene/Wrap.h"
 #include "core/tools/CsArea.h"
-#include "core/tools/Util.h"
+
+#include <climits>
+
+namespace {
+constexpr int kSegFullFull = 1;
+}  // namespace
 
 CSys<double> RotateUtilNodeCSys(const CSys<double>& cs, const CSys<double>& tool, double angle)
 {
@@ -18,8 +23,9 @@ CSys<double> RotateUtilNodeCSys(const CSys<double>& cs, const CSys<double>& tool
     return out;
 }
 
-void RotateUtilMesh(Polys& mesh, const CSys<double>& tool, double angle, int copies)
+void RotateUtilMesh(GObj& obj, const CSys<double>& tool, double angle, int copies)
 {
+    Polys& mesh = obj.m_polys;
     if (copies <= 0) {
         mesh.RemPolys();
         mesh.RemNurbs();
@@ -29,53 +35,94 @@ void RotateUtilMesh(Polys& mesh, const CSys<double>& tool, double angle, int cop
     for (int k = 0; k < passes; ++k) {
         mesh.ClearElem();
         mesh.RotateAcwLast(tool, angle, mesh.pols.Count(), mesh.pnts.Count());
-        UtilMeshEdit::Write(mesh);
+        ToolUtil::WriteMesh(obj);
     }
 }
 
 bool RotateUtilEditMesh(Wrap& wrap, const CSys<double>& tool, double angle, int copies, bool meshMode)
 {
-    if (!UtilMeshEdit::IsEditable(wrap)) return false;
-    UtilMeshEdit edit(wrap);
-    GObj* obj = edit.Obj();
+    if (!ToolUtil::HasEditableMesh(wrap)) return false;
+    GObj* obj = ToolUtil::BeginMeshEdit(wrap);
     if (meshMode && obj) {
         CSys<double> local;
         wrap.NodeCSys().CalcCSysWorldToCs(local, tool);
-        RotateUtilMesh(obj->m_polys, local, angle, copies);
+        RotateUtilMesh(*obj, local, angle, copies);
     }
+    wrap.EditMeshM().End();
     return true;
 }
 
-void RotateUtilModify(Util& util, const AngleTool& tool, Wrap& wrap, int index, Scene& scene)
+RotateUtil::RotateUtil() : ToolUtil("AngT", &AngleTool::Create)
 {
+    if (AngleTool* tool = AngP()) SetIntDirt(tool->TagValueAt(AngleTool::kMode), 0);
+    SetIntDirt(CloneTag(CsCloned::kEnabled), 1);
+    IniPanel();
+    const Opt* opt = g_opt.Obj();
+    if (Tag* mode = opt ? opt->TagValueAt(Opt::kUtilMode) : nullptr) {
+        AddToolBut(new (std::nothrow) ChoiceBut(LWMakeString("Node"), *mode, kModeNode, Vec2<int>(1, 1)));
+        AddToolBut(new (std::nothrow) ChoiceBut(LWMakeString("Mesh"), *mode, kModeMesh, Vec2<int>(2, 1)));
+    }
+    Tag* cloned = CloneTag(CsCloned::kCloned);
+    Tag* count = CloneTag(CsCloned::kCount);
+    if (cloned) m_cloneBut = AddToolBut(new (std::nothrow) BoolBut(LWMakeString("Clone"), *cloned, Vec2<int>(2, 2)));
+    if (cloned && count) {
+        SSlave<Tag> off;
+        off = cloned;
+        m_minusBut = AddToolBut(new (std::nothrow) DecrBut("-", *count, off, 1, Vec2<int>(1, 2)));
+        m_plusBut = AddToolBut(new (std::nothrow) IncrBut("+", *count, INT_MAX, Vec2<int>(2, 2)));
+    }
+}
+
+RotateUtil::~RotateUtil() = default;
+
+const char* RotateUtil::StartNote() const { return LWMakeString("Rotate Snap"); }
+
+void RotateUtil::Refresh()
+{
+    if (!IsDirty()) return;
+    Util::Refresh();
+    const bool cloned = IsCloned();
+    ShowBut(m_cloneBut, !cloned);
+    ShowBut(m_minusBut, cloned);
+    ShowBut(m_plusBut, cloned);
+}
+
+void RotateUtil::DrawToolHelpers(Viewport& v)
+{
+    if (AngleTool* tool = AngP()) tool->DrawHelpers(v, false, false);
+}
+
+double RotateUtil::CalcAngle() const
+{
+    const AngleTool* tool = AngP();
+    const double angle = tool ? tool->AngleValue() : 0.0;
+    return IsCloned() && OptInt(Opt::kModifySegFull) == kSegFullFull ? angle / CloneCount() : angle;
+}
+
+void RotateUtil::Modify(Wrap& wrap, int index, Scene& scene)
+{
+    const AngleTool* tool = AngP();
     CSys<double> sys;
-    if (!tool.CalcToolCSys(sys)) return;
-    const CsCloned* clone = tool.CloneP();
-    const Tag* clonedTag = clone ? clone->TagValueAt(CsCloned::kCloned) : nullptr;
-    const Tag* countTag = clone ? clone->TagValueAt(CsCloned::kCount) : nullptr;
-    const bool cloned = clonedTag && clonedTag->Int() == 1;
-    const int count = countTag && countTag->Int() > 1 ? countTag->Int() : 1;
-    double angle = tool.AngleValue();
-    if (cloned && UtilMeshEdit::OptionInt(Opt::kModifySegFull, 0) == 1) angle /= count;
-    const bool editable = RotateUtilEditMesh(wrap, sys, angle, cloned ? count : 0, util.UtilMode() == 1);
-    if (!editable && util.UtilMode() == 1) UtilMeshEdit::ReportNotEditable();
-    // The wrap under the work UCS has no clone list: its clone steps are skipped.
-    const bool clones = index >= 0;
+    if (!wrap.IsValid() || !tool || !tool->CalcToolCSys(sys)) return;
+    const double angle = CalcAngle();
     const CSys<double> node = wrap.NodeCSys();
-    if (cloned) {
+    if (IsCloned()) {
+        const int count = CloneCount();
+        if (!RotateUtilEditMesh(wrap, sys, angle, count, IsMeshMode()) && IsMeshMode()) ReportMeshError();
         wrap.SetNodeCSys(node, true);
-        if (util.UtilMode() == 1) {
-            if (clones) util.RefreshWrapClones(wrap, index, 0, scene);
+        if (IsMeshMode()) {
+            RefreshClones(wrap, index, 0, scene);
             return;
         }
-        if (!clones || util.RefreshWrapClones(wrap, index, count, scene) < 1) return;
-        const Container<SSlave<Wrap>>* list = util.ClonesC()[index];
-        for (int j = 0; list && j < list->Count(); ++j) {
-            const SSlave<Wrap>* c = (*list)[j];
-            if (Wrap* w = c ? c->Obj() : nullptr) w->SetNodeCSys(RotateUtilNodeCSys(node, sys, (j + 1) * angle), true);
-        }
+        RefreshClones(wrap, index, count, scene);
+        for (int j = 0; j < count; ++j)
+            if (Wrap* clone = CloneAt(index, j))
+                clone->SetNodeCSys(RotateUtilNodeCSys(node, sys, (j + 1) * angle), true);
         return;
     }
-    if (clones) util.RefreshWrapClones(wrap, index, 0, scene);
-    wrap.SetNodeCSys(util.UtilMode() == 0 ? RotateUtilNodeCSys(node, sys, angle) : node, true);
+    if (!RotateUtilEditMesh(wrap, sys, angle, 0, IsMeshMode()) && IsMeshMode()) ReportMeshError();
+    RefreshClones(wrap, index, 0, scene);
+    wrap.SetNodeCSys(IsMeshMode() ? node : RotateUtilNodeCSys(node, sys, angle), true);
 }
+
+ObjPanel* RotateUtil_GetNumPanel() { return Choice::GetNumPanel(RotateUtil::kShortKey); }

@@ -1,15 +1,15 @@
-// The scale utility's work on one object: the vector tool's pivot is the centre, its "Scale" the
-// factor and the option "ScaleType" the kind (0 along the tool's X axis, 1 in its XY plane, 2 in
-// space). Node mode moves the node's origin as a scaled point and keeps its axes; Mesh mode
-// scales the points of the mesh in the node's coordinates.
+// The scale utility: scales the selected objects about the pivot of the vector drawn with its
+// vector tool (mode 3), by the tool's "Scale", along the tool's X axis, in its XY plane or in space
+// (the option "ScaleType"). Node mode moves the node's origin as a scaled point and keeps its
+// axes; Mesh mode scales the points of the mesh in the node's coordinates. It has no cloning.
 #pragma once
 
-#include "core/foundation/CSys.h"
+#include "core/edit/ToolUtil.h"
+#include "core/edit/VectorTool.h"
 
-class Polys;
-class Util;
-class VectorTool;
-class Wrap;
+#include <new>
+
+class GObj;
 
 // A factor of smaller magnitude would collapse the mesh onto the pivot: the mesh stays as it was.
 constexpr double kScaleUtilMinFactor = 1e-10;
@@ -20,20 +20,40 @@ constexpr double kScaleUtilMinFactor = 1e-10;
 Vec3<double> ScaleUtilNodeOrigin(const Vec3<double>& o, const CSys<double>& tool, const Vec3<double>& p, double s,
                                  int type);
 
-// The mesh's polygons and NURBS leave its host elements, every point scaled about sys's origin
-// along its axes (Polys::ScaleLast), and the mesh written back as new elements. A scale along one
-// axis by a negative factor mirrors the mesh, so its polygons are reversed with their UVs and keep
-// facing out (in the plane and in space the orientation holds). False, nothing removed or
+// The object's polygons and NURBS leave its host elements, every point is scaled about sys's
+// origin along its axes (Polys::ScaleLast), and the mesh is written back as new elements. A scale
+// along one axis by a negative factor mirrors the mesh, so its polygons are reversed with their UVs
+// and keep facing out (in the plane and in space the orientation holds). False, nothing removed or
 // changed, when |s| is below kScaleUtilMinFactor or not a number.
-bool ScaleUtilMesh(Polys& mesh, const CSys<double>& sys, double s, int type);
+bool ScaleUtilMesh(GObj& obj, const CSys<double>& sys, double s, int type);
 
-// The mesh step on wrap: false, nothing begun, unless its kind is 2 or 4. Otherwise the mesh edit
-// begins, in Mesh mode (meshMode) ScaleUtilMesh runs about the world system sys expressed in the
-// node's coordinates, the edit ends; true.
+// The mesh step on wrap: false, nothing begun, unless it has an editable mesh. Otherwise the mesh
+// edit begins, in Mesh mode (meshMode) ScaleUtilMesh runs about the world system sys expressed in
+// the node's coordinates, the edit ends; true.
 bool ScaleUtilEditMesh(Wrap& wrap, const CSys<double>& sys, double s, int type, bool meshMode);
 
-// The utility's work on one wrap, reading util's "UtilMode" and the option "ScaleType" afresh at
-// every decision: nothing without the tool's direction and pivot handles or its system; the mesh
-// step about the tool's system placed at the pivot (Mesh mode on a wrap without an editable mesh
-// reports it); then the node system set again, in Node mode with its origin scaled.
-void ScaleUtilModify(Util& util, const VectorTool& tool, Wrap& wrap);
+class ScaleUtil : public ToolUtil {
+    KALDO_CELL_KEYS(ScaleUtil, Util)
+public:
+    // The tags, the vector tool in mode 3, the panel, then the buttons "Node" (1, 1), "Mesh" (2, 1)
+    // on "UtilMode" and "1D" (1, 2), "2D" (2, 2), "3D" (3, 2) on "ScaleType".
+    ScaleUtil();
+    ~ScaleUtil() override;
+    static Cell* Create() { return new (std::nothrow) ScaleUtil(); }
+
+    // The translated "Scale Snap".
+    const char* StartNote() const override;
+    // The vector tool's guides without distance labels.
+    void DrawToolHelpers(Viewport& v) override;
+    using Util::Modify;
+    // Nothing without the tool's direction and pivot handles or its system; the mesh step about
+    // the tool's system placed at the pivot (Mesh mode on a wrap without an editable mesh reports
+    // it); then the node's system set again, in Node mode with its origin scaled. "UtilMode" and
+    // "ScaleType" are read at each decision; the clone list is not used.
+    void Modify(Wrap& wrap, int index, Scene& scene) override;
+
+    VectorTool* VecP() const { return dynamic_cast<VectorTool*>(ToolP()); }
+};
+
+// The host's panel description of the scale utility; null where no panel module describes it.
+ObjPanel* ScaleUtil_GetNumPanel();

@@ -81,8 +81,8 @@ TEST(MirrorUtil, InPlaceTheSurfacesLeaveWithThePolygons)
 {
     for (bool keep : {false, true}) {
         FaceAndSurfaceMesh m;
-        ASSERT_EQ(m.mesh.surfs.Count(), 1);
-        MirrorUtilMesh(m.mesh, World(), V3(0, 0, 0), V3(0, 1, 0), keep);
+        ASSERT_EQ(m.obj.m_polys.surfs.Count(), 1);
+        MirrorUtilMesh(m.obj, World(), V3(0, 0, 0), V3(0, 1, 0), keep);
         std::vector<int> removed(m.host.removed.m_array, m.host.removed.m_array + m.host.removed.m_count);
         EXPECT_EQ(removed, keep ? std::vector<int>{} : (std::vector<int>{0, 1})) << keep;
     }

@@ -107,8 +107,8 @@ TEST(RotateUtil, InPlaceTheSurfacesLeaveWithThePolygons)
 {
     for (int copies : {0, 2}) {
         FaceAndSurfaceMesh m;
-        ASSERT_EQ(m.mesh.surfs.Count(), 1);
-        RotateUtilMesh(m.mesh, World(), kQuarter, copies);
+        ASSERT_EQ(m.obj.m_polys.surfs.Count(), 1);
+        RotateUtilMesh(m.obj, World(), kQuarter, copies);
         std::vector<int> removed(m.host.removed.m_array, m.host.removed.m_array + m.host.removed.m_count);
         EXPECT_EQ(removed, copies ? std::vector<int>{} : (std::vector<int>{0, 1})) << copies;
     }

@@ -6,7 +6,6 @@
 #include "core/edit/tests/UtilMeshFixtures.h"
 #include "core/mesh/PolysExtrude.h"
 #include "core/options/Opt.h"
-#include "core/scene/Focus.h"
 #include "testing/scene/RecScene.h"
 
 #include <gtest/gtest.h>
@@ -157,16 +156,18 @@ TEST(ScaleUtil, ModifyScalesTheNodeOriginAboutThePivot)
         {ScaleUniform, 2, V3(1, 2, 3), V3(2, 4, 6)},
     };
     for (const Case& c : cases) {
-        UtilDrive d(VectorTool::kModeScale);
-        d.Draw(VIEW_FRONT, V3(0, 0, 0), V3(1, 0, 0));
-        TypeScale(d.Tool(), c.s);
-        ASSERT_EQ(d.Tool().ScaleValue(), c.s);
+        UtilSceneDrive d;
+        ScaleUtil& u = d.Begin<ScaleUtil>();
         d.Option(Opt::kScaleType) = c.type;
-        RecWrap* node = d.scene.AddNode("node");
+        RecWrap* node = d.Selected(d.scene.AddNode("node"));
         node->m_cs.origin = c.origin;
         node->m_cs.I = V3(0, 1, 0);
         node->m_cs.J = V3(-1, 0, 0);
-        d.Modify({node}, [&d](Util& u, Wrap& w, int, Scene&) { ScaleUtilModify(u, d.Tool(), w); });
+        d.Draw(VIEW_FRONT, V3(0, 0, 0), V3(1, 0, 0));
+        ExpectNear(node->m_cs.origin, c.origin, "a factor of 1 keeps the origin");
+        TypeScale(*u.VecP(), c.s);
+        ASSERT_EQ(u.VecP()->ScaleValue(), c.s);
+        u.Modify();
         ExpectNear(node->m_cs.origin, c.want, "origin");
         ExpectNear(node->m_cs.I, V3(0, 1, 0), "axes kept");
         ExpectNear(node->m_cs.J, V3(-1, 0, 0), "axes kept");
@@ -174,29 +175,29 @@ TEST(ScaleUtil, ModifyScalesTheNodeOriginAboutThePivot)
 }
 
 // Mesh mode on wraps whose mesh cannot be edited: one message for the whole use, however many
-// wraps and calls; a new choice shows it again. A node with a mesh is scaled without one.
+// wraps and events. A node with a mesh is scaled about the pivot in its own coordinates.
 TEST(ScaleUtil, ModifyReportsAMeshItCannotEditOncePerUse)
 {
-    UtilDrive d(VectorTool::kModeScale);
-    d.Draw(VIEW_FRONT, V3(0, 0, 0), V3(1, 0, 0));
-    TypeScale(d.Tool(), 2);
+    UtilSceneDrive d;
+    ScaleUtil& u = d.Begin<ScaleUtil>();
     d.Option(Opt::kUtilMode) = 1;
     d.Option(Opt::kScaleType) = ScaleUniform;
-    RecWrap* a = d.scene.AddObjNode("a", new TestToolObj());
-    RecWrap* b = d.scene.AddNode("b");
-    RecWrap* mesh = AddCubeNode(d.scene, "mesh", V3(0, 0, 0));
+    d.Selected(d.scene.AddObjNode("a", new TestToolObj()));
+    d.Selected(d.scene.AddNode("b"));
+    RecWrap* mesh = d.Selected(AddCubeNode(d.scene, "mesh", V3(0, 0, 0)));
+    mesh->m_cs.origin = V3(1, 0, 0);
     TheTestSysIO().messages.Reset();
     TheTestSysIO().ClearMessageLatch();
-    auto work = [&d](Util& u, Wrap& w, int, Scene&) { ScaleUtilModify(u, d.Tool(), w); };
-    for (int k = 0; k < 3; ++k) d.Modify({a, b, mesh}, work);
+    d.Draw(VIEW_FRONT, V3(0, 0, 0), V3(1, 0, 0));
+    TypeScale(*u.VecP(), 2);
+    u.Modify();
     ASSERT_EQ(TheTestSysIO().messages.Count(), 1);
     EXPECT_EQ(TheTestSysIO().messages[0]->kind, TestSysIO::Error);
     EXPECT_STREQ(TheTestSysIO().messages[0]->text.Text(), "Mesh is not editable!");
     EXPECT_STREQ(TheTestSysIO().messages[0]->text2.Text(), "Mesh mode works only with Editable Mesh or KALDO Objects!");
     V3 min, max;
     FacePointBox(mesh->m_mesh, min, max);
-    ExpectNear(max, V3(2, 2, 2), "each call scales the mesh the use read first");
-    d.scene.BeginChoice(FOCUS_UTIL, ChoiceSL(&d.util));
-    d.Modify({a}, work);
-    EXPECT_EQ(TheTestSysIO().messages.Count(), 2);
+    ExpectNear(min, V3(1, 0, 0), "x from 1 + 2 (0 + 1) - 1");
+    ExpectNear(max, V3(3, 2, 2), "max");
+    ExpectNear(mesh->m_cs.origin, V3(1, 0, 0), "the node keeps its place");
 }

@@ -1,9 +1,11 @@
 #include "core/edit/tests/UtilMeshFixtures.h"
 
 #include "core/cell/model/Tag.h"
-#include "core/edit/UtilMeshEdit.h"
+#include "core/edit/ToolUtil.h"
 #include "core/mesh/surfaces/FSurf.h"
 #include "core/options/Opt.h"
+#include "core/scene/EditMesh.h"
+#include "core/scene/Focus.h"
 #include "core/scene/GObj.h"
 
 #include <algorithm>
@@ -35,14 +37,12 @@ double RewrittenCubeVolume()
 {
     RecScene scene;
     RecWrap* node = AddCubeNode(scene, "cube", Vec3<double>(0, 0, 0));
-    {
-        UtilMeshEdit edit(*node);
-        if (GObj* obj = edit.Obj()) {
-            obj->m_polys.RemPolys();
-            UtilMeshEdit::ForgetPoints(obj->m_polys);
-            UtilMeshEdit::Write(obj->m_polys);
-        }
+    if (GObj* obj = ToolUtil::BeginMeshEdit(*node)) {
+        obj->m_polys.RemPolys();
+        ToolUtil::UnwritePnts(*obj);
+        ToolUtil::WriteMesh(*obj);
     }
+    node->EditMeshM().End();
     return SignedVolume(node->m_mesh);
 }
 
@@ -100,31 +100,47 @@ FakeElements& FillFaceAndSurface(FakeElements& host)
 
 }  // namespace
 
-FaceAndSurfaceMesh::FaceAndSurfaceMesh() : mesh(FillFaceAndSurface(host), true, true, true) {}
+FaceAndSurfaceMesh::FaceAndSurfaceMesh() : obj(FillFaceAndSurface(host)) { obj.Alloc(OBJ_ALLOC_POLYS); }
 
-UtilDrive::UtilDrive(int mode) : scene(ToolBranch::Cinema4D, options.Obj()->snapOptions)
+UtilSceneDrive::UtilSceneDrive(ToolBranch b) : scene(b, options.Obj()->snapOptions)
 {
-    owner = new VectorToolOwnerObj();
-    scene.AddObjNode("owner", owner);
-    *Tool().TagValueAt(VectorTool::kMode)->IntM() = mode;
+    scene.factory = RecScene::Factory::Make;
+}
+
+UtilSceneDrive::~UtilSceneDrive()
+{
+    scene.EndChoice();
+    scene.ResetFocus();
+}
+
+void UtilSceneDrive::BeginUtil(Util& u, unsigned long long key)
+{
     SSlave<Scene> handle;
     handle = &scene;
-    util.IniScene(handle);
+    u.IniScene(handle);
+    scene.ReAllocFocus(key);
+    scene.BeginChoice(FOCUS_UTIL, ChoiceSL(&u));
 }
 
-void UtilDrive::Draw(RecView view, const Vec3<double>& a, const Vec3<double>& b)
+void UtilSceneDrive::Play(const EventScript& s)
 {
-    PlayScript(scene, Tool(), EventScript().Click(view, a).Click(view, b));
-    Tool().Refresh();
+    for (const ScriptStep& step : s.steps) {
+        SetScriptEvent(scene.event, scene.viewport, step);
+        scene.Mouse();
+        if (step.type != MOUSE_HOVER) scene.Modify();
+    }
 }
 
-void UtilDrive::Modify(std::initializer_list<Wrap*> wraps, std::function<void(Util&, Wrap&, int, Scene&)> work)
+void UtilSceneDrive::Draw(RecView view, const Vec3<double>& a, const Vec3<double>& b)
 {
-    Container<SSlave<Wrap>>& sel = scene.SelWrapsM();
-    sel.Reset();
-    for (Wrap* w : wraps) sel.Move(new SSlave<Wrap>(w->Handle()), 4);
-    util.work = std::move(work);
-    util.Modify();
+    Play(EventScript().Click(view, a).Click(view, b));
 }
 
-int& UtilDrive::Option(int position) const { return *g_opt->TagValueAt(position)->IntM(); }
+RecWrap* UtilSceneDrive::Selected(RecWrap* w)
+{
+    w->m_selected = true;
+    scene.SyncSel();
+    return w;
+}
+
+int& UtilSceneDrive::Option(int position) const { return *g_opt->TagValueAt(position)->IntM(); }

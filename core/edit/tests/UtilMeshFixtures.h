@@ -4,18 +4,16 @@
 #pragma once
 
 #include "core/curves/tests/FakeElements.h"
-#include "core/edit/VectorTool.h"
-#include "core/edit/tests/EditFixtures.h"
 #include "core/foundation/SysIO.h"
 #include "core/mesh/Polys.h"
 #include "core/options/Options.h"
+#include "core/scene/GObj.h"
 #include "core/tools/Util.h"
 #include "testing/host/TestSysIO.h"
 #include "testing/scene/RecScene.h"
 #include "testing/tools/ToolScripts.h"
 
-#include <functional>
-#include <initializer_list>
+#include <memory>
 
 // For its scope the host build is host (the previous one back afterwards).
 class UtilHostBuildGuard {
@@ -50,41 +48,41 @@ double SignedVolume(const FakeElements& mesh, int corners = 0);
 // The box of the points that the faces of mesh use (with corners, those of that many corners).
 void FacePointBox(const FakeElements& mesh, Vec3<double>& min, Vec3<double>& max, int corners = 0);
 
-// A host mesh of one face and one NURBS surface (elements 0 and 1) and the mesh read from it, for
-// the steps that must take both out of the host.
+// A host mesh of one face and one NURBS surface (elements 0 and 1) and an object that read both,
+// for the steps that must take both out of the host.
 struct FaceAndSurfaceMesh {
     FaceAndSurfaceMesh();
     FakeElements host;
-    Polys mesh;
+    GObj obj;
 };
 
-// A utility whose work on one wrap is the function given, so the transform utilities' per-wrap
-// steps run through Util::Modify() (selection, clone table) as their classes run them.
-class ProbeUtil : public Util {
-public:
-    std::function<void(Util&, Wrap&, int, Scene&)> work;
-    void IniPanel() override {}
-    using Util::Modify;
-    void Modify(Wrap& wrap, int index, Scene& scene) override
+// One branch's scene with fresh options and a utility in focus on its selection; each script step
+// goes through the scene's Mouse and then its Modify, as the Cinema 4D and 3ds Max plug-ins run a
+// utility. The scene's factory makes node clones.
+struct UtilSceneDrive {
+    explicit UtilSceneDrive(ToolBranch b = ToolBranch::Cinema4D);
+    ~UtilSceneDrive();
+    // A new utility of class U, working in the scene and focused as a choice that began.
+    template <class U>
+    U& Begin()
     {
-        if (work) work(*this, wrap, index, scene);
+        U* u = new U();
+        util.reset(u);
+        BeginUtil(*u, U::kShortKey);
+        return *u;
     }
-};
-
-// A Cinema 4D scene with fresh options, a vector tool (on an owner node of its own) in the given
-// mode, and a probe utility working in the scene.
-struct UtilDrive {
-    explicit UtilDrive(int mode);
-    VectorTool& Tool() const { return *owner->ToolP(); }
-    // Two clicks in view, then the refresh the host gives.
+    void Play(const EventScript& s);
+    // Two clicks in view.
     void Draw(RecView view, const Vec3<double>& a, const Vec3<double>& b);
-    // The selection becomes wraps, then the utility modifies it once with work.
-    void Modify(std::initializer_list<Wrap*> wraps, std::function<void(Util&, Wrap&, int, Scene&)> work);
+    // Flags w selected and takes the host's selection again.
+    RecWrap* Selected(RecWrap* w);
     // The options tree's item at position (an Opt position) as an integer to write.
     int& Option(int position) const;
 
     OptionsReset opts;
     ToolTestScene scene;
-    VectorToolOwnerObj* owner = nullptr;
-    ProbeUtil util;
+    std::unique_ptr<Util> util;
+
+private:
+    void BeginUtil(Util& u, unsigned long long key);
 };
