@@ -2,6 +2,7 @@
 // coordinates, facing out, and the NURBS taken out of the host with the polygons.
 #include "core/edit/MirrorUtil.h"
 #include "core/edit/tests/UtilMeshFixtures.h"
+#include "core/options/Opt.h"
 #include "testing/scene/RecScene.h"
 
 #include <gtest/gtest.h>
@@ -86,4 +87,77 @@ TEST(MirrorUtil, InPlaceTheSurfacesLeaveWithThePolygons)
         std::vector<int> removed(m.host.removed.m_array, m.host.removed.m_array + m.host.removed.m_count);
         EXPECT_EQ(removed, keep ? std::vector<int>{} : (std::vector<int>{0, 1})) << keep;
     }
+}
+
+namespace {
+
+// The line from (0, 0, 0) to (0, 1, 0) drawn in the front view (the world XY plane) with
+// "MirrorClone" as given; the node at (2, 0, 0).
+struct YLine {
+    YLine(int clone, ToolBranch b = ToolBranch::Cinema4D) : d(b), u(d.Begin<MirrorUtil>())
+    {
+        d.Option(Opt::kMirrorClone) = clone;
+        node = d.Selected(d.scene.AddNode("node"));
+        node->m_cs.origin = V3(2, 0, 0);
+        d.Draw(VIEW_FRONT, V3(0, 0, 0), V3(0, 1, 0));
+    }
+    int Clones() const
+    {
+        int n = 0;
+        while (u.CloneAt(0, n)) ++n;
+        return n;
+    }
+    UtilSceneDrive d;
+    MirrorUtil& u;
+    RecWrap* node = nullptr;
+};
+
+}  // namespace
+
+// Node mode in place: the node lands at (-2, 0, 0) with its X axis reversed. With "MirrorClone"
+// the node stays and one clone lies there, one also after a second application; switched off, the
+// next application deletes it and mirrors the node.
+TEST(MirrorUtil, NodeMirroredInPlaceOrAsOneClone)
+{
+    {
+        YLine t(0);
+        ExpectNear(t.node->m_cs.origin, V3(-2, 0, 0), "origin");
+        ExpectNear(t.node->m_cs.I, V3(-1, 0, 0), "X reversed");
+        ExpectNear(t.node->m_cs.J, V3(0, 1, 0), "Y kept");
+        EXPECT_EQ(t.Clones(), 0);
+    }
+    YLine t(1);
+    ExpectNear(t.node->m_cs.origin, V3(2, 0, 0), "the source stays");
+    ASSERT_EQ(t.Clones(), 1);
+    ExpectNear(t.u.CloneAt(0, 0)->NodeCSys().origin, V3(-2, 0, 0), "the clone");
+    ExpectNear(t.u.CloneAt(0, 0)->NodeCSys().I, V3(-1, 0, 0), "the clone's X");
+    Wrap* clone = t.u.CloneAt(0, 0);
+    t.u.Modify();
+    ASSERT_EQ(t.Clones(), 1);
+    EXPECT_EQ(t.u.CloneAt(0, 0), clone) << "the same clone, placed again";
+    ExpectNear(clone->NodeCSys().origin, V3(-2, 0, 0), "the clone");
+    t.d.Option(Opt::kMirrorClone) = 0;
+    t.u.Modify();
+    EXPECT_EQ(t.Clones(), 0);
+    EXPECT_FALSE(clone->IsValid()) << "the host deleted the clone's node";
+    ExpectNear(t.node->m_cs.origin, V3(-2, 0, 0), "now the node is mirrored");
+}
+
+// No plane (the direction handle on the pivot): nothing changes, no mesh reversed. The LightWave
+// build changes nothing either.
+TEST(MirrorUtil, NothingWithoutAPlaneOrInLightWave)
+{
+    UtilSceneDrive d;
+    MirrorUtil& u = d.Begin<MirrorUtil>();
+    d.Option(Opt::kUtilMode) = 1;
+    d.Option(Opt::kMirrorClone) = 0;
+    RecWrap* mesh = d.Selected(AddCubeNode(d.scene, "mesh", V3(0, 0, 0)));
+    d.Draw(VIEW_FRONT, V3(0, 0, 0), V3(0, 1, 0));
+    u.VecP()->ChangeDirHnd(u.VecP()->PivotHnd()->m_pos);
+    u.Modify();
+    EXPECT_EQ(mesh->m_mesh.PolCount(), 12) << "as the drawn line left it";
+    EXPECT_NEAR(SignedVolume(mesh->m_mesh), RewrittenCubeVolume(), 1e-12);
+
+    YLine lw(0, ToolBranch::LightWave);
+    ExpectNear(lw.node->m_cs.origin, V3(2, 0, 0), "LightWave");
 }

@@ -2,11 +2,14 @@
 // into a ring of copies in the node's coordinates, the NURBS taken out with the polygons in place.
 #include "core/edit/RotateUtil.h"
 #include "core/edit/tests/UtilMeshFixtures.h"
+#include "core/options/Opt.h"
+#include "core/tools/CsArea.h"
 #include "testing/scene/RecScene.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -112,4 +115,65 @@ TEST(RotateUtil, InPlaceTheSurfacesLeaveWithThePolygons)
         std::vector<int> removed(m.host.removed.m_array, m.host.removed.m_array + m.host.removed.m_count);
         EXPECT_EQ(removed, copies ? std::vector<int>{} : (std::vector<int>{0, 1})) << copies;
     }
+}
+
+namespace {
+
+// A quarter turn drawn in the front view (centre, radius along X, angle point along Y) with the
+// clone settings given; the node at (1, 0, 0).
+struct QuarterTurn {
+    QuarterTurn(int cloned, int count, int segFull, Wrap* (*make)(RecScene&)) : u(d.Begin<RotateUtil>())
+    {
+        d.Option(Opt::kModifySegFull) = segFull;
+        ToolUtil::SetIntDirt(u.CloneTag(CsCloned::kCloned), cloned);
+        ToolUtil::SetIntDirt(u.CloneTag(CsCloned::kCount), count);
+        node = dynamic_cast<RecWrap*>(make(d.scene));
+        d.Selected(node);
+        node->m_cs.origin = V3(1, 0, 0);
+        d.Play(
+            EventScript().Click(VIEW_FRONT, V3(0, 0, 0)).Click(VIEW_FRONT, V3(1, 0, 0)).Click(VIEW_FRONT, V3(0, 1, 0)));
+    }
+    UtilSceneDrive d;
+    RotateUtil& u;
+    RecWrap* node = nullptr;
+};
+
+Wrap* PlainNode(RecScene& s) { return s.AddNode("node"); }
+Wrap* ParametricNode(RecScene& s) { return s.AddObjNode("node", new TestToolObj()); }
+
+}  // namespace
+
+// Node mode: "Count" 4 clones, "Full" cutting the quarter into four steps, "Segment" putting them
+// whole quarters apart; the source stays, a parametric object gets no message; without cloning
+// the node turns once.
+TEST(RotateUtil, NodeClonesBySpacingAndATurnWithout)
+{
+    TheTestSysIO().messages.Reset();
+    TheTestSysIO().ClearMessageLatch();
+    const double deg = kQuarter / 90;
+    struct Case {
+        int cloned, segFull;
+        Wrap* (*make)(RecScene&);
+        std::vector<double> clones;  // degrees
+        double node;
+    };
+    const Case cases[] = {
+        {1, 1, &PlainNode, {22.5, 45, 67.5, 90}, 0},
+        {1, 0, &PlainNode, {90, 180, 270, 360}, 0},
+        {1, 1, &ParametricNode, {22.5, 45, 67.5, 90}, 0},
+        {0, 1, &PlainNode, {}, 90},
+    };
+    for (const Case& c : cases) {
+        QuarterTurn t(c.cloned, 4, c.segFull, c.make);
+        EXPECT_NEAR(std::fabs(t.u.AngP()->AngleValue()), kQuarter, 1e-12);
+        ExpectNear(t.node->m_cs.origin, V3(std::cos(c.node * deg), std::sin(c.node * deg), 0), "the node");
+        std::vector<V3> origins;
+        for (int j = 0; Wrap* w = t.u.CloneAt(0, j); ++j) origins.push_back(w->NodeCSys().origin);
+        ASSERT_EQ(origins.size(), c.clones.size());
+        for (size_t j = 0; j < origins.size(); ++j) {
+            const double a = c.clones[j] * deg;
+            ExpectNear(origins[j], V3(std::cos(a), std::sin(a), 0), "a clone");
+        }
+    }
+    EXPECT_EQ(TheTestSysIO().messages.Count(), 0);
 }
