@@ -1,6 +1,8 @@
 #include "core/edit/tests/EditFixtures.h"
 
 #include "core/cell/model/Tag.h"
+#include "core/edit/MoveUtil.h"
+#include "core/tools/CsArea.h"
 
 void AddTestCellClasses(CellClassList& list)
 {
@@ -43,5 +45,11 @@ std::vector<std::unique_ptr<Cell>> FilledEditCells()
     // A mode cell as a stored value of its own.
     std::unique_ptr<ec_TVecMode> mode(new ec_TVecMode(4));
     out.push_back(std::move(mode));
+    // A move utility cloning four times along a 3 m vector.
+    std::unique_ptr<MoveUtil> move(new MoveUtil());
+    ToolUtil::SetIntDirt(move->CloneTag(CsCloned::kCloned), 1);
+    ToolUtil::SetIntDirt(move->CloneTag(CsCloned::kCount), 4);
+    static_cast<DblCell*>(move->VecP()->TagValueAt(VectorTool::kDist)->Value())->ValueM() = 3.0;
+    out.push_back(std::move(move));
     return out;
 }
