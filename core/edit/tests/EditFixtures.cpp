@@ -7,6 +7,9 @@
 void AddTestCellClasses(CellClassList& list)
 {
     AddToolFixtureClasses(list);
+    // The scene's test objects, by key as the nodes' kinds ask (TestKaldoObj is a product mesh
+    // object).
+    AddSceneFixtureClasses(list);
     AddCellClass<VectorToolOwnerObj>(list);
 }
 
