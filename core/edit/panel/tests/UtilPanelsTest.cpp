@@ -12,6 +12,7 @@
 #include "core/options/Opt.h"
 #include "core/scene/Ucs.h"
 #include "core/tools/CsArea.h"
+#include "core/tools/UtilPanelOps.h"
 #include "testing/panel/PanelFixtures.h"
 #include "testing/panel/TestNumPanel.h"
 
@@ -141,6 +142,48 @@ TEST_F(UtilPanelsTest, MoveUtilRowsAfterTheSnapRows)
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->ConnectorC().ValueP(), cells[i]);
     }
+}
+
+namespace {
+const s_UtilPanelOps kOps{
+    [](Cell* c) -> ObjPanel* { return dynamic_cast<ObjPanel*>(c); },
+    [](ObjPanel& p, HCell& root, bool hidden) { p.AddTagsRootPath(root, hidden); },
+    [](ObjPanel& p, ObjPanel& source) { p.Ini(source); },
+};
+}  // namespace
+
+// A utility made with the panel operations and descriptions installed binds its own panel: every
+// row of its description reaches its cell through the roots IniPanel gives.
+TEST_F(UtilPanelsTest, TheUtilitysOwnPanelIsBoundThroughItsRoots)
+{
+    const s_UtilPanelOps* before = SetUtilPanelOps(&kOps);
+    TestPanelFactoryGuard factory;
+    const InstalledEditPanels installed = InstallEditPanels();
+    {
+        MoveUtil util;
+        ObjPanel* live = util.PanelM();
+        ASSERT_NE(live, nullptr);
+        const Cell* cells[] = {g_opt->TagValueAt(Opt::kUtilMode)->Value(),
+                               util.VecP()->TagValueAt(VectorTool::kDist)->Value(),
+                               util.CloneTag(CsCloned::kCloned)->Value(), util.CloneTag(CsCloned::kCount)->Value(),
+                               g_opt->TagValueAt(Opt::kModifySegFull)->Value()};
+        const char* labels[] = {"Edit Mode", "Distance", "Clone <ShiftKey>", "Clone Count", "Clone Mode"};
+        const std::vector<PanelRow> bound = PanelRows(*live);
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(labels[i]);
+            const PanTagControl* found = nullptr;
+            for (const PanelRow& r : bound) {
+                const PanTagControl* c = dynamic_cast<const PanTagControl*>(r.control);
+                if (c && std::string(c->Label().Text()) == labels[i]) found = c;
+            }
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found->ConnectorC().ValueP(), cells[i]);
+        }
+        JoinUtil join;
+        EXPECT_NE(join.PanelM(), nullptr);
+    }
+    RestoreEditPanels(installed);
+    SetUtilPanelOps(before);
 }
 
 // Join and explode: the snap rows and one empty group each, with no paths of their own; the
