@@ -30,8 +30,3 @@ InstalledEditPanels InstallEditPanels(const s_EditPanelDesc* descs, int count);
 void RestoreEditPanels(const InstalledEditPanels& installed);
 // Whether the description of key has been made (tests: nothing is built before its first call).
 bool IsEditPanelMade(unsigned long long key);
-
-// The rows of the transform utilities' descriptions (their own sources here).
-void AddRotateUtilRows(ObjPanel& panel);
-void AddScaleUtilRows(ObjPanel& panel);
-void AddMirrorUtilRows(ObjPanel& panel);

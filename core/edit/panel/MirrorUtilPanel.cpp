@@ -1,6 +1,6 @@
 // The mirror utility's panel description: the snap rows, the utility mode and the mirrored copy.
-#include "core/edit/panel/EditPanels.h"
 #include "core/edit/panel/TransformUtilRows.h"
+#include "core/edit/panel/UtilPanels.h"
 #include "core/gx/panel/PanelRows.h"
 #include "core/scene/Ucs.h"
 

@@ -1,10 +1,15 @@
 #include "core/edit/tests/EditFixtures.h"
 
 #include "core/cell/model/Tag.h"
+#include "core/edit/MoveUtil.h"
+#include "core/tools/CsArea.h"
 
 void AddTestCellClasses(CellClassList& list)
 {
     AddToolFixtureClasses(list);
+    // The scene's test objects, by key as the nodes' kinds ask (TestKaldoObj is a product mesh
+    // object).
+    AddSceneFixtureClasses(list);
     AddCellClass<VectorToolOwnerObj>(list);
     AddCellClass<AngleToolOwnerObj>(list);
 }
@@ -93,5 +98,11 @@ std::vector<std::unique_ptr<Cell>> FilledEditCells()
     // A mode cell as a stored value of its own.
     std::unique_ptr<ec_TVecMode> mode(new ec_TVecMode(4));
     out.push_back(std::move(mode));
+    // A move utility cloning four times along a 3 m vector.
+    std::unique_ptr<MoveUtil> move(new MoveUtil());
+    ToolUtil::SetIntDirt(move->CloneTag(CsCloned::kCloned), 1);
+    ToolUtil::SetIntDirt(move->CloneTag(CsCloned::kCount), 4);
+    static_cast<DblCell*>(move->VecP()->TagValueAt(VectorTool::kDist)->Value())->ValueM() = 3.0;
+    out.push_back(std::move(move));
     return out;
 }

@@ -389,3 +389,83 @@ TEST_F(MoveUtilTest, JoinAndExplodeChangeNothing)
         }
     }
 }
+
+namespace {
+std::string Signature(const std::vector<RecCall>& calls, size_t from)
+{
+    std::string out;
+    for (size_t i = from; i < calls.size(); ++i) {
+        const RecCall& c = calls[i];
+        out += std::to_string(int(c.kind)) + ":" + std::to_string(c.brush) + ":" + c.text + ";";
+    }
+    return out;
+}
+}  // namespace
+
+// Drawing: the base utility (its tool, the selected nodes' crosses), then the vector tool's guides
+// without distance labels, last.
+TEST_F(MoveUtilTest, DrawsTheBaseThenTheGuidesWithoutLabels)
+{
+    UtilDrive d;
+    MoveUtil& u = d.Begin<MoveUtil>();
+    d.Selected(d.scene.AddObjNode("n", new TestToolObj()));
+    d.DrawVector(V3(0, 0, 0), V3(2, 0, 0));
+    ASSERT_TRUE(u.VecP()->ChangeMode(VectorTool::kModeDistance));
+    u.VecP()->Refresh();
+    RecViewport& v = d.scene.viewport;
+    v.m_calls.clear();
+    u.VecP()->DrawHelpers(v, false);
+    const std::string guides = Signature(v.m_calls, 0);
+    ASSERT_FALSE(guides.empty());
+    v.m_calls.clear();
+    u.Draw(v, d.scene);
+    const size_t n = v.m_calls.size();
+    const size_t guideCount = std::count(guides.begin(), guides.end(), ';');
+    ASSERT_GT(n, guideCount);
+    EXPECT_EQ(Signature(v.m_calls, n - guideCount), guides);
+}
+
+// DefaultTags resets the panel's and the tool's tags, then "SetSuggest"; the parent suggestion is
+// never asked for.
+TEST_F(MoveUtilTest, DefaultTagsAndSuggestions)
+{
+    MoveUtil u;
+    *u.VecP()->TagValueAt(VectorTool::kMode)->IntM() = VectorTool::kModeScale;
+    *u.TagValueAt(Choice::kSetSuggest)->IntM() = 2;
+    u.DefaultTags();
+    EXPECT_EQ(u.VecP()->ModeValue(), VectorTool().ModeValue());
+    EXPECT_EQ(u.TagValueAt(Choice::kSetSuggest)->Int(), 0);
+    EXPECT_FALSE(u.IsSuggestNecessary());
+}
+
+// 3ds Max drives the utility as Cinema 4D does; a product mesh object (kind 4) is edited in Mesh
+// mode without an error, a parametric object (kind 3) is not.
+TEST_F(MoveUtilTest, MaxActsAsCinema4DAndProductMeshObjectsAreEditable)
+{
+    SetOpt(Opt::kModifySegFull, 0);
+    for (ToolBranch b : {ToolBranch::Cinema4D, ToolBranch::Max}) {
+        SCOPED_TRACE(int(b));
+        TheTestSysIO().messages.Reset();
+        SetOpt(Opt::kUtilMode, ToolUtil::kModeNode);
+        {
+            UtilDrive d(b);
+            MoveUtil& u = d.Begin<MoveUtil>();
+            RecWrap* n = d.Selected(d.scene.AddObjNode("n", new TestToolObj()));
+            SetClone(u, 1, 2);
+            d.DrawVector(V3(0, 0, 0), V3(1, 0, 0));
+            EXPECT_EQ(d.CloneOrigins(u, 0), std::vector<V3>({V3(1, 0, 0), V3(2, 0, 0)}));
+            EXPECT_EQ(n->m_cs.origin, V3(0, 0, 0));
+        }
+        SetOpt(Opt::kUtilMode, ToolUtil::kModeMesh);
+        UtilDrive d(b);
+        d.Begin<MoveUtil>();
+        RecWrap* k = d.Selected(d.scene.AddObjNode("k", new TestKaldoObj()));
+        ASSERT_EQ(k->m_kind, Wrap::kKindKaldoObj);
+        d.DrawVector(V3(0, 0, 0), V3(1, 0, 0));
+        EXPECT_EQ(TheTestSysIO().messages.Count(), 0);
+        EXPECT_EQ(k->m_cs.origin, V3(0, 0, 0));
+        d.Selected(d.scene.AddObjNode("p", new TestToolObj()));
+        d.Play(EventScript().Click(VIEW_TOP, V3(1, 0, 0)));
+        EXPECT_EQ(TheTestSysIO().messages.Count(), 1);
+    }
+}

@@ -356,6 +356,40 @@ TEST_F(SceneTest, ModifyRevertsTheStepBeforeEachRepeatWithinOneMouseStep)
     scene.EndChoice();
 }
 
+// The test host's undo keeps what a node was when first announced in a step (system and mesh)
+// and puts it back on Revert; a new step keeps afresh, a node gone since is skipped.
+TEST_F(SceneTest, RecUndoRevertsTheNodesAndMeshesAnnouncedInTheStep)
+{
+    RecScene scene;
+    RecWrap* m = scene.AddMeshNode("m");
+    m->m_mesh.AddPnt(Vec3<double>(0, 0, 0));
+    scene.undo.Begin("Mouse", "");
+    scene.undo.WrapNodeWillBeModified(*m);
+    scene.undo.WrapMeshWillBeModified(*m);
+    m->m_cs.origin = Vec3<double>(5, 0, 0);
+    m->m_mesh.AddPnt(Vec3<double>(1, 0, 0));
+    scene.undo.WrapNodeWillBeModified(*m);  // a second notice keeps the first state
+    m->m_cs.origin = Vec3<double>(6, 0, 0);
+    scene.undo.Revert();
+    EXPECT_EQ(m->m_cs.origin, Vec3<double>(0, 0, 0));
+    EXPECT_EQ(m->m_mesh.PntCount(), 1);
+    scene.undo.End("");
+    m->m_cs.origin = Vec3<double>(7, 0, 0);
+    scene.undo.Begin("Mouse", "");
+    scene.undo.Revert();  // nothing announced in this step
+    EXPECT_EQ(m->m_cs.origin, Vec3<double>(7, 0, 0));
+    scene.undo.WrapNodeWillBeModified(*m);
+    m->m_valid = false;
+    scene.SyncAll();  // the host wrap goes
+    scene.undo.Revert();
+    EXPECT_EQ(scene.undo.log.back(), "Revert");
+    // The base undo records nothing to bring back.
+    BUndo base;
+    base.Begin("Mouse", "");
+    base.Revert();
+    EXPECT_EQ(base.StepCount(), 1);
+}
+
 // The message latch a utility's error set is cleared by every new choice, also a refused one.
 TEST_F(SceneTest, BeginChoiceClearsTheMessageLatch)
 {

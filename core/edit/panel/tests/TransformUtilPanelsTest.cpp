@@ -1,6 +1,6 @@
 // The rotate, scale and mirror utilities' descriptions: the snap rows, then each row in order with
 // its kind, label, flags, unit, range and the text of its path.
-#include "core/edit/panel/EditPanels.h"
+#include "core/edit/panel/UtilPanels.h"
 #include "core/gx/panel/PanEnumControl.h"
 #include "core/gx/panel/PanGroupControl.h"
 #include "core/gx/panel/PanIntControl.h"
