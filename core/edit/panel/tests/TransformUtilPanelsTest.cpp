@@ -1,10 +1,19 @@
 // The rotate, scale and mirror utilities' descriptions: the snap rows, then each row in order with
 // its kind, label, flags, unit, range and the text of its path.
+#include "core/cell/model/Tag.h"
+#include "core/edit/MirrorUtil.h"
+#include "core/edit/RotateUtil.h"
+#include "core/edit/ScaleUtil.h"
+#include "core/edit/panel/EditPanels.h"
 #include "core/edit/panel/UtilPanels.h"
 #include "core/gx/panel/PanEnumControl.h"
 #include "core/gx/panel/PanGroupControl.h"
+#include "core/gx/panel/PanHostControl.h"
 #include "core/gx/panel/PanIntControl.h"
+#include "core/options/Opt.h"
 #include "core/scene/Ucs.h"
+#include "core/tools/CsArea.h"
+#include "core/tools/UtilPanelOps.h"
 #include "testing/panel/PanelFixtures.h"
 #include "testing/panel/TestNumPanel.h"
 
@@ -133,4 +142,64 @@ TEST(TransformUtilPanels, MirrorRows)
                    {kGroup, "Mirror", 0, 0, 0, ""},
                    {kBool, "Cloned", 0, 0, 0, "Opt(b6b7589b51233f08)->MirrorClone(df95f7aa8d070204)"},
                });
+}
+
+namespace {
+
+const s_UtilPanelOps kOps{
+    [](Cell* c) -> ObjPanel* { return dynamic_cast<ObjPanel*>(c); },
+    [](ObjPanel& p, HCell& root, bool hidden) { p.AddTagsRootPath(root, hidden); },
+    [](ObjPanel& p, ObjPanel& source) { p.Ini(source); },
+};
+
+// Each labelled row of the live panel is connected to the cell given.
+void ExpectBound(ObjPanel& live, const std::vector<std::pair<const char*, const Cell*>>& rows)
+{
+    const std::vector<PanelRow> bound = PanelRows(live);
+    for (const auto& [label, cell] : rows) {
+        SCOPED_TRACE(label);
+        const PanTagControl* found = nullptr;
+        for (const PanelRow& r : bound) {
+            const PanTagControl* c = dynamic_cast<const PanTagControl*>(r.control);
+            if (c && std::string(c->Label().Text()) == label) found = c;
+        }
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->ConnectorC().ValueP(), cell);
+    }
+}
+
+}  // namespace
+
+// Made with the panel operations and descriptions installed, each utility binds its own panel:
+// every row reaches its cell through the roots IniPanel gives (the tool's among them).
+TEST(TransformUtilPanels, EachUtilitysOwnPanelIsBoundThroughItsRoots)
+{
+    g_opt.SetObj(new Opt());
+    const s_UtilPanelOps* before = SetUtilPanelOps(&kOps);
+    TestPanelFactoryGuard factory;
+    const InstalledEditPanels installed = InstallEditPanels();
+    {
+        auto opt = [](int position) { return g_opt->TagValueAt(position)->Value(); };
+        RotateUtil r;
+        ASSERT_NE(r.PanelM(), nullptr);
+        EXPECT_EQ(r.PanelM()->RootCount(), 4);
+        ExpectBound(*r.PanelM(), {{"Edit Mode", opt(Opt::kUtilMode)},
+                                  {"Angle", r.AngP()->TagValueAt(AngleTool::kAngle)->Value()},
+                                  {"Clone <ShiftKey>", r.CloneTag(CsCloned::kCloned)->Value()},
+                                  {"Clone Count", r.CloneTag(CsCloned::kCount)->Value()},
+                                  {"Clone Mode", opt(Opt::kModifySegFull)}});
+        ScaleUtil s;
+        ASSERT_NE(s.PanelM(), nullptr);
+        ExpectBound(*s.PanelM(), {{"Edit Mode", opt(Opt::kUtilMode)},
+                                  {"Scale Mode", opt(Opt::kScaleType)},
+                                  {"Factor", s.VecP()->TagValueAt(VectorTool::kScale)->Value()},
+                                  {"Scale Distance", s.VecP()->TagValueAt(VectorTool::kScaleDist)->Value()},
+                                  {"Full Distance", s.VecP()->TagValueAt(VectorTool::kDist)->Value()}});
+        MirrorUtil m;
+        ASSERT_NE(m.PanelM(), nullptr);
+        ExpectBound(*m.PanelM(), {{"Edit Mode", opt(Opt::kUtilMode)}, {"Cloned", opt(Opt::kMirrorClone)}});
+    }
+    RestoreEditPanels(installed);
+    SetUtilPanelOps(before);
+    g_opt.ResetObj();
 }
