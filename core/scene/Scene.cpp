@@ -136,6 +136,8 @@ void Scene::ResetFocus()
         if (f->ChoiceP()) EndChoice();
     // A focus change in the middle of a drag (a palette, a command, a script) gets no mouse-up.
     CloseOpenStep();
+    // Nor does a later Modify belong to that drag's step.
+    m_step_modifies = -1;
     m_focus.ResetObj();
     m_focus_reset_time = SysIO::Ticks();
 }
@@ -143,8 +145,9 @@ void Scene::ResetFocus()
 bool Scene::BeginChoice(e_FocusMode mode, SSlave<Choice> choice)
 {
     ++m_choice_count;
-    // A new use of a choice may tell its error once again.
+    // A new use of a choice may tell its error once again, and repeats nothing of an earlier step.
     if (SysIO* io = sys.ObjDefer()) io->ClearMessageLatch();
+    m_step_modifies = -1;
     Focus* f = m_focus.Obj();
     if (!f) return false;
     if (!f->IsInherited(GObj::kShortKey)) {

@@ -353,6 +353,17 @@ TEST_F(SceneTest, ModifyRevertsTheStepBeforeEachRepeatWithinOneMouseStep)
     event(MOUSE_UP);
     EXPECT_EQ(reverts(), 13);
     EXPECT_EQ(util.node->m_cs.origin, Vec3<double>(3, 0, 0));
+
+    // A drag cut short by a focus change: what follows is no repeat of its step.
+    event(MOUSE_DOWN);
+    event(MOUSE_DRAG);
+    EXPECT_EQ(reverts(), 14);
+    scene.ResetFocus();
+    scene.ReAllocFocus(TestUtil::kShortKey);
+    ASSERT_TRUE(scene.BeginChoice(FOCUS_UTIL, ChoiceSL(&util)));
+    scene.Modify();
+    EXPECT_EQ(reverts(), 14);
+    EXPECT_EQ(util.node->m_cs.origin, Vec3<double>(5, 0, 0));
     scene.EndChoice();
 }
 
