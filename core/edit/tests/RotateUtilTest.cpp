@@ -140,6 +140,7 @@ struct QuarterTurn {
 
 Wrap* PlainNode(RecScene& s) { return s.AddNode("node"); }
 Wrap* ParametricNode(RecScene& s) { return s.AddObjNode("node", new TestToolObj()); }
+Wrap* CubeNode(RecScene& s) { return AddCubeNode(s, "node", V3(0, 0, 0)); }
 
 }  // namespace
 
@@ -176,4 +177,32 @@ TEST(RotateUtil, NodeClonesBySpacingAndATurnWithout)
         }
     }
     EXPECT_EQ(TheTestSysIO().messages.Count(), 0);
+}
+
+// A drag of the angle handle applies the turn once from the state at its press, however many
+// steps it has: the node, a quarter round at the press, ends turned by the final angle (three
+// eighths) from there; in Mesh mode with two copies the mesh holds the cube and exactly two turned
+// copies.
+TEST(RotateUtil, ADragAppliesOnceFromThePressState)
+{
+    const double deg = kQuarter / 90;
+    for (int meshMode : {0, 1}) {
+        SCOPED_TRACE(meshMode);
+        QuarterTurn t(meshMode, 2, 1, meshMode ? &CubeNode : &PlainNode);
+        t.d.Option(Opt::kUtilMode) = meshMode;
+        EventScript drag;
+        drag.Down(VIEW_FRONT, V3(0, 1, 0));
+        for (int k = 1; k <= 10; ++k) {
+            const double a = (90 + 4.5 * k) * deg;
+            drag.Drag(VIEW_FRONT, V3(std::cos(a), std::sin(a), 0));
+        }
+        drag.Up(VIEW_FRONT, V3(std::cos(135 * deg), std::sin(135 * deg), 0));
+        t.d.Play(drag);
+        EXPECT_NEAR(std::fabs(t.u.AngP()->AngleValue()), 135 * deg, 1e-9);
+        if (meshMode) {
+            EXPECT_EQ(t.node->m_mesh.PolCount(), 6 + 24) << "the cube and two copies of twelve triangles";
+            continue;
+        }
+        ExpectNear(t.node->m_cs.origin, V3(std::cos(225 * deg), std::sin(225 * deg), 0), "turned once from the press");
+    }
 }
