@@ -5,10 +5,12 @@
 #include "core/edit/RotateUtil.h"
 #include "core/edit/ScaleUtil.h"
 #include "core/edit/tests/UtilMeshFixtures.h"
+#include "core/options/Opt.h"
 #include "core/tools/CsArea.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -95,5 +97,40 @@ TEST(TransformUtils, MadeByKeyWithTheirToolsButtonsAndHints)
         EXPECT_EQ(r.m_cloneBut.Obj()->m_shown, cloned == 0) << cloned;
         EXPECT_EQ(r.m_minusBut.Obj()->m_shown, cloned == 1) << cloned;
         EXPECT_EQ(r.m_plusBut.Obj()->m_shown, cloned == 1) << cloned;
+    }
+}
+
+// With cloning on, the wrap under the work UCS (index -1) has no clone list: no clone is asked of
+// the host. A host that makes no clones leaves empty entries, which get no placement.
+TEST(TransformUtils, NoCloneStepsForTheWrapUnderTheUcsOrEmptyEntries)
+{
+    for (bool rotate : {true, false}) {
+        SCOPED_TRACE(rotate ? "rotate" : "mirror");
+        for (RecScene::Factory factory : {RecScene::Factory::Make, RecScene::Factory::Absent}) {
+            UtilSceneDrive d;
+            ToolUtil* u = rotate ? static_cast<ToolUtil*>(&d.Begin<RotateUtil>()) : &d.Begin<MirrorUtil>();
+            d.Option(Opt::kMirrorClone) = 1;
+            ToolUtil::SetIntDirt(u->CloneTag(CsCloned::kCloned), 1);
+            ToolUtil::SetIntDirt(u->CloneTag(CsCloned::kCount), 3);
+            RecWrap* node = d.Selected(d.scene.AddNode("node"));
+            node->m_cs.origin = Vec3<double>(2, 0, 0);
+            const RecView v = VIEW_FRONT;
+            EventScript s;
+            s.Click(v, Vec3<double>(0, 0, 0)).Click(v, Vec3<double>(0, 1, 0));
+            if (rotate) s.Click(v, Vec3<double>(-1, 0, 0));
+            d.scene.factory = factory;
+            d.Play(s);
+            const bool asked =
+                std::find(d.scene.calls.begin(), d.scene.calls.end(), "clone node") != d.scene.calls.end();
+            EXPECT_EQ(asked, factory == RecScene::Factory::Make);
+            EXPECT_EQ(u->CloneAt(0, 0) != nullptr, factory == RecScene::Factory::Make);
+            EXPECT_EQ(node->m_cs.origin, Vec3<double>(2, 0, 0)) << "the source stays";
+
+            d.scene.calls.clear();
+            d.scene.factory = RecScene::Factory::Make;
+            RecWrap* active = d.scene.AddNode("active");
+            u->Modify(*active, -1, d.scene);
+            EXPECT_TRUE(std::find(d.scene.calls.begin(), d.scene.calls.end(), "clone active") == d.scene.calls.end());
+        }
     }
 }
