@@ -3,6 +3,7 @@
 #include "core/edit/JoinUtil.h"
 #include "core/edit/MoveUtil.h"
 #include "core/edit/tests/EditFixtures.h"
+#include "core/mesh/QuadElem.h"
 #include "core/options/Opt.h"
 #include "core/options/Options.h"
 #include "core/tools/CsArea.h"
@@ -468,4 +469,40 @@ TEST_F(MoveUtilTest, MaxActsAsCinema4DAndProductMeshObjectsAreEditable)
         d.Play(EventScript().Click(VIEW_TOP, V3(1, 0, 0)));
         EXPECT_EQ(TheTestSysIO().messages.Count(), 1);
     }
+}
+
+// Mesh mode on a product mesh object (kind 4): its own faces move by the offset in its node's
+// axes and are rebuilt once per event; the node stays.
+TEST_F(MoveUtilTest, MeshModeMovesAProductMeshObjectsFaces)
+{
+    SetOpt(Opt::kUtilMode, ToolUtil::kModeMesh);
+    UtilDrive d;
+    MoveUtil& u = d.Begin<MoveUtil>();
+    TestKaldoObj* obj = new TestKaldoObj();
+    RecWrap* k = d.Selected(d.scene.AddObjNode("k", obj));
+    QuadElem& q = dynamic_cast<QuadElem&>(obj->m_elem);
+    for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)}) q.outPnts.Add(p, 4);
+    Quad face;
+    face.n = 4;
+    for (int c = 0; c < 4; ++c) {
+        face.pnt[c] = c;
+        face.edgVis[c] = 1;
+    }
+    q.outQuads.Add(face, 4);
+    SetClone(u, 0, 1);
+    d.DrawVector(V3(0, 0, 0), V3(0, 0, 2));
+    EXPECT_EQ(TheTestSysIO().messages.Count(), 0);
+    EXPECT_EQ(k->m_cs.origin, V3(0, 0, 0));
+    // The square's four points, 2 up along Z, as two written triangles.
+    ASSERT_EQ(q.inPnts.m_count, 4);
+    EXPECT_EQ(q.inQuads.m_count, 2);
+    V3 low = q.inPnts.m_array[0], high = low;
+    for (int i = 1; i < q.inPnts.m_count; ++i) {
+        const V3& p = q.inPnts.m_array[i];
+        low = V3(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+        high = V3(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+    }
+    EXPECT_EQ(low, V3(0, 0, 2));
+    EXPECT_EQ(high, V3(1, 1, 2));
+    EXPECT_EQ(obj->m_tagRefreshes, 4);  // two clicks: four events
 }
