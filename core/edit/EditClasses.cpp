@@ -1,7 +1,14 @@
 // The edit module's class list function (AddEditModuleClasses).
 #include "core/edit/EditClasses.h"
 
+#include "core/edit/AngleTool.h"
+#include "core/edit/ExplodeUtil.h"
+#include "core/edit/JoinUtil.h"
+#include "core/edit/MirrorUtil.h"
+#include "core/edit/MoveUtil.h"
 #include "core/edit/RandUVOpt.h"
+#include "core/edit/RotateUtil.h"
+#include "core/edit/ScaleUtil.h"
 #include "core/edit/VectorTool.h"
 
 void AddEditModuleClasses(CellClassList& list) { KALDO_EDIT_CLASSES(KALDO_ADD_CELL_CLASS, KALDO_ADD_NULL_CELL_CLASS) }

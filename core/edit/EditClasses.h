@@ -3,6 +3,16 @@
 
 #include "core/cell/model/Cell.h"
 
-#define KALDO_EDIT_CLASSES(X, N) X(RandUVOpt) X(VectorTool) X(ec_TVecMode)
+#define KALDO_EDIT_CLASSES(X, N) \
+    X(RandUVOpt)                 \
+    X(VectorTool)                \
+    X(ec_TVecMode)               \
+    X(AngleTool)                 \
+    X(MoveUtil)                  \
+    X(JoinUtil)                  \
+    X(ExplodeUtil)               \
+    X(RotateUtil)                \
+    X(ScaleUtil)                 \
+    X(MirrorUtil)
 
 void AddEditModuleClasses(CellClassList& list);

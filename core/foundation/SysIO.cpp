@@ -40,6 +40,14 @@ SysIO* SysIOHolder::ObjDefer()
 
 DynamicString<char> SysIO::GetStringDialog(const char*) { return DynamicString<char>(""); }
 
+bool SysIO::MessageErrorLatched(const char* text, const char* text2)
+{
+    if (m_messageLatch) return false;
+    m_messageLatch = true;
+    MessageError(text, text2);
+    return true;
+}
+
 ColorVec<float> SysIO::ColorDialog(const ColorVec<float>& initial, const char* title)
 {
     if (s_SysIOPlatform && s_SysIOPlatform->ColorDialog) return s_SysIOPlatform->ColorDialog(initial, title);

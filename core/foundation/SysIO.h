@@ -100,6 +100,14 @@ public:
     virtual void MessageError(const char* text, const char* text2) = 0;
     // Nonzero for OK.
     virtual int MessageOkCancel(const char* text, const char* text2) = 0;
+
+    // ---- the message latch ---------------------------------------------------------------
+    // A utility meeting many objects it cannot edit, over many mouse events, tells the user once
+    // per use: MessageErrorLatched shows MessageError only while the latch is clear and then sets
+    // it (true when it showed). The scene clears the latch whenever a choice begins.
+    bool MessageErrorLatched(const char* text, const char* text2);
+    void ClearMessageLatch() { m_messageLatch = false; }
+    bool IsMessageLatched() const { return m_messageLatch; }
     // A line of text from the user; no text (count 0) when cancelled. The base does not ask and
     // gives the empty text.
     virtual DynamicString<char> GetStringDialog(const char* title);
@@ -212,6 +220,7 @@ public:
 private:
     static const SysIOPlatform* s_SysIOPlatform;
     Web m_web;
+    bool m_messageLatch = false;
 };
 
 // The services whose bodies differ by operating system, with the contracts of the SysIO members

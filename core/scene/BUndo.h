@@ -44,6 +44,10 @@ public:
     virtual void WrapWillBeDeleted(Wrap&);
     virtual void WrapNodeWillBeModified(Wrap&);
     virtual void WrapMeshWillBeModified(Wrap&);
+    // Brings back what the latest step recorded so far (the open step, or the one a release has
+    // just ended), so that a utility applied again within one mouse step starts from the state at
+    // the press. Nodes made during the step stay. The base records nothing and reverts nothing.
+    virtual void Revert() {}
 
     // The latest step; with an empty log one named and described "error" is made first, so End,
     // Cancel and the notices always have a step to mark. Null only when memory is short.

@@ -136,6 +136,8 @@ void Scene::ResetFocus()
         if (f->ChoiceP()) EndChoice();
     // A focus change in the middle of a drag (a palette, a command, a script) gets no mouse-up.
     CloseOpenStep();
+    // Nor does a later Modify belong to that drag's step.
+    m_step_modifies = -1;
     m_focus.ResetObj();
     m_focus_reset_time = SysIO::Ticks();
 }
@@ -143,6 +145,9 @@ void Scene::ResetFocus()
 bool Scene::BeginChoice(e_FocusMode mode, SSlave<Choice> choice)
 {
     ++m_choice_count;
+    // A new use of a choice may tell its error once again, and repeats nothing of an earlier step.
+    if (SysIO* io = sys.ObjDefer()) io->ClearMessageLatch();
+    m_step_modifies = -1;
     Focus* f = m_focus.Obj();
     if (!f) return false;
     if (!f->IsInherited(GObj::kShortKey)) {
@@ -200,6 +205,14 @@ int Scene::Mouse()
     SSlave<Choice> choice;
     choice = f->ChoiceP();
     if (t == MOUSE_DOWN && choice.Obj() && undo && !undo->m_open) undo->Begin("Mouse", "FEATURE DISABLED IN RELEASE!");
+    if (t == MOUSE_DOWN) {
+        m_step_modifies = 0;
+        m_step_released = false;
+    } else if (t == MOUSE_UP) {
+        m_step_released = true;
+    } else if (t == MOUSE_HOVER) {
+        m_step_modifies = -1;
+    }
 
     int result = 0;
     if (!choice.Obj()) {
@@ -278,7 +291,14 @@ bool Scene::Build()
 
 void Scene::Modify()
 {
-    if (Choice* c = FocusChoice()) c->Modify();
+    Choice* c = FocusChoice();
+    if (!c) return;
+    if (m_step_modifies > 0)
+        if (BUndo* undo = UndoM()) undo->Revert();
+    if (m_step_modifies >= 0) ++m_step_modifies;
+    // The call after the release is the step's last.
+    if (m_step_released) m_step_modifies = -1;
+    c->Modify();
 }
 
 void Scene::RefreshAfterUndo()

@@ -114,7 +114,9 @@ public:
     void Draw(Viewport& v);
     // The focused object's Build; false without a live current choice or when it is no object.
     bool Build();
-    // Runs the focused utility on the selection.
+    // Runs the focused utility on the selection. Within one mouse step (from a press to the
+    // Modify that follows its release) each call after the first first reverts the undo's latest
+    // step (BUndo::Revert), so that one press acts once however many drag events apply it.
     void Modify();
     // SyncAll, then SyncSel.
     void RefreshAfterUndo();
@@ -201,4 +203,9 @@ protected:
 private:
     // The step a focus change leaves open is closed with the text of a mouse-up.
     void CloseOpenStep();
+
+    // Modify calls since the last press; -1 outside a mouse step. A release lets one more call
+    // belong to the step.
+    int m_step_modifies = -1;
+    bool m_step_released = false;
 };

@@ -46,6 +46,7 @@ void TestSysIO::Reset()
     okCancelAnswers.ReAlloc(0);
     dialogAnswers.Reset();
     dialogTitles.Reset();
+    ClearMessageLatch();
 }
 
 void TestSysIO::Record(MessageKind kind, const char* text, const char* text2)

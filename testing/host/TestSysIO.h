@@ -63,7 +63,7 @@ public:
     Container<DynamicString<char>> dialogTitles;
 
     void AddAnswer(bool ok, const char* text);
-    // Restores the defaults and clears records and scripts.
+    // Restores the defaults and clears records, scripts and the message latch.
     void Reset();
 
 private:

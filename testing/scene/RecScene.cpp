@@ -13,8 +13,45 @@ const char* RecWrap::NameOf(const Wrap& w)
     return r ? r->m_name.c_str() : "?";
 }
 
+namespace {
+// A mesh of the test host copied whole, as ImportPlatfMeshFromElemOut takes one.
+void CopyMesh(FakeElements& to, const FakeElements& from)
+{
+    to.Reset(false);
+    to.CopyIn(from, false);
+    to.kinds = from.kinds;
+    to.sketch = from.sketch;
+    to.matIs = from.matIs;
+}
+}  // namespace
+
+RecUndo::RecUndo() = default;
+
+RecUndo::~RecUndo() = default;
+
+RecUndo::Kept* RecUndo::KeptOf(Wrap& w)
+{
+    for (Kept& k : kept)
+        if (k.wrap.Obj() == &w) return &k;
+    kept.emplace_back();
+    kept.back().wrap = w.Handle();
+    return &kept.back();
+}
+
+void RecUndo::Revert()
+{
+    log.push_back("Revert");
+    for (Kept& k : kept) {
+        RecWrap* r = dynamic_cast<RecWrap*>(k.wrap.Obj());
+        if (!r) continue;
+        if (k.hasCs) r->m_cs = k.cs;
+        if (k.mesh) CopyMesh(r->m_mesh, *k.mesh);
+    }
+}
+
 void RecUndo::Begin(const char* name, const char* text)
 {
+    kept.clear();
     BUndo::Begin(name, text);
     log.push_back(std::string("Begin ") + (name ? name : ""));
 }
@@ -32,8 +69,27 @@ void RecUndo::Cancel()
 }
 
 void RecUndo::WrapWillBeDeleted(Wrap& w) { log.push_back(std::string("deleted ") + RecWrap::NameOf(w)); }
-void RecUndo::WrapNodeWillBeModified(Wrap& w) { log.push_back(std::string("node ") + RecWrap::NameOf(w)); }
-void RecUndo::WrapMeshWillBeModified(Wrap& w) { log.push_back(std::string("mesh ") + RecWrap::NameOf(w)); }
+void RecUndo::WrapNodeWillBeModified(Wrap& w)
+{
+    log.push_back(std::string("node ") + RecWrap::NameOf(w));
+    const RecWrap* r = dynamic_cast<const RecWrap*>(&w);
+    Kept* k = r ? KeptOf(w) : nullptr;
+    if (k && !k->hasCs) {
+        k->hasCs = true;
+        k->cs = r->m_cs;
+    }
+}
+
+void RecUndo::WrapMeshWillBeModified(Wrap& w)
+{
+    log.push_back(std::string("mesh ") + RecWrap::NameOf(w));
+    const RecWrap* r = dynamic_cast<const RecWrap*>(&w);
+    Kept* k = r ? KeptOf(w) : nullptr;
+    if (k && !k->mesh) {
+        k->mesh = std::make_unique<FakeElements>();
+        CopyMesh(*k->mesh, r->m_mesh);
+    }
+}
 
 void RecScene::SetFocus(Choice* choice, Wrap* suggest)
 {
@@ -50,6 +106,27 @@ void RecWrap::SetNodeCSys(const CSys<double>& cs, bool notify)
     m_set_cs = cs;
     m_cs = cs;
     if (m_log) m_log->push_back(m_name + " SetNodeCSys " + (notify ? "1" : "0"));
+}
+
+SSlave<Wrap> RecWrap::ClonePlatfNode(int)
+{
+    RecScene* scene = dynamic_cast<RecScene*>(m_scene);
+    if (!scene || scene->factory == RecScene::Factory::Absent) return SSlave<Wrap>();
+    scene->calls.push_back("clone " + m_name);
+    if (scene->factory == RecScene::Factory::Fail) return SSlave<Wrap>();
+    const std::string name = m_name + " clone";
+    RecWrap* parent = dynamic_cast<RecWrap*>(m_parent.Obj());
+    RecWrap* c =
+        m_kind == kKindHostMesh ? scene->AddMeshNode(name.c_str(), parent) : scene->AddNode(name.c_str(), parent);
+    c->m_cs = m_cs;
+    c->m_hidden = m_hidden;
+    if (m_kind == kKindHostMesh) {
+        c->m_mesh.Elements::CopyIn(m_mesh, true);
+        c->m_mesh.kinds = m_mesh.kinds;
+        c->m_mesh.sketch = m_mesh.sketch;
+        c->m_mesh.matIs = m_mesh.matIs;
+    }
+    return c->Handle();
 }
 
 bool RecWrap::AttachChild(Wrap* child)
@@ -98,6 +175,29 @@ void RecWrap::ExportPlatfMeshToElemIn(Elements& elem)
 {
     elem.ResetIn();
     elem.Elements::CopyIn(m_mesh, true);
+    // A quad host's input lists its faces too (one per face element of three or four corners),
+    // so that a build keeps the faces it does not remove, as the host's mesh keeps them.
+    QuadElem* q = dynamic_cast<QuadElem*>(&elem);
+    if (!q) return;
+    for (int e = 0; e < m_mesh.PolCount(); ++e) {
+        const int n = m_mesh.elemPnts.Count(e);
+        const int* row = m_mesh.elemPnts.Row(e);
+        if (!m_mesh.IsFace(e) || (n != 3 && n != 4) || !row) {
+            q->elemQuads.AddRowOf(nullptr, 0);
+            continue;
+        }
+        Quad f;
+        f.n = n;
+        for (int k = 0; k < n; ++k) {
+            f.pnt[k] = row[k];
+            f.edgVis[k] = 1;
+        }
+        f.matI = m_mesh.MatI(e);
+        f.elemI = e;
+        const int at = q->inQuads.m_count;
+        q->inQuads.Add(f, 8);
+        q->elemQuads.AddRowOf(&at, 1);
+    }
 }
 
 void RecWrap::ChildrenSL(Container<SSlave<Wrap>>& out) const

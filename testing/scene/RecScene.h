@@ -9,21 +9,39 @@
 #include "testing/scene/SceneFixtures.h"
 #include "testing/viewport/RecViewport.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
-// Logs "Begin <name>", "End <text>", "Cancel", "deleted <node>", "node <node>", "mesh <node>";
-// nodes by their names when they are RecWraps, "?" otherwise.
+// Logs "Begin <name>", "End <text>", "Cancel", "deleted <node>", "node <node>", "mesh <node>",
+// "Revert"; nodes by their names when they are RecWraps, "?" otherwise. Like a host's undo it
+// keeps, from each Begin on, the system and the mesh a RecWrap had when first announced in the
+// step, and Revert puts them back (nodes gone since are skipped; nodes made in the step stay).
 class RecUndo : public BUndo {
 public:
+    RecUndo();
+    ~RecUndo() override;
     void Begin(const char* name, const char* text) override;
     void End(const char* text) override;
     void Cancel() override;
     void WrapWillBeDeleted(Wrap& w) override;
     void WrapNodeWillBeModified(Wrap& w) override;
     void WrapMeshWillBeModified(Wrap& w) override;
+    void Revert() override;
 
     std::vector<std::string> log;
+
+    // What the latest step keeps of one node.
+    struct Kept {
+        SSlave<Wrap> wrap;
+        bool hasCs = false;
+        CSys<double> cs;
+        std::unique_ptr<FakeElements> mesh;
+    };
+    std::vector<Kept> kept;
+
+private:
+    Kept* KeptOf(Wrap& w);
 };
 
 class RecWrap;
@@ -84,6 +102,11 @@ public:
 
     void SetName(const DynamicString<char>& name) override { m_name = name.Text(); }
     void SetNodeCSys(const CSys<double>& cs, bool notify) override;
+    // While its RecScene's factory is Make: a new node "<name> clone" with this node's parent,
+    // system and hidden flag (a mesh node's clone is a mesh node with a copy of the mesh, any other
+    // a plain node of kind 1), handed to the scene and logged "clone <name>" in its calls; Fail
+    // logs and makes none; Absent (and a scene of another class) makes none.
+    SSlave<Wrap> ClonePlatfNode(int count) override;
     void CopyMaterials(Wrap& from) override;
     void DirtyPlatfObj() override { ++m_dirtied; }
     bool IsValid() const override { return m_valid; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/cell/model/Cell.h"
+#include "core/edit/AngleTool.h"
 #include "core/edit/VectorTool.h"
 #include "core/scene/GObj.h"
 #include "testing/tools/ToolFixtures.h"
@@ -21,6 +22,24 @@ public:
     const SceneTool* Tool() const override { return ToolP(); }
     SceneTool* ToolM() override { return ToolP(); }
     VectorTool* ToolP() const;
+    int m_toolTag = -1;
+};
+
+// A registered object holding an AngleTool in its tag "Tool" and what owners link it to: a step
+// switch "Step" (BoolCell), a step length "StepDist" (DistCell) and a count "Count" (IntCell).
+class AngleToolOwnerObj : private ToolOwnerElements, public GObj {
+    KALDO_CELL_KEYS(AngleToolOwnerObj, GObj)
+public:
+    AngleToolOwnerObj();
+    static Cell* Create() { return new AngleToolOwnerObj(); }
+    void AllocTags() override;
+    const SceneTool* Tool() const override { return ToolP(); }
+    SceneTool* ToolM() override { return ToolP(); }
+    AngleTool* ToolP() const;
+    // Links the tool's "Step" and "StepDist" to the owner's tags and sets them.
+    void LinkStep(bool on, double dist);
+    // Links the tool's "SegCount" to the owner's "Count" and sets it.
+    void LinkCount(int n);
     int m_toolTag = -1;
 };
 

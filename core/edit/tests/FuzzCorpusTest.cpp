@@ -66,13 +66,17 @@ Bytes ExportOf(const Cell& cell)
     return BlockBytes(bare);
 }
 
-// Whether the cell has a link tag: a link never compares equal, so such a cell is checked by its
-// bytes alone.
+// Whether the cell or a cell in its tags has a link tag: a link never compares equal, so such a
+// cell (a utility holding a tool) is checked by its bytes alone.
 bool HasExTag(const Cell& cell)
 {
     const HCell* h = dynamic_cast<const HCell*>(&cell);
-    for (int i = 0; h && i < h->TagCount(); ++i)
-        if (h->TagAt(i) && h->TagAt(i)->IsExTag()) return true;
+    for (int i = 0; h && i < h->TagCount(); ++i) {
+        const BTag* t = h->TagAt(i);
+        if (t && t->IsExTag()) return true;
+        const Tag* v = dynamic_cast<const Tag*>(t);
+        if (v && v->Value() && HasExTag(*v->Value())) return true;
+    }
     return false;
 }
 

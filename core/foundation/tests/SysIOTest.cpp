@@ -532,6 +532,26 @@ TEST_F(SysIOTest, ClockDateAndUser)
     if (old) setenv("USER", saved.c_str(), 1);
 }
 
+// The latch lets one error through per use: only while clear, and showing sets it.
+TEST_F(SysIOTest, TheMessageLatchShowsOneErrorUntilCleared)
+{
+    TestSysIO& io = TheTestSysIO();
+    EXPECT_FALSE(io.IsMessageLatched());
+    EXPECT_TRUE(io.MessageErrorLatched("Mesh is not editable!", "first"));
+    EXPECT_TRUE(io.IsMessageLatched());
+    EXPECT_FALSE(io.MessageErrorLatched("Mesh is not editable!", "second"));
+    io.MessageWarning("w", "");  // the plain messages pass the latch by
+    io.ClearMessageLatch();
+    EXPECT_TRUE(io.MessageErrorLatched("Mesh is not editable!", "third"));
+    ASSERT_EQ(io.messages.Count(), 3);
+    EXPECT_EQ(io.messages[0]->kind, TestSysIO::Error);
+    EXPECT_EQ(S(io.messages[0]->text2), "first");
+    EXPECT_EQ(io.messages[1]->kind, TestSysIO::Warning);
+    EXPECT_EQ(S(io.messages[2]->text2), "third");
+    io.Reset();
+    EXPECT_FALSE(io.IsMessageLatched());
+}
+
 TEST_F(SysIOTest, DialogsAndMessagesOfTheTestHost)
 {
     TestSysIO& io = TheTestSysIO();

@@ -297,6 +297,129 @@ TEST_F(SceneTest, AUtilityBeginsOnTheSelectionAndEndsResettingIt)
     EXPECT_EQ(scene.FocusP()->m_mode, FOCUS_IDLE);
 }
 
+namespace {
+// A utility that shifts its node by (1, 0, 0) from where it is, at every Modify.
+class ShiftUtil : public TestUtil {
+public:
+    void Modify() override
+    {
+        ++m_modifies;
+        CSys<double> cs = node->NodeCSys();
+        cs.origin.x += 1;
+        node->SetNodeCSys(cs, true);
+    }
+    RecWrap* node = nullptr;
+};
+}  // namespace
+
+// One press acts once: within a mouse step every Modify after the first starts from the state at
+// the press; the Modify after the release is the step's last, and one outside any step reverts
+// nothing.
+TEST_F(SceneTest, ModifyRevertsTheStepBeforeEachRepeatWithinOneMouseStep)
+{
+    RecScene scene;
+    ShiftUtil util;
+    util.node = scene.AddObjNode("n", new TestToolObj());  // object nodes outlive SyncAll
+    scene.ReAllocFocus(TestUtil::kShortKey);
+    ASSERT_TRUE(scene.BeginChoice(FOCUS_UTIL, ChoiceSL(&util)));
+    auto event = [&](e_MouseEventType t) {
+        SetEventAt(scene.event, scene.viewport, t, 1, 2);
+        scene.Mouse();
+        scene.Modify();
+    };
+    auto reverts = [&] {
+        int n = 0;
+        for (const std::string& line : scene.undo.log) n += line == "Revert";
+        return n;
+    };
+    event(MOUSE_DOWN);
+    for (int i = 0; i < 10; ++i) event(MOUSE_DRAG);
+    event(MOUSE_UP);
+    EXPECT_EQ(util.m_modifies, 12);
+    EXPECT_EQ(reverts(), 11);
+    EXPECT_EQ(util.node->m_cs.origin, Vec3<double>(1, 0, 0));
+    EXPECT_FALSE(scene.undo.m_open);
+
+    // Outside a mouse step (a typed value): applied on the current state.
+    scene.Modify();
+    EXPECT_EQ(reverts(), 11);
+    EXPECT_EQ(util.node->m_cs.origin, Vec3<double>(2, 0, 0));
+    // The hosts run Modify on presses, drags and releases only; the next press starts a step of
+    // its own.
+    SetEventAt(scene.event, scene.viewport, MOUSE_HOVER, 1, 2);
+    scene.Mouse();
+    event(MOUSE_DOWN);
+    event(MOUSE_DRAG);
+    event(MOUSE_UP);
+    EXPECT_EQ(reverts(), 13);
+    EXPECT_EQ(util.node->m_cs.origin, Vec3<double>(3, 0, 0));
+
+    // A drag cut short by a focus change: what follows is no repeat of its step.
+    event(MOUSE_DOWN);
+    event(MOUSE_DRAG);
+    EXPECT_EQ(reverts(), 14);
+    scene.ResetFocus();
+    scene.ReAllocFocus(TestUtil::kShortKey);
+    ASSERT_TRUE(scene.BeginChoice(FOCUS_UTIL, ChoiceSL(&util)));
+    scene.Modify();
+    EXPECT_EQ(reverts(), 14);
+    EXPECT_EQ(util.node->m_cs.origin, Vec3<double>(5, 0, 0));
+    scene.EndChoice();
+}
+
+// The test host's undo keeps what a node was when first announced in a step (system and mesh)
+// and puts it back on Revert; a new step keeps afresh, a node gone since is skipped.
+TEST_F(SceneTest, RecUndoRevertsTheNodesAndMeshesAnnouncedInTheStep)
+{
+    RecScene scene;
+    RecWrap* m = scene.AddMeshNode("m");
+    m->m_mesh.AddPnt(Vec3<double>(0, 0, 0));
+    scene.undo.Begin("Mouse", "");
+    scene.undo.WrapNodeWillBeModified(*m);
+    scene.undo.WrapMeshWillBeModified(*m);
+    m->m_cs.origin = Vec3<double>(5, 0, 0);
+    m->m_mesh.AddPnt(Vec3<double>(1, 0, 0));
+    scene.undo.WrapNodeWillBeModified(*m);  // a second notice keeps the first state
+    m->m_cs.origin = Vec3<double>(6, 0, 0);
+    scene.undo.Revert();
+    EXPECT_EQ(m->m_cs.origin, Vec3<double>(0, 0, 0));
+    EXPECT_EQ(m->m_mesh.PntCount(), 1);
+    scene.undo.End("");
+    m->m_cs.origin = Vec3<double>(7, 0, 0);
+    scene.undo.Begin("Mouse", "");
+    scene.undo.Revert();  // nothing announced in this step
+    EXPECT_EQ(m->m_cs.origin, Vec3<double>(7, 0, 0));
+    scene.undo.WrapNodeWillBeModified(*m);
+    m->m_valid = false;
+    scene.SyncAll();  // the host wrap goes
+    scene.undo.Revert();
+    EXPECT_EQ(scene.undo.log.back(), "Revert");
+    // The base undo records nothing to bring back.
+    BUndo base;
+    base.Begin("Mouse", "");
+    base.Revert();
+    EXPECT_EQ(base.StepCount(), 1);
+}
+
+// The message latch a utility's error set is cleared by every new choice, also a refused one.
+TEST_F(SceneTest, BeginChoiceClearsTheMessageLatch)
+{
+    RecScene scene;
+    TestUtil util;
+    TestSysIO& io = TheTestSysIO();
+    io.ClearMessageLatch();
+    for (bool focused : {true, false}) {
+        if (focused) scene.ReAllocFocus(TestUtil::kShortKey);
+        else scene.ReAllocFocus(TestPlainChoice::kShortKey);
+        EXPECT_TRUE(io.MessageErrorLatched("Mesh is not editable!", ""));
+        EXPECT_FALSE(io.MessageErrorLatched("Mesh is not editable!", ""));
+        EXPECT_EQ(scene.BeginChoice(FOCUS_UTIL, ChoiceSL(&util)), focused);
+        EXPECT_FALSE(io.IsMessageLatched());
+        scene.EndChoice();
+    }
+    EXPECT_EQ(io.messages.Count(), 2);
+}
+
 TEST_F(SceneTest, EndChoiceKeepsOnlyAComputedWorkUcs)
 {
     for (bool computed : {false, true}) {

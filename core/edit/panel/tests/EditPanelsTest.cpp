@@ -1,4 +1,5 @@
 #include "core/cell/values/IntCell.h"
+#include "core/edit/AngleTool.h"
 #include "core/edit/VectorTool.h"
 #include "core/edit/panel/EditPanels.h"
 #include "core/gx/panel/PanelRows.h"
@@ -145,6 +146,25 @@ TEST(VectorToolRows, PathsByNameThroughTheToolsLookup)
     EXPECT_EQ(p[0]->m_owner_key, VectorTool::kShortKey);
     EXPECT_EQ(p[0]->m_index.m_value, -1);
     EXPECT_EQ(p[0]->m_value_key, 0ull);
+}
+
+TEST(AngleToolRows, PathsByNameThroughTheToolsLookup)
+{
+    TagPath p;
+    BuildRootPath<AngleTool>(p);
+    EXPECT_STREQ(p.m_text.Text(), "AngleTool(9133e7b64c87761)");
+    ASSERT_EQ(p.Count(), 1);
+    EXPECT_EQ(p[0]->m_owner_key, AngleTool::kShortKey);
+    EXPECT_EQ(p[0]->m_index.m_value, -1);
+    // Its own tags and, through the base's lookup, the base's.
+    BuildPanelPath<AngleTool>(p, PanelStep<AngleTool, DistCell>("Radius"));
+    ASSERT_EQ(p.Count(), 1);
+    EXPECT_EQ(p[0]->m_index.m_value, 16);
+    EXPECT_EQ(p[0]->m_value_key, DistCell::kShortKey);
+    BuildPanelPath<AngleTool>(p, PanelStep<AngleTool, DblCell>("AngleSeg"));
+    EXPECT_EQ(p[0]->m_index.m_value, 18);
+    BuildPanelPath<AngleTool>(p, PanelStep<AngleTool, IntCell>("Phase"));
+    EXPECT_EQ(p[0]->m_index.m_value, 1);
 }
 
 TEST(VectorToolRows, ConditionsOnALiveToolCheckTheReachedClass)

@@ -1,0 +1,19 @@
+// The row functions of the transform utilities' panel descriptions (the table of EditPanels.cpp
+// names them by class key).
+#pragma once
+
+class ObjPanel;
+
+// The snap rows, then "Modify" ("Edit Mode"), "Move" ("Distance") and "Clone" ("Clone
+// <ShiftKey>", "Clone Count", "Clone Mode").
+void AddMoveUtilRows(ObjPanel& panel);
+// The snap rows, then the empty group "Join" or "Explode".
+void AddJoinUtilRows(ObjPanel& panel);
+void AddExplodeUtilRows(ObjPanel& panel);
+// The snap rows, then "Modify", "Rotate" ("Angle") and "Clone" on the angle tool.
+void AddRotateUtilRows(ObjPanel& panel);
+// The snap rows, then "Modify" and "Scale" ("Scale Mode", "Factor", "Scale Distance", "Full
+// Distance").
+void AddScaleUtilRows(ObjPanel& panel);
+// The snap rows, then "Modify" and "Mirror" ("Cloned").
+void AddMirrorUtilRows(ObjPanel& panel);
