@@ -3,6 +3,7 @@
 
 #include "core/tools/ArcToolSize.h"
 #include "core/tools/BTool.h"
+#include "core/tools/ContNetPnt.h"
 #include "core/tools/CsArea.h"
 #include "core/tools/CsTool.h"
 #include "core/tools/DragTool.h"

@@ -7,6 +7,7 @@
 #define KALDO_TOOL_CLASSES(X, N)    \
     X(ArcToolSize)                  \
     X(BTool)                        \
+    X(ContNetPnt)                   \
     X(CsArea)                       \
     X(CsCloned)                     \
     X(CsTool)                       \

@@ -33,7 +33,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"Cmd", "Cell", "n", "cell"},
     {"Constr", "Cell", "Cell", "scene"},
     {"ContCell", "Cell", "n", "cell"},
-    {"ContNetPnt", "Cell", "m", ""},
+    {"ContNetPnt", "Cell", "m", "tools"},
     {"ContVec2DCell", "Cell", "m", "cell"},
     {"ContVec2FCell", "Cell", "m", "cell"},
     {"ContVec3DCell", "Cell", "m", "cell"},

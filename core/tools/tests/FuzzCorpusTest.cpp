@@ -10,6 +10,7 @@
 #include "core/cell/stream/CellStream.h"
 #include "core/cell/stream/ChunkFile.h"
 #include "core/cell/values/ValueCells.h"
+#include "core/tools/ContNetPnt.h"
 #include "core/tools/CsArea.h"
 #include "core/tools/RectToolSize.h"
 #include "core/tools/SegTool.h"
@@ -116,6 +117,22 @@ void FillSegTool(SegTool& t)
     for (int k = 0; k < 3; ++k) *type->TagValueAt(k)->IntM() = k == 0 ? 1 : 0;
 }
 
+// A stored chain: three points off their defaults (a weight of 2, a radius, a normal) and an
+// absent slot.
+void FillChain(ContNetPnt& c)
+{
+    const Vec3<double> pos[] = {{0, 0, 0}, {2, 0, 0}, {2, 1.5, -0.25}};
+    for (int i = 0; i < 3; ++i) {
+        NetPnt* p = c.Add(new NetPnt());
+        if (!p) return;
+        p->SetPos(pos[i]);
+        static_cast<Vec3DCell*>(p->TagValueAt(NetPnt::kNorm)->Value())->Ini(Vec3<double>(0, 0, 1));
+        if (i == 1) p->WeightCell()->Ini(2.0);
+        if (i == 2) p->RadiusCell()->ValueM() = 0.125;
+    }
+    c.m_cont.Move(nullptr, 1);
+}
+
 // The bytes of a sample file of the given chunks (key, version text), each holding data's export,
 // as the file gate writes it; empty when it could not be written.
 Bytes SampleFileOf(const std::vector<std::pair<unsigned long long, const char*>>& chunks, const Cell& data)
@@ -163,6 +180,9 @@ TEST(ToolCellStream, EveryToolClassReadsBackEqual)
     SegTool seg;
     FillSegTool(seg);
     cells.push_back(&seg);
+    ContNetPnt chain;
+    FillChain(chain);
+    cells.push_back(&chain);
     for (const Cell* cell : cells) {
         SCOPED_TRACE(cell->ShortKey());
         const Bytes first = ExportOf(*cell);
@@ -198,6 +218,9 @@ TEST_F(FuzzCorpus, ToolCellStreams)
     SegTool seg;
     FillSegTool(seg);
     Write(kTarget, "SegTool-filled", SeedOf(seg, 0));
+    ContNetPnt chain;
+    FillChain(chain);
+    WriteWithDamage(kTarget, "ContNetPnt-filled", SeedOf(chain, 0), 9);
 }
 
 // Sample files: one chunk at this, an older and a newer version, two chunks, none, a class that is
