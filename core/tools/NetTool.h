@@ -32,6 +32,7 @@ class ContNetPnt;
 class NetPnt;
 class Scene;
 class Tag;
+class ValType;
 class Viewport;
 
 class NetTool : public DeclaredHCell<NetTool, CsTool> {
@@ -199,6 +200,7 @@ public:
     double WidthValue() const;
     ContNetPnt* PointsP() const;
     NetPnt* PointP() const;
+    ValType* ValTypeP() const;
     int PointCount() const;
     // The dependants of the tag dirtied (dead links dropped); the tag's cell for writing.
     Cell* PointsDirtSynap() { return DirtSynap(kPoints); }
@@ -227,8 +229,24 @@ public:
 private:
     // A point handle's position in the point handles; -1 when it is none of them.
     int PntHndIndex(const Hnd* h) const;
-    // The end constraints by the chain kind ("Locked"), every handle as the table says.
+    // The end handles' constraints of an open or a closed chain (the interiors keep theirs).
     void SetConstraints(bool closed);
+    // The last point (through "Points"' dependants) and the last point handle deleted.
     void RemoveLastPoint();
     void DeleteTangentHnds();
+    // Four tangent handles at 0.3 of the end segments, turned a quarter anticlockwise.
+    void MakeTangentHnds();
+    void DirtyPoints();
+    // The external tag at position bound to a tag that holds a cell.
+    bool IsBound(int position) const;
+    void BindExTag(int position, Tag& tag);
+    double StepDistValue() const;
+    double StepOffsetValue() const;
+    Vec3<double> ToUcs(const Vec3<double>& world) const;
+    Vec3<double> ToWorld(const Vec3<double>& local) const;
+    // The tag's integer written dirtied / as it is.
+    void SetIntDirt(int position, int v);
+    void SetIntDirect(int position, int v);
+    // "PointI" := i through its dependants, the tag dirtied.
+    void SetPointI(int i);
 };
