@@ -673,7 +673,11 @@ void NetTool::Refresh()
         RefreshWidthHnd();
         RefreshTangentHnds();
     }
+    const bool made = !m_originHnd;
     CsTool::Refresh();
+    // The base makes the origin handle enabled on its first refresh, after step 5: it takes its
+    // state at once, or a click in a side view would grab it in line mode.
+    if (made && m_originHnd && IsPhased()) RefreshOrigin(ModeValue() == 1 || IsUcsModeAutoFix());
 }
 
 void NetTool::RefreshPoints()

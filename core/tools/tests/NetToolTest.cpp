@@ -3,12 +3,14 @@
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/options/Opt.h"
+#include "core/options/Options.h"
 #include "core/scene/Constr.h"
 #include "core/scene/ValType.h"
 #include "core/tools/ContNetPnt.h"
 #include "core/tools/NetPnt.h"
 #include "core/tools/NetTool.h"
 #include "testing/scene/SceneFixtures.h"
+#include "testing/tools/ToolScripts.h"
 
 #include <gtest/gtest.h>
 
@@ -524,4 +526,102 @@ TEST_F(NetToolTest, AMovedUcsOriginKeepsThePointsInTheWorld)
     EXPECT_EQ(w, before1);
     EXPECT_EQ(ch.tool.PointP()->Vec(), before1);
     EXPECT_EQ(ch.tool.ToolRay().origin.x, -1.0);
+}
+
+// ---- interaction through the hosts' event scripts ----
+
+namespace {
+
+// A chain tool driven as LightWave drives it, straight into its mouse entries, in the Top view
+// (grips of 15 px of 0.01). Points lie in the plane y = 0, away from one another's axes so that
+// no projection snap moves them.
+struct LwDrive {
+    explicit LwDrive(int mode = 1) : scene(ToolBranch::LightWave, options.Obj()->snapOptions) { tool.IniMode(mode); }
+    // Step by step, each followed by the refresh the host's cell cycle runs after an event.
+    std::vector<int> Play(const EventScript& s)
+    {
+        std::vector<int> answers;
+        for (const ScriptStep& step : s.steps) {
+            EventScript one;
+            one.steps.push_back(step);
+            answers.push_back(PlayScript(scene, tool, one).at(0));
+            tool.Refresh();
+        }
+        return answers;
+    }
+    V3 HndPos(int i) const { return tool.m_pntHnds[i]->m_pos; }
+
+    ToolTestScene scene;
+    NetTool tool;
+};
+
+const V3 kP0(0.5, 0, 0.25), kP1(4.25, 0, 0.75), kP2(4.75, 0, 3.5), kP3(1.25, 0, 3.75);
+
+EventScript Clicks(const std::vector<V3>& points, RecView view = VIEW_TOP)
+{
+    EventScript s;
+    for (const V3& p : points) s.Click(view, p);
+    return s;
+}
+
+}  // namespace
+
+TEST_F(NetToolTest, ClicksPlacePointsAndTheLastDraggedNearTheFirstLandsOnIt)
+{
+    struct Case {
+        int autoLock;
+        V3 dragTo;
+        bool lands;
+    };
+    // The grip is 0.15 on each axis.
+    const Case cases[] = {
+        {0, kP0 + V3(0.1, 0, -0.14), true},
+        {1, kP0 + V3(0.1, 0, -0.14), true},
+        {0, kP0 + V3(0.16, 0, 0), false},
+        {1, kP0 + V3(0, 0, 0.16), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.autoLock << " " << c.dragTo.x << " " << c.dragTo.z);
+        SetAutoLock(c.autoLock);
+        LwDrive d;
+        EXPECT_EQ(d.Play(Clicks({kP0, kP1, kP2, kP3})), (std::vector<int>{7, 0, 8, 0, 8, 0, 8, 0}));
+        ASSERT_EQ(d.tool.PointCount(), 4);
+        const V3 placed[] = {kP0, kP1, kP2, kP3};
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(d.HndPos(i), placed[i]);
+        EXPECT_EQ(d.tool.TagValueAt(NetTool::kPointI)->Int(), 3);
+        // The last point grabbed (the press selects it) and dragged.
+        const std::vector<int> a =
+            d.Play(EventScript().Down(VIEW_TOP, kP3).Drag(VIEW_TOP, c.dragTo).Up(VIEW_TOP, c.dragTo));
+        EXPECT_EQ(a[1], 9);
+        EXPECT_EQ(d.tool.PointCount(), c.lands && c.autoLock ? 3 : 4);
+        EXPECT_EQ(d.tool.LockedValue(), c.lands && c.autoLock ? 1 : 0);
+        if (!c.lands) {
+            EXPECT_EQ(d.HndPos(3), c.dragTo);
+        } else if (!c.autoLock) {
+            // Exactly on the first: lockable, the lock button shown there.
+            EXPECT_EQ(d.HndPos(3), kP0);
+            EXPECT_TRUE(d.tool.IsLockable());
+            EXPECT_TRUE(d.tool.m_lockBut.Obj()->m_shown);
+        }
+        // The stored point follows its handle.
+        V3 w;
+        d.tool.PointsP()->At(d.tool.PointCount() - 1)->CalcPosWorld(w);
+        EXPECT_NEAR((w - d.HndPos(d.tool.PointCount() - 1)).Length(), 0.0, 1e-12);
+    }
+}
+
+TEST_F(NetToolTest, LineModeInAnAxisViewKeepsThePreviousDepth)
+{
+    // A pipe's chain: line mode, the UCS mode off. Each view takes its depth coordinate from the
+    // previous point: Front Z, Right X. (Right after the first click the base's origin handle
+    // must be off already, or the side view's click would grab it.)
+    *m_opts.Snap("Mode")->IntDirt() = 0;
+    LwDrive d(0);
+    d.Play(Clicks({V3(1, 0, 2)}));
+    d.Play(Clicks({V3(3, 4, 0)}, VIEW_FRONT));
+    d.Play(Clicks({V3(0, 5, 6)}, VIEW_RIGHT));
+    ASSERT_EQ(d.tool.m_pntHnds.Count(), 3);
+    EXPECT_EQ(d.HndPos(1), V3(3, 4, 2));
+    EXPECT_EQ(d.HndPos(2), V3(3, 5, 6));
+    EXPECT_FALSE(d.tool.m_originHnd.Obj()->m_enabled);
 }
