@@ -11,6 +11,7 @@
 #include "core/tools/HCellVerTestUtil.h"
 #include "core/tools/KaldoOptUtil.h"
 #include "core/tools/NetPnt.h"
+#include "core/tools/NetTool.h"
 #include "core/tools/PointCsTool.h"
 #include "core/tools/PointTool.h"
 #include "core/tools/RectToolSize.h"

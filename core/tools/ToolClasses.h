@@ -18,6 +18,7 @@
     X(HCellVerTestUtil_ExecuteTest) \
     X(KaldoOptUtil)                 \
     X(NetPnt)                       \
+    X(NetTool)                      \
     X(PointCsTool)                  \
     X(PointTool)                    \
     X(RectToolSize)                 \

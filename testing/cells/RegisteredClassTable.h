@@ -163,7 +163,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"ArcTool", "CsTool", "m", ""},
     {"ArrayTool", "CsTool", "m", ""},
     {"CircTool", "CsTool", "m", ""},
-    {"NetTool", "CsTool", "m", ""},
+    {"NetTool", "CsTool", "m", "tools"},
     {"PointCsTool", "CsTool", "m", "tools"},
     {"QuadTool", "CsTool", "m", ""},
     {"RectTool", "CsTool", "m", ""},
