@@ -8,8 +8,8 @@
 #include "core/tools/ContNetPnt.h"
 #include "core/tools/NetPnt.h"
 #include "core/tools/NetTool.h"
+#include "core/tools/tests/ChainFixture.h"
 #include "testing/host/BlockBytes.h"
-#include "testing/scene/SceneFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -29,54 +29,6 @@ void ExpectNear(const V3& a, const V3& b, const char* what = "")
 
 std::vector<V3> Of(const V3Array& a) { return std::vector<V3>(a.m_array, a.m_array + a.m_count); }
 std::vector<double> Of(const DynamicArray<double>& a) { return std::vector<double>(a.m_array, a.m_array + a.m_count); }
-
-// A drawn chain in a work UCS turned a quarter about Z and moved to (10, 20, 0): world
-// (10 - y, 20 + x, z) is local (x, y, z). Points are given in local coordinates; each point's
-// weight is its index + 1 and the handles show weights. UCS mode 0 makes a line-mode chain's
-// handles plain ones.
-struct Drawn {
-    explicit Drawn(int mode, const std::vector<V3>& local, int ucsMode = 1)
-    {
-        *g_opt.Obj()->TagValueAt(Opt::kAutoLock)->IntDirt() = 0;
-        *g_opt->OptionTag("SnapData", "Mode")->IntDirt() = ucsMode;
-        tool.IniMode(mode);
-        Ucs& u = *tool.WorkUcsM();
-        u.m_csys.I = V3(0, 1, 0);
-        u.m_csys.J = V3(-1, 0, 0);
-        u.m_csys.K = V3(0, 0, 1);
-        u.m_csys.origin = V3(10, 20, 0);
-        u.m_defined = true;
-        *tool.TagValueAt(CsTool::kPhase)->IntM() = 1;
-        tool.Refresh();
-        for (const V3& p : local) {
-            tool.Add(World(p), true);
-            tool.m_activeHnd = static_cast<const Hnd*>(tool.m_pntHnds[tool.m_pntHnds.Count() - 1]);
-        }
-        ContNetPnt& pts = *tool.PointsP();
-        for (int i = 0; i < pts.Count(); ++i) pts.At(i)->WeightCell()->Ini(i + 1.0);
-        Cell* type = tool.TagValueAt(NetTool::kToolValType)->Value();
-        *static_cast<HCell*>(type)->TagValueAt(0)->IntDirt() = 0;  // weight
-        tool.TagValueAt(NetTool::kToolValType)->Dirty();
-        tool.TagValueAt(NetTool::kPoints)->Dirty();
-        tool.Refresh();
-    }
-    static V3 World(const V3& l) { return V3(10 - l.y, 20 + l.x, l.z); }
-    // The tool frame shares the work UCS's origin and X and Z; its Y is X x Z, the UCS's -Y.
-    static V3 Tool(const V3& l) { return V3(l.x, -l.y, l.z); }
-    void Tangents(bool on)
-    {
-        *tool.TagValueAt(NetTool::kTangent)->IntDirt() = on ? 1 : 0;
-        tool.Refresh();
-    }
-    void Close()
-    {
-        tool.Close();
-        tool.Refresh();
-    }
-
-    OptionsReset opts;
-    NetTool tool;
-};
 
 const std::vector<V3> kL = {V3(0, 0, 0), V3(4, 0, 0), V3(4, 3, 0)};
 
