@@ -10,8 +10,10 @@
 #include "core/cell/stream/CellStream.h"
 #include "core/cell/stream/ChunkFile.h"
 #include "core/cell/values/ValueCells.h"
+#include "core/scene/Ucs.h"
 #include "core/tools/ContNetPnt.h"
 #include "core/tools/CsArea.h"
+#include "core/tools/NetTool.h"
 #include "core/tools/RectToolSize.h"
 #include "core/tools/SegTool.h"
 #include "core/tools/ToolClasses.h"
@@ -133,6 +135,23 @@ void FillChain(ContNetPnt& c)
     c.m_cont.Move(nullptr, 1);
 }
 
+// A stored chain tool: chain mode, phased on the world's XY plane, three points of a closed chain,
+// on the right of a band 0.5 wide. With outside, a mode and a side no stored tool should hold
+// (they read as line mode and the centre).
+void FillNetTool(NetTool& t, bool outside)
+{
+    t.IniMode(1);
+    Ucs& u = *t.WorkUcsM();
+    u.m_csys = CSys<double>::World();
+    u.m_defined = true;
+    *t.TagValueAt(CsTool::kPhase)->IntM() = 1;
+    for (const Vec3<double>& p : {Vec3<double>(0, 0, 0), Vec3<double>(3, 0, 0), Vec3<double>(3, 2, 0)}) t.Add(p, true);
+    *t.TagValueAt(NetTool::kLocked)->IntM() = 1;
+    *t.TagValueAt(NetTool::kSide)->IntM() = outside ? 7 : 1;
+    static_cast<DblCell*>(t.TagValueAt(NetTool::kWidth)->Value())->ValueM() = 0.5;
+    if (outside) *t.TagValueAt(NetTool::kMode)->IntM() = 5;
+}
+
 // The bytes of a sample file of the given chunks (key, version text), each holding data's export,
 // as the file gate writes it; empty when it could not be written.
 Bytes SampleFileOf(const std::vector<std::pair<unsigned long long, const char*>>& chunks, const Cell& data)
@@ -183,6 +202,9 @@ TEST(ToolCellStream, EveryToolClassReadsBackEqual)
     ContNetPnt chain;
     FillChain(chain);
     cells.push_back(&chain);
+    NetTool tool;
+    FillNetTool(tool, false);
+    cells.push_back(&tool);
     for (const Cell* cell : cells) {
         SCOPED_TRACE(cell->ShortKey());
         const Bytes first = ExportOf(*cell);
@@ -221,6 +243,12 @@ TEST_F(FuzzCorpus, ToolCellStreams)
     ContNetPnt chain;
     FillChain(chain);
     WriteWithDamage(kTarget, "ContNetPnt-filled", SeedOf(chain, 0), 9);
+    NetTool tool;
+    FillNetTool(tool, false);
+    WriteWithDamage(kTarget, "NetTool-filled", SeedOf(tool, 0), 9);
+    NetTool outside;
+    FillNetTool(outside, true);
+    Write(kTarget, "NetTool-outside", SeedOf(outside, 0));
 }
 
 // Sample files: one chunk at this, an older and a newer version, two chunks, none, a class that is
