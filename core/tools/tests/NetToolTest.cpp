@@ -625,3 +625,166 @@ TEST_F(NetToolTest, LineModeInAnAxisViewKeepsThePreviousDepth)
     EXPECT_EQ(d.HndPos(2), V3(3, 5, 6));
     EXPECT_FALSE(d.tool.m_originHnd.Obj()->m_enabled);
 }
+
+TEST_F(NetToolTest, TheWidthHandleSitsBySideAndItsDragSetsWidthAndSide)
+{
+    // The first segment runs along X; J = unit(unit(P1 - P0) x K) is the band's left.
+    const V3 p0(0.5, 0, 0.25), p1(4.5, 0, 0.25), m(2.5, 0, 0.25);
+    struct Case {
+        int side;
+        double across;  // where the handle is dragged, along J from M
+        int sideAfter;
+        double widthAfter;
+    };
+    const Case cases[] = {
+        {0, -0.5, 1, 0.5},   // left, dragged across the line: right
+        {1, 0.75, 0, 0.75},  // right, dragged across: left
+        {0, 0.25, 0, 0.25},  // left stays left
+        {2, 0.75, 2, 1.5},   // centre: twice the distance
+        {2, -0.5, 2, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.side << " " << c.across);
+        LwDrive d;
+        HCell owner;
+        Tag* side = owner.AddValueTag("Side", new ec_LRC(c.side));
+        Tag* width = owner.AddValueTag("Width", NewDist(1.0));
+        d.tool.IniWidth(*side, *width);
+        EXPECT_EQ(d.tool.SideValue(), c.side);
+        EXPECT_EQ(d.tool.WidthValue(), 1.0);
+        d.Play(Clicks({p0}));
+        ASSERT_NE(d.tool.m_widthHnd.Obj(), nullptr);
+        EXPECT_FALSE(d.tool.m_widthHnd.Obj()->m_enabled);
+        d.Play(Clicks({p1}));
+        const CsHnd& w = *d.tool.m_widthHnd.Obj();
+        EXPECT_TRUE(w.m_enabled);
+        EXPECT_EQ(w.GetCsHndType(), int(CsHnd::kGripOnly));
+        const V3 k = d.tool.WorkUcsC()->m_csys.K;
+        const V3 j = V3(1, 0, 0).Cross(k);
+        const V3 at = c.side == 0 ? m + j : c.side == 1 ? m - j : m + j * 0.5;
+        EXPECT_NEAR((w.m_pos - at).Length(), 0.0, 1e-12);
+
+        const V3 to = m + j * c.across;
+        EXPECT_EQ(d.Play(EventScript().Down(VIEW_TOP, w.m_pos).Drag(VIEW_TOP, to).Up(VIEW_TOP, to))[1], 9);
+        EXPECT_EQ(d.tool.SideValue(), c.sideAfter);
+        EXPECT_NEAR(d.tool.WidthValue(), c.widthAfter, 1e-12);
+        // The grab selected no point; the refresh puts the handle back where side and width say.
+        EXPECT_EQ(d.tool.TagValueAt(NetTool::kPointI)->Int(), -1);
+        const double wa = c.widthAfter;
+        const V3 back = c.sideAfter == 0 ? m + j * wa : c.sideAfter == 1 ? m - j * wa : m + j * (wa / 2);
+        EXPECT_NEAR((d.tool.m_widthHnd.Obj()->m_pos - back).Length(), 0.0, 1e-12);
+        EXPECT_EQ(d.HndPos(1), p1);
+    }
+    // Without both options there is no width handle.
+    LwDrive d;
+    HCell owner;
+    d.tool.SetWidthOpt(*owner.AddValueTag("Width", NewDist(1.0)));
+    d.Play(Clicks({p0, p1}));
+    EXPECT_EQ(d.tool.m_widthHnd.Obj(), nullptr);
+}
+
+TEST_F(NetToolTest, TangentHandlesAtTheEndsTurnedAQuarterAndKeptSymmetric)
+{
+    const V3 p0(0.5, 0, 0.25), p1(4.5, 0, 0.25), p2(4.5, 0, 3.25);
+    LwDrive d;
+    d.tool.IniTangent();
+    d.Play(Clicks({p0, p1, p2}));
+    const UcsBut* tan = d.tool.m_tangentBut.Obj();
+    ASSERT_NE(tan, nullptr);
+    EXPECT_EQ(tan->m_text, DynamicString<char>("TAN"));
+    EXPECT_EQ(tan->m_row, 2);
+    EXPECT_EQ(tan->m_column, 2);
+    EXPECT_TRUE(tan->m_shown);
+    EXPECT_EQ(d.tool.m_tanHnds.Count(), 0);
+
+    *d.tool.TagValueAt(NetTool::kTangent)->IntDirt() = 1;
+    d.tool.Refresh();
+    ASSERT_EQ(d.tool.m_tanHnds.Count(), 4);
+    // 0.3 of the end segments, turned a quarter anticlockwise about the work UCS's K.
+    CSys<double> cs = d.tool.WorkUcsC()->m_csys;
+    V3 v = (p0 - p1) * 0.3, w = (p2 - p1) * 0.3;
+    cs.RotateVectorACW(v, 1.5707963267948966);
+    cs.RotateVectorACW(w, 1.5707963267948966);
+    const V3 expected[] = {p0 + v, p0 - v, p2 + w, p2 - w};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const CsHnd& t = *d.tool.m_tanHnds[i];
+        EXPECT_NEAR((t.m_pos - expected[i]).Length(), 0.0, 1e-12);
+        // Perpendicular to its end segment, in the UCS plane.
+        EXPECT_NEAR((t.m_pos - (i < 2 ? p0 : p2)).Dot(i < 2 ? p1 - p0 : p2 - p1), 0.0, 1e-12);
+        EXPECT_NEAR((t.m_pos - (i < 2 ? p0 : p2)).Dot(cs.K), 0.0, 1e-12);
+        EXPECT_EQ(t.GetCsHndType(), 0);
+        const RayUcsConstr* r = dynamic_cast<const RayUcsConstr*>(t.m_constr.Obj());
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->m_hnd.Obj(), d.tool.m_pntHnds[i < 2 ? 0 : 2]);
+    }
+    // Dragging one along its ray moves its partner to the mirror image about the end point.
+    const V3 to = p0 + v * 2.0;
+    EXPECT_EQ(d.Play(EventScript().Down(VIEW_TOP, expected[0]).Drag(VIEW_TOP, to).Up(VIEW_TOP, to))[1], 9);
+    EXPECT_NEAR((d.tool.m_tanHnds[0]->m_pos - to).Length(), 0.0, 1e-12);
+    EXPECT_NEAR((d.tool.m_tanHnds[1]->m_pos - (p0 - v * 2.0)).Length(), 0.0, 1e-12);
+    EXPECT_EQ(d.HndPos(0), p0);
+
+    // Off: the four go; on again: back at 0.3 of the segments.
+    *d.tool.TagValueAt(NetTool::kTangent)->IntDirt() = 0;
+    d.tool.Refresh();
+    EXPECT_EQ(d.tool.m_tanHnds.Count(), 0);
+    for (int i = 0; i < d.tool.m_hnds.Count(); ++i) EXPECT_NE(d.tool.m_hnds[i]->Obj(), nullptr);
+    *d.tool.TagValueAt(NetTool::kTangent)->IntDirt() = 1;
+    d.tool.Refresh();
+    ASSERT_EQ(d.tool.m_tanHnds.Count(), 4);
+    EXPECT_NEAR((d.tool.m_tanHnds[0]->m_pos - expected[0]).Length(), 0.0, 1e-12);
+
+    // A closed chain takes no tangents, and hides the button.
+    d.tool.Close();
+    d.tool.Refresh();
+    *d.tool.TagValueAt(NetTool::kTangent)->IntDirt() = 1;
+    d.tool.Refresh();
+    EXPECT_EQ(d.tool.TagValueAt(NetTool::kTangent)->Int(), 0);
+    EXPECT_EQ(d.tool.m_tanHnds.Count(), 0);
+    EXPECT_FALSE(tan->m_shown);
+}
+
+TEST_F(NetToolTest, ButtonsOfTheSetUp)
+{
+    LwDrive d;
+    HCell owner;
+    Tag* side = owner.AddValueTag("Side", new ec_LRC(2));
+    d.tool.IniStartEnd();
+    const UcsBut* right = d.tool.IniLeftCentRight(*side).Obj();
+    ASSERT_NE(right, nullptr);
+    // The lock button first (IniMode), then start, end, left, cent, right.
+    const Container<UcsBut>& b = d.tool.m_toolButtons.m_buts;
+    ASSERT_EQ(b.Count(), 6);
+    struct Row {
+        const char* text;
+        int row, column, type, value;
+        const Tag* tag;
+    };
+    const Row rows[] = {
+        {"LCK", 0, -1, BUTTYPE_TOGGLE, 0, d.tool.TagValueAt(NetTool::kLocked)},
+        {"start", 1, 1, BUTTYPE_TOGGLE, 0, d.tool.TagValueAt(NetTool::kStart)},
+        {"end", 1, 2, BUTTYPE_TOGGLE, 0, d.tool.TagValueAt(NetTool::kEnd)},
+        {"left", 1, 1, BUTTYPE_CHOICE, 0, side},
+        {"cent", 1, 2, BUTTYPE_CHOICE, 2, side},
+        {"right", 1, 3, BUTTYPE_CHOICE, 1, side},
+    };
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(rows[i].text);
+        EXPECT_EQ(b[i]->m_text, DynamicString<char>(rows[i].text));
+        EXPECT_EQ(b[i]->m_row, rows[i].row);
+        EXPECT_EQ(b[i]->m_column, rows[i].column);
+        EXPECT_EQ(int(b[i]->m_type), rows[i].type);
+        EXPECT_EQ(b[i]->m_value, rows[i].value);
+        EXPECT_EQ(b[i]->m_size, BUTSIZE_25);
+        EXPECT_EQ(b[i]->m_tag.Obj(), rows[i].tag);
+        EXPECT_EQ(b[i]->m_shown, i > 0);
+    }
+    EXPECT_EQ(right, b[5]);
+    // Start and end show from the second point on, while the chain cannot close.
+    d.Play(Clicks({kP0}));
+    EXPECT_FALSE(d.tool.m_startBut.Obj()->m_shown);
+    d.Play(Clicks({kP1}));
+    EXPECT_TRUE(d.tool.m_startBut.Obj()->m_shown);
+    EXPECT_TRUE(d.tool.m_endBut.Obj()->m_shown);
+}
