@@ -982,7 +982,7 @@ int NetTool::MouseMove(BEvent& event, Scene& scene)
         const V3 k = u ? u->m_csys.K : V3(0.0, 0.0, 1.0);
         const V3 j = Unit(i.Cross(k));
         const V3 h = active->m_pos;
-        const double dist = i.Length() > 0.0 ? (p0 - h).Cross(i).Length() / i.Length() : 0.0;
+        const double dist = DistPntLineNorm(h, p0, i);
         if (SideValue() == 2) {
             SetDblDirt(TagValueAt(kWidth), 2.0 * dist);
         } else {
