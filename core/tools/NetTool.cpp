@@ -6,6 +6,7 @@
 #include "core/cell/values/EnumCells.h"
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
+#include "core/curves/BaseSegment.h"
 #include "core/foundation/StepRound.h"
 #include "core/foundation_cells/EnumCells.h"
 #include "core/gx/viewport/Viewport.h"
@@ -23,6 +24,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -1007,4 +1009,58 @@ int NetTool::MouseMove(BEvent& event, Scene& scene)
     ChangePos(active->m_pos);
     // 8.
     return 9;
+}
+
+bool NetTool::FirstMousePick(Scene& scene, Tag& kind)
+{
+    if (IsPhased()) return false;
+    BEvent* ev = scene.EventM();
+    CSnap* engine = dynamic_cast<CSnap*>(scene.SnapEngine());
+    if (!ev || ev->type != MOUSE_DOWN || !engine) return false;
+    if (!engine->PickCurve(*ev) || !engine->SnapResult().IsCurSnap()) return false;
+    const SnapPnt* cur = engine->SnapResult().Current();
+    const BaseSegment<double>* seg = cur && cur->pick ? engine->PickSeg(*cur->pick) : nullptr;
+    // The clone is read here only and freed on every way out.
+    const std::unique_ptr<BaseSegment<double>> clone(seg ? seg->Clone() : nullptr);
+    if (!clone) return false;
+    // 1.
+    SetIntDirect(kPhase, 1);
+    // 2.
+    if (int* k = kind.IntDirt()) *k = clone->IsLine() ? 0 : 1;
+    // 3.
+    if (Ucs* u = WorkUcsM()) {
+        u->m_defined = false;
+        u->Alloc(*ev, scene, SnapOptInt(SnapOpt::kCorner, 0));
+    }
+    // 4.
+    BRay<double> ray = ToolRay();
+    ray.direction = V3(1.0, 0.0, 0.0);
+    SetToolRayDirt(ray);
+    // 5.
+    ToolCSysOriginModif(clone->StartCP());
+    // 6.
+    const int n = clone->CountClosed();
+    for (int j = 0; j < n; ++j) {
+        V3 p;
+        clone->CalcCP(p, j);
+        Add(p, true);
+        const double w = clone->Weight(j);
+        if (w == 1.0) continue;
+        const ContNetPnt* pts = PointsP();
+        NetPnt* added = pts ? pts->Last() : nullptr;
+        if (DblCell* weight = added ? added->WeightCell() : nullptr) {
+            added->TagValueAt(NetPnt::kWeight)->Dirty();
+            weight->ValueM() = w;
+        }
+    }
+    // 7.
+    if (!clone->IsLine()) {
+        if (BKnot<double>* k = new (std::nothrow) BKnot<double>()) {
+            clone->CalcKnot(*k);
+            m_knot.SetObj(k);
+        }
+    }
+    // 8.
+    if (clone->IsClosed()) SetIntDirt(kLocked, 1);
+    return true;
 }

@@ -2,6 +2,7 @@
 #include "core/cell/requests/MessageCell.h"
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
+#include "core/curves/Cur.h"
 #include "core/options/Opt.h"
 #include "core/options/Options.h"
 #include "core/scene/Constr.h"
@@ -787,4 +788,96 @@ TEST_F(NetToolTest, ButtonsOfTheSetUp)
     d.Play(Clicks({kP1}));
     EXPECT_TRUE(d.tool.m_startBut.Obj()->m_shown);
     EXPECT_TRUE(d.tool.m_endBut.Obj()->m_shown);
+}
+
+// ---- taking a picked curve ----
+
+namespace {
+
+// A curve of one segment of the given degree through the pool points pts, in the Top view's plane.
+void AddCurve(CSnap& engine, const std::vector<V3>& pts, const std::vector<double>& weights, int degree, bool closed)
+{
+    DynamicArray<int> idx;
+    DynamicArray<double> w;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        idx.Add(engine.m_curs.pnts.AddPoint(pts[i], 4), 4);
+        w.Add(weights[i], 4);
+    }
+    Cur* c = engine.m_curs.AddEmptyCurM(4);
+    ASSERT_NE(c, nullptr);
+    ASSERT_GE(c->AddCurSeg(idx, w, degree, closed, 4), 0);
+}
+
+}  // namespace
+
+TEST_F(NetToolTest, APickedCurveBecomesTheChain)
+{
+    struct Case {
+        const char* name;
+        std::vector<V3> pts;
+        std::vector<double> weights;
+        int degree;
+        bool closed;
+        int kind;
+        int locked;
+    };
+    const Case cases[] = {
+        {"line", {V3(0.5, 0, 0.25), V3(4.5, 0, 0.25)}, {1, 1}, 1, false, 0, 0},
+        {"weighted curve", {V3(0.5, 0, 0.25), V3(2.5, 0, 0.25), V3(2.5, 0, 2.25)}, {1, 2, 1}, 2, false, 1, 0},
+        {"closed",
+         {V3(0.5, 0, 0.25), V3(2.5, 0, 0.25), V3(2.5, 0, 2.25), V3(0.5, 0, 2.25)},
+         {1, 1, 1, 1},
+         1,
+         true,
+         1,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LwDrive d;
+        AddCurve(*d.scene.Engine(), c.pts, c.weights, c.degree, c.closed);
+        HCell owner;
+        Tag* kind = owner.AddValueTag("Kind", new IntCell(7));
+        // Only on a press.
+        ScriptStep step;
+        step.type = MOUSE_HOVER;
+        step.world = c.pts[0];
+        SetScriptEvent(d.scene.event, d.scene.viewport, step);
+        EXPECT_FALSE(d.tool.FirstMousePick(d.scene, *kind));
+        step.type = MOUSE_DOWN;
+        SetScriptEvent(d.scene.event, d.scene.viewport, step);
+        ASSERT_TRUE(d.tool.FirstMousePick(d.scene, *kind));
+        EXPECT_EQ(kind->Int(), c.kind);
+        EXPECT_TRUE(d.tool.IsPhased());
+        EXPECT_EQ(d.tool.LockedValue(), c.locked);
+        EXPECT_EQ(d.tool.m_knot.Obj() != nullptr, c.kind == 1);
+        ASSERT_EQ(d.tool.PointCount(), int(c.pts.size()));
+        d.tool.Refresh();
+        ASSERT_EQ(d.tool.m_pntHnds.Count(), int(c.pts.size()));
+        for (size_t i = 0; i < c.pts.size(); ++i) {
+            EXPECT_NEAR((d.HndPos(int(i)) - c.pts[i]).Length(), 0.0, 1e-12);
+            EXPECT_EQ(d.tool.PointsP()->At(int(i))->Weight(), c.weights[i]);
+        }
+        // The tool frame starts at the curve's start.
+        CSys<double> f;
+        ASSERT_TRUE(d.tool.CalcToolCSys(f));
+        EXPECT_NEAR((f.origin - c.pts[0]).Length(), 0.0, 1e-12);
+        if (c.closed) {
+            EXPECT_EQ(ConstrOf(d.tool, 0), "chain 3 1");
+        }
+        // Once phased it picks no more.
+        EXPECT_FALSE(d.tool.FirstMousePick(d.scene, *kind));
+    }
+    // Nothing under the cursor: false, nothing changes.
+    LwDrive d;
+    HCell owner;
+    Tag* kind = owner.AddValueTag("Kind", new IntCell(7));
+    ScriptStep step;
+    step.type = MOUSE_DOWN;
+    step.world = V3(3, 0, 3);
+    SetScriptEvent(d.scene.event, d.scene.viewport, step);
+    EXPECT_FALSE(d.tool.FirstMousePick(d.scene, *kind));
+    EXPECT_EQ(kind->Int(), 7);
+    EXPECT_FALSE(d.tool.IsPhased());
+    EXPECT_EQ(d.tool.PointCount(), 0);
 }
