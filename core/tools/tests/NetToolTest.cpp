@@ -881,3 +881,32 @@ TEST_F(NetToolTest, APickedCurveBecomesTheChain)
     EXPECT_FALSE(d.tool.IsPhased());
     EXPECT_EQ(d.tool.PointCount(), 0);
 }
+
+TEST_F(NetToolTest, ADraggedLastPointStepsFromTheLastButOne)
+{
+    struct Case {
+        int on;
+        double offset;
+        double dragX;
+        double landsX;
+    };
+    // From x = 0.5 along X; step 1.
+    const Case cases[] = {
+        {1, 0.0, 3.1, 3.5}, {1, 0.0, 2.9, 2.5}, {1, 0.25, 3.1, 2.75}, {1, 0.25, 3.3, 3.75}, {0, 0.0, 3.1, 3.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.on << " " << c.offset << " " << c.dragX);
+        LwDrive d;
+        HCell owner;
+        d.tool.SetStepSnap(*owner.AddValueTag("Step", new IntCell(c.on)), *owner.AddValueTag("StepDist", NewDist(1.0)),
+                           Vec2<int>(0, 2));
+        d.tool.SetStepOffset(*owner.AddValueTag("StepOffset", NewDist(c.offset)));
+        const V3 p0(0.5, 0, 0.25), p1(2.2, 0, 0.25), to(c.dragX, 0, 0.25);
+        d.Play(Clicks({p0, p1}));
+        d.Play(EventScript().Down(VIEW_TOP, p1).Drag(VIEW_TOP, to).Up(VIEW_TOP, to));
+        EXPECT_NEAR((d.HndPos(1) - V3(c.landsX, 0, 0.25)).Length(), 0.0, 1e-12);
+        V3 w;
+        d.tool.PointsP()->At(1)->CalcPosWorld(w);
+        EXPECT_NEAR((w - d.HndPos(1)).Length(), 0.0, 1e-12);
+    }
+}
