@@ -167,8 +167,9 @@ int NetTool::StatTagFind(const char* name)
 
 int NetTool::ModeValue() const
 {
+    // A stored mode outside the two counts as line mode.
     const Tag* t = TagValueAt(kMode);
-    return t ? t->Int() : 0;
+    return t && t->Int() == 1 ? 1 : 0;
 }
 
 int NetTool::SideValue() const

@@ -150,6 +150,12 @@ TEST_F(NetToolTest, TagsAfterTheBaseToolsInOrderWithTheirDefaults)
     // The editing copy knows its tool.
     EXPECT_EQ(tool.PointP()->Tool(), &tool);
 
+    // Stored values outside their ranges (an enumeration reads them as -1): line mode, centre.
+    *tool.TagValueAt(NetTool::kMode)->IntM() = -1;
+    *tool.TagValueAt(NetTool::kSide)->IntM() = -1;
+    EXPECT_EQ(tool.ModeValue(), 0);
+    EXPECT_EQ(tool.SideValue(), 2);
+
     // Changed values come back; the external tags keep their bindings.
     HCell owner;
     Tag* side = owner.AddValueTag("Side", new IntCell(0));
@@ -638,11 +644,11 @@ TEST_F(NetToolTest, TheWidthHandleSitsBySideAndItsDragSetsWidthAndSide)
         double widthAfter;
     };
     const Case cases[] = {
-        {0, -0.5, 1, 0.5},   // left, dragged across the line: right
-        {1, 0.75, 0, 0.75},  // right, dragged across: left
-        {0, 0.25, 0, 0.25},  // left stays left
-        {2, 0.75, 2, 1.5},   // centre: twice the distance
-        {2, -0.5, 2, 1.0},
+        {0, -0.5, 1, 0.5},                       // left, dragged across the line: right
+        {1, 0.75, 0, 0.75},                      // right, dragged across: left
+        {0, 0.25, 0, 0.25},                      // left stays left
+        {2, 0.75, 2, 1.5},                       // centre: twice the distance
+        {2, -0.5, 2, 1.0},  {-1, 0.75, 2, 1.5},  // a side outside the three (as a stored one reads) is the centre
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.side << " " << c.across);
@@ -651,7 +657,7 @@ TEST_F(NetToolTest, TheWidthHandleSitsBySideAndItsDragSetsWidthAndSide)
         Tag* side = owner.AddValueTag("Side", new ec_LRC(c.side));
         Tag* width = owner.AddValueTag("Width", NewDist(1.0));
         d.tool.IniWidth(*side, *width);
-        EXPECT_EQ(d.tool.SideValue(), c.side);
+        EXPECT_EQ(d.tool.SideValue(), c.side < 0 ? 2 : c.side);
         EXPECT_EQ(d.tool.WidthValue(), 1.0);
         d.Play(Clicks({p0}));
         ASSERT_NE(d.tool.m_widthHnd.Obj(), nullptr);
