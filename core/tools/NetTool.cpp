@@ -7,6 +7,7 @@
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/curves/BaseSegment.h"
+#include "core/foundation/Language.h"
 #include "core/foundation/StepRound.h"
 #include "core/foundation_cells/EnumCells.h"
 #include "core/gx/viewport/Viewport.h"
@@ -326,8 +327,8 @@ void NetTool::IniMode(int m)
     if (Tag* locked = TagValueAt(kLocked)) {
         SSlave<SceneTool> self;
         self = static_cast<const SceneTool*>(this);
-        if (UcsBut* b =
-                new (std::nothrow) UcsBut(0, -1, BUTSIZE_25, BUTTYPE_TOGGLE, 0, "LCK", *locked, self, nullptr)) {
+        if (UcsBut* b = new (std::nothrow)
+                UcsBut(0, -1, BUTSIZE_25, BUTTYPE_TOGGLE, 0, LWMakeStringOld("LCK"), *locked, self, nullptr)) {
             SSlave<UcsBut> kept;
             kept = b;
             if (m_toolButtons.m_buts.Move(b, 4)) m_lockBut = kept;
@@ -338,13 +339,16 @@ void NetTool::IniMode(int m)
 
 void NetTool::IniTangent()
 {
-    if (Tag* t = TagValueAt(kTangent)) m_tangentBut = AddBToolButton(2, 2, BUTSIZE_25, BUTTYPE_TOGGLE, 0, "TAN", *t);
+    if (Tag* t = TagValueAt(kTangent))
+        m_tangentBut = AddBToolButton(2, 2, BUTSIZE_25, BUTTYPE_TOGGLE, 0, LWMakeStringOld("TAN"), *t);
 }
 
 void NetTool::IniStartEnd()
 {
-    if (Tag* t = TagValueAt(kStart)) m_startBut = AddBToolButton(1, 1, BUTSIZE_25, BUTTYPE_TOGGLE, 0, "start", *t);
-    if (Tag* t = TagValueAt(kEnd)) m_endBut = AddBToolButton(1, 2, BUTSIZE_25, BUTTYPE_TOGGLE, 0, "end", *t);
+    if (Tag* t = TagValueAt(kStart))
+        m_startBut = AddBToolButton(1, 1, BUTSIZE_25, BUTTYPE_TOGGLE, 0, LWMakeStringOld("start"), *t);
+    if (Tag* t = TagValueAt(kEnd))
+        m_endBut = AddBToolButton(1, 2, BUTSIZE_25, BUTTYPE_TOGGLE, 0, LWMakeStringOld("end"), *t);
 }
 
 void NetTool::IniWidth(Tag& side, Tag& width)
@@ -369,9 +373,9 @@ void NetTool::SetPlatform(Tag& tag) { BindExTag(kPlatform, tag); }
 
 SSlave<UcsBut> NetTool::IniLeftCentRight(Tag& t)
 {
-    AddBToolButton(1, 1, BUTSIZE_25, BUTTYPE_CHOICE, 0, "left", t);
-    AddBToolButton(1, 2, BUTSIZE_25, BUTTYPE_CHOICE, 2, "cent", t);
-    return AddBToolButton(1, 3, BUTSIZE_25, BUTTYPE_CHOICE, 1, "right", t);
+    AddBToolButton(1, 1, BUTSIZE_25, BUTTYPE_CHOICE, 0, LWMakeStringOld("left"), t);
+    AddBToolButton(1, 2, BUTSIZE_25, BUTTYPE_CHOICE, 2, LWMakeStringOld("cent"), t);
+    return AddBToolButton(1, 3, BUTSIZE_25, BUTTYPE_CHOICE, 1, LWMakeStringOld("right"), t);
 }
 
 // ---- editing ----
