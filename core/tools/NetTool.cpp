@@ -638,6 +638,41 @@ bool NetTool::IsSnapStepPossible() const
     }
 }
 
+bool NetTool::IsChainValid() const
+{
+    const ContNetPnt* pts = PointsP();
+    const int n = m_pntHnds.Count();
+    if (!pts || pts->Count() != n) return false;
+    if (m_tanHnds.Count() != 0 && m_tanHnds.Count() != 4) return false;
+    for (int i = 0; i < n; ++i) {
+        const Hnd* h = m_pntHnds[i];
+        const NetPnt* p = pts->At(i);
+        if (!h || !p) return false;
+        V3 w;
+        p->CalcPosWorld(w);
+        if (!((w - h->m_pos).Length() <= 1e-9 * (1.0 + w.Length()))) return false;
+    }
+    if (n < 2) return true;
+    auto isRay = [](const Hnd* h, const Hnd* pivot) {
+        const RayUcsConstr* r = dynamic_cast<const RayUcsConstr*>(h->m_constr.Obj());
+        return r && r->m_hnd.Obj() == pivot;
+    };
+    auto isChain = [](const Hnd* h, const Hnd* prev, const Hnd* next) {
+        const ChainConstr* c = dynamic_cast<const ChainConstr*>(h->m_constr.Obj());
+        return c && c->m_prev.Obj() == prev && c->m_next.Obj() == next;
+    };
+    const bool closed = LockedValue() == 1;
+    for (int i = 0; i < n; ++i) {
+        const Hnd* h = m_pntHnds[i];
+        const Hnd* prev = i > 0 ? m_pntHnds[i - 1] : m_pntHnds[n - 1];
+        const Hnd* next = i + 1 < n ? m_pntHnds[i + 1] : m_pntHnds[0];
+        const bool end = i == 0 || i == n - 1;
+        if (end && !closed ? !isRay(h, i == 0 ? m_pntHnds[1] : m_pntHnds[n - 2]) : !isChain(h, prev, next))
+            return false;
+    }
+    return true;
+}
+
 const double* NetTool::DistanceMP() const
 {
     if (!IsLastDist()) return nullptr;

@@ -67,6 +67,7 @@ struct Chain {
             tool.m_activeHnd = static_cast<const Hnd*>(tool.m_pntHnds[tool.m_pntHnds.Count() - 1]);
         }
         tool.Refresh();
+        EXPECT_TRUE(tool.IsChainValid());
     }
     int Points() const { return tool.PointCount(); }
     int Hnds() const { return tool.m_pntHnds.Count(); }
@@ -553,6 +554,7 @@ struct LwDrive {
             one.steps.push_back(step);
             answers.push_back(PlayScript(scene, tool, one).at(0));
             tool.Refresh();
+            EXPECT_TRUE(tool.IsChainValid());
         }
         return answers;
     }
@@ -914,5 +916,34 @@ TEST_F(NetToolTest, ADraggedLastPointStepsFromTheLastButOne)
         V3 w;
         d.tool.PointsP()->At(1)->CalcPosWorld(w);
         EXPECT_NEAR((w - d.HndPos(1)).Length(), 0.0, 1e-12);
+    }
+}
+
+TEST_F(NetToolTest, TheValidatorSeesEachBrokenInvariant)
+{
+    struct Case {
+        const char* name;
+        void (*breakIt)(NetTool&);
+    };
+    const Case cases[] = {
+        {"a handle off its point", [](NetTool& t) { t.m_pntHnds[1]->m_pos.x += 1e-6; }},
+        {"a point without handle", [](NetTool& t) { t.PointsP()->Add(new NetPnt()); }},
+        {"a constraint of another kind",
+         [](NetTool& t) { t.m_pntHnds[1]->m_constr.SetObj(new RayUcsConstr(SSlave<Hnd>())); }},
+        {"closed without its end constraints", [](NetTool& t) { *t.TagValueAt(NetTool::kLocked)->IntM() = 1; }},
+        {"an end constraint on the wrong handle",
+         [](NetTool& t) {
+             SSlave<Hnd> h;
+             h = static_cast<const Hnd*>(t.m_pntHnds[2]);
+             t.m_pntHnds[0]->m_constr.SetObj(new RayUcsConstr(h));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Chain ch;
+        ch.Click(kSquareOpen);
+        ASSERT_TRUE(ch.tool.IsChainValid());
+        c.breakIt(ch.tool);
+        EXPECT_FALSE(ch.tool.IsChainValid());
     }
 }
