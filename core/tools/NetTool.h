@@ -30,6 +30,7 @@
 class BEvent;
 class ContNetPnt;
 class NetPnt;
+class ObjPanel;
 class Scene;
 class Tag;
 class ValType;
@@ -180,6 +181,9 @@ public:
     // ---- drawing and exports ----
     // The construction aids selected by the flags (the handles are drawn by the base tool).
     void DrawHelpers(Viewport& v, bool adjust, bool distances, bool angles, bool values, bool indices, bool lines);
+    // Appends the chain rows to an owner's panel whose roots hold the tool and the options tree.
+    // Defined by the per-variant tools panel module.
+    static void AddChainPanel(ObjPanel& panel);
     // World coordinates; end directions t1 - t0, t3 - t2. unused: never read.
     bool ExportChain(VectorArray<Vec3<double>, double>& points, DynamicArray<double>* values,
                      VectorArray<Vec3<double>, double>* unused, VectorArray<Vec3<double>, double>* ends) const;

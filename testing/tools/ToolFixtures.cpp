@@ -2,6 +2,8 @@
 #include "testing/tools/ToolFixtures.h"
 
 #include "core/cell/model/Tag.h"
+#include "core/cell/values/EnumCells.h"
+#include "core/cell/values/ValueCells.h"
 #include "core/gx/viewport/Viewport.h"
 #include "core/options/Opt.h"
 #include "core/scene/BEvent.h"
@@ -242,13 +244,111 @@ EditTool* EditToolOwnerObj::ToolP() const
     return t ? dynamic_cast<EditTool*>(t->Value()) : nullptr;
 }
 
+ChainOwnerObj::ChainOwnerObj() : GObj(m_elemHolder)
+{
+    ChainOwnerObj::AllocTags();
+    IniObj();
+}
+
+void ChainOwnerObj::AllocTags()
+{
+    GObj::AllocTags();
+    m_toolTag = FindTag("Tool");
+    if (m_toolTag < 0) {
+        AddValueTag("Tool", new NetTool());
+        m_toolTag = TagCount() - 1;
+    }
+}
+
+NetTool* ChainOwnerObj::ToolP() const
+{
+    const Tag* t = TagValueAt(m_toolTag);
+    return t ? dynamic_cast<NetTool*>(t->Value()) : nullptr;
+}
+
+void ChainOwnerObj::Refresh()
+{
+    const bool dirty = IsDirty();
+    if (NetTool* tool = ToolP()) tool->Refresh();
+    GObj::Refresh();
+    if (!dirty) return;
+    ResetGeom();
+    if (!Export() || m_points.m_count < 3) return;
+    std::vector<int> chain;
+    for (int i = 0; i < m_points.m_count; ++i) chain.push_back(m_polys.pnts.AddPoint(m_points.m_array[i], 4));
+    m_polys.AddPol(chain.data(), int(chain.size()), 4);
+}
+
+bool ChainOwnerObj::Export()
+{
+    m_points.m_count = m_values.m_count = m_normals.m_count = m_ends.m_count = 0;
+    const NetTool* tool = ToolP();
+    return tool && tool->ExportChain(m_points, &m_values, nullptr, &m_ends);
+}
+
+void ChainOwnerObj::Write() { m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr); }
+
+WallOwnerObj::WallOwnerObj()
+{
+    WallOwnerObj::AllocTags();
+    NetTool* tool = ToolP();
+    Tag* side = TagValueAt(m_sideTag);
+    Tag* width = TagValueAt(m_widthTag);
+    if (!tool || !side || !width) return;
+    tool->IniMode(1);
+    tool->IniWidth(*side, *width);
+    tool->IniTangent();
+    if (Tag* own = tool->TagValueAt(NetTool::kSide)) m_rightBut = tool->IniLeftCentRight(*own);
+}
+
+void WallOwnerObj::AllocTags()
+{
+    ChainOwnerObj::AllocTags();
+    m_sideTag = FindTag("Side");
+    if (m_sideTag < 0) {
+        ec_LRC* side = new ec_LRC();
+        side->IntM() = 2;
+        AddValueTag("Side", side);
+        m_sideTag = TagCount() - 1;
+    }
+    m_widthTag = FindTag("Width");
+    if (m_widthTag < 0) {
+        DistCell* width = new DistCell();
+        width->ValueM() = 0.25;
+        AddValueTag("Width", width);
+        m_widthTag = TagCount() - 1;
+    }
+}
+
+bool WallOwnerObj::Export()
+{
+    m_points.m_count = m_values.m_count = m_normals.m_count = m_ends.m_count = 0;
+    const NetTool* tool = ToolP();
+    return tool && tool->ExportChainCS(m_points, &m_values, nullptr, &m_ends);
+}
+
+PipeOwnerObj::PipeOwnerObj()
+{
+    if (NetTool* tool = ToolP()) tool->IniMode(0);
+}
+
+bool PipeOwnerObj::Export()
+{
+    m_points.m_count = m_values.m_count = m_normals.m_count = m_ends.m_count = 0;
+    const NetTool* tool = ToolP();
+    return tool && tool->ExportChainOffset(m_points, m_values, m_normals, 0.0, false);
+}
+
 void AddToolFixtureClasses(CellClassList& list)
 {
+    AddCellClass<ChainOwnerObj>(list);
     AddCellClass<CsToolOwnerObj>(list);
     AddCellClass<EditToolOwnerObj>(list);
     AddCellClass<PointCsToolOwnerObj>(list);
+    AddCellClass<PipeOwnerObj>(list);
     AddCellClass<PointToolOwnerObj>(list);
     AddCellClass<ScriptedBTool>(list);
     AddCellClass<TestCsTool>(list);
     AddCellClass<ToolOwnerObj>(list);
+    AddCellClass<WallOwnerObj>(list);
 }
