@@ -6,6 +6,8 @@
 #include "core/cell/values/EnumCells.h"
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
+#include "core/curves/BaseSegment.h"
+#include "core/foundation/Language.h"
 #include "core/foundation/StepRound.h"
 #include "core/foundation_cells/EnumCells.h"
 #include "core/gx/viewport/Viewport.h"
@@ -23,6 +25,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -165,8 +168,9 @@ int NetTool::StatTagFind(const char* name)
 
 int NetTool::ModeValue() const
 {
+    // A stored mode outside the two counts as line mode.
     const Tag* t = TagValueAt(kMode);
-    return t ? t->Int() : 0;
+    return t && t->Int() == 1 ? 1 : 0;
 }
 
 int NetTool::SideValue() const
@@ -323,8 +327,8 @@ void NetTool::IniMode(int m)
     if (Tag* locked = TagValueAt(kLocked)) {
         SSlave<SceneTool> self;
         self = static_cast<const SceneTool*>(this);
-        if (UcsBut* b =
-                new (std::nothrow) UcsBut(0, -1, BUTSIZE_25, BUTTYPE_TOGGLE, 0, "LCK", *locked, self, nullptr)) {
+        if (UcsBut* b = new (std::nothrow)
+                UcsBut(0, -1, BUTSIZE_25, BUTTYPE_TOGGLE, 0, LWMakeStringOld("LCK"), *locked, self, nullptr)) {
             SSlave<UcsBut> kept;
             kept = b;
             if (m_toolButtons.m_buts.Move(b, 4)) m_lockBut = kept;
@@ -335,13 +339,16 @@ void NetTool::IniMode(int m)
 
 void NetTool::IniTangent()
 {
-    if (Tag* t = TagValueAt(kTangent)) m_tangentBut = AddBToolButton(2, 2, BUTSIZE_25, BUTTYPE_TOGGLE, 0, "TAN", *t);
+    if (Tag* t = TagValueAt(kTangent))
+        m_tangentBut = AddBToolButton(2, 2, BUTSIZE_25, BUTTYPE_TOGGLE, 0, LWMakeStringOld("TAN"), *t);
 }
 
 void NetTool::IniStartEnd()
 {
-    if (Tag* t = TagValueAt(kStart)) m_startBut = AddBToolButton(1, 1, BUTSIZE_25, BUTTYPE_TOGGLE, 0, "start", *t);
-    if (Tag* t = TagValueAt(kEnd)) m_endBut = AddBToolButton(1, 2, BUTSIZE_25, BUTTYPE_TOGGLE, 0, "end", *t);
+    if (Tag* t = TagValueAt(kStart))
+        m_startBut = AddBToolButton(1, 1, BUTSIZE_25, BUTTYPE_TOGGLE, 0, LWMakeStringOld("start"), *t);
+    if (Tag* t = TagValueAt(kEnd))
+        m_endBut = AddBToolButton(1, 2, BUTSIZE_25, BUTTYPE_TOGGLE, 0, LWMakeStringOld("end"), *t);
 }
 
 void NetTool::IniWidth(Tag& side, Tag& width)
@@ -366,9 +373,9 @@ void NetTool::SetPlatform(Tag& tag) { BindExTag(kPlatform, tag); }
 
 SSlave<UcsBut> NetTool::IniLeftCentRight(Tag& t)
 {
-    AddBToolButton(1, 1, BUTSIZE_25, BUTTYPE_CHOICE, 0, "left", t);
-    AddBToolButton(1, 2, BUTSIZE_25, BUTTYPE_CHOICE, 2, "cent", t);
-    return AddBToolButton(1, 3, BUTSIZE_25, BUTTYPE_CHOICE, 1, "right", t);
+    AddBToolButton(1, 1, BUTSIZE_25, BUTTYPE_CHOICE, 0, LWMakeStringOld("left"), t);
+    AddBToolButton(1, 2, BUTSIZE_25, BUTTYPE_CHOICE, 2, LWMakeStringOld("cent"), t);
+    return AddBToolButton(1, 3, BUTSIZE_25, BUTTYPE_CHOICE, 1, LWMakeStringOld("right"), t);
 }
 
 // ---- editing ----
@@ -629,6 +636,41 @@ bool NetTool::IsSnapStepPossible() const
         default:
             return false;
     }
+}
+
+bool NetTool::IsChainValid() const
+{
+    const ContNetPnt* pts = PointsP();
+    const int n = m_pntHnds.Count();
+    if (!pts || pts->Count() != n) return false;
+    if (m_tanHnds.Count() != 0 && m_tanHnds.Count() != 4) return false;
+    for (int i = 0; i < n; ++i) {
+        const Hnd* h = m_pntHnds[i];
+        const NetPnt* p = pts->At(i);
+        if (!h || !p) return false;
+        V3 w;
+        p->CalcPosWorld(w);
+        if (!((w - h->m_pos).Length() <= 1e-9 * (1.0 + w.Length()))) return false;
+    }
+    if (n < 2) return true;
+    auto isRay = [](const Hnd* h, const Hnd* pivot) {
+        const RayUcsConstr* r = dynamic_cast<const RayUcsConstr*>(h->m_constr.Obj());
+        return r && r->m_hnd.Obj() == pivot;
+    };
+    auto isChain = [](const Hnd* h, const Hnd* prev, const Hnd* next) {
+        const ChainConstr* c = dynamic_cast<const ChainConstr*>(h->m_constr.Obj());
+        return c && c->m_prev.Obj() == prev && c->m_next.Obj() == next;
+    };
+    const bool closed = LockedValue() == 1;
+    for (int i = 0; i < n; ++i) {
+        const Hnd* h = m_pntHnds[i];
+        const Hnd* prev = i > 0 ? m_pntHnds[i - 1] : m_pntHnds[n - 1];
+        const Hnd* next = i + 1 < n ? m_pntHnds[i + 1] : m_pntHnds[0];
+        const bool end = i == 0 || i == n - 1;
+        if (end && !closed ? !isRay(h, i == 0 ? m_pntHnds[1] : m_pntHnds[n - 2]) : !isChain(h, prev, next))
+            return false;
+    }
+    return true;
 }
 
 const double* NetTool::DistanceMP() const
@@ -982,7 +1024,7 @@ int NetTool::MouseMove(BEvent& event, Scene& scene)
         const V3 k = u ? u->m_csys.K : V3(0.0, 0.0, 1.0);
         const V3 j = Unit(i.Cross(k));
         const V3 h = active->m_pos;
-        const double dist = i.Length() > 0.0 ? (p0 - h).Cross(i).Length() / i.Length() : 0.0;
+        const double dist = DistPntLineNorm(h, p0, i);
         if (SideValue() == 2) {
             SetDblDirt(TagValueAt(kWidth), 2.0 * dist);
         } else {
@@ -1007,4 +1049,58 @@ int NetTool::MouseMove(BEvent& event, Scene& scene)
     ChangePos(active->m_pos);
     // 8.
     return 9;
+}
+
+bool NetTool::FirstMousePick(Scene& scene, Tag& kind)
+{
+    if (IsPhased()) return false;
+    BEvent* ev = scene.EventM();
+    CSnap* engine = dynamic_cast<CSnap*>(scene.SnapEngine());
+    if (!ev || ev->type != MOUSE_DOWN || !engine) return false;
+    if (!engine->PickCurve(*ev) || !engine->SnapResult().IsCurSnap()) return false;
+    const SnapPnt* cur = engine->SnapResult().Current();
+    const BaseSegment<double>* seg = cur && cur->pick ? engine->PickSeg(*cur->pick) : nullptr;
+    // The clone is read here only and freed on every way out.
+    const std::unique_ptr<BaseSegment<double>> clone(seg ? seg->Clone() : nullptr);
+    if (!clone) return false;
+    // 1.
+    SetIntDirect(kPhase, 1);
+    // 2.
+    if (int* k = kind.IntDirt()) *k = clone->IsLine() ? 0 : 1;
+    // 3.
+    if (Ucs* u = WorkUcsM()) {
+        u->m_defined = false;
+        u->Alloc(*ev, scene, SnapOptInt(SnapOpt::kCorner, 0));
+    }
+    // 4.
+    BRay<double> ray = ToolRay();
+    ray.direction = V3(1.0, 0.0, 0.0);
+    SetToolRayDirt(ray);
+    // 5.
+    ToolCSysOriginModif(clone->StartCP());
+    // 6.
+    const int n = clone->CountClosed();
+    for (int j = 0; j < n; ++j) {
+        V3 p;
+        clone->CalcCP(p, j);
+        Add(p, true);
+        const double w = clone->Weight(j);
+        if (w == 1.0) continue;
+        const ContNetPnt* pts = PointsP();
+        NetPnt* added = pts ? pts->Last() : nullptr;
+        if (DblCell* weight = added ? added->WeightCell() : nullptr) {
+            added->TagValueAt(NetPnt::kWeight)->Dirty();
+            weight->ValueM() = w;
+        }
+    }
+    // 7.
+    if (!clone->IsLine()) {
+        if (BKnot<double>* k = new (std::nothrow) BKnot<double>()) {
+            clone->CalcKnot(*k);
+            m_knot.SetObj(k);
+        }
+    }
+    // 8.
+    if (clone->IsClosed()) SetIntDirt(kLocked, 1);
+    return true;
 }

@@ -160,6 +160,10 @@ public:
     double CalcLastSegSnapDist() const;
     // Whether step snapping may move the last point (source).
     bool IsSnapStepPossible() const;
+    // The invariants the refresh keeps: one point handle per point, in order, each at the world
+    // image of its point's "Pos" (within 1e-9 of its size); the constraints of the chain's kind
+    // ("Locked"); no or four tangent handles.
+    bool IsChainValid() const;
     // Program-wide values for the numeric panels: null when the value does not apply.
     const double* DistanceMP() const;
     const double* AngleMP() const;

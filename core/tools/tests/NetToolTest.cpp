@@ -2,6 +2,7 @@
 #include "core/cell/requests/MessageCell.h"
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
+#include "core/curves/Cur.h"
 #include "core/options/Opt.h"
 #include "core/options/Options.h"
 #include "core/scene/Constr.h"
@@ -66,6 +67,7 @@ struct Chain {
             tool.m_activeHnd = static_cast<const Hnd*>(tool.m_pntHnds[tool.m_pntHnds.Count() - 1]);
         }
         tool.Refresh();
+        EXPECT_TRUE(tool.IsChainValid());
     }
     int Points() const { return tool.PointCount(); }
     int Hnds() const { return tool.m_pntHnds.Count(); }
@@ -148,6 +150,12 @@ TEST_F(NetToolTest, TagsAfterTheBaseToolsInOrderWithTheirDefaults)
     EXPECT_STREQ(tool.TagValueAt(NetTool::kToolValType)->Value()->FullKey(), "ValType");
     // The editing copy knows its tool.
     EXPECT_EQ(tool.PointP()->Tool(), &tool);
+
+    // Stored values outside their ranges (an enumeration reads them as -1): line mode, centre.
+    *tool.TagValueAt(NetTool::kMode)->IntM() = -1;
+    *tool.TagValueAt(NetTool::kSide)->IntM() = -1;
+    EXPECT_EQ(tool.ModeValue(), 0);
+    EXPECT_EQ(tool.SideValue(), 2);
 
     // Changed values come back; the external tags keep their bindings.
     HCell owner;
@@ -546,6 +554,7 @@ struct LwDrive {
             one.steps.push_back(step);
             answers.push_back(PlayScript(scene, tool, one).at(0));
             tool.Refresh();
+            EXPECT_TRUE(tool.IsChainValid());
         }
         return answers;
     }
@@ -624,4 +633,317 @@ TEST_F(NetToolTest, LineModeInAnAxisViewKeepsThePreviousDepth)
     EXPECT_EQ(d.HndPos(1), V3(3, 4, 2));
     EXPECT_EQ(d.HndPos(2), V3(3, 5, 6));
     EXPECT_FALSE(d.tool.m_originHnd.Obj()->m_enabled);
+}
+
+TEST_F(NetToolTest, TheWidthHandleSitsBySideAndItsDragSetsWidthAndSide)
+{
+    // The first segment runs along X; J = unit(unit(P1 - P0) x K) is the band's left.
+    const V3 p0(0.5, 0, 0.25), p1(4.5, 0, 0.25), m(2.5, 0, 0.25);
+    struct Case {
+        int side;
+        double across;  // where the handle is dragged, along J from M
+        int sideAfter;
+        double widthAfter;
+    };
+    const Case cases[] = {
+        {0, -0.5, 1, 0.5},                       // left, dragged across the line: right
+        {1, 0.75, 0, 0.75},                      // right, dragged across: left
+        {0, 0.25, 0, 0.25},                      // left stays left
+        {2, 0.75, 2, 1.5},                       // centre: twice the distance
+        {2, -0.5, 2, 1.0},  {-1, 0.75, 2, 1.5},  // a side outside the three (as a stored one reads) is the centre
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.side << " " << c.across);
+        LwDrive d;
+        HCell owner;
+        Tag* side = owner.AddValueTag("Side", new ec_LRC(c.side));
+        Tag* width = owner.AddValueTag("Width", NewDist(1.0));
+        d.tool.IniWidth(*side, *width);
+        EXPECT_EQ(d.tool.SideValue(), c.side < 0 ? 2 : c.side);
+        EXPECT_EQ(d.tool.WidthValue(), 1.0);
+        d.Play(Clicks({p0}));
+        ASSERT_NE(d.tool.m_widthHnd.Obj(), nullptr);
+        EXPECT_FALSE(d.tool.m_widthHnd.Obj()->m_enabled);
+        d.Play(Clicks({p1}));
+        const CsHnd& w = *d.tool.m_widthHnd.Obj();
+        EXPECT_TRUE(w.m_enabled);
+        EXPECT_EQ(w.GetCsHndType(), int(CsHnd::kGripOnly));
+        const V3 k = d.tool.WorkUcsC()->m_csys.K;
+        const V3 j = V3(1, 0, 0).Cross(k);
+        const V3 at = c.side == 0 ? m + j : c.side == 1 ? m - j : m + j * 0.5;
+        EXPECT_NEAR((w.m_pos - at).Length(), 0.0, 1e-12);
+
+        const V3 to = m + j * c.across;
+        EXPECT_EQ(d.Play(EventScript().Down(VIEW_TOP, w.m_pos).Drag(VIEW_TOP, to).Up(VIEW_TOP, to))[1], 9);
+        EXPECT_EQ(d.tool.SideValue(), c.sideAfter);
+        EXPECT_NEAR(d.tool.WidthValue(), c.widthAfter, 1e-12);
+        // The grab selected no point; the refresh puts the handle back where side and width say.
+        EXPECT_EQ(d.tool.TagValueAt(NetTool::kPointI)->Int(), -1);
+        const double wa = c.widthAfter;
+        const V3 back = c.sideAfter == 0 ? m + j * wa : c.sideAfter == 1 ? m - j * wa : m + j * (wa / 2);
+        EXPECT_NEAR((d.tool.m_widthHnd.Obj()->m_pos - back).Length(), 0.0, 1e-12);
+        EXPECT_EQ(d.HndPos(1), p1);
+    }
+    // Without both options there is no width handle.
+    LwDrive d;
+    HCell owner;
+    d.tool.SetWidthOpt(*owner.AddValueTag("Width", NewDist(1.0)));
+    d.Play(Clicks({p0, p1}));
+    EXPECT_EQ(d.tool.m_widthHnd.Obj(), nullptr);
+}
+
+TEST_F(NetToolTest, TangentHandlesAtTheEndsTurnedAQuarterAndKeptSymmetric)
+{
+    const V3 p0(0.5, 0, 0.25), p1(4.5, 0, 0.25), p2(4.5, 0, 3.25);
+    LwDrive d;
+    d.tool.IniTangent();
+    d.Play(Clicks({p0, p1, p2}));
+    const UcsBut* tan = d.tool.m_tangentBut.Obj();
+    ASSERT_NE(tan, nullptr);
+    EXPECT_EQ(tan->m_text, DynamicString<char>("TAN"));
+    EXPECT_EQ(tan->m_row, 2);
+    EXPECT_EQ(tan->m_column, 2);
+    EXPECT_TRUE(tan->m_shown);
+    EXPECT_EQ(d.tool.m_tanHnds.Count(), 0);
+
+    *d.tool.TagValueAt(NetTool::kTangent)->IntDirt() = 1;
+    d.tool.Refresh();
+    ASSERT_EQ(d.tool.m_tanHnds.Count(), 4);
+    // 0.3 of the end segments, turned a quarter anticlockwise about the work UCS's K.
+    CSys<double> cs = d.tool.WorkUcsC()->m_csys;
+    V3 v = (p0 - p1) * 0.3, w = (p2 - p1) * 0.3;
+    cs.RotateVectorACW(v, 1.5707963267948966);
+    cs.RotateVectorACW(w, 1.5707963267948966);
+    const V3 expected[] = {p0 + v, p0 - v, p2 + w, p2 - w};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const CsHnd& t = *d.tool.m_tanHnds[i];
+        EXPECT_NEAR((t.m_pos - expected[i]).Length(), 0.0, 1e-12);
+        // Perpendicular to its end segment, in the UCS plane.
+        EXPECT_NEAR((t.m_pos - (i < 2 ? p0 : p2)).Dot(i < 2 ? p1 - p0 : p2 - p1), 0.0, 1e-12);
+        EXPECT_NEAR((t.m_pos - (i < 2 ? p0 : p2)).Dot(cs.K), 0.0, 1e-12);
+        EXPECT_EQ(t.GetCsHndType(), 0);
+        const RayUcsConstr* r = dynamic_cast<const RayUcsConstr*>(t.m_constr.Obj());
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->m_hnd.Obj(), d.tool.m_pntHnds[i < 2 ? 0 : 2]);
+    }
+    // Dragging one along its ray moves its partner to the mirror image about the end point.
+    const V3 to = p0 + v * 2.0;
+    EXPECT_EQ(d.Play(EventScript().Down(VIEW_TOP, expected[0]).Drag(VIEW_TOP, to).Up(VIEW_TOP, to))[1], 9);
+    EXPECT_NEAR((d.tool.m_tanHnds[0]->m_pos - to).Length(), 0.0, 1e-12);
+    EXPECT_NEAR((d.tool.m_tanHnds[1]->m_pos - (p0 - v * 2.0)).Length(), 0.0, 1e-12);
+    EXPECT_EQ(d.HndPos(0), p0);
+
+    // Off: the four go; on again: back at 0.3 of the segments.
+    *d.tool.TagValueAt(NetTool::kTangent)->IntDirt() = 0;
+    d.tool.Refresh();
+    EXPECT_EQ(d.tool.m_tanHnds.Count(), 0);
+    for (int i = 0; i < d.tool.m_hnds.Count(); ++i) EXPECT_NE(d.tool.m_hnds[i]->Obj(), nullptr);
+    *d.tool.TagValueAt(NetTool::kTangent)->IntDirt() = 1;
+    d.tool.Refresh();
+    ASSERT_EQ(d.tool.m_tanHnds.Count(), 4);
+    EXPECT_NEAR((d.tool.m_tanHnds[0]->m_pos - expected[0]).Length(), 0.0, 1e-12);
+
+    // A closed chain takes no tangents, and hides the button.
+    d.tool.Close();
+    d.tool.Refresh();
+    *d.tool.TagValueAt(NetTool::kTangent)->IntDirt() = 1;
+    d.tool.Refresh();
+    EXPECT_EQ(d.tool.TagValueAt(NetTool::kTangent)->Int(), 0);
+    EXPECT_EQ(d.tool.m_tanHnds.Count(), 0);
+    EXPECT_FALSE(tan->m_shown);
+}
+
+TEST_F(NetToolTest, ButtonsOfTheSetUp)
+{
+    LwDrive d;
+    HCell owner;
+    Tag* side = owner.AddValueTag("Side", new ec_LRC(2));
+    d.tool.IniStartEnd();
+    const UcsBut* right = d.tool.IniLeftCentRight(*side).Obj();
+    ASSERT_NE(right, nullptr);
+    // The lock button first (IniMode), then start, end, left, cent, right.
+    const Container<UcsBut>& b = d.tool.m_toolButtons.m_buts;
+    ASSERT_EQ(b.Count(), 6);
+    struct Row {
+        const char* text;
+        int row, column, type, value;
+        const Tag* tag;
+    };
+    const Row rows[] = {
+        {"LCK", 0, -1, BUTTYPE_TOGGLE, 0, d.tool.TagValueAt(NetTool::kLocked)},
+        {"start", 1, 1, BUTTYPE_TOGGLE, 0, d.tool.TagValueAt(NetTool::kStart)},
+        {"end", 1, 2, BUTTYPE_TOGGLE, 0, d.tool.TagValueAt(NetTool::kEnd)},
+        {"left", 1, 1, BUTTYPE_CHOICE, 0, side},
+        {"cent", 1, 2, BUTTYPE_CHOICE, 2, side},
+        {"right", 1, 3, BUTTYPE_CHOICE, 1, side},
+    };
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(rows[i].text);
+        EXPECT_EQ(b[i]->m_text, DynamicString<char>(rows[i].text));
+        EXPECT_EQ(b[i]->m_row, rows[i].row);
+        EXPECT_EQ(b[i]->m_column, rows[i].column);
+        EXPECT_EQ(int(b[i]->m_type), rows[i].type);
+        EXPECT_EQ(b[i]->m_value, rows[i].value);
+        EXPECT_EQ(b[i]->m_size, BUTSIZE_25);
+        EXPECT_EQ(b[i]->m_tag.Obj(), rows[i].tag);
+        EXPECT_EQ(b[i]->m_shown, i > 0);
+    }
+    EXPECT_EQ(right, b[5]);
+    // Start and end show from the second point on, while the chain cannot close.
+    d.Play(Clicks({kP0}));
+    EXPECT_FALSE(d.tool.m_startBut.Obj()->m_shown);
+    d.Play(Clicks({kP1}));
+    EXPECT_TRUE(d.tool.m_startBut.Obj()->m_shown);
+    EXPECT_TRUE(d.tool.m_endBut.Obj()->m_shown);
+}
+
+// ---- taking a picked curve ----
+
+namespace {
+
+// A curve of one segment of the given degree through the pool points pts, in the Top view's plane.
+void AddCurve(CSnap& engine, const std::vector<V3>& pts, const std::vector<double>& weights, int degree, bool closed)
+{
+    DynamicArray<int> idx;
+    DynamicArray<double> w;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        idx.Add(engine.m_curs.pnts.AddPoint(pts[i], 4), 4);
+        w.Add(weights[i], 4);
+    }
+    Cur* c = engine.m_curs.AddEmptyCurM(4);
+    ASSERT_NE(c, nullptr);
+    ASSERT_GE(c->AddCurSeg(idx, w, degree, closed, 4), 0);
+}
+
+}  // namespace
+
+TEST_F(NetToolTest, APickedCurveBecomesTheChain)
+{
+    struct Case {
+        const char* name;
+        std::vector<V3> pts;
+        std::vector<double> weights;
+        int degree;
+        bool closed;
+        int kind;
+        int locked;
+    };
+    const Case cases[] = {
+        {"line", {V3(0.5, 0, 0.25), V3(4.5, 0, 0.25)}, {1, 1}, 1, false, 0, 0},
+        {"weighted curve", {V3(0.5, 0, 0.25), V3(2.5, 0, 0.25), V3(2.5, 0, 2.25)}, {1, 2, 1}, 2, false, 1, 0},
+        {"closed",
+         {V3(0.5, 0, 0.25), V3(2.5, 0, 0.25), V3(2.5, 0, 2.25), V3(0.5, 0, 2.25)},
+         {1, 1, 1, 1},
+         1,
+         true,
+         1,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LwDrive d;
+        AddCurve(*d.scene.Engine(), c.pts, c.weights, c.degree, c.closed);
+        HCell owner;
+        Tag* kind = owner.AddValueTag("Kind", new IntCell(7));
+        // Only on a press.
+        ScriptStep step;
+        step.type = MOUSE_HOVER;
+        step.world = c.pts[0];
+        SetScriptEvent(d.scene.event, d.scene.viewport, step);
+        EXPECT_FALSE(d.tool.FirstMousePick(d.scene, *kind));
+        step.type = MOUSE_DOWN;
+        SetScriptEvent(d.scene.event, d.scene.viewport, step);
+        ASSERT_TRUE(d.tool.FirstMousePick(d.scene, *kind));
+        EXPECT_EQ(kind->Int(), c.kind);
+        EXPECT_TRUE(d.tool.IsPhased());
+        EXPECT_EQ(d.tool.LockedValue(), c.locked);
+        EXPECT_EQ(d.tool.m_knot.Obj() != nullptr, c.kind == 1);
+        ASSERT_EQ(d.tool.PointCount(), int(c.pts.size()));
+        d.tool.Refresh();
+        ASSERT_EQ(d.tool.m_pntHnds.Count(), int(c.pts.size()));
+        for (size_t i = 0; i < c.pts.size(); ++i) {
+            EXPECT_NEAR((d.HndPos(int(i)) - c.pts[i]).Length(), 0.0, 1e-12);
+            EXPECT_EQ(d.tool.PointsP()->At(int(i))->Weight(), c.weights[i]);
+        }
+        // The tool frame starts at the curve's start.
+        CSys<double> f;
+        ASSERT_TRUE(d.tool.CalcToolCSys(f));
+        EXPECT_NEAR((f.origin - c.pts[0]).Length(), 0.0, 1e-12);
+        if (c.closed) {
+            EXPECT_EQ(ConstrOf(d.tool, 0), "chain 3 1");
+        }
+        // Once phased it picks no more.
+        EXPECT_FALSE(d.tool.FirstMousePick(d.scene, *kind));
+    }
+    // Nothing under the cursor: false, nothing changes.
+    LwDrive d;
+    HCell owner;
+    Tag* kind = owner.AddValueTag("Kind", new IntCell(7));
+    ScriptStep step;
+    step.type = MOUSE_DOWN;
+    step.world = V3(3, 0, 3);
+    SetScriptEvent(d.scene.event, d.scene.viewport, step);
+    EXPECT_FALSE(d.tool.FirstMousePick(d.scene, *kind));
+    EXPECT_EQ(kind->Int(), 7);
+    EXPECT_FALSE(d.tool.IsPhased());
+    EXPECT_EQ(d.tool.PointCount(), 0);
+}
+
+TEST_F(NetToolTest, ADraggedLastPointStepsFromTheLastButOne)
+{
+    struct Case {
+        int on;
+        double offset;
+        double dragX;
+        double landsX;
+    };
+    // From x = 0.5 along X; step 1.
+    const Case cases[] = {
+        {1, 0.0, 3.1, 3.5}, {1, 0.0, 2.9, 2.5}, {1, 0.25, 3.1, 2.75}, {1, 0.25, 3.3, 3.75}, {0, 0.0, 3.1, 3.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.on << " " << c.offset << " " << c.dragX);
+        LwDrive d;
+        HCell owner;
+        d.tool.SetStepSnap(*owner.AddValueTag("Step", new IntCell(c.on)), *owner.AddValueTag("StepDist", NewDist(1.0)),
+                           Vec2<int>(0, 2));
+        d.tool.SetStepOffset(*owner.AddValueTag("StepOffset", NewDist(c.offset)));
+        const V3 p0(0.5, 0, 0.25), p1(2.2, 0, 0.25), to(c.dragX, 0, 0.25);
+        d.Play(Clicks({p0, p1}));
+        d.Play(EventScript().Down(VIEW_TOP, p1).Drag(VIEW_TOP, to).Up(VIEW_TOP, to));
+        EXPECT_NEAR((d.HndPos(1) - V3(c.landsX, 0, 0.25)).Length(), 0.0, 1e-12);
+        V3 w;
+        d.tool.PointsP()->At(1)->CalcPosWorld(w);
+        EXPECT_NEAR((w - d.HndPos(1)).Length(), 0.0, 1e-12);
+    }
+}
+
+TEST_F(NetToolTest, TheValidatorSeesEachBrokenInvariant)
+{
+    struct Case {
+        const char* name;
+        void (*breakIt)(NetTool&);
+    };
+    const Case cases[] = {
+        {"a handle off its point", [](NetTool& t) { t.m_pntHnds[1]->m_pos.x += 1e-6; }},
+        {"a point without handle", [](NetTool& t) { t.PointsP()->Add(new NetPnt()); }},
+        {"a constraint of another kind",
+         [](NetTool& t) { t.m_pntHnds[1]->m_constr.SetObj(new RayUcsConstr(SSlave<Hnd>())); }},
+        {"closed without its end constraints", [](NetTool& t) { *t.TagValueAt(NetTool::kLocked)->IntM() = 1; }},
+        {"an end constraint on the wrong handle",
+         [](NetTool& t) {
+             SSlave<Hnd> h;
+             h = static_cast<const Hnd*>(t.m_pntHnds[2]);
+             t.m_pntHnds[0]->m_constr.SetObj(new RayUcsConstr(h));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Chain ch;
+        ch.Click(kSquareOpen);
+        ASSERT_TRUE(ch.tool.IsChainValid());
+        c.breakIt(ch.tool);
+        EXPECT_FALSE(ch.tool.IsChainValid());
+    }
 }
