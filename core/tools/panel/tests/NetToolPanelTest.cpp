@@ -205,3 +205,39 @@ TEST_F(NetToolPanel, RowsEnabledByTheChainsState)
     ASSERT_FALSE(m_tool.IsLockable());  // the duplicate went
     EXPECT_TRUE(locked->IsEnabled());
 }
+
+// The "Position" row shows the current point in world coordinates and moves it: also after the work
+// UCS's corner moved, the chain keeps its world place and the row shows it unchanged.
+TEST_F(NetToolPanel, ThePositionRowShowsAndMovesTheCurrentPoint)
+{
+    const std::vector<PanelRow> shown = Rows();
+    ASSERT_EQ(shown.size(), 11u);
+    TestDblVec3Control* position = dynamic_cast<TestDblVec3Control*>(shown[7].control);
+    ASSERT_NE(position, nullptr);
+    Activate(2);
+    *m_tool.TagValueAt(NetTool::kPointI)->IntDirt() = 2;
+    m_tool.Refresh();
+    EXPECT_EQ(position->ValueFromData(), V3(4, 3, 0));
+
+    // The UCS's origin moves by d in its plane and tells the tool, as a corner change does.
+    const Vec2<double> d(1, 2);
+    Ucs& u = *m_tool.WorkUcsM();
+    u.m_csys.origin = u.m_csys.origin + u.m_csys.I * d.x + u.m_csys.J * d.y;
+    m_tool.WorkUcsOriginModif(d);
+    m_tool.Refresh();
+    const V3 world[] = {V3(0, 0, 0), V3(4, 0, 0), V3(4, 3, 0)};
+    for (int i = 0; i < 3; ++i) {
+        V3 w;
+        m_tool.PointsP()->At(i)->CalcPosWorld(w);
+        EXPECT_EQ(w, world[i]) << i;
+        EXPECT_EQ(m_tool.m_pntHnds[i]->m_pos, world[i]) << i;
+    }
+    EXPECT_EQ(m_tool.PointP()->Pos(), V3(3, 1, 0));
+    EXPECT_EQ(position->ValueFromData(), V3(4, 3, 0));
+
+    position->ValueToDataDirt(V3(5, 3, 0));
+    m_tool.Refresh();
+    EXPECT_EQ(m_tool.m_pntHnds[2]->m_pos, V3(5, 3, 0));
+    EXPECT_EQ(m_tool.PointsP()->At(2)->Pos(), V3(4, 1, 0));
+    EXPECT_EQ(position->ValueFromData(), V3(5, 3, 0));
+}
