@@ -7,6 +7,7 @@
 #include "core/gx/viewport/Viewport.h"
 #include "core/options/Opt.h"
 #include "core/scene/BEvent.h"
+#include "core/scene/Scene.h"
 #include "core/tools/RectToolSize.h"
 
 #include <cstdio>
@@ -287,6 +288,16 @@ bool ChainOwnerObj::Export()
 }
 
 void ChainOwnerObj::Write() { m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr); }
+
+void ChainOwnerObj::Draw(Viewport& v, Scene& scene)
+{
+    GObj::Draw(v, scene);
+    NetTool* tool = ToolP();
+    if (!tool) return;
+    const BEvent* ev = scene.EventM();
+    const bool shift = ev && (ev->keys & 1) != 0;
+    tool->DrawHelpers(v, shift, false, true, false, true, true);
+}
 
 WallOwnerObj::WallOwnerObj()
 {

@@ -175,7 +175,8 @@ public:
 // A registered object holding a chain tool in its tag "Tool" (after GObj's tags) and building from
 // its exports, as the chain tools' owners do. Its refresh, when dirty, refreshes the tool, reads
 // the chain (Export) and makes its mesh: one polygon through the exported points (three or more),
-// none otherwise. Write puts the mesh into its elements.
+// none otherwise. Write puts the mesh into its elements. Its drawing adds the tool's helpers
+// (segments, angles, indices; the event's Shift as adjust).
 class ChainOwnerObj : private ToolOwnerElements, public GObj {
     KALDO_CELL_KEYS(ChainOwnerObj, GObj)
 public:
@@ -187,6 +188,7 @@ public:
     SceneTool* ToolM() override { return ToolP(); }
     void Refresh() override;
     void Write() override;
+    void Draw(Viewport& v, Scene& scene) override;
     NetTool* ToolP() const;
     TestQuadElements& Elem() { return m_elemHolder; }
 

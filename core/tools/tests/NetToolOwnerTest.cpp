@@ -140,3 +140,37 @@ TEST_F(NetToolOwner, APipeBuildsThroughItsOpenChain)
         }
     }
 }
+
+// The owner's drawing adds the chain's helpers: with the scene drawing the focused owner (Cinema 4D,
+// 3ds Max) or the owner drawn by its classic tool (LightWave), the closed chain shows its three
+// segments in brush 6 and its three angles.
+TEST_F(NetToolOwner, TheOwnersDrawingShowsTheClosedChain)
+{
+    SetAutoLock(1);
+    for (ToolBranch b : kBranches) {
+        SCOPED_TRACE(NameOf(b));
+        Drive<WallOwnerObj> d(b);
+        d.Play(DrawClosed());
+        NetTool& tool = d.Tool();
+        ASSERT_EQ(tool.LockedValue(), 1);
+        ASSERT_EQ(tool.m_pntHnds.Count(), 3);
+        d.scene.viewport.m_calls.clear();
+        if (b == ToolBranch::LightWave) {
+            d.owner->Draw(d.scene.viewport, d.scene);
+        } else {
+            d.scene.SetFocus(d.owner, nullptr);
+            d.scene.Draw(d.scene.viewport);
+        }
+        int segments = 0;
+        for (const RecCall& c : d.scene.viewport.Of(RecCall::Line))
+            for (int j = 0; j < 3; ++j)
+                if (c.brush == BRUSH_GREY && c.a == tool.m_pntHnds[j]->m_pos &&
+                    c.b == tool.m_pntHnds[(j + 1) % 3]->m_pos)
+                    ++segments;
+        EXPECT_EQ(segments, 3);
+        int angleTexts = 0;
+        for (const RecCall& c : d.scene.viewport.m_calls)
+            if ((c.kind == RecCall::Text || c.kind == RecCall::TextPix) && c.brush == BRUSH_DARK_GREEN) ++angleTexts;
+        EXPECT_EQ(angleTexts, 3);
+    }
+}
