@@ -46,7 +46,7 @@ double ValueOf(const Hnd& h)
 // their handles, and a handle list is never read past its end.
 static int ExportCount(const NetTool& t) { return std::min(t.PointCount(), t.m_pntHnds.Count()); }
 
-// The four tangent handles, all of them enabled; null otherwise.
+// out := the four tangent handles; false unless there are exactly four, all of them enabled.
 static bool TangentEnds(const NetTool& t, const CsHnd* (&out)[4])
 {
     if (t.m_tanHnds.Count() != 4) return false;

@@ -219,4 +219,15 @@ TEST(NetToolExport, ALoadedToolExportsBeforeItsRefresh)
     back.ExportChainOffset(pts, vals, nrm, 1.0, true);
     back.ExportChainOffsetCS(pts, vals, nrm, 1.0, true);
     EXPECT_EQ(pts.m_count + vals.m_count + p4.m_count, 0);
+
+    // A point stored past the handles (its refresh still to come) is not read: three positions.
+    d.tool.PointsP()->Add(new NetPnt());
+    ASSERT_EQ(d.tool.PointCount(), 4);
+    ASSERT_EQ(d.tool.m_pntHnds.Count(), 3);
+    V3Array world;
+    ASSERT_TRUE(d.tool.ExportChain(world, &vals, nullptr, nullptr));
+    EXPECT_EQ(world.m_count, 3);
+    EXPECT_EQ(vals.m_count, 3);
+    ASSERT_TRUE(d.tool.ExportChainCS(p4, ends));
+    EXPECT_EQ(p4.m_count, 3);
 }
