@@ -274,13 +274,13 @@ void ChainOwnerObj::Refresh()
     GObj::Refresh();
     if (!dirty) return;
     ResetGeom();
-    if (!Export() || m_points.m_count < 3) return;
+    if (!ReadChain() || m_points.m_count < 3) return;
     std::vector<int> chain;
     for (int i = 0; i < m_points.m_count; ++i) chain.push_back(m_polys.pnts.AddPoint(m_points.m_array[i], 4));
     m_polys.AddPol(chain.data(), int(chain.size()), 4);
 }
 
-bool ChainOwnerObj::Export()
+bool ChainOwnerObj::ReadChain()
 {
     m_points.m_count = m_values.m_count = m_normals.m_count = m_ends.m_count = 0;
     const NetTool* tool = ToolP();
@@ -331,7 +331,7 @@ void WallOwnerObj::AllocTags()
     }
 }
 
-bool WallOwnerObj::Export()
+bool WallOwnerObj::ReadChain()
 {
     m_points.m_count = m_values.m_count = m_normals.m_count = m_ends.m_count = 0;
     const NetTool* tool = ToolP();
@@ -343,7 +343,7 @@ PipeOwnerObj::PipeOwnerObj()
     if (NetTool* tool = ToolP()) tool->IniMode(0);
 }
 
-bool PipeOwnerObj::Export()
+bool PipeOwnerObj::ReadChain()
 {
     m_points.m_count = m_values.m_count = m_normals.m_count = m_ends.m_count = 0;
     const NetTool* tool = ToolP();

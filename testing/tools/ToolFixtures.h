@@ -174,7 +174,7 @@ public:
 
 // A registered object holding a chain tool in its tag "Tool" (after GObj's tags) and building from
 // its exports, as the chain tools' owners do. Its refresh, when dirty, refreshes the tool, reads
-// the chain (Export) and makes its mesh: one polygon through the exported points (three or more),
+// the chain (ReadChain) and makes its mesh: one polygon through the exported points (three or more),
 // none otherwise. Write puts the mesh into its elements. Its drawing adds the tool's helpers
 // (segments, angles, indices; the event's Shift as adjust).
 class ChainOwnerObj : private ToolOwnerElements, public GObj {
@@ -194,7 +194,7 @@ public:
 
     // The owner's read of the chain into m_points, m_values, m_normals, m_ends; false when the tool
     // exports nothing.
-    virtual bool Export();
+    virtual bool ReadChain();
 
     int m_toolTag = -1;
     VectorArray<Vec3<double>, double> m_points;
@@ -214,7 +214,7 @@ public:
     static Cell* Create() { return new WallOwnerObj(); }
 
     void AllocTags() override;
-    bool Export() override;
+    bool ReadChain() override;
 
     int m_sideTag = -1;
     int m_widthTag = -1;
@@ -229,7 +229,7 @@ public:
     PipeOwnerObj();
     static Cell* Create() { return new PipeOwnerObj(); }
 
-    bool Export() override;
+    bool ReadChain() override;
 };
 
 // The classes above, for a test executable's AddTestCellClasses.
