@@ -1,5 +1,7 @@
+#include "core/cell/model/CellLocation.h"
 #include "core/cell/model/Tag.h"
 #include "core/cell/requests/MessageCell.h"
+#include "core/cell/stream/CellStream.h"
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/curves/Cur.h"
@@ -985,5 +987,101 @@ TEST_F(NetToolTest, TheValidatorSeesEachBrokenInvariant)
         ASSERT_TRUE(ch.tool.IsChainValid());
         c.breakIt(ch.tool);
         EXPECT_FALSE(ch.tool.IsChainValid());
+    }
+}
+
+// ---- per-point values, typed positions and stored tools ----
+
+TEST_F(NetToolTest, HandlesCarryTheChosenValueAndATypedValueReachesOneOrAllPoints)
+{
+    struct Case {
+        bool radius;
+        int singleAll;
+        std::vector<double> after;  // the chosen value of the three points
+    };
+    const Case cases[] = {
+        {false, 0, {1, 2.5, 1}},
+        {false, 1, {2.5, 2.5, 2.5}},
+        {true, 0, {0, 2.5, 0}},
+        {true, 1, {2.5, 2.5, 2.5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.radius << " " << c.singleAll);
+        Chain ch;
+        ch.Click(kSquareOpen);
+        ValType* type = ch.tool.ValTypeP();
+        if (c.radius) type->SetRadiusDirt(ec_ValAdjust(0));
+        else type->SetWeightDirt(ec_ValAdjust(0));
+        ch.tool.Refresh();
+        const int position = c.radius ? NetPnt::kRadius : NetPnt::kWeight;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(ch.tool.m_pntHnds[i]->m_val.m_valTag.Obj(), ch.tool.PointsP()->At(i)->TagValueAt(position));
+            EXPECT_EQ(ch.tool.m_pntHnds[i]->m_val.m_typeTag.Obj(), ch.tool.TagValueAt(NetTool::kToolValType));
+        }
+        // The middle point current, a value typed into its copy.
+        ch.tool.ChangeIndex(1);
+        ch.Activate(1);
+        ch.tool.Refresh();
+        *ch.tool.TagValueAt(NetTool::kSingleAll)->IntM() = c.singleAll;
+        NetPnt& point = *ch.tool.PointP();
+        point.TagValueAt(position)->Dirty();
+        static_cast<DblCell*>(point.TagValueAt(position)->Value())->ValueM() = 2.5;
+        ch.tool.Refresh();
+        for (int i = 0; i < 3; ++i) {
+            const NetPnt& p = *ch.tool.PointsP()->At(i);
+            EXPECT_EQ(c.radius ? p.Radius() : p.Weight(), c.after[size_t(i)]) << i;
+        }
+    }
+}
+
+TEST_F(NetToolTest, APositionTypedInTheWorldMovesTheCurrentPoint)
+{
+    Chain ch;
+    ch.Click(kSquareOpen);
+    // As the panel's "Position" row sends it: a point without a tool, its I/O value in the world.
+    NetPnt typed;
+    typed.Ini(V3(12, 23, 1));
+    ch.tool.PointP()->Processing(typed);
+    ch.tool.Refresh();
+    EXPECT_NEAR((ch.HndPos(2) - V3(12, 23, 1)).Length(), 0.0, 1e-12);
+    V3 w;
+    ch.tool.PointsP()->At(2)->CalcPosWorld(w);
+    EXPECT_NEAR((w - V3(12, 23, 1)).Length(), 0.0, 1e-12);
+    EXPECT_EQ(ch.tool.PointsP()->At(2)->Vec(), ch.tool.PointP()->Vec());
+    EXPECT_TRUE(ch.tool.IsChainValid());
+}
+
+TEST_F(NetToolTest, AStoredChainComesBackWithItsHandlesOnTheFirstRefresh)
+{
+    for (bool closed : {false, true}) {
+        SCOPED_TRACE(closed);
+        Chain ch;
+        ch.Click({V3(11, 22, 0), V3(15, 22, 0), V3(15, 25, 2), V3(11, 26, 0)});
+        if (closed) {
+            ch.tool.Close();
+            ch.tool.Refresh();
+        }
+        MemBlock block;
+        MemBlockWriter writer(block);
+        ASSERT_TRUE(ch.tool.Export(writer, false));
+        NetTool back;
+        MemBlockReader reader(block);
+        CellLinkList links;
+        ASSERT_TRUE(back.Import(reader, kCellProductVersion, &links));
+        // Stored points have no handles and no tool until the refresh.
+        EXPECT_EQ(back.m_pntHnds.Count(), 0);
+        ASSERT_EQ(back.PointCount(), 4);
+        EXPECT_EQ(back.PointsP()->At(0)->Tool(), nullptr);
+        back.Dirty();
+        back.Refresh();
+        ASSERT_EQ(back.m_pntHnds.Count(), 4);
+        EXPECT_TRUE(back.IsChainValid());
+        EXPECT_EQ(back.LockedValue(), closed ? 1 : 0);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(back.PointsP()->At(i)->Tool(), &back);
+            // Where the work UCS puts them (it stores no frame: its owner places it again).
+            EXPECT_EQ(back.PointsP()->At(i)->Pos(), ch.Pos(i));
+        }
+        EXPECT_EQ(Constraints(back), Constraints(ch.tool));
     }
 }
