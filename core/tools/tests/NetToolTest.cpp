@@ -422,6 +422,17 @@ TEST_F(NetToolTest, DistanceAndAngleReadBackOnlyForTheLastHandle)
     ch.tool.m_activeHnd = static_cast<const Hnd*>(nullptr);
     EXPECT_EQ(ch.tool.ChainI_MP(), nullptr);
     EXPECT_EQ(ch.tool.CalcChainI(), -1);
+
+    // A third point: the angle reads back, and "Angle" typed turns the last segment.
+    ch.Click({V3(6, 4, 0)});
+    ASSERT_NE(ch.tool.AngleMP(), nullptr);
+    EXPECT_NEAR(*ch.tool.AngleMP(), std::acos(0.8), 1e-12);
+    EXPECT_NEAR(static_cast<DblCell*>(ch.tool.TagValueAt(NetTool::kAngle)->Value())->Value(), std::acos(0.8), 1e-12);
+    static_cast<DblCell*>(ch.tool.AngleDirtSynap())->ValueM() = kPi / 2;
+    ch.tool.TagValueAt(NetTool::kAngle)->Dirty();
+    ch.tool.Refresh();
+    EXPECT_NEAR(ch.tool.AngleLast(), kPi / 2, 1e-12);
+    EXPECT_NEAR(ch.tool.DistanceLast(), 4.0, 1e-12);
 }
 
 TEST_F(NetToolTest, ChangeIndexAndAnIndexWithoutActivePoint)
