@@ -642,7 +642,19 @@ TEST_F(NetToolTest, ClicksPlacePointsAndTheLastDraggedNearTheFirstLandsOnIt)
                 // Exactly on the first: lockable, the lock button shown there.
                 EXPECT_EQ(d.HndPos(3), kP0);
                 EXPECT_TRUE(d.tool.IsLockable());
-                EXPECT_TRUE(d.tool.m_lockBut.Obj()->m_shown);
+                const UcsBut& lock = *d.tool.m_lockBut.Obj();
+                EXPECT_TRUE(lock.m_shown);
+                // A click on it closes the chain, the duplicate gone.
+                VectorArray<V3, double> corners;
+                ASSERT_TRUE(lock.GenerateFrame(corners, d.scene.viewport));
+                ASSERT_GE(corners.m_count, 4);
+                const V3 centre =
+                    (corners.m_array[0] + corners.m_array[1] + corners.m_array[2] + corners.m_array[3]) * 0.25;
+                d.Play(EventScript().Click(VIEW_TOP, centre));
+                EXPECT_EQ(d.tool.LockedValue(), 1);
+                EXPECT_EQ(d.tool.PointCount(), 3);
+                EXPECT_TRUE(lock.m_shown);
+                continue;
             }
             // The stored point follows its handle.
             V3 w;
