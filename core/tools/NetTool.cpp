@@ -809,6 +809,9 @@ void NetTool::RefreshDistAngle()
     if (Tag* t = TagValueAt(kAngle); t && t->IsDirty()) {
         t->Refresh();
         ChangeAngle(DblOf(t));
+        // The angle moves the editing copy only; its point and handle follow now, before the
+        // read-back and before the base's refresh settles the copy (the edit would be lost).
+        RefreshPoints();
     }
 }
 

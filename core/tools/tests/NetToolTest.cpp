@@ -1,5 +1,7 @@
+#include "core/cell/model/CellLocation.h"
 #include "core/cell/model/Tag.h"
 #include "core/cell/requests/MessageCell.h"
+#include "core/cell/stream/CellStream.h"
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/curves/Cur.h"
@@ -11,6 +13,7 @@
 #include "core/tools/NetPnt.h"
 #include "core/tools/NetTool.h"
 #include "testing/scene/SceneFixtures.h"
+#include "testing/tools/ToolFixtures.h"
 #include "testing/tools/ToolScripts.h"
 
 #include <gtest/gtest.h>
@@ -419,6 +422,17 @@ TEST_F(NetToolTest, DistanceAndAngleReadBackOnlyForTheLastHandle)
     ch.tool.m_activeHnd = static_cast<const Hnd*>(nullptr);
     EXPECT_EQ(ch.tool.ChainI_MP(), nullptr);
     EXPECT_EQ(ch.tool.CalcChainI(), -1);
+
+    // A third point: the angle reads back, and "Angle" typed turns the last segment.
+    ch.Click({V3(6, 4, 0)});
+    ASSERT_NE(ch.tool.AngleMP(), nullptr);
+    EXPECT_NEAR(*ch.tool.AngleMP(), std::acos(0.8), 1e-12);
+    EXPECT_NEAR(static_cast<DblCell*>(ch.tool.TagValueAt(NetTool::kAngle)->Value())->Value(), std::acos(0.8), 1e-12);
+    static_cast<DblCell*>(ch.tool.AngleDirtSynap())->ValueM() = kPi / 2;
+    ch.tool.TagValueAt(NetTool::kAngle)->Dirty();
+    ch.tool.Refresh();
+    EXPECT_NEAR(ch.tool.AngleLast(), kPi / 2, 1e-12);
+    EXPECT_NEAR(ch.tool.DistanceLast(), 4.0, 1e-12);
 }
 
 TEST_F(NetToolTest, ChangeIndexAndAnIndexWithoutActivePoint)
@@ -540,12 +554,25 @@ TEST_F(NetToolTest, AMovedUcsOriginKeepsThePointsInTheWorld)
 
 namespace {
 
-// A chain tool driven as LightWave drives it, straight into its mouse entries, in the Top view
-// (grips of 15 px of 0.01). Points lie in the plane y = 0, away from one another's axes so that
-// no projection snap moves them.
-struct LwDrive {
-    explicit LwDrive(int mode = 1) : scene(ToolBranch::LightWave, options.Obj()->snapOptions) { tool.IniMode(mode); }
-    // Step by step, each followed by the refresh the host's cell cycle runs after an event.
+constexpr ToolBranch kBranches[] = {ToolBranch::Cinema4D, ToolBranch::Max, ToolBranch::LightWave};
+
+const char* NameOf(ToolBranch b)
+{
+    return b == ToolBranch::Cinema4D ? "Cinema 4D" : b == ToolBranch::Max ? "3ds Max" : "LightWave";
+}
+
+// A chain tool in a plain chain owner on a node of one branch's scene, set to the mode, driven in
+// the Top view (grips of 15 px of 0.01) as that host drives it. Points lie in the plane y = 0,
+// away from one another's axes so that no projection snap moves them.
+struct Drive {
+    explicit Drive(ToolBranch b, int mode = 1)
+        : scene(b, options.Obj()->snapOptions), owner(new ChainOwnerObj()), tool(*owner->ToolP())
+    {
+        scene.AddObjNode("owner", owner);
+        tool.IniMode(mode);
+    }
+    // Step by step, each followed by the owner's refresh, as the host's cell cycle runs it after
+    // an event.
     std::vector<int> Play(const EventScript& s)
     {
         std::vector<int> answers;
@@ -553,7 +580,7 @@ struct LwDrive {
             EventScript one;
             one.steps.push_back(step);
             answers.push_back(PlayScript(scene, tool, one).at(0));
-            tool.Refresh();
+            owner->Refresh();
             EXPECT_TRUE(tool.IsChainValid());
         }
         return answers;
@@ -561,7 +588,8 @@ struct LwDrive {
     V3 HndPos(int i) const { return tool.m_pntHnds[i]->m_pos; }
 
     ToolTestScene scene;
-    NetTool tool;
+    ChainOwnerObj* owner;
+    NetTool& tool;
 };
 
 const V3 kP0(0.5, 0, 0.25), kP1(4.25, 0, 0.75), kP2(4.75, 0, 3.5), kP3(1.25, 0, 3.75);
@@ -582,7 +610,8 @@ TEST_F(NetToolTest, ClicksPlacePointsAndTheLastDraggedNearTheFirstLandsOnIt)
         V3 dragTo;
         bool lands;
     };
-    // The grip is 0.15 on each axis.
+    // The grip is 15 px (LightWave's fixed size, the other hosts' "GripPix"), 0.15 on each axis.
+    *m_opts.Snap("GripPix")->IntDirt() = 15;
     const Case cases[] = {
         {0, kP0 + V3(0.1, 0, -0.14), true},
         {1, kP0 + V3(0.1, 0, -0.14), true},
@@ -592,30 +621,46 @@ TEST_F(NetToolTest, ClicksPlacePointsAndTheLastDraggedNearTheFirstLandsOnIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.autoLock << " " << c.dragTo.x << " " << c.dragTo.z);
         SetAutoLock(c.autoLock);
-        LwDrive d;
-        EXPECT_EQ(d.Play(Clicks({kP0, kP1, kP2, kP3})), (std::vector<int>{7, 0, 8, 0, 8, 0, 8, 0}));
-        ASSERT_EQ(d.tool.PointCount(), 4);
-        const V3 placed[] = {kP0, kP1, kP2, kP3};
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(d.HndPos(i), placed[i]);
-        EXPECT_EQ(d.tool.TagValueAt(NetTool::kPointI)->Int(), 3);
-        // The last point grabbed (the press selects it) and dragged.
-        const std::vector<int> a =
-            d.Play(EventScript().Down(VIEW_TOP, kP3).Drag(VIEW_TOP, c.dragTo).Up(VIEW_TOP, c.dragTo));
-        EXPECT_EQ(a[1], 9);
-        EXPECT_EQ(d.tool.PointCount(), c.lands && c.autoLock ? 3 : 4);
-        EXPECT_EQ(d.tool.LockedValue(), c.lands && c.autoLock ? 1 : 0);
-        if (!c.lands) {
-            EXPECT_EQ(d.HndPos(3), c.dragTo);
-        } else if (!c.autoLock) {
-            // Exactly on the first: lockable, the lock button shown there.
-            EXPECT_EQ(d.HndPos(3), kP0);
-            EXPECT_TRUE(d.tool.IsLockable());
-            EXPECT_TRUE(d.tool.m_lockBut.Obj()->m_shown);
+        for (ToolBranch b : kBranches) {
+            SCOPED_TRACE(NameOf(b));
+            Drive d(b);
+            EXPECT_EQ(d.Play(Clicks({kP0, kP1, kP2, kP3})), (std::vector<int>{7, 0, 8, 0, 8, 0, 8, 0}));
+            ASSERT_EQ(d.tool.PointCount(), 4);
+            const V3 placed[] = {kP0, kP1, kP2, kP3};
+            for (int i = 0; i < 4; ++i) EXPECT_EQ(d.HndPos(i), placed[i]);
+            EXPECT_EQ(d.tool.TagValueAt(NetTool::kPointI)->Int(), 3);
+            // The last point grabbed (the press selects it) and dragged.
+            const std::vector<int> a =
+                d.Play(EventScript().Down(VIEW_TOP, kP3).Drag(VIEW_TOP, c.dragTo).Up(VIEW_TOP, c.dragTo));
+            EXPECT_EQ(a[1], 9);
+            EXPECT_EQ(d.tool.PointCount(), c.lands && c.autoLock ? 3 : 4);
+            EXPECT_EQ(d.tool.LockedValue(), c.lands && c.autoLock ? 1 : 0);
+            ASSERT_EQ(d.tool.m_pntHnds.Count(), d.tool.PointCount());
+            if (!c.lands) {
+                EXPECT_EQ(d.HndPos(3), c.dragTo);
+            } else if (!c.autoLock) {
+                // Exactly on the first: lockable, the lock button shown there.
+                EXPECT_EQ(d.HndPos(3), kP0);
+                EXPECT_TRUE(d.tool.IsLockable());
+                const UcsBut& lock = *d.tool.m_lockBut.Obj();
+                EXPECT_TRUE(lock.m_shown);
+                // A click on it closes the chain, the duplicate gone.
+                VectorArray<V3, double> corners;
+                ASSERT_TRUE(lock.GenerateFrame(corners, d.scene.viewport));
+                ASSERT_GE(corners.m_count, 4);
+                const V3 centre =
+                    (corners.m_array[0] + corners.m_array[1] + corners.m_array[2] + corners.m_array[3]) * 0.25;
+                d.Play(EventScript().Click(VIEW_TOP, centre));
+                EXPECT_EQ(d.tool.LockedValue(), 1);
+                EXPECT_EQ(d.tool.PointCount(), 3);
+                EXPECT_TRUE(lock.m_shown);
+                continue;
+            }
+            // The stored point follows its handle.
+            V3 w;
+            d.tool.PointsP()->At(d.tool.PointCount() - 1)->CalcPosWorld(w);
+            EXPECT_NEAR((w - d.HndPos(d.tool.PointCount() - 1)).Length(), 0.0, 1e-12);
         }
-        // The stored point follows its handle.
-        V3 w;
-        d.tool.PointsP()->At(d.tool.PointCount() - 1)->CalcPosWorld(w);
-        EXPECT_NEAR((w - d.HndPos(d.tool.PointCount() - 1)).Length(), 0.0, 1e-12);
     }
 }
 
@@ -625,14 +670,17 @@ TEST_F(NetToolTest, LineModeInAnAxisViewKeepsThePreviousDepth)
     // previous point: Front Z, Right X. (Right after the first click the base's origin handle
     // must be off already, or the side view's click would grab it.)
     *m_opts.Snap("Mode")->IntDirt() = 0;
-    LwDrive d(0);
-    d.Play(Clicks({V3(1, 0, 2)}));
-    d.Play(Clicks({V3(3, 4, 0)}, VIEW_FRONT));
-    d.Play(Clicks({V3(0, 5, 6)}, VIEW_RIGHT));
-    ASSERT_EQ(d.tool.m_pntHnds.Count(), 3);
-    EXPECT_EQ(d.HndPos(1), V3(3, 4, 2));
-    EXPECT_EQ(d.HndPos(2), V3(3, 5, 6));
-    EXPECT_FALSE(d.tool.m_originHnd.Obj()->m_enabled);
+    for (ToolBranch b : kBranches) {
+        SCOPED_TRACE(NameOf(b));
+        Drive d(b, 0);
+        d.Play(Clicks({V3(1, 0, 2)}));
+        d.Play(Clicks({V3(3, 4, 0)}, VIEW_FRONT));
+        d.Play(Clicks({V3(0, 5, 6)}, VIEW_RIGHT));
+        ASSERT_EQ(d.tool.m_pntHnds.Count(), 3);
+        EXPECT_EQ(d.HndPos(1), V3(3, 4, 2));
+        EXPECT_EQ(d.HndPos(2), V3(3, 5, 6));
+        EXPECT_FALSE(d.tool.m_originHnd.Obj()->m_enabled);
+    }
 }
 
 TEST_F(NetToolTest, TheWidthHandleSitsBySideAndItsDragSetsWidthAndSide)
@@ -654,109 +702,118 @@ TEST_F(NetToolTest, TheWidthHandleSitsBySideAndItsDragSetsWidthAndSide)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.side << " " << c.across);
-        LwDrive d;
-        HCell owner;
-        Tag* side = owner.AddValueTag("Side", new ec_LRC(c.side));
-        Tag* width = owner.AddValueTag("Width", NewDist(1.0));
-        d.tool.IniWidth(*side, *width);
-        EXPECT_EQ(d.tool.SideValue(), c.side < 0 ? 2 : c.side);
-        EXPECT_EQ(d.tool.WidthValue(), 1.0);
-        d.Play(Clicks({p0}));
-        ASSERT_NE(d.tool.m_widthHnd.Obj(), nullptr);
-        EXPECT_FALSE(d.tool.m_widthHnd.Obj()->m_enabled);
-        d.Play(Clicks({p1}));
-        const CsHnd& w = *d.tool.m_widthHnd.Obj();
-        EXPECT_TRUE(w.m_enabled);
-        EXPECT_EQ(w.GetCsHndType(), int(CsHnd::kGripOnly));
-        const V3 k = d.tool.WorkUcsC()->m_csys.K;
-        const V3 j = V3(1, 0, 0).Cross(k);
-        const V3 at = c.side == 0 ? m + j : c.side == 1 ? m - j : m + j * 0.5;
-        EXPECT_NEAR((w.m_pos - at).Length(), 0.0, 1e-12);
+        for (ToolBranch b : kBranches) {
+            SCOPED_TRACE(NameOf(b));
+            Drive d(b);
+            HCell owner;
+            Tag* side = owner.AddValueTag("Side", new ec_LRC(c.side));
+            Tag* width = owner.AddValueTag("Width", NewDist(1.0));
+            d.tool.IniWidth(*side, *width);
+            EXPECT_EQ(d.tool.SideValue(), c.side < 0 ? 2 : c.side);
+            EXPECT_EQ(d.tool.WidthValue(), 1.0);
+            d.Play(Clicks({p0}));
+            ASSERT_NE(d.tool.m_widthHnd.Obj(), nullptr);
+            EXPECT_FALSE(d.tool.m_widthHnd.Obj()->m_enabled);
+            d.Play(Clicks({p1}));
+            const CsHnd& w = *d.tool.m_widthHnd.Obj();
+            EXPECT_TRUE(w.m_enabled);
+            EXPECT_EQ(w.GetCsHndType(), int(CsHnd::kGripOnly));
+            const V3 k = d.tool.WorkUcsC()->m_csys.K;
+            const V3 j = V3(1, 0, 0).Cross(k);
+            const V3 at = c.side == 0 ? m + j : c.side == 1 ? m - j : m + j * 0.5;
+            EXPECT_NEAR((w.m_pos - at).Length(), 0.0, 1e-12);
 
-        const V3 to = m + j * c.across;
-        EXPECT_EQ(d.Play(EventScript().Down(VIEW_TOP, w.m_pos).Drag(VIEW_TOP, to).Up(VIEW_TOP, to))[1], 9);
-        EXPECT_EQ(d.tool.SideValue(), c.sideAfter);
-        EXPECT_NEAR(d.tool.WidthValue(), c.widthAfter, 1e-12);
-        // The grab selected no point; the refresh puts the handle back where side and width say.
-        EXPECT_EQ(d.tool.TagValueAt(NetTool::kPointI)->Int(), -1);
-        const double wa = c.widthAfter;
-        const V3 back = c.sideAfter == 0 ? m + j * wa : c.sideAfter == 1 ? m - j * wa : m + j * (wa / 2);
-        EXPECT_NEAR((d.tool.m_widthHnd.Obj()->m_pos - back).Length(), 0.0, 1e-12);
-        EXPECT_EQ(d.HndPos(1), p1);
+            const V3 to = m + j * c.across;
+            EXPECT_EQ(d.Play(EventScript().Down(VIEW_TOP, w.m_pos).Drag(VIEW_TOP, to).Up(VIEW_TOP, to))[1], 9);
+            EXPECT_EQ(d.tool.SideValue(), c.sideAfter);
+            EXPECT_NEAR(d.tool.WidthValue(), c.widthAfter, 1e-12);
+            // The grab selected no point; the refresh puts the handle back where side and width say.
+            EXPECT_EQ(d.tool.TagValueAt(NetTool::kPointI)->Int(), -1);
+            const double wa = c.widthAfter;
+            const V3 back = c.sideAfter == 0 ? m + j * wa : c.sideAfter == 1 ? m - j * wa : m + j * (wa / 2);
+            EXPECT_NEAR((d.tool.m_widthHnd.Obj()->m_pos - back).Length(), 0.0, 1e-12);
+            EXPECT_EQ(d.HndPos(1), p1);
+        }
     }
     // Without both options there is no width handle.
-    LwDrive d;
-    HCell owner;
-    d.tool.SetWidthOpt(*owner.AddValueTag("Width", NewDist(1.0)));
-    d.Play(Clicks({p0, p1}));
-    EXPECT_EQ(d.tool.m_widthHnd.Obj(), nullptr);
+    for (ToolBranch b : kBranches) {
+        SCOPED_TRACE(NameOf(b));
+        Drive d(b);
+        HCell owner;
+        d.tool.SetWidthOpt(*owner.AddValueTag("Width", NewDist(1.0)));
+        d.Play(Clicks({p0, p1}));
+        EXPECT_EQ(d.tool.m_widthHnd.Obj(), nullptr);
+    }
 }
 
 TEST_F(NetToolTest, TangentHandlesAtTheEndsTurnedAQuarterAndKeptSymmetric)
 {
     const V3 p0(0.5, 0, 0.25), p1(4.5, 0, 0.25), p2(4.5, 0, 3.25);
-    LwDrive d;
-    d.tool.IniTangent();
-    d.Play(Clicks({p0, p1, p2}));
-    const UcsBut* tan = d.tool.m_tangentBut.Obj();
-    ASSERT_NE(tan, nullptr);
-    EXPECT_EQ(tan->m_text, DynamicString<char>("TAN"));
-    EXPECT_EQ(tan->m_row, 2);
-    EXPECT_EQ(tan->m_column, 2);
-    EXPECT_TRUE(tan->m_shown);
-    EXPECT_EQ(d.tool.m_tanHnds.Count(), 0);
+    for (ToolBranch b : kBranches) {
+        SCOPED_TRACE(NameOf(b));
+        Drive d(b);
+        d.tool.IniTangent();
+        d.Play(Clicks({p0, p1, p2}));
+        const UcsBut* tan = d.tool.m_tangentBut.Obj();
+        ASSERT_NE(tan, nullptr);
+        EXPECT_EQ(tan->m_text, DynamicString<char>("TAN"));
+        EXPECT_EQ(tan->m_row, 2);
+        EXPECT_EQ(tan->m_column, 2);
+        EXPECT_TRUE(tan->m_shown);
+        EXPECT_EQ(d.tool.m_tanHnds.Count(), 0);
 
-    *d.tool.TagValueAt(NetTool::kTangent)->IntDirt() = 1;
-    d.tool.Refresh();
-    ASSERT_EQ(d.tool.m_tanHnds.Count(), 4);
-    // 0.3 of the end segments, turned a quarter anticlockwise about the work UCS's K.
-    CSys<double> cs = d.tool.WorkUcsC()->m_csys;
-    V3 v = (p0 - p1) * 0.3, w = (p2 - p1) * 0.3;
-    cs.RotateVectorACW(v, 1.5707963267948966);
-    cs.RotateVectorACW(w, 1.5707963267948966);
-    const V3 expected[] = {p0 + v, p0 - v, p2 + w, p2 - w};
-    for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(i);
-        const CsHnd& t = *d.tool.m_tanHnds[i];
-        EXPECT_NEAR((t.m_pos - expected[i]).Length(), 0.0, 1e-12);
-        // Perpendicular to its end segment, in the UCS plane.
-        EXPECT_NEAR((t.m_pos - (i < 2 ? p0 : p2)).Dot(i < 2 ? p1 - p0 : p2 - p1), 0.0, 1e-12);
-        EXPECT_NEAR((t.m_pos - (i < 2 ? p0 : p2)).Dot(cs.K), 0.0, 1e-12);
-        EXPECT_EQ(t.GetCsHndType(), 0);
-        const RayUcsConstr* r = dynamic_cast<const RayUcsConstr*>(t.m_constr.Obj());
-        ASSERT_NE(r, nullptr);
-        EXPECT_EQ(r->m_hnd.Obj(), d.tool.m_pntHnds[i < 2 ? 0 : 2]);
+        *d.tool.TagValueAt(NetTool::kTangent)->IntDirt() = 1;
+        d.tool.Refresh();
+        ASSERT_EQ(d.tool.m_tanHnds.Count(), 4);
+        // 0.3 of the end segments, turned a quarter anticlockwise about the work UCS's K.
+        CSys<double> cs = d.tool.WorkUcsC()->m_csys;
+        V3 v = (p0 - p1) * 0.3, w = (p2 - p1) * 0.3;
+        cs.RotateVectorACW(v, 1.5707963267948966);
+        cs.RotateVectorACW(w, 1.5707963267948966);
+        const V3 expected[] = {p0 + v, p0 - v, p2 + w, p2 - w};
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            const CsHnd& t = *d.tool.m_tanHnds[i];
+            EXPECT_NEAR((t.m_pos - expected[i]).Length(), 0.0, 1e-12);
+            // Perpendicular to its end segment, in the UCS plane.
+            EXPECT_NEAR((t.m_pos - (i < 2 ? p0 : p2)).Dot(i < 2 ? p1 - p0 : p2 - p1), 0.0, 1e-12);
+            EXPECT_NEAR((t.m_pos - (i < 2 ? p0 : p2)).Dot(cs.K), 0.0, 1e-12);
+            EXPECT_EQ(t.GetCsHndType(), 0);
+            const RayUcsConstr* r = dynamic_cast<const RayUcsConstr*>(t.m_constr.Obj());
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(r->m_hnd.Obj(), d.tool.m_pntHnds[i < 2 ? 0 : 2]);
+        }
+        // Dragging one along its ray moves its partner to the mirror image about the end point.
+        const V3 to = p0 + v * 2.0;
+        EXPECT_EQ(d.Play(EventScript().Down(VIEW_TOP, expected[0]).Drag(VIEW_TOP, to).Up(VIEW_TOP, to))[1], 9);
+        EXPECT_NEAR((d.tool.m_tanHnds[0]->m_pos - to).Length(), 0.0, 1e-12);
+        EXPECT_NEAR((d.tool.m_tanHnds[1]->m_pos - (p0 - v * 2.0)).Length(), 0.0, 1e-12);
+        EXPECT_EQ(d.HndPos(0), p0);
+
+        // Off: the four go; on again: back at 0.3 of the segments.
+        *d.tool.TagValueAt(NetTool::kTangent)->IntDirt() = 0;
+        d.tool.Refresh();
+        EXPECT_EQ(d.tool.m_tanHnds.Count(), 0);
+        for (int i = 0; i < d.tool.m_hnds.Count(); ++i) EXPECT_NE(d.tool.m_hnds[i]->Obj(), nullptr);
+        *d.tool.TagValueAt(NetTool::kTangent)->IntDirt() = 1;
+        d.tool.Refresh();
+        ASSERT_EQ(d.tool.m_tanHnds.Count(), 4);
+        EXPECT_NEAR((d.tool.m_tanHnds[0]->m_pos - expected[0]).Length(), 0.0, 1e-12);
+
+        // A closed chain takes no tangents, and hides the button.
+        d.tool.Close();
+        d.tool.Refresh();
+        *d.tool.TagValueAt(NetTool::kTangent)->IntDirt() = 1;
+        d.tool.Refresh();
+        EXPECT_EQ(d.tool.TagValueAt(NetTool::kTangent)->Int(), 0);
+        EXPECT_EQ(d.tool.m_tanHnds.Count(), 0);
+        EXPECT_FALSE(tan->m_shown);
     }
-    // Dragging one along its ray moves its partner to the mirror image about the end point.
-    const V3 to = p0 + v * 2.0;
-    EXPECT_EQ(d.Play(EventScript().Down(VIEW_TOP, expected[0]).Drag(VIEW_TOP, to).Up(VIEW_TOP, to))[1], 9);
-    EXPECT_NEAR((d.tool.m_tanHnds[0]->m_pos - to).Length(), 0.0, 1e-12);
-    EXPECT_NEAR((d.tool.m_tanHnds[1]->m_pos - (p0 - v * 2.0)).Length(), 0.0, 1e-12);
-    EXPECT_EQ(d.HndPos(0), p0);
-
-    // Off: the four go; on again: back at 0.3 of the segments.
-    *d.tool.TagValueAt(NetTool::kTangent)->IntDirt() = 0;
-    d.tool.Refresh();
-    EXPECT_EQ(d.tool.m_tanHnds.Count(), 0);
-    for (int i = 0; i < d.tool.m_hnds.Count(); ++i) EXPECT_NE(d.tool.m_hnds[i]->Obj(), nullptr);
-    *d.tool.TagValueAt(NetTool::kTangent)->IntDirt() = 1;
-    d.tool.Refresh();
-    ASSERT_EQ(d.tool.m_tanHnds.Count(), 4);
-    EXPECT_NEAR((d.tool.m_tanHnds[0]->m_pos - expected[0]).Length(), 0.0, 1e-12);
-
-    // A closed chain takes no tangents, and hides the button.
-    d.tool.Close();
-    d.tool.Refresh();
-    *d.tool.TagValueAt(NetTool::kTangent)->IntDirt() = 1;
-    d.tool.Refresh();
-    EXPECT_EQ(d.tool.TagValueAt(NetTool::kTangent)->Int(), 0);
-    EXPECT_EQ(d.tool.m_tanHnds.Count(), 0);
-    EXPECT_FALSE(tan->m_shown);
 }
 
 TEST_F(NetToolTest, ButtonsOfTheSetUp)
 {
-    LwDrive d;
+    Drive d(ToolBranch::LightWave);
     HCell owner;
     Tag* side = owner.AddValueTag("Side", new ec_LRC(2));
     d.tool.IniStartEnd();
@@ -842,7 +899,7 @@ TEST_F(NetToolTest, APickedCurveBecomesTheChain)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LwDrive d;
+        Drive d(ToolBranch::LightWave);
         AddCurve(*d.scene.Engine(), c.pts, c.weights, c.degree, c.closed);
         HCell owner;
         Tag* kind = owner.AddValueTag("Kind", new IntCell(7));
@@ -877,7 +934,7 @@ TEST_F(NetToolTest, APickedCurveBecomesTheChain)
         EXPECT_FALSE(d.tool.FirstMousePick(d.scene, *kind));
     }
     // Nothing under the cursor: false, nothing changes.
-    LwDrive d;
+    Drive d(ToolBranch::LightWave);
     HCell owner;
     Tag* kind = owner.AddValueTag("Kind", new IntCell(7));
     ScriptStep step;
@@ -888,6 +945,11 @@ TEST_F(NetToolTest, APickedCurveBecomesTheChain)
     EXPECT_EQ(kind->Int(), 7);
     EXPECT_FALSE(d.tool.IsPhased());
     EXPECT_EQ(d.tool.PointCount(), 0);
+    // A scene without a snapping engine (Cinema 4D) picks nothing.
+    Drive c4d(ToolBranch::Cinema4D);
+    SetScriptEvent(c4d.scene.event, c4d.scene.viewport, step);
+    EXPECT_FALSE(c4d.tool.FirstMousePick(c4d.scene, *kind));
+    EXPECT_FALSE(c4d.tool.IsPhased());
 }
 
 TEST_F(NetToolTest, ADraggedLastPointStepsFromTheLastButOne)
@@ -904,18 +966,21 @@ TEST_F(NetToolTest, ADraggedLastPointStepsFromTheLastButOne)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.on << " " << c.offset << " " << c.dragX);
-        LwDrive d;
-        HCell owner;
-        d.tool.SetStepSnap(*owner.AddValueTag("Step", new IntCell(c.on)), *owner.AddValueTag("StepDist", NewDist(1.0)),
-                           Vec2<int>(0, 2));
-        d.tool.SetStepOffset(*owner.AddValueTag("StepOffset", NewDist(c.offset)));
-        const V3 p0(0.5, 0, 0.25), p1(2.2, 0, 0.25), to(c.dragX, 0, 0.25);
-        d.Play(Clicks({p0, p1}));
-        d.Play(EventScript().Down(VIEW_TOP, p1).Drag(VIEW_TOP, to).Up(VIEW_TOP, to));
-        EXPECT_NEAR((d.HndPos(1) - V3(c.landsX, 0, 0.25)).Length(), 0.0, 1e-12);
-        V3 w;
-        d.tool.PointsP()->At(1)->CalcPosWorld(w);
-        EXPECT_NEAR((w - d.HndPos(1)).Length(), 0.0, 1e-12);
+        for (ToolBranch b : kBranches) {
+            SCOPED_TRACE(NameOf(b));
+            Drive d(b);
+            HCell owner;
+            d.tool.SetStepSnap(*owner.AddValueTag("Step", new IntCell(c.on)),
+                               *owner.AddValueTag("StepDist", NewDist(1.0)), Vec2<int>(0, 2));
+            d.tool.SetStepOffset(*owner.AddValueTag("StepOffset", NewDist(c.offset)));
+            const V3 p0(0.5, 0, 0.25), p1(2.2, 0, 0.25), to(c.dragX, 0, 0.25);
+            d.Play(Clicks({p0, p1}));
+            d.Play(EventScript().Down(VIEW_TOP, p1).Drag(VIEW_TOP, to).Up(VIEW_TOP, to));
+            EXPECT_NEAR((d.HndPos(1) - V3(c.landsX, 0, 0.25)).Length(), 0.0, 1e-12);
+            V3 w;
+            d.tool.PointsP()->At(1)->CalcPosWorld(w);
+            EXPECT_NEAR((w - d.HndPos(1)).Length(), 0.0, 1e-12);
+        }
     }
 }
 
@@ -945,5 +1010,101 @@ TEST_F(NetToolTest, TheValidatorSeesEachBrokenInvariant)
         ASSERT_TRUE(ch.tool.IsChainValid());
         c.breakIt(ch.tool);
         EXPECT_FALSE(ch.tool.IsChainValid());
+    }
+}
+
+// ---- per-point values, typed positions and stored tools ----
+
+TEST_F(NetToolTest, HandlesCarryTheChosenValueAndATypedValueReachesOneOrAllPoints)
+{
+    struct Case {
+        bool radius;
+        int singleAll;
+        std::vector<double> after;  // the chosen value of the three points
+    };
+    const Case cases[] = {
+        {false, 0, {1, 2.5, 1}},
+        {false, 1, {2.5, 2.5, 2.5}},
+        {true, 0, {0, 2.5, 0}},
+        {true, 1, {2.5, 2.5, 2.5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.radius << " " << c.singleAll);
+        Chain ch;
+        ch.Click(kSquareOpen);
+        ValType* type = ch.tool.ValTypeP();
+        if (c.radius) type->SetRadiusDirt(ec_ValAdjust(0));
+        else type->SetWeightDirt(ec_ValAdjust(0));
+        ch.tool.Refresh();
+        const int position = c.radius ? NetPnt::kRadius : NetPnt::kWeight;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(ch.tool.m_pntHnds[i]->m_val.m_valTag.Obj(), ch.tool.PointsP()->At(i)->TagValueAt(position));
+            EXPECT_EQ(ch.tool.m_pntHnds[i]->m_val.m_typeTag.Obj(), ch.tool.TagValueAt(NetTool::kToolValType));
+        }
+        // The middle point current, a value typed into its copy.
+        ch.tool.ChangeIndex(1);
+        ch.Activate(1);
+        ch.tool.Refresh();
+        *ch.tool.TagValueAt(NetTool::kSingleAll)->IntM() = c.singleAll;
+        NetPnt& point = *ch.tool.PointP();
+        point.TagValueAt(position)->Dirty();
+        static_cast<DblCell*>(point.TagValueAt(position)->Value())->ValueM() = 2.5;
+        ch.tool.Refresh();
+        for (int i = 0; i < 3; ++i) {
+            const NetPnt& p = *ch.tool.PointsP()->At(i);
+            EXPECT_EQ(c.radius ? p.Radius() : p.Weight(), c.after[size_t(i)]) << i;
+        }
+    }
+}
+
+TEST_F(NetToolTest, APositionTypedInTheWorldMovesTheCurrentPoint)
+{
+    Chain ch;
+    ch.Click(kSquareOpen);
+    // As the panel's "Position" row sends it: a point without a tool, its I/O value in the world.
+    NetPnt typed;
+    typed.Ini(V3(12, 23, 1));
+    ch.tool.PointP()->Processing(typed);
+    ch.tool.Refresh();
+    EXPECT_NEAR((ch.HndPos(2) - V3(12, 23, 1)).Length(), 0.0, 1e-12);
+    V3 w;
+    ch.tool.PointsP()->At(2)->CalcPosWorld(w);
+    EXPECT_NEAR((w - V3(12, 23, 1)).Length(), 0.0, 1e-12);
+    EXPECT_EQ(ch.tool.PointsP()->At(2)->Vec(), ch.tool.PointP()->Vec());
+    EXPECT_TRUE(ch.tool.IsChainValid());
+}
+
+TEST_F(NetToolTest, AStoredChainComesBackWithItsHandlesOnTheFirstRefresh)
+{
+    for (bool closed : {false, true}) {
+        SCOPED_TRACE(closed);
+        Chain ch;
+        ch.Click({V3(11, 22, 0), V3(15, 22, 0), V3(15, 25, 2), V3(11, 26, 0)});
+        if (closed) {
+            ch.tool.Close();
+            ch.tool.Refresh();
+        }
+        MemBlock block;
+        MemBlockWriter writer(block);
+        ASSERT_TRUE(ch.tool.Export(writer, false));
+        NetTool back;
+        MemBlockReader reader(block);
+        CellLinkList links;
+        ASSERT_TRUE(back.Import(reader, kCellProductVersion, &links));
+        // Stored points have no handles and no tool until the refresh.
+        EXPECT_EQ(back.m_pntHnds.Count(), 0);
+        ASSERT_EQ(back.PointCount(), 4);
+        EXPECT_EQ(back.PointsP()->At(0)->Tool(), nullptr);
+        back.Dirty();
+        back.Refresh();
+        ASSERT_EQ(back.m_pntHnds.Count(), 4);
+        EXPECT_TRUE(back.IsChainValid());
+        EXPECT_EQ(back.LockedValue(), closed ? 1 : 0);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(back.PointsP()->At(i)->Tool(), &back);
+            // Where the work UCS puts them (it stores no frame: its owner places it again).
+            EXPECT_EQ(back.PointsP()->At(i)->Pos(), ch.Pos(i));
+        }
+        EXPECT_EQ(Constraints(back), Constraints(ch.tool));
     }
 }
