@@ -48,3 +48,5 @@ bool OpenGlStep();
 // The curves' and the mesh's steps.
 bool CurvesStep();
 bool MeshStep();
+// The tools' step (a chain drawn by an event script and its export).
+bool ToolsStep();

@@ -13,7 +13,7 @@ const DemoStep kSteps[] = {
     {"foundation", &MemoryBlockStep}, {"foundation", &TextStep},   {"foundation", &CollectionsStep},
     {"foundation", &GeometryStep},    {"foundation", &SystemStep}, {"cells", &CellsStep},
     {"options", &OptionsStep},        {"toolkit", &ToolkitStep},   {"opengl", &OpenGlStep},
-    {"curves", &CurvesStep},          {"mesh", &MeshStep},
+    {"curves", &CurvesStep},          {"mesh", &MeshStep},         {"tools", &ToolsStep},
 };
 
 bool MakeTempHome()

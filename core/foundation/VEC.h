@@ -409,3 +409,13 @@ inline T ProjectionPntToLineNorm(Vec3<T>& out, const Vec3<T>& p, const Vec3<T>& 
     out = a + d * t;
     return t;
 }
+
+// Distance of p from the line through a along d, |(a - p) x d| / |d|; for a zero (or NaN) direction
+// the distance to a itself, never a division by zero.
+template <class T>
+inline T DistPntLineNorm(const Vec3<T>& p, const Vec3<T>& a, const Vec3<T>& d)
+{
+    const T len = d.Length();
+    if (!(len > T(0))) return (a - p).Length();
+    return (a - p).Cross(d).Length() / len;
+}

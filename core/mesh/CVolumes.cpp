@@ -10,19 +10,13 @@
 
 #include "core/foundation/Log.h"
 #include "core/foundation/PlaneGeometry.h"
+#include "core/foundation/VEC.h"
 #include "core/mesh/MeshCheck.h"
 #include "core/mesh/geometry_common.h"
 
 namespace {
 
 constexpr int kGrow = 8;
-
-double DistPntLineNorm(const Vec3<double>& p, const Vec3<double>& o, const Vec3<double>& d)
-{
-    const double len = d.Length();
-    if (!(len > 0.0)) return (o - p).Length();
-    return (o - p).Cross(d).Length() / len;
-}
 
 // The normal of a polygon's first corner that yields one.
 bool PolNormal(const Pol& pol, Vec3<double>& n)

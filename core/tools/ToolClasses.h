@@ -8,6 +8,7 @@
     X(ArcTool)                      \
     X(ArcToolSize)                  \
     X(BTool)                        \
+    X(ContNetPnt)                   \
     X(CsArea)                       \
     X(CsCloned)                     \
     X(CsTool)                       \
@@ -18,6 +19,7 @@
     X(HCellVerTestUtil_ExecuteTest) \
     X(KaldoOptUtil)                 \
     X(NetPnt)                       \
+    X(NetTool)                      \
     X(PointCsTool)                  \
     X(PointTool)                    \
     X(RectCorn)                     \

@@ -2,11 +2,13 @@
 #include "testing/tools/ToolFixtures.h"
 
 #include "core/cell/model/Tag.h"
+#include "core/cell/values/EnumCells.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/foundation_cells/EnumCells.h"
 #include "core/gx/viewport/Viewport.h"
 #include "core/options/Opt.h"
 #include "core/scene/BEvent.h"
+#include "core/scene/Scene.h"
 #include "core/tools/RectToolSize.h"
 
 #include <cstdio>
@@ -480,11 +482,118 @@ void ArcOwnerObj::Draw(Viewport& v, Scene& scene)
 
 void ArcOwnerObj::Write() { m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr); }
 
+ChainOwnerObj::ChainOwnerObj() : GObj(m_elemHolder)
+{
+    ChainOwnerObj::AllocTags();
+    IniObj();
+}
+
+void ChainOwnerObj::AllocTags()
+{
+    GObj::AllocTags();
+    m_toolTag = FindTag("Tool");
+    if (m_toolTag < 0) {
+        AddValueTag("Tool", new NetTool());
+        m_toolTag = TagCount() - 1;
+    }
+}
+
+NetTool* ChainOwnerObj::ToolP() const
+{
+    const Tag* t = TagValueAt(m_toolTag);
+    return t ? dynamic_cast<NetTool*>(t->Value()) : nullptr;
+}
+
+void ChainOwnerObj::Refresh()
+{
+    const bool dirty = IsDirty();
+    if (NetTool* tool = ToolP()) tool->Refresh();
+    GObj::Refresh();
+    if (!dirty) return;
+    ResetGeom();
+    if (!ReadChain() || m_points.m_count < 3) return;
+    std::vector<int> chain;
+    for (int i = 0; i < m_points.m_count; ++i) chain.push_back(m_polys.pnts.AddPoint(m_points.m_array[i], 4));
+    m_polys.AddPol(chain.data(), int(chain.size()), 4);
+}
+
+bool ChainOwnerObj::ReadChain()
+{
+    m_points.m_count = m_values.m_count = m_normals.m_count = m_ends.m_count = 0;
+    const NetTool* tool = ToolP();
+    return tool && tool->ExportChain(m_points, &m_values, nullptr, &m_ends);
+}
+
+void ChainOwnerObj::Write() { m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr); }
+
+void ChainOwnerObj::Draw(Viewport& v, Scene& scene)
+{
+    GObj::Draw(v, scene);
+    NetTool* tool = ToolP();
+    if (!tool) return;
+    const BEvent* ev = scene.EventM();
+    const bool shift = ev && (ev->keys & 1) != 0;
+    tool->DrawHelpers(v, shift, false, true, false, true, true);
+}
+
+WallOwnerObj::WallOwnerObj()
+{
+    WallOwnerObj::AllocTags();
+    NetTool* tool = ToolP();
+    Tag* side = TagValueAt(m_sideTag);
+    Tag* width = TagValueAt(m_widthTag);
+    if (!tool || !side || !width) return;
+    tool->IniMode(1);
+    tool->IniWidth(*side, *width);
+    tool->IniTangent();
+    if (Tag* own = tool->TagValueAt(NetTool::kSide)) m_rightBut = tool->IniLeftCentRight(*own);
+}
+
+void WallOwnerObj::AllocTags()
+{
+    ChainOwnerObj::AllocTags();
+    m_sideTag = FindTag("Side");
+    if (m_sideTag < 0) {
+        ec_LRC* side = new ec_LRC();
+        side->IntM() = 2;
+        AddValueTag("Side", side);
+        m_sideTag = TagCount() - 1;
+    }
+    m_widthTag = FindTag("Width");
+    if (m_widthTag < 0) {
+        DistCell* width = new DistCell();
+        width->ValueM() = 0.25;
+        AddValueTag("Width", width);
+        m_widthTag = TagCount() - 1;
+    }
+}
+
+bool WallOwnerObj::ReadChain()
+{
+    m_points.m_count = m_values.m_count = m_normals.m_count = m_ends.m_count = 0;
+    const NetTool* tool = ToolP();
+    return tool && tool->ExportChainCS(m_points, &m_values, nullptr, &m_ends);
+}
+
+PipeOwnerObj::PipeOwnerObj()
+{
+    if (NetTool* tool = ToolP()) tool->IniMode(0);
+}
+
+bool PipeOwnerObj::ReadChain()
+{
+    m_points.m_count = m_values.m_count = m_normals.m_count = m_ends.m_count = 0;
+    const NetTool* tool = ToolP();
+    return tool && tool->ExportChainOffset(m_points, m_values, m_normals, 0.0, false);
+}
+
 void AddToolFixtureClasses(CellClassList& list)
 {
     AddCellClass<ArcOwnerObj>(list);
+    AddCellClass<ChainOwnerObj>(list);
     AddCellClass<CsToolOwnerObj>(list);
     AddCellClass<EditToolOwnerObj>(list);
+    AddCellClass<PipeOwnerObj>(list);
     AddCellClass<PointCsToolOwnerObj>(list);
     AddCellClass<PointToolOwnerObj>(list);
     AddCellClass<RectBoxOwnerObj>(list);
@@ -492,4 +601,5 @@ void AddToolFixtureClasses(CellClassList& list)
     AddCellClass<ScriptedBTool>(list);
     AddCellClass<TestCsTool>(list);
     AddCellClass<ToolOwnerObj>(list);
+    AddCellClass<WallOwnerObj>(list);
 }

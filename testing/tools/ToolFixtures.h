@@ -9,6 +9,7 @@
 #include "core/tools/BTool.h"
 #include "core/tools/CsTool.h"
 #include "core/tools/EditTool.h"
+#include "core/tools/NetTool.h"
 #include "core/tools/PointCsTool.h"
 #include "core/tools/PointTool.h"
 #include "core/tools/RectTool.h"
@@ -259,6 +260,66 @@ public:
     int m_toolTag = -1;
     int m_depthTypeTag = -1;
     int m_depthTag = -1;
+};
+
+// A registered object holding a chain tool in its tag "Tool" (after GObj's tags) and building from
+// its exports, as the chain tools' owners do. Its refresh, when dirty, refreshes the tool, reads
+// the chain (ReadChain) and makes its mesh: one polygon through the exported points (three or more),
+// none otherwise. Write puts the mesh into its elements. Its drawing adds the tool's helpers
+// (segments, angles, indices; the event's Shift as adjust).
+class ChainOwnerObj : private ToolOwnerElements, public GObj {
+    KALDO_CELL_KEYS(ChainOwnerObj, GObj)
+public:
+    ChainOwnerObj();
+    static Cell* Create() { return new ChainOwnerObj(); }
+
+    void AllocTags() override;
+    const SceneTool* Tool() const override { return ToolP(); }
+    SceneTool* ToolM() override { return ToolP(); }
+    void Refresh() override;
+    void Write() override;
+    void Draw(Viewport& v, Scene& scene) override;
+    NetTool* ToolP() const;
+    TestQuadElements& Elem() { return m_elemHolder; }
+
+    // The owner's read of the chain into m_points, m_values, m_normals, m_ends; false when the tool
+    // exports nothing.
+    virtual bool ReadChain();
+
+    int m_toolTag = -1;
+    VectorArray<Vec3<double>, double> m_points;
+    DynamicArray<double> m_values;
+    VectorArray<Vec3<double>, double> m_normals;
+    VectorArray<Vec3<double>, double> m_ends;
+};
+
+// The wall's owner: chain mode; its own "Side" (ec_LRC, 2) and "Width" (0.25) as the tool's side
+// and width options (IniWidth), the tangent button (IniTangent) and the "left", "cent", "right"
+// buttons on the tool's own "Side" (IniLeftCentRight). It reads the chain in tool coordinates with
+// its values and end directions (ExportChainCS).
+class WallOwnerObj : public ChainOwnerObj {
+    KALDO_CELL_KEYS(WallOwnerObj, ChainOwnerObj)
+public:
+    WallOwnerObj();
+    static Cell* Create() { return new WallOwnerObj(); }
+
+    void AllocTags() override;
+    bool ReadChain() override;
+
+    int m_sideTag = -1;
+    int m_widthTag = -1;
+    SSlave<UcsBut> m_rightBut;
+};
+
+// The pipe's owner: line mode, no further set-up; it reads the chain in world coordinates with
+// values and normals and no offset (ExportChainOffset).
+class PipeOwnerObj : public ChainOwnerObj {
+    KALDO_CELL_KEYS(PipeOwnerObj, ChainOwnerObj)
+public:
+    PipeOwnerObj();
+    static Cell* Create() { return new PipeOwnerObj(); }
+
+    bool ReadChain() override;
 };
 
 // The classes above, for a test executable's AddTestCellClasses.

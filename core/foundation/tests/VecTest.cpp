@@ -97,6 +97,22 @@ TEST(VecTest, ProjectionsAndDistances)
     EXPECT_EQ(p, V3(0, 0, 3));
 }
 
+TEST(VecTest, DistPntLineNorm)
+{
+    const struct {
+        V3 p, a, d;
+        double dist;
+    } cases[] = {
+        {V3(3, 4, 0), V3(0, 0, 0), V3(1, 0, 0), 4.0},
+        {V3(3, 4, 0), V3(0, 0, 0), V3(-7, 0, 0), 4.0},  // the direction's length and sign do not count
+        {V3(1, 1, 5), V3(1, 1, -2), V3(0, 0, 3), 0.0},  // on the line
+        {V3(0, 3, 4), V3(9, 0, 0), V3(2, 0, 0), 5.0},
+        {V3(3, 4, 0), V3(0, 0, 0), V3(0, 0, 0), 5.0},  // no direction: the distance to a
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(DistPntLineNorm(c.p, c.a, c.d), c.dist) << c.dist;
+    EXPECT_FLOAT_EQ(DistPntLineNorm(Vec3<float>(0, 2, 0), Vec3<float>(0, 0, 0), Vec3<float>(1, 1, 0)), std::sqrt(2.0f));
+}
+
 TEST(VecTest, NormalizeMitreMoveAndSubNorm)
 {
     V3 z(0, 0, 0);

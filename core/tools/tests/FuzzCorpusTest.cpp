@@ -10,8 +10,11 @@
 #include "core/cell/stream/CellStream.h"
 #include "core/cell/stream/ChunkFile.h"
 #include "core/cell/values/ValueCells.h"
+#include "core/scene/Ucs.h"
 #include "core/tools/ArcTool.h"
+#include "core/tools/ContNetPnt.h"
 #include "core/tools/CsArea.h"
+#include "core/tools/NetTool.h"
 #include "core/tools/RectTool.h"
 #include "core/tools/RectToolSize.h"
 #include "core/tools/SegTool.h"
@@ -153,6 +156,39 @@ void FillSegTool(SegTool& t)
     for (int k = 0; k < 3; ++k) *type->TagValueAt(k)->IntM() = k == 0 ? 1 : 0;
 }
 
+// A stored chain: three points off their defaults (a weight of 2, a radius, a normal) and an
+// absent slot.
+void FillChain(ContNetPnt& c)
+{
+    const Vec3<double> pos[] = {{0, 0, 0}, {2, 0, 0}, {2, 1.5, -0.25}};
+    for (int i = 0; i < 3; ++i) {
+        NetPnt* p = c.Add(new NetPnt());
+        if (!p) return;
+        p->SetPos(pos[i]);
+        static_cast<Vec3DCell*>(p->TagValueAt(NetPnt::kNorm)->Value())->Ini(Vec3<double>(0, 0, 1));
+        if (i == 1) p->WeightCell()->Ini(2.0);
+        if (i == 2) p->RadiusCell()->ValueM() = 0.125;
+    }
+    c.m_cont.Move(nullptr, 1);
+}
+
+// A stored chain tool: chain mode, phased on the world's XY plane, three points of a closed chain,
+// on the right of a band 0.5 wide. With outside, a mode and a side no stored tool should hold
+// (they read as line mode and the centre).
+void FillNetTool(NetTool& t, bool outside)
+{
+    t.IniMode(1);
+    Ucs& u = *t.WorkUcsM();
+    u.m_csys = CSys<double>::World();
+    u.m_defined = true;
+    *t.TagValueAt(CsTool::kPhase)->IntM() = 1;
+    for (const Vec3<double>& p : {Vec3<double>(0, 0, 0), Vec3<double>(3, 0, 0), Vec3<double>(3, 2, 0)}) t.Add(p, true);
+    *t.TagValueAt(NetTool::kLocked)->IntM() = 1;
+    *t.TagValueAt(NetTool::kSide)->IntM() = outside ? 7 : 1;
+    static_cast<DblCell*>(t.TagValueAt(NetTool::kWidth)->Value())->ValueM() = 0.5;
+    if (outside) *t.TagValueAt(NetTool::kMode)->IntM() = 5;
+}
+
 // The bytes of a sample file of the given chunks (key, version text), each holding data's export,
 // as the file gate writes it; empty when it could not be written.
 Bytes SampleFileOf(const std::vector<std::pair<unsigned long long, const char*>>& chunks, const Cell& data)
@@ -200,6 +236,12 @@ TEST(ToolCellStream, EveryToolClassReadsBackEqual)
     SegTool seg;
     FillSegTool(seg);
     cells.push_back(&seg);
+    ContNetPnt chain;
+    FillChain(chain);
+    cells.push_back(&chain);
+    NetTool tool;
+    FillNetTool(tool, false);
+    cells.push_back(&tool);
     for (const Cell* cell : cells) {
         SCOPED_TRACE(cell->ShortKey());
         const Bytes first = ExportOf(*cell);
@@ -235,6 +277,15 @@ TEST_F(FuzzCorpus, ToolCellStreams)
     SegTool seg;
     FillSegTool(seg);
     Write(kTarget, "SegTool-filled", SeedOf(seg, 0));
+    ContNetPnt chain;
+    FillChain(chain);
+    WriteWithDamage(kTarget, "ContNetPnt-filled", SeedOf(chain, 0), 9);
+    NetTool tool;
+    FillNetTool(tool, false);
+    WriteWithDamage(kTarget, "NetTool-filled", SeedOf(tool, 0), 9);
+    NetTool outside;
+    FillNetTool(outside, true);
+    Write(kTarget, "NetTool-outside", SeedOf(outside, 0));
     RectToolSize signs;
     SetSizeItems(signs, 2.0, 3.0, 0.0, kNaN);
     Write(kTarget, "RectToolSize-bad-signs", SeedOf(signs, 0));
