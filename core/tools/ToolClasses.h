@@ -19,6 +19,7 @@
     X(NetPnt)                       \
     X(PointCsTool)                  \
     X(PointTool)                    \
+    X(QuadTool)                     \
     X(RectCorn)                     \
     X(RectTool)                     \
     X(RectToolSize)                 \
