@@ -87,6 +87,7 @@ public:
         out.ResetObj();
         if (m_pickPol < 0) return false;
         WrapPick* w = new WrapPick(PolPick<double>(m_pickPol, -1, -1, PolPick<double>::kNoT), *meshObj);
+        if (m_objFrame) w->m_cs.SetObj(m_objFrame->Clone());
         out.SetObj(new EventPick(PICK_POL, w, m_at, m_norm, 0.0, 0.0, 0.0));
         return true;
     }
@@ -129,6 +130,8 @@ public:
 
     QuadUvOwnerObj* owner = nullptr;
     CsToolOwnerObj* meshObj = nullptr;
+    // The picked object's own frame (Cinema 4D); none when null.
+    const CSys<double>* m_objFrame = nullptr;
     int m_pickPol = -1;
     V3 m_at{0, 0, 0};
     V3 m_norm{0, 0, 1};
@@ -272,6 +275,23 @@ TEST_F(QuadToolTest, AStripGrowsToItsEndByOnePressOfTheFullButton)
         ASSERT_EQ(side % 2, 1);
         // Side 1 appends the new columns, side 3 puts them first.
         const std::vector<int> strip = side == EDG4_1 ? std::vector<int>{0, 1, 2} : std::vector<int>{2, 1, 0};
+        // The owner links "OrientHV": the orientation buttons on the tag it links to.
+        struct OrientRow {
+            const UcsBut* b;
+            const char* text;
+            int column, value;
+        };
+        for (const OrientRow& r :
+             {OrientRow{t.orientButH.Obj(), "%-", 2, 0}, OrientRow{t.orientButV.Obj(), "%|", 3, 1}}) {
+            ASSERT_NE(r.b, nullptr) << r.text;
+            EXPECT_STREQ(r.b->m_text.Text(), r.text);
+            EXPECT_EQ(r.b->m_row, 2) << r.text;
+            EXPECT_EQ(r.b->m_column, r.column) << r.text;
+            EXPECT_EQ(r.b->m_type, BUTTYPE_CHOICE) << r.text;
+            EXPECT_EQ(r.b->m_value, r.value) << r.text;
+            EXPECT_EQ(r.b->m_tag.Obj(), t.LinkedTag(CsTool::kOrientHV)) << r.text;
+            EXPECT_TRUE(r.b->m_shown) << r.text;
+        }
         EXPECT_TRUE(t.m_hndArea.set);
         EXPECT_NEAR(t.m_hndArea.max.x - t.m_hndArea.min.x, 1, 1e-12);
         EXPECT_NEAR(t.m_hndArea.max.y - t.m_hndArea.min.y, 1, 1e-12);
@@ -408,4 +428,29 @@ TEST_F(QuadToolTest, GuidesDrawThePickInBrush1AndTheCellsInBrush0)
         EXPECT_EQ(byBrush[1], 4);
         EXPECT_EQ(byBrush[0], 12);
     }
+}
+
+TEST_F(QuadToolTest, APickOnAPlacedObjectWorksInItsFrameAndDrawsInTheWorld)
+{
+    // The mesh object stands 5 along X: its cells come from object coordinates, the side frames
+    // and the guides are in the world.
+    CSys<double> placed = CSys<double>::World();
+    placed.origin = V3(5, 0, 0);
+    QuadScene s(ToolBranch::Cinema4D, Sheet(3, 1));
+    s.m_objFrame = &placed;
+    QuadTool& t = s.Tool();
+    s.Click(0, V3(5.4, 0.6, 0), V3(0, 0, 1));
+    ASSERT_EQ(GridPols(t), std::vector<int>{0});
+    CSys<double> inObj;
+    ASSERT_TRUE(t.PickPolCSys(inObj));
+    EXPECT_NEAR((inObj.origin - (t.WorkUcsM()->m_csys.origin - V3(5, 0, 0))).Length(), 0, 1e-12);
+    const e_Edg4 side = SideAt(t, V3(6, 0.5, 0));
+    ASSERT_GE(side, 0);
+    EXPECT_GE(SideAt(t, V3(5.5, 0, 0)), 0);
+    EXPECT_EQ(t._expandGrid(side, 1, true), 2);
+    s.viewport.m_calls.clear();
+    t.DrawHelpers(s.viewport);
+    double least = 1e300;
+    for (const RecCall& c : s.viewport.m_calls) least = std::min({least, c.a.x, c.b.x});
+    EXPECT_NEAR(least, 5, 1e-12);
 }
