@@ -10,6 +10,7 @@
 #include "core/scene/EventPick.h"
 #include "core/scene/GObj.h"
 #include "core/scene/Ucs.h"
+#include "core/sort/Compiler.h"
 
 #include <cstring>
 
@@ -218,9 +219,10 @@ int QuadTool::_expandGrid(e_Edg4 side, int repeat, bool apply)
     if (!obj || grid.IsEmpty() || side < 0 || side > 3) return 0;
     // 1.
     Polys& mesh = obj->m_polys;
-    if (mesh.polTopo.pntPolI.Count() != mesh.pnts.Count()) {
+    if (mesh.polTopo.pntPolI.Count() != mesh.pnts.Count() || mesh.pols.Count() != m_topoPols) {
         mesh.polTopo.Reset();
         mesh.polTopo.AllocPntPolI();
+        m_topoPols = mesh.pols.Count();
     }
     // 2. to 4. Each applied step places polygons not placed before, so the polygon count bounds
     // the steps; a test step never changes the grid and is not repeated.
@@ -231,6 +233,7 @@ int QuadTool::_expandGrid(e_Edg4 side, int repeat, bool apply)
         ++steps;
         if (!again) break;
     }
+    KALDO_ASSERT(grid.IsValid(), "the inserts keep the grid's shape");
     return steps;
 }
 

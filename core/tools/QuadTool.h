@@ -96,6 +96,9 @@ public:
     SSlave<UcsBut> orientButV;
 
 private:
+    // The polygon count of the picked mesh when this tool last rebuilt its point-polygon index;
+    // a different count (polygons added or removed) rebuilds it again.
+    int m_topoPols = -1;
     // One step along side (cells made, checked, inserted when apply); false when it fails.
     bool ExpandOnce(GObj& obj, int side, bool apply);
     void ShowSide(int side, bool shown);

@@ -454,3 +454,42 @@ TEST_F(QuadToolTest, APickOnAPlacedObjectWorksInItsFrameAndDrawsInTheWorld)
     for (const RecCall& c : s.viewport.m_calls) least = std::min({least, c.a.x, c.b.x});
     EXPECT_NEAR(least, 5, 1e-12);
 }
+
+TEST_F(QuadToolTest, APolygonThatIsNoQuadLeavesThePhaseAndAnEmptyGrid)
+{
+    // Polygon 3 has two points only: the mesh engine makes no quad cell of it.
+    MeshSpec m = Sheet(3, 1);
+    m.pols.push_back({0, 5});
+    QuadScene s(ToolBranch::Cinema4D, m);
+    QuadTool& t = s.Tool();
+    ASSERT_EQ(s.meshObj->m_polys.pols.Count(), 4);
+    EXPECT_EQ(s.Click(3, V3(0.5, 0.5, 0), V3(0, 0, 1)), 7);
+    ASSERT_TRUE(t.WorkUcsM()->IsPickPol());
+    EXPECT_EQ(t.PhaseValue(), 1);
+    EXPECT_TRUE(t.grid.IsEmpty());
+    t.Refresh();
+    EXPECT_EQ(Shown(t), std::vector<bool>(4, false));
+    EXPECT_FALSE(t.orientButH);
+    // Phased: the next press is a further click of the construction-tool base.
+    EXPECT_EQ(s.Click(0, V3(0.4, 0.6, 0), V3(0, 0, 1)), 8);
+    EXPECT_TRUE(t.grid.IsEmpty());
+}
+
+TEST_F(QuadToolTest, APolygonAddedToThePickedMeshIsSeenByTheNextStep)
+{
+    // Two quads on the points of three; the third is added after the grid has grown.
+    MeshSpec m = Sheet(3, 1);
+    m.pols.pop_back();
+    QuadScene s(ToolBranch::Cinema4D, m);
+    QuadTool& t = s.Tool();
+    s.Click(0, V3(0.4, 0.6, 0), V3(0, 0, 1));
+    const e_Edg4 side = SideAt(t, V3(1, 0.5, 0));
+    ASSERT_GE(side, 0);
+    EXPECT_EQ(t._expandGrid(side, 1, true), 1);
+    EXPECT_EQ(t._expandGrid(side, 0, false), 0);
+    const int quad[] = {2, 3, 7, 6};
+    ASSERT_TRUE(s.meshObj->m_polys.AddPol(quad, 4, 8));
+    EXPECT_EQ(t._expandGrid(side, 0, false), 1);
+    EXPECT_EQ(t._expandGrid(side, 1, true), 1);
+    EXPECT_EQ(t.grid.Rows(), 3);
+}
