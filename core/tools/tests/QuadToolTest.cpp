@@ -28,9 +28,12 @@ namespace {
 
 using V3 = Vec3<double>;
 
-constexpr ToolBranch kBranches[] = {ToolBranch::Cinema4D, ToolBranch::LightWave};
+constexpr ToolBranch kBranches[] = {ToolBranch::Cinema4D, ToolBranch::Max, ToolBranch::LightWave};
 
-const char* NameOf(ToolBranch b) { return b == ToolBranch::LightWave ? "LightWave" : "Cinema 4D"; }
+const char* NameOf(ToolBranch b)
+{
+    return b == ToolBranch::Cinema4D ? "Cinema 4D" : b == ToolBranch::Max ? "3ds Max" : "LightWave";
+}
 
 // A mesh given by points and quads (or other polygons), anticlockwise seen from outside.
 struct MeshSpec {
@@ -492,4 +495,24 @@ TEST_F(QuadToolTest, APolygonAddedToThePickedMeshIsSeenByTheNextStep)
     EXPECT_EQ(t._expandGrid(side, 0, false), 1);
     EXPECT_EQ(t._expandGrid(side, 1, true), 1);
     EXPECT_EQ(t.grid.Rows(), 3);
+}
+
+TEST_F(QuadToolTest, TheToolDrawsItsButtonsButNotItsWorkUcs)
+{
+    // LightWave's construction-tool base draws the work UCS of a phased tool; this tool does not.
+    QuadScene s(ToolBranch::LightWave, Sheet(3, 1));
+    QuadTool& t = s.Tool();
+    s.Click(0, V3(0.4, 0.6, 0), V3(0, 0, 1));
+    t.Refresh();
+    ASSERT_GE(OnlyShownSide(t), 0);
+    s.viewport.m_calls.clear();
+    t.Draw(s.viewport);
+    const size_t own = s.viewport.m_calls.size();
+    s.viewport.m_calls.clear();
+    t.BTool::Draw(s.viewport);
+    EXPECT_EQ(own, s.viewport.m_calls.size());
+    EXPECT_GT(own, 0u) << "the shown side buttons";
+    s.viewport.m_calls.clear();
+    t.CsTool::Draw(s.viewport);
+    EXPECT_GT(s.viewport.m_calls.size(), own) << "the base adds the work UCS";
 }
