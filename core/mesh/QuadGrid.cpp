@@ -336,8 +336,9 @@ bool CalculateAdjacentQPol(Polys& mesh, QuadPolygon<double>& qp, const QuadPolyg
     DynamicArray<PolEdgPntI> inc;
     mesh.polTopo.TwoPntIncidPolys(sp[0], sp[1], inc, false);
     auto isPlaced = [&](int pol) {
-        for (int i = 0; i < placed.items.Count(); ++i)
-            if (placed.items[i] && placed.items[i]->pol == pol) return true;
+        for (int r = 0; r < placed.Rows(); ++r)
+            for (int c = 0; c < placed.Cols(); ++c)
+                if (placed(r, c) && placed(r, c)->pol == pol) return true;
         return false;
     };
     int found = -1;

@@ -3,11 +3,45 @@
 // 0 lies at node (j, k), 1 at (j + 1, k), 2 at (j + 1, k + 1), 3 at (j, k + 1).
 #pragma once
 
+#include "core/foundation/CSys.h"
 #include "core/foundation/DynamicArray.h"
 #include "core/foundation/VEC.h"
 #include "core/foundation/VectorArray.h"
 
 #include <new>
+
+// Appends the running lengths along the polyline through points[indices[0]], points[indices[1]],
+// ...: 0, then after each further index the length so far; one value per index, and one 0 when
+// indices is empty. A segment with an end outside points adds no length.
+template <class T>
+void DistPolyLine(DynamicArray<T>& out, const VectorArray<Vec3<T>, T>& points, const DynamicArray<int>& indices)
+{
+    const int n = indices.m_count > 0 ? indices.m_count : 1;
+    T acc = T(0);
+    for (int i = 0; i < n; ++i) {
+        if (i > 0) {
+            const int a = indices[i - 1], b = indices[i];
+            if (a >= 0 && a < points.m_count && b >= 0 && b < points.m_count) acc += (points[b] - points[a]).Length();
+        }
+        out.Add(acc, n);
+    }
+}
+
+// In the ascending a[0..n - 1], the index of the first element greater than x (binary search);
+// n - 1 when none is. For n = 1: 0 when a[0] > x, else -1; for n <= 0: -1.
+template <class T>
+int findBinTreeFloatHigh(const T* a, int n, const T& x)
+{
+    if (n <= 0 || !a) return -1;
+    if (n == 1) return a[0] > x ? 0 : -1;
+    int lo = 0, hi = n;  // the answer lies in [lo, hi]; hi = n means none is greater
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (a[mid] > x) hi = mid;
+        else lo = mid + 1;
+    }
+    return lo < n ? lo : n - 1;
+}
 
 template <class T>
 class QuadPolygon {
@@ -52,6 +86,32 @@ public:
             (*d)[i] = acc;
         }
         return d;
+    }
+
+    // The frame at the middle of edge `edge`, half the edge's length along its boundary points: X
+    // along the edge for edges 0 and 2, Y along it for 1 and 3, the direction turned round for 2
+    // and 3 so that it runs as 0 and 1 do; normal gives the plane. False (out unchanged) when the
+    // edge has no length, an index is outside points or normal lies along the edge.
+    bool CalculateEdgButtonCSYS(CSys<T>& out, const VectorArray<Vec3<T>, T>& points, const Vec3<T>& normal,
+                                int edge) const
+    {
+        DynamicArray<int> L;
+        CalcEdgPnts(L, edge, false);
+        DynamicArray<T> D;
+        DistPolyLine(D, points, L);
+        if (L.m_count < 2 || D.m_count != L.m_count) return false;
+        const T h = D[D.m_count - 1] / T(2);
+        const int a = findBinTreeFloatHigh(D.m_array, D.m_count, h);
+        if (a <= 0 || !IsPos(points, L[a - 1]) || !IsPos(points, L[a])) return false;
+        const Vec3<T> P = points[L[a - 1]];
+        Vec3<T> d = points[L[a]] - P;
+        if (!d.Normalize()) return false;
+        const Vec3<T> M = P + d * (h - D[a - 1]);
+        if (edge >= 2) d = -d;
+        CSys<T> cs;
+        if (!(edge == 0 || edge == 2 ? cs.AllocI(M, d, normal) : cs.AllocJ(M, d, normal))) return false;
+        out = cs;
+        return true;
     }
 
 private:

@@ -15,6 +15,7 @@
 #include "core/tools/NetTool.h"
 #include "core/tools/PointCsTool.h"
 #include "core/tools/PointTool.h"
+#include "core/tools/QuadTool.h"
 #include "core/tools/RectTool.h"
 #include "core/tools/RectToolSize.h"
 #include "core/tools/SegTool.h"

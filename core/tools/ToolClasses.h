@@ -22,6 +22,7 @@
     X(NetTool)                      \
     X(PointCsTool)                  \
     X(PointTool)                    \
+    X(QuadTool)                     \
     X(RectCorn)                     \
     X(RectTool)                     \
     X(RectToolSize)                 \

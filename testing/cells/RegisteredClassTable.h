@@ -165,7 +165,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"CircTool", "CsTool", "m", ""},
     {"NetTool", "CsTool", "m", "tools"},
     {"PointCsTool", "CsTool", "m", "tools"},
-    {"QuadTool", "CsTool", "m", ""},
+    {"QuadTool", "CsTool", "m", "tools"},
     {"RectTool", "CsTool", "m", "tools"},
     {"VectorTool", "CsTool", "m", "edit"},
     {"ArcCutUtil", "CutUtil", "m", ""},

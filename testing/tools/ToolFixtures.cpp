@@ -587,6 +587,60 @@ bool PipeOwnerObj::ReadChain()
     return tool && tool->ExportChainOffset(m_points, m_values, m_normals, 0.0, false);
 }
 
+QuadUvOwnerObj::QuadUvOwnerObj() : GObj(m_elemHolder)
+{
+    AllocTags();
+    IniObj();
+}
+
+void QuadUvOwnerObj::AllocTags()
+{
+    GObj::AllocTags();
+    m_toolTag = FindTag("Tool");
+    if (m_toolTag < 0) {
+        AddValueTag("Tool", new QuadTool());
+        m_toolTag = TagCount() - 1;
+    }
+}
+
+QuadTool* QuadUvOwnerObj::ToolP() const
+{
+    const Tag* t = m_toolTag < 0 ? nullptr : TagValueAt(m_toolTag);
+    return t ? dynamic_cast<QuadTool*>(t->Value()) : nullptr;
+}
+
+void QuadUvOwnerObj::BindOptions(Opt& options)
+{
+    QuadTool* tool = ToolP();
+    if (!tool) return;
+    if (Tag* mode = OptItem(options, "QuadUV", "Mode"))
+        if (Tag* own = tool->TagValueAt(QuadTool::kMode)) own->ConnectOptRecur(*mode);
+    if (Tag* orient = OptItem(options, "QuadUV", "OrientHV")) tool->SetOrientHV(*orient);
+    tool->FocusOptTags();
+}
+
+void QuadUvOwnerObj::Refresh()
+{
+    const bool dirty = IsDirty();
+    GObj::Refresh();
+    if (dirty) ReadGrid();
+}
+
+void QuadUvOwnerObj::ReadGrid()
+{
+    m_gridPols.clear();
+    m_nu = m_nv = 0;
+    const QuadTool* tool = ToolP();
+    if (!tool) return;
+    m_nu = tool->grid.Rows();
+    m_nv = tool->grid.Cols();
+    for (int u = 0; u < m_nu; ++u)
+        for (int v = 0; v < m_nv; ++v) {
+            const QuadPolygon<double>* q = tool->grid(u, v);
+            m_gridPols.push_back(q ? q->pol : -1);
+        }
+}
+
 void AddToolFixtureClasses(CellClassList& list)
 {
     AddCellClass<ArcOwnerObj>(list);
@@ -596,6 +650,7 @@ void AddToolFixtureClasses(CellClassList& list)
     AddCellClass<PipeOwnerObj>(list);
     AddCellClass<PointCsToolOwnerObj>(list);
     AddCellClass<PointToolOwnerObj>(list);
+    AddCellClass<QuadUvOwnerObj>(list);
     AddCellClass<RectBoxOwnerObj>(list);
     AddCellClass<RectClassicOwnerObj>(list);
     AddCellClass<ScriptedBTool>(list);

@@ -12,6 +12,7 @@
 #include "core/tools/NetTool.h"
 #include "core/tools/PointCsTool.h"
 #include "core/tools/PointTool.h"
+#include "core/tools/QuadTool.h"
 #include "core/tools/RectTool.h"
 #include "testing/scene/SceneFixtures.h"
 
@@ -320,6 +321,31 @@ public:
     static Cell* Create() { return new PipeOwnerObj(); }
 
     bool ReadChain() override;
+};
+
+// A registered object holding a QuadTool in its tag "Tool" as the quad UV utility does (after
+// GObj's tags): BindOptions binds "Mode" and "OrientHV" to the options' "QuadUV" items. Its
+// refresh, when dirty, reads the tool's grid into m_gridPols (the polygon of each cell, by master
+// then slave index) and m_nu, m_nv, as the mapping reads it.
+class QuadUvOwnerObj : private ToolOwnerElements, public GObj {
+    KALDO_CELL_KEYS(QuadUvOwnerObj, GObj)
+public:
+    QuadUvOwnerObj();
+    static Cell* Create() { return new QuadUvOwnerObj(); }
+
+    void AllocTags() override;
+    const SceneTool* Tool() const override { return ToolP(); }
+    SceneTool* ToolM() override { return ToolP(); }
+    void Refresh() override;
+
+    void BindOptions(Opt& options);
+    QuadTool* ToolP() const;
+    void ReadGrid();
+
+    int m_toolTag = -1;
+    int m_nu = 0;
+    int m_nv = 0;
+    std::vector<int> m_gridPols;
 };
 
 // The classes above, for a test executable's AddTestCellClasses.
