@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/foundation/DynamicString.h"
 #include "core/options/Options.h"
@@ -52,9 +53,9 @@ CSys<double> ConstructorFrame()
 // The calibration camera: eye (1, 2, 10) looking along -Z, pixel 0.01, true factor 500; the
 // cursor's ray leaves the eye at angle theta about Y.
 const LwVec3 kEye = {1, 2, 10};
-LwToolEvent CalibrationEvent(double theta)
+LwToolEvent CalibrationEvent(double theta, double factor = 500.0)
 {
-    return LwEventBuilder::Perspective(kEye, {0, 0, -1}, {0, 1, 0}, 0.01, 500.0,
+    return LwEventBuilder::Perspective(kEye, {0, 0, -1}, {0, 1, 0}, 0.01, factor,
                                        {std::sin(theta), 0, -std::cos(theta)});
 }
 
@@ -238,7 +239,7 @@ TEST_F(LwViewportTest, CalibrationFromTwoMouseDowns)
 {
     struct Case {
         const char* what;
-        LwToolEvent second;
+        LwToolEvent first, second;
         bool estimates;
     };
     LwToolEvent moved = CalibrationEvent(0.2);
@@ -247,15 +248,17 @@ TEST_F(LwViewportTest, CalibrationFromTwoMouseDowns)
     const LwToolEvent first = CalibrationEvent(0.0);
     for (int k = 0; k < 3; ++k) sameRaw.rawPos[k] = first.rawPos[k];
     const Case cases[] = {
-        {"0.2 radian apart", CalibrationEvent(0.2), true},
-        {"0.05 radian apart", CalibrationEvent(0.05), false},
-        {"camera moved by 2e-4", moved, false},
-        {"equal raw positions", sameRaw, false},
+        {"0.2 radian apart", first, CalibrationEvent(0.2), true},
+        {"0.05 radian apart", first, CalibrationEvent(0.05), false},
+        {"camera moved by 2e-4", first, moved, false},
+        {"equal raw positions", first, sameRaw, false},
+        {"an eye closer than one factor", CalibrationEvent(0.0, 0.5), CalibrationEvent(0.2, 0.5), false},
+        {"an eye beyond 1e7", CalibrationEvent(0.0, 2e7), CalibrationEvent(0.2, 2e7), false},
     };
     for (const Case& c : cases) {
         Factor() = OPTIONS::kViewportScaleDefault;
         LwViewport v;
-        MouseDown(v, first);
+        MouseDown(v, c.first);
         EXPECT_EQ(Factor(), 997.6312) << c.what;
         LwToolEvent ev = c.second;
         v.RefreshDown(&ev);
@@ -328,4 +331,182 @@ TEST_F(LwViewportTest, DegenerateEventsKeepTheView)
     EXPECT_TRUE(v.m_eye.IsEqual(ray));
     EXPECT_LT(v.m_eye.Dist3D(v.m_view.origin), 1e-12);
     EXPECT_EQ(Factor(), factor);
+}
+
+TEST_F(LwViewportTest, PointsLinesAndTexts)
+{
+    LwViewport v;
+    Draw(v, 1, 0.02);
+    const V3 p(0.1, 0.2, 0.3);
+    const double radius[] = {0.05, 0.1, 0.2, 0.4};
+    for (int size = 0; size < 4; ++size) {
+        rec.calls.clear();
+        v.DRAW_PNT(p, e_BrushSize(size), BRUSH_GREEN);
+        ASSERT_EQ(rec.calls.size(), 2u) << size;
+        ExpectCall(0, LwRecWireDraw::MoveTo, p, 0, "point");
+        ExpectCall(1, LwRecWireDraw::Circle, p, 101, "point circle");
+        EXPECT_EQ(rec.calls[1].radius, radius[size]) << size;
+    }
+    rec.calls.clear();
+    v.DRAW_PNT(p, e_BrushSize(4), BRUSH_GREEN);
+    v.DRAW_PNT(p, e_BrushSize(-1), BRUSH_GREEN);
+    EXPECT_TRUE(rec.calls.empty());
+
+    // The line style by brush: 1 for the brushes 0 and 6, 0 for the others.
+    for (int brush = 0; brush <= 7; ++brush) {
+        rec.calls.clear();
+        const int style = brush == 0 || brush == 6 ? 1 : 0;
+        v.DRAW_PNT(p, BRUSHSIZE_1, e_Brush(brush));
+        ExpectCall(0, LwRecWireDraw::MoveTo, p, style, "point style");
+        v.DRAW_TEXT(p, "abc", e_Brush(brush));
+        ExpectCall(2, LwRecWireDraw::MoveTo, p, style, "text style");
+        ExpectCall(3, LwRecWireDraw::Text, p, 1, "text");
+        EXPECT_EQ(rec.calls[3].text, "abc");
+        v.DRAW_LINE(V3(1, 2, 3), V3(-4, 5.5, 6), e_Brush(brush));
+        ExpectCall(4, LwRecWireDraw::MoveTo, V3(1, 2, 3), style, "line start");
+        ExpectCall(5, LwRecWireDraw::LineTo, V3(-4, 5.5, 6), 0, "line end");
+        EXPECT_EQ(rec.calls.size(), 6u);
+    }
+    // A point converts to single precision.
+    rec.calls.clear();
+    v.DRAW_TEXT(V3(1.0 / 3.0, 0, 0), "t", BRUSH_GREEN);
+    EXPECT_EQ(rec.calls[0].pos[0], float(1.0 / 3.0));
+}
+
+TEST_F(LwViewportTest, TextsAboveAndRight)
+{
+    // A perspective frame that no table gives.
+    LwViewport persp;
+    LwToolEvent tilted = CalibrationEvent(0.0);
+    tilted.pixelX[0] = 0.006;
+    tilted.pixelX[1] = 0.008;
+    tilted.pixelY[0] = 0.008;
+    tilted.pixelY[1] = -0.006;
+    persp.RefreshDown(&tilted);
+    const V3 perspUp = persp.m_view.J, perspRight = persp.m_view.I;
+    ASSERT_NEAR(perspUp.x, -0.8, 1e-15);
+    ASSERT_NEAR(perspRight.y, 0.8, 1e-15);
+
+    struct Case {
+        int axis;
+        V3 up, right;
+    };
+    const Case cases[] = {
+        {0, V3(0, 1, 0), V3(0, 0, 1)},
+        {1, V3(0, 0, 1), V3(1, 0, 0)},
+        {2, V3(0, 1, 0), V3(1, 0, 0)},
+        {-1, perspUp, perspRight},
+    };
+    const V3 p(1, 2, 3);
+    for (const Case& c : cases) {
+        LwViewport v;
+        rec.calls.clear();
+        rec.access.axis = c.axis;
+        rec.access.pxScale = 0.02;
+        v.RefreshDraw(rec.Access(), nullptr);
+        // Only perspective reads the frame; the orthographic views take the tables.
+        v.m_view = persp.m_view;
+        v.DRAW_TEXT_UP(p, 10, "up", BRUSH_GREY);
+        v.DRAW_TEXT_RIGHT(p, 10, "right", BRUSH_RED);
+        const std::string what = "axis " + std::to_string(c.axis);
+        ASSERT_EQ(rec.calls.size(), 4u) << what;
+        ExpectCall(0, LwRecWireDraw::MoveTo, p + c.up * 0.2, 1, what.c_str());
+        ExpectCall(1, LwRecWireDraw::Text, p + c.up * 0.2, 1, what.c_str());
+        EXPECT_EQ(rec.calls[1].text, "up");
+        ExpectCall(2, LwRecWireDraw::MoveTo, p + c.right * 0.2, 0, what.c_str());
+        ExpectCall(3, LwRecWireDraw::Text, p + c.right * 0.2, 1, what.c_str());
+        EXPECT_EQ(rec.calls[3].text, "right");
+    }
+}
+
+TEST_F(LwViewportTest, CoreDrawingsLandInTheWireDraw)
+{
+    LwViewport v;
+    Draw(v, 1, 0.01);
+    EXPECT_TRUE(v.DRAW_DISTANCE(V3(0, 0, 0), V3(1, 0, 0), nullptr));
+    v.DRAW_CROSS_SCR(V3(1, 1, 1), 4, BRUSH_WHITE);
+    v.DRAW_AXIS_SCR(V3(0, 0, 0), V3(0, 0, 1), BRUSH_GREEN);
+    ASSERT_GE(rec.calls.size(), 4u);
+    // The distance label 20 pixels off the segment's middle, away from the view's down side.
+    ExpectCall(0, LwRecWireDraw::MoveTo, V3(0.5, 0, -0.2), 0, "distance");
+    EXPECT_EQ(rec.calls[1].primitive, LwRecWireDraw::Text);
+    EXPECT_EQ(rec.Count(LwRecWireDraw::MoveTo), rec.Count(LwRecWireDraw::LineTo) + 1);
+}
+
+TEST_F(LwViewportTest, HandleUnderTheCursor)
+{
+    // Top view, pixel 0.01: reach 15 pixels, 0.15.
+    LwViewport top;
+    LwToolEvent ev = LwEventBuilder::Top({1, 0, 2}, 0.01);
+    top.RefreshDown(&ev);
+    HandleEvent event;
+    event.viewport = top.m_self;
+    event.ray = BRay<double>(V3(1, 0, 2), V3(0, 1, 0));
+    struct Case {
+        const char* what;
+        std::vector<V3> points;
+        int index;
+    };
+    const Case cases[] = {
+        {"14 pixels off, any height", {V3(1.14, 7, 1.86)}, 0},
+        {"16 pixels off", {V3(1.16, 0, 2.16)}, -1},
+        {"16 pixels off in one coordinate", {V3(1, 0, 2.16)}, -1},
+        {"the first hit", {V3(3, 0, 3), V3(0.9, -5, 2.1), V3(1, 0, 2)}, 1},
+        {"none", {V3(3, 0, 3), V3(-3, 0, 2)}, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(top.viewportSnapHandle(c.points.data(), int(c.points.size()), &event), c.index) << c.what;
+    EXPECT_EQ(top.viewportSnapHandle(nullptr, 0, &event), -1);
+
+    // Side and Front: the other screen coordinates.
+    LwViewport side;
+    ev = LwEventBuilder::Side({0, 0, 0}, 0.01);
+    side.RefreshDown(&ev);
+    event.viewport = side.m_self;
+    event.ray = BRay<double>(V3(0, 0, 0), V3(1, 0, 0));
+    const V3 offX(5, 0.14, 0.14), offY(0, 0.16, 0);
+    EXPECT_EQ(side.viewportSnapHandle(&offX, 1, &event), 0);
+    EXPECT_EQ(side.viewportSnapHandle(&offY, 1, &event), -1);
+
+    // Perspective: the ray's cut with the point's view plane, 0.15 around the point.
+    LwViewport persp;
+    MouseDown(persp, CalibrationEvent(0.0));
+    event.viewport = persp.m_self;
+    event.ray = BRay<double>(V3(1, 2, 5), V3(0, 0, 1));
+    const V3 near(1.1, 2.1, -20), far(1.16, 2, -20), onRay(1, 2, 3);
+    EXPECT_EQ(persp.viewportSnapHandle(&near, 1, &event), 0);
+    EXPECT_EQ(persp.viewportSnapHandle(&far, 1, &event), -1);
+    const V3 both[2] = {far, onRay};
+    EXPECT_EQ(persp.viewportSnapHandle(both, 2, &event), 1);
+}
+
+TEST_F(LwViewportTest, CornerLabels)
+{
+    rec.access.axis = 1;
+    rec.access.pxScale = 0.01;
+    const V3 a(1, 0, 0), corner(0, 0, 0), b(0, 1, 0);
+    EXPECT_FALSE(drawDistanceToCorner(rec.Access(), a, corner, b, 0.0));
+    EXPECT_TRUE(rec.calls.empty());
+
+    EXPECT_TRUE(drawDistanceToCorner(rec.Access(), a, corner, b, 1.5));
+    ASSERT_EQ(rec.calls.size(), 2u);
+    const float off = float(-0.2 / std::sqrt(2.0));
+    EXPECT_NEAR(rec.calls[0].pos[0], -0.1414214f, 1e-7f);
+    ExpectCall(0, LwRecWireDraw::MoveTo, V3(off, off, 0), 0, "distance");
+    ExpectCall(1, LwRecWireDraw::Text, V3(off, off, 0), 1, "distance text");
+    DynamicString<char> text;
+    ViewportPrintfDist(text, 1.5);
+    EXPECT_EQ(rec.calls[1].text, text.Text());
+    EXPECT_EQ(rec.calls[1].text, "1.50[m]");
+
+    rec.calls.clear();
+    EXPECT_TRUE(drawTextToCorner(rec.Access(), V3(3, 3, 0), V3(2, 2, 0), V3(2, 4, 0), "R"));
+    // (a - corner) + (b - corner) = (1, 3, 0).
+    ASSERT_EQ(rec.calls.size(), 2u);
+    EXPECT_NEAR(rec.calls[0].pos[0], 2 - 0.2 / std::sqrt(10.0), 1e-6);
+    EXPECT_NEAR(rec.calls[0].pos[1], 2 - 0.6 / std::sqrt(10.0), 1e-6);
+    EXPECT_EQ(rec.calls[0].pos[2], 0.0f);
+    EXPECT_EQ(rec.calls[0].value, 0);
+    EXPECT_EQ(rec.calls[1].text, "R");
+    EXPECT_EQ(rec.calls[1].value, 1);
 }
