@@ -19,8 +19,9 @@ class CSnap;
 
 class LwViewport : public Viewport {
 public:
-    // A stored factor must lie in [1, 1e7]; the tolerance of the camera test is this part of a
-    // pixel; the view axes of two downs must differ by more than this angle for an estimate.
+    // The camera counts as unmoved when the two downs' vectors agree within this part of a pixel;
+    // their view axes must differ by more than this angle for an estimate, which is stored only
+    // when OPTIONS::IsViewportScale accepts it.
     static constexpr double kAgreePix = 0.01;
     static constexpr double kMinAxisAngle = 0.1;
     // Below this cosine between the cursor's ray and the view-plane vector the ray is kept.
