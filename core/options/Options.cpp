@@ -289,7 +289,7 @@ constexpr DoubleDefault kDoubleDefaults[] = {
     KALDO_DOUBLE(snapOptions.snapRulerValue, 0.1),
     KALDO_DOUBLE(snapOptions.snapAngle, 0.7853981633974483),
     KALDO_DOUBLE(snapOptions.snapGridValue, 0.05),
-    KALDO_DOUBLE(viewportScale, 997.6312),
+    KALDO_DOUBLE(viewportScale, OPTIONS::kViewportScaleDefault),
     KALDO_DOUBLE(offsetTolerance, 0.05),
     KALDO_DOUBLE(capMaximumAngle, 2.530727415391778),
     KALDO_DOUBLE(capMaxNonPlanarity, 0.08726646259971647),
@@ -454,6 +454,8 @@ void OPTIONS::ReadFileBytes(const unsigned char* data)
         const ec_UVStretchMode cell;
         if (slot.value < -1 || slot.value >= cell.Count()) slot.value = -1;
     }
+    // An infinite or NaN factor would be used for every perspective ray and saved again.
+    if (!IsViewportScale(viewportScale)) viewportScale = kViewportScaleDefault;
 }
 
 void OPTIONS::WriteFileBytes(unsigned char* out) const { std::memcpy(out, static_cast<const void*>(this), kFileBytes); }

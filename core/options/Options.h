@@ -108,6 +108,11 @@ struct OPTIONS {
     st_UV_OPTIONS* UvBlock(int index);
     const st_UV_OPTIONS* UvBlock(int index) const;
 
+    // The perspective distance factor (eye to view plane over the pixel size): its default and
+    // the values a record may hold; a read record outside them, or not finite, takes the default.
+    static constexpr double kViewportScaleDefault = 997.6312;
+    static bool IsViewportScale(double v) { return v >= 1.0 && v <= 1e7; }
+
     static constexpr int kLibraryFolderBytes = 261;
     static constexpr int kDxfFolderBytes = 260;
     static constexpr std::size_t kFileBytes = 3248;
@@ -116,7 +121,8 @@ struct OPTIONS {
     void ResetHeader();
 
     // The record file's bytes into the record: the first kFileBytes of data (size at least that),
-    // keeping this record's enumeration-slot headers; a slot value outside -1 to 5 reads -1.
+    // keeping this record's enumeration-slot headers; a slot value outside -1 to 5 reads -1, an
+    // invalid viewportScale its default.
     void ReadFileBytes(const unsigned char* data);
     // The record's bytes as the record file holds them (kFileBytes).
     void WriteFileBytes(unsigned char* out) const;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -653,6 +654,34 @@ TEST(OptionsRecord, FileBytesKeepTheSlotHeadersAndBoundTheSlotValues)
     EXPECT_EQ(read.wallUV.StretchMode.Value(), 3);
     for (int i = 0; i < OPTIONS::kUvBlockCount; ++i)
         for (uint8_t b : read.UvBlock(i)->StretchMode.header) EXPECT_EQ(b, 0) << i;
+}
+
+TEST(OptionsRecord, FileBytesTakeTheDefaultForAnInvalidViewportScale)
+{
+    struct Case {
+        double stored, read;
+    };
+    const Case cases[] = {
+        {500.0, 500.0},
+        {1.0, 1.0},
+        {1e7, 1e7},
+        {0.999, 997.6312},
+        {1.0000001e7, 997.6312},
+        {0.0, 997.6312},
+        {-500.0, 997.6312},
+        {std::numeric_limits<double>::infinity(), 997.6312},
+        {std::numeric_limits<double>::quiet_NaN(), 997.6312},
+    };
+    for (const Case& c : cases) {
+        OPTIONS written;
+        written.viewportScale = c.stored;
+        written.randomSeed = 77;
+        OPTIONS read;
+        read.ReadFileBytes(Image(written).data());
+        EXPECT_EQ(read.viewportScale, c.read) << c.stored;
+        EXPECT_EQ(read.randomSeed, 77);
+    }
+    EXPECT_EQ(OPTIONS().viewportScale, 997.6312);
 }
 
 TEST(OptionsRecord, HostWordsBeforeSaving)

@@ -1,0 +1,110 @@
+// The recording wire draw and the tool-event builder of the stand-in Modeler.
+#include "standins/lightwave/LwToolHost.h"
+
+#include <cmath>
+#include <cstring>
+
+LwRecWireDraw::LwRecWireDraw()
+{
+    std::memset(&access, 0, sizeof access);
+    access.data = this;
+    access.moveTo = &MoveToFn;
+    access.lineTo = &LineToFn;
+    access.circle = &CircleFn;
+    access.text = &TextFn;
+    access.axis = kLwAxisPerspective;
+    access.pxScale = 0.0;
+}
+
+bool LwRecWireDraw::AnyNaN() const
+{
+    for (const Call& c : calls)
+        if (std::isnan(c.pos[0]) || std::isnan(c.pos[1]) || std::isnan(c.pos[2]) || std::isnan(c.radius)) return true;
+    return false;
+}
+
+int LwRecWireDraw::Count(Primitive primitive) const
+{
+    int n = 0;
+    for (const Call& c : calls) n += c.primitive == primitive ? 1 : 0;
+    return n;
+}
+
+void LwRecWireDraw::Add(Primitive primitive, const float* pos, int value, double radius, const char* text)
+{
+    Call c{primitive, {pos[0], pos[1], pos[2]}, value, radius, text ? text : ""};
+    calls.push_back(c);
+}
+
+void LwRecWireDraw::MoveToFn(void* data, const float* pos, int lineStyle)
+{
+    auto* self = static_cast<LwRecWireDraw*>(data);
+    std::memcpy(self->m_pen, pos, sizeof self->m_pen);
+    self->Add(MoveTo, pos, lineStyle, 0.0, nullptr);
+}
+
+void LwRecWireDraw::LineToFn(void* data, const float* pos, int mode)
+{
+    auto* self = static_cast<LwRecWireDraw*>(data);
+    std::memcpy(self->m_pen, pos, sizeof self->m_pen);
+    self->Add(LineTo, pos, mode, 0.0, nullptr);
+}
+
+void LwRecWireDraw::CircleFn(void* data, double radius, int mode)
+{
+    auto* self = static_cast<LwRecWireDraw*>(data);
+    self->Add(Circle, self->m_pen, mode, radius, nullptr);
+}
+
+void LwRecWireDraw::TextFn(void* data, const char* text, int justification)
+{
+    auto* self = static_cast<LwRecWireDraw*>(data);
+    self->Add(Text, self->m_pen, justification, 0.0, text);
+}
+
+namespace {
+LwVec3 Cross(const LwVec3& a, const LwVec3& b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+void Put(double* out, const LwVec3& v, double f)
+{
+    for (int i = 0; i < 3; ++i) out[i] = v[i] * f;
+}
+
+// The view vectors of a camera; the positions are left to the caller.
+LwToolEvent View(int axis, const LwVec3& forward, const LwVec3& up, double pixel, const LwVec3& viewAxis)
+{
+    LwToolEvent ev;
+    std::memset(&ev, 0, sizeof ev);
+    Put(ev.viewAxis, viewAxis, 1.0);
+    Put(ev.pixelX, Cross(up, forward), pixel);
+    Put(ev.pixelY, up, -pixel);
+    Put(ev.viewPlane, forward, 1.0);
+    ev.axis = axis;
+    return ev;
+}
+}  // namespace
+
+LwToolEvent LwEventBuilder::Ortho(int axis, const LwVec3& pos, double pixel)
+{
+    static constexpr LwVec3 kForward[3] = {{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
+    static constexpr LwVec3 kUp[3] = {{0, 1, 0}, {0, 0, 1}, {0, 1, 0}};
+    const int k = axis >= 0 && axis <= 2 ? axis : kLwAxisTop;
+    const LwVec3& f = kForward[k];
+    LwToolEvent ev = View(axis, f, kUp[k], pixel, {-f[0], -f[1], -f[2]});
+    Put(ev.rawPos, pos, 1.0);
+    Put(ev.snapPos, pos, 1.0);
+    return ev;
+}
+
+LwToolEvent LwEventBuilder::Perspective(const LwVec3& eye, const LwVec3& forward, const LwVec3& up, double pixel,
+                                        double factor, const LwVec3& dir)
+{
+    LwToolEvent ev = View(kLwAxisPerspective, forward, up, pixel, {-dir[0], -dir[1], -dir[2]});
+    const double cosine = dir[0] * forward[0] + dir[1] * forward[1] + dir[2] * forward[2];
+    const double along = factor * pixel / cosine;
+    for (int i = 0; i < 3; ++i) ev.rawPos[i] = ev.snapPos[i] = eye[i] + along * dir[i];
+    return ev;
+}
