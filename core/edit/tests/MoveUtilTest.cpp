@@ -273,19 +273,21 @@ TEST_F(MoveUtilTest, MeshModeCopiesAndMovesInTheNodesAxes)
 }
 
 // One press acts once: a press on the drawn vector's end, 10 drags and the release leave exactly
-// "Count" mesh copies, or the node moved once by the final vector.
+// "Count" mesh copies, or the node moved once by the final vector. The vector is drawn in Node mode
+// (its clicks leave the mesh as it was; Mesh mode deletes the node clones they made).
 TEST_F(MoveUtilTest, ADragAppliesOnceFromThePressState)
 {
     SetOpt(Opt::kModifySegFull, 0);
     for (int mode : {ToolUtil::kModeNode, ToolUtil::kModeMesh}) {
         SCOPED_TRACE(mode);
-        SetOpt(Opt::kUtilMode, mode);
+        SetOpt(Opt::kUtilMode, ToolUtil::kModeNode);
         UtilDrive d;
         MoveUtil& u = d.Begin<MoveUtil>();
         RecWrap* m = d.Selected(d.scene.AddMeshNode("m"));
         AddSquare(m->m_mesh);
         SetClone(u, mode == ToolUtil::kModeMesh ? 1 : 0, 2);
         d.DrawVector(V3(0, 0, 0), V3(1, 0, 0));
+        SetOpt(Opt::kUtilMode, mode);
         const V3 before = m->m_cs.origin;
         EventScript drag;
         drag.Down(VIEW_TOP, V3(1, 0, 0));
@@ -299,6 +301,7 @@ TEST_F(MoveUtilTest, ADragAppliesOnceFromThePressState)
             EXPECT_EQ(Faces(m->m_mesh), FaceList({{V3(0, 0, 0), 4}}));
         } else {
             EXPECT_EQ(m->m_cs.origin, V3(0, 0, 0));
+            EXPECT_TRUE(d.CloneOrigins(u, 0).empty());
             const FaceList copies = {
                 {V3(0, 0, 0), 4}, {V3(2, 0, 0), 3}, {V3(2, 1, 0), 3}, {V3(4, 0, 0), 3}, {V3(4, 1, 0), 3}};
             EXPECT_EQ(Faces(m->m_mesh), copies);
@@ -505,4 +508,59 @@ TEST_F(MoveUtilTest, MeshModeMovesAProductMeshObjectsFaces)
     EXPECT_EQ(low, V3(0, 0, 2));
     EXPECT_EQ(high, V3(1, 1, 2));
     EXPECT_EQ(obj->m_tagRefreshes, 4);  // two clicks: four events
+}
+
+// Two presses within one choice compose in Mesh mode as in Node mode: the second starts from the
+// mesh the first wrote, while the drags within one press start from the press state.
+TEST_F(MoveUtilTest, TwoPressesInOneChoiceCompose)
+{
+    SetOpt(Opt::kModifySegFull, 0);
+    for (int mode : {ToolUtil::kModeNode, ToolUtil::kModeMesh}) {
+        SCOPED_TRACE(mode);
+        SetOpt(Opt::kUtilMode, mode);
+        UtilDrive d;
+        MoveUtil& u = d.Begin<MoveUtil>();
+        RecWrap* m = d.Selected(d.scene.AddMeshNode("m"));
+        AddSquare(m->m_mesh);
+        SetClone(u, 0, 1);
+        d.DrawVector(V3(0, 0, 0), V3(1, 0, 0));
+        EventScript drag;
+        drag.Down(VIEW_TOP, V3(1, 0, 0));
+        for (int i = 1; i <= 4; ++i) drag.Drag(VIEW_TOP, V3(1 + 0.25 * i, 0, 0));
+        drag.Up(VIEW_TOP, V3(2, 0, 0));
+        d.Play(drag);
+        ASSERT_NEAR(u.VecP()->DistValue(), 2, 1e-12);
+        if (mode == ToolUtil::kModeNode) {
+            EXPECT_EQ(m->m_cs.origin, V3(3, 0, 0));
+            EXPECT_EQ(Faces(m->m_mesh), FaceList({{V3(0, 0, 0), 4}}));
+        } else {
+            EXPECT_EQ(m->m_cs.origin, V3(0, 0, 0));
+            EXPECT_EQ(Faces(m->m_mesh), FaceList({{V3(3, 0, 0), 3}, {V3(3, 1, 0), 3}}));
+        }
+    }
+    // A product mesh object's faces the same way: 1 and then 2 up along Z.
+    SetOpt(Opt::kUtilMode, ToolUtil::kModeMesh);
+    UtilDrive d;
+    MoveUtil& u = d.Begin<MoveUtil>();
+    TestKaldoObj* obj = new TestKaldoObj();
+    d.Selected(d.scene.AddObjNode("k", obj));
+    QuadElem& q = dynamic_cast<QuadElem&>(obj->m_elem);
+    for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)}) q.outPnts.Add(p, 4);
+    Quad face;
+    face.n = 4;
+    for (int c = 0; c < 4; ++c) {
+        face.pnt[c] = c;
+        face.edgVis[c] = 1;
+    }
+    q.outQuads.Add(face, 4);
+    SetClone(u, 0, 1);
+    d.DrawVector(V3(0, 0, 0), V3(0, 0, 1));
+    d.Play(EventScript()
+               .Down(VIEW_TOP, V3(0, 0, 1))
+               .Drag(VIEW_TOP, V3(0, 0, 1.5))
+               .Drag(VIEW_TOP, V3(0, 0, 2))
+               .Up(VIEW_TOP, V3(0, 0, 2)));
+    ASSERT_NEAR(u.VecP()->DistValue(), 2, 1e-12);
+    ASSERT_EQ(q.inPnts.m_count, 4);
+    for (int i = 0; i < q.inPnts.m_count; ++i) EXPECT_EQ(q.inPnts.m_array[i].z, 3) << i;
 }
