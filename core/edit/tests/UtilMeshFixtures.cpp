@@ -8,6 +8,8 @@
 #include "core/scene/Focus.h"
 #include "core/scene/GObj.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -119,7 +121,7 @@ void UtilSceneDrive::BeginUtil(Util& u, unsigned long long key)
     handle = &scene;
     u.IniScene(handle);
     scene.ReAllocFocus(key);
-    scene.BeginChoice(FOCUS_UTIL, ChoiceSL(&u));
+    EXPECT_TRUE(scene.BeginChoice(FOCUS_UTIL, ChoiceSL(&u)));
 }
 
 void UtilSceneDrive::Play(const EventScript& s)
@@ -134,6 +136,13 @@ void UtilSceneDrive::Play(const EventScript& s)
 void UtilSceneDrive::Draw(RecView view, const Vec3<double>& a, const Vec3<double>& b)
 {
     Play(EventScript().Click(view, a).Click(view, b));
+}
+
+std::vector<Vec3<double>> UtilSceneDrive::CloneOrigins(const ToolUtil& u, int index) const
+{
+    std::vector<Vec3<double>> out;
+    for (int j = 0; Wrap* c = u.CloneAt(index, j); ++j) out.push_back(c->NodeCSys().origin);
+    return out;
 }
 
 RecWrap* UtilSceneDrive::Selected(RecWrap* w)
