@@ -1,7 +1,9 @@
 #include "core/edit/tests/UtilMeshFixtures.h"
 
 #include "core/cell/model/Tag.h"
+#include "core/cell/values/ValueCells.h"
 #include "core/edit/ToolUtil.h"
+#include "core/edit/VectorTool.h"
 #include "core/mesh/surfaces/FSurf.h"
 #include "core/options/Opt.h"
 #include "core/scene/EditMesh.h"
@@ -74,6 +76,14 @@ void FacePointBox(const FakeElements& mesh, Vec3<double>& min, Vec3<double>& max
             max = Vec3<double>(std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z));
         }
     }
+}
+
+void TypeScale(VectorTool& tool, double s)
+{
+    Tag* t = tool.TagValueAt(VectorTool::kScale);
+    t->Dirty();
+    static_cast<DblCell*>(t->Value())->ValueM() = s;
+    tool.Refresh();
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include <vector>
 
 class ToolUtil;
+class VectorTool;
 
 // For its scope the host build is host (the previous one back afterwards).
 class UtilHostBuildGuard {
@@ -50,6 +51,9 @@ double SignedVolume(const FakeElements& mesh, int corners = 0);
 
 // The box of the points that the faces of mesh use (with corners, those of that many corners).
 void FacePointBox(const FakeElements& mesh, Vec3<double>& min, Vec3<double>& max, int corners = 0);
+
+// The factor typed into the vector tool, as a panel writes it, then the refresh.
+void TypeScale(VectorTool& tool, double s);
 
 // A host mesh of one face and one NURBS surface (elements 0 and 1) and an object that read both,
 // for the steps that must take both out of the host.
