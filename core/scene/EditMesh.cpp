@@ -118,6 +118,19 @@ void EditMesh::Reset()
     m_downCSys.ResetObj();
 }
 
+void EditMesh::ReadInputAgain()
+{
+    if (!m_elem || IsLightWave()) return;
+    m_snapObj.ResetObj();
+    m_editObj.ResetObj();
+    if (m_wrap.m_kind == Wrap::kKindHostMesh) {
+        m_wrap.ExportPlatfMeshToElemIn(*m_elem);
+    } else if (GObj* obj = m_wrap.m_kind == Wrap::kKindKaldoObj ? m_wrap.GObjM() : nullptr) {
+        m_elem->ResetIn();
+        m_elem->CopyIn(obj->m_elem, true);
+    }
+}
+
 void EditMesh::SetDownCSys(const CSys<double>& cs)
 {
     if (CSys<double>* copy = new (std::nothrow) CSys<double>(cs)) m_downCSys.SetObj(copy);

@@ -43,6 +43,10 @@ public:
     // Deletes the input elements, the edit object, the snap object and the down system (a choice
     // ended).
     void Reset();
+    // Input elements already made are filled again from the node's mesh (a product mesh object:
+    // from its own elements), and the edit and snap objects that read them go: a press starts from
+    // what earlier presses of the choice wrote. The down system stays.
+    void ReadInputAgain();
     // The down system becomes a copy of cs (a utility began); kept as it was when memory is short.
     void SetDownCSys(const CSys<double>& cs);
 

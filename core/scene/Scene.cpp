@@ -208,6 +208,11 @@ int Scene::Mouse()
     if (t == MOUSE_DOWN) {
         m_step_modifies = 0;
         m_step_released = false;
+        // A utility's mesh edits start from the meshes as this press finds them, so that the
+        // presses of one choice compose; within the press the undo revert keeps that state.
+        if (choice.Obj() && f->IsInherited(kUtilKey))
+            for (int i = 0; i < m_sel_wraps.Count(); ++i)
+                if (IsLiveValid(m_sel_wraps[i])) m_sel_wraps[i]->Obj()->EditMeshM().ReadInputAgain();
     } else if (t == MOUSE_UP) {
         m_step_released = true;
     } else if (t == MOUSE_HOVER) {

@@ -3,6 +3,7 @@
 #include "core/edit/JoinUtil.h"
 #include "core/edit/MoveUtil.h"
 #include "core/edit/tests/EditFixtures.h"
+#include "core/edit/tests/UtilMeshFixtures.h"
 #include "core/mesh/QuadElem.h"
 #include "core/options/Opt.h"
 #include "core/options/Options.h"
@@ -26,13 +27,6 @@ static_assert(JoinUtil::kBaseShortKey == Util::kShortKey && ExplodeUtil::kBaseSh
 namespace {
 
 using V3 = Vec3<double>;
-
-SSlave<Scene> SceneSL(Scene& scene)
-{
-    SSlave<Scene> h;
-    h = &scene;
-    return h;
-}
 
 // A unit square of one quad at the origin of its node, in the node's XY plane.
 void AddSquare(FakeElements& mesh)
@@ -71,58 +65,6 @@ std::vector<std::pair<V3, int>> Faces(const FakeElements& mesh)
 }
 
 using FaceList = std::vector<std::pair<V3, int>>;
-
-// One branch's scene with a utility in focus on its selection; each script step goes through the
-// scene's Mouse and then its Modify, as the Cinema 4D and 3ds Max plug-ins run a utility. The
-// scene's factory makes node clones.
-struct UtilDrive {
-    explicit UtilDrive(ToolBranch b = ToolBranch::Cinema4D) : scene(b, options.Obj()->snapOptions)
-    {
-        scene.factory = RecScene::Factory::Make;
-    }
-    ~UtilDrive()
-    {
-        scene.EndChoice();
-        scene.ResetFocus();
-    }
-    template <class U>
-    U& Begin()
-    {
-        U* u = new U();
-        util.reset(u);
-        u->IniScene(SceneSL(scene));
-        scene.ReAllocFocus(U::kShortKey);
-        EXPECT_TRUE(scene.BeginChoice(FOCUS_UTIL, ChoiceSL(u)));
-        return *u;
-    }
-    void Play(const EventScript& s)
-    {
-        for (const ScriptStep& step : s.steps) {
-            SetScriptEvent(scene.event, scene.viewport, step);
-            scene.Mouse();
-            if (step.type != MOUSE_HOVER) scene.Modify();
-        }
-    }
-    // The vector from a to b drawn with two clicks in the top view (its plane is y = 0).
-    void DrawVector(const V3& a, const V3& b) { Play(EventScript().Click(VIEW_TOP, a).Click(VIEW_TOP, b)); }
-    // Flags w selected and takes the host's selection again (BeginChoice's SyncAll drops the
-    // host wraps, so nodes are added after it).
-    RecWrap* Selected(RecWrap* w)
-    {
-        w->m_selected = true;
-        scene.SyncSel();
-        return w;
-    }
-    std::vector<V3> CloneOrigins(const ToolUtil& u, int index) const
-    {
-        std::vector<V3> out;
-        for (int j = 0; Wrap* c = u.CloneAt(index, j); ++j) out.push_back(c->NodeCSys().origin);
-        return out;
-    }
-
-    ToolTestScene scene;
-    std::unique_ptr<ToolUtil> util;
-};
 
 class MoveUtilTest : public ::testing::Test {
 protected:
@@ -213,13 +155,13 @@ TEST_F(MoveUtilTest, NodeModeClonesBySpacingAndMovesWithoutCloning)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.segFull);
+        UtilSceneDrive d;
         SetOpt(Opt::kUtilMode, ToolUtil::kModeNode);
         SetOpt(Opt::kModifySegFull, c.segFull);
-        UtilDrive d;
         MoveUtil& u = d.Begin<MoveUtil>();
         RecWrap* n = d.Selected(d.scene.AddObjNode("n", new TestToolObj()));
         SetClone(u, 1, 3);
-        d.DrawVector(V3(0, 0, 0), V3(1, 0, 0));
+        d.Draw(VIEW_TOP, V3(0, 0, 0), V3(1, 0, 0));
         EXPECT_EQ(n->m_cs.origin, V3(0, 0, 0));
         EXPECT_EQ(d.CloneOrigins(u, 0), c.origins);
 
@@ -236,15 +178,15 @@ TEST_F(MoveUtilTest, NodeModeClonesBySpacingAndMovesWithoutCloning)
 // a node turned 90 degrees about Z moved by world (1, 0, 0) shifts them by (0, -1, 0).
 TEST_F(MoveUtilTest, MeshModeCopiesAndMovesInTheNodesAxes)
 {
-    SetOpt(Opt::kModifySegFull, 0);
     {
-        UtilDrive d;
+        UtilSceneDrive d;
+        SetOpt(Opt::kModifySegFull, 0);
         MoveUtil& u = d.Begin<MoveUtil>();
         RecWrap* m = d.Selected(d.scene.AddMeshNode("m"));
         AddSquare(m->m_mesh);
         SetOpt(Opt::kUtilMode, ToolUtil::kModeNode);
         SetClone(u, 1, 2);
-        d.DrawVector(V3(0, 0, 0), V3(1, 0, 0));
+        d.Draw(VIEW_TOP, V3(0, 0, 0), V3(1, 0, 0));
         ASSERT_EQ(d.CloneOrigins(u, 0).size(), 2u);
         EXPECT_EQ(Faces(m->m_mesh), FaceList({{V3(0, 0, 0), 4}}));  // Node mode leaves the mesh
 
@@ -257,7 +199,8 @@ TEST_F(MoveUtilTest, MeshModeCopiesAndMovesInTheNodesAxes)
             {V3(0, 0, 0), 4}, {V3(1, 0, 0), 3}, {V3(1, 1, 0), 3}, {V3(2, 0, 0), 3}, {V3(2, 1, 0), 3}};
         EXPECT_EQ(Faces(m->m_mesh), copies);
     }
-    UtilDrive d;
+    UtilSceneDrive d;
+    SetOpt(Opt::kModifySegFull, 0);
     MoveUtil& u = d.Begin<MoveUtil>();
     RecWrap* m = d.Selected(d.scene.AddMeshNode("m"));
     AddSquare(m->m_mesh);
@@ -265,7 +208,7 @@ TEST_F(MoveUtilTest, MeshModeCopiesAndMovesInTheNodesAxes)
     m->m_cs.J = V3(-1, 0, 0);
     SetOpt(Opt::kUtilMode, ToolUtil::kModeMesh);
     SetClone(u, 0, 1);
-    d.DrawVector(V3(0, 0, 0), V3(1, 0, 0));
+    d.Draw(VIEW_TOP, V3(0, 0, 0), V3(1, 0, 0));
     // The square's two triangles in place of it, shifted by (0, -1, 0).
     const FaceList moved = {{V3(0, -1, 0), 3}, {V3(0, 0, 0), 3}};
     EXPECT_EQ(Faces(m->m_mesh), moved);
@@ -273,19 +216,21 @@ TEST_F(MoveUtilTest, MeshModeCopiesAndMovesInTheNodesAxes)
 }
 
 // One press acts once: a press on the drawn vector's end, 10 drags and the release leave exactly
-// "Count" mesh copies, or the node moved once by the final vector.
+// "Count" mesh copies, or the node moved once by the final vector. The vector is drawn in Node mode
+// (its clicks leave the mesh as it was; Mesh mode deletes the node clones they made).
 TEST_F(MoveUtilTest, ADragAppliesOnceFromThePressState)
 {
-    SetOpt(Opt::kModifySegFull, 0);
     for (int mode : {ToolUtil::kModeNode, ToolUtil::kModeMesh}) {
         SCOPED_TRACE(mode);
-        SetOpt(Opt::kUtilMode, mode);
-        UtilDrive d;
+        UtilSceneDrive d;
+        SetOpt(Opt::kUtilMode, ToolUtil::kModeNode);
+        SetOpt(Opt::kModifySegFull, 0);
         MoveUtil& u = d.Begin<MoveUtil>();
         RecWrap* m = d.Selected(d.scene.AddMeshNode("m"));
         AddSquare(m->m_mesh);
         SetClone(u, mode == ToolUtil::kModeMesh ? 1 : 0, 2);
-        d.DrawVector(V3(0, 0, 0), V3(1, 0, 0));
+        d.Draw(VIEW_TOP, V3(0, 0, 0), V3(1, 0, 0));
+        SetOpt(Opt::kUtilMode, mode);
         const V3 before = m->m_cs.origin;
         EventScript drag;
         drag.Down(VIEW_TOP, V3(1, 0, 0));
@@ -299,6 +244,7 @@ TEST_F(MoveUtilTest, ADragAppliesOnceFromThePressState)
             EXPECT_EQ(Faces(m->m_mesh), FaceList({{V3(0, 0, 0), 4}}));
         } else {
             EXPECT_EQ(m->m_cs.origin, V3(0, 0, 0));
+            EXPECT_TRUE(d.CloneOrigins(u, 0).empty());
             const FaceList copies = {
                 {V3(0, 0, 0), 4}, {V3(2, 0, 0), 3}, {V3(2, 1, 0), 3}, {V3(4, 0, 0), 3}, {V3(4, 1, 0), 3}};
             EXPECT_EQ(Faces(m->m_mesh), copies);
@@ -310,12 +256,12 @@ TEST_F(MoveUtilTest, ADragAppliesOnceFromThePressState)
 // a new BeginChoice; its node and its clones are handled as in Node mode.
 TEST_F(MoveUtilTest, OneMeshErrorPerUse)
 {
+    UtilSceneDrive d;
     SetOpt(Opt::kUtilMode, ToolUtil::kModeMesh);
-    UtilDrive d;
     MoveUtil& u = d.Begin<MoveUtil>();
     d.Selected(d.scene.AddObjNode("a", new TestToolObj()));
     d.Selected(d.scene.AddObjNode("b", new TestToolObj()));
-    d.DrawVector(V3(0, 0, 0), V3(1, 0, 0));
+    d.Draw(VIEW_TOP, V3(0, 0, 0), V3(1, 0, 0));
     const Container<TestSysIO::Message>& msgs = TheTestSysIO().messages;
     ASSERT_EQ(msgs.Count(), 1);
     EXPECT_EQ(msgs[0]->kind, TestSysIO::Error);
@@ -331,31 +277,35 @@ TEST_F(MoveUtilTest, OneMeshErrorPerUse)
 // steps; the LightWave build changes nothing.
 TEST_F(MoveUtilTest, NoCloneStepsWithoutAListAndNothingInLightWave)
 {
-    SetOpt(Opt::kUtilMode, ToolUtil::kModeNode);
-    SetOpt(Opt::kModifySegFull, 0);
     {
-        UtilDrive d;
+        UtilSceneDrive d;
+        SetOpt(Opt::kUtilMode, ToolUtil::kModeNode);
+        SetOpt(Opt::kModifySegFull, 0);
         MoveUtil& u = d.Begin<MoveUtil>();
         RecWrap* n = d.scene.AddObjNode("n", new TestToolObj());
         SetClone(u, 1, 2);
-        d.DrawVector(V3(0, 0, 0), V3(1, 0, 0));
+        d.Draw(VIEW_TOP, V3(0, 0, 0), V3(1, 0, 0));
         u.Modify(*n, -1, d.scene);
         EXPECT_TRUE(d.CloneOrigins(u, -1).empty());
         EXPECT_EQ(u.ClonesC()[0]->Count(), 0);
         EXPECT_EQ(n->m_cs.origin, V3(0, 0, 0));
     }
     {
-        UtilDrive d;
+        UtilSceneDrive d;
+        SetOpt(Opt::kUtilMode, ToolUtil::kModeNode);
+        SetOpt(Opt::kModifySegFull, 0);
         d.scene.factory = RecScene::Factory::Fail;
         MoveUtil& u = d.Begin<MoveUtil>();
         RecWrap* n = d.Selected(d.scene.AddObjNode("n", new TestToolObj()));
         SetClone(u, 1, 2);
-        d.DrawVector(V3(0, 0, 0), V3(1, 0, 0));
+        d.Draw(VIEW_TOP, V3(0, 0, 0), V3(1, 0, 0));
         EXPECT_EQ(u.ClonesC()[0]->Count(), 2);
         EXPECT_TRUE(d.CloneOrigins(u, 0).empty());
         EXPECT_EQ(n->m_cs.origin, V3(0, 0, 0));
     }
-    UtilDrive d(ToolBranch::LightWave);
+    UtilSceneDrive d(ToolBranch::LightWave);
+    SetOpt(Opt::kUtilMode, ToolUtil::kModeNode);
+    SetOpt(Opt::kModifySegFull, 0);
     MoveUtil& u = d.Begin<MoveUtil>();
     RecWrap* n = d.Selected(d.scene.AddMeshNode("n"));
     AddSquare(n->m_mesh);
@@ -375,14 +325,14 @@ TEST_F(MoveUtilTest, JoinAndExplodeChangeNothing)
     for (int which = 0; which < 2; ++which) {
         SCOPED_TRACE(which);
         for (int mode : {ToolUtil::kModeNode, ToolUtil::kModeMesh}) {
+            UtilSceneDrive d;
             SetOpt(Opt::kUtilMode, mode);
-            UtilDrive d;
             if (which == 0) d.Begin<JoinUtil>();
             else d.Begin<ExplodeUtil>();
             RecWrap* m = d.Selected(d.scene.AddMeshNode("m"));
             AddSquare(m->m_mesh);
             d.scene.undo.log.clear();
-            d.DrawVector(V3(0, 0, 0), V3(1, 0, 0));
+            d.Draw(VIEW_TOP, V3(0, 0, 0), V3(1, 0, 0));
             EXPECT_EQ(m->m_cs.origin, V3(0, 0, 0));
             EXPECT_EQ(ElemPnts(m->m_mesh, 0)[0], V3(0, 0, 0));
             for (const std::string& line : d.scene.undo.log) EXPECT_EQ(line.find(" m"), std::string::npos) << line;
@@ -407,10 +357,10 @@ std::string Signature(const std::vector<RecCall>& calls, size_t from)
 // without distance labels, last.
 TEST_F(MoveUtilTest, DrawsTheBaseThenTheGuidesWithoutLabels)
 {
-    UtilDrive d;
+    UtilSceneDrive d;
     MoveUtil& u = d.Begin<MoveUtil>();
     d.Selected(d.scene.AddObjNode("n", new TestToolObj()));
-    d.DrawVector(V3(0, 0, 0), V3(2, 0, 0));
+    d.Draw(VIEW_TOP, V3(0, 0, 0), V3(2, 0, 0));
     ASSERT_TRUE(u.VecP()->ChangeMode(VectorTool::kModeDistance));
     u.VecP()->Refresh();
     RecViewport& v = d.scene.viewport;
@@ -443,26 +393,27 @@ TEST_F(MoveUtilTest, DefaultTagsAndSuggestions)
 // mode without an error, a parametric object (kind 3) is not.
 TEST_F(MoveUtilTest, MaxActsAsCinema4DAndProductMeshObjectsAreEditable)
 {
-    SetOpt(Opt::kModifySegFull, 0);
     for (ToolBranch b : {ToolBranch::Cinema4D, ToolBranch::Max}) {
         SCOPED_TRACE(int(b));
         TheTestSysIO().messages.Reset();
-        SetOpt(Opt::kUtilMode, ToolUtil::kModeNode);
         {
-            UtilDrive d(b);
+            UtilSceneDrive d(b);
+            SetOpt(Opt::kModifySegFull, 0);
+            SetOpt(Opt::kUtilMode, ToolUtil::kModeNode);
             MoveUtil& u = d.Begin<MoveUtil>();
             RecWrap* n = d.Selected(d.scene.AddObjNode("n", new TestToolObj()));
             SetClone(u, 1, 2);
-            d.DrawVector(V3(0, 0, 0), V3(1, 0, 0));
+            d.Draw(VIEW_TOP, V3(0, 0, 0), V3(1, 0, 0));
             EXPECT_EQ(d.CloneOrigins(u, 0), std::vector<V3>({V3(1, 0, 0), V3(2, 0, 0)}));
             EXPECT_EQ(n->m_cs.origin, V3(0, 0, 0));
         }
+        UtilSceneDrive d(b);
         SetOpt(Opt::kUtilMode, ToolUtil::kModeMesh);
-        UtilDrive d(b);
+        SetOpt(Opt::kModifySegFull, 0);
         d.Begin<MoveUtil>();
         RecWrap* k = d.Selected(d.scene.AddObjNode("k", new TestKaldoObj()));
         ASSERT_EQ(k->m_kind, Wrap::kKindKaldoObj);
-        d.DrawVector(V3(0, 0, 0), V3(1, 0, 0));
+        d.Draw(VIEW_TOP, V3(0, 0, 0), V3(1, 0, 0));
         EXPECT_EQ(TheTestSysIO().messages.Count(), 0);
         EXPECT_EQ(k->m_cs.origin, V3(0, 0, 0));
         d.Selected(d.scene.AddObjNode("p", new TestToolObj()));
@@ -475,8 +426,8 @@ TEST_F(MoveUtilTest, MaxActsAsCinema4DAndProductMeshObjectsAreEditable)
 // axes and are rebuilt once per event; the node stays.
 TEST_F(MoveUtilTest, MeshModeMovesAProductMeshObjectsFaces)
 {
+    UtilSceneDrive d;
     SetOpt(Opt::kUtilMode, ToolUtil::kModeMesh);
-    UtilDrive d;
     MoveUtil& u = d.Begin<MoveUtil>();
     TestKaldoObj* obj = new TestKaldoObj();
     RecWrap* k = d.Selected(d.scene.AddObjNode("k", obj));
@@ -490,7 +441,7 @@ TEST_F(MoveUtilTest, MeshModeMovesAProductMeshObjectsFaces)
     }
     q.outQuads.Add(face, 4);
     SetClone(u, 0, 1);
-    d.DrawVector(V3(0, 0, 0), V3(0, 0, 2));
+    d.Draw(VIEW_TOP, V3(0, 0, 0), V3(0, 0, 2));
     EXPECT_EQ(TheTestSysIO().messages.Count(), 0);
     EXPECT_EQ(k->m_cs.origin, V3(0, 0, 0));
     // The square's four points, 2 up along Z, as two written triangles.
@@ -505,4 +456,60 @@ TEST_F(MoveUtilTest, MeshModeMovesAProductMeshObjectsFaces)
     EXPECT_EQ(low, V3(0, 0, 2));
     EXPECT_EQ(high, V3(1, 1, 2));
     EXPECT_EQ(obj->m_tagRefreshes, 4);  // two clicks: four events
+}
+
+// Two presses within one choice compose in Mesh mode as in Node mode: the second starts from the
+// mesh the first wrote, while the drags within one press start from the press state.
+TEST_F(MoveUtilTest, TwoPressesInOneChoiceCompose)
+{
+    for (int mode : {ToolUtil::kModeNode, ToolUtil::kModeMesh}) {
+        SCOPED_TRACE(mode);
+        UtilSceneDrive d;
+        SetOpt(Opt::kUtilMode, mode);
+        SetOpt(Opt::kModifySegFull, 0);
+        MoveUtil& u = d.Begin<MoveUtil>();
+        RecWrap* m = d.Selected(d.scene.AddMeshNode("m"));
+        AddSquare(m->m_mesh);
+        SetClone(u, 0, 1);
+        d.Draw(VIEW_TOP, V3(0, 0, 0), V3(1, 0, 0));
+        EventScript drag;
+        drag.Down(VIEW_TOP, V3(1, 0, 0));
+        for (int i = 1; i <= 4; ++i) drag.Drag(VIEW_TOP, V3(1 + 0.25 * i, 0, 0));
+        drag.Up(VIEW_TOP, V3(2, 0, 0));
+        d.Play(drag);
+        ASSERT_NEAR(u.VecP()->DistValue(), 2, 1e-12);
+        if (mode == ToolUtil::kModeNode) {
+            EXPECT_EQ(m->m_cs.origin, V3(3, 0, 0));
+            EXPECT_EQ(Faces(m->m_mesh), FaceList({{V3(0, 0, 0), 4}}));
+        } else {
+            EXPECT_EQ(m->m_cs.origin, V3(0, 0, 0));
+            EXPECT_EQ(Faces(m->m_mesh), FaceList({{V3(3, 0, 0), 3}, {V3(3, 1, 0), 3}}));
+        }
+    }
+    // A product mesh object's faces the same way: 1 and then 2 up along Z.
+    UtilSceneDrive d;
+    SetOpt(Opt::kUtilMode, ToolUtil::kModeMesh);
+    SetOpt(Opt::kModifySegFull, 0);
+    MoveUtil& u = d.Begin<MoveUtil>();
+    TestKaldoObj* obj = new TestKaldoObj();
+    d.Selected(d.scene.AddObjNode("k", obj));
+    QuadElem& q = dynamic_cast<QuadElem&>(obj->m_elem);
+    for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)}) q.outPnts.Add(p, 4);
+    Quad face;
+    face.n = 4;
+    for (int c = 0; c < 4; ++c) {
+        face.pnt[c] = c;
+        face.edgVis[c] = 1;
+    }
+    q.outQuads.Add(face, 4);
+    SetClone(u, 0, 1);
+    d.Draw(VIEW_TOP, V3(0, 0, 0), V3(0, 0, 1));
+    d.Play(EventScript()
+               .Down(VIEW_TOP, V3(0, 0, 1))
+               .Drag(VIEW_TOP, V3(0, 0, 1.5))
+               .Drag(VIEW_TOP, V3(0, 0, 2))
+               .Up(VIEW_TOP, V3(0, 0, 2)));
+    ASSERT_NEAR(u.VecP()->DistValue(), 2, 1e-12);
+    ASSERT_EQ(q.inPnts.m_count, 4);
+    for (int i = 0; i < q.inPnts.m_count; ++i) EXPECT_EQ(q.inPnts.m_array[i].z, 3) << i;
 }

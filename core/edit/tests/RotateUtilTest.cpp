@@ -168,8 +168,7 @@ TEST(RotateUtil, NodeClonesBySpacingAndATurnWithout)
         QuarterTurn t(c.cloned, 4, c.segFull, c.make);
         EXPECT_NEAR(std::fabs(t.u.AngP()->AngleValue()), kQuarter, 1e-12);
         ExpectNear(t.node->m_cs.origin, V3(std::cos(c.node * deg), std::sin(c.node * deg), 0), "the node");
-        std::vector<V3> origins;
-        for (int j = 0; Wrap* w = t.u.CloneAt(0, j); ++j) origins.push_back(w->NodeCSys().origin);
+        const std::vector<V3> origins = t.d.CloneOrigins(t.u, 0);
         ASSERT_EQ(origins.size(), c.clones.size());
         for (size_t j = 0; j < origins.size(); ++j) {
             const double a = c.clones[j] * deg;

@@ -128,19 +128,6 @@ TEST(ScaleUtil, MeshLeftAloneWithoutAFactorInNodeModeOrWithoutAMesh)
     EXPECT_FALSE(ScaleUtilEditMesh(*bare, World(), 2, ScaleUniform, true));
 }
 
-namespace {
-
-// The factor typed into the vector tool, as a panel writes it, then the refresh.
-void TypeScale(VectorTool& tool, double s)
-{
-    Tag* t = tool.TagValueAt(VectorTool::kScale);
-    t->Dirty();
-    static_cast<DblCell*>(t->Value())->ValueM() = s;
-    tool.Refresh();
-}
-
-}  // namespace
-
 // A vector drawn along the world X from the origin: the node's origin scaled about the pivot by
 // the tool's factor in the option's kind, the axes kept.
 TEST(ScaleUtil, ModifyScalesTheNodeOriginAboutThePivot)

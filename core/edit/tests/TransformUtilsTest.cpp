@@ -1,17 +1,22 @@
 // The rotate, scale and mirror utilities as classes: keys, tags, tools, buttons and hints, made
-// by key; the rotate utility's clone buttons follow "Cloned".
+// by key; the rotate utility's clone buttons follow "Cloned"; the mesh message per use, the 3ds Max
+// build, and Mesh mode on a product mesh object for all three.
 #include "core/cell/model/Tag.h"
 #include "core/edit/MirrorUtil.h"
 #include "core/edit/RotateUtil.h"
 #include "core/edit/ScaleUtil.h"
 #include "core/edit/tests/UtilMeshFixtures.h"
+#include "core/mesh/PolysExtrude.h"
+#include "core/mesh/QuadElem.h"
 #include "core/options/Opt.h"
 #include "core/tools/CsArea.h"
+#include "testing/scene/SceneFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 static_assert(RotateUtil::kShortKey == 0xf2d8312d6657283dull);
@@ -132,5 +137,156 @@ TEST(TransformUtils, NoCloneStepsForTheWrapUnderTheUcsOrEmptyEntries)
             u->Modify(*active, -1, d.scene);
             EXPECT_TRUE(std::find(d.scene.calls.begin(), d.scene.calls.end(), "clone active") == d.scene.calls.end());
         }
+    }
+}
+
+namespace {
+
+using V3 = Vec3<double>;
+
+// Each utility of the table begun on d and given its input in the front view: a quarter turn
+// about the world Z through the origin, a uniform factor 2 about the origin, the line x = 0
+// without a clone.
+enum class Which { Rotate, Scale, Mirror };
+
+const char* Name(Which w) { return w == Which::Rotate ? "rotate" : w == Which::Scale ? "scale" : "mirror"; }
+
+ToolUtil& BeginWhich(UtilSceneDrive& d, Which w)
+{
+    if (w == Which::Rotate) return d.Begin<RotateUtil>();
+    if (w == Which::Scale) return d.Begin<ScaleUtil>();
+    return d.Begin<MirrorUtil>();
+}
+
+void GiveInput(UtilSceneDrive& d, ToolUtil& u, Which w)
+{
+    const RecView v = VIEW_FRONT;
+    if (w == Which::Rotate) {
+        d.Play(EventScript().Click(v, V3(0, 0, 0)).Click(v, V3(1, 0, 0)).Click(v, V3(0, 1, 0)));
+    } else if (w == Which::Scale) {
+        d.Option(Opt::kScaleType) = ScaleUniform;
+        d.Draw(v, V3(0, 0, 0), V3(1, 0, 0));
+        TypeScale(*static_cast<ScaleUtil&>(u).VecP(), 2);
+        u.Modify();
+    } else {
+        d.Option(Opt::kMirrorClone) = 0;
+        d.Draw(v, V3(0, 0, 0), V3(0, 1, 0));
+    }
+}
+
+void ExpectNearV(const V3& got, const V3& want, const char* what)
+{
+    EXPECT_NEAR(got.x, want.x, 1e-12) << what;
+    EXPECT_NEAR(got.y, want.y, 1e-12) << what;
+    EXPECT_NEAR(got.z, want.z, 1e-12) << what;
+}
+
+const Which kAll[] = {Which::Rotate, Which::Scale, Which::Mirror};
+
+}  // namespace
+
+// Mesh mode on parametric objects: one error for the whole use, over several wraps and events,
+// and one more after a new BeginChoice.
+TEST(TransformUtils, MeshErrorOncePerUseAndAgainAfterANewChoice)
+{
+    const Container<TestSysIO::Message>& msgs = TheTestSysIO().messages;
+    for (Which w : kAll) {
+        SCOPED_TRACE(Name(w));
+        UtilSceneDrive d;
+        ToolUtil& u = BeginWhich(d, w);
+        d.Option(Opt::kUtilMode) = ToolUtil::kModeMesh;
+        d.Selected(d.scene.AddObjNode("a", new TestToolObj()));
+        d.Selected(d.scene.AddObjNode("b", new TestToolObj()));
+        TheTestSysIO().messages.Reset();
+        TheTestSysIO().ClearMessageLatch();
+        GiveInput(d, u, w);
+        ASSERT_EQ(msgs.Count(), 1);
+        EXPECT_EQ(msgs[0]->kind, TestSysIO::Error);
+        EXPECT_STREQ(msgs[0]->text.Text(), "Mesh is not editable!");
+        EXPECT_STREQ(msgs[0]->text2.Text(), "Mesh mode works only with Editable Mesh or KALDO Objects!");
+        u.Modify();
+        EXPECT_EQ(msgs.Count(), 1) << "the same use";
+        d.scene.EndChoice();
+        ASSERT_TRUE(d.scene.BeginChoice(FOCUS_UTIL, ChoiceSL(&u)));
+        GiveInput(d, u, w);
+        EXPECT_EQ(msgs.Count(), 2) << "a new use";
+    }
+    TheTestSysIO().messages.Reset();
+    TheTestSysIO().ClearMessageLatch();
+}
+
+// The 3ds Max build acts as the Cinema 4D build: a node at (1, 0, 0) turned to (0, 1, 0), scaled to
+// (2, 0, 0), mirrored to (-1, 0, 0) with its X reversed.
+TEST(TransformUtils, MaxActsAsCinema4D)
+{
+    struct Case {
+        Which w;
+        V3 origin, I;
+    };
+    const Case cases[] = {
+        {Which::Rotate, V3(0, 1, 0), V3(0, 1, 0)},
+        {Which::Scale, V3(2, 0, 0), V3(1, 0, 0)},
+        {Which::Mirror, V3(-1, 0, 0), V3(-1, 0, 0)},
+    };
+    for (ToolBranch b : {ToolBranch::Cinema4D, ToolBranch::Max}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(Name(c.w)) + (b == ToolBranch::Max ? " in 3ds Max" : " in Cinema 4D"));
+            UtilSceneDrive d(b);
+            ToolUtil& u = BeginWhich(d, c.w);
+            d.Option(Opt::kUtilMode) = ToolUtil::kModeNode;
+            RecWrap* node = d.Selected(d.scene.AddNode("node"));
+            node->m_cs.origin = V3(1, 0, 0);
+            GiveInput(d, u, c.w);
+            ExpectNearV(node->m_cs.origin, c.origin, "origin");
+            ExpectNearV(node->m_cs.I, c.I, "X");
+        }
+    }
+}
+
+// Mesh mode on a product mesh object goes through the class and edits the object's own faces: a
+// unit square in the XY plane turned to x -1 to 0, scaled to 0 to 2 in x and y, mirrored to x -1
+// to 0; the node stays, no message.
+TEST(TransformUtils, MeshModeEditsAProductMeshObjectsFaces)
+{
+    struct Case {
+        Which w;
+        V3 low, high;
+    };
+    const Case cases[] = {
+        {Which::Rotate, V3(-1, 0, 0), V3(0, 1, 0)},
+        {Which::Scale, V3(0, 0, 0), V3(2, 2, 0)},
+        {Which::Mirror, V3(-1, 0, 0), V3(0, 1, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Name(c.w));
+        UtilSceneDrive d;
+        ToolUtil& u = BeginWhich(d, c.w);
+        d.Option(Opt::kUtilMode) = ToolUtil::kModeMesh;
+        TestKaldoObj* obj = new TestKaldoObj();
+        RecWrap* k = d.Selected(d.scene.AddObjNode("k", obj));
+        QuadElem& q = dynamic_cast<QuadElem&>(obj->m_elem);
+        for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)}) q.outPnts.Add(p, 4);
+        Quad face;
+        face.n = 4;
+        for (int j = 0; j < 4; ++j) {
+            face.pnt[j] = j;
+            face.edgVis[j] = 1;
+        }
+        q.outQuads.Add(face, 4);
+        TheTestSysIO().messages.Reset();
+        TheTestSysIO().ClearMessageLatch();
+        GiveInput(d, u, c.w);
+        EXPECT_EQ(TheTestSysIO().messages.Count(), 0);
+        EXPECT_EQ(k->m_cs.origin, V3(0, 0, 0));
+        ASSERT_EQ(q.inPnts.m_count, 4);
+        EXPECT_EQ(q.inQuads.m_count, 2) << "written as two triangles";
+        V3 low = q.inPnts.m_array[0], high = low;
+        for (int i = 1; i < q.inPnts.m_count; ++i) {
+            const V3& p = q.inPnts.m_array[i];
+            low = V3(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+            high = V3(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+        }
+        ExpectNearV(low, c.low, "low corner");
+        ExpectNearV(high, c.high, "high corner");
     }
 }

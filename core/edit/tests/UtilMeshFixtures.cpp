@@ -1,12 +1,16 @@
 #include "core/edit/tests/UtilMeshFixtures.h"
 
 #include "core/cell/model/Tag.h"
+#include "core/cell/values/ValueCells.h"
 #include "core/edit/ToolUtil.h"
+#include "core/edit/VectorTool.h"
 #include "core/mesh/surfaces/FSurf.h"
 #include "core/options/Opt.h"
 #include "core/scene/EditMesh.h"
 #include "core/scene/Focus.h"
 #include "core/scene/GObj.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <limits>
@@ -74,6 +78,14 @@ void FacePointBox(const FakeElements& mesh, Vec3<double>& min, Vec3<double>& max
     }
 }
 
+void TypeScale(VectorTool& tool, double s)
+{
+    Tag* t = tool.TagValueAt(VectorTool::kScale);
+    t->Dirty();
+    static_cast<DblCell*>(t->Value())->ValueM() = s;
+    tool.Refresh();
+}
+
 namespace {
 
 FakeElements& FillFaceAndSurface(FakeElements& host)
@@ -119,7 +131,7 @@ void UtilSceneDrive::BeginUtil(Util& u, unsigned long long key)
     handle = &scene;
     u.IniScene(handle);
     scene.ReAllocFocus(key);
-    scene.BeginChoice(FOCUS_UTIL, ChoiceSL(&u));
+    EXPECT_TRUE(scene.BeginChoice(FOCUS_UTIL, ChoiceSL(&u)));
 }
 
 void UtilSceneDrive::Play(const EventScript& s)
@@ -134,6 +146,13 @@ void UtilSceneDrive::Play(const EventScript& s)
 void UtilSceneDrive::Draw(RecView view, const Vec3<double>& a, const Vec3<double>& b)
 {
     Play(EventScript().Click(view, a).Click(view, b));
+}
+
+std::vector<Vec3<double>> UtilSceneDrive::CloneOrigins(const ToolUtil& u, int index) const
+{
+    std::vector<Vec3<double>> out;
+    for (int j = 0; Wrap* c = u.CloneAt(index, j); ++j) out.push_back(c->NodeCSys().origin);
+    return out;
 }
 
 RecWrap* UtilSceneDrive::Selected(RecWrap* w)

@@ -14,6 +14,10 @@
 #include "testing/tools/ToolScripts.h"
 
 #include <memory>
+#include <vector>
+
+class ToolUtil;
+class VectorTool;
 
 // For its scope the host build is host (the previous one back afterwards).
 class UtilHostBuildGuard {
@@ -48,6 +52,9 @@ double SignedVolume(const FakeElements& mesh, int corners = 0);
 // The box of the points that the faces of mesh use (with corners, those of that many corners).
 void FacePointBox(const FakeElements& mesh, Vec3<double>& min, Vec3<double>& max, int corners = 0);
 
+// The factor typed into the vector tool, as a panel writes it, then the refresh.
+void TypeScale(VectorTool& tool, double s);
+
 // A host mesh of one face and one NURBS surface (elements 0 and 1) and an object that read both,
 // for the steps that must take both out of the host.
 struct FaceAndSurfaceMesh {
@@ -58,7 +65,7 @@ struct FaceAndSurfaceMesh {
 
 // One branch's scene with fresh options and a utility in focus on its selection; each script step
 // goes through the scene's Mouse and then its Modify, as the Cinema 4D and 3ds Max plug-ins run a
-// utility. The scene's factory makes node clones.
+// utility. The scene's factory makes node clones. Options a test sets go after the drive is made.
 struct UtilSceneDrive {
     explicit UtilSceneDrive(ToolBranch b = ToolBranch::Cinema4D);
     ~UtilSceneDrive();
@@ -72,9 +79,12 @@ struct UtilSceneDrive {
         return *u;
     }
     void Play(const EventScript& s);
-    // Two clicks in view.
+    // Two clicks in view (in the top view the vector from a to b in its plane y = 0).
     void Draw(RecView view, const Vec3<double>& a, const Vec3<double>& b);
-    // Flags w selected and takes the host's selection again.
+    // The origins of u's clones of the wrap at index, in order.
+    std::vector<Vec3<double>> CloneOrigins(const ToolUtil& u, int index) const;
+    // Flags w selected and takes the host's selection again (BeginChoice's SyncAll drops the host
+    // wraps, so nodes are added after it).
     RecWrap* Selected(RecWrap* w);
     // The options tree's item at position (an Opt position) as an integer to write.
     int& Option(int position) const;
