@@ -349,8 +349,10 @@ bool RayParity(Container<Pol>& pols, const BBtree<Pol>& tree, const Vec3<double>
 
 // Where sample lies against the closed mesh other: 1 inside, 0 outside or undecided (decided, when
 // given, tells which). Tried on the centres of sample's triangles in turn; one within tol of
-// other's surface tells nothing, so the first one off it decides.
-int SampleInside(Polys& sample, Polys& other, const BBtree<Pol>& otherTree, double tol, bool* decided = nullptr)
+// other's surface tells nothing, so the first one off it decides; with any, the first one off it
+// that lies inside (1), else 0.
+int SampleInside(Polys& sample, Polys& other, const BBtree<Pol>& otherTree, double tol, bool* decided = nullptr,
+                 bool any = false)
 {
     if (decided != nullptr) *decided = false;
     if (!otherTree.box.IsValid()) return 0;
@@ -378,8 +380,8 @@ int SampleInside(Polys& sample, Polys& other, const BBtree<Pol>& otherTree, doub
             }
             if (onSurface) continue;
             if (decided != nullptr) *decided = true;
-            if (BeyondBox(otherTree.box, c, tol)) return 0;
-            return RayParity(other.pols, otherTree, c, tol) ? 1 : 0;
+            const bool in = !BeyondBox(otherTree.box, c, tol) && RayParity(other.pols, otherTree, c, tol);
+            if (in || !any) return in ? 1 : 0;
         }
     }
     return 0;
@@ -654,6 +656,7 @@ struct BoolRun {
     CutEdg& cutB;
     e_RTBOOL mode;
     double tol;
+    bool toolClosed = false;  // B is a closed solid (its result is checked)
 };
 
 // A's pieces: the kept ones into keep with the uncut polygons that hang on them, the host
@@ -775,8 +778,20 @@ const char* CombineWithObject(BoolRun& run, CutEdg& A, const BBtree<Pol>& treeA,
     if (closed && piecesB.Count() == 1 && piecesB[0] != nullptr && !watch.Failed()) {
         const int code = CutEdg::booleanAB(*piecesB[0], splitA, *edgesB[0], cutB, A);
         bool decided = false;
-        const int in = SampleInside(cutB, A, treeA, run.tol, &decided);
-        if (decided && code == CutEdg::BOOL_IN && in == 0) return kSideInDoubt;
+        const bool out = code == CutEdg::BOOL_OUT;
+        const int in = SampleInside(cutB, A, treeA, run.tol, &decided, out);
+        if (decided && (code == CutEdg::BOOL_IN) != (in == 1) && (code == CutEdg::BOOL_IN || out)) return kSideInDoubt;
+    }
+    // Likewise an object the cut leaves whole, against a closed B.
+    if (closed && run.toolClosed && piecesA.Count() == 1 && piecesA[0] != nullptr && !watch.Failed()) {
+        const int code = CutEdg::booleanAB(*piecesA[0], splitB, *edgesA[0], A, cutB);
+        if (code == CutEdg::BOOL_IN || code == CutEdg::BOOL_OUT) {
+            const BBtree<Pol> treeB(cutB.pols);
+            bool decided = false;
+            const int in = SampleInside(A, cutB, treeB, run.tol, &decided, code == CutEdg::BOOL_OUT);
+            if (watch.Failed()) return nullptr;
+            if (decided && (code == CutEdg::BOOL_IN) != (in == 1)) return kSideInDoubt;
+        }
     }
 
     Polys keep(*A.elem);
@@ -1807,6 +1822,7 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
         if (!trees[j]->box.IsValid() || !boxB.IsBoxOverlap(trees[j]->box, tol)) continue;
         if (!Hold(held, A)) break;
         if (held.Count() == 1) askB();
+        run.toolClosed = checkResult;
         meet(j);
         metClosed = metClosed && closed;
 

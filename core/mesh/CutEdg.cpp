@@ -339,6 +339,55 @@ bool CutEdg::EntersPolygon(int pol, const Rec& from, const Rec& to, double tol)
     return IsCutEdgInsidePolygon(pol, from, to, tol);
 }
 
+namespace {
+
+// Merges the new point p of m into its new point q, q taking p's places too: one place that two
+// crossings within tol of each other reached.
+void MergeCutPoint(CutEdg& m, int p, int q)
+{
+    for (int k = 0; k < m.pntPolEdgT.Count(p); ++k) {
+        const st_POLEDGPARAM r = m.pntPolEdgT.Row(p)[k];
+        bool known = false;
+        for (int i = 0; i < m.pntPolEdgT.Count(q) && !known; ++i)
+            known = m.pntPolEdgT.Row(q)[i].polI == r.polI && m.pntPolEdgT.Row(q)[i].edgI == r.edgI;
+        if (known) continue;
+        if (r.edgI == -1) AddToRow(m.polInPnts, r.polI, q, 16);
+        else if (!m.OnBoundaryOf(q, r.polI)) AddToRow(m.polEdgPnts, r.polI, q, 16);
+        AddToRow(m.pntPolEdgT, q, r, 4);
+    }
+    m.modifyExistingEdgPnt(p, q, nullptr);
+}
+
+// Edge e of polygon pol is a crease: a polygon on it lies in another plane (a diagonal of a face
+// given as triangles is none; a cut point along it may move along the face without changing it).
+bool Crease(const CutEdg& m, int pol, int e)
+{
+    if (pol < 0 || pol >= m.pols.Count() || m.pols[pol] == nullptr) return false;
+    const Pol& src = *m.pols[pol];
+    const int n = src.chain.m_count;
+    if (e < 0 || e >= n) return false;
+    const V3 np = PolNormal(&src);
+    DynamicArray<PolEdgPntI> incid;
+    m.polTopo.TwoPntIncidPolys(src.chain.m_array[e], src.chain.m_array[(e + 1) % n], incid, false);
+    for (int k = 0; k < incid.m_count; ++k) {
+        const int f = incid.m_array[k].pol;
+        if (f != pol && f >= 0 && f < m.pols.Count() && PolNormal(m.pols[f]).Dot(np) < 1.0 - 1e-12) return true;
+    }
+    return incid.m_count < 2;
+}
+
+// The new point p lies on a crease of the mesh.
+bool OnCrease(const CutEdg& m, int p)
+{
+    for (int k = 0; k < m.pntPolEdgT.Count(p); ++k) {
+        const st_POLEDGPARAM& r = m.pntPolEdgT.Row(p)[k];
+        if (r.edgI >= 0 && Crease(m, r.polI, r.edgI)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, Rec& ry, double tol)
 {
     if (x < 0 || x >= pols.Count() || pols[x] == nullptr) return;
@@ -368,6 +417,20 @@ void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, R
         addCand(b, d, Dist(Y.edgPnts.m_array[b], ry.pnt));
         py.GetEdgMultiEdg(edges, ry.edgI);
         for (int k = 0; k < edges.m_count; ++k) dirs.Add(d, 2);
+        // A point an earlier cut made on a face beside that edge, where it coincides with the
+        // crossing (a diagonal of Y passing within tol of Y's edge near their corner crosses x's
+        // plane within tol of where that edge does): one place, else the cut line has a gap there.
+        DynamicArray<PolEdgPntI> beside;
+        Y.polTopo.TwoPntIncidPolys(a, b, beside, false);
+        for (int k = 0; k < beside.m_count; ++k) {
+            const int f = beside.m_array[k].pol;
+            if (f == y) continue;
+            for (int i = 0; i < Y.polEdgPnts.Count(f); ++i) {
+                const int q = Y.polEdgPnts.Row(f)[i];
+                if (Y.IsNewPnt(q) && Coincide(Y.edgPnts.m_array[q], ry.pnt, tol))
+                    addCand(q, d, Dist(Y.edgPnts.m_array[q], ry.pnt));
+            }
+        }
     } else {
         const int v = ry.polPntI;
         addCand(py.chain.m_array[v], n, 0.0);
@@ -507,6 +570,18 @@ void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, R
         ry.pnt = Y.edgPnts.m_array[r];
         ry.edgI = on->edgI;
         ry.edg_t = on->edg_t;
+    } else if (Y.IsNewPnt(r) && ry.pntI < 0 && ry.polPntI < 0 && ry.edgI >= 0 && ry.edgI < ny &&
+               Coincide(Y.edgPnts.m_array[r], ry.pnt, tol) && Y.OnFaceBeside(r, y, ry.edgI)) {
+        // The crossing took a point on the face beside y's edge: it lies on that edge too.
+        // Where it lay on diagonals only and the crossing is on a crease, the place is the crease's.
+        if (IsNewPnt(rx.pntI) && !OnCrease(Y, r) && Crease(Y, y, ry.edgI)) {
+            Y.edgPnts.m_array[r] = ry.pnt;
+            edgPnts.m_array[rx.pntI] = ry.pnt;
+            rx.pnt = ry.pnt;
+        }
+        Y.add_pntpoledgt(y, r, ry.edgI, ry.edg_t);
+        ry.pntI = r;
+        ry.pnt = Y.edgPnts.m_array[r];
     } else if (rx.pntI < pnts.Count() && r >= Y.pnts.Count() && ry.pntI < 0 && ry.polPntI < 0 &&
                Dist(ry.pnt, edgPnts.m_array[rx.pntI]) <= tol && Coincide(Y.edgPnts.m_array[r], ry.pnt, tol) &&
                Y.OnFaceBeside(r, y, ry.edgI)) {
@@ -623,6 +698,42 @@ void CutEdg::cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Re
                 }
                 B.solveCutEdgBasePol_FindExisting(b, *this, a, t, c, tol);
             }
+        }
+
+        // Two crossings within tol of each other that earlier cuts made as two points are one place
+        // (diagonals of neighbouring faces passing within tol of their common edge cross this plane
+        // within tol of it, each met first from its own face): one point, in B too, else the cut
+        // line has a gap there.
+        for (int j = 0; paired && j + 1 < nc; ++j) {
+            Rec& c0 = cr.m_array[j];
+            Rec& c1 = cr.m_array[j + 1];
+            if (c0.pntI == c1.pntI || !IsNewPnt(c0.pntI) || !IsNewPnt(c1.pntI) ||
+                !Coincide(edgPnts.m_array[c0.pntI], edgPnts.m_array[c1.pntI], tol))
+                continue;
+            const int r0 = B.findEquivalentEdgePnt(*this, c0.pntI), r1 = B.findEquivalentEdgePnt(*this, c1.pntI);
+            if (r0 < 0 || r1 < 0 || (r0 != r1 && !(B.IsNewPnt(r0) && B.IsNewPnt(r1)))) continue;
+            // The place kept is a crease's where one of them lies on a crease and the other not.
+            if (OnCrease(*this, c1.pntI) && !OnCrease(*this, c0.pntI)) {
+                const V3 at = edgPnts.m_array[c1.pntI];
+                edgPnts.m_array[c0.pntI] = at;
+                c0.pnt = at;
+                if (B.IsNewPnt(r0)) B.edgPnts.m_array[r0] = at;
+            }
+            if (r0 != r1) MergeCutPoint(B, r1, r0);
+            const int gone = c1.pntI;
+            MergeCutPoint(*this, gone, c0.pntI);
+            const int kept = c0.pntI;
+            const V3 at = c0.pnt;
+            for (int k = 0; k < nc; ++k) {
+                Rec& c = cr.m_array[k];
+                Rec& t = tw.m_array[k];
+                if (c.pntI == gone) c.pntI = kept, c.pnt = at;
+                if (t.pntI == r1) t.pntI = r0, t.pnt = B.edgPnts.m_array[r0];
+            }
+            for (Rec* r : {&s0, &s1})
+                if (r->pntI == gone) r->pntI = kept, r->pnt = at;
+            for (Rec* r : {&E0, &E1})
+                if (r->pntI == r1) r->pntI = r0, r->pnt = B.edgPnts.m_array[r0];
         }
 
         // The stretches before the first crossing and after the last lie in the polygon only from

@@ -315,13 +315,13 @@ TEST(BooleanRefusal, AResultThatIsNoClosedSolidIsRefused)
 // - seed 31321: a wall 2.5 x 0.2 x 3 of triangles less a tool turned by 1e-4 rad about z into its
 //   end, its front face flush with the wall's, whose cut classified every face of the wall inside
 //   the tool (an empty result, a difference can remove at most the tool's 0.208);
-// - seed 31459: a wall 5.5 x 0.1 x 2.5 of triangles and a tool of triangles overlapping its top by
-//   2.5e-7 (within tol: they only touch), whose cut line along the wall's top broke into two ends
-//   3.6e-8 apart at a sliver corner of the wall's triangles; the tool, left whole, was classified
-//   inside the wall at one edge and the intersection gave all of it (0.78375 instead of nothing);
-//   with the cut reusing the point the tool is split, and the step is refused as not closed.
-// - seed 7969: an intersection whose tool the cut leaves whole and classifies inside the wall, a
-//   sample of the tool off the wall's surface disagreeing.
+// - seed 26: a wall 1.75 x 0.15 x 2 less a tool 2 tol below its top and tol beyond its end and its
+//   back, whose result does not close;
+// - seed 5981: a difference whose tool the cut leaves whole, its side of the wall decided by the
+//   faces around a cut edge against a sample of the tool off the wall's surface, which disagree;
+// - seed 8801: a difference by a tool turned 1e-5 rad over the wall's end (0.25 tol beyond it),
+//   left whole by the cut and classified outside the wall while a sample of it lies inside: it
+//   removed nothing and reported success (4.3125 for 3.8399).
 TEST(BooleanRefusal, StepsWhoseResultCannotBeRightAreRefused)
 {
     struct Row {
@@ -332,8 +332,10 @@ TEST(BooleanRefusal, StepsWhoseResultCannotBeRightAreRefused)
     const Row rows[] = {
         {31321, RTBOOL_SUB,
          "] Boolean not done: the result's volume lies outside what the operation allows; nothing was written."},
-        {31459, RTBOOL_INT, "] Boolean not done: the result would not be a closed solid; nothing was written."},
-        {7969, RTBOOL_INT,
+        {26, RTBOOL_SUB, "] Boolean not done: the result would not be a closed solid; nothing was written."},
+        {5981, RTBOOL_SUB,
+         "] Boolean not done: the new geometry's side of an object is in doubt; nothing was written."},
+        {8801, RTBOOL_SUB,
          "] Boolean not done: the new geometry's side of an object is in doubt; nothing was written."},
     };
     TempHome home;

@@ -144,6 +144,41 @@ TEST(CVolumesCorpus, FuzzFoundScenesAreRightOrRefused)
         ASSERT_TRUE(DecodeScene(bytes, sizeof bytes, r.scene, r.variant));
         rows.push_back(r);
     }
+    {
+        // Five differences on a box of triangles, the first a bar 113 long, 0.01 across, 4 tol inside
+        // two faces and 4 tol beyond a third: its side faces' diagonals crossed that face within tol
+        // of its long edges, and the cut met each corner as two points, the line broken. The bar was
+        // not cut, and a later tool turned 1e-4 rad met the box's edge where the bar should have been:
+        // an edge used twice each way.
+        const std::uint8_t bytes[] = {
+            0x41, 0x34, 0x40, 0x00, 0x40, 0x00, 0x40, 0x00, 0x41, 0x2c, 0x40, 0x96, 0xff, 0xff, 0xff, 0xff, 0xff, 0xae,
+            0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae,
+            0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0x01, 0x00,
+            0x00, 0x00, 0x00, 0x00, 0x00, 0x49, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae,
+            0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0x40, 0x00, 0x40, 0x00, 0x41, 0x40, 0x40,
+        };
+        Row r{"bar through a face near its end", {}, {}, 1};
+        ASSERT_TRUE(DecodeScene(bytes, sizeof bytes, r.scene, r.variant));
+        rows.push_back(r);
+    }
+    {
+        // Three unions and a difference of triangles in a turned frame (81 faces): crossings of
+        // diagonals within tol of each other met as two points left the cut line broken, and the
+        // result had 2 crossing triangles (volume 12694.8133 for 12694.8168).
+        const std::uint8_t bytes[] = {
+            0x33, 0x0b, 0x00, 0x40, 0x2c, 0x40, 0x00, 0x00, 0x00, 0x00, 0x0b, 0x40, 0x00, 0x41, 0x90, 0x40, 0x19,
+            0x41, 0x2c, 0x00, 0x40, 0x72, 0x40, 0x00, 0x40, 0x64, 0x40, 0x90, 0x40, 0x19, 0x41, 0x2c, 0x00, 0x40,
+            0x64, 0x40, 0x00, 0x64, 0x40, 0x40, 0x19, 0x2e, 0x40, 0x96, 0xc8, 0x40, 0xc0, 0x40, 0x00, 0xaf, 0x5d,
+            0x1e, 0x00, 0x00, 0x00, 0x40, 0x2a, 0x40, 0x00, 0x19, 0x41, 0x2c, 0x00, 0x40, 0x72, 0x40, 0x00, 0x40,
+            0x64, 0x40, 0x90, 0x40, 0x19, 0x41, 0x2c, 0x00, 0x40, 0x64, 0x40, 0x00, 0x64, 0x40, 0x40, 0x19, 0x2e,
+            0x40, 0x96, 0xc8, 0x40, 0xc0, 0x40, 0x00, 0xaf, 0x5d, 0x1e, 0x00, 0x00, 0x00, 0x40, 0x2a, 0x40, 0x00,
+            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xc8, 0x00, 0x41, 0x34, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+            0x00, 0xc8, 0x00, 0x41, 0x34, 0x40, 0x00, 0x40, 0x00, 0x00, 0x00, 0x19, 0x40, 0xc8,
+        };
+        Row r{"unions then a difference, crossing", {}, {}, 1};
+        ASSERT_TRUE(DecodeScene(bytes, sizeof bytes, r.scene, r.variant));
+        rows.push_back(r);
+    }
     for (const Row& row : rows) {
         const Case c = SceneCase(row.scene, row.variant, row.what, "fuzz");
         const Outcome o = RunCase(c);
@@ -156,6 +191,39 @@ TEST(CVolumesCorpus, FuzzFoundScenesAreRightOrRefused)
             EXPECT_EQ(r.shells, row.shells) << row.what;
         }
     }
+}
+
+// A bar of triangles through a box's face near its end, 4 or 100 tol beyond it: its side faces'
+// diagonals cross that face within tol of the bar's long edges (the offset is the overhang times
+// the width over the length), where the cut met each corner as two points and left the bar uncut
+// (a wrong volume) or refused the step. Every diagonal choice gives the difference exactly.
+TEST(CVolumesCorpus, BarOfTrianglesThroughAFaceNearItsEnd)
+{
+    struct Row {
+        double length, overhang, width;  // overhang in tol
+    };
+    const Row rows[] = {{1, 4, 0.01},   {1, 4, 0.1},  {8, 4, 0.01},  {8, 4, 0.1},
+                        {8, 100, 0.01}, {50, 4, 0.1}, {50, 100, 0.1}};
+    const double t = 1e-6;
+    for (const Row& row : rows)
+        for (std::uint64_t d = 0; d < 4; ++d) {
+            BoxScene s;
+            s.boxes.push_back({{0, 0, 0}, {10, 10, 10}, 0});
+            s.existing.push_back(0);
+            s.boxes.push_back({{10 - row.length, 2, 2}, {10 + row.overhang * t, 2 + row.width, 2 + row.width}, 0});
+            s.steps.push_back({{1}, RTBOOL_SUB, false});
+            SceneVariant v;
+            v.triangles = true;
+            v.diagonals = 0x9E3779B97F4A7C15ull * (d * 7 + 1);
+            const Case c = SceneCase(s, v, "bar", "bar");
+            const Outcome o = RunCase(c);
+            const SolidReport r = CheckSolid(o.faces, c.tol);
+            const Verdict verdict = JudgeRun(o.refused, r, c.volume, c.slack, 1e-9, c.manifold);
+            const double inside = std::fmin(row.length, 10.0) * row.width * row.width;
+            EXPECT_NEAR(c.volume, 1000 - inside, 1e-9);
+            EXPECT_TRUE(verdict.Ok()) << row.length << " " << row.overhang << " " << row.width << " diagonals " << d
+                                      << ": " << verdict.Kinds() << "; " << r.Text();
+        }
 }
 
 // Mode 4 removes exactly the host polygons that the new geometry cuts and adds nothing.

@@ -34,26 +34,26 @@ constexpr std::uint64_t kRangeSize = 5000;
 // see. Where the cells cannot tell whether solids meet in an edge (a turned last tool, a chain of
 // planes within tol), the result need only be closed.
 constexpr Counts kBaseline[20] = {
-    {0, 0, 0, 0, 9, 558},   // seeds 0 to 4999
-    {0, 0, 0, 0, 12, 524},  // seeds 5000 to 9999
-    {0, 0, 0, 0, 10, 451},  // seeds 10000 to 14999
-    {0, 0, 0, 0, 11, 514},  // seeds 15000 to 19999
-    {0, 0, 0, 0, 8, 528},   // seeds 20000 to 24999
-    {0, 0, 0, 0, 10, 507},  // seeds 25000 to 29999
-    {0, 0, 0, 0, 9, 507},   // seeds 30000 to 34999
-    {0, 0, 0, 0, 7, 502},   // seeds 35000 to 39999
-    {0, 0, 0, 0, 13, 461},  // seeds 40000 to 44999
-    {0, 0, 0, 0, 14, 483},  // seeds 45000 to 49999
-    {0, 0, 0, 0, 13, 448},  // seeds 50000 to 54999
-    {0, 0, 0, 0, 15, 466},  // seeds 55000 to 59999
-    {0, 0, 0, 0, 9, 521},   // seeds 60000 to 64999
-    {0, 0, 0, 0, 11, 506},  // seeds 65000 to 69999
-    {0, 0, 0, 0, 10, 548},  // seeds 70000 to 74999
-    {0, 0, 0, 0, 10, 443},  // seeds 75000 to 79999
-    {0, 0, 0, 0, 11, 504},  // seeds 80000 to 84999
-    {0, 0, 0, 0, 7, 506},   // seeds 85000 to 89999
-    {0, 0, 0, 0, 15, 459},  // seeds 90000 to 94999
-    {0, 0, 0, 0, 12, 459},  // seeds 95000 to 99999
+    {0, 0, 0, 0, 2, 333},  // seeds 0 to 4999
+    {0, 0, 0, 0, 3, 335},  // seeds 5000 to 9999
+    {0, 0, 0, 0, 1, 286},  // seeds 10000 to 14999
+    {0, 0, 0, 0, 1, 337},  // seeds 15000 to 19999
+    {0, 0, 0, 0, 0, 341},  // seeds 20000 to 24999
+    {0, 0, 0, 0, 0, 310},  // seeds 25000 to 29999
+    {0, 0, 0, 0, 1, 332},  // seeds 30000 to 34999
+    {0, 0, 0, 0, 3, 298},  // seeds 35000 to 39999
+    {0, 0, 0, 0, 1, 278},  // seeds 40000 to 44999
+    {0, 0, 0, 0, 1, 310},  // seeds 45000 to 49999
+    {0, 0, 0, 0, 1, 281},  // seeds 50000 to 54999
+    {0, 0, 0, 0, 5, 313},  // seeds 55000 to 59999
+    {0, 0, 0, 0, 0, 340},  // seeds 60000 to 64999
+    {0, 0, 0, 0, 1, 311},  // seeds 65000 to 69999
+    {0, 0, 0, 0, 1, 319},  // seeds 70000 to 74999
+    {0, 0, 0, 0, 0, 281},  // seeds 75000 to 79999
+    {0, 0, 0, 0, 0, 333},  // seeds 80000 to 84999
+    {0, 0, 0, 0, 0, 313},  // seeds 85000 to 89999
+    {0, 0, 0, 0, 5, 299},  // seeds 90000 to 94999
+    {0, 0, 0, 0, 1, 288},  // seeds 95000 to 99999
 };
 
 void RunRange(int range)
@@ -73,7 +73,10 @@ void RunRange(int range)
         const Case c = SceneCase(s, v, "loop" + std::to_string(seed), "loop");
         const Outcome o = RunCase(c);
         const SolidReport r = CheckSolid(o.faces, c.tol);
-        const Verdict verdict = JudgeRun(o.refused, r, c.volume, c.slack, c.axisAligned ? 1e-9 : 1e-6, c.manifold);
+        // The volume counts only where the rules decide it (as in the fuzz target): a plane tol from
+        // another within its rounding may merge or not.
+        Verdict verdict = JudgeRun(o.refused, r, c.volume, c.slack, c.axisAligned ? 1e-9 : 1e-6, c.manifold);
+        if (!c.decided) verdict.fail[kFailVolume] = false;
         ++cases;
         const int cls = SceneClass(s);
         ++byClass[size_t(cls)];
@@ -132,7 +135,7 @@ constexpr OnceBroken kOnceBroken[] = {
      "a cut took a point of a neighbouring face, far along the other mesh's edge, for its crossing of that edge"},
     {43155, true,
      "a difference by a tool turned 1e-5 rad left a face 1.5 tol wide, within tol of its neighbour: a fin"},
-    {31459, true,
+    {31459, false,
      "an intersection whose cut line broke at a sliver corner of the wall's triangles took the whole tool, classified "
      "inside at one touching edge"},
     {539, false,
@@ -149,6 +152,18 @@ constexpr OnceBroken kOnceBroken[] = {
     {30186, false,
      "an intersection with a box overlapping the wall by tol wrote a shell whose faces lie within tol of one plane, "
      "refused as negative where merged it is nothing"},
+    {1181, false,
+     "two diagonals of the tool's triangles crossed the wall's end within tol of each other as two points: the cut "
+     "line had a gap there, refused as not closed"},
+    {8801, true,
+     "a difference by a tool turned 1e-5 rad, left whole by the cut and classified outside the wall while a sample "
+     "of it lies inside, removed nothing"},
+    {8999, true,
+     "a difference by a tool turned 1e-4 rad, left whole by the cut and classified outside the wall at a cut edge, "
+     "the first centre of its triangles off the wall outside and a later one inside: it removed nothing"},
+    {71903, true,
+     "an intersection by a tool turned 1e-5 rad whose cut leaves the wall whole, classified outside the tool while a "
+     "sample of the wall lies inside it: an empty result unless refused"},
 };
 
 TEST(CVolumesRandomLoop, SeedsOnceBroken)
