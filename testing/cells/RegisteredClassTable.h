@@ -154,7 +154,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"RayUcsConstr", "Constr", "Cell", "scene"},
     {"UcsConstr", "Constr", "Cell", "scene"},
     {"LibOptContCell", "ContCell", "m", ""},
-    {"MaterialsCell", "ContCell", "m", ""},
+    {"MaterialsCell", "ContCell", "m", "curves"},
     {"StringCellContCell", "ContCell", "m", "cell"},
     {"StringContCell", "ContCell", "m", "cell"},
     {"AddLibTool", "CsTool", "m", ""},
