@@ -13,6 +13,7 @@
     X(ExplodeUtil)               \
     X(RotateUtil)                \
     X(ScaleUtil)                 \
-    X(MirrorUtil)
+    X(MirrorUtil)                \
+    N(UVUtil)
 
 void AddEditModuleClasses(CellClassList& list);

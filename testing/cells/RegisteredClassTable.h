@@ -421,7 +421,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"MoveUtil", "Util", "m", "edit"},
     {"RotateUtil", "Util", "m", "edit"},
     {"ScaleUtil", "Util", "m", "edit"},
-    {"UVUtil", "Util", "n", ""},
+    {"UVUtil", "Util", "n", "edit"},
     {"NetPnt", "Vec3DIoCell", "m", "tools"},
     {"ClipboardGate", "VirtualGate", "m", "cell"},
     {"DragDropGate", "VirtualGate", "m", "cell"},
