@@ -26,6 +26,10 @@ namespace {
 
 constexpr e_Brush kOutlineBrush = BRUSH_WHITE;
 
+// The base's tag names by position, "SetSuggest" first.
+const char* const kTagNames[UVUtil::kUVUtilTags] = {"SetSuggest", "UvMapPointer", "UvMaps",  "Apply",
+                                                    "Only",       "ApplyMat",     "OnlyMat", "Materials"};
+
 // The option of the same position under "UtilUV", or null.
 Tag* UvOption(int position)
 {
@@ -103,13 +107,21 @@ void UVUtil::AllocTags()
 {
     if (TagCount() >= kUVUtilTags) return;
     if (TagCount() == 0) Util::AllocTags();
-    AddValueTag("UvMapPointer", new StringCell());
-    AddValueTag("UvMaps", new StringContCell());
-    AddValueTag("Apply", new BoolCell(false));
-    AddValueTag("Only", new BoolCell(false));
-    AddValueTag("ApplyMat", MaterialsCell::NewMaterial());
-    AddValueTag("OnlyMat", MaterialsCell::NewMaterial());
-    AddValueTag("Materials", new MaterialsCell());
+    AddValueTag(kTagNames[kUvMapPointer], new StringCell());
+    AddValueTag(kTagNames[kUvMaps], new StringContCell());
+    AddValueTag(kTagNames[kApply], new BoolCell(false));
+    AddValueTag(kTagNames[kOnly], new BoolCell(false));
+    AddValueTag(kTagNames[kApplyMat], MaterialsCell::NewMaterial());
+    AddValueTag(kTagNames[kOnlyMat], MaterialsCell::NewMaterial());
+    AddValueTag(kTagNames[kMaterials], new MaterialsCell());
+}
+
+int UVUtil::StatTagFind(const char* name)
+{
+    if (!name) return -1;
+    for (int i = kUVUtilTags - 1; i >= 0; --i)
+        if (std::strcmp(kTagNames[i], name) == 0) return i;
+    return -1;
 }
 
 void UVUtil::DefaultTags()

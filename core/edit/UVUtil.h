@@ -35,6 +35,9 @@ public:
     ~UVUtil() override;
     // Abstract: the class table makes nothing from its key.
     static Cell* Create() { return nullptr; }
+    // The position of a tag of the base by name ("SetSuggest" 0, "UvMapPointer" 1 to "Materials"
+    // 7); -1 for any other name.
+    static int StatTagFind(const char* name);
 
     // ---- the UV utility's own slots ----
     // Writes the UVs of the map named map into the edited object of wrap.
