@@ -14,6 +14,7 @@
     X(RotateUtil)                \
     X(ScaleUtil)                 \
     X(MirrorUtil)                \
-    N(UVUtil)
+    N(UVUtil)                    \
+    X(RectUVUtil)
 
 void AddEditModuleClasses(CellClassList& list);

@@ -385,7 +385,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"LegacyTag", "Tag", "n", "cell"},
     {"QuadUVUtil", "UVUtil", "m", ""},
     {"RandUVUtil", "UVUtil", "m", ""},
-    {"RectUVUtil", "UVUtil", "m", ""},
+    {"RectUVUtil", "UVUtil", "m", "edit"},
     {"ArcStairObj", "UcsObj", "m", ""},
     {"BoolObj", "UcsObj", "n", ""},
     {"ElementObj", "UcsObj", "m", ""},
