@@ -290,3 +290,5 @@ void RectUVUtil::ModifyUV(SSlave<GObj> handle, Wrap& wrap, const char* mapName)
         }
     obj->m_elem.WritePolys(mesh.pols, mesh.uvMaps, &mapped);
 }
+
+ObjPanel* RectUVUtil_GetNumPanel() { return Choice::GetNumPanel(RectUVUtil::kShortKey); }

@@ -12,6 +12,7 @@
 
 #include <new>
 
+class ObjPanel;
 class RectTool;
 
 class RectUVUtil : public UVUtil {
@@ -58,3 +59,6 @@ public:
     SSlave<But> m_planeBut;
     SSlave<But> m_projBut;
 };
+
+// The host's panel description of the rectangle UV utility; null where no panel module describes it.
+ObjPanel* RectUVUtil_GetNumPanel();

@@ -1,15 +1,22 @@
 #include "core/cell/model/Tag.h"
 #include "core/cell/requests/MessageCell.h"
 #include "core/cell/requests/ScriptCell.h"
+#include "core/cell/values/ParamCell.h"
 #include "core/cell/values/ValueCells.h"
+#include "core/edit/RectUVUtil.h"
 #include "core/edit/UVUtil.h"
 #include "core/edit/panel/UVUtilRows.h"
 #include "core/gx/panel/ObjPanelControl.h"
+#include "core/gx/panel/PanEnumControl.h"
 #include "core/options/Opt.h"
+#include "core/options/OptionCells.h"
+#include "core/scene/Ucs.h"
+#include "core/tools/RectTool.h"
 #include "testing/panel/TestNumPanel.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +45,22 @@ public:
         log.push_back(std::string("combo '") + label + "' " + PathName(path) + " of " + PathName(items) + Cond(c));
     }
     void AddHiddenDataControl(const TagPath& path) override { log.push_back("hidden " + PathName(path)); }
+    void AddEnumControl(const TagPath& path, e_EnumControlType type, const PanStrItems& items, const char* label,
+                        const ConditionWrapper& c) override
+    {
+        std::string line = std::string("enum") + std::to_string(int(type)) + " " + label + " " + PathName(path);
+        for (int i = 0; i < items.Count(); ++i) line += std::string(" ") + items.Texts()[i];
+        log.push_back(line + Cond(c));
+    }
+    void AddDblControl(const TagPath& path, e_UnitType unit, const DblParamCell& limits, const char* label,
+                       const ConditionWrapper& c) override
+    {
+        char range[96];
+        const DynamicArray<double>& l = limits.Limits();
+        std::snprintf(range, sizeof range, " unit%d [%g, %g]", int(unit), l.m_count > 0 ? l[0] : -1.0,
+                      l.m_count > 1 ? l[1] : -1.0);
+        log.push_back(std::string("double ") + label + " " + PathName(path) + range + Cond(c));
+    }
     void AddBtnControl(const TagPath& path, const ScriptCell& script, const char* label,
                        const ConditionWrapper& c) override
     {
@@ -125,6 +148,52 @@ TEST_F(UVUtilRowsTest, MaterialCombosEnabledByTheirSwitches)
     EXPECT_FALSE(panel.conditions[1]->Condition(panel));
     util.OnlyCell()->ValueM() = true;
     EXPECT_TRUE(panel.conditions[1]->Condition(panel));
+}
+
+// After the snap rows and the shared section with the "Only" rows: the rectangle's rows, the
+// thresholds enabled by the mapping type ("Align Polygons" off in "Project").
+TEST_F(UVUtilRowsTest, RectUVUtilRows)
+{
+    // What comes first: the snap rows, then the section.
+    RowLogPanel first;
+    Ucs::AddSnapPanel(first, true, true);
+    AddUvMatPanel(first, true);
+
+    RectUVUtil util;
+    RowLogPanel panel;
+    panel.AddTagsRootPath(util, true);
+    panel.AddTagsRootPath(*g_opt, false);
+    panel.AddTagsRootPath(*util.ToolP(), true);
+    AddRectUVUtilRows(panel);
+    const size_t head = first.log.size();
+    ASSERT_GE(panel.log.size(), head);
+    EXPECT_EQ(std::vector<std::string>(panel.log.begin(), panel.log.begin() + head), first.log);
+    const std::vector<std::string> rows(panel.log.begin() + head, panel.log.end());
+    const size_t c = first.conditions.size();
+    auto cond = [c](size_t k) { return " if#" + std::to_string(c + k); };
+    const std::vector<std::string> expected = {
+        "group Rect UV keep open",
+        "enum0 Mapping Type UvMode Polygon Plane Project",
+        "double Plane Thresh DistPerc unit3 [0, 1.79769e+308]" + cond(0),
+        "double Project Angle Angle unit2 [0, 3.14159]" + cond(1),
+        "bool Back Projection Back" + cond(2),
+        "bool Align Polygons Align" + cond(3),
+        "separator",
+        "enum0 Rect Mode Mode Center Corner Rotate",
+        "double Size U X unit1 [-1.79769e+308, 1.79769e+308]",
+        "double Size V Y unit1 [-1.79769e+308, 1.79769e+308]",
+    };
+    EXPECT_EQ(rows, expected);
+
+    // Enabled by "UvMode": Plane Thresh in 1, the projection rows in 2, Align outside 2.
+    ASSERT_EQ(panel.conditions.size(), c + 4);
+    Tag* mode = dynamic_cast<HCell*>(g_opt->Item(Opt::kRectUV))->TagValueAt(RectUVOpt::kUvMode);
+    const bool enabled[3][4] = {{false, false, false, true}, {true, false, false, true}, {false, true, true, false}};
+    for (int m = 0; m < 3; ++m) {
+        *mode->IntM() = m;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(panel.conditions[c + k]->Condition(panel), enabled[m][k]) << m << " " << k;
+    }
 }
 
 }  // namespace
