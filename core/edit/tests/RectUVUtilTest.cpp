@@ -4,12 +4,14 @@
 #include "core/edit/RectUVUtil.h"
 #include "core/edit/tests/UtilMeshFixtures.h"
 #include "core/mesh/PlanarUVCS.h"
+#include "core/mesh/PolPick.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/UVMap.h"
 #include "core/options/Opt.h"
 #include "core/options/OptionCells.h"
 #include "core/options/Options.h"
 #include "core/scene/EditMesh.h"
+#include "core/scene/EventPick.h"
 #include "core/scene/GObj.h"
 #include "core/scene/Ucs.h"
 #include "core/tools/RectTool.h"
@@ -233,6 +235,44 @@ TEST_F(RectUVUtilTest, ApplyAddsTheMaterialOnceToTheMappedPolygons)
     const int expected[] = {woodI, -1, woodI};
     for (int p = 0; p < 3; ++p) EXPECT_EQ(o->m_polys.pols[p]->matI, expected[p]) << p;
     w->EditMeshM().End();
+}
+
+// The UCS picked on polygon 0 of the wrap (the snapping option "Mode" 1: automatic).
+void PickFirstPolygon(RectUVUtil& u, RecWrap& w, OptionsReset& opts)
+{
+    *opts.Snap("Mode")->IntM() = 1;
+    u.ToolP()->WorkUcsM()->m_pick.SetObj(new WrapPick(PolPick<double>(0, -1, -1, PolPick<double>::kNoT), w.Handle()));
+}
+
+// With a pick: the buttons show, "Plane" takes "DistPerc" of the picked polygon's box diagonal
+// (here 1 m: 0.6 by 0.8) as its tolerance, and "Pol" maps the picked polygon alone.
+TEST_F(RectUVUtilTest, PickedPolygonSetsTheToleranceAndThePolygonMode)
+{
+    RecWrap* w = AddMesh({{V3(0, 0, 0), V3(0.6, 0, 0), V3(0.6, 0.8, 0), V3(0, 0.8, 0)},
+                          {V3(0, 0, 0.005), V3(2, 0, 0.005), V3(2, 1, 0.005), V3(0, 1, 0.005)},
+                          {V3(0, 0, 0.02), V3(2, 0, 0.02), V3(2, 1, 0.02), V3(0, 1, 0.02)},
+                          {V3(0, 0, 0), V3(2, 0, 0), V3(2, 1, 0), V3(0, 1, 0)}});
+    struct Case {
+        int mode;
+        std::vector<bool> mapped;
+    } cases[] = {
+        {RectUVUtil::kModePlane, {true, true, false, true}},
+        {RectUVUtil::kModePolygon, {true, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+        RectOpt(RectUVOpt::kUvMode)->IntM()[0] = c.mode;
+        RectUVUtil u;
+        DrawRectangle(*u.ToolP(), 2, 1);
+        PickFirstPolygon(u, *w, opts);
+        ASSERT_TRUE(u.IsUcsPol());
+        u.Dirty();
+        u.Refresh();
+        for (const SSlave<But>* b : {&u.m_polBut, &u.m_planeBut, &u.m_projBut}) EXPECT_TRUE(b->Obj()->m_shown);
+        const std::vector<std::vector<V2>> uvs = MapAndRead(u, *w);
+        ASSERT_EQ(uvs.size(), 4u);
+        for (int p = 0; p < 4; ++p) EXPECT_EQ(!uvs[p].empty(), c.mapped[p]) << p;
+    }
 }
 
 }  // namespace
