@@ -275,4 +275,59 @@ TEST_F(RectUVUtilTest, PickedPolygonSetsTheToleranceAndThePolygonMode)
     }
 }
 
+// "Only" with a material of the mesh maps its polygons alone; with one the mesh lacks it filters
+// nothing.
+TEST_F(RectUVUtilTest, OnlyFiltersByAMaterialTheMeshHas)
+{
+    RectOpt(RectUVOpt::kUvMode)->IntM()[0] = RectUVUtil::kModePlane;
+    struct Case {
+        const char* only;
+        std::vector<bool> mapped;
+    } cases[] = {{"Wood", {false, true}}, {"Glass", {true, true}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.only);
+        RecWrap* w = AddMesh({{V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)},
+                              {V3(1, 0, 0), V3(2, 0, 0), V3(2, 1, 0), V3(1, 1, 0)}});
+        w->m_mesh.mats.Move(TestHostMaterial::Make("Stone", V3(0.5, 0.5, 0.5)), 2);
+        w->m_mesh.mats.Move(TestHostMaterial::Make("Wood", V3(0, 1, 0)), 2);
+        w->m_mesh.matIs[0] = 0;
+        w->m_mesh.matIs[1] = 1;
+        RectUVUtil u;
+        DrawRectangle(*u.ToolP(), 2, 1);
+        u.OnlyCell()->ValueM() = true;
+        u.OnlyMat()->Copy(BMaterial(c.only, V3(0, 1, 0)));
+        const std::vector<std::vector<V2>> uvs = MapAndRead(u, *w);
+        ASSERT_EQ(uvs.size(), 2u);
+        for (int p = 0; p < 2; ++p) EXPECT_EQ(!uvs[p].empty(), c.mapped[p]) << p;
+    }
+}
+
+// "Align" turns a polygon facing away from the UCS normal towards it in "Plane", never in
+// "Project" (both map it here: "Back" is on).
+TEST_F(RectUVUtilTest, AlignTurnsPolygonsOutsideProjectOnly)
+{
+    dynamic_cast<BoolCell*>(RectOpt(RectUVOpt::kAlign)->Value())->ValueM() = true;
+    dynamic_cast<BoolCell*>(RectOpt(RectUVOpt::kBack)->Value())->ValueM() = true;
+    struct Case {
+        int mode;
+        bool turned;
+    } cases[] = {{RectUVUtil::kModePlane, true}, {RectUVUtil::kModeProject, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+        RectOpt(RectUVOpt::kUvMode)->IntM()[0] = c.mode;
+        // Anticlockwise seen from +Z: it faces +Z, away from the UCS normal -Z.
+        RecWrap* w = AddMesh({{V3(0, 0, 0), V3(2, 0, 0), V3(2, 1, 0), V3(0, 1, 0)}});
+        RectUVUtil u;
+        DrawRectangle(*u.ToolP(), 2, 1);
+        SSlave<GObj> obj = w->EditMeshM().Begin(ObjAllocFlag(RectUVUtil::kFlagPolysUv));
+        GObj* o = obj.Obj();
+        ASSERT_NE(o, nullptr);
+        u.ModifyUV(obj, *w, "UV");
+        V3 n;
+        ASSERT_TRUE(o->m_polys.pols[0]->CalcPolNorm(n));
+        EXPECT_EQ(n.z < 0, c.turned);
+        w->EditMeshM().End();
+    }
+}
+
 }  // namespace
