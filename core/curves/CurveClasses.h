@@ -4,6 +4,6 @@
 
 #include "core/cell/model/Cell.h"
 
-#define KALDO_CURVE_CLASSES(X, N) N(BMaterial)
+#define KALDO_CURVE_CLASSES(X, N) N(BMaterial) X(MaterialsCell)
 
 void AddCurveModuleClasses(CellClassList& list);

@@ -7,8 +7,10 @@
 #include "core/edit/MirrorUtil.h"
 #include "core/edit/MoveUtil.h"
 #include "core/edit/RandUVOpt.h"
+#include "core/edit/RectUVUtil.h"
 #include "core/edit/RotateUtil.h"
 #include "core/edit/ScaleUtil.h"
+#include "core/edit/UVUtil.h"
 #include "core/edit/VectorTool.h"
 
 void AddEditModuleClasses(CellClassList& list) { KALDO_EDIT_CLASSES(KALDO_ADD_CELL_CLASS, KALDO_ADD_NULL_CELL_CLASS) }

@@ -13,6 +13,8 @@
     X(ExplodeUtil)               \
     X(RotateUtil)                \
     X(ScaleUtil)                 \
-    X(MirrorUtil)
+    X(MirrorUtil)                \
+    N(UVUtil)                    \
+    X(RectUVUtil)
 
 void AddEditModuleClasses(CellClassList& list);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/curves/BMaterial.h"
+#include "core/curves/MaterialsCell.h"
 #include "testing/host/BlockBytes.h"
 #include "testing/host/FuzzSeeds.h"
 
@@ -41,6 +42,22 @@ TEST(FuzzCorpus, BMaterialFuzz)
                               HexBytes("FF FF FF 7F 52 00 65 00")));
     EXPECT_TRUE(
         WriteFuzzSeed(root, "core/curves/fuzz/corpus/BMaterialFuzz", "count-negative", HexBytes("FF FF FF FF")));
+
+    // Material lists: an absent middle entry, an empty list, and the refused counts.
+    MaterialsCell list;
+    list.m_cont.Move(new BMaterial("Wood", Vec3<double>(1, 0, 0)), 1);
+    list.m_cont.Move(nullptr, 1);
+    list.m_cont.Move(new BMaterial("Ash", Vec3<double>(0, 1, 0)), 1);
+    MemBlock block;
+    MemBlockWriter writer(block);
+    ASSERT_TRUE(list.Export(writer, false));
+    EXPECT_TRUE(WriteFuzzSeedWithDamage(root, "core/curves/fuzz/corpus/BMaterialFuzz", "list-absent-middle",
+                                        BlockBytes(block)));
+    EXPECT_TRUE(WriteFuzzSeed(root, "core/curves/fuzz/corpus/BMaterialFuzz", "list-empty", HexBytes("00 00 00 00")));
+    EXPECT_TRUE(WriteFuzzSeed(root, "core/curves/fuzz/corpus/BMaterialFuzz", "list-count-past-end",
+                              HexBytes("05 00 00 00 00 00 00 00")));
+    EXPECT_TRUE(WriteFuzzSeed(root, "core/curves/fuzz/corpus/BMaterialFuzz", "list-count-negative",
+                              HexBytes("FF FF FF FF 01")));
 }
 
 }  // namespace

@@ -1,0 +1,294 @@
+// RectUVUtil: the rectangle UV utility's tags, tool binding, buttons and its planar mapping.
+#include "core/edit/RectUVUtil.h"
+
+#include "core/cell/model/Tag.h"
+#include "core/curves/BMaterial.h"
+#include "core/curves/GeomPick.h"
+#include "core/foundation/Language.h"
+#include "core/mesh/PlanarUVCS.h"
+#include "core/mesh/Polys.h"
+#include "core/mesh/UVMap.h"
+#include "core/options/Opt.h"
+#include "core/options/OptionCells.h"
+#include "core/options/Options.h"
+#include "core/scene/EventPick.h"
+#include "core/scene/GObj.h"
+#include "core/scene/Ucs.h"
+#include "core/tools/RectTool.h"
+#include "core/tools/UtilPanelOps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using V3 = Vec3<double>;
+using Outline = VectorArray<Vec3<double>, double>;
+
+constexpr unsigned long long kObjPanelKey = Crc64OfName("ObjPanel");
+
+Tag* OptionOf(int group, int position)
+{
+    Opt* opt = g_opt.Obj();
+    HCell* cell = opt ? dynamic_cast<HCell*>(opt->Item(group)) : nullptr;
+    return cell ? cell->TagValueAt(position) : nullptr;
+}
+
+double OptDbl(int position, double fallback)
+{
+    const Tag* t = OptionOf(Opt::kRectUV, position);
+    const DblCell* c = t ? dynamic_cast<const DblCell*>(t->Value()) : nullptr;
+    return c ? c->Value() : fallback;
+}
+
+bool OptBool(int position)
+{
+    const Tag* t = OptionOf(Opt::kRectUV, position);
+    const BoolCell* c = t ? dynamic_cast<const BoolCell*>(t->Value()) : nullptr;
+    return c && c->Value();
+}
+
+int OptInt(int position)
+{
+    const Tag* t = OptionOf(Opt::kRectUV, position);
+    return t ? t->Int() : 0;
+}
+
+// The polygon's corners in world coordinates (points of the mesh turned by w).
+void WorldOutline(const Polys& mesh, const Pol& pol, const CSys<double>& w, Outline& out)
+{
+    out.m_count = 0;
+    const VectorArray<Vec3<double>, double>& pos = mesh.pnts.pos;
+    for (int k = 0; k < pol.chain.m_count; ++k) {
+        const int pt = pol.chain[k];
+        if (pt < 0 || pt >= pos.m_count) continue;
+        V3 p;
+        w.CalcPntCsToWorld(p, pos[pt]);
+        out.Add(p, pol.chain.m_count);
+    }
+}
+
+// The length of the diagonal of the polygon's box (its own points).
+double BoxDiagonal(const Pol& pol)
+{
+    if (!pol.pnts || pol.chain.m_count == 0) return 0;
+    const VectorArray<Vec3<double>, double>& pos = pol.pnts->pos;
+    bool any = false;
+    V3 lo, hi;
+    for (int k = 0; k < pol.chain.m_count; ++k) {
+        const int pt = pol.chain[k];
+        if (pt < 0 || pt >= pos.m_count) continue;
+        const V3& p = pos[pt];
+        if (!any) lo = hi = p;
+        lo = V3(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+        hi = V3(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+        any = true;
+    }
+    return any ? (hi - lo).Length() : 0;
+}
+
+}  // namespace
+
+RectUVUtil::RectUVUtil()
+{
+    AllocTags();
+    RectTool* tool = ToolP();
+    Tag* rectMode = OptionOf(Opt::kRectUV, RectUVOpt::kRectMode);
+    Tag* uvSize = OptionOf(Opt::kUtilUV, UVUtilOpt::kUvSize);
+    if (tool && rectMode && uvSize) tool->IniModeSize(*rectMode, true, *uvSize);
+    if (Tag* fix = OptionOf(Opt::kRectUV, RectUVOpt::kFix); tool && fix) tool->IniFix(*fix);
+    if (Tag* hv = OptionOf(Opt::kRectUV, RectUVOpt::kOrientHV); tool && hv) tool->SetOrientHV(*hv);
+    IniPanel();
+    Tag* uvMode = OptionOf(Opt::kRectUV, RectUVOpt::kUvMode);
+    ButGroup* group = tool ? tool->m_buttons.m_cornGroup.Obj() : nullptr;
+    if (!uvMode || !group) return;
+    struct {
+        const char* label;
+        int value;
+        int column;
+        SSlave<But>* handle;
+    } const buttons[] = {{"Pol", kModePolygon, 1, &m_polBut},
+                         {"Plane", kModePlane, 2, &m_planeBut},
+                         {"Proj", kModeProject, 3, &m_projBut}};
+    for (const auto& b : buttons) {
+        But* but = new (std::nothrow) ChoiceBut(LWMakeString(b.label), *uvMode, b.value, Vec2<int>(b.column, 0));
+        // A group that could not store the button has deleted it.
+        But* stored = but ? group->AddBut(but) : nullptr;
+        if (stored) *b.handle = SSlave<But>(stored->m_self);
+    }
+}
+
+RectUVUtil::~RectUVUtil() = default;
+
+void RectUVUtil::AllocTags()
+{
+    if (TagCount() >= kRectUVTags) return;
+    if (TagCount() < kUVUtilTags) UVUtil::AllocTags();
+    if (TagCount() == kRecT) {
+        Cell* tool = RectTool::Create();
+        AddValueTag("RecT", tool ? tool : HCell::Create());
+    }
+    if (TagCount() == kPan) {
+        Cell* pan = Cell::CreateByKey(kObjPanelKey);
+        AddValueTag("Pan", pan ? pan : HCell::Create());
+    }
+}
+
+void RectUVUtil::DefaultTags()
+{
+    if (HCell* pan = PanCell()) pan->DefaultTags();
+    if (RectTool* tool = ToolP()) tool->DefaultTags();
+    UVUtil::DefaultTags();
+}
+
+RectTool* RectUVUtil::ToolP() const
+{
+    const Tag* t = TagValueAt(kRecT);
+    return t ? dynamic_cast<RectTool*>(t->Value()) : nullptr;
+}
+
+HCell* RectUVUtil::PanCell() const
+{
+    const Tag* t = TagValueAt(kPan);
+    return t ? dynamic_cast<HCell*>(t->Value()) : nullptr;
+}
+
+const SceneTool* RectUVUtil::Tool() const { return ToolP(); }
+SceneTool* RectUVUtil::ToolM() { return ToolP(); }
+ObjPanel* RectUVUtil::PanelM() { return UtilPanelOf(PanCell()); }
+const char* RectUVUtil::StartNote() const { return LWMakeString("Rect UV"); }
+
+void RectUVUtil::IniPanel()
+{
+    RectTool* tool = ToolP();
+    const Tag* ucs = tool ? tool->TagValueAt(CsTool::kWorkUcs) : nullptr;
+    const s_UtilPanelRoot roots[] = {
+        {this, true}, {g_opt.Obj(), false}, {tool, true}, {ucs ? dynamic_cast<HCell*>(ucs->Value()) : nullptr, true}};
+    IniUtilPanel(PanCell(), ShortKey(), roots, 4);
+}
+
+void RectUVUtil::Refresh()
+{
+    if (!IsDirty()) return;
+    const bool shown = IsUcsPol();
+    for (SSlave<But>* b : {&m_polBut, &m_planeBut, &m_projBut})
+        if (But* but = b->Obj()) but->m_shown = shown;
+    UVUtil::Refresh();
+}
+
+void RectUVUtil::Draw(Viewport& v, Scene& scene)
+{
+    UVUtil::Draw(v, scene);
+    if (RectTool* tool = ToolP()) tool->DrawHelpers(v, true, false);
+}
+
+void RectUVUtil::ModifyUV(SSlave<GObj> handle, Wrap& wrap, const char* mapName)
+{
+    // 1. A drawn rectangle with both sides, and polygons to map.
+    RectTool* tool = ToolP();
+    GObj* obj = handle.Obj();
+    if (!tool || !obj) return;
+    const double sizeU = tool->SizeXValue();
+    const double sizeV = tool->SizeYValue();
+    Polys& mesh = obj->m_polys;
+    if (!(sizeU > kMinSize) || !(sizeV > kMinSize) || !tool->IsPhased() || mesh.pols.Count() == 0) return;
+    const Ucs* ucs = tool->WorkUcsC();
+    if (!ucs) return;
+
+    // 2. The wrap's system and the UCS normal in it.
+    const CSys<double> w = wrap.CalcWrapCSys();
+    const CSys<double>& ucsCs = ucs->CSysC();
+    const V3 n = ucsCs.K;
+    const V3 nLocal(n.Dot(w.I), n.Dot(w.J), n.Dot(w.K));
+
+    // 3. The pick and the tolerances.
+    int picked = -1;
+    bool pickHere = false;
+    double tol = kMinSize;
+    if (IsUcsPol()) {
+        picked = ucs->m_pick->m_pick->m_item;
+        pickHere = ucs->m_pick->IsEqualWrap(wrap.Handle());
+        tol = OptDbl(RectUVOpt::kDistPerc, 0.01) * BoxDiagonal(ucs->PickPolC());
+    }
+    const double limit = OptDbl(RectUVOpt::kAngle, std::numbers::pi / 180);
+    const int mode = OptInt(RectUVOpt::kUvMode);
+    const bool align = OptBool(RectUVOpt::kAlign);
+    const bool back = OptBool(RectUVOpt::kBack);
+
+    // 4. The map, emptied, with an empty UV polygon per polygon.
+    PolysUVMap* map = mesh.uvMaps.AddEmptyMapDefer(mapName, 0);
+    if (!map) return;
+    map->uv.m_count = 0;
+    map->polUV.Reset();
+    map->AddEmptyUVPolys(mesh);
+
+    // 5. The material choices.
+    int applyI = -1;
+    int onlyI = -1;
+    const BoolCell* apply = ApplyCell();
+    const BoolCell* only = OnlyCell();
+    if (apply && apply->Value() && ApplyMat() && *ApplyMat()->NameP()) applyI = obj->m_elem.AddMatUniq(*ApplyMat(), 4);
+    if (only && only->Value() && OnlyMat() && *OnlyMat()->NameP()) onlyI = obj->m_elem.FindMat(*OnlyMat());
+
+    // 6. The planar frame in the wrap's coordinates.
+    st_UV_OPTIONS options;
+    options.Active = 1;
+    options.RealWorld = 0;
+    options.StretchMode.SetValue(1);
+    options.SizeU = sizeU;
+    options.SizeV = sizeV;
+    PlanarUVCS<double> frame;
+    tool->CalcUvCSys(frame, options, &w);
+
+    // 7. and 8. The polygons by mapping type, each mapped on its own.
+    DynamicArray<int> mapped;
+    Outline outline;
+    auto mapOne = [&](int j, bool alignIt) {
+        Pol* pol = mesh.pols[j];
+        if (alignIt) pol->AlignPol(nLocal);
+        frame.pol = j;
+        map->MapPlanar(frame, mesh, options);
+        mapped.Add(j, 16);
+        WorldOutline(mesh, *pol, w, outline);
+        if (Outline* kept = new (std::nothrow) Outline(outline)) m_outlines.Move(kept, 16);
+    };
+    if (mode == kModePolygon) {
+        Pol* pol = pickHere && picked >= 0 && picked < mesh.pols.Count() ? mesh.pols[picked] : nullptr;
+        if (!pol || (onlyI != -1 && pol->matI != onlyI)) return;
+        mapOne(picked, align);
+    } else {
+        const double nLength = n.Length();
+        for (int j = 0; j < mesh.pols.Count(); ++j) {
+            const Pol* pol = mesh.pols[j];
+            if (!pol || (onlyI != -1 && pol->matI != onlyI)) continue;
+            bool take = pickHere && j == picked;
+            if (!take && mode == kModePlane) {
+                WorldOutline(mesh, *pol, w, outline);
+                take = ucsCs.IsPntsOnPlane(outline, tol);
+            }
+            V3 local;
+            if (!take && mode == kModeProject && nLength > 0 && pol->CalcPolNorm(local)) {
+                const V3 normal = w.I * local.x + w.J * local.y + w.K * local.z;
+                const double len = normal.Length();
+                // A normal at the limit of the range must not give NaN (exactly parallel faces).
+                const double c = len > 0 ? std::clamp(n.Dot(normal) / (nLength * len), -1.0, 1.0) : 0.0;
+                const double angle = std::acos(c);
+                take = len > 0 && (angle < limit || (back && angle > std::numbers::pi - limit));
+            }
+            if (take) mapOne(j, mode != kModeProject && align);
+        }
+    }
+
+    // 9. Writing back only the mapped polygons.
+    mesh.RemPolys(mapped);
+    if (applyI != -1)
+        for (int i = 0; i < mapped.m_count; ++i) {
+            Pol* pol = mesh.pols[mapped[i]];
+            pol->elemI = -1;
+            pol->matI = applyI;
+        }
+    obj->m_elem.WritePolys(mesh.pols, mesh.uvMaps, &mapped);
+}
+
+ObjPanel* RectUVUtil_GetNumPanel() { return Choice::GetNumPanel(RectUVUtil::kShortKey); }

@@ -1,0 +1,242 @@
+// The rectangle UV utility's mapping of 1,000 and 100,000 quads in the UCS plane, in "Plane" and
+// "Project" mode, against MapPlanar alone on the same polygons with the same frame in the same
+// run (the reference: the utility's own work per polygon is that call). Every result is checked
+// before timing: each mode and the reference give every quad four UVs. Each timed pass opens the
+// wrap's mesh edit outside the timing, as the utility's base does.
+// Counters: us_per_pass (best run) and, for the modes, vs_map_planar (its best over the reference's).
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "core/cell/model/Tag.h"
+#include "core/cell/values/EnumICell.h"
+#include "core/edit/RectUVUtil.h"
+#include "core/mesh/PlanarUVCS.h"
+#include "core/mesh/Polys.h"
+#include "core/mesh/UVMap.h"
+#include "core/options/Opt.h"
+#include "core/options/OptionCells.h"
+#include "core/options/Options.h"
+#include "core/scene/EditMesh.h"
+#include "core/scene/GObj.h"
+#include "core/scene/Ucs.h"
+#include "core/tools/RectTool.h"
+#include "testing/host/TestMain.h"
+#include "testing/host/TestSysIO.h"
+#include "testing/scene/RecScene.h"
+#include "testing/scene/SceneFixtures.h"
+
+// The class table of the executable's modules (generated).
+void RegisterAllCells();
+
+namespace {
+
+using V3 = Vec3<double>;
+
+constexpr int kPerRow = 500;
+
+struct World {
+    OptionsReset opts;
+    RecScene scene;
+    std::unique_ptr<RectUVUtil> util;
+    RecWrap* wrap = nullptr;
+    int quads;
+
+    explicit World(int n) : quads(n)
+    {
+        TheTestSysIO().hostBuild = SysIO::HostBuild_Cinema4D;
+        util = std::make_unique<RectUVUtil>();
+        RectTool& tool = *util->ToolP();
+        Ucs& u = *tool.WorkUcsM();
+        u.m_csys.I = V3(1, 0, 0);
+        u.m_csys.J = V3(0, -1, 0);
+        u.m_csys.K = V3(0, 0, -1);
+        u.m_defined = true;
+        V3 pivot;
+        u.m_csys.CalcPntWorldToCs(pivot, V3(1, 0.5, 0));
+        tool.SetToolRayDirt(BRay<double>(pivot, V3(1, 0, 0)));
+        tool.SetSizeXDirt(2);
+        tool.SetSizeYDirt(1);
+        tool.SetSignXDirt(1);
+        tool.SetSignYDirt(1);
+        if (int* m = tool.TagValueAt(RectTool::kMode)->IntDirt()) *m = RectTool::kModeCorner;
+        if (int* p = tool.TagValueAt(CsTool::kPhase)->IntDirt()) *p = 1;
+        tool.Refresh();
+        // Quads of 0.01 m, clockwise seen from +Z (facing the UCS normal -Z), in rows.
+        wrap = scene.AddMeshNode("mesh");
+        for (int i = 0; i < n; ++i) {
+            const V3 c(0.01 * (i % kPerRow), 0.01 * (i / kPerRow), 0);
+            int p[4];
+            const V3 d[] = {V3(0, 0, 0), V3(0, 0.01, 0), V3(0.01, 0.01, 0), V3(0.01, 0, 0)};
+            for (int k = 0; k < 4; ++k) p[k] = wrap->m_mesh.AddPnt(c + d[k]);
+            wrap->m_mesh.AddElem({p[0], p[1], p[2], p[3]}, FakeElements::Face);
+        }
+    }
+
+    // "RectUV" / "UvMode" set to mode; false when the options tree lacks it.
+    static bool SetMode(int mode)
+    {
+        HCell* rectUV = dynamic_cast<HCell*>(g_opt->Item(Opt::kRectUV));
+        Tag* tag = rectUV ? rectUV->TagValueAt(RectUVOpt::kUvMode) : nullptr;
+        EnumICell* e = tag ? dynamic_cast<EnumICell*>(tag->Value()) : nullptr;
+        if (!e) return false;
+        e->IntM() = mode;
+        return true;
+    }
+
+    // The number of quads of the edited object with four UVs in map "UV".
+    static int MappedCount(const GObj& o)
+    {
+        const PolysUVMap* m = o.m_polys.uvMaps.MapAt(o.m_polys.uvMaps.FindMap("UV"));
+        int n = 0;
+        for (int p = 0; m && p < m->polUV.Count(); ++p) {
+            const DynamicArray<int>* c = m->Chain(p);
+            bool all = c && c->m_count == 4;
+            for (int k = 0; all && k < 4; ++k) all = (*c)[k] >= 0;
+            n += all;
+        }
+        return n;
+    }
+
+    // One pass of the utility on the edited object; the edit is opened before and closed after
+    // the timed part. Answers the microseconds; mapped the quads with UVs.
+    double UtilPass(int& mapped)
+    {
+        SSlave<GObj> obj = wrap->EditMeshM().Begin(ObjAllocFlag(RectUVUtil::kFlagPolysUv));
+        const auto t0 = std::chrono::steady_clock::now();
+        util->ModifyUV(obj, *wrap, "UV");
+        const auto t1 = std::chrono::steady_clock::now();
+        mapped = obj.Obj() ? MappedCount(*obj.Obj()) : -1;
+        util->ResetDrawBuff();
+        wrap->EditMeshM().End();
+        return std::chrono::duration<double, std::micro>(t1 - t0).count();
+    }
+
+    // The reference: MapPlanar of every polygon on the same emptied map with the same frame.
+    double ReferencePass(int& mapped)
+    {
+        SSlave<GObj> obj = wrap->EditMeshM().Begin(ObjAllocFlag(RectUVUtil::kFlagPolysUv));
+        GObj* o = obj.Obj();
+        mapped = -1;
+        double us = 0;
+        if (o) {
+            Polys& mesh = o->m_polys;
+            PolysUVMap* map = mesh.uvMaps.AddEmptyMapDefer("UV", 0);
+            map->uv.m_count = 0;
+            map->polUV.Reset();
+            map->AddEmptyUVPolys(mesh);
+            st_UV_OPTIONS options;
+            options.Active = 1;
+            options.StretchMode.SetValue(1);
+            options.SizeU = 2;
+            options.SizeV = 1;
+            PlanarUVCS<double> frame;
+            const CSys<double> w = wrap->CalcWrapCSys();
+            util->ToolP()->CalcUvCSys(frame, options, &w);
+            const auto t0 = std::chrono::steady_clock::now();
+            for (int j = 0; j < mesh.pols.Count(); ++j) {
+                frame.pol = j;
+                map->MapPlanar(frame, mesh, options);
+            }
+            us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+            mapped = MappedCount(*o);
+        }
+        wrap->EditMeshM().End();
+        return us;
+    }
+};
+
+World& TheWorld(int n)
+{
+    static std::unique_ptr<World> w;
+    if (!w || w->quads != n) {
+        w.reset();
+        InstallTestHost();
+        w = std::make_unique<World>(n);
+    }
+    return *w;
+}
+
+struct Row {
+    double reference = 0, plane = 0, project = 0;
+};
+std::map<int, Row>& Rows()
+{
+    static std::map<int, Row> rows;
+    return rows;
+}
+
+void BM_MapPlanar(benchmark::State& st)
+{
+    const int n = int(st.range(0));
+    World& w = TheWorld(n);
+    int mapped = 0;
+    w.ReferencePass(mapped);
+    if (mapped != n) {
+        st.SkipWithError("the reference did not map every quad");
+        return;
+    }
+    double best = 1e300;
+    for (auto _ : st) best = std::min(best, w.ReferencePass(mapped));
+    Rows()[n].reference = best;
+    st.counters["us_per_pass"] = best;
+}
+
+void ModeBench(benchmark::State& st, int mode, double Row::*slot)
+{
+    const int n = int(st.range(0));
+    World& w = TheWorld(n);
+    if (!World::SetMode(mode)) {
+        st.SkipWithError("the options tree has no mapping type");
+        return;
+    }
+    int mapped = 0;
+    w.UtilPass(mapped);
+    if (mapped != n) {
+        st.SkipWithError("the utility did not map every quad");
+        return;
+    }
+    double best = 1e300;
+    for (auto _ : st) best = std::min(best, w.UtilPass(mapped));
+    Row& r = Rows()[n];
+    r.*slot = best;
+    st.counters["us_per_pass"] = best;
+    if (r.reference > 0) st.counters["vs_map_planar"] = best / r.reference;
+}
+
+void BM_RectUVPlane(benchmark::State& st) { ModeBench(st, RectUVUtil::kModePlane, &Row::plane); }
+void BM_RectUVProject(benchmark::State& st) { ModeBench(st, RectUVUtil::kModeProject, &Row::project); }
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Cell::StartCellTable();
+    RegisterAllCells();
+    for (int n : {1000, 100000}) {
+        benchmark::RegisterBenchmark("MapPlanar", BM_MapPlanar)->Arg(n)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("RectUV/Plane", BM_RectUVPlane)->Arg(n)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("RectUV/Project", BM_RectUVProject)->Arg(n)->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("\nRectUVUtil against MapPlanar alone on the same quads (best times; ratio = mode / reference)\n");
+    std::printf("%-8s %12s %12s %12s %8s %8s\n", "quads", "ref us", "plane us", "project us", "plane", "project");
+    for (const auto& [n, r] : Rows())
+        if (r.reference > 0)
+            std::printf("%-8d %12.1f %12.1f %12.1f %8.2f %8.2f\n", n, r.reference, r.plane, r.project,
+                        r.plane / r.reference, r.project / r.reference);
+    const auto small = Rows().find(1000);
+    const auto large = Rows().find(100000);
+    if (small != Rows().end() && large != Rows().end() && small->second.plane > 0 && small->second.project > 0)
+        std::printf("100000 against 1000 quads: plane %.1fx, project %.1fx\n",
+                    large->second.plane / small->second.plane, large->second.project / small->second.project);
+    return 0;
+}
