@@ -101,7 +101,9 @@ bool ReadNet(LwNurbsTags& tags, LwPolygonTypeAccess* access, LwPolygonHandle pol
                 !LwPointPosition(access, polygon, static_cast<long long>(i) * V + j, count, xyz))
                 return false;
             surface.Pw.rows[i][j] = Vec4<float>(xyz[0] * w, xyz[1] * w, xyz[2] * w, w);
-            surface.box.AddPnt(Vec3<float>(xyz[0], xyz[1], xyz[2]));
+            const Vec3<float> p(xyz[0], xyz[1], xyz[2]);
+            if (i == 0 && j == 0) surface.box.Set2Pnt(p, p);
+            else surface.box.AddPnt(p);
         }
     surface.WangSumF32(checksum);
     return true;
