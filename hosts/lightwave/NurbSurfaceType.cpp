@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "core/mesh/MeshCheck.h"
 #include "core/options/Opt.h"
 #include "core/options/Options.h"
 #include "core/options/OptionsFile.h"
@@ -167,6 +168,7 @@ NurbsFreeze<float>* st_NurbSurfaceInstance::GetMesh(LwPolygonTypeAccess* access,
     entry->second.checksum = 0;
     NurbsFreeze<float>* mesh = entry->second.mesh.Alloc();
     AllocMesh(mesh, entry->second.checksum, access, polygon);
+    if (mesh) KALDO_ASSERT_VALID(CheckFreeze, *mesh);
     return mesh;
 }
 

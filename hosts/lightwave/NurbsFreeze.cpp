@@ -176,3 +176,26 @@ void NurbsFreeze<T>::AllocNSurf(NurbsSurface<T>& surface, int divisions, bool)
 }
 
 template class NurbsFreeze<float>;
+
+bool CheckFreeze(const NurbsFreeze<float>& m, const char** why)
+{
+    auto fail = [why](const char* text) {
+        if (why) *why = text;
+        return false;
+    };
+    const int n = m.points.m_count;
+    if (m.polSize < 0 || (m.polygons.m_count > 0 && (m.polSize == 0 || m.polygons.m_count % m.polSize != 0)))
+        return fail("the polygons are not a whole number of polygon sizes");
+    for (int i = 0; i < m.polygons.m_count; ++i)
+        if (m.polygons.m_array[i] < 0 || m.polygons.m_array[i] >= n) return fail("a polygon index is no point");
+    if (m.normals.m_count != 0 && m.normals.m_count != n) return fail("the normals are not one per point");
+    for (int l = 0; l < m.loops.Count(); ++l) {
+        const DynamicArray<int>& loop = *m.loops[l];
+        for (int i = 0; i < loop.m_count; ++i)
+            if (loop.m_array[i] < 0 || loop.m_array[i] >= n) return fail("a loop index is no point");
+    }
+    long long samples = n;
+    for (int l = 0; l < m.isoLines.Count(); ++l) samples += m.isoLines[l]->m_count;
+    if (samples > NurbsFreeze<float>::kMaxPoints) return fail("more points than a mesh is built with");
+    return true;
+}

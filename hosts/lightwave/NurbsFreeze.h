@@ -38,3 +38,8 @@ public:
 };
 
 extern template class NurbsFreeze<float>;
+
+// The mesh's invariants: polygons a whole number of polSize indices (none when polSize is 0),
+// every polygon and loop index one of its points, one normal per point or none, at most kMaxPoints
+// points with the iso-lines' samples. False with a text in why when one does not hold.
+bool CheckFreeze(const NurbsFreeze<float>& mesh, const char** why);

@@ -399,3 +399,34 @@ TEST_F(SurfaceTypeTest, HostileTagsDrawNothing)
         mesh().RemovePolygon(pol);
     }
 }
+
+TEST(NurbsFreezeCheck, BrokenMeshesAreNamed)
+{
+    struct Case {
+        const char* name;
+        int polSize;
+        std::vector<int> polygons, loop;
+        int normals;
+    };
+    const Case cases[] = {
+        {"sound", 3, {0, 1, 2}, {0, 1, 2, 0}, 3},           {"no polygon size", 0, {0, 1, 2}, {}, 3},
+        {"a partial polygon", 3, {0, 1, 2, 0}, {}, 3},      {"a polygon index beyond the points", 3, {0, 1, 3}, {}, 0},
+        {"a loop index below 0", 3, {0, 1, 2}, {0, -1}, 3}, {"two normals for three points", 3, {0, 1, 2}, {}, 2},
+    };
+    for (const Case& c : cases) {
+        NurbsFreeze<float> m;
+        for (int i = 0; i < 3; ++i) m.points.Add(Vec3<float>(float(i), 0, 0), 3);
+        for (int i = 0; i < c.normals; ++i) m.normals.Add(Vec3<float>(0, 0, 1), 3);
+        m.polSize = c.polSize;
+        for (int i : c.polygons) m.polygons.Add(i, 4);
+        if (!c.loop.empty()) {
+            DynamicArray<int>* loop = m.loops.AddEmptyM(1);
+            ASSERT_NE(loop, nullptr);
+            for (int i : c.loop) loop->Add(i, 4);
+        }
+        const bool sound = std::string(c.name) == "sound";
+        const char* why = nullptr;
+        EXPECT_EQ(CheckFreeze(m, &why), sound) << c.name;
+        EXPECT_EQ(why == nullptr, sound) << c.name;
+    }
+}
