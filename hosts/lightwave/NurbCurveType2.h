@@ -34,9 +34,9 @@ struct st_NurbCurveInstance2 {
     static bool IsValid(const NurbsCurvePolygonDesc& desc, LwPolygonTypeAccess* access, LwPolygonHandle polygon);
 };
 
-// The curve kept in the polygon, into curve (emptied first when the read fails). True with the
-// curve read; false for fewer than 2 points, a missing tag, S = 0 (curve cleared), S below 0, or
-// any value refused.
+// The curve kept in the polygon, its segments appended to curve. True with the curve read; false
+// for fewer than 2 points, a missing tag or S below 0 (curve untouched), S = 0 or any value
+// refused (curve cleared: no partial curve stays).
 template <class T>
 bool ScanPolygonNCUR2(NurbsCurve<T>& curve, LwPolygonHandle polygon, LwPolygonTypeAccess* access);
 // The types work in single precision only.

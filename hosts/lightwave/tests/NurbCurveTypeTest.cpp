@@ -317,3 +317,38 @@ TEST_F(CurveTypeTest, AReusedAddressShowsTheNewPolygonAfterItsFirstTest)
     ASSERT_EQ(second, first);
     ExpectPolyline(Frame(second), 33);
 }
+
+TEST_F(CurveTypeTest, TheReadAnswersAndTheChangeTestOfAnUnchangedCurve)
+{
+    struct Case {
+        const char* name;
+        std::string nurb;
+        bool read;
+        int segments;  // in a curve that held one segment before: a read appends
+    };
+    const Tags good = TwoCubicTags();
+    const Case cases[] = {
+        {"two segments", good.nurb, true, 3},
+        {"S = 0 clears", ChunkText().Int(0).Text(), false, 0},
+        {"S below 0", ChunkText().Ints({-1, 4}).Text(), false, 1},
+        {"a refused count clears", ChunkText().Ints({2, 4, 9}).Text(), false, 0},
+    };
+    for (const Case& c : cases) {
+        LwPolygonHandle pol = Add(kTwoCubics, {c.nurb, good.nknt, good.nwgt});
+        Points<float> pool;
+        NurbsCurve<float> curve(pool);
+        curve.MoveSegBB(new NurbsSegment<float>(Vec3<float>(0, 0, 0), Vec3<float>(1, 0, 0)), true, false, 1);
+        EXPECT_EQ(ScanPolygonNCUR2(curve, pol, mesh().Access()), c.read) << c.name;
+        EXPECT_EQ(curve.segs.Count(), c.segments) << c.name;
+    }
+
+    // Weights and positions whose double and float products differ: both paths fold the same.
+    LwPolygonHandle pol =
+        Add({{0.1f, 0.7f, 0}, {1.3f, 2.9f, 0.2f}, {2.1f, 2.2f, 0}, {3.3f, 0.1f, 0}},
+            {ChunkText().Ints({1, 4}).Text(), CubicKnots(), ChunkText().Doubles({0.3, 1.7, 0.9, 1.1}).Text()});
+    st_NurbCurveInstance2 instance;
+    ASSERT_NE(instance.GetMesh(mesh().Access(), pol), nullptr);
+    EXPECT_FALSE(instance.CheckAndMarkForRefresh(mesh().Access(), pol));
+    mesh().MovePoint(pol->points[2], 2.1f, 2.3f, 0);
+    EXPECT_TRUE(instance.CheckAndMarkForRefresh(mesh().Access(), pol));
+}

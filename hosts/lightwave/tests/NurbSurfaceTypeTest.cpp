@@ -430,3 +430,18 @@ TEST(NurbsFreezeCheck, BrokenMeshesAreNamed)
         EXPECT_EQ(why == nullptr, sound) << c.name;
     }
 }
+
+TEST_F(SurfaceTypeTest, AnUnchangedNetPassesItsChangeTest)
+{
+    // Weights and positions whose double and float products differ: both paths fold the same.
+    std::vector<P3> points = NetPoints();
+    for (P3& p : points) p[2] += 0.1f;
+    ChunkText weights;
+    for (int i = 0; i < 16; ++i) weights.Double(0.3 + 0.1 * i);
+    LwPolygonHandle pol = Add(points, {NetTags().nurb, NetTags().nknt, weights.Text(), "P"});
+    st_NurbSurfaceInstance instance;
+    ASSERT_NE(instance.GetMesh(mesh().Access(), pol), nullptr);
+    EXPECT_FALSE(instance.CheckAndMarkForRefresh(mesh().Access(), pol));
+    mesh().MovePoint(pol->points[7], 1, 3, 0.5f);
+    EXPECT_TRUE(instance.CheckAndMarkForRefresh(mesh().Access(), pol));
+}
