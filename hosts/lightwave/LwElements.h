@@ -3,15 +3,20 @@
 // Header-only: the host object layer (LwGObj) holds one, in modules below the adapter.
 //
 // Reading the host's mesh and the polygon-type writers come with the classic tools; until then
-// the element set reads as empty.
+// the element set reads as empty. The polygon types read their tags through ReadPolTag.
 #pragma once
 
 #include "core/curves/Elements.h"
 #include "core/foundation/DynamicArray.h"
 #include "core/foundation/DynamicArray2D.h"
+#include "core/foundation/DynamicString.h"
 #include "standins/lightwave/LwMeshEdit.h"
+#include "standins/lightwave/LwPolygonType.h"
+
+#include <cstdint>
 
 #include <new>
+#include <string>
 
 class LwElements : public Elements {
 public:
@@ -50,6 +55,41 @@ public:
         delete[] ids;
         return curve;
     }
+
+    // A polygon's tag text: the plain tag when present; otherwise the chain's pieces (its low 16
+    // bits 0, 1, 2, ...) joined up to the first missing one. False without either, or when the
+    // joined text is longer than a string holds (then text is empty: no truncated value is read).
+    static bool ReadPolTag(LwPolygonTypeAccess* access, LwPolygonHandle polygon, std::uint32_t tag, std::uint32_t chain,
+                           DynamicString<char>& text)
+    {
+        text.SetString("");
+        if (!access || !access->tag) return false;
+        if (const char* plain = access->tag(access->data, polygon, tag)) {
+            text.SetString(plain);
+            return true;
+        }
+        // Measured first, so the text is sized once however many pieces there are.
+        const std::uint32_t base = chain & 0xFFFF0000u;
+        std::uint32_t pieces = 0;
+        long long total = 0;
+        while (pieces <= 0xFFFFu) {
+            const char* piece = access->tag(access->data, polygon, base | pieces);
+            if (!piece) break;
+            total += static_cast<long long>(std::char_traits<char>::length(piece));
+            ++pieces;
+        }
+        if (pieces == 0) return false;
+        if (total >= kMaxTagText) return false;
+        DynamicString<char> joined;
+        joined.ReAllocMem(static_cast<int>(total) + 2);
+        for (std::uint32_t k = 0; k < pieces; ++k) joined.AddString(access->tag(access->data, polygon, base | k));
+        if (joined.Length() != total) return false;
+        text = static_cast<DynamicString<char>&&>(joined);
+        return true;
+    }
+
+    // A longer joined chain is refused: 65,536 full pieces stay well below it.
+    static constexpr long long kMaxTagText = 1LL << 26;
 
     // ---- reading: an empty element set until the host's mesh is read ----
     void ReadUv(Polys&) override {}

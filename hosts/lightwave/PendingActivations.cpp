@@ -123,6 +123,4 @@ KALDO_LW_PENDING(Activate_q_AreaVolume, kLwCommandSequenceVersion)
 KALDO_LW_PENDING(Activate_q_Length, kLwCommandSequenceVersion)
 KALDO_LW_PENDING(Activate_q_Info, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_InstanceType, kLwPolygonHandlerVersion)
-KALDO_LW_PENDING(Activate_q_NurbCurveType2, kLwPolygonHandlerVersion)
-KALDO_LW_PENDING(Activate_q_NurbSurfaceType, kLwPolygonHandlerVersion)
 // clang-format on

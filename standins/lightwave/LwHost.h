@@ -12,6 +12,7 @@
 
 #include "standins/lightwave/LwMeshEdit.h"
 #include "standins/lightwave/LwModule.h"
+#include "standins/lightwave/LwPolygonMesh.h"
 #include "standins/lightwave/LwServices.h"
 
 class LwHost {
@@ -131,6 +132,10 @@ public:
     LwMeshEditOp MeshEdit();
     const std::vector<Point>& Points() const { return m_points; }
     const std::vector<Curve>& Curves() const { return m_curves; }
+
+    // ---- polygon types ----
+    // The mesh the polygon handlers read; drive a handler over it with an LwHandlerDriver.
+    LwPolygonMesh polygons;
 
 private:
     static void MsgInfo(const char* text, const char* text2);

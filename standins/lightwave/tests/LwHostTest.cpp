@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "standins/lightwave/LwHost.h"
 
@@ -95,4 +96,127 @@ TEST(LwHost, MeshEditIdsAndRefusedCurves)
     EXPECT_EQ(host.Curves()[0].surface, "Surf");
     EXPECT_EQ(host.Curves()[0].points, (std::vector<int>{0, 1}));
     EXPECT_EQ(host.Curves()[0].flags, 3);
+}
+
+namespace {
+// A handler that draws one move-to per polygon at its first point and records the calls.
+std::vector<std::string> g_calls;
+LwPolygonHandler g_record;
+void PDisplay(void*, LwPolygonHandle pol, const LwPtypeWireDrawAccess* wire, LwPolygonTypeAccess* access)
+{
+    g_calls.push_back("display");
+    float xyz[3];
+    access->position(access->data, access->point(access->data, pol, 0), xyz);
+    wire->moveTo(wire->data, xyz, 1);
+    wire->lineTo(wire->data, xyz, 0, 0);
+}
+int PGenMesh(void*, LwPolygonHandle, LwGPolMeshInfo*, LwPolygonTypeAccess*)
+{
+    g_calls.push_back("genMesh");
+    return 0;
+}
+int PTstMesh(void*, LwPolygonHandle, LwPolygonTypeAccess*)
+{
+    g_calls.push_back("tstMesh");
+    return 1;
+}
+void* PAlloc(LwPolygonTypeAccess*)
+{
+    g_calls.push_back("alloc");
+    return &g_calls;
+}
+void PFree(void*) { g_calls.push_back("free"); }
+int PUpdate(void*, int a, int b, LwPolygonTypeAccess*)
+{
+    g_calls.push_back("update " + std::to_string(a) + " " + std::to_string(b));
+    return 0;
+}
+void* PCreate(void*, void*, const char**)
+{
+    g_calls.push_back("create");
+    g_record = LwPolygonHandler{};
+    g_record.type = 0x54455354;
+    g_record.display = &PDisplay;
+    g_record.genMesh = &PGenMesh;
+    g_record.tstMesh = &PTstMesh;
+    g_record.alloc = &PAlloc;
+    g_record.free = &PFree;
+    g_record.update = &PUpdate;
+    return &g_record;
+}
+void PDestroy(void*) { g_calls.push_back("destroy"); }
+const char* PDescribe(void*)
+{
+    g_calls.push_back("describe");
+    return "test type";
+}
+int PActivate(int version, LwGlobalFunc, void* local, void*)
+{
+    if (version != kLwPolygonHandlerVersion) return 1;
+    *static_cast<LwPolygonHandlerLocal*>(local)->inst =
+        LwInstanceFuncs{&PCreate, &PDestroy, nullptr, nullptr, nullptr, &PDescribe};
+    return 0;
+}
+}  // namespace
+
+TEST(LwHost, PolygonMeshHandlesTagsAndAccess)
+{
+    LwHost host;
+    LwPolygonMesh& mesh = host.polygons;
+    const int a = mesh.AddPoint(1, 2, 3), b = mesh.AddPoint(4, 5, 6);
+    EXPECT_EQ(mesh.AddPolygon(1, {a, 7}), nullptr);
+    LwPolygonHandle p = mesh.AddPolygon(1, {b, a});
+    LwPolygonHandle q = mesh.AddPolygon(2, {a});
+    ASSERT_NE(p, nullptr);
+    LwPolygonTypeAccess* access = mesh.Access();
+    EXPECT_EQ(access->pointCount(access->data, p), 2);
+    EXPECT_EQ(access->point(access->data, p, 2), nullptr);
+    EXPECT_EQ(access->point(access->data, p, -1), nullptr);
+    float xyz[3];
+    access->position(access->data, access->point(access->data, p, 0), xyz);
+    EXPECT_EQ(xyz[0], 4.0f);
+    EXPECT_EQ(xyz[2], 6.0f);
+    // Tags by identifier, at most 255 characters each.
+    EXPECT_EQ(access->tag(access->data, p, 0x4E555242), nullptr);
+    EXPECT_TRUE(mesh.SetTag(p, 0x4E555242, std::string(255, 'x')));
+    EXPECT_FALSE(mesh.SetTag(p, 0x4E4B4E54, std::string(256, 'x')));
+    EXPECT_EQ(access->tag(access->data, p, 0x4E4B4E54), nullptr);
+    EXPECT_EQ(std::string(access->tag(access->data, p, 0x4E555242)), std::string(255, 'x'));
+    // A removed polygon's record is the next one made, with no tags left.
+    mesh.RemovePolygon(p);
+    EXPECT_EQ(mesh.Polygons(1).size(), 0u);
+    LwPolygonHandle r = mesh.AddPolygon(1, {a});
+    EXPECT_EQ(r, p);
+    EXPECT_EQ(access->tag(access->data, r, 0x4E555242), nullptr);
+    EXPECT_EQ(mesh.Polygons(2), std::vector<LwPolygonHandle>{q});
+}
+
+TEST(LwHost, TheHandlerDriverCallsInModelersOrder)
+{
+    LwHost host;
+    LwPolygonMesh& mesh = host.polygons;
+    const int a = mesh.AddPoint(1, 0, 0), b = mesh.AddPoint(2, 0, 0);
+    LwPolygonHandle p = mesh.AddPolygon(0x54455354, {a});
+    mesh.AddPolygon(0x4F544852, {a});  // another type: not shown
+    LwPolygonHandle q = mesh.AddPolygon(0x54455354, {b});
+    g_calls.clear();
+    {
+        LwHandlerDriver driver(mesh);
+        std::string error;
+        ASSERT_TRUE(driver.Start(&PActivate, &LwHost::Global, error)) << error;
+        EXPECT_EQ(driver.Description(), "test type");
+        driver.Redraw();
+        ASSERT_EQ(driver.Draws().size(), 4u);
+        EXPECT_EQ(driver.DrawsOf(q)[0].x, 2.0f);
+        EXPECT_EQ(driver.DrawsOf(p)[0].a, 1);
+        EXPECT_TRUE(driver.DrawsOf(p)[1].lineTo);
+        EXPECT_EQ(driver.Tests(), (std::vector<int>{1, 1}));
+        EXPECT_EQ(driver.Meshes().size(), 2u);
+    }
+    const std::vector<std::string> expected = {"create",  "describe", "alloc",   "tstMesh",    "display", "genMesh",
+                                               "tstMesh", "display",  "genMesh", "update 0 1", "free",    "destroy"};
+    EXPECT_EQ(g_calls, expected);
+    LwHandlerDriver refused(mesh);
+    std::string error;
+    EXPECT_FALSE(refused.Start(nullptr, &LwHost::Global, error));
 }

@@ -1,0 +1,42 @@
+// The adapter's four-character codes: polygon types, the tags they read and the chains that hold
+// long tag texts. Every writer and reader of the adapter takes its codes from here; each is
+// checked against its characters so that no spelling can drift.
+#pragma once
+
+#include <cstdint>
+
+constexpr std::uint32_t LwCode(char a, char b, char c, char d)
+{
+    return (std::uint32_t(std::uint8_t(a)) << 24) | (std::uint32_t(std::uint8_t(b)) << 16) |
+           (std::uint32_t(std::uint8_t(c)) << 8) | std::uint32_t(std::uint8_t(d));
+}
+
+// Polygon types.
+inline constexpr std::uint32_t kLwTypeCUR2 = 0x43555232;
+inline constexpr std::uint32_t kLwTypeWSUR = 0x57535552;
+inline constexpr std::uint32_t kLwTypeSHP3 = 0x53485033;
+inline constexpr std::uint32_t kLwTypeWCUR = 0x57435552;
+inline constexpr std::uint32_t kLwTypeWDIM = 0x5744494D;
+inline constexpr std::uint32_t kLwTypeWVOL = 0x57564F4C;
+inline constexpr std::uint32_t kLwTypeWARE = 0x57415245;
+static_assert(kLwTypeCUR2 == LwCode('C', 'U', 'R', '2'));
+static_assert(kLwTypeWSUR == LwCode('W', 'S', 'U', 'R'));
+static_assert(kLwTypeSHP3 == LwCode('S', 'H', 'P', '3'));
+static_assert(kLwTypeWCUR == LwCode('W', 'C', 'U', 'R'));
+static_assert(kLwTypeWDIM == LwCode('W', 'D', 'I', 'M'));
+static_assert(kLwTypeWVOL == LwCode('W', 'V', 'O', 'L'));
+static_assert(kLwTypeWARE == LwCode('W', 'A', 'R', 'E'));
+
+// Tags of the NURBS types.
+inline constexpr std::uint32_t kLwTagNURB = LwCode('N', 'U', 'R', 'B');
+inline constexpr std::uint32_t kLwTagNKNT = LwCode('N', 'K', 'N', 'T');
+inline constexpr std::uint32_t kLwTagNWGT = LwCode('N', 'W', 'G', 'T');
+inline constexpr std::uint32_t kLwTagCHCK = LwCode('C', 'H', 'C', 'K');
+
+// Chains: the piece index replaces the low 16 bits.
+inline constexpr std::uint32_t kLwChainNURB = 0x574E0000;
+inline constexpr std::uint32_t kLwChainNKNT = 0x574B0000;
+inline constexpr std::uint32_t kLwChainNWGT = 0x57570000;
+static_assert(kLwChainNURB == LwCode('W', 'N', 0, 0));
+static_assert(kLwChainNKNT == LwCode('W', 'K', 0, 0));
+static_assert(kLwChainNWGT == LwCode('W', 'W', 0, 0));

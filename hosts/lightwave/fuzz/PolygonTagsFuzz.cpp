@@ -1,0 +1,136 @@
+// Fuzz target: one polygon's points and NURBS tags as any object file may hold them, shown through
+// the 'CUR2' and 'WSUR' types as Modeler shows them: twice, then with its points moved, then (on
+// request) removed and made again at the same address. Whatever the tags say, nothing is read
+// outside the points, the meshes handed over index only their own points, and no allocation is
+// sized by a tag's numbers.
+//
+// Input: byte 0 flags (1 a 'CHCK' tag, 2 / 4 / 8 'NURB' / 'NKNT' / 'NWGT' as chain pieces,
+// 16 remake the polygon after the move, 32 coordinate byte 0x80 is NaN); byte 1 the point
+// count; byte 2 the chain piece length (0: 255); three bytes a point (signed, halves); the rest
+// the texts of 'NURB', 'NKNT', 'NWGT' and 'CHCK', separated by zero bytes.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/foundation/Language.h"
+#include "hosts/lightwave/LwCodes.h"
+#include "hosts/lightwave/NurbCurveType2.h"
+#include "hosts/lightwave/NurbSurfaceType.h"
+#include "hosts/lightwave/servmain.h"
+#include "hosts/lightwave/startup.h"
+#include "standins/lightwave/LwHost.h"
+
+namespace {
+void Check(bool condition)
+{
+    if (!condition) std::abort();
+}
+
+struct Input {
+    std::uint8_t flags = 0;
+    std::size_t piece = 255;
+    std::vector<float> xyz;
+    std::string texts[4];
+};
+
+void SetText(LwPolygonMesh& mesh, LwPolygonHandle pol, std::uint32_t tag, std::uint32_t chain, const std::string& text,
+             bool chained, std::size_t piece)
+{
+    if (!chained && text.size() <= LwPolygonMesh::kMaxTagLength) {
+        mesh.SetTag(pol, tag, text);
+        return;
+    }
+    std::uint32_t k = 0;
+    for (std::size_t i = 0; i < text.size() && k <= 0xFFFF; i += piece, ++k)
+        mesh.SetTag(pol, chain | k, text.substr(i, piece));
+}
+
+LwPolygonHandle Make(LwPolygonMesh& mesh, std::uint32_t type, const std::vector<int>& ids, const Input& in)
+{
+    LwPolygonHandle pol = mesh.AddPolygon(type, ids);
+    Check(pol != nullptr);
+    SetText(mesh, pol, kLwTagNURB, kLwChainNURB, in.texts[0], in.flags & 2, in.piece);
+    SetText(mesh, pol, kLwTagNKNT, kLwChainNKNT, in.texts[1], in.flags & 4, in.piece);
+    SetText(mesh, pol, kLwTagNWGT, kLwChainNWGT, in.texts[2], in.flags & 8, in.piece);
+    if (in.flags & 1) mesh.SetTag(pol, kLwTagCHCK, in.texts[3].substr(0, LwPolygonMesh::kMaxTagLength));
+    return pol;
+}
+
+// What a frame handed over stays within the mesh's own arrays.
+void CheckFrame(const LwHandlerDriver& driver)
+{
+    for (const LwHandlerDriver::Mesh& m : driver.Meshes()) {
+        Check(m.result == 0);
+        if (m.info.polCount == 0) {
+            Check(m.info.pntCount == 0 && m.info.polygons == nullptr && m.info.points == nullptr);
+            continue;
+        }
+        Check(m.info.pntsPerPol >= 3 && m.info.flags == 0 && m.info.reserved1 == nullptr);
+        Check(m.polygons.size() == std::size_t(m.info.polCount) * std::size_t(m.info.pntsPerPol));
+        for (int i : m.polygons) Check(i >= 0 && i < m.info.pntCount);
+        Check(m.info.pntCount <= (1 << 20));
+    }
+    const auto& draws = driver.Draws();
+    if (!draws.empty()) Check(!draws.front().lineTo);
+    Check(draws.size() <= std::size_t(8) << 20);
+}
+
+void* g_module = nullptr;
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 3) return 0;
+    if (!g_module) g_module = Startup();  // the module-wide objects, once per process
+    Input in;
+    in.flags = data[0];
+    std::size_t points = data[1];
+    in.piece = data[2] ? data[2] : 255;
+    std::size_t at = 3;
+    if (points > (size - at) / 3) points = (size - at) / 3;
+    for (std::size_t i = 0; i < 3 * points; ++i, ++at) {
+        const auto b = static_cast<std::int8_t>(data[at]);
+        in.xyz.push_back(b == -128 && (in.flags & 32) ? std::numeric_limits<float>::quiet_NaN() : float(b) * 0.5f);
+    }
+    for (int part = 0; at < size && part < 4; ++at) {
+        if (data[at] == 0) ++part;
+        else in.texts[part] += char(data[at]);
+    }
+
+    LwHost host;
+    LwPolygonMesh& mesh = host.polygons;
+    std::vector<int> ids;
+    for (std::size_t i = 0; i < points; ++i)
+        ids.push_back(mesh.AddPoint(in.xyz[3 * i], in.xyz[3 * i + 1], in.xyz[3 * i + 2]));
+    LwPolygonHandle curve = Make(mesh, kLwTypeCUR2, ids, in);
+    Make(mesh, kLwTypeWSUR, ids, in);
+
+    LwHandlerDriver curves(mesh), surfaces(mesh);
+    std::string error;
+    Check(curves.Start(&Activate_q_NurbCurveType2, &LwHost::Global, error));
+    Check(surfaces.Start(&Activate_q_NurbSurfaceType, &LwHost::Global, error));
+    for (int frame = 0; frame < 3; ++frame) {
+        if (frame == 2) {
+            for (std::size_t i = 0; i < points; ++i)
+                mesh.MovePoint(int(i), in.xyz[3 * i] + 0.5f, in.xyz[3 * i + 1], in.xyz[3 * i + 2] - 0.5f);
+        }
+        curves.Redraw();
+        surfaces.Redraw();
+        CheckFrame(curves);
+        CheckFrame(surfaces);
+        for (const LwHandlerDriver::Mesh& m : curves.Meshes()) Check(m.info.polCount == 0);
+    }
+    if (in.flags & 16) {
+        mesh.RemovePolygon(curve);
+        Check(Make(mesh, kLwTypeCUR2, ids, in) == curve);
+        curves.Redraw();
+        CheckFrame(curves);
+    }
+    curves.Stop();
+    surfaces.Stop();
+    SetGlobalFunc(nullptr);
+    return 0;
+}
