@@ -14,6 +14,48 @@
 #include <cstdio>
 #include <new>
 
+namespace {
+
+// The index of the owner's tag name; a tag of the value make() gives is added when there is none.
+template <class Make>
+int OwnTag(GObj& owner, const char* name, Make make)
+{
+    const int found = owner.FindTag(name);
+    if (found >= 0) return found;
+    owner.AddValueTag(name, make());
+    return owner.TagCount() - 1;
+}
+
+// The tool of class T in the owner's tag; null when the tag is missing or holds another class.
+template <class T>
+T* ToolIn(const GObj& owner, int tag)
+{
+    const Tag* t = owner.TagValueAt(tag);
+    return t ? dynamic_cast<T*>(t->Value()) : nullptr;
+}
+
+// An owner's own "DepthType", 2D.
+Cell* NewDepthType2D()
+{
+    ec_2D3D* type = new ec_2D3D();
+    type->IntM() = 0;
+    return type;
+}
+
+// The object's refresh, then, when it was dirty, its owner's build from the tool.
+template <class Owner>
+void RefreshThenBuild(Owner& owner, void (Owner::*build)())
+{
+    const bool dirty = owner.IsDirty();
+    owner.GObj::Refresh();
+    if (dirty) (owner.*build)();
+}
+
+// Every owner's Write: its mesh into its elements.
+void WriteOwnMesh(GObj& owner) { owner.m_elem.WritePolys(owner.m_polys.pols, owner.m_polys.uvMaps, nullptr); }
+
+}  // namespace
+
 void ScriptedBTool::Reset()
 {
     m_calls.push_back("reset");
@@ -77,23 +119,11 @@ ToolOwnerObj::ToolOwnerObj() : GObj(m_elemHolder)
 void ToolOwnerObj::AllocTags()
 {
     GObj::AllocTags();
-    m_toolTag = FindTag("Tool");
-    if (m_toolTag < 0) {
-        AddValueTag("Tool", new ScriptedBTool());
-        m_toolTag = TagCount() - 1;
-    }
-    m_sizeTag = FindTag("RectSize");
-    if (m_sizeTag < 0) {
-        AddValueTag("RectSize", new RectToolSize());
-        m_sizeTag = TagCount() - 1;
-    }
+    m_toolTag = OwnTag(*this, "Tool", [] { return new ScriptedBTool(); });
+    m_sizeTag = OwnTag(*this, "RectSize", [] { return new RectToolSize(); });
 }
 
-ScriptedBTool* ToolOwnerObj::ToolP() const
-{
-    const Tag* t = TagValueAt(m_toolTag);
-    return t ? dynamic_cast<ScriptedBTool*>(t->Value()) : nullptr;
-}
+ScriptedBTool* ToolOwnerObj::ToolP() const { return ToolIn<ScriptedBTool>(*this, m_toolTag); }
 
 void ToolOwnerObj::BindOptions(Opt& options)
 {
@@ -105,12 +135,7 @@ void ToolOwnerObj::BindOptions(Opt& options)
     }
 }
 
-void ToolOwnerObj::Refresh()
-{
-    const bool dirty = IsDirty();
-    GObj::Refresh();
-    if (dirty) RefreshGeomFromTool();
-}
+void ToolOwnerObj::Refresh() { RefreshThenBuild(*this, &ToolOwnerObj::RefreshGeomFromTool); }
 
 void ToolOwnerObj::RefreshGeomFromTool()
 {
@@ -122,7 +147,7 @@ void ToolOwnerObj::RefreshGeomFromTool()
     m_polys.AddPol(chain.data(), int(chain.size()), 4);
 }
 
-void ToolOwnerObj::Write() { m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr); }
+void ToolOwnerObj::Write() { WriteOwnMesh(*this); }
 
 void TestCsTool::FirstMouseClick(BEvent& event, Scene& scene)
 {
@@ -166,18 +191,10 @@ CsToolOwnerObj::CsToolOwnerObj() : GObj(m_elemHolder)
 void CsToolOwnerObj::AllocTags()
 {
     GObj::AllocTags();
-    m_toolTag = FindTag("Tool");
-    if (m_toolTag < 0) {
-        AddValueTag("Tool", new TestCsTool());
-        m_toolTag = TagCount() - 1;
-    }
+    m_toolTag = OwnTag(*this, "Tool", [] { return new TestCsTool(); });
 }
 
-TestCsTool* CsToolOwnerObj::ToolP() const
-{
-    const Tag* t = TagValueAt(m_toolTag);
-    return t ? dynamic_cast<TestCsTool*>(t->Value()) : nullptr;
-}
+TestCsTool* CsToolOwnerObj::ToolP() const { return ToolIn<TestCsTool>(*this, m_toolTag); }
 
 PointCsToolOwnerObj::PointCsToolOwnerObj() : GObj(m_elemHolder)
 {
@@ -188,18 +205,10 @@ PointCsToolOwnerObj::PointCsToolOwnerObj() : GObj(m_elemHolder)
 void PointCsToolOwnerObj::AllocTags()
 {
     GObj::AllocTags();
-    m_toolTag = FindTag("Tool");
-    if (m_toolTag < 0) {
-        AddValueTag("Tool", new PointCsTool());
-        m_toolTag = TagCount() - 1;
-    }
+    m_toolTag = OwnTag(*this, "Tool", [] { return new PointCsTool(); });
 }
 
-PointCsTool* PointCsToolOwnerObj::ToolP() const
-{
-    const Tag* t = TagValueAt(m_toolTag);
-    return t ? dynamic_cast<PointCsTool*>(t->Value()) : nullptr;
-}
+PointCsTool* PointCsToolOwnerObj::ToolP() const { return ToolIn<PointCsTool>(*this, m_toolTag); }
 
 PointToolOwnerObj::PointToolOwnerObj() : GObj(m_elemHolder)
 {
@@ -210,18 +219,10 @@ PointToolOwnerObj::PointToolOwnerObj() : GObj(m_elemHolder)
 void PointToolOwnerObj::AllocTags()
 {
     GObj::AllocTags();
-    m_toolTag = FindTag("Tool");
-    if (m_toolTag < 0) {
-        AddValueTag("Tool", new PointTool());
-        m_toolTag = TagCount() - 1;
-    }
+    m_toolTag = OwnTag(*this, "Tool", [] { return new PointTool(); });
 }
 
-PointTool* PointToolOwnerObj::ToolP() const
-{
-    const Tag* t = TagValueAt(m_toolTag);
-    return t ? dynamic_cast<PointTool*>(t->Value()) : nullptr;
-}
+PointTool* PointToolOwnerObj::ToolP() const { return ToolIn<PointTool>(*this, m_toolTag); }
 
 EditToolOwnerObj::EditToolOwnerObj() : GObj(m_elemHolder)
 {
@@ -240,11 +241,7 @@ void EditToolOwnerObj::SetTool(EditTool* tool)
     m_toolTag = TagCount() - 1;
 }
 
-EditTool* EditToolOwnerObj::ToolP() const
-{
-    const Tag* t = m_toolTag < 0 ? nullptr : TagValueAt(m_toolTag);
-    return t ? dynamic_cast<EditTool*>(t->Value()) : nullptr;
-}
+EditTool* EditToolOwnerObj::ToolP() const { return ToolIn<EditTool>(*this, m_toolTag); }
 
 namespace {
 
@@ -254,12 +251,6 @@ Tag* OptItem(Opt& options, const char* cell, const char* item)
     Tag* t = options.TagValueAt(options.FindTag(cell));
     HCell* h = t ? dynamic_cast<HCell*>(t->Value()) : nullptr;
     return h ? h->TagValueAt(h->FindTag(item)) : nullptr;
-}
-
-RectTool* RectToolIn(const GObj& owner, int tag)
-{
-    const Tag* t = tag < 0 ? nullptr : owner.TagValueAt(tag);
-    return t ? dynamic_cast<RectTool*>(t->Value()) : nullptr;
 }
 
 // The rectangle tool's binding of the mode, size and orientation, as its owners make it.
@@ -282,28 +273,16 @@ RectBoxOwnerObj::RectBoxOwnerObj() : GObj(m_elemHolder)
 void RectBoxOwnerObj::AllocTags()
 {
     GObj::AllocTags();
-    m_toolTag = FindTag("Tool");
-    if (m_toolTag < 0) {
-        AddValueTag("Tool", new RectTool());
-        m_toolTag = TagCount() - 1;
-    }
-    m_depthTypeTag = FindTag("DepthType");
-    if (m_depthTypeTag < 0) {
-        ec_2D3D* type = new ec_2D3D();
-        type->IntM() = 0;
-        AddValueTag("DepthType", type);
-        m_depthTypeTag = TagCount() - 1;
-    }
-    m_heightTag = FindTag("Height");
-    if (m_heightTag < 0) {
+    m_toolTag = OwnTag(*this, "Tool", [] { return new RectTool(); });
+    m_depthTypeTag = OwnTag(*this, "DepthType", &NewDepthType2D);
+    m_heightTag = OwnTag(*this, "Height", [] {
         DistCell* height = new DistCell();
         height->ValueM() = 1.0;
-        AddValueTag("Height", height);
-        m_heightTag = TagCount() - 1;
-    }
+        return height;
+    });
 }
 
-RectTool* RectBoxOwnerObj::ToolP() const { return RectToolIn(*this, m_toolTag); }
+RectTool* RectBoxOwnerObj::ToolP() const { return ToolIn<RectTool>(*this, m_toolTag); }
 
 void RectBoxOwnerObj::BindOptions(Opt& options)
 {
@@ -316,12 +295,7 @@ void RectBoxOwnerObj::BindOptions(Opt& options)
     tool->FocusOptTags();
 }
 
-void RectBoxOwnerObj::Refresh()
-{
-    const bool dirty = IsDirty();
-    GObj::Refresh();
-    if (dirty) RefreshGeomFromTool();
-}
+void RectBoxOwnerObj::Refresh() { RefreshThenBuild(*this, &RectBoxOwnerObj::RefreshGeomFromTool); }
 
 void RectBoxOwnerObj::RefreshGeomFromTool()
 {
@@ -350,7 +324,7 @@ void RectBoxOwnerObj::Draw(Viewport& v, Scene& scene)
     if (RectTool* tool = ToolP()) tool->DrawHelpers(v, true, false);
 }
 
-void RectBoxOwnerObj::Write() { m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr); }
+void RectBoxOwnerObj::Write() { WriteOwnMesh(*this); }
 
 RectClassicOwnerObj::RectClassicOwnerObj() : GObj(m_elemHolder)
 {
@@ -361,14 +335,10 @@ RectClassicOwnerObj::RectClassicOwnerObj() : GObj(m_elemHolder)
 void RectClassicOwnerObj::AllocTags()
 {
     GObj::AllocTags();
-    m_toolTag = FindTag("Tool");
-    if (m_toolTag < 0) {
-        AddValueTag("Tool", new RectTool());
-        m_toolTag = TagCount() - 1;
-    }
+    m_toolTag = OwnTag(*this, "Tool", [] { return new RectTool(); });
 }
 
-RectTool* RectClassicOwnerObj::ToolP() const { return RectToolIn(*this, m_toolTag); }
+RectTool* RectClassicOwnerObj::ToolP() const { return ToolIn<RectTool>(*this, m_toolTag); }
 
 void RectClassicOwnerObj::BindOptions(Opt& options)
 {
@@ -378,12 +348,7 @@ void RectClassicOwnerObj::BindOptions(Opt& options)
     tool->FocusOptTags();
 }
 
-void RectClassicOwnerObj::Refresh()
-{
-    const bool dirty = IsDirty();
-    GObj::Refresh();
-    if (dirty) RefreshGeomFromTool();
-}
+void RectClassicOwnerObj::Refresh() { RefreshThenBuild(*this, &RectClassicOwnerObj::RefreshGeomFromTool); }
 
 void RectClassicOwnerObj::RefreshGeomFromTool()
 {
@@ -402,7 +367,7 @@ void RectClassicOwnerObj::Draw(Viewport& v, Scene& scene)
     if (RectTool* tool = ToolP()) tool->DrawHelpers(v, false, false);
 }
 
-void RectClassicOwnerObj::Write() { m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr); }
+void RectClassicOwnerObj::Write() { WriteOwnMesh(*this); }
 
 ArcOwnerObj::ArcOwnerObj() : GObj(m_elemHolder)
 {
@@ -413,30 +378,12 @@ ArcOwnerObj::ArcOwnerObj() : GObj(m_elemHolder)
 void ArcOwnerObj::AllocTags()
 {
     GObj::AllocTags();
-    m_toolTag = FindTag("Tool");
-    if (m_toolTag < 0) {
-        AddValueTag("Tool", new ArcTool());
-        m_toolTag = TagCount() - 1;
-    }
-    m_depthTypeTag = FindTag("DepthType");
-    if (m_depthTypeTag < 0) {
-        ec_2D3D* type = new ec_2D3D();
-        type->IntM() = 0;
-        AddValueTag("DepthType", type);
-        m_depthTypeTag = TagCount() - 1;
-    }
-    m_depthTag = FindTag("Depth");
-    if (m_depthTag < 0) {
-        AddValueTag("Depth", new DistCell());
-        m_depthTag = TagCount() - 1;
-    }
+    m_toolTag = OwnTag(*this, "Tool", [] { return new ArcTool(); });
+    m_depthTypeTag = OwnTag(*this, "DepthType", &NewDepthType2D);
+    m_depthTag = OwnTag(*this, "Depth", [] { return new DistCell(); });
 }
 
-ArcTool* ArcOwnerObj::ToolP() const
-{
-    const Tag* t = m_toolTag < 0 ? nullptr : TagValueAt(m_toolTag);
-    return t ? dynamic_cast<ArcTool*>(t->Value()) : nullptr;
-}
+ArcTool* ArcOwnerObj::ToolP() const { return ToolIn<ArcTool>(*this, m_toolTag); }
 
 void ArcOwnerObj::BindOptions(Opt& options)
 {
@@ -449,12 +396,7 @@ void ArcOwnerObj::BindOptions(Opt& options)
     tool->FocusOptTags();
 }
 
-void ArcOwnerObj::Refresh()
-{
-    const bool dirty = IsDirty();
-    GObj::Refresh();
-    if (dirty) RefreshGeomFromTool();
-}
+void ArcOwnerObj::Refresh() { RefreshThenBuild(*this, &ArcOwnerObj::RefreshGeomFromTool); }
 
 void ArcOwnerObj::RefreshGeomFromTool()
 {
@@ -480,7 +422,7 @@ void ArcOwnerObj::Draw(Viewport& v, Scene& scene)
     if (ArcTool* tool = ToolP()) tool->DrawHelpers(v, true, true, true);
 }
 
-void ArcOwnerObj::Write() { m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr); }
+void ArcOwnerObj::Write() { WriteOwnMesh(*this); }
 
 ChainOwnerObj::ChainOwnerObj() : GObj(m_elemHolder)
 {
@@ -491,18 +433,10 @@ ChainOwnerObj::ChainOwnerObj() : GObj(m_elemHolder)
 void ChainOwnerObj::AllocTags()
 {
     GObj::AllocTags();
-    m_toolTag = FindTag("Tool");
-    if (m_toolTag < 0) {
-        AddValueTag("Tool", new NetTool());
-        m_toolTag = TagCount() - 1;
-    }
+    m_toolTag = OwnTag(*this, "Tool", [] { return new NetTool(); });
 }
 
-NetTool* ChainOwnerObj::ToolP() const
-{
-    const Tag* t = TagValueAt(m_toolTag);
-    return t ? dynamic_cast<NetTool*>(t->Value()) : nullptr;
-}
+NetTool* ChainOwnerObj::ToolP() const { return ToolIn<NetTool>(*this, m_toolTag); }
 
 void ChainOwnerObj::Refresh()
 {
@@ -524,7 +458,7 @@ bool ChainOwnerObj::ReadChain()
     return tool && tool->ExportChain(m_points, &m_values, nullptr, &m_ends);
 }
 
-void ChainOwnerObj::Write() { m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr); }
+void ChainOwnerObj::Write() { WriteOwnMesh(*this); }
 
 void ChainOwnerObj::Draw(Viewport& v, Scene& scene)
 {
@@ -552,20 +486,16 @@ WallOwnerObj::WallOwnerObj()
 void WallOwnerObj::AllocTags()
 {
     ChainOwnerObj::AllocTags();
-    m_sideTag = FindTag("Side");
-    if (m_sideTag < 0) {
+    m_sideTag = OwnTag(*this, "Side", [] {
         ec_LRC* side = new ec_LRC();
         side->IntM() = 2;
-        AddValueTag("Side", side);
-        m_sideTag = TagCount() - 1;
-    }
-    m_widthTag = FindTag("Width");
-    if (m_widthTag < 0) {
+        return side;
+    });
+    m_widthTag = OwnTag(*this, "Width", [] {
         DistCell* width = new DistCell();
         width->ValueM() = 0.25;
-        AddValueTag("Width", width);
-        m_widthTag = TagCount() - 1;
-    }
+        return width;
+    });
 }
 
 bool WallOwnerObj::ReadChain()
@@ -596,18 +526,10 @@ QuadUvOwnerObj::QuadUvOwnerObj() : GObj(m_elemHolder)
 void QuadUvOwnerObj::AllocTags()
 {
     GObj::AllocTags();
-    m_toolTag = FindTag("Tool");
-    if (m_toolTag < 0) {
-        AddValueTag("Tool", new QuadTool());
-        m_toolTag = TagCount() - 1;
-    }
+    m_toolTag = OwnTag(*this, "Tool", [] { return new QuadTool(); });
 }
 
-QuadTool* QuadUvOwnerObj::ToolP() const
-{
-    const Tag* t = m_toolTag < 0 ? nullptr : TagValueAt(m_toolTag);
-    return t ? dynamic_cast<QuadTool*>(t->Value()) : nullptr;
-}
+QuadTool* QuadUvOwnerObj::ToolP() const { return ToolIn<QuadTool>(*this, m_toolTag); }
 
 void QuadUvOwnerObj::BindOptions(Opt& options)
 {
@@ -619,12 +541,7 @@ void QuadUvOwnerObj::BindOptions(Opt& options)
     tool->FocusOptTags();
 }
 
-void QuadUvOwnerObj::Refresh()
-{
-    const bool dirty = IsDirty();
-    GObj::Refresh();
-    if (dirty) ReadGrid();
-}
+void QuadUvOwnerObj::Refresh() { RefreshThenBuild(*this, &QuadUvOwnerObj::ReadGrid); }
 
 void QuadUvOwnerObj::ReadGrid()
 {
