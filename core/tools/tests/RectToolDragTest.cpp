@@ -7,6 +7,7 @@
 #include "core/options/Options.h"
 #include "core/tools/RectTool.h"
 #include "testing/scene/SceneFixtures.h"
+#include "testing/tools/ToolDrive.h"
 #include "testing/tools/ToolFixtures.h"
 #include "testing/tools/ToolScripts.h"
 
@@ -19,39 +20,15 @@ namespace {
 
 using V3 = Vec3<double>;
 
-constexpr ToolBranch kBranches[] = {ToolBranch::Cinema4D, ToolBranch::Max, ToolBranch::LightWave};
-
-const char* NameOf(ToolBranch b)
-{
-    return b == ToolBranch::Cinema4D ? "Cinema 4D" : b == ToolBranch::Max ? "3ds Max" : "LightWave";
-}
-
 // One branch's scene with an owner of a rectangle tool on a node of it, bound to the options. In
 // the top view the tool frame is x (1, 0, 0), y (0, 0, 1) and z (0, 1, 0).
 template <class Owner>
-struct Drive {
-    explicit Drive(ToolBranch b) : scene(b, options.Obj()->snapOptions)
-    {
-        owner = new Owner();
-        scene.AddObjNode("owner", owner);
-        owner->BindOptions(*g_opt.Obj());
-    }
-    RectTool& Tool() const { return *owner->ToolP(); }
-    std::vector<int> Play(const EventScript& s) { return PlayScript(scene, Tool(), s); }
-
-    ToolTestScene scene;
-    Owner* owner = nullptr;
-};
+using Drive = OwnerDrive<Owner, true>;
 
 class RectToolDrag : public ::testing::Test {
 protected:
     OptionsReset m_opts;
 };
-
-void SetInt(HCell& c, int position, int v)
-{
-    if (int* p = c.TagValueAt(position)->IntDirt()) *p = v;
-}
 
 const Hnd* Corner(const RectTool& t, int i) { return t.m_cornerHnd[i].Obj(); }
 const Hnd* Edge(const RectTool& t, int i) { return t.m_edgeHnd[i].Obj(); }
@@ -79,8 +56,8 @@ void Build(RectTool& tool, int mode, double x, double y, double signX = 1, doubl
     tool.SetSizeYDirt(y);
     tool.SetSignXDirt(signX);
     tool.SetSignYDirt(signY);
-    SetInt(tool, RectTool::kMode, mode);
-    SetInt(tool, CsTool::kPhase, 1);
+    SetTagInt(tool, RectTool::kMode, mode);
+    SetTagInt(tool, CsTool::kPhase, 1);
     tool.Refresh();
 }
 
@@ -156,12 +133,12 @@ TEST_F(RectToolDrag, FirstClickStartsFromNothingOrPlacesTheFixedSize)
     };
     const V3 a(1, 0, 2);
     const V3 b(4, 0, -1);
-    for (ToolBranch br : kBranches) {
+    for (ToolBranch br : kToolBranches) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << NameOf(br) << " fix " << c.fix << " " << c.x << " x " << c.y);
+            SCOPED_TRACE(testing::Message() << ToolBranchName(br) << " fix " << c.fix << " " << c.x << " x " << c.y);
             Drive<RectClassicOwnerObj> d(br);
             RectTool& tool = d.Tool();
-            SetInt(tool, CsTool::kFix, c.fix);
+            SetTagInt(tool, CsTool::kFix, c.fix);
             tool.SetSizeXDirt(c.x);
             tool.SetSizeYDirt(c.y);
             EXPECT_EQ(d.Play(EventScript().Down(VIEW_TOP, a)), (std::vector<int>{7}));
@@ -209,12 +186,12 @@ TEST_F(RectToolDrag, RotateClicksWalkFromTheBaseEdgeToTheHeight)
         {V3(4, 0, 2), V3(2, 0, 4), V3(1, 0, 0), 2},
         {V3(1, 0, 5), V3(-1, 0, 3), V3(0, 0, 1), 2},
     };
-    for (ToolBranch br : kBranches) {
+    for (ToolBranch br : kToolBranches) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << NameOf(br) << " to " << c.b.x << " " << c.b.z);
+            SCOPED_TRACE(testing::Message() << ToolBranchName(br) << " to " << c.b.x << " " << c.b.z);
             Drive<RectClassicOwnerObj> d(br);
             RectTool& tool = d.Tool();
-            SetInt(tool, RectTool::kMode, RectTool::kModeRotate);
+            SetTagInt(tool, RectTool::kMode, RectTool::kModeRotate);
             EXPECT_EQ(d.Play(EventScript().Click(VIEW_TOP, a)), (std::vector<int>{7, 0}));
             EXPECT_EQ(tool.m_activeHnd.Obj(), Corner(tool, RectTool::kC1));
             // A second click without a move: the base edge has no length, c1 stays active.
@@ -261,9 +238,9 @@ TEST_F(RectToolDrag, CornerDragPastTheLeftEdgeTurnsSignXAndKeepsTheOppositeCorne
         {V3(-2, 0, 0), -1, 1},
         {V3(3, 0, 0), 1, 1},
     };
-    for (ToolBranch br : kBranches) {
+    for (ToolBranch br : kToolBranches) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << NameOf(br) << " to " << c.to.x << " " << c.to.z);
+            SCOPED_TRACE(testing::Message() << ToolBranchName(br) << " to " << c.to.x << " " << c.to.z);
             Drive<RectClassicOwnerObj> d(br);
             RectTool& tool = d.Tool();
             d.Play(EventScript().Down(VIEW_TOP, a).Drag(VIEW_TOP, c.to));
@@ -276,7 +253,7 @@ TEST_F(RectToolDrag, CornerDragPastTheLeftEdgeTurnsSignXAndKeepsTheOppositeCorne
             ExpectNear(P(tool), (a + c.to) * 0.5);
         }
         // Right of the click, then on past the left edge in one drag.
-        SCOPED_TRACE(NameOf(br));
+        SCOPED_TRACE(ToolBranchName(br));
         Drive<RectClassicOwnerObj> d(br);
         RectTool& tool = d.Tool();
         d.Play(EventScript().Down(VIEW_TOP, a).Drag(VIEW_TOP, V3(3, 0, 3)));
@@ -437,8 +414,8 @@ TEST_F(RectToolDrag, SteppedEdgeDragsStoreWholeSteps)
 
 TEST_F(RectToolDrag, AMoveTakenByAButtonChangesNothing)
 {
-    for (ToolBranch br : kBranches) {
-        SCOPED_TRACE(NameOf(br));
+    for (ToolBranch br : kToolBranches) {
+        SCOPED_TRACE(ToolBranchName(br));
         Drive<RectBoxOwnerObj> d(br);
         RectTool& tool = d.Tool();
         d.Play(EventScript().Down(VIEW_TOP, V3(1, 0, 2)).Drag(VIEW_TOP, V3(3, 0, 3)).Up(VIEW_TOP, V3(3, 0, 3)));

@@ -5,6 +5,7 @@
 #include "core/foundation_cells/EnumCells.h"
 #include "core/tools/RectTool.h"
 #include "testing/scene/SceneFixtures.h"
+#include "testing/tools/ToolDrive.h"
 #include "testing/viewport/RecViewport.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,6 @@ protected:
     OptionsReset m_opts;
 };
 
-void SetInt(HCell& c, int position, int v)
-{
-    if (int* p = c.TagValueAt(position)->IntDirt()) *p = v;
-}
-
 // A tool alone on the world XY plane (x (1, 0, 0), y (0, 1, 0), z (0, 0, -1)), phased in the mode
 // with the size about the pivot at the origin.
 void Build(RectTool& tool, int mode, double x, double y, double signX = 1, double signY = 1)
@@ -40,8 +36,8 @@ void Build(RectTool& tool, int mode, double x, double y, double signX = 1, doubl
     tool.SetSizeYDirt(y);
     tool.SetSignXDirt(signX);
     tool.SetSignYDirt(signY);
-    SetInt(tool, RectTool::kMode, mode);
-    SetInt(tool, CsTool::kPhase, 1);
+    SetTagInt(tool, RectTool::kMode, mode);
+    SetTagInt(tool, CsTool::kPhase, 1);
     tool.Refresh();
 }
 
@@ -268,7 +264,7 @@ TEST_F(RectToolGuides, CornerButtonsOnlyWhileEnabled)
     // The record settled while disabled, so enabling it reaches the tool.
     EXPECT_FALSE(corn->IsDirty());
     EXPECT_FALSE(tool.IsDirty());
-    SetInt(*corn, RectCorn::kEnabled, 1);
+    SetTagInt(*corn, RectCorn::kEnabled, 1);
     EXPECT_TRUE(tool.IsDirty());
     tool.Refresh();
     const UcsBut* left = corn->m_butLeft.Obj();
@@ -291,9 +287,9 @@ TEST_F(RectToolGuides, CornerButtonsOnlyWhileEnabled)
     ExpectNear(corn->m_posLeft, E(tool, RectTool::kE3) - V3(0.5, 0, 0));
     ExpectNear(corn->m_posRight, E(tool, RectTool::kE1) + V3(0.5, 0, 0));
     // Made once; disabled again they stay.
-    SetInt(*corn, RectCorn::kEnabled, 0);
+    SetTagInt(*corn, RectCorn::kEnabled, 0);
     tool.Refresh();
-    SetInt(*corn, RectCorn::kEnabled, 1);
+    SetTagInt(*corn, RectCorn::kEnabled, 1);
     tool.Refresh();
     EXPECT_EQ(corn->m_butLeft.Obj(), left);
     EXPECT_EQ(corn->m_butRight.Obj(), right);
