@@ -6,6 +6,7 @@
 #include "core/options/Opt.h"
 #include "core/options/Options.h"
 #include "core/tools/RectTool.h"
+#include "core/tools/tests/RectToolBuild.h"
 #include "testing/scene/SceneFixtures.h"
 #include "testing/tools/ToolDrive.h"
 #include "testing/tools/ToolFixtures.h"
@@ -40,25 +41,6 @@ void ExpectNear(const V3& a, const V3& b, double tol = 1e-12)
     EXPECT_NEAR(a.x, b.x, tol);
     EXPECT_NEAR(a.y, b.y, tol);
     EXPECT_NEAR(a.z, b.z, tol);
-}
-
-// A tool alone on a frame with x (1, 0, 0), y (0, 1, 0) and z (0, 0, -1), phased in the mode with
-// the size about the pivot at the origin.
-void Build(RectTool& tool, int mode, double x, double y, double signX = 1, double signY = 1)
-{
-    Ucs& u = *tool.WorkUcsM();
-    u.m_csys.I = V3(1, 0, 0);
-    u.m_csys.J = V3(0, -1, 0);
-    u.m_csys.K = V3(0, 0, -1);
-    u.m_csys.origin = V3(0, 0, 0);
-    u.m_defined = true;
-    tool.SetSizeXDirt(x);
-    tool.SetSizeYDirt(y);
-    tool.SetSignXDirt(signX);
-    tool.SetSignYDirt(signY);
-    SetTagInt(tool, RectTool::kMode, mode);
-    SetTagInt(tool, CsTool::kPhase, 1);
-    tool.Refresh();
 }
 
 // The handle moved to p and dragged there, as the base leaves it before the tool's rules.
@@ -306,7 +288,7 @@ TEST_F(RectToolDrag, CornerModeFixesTheCornerOppositeTheDraggedHandle)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " " << c.index << " from " << c.before);
         RectTool tool;
-        Build(tool, RectTool::kModeCorner, 4, 2);
+        BuildRect(tool, RectTool::kModeCorner, 4, 2);
         tool.m_fixCorner = c.before;
         const Hnd* h = c.kind == kCorner ? Corner(tool, c.index)
                        : c.kind == kEdge ? Edge(tool, c.index)
@@ -334,7 +316,7 @@ TEST_F(RectToolDrag, CenterModeGrowsAboutThePivot)
 {
     // A corner: twice its distances from the pivot; the pivot stays.
     RectTool tool;
-    Build(tool, RectTool::kModeCenter, 4, 2);
+    BuildRect(tool, RectTool::kModeCenter, 4, 2);
     DragTo(tool, Corner(tool, RectTool::kC2), V3(3, 2, 0));
     EXPECT_EQ(tool.SizeXValue(), 6);
     EXPECT_EQ(tool.SizeYValue(), 4);
@@ -381,7 +363,7 @@ TEST_F(RectToolDrag, SteppedEdgeDragsStoreWholeSteps)
         StepTags tags(c.on, c.step, c.o);
         RectTool tool;
         tags.Link(tool);
-        Build(tool, c.mode, 2, 2);
+        BuildRect(tool, c.mode, 2, 2);
         const bool alongY = c.edge == RectTool::kE0 || c.edge == RectTool::kE2;
         const double side = (c.edge == RectTool::kE0 || c.edge == RectTool::kE3) ? -1 : 1;
         // Centre: the handle at half the size from the pivot; else the size from the other side.
@@ -435,7 +417,7 @@ TEST_F(RectToolDrag, AMoveTakenByAButtonChangesNothing)
 TEST_F(RectToolDrag, WithoutAnActiveHandleOrAFrameAMoveChangesNothing)
 {
     RectTool tool;
-    Build(tool, RectTool::kModeCorner, 4, 2);
+    BuildRect(tool, RectTool::kModeCorner, 4, 2);
     const V3 c0 = C(tool, RectTool::kC0);
     tool.m_activeHnd = static_cast<const Hnd*>(nullptr);
     tool.ChangeActiveHnd();
@@ -456,7 +438,7 @@ TEST_F(RectToolDrag, RotateSteppedEdgesStayOnTheirSideWithNegativeSigns)
     RectTool a;
     vertical.Link(a);
     // SignY -1: c0 (-1, 1), c1 (1, 1), e0 (0, 1), e2 (0, -1).
-    Build(a, RectTool::kModeRotate, 2, 2, 1, -1);
+    BuildRect(a, RectTool::kModeRotate, 2, 2, 1, -1);
     DragTo(a, Edge(a, RectTool::kE0), V3(0, 1.1, 0));
     EXPECT_EQ(a.SizeYValue(), 2.0);
     EXPECT_EQ(a.SignYValue(), -1);
@@ -468,7 +450,7 @@ TEST_F(RectToolDrag, RotateSteppedEdgesStayOnTheirSideWithNegativeSigns)
     RectTool b;
     horizontal.Link(b);
     // SignX -1: c0 (1, -1), c1 (-1, -1), e1 (-1, 0), e3 (1, 0).
-    Build(b, RectTool::kModeRotate, 2, 2, -1, 1);
+    BuildRect(b, RectTool::kModeRotate, 2, 2, -1, 1);
     DragTo(b, Edge(b, RectTool::kE1), V3(-1.3, 0, 0));
     EXPECT_EQ(b.SizeXValue(), 2.5);
     EXPECT_EQ(b.SignXValue(), -1);

@@ -28,14 +28,9 @@ protected:
 // the ray starts at origin (in the plane, where the pivot goes).
 void Frame(RectTool& tool, const V3& origin = V3(0, 0, 0))
 {
-    Ucs& u = *tool.WorkUcsM();
-    u.m_csys.I = V3(1, 0, 0);
-    u.m_csys.J = V3(0, -1, 0);
-    u.m_csys.K = V3(0, 0, -1);
-    u.m_csys.origin = V3(0, 0, 0);
-    u.m_defined = true;
+    SetWorldXyWorkUcs(tool);
     V3 local;
-    u.m_csys.CalcPntWorldToCs(local, origin);
+    tool.WorkUcsM()->m_csys.CalcPntWorldToCs(local, origin);
     tool.SetToolRayDirt(BRay<double>(local, V3(1, 0, 0)));
 }
 

@@ -4,6 +4,7 @@
 #include "core/cell/values/ValueCells.h"
 #include "core/foundation_cells/EnumCells.h"
 #include "core/tools/RectTool.h"
+#include "core/tools/tests/RectToolBuild.h"
 #include "testing/scene/SceneFixtures.h"
 #include "testing/tools/ToolDrive.h"
 #include "testing/viewport/RecViewport.h"
@@ -21,25 +22,6 @@ class RectToolGuides : public ::testing::Test {
 protected:
     OptionsReset m_opts;
 };
-
-// A tool alone on the world XY plane (x (1, 0, 0), y (0, 1, 0), z (0, 0, -1)), phased in the mode
-// with the size about the pivot at the origin.
-void Build(RectTool& tool, int mode, double x, double y, double signX = 1, double signY = 1)
-{
-    Ucs& u = *tool.WorkUcsM();
-    u.m_csys.I = V3(1, 0, 0);
-    u.m_csys.J = V3(0, -1, 0);
-    u.m_csys.K = V3(0, 0, -1);
-    u.m_csys.origin = V3(0, 0, 0);
-    u.m_defined = true;
-    tool.SetSizeXDirt(x);
-    tool.SetSizeYDirt(y);
-    tool.SetSignXDirt(signX);
-    tool.SetSignYDirt(signY);
-    SetTagInt(tool, RectTool::kMode, mode);
-    SetTagInt(tool, CsTool::kPhase, 1);
-    tool.Refresh();
-}
 
 V3 C(const RectTool& t, int i) { return t.m_cornerHnd[i].Obj()->m_pos; }
 V3 E(const RectTool& t, int i) { return t.m_edgeHnd[i].Obj()->m_pos; }
@@ -108,7 +90,7 @@ TEST_F(RectToolGuides, NothingBeforeTheToolIsPhasedWithAFrame)
     View(v);
     tool.DrawHelpers(v, true, true);
     EXPECT_TRUE(v.m_calls.empty());
-    Build(tool, 1, 2, 1);
+    BuildRect(tool, 1, 2, 1);
     tool.WorkUcsM()->m_defined = false;
     tool.DrawHelpers(v, true, true);
     EXPECT_TRUE(v.m_calls.empty());
@@ -117,7 +99,7 @@ TEST_F(RectToolGuides, NothingBeforeTheToolIsPhasedWithAFrame)
 TEST_F(RectToolGuides, FixedCornerMarkerAndOutline)
 {
     RectTool tool;
-    Build(tool, 1, 4, 2);
+    BuildRect(tool, 1, 4, 2);
     // No fixed corner: no marker, even with a pivot; the outline c0, c1, c2, c3 in brush 6.
     ASSERT_TRUE(tool.IsPivot());
     RecViewport v(RecHost::LightWave);
@@ -164,7 +146,7 @@ TEST_F(RectToolGuides, DimensionsByModeAndView)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " Y " << c.y << " view " << c.view);
         RectTool tool;
-        Build(tool, c.mode, 3, c.y);
+        BuildRect(tool, c.mode, 3, c.y);
         RecViewport v(RecHost::LightWave);
         View(v, c.view);
         tool.DrawHelpers(v, true, true);
@@ -182,7 +164,7 @@ TEST_F(RectToolGuides, DimensionsByModeAndView)
     Tag* height = owner.AddValueTag("Height", h);
     RectTool tool;
     tool.IniDepthType(*typeTag, *height);
-    Build(tool, 1, 3, 2);
+    BuildRect(tool, 1, 3, 2);
     ASSERT_NE(tool.m_depthHnd.Obj(), nullptr);
     for (const auto& [view, distances] : {std::pair{2, 2}, std::pair{0, 1}}) {
         RecViewport v(RecHost::LightWave);
@@ -215,7 +197,7 @@ TEST_F(RectToolGuides, OrientationArrowsCarryTheStepCount)
         StepTags tags(c.on, c.step, c.o);
         RectTool tool;
         tags.Link(tool);
-        Build(tool, c.mode, 3, 2);
+        BuildRect(tool, c.mode, 3, 2);
         RecViewport v(RecHost::LightWave);
         View(v);
         tool.DrawHelpers(v, false, false);
@@ -240,7 +222,7 @@ TEST_F(RectToolGuides, OrientationArrowsCarryTheStepCount)
     }
     // Unlinked orientation: no arrows.
     RectTool plain;
-    Build(plain, 1, 3, 2);
+    BuildRect(plain, 1, 3, 2);
     RecViewport v(RecHost::LightWave);
     View(v);
     plain.DrawHelpers(v, false, false);
@@ -250,7 +232,7 @@ TEST_F(RectToolGuides, OrientationArrowsCarryTheStepCount)
 TEST_F(RectToolGuides, CornerButtonsOnlyWhileEnabled)
 {
     RectTool tool;
-    Build(tool, 1, 3, 2);
+    BuildRect(tool, 1, 3, 2);
     RectCorn* corn = tool.CornP();
     ASSERT_NE(corn, nullptr);
     // Disabled: no buttons, positions untouched.
