@@ -110,7 +110,7 @@ int ScriptedBTool::MouseMove(BEvent& ev, Scene& scene)
     return m_moveAnswer;
 }
 
-ToolOwnerObj::ToolOwnerObj() : GObj(m_elemHolder)
+ToolOwnerObj::ToolOwnerObj()
 {
     AllocTags();
     IniObj();
@@ -122,8 +122,6 @@ void ToolOwnerObj::AllocTags()
     m_toolTag = OwnTag(*this, "Tool", [] { return new ScriptedBTool(); });
     m_sizeTag = OwnTag(*this, "RectSize", [] { return new RectToolSize(); });
 }
-
-ScriptedBTool* ToolOwnerObj::ToolP() const { return ToolIn<ScriptedBTool>(*this, m_toolTag); }
 
 void ToolOwnerObj::BindOptions(Opt& options)
 {
@@ -182,7 +180,7 @@ CsHnd* TestCsTool::AddCsHnd(const Vec3<double>& p, uint32_t flags)
     return h;
 }
 
-CsToolOwnerObj::CsToolOwnerObj() : GObj(m_elemHolder)
+CsToolOwnerObj::CsToolOwnerObj()
 {
     AllocTags();
     IniObj();
@@ -194,9 +192,7 @@ void CsToolOwnerObj::AllocTags()
     m_toolTag = OwnTag(*this, "Tool", [] { return new TestCsTool(); });
 }
 
-TestCsTool* CsToolOwnerObj::ToolP() const { return ToolIn<TestCsTool>(*this, m_toolTag); }
-
-PointCsToolOwnerObj::PointCsToolOwnerObj() : GObj(m_elemHolder)
+PointCsToolOwnerObj::PointCsToolOwnerObj()
 {
     AllocTags();
     IniObj();
@@ -208,9 +204,7 @@ void PointCsToolOwnerObj::AllocTags()
     m_toolTag = OwnTag(*this, "Tool", [] { return new PointCsTool(); });
 }
 
-PointCsTool* PointCsToolOwnerObj::ToolP() const { return ToolIn<PointCsTool>(*this, m_toolTag); }
-
-PointToolOwnerObj::PointToolOwnerObj() : GObj(m_elemHolder)
+PointToolOwnerObj::PointToolOwnerObj()
 {
     AllocTags();
     IniObj();
@@ -222,9 +216,7 @@ void PointToolOwnerObj::AllocTags()
     m_toolTag = OwnTag(*this, "Tool", [] { return new PointTool(); });
 }
 
-PointTool* PointToolOwnerObj::ToolP() const { return ToolIn<PointTool>(*this, m_toolTag); }
-
-EditToolOwnerObj::EditToolOwnerObj() : GObj(m_elemHolder)
+EditToolOwnerObj::EditToolOwnerObj()
 {
     AllocTags();
     IniObj();
@@ -240,8 +232,6 @@ void EditToolOwnerObj::SetTool(EditTool* tool)
     AddValueTag("Tool", tool);
     m_toolTag = TagCount() - 1;
 }
-
-EditTool* EditToolOwnerObj::ToolP() const { return ToolIn<EditTool>(*this, m_toolTag); }
 
 namespace {
 
@@ -264,7 +254,7 @@ void BindRectTool(RectTool& tool, Opt& options, const char* owner, bool withButt
 
 }  // namespace
 
-RectBoxOwnerObj::RectBoxOwnerObj() : GObj(m_elemHolder)
+RectBoxOwnerObj::RectBoxOwnerObj()
 {
     AllocTags();
     IniObj();
@@ -281,8 +271,6 @@ void RectBoxOwnerObj::AllocTags()
         return height;
     });
 }
-
-RectTool* RectBoxOwnerObj::ToolP() const { return ToolIn<RectTool>(*this, m_toolTag); }
 
 void RectBoxOwnerObj::BindOptions(Opt& options)
 {
@@ -326,7 +314,7 @@ void RectBoxOwnerObj::Draw(Viewport& v, Scene& scene)
 
 void RectBoxOwnerObj::Write() { WriteOwnMesh(*this); }
 
-RectClassicOwnerObj::RectClassicOwnerObj() : GObj(m_elemHolder)
+RectClassicOwnerObj::RectClassicOwnerObj()
 {
     AllocTags();
     IniObj();
@@ -337,8 +325,6 @@ void RectClassicOwnerObj::AllocTags()
     GObj::AllocTags();
     m_toolTag = OwnTag(*this, "Tool", [] { return new RectTool(); });
 }
-
-RectTool* RectClassicOwnerObj::ToolP() const { return ToolIn<RectTool>(*this, m_toolTag); }
 
 void RectClassicOwnerObj::BindOptions(Opt& options)
 {
@@ -369,7 +355,7 @@ void RectClassicOwnerObj::Draw(Viewport& v, Scene& scene)
 
 void RectClassicOwnerObj::Write() { WriteOwnMesh(*this); }
 
-ArcOwnerObj::ArcOwnerObj() : GObj(m_elemHolder)
+ArcOwnerObj::ArcOwnerObj()
 {
     AllocTags();
     IniObj();
@@ -382,8 +368,6 @@ void ArcOwnerObj::AllocTags()
     m_depthTypeTag = OwnTag(*this, "DepthType", &NewDepthType2D);
     m_depthTag = OwnTag(*this, "Depth", [] { return new DistCell(); });
 }
-
-ArcTool* ArcOwnerObj::ToolP() const { return ToolIn<ArcTool>(*this, m_toolTag); }
 
 void ArcOwnerObj::BindOptions(Opt& options)
 {
@@ -424,7 +408,7 @@ void ArcOwnerObj::Draw(Viewport& v, Scene& scene)
 
 void ArcOwnerObj::Write() { WriteOwnMesh(*this); }
 
-ChainOwnerObj::ChainOwnerObj() : GObj(m_elemHolder)
+ChainOwnerObj::ChainOwnerObj()
 {
     ChainOwnerObj::AllocTags();
     IniObj();
@@ -435,8 +419,6 @@ void ChainOwnerObj::AllocTags()
     GObj::AllocTags();
     m_toolTag = OwnTag(*this, "Tool", [] { return new NetTool(); });
 }
-
-NetTool* ChainOwnerObj::ToolP() const { return ToolIn<NetTool>(*this, m_toolTag); }
 
 void ChainOwnerObj::Refresh()
 {
@@ -517,7 +499,7 @@ bool PipeOwnerObj::ReadChain()
     return tool && tool->ExportChainOffset(m_points, m_values, m_normals, 0.0, false);
 }
 
-QuadUvOwnerObj::QuadUvOwnerObj() : GObj(m_elemHolder)
+QuadUvOwnerObj::QuadUvOwnerObj()
 {
     AllocTags();
     IniObj();
@@ -528,8 +510,6 @@ void QuadUvOwnerObj::AllocTags()
     GObj::AllocTags();
     m_toolTag = OwnTag(*this, "Tool", [] { return new QuadTool(); });
 }
-
-QuadTool* QuadUvOwnerObj::ToolP() const { return ToolIn<QuadTool>(*this, m_toolTag); }
 
 void QuadUvOwnerObj::BindOptions(Opt& options)
 {
