@@ -52,28 +52,6 @@ void DragTo(RectTool& tool, const Hnd* h, const V3& p)
     tool.ChangeActiveHnd();
 }
 
-// The values the step rules read: the step switch, the step distance and the orientation.
-struct StepTags {
-    StepTags(int on, double step, int o)
-    {
-        this->on = holder.AddValueTag("Step", new IntCell(on));
-        DblCell* s = new DblCell();
-        s->ValueM() = step;
-        dist = holder.AddValueTag("StepDist", s);
-        orient = holder.AddValueTag("OrientHV", new IntCell(o));
-    }
-    void Link(RectTool& tool)
-    {
-        tool.SetStep(*on);
-        tool.SetStepDist(*dist);
-        tool.SetOrientHV(*orient);
-    }
-    HCell holder;
-    Tag* on;
-    Tag* dist;
-    Tag* orient;
-};
-
 }  // namespace
 
 TEST_F(RectToolDrag, ToStepTakesTheNearestMultipleAndLeavesAStepOfNothing)

@@ -59,28 +59,6 @@ void ExpectNear(const V3& a, const V3& b)
     EXPECT_NEAR(a.z, b.z, 1e-12);
 }
 
-// The step switch, the step distance and the orientation the arrows read.
-struct StepTags {
-    StepTags(int on, double step, int o)
-    {
-        this->on = holder.AddValueTag("Step", new IntCell(on));
-        DblCell* s = new DblCell();
-        s->ValueM() = step;
-        dist = holder.AddValueTag("StepDist", s);
-        orient = holder.AddValueTag("OrientHV", new IntCell(o));
-    }
-    void Link(RectTool& tool)
-    {
-        tool.SetStep(*on);
-        tool.SetStepDist(*dist);
-        tool.SetOrientHV(*orient);
-    }
-    HCell holder;
-    Tag* on;
-    Tag* dist;
-    Tag* orient;
-};
-
 }  // namespace
 
 TEST_F(RectToolGuides, NothingBeforeTheToolIsPhasedWithAFrame)
