@@ -199,21 +199,6 @@ void ArcTool::ResetArcHnd()
     ShrinkContEmpty(m_hnds);
 }
 
-CsHnd* ArcTool::NewHnd(SObject<CsHnd>& slot, const Vec3<double>& p, uint32_t type, int priority)
-{
-    CsHnd* h = new (std::nothrow) CsHnd(*this);
-    if (!h) return nullptr;
-    h->m_pos = h->m_downPos = p;
-    h->m_type = type;
-    h->m_priority = priority;
-    slot.SetObj(h);
-    if (SSlave<Hnd>* s = new (std::nothrow) SSlave<Hnd>()) {
-        *s = static_cast<const Hnd*>(h);
-        m_hnds.Move(s, 4);
-    }
-    return h;
-}
-
 void ArcTool::RefreshMode()
 {
     // 1.
@@ -248,7 +233,7 @@ void ArcTool::RefreshMode()
     const Row* rows = m == kModeTangent ? tangent : (m == kModeAngle ? angle : threePnt);
     const int count = m == kModeTangent ? 7 : 4;
     for (int i = 0; i < count; ++i)
-        NewHnd(*rows[i].slot, f.origin, rows[i].slot == &m_centreHnd ? kCentreType : 0u, rows[i].priority);
+        NewSlotHnd(*rows[i].slot, f.origin, rows[i].slot == &m_centreHnd ? kCentreType : 0u, rows[i].priority);
     for (int i = 0; i < count; ++i)
         if (CsHnd* h = rows[i].slot->Obj(); h && rows[i].anchor)
             h->m_constr.SetObj(new (std::nothrow) RayUcsConstr(SlaveOf(rows[i].anchor->Obj())));

@@ -156,9 +156,4 @@ public:
     SObject<CsHnd> m_startFwdHnd;
     SObject<CsHnd> m_endFwdHnd;
     SObject<CsHnd> m_endBackHnd;
-
-private:
-    // A handle of this tool at p with the type and priority, appended to the handle list; null
-    // when memory is short.
-    CsHnd* NewHnd(SObject<CsHnd>& slot, const Vec3<double>& p, uint32_t type, int priority);
 };

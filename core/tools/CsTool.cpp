@@ -735,3 +735,18 @@ void CsTool::Draw(Viewport& v)
     if (mode == kUcsModeAuto) u->Draw(v, *ev, BRUSH_GREEN);
     else if (mode == kUcsModeFix) u->Draw(v, *ev, BRUSH_RED);
 }
+
+CsHnd* CsTool::NewSlotHnd(SObject<CsHnd>& slot, const Vec3<double>& p, uint32_t type, int priority)
+{
+    CsHnd* h = new (std::nothrow) CsHnd(*this);
+    if (!h) return nullptr;
+    h->m_pos = h->m_downPos = p;
+    h->m_type = type;
+    h->m_priority = priority;
+    slot.SetObj(h);
+    if (SSlave<Hnd>* s = new (std::nothrow) SSlave<Hnd>()) {
+        *s = static_cast<const Hnd*>(h);
+        m_hnds.Move(s, 4);
+    }
+    return h;
+}

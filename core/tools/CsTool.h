@@ -201,6 +201,11 @@ public:
     ShapeLibrary* m_library = nullptr;
     const ShapeSource* m_shapeSource = nullptr;
 
+protected:
+    // A handle of this tool at p with the type and priority in slot, appended to the handle list
+    // (which keeps a slave); null when memory is short. The derived tools make their handles so.
+    CsHnd* NewSlotHnd(SObject<CsHnd>& slot, const Vec3<double>& p, uint32_t type, int priority = 0);
+
 private:
     void LinkRayBuff();
     void LinkExTag(int position, Tag& tag);

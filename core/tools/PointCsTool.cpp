@@ -7,20 +7,6 @@
 
 PointCsTool::~PointCsTool() = default;
 
-CsHnd* PointCsTool::NewHnd(SObject<CsHnd>& slot, const Vec3<double>& p, uint32_t flags)
-{
-    CsHnd* h = new (std::nothrow) CsHnd(*this);
-    if (!h) return nullptr;
-    h->m_pos = h->m_downPos = p;
-    h->m_type = flags;
-    slot.SetObj(h);
-    if (SSlave<Hnd>* s = new (std::nothrow) SSlave<Hnd>()) {
-        *s = static_cast<const Hnd*>(h);
-        m_hnds.Move(s, 4);
-    }
-    return h;
-}
-
 void PointCsTool::FirstMouseClick(BEvent& event, Scene& scene)
 {
     CsTool::FirstMouseClick(event, scene);
@@ -35,8 +21,8 @@ void PointCsTool::FirstMouseClick(BEvent& event, Scene& scene)
     SetToolRayDirt(ray);
     m_csOriginHnd.ResetObj();
     m_axisHnd.ResetObj();
-    CsHnd* origin = NewHnd(m_csOriginHnd, p, CsHnd::kCross);
-    NewHnd(m_axisHnd, p, 0);
+    CsHnd* origin = NewSlotHnd(m_csOriginHnd, p, CsHnd::kCross);
+    NewSlotHnd(m_axisHnd, p, 0);
     m_activeHnd = static_cast<const Hnd*>(origin);
 }
 

@@ -43,9 +43,4 @@ public:
     // Owned; the handle list keeps slaves. (The base's m_originHnd is its edge-on origin handle.)
     SObject<CsHnd> m_csOriginHnd;
     SObject<CsHnd> m_axisHnd;
-
-private:
-    // A frame handle of this tool at p with the flags, appended to the handle list; null when
-    // memory is short.
-    CsHnd* NewHnd(SObject<CsHnd>& slot, const Vec3<double>& p, uint32_t flags);
 };

@@ -231,21 +231,6 @@ void RectTool::ResetRectHnd()
     ShrinkContEmpty(m_hnds);
 }
 
-CsHnd* RectTool::NewHnd(SObject<CsHnd>& slot, const Vec3<double>& p, uint32_t type, int priority)
-{
-    CsHnd* h = new (std::nothrow) CsHnd(*this);
-    if (!h) return nullptr;
-    h->m_pos = h->m_downPos = p;
-    h->m_type = type;
-    h->m_priority = priority;
-    slot.SetObj(h);
-    if (SSlave<Hnd>* s = new (std::nothrow) SSlave<Hnd>()) {
-        *s = static_cast<const Hnd*>(h);
-        m_hnds.Move(s, 4);
-    }
-    return h;
-}
-
 namespace {
 
 SSlave<Hnd> SlaveOf(const CsHnd* h)
@@ -286,13 +271,13 @@ void RectTool::RefreshMode()
                               {&m_pivotHnd, kPivotType, 2}};
     const int m = ModeValue();
     if (m == kModeRotate) {
-        for (const Row& r : rotateRows) NewHnd(*r.slot, o, r.type, r.priority);
+        for (const Row& r : rotateRows) NewSlotHnd(*r.slot, o, r.type, r.priority);
         // Each end of the base edge turns about the other.
         for (int c = kC0; c <= kC1; ++c)
             if (CsHnd* h = m_cornerHnd[c].Obj())
                 h->m_constr.SetObj(new (std::nothrow) RayUcsConstr(SlaveOf(m_cornerHnd[1 - c].Obj())));
     } else {
-        for (const Row& r : cornerRows) NewHnd(*r.slot, o, r.type, r.priority);
+        for (const Row& r : cornerRows) NewSlotHnd(*r.slot, o, r.type, r.priority);
         // Centre: every corner keeps the shape's proportions about the pivot; two corners: about
         // the opposite corner.
         const SSlave<Tag> swap = OrientHVTagSL();

@@ -209,9 +209,6 @@ public:
     SObject<CsHnd> m_pivotHnd;
 
 private:
-    // A handle of this tool at p with the type and priority in slot, appended to the handle list;
-    // null when memory is short.
-    CsHnd* NewHnd(SObject<CsHnd>& slot, const Vec3<double>& p, uint32_t type, int priority);
     // The typed size of one axis (0 X, 1 Y).
     void RefreshSize(int axis);
 };

@@ -14,6 +14,48 @@
 #include <cstdio>
 #include <new>
 
+namespace {
+
+// The index of the owner's tag name; a tag of the value make() gives is added when there is none.
+template <class Make>
+int OwnTag(GObj& owner, const char* name, Make make)
+{
+    const int found = owner.FindTag(name);
+    if (found >= 0) return found;
+    owner.AddValueTag(name, make());
+    return owner.TagCount() - 1;
+}
+
+// The tool of class T in the owner's tag; null when the tag is missing or holds another class.
+template <class T>
+T* ToolIn(const GObj& owner, int tag)
+{
+    const Tag* t = owner.TagValueAt(tag);
+    return t ? dynamic_cast<T*>(t->Value()) : nullptr;
+}
+
+// An owner's own "DepthType", 2D.
+Cell* NewDepthType2D()
+{
+    ec_2D3D* type = new ec_2D3D();
+    type->IntM() = 0;
+    return type;
+}
+
+// The object's refresh, then, when it was dirty, its owner's build from the tool.
+template <class Owner>
+void RefreshThenBuild(Owner& owner, void (Owner::*build)())
+{
+    const bool dirty = owner.IsDirty();
+    owner.GObj::Refresh();
+    if (dirty) (owner.*build)();
+}
+
+// Every owner's Write: its mesh into its elements.
+void WriteOwnMesh(GObj& owner) { owner.m_elem.WritePolys(owner.m_polys.pols, owner.m_polys.uvMaps, nullptr); }
+
+}  // namespace
+
 void ScriptedBTool::Reset()
 {
     m_calls.push_back("reset");
@@ -68,7 +110,7 @@ int ScriptedBTool::MouseMove(BEvent& ev, Scene& scene)
     return m_moveAnswer;
 }
 
-ToolOwnerObj::ToolOwnerObj() : GObj(m_elemHolder)
+ToolOwnerObj::ToolOwnerObj()
 {
     AllocTags();
     IniObj();
@@ -77,22 +119,8 @@ ToolOwnerObj::ToolOwnerObj() : GObj(m_elemHolder)
 void ToolOwnerObj::AllocTags()
 {
     GObj::AllocTags();
-    m_toolTag = FindTag("Tool");
-    if (m_toolTag < 0) {
-        AddValueTag("Tool", new ScriptedBTool());
-        m_toolTag = TagCount() - 1;
-    }
-    m_sizeTag = FindTag("RectSize");
-    if (m_sizeTag < 0) {
-        AddValueTag("RectSize", new RectToolSize());
-        m_sizeTag = TagCount() - 1;
-    }
-}
-
-ScriptedBTool* ToolOwnerObj::ToolP() const
-{
-    const Tag* t = TagValueAt(m_toolTag);
-    return t ? dynamic_cast<ScriptedBTool*>(t->Value()) : nullptr;
+    m_toolTag = OwnTag(*this, "Tool", [] { return new ScriptedBTool(); });
+    m_sizeTag = OwnTag(*this, "RectSize", [] { return new RectToolSize(); });
 }
 
 void ToolOwnerObj::BindOptions(Opt& options)
@@ -105,12 +133,7 @@ void ToolOwnerObj::BindOptions(Opt& options)
     }
 }
 
-void ToolOwnerObj::Refresh()
-{
-    const bool dirty = IsDirty();
-    GObj::Refresh();
-    if (dirty) RefreshGeomFromTool();
-}
+void ToolOwnerObj::Refresh() { RefreshThenBuild(*this, &ToolOwnerObj::RefreshGeomFromTool); }
 
 void ToolOwnerObj::RefreshGeomFromTool()
 {
@@ -122,7 +145,7 @@ void ToolOwnerObj::RefreshGeomFromTool()
     m_polys.AddPol(chain.data(), int(chain.size()), 4);
 }
 
-void ToolOwnerObj::Write() { m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr); }
+void ToolOwnerObj::Write() { WriteOwnMesh(*this); }
 
 void TestCsTool::FirstMouseClick(BEvent& event, Scene& scene)
 {
@@ -157,7 +180,7 @@ CsHnd* TestCsTool::AddCsHnd(const Vec3<double>& p, uint32_t flags)
     return h;
 }
 
-CsToolOwnerObj::CsToolOwnerObj() : GObj(m_elemHolder)
+CsToolOwnerObj::CsToolOwnerObj()
 {
     AllocTags();
     IniObj();
@@ -166,20 +189,10 @@ CsToolOwnerObj::CsToolOwnerObj() : GObj(m_elemHolder)
 void CsToolOwnerObj::AllocTags()
 {
     GObj::AllocTags();
-    m_toolTag = FindTag("Tool");
-    if (m_toolTag < 0) {
-        AddValueTag("Tool", new TestCsTool());
-        m_toolTag = TagCount() - 1;
-    }
+    m_toolTag = OwnTag(*this, "Tool", [] { return new TestCsTool(); });
 }
 
-TestCsTool* CsToolOwnerObj::ToolP() const
-{
-    const Tag* t = TagValueAt(m_toolTag);
-    return t ? dynamic_cast<TestCsTool*>(t->Value()) : nullptr;
-}
-
-PointCsToolOwnerObj::PointCsToolOwnerObj() : GObj(m_elemHolder)
+PointCsToolOwnerObj::PointCsToolOwnerObj()
 {
     AllocTags();
     IniObj();
@@ -188,20 +201,10 @@ PointCsToolOwnerObj::PointCsToolOwnerObj() : GObj(m_elemHolder)
 void PointCsToolOwnerObj::AllocTags()
 {
     GObj::AllocTags();
-    m_toolTag = FindTag("Tool");
-    if (m_toolTag < 0) {
-        AddValueTag("Tool", new PointCsTool());
-        m_toolTag = TagCount() - 1;
-    }
+    m_toolTag = OwnTag(*this, "Tool", [] { return new PointCsTool(); });
 }
 
-PointCsTool* PointCsToolOwnerObj::ToolP() const
-{
-    const Tag* t = TagValueAt(m_toolTag);
-    return t ? dynamic_cast<PointCsTool*>(t->Value()) : nullptr;
-}
-
-PointToolOwnerObj::PointToolOwnerObj() : GObj(m_elemHolder)
+PointToolOwnerObj::PointToolOwnerObj()
 {
     AllocTags();
     IniObj();
@@ -210,20 +213,10 @@ PointToolOwnerObj::PointToolOwnerObj() : GObj(m_elemHolder)
 void PointToolOwnerObj::AllocTags()
 {
     GObj::AllocTags();
-    m_toolTag = FindTag("Tool");
-    if (m_toolTag < 0) {
-        AddValueTag("Tool", new PointTool());
-        m_toolTag = TagCount() - 1;
-    }
+    m_toolTag = OwnTag(*this, "Tool", [] { return new PointTool(); });
 }
 
-PointTool* PointToolOwnerObj::ToolP() const
-{
-    const Tag* t = TagValueAt(m_toolTag);
-    return t ? dynamic_cast<PointTool*>(t->Value()) : nullptr;
-}
-
-EditToolOwnerObj::EditToolOwnerObj() : GObj(m_elemHolder)
+EditToolOwnerObj::EditToolOwnerObj()
 {
     AllocTags();
     IniObj();
@@ -240,12 +233,6 @@ void EditToolOwnerObj::SetTool(EditTool* tool)
     m_toolTag = TagCount() - 1;
 }
 
-EditTool* EditToolOwnerObj::ToolP() const
-{
-    const Tag* t = m_toolTag < 0 ? nullptr : TagValueAt(m_toolTag);
-    return t ? dynamic_cast<EditTool*>(t->Value()) : nullptr;
-}
-
 namespace {
 
 // The tag of an item of an option cell of the options tree; null when either is missing.
@@ -254,12 +241,6 @@ Tag* OptItem(Opt& options, const char* cell, const char* item)
     Tag* t = options.TagValueAt(options.FindTag(cell));
     HCell* h = t ? dynamic_cast<HCell*>(t->Value()) : nullptr;
     return h ? h->TagValueAt(h->FindTag(item)) : nullptr;
-}
-
-RectTool* RectToolIn(const GObj& owner, int tag)
-{
-    const Tag* t = tag < 0 ? nullptr : owner.TagValueAt(tag);
-    return t ? dynamic_cast<RectTool*>(t->Value()) : nullptr;
 }
 
 // The rectangle tool's binding of the mode, size and orientation, as its owners make it.
@@ -273,7 +254,7 @@ void BindRectTool(RectTool& tool, Opt& options, const char* owner, bool withButt
 
 }  // namespace
 
-RectBoxOwnerObj::RectBoxOwnerObj() : GObj(m_elemHolder)
+RectBoxOwnerObj::RectBoxOwnerObj()
 {
     AllocTags();
     IniObj();
@@ -282,28 +263,14 @@ RectBoxOwnerObj::RectBoxOwnerObj() : GObj(m_elemHolder)
 void RectBoxOwnerObj::AllocTags()
 {
     GObj::AllocTags();
-    m_toolTag = FindTag("Tool");
-    if (m_toolTag < 0) {
-        AddValueTag("Tool", new RectTool());
-        m_toolTag = TagCount() - 1;
-    }
-    m_depthTypeTag = FindTag("DepthType");
-    if (m_depthTypeTag < 0) {
-        ec_2D3D* type = new ec_2D3D();
-        type->IntM() = 0;
-        AddValueTag("DepthType", type);
-        m_depthTypeTag = TagCount() - 1;
-    }
-    m_heightTag = FindTag("Height");
-    if (m_heightTag < 0) {
+    m_toolTag = OwnTag(*this, "Tool", [] { return new RectTool(); });
+    m_depthTypeTag = OwnTag(*this, "DepthType", &NewDepthType2D);
+    m_heightTag = OwnTag(*this, "Height", [] {
         DistCell* height = new DistCell();
         height->ValueM() = 1.0;
-        AddValueTag("Height", height);
-        m_heightTag = TagCount() - 1;
-    }
+        return height;
+    });
 }
-
-RectTool* RectBoxOwnerObj::ToolP() const { return RectToolIn(*this, m_toolTag); }
 
 void RectBoxOwnerObj::BindOptions(Opt& options)
 {
@@ -316,12 +283,7 @@ void RectBoxOwnerObj::BindOptions(Opt& options)
     tool->FocusOptTags();
 }
 
-void RectBoxOwnerObj::Refresh()
-{
-    const bool dirty = IsDirty();
-    GObj::Refresh();
-    if (dirty) RefreshGeomFromTool();
-}
+void RectBoxOwnerObj::Refresh() { RefreshThenBuild(*this, &RectBoxOwnerObj::RefreshGeomFromTool); }
 
 void RectBoxOwnerObj::RefreshGeomFromTool()
 {
@@ -350,9 +312,9 @@ void RectBoxOwnerObj::Draw(Viewport& v, Scene& scene)
     if (RectTool* tool = ToolP()) tool->DrawHelpers(v, true, false);
 }
 
-void RectBoxOwnerObj::Write() { m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr); }
+void RectBoxOwnerObj::Write() { WriteOwnMesh(*this); }
 
-RectClassicOwnerObj::RectClassicOwnerObj() : GObj(m_elemHolder)
+RectClassicOwnerObj::RectClassicOwnerObj()
 {
     AllocTags();
     IniObj();
@@ -361,14 +323,8 @@ RectClassicOwnerObj::RectClassicOwnerObj() : GObj(m_elemHolder)
 void RectClassicOwnerObj::AllocTags()
 {
     GObj::AllocTags();
-    m_toolTag = FindTag("Tool");
-    if (m_toolTag < 0) {
-        AddValueTag("Tool", new RectTool());
-        m_toolTag = TagCount() - 1;
-    }
+    m_toolTag = OwnTag(*this, "Tool", [] { return new RectTool(); });
 }
-
-RectTool* RectClassicOwnerObj::ToolP() const { return RectToolIn(*this, m_toolTag); }
 
 void RectClassicOwnerObj::BindOptions(Opt& options)
 {
@@ -378,12 +334,7 @@ void RectClassicOwnerObj::BindOptions(Opt& options)
     tool->FocusOptTags();
 }
 
-void RectClassicOwnerObj::Refresh()
-{
-    const bool dirty = IsDirty();
-    GObj::Refresh();
-    if (dirty) RefreshGeomFromTool();
-}
+void RectClassicOwnerObj::Refresh() { RefreshThenBuild(*this, &RectClassicOwnerObj::RefreshGeomFromTool); }
 
 void RectClassicOwnerObj::RefreshGeomFromTool()
 {
@@ -402,9 +353,9 @@ void RectClassicOwnerObj::Draw(Viewport& v, Scene& scene)
     if (RectTool* tool = ToolP()) tool->DrawHelpers(v, false, false);
 }
 
-void RectClassicOwnerObj::Write() { m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr); }
+void RectClassicOwnerObj::Write() { WriteOwnMesh(*this); }
 
-ArcOwnerObj::ArcOwnerObj() : GObj(m_elemHolder)
+ArcOwnerObj::ArcOwnerObj()
 {
     AllocTags();
     IniObj();
@@ -413,29 +364,9 @@ ArcOwnerObj::ArcOwnerObj() : GObj(m_elemHolder)
 void ArcOwnerObj::AllocTags()
 {
     GObj::AllocTags();
-    m_toolTag = FindTag("Tool");
-    if (m_toolTag < 0) {
-        AddValueTag("Tool", new ArcTool());
-        m_toolTag = TagCount() - 1;
-    }
-    m_depthTypeTag = FindTag("DepthType");
-    if (m_depthTypeTag < 0) {
-        ec_2D3D* type = new ec_2D3D();
-        type->IntM() = 0;
-        AddValueTag("DepthType", type);
-        m_depthTypeTag = TagCount() - 1;
-    }
-    m_depthTag = FindTag("Depth");
-    if (m_depthTag < 0) {
-        AddValueTag("Depth", new DistCell());
-        m_depthTag = TagCount() - 1;
-    }
-}
-
-ArcTool* ArcOwnerObj::ToolP() const
-{
-    const Tag* t = m_toolTag < 0 ? nullptr : TagValueAt(m_toolTag);
-    return t ? dynamic_cast<ArcTool*>(t->Value()) : nullptr;
+    m_toolTag = OwnTag(*this, "Tool", [] { return new ArcTool(); });
+    m_depthTypeTag = OwnTag(*this, "DepthType", &NewDepthType2D);
+    m_depthTag = OwnTag(*this, "Depth", [] { return new DistCell(); });
 }
 
 void ArcOwnerObj::BindOptions(Opt& options)
@@ -449,12 +380,7 @@ void ArcOwnerObj::BindOptions(Opt& options)
     tool->FocusOptTags();
 }
 
-void ArcOwnerObj::Refresh()
-{
-    const bool dirty = IsDirty();
-    GObj::Refresh();
-    if (dirty) RefreshGeomFromTool();
-}
+void ArcOwnerObj::Refresh() { RefreshThenBuild(*this, &ArcOwnerObj::RefreshGeomFromTool); }
 
 void ArcOwnerObj::RefreshGeomFromTool()
 {
@@ -480,9 +406,9 @@ void ArcOwnerObj::Draw(Viewport& v, Scene& scene)
     if (ArcTool* tool = ToolP()) tool->DrawHelpers(v, true, true, true);
 }
 
-void ArcOwnerObj::Write() { m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr); }
+void ArcOwnerObj::Write() { WriteOwnMesh(*this); }
 
-ChainOwnerObj::ChainOwnerObj() : GObj(m_elemHolder)
+ChainOwnerObj::ChainOwnerObj()
 {
     ChainOwnerObj::AllocTags();
     IniObj();
@@ -491,17 +417,7 @@ ChainOwnerObj::ChainOwnerObj() : GObj(m_elemHolder)
 void ChainOwnerObj::AllocTags()
 {
     GObj::AllocTags();
-    m_toolTag = FindTag("Tool");
-    if (m_toolTag < 0) {
-        AddValueTag("Tool", new NetTool());
-        m_toolTag = TagCount() - 1;
-    }
-}
-
-NetTool* ChainOwnerObj::ToolP() const
-{
-    const Tag* t = TagValueAt(m_toolTag);
-    return t ? dynamic_cast<NetTool*>(t->Value()) : nullptr;
+    m_toolTag = OwnTag(*this, "Tool", [] { return new NetTool(); });
 }
 
 void ChainOwnerObj::Refresh()
@@ -524,7 +440,7 @@ bool ChainOwnerObj::ReadChain()
     return tool && tool->ExportChain(m_points, &m_values, nullptr, &m_ends);
 }
 
-void ChainOwnerObj::Write() { m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr); }
+void ChainOwnerObj::Write() { WriteOwnMesh(*this); }
 
 void ChainOwnerObj::Draw(Viewport& v, Scene& scene)
 {
@@ -552,20 +468,16 @@ WallOwnerObj::WallOwnerObj()
 void WallOwnerObj::AllocTags()
 {
     ChainOwnerObj::AllocTags();
-    m_sideTag = FindTag("Side");
-    if (m_sideTag < 0) {
+    m_sideTag = OwnTag(*this, "Side", [] {
         ec_LRC* side = new ec_LRC();
         side->IntM() = 2;
-        AddValueTag("Side", side);
-        m_sideTag = TagCount() - 1;
-    }
-    m_widthTag = FindTag("Width");
-    if (m_widthTag < 0) {
+        return side;
+    });
+    m_widthTag = OwnTag(*this, "Width", [] {
         DistCell* width = new DistCell();
         width->ValueM() = 0.25;
-        AddValueTag("Width", width);
-        m_widthTag = TagCount() - 1;
-    }
+        return width;
+    });
 }
 
 bool WallOwnerObj::ReadChain()
@@ -587,7 +499,7 @@ bool PipeOwnerObj::ReadChain()
     return tool && tool->ExportChainOffset(m_points, m_values, m_normals, 0.0, false);
 }
 
-QuadUvOwnerObj::QuadUvOwnerObj() : GObj(m_elemHolder)
+QuadUvOwnerObj::QuadUvOwnerObj()
 {
     AllocTags();
     IniObj();
@@ -596,17 +508,7 @@ QuadUvOwnerObj::QuadUvOwnerObj() : GObj(m_elemHolder)
 void QuadUvOwnerObj::AllocTags()
 {
     GObj::AllocTags();
-    m_toolTag = FindTag("Tool");
-    if (m_toolTag < 0) {
-        AddValueTag("Tool", new QuadTool());
-        m_toolTag = TagCount() - 1;
-    }
-}
-
-QuadTool* QuadUvOwnerObj::ToolP() const
-{
-    const Tag* t = m_toolTag < 0 ? nullptr : TagValueAt(m_toolTag);
-    return t ? dynamic_cast<QuadTool*>(t->Value()) : nullptr;
+    m_toolTag = OwnTag(*this, "Tool", [] { return new QuadTool(); });
 }
 
 void QuadUvOwnerObj::BindOptions(Opt& options)
@@ -619,12 +521,7 @@ void QuadUvOwnerObj::BindOptions(Opt& options)
     tool->FocusOptTags();
 }
 
-void QuadUvOwnerObj::Refresh()
-{
-    const bool dirty = IsDirty();
-    GObj::Refresh();
-    if (dirty) ReadGrid();
-}
+void QuadUvOwnerObj::Refresh() { RefreshThenBuild(*this, &QuadUvOwnerObj::ReadGrid); }
 
 void QuadUvOwnerObj::ReadGrid()
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/cell/model/Cell.h"
+#include "core/cell/model/Tag.h"
 #include "core/scene/GObj.h"
 #include "core/tools/ArcTool.h"
 #include "core/tools/BTool.h"
@@ -60,31 +61,47 @@ struct ToolOwnerElements {
     TestQuadElements m_elemHolder;
 };
 
+// What every owner below shares: its elements (made before its GObj part), the index of its tag
+// "Tool", which holds a T, and the look-ups of that tool. The owner's AllocTags makes the tag.
+template <class T>
+class ToolOwnerGObj : protected ToolOwnerElements, public GObj {
+public:
+    const SceneTool* Tool() const override { return ToolP(); }
+    SceneTool* ToolM() override { return ToolP(); }
+    // The tool; null when the tag is missing or holds another class.
+    T* ToolP() const
+    {
+        const Tag* t = TagValueAt(m_toolTag);
+        return t ? dynamic_cast<T*>(t->Value()) : nullptr;
+    }
+    TestQuadElements& Elem() { return m_elemHolder; }
+
+    int m_toolTag = -1;
+
+protected:
+    ToolOwnerGObj() : GObj(m_elemHolder) {}
+};
+
 // A registered object holding a ScriptedBTool in its tag "Tool" and a rectangle size in "RectSize"
 // (after GObj's tags). BindOptions connects its tags and its tool's tags to the same-named items
 // of an options tree and focuses them, as an owner does when its tool starts. Its refresh, when
 // dirty (a press dirties the tool and through its tag the owner), makes its mesh from the tool's
 // export: one polygon through the figure (three points or more), none otherwise. Write puts the
 // mesh into its elements; it is initialised, so once wrapped and dirty Scene::Build writes it.
-class ToolOwnerObj : private ToolOwnerElements, public GObj {
+class ToolOwnerObj : public ToolOwnerGObj<ScriptedBTool> {
     KALDO_CELL_KEYS(ToolOwnerObj, GObj)
 public:
     ToolOwnerObj();
     static Cell* Create() { return new ToolOwnerObj(); }
 
     void AllocTags() override;
-    const SceneTool* Tool() const override { return ToolP(); }
-    SceneTool* ToolM() override { return ToolP(); }
     void Refresh() override;
     void Write() override;
 
     void BindOptions(Opt& options);
-    ScriptedBTool* ToolP() const;
-    TestQuadElements& Elem() { return m_elemHolder; }
 
     void RefreshGeomFromTool();
 
-    int m_toolTag = -1;
     int m_sizeTag = -1;
 };
 
@@ -113,66 +130,46 @@ public:
 
 // A registered object holding a TestCsTool in its tag "Tool" (after GObj's tags); its tool
 // places it (CSysOwner 0 of a UCS-placed object is not asked here).
-class CsToolOwnerObj : private ToolOwnerElements, public GObj {
+class CsToolOwnerObj : public ToolOwnerGObj<TestCsTool> {
     KALDO_CELL_KEYS(CsToolOwnerObj, GObj)
 public:
     CsToolOwnerObj();
     static Cell* Create() { return new CsToolOwnerObj(); }
 
     void AllocTags() override;
-    const SceneTool* Tool() const override { return ToolP(); }
-    SceneTool* ToolM() override { return ToolP(); }
-    TestCsTool* ToolP() const;
-
-    int m_toolTag = -1;
 };
 
 // A registered object holding an edit tool in its tag "Tool" (after GObj's tags), as the offset,
 // material and extrusion objects hold theirs: the test hands the tool in (SetTool, made with the
 // branch's snapping engine or without one); the factory's object holds none.
-class EditToolOwnerObj : private ToolOwnerElements, public GObj {
+class EditToolOwnerObj : public ToolOwnerGObj<EditTool> {
     KALDO_CELL_KEYS(EditToolOwnerObj, GObj)
 public:
     EditToolOwnerObj();
     static Cell* Create() { return new EditToolOwnerObj(); }
 
-    const SceneTool* Tool() const override { return ToolP(); }
-    SceneTool* ToolM() override { return ToolP(); }
     // Takes the tool over into the tag "Tool", once: a later tool is deleted.
     void SetTool(EditTool* tool);
-    EditTool* ToolP() const;
-
-    int m_toolTag = -1;
 };
 
 // Registered objects holding a point tool in their tag "Tool" (after GObj's tags), as the
 // point-cut utility and the "UCS face" tool hold theirs.
-class PointCsToolOwnerObj : private ToolOwnerElements, public GObj {
+class PointCsToolOwnerObj : public ToolOwnerGObj<PointCsTool> {
     KALDO_CELL_KEYS(PointCsToolOwnerObj, GObj)
 public:
     PointCsToolOwnerObj();
     static Cell* Create() { return new PointCsToolOwnerObj(); }
 
     void AllocTags() override;
-    const SceneTool* Tool() const override { return ToolP(); }
-    SceneTool* ToolM() override { return ToolP(); }
-    PointCsTool* ToolP() const;
-
-    int m_toolTag = -1;
 };
 
-class PointToolOwnerObj : private ToolOwnerElements, public GObj {
+class PointToolOwnerObj : public ToolOwnerGObj<PointTool> {
     KALDO_CELL_KEYS(PointToolOwnerObj, GObj)
 public:
     PointToolOwnerObj();
     static Cell* Create() { return new PointToolOwnerObj(); }
 
     void AllocTags() override;
-    const SceneTool* Tool() const override { return ToolP(); }
-    SceneTool* ToolM() override { return ToolP(); }
-    PointTool* ToolP() const;
-
-    int m_toolTag = -1;
 };
 
 // A registered object holding a RectTool in its tag "Tool" as a box holds its own, with its own
@@ -182,26 +179,21 @@ public:
 // Its refresh, when dirty, builds from the frames: with CalcTransfCS a box of six quadrilaterals
 // (its height the frame's Z axis), none without a valid rectangle; m_plane keeps what
 // CalcTransfCSysXY gave.
-class RectBoxOwnerObj : private ToolOwnerElements, public GObj {
+class RectBoxOwnerObj : public ToolOwnerGObj<RectTool> {
     KALDO_CELL_KEYS(RectBoxOwnerObj, GObj)
 public:
     RectBoxOwnerObj();
     static Cell* Create() { return new RectBoxOwnerObj(); }
 
     void AllocTags() override;
-    const SceneTool* Tool() const override { return ToolP(); }
-    SceneTool* ToolM() override { return ToolP(); }
     void Refresh() override;
     // The object's drawing, then the tool's guides as an object draws them (outline, no dimensions).
     void Draw(Viewport& v, Scene& scene) override;
     void Write() override;
 
     void BindOptions(Opt& options);
-    RectTool* ToolP() const;
-    TestQuadElements& Elem() { return m_elemHolder; }
     void RefreshGeomFromTool();
 
-    int m_toolTag = -1;
     int m_depthTypeTag = -1;
     int m_heightTag = -1;
     CSys<double> m_plane = CSys<double>::World();
@@ -211,15 +203,13 @@ public:
 // BindOptions binds "Mode" and "Size" to the options' "Rect" "Mode" and "RectSize" without
 // buttons (the classic form offers the mode) and "OrientHV" to "Rect" "OrientHV". Its refresh,
 // when dirty, makes one polygon through CalcRectangle's corners, none without a rectangle.
-class RectClassicOwnerObj : private ToolOwnerElements, public GObj {
+class RectClassicOwnerObj : public ToolOwnerGObj<RectTool> {
     KALDO_CELL_KEYS(RectClassicOwnerObj, GObj)
 public:
     RectClassicOwnerObj();
     static Cell* Create() { return new RectClassicOwnerObj(); }
 
     void AllocTags() override;
-    const SceneTool* Tool() const override { return ToolP(); }
-    SceneTool* ToolM() override { return ToolP(); }
     void Refresh() override;
     // The object's drawing, then the tool's guides as a classic tool draws them (neither outline
     // nor dimensions).
@@ -227,11 +217,7 @@ public:
     void Write() override;
 
     void BindOptions(Opt& options);
-    RectTool* ToolP() const;
-    TestQuadElements& Elem() { return m_elemHolder; }
     void RefreshGeomFromTool();
-
-    int m_toolTag = -1;
 };
 
 // A registered object holding an ArcTool in its tag "Tool" as an arc object holds its own, with its
@@ -240,25 +226,20 @@ public:
 // "Depth" to the object's own tags. Its refresh, when dirty, makes one polygon of the centre and
 // nine points along the arc while IsValidArc, none otherwise; it draws the tool's guides with the
 // arc, the radius and the angle.
-class ArcOwnerObj : private ToolOwnerElements, public GObj {
+class ArcOwnerObj : public ToolOwnerGObj<ArcTool> {
     KALDO_CELL_KEYS(ArcOwnerObj, GObj)
 public:
     ArcOwnerObj();
     static Cell* Create() { return new ArcOwnerObj(); }
 
     void AllocTags() override;
-    const SceneTool* Tool() const override { return ToolP(); }
-    SceneTool* ToolM() override { return ToolP(); }
     void Refresh() override;
     void Draw(Viewport& v, Scene& scene) override;
     void Write() override;
 
     void BindOptions(Opt& options);
-    ArcTool* ToolP() const;
-    TestQuadElements& Elem() { return m_elemHolder; }
     void RefreshGeomFromTool();
 
-    int m_toolTag = -1;
     int m_depthTypeTag = -1;
     int m_depthTag = -1;
 };
@@ -268,26 +249,21 @@ public:
 // the chain (ReadChain) and makes its mesh: one polygon through the exported points (three or more),
 // none otherwise. Write puts the mesh into its elements. Its drawing adds the tool's helpers
 // (segments, angles, indices; the event's Shift as adjust).
-class ChainOwnerObj : private ToolOwnerElements, public GObj {
+class ChainOwnerObj : public ToolOwnerGObj<NetTool> {
     KALDO_CELL_KEYS(ChainOwnerObj, GObj)
 public:
     ChainOwnerObj();
     static Cell* Create() { return new ChainOwnerObj(); }
 
     void AllocTags() override;
-    const SceneTool* Tool() const override { return ToolP(); }
-    SceneTool* ToolM() override { return ToolP(); }
     void Refresh() override;
     void Write() override;
     void Draw(Viewport& v, Scene& scene) override;
-    NetTool* ToolP() const;
-    TestQuadElements& Elem() { return m_elemHolder; }
 
     // The owner's read of the chain into m_points, m_values, m_normals, m_ends; false when the tool
     // exports nothing.
     virtual bool ReadChain();
 
-    int m_toolTag = -1;
     VectorArray<Vec3<double>, double> m_points;
     DynamicArray<double> m_values;
     VectorArray<Vec3<double>, double> m_normals;
@@ -327,22 +303,18 @@ public:
 // GObj's tags): BindOptions binds "Mode" and "OrientHV" to the options' "QuadUV" items. Its
 // refresh, when dirty, reads the tool's grid into m_gridPols (the polygon of each cell, by master
 // then slave index) and m_nu, m_nv, as the mapping reads it.
-class QuadUvOwnerObj : private ToolOwnerElements, public GObj {
+class QuadUvOwnerObj : public ToolOwnerGObj<QuadTool> {
     KALDO_CELL_KEYS(QuadUvOwnerObj, GObj)
 public:
     QuadUvOwnerObj();
     static Cell* Create() { return new QuadUvOwnerObj(); }
 
     void AllocTags() override;
-    const SceneTool* Tool() const override { return ToolP(); }
-    SceneTool* ToolM() override { return ToolP(); }
     void Refresh() override;
 
     void BindOptions(Opt& options);
-    QuadTool* ToolP() const;
     void ReadGrid();
 
-    int m_toolTag = -1;
     int m_nu = 0;
     int m_nv = 0;
     std::vector<int> m_gridPols;

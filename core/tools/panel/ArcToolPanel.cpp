@@ -9,62 +9,21 @@
 #include "core/gx/panel/PanEnumControl.h"
 #include "core/options/OptionCells.h"
 #include "core/tools/ArcTool.h"
+#include "core/tools/panel/ToolPathRows.h"
 
 #include <cfloat>
 #include <new>
 
 namespace {
 
-// One step of a path: the owning class (name and key), the tag's index and its cell's class key.
-struct Step {
-    const char* owner;
-    unsigned long long ownerKey;
-    int index;
-    const char* name;
-    unsigned long long valueKey;
-};
-
-constexpr Step kModeRow{"ArcTool", ArcTool::kShortKey, ArcTool::kMode, "Mode", ec_TArcMode::kShortKey};
-constexpr Step kCenterRow{"ArcTool", ArcTool::kShortKey, CsTool::kToolRayCs, "ToolRayCs", RayDCell::kShortKey};
-constexpr Step kSizeRow{"ArcTool", ArcTool::kShortKey, ArcTool::kSize, "Size", ArcToolSize::kShortKey};
-constexpr Step kRadiusRow{"ArcToolSize", ArcToolSize::kShortKey, ArcToolSize::kRadius, "Radius", DistCell::kShortKey};
-constexpr Step kAngleRow{"ArcToolSize", ArcToolSize::kShortKey, ArcToolSize::kAngle, "Angle", DblCell::kShortKey};
-constexpr Step kDepthTypeRow{"CsTool", CsTool::kShortKey, CsTool::kDepthType, "DepthType", ec_2D3D::kShortKey};
-constexpr Step kDepthRow{"ArcTool", ArcTool::kShortKey, CsTool::kDepth, "Depth", ExTag::kShortKey};
-
-// Owner / tag.
-void PathOf(TagPath& path, const Step& a)
-{
-    path.Reset();
-    path.m_by_name = false;
-    path.AddItem(a.ownerKey, a.index, a.valueKey, a.name);
-    path.m_name = a.name;
-    path.SetStringPath(a.owner, a.ownerKey, a.name, a.valueKey);
-}
-
-// Owner / tag / item of the tag's cell.
-void PathOf(TagPath& path, const Step& a, const Step& b)
-{
-    path.Reset();
-    path.m_by_name = false;
-    path.AddItem(a.ownerKey, a.index, a.valueKey, a.name);
-    path.AddItem(b.ownerKey, b.index, b.valueKey, b.name);
-    path.m_name = b.name;
-    path.SetStringPath(a.owner, a.ownerKey, a.name, a.valueKey, b.name, b.valueKey);
-}
-
-void DepthTypePath(TagPath& path) { PathOf(path, kDepthTypeRow); }
-
-// The depth row is enabled only in 3D.
-class ArcDepthTypeIs3D : public ConditionBase {
-public:
-    ConditionBase* Clone() const override { return new (std::nothrow) ArcDepthTypeIs3D(*this); }
-    bool Condition(ObjPanel& panel) const override
-    {
-        const EnumICell* type = dynamic_cast<const EnumICell*>(&panel.TagPathToCell(&DepthTypePath));
-        return type && type->Int() == 1;
-    }
-};
+constexpr ToolPathStep kModeRow{"ArcTool", ArcTool::kShortKey, ArcTool::kMode, "Mode", ec_TArcMode::kShortKey};
+constexpr ToolPathStep kCenterRow{"ArcTool", ArcTool::kShortKey, CsTool::kToolRayCs, "ToolRayCs", RayDCell::kShortKey};
+constexpr ToolPathStep kSizeRow{"ArcTool", ArcTool::kShortKey, ArcTool::kSize, "Size", ArcToolSize::kShortKey};
+constexpr ToolPathStep kRadiusRow{"ArcToolSize", ArcToolSize::kShortKey, ArcToolSize::kRadius, "Radius",
+                                  DistCell::kShortKey};
+constexpr ToolPathStep kAngleRow{"ArcToolSize", ArcToolSize::kShortKey, ArcToolSize::kAngle, "Angle",
+                                 DblCell::kShortKey};
+constexpr ToolPathStep kDepthRow{"ArcTool", ArcTool::kShortKey, CsTool::kDepth, "Depth", ExTag::kShortKey};
 
 }  // namespace
 
@@ -76,38 +35,38 @@ void ArcTool::AddArcPanel(ObjPanel& panel, bool withDepth)
     panel.AddTagPath(path, 1);
     panel.AddGroup(path, false, LabelString("Tool"), true);
 
-    PathOf(path, kModeRow);
+    ToolStepPath(path, kModeRow);
     panel.AddTagPath(path, 1);
     panel.AddEnumControl(path, e_EnumControlType_List,
                          PanStrItems{LabelString("3 point"), LabelString("Tangent"), LabelString("Angle")},
                          LabelString(""), always);
 
-    PathOf(path, kCenterRow);
+    ToolStepPath(path, kCenterRow);
     panel.AddTagPath(path, 1);
     panel.AddDblVec3Control(path, Cell::kShortKey, LabelString("Center"), always);
 
     DblParamCell radius;
     radius.IniRatio(0.0, 0.0, DBL_MAX);
-    PathOf(path, kSizeRow, kRadiusRow);
+    ToolStepPath(path, kSizeRow, kRadiusRow);
     panel.AddTagPath(path, 1);
     panel.AddDblControl(path, e_UnitType_Distance, radius, LabelString("Radius"), always);
 
     DblParamCell angle;
     angle.IniRatio(0.0, -DBL_MAX, DBL_MAX);
-    PathOf(path, kSizeRow, kAngleRow);
+    ToolStepPath(path, kSizeRow, kAngleRow);
     panel.AddTagPath(path, 1);
     panel.AddDblControl(path, e_UnitType_Angle, angle, LabelString("Angle"), always);
 
     if (!withDepth) return;
-    PathOf(path, kDepthTypeRow);
+    ToolDepthTypePath(path);
     panel.AddTagPath(path, 1);
     panel.AddEnumControl(path, e_EnumControlType_List, PanStrItems{LabelString("2D"), LabelString("3D")},
                          LabelString(""), always);
 
     DblParamCell depth;
     depth.IniRatio(0.0, 0.0, DBL_MAX);
-    PathOf(path, kDepthRow);
+    ToolStepPath(path, kDepthRow);
     panel.AddTagPath(path, 1);
     panel.AddDblControl(path, e_UnitType_Distance, depth, LabelString("Depth"),
-                        ConditionWrapper(new (std::nothrow) ArcDepthTypeIs3D()));
+                        ConditionWrapper(new (std::nothrow) ToolDepthTypeIs3D()));
 }

@@ -8,6 +8,7 @@
 #include "core/options/Options.h"
 #include "core/tools/ArcTool.h"
 #include "testing/scene/SceneFixtures.h"
+#include "testing/tools/ToolDrive.h"
 #include "testing/tools/ToolFixtures.h"
 #include "testing/tools/ToolScripts.h"
 #include "testing/viewport/RecViewport.h"
@@ -22,38 +23,14 @@ namespace {
 
 using V3 = Vec3<double>;
 
-constexpr ToolBranch kBranches[] = {ToolBranch::Cinema4D, ToolBranch::Max, ToolBranch::LightWave};
-
-const char* NameOf(ToolBranch b)
-{
-    return b == ToolBranch::Cinema4D ? "Cinema 4D" : b == ToolBranch::Max ? "3ds Max" : "LightWave";
-}
-
 // One branch's scene with an arc owner on a node of it, bound to the options. In the top view the
 // work UCS has X (1, 0, 0) and Y (0, 0, 1).
-struct Drive {
-    explicit Drive(ToolBranch b) : scene(b, options.Obj()->snapOptions)
-    {
-        owner = new ArcOwnerObj();
-        scene.AddObjNode("owner", owner);
-        owner->BindOptions(*g_opt.Obj());
-    }
-    ArcTool& Tool() const { return *owner->ToolP(); }
-    std::vector<int> Play(const EventScript& s) { return PlayScript(scene, Tool(), s); }
-
-    ToolTestScene scene;
-    ArcOwnerObj* owner = nullptr;
-};
+using Drive = OwnerDrive<ArcOwnerObj, true>;
 
 class ArcToolDrag : public ::testing::Test {
 protected:
     OptionsReset m_opts;
 };
-
-void SetInt(HCell& c, int position, int v)
-{
-    if (int* p = c.TagValueAt(position)->IntDirt()) *p = v;
-}
 
 V3 Pos(const SObject<CsHnd>& h) { return h.Obj()->m_pos; }
 
@@ -78,8 +55,8 @@ void Build(ArcTool& tool, int mode, double R, double A)
     u.m_defined = true;
     tool.SetRadiusDirt(R);
     tool.SetAngleDirt(A);
-    SetInt(tool, ArcTool::kMode, mode);
-    SetInt(tool, CsTool::kPhase, 1);
+    SetTagInt(tool, ArcTool::kMode, mode);
+    SetTagInt(tool, CsTool::kPhase, 1);
     tool.Refresh();
 }
 
@@ -118,8 +95,8 @@ TEST_F(ArcToolDrag, ThreePointClicksPlaceTheEndThenTheMiddle)
 {
     // UCS (0, 0), (4, 0), then the middle to (2, 2): world (2, 0, 2) in the top view.
     const V3 a(0, 0, 0), b(4, 0, 0), m(2, 0, 2);
-    for (ToolBranch br : kBranches) {
-        SCOPED_TRACE(NameOf(br));
+    for (ToolBranch br : kToolBranches) {
+        SCOPED_TRACE(ToolBranchName(br));
         Drive d(br);
         ArcTool& tool = d.Tool();
         EXPECT_EQ(d.Play(EventScript().Down(VIEW_TOP, a)), (std::vector<int>{7}));
@@ -155,8 +132,8 @@ TEST_F(ArcToolDrag, ThreePointClicksPlaceTheEndThenTheMiddle)
 TEST_F(ArcToolDrag, ASecondClickBeforeTheEndMovedOnlyPlacesIt)
 {
     const V3 a(1, 0, 1), b(3, 0, 1);
-    for (ToolBranch br : kBranches) {
-        SCOPED_TRACE(NameOf(br));
+    for (ToolBranch br : kToolBranches) {
+        SCOPED_TRACE(ToolBranchName(br));
         Drive d(br);
         ArcTool& tool = d.Tool();
         d.Play(EventScript().Click(VIEW_TOP, a));
@@ -172,8 +149,8 @@ TEST_F(ArcToolDrag, ASecondClickBeforeTheEndMovedOnlyPlacesIt)
 TEST_F(ArcToolDrag, TangentAndAngleSecondClicks)
 {
     const V3 a(0, 0, 0), b(4, 0, 0);
-    for (ToolBranch br : kBranches) {
-        SCOPED_TRACE(NameOf(br));
+    for (ToolBranch br : kToolBranches) {
+        SCOPED_TRACE(ToolBranchName(br));
         // Tangent: the end first; with the ends apart a click beyond the chord takes the end's
         // forward handle, one inside it the back handle.
         for (const auto& [p, forward] : {std::pair{V3(6, 0, 1), true}, std::pair{V3(2, 0, 1), false}}) {
@@ -226,12 +203,12 @@ TEST_F(ArcToolDrag, FixWithARememberedRadiusKeepsTheArcAndCarriesItByTheCentre)
         {0, 1.0, 0.5, 0, 0.0, 0.0, false},    // without "Fix" every arc starts from nothing
     };
     const V3 a(1, 0, 2);
-    for (ToolBranch br : kBranches) {
+    for (ToolBranch br : kToolBranches) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << NameOf(br) << " fix " << c.fix << " R " << c.R);
+            SCOPED_TRACE(testing::Message() << ToolBranchName(br) << " fix " << c.fix << " R " << c.R);
             Drive d(br);
             ArcTool& tool = d.Tool();
-            SetInt(tool, CsTool::kFix, c.fix);
+            SetTagInt(tool, CsTool::kFix, c.fix);
             tool.SetRadiusDirt(c.R);
             tool.SetAngleDirt(c.A);
             EXPECT_EQ(d.Play(EventScript().Down(VIEW_TOP, a)), (std::vector<int>{7}));
@@ -297,7 +274,7 @@ TEST_F(ArcToolDrag, AngleModeStepsTheRadiusAndFollowsTheEnd)
         Build(tool, 2, 1.0, 1.0);
         StepTags steps(1, c.step);
         steps.Link(tool);
-        SetInt(tool, CsTool::kPhase, 2);
+        SetTagInt(tool, CsTool::kPhase, 2);
         const V3 dir = Pos(tool.m_midHnd) - Pos(tool.m_centreHnd);
         DragTo(tool, tool.m_midHnd, Pos(tool.m_centreHnd) + dir * (c.dist / dir.Length()));
         EXPECT_NEAR(tool.RadiusValue(), c.R, 1e-12);
@@ -305,14 +282,14 @@ TEST_F(ArcToolDrag, AngleModeStepsTheRadiusAndFollowsTheEnd)
     // Without step snapping the middle gives its distance.
     ArcTool tool;
     Build(tool, 2, 1.0, 1.0);
-    SetInt(tool, CsTool::kPhase, 2);
+    SetTagInt(tool, CsTool::kPhase, 2);
     DragTo(tool, tool.m_midHnd, V3(0, 1.3, 0));
     EXPECT_NEAR(tool.RadiusValue(), 1.3, 1e-12);
     // The end gives the sweep, continued past a full turn.
     DragTo(tool, tool.m_endHnd, V3(0, -1, 0));
     EXPECT_NEAR(tool.AngleValue(), VEC_PI / 2, 1e-12);
     // The start in phase 1 gives the radius.
-    SetInt(tool, CsTool::kPhase, 1);
+    SetTagInt(tool, CsTool::kPhase, 1);
     DragTo(tool, tool.m_startHnd, V3(2.5, 0, 0));
     EXPECT_NEAR(tool.RadiusValue(), 2.5, 1e-12);
 }
@@ -352,7 +329,7 @@ TEST_F(ArcToolDrag, ThreePointDragsReachTheDependantsOnly)
     // places nothing anew.
     ArcTool tool;
     Build(tool, 0, 1.0, 1.0);
-    SetInt(tool, CsTool::kPhase, 2);
+    SetTagInt(tool, CsTool::kPhase, 2);
     Tag* angle = tool.SizeP()->TagValueAt(ArcToolSize::kAngle);
     Tag* radius = tool.SizeP()->TagValueAt(ArcToolSize::kRadius);
     HCell onAngle, onRadius;
@@ -392,7 +369,7 @@ TEST_F(ArcToolDrag, CentreFromHandlesAndWhereThereIsNone)
         SCOPED_TRACE(m.x);
         ArcTool t;
         Build(t, 0, 2.0, 1.0);
-        SetInt(t, CsTool::kPhase, 2);
+        SetTagInt(t, CsTool::kPhase, 2);
         t.m_startHnd.Obj()->m_pos = V3(3, 1, 0);
         t.m_endHnd.Obj()->m_pos = V3(-1, 1, 0);
         DragTo(t, t.m_midHnd, m);
@@ -442,7 +419,7 @@ TEST_F(ArcToolDrag, TangentModeParallelAndPerpendicularTangents)
     // the arc as it was.
     ArcTool t;
     Build(t, 1, 2.0, VEC_PI / 2);
-    SetInt(t, CsTool::kPhase, 2);
+    SetTagInt(t, CsTool::kPhase, 2);
     const double R = t.RadiusValue(), A = t.AngleValue();
     const V3 s = Pos(t.m_startHnd), e = Pos(t.m_endHnd);
     const V3 chord = e - s;
@@ -456,7 +433,7 @@ TEST_F(ArcToolDrag, TangentModeParallelAndPerpendicularTangents)
     // A drag of the end's tangent handle to an apex: the centre where the normals meet.
     ArcTool q;
     Build(q, 1, 2.0, VEC_PI / 2);
-    SetInt(q, CsTool::kPhase, 2);
+    SetTagInt(q, CsTool::kPhase, 2);
     q.m_startHnd.Obj()->m_pos = V3(2, 0, 0);
     q.m_endHnd.Obj()->m_pos = V3(0, 2, 0);
     q.m_startFwdHnd.Obj()->m_pos = V3(2, 1, 0);
@@ -594,7 +571,7 @@ TEST_F(ArcToolDrag, GuidesOfTheModesAndTheStepCount)
     for (int fix : {0, 1}) {
         ArcTool tool;
         Build(tool, 1, 2.0, VEC_PI / 2);
-        SetInt(tool, CsTool::kFix, fix);
+        SetTagInt(tool, CsTool::kFix, fix);
         RecViewport v(RecHost::LightWave);
         View(v, 2);
         tool.DrawHelpers(v, false, false, false);

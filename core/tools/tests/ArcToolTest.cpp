@@ -10,6 +10,7 @@
 #include "core/tools/ArcTool.h"
 #include "testing/host/BlockBytes.h"
 #include "testing/scene/SceneFixtures.h"
+#include "testing/tools/ToolDrive.h"
 
 #include <gtest/gtest.h>
 
@@ -40,31 +41,14 @@ protected:
     OptionsReset m_opts;
 };
 
-void SetInt(HCell& c, int position, int v)
-{
-    if (int* p = c.TagValueAt(position)->IntDirt()) *p = v;
-}
-
-// A work UCS whose tool frame (ray along the UCS's X from its origin) has x (1, 0, 0),
-// y (0, 1, 0) and z (0, 0, -1).
-void Frame(ArcTool& tool)
-{
-    Ucs& u = *tool.WorkUcsM();
-    u.m_csys.I = V3(1, 0, 0);
-    u.m_csys.J = V3(0, -1, 0);
-    u.m_csys.K = V3(0, 0, -1);
-    u.m_csys.origin = V3(0, 0, 0);
-    u.m_defined = true;
-}
-
 // A framed tool, phased, in the mode with the arc R, A about the origin.
 void Build(ArcTool& tool, int mode, double R, double A)
 {
-    Frame(tool);
+    SetWorldXyWorkUcs(tool);
     tool.SetRadiusDirt(R);
     tool.SetAngleDirt(A);
-    SetInt(tool, ArcTool::kMode, mode);
-    SetInt(tool, CsTool::kPhase, 1);
+    SetTagInt(tool, ArcTool::kMode, mode);
+    SetTagInt(tool, CsTool::kPhase, 1);
     tool.Refresh();
 }
 
@@ -115,8 +99,8 @@ TEST_F(ArcToolTest, NewToolTagsDefaultsAndLookups)
     // The defaults: the size record's, mode 0, then the base's ("Phase" 0).
     made->SetRadiusDirt(3.0);
     made->SetAngleDirt(-1.0);
-    SetInt(*made, ArcTool::kMode, 2);
-    SetInt(*made, CsTool::kPhase, 1);
+    SetTagInt(*made, ArcTool::kMode, 2);
+    SetTagInt(*made, CsTool::kPhase, 1);
     made->DefaultTags();
     EXPECT_EQ(made->RadiusValue(), 0.0);
     EXPECT_EQ(made->AngleValue(), 0.0);
@@ -264,7 +248,7 @@ TEST_F(ArcToolTest, IsValidArcNeedsPhaseRadiusAndAngle)
         ArcTool tool;
         tool.SetRadiusDirt(r.R);
         tool.SetAngleDirt(r.A);
-        SetInt(tool, CsTool::kPhase, r.phase);
+        SetTagInt(tool, CsTool::kPhase, r.phase);
         EXPECT_EQ(tool.IsValidArc(), r.valid) << r.phase << " " << r.R << " " << r.A;
     }
     EXPECT_EQ(ArcTool::kTol, 9.999999747378752e-6);
@@ -389,8 +373,8 @@ TEST_F(ArcToolTest, WithoutAFrameNothingIsPlaced)
     ArcTool tool;
     // No work UCS: the rebuild resets and makes nothing, the placements do nothing.
     tool.SetRadiusDirt(2.0);
-    SetInt(tool, ArcTool::kMode, 1);
-    SetInt(tool, CsTool::kPhase, 1);
+    SetTagInt(tool, ArcTool::kMode, 1);
+    SetTagInt(tool, CsTool::kPhase, 1);
     tool.Refresh();
     EXPECT_FALSE(tool.IsPivot());
     EXPECT_EQ(tool.m_startHnd.Obj(), nullptr);

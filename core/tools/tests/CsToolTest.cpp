@@ -10,6 +10,7 @@
 #include "testing/host/TestSysIO.h"
 #include "testing/scene/SceneFixtures.h"
 #include "testing/scene/TestShapeLibrary.h"
+#include "testing/tools/ToolDrive.h"
 #include "testing/tools/ToolFixtures.h"
 #include "testing/tools/ToolScripts.h"
 
@@ -28,27 +29,8 @@ namespace {
 
 using V3 = Vec3<double>;
 
-constexpr ToolBranch kBranches[] = {ToolBranch::Cinema4D, ToolBranch::Max, ToolBranch::LightWave};
-
-const char* NameOf(ToolBranch b)
-{
-    return b == ToolBranch::Cinema4D ? "Cinema 4D" : b == ToolBranch::Max ? "3ds Max" : "LightWave";
-}
-
 // One branch's scene with an owner object on a node of it, holding the construction tool.
-struct CsDrive {
-    explicit CsDrive(ToolBranch b) : scene(b, options.Obj()->snapOptions)
-    {
-        owner = new CsToolOwnerObj();
-        node = scene.AddObjNode("owner", owner);
-    }
-    TestCsTool& Tool() const { return *owner->ToolP(); }
-    std::vector<int> Play(const EventScript& s) { return PlayScript(scene, Tool(), s); }
-
-    ToolTestScene scene;
-    CsToolOwnerObj* owner = nullptr;
-    RecWrap* node = nullptr;
-};
+using CsDrive = OwnerDrive<CsToolOwnerObj>;
 
 class CsToolTest : public ::testing::Test {
 protected:
@@ -56,11 +38,6 @@ protected:
 };
 
 int IntOf(const HCell& c, int position) { return c.TagValueAt(position)->Int(); }
-
-void SetInt(HCell& c, int position, int v)
-{
-    if (int* p = c.TagValueAt(position)->IntDirt()) *p = v;
-}
 
 // A work UCS made valid by hand.
 void SetWorkUcs(CsTool& tool, const V3& x, const V3& y, const V3& z, const V3& origin)
@@ -120,10 +97,10 @@ TEST_F(CsToolTest, TagsInOrderWithTheirDefaultsAndTheLookup)
     EXPECT_EQ(CsTool::StatTagFind(nullptr), -1);
 
     // Values change, DefaultTags brings every default back.
-    SetInt(tool, CsTool::kFix, 1);
-    SetInt(tool, CsTool::kPhase, 3);
-    SetInt(tool, CsTool::kDef, 1);
-    SetInt(tool, CsTool::kDepthType, 1);
+    SetTagInt(tool, CsTool::kFix, 1);
+    SetTagInt(tool, CsTool::kPhase, 3);
+    SetTagInt(tool, CsTool::kDef, 1);
+    SetTagInt(tool, CsTool::kDepthType, 1);
     static_cast<BoolCell*>(tool.TagValueAt(CsTool::kDepthButt)->Value())->ValueM() = false;
     tool.SetToolRayDirt(BRay<double>(V3(1, 2, 3), V3(0, 1, 0)));
     tool.DefaultTags();
@@ -258,8 +235,8 @@ TEST_F(CsToolTest, FrameFromTheWorkUcsAndTheRay)
 
 TEST_F(CsToolTest, FirstClickPlacesTheUcsAndTheOriginLaterClicksAndToolButtons)
 {
-    for (ToolBranch b : kBranches) {
-        SCOPED_TRACE(NameOf(b));
+    for (ToolBranch b : kToolBranches) {
+        SCOPED_TRACE(ToolBranchName(b));
         CsDrive d(b);
         TestCsTool& tool = d.Tool();
         tool.m_withPivot = true;
@@ -307,8 +284,8 @@ TEST_F(CsToolTest, FirstClickPlacesTheUcsAndTheOriginLaterClicksAndToolButtons)
 
 TEST_F(CsToolTest, FixKeepsTheDirectionOfAFirstClickAndShiftClones)
 {
-    for (ToolBranch b : kBranches) {
-        SCOPED_TRACE(NameOf(b));
+    for (ToolBranch b : kToolBranches) {
+        SCOPED_TRACE(ToolBranchName(b));
         CsDrive d(b);
         TestCsTool& tool = d.Tool();
         struct Case {
@@ -325,9 +302,9 @@ TEST_F(CsToolTest, FixKeepsTheDirectionOfAFirstClickAndShiftClones)
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << "fix " << c.fix << " shift " << c.shift << " clone " << c.cloneEnabled);
             tool.Reset();
-            SetInt(*tool.CloneP(), CsCloned::kCloned, 0);
-            SetInt(*tool.CloneP(), CsCloned::kEnabled, c.cloneEnabled);
-            SetInt(tool, CsTool::kFix, c.fix);
+            SetTagInt(*tool.CloneP(), CsCloned::kCloned, 0);
+            SetTagInt(*tool.CloneP(), CsCloned::kEnabled, c.cloneEnabled);
+            SetTagInt(tool, CsTool::kFix, c.fix);
             tool.SetToolRayDirt(BRay<double>(V3(0, 0, 0), V3(0, 1, 0)));
             EXPECT_EQ(d.Play(EventScript().Down(VIEW_TOP, V3(2, 0, 1), c.shift)), (std::vector<int>{7}));
             EXPECT_EQ(tool.ToolRay().direction, c.direction);
@@ -335,7 +312,7 @@ TEST_F(CsToolTest, FixKeepsTheDirectionOfAFirstClickAndShiftClones)
             d.Play(EventScript().Up(VIEW_TOP, V3(2, 0, 1)));
         }
         // A further click with Shift clones too.
-        SetInt(*tool.CloneP(), CsCloned::kCloned, 0);
+        SetTagInt(*tool.CloneP(), CsCloned::kCloned, 0);
         EXPECT_EQ(d.Play(EventScript().Click(VIEW_TOP, V3(5, 0, 5), true)), (std::vector<int>{8, 0}));
         EXPECT_EQ(IntOf(*tool.CloneP(), CsCloned::kCloned), 1);
     }
@@ -349,16 +326,17 @@ TEST_F(CsToolTest, DraggingThePivotOrUnderFixCarriesTheFigure)
         bool all;  // every handle and the frame origin go along
     };
     const Case cases[] = {{true, 0, true}, {false, 1, true}, {false, 0, false}};
-    for (ToolBranch b : kBranches) {
+    for (ToolBranch b : kToolBranches) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << NameOf(b) << (c.grabPivot ? " pivot" : " other") << " fix " << c.fix);
+            SCOPED_TRACE(testing::Message()
+                         << ToolBranchName(b) << (c.grabPivot ? " pivot" : " other") << " fix " << c.fix);
             CsDrive d(b);
             TestCsTool& tool = d.Tool();
             tool.m_withPivot = true;
             d.Play(EventScript().Click(VIEW_TOP, V3(1, 0, 2)));
             CsHnd* other = tool.AddCsHnd(V3(4, 0, 2), CsHnd::kLineY);
             ASSERT_NE(other, nullptr);
-            SetInt(tool, CsTool::kFix, c.fix);
+            SetTagInt(tool, CsTool::kFix, c.fix);
             // Grabbing a handle, then dragging it by (2, 0, 1).
             const V3 grab = c.grabPivot ? V3(1, 0, 2) : V3(4, 0, 2);
             EXPECT_EQ(d.Play(EventScript().Down(VIEW_TOP, grab).Drag(VIEW_TOP, grab + V3(2, 0, 1))),
@@ -377,7 +355,7 @@ TEST_F(CsToolTest, DraggingThePivotOrUnderFixCarriesTheFigure)
             // The tool's mark lasts one move: the flags are the handles' own again.
             EXPECT_EQ(grabbed->m_type, c.grabPivot ? TestCsTool::kPivotCross : uint32_t(CsHnd::kLineY));
             // "Fix" off again: the same handle moves alone.
-            SetInt(tool, CsTool::kFix, 0);
+            SetTagInt(tool, CsTool::kFix, 0);
             const V3 pivotBefore = tool.m_pivot->m_pos;
             const V3 at = grabbed->m_pos;
             d.Play(EventScript().Down(VIEW_TOP, at).Drag(VIEW_TOP, at + V3(1, 0, 0)));
@@ -394,8 +372,8 @@ TEST_F(CsToolTest, DraggingThePivotOrUnderFixCarriesTheFigure)
 
 TEST_F(CsToolTest, DepthButtonsNeverForNoChoiceAndMadeOnceOtherwise)
 {
-    for (ToolBranch b : kBranches) {
-        SCOPED_TRACE(NameOf(b));
+    for (ToolBranch b : kToolBranches) {
+        SCOPED_TRACE(ToolBranchName(b));
         const bool lw = b == ToolBranch::LightWave;
         CsDrive d(b);
         TestCsTool& tool = d.Tool();
@@ -428,13 +406,13 @@ TEST_F(CsToolTest, DepthButtonsNeverForNoChoiceAndMadeOnceOtherwise)
 
         // "DepthButt" false keeps them away as well.
         static_cast<BoolCell*>(tool.TagValueAt(CsTool::kDepthButt)->Value())->ValueM() = false;
-        SetInt(tool, CsTool::kDepthType, 0);
+        SetTagInt(tool, CsTool::kDepthType, 0);
         tool.Refresh();
         EXPECT_EQ(made(), 0);
         EXPECT_FALSE(tool.m_depthHnd->m_enabled);
 
         static_cast<BoolCell*>(tool.TagValueAt(CsTool::kDepthButt)->Value())->ValueM() = true;
-        SetInt(tool, CsTool::kDepthType, 1);
+        SetTagInt(tool, CsTool::kDepthType, 1);
         tool.Refresh();
         EXPECT_EQ(made(), 2);
         EXPECT_TRUE(tool.m_depthHnd->m_enabled);
@@ -461,9 +439,9 @@ TEST_F(CsToolTest, DepthButtonsNeverForNoChoiceAndMadeOnceOtherwise)
             EXPECT_EQ(tool.m_3dChoice->m_cells.min, Vec2<int>(1, 2));
         }
         // Later changes neither remove nor add them.
-        SetInt(tool, CsTool::kDepthType, -1);
+        SetTagInt(tool, CsTool::kDepthType, -1);
         tool.Refresh();
-        SetInt(tool, CsTool::kDepthType, 0);
+        SetTagInt(tool, CsTool::kDepthType, 0);
         tool.Refresh();
         EXPECT_EQ(made(), 2);
         EXPECT_FALSE(tool.m_depthHnd->m_enabled);
@@ -576,7 +554,7 @@ TEST_F(CsToolTest, ShapeFromTheLibraryThenTheSourceAndTheDefButton)
 
     // "DEF" is shown exactly while there is a shape.
     SetWorkUcs(tool, V3(1, 0, 0), V3(0, 0, -1), V3(0, 1, 0), V3(0, 0, 0));
-    SetInt(tool, CsTool::kPhase, 1);
+    SetTagInt(tool, CsTool::kPhase, 1);
     tool.IniDefBut();
     tool.m_shapeSource = nullptr;
     tool.Refresh();
@@ -617,8 +595,8 @@ TEST_F(CsToolTest, TheWorkUcsIsDrawnByModeInLightWaveOnly)
                           " " + std::to_string(c.b.z));
         return out;
     };
-    for (ToolBranch b : kBranches) {
-        SCOPED_TRACE(NameOf(b));
+    for (ToolBranch b : kToolBranches) {
+        SCOPED_TRACE(ToolBranchName(b));
         for (int mode = 0; mode < 3; ++mode) {
             SCOPED_TRACE(mode);
             CsDrive d(b);
@@ -712,7 +690,8 @@ TEST_F(CsToolTest, SyncPlatfCSysByModeAgainstAValidAndAnInvalidUcs)
     };
     for (ToolBranch b : {ToolBranch::Cinema4D, ToolBranch::LightWave}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << NameOf(b) << " mode " << c.mode << (c.valid ? " valid" : " invalid"));
+            SCOPED_TRACE(testing::Message()
+                         << ToolBranchName(b) << " mode " << c.mode << (c.valid ? " valid" : " invalid"));
             CsDrive d(b);
             TestCsTool& tool = d.Tool();
             Ucs& u = *tool.WorkUcsM();
@@ -769,8 +748,8 @@ TEST_F(CsToolTest, ResetCopiesTheWorkUcsIntoTheHookedUcsInLightWaveOnly)
     g_hooked = &global;
     const CsTool::GlobalUcsFn before = CsTool::SetGlobalUcsHook(&HookedUcs);
     EXPECT_EQ(before, nullptr);
-    for (ToolBranch b : kBranches) {
-        SCOPED_TRACE(NameOf(b));
+    for (ToolBranch b : kToolBranches) {
+        SCOPED_TRACE(ToolBranchName(b));
         global.m_defined = false;
         global.m_csys = CSys<double>::World();
         CsDrive d(b);

@@ -5,6 +5,7 @@
 #include "core/scene/ValType.h"
 #include "core/tools/EditTool.h"
 #include "testing/scene/SceneFixtures.h"
+#include "testing/tools/ToolDrive.h"
 #include "testing/tools/ToolFixtures.h"
 #include "testing/tools/ToolScripts.h"
 
@@ -29,13 +30,6 @@ namespace {
 
 using V3 = Vec3<double>;
 using Pick = GeomPick<double>;
-
-constexpr ToolBranch kBranches[] = {ToolBranch::Cinema4D, ToolBranch::Max, ToolBranch::LightWave};
-
-const char* NameOf(ToolBranch b)
-{
-    return b == ToolBranch::Cinema4D ? "Cinema 4D" : b == ToolBranch::Max ? "3ds Max" : "LightWave";
-}
 
 // A zone of the picks of one curve with one value handle ("Value", bound to the tool's
 // "ValType") at the first pick's control point; its control points are given by the test.
@@ -265,7 +259,7 @@ TEST_F(EditToolTest, TheMarksOfEveryMode)
 TEST_F(EditToolTest, CinemaAndMaxPaintNothing)
 {
     for (ToolBranch b : {ToolBranch::Cinema4D, ToolBranch::Max}) {
-        SCOPED_TRACE(NameOf(b));
+        SCOPED_TRACE(ToolBranchName(b));
         EditDrive d(b);
         const std::vector<int> answers = d.Play(EventScript().Down(VIEW_FRONT, Seg(0)).Drag(VIEW_FRONT, Seg(1)));
         EXPECT_EQ(d.Tool().m_zones.Count(), 0);
@@ -283,8 +277,8 @@ void AddZones(TestEditTool& tool, int n)
 
 TEST_F(EditToolTest, HandleDragsAndShiftEditsInEveryBranch)
 {
-    for (ToolBranch b : kBranches) {
-        SCOPED_TRACE(NameOf(b));
+    for (ToolBranch b : kToolBranches) {
+        SCOPED_TRACE(ToolBranchName(b));
         EditDrive d(b);
         TestEditTool& t = d.Tool();
         AddZones(t, 3);

@@ -4,6 +4,7 @@
 #include "core/tools/ContNetPnt.h"
 #include "core/tools/NetTool.h"
 #include "testing/scene/SceneFixtures.h"
+#include "testing/tools/ToolDrive.h"
 #include "testing/tools/ToolFixtures.h"
 #include "testing/tools/ToolScripts.h"
 
@@ -15,37 +16,22 @@ namespace {
 
 using V3 = Vec3<double>;
 
-constexpr ToolBranch kBranches[] = {ToolBranch::Cinema4D, ToolBranch::Max, ToolBranch::LightWave};
-
-const char* NameOf(ToolBranch b)
-{
-    return b == ToolBranch::Cinema4D ? "Cinema 4D" : b == ToolBranch::Max ? "3ds Max" : "LightWave";
-}
-
 // One branch's scene with a chain owner on a node of it; each step is followed by the owner's
 // refresh, as the host's cell cycle runs it after an event.
 template <class Owner>
-struct Drive {
-    explicit Drive(ToolBranch b) : scene(b, options.Obj()->snapOptions)
-    {
-        owner = new Owner();
-        scene.AddObjNode("owner", owner);
-    }
-    NetTool& Tool() const { return *owner->ToolP(); }
+struct Drive : OwnerDrive<Owner> {
+    using OwnerDrive<Owner>::OwnerDrive;
     std::vector<int> Play(const EventScript& s)
     {
         std::vector<int> answers;
         for (const ScriptStep& step : s.steps) {
             EventScript one;
             one.steps.push_back(step);
-            answers.push_back(PlayScript(scene, Tool(), one).at(0));
-            owner->Refresh();
+            answers.push_back(PlayScript(this->scene, this->Tool(), one).at(0));
+            this->owner->Refresh();
         }
         return answers;
     }
-
-    ToolTestScene scene;
-    Owner* owner = nullptr;
 };
 
 class NetToolOwner : public ::testing::Test {
@@ -74,8 +60,8 @@ EventScript DrawClosed()
 TEST_F(NetToolOwner, AWallDrawsAClosedChainAndBuildsFromItsExport)
 {
     SetAutoLock(1);
-    for (ToolBranch b : kBranches) {
-        SCOPED_TRACE(NameOf(b));
+    for (ToolBranch b : kToolBranches) {
+        SCOPED_TRACE(ToolBranchName(b));
         Drive<WallOwnerObj> d(b);
         NetTool& tool = d.Tool();
         EXPECT_EQ(tool.ModeValue(), 1);
@@ -116,8 +102,8 @@ TEST_F(NetToolOwner, APipeBuildsThroughItsOpenChain)
 {
     SetAutoLock(1);
     *m_opts.Snap("Mode")->IntDirt() = 0;
-    for (ToolBranch b : kBranches) {
-        SCOPED_TRACE(NameOf(b));
+    for (ToolBranch b : kToolBranches) {
+        SCOPED_TRACE(ToolBranchName(b));
         Drive<PipeOwnerObj> d(b);
         NetTool& tool = d.Tool();
         EXPECT_EQ(tool.ModeValue(), 0);
@@ -147,8 +133,8 @@ TEST_F(NetToolOwner, APipeBuildsThroughItsOpenChain)
 TEST_F(NetToolOwner, TheOwnersDrawingShowsTheClosedChain)
 {
     SetAutoLock(1);
-    for (ToolBranch b : kBranches) {
-        SCOPED_TRACE(NameOf(b));
+    for (ToolBranch b : kToolBranches) {
+        SCOPED_TRACE(ToolBranchName(b));
         Drive<WallOwnerObj> d(b);
         d.Play(DrawClosed());
         NetTool& tool = d.Tool();

@@ -13,6 +13,7 @@
 #include "core/tools/NetPnt.h"
 #include "core/tools/NetTool.h"
 #include "testing/scene/SceneFixtures.h"
+#include "testing/tools/ToolDrive.h"
 #include "testing/tools/ToolFixtures.h"
 #include "testing/tools/ToolScripts.h"
 
@@ -554,13 +555,6 @@ TEST_F(NetToolTest, AMovedUcsOriginKeepsThePointsInTheWorld)
 
 namespace {
 
-constexpr ToolBranch kBranches[] = {ToolBranch::Cinema4D, ToolBranch::Max, ToolBranch::LightWave};
-
-const char* NameOf(ToolBranch b)
-{
-    return b == ToolBranch::Cinema4D ? "Cinema 4D" : b == ToolBranch::Max ? "3ds Max" : "LightWave";
-}
-
 // A chain tool in a plain chain owner on a node of one branch's scene, set to the mode, driven in
 // the Top view (grips of 15 px of 0.01) as that host drives it. Points lie in the plane y = 0,
 // away from one another's axes so that no projection snap moves them.
@@ -621,8 +615,8 @@ TEST_F(NetToolTest, ClicksPlacePointsAndTheLastDraggedNearTheFirstLandsOnIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.autoLock << " " << c.dragTo.x << " " << c.dragTo.z);
         SetAutoLock(c.autoLock);
-        for (ToolBranch b : kBranches) {
-            SCOPED_TRACE(NameOf(b));
+        for (ToolBranch b : kToolBranches) {
+            SCOPED_TRACE(ToolBranchName(b));
             Drive d(b);
             EXPECT_EQ(d.Play(Clicks({kP0, kP1, kP2, kP3})), (std::vector<int>{7, 0, 8, 0, 8, 0, 8, 0}));
             ASSERT_EQ(d.tool.PointCount(), 4);
@@ -670,8 +664,8 @@ TEST_F(NetToolTest, LineModeInAnAxisViewKeepsThePreviousDepth)
     // previous point: Front Z, Right X. (Right after the first click the base's origin handle
     // must be off already, or the side view's click would grab it.)
     *m_opts.Snap("Mode")->IntDirt() = 0;
-    for (ToolBranch b : kBranches) {
-        SCOPED_TRACE(NameOf(b));
+    for (ToolBranch b : kToolBranches) {
+        SCOPED_TRACE(ToolBranchName(b));
         Drive d(b, 0);
         d.Play(Clicks({V3(1, 0, 2)}));
         d.Play(Clicks({V3(3, 4, 0)}, VIEW_FRONT));
@@ -702,8 +696,8 @@ TEST_F(NetToolTest, TheWidthHandleSitsBySideAndItsDragSetsWidthAndSide)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.side << " " << c.across);
-        for (ToolBranch b : kBranches) {
-            SCOPED_TRACE(NameOf(b));
+        for (ToolBranch b : kToolBranches) {
+            SCOPED_TRACE(ToolBranchName(b));
             Drive d(b);
             HCell owner;
             Tag* side = owner.AddValueTag("Side", new ec_LRC(c.side));
@@ -736,8 +730,8 @@ TEST_F(NetToolTest, TheWidthHandleSitsBySideAndItsDragSetsWidthAndSide)
         }
     }
     // Without both options there is no width handle.
-    for (ToolBranch b : kBranches) {
-        SCOPED_TRACE(NameOf(b));
+    for (ToolBranch b : kToolBranches) {
+        SCOPED_TRACE(ToolBranchName(b));
         Drive d(b);
         HCell owner;
         d.tool.SetWidthOpt(*owner.AddValueTag("Width", NewDist(1.0)));
@@ -749,8 +743,8 @@ TEST_F(NetToolTest, TheWidthHandleSitsBySideAndItsDragSetsWidthAndSide)
 TEST_F(NetToolTest, TangentHandlesAtTheEndsTurnedAQuarterAndKeptSymmetric)
 {
     const V3 p0(0.5, 0, 0.25), p1(4.5, 0, 0.25), p2(4.5, 0, 3.25);
-    for (ToolBranch b : kBranches) {
-        SCOPED_TRACE(NameOf(b));
+    for (ToolBranch b : kToolBranches) {
+        SCOPED_TRACE(ToolBranchName(b));
         Drive d(b);
         d.tool.IniTangent();
         d.Play(Clicks({p0, p1, p2}));
@@ -966,8 +960,8 @@ TEST_F(NetToolTest, ADraggedLastPointStepsFromTheLastButOne)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.on << " " << c.offset << " " << c.dragX);
-        for (ToolBranch b : kBranches) {
-            SCOPED_TRACE(NameOf(b));
+        for (ToolBranch b : kToolBranches) {
+            SCOPED_TRACE(ToolBranchName(b));
             Drive d(b);
             HCell owner;
             d.tool.SetStepSnap(*owner.AddValueTag("Step", new IntCell(c.on)),

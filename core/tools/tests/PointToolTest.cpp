@@ -4,6 +4,7 @@
 #include "core/tools/PointCsTool.h"
 #include "core/tools/PointTool.h"
 #include "testing/scene/SceneFixtures.h"
+#include "testing/tools/ToolDrive.h"
 #include "testing/tools/ToolFixtures.h"
 #include "testing/tools/ToolScripts.h"
 
@@ -20,27 +21,9 @@ namespace {
 
 using V3 = Vec3<double>;
 
-constexpr ToolBranch kBranches[] = {ToolBranch::Cinema4D, ToolBranch::Max, ToolBranch::LightWave};
-
-const char* NameOf(ToolBranch b)
-{
-    return b == ToolBranch::Cinema4D ? "Cinema 4D" : b == ToolBranch::Max ? "3ds Max" : "LightWave";
-}
-
 // One branch's scene with an owner of the tool on a node of it.
 template <class Owner>
-struct Drive {
-    explicit Drive(ToolBranch b) : scene(b, options.Obj()->snapOptions)
-    {
-        owner = new Owner();
-        scene.AddObjNode("owner", owner);
-    }
-    auto& Tool() const { return *owner->ToolP(); }
-    std::vector<int> Play(const EventScript& s) { return PlayScript(scene, Tool(), s); }
-
-    ToolTestScene scene;
-    Owner* owner = nullptr;
-};
+using Drive = OwnerDrive<Owner>;
 
 class PointToolsTest : public ::testing::Test {
 protected:
@@ -86,10 +69,10 @@ TEST_F(PointToolsTest, KeysTagsAndFactories)
 
 TEST_F(PointToolsTest, PointCsToolFirstClickPlacesBothHandlesAndRefreshSetsTheAxis)
 {
-    for (ToolBranch b : kBranches) {
+    for (ToolBranch b : kToolBranches) {
         // "Fix" keeps no direction here: the tool's first click always starts the ray along X.
         for (int fix : {0, 1}) {
-            SCOPED_TRACE(testing::Message() << NameOf(b) << " fix " << fix);
+            SCOPED_TRACE(testing::Message() << ToolBranchName(b) << " fix " << fix);
             Drive<PointCsToolOwnerObj> d(b);
             PointCsTool& tool = d.Tool();
             EXPECT_FALSE(tool.IsPivot());
@@ -155,8 +138,8 @@ TEST_F(PointToolsTest, PointCsToolFirstClickPlacesBothHandlesAndRefreshSetsTheAx
 
 TEST_F(PointToolsTest, PointCsToolDraggingTheAxisTurnsTheFrameTheOriginMovesIt)
 {
-    for (ToolBranch b : kBranches) {
-        SCOPED_TRACE(NameOf(b));
+    for (ToolBranch b : kToolBranches) {
+        SCOPED_TRACE(ToolBranchName(b));
         Drive<PointCsToolOwnerObj> d(b);
         PointCsTool& tool = d.Tool();
         d.Play(EventScript().Click(VIEW_TOP, V3(1, 0, 2)));
@@ -221,8 +204,8 @@ TEST_F(PointToolsTest, PointCsToolDraggingTheAxisTurnsTheFrameTheOriginMovesIt)
 
 TEST_F(PointToolsTest, PointCsToolDrawsTheAxisLineWhileBothHandlesExist)
 {
-    for (ToolBranch b : kBranches) {
-        SCOPED_TRACE(NameOf(b));
+    for (ToolBranch b : kToolBranches) {
+        SCOPED_TRACE(ToolBranchName(b));
         Drive<PointCsToolOwnerObj> d(b);
         PointCsTool& tool = d.Tool();
         auto axisLines = [&d](const V3& from, const V3& to) {
@@ -258,8 +241,8 @@ TEST_F(PointToolsTest, PointCsToolDrawsTheAxisLineWhileBothHandlesExist)
 
 TEST_F(PointToolsTest, PointToolDownCreatesThenMovesTheOneHandle)
 {
-    for (ToolBranch b : kBranches) {
-        SCOPED_TRACE(NameOf(b));
+    for (ToolBranch b : kToolBranches) {
+        SCOPED_TRACE(ToolBranchName(b));
         Drive<PointToolOwnerObj> d(b);
         PointTool& tool = d.Tool();
         EXPECT_FALSE(tool.IsPhased());

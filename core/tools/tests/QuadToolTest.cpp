@@ -8,6 +8,7 @@
 #include "core/scene/EventPick.h"
 #include "core/tools/QuadTool.h"
 #include "testing/scene/SceneFixtures.h"
+#include "testing/tools/ToolDrive.h"
 #include "testing/tools/ToolFixtures.h"
 #include "testing/tools/ToolScripts.h"
 
@@ -27,13 +28,6 @@ static_assert(QuadTool::kTagCount == 24);
 namespace {
 
 using V3 = Vec3<double>;
-
-constexpr ToolBranch kBranches[] = {ToolBranch::Cinema4D, ToolBranch::Max, ToolBranch::LightWave};
-
-const char* NameOf(ToolBranch b)
-{
-    return b == ToolBranch::Cinema4D ? "Cinema 4D" : b == ToolBranch::Max ? "3ds Max" : "LightWave";
-}
 
 // A mesh given by points and quads (or other polygons), anticlockwise seen from outside.
 struct MeshSpec {
@@ -238,8 +232,8 @@ TEST_F(QuadToolTest, TagsAndSideButtonsAsDeclared)
 
 TEST_F(QuadToolTest, AClickOnEmptySpaceLeavesTheToolUnphased)
 {
-    for (ToolBranch b : kBranches) {
-        SCOPED_TRACE(NameOf(b));
+    for (ToolBranch b : kToolBranches) {
+        SCOPED_TRACE(ToolBranchName(b));
         QuadScene s(b, Sheet(3, 1));
         QuadTool& t = s.Tool();
         EXPECT_EQ(s.Click(-1, V3(20, 20, 0), V3(0, 0, 1)), 7);
@@ -254,8 +248,8 @@ TEST_F(QuadToolTest, AClickOnEmptySpaceLeavesTheToolUnphased)
 
 TEST_F(QuadToolTest, AStripGrowsToItsEndByOnePressOfTheFullButton)
 {
-    for (ToolBranch b : kBranches) {
-        SCOPED_TRACE(NameOf(b));
+    for (ToolBranch b : kToolBranches) {
+        SCOPED_TRACE(ToolBranchName(b));
         QuadScene s(b, Sheet(3, 1));
         QuadTool& t = s.Tool();
         EXPECT_EQ(s.Click(0, V3(0.4, 0.6, 0), V3(0, 0, 1)), 7);
@@ -335,8 +329,8 @@ TEST_F(QuadToolTest, AStripGrowsToItsEndByOnePressOfTheFullButton)
 TEST_F(QuadToolTest, GrowingStopsWhereAPolygonWouldRepeat)
 {
     // A ring of four quads: from quad 0 one side reaches 1, 2 and 3, then only 0 again.
-    for (ToolBranch b : kBranches) {
-        SCOPED_TRACE(NameOf(b));
+    for (ToolBranch b : kToolBranches) {
+        SCOPED_TRACE(ToolBranchName(b));
         QuadScene s(b, Ring());
         QuadTool& t = s.Tool();
         s.Click(0, V3(0.4, 0, 0.6), V3(0, -1, 0));
@@ -412,8 +406,8 @@ TEST_F(QuadToolTest, BothModesGiveTheSameGridOnTrueQuads)
 
 TEST_F(QuadToolTest, GuidesDrawThePickInBrush1AndTheCellsInBrush0)
 {
-    for (ToolBranch b : kBranches) {
-        SCOPED_TRACE(NameOf(b));
+    for (ToolBranch b : kToolBranches) {
+        SCOPED_TRACE(ToolBranchName(b));
         QuadScene s(b, Sheet(3, 1));
         QuadTool& t = s.Tool();
         t.DrawHelpers(s.viewport);

@@ -6,7 +6,9 @@
 #include "core/options/Opt.h"
 #include "core/options/Options.h"
 #include "core/tools/RectTool.h"
+#include "core/tools/tests/RectToolBuild.h"
 #include "testing/scene/SceneFixtures.h"
+#include "testing/tools/ToolDrive.h"
 #include "testing/tools/ToolFixtures.h"
 #include "testing/tools/ToolScripts.h"
 
@@ -19,39 +21,15 @@ namespace {
 
 using V3 = Vec3<double>;
 
-constexpr ToolBranch kBranches[] = {ToolBranch::Cinema4D, ToolBranch::Max, ToolBranch::LightWave};
-
-const char* NameOf(ToolBranch b)
-{
-    return b == ToolBranch::Cinema4D ? "Cinema 4D" : b == ToolBranch::Max ? "3ds Max" : "LightWave";
-}
-
 // One branch's scene with an owner of a rectangle tool on a node of it, bound to the options. In
 // the top view the tool frame is x (1, 0, 0), y (0, 0, 1) and z (0, 1, 0).
 template <class Owner>
-struct Drive {
-    explicit Drive(ToolBranch b) : scene(b, options.Obj()->snapOptions)
-    {
-        owner = new Owner();
-        scene.AddObjNode("owner", owner);
-        owner->BindOptions(*g_opt.Obj());
-    }
-    RectTool& Tool() const { return *owner->ToolP(); }
-    std::vector<int> Play(const EventScript& s) { return PlayScript(scene, Tool(), s); }
-
-    ToolTestScene scene;
-    Owner* owner = nullptr;
-};
+using Drive = OwnerDrive<Owner, true>;
 
 class RectToolDrag : public ::testing::Test {
 protected:
     OptionsReset m_opts;
 };
-
-void SetInt(HCell& c, int position, int v)
-{
-    if (int* p = c.TagValueAt(position)->IntDirt()) *p = v;
-}
 
 const Hnd* Corner(const RectTool& t, int i) { return t.m_cornerHnd[i].Obj(); }
 const Hnd* Edge(const RectTool& t, int i) { return t.m_edgeHnd[i].Obj(); }
@@ -65,25 +43,6 @@ void ExpectNear(const V3& a, const V3& b, double tol = 1e-12)
     EXPECT_NEAR(a.z, b.z, tol);
 }
 
-// A tool alone on a frame with x (1, 0, 0), y (0, 1, 0) and z (0, 0, -1), phased in the mode with
-// the size about the pivot at the origin.
-void Build(RectTool& tool, int mode, double x, double y, double signX = 1, double signY = 1)
-{
-    Ucs& u = *tool.WorkUcsM();
-    u.m_csys.I = V3(1, 0, 0);
-    u.m_csys.J = V3(0, -1, 0);
-    u.m_csys.K = V3(0, 0, -1);
-    u.m_csys.origin = V3(0, 0, 0);
-    u.m_defined = true;
-    tool.SetSizeXDirt(x);
-    tool.SetSizeYDirt(y);
-    tool.SetSignXDirt(signX);
-    tool.SetSignYDirt(signY);
-    SetInt(tool, RectTool::kMode, mode);
-    SetInt(tool, CsTool::kPhase, 1);
-    tool.Refresh();
-}
-
 // The handle moved to p and dragged there, as the base leaves it before the tool's rules.
 void DragTo(RectTool& tool, const Hnd* h, const V3& p)
 {
@@ -92,28 +51,6 @@ void DragTo(RectTool& tool, const Hnd* h, const V3& p)
     tool.m_activeHnd = static_cast<const Hnd*>(m);
     tool.ChangeActiveHnd();
 }
-
-// The values the step rules read: the step switch, the step distance and the orientation.
-struct StepTags {
-    StepTags(int on, double step, int o)
-    {
-        this->on = holder.AddValueTag("Step", new IntCell(on));
-        DblCell* s = new DblCell();
-        s->ValueM() = step;
-        dist = holder.AddValueTag("StepDist", s);
-        orient = holder.AddValueTag("OrientHV", new IntCell(o));
-    }
-    void Link(RectTool& tool)
-    {
-        tool.SetStep(*on);
-        tool.SetStepDist(*dist);
-        tool.SetOrientHV(*orient);
-    }
-    HCell holder;
-    Tag* on;
-    Tag* dist;
-    Tag* orient;
-};
 
 }  // namespace
 
@@ -156,12 +93,12 @@ TEST_F(RectToolDrag, FirstClickStartsFromNothingOrPlacesTheFixedSize)
     };
     const V3 a(1, 0, 2);
     const V3 b(4, 0, -1);
-    for (ToolBranch br : kBranches) {
+    for (ToolBranch br : kToolBranches) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << NameOf(br) << " fix " << c.fix << " " << c.x << " x " << c.y);
+            SCOPED_TRACE(testing::Message() << ToolBranchName(br) << " fix " << c.fix << " " << c.x << " x " << c.y);
             Drive<RectClassicOwnerObj> d(br);
             RectTool& tool = d.Tool();
-            SetInt(tool, CsTool::kFix, c.fix);
+            SetTagInt(tool, CsTool::kFix, c.fix);
             tool.SetSizeXDirt(c.x);
             tool.SetSizeYDirt(c.y);
             EXPECT_EQ(d.Play(EventScript().Down(VIEW_TOP, a)), (std::vector<int>{7}));
@@ -209,12 +146,12 @@ TEST_F(RectToolDrag, RotateClicksWalkFromTheBaseEdgeToTheHeight)
         {V3(4, 0, 2), V3(2, 0, 4), V3(1, 0, 0), 2},
         {V3(1, 0, 5), V3(-1, 0, 3), V3(0, 0, 1), 2},
     };
-    for (ToolBranch br : kBranches) {
+    for (ToolBranch br : kToolBranches) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << NameOf(br) << " to " << c.b.x << " " << c.b.z);
+            SCOPED_TRACE(testing::Message() << ToolBranchName(br) << " to " << c.b.x << " " << c.b.z);
             Drive<RectClassicOwnerObj> d(br);
             RectTool& tool = d.Tool();
-            SetInt(tool, RectTool::kMode, RectTool::kModeRotate);
+            SetTagInt(tool, RectTool::kMode, RectTool::kModeRotate);
             EXPECT_EQ(d.Play(EventScript().Click(VIEW_TOP, a)), (std::vector<int>{7, 0}));
             EXPECT_EQ(tool.m_activeHnd.Obj(), Corner(tool, RectTool::kC1));
             // A second click without a move: the base edge has no length, c1 stays active.
@@ -261,9 +198,9 @@ TEST_F(RectToolDrag, CornerDragPastTheLeftEdgeTurnsSignXAndKeepsTheOppositeCorne
         {V3(-2, 0, 0), -1, 1},
         {V3(3, 0, 0), 1, 1},
     };
-    for (ToolBranch br : kBranches) {
+    for (ToolBranch br : kToolBranches) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << NameOf(br) << " to " << c.to.x << " " << c.to.z);
+            SCOPED_TRACE(testing::Message() << ToolBranchName(br) << " to " << c.to.x << " " << c.to.z);
             Drive<RectClassicOwnerObj> d(br);
             RectTool& tool = d.Tool();
             d.Play(EventScript().Down(VIEW_TOP, a).Drag(VIEW_TOP, c.to));
@@ -276,7 +213,7 @@ TEST_F(RectToolDrag, CornerDragPastTheLeftEdgeTurnsSignXAndKeepsTheOppositeCorne
             ExpectNear(P(tool), (a + c.to) * 0.5);
         }
         // Right of the click, then on past the left edge in one drag.
-        SCOPED_TRACE(NameOf(br));
+        SCOPED_TRACE(ToolBranchName(br));
         Drive<RectClassicOwnerObj> d(br);
         RectTool& tool = d.Tool();
         d.Play(EventScript().Down(VIEW_TOP, a).Drag(VIEW_TOP, V3(3, 0, 3)));
@@ -329,7 +266,7 @@ TEST_F(RectToolDrag, CornerModeFixesTheCornerOppositeTheDraggedHandle)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " " << c.index << " from " << c.before);
         RectTool tool;
-        Build(tool, RectTool::kModeCorner, 4, 2);
+        BuildRect(tool, RectTool::kModeCorner, 4, 2);
         tool.m_fixCorner = c.before;
         const Hnd* h = c.kind == kCorner ? Corner(tool, c.index)
                        : c.kind == kEdge ? Edge(tool, c.index)
@@ -357,7 +294,7 @@ TEST_F(RectToolDrag, CenterModeGrowsAboutThePivot)
 {
     // A corner: twice its distances from the pivot; the pivot stays.
     RectTool tool;
-    Build(tool, RectTool::kModeCenter, 4, 2);
+    BuildRect(tool, RectTool::kModeCenter, 4, 2);
     DragTo(tool, Corner(tool, RectTool::kC2), V3(3, 2, 0));
     EXPECT_EQ(tool.SizeXValue(), 6);
     EXPECT_EQ(tool.SizeYValue(), 4);
@@ -404,7 +341,7 @@ TEST_F(RectToolDrag, SteppedEdgeDragsStoreWholeSteps)
         StepTags tags(c.on, c.step, c.o);
         RectTool tool;
         tags.Link(tool);
-        Build(tool, c.mode, 2, 2);
+        BuildRect(tool, c.mode, 2, 2);
         const bool alongY = c.edge == RectTool::kE0 || c.edge == RectTool::kE2;
         const double side = (c.edge == RectTool::kE0 || c.edge == RectTool::kE3) ? -1 : 1;
         // Centre: the handle at half the size from the pivot; else the size from the other side.
@@ -437,8 +374,8 @@ TEST_F(RectToolDrag, SteppedEdgeDragsStoreWholeSteps)
 
 TEST_F(RectToolDrag, AMoveTakenByAButtonChangesNothing)
 {
-    for (ToolBranch br : kBranches) {
-        SCOPED_TRACE(NameOf(br));
+    for (ToolBranch br : kToolBranches) {
+        SCOPED_TRACE(ToolBranchName(br));
         Drive<RectBoxOwnerObj> d(br);
         RectTool& tool = d.Tool();
         d.Play(EventScript().Down(VIEW_TOP, V3(1, 0, 2)).Drag(VIEW_TOP, V3(3, 0, 3)).Up(VIEW_TOP, V3(3, 0, 3)));
@@ -458,7 +395,7 @@ TEST_F(RectToolDrag, AMoveTakenByAButtonChangesNothing)
 TEST_F(RectToolDrag, WithoutAnActiveHandleOrAFrameAMoveChangesNothing)
 {
     RectTool tool;
-    Build(tool, RectTool::kModeCorner, 4, 2);
+    BuildRect(tool, RectTool::kModeCorner, 4, 2);
     const V3 c0 = C(tool, RectTool::kC0);
     tool.m_activeHnd = static_cast<const Hnd*>(nullptr);
     tool.ChangeActiveHnd();
@@ -479,7 +416,7 @@ TEST_F(RectToolDrag, RotateSteppedEdgesStayOnTheirSideWithNegativeSigns)
     RectTool a;
     vertical.Link(a);
     // SignY -1: c0 (-1, 1), c1 (1, 1), e0 (0, 1), e2 (0, -1).
-    Build(a, RectTool::kModeRotate, 2, 2, 1, -1);
+    BuildRect(a, RectTool::kModeRotate, 2, 2, 1, -1);
     DragTo(a, Edge(a, RectTool::kE0), V3(0, 1.1, 0));
     EXPECT_EQ(a.SizeYValue(), 2.0);
     EXPECT_EQ(a.SignYValue(), -1);
@@ -491,7 +428,7 @@ TEST_F(RectToolDrag, RotateSteppedEdgesStayOnTheirSideWithNegativeSigns)
     RectTool b;
     horizontal.Link(b);
     // SignX -1: c0 (1, -1), c1 (-1, -1), e1 (-1, 0), e3 (1, 0).
-    Build(b, RectTool::kModeRotate, 2, 2, -1, 1);
+    BuildRect(b, RectTool::kModeRotate, 2, 2, -1, 1);
     DragTo(b, Edge(b, RectTool::kE1), V3(-1.3, 0, 0));
     EXPECT_EQ(b.SizeXValue(), 2.5);
     EXPECT_EQ(b.SignXValue(), -1);

@@ -9,6 +9,7 @@
 #include "core/tools/RectTool.h"
 #include "testing/scene/SceneFixtures.h"
 #include "testing/scene/TestShapeLibrary.h"
+#include "testing/tools/ToolDrive.h"
 
 #include <gtest/gtest.h>
 
@@ -23,23 +24,13 @@ protected:
     OptionsReset m_opts;
 };
 
-void SetInt(HCell& c, int position, int v)
-{
-    if (int* p = c.TagValueAt(position)->IntDirt()) *p = v;
-}
-
 // A work UCS whose tool frame (ray along the UCS's X) has x (1, 0, 0), y (0, 1, 0) and z (0, 0, -1);
 // the ray starts at origin (in the plane, where the pivot goes).
 void Frame(RectTool& tool, const V3& origin = V3(0, 0, 0))
 {
-    Ucs& u = *tool.WorkUcsM();
-    u.m_csys.I = V3(1, 0, 0);
-    u.m_csys.J = V3(0, -1, 0);
-    u.m_csys.K = V3(0, 0, -1);
-    u.m_csys.origin = V3(0, 0, 0);
-    u.m_defined = true;
+    SetWorldXyWorkUcs(tool);
     V3 local;
-    u.m_csys.CalcPntWorldToCs(local, origin);
+    tool.WorkUcsM()->m_csys.CalcPntWorldToCs(local, origin);
     tool.SetToolRayDirt(BRay<double>(local, V3(1, 0, 0)));
 }
 
@@ -51,8 +42,8 @@ void Build(RectTool& tool, int mode, double x, double y, double signX, double si
     tool.SetSizeYDirt(y);
     tool.SetSignXDirt(signX);
     tool.SetSignYDirt(signY);
-    SetInt(tool, RectTool::kMode, mode);
-    SetInt(tool, CsTool::kPhase, 1);
+    SetTagInt(tool, RectTool::kMode, mode);
+    SetTagInt(tool, CsTool::kPhase, 1);
     tool.Refresh();
 }
 
@@ -288,7 +279,7 @@ TEST_F(RectToolFrames, PlaneFrameFromTheSizeAndTheDepthType)
     }
     // Without "Depth" linked there is no height, whatever "DepthType" says.
     RectTool plain;
-    SetInt(plain, CsTool::kDepthType, 1);
+    SetTagInt(plain, CsTool::kDepthType, 1);
     CSys<double> f;
     plain.CalcTransfCSysXY(f);
     EXPECT_EQ(f.K, V3(0, 0, -1));

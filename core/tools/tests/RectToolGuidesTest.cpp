@@ -4,7 +4,9 @@
 #include "core/cell/values/ValueCells.h"
 #include "core/foundation_cells/EnumCells.h"
 #include "core/tools/RectTool.h"
+#include "core/tools/tests/RectToolBuild.h"
 #include "testing/scene/SceneFixtures.h"
+#include "testing/tools/ToolDrive.h"
 #include "testing/viewport/RecViewport.h"
 
 #include <gtest/gtest.h>
@@ -20,30 +22,6 @@ class RectToolGuides : public ::testing::Test {
 protected:
     OptionsReset m_opts;
 };
-
-void SetInt(HCell& c, int position, int v)
-{
-    if (int* p = c.TagValueAt(position)->IntDirt()) *p = v;
-}
-
-// A tool alone on the world XY plane (x (1, 0, 0), y (0, 1, 0), z (0, 0, -1)), phased in the mode
-// with the size about the pivot at the origin.
-void Build(RectTool& tool, int mode, double x, double y, double signX = 1, double signY = 1)
-{
-    Ucs& u = *tool.WorkUcsM();
-    u.m_csys.I = V3(1, 0, 0);
-    u.m_csys.J = V3(0, -1, 0);
-    u.m_csys.K = V3(0, 0, -1);
-    u.m_csys.origin = V3(0, 0, 0);
-    u.m_defined = true;
-    tool.SetSizeXDirt(x);
-    tool.SetSizeYDirt(y);
-    tool.SetSignXDirt(signX);
-    tool.SetSignYDirt(signY);
-    SetInt(tool, RectTool::kMode, mode);
-    SetInt(tool, CsTool::kPhase, 1);
-    tool.Refresh();
-}
 
 V3 C(const RectTool& t, int i) { return t.m_cornerHnd[i].Obj()->m_pos; }
 V3 E(const RectTool& t, int i) { return t.m_edgeHnd[i].Obj()->m_pos; }
@@ -81,28 +59,6 @@ void ExpectNear(const V3& a, const V3& b)
     EXPECT_NEAR(a.z, b.z, 1e-12);
 }
 
-// The step switch, the step distance and the orientation the arrows read.
-struct StepTags {
-    StepTags(int on, double step, int o)
-    {
-        this->on = holder.AddValueTag("Step", new IntCell(on));
-        DblCell* s = new DblCell();
-        s->ValueM() = step;
-        dist = holder.AddValueTag("StepDist", s);
-        orient = holder.AddValueTag("OrientHV", new IntCell(o));
-    }
-    void Link(RectTool& tool)
-    {
-        tool.SetStep(*on);
-        tool.SetStepDist(*dist);
-        tool.SetOrientHV(*orient);
-    }
-    HCell holder;
-    Tag* on;
-    Tag* dist;
-    Tag* orient;
-};
-
 }  // namespace
 
 TEST_F(RectToolGuides, NothingBeforeTheToolIsPhasedWithAFrame)
@@ -112,7 +68,7 @@ TEST_F(RectToolGuides, NothingBeforeTheToolIsPhasedWithAFrame)
     View(v);
     tool.DrawHelpers(v, true, true);
     EXPECT_TRUE(v.m_calls.empty());
-    Build(tool, 1, 2, 1);
+    BuildRect(tool, 1, 2, 1);
     tool.WorkUcsM()->m_defined = false;
     tool.DrawHelpers(v, true, true);
     EXPECT_TRUE(v.m_calls.empty());
@@ -121,7 +77,7 @@ TEST_F(RectToolGuides, NothingBeforeTheToolIsPhasedWithAFrame)
 TEST_F(RectToolGuides, FixedCornerMarkerAndOutline)
 {
     RectTool tool;
-    Build(tool, 1, 4, 2);
+    BuildRect(tool, 1, 4, 2);
     // No fixed corner: no marker, even with a pivot; the outline c0, c1, c2, c3 in brush 6.
     ASSERT_TRUE(tool.IsPivot());
     RecViewport v(RecHost::LightWave);
@@ -168,7 +124,7 @@ TEST_F(RectToolGuides, DimensionsByModeAndView)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " Y " << c.y << " view " << c.view);
         RectTool tool;
-        Build(tool, c.mode, 3, c.y);
+        BuildRect(tool, c.mode, 3, c.y);
         RecViewport v(RecHost::LightWave);
         View(v, c.view);
         tool.DrawHelpers(v, true, true);
@@ -186,7 +142,7 @@ TEST_F(RectToolGuides, DimensionsByModeAndView)
     Tag* height = owner.AddValueTag("Height", h);
     RectTool tool;
     tool.IniDepthType(*typeTag, *height);
-    Build(tool, 1, 3, 2);
+    BuildRect(tool, 1, 3, 2);
     ASSERT_NE(tool.m_depthHnd.Obj(), nullptr);
     for (const auto& [view, distances] : {std::pair{2, 2}, std::pair{0, 1}}) {
         RecViewport v(RecHost::LightWave);
@@ -219,7 +175,7 @@ TEST_F(RectToolGuides, OrientationArrowsCarryTheStepCount)
         StepTags tags(c.on, c.step, c.o);
         RectTool tool;
         tags.Link(tool);
-        Build(tool, c.mode, 3, 2);
+        BuildRect(tool, c.mode, 3, 2);
         RecViewport v(RecHost::LightWave);
         View(v);
         tool.DrawHelpers(v, false, false);
@@ -244,7 +200,7 @@ TEST_F(RectToolGuides, OrientationArrowsCarryTheStepCount)
     }
     // Unlinked orientation: no arrows.
     RectTool plain;
-    Build(plain, 1, 3, 2);
+    BuildRect(plain, 1, 3, 2);
     RecViewport v(RecHost::LightWave);
     View(v);
     plain.DrawHelpers(v, false, false);
@@ -254,7 +210,7 @@ TEST_F(RectToolGuides, OrientationArrowsCarryTheStepCount)
 TEST_F(RectToolGuides, CornerButtonsOnlyWhileEnabled)
 {
     RectTool tool;
-    Build(tool, 1, 3, 2);
+    BuildRect(tool, 1, 3, 2);
     RectCorn* corn = tool.CornP();
     ASSERT_NE(corn, nullptr);
     // Disabled: no buttons, positions untouched.
@@ -268,7 +224,7 @@ TEST_F(RectToolGuides, CornerButtonsOnlyWhileEnabled)
     // The record settled while disabled, so enabling it reaches the tool.
     EXPECT_FALSE(corn->IsDirty());
     EXPECT_FALSE(tool.IsDirty());
-    SetInt(*corn, RectCorn::kEnabled, 1);
+    SetTagInt(*corn, RectCorn::kEnabled, 1);
     EXPECT_TRUE(tool.IsDirty());
     tool.Refresh();
     const UcsBut* left = corn->m_butLeft.Obj();
@@ -291,9 +247,9 @@ TEST_F(RectToolGuides, CornerButtonsOnlyWhileEnabled)
     ExpectNear(corn->m_posLeft, E(tool, RectTool::kE3) - V3(0.5, 0, 0));
     ExpectNear(corn->m_posRight, E(tool, RectTool::kE1) + V3(0.5, 0, 0));
     // Made once; disabled again they stay.
-    SetInt(*corn, RectCorn::kEnabled, 0);
+    SetTagInt(*corn, RectCorn::kEnabled, 0);
     tool.Refresh();
-    SetInt(*corn, RectCorn::kEnabled, 1);
+    SetTagInt(*corn, RectCorn::kEnabled, 1);
     tool.Refresh();
     EXPECT_EQ(corn->m_butLeft.Obj(), left);
     EXPECT_EQ(corn->m_butRight.Obj(), right);

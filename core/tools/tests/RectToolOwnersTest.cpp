@@ -7,6 +7,7 @@
 #include "core/tools/But.h"
 #include "core/tools/RectTool.h"
 #include "testing/scene/SceneFixtures.h"
+#include "testing/tools/ToolDrive.h"
 #include "testing/tools/ToolFixtures.h"
 #include "testing/tools/ToolScripts.h"
 
@@ -20,32 +21,9 @@ namespace {
 
 using V3 = Vec3<double>;
 
-constexpr ToolBranch kBranches[] = {ToolBranch::Cinema4D, ToolBranch::Max, ToolBranch::LightWave};
-
-const char* NameOf(ToolBranch b)
-{
-    return b == ToolBranch::Cinema4D ? "Cinema 4D" : b == ToolBranch::Max ? "3ds Max" : "LightWave";
-}
-
+// One branch's scene with an owner of a rectangle tool on a node of it, bound to the options.
 template <class Owner>
-struct Drive {
-    explicit Drive(ToolBranch b) : scene(b, options.Obj()->snapOptions)
-    {
-        owner = new Owner();
-        scene.AddObjNode("owner", owner);
-        owner->BindOptions(*g_opt.Obj());
-    }
-    RectTool& Tool() const { return *owner->ToolP(); }
-    std::vector<int> Play(const EventScript& s) { return PlayScript(scene, Tool(), s); }
-    bool Build()
-    {
-        scene.SetFocus(owner, nullptr);
-        return scene.Build();
-    }
-
-    ToolTestScene scene;
-    Owner* owner = nullptr;
-};
+using Drive = OwnerDrive<Owner, true>;
 
 class RectToolOwners : public ::testing::Test {
 protected:
@@ -81,8 +59,8 @@ TEST_F(RectToolOwners, ABoxBuildsFromTheTransformationFrameWithItsOwnHeight)
     // (4, 0, -1) leaves c3 at the click and c0 at (1, 0, -1).
     const V3 a(1, 0, 2);
     const V3 b(4, 0, -1);
-    for (ToolBranch br : kBranches) {
-        SCOPED_TRACE(NameOf(br));
+    for (ToolBranch br : kToolBranches) {
+        SCOPED_TRACE(ToolBranchName(br));
         Drive<RectBoxOwnerObj> d(br);
         RectTool& tool = d.Tool();
         EXPECT_EQ(ModeButtons(tool), (std::vector<std::string>{"Cent 0 (1, 1)", "Corn 1 (2, 1)", "Rot 2 (3, 1)"}));
@@ -117,9 +95,9 @@ TEST_F(RectToolOwners, ABoxBuildsFromTheTransformationFrameWithItsOwnHeight)
 
 TEST_F(RectToolOwners, AClassicToolHasNoModeButtonsAndBuildsTheCorners)
 {
-    for (ToolBranch br : kBranches) {
+    for (ToolBranch br : kToolBranches) {
         for (int mode : {0, 1, 2}) {
-            SCOPED_TRACE(testing::Message() << NameOf(br) << " mode " << mode);
+            SCOPED_TRACE(testing::Message() << ToolBranchName(br) << " mode " << mode);
             // The classic form's mode is the option the tool follows.
             *g_opt.Obj()->OptionTag("Rect", "Mode")->IntM() = mode;
             Drive<RectClassicOwnerObj> d(br);
@@ -157,8 +135,8 @@ TEST_F(RectToolOwners, OwnersDrawTheGuidesTheirWay)
     // The box draws the outline; the classic tool only the marker of its fixed corner.
     const V3 a(1, 0, 2);
     const V3 b(4, 0, -1);
-    for (ToolBranch br : kBranches) {
-        SCOPED_TRACE(NameOf(br));
+    for (ToolBranch br : kToolBranches) {
+        SCOPED_TRACE(ToolBranchName(br));
         Drive<RectBoxOwnerObj> box(br);
         Drive<RectClassicOwnerObj> classic(br);
         for (RectTool* tool : {&box.Tool(), &classic.Tool()}) {

@@ -9,6 +9,7 @@
 #include "core/tools/RectTool.h"
 #include "testing/scene/SceneFixtures.h"
 #include "testing/scene/TestShapeLibrary.h"
+#include "testing/tools/ToolDrive.h"
 #include "testing/tools/ToolScripts.h"
 
 #include <gtest/gtest.h>
@@ -39,23 +40,6 @@ protected:
     OptionsReset m_opts;
 };
 
-void SetInt(HCell& c, int position, int v)
-{
-    if (int* p = c.TagValueAt(position)->IntDirt()) *p = v;
-}
-
-// A work UCS whose tool frame (ray along the UCS's X from its origin) has x (1, 0, 0),
-// y (0, 1, 0) = x × z and z (0, 0, -1).
-void Frame(RectTool& tool)
-{
-    Ucs& u = *tool.WorkUcsM();
-    u.m_csys.I = V3(1, 0, 0);
-    u.m_csys.J = V3(0, -1, 0);
-    u.m_csys.K = V3(0, 0, -1);
-    u.m_csys.origin = V3(0, 0, 0);
-    u.m_defined = true;
-}
-
 void SetSize(RectTool& tool, double x, double y, double signX, double signY)
 {
     tool.SetSizeXDirt(x);
@@ -67,15 +51,15 @@ void SetSize(RectTool& tool, double x, double y, double signX, double signY)
 // Phased, the mode stored and dirtied, refreshed: the mode's handle set made.
 void Rebuild(RectTool& tool, int mode)
 {
-    SetInt(tool, RectTool::kMode, mode);
-    SetInt(tool, CsTool::kPhase, 1);
+    SetTagInt(tool, RectTool::kMode, mode);
+    SetTagInt(tool, CsTool::kPhase, 1);
     tool.Refresh();
 }
 
 // A framed tool in the mode with the size placed about the origin.
 void Build(RectTool& tool, int mode, double x, double y, double signX, double signY)
 {
-    Frame(tool);
+    SetWorldXyWorkUcs(tool);
     SetSize(tool, x, y, signX, signY);
     Rebuild(tool, mode);
 }
@@ -699,7 +683,7 @@ TEST_F(RectToolTest, RefreshMakesTheOrientationButtonsOnceWhileOrientationIsLink
         }
         // Hidden by someone else: shown again by the next pass; never made twice.
         tool.m_orientButH.Obj()->m_shown = false;
-        SetInt(tool, RectTool::kMode, 1);
+        SetTagInt(tool, RectTool::kMode, 1);
         tool.Refresh();
         EXPECT_TRUE(tool.m_orientButH.Obj()->m_shown);
         EXPECT_EQ(tool.m_toolButtons.m_buts.Count(), count);
@@ -735,7 +719,7 @@ TEST_F(RectToolTest, DefTakesTheLibraryShapesSizeTurnedByTheOrientation)
             tool.SetOrientHV(*opts.orient);
         }
         Build(tool, 0, 1.5, 1.5, 1, 1);
-        SetInt(tool, CsTool::kDef, 1);
+        SetTagInt(tool, CsTool::kDef, 1);
         tool.Refresh();
         EXPECT_EQ(tool.TagValueAt(CsTool::kDef)->Int(), 0);
         EXPECT_EQ(tool.SizeXValue(), k.x);
@@ -790,9 +774,9 @@ TEST_F(RectToolTest, AModeOutsideTheRangeRebuildsAsTheCornerMode)
     for (const int stored : {-1, 3, 7, INT_MIN}) {
         SCOPED_TRACE(stored);
         RectTool tool;
-        Frame(tool);
+        SetWorldXyWorkUcs(tool);
         SetSize(tool, 2, 1, 1, 1);
-        SetInt(tool, CsTool::kPhase, 1);
+        SetTagInt(tool, CsTool::kPhase, 1);
         tool.TagValueAt(RectTool::kMode)->Dirty();
         tool.TagValueAt(RectTool::kMode)->IntM()[0] = stored;
         tool.Refresh();

@@ -5,6 +5,7 @@
 #include "core/tools/RectToolSize.h"
 #include "testing/host/TestSysIO.h"
 #include "testing/scene/SceneFixtures.h"
+#include "testing/tools/ToolDrive.h"
 #include "testing/tools/ToolFixtures.h"
 #include "testing/tools/ToolScripts.h"
 
@@ -39,13 +40,6 @@ protected:
     OptionsReset m_opts;
 };
 
-constexpr ToolBranch kBranches[] = {ToolBranch::Cinema4D, ToolBranch::Max, ToolBranch::LightWave};
-
-const char* NameOf(ToolBranch b)
-{
-    return b == ToolBranch::Cinema4D ? "Cinema 4D" : b == ToolBranch::Max ? "3ds Max" : "LightWave";
-}
-
 }  // namespace
 
 TEST_F(ToolDrive, AScriptDrivesTheToolWithIdenticalCallsInBothBranches)
@@ -69,8 +63,8 @@ TEST_F(ToolDrive, AScriptDrivesTheToolWithIdenticalCallsInBothBranches)
     };
     const std::vector<int> answers = {1, 7, 9, 10, 7, 10, 1};
     std::vector<std::vector<std::string>> recorded;
-    for (ToolBranch b : kBranches) {
-        SCOPED_TRACE(NameOf(b));
+    for (ToolBranch b : kToolBranches) {
+        SCOPED_TRACE(ToolBranchName(b));
         Drive d(b);
         EXPECT_EQ(PlayScript(d.scene, d.Tool(), script), answers);
         EXPECT_EQ(d.Tool().m_calls, expected);
@@ -127,8 +121,8 @@ TEST_F(ToolDrive, AStepSetsTheViewTheKeysAndTheHostPoint)
 
 TEST_F(ToolDrive, OnlyTheLightWaveSceneHoldsASnappingEngineOnItsEvent)
 {
-    for (ToolBranch b : kBranches) {
-        SCOPED_TRACE(NameOf(b));
+    for (ToolBranch b : kToolBranches) {
+        SCOPED_TRACE(ToolBranchName(b));
         Drive d(b);
         const bool lw = b == ToolBranch::LightWave;
         EXPECT_EQ(d.scene.SnapEngine() != nullptr, lw);
@@ -183,8 +177,8 @@ TEST_F(ToolDrive, SceneBuildWritesTheGeometryThePressesMade)
     for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 0, 1), V3(0, 0, 1)}) square.Click(VIEW_TOP, p);
     EventScript fifth;
     fifth.Click(VIEW_TOP, V3(0.5, 0, 1.5));
-    for (ToolBranch b : kBranches) {
-        SCOPED_TRACE(NameOf(b));
+    for (ToolBranch b : kToolBranches) {
+        SCOPED_TRACE(ToolBranchName(b));
         Drive d(b);
         PlayScript(d.scene, d.Tool(), square);
         d.scene.SetFocus(d.owner, nullptr);
@@ -208,8 +202,8 @@ TEST_F(ToolDrive, EachBranchDrawsTheToolIntoTheViewport)
 {
     EventScript script;
     script.Click(VIEW_FRONT, V3(0, 0, 0)).Click(VIEW_FRONT, V3(2, 0, 0)).Click(VIEW_FRONT, V3(2, 1, 0));
-    for (ToolBranch b : kBranches) {
-        SCOPED_TRACE(NameOf(b));
+    for (ToolBranch b : kToolBranches) {
+        SCOPED_TRACE(ToolBranchName(b));
         Drive d(b);
         PlayScript(d.scene, d.Tool(), script);
         d.scene.SetFocus(d.owner, nullptr);
