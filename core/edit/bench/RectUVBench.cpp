@@ -9,15 +9,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <random>
 
 #include "core/cell/model/Tag.h"
 #include "core/cell/values/EnumICell.h"
 #include "core/edit/RectUVUtil.h"
 #include "core/mesh/PlanarUVCS.h"
 #include "core/mesh/Polys.h"
+#include "core/mesh/QuadElem.h"
 #include "core/mesh/UVMap.h"
 #include "core/options/Opt.h"
 #include "core/options/OptionCells.h"
@@ -47,7 +50,9 @@ struct World {
     RecWrap* wrap = nullptr;
     int quads;
 
-    explicit World(int n) : quads(n)
+    // seed 0: the flat grid of the timings; another seed lifts or tilts some quads so that the
+    // modes choose differently (the hashed outputs).
+    explicit World(int n, unsigned seed = 0) : quads(n)
     {
         TheTestSysIO().hostBuild = SysIO::HostBuild_Cinema4D;
         util = std::make_unique<RectUVUtil>();
@@ -69,10 +74,16 @@ struct World {
         tool.Refresh();
         // Quads of 0.01 m, clockwise seen from +Z (facing the UCS normal -Z), in rows.
         wrap = scene.AddMeshNode("mesh");
+        std::mt19937 rng(seed);
+        const double lifts[] = {0, 0, 0, 1e-12, -1e-12, 1e-4, -2e-4, 0.003};
         for (int i = 0; i < n; ++i) {
             const V3 c(0.01 * (i % kPerRow), 0.01 * (i / kPerRow), 0);
             int p[4];
-            const V3 d[] = {V3(0, 0, 0), V3(0, 0.01, 0), V3(0.01, 0.01, 0), V3(0.01, 0, 0)};
+            V3 d[] = {V3(0, 0, 0), V3(0, 0.01, 0), V3(0.01, 0.01, 0), V3(0.01, 0, 0)};
+            if (seed != 0) {
+                for (V3& q : d) q.z = lifts[rng() % 8];
+                if (rng() % 5 == 0) std::swap(d[1], d[3]);  // facing away
+            }
             for (int k = 0; k < 4; ++k) p[k] = wrap->m_mesh.AddPnt(c + d[k]);
             wrap->m_mesh.AddElem({p[0], p[1], p[2], p[3]}, FakeElements::Face);
         }
@@ -101,6 +112,46 @@ struct World {
             n += all;
         }
         return n;
+    }
+
+    // FNV-1a over the object's polygons (materials, sources, chains), map "UV" (points and
+    // chains) and the faces, points and UV maps written to the host.
+    static void HashBytes(std::uint64_t& h, const void* data, std::size_t size)
+    {
+        const unsigned char* b = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) h = (h ^ b[i]) * 0x100000001b3ull;
+    }
+    static std::uint64_t OutputHash(const GObj& o)
+    {
+        std::uint64_t h = 0xcbf29ce484222325ull;
+        const Polys& mesh = o.m_polys;
+        for (int j = 0; j < mesh.pols.Count(); ++j) {
+            const Pol* pol = mesh.pols[j];
+            if (!pol) continue;
+            const int head[] = {j, pol->matI, pol->elemI, pol->chain.m_count};
+            HashBytes(h, head, sizeof head);
+            HashBytes(h, pol->chain.m_array, sizeof(int) * std::size_t(pol->chain.m_count));
+        }
+        if (const PolysUVMap* m = mesh.uvMaps.MapAt(mesh.uvMaps.FindMap("UV"))) {
+            for (int i = 0; i < m->uv.m_count; ++i) HashBytes(h, &m->uv[i], sizeof m->uv[i]);
+            for (int p = 0; p < m->polUV.Count(); ++p)
+                if (const DynamicArray<int>* c = m->Chain(p))
+                    HashBytes(h, c->m_array, sizeof(int) * std::size_t(c->m_count));
+        }
+        if (const QuadElem* q = dynamic_cast<const QuadElem*>(&o.m_elem)) {
+            for (int i = 0; i < q->outPnts.m_count; ++i) HashBytes(h, &q->outPnts[i], sizeof q->outPnts[i]);
+            HashBytes(h, q->outQuads.m_array, sizeof(Quad) * std::size_t(q->outQuads.m_count));
+            for (int k = 0; k < q->outMaps.Count(); ++k)
+                if (const QuadMap<double>* qm = q->outMaps[k])
+                    HashBytes(h, qm->uvQuads.m_array, sizeof(UvQuad<double>) * std::size_t(qm->uvQuads.m_count));
+        }
+        return h;
+    }
+
+    static int WrittenFaces(const GObj& o)
+    {
+        const QuadElem* q = dynamic_cast<const QuadElem*>(&o.m_elem);
+        return q ? q->outQuads.m_count : -1;
     }
 
     // One pass of the utility on the edited object; the edit is opened before and closed after
@@ -218,6 +269,24 @@ int main(int argc, char** argv)
 {
     Cell::StartCellTable();
     RegisterAllCells();
+    // The outputs over seeded quads, printed so that a change of the utility can show them unchanged.
+    {
+        InstallTestHost();
+        World w(4000, 7);
+        for (int mode : {RectUVUtil::kModePlane, RectUVUtil::kModeProject}) {
+            if (!World::SetMode(mode)) continue;
+            SSlave<GObj> obj = w.wrap->EditMeshM().Begin(ObjAllocFlag(RectUVUtil::kFlagPolysUv));
+            if (obj.Obj()) {
+                w.util->ModifyUV(obj, *w.wrap, "UV");
+                std::printf("output hash %s: %016llx (%d of %d quads mapped, %d faces written)\n",
+                            mode == RectUVUtil::kModePlane ? "plane" : "project",
+                            static_cast<unsigned long long>(World::OutputHash(*obj.Obj())),
+                            World::MappedCount(*obj.Obj()), w.quads, World::WrittenFaces(*obj.Obj()));
+            }
+            w.util->ResetDrawBuff();
+            w.wrap->EditMeshM().End();
+        }
+    }
     for (int n : {1000, 100000}) {
         benchmark::RegisterBenchmark("MapPlanar", BM_MapPlanar)->Arg(n)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("RectUV/Plane", BM_RectUVPlane)->Arg(n)->Unit(benchmark::kMicrosecond);
