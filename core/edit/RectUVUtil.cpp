@@ -185,16 +185,25 @@ void RectUVUtil::Draw(Viewport& v, Scene& scene)
 
 void RectUVUtil::ModifyUV(SSlave<GObj> handle, Wrap& wrap, const char* mapName)
 {
-    // 1. A drawn rectangle with both sides, and polygons to map.
-    RectTool* tool = ToolP();
     GObj* obj = handle.Obj();
-    if (!tool || !obj) return;
+    Mapped mapped;
+    if (obj && MapUV(*obj, wrap, mapName, mapped)) WriteMapped(*obj, mapped);
+}
+
+bool RectUVUtil::MapUV(GObj& object, Wrap& wrap, const char* mapName, Mapped& out)
+{
+    // 1. A drawn rectangle with both sides, and polygons to map.
+    GObj* obj = &object;
+    out.pols.m_count = 0;
+    out.applyI = -1;
+    RectTool* tool = ToolP();
+    if (!tool) return false;
     const double sizeU = tool->SizeXValue();
     const double sizeV = tool->SizeYValue();
     Polys& mesh = obj->m_polys;
-    if (!(sizeU > kMinSize) || !(sizeV > kMinSize) || !tool->IsPhased() || mesh.pols.Count() == 0) return;
+    if (!(sizeU > kMinSize) || !(sizeV > kMinSize) || !tool->IsPhased() || mesh.pols.Count() == 0) return false;
     const Ucs* ucs = tool->WorkUcsC();
-    if (!ucs) return;
+    if (!ucs) return false;
 
     // 2. The wrap's system and the UCS normal in it.
     const CSys<double> w = wrap.CalcWrapCSys();
@@ -218,13 +227,13 @@ void RectUVUtil::ModifyUV(SSlave<GObj> handle, Wrap& wrap, const char* mapName)
 
     // 4. The map, emptied, with an empty UV polygon per polygon.
     PolysUVMap* map = mesh.uvMaps.AddEmptyMapDefer(mapName, 0);
-    if (!map) return;
+    if (!map) return false;
     map->uv.m_count = 0;
     map->polUV.Reset();
     map->AddEmptyUVPolys(mesh);
 
     // 5. The material choices.
-    int applyI = -1;
+    int& applyI = out.applyI;
     int onlyI = -1;
     const BoolCell* apply = ApplyCell();
     const BoolCell* only = OnlyCell();
@@ -242,7 +251,7 @@ void RectUVUtil::ModifyUV(SSlave<GObj> handle, Wrap& wrap, const char* mapName)
     tool->CalcUvCSys(frame, options, &w);
 
     // 7. and 8. The polygons by mapping type, each mapped on its own.
-    DynamicArray<int> mapped;
+    DynamicArray<int>& mapped = out.pols;
     Outline outline;
     auto mapOne = [&](int j, bool alignIt) {
         Pol* pol = mesh.pols[j];
@@ -255,7 +264,7 @@ void RectUVUtil::ModifyUV(SSlave<GObj> handle, Wrap& wrap, const char* mapName)
     };
     if (mode == kModePolygon) {
         Pol* pol = pickHere && picked >= 0 && picked < mesh.pols.Count() ? mesh.pols[picked] : nullptr;
-        if (!pol || (onlyI != -1 && pol->matI != onlyI)) return;
+        if (!pol || (onlyI != -1 && pol->matI != onlyI)) return false;
         mapOne(picked, align);
     } else {
         const double nLength = n.Length();
@@ -280,15 +289,21 @@ void RectUVUtil::ModifyUV(SSlave<GObj> handle, Wrap& wrap, const char* mapName)
         }
     }
 
+    return true;
+}
+
+void RectUVUtil::WriteMapped(GObj& obj, Mapped& mapped)
+{
     // 9. Writing back only the mapped polygons.
-    mesh.RemPolys(mapped);
-    if (applyI != -1)
-        for (int i = 0; i < mapped.m_count; ++i) {
-            Pol* pol = mesh.pols[mapped[i]];
+    Polys& mesh = obj.m_polys;
+    mesh.RemPolys(mapped.pols);
+    if (mapped.applyI != -1)
+        for (int i = 0; i < mapped.pols.m_count; ++i) {
+            Pol* pol = mesh.pols[mapped.pols[i]];
             pol->elemI = -1;
-            pol->matI = applyI;
+            pol->matI = mapped.applyI;
         }
-    obj->m_elem.WritePolys(mesh.pols, mesh.uvMaps, &mapped);
+    obj.m_elem.WritePolys(mesh.pols, mesh.uvMaps, &mapped.pols);
 }
 
 ObjPanel* RectUVUtil_GetNumPanel() { return Choice::GetNumPanel(RectUVUtil::kShortKey); }

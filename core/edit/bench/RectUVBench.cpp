@@ -1,9 +1,14 @@
 // The rectangle UV utility's mapping of 1,000 and 100,000 quads in the UCS plane, in "Plane" and
 // "Project" mode, against MapPlanar alone on the same polygons with the same frame in the same
-// run (the reference: the utility's own work per polygon is that call). Every result is checked
-// before timing: each mode and the reference give every quad four UVs. Each timed pass opens the
-// wrap's mesh edit outside the timing, as the utility's base does.
-// Counters: us_per_pass (best run) and, for the modes, vs_map_planar (its best over the reference's).
+// run (the reference: the utility's own work per polygon is that call). The mapping is what is
+// timed against it: ModifyUV's steps up to MapPlanar (RectUVUtil::MapUV). The write-back after it
+// hands the mapped polygons to the host's mesh (here the test host's face list, which
+// triangulates them), so it is host work and is timed on its own, outside the ratio. Every result
+// is checked before timing: each mode and the reference give every quad four UVs, and each mode
+// writes every quad back (two triangles each). Each timed pass opens the wrap's mesh edit outside
+// the timing, as the utility's base does.
+// Counters: us_per_pass (best run), for the modes also vs_map_planar (its best over the
+// reference's) and write_us (the best write-back).
 
 #include <benchmark/benchmark.h>
 
@@ -154,18 +159,31 @@ struct World {
         return q ? q->outQuads.m_count : -1;
     }
 
-    // One pass of the utility on the edited object; the edit is opened before and closed after
-    // the timed part. Answers the microseconds; mapped the quads with UVs.
-    double UtilPass(int& mapped)
+    // One pass of the utility on the edited object, ModifyUV's two parts timed apart; the edit is
+    // opened before and closed after them. Answers the mapping's microseconds, writeUs the
+    // write-back's; mapped the quads with UVs, written the faces written to the host (-1 none).
+    double UtilPass(int& mapped, int& written, double& writeUs)
     {
         SSlave<GObj> obj = wrap->EditMeshM().Begin(ObjAllocFlag(RectUVUtil::kFlagPolysUv));
-        const auto t0 = std::chrono::steady_clock::now();
-        util->ModifyUV(obj, *wrap, "UV");
-        const auto t1 = std::chrono::steady_clock::now();
-        mapped = obj.Obj() ? MappedCount(*obj.Obj()) : -1;
+        GObj* o = obj.Obj();
+        mapped = written = -1;
+        writeUs = 0;
+        double us = 0;
+        if (o) {
+            RectUVUtil::Mapped pols;
+            const auto t0 = std::chrono::steady_clock::now();
+            const bool write = util->MapUV(*o, *wrap, "UV", pols);
+            const auto t1 = std::chrono::steady_clock::now();
+            if (write) RectUVUtil::WriteMapped(*o, pols);
+            const auto t2 = std::chrono::steady_clock::now();
+            us = std::chrono::duration<double, std::micro>(t1 - t0).count();
+            writeUs = std::chrono::duration<double, std::micro>(t2 - t1).count();
+            mapped = MappedCount(*o);
+            written = write ? WrittenFaces(*o) : -1;
+        }
         util->ResetDrawBuff();
         wrap->EditMeshM().End();
-        return std::chrono::duration<double, std::micro>(t1 - t0).count();
+        return us;
     }
 
     // The reference: MapPlanar of every polygon on the same emptied map with the same frame.
@@ -214,7 +232,7 @@ World& TheWorld(int n)
 }
 
 struct Row {
-    double reference = 0, plane = 0, project = 0;
+    double reference = 0, plane = 0, project = 0, planeWrite = 0, projectWrite = 0;
 };
 std::map<int, Row>& Rows()
 {
@@ -238,7 +256,7 @@ void BM_MapPlanar(benchmark::State& st)
     st.counters["us_per_pass"] = best;
 }
 
-void ModeBench(benchmark::State& st, int mode, double Row::*slot)
+void ModeBench(benchmark::State& st, int mode, double Row::*slot, double Row::*writeSlot)
 {
     const int n = int(st.range(0));
     World& w = TheWorld(n);
@@ -247,21 +265,32 @@ void ModeBench(benchmark::State& st, int mode, double Row::*slot)
         return;
     }
     int mapped = 0;
-    w.UtilPass(mapped);
-    if (mapped != n) {
-        st.SkipWithError("the utility did not map every quad");
+    int written = 0;
+    double writeUs = 0;
+    w.UtilPass(mapped, written, writeUs);
+    if (mapped != n || written != 2 * n) {
+        st.SkipWithError("the utility did not map and write every quad");
         return;
     }
     double best = 1e300;
-    for (auto _ : st) best = std::min(best, w.UtilPass(mapped));
+    double bestWrite = 1e300;
+    for (auto _ : st) {
+        best = std::min(best, w.UtilPass(mapped, written, writeUs));
+        bestWrite = std::min(bestWrite, writeUs);
+    }
     Row& r = Rows()[n];
     r.*slot = best;
+    r.*writeSlot = bestWrite;
     st.counters["us_per_pass"] = best;
+    st.counters["write_us"] = bestWrite;
     if (r.reference > 0) st.counters["vs_map_planar"] = best / r.reference;
 }
 
-void BM_RectUVPlane(benchmark::State& st) { ModeBench(st, RectUVUtil::kModePlane, &Row::plane); }
-void BM_RectUVProject(benchmark::State& st) { ModeBench(st, RectUVUtil::kModeProject, &Row::project); }
+void BM_RectUVPlane(benchmark::State& st) { ModeBench(st, RectUVUtil::kModePlane, &Row::plane, &Row::planeWrite); }
+void BM_RectUVProject(benchmark::State& st)
+{
+    ModeBench(st, RectUVUtil::kModeProject, &Row::project, &Row::projectWrite);
+}
 
 }  // namespace
 
@@ -296,12 +325,15 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\nRectUVUtil against MapPlanar alone on the same quads (best times; ratio = mode / reference)\n");
-    std::printf("%-8s %12s %12s %12s %8s %8s\n", "quads", "ref us", "plane us", "project us", "plane", "project");
+    std::printf(
+        "\nRectUVUtil's mapping against MapPlanar alone on the same quads (best times; ratio = mode / "
+        "reference); the write-back to the host apart\n");
+    std::printf("%-8s %12s %12s %12s %8s %8s %14s %14s\n", "quads", "ref us", "plane us", "project us", "plane",
+                "project", "plane write us", "proj write us");
     for (const auto& [n, r] : Rows())
         if (r.reference > 0)
-            std::printf("%-8d %12.1f %12.1f %12.1f %8.2f %8.2f\n", n, r.reference, r.plane, r.project,
-                        r.plane / r.reference, r.project / r.reference);
+            std::printf("%-8d %12.1f %12.1f %12.1f %8.2f %8.2f %14.1f %14.1f\n", n, r.reference, r.plane, r.project,
+                        r.plane / r.reference, r.project / r.reference, r.planeWrite, r.projectWrite);
     const auto small = Rows().find(1000);
     const auto large = Rows().find(100000);
     if (small != Rows().end() && large != Rows().end() && small->second.plane > 0 && small->second.project > 0)
