@@ -253,27 +253,32 @@ bool RectUVUtil::MapUV(GObj& object, Wrap& wrap, const char* mapName, Mapped& ou
     // 7. and 8. The polygons by mapping type, each mapped on its own.
     DynamicArray<int>& mapped = out.pols;
     Outline outline;
-    auto mapOne = [&](int j, bool alignIt) {
+    // outlineKept: outline already holds this polygon's world outline (the plane test's).
+    auto mapOne = [&](int j, bool alignIt, bool outlineKept) {
         Pol* pol = mesh.pols[j];
         if (alignIt) pol->AlignPol(nLocal);
         frame.pol = j;
         map->MapPlanar(frame, mesh, options);
-        mapped.Add(j, 16);
-        WorldOutline(mesh, *pol, w, outline);
-        if (Outline* kept = new (std::nothrow) Outline(outline)) m_outlines.Move(kept, 16);
+        // Both lists grow by their length: a fixed step would copy them over and over on large meshes.
+        mapped.Add(j, std::max(16, mapped.m_count));
+        if (alignIt || !outlineKept) WorldOutline(mesh, *pol, w, outline);
+        if (Outline* kept = new (std::nothrow) Outline(outline))
+            m_outlines.Move(kept, std::max(16, m_outlines.Count()));
     };
     if (mode == kModePolygon) {
         Pol* pol = pickHere && picked >= 0 && picked < mesh.pols.Count() ? mesh.pols[picked] : nullptr;
         if (!pol || (onlyI != -1 && pol->matI != onlyI)) return false;
-        mapOne(picked, align);
+        mapOne(picked, align, false);
     } else {
         const double nLength = n.Length();
         for (int j = 0; j < mesh.pols.Count(); ++j) {
             const Pol* pol = mesh.pols[j];
             if (!pol || (onlyI != -1 && pol->matI != onlyI)) continue;
             bool take = pickHere && j == picked;
+            bool outlineKept = false;
             if (!take && mode == kModePlane) {
                 WorldOutline(mesh, *pol, w, outline);
+                outlineKept = true;
                 take = ucsCs.IsPntsOnPlane(outline, tol);
             }
             V3 local;
@@ -285,7 +290,7 @@ bool RectUVUtil::MapUV(GObj& object, Wrap& wrap, const char* mapName, Mapped& ou
                 const double angle = std::acos(c);
                 take = len > 0 && (angle < limit || (back && angle > std::numbers::pi - limit));
             }
-            if (take) mapOne(j, mode != kModeProject && align);
+            if (take) mapOne(j, mode != kModeProject && align, outlineKept);
         }
     }
 
