@@ -185,16 +185,25 @@ void RectUVUtil::Draw(Viewport& v, Scene& scene)
 
 void RectUVUtil::ModifyUV(SSlave<GObj> handle, Wrap& wrap, const char* mapName)
 {
-    // 1. A drawn rectangle with both sides, and polygons to map.
-    RectTool* tool = ToolP();
     GObj* obj = handle.Obj();
-    if (!tool || !obj) return;
+    Mapped mapped;
+    if (obj && MapUV(*obj, wrap, mapName, mapped)) WriteMapped(*obj, mapped);
+}
+
+bool RectUVUtil::MapUV(GObj& object, Wrap& wrap, const char* mapName, Mapped& out)
+{
+    // 1. A drawn rectangle with both sides, and polygons to map.
+    GObj* obj = &object;
+    out.pols.m_count = 0;
+    out.applyI = -1;
+    RectTool* tool = ToolP();
+    if (!tool) return false;
     const double sizeU = tool->SizeXValue();
     const double sizeV = tool->SizeYValue();
     Polys& mesh = obj->m_polys;
-    if (!(sizeU > kMinSize) || !(sizeV > kMinSize) || !tool->IsPhased() || mesh.pols.Count() == 0) return;
+    if (!(sizeU > kMinSize) || !(sizeV > kMinSize) || !tool->IsPhased() || mesh.pols.Count() == 0) return false;
     const Ucs* ucs = tool->WorkUcsC();
-    if (!ucs) return;
+    if (!ucs) return false;
 
     // 2. The wrap's system and the UCS normal in it.
     const CSys<double> w = wrap.CalcWrapCSys();
@@ -218,13 +227,13 @@ void RectUVUtil::ModifyUV(SSlave<GObj> handle, Wrap& wrap, const char* mapName)
 
     // 4. The map, emptied, with an empty UV polygon per polygon.
     PolysUVMap* map = mesh.uvMaps.AddEmptyMapDefer(mapName, 0);
-    if (!map) return;
+    if (!map) return false;
     map->uv.m_count = 0;
     map->polUV.Reset();
     map->AddEmptyUVPolys(mesh);
 
     // 5. The material choices.
-    int applyI = -1;
+    int& applyI = out.applyI;
     int onlyI = -1;
     const BoolCell* apply = ApplyCell();
     const BoolCell* only = OnlyCell();
@@ -242,29 +251,34 @@ void RectUVUtil::ModifyUV(SSlave<GObj> handle, Wrap& wrap, const char* mapName)
     tool->CalcUvCSys(frame, options, &w);
 
     // 7. and 8. The polygons by mapping type, each mapped on its own.
-    DynamicArray<int> mapped;
+    DynamicArray<int>& mapped = out.pols;
     Outline outline;
-    auto mapOne = [&](int j, bool alignIt) {
+    // outlineKept: outline already holds this polygon's world outline (the plane test's).
+    auto mapOne = [&](int j, bool alignIt, bool outlineKept) {
         Pol* pol = mesh.pols[j];
         if (alignIt) pol->AlignPol(nLocal);
         frame.pol = j;
         map->MapPlanar(frame, mesh, options);
-        mapped.Add(j, 16);
-        WorldOutline(mesh, *pol, w, outline);
-        if (Outline* kept = new (std::nothrow) Outline(outline)) m_outlines.Move(kept, 16);
+        // Both lists grow by their length: a fixed step would copy them over and over on large meshes.
+        mapped.Add(j, std::max(16, mapped.m_count));
+        if (alignIt || !outlineKept) WorldOutline(mesh, *pol, w, outline);
+        if (Outline* kept = new (std::nothrow) Outline(outline))
+            m_outlines.Move(kept, std::max(16, m_outlines.Count()));
     };
     if (mode == kModePolygon) {
         Pol* pol = pickHere && picked >= 0 && picked < mesh.pols.Count() ? mesh.pols[picked] : nullptr;
-        if (!pol || (onlyI != -1 && pol->matI != onlyI)) return;
-        mapOne(picked, align);
+        if (!pol || (onlyI != -1 && pol->matI != onlyI)) return false;
+        mapOne(picked, align, false);
     } else {
         const double nLength = n.Length();
         for (int j = 0; j < mesh.pols.Count(); ++j) {
             const Pol* pol = mesh.pols[j];
             if (!pol || (onlyI != -1 && pol->matI != onlyI)) continue;
             bool take = pickHere && j == picked;
+            bool outlineKept = false;
             if (!take && mode == kModePlane) {
                 WorldOutline(mesh, *pol, w, outline);
+                outlineKept = true;
                 take = ucsCs.IsPntsOnPlane(outline, tol);
             }
             V3 local;
@@ -276,19 +290,25 @@ void RectUVUtil::ModifyUV(SSlave<GObj> handle, Wrap& wrap, const char* mapName)
                 const double angle = std::acos(c);
                 take = len > 0 && (angle < limit || (back && angle > std::numbers::pi - limit));
             }
-            if (take) mapOne(j, mode != kModeProject && align);
+            if (take) mapOne(j, mode != kModeProject && align, outlineKept);
         }
     }
 
+    return true;
+}
+
+void RectUVUtil::WriteMapped(GObj& obj, Mapped& mapped)
+{
     // 9. Writing back only the mapped polygons.
-    mesh.RemPolys(mapped);
-    if (applyI != -1)
-        for (int i = 0; i < mapped.m_count; ++i) {
-            Pol* pol = mesh.pols[mapped[i]];
+    Polys& mesh = obj.m_polys;
+    mesh.RemPolys(mapped.pols);
+    if (mapped.applyI != -1)
+        for (int i = 0; i < mapped.pols.m_count; ++i) {
+            Pol* pol = mesh.pols[mapped.pols[i]];
             pol->elemI = -1;
-            pol->matI = applyI;
+            pol->matI = mapped.applyI;
         }
-    obj->m_elem.WritePolys(mesh.pols, mesh.uvMaps, &mapped);
+    obj.m_elem.WritePolys(mesh.pols, mesh.uvMaps, &mapped.pols);
 }
 
 ObjPanel* RectUVUtil_GetNumPanel() { return Choice::GetNumPanel(RectUVUtil::kShortKey); }

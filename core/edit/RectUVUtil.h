@@ -52,6 +52,20 @@ public:
     // Maps the wrap's polygons chosen by "UvMode" and writes them back (source: the steps).
     void ModifyUV(SSlave<GObj> obj, Wrap& wrap, const char* map) override;
 
+    // What a mapping pass leaves for the write-back: the mapped polygons in index order and the
+    // applied material's index (-1 none).
+    struct Mapped {
+        DynamicArray<int> pols;
+        int applyI = -1;
+    };
+    // ModifyUV's mapping alone: the map emptied, the chosen polygons mapped and their outlines
+    // kept. False when nothing is to be written back (no rectangle, no polygons, "Pol" without a
+    // usable pick on this wrap).
+    bool MapUV(GObj& obj, Wrap& wrap, const char* mapName, Mapped& out);
+    // ModifyUV's write-back: the mapped polygons replace their host polygons, with the applied
+    // material when there is one.
+    static void WriteMapped(GObj& obj, Mapped& mapped);
+
     RectTool* ToolP() const;
     HCell* PanCell() const;
 

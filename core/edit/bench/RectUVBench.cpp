@@ -1,23 +1,31 @@
 // The rectangle UV utility's mapping of 1,000 and 100,000 quads in the UCS plane, in "Plane" and
 // "Project" mode, against MapPlanar alone on the same polygons with the same frame in the same
-// run (the reference: the utility's own work per polygon is that call). Every result is checked
-// before timing: each mode and the reference give every quad four UVs. Each timed pass opens the
-// wrap's mesh edit outside the timing, as the utility's base does.
-// Counters: us_per_pass (best run) and, for the modes, vs_map_planar (its best over the reference's).
+// run (the reference: the utility's own work per polygon is that call). The mapping is what is
+// timed against it: ModifyUV's steps up to MapPlanar (RectUVUtil::MapUV). The write-back after it
+// hands the mapped polygons to the host's mesh (here the test host's face list, which
+// triangulates them), so it is host work and is timed on its own, outside the ratio. Every result
+// is checked before timing: each mode and the reference give every quad four UVs, and each mode
+// writes every quad back (two triangles each). Each timed pass opens the wrap's mesh edit outside
+// the timing, as the utility's base does.
+// Counters: us_per_pass (best run), for the modes also vs_map_planar (its best over the
+// reference's) and write_us (the best write-back).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <random>
 
 #include "core/cell/model/Tag.h"
 #include "core/cell/values/EnumICell.h"
 #include "core/edit/RectUVUtil.h"
 #include "core/mesh/PlanarUVCS.h"
 #include "core/mesh/Polys.h"
+#include "core/mesh/QuadElem.h"
 #include "core/mesh/UVMap.h"
 #include "core/options/Opt.h"
 #include "core/options/OptionCells.h"
@@ -47,7 +55,9 @@ struct World {
     RecWrap* wrap = nullptr;
     int quads;
 
-    explicit World(int n) : quads(n)
+    // seed 0: the flat grid of the timings; another seed lifts or tilts some quads so that the
+    // modes choose differently (the hashed outputs).
+    explicit World(int n, unsigned seed = 0) : quads(n)
     {
         TheTestSysIO().hostBuild = SysIO::HostBuild_Cinema4D;
         util = std::make_unique<RectUVUtil>();
@@ -69,10 +79,16 @@ struct World {
         tool.Refresh();
         // Quads of 0.01 m, clockwise seen from +Z (facing the UCS normal -Z), in rows.
         wrap = scene.AddMeshNode("mesh");
+        std::mt19937 rng(seed);
+        const double lifts[] = {0, 0, 0, 1e-12, -1e-12, 1e-4, -2e-4, 0.003};
         for (int i = 0; i < n; ++i) {
             const V3 c(0.01 * (i % kPerRow), 0.01 * (i / kPerRow), 0);
             int p[4];
-            const V3 d[] = {V3(0, 0, 0), V3(0, 0.01, 0), V3(0.01, 0.01, 0), V3(0.01, 0, 0)};
+            V3 d[] = {V3(0, 0, 0), V3(0, 0.01, 0), V3(0.01, 0.01, 0), V3(0.01, 0, 0)};
+            if (seed != 0) {
+                for (V3& q : d) q.z = lifts[rng() % 8];
+                if (rng() % 5 == 0) std::swap(d[1], d[3]);  // facing away
+            }
             for (int k = 0; k < 4; ++k) p[k] = wrap->m_mesh.AddPnt(c + d[k]);
             wrap->m_mesh.AddElem({p[0], p[1], p[2], p[3]}, FakeElements::Face);
         }
@@ -103,18 +119,71 @@ struct World {
         return n;
     }
 
-    // One pass of the utility on the edited object; the edit is opened before and closed after
-    // the timed part. Answers the microseconds; mapped the quads with UVs.
-    double UtilPass(int& mapped)
+    // FNV-1a over the object's polygons (materials, sources, chains), map "UV" (points and
+    // chains) and the faces, points and UV maps written to the host.
+    static void HashBytes(std::uint64_t& h, const void* data, std::size_t size)
+    {
+        const unsigned char* b = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) h = (h ^ b[i]) * 0x100000001b3ull;
+    }
+    static std::uint64_t OutputHash(const GObj& o)
+    {
+        std::uint64_t h = 0xcbf29ce484222325ull;
+        const Polys& mesh = o.m_polys;
+        for (int j = 0; j < mesh.pols.Count(); ++j) {
+            const Pol* pol = mesh.pols[j];
+            if (!pol) continue;
+            const int head[] = {j, pol->matI, pol->elemI, pol->chain.m_count};
+            HashBytes(h, head, sizeof head);
+            HashBytes(h, pol->chain.m_array, sizeof(int) * std::size_t(pol->chain.m_count));
+        }
+        if (const PolysUVMap* m = mesh.uvMaps.MapAt(mesh.uvMaps.FindMap("UV"))) {
+            for (int i = 0; i < m->uv.m_count; ++i) HashBytes(h, &m->uv[i], sizeof m->uv[i]);
+            for (int p = 0; p < m->polUV.Count(); ++p)
+                if (const DynamicArray<int>* c = m->Chain(p))
+                    HashBytes(h, c->m_array, sizeof(int) * std::size_t(c->m_count));
+        }
+        if (const QuadElem* q = dynamic_cast<const QuadElem*>(&o.m_elem)) {
+            for (int i = 0; i < q->outPnts.m_count; ++i) HashBytes(h, &q->outPnts[i], sizeof q->outPnts[i]);
+            HashBytes(h, q->outQuads.m_array, sizeof(Quad) * std::size_t(q->outQuads.m_count));
+            for (int k = 0; k < q->outMaps.Count(); ++k)
+                if (const QuadMap<double>* qm = q->outMaps[k])
+                    HashBytes(h, qm->uvQuads.m_array, sizeof(UvQuad<double>) * std::size_t(qm->uvQuads.m_count));
+        }
+        return h;
+    }
+
+    static int WrittenFaces(const GObj& o)
+    {
+        const QuadElem* q = dynamic_cast<const QuadElem*>(&o.m_elem);
+        return q ? q->outQuads.m_count : -1;
+    }
+
+    // One pass of the utility on the edited object, ModifyUV's two parts timed apart; the edit is
+    // opened before and closed after them. Answers the mapping's microseconds, writeUs the
+    // write-back's; mapped the quads with UVs, written the faces written to the host (-1 none).
+    double UtilPass(int& mapped, int& written, double& writeUs)
     {
         SSlave<GObj> obj = wrap->EditMeshM().Begin(ObjAllocFlag(RectUVUtil::kFlagPolysUv));
-        const auto t0 = std::chrono::steady_clock::now();
-        util->ModifyUV(obj, *wrap, "UV");
-        const auto t1 = std::chrono::steady_clock::now();
-        mapped = obj.Obj() ? MappedCount(*obj.Obj()) : -1;
+        GObj* o = obj.Obj();
+        mapped = written = -1;
+        writeUs = 0;
+        double us = 0;
+        if (o) {
+            RectUVUtil::Mapped pols;
+            const auto t0 = std::chrono::steady_clock::now();
+            const bool write = util->MapUV(*o, *wrap, "UV", pols);
+            const auto t1 = std::chrono::steady_clock::now();
+            if (write) RectUVUtil::WriteMapped(*o, pols);
+            const auto t2 = std::chrono::steady_clock::now();
+            us = std::chrono::duration<double, std::micro>(t1 - t0).count();
+            writeUs = std::chrono::duration<double, std::micro>(t2 - t1).count();
+            mapped = MappedCount(*o);
+            written = write ? WrittenFaces(*o) : -1;
+        }
         util->ResetDrawBuff();
         wrap->EditMeshM().End();
-        return std::chrono::duration<double, std::micro>(t1 - t0).count();
+        return us;
     }
 
     // The reference: MapPlanar of every polygon on the same emptied map with the same frame.
@@ -163,7 +232,7 @@ World& TheWorld(int n)
 }
 
 struct Row {
-    double reference = 0, plane = 0, project = 0;
+    double reference = 0, plane = 0, project = 0, planeWrite = 0, projectWrite = 0;
 };
 std::map<int, Row>& Rows()
 {
@@ -187,7 +256,7 @@ void BM_MapPlanar(benchmark::State& st)
     st.counters["us_per_pass"] = best;
 }
 
-void ModeBench(benchmark::State& st, int mode, double Row::*slot)
+void ModeBench(benchmark::State& st, int mode, double Row::*slot, double Row::*writeSlot)
 {
     const int n = int(st.range(0));
     World& w = TheWorld(n);
@@ -196,21 +265,32 @@ void ModeBench(benchmark::State& st, int mode, double Row::*slot)
         return;
     }
     int mapped = 0;
-    w.UtilPass(mapped);
-    if (mapped != n) {
-        st.SkipWithError("the utility did not map every quad");
+    int written = 0;
+    double writeUs = 0;
+    w.UtilPass(mapped, written, writeUs);
+    if (mapped != n || written != 2 * n) {
+        st.SkipWithError("the utility did not map and write every quad");
         return;
     }
     double best = 1e300;
-    for (auto _ : st) best = std::min(best, w.UtilPass(mapped));
+    double bestWrite = 1e300;
+    for (auto _ : st) {
+        best = std::min(best, w.UtilPass(mapped, written, writeUs));
+        bestWrite = std::min(bestWrite, writeUs);
+    }
     Row& r = Rows()[n];
     r.*slot = best;
+    r.*writeSlot = bestWrite;
     st.counters["us_per_pass"] = best;
+    st.counters["write_us"] = bestWrite;
     if (r.reference > 0) st.counters["vs_map_planar"] = best / r.reference;
 }
 
-void BM_RectUVPlane(benchmark::State& st) { ModeBench(st, RectUVUtil::kModePlane, &Row::plane); }
-void BM_RectUVProject(benchmark::State& st) { ModeBench(st, RectUVUtil::kModeProject, &Row::project); }
+void BM_RectUVPlane(benchmark::State& st) { ModeBench(st, RectUVUtil::kModePlane, &Row::plane, &Row::planeWrite); }
+void BM_RectUVProject(benchmark::State& st)
+{
+    ModeBench(st, RectUVUtil::kModeProject, &Row::project, &Row::projectWrite);
+}
 
 }  // namespace
 
@@ -218,6 +298,24 @@ int main(int argc, char** argv)
 {
     Cell::StartCellTable();
     RegisterAllCells();
+    // The outputs over seeded quads, printed so that a change of the utility can show them unchanged.
+    {
+        InstallTestHost();
+        World w(4000, 7);
+        for (int mode : {RectUVUtil::kModePlane, RectUVUtil::kModeProject}) {
+            if (!World::SetMode(mode)) continue;
+            SSlave<GObj> obj = w.wrap->EditMeshM().Begin(ObjAllocFlag(RectUVUtil::kFlagPolysUv));
+            if (obj.Obj()) {
+                w.util->ModifyUV(obj, *w.wrap, "UV");
+                std::printf("output hash %s: %016llx (%d of %d quads mapped, %d faces written)\n",
+                            mode == RectUVUtil::kModePlane ? "plane" : "project",
+                            static_cast<unsigned long long>(World::OutputHash(*obj.Obj())),
+                            World::MappedCount(*obj.Obj()), w.quads, World::WrittenFaces(*obj.Obj()));
+            }
+            w.util->ResetDrawBuff();
+            w.wrap->EditMeshM().End();
+        }
+    }
     for (int n : {1000, 100000}) {
         benchmark::RegisterBenchmark("MapPlanar", BM_MapPlanar)->Arg(n)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("RectUV/Plane", BM_RectUVPlane)->Arg(n)->Unit(benchmark::kMicrosecond);
@@ -227,12 +325,15 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\nRectUVUtil against MapPlanar alone on the same quads (best times; ratio = mode / reference)\n");
-    std::printf("%-8s %12s %12s %12s %8s %8s\n", "quads", "ref us", "plane us", "project us", "plane", "project");
+    std::printf(
+        "\nRectUVUtil's mapping against MapPlanar alone on the same quads (best times; ratio = mode / "
+        "reference); the write-back to the host apart\n");
+    std::printf("%-8s %12s %12s %12s %8s %8s %14s %14s\n", "quads", "ref us", "plane us", "project us", "plane",
+                "project", "plane write us", "proj write us");
     for (const auto& [n, r] : Rows())
         if (r.reference > 0)
-            std::printf("%-8d %12.1f %12.1f %12.1f %8.2f %8.2f\n", n, r.reference, r.plane, r.project,
-                        r.plane / r.reference, r.project / r.reference);
+            std::printf("%-8d %12.1f %12.1f %12.1f %8.2f %8.2f %14.1f %14.1f\n", n, r.reference, r.plane, r.project,
+                        r.plane / r.reference, r.project / r.reference, r.planeWrite, r.projectWrite);
     const auto small = Rows().find(1000);
     const auto large = Rows().find(100000);
     if (small != Rows().end() && large != Rows().end() && small->second.plane > 0 && small->second.project > 0)

@@ -6,6 +6,7 @@
 #include "core/mesh/PlanarUVCS.h"
 #include "core/mesh/PolPick.h"
 #include "core/mesh/Polys.h"
+#include "core/mesh/QuadElem.h"
 #include "core/mesh/UVMap.h"
 #include "core/options/Opt.h"
 #include "core/options/OptionCells.h"
@@ -326,6 +327,52 @@ TEST_F(RectUVUtilTest, AlignTurnsPolygonsOutsideProjectOnly)
         V3 n;
         ASSERT_TRUE(o->m_polys.pols[0]->CalcPolNorm(n));
         EXPECT_EQ(n.z < 0, c.turned);
+        w->EditMeshM().End();
+    }
+}
+
+// ModifyUV is MapUV then WriteMapped: the mapping leaves the mapped polygons in index order and
+// writes nothing to the host; the write-back writes those alone. No rectangle, and "Pol" without a
+// pick on the wrap, leave nothing to write.
+TEST_F(RectUVUtilTest, MapUVLeavesTheWriteBackToWriteMapped)
+{
+    RecWrap* w = AddMesh({{V3(0, 0, 0), V3(2, 0, 0), V3(2, 1, 0), V3(0, 1, 0)},
+                          {V3(0, 0, 0.5), V3(2, 0, 0.5), V3(2, 1, 0.5), V3(0, 1, 0.5)},
+                          {V3(3, 0, 0), V3(4, 0, 0), V3(4, 1, 0), V3(3, 1, 0)}});
+    struct Case {
+        const char* name;
+        int mode;
+        double sizeU;
+        bool write;
+        std::vector<int> mapped;
+    } cases[] = {
+        {"plane", RectUVUtil::kModePlane, 2, true, {0, 2}},
+        {"no rectangle side", RectUVUtil::kModePlane, 0, false, {}},
+        {"polygon without a pick", RectUVUtil::kModePolygon, 2, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RectOpt(RectUVOpt::kUvMode)->IntM()[0] = c.mode;
+        RectUVUtil u;
+        DrawRectangle(*u.ToolP(), 2, 1);
+        u.ToolP()->SetSizeXDirt(c.sizeU);
+        SSlave<GObj> obj = w->EditMeshM().Begin(ObjAllocFlag(RectUVUtil::kFlagPolysUv));
+        GObj* o = obj.Obj();
+        ASSERT_NE(o, nullptr);
+        const QuadElem* host = dynamic_cast<const QuadElem*>(&o->m_elem);
+        ASSERT_NE(host, nullptr);
+        RectUVUtil::Mapped m;
+        m.pols.Add(7, 1);  // a stale entry the pass must drop
+        EXPECT_EQ(u.MapUV(*o, *w, "UV", m), c.write);
+        EXPECT_EQ(std::vector<int>(m.pols.m_array, m.pols.m_array + m.pols.m_count), c.mapped);
+        EXPECT_EQ(m.applyI, -1);
+        EXPECT_EQ(u.m_outlines.Count(), int(c.mapped.size()));
+        EXPECT_EQ(host->outQuads.m_count, 0);
+        if (c.write) {
+            RectUVUtil::WriteMapped(*o, m);
+            // Each mapped quad goes to the host as two triangles.
+            EXPECT_EQ(host->outQuads.m_count, 2 * int(c.mapped.size()));
+        }
         w->EditMeshM().End();
     }
 }
