@@ -256,17 +256,9 @@ TEST(TransformUtils, MeshModeEditsAProductMeshObjectsFaces)
         UtilSceneDrive d;
         ToolUtil& u = BeginWhich(d, c.w);
         d.Option(Opt::kUtilMode) = ToolUtil::kModeMesh;
-        TestKaldoObj* obj = new TestKaldoObj();
-        RecWrap* k = d.Selected(d.scene.AddObjNode("k", obj));
-        QuadElem& q = dynamic_cast<QuadElem&>(obj->m_elem);
-        for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)}) q.outPnts.Add(p, 4);
-        Quad face;
-        face.n = 4;
-        for (int j = 0; j < 4; ++j) {
-            face.pnt[j] = j;
-            face.edgVis[j] = 1;
-        }
-        q.outQuads.Add(face, 4);
+        const SquareObj square = AddSelectedSquare(d);
+        RecWrap* k = square.wrap;
+        QuadElem& q = *square.elem;
         TheTestSysIO().messages.Reset();
         TheTestSysIO().ClearMessageLatch();
         GiveInput(d, u, c.w);
