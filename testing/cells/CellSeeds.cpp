@@ -1,11 +1,14 @@
 // Seeds and round trips of a module's stored cells: its classes, a cell's stream, the seed form.
 #include "testing/cells/CellSeeds.h"
 
+#include "core/cell/model/CellLocation.h"
 #include "core/cell/model/HCell.h"
 #include "core/cell/model/Synapser.h"
 #include "core/cell/model/Tag.h"
 #include "core/cell/stream/CellStream.h"
 #include "testing/host/BlockBytes.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
@@ -53,4 +56,20 @@ std::vector<unsigned char> CellSeedOf(const Cell& cell, unsigned char version)
     const std::vector<unsigned char> body = StoredBytesOf(cell);
     seed.insert(seed.end(), body.begin(), body.end());
     return seed;
+}
+
+void ExpectStreamReadsBack(const Cell& cell, const std::vector<unsigned char>& first, bool compareCells)
+{
+    std::unique_ptr<Cell> back(Cell::CreateByKey(cell.ShortKey()));
+    ASSERT_NE(back, nullptr);
+    MemBlock block;
+    FillBlock(block, first);
+    MemBlockReader reader(block);
+    CellLinkList links;
+    ASSERT_TRUE(back->Import(reader, kCellProductVersion, &links));
+    EXPECT_EQ(reader.RemainingBytes(), 0);
+    EXPECT_EQ(StoredBytesOf(*back), first);
+    if (compareCells) {
+        EXPECT_TRUE(*back == cell);
+    }
 }

@@ -18,3 +18,7 @@ std::vector<unsigned char> StoredBytesOf(const Cell& cell);
 // The input form of a stored-cell fuzz target: the class key (little-endian), the version byte,
 // the stream.
 std::vector<unsigned char> CellSeedOf(const Cell& cell, unsigned char version);
+// The cell's stream first read into a new cell of its class: the whole stream read, the same
+// stream written back and, with compareCells, the new cell equal to cell (a cell with a link tag
+// never compares equal, so such a cell is checked by its bytes alone).
+void ExpectStreamReadsBack(const Cell& cell, const std::vector<unsigned char>& first, bool compareCells);

@@ -201,18 +201,7 @@ TEST(ToolCellStream, EveryToolClassReadsBackEqual)
     for (const Cell* cell : cells) {
         SCOPED_TRACE(cell->ShortKey());
         const Bytes first = StoredBytesOf(*cell);
-        std::unique_ptr<Cell> back(Cell::CreateByKey(cell->ShortKey()));
-        ASSERT_NE(back, nullptr);
-        MemBlock block;
-        FillBlock(block, first);
-        MemBlockReader reader(block);
-        CellLinkList links;
-        ASSERT_TRUE(back->Import(reader, kCellProductVersion, &links));
-        EXPECT_EQ(reader.RemainingBytes(), 0);
-        EXPECT_EQ(StoredBytesOf(*back), first);
-        if (!HasExTag(*cell)) {
-            EXPECT_TRUE(*back == *cell);
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectStreamReadsBack(*cell, first, !HasExTag(*cell)));
     }
 }
 
