@@ -49,11 +49,7 @@ MirrorUtil::MirrorUtil() : ToolUtil("VecT", &VectorTool::Create)
 {
     if (VectorTool* tool = VecP()) SetIntDirt(tool->TagValueAt(VectorTool::kMode), VectorTool::kModeCentre);
     IniPanel();
-    const Opt* opt = g_opt.Obj();
-    if (Tag* mode = opt ? opt->TagValueAt(Opt::kUtilMode) : nullptr) {
-        AddToolBut(new (std::nothrow) ChoiceBut(LWMakeString("Node"), *mode, kModeNode, Vec2<int>(1, 1)));
-        AddToolBut(new (std::nothrow) ChoiceBut(LWMakeString("Mesh"), *mode, kModeMesh, Vec2<int>(2, 1)));
-    }
+    AddModeButs();
 }
 
 MirrorUtil::~MirrorUtil() = default;

@@ -8,32 +8,14 @@
 #include "core/scene/GObj.h"
 #include "core/tools/CsArea.h"
 
-#include <climits>
-
-namespace {
-constexpr int kSegFullFull = 1;
-}  // namespace
-
 MoveUtil::MoveUtil() : ToolUtil("VecT", &VectorTool::Create)
 {
     VectorTool* tool = VecP();
     if (tool) SetIntDirt(tool->TagValueAt(VectorTool::kMode), VectorTool::kModeVector);
     SetIntDirt(CloneTag(CsCloned::kEnabled), 1);
     IniPanel();
-    const Opt* opt = g_opt.Obj();
-    if (Tag* mode = opt ? opt->TagValueAt(Opt::kUtilMode) : nullptr) {
-        AddToolBut(new (std::nothrow) ChoiceBut(LWMakeString("Node"), *mode, kModeNode, Vec2<int>(1, 1)));
-        AddToolBut(new (std::nothrow) ChoiceBut(LWMakeString("Mesh"), *mode, kModeMesh, Vec2<int>(2, 1)));
-    }
-    Tag* cloned = CloneTag(CsCloned::kCloned);
-    Tag* count = CloneTag(CsCloned::kCount);
-    if (cloned) m_cloneBut = AddToolBut(new (std::nothrow) BoolBut(LWMakeString("Clone"), *cloned, Vec2<int>(2, 2)));
-    if (cloned && count) {
-        SSlave<Tag> off;
-        off = cloned;
-        m_minusBut = AddToolBut(new (std::nothrow) DecrBut("-", *count, off, 1, Vec2<int>(1, 2)));
-        m_plusBut = AddToolBut(new (std::nothrow) IncrBut("+", *count, INT_MAX, Vec2<int>(2, 2)));
-    }
+    AddModeButs();
+    AddCloneButs(m_cloneBut, m_minusBut, m_plusBut);
 }
 
 MoveUtil::~MoveUtil() = default;
@@ -44,10 +26,7 @@ void MoveUtil::Refresh()
 {
     if (!IsDirty()) return;
     Util::Refresh();
-    const bool cloned = IsCloned();
-    ShowBut(m_cloneBut, !cloned);
-    ShowBut(m_minusBut, cloned);
-    ShowBut(m_plusBut, cloned);
+    ShowCloneButs(m_cloneBut, m_minusBut, m_plusBut);
 }
 
 void MoveUtil::DrawToolHelpers(Viewport& v)
@@ -60,7 +39,7 @@ Vec3<double> MoveUtil::CalcOffset() const
     const VectorTool* tool = VecP();
     if (!tool || !tool->IsPivot() || !tool->m_dirHnd.Obj() || !(tool->DistValue() > 0)) return Vec3<double>(0, 0, 0);
     Vec3<double> offset = tool->CalcOffsetVec();
-    if (IsCloned() && OptInt(Opt::kModifySegFull) == kSegFullFull) {
+    if (IsStepShared()) {
         const double n = CloneCount();
         offset = Vec3<double>(offset.x / n, offset.y / n, offset.z / n);
     }

@@ -10,12 +10,6 @@
 #include "core/scene/Wrap.h"
 #include "core/tools/CsArea.h"
 
-#include <climits>
-
-namespace {
-constexpr int kSegFullFull = 1;
-}  // namespace
-
 CSys<double> RotateUtilNodeCSys(const CSys<double>& cs, const CSys<double>& tool, double angle)
 {
     CSys<double> out = cs;
@@ -57,20 +51,8 @@ RotateUtil::RotateUtil() : ToolUtil("AngT", &AngleTool::Create)
     if (AngleTool* tool = AngP()) SetIntDirt(tool->TagValueAt(AngleTool::kMode), 0);
     SetIntDirt(CloneTag(CsCloned::kEnabled), 1);
     IniPanel();
-    const Opt* opt = g_opt.Obj();
-    if (Tag* mode = opt ? opt->TagValueAt(Opt::kUtilMode) : nullptr) {
-        AddToolBut(new (std::nothrow) ChoiceBut(LWMakeString("Node"), *mode, kModeNode, Vec2<int>(1, 1)));
-        AddToolBut(new (std::nothrow) ChoiceBut(LWMakeString("Mesh"), *mode, kModeMesh, Vec2<int>(2, 1)));
-    }
-    Tag* cloned = CloneTag(CsCloned::kCloned);
-    Tag* count = CloneTag(CsCloned::kCount);
-    if (cloned) m_cloneBut = AddToolBut(new (std::nothrow) BoolBut(LWMakeString("Clone"), *cloned, Vec2<int>(2, 2)));
-    if (cloned && count) {
-        SSlave<Tag> off;
-        off = cloned;
-        m_minusBut = AddToolBut(new (std::nothrow) DecrBut("-", *count, off, 1, Vec2<int>(1, 2)));
-        m_plusBut = AddToolBut(new (std::nothrow) IncrBut("+", *count, INT_MAX, Vec2<int>(2, 2)));
-    }
+    AddModeButs();
+    AddCloneButs(m_cloneBut, m_minusBut, m_plusBut);
 }
 
 RotateUtil::~RotateUtil() = default;
@@ -81,10 +63,7 @@ void RotateUtil::Refresh()
 {
     if (!IsDirty()) return;
     Util::Refresh();
-    const bool cloned = IsCloned();
-    ShowBut(m_cloneBut, !cloned);
-    ShowBut(m_minusBut, cloned);
-    ShowBut(m_plusBut, cloned);
+    ShowCloneButs(m_cloneBut, m_minusBut, m_plusBut);
 }
 
 void RotateUtil::DrawToolHelpers(Viewport& v)
@@ -96,7 +75,7 @@ double RotateUtil::CalcAngle() const
 {
     const AngleTool* tool = AngP();
     const double angle = tool ? tool->AngleValue() : 0.0;
-    return IsCloned() && OptInt(Opt::kModifySegFull) == kSegFullFull ? angle / CloneCount() : angle;
+    return IsStepShared() ? angle / CloneCount() : angle;
 }
 
 void RotateUtil::Modify(Wrap& wrap, int index, Scene& scene)

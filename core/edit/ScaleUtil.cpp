@@ -77,11 +77,8 @@ ScaleUtil::ScaleUtil() : ToolUtil("VecT", &VectorTool::Create)
 {
     if (VectorTool* tool = VecP()) SetIntDirt(tool->TagValueAt(VectorTool::kMode), VectorTool::kModeScale);
     IniPanel();
+    AddModeButs();
     const Opt* opt = g_opt.Obj();
-    if (Tag* mode = opt ? opt->TagValueAt(Opt::kUtilMode) : nullptr) {
-        AddToolBut(new (std::nothrow) ChoiceBut(LWMakeString("Node"), *mode, kModeNode, Vec2<int>(1, 1)));
-        AddToolBut(new (std::nothrow) ChoiceBut(LWMakeString("Mesh"), *mode, kModeMesh, Vec2<int>(2, 1)));
-    }
     if (Tag* type = opt ? opt->TagValueAt(Opt::kScaleType) : nullptr)
         for (const TypeButton& b : kTypeButtons)
             AddToolBut(new (std::nothrow) ChoiceBut(LWMakeString(b.label), *type, b.value, Vec2<int>(b.column, 2)));

@@ -10,10 +10,12 @@
 #include "core/tools/CsArea.h"
 #include "core/tools/UtilPanelOps.h"
 
+#include <climits>
 #include <new>
 
 namespace {
 constexpr unsigned long long kObjPanelKey = Crc64OfName("ObjPanel");
+constexpr int kSegFullFull = 1;
 }  // namespace
 
 ToolUtil::ToolUtil(const char* toolTag, Cell* (*makeTool)()) : m_toolTag(toolTag), m_makeTool(makeTool) { AllocTags(); }
@@ -166,6 +168,38 @@ void ToolUtil::ShowBut(const SSlave<But>& b, bool shown)
 {
     if (But* but = b.Obj()) but->m_shown = shown;
 }
+
+void ToolUtil::AddModeButs()
+{
+    const Opt* opt = g_opt.Obj();
+    if (Tag* mode = opt ? opt->TagValueAt(Opt::kUtilMode) : nullptr) {
+        AddToolBut(new (std::nothrow) ChoiceBut(LWMakeString("Node"), *mode, kModeNode, Vec2<int>(1, 1)));
+        AddToolBut(new (std::nothrow) ChoiceBut(LWMakeString("Mesh"), *mode, kModeMesh, Vec2<int>(2, 1)));
+    }
+}
+
+void ToolUtil::AddCloneButs(SSlave<But>& clone, SSlave<But>& minus, SSlave<But>& plus)
+{
+    Tag* cloned = CloneTag(CsCloned::kCloned);
+    Tag* count = CloneTag(CsCloned::kCount);
+    if (cloned) clone = AddToolBut(new (std::nothrow) BoolBut(LWMakeString("Clone"), *cloned, Vec2<int>(2, 2)));
+    if (cloned && count) {
+        SSlave<Tag> off;
+        off = cloned;
+        minus = AddToolBut(new (std::nothrow) DecrBut("-", *count, off, 1, Vec2<int>(1, 2)));
+        plus = AddToolBut(new (std::nothrow) IncrBut("+", *count, INT_MAX, Vec2<int>(2, 2)));
+    }
+}
+
+void ToolUtil::ShowCloneButs(const SSlave<But>& clone, const SSlave<But>& minus, const SSlave<But>& plus) const
+{
+    const bool cloned = IsCloned();
+    ShowBut(clone, !cloned);
+    ShowBut(minus, cloned);
+    ShowBut(plus, cloned);
+}
+
+bool ToolUtil::IsStepShared() const { return IsCloned() && OptInt(Opt::kModifySegFull) == kSegFullFull; }
 
 void ToolUtil::SetIntDirt(Tag* tag, int v)
 {

@@ -96,6 +96,17 @@ public:
     // b is null, there is no tool or it could not be stored.
     SSlave<But> AddToolBut(But* b);
     static void ShowBut(const SSlave<But>& b, bool shown);
+    // "Node" (1, 1) and "Mesh" (2, 1) on the options' "UtilMode"; nothing without the options tree.
+    void AddModeButs();
+    // "Clone" (2, 2) on the clone area's "Cloned", then "-" (1, 2) and "+" (2, 2) on its "Count"
+    // (at least 1; the "-" at 1 switches cloning off), each kept in its handle; nothing without
+    // "Cloned", no "-" or "+" without "Count".
+    void AddCloneButs(SSlave<But>& clone, SSlave<But>& minus, SSlave<But>& plus);
+    // "Clone" shown while cloning is off, "-" and "+" while it is on.
+    void ShowCloneButs(const SSlave<But>& clone, const SSlave<But>& minus, const SSlave<But>& plus) const;
+    // Cloning is on and the options' "ModifySegFull" is Full: one step is the whole divided by
+    // "Count".
+    bool IsStepShared() const;
     // The tag's integer set to v through its dirtying writer; nothing without the tag.
     static void SetIntDirt(Tag* tag, int v);
 

@@ -6,12 +6,10 @@
 
 #include "core/gx/panel/ObjPanel.h"
 #include "core/scene/Choice.h"
+#include "core/scene/panel/PanelTable.h"
 
 // One class of the layer with a panel: its key and the function laying out its rows.
-struct s_EditPanelDesc {
-    unsigned long long key;
-    void (*addRows)(ObjPanel& panel);
-};
+using s_EditPanelDesc = s_PanelDesc;
 
 // What an install replaced, for RestoreEditPanels; installed false when the install changed nothing.
 struct InstalledEditPanels {

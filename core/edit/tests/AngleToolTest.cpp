@@ -1,6 +1,7 @@
 #include "core/cell/model/Tag.h"
 #include "core/edit/AngleTool.h"
 #include "core/edit/tests/EditFixtures.h"
+#include "core/edit/tests/ToolDrives.h"
 #include "core/options/Options.h"
 #include "core/scene/Constr.h"
 #include "testing/scene/SceneFixtures.h"
@@ -20,24 +21,10 @@ namespace {
 
 using V3 = Vec3<double>;
 
-constexpr ToolBranch kBranches[] = {ToolBranch::Cinema4D, ToolBranch::Max, ToolBranch::LightWave};
-
-const char* NameOf(ToolBranch b)
-{
-    return b == ToolBranch::Cinema4D ? "Cinema 4D" : b == ToolBranch::Max ? "3ds Max" : "LightWave";
-}
-
 // One branch's scene with an owner of the angle tool on a node of it. Points lie in the top view's
 // plane (y = 0), where the angle turns from +x towards +z.
-struct Drive {
-    Drive(ToolBranch b, int mode = 0) : scene(b, options.Obj()->snapOptions)
-    {
-        owner = new AngleToolOwnerObj();
-        scene.AddObjNode("owner", owner);
-        *Tool().TagValueAt(AngleTool::kMode)->IntM() = mode;
-    }
-    AngleTool& Tool() const { return *owner->ToolP(); }
-    std::vector<int> Play(const EventScript& s) { return PlayScript(scene, Tool(), s); }
+struct Drive : OwnerDrive<AngleToolOwnerObj, AngleTool> {
+    Drive(ToolBranch b, int mode = 0) : OwnerDrive(b, mode) {}
     // A press at a, dragged to b and released there, then a refresh as the host gives one.
     std::vector<int> Press(const V3& a, const V3& b)
     {
@@ -52,32 +39,12 @@ struct Drive {
         Press(c, r);
         Press(r, a);
     }
-    // A value typed into a tag (dirtied as a panel writes it), then the refresh.
-    void Type(int position, double v)
-    {
-        Tag* t = Tool().TagValueAt(position);
-        t->Dirty();
-        static_cast<DblCell*>(t->Value())->ValueM() = v;
-        Tool().Refresh();
-    }
-
-    ToolTestScene scene;
-    AngleToolOwnerObj* owner = nullptr;
 };
 
 class AngleToolTest : public ::testing::Test {
 protected:
     OptionsReset m_opts;
 };
-
-void ExpectNear(const V3& a, const V3& b, double tol = 1e-9)
-{
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
-
-bool IsFinite(const V3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Where a point of the top view's plane lies at angle a and distance d from the origin.
 V3 AtAngle(double a, double d) { return V3(d * std::cos(a), 0.0, d * std::sin(a)); }

@@ -9,6 +9,7 @@
 #include "core/cell/stream/CellStream.h"
 #include "core/edit/EditClasses.h"
 #include "core/edit/tests/EditFixtures.h"
+#include "testing/cells/CellSeeds.h"
 #include "testing/host/BlockBytes.h"
 #include "testing/host/FuzzSeeds.h"
 
@@ -29,41 +30,7 @@ constexpr const char* kTarget = "EditCellStreamFuzz";
 // The edit module's classes whose factory makes a cell, by key.
 std::vector<std::pair<unsigned long long, const char*>> ModuleClasses()
 {
-    CellClassList list;
-    AddEditModuleClasses(list);
-    std::vector<std::pair<unsigned long long, const char*>> out;
-    for (int i = 0; i < list.Count(); ++i) {
-        std::unique_ptr<Cell> cell(list[i].descriptor.Create());
-        if (cell) out.emplace_back(list[i].key, list[i].name);
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-// Whether a tag of the cell holds a live link.
-bool HasLiveLink(const Cell& cell)
-{
-    const HCell* h = dynamic_cast<const HCell*>(&cell);
-    for (int i = 0; h && i < h->TagCount(); ++i) {
-        const Tag* t = h->TagValueAt(i);
-        if (t && t->Links() && t->Links()->LiveCount() > 0) return true;
-    }
-    return false;
-}
-
-// The cell's stream with links; a cell standing alone whose tags link (a construction tool's ray
-// to its buffer) writes its stream without them, since a link is written by its target's place in
-// a gated tree.
-Bytes ExportOf(const Cell& cell)
-{
-    MemBlock block;
-    MemBlockWriter writer(block);
-    if (cell.Export(writer, true)) return BlockBytes(block);
-    if (!HasLiveLink(cell)) return {};
-    MemBlock bare;
-    MemBlockWriter bareWriter(bare);
-    if (!cell.Export(bareWriter, false)) return {};
-    return BlockBytes(bare);
+    return CreatableClasses(&AddEditModuleClasses);
 }
 
 // Whether the cell or a cell in its tags has a link tag: a link never compares equal, so such a
@@ -78,17 +45,6 @@ bool HasExTag(const Cell& cell)
         if (v && v->Value() && HasExTag(*v->Value())) return true;
     }
     return false;
-}
-
-// The input form of the target: the class key (little-endian), the version byte, the stream.
-Bytes SeedOf(const Cell& cell, unsigned char version)
-{
-    Bytes seed;
-    for (int i = 0; i < 8; ++i) seed.push_back((unsigned char)(cell.ShortKey() >> (8 * i)));
-    seed.push_back(version);
-    const Bytes body = ExportOf(cell);
-    seed.insert(seed.end(), body.begin(), body.end());
-    return seed;
 }
 
 class FuzzCorpus : public FuzzCorpusFixture<> {
@@ -110,20 +66,9 @@ TEST(EditCellStream, EveryEditClassReadsBackEqual)
     for (auto& filled : FilledEditCells()) cells.push_back(std::move(filled));
     for (const auto& cell : cells) {
         SCOPED_TRACE(cell->FullKey());
-        const Bytes first = ExportOf(*cell);
+        const Bytes first = StoredBytesOf(*cell);
         ASSERT_FALSE(first.empty());
-        std::unique_ptr<Cell> back(Cell::CreateByKey(cell->ShortKey()));
-        ASSERT_NE(back, nullptr);
-        MemBlock block;
-        FillBlock(block, first);
-        MemBlockReader reader(block);
-        CellLinkList links;
-        ASSERT_TRUE(back->Import(reader, kCellProductVersion, &links));
-        EXPECT_EQ(reader.RemainingBytes(), 0);
-        EXPECT_EQ(ExportOf(*back), first);
-        if (!HasExTag(*cell)) {
-            EXPECT_TRUE(*back == *cell);
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectStreamReadsBack(*cell, first, !HasExTag(*cell)));
     }
 }
 
@@ -132,9 +77,9 @@ TEST_F(FuzzCorpus, EditCellStreams)
     for (const auto& c : ModuleClasses()) {
         std::unique_ptr<Cell> cell(Cell::CreateByKey(c.first));
         ASSERT_NE(cell, nullptr) << c.second;
-        Write(kTarget, c.second, SeedOf(*cell, 0));
-        Write(kTarget, std::string(c.second) + "-older", SeedOf(*cell, 1));
+        Write(kTarget, c.second, CellSeedOf(*cell, 0));
+        Write(kTarget, std::string(c.second) + "-older", CellSeedOf(*cell, 1));
     }
     for (const auto& filled : FilledEditCells())
-        WriteWithDamage(kTarget, std::string(filled->FullKey()) + "-filled", SeedOf(*filled, 0), 9);
+        WriteWithDamage(kTarget, std::string(filled->FullKey()) + "-filled", CellSeedOf(*filled, 0), 9);
 }

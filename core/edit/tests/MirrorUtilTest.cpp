@@ -1,6 +1,7 @@
 // The mirror utility: the plane test, the mesh mirrored in place or beside itself in the node's
 // coordinates, facing out, and the NURBS taken out of the host with the polygons.
 #include "core/edit/MirrorUtil.h"
+#include "core/edit/tests/UtilChecks.h"
 #include "core/edit/tests/UtilMeshFixtures.h"
 #include "core/options/Opt.h"
 #include "testing/scene/RecScene.h"
@@ -12,15 +13,6 @@
 namespace {
 
 using V3 = Vec3<double>;
-
-CSys<double> World() { return CSys<double>::World(); }
-
-void ExpectNear(const V3& got, const V3& want, const char* what)
-{
-    EXPECT_NEAR(got.x, want.x, 1e-12) << what;
-    EXPECT_NEAR(got.y, want.y, 1e-12) << what;
-    EXPECT_NEAR(got.z, want.z, 1e-12) << what;
-}
 
 }  // namespace
 

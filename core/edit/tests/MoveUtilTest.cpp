@@ -3,6 +3,7 @@
 #include "core/edit/JoinUtil.h"
 #include "core/edit/MoveUtil.h"
 #include "core/edit/tests/EditFixtures.h"
+#include "core/edit/tests/UtilChecks.h"
 #include "core/edit/tests/UtilMeshFixtures.h"
 #include "core/mesh/QuadElem.h"
 #include "core/options/Opt.h"
@@ -429,17 +430,10 @@ TEST_F(MoveUtilTest, MeshModeMovesAProductMeshObjectsFaces)
     UtilSceneDrive d;
     SetOpt(Opt::kUtilMode, ToolUtil::kModeMesh);
     MoveUtil& u = d.Begin<MoveUtil>();
-    TestKaldoObj* obj = new TestKaldoObj();
-    RecWrap* k = d.Selected(d.scene.AddObjNode("k", obj));
-    QuadElem& q = dynamic_cast<QuadElem&>(obj->m_elem);
-    for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)}) q.outPnts.Add(p, 4);
-    Quad face;
-    face.n = 4;
-    for (int c = 0; c < 4; ++c) {
-        face.pnt[c] = c;
-        face.edgVis[c] = 1;
-    }
-    q.outQuads.Add(face, 4);
+    const SquareObj square = AddSelectedSquare(d);
+    TestKaldoObj* obj = square.obj;
+    RecWrap* k = square.wrap;
+    QuadElem& q = *square.elem;
     SetClone(u, 0, 1);
     d.Draw(VIEW_TOP, V3(0, 0, 0), V3(0, 0, 2));
     EXPECT_EQ(TheTestSysIO().messages.Count(), 0);
@@ -491,17 +485,8 @@ TEST_F(MoveUtilTest, TwoPressesInOneChoiceCompose)
     SetOpt(Opt::kUtilMode, ToolUtil::kModeMesh);
     SetOpt(Opt::kModifySegFull, 0);
     MoveUtil& u = d.Begin<MoveUtil>();
-    TestKaldoObj* obj = new TestKaldoObj();
-    d.Selected(d.scene.AddObjNode("k", obj));
-    QuadElem& q = dynamic_cast<QuadElem&>(obj->m_elem);
-    for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)}) q.outPnts.Add(p, 4);
-    Quad face;
-    face.n = 4;
-    for (int c = 0; c < 4; ++c) {
-        face.pnt[c] = c;
-        face.edgVis[c] = 1;
-    }
-    q.outQuads.Add(face, 4);
+    const SquareObj square = AddSelectedSquare(d);
+    QuadElem& q = *square.elem;
     SetClone(u, 0, 1);
     d.Draw(VIEW_TOP, V3(0, 0, 0), V3(0, 0, 1));
     d.Play(EventScript()

@@ -1,6 +1,7 @@
 // The rotate utility: node systems turned about the tool's Z axis, and the mesh turned in place or
 // into a ring of copies in the node's coordinates, the NURBS taken out with the polygons in place.
 #include "core/edit/RotateUtil.h"
+#include "core/edit/tests/UtilChecks.h"
 #include "core/edit/tests/UtilMeshFixtures.h"
 #include "core/options/Opt.h"
 #include "core/tools/CsArea.h"
@@ -16,15 +17,6 @@ namespace {
 using V3 = Vec3<double>;
 
 constexpr double kQuarter = 1.5707963267948966;
-
-CSys<double> World() { return CSys<double>::World(); }
-
-void ExpectNear(const V3& got, const V3& want, const char* what)
-{
-    EXPECT_NEAR(got.x, want.x, 1e-12) << what;
-    EXPECT_NEAR(got.y, want.y, 1e-12) << what;
-    EXPECT_NEAR(got.z, want.z, 1e-12) << what;
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "core/cell/model/Tag.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/edit/ScaleUtil.h"
+#include "core/edit/tests/UtilChecks.h"
 #include "core/edit/tests/UtilMeshFixtures.h"
 #include "core/mesh/PolysExtrude.h"
 #include "core/options/Opt.h"
@@ -16,15 +17,6 @@
 namespace {
 
 using V3 = Vec3<double>;
-
-CSys<double> World() { return CSys<double>::World(); }
-
-void ExpectNear(const V3& got, const V3& want, const char* what)
-{
-    EXPECT_NEAR(got.x, want.x, 1e-12) << what;
-    EXPECT_NEAR(got.y, want.y, 1e-12) << what;
-    EXPECT_NEAR(got.z, want.z, 1e-12) << what;
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "core/edit/MirrorUtil.h"
 #include "core/edit/RotateUtil.h"
 #include "core/edit/ScaleUtil.h"
+#include "core/edit/tests/UtilChecks.h"
 #include "core/edit/tests/UtilMeshFixtures.h"
 #include "core/mesh/PolysExtrude.h"
 #include "core/mesh/QuadElem.h"
@@ -174,13 +175,6 @@ void GiveInput(UtilSceneDrive& d, ToolUtil& u, Which w)
     }
 }
 
-void ExpectNearV(const V3& got, const V3& want, const char* what)
-{
-    EXPECT_NEAR(got.x, want.x, 1e-12) << what;
-    EXPECT_NEAR(got.y, want.y, 1e-12) << what;
-    EXPECT_NEAR(got.z, want.z, 1e-12) << what;
-}
-
 const Which kAll[] = {Which::Rotate, Which::Scale, Which::Mirror};
 
 }  // namespace
@@ -237,8 +231,8 @@ TEST(TransformUtils, MaxActsAsCinema4D)
             RecWrap* node = d.Selected(d.scene.AddNode("node"));
             node->m_cs.origin = V3(1, 0, 0);
             GiveInput(d, u, c.w);
-            ExpectNearV(node->m_cs.origin, c.origin, "origin");
-            ExpectNearV(node->m_cs.I, c.I, "X");
+            ExpectNear(node->m_cs.origin, c.origin, "origin");
+            ExpectNear(node->m_cs.I, c.I, "X");
         }
     }
 }
@@ -262,17 +256,9 @@ TEST(TransformUtils, MeshModeEditsAProductMeshObjectsFaces)
         UtilSceneDrive d;
         ToolUtil& u = BeginWhich(d, c.w);
         d.Option(Opt::kUtilMode) = ToolUtil::kModeMesh;
-        TestKaldoObj* obj = new TestKaldoObj();
-        RecWrap* k = d.Selected(d.scene.AddObjNode("k", obj));
-        QuadElem& q = dynamic_cast<QuadElem&>(obj->m_elem);
-        for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)}) q.outPnts.Add(p, 4);
-        Quad face;
-        face.n = 4;
-        for (int j = 0; j < 4; ++j) {
-            face.pnt[j] = j;
-            face.edgVis[j] = 1;
-        }
-        q.outQuads.Add(face, 4);
+        const SquareObj square = AddSelectedSquare(d);
+        RecWrap* k = square.wrap;
+        QuadElem& q = *square.elem;
         TheTestSysIO().messages.Reset();
         TheTestSysIO().ClearMessageLatch();
         GiveInput(d, u, c.w);
@@ -286,7 +272,7 @@ TEST(TransformUtils, MeshModeEditsAProductMeshObjectsFaces)
             low = V3(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
             high = V3(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
         }
-        ExpectNearV(low, c.low, "low corner");
-        ExpectNearV(high, c.high, "high corner");
+        ExpectNear(low, c.low, "low corner");
+        ExpectNear(high, c.high, "high corner");
     }
 }

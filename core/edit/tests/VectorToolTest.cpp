@@ -2,6 +2,7 @@
 #include "core/cell/stream/CellStream.h"
 #include "core/edit/VectorTool.h"
 #include "core/edit/tests/EditFixtures.h"
+#include "core/edit/tests/ToolDrives.h"
 #include "core/options/Options.h"
 #include "core/scene/Constr.h"
 #include "testing/host/BlockBytes.h"
@@ -26,24 +27,10 @@ namespace {
 
 using V3 = Vec3<double>;
 
-constexpr ToolBranch kBranches[] = {ToolBranch::Cinema4D, ToolBranch::Max, ToolBranch::LightWave};
-
-const char* NameOf(ToolBranch b)
-{
-    return b == ToolBranch::Cinema4D ? "Cinema 4D" : b == ToolBranch::Max ? "3ds Max" : "LightWave";
-}
-
 // One branch's scene with an owner of the vector tool on a node of it; the tool in the given
 // mode. Points lie in the top view's plane (y = 0).
-struct Drive {
-    Drive(ToolBranch b, int mode) : scene(b, options.Obj()->snapOptions)
-    {
-        owner = new VectorToolOwnerObj();
-        scene.AddObjNode("owner", owner);
-        *Tool().TagValueAt(VectorTool::kMode)->IntM() = mode;
-    }
-    VectorTool& Tool() const { return *owner->ToolP(); }
-    std::vector<int> Play(const EventScript& s) { return PlayScript(scene, Tool(), s); }
+struct Drive : OwnerDrive<VectorToolOwnerObj, VectorTool> {
+    Drive(ToolBranch b, int mode) : OwnerDrive(b, mode) {}
     // Two clicks, then a refresh as the host gives one.
     void Draw(const V3& a, const V3& b)
     {
@@ -55,17 +42,6 @@ struct Drive {
         Play(EventScript().Down(VIEW_TOP, from).Drag(VIEW_TOP, to).Up(VIEW_TOP, to));
         Tool().Refresh();
     }
-    // A value typed into a tag (dirtied as a panel writes it), then the refresh.
-    void Type(int position, double v)
-    {
-        Tag* t = Tool().TagValueAt(position);
-        t->Dirty();
-        static_cast<DblCell*>(t->Value())->ValueM() = v;
-        Tool().Refresh();
-    }
-
-    ToolTestScene scene;
-    VectorToolOwnerObj* owner = nullptr;
 };
 
 class VectorToolTest : public ::testing::Test {
@@ -73,15 +49,6 @@ protected:
     void SetUcs(int mode) { *m_opts.Snap("Mode")->IntM() = mode; }
     OptionsReset m_opts;
 };
-
-void ExpectNear(const V3& a, const V3& b, double tol = 1e-9)
-{
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
-
-bool IsFinite(const V3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // What every step must leave: Dist = |direction - pivot|, ScaleDist = Scale · Dist, the centre at
 // the midpoint, the scale handle's foot at Scale along the vector, no NaN anywhere.

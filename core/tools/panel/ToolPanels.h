@@ -7,12 +7,10 @@
 
 #include "core/gx/panel/ObjPanel.h"
 #include "core/scene/Choice.h"
+#include "core/scene/panel/PanelTable.h"
 
-// One built-once class: its key and the function laying out its rows on a new template panel.
-struct s_ToolPanelDesc {
-    unsigned long long key;
-    void (*addRows)(ObjPanel& panel);
-};
+// One class of the layer with a panel: its key and the function laying out its rows.
+using s_ToolPanelDesc = s_PanelDesc;
 
 // What an install replaced, for RestoreToolPanels; installed false when the install changed nothing.
 struct InstalledToolPanels {

@@ -19,6 +19,7 @@
 #include "core/tools/RectToolSize.h"
 #include "core/tools/SegTool.h"
 #include "core/tools/ToolClasses.h"
+#include "testing/cells/CellSeeds.h"
 #include "testing/host/BlockBytes.h"
 #include "testing/host/FuzzSeeds.h"
 #include "testing/host/TestSysIO.h"
@@ -44,52 +45,7 @@ constexpr const char* kSampleTarget = "HCellVerTestFuzz";
 // The tools module's classes whose factory makes a cell, by key.
 std::vector<std::pair<unsigned long long, const char*>> ModuleClasses()
 {
-    CellClassList list;
-    AddToolModuleClasses(list);
-    std::vector<std::pair<unsigned long long, const char*>> out;
-    for (int i = 0; i < list.Count(); ++i) {
-        std::unique_ptr<Cell> cell(list[i].descriptor.Create());
-        if (cell) out.emplace_back(list[i].key, list[i].name);
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-// Whether a tag of the cell holds a live link.
-bool HasLiveLink(const Cell& cell)
-{
-    const HCell* h = dynamic_cast<const HCell*>(&cell);
-    for (int i = 0; h && i < h->TagCount(); ++i) {
-        const Tag* t = h->TagValueAt(i);
-        if (t && t->Links() && t->Links()->LiveCount() > 0) return true;
-    }
-    return false;
-}
-
-// The cell's stream with links; empty when it writes none. A link is written by its target's
-// place in a gated tree, so a cell standing alone whose tags link (a construction tool's ray to
-// its buffer) writes its stream without links.
-Bytes ExportOf(const Cell& cell)
-{
-    MemBlock block;
-    MemBlockWriter writer(block);
-    if (cell.Export(writer, true)) return BlockBytes(block);
-    if (!HasLiveLink(cell)) return {};
-    MemBlock bare;
-    MemBlockWriter bareWriter(bare);
-    if (!cell.Export(bareWriter, false)) return {};
-    return BlockBytes(bare);
-}
-
-// The input form of the target: the class key (little-endian), the version byte, the stream.
-Bytes SeedOf(const Cell& cell, unsigned char version)
-{
-    Bytes seed;
-    for (int i = 0; i < 8; ++i) seed.push_back((unsigned char)(cell.ShortKey() >> (8 * i)));
-    seed.push_back(version);
-    const Bytes body = ExportOf(cell);
-    seed.insert(seed.end(), body.begin(), body.end());
-    return seed;
+    return CreatableClasses(&AddToolModuleClasses);
 }
 
 // A rectangle size off its defaults, so the seeds carry values that must come back.
@@ -244,19 +200,8 @@ TEST(ToolCellStream, EveryToolClassReadsBackEqual)
     cells.push_back(&tool);
     for (const Cell* cell : cells) {
         SCOPED_TRACE(cell->ShortKey());
-        const Bytes first = ExportOf(*cell);
-        std::unique_ptr<Cell> back(Cell::CreateByKey(cell->ShortKey()));
-        ASSERT_NE(back, nullptr);
-        MemBlock block;
-        FillBlock(block, first);
-        MemBlockReader reader(block);
-        CellLinkList links;
-        ASSERT_TRUE(back->Import(reader, kCellProductVersion, &links));
-        EXPECT_EQ(reader.RemainingBytes(), 0);
-        EXPECT_EQ(ExportOf(*back), first);
-        if (!HasExTag(*cell)) {
-            EXPECT_TRUE(*back == *cell);
-        }
+        const Bytes first = StoredBytesOf(*cell);
+        ASSERT_NO_FATAL_FAILURE(ExpectStreamReadsBack(*cell, first, !HasExTag(*cell)));
     }
 }
 
@@ -265,45 +210,45 @@ TEST_F(FuzzCorpus, ToolCellStreams)
     for (const auto& c : ModuleClasses()) {
         std::unique_ptr<Cell> cell(Cell::CreateByKey(c.first));
         ASSERT_NE(cell, nullptr) << c.second;
-        Write(kTarget, c.second, SeedOf(*cell, 0));
-        Write(kTarget, std::string(c.second) + "-older", SeedOf(*cell, 1));
+        Write(kTarget, c.second, CellSeedOf(*cell, 0));
+        Write(kTarget, std::string(c.second) + "-older", CellSeedOf(*cell, 1));
     }
     RectToolSize filled;
     FillRectSize(filled);
-    WriteWithDamage(kTarget, "RectToolSize-filled", SeedOf(filled, 0), 9);
+    WriteWithDamage(kTarget, "RectToolSize-filled", CellSeedOf(filled, 0), 9);
     CsCloned cloned;
     FillCloned(cloned);
-    Write(kTarget, "CsCloned-filled", SeedOf(cloned, 0));
+    Write(kTarget, "CsCloned-filled", CellSeedOf(cloned, 0));
     SegTool seg;
     FillSegTool(seg);
-    Write(kTarget, "SegTool-filled", SeedOf(seg, 0));
+    Write(kTarget, "SegTool-filled", CellSeedOf(seg, 0));
     ContNetPnt chain;
     FillChain(chain);
-    WriteWithDamage(kTarget, "ContNetPnt-filled", SeedOf(chain, 0), 9);
+    WriteWithDamage(kTarget, "ContNetPnt-filled", CellSeedOf(chain, 0), 9);
     NetTool tool;
     FillNetTool(tool, false);
-    WriteWithDamage(kTarget, "NetTool-filled", SeedOf(tool, 0), 9);
+    WriteWithDamage(kTarget, "NetTool-filled", CellSeedOf(tool, 0), 9);
     NetTool outside;
     FillNetTool(outside, true);
-    Write(kTarget, "NetTool-outside", SeedOf(outside, 0));
+    Write(kTarget, "NetTool-outside", CellSeedOf(outside, 0));
     RectToolSize signs;
     SetSizeItems(signs, 2.0, 3.0, 0.0, kNaN);
-    Write(kTarget, "RectToolSize-bad-signs", SeedOf(signs, 0));
+    Write(kTarget, "RectToolSize-bad-signs", CellSeedOf(signs, 0));
     RectToolSize sizes;
     SetSizeItems(sizes, kInf, kNaN, -1.0, 0.5);
-    Write(kTarget, "RectToolSize-not-finite", SeedOf(sizes, 0));
+    Write(kTarget, "RectToolSize-not-finite", CellSeedOf(sizes, 0));
     for (const auto& [mode, name] : {std::pair{7, "RectTool-bad-mode-7"}, std::pair{-1, "RectTool-bad-mode-none"}}) {
         RectTool tool;
         FillBadRectTool(tool, mode);
-        Write(kTarget, name, SeedOf(tool, 0));
+        Write(kTarget, name, CellSeedOf(tool, 0));
     }
     ArcToolSize arcSize;
     SetArcItems(arcSize, kNaN, kInf);
-    Write(kTarget, "ArcToolSize-not-finite", SeedOf(arcSize, 0));
+    Write(kTarget, "ArcToolSize-not-finite", CellSeedOf(arcSize, 0));
     for (const auto& [mode, name] : {std::pair{3, "ArcTool-bad-mode-3"}, std::pair{-1, "ArcTool-bad-mode-none"}}) {
         ArcTool tool;
         FillBadArcTool(tool, mode, kInf, kNaN);
-        Write(kTarget, name, SeedOf(tool, 0));
+        Write(kTarget, name, CellSeedOf(tool, 0));
     }
 }
 
@@ -318,7 +263,7 @@ TEST(ToolCellStream, StoredArcRecordsOutOfRangeReadAsSafeValues)
         SCOPED_TRACE(c.mode);
         ArcTool stored;
         FillBadArcTool(stored, c.mode, c.radius, c.angle);
-        const Bytes bytes = ExportOf(stored);
+        const Bytes bytes = StoredBytesOf(stored);
         ASSERT_FALSE(bytes.empty());
         ArcTool back;
         MemBlock block;
@@ -352,7 +297,7 @@ TEST(ToolCellStream, StoredRectangleRecordsOutOfRangeReadAsSafeValues)
         SCOPED_TRACE(mode);
         RectTool stored;
         FillBadRectTool(stored, mode);
-        const Bytes bytes = ExportOf(stored);
+        const Bytes bytes = StoredBytesOf(stored);
         ASSERT_FALSE(bytes.empty());
         RectTool back;
         MemBlock block;

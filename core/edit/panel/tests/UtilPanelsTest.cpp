@@ -50,6 +50,23 @@ protected:
     void TearDown() override { g_opt.ResetObj(); }
 };
 
+// Each label names a tag control among the bound rows (the last one so named) whose connector
+// reaches the cell at the same position.
+void ExpectLabelsReach(const std::vector<PanelRow>& bound, const char* const (&labels)[5],
+                       const Cell* const (&cells)[5])
+{
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(labels[i]);
+        const PanTagControl* found = nullptr;
+        for (const PanelRow& r : bound) {
+            const PanTagControl* c = dynamic_cast<const PanTagControl*>(r.control);
+            if (c && std::string(c->Label().Text()) == labels[i]) found = c;
+        }
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->ConnectorC().ValueP(), cells[i]);
+    }
+}
+
 }  // namespace
 
 // After the snap rows: 8 rows ("Modify" keeps its rows enabled, all three groups open) and the 5
@@ -132,16 +149,7 @@ TEST_F(UtilPanelsTest, MoveUtilRowsAfterTheSnapRows)
                            util.CloneTag(CsCloned::kCloned)->Value(), util.CloneTag(CsCloned::kCount)->Value(),
                            g_opt->TagValueAt(Opt::kModifySegFull)->Value()};
     const char* labels[] = {"Edit Mode", "Distance", "Clone <ShiftKey>", "Clone Count", "Clone Mode"};
-    for (int i = 0; i < 5; ++i) {
-        SCOPED_TRACE(labels[i]);
-        const PanTagControl* found = nullptr;
-        for (const PanelRow& r : bound) {
-            const PanTagControl* c = dynamic_cast<const PanTagControl*>(r.control);
-            if (c && std::string(c->Label().Text()) == labels[i]) found = c;
-        }
-        ASSERT_NE(found, nullptr);
-        EXPECT_EQ(found->ConnectorC().ValueP(), cells[i]);
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectLabelsReach(bound, labels, cells));
 }
 
 namespace {
@@ -169,16 +177,7 @@ TEST_F(UtilPanelsTest, TheUtilitysOwnPanelIsBoundThroughItsRoots)
                                g_opt->TagValueAt(Opt::kModifySegFull)->Value()};
         const char* labels[] = {"Edit Mode", "Distance", "Clone <ShiftKey>", "Clone Count", "Clone Mode"};
         const std::vector<PanelRow> bound = PanelRows(*live);
-        for (int i = 0; i < 5; ++i) {
-            SCOPED_TRACE(labels[i]);
-            const PanTagControl* found = nullptr;
-            for (const PanelRow& r : bound) {
-                const PanTagControl* c = dynamic_cast<const PanTagControl*>(r.control);
-                if (c && std::string(c->Label().Text()) == labels[i]) found = c;
-            }
-            ASSERT_NE(found, nullptr);
-            EXPECT_EQ(found->ConnectorC().ValueP(), cells[i]);
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectLabelsReach(bound, labels, cells));
         JoinUtil join;
         EXPECT_NE(join.PanelM(), nullptr);
     }
