@@ -386,6 +386,19 @@ bool OnCrease(const CutEdg& m, int p)
     return false;
 }
 
+// The new point p lies on edges of the mesh, none of them a crease.
+bool OnDiagonalsOnly(const CutEdg& m, int p)
+{
+    bool on = false;
+    for (int k = 0; k < m.pntPolEdgT.Count(p); ++k) {
+        const st_POLEDGPARAM& r = m.pntPolEdgT.Row(p)[k];
+        if (r.edgI < 0) continue;
+        if (Crease(m, r.polI, r.edgI)) return false;
+        on = true;
+    }
+    return on;
+}
+
 }  // namespace
 
 void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, Rec& ry, double tol)
@@ -463,7 +476,19 @@ void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, R
     DynamicArray<V3> adjN;
     for (int k = 0; k < adj.m_count; ++k) adjN.Add(PolNormal(pols[adj.m_array[k]]), adj.m_count);
 
+    // A crossing of a crease of x that takes a point an earlier cut made on diagonals only (a
+    // diagonal of x's neighbour crossing y within tol of where the crease does) moves that point
+    // to the crease's place, so the faces on the crease keep their planes.
+    const V3 creaseAt = rx.pnt;
+    const bool onCrease = rx.polPntI < 0 && rx.edgI >= 0 && rx.edgI < px.chain.m_count && Crease(*this, x, rx.edgI);
     bool found = false;
+    const auto toCrease = [&](int q) {
+        if (!onCrease || !IsNewPnt(q) || !OnDiagonalsOnly(*this, q)) return;
+        edgPnts.m_array[q] = creaseAt;
+        rx.pnt = creaseAt;
+        const int r = Y.findEquivalentEdgePnt(*this, q);
+        if (r >= 0 && r < Y.edgPnts.m_count && Y.IsNewPnt(r)) Y.edgPnts.m_array[r] = creaseAt;
+    };
     for (int c = 0; c < cand.m_count && !found; ++c) {
         const PntPosT<double>& cd = cand.m_array[c];
         // A candidate along a direction in x's plane is another place unless it coincides.
@@ -494,6 +519,7 @@ void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, R
         // edge too.
         if (q >= pnts.Count() && rx.polPntI < 0 && rx.edgI >= 0 && rx.edgI < px.chain.m_count &&
             Coincide(edgPnts.m_array[q], rx.pnt, tol) && OnFaceBeside(q, x, rx.edgI)) {
+            toCrease(q);
             add_pntpoledgt(x, q, rx.edgI, rx.edg_t);
             rx.pntI = q;
             rx.pnt = edgPnts.m_array[q];

@@ -337,6 +337,27 @@ public:
     std::vector<char> Merged(const std::vector<char>& s, double limit) const
     {
         std::vector<char> out = s;
+        MergeRuns(s, out, limit, true);
+        return out;
+    }
+
+    // A merged set whose solid runs are thinned again until none is limit thin or less: a sliver
+    // left standing only by slivers across it (the corner of two walls each thinner than limit)
+    // goes once they are gone, and joins nothing.
+    std::vector<char> Thinned(const std::vector<char>& merged, double limit) const
+    {
+        std::vector<char> out = merged;
+        for (bool changed = true; changed;) {
+            const std::vector<char> before = out;
+            MergeRuns(before, out, limit, false);
+            changed = out != before;
+        }
+        return out;
+    }
+
+    // One pass of Merged over the runs of s, written into out; gaps too where gaps is set.
+    void MergeRuns(const std::vector<char>& s, std::vector<char>& out, double limit, bool gaps) const
+    {
         const int n[3] = {nx, ny, nz};
         const std::vector<double>* w[3] = {&xs, &ys, &zs};
         for (int axis = 0; axis < 3; ++axis) {
@@ -355,13 +376,12 @@ public:
                         const double width = (*w[axis])[size_t(t1) + 1] - (*w[axis])[size_t(t0)];
                         const bool inner = t0 > 0 && t1 + 1 < n[axis];
                         // An empty run at the border is the outside, never a gap.
-                        if (width <= limit && (state ? true : inner))
+                        if (width <= limit && (state ? true : gaps && inner))
                             for (int t = t0; t <= t1; ++t) out[size_t(at(t))] = char(!state);
                         t0 = t1 + 1;
                     }
                 }
         }
-        return out;
     }
 
     // Face-connected components of the set: a label per cell, -1 outside; the count in count.
@@ -720,9 +740,9 @@ inline SceneExpectation ExpectScene(const BoxScene& s, bool withSlack = true)
         } else if (st.mode == RTBOOL_INT) {
             // Objects the tool does not meet stay; the met ones keep their part inside the tool.
             auto result = [&](double limit, bool& allMet, double& turnedVolume) {
-                const std::vector<char>& m = merged(limit);
+                // Objects are told apart as merged: a thread of slivers joins none.
                 int count = 0;
-                const std::vector<int> label = cells.Components(m, count);
+                const std::vector<int> label = cells.Components(cells.Thinned(merged(limit), limit), count);
                 std::vector<char> met(size_t(count), 0);
                 allMet = true;
                 turnedVolume = 0;

@@ -117,6 +117,15 @@ TEST(BoxScene, VolumesKnownByHand)
         rows.push_back({"halves, int", s, 0.5 * 0.3 * 1 + 1 * 0.3 * 2});
     }
     {
+        // A slot leaves the wall's two parts joined by a skin and an end each tol/4 thick, which
+        // merge away; their corner, tol/4 by tol/4, joins nothing either: the lower part is an
+        // object of its own that the intersection does not meet.
+        BoxScene s = One({0, 0, 0}, {6, 0.15, 3});
+        Then(s, {-1, -1, 1.75}, {6 - 0.25 * kTol, 0.15 - 0.25 * kTol, 2}, RTBOOL_SUB);
+        Then(s, {-1, -1, 2.3}, {7, 1, 4}, RTBOOL_INT);
+        rows.push_back({"parts joined by slivers, int", s, 6 * 0.15 * 1.75 + 6 * 0.15 * 0.7});
+    }
+    {
         // A long box under a notch, tol/4 past the notch's side: it touches the notch along an
         // edge, though the contact is far less than the rounding of the grown box's volume.
         BoxScene s = One({0.04, -163.72, -163.84}, {4, 0.25, 3});

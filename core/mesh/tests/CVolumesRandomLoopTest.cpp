@@ -34,26 +34,26 @@ constexpr std::uint64_t kRangeSize = 5000;
 // see. Where the cells cannot tell whether solids meet in an edge (a turned last tool, a chain of
 // planes within tol), the result need only be closed.
 constexpr Counts kBaseline[20] = {
-    {0, 0, 0, 0, 2, 333},  // seeds 0 to 4999
-    {0, 0, 0, 0, 3, 335},  // seeds 5000 to 9999
-    {0, 0, 0, 0, 1, 286},  // seeds 10000 to 14999
-    {0, 0, 0, 0, 1, 337},  // seeds 15000 to 19999
-    {0, 0, 0, 0, 0, 341},  // seeds 20000 to 24999
-    {0, 0, 0, 0, 0, 310},  // seeds 25000 to 29999
-    {0, 0, 0, 0, 1, 332},  // seeds 30000 to 34999
-    {0, 0, 0, 0, 3, 298},  // seeds 35000 to 39999
-    {0, 0, 0, 0, 1, 278},  // seeds 40000 to 44999
-    {0, 0, 0, 0, 1, 310},  // seeds 45000 to 49999
-    {0, 0, 0, 0, 1, 281},  // seeds 50000 to 54999
-    {0, 0, 0, 0, 5, 313},  // seeds 55000 to 59999
-    {0, 0, 0, 0, 0, 340},  // seeds 60000 to 64999
-    {0, 0, 0, 0, 1, 311},  // seeds 65000 to 69999
-    {0, 0, 0, 0, 1, 319},  // seeds 70000 to 74999
-    {0, 0, 0, 0, 0, 281},  // seeds 75000 to 79999
-    {0, 0, 0, 0, 0, 333},  // seeds 80000 to 84999
-    {0, 0, 0, 0, 0, 313},  // seeds 85000 to 89999
-    {0, 0, 0, 0, 5, 299},  // seeds 90000 to 94999
-    {0, 0, 0, 0, 1, 288},  // seeds 95000 to 99999
+    {0, 0, 0, 0, 0, 330},  // seeds 0 to 4999
+    {0, 0, 0, 0, 2, 332},  // seeds 5000 to 9999
+    {0, 0, 0, 0, 1, 282},  // seeds 10000 to 14999
+    {0, 0, 0, 0, 1, 331},  // seeds 15000 to 19999
+    {0, 0, 0, 0, 0, 336},  // seeds 20000 to 24999
+    {0, 0, 0, 0, 0, 309},  // seeds 25000 to 29999
+    {0, 0, 0, 0, 1, 327},  // seeds 30000 to 34999
+    {0, 0, 0, 0, 1, 295},  // seeds 35000 to 39999
+    {0, 0, 0, 0, 0, 276},  // seeds 40000 to 44999
+    {0, 0, 0, 0, 1, 308},  // seeds 45000 to 49999
+    {0, 0, 0, 0, 1, 280},  // seeds 50000 to 54999
+    {0, 0, 0, 0, 4, 310},  // seeds 55000 to 59999
+    {0, 0, 0, 0, 0, 335},  // seeds 60000 to 64999
+    {0, 0, 0, 0, 0, 307},  // seeds 65000 to 69999
+    {0, 0, 0, 0, 1, 316},  // seeds 70000 to 74999
+    {0, 0, 0, 0, 0, 276},  // seeds 75000 to 79999
+    {0, 0, 0, 0, 0, 326},  // seeds 80000 to 84999
+    {0, 0, 0, 0, 0, 309},  // seeds 85000 to 89999
+    {0, 0, 0, 0, 5, 292},  // seeds 90000 to 94999
+    {0, 0, 0, 0, 1, 279},  // seeds 95000 to 99999
 };
 
 void RunRange(int range)
@@ -164,6 +164,9 @@ constexpr OnceBroken kOnceBroken[] = {
     {71903, true,
      "an intersection by a tool turned 1e-5 rad whose cut leaves the wall whole, classified outside the tool while a "
      "sample of the wall lies inside it: an empty result unless refused"},
+    {8861, false,
+     "a crease of a tool of triangles 2 tol past the wall's end took the point its neighbour's diagonal made on the "
+     "wall's edge within tol of it: the face on the crease bent by 4e-8"},
 };
 
 TEST(CVolumesRandomLoop, SeedsOnceBroken)
