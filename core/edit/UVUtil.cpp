@@ -150,22 +150,7 @@ BMaterial* UVUtil::ApplyMat() const { return dynamic_cast<BMaterial*>(TagCell(kA
 BMaterial* UVUtil::OnlyMat() const { return dynamic_cast<BMaterial*>(TagCell(kOnlyMat)); }
 MaterialsCell* UVUtil::Materials() const { return dynamic_cast<MaterialsCell*>(TagCell(kMaterials)); }
 
-Cell* UVUtil::DirtSynapAt(int position)
-{
-    Tag* tag = TagValueAt(position);
-    if (!tag) return nullptr;
-    Synapser& links = tag->LinksM();
-    for (int i = 0; i < links.Count();) {
-        Cell* target = links.Target(i);
-        if (!target) {
-            links.DeleteFastAt(i);  // the link moved here is visited next
-            continue;
-        }
-        if (!target->IsDirty()) target->Dirty();
-        ++i;
-    }
-    return tag->Value();
-}
+Cell* UVUtil::DirtSynapAt(int position) { return DirtTagLinks(position); }
 
 StringContCell* UVUtil::UvMapsDirtSynap() { return dynamic_cast<StringContCell*>(DirtSynapAt(kUvMaps)); }
 StringCell* UVUtil::UvMapPointerDirtSynap() { return dynamic_cast<StringCell*>(DirtSynapAt(kUvMapPointer)); }

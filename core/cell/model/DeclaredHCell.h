@@ -192,22 +192,7 @@ public:
 protected:
     // The dependents step of the tag at position: dead links are dropped, clean linked cells
     // made dirty; gives the tag's value cell.
-    Cell* DirtSynap(int position)
-    {
-        Tag* tag = this->TagValueAt(position);
-        if (!tag) return nullptr;
-        Synapser& links = tag->LinksM();
-        for (int i = 0; i < links.Count();) {
-            Cell* target = links.Target(i);
-            if (!target) {
-                links.DeleteFastAt(i);  // the link moved here is visited next
-                continue;
-            }
-            if (!target->IsDirty()) target->Dirty();
-            ++i;
-        }
-        return tag->Value();
-    }
+    Cell* DirtSynap(int position) { return this->DirtTagLinks(position); }
 
 private:
     void MakeOwnTags()

@@ -233,6 +233,23 @@ Tag* HCell::TagValueAt(int i) const
     return t && t->IsTag() ? static_cast<Tag*>(t) : nullptr;
 }
 
+Cell* HCell::DirtTagLinks(int i)
+{
+    Tag* tag = TagValueAt(i);
+    if (!tag) return nullptr;
+    Synapser& links = tag->LinksM();
+    for (int k = 0; k < links.Count();) {
+        Cell* target = links.Target(k);
+        if (!target) {
+            links.DeleteFastAt(k);  // the link moved here is visited next
+            continue;
+        }
+        if (!target->IsDirty()) target->Dirty();
+        ++k;
+    }
+    return tag->Value();
+}
+
 int HCell::FindTag(const char* name) const
 {
     if (!name) return -1;

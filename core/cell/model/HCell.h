@@ -91,6 +91,9 @@ public:
     BTag* TagAt(int i) const { return i >= 0 && i < m_tags.Count() ? m_tags.m_array[i] : nullptr; }
     // The tag at i when it is a Tag (or LegacyTag), else null (also out of range).
     Tag* TagValueAt(int i) const;
+    // The dependents step of the tag at i: dead links are dropped, clean linked cells made dirty;
+    // gives the tag's value cell (null without such a tag).
+    Cell* DirtTagLinks(int i);
 
     // --- tag paths -------------------------------------------------------------------------
     // Resolves path from this root: the cell owning the final tag and the tag's position (-1
