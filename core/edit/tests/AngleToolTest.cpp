@@ -269,6 +269,18 @@ TEST_F(AngleToolTest, PressesBuildCentreRadiusAndAngleArmsPhaseByPhase)
             ExpectNear(angle->m_pos, V3(1, 0, 6));
             if (scale) ExpectNear(scale->m_pos, V3(3, 0, 2));
 
+            // The centre carries the whole figure and the tool origin; the values stay.
+            d.Press(V3(1, 0, 2), V3(2, 0, 1));
+            EXPECT_EQ(t.PhaseValue(), 3);
+            ExpectNear(centre->m_pos, V3(2, 0, 1));
+            ExpectNear(radius->m_pos, V3(6, 0, 1));
+            ExpectNear(angle->m_pos, V3(2, 0, 5));
+            if (scale) ExpectNear(scale->m_pos, V3(4, 0, 1));
+            EXPECT_NEAR(t.RadiusValue(), 4.0, 1e-12);
+            EXPECT_NEAR(t.AngleValue(), VEC_PI / 2.0, 1e-12);
+            ASSERT_TRUE(t.CalcToolCSys(f));
+            ExpectNear(f.origin, V3(2, 0, 1));
+
             // Reset: phase 0, no handles of the tool left in the list.
             t.Reset();
             EXPECT_EQ(t.PhaseValue(), 0);
