@@ -134,6 +134,8 @@ void AngleTool::ChangeRadius(double r)
         if (DblCell* c = dynamic_cast<DblCell*>(t->Value())) c->Ini(r);
     }
     if (Tag* t = TagValueAt(kAngle)) t->Dirty();
+    // The inner radius is a fraction of this one: its handle moves with it.
+    if (Tag* t = TagValueAt(kScale)) t->Dirty();
 }
 
 void AngleTool::SetSegCount(Tag& tag)

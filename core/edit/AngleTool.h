@@ -69,7 +69,8 @@ public:
     int MouseMove(BEvent& event, Scene& scene) override;
 
     // ---- owners ----
-    // "Radius" dirtied and set to r (meters), "Angle" dirtied: the next refresh moves both arms.
+    // "Radius" dirtied and set to r (meters), "Angle" and "Scale" dirtied: the next refresh moves
+    // both arms and the inner radius's handle.
     void ChangeRadius(double r);
     // "SegCount" linked to tag (a previous link with a value released first).
     void SetSegCount(Tag& tag);

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
 #include <vector>
 
 static_assert(AngleTool::kShortKey == 0x09133e7b64c87761ull);
@@ -54,6 +55,46 @@ bool InList(const AngleTool& t, const Hnd* h)
     for (int i = 0; i < t.m_hnds.Count(); ++i)
         if (t.m_hnds[i] && t.m_hnds[i]->Obj() == h) return true;
     return false;
+}
+
+// What every step must leave once refreshed: the handles the phase calls for, no NaN, "Scale" in
+// [0, 1] with its handle, both arms as long as "Radius", the angle arm at "Angle" from the radius
+// arm, and under a count n of 2 or more "Angle" = (n - 1) x "AngleSeg" with an enabled segment
+// handle.
+void ExpectInvariants(const AngleTool& t)
+{
+    const int phase = t.PhaseValue();
+    EXPECT_EQ(t.m_centreHnd.Obj() != nullptr, phase >= 1);
+    EXPECT_EQ(t.m_radiusHnd.Obj() != nullptr, phase >= 2);
+    EXPECT_EQ(t.m_angleHnd.Obj() != nullptr, phase >= 3);
+    const double values[] = {t.RadiusValue(), t.AngleValue(), t.AngleSegValue(), t.ScaleValue()};
+    for (double v : values) EXPECT_TRUE(std::isfinite(v));
+    const Hnd* all[] = {t.m_centreHnd.Obj(), t.m_radiusHnd.Obj(), t.m_angleHnd.Obj(), t.m_scaleHnd.Obj(),
+                        t.m_segHnd.Obj()};
+    for (const Hnd* h : all) EXPECT_TRUE(!h || (IsFinite(h->m_pos) && InList(t, h)));
+    if (phase < 3) return;
+    const V3 c = t.m_centreHnd->m_pos;
+    const double r = (t.m_radiusHnd->m_pos - c).Length();
+    EXPECT_NEAR(r, std::fabs(t.RadiusValue()), 1e-9);
+    EXPECT_NEAR((t.m_angleHnd->m_pos - c).Length(), r, 1e-9);
+    CSys<double> f;
+    ASSERT_TRUE(t.CalcToolCSys(f));
+    if (r > 1e-6) {
+        V3 expected = t.m_radiusHnd->m_pos;
+        f.RotatePntACW(expected, t.AngleValue());
+        ExpectNear(t.m_angleHnd->m_pos, expected, 1e-9);
+    }
+    if (const Hnd* s = t.m_scaleHnd.Obj()) {
+        EXPECT_GE(t.ScaleValue(), 0.0);
+        EXPECT_LE(t.ScaleValue(), 1.0);
+        EXPECT_NEAR((s->m_pos - c).Length(), t.ScaleValue() * r, 1e-9);
+    }
+    int n = 0;
+    if (t.SegCountValue(n) && n >= 2) {
+        EXPECT_NEAR(t.AngleValue(), (n - 1) * t.AngleSegValue(), 1e-9);
+        ASSERT_NE(t.m_segHnd.Obj(), nullptr);
+        EXPECT_TRUE(t.m_segHnd->m_enabled);
+    }
 }
 
 }  // namespace
@@ -194,6 +235,18 @@ TEST_F(AngleToolTest, PressesBuildCentreRadiusAndAngleArmsPhaseByPhase)
             // The angle arm follows the radius arm's length through the refresh.
             ExpectNear(angle->m_pos, V3(1, 0, 6));
             if (scale) ExpectNear(scale->m_pos, V3(3, 0, 2));
+
+            // The centre carries the whole figure and the tool origin; the values stay.
+            d.Press(V3(1, 0, 2), V3(2, 0, 1));
+            EXPECT_EQ(t.PhaseValue(), 3);
+            ExpectNear(centre->m_pos, V3(2, 0, 1));
+            ExpectNear(radius->m_pos, V3(6, 0, 1));
+            ExpectNear(angle->m_pos, V3(2, 0, 5));
+            if (scale) ExpectNear(scale->m_pos, V3(4, 0, 1));
+            EXPECT_NEAR(t.RadiusValue(), 4.0, 1e-12);
+            EXPECT_NEAR(t.AngleValue(), VEC_PI / 2.0, 1e-12);
+            ASSERT_TRUE(t.CalcToolCSys(f));
+            ExpectNear(f.origin, V3(2, 0, 1));
 
             // Reset: phase 0, no handles of the tool left in the list.
             t.Reset();
@@ -496,6 +549,11 @@ TEST_F(AngleToolTest, TheScaleHandleSlidesAlongTheRadiusArmWithinItsLength)
         d.Press(t.m_radiusHnd->m_pos, V3(4, 0, 0));
         EXPECT_NEAR(t.ScaleValue(), 0.75, 1e-12);
         ExpectNear(scale->m_pos, V3(3, 0, 0));
+        // So does an owner's radius.
+        t.ChangeRadius(1.0);
+        t.Refresh();
+        EXPECT_NEAR(t.ScaleValue(), 0.75, 1e-12);
+        ExpectNear(scale->m_pos, V3(0.75, 0, 0));
     }
 }
 
@@ -586,4 +644,60 @@ TEST_F(AngleToolTest, GuidesDrawTheArmsTheLabelAndTheMarksByTheFlags)
     t.DrawHelpers(v, true, true);
     EXPECT_EQ(v.Count(RecCall::Line), 0);
     EXPECT_EQ(v.Of(RecCall::Text).size(), 1u);
+}
+
+TEST_F(AngleToolTest, SeededScriptsKeepTheAngleSound)
+{
+    // Seeded sequences of drags of every handle, typed values (zero, negative and past a turn among
+    // them), count and step changes and owner radii; the invariants after each step.
+    for (ToolBranch b : kBranches) {
+        for (int mode : {0, 2}) {
+            SCOPED_TRACE(testing::Message() << NameOf(b) << " mode " << mode);
+            std::mt19937 rng(20261228u + unsigned(mode) * 7u + unsigned(b) * 131u);
+            auto coord = [&rng] { return double(int(rng() % 21) - 10) * 0.5; };
+            auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
+            Drive d(b, mode);
+            AngleTool& t = d.Tool();
+            d.owner->LinkCount(pick(4) + 1);
+            d.Draw(V3(0, 0, 0), V3(coord() + 6.0, 0, coord()), V3(coord(), 0, coord() + 6.0));
+            ExpectInvariants(t);
+            for (int step = 0; step < 60; ++step) {
+                SCOPED_TRACE(step);
+                const Hnd* handles[] = {t.m_centreHnd.Obj(), t.m_radiusHnd.Obj(), t.m_angleHnd.Obj(),
+                                        t.m_scaleHnd.Obj(), t.m_segHnd.Obj()};
+                const Hnd* h = handles[pick(5)];
+                const double typed[] = {0.0, -1.5, 0.25, 1.0, 3.5, 7.5};
+                switch (pick(8)) {
+                    case 0:
+                    case 1:
+                    case 2:
+                        if (h && h->m_enabled) d.Press(h->m_pos, V3(coord(), 0, coord()));
+                        break;
+                    case 3: {
+                        // "Radius" comes from owners through ChangeRadius (below).
+                        const int tags[] = {AngleTool::kAngle, AngleTool::kAngleSeg, AngleTool::kScale};
+                        d.Type(tags[pick(3)], typed[pick(6)]);
+                        break;
+                    }
+                    case 4:
+                        *d.owner->TagValueAt(d.owner->FindTag("Count"))->IntM() = pick(6);
+                        d.Type(AngleTool::kAngleSeg, typed[pick(6)]);
+                        break;
+                    case 5:
+                        d.owner->LinkStep(pick(2) != 0, typed[pick(6)]);
+                        break;
+                    case 6:
+                        t.ChangeRadius(typed[pick(6)]);
+                        t.Refresh();
+                        break;
+                    default:
+                        d.Play(EventScript().Click(VIEW_TOP, V3(coord(), 0, coord())));
+                        t.Refresh();
+                        break;
+                }
+                ExpectInvariants(t);
+                if (HasFailure()) return;
+            }
+        }
+    }
 }
