@@ -1,6 +1,5 @@
-// The option cells of the arc and round tools as the options tree holds them ("ArcSize",
-// "Round"): the arc tool's size record with its radius, sweep angle, spiral flag and end radius,
-// and the round tool's record, whose items come with the tool.
+// The arc tool's size record as the options tree holds it ("ArcSize"): its radius, sweep angle,
+// spiral flag and end radius.
 #pragma once
 
 #include "core/options/OptionCells.h"
@@ -11,10 +10,4 @@ class ArcToolSize : public OptionCell<ArcToolSize> {
 public:
     enum : int { kRadius = kBaseTags, kAngle, kSpiral, kRadiusEnd };
     static HCell* Create() { return new ArcToolSize(); }
-};
-
-class RoundObjOpt : public BareOptionCell {
-    KALDO_CELL_KEYS(RoundObjOpt, HCell)
-public:
-    static HCell* Create() { return new RoundObjOpt(); }
 };

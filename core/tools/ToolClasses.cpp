@@ -18,6 +18,7 @@
 #include "core/tools/QuadTool.h"
 #include "core/tools/RectTool.h"
 #include "core/tools/RectToolSize.h"
+#include "core/tools/RoundTool.h"
 #include "core/tools/SegTool.h"
 #include "core/tools/SurfTool.h"
 #include "core/tools/Util.h"

@@ -27,6 +27,8 @@
     X(RectTool)                     \
     X(RectToolSize)                 \
     X(RoundObjOpt)                  \
+    X(RoundTool)                    \
+    X(RoundZone)                    \
     X(SegTool)                      \
     X(SegValZone)                   \
     X(SegZone)                      \

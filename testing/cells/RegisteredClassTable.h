@@ -180,7 +180,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"LoftTool", "EditTool", "m", ""},
     {"PatchTool", "EditTool", "m", ""},
     {"ProfileTool", "EditTool", "m", ""},
-    {"RoundTool", "EditTool", "m", ""},
+    {"RoundTool", "EditTool", "m", "tools"},
     {"SegTool", "EditTool", "m", "tools"},
     {"SurfTool", "EditTool", "m", "tools"},
     {"ec_2D3D", "EnumICell", "m", "foundation_cells"},
@@ -429,7 +429,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"EdgZone", "Zone", "HCell", "tools"},
     {"PatchZone", "Zone", "HCell", ""},
     {"ProfileZone", "Zone", "HCell", ""},
-    {"RoundZone", "Zone", "HCell", ""},
+    {"RoundZone", "Zone", "HCell", "tools"},
     {"SegZone", "Zone", "HCell", "tools"},
     {"SurfZone", "Zone", "HCell", "tools"},
 };

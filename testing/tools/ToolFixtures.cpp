@@ -511,6 +511,33 @@ void QuadUvOwnerObj::AllocTags()
     m_toolTag = OwnTag(*this, "Tool", [] { return new QuadTool(); });
 }
 
+void RoundOwnerObj::BindOptions(Opt& options)
+{
+    RoundTool* tool = Round();
+    Tag* data = tool ? tool->TagValueAt(RoundTool::kData) : nullptr;
+    Tag* round = options.TagValueAt(options.FindTag("Round"));
+    if (!data || !round) return;
+    data->ConnectOptRecur(*round);
+    tool->FocusOptTags();
+}
+
+void RoundOwnerObj::Refresh() { RefreshThenBuild(*this, &RoundOwnerObj::ReadRounding); }
+
+void RoundOwnerObj::ReadRounding()
+{
+    m_fillet.Reset();
+    m_corners.clear();
+    RoundTool* tool = Round();
+    if (!tool) return;
+    m_hasFillet = tool->ExportFillet(m_fillet, 0.0);
+    for (int i = 0; i < tool->m_zones.Count(); ++i) {
+        const Zone* z = tool->m_zones[i];
+        if (!z || z->Type() != ZONE_ROUND) continue;
+        const RoundZone& r = *static_cast<const RoundZone*>(z);
+        if (r.m_kind != FILLET_HND_EDGE) m_corners.emplace_back(int(r.m_kind), r.Radius());
+    }
+}
+
 void QuadUvOwnerObj::BindOptions(Opt& options)
 {
     QuadTool* tool = ToolP();
@@ -550,6 +577,7 @@ void AddToolFixtureClasses(CellClassList& list)
     AddCellClass<QuadUvOwnerObj>(list);
     AddCellClass<RectBoxOwnerObj>(list);
     AddCellClass<RectClassicOwnerObj>(list);
+    AddCellClass<RoundOwnerObj>(list);
     AddCellClass<ScriptedBTool>(list);
     AddCellClass<TestCsTool>(list);
     AddCellClass<ToolOwnerObj>(list);

@@ -5,6 +5,7 @@
 
 #include "core/cell/model/Cell.h"
 #include "core/cell/model/Tag.h"
+#include "core/mesh/HndParam.h"
 #include "core/scene/GObj.h"
 #include "core/tools/ArcTool.h"
 #include "core/tools/BTool.h"
@@ -15,9 +16,11 @@
 #include "core/tools/PointTool.h"
 #include "core/tools/QuadTool.h"
 #include "core/tools/RectTool.h"
+#include "core/tools/RoundTool.h"
 #include "testing/scene/SceneFixtures.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class Opt;
@@ -150,6 +153,26 @@ public:
 
     // Takes the tool over into the tag "Tool", once: a later tool is deleted.
     void SetTool(EditTool* tool);
+};
+
+// A registered object holding a RoundTool in its tag "Tool" as the rounding commands hold theirs
+// (handed in by the test, as EditToolOwnerObj's). BindOptions binds the tool's "Data" to the
+// options' "Round". Its refresh, when dirty, reads what the rounding reads: the surface edges'
+// fillet parameters (ExportFillet) into m_fillet and m_hasFillet, and the kind and radius of every
+// curve zone, in zone order, into m_corners.
+class RoundOwnerObj : public EditToolOwnerObj {
+    KALDO_CELL_KEYS(RoundOwnerObj, EditToolOwnerObj)
+public:
+    static Cell* Create() { return new RoundOwnerObj(); }
+
+    void Refresh() override;
+    void BindOptions(Opt& options);
+    RoundTool* Round() const { return dynamic_cast<RoundTool*>(ToolP()); }
+    void ReadRounding();
+
+    Container<HndParam> m_fillet;
+    bool m_hasFillet = false;
+    std::vector<std::pair<int, double>> m_corners;
 };
 
 // Registered objects holding a point tool in their tag "Tool" (after GObj's tags), as the

@@ -78,8 +78,8 @@ KALDO_ENUM_CELL(ec_RadAngMode, 2)
 KALDO_ENUM_CELL(ec_RandUvMode, 2)
 KALDO_ENUM_CELL(ec_RoofTipEdge, 2)  // "Tip", "Edge"
 KALDO_ENUM_CELL(ec_RoofType, 3)     // "Gabled", "Hipped", "Side"
-KALDO_ENUM_CELL(ec_RoundMode, 3)
-KALDO_ENUM_CELL(ec_SceneLib, 2)  // "Scene", "Lib"
+KALDO_ENUM_CELL(ec_RoundMode, 3)    // "fillet", "chamfer", "blend"
+KALDO_ENUM_CELL(ec_SceneLib, 2)     // "Scene", "Lib"
 KALDO_ENUM_CELL(ec_SetSuggest, 4)
 KALDO_ENUM_CELL(ec_Slope, 2)
 KALDO_ENUM_CELL(ec_StartupToolbar, 3)  // "Off", "Always", and a third without a label
