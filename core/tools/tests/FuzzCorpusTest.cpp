@@ -17,6 +17,7 @@
 #include "core/tools/NetTool.h"
 #include "core/tools/RectTool.h"
 #include "core/tools/RectToolSize.h"
+#include "core/tools/RoundTool.h"
 #include "core/tools/SegTool.h"
 #include "core/tools/ToolClasses.h"
 #include "testing/cells/CellSeeds.h"
@@ -145,6 +146,17 @@ void FillNetTool(NetTool& t, bool outside)
     if (outside) *t.TagValueAt(NetTool::kMode)->IntM() = 5;
 }
 
+// A stored round tool: chamfer, a threshold of 0.5 rad, handles and radius shown. With mode, a
+// stored mode outside the three (read as -1, which acts as blend).
+void FillRoundTool(RoundTool& t, int mode = 1)
+{
+    RoundObjOpt& o = *t.DataP();
+    *o.TagValueAt(RoundObjOpt::kMode)->IntM() = mode;
+    static_cast<DblCell*>(o.TagValueAt(RoundObjOpt::kAngleThresh)->Value())->ValueM() = 0.5;
+    *o.TagValueAt(RoundObjOpt::kShowHnd)->IntM() = 1;
+    *o.TagValueAt(RoundObjOpt::kShowRadius)->IntM() = 1;
+}
+
 // The bytes of a sample file of the given chunks (key, version text), each holding data's export,
 // as the file gate writes it; empty when it could not be written.
 Bytes SampleFileOf(const std::vector<std::pair<unsigned long long, const char*>>& chunks, const Cell& data)
@@ -198,6 +210,9 @@ TEST(ToolCellStream, EveryToolClassReadsBackEqual)
     NetTool tool;
     FillNetTool(tool, false);
     cells.push_back(&tool);
+    RoundTool round;
+    FillRoundTool(round);
+    cells.push_back(&round);
     for (const Cell* cell : cells) {
         SCOPED_TRACE(cell->ShortKey());
         const Bytes first = StoredBytesOf(*cell);
@@ -241,6 +256,14 @@ TEST_F(FuzzCorpus, ToolCellStreams)
         RectTool tool;
         FillBadRectTool(tool, mode);
         Write(kTarget, name, CellSeedOf(tool, 0));
+    }
+    RoundTool round;
+    FillRoundTool(round);
+    WriteWithDamage(kTarget, "RoundTool-filled", CellSeedOf(round, 0), 9);
+    for (const auto& [mode, name] : {std::pair{7, "RoundTool-bad-mode-7"}, std::pair{-1, "RoundTool-bad-mode-none"}}) {
+        RoundTool bad;
+        FillRoundTool(bad, mode);
+        Write(kTarget, name, CellSeedOf(bad, 0));
     }
     ArcToolSize arcSize;
     SetArcItems(arcSize, kNaN, kInf);
@@ -324,6 +347,28 @@ TEST(ToolCellStream, StoredRectangleRecordsOutOfRangeReadAsSafeValues)
         }
         VectorArray<Vec3<double>, double> points;
         EXPECT_FALSE(back.CalcRectangle(points));
+    }
+}
+
+// A stored round mode outside the three reads as -1 (a blend: the sliding handles change no
+// radius); the rest of the record comes back as stored.
+TEST(ToolCellStream, StoredRoundModeOutOfRangeReadsAsNone)
+{
+    for (const int mode : {3, 7, -5}) {
+        SCOPED_TRACE(mode);
+        RoundTool stored;
+        FillRoundTool(stored, mode);
+        const Bytes bytes = StoredBytesOf(stored);
+        ASSERT_FALSE(bytes.empty());
+        RoundTool back;
+        MemBlock block;
+        FillBlock(block, bytes);
+        MemBlockReader reader(block);
+        CellLinkList links;
+        ASSERT_TRUE(back.Import(reader, kCellProductVersion, &links));
+        EXPECT_EQ(back.Mode().Int(), -1);
+        EXPECT_EQ(back.AngleThresh(), 0.5);
+        EXPECT_EQ(back.DataP()->TagValueAt(RoundObjOpt::kShowRadius)->Int(), 1);
     }
 }
 
