@@ -385,6 +385,28 @@ void RoundTool::ReduceAngleThresh()
     }
 }
 
+bool RoundTool::IsRoundValid() const
+{
+    for (int i = 0; i < m_zones.Count(); ++i) {
+        const Zone* z = m_zones[i];
+        if (!z) return false;
+        if (z->Type() == ZONE_SEG) {
+            if (z != m_pendingEnd.Obj()) return false;
+            continue;
+        }
+        if (z->Type() != ZONE_ROUND) return false;
+        const RoundZone& r = *static_cast<const RoundZone*>(z);
+        if (r.m_kind < FILLET_HND_ENDS || r.m_kind > FILLET_HND_EDGE || !r.First() || !r.Second()) return false;
+        if (!r.m_radiusHnd.Obj()) return false;
+        const bool rays = r.m_kind == FILLET_HND_ENDS;
+        for (const Hnd* h : {r.m_rayHnd0.Obj(), r.m_rayHnd1.Obj()}) {
+            const RoundRayHnd* ray = dynamic_cast<const RoundRayHnd*>(h);
+            if (rays != (ray != nullptr) || (ray && ray->m_zone != &r)) return false;
+        }
+    }
+    return true;
+}
+
 bool RoundTool::ExportFillet(Container<HndParam>& out, double)
 {
     bool any = false;

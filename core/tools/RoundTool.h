@@ -138,6 +138,11 @@ public:
     // anything was appended. The tolerance is not used.
     bool ExportFillet(Container<HndParam>& out, double tolerance);
 
+    // The validator: no empty zone slot; every segment zone is the pending end; every round zone
+    // has a kind of 0 to 2, both picks and its radius handle, and exactly for kind 0 two ray
+    // handles that name it as their zone.
+    bool IsRoundValid() const;
+
     RoundObjOpt* DataP() const;
     // "Mode" as stored (-1 for a value read outside the enumeration); the fillet without options.
     const ec_RoundMode& Mode() const;

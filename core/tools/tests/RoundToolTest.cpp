@@ -236,6 +236,7 @@ TEST(RoundTool, CornersAreRoundedFromTheThreshold)
         EXPECT_EQ(d.Tool().AddPick(CurPick<double>(0, 0, -1, 0.9), 1), c.kept ? 0 : -1);
         ASSERT_EQ(d.Tool().m_zones.Count(), c.kept ? 1 : 0);
         EXPECT_EQ(d.Tool().m_hnds.Count(), c.kept ? 1 : 0);
+        EXPECT_TRUE(d.Tool().IsRoundValid());
     }
 
     // A turn of exactly the threshold is rounded; the next double above it is not.
@@ -371,6 +372,14 @@ TEST(RoundTool, TwoOpenEndsPairIntoAZone)
     EXPECT_EQ(t.m_zones[1]->Type(), ZONE_SEG);
     EXPECT_EQ(t.m_pendingEnd.Obj(), t.m_zones[1]);
     EXPECT_EQ(d.Z(0).m_kind, FILLET_HND_ENDS);
+    EXPECT_TRUE(t.IsRoundValid());
+    // The validator: a segment zone that is not the pending end, a zone without its handle.
+    t.m_pendingEnd = static_cast<const SegZone*>(nullptr);
+    EXPECT_FALSE(t.IsRoundValid());
+    t.m_pendingEnd = static_cast<const SegZone*>(static_cast<SegZone*>(t.m_zones[1]));
+    ASSERT_TRUE(t.IsRoundValid());
+    delete d.Z(0).m_rayHnd1.Obj();
+    EXPECT_FALSE(t.IsRoundValid());
 }
 
 // Dragging a sliding handle of rays at right angles: the handle's ray starts 1 from the corner and
@@ -478,6 +487,7 @@ TEST(RoundTool, RaisingTheThresholdKeepsPairsAndTheWaitingEnd)
     d.Curve({V3(5, 3, 0), V3(5, 1, 0)});
     EXPECT_EQ(t.AddPick(CurPick<double>(5, 0, -1, 0.9), 1), 1);
     EXPECT_EQ(kinds(), (std::vector<int>{0, 0}));
+    EXPECT_TRUE(t.IsRoundValid());
 }
 
 TEST(RoundTool, SharedSurfaceEdges)
@@ -523,6 +533,7 @@ TEST(RoundTool, SharedSurfaceEdges)
         EXPECT_EQ(z.PickedI(SurfPick<double>(1, 0, 0, kNoT)), 0);
         EXPECT_EQ(z.PickedI(SurfPick<double>(0, 0, 1, 0.5)), -1);
         EXPECT_EQ(z.PickedI(PolPick<double>(0, 0, 0.5)), -1);
+        EXPECT_TRUE(t.IsRoundValid());
     }
     // Anything but a curve segment or a surface edge.
     RoundDrive d;
