@@ -6,8 +6,9 @@ KALDO_PACKAGES=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev)
 # The OpenGL backend (GLFW 3, GLEW, LodePNG), built in every configuration, and Mesa under Xvfb,
 # on which its tests and the demo draw.
 KALDO_PACKAGES+=(libglfw3-dev libglew-dev liblodepng-dev xvfb libgl1-mesa-dri)
-# The window's tests read the X window's properties (libX11, found in every configuration).
-KALDO_PACKAGES+=(libx11-dev)
+# The window's tests read the X window's properties (libX11, found in every configuration); GLFW's
+# native-access header includes XRandR's.
+KALDO_PACKAGES+=(libx11-dev libxrandr-dev)
 # The reference libraries of the benchmarks and comparison tests (OpenCASCADE 7.6, found through
 # its CMake package, which also needs TBB); never linked into shipped code.
 KALDO_REFERENCE_PACKAGES=(libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev libtbb-dev)
