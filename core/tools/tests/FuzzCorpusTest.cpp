@@ -11,10 +11,12 @@
 #include "core/cell/stream/ChunkFile.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/scene/Ucs.h"
+#include "core/scene/ValType.h"
 #include "core/tools/ArcTool.h"
 #include "core/tools/ContNetPnt.h"
 #include "core/tools/CsArea.h"
 #include "core/tools/NetTool.h"
+#include "core/tools/ProfileTool.h"
 #include "core/tools/RectTool.h"
 #include "core/tools/RectToolSize.h"
 #include "core/tools/SegTool.h"
@@ -145,6 +147,16 @@ void FillNetTool(NetTool& t, bool outside)
     if (outside) *t.TagValueAt(NetTool::kMode)->IntM() = 5;
 }
 
+// A stored profile tool with the given "Mode" and its value type on angles (kind 2, adjust 0,
+// unlimited). A mode outside 0 and 1 reads back as -1, which switches nothing.
+void FillProfileTool(ProfileTool& t, int mode)
+{
+    *t.TagValueAt(ProfileTool::kMode)->IntM() = mode;
+    HCell* type = static_cast<HCell*>(t.TagValueAt(ProfileTool::kProfValType)->Value());
+    const int values[3] = {ValType::kAngle, 0, ValType::kUnlimited};
+    for (int k = 0; k < 3; ++k) *type->TagValueAt(k)->IntM() = values[k];
+}
+
 // The bytes of a sample file of the given chunks (key, version text), each holding data's export,
 // as the file gate writes it; empty when it could not be written.
 Bytes SampleFileOf(const std::vector<std::pair<unsigned long long, const char*>>& chunks, const Cell& data)
@@ -198,6 +210,9 @@ TEST(ToolCellStream, EveryToolClassReadsBackEqual)
     NetTool tool;
     FillNetTool(tool, false);
     cells.push_back(&tool);
+    ProfileTool profile;
+    FillProfileTool(profile, ProfileTool::kModeAngle);
+    cells.push_back(&profile);
     for (const Cell* cell : cells) {
         SCOPED_TRACE(cell->ShortKey());
         const Bytes first = StoredBytesOf(*cell);
@@ -231,6 +246,12 @@ TEST_F(FuzzCorpus, ToolCellStreams)
     NetTool outside;
     FillNetTool(outside, true);
     Write(kTarget, "NetTool-outside", CellSeedOf(outside, 0));
+    ProfileTool profile;
+    FillProfileTool(profile, ProfileTool::kModeAngle);
+    WriteWithDamage(kTarget, "ProfileTool-filled", CellSeedOf(profile, 0), 9);
+    ProfileTool profileOutside;
+    FillProfileTool(profileOutside, 5);
+    Write(kTarget, "ProfileTool-outside", CellSeedOf(profileOutside, 0));
     RectToolSize signs;
     SetSizeItems(signs, 2.0, 3.0, 0.0, kNaN);
     Write(kTarget, "RectToolSize-bad-signs", CellSeedOf(signs, 0));
@@ -324,6 +345,30 @@ TEST(ToolCellStream, StoredRectangleRecordsOutOfRangeReadAsSafeValues)
         }
         VectorArray<Vec3<double>, double> points;
         EXPECT_FALSE(back.CalcRectangle(points));
+    }
+}
+
+TEST(ToolCellStream, StoredProfileModesOutsideTheirRangeSwitchNothing)
+{
+    for (const int mode : {5, 2, -1, -7}) {
+        SCOPED_TRACE(mode);
+        ProfileTool stored;
+        FillProfileTool(stored, mode);
+        const Bytes bytes = StoredBytesOf(stored);
+        ASSERT_FALSE(bytes.empty());
+        ProfileTool back;
+        MemBlock block;
+        FillBlock(block, bytes);
+        MemBlockReader reader(block);
+        CellLinkList links;
+        ASSERT_TRUE(back.Import(reader, kCellProductVersion, &links));
+        EXPECT_EQ(back.Mode(), -1);
+        // Refreshed with the mode dirty, the stored value type stays.
+        back.TagValueAt(ProfileTool::kMode)->Dirty();
+        back.Refresh();
+        const ValType& type = *static_cast<const ValType*>(back.TagValueAt(ProfileTool::kProfValType)->Value());
+        EXPECT_EQ(type.Type(), ValType::kAngle);
+        EXPECT_EQ(type.Range(), ValType::kUnlimited);
     }
 }
 

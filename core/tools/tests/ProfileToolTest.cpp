@@ -385,6 +385,22 @@ TEST_F(ProfileToolTest, OwnerReadsOneRailPerZone)
     EXPECT_EQ((*ring.segs.m_array[3])[ring.segs.m_array[3]->Count() - 1], (*ring.segs.m_array[0])[0]);
 }
 
+TEST_F(ProfileToolTest, RailsOfARefilledEngineSkipTheEdgesItNoLongerHolds)
+{
+    ProfileDrive d;
+    ProfileTool& t = d.Tool();
+    t.AddPick(Seg(0, 0), 1);
+    t.AddPick(Seg(0, 1), 1);
+    // The engine's curves are read again without the polyline: the zone's segments are gone.
+    d.scene.Engine()->m_curs.curs.Reset();
+    ASSERT_TRUE(d.owner->ReadRails());
+    ASSERT_EQ(d.owner->m_railCurs->curs.Count(), 1);
+    EXPECT_EQ(d.owner->m_railCurs->curs[0]->segs.Count(), 0);
+    // The vertices keep their places.
+    ASSERT_EQ(d.owner->m_railPoints.m_count, 3);
+    EXPECT_EQ(d.owner->m_railPoints.m_array[2], V3(2, 0, 0));
+}
+
 TEST_F(ProfileToolTest, VerticesWithoutHandles)
 {
     ProfileDrive d;
