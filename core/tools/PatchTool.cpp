@@ -32,33 +32,13 @@ int PatchZone::AddPick(const GeomPick<double>& pick)
     return ChainHPick::AddEdgPickToChain(m_chain, m_positions, tmpl, o->PickSeg(pick), pick);
 }
 
-bool PatchZone::ExportPicks(Container<GeomPick<double>>& out) const
-{
-    for (int i = 0; i < m_chain.Count(); ++i) {
-        const GeomPick<double>* p = m_chain[i] ? m_chain[i]->Pick() : nullptr;
-        if (GeomPick<double>* c = p ? p->Clone() : nullptr) out.Move(c, ChainHPick::kGrow);
-    }
-    return true;
-}
+bool PatchZone::ExportPicks(Container<GeomPick<double>>& out) const { return ChainHPick::ExportPicks(m_chain, out); }
 
-int PatchZone::PickedI(const GeomPick<double>& pick) const
-{
-    const GObj* o = GObjC();
-    if (!o) return -1;
-    for (int i = 0; i < m_chain.Count(); ++i) {
-        const GeomPick<double>* p = m_chain[i] ? m_chain[i]->Pick() : nullptr;
-        if (p && o->IsEqualPickEdg(*p, pick)) return i;
-    }
-    return -1;
-}
+int PatchZone::PickedI(const GeomPick<double>& pick) const { return ChainHPick::PickedI(m_chain, GObjC(), pick); }
 
 void PatchZone::Draw(Viewport& vp, const fc_DrawZoneFlag&, int) const
 {
-    const GObj* o = GObjC();
-    if (!o) return;
-    const e_Brush brush = IsEnabled() ? BRUSH_GREEN : BRUSH_DARK_GREEN;
-    for (int i = 0; i < m_chain.Count(); ++i)
-        if (const GeomPick<double>* p = m_chain[i] ? m_chain[i]->Pick() : nullptr) vp.DRAW_PICKSEG(*o, *p, brush);
+    ChainHPick::Draw(m_chain, GObjC(), vp, IsEnabled());
 }
 
 // ---- PatchTool ----

@@ -168,6 +168,31 @@ void ChainHPick::RefreshSegs(Container<ChainHPick>& chain, const GObj* o)
         if (ChainHPick* e = chain[i]) e->m_seg = o && e->Pick() ? o->PickSeg(*e->Pick()) : nullptr;
 }
 
+bool ChainHPick::ExportPicks(const Container<ChainHPick>& chain, Container<GeomPick<double>>& out)
+{
+    for (int i = 0; i < chain.Count(); ++i) {
+        const GeomPick<double>* p = chain[i] ? chain[i]->Pick() : nullptr;
+        if (GeomPick<double>* c = p ? p->Clone() : nullptr) out.Move(c, kGrow);
+    }
+    return true;
+}
+
+int ChainHPick::PickedI(const Container<ChainHPick>& chain, const GObj* o, const GeomPick<double>& pick)
+{
+    for (int i = 0; o && i < chain.Count(); ++i) {
+        const GeomPick<double>* p = chain[i] ? chain[i]->Pick() : nullptr;
+        if (p && o->IsEqualPickEdg(*p, pick)) return i;
+    }
+    return -1;
+}
+
+void ChainHPick::Draw(const Container<ChainHPick>& chain, const GObj* o, Viewport& vp, bool enabled)
+{
+    const e_Brush brush = enabled ? BRUSH_GREEN : BRUSH_DARK_GREEN;
+    for (int i = 0; o && i < chain.Count(); ++i)
+        if (const GeomPick<double>* p = chain[i] ? chain[i]->Pick() : nullptr) vp.DRAW_PICKSEG(*o, *p, brush);
+}
+
 // ---- ProfileHPick ----
 
 const s_TagDecl ProfileHPick::kTags[] = {
@@ -293,34 +318,13 @@ void ProfileZone::Refresh()
     Zone::Refresh();
 }
 
-bool ProfileZone::ExportPicks(Container<GeomPick<double>>& out) const
-{
-    for (int i = 0; i < m_chain.Count(); ++i) {
-        const GeomPick<double>* p = m_chain[i] ? m_chain[i]->Pick() : nullptr;
-        GeomPick<double>* c = p ? p->Clone() : nullptr;
-        if (c) out.Move(c, ChainHPick::kGrow);
-    }
-    return true;
-}
+bool ProfileZone::ExportPicks(Container<GeomPick<double>>& out) const { return ChainHPick::ExportPicks(m_chain, out); }
 
-int ProfileZone::PickedI(const GeomPick<double>& pick) const
-{
-    const GObj* o = GObjC();
-    if (!o) return -1;
-    for (int i = 0; i < m_chain.Count(); ++i) {
-        const GeomPick<double>* p = m_chain[i] ? m_chain[i]->Pick() : nullptr;
-        if (p && o->IsEqualPickEdg(*p, pick)) return i;
-    }
-    return -1;
-}
+int ProfileZone::PickedI(const GeomPick<double>& pick) const { return ChainHPick::PickedI(m_chain, GObjC(), pick); }
 
 void ProfileZone::Draw(Viewport& vp, const fc_DrawZoneFlag&, int) const
 {
-    const GObj* o = GObjC();
-    if (!o) return;
-    const e_Brush brush = IsEnabled() ? BRUSH_GREEN : BRUSH_DARK_GREEN;
-    for (int i = 0; i < m_chain.Count(); ++i)
-        if (const GeomPick<double>* p = m_chain[i] ? m_chain[i]->Pick() : nullptr) vp.DRAW_PICKSEG(*o, *p, brush);
+    ChainHPick::Draw(m_chain, GObjC(), vp, IsEnabled());
 }
 
 bool ProfileZone::ExportRadAng(VectorArray<Vec2<double>, double>& out) const

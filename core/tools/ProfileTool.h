@@ -53,6 +53,12 @@ public:
     // Every entry's segment resolved again through the object (null when its pick names none):
     // picks outlive refills of the engine's geometry, segment pointers do not.
     static void RefreshSegs(Container<ChainHPick>& chain, const GObj* o);
+    // What the zones of chains share: copies of the picks in chain order appended (true); the
+    // index of the first entry of the same edge as pick (GObj::IsEqualPickEdg), or -1; every edge
+    // drawn with DRAW_PICKSEG, brush 1 when enabled, 0 when not.
+    static bool ExportPicks(const Container<ChainHPick>& chain, Container<GeomPick<double>>& out);
+    static int PickedI(const Container<ChainHPick>& chain, const GObj* o, const GeomPick<double>& pick);
+    static void Draw(const Container<ChainHPick>& chain, const GObj* o, Viewport& vp, bool enabled);
 
     const BaseSegment<double>* m_seg = nullptr;
     SSlave<PosHPick> m_prev;

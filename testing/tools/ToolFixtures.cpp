@@ -234,22 +234,31 @@ void EditToolOwnerObj::SetTool(EditTool* tool)
     m_toolTag = TagCount() - 1;
 }
 
+namespace {
+
+// An edit-tool owner's SetTool: the tool taken over into the tag "Tool", once (a later tool is
+// deleted).
+template <class T>
+void TakeToolOnce(GObj& owner, int& toolTag, T* tool)
+{
+    if (!tool) return;
+    if (toolTag >= 0) {
+        delete tool;
+        return;
+    }
+    owner.AddValueTag("Tool", tool);
+    toolTag = owner.TagCount() - 1;
+}
+
+}  // namespace
+
 ProfileOwnerObj::ProfileOwnerObj()
 {
     AllocTags();
     IniObj();
 }
 
-void ProfileOwnerObj::SetTool(ProfileTool* tool)
-{
-    if (!tool) return;
-    if (m_toolTag >= 0) {
-        delete tool;
-        return;
-    }
-    AddValueTag("Tool", tool);
-    m_toolTag = TagCount() - 1;
-}
+void ProfileOwnerObj::SetTool(ProfileTool* tool) { TakeToolOnce(*this, m_toolTag, tool); }
 
 void ProfileOwnerObj::Refresh()
 {
@@ -274,16 +283,7 @@ PatchOwnerObj::PatchOwnerObj()
     IniObj();
 }
 
-void PatchOwnerObj::SetTool(PatchTool* tool)
-{
-    if (!tool) return;
-    if (m_toolTag >= 0) {
-        delete tool;
-        return;
-    }
-    AddValueTag("Tool", tool);
-    m_toolTag = TagCount() - 1;
-}
+void PatchOwnerObj::SetTool(PatchTool* tool) { TakeToolOnce(*this, m_toolTag, tool); }
 
 void PatchOwnerObj::Refresh()
 {

@@ -147,6 +147,18 @@ void FillNetTool(NetTool& t, bool outside)
     if (outside) *t.TagValueAt(NetTool::kMode)->IntM() = 5;
 }
 
+// Whether back imports the stream of stored at this version.
+bool ReadsBackInto(Cell& back, const Cell& stored)
+{
+    const Bytes bytes = StoredBytesOf(stored);
+    if (bytes.empty()) return false;
+    MemBlock block;
+    FillBlock(block, bytes);
+    MemBlockReader reader(block);
+    CellLinkList links;
+    return back.Import(reader, kCellProductVersion, &links);
+}
+
 // A stored profile tool with the given "Mode" and its value type on angles (kind 2, adjust 0,
 // unlimited). A mode outside 0 and 1 reads back as -1, which switches nothing.
 void FillProfileTool(ProfileTool& t, int mode)
@@ -354,14 +366,8 @@ TEST(ToolCellStream, StoredProfileModesOutsideTheirRangeSwitchNothing)
         SCOPED_TRACE(mode);
         ProfileTool stored;
         FillProfileTool(stored, mode);
-        const Bytes bytes = StoredBytesOf(stored);
-        ASSERT_FALSE(bytes.empty());
         ProfileTool back;
-        MemBlock block;
-        FillBlock(block, bytes);
-        MemBlockReader reader(block);
-        CellLinkList links;
-        ASSERT_TRUE(back.Import(reader, kCellProductVersion, &links));
+        ASSERT_TRUE(ReadsBackInto(back, stored));
         EXPECT_EQ(back.Mode(), -1);
         // Refreshed with the mode dirty, the stored value type stays.
         back.TagValueAt(ProfileTool::kMode)->Dirty();

@@ -29,8 +29,8 @@ using Pick = GeomPick<double>;
 using Hole = std::vector<std::array<int, 3>>;
 constexpr double kNoT = Pick::kNoT;
 
-// Adds the points (shared by position) of a quadrilateral surface to the engine's mesh.
-void AddSquareSurf(CSnap& e, std::initializer_list<V3> corners)
+// The engine's mesh points at the corners, each found by its position or added.
+DynamicArray<int> PointsOf(CSnap& e, std::initializer_list<V3> corners)
 {
     DynamicArray<int> idx;
     for (const V3& c : corners) {
@@ -39,6 +39,12 @@ void AddSquareSurf(CSnap& e, std::initializer_list<V3> corners)
             if (e.m_polys.pnts.pos.m_array[i] == c) found = i;
         idx.Add(found >= 0 ? found : e.m_polys.pnts.AddPoint(c, 16), 4);
     }
+    return idx;
+}
+
+void AddSquareSurf(CSnap& e, std::initializer_list<V3> corners)
+{
+    DynamicArray<int> idx = PointsOf(e, corners);
     FSurf* s = new FSurf(e.m_polys.pnts);
     s->AllocPolygon(idx);
     e.m_polys.surfs.Move(s, 4);
@@ -46,13 +52,7 @@ void AddSquareSurf(CSnap& e, std::initializer_list<V3> corners)
 
 void AddQuad(CSnap& e, std::initializer_list<V3> corners)
 {
-    DynamicArray<int> idx;
-    for (const V3& c : corners) {
-        int found = -1;
-        for (int i = 0; i < e.m_polys.pnts.pos.m_count && found < 0; ++i)
-            if (e.m_polys.pnts.pos.m_array[i] == c) found = i;
-        idx.Add(found >= 0 ? found : e.m_polys.pnts.AddPoint(c, 16), 4);
-    }
+    const DynamicArray<int> idx = PointsOf(e, corners);
     e.m_polys.AddPol(idx.m_array, idx.m_count, 4);
 }
 
