@@ -344,7 +344,7 @@ bool ProfileZone::ExportRadAng(VectorArray<Vec2<double>, double>& out) const
 // ---- ProfileTool ----
 
 const s_TagDecl ProfileTool::kTags[] = {
-    // Made at -1 (no default): Reset sets 0.
+    // Made at -1 and without a default (DefaultTags keeps it): Reset sets 0.
     ValueTag<ec_RadAngMode>("Mode"),
     ValueTag<ValType>("ProfValType"),
 };
@@ -357,13 +357,6 @@ ProfileTool::ProfileTool(Snap& snap)
 }
 
 ProfileTool::ProfileTool() { Reset(); }
-
-void ProfileTool::DefaultTags()
-{
-    if (Tag* t = TagValueAt(kProfValType))
-        if (HCell* h = dynamic_cast<HCell*>(t->Value())) h->DefaultTags();
-    EditTool::DefaultTags();
-}
 
 int ProfileTool::Mode() const
 {
@@ -456,9 +449,8 @@ bool ProfileTool::ExportRailsLegacy(Curs& curves, VectorArray<Vec3<double>, doub
         }
         // 3.
         const int n = pz.m_chain.Count();
-        for (int i = 0; i <= n; ++i) {
+        for (int i = 0; i < n || (i == n && n > 0 && !closed); ++i) {
             const ChainHPick* e = pz.m_chain[i < n ? i : n - 1];
-            if (i == n && closed) break;
             const PosHPick* v = e ? (i < n ? e->m_prev.Obj() : e->m_next.Obj()) : nullptr;
             if (!v) continue;
             const ProfileHPick* p = dynamic_cast<const ProfileHPick*>(v);

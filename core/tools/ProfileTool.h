@@ -150,8 +150,6 @@ public:
     ProfileTool();
     static Cell* Create() { return new (std::nothrow) ProfileTool(); }
 
-    // "ProfValType", then the bases; "Mode" keeps its value.
-    void DefaultTags() override;
     // "Mode" := 0 (dirtied first), then the edit tool's Reset.
     void Reset() override;
     // With the tool and "Mode" dirty: mode 1 makes the value type angle, 0 radius (any other

@@ -144,6 +144,11 @@ TEST_F(ProfileToolTest, TagsModeAndValueType)
     EXPECT_EQ(t.Type(), ValType::kDistance);
     EXPECT_EQ(t.Adjust(), 0);
     EXPECT_EQ(t.Range(), ValType::kNotNegative);
+    // DefaultTags reaches the value type's own defaults ("Range" 0) and leaves "Mode".
+    *d.Tool().TagValueAt(ProfileTool::kMode)->IntM() = 1;
+    d.Tool().DefaultTags();
+    EXPECT_EQ(t.Range(), 0);
+    EXPECT_EQ(d.Tool().Mode(), 1);
     ProfileHPick vertex;
     EXPECT_STREQ(vertex.TagAt(ProfileHPick::kRadius)->Name().Text(), "Radius");
     EXPECT_STREQ(vertex.TagAt(ProfileHPick::kAngle)->Name().Text(), "Angle");
@@ -501,6 +506,27 @@ TEST_F(ProfileToolTest, ClickingAnEdgeStartsAZoneAndAgainRemovesIt)
     // Away from the handles, on a picked edge: the whole zone goes.
     d.Play(EventScript().Click(VIEW_FRONT, V3(1.3, 0, 0)));
     EXPECT_EQ(d.Tool().m_zones.Count(), 0);
+}
+
+TEST_F(ProfileToolTest, DraggingAVertexHandleSetsTheZoneRadii)
+{
+    ProfileDrive d;
+    ASSERT_EQ(d.Tool().AddPick(Seg(0, 1), 1), 0);
+    const V3 at = Vertex(d.Z(0), 0).HndP()->m_pos;
+    ASSERT_EQ(at, V3(1, 0, 0));
+    // The front view's x runs along -X; the grabbed handle alone takes the value.
+    EXPECT_EQ(d.Play(EventScript().Down(VIEW_FRONT, at).Drag(VIEW_FRONT, at + V3(-0.25, 0, 0))),
+              (std::vector<int>{7, 9}));
+    EXPECT_DOUBLE_EQ(Vertex(d.Z(0), 0).Radius(), 0.25);
+    EXPECT_EQ(Vertex(d.Z(0), 1).Radius(), 0.0);
+    VectorArray<Vec2<double>, double> out;
+    EXPECT_FALSE(d.Z(0).ExportRadAng(out));
+    ASSERT_EQ(out.m_count, 1);
+    EXPECT_DOUBLE_EQ(out.m_array[0].x, 0.25);
+    // A radius never goes below 0.
+    d.Play(EventScript().Drag(VIEW_FRONT, at + V3(1, 0, 0)).Up(VIEW_FRONT, at + V3(1, 0, 0)));
+    ASSERT_EQ(d.Tool().m_zones.Count(), 1);
+    EXPECT_EQ(Vertex(d.Z(0), 0).Radius(), 0.0);
 }
 
 TEST_F(ProfileToolTest, ZonesDrawTheirEdgesByEnabled)
