@@ -9,6 +9,7 @@
 #include "core/scene/GObj.h"
 #include "core/scene/PntPick.h"
 #include "core/scene/ValType.h"
+#include "core/sort/Compiler.h"
 #include "core/sort/Sort.h"
 
 #include <new>
@@ -62,6 +63,20 @@ bool ChainHPick::IsClosed(const Container<ChainHPick>& chain)
     const PosHPick* head = chain[0]->m_prev.Obj();
     const PosHPick* tail = chain[n - 1]->m_next.Obj();
     return head && tail && *head == *tail;
+}
+
+bool ChainHPick::IsChainValid(const Container<ChainHPick>& chain)
+{
+    const int n = chain.Count();
+    for (int i = 0; i < n; ++i) {
+        const ChainHPick* e = chain[i];
+        if (!e || !e->Pick() || !e->m_prev.Obj() || !e->m_next.Obj()) return false;
+        if (i + 1 == n) break;
+        const ChainHPick* f = chain[i + 1];
+        if (!f || !f->m_prev.Obj() || !(*e->m_next.Obj() == *f->m_prev.Obj())) return false;
+        if (IsLiveSurfPnt(e->m_next.Obj()) && e->m_next.Obj() != f->m_prev.Obj()) return false;
+    }
+    return true;
 }
 
 void ChainHPick::Reverse(Container<ChainHPick>& chain)
@@ -135,6 +150,7 @@ int ChainHPick::AddEdgPickToChain(Container<ChainHPick>& chain, Container<PosHPi
     entry.Obj()->m_prev = prev;
     entry.Obj()->m_next = next;
     if (!chain.Move(entry.ExcludeObj(), kGrow)) return -1;
+    KALDO_ASSERT(IsChainValid(chain), "an edge chain runs head to tail");
     return chain.Count() - 1;
 }
 

@@ -40,6 +40,9 @@ public:
                                  const BaseSegment<double>* seg, const GeomPick<double>& edgePick);
     // Not empty, and the first entry's start and the last entry's end are live and equal.
     static bool IsClosed(const Container<ChainHPick>& chain);
+    // The chain's invariant: every entry holds a pick and live ends, and each entry's end equals
+    // the next entry's start (is it, for surface vertices).
+    static bool IsChainValid(const Container<ChainHPick>& chain);
     // Entries in reverse order, each entry's start and end swapped.
     static void Reverse(Container<ChainHPick>& chain);
     // A clone of every entry's segment running in chain direction (an entry whose segment's start

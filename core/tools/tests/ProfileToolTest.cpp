@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 static_assert(ProfileTool::kShortKey == 0xaef1d56a75ea0506ULL);
@@ -198,6 +199,11 @@ TEST_F(ProfileToolTest, CurveChainsGrowAtBothEndsAndAnswerTheLastIndex)
     for (int i = 0; i < d.Z(0).m_vertices.Count(); ++i)
         EXPECT_EQ(Vertex(d.Z(0), i).HndP()->m_pos, Vertex(d.Z(0), i).m_pos);
     EXPECT_FALSE(ChainHPick::IsClosed(d.Z(0).m_chain));
+    EXPECT_TRUE(ChainHPick::IsChainValid(d.Z(0).m_chain));
+    // Out of order the chain no longer runs head to tail.
+    std::swap(d.Z(0).m_chain.ArrayM()[0], d.Z(0).m_chain.ArrayM()[2]);
+    EXPECT_FALSE(ChainHPick::IsChainValid(d.Z(0).m_chain));
+    std::swap(d.Z(0).m_chain.ArrayM()[0], d.Z(0).m_chain.ArrayM()[2]);
     EXPECT_EQ(d.Z(0).PickedI(Seg(0, 1)), 1);
     EXPECT_EQ(d.Z(0).PickedI(Seg(1, 0)), -1);
     EXPECT_EQ(d.Z(1).AddPick(Seg(0, 1)), -1);
@@ -244,6 +250,7 @@ TEST_F(ProfileToolTest, ClosedSurfaceChainReusesItsFirstVertex)
     EXPECT_EQ(z.m_vertices.Count(), 4);
     EXPECT_EQ(z.m_chain[3]->m_next.Obj(), z.m_chain[0]->m_prev.Obj());
     EXPECT_TRUE(ChainHPick::IsClosed(z.m_chain));
+    EXPECT_TRUE(ChainHPick::IsChainValid(z.m_chain));
     EXPECT_EQ(ChainPositions(z), (std::vector<V3>{V3(4, 0, 0), V3(5, 0, 0), V3(5, 1, 0), V3(4, 1, 0), V3(4, 0, 0)}));
     for (int e : {0, 1, 2, 3}) EXPECT_EQ(z.AddPick(Edg(e)), -1) << e;
     EXPECT_EQ(z.m_chain.Count(), 4);
