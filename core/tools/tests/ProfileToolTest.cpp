@@ -8,7 +8,6 @@
 #include "core/curves/SurfPick.h"
 #include "core/mesh/PolPick.h"
 #include "core/mesh/surfaces/FSurf.h"
-#include "core/mesh/tests/MeshTestUtil.h"
 #include "core/options/Options.h"
 #include "core/scene/PntPick.h"
 #include "core/scene/ValType.h"
