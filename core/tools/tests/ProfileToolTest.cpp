@@ -44,14 +44,10 @@ constexpr double kNoT = Pick::kNoT;
 // and a unit square surface at x 4 to 5 (edges 0 to 3 of its loop from (4, 0, 0) anticlockwise);
 // an owner holds a profile tool over the engine.
 struct ProfileDrive {
-    explicit ProfileDrive(ToolBranch b = ToolBranch::LightWave) : scene(b, options.Obj()->snapOptions)
+    ProfileDrive() : scene(ToolBranch::LightWave, options.Obj()->snapOptions)
     {
         owner = new ProfileOwnerObj();
         scene.AddObjNode("owner", owner);
-        if (!scene.Engine()) {
-            owner->SetTool(new ProfileTool());
-            return;
-        }
         CSnap& e = *scene.Engine();
         VectorArray<V3, double> v;
         for (double x : {0.0, 1.0, 2.0, 3.0}) v.Add(V3(x, 0, 0), 4);
