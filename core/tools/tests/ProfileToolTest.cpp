@@ -5,6 +5,7 @@
 #include "core/cell/values/ValueCells.h"
 #include "core/curves/Curs.h"
 #include "core/curves/NurbsCurve.h"
+#include "core/curves/NurbsSegment.h"
 #include "core/curves/SurfPick.h"
 #include "core/mesh/PolPick.h"
 #include "core/mesh/surfaces/FSurf.h"
@@ -211,6 +212,29 @@ TEST_F(ProfileToolTest, CurveChainsGrowAtBothEndsAndAnswerTheLastIndex)
     EXPECT_FALSE(d.Z(0).ExportCP(cp));
     ProfileZone other;
     EXPECT_FALSE(d.Z(0).AddProfile(other));
+}
+
+TEST_F(ProfileToolTest, AClosedSegmentJoinsNoChain)
+{
+    ProfileDrive d;
+    const BaseSegment<double>* first = d.scene.Engine()->PickSeg(Seg(0, 0));
+    const BaseSegment<double>* second = d.scene.Engine()->PickSeg(Seg(0, 1));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    Container<ChainHPick> chain;
+    Container<PosHPick> vertices;
+    const PosHPick tmpl;
+    ASSERT_EQ(ChainHPick::AddEdgPickToChain(chain, vertices, tmpl, first, Seg(0, 0)), 0);
+    EXPECT_EQ(ChainHPick::AddEdgPickToChain(chain, vertices, tmpl, nullptr, Seg(0, 1)), -1);
+    // A closed segment on the same points: its start meets the tail, yet it is refused.
+    BaseSegment<double>& s = const_cast<BaseSegment<double>&>(*second);
+    NurbsSegment<double> ring(d.scene.Engine()->m_curs.pnts.pos, s[0], s[1]);
+    ring.closed = true;
+    ASSERT_TRUE(ring.IsClosed());
+    EXPECT_EQ(ChainHPick::AddEdgPickToChain(chain, vertices, tmpl, &ring, Seg(0, 1)), -1);
+    EXPECT_EQ(vertices.Count(), 2);
+    EXPECT_EQ(ChainHPick::AddEdgPickToChain(chain, vertices, tmpl, second, Seg(0, 1)), 1);
+    EXPECT_EQ(vertices.Count(), 4);
 }
 
 TEST_F(ProfileToolTest, TheNewEndTakesTheTailValues)
