@@ -8,6 +8,7 @@
     X(ArcTool)                      \
     X(ArcToolSize)                  \
     X(BTool)                        \
+    X(ChainHPick)                   \
     X(ContNetPnt)                   \
     X(CsArea)                       \
     X(CsCloned)                     \
@@ -17,11 +18,18 @@
     X(EditTool)                     \
     X(HCellVerTestUtil)             \
     X(HCellVerTestUtil_ExecuteTest) \
+    X(HPick)                        \
     X(KaldoOptUtil)                 \
     X(NetPnt)                       \
     X(NetTool)                      \
+    X(PatchTool)                    \
+    X(PatchZone)                    \
     X(PointCsTool)                  \
     X(PointTool)                    \
+    X(PosHPick)                     \
+    X(ProfileHPick)                 \
+    X(ProfileTool)                  \
+    X(ProfileZone)                  \
     X(QuadTool)                     \
     X(RectCorn)                     \
     X(RectTool)                     \

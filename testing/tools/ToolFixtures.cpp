@@ -4,6 +4,7 @@
 #include "core/cell/model/Tag.h"
 #include "core/cell/values/EnumCells.h"
 #include "core/cell/values/ValueCells.h"
+#include "core/curves/Curs.h"
 #include "core/foundation_cells/EnumCells.h"
 #include "core/gx/viewport/Viewport.h"
 #include "core/options/Opt.h"
@@ -231,6 +232,78 @@ void EditToolOwnerObj::SetTool(EditTool* tool)
     }
     AddValueTag("Tool", tool);
     m_toolTag = TagCount() - 1;
+}
+
+namespace {
+
+// An edit-tool owner's SetTool: the tool taken over into the tag "Tool", once (a later tool is
+// deleted).
+template <class T>
+void TakeToolOnce(GObj& owner, int& toolTag, T* tool)
+{
+    if (!tool) return;
+    if (toolTag >= 0) {
+        delete tool;
+        return;
+    }
+    owner.AddValueTag("Tool", tool);
+    toolTag = owner.TagCount() - 1;
+}
+
+}  // namespace
+
+ProfileOwnerObj::ProfileOwnerObj()
+{
+    AllocTags();
+    IniObj();
+}
+
+void ProfileOwnerObj::SetTool(ProfileTool* tool) { TakeToolOnce(*this, m_toolTag, tool); }
+
+void ProfileOwnerObj::Refresh()
+{
+    const bool dirty = IsDirty();
+    if (ProfileTool* tool = ToolP()) tool->Refresh();
+    GObj::Refresh();
+    if (dirty) ReadRails();
+}
+
+bool ProfileOwnerObj::ReadRails()
+{
+    m_railCurs = std::make_unique<Curs>();
+    m_railPoints.m_count = m_radii.m_count = m_angles.m_count = 0;
+    m_rails.Reset();
+    ProfileTool* tool = ToolP();
+    return tool && tool->ExportRailsLegacy(*m_railCurs, m_railPoints, m_radii, m_angles, m_rails);
+}
+
+PatchOwnerObj::PatchOwnerObj()
+{
+    AllocTags();
+    IniObj();
+}
+
+void PatchOwnerObj::SetTool(PatchTool* tool) { TakeToolOnce(*this, m_toolTag, tool); }
+
+void PatchOwnerObj::Refresh()
+{
+    const bool dirty = IsDirty();
+    if (PatchTool* tool = ToolP()) tool->Refresh();
+    GObj::Refresh();
+    if (dirty) ReadHoles();
+}
+
+void PatchOwnerObj::ReadHoles()
+{
+    m_holes.clear();
+    const PatchTool* tool = ToolP();
+    for (int z = 0; tool && z < tool->m_zones.Count(); ++z) {
+        Container<GeomPick<double>> picks;
+        if (!tool->m_zones[z] || !tool->m_zones[z]->ExportPicks(picks)) continue;
+        std::vector<std::array<int, 3>> hole;
+        for (int k = 0; k < picks.Count(); ++k) hole.push_back({picks[k]->ItemI(), picks[k]->Ih(), picks[k]->EdgI()});
+        m_holes.push_back(hole);
+    }
 }
 
 namespace {
@@ -571,9 +644,11 @@ void AddToolFixtureClasses(CellClassList& list)
     AddCellClass<ChainOwnerObj>(list);
     AddCellClass<CsToolOwnerObj>(list);
     AddCellClass<EditToolOwnerObj>(list);
+    AddCellClass<PatchOwnerObj>(list);
     AddCellClass<PipeOwnerObj>(list);
     AddCellClass<PointCsToolOwnerObj>(list);
     AddCellClass<PointToolOwnerObj>(list);
+    AddCellClass<ProfileOwnerObj>(list);
     AddCellClass<QuadUvOwnerObj>(list);
     AddCellClass<RectBoxOwnerObj>(list);
     AddCellClass<RectClassicOwnerObj>(list);

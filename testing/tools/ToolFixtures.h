@@ -5,6 +5,7 @@
 
 #include "core/cell/model/Cell.h"
 #include "core/cell/model/Tag.h"
+#include "core/curves/Curs.h"
 #include "core/mesh/HndParam.h"
 #include "core/scene/GObj.h"
 #include "core/tools/ArcTool.h"
@@ -12,13 +13,17 @@
 #include "core/tools/CsTool.h"
 #include "core/tools/EditTool.h"
 #include "core/tools/NetTool.h"
+#include "core/tools/PatchTool.h"
 #include "core/tools/PointCsTool.h"
 #include "core/tools/PointTool.h"
+#include "core/tools/ProfileTool.h"
 #include "core/tools/QuadTool.h"
 #include "core/tools/RectTool.h"
 #include "core/tools/RoundTool.h"
 #include "testing/scene/SceneFixtures.h"
 
+#include <array>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -173,6 +178,44 @@ public:
     Container<HndParam> m_fillet;
     bool m_hasFillet = false;
     std::vector<std::pair<int, double>> m_corners;
+};
+
+// A registered object holding a profile tool in its tag "Tool" (after GObj's tags), as the
+// rail-based modelling tools hold theirs: the test hands the tool in (SetTool). Its refresh
+// refreshes the tool and, when dirty, reads the rails (ReadRails) as those tools read them.
+class ProfileOwnerObj : public ToolOwnerGObj<ProfileTool> {
+    KALDO_CELL_KEYS(ProfileOwnerObj, GObj)
+public:
+    ProfileOwnerObj();
+    static Cell* Create() { return new ProfileOwnerObj(); }
+
+    // Takes the tool over into the tag "Tool", once: a later tool is deleted.
+    void SetTool(ProfileTool* tool);
+    void Refresh() override;
+    // The tool's ExportRailsLegacy into the members below (emptied first); its answer.
+    bool ReadRails();
+
+    std::unique_ptr<Curs> m_railCurs;
+    VectorArray<Vec3<double>, double> m_railPoints;
+    DynamicArray<double> m_radii;
+    DynamicArray<double> m_angles;
+    Container<DynamicArray<int>> m_rails;
+};
+
+// A registered object holding a patch tool in its tag "Tool" (after GObj's tags), as the LightWave
+// patch tool does: the test hands the tool in (SetTool). Its refresh, when dirty, reads the holes
+// (per zone the (item, loop, edge) of every pick in chain order), as the patch builder reads them.
+class PatchOwnerObj : public ToolOwnerGObj<PatchTool> {
+    KALDO_CELL_KEYS(PatchOwnerObj, GObj)
+public:
+    PatchOwnerObj();
+    static Cell* Create() { return new PatchOwnerObj(); }
+
+    void SetTool(PatchTool* tool);
+    void Refresh() override;
+    void ReadHoles();
+
+    std::vector<std::vector<std::array<int, 3>>> m_holes;
 };
 
 // Registered objects holding a point tool in their tag "Tool" (after GObj's tags), as the

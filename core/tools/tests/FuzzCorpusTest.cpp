@@ -11,10 +11,12 @@
 #include "core/cell/stream/ChunkFile.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/scene/Ucs.h"
+#include "core/scene/ValType.h"
 #include "core/tools/ArcTool.h"
 #include "core/tools/ContNetPnt.h"
 #include "core/tools/CsArea.h"
 #include "core/tools/NetTool.h"
+#include "core/tools/ProfileTool.h"
 #include "core/tools/RectTool.h"
 #include "core/tools/RectToolSize.h"
 #include "core/tools/RoundTool.h"
@@ -146,6 +148,28 @@ void FillNetTool(NetTool& t, bool outside)
     if (outside) *t.TagValueAt(NetTool::kMode)->IntM() = 5;
 }
 
+// Whether back imports the stream of stored at this version.
+bool ReadsBackInto(Cell& back, const Cell& stored)
+{
+    const Bytes bytes = StoredBytesOf(stored);
+    if (bytes.empty()) return false;
+    MemBlock block;
+    FillBlock(block, bytes);
+    MemBlockReader reader(block);
+    CellLinkList links;
+    return back.Import(reader, kCellProductVersion, &links);
+}
+
+// A stored profile tool with the given "Mode" and its value type on angles (kind 2, adjust 0,
+// unlimited). A mode outside 0 and 1 reads back as -1, which switches nothing.
+void FillProfileTool(ProfileTool& t, int mode)
+{
+    *t.TagValueAt(ProfileTool::kMode)->IntM() = mode;
+    HCell* type = static_cast<HCell*>(t.TagValueAt(ProfileTool::kProfValType)->Value());
+    const int values[3] = {ValType::kAngle, 0, ValType::kUnlimited};
+    for (int k = 0; k < 3; ++k) *type->TagValueAt(k)->IntM() = values[k];
+}
+
 // A stored round tool: chamfer, a threshold of 0.5 rad, handles and radius shown. With mode, a
 // stored mode outside the three (read as -1, which acts as blend).
 void FillRoundTool(RoundTool& t, int mode = 1)
@@ -213,6 +237,9 @@ TEST(ToolCellStream, EveryToolClassReadsBackEqual)
     RoundTool round;
     FillRoundTool(round);
     cells.push_back(&round);
+    ProfileTool profile;
+    FillProfileTool(profile, ProfileTool::kModeAngle);
+    cells.push_back(&profile);
     for (const Cell* cell : cells) {
         SCOPED_TRACE(cell->ShortKey());
         const Bytes first = StoredBytesOf(*cell);
@@ -246,6 +273,12 @@ TEST_F(FuzzCorpus, ToolCellStreams)
     NetTool outside;
     FillNetTool(outside, true);
     Write(kTarget, "NetTool-outside", CellSeedOf(outside, 0));
+    ProfileTool profile;
+    FillProfileTool(profile, ProfileTool::kModeAngle);
+    WriteWithDamage(kTarget, "ProfileTool-filled", CellSeedOf(profile, 0), 9);
+    ProfileTool profileOutside;
+    FillProfileTool(profileOutside, 5);
+    Write(kTarget, "ProfileTool-outside", CellSeedOf(profileOutside, 0));
     RectToolSize signs;
     SetSizeItems(signs, 2.0, 3.0, 0.0, kNaN);
     Write(kTarget, "RectToolSize-bad-signs", CellSeedOf(signs, 0));
@@ -358,17 +391,29 @@ TEST(ToolCellStream, StoredRoundModeOutOfRangeReadsAsNone)
         SCOPED_TRACE(mode);
         RoundTool stored;
         FillRoundTool(stored, mode);
-        const Bytes bytes = StoredBytesOf(stored);
-        ASSERT_FALSE(bytes.empty());
         RoundTool back;
-        MemBlock block;
-        FillBlock(block, bytes);
-        MemBlockReader reader(block);
-        CellLinkList links;
-        ASSERT_TRUE(back.Import(reader, kCellProductVersion, &links));
+        ASSERT_TRUE(ReadsBackInto(back, stored));
         EXPECT_EQ(back.Mode().Int(), -1);
         EXPECT_EQ(back.AngleThresh(), 0.5);
         EXPECT_EQ(back.DataP()->TagValueAt(RoundObjOpt::kShowRadius)->Int(), 1);
+    }
+}
+
+TEST(ToolCellStream, StoredProfileModesOutsideTheirRangeSwitchNothing)
+{
+    for (const int mode : {5, 2, -1, -7}) {
+        SCOPED_TRACE(mode);
+        ProfileTool stored;
+        FillProfileTool(stored, mode);
+        ProfileTool back;
+        ASSERT_TRUE(ReadsBackInto(back, stored));
+        EXPECT_EQ(back.Mode(), -1);
+        // Refreshed with the mode dirty, the stored value type stays.
+        back.TagValueAt(ProfileTool::kMode)->Dirty();
+        back.Refresh();
+        const ValType& type = *static_cast<const ValType*>(back.TagValueAt(ProfileTool::kProfValType)->Value());
+        EXPECT_EQ(type.Type(), ValType::kAngle);
+        EXPECT_EQ(type.Range(), ValType::kUnlimited);
     }
 }
 

@@ -1,0 +1,494 @@
+// The profile tool, its zones and picks: edge chains, vertex values and handles, the rail export.
+#include "core/tools/ProfileTool.h"
+
+#include "core/cell/model/Tag.h"
+#include "core/cell/values/EnumCells.h"
+#include "core/cell/values/ValueCells.h"
+#include "core/curves/Curs.h"
+#include "core/gx/viewport/Viewport.h"
+#include "core/scene/GObj.h"
+#include "core/scene/PntPick.h"
+#include "core/scene/ValType.h"
+#include "core/sort/Compiler.h"
+#include "core/sort/Sort.h"
+
+#include <new>
+
+namespace {
+
+using V3 = Vec3<double>;
+using Seg = BaseSegment<double>;
+
+// The value-type cell's "Type"; -1 without a ValType.
+int TypeOf(const Tag* valueType)
+{
+    const ValType* t = valueType ? dynamic_cast<const ValType*>(valueType->Value()) : nullptr;
+    return t ? t->Type() : -1;
+}
+
+DblCell* DblOf(const HCell& c, int position)
+{
+    const Tag* t = c.TagValueAt(position);
+    return t ? dynamic_cast<DblCell*>(t->Value()) : nullptr;
+}
+
+bool IsLiveSurfPnt(const PosHPick* p) { return p && p->Pick() && p->Pick()->IsPntSurfPick(); }
+
+// Appends p to the list; false (p deleted) when the list could not grow.
+bool AppendVertex(Container<PosHPick>& vertices, PosHPick* p) { return p && vertices.Move(p, ChainHPick::kGrow); }
+
+}  // namespace
+
+// ---- ChainHPick ----
+
+ChainHPick::ChainHPick(const GeomPick<double>& pick, const BaseSegment<double>* seg) : HPick(pick), m_seg(seg) {}
+
+PosHPick* ChainHPick::CalcEndPick(const PosHPick& tmpl, const BaseSegment<double>& seg,
+                                  const GeomPick<double>& edgePick, bool end)
+{
+    const int n = seg.Count();
+    if (n < 1) return nullptr;
+    const int k = end ? n - 1 : 0;
+    V3 pos;
+    seg.CalcCP(pos, k);
+    const int index = const_cast<BaseSegment<double>&>(seg)[k];
+    if (edgePick.IsCurPick()) return tmpl.CloneRef(PntCurPick<double>(index), pos);
+    return tmpl.CloneRef(PntSurfPick<double>(index), pos);
+}
+
+bool ChainHPick::IsClosed(const Container<ChainHPick>& chain)
+{
+    const int n = chain.Count();
+    if (n == 0 || !chain[0] || !chain[n - 1]) return false;
+    const PosHPick* head = chain[0]->m_prev.Obj();
+    const PosHPick* tail = chain[n - 1]->m_next.Obj();
+    return head && tail && *head == *tail;
+}
+
+bool ChainHPick::IsChainValid(const Container<ChainHPick>& chain)
+{
+    const int n = chain.Count();
+    for (int i = 0; i < n; ++i) {
+        const ChainHPick* e = chain[i];
+        if (!e || !e->Pick() || !e->m_prev.Obj() || !e->m_next.Obj()) return false;
+        if (i + 1 == n) break;
+        const ChainHPick* f = chain[i + 1];
+        if (!f || !f->m_prev.Obj() || !(*e->m_next.Obj() == *f->m_prev.Obj())) return false;
+        if (IsLiveSurfPnt(e->m_next.Obj()) && e->m_next.Obj() != f->m_prev.Obj()) return false;
+    }
+    return true;
+}
+
+void ChainHPick::Reverse(Container<ChainHPick>& chain)
+{
+    const int n = chain.Count();
+    ChainHPick** a = chain.ArrayM();
+    for (int i = 0; i < n / 2; ++i) {
+        ChainHPick* t = a[i];
+        a[i] = a[n - 1 - i];
+        a[n - 1 - i] = t;
+    }
+    for (int i = 0; i < n; ++i)
+        if (a[i]) a[i]->m_prev.SwapWith(a[i]->m_next);
+}
+
+int ChainHPick::AddEdgPickToChain(Container<ChainHPick>& chain, Container<PosHPick>& vertices, const PosHPick& tmpl,
+                                  const BaseSegment<double>* seg, const GeomPick<double>& edgePick)
+{
+    if (!seg) return -1;
+    // The two ends of the new edge as plain probes: only the vertices kept are made by the
+    // template, so a refused edge leaves no vertex (nor handle) behind.
+    const PosHPick plain;
+    SObject<PosHPick> s(CalcEndPick(plain, *seg, edgePick, false));
+    SObject<PosHPick> t(CalcEndPick(plain, *seg, edgePick, true));
+    if (!s.Obj() || !t.Obj()) return -1;
+    SObject<ChainHPick> entry(new (std::nothrow) ChainHPick(edgePick, seg));
+    if (!entry.Obj() || !entry.Obj()->Pick()) return -1;
+    // A vertex of the template's class at the probe p, appended to the vertices; null when it
+    // could not be made or kept.
+    auto keep = [&](const PosHPick& p) -> PosHPick* {
+        PosHPick* v = tmpl.CloneRef(*p.Pick(), p.m_pos);
+        return AppendVertex(vertices, v) ? v : nullptr;
+    };
+    if (chain.Count() == 0) {
+        PosHPick* start = keep(*s.Obj());
+        PosHPick* end = start ? keep(*t.Obj()) : nullptr;
+        if (!end) return -1;
+        entry.Obj()->m_prev = start;
+        entry.Obj()->m_next = end;
+        return chain.Move(entry.ExcludeObj(), kGrow) ? 0 : -1;
+    }
+    if (IsClosed(chain) || seg->IsClosed()) return -1;
+    const int n = chain.Count();
+    const PosHPick* head = chain[0] ? chain[0]->m_prev.Obj() : nullptr;
+    const PosHPick* tail = chain[n - 1] ? chain[n - 1]->m_next.Obj() : nullptr;
+    if (!head || !tail) return -1;
+    bool swap = false;
+    if (*s.Obj() == *head) {
+        Reverse(chain);
+    } else if (*s.Obj() == *tail) {
+    } else if (*t.Obj() == *head) {
+        Reverse(chain);
+        swap = true;
+    } else if (*t.Obj() == *tail) {
+        swap = true;
+    } else {
+        return -1;
+    }
+    const PosHPick& sp = swap ? *t.Obj() : *s.Obj();
+    const PosHPick& tp = swap ? *s.Obj() : *t.Obj();
+    PosHPick* headV = chain[0]->m_prev.Obj();
+    PosHPick* tailV = chain[n - 1]->m_next.Obj();
+    // 5. Surface edges share the joint; a curve segment gets its own start.
+    PosHPick* prev = IsLiveSurfPnt(tailV) ? tailV : keep(sp);
+    if (!prev) return -1;
+    // 6. Closing on a surface vertex reuses the head.
+    PosHPick* next = headV && tp == *headV && IsLiveSurfPnt(headV) ? headV : keep(tp);
+    if (!next) return -1;
+    // 4. The new far end continues the tail's values.
+    if (next != headV) next->CopyTagValues(*tailV);
+    entry.Obj()->m_prev = prev;
+    entry.Obj()->m_next = next;
+    if (!chain.Move(entry.ExcludeObj(), kGrow)) return -1;
+    KALDO_ASSERT(IsChainValid(chain), "an edge chain runs head to tail");
+    return chain.Count() - 1;
+}
+
+bool ChainHPick::ExportRailNSeg(Container<BaseSegment<double>>& out, const Container<ChainHPick>& chain)
+{
+    for (int i = 0; i < chain.Count(); ++i) {
+        const ChainHPick* e = chain[i];
+        const GeomPick<double>* pick = e ? e->Pick() : nullptr;
+        if (!pick || !e->m_seg) continue;
+        const PosHPick probe;
+        SObject<PosHPick> start(CalcEndPick(probe, *e->m_seg, *pick, false));
+        if (!start.Obj()) continue;
+        const PosHPick* prev = e->m_prev.Obj();
+        const PosHPick* next = e->m_next.Obj();
+        bool reversed = false;
+        if (prev && *start.Obj() == *prev) reversed = false;
+        else if (next && *start.Obj() == *next) reversed = true;
+        else continue;
+        Seg* c = e->m_seg->Clone();
+        if (!c) continue;
+        if (reversed) c->Reverse();
+        if (pick->IsCurPick()) c->ClearPnt();
+        out.Move(c, kGrow);
+    }
+    return out.Count() > 0;
+}
+
+void ChainHPick::RefreshSegs(Container<ChainHPick>& chain, const GObj* o)
+{
+    for (int i = 0; i < chain.Count(); ++i)
+        if (ChainHPick* e = chain[i]) e->m_seg = o && e->Pick() ? o->PickSeg(*e->Pick()) : nullptr;
+}
+
+bool ChainHPick::ExportPicks(const Container<ChainHPick>& chain, Container<GeomPick<double>>& out)
+{
+    for (int i = 0; i < chain.Count(); ++i) {
+        const GeomPick<double>* p = chain[i] ? chain[i]->Pick() : nullptr;
+        if (GeomPick<double>* c = p ? p->Clone() : nullptr) out.Move(c, kGrow);
+    }
+    return true;
+}
+
+int ChainHPick::PickedI(const Container<ChainHPick>& chain, const GObj* o, const GeomPick<double>& pick)
+{
+    for (int i = 0; o && i < chain.Count(); ++i) {
+        const GeomPick<double>* p = chain[i] ? chain[i]->Pick() : nullptr;
+        if (p && o->IsEqualPickEdg(*p, pick)) return i;
+    }
+    return -1;
+}
+
+void ChainHPick::Draw(const Container<ChainHPick>& chain, const GObj* o, Viewport& vp, bool enabled)
+{
+    const e_Brush brush = enabled ? BRUSH_GREEN : BRUSH_DARK_GREEN;
+    for (int i = 0; o && i < chain.Count(); ++i)
+        if (const GeomPick<double>* p = chain[i] ? chain[i]->Pick() : nullptr) vp.DRAW_PICKSEG(*o, *p, brush);
+}
+
+// ---- ProfileHPick ----
+
+const s_TagDecl ProfileHPick::kTags[] = {
+    ValueTag<DistCell, DblArg(0.0)>("Radius"),
+    ValueTag<DblCell, DblArg(0.0)>("Angle"),
+};
+
+ProfileHPick::ProfileHPick(Zone& zone, Tag& valueTag) : m_zone(&zone) { m_valueTag = &valueTag; }
+
+ProfileHPick::ProfileHPick(Zone& zone, const GeomPick<double>& pick, const Vec3<double>& position, Tag& valueTag)
+    : ProfileHPick(zone, valueTag)
+{
+    m_pick.SetObj(pick.Clone());
+    m_pos = position;
+    const int type = TypeOf(&valueTag);
+    Tag* value = type == ValType::kDistance ? TagValueAt(kRadius)
+                 : type == ValType::kAngle  ? TagValueAt(kAngle)
+                                            : nullptr;
+    if (!value) return;
+    V3 at = position;
+    if (const GObj* o = zone.GObjC())
+        if (const V3* p = o->PickPntPos(pick)) at = *p;
+    Hnd* h = new (std::nothrow) Hnd(at, *value, valueTag);
+    if (!h) return;
+    m_hnd.SetObj(h);
+    // The pick owns the handle; the zone's and the tool's lists hold slaves.
+    SSlave<Hnd>* inZone = new (std::nothrow) SSlave<Hnd>();
+    if (inZone) {
+        *inZone = static_cast<const Hnd*>(h);
+        zone.m_hnds.Move(inZone, 4);
+    }
+    if (EditTool* tool = zone.m_tool) {
+        SSlave<Hnd>* inTool = new (std::nothrow) SSlave<Hnd>();
+        if (inTool) {
+            *inTool = static_cast<const Hnd*>(h);
+            tool->m_hnds.Move(inTool, 4);
+        }
+    }
+}
+
+// The handle goes with its pick: the lists' slaves read empty afterwards.
+ProfileHPick::~ProfileHPick() = default;
+
+void ProfileHPick::Refresh()
+{
+    if (Hnd* h = m_hnd.Obj()) {
+        const int type = TypeOf(m_valueTag.Obj());
+        if (type == ValType::kAngle) h->m_val.m_valTag = TagValueAt(kAngle);
+        else if (type == ValType::kDistance) h->m_val.m_valTag = TagValueAt(kRadius);
+    }
+    DeclaredHCell::Refresh();
+}
+
+PosHPick* ProfileHPick::CloneRef(const GeomPick<double>& pick, const Vec3<double>& pos) const
+{
+    Tag* valueTag = m_valueTag.Obj();
+    if (!m_zone || !valueTag) return nullptr;
+    ProfileHPick* p = new (std::nothrow) ProfileHPick(*m_zone, pick, pos, *valueTag);
+    if (p && !p->Pick()) {
+        delete p;
+        return nullptr;
+    }
+    return p;
+}
+
+void ProfileHPick::SetValue(int position, double v)
+{
+    Tag* t = TagValueAt(position);
+    DblCell* c = t ? dynamic_cast<DblCell*>(t->Value()) : nullptr;
+    if (!c) return;
+    t->Dirty();
+    c->ValueM() = v;
+}
+
+void ProfileHPick::CopyTagValues(const PosHPick& other)
+{
+    const ProfileHPick* o = dynamic_cast<const ProfileHPick*>(&other);
+    if (!o || o == this) return;
+    SetValue(kRadius, o->Radius());
+    SetValue(kAngle, o->Angle());
+}
+
+double ProfileHPick::Radius() const
+{
+    const DblCell* c = DblOf(*this, kRadius);
+    return c ? c->Value() : 0.0;
+}
+
+double ProfileHPick::Angle() const
+{
+    const DblCell* c = DblOf(*this, kAngle);
+    return c ? c->Value() : 0.0;
+}
+
+Vec3<double> ProfileHPick::HndPos() const
+{
+    const Hnd* h = m_hnd.Obj();
+    return h ? h->m_pos : m_pos;
+}
+
+// ---- ProfileZone ----
+
+ProfileZone::ProfileZone(EditTool& tool, const GeomPick<double>& pick, Tag& valueTag)
+{
+    m_tool = &tool;
+    m_valueTag = &valueTag;
+    AddPick(pick);
+}
+
+int ProfileZone::AddPick(const GeomPick<double>& pick)
+{
+    Tag* valueTag = m_valueTag.Obj();
+    const GObj* o = GObjC();
+    if (!valueTag || !o) return -1;
+    const ProfileHPick tmpl(*this, *valueTag);
+    return ChainHPick::AddEdgPickToChain(m_chain, m_vertices, tmpl, o->PickSeg(pick), pick);
+}
+
+void ProfileZone::Refresh()
+{
+    for (int i = 0; i < m_vertices.Count(); ++i)
+        if (PosHPick* v = m_vertices[i]) v->Refresh();
+    Zone::Refresh();
+}
+
+bool ProfileZone::ExportPicks(Container<GeomPick<double>>& out) const { return ChainHPick::ExportPicks(m_chain, out); }
+
+int ProfileZone::PickedI(const GeomPick<double>& pick) const { return ChainHPick::PickedI(m_chain, GObjC(), pick); }
+
+void ProfileZone::Draw(Viewport& vp, const fc_DrawZoneFlag&, int) const
+{
+    ChainHPick::Draw(m_chain, GObjC(), vp, IsEnabled());
+}
+
+bool ProfileZone::ExportRadAng(VectorArray<Vec2<double>, double>& out) const
+{
+    const int n = m_chain.Count();
+    if (n == 0) return true;
+    for (int i = -1; i < n; ++i) {
+        const ChainHPick* e = m_chain[i < 0 ? 0 : i];
+        const PosHPick* v = e ? (i < 0 ? e->m_prev.Obj() : e->m_next.Obj()) : nullptr;
+        const ProfileHPick* p = dynamic_cast<const ProfileHPick*>(v);
+        if (!p || p->Radius() < ProfileTool::kMinRadius) return false;
+        out.Add(Vec2<double>(p->Radius(), p->Angle()), n + 1);
+    }
+    return true;
+}
+
+// ---- ProfileTool ----
+
+const s_TagDecl ProfileTool::kTags[] = {
+    // Made at -1 and without a default (DefaultTags keeps it): Reset sets 0.
+    ValueTag<ec_RadAngMode>("Mode"),
+    ValueTag<ValType>("ProfValType"),
+};
+
+ProfileTool::ProfileTool(Snap& snap)
+{
+    m_snap = static_cast<const Snap*>(&snap);
+    Reset();
+    Refresh();
+}
+
+ProfileTool::ProfileTool() { Reset(); }
+
+int ProfileTool::Mode() const
+{
+    const Tag* t = TagValueAt(kMode);
+    return t ? t->Int() : -1;
+}
+
+void ProfileTool::Reset()
+{
+    if (Tag* t = TagValueAt(kMode))
+        if (int* v = t->IntDirt()) *v = kModeRadius;
+    EditTool::Reset();
+}
+
+void ProfileTool::Refresh()
+{
+    Tag* mode = TagValueAt(kMode);
+    if (IsDirty() && mode && mode->IsDirty()) {
+        mode->Refresh();
+        const Tag* t = TagValueAt(kProfValType);
+        ValType* type = t ? dynamic_cast<ValType*>(t->Value()) : nullptr;
+        const ec_ValAdjust always(0);
+        if (type && mode->Int() == kModeAngle) type->SetAngleDirt(always);
+        else if (type && mode->Int() == kModeRadius) type->SetRadiusDirt(always);
+    }
+    EditTool::Refresh();
+}
+
+int ProfileTool::AddPick(const GeomPick<double>& pick, int)
+{
+    if (!pick.IsCurSegI() && !pick.IsSurfEdgI()) return -1;
+    for (int i = 0; i < m_zones.Count(); ++i)
+        if (Zone* z = m_zones[i]; z && z->AddPick(pick) >= 0) {
+            m_zonesBoxValid = false;
+            return i;
+        }
+    Tag* valueTag = TagValueAt(kProfValType);
+    if (!valueTag) return -1;
+    ProfileZone* z = new (std::nothrow) ProfileZone(*this, pick, *valueTag);
+    if (z && z->m_chain.Count() == 0) {
+        // A pick naming no segment of the engine's geometry starts nothing.
+        delete z;
+        return -1;
+    }
+    if (!z || !AppendZone(z)) return -1;
+    return m_zones.Count() - 1;
+}
+
+void ProfileTool::ExportCurI(DynamicArray<int>& out) const
+{
+    for (int z = 0; z < m_zones.Count(); ++z) {
+        const Zone* zone = m_zones[z];
+        if (!zone || zone->Type() != ZONE_PROFILE) continue;
+        const Container<ChainHPick>& chain = static_cast<const ProfileZone*>(zone)->m_chain;
+        for (int i = 0; i < chain.Count(); ++i)
+            if (const GeomPick<double>* p = chain[i] ? chain[i]->Pick() : nullptr; p && p->IsCurI())
+                out.Add(p->ItemI(), ChainHPick::kGrow);
+    }
+    if (out.m_count > 1) SortArray<int>(out.m_array, 0, out.m_count - 1);
+    int kept = 0;
+    for (int i = 0; i < out.m_count; ++i)
+        if (kept == 0 || out.m_array[kept - 1] != out.m_array[i]) out.m_array[kept++] = out.m_array[i];
+    out.m_count = kept;
+}
+
+bool ProfileTool::ExportRailsLegacy(Curs& curves, VectorArray<Vec3<double>, double>& points,
+                                    DynamicArray<double>& radii, DynamicArray<double>& angles,
+                                    Container<DynamicArray<int>>& rails)
+{
+    if (m_zones.Count() == 0) return false;
+    const GObj* o = GObjM();
+    for (int z = 0; z < m_zones.Count(); ++z) {
+        Zone* zone = m_zones[z];
+        if (!zone || zone->Type() != ZONE_PROFILE) continue;
+        ProfileZone& pz = *static_cast<ProfileZone*>(zone);
+        // 1.
+        DynamicArray<int>* rail = new (std::nothrow) DynamicArray<int>();
+        if (!rail || !rails.Move(rail, ChainHPick::kGrow)) return false;
+        // 2. The segments in chain direction, every point reference cleared: the curve registers
+        // its own points in the curves' pool (a surface edge's indices name the mesh's points).
+        ChainHPick::RefreshSegs(pz.m_chain, o);
+        const bool closed = ChainHPick::IsClosed(pz.m_chain);
+        Container<Seg> segs;
+        ChainHPick::ExportRailNSeg(segs, pz.m_chain);
+        for (int k = 0; k < segs.Count(); ++k)
+            if (segs[k]) segs[k]->ClearPnt();
+        if (Cur* cur = curves.AddEmptyCurM(ChainHPick::kGrow)) {
+            cur->MoveSeg(segs, closed);
+            Seg::RefreshNewPnt(curves.pnts, cur->segs, closed);
+        }
+        // 3.
+        const int n = pz.m_chain.Count();
+        for (int i = 0; i < n || (i == n && n > 0 && !closed); ++i) {
+            const ChainHPick* e = pz.m_chain[i < n ? i : n - 1];
+            const PosHPick* v = e ? (i < n ? e->m_prev.Obj() : e->m_next.Obj()) : nullptr;
+            if (!v) continue;
+            const ProfileHPick* p = dynamic_cast<const ProfileHPick*>(v);
+            rail->Add(points.m_count, ChainHPick::kGrow);
+            points.Add(p ? p->HndPos() : v->m_pos, ChainHPick::kGrow);
+            radii.Add(p ? p->Radius() : 0.0, ChainHPick::kGrow);
+            angles.Add(p ? p->Angle() : 0.0, ChainHPick::kGrow);
+        }
+    }
+    return true;
+}
+
+ProfileHPick* ProfileTool::ProfileHPickP() const
+{
+    for (int z = 0; z < m_zones.Count(); ++z) {
+        const Zone* zone = m_zones[z];
+        if (!zone || zone->Type() != ZONE_PROFILE || !zone->IsEnabled()) continue;
+        bool withHnd = false;
+        for (int k = 0; k < zone->m_hnds.Count() && !withHnd; ++k) withHnd = zone->m_hnds[k] && zone->m_hnds[k]->Obj();
+        if (!withHnd) continue;
+        const ProfileZone& pz = *static_cast<const ProfileZone*>(zone);
+        return pz.m_vertices.Count() > 0 ? dynamic_cast<ProfileHPick*>(pz.m_vertices.ArrayC()[0]) : nullptr;
+    }
+    return nullptr;
+}
