@@ -14,8 +14,11 @@
 #include "testing/tools/ToolScripts.h"
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
+class MaterialsCell;
 class ToolUtil;
 class VectorTool;
 
@@ -32,6 +35,13 @@ public:
 
 private:
     SysIO::e_HostBuild m_prev;
+};
+
+// A scene whose host lists the given materials (of the test host's material class).
+class MaterialScene : public RecScene {
+public:
+    void ScanMaterials(MaterialsCell& materials) override;
+    std::vector<std::pair<std::string, Vec3<double>>> hostMaterials;
 };
 
 // Six quads of the unit cube from at to at + (1, 1, 1), each facing out (signed volume 1).
