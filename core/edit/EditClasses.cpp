@@ -7,6 +7,7 @@
 #include "core/edit/MirrorUtil.h"
 #include "core/edit/MoveUtil.h"
 #include "core/edit/RandUVOpt.h"
+#include "core/edit/RandUVUtil.h"
 #include "core/edit/RectUVUtil.h"
 #include "core/edit/RotateUtil.h"
 #include "core/edit/ScaleUtil.h"

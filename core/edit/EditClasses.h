@@ -15,6 +15,7 @@
     X(ScaleUtil)                 \
     X(MirrorUtil)                \
     N(UVUtil)                    \
-    X(RectUVUtil)
+    X(RectUVUtil)                \
+    X(RandUVUtil)
 
 void AddEditModuleClasses(CellClassList& list);

@@ -384,7 +384,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"UiBox_Title", "StringCell", "m", "cell"},
     {"LegacyTag", "Tag", "n", "cell"},
     {"QuadUVUtil", "UVUtil", "m", ""},
-    {"RandUVUtil", "UVUtil", "m", ""},
+    {"RandUVUtil", "UVUtil", "m", "edit"},
     {"RectUVUtil", "UVUtil", "m", "edit"},
     {"ArcStairObj", "UcsObj", "m", ""},
     {"BoolObj", "UcsObj", "n", ""},

@@ -3,6 +3,7 @@
 #include "core/cell/requests/ScriptCell.h"
 #include "core/cell/values/ParamCell.h"
 #include "core/cell/values/ValueCells.h"
+#include "core/edit/RandUVUtil.h"
 #include "core/edit/RectUVUtil.h"
 #include "core/edit/UVUtil.h"
 #include "core/edit/panel/UVUtilRows.h"
@@ -194,6 +195,25 @@ TEST_F(UVUtilRowsTest, RectUVUtilRows)
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(panel.conditions[c + k]->Condition(panel), enabled[m][k]) << m << " " << k;
     }
+}
+
+// Only the group of the ranges: no snap rows and no material or map section; each row records its
+// path once.
+TEST_F(UVUtilRowsTest, RandUVUtilRows)
+{
+    RandUVUtil util;
+    RowLogPanel panel;
+    panel.AddTagsRootPath(util, true);
+    panel.AddTagsRootPath(*g_opt, false);
+    AddRandUVUtilRows(panel);
+    const std::vector<std::string> expected = {
+        "group Random UV open",
+        "double Offset U PosU unit1 [-1.79769e+308, 1.79769e+308]",
+        "double Offset V PosV unit1 [-1.79769e+308, 1.79769e+308]",
+        "double Rotate UV Rotate unit2 [-3.14159, 3.14159]",
+        "double Scale UV Scale unit3 [0, 1.79769e+308]",
+    };
+    EXPECT_EQ(panel.log, expected);
 }
 
 }  // namespace
