@@ -6,6 +6,7 @@
 #include "core/edit/JoinUtil.h"
 #include "core/edit/MirrorUtil.h"
 #include "core/edit/MoveUtil.h"
+#include "core/edit/QuadUVUtil.h"
 #include "core/edit/RandUVOpt.h"
 #include "core/edit/RandUVUtil.h"
 #include "core/edit/RectUVUtil.h"

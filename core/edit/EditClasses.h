@@ -16,6 +16,7 @@
     X(MirrorUtil)                \
     N(UVUtil)                    \
     X(RectUVUtil)                \
-    X(RandUVUtil)
+    X(RandUVUtil)                \
+    X(QuadUVUtil)
 
 void AddEditModuleClasses(CellClassList& list);

@@ -383,7 +383,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"BMaterial", "StringCell", "n", "curves"},
     {"UiBox_Title", "StringCell", "m", "cell"},
     {"LegacyTag", "Tag", "n", "cell"},
-    {"QuadUVUtil", "UVUtil", "m", ""},
+    {"QuadUVUtil", "UVUtil", "m", "edit"},
     {"RandUVUtil", "UVUtil", "m", "edit"},
     {"RectUVUtil", "UVUtil", "m", "edit"},
     {"ArcStairObj", "UcsObj", "m", ""},

@@ -106,10 +106,7 @@ protected:
         return out;
     }
 
-    struct SysReset {
-        SysReset() { TheTestSysIO().Reset(); }
-        ~SysReset() { TheTestSysIO().Reset(); }
-    } sysReset;
+    TestHostReset sysReset;
     OptionsReset opts;
     UtilHostBuildGuard build;
     RecScene scene;

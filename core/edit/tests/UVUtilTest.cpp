@@ -44,25 +44,6 @@ public:
     std::vector<std::string> calls;
 };
 
-Cell* MakeEmptyHostMaterial() { return TestHostMaterial::Make("", V3(-1, -1, -1)); }
-
-// The host's material class installed for the options and for the material lists, then fresh
-// options, a Cinema 4D build, and the scene.
-struct MaterialHost {
-    MaterialHost()
-        : prevOpt(UVUtilOpt::SetMaterialFactory(&MakeEmptyHostMaterial)),
-          prevList(MaterialsCell::SetMaterialFactory(&TestHostMaterial::Make))
-    {
-    }
-    ~MaterialHost()
-    {
-        UVUtilOpt::SetMaterialFactory(prevOpt);
-        MaterialsCell::SetMaterialFactory(prevList);
-    }
-    UVUtilOpt::MaterialFactory prevOpt;
-    MaterialsCell::MaterialFactory prevList;
-};
-
 class UVUtilTest : public ::testing::Test {
 protected:
     UVUtilTest() : build(SysIO::HostBuild_Cinema4D) {}
@@ -100,11 +81,7 @@ protected:
         return uv ? uv->TagValueAt(position) : nullptr;
     }
 
-    // The test host's records and latch cleared before and after.
-    struct SysReset {
-        SysReset() { TheTestSysIO().Reset(); }
-        ~SysReset() { TheTestSysIO().Reset(); }
-    } sysReset;
+    TestHostReset sysReset;
     MaterialHost host;
     OptionsReset opts;
     UtilHostBuildGuard build;

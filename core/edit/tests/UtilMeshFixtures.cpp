@@ -17,6 +17,22 @@
 #include <algorithm>
 #include <limits>
 
+namespace {
+Cell* MakeEmptyHostMaterial() { return TestHostMaterial::Make("", Vec3<double>(-1, -1, -1)); }
+}  // namespace
+
+MaterialHost::MaterialHost()
+    : prevOpt(UVUtilOpt::SetMaterialFactory(&MakeEmptyHostMaterial)),
+      prevList(MaterialsCell::SetMaterialFactory(&TestHostMaterial::Make))
+{
+}
+
+MaterialHost::~MaterialHost()
+{
+    UVUtilOpt::SetMaterialFactory(prevOpt);
+    MaterialsCell::SetMaterialFactory(prevList);
+}
+
 void MaterialScene::ScanMaterials(MaterialsCell& materials)
 {
     for (const auto& m : hostMaterials) materials.m_cont.Move(TestHostMaterial::Make(m.first.c_str(), m.second), 4);
