@@ -5,6 +5,7 @@
 #include "core/edit/JoinUtil.h"
 #include "core/edit/MirrorUtil.h"
 #include "core/edit/MoveUtil.h"
+#include "core/edit/QuadUVUtil.h"
 #include "core/edit/RandUVUtil.h"
 #include "core/edit/RectUVUtil.h"
 #include "core/edit/RotateUtil.h"
@@ -17,15 +18,11 @@ namespace {
 // The layer's classes with a panel, by class key; the last row ends the table. The utilities and
 // tools of the layer add their rows here as they come.
 const s_EditPanelDesc kEditPanels[] = {
-    {MoveUtil::kShortKey, &AddMoveUtilRows},
-    {JoinUtil::kShortKey, &AddJoinUtilRows},
-    {ExplodeUtil::kShortKey, &AddExplodeUtilRows},
-    {RotateUtil::kShortKey, &AddRotateUtilRows},
-    {ScaleUtil::kShortKey, &AddScaleUtilRows},
-    {MirrorUtil::kShortKey, &AddMirrorUtilRows},
-    {RectUVUtil::kShortKey, &AddRectUVUtilRows},
-    {RandUVUtil::kShortKey, &AddRandUVUtilRows},
-    {0, nullptr},
+    {MoveUtil::kShortKey, &AddMoveUtilRows},       {JoinUtil::kShortKey, &AddJoinUtilRows},
+    {ExplodeUtil::kShortKey, &AddExplodeUtilRows}, {RotateUtil::kShortKey, &AddRotateUtilRows},
+    {ScaleUtil::kShortKey, &AddScaleUtilRows},     {MirrorUtil::kShortKey, &AddMirrorUtilRows},
+    {RectUVUtil::kShortKey, &AddRectUVUtilRows},   {RandUVUtil::kShortKey, &AddRandUVUtilRows},
+    {QuadUVUtil::kShortKey, &AddQuadUVUtilRows},   {0, nullptr},
 };
 constexpr int kEditPanelCount = int(sizeof(kEditPanels) / sizeof(kEditPanels[0])) - 1;
 

@@ -16,3 +16,7 @@ void AddRectUVUtilRows(ObjPanel& panel);
 // The random UV utility's rows: group "Random UV" (open) with "Offset U", "Offset V" (lengths),
 // "Rotate UV" (an angle, -pi to pi) and "Scale UV" (a fraction, 0 up) on "Data".
 void AddRandUVUtilRows(ObjPanel& panel);
+// The quad UV utility's rows: group "Quad UV mapping" (open), AddUvMatPanel without the "Only"
+// rows, group "Quad UV" ("Size U" and "Size V" enabled while not stretched, "Stretch U",
+// "Stretch V"), a separator, "Align UV" (the tool's "OrientHV"), "Flip U", "Flip V".
+void AddQuadUVUtilRows(ObjPanel& panel);

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -204,20 +205,40 @@ TEST_F(QuadUVUtilTest, StripOfTwoSquares)
     }
 }
 
-// A cell with a fifth point on its side c2-c3: the corners from the grid, the fifth point
-// interpolated inside the triangle (c0, c3, c2).
-TEST_F(QuadUVUtilTest, PentagonCellInterpolatesItsFifthPoint)
+// One-cell grids: a cell with a fifth point on its side c2-c3 gets the corners from the grid and
+// the fifth point interpolated inside the triangle (c0, c3, c2); a trapezoid whose long sides are
+// 4 and 2 spans U 0 to 4 on both (the longest side in tiles of 1), V 0 to its sides' length.
+TEST_F(QuadUVUtilTest, OneCellGrids)
 {
-    QuadUVUtil u;
-    RecWrap* w = scene.AddMeshNode("pentagon");
-    const V3 at[] = {V3(0, 0, 0), V3(2, 0, 0), V3(2, 1, 0), V3(1, 1, 0), V3(0, 1, 0)};
-    std::vector<int> p;
-    for (const V3& a : at) p.push_back(w->m_mesh.AddPnt(a));
-    w->m_mesh.AddElem({p[0], p[1], p[2], p[3], p[4]}, FakeElements::Face);
-    ASSERT_TRUE(u.ToolP()->grid.Alloc(1, 1));
-    u.ToolP()->grid.Set(0, 0, Cell(0, p, {0, 1, 2, 4}));
-    Pick(u, *w);
-    ExpectUVs(MapAndRead(u, *w), {{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {0, 1}}});
+    const double r2 = std::sqrt(2.0);
+    struct Case {
+        const char* name;
+        std::vector<V3> pnts;
+        std::vector<int> corners;
+        std::vector<V2> uvs;
+    } cases[] = {
+        {"pentagon",
+         {V3(0, 0, 0), V3(2, 0, 0), V3(2, 1, 0), V3(1, 1, 0), V3(0, 1, 0)},
+         {0, 1, 2, 4},
+         {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {0, 1}}},
+        {"trapezoid",
+         {V3(0, 0, 0), V3(4, 0, 0), V3(3, 1, 0), V3(1, 1, 0)},
+         {0, 1, 2, 3},
+         {{0, 0}, {4, 0}, {4, r2}, {0, r2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuadUVUtil u;
+        RecWrap* w = scene.AddMeshNode(c.name);
+        std::vector<int> p;
+        for (const V3& a : c.pnts) p.push_back(w->m_mesh.AddPnt(a));
+        if (p.size() == 5) w->m_mesh.AddElem({p[0], p[1], p[2], p[3], p[4]}, FakeElements::Face);
+        else w->m_mesh.AddElem({p[0], p[1], p[2], p[3]}, FakeElements::Face);
+        ASSERT_TRUE(u.ToolP()->grid.Alloc(1, 1));
+        u.ToolP()->grid.Set(0, 0, Cell(0, p, c.corners));
+        Pick(u, *w);
+        ExpectUVs(MapAndRead(u, *w), {c.uvs});
+    }
 }
 
 // Without a pick on the wrap, or with an empty grid, nothing is mapped or written.
