@@ -39,22 +39,23 @@ protected:
 
     static Tag* QuadOpt(int position) { return dynamic_cast<HCell*>(g_opt->Item(Opt::kQuadUV))->TagValueAt(position); }
 
-    // A mesh of rows x 1 unit squares along X (row j spans x in [j, j + 1]) and the tool's grid of
-    // them, picked on polygon 0: cell (j, 0) has c0 at (j, 0), c1 (j + 1, 0), c2 (j + 1, 1), c3 (j, 1).
-    RecWrap* AddStrip(QuadUVUtil& u, int rows)
+    // A mesh of rows x cols unit squares (row j spans x in [j, j + 1], column k y in [k, k + 1];
+    // polygon j * cols + k) and the tool's grid of them, picked on polygon 0: cell (j, k) has c0
+    // at (j, k), c1 (j + 1, k), c2 (j + 1, k + 1), c3 (j, k + 1).
+    RecWrap* AddStrip(QuadUVUtil& u, int rows, int cols = 1)
     {
         RecWrap* w = scene.AddMeshNode("strip");
-        std::vector<int> lo, hi;
-        for (int j = 0; j <= rows; ++j) {
-            lo.push_back(w->m_mesh.AddPnt(V3(j, 0, 0)));
-            hi.push_back(w->m_mesh.AddPnt(V3(j, 1, 0)));
-        }
+        std::vector<std::vector<int>> at(rows + 1);
+        for (int j = 0; j <= rows; ++j)
+            for (int k = 0; k <= cols; ++k) at[j].push_back(w->m_mesh.AddPnt(V3(j, k, 0)));
         QuadTool& tool = *u.ToolP();
-        EXPECT_TRUE(tool.grid.Alloc(rows, 1));
-        for (int j = 0; j < rows; ++j) {
-            w->m_mesh.AddElem({lo[j], lo[j + 1], hi[j + 1], hi[j]}, FakeElements::Face);
-            tool.grid.Set(j, 0, Cell(j, {lo[j], lo[j + 1], hi[j + 1], hi[j]}, {0, 1, 2, 3}));
-        }
+        EXPECT_TRUE(tool.grid.Alloc(rows, cols));
+        for (int j = 0; j < rows; ++j)
+            for (int k = 0; k < cols; ++k) {
+                const std::vector<int> loop = {at[j][k], at[j + 1][k], at[j + 1][k + 1], at[j][k + 1]};
+                w->m_mesh.AddElem({loop[0], loop[1], loop[2], loop[3]}, FakeElements::Face);
+                tool.grid.Set(j, k, Cell(j * cols + k, loop, {0, 1, 2, 3}));
+            }
         Pick(u, *w);
         return w;
     }
@@ -203,6 +204,28 @@ TEST_F(QuadUVUtilTest, StripOfTwoSquares)
         EXPECT_EQ(u.ToolP()->grid(0, 0)->pol, 0);
         EXPECT_EQ(u.ToolP()->grid(0, 0)->corn[0], 0);
     }
+}
+
+// "Align UV" Vertical maps 2 x 3 cells as 3 x 2: U along the former columns (y), V along the
+// former rows from the far end (2 - x); the polygons listed row by row of the turned grid.
+TEST_F(QuadUVUtilTest, VerticalTurnsTwoByThreeIntoThreeByTwo)
+{
+    *QuadOpt(QuadUVOpt::kOrientHV)->IntM() = 1;
+    QuadUVUtil u;
+    RecWrap* w = AddStrip(u, 2, 3);
+    std::vector<int> list;
+    const std::vector<std::vector<V2>> uvs = MapAndRead(u, *w, &list);
+    std::vector<std::vector<V2>> want;
+    for (int j = 0; j < 2; ++j)
+        for (int k = 0; k < 3; ++k) {
+            want.emplace_back();
+            for (const V2& xy : {V2(j, k), V2(j + 1, k), V2(j + 1, k + 1), V2(j, k + 1)})
+                want.back().push_back(V2(xy.y, 2 - xy.x));
+        }
+    ExpectUVs(uvs, want);
+    EXPECT_EQ(list, (std::vector<int>{3, 0, 4, 1, 5, 2}));
+    EXPECT_EQ(u.ToolP()->grid.Rows(), 2);
+    EXPECT_EQ(u.ToolP()->grid.Cols(), 3);
 }
 
 // One-cell grids: a cell with a fifth point on its side c2-c3 gets the corners from the grid and
