@@ -15,6 +15,8 @@
     X(ScaleUtil)                 \
     X(MirrorUtil)                \
     N(UVUtil)                    \
-    X(RectUVUtil)
+    X(RectUVUtil)                \
+    X(RandUVUtil)                \
+    X(QuadUVUtil)
 
 void AddEditModuleClasses(CellClassList& list);

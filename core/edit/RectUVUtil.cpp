@@ -55,18 +55,60 @@ int OptInt(int position)
     return t ? t->Int() : 0;
 }
 
-// The polygon's corners in world coordinates (points of the mesh turned by w).
-void WorldOutline(const Polys& mesh, const Pol& pol, const CSys<double>& w, Outline& out)
+// The polygon's corners in world coordinates (points of the mesh turned by w), written to out
+// (room for every corner); answers how many.
+int WorldOutline(const Polys& mesh, const Pol& pol, const CSys<double>& w, V3* out)
 {
-    out.m_count = 0;
+    int n = 0;
     const VectorArray<Vec3<double>, double>& pos = mesh.pnts.pos;
     for (int k = 0; k < pol.chain.m_count; ++k) {
         const int pt = pol.chain[k];
         if (pt < 0 || pt >= pos.m_count) continue;
-        V3 p;
-        w.CalcPntCsToWorld(p, pos[pt]);
-        out.Add(p, pol.chain.m_count);
+        w.CalcPntCsToWorld(out[n++], pos[pt]);
     }
+    return n;
+}
+
+// Every one of the n points within tol of the plane of cs (through its origin, normal K), by the
+// arithmetic of CSys::IsPntsOnPlane, over points in place.
+bool PntsOnPlane(const CSys<double>& cs, const V3* pnts, int n, double tol)
+{
+    for (int k = 0; k < n; ++k)
+        if (std::fabs(ProjectionPntToLineNorm(pnts[k], cs.origin, cs.K)) > tol) return false;
+    return true;
+}
+
+// An orthonormal system: directions keep their angles in its coordinates.
+bool IsRigid(const CSys<double>& cs)
+{
+    constexpr double e = 1e-12;
+    auto near = [](double a, double b) { return std::fabs(a - b) <= e; };
+    return near(cs.I.Dot(cs.I), 1) && near(cs.J.Dot(cs.J), 1) && near(cs.K.Dot(cs.K), 1) && near(cs.I.Dot(cs.J), 0) &&
+           near(cs.J.Dot(cs.K), 0) && near(cs.K.Dot(cs.I), 0);
+}
+
+// The cosine between dir and the normal Pol::CalcPolNorm gives, both in the polygon's coordinates,
+// when its first corner decides that normal clearly (the corner's angle away from the limits of
+// CalculatePolNormTempl); false when the exact computation must decide.
+bool QuickNormalCosine(const Pol& pol, const V3& dir, double dir2, double& cosine)
+{
+    constexpr double kCornerCos = 0.99999950000004167;  // cos(0.001), rounded down
+    constexpr double kMargin = 1e-9;
+    const int c = pol.chain.m_count;
+    if (c < 3 || !pol.pnts) return false;
+    const VectorArray<Vec3<double>, double>& pos = pol.pnts->pos;
+    for (int k = 0; k < c; ++k)
+        if (pol.chain[k] < 0 || pol.chain[k] >= pos.m_count) return false;
+    const V3& o = pos[pol.chain[0]];
+    const V3 e1 = pos[pol.chain[1]] - o;
+    const V3 e2 = pos[pol.chain[c - 1]] - o;
+    const double l = e1.Dot(e1) * e2.Dot(e2);
+    if (!(l > 0) || !(std::fabs(e1.Dot(e2)) / std::sqrt(l) < kCornerCos - kMargin)) return false;
+    const V3 m = e1.Cross(e2);
+    const double mm = m.Dot(m) * dir2;
+    if (!(mm > 0)) return false;
+    cosine = dir.Dot(m) / std::sqrt(mm);
+    return std::isfinite(cosine);
 }
 
 // The length of the diagonal of the polygon's box (its own points).
@@ -228,9 +270,7 @@ bool RectUVUtil::MapUV(GObj& object, Wrap& wrap, const char* mapName, Mapped& ou
     // 4. The map, emptied, with an empty UV polygon per polygon.
     PolysUVMap* map = mesh.uvMaps.AddEmptyMapDefer(mapName, 0);
     if (!map) return false;
-    map->uv.m_count = 0;
-    map->polUV.Reset();
-    map->AddEmptyUVPolys(mesh);
+    map->ResetChains(mesh);
 
     // 5. The material choices.
     int& applyI = out.applyI;
@@ -250,36 +290,61 @@ bool RectUVUtil::MapUV(GObj& object, Wrap& wrap, const char* mapName, Mapped& ou
     PlanarUVCS<double> frame;
     tool->CalcUvCSys(frame, options, &w);
 
-    // 7. and 8. The polygons by mapping type, each mapped on its own.
+    // 7. and 8. The polygons by mapping type, each mapped on its own. A polygon's outline is
+    // written in place after the kept ones and kept when the polygon is mapped.
     DynamicArray<int>& mapped = out.pols;
-    Outline outline;
-    // outlineKept: outline already holds this polygon's world outline (the plane test's).
-    auto mapOne = [&](int j, bool alignIt, bool outlineKept) {
+    Outline spare;  // the outline's room when the list cannot grow
+    auto outlineRoom = [&](const Pol& pol) {
+        if (V3* room = m_outlines.Open(pol.chain.m_count)) return room;
+        spare.ReAlloc(pol.chain.m_count);
+        return spare.m_count == pol.chain.m_count ? spare.m_array : nullptr;
+    };
+    // corners: the polygon's outline is already in place (the plane test's), -1 not.
+    auto mapOne = [&](int j, bool alignIt, int corners) {
         Pol* pol = mesh.pols[j];
         if (alignIt) pol->AlignPol(nLocal);
         frame.pol = j;
         map->MapPlanar(frame, mesh, options);
         // Both lists grow by their length: a fixed step would copy them over and over on large meshes.
         mapped.Add(j, std::max(16, mapped.m_count));
-        if (alignIt || !outlineKept) WorldOutline(mesh, *pol, w, outline);
-        if (Outline* kept = new (std::nothrow) Outline(outline))
-            m_outlines.Move(kept, std::max(16, m_outlines.Count()));
+        if (alignIt || corners < 0) {
+            V3* room = outlineRoom(*pol);
+            corners = room ? WorldOutline(mesh, *pol, w, room) : 0;
+        }
+        m_outlines.Close(corners);
     };
     if (mode == kModePolygon) {
         Pol* pol = pickHere && picked >= 0 && picked < mesh.pols.Count() ? mesh.pols[picked] : nullptr;
         if (!pol || (onlyI != -1 && pol->matI != onlyI)) return false;
-        mapOne(picked, align, false);
+        mapOne(picked, align, -1);
     } else {
         const double nLength = n.Length();
+        // Away from the limit the cosine decides alone; near it the angle is compared as it stands.
+        const bool cosineTest = limit > 0 && limit < std::numbers::pi / 2;
+        const double cosLimit = std::cos(limit);
+        constexpr double kBand = 1e-9;
+        // In a rigid wrap system the normal's cosine is taken in the wrap's coordinates first.
+        const bool quick = cosineTest && IsRigid(w) && nLength > 0;
+        const double nLocal2 = nLocal.Dot(nLocal);
+        auto clearOfLimit = [&](double c) {
+            return std::fabs(c - cosLimit) > 2 * kBand && std::fabs(c + cosLimit) > 2 * kBand;
+        };
         for (int j = 0; j < mesh.pols.Count(); ++j) {
             const Pol* pol = mesh.pols[j];
             if (!pol || (onlyI != -1 && pol->matI != onlyI)) continue;
             bool take = pickHere && j == picked;
-            bool outlineKept = false;
+            int corners = -1;
             if (!take && mode == kModePlane) {
-                WorldOutline(mesh, *pol, w, outline);
-                outlineKept = true;
-                take = ucsCs.IsPntsOnPlane(outline, tol);
+                V3* room = outlineRoom(*pol);
+                corners = room ? WorldOutline(mesh, *pol, w, room) : 0;
+                take = PntsOnPlane(ucsCs, room, corners, tol);
+            }
+            double quickCos = 0;
+            if (!take && mode == kModeProject && quick && QuickNormalCosine(*pol, nLocal, nLocal2, quickCos) &&
+                clearOfLimit(quickCos)) {
+                take = quickCos > cosLimit || (back && quickCos < -cosLimit);
+                if (take) mapOne(j, false, -1);
+                continue;
             }
             V3 local;
             if (!take && mode == kModeProject && nLength > 0 && pol->CalcPolNorm(local)) {
@@ -287,10 +352,15 @@ bool RectUVUtil::MapUV(GObj& object, Wrap& wrap, const char* mapName, Mapped& ou
                 const double len = normal.Length();
                 // A normal at the limit of the range must not give NaN (exactly parallel faces).
                 const double c = len > 0 ? std::clamp(n.Dot(normal) / (nLength * len), -1.0, 1.0) : 0.0;
-                const double angle = std::acos(c);
-                take = len > 0 && (angle < limit || (back && angle > std::numbers::pi - limit));
+                if (!(len > 0)) take = false;
+                else if (cosineTest && std::fabs(c - cosLimit) > kBand && std::fabs(c + cosLimit) > kBand)
+                    take = c > cosLimit || (back && c < -cosLimit);
+                else {
+                    const double angle = std::acos(c);
+                    take = angle < limit || (back && angle > std::numbers::pi - limit);
+                }
             }
-            if (take) mapOne(j, mode != kModeProject && align, outlineKept);
+            if (take) mapOne(j, mode != kModeProject && align, corners);
         }
     }
 

@@ -19,6 +19,7 @@
 #include "core/scene/Scene.h"
 #include "core/sort/Sort.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -300,9 +301,47 @@ void UVUtil::Modify(Wrap& wrap, int, Scene&)
 void UVUtil::Draw(Viewport& v, Scene& scene)
 {
     Util::Draw(v, scene);
+    KALDO_ASSERT(m_outlines.IsValid(), "outline ends out of order");
     for (int i = 0; i < m_outlines.Count(); ++i) {
-        const VectorArray<Vec3<double>, double>* line = m_outlines[i];
-        const int n = line ? line->m_count : 0;
-        for (int k = 0; k < n; ++k) v.DRAW_LINE(line->m_array[k], line->m_array[(k + 1) % n], kOutlineBrush);
+        const Vec3<double>* line = m_outlines.Pnts(i);
+        const int n = m_outlines.Size(i);
+        for (int k = 0; k < n; ++k) v.DRAW_LINE(line[k], line[(k + 1) % n], kOutlineBrush);
     }
+}
+
+void UVOutlines::Add(const V3* pnts, int n)
+{
+    if (n < 0 || (n > 0 && !pnts)) return;
+    V3* room = Open(n);
+    if (!room) return;
+    if (n > 0) std::memcpy(static_cast<void*>(room), static_cast<const void*>(pnts), sizeof(V3) * std::size_t(n));
+    Close(n);
+}
+
+Vec3<double>* UVOutlines::Open(int n)
+{
+    const int used = m_pnts.m_count;
+    if (n < 0) return nullptr;
+    if (m_pnts.m_capacity < used + n) m_pnts.ReAllocMem(std::max(used + n, 2 * used));
+    return m_pnts.m_capacity >= used + n ? m_pnts.m_array + used : nullptr;
+}
+
+void UVOutlines::Close(int k)
+{
+    const int used = m_pnts.m_count;
+    if (k < 0 || used + k > m_pnts.m_capacity) return;
+    const int outlines = m_ends.m_count;
+    m_ends.Add(used + k, std::max(16, outlines));
+    // An end that could not be stored drops the outline.
+    if (m_ends.m_count > outlines) m_pnts.m_count = used + k;
+}
+
+bool UVOutlines::IsValid() const
+{
+    int last = 0;
+    for (int i = 0; i < m_ends.m_count; ++i) {
+        if (m_ends[i] < last) return false;
+        last = m_ends[i];
+    }
+    return last == m_pnts.m_count;
 }

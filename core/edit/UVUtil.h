@@ -22,6 +22,37 @@ class MaterialsCell;
 class StringCell;
 class StringContCell;
 
+// Closed outlines in world coordinates, stored flat: every outline's points one after the other
+// and the end of each. Reset keeps the buffers, so a mapping repeated on a large mesh appends
+// without allocating. Invariant (IsValid): the ends rise from 0 to the point count, the last one
+// equal to it.
+class UVOutlines {
+public:
+    using V3 = Vec3<double>;
+    int Count() const { return m_ends.m_count; }
+    void Reset()
+    {
+        m_pnts.m_count = 0;
+        m_ends.m_count = 0;
+    }
+    // Appends the points as one outline; both lists grow by their own length.
+    void Add(const V3* pnts, int n);
+    void Add(const VectorArray<V3, double>& line) { Add(line.m_array, line.m_count); }
+    // Room for n points after the last outline, to be written in place (null when it cannot be
+    // had); Close(k) makes the first k of them an outline. Points never closed are dropped.
+    V3* Open(int n);
+    void Close(int k);
+    // The first point and the point count of outline i.
+    const V3* Pnts(int i) const { return m_pnts.m_array + Start(i); }
+    int Size(int i) const { return m_ends[i] - Start(i); }
+    bool IsValid() const;
+
+private:
+    int Start(int i) const { return i > 0 ? m_ends[i - 1] : 0; }
+    VectorArray<V3, double> m_pnts;
+    DynamicArray<int> m_ends;
+};
+
 class UVUtil : public Util {
     KALDO_CELL_KEYS(UVUtil, Util)
 public:
@@ -97,7 +128,7 @@ public:
     MaterialsCell* Materials() const;
 
     // The outlines (closed, world coordinates) of the polygons the last mapping changed.
-    Container<VectorArray<Vec3<double>, double>> m_outlines;
+    UVOutlines m_outlines;
 
 private:
     Cell* DirtSynapAt(int position);

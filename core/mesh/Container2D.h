@@ -129,6 +129,50 @@ T*** InsertContainer2D_U_column(T*** grid, int& nMaster, int& nSlave, T** cells,
     return out;
 }
 
+// The grid turned by a quarter: a new raw grid nSlave x nMaster in which cell (r, c) of the old
+// one lies at (c, nMaster - 1 - r) clockwise, else at (nSlave - 1 - c, r). The items move (they
+// are not copied); the old arrays are freed and the counts exchanged. When memory is short the
+// old grid is answered unchanged, the counts as they were.
+template <class T>
+T*** rotateContainer2D_90(T*** grid, int& nMaster, int& nSlave, bool clockwise)
+{
+    int m = 0, s = 0;
+    T*** out = AllocRAWContainer2D<T>(m, s, nSlave, nMaster);
+    if (!out && nSlave > 0) return grid;
+    for (int r = 0; r < nMaster; ++r)
+        for (int c = 0; c < nSlave; ++c) {
+            if (clockwise) out[c][nMaster - 1 - r] = grid[r][c];
+            else out[nSlave - 1 - c][r] = grid[r][c];
+        }
+    FreeRAWContainer2D(grid, nMaster);
+    nMaster = m;
+    nSlave = s;
+    return out;
+}
+
+// The row arrays in reverse order, in place (row r exchanged with row nMaster - 1 - r).
+template <class T>
+void ReverseMasterArray2D(T*** grid, int nMaster)
+{
+    for (int r = 0; grid && r < nMaster / 2; ++r) {
+        T** row = grid[r];
+        grid[r] = grid[nMaster - 1 - r];
+        grid[nMaster - 1 - r] = row;
+    }
+}
+
+// The entries of every row array in reverse order, in place; nothing for nMaster 0 or less.
+template <class T>
+void ReverseSlaveArray2D(T*** grid, int nMaster, int nSlave)
+{
+    for (int r = 0; grid && r < nMaster; ++r)
+        for (int c = 0; c < nSlave / 2; ++c) {
+            T* item = grid[r][c];
+            grid[r][c] = grid[r][nSlave - 1 - c];
+            grid[r][nSlave - 1 - c] = item;
+        }
+}
+
 // A raw grid with its counts, owning its items: nRows row arrays (the master index) of nCols
 // entries. Owners may replace rows through the helpers above, passing the counts along.
 // Invariant (IsValid): rows is null exactly when nRows is 0, and no row array is null.
@@ -140,7 +184,15 @@ public:
     int nCols = 0;
 
     Container2D() = default;
-    Container2D(const Container2D&) = delete;
+    // The same shape of null cells, then a copy (T::Clone) of each item, row by row: the copy owns
+    // its cells. When memory is short the copy is 0 x 0, or keeps null cells where a clone failed.
+    Container2D(const Container2D& src)
+    {
+        if (!Alloc(src.nRows, src.nCols)) return;
+        for (int r = 0; r < nRows; ++r)
+            for (int c = 0; c < nCols; ++c)
+                if (const T* item = src.rows[r][c]) rows[r][c] = item->Clone();
+    }
     Container2D& operator=(const Container2D&) = delete;
     virtual ~Container2D() { Reset(); }
 

@@ -36,3 +36,39 @@ bool CalcQPol(Polys& mesh, QuadPolygon<double>& qp, CSys<double>& cs, int p, int
 // incidences.
 bool CalculateAdjacentQPol(Polys& mesh, QuadPolygon<double>& qp, const QuadPolygon<double>& q,
                            const Container2D<QuadPolygon<double>>& placed, int side, int mode);
+
+// The point grid of a quad grid of R x C cells: (R + 1) x (C + 1) mesh points, node (j, k) the
+// point of corner 0 of cell (j, k), the last column from corner 3 of the row's last cell, the last
+// row from corner 1 of the column's last cell and the far node from corner 2 of cell (R - 1, C - 1):
+// every corner of the patch once. A missing cell or corner gives -1; an empty quad grid (or no
+// memory) an empty point grid.
+template <class T>
+void CalculatePntGridFromQuadGrid(GridArray<int>& grid, const Container2D<QuadPolygon<T>>& quads)
+{
+    const int R = quads.Rows(), C = quads.Cols();
+    if (R <= 0 || C <= 0 || !grid.Alloc(R + 1, C + 1)) {
+        grid.Reset();
+        return;
+    }
+    auto corner = [&](int j, int k, int c) {
+        const QuadPolygon<T>* q = quads(j, k);
+        return q ? q->CornPnt(c) : -1;
+    };
+    for (int j = 0; j < R; ++j)
+        for (int k = 0; k < C; ++k) grid(j, k) = corner(j, k, 0);
+    for (int j = 0; j < R; ++j) grid(j, C) = corner(j, C - 1, 3);
+    for (int k = 0; k < C; ++k) grid(R, k) = corner(R - 1, k, 1);
+    grid(R, C) = corner(R - 1, C - 1, 2);
+}
+
+// Appends the polygon of every cell, row by row (an empty cell gives -1).
+template <class T>
+void ExportPolIfromQuadGrid(DynamicArray<int>& out, const Container2D<QuadPolygon<T>>& quads)
+{
+    const int n = quads.Rows() * quads.Cols();
+    for (int j = 0; j < quads.Rows(); ++j)
+        for (int k = 0; k < quads.Cols(); ++k) {
+            const QuadPolygon<T>* q = quads(j, k);
+            out.Add(q ? q->pol : -1, n);
+        }
+}

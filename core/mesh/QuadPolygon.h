@@ -55,6 +55,17 @@ public:
     QuadPolygon(const QuadPolygon&) = default;
     QuadPolygon& operator=(const QuadPolygon&) = default;
     virtual ~QuadPolygon() = default;
+    // A new copy (the caller's); null when memory is short.
+    QuadPolygon* Clone() const
+    {
+        QuadPolygon* q = new (std::nothrow) QuadPolygon(*this);
+        // A list that could not be copied leaves no half cell.
+        if (q && (q->loopPnts.m_count != loopPnts.m_count || q->loopPolPos.m_count != loopPolPos.m_count)) {
+            delete q;
+            return nullptr;
+        }
+        return q;
+    }
 
     bool IsCornValid(int c) const { return c >= 0 && c < 4 && corn[c] >= 0 && corn[c] < loopPnts.m_count; }
     // Point index of corner c, -1 when the corner is not set.

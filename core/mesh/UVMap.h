@@ -87,6 +87,34 @@ public:
         for (int i = 0; i < list.m_count; ++i) AddEmptyUVPol(Corners(mesh, list[i]), list.m_count);
     }
 
+    // The pool emptied and one chain of -1 per corner for every polygon of mesh, as emptying the
+    // chains and AddEmptyUVPolys(mesh) would leave them. A map with a chain slot per polygon keeps
+    // its chains and their buffers (a remapped mesh allocates nothing); another is rebuilt.
+    void ResetChains(const M& mesh)
+    {
+        uv.m_count = 0;
+        const int n = mesh.pols.Count();
+        if (polUV.Count() != n) {
+            polUV.Reset();
+            AddEmptyUVPolys(mesh);
+            return;
+        }
+        for (int p = 0; p < n; ++p) {
+            DynamicArray<int>* c = polUV[p];
+            if (!c) {
+                c = new (std::nothrow) DynamicArray<int>();
+                if (!c) {
+                    NoteAllocFailure();
+                    continue;
+                }
+                ReplaceInCont(polUV.ArrayM(), n, c, p);
+            }
+            const int corners = Corners(mesh, p);
+            c->m_array = setArray(c->m_array, c->m_count, c->m_capacity, -1, corners > 0 ? corners : 0);
+            if (c->m_count != corners) c->m_count = 0;  // not grown: no stale entries
+        }
+    }
+
     // src's pool after the own one, then src's chains with their indices shifted past the old pool.
     void AddUvPolysExt(const UVMap& src)
     {

@@ -7,6 +7,8 @@
 // is checked before timing: each mode and the reference give every quad four UVs, and each mode
 // writes every quad back (two triangles each). Each timed pass opens the wrap's mesh edit outside
 // the timing, as the utility's base does.
+// Each mode runs twice: on a mesh that carries map "UV" already (a mesh mapped before: the map's
+// chains are emptied in place) and on one without it (the pass makes a chain per polygon).
 // Counters: us_per_pass (best run), for the modes also vs_map_planar (its best over the
 // reference's) and write_us (the best write-back).
 
@@ -159,10 +161,18 @@ struct World {
         return q ? q->outQuads.m_count : -1;
     }
 
+    // Map "UV" with an empty chain per polygon, as the edit reads it from a host mesh that has it.
+    static void GiveMap(GObj& o)
+    {
+        if (PolysUVMap* m = o.m_polys.uvMaps.AddEmptyMapDefer("UV", 0)) m->AddEmptyUVPolys(o.m_polys);
+    }
+
     // One pass of the utility on the edited object, ModifyUV's two parts timed apart; the edit is
     // opened before and closed after them. Answers the mapping's microseconds, writeUs the
     // write-back's; mapped the quads with UVs, written the faces written to the host (-1 none).
-    double UtilPass(int& mapped, int& written, double& writeUs)
+    // present: the edited object has map "UV" already, as it has when the host's mesh carries it
+    // (a mesh mapped before); else the pass makes the map.
+    double UtilPass(int& mapped, int& written, double& writeUs, bool present)
     {
         SSlave<GObj> obj = wrap->EditMeshM().Begin(ObjAllocFlag(RectUVUtil::kFlagPolysUv));
         GObj* o = obj.Obj();
@@ -170,6 +180,7 @@ struct World {
         writeUs = 0;
         double us = 0;
         if (o) {
+            if (present) GiveMap(*o);
             RectUVUtil::Mapped pols;
             const auto t0 = std::chrono::steady_clock::now();
             const bool write = util->MapUV(*o, *wrap, "UV", pols);
@@ -232,7 +243,7 @@ World& TheWorld(int n)
 }
 
 struct Row {
-    double reference = 0, plane = 0, project = 0, planeWrite = 0, projectWrite = 0;
+    double reference = 0, plane = 0, project = 0, planeWrite = 0, projectWrite = 0, planeNew = 0, projectNew = 0;
 };
 std::map<int, Row>& Rows()
 {
@@ -256,7 +267,7 @@ void BM_MapPlanar(benchmark::State& st)
     st.counters["us_per_pass"] = best;
 }
 
-void ModeBench(benchmark::State& st, int mode, double Row::*slot, double Row::*writeSlot)
+void ModeBench(benchmark::State& st, int mode, bool present, double Row::*slot, double Row::*writeSlot)
 {
     const int n = int(st.range(0));
     World& w = TheWorld(n);
@@ -267,7 +278,7 @@ void ModeBench(benchmark::State& st, int mode, double Row::*slot, double Row::*w
     int mapped = 0;
     int written = 0;
     double writeUs = 0;
-    w.UtilPass(mapped, written, writeUs);
+    w.UtilPass(mapped, written, writeUs, present);
     if (mapped != n || written != 2 * n) {
         st.SkipWithError("the utility did not map and write every quad");
         return;
@@ -275,21 +286,32 @@ void ModeBench(benchmark::State& st, int mode, double Row::*slot, double Row::*w
     double best = 1e300;
     double bestWrite = 1e300;
     for (auto _ : st) {
-        best = std::min(best, w.UtilPass(mapped, written, writeUs));
+        best = std::min(best, w.UtilPass(mapped, written, writeUs, present));
         bestWrite = std::min(bestWrite, writeUs);
     }
     Row& r = Rows()[n];
     r.*slot = best;
-    r.*writeSlot = bestWrite;
+    if (writeSlot) r.*writeSlot = bestWrite;
     st.counters["us_per_pass"] = best;
     st.counters["write_us"] = bestWrite;
     if (r.reference > 0) st.counters["vs_map_planar"] = best / r.reference;
 }
 
-void BM_RectUVPlane(benchmark::State& st) { ModeBench(st, RectUVUtil::kModePlane, &Row::plane, &Row::planeWrite); }
+void BM_RectUVPlane(benchmark::State& st)
+{
+    ModeBench(st, RectUVUtil::kModePlane, true, &Row::plane, &Row::planeWrite);
+}
 void BM_RectUVProject(benchmark::State& st)
 {
-    ModeBench(st, RectUVUtil::kModeProject, &Row::project, &Row::projectWrite);
+    ModeBench(st, RectUVUtil::kModeProject, true, &Row::project, &Row::projectWrite);
+}
+void BM_RectUVPlaneNewMap(benchmark::State& st)
+{
+    ModeBench(st, RectUVUtil::kModePlane, false, &Row::planeNew, nullptr);
+}
+void BM_RectUVProjectNewMap(benchmark::State& st)
+{
+    ModeBench(st, RectUVUtil::kModeProject, false, &Row::projectNew, nullptr);
 }
 
 }  // namespace
@@ -298,19 +320,21 @@ int main(int argc, char** argv)
 {
     Cell::StartCellTable();
     RegisterAllCells();
-    // The outputs over seeded quads, printed so that a change of the utility can show them unchanged.
-    {
+    // The outputs over seeded quads, printed so that a change of the utility can show them
+    // unchanged: with the map made by the pass, then with it present before (its chains reused).
+    for (bool present : {false, true}) {
         InstallTestHost();
         World w(4000, 7);
         for (int mode : {RectUVUtil::kModePlane, RectUVUtil::kModeProject}) {
             if (!World::SetMode(mode)) continue;
             SSlave<GObj> obj = w.wrap->EditMeshM().Begin(ObjAllocFlag(RectUVUtil::kFlagPolysUv));
-            if (obj.Obj()) {
+            if (GObj* o = obj.Obj()) {
+                if (present) World::GiveMap(*o);
                 w.util->ModifyUV(obj, *w.wrap, "UV");
-                std::printf("output hash %s: %016llx (%d of %d quads mapped, %d faces written)\n",
-                            mode == RectUVUtil::kModePlane ? "plane" : "project",
-                            static_cast<unsigned long long>(World::OutputHash(*obj.Obj())),
-                            World::MappedCount(*obj.Obj()), w.quads, World::WrittenFaces(*obj.Obj()));
+                std::printf("output hash %s%s: %016llx (%d of %d quads mapped, %d faces written)\n",
+                            mode == RectUVUtil::kModePlane ? "plane" : "project", present ? " (map present)" : "",
+                            static_cast<unsigned long long>(World::OutputHash(*o)), World::MappedCount(*o), w.quads,
+                            World::WrittenFaces(*o));
             }
             w.util->ResetDrawBuff();
             w.wrap->EditMeshM().End();
@@ -320,6 +344,10 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("MapPlanar", BM_MapPlanar)->Arg(n)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("RectUV/Plane", BM_RectUVPlane)->Arg(n)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("RectUV/Project", BM_RectUVProject)->Arg(n)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("RectUV/PlaneNewMap", BM_RectUVPlaneNewMap)->Arg(n)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("RectUV/ProjectNewMap", BM_RectUVProjectNewMap)
+            ->Arg(n)
+            ->Unit(benchmark::kMicrosecond);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -327,17 +355,23 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     std::printf(
         "\nRectUVUtil's mapping against MapPlanar alone on the same quads (best times; ratio = mode / "
-        "reference); the write-back to the host apart\n");
-    std::printf("%-8s %12s %12s %12s %8s %8s %14s %14s\n", "quads", "ref us", "plane us", "project us", "plane",
-                "project", "plane write us", "proj write us");
+        "reference), the map present on the mesh; the write-back to the host apart; then with the map made "
+        "by the pass\n");
+    std::printf("%-8s %10s %10s %10s %7s %7s %12s %12s %10s %10s %7s %7s\n", "quads", "ref us", "plane us",
+                "project us", "plane", "project", "plane wr us", "proj wr us", "new pl us", "new pr us", "new pl",
+                "new pr");
     for (const auto& [n, r] : Rows())
         if (r.reference > 0)
-            std::printf("%-8d %12.1f %12.1f %12.1f %8.2f %8.2f %14.1f %14.1f\n", n, r.reference, r.plane, r.project,
-                        r.plane / r.reference, r.project / r.reference, r.planeWrite, r.projectWrite);
+            std::printf("%-8d %10.1f %10.1f %10.1f %7.2f %7.2f %12.1f %12.1f %10.1f %10.1f %7.2f %7.2f\n", n,
+                        r.reference, r.plane, r.project, r.plane / r.reference, r.project / r.reference, r.planeWrite,
+                        r.projectWrite, r.planeNew, r.projectNew, r.planeNew / r.reference, r.projectNew / r.reference);
     const auto small = Rows().find(1000);
     const auto large = Rows().find(100000);
-    if (small != Rows().end() && large != Rows().end() && small->second.plane > 0 && small->second.project > 0)
-        std::printf("100000 against 1000 quads: plane %.1fx, project %.1fx\n",
-                    large->second.plane / small->second.plane, large->second.project / small->second.project);
+    if (small != Rows().end() && large != Rows().end() && small->second.plane > 0 && small->second.project > 0 &&
+        small->second.planeNew > 0 && small->second.projectNew > 0)
+        std::printf("100000 against 1000 quads: plane %.1fx, project %.1fx; new map: plane %.1fx, project %.1fx\n",
+                    large->second.plane / small->second.plane, large->second.project / small->second.project,
+                    large->second.planeNew / small->second.planeNew,
+                    large->second.projectNew / small->second.projectNew);
     return 0;
 }

@@ -5,6 +5,8 @@
 #include "core/edit/JoinUtil.h"
 #include "core/edit/MirrorUtil.h"
 #include "core/edit/MoveUtil.h"
+#include "core/edit/QuadUVUtil.h"
+#include "core/edit/RandUVUtil.h"
 #include "core/edit/RectUVUtil.h"
 #include "core/edit/RotateUtil.h"
 #include "core/edit/ScaleUtil.h"
@@ -19,7 +21,8 @@ const s_EditPanelDesc kEditPanels[] = {
     {MoveUtil::kShortKey, &AddMoveUtilRows},       {JoinUtil::kShortKey, &AddJoinUtilRows},
     {ExplodeUtil::kShortKey, &AddExplodeUtilRows}, {RotateUtil::kShortKey, &AddRotateUtilRows},
     {ScaleUtil::kShortKey, &AddScaleUtilRows},     {MirrorUtil::kShortKey, &AddMirrorUtilRows},
-    {RectUVUtil::kShortKey, &AddRectUVUtilRows},   {0, nullptr},
+    {RectUVUtil::kShortKey, &AddRectUVUtilRows},   {RandUVUtil::kShortKey, &AddRandUVUtilRows},
+    {QuadUVUtil::kShortKey, &AddQuadUVUtilRows},   {0, nullptr},
 };
 constexpr int kEditPanelCount = int(sizeof(kEditPanels) / sizeof(kEditPanels[0])) - 1;
 

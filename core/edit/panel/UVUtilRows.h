@@ -13,3 +13,10 @@ void AddUvMatPanel(ObjPanel& panel, bool withOnly);
 // "Rect UV" ("Mapping Type"; "Plane Thresh" in "Plane"; "Project Angle" and "Back Projection" in
 // "Project"; "Align Polygons" outside "Project"), a separator, "Rect Mode", "Size U", "Size V".
 void AddRectUVUtilRows(ObjPanel& panel);
+// The random UV utility's rows: group "Random UV" (open) with "Offset U", "Offset V" (lengths),
+// "Rotate UV" (an angle, -pi to pi) and "Scale UV" (a fraction, 0 up) on "Data".
+void AddRandUVUtilRows(ObjPanel& panel);
+// The quad UV utility's rows: group "Quad UV mapping" (open), AddUvMatPanel without the "Only"
+// rows, group "Quad UV" ("Size U" and "Size V" enabled while not stretched, "Stretch U",
+// "Stretch V"), a separator, "Align UV" (the tool's "OrientHV"), "Flip U", "Flip V".
+void AddQuadUVUtilRows(ObjPanel& panel);

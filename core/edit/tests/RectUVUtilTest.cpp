@@ -58,7 +58,7 @@ protected:
         MaterialsCell::MaterialFactory prevList;
     } host;
     OptionsReset opts;
-    RecScene scene;
+    MaterialScene scene;
 
     static Tag* RectOpt(int position) { return dynamic_cast<HCell*>(g_opt->Item(Opt::kRectUV))->TagValueAt(position); }
 
@@ -96,6 +96,19 @@ protected:
         return w;
     }
 
+    // Two quads of width x side by side in the XY plane, the first of host material "Stone" (0.5,
+    // 0.5, 0.5), the second of "Wood" (0, 1, 0).
+    RecWrap* AddStoneAndWood(double x)
+    {
+        RecWrap* w = AddMesh({{V3(0, 0, 0), V3(x, 0, 0), V3(x, 1, 0), V3(0, 1, 0)},
+                              {V3(x, 0, 0), V3(2 * x, 0, 0), V3(2 * x, 1, 0), V3(x, 1, 0)}});
+        w->m_mesh.mats.Move(TestHostMaterial::Make("Stone", V3(0.5, 0.5, 0.5)), 2);
+        w->m_mesh.mats.Move(TestHostMaterial::Make("Wood", V3(0, 1, 0)), 2);
+        w->m_mesh.matIs[0] = 0;
+        w->m_mesh.matIs[1] = 1;
+        return w;
+    }
+
     // Runs the mapping on the wrap's edited object and gives each polygon's UVs (empty when not
     // mapped), in chain order.
     static std::vector<std::vector<V2>> MapAndRead(RectUVUtil& u, RecWrap& w, const char* map = "UV")
@@ -115,6 +128,16 @@ protected:
         }
         w.EditMeshM().End();
         return out;
+    }
+
+    // The polygon's UVs are these, within 1e-12.
+    static void ExpectUVs(const std::vector<V2>& uvs, const std::vector<V2>& expected)
+    {
+        ASSERT_EQ(uvs.size(), expected.size());
+        for (std::size_t k = 0; k < uvs.size(); ++k) {
+            EXPECT_NEAR(uvs[k].x, expected[k].x, 1e-12) << k;
+            EXPECT_NEAR(uvs[k].y, expected[k].y, 1e-12) << k;
+        }
     }
 };
 
@@ -154,12 +177,7 @@ TEST_F(RectUVUtilTest, PlaneModeMapsTheCoveredQuadToTheUnitSquare)
     RecWrap* w = AddMesh({{V3(0, 0, 0), V3(2, 0, 0), V3(2, 1, 0), V3(0, 1, 0)}});
     const std::vector<std::vector<V2>> uvs = MapAndRead(u, *w);
     ASSERT_EQ(uvs.size(), 1u);
-    ASSERT_EQ(uvs[0].size(), 4u);
-    const V2 expected[] = {V2(0, 0), V2(1, 0), V2(1, 1), V2(0, 1)};
-    for (int k = 0; k < 4; ++k) {
-        EXPECT_NEAR(uvs[0][k].x, expected[k].x, 1e-12) << k;
-        EXPECT_NEAR(uvs[0][k].y, expected[k].y, 1e-12) << k;
-    }
+    ExpectUVs(uvs[0], {V2(0, 0), V2(1, 0), V2(1, 1), V2(0, 1)});
     EXPECT_EQ(u.m_outlines.Count(), 1);
 }
 
@@ -287,12 +305,7 @@ TEST_F(RectUVUtilTest, OnlyFiltersByAMaterialTheMeshHas)
     } cases[] = {{"Wood", {false, true}}, {"Glass", {true, true}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.only);
-        RecWrap* w = AddMesh({{V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)},
-                              {V3(1, 0, 0), V3(2, 0, 0), V3(2, 1, 0), V3(1, 1, 0)}});
-        w->m_mesh.mats.Move(TestHostMaterial::Make("Stone", V3(0.5, 0.5, 0.5)), 2);
-        w->m_mesh.mats.Move(TestHostMaterial::Make("Wood", V3(0, 1, 0)), 2);
-        w->m_mesh.matIs[0] = 0;
-        w->m_mesh.matIs[1] = 1;
+        RecWrap* w = AddStoneAndWood(1);
         RectUVUtil u;
         DrawRectangle(*u.ToolP(), 2, 1);
         u.OnlyCell()->ValueM() = true;
@@ -375,6 +388,96 @@ TEST_F(RectUVUtilTest, MapUVLeavesTheWriteBackToWriteMapped)
         }
         w->EditMeshM().End();
     }
+}
+
+// "Pol" with "Only": the picked polygon is mapped only when it carries the "Only" material;
+// otherwise nothing is mapped and nothing is left to write.
+TEST_F(RectUVUtilTest, PolygonModeOnlyFiltersThePickedPolygon)
+{
+    RectOpt(RectUVOpt::kUvMode)->IntM()[0] = RectUVUtil::kModePolygon;
+    struct Case {
+        const char* only;
+        bool mapped;
+    } cases[] = {{"Stone", true}, {"Wood", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.only);
+        RecWrap* w = AddStoneAndWood(2);
+        RectUVUtil u;
+        DrawRectangle(*u.ToolP(), 2, 1);
+        PickFirstPolygon(u, *w, opts);
+        u.OnlyCell()->ValueM() = true;
+        u.OnlyMat()->Copy(BMaterial(c.only, c.only[0] == 'W' ? V3(0, 1, 0) : V3(0.5, 0.5, 0.5)));
+        SSlave<GObj> obj = w->EditMeshM().Begin(ObjAllocFlag(RectUVUtil::kFlagPolysUv));
+        GObj* o = obj.Obj();
+        ASSERT_NE(o, nullptr);
+        RectUVUtil::Mapped m;
+        EXPECT_EQ(u.MapUV(*o, *w, "UV", m), c.mapped);
+        EXPECT_EQ(m.pols.m_count, c.mapped ? 1 : 0);
+        if (c.mapped) {
+            EXPECT_EQ(m.pols[0], 0);
+        }
+        EXPECT_EQ(u.m_outlines.Count(), c.mapped ? 1 : 0);
+        const PolysUVMap* map = o->m_polys.uvMaps.MapAt(o->m_polys.uvMaps.FindMap("UV"));
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->uv.m_count, c.mapped ? 4 : 0);
+        w->EditMeshM().End();
+    }
+}
+
+// "Project": a polygon without a normal (its corners on one line, or all in one point) is
+// skipped; the polygon beside it is mapped, and no UV is NaN.
+TEST_F(RectUVUtilTest, ProjectModeSkipsAPolygonWithoutANormal)
+{
+    RectOpt(RectUVOpt::kUvMode)->IntM()[0] = RectUVUtil::kModeProject;
+    const std::vector<V3> degenerate[] = {{V3(0, 0, 0), V3(1, 0, 0), V3(2, 0, 0), V3(3, 0, 0)},
+                                          {V3(1, 1, 0), V3(1, 1, 0), V3(1, 1, 0), V3(1, 1, 0)}};
+    for (const std::vector<V3>& bad : degenerate) {
+        SCOPED_TRACE(testing::Message() << bad[1].x);
+        RectUVUtil u;
+        DrawRectangle(*u.ToolP(), 2, 1);
+        RecWrap* w = AddMesh({bad, {V3(0, 0, 0), V3(0, 1, 0), V3(2, 1, 0), V3(2, 0, 0)}});
+        const std::vector<std::vector<V2>> uvs = MapAndRead(u, *w);
+        ASSERT_EQ(uvs.size(), 2u);
+        EXPECT_TRUE(uvs[0].empty());
+        ExpectUVs(uvs[1], {V2(0, 0), V2(0, 1), V2(1, 1), V2(1, 0)});
+        EXPECT_EQ(u.m_outlines.Count(), 1);
+    }
+}
+
+// "Apply" through the whole use: Modify opens the edit of the selected mesh, maps, writes back
+// and closes it; the node's elements then list the material once, and the host's mesh has it on
+// the faces of the mapped quad (two triangles) only; the scene lists the material, or the choice
+// would be emptied.
+TEST_F(RectUVUtilTest, ApplyThroughModifyReachesTheHostMesh)
+{
+    RectOpt(RectUVOpt::kUvMode)->IntM()[0] = RectUVUtil::kModePlane;
+    RecWrap* w = AddMesh(
+        {{V3(0, 0, 0), V3(2, 0, 0), V3(2, 1, 0), V3(0, 1, 0)}, {V3(0, 0, 1), V3(2, 0, 1), V3(2, 1, 1), V3(0, 1, 1)}});
+    w->m_selected = true;
+    scene.SyncSel();
+    scene.hostMaterials = {{"Stone", V3(0.5, 0.5, 0.5)}, {"Wood", V3(0, 1, 0)}};
+    RectUVUtil u;
+    SSlave<Scene> handle;
+    handle = &scene;
+    u.IniScene(handle);
+    DrawRectangle(*u.ToolP(), 2, 1);
+    u.ApplyCell()->ValueM() = true;
+    u.ApplyMat()->Copy(BMaterial("Wood", V3(0, 1, 0)));
+    u.Modify();
+    const Elements* elem = w->EditMeshM().m_elem.Obj();
+    ASSERT_NE(elem, nullptr);
+    std::vector<int> woodAt;
+    for (int i = 0; i < elem->mats.Count(); ++i)
+        if (elem->mats[i] && std::string(elem->mats[i]->NameP()) == "Wood") woodAt.push_back(i);
+    ASSERT_EQ(woodAt.size(), 1u);
+    std::vector<int> corners, mats;
+    for (int e = 0; e < w->m_mesh.PolCount(); ++e) {
+        corners.push_back(w->m_mesh.PolVertCount(e));
+        mats.push_back(w->m_mesh.MatI(e));
+    }
+    // The written triangles come first, the kept quad after them.
+    EXPECT_EQ(corners, (std::vector<int>{3, 3, 4}));
+    EXPECT_EQ(mats, (std::vector<int>{woodAt[0], woodAt[0], -1}));
 }
 
 }  // namespace

@@ -44,35 +44,6 @@ public:
     std::vector<std::string> calls;
 };
 
-// A scene whose host lists the given materials.
-class MaterialScene : public RecScene {
-public:
-    void ScanMaterials(MaterialsCell& materials) override
-    {
-        for (const auto& m : hostMaterials) materials.m_cont.Move(TestHostMaterial::Make(m.first.c_str(), m.second), 4);
-    }
-    std::vector<std::pair<std::string, V3>> hostMaterials;
-};
-
-Cell* MakeEmptyHostMaterial() { return TestHostMaterial::Make("", V3(-1, -1, -1)); }
-
-// The host's material class installed for the options and for the material lists, then fresh
-// options, a Cinema 4D build, and the scene.
-struct MaterialHost {
-    MaterialHost()
-        : prevOpt(UVUtilOpt::SetMaterialFactory(&MakeEmptyHostMaterial)),
-          prevList(MaterialsCell::SetMaterialFactory(&TestHostMaterial::Make))
-    {
-    }
-    ~MaterialHost()
-    {
-        UVUtilOpt::SetMaterialFactory(prevOpt);
-        MaterialsCell::SetMaterialFactory(prevList);
-    }
-    UVUtilOpt::MaterialFactory prevOpt;
-    MaterialsCell::MaterialFactory prevList;
-};
-
 class UVUtilTest : public ::testing::Test {
 protected:
     UVUtilTest() : build(SysIO::HostBuild_Cinema4D) {}
@@ -110,11 +81,7 @@ protected:
         return uv ? uv->TagValueAt(position) : nullptr;
     }
 
-    // The test host's records and latch cleared before and after.
-    struct SysReset {
-        SysReset() { TheTestSysIO().Reset(); }
-        ~SysReset() { TheTestSysIO().Reset(); }
-    } sysReset;
+    TestHostReset sysReset;
     MaterialHost host;
     OptionsReset opts;
     UtilHostBuildGuard build;
@@ -280,23 +247,34 @@ TEST_F(UVUtilTest, DefaultTagsResetsOnlyTheSwitches)
     EXPECT_STREQ(u.ApplyMat()->NameP(), "Wood");
 }
 
+// Outlines of 3 and 2 points stored one after the other, each drawn closed on its own points.
 TEST_F(UVUtilTest, DrawsEachOutlineClosed)
 {
     RecUVUtil u;
     u.IniScene(SceneHandle());
-    auto* line = new VectorArray<Vec3<double>, double>();
-    for (const V3& p : {V3(0, 0, 0), V3(2, 0, 0), V3(2, 1, 0)}) line->Add(p, 3);
-    u.m_outlines.Move(line, 1);
+    const V3 tri[] = {V3(0, 0, 0), V3(2, 0, 0), V3(2, 1, 0)};
+    const V3 seg[] = {V3(5, 0, 0), V3(5, 1, 0)};
+    u.m_outlines.Add(tri, 3);
+    u.m_outlines.Add(seg, 2);
+    ASSERT_EQ(u.m_outlines.Count(), 2);
+    EXPECT_EQ(u.m_outlines.Size(0), 3);
+    EXPECT_EQ(u.m_outlines.Size(1), 2);
+    EXPECT_TRUE(u.m_outlines.IsValid());
     scene.viewport.m_calls.clear();
     u.Draw(scene.viewport, scene);
     const std::vector<RecCall> lines = scene.viewport.Of(RecCall::Line);
-    const V3 ends[][2] = {{V3(0, 0, 0), V3(2, 0, 0)}, {V3(2, 0, 0), V3(2, 1, 0)}, {V3(2, 1, 0), V3(0, 0, 0)}};
-    ASSERT_EQ(lines.size(), 3u);
-    for (int k = 0; k < 3; ++k) {
+    const V3 ends[][2] = {{tri[0], tri[1]}, {tri[1], tri[2]}, {tri[2], tri[0]}, {seg[0], seg[1]}, {seg[1], seg[0]}};
+    ASSERT_EQ(lines.size(), 5u);
+    for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(lines[k].a, ends[k][0]) << k;
         EXPECT_EQ(lines[k].b, ends[k][1]) << k;
         EXPECT_EQ(lines[k].brush, 2) << k;
     }
+    // Emptied, the store draws nothing and takes new outlines from the start.
+    u.m_outlines.Reset();
+    u.m_outlines.Add(seg, 2);
+    EXPECT_EQ(u.m_outlines.Count(), 1);
+    EXPECT_EQ(u.m_outlines.Pnts(0)[1], seg[1]);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "core/cell/model/Tag.h"
 #include "core/cell/values/ValueCells.h"
+#include "core/curves/MaterialsCell.h"
+#include "core/curves/tests/TestHostMaterial.h"
 #include "core/edit/ToolUtil.h"
 #include "core/edit/VectorTool.h"
 #include "core/mesh/surfaces/FSurf.h"
@@ -14,6 +16,27 @@
 
 #include <algorithm>
 #include <limits>
+
+namespace {
+Cell* MakeEmptyHostMaterial() { return TestHostMaterial::Make("", Vec3<double>(-1, -1, -1)); }
+}  // namespace
+
+MaterialHost::MaterialHost()
+    : prevOpt(UVUtilOpt::SetMaterialFactory(&MakeEmptyHostMaterial)),
+      prevList(MaterialsCell::SetMaterialFactory(&TestHostMaterial::Make))
+{
+}
+
+MaterialHost::~MaterialHost()
+{
+    UVUtilOpt::SetMaterialFactory(prevOpt);
+    MaterialsCell::SetMaterialFactory(prevList);
+}
+
+void MaterialScene::ScanMaterials(MaterialsCell& materials)
+{
+    for (const auto& m : hostMaterials) materials.m_cont.Move(TestHostMaterial::Make(m.first.c_str(), m.second), 4);
+}
 
 void AddUnitCube(FakeElements& mesh, const Vec3<double>& at)
 {

@@ -3,9 +3,11 @@
 // box).
 #pragma once
 
+#include "core/curves/MaterialsCell.h"
 #include "core/curves/tests/FakeElements.h"
 #include "core/foundation/SysIO.h"
 #include "core/mesh/Polys.h"
+#include "core/options/OptionCells.h"
 #include "core/options/Options.h"
 #include "core/scene/GObj.h"
 #include "core/tools/Util.h"
@@ -14,6 +16,8 @@
 #include "testing/tools/ToolScripts.h"
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 class ToolUtil;
@@ -32,6 +36,32 @@ public:
 
 private:
     SysIO::e_HostBuild m_prev;
+};
+
+// A scene whose host lists the given materials (of the test host's material class).
+class MaterialScene : public RecScene {
+public:
+    void ScanMaterials(MaterialsCell& materials) override;
+    std::vector<std::pair<std::string, Vec3<double>>> hostMaterials;
+};
+
+// The test host's records and message latch cleared at the start and the end of a scope.
+struct TestHostReset {
+    TestHostReset() { TheTestSysIO().Reset(); }
+    ~TestHostReset() { TheTestSysIO().Reset(); }
+    TestHostReset(const TestHostReset&) = delete;
+    TestHostReset& operator=(const TestHostReset&) = delete;
+};
+
+// For its scope the host's material class (testing/scene's test material) made by the options'
+// material items and by the material lists; the previous factories back afterwards.
+struct MaterialHost {
+    MaterialHost();
+    ~MaterialHost();
+    MaterialHost(const MaterialHost&) = delete;
+    MaterialHost& operator=(const MaterialHost&) = delete;
+    UVUtilOpt::MaterialFactory prevOpt;
+    MaterialsCell::MaterialFactory prevList;
 };
 
 // Six quads of the unit cube from at to at + (1, 1, 1), each facing out (signed volume 1).

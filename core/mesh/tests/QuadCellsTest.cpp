@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/mesh/Container2D.h"
+#include "core/mesh/QuadGrid.h"
 #include "core/mesh/QuadPolygon.h"
 #include "core/mesh/tests/MeshTestUtil.h"
 
@@ -229,4 +230,142 @@ TEST(Container2DFamily, InsertsTakeTheCellsOverAtTheirPlace)
     ASSERT_NE(stray[0], nullptr);
     delete stray[0];
     delete stray[1];
+}
+
+// The position list walked: it differs from the point list here, so each walk shows which it reads.
+TEST(QuadCell, PositionWalksOfFourAndSixPointCells)
+{
+    struct Case {
+        std::vector<int> corners;
+        int edge;
+        bool reverse;
+        std::vector<int> positions;
+    };
+    const Case cases[] = {
+        {{0, 1, 2, 3}, 2, true, {3, 2}},  {{0, 1, 2, 3}, 2, false, {2, 3}}, {{0, 2, 3, 5}, 0, false, {0, 1, 2}},
+        {{0, 2, 3, 5}, 3, false, {5, 0}}, {{0, 2, 3, 5}, 3, true, {0, 5}},  {{-1, 2, 3, 5}, 3, false, {}},
+        {{0, 2, 3, 7}, 3, false, {}},
+    };
+    for (const Case& c : cases) {
+        const int n = c.corners[3] == 3 ? 4 : 6;
+        QP q;
+        for (int k = 0; k < 4; ++k) q.corn[k] = c.corners[k];
+        for (int i = 0; i < n; ++i) {
+            q.loopPnts.Add(40 + i, n);
+            q.loopPolPos.Add(i, n);
+        }
+        DynamicArray<int> out;
+        q.CalcEdgPolPntI(out, c.edge, c.reverse);
+        EXPECT_EQ(Vec(out), c.positions) << n << " points, edge " << c.edge << (c.reverse ? " reversed" : "");
+    }
+}
+
+// A copied grid owns clones of the cells: equal content, other objects, alive after the source.
+TEST(Container2DFamily, CopyClonesEveryCell)
+{
+    auto* src = new Container2D<QP>();
+    ASSERT_TRUE(src->Alloc(2, 2));
+    src->Set(0, 0, new QP(Cell(7, {0, 1, 2, 3}, {10, 11, 12, 13})));
+    src->Set(1, 1, Marked(9));
+    const Container2D<QP> copy(*src);
+    const QP* kept = (*src)(0, 0);
+    ASSERT_TRUE(copy.IsValid());
+    ASSERT_EQ(copy.Rows(), 2);
+    ASSERT_EQ(copy.Cols(), 2);
+    ASSERT_NE(copy(0, 0), nullptr);
+    EXPECT_NE(copy(0, 0), kept);
+    EXPECT_EQ(copy(0, 1), nullptr);
+    EXPECT_EQ(copy(1, 0), nullptr);
+    delete src;
+    EXPECT_EQ(copy(0, 0)->pol, 7);
+    EXPECT_EQ(Vec(copy(0, 0)->loopPnts), (std::vector<int>{10, 11, 12, 13}));
+    EXPECT_EQ(copy(0, 0)->corn[3], 3);
+    EXPECT_EQ(copy(1, 1)->pol, 9);
+}
+
+// Quarter turns and reversals move the cells (marked 10 * row + column) without copying them.
+TEST(Container2DFamily, TurnsAndReversalsMoveTheCells)
+{
+    auto grid = [](int rows, int cols) {
+        auto* g = new Container2D<QP>();
+        EXPECT_TRUE(g->Alloc(rows, cols));
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) g->Set(r, c, Marked(10 * r + c));
+        return g;
+    };
+    auto marks = [](const Container2D<QP>& g) {
+        std::vector<std::vector<int>> out(g.Rows());
+        for (int r = 0; r < g.Rows(); ++r)
+            for (int c = 0; c < g.Cols(); ++c) out[r].push_back(g(r, c)->pol);
+        return out;
+    };
+    struct Case {
+        const char* name;
+        int rows, cols;
+        int op;  // 0 clockwise, 1 anticlockwise, 2 rows reversed, 3 row entries reversed
+        std::vector<std::vector<int>> want;
+    };
+    const Case cases[] = {
+        {"2 x 3 clockwise", 2, 3, 0, {{10, 0}, {11, 1}, {12, 2}}},
+        {"2 x 3 anticlockwise", 2, 3, 1, {{2, 12}, {1, 11}, {0, 10}}},
+        {"3 rows reversed", 3, 2, 2, {{20, 21}, {10, 11}, {0, 1}}},
+        {"4 rows reversed", 4, 1, 2, {{30}, {20}, {10}, {0}}},
+        {"3 entries reversed", 2, 3, 3, {{2, 1, 0}, {12, 11, 10}}},
+    };
+    for (const Case& c : cases) {
+        Container2D<QP>* g = grid(c.rows, c.cols);
+        const QP* first = (*g)(0, 0);
+        if (c.op <= 1) g->rows = rotateContainer2D_90(g->rows, g->nRows, g->nCols, c.op == 0);
+        else if (c.op == 2) ReverseMasterArray2D(g->rows, g->nRows);
+        else ReverseSlaveArray2D(g->rows, g->nRows, g->nCols);
+        ASSERT_TRUE(g->IsValid()) << c.name;
+        EXPECT_EQ(marks(*g), c.want) << c.name;
+        int found = 0;  // the first cell moved, not copied
+        for (int r = 0; r < g->Rows(); ++r)
+            for (int k = 0; k < g->Cols(); ++k) found += (*g)(r, k) == first;
+        EXPECT_EQ(found, 1) << c.name;
+        delete g;
+    }
+    // A grid without rows keeps none.
+    int nm = 0, ns = 0;
+    ReverseSlaveArray2D<QP>(nullptr, nm, ns);
+    QP*** none = rotateContainer2D_90<QP>(nullptr, nm, ns, true);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(nm, 0);
+    EXPECT_EQ(ns, 0);
+}
+
+TEST(QuadGridHelpers, PointGridAndPolygonList)
+{
+    Container2D<QP> one;
+    ASSERT_TRUE(one.Alloc(1, 1));
+    one.Set(0, 0, new QP(Cell(3, {0, 1, 2, 3}, {10, 11, 12, 13})));
+    GridArray<int> pnts;
+    CalculatePntGridFromQuadGrid(pnts, one);
+    ASSERT_EQ(pnts.nRows, 2);
+    ASSERT_EQ(pnts.nCols, 2);
+    EXPECT_EQ((std::vector<int>{pnts(0, 0), pnts(0, 1), pnts(1, 0), pnts(1, 1)}), (std::vector<int>{10, 13, 11, 12}));
+
+    // 2 x 2 cells over a 3 x 3 lattice of points 100 + 3 * j + k: each node from the cell that has it.
+    Container2D<QP> four;
+    ASSERT_TRUE(four.Alloc(2, 2));
+    for (int j = 0; j < 2; ++j)
+        for (int k = 0; k < 2; ++k) {
+            const int at = 100 + 3 * j + k;
+            four.Set(j, k, new QP(Cell(4 + 2 * j + k, {0, 1, 2, 3}, {at, at + 3, at + 4, at + 1})));
+        }
+    CalculatePntGridFromQuadGrid(pnts, four);
+    ASSERT_EQ(pnts.nRows, 3);
+    ASSERT_EQ(pnts.nCols, 3);
+    for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(pnts(j, k), 100 + 3 * j + k) << j << ", " << k;
+
+    DynamicArray<int> pols;
+    pols.Add(1, 4);  // appended to
+    ExportPolIfromQuadGrid(pols, four);
+    EXPECT_EQ(Vec(pols), (std::vector<int>{1, 4, 5, 6, 7}));
+
+    Container2D<QP> empty;
+    CalculatePntGridFromQuadGrid(pnts, empty);
+    EXPECT_EQ(pnts.nRows, 0);
 }

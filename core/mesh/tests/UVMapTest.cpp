@@ -243,6 +243,35 @@ TEST(UVMaps, ChainsFromCornersAndFromOtherMaps)
     EXPECT_EQ((*uvs[0])[1], V2(0, 0));  // a corner without UV
 }
 
+// ResetChains leaves what emptying the chains and AddEmptyUVPolys leave: the pool empty and -1
+// per corner; a map with a chain slot per polygon keeps its chain objects (a null slot gets one,
+// a short buffer grows), another is rebuilt.
+TEST(UVMap, ResetChainsEmptiesInPlaceOrRebuilds)
+{
+    TestMesh mesh;
+    for (int i = 0; i < 5; ++i) mesh.AddPnt(V3(i, 0, 0));
+    mesh.AddPol({0, 1, 2});
+    mesh.AddPol({0, 1, 2, 3, 4});
+    mesh.AddPol({1, 2, 3});
+    const std::vector<std::vector<int>> empty = {{-1, -1, -1}, {-1, -1, -1, -1, -1}, {-1, -1, -1}};
+
+    TestMap* kept = MakeMap("A", {{0, 0}, {1, 0}, {2, 0}}, {{0, 1, 2}, {2, 1}, {}});
+    SetNullInCont(kept->polUV.ArrayM(), kept->polUV.Count(), 2);  // a null slot
+    const DynamicArray<int>* first = kept->Chain(0);
+    kept->ResetChains(mesh);
+    EXPECT_TRUE(Pool(*kept).empty());
+    EXPECT_EQ(kept->Chain(0), first);
+    for (int p = 0; p < 3; ++p) EXPECT_EQ(ChainOf(*kept, p), empty[p]) << p;
+
+    TestMap* rebuilt = MakeMap("B", {{5, 5}}, {{0, 0, 0}});
+    rebuilt->ResetChains(mesh);
+    EXPECT_TRUE(Pool(*rebuilt).empty());
+    ASSERT_EQ(rebuilt->polUV.Count(), 3);
+    for (int p = 0; p < 3; ++p) EXPECT_EQ(ChainOf(*rebuilt, p), empty[p]) << p;
+    delete kept;
+    delete rebuilt;
+}
+
 TEST(UVMap, CalcObjUvCountsASharedEntryOnce)
 {
     TestMap* m = MakeMap("A", {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {2, 2}}, {{2, 0, 1}, {1, 3, -1}, {4}});

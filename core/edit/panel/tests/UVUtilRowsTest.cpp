@@ -3,6 +3,8 @@
 #include "core/cell/requests/ScriptCell.h"
 #include "core/cell/values/ParamCell.h"
 #include "core/cell/values/ValueCells.h"
+#include "core/edit/QuadUVUtil.h"
+#include "core/edit/RandUVUtil.h"
 #include "core/edit/RectUVUtil.h"
 #include "core/edit/UVUtil.h"
 #include "core/edit/panel/UVUtilRows.h"
@@ -11,6 +13,7 @@
 #include "core/options/Opt.h"
 #include "core/options/OptionCells.h"
 #include "core/scene/Ucs.h"
+#include "core/tools/QuadTool.h"
 #include "core/tools/RectTool.h"
 #include "testing/panel/TestNumPanel.h"
 
@@ -193,6 +196,66 @@ TEST_F(UVUtilRowsTest, RectUVUtilRows)
         *mode->IntM() = m;
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(panel.conditions[c + k]->Condition(panel), enabled[m][k]) << m << " " << k;
+    }
+}
+
+// Only the group of the ranges: no snap rows and no material or map section; each row records its
+// path once.
+TEST_F(UVUtilRowsTest, RandUVUtilRows)
+{
+    RandUVUtil util;
+    RowLogPanel panel;
+    panel.AddTagsRootPath(util, true);
+    panel.AddTagsRootPath(*g_opt, false);
+    AddRandUVUtilRows(panel);
+    const std::vector<std::string> expected = {
+        "group Random UV open",
+        "double Offset U PosU unit1 [-1.79769e+308, 1.79769e+308]",
+        "double Offset V PosV unit1 [-1.79769e+308, 1.79769e+308]",
+        "double Rotate UV Rotate unit2 [-3.14159, 3.14159]",
+        "double Scale UV Scale unit3 [0, 1.79769e+308]",
+    };
+    EXPECT_EQ(panel.log, expected);
+}
+
+TEST_F(UVUtilRowsTest, QuadUVUtilRows)
+{
+    // The section without "Only" follows the first group.
+    RowLogPanel section;
+    AddUvMatPanel(section, false);
+
+    QuadUVUtil util;
+    RowLogPanel panel;
+    panel.AddTagsRootPath(util, true);
+    panel.AddTagsRootPath(*g_opt, false);
+    panel.AddTagsRootPath(*util.ToolP(), true);
+    AddQuadUVUtilRows(panel);
+    ASSERT_GE(panel.log.size(), section.log.size() + 1);
+    EXPECT_EQ(panel.log[0], "group Quad UV mapping open");
+    EXPECT_EQ(std::vector<std::string>(panel.log.begin() + 1, panel.log.begin() + 1 + section.log.size()), section.log);
+    const std::vector<std::string> rows(panel.log.begin() + 1 + section.log.size(), panel.log.end());
+    const size_t c = section.conditions.size();
+    const std::vector<std::string> expected = {
+        "group Quad UV keep open",
+        "double Size U U unit1 [-1.79769e+308, 1.79769e+308] if#" + std::to_string(c),
+        "double Size V V unit1 [-1.79769e+308, 1.79769e+308] if#" + std::to_string(c + 1),
+        "bool Stretch U StretchU",
+        "bool Stretch V StretchV",
+        "separator",
+        "enum0 Align UV OrientHV Horizontal Vertical",
+        "bool Flip U FlipU",
+        "bool Flip V FlipV",
+    };
+    EXPECT_EQ(rows, expected);
+
+    // The sizes are enabled while their direction is not stretched.
+    ASSERT_EQ(panel.conditions.size(), c + 2);
+    HCell* quad = dynamic_cast<HCell*>(g_opt->Item(Opt::kQuadUV));
+    for (int stretch : {0, 1}) {
+        *quad->TagValueAt(QuadUVOpt::kStretchU)->IntM() = stretch;
+        *quad->TagValueAt(QuadUVOpt::kStretchV)->IntM() = 1 - stretch;
+        EXPECT_EQ(panel.conditions[c]->Condition(panel), stretch == 0);
+        EXPECT_EQ(panel.conditions[c + 1]->Condition(panel), stretch == 1);
     }
 }
 
