@@ -167,6 +167,12 @@ constexpr OnceBroken kOnceBroken[] = {
     {8861, false,
      "a crease of a tool of triangles 2 tol past the wall's end took the point its neighbour's diagonal made on the "
      "wall's edge within tol of it: the face on the crease bent by 4e-8"},
+    {30793, false,
+     "an intersection by an object holding one shell of the new geometry and touching another, no surface "
+     "crossing: the first shell's sample decided for all of it and the inner shell was lost"},
+    {91351, false,
+     "an intersection by an object that one shell of the new geometry meets along its faces and another lies "
+     "inside: the shell no cut reached was lost"},
 };
 
 TEST(CVolumesRandomLoop, SeedsOnceBroken)
