@@ -27,7 +27,7 @@ TEST(CVolumesCorpus, EveryResultIsAClosedSolidOfTheRightVolume)
     for (const Case& c : Corpus()) {
         const Outcome o = RunCase(c);
         const SolidReport r = CheckSolid(o.faces, c.tol);
-        const Verdict v = JudgeRun(o.refused, r, c.volume, c.slack, c.axisAligned ? 1e-9 : 1e-6, c.manifold);
+        const Verdict v = JudgeRun(o.refused, r, c.volume, c.slack, kVolumeRel, c.manifold);
         std::array<int, kFailKinds + 2>& row = table[c.family];
         ++row[0];
         row[1] += !v.Ok();

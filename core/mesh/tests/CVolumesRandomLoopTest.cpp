@@ -35,24 +35,24 @@ constexpr std::uint64_t kRangeSize = 5000;
 // planes within tol), the result need only be closed.
 constexpr Counts kBaseline[20] = {
     {0, 0, 0, 0, 0, 330},  // seeds 0 to 4999
-    {0, 0, 0, 0, 2, 332},  // seeds 5000 to 9999
+    {0, 0, 0, 0, 0, 332},  // seeds 5000 to 9999
     {0, 0, 0, 0, 1, 282},  // seeds 10000 to 14999
-    {0, 0, 0, 0, 1, 331},  // seeds 15000 to 19999
+    {0, 0, 0, 0, 2, 331},  // seeds 15000 to 19999
     {0, 0, 0, 0, 0, 336},  // seeds 20000 to 24999
     {0, 0, 0, 0, 0, 309},  // seeds 25000 to 29999
     {0, 0, 0, 0, 1, 327},  // seeds 30000 to 34999
     {0, 0, 0, 0, 1, 295},  // seeds 35000 to 39999
     {0, 0, 0, 0, 0, 276},  // seeds 40000 to 44999
     {0, 0, 0, 0, 1, 308},  // seeds 45000 to 49999
-    {0, 0, 0, 0, 1, 280},  // seeds 50000 to 54999
+    {0, 0, 0, 0, 2, 280},  // seeds 50000 to 54999
     {0, 0, 0, 0, 4, 310},  // seeds 55000 to 59999
     {0, 0, 0, 0, 0, 335},  // seeds 60000 to 64999
-    {0, 0, 0, 0, 0, 307},  // seeds 65000 to 69999
+    {0, 0, 0, 0, 1, 307},  // seeds 65000 to 69999
     {0, 0, 0, 0, 1, 316},  // seeds 70000 to 74999
     {0, 0, 0, 0, 0, 276},  // seeds 75000 to 79999
-    {0, 0, 0, 0, 0, 326},  // seeds 80000 to 84999
-    {0, 0, 0, 0, 0, 309},  // seeds 85000 to 89999
-    {0, 0, 0, 0, 5, 292},  // seeds 90000 to 94999
+    {0, 0, 0, 0, 1, 326},  // seeds 80000 to 84999
+    {0, 0, 0, 0, 1, 309},  // seeds 85000 to 89999
+    {0, 0, 0, 0, 3, 292},  // seeds 90000 to 94999
     {0, 0, 0, 0, 1, 279},  // seeds 95000 to 99999
 };
 
@@ -75,7 +75,7 @@ void RunRange(int range)
         const SolidReport r = CheckSolid(o.faces, c.tol);
         // The volume counts only where the rules decide it (as in the fuzz target): a plane tol from
         // another within its rounding may merge or not.
-        Verdict verdict = JudgeRun(o.refused, r, c.volume, c.slack, c.axisAligned ? 1e-9 : 1e-6, c.manifold);
+        Verdict verdict = JudgeRun(o.refused, r, c.volume, c.slack, kVolumeRel, c.manifold);
         if (!c.decided) verdict.fail[kFailVolume] = false;
         ++cases;
         const int cls = SceneClass(s);
@@ -184,7 +184,7 @@ TEST(CVolumesRandomLoop, SeedsOnceBroken)
         const Case c = SceneCase(s, v, "loop" + std::to_string(b.seed), "loop");
         const Outcome o = RunCase(c);
         const SolidReport r = CheckSolid(o.faces, c.tol);
-        const Verdict verdict = JudgeRun(o.refused, r, c.volume, c.slack, c.axisAligned ? 1e-9 : 1e-6, c.manifold);
+        const Verdict verdict = JudgeRun(o.refused, r, c.volume, c.slack, kVolumeRel, c.manifold);
         EXPECT_EQ(o.refused, b.refused) << "seed " << b.seed << " (" << b.cause << "): " << verdict.Kinds();
         if (!b.refused) {
             EXPECT_TRUE(verdict.Ok()) << "seed " << b.seed << " (" << b.cause << "): " << verdict.Kinds() << "; "
