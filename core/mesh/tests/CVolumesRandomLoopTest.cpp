@@ -34,26 +34,26 @@ constexpr std::uint64_t kRangeSize = 5000;
 // see. Where the cells cannot tell whether solids meet in an edge (a turned last tool, a chain of
 // planes within tol), the result need only be closed.
 constexpr Counts kBaseline[20] = {
-    {0, 0, 0, 0, 0, 330},  // seeds 0 to 4999
-    {0, 0, 0, 0, 0, 332},  // seeds 5000 to 9999
-    {0, 0, 0, 0, 1, 282},  // seeds 10000 to 14999
-    {0, 0, 0, 0, 2, 331},  // seeds 15000 to 19999
-    {0, 0, 0, 0, 0, 336},  // seeds 20000 to 24999
-    {0, 0, 0, 0, 0, 309},  // seeds 25000 to 29999
-    {0, 0, 0, 0, 1, 327},  // seeds 30000 to 34999
+    {0, 0, 0, 0, 0, 332},  // seeds 0 to 4999
+    {0, 0, 0, 0, 0, 330},  // seeds 5000 to 9999
+    {0, 0, 0, 0, 1, 285},  // seeds 10000 to 14999
+    {0, 0, 0, 0, 1, 330},  // seeds 15000 to 19999
+    {0, 0, 0, 0, 0, 334},  // seeds 20000 to 24999
+    {0, 0, 0, 0, 0, 307},  // seeds 25000 to 29999
+    {0, 0, 0, 0, 1, 330},  // seeds 30000 to 34999
     {0, 0, 0, 0, 1, 295},  // seeds 35000 to 39999
-    {0, 0, 0, 0, 0, 276},  // seeds 40000 to 44999
-    {0, 0, 0, 0, 1, 308},  // seeds 45000 to 49999
-    {0, 0, 0, 0, 2, 280},  // seeds 50000 to 54999
-    {0, 0, 0, 0, 4, 310},  // seeds 55000 to 59999
-    {0, 0, 0, 0, 0, 335},  // seeds 60000 to 64999
-    {0, 0, 0, 0, 1, 307},  // seeds 65000 to 69999
-    {0, 0, 0, 0, 1, 316},  // seeds 70000 to 74999
-    {0, 0, 0, 0, 0, 276},  // seeds 75000 to 79999
-    {0, 0, 0, 0, 1, 326},  // seeds 80000 to 84999
-    {0, 0, 0, 0, 1, 309},  // seeds 85000 to 89999
-    {0, 0, 0, 0, 3, 292},  // seeds 90000 to 94999
-    {0, 0, 0, 0, 1, 279},  // seeds 95000 to 99999
+    {0, 0, 0, 0, 0, 277},  // seeds 40000 to 44999
+    {0, 0, 0, 0, 1, 305},  // seeds 45000 to 49999
+    {0, 0, 0, 0, 1, 278},  // seeds 50000 to 54999
+    {0, 0, 0, 0, 4, 303},  // seeds 55000 to 59999
+    {0, 0, 0, 0, 0, 333},  // seeds 60000 to 64999
+    {0, 0, 0, 0, 1, 299},  // seeds 65000 to 69999
+    {0, 0, 0, 0, 1, 315},  // seeds 70000 to 74999
+    {0, 0, 0, 0, 0, 274},  // seeds 75000 to 79999
+    {0, 0, 0, 0, 0, 325},  // seeds 80000 to 84999
+    {0, 0, 0, 0, 0, 308},  // seeds 85000 to 89999
+    {0, 0, 0, 0, 1, 295},  // seeds 90000 to 94999
+    {0, 0, 0, 0, 1, 274},  // seeds 95000 to 99999
 };
 
 void RunRange(int range)
@@ -113,7 +113,7 @@ struct OnceBroken {
 constexpr OnceBroken kOnceBroken[] = {
     {249, false, "a difference left faces lying on each other at an edge, a wall without thickness"},
     {270, false, "a tool turned by 1e-5 rad left faces 1e-7 rad apart at an edge used twice each way"},
-    {5951, true, "a union left a face through another and faces lying on each other"},
+    {5951, false, "a union left a face through another and faces lying on each other"},
     {1285, false, "a union wrote a face narrower than tol, welded into an edge used by it both ways"},
     {19174, false, "a union wrote a face whose hole meets its border within tol: its triangles cross"},
     {50125, false, "a face welded into a hole of the wall is an object of its own, left alone by an intersection"},
@@ -173,6 +173,9 @@ constexpr OnceBroken kOnceBroken[] = {
     {91351, false,
      "an intersection by an object that one shell of the new geometry meets along its faces and another lies "
      "inside: the shell no cut reached was lost"},
+    {84791, false,
+     "a union in a turned frame moved a box's faces onto the wall's planes within tol of them, 0.025 from the "
+     "wall's faces: the box grew by 7.5e-8"},
 };
 
 TEST(CVolumesRandomLoop, SeedsOnceBroken)
