@@ -360,7 +360,7 @@ void MergeCutPoint(CutEdg& m, int p, int q)
 
 // Edge e of polygon pol is a crease: a polygon on it lies in another plane (a diagonal of a face
 // given as triangles is none; a cut point along it may move along the face without changing it).
-bool Crease(const CutEdg& m, int pol, int e)
+bool Crease(const Polys& m, int pol, int e)
 {
     if (pol < 0 || pol >= m.pols.Count() || m.pols[pol] == nullptr) return false;
     const Pol& src = *m.pols[pol];
@@ -1014,8 +1014,15 @@ int CutEdg::SnapOnto(const Polys& B, const BBtree<Pol>& treeB, double tol)
                 const Pol* q = B.pols[list.m_array[k]];
                 if (q == nullptr) continue;
                 const int n = q->chain.m_count;
+                // A point on the polygon's plane (within rounding) is not moved along it onto a
+                // diagonal (an edge between faces of one plane): within tol of it on every axis,
+                // yet off its line, it would leave the planes of its own faces.
+                const V3 qn = PolNormal(q);
+                const bool onPlane = n >= 3 && qn.Dot(qn) > 0.0 &&
+                                     std::fabs((p - bp.m_array[q->chain.m_array[0]]).Dot(qn)) <= 1e-6 * tol;
                 double near = -1.0;
                 for (int c = 0; c < n; ++c) {
+                    if (onPlane && !Crease(B, list.m_array[k], c)) continue;
                     const V3& a = bp.m_array[q->chain.m_array[c]];
                     const V3 e = bp.m_array[q->chain.m_array[(c + 1) % n]] - a;
                     const double ll = e.Dot(e);
