@@ -41,7 +41,7 @@ constexpr Counts kBaseline[20] = {
     {0, 0, 0, 0, 0, 334},  // seeds 20000 to 24999
     {0, 0, 0, 0, 0, 307},  // seeds 25000 to 29999
     {0, 0, 0, 0, 1, 330},  // seeds 30000 to 34999
-    {0, 0, 0, 0, 1, 295},  // seeds 35000 to 39999
+    {0, 0, 0, 0, 0, 295},  // seeds 35000 to 39999
     {0, 0, 0, 0, 0, 277},  // seeds 40000 to 44999
     {0, 0, 0, 0, 1, 305},  // seeds 45000 to 49999
     {0, 0, 0, 0, 1, 278},  // seeds 50000 to 54999
@@ -176,6 +176,9 @@ constexpr OnceBroken kOnceBroken[] = {
     {84791, false,
      "a union in a turned frame moved a box's faces onto the wall's planes within tol of them, 0.025 from the "
      "wall's faces: the box grew by 7.5e-8"},
+    {39138, false,
+     "an intersection by a tool turned 1e-3 rad on a piece's top, over its corner by 2e-7 but with no corner of "
+     "its own on it: the piece, touched, stayed whole"},
 };
 
 TEST(CVolumesRandomLoop, SeedsOnceBroken)
