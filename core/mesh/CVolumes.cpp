@@ -1904,7 +1904,8 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
             // gives B alone; a difference adds nothing either, B's faces are not added reversed as
             // an inner hollow. A inside a closed B: a union or a difference drops A, an
             // intersection keeps it (and adds nothing of B). An object B neither crosses nor
-            // touches stays; one it only touches is gone from an intersection.
+            // touches stays; one it only touches is gone from an intersection (a corner of A on B's
+            // surface too: B's copy and tree are made for it where no object lay in B's box).
             if (closed && (shells > 1 ? shellInA : SampleInside(cutB, A, *trees[j], tol) != 0)) {
                 ++inside;
                 if (mode == RTBOOL_INT) RemoveWhole(removeList, A);
@@ -1913,7 +1914,8 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
                 if (mode == RTBOOL_ADD || mode == RTBOOL_SUB) RemoveWhole(removeList, A);
             } else if (closed && mode == RTBOOL_INT &&
                        (TouchesSurface(cutB, A, *trees[j], tol) ||
-                        (shape.tree != nullptr && TouchesSurface(A, *shape.copy, *shape.tree, tol)))) {
+                        ((shape.copy != nullptr || shape.Make(cutB)) && shape.tree != nullptr &&
+                         TouchesSurface(A, *shape.copy, *shape.tree, tol)))) {
                 // Touching within tol, B meets A: what they share has no volume.
                 RemoveWhole(removeList, A);
             }
