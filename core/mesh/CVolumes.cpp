@@ -351,8 +351,9 @@ bool RayParity(Container<Pol>& pols, const BBtree<Pol>& tree, const Vec3<double>
 // given, tells which). Tried on the centres of sample's triangles in turn; one within tol of
 // other's surface tells nothing, so the first one off it decides; with any, the first one off it
 // that lies inside (1), else 0.
+// Only the polygons of one shell are tried where shellOf (per polygon) is given.
 int SampleInside(Polys& sample, Polys& other, const BBtree<Pol>& otherTree, double tol, bool* decided = nullptr,
-                 bool any = false)
+                 bool any = false, const DynamicArray<int>* shellOf = nullptr, int shell = -1)
 {
     if (decided != nullptr) *decided = false;
     if (!otherTree.box.IsValid()) return 0;
@@ -361,6 +362,7 @@ int SampleInside(Polys& sample, Polys& other, const BBtree<Pol>& otherTree, doub
     for (int p = 0; p < sample.pols.Count(); ++p) {
         Pol* pol = sample.pols[p];
         if (pol == nullptr || pol->chain.m_count < 3) continue;
+        if (shellOf != nullptr && (p >= shellOf->m_count || shellOf->m_array[p] != shell)) continue;
         tris.m_count = 0;
         pol->CalcTriple(&tris, nullptr);
         for (int t = 0; t < tris.m_count; ++t) {
@@ -656,7 +658,8 @@ struct BoolRun {
     CutEdg& cutB;
     e_RTBOOL mode;
     double tol;
-    bool toolClosed = false;  // B is a closed solid (its result is checked)
+    bool toolClosed = false;                // B is a closed solid (its result is checked)
+    DynamicArray<int>* cutPolsB = nullptr;  // where given, gets B's polygons that a cut split
 };
 
 // A's pieces: the kept ones into keep with the uncut polygons that hang on them, the host
@@ -766,6 +769,8 @@ const char* CombineWithObject(BoolRun& run, CutEdg& A, const BBtree<Pol>& treeA,
     const bool splitsB = cutB.splitPolysUV(listB, splitB, closed, run.tol);
     const bool splitsA = A.splitPolysUV(listA, splitA, true, run.tol);
     if (!watch.Failed() && !(splitsA && splitsB)) return kNoSplit;
+    if (run.cutPolsB != nullptr)
+        for (int k = 0; k < listB.m_count; ++k) run.cutPolsB->Add(listB.m_array[k], 64);
     splitA.polTopo.AllocPntPolI();
     splitB.polTopo.AllocPntPolI();
     Container<Polys> piecesA, piecesB;
@@ -1616,6 +1621,49 @@ bool VolumeWithinBounds(e_RTBOOL mode, double v, const DynamicArray<double>& vol
     return v >= lo - slack && v <= hi + slack;
 }
 
+// The shells of a mesh (polygons joined through shared points): per polygon its shell in shellOf
+// (-1 for none), the number of shells, or -1 short of memory.
+int ShellsOf(const Polys& m, DynamicArray<int>& shellOf)
+{
+    const int np = m.pnts.Count(), nq = m.pols.Count();
+    DynamicArray<int> parent;
+    parent.m_array = AddArrayItemToArray(parent.m_array, parent.m_count, parent.m_capacity, -1, np);
+    shellOf.m_count = 0;
+    shellOf.m_array = AddArrayItemToArray(shellOf.m_array, shellOf.m_count, shellOf.m_capacity, -1, nq);
+    if (parent.m_count != np || shellOf.m_count != nq) return -1;
+    for (int i = 0; i < np; ++i) parent.m_array[i] = i;
+    const auto root = [&parent](int x) {
+        while (parent.m_array[x] != x) x = parent.m_array[x] = parent.m_array[parent.m_array[x]];
+        return x;
+    };
+    for (int p = 0; p < nq; ++p) {
+        const Pol* pol = m.pols[p];
+        if (pol == nullptr) continue;
+        int first = -1;
+        for (int k = 0; k < pol->chain.m_count; ++k) {
+            const int c = pol->chain.m_array[k];
+            if (c < 0 || c >= np) continue;
+            if (first < 0) first = root(c);
+            else parent.m_array[root(c)] = first;
+        }
+    }
+    // Shells numbered by their roots in order of first use.
+    DynamicArray<int> number;
+    number.m_array = AddArrayItemToArray(number.m_array, number.m_count, number.m_capacity, -1, np);
+    if (number.m_count != np) return -1;
+    int shells = 0;
+    for (int p = 0; p < nq; ++p) {
+        const Pol* pol = m.pols[p];
+        if (pol == nullptr || pol->chain.m_count == 0) continue;
+        const int c = pol->chain.m_array[0];
+        if (c < 0 || c >= np) continue;
+        int& n = number.m_array[root(c)];
+        if (n < 0) n = shells++;
+        shellOf.m_array[p] = n;
+    }
+    return shells;
+}
+
 // Every host polygon of A onto the remove list: the object goes as a whole.
 void RemoveWhole(DynamicArray<int>* removeList, const CutEdg& A)
 {
@@ -1783,6 +1831,15 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
     cutB.CalcBox(boxB);
     int inside = 0;
     BoolRun run{out, removeList, cutB, mode, tol};
+    // An intersection's B of several shells: each shell the cuts do not reach is kept where it lies
+    // inside an object, by a sample of its own (not B as a whole by the first shell's sample).
+    DynamicArray<int> shellOf, cutPolsB;
+    DynamicArray<char> shellIn;
+    const int shells = mode == RTBOOL_INT ? ShellsOf(cutB, shellOf) : 1;
+    if (shells > 1) {
+        run.cutPolsB = &cutPolsB;
+        shellIn.m_array = AddArrayItemToArray(shellIn.m_array, shellIn.m_count, shellIn.m_capacity, char(0), shells);
+    }
     // Closed objects with a closed tool give a closed result, checked at the end; an object or a
     // tool that is not closed keeps the method's answer unchecked. B is asked once an object meets
     // its box, before any object changes it.
@@ -1836,6 +1893,10 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
         cutB.CUT_A_B(A, *trees[j], tol);
         lap.To(&BooleanTimes::cut);
         if (watch.Failed()) break;
+        bool shellInA = false;  // a shell of B (of several) lies inside A
+        for (int k = 0; closed && shells > 1 && k < shellIn.m_count; ++k)
+            if (SampleInside(cutB, A, *trees[j], tol, nullptr, false, &shellOf, k) != 0)
+                shellIn.m_array[k] = 1, shellInA = true;
 
         if (cutB.EdgCount() == 0) {
             // No surface crossing: only a closed object can hold B or lie in B, each decided on a
@@ -1843,8 +1904,9 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
             // gives B alone; a difference adds nothing either, B's faces are not added reversed as
             // an inner hollow. A inside a closed B: a union or a difference drops A, an
             // intersection keeps it (and adds nothing of B). An object B neither crosses nor
-            // touches stays; one it only touches is gone from an intersection.
-            if (closed && SampleInside(cutB, A, *trees[j], tol) != 0) {
+            // touches stays; one it only touches is gone from an intersection (a corner of A on B's
+            // surface too: B's copy and tree are made for it where no object lay in B's box).
+            if (closed && (shells > 1 ? shellInA : SampleInside(cutB, A, *trees[j], tol) != 0)) {
                 ++inside;
                 if (mode == RTBOOL_INT) RemoveWhole(removeList, A);
             } else if (closed && shape.tree != nullptr && BoxWithin(trees[j]->box, boxB, tol) &&
@@ -1852,7 +1914,8 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
                 if (mode == RTBOOL_ADD || mode == RTBOOL_SUB) RemoveWhole(removeList, A);
             } else if (closed && mode == RTBOOL_INT &&
                        (TouchesSurface(cutB, A, *trees[j], tol) ||
-                        (shape.tree != nullptr && TouchesSurface(A, *shape.copy, *shape.tree, tol)))) {
+                        ((shape.copy != nullptr || shape.Make(cutB)) && shape.tree != nullptr &&
+                         TouchesSurface(A, *shape.copy, *shape.tree, tol)))) {
                 // Touching within tol, B meets A: what they share has no volume.
                 RemoveWhole(removeList, A);
             }
@@ -1867,9 +1930,23 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
 
     if (!watch.Failed()) {
         out.pnts = cutB.pnts;
-        if ((mode == RTBOOL_ADD && inside == 0) || (mode == RTBOOL_INT && inside > 0)) {
+        if ((mode == RTBOOL_ADD && inside == 0) || (mode == RTBOOL_INT && inside > 0 && shells <= 1)) {
             out.uvMaps.Unify(cutB.uvMaps, out.pols.Count());
             out.AddPolysEqualPntsUV(cutB);
+        } else if (shells > 1 && shellIn.m_count == shells) {
+            // The shells no cut reached that lie inside an object.
+            for (int k = 0; k < cutPolsB.m_count; ++k) {
+                const int p = cutPolsB.m_array[k];
+                if (p >= 0 && p < shellOf.m_count && shellOf.m_array[p] >= 0) shellIn.m_array[shellOf.m_array[p]] = 0;
+            }
+            DynamicArray<int> whole;
+            for (int p = 0; p < cutB.pols.Count() && p < shellOf.m_count; ++p)
+                if (cutB.pols[p] != nullptr && shellOf.m_array[p] >= 0 && shellIn.m_array[shellOf.m_array[p]])
+                    whole.Add(p, 64);
+            if (whole.m_count > 0) {
+                out.uvMaps.Unify(cutB.uvMaps, out.pols.Count());
+                out.AddPolysEqualPntsUV(cutB, whole);
+            }
         }
     }
     lap.To(&BooleanTimes::classify);

@@ -360,7 +360,7 @@ void MergeCutPoint(CutEdg& m, int p, int q)
 
 // Edge e of polygon pol is a crease: a polygon on it lies in another plane (a diagonal of a face
 // given as triangles is none; a cut point along it may move along the face without changing it).
-bool Crease(const CutEdg& m, int pol, int e)
+bool Crease(const Polys& m, int pol, int e)
 {
     if (pol < 0 || pol >= m.pols.Count() || m.pols[pol] == nullptr) return false;
     const Pol& src = *m.pols[pol];
@@ -871,6 +871,58 @@ V3 OntoPlanes(const V3& p, const std::vector<SnapPlane>& planes, double tol)
 
 bool Same(const V3& a, const V3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
+// Whether polygons b (corners pb) and a (corners pa), on one plane of normal n within tol, overlap
+// or come within tol of each other there: a corner of one inside the other, or sides within tol.
+// Faces that only share a plane, far apart on it, do not merge.
+bool NearOnPlane(const Pol& b, const VectorArray<V3, double>& pb, const Pol& a, const VectorArray<V3, double>& pa,
+                 const V3& n, double tol)
+{
+    const int drop = std::fabs(n.x) >= std::fabs(n.y) && std::fabs(n.x) >= std::fabs(n.z) ? 0
+                     : std::fabs(n.y) >= std::fabs(n.z)                                   ? 1
+                                                                                          : 2;
+    struct Q {
+        double u, v;
+    };
+    const auto flat = [drop](const V3& p) { return drop == 0 ? Q{p.y, p.z} : drop == 1 ? Q{p.z, p.x} : Q{p.x, p.y}; };
+    std::vector<Q> qb, qa;
+    for (int k = 0; k < b.chain.m_count; ++k) qb.push_back(flat(pb.m_array[b.chain.m_array[k]]));
+    for (int k = 0; k < a.chain.m_count; ++k) qa.push_back(flat(pa.m_array[a.chain.m_array[k]]));
+    const auto inside = [](const Q& p, const std::vector<Q>& poly) {
+        bool in = false;
+        for (size_t k = 0, j = poly.size() - 1; k < poly.size(); j = k++) {
+            const Q &s = poly[k], &t = poly[j];
+            if ((s.v > p.v) != (t.v > p.v) && p.u < (t.u - s.u) * (p.v - s.v) / (t.v - s.v) + s.u) in = !in;
+        }
+        return in;
+    };
+    const auto pointSide = [](const Q& p, const Q& s, const Q& t) {
+        const double du = t.u - s.u, dv = t.v - s.v, ll = du * du + dv * dv;
+        double w = ll > 0 ? ((p.u - s.u) * du + (p.v - s.v) * dv) / ll : 0.0;
+        w = std::fmin(1.0, std::fmax(0.0, w));
+        const double eu = s.u + w * du - p.u, ev = s.v + w * dv - p.v;
+        return std::sqrt(eu * eu + ev * ev);
+    };
+    const auto cross = [](const Q& o, const Q& s, const Q& t) {
+        return (s.u - o.u) * (t.v - o.v) - (s.v - o.v) * (t.u - o.u);
+    };
+    for (const Q& p : qb)
+        if (inside(p, qa)) return true;
+    for (const Q& p : qa)
+        if (inside(p, qb)) return true;
+    for (size_t i = 0; i < qb.size(); ++i) {
+        const Q &s = qb[i], &t = qb[(i + 1) % qb.size()];
+        for (size_t j = 0; j < qa.size(); ++j) {
+            const Q &e = qa[j], &f = qa[(j + 1) % qa.size()];
+            const double d1 = cross(s, t, e), d2 = cross(s, t, f), d3 = cross(e, f, s), d4 = cross(e, f, t);
+            if (((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0))) return true;
+            if (IsWithinTol(pointSide(s, e, f), tol) || IsWithinTol(pointSide(t, e, f), tol) ||
+                IsWithinTol(pointSide(e, s, t), tol) || IsWithinTol(pointSide(f, s, t), tol))
+                return true;
+        }
+    }
+    return false;
+}
+
 // v into a at pos; false when memory ran short.
 bool InsertAt(DynamicArray<int>& a, int pos, int v)
 {
@@ -924,6 +976,7 @@ int CutEdg::SnapOnto(const Polys& B, const BBtree<Pol>& treeB, double tol)
             bool on = true;
             for (int q = 0; q < b->chain.m_count && on; ++q)
                 on = IsWithinTol(n.Dot(pnts.pos.m_array[b->chain.m_array[q]]) - c, tol);
+            if (on) on = NearOnPlane(*b, pnts.pos, *a, bp, n, tol);
             for (int q = 0; q < b->chain.m_count && on; ++q) {
                 std::vector<SnapPlane>& l = planes[size_t(b->chain.m_array[q])];
                 bool known = l.size() >= 3;
@@ -961,8 +1014,15 @@ int CutEdg::SnapOnto(const Polys& B, const BBtree<Pol>& treeB, double tol)
                 const Pol* q = B.pols[list.m_array[k]];
                 if (q == nullptr) continue;
                 const int n = q->chain.m_count;
+                // A point on the polygon's plane (within rounding) is not moved along it onto a
+                // diagonal (an edge between faces of one plane): within tol of it on every axis,
+                // yet off its line, it would leave the planes of its own faces.
+                const V3 qn = PolNormal(q);
+                const bool onPlane = n >= 3 && qn.Dot(qn) > 0.0 &&
+                                     std::fabs((p - bp.m_array[q->chain.m_array[0]]).Dot(qn)) <= 1e-6 * tol;
                 double near = -1.0;
                 for (int c = 0; c < n; ++c) {
+                    if (onPlane && !Crease(B, list.m_array[k], c)) continue;
                     const V3& a = bp.m_array[q->chain.m_array[c]];
                     const V3 e = bp.m_array[q->chain.m_array[(c + 1) % n]] - a;
                     const double ll = e.Dot(e);

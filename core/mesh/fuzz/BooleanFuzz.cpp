@@ -1,11 +1,16 @@
 // The real-time boolean on box scenes read from bytes (SceneBytes.h: one or two existing boxes,
 // one to five steps on whole centimetres or on earlier face planes moved by multiples of tol, the
 // last tool possibly turned, quads or triangles, a turned frame), run as the corpus runs them.
-// A NaN in a result aborts. An open or crossed result, a negative shell, a refused step or a
-// volume off the expected one is counted and summed up at exit; it aborts only when KALDO_BOOLEAN_FUZZ_STRICT is
-// defined non-zero at compile time or set (not "0") in the environment, which the boolean's repair
-// turns on once the corpus holds. KALDO_BOOLEAN_FUZZ_REPORT in the environment prints each
-// failing scene.
+// A finding is a broken result: NaN, an open result, crossing triangles or a shell turned inside
+// out, or a step failing RunCase's checks (an invalid mesh, a refused step that changed the
+// objects). A NaN always aborts; the others abort when KALDO_BOOLEAN_FUZZ_STRICT is defined
+// non-zero at compile time or set (not "0") in the environment, so that libFuzzer keeps the input
+// as an artifact. A refused step (the objects left as they were) is allowed, and a volume off the
+// expected one in a scene whose volume the rules decide is not a break of the result: both are
+// only counted. Every kind is summed up at exit; KALDO_BOOLEAN_FUZZ_REPORT in the environment
+// prints each failing scene.
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -33,13 +38,13 @@ bool FromEnvironment(const char* name)
 
 // What the inputs gave, printed when the process ends.
 struct Tally {
-    long long inputs = 0, scenes = 0, failing = 0;
+    long long inputs = 0, scenes = 0, failing = 0, stepFaults = 0;
     std::array<long long, kFailKinds> kinds{};
     ~Tally()
     {
         std::fprintf(stderr, "BooleanFuzz: %lld inputs, %lld scenes, %lld failing:", inputs, scenes, failing);
         for (int k = 0; k < kFailKinds; ++k) std::fprintf(stderr, " %s %lld", FailKindName(k), kinds[size_t(k)]);
-        std::fprintf(stderr, "\n");
+        std::fprintf(stderr, " step checks %lld\n", stepFaults);
     }
 };
 Tally g_tally;
@@ -57,7 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!DecodeScene(data, size, s, v)) return 0;
     ++g_tally.scenes;
     const Case c = SceneCase(s, v, "fuzz", "fuzz");
+    // RunCase's own checks (a valid mesh after every step, a refused step writing and removing
+    // nothing) record their failures outside any test.
+    const testing::TestResult& checks = testing::UnitTest::GetInstance()->ad_hoc_test_result();
+    const int checksBefore = checks.total_part_count();
     const Outcome o = RunCase(c);
+    const bool stepFault = checks.total_part_count() != checksBefore;
     const SolidReport r = CheckSolid(o.faces, c.tol);
     if (!r.base.finite) {
         std::fprintf(stderr, "BooleanFuzz: NaN in the result of %s\n", SceneText(s).c_str());
@@ -66,12 +76,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The volume counts only where the rules decide the answer.
     Verdict verdict = JudgeRun(o.refused, r, c.volume, c.slack, c.axisAligned ? 1e-9 : 1e-6, c.decided && c.manifold);
     if (!c.decided) verdict.fail[kFailVolume] = false;
-    if (verdict.Ok()) return 0;
+    if (verdict.Ok() && !stepFault) return 0;
     ++g_tally.failing;
+    g_tally.stepFaults += stepFault;
     for (int k = 0; k < kFailKinds; ++k) g_tally.kinds[size_t(k)] += verdict.fail[k];
-    if (report || strict)
-        std::fprintf(stderr, "BooleanFuzz: %s%s: %s; %s, expected volume %.12g\n", SceneText(s).c_str(),
-                     VariantSuffix(v).c_str(), verdict.Kinds().c_str(), r.Text().c_str(), c.volume);
-    if (strict) std::abort();
+    const bool broken =
+        stepFault || verdict.fail[kFailOpen] || verdict.fail[kFailCrossing] || verdict.fail[kFailNegative];
+    if (report || (strict && broken))
+        std::fprintf(stderr, "BooleanFuzz: %s%s: %s%s; %s, expected volume %.12g\n", SceneText(s).c_str(),
+                     VariantSuffix(v).c_str(), verdict.Kinds().c_str(), stepFault ? ", a step's check failed" : "",
+                     r.Text().c_str(), c.volume);
+    if (strict && broken) std::abort();
     return 0;
 }

@@ -32,7 +32,7 @@ struct Case {
     std::vector<Solid> existing;
     std::vector<Step> steps;
     double volume = 0;         // analytic volume of the final result
-    bool axisAligned = true;   // relative 1e-9, else 1e-6
+    bool axisAligned = true;   // no face turned from the axes (the scene's frame or a tool)
     bool cgalManifold = true;  // corefinement can represent the result
     bool manifold = true;      // no edge of the result joins more than two faces
     double tol = 1e-6;
@@ -42,6 +42,10 @@ struct Case {
     std::string family = "corpus";  // the group its failures are counted in
     bool decided = true;            // the rules decide the expected volume
 };
+
+// The volume error allowed beyond the slack, relative: the rounding of the coordinates, in a turned
+// frame or of a turned tool too. What merging within tol may move is the slack's.
+constexpr double kVolumeRel = 1e-9;
 
 inline Solid Join(const std::vector<Solid>& parts)
 {
@@ -180,7 +184,7 @@ inline Case SceneCase(const BoxScene& s, const SceneVariant& v, const std::strin
     c.volume = e.volume;
     c.slack = e.slack;
     c.manifold = !e.nonManifold && !e.nonManifoldWelded && !e.turnedContact && !e.chained;
-    c.decided = e.valid && !e.ambiguous && !e.borderline;
+    c.decided = e.valid && !e.ambiguous && !e.borderline && !e.joinedByEdge;
     // Corefinement gives the plain boolean of one object, which the rules for tools that meet no
     // object or lie strictly inside one depart from; an empty result it gives as a sliver; and in a
     // turned frame, faces that were coplanar no longer are exactly, so its exact arithmetic meets

@@ -216,6 +216,10 @@ struct SceneExpectation {
     // one it merges with is a choice the cells do not make (a sliver may stay or go), so the
     // result may as well meet in an edge there.
     bool chained = false;
+    // An intersection tells objects apart (keeping one it does not meet) in a state whose solids
+    // meet in an edge or a corner, welded or not: whether solids joined so are one object the rules
+    // do not say (the scenes are not drawn on it).
+    bool joinedByEdge = false;
     // Two planes on one axis lie tol apart within its rounding (kMergeAbove to kMergeBelow tol):
     // whether they merge is the rounding's choice, so the rules decide neither the volume nor
     // where the result's faces meet (the scenes are not drawn on it).
@@ -551,13 +555,40 @@ inline double PointSegment2(const P2& p, const P2& a, const P2& b)
     return std::sqrt(ex * ex + ey * ey);
 }
 
+// The largest distance between two corners of a face.
+inline double Diameter(const Face& f)
+{
+    double d = 0;
+    for (const V3& p : f.p)
+        for (const V3& q : f.p) d = std::fmax(d, (p - q).Length());
+    return d;
+}
+
 // Faces nearly parallel whose planes lie within 2 tol of each other where they overlap or come
 // within 2 tol side by side: merging them may move either face by tol, tol times both their areas.
-// Exactly coplanar faces move nothing; coplanar is set for them.
+// Faces at a small angle (a turned tool's) that meet or come that near merge only where they lie
+// within 2 tol of each other, a band 4 tol / sin of the angle wide across each: tol times the
+// bands' areas. Exactly coplanar faces move nothing; coplanar is set for them.
 inline double PairSlack(const Face& a, const Face& b, double tol, bool& coplanar)
 {
     const double cosine = a.n.Dot(b.n);
-    if (std::fabs(cosine) < 1.0 - 2e-6) return 0;
+    const double sine = std::sqrt(std::fmax(0.0, 1.0 - cosine * cosine));
+    const bool tilted = std::fabs(cosine) < 1.0 - 2e-6;
+    if (tilted && sine > 0.25) return 0;
+    if (tilted) {
+        // Through b's plane or within 2 tol of it: a's corners on both sides, or one that near.
+        auto band = [&](const Face& f, const Face& g) {
+            double lo = 1e300, hi = -1e300;
+            for (const V3& p : f.p) {
+                const double h = g.n.Dot(p - g.p[0]);
+                lo = std::fmin(lo, h), hi = std::fmax(hi, h);
+            }
+            const bool near = (lo <= 2 * tol && hi >= -2 * tol);
+            return near ? std::fmin(f.area, 4 * tol / sine * Diameter(f)) : -1.0;
+        };
+        const double ba = band(a, b), bb = band(b, a);
+        return ba >= 0 && bb >= 0 ? tol * (ba + bb) : 0.0;
+    }
     // b projected into a's plane, in a's frame (u along its first edge).
     V3 u = a.p[1] - a.p[0];
     u = u * (1.0 / u.Length());
@@ -592,7 +623,8 @@ inline double PairSlack(const Face& a, const Face& b, double tol, bool& coplanar
     }
     const bool flat = lo == 0 && hi == 0;
     coplanar = coplanar || flat;
-    const bool near = (lo <= 0 && hi >= 0) || std::fmin(std::fabs(lo), std::fabs(hi)) <= 2 * tol;
+    // 2 tol as the coordinates round it (a face at 2 - 2e-6 lies 2.00000000003 tol from one at 2).
+    const bool near = (lo <= 0 && hi >= 0) || std::fmin(std::fabs(lo), std::fabs(hi)) <= 2 * tol * (1 + 1e-7);
     return !flat && near ? tol * (a.area + b.area) : 0.0;
 }
 
@@ -771,6 +803,7 @@ inline SceneExpectation ExpectScene(const BoxScene& s, bool withSlack = true)
             const std::vector<char> r1 = result(gIn, all1, v1), r2 = result(gOut, all2, v2);
             if (r1 != r2 || std::fabs(v1 - v2) > 1e-12 * std::fmax(1.0, v1)) e.ambiguous = true;
             if (!all1) e.plain = false;
+            if (!all1 && (cells.NonManifold(state) || cells.NonManifoldWelded(merged(gIn), gIn))) e.joinedByEdge = true;
             after = v1;
             state = r1;
         } else {

@@ -184,10 +184,26 @@ TEST(BoxScene, MergeSlackAndContacts)
     BoxScene ledge = One({0, 0, 0}, {3, 0.3, 2.5});
     Then(ledge, {0.5, -0.5 * kTol, 2.5}, {2.5, 0.3, 2.7}, RTBOOL_ADD);
     EXPECT_NEAR(ExpectScene(ledge).slack, kTol * (2 * 0.2 + 3 * 2.5), 1e-18);
+    // A tool face 2 tol inside the wall's end, as the coordinates round it: either may move by tol,
+    // tol times both faces' areas.
+    BoxScene end = One({0, 0, 0}, {2, 0.2, 3});
+    Then(end, {1.75, -0.1, -1}, {2 - 2 * kTol, 0.3, 4}, RTBOOL_SUB);
+    EXPECT_NEAR(ExpectScene(end).slack, kTol * (0.2 * 3 + 0.4 * 5), 1e-18);
     // Flush faces move nothing: no slack.
     BoxScene flush = One({0, 0, 0}, {3, 0.25, 2.5});
     Then(flush, {1, 0, 0}, {2, 0.25, 2}, RTBOOL_SUB);
     EXPECT_EQ(ExpectScene(flush).slack, 0.0);
+    // A box on the wall's top edge, beside the wall, tol/4 over its top: welded, the two meet in an
+    // edge. An intersection that meets the wall alone keeps the box only if it is an object of its
+    // own, which the rules leave open; 2 tol over the top it is one, and stays.
+    for (const double over : {0.25, 2.0}) {
+        BoxScene edge = One({0, 0, 0}, {1.5, 0.25, 2});
+        Then(edge, {1.5, 0, 2 + over * kTol}, {1.7, 0.25, 2.2}, RTBOOL_ADD);
+        Then(edge, {1.5, -0.1, 0}, {1.7, 0.35, 0.75}, RTBOOL_INT);
+        const SceneExpectation joined = ExpectScene(edge);
+        EXPECT_EQ(joined.joinedByEdge, over < 1) << over;
+        EXPECT_NEAR(joined.volume, 0.2 * 0.25 * (0.2 - over * kTol), 1e-15) << over;
+    }
     // A gap of 1.25 tol is neither closed nor clearly open.
     BoxScene gap = One({0, 0, 0}, {1, 1, 1});
     Then(gap, {1 + 1.25 * kTol, 0, 0}, {2, 1, 1}, RTBOOL_INT);

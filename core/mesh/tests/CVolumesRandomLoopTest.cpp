@@ -26,34 +26,55 @@ using namespace volume_test;
 
 using Counts = std::array<int, kFailKinds>;
 
-constexpr std::uint64_t kRangeSize = 5000;
+constexpr std::uint64_t kRangeSize = 2500;
+constexpr int kRanges = 40;  // 10^5 seeds
 
 // Failures per kind (NaN, open, crossing, negative volume, wrong volume, refused) of each range of
 // seeds as measured; the repair of the boolean brings every one to 0. The result check refuses
 // what would not be a closed solid, so the failures left open or crossing are those it does not
 // see. Where the cells cannot tell whether solids meet in an edge (a turned last tool, a chain of
 // planes within tol), the result need only be closed.
-constexpr Counts kBaseline[20] = {
-    {0, 0, 0, 0, 0, 330},  // seeds 0 to 4999
-    {0, 0, 0, 0, 2, 332},  // seeds 5000 to 9999
-    {0, 0, 0, 0, 1, 282},  // seeds 10000 to 14999
-    {0, 0, 0, 0, 1, 331},  // seeds 15000 to 19999
-    {0, 0, 0, 0, 0, 336},  // seeds 20000 to 24999
-    {0, 0, 0, 0, 0, 309},  // seeds 25000 to 29999
-    {0, 0, 0, 0, 1, 327},  // seeds 30000 to 34999
-    {0, 0, 0, 0, 1, 295},  // seeds 35000 to 39999
-    {0, 0, 0, 0, 0, 276},  // seeds 40000 to 44999
-    {0, 0, 0, 0, 1, 308},  // seeds 45000 to 49999
-    {0, 0, 0, 0, 1, 280},  // seeds 50000 to 54999
-    {0, 0, 0, 0, 4, 310},  // seeds 55000 to 59999
-    {0, 0, 0, 0, 0, 335},  // seeds 60000 to 64999
-    {0, 0, 0, 0, 0, 307},  // seeds 65000 to 69999
-    {0, 0, 0, 0, 1, 316},  // seeds 70000 to 74999
-    {0, 0, 0, 0, 0, 276},  // seeds 75000 to 79999
-    {0, 0, 0, 0, 0, 326},  // seeds 80000 to 84999
-    {0, 0, 0, 0, 0, 309},  // seeds 85000 to 89999
-    {0, 0, 0, 0, 5, 292},  // seeds 90000 to 94999
-    {0, 0, 0, 0, 1, 279},  // seeds 95000 to 99999
+constexpr Counts kBaseline[kRanges] = {
+    {0, 0, 0, 0, 0, 185},  // seeds 0 to 2499
+    {0, 0, 0, 0, 0, 143},  // seeds 2500 to 4999
+    {0, 0, 0, 0, 0, 185},  // seeds 5000 to 7499
+    {0, 0, 0, 0, 0, 145},  // seeds 7500 to 9999
+    {0, 0, 0, 0, 1, 128},  // seeds 10000 to 12499
+    {0, 0, 0, 0, 0, 157},  // seeds 12500 to 14999
+    {0, 0, 0, 0, 1, 170},  // seeds 15000 to 17499
+    {0, 0, 0, 0, 0, 159},  // seeds 17500 to 19999
+    {0, 0, 0, 0, 0, 154},  // seeds 20000 to 22499
+    {0, 0, 0, 0, 0, 182},  // seeds 22500 to 24999
+    {0, 0, 0, 0, 0, 162},  // seeds 25000 to 27499
+    {0, 0, 0, 0, 0, 142},  // seeds 27500 to 29999
+    {0, 0, 0, 0, 0, 161},  // seeds 30000 to 32499
+    {0, 0, 0, 0, 1, 170},  // seeds 32500 to 34999
+    {0, 0, 0, 0, 0, 143},  // seeds 35000 to 37499
+    {0, 0, 0, 0, 0, 153},  // seeds 37500 to 39999
+    {0, 0, 0, 0, 0, 131},  // seeds 40000 to 42499
+    {0, 0, 0, 0, 0, 146},  // seeds 42500 to 44999
+    {0, 0, 0, 0, 0, 148},  // seeds 45000 to 47499
+    {0, 0, 0, 0, 1, 154},  // seeds 47500 to 49999
+    {0, 0, 0, 0, 0, 132},  // seeds 50000 to 52499
+    {0, 0, 0, 0, 1, 144},  // seeds 52500 to 54999
+    {0, 0, 0, 0, 3, 162},  // seeds 55000 to 57499
+    {0, 0, 0, 0, 1, 138},  // seeds 57500 to 59999
+    {0, 0, 0, 0, 0, 177},  // seeds 60000 to 62499
+    {0, 0, 0, 0, 0, 156},  // seeds 62500 to 64999
+    {0, 0, 0, 0, 0, 145},  // seeds 65000 to 67499
+    {0, 0, 0, 0, 1, 155},  // seeds 67500 to 69999
+    {0, 0, 0, 0, 0, 167},  // seeds 70000 to 72499
+    {0, 0, 0, 0, 1, 147},  // seeds 72500 to 74999
+    {0, 0, 0, 0, 0, 129},  // seeds 75000 to 77499
+    {0, 0, 0, 0, 0, 144},  // seeds 77500 to 79999
+    {0, 0, 0, 0, 0, 181},  // seeds 80000 to 82499
+    {0, 0, 0, 0, 0, 142},  // seeds 82500 to 84999
+    {0, 0, 0, 0, 0, 141},  // seeds 85000 to 87499
+    {0, 0, 0, 0, 0, 167},  // seeds 87500 to 89999
+    {0, 0, 0, 0, 1, 137},  // seeds 90000 to 92499
+    {0, 0, 0, 0, 0, 157},  // seeds 92500 to 94999
+    {0, 0, 0, 0, 1, 145},  // seeds 95000 to 97499
+    {0, 0, 0, 0, 0, 130},  // seeds 97500 to 99999
 };
 
 void RunRange(int range)
@@ -75,7 +96,7 @@ void RunRange(int range)
         const SolidReport r = CheckSolid(o.faces, c.tol);
         // The volume counts only where the rules decide it (as in the fuzz target): a plane tol from
         // another within its rounding may merge or not.
-        Verdict verdict = JudgeRun(o.refused, r, c.volume, c.slack, c.axisAligned ? 1e-9 : 1e-6, c.manifold);
+        Verdict verdict = JudgeRun(o.refused, r, c.volume, c.slack, kVolumeRel, c.manifold);
         if (!c.decided) verdict.fail[kFailVolume] = false;
         ++cases;
         const int cls = SceneClass(s);
@@ -113,7 +134,7 @@ struct OnceBroken {
 constexpr OnceBroken kOnceBroken[] = {
     {249, false, "a difference left faces lying on each other at an edge, a wall without thickness"},
     {270, false, "a tool turned by 1e-5 rad left faces 1e-7 rad apart at an edge used twice each way"},
-    {5951, true, "a union left a face through another and faces lying on each other"},
+    {5951, false, "a union left a face through another and faces lying on each other"},
     {1285, false, "a union wrote a face narrower than tol, welded into an edge used by it both ways"},
     {19174, false, "a union wrote a face whose hole meets its border within tol: its triangles cross"},
     {50125, false, "a face welded into a hole of the wall is an object of its own, left alone by an intersection"},
@@ -167,6 +188,18 @@ constexpr OnceBroken kOnceBroken[] = {
     {8861, false,
      "a crease of a tool of triangles 2 tol past the wall's end took the point its neighbour's diagonal made on the "
      "wall's edge within tol of it: the face on the crease bent by 4e-8"},
+    {30793, false,
+     "an intersection by an object holding one shell of the new geometry and touching another, no surface "
+     "crossing: the first shell's sample decided for all of it and the inner shell was lost"},
+    {91351, false,
+     "an intersection by an object that one shell of the new geometry meets along its faces and another lies "
+     "inside: the shell no cut reached was lost"},
+    {84791, false,
+     "a union in a turned frame moved a box's faces onto the wall's planes within tol of them, 0.025 from the "
+     "wall's faces: the box grew by 7.5e-8"},
+    {39138, false,
+     "an intersection by a tool turned 1e-3 rad on a piece's top, over its corner by 2e-7 but with no corner of "
+     "its own on it: the piece, touched, stayed whole"},
 };
 
 TEST(CVolumesRandomLoop, SeedsOnceBroken)
@@ -178,7 +211,7 @@ TEST(CVolumesRandomLoop, SeedsOnceBroken)
         const Case c = SceneCase(s, v, "loop" + std::to_string(b.seed), "loop");
         const Outcome o = RunCase(c);
         const SolidReport r = CheckSolid(o.faces, c.tol);
-        const Verdict verdict = JudgeRun(o.refused, r, c.volume, c.slack, c.axisAligned ? 1e-9 : 1e-6, c.manifold);
+        const Verdict verdict = JudgeRun(o.refused, r, c.volume, c.slack, kVolumeRel, c.manifold);
         EXPECT_EQ(o.refused, b.refused) << "seed " << b.seed << " (" << b.cause << "): " << verdict.Kinds();
         if (!b.refused) {
             EXPECT_TRUE(verdict.Ok()) << "seed " << b.seed << " (" << b.cause << "): " << verdict.Kinds() << "; "
@@ -187,25 +220,17 @@ TEST(CVolumesRandomLoop, SeedsOnceBroken)
     }
 }
 
-TEST(CVolumesRandomLoop, Seeds00000To04999) { RunRange(0); }
-TEST(CVolumesRandomLoop, Seeds05000To09999) { RunRange(1); }
-TEST(CVolumesRandomLoop, Seeds10000To14999) { RunRange(2); }
-TEST(CVolumesRandomLoop, Seeds15000To19999) { RunRange(3); }
-TEST(CVolumesRandomLoop, Seeds20000To24999) { RunRange(4); }
-TEST(CVolumesRandomLoop, Seeds25000To29999) { RunRange(5); }
-TEST(CVolumesRandomLoop, Seeds30000To34999) { RunRange(6); }
-TEST(CVolumesRandomLoop, Seeds35000To39999) { RunRange(7); }
-TEST(CVolumesRandomLoop, Seeds40000To44999) { RunRange(8); }
-TEST(CVolumesRandomLoop, Seeds45000To49999) { RunRange(9); }
-TEST(CVolumesRandomLoop, Seeds50000To54999) { RunRange(10); }
-TEST(CVolumesRandomLoop, Seeds55000To59999) { RunRange(11); }
-TEST(CVolumesRandomLoop, Seeds60000To64999) { RunRange(12); }
-TEST(CVolumesRandomLoop, Seeds65000To69999) { RunRange(13); }
-TEST(CVolumesRandomLoop, Seeds70000To74999) { RunRange(14); }
-TEST(CVolumesRandomLoop, Seeds75000To79999) { RunRange(15); }
-TEST(CVolumesRandomLoop, Seeds80000To84999) { RunRange(16); }
-TEST(CVolumesRandomLoop, Seeds85000To89999) { RunRange(17); }
-TEST(CVolumesRandomLoop, Seeds90000To94999) { RunRange(18); }
-TEST(CVolumesRandomLoop, Seeds95000To99999) { RunRange(19); }
+// One test per range of seeds, named by it (Seeds00000To02499), so that CTest runs them side by side.
+class CVolumesRandomLoopRange : public testing::TestWithParam<int> {};
+
+TEST_P(CVolumesRandomLoopRange, Seeds) { RunRange(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(CVolumesRandomLoop, CVolumesRandomLoopRange, testing::Range(0, kRanges),
+                         [](const testing::TestParamInfo<int>& info) {
+                             const int first = info.param * int(kRangeSize);
+                             char b[40];
+                             std::snprintf(b, sizeof b, "From%05dTo%05d", first, first + int(kRangeSize) - 1);
+                             return std::string(b);
+                         });
 
 }  // namespace
