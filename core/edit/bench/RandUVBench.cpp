@@ -178,7 +178,7 @@ void RegisterRandUVBenches()
     for (int n : {1000, 10000})
         benchmark::RegisterBenchmark("RandUV/ModifyUV", BM_RandUV)
             ->Arg(n)
-            ->Iterations(5)
+            ->Iterations(3)
             ->Unit(benchmark::kMillisecond);
 }
 
