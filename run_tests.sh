@@ -4,7 +4,7 @@
 #   ./run_tests.sh --clang [ctest args]   clang 16, optimised, no sanitizers (build/clang)
 # KALDO_JOBS caps the parallel jobs.
 source "$(dirname "${BASH_SOURCE[0]}")/scripts_common.sh"
-KALDO_PACKAGES+=(clang-format g++-mingw-w64-x86-64-posix "${KALDO_REFERENCE_PACKAGES[@]}" libcgal-dev)  # the format and mingw checks of CI, the comparison tests (OpenCASCADE, CGAL)
+KALDO_PACKAGES+=(clang-format g++-mingw-w64-x86-64-posix "${KALDO_REFERENCE_PACKAGES[@]}" libcgal-dev libeigen3-dev)  # the format and mingw checks of CI, the comparison tests (OpenCASCADE, CGAL; Eigen for its parameterisation)
 KALDO_PACKAGES+=(xdotool)  # the OpenGL window's end-to-end test types into a visible window
 if [ "${1:-}" = "--clang" ]; then
   shift

@@ -25,6 +25,7 @@
 #include "core/cell/model/Tag.h"
 #include "core/cell/values/EnumICell.h"
 #include "core/edit/RectUVUtil.h"
+#include "core/edit/bench/EditBenches.h"
 #include "core/mesh/PlanarUVCS.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/QuadElem.h"
@@ -349,6 +350,8 @@ int main(int argc, char** argv)
             ->Arg(n)
             ->Unit(benchmark::kMicrosecond);
     }
+    RegisterQuadUVBenches();
+    RegisterRandUVBenches();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
@@ -373,5 +376,7 @@ int main(int argc, char** argv)
                     large->second.plane / small->second.plane, large->second.project / small->second.project,
                     large->second.planeNew / small->second.planeNew,
                     large->second.projectNew / small->second.projectNew);
+    PrintQuadUVRows();
+    PrintRandUVRows();
     return 0;
 }
