@@ -289,8 +289,8 @@ const std::vector<OptionClass>& Tables()
           {"AngleThresh", kDbl, 0.0349},
           {"ShowHnd", kInt, 0},
           {"ShowRadius", kInt, 0}}},
+        {"RandUVOpt", nullptr, {{"PosU", kDbl, 0.0}, {"PosV", kDbl, 0.0}, {"Rotate", kDbl, 0.0}, {"Scale", kDbl, 0.0}}},
         // Cells whose items come with their layers.
-        {"RandUVOpt", nullptr, {}},
         {"CloneRailOpt", nullptr, {}},
         {"CloneCollOpt", nullptr, {}},
         {"ArrayCloneOpt", nullptr, {}},
