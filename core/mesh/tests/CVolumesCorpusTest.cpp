@@ -65,6 +65,12 @@ TEST(CVolumesCorpus, FuzzFoundScenesAreRightOrRefused)
         int shells = -1;  // when set, the rules' answer in that many shells is required, not a refusal
     };
     std::vector<Row> rows;
+    // A scene read from the bytes the fuzz target was given.
+    const auto add = [&rows](const char* what, const std::uint8_t* bytes, std::size_t size, int shells = -1) {
+        Row r{what, {}, {}, shells};
+        ASSERT_TRUE(DecodeScene(bytes, size, r.scene, r.variant)) << what;
+        rows.push_back(r);
+    };
     {
         // An intersection leaving a sliver 1.25 tol wide wrote four faces whose welded points
         // 1.25 tol apart closed them: about the origin a shell of volume -6.9e-4. Its points lie
@@ -95,9 +101,7 @@ TEST(CVolumesCorpus, FuzzFoundScenesAreRightOrRefused)
             0x00, 0x00, 0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0x00, 0x40, 0xf8, 0xf8,
             0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0xf8, 0x00, 0x40, 0x00, 0x41,
         };
-        Row r{"turned near-tol intersection", {}, {}};
-        ASSERT_TRUE(DecodeScene(bytes, sizeof bytes, r.scene, r.variant));
-        rows.push_back(r);
+        add("turned near-tol intersection", bytes, sizeof bytes);
     }
     {
         // A union with a tool turned by 0.02 rad whose end swings about a corner staying 2e-7 from
@@ -109,9 +113,7 @@ TEST(CVolumesCorpus, FuzzFoundScenesAreRightOrRefused)
             0x00, 0x40, 0x64, 0x40, 0x96, 0x40, 0x19, 0x40, 0xaf, 0x00, 0x40, 0xc8, 0xc0, 0xfd, 0x40, 0x64, 0x40, 0xfa,
             0x40, 0x19, 0x40, 0x40, 0x00, 0x41, 0x2c, 0x00, 0x40, 0x40, 0x40, 0x19, 0x40, 0xc8, 0x19, 0x40, 0xc8,
         };
-        Row r{"union turned about a corner", {}, {}};
-        ASSERT_TRUE(DecodeScene(bytes, sizeof bytes, r.scene, r.variant));
-        rows.push_back(r);
+        add("union turned about a corner", bytes, sizeof bytes);
     }
     {
         // An intersection whose tool overlapped a box by 4 tol along one edge and touched its face
@@ -127,9 +129,7 @@ TEST(CVolumesCorpus, FuzzFoundScenesAreRightOrRefused)
             0x40, 0x96, 0x40, 0x19, 0x40, 0x64, 0xc0, 0x19, 0x40, 0xc8, 0x00, 0x00, 0x00, 0x0e, 0x00, 0x00, 0x00, 0x40,
             0x64, 0x40, 0x96, 0x40, 0x19, 0x40, 0xaf, 0x00, 0x40, 0xc8, 0x41, 0x5e, 0x40, 0x19, 0x40, 0xc8,
         };
-        Row r{"intersection leaving a flat strip", {}, {}, 1};
-        ASSERT_TRUE(DecodeScene(bytes, sizeof bytes, r.scene, r.variant));
-        rows.push_back(r);
+        add("intersection leaving a flat strip", bytes, sizeof bytes, 1);
     }
     {
         // A union leaving, beside the result, a cube 2 tol wide 149 from the origin (volume about
@@ -140,9 +140,7 @@ TEST(CVolumesCorpus, FuzzFoundScenesAreRightOrRefused)
             0xad, 0xad, 0xad, 0xad, 0x00, 0x40, 0xad, 0xad, 0x41, 0x90, 0x40, 0x19, 0x41, 0x2c, 0x00, 0x40, 0x32,
             0x40, 0x00, 0x40, 0xc8, 0x40, 0x5d, 0x40, 0x32, 0x40, 0xfa, 0x40, 0x19, 0x40, 0x19, 0x40, 0xc8,
         };
-        Row r{"tiny cube far out", {}, {}};
-        ASSERT_TRUE(DecodeScene(bytes, sizeof bytes, r.scene, r.variant));
-        rows.push_back(r);
+        add("tiny cube far out", bytes, sizeof bytes);
     }
     {
         // Five differences on a box of triangles, the first a bar 113 long, 0.01 across, 4 tol inside
@@ -157,9 +155,7 @@ TEST(CVolumesCorpus, FuzzFoundScenesAreRightOrRefused)
             0x00, 0x00, 0x00, 0x00, 0x00, 0x49, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae,
             0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0xae, 0x40, 0x00, 0x40, 0x00, 0x41, 0x40, 0x40,
         };
-        Row r{"bar through a face near its end", {}, {}, 1};
-        ASSERT_TRUE(DecodeScene(bytes, sizeof bytes, r.scene, r.variant));
-        rows.push_back(r);
+        add("bar through a face near its end", bytes, sizeof bytes, 1);
     }
     {
         // Three unions and a difference of triangles in a turned frame (81 faces): crossings of
@@ -175,9 +171,7 @@ TEST(CVolumesCorpus, FuzzFoundScenesAreRightOrRefused)
             0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xc8, 0x00, 0x41, 0x34, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
             0x00, 0xc8, 0x00, 0x41, 0x34, 0x40, 0x00, 0x40, 0x00, 0x00, 0x00, 0x19, 0x40, 0xc8,
         };
-        Row r{"unions then a difference, crossing", {}, {}, 1};
-        ASSERT_TRUE(DecodeScene(bytes, sizeof bytes, r.scene, r.variant));
-        rows.push_back(r);
+        add("unions then a difference, crossing", bytes, sizeof bytes, 1);
     }
     {
         // Three differences of triangles leaving walls 2 and 4 tol thick: the first tool's end,
@@ -194,9 +188,7 @@ TEST(CVolumesCorpus, FuzzFoundScenesAreRightOrRefused)
             0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xf1, 0x40, 0xf1, 0x64, 0xf1,
             0xf1, 0xf1, 0xf1, 0xf1, 0xf1, 0xf1, 0xf1, 0xf1, 0xf1, 0xf1, 0xf1, 0xf9, 0xf1, 0xf1,
         };
-        Row r{"corner snapped onto a diagonal", {}, {}};
-        ASSERT_TRUE(DecodeScene(bytes, sizeof bytes, r.scene, r.variant));
-        rows.push_back(r);
+        add("corner snapped onto a diagonal", bytes, sizeof bytes);
     }
     for (const Row& row : rows) {
         const Case c = SceneCase(row.scene, row.variant, row.what, "fuzz");
