@@ -4,6 +4,7 @@
 #include "core/cell/model/Tag.h"
 #include "core/curves/BMaterial.h"
 #include "core/curves/GeomPick.h"
+#include "core/foundation/ArrayFunction.h"
 #include "core/foundation/Language.h"
 #include "core/mesh/PlanarUVCS.h"
 #include "core/mesh/Polys.h"
@@ -14,6 +15,7 @@
 #include "core/scene/EventPick.h"
 #include "core/scene/GObj.h"
 #include "core/scene/Ucs.h"
+#include "core/sort/Compiler.h"
 #include "core/tools/RectTool.h"
 #include "core/tools/UtilPanelOps.h"
 
@@ -61,10 +63,18 @@ int WorldOutline(const Polys& mesh, const Pol& pol, const CSys<double>& w, V3* o
 {
     int n = 0;
     const VectorArray<Vec3<double>, double>& pos = mesh.pnts.pos;
-    for (int k = 0; k < pol.chain.m_count; ++k) {
-        const int pt = pol.chain[k];
+    const int* chain = pol.chain.m_array;
+    const int count = pol.chain.m_count;
+    const V3 o = w.origin, i = w.I, j = w.J, kk = w.K;
+    for (int k = 0; k < count; ++k) {
+        const int pt = chain[k];
         if (pt < 0 || pt >= pos.m_count) continue;
-        w.CalcPntCsToWorld(out[n++], pos[pt]);
+        // CSys::CalcPntCsToWorld term by term, in its order.
+        const V3& p = pos.m_array[pt];
+        V3& q = out[n++];
+        q.x = o.x + i.x * p.x + j.x * p.y + kk.x * p.z;
+        q.y = o.y + i.y * p.x + j.y * p.y + kk.y * p.z;
+        q.z = o.z + i.z * p.x + j.z * p.y + kk.z * p.z;
     }
     return n;
 }
@@ -73,8 +83,14 @@ int WorldOutline(const Polys& mesh, const Pol& pol, const CSys<double>& w, V3* o
 // arithmetic of CSys::IsPntsOnPlane, over points in place.
 bool PntsOnPlane(const CSys<double>& cs, const V3* pnts, int n, double tol)
 {
-    for (int k = 0; k < n; ++k)
-        if (std::fabs(ProjectionPntToLineNorm(pnts[k], cs.origin, cs.K)) > tol) return false;
+    // ProjectionPntToLineNorm with the normal's square taken once (a unit normal divides by 1).
+    const V3& k = cs.K;
+    const double kk = k.Dot(k);
+    if (kk == 0) return n == 0 || !(0.0 > tol);
+    for (int i = 0; i < n; ++i) {
+        const double d = (pnts[i] - cs.origin).Dot(k);
+        if (std::fabs(kk == 1 ? d : d / kk) > tol) return false;
+    }
     return true;
 }
 
@@ -102,8 +118,12 @@ bool QuickNormalCosine(const Pol& pol, const V3& dir, double dir2, double& cosin
     const V3& o = pos[pol.chain[0]];
     const V3 e1 = pos[pol.chain[1]] - o;
     const V3 e2 = pos[pol.chain[c - 1]] - o;
+    // The corner's |cosine| below the bound, compared in squares (no root): rounding moves the
+    // bound by far less than the margin, and a failed test only sends the polygon the exact way.
+    constexpr double kBound2 = (kCornerCos - kMargin) * (kCornerCos - kMargin);
     const double l = e1.Dot(e1) * e2.Dot(e2);
-    if (!(l > 0) || !(std::fabs(e1.Dot(e2)) / std::sqrt(l) < kCornerCos - kMargin)) return false;
+    const double d = e1.Dot(e2);
+    if (!(l > 0) || !(d * d < kBound2 * l)) return false;
     const V3 m = e1.Cross(e2);
     const double mm = m.Dot(m) * dir2;
     if (!(mm > 0)) return false;
@@ -267,10 +287,12 @@ bool RectUVUtil::MapUV(GObj& object, Wrap& wrap, const char* mapName, Mapped& ou
     const bool align = OptBool(RectUVOpt::kAlign);
     const bool back = OptBool(RectUVOpt::kBack);
 
-    // 4. The map, emptied, with an empty UV polygon per polygon.
+    // 4. The map, emptied, with an empty UV polygon per polygon; in the modes that pass over every
+    // polygon each chain is emptied in that pass, just before its polygon is tested.
     PolysUVMap* map = mesh.uvMaps.AddEmptyMapDefer(mapName, 0);
     if (!map) return false;
-    map->ResetChains(mesh);
+    if (mode == kModePolygon) map->ResetChains(mesh);
+    else map->StartReset(mesh);
 
     // 5. The material choices.
     int& applyI = out.applyI;
@@ -330,6 +352,7 @@ bool RectUVUtil::MapUV(GObj& object, Wrap& wrap, const char* mapName, Mapped& ou
             return std::fabs(c - cosLimit) > 2 * kBand && std::fabs(c + cosLimit) > 2 * kBand;
         };
         for (int j = 0; j < mesh.pols.Count(); ++j) {
+            map->ResetChain(mesh, j);
             const Pol* pol = mesh.pols[j];
             if (!pol || (onlyI != -1 && pol->matI != onlyI)) continue;
             bool take = pickHere && j == picked;
@@ -363,7 +386,7 @@ bool RectUVUtil::MapUV(GObj& object, Wrap& wrap, const char* mapName, Mapped& ou
             if (take) mapOne(j, mode != kModeProject && align, corners);
         }
     }
-
+    KALDO_ASSERT(AllocFailedInOperation() || map->IsValid(mesh), "UV chains do not match the polygons");
     return true;
 }
 

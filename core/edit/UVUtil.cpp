@@ -318,24 +318,6 @@ void UVOutlines::Add(const V3* pnts, int n)
     Close(n);
 }
 
-Vec3<double>* UVOutlines::Open(int n)
-{
-    const int used = m_pnts.m_count;
-    if (n < 0) return nullptr;
-    if (m_pnts.m_capacity < used + n) m_pnts.ReAllocMem(std::max(used + n, 2 * used));
-    return m_pnts.m_capacity >= used + n ? m_pnts.m_array + used : nullptr;
-}
-
-void UVOutlines::Close(int k)
-{
-    const int used = m_pnts.m_count;
-    if (k < 0 || used + k > m_pnts.m_capacity) return;
-    const int outlines = m_ends.m_count;
-    m_ends.Add(used + k, std::max(16, outlines));
-    // An end that could not be stored drops the outline.
-    if (m_ends.m_count > outlines) m_pnts.m_count = used + k;
-}
-
 bool UVOutlines::IsValid() const
 {
     int last = 0;

@@ -15,6 +15,8 @@
 #include "core/foundation/VectorArray.h"
 #include "core/tools/Util.h"
 
+#include <algorithm>
+
 class BMaterial;
 class BoolCell;
 class GObj;
@@ -40,8 +42,23 @@ public:
     void Add(const VectorArray<V3, double>& line) { Add(line.m_array, line.m_count); }
     // Room for n points after the last outline, to be written in place (null when it cannot be
     // had); Close(k) makes the first k of them an outline. Points never closed are dropped.
-    V3* Open(int n);
-    void Close(int k);
+    // Both inline: a pass over a large mesh calls them once per polygon.
+    V3* Open(int n)
+    {
+        const int used = m_pnts.m_count;
+        if (n < 0) return nullptr;
+        if (m_pnts.m_capacity < used + n) m_pnts.ReAllocMem(std::max(used + n, 2 * used));
+        return m_pnts.m_capacity >= used + n ? m_pnts.m_array + used : nullptr;
+    }
+    void Close(int k)
+    {
+        const int used = m_pnts.m_count;
+        if (k < 0 || used + k > m_pnts.m_capacity) return;
+        const int outlines = m_ends.m_count;
+        m_ends.Add(used + k, std::max(16, outlines));
+        // An end that could not be stored drops the outline.
+        if (m_ends.m_count > outlines) m_pnts.m_count = used + k;
+    }
     // The first point and the point count of outline i.
     const V3* Pnts(int i) const { return m_pnts.m_array + Start(i); }
     int Size(int i) const { return m_ends[i] - Start(i); }

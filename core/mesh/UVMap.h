@@ -92,27 +92,53 @@ public:
     // its chains and their buffers (a remapped mesh allocates nothing); another is rebuilt.
     void ResetChains(const M& mesh)
     {
+        StartReset(mesh);
+        for (int p = 0; p < mesh.pols.Count(); ++p) ResetChain(mesh, p);
+    }
+    // ResetChains one polygon at a time, so that a pass over the polygons can empty each chain
+    // just before it maps it: StartReset, then ResetChain for every polygon from 0 up in order.
+    // StartReset empties the pool and, in a map without a chain slot per polygon, drops the chains
+    // (with room for one per polygon); until ResetChain(mesh, p) chain p is the old one or missing.
+    void StartReset(const M& mesh)
+    {
         uv.m_count = 0;
         const int n = mesh.pols.Count();
-        if (polUV.Count() != n) {
-            polUV.Reset();
-            AddEmptyUVPolys(mesh);
+        if (polUV.Count() == n) return;
+        polUV.Reset();
+        if (n > 0) polUV.ReAllocMem(n);
+    }
+    void ResetChain(const M& mesh, int p)
+    {
+        const int corners = Corners(mesh, p);
+        if (p >= polUV.Count()) {
+            AddEmptyUVPol(corners, mesh.pols.Count());
             return;
         }
-        for (int p = 0; p < n; ++p) {
-            DynamicArray<int>* c = polUV[p];
+        DynamicArray<int>* c = polUV[p];
+        if (!c) {
+            c = new (std::nothrow) DynamicArray<int>();
             if (!c) {
-                c = new (std::nothrow) DynamicArray<int>();
-                if (!c) {
-                    NoteAllocFailure();
-                    continue;
-                }
-                ReplaceInCont(polUV.ArrayM(), n, c, p);
+                NoteAllocFailure();
+                return;
             }
-            const int corners = Corners(mesh, p);
-            c->m_array = setArray(c->m_array, c->m_count, c->m_capacity, -1, corners > 0 ? corners : 0);
-            if (c->m_count != corners) c->m_count = 0;  // not grown: no stale entries
+            polUV.ArrayM()[p] = c;  // the slot was null: nothing to delete
         }
+        c->m_array = setArray(c->m_array, c->m_count, c->m_capacity, -1, corners > 0 ? corners : 0);
+        if (c->m_count != corners) c->m_count = 0;  // not grown: no stale entries
+    }
+    // Every chain empty or one entry per corner of its polygon, each -1 or a pool index, and one
+    // chain per polygon of mesh (a slot may be null).
+    bool IsValid(const M& mesh) const
+    {
+        if (polUV.Count() != mesh.pols.Count() || uv.m_count < 0 || uv.m_count > uv.m_capacity) return false;
+        for (int p = 0; p < polUV.Count(); ++p) {
+            const DynamicArray<int>* c = polUV[p];
+            if (!c || c->m_count == 0) continue;
+            if (c->m_count != Corners(mesh, p)) return false;
+            for (int k = 0; k < c->m_count; ++k)
+                if ((*c)[k] < -1 || (*c)[k] >= uv.m_count) return false;
+        }
+        return true;
     }
 
     // src's pool after the own one, then src's chains with their indices shifted past the old pool.

@@ -390,6 +390,44 @@ TEST_F(RectUVUtilTest, MapUVLeavesTheWriteBackToWriteMapped)
     }
 }
 
+// A map the mesh carries already (mapped before): in "Plane" and "Project" every chain is emptied
+// in the pass, the polygons not taken keep -1 per corner and the pool holds the new entries only.
+TEST_F(RectUVUtilTest, MapUVEmptiesTheChainsOfAMapAlreadyThere)
+{
+    // Two quads facing the UCS normal (0, 0, -1) in its plane, one upright between them.
+    RecWrap* w = AddMesh({{V3(0, 0, 0), V3(0, 1, 0), V3(2, 1, 0), V3(2, 0, 0)},
+                          {V3(0, 0, 0.5), V3(0, 0, 1.5), V3(0, 1, 1.5), V3(0, 1, 0.5)},
+                          {V3(3, 0, 0), V3(3, 1, 0), V3(4, 1, 0), V3(4, 0, 0)}});
+    for (const int mode : {RectUVUtil::kModePlane, RectUVUtil::kModeProject}) {
+        SCOPED_TRACE(mode);
+        RectOpt(RectUVOpt::kUvMode)->IntM()[0] = mode;
+        RectUVUtil u;
+        DrawRectangle(*u.ToolP(), 2, 1);
+        SSlave<GObj> obj = w->EditMeshM().Begin(ObjAllocFlag(RectUVUtil::kFlagPolysUv));
+        GObj* o = obj.Obj();
+        ASSERT_NE(o, nullptr);
+        PolysUVMap* map = o->m_polys.uvMaps.AddEmptyMapDefer("UV", 0);
+        ASSERT_NE(map, nullptr);
+        map->AddEmptyUVPolys(o->m_polys);
+        for (int i = 0; i < 12; ++i) map->AddUV(V2(9, 9));
+        for (int p = 0; p < 3; ++p)
+            for (int k = 0; k < 4; ++k) (*map->Chain(p))[k] = 4 * p + k;
+        RectUVUtil::Mapped m;
+        EXPECT_TRUE(u.MapUV(*o, *w, "UV", m));
+        EXPECT_EQ(std::vector<int>(m.pols.m_array, m.pols.m_array + m.pols.m_count), (std::vector<int>{0, 2}));
+        EXPECT_EQ(map->uv.m_count, 8);
+        EXPECT_TRUE(map->IsValid(o->m_polys));
+        for (int p = 0; p < 3; ++p) {
+            const DynamicArray<int>* c = map->Chain(p);
+            ASSERT_NE(c, nullptr);
+            const std::vector<int> chain(c->m_array, c->m_array + c->m_count);
+            if (p == 1) EXPECT_EQ(chain, (std::vector<int>{-1, -1, -1, -1}));
+            else EXPECT_EQ(chain, (std::vector<int>{2 * p, 2 * p + 1, 2 * p + 2, 2 * p + 3})) << p;
+        }
+        w->EditMeshM().End();
+    }
+}
+
 // "Pol" with "Only": the picked polygon is mapped only when it carries the "Only" material;
 // otherwise nothing is mapped and nothing is left to write.
 TEST_F(RectUVUtilTest, PolygonModeOnlyFiltersThePickedPolygon)

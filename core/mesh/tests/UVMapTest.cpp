@@ -268,8 +268,38 @@ TEST(UVMap, ResetChainsEmptiesInPlaceOrRebuilds)
     EXPECT_TRUE(Pool(*rebuilt).empty());
     ASSERT_EQ(rebuilt->polUV.Count(), 3);
     for (int p = 0; p < 3; ++p) EXPECT_EQ(ChainOf(*rebuilt, p), empty[p]) << p;
+    EXPECT_TRUE(kept->IsValid(mesh));
+    EXPECT_TRUE(rebuilt->IsValid(mesh));
     delete kept;
     delete rebuilt;
+
+    // Step by step: until its ResetChain a later chain is the old one (in place) or missing
+    // (rebuilt); the whole pass leaves what ResetChains leaves.
+    for (const bool inPlace : {true, false}) {
+        TestMap* m = inPlace ? MakeMap("C", {{0, 0}, {1, 0}, {2, 0}}, {{0, 1, 2}, {2, 1}, {}})
+                             : MakeMap("D", {{5, 5}}, {{0, 0, 0}});
+        EXPECT_FALSE(m->IsValid(mesh)) << inPlace;  // a short chain, or a chain too few
+        m->StartReset(mesh);
+        EXPECT_TRUE(Pool(*m).empty());
+        EXPECT_EQ(m->polUV.Count(), inPlace ? 3 : 0);
+        m->ResetChain(mesh, 0);
+        EXPECT_EQ(ChainOf(*m, 0), empty[0]) << inPlace;
+        if (inPlace) EXPECT_EQ(ChainOf(*m, 1), (std::vector<int>{2, 1}));
+        else EXPECT_EQ(m->polUV.Count(), 1);
+        m->ResetChain(mesh, 1);
+        m->ResetChain(mesh, 2);
+        ASSERT_EQ(m->polUV.Count(), 3);
+        for (int p = 0; p < 3; ++p) EXPECT_EQ(ChainOf(*m, p), empty[p]) << inPlace << p;
+        EXPECT_TRUE(m->IsValid(mesh));
+        delete m;
+    }
+
+    // An entry past the pool breaks the map; an empty chain or -1 does not.
+    TestMap* past = MakeMap("E", {{0, 0}, {1, 0}}, {{0, 1, 2}, {}, {-1, 1, 0}});
+    EXPECT_FALSE(past->IsValid(mesh));
+    past->uv.Add(V2(2, 0), 1);
+    EXPECT_TRUE(past->IsValid(mesh));
+    delete past;
 }
 
 TEST(UVMap, CalcObjUvCountsASharedEntryOnce)
