@@ -230,7 +230,8 @@ struct World {
         const unsigned char* b = static_cast<const unsigned char*>(data);
         for (std::size_t i = 0; i < size; ++i) h = (h ^ b[i]) * 0x100000001b3ull;
     }
-    std::uint64_t OutputHash(std::uint64_t h)
+    // mapped and written (when given) add up the UVs made and the faces written.
+    std::uint64_t OutputHash(std::uint64_t h, int* mapped = nullptr, int* written = nullptr)
     {
         SSlave<GObj> obj;
         if (GObj* o = Begin(obj)) {
@@ -241,6 +242,7 @@ struct World {
             HashBytes(h, head, sizeof head);
             HashBytes(h, list.m_array, sizeof(int) * std::size_t(list.m_count));
             if (const PolysUVMap* m = copy.uvMaps.MapAt(copy.uvMaps.FindMap("UV"))) {
+                if (mapped) *mapped += m->uv.m_count;
                 for (int i = 0; i < m->uv.m_count; ++i) {
                     HashBytes(h, &m->uv[i].x, sizeof(double));
                     HashBytes(h, &m->uv[i].y, sizeof(double));
@@ -251,6 +253,7 @@ struct World {
             }
             util->ModifyUV(obj, *wrap, "UV");
             if (const QuadElem* q = dynamic_cast<const QuadElem*>(&o->m_elem)) {
+                if (written) *written += q->outQuads.m_count;
                 for (int i = 0; i < q->outPnts.m_count; ++i) HashBytes(h, &q->outPnts[i], sizeof q->outPnts[i]);
                 HashBytes(h, q->outQuads.m_array, sizeof(Quad) * std::size_t(q->outQuads.m_count));
                 for (int k = 0; k < q->outMaps.Count(); ++k)
@@ -270,14 +273,15 @@ void PrintOutputHashes()
 {
     for (int orient : {0, 1}) {
         std::uint64_t h = 0xcbf29ce484222325ull;
+        int uvs = 0, faces = 0;
         for (int combo = 0; combo < 16; ++combo) {
             InstallTestHost();
             World w(40, 30, 11);
             World::SetOptions(combo & 1, (combo >> 1) & 1, orient, (combo >> 2) & 1, (combo >> 3) & 1);
-            h = w.OutputHash(h);
+            h = w.OutputHash(h, &uvs, &faces);
         }
-        std::printf("quad UV output hash (%s, 16 settings): %016llx\n", orient ? "vertical" : "horizontal",
-                    static_cast<unsigned long long>(h));
+        std::printf("quad UV output hash (%s, 16 settings): %016llx (%d UVs made, %d faces written)\n",
+                    orient ? "vertical" : "horizontal", static_cast<unsigned long long>(h), uvs, faces);
     }
 }
 
