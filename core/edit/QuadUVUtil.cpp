@@ -16,6 +16,7 @@
 #include "core/scene/EventPick.h"
 #include "core/scene/GObj.h"
 #include "core/scene/Ucs.h"
+#include "core/sort/Compiler.h"
 #include "core/tools/QuadTool.h"
 #include "core/tools/RectToolSize.h"
 #include "core/tools/UtilPanelOps.h"
@@ -301,6 +302,7 @@ bool QuadUVUtil::MapGrid(GObj& obj, Wrap& wrap, const char* mapName, PolysUVMap&
         std::swap(cornerOf[3], cornerOf[0]);
         ReverseSlaveArray2D(grid.rows, grid.nRows, grid.nCols);
     }
+    KALDO_ASSERT(grid.IsValid(), "the turn and the reversals keep the borrowed grid's shape");
     // 10. to 12. Points, straight lengths along the grid lines, the grid's UVs.
     GridArray<int> pnts;
     CalculatePntGridFromQuadGrid(pnts, grid, cornerOf);
