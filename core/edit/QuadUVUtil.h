@@ -10,12 +10,12 @@
 
 #include "core/edit/UVUtil.h"
 #include "core/foundation/DynamicArray.h"
+#include "core/mesh/Polys.h"
 #include "core/tools/UcsBut.h"
 
 #include <new>
 
 class ObjPanel;
-class Polys;
 class QuadTool;
 
 class QuadUVUtil : public UVUtil {
@@ -45,15 +45,22 @@ public:
     // The outlines, then the quad tool's helpers.
     void Draw(Viewport& v, Scene& scene) override;
     int ModifyFlag() override { return kFlagPolysUv; }
-    // MapGrid on a copy of the object's polygons, then the grid's polygons written back.
+    // MapGrid, then the grid's polygons written back from a copy of the object's polygons that
+    // carries the new map.
     void ModifyUV(SSlave<GObj> obj, Wrap& wrap, const char* map) override;
 
-    // ModifyUV's mapping alone, into copy (a copy of the object's polygons): the map emptied, the
-    // tool's grid copied, turned and flipped as the options say, its points mapped by the lengths
-    // of the grid lines and the cells' other points interpolated; list gets the grid's polygons
-    // row by row and applyI the applied material (-1 none). False when nothing is to be written
-    // (no pick on this wrap, an empty grid).
+    // ModifyUV's mapping alone, into out (named mapName; its pool and chains replaced): one chain
+    // per polygon of the object, the tool's grid read in a layout of its own, turned and flipped
+    // as the options say, its points mapped by the lengths of the grid lines and the cells' other
+    // points interpolated; list gets the grid's polygons row by row and applyI the applied
+    // material (-1 none). The object's polygons and maps and the tool's grid are only read. False
+    // when nothing is to be written (no pick on this wrap, an empty grid).
+    bool MapGrid(GObj& obj, Wrap& wrap, const char* mapName, PolysUVMap& out, DynamicArray<int>& list, int& applyI);
+    // The same with the map put into copy (a copy of the object's polygons) under mapName.
     bool MapGrid(GObj& obj, Wrap& wrap, const char* mapName, Polys& copy, DynamicArray<int>& list, int& applyI);
+    // ModifyUV's write-back of MapGrid's results (map taken over): the polygons of list from a copy of
+    // the object's polygons carrying map, each with material applyI unless it is -1.
+    static void WriteGrid(GObj& obj, PolysUVMap& map, DynamicArray<int>& list, int applyI);
     // The stretch mode of the UV options: 0, 3 ("StretchU"), 4 ("StretchV"), 5 (both).
     static int StretchMode(bool stretchU, bool stretchV);
 

@@ -238,3 +238,33 @@ public:
         rows[r][c] = item;
     }
 };
+
+// A grid of cells owned elsewhere, laid out in its own order (turned, rows reversed, ...) with the
+// raw grid helpers: only the row arrays are its own, the cells are never deleted through it (do not
+// call Set, Alloc or Reset on it; Release empties it).
+template <class T>
+class BorrowedContainer2D : public Container2D<T> {
+public:
+    // The cells of src in its layout, or 0 x 0 when memory is short.
+    explicit BorrowedContainer2D(Container2D<T>& src)
+    {
+        int r = 0, c = 0;
+        this->rows = AllocRAWContainer2D<T>(r, c, src.nRows, src.nCols);
+        if (!this->rows) return;
+        this->nRows = r;
+        this->nCols = c;
+        for (int j = 0; j < r; ++j)
+            for (int k = 0; k < c; ++k) this->rows[j][k] = src.rows[j][k];
+    }
+    BorrowedContainer2D(const BorrowedContainer2D&) = delete;
+    BorrowedContainer2D& operator=(const BorrowedContainer2D&) = delete;
+    ~BorrowedContainer2D() override { Release(); }
+
+    // The row arrays freed, the grid 0 x 0; the cells untouched.
+    void Release()
+    {
+        FreeRAWContainer2D(this->rows, this->nRows);
+        this->rows = nullptr;
+        this->nRows = this->nCols = 0;
+    }
+};

@@ -8,6 +8,7 @@
 #include "core/foundation/DynamicArray.h"
 #include "core/foundation/GridArray.h"
 #include "core/foundation/VEC.h"
+#include "core/foundation/VectorArray.h"
 #include "core/mesh/Container2D.h"
 #include "core/mesh/QuadPolygon.h"
 
@@ -41,9 +42,11 @@ bool CalculateAdjacentQPol(Polys& mesh, QuadPolygon<double>& qp, const QuadPolyg
 // point of corner 0 of cell (j, k), the last column from corner 3 of the row's last cell, the last
 // row from corner 1 of the column's last cell and the far node from corner 2 of cell (R - 1, C - 1):
 // every corner of the patch once. A missing cell or corner gives -1; an empty quad grid (or no
-// memory) an empty point grid.
+// memory) an empty point grid. cornerOf (may be null: each corner itself) reads corner c of every
+// cell as its corner cornerOf[c], as if the cells' corners had been exchanged so.
 template <class T>
-void CalculatePntGridFromQuadGrid(GridArray<int>& grid, const Container2D<QuadPolygon<T>>& quads)
+void CalculatePntGridFromQuadGrid(GridArray<int>& grid, const Container2D<QuadPolygon<T>>& quads,
+                                  const int* cornerOf = nullptr)
 {
     const int R = quads.Rows(), C = quads.Cols();
     if (R <= 0 || C <= 0 || !grid.Alloc(R + 1, C + 1)) {
@@ -52,13 +55,35 @@ void CalculatePntGridFromQuadGrid(GridArray<int>& grid, const Container2D<QuadPo
     }
     auto corner = [&](int j, int k, int c) {
         const QuadPolygon<T>* q = quads(j, k);
-        return q ? q->CornPnt(c) : -1;
+        return q ? q->CornPnt(cornerOf ? cornerOf[c] : c) : -1;
     };
     for (int j = 0; j < R; ++j)
         for (int k = 0; k < C; ++k) grid(j, k) = corner(j, k, 0);
     for (int j = 0; j < R; ++j) grid(j, C) = corner(j, C - 1, 3);
     for (int k = 0; k < C; ++k) grid(R, k) = corner(R - 1, k, 1);
     grid(R, C) = corner(R - 1, C - 1, 2);
+}
+
+// The running lengths of a point grid's lines, straight from node to node: dist(j, k).x the length
+// along column k from row 0, dist(j, k).y along row j from column 0 (a node outside pos adds no
+// length). dist takes the point grid's shape; empty for an empty point grid (or no memory).
+inline void CalculateDistancesFromPntGrid(GridArray<Vec2<double>>& dist, const GridArray<int>& pnts,
+                                          const VectorArray<Vec3<double>, double>& pos)
+{
+    const int R = pnts.nRows, C = pnts.nCols;
+    if (R <= 0 || C <= 0 || !dist.Alloc(R, C)) {
+        dist.Reset();
+        return;
+    }
+    auto length = [&](int a, int b) {
+        return a < 0 || a >= pos.m_count || b < 0 || b >= pos.m_count ? 0.0 : (pos[b] - pos[a]).Length();
+    };
+    for (int j = 0; j < R; ++j)
+        for (int k = 0; k < C; ++k) {
+            Vec2<double>& d = dist(j, k);
+            d.x = j > 0 ? dist(j - 1, k).x + length(pnts(j - 1, k), pnts(j, k)) : 0.0;
+            d.y = k > 0 ? dist(j, k - 1).y + length(pnts(j, k - 1), pnts(j, k)) : 0.0;
+        }
 }
 
 // Appends the polygon of every cell, row by row (an empty cell gives -1).

@@ -167,6 +167,7 @@ TEST_F(QuadUVUtilTest, StripOfTwoSquares)
         double sizeU;
         int stretchU, flipU, orientHV;
         std::vector<std::vector<V2>> uvs;  // per polygon, corners (j, 0), (j + 1, 0), (j + 1, 1), (j, 1)
+        int flipV = 0;
     } cases[] = {
         {"tiles of 1", 1, 0, 0, 0, {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{1, 0}, {2, 0}, {2, 1}, {1, 1}}}},
         {"StretchU", 1, 1, 0, 0, {{{0, 0}, {0.5, 0}, {0.5, 1}, {0, 1}}, {{0.5, 0}, {1, 0}, {1, 1}, {0.5, 1}}}},
@@ -185,19 +186,35 @@ TEST_F(QuadUVUtilTest, StripOfTwoSquares)
          {{{2, 0}, {1, 0}, {1, 1}, {2, 1}}, {{1, 0}, {0, 0}, {0, 1}, {1, 1}}}},
         // Turned: U along the former column (y), V along the former rows from the far end (2 - x).
         {"Vertical", 1, 0, 0, 1, {{{0, 2}, {0, 1}, {1, 1}, {1, 2}}, {{0, 1}, {0, 0}, {1, 0}, {1, 1}}}},
+        {"FlipV: the far column at V 0",
+         1,
+         0,
+         0,
+         0,
+         {{{0, 1}, {1, 1}, {1, 0}, {0, 0}}, {{1, 1}, {2, 1}, {2, 0}, {1, 0}}},
+         1},
+        {"Vertical, FlipU and FlipV",
+         1,
+         0,
+         1,
+         1,
+         {{{1, 0}, {1, 1}, {0, 1}, {0, 0}}, {{1, 1}, {1, 2}, {0, 2}, {0, 1}}},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         *QuadOpt(QuadUVOpt::kStretchU)->IntM() = c.stretchU;
         *QuadOpt(QuadUVOpt::kFlipU)->IntM() = c.flipU;
         *QuadOpt(QuadUVOpt::kOrientHV)->IntM() = c.orientHV;
+        *QuadOpt(QuadUVOpt::kFlipV)->IntM() = c.flipV;
         QuadUVUtil u;
         dynamic_cast<DistCell*>(u.TagValueAt(QuadUVUtil::kU)->Value())->ValueM() = c.sizeU;
         RecWrap* w = AddStrip(u, 2);
         std::vector<int> list;
         ExpectUVs(MapAndRead(u, *w, &list), c.uvs);
         // Row by row of the turned and flipped copy.
-        EXPECT_EQ(list, (c.flipU || c.orientHV ? std::vector<int>{1, 0} : std::vector<int>{0, 1}));
+        const bool reversed = c.orientHV ? !c.flipV : c.flipU;
+        EXPECT_EQ(list, (reversed ? std::vector<int>{1, 0} : std::vector<int>{0, 1}));
         // The tool's grid is as it was.
         ASSERT_EQ(u.ToolP()->grid.Rows(), 2);
         ASSERT_EQ(u.ToolP()->grid.Cols(), 1);
@@ -306,7 +323,12 @@ TEST_F(QuadUVUtilTest, ApplyWritesTheGridPolygonsOnly)
     const int wood = o->m_elem.FindMat(BMaterial("Wood", V3(0, 1, 0)));
     ASSERT_GE(wood, 0);
     for (int f = 0; f < 4; ++f) EXPECT_EQ(out->outQuads[f].matI, wood) << f;
-    for (int p = 0; p < o->m_polys.pols.Count(); ++p) EXPECT_EQ(o->m_polys.pols[p]->matI, -1) << p;
+    // Read in place: no material, projection or incidence table is left on the object's polygons.
+    for (int p = 0; p < o->m_polys.pols.Count(); ++p) {
+        EXPECT_EQ(o->m_polys.pols[p]->matI, -1) << p;
+        EXPECT_FALSE(o->m_polys.pols[p]->pol2D) << p;
+    }
+    EXPECT_EQ(o->m_polys.polTopo.pntPolI.Count(), 0);
     EXPECT_EQ(o->m_polys.uvMaps.FindMap("UV"), -1);
     w->EditMeshM().End();
 }

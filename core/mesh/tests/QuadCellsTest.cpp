@@ -369,3 +369,38 @@ TEST(QuadGridHelpers, PointGridAndPolygonList)
     CalculatePntGridFromQuadGrid(pnts, empty);
     EXPECT_EQ(pnts.nRows, 0);
 }
+
+// A borrowed grid lays out the cells of another in its own order: turning and reversing it moves
+// no cell of the source, and neither its release nor its end deletes one.
+TEST(Container2DFamily, BorrowedGridLeavesTheCellsToTheirOwner)
+{
+    Container2D<QP> owner;
+    ASSERT_TRUE(owner.Alloc(2, 3));
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c) owner.Set(r, c, Marked(10 * r + c));
+    {
+        BorrowedContainer2D<QP> view(owner);
+        ASSERT_TRUE(view.IsValid());
+        ASSERT_EQ(view.Rows(), 2);
+        ASSERT_EQ(view.Cols(), 3);
+        EXPECT_EQ(view(1, 2), owner(1, 2));
+        view.rows = rotateContainer2D_90(view.rows, view.nRows, view.nCols, true);
+        ReverseMasterArray2D(view.rows, view.nRows);
+        ASSERT_TRUE(view.IsValid());
+        EXPECT_EQ(view.Rows(), 3);
+        // Clockwise (0, 2) goes to (2, 1) and (1, 2) to (2, 0), then the rows reversed.
+        EXPECT_EQ(view(0, 0)->pol, 12);
+        EXPECT_EQ(view(0, 1), owner(0, 2));
+        EXPECT_EQ(owner(0, 0)->pol, 0);
+    }
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(owner(r, c)->pol, 10 * r + c);
+    BorrowedContainer2D<QP> view(owner);
+    view.Release();
+    EXPECT_TRUE(view.IsEmpty());
+    EXPECT_TRUE(view.IsValid());
+    Container2D<QP> none;
+    BorrowedContainer2D<QP> empty(none);
+    EXPECT_TRUE(empty.IsEmpty());
+    EXPECT_TRUE(empty.IsValid());
+}
