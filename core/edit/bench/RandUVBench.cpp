@@ -20,7 +20,6 @@
 #include "core/edit/RandUVOpt.h"
 #include "core/edit/RandUVUtil.h"
 #include "core/edit/bench/EditBenches.h"
-#include "core/foundation/Crc.h"
 #include "core/mesh/CVolumes.h"
 #include "core/mesh/QuadElem.h"
 #include "core/mesh/UVMap.h"
@@ -124,24 +123,12 @@ struct World {
         return out;
     }
 
-    static void HashBytes(std::uint64_t& h, const void* data, std::size_t size)
-    {
-        const unsigned char* b = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) h = Fnv1a64Step(h, b[i]);
-    }
-
     // FNV-1a over the volumes' UVs and the faces, points and UV maps written to the host.
     static std::uint64_t OutputHash(const GObj& o)
     {
-        std::uint64_t h = Fnv1a64Basis;
+        std::uint64_t h = 0xcbf29ce484222325ull;
         for (const V2& uv : FirstUVs(o)) HashBytes(h, &uv, sizeof uv);
-        if (const QuadElem* q = dynamic_cast<const QuadElem*>(&o.m_elem)) {
-            for (int i = 0; i < q->outPnts.m_count; ++i) HashBytes(h, &q->outPnts[i], sizeof q->outPnts[i]);
-            HashBytes(h, q->outQuads.m_array, sizeof(Quad) * std::size_t(q->outQuads.m_count));
-            for (int k = 0; k < q->outMaps.Count(); ++k)
-                if (const QuadMap<double>* qm = q->outMaps[k])
-                    HashBytes(h, qm->uvQuads.m_array, sizeof(UvQuad<double>) * std::size_t(qm->uvQuads.m_count));
-        }
+        if (const QuadElem* q = dynamic_cast<const QuadElem*>(&o.m_elem)) HashQuadHostOut(h, *q);
         return h;
     }
 
