@@ -27,6 +27,14 @@ bool Fill(DynamicArray<T>& a, int count, T v)
     return true;
 }
 
+// Room for need elements: a short buffer grows by half again at least, so that repeated writes
+// copy what was written before only a few times.
+template <class A>
+void Reserve(A& a, int need)
+{
+    if (need > a.m_capacity) a.ReAllocMem(std::max(need, a.m_capacity + a.m_capacity / 2 + 64));
+}
+
 // Ear clipping that stops with corners left leaves a hole in the host mesh: the ring of chain
 // positions it did not cut off (every ear's tip is its middle corner) is fanned from its first
 // position, running the way the chain runs like the ears. False when memory is short.
@@ -172,6 +180,7 @@ QuadElem::WrapMeshHook QuadElem::SetWrapMeshWillBeModified(WrapMeshHook hook)
 
 void QuadElem::ResetOutSide()
 {
+    groupScanned = -1;
     outPnts.ReAlloc(0);
     outQuads.ReAlloc(0);
     outMaps.Reset();
@@ -181,6 +190,9 @@ void QuadElem::ResetOutSide()
 
 void QuadElem::ResetIn()
 {
+    groupScanned = -1;
+    DynamicArray<Vec2<double>>().Swap(uvScratch);
+    DynamicArray<int>().Swap(uvTouched);
     inQuads.ReAlloc(0);
     topo.Reset();
     inMaps.Reset();
@@ -195,6 +207,7 @@ void QuadElem::ResetOut() { ResetOutSide(); }
 
 void QuadElem::CopyIn(const Elements& src, bool withMats)
 {
+    groupScanned = -1;
     if (const QuadElem* q = dynamic_cast<const QuadElem*>(&src); q && q != this) {
         inQuads = q->inQuads;
         topo.Copy(q->topo);
@@ -283,18 +296,14 @@ void QuadElem::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const Dy
         corners += pols[p]->Count();
     }
     // Room for every corner as a new point and for every triangle: nothing moves while writing.
-    outPnts.ReAllocMem(outPnts.m_count + corners);
-    pntRemap.ReAllocMem(pntRemap.m_count + corners);
-    outQuads.ReAllocMem(outQuads.m_count + triCount);
+    Reserve(outPnts, outPnts.m_count + corners);
+    Reserve(pntRemap, pntRemap.m_count + corners);
+    Reserve(outQuads, outQuads.m_count + triCount);
+    for (int j = 0; j < outMaps.Count(); ++j)
+        if (QuadMap<double>* m = outMaps[j]) Reserve(m->uvQuads, outQuads.m_count + triCount);
 
     const SysIO::e_HostBuild build = HostBuild();
-    int groupBase = 1;
-    if (build == SysIO::HostBuild_Cinema4D) {
-        int top = 0;
-        for (int f = 0; f < inQuads.m_count; ++f) top = std::max(top, inQuads[f].polGroup);
-        for (int f = 0; f < outQuads.m_count; ++f) top = std::max(top, outQuads[f].polGroup);
-        groupBase = top + 1;
-    }
+    const int groupBase = build == SysIO::HostBuild_Cinema4D ? TopGroup() + 1 : 1;
 
     DynamicArray<int> num;
     DynamicArray<Vec3<int>> tris, triPos;
@@ -353,6 +362,18 @@ void QuadElem::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const Dy
             WritePolTriplesUv(mapOf, maps, p, triPos, triCount);
         }
     }
+}
+
+int QuadElem::TopGroup()
+{
+    if (groupScanned < 0 || groupScanned > outQuads.m_count) {
+        groupTop = 0;
+        for (int f = 0; f < inQuads.m_count; ++f) groupTop = std::max(groupTop, inQuads[f].polGroup);
+        groupScanned = 0;
+    }
+    for (; groupScanned < outQuads.m_count; ++groupScanned)
+        groupTop = std::max(groupTop, outQuads[groupScanned].polGroup);
+    return groupTop;
 }
 
 void QuadElem::WritePolTriplesUv(const DynamicArray<int>& mapOf, const MeshUVMaps& maps, int polI,
@@ -502,11 +523,22 @@ void QuadElem::ReadUv(Polys& mesh)
     const int np = mesh.pols.Count();
     if (np == 0) return;
     const int nIn = inPnts.m_count;
-    DynamicArray<Vec2<double>> scratch;
+    // Per host point the UV last read there, zero between calls: only the entries a call set are
+    // cleared again, so that reading one part of a large mesh costs the part's size.
+    DynamicArray<Vec2<double>>& scratch = uvScratch;
+    DynamicArray<int>& touched = uvTouched;
+    bool lost = false;  // a set entry not listed (memory short): refilled on the next call
+    auto clear = [&] {
+        for (int i = 0; i < touched.m_count; ++i) scratch.m_array[touched.m_array[i]] = Vec2<double>(0, 0);
+        touched.m_count = 0;
+        if (lost) scratch.m_count = 0;
+        lost = false;
+    };
     for (int j = 0; j < inMaps.Count(); ++j) {
         const QuadMap<double>* src = inMaps[j];
         PolysUVMap* map = mesh.uvMaps.MapAt(mesh.uvMaps.AddEmptyMap(src ? src->Text() : "", np));
-        if (!map || !src || !Fill(scratch, nIn, Vec2<double>(0, 0))) continue;
+        if (!map || !src) continue;
+        if (scratch.m_count != nIn && !Fill(scratch, nIn, Vec2<double>(0, 0))) continue;
         for (int p = 0; p < np; ++p) {
             const Pol* pol = mesh.pols[p];
             DynamicArray<int>* chain = map->Chain(p);
@@ -517,7 +549,11 @@ void QuadElem::ReadUv(Polys& mesh)
                 if (f < 0 || f >= inQuads.m_count || f >= src->uvQuads.m_count) continue;
                 for (int k = 0; k < inQuads[f].Corners(); ++k) {
                     const int pt = inQuads[f].pnt[k];
-                    if (pt >= 0 && pt < nIn) scratch[pt] = src->uvQuads[f].uv[k];
+                    if (pt < 0 || pt >= nIn) continue;
+                    scratch[pt] = src->uvQuads[f].uv[k];
+                    const int listed = touched.m_count;
+                    touched.Add(pt, 64 + listed / 2);
+                    lost = lost || touched.m_count == listed;
                 }
             }
             // One new UV per corner, taken at the corner's host point.
@@ -528,6 +564,7 @@ void QuadElem::ReadUv(Polys& mesh)
                 chain->Add(map->AddUV(host >= 0 && host < nIn ? scratch[host] : Vec2<double>(0, 0)), pol->Count());
             }
         }
+        clear();
     }
 }
 
@@ -581,6 +618,7 @@ void QuadElem::QuadElemOutToIn()
 
 void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int firstPnt, int pntCount)
 {
+    groupScanned = -1;
     if (firstQuad < 0 || quadCount < 0 || firstPnt < 0 || pntCount < 0) return;
     const bool fresh = topo.RefreshPntTri(firstQuad, pntCount);
     const int end = std::min(firstQuad + quadCount, inQuads.m_count);

@@ -88,4 +88,13 @@ private:
     // The face of element e that gives a host polygon its attributes, or null.
     const Quad* FirstFace(int e) const;
     void PadOutMaps(int count);
+    // The highest polygon group of the input faces and the output faces (0 at least), kept from
+    // call to call: the output faces are scanned from groupScanned on; -1 rescans everything.
+    // Faces are only appended between resets, so the stored value stays the highest.
+    int TopGroup();
+    int groupTop = 0;
+    int groupScanned = -1;
+    // ReadUv's per host point UVs (all zero between calls) and the entries a call set.
+    DynamicArray<Vec2<double>> uvScratch;
+    DynamicArray<int> uvTouched;
 };

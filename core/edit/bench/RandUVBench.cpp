@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -50,6 +51,7 @@ struct World {
     std::unique_ptr<RandUVUtil> util;
     RecWrap* wrap = nullptr;
     int volumes;
+    std::uint64_t hash = 0;  // of the checked pass
 
     explicit World(int n) : volumes(n)
     {
@@ -101,6 +103,7 @@ struct World {
             const QuadElem* out = dynamic_cast<const QuadElem*>(&o->m_elem);
             ok = out && out->outQuads.m_count == 2 * kSide * kSide * volumes;
             if (check) ok = ok && Rigid(*o, before);
+            if (check) hash = OutputHash(*o);
         }
         wrap->EditMeshM().End();
         return us;
@@ -118,6 +121,15 @@ struct World {
                     for (int k = 0; k < c->m_count; ++k) out.push_back((*c)[k] >= 0 ? m->uv[(*c)[k]] : V2(-99, -99));
         }
         return out;
+    }
+
+    // FNV-1a over the volumes' UVs and the faces, points and UV maps written to the host.
+    static std::uint64_t OutputHash(const GObj& o)
+    {
+        std::uint64_t h = 0xcbf29ce484222325ull;
+        for (const V2& uv : FirstUVs(o)) HashBytes(h, &uv, sizeof uv);
+        if (const QuadElem* q = dynamic_cast<const QuadElem*>(&o.m_elem)) HashQuadHostOut(h, *q);
+        return h;
     }
 
     // Each volume's UVs moved by one shift in [-0.5, 0.5] in U, none in V.
@@ -154,6 +166,12 @@ std::map<int, double>& Best()
     return best;
 }
 
+std::map<int, std::uint64_t>& Hashes()
+{
+    static std::map<int, std::uint64_t> hashes;
+    return hashes;
+}
+
 void BM_RandUV(benchmark::State& st)
 {
     const int n = int(st.range(0));
@@ -164,6 +182,7 @@ void BM_RandUV(benchmark::State& st)
         st.SkipWithError("the utility did not move and write every volume rigidly");
         return;
     }
+    Hashes()[n] = w.hash;
     double best = 1e300;
     for (auto _ : st) best = std::min(best, w.Pass(false, ok));
     Best()[n] = best;
@@ -184,6 +203,8 @@ void RegisterRandUVBenches()
 
 void PrintRandUVRows()
 {
+    for (const auto& [n, h] : Hashes())
+        std::printf("\nRandUVUtil output hash, %d volumes: %016llx", n, static_cast<unsigned long long>(h));
     const auto small = Best().find(1000);
     const auto large = Best().find(10000);
     if (small == Best().end() || large == Best().end() || small->second <= 0) return;

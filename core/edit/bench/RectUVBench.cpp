@@ -124,11 +124,6 @@ struct World {
 
     // FNV-1a over the object's polygons (materials, sources, chains), map "UV" (points and
     // chains) and the faces, points and UV maps written to the host.
-    static void HashBytes(std::uint64_t& h, const void* data, std::size_t size)
-    {
-        const unsigned char* b = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) h = (h ^ b[i]) * 0x100000001b3ull;
-    }
     static std::uint64_t OutputHash(const GObj& o)
     {
         std::uint64_t h = 0xcbf29ce484222325ull;
@@ -146,13 +141,7 @@ struct World {
                 if (const DynamicArray<int>* c = m->Chain(p))
                     HashBytes(h, c->m_array, sizeof(int) * std::size_t(c->m_count));
         }
-        if (const QuadElem* q = dynamic_cast<const QuadElem*>(&o.m_elem)) {
-            for (int i = 0; i < q->outPnts.m_count; ++i) HashBytes(h, &q->outPnts[i], sizeof q->outPnts[i]);
-            HashBytes(h, q->outQuads.m_array, sizeof(Quad) * std::size_t(q->outQuads.m_count));
-            for (int k = 0; k < q->outMaps.Count(); ++k)
-                if (const QuadMap<double>* qm = q->outMaps[k])
-                    HashBytes(h, qm->uvQuads.m_array, sizeof(UvQuad<double>) * std::size_t(qm->uvQuads.m_count));
-        }
+        if (const QuadElem* q = dynamic_cast<const QuadElem*>(&o.m_elem)) HashQuadHostOut(h, *q);
         return h;
     }
 

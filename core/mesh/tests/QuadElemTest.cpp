@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/curves/tests/FakeElements.h"
+#include "core/mesh/CVolumes.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/QuadElem.h"
 #include "core/mesh/Triangulation.h"
@@ -387,6 +388,44 @@ TEST(QuadElem, GroupRuleFollowsTheHostBuild)
     }
 }
 
+// On Cinema 4D every new polygon with a group numbers from one above the highest group so far,
+// kept across the writes of a build, across builds on the output read back, and restarted from a
+// new input.
+TEST(QuadElem, Cinema4DGroupsStayAboveEveryEarlierOne)
+{
+    HostBuildGuard guard;
+    TheTestSysIO().hostBuild = SysIO::HostBuild_Cinema4D;
+    TestQuadElem q;
+    auto input = [&q](int group) {
+        q.ResetIn();
+        for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(0, 1, 0)}) q.inPnts.Add(p, 4);
+        q.AddFace({0, 1, 2}, 4, group);
+        q.AddMeshPlatf_GroupQuads_Step3(0, 1, 0, 3);
+    };
+    // Writes count new triangles of group 3 in one call; their groups in the output.
+    auto write = [&q](int count) {
+        Mesh s;
+        for (int i = 0; i < count; ++i) s.Add({s.Pnt(2 * i, 5), s.Pnt(2 * i + 1, 5), s.Pnt(2 * i, 6)}).polGroup = 3;
+        const int before = q.outQuads.m_count;
+        q.WritePolys(s.m.pols, s.m.uvMaps, nullptr);
+        std::vector<int> got;
+        for (int f = before; f < q.outQuads.m_count; ++f) got.push_back(q.outQuads[f].polGroup);
+        return got;
+    };
+    input(7);
+    q.BuildBegin(AnyWrap());
+    EXPECT_EQ(write(1), (std::vector<int>{8}));
+    EXPECT_EQ(write(2), (std::vector<int>{9, 10}));
+    EXPECT_EQ(write(1), (std::vector<int>{11}));
+    ASSERT_TRUE(q.BuildEnd());
+    q.QuadElemOutToIn();
+    q.BuildBegin(AnyWrap());
+    EXPECT_EQ(write(2), (std::vector<int>{12, 13})) << "the output read back keeps its groups";
+    input(2);
+    q.BuildBegin(AnyWrap());
+    EXPECT_EQ(write(1), (std::vector<int>{3})) << "a new input starts from its own highest";
+}
+
 TEST(QuadElem, UvsOfWrittenTrianglesAndSurvivingFaces)
 {
     // Host map "host" (no counterpart in the mesh) on one surviving face; mesh maps "a" with UVs and
@@ -504,6 +543,61 @@ TEST(QuadElem, ReadUvSpreadsTheFacesUvsOverTheElementsCorners)
     for (int k = 0; k < 4; ++k) {
         const int host = m.pnts.elemI[m.pols[0]->chain[k]];
         EXPECT_EQ(m.uvMaps[0]->uv[(*c)[k]], Vec2<double>(host, 0));
+    }
+}
+
+// Two squares apart (points 0-3 and 4-7), each two host triangles over a hidden diagonal; map "a"
+// gives every face corner (point, 0), map "b" only the first face (point, 1). Read as a whole and
+// part by part (as volumes read them, one after the other on the same host), every corner takes
+// its map's UV at its host point, and 0 where the map has no face for that point: nothing carries
+// over from the other map or from an earlier read.
+TEST(QuadElem, ReadUvOfPartsTakesEachMapsOwnUvs)
+{
+    TestQuadElem q;
+    for (double x : {0.0, 5.0})
+        for (const V3& p : {V3(x, 0, 0), V3(x + 1, 0, 0), V3(x + 1, 1, 0), V3(x, 1, 0)}) q.inPnts.Add(p, 8);
+    for (int b : {0, 4}) {
+        q.AddFace({b, b + 1, b + 2}, -1, -1, {2});
+        q.AddFace({b, b + 2, b + 3}, -1, -1, {0});
+    }
+    q.inMaps.AddEmpty(DynamicString<char>("a"), 4);
+    q.inMaps.AddEmpty(DynamicString<char>("b"), 4);
+    for (int f = 0; f < 4; ++f) {
+        UvQuad<double> u;
+        for (int k = 0; k < 3; ++k) u.uv[k] = Vec2<double>(q.inQuads[f].pnt[k], 0);
+        q.inMaps[0]->uvQuads.Add(u, 4);
+    }
+    UvQuad<double> first;
+    for (int k = 0; k < 3; ++k) first.uv[k] = Vec2<double>(q.inQuads[0].pnt[k], 1);
+    q.inMaps[1]->uvQuads.Add(first, 4);
+    q.AddMeshPlatf_GroupQuads_Step3(0, 4, 0, 8);
+    ASSERT_EQ(q.elemPnts.Rows(), 2);
+
+    auto expected = [](int map, int host) {
+        if (map == 0) return Vec2<double>(host, 0);
+        return host <= 2 ? Vec2<double>(host, 1) : Vec2<double>(0, 0);
+    };
+    auto check = [&](const Polys& m, const char* how) {
+        ASSERT_EQ(m.uvMaps.Count(), 2) << how;
+        for (int j = 0; j < 2; ++j)
+            for (int p = 0; p < m.pols.Count(); ++p) {
+                const DynamicArray<int>* c = m.uvMaps[j]->Chain(p);
+                ASSERT_TRUE(c && c->m_count == m.pols[p]->Count()) << how;
+                for (int k = 0; k < c->m_count; ++k) {
+                    const int host = m.pnts.elemI[m.pols[p]->chain[k]];
+                    EXPECT_EQ(m.uvMaps[j]->uv[(*c)[k]], expected(j, host)) << how << " map " << j << " point " << host;
+                }
+            }
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        Polys whole(q, true, false, false);
+        ASSERT_EQ(whole.pols.Count(), 2);
+        q.ReadUv(whole);
+        check(whole, "whole");
+        CVolumes vol(q, false, false);
+        vol.AllocVolumesUV(q, true, false, false);
+        ASSERT_EQ(vol.Count(), 2);
+        for (int v = 0; v < 2; ++v) check(*vol.objs[v], "part");
     }
 }
 
