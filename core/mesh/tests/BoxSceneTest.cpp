@@ -331,7 +331,7 @@ TEST(BoxScene, MergeSlackAndContacts)
     const Case c = SceneCase(plate, SceneVariant(), "plate", "plate");
     EXPECT_FALSE(c.manifold);
     const SolidReport r = CheckSolid(RunCase(c).faces, c.tol);
-    EXPECT_TRUE(JudgeRun(false, r, c.volume, c.slack, 1e-6, c.manifold).Ok()) << r.Text();
+    EXPECT_TRUE(JudgeRun(false, r, c.volume, c.slack, kVolumeRel, c.manifold).Ok()) << r.Text();
     EXPECT_GT(r.badEdges, 0);
 }
 
@@ -451,3 +451,26 @@ TEST(SolidCheck, EdgeUsesAndShells)
 }
 
 }  // namespace
+
+// A centimetre cube 280 from the origin in turned frames: summed about the origin its volume reads
+// as the rounding of terms of 280^3, up to 1e-8 relative; about a corner of its own it is right
+// within rounding, and the verdict uses that.
+TEST(SolidCheck, VolumeOfASmallShellFarOut)
+{
+    int offAboutTheOrigin = 0;
+    for (std::uint64_t seed = 0; seed < 16; ++seed)
+        for (bool triangles : {false, true}) {
+            double m[3][3];
+            FrameRotation(m, seed);
+            const SceneBox b{{-163.84, -163.84, -163.84}, {-163.83, -163.83, -163.83}, 0};
+            std::vector<Loop> cube = SceneBoxFaces(b, triangles, unsigned(seed));
+            for (Loop& l : cube)
+                for (V3& p : l) p = Rotate(p, m);
+            const SolidReport r = CheckSolid(cube, kTol);
+            const double expected = SceneBoxVolume(b);
+            offAboutTheOrigin += std::fabs(r.base.volume - expected) > kVolumeRel * expected;
+            EXPECT_NEAR(r.volume, expected, 1e-11 * expected) << seed << " " << triangles;
+            EXPECT_TRUE(Judge(r, expected, 0, kVolumeRel, true).Ok()) << seed << " " << triangles;
+        }
+    EXPECT_GT(offAboutTheOrigin, 0);
+}
