@@ -220,8 +220,8 @@ struct SceneExpectation {
     // meet in an edge or a corner, welded or not: whether solids joined so are one object the rules
     // do not say (the scenes are not drawn on it).
     bool joinedByEdge = false;
-    // Two planes on one axis lie tol apart within its rounding (kMergeAbove to kMergeBelow tol):
-    // whether they merge is the rounding's choice, so the rules decide neither the volume nor
+    // Two planes on one axis lie tol apart within its rounding (kMergeAbove to kMergeBelow tol),
+    // or a turned tool's side comes that near a parallel face (TurnedSideBorderline): whether they merge is the rounding's choice, so the rules decide neither the volume nor
     // where the result's faces meet (the scenes are not drawn on it).
     bool borderline = false;
 };
@@ -253,6 +253,33 @@ inline bool PlanesApart(std::vector<double> w, double lo, double hi)
 constexpr double kMergeBelow = 1.01, kMergeUndecided = 1.49;
 // Gaps and slivers at least this wide (in tol) stay, once the rounding of tol is allowed for.
 constexpr double kMergeAbove = 0.99;
+
+// Whether a side of the turned box b comes closest to a parallel face of another box, over the
+// part where they face each other, tol apart within its rounding (kMergeAbove to kMergeBelow tol):
+// as for planes on one axis, whether they merge, and where, is the rounding's choice.
+inline bool TurnedSideBorderline(const BoxScene& s, const SceneBox& b)
+{
+    const Poly2 foot = Footprint(b);
+    for (int k = 0; k < 4; ++k) {
+        // Sides lo.y, hi.x, hi.y, lo.x in order: u runs along the side, w across it.
+        const bool xSide = k % 2 == 1;
+        const P2 &p = foot[size_t(k)], &q = foot[size_t((k + 1) % 4)];
+        double u0 = xSide ? p.y : p.x, w0 = xSide ? p.x : p.y, u1 = xSide ? q.y : q.x, w1 = xSide ? q.x : q.y;
+        if (u1 < u0) std::swap(u0, u1), std::swap(w0, w1);
+        const auto across = [&](double u) { return u1 > u0 ? w0 + (w1 - w0) * (u - u0) / (u1 - u0) : w0; };
+        for (const SceneBox& x : s.boxes) {
+            if (&x == &b || x.turn != 0 || !(b.lo.z < x.hi.z && b.hi.z > x.lo.z)) continue;
+            const double a = std::fmax(u0, xSide ? x.lo.y : x.lo.x), c = std::fmin(u1, xSide ? x.hi.y : x.hi.x);
+            if (!(a <= c)) continue;
+            for (const double plane : {xSide ? x.lo.x : x.lo.y, xSide ? x.hi.x : x.hi.y}) {
+                const double ga = across(a) - plane, gc = across(c) - plane;
+                const double g = (ga < 0) != (gc < 0) ? 0.0 : std::fmin(std::fabs(ga), std::fabs(gc));
+                if (g >= kMergeAbove * s.tol && g <= kMergeBelow * s.tol) return true;
+            }
+        }
+    }
+    return false;
+}
 
 // The boxes' arrangement: cells between consecutive coordinates of the axis-aligned boxes, and a
 // set of cells per state.
@@ -813,6 +840,7 @@ inline SceneExpectation ExpectScene(const BoxScene& s, bool withSlack = true)
         }
         if (turned) {
             e.volume = after;
+            e.borderline = e.borderline || TurnedSideBorderline(s, *turnedBox);
             BoxScene unturned = s;
             unturned.boxes[size_t(st.boxes[0])].turn = 0;
             const SceneExpectation u = ExpectScene(unturned, false);
