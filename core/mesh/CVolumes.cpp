@@ -840,7 +840,7 @@ const char* const kOutOfBounds = "the result's volume lies outside what the oper
 // show in the caller's watch.
 class SolidTest {
 public:
-    explicit SolidTest(double tol) : m_tol(tol) {}
+    explicit SolidTest(double tol) : m_tol(tol), m_perCell(1.0 / (4.0 * tol)) {}
 
     // Adds mesh's polygons; those that welding leaves fewer than three corners go onto collapsed
     // when one is given, and so, once Holds has run, do those of a flat shell (FlatShells) that
@@ -1447,7 +1447,7 @@ private:
 
     long long CellOf(double v) const
     {
-        const double c = std::floor(v / (4.0 * m_tol));
+        const double c = std::floor(v * m_perCell);
         return c < -1e17 ? -100000000000000000ll : c > 1e17 ? 100000000000000000ll : static_cast<long long>(c);
     }
     int SlotOf(const Cell& c) const
@@ -1539,6 +1539,7 @@ private:
     }
 
     double m_tol;
+    double m_perCell;       // cells per unit: a product is monotone like the quotient, without its cost
     bool m_broken = false;  // a chain out of range, a point not finite, or memory short
     bool m_haveRef = false;
     Vec3<double> m_ref{0.0, 0.0, 0.0};        // faces' volumes are taken about it, for their rounding
