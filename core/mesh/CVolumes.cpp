@@ -1715,9 +1715,12 @@ struct HostPol {
 
 void SortHostOrder(DynamicArray<HostPol>& pols)
 {
-    std::sort(pols.m_array, pols.m_array + pols.m_count, [](const HostPol& a, const HostPol& b) {
+    const auto before = [](const HostPol& a, const HostPol& b) {
         return a.elem != b.elem ? a.elem < b.elem : a.obj != b.obj ? a.obj < b.obj : a.pol < b.pol;
-    });
+    };
+    // Objects usually hold their host polygons in host order already.
+    if (std::is_sorted(pols.m_array, pols.m_array + pols.m_count, before)) return;
+    std::sort(pols.m_array, pols.m_array + pols.m_count, before);
 }
 
 // Feeds the met objects' polygons to test in the given order, each object's points welded on
