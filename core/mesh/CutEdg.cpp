@@ -961,12 +961,26 @@ int CutEdg::SnapOnto(const Polys& B, const BBtree<Pol>& treeB, double tol)
     // The planes of B's faces that a polygon of this mesh lies on within tol (every corner), for
     // each of its points, one per direction: the whole polygon moves onto them, so it stays flat.
     std::vector<std::vector<SnapPlane>> planes(static_cast<size_t>(np));
+    // Points inside the box of a polygon whose box meets none of B's: a point's own box, inside
+    // it, meets none either, so its search below is passed over.
+    std::vector<bool> apart(static_cast<size_t>(np), false);
     DynamicArray<int> list;
     for (int k = 0; k < pols.Count(); ++k) {
         const Pol* b = pols[k];
         if (b == nullptr || b->chain.m_count < 3) continue;
         list.m_count = 0;
         treeB.CalculateOverlapedBBox(list, b->box, tol);
+        if (list.m_count == 0) {
+            for (int q = 0; q < b->chain.m_count; ++q) {
+                const int c = b->chain.m_array[q];
+                if (c < 0 || c >= np) continue;
+                const V3& p = pnts.pos.m_array[c];
+                if (b->box.min.x <= p.x && p.x <= b->box.max.x && b->box.min.y <= p.y && p.y <= b->box.max.y &&
+                    b->box.min.z <= p.z && p.z <= b->box.max.z)
+                    apart[size_t(c)] = true;
+            }
+            continue;
+        }
         for (int m = 0; m < list.m_count; ++m) {
             const Pol* a = B.pols[list.m_array[m]];
             if (a == nullptr || a->chain.m_count < 3) continue;
@@ -990,7 +1004,7 @@ int CutEdg::SnapOnto(const Polys& B, const BBtree<Pol>& treeB, double tol)
     for (int i = 0; i < np; ++i) {
         const V3 p = pnts.pos.m_array[i];
         V3 to = OntoPlanes(p, planes[size_t(i)], tol);
-        if (Same(to, p)) {
+        if (Same(to, p) && !apart[size_t(i)]) {
             // Else a vertex coinciding with it (the one nearest on its farthest axis), an edge
             // whose point beside it coincides with it, or the nearest face it lies in within tol.
             Box box;
