@@ -1876,6 +1876,7 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
             }
     };
 
+    BoxHits hits;  // what B's polygons met of an object's tree, asked once for the snap and the cut
     for (int j = 0; j < objs.Count() && j < trees.Count() && !watch.Failed(); ++j) {
         if (objs[j] == nullptr || trees[j] == nullptr || objs[j]->pols.Count() == 0) continue;
         CutEdg& A = *objs[j];
@@ -1893,8 +1894,8 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
         cutB.ReAllocEdgesMem();
         if (watch.Failed()) break;  // no cut over records left short
         // Points of B within tol of A's faces lie on them before the cut decides anything.
-        cutB.SnapOnto(A, *trees[j], tol);
-        cutB.CUT_A_B(A, *trees[j], tol);
+        cutB.SnapOnto(A, *trees[j], tol, &hits);
+        cutB.CUT_A_B(A, *trees[j], tol, &hits);
         lap.To(&BooleanTimes::cut);
         if (watch.Failed()) break;
         bool shellInA = false;  // a shell of B (of several) lies inside A
