@@ -850,7 +850,7 @@ const char* const kOutOfBounds = "the result's volume lies outside what the oper
 // show in the caller's watch.
 class SolidTest {
 public:
-    explicit SolidTest(double tol) : m_tol(tol) {}
+    explicit SolidTest(double tol) : m_tol(tol), m_perCell(1.0 / (4.0 * tol)) {}
 
     // Adds mesh's polygons; those that welding leaves fewer than three corners go onto collapsed
     // when one is given, and so, once Holds has run, do those of a flat shell (FlatShells) that
@@ -1457,7 +1457,7 @@ private:
 
     long long CellOf(double v) const
     {
-        const double c = std::floor(v / (4.0 * m_tol));
+        const double c = std::floor(v * m_perCell);
         return c < -1e17 ? -100000000000000000ll : c > 1e17 ? 100000000000000000ll : static_cast<long long>(c);
     }
     int SlotOf(const Cell& c) const
@@ -1549,6 +1549,7 @@ private:
     }
 
     double m_tol;
+    double m_perCell;       // cells per unit: a product is monotone like the quotient, without its cost
     bool m_broken = false;  // a chain out of range, a point not finite, or memory short
     bool m_haveRef = false;
     Vec3<double> m_ref{0.0, 0.0, 0.0};        // faces' volumes are taken about it, for their rounding
@@ -1742,9 +1743,12 @@ struct HostPol {
 
 void SortHostOrder(DynamicArray<HostPol>& pols)
 {
-    std::sort(pols.m_array, pols.m_array + pols.m_count, [](const HostPol& a, const HostPol& b) {
+    const auto before = [](const HostPol& a, const HostPol& b) {
         return a.elem != b.elem ? a.elem < b.elem : a.obj != b.obj ? a.obj < b.obj : a.pol < b.pol;
-    });
+    };
+    // Objects usually hold their host polygons in host order already.
+    if (std::is_sorted(pols.m_array, pols.m_array + pols.m_count, before)) return;
+    std::sort(pols.m_array, pols.m_array + pols.m_count, before);
 }
 
 // Feeds the met objects' polygons to test in the given order, each object's points welded on
@@ -1917,6 +1921,7 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
             }
     };
 
+    BoxHits hits;  // what B's polygons met of an object's tree, asked once for the snap and the cut
     for (int j = 0; j < objs.Count() && j < trees.Count() && !watch.Failed(); ++j) {
         if (objs[j] == nullptr || trees[j] == nullptr || objs[j]->pols.Count() == 0) continue;
         CutEdg& A = *objs[j];
@@ -1934,8 +1939,8 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
         cutB.ReAllocEdgesMem();
         if (watch.Failed()) break;  // no cut over records left short
         // Points of B within tol of A's faces lie on them before the cut decides anything.
-        cutB.SnapOnto(A, *trees[j], tol);
-        cutB.CUT_A_B(A, *trees[j], tol);
+        cutB.SnapOnto(A, *trees[j], tol, &hits);
+        cutB.CUT_A_B(A, *trees[j], tol, &hits);
         lap.To(&BooleanTimes::cut);
         if (watch.Failed()) break;
         bool shellInA = false;  // a shell of B (of several) lies inside A
