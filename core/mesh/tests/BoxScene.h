@@ -900,6 +900,16 @@ inline SceneExpectation ExpectScene(const BoxScene& s, bool withSlack = true)
                         e.turnedContact = e.turnedContact || (within && onSide);
                     }
                 }
+            // Its bottom or top in the plane of another box's top or bottom, its footprint within
+            // tol of that box's but overlapping it by no more than tol: they meet in an edge.
+            for (const SceneBox& x : s.boxes) {
+                if (e.turnedContact) break;
+                if (&x == turnedBox || x.turn != 0) continue;
+                if (!(std::fabs(tb.lo.z - x.hi.z) <= tol || std::fabs(tb.hi.z - x.lo.z) <= tol)) continue;
+                const bool thin = x.hi.x - x.lo.x <= 2 * gIn || x.hi.y - x.lo.y <= 2 * gIn;
+                e.turnedContact =
+                    Area2(Clip(foot, Footprint(x, gIn))) > 0 && (thin || !(Area2(Clip(foot, Footprint(x, -gIn))) > 0));
+            }
             return e;
         }
         noteShape();

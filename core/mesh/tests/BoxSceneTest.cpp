@@ -352,6 +352,35 @@ TEST(BoxScene, MergeSlackAndContacts)
     const SolidReport r = CheckSolid(RunCase(c).faces, c.tol);
     EXPECT_TRUE(JudgeRun(false, r, c.volume, c.slack, kVolumeRel, c.manifold).Ok()) << r.Text();
     EXPECT_GT(r.badEdges, 0);
+    // A union chain ending in a centimetre cube on a wall's top edge, overlapping it by 4 tol,
+    // turned 1e-3 rad: its corner swings 5 tol out, its side runs 0.99 tol beyond the wall's end
+    // where the wall's top edge is bare (between two boxes added before), and merges with that
+    // edge: the cube and the wall meet in it.
+    BoxScene chain = One({1.28, -163.75, -94.75}, {35.69, -4e-6, -5.27});
+    Then(chain, {35.689996, -163.750004, -5.270004}, {35.699996, -8e-6, 35.69}, RTBOOL_ADD);
+    Then(chain, {1.5, -8e-6, -138.41}, {35.689996, 0.009992, -5.270004}, RTBOOL_ADD);
+    Then(chain, {35.689996, -8e-6, -5.27}, {35.699996, 0.009992, -5.26}, RTBOOL_ADD, 1e-3);
+    EXPECT_TRUE(ExpectScene(chain).turnedContact);
+    // Quads, and triangles in the turned frame the fuzz target found it in.
+    SceneVariant found;
+    found.triangles = found.turnFrame = true;
+    found.frameSeed = 8;
+    found.diagonals = 0x9E3779B97F4A7C15ull * 25;
+    for (const SceneVariant& v : {SceneVariant(), found}) {
+        const Case cc = SceneCase(chain, v, "chain", "chain");
+        EXPECT_FALSE(cc.manifold);
+        const Outcome o = RunCase(cc);
+        const SolidReport rc = CheckSolid(o.faces, cc.tol);
+        EXPECT_TRUE(JudgeRun(o.refused, rc, cc.volume, cc.slack, kVolumeRel, cc.manifold).Ok()) << rc.Text();
+        EXPECT_EQ(rc.badEdges, 1) << v.triangles;
+    }
+    // Unturned, or 0.02 above the wall, it meets the wall in a face or not at all.
+    BoxScene flat = chain;
+    flat.boxes.back().turn = 0;
+    EXPECT_FALSE(ExpectScene(flat).turnedContact);
+    BoxScene above = chain;
+    above.boxes.back().lo.z += 0.02, above.boxes.back().hi.z += 0.02;
+    EXPECT_FALSE(ExpectScene(above).turnedContact);
 }
 
 // Every family scene has a decided answer. KALDO_PRINT_SCENES prints each scene's boxes and steps
