@@ -255,8 +255,9 @@ constexpr double kMergeBelow = 1.01, kMergeUndecided = 1.49;
 constexpr double kMergeAbove = 0.99;
 
 // Whether a side of the turned box b comes closest to a parallel face of another box, over the
-// part where they face each other, tol apart within its rounding (kMergeAbove to kMergeBelow tol):
-// as for planes on one axis, whether they merge, and where, is the rounding's choice.
+// part where they face each other or lie side by side within tol, tol apart within its rounding
+// (kMergeAbove to kMergeBelow tol): as for planes on one axis, whether they merge, and where, is
+// the rounding's choice.
 inline bool TurnedSideBorderline(const BoxScene& s, const SceneBox& b)
 {
     const Poly2 foot = Footprint(b);
@@ -268,8 +269,10 @@ inline bool TurnedSideBorderline(const BoxScene& s, const SceneBox& b)
         if (u1 < u0) std::swap(u0, u1), std::swap(w0, w1);
         const auto across = [&](double u) { return u1 > u0 ? w0 + (w1 - w0) * (u - u0) / (u1 - u0) : w0; };
         for (const SceneBox& x : s.boxes) {
-            if (&x == &b || x.turn != 0 || !(b.lo.z < x.hi.z && b.hi.z > x.lo.z)) continue;
-            const double a = std::fmax(u0, xSide ? x.lo.y : x.lo.x), c = std::fmin(u1, xSide ? x.hi.y : x.hi.x);
+            const double t = s.tol;
+            if (&x == &b || x.turn != 0 || !(b.lo.z <= x.hi.z + t && b.hi.z >= x.lo.z - t)) continue;
+            const double a = std::fmax(u0, (xSide ? x.lo.y : x.lo.x) - t),
+                         c = std::fmin(u1, (xSide ? x.hi.y : x.hi.x) + t);
             if (!(a <= c)) continue;
             for (const double plane : {xSide ? x.lo.x : x.lo.y, xSide ? x.hi.x : x.hi.y}) {
                 const double ga = across(a) - plane, gc = across(c) - plane;
@@ -277,6 +280,30 @@ inline bool TurnedSideBorderline(const BoxScene& s, const SceneBox& b)
                 if (g >= kMergeAbove * s.tol && g <= kMergeBelow * s.tol) return true;
             }
         }
+    }
+    return false;
+}
+
+// Whether, in the frame m turns the scene into, features on one of the scene's axes may merge
+// though farther than tol apart: points coincide where no coordinate differs by more than tol in
+// that frame, so a gap g along axis a does where g times the largest |m[i][a]| is within tol (up
+// to sqrt(3) tol). Planes, and a turned box's corners, between kMergeAbove tol and that far apart
+// on an axis make the merge the frame's choice.
+inline bool FrameBorderline(const BoxScene& s, const double m[3][3])
+{
+    std::vector<double> w[3];
+    for (const SceneBox& b : s.boxes) {
+        w[2].push_back(b.lo.z), w[2].push_back(b.hi.z);
+        if (b.turn == 0) {
+            w[0].push_back(b.lo.x), w[0].push_back(b.hi.x);
+            w[1].push_back(b.lo.y), w[1].push_back(b.hi.y);
+            continue;
+        }
+        for (const P2& q : Footprint(b)) w[0].push_back(q.x), w[1].push_back(q.y);
+    }
+    for (int a = 0; a < 3; ++a) {
+        const double share = std::fmax(std::fabs(m[0][a]), std::fmax(std::fabs(m[1][a]), std::fabs(m[2][a])));
+        if (share > 0 && PlanesApart(w[a], kMergeAbove * s.tol, kMergeBelow * s.tol / share)) return true;
     }
     return false;
 }

@@ -257,6 +257,25 @@ TEST(BoxScene, MergeSlackAndContacts)
         EXPECT_TRUE(ExpectScene(s).borderline);
         EXPECT_FALSE(SceneCase(s, v, "notched plate", "fuzz").decided);
     }
+    {
+        // A box beside a cube, 1.1 tol off its end, standing on the cube's top plane: in the
+        // scene's frame the two stay apart. In a frame turned so that no coordinate of that gap
+        // exceeds tol there, the box's corners coincide with points of the cube's top edge and
+        // the result meets it in an edge (the welded check sees it too), so the frame decides; 2
+        // tol off, more than sqrt(3) tol, no frame does.
+        for (const double gap : {1.1, 2.0}) {
+            BoxScene s = One({0, 0, 0}, {1, 1, 1});
+            Then(s, {1 + gap * kTol, 0.5, 1}, {1.01 + gap * kTol, 0.51, 1.01}, RTBOOL_ADD);
+            SceneVariant v;
+            EXPECT_TRUE(SceneCase(s, v, "beside", "beside").decided) << gap;
+            v.turnFrame = true;
+            v.frameSeed = 9;
+            const Case c = SceneCase(s, v, "beside", "beside");
+            EXPECT_EQ(c.decided, gap > 1.5) << gap;
+            const SolidReport r = CheckSolid(RunCase(c).faces, c.tol);
+            EXPECT_EQ(r.badEdges > 0, gap < 1.5) << gap << ": " << r.Text();
+        }
+    }
     // Boxes sharing an edge only, or a corner only, meet in a non-manifold way; sharing a face not.
     BoxScene edge = One({0, 0, 0}, {1, 1, 1});
     Then(edge, {1, 1, 0}, {2, 2, 1}, RTBOOL_ADD);
