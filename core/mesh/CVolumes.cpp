@@ -1351,6 +1351,7 @@ private:
             Vec3<double> lo, hi;
         };
         DynamicArray<Seg> sides;
+        DynamicArray<Tri> apart;
         const auto byX = [](const auto& a, double x) { return a.lo.x < x; };
         const auto passes = [&](const Seg& S, const Tri& A, int f) {
             if (S.lo.y > A.hi.y + m_tol || A.lo.y > S.hi.y + m_tol || S.lo.z > A.hi.z + m_tol ||
@@ -1379,13 +1380,23 @@ private:
             }
             std::sort(sides.m_array, sides.m_array + sides.m_count,
                       [](const Seg& a, const Seg& b) { return a.lo.x < b.lo.x; });
+            // The triangles that share no corner with the face (the others pass every test), in
+            // the same order: around a wall face's openings that is nearly none.
+            apart.m_count = 0;
             for (int i = 0; i < tris.m_count && tris.m_array[i].lo.x <= hi.x + m_tol; ++i) {
                 const Tri& A = tris.m_array[i];
+                if (mark.m_array[A.c.x] == f + 1 || mark.m_array[A.c.y] == f + 1 || mark.m_array[A.c.z] == f + 1)
+                    continue;
+                const int n = apart.m_count;
+                apart.Add(A, 256);
+                if (apart.m_count != n + 1) return false;
+            }
+            for (int i = 0; i < apart.m_count; ++i) {
+                const Tri& A = apart.m_array[i];
                 if (A.hi.x < lo.x - m_tol || A.lo.y > hi.y + m_tol || A.hi.y < lo.y - m_tol || A.lo.z > hi.z + m_tol ||
                     A.hi.z < lo.z - m_tol)
                     continue;
                 const int a[3] = {A.c.x, A.c.y, A.c.z};
-                if (mark.m_array[a[0]] == f + 1 || mark.m_array[a[1]] == f + 1 || mark.m_array[a[2]] == f + 1) continue;
                 for (int k = 0; k < 3; ++k)
                     if (PiercesFace(a[k], a[(k + 1) % 3], f)) return false;
                 // The sides starting along x where the triangle does.
@@ -1396,9 +1407,9 @@ private:
             // The triangles starting along x after a side does.
             for (int j = 0; j < sides.m_count; ++j) {
                 const Seg& S = sides.m_array[j];
-                for (const Tri *A = std::upper_bound(tris.m_array, tris.m_array + tris.m_count, S.lo.x,
+                for (const Tri *A = std::upper_bound(apart.m_array, apart.m_array + apart.m_count, S.lo.x,
                                                      [](double x, const Tri&t) { return x < t.lo.x; });
-                     A < tris.m_array + tris.m_count && A->lo.x <= S.hi.x + m_tol; ++A)
+                     A < apart.m_array + apart.m_count && A->lo.x <= S.hi.x + m_tol; ++A)
                     if (passes(S, *A, f)) return false;
             }
         }
