@@ -660,6 +660,10 @@ struct BoolRun {
     double tol;
     bool toolClosed = false;                // B is a closed solid (its result is checked)
     DynamicArray<int>* cutPolsB = nullptr;  // where given, gets B's polygons that a cut split
+    // Where given (a union's B of several shells): B's shell per polygon, and per shell whether a
+    // cut split a polygon of it.
+    const DynamicArray<int>* shellOfB = nullptr;
+    DynamicArray<char>* shellCutB = nullptr;
 };
 
 // A's pieces: the kept ones into keep with the uncut polygons that hang on them, the host
@@ -771,6 +775,12 @@ const char* CombineWithObject(BoolRun& run, CutEdg& A, const BBtree<Pol>& treeA,
     if (!watch.Failed() && !(splitsA && splitsB)) return kNoSplit;
     if (run.cutPolsB != nullptr)
         for (int k = 0; k < listB.m_count; ++k) run.cutPolsB->Add(listB.m_array[k], 64);
+    if (run.shellOfB != nullptr && run.shellCutB != nullptr)
+        for (int k = 0; k < listB.m_count; ++k) {
+            const int p = listB.m_array[k];
+            const int shell = p >= 0 && p < run.shellOfB->m_count ? run.shellOfB->m_array[p] : -1;
+            if (shell >= 0 && shell < run.shellCutB->m_count) run.shellCutB->m_array[shell] = 1;
+        }
     splitA.polTopo.AllocPntPolI();
     splitB.polTopo.AllocPntPolI();
     Container<Polys> piecesA, piecesB;
@@ -840,7 +850,7 @@ const char* const kOutOfBounds = "the result's volume lies outside what the oper
 // show in the caller's watch.
 class SolidTest {
 public:
-    explicit SolidTest(double tol) : m_tol(tol) {}
+    explicit SolidTest(double tol) : m_tol(tol), m_perCell(1.0 / (4.0 * tol)) {}
 
     // Adds mesh's polygons; those that welding leaves fewer than three corners go onto collapsed
     // when one is given, and so, once Holds has run, do those of a flat shell (FlatShells) that
@@ -1341,6 +1351,7 @@ private:
             Vec3<double> lo, hi;
         };
         DynamicArray<Seg> sides;
+        DynamicArray<Tri> apart;
         const auto byX = [](const auto& a, double x) { return a.lo.x < x; };
         const auto passes = [&](const Seg& S, const Tri& A, int f) {
             if (S.lo.y > A.hi.y + m_tol || A.lo.y > S.hi.y + m_tol || S.lo.z > A.hi.z + m_tol ||
@@ -1369,13 +1380,23 @@ private:
             }
             std::sort(sides.m_array, sides.m_array + sides.m_count,
                       [](const Seg& a, const Seg& b) { return a.lo.x < b.lo.x; });
+            // The triangles that share no corner with the face (the others pass every test), in
+            // the same order: around a wall face's openings that is nearly none.
+            apart.m_count = 0;
             for (int i = 0; i < tris.m_count && tris.m_array[i].lo.x <= hi.x + m_tol; ++i) {
                 const Tri& A = tris.m_array[i];
+                if (mark.m_array[A.c.x] == f + 1 || mark.m_array[A.c.y] == f + 1 || mark.m_array[A.c.z] == f + 1)
+                    continue;
+                const int n = apart.m_count;
+                apart.Add(A, 256);
+                if (apart.m_count != n + 1) return false;
+            }
+            for (int i = 0; i < apart.m_count; ++i) {
+                const Tri& A = apart.m_array[i];
                 if (A.hi.x < lo.x - m_tol || A.lo.y > hi.y + m_tol || A.hi.y < lo.y - m_tol || A.lo.z > hi.z + m_tol ||
                     A.hi.z < lo.z - m_tol)
                     continue;
                 const int a[3] = {A.c.x, A.c.y, A.c.z};
-                if (mark.m_array[a[0]] == f + 1 || mark.m_array[a[1]] == f + 1 || mark.m_array[a[2]] == f + 1) continue;
                 for (int k = 0; k < 3; ++k)
                     if (PiercesFace(a[k], a[(k + 1) % 3], f)) return false;
                 // The sides starting along x where the triangle does.
@@ -1386,9 +1407,9 @@ private:
             // The triangles starting along x after a side does.
             for (int j = 0; j < sides.m_count; ++j) {
                 const Seg& S = sides.m_array[j];
-                for (const Tri *A = std::upper_bound(tris.m_array, tris.m_array + tris.m_count, S.lo.x,
+                for (const Tri *A = std::upper_bound(apart.m_array, apart.m_array + apart.m_count, S.lo.x,
                                                      [](double x, const Tri&t) { return x < t.lo.x; });
-                     A < tris.m_array + tris.m_count && A->lo.x <= S.hi.x + m_tol; ++A)
+                     A < apart.m_array + apart.m_count && A->lo.x <= S.hi.x + m_tol; ++A)
                     if (passes(S, *A, f)) return false;
             }
         }
@@ -1447,7 +1468,7 @@ private:
 
     long long CellOf(double v) const
     {
-        const double c = std::floor(v / (4.0 * m_tol));
+        const double c = std::floor(v * m_perCell);
         return c < -1e17 ? -100000000000000000ll : c > 1e17 ? 100000000000000000ll : static_cast<long long>(c);
     }
     int SlotOf(const Cell& c) const
@@ -1539,6 +1560,7 @@ private:
     }
 
     double m_tol;
+    double m_perCell;       // cells per unit: a product is monotone like the quotient, without its cost
     bool m_broken = false;  // a chain out of range, a point not finite, or memory short
     bool m_haveRef = false;
     Vec3<double> m_ref{0.0, 0.0, 0.0};        // faces' volumes are taken about it, for their rounding
@@ -1664,6 +1686,24 @@ int ShellsOf(const Polys& m, DynamicArray<int>& shellOf)
     return shells;
 }
 
+// The shells of m's polygons by their points (pntShell, per point of the mesh as it came; later
+// points belong to none): per polygon the shell of its first such point, -1 for none.
+void ShellsByPoints(const Polys& m, const DynamicArray<int>& pntShell, DynamicArray<int>& shellOf)
+{
+    const int nq = m.pols.Count();
+    shellOf.m_count = 0;
+    shellOf.m_array = AddArrayItemToArray(shellOf.m_array, shellOf.m_count, shellOf.m_capacity, -1, nq);
+    for (int p = 0; p < shellOf.m_count; ++p) {
+        const Pol* pol = m.pols[p];
+        for (int k = 0; pol != nullptr && k < pol->chain.m_count; ++k) {
+            const int c = pol->chain.m_array[k];
+            if (c < 0 || c >= pntShell.m_count) continue;
+            shellOf.m_array[p] = pntShell.m_array[c];
+            break;
+        }
+    }
+}
+
 // Every host polygon of A onto the remove list: the object goes as a whole.
 void RemoveWhole(DynamicArray<int>* removeList, const CutEdg& A)
 {
@@ -1714,9 +1754,12 @@ struct HostPol {
 
 void SortHostOrder(DynamicArray<HostPol>& pols)
 {
-    std::sort(pols.m_array, pols.m_array + pols.m_count, [](const HostPol& a, const HostPol& b) {
+    const auto before = [](const HostPol& a, const HostPol& b) {
         return a.elem != b.elem ? a.elem < b.elem : a.obj != b.obj ? a.obj < b.obj : a.pol < b.pol;
-    });
+    };
+    // Objects usually hold their host polygons in host order already.
+    if (std::is_sorted(pols.m_array, pols.m_array + pols.m_count, before)) return;
+    std::sort(pols.m_array, pols.m_array + pols.m_count, before);
 }
 
 // Feeds the met objects' polygons to test in the given order, each object's points welded on
@@ -1831,14 +1874,31 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
     cutB.CalcBox(boxB);
     int inside = 0;
     BoolRun run{out, removeList, cutB, mode, tol};
-    // An intersection's B of several shells: each shell the cuts do not reach is kept where it lies
-    // inside an object, by a sample of its own (not B as a whole by the first shell's sample).
-    DynamicArray<int> shellOf, cutPolsB;
-    DynamicArray<char> shellIn;
-    const int shells = mode == RTBOOL_INT ? ShellsOf(cutB, shellOf) : 1;
+    // B of several shells: each shell the cuts do not reach is decided by a sample of its own (not B
+    // as a whole by the first shell's sample): an intersection keeps it where it lies inside an
+    // object, a union drops it there. A union changes B's polygons object by object, so its shells
+    // are known by B's points as they came.
+    DynamicArray<int> shellOf, cutPolsB, pntShell;
+    DynamicArray<char> shellIn, shellCut;
+    const int shells = mode == RTBOOL_INT || mode == RTBOOL_ADD ? ShellsOf(cutB, shellOf) : 1;
     if (shells > 1) {
-        run.cutPolsB = &cutPolsB;
         shellIn.m_array = AddArrayItemToArray(shellIn.m_array, shellIn.m_count, shellIn.m_capacity, char(0), shells);
+        if (mode == RTBOOL_INT) run.cutPolsB = &cutPolsB;
+    }
+    if (shells > 1 && mode == RTBOOL_ADD) {
+        shellCut.m_array =
+            AddArrayItemToArray(shellCut.m_array, shellCut.m_count, shellCut.m_capacity, char(0), shells);
+        const int np = cutB.pnts.Count();
+        pntShell.m_array = AddArrayItemToArray(pntShell.m_array, pntShell.m_count, pntShell.m_capacity, -1, np);
+        for (int p = 0; p < cutB.pols.Count() && p < shellOf.m_count && pntShell.m_count == np; ++p) {
+            const Pol* pol = cutB.pols[p];
+            for (int k = 0; pol != nullptr && k < pol->chain.m_count; ++k) {
+                const int c = pol->chain.m_array[k];
+                if (c >= 0 && c < np) pntShell.m_array[c] = shellOf.m_array[p];
+            }
+        }
+        run.shellOfB = &shellOf;
+        run.shellCutB = &shellCut;
     }
     // Closed objects with a closed tool give a closed result, checked at the end; an object or a
     // tool that is not closed keeps the method's answer unchecked. B is asked once an object meets
@@ -1872,6 +1932,7 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
             }
     };
 
+    BoxHits hits;  // what B's polygons met of an object's tree, asked once for the snap and the cut
     for (int j = 0; j < objs.Count() && j < trees.Count() && !watch.Failed(); ++j) {
         if (objs[j] == nullptr || trees[j] == nullptr || objs[j]->pols.Count() == 0) continue;
         CutEdg& A = *objs[j];
@@ -1889,11 +1950,12 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
         cutB.ReAllocEdgesMem();
         if (watch.Failed()) break;  // no cut over records left short
         // Points of B within tol of A's faces lie on them before the cut decides anything.
-        cutB.SnapOnto(A, *trees[j], tol);
-        cutB.CUT_A_B(A, *trees[j], tol);
+        cutB.SnapOnto(A, *trees[j], tol, &hits);
+        cutB.CUT_A_B(A, *trees[j], tol, &hits);
         lap.To(&BooleanTimes::cut);
         if (watch.Failed()) break;
         bool shellInA = false;  // a shell of B (of several) lies inside A
+        if (closed && shells > 1 && mode == RTBOOL_ADD) ShellsByPoints(cutB, pntShell, shellOf);
         for (int k = 0; closed && shells > 1 && k < shellIn.m_count; ++k)
             if (SampleInside(cutB, A, *trees[j], tol, nullptr, false, &shellOf, k) != 0)
                 shellIn.m_array[k] = 1, shellInA = true;
@@ -1906,7 +1968,12 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
             // intersection keeps it (and adds nothing of B). An object B neither crosses nor
             // touches stays; one it only touches is gone from an intersection (a corner of A on B's
             // surface too: B's copy and tree are made for it where no object lay in B's box).
-            if (closed && (shells > 1 ? shellInA : SampleInside(cutB, A, *trees[j], tol) != 0)) {
+            if (closed && shells > 1 && mode == RTBOOL_ADD) {
+                // The shells inside A go at the end; A may still lie in another one.
+                if (!shellInA && shape.tree != nullptr && BoxWithin(trees[j]->box, boxB, tol) &&
+                    SampleInside(A, *shape.copy, *shape.tree, tol) != 0)
+                    RemoveWhole(removeList, A);
+            } else if (closed && (shells > 1 ? shellInA : SampleInside(cutB, A, *trees[j], tol) != 0)) {
                 ++inside;
                 if (mode == RTBOOL_INT) RemoveWhole(removeList, A);
             } else if (closed && shape.tree != nullptr && BoxWithin(trees[j]->box, boxB, tol) &&
@@ -1930,10 +1997,24 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
 
     if (!watch.Failed()) {
         out.pnts = cutB.pnts;
-        if ((mode == RTBOOL_ADD && inside == 0) || (mode == RTBOOL_INT && inside > 0 && shells <= 1)) {
+        bool dropShells = false;  // a union's B holds a shell no cut reached inside an object
+        for (int k = 0; k < shellCut.m_count && k < shellIn.m_count; ++k)
+            dropShells = dropShells || (shellIn.m_array[k] && !shellCut.m_array[k]);
+        if (mode == RTBOOL_ADD && inside == 0 && dropShells) {
+            ShellsByPoints(cutB, pntShell, shellOf);
+            DynamicArray<int> kept;
+            for (int p = 0; p < cutB.pols.Count() && p < shellOf.m_count; ++p) {
+                const int k = shellOf.m_array[p];
+                if (cutB.pols[p] != nullptr && (k < 0 || !shellIn.m_array[k] || shellCut.m_array[k])) kept.Add(p, 64);
+            }
+            if (kept.m_count > 0) {
+                out.uvMaps.Unify(cutB.uvMaps, out.pols.Count());
+                out.AddPolysEqualPntsUV(cutB, kept);
+            }
+        } else if ((mode == RTBOOL_ADD && inside == 0) || (mode == RTBOOL_INT && inside > 0 && shells <= 1)) {
             out.uvMaps.Unify(cutB.uvMaps, out.pols.Count());
             out.AddPolysEqualPntsUV(cutB);
-        } else if (shells > 1 && shellIn.m_count == shells) {
+        } else if (mode == RTBOOL_INT && shells > 1 && shellIn.m_count == shells) {
             // The shells no cut reached that lie inside an object.
             for (int k = 0; k < cutPolsB.m_count; ++k) {
                 const int p = cutPolsB.m_array[k];

@@ -954,19 +954,75 @@ void InsertCornerUV(Polys& m, int k, int pos, int v, double t)
 
 }  // namespace
 
-int CutEdg::SnapOnto(const Polys& B, const BBtree<Pol>& treeB, double tol)
+bool BoxHits::Reset(const BBtree<Pol>& t, double withTol, int n)
+{
+    tree = &t;
+    tol = withTol;
+    items.m_count = 0;
+    boxes.ReAlloc(n);
+    first.ReAlloc(n);
+    count.ReAlloc(n);
+    if (boxes.m_count != n || first.m_count != n || count.m_count != n) {
+        tree = nullptr;
+        return false;
+    }
+    for (int k = 0; k < n; ++k) count.m_array[k] = -1;
+    return true;
+}
+
+void BoxHits::Keep(int k, const BBox<double, false>& b, const DynamicArray<int>& found)
+{
+    if (tree == nullptr || k < 0 || k >= count.m_count) return;
+    const int at = items.m_count;
+    items.m_array = AddArrayToArray(items.m_array, items.m_count, items.m_capacity, found.m_array, found.m_count);
+    if (items.m_count != at + found.m_count) {
+        items.m_count = at;
+        return;
+    }
+    boxes.m_array[k] = b;
+    first.m_array[k] = at;
+    count.m_array[k] = found.m_count;
+}
+
+const int* BoxHits::Find(int k, const BBtree<Pol>& t, const BBox<double, false>& b, double withTol, int& n) const
+{
+    if (tree != &t || !(tol == withTol) || k < 0 || k >= count.m_count || count.m_array[k] < 0) return nullptr;
+    const BBox<double, false>& a = boxes.m_array[k];
+    for (int i = 0; i < 3; ++i)
+        if (!(a.min[i] == b.min[i]) || !(a.max[i] == b.max[i])) return nullptr;
+    n = count.m_array[k];
+    return items.m_array + first.m_array[k];
+}
+
+int CutEdg::SnapOnto(const Polys& B, const BBtree<Pol>& treeB, double tol, BoxHits* hits)
 {
     const int np = pnts.Count();
     const VectorArray<V3, double>& bp = B.pnts.pos;
     // The planes of B's faces that a polygon of this mesh lies on within tol (every corner), for
     // each of its points, one per direction: the whole polygon moves onto them, so it stays flat.
     std::vector<std::vector<SnapPlane>> planes(static_cast<size_t>(np));
+    // Points inside the box of a polygon whose box meets none of B's: a point's own box, inside
+    // it, meets none either, so its search below is passed over.
+    std::vector<bool> apart(static_cast<size_t>(np), false);
     DynamicArray<int> list;
+    if (hits != nullptr && !hits->Reset(treeB, tol, pols.Count())) hits = nullptr;
     for (int k = 0; k < pols.Count(); ++k) {
         const Pol* b = pols[k];
         if (b == nullptr || b->chain.m_count < 3) continue;
         list.m_count = 0;
         treeB.CalculateOverlapedBBox(list, b->box, tol);
+        if (hits != nullptr) hits->Keep(k, b->box, list);
+        if (list.m_count == 0) {
+            for (int q = 0; q < b->chain.m_count; ++q) {
+                const int c = b->chain.m_array[q];
+                if (c < 0 || c >= np) continue;
+                const V3& p = pnts.pos.m_array[c];
+                if (b->box.min.x <= p.x && p.x <= b->box.max.x && b->box.min.y <= p.y && p.y <= b->box.max.y &&
+                    b->box.min.z <= p.z && p.z <= b->box.max.z)
+                    apart[size_t(c)] = true;
+            }
+            continue;
+        }
         for (int m = 0; m < list.m_count; ++m) {
             const Pol* a = B.pols[list.m_array[m]];
             if (a == nullptr || a->chain.m_count < 3) continue;
@@ -990,7 +1046,7 @@ int CutEdg::SnapOnto(const Polys& B, const BBtree<Pol>& treeB, double tol)
     for (int i = 0; i < np; ++i) {
         const V3 p = pnts.pos.m_array[i];
         V3 to = OntoPlanes(p, planes[size_t(i)], tol);
-        if (Same(to, p)) {
+        if (Same(to, p) && !apart[size_t(i)]) {
             // Else a vertex coinciding with it (the one nearest on its farthest axis), an edge
             // whose point beside it coincides with it, or the nearest face it lies in within tol.
             Box box;
@@ -1248,7 +1304,7 @@ int CutEdg::SnapOnto(const Polys& B, const BBtree<Pol>& treeB, double tol)
     return count;
 }
 
-void CutEdg::CUT_A_B(CutEdg& B, const BBtree<Pol>& treeB, double tol)
+void CutEdg::CUT_A_B(CutEdg& B, const BBtree<Pol>& treeB, double tol, const BoxHits* hits)
 {
     KALDO_ASSERT_VALID(CheckPolys, *this);
     KALDO_ASSERT_VALID(CheckPolys, B);
@@ -1261,7 +1317,13 @@ void CutEdg::CUT_A_B(CutEdg& B, const BBtree<Pol>& treeB, double tol)
     for (int a = 0; a < pols.Count() && !watch.Failed(); ++a) {
         if (pols[a] == nullptr) continue;
         list.m_count = 0;
-        treeB.CalculateOverlapedBBox(list, pols[a]->box, tol);
+        int n = 0;
+        const int* kept = hits != nullptr ? hits->Find(a, treeB, pols[a]->box, tol, n) : nullptr;
+        if (kept != nullptr) list.m_array = AddArrayToArray(list.m_array, list.m_count, list.m_capacity, kept, n);
+        if (kept == nullptr || list.m_count != n) {
+            list.m_count = 0;
+            treeB.CalculateOverlapedBBox(list, pols[a]->box, tol);
+        }
         if (list.m_count > 0) B.cutPolysWithPolygon(list, *this, a, tol);
     }
     KALDO_ASSERT_VALID(CheckCutRecords, *this, &B);

@@ -45,6 +45,25 @@ struct SortOrder<PntPosT<T>> {
 static_assert(std::is_trivially_copyable_v<st_POLEDGPARAM> && std::is_trivially_copyable_v<EDGPNTI> &&
               std::is_trivially_copyable_v<PntPosT<double>>);
 
+// The leaves of a box tree that each polygon's box met within tol, as one pass asked them: a later
+// pass asking the same tree about a box equal to one kept here, with the same tol, reuses the
+// answer (the tree's answer depends on nothing else).
+struct BoxHits {
+    const BBtree<Pol>* tree = nullptr;
+    double tol = 0.0;
+    DynamicArray<BBox<double, false>> boxes;  // per polygon: the box asked about
+    DynamicArray<int> first, count;           // per polygon: its answer in items (count -1: none kept)
+    DynamicArray<int> items;
+
+    // Readies the table for n polygons, none kept; false when memory ran short.
+    bool Reset(const BBtree<Pol>& t, double withTol, int n);
+    // Keeps the answer for polygon k (its box b); a failed allocation keeps none.
+    void Keep(int k, const BBox<double, false>& b, const DynamicArray<int>& found);
+    // The kept answer for polygon k asked about b in tree t within withTol, or nullptr (n is its
+    // length).
+    const int* Find(int k, const BBtree<Pol>& t, const BBox<double, false>& b, double withTol, int& n) const;
+};
+
 class CutEdg : public Polys {
 public:
     using Rec = PNTEDGPARAMPARAM;
@@ -86,7 +105,7 @@ public:
 
     // Cuts this mesh and B against each other, polygon by polygon through B's box tree. Both
     // meshes are expected reset.
-    void CUT_A_B(CutEdg& B, const BBtree<Pol>& treeB, double tol);
+    void CUT_A_B(CutEdg& B, const BBtree<Pol>& treeB, double tol, const BoxHits* hits = nullptr);
     // Moves this mesh's points onto B where they lie within tol of it, so that the cut meets one
     // place instead of deciding near-tol features pair by pair: a polygon whose corners all lie
     // within tol of a face's plane moves onto it whole; any other point onto a vertex coinciding
@@ -96,8 +115,8 @@ public:
     // (whole, as triangles or cut along): the strip is removed, each folded edge's ends become one
     // point (the other left unused) and a strip point on an edge of a face beside it becomes its
     // corner there. Boxes, projections, incidences and edgPnts follow. Returns the number of
-    // points moved.
-    int SnapOnto(const Polys& B, const BBtree<Pol>& treeB, double tol);
+    // points moved. With hits, keeps what each polygon's box met in treeB, for CUT_A_B.
+    int SnapOnto(const Polys& B, const BBtree<Pol>& treeB, double tol, BoxHits* hits = nullptr);
     // Run on B: cuts the listed polygons of B with polygon a of A (coplanar ones skipped).
     void cutPolysWithPolygon(const DynamicArray<int>& list, CutEdg& A, int a, double tol);
     // Cuts polygon b of B and polygon a of A along the line where their planes meet.

@@ -145,12 +145,12 @@ void CutEdg::ExportConnectedPolys_cumulative(DynamicArray<int>& list, const int*
         polTopo.AllocPntPolI();
     }
     const int first = list.m_count;
-    DynamicArray<int> found;
+    // Straight through the point's incidences: a polygon met again is already marked (no
+    // deduplicating copy, which costs the square of a pole's fan).
     const auto take = [&](int pt) {
-        found.m_count = 0;
-        polTopo.PntIncidPolys(pt, found);
-        for (int i = 0; i < found.m_count; ++i) {
-            const int p = found[i];
+        const DynamicArray<PolPntI>* inc = pt >= 0 && pt < polTopo.pntPolI.Count() ? polTopo.pntPolI[pt] : nullptr;
+        for (int i = 0; inc != nullptr && i < inc->m_count; ++i) {
+            const int p = inc->m_array[i].pol;
             if (p < 0 || p >= np || polCut[p] || !pols[p]) continue;
             polCut[p] = true;
             list.Add(p, list.m_count < 16 ? 16 : list.m_count / 2);

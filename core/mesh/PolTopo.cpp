@@ -538,13 +538,17 @@ void PolTopo<T, P>::TwoPntIncidPolys(int a, int b, DynamicArray<PolEdgPntI>& out
     const int step = la->m_count > lb->m_count ? la->m_count : lb->m_count;
     for (int x = 0; x < la->m_count; ++x) {
         const PolPntI ia = la->m_array[x];
-        const P* pol = PolAt(ia.pol);
-        if (!pol) continue;
-        const int n = pol->chain.m_count;
-        if (n <= 0) continue;  // emptied since the table was filled
+        // The polygon is looked at only once b's list has it too (a pole's long list is mostly
+        // polygons b is not in).
+        int n = -1;
         for (int y = 0; y < lb->m_count; ++y) {
             const PolPntI ib = lb->m_array[y];
             if (ib.pol != ia.pol) continue;
+            if (n < 0) {
+                const P* pol = PolAt(ia.pol);
+                n = pol ? pol->chain.m_count : 0;
+            }
+            if (n <= 0) break;  // none, or emptied since the table was filled
             PolEdgPntI e;
             if (ib.pos == (ia.pos + 1) % n) e = PolEdgPntI{ia.pol, ia.pos, 0};
             else if (ia.pos == (ib.pos + 1) % n) e = PolEdgPntI{ia.pol, ib.pos, 1};

@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     // The volume counts only where the rules decide the answer.
-    Verdict verdict = JudgeRun(o.refused, r, c.volume, c.slack, c.axisAligned ? 1e-9 : 1e-6, c.decided && c.manifold);
+    Verdict verdict = JudgeRun(o.refused, r, c.volume, c.slack, kVolumeRel, c.decided && c.manifold);
     if (!c.decided) verdict.fail[kFailVolume] = false;
     if (verdict.Ok() && !stepFault) return 0;
     ++g_tally.failing;

@@ -195,6 +195,7 @@ inline Case SceneCase(const BoxScene& s, const SceneVariant& v, const std::strin
         double m[3][3];
         FrameRotation(m, v.frameSeed);
         RotateCase(c, m);
+        c.decided = c.decided && !FrameBorderline(s, m);
     }
     return c;
 }

@@ -220,8 +220,8 @@ struct SceneExpectation {
     // meet in an edge or a corner, welded or not: whether solids joined so are one object the rules
     // do not say (the scenes are not drawn on it).
     bool joinedByEdge = false;
-    // Two planes on one axis lie tol apart within its rounding (kMergeAbove to kMergeBelow tol):
-    // whether they merge is the rounding's choice, so the rules decide neither the volume nor
+    // Two planes on one axis lie tol apart within its rounding (kMergeAbove to kMergeBelow tol),
+    // or a turned tool's side comes that near a parallel face (TurnedSideBorderline): whether they merge is the rounding's choice, so the rules decide neither the volume nor
     // where the result's faces meet (the scenes are not drawn on it).
     bool borderline = false;
 };
@@ -253,6 +253,60 @@ inline bool PlanesApart(std::vector<double> w, double lo, double hi)
 constexpr double kMergeBelow = 1.01, kMergeUndecided = 1.49;
 // Gaps and slivers at least this wide (in tol) stay, once the rounding of tol is allowed for.
 constexpr double kMergeAbove = 0.99;
+
+// Whether a side of the turned box b comes closest to a parallel face of another box, over the
+// part where they face each other or lie side by side within tol, tol apart within its rounding
+// (kMergeAbove to kMergeBelow tol): as for planes on one axis, whether they merge, and where, is
+// the rounding's choice.
+inline bool TurnedSideBorderline(const BoxScene& s, const SceneBox& b)
+{
+    const Poly2 foot = Footprint(b);
+    for (int k = 0; k < 4; ++k) {
+        // Sides lo.y, hi.x, hi.y, lo.x in order: u runs along the side, w across it.
+        const bool xSide = k % 2 == 1;
+        const P2 &p = foot[size_t(k)], &q = foot[size_t((k + 1) % 4)];
+        double u0 = xSide ? p.y : p.x, w0 = xSide ? p.x : p.y, u1 = xSide ? q.y : q.x, w1 = xSide ? q.x : q.y;
+        if (u1 < u0) std::swap(u0, u1), std::swap(w0, w1);
+        const auto across = [&](double u) { return u1 > u0 ? w0 + (w1 - w0) * (u - u0) / (u1 - u0) : w0; };
+        for (const SceneBox& x : s.boxes) {
+            const double t = s.tol;
+            if (&x == &b || x.turn != 0 || !(b.lo.z <= x.hi.z + t && b.hi.z >= x.lo.z - t)) continue;
+            const double a = std::fmax(u0, (xSide ? x.lo.y : x.lo.x) - t),
+                         c = std::fmin(u1, (xSide ? x.hi.y : x.hi.x) + t);
+            if (!(a <= c)) continue;
+            for (const double plane : {xSide ? x.lo.x : x.lo.y, xSide ? x.hi.x : x.hi.y}) {
+                const double ga = across(a) - plane, gc = across(c) - plane;
+                const double g = (ga < 0) != (gc < 0) ? 0.0 : std::fmin(std::fabs(ga), std::fabs(gc));
+                if (g >= kMergeAbove * s.tol && g <= kMergeBelow * s.tol) return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Whether, in the frame m turns the scene into, features on one of the scene's axes may merge
+// though farther than tol apart: points coincide where no coordinate differs by more than tol in
+// that frame, so a gap g along axis a does where g times the largest |m[i][a]| is within tol (up
+// to sqrt(3) tol). Planes, and a turned box's corners, between kMergeAbove tol and that far apart
+// on an axis make the merge the frame's choice.
+inline bool FrameBorderline(const BoxScene& s, const double m[3][3])
+{
+    std::vector<double> w[3];
+    for (const SceneBox& b : s.boxes) {
+        w[2].push_back(b.lo.z), w[2].push_back(b.hi.z);
+        if (b.turn == 0) {
+            w[0].push_back(b.lo.x), w[0].push_back(b.hi.x);
+            w[1].push_back(b.lo.y), w[1].push_back(b.hi.y);
+            continue;
+        }
+        for (const P2& q : Footprint(b)) w[0].push_back(q.x), w[1].push_back(q.y);
+    }
+    for (int a = 0; a < 3; ++a) {
+        const double share = std::fmax(std::fabs(m[0][a]), std::fmax(std::fabs(m[1][a]), std::fabs(m[2][a])));
+        if (share > 0 && PlanesApart(w[a], kMergeAbove * s.tol, kMergeBelow * s.tol / share)) return true;
+    }
+    return false;
+}
 
 // The boxes' arrangement: cells between consecutive coordinates of the axis-aligned boxes, and a
 // set of cells per state.
@@ -813,6 +867,7 @@ inline SceneExpectation ExpectScene(const BoxScene& s, bool withSlack = true)
         }
         if (turned) {
             e.volume = after;
+            e.borderline = e.borderline || TurnedSideBorderline(s, *turnedBox);
             BoxScene unturned = s;
             unturned.boxes[size_t(st.boxes[0])].turn = 0;
             const SceneExpectation u = ExpectScene(unturned, false);
@@ -845,6 +900,16 @@ inline SceneExpectation ExpectScene(const BoxScene& s, bool withSlack = true)
                         e.turnedContact = e.turnedContact || (within && onSide);
                     }
                 }
+            // Its bottom or top in the plane of another box's top or bottom, its footprint within
+            // tol of that box's but overlapping it by no more than tol: they meet in an edge.
+            for (const SceneBox& x : s.boxes) {
+                if (e.turnedContact) break;
+                if (&x == turnedBox || x.turn != 0) continue;
+                if (!(std::fabs(tb.lo.z - x.hi.z) <= tol || std::fabs(tb.hi.z - x.lo.z) <= tol)) continue;
+                const bool thin = x.hi.x - x.lo.x <= 2 * gIn || x.hi.y - x.lo.y <= 2 * gIn;
+                e.turnedContact =
+                    Area2(Clip(foot, Footprint(x, gIn))) > 0 && (thin || !(Area2(Clip(foot, Footprint(x, -gIn))) > 0));
+            }
             return e;
         }
         noteShape();

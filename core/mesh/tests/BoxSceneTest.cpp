@@ -224,6 +224,58 @@ TEST(BoxScene, MergeSlackAndContacts)
                   !row.borderline && !ExpectScene(s).ambiguous)
             << row.gap;
     }
+    // A side of a tool turned 1e-3 rad that comes closest to a box's face tol away, give or take
+    // rounding, where they face each other is as borderline as planes that far apart; 0.98 or
+    // 1.25 tol away it is not.
+    const struct {
+        double gap;
+        bool borderline;
+    } turnedBeside[] = {{1, true}, {0.995, true}, {1.005, true}, {0.98, false}, {1.25, false}};
+    for (const auto& row : turnedBeside) {
+        const double turn = 1e-3, half = 0.005;
+        // The side's corner nearest the box swings out by half (cos + sin) from the centre.
+        const double cx = 1 + row.gap * kTol + half * (std::cos(turn) + std::sin(turn));
+        BoxScene s = One({0, 0, 0}, {1, 1, 1});
+        Then(s, {cx - half, 0.5, 0.5}, {cx + half, 0.5 + 2 * half, 0.5 + 2 * half}, RTBOOL_ADD, turn);
+        EXPECT_EQ(ExpectScene(s).borderline, row.borderline) << row.gap;
+    }
+    {
+        // Found by the fuzz target: a plate with a notch 4 tol deep, and a box 0.01 wide turned
+        // 1e-3 rad added at the notch's corner, its side 0.993 to 1.002 tol from the plate's end
+        // where they face each other (unturned it would overlap the plate by a cube 4 tol wide).
+        // The results meet the plate in a corner or an edge 2.8 tol long, or keep a second shell.
+        const std::uint8_t bytes[] = {
+            0x23, 0x33, 0x08, 0xf1, 0xf1, 0x18, 0x04, 0xf1, 0xf1, 0xf1, 0xf1, 0xf1, 0x00, 0x7a, 0x00, 0x00, 0x00, 0x00,
+            0xff, 0x00, 0x00, 0x60, 0x30, 0x00, 0xce, 0xe4, 0x98, 0xff, 0xff, 0x18, 0x00, 0x00, 0x00, 0xf1, 0xf1, 0xf1,
+            0xf1, 0xf1, 0xf1, 0xf1, 0xf1, 0xb5, 0xf1, 0xf1, 0xf1, 0xf1, 0xf1, 0xf0, 0xf1, 0xf1, 0xf1, 0xf1, 0xf1, 0xf1,
+            0xf1, 0xf1, 0xf1, 0xf1, 0xf1, 0xf1, 0xf1, 0xf1, 0xf1, 0xf1, 0xf1, 0xf1, 0xf1, 0xf1, 0xf1, 0xf1};
+        BoxScene s;
+        SceneVariant v;
+        ASSERT_TRUE(DecodeScene(bytes, sizeof bytes, s, v));
+        ASSERT_EQ(s.steps.size(), 3u);
+        EXPECT_EQ(s.boxes[size_t(s.steps.back().boxes[0])].turn, 1e-3);
+        EXPECT_TRUE(ExpectScene(s).borderline);
+        EXPECT_FALSE(SceneCase(s, v, "notched plate", "fuzz").decided);
+    }
+    {
+        // A box beside a cube, 1.1 tol off its end, standing on the cube's top plane: in the
+        // scene's frame the two stay apart. In a frame turned so that no coordinate of that gap
+        // exceeds tol there, the box's corners coincide with points of the cube's top edge and
+        // the result meets it in an edge (the welded check sees it too), so the frame decides; 2
+        // tol off, more than sqrt(3) tol, no frame does.
+        for (const double gap : {1.1, 2.0}) {
+            BoxScene s = One({0, 0, 0}, {1, 1, 1});
+            Then(s, {1 + gap * kTol, 0.5, 1}, {1.01 + gap * kTol, 0.51, 1.01}, RTBOOL_ADD);
+            SceneVariant v;
+            EXPECT_TRUE(SceneCase(s, v, "beside", "beside").decided) << gap;
+            v.turnFrame = true;
+            v.frameSeed = 9;
+            const Case c = SceneCase(s, v, "beside", "beside");
+            EXPECT_EQ(c.decided, gap > 1.5) << gap;
+            const SolidReport r = CheckSolid(RunCase(c).faces, c.tol);
+            EXPECT_EQ(r.badEdges > 0, gap < 1.5) << gap << ": " << r.Text();
+        }
+    }
     // Boxes sharing an edge only, or a corner only, meet in a non-manifold way; sharing a face not.
     BoxScene edge = One({0, 0, 0}, {1, 1, 1});
     Then(edge, {1, 1, 0}, {2, 2, 1}, RTBOOL_ADD);
@@ -298,8 +350,37 @@ TEST(BoxScene, MergeSlackAndContacts)
     const Case c = SceneCase(plate, SceneVariant(), "plate", "plate");
     EXPECT_FALSE(c.manifold);
     const SolidReport r = CheckSolid(RunCase(c).faces, c.tol);
-    EXPECT_TRUE(JudgeRun(false, r, c.volume, c.slack, 1e-6, c.manifold).Ok()) << r.Text();
+    EXPECT_TRUE(JudgeRun(false, r, c.volume, c.slack, kVolumeRel, c.manifold).Ok()) << r.Text();
     EXPECT_GT(r.badEdges, 0);
+    // A union chain ending in a centimetre cube on a wall's top edge, overlapping it by 4 tol,
+    // turned 1e-3 rad: its corner swings 5 tol out, its side runs 0.99 tol beyond the wall's end
+    // where the wall's top edge is bare (between two boxes added before), and merges with that
+    // edge: the cube and the wall meet in it.
+    BoxScene chain = One({1.28, -163.75, -94.75}, {35.69, -4e-6, -5.27});
+    Then(chain, {35.689996, -163.750004, -5.270004}, {35.699996, -8e-6, 35.69}, RTBOOL_ADD);
+    Then(chain, {1.5, -8e-6, -138.41}, {35.689996, 0.009992, -5.270004}, RTBOOL_ADD);
+    Then(chain, {35.689996, -8e-6, -5.27}, {35.699996, 0.009992, -5.26}, RTBOOL_ADD, 1e-3);
+    EXPECT_TRUE(ExpectScene(chain).turnedContact);
+    // Quads, and triangles in the turned frame the fuzz target found it in.
+    SceneVariant found;
+    found.triangles = found.turnFrame = true;
+    found.frameSeed = 8;
+    found.diagonals = 0x9E3779B97F4A7C15ull * 25;
+    for (const SceneVariant& v : {SceneVariant(), found}) {
+        const Case cc = SceneCase(chain, v, "chain", "chain");
+        EXPECT_FALSE(cc.manifold);
+        const Outcome o = RunCase(cc);
+        const SolidReport rc = CheckSolid(o.faces, cc.tol);
+        EXPECT_TRUE(JudgeRun(o.refused, rc, cc.volume, cc.slack, kVolumeRel, cc.manifold).Ok()) << rc.Text();
+        EXPECT_EQ(rc.badEdges, 1) << v.triangles;
+    }
+    // Unturned, or 0.02 above the wall, it meets the wall in a face or not at all.
+    BoxScene flat = chain;
+    flat.boxes.back().turn = 0;
+    EXPECT_FALSE(ExpectScene(flat).turnedContact);
+    BoxScene above = chain;
+    above.boxes.back().lo.z += 0.02, above.boxes.back().hi.z += 0.02;
+    EXPECT_FALSE(ExpectScene(above).turnedContact);
 }
 
 // Every family scene has a decided answer. KALDO_PRINT_SCENES prints each scene's boxes and steps
@@ -418,3 +499,26 @@ TEST(SolidCheck, EdgeUsesAndShells)
 }
 
 }  // namespace
+
+// A centimetre cube 280 from the origin in turned frames: summed about the origin its volume reads
+// as the rounding of terms of 280^3, up to 1e-8 relative; about a corner of its own it is right
+// within rounding, and the verdict uses that.
+TEST(SolidCheck, VolumeOfASmallShellFarOut)
+{
+    int offAboutTheOrigin = 0;
+    for (std::uint64_t seed = 0; seed < 16; ++seed)
+        for (bool triangles : {false, true}) {
+            double m[3][3];
+            FrameRotation(m, seed);
+            const SceneBox b{{-163.84, -163.84, -163.84}, {-163.83, -163.83, -163.83}, 0};
+            std::vector<Loop> cube = SceneBoxFaces(b, triangles, unsigned(seed));
+            for (Loop& l : cube)
+                for (V3& p : l) p = Rotate(p, m);
+            const SolidReport r = CheckSolid(cube, kTol);
+            const double expected = SceneBoxVolume(b);
+            offAboutTheOrigin += std::fabs(r.base.volume - expected) > kVolumeRel * expected;
+            EXPECT_NEAR(r.volume, expected, 1e-11 * expected) << seed << " " << triangles;
+            EXPECT_TRUE(Judge(r, expected, 0, kVolumeRel, true).Ok()) << seed << " " << triangles;
+        }
+    EXPECT_GT(offAboutTheOrigin, 0);
+}

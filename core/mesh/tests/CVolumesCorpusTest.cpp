@@ -194,7 +194,7 @@ TEST(CVolumesCorpus, FuzzFoundScenesAreRightOrRefused)
         const Case c = SceneCase(row.scene, row.variant, row.what, "fuzz");
         const Outcome o = RunCase(c);
         const SolidReport r = CheckSolid(o.faces, c.tol);
-        const Verdict v = JudgeRun(o.refused, r, c.volume, c.slack, c.axisAligned ? 1e-9 : 1e-6, c.manifold);
+        const Verdict v = JudgeRun(o.refused, r, c.volume, c.slack, kVolumeRel, c.manifold);
         const bool broken = v.fail[kFailNaN] || v.fail[kFailOpen] || v.fail[kFailCrossing] || v.fail[kFailNegative];
         EXPECT_TRUE(!broken && ((o.refused && row.shells < 0) || v.Ok()))
             << row.what << ": " << v.Kinds() << "; " << r.Text() << ", expected volume " << c.volume;
@@ -229,7 +229,7 @@ TEST(CVolumesCorpus, BarOfTrianglesThroughAFaceNearItsEnd)
             const Case c = SceneCase(s, v, "bar", "bar");
             const Outcome o = RunCase(c);
             const SolidReport r = CheckSolid(o.faces, c.tol);
-            const Verdict verdict = JudgeRun(o.refused, r, c.volume, c.slack, 1e-9, c.manifold);
+            const Verdict verdict = JudgeRun(o.refused, r, c.volume, c.slack, kVolumeRel, c.manifold);
             const double inside = std::fmin(row.length, 10.0) * row.width * row.width;
             EXPECT_NEAR(c.volume, 1000 - inside, 1e-9);
             EXPECT_TRUE(verdict.Ok()) << row.length << " " << row.overhang << " " << row.width << " diagonals " << d

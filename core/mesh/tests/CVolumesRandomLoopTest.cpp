@@ -57,7 +57,7 @@ constexpr Counts kBaseline[kRanges] = {
     {0, 0, 0, 0, 1, 154},  // seeds 47500 to 49999
     {0, 0, 0, 0, 0, 132},  // seeds 50000 to 52499
     {0, 0, 0, 0, 1, 144},  // seeds 52500 to 54999
-    {0, 0, 0, 0, 3, 162},  // seeds 55000 to 57499
+    {0, 0, 0, 0, 2, 162},  // seeds 55000 to 57499
     {0, 0, 0, 0, 1, 138},  // seeds 57500 to 59999
     {0, 0, 0, 0, 0, 177},  // seeds 60000 to 62499
     {0, 0, 0, 0, 0, 156},  // seeds 62500 to 64999
@@ -200,6 +200,9 @@ constexpr OnceBroken kOnceBroken[] = {
     {39138, false,
      "an intersection by a tool turned 1e-3 rad on a piece's top, over its corner by 2e-7 but with no corner of "
      "its own on it: the piece, touched, stayed whole"},
+    {56022, false,
+     "a union with the operands swapped, the pieces of the wall so far the tool, kept one piece lying inside the "
+     "box turned 1e-5 rad: a shell nested in the result"},
 };
 
 TEST(CVolumesRandomLoop, SeedsOnceBroken)

@@ -13,7 +13,9 @@
 #include <tuple>
 #include <vector>
 
+#include "core/mesh/tests/BooleanCorpus.h"
 #include "core/mesh/tests/MeshTestUtil.h"
+#include "core/mesh/tests/SolidCheck.h"
 #include "core/mesh/tests/VolumeFixtures.h"
 
 using volume_test::V3;
@@ -444,6 +446,53 @@ TEST(CVolumesBoolean, ContainmentWithoutACrossing)
         if (row.volume < 0) continue;
         EXPECT_NEAR(r.report.volume, row.volume, 1e-9) << what;
         EXPECT_EQ(r.report.openEdges, 0) << what << ": " << r.report.Text();
+    }
+}
+
+// A tool of two shells, one strictly inside the cube and one crossing it or off it beside (listed
+// after the inner one: the first sample lies inside), as quads, as triangles and in a turned frame:
+// a union keeps the enclosing solid only, so the inner shell goes and the other stays; a difference
+// adds nothing for it; an intersection keeps it whole beside the crossing part.
+TEST(CVolumesBoolean, ToolShellInsideTheObjectBesideAnother)
+{
+    using volume_test::SceneBox;
+    const SceneBox inner{{0.1, 0.1, 0.1}, {0.3, 0.3, 0.3}, 0}, crossing{{0.5, 0.2, 0.2}, {1.5, 0.8, 0.8}, 0},
+        beside{{1.5, 0.2, 0.2}, {2, 0.8, 0.8}, 0};
+    struct Row {
+        const SceneBox* first;
+        const SceneBox* second;
+        e_RTBOOL mode;
+        double volume;
+        int shells;
+    };
+    const Row rows[] = {
+        {&crossing, &inner, RTBOOL_ADD, 1.18, 1},  {&crossing, &inner, RTBOOL_SUB, 0.82, 1},
+        {&crossing, &inner, RTBOOL_INT, 0.188, 2}, {&inner, &beside, RTBOOL_ADD, 1.18, 2},
+        {&inner, &beside, RTBOOL_SUB, 1, 1},       {&inner, &beside, RTBOOL_INT, 0.008, 1},
+    };
+    for (int variant = 0; variant < 3; ++variant) {
+        const bool triangles = variant > 0;
+        double m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        if (variant == 2) volume_test::FrameRotation(m, 5);
+        auto faces = [&](const SceneBox& b, unsigned diagonals) {
+            std::vector<volume_test::Loop> f = volume_test::SceneBoxFaces(b, triangles, diagonals);
+            for (volume_test::Loop& l : f)
+                for (V3& p : l) p = volume_test::Rotate(p, m);
+            return f;
+        };
+        const std::vector<volume_test::Loop> cube = faces({{0, 0, 0}, {1, 1, 1}, 0}, 1);
+        for (const Row& row : rows) {
+            std::vector<volume_test::Loop> tool = faces(*row.first, 2);
+            for (const volume_test::Loop& l : faces(*row.second, 3)) tool.push_back(l);
+            Bool r(cube, tool, row.mode);
+            const std::string what = std::string(row.first == &inner ? "inner first " : "crossing first ") +
+                                     RtBoolLabel(row.mode) + " variant " + std::to_string(variant);
+            const volume_test::SolidReport s = volume_test::CheckSolid(r.result, kTol);
+            EXPECT_NEAR(s.volume, row.volume, 1e-12) << what << ": " << s.Text();
+            EXPECT_EQ(s.shells, row.shells) << what;
+            EXPECT_EQ(s.badEdges, 0) << what << ": " << s.Text();
+            EXPECT_EQ(s.negativeShells, 0) << what;
+        }
     }
 }
 

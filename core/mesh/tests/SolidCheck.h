@@ -139,7 +139,8 @@ struct Verdict {
 
 // manifold: the expected result has no edge where more than two faces meet, so every edge must be
 // used exactly once each way; otherwise the uses of each edge need only balance. An expected
-// volume of 0 asks for an empty (or flat) result.
+// volume of 0 asks for an empty (or flat) result. The volume judged is the shells' (each about a
+// point of its own), free of the rounding of a small result far from the origin.
 inline Verdict Judge(const SolidReport& r, double expected, double slack, double rel, bool manifold)
 {
     Verdict v;
@@ -147,7 +148,7 @@ inline Verdict Judge(const SolidReport& r, double expected, double slack, double
     v.fail[kFailOpen] = r.base.openEdges > 0 || (manifold && r.badEdges > 0);
     v.fail[kFailCrossing] = r.base.crossings > 0;
     v.fail[kFailNegative] = r.negativeShells > 0;
-    const double dv = std::fmax(0.0, std::fabs(r.base.volume - expected) - slack);
+    const double dv = std::fmax(0.0, std::fabs(r.volume - expected) - slack);
     v.error = dv / std::fmax(std::fabs(expected), 1e-300);
     v.fail[kFailVolume] = !(dv <= rel * std::fabs(expected) + 1e-15);
     return v;

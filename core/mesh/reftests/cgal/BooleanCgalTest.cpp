@@ -1,6 +1,6 @@
 // The real-time boolean against CGAL's corefinement (exact kernel) on the corpus of the robustness
-// test: the same solids, the same steps, the volumes compared (relative 1e-9 for axis-aligned
-// cases, 1e-6 otherwise, plus what faces within tol of each other allow). Results with a
+// test: the same solids, the same steps, the volumes compared (relative kVolumeRel, plus what faces
+// within tol of each other allow). Results with a
 // non-manifold edge, which corefinement refuses, are compared with the analytic volume by the
 // robustness test only and listed here.
 
@@ -61,7 +61,6 @@ TEST(BooleanCgal, CorpusVolumesAgreeWithCorefinement)
         const double ref = Volume(a);
         const Outcome o = RunCase(c);
         const Report r = Check(o.faces, c.tol);
-        const double rel = c.axisAligned ? 1e-9 : 1e-6;
         const double dv = std::fmax(0.0, std::fabs(r.volume - ref) - c.slack);
         EXPECT_NEAR(ref, c.volume, 1e-12 * std::fmax(1.0, c.volume) + c.slack)
             << c.name << ": reference against analytic";
@@ -71,7 +70,7 @@ TEST(BooleanCgal, CorpusVolumesAgreeWithCorefinement)
             continue;
         }
         EXPECT_FALSE(o.refused) << c.name << ": refused";
-        EXPECT_LE(dv, rel * std::fabs(ref)) << c.name << ": ours " << r.volume << ", CGAL " << ref;
+        EXPECT_LE(dv, kVolumeRel * std::fabs(ref)) << c.name << ": ours " << r.volume << ", CGAL " << ref;
     }
 }
 
