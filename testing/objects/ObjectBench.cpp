@@ -31,6 +31,12 @@ GObj* ObjectBench::Adopt(GObj* obj, const char* name, RecWrap* parent)
 {
     if (!obj) return nullptr;
     obj->DefaultTags();
+    return Place(obj, name, parent);
+}
+
+GObj* ObjectBench::Place(GObj* obj, const char* name, RecWrap* parent)
+{
+    if (!obj) return nullptr;
     obj->IniObj();
     scene.AddObjNode(name, obj, parent);
     return obj;
