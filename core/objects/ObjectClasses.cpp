@@ -1,6 +1,7 @@
 // The objects module's class list function (AddObjectModuleClasses).
 #include "core/objects/ObjectClasses.h"
 
+#include "core/objects/BoolObjOpt.h"
 #include "core/objects/LibOpt.h"
 #include "core/objects/PipeObjOpt.h"
 #include "core/objects/UVOpt.h"

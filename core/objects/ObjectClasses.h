@@ -4,6 +4,7 @@
 #include "core/cell/model/Cell.h"
 
 #define KALDO_OBJECT_CLASSES(X, N) \
+    X(ec_BoolMode)                 \
     X(ec_LibType)                  \
     X(ArrayCloneOpt)               \
     X(BoolObjOpt)                  \

@@ -290,11 +290,11 @@ const std::vector<OptionClass>& Tables()
           {"ShowHnd", kInt, 0},
           {"ShowRadius", kInt, 0}}},
         {"RandUVOpt", nullptr, {{"PosU", kDbl, 0.0}, {"PosV", kDbl, 0.0}, {"Rotate", kDbl, 0.0}, {"Scale", kDbl, 0.0}}},
+        {"BoolObjOpt", nullptr, {{"BoolMode", Crc64OfName("ec_BoolMode"), 0}, {"Reduce", kInt, 1}}},
         // Cells whose items come with their layers.
         {"CloneRailOpt", nullptr, {}},
         {"CloneCollOpt", nullptr, {}},
         {"ArrayCloneOpt", nullptr, {}},
-        {"BoolObjOpt", nullptr, {}},
         {"StepsOpt", nullptr, {}},
         {"FenceObjOpt", nullptr, {}},
         {"CloneRandOpt", nullptr, {}},

@@ -1,0 +1,10 @@
+// The objects' host-object class list function (AddObjectHostClasses).
+#include "core/objects/host/ObjectHostClasses.h"
+
+#include "core/objects/host/BoolObj.h"
+#include "core/objects/host/WallObj.h"
+
+void AddObjectHostClasses(CellClassList& list)
+{
+    KALDO_OBJECT_HOST_CLASSES(KALDO_ADD_CELL_CLASS, KALDO_ADD_NULL_CELL_CLASS)
+}

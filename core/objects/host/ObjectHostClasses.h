@@ -1,0 +1,11 @@
+// The objects' classes on the host object layer, each named once (X: registered with its
+// factory; N: registered without one).
+#pragma once
+
+#include "core/cell/model/Cell.h"
+
+#define KALDO_OBJECT_HOST_CLASSES(X, N) \
+    N(BoolObj)                          \
+    X(WallObj)
+
+void AddObjectHostClasses(CellClassList& list);

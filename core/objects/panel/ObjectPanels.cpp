@@ -1,0 +1,42 @@
+// The objects' panel descriptions by class key: the table, the chained hook, its install.
+#include "core/objects/panel/ObjectPanels.h"
+
+#include "core/objects/host/WallObj.h"
+
+namespace {
+
+// The objects with a panel, by class key; the last row ends the table.
+const s_ObjectPanelDesc kObjectPanels[] = {
+    {WallObj::kShortKey, &AddWallObjRows},
+    {0, nullptr},
+};
+constexpr int kObjectPanelCount = int(sizeof(kObjectPanels) / sizeof(kObjectPanels[0])) - 1;
+
+PanelTable* g_table = nullptr;
+
+ObjPanel* ObjectNumPanel(unsigned long long key)
+{
+    KALDO_ASSERT(g_table != nullptr, "the hook is installed only with its table");
+    return g_table ? PanelTableNumPanel(*g_table, key) : nullptr;
+}
+
+}  // namespace
+
+InstalledObjectPanels InstallObjectPanels() { return InstallObjectPanels(kObjectPanels, kObjectPanelCount); }
+
+InstalledObjectPanels InstallObjectPanels(const s_ObjectPanelDesc* descs, int count)
+{
+    InstalledObjectPanels out;
+    if (!InstallPanelTable(g_table, descs, count, &ObjectNumPanel)) return out;
+    out.previous = g_table->previous;
+    out.installed = true;
+    return out;
+}
+
+void RestoreObjectPanels(const InstalledObjectPanels& installed)
+{
+    if (!installed.installed) return;
+    RestorePanelTable(g_table, installed.previous, &ObjectNumPanel);
+}
+
+bool IsObjectPanelMade(unsigned long long key) { return g_table && IsPanelTableMade(*g_table, key); }

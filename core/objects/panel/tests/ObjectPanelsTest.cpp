@@ -1,0 +1,168 @@
+// The objects' panel descriptions: the boolean section per host build, the wall's rows in order
+// with their paths and enable conditions on a live wall, and the description made on first call.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/cell/model/Tag.h"
+#include "core/objects/BoolObjOpt.h"
+#include "core/objects/host/WallObj.h"
+#include "core/objects/panel/ObjectPanels.h"
+#include "core/options/Opt.h"
+#include "core/scene/Ucs.h"
+#include "core/tools/NetTool.h"
+#include "core/tools/panel/ToolPanels.h"
+#include "testing/host/TestSysIO.h"
+#include "testing/panel/PanelFixtures.h"
+#include "testing/panel/TestNumPanel.h"
+
+namespace {
+
+// A fresh options tree for its scope.
+class OptionsReset {
+public:
+    OptionsReset() : m_prev(g_opt.ExcludeObj()) { g_opt.SetObj(new Opt()); }
+    ~OptionsReset() { g_opt.SetObj(m_prev); }
+    OptionsReset(const OptionsReset&) = delete;
+    OptionsReset& operator=(const OptionsReset&) = delete;
+
+private:
+    Opt* m_prev;
+};
+
+struct HostBuildGuard {
+    explicit HostBuildGuard(SysIO::e_HostBuild host) { TheTestSysIO().hostBuild = host; }
+    ~HostBuildGuard() { TheTestSysIO().hostBuild = SysIO::HostBuild_LightWave; }
+};
+
+// "<depth> <control class> <label>" per control, in order.
+std::vector<std::string> RowTexts(const HCell& panel)
+{
+    std::vector<std::string> out;
+    for (const PanelRow& r : PanelRows(panel))
+        out.push_back(std::to_string(r.depth) + " " + r.control->FullKey() + " " + r.control->Label().Text());
+    return out;
+}
+
+std::vector<std::string> BooleanRows()
+{
+    std::unique_ptr<ObjPanel> panel(ObjPanel::Create());
+    BoolObj::AddPanel(*panel);
+    return RowTexts(*panel);
+}
+
+const char* const kModePath = "BoolObj(eec31021eed7862e)->BoolOpt(b132622c912f5f54)->BoolMode(ac193ca9147a4c53)";
+
+ObjPanelControl* Labelled(const HCell& panel, const char* label)
+{
+    for (const PanelRow& r : PanelRows(panel))
+        if (std::string(r.control->Label().Text()) == label) return r.control;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(ObjectPanels, TheBooleanSectionPerHostBuild)
+{
+    OptionsReset options;
+    TestPanelFactoryGuard factory;
+    const std::vector<std::string> autoParent = {"0 TestHGroupControl ", "1 TestBtnControl Change Parent",
+                                                 "1 TestComboControl Auto Parent"};
+    for (SysIO::e_HostBuild host : {SysIO::HostBuild_Cinema4D, SysIO::HostBuild_Max}) {
+        HostBuildGuard guard(host);
+        std::vector<std::string> want = {"0 TestGroupControl Boolean", "0 TestHGroupControl ",
+                                         "1 TestEnumControl Boolean Mode", "1 TestBoolControl Reduce"};
+        want.insert(want.end(), autoParent.begin(), autoParent.end());
+        EXPECT_EQ(BooleanRows(), want) << host;
+    }
+    HostBuildGuard guard(SysIO::HostBuild_LightWave);
+    std::vector<std::string> want = {"0 TestGroupControl Boolean"};
+    want.insert(want.end(), autoParent.begin(), autoParent.end());
+    EXPECT_EQ(BooleanRows(), want);
+
+    // The mode's items and path.
+    HostBuildGuard c4d(SysIO::HostBuild_Cinema4D);
+    std::unique_ptr<ObjPanel> panel(ObjPanel::Create());
+    BoolObj::AddPanel(*panel);
+    const PanEnumControl* mode = dynamic_cast<const PanEnumControl*>(Labelled(*panel, "Boolean Mode"));
+    ASSERT_NE(mode, nullptr);
+    ASSERT_EQ(mode->Texts().m_count, 4);
+    const char* const items[] = {"Off", "Add", "Sub", "Int"};
+    for (int i = 0; i < 4; ++i) EXPECT_STREQ(mode->Texts()[i], items[i]);
+    ASSERT_GE(panel->TagPaths().Count(), 1);
+    EXPECT_STREQ(panel->TagPaths()[0]->m_text.Text(), kModePath);
+}
+
+class WallPanel : public ::testing::Test {
+protected:
+    WallPanel() : m_host(SysIO::HostBuild_Cinema4D), m_tools(InstallToolPanels()), m_objects(InstallObjectPanels()) {}
+    ~WallPanel() override
+    {
+        RestoreObjectPanels(m_objects);
+        RestoreToolPanels(m_tools);
+    }
+
+    OptionsReset m_options;
+    TestPanelFactoryGuard m_factory;
+    HostBuildGuard m_host;
+    InstalledToolPanels m_tools;
+    InstalledObjectPanels m_objects;
+};
+
+TEST_F(WallPanel, RowsInOrderMadeOnFirstCall)
+{
+    EXPECT_FALSE(IsObjectPanelMade(WallObj::kShortKey));
+    ObjPanel* tmpl = WallObj_GetNumPanel();
+    ASSERT_NE(tmpl, nullptr);
+    EXPECT_TRUE(IsObjectPanelMade(WallObj::kShortKey));
+    EXPECT_EQ(WallObj_GetNumPanel(), tmpl);
+
+    // After the snap rows and the boolean section: the wall's own rows, then the chain rows.
+    std::unique_ptr<ObjPanel> snap(ObjPanel::Create());
+    Ucs::AddSnapPanel(*snap, true, true);
+    const int snapRows = int(PanelRows(*snap).size());
+    const std::vector<std::string> rows = RowTexts(*tmpl);
+    const std::vector<std::string> wall = {"0 TestGroupControl Wall", "0 TestBoolControl Side Surfaces",
+                                           "0 TestEnumControl Side",  "0 TestDblControl Width",
+                                           "0 TestEnumControl ",      "0 TestDblControl Height",
+                                           "0 TestGroupControl Line"};
+    const int first = snapRows + int(BooleanRows().size());
+    ASSERT_GE(int(rows.size()), first + int(wall.size()));
+    EXPECT_EQ(std::vector<std::string>(rows.begin() + first, rows.begin() + first + int(wall.size())), wall);
+    EXPECT_EQ(rows.back(), "0 TestDblControl V Size") << "the UV rows close the panel";
+
+    std::vector<std::string> paths;
+    for (int i = 0; i < tmpl->TagPaths().Count(); ++i) paths.push_back(tmpl->TagPaths()[i]->m_text.Text());
+    auto has = [&paths](const std::string& prefix) {
+        for (const std::string& p : paths)
+            if (p.rfind(prefix, 0) == 0) return true;
+        return false;
+    };
+    EXPECT_TRUE(has(kModePath));
+    EXPECT_TRUE(has("WallObj(5c1ed0408b2e4e42)->CustSurf("));
+    EXPECT_TRUE(has("NetTool("));
+    EXPECT_TRUE(has("CsTool("));
+    EXPECT_TRUE(has("WallObj(5c1ed0408b2e4e42)->Height("));
+}
+
+TEST_F(WallPanel, ALiveWallEnablesReduceAndHeightByItsValues)
+{
+    WallObj wall;
+    wall.IniObj();
+    ObjPanel& panel = *wall.PanelM();
+    ObjPanelControl* reduce = Labelled(panel, "Reduce");
+    ObjPanelControl* height = Labelled(panel, "Height");
+    ASSERT_TRUE(reduce && height);
+    struct Case {
+        int mode, depthType;
+        bool reduce, height;
+    } const cases[] = {{0, 0, false, false}, {2, 0, true, false}, {0, 1, false, true}, {3, 1, true, true}};
+    for (const Case& c : cases) {
+        *wall.BoolModeTag()->IntM() = c.mode;
+        *wall.ToolP()->TagValueAt(CsTool::kDepthType)->IntM() = c.depthType;
+        EXPECT_EQ(reduce->IsEnabled(), c.reduce) << c.mode << " " << c.depthType;
+        EXPECT_EQ(height->IsEnabled(), c.height) << c.mode << " " << c.depthType;
+    }
+}
