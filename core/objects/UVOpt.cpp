@@ -1,4 +1,4 @@
-// UVOpt: the declared tags of an object family's UV options.
+// UVOpt: the declared tags of an object family's UV options and the record filled from them.
 #include "core/objects/UVOpt.h"
 
 #include "core/cell/values/IntCell.h"
@@ -13,3 +13,47 @@ const s_TagDecl UVOpt::kTags[] = {
     ValueTag<DistCell, DblArg(1.0)>("SizeV"),
     ValueTag<DblCell, DblArg(1.0)>("Ratio"),
 };
+
+namespace {
+template <class C>
+const C* ValueAt(const HCell& h, int position)
+{
+    const Tag* tag = h.TagValueAt(position);
+    return tag ? dynamic_cast<const C*>(tag->Value()) : nullptr;
+}
+
+void ReadInt(const HCell& h, int position, int32_t& field)
+{
+    if (const IntCell* c = ValueAt<IntCell>(h, position)) field = c->Int();
+}
+
+void ReadDouble(const HCell& h, int position, double& field)
+{
+    if (const DblCell* c = ValueAt<DblCell>(h, position)) field = c->Value();
+}
+
+st_UV_OPTIONS FreshRecord()
+{
+    st_UV_OPTIONS uv;
+    uv.StretchMode.SetValue(-1);
+    return uv;
+}
+}  // namespace
+
+st_UV_OPTIONS UVOpt::Record() const
+{
+    st_UV_OPTIONS uv = FreshRecord();
+    ReadInt(*this, kActive, uv.Active);
+    ReadInt(*this, kRealWorld, uv.RealWorld);
+    if (const EnumICell* c = ValueAt<EnumICell>(*this, kStretchMode)) uv.StretchMode.SetValue(c->Int());
+    ReadDouble(*this, kSizeU, uv.SizeU);
+    ReadDouble(*this, kSizeV, uv.SizeV);
+    ReadDouble(*this, kRatio, uv.Ratio);
+    return uv;
+}
+
+st_UV_OPTIONS UVOpt::RecordOf(const Cell* uvCell)
+{
+    const UVOpt* opt = dynamic_cast<const UVOpt*>(uvCell);
+    return opt ? opt->Record() : FreshRecord();
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/options/OptionCells.h"
+#include "core/options/Options.h"
 
 class UVOpt : public OptionCell<UVOpt> {
     KALDO_CELL_KEYS(UVOpt, HCell)
@@ -11,4 +12,10 @@ class UVOpt : public OptionCell<UVOpt> {
 public:
     enum : int { kActive = kBaseTags, kRealWorld, kStretchMode, kSizeU, kSizeV, kRatio };
     static HCell* Create() { return new UVOpt(); }
+
+    // The record the mesh builders read: a fresh one (stretch mode -1) takes the six tags in
+    // their order; a tag that is missing or of another class leaves its field as it was.
+    st_UV_OPTIONS Record() const;
+    // The record of a geometry object's "UV" cell; a fresh one when the cell is no UVOpt.
+    static st_UV_OPTIONS RecordOf(const Cell* uvCell);
 };

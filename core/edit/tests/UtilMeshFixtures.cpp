@@ -73,34 +73,6 @@ double RewrittenCubeVolume()
     return SignedVolume(node->m_mesh);
 }
 
-double SignedVolume(const FakeElements& mesh, int corners)
-{
-    double v = 0;
-    for (int f = 0; f < mesh.PolCount(); ++f) {
-        const int n = mesh.elemPnts.Count(f);
-        if (!mesh.IsFace(f) || (corners != 0 && n != corners)) continue;
-        const int* c = mesh.elemPnts.Row(f);
-        const Vec3<double>& a = mesh.inPnts.m_array[c[0]];
-        for (int k = 1; k + 1 < n; ++k) v += a.Dot(mesh.inPnts.m_array[c[k]].Cross(mesh.inPnts.m_array[c[k + 1]]));
-    }
-    return v / 6;
-}
-
-void FacePointBox(const FakeElements& mesh, Vec3<double>& min, Vec3<double>& max, int corners)
-{
-    const double inf = std::numeric_limits<double>::infinity();
-    min = Vec3<double>(inf, inf, inf);
-    max = Vec3<double>(-inf, -inf, -inf);
-    for (int f = 0; f < mesh.PolCount(); ++f) {
-        if (!mesh.IsFace(f) || (corners != 0 && mesh.elemPnts.Count(f) != corners)) continue;
-        for (int k = 0; k < mesh.elemPnts.Count(f); ++k) {
-            const Vec3<double>& p = mesh.inPnts.m_array[mesh.elemPnts.Row(f)[k]];
-            min = Vec3<double>(std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z));
-            max = Vec3<double>(std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z));
-        }
-    }
-}
-
 void TypeScale(VectorTool& tool, double s)
 {
     Tag* t = tool.TagValueAt(VectorTool::kScale);

@@ -1,6 +1,5 @@
 // Fixtures of the transform utilities' tests: the host build for a scope, a unit cube of outward
-// quads on a host mesh, and what a test reads back of a host mesh (its signed volume, its points'
-// box).
+// quads on a host mesh (read back with testing/scene's mesh checks).
 #pragma once
 
 #include "core/curves/MaterialsCell.h"
@@ -12,6 +11,7 @@
 #include "core/scene/GObj.h"
 #include "core/tools/Util.h"
 #include "testing/host/TestSysIO.h"
+#include "testing/scene/MeshChecks.h"
 #include "testing/scene/RecScene.h"
 #include "testing/tools/ToolScripts.h"
 
@@ -74,13 +74,6 @@ RecWrap* AddCubeNode(RecScene& scene, const char* name, const Vec3<double>& at);
 // (the polygons removed and written anew): the sign a written mesh that faces out has on this
 // host, against which the utilities' results are read.
 double RewrittenCubeVolume();
-
-// The signed volume of the faces of mesh (positive when they run anticlockwise about the outward
-// normal); with corners 3 or 4 only of the faces with that many corners.
-double SignedVolume(const FakeElements& mesh, int corners = 0);
-
-// The box of the points that the faces of mesh use (with corners, those of that many corners).
-void FacePointBox(const FakeElements& mesh, Vec3<double>& min, Vec3<double>& max, int corners = 0);
 
 // The factor typed into the vector tool, as a panel writes it, then the refresh.
 void TypeScale(VectorTool& tool, double s);

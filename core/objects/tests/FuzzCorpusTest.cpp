@@ -1,0 +1,45 @@
+// Writes the seed corpus of the objects layer's fuzz target (ObjectCellsFuzz) from the module's
+// classes when KALDO_FUZZ_CORPUS names the source tree (KALDO_FUZZ_CORPUS=$PWD
+// ./build/test/core/objects/objects_tests --gtest_filter='FuzzCorpus.*'); skipped otherwise:
+// every class at two versions, and UV options in every stretch mode with real-world sizes,
+// whole, cut and with a flipped bit.
+#include "core/cell/values/ValueCells.h"
+#include "core/objects/ObjectClasses.h"
+#include "core/objects/UVOpt.h"
+#include "testing/cells/CellSeeds.h"
+#include "testing/host/FuzzSeeds.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr const char* kTarget = "ObjectCellsFuzz";
+
+class FuzzCorpus : public FuzzCorpusFixture<> {
+protected:
+    FuzzCorpus() : FuzzCorpusFixture("core/objects/fuzz/corpus/") {}
+};
+
+}  // namespace
+
+TEST_F(FuzzCorpus, ObjectCells)
+{
+    for (const auto& c : CreatableClasses(&AddObjectModuleClasses)) {
+        std::unique_ptr<Cell> cell(Cell::CreateByKey(c.first));
+        ASSERT_NE(cell, nullptr) << c.second;
+        Write(kTarget, c.second, CellSeedOf(*cell, 0));
+        Write(kTarget, std::string(c.second) + "-older", CellSeedOf(*cell, 1));
+    }
+    for (int mode = 0; mode < 6; ++mode) {
+        UVOpt uv;
+        *uv.TagValueAt(UVOpt::kActive)->IntM() = 1;
+        *uv.TagValueAt(UVOpt::kRealWorld)->IntM() = mode % 2;
+        *uv.TagValueAt(UVOpt::kStretchMode)->IntM() = mode;
+        static_cast<DistCell*>(uv.TagValueAt(UVOpt::kSizeU)->Value())->ValueM() = 0.5 * mode;
+        static_cast<DistCell*>(uv.TagValueAt(UVOpt::kSizeV)->Value())->ValueM() = 0.25;
+        WriteWithDamage(kTarget, "UVOpt-mode" + std::to_string(mode), CellSeedOf(uv, 0), 9);
+    }
+}
