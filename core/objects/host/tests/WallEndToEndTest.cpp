@@ -11,6 +11,7 @@
 #include "core/curves/BMaterial.h"
 #include "core/objects/BoolObjOpt.h"
 #include "core/objects/host/WallObj.h"
+#include "core/objects/host/tests/WallChain.h"
 #include "core/options/Opt.h"
 #include "core/scene/Ucs.h"
 #include "core/tools/NetTool.h"
@@ -39,32 +40,6 @@ WallObj* MakeWall(ObjectBench& bench, const WallSettings& s, const char* name, R
     return dynamic_cast<WallObj*>(bench.Make(WallObj::kShortKey, name, parent));
 }
 
-// The chain (tool coordinates) handed to the wall's tool as its clicks leave it, on a work plane
-// at height z; closed as the tool's "Close" closes it.
-void Draw(WallObj& wall, const std::vector<V3>& chain, bool closed = false, double z = 0.0)
-{
-    NetTool& t = *wall.ToolP();
-    Ucs& u = *t.WorkUcsM();
-    u.m_csys = CSys<double>::World();
-    u.m_csys.I = V3(1, 0, 0);
-    u.m_csys.J = V3(0, 1, 0);
-    u.m_csys.K = V3(0, 0, 1);
-    u.m_csys.origin = V3(0, 0, z);
-    u.m_defined = true;
-    *t.TagValueAt(CsTool::kPhase)->IntM() = 1;
-    t.Refresh();
-    CSys<double> cs;
-    ASSERT_TRUE(t.CalcToolCSys(cs));
-    for (const V3& p : chain) {
-        V3 world;
-        cs.CalcPntCsToWorld(world, p);
-        t.Add(world, true);
-    }
-    t.Refresh();
-    if (closed) t.Close();
-    wall.DirtyRecur();
-}
-
 V3 MatColour(const Elements& elem, int i)
 {
     const BMaterial* m = i >= 0 && i < elem.mats.Count() ? elem.mats[i] : nullptr;
@@ -78,7 +53,7 @@ TEST(WallEndToEnd, AStraightWallFlatAndSolid)
     ObjectBench bench;
     WallObj* flat = MakeWall(bench, {kLeft, 0.2, false, 2.2}, "flat");
     ASSERT_NE(flat, nullptr);
-    Draw(*flat, {V3(0, 0, 0), V3(5, 0, 0)});
+    DrawWallChain(*flat, {V3(0, 0, 0), V3(5, 0, 0)}, false);
     ASSERT_TRUE(bench.Build(*flat));
     ASSERT_EQ(flat->m_polys.pols.Count(), 1);
     const Pol& quad = *flat->m_polys.pols[0];
@@ -92,7 +67,7 @@ TEST(WallEndToEnd, AStraightWallFlatAndSolid)
     }
 
     WallObj* solid = MakeWall(bench, {kLeft, 0.2, true, 2.2}, "solid");
-    Draw(*solid, {V3(0, 0, 0), V3(5, 0, 0)});
+    DrawWallChain(*solid, {V3(0, 0, 0), V3(5, 0, 0)}, false);
     ASSERT_TRUE(bench.Build(*solid));
     for (const MeshFaces& faces : {ObjectBench::Mesh(*solid), ObjectBench::Output(*solid)}) {
         const MeshReport r = CheckMesh(faces);
@@ -107,7 +82,7 @@ TEST(WallEndToEnd, AnLAndARingAsSolids)
 {
     ObjectBench bench;
     WallObj* l = MakeWall(bench, {kCenter, 0.2, true, 2.2}, "L");
-    Draw(*l, {V3(0, 0, 0), V3(4, 0, 0), V3(4, 3, 0)});
+    DrawWallChain(*l, {V3(0, 0, 0), V3(4, 0, 0), V3(4, 3, 0)}, false);
     ASSERT_TRUE(bench.Build(*l));
     const MeshReport lr = CheckMesh(ObjectBench::Mesh(*l));
     EXPECT_TRUE(lr.Solid()) << lr.Text();
@@ -124,7 +99,7 @@ TEST(WallEndToEnd, AnLAndARingAsSolids)
     ASSERT_TRUE(ObjectBench::SetInt(*ring, "UV/Active", 1));
     Elements& elem = ring->m_elem;
     const int mid = elem.AddMatRGB(DynamicString<char>("Wall Mid"), V3(0.4, 0.4, 0.4), 1);
-    Draw(*ring, {V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0), V3(0, 4, 0)}, true);
+    DrawWallChain(*ring, {V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0), V3(0, 4, 0)}, true);
     ASSERT_TRUE(bench.Build(*ring));
     const MeshReport rr = CheckMesh(ObjectBench::Mesh(*ring));
     EXPECT_TRUE(rr.Solid()) << rr.Text();
@@ -164,16 +139,16 @@ TEST(WallEndToEnd, ChainsThatBuildNothingAndTheFlatCases)
 {
     ObjectBench bench;
     WallObj* zero = MakeWall(bench, {kCenter, 0.0, true, 2.2}, "width 0");
-    Draw(*zero, {V3(0, 0, 0), V3(5, 0, 0)});
+    DrawWallChain(*zero, {V3(0, 0, 0), V3(5, 0, 0)}, false);
     bench.Build(*zero);
     EXPECT_TRUE(zero->IsEmpty());
     WallObj* two = MakeWall(bench, {kCenter, 0.2, true, 2.2}, "closed two");
-    Draw(*two, {V3(0, 0, 0), V3(5, 0, 0)});
+    DrawWallChain(*two, {V3(0, 0, 0), V3(5, 0, 0)}, false);
     *two->ToolP()->TagValueAt(NetTool::kLocked)->IntM() = 1;
     EXPECT_FALSE(two->AllocWall());
     EXPECT_TRUE(two->IsEmpty());
     WallObj* low = MakeWall(bench, {kCenter, 0.2, true, 0.0}, "height 0");
-    Draw(*low, {V3(0, 0, 0), V3(5, 0, 0)});
+    DrawWallChain(*low, {V3(0, 0, 0), V3(5, 0, 0)}, false);
     ASSERT_TRUE(bench.Build(*low));
     EXPECT_EQ(low->m_polys.pols.Count(), 1);
 }
@@ -188,13 +163,13 @@ TEST(WallEndToEnd, DISABLED_InCinema4DAWallCutsItsParentWall)
         ObjectBench bench(ToolBranch::Cinema4D);
         WallObj* parent = MakeWall(bench, {kLeft, 2.0, true, 2.0}, "parent");
         ASSERT_NE(parent, nullptr);
-        Draw(*parent, {V3(0, 0, 0), V3(2, 0, 0)});
+        DrawWallChain(*parent, {V3(0, 0, 0), V3(2, 0, 0)}, false);
         RecWrap* parentNode = dynamic_cast<RecWrap*>(parent->m_wrap.Obj());
         ASSERT_NE(parentNode, nullptr);
         WallObj* child = MakeWall(bench, {kCenter, 0.2, threeD, 1.0}, "Sub", parentNode);
         ASSERT_NE(child, nullptr);
         *child->BoolModeTag()->IntM() = RTBOOL_SUB;
-        Draw(*child, {V3(-1, 1, 0), V3(3, 1, 0)}, false, 0.5);
+        DrawWallChain(*child, {V3(-1, 1, 0), V3(3, 1, 0)}, false, 0.5);
         // The host builds the child's own geometry first; the parent's build then applies it.
         child->Refresh();
         EXPECT_EQ(child->IsEmpty(), false);

@@ -17,6 +17,7 @@
 #include "core/objects/BoolObjOpt.h"
 #include "core/objects/UVOpt.h"
 #include "core/objects/host/WallObj.h"
+#include "core/objects/host/tests/WallChain.h"
 #include "core/options/Opt.h"
 #include "core/scene/Ucs.h"
 #include "core/tools/NetTool.h"
@@ -33,31 +34,14 @@ struct Chain {
     bool closed = false;
 };
 
-// A wall drawn on the world's XY plane: the chain, given in the tool's system (where the wall is
-// built: its X along the world's, its Z up, so its Y = Z x X points along the world's -Y), clicked
-// into its tool; then side, width, depth type and height set on the tags the build reads.
+// A wall whose chain (in the tool's system) was drawn into its tool; then side, width, depth type
+// and height set on the tags the build reads.
 class Wall {
 public:
     Wall(const Chain& chain, int side, double width, bool threeD, double height)
     {
+        DrawWallChain(m_obj, chain.points, false);
         NetTool& t = Tool();
-        t.IniMode(1);
-        Ucs& u = *t.WorkUcsM();
-        u.m_csys.I = V3(1, 0, 0);
-        u.m_csys.J = V3(0, 1, 0);
-        u.m_csys.K = V3(0, 0, 1);
-        u.m_csys.origin = V3(0, 0, 0);
-        u.m_defined = true;
-        *t.TagValueAt(CsTool::kPhase)->IntM() = 1;
-        t.Refresh();
-        CSys<double> cs;
-        EXPECT_TRUE(t.CalcToolCSys(cs));
-        for (const V3& p : chain.points) {
-            V3 world;
-            cs.CalcPntCsToWorld(world, p);
-            t.Add(world, true);
-        }
-        t.Refresh();
         if (chain.closed) *t.TagValueAt(NetTool::kLocked)->IntM() = 1;
         *t.TagValueAt(NetTool::kSide)->IntM() = side;
         static_cast<DblCell*>(t.TagValueAt(NetTool::kWidth)->Value())->ValueM() = width;
