@@ -89,6 +89,7 @@ void ExpectPair(const Wall& w, int j, const V3& first, const V3& second)
 }
 
 const Chain kStraight{{V3(0, 0, 0), V3(5, 0, 0)}};
+const Chain kStraight4{{V3(0, 0, 0), V3(4, 0, 0)}};
 const Chain kL{{V3(0, 0, 0), V3(4, 0, 0), V3(4, 3, 0)}};
 // The 4 m square anticlockwise, closed as the tool closes it (no point repeated).
 const Chain kSquare{{V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0), V3(0, 4, 0)}, true};
@@ -284,6 +285,48 @@ TEST(WallObj, SharpTurnsStayWithinTwoWidths)
                     EXPECT_LE(std::hypot(d.x, d.y), 2 * 0.2 + 1e-12) << side << " " << j;
                 }
         }
+    }
+}
+
+TEST(WallObj, OpenEndsFollowTheToolsEndDirections)
+{
+    // The tangent handles give the end directions (t1 - t0 at the start, t3 - t2 at the end); the
+    // end vectors run along them, stretched so the band keeps its width, and capped.
+    struct Case {
+        const char* name;
+        V3 startDir, endDir;  // tool system
+        V3 second0, second1;
+    } const cases[] = {
+        {"45 degrees", V3(1, 1, 0), V3(-1, -1, 0), V3(0.2, 0.2, 0), V3(4.2, 0.2, 0)},
+        {"square", V3(0, 1, 0), V3(0, -1, 0), V3(0, 0.2, 0), V3(4, 0.2, 0)},
+        // The stretch 1 / sin would be about 1000: capped at 2 widths along the direction.
+        {"nearly along the chain", V3(1, 0.001, 0), V3(-1, -1, 0),
+         V3(0.4 / std::sqrt(1.000001), 0.0004 / std::sqrt(1.000001), 0), V3(4.2, 0.2, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wall w(kStraight4, kLeft, 0.2, false, 0.0);
+        NetTool& t = w.Tool();
+        *t.TagValueAt(NetTool::kTangent)->IntM() = 1;
+        t.TagValueAt(NetTool::kTangent)->Dirty();
+        t.DirtyRecur();
+        t.Refresh();
+        ASSERT_EQ(t.m_tanHnds.Count(), 4);
+        CSys<double> cs;
+        ASSERT_TRUE(t.CalcToolCSys(cs));
+        const V3 ends[2][2] = {{V3(0, 0, 0), c.startDir}, {V3(4, 0, 0), c.endDir}};
+        for (int e = 0; e < 2; ++e) {
+            V3 a, b;
+            cs.CalcPntCsToWorld(a, ends[e][0]);
+            cs.CalcPntCsToWorld(b, ends[e][0] + ends[e][1]);
+            t.m_tanHnds[2 * e]->m_pos = a;
+            t.m_tanHnds[2 * e + 1]->m_pos = b;
+        }
+        ASSERT_TRUE(w.Build());
+        EXPECT_NEAR(w.Pnt(1).x, c.second0.x, 1e-9);
+        EXPECT_NEAR(w.Pnt(1).y, c.second0.y, 1e-9);
+        EXPECT_NEAR(w.Pnt(3).x, c.second1.x, 1e-9);
+        EXPECT_NEAR(w.Pnt(3).y, c.second1.y, 1e-9);
     }
 }
 
