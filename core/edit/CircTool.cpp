@@ -49,7 +49,7 @@ void SetDblDirt(Tag* t, double v)
 const s_TagDecl CircTool::kTags[] = {
     ValueTag<ec_TCirMode, 0>("Mode"),
     ValueTag<CircToolSize>("Size"),
-    ValueTag<DistCell>("SizeZ"),
+    ValueTag<DistCell, DblArg(0.0)>("SizeZ"),
 };
 
 // Data of 5.2036 and older kept the depth choice and the radii at the top; their paths are
