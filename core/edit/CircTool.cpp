@@ -110,10 +110,7 @@ CircToolSize* CircTool::SizeP() const
 
 namespace {
 
-Tag* SizeItem(const CircToolSize* s, int position)
-{
-    return s ? const_cast<CircToolSize*>(s)->TagValueAt(position) : nullptr;
-}
+Tag* SizeItem(CircToolSize* s, int position) { return s ? s->TagValueAt(position) : nullptr; }
 
 double ValueOf(const Tag* t)
 {
