@@ -317,8 +317,8 @@ bool QuadUVUtil::MapGrid(GObj& obj, Wrap& wrap, const char* mapName, PolysUVMap&
     std::vector<int> open;  // their polygons
     const int cols = grid.Cols();
     for (int i = 0; i < list.m_count; ++i) {
-        const DynamicArray<int>* c = map.Chain(list[i]);
-        if (!c || std::find(c->m_array, c->m_array + c->m_count, -1) == c->m_array + c->m_count) continue;
+        const UVChainC c = map.Chain(list[i]);
+        if (!c || std::find(c.m_array, c.m_array + c.m_count, -1) == c.m_array + c.m_count) continue;
         const QuadPolygon<double>* q = grid(i / cols, i % cols);
         if (!q) continue;
         if (inner.IsEmpty() && !inner.Alloc(grid.Rows(), cols)) return false;

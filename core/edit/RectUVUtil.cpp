@@ -291,8 +291,15 @@ bool RectUVUtil::MapUV(GObj& object, Wrap& wrap, const char* mapName, Mapped& ou
     // polygon each chain is emptied in that pass, just before its polygon is tested.
     PolysUVMap* map = mesh.uvMaps.AddEmptyMapDefer(mapName, 0);
     if (!map) return false;
-    if (mode == kModePolygon) map->ResetChains(mesh);
-    else map->StartReset(mesh);
+    if (mode == kModePolygon) {
+        map->ResetChains(mesh);
+    } else {
+        map->StartReset(mesh);
+        // Room for a UV per corner up front: a pool grown step by step is copied over and over.
+        int corners = 0;
+        for (int j = 0; j < mesh.pols.Count(); ++j) corners += mesh.pols[j] ? mesh.pols[j]->chain.m_count : 0;
+        map->uv.ReAllocMem(corners);
+    }
 
     // 5. The material choices.
     int& applyI = out.applyI;

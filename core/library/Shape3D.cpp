@@ -251,9 +251,10 @@ bool Shape3D::ReadNew(BFile& f, int version)
         for (int k = 0; k < nUv; ++k)
             if (!f.ReadVEC2D(map->uv.m_array[k])) return false;
         for (int p = 0; p < nPols; ++p) {
-            DynamicArray<int>& c = *map->polUV[p];
             const int n = m_mesh.pols[p]->Count();
-            if (std::size_t(n) > f.Remaining() / kItem || (!Sized(c, n))) return false;
+            if (std::size_t(n) > f.Remaining() / kItem) return false;
+            const UVChain c = map->polUV.Refill(p, n, -1);
+            if (!c) return false;
             for (int k = 0; k < n; ++k) {
                 int i;
                 if (!f.ReadInt(i) || i < 0 || i >= nUv) return false;
@@ -372,10 +373,10 @@ bool Shape3D::IsUvMapWritable(const PolysUVMap& map) const
 {
     if (map.uv.m_count == 0 || map.polUV.Count() == 0 || map.polUV.Count() != m_mesh.pols.Count()) return false;
     for (int p = 0; p < m_mesh.pols.Count(); ++p) {
-        const DynamicArray<int>* c = map.Chain(p);
-        if (!c || c->m_count != m_mesh.pols[p]->Count()) return false;
-        for (int k = 0; k < c->m_count; ++k)
-            if (c->m_array[k] < 0 || c->m_array[k] >= map.uv.m_count) return false;
+        const UVChainC c = map.Chain(p);
+        if (!c || c.m_count != m_mesh.pols[p]->Count()) return false;
+        for (int k = 0; k < c.m_count; ++k)
+            if (c[k] < 0 || c[k] >= map.uv.m_count) return false;
     }
     return true;
 }
@@ -464,8 +465,8 @@ bool Shape3D::SaveFile(const char* path)
         f.WriteInt(map.uv.m_count);
         for (int u = 0; u < map.uv.m_count; ++u) f.WriteVEC2D(map.uv.m_array[u]);
         for (int p = 0; p < m.pols.Count(); ++p) {
-            const DynamicArray<int>& c = *map.Chain(p);
-            for (int q = 0; q < c.m_count; ++q) f.WriteInt(c.m_array[q]);
+            const UVChainC c = map.Chain(p);
+            for (int q = 0; q < c.m_count; ++q) f.WriteInt(c[q]);
         }
     }
     for (int a = 0; a < 3; ++a) {

@@ -941,13 +941,13 @@ void InsertCornerUV(Polys& m, int k, int pos, int v, double t)
     const int n = m.pols[k]->chain.m_count;
     for (int j = 0; j < m.uvMaps.Count(); ++j) {
         PolysUVMap* map = m.uvMaps.MapAt(j);
-        if (map == nullptr || !map->HasUV(k) || map->Chain(k)->m_count != n) continue;
-        DynamicArray<int>& u = *map->Chain(k);
+        if (map == nullptr || !map->HasUV(k) || map->Chain(k).m_count != n) continue;
+        const UVChainC u = map->Chain(k);
         const int a = u.m_array[pos - 1], b = u.m_array[pos % n];
         int e = -1;
         if (a >= 0 && b >= 0 && a < map->uv.m_count && b < map->uv.m_count)
             e = map->AddUV(map->uv[a] + (map->uv[b] - map->uv[a]) * t);
-        if (!InsertAt(u, pos, e)) return;
+        if (!map->polUV.Insert(k, pos, e)) return;
     }
     InsertAt(m.pols[k]->chain, pos, v);
 }

@@ -139,15 +139,16 @@ bool CheckPolChains(const Container<Pol>& pols, const PolysUVMaps& maps, const c
         const char* name = map->name.Text();
         if (map->polUV.Count() != pols.Count())
             return Fail(why, "UV map %d \"%s\": %d chains for %d polygons", j, name, map->polUV.Count(), pols.Count());
+        if (!map->polUV.IsValid()) return Fail(why, "UV map %d \"%s\": its chain store is broken", j, name);
         for (int p = 0; p < pols.Count(); ++p) {
-            const DynamicArray<int>* c = map->polUV[p];
-            if (c == nullptr || c->m_count == 0) continue;
+            const UVChainC c = map->Chain(p);
+            if (c.m_count == 0) continue;
             const int corners = pols[p] != nullptr ? pols[p]->chain.m_count : 0;
-            if (c->m_count != corners)
-                return Fail(why, "UV map %d \"%s\", chain %d: %d entries for %d corners", j, name, p, c->m_count,
+            if (c.m_count != corners)
+                return Fail(why, "UV map %d \"%s\", chain %d: %d entries for %d corners", j, name, p, c.m_count,
                             corners);
-            for (int k = 0; k < c->m_count; ++k) {
-                const int e = c->m_array[k];
+            for (int k = 0; k < c.m_count; ++k) {
+                const int e = c[k];
                 if (e != -1 && (e < 0 || e >= map->uv.m_count))
                     return Fail(why, "UV map %d \"%s\", chain %d, corner %d: UV %d of %d", j, name, p, k, e,
                                 map->uv.m_count);

@@ -499,15 +499,14 @@ int Polys::AddPolysHoles(const DynamicArray<int>& list, Container<DynamicArray<i
         // corners none.
         for (int j = 0; j < uvMaps.Count(); ++j) {
             PolysUVMap* m = uvMaps.MapAt(j);
-            DynamicArray<int>* c = m ? m->Chain(p) : nullptr;
-            if (!c || c->m_count == 0 || c->m_count != before.m_count) continue;
+            const UVChainC c = m ? m->Chain(p) : UVChainC();
+            if (c.m_count == 0 || c.m_count != before.m_count) continue;
             DynamicArray<int> fresh;
             for (int k = 0; k < pol.chain.m_count; ++k) {
                 const int at = ArrayFind(before, pol.chain[k], 0);
-                fresh.Add(at >= 0 ? (*c)[at] : -1, pol.chain.m_count);
+                fresh.Add(at >= 0 ? c[at] : -1, pol.chain.m_count);
             }
-            c->m_count = 0;
-            c->m_array = AddArrayToArray(c->m_array, c->m_count, c->m_capacity, fresh.m_array, fresh.m_count);
+            if (fresh.m_count == pol.chain.m_count) m->polUV.Assign(p, fresh.m_array, fresh.m_count);
         }
     }
     for (int k = 0; k < nh; ++k) left += valid(k) && !used[k] && EnclosesArea(*loops[k]);

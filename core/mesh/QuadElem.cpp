@@ -384,13 +384,12 @@ void QuadElem::WritePolTriplesUv(const DynamicArray<int>& mapOf, const MeshUVMap
         if (!m) continue;
         const int s = j < mapOf.m_count ? mapOf[j] : -1;
         const PolysUVMap* src = s >= 0 ? maps.MapAt(s) : nullptr;
-        const DynamicArray<int>* chain = src ? src->Chain(polI) : nullptr;
-        if (chain && chain->m_count == 0) chain = nullptr;
+        const UVChainC chain = src ? src->Chain(polI) : UVChainC();
         for (int t = 0; t < triPos.m_count; ++t) {
             UvQuad<double> u;  // every pair 0, the fourth of a triangle included
-            for (int k = 0; k < 3 && chain; ++k) {
+            for (int k = 0; k < 3 && chain.m_count > 0; ++k) {
                 const int pos = triPos[t][k];
-                const int idx = pos >= 0 && pos < chain->m_count ? (*chain)[pos] : -1;
+                const int idx = pos >= 0 && pos < chain.m_count ? chain[pos] : -1;
                 if (idx >= 0 && idx < src->uv.m_count) u.uv[k] = src->uv[idx];
             }
             m->uvQuads.Add(u, 64 + growHint);
@@ -405,10 +404,10 @@ void QuadElem::WritePolQuadUv(const DynamicArray<int>& mapOf, const MeshUVMaps& 
         if (!m) continue;
         const int s = j < mapOf.m_count ? mapOf[j] : -1;
         const PolysUVMap* src = s >= 0 ? maps.MapAt(s) : nullptr;
-        const DynamicArray<int>* chain = src ? src->Chain(polI) : nullptr;
+        const UVChainC chain = src ? src->Chain(polI) : UVChainC();
         UvQuad<double> u;
         for (int k = 0; k < 4 && chain; ++k) {
-            const int idx = k < chain->m_count ? (*chain)[k] : -1;
+            const int idx = k < chain.m_count ? chain[k] : -1;
             if (idx >= 0 && idx < src->uv.m_count) u.uv[k] = src->uv[idx];
         }
         m->uvQuads.Add(u, 64 + growHint);
@@ -541,8 +540,7 @@ void QuadElem::ReadUv(Polys& mesh)
         if (scratch.m_count != nIn && !Fill(scratch, nIn, Vec2<double>(0, 0))) continue;
         for (int p = 0; p < np; ++p) {
             const Pol* pol = mesh.pols[p];
-            DynamicArray<int>* chain = map->Chain(p);
-            if (!pol || !chain || !elemQuads.HasRow(pol->elemI)) continue;
+            if (!pol || !map->Chain(p) || !elemQuads.HasRow(pol->elemI)) continue;
             const int* faces = elemQuads.Row(pol->elemI);
             for (int i = 0, nf = elemQuads.Count(pol->elemI); i < nf; ++i) {
                 const int f = faces[i];
@@ -557,11 +555,12 @@ void QuadElem::ReadUv(Polys& mesh)
                 }
             }
             // One new UV per corner, taken at the corner's host point.
-            chain->m_count = 0;
-            for (int k = 0; k < pol->Count(); ++k) {
+            UVChain chain = map->polUV.Refill(p, pol->Count(), -1);
+            if (!chain) chain = map->polUV.Refill(p, 0, -1);
+            for (int k = 0; k < chain.m_count; ++k) {
                 const int pt = pol->chain[k];
                 const int host = pt >= 0 && pt < mesh.pnts.elemI.m_count ? mesh.pnts.elemI[pt] : -1;
-                chain->Add(map->AddUV(host >= 0 && host < nIn ? scratch[host] : Vec2<double>(0, 0)), pol->Count());
+                chain[k] = map->AddUV(host >= 0 && host < nIn ? scratch[host] : Vec2<double>(0, 0));
             }
         }
         clear();

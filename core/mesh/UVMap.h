@@ -18,6 +18,7 @@
 #include "core/mesh/Container2D.h"
 #include "core/mesh/PlanarUVCS.h"
 #include "core/mesh/QuadPolygon.h"
+#include "core/mesh/UVChains.h"
 #include "core/mesh/geometry_common.h"
 #include "core/options/Options.h"
 
@@ -48,8 +49,8 @@ public:
     using V2 = Vec2<T>;
 
     DynamicString<char> name;
-    VectorArray<V2, T> uv;               // the pool
-    Container<DynamicArray<int>> polUV;  // one chain per polygon
+    VectorArray<V2, T> uv;  // the pool
+    UVChains polUV;         // one chain per polygon
 
     UVMap() = default;
     UVMap(const DynamicString<char>& n, int count) : name(n) { AddEmptyChains(count); }
@@ -60,24 +61,15 @@ public:
     UVMap* Clone() const { return new (std::nothrow) UVMap(*this); }
 
     // Chain p, null when p has none (outside the list or a null slot).
-    DynamicArray<int>* Chain(int p) { return p >= 0 && p < polUV.Count() ? polUV[p] : nullptr; }
-    const DynamicArray<int>* Chain(int p) const { return p >= 0 && p < polUV.Count() ? polUV[p] : nullptr; }
-    bool HasUV(int p) const
-    {
-        const DynamicArray<int>* c = Chain(p);
-        return c && c->m_count > 0;
-    }
+    UVChain Chain(int p) { return polUV.At(p); }
+    UVChainC Chain(int p) const { return polUV.At(p); }
+    bool HasUV(int p) const { return Chain(p).m_count > 0; }
     // Name equality by bytes; an empty name is "".
     bool IsName(const char* text) const { return text && std::strcmp(name.Text(), text) == 0; }
 
     // ---- chains of new polygons ----
 
-    void AddEmptyUVPol(int corners, int growStep)
-    {
-        DynamicArray<int>* c = new (std::nothrow) DynamicArray<int>();
-        if (c && corners > 0) c->m_array = AddArrayItemToArray(c->m_array, c->m_count, c->m_capacity, -1, corners);
-        polUV.Move(c, growStep);
-    }
+    void AddEmptyUVPol(int corners, int growStep) { polUV.AddFilled(corners, -1, growStep); }
     void AddEmptyUVPolys(const M& mesh)
     {
         for (int p = 0; p < mesh.pols.Count(); ++p) AddEmptyUVPol(Corners(mesh, p), mesh.pols.Count());
@@ -98,14 +90,17 @@ public:
     // ResetChains one polygon at a time, so that a pass over the polygons can empty each chain
     // just before it maps it: StartReset, then ResetChain for every polygon from 0 up in order.
     // StartReset empties the pool and, in a map without a chain slot per polygon, drops the chains
-    // (with room for one per polygon); until ResetChain(mesh, p) chain p is the old one or missing.
+    // (with room for one per polygon and its corners); until ResetChain(mesh, p) chain p is the old
+    // one or missing.
     void StartReset(const M& mesh)
     {
         uv.m_count = 0;
         const int n = mesh.pols.Count();
         if (polUV.Count() == n) return;
         polUV.Reset();
-        if (n > 0) polUV.ReAllocMem(n);
+        int corners = 0;
+        for (int p = 0; p < n; ++p) corners += Corners(mesh, p);
+        polUV.Reserve(n, corners);
     }
     void ResetChain(const M& mesh, int p)
     {
@@ -114,29 +109,21 @@ public:
             AddEmptyUVPol(corners, mesh.pols.Count());
             return;
         }
-        DynamicArray<int>* c = polUV[p];
-        if (!c) {
-            c = new (std::nothrow) DynamicArray<int>();
-            if (!c) {
-                NoteAllocFailure();
-                return;
-            }
-            polUV.ArrayM()[p] = c;  // the slot was null: nothing to delete
-        }
-        c->m_array = setArray(c->m_array, c->m_count, c->m_capacity, -1, corners > 0 ? corners : 0);
-        if (c->m_count != corners) c->m_count = 0;  // not grown: no stale entries
+        // Not grown: an empty chain, no stale entries.
+        if (!polUV.Refill(p, corners, -1)) polUV.Refill(p, 0, -1);
     }
-    // Every chain empty or one entry per corner of its polygon, each -1 or a pool index, and one
-    // chain per polygon of mesh (a slot may be null).
+    // The chain store sound, every chain empty or one entry per corner of its polygon, each -1 or a
+    // pool index, and one chain per polygon of mesh (a slot may be null).
     bool IsValid(const M& mesh) const
     {
         if (polUV.Count() != mesh.pols.Count() || uv.m_count < 0 || uv.m_count > uv.m_capacity) return false;
+        if (!polUV.IsValid()) return false;
         for (int p = 0; p < polUV.Count(); ++p) {
-            const DynamicArray<int>* c = polUV[p];
-            if (!c || c->m_count == 0) continue;
-            if (c->m_count != Corners(mesh, p)) return false;
-            for (int k = 0; k < c->m_count; ++k)
-                if ((*c)[k] < -1 || (*c)[k] >= uv.m_count) return false;
+            const UVChainC c = polUV.At(p);
+            if (c.m_count == 0) continue;
+            if (c.m_count != Corners(mesh, p)) return false;
+            for (int k = 0; k < c.m_count; ++k)
+                if (c[k] < -1 || c[k] >= uv.m_count) return false;
         }
         return true;
     }
@@ -147,13 +134,12 @@ public:
         const int base = uv.m_count;
         uv.m_array = AddArrayToArray(uv.m_array, uv.m_count, uv.m_capacity, src.uv.m_array, src.uv.m_count);
         const int n = src.polUV.Count();
-        polUV.ReAllocMem(polUV.Count() + n);
         for (int p = 0; p < n; ++p) {
-            DynamicArray<int>* c = CopyChain(src.Chain(p));
-            if (c)
-                for (int i = 0; i < c->m_count; ++i)
-                    if ((*c)[i] != -1) (*c)[i] += base;
-            polUV.Move(c, n);
+            const int at = polUV.Count();
+            AddCopy(src.Chain(p), n);
+            const UVChain c = Chain(at);
+            for (int i = 0; i < c.m_count; ++i)
+                if (c[i] != -1) c[i] += base;
         }
     }
     // The listed chains of src; each src pool entry is copied on its first use and shared after.
@@ -162,30 +148,30 @@ public:
         DynamicArray<int> remap;
         remap.m_array = AddArrayItemToArray(remap.m_array, remap.m_count, remap.m_capacity, -1, src.uv.m_count);
         for (int i = 0; i < list.m_count; ++i) {
-            DynamicArray<int>* c = CopyChain(src.Chain(list[i]));
-            if (c)
-                for (int k = 0; k < c->m_count; ++k) {
-                    const int e = (*c)[k];
-                    if (e == -1) continue;
-                    if (e < 0 || e >= remap.m_count) {
-                        (*c)[k] = -1;
-                        continue;
-                    }
-                    if (remap[e] < 0) remap[e] = AddUV(src.uv[e]);
-                    (*c)[k] = remap[e];
+            const int at = polUV.Count();
+            AddCopy(src.Chain(list[i]), list.m_count);
+            const UVChain c = Chain(at);
+            for (int k = 0; k < c.m_count; ++k) {
+                const int e = c[k];
+                if (e == -1) continue;
+                if (e < 0 || e >= remap.m_count) {
+                    c[k] = -1;
+                    continue;
                 }
-            polUV.Move(c, list.m_count);
+                if (remap[e] < 0) remap[e] = AddUV(src.uv[e]);
+                c[k] = remap[e];
+            }
         }
     }
     // A copy of chain p (a duplicated polygon).
-    void AddUvPol(int p, int growStep) { polUV.Move(CopyChain(Chain(p)), growStep); }
+    void AddUvPol(int p, int growStep) { AddCopy(Chain(p), growStep); }
 
     // ---- chain edits that mirror polygon edits ----
 
     // Entry 0 stays, the rest reversed.
     void FlipPolygon(int p)
     {
-        if (DynamicArray<int>* c = Chain(p)) FlipPolNorm(*c);
+        if (const UVChain c = Chain(p)) FlipPolNorm(c.m_array, c.m_count);
     }
     void FlipPolygons()
     {
@@ -194,20 +180,22 @@ public:
     // Entry k moves to (k + s) mod n.
     void ShiftPolygon(int p, int s)
     {
-        if (DynamicArray<int>* c = Chain(p)) ShiftArray(c->m_array, c->m_count, s);
+        if (const UVChain c = Chain(p)) ShiftArray(c.m_array, c.m_count, s);
     }
-    void DeletePolPnt(int p, int pos)
-    {
-        DynamicArray<int>* c = Chain(p);
-        if (c && pos >= 0 && pos < c->m_count) c->m_array = DeleteItemInArray(c->m_array, c->m_count, pos);
-    }
+    void DeletePolPnt(int p, int pos) { polUV.Erase(p, pos); }
     // Chain p becomes (chain[order[0]], chain[order[1]], ...); unchanged when an order entry is
     // outside the chain.
     void RepositionUVPolPnt(int p, const DynamicArray<int>& order)
     {
-        DynamicArray<int>* c = Chain(p);
-        if (!c || c->m_count <= 0) return;
-        c->m_array = repositionArray(c->m_array, c->m_count, c->m_capacity, order.m_array, order.m_count);
+        const UVChainC c = Chain(p);
+        if (c.m_count <= 0) return;
+        for (int j = 0; j < order.m_count; ++j)
+            if (order[j] < 0 || order[j] >= c.m_count) return;
+        DynamicArray<int> fresh;
+        fresh.ReAlloc(order.m_count);
+        if (fresh.m_count != order.m_count) return;
+        for (int j = 0; j < order.m_count; ++j) fresh[j] = c[order[j]];
+        polUV.Assign(p, fresh.m_array, fresh.m_count);
     }
 
     // The distinct pool indices of the listed polygons' chains in order of first use; marks (grown to
@@ -219,13 +207,12 @@ public:
                 AddArrayItemToArray(marks.m_array, marks.m_count, marks.m_capacity, false, uv.m_count - marks.m_count);
         DynamicArray<int> used;
         for (int i = 0; i < polys.m_count; ++i) {
-            const DynamicArray<int>* c = Chain(polys[i]);
-            if (!c) continue;
-            for (int k = 0; k < c->m_count; ++k) {
-                const int e = (*c)[k];
+            const UVChainC c = Chain(polys[i]);
+            for (int k = 0; k < c.m_count; ++k) {
+                const int e = c[k];
                 if (e < 0 || e >= marks.m_count || marks[e]) continue;
                 marks[e] = true;
-                used.Add(e, c->m_count);
+                used.Add(e, c.m_count);
             }
         }
         out = std::move(used);
@@ -240,8 +227,8 @@ public:
     {
         if (rect.pol == -1) return;
         const P* pol = PolAt(mesh, rect.pol);
-        DynamicArray<int>* c = Chain(rect.pol);
-        if (!pol || !c || c->m_count != pol->chain.m_count) return;
+        const UVChain c = Chain(rect.pol);
+        if (!pol || !c || c.m_count != pol->chain.m_count) return;
         CSys<double> cs;
         cs.AllocUV(rect.origin, rect.uPnt, rect.vPnt);
         double su, sv;
@@ -258,7 +245,7 @@ public:
             const int pt = pol->chain[j];
             if (pt < 0 || pt >= pos.m_count) continue;
             const Vec3<double> d = pos[pt] - rect.origin;
-            (*c)[j] = AddUV(V2(T(cs.I.Dot(d) / su), T(cs.J.Dot(d) / sv)));
+            c[j] = AddUV(V2(T(cs.I.Dot(d) / su), T(cs.J.Dot(d) / sv)));
         }
     }
 
@@ -314,13 +301,13 @@ public:
                 } else {
                     p = mesh.polTopo.FindNPntSharedPol(nodes);
                 }
-                DynamicArray<int>* c = Chain(p);
+                const UVChain c = Chain(p);
                 if (p < 0 || !c) continue;
                 for (int n = 0; n < 4; ++n) {
                     posList.m_count = 0;
                     mesh.polTopo.PntInPolIncid(posList, nodes[n], p);
                     for (int i = 0; i < posList.m_count; ++i)
-                        if (posList[i] >= 0 && posList[i] < c->m_count) (*c)[posList[i]] = base + nr[n] * C + nc[n];
+                        if (posList[i] >= 0 && posList[i] < c.m_count) c[posList[i]] = base + nr[n] * C + nc[n];
                 }
             }
     }
@@ -337,8 +324,8 @@ public:
                 const QuadPolygon<double>* q = quads(j, k);
                 if (!q) continue;
                 const P* pol = PolAt(mesh, q->pol);
-                DynamicArray<int>* c = Chain(q->pol);
-                if (!pol || !c || c->m_count != pol->chain.m_count) continue;
+                const UVChain c = Chain(q->pol);
+                if (!pol || !c || c.m_count != pol->chain.m_count) continue;
                 if (alongSides != 0) {
                     if (j >= quadEdges.nRows || k >= quadEdges.nCols) continue;
                     for (int s = 0; s < 4; ++s) {
@@ -346,28 +333,28 @@ public:
                         if (e < 0 || e >= edgeDist.Count() || !edgeDist[e]) continue;
                         posList.m_count = 0;
                         q->CalcEdgPolPntI(posList, s, true);
-                        InterpolateSide(*c, posList, *edgeDist[e]);
+                        InterpolateSide(c, posList, *edgeDist[e]);
                     }
                     continue;
                 }
-                if (!pol->pol2D || pol->pol2D->m_count != c->m_count) continue;
+                if (!pol->pol2D || pol->pol2D->m_count != c.m_count) continue;
                 const VectorArray<Vec2<double>, double>& p2 = *pol->pol2D;
                 int cp[4];
                 bool ok = true;
                 for (int n = 0; n < 4; ++n) {
                     cp[n] = q->CornPolPos(n);
-                    ok = ok && cp[n] >= 0 && cp[n] < c->m_count;
+                    ok = ok && cp[n] >= 0 && cp[n] < c.m_count;
                 }
                 if (!ok) continue;
                 const Vec3<int> triA(cp[0], cp[3], cp[2]), triB(cp[2], cp[1], cp[0]);
                 const Vec2<double> ptsA[3] = {p2[cp[0]], p2[cp[3]], p2[cp[2]]};
                 const Vec2<double> ptsB[3] = {p2[cp[2]], p2[cp[1]], p2[cp[0]]};
-                for (int i = 0; i < c->m_count; ++i) {
-                    if ((*c)[i] != -1) continue;
+                for (int i = 0; i < c.m_count; ++i) {
+                    if (c[i] != -1) continue;
                     const bool inA = IsPntInTriangleEitherWay(ptsA, p2[i]);
                     Vec2<double> out;
                     InterpolatePolInPnt(out, q->pol, p2[i], inA ? triA : triB, inA ? ptsA : ptsB);
-                    (*c)[i] = AddUV(V2(T(out.x), T(out.y)));
+                    c[i] = AddUV(V2(T(out.x), T(out.y)));
                 }
             }
     }
@@ -378,13 +365,13 @@ public:
                              const Vec2<double>* tri) const
     {
         out = Vec2<double>(0, 0);
-        const DynamicArray<int>* c = Chain(p);
-        if (!c || c->m_count <= 0 || !tri) return false;
+        const UVChainC c = Chain(p);
+        if (c.m_count <= 0 || !tri) return false;
         const int pos[3] = {corners.x, corners.y, corners.z};
         Vec2<double> w[3];
         for (int i = 0; i < 3; ++i) {
-            if (pos[i] < 0 || pos[i] >= c->m_count) return false;
-            const int e = (*c)[pos[i]];
+            if (pos[i] < 0 || pos[i] >= c.m_count) return false;
+            const int e = c[pos[i]];
             if (e < 0 || e >= uv.m_count) return false;
             w[i] = Vec2<double>(double(uv[e].x), double(uv[e].y));
         }
@@ -410,12 +397,14 @@ private:
     void AddEmptyChains(int n)
     {
         if (n <= 0) return;
-        polUV.ReAllocMem(n);
-        for (int i = 0; i < n; ++i) polUV.Move(new (std::nothrow) DynamicArray<int>(), n);
+        polUV.Reserve(n, 0);
+        for (int i = 0; i < n; ++i) polUV.AddFilled(0, -1, n);
     }
-    static DynamicArray<int>* CopyChain(const DynamicArray<int>* c)
+    // A copy of c, an empty chain for a null one.
+    void AddCopy(UVChainC c, int growStep)
     {
-        return c ? new (std::nothrow) DynamicArray<int>(*c) : new (std::nothrow) DynamicArray<int>();
+        if (c) polUV.AddCopy(c, growStep);
+        else polUV.AddFilled(0, -1, growStep);
     }
     static const P* PolAt(const M& mesh, int p) { return p >= 0 && p < mesh.pols.Count() ? mesh.pols[p] : nullptr; }
     static int Corners(const M& mesh, int p)
@@ -425,7 +414,7 @@ private:
     }
 
     // The inner corners of one side get UVs between the end corners' by the side's distances.
-    void InterpolateSide(DynamicArray<int>& c, const DynamicArray<int>& side, const DynamicArray<double>& d)
+    void InterpolateSide(UVChain c, const DynamicArray<int>& side, const DynamicArray<double>& d)
     {
         const int n = side.m_count;
         if (n <= 2 || d.m_count != n) return;
@@ -450,9 +439,9 @@ public:
     bool InterpolatePolEdgPnt(Vec2<double>& out, int p, int e, double t) const
     {
         out = Vec2<double>(0, 0);
-        const DynamicArray<int>* c = Chain(p);
-        if (!c || c->m_count <= 0 || e < 0 || e >= c->m_count) return false;
-        const int i0 = (*c)[e], i1 = (*c)[(e + 1) % c->m_count];
+        const UVChainC c = Chain(p);
+        if (c.m_count <= 0 || e < 0 || e >= c.m_count) return false;
+        const int i0 = c[e], i1 = c[(e + 1) % c.m_count];
         if (i0 < 0 || i0 >= uv.m_count || i1 < 0 || i1 >= uv.m_count) return false;
         const Vec2<double> a(double(uv[i0].x), double(uv[i0].y)), b(double(uv[i1].x), double(uv[i1].y));
         out = a + (b - a) * t;
@@ -572,14 +561,16 @@ public:
         for (int j = 0; j < this->Count(); ++j) {
             Map* m = MapAt(j);
             if (!m) continue;
-            const DynamicArray<int>* c = m->Chain(p);
-            DynamicArray<int>* out = new (std::nothrow) DynamicArray<int>();
-            if (out && c && c->m_count > 0 && positions)
-                for (int i = 0; i < count; ++i) {
-                    const int k = positions[i];
-                    out->Add(k >= 0 && k < c->m_count ? (*c)[k] : -1, count);
-                }
-            m->polUV.Move(out, growStep);
+            const UVChainC c = m->Chain(p);
+            const int n = c.m_count > 0 && positions && count > 0 ? count : 0;
+            const int at = m->polUV.Count();
+            m->polUV.AddFilled(n, -1, growStep);
+            const UVChain out = m->polUV.At(at);
+            const UVChainC src = m->Chain(p);  // the pool may have moved
+            for (int i = 0; i < out.m_count; ++i) {
+                const int k = positions[i];
+                out[i] = k >= 0 && k < src.m_count ? src[k] : -1;
+            }
         }
     }
     // Chain p of src's map j with fresh pool entries (nothing shared); a -1 chain as long as the
@@ -590,19 +581,21 @@ public:
         for (int j = 0; j < this->Count(); ++j) {
             Map* m = MapAt(j);
             if (!m) continue;
-            DynamicArray<int>* out = new (std::nothrow) DynamicArray<int>();
             const Map* s = src.MapAt(j);
+            const int at = m->polUV.Count();
             if (!s) {
-                if (out) out->m_array = AddArrayItemToArray(out->m_array, out->m_count, out->m_capacity, -1, lastLen);
-            } else if (const DynamicArray<int>* c = s->Chain(p)) {
-                lastLen = c->m_count;
-                if (out)
-                    for (int i = 0; i < c->m_count; ++i) {
-                        const int e = (*c)[i];
-                        out->Add(e >= 0 && e < s->uv.m_count ? m->AddUV(s->uv[e]) : -1, c->m_count);
-                    }
+                m->polUV.AddFilled(lastLen, -1, growStep);
+                continue;
             }
-            m->polUV.Move(out, growStep);
+            const UVChainC c = s->Chain(p);
+            if (c) lastLen = c.m_count;
+            m->polUV.AddFilled(c.m_count, -1, growStep);
+            // s may be m itself: read the source chain after the pool grew.
+            const UVChain out = m->polUV.At(at);
+            for (int i = 0; i < out.m_count; ++i) {
+                const int e = s->Chain(p)[i];
+                out[i] = e >= 0 && e < s->uv.m_count ? m->AddUV(s->uv[e]) : -1;
+            }
         }
     }
     // One fresh pool entry per idx entry, holding uvs[j] at that index, where src's map j has a
@@ -613,19 +606,19 @@ public:
         for (int j = 0; j < this->Count(); ++j) {
             Map* m = MapAt(j);
             if (!m) continue;
-            DynamicArray<int>* out = new (std::nothrow) DynamicArray<int>();
             const Map* s = src.MapAt(j);
+            const int at = m->polUV.Count();
             if (!s) {
-                if (out)
-                    out->m_array = AddArrayItemToArray(out->m_array, out->m_count, out->m_capacity, -1, idx.m_count);
-            } else if (s->HasUV(p) && out) {
-                const VectorArray<V2, double>* a = j < uvs.Count() ? uvs[j] : nullptr;
-                for (int i = 0; i < idx.m_count; ++i) {
-                    const int k = idx[i];
-                    out->Add(a && k >= 0 && k < a->m_count ? m->AddUV((*a)[k]) : -1, idx.m_count);
-                }
+                m->polUV.AddFilled(idx.m_count, -1, growStep);
+                continue;
             }
-            m->polUV.Move(out, growStep);
+            m->polUV.AddFilled(s->HasUV(p) ? idx.m_count : 0, -1, growStep);
+            const VectorArray<V2, double>* a = j < uvs.Count() ? uvs[j] : nullptr;
+            const UVChain out = m->polUV.At(at);
+            for (int i = 0; i < out.m_count; ++i) {
+                const int k = idx[i];
+                out[i] = a && k >= 0 && k < a->m_count ? m->AddUV((*a)[k]) : -1;
+            }
         }
     }
     // Entry slot of out's array j becomes the UV of chain p's entry pos in map j ((0, 0) for -1),
@@ -636,7 +629,7 @@ public:
             const Map* m = MapAt(j);
             VectorArray<V2, double>* a = out[j];
             if (!m || !a || !m->HasUV(p) || slot < 0 || slot >= a->m_count) continue;
-            const DynamicArray<int>& c = *m->Chain(p);
+            const UVChainC c = m->Chain(p);
             if (pos < 0 || pos >= c.m_count) continue;
             const int e = c[pos];
             (*a)[slot] = e >= 0 && e < m->uv.m_count ? m->uv[e] : V2(0, 0);
@@ -648,7 +641,7 @@ public:
     void SetPolNull(int p)
     {
         for (int j = 0; j < this->Count(); ++j)
-            if (Map* m = MapAt(j)) SetNullInCont(m->polUV.m_array, m->polUV.m_count, p);
+            if (Map* m = MapAt(j)) m->polUV.SetNull(p);
     }
     void SetPolNull(const DynamicArray<int>& list)
     {
@@ -657,7 +650,7 @@ public:
     void ShrinkNullPolys()
     {
         for (int j = 0; j < this->Count(); ++j)
-            if (Map* m = MapAt(j)) ShrinkContNull(m->polUV.m_array, m->polUV.m_count);
+            if (Map* m = MapAt(j)) m->polUV.ShrinkNull();
     }
     void FlipPolygonUV(int p)
     {
@@ -721,7 +714,7 @@ public:
 private:
     static V2 NearestCornerUV(const Map& m, int p, const VectorArray<V2, double>& pts, const V2& pt)
     {
-        const DynamicArray<int>& c = *m.Chain(p);
+        const UVChainC c = m.Chain(p);
         V2 best(0, 0);
         double bestD = -1;
         for (int k = 0; k < c.m_count && k < pts.m_count; ++k) {

@@ -150,9 +150,9 @@ struct World {
     {
         std::vector<V2> out;
         for (int p = 0; m && p < rows * cols; ++p) {
-            const DynamicArray<int>* c = m->Chain(p);
-            if (!c || c->m_count != 4) return {};
-            for (int k = 0; k < 4; ++k) out.push_back((*c)[k] >= 0 ? m->uv[(*c)[k]] : V2(-99, -99));
+            const UVChainC c = m->Chain(p);
+            if (!c || c.m_count != 4) return {};
+            for (int k = 0; k < 4; ++k) out.push_back(c[k] >= 0 ? m->uv[c[k]] : V2(-99, -99));
         }
         return out;
     }
@@ -248,8 +248,7 @@ struct World {
                     HashBytes(h, &m->uv[i].y, sizeof(double));
                 }
                 for (int p = 0; p < m->polUV.Count(); ++p)
-                    if (const DynamicArray<int>* c = m->Chain(p))
-                        HashBytes(h, c->m_array, sizeof(int) * std::size_t(c->m_count));
+                    if (const UVChainC c = m->Chain(p)) HashBytes(h, c.m_array, sizeof(int) * std::size_t(c.m_count));
             }
             util->ModifyUV(obj, *wrap, "UV");
             if (const QuadElem* q = dynamic_cast<const QuadElem*>(&o->m_elem)) {

@@ -117,8 +117,8 @@ struct World {
             const CutEdg* vol = o.m_volumes->objs[v];
             const PolysUVMap* m = vol ? vol->uvMaps.MapAt(vol->uvMaps.FindMap("UV")) : nullptr;
             for (int p = 0; m && p < m->polUV.Count(); ++p)
-                if (const DynamicArray<int>* c = m->Chain(p))
-                    for (int k = 0; k < c->m_count; ++k) out.push_back((*c)[k] >= 0 ? m->uv[(*c)[k]] : V2(-99, -99));
+                if (const UVChainC c = m->Chain(p))
+                    for (int k = 0; k < c.m_count; ++k) out.push_back(c[k] >= 0 ? m->uv[c[k]] : V2(-99, -99));
         }
         return out;
     }

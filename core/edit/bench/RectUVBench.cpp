@@ -114,9 +114,9 @@ struct World {
         const PolysUVMap* m = o.m_polys.uvMaps.MapAt(o.m_polys.uvMaps.FindMap("UV"));
         int n = 0;
         for (int p = 0; m && p < m->polUV.Count(); ++p) {
-            const DynamicArray<int>* c = m->Chain(p);
-            bool all = c && c->m_count == 4;
-            for (int k = 0; all && k < 4; ++k) all = (*c)[k] >= 0;
+            const UVChainC c = m->Chain(p);
+            bool all = c && c.m_count == 4;
+            for (int k = 0; all && k < 4; ++k) all = c[k] >= 0;
             n += all;
         }
         return n;
@@ -138,8 +138,7 @@ struct World {
         if (const PolysUVMap* m = mesh.uvMaps.MapAt(mesh.uvMaps.FindMap("UV"))) {
             for (int i = 0; i < m->uv.m_count; ++i) HashBytes(h, &m->uv[i], sizeof m->uv[i]);
             for (int p = 0; p < m->polUV.Count(); ++p)
-                if (const DynamicArray<int>* c = m->Chain(p))
-                    HashBytes(h, c->m_array, sizeof(int) * std::size_t(c->m_count));
+                if (const UVChainC c = m->Chain(p)) HashBytes(h, c.m_array, sizeof(int) * std::size_t(c.m_count));
         }
         if (const QuadElem* q = dynamic_cast<const QuadElem*>(&o.m_elem)) HashQuadHostOut(h, *q);
         return h;

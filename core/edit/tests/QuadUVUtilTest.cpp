@@ -109,9 +109,8 @@ protected:
             const PolysUVMap* m = copy.uvMaps.MapAt(copy.uvMaps.FindMap("UV"));
             for (int p = 0; m && p < m->polUV.Count(); ++p) {
                 out.emplace_back();
-                const DynamicArray<int>* c = m->Chain(p);
-                for (int k = 0; c && k < c->m_count; ++k)
-                    out.back().push_back((*c)[k] >= 0 ? m->uv[(*c)[k]] : V2(-99, -99));
+                const UVChainC c = m->Chain(p);
+                for (int k = 0; c && k < c.m_count; ++k) out.back().push_back(c[k] >= 0 ? m->uv[c[k]] : V2(-99, -99));
             }
         }
         w.EditMeshM().End();

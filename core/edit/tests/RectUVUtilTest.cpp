@@ -120,9 +120,9 @@ protected:
             const PolysUVMap* m = o->m_polys.uvMaps.MapAt(o->m_polys.uvMaps.FindMap(map));
             for (int p = 0; m && p < m->polUV.Count(); ++p) {
                 std::vector<V2> uvs;
-                const DynamicArray<int>* chain = m->Chain(p);
-                for (int k = 0; chain && k < chain->m_count; ++k)
-                    if ((*chain)[k] >= 0 && (*chain)[k] < m->uv.m_count) uvs.push_back(m->uv[(*chain)[k]]);
+                const UVChainC chain = m->Chain(p);
+                for (int k = 0; chain && k < chain.m_count; ++k)
+                    if (chain[k] >= 0 && chain[k] < m->uv.m_count) uvs.push_back(m->uv[chain[k]]);
                 out.push_back(uvs);
             }
         }
@@ -411,16 +411,16 @@ TEST_F(RectUVUtilTest, MapUVEmptiesTheChainsOfAMapAlreadyThere)
         map->AddEmptyUVPolys(o->m_polys);
         for (int i = 0; i < 12; ++i) map->AddUV(V2(9, 9));
         for (int p = 0; p < 3; ++p)
-            for (int k = 0; k < 4; ++k) (*map->Chain(p))[k] = 4 * p + k;
+            for (int k = 0; k < 4; ++k) map->Chain(p)[k] = 4 * p + k;
         RectUVUtil::Mapped m;
         EXPECT_TRUE(u.MapUV(*o, *w, "UV", m));
         EXPECT_EQ(std::vector<int>(m.pols.m_array, m.pols.m_array + m.pols.m_count), (std::vector<int>{0, 2}));
         EXPECT_EQ(map->uv.m_count, 8);
         EXPECT_TRUE(map->IsValid(o->m_polys));
         for (int p = 0; p < 3; ++p) {
-            const DynamicArray<int>* c = map->Chain(p);
-            ASSERT_NE(c, nullptr);
-            const std::vector<int> chain(c->m_array, c->m_array + c->m_count);
+            const UVChainC c = map->Chain(p);
+            ASSERT_TRUE(c);
+            const std::vector<int> chain(c.m_array, c.m_array + c.m_count);
             if (p == 1) EXPECT_EQ(chain, (std::vector<int>{-1, -1, -1, -1}));
             else EXPECT_EQ(chain, (std::vector<int>{2 * p, 2 * p + 1, 2 * p + 2, 2 * p + 3})) << p;
         }

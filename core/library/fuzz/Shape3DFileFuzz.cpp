@@ -82,9 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const PolysUVMap* map = m.uvMaps.MapAt(j);
         FuzzCheck(map && map->polUV.Count() == m.pols.Count());
         for (int p = 0; p < m.pols.Count(); ++p) {
-            const DynamicArray<int>* c = map->Chain(p);
-            FuzzCheck(c && c->m_count == m.pols[p]->Count());
-            for (int k = 0; k < c->m_count; ++k) FuzzCheck(c->m_array[k] >= 0 && c->m_array[k] < map->uv.m_count);
+            const UVChainC c = map->Chain(p);
+            FuzzCheck(c && c.m_count == m.pols[p]->Count());
+            for (int k = 0; k < c.m_count; ++k) FuzzCheck(c[k] >= 0 && c[k] < map->uv.m_count);
         }
     }
     // Maps without points or chains are not written.

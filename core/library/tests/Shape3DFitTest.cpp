@@ -470,7 +470,7 @@ TEST_F(Shape3DFitTest, UvMapsAreFittedWithThePolygons)
     ASSERT_EQ(s.m_mesh.uvMaps.AddEmptyMap("1", s.m_mesh.pols.Count()), 0);
     PolysUVMap& map = *s.m_mesh.uvMaps[0];
     for (int p = 0; p < s.m_mesh.pols.Count(); ++p)
-        for (int k = 0; k < 4; ++k) map.polUV[p]->Add(map.AddUV(Vec2<double>(p, k)), 4);
+        for (int k = 0; k < 4; ++k) map.polUV.Insert(p, k, map.AddUV(Vec2<double>(p, k)));
     for (int mode : {0, 1}) {
         Polys out(elements);
         if (mode == 0) s._TransfShape(out, At(V3(0, 0, 0)), V3(3.05, 1, 1), 0);
@@ -482,7 +482,7 @@ TEST_F(Shape3DFitTest, UvMapsAreFittedWithThePolygons)
         EXPECT_STREQ(got.name.Text(), "1");
         ASSERT_EQ(got.polUV.Count(), int(from.size())) << mode;
         for (int p = 0; p < int(from.size()); ++p) {
-            const DynamicArray<int>& c = *got.Chain(p);
+            const UVChainC c = got.Chain(p);
             ASSERT_EQ(c.m_count, 4);
             // A frame the host reverses flips the polygons, so the corners are compared as a set.
             double sum = 0;

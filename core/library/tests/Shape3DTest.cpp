@@ -44,7 +44,7 @@ void BuildN1(Shape3D& s, double unit)
     PolysUVMap& map = *s.m_mesh.uvMaps[0];
     for (const Vec2<double>& uv : {Vec2<double>(0, 0), Vec2<double>(1, 0), Vec2<double>(1, 1), Vec2<double>(0, 1)})
         map.AddUV(uv);
-    for (int k = 0; k < 4; ++k) map.polUV[0]->Add(k, 4);
+    for (int k = 0; k < 4; ++k) map.polUV.Insert(0, k, k);
     s.m_intervals[0].Add(Range<double>{0, 0.1}, 1);
     s.m_pivots.Add(V3(0.5, 0.5, 0), 1);
 }
@@ -184,7 +184,7 @@ TEST_F(Shape3DTest, APartialUvMapIsLeftOutAndTheRestKept)
     ASSERT_TRUE(s.m_mesh.AddPol(Ints({1, 3, 2}), 2));
     ASSERT_EQ(s.m_mesh.uvMaps.AddEmptyMap("part", 2), 0);
     PolysUVMap& map = *s.m_mesh.uvMaps[0];
-    for (int k = 0; k < 3; ++k) map.polUV[0]->Add(map.AddUV(Vec2<double>(k, 0)), 3);
+    for (int k = 0; k < 3; ++k) map.polUV.Insert(0, k, map.AddUV(Vec2<double>(k, 0)));
     s.m_intervals[2].Add(Range<double>{0.2, 0.4}, 1);
     s.m_pivots.Add(V3(0, 0, 0), 2);
     s.m_pivots.Add(V3(1, 0, 0), 2);

@@ -64,7 +64,10 @@ struct Fingerprint {
             Bytes(map->name.Text(), std::strlen(map->name.Text()));
             Of(map->uv);
             for (int p = 0; p < map->polUV.Count(); ++p)
-                if (map->polUV[p] != nullptr) Of(*map->polUV[p]);
+                if (const UVChainC c = map->Chain(p)) {
+                    Bytes(&c.m_count, sizeof c.m_count);
+                    if (c.m_count > 0) Bytes(c.m_array, sizeof(int) * size_t(c.m_count));
+                }
         }
     }
     void Of(const CutEdg& c)
@@ -123,12 +126,12 @@ void MapAll(Polys& m, const char* name, double shift)
 {
     PolysUVMap* map = m.uvMaps.MapAt(m.uvMaps.AddEmptyMap(name, 0));
     for (int p = 0; p < m.pols.Count(); ++p) {
-        DynamicArray<int>* c = new DynamicArray<int>();
+        DynamicArray<int> c;
         for (int k = 0; k < m.pols[p]->Count(); ++k) {
             const V3& q = m.pnts.pos[m.pols[p]->chain[k]];
-            c->Add(map->AddUV(Vec2<double>(q.x + shift * q.y, q.z - shift)), 4);
+            c.Add(map->AddUV(Vec2<double>(q.x + shift * q.y, q.z - shift)), 4);
         }
-        map->polUV.Move(c, 4);
+        map->polUV.AddArray(c, 4);
     }
 }
 

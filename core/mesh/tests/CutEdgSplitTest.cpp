@@ -30,9 +30,9 @@ void MapAll(Polys& m)
     PolysUVMap* map = m.uvMaps.MapAt(m.uvMaps.AddEmptyMap("UV", 0));
     ASSERT_NE(map, nullptr);
     for (int p = 0; p < m.pols.Count(); ++p) {
-        DynamicArray<int>* c = new DynamicArray<int>();
-        for (int k = 0; k < m.pols[p]->Count(); ++k) c->Add(map->AddUV(MapOf(m.pnts.pos[m.pols[p]->chain[k]])), 4);
-        map->polUV.Move(c, 4);
+        DynamicArray<int> c;
+        for (int k = 0; k < m.pols[p]->Count(); ++k) c.Add(map->AddUV(MapOf(m.pnts.pos[m.pols[p]->chain[k]])), 4);
+        map->polUV.AddArray(c, 4);
     }
 }
 
@@ -207,7 +207,7 @@ TEST(CutEdgSplit, SplitsCutPolygonsIntoFaces)
             sum += nf;
             // Corners and inner points carry the map of their point, edge points the value at the
             // single-precision parameter.
-            const DynamicArray<int>& uc = *map.Chain(p);
+            const UVChainC uc = map.Chain(p);
             ASSERT_EQ(uc.m_count, f.Count());
             for (int k = 0; k < f.Count(); ++k) {
                 const int pt = f.chain[k];
@@ -257,8 +257,8 @@ TEST(CutEdgSplit, EdgeParameterIsRoundedToSinglePrecision)
         for (int k = 0; k < split.pols[p]->Count(); ++k)
             if (split.pols[p]->chain[k] == a) {
                 seen = true;
-                EXPECT_EQ(map.uv[(*map.Chain(p))[k]].x, 2 * double(float(0.3)));
-                EXPECT_NE(map.uv[(*map.Chain(p))[k]].x, 0.6);
+                EXPECT_EQ(map.uv[map.Chain(p)[k]].x, 2 * double(float(0.3)));
+                EXPECT_NE(map.uv[map.Chain(p)[k]].x, 0.6);
             }
     EXPECT_TRUE(seen);
 }

@@ -56,9 +56,9 @@ struct BoxMesh {
         AddMeshFaces(m, BoxFaces({0, 0, 0}, {1, 1, 1}));
         PolysUVMap* map = m.uvMaps.MapAt(m.uvMaps.AddEmptyMap("uv", 0));
         for (int p = 0; p < m.pols.Count(); ++p) {
-            DynamicArray<int>* c = new DynamicArray<int>();
-            for (int k = 0; k < m.pols[p]->Count(); ++k) c->Add(map->AddUV(V2(p, k)), 4);
-            map->polUV.Move(c, 4);
+            DynamicArray<int> c;
+            for (int k = 0; k < m.pols[p]->Count(); ++k) c.Add(map->AddUV(V2(p, k)), 4);
+            map->polUV.AddArray(c, 4);
         }
         m.polTopo.AllocPntPolI();
     }
@@ -142,8 +142,8 @@ TEST(MeshCheck, EachFaultOfAMeshIsNamed)
         {[](BoxMesh& b) { --b.m.pnts.elemI.m_count; }, "points: 8 positions, 7 host indices"},
         {[&other](BoxMesh& b) { b.m.pols[1]->pnts = &other; }, "polygon 1 is bound to another point list"},
         {[](BoxMesh& b) { b.Map().polUV.DeleteLast(); }, "UV map 0 \"uv\": 5 chains for 6 polygons"},
-        {[](BoxMesh& b) { --b.Map().polUV[3]->m_count; }, "UV map 0 \"uv\", chain 3: 3 entries for 4 corners"},
-        {[](BoxMesh& b) { b.Map().polUV[4]->m_array[2] = 24; }, "UV map 0 \"uv\", chain 4, corner 2: UV 24 of 24"},
+        {[](BoxMesh& b) { b.Map().polUV.Resize(3, 3, -1); }, "UV map 0 \"uv\", chain 3: 3 entries for 4 corners"},
+        {[](BoxMesh& b) { b.Map().Chain(4)[2] = 24; }, "UV map 0 \"uv\", chain 4, corner 2: UV 24 of 24"},
         {[](BoxMesh& b) { b.m.uvMaps.SetPolNull(0); }, ""},  // an empty chain is no UV
         // The table follows no chain edit: corners 1 and 3 of polygon 0 (points 1 and 3) swapped.
         {[](BoxMesh& b) { std::swap(b.m.pols[0]->chain.m_array[1], b.m.pols[0]->chain.m_array[3]); },

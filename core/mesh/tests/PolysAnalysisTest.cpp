@@ -339,7 +339,7 @@ TEST(PolysExports, OverlapOrientationElementsAndCopies)
     PolysUVMap* map = m.uvMaps.MapAt(m.uvMaps.AddEmptyMap("UV", 0));
     ASSERT_NE(map, nullptr);
     map->AddEmptyUVPolys(m);
-    for (int k = 0; k < 4; ++k) (*map->Chain(3))[k] = map->uv.m_count, map->uv.Add(Vec2<double>(k, 1), 4);
+    for (int k = 0; k < 4; ++k) map->Chain(3)[k] = map->uv.m_count, map->uv.Add(Vec2<double>(k, 1), 4);
     m.pnts.elemI[2] = 42;
     Polys out(host);
     m.ExportPolysUVslow(out, Ints({3, 1}));
@@ -351,6 +351,6 @@ TEST(PolysExports, OverlapOrientationElementsAndCopies)
     ASSERT_EQ(out.uvMaps.Count(), 1);
     const PolysUVMap* om = out.uvMaps.MapAt(0);
     ASSERT_EQ(om->polUV.Count(), 2);
-    ASSERT_EQ(om->Chain(0)->m_count, 4);
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(om->uv[(*om->Chain(0))[k]].x, k);
+    ASSERT_EQ(om->Chain(0).m_count, 4);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(om->uv[om->Chain(0)[k]].x, k);
 }

@@ -155,7 +155,7 @@ TEST(PolysExtrudeSolid, RemovedBaseLeavesAnOpenBoxWithoutSlotsOrWallMapping)
     m.pols[0]->CalcPolNorm(n);
     EXPECT_GT(n.z, 0.99);  // the cap, now first
     for (int p = 1; p < 5; ++p) {
-        const DynamicArray<int>& c = *map->Chain(p);
+        const UVChainC c = map->Chain(p);
         ASSERT_EQ(c.m_count, 4);
         for (int k = 0; k < 4; ++k) EXPECT_EQ(c[k], -1) << "wall " << p;
     }
@@ -179,7 +179,7 @@ TEST(PolysExtrudeSolid, MappedWallsAndSourceMesh)
     EXPECT_EQ(uv.StretchMode.Value(), 1);
     const PolysUVMap* map = m.uvMaps.MapAt(0);
     for (int p = 2; p < 6; ++p) {
-        const DynamicArray<int>& c = *map->Chain(p);
+        const UVChainC c = map->Chain(p);
         ASSERT_EQ(c.m_count, 4);
         for (int k = 0; k < 4; ++k) EXPECT_GE(c[k], 0) << "wall " << p;
     }

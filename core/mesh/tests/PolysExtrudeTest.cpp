@@ -206,7 +206,7 @@ TEST(PolysExtrude, WallGridsMapUVsAndTheStretchModeStaysSet)
         // Wall i (edge i): base corner i at grid node (i, 0), offset corner i + 1 at (i + 1, 1).
         for (int i = 0; i < 4; ++i) {
             const Pol& w = *m.pols[walls[i]];
-            const DynamicArray<int>& c = *map->Chain(walls[i]);
+            const UVChainC c = map->Chain(walls[i]);
             ASSERT_EQ(c.m_count, 4);
             for (int k = 0; k < 4; ++k) {
                 ASSERT_GE(c[k], 0) << "wall " << i << " corner " << k;
@@ -440,7 +440,7 @@ TEST(PolysHoles, AHoleInAHoleStaysFree)
     ASSERT_NE(map, nullptr);
     map->AddEmptyUVPolys(m);
     for (int k = 0; k < 4; ++k) {
-        (*map->Chain(0))[k] = map->uv.m_count;
+        map->Chain(0)[k] = map->uv.m_count;
         map->uv.Add(V2(k, 0), 4);
     }
     {
@@ -450,7 +450,7 @@ TEST(PolysHoles, AHoleInAHoleStaysFree)
         m.AddPolysHoles(Ints({0}), holes, false, cs, 1e-9);
         const std::vector<int> c = Vec(m.pols[0]->chain);
         // The UV chain follows: outline corners keep their point's UV, hole corners have none.
-        const DynamicArray<int>& uc = *map->Chain(0);
+        const UVChainC uc = map->Chain(0);
         ASSERT_EQ(uc.m_count, 10);
         for (int k = 0; k < 10; ++k) {
             if (c[k] < 4) {

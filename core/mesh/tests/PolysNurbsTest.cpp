@@ -154,7 +154,7 @@ TEST(PolysNurbs, FSurfToPolysBridgesHolesLeavesCurvesAndKeepsUvChains)
     p.SeparateIh(sep, false, false);
     EXPECT_EQ(sep.Count(), 2);
     ASSERT_EQ(map->polUV.Count(), m.pols.Count());
-    EXPECT_EQ(map->Chain(1)->m_count, p.chain.m_count);
+    EXPECT_EQ(map->Chain(1).m_count, p.chain.m_count);
     // Nothing left to convert.
     EXPECT_FALSE(m.FSurfToPolys());
 }

@@ -52,12 +52,12 @@ void MapPerPolygon(Polys& m)
 {
     PolysUVMap* map = m.uvMaps.MapAt(m.uvMaps.AddEmptyMap("UV", 0));
     for (int p = 0; p < m.pols.Count(); ++p) {
-        DynamicArray<int>* c = new DynamicArray<int>();
+        DynamicArray<int> c;
         for (int k = 0; k < m.pols[p]->chain.m_count; ++k) {
             const V3& q = m.pnts.pos[m.pols[p]->chain[k]];
-            c->Add(map->AddUV(V2(q.x + 10 * p, q.y)), 4);
+            c.Add(map->AddUV(V2(q.x + 10 * p, q.y)), 4);
         }
-        map->polUV.Move(c, 4);
+        map->polUV.AddArray(c, 4);
     }
 }
 
@@ -67,7 +67,7 @@ std::vector<std::pair<int, V2>> CornerUV(const Polys& m, int p)
     std::vector<std::pair<int, V2>> out;
     const PolysUVMap* map = m.uvMaps.MapAt(0);
     const DynamicArray<int>& c = m.pols[p]->chain;
-    const DynamicArray<int>& u = *map->Chain(p);
+    const UVChainC u = map->Chain(p);
     EXPECT_EQ(u.m_count, c.m_count);
     for (int k = 0; k < c.m_count && k < u.m_count; ++k) out.emplace_back(c[k], map->uv[u[k]]);
     return out;

@@ -29,13 +29,13 @@ PolysUVMap& MapXY(Polys& m)
 {
     PolysUVMap* map = m.uvMaps.MapAt(m.uvMaps.AddEmptyMap("UV", 0));
     for (int p = 0; p < m.pols.Count(); ++p) {
-        DynamicArray<int>* c = new DynamicArray<int>();
+        DynamicArray<int> c;
         if (m.pols[p])
             for (int k = 0; k < m.pols[p]->chain.m_count; ++k) {
                 const V3& q = m.pnts.pos[m.pols[p]->chain[k]];
-                c->Add(map->AddUV(V2(q.x, q.y)), 4);
+                c.Add(map->AddUV(V2(q.x, q.y)), 4);
             }
-        map->polUV.Move(c, 4);
+        map->polUV.AddArray(c, 4);
     }
     return *map;
 }
@@ -48,13 +48,13 @@ void ExpectXY(const Polys& m)
     ASSERT_EQ(map->polUV.Count(), m.pols.Count());
     for (int p = 0; p < m.pols.Count(); ++p) {
         const DynamicArray<int>& c = m.pols[p]->chain;
-        const DynamicArray<int>* u = map->Chain(p);
-        ASSERT_NE(u, nullptr);
-        ASSERT_EQ(u->m_count, c.m_count) << "polygon " << p;
+        const UVChainC u = map->Chain(p);
+        ASSERT_TRUE(u);
+        ASSERT_EQ(u.m_count, c.m_count) << "polygon " << p;
         for (int k = 0; k < c.m_count; ++k) {
             const V3& q = m.pnts.pos[c[k]];
-            EXPECT_EQ(map->uv[(*u)[k]].x, q.x) << "polygon " << p << " corner " << k;
-            EXPECT_EQ(map->uv[(*u)[k]].y, q.y) << "polygon " << p << " corner " << k;
+            EXPECT_EQ(map->uv[u[k]].x, q.x) << "polygon " << p << " corner " << k;
+            EXPECT_EQ(map->uv[u[k]].y, q.y) << "polygon " << p << " corner " << k;
         }
     }
 }

@@ -787,10 +787,10 @@ TEST(PolysUV, ShrinkWithoutNullsLeavesTheMapsAlone)
     Polys m(host);
     AddTwoSquares(m);
     m.uvMaps.AddEmptyMap("UV", 2);
-    m.uvMaps[0]->polUV.SetNull(Ints({0}));  // only the maps hold a null: not the polygons' business
+    m.uvMaps[0]->polUV.SetNull(0);  // only the maps hold a null: not the polygons' business
     EXPECT_FALSE(m.ShrinkPolNull());
     EXPECT_EQ(m.uvMaps[0]->polUV.Count(), 2);
-    EXPECT_EQ(m.uvMaps[0]->polUV[0], nullptr);
+    EXPECT_FALSE(m.uvMaps[0]->Chain(0));
 }
 
 TEST(PolysSurfQueries, ForwardedToTheSurfaceTopology)

@@ -445,7 +445,9 @@ TEST(QuadElem, UvsOfWrittenTrianglesAndSurvivingFaces)
     PolysUVMap* a = s.m.uvMaps.MapAt(s.m.uvMaps.AddEmptyMap("a", 1));
     s.m.uvMaps.AddEmptyMap("b", 1);
     ASSERT_TRUE(a);
-    for (int k = 0; k < 4; ++k) a->Chain(0)->Add(a->AddUV(Vec2<double>(k, 10 + k)), 4);
+    const UVChain chain = a->polUV.Refill(0, 4, -1);
+    ASSERT_TRUE(chain);
+    for (int k = 0; k < 4; ++k) chain[k] = a->AddUV(Vec2<double>(k, 10 + k));
 
     q.BuildBegin(AnyWrap());
     q.WritePolys(s.m.pols, s.m.uvMaps, nullptr);
@@ -537,12 +539,12 @@ TEST(QuadElem, ReadUvSpreadsTheFacesUvsOverTheElementsCorners)
     q.ReadUv(m);
     ASSERT_EQ(m.uvMaps.Count(), 1);
     EXPECT_TRUE(m.uvMaps[0]->IsName("uv"));
-    const DynamicArray<int>* c = m.uvMaps[0]->Chain(0);
+    const UVChainC c = m.uvMaps[0]->Chain(0);
     ASSERT_TRUE(c);
-    ASSERT_EQ(c->m_count, 4);
+    ASSERT_EQ(c.m_count, 4);
     for (int k = 0; k < 4; ++k) {
         const int host = m.pnts.elemI[m.pols[0]->chain[k]];
-        EXPECT_EQ(m.uvMaps[0]->uv[(*c)[k]], Vec2<double>(host, 0));
+        EXPECT_EQ(m.uvMaps[0]->uv[c[k]], Vec2<double>(host, 0));
     }
 }
 
@@ -581,11 +583,11 @@ TEST(QuadElem, ReadUvOfPartsTakesEachMapsOwnUvs)
         ASSERT_EQ(m.uvMaps.Count(), 2) << how;
         for (int j = 0; j < 2; ++j)
             for (int p = 0; p < m.pols.Count(); ++p) {
-                const DynamicArray<int>* c = m.uvMaps[j]->Chain(p);
-                ASSERT_TRUE(c && c->m_count == m.pols[p]->Count()) << how;
-                for (int k = 0; k < c->m_count; ++k) {
+                const UVChainC c = m.uvMaps[j]->Chain(p);
+                ASSERT_TRUE(c && c.m_count == m.pols[p]->Count()) << how;
+                for (int k = 0; k < c.m_count; ++k) {
                     const int host = m.pnts.elemI[m.pols[p]->chain[k]];
-                    EXPECT_EQ(m.uvMaps[j]->uv[(*c)[k]], expected(j, host)) << how << " map " << j << " point " << host;
+                    EXPECT_EQ(m.uvMaps[j]->uv[c[k]], expected(j, host)) << how << " map " << j << " point " << host;
                 }
             }
     };

@@ -42,8 +42,8 @@ std::vector<V2> Pool(const TestMap& m) { return std::vector<V2>(m.uv.m_array, m.
 
 std::vector<int> ChainOf(const TestMap& m, int p)
 {
-    const DynamicArray<int>* c = m.Chain(p);
-    return c ? Vec(*c) : std::vector<int>{};
+    const UVChainC c = m.Chain(p);
+    return std::vector<int>(c.m_array, c.m_array + c.m_count);
 }
 
 // A map with the given pool and chains.
@@ -52,9 +52,9 @@ TestMap* MakeMap(const char* name, std::vector<V2> pool, std::vector<std::vector
     TestMap* m = new TestMap(DynamicString<char>(name), 0);
     for (const V2& v : pool) m->uv.Add(v, 8);
     for (const std::vector<int>& c : chains) {
-        DynamicArray<int>* a = new DynamicArray<int>();
-        for (int e : c) a->Add(e, 8);
-        m->polUV.Move(a, 8);
+        DynamicArray<int> a;
+        for (int e : c) a.Add(e, 8);
+        m->polUV.AddArray(a, 8);
     }
     return m;
 }
@@ -85,7 +85,7 @@ TEST(UVMaps, AddFindDeferAndResetUnused)
     EXPECT_EQ(maps.AddEmptyMap("", 1), 1);
     EXPECT_EQ(maps.AddEmptyMap("Wood", 0), 2);
     ASSERT_EQ(maps[0]->polUV.Count(), 3);
-    EXPECT_EQ(maps[0]->polUV[2]->m_count, 0);
+    EXPECT_EQ(maps[0]->Chain(2).m_count, 0);
 
     EXPECT_EQ(maps.FindMap("Wood"), 2);
     EXPECT_EQ(maps.FindMap("wood"), -1);  // bytes, not letters
@@ -113,7 +113,7 @@ TEST(UVMaps, CloneAndCopyAreDeep)
     TestMaps copy(maps);
     TestMap* clone = maps[0]->Clone();
     ASSERT_NE(clone, nullptr);
-    (*maps[0]->polUV[0])[0] = 7;
+    maps[0]->Chain(0)[0] = 7;
     maps[0]->uv[0] = V2(9, 9);
     for (const TestMap* m : {static_cast<const TestMap*>(copy[0]), static_cast<const TestMap*>(clone)}) {
         EXPECT_STREQ(m->name.Text(), "A");
@@ -140,7 +140,7 @@ TEST(UVMaps, Unify)
     EXPECT_EQ(Names(own), (std::vector<std::string>{"B", "X", "A"}));
     EXPECT_EQ(own[0], b);  // moved, not rebuilt
     ASSERT_EQ(own[1]->polUV.Count(), 2);
-    EXPECT_EQ(own[1]->polUV[0]->m_count, 0);
+    EXPECT_EQ(own[1]->Chain(0).m_count, 0);
 }
 
 // ---- chains of new polygons ----
@@ -256,11 +256,16 @@ TEST(UVMap, ResetChainsEmptiesInPlaceOrRebuilds)
     const std::vector<std::vector<int>> empty = {{-1, -1, -1}, {-1, -1, -1, -1, -1}, {-1, -1, -1}};
 
     TestMap* kept = MakeMap("A", {{0, 0}, {1, 0}, {2, 0}}, {{0, 1, 2}, {2, 1}, {}});
-    SetNullInCont(kept->polUV.ArrayM(), kept->polUV.Count(), 2);  // a null slot
-    const DynamicArray<int>* first = kept->Chain(0);
+    kept->polUV.SetNull(2);  // a null slot
     kept->ResetChains(mesh);
     EXPECT_TRUE(Pool(*kept).empty());
-    EXPECT_EQ(kept->Chain(0), first);
+    for (int p = 0; p < 3; ++p) EXPECT_EQ(ChainOf(*kept, p), empty[p]) << p;
+    // Remapped again, every chain stays where it is and nothing is allocated.
+    const UVChainC first = kept->Chain(0);
+    SetAllocFailAfter(0);
+    kept->ResetChains(mesh);
+    EXPECT_EQ(SetAllocFailAfter(-1), 0);
+    EXPECT_EQ(kept->Chain(0).m_array, first.m_array);
     for (int p = 0; p < 3; ++p) EXPECT_EQ(ChainOf(*kept, p), empty[p]) << p;
 
     TestMap* rebuilt = MakeMap("B", {{5, 5}}, {{0, 0, 0}});
@@ -305,7 +310,7 @@ TEST(UVMap, ResetChainsEmptiesInPlaceOrRebuilds)
 TEST(UVMap, CalcObjUvCountsASharedEntryOnce)
 {
     TestMap* m = MakeMap("A", {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {2, 2}}, {{2, 0, 1}, {1, 3, -1}, {4}});
-    SetNullInCont(m->polUV.m_array, m->polUV.m_count, 2);
+    m->polUV.SetNull(2);
     DynamicArray<int> out = Ints({42});
     DynamicArray<bool> marks;
     m->CalcObjUv(out, marks, Ints({1, 0, 2, 9}));
@@ -379,7 +384,7 @@ TEST(UVMaps, NullAndShrinkKeepOrder)
     maps.Move(MakeMap("B", {}, {{0}, {1}}), 4);  // shorter: nulls only what it has
     maps.SetPolNull(Ints({1, 3}));
     EXPECT_EQ(maps[0]->polUV.Count(), 4);
-    EXPECT_EQ(maps[0]->polUV[1], nullptr);
+    EXPECT_FALSE(maps[0]->Chain(1));
     maps.ShrinkNullPolys();
     EXPECT_EQ(maps[0]->polUV.Count(), 2);
     EXPECT_EQ(ChainOf(*maps[0], 1), (std::vector<int>{2}));
@@ -404,7 +409,7 @@ struct UVAlignment : ::testing::Test {
             for (int p = 0; p < mesh.pols.Count(); ++p) {
                 map->AddEmptyUVPol(mesh.pols[p]->Count(), 4);
                 for (int k = 0; k < mesh.pols[p]->Count(); ++k)
-                    (*map->polUV[p])[k] = map->AddUV(Planar(mesh.pnts.pos[mesh.pols[p]->chain[k]], m));
+                    map->Chain(p)[k] = map->AddUV(Planar(mesh.pnts.pos[mesh.pols[p]->chain[k]], m));
             }
         }
     }
@@ -415,7 +420,7 @@ struct UVAlignment : ::testing::Test {
             const TestMap& map = *mesh.uvMaps[m];
             ASSERT_EQ(map.polUV.Count(), mesh.pols.Count()) << what;
             for (int p = 0; p < mesh.pols.Count(); ++p) {
-                const DynamicArray<int>& c = *map.polUV[p];
+                const UVChainC c = map.Chain(p);
                 ASSERT_EQ(c.m_count, mesh.pols[p]->Count()) << what << " polygon " << p;
                 for (int k = 0; k < c.m_count; ++k)
                     EXPECT_EQ(map.uv[c[k]], Planar(mesh.pnts.pos[mesh.pols[p]->chain[k]], m))
@@ -577,7 +582,7 @@ struct QuadGrid : ::testing::Test {
 
     V2 CornerUV(int p, int k) const
     {
-        const int e = (*map->polUV[p])[k];
+        const int e = map->Chain(p)[k];
         return e < 0 ? V2(-99, -99) : map->uv[e];
     }
 };
@@ -625,7 +630,7 @@ TEST_F(QuadGrid, MapQuadGridModes)
     };
     for (const Case& c : cases) {
         for (int p = 0; p < 2; ++p)
-            for (int k = 0; k < mesh.pols[p]->Count(); ++k) (*map->polUV[p])[k] = -1;
+            for (int k = 0; k < mesh.pols[p]->Count(); ++k) map->Chain(p)[k] = -1;
         map->uv.m_count = 0;
         for (const Container2D<QuadPolygon<double>>* q :
              {&quads, static_cast<Container2D<QuadPolygon<double>>*>(nullptr)}) {
@@ -686,13 +691,14 @@ TEST_F(QuadGrid, InterpolationAlongSidesAndInsideTriangles)
     map->InterpolateQuadGrid(edgeDist, quadEdges, quads, mesh, 1);
     EXPECT_NEAR(CornerUV(1, 1).x, 0.625, 1e-12);  // half the bent path from u 0.25 to 1
     EXPECT_NEAR(CornerUV(1, 1).y, 0.0, 1e-12);
-    EXPECT_EQ(CornerUV(0, 1), saved.uv[(*saved.polUV[0])[1]]);
+    EXPECT_EQ(CornerUV(0, 1), saved.uv[saved.Chain(0)[1]]);
 
     // By triangles, in the polygon's projection: the UV field is affine here, so the bend gets its
     // affine image, (2.5 / 4, -2 / 2).
     TestMap& m2 = *map;
     m2.uv = saved.uv;
-    *m2.polUV[1] = *saved.polUV[1];
+    const UVChainC back = saved.Chain(1);
+    ASSERT_TRUE(m2.polUV.Assign(1, back.m_array, back.m_count));
     mesh.pols[1]->Alloc2d();
     ASSERT_TRUE(mesh.pols[1]->pol2D);
     m2.InterpolateQuadGrid(edgeDist, quadEdges, quads, mesh, 0);

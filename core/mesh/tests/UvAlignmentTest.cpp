@@ -75,16 +75,16 @@ void ExpectAligned(const Polys& m, const std::vector<V2>& pointUV, int firstUV, 
         ASSERT_EQ(map->polUV.Count(), m.pols.Count()) << row << " map " << j;
         for (int p = 0; p < m.pols.Count(); ++p) {
             const DynamicArray<int>& pc = m.pols[p]->chain;
-            const DynamicArray<int>* uc = map->Chain(p);
-            ASSERT_NE(uc, nullptr) << row << " polygon " << p;
+            const UVChainC uc = map->Chain(p);
+            ASSERT_TRUE(uc) << row << " polygon " << p;
             if (p < firstUV) {
-                EXPECT_EQ(uc->m_count, 0) << row << " polygon " << p;
+                EXPECT_EQ(uc.m_count, 0) << row << " polygon " << p;
                 continue;
             }
-            ASSERT_EQ(uc->m_count, pc.m_count) << row << " polygon " << p;
+            ASSERT_EQ(uc.m_count, pc.m_count) << row << " polygon " << p;
             if (p >= firstFree) continue;
             for (int k = 0; k < pc.m_count; ++k) {
-                const int e = (*uc)[k];
+                const int e = uc[k];
                 ASSERT_GE(e, 0) << row << " polygon " << p << " corner " << k;
                 ASSERT_LT(e, map->uv.m_count) << row;
                 const V2 want = pointUV[pc[k]];
@@ -101,9 +101,9 @@ void AddMappedPol(Polys& m, std::initializer_list<int> chain)
     m.AddPol(Ints(chain), 4);
     for (int j = 0; j < m.uvMaps.Count(); ++j) {
         PolysUVMap* map = m.uvMaps.MapAt(j);
-        DynamicArray<int>* c = new DynamicArray<int>();
-        for (int k : chain) c->Add(map->AddUV(Planar(m.pnts.pos.m_array[k])), 4);
-        map->polUV.Move(c, 4);
+        DynamicArray<int> c;
+        for (int k : chain) c.Add(map->AddUV(Planar(m.pnts.pos.m_array[k])), 4);
+        map->polUV.AddArray(c, 4);
     }
 }
 
@@ -114,9 +114,7 @@ void InsertCorner(Polys& m, int p, int at, int pt)
     c.m_array = IncludeItemToArray(c.m_array, c.m_count, c.m_capacity, pt, at);
     for (int j = 0; j < m.uvMaps.Count(); ++j) {
         PolysUVMap* map = m.uvMaps.MapAt(j);
-        DynamicArray<int>& u = *map->Chain(p);
-        u.m_array =
-            IncludeItemToArray(u.m_array, u.m_count, u.m_capacity, map->AddUV(Planar(m.pnts.pos.m_array[pt])), at);
+        map->polUV.Insert(p, at, map->AddUV(Planar(m.pnts.pos.m_array[pt])));
     }
 }
 

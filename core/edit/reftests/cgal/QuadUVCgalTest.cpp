@@ -86,10 +86,10 @@ protected:
             const PolysUVMap* m = copy.uvMaps.MapAt(copy.uvMaps.FindMap("UV"));
             EXPECT_NE(m, nullptr);
             for (int p = 0; m && p < rows * cols; ++p) {
-                const DynamicArray<int>* c = m->Chain(p);
-                EXPECT_TRUE(c && c->m_count == 4) << p;
-                for (int k = 0; c && k < c->m_count && k < 4; ++k) {
-                    const V2 uv = (*c)[k] >= 0 ? m->uv[(*c)[k]] : V2(-99, -99);
+                const UVChainC c = m->Chain(p);
+                EXPECT_TRUE(c && c.m_count == 4) << p;
+                for (int k = 0; c && k < c.m_count && k < 4; ++k) {
+                    const V2 uv = c[k] >= 0 ? m->uv[c[k]] : V2(-99, -99);
                     V2& slot = out[cellPnts[p][k]];
                     if (slot.x != -99) {
                         EXPECT_EQ(slot.x, uv.x) << p << " " << k;

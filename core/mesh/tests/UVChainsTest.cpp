@@ -1,0 +1,129 @@
+// The flat chain store of a UV map: chains that outgrow their room move, dead room is reclaimed,
+// null slots, copies of own chains while the pool moves, and failed growth.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/foundation/ArrayFunction.h"
+#include "core/mesh/UVChains.h"
+
+namespace {
+
+std::vector<int> Entries(const UVChains& s, int p)
+{
+    const UVChainC c = s.At(p);
+    return std::vector<int>(c.m_array, c.m_array + c.m_count);
+}
+
+// Chains 0 .. n - 1, chain p holding p * 10, p * 10 + 1, ... (p + 1 entries).
+UVChains Numbered(int n)
+{
+    UVChains s;
+    for (int p = 0; p < n; ++p) {
+        s.AddFilled(p + 1, -1, 4);
+        const UVChain c = s.At(p);
+        for (int k = 0; k < c.m_count; ++k) c[k] = 10 * p + k;
+    }
+    return s;
+}
+
+TEST(UVChains, GrowingShrinkingAndInsertingKeepTheOtherChains)
+{
+    UVChains s = Numbered(3);
+    EXPECT_EQ(s.DeadEntries(), 0);
+    // Shrinking and refilling stay in place; growing past the room moves the chain to the end.
+    const int* before = s.At(2).m_array;
+    ASSERT_TRUE(s.Resize(2, 2, -1));
+    EXPECT_EQ(s.At(2).m_array, before);
+    ASSERT_TRUE(s.Refill(2, 3, 7));
+    EXPECT_EQ(Entries(s, 2), (std::vector<int>{7, 7, 7}));
+    ASSERT_TRUE(s.Resize(1, 4, -1));
+    EXPECT_EQ(Entries(s, 1), (std::vector<int>{10, 11, -1, -1}));
+    EXPECT_EQ(s.DeadEntries(), 2);
+    EXPECT_TRUE(s.Insert(0, 0, 5));
+    EXPECT_TRUE(s.Insert(0, 2, 6));
+    EXPECT_FALSE(s.Insert(0, 4, 9));  // past the end
+    EXPECT_EQ(Entries(s, 0), (std::vector<int>{5, 0, 6}));
+    s.Erase(0, 1);
+    s.Erase(0, 5);  // outside: nothing
+    EXPECT_EQ(Entries(s, 0), (std::vector<int>{5, 6}));
+    const int order[] = {1, 1, 0};
+    EXPECT_TRUE(s.Assign(2, order, 3));
+    EXPECT_EQ(Entries(s, 2), (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ(Entries(s, 1), (std::vector<int>{10, 11, -1, -1}));
+    EXPECT_FALSE(s.Resize(3, 1, -1));  // no such slot
+    EXPECT_TRUE(s.IsValid());
+}
+
+TEST(UVChains, DeadRoomIsReclaimedAndCopiesAreCompact)
+{
+    UVChains s = Numbered(200);
+    // Each chain grown by one moves it: the dead room grows until it outnumbers the live entries.
+    int compactions = 0;
+    for (int round = 0; round < 12; ++round)
+        for (int p = 0; p < 200; ++p) {
+            const int dead = s.DeadEntries();
+            const int n = s.At(p).m_count;
+            ASSERT_TRUE(s.Resize(p, n + 1, 10 * p + n));
+            compactions += s.DeadEntries() < dead;
+        }
+    EXPECT_GT(compactions, 0);
+    for (int p = 0; p < 200; ++p) {
+        const UVChainC c = s.At(p);
+        ASSERT_EQ(c.m_count, p + 13);
+        for (int k = 0; k < c.m_count; ++k) ASSERT_EQ(c[k], 10 * p + k) << p;
+    }
+    EXPECT_TRUE(s.IsValid());
+    s.SetNull(5);
+    const UVChains copy(s);
+    EXPECT_EQ(copy.DeadEntries(), 0);
+    EXPECT_FALSE(copy.At(5));
+    for (int p = 0; p < 200; ++p) EXPECT_EQ(Entries(copy, p), Entries(s, p));
+    EXPECT_TRUE(copy.IsValid());
+}
+
+TEST(UVChains, NullSlotsAndOwnCopies)
+{
+    UVChains s = Numbered(4);
+    s.SetNull(1);
+    EXPECT_FALSE(s.At(1));
+    EXPECT_TRUE(s.At(0));
+    EXPECT_FALSE(s.At(-1));
+    EXPECT_FALSE(s.At(4));
+    EXPECT_EQ(s.DeadEntries(), 2);
+    // Copies of an own chain while the pool moves (the sanitizer sees a stale read).
+    for (int i = 0; i < 40; ++i) s.AddCopy(s.At(3), 1);
+    s.AddCopy(s.At(1), 1);  // a null slot copied is a null slot
+    EXPECT_FALSE(s.At(s.Count() - 1));
+    EXPECT_EQ(Entries(s, 43), (std::vector<int>{30, 31, 32, 33}));
+    s.ShrinkNull();
+    ASSERT_EQ(s.Count(), 43);
+    EXPECT_EQ(Entries(s, 1), (std::vector<int>{20, 21, 22}));
+    s.DeleteLast();
+    EXPECT_EQ(s.Count(), 42);
+    EXPECT_TRUE(s.IsValid());
+    // A null slot takes a chain again.
+    s.SetNull(0);
+    ASSERT_TRUE(s.Refill(0, 2, -1));
+    EXPECT_EQ(Entries(s, 0), (std::vector<int>{-1, -1}));
+    EXPECT_TRUE(s.IsValid());
+}
+
+TEST(UVChains, FailedGrowthChangesNothing)
+{
+    UVChains s = Numbered(2);
+    const unsigned failuresBefore = ArrayAllocFailures();
+    SetAllocFailAfter(0);
+    EXPECT_FALSE(s.Resize(1, 1000, -1));
+    EXPECT_EQ(Entries(s, 1), (std::vector<int>{10, 11}));
+    EXPECT_GT(ArrayAllocFailures(), failuresBefore);
+    // A new chain whose entries cannot be had is a null slot, so chain p stays polygon p's.
+    SetAllocFailAfter(0);
+    s.AddFilled(1000, -1, 1);
+    SetAllocFailAfter(-1);
+    ASSERT_EQ(s.Count(), 3);
+    EXPECT_FALSE(s.At(2));
+    EXPECT_TRUE(s.IsValid());
+}
+
+}  // namespace
