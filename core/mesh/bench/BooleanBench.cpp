@@ -521,6 +521,10 @@ Figure RunManifold(int kind, int n, int runs)
 
 void BM_BooleanManifold(benchmark::State& st, int kind, int n, int runs)
 {
+    if (!ManifoldMissing().empty()) {  // skipped, not failed: the summary prints why
+        st.SkipWithError(Kept("skipped: " + ManifoldMissing()));
+        return;
+    }
     const Figure fig = RunManifold(kind, n, runs);
     if (!fig.fault.empty()) return Fail(st, kManifold, kind, n, fig.fault);
     for (auto _ : st) st.SetIterationTime(fig.ms / 1e3);

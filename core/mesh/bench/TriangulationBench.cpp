@@ -192,7 +192,8 @@ void RegisterOurs(int n, int h)
         double area = 0, signedArea = 0;
         for (int k = 0; k < std::max(count, 0); ++k) {
             const Vec3<int>& t = tris.m_array[k];
-            const double a = TriArea(pts.m_array[t.x], pts.m_array[t.y], pts.m_array[t.z]);
+            auto at = [&in](int i) { return Vec2<double>(in.pnts.m_array[i].x, in.pnts.m_array[i].y); };
+            const double a = TriArea(at(t.x), at(t.y), at(t.z));  // triangles as point indices
             area += std::fabs(a);
             signedArea += a;
         }
