@@ -42,7 +42,7 @@
 
 #include "core/curves/tests/FakeElements.h"
 #include "core/mesh/CVolumes.h"
-#include "core/mesh/bench/BooleanSummary.h"
+#include "core/mesh/bench/MeshBench.h"
 #include "core/mesh/tests/CgalFanMesh.h"
 #include "core/mesh/tests/SolidCheck.h"
 #include "core/mesh/tests/VolumeFixtures.h"
@@ -66,13 +66,6 @@ constexpr double kBoolTol = 1e-6;
 // Our result volume against the reference's, relative. Both sides see the same polyhedra (boxes,
 // prisms, and the spheres' planar faces), so it is tight for all kinds.
 constexpr double kBoolRel = 1e-9;
-
-// A check's fault as text that outlives the benchmark run (SkipWithError keeps a pointer).
-const char* Kept(const std::string& why)
-{
-    static std::map<std::string, int> all;
-    return all.emplace(why, 0).first->first.c_str();
-}
 
 // A UV sphere of radius 1 as triangles: 2 nu (nv - 1) of them.
 struct Sphere {
@@ -168,7 +161,7 @@ double RunQueries(benchmark::State& st, const Sphere& s, const std::function<boo
     const std::vector<char> first = Answer(s, inside);
     const std::string why = fault(first);
     if (!why.empty()) {
-        st.SkipWithError(Kept(why));
+        st.SkipWithError(KeptText(why));
         return 0;
     }
     double best = 1e300;
@@ -334,7 +327,9 @@ std::string VolumeFault(double volume, double area, double want, const char* of,
 // The check of one result: closed with every welded edge used once each way, positive volume.
 std::string SolidFault(const std::vector<Loop>& loops, double& volume)
 {
-    const volume_test::SolidReport r = volume_test::CheckSolid(loops, kBoolTol);
+    // Crossings are not counted: their triangulation of the bridged wall faces would cost more than
+    // the boolean itself.
+    const volume_test::SolidReport r = volume_test::CheckSolid(loops, kBoolTol, false);
     volume = r.base.volume;
     if (!r.base.finite || r.base.openEdges > 0 || r.badEdges > 0 || !(r.base.volume > 0) || r.negativeShells > 0)
         return r.Text();
@@ -356,7 +351,7 @@ std::map<std::pair<int, int>, Figure>& Figures(Side side)
 void Fail(benchmark::State& st, Side side, int kind, int n, const std::string& why)
 {
     Figures(side)[{kind, n}].fault = why;
-    st.SkipWithError(Kept(why));
+    st.SkipWithError(KeptText(why));
 }
 
 #ifdef KALDO_BENCH_CGAL
@@ -522,7 +517,7 @@ Figure RunManifold(int kind, int n, int runs)
 void BM_BooleanManifold(benchmark::State& st, int kind, int n, int runs)
 {
     if (!ManifoldMissing().empty()) {  // skipped, not failed: the summary prints why
-        st.SkipWithError(Kept("skipped: " + ManifoldMissing()));
+        st.SkipWithError(KeptText("skipped: " + ManifoldMissing()));
         return;
     }
     const Figure fig = RunManifold(kind, n, runs);

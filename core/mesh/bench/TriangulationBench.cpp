@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/mesh/Triangulation.h"
-#include "core/mesh/bench/BooleanSummary.h"
+#include "core/mesh/bench/MeshBench.h"
 #include "testing/host/BestTimeReporter.h"
 
 #ifdef KALDO_BENCH_CGAL
@@ -101,13 +101,6 @@ std::string TriangleFault(const Shape& s, int count, double unsignedArea, double
         std::snprintf(b, sizeof b, "triangle areas %.15g (signed %.15g), polygon %.15g", unsignedArea, signedArea,
                       area);
     return b;
-}
-
-// A check's fault as text that outlives the benchmark run (SkipWithError keeps a pointer).
-const char* KeptText(const std::string& why)
-{
-    static std::map<std::string, int> all;
-    return all.emplace(why, 0).first->first.c_str();
 }
 
 std::map<std::string, std::string>& Faults()
