@@ -120,7 +120,8 @@ double TriArea(const Vec2<double>& a, const Vec2<double>& b, const Vec2<double>&
     return 0.5 * ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
 }
 
-// The shapes that run three times only.
+// The shapes that run kBigRuns times only (their names then end in "/iterations:3").
+constexpr int kBigRuns = 3;
 bool Big(int corners) { return corners >= 20000; }
 
 // The shape as a mesh polygon holds it: 3D points, one chain per loop, the projections built once.
@@ -200,7 +201,7 @@ void RegisterOurs(int n, int h)
         Triangles()[name] = count;
     });
     b->Unit(benchmark::kMicrosecond);
-    if (Big(MakeShape(n, h).corners)) b->Iterations(3);
+    if (Big(MakeShape(n, h).corners)) b->Iterations(kBigRuns);
 }
 
 // Hole bridging alone on a wall face: n openings of 0.7 x 0.9 on a 1.5 grid, about three times
@@ -310,7 +311,7 @@ void RegisterCgal(int n, int h)
         Triangles()[name] = count;
     });
     b->Unit(benchmark::kMicrosecond);
-    if (Big(MakeShape(n, h).corners)) b->Iterations(3);
+    if (Big(MakeShape(n, h).corners)) b->Iterations(kBigRuns);
 }
 #endif
 
@@ -339,6 +340,7 @@ int main(int argc, char** argv)
         // Time (us) and triangles of one side, "failed" or "-" where it has none.
         auto cells = [&reporter](const std::string& name, char(&time)[16], char(&tris)[16]) {
             auto it = reporter.best.find(name);
+            if (it == reporter.best.end()) it = reporter.best.find(name + "/iterations:" + std::to_string(kBigRuns));
             if (it == reporter.best.end()) {
                 std::snprintf(time, sizeof time, "%s", Faults().count(name) ? "failed" : "-");
                 std::snprintf(tris, sizeof tris, "-");
