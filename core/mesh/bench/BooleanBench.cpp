@@ -435,17 +435,22 @@ const std::string& ManifoldMissing()
     return why;
 }
 
-// The first line a command prints, or "".
-std::string FirstLine(const char* command)
+// The first line a command prints that starts with prefix (else its first line), or "".
+std::string FirstLine(const char* command, const char* prefix = "")
 {
-    std::string out;
+    std::string first, found;
     if (FILE* f = popen(command, "r")) {
-        char buf[256];
-        if (std::fgets(buf, sizeof buf, f) != nullptr) out = buf;
+        char buf[512];
+        while (found.empty() && std::fgets(buf, sizeof buf, f) != nullptr) {
+            std::string line(buf);
+            while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+            if (first.empty()) first = line;
+            if (line.rfind(prefix, 0) == 0) found = line;
+        }
+        while (std::fgets(buf, sizeof buf, f) != nullptr) {}
         pclose(f);
     }
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out;
+    return found.empty() ? first : found;
 }
 
 // The faces as an indexed triangle mesh (fans, points shared by position) in the script's format.
@@ -496,7 +501,7 @@ Figure RunManifold(int kind, int n, int runs)
     const bool written = std::fclose(f) == 0;
     const std::string command =
         std::string("node '" KALDO_MANIFOLD_SCRIPT "' '" KALDO_MANIFOLD_DIR "' '") + path + "' 2>&1";
-    const std::string line = written ? FirstLine(command.c_str()) : std::string();
+    const std::string line = written ? FirstLine(command.c_str(), "result ") : std::string();
     std::remove(path);
     char status[8] = "";
     double volume = 0;
