@@ -1,12 +1,18 @@
-// The closed volumes against CGAL on the same inputs in the same run.
+// The closed volumes against CGAL, and the boolean also against Manifold, on the same inputs in
+// the same run.
 // - The real-time boolean against corefinement (Epick; the copies it consumes are made before
-//   timing): a wall minus 10, 100 and 1000 openings, a cube minus an n-gon prism (16 to 1024), two
-//   UV spheres united (32 x 16 to 256 x 128). Each side's result is checked once before timing:
-//   closed (every welded edge used once each way), positive volume, and ours of CGAL's volume
-//   within kBoolRel (without CGAL: of the analytic volume of walls and cubes; the spheres' volume
-//   is then not compared, with a printed line). A failed check is the case's error instead of a
-//   time. Counters: ms (best run), rel_err (ours against the reference volume), on our runs ratio
-//   = ours over CGAL's, and cut, split and classify (ms of the best run's share).
+//   timing) and Manifold's WASM build (through node, below): a wall minus 10, 100, 1000 and 3000
+//   openings, a cube minus an n-gon prism (16 to 1024), two UV spheres united (32 x 16 to
+//   256 x 128). Each side's result is checked once before timing: closed (every welded edge used
+//   once each way), of the analytic volume within tol x its area (walls and cubes; the spheres'
+//   against CGAL's volume), and ours of CGAL's volume within kBoolRel. A failed check is the case's
+//   error instead of a time. Counters: ms (best run), rel_err (against the reference volume), on
+//   our runs ratio = ours over CGAL's, and cut, split and classify (ms of the best run's share).
+//   PrintBooleanSummary prints ours, CGAL, Manifold and the ratios per input.
+// - Manifold: the inputs as indexed triangle meshes in a file, read by manifold_boolean.mjs under
+//   node with the manifold-3d package that run_benchmarks.sh installs into the build folder; the
+//   script checks both inputs and the result (status, genus, volume) and prints the best time. The
+//   column is skipped with a printed reason when node or the package is missing.
 // - The point-inside test (one parity ray through the box tree) against Side_of_triangle_mesh (AABB
 //   tree) on a triangulated UV sphere, 10^4 seeded points per run; trees built before timing. The
 //   answers are checked once before timing: inside the inscribed ball inside, beyond the sphere
@@ -20,16 +26,23 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/curves/tests/FakeElements.h"
 #include "core/mesh/CVolumes.h"
+#include "core/mesh/bench/MeshBench.h"
 #include "core/mesh/tests/CgalFanMesh.h"
 #include "core/mesh/tests/SolidCheck.h"
 #include "core/mesh/tests/VolumeFixtures.h"
@@ -40,6 +53,7 @@
 #include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Side_of_triangle_mesh.h>
 #include <CGAL/Surface_mesh.h>
+#include <CGAL/version.h>
 #endif
 
 namespace {
@@ -52,13 +66,6 @@ constexpr double kBoolTol = 1e-6;
 // Our result volume against the reference's, relative. Both sides see the same polyhedra (boxes,
 // prisms, and the spheres' planar faces), so it is tight for all kinds.
 constexpr double kBoolRel = 1e-9;
-
-// A check's fault as text that outlives the benchmark run (SkipWithError keeps a pointer).
-const char* Kept(const std::string& why)
-{
-    static std::map<std::string, int> all;
-    return all.emplace(why, 0).first->first.c_str();
-}
 
 // A UV sphere of radius 1 as triangles: 2 nu (nv - 1) of them.
 struct Sphere {
@@ -154,7 +161,7 @@ double RunQueries(benchmark::State& st, const Sphere& s, const std::function<boo
     const std::vector<char> first = Answer(s, inside);
     const std::string why = fault(first);
     if (!why.empty()) {
-        st.SkipWithError(Kept(why));
+        st.SkipWithError(KeptText(why));
         return 0;
     }
     double best = 1e300;
@@ -249,7 +256,19 @@ struct BoolInput {
     std::vector<Loop> a, b;
     e_RTBOOL mode;
     double analytic = -1;  // the result's volume where it is known, else -1
+    int genus = 0;         // of the result
 };
+
+const char* const kKindNames[] = {"wall", "cube-prism", "spheres"};
+
+// The inputs in the order of the summary: kind and size.
+const std::vector<std::pair<int, int>>& BoolCases()
+{
+    static const std::vector<std::pair<int, int>> cases = {{0, 10}, {0, 100}, {0, 1000}, {0, 3000},
+                                                           {1, 16}, {1, 64},  {1, 256},  {1, 1024},
+                                                           {2, 32}, {2, 64},  {2, 128},  {2, 256}};
+    return cases;
+}
 
 // Kind 0: wall minus n openings; 1: cube minus an n-gon prism; 2: spheres of n x n/2 united.
 const BoolInput& InputOf(int kind, int n)
@@ -269,11 +288,13 @@ const BoolInput& InputOf(int kind, int n)
         }
         in->mode = RTBOOL_SUB;
         in->analytic = L * 0.3 * H - n * 0.7 * 0.3 * 0.9;  // the openings run through, apart
+        in->genus = n;
     } else if (kind == 1) {
         in->a = volume_test::BoxFaces({0, 0, 0}, {1, 1, 1});
         in->b = volume_test::PrismFaces(0.5, 0.5, 0.3, -0.5, 1.5, n, 0.1);
         in->mode = RTBOOL_SUB;
         in->analytic = 1 - 0.5 * n * 0.3 * 0.3 * std::sin(2 * 3.141592653589793 / n);  // through, inside
+        in->genus = 1;
     } else {
         in->a = volume_test::SphereFaces({0, 0, 0}, 1, n, n / 2);
         in->b = volume_test::SphereFaces({0.5, 0.3, 0.2}, 1, n, n / 2);
@@ -282,20 +303,55 @@ const BoolInput& InputOf(int kind, int n)
     return *in;
 }
 
+// The summed face areas of closed loops (bridges cancel in each loop's vector area).
+double LoopsArea(const std::vector<Loop>& loops)
+{
+    double area = 0;
+    for (const Loop& l : loops) {
+        V3 v(0, 0, 0);
+        for (size_t k = 0; k < l.size(); ++k) v = v + l[k].Cross(l[(k + 1) % l.size()]);
+        area += 0.5 * v.Length();
+    }
+    return area;
+}
+
+// A result's volume against the one wanted (skipped when want < 0): within tol x area, else a fault.
+std::string VolumeFault(double volume, double area, double want, const char* of, double tol)
+{
+    if (want < 0 || std::fabs(volume - want) <= tol * area) return std::string();
+    char t[200];
+    std::snprintf(t, sizeof t, "volume %.15g, %s %.15g beyond %.3g (tol x area)", volume, of, want, tol * area);
+    return t;
+}
+
 // The check of one result: closed with every welded edge used once each way, positive volume.
 std::string SolidFault(const std::vector<Loop>& loops, double& volume)
 {
-    const volume_test::SolidReport r = volume_test::CheckSolid(loops, kBoolTol);
+    // Crossings are not counted: their triangulation of the bridged wall faces would cost more than
+    // the boolean itself.
+    const volume_test::SolidReport r = volume_test::CheckSolid(loops, kBoolTol, false);
     volume = r.base.volume;
     if (!r.base.finite || r.base.openEdges > 0 || r.badEdges > 0 || !(r.base.volume > 0) || r.negativeShells > 0)
         return r.Text();
     return std::string();
 }
 
-std::map<std::pair<int, int>, double>& CgalBoolBest()
+// One side's figure of an input: the best run in ms, or the fault that kept it from being timed.
+struct Figure {
+    double ms = -1;
+    std::string fault;
+};
+enum Side { kOurs, kCgal, kManifold, kSides };
+std::map<std::pair<int, int>, Figure>& Figures(Side side)
 {
-    static std::map<std::pair<int, int>, double> best;
-    return best;
+    static std::map<std::pair<int, int>, Figure> all[kSides];
+    return all[side];
+}
+
+void Fail(benchmark::State& st, Side side, int kind, int n, const std::string& why)
+{
+    Figures(side)[{kind, n}].fault = why;
+    st.SkipWithError(KeptText(why));
 }
 
 #ifdef KALDO_BENCH_CGAL
@@ -313,7 +369,7 @@ struct CgalResult {
 };
 
 // CGAL's result of an input, made once untimed and checked: closed inputs, corefinement done,
-// closed result of positive volume.
+// closed result of the analytic volume within tol x area, where it is known, else positive.
 const CgalResult& CgalResultOf(int kind, int n)
 {
     static std::map<std::pair<int, int>, CgalResult> all;
@@ -328,19 +384,19 @@ const CgalResult& CgalResultOf(int kind, int n)
     else {
         r.volume = PMP::volume(out);
         if (!(r.volume > 0)) r.fault = "CGAL: result volume " + std::to_string(r.volume);
+        else {
+            const std::string why = VolumeFault(r.volume, PMP::area(out), in.analytic, "analytic", kBoolTol);
+            if (!why.empty()) r.fault = "CGAL: " + why;
+        }
     }
     return r;
 }
 
-void BM_BooleanCgal(benchmark::State& st)
+void BM_BooleanCgal(benchmark::State& st, int kind, int n)
 {
-    const int kind = int(st.range(0)), n = int(st.range(1));
     const BoolInput& in = InputOf(kind, n);
     const CgalResult& ref = CgalResultOf(kind, n);
-    if (!ref.fault.empty()) {
-        st.SkipWithError(Kept(ref.fault));
-        return;
-    }
+    if (!ref.fault.empty()) return Fail(st, kCgal, kind, n, ref.fault);
     if (in.analytic >= 0) st.counters["rel_err"] = std::fabs(ref.volume - in.analytic) / in.analytic;
     const Mesh a0 = TriMesh(in.a), b0 = TriMesh(in.b);
     double best = 1e300;
@@ -351,18 +407,136 @@ void BM_BooleanCgal(benchmark::State& st)
         const auto t0 = std::chrono::steady_clock::now();
         const bool ok = Corefine(in.mode, a, b, out);
         const auto t1 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(ok);
+        if (!ok) return Fail(st, kCgal, kind, n, "CGAL: corefinement failed in a timed run");
         best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
         st.counters["faces"] = double(out.number_of_faces());
     }
     st.counters["ms"] = best;
-    CgalBoolBest()[{kind, n}] = best;
+    Figures(kCgal)[{kind, n}].ms = best;
 }
 #endif
 
-// Our result of an input, checked once: the boolean done, a valid mesh, a closed solid of
-// positive volume, and the volume of the reference (CGAL's, else the analytic one). Its fault or "";
-// rel is the relative volume error (-1 without a reference).
+// ---- Manifold, its WASM build under node ----
+
+// Why the Manifold column is skipped, or "".
+const std::string& ManifoldMissing()
+{
+    static const std::string why = [] {
+#if defined(KALDO_MANIFOLD_DIR) && defined(KALDO_MANIFOLD_SCRIPT)
+        if (std::system("node --version > /dev/null 2>&1") != 0) return std::string("node is not installed");
+        if (!std::ifstream(KALDO_MANIFOLD_DIR "/node_modules/manifold-3d/package.json"))
+            return std::string("manifold-3d is not installed in " KALDO_MANIFOLD_DIR
+                               " (run_benchmarks.sh installs it)");
+        return std::string();
+#else
+        return std::string("this build names no folder for manifold-3d");
+#endif
+    }();
+    return why;
+}
+
+// The first line a command prints that starts with prefix (else its first line), or "".
+std::string FirstLine(const char* command, const char* prefix = "")
+{
+    std::string first, found;
+    if (FILE* f = popen(command, "r")) {
+        char buf[512];
+        while (found.empty() && std::fgets(buf, sizeof buf, f) != nullptr) {
+            std::string line(buf);
+            while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+            if (first.empty()) first = line;
+            if (line.rfind(prefix, 0) == 0) found = line;
+        }
+        while (std::fgets(buf, sizeof buf, f) != nullptr) {}
+        pclose(f);
+    }
+    return found.empty() ? first : found;
+}
+
+// The faces as an indexed triangle mesh (fans, points shared by position) in the script's format.
+void WriteMesh(std::FILE* f, const std::vector<Loop>& faces)
+{
+    std::map<std::tuple<double, double, double>, int> index;
+    std::vector<V3> pnts;
+    std::vector<std::array<int, 3>> tris;
+    auto vertex = [&](const V3& p) {
+        auto it = index.emplace(std::make_tuple(p.x, p.y, p.z), int(pnts.size())).first;
+        if (it->second == int(pnts.size())) pnts.push_back(p);
+        return it->second;
+    };
+    for (const Loop& l : faces)
+        for (size_t k = 1; k + 1 < l.size(); ++k) tris.push_back({vertex(l[0]), vertex(l[k]), vertex(l[k + 1])});
+    std::fprintf(f, "mesh %zu %zu\n", pnts.size(), tris.size());
+    for (const V3& p : pnts) std::fprintf(f, "%.17g %.17g %.17g\n", p.x, p.y, p.z);
+    for (const auto& t : tris) std::fprintf(f, "%d %d %d\n", t[0], t[1], t[2]);
+}
+
+// The case through the script, checked there: the best ms or the fault. Manifold reads single
+// precision, so its volume tolerance covers the rounding of the input points too.
+Figure RunManifold(int kind, int n, int runs)
+{
+    Figure fig;
+#if defined(KALDO_MANIFOLD_DIR) && defined(KALDO_MANIFOLD_SCRIPT)
+    const BoolInput& in = InputOf(kind, n);
+    double want = in.analytic, extent = 0;
+#ifdef KALDO_BENCH_CGAL
+    if (want < 0 && CgalResultOf(kind, n).fault.empty()) want = CgalResultOf(kind, n).volume;
+#endif
+    for (const auto* side : {&in.a, &in.b})
+        for (const Loop& l : *side)
+            for (const V3& p : l) extent = std::max({extent, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+    const double tol = std::max(kBoolTol, extent * 2.0 * std::numeric_limits<float>::epsilon());
+    char path[] = "/tmp/kaldo_manifold_XXXXXX";
+    const int fd = mkstemp(path);
+    std::FILE* f = fd < 0 ? nullptr : fdopen(fd, "w");
+    if (f == nullptr) {
+        if (fd >= 0) close(fd);
+        fig.fault = "Manifold: cannot write the case file";
+        return fig;
+    }
+    std::fprintf(f, "case %s/%d %s %d %d %.17g %d %.17g\n", kKindNames[kind], n, in.mode == RTBOOL_ADD ? "add" : "sub",
+                 runs, std::max(runs, 20), want, in.genus, tol);
+    WriteMesh(f, in.a);
+    WriteMesh(f, in.b);
+    const bool written = std::fclose(f) == 0;
+    const std::string command =
+        std::string("node '" KALDO_MANIFOLD_SCRIPT "' '" KALDO_MANIFOLD_DIR "' '") + path + "' 2>&1";
+    const std::string line = written ? FirstLine(command.c_str(), "result ") : std::string();
+    std::remove(path);
+    char status[8] = "";
+    double volume = 0;
+    int offset = 0;
+    if (std::sscanf(line.c_str(), "result %*s %7s %n", status, &offset) == 1 && std::string(status) == "fail")
+        fig.fault = "Manifold: " + line.substr(size_t(offset));
+    else if (std::string(status) != "ok" || std::sscanf(line.c_str() + offset, "%lf %lf", &fig.ms, &volume) != 2) {
+        fig.ms = -1;
+        fig.fault = "Manifold: no result (" + (written ? line : std::string("case file not written")) + ")";
+    }
+#else
+    (void)kind, (void)n, (void)runs;
+    fig.fault = ManifoldMissing();
+#endif
+    return fig;
+}
+
+void BM_BooleanManifold(benchmark::State& st, int kind, int n, int runs)
+{
+    if (!ManifoldMissing().empty()) {  // skipped, not failed: the summary prints why
+        st.SkipWithError(KeptText("skipped: " + ManifoldMissing()));
+        return;
+    }
+    const Figure fig = RunManifold(kind, n, runs);
+    if (!fig.fault.empty()) return Fail(st, kManifold, kind, n, fig.fault);
+    for (auto _ : st) st.SetIterationTime(fig.ms / 1e3);
+    st.counters["ms"] = fig.ms;
+    Figures(kManifold)[{kind, n}].ms = fig.ms;
+}
+
+// ---- ours ----
+
+// Our result of an input, checked once: the boolean done, a valid mesh, a closed solid of the
+// analytic volume within tol x area where it is known, and of CGAL's volume within kBoolRel. Its
+// fault or ""; rel is the relative volume error (-1 without a reference).
 struct OurCheck {
     std::string fault;
     double rel = -1;
@@ -385,7 +559,10 @@ OurCheck CheckOurs(int kind, int n, CVolumes& vol, FakeElements& host, const Pol
     double volume = 0;
     c.fault = SolidFault(loops, volume);
     if (!c.fault.empty()) return c;
-    double want = InputOf(kind, n).analytic;
+    const double analytic = InputOf(kind, n).analytic;
+    c.fault = VolumeFault(volume, LoopsArea(loops), analytic, "analytic", kBoolTol);
+    if (!c.fault.empty()) return c;
+    double want = analytic;
     const char* of = "analytic";
 #ifdef KALDO_BENCH_CGAL
     const CgalResult& ref = CgalResultOf(kind, n);
@@ -409,9 +586,8 @@ OurCheck CheckOurs(int kind, int n, CVolumes& vol, FakeElements& host, const Pol
     return c;
 }
 
-void BM_Boolean(benchmark::State& st)
+void BM_Boolean(benchmark::State& st, int kind, int n)
 {
-    const int kind = int(st.range(0)), n = int(st.range(1));
     const BoolInput& in = InputOf(kind, n);
     FakeElements host, tool;
     volume_test::AddHostFaces(host, in.a);
@@ -422,10 +598,7 @@ void BM_Boolean(benchmark::State& st)
     auto it = checked.find({kind, n});
     if (it == checked.end())
         it = checked.emplace(std::make_pair(kind, n), CheckOurs(kind, n, vol, host, b, in.mode)).first;
-    if (!it->second.fault.empty()) {
-        st.SkipWithError(Kept(it->second.fault));
-        return;
-    }
+    if (!it->second.fault.empty()) return Fail(st, kOurs, kind, n, it->second.fault);
     if (it->second.rel >= 0) st.counters["rel_err"] = it->second.rel;
     double best = 1e300;
     CVolumes::BooleanTimes bestTimes;
@@ -449,19 +622,89 @@ void BM_Boolean(benchmark::State& st)
     st.counters["cut"] = bestTimes.cut * 1e3;
     st.counters["split"] = bestTimes.split * 1e3;
     st.counters["classify"] = bestTimes.classify * 1e3;
-    auto ref = CgalBoolBest().find({kind, n});
-    if (ref != CgalBoolBest().end()) st.counters["ratio"] = best / ref->second;
+    Figures(kOurs)[{kind, n}].ms = best;
+    for (Side side : {kCgal, kManifold}) {
+        auto ref = Figures(side).find({kind, n});
+        if (ref != Figures(side).end() && ref->second.ms > 0)
+            st.counters[side == kCgal ? "ratio" : "ratio_manifold"] = best / ref->second.ms;
+    }
 }
 
-void BoolArgs(benchmark::internal::Benchmark* b)
+// The references first, so that our runs can show the ratios. The walls of 1000 openings and
+// more run three times.
+int RegisterBooleans()
 {
-    for (int n : {10, 100, 1000}) b->Args({0, n});
-    for (int n : {16, 64, 256, 1024}) b->Args({1, n});
-    for (int n : {32, 64, 128, 256}) b->Args({2, n});
-}
+    for (const char* side : {"Cgal", "Manifold", ""}) {
+        for (const auto& [kind, n] : BoolCases()) {
+            const int runs = kind == 0 && n >= 1000 ? 3 : 0;
+            char name[64];
+            std::snprintf(name, sizeof name, "BM_Boolean%s/%d/%d", side, kind, n);
+            benchmark::internal::Benchmark* b = nullptr;
+            const int k = kind, m = n;
+            if (side[0] == 'M') {
+                b = benchmark::RegisterBenchmark(
+                        name, [k, m, runs](benchmark::State& st) { BM_BooleanManifold(st, k, m, runs > 0 ? runs : 3); })
+                        ->UseManualTime()
+                        ->Iterations(1);
+            } else if (side[0] == 'C') {
 #ifdef KALDO_BENCH_CGAL
-BENCHMARK(BM_BooleanCgal)->Apply(BoolArgs)->Unit(benchmark::kMillisecond);
+                b = benchmark::RegisterBenchmark(name, [k, m](benchmark::State& st) { BM_BooleanCgal(st, k, m); });
 #endif
-BENCHMARK(BM_Boolean)->Apply(BoolArgs)->Unit(benchmark::kMillisecond);
+            } else {
+                b = benchmark::RegisterBenchmark(name, [k, m](benchmark::State& st) { BM_Boolean(st, k, m); });
+            }
+            if (b == nullptr) continue;
+            b->Unit(benchmark::kMillisecond);
+            if (runs > 0 && side[0] != 'M') b->Iterations(runs);
+        }
+    }
+    return 0;
+}
+[[maybe_unused]] const int kBooleansRegistered = RegisterBooleans();
 
 }  // namespace
+
+void PrintBooleanSummary()
+{
+    std::printf("\nThe boolean against CGAL and Manifold (best run; ratio = ours / reference)\n");
+    std::printf("%-18s %12s %12s %12s %10s %10s\n", "case", "ours ms", "cgal ms", "manifold ms", "/ cgal",
+                "/ manifold");
+    std::vector<std::string> faults;
+    for (const auto& c : BoolCases()) {
+        char name[32], cell[kSides][16], ratio[2][16];
+        std::snprintf(name, sizeof name, "%s/%d", kKindNames[c.first], c.second);
+        double ms[kSides];
+        for (int s = 0; s < kSides; ++s) {
+            const auto& all = Figures(Side(s));
+            auto it = all.find(c);
+            ms[s] = it == all.end() ? -1 : it->second.ms;
+            if (it != all.end() && !it->second.fault.empty()) {
+                std::snprintf(cell[s], sizeof cell[s], "failed");
+                faults.push_back(std::string(name) + ": " + it->second.fault);
+            } else if (ms[s] > 0) std::snprintf(cell[s], sizeof cell[s], "%.3f", ms[s]);
+            else std::snprintf(cell[s], sizeof cell[s], "-");
+        }
+        for (int r = 0; r < 2; ++r) {
+            const double ref = ms[r == 0 ? kCgal : kManifold];
+            if (ms[kOurs] > 0 && ref > 0) std::snprintf(ratio[r], sizeof ratio[r], "%.3f", ms[kOurs] / ref);
+            else std::snprintf(ratio[r], sizeof ratio[r], "-");
+        }
+        std::printf("%-18s %12s %12s %12s %10s %10s\n", name, cell[kOurs], cell[kCgal], cell[kManifold], ratio[0],
+                    ratio[1]);
+    }
+    for (const std::string& f : faults) std::printf("failed %s\n", f.c_str());
+#ifdef KALDO_BENCH_CGAL
+    std::printf("reference: CGAL %s, corefinement (Epick)\n", CGAL_VERSION_STR);
+#else
+    std::printf("reference: CGAL not found at configure time\n");
+#endif
+    if (!ManifoldMissing().empty()) std::printf("reference: Manifold skipped: %s\n", ManifoldMissing().c_str());
+#if defined(KALDO_MANIFOLD_DIR) && defined(KALDO_MANIFOLD_SCRIPT)
+    else
+        std::printf(
+            "reference: Manifold %s (manifold-3d, WASM) under node %s\n",
+            FirstLine("node -p \"require('" KALDO_MANIFOLD_DIR "/node_modules/manifold-3d/package.json').version\"")
+                .c_str(),
+            FirstLine("node --version").c_str());
+#endif
+}

@@ -1,8 +1,13 @@
 // Hole bridging plus ear clipping against CGAL's constrained Delaunay triangulation (with the
-// inside faces marked) on the same polygons, in the same run. Prints ours / CGAL per case.
+// inside faces marked) on the same polygons, in the same run: wavy rings of 4 to 65536 corners,
+// rings with up to 500 holes, a floor plate with 10^4. Each side's triangles are checked once
+// before timing (corners + 2 holes - 2 of them, their areas summing to the polygon's, unsigned and
+// signed); a failed check is the case's error instead of a time. Prints ours / CGAL per case, then
+// the boolean's table (BooleanBench.cpp).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -11,6 +16,7 @@
 #include <vector>
 
 #include "core/mesh/Triangulation.h"
+#include "core/mesh/bench/MeshBench.h"
 #include "testing/host/BestTimeReporter.h"
 
 #ifdef KALDO_BENCH_CGAL
@@ -68,6 +74,56 @@ Shape MakeShape(int n, int holes)
     return s;
 }
 
+double SignedArea(const std::vector<Vec2<double>>& l)
+{
+    double a = 0;
+    for (size_t k = 0; k < l.size(); ++k) a += l[k].x * l[(k + 1) % l.size()].y - l[(k + 1) % l.size()].x * l[k].y;
+    return 0.5 * a;
+}
+
+// The area a triangulation of the shape covers: the outer loop's less the holes'.
+double ShapeArea(const Shape& s)
+{
+    double a = std::fabs(SignedArea(s.loops[0]));
+    for (size_t h = 1; h < s.loops.size(); ++h) a -= std::fabs(SignedArea(s.loops[h]));
+    return a;
+}
+
+// The fault of a triangulation given as its count and its areas summed (unsigned, and signed with
+// the majority's sign), or "".
+std::string TriangleFault(const Shape& s, int count, double unsignedArea, double signedArea)
+{
+    const int want = s.corners + 2 * (int(s.loops.size()) - 1) - 2;
+    const double area = ShapeArea(s), tol = 1e-9 * area;
+    char b[200] = "";
+    if (count != want) std::snprintf(b, sizeof b, "%d triangles, want %d", count, want);
+    else if (!(std::fabs(unsignedArea - area) <= tol) || !(std::fabs(std::fabs(signedArea) - area) <= tol))
+        std::snprintf(b, sizeof b, "triangle areas %.15g (signed %.15g), polygon %.15g", unsignedArea, signedArea,
+                      area);
+    return b;
+}
+
+std::map<std::string, std::string>& Faults()
+{
+    static std::map<std::string, std::string> m;
+    return m;
+}
+
+void Fail(benchmark::State& st, const std::string& name, const std::string& why)
+{
+    Faults()[name] = why;
+    st.SkipWithError(KeptText(why));
+}
+
+double TriArea(const Vec2<double>& a, const Vec2<double>& b, const Vec2<double>& c)
+{
+    return 0.5 * ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+}
+
+// The shapes that run kBigRuns times only (their names then end in "/iterations:3").
+constexpr int kBigRuns = 3;
+bool Big(int corners) { return corners >= 20000; }
+
 // The shape as a mesh polygon holds it: 3D points, one chain per loop, the projections built once.
 struct OurInput {
     VectorArray<Vec3<double>, double> pnts;
@@ -120,19 +176,32 @@ std::string CaseName(int n, int h, const char* kind)
 void RegisterOurs(int n, int h)
 {
     const std::string name = CaseName(n, h, "ours");
-    benchmark::RegisterBenchmark(name.c_str(), [n, h, name](benchmark::State& st) {
+    auto* b = benchmark::RegisterBenchmark(name.c_str(), [n, h, name](benchmark::State& st) {
         const Shape s = MakeShape(n, h);
         OurInput in(s);
         DynamicArray<int> chain;
         VectorArray<Vec2<double>, double> pts;
         DynamicArray<Vec3<int>> tris;
-        int count = 0;
+        int count = in.Run(chain, pts, tris);
+        double area = 0, signedArea = 0;
+        for (int k = 0; k < std::max(count, 0); ++k) {
+            const Vec3<int>& t = tris.m_array[k];
+            auto at = [&in](int i) { return Vec2<double>(in.pnts.m_array[i].x, in.pnts.m_array[i].y); };
+            const double a = TriArea(at(t.x), at(t.y), at(t.z));  // triangles as point indices
+            area += std::fabs(a);
+            signedArea += a;
+        }
+        const std::string why =
+            count < 0 ? std::string("corners left over") : TriangleFault(s, count, area, signedArea);
+        if (!why.empty()) return Fail(st, name, why);
         for (auto _ : st) {
             count = in.Run(chain, pts, tris);
             benchmark::DoNotOptimize(tris.m_array);
         }
         Triangles()[name] = count;
-    })->Unit(benchmark::kMicrosecond);
+    });
+    b->Unit(benchmark::kMicrosecond);
+    if (Big(MakeShape(n, h).corners)) b->Iterations(kBigRuns);
 }
 
 // Hole bridging alone on a wall face: n openings of 0.7 x 0.9 on a 1.5 grid, about three times
@@ -207,7 +276,7 @@ void MarkDomains(CDT& cdt)
 void RegisterCgal(int n, int h)
 {
     const std::string name = CaseName(n, h, "cgal");
-    benchmark::RegisterBenchmark(name.c_str(), [n, h, name](benchmark::State& st) {
+    auto* b = benchmark::RegisterBenchmark(name.c_str(), [n, h, name](benchmark::State& st) {
         const Shape s = MakeShape(n, h);
         std::vector<std::vector<K::Point_2>> loops;
         for (const auto& l : s.loops) {
@@ -215,6 +284,22 @@ void RegisterCgal(int n, int h)
             for (const Vec2<double>& p : l) loops.back().emplace_back(p.x, p.y);
         }
         int count = 0;
+        {
+            CDT cdt;
+            for (const auto& l : loops) cdt.insert_constraint(l.begin(), l.end(), true);
+            MarkDomains(cdt);
+            double area = 0, signedArea = 0;
+            for (CDT::Face_handle f : cdt.finite_face_handles()) {
+                if (!f->info().InDomain()) continue;
+                ++count;
+                auto at = [&f](int i) { return Vec2<double>(f->vertex(i)->point().x(), f->vertex(i)->point().y()); };
+                const double a = TriArea(at(0), at(1), at(2));
+                area += std::fabs(a);
+                signedArea += a;
+            }
+            const std::string why = TriangleFault(s, count, area, signedArea);
+            if (!why.empty()) return Fail(st, name, why);
+        }
         for (auto _ : st) {
             CDT cdt;
             for (const auto& l : loops) cdt.insert_constraint(l.begin(), l.end(), true);
@@ -224,7 +309,9 @@ void RegisterCgal(int n, int h)
             benchmark::DoNotOptimize(count);
         }
         Triangles()[name] = count;
-    })->Unit(benchmark::kMicrosecond);
+    });
+    b->Unit(benchmark::kMicrosecond);
+    if (Big(MakeShape(n, h).corners)) b->Iterations(kBigRuns);
 }
 #endif
 
@@ -232,8 +319,9 @@ void RegisterCgal(int n, int h)
 
 int main(int argc, char** argv)
 {
-    const int cases[][2] = {{4, 0},  {16, 0},  {64, 0},  {256, 0}, {16, 1},   {32, 2},
-                            {64, 4}, {128, 8}, {256, 4}, {256, 8}, {4096, 0}, {4096, 500}};
+    // The last: the 65536-corner ring and the floor plate with 10^4 holes.
+    const int cases[][2] = {{4, 0},   {16, 0},  {64, 0},  {256, 0},  {16, 1},     {32, 2},    {64, 4},
+                            {128, 8}, {256, 4}, {256, 8}, {4096, 0}, {4096, 500}, {65536, 0}, {64, 10000}};
     for (const auto& c : cases) {
         RegisterOurs(c[0], c[1]);
 #ifdef KALDO_BENCH_CGAL
@@ -248,24 +336,33 @@ int main(int argc, char** argv)
                 "cgal tris");
     for (const auto& c : cases) {
         const std::string ours = CaseName(c[0], c[1], "ours"), cgal = CaseName(c[0], c[1], "cgal");
-        if (!reporter.best.count(ours)) continue;
         const std::string base(ours, 0, ours.rfind('/'));
-        const int corners = MakeShape(c[0], c[1]).corners;
-        const double o = reporter.best[ours] / 1e3;
-        if (reporter.best.count(cgal)) {
-            const double r = reporter.best[cgal] / 1e3;
-            std::printf("%-20s %8d %12.2f %12.2f %8.3f %10d %10d\n", base.c_str(), corners, o, r, o / r,
-                        Triangles()[ours], Triangles()[cgal]);
-        } else {
-            std::printf("%-20s %8d %12.2f %12s %8s %10d %10s\n", base.c_str(), corners, o, "-", "-", Triangles()[ours],
-                        "-");
-        }
+        // Time (us) and triangles of one side, "failed" or "-" where it has none.
+        auto cells = [&reporter](const std::string& name, char(&time)[16], char(&tris)[16]) {
+            auto it = reporter.best.find(name);
+            if (it == reporter.best.end()) it = reporter.best.find(name + "/iterations:" + std::to_string(kBigRuns));
+            if (it == reporter.best.end()) {
+                std::snprintf(time, sizeof time, "%s", Faults().count(name) ? "failed" : "-");
+                std::snprintf(tris, sizeof tris, "-");
+                return -1.0;
+            }
+            std::snprintf(time, sizeof time, "%.2f", it->second / 1e3);
+            std::snprintf(tris, sizeof tris, "%d", Triangles()[name]);
+            return it->second / 1e3;
+        };
+        char ot[16], otris[16], rt[16], rtris[16], ratio[16] = "-";
+        const double o = cells(ours, ot, otris), r = cells(cgal, rt, rtris);
+        if (o > 0 && r > 0) std::snprintf(ratio, sizeof ratio, "%.3f", o / r);
+        std::printf("%-20s %8d %12s %12s %8s %10s %10s\n", base.c_str(), MakeShape(c[0], c[1]).corners, ot, rt, ratio,
+                    otris, rtris);
     }
+    for (const auto& [name, why] : Faults()) std::printf("failed %s: %s\n", name.c_str(), why.c_str());
 #ifdef KALDO_BENCH_CGAL
     std::printf("reference: CGAL %s, Constrained_Delaunay_triangulation_2 (Epick) with the inside faces marked\n",
                 CGAL_VERSION_STR);
 #else
     std::printf("reference: CGAL not found at configure time\n");
 #endif
+    PrintBooleanSummary();
     return 0;
 }

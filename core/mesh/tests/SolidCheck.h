@@ -31,10 +31,10 @@ struct SolidReport {
     }
 };
 
-inline SolidReport CheckSolid(const std::vector<Loop>& loops, double tol)
+inline SolidReport CheckSolid(const std::vector<Loop>& loops, double tol, bool crossings = true)
 {
     SolidReport r;
-    r.base = Check(loops, tol);
+    r.base = Check(loops, tol, crossings);
     Welder w(tol);
     // Per undirected edge (low index first): uses low to high, uses high to low, faces using it.
     struct Use {

@@ -279,7 +279,8 @@ inline int CountCrossings(const Welder& w, const std::vector<std::array<int, 3>>
 
 // The closedness counts directed edges of the welded chains (bridges cancel within their polygon);
 // the volume is the sum of each chain's vector area against its first corner (bridges cancel too).
-inline Report Check(const std::vector<Loop>& loops, double tol)
+// Without crossings the triangles are not made (crossings stays 0): the faster check of large results.
+inline Report Check(const std::vector<Loop>& loops, double tol, bool crossings = true)
 {
     Report r;
     r.faces = int(loops.size());
@@ -306,6 +307,7 @@ inline Report Check(const std::vector<Loop>& loops, double tol)
         if (b != e.second) r.openEdges += std::abs(e.second - b);
     }
     r.openEdges /= 2;
+    if (!crossings) return r;
     // Triangles of every chain through a scratch mesh, then pairs that pierce each other.
     FakeElements host;
     std::vector<std::array<int, 3>> tris;
