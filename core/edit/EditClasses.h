@@ -17,6 +17,12 @@
     N(UVUtil)                    \
     X(RectUVUtil)                \
     X(RandUVUtil)                \
-    X(QuadUVUtil)
+    X(QuadUVUtil)                \
+    N(CutUtil)                   \
+    X(ArcCutUtil)                \
+    X(PointCutUtil)              \
+    X(KnifeUtil)                 \
+    X(LineCutUtil)               \
+    X(RectCutUtil)
 
 void AddEditModuleClasses(CellClassList& list);
