@@ -2,6 +2,7 @@
 #include "core/edit/EditClasses.h"
 
 #include "core/edit/AngleTool.h"
+#include "core/edit/CircTool.h"
 #include "core/edit/CutShapes.h"
 #include "core/edit/CutUtil.h"
 #include "core/edit/ExplodeUtil.h"

@@ -8,6 +8,7 @@
     X(VectorTool)                \
     X(ec_TVecMode)               \
     X(AngleTool)                 \
+    X(CircTool)                  \
     X(MoveUtil)                  \
     X(JoinUtil)                  \
     X(ExplodeUtil)               \

@@ -162,7 +162,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"AngleTool", "CsTool", "m", "edit"},
     {"ArcTool", "CsTool", "m", "tools"},
     {"ArrayTool", "CsTool", "m", ""},
-    {"CircTool", "CsTool", "m", ""},
+    {"CircTool", "CsTool", "m", "edit"},
     {"NetTool", "CsTool", "m", "tools"},
     {"PointCsTool", "CsTool", "m", "tools"},
     {"QuadTool", "CsTool", "m", "tools"},

@@ -1,8 +1,14 @@
 #include "core/edit/tests/EditFixtures.h"
 
 #include "core/cell/model/Tag.h"
+#include "core/cell/values/IntCell.h"
 #include "core/edit/MoveUtil.h"
 #include "core/tools/CsArea.h"
+#include "testing/host/BlockBytes.h"
+
+#include <bit>
+#include <cstdint>
+#include <string>
 
 void AddTestCellClasses(CellClassList& list)
 {
@@ -12,6 +18,7 @@ void AddTestCellClasses(CellClassList& list)
     AddSceneFixtureClasses(list);
     AddCellClass<VectorToolOwnerObj>(list);
     AddCellClass<AngleToolOwnerObj>(list);
+    AddCellClass<CircToolOwnerObj>(list);
 }
 
 VectorToolOwnerObj::VectorToolOwnerObj() : GObj(m_elemHolder)
@@ -77,6 +84,80 @@ void AngleToolOwnerObj::LinkCount(int n)
     ToolP()->SetSegCount(*count);
 }
 
+CircToolOwnerObj::CircToolOwnerObj()
+{
+    AllocTags();
+    IniObj();
+}
+
+void CircToolOwnerObj::AllocTags()
+{
+    GObj::AllocTags();
+    m_toolTag = FindTag("Tool");
+    if (m_toolTag >= 0) return;
+    AddValueTag("Tool", new CircTool());
+    m_toolTag = TagCount() - 1;
+    AddValueTag("CircMode", new ec_TCirMode(0));
+    m_modeTag = TagCount() - 1;
+    AddValueTag("DepthType", new IntCell(0));
+    m_depthTypeTag = TagCount() - 1;
+    AddValueTag("Depth", new DistCell());
+    m_depthTag = TagCount() - 1;
+}
+
+void CircToolOwnerObj::BindOptions()
+{
+    CircTool* tool = ToolP();
+    if (!tool) return;
+    tool->IniMode(*TagValueAt(m_modeTag), true);
+    tool->IniDepthType(*TagValueAt(m_depthTypeTag), *TagValueAt(m_depthTag));
+}
+
+namespace {
+
+void PutText(std::vector<unsigned char>& out, const char* text)
+{
+    const std::string s(text);
+    PutLE(out, int32_t(s.size()));
+    for (char c : s) PutLE(out, int16_t((signed char)c));
+}
+
+// One stored tag: its name, the value's class key, the value's size and stream.
+void PutTag(std::vector<unsigned char>& out, const char* name, unsigned long long key,
+            const std::vector<unsigned char>& data)
+{
+    PutText(out, name);
+    PutLE(out, key);
+    PutLE(out, (unsigned long long)data.size());
+    out.insert(out.end(), data.begin(), data.end());
+}
+
+std::vector<unsigned char> DblData(double v)
+{
+    std::vector<unsigned char> data;
+    PutText(data, "");
+    PutLE(data, std::bit_cast<unsigned long long>(v));
+    data.push_back(0);
+    return data;
+}
+
+}  // namespace
+
+std::vector<unsigned char> CircToolLegacyStream(unsigned long long key)
+{
+    std::vector<unsigned char> bytes;
+    PutLE(bytes, int32_t(4));
+    PutTag(bytes, "RadiusA", key, DblData(2.5));
+    PutTag(bytes, "RadiusB", key, DblData(1.25));
+    PutTag(bytes, "RadiusC", key, DblData(0.75));
+    std::vector<unsigned char> flag;
+    PutText(flag, "");
+    PutLE(flag, int32_t(1));
+    flag.push_back(0);
+    PutTag(bytes, "But2d", IntCell::kShortKey, flag);
+    return bytes;
+}
+
 std::vector<std::unique_ptr<Cell>> FilledEditCells()
 {
     std::vector<std::unique_ptr<Cell>> out;
@@ -95,6 +176,13 @@ std::vector<std::unique_ptr<Cell>> FilledEditCells()
     static_cast<DblCell*>(angle->TagValueAt(AngleTool::kAngleSeg)->Value())->ValueM() = 1.75;
     static_cast<DblCell*>(angle->TagValueAt(AngleTool::kScale)->Value())->ValueM() = 0.5;
     out.push_back(std::move(angle));
+    // An ellipse of radii 2 and 1, 0.5 high.
+    std::unique_ptr<CircTool> circ(new CircTool());
+    *circ->TagValueAt(CircTool::kMode)->IntM() = CircTool::kModeElliptic;
+    circ->SetRadiusADirt(2.0);
+    circ->SetRadiusBDirt(1.0);
+    circ->SetSizeZDirt(0.5);
+    out.push_back(std::move(circ));
     // A mode cell as a stored value of its own.
     std::unique_ptr<ec_TVecMode> mode(new ec_TVecMode(4));
     out.push_back(std::move(mode));

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "core/cell/model/Cell.h"
+#include "core/cell/values/ValueCells.h"
 #include "core/edit/AngleTool.h"
+#include "core/edit/CircTool.h"
 #include "core/edit/VectorTool.h"
 #include "core/scene/GObj.h"
 #include "testing/tools/ToolFixtures.h"
@@ -42,6 +44,26 @@ public:
     void LinkCount(int n);
     int m_toolTag = -1;
 };
+
+// A registered object holding a CircTool in its tag "Tool" and the owner's options it binds the
+// tool to (BindOptions, as an owner does when its tool starts): "CircMode" (ec_TCirMode 0) through
+// IniMode with buttons, "DepthType" (IntCell 0) and "Depth" (DistCell 0) through IniDepthType.
+class CircToolOwnerObj : public ToolOwnerGObj<CircTool> {
+    KALDO_CELL_KEYS(CircToolOwnerObj, GObj)
+public:
+    CircToolOwnerObj();
+    static Cell* Create() { return new CircToolOwnerObj(); }
+    void AllocTags() override;
+    void BindOptions();
+    int m_modeTag = -1;
+    int m_depthTypeTag = -1;
+    int m_depthTag = -1;
+};
+
+// A stored circle tool as data of 5.2036 and older wrote it: the top-level tags "RadiusA" (2.5),
+// "RadiusB" (1.25) and "RadiusC" (0.75) as DistCells and "But2d" (1) as an IntCell; with key, the
+// class key of the radii instead of DistCell's.
+std::vector<unsigned char> CircToolLegacyStream(unsigned long long key = DistCell::kShortKey);
 
 // One cell per filled form, each owned by the caller.
 std::vector<std::unique_ptr<Cell>> FilledEditCells();

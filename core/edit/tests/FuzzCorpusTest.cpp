@@ -82,4 +82,21 @@ TEST_F(FuzzCorpus, EditCellStreams)
     }
     for (const auto& filled : FilledEditCells())
         WriteWithDamage(kTarget, std::string(filled->FullKey()) + "-filled", CellSeedOf(*filled, 0), 9);
+    // A circle tool's old top-level radii, read as data of 5.0 (where they map into "Size" and
+    // "SizeZ") and of 5.3 (where they match nothing), and with the radii of another class.
+    struct Legacy {
+        const char* name;
+        unsigned char version;
+        unsigned long long key;
+    };
+    for (const Legacy& l :
+         {Legacy{"CircTool-legacy", 2, DistCell::kShortKey}, Legacy{"CircTool-legacy-newer", 3, DistCell::kShortKey},
+          Legacy{"CircTool-legacy-dbl", 2, DblCell::kShortKey}}) {
+        Bytes seed;
+        PutLE(seed, CircTool::kShortKey);
+        seed.push_back(l.version);
+        const Bytes stream = CircToolLegacyStream(l.key);
+        seed.insert(seed.end(), stream.begin(), stream.end());
+        Write(kTarget, l.name, seed);
+    }
 }
