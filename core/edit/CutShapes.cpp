@@ -1,8 +1,9 @@
-// The arc, point, knife, line and rectangle cuts: their tools, set-ups, curves, guides and hints.
+// The arc, circle, point, knife, line and rectangle cuts: their tools, set-ups, curves, guides and hints.
 #include "core/edit/CutShapes.h"
 
 #include "core/cell/model/Tag.h"
 #include "core/curves/Curs.h"
+#include "core/edit/CircTool.h"
 #include "core/edit/VectorTool.h"
 #include "core/foundation/Language.h"
 #include "core/gx/viewport/Viewport.h"
@@ -72,6 +73,48 @@ bool ArcCutUtil::CalcCutCurs(Curs& curs)
     if (arc.AddArc(tool->RadiusValue(), tool->AngleValue(), kNoColour, 1) < 0) return false;
     arc.TransfPointsCsToWorld(cs);
     curs.AddCurs(arc);
+    return true;
+}
+
+// ---- the circle cut ----
+
+CircCutUtil::CircCutUtil() : CutUtil("CircT", &CircTool::Create)
+{
+    if (CircTool* tool = CircP()) {
+        if (Tag* mode = CutOption(CutUtilOpt::kCircMode)) tool->IniMode(*mode, true);
+        if (Tag* fix = OptTag(Opt::kFix)) tool->IniFix(*fix);
+    }
+    IniPanel();
+}
+
+CircCutUtil::~CircCutUtil() = default;
+
+CircTool* CircCutUtil::CircP() const { return dynamic_cast<CircTool*>(ToolP()); }
+
+const char* CircCutUtil::StartNote() const { return LWMakeString("Circle Cut"); }
+
+void CircCutUtil::DrawToolHelpers(Viewport& v)
+{
+    if (CircTool* tool = CircP()) tool->DrawHelpers(v, true, false);
+}
+
+bool CircCutUtil::CalcCutCurs(Curs& curs)
+{
+    CircTool* tool = CircP();
+    if (!tool) return false;
+    tool->Refresh();
+    CSys<double> cs;
+    if (!tool->CalcToolCSys(cs) || !tool->IsPhased()) return false;
+    const double a = tool->RadiusAValue();
+    Curs shape(curs.elements);
+    if (tool->ModeValue() == CircTool::kModeElliptic) {
+        const double b = tool->RadiusBValue();
+        if (!(a > 0 && b > 0) || shape.AddEllipse(a, b, kNoColour, 1) < 0) return false;
+    } else if (!(a > 0) || shape.AddCircle(a, kNoColour, 1) < 0) {
+        return false;
+    }
+    shape.TransfPointsCsToWorld(cs);
+    curs.AddCurs(shape);
     return true;
 }
 
@@ -236,6 +279,7 @@ bool RectCutUtil::CalcCutCurs(Curs& curs)
 }
 
 ObjPanel* ArcCutUtil_GetNumPanel() { return Choice::GetNumPanel(ArcCutUtil::kShortKey); }
+ObjPanel* CircCutUtil_GetNumPanel() { return Choice::GetNumPanel(CircCutUtil::kShortKey); }
 ObjPanel* PointCutUtil_GetNumPanel() { return Choice::GetNumPanel(PointCutUtil::kShortKey); }
 ObjPanel* KnifeUtil_GetNumPanel() { return Choice::GetNumPanel(KnifeUtil::kShortKey); }
 ObjPanel* LineCutUtil_GetNumPanel() { return Choice::GetNumPanel(LineCutUtil::kShortKey); }

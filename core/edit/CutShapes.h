@@ -1,4 +1,4 @@
-// The cut shapes drawn with the tools of the tools layer: the arc cut (arc tool), the point cut
+// The cut shapes: the arc cut (arc tool), the circle cut (circle tool), the point cut
 // (point tool, which never cuts), the knife (vector tool in its centre mode), the line cut (net
 // tool, its curve kind "Line", "Cur" or "Spl" from the option "LineMode") and the rectangle cut
 // (rectangle tool). Each owns its tool as a tag, sets it up at construction, binds its panel, draws
@@ -10,6 +10,7 @@
 #include <new>
 
 class ArcTool;
+class CircTool;
 class NetTool;
 class PointTool;
 class RectTool;
@@ -34,6 +35,29 @@ public:
     bool IsLinear() const override { return false; }
 
     ArcTool* ArcP() const;
+};
+
+class CircCutUtil : public CutUtil {
+    KALDO_CELL_KEYS(CircCutUtil, CutUtil)
+public:
+    // "CircT" with its mode following the option "CircMode" (with its mode buttons) and "Fix"
+    // following the option "Fix"; then the panel.
+    CircCutUtil();
+    ~CircCutUtil() override;
+    static Cell* Create() { return new (std::nothrow) CircCutUtil(); }
+
+    // The translated "Circle Cut".
+    const char* StartNote() const override;
+    // The curve, without distances.
+    void DrawToolHelpers(Viewport& v) override;
+    // After the tool's refresh, a phased tool with a frame: in "Elliptic" the ellipse of radii A
+    // and B when both are above 0, in the other modes the circle of radius A when it is above 0;
+    // about the frame's origin, in world coordinates.
+    bool CalcCutCurs(Curs& curs) override;
+    bool IsClosedCut() const override { return true; }
+    bool IsLinear() const override { return false; }
+
+    CircTool* CircP() const;
 };
 
 class PointCutUtil : public CutUtil {
@@ -131,6 +155,7 @@ public:
 
 // The hosts' panel descriptions of the cut utilities; null where no panel module describes them.
 ObjPanel* ArcCutUtil_GetNumPanel();
+ObjPanel* CircCutUtil_GetNumPanel();
 ObjPanel* PointCutUtil_GetNumPanel();
 ObjPanel* KnifeUtil_GetNumPanel();
 ObjPanel* LineCutUtil_GetNumPanel();

@@ -21,6 +21,7 @@
     X(QuadUVUtil)                \
     N(CutUtil)                   \
     X(ArcCutUtil)                \
+    X(CircCutUtil)               \
     X(PointCutUtil)              \
     X(KnifeUtil)                 \
     X(LineCutUtil)               \

@@ -169,7 +169,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"RectTool", "CsTool", "m", "tools"},
     {"VectorTool", "CsTool", "m", "edit"},
     {"ArcCutUtil", "CutUtil", "m", "edit"},
-    {"CircCutUtil", "CutUtil", "m", ""},
+    {"CircCutUtil", "CutUtil", "m", "edit"},
     {"KnifeUtil", "CutUtil", "m", "edit"},
     {"LineCutUtil", "CutUtil", "m", "edit"},
     {"PointCutUtil", "CutUtil", "m", "edit"},

@@ -1,5 +1,6 @@
 #include "core/cell/model/Tag.h"
 #include "core/curves/Curs.h"
+#include "core/edit/CircTool.h"
 #include "core/edit/CutShapes.h"
 #include "core/edit/VectorTool.h"
 #include "core/edit/tests/UtilChecks.h"
@@ -9,6 +10,7 @@
 #include "core/options/OptionCells.h"
 #include "core/scene/EventPick.h"
 #include "core/scene/Ucs.h"
+#include "core/scene/ValType.h"
 #include "core/tools/ArcTool.h"
 #include "core/tools/NetTool.h"
 #include "core/tools/PointTool.h"
@@ -19,8 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -48,13 +52,19 @@ void UcsOnPlaneZ(CsTool& tool, double h)
     u.m_defined = true;
 }
 
-// A rectangle of sides x and y centred on (cx, cy) of the plane z = h.
-void DrawRect(RectTool& tool, double cx, double cy, double h, double x, double y)
+// The tool's work UCS on the plane z = h and its frame's origin at (x, y, h).
+void PlaceTool(CsTool& tool, double x, double y, double h)
 {
     UcsOnPlaneZ(tool, h);
     V3 pivot;
-    tool.WorkUcsC()->m_csys.CalcPntWorldToCs(pivot, V3(cx - x / 2, cy - y / 2, h));
+    tool.WorkUcsC()->m_csys.CalcPntWorldToCs(pivot, V3(x, y, h));
     tool.SetToolRayDirt(BRay<double>(pivot, V3(1, 0, 0)));
+}
+
+// A rectangle of sides x and y centred on (cx, cy) of the plane z = h.
+void DrawRect(RectTool& tool, double cx, double cy, double h, double x, double y)
+{
+    PlaceTool(tool, cx - x / 2, cy - y / 2, h);
     tool.SetSizeXDirt(x);
     tool.SetSizeYDirt(y);
     tool.SetSignXDirt(1);
@@ -88,6 +98,58 @@ int FacesInPlane(const FakeElements& mesh, int axis, double v)
     return n;
 }
 
+// A circle or ellipse about (cx, cy) of the plane z = h, phased.
+void DrawCircle(CircTool& tool, double cx, double cy, double h, int mode, double a, double b = 0)
+{
+    PlaceTool(tool, cx, cy, h);
+    tool.SetRadiusADirt(a);
+    tool.SetRadiusBDirt(b);
+    ToolUtil::SetIntDirt(tool.TagValueAt(CircTool::kMode), mode);
+    ToolUtil::SetIntDirt(tool.TagValueAt(CsTool::kPhase), 1);
+    tool.Refresh();
+}
+
+// The area of the polygon a circle of radius r becomes when frozen with div steps per segment.
+double FrozenCircleArea(double r, int div)
+{
+    Curs c;
+    c.AddCircle(r, -1, 1);
+    c.FreezeCurs(div);
+    const Cur& cur = *c.curs[0];
+    double twice = 0;
+    for (int j = 0; j < cur.segs.Count(); ++j) {
+        const auto& seg = *cur.segs[j];
+        const V3& p = c.pnts.pos.m_array[seg[0]];
+        const V3& q = c.pnts.pos.m_array[seg[seg.Count() - 1]];
+        twice += p.x * q.y - q.x * p.y;
+    }
+    return std::fabs(twice) / 2;
+}
+
+// Every edge of the host's faces is met once in each direction (corners compared by position),
+// the cube's own quads read as the cut's triangles are written (as Volume counts them).
+bool IsClosed(const FakeElements& mesh)
+{
+    const int quadSense = RewrittenCubeVolume() < 0 ? -1 : 1;
+    std::map<std::pair<std::array<double, 3>, std::array<double, 3>>, int> edges;
+    auto key = [&](int i) {
+        const V3& p = mesh.inPnts.m_array[i];
+        return std::array<double, 3>{p.x, p.y, p.z};
+    };
+    for (int f = 0; f < mesh.PolCount(); ++f) {
+        const int n = mesh.elemPnts.Count(f);
+        const int* c = mesh.elemPnts.Row(f);
+        const int sense = n == 4 ? quadSense : 1;
+        for (int k = 0; k < n; ++k) {
+            edges[{key(c[k]), key(c[(k + 1) % n])}] += sense;
+            edges[{key(c[(k + 1) % n]), key(c[k])}] -= sense;
+        }
+    }
+    for (const auto& e : edges)
+        if (e.second != 0) return false;
+    return !edges.empty();
+}
+
 class CutUtilTest : public ::testing::Test {
 protected:
     void SetUp() override { TheTestSysIO().messages.Reset(), TheTestSysIO().ClearMessageLatch(); }
@@ -105,6 +167,7 @@ struct ShapeRow {
 
 const ShapeRow kShapes[] = {
     {"arc", [] { return new ArcCutUtil(); }, "ArcT", "Arc Cut", false, false, true},
+    {"circle", [] { return new CircCutUtil(); }, "CircT", "Circle Cut", true, false, true},
     {"point", [] { return new PointCutUtil(); }, "PointT", nullptr, false, true, true},
     {"knife", [] { return new KnifeUtil(); }, "VecT", "Knife", false, true, true},
     {"line", [] { return new LineCutUtil(); }, "NetT", "Line Cut", false, true, true},
@@ -367,4 +430,152 @@ TEST_F(CutUtilTest, MeshErrorOncePerUse)
     EXPECT_EQ(msgs[0]->kind, TestSysIO::Error);
     EXPECT_STREQ(msgs[0]->text.Text(), "Mesh is not editable!");
     EXPECT_STREQ(msgs[0]->text2.Text(), "Cut tools works only with Editable Mesh or KALDO Objects!");
+}
+
+// A circle of radius 0.3 inside the cube's top face: Sub leaves the cube less the prism of the
+// polygon "CurDiv" makes of the circle, Int that prism alone, closed either way.
+TEST_F(CutUtilTest, CircleInsideTheTopFaceSubAndInt)
+{
+    for (int div : {4, 7}) {
+        const double area = FrozenCircleArea(0.3, div);
+        for (int mode : {CutUtil::kCutSub, CutUtil::kCutInt}) {
+            SCOPED_TRACE(testing::Message() << "CurDiv " << div << " mode " << mode);
+            CubeCut<CircCutUtil> cut;
+            CutInt(CutUtilOpt::kCutMode) = mode;
+            CutInt(CutUtilOpt::kCurDiv) = div;
+            DrawCircle(*cut.u.CircP(), 0.5, 0.5, 1, CircTool::kModeRadius, 0.3);
+            cut.Apply();
+            EXPECT_NEAR(cut.Volume(), mode == CutUtil::kCutSub ? 1 - area : area, 1e-9);
+            EXPECT_TRUE(IsClosed(cut.cube->m_mesh));
+        }
+    }
+}
+
+// "Elliptic" with radius B 0 gives no curve; in "Radius" mode the same tool cuts radius A.
+TEST_F(CutUtilTest, EllipseWithoutRadiusBCutsNothing)
+{
+    CubeCut<CircCutUtil> cut;
+    CutInt(CutUtilOpt::kCutMode) = CutUtil::kCutSub;
+    CircTool& tool = *cut.u.CircP();
+    DrawCircle(tool, 0.5, 0.5, 1, CircTool::kModeElliptic, 0.3, 0);
+    tool.SetRadiusBDirt(0);
+    tool.Refresh();
+    ASSERT_EQ(tool.RadiusBValue(), 0);
+    Curs curs;
+    EXPECT_FALSE(cut.u.CalcCutCurs(curs));
+    cut.Apply();
+    EXPECT_EQ(cut.cube->m_mesh.PolCount(), 6);
+    DrawCircle(tool, 0.5, 0.5, 1, CircTool::kModeRadius, 0.3);
+    cut.Apply();
+    EXPECT_NEAR(cut.Volume(), 1 - FrozenCircleArea(0.3, 4), 1e-9);
+}
+
+namespace {
+
+// A line cut's chain through world points of the plane z = 1 (snapping "Auto"), closed when
+// locked.
+void DrawChain(LineCutUtil& u, std::initializer_list<V3> points, bool locked)
+{
+    *g_opt->TagValueAt(Opt::kAutoLock)->IntDirt() = 0;
+    NetTool& tool = *u.NetP();
+    UcsOnPlaneZ(tool, 1);
+    ToolUtil::SetIntDirt(tool.TagValueAt(CsTool::kPhase), 1);
+    tool.Refresh();
+    for (const V3& p : points) {
+        tool.Add(p, true);
+        tool.m_activeHnd = static_cast<const Hnd*>(tool.m_pntHnds[tool.m_pntHnds.Count() - 1]);
+    }
+    if (locked) tool.Close();
+    tool.Refresh();
+}
+
+}  // namespace
+
+// The line cut's buttons, answers and the value type its refresh sets.
+TEST_F(CutUtilTest, LineCutButtonsAnswersAndValueType)
+{
+    OptionsReset opts;
+    LineCutUtil u;
+    struct Row {
+        const char* text;
+        int value;
+        const SSlave<UcsBut>* handle;
+    } const rows[] = {{"Line", 0, &u.m_lineBut}, {"Cur", 1, &u.m_curBut}, {"Spl", 2, &u.m_splBut}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        const UcsBut* b = r.handle->Obj();
+        ASSERT_NE(b, nullptr);
+        EXPECT_STREQ(b->m_text.Text(), r.text);
+        EXPECT_EQ(b->m_type, BUTTYPE_CHOICE);
+        EXPECT_EQ(b->m_size, BUTSIZE_25);
+        EXPECT_EQ(b->m_value, r.value);
+        EXPECT_EQ(b->m_row, 1);
+        EXPECT_EQ(b->m_column, r.value + 1);
+    }
+    EXPECT_EQ(u.NetP()->ModeValue(), 0);
+
+    // Flat exactly with the snapping "Auto" or "Fix"; linear exactly for "Line".
+    const bool flat[] = {false, true, true};
+    for (int m = 0; m < 3; ++m) {
+        *g_opt->OptionTag("SnapData", "Mode")->IntM() = m;
+        EXPECT_EQ(u.IsFlat(), flat[m]) << m;
+    }
+    struct Kind {
+        int mode;
+        bool linear;
+        int type, adjust;
+    } const kinds[] = {
+        {1, false, ValType::kWeight, 1}, {2, false, -1, -1}, {1, false, ValType::kWeight, 1}, {0, true, -1, -1}};
+    const ValType& vt = *dynamic_cast<ValType*>(u.NetP()->TagValueAt(NetTool::kToolValType)->Value());
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.mode);
+        ToolUtil::SetIntDirt(Cut(CutUtilOpt::kLineMode), k.mode);
+        u.Dirty();
+        u.Refresh();
+        EXPECT_FALSE(Cut(CutUtilOpt::kLineMode)->IsDirty());
+        EXPECT_EQ(u.IsLinear(), k.linear);
+        EXPECT_EQ(vt.Type(), k.type);
+        EXPECT_EQ(vt.Adjust(), k.adjust);
+    }
+}
+
+// The chain gives a polyline, a NURBS curve or an interpolating curve, in "SketchColor"; closed
+// when locked.
+TEST_F(CutUtilTest, LineCutCurves)
+{
+    for (int mode : {0, 1, 2})
+        for (bool locked : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << (locked ? " locked" : ""));
+            UtilSceneDrive d;
+            LineCutUtil& u = d.Begin<LineCutUtil>();
+            CutInt(CutUtilOpt::kLineMode) = mode;
+            *g_opt->TagValueAt(Opt::kSketchColor)->IntM() = 5;
+            DrawChain(u, {V3(0, 0, 1), V3(1, 0, 1), V3(1, 1, 1)}, locked);
+            EXPECT_EQ(u.IsClosedCut(), locked);
+            Curs curs;
+            ASSERT_TRUE(u.CalcCutCurs(curs));
+            ASSERT_EQ(curs.curs.Count(), 1);
+            EXPECT_EQ(curs.curs[0]->IsClosed(), locked);
+            EXPECT_EQ(curs.curs[0]->IsPolyLine(), mode == 0);
+            EXPECT_EQ(curs.curs[0]->colour, 5);
+        }
+}
+
+// A locked chain drawn with the snapping "Off" is closed but not flat: "Sub" and "Int" are
+// disabled, yet "CutMode" keeps Sub and applying subtracts the chain's prism.
+TEST_F(CutUtilTest, LockedLineCutOffThePlaneStillSubtracts)
+{
+    CubeCut<LineCutUtil> cut;
+    CutInt(CutUtilOpt::kCutMode) = CutUtil::kCutSub;
+    DrawChain(cut.u, {V3(0.25, 0.25, 1), V3(0.75, 0.25, 1), V3(0.75, 0.75, 1), V3(0.25, 0.75, 1)}, true);
+    *g_opt->OptionTag("SnapData", "Mode")->IntM() = 0;
+    ASSERT_TRUE(cut.u.IsClosedCut());
+    ASSERT_FALSE(cut.u.IsFlat());
+    cut.Apply();
+    EXPECT_FALSE(cut.u.m_subBut.Obj()->m_shown);
+    EXPECT_FALSE(cut.u.m_intBut.Obj()->m_shown);
+    EXPECT_EQ(CutInt(CutUtilOpt::kCutMode), CutUtil::kCutSub);
+    EXPECT_EQ(CutInt(CutUtilOpt::kSlcType), CutUtil::kSlice2D);
+    EXPECT_NEAR(cut.Volume(), 0.75, 1e-9);
+    EXPECT_TRUE(IsClosed(cut.cube->m_mesh));
 }
