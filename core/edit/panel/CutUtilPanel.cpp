@@ -2,6 +2,7 @@
 // snap rows, the cut rows, then the tool's own section where it has one).
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ParamCell.h"
+#include "core/edit/CircTool.h"
 #include "core/edit/CutShapes.h"
 #include "core/edit/panel/UtilPanels.h"
 #include "core/foundation_cells/EnumCells.h"
@@ -76,6 +77,12 @@ void AddArcCutUtilRows(ObjPanel& panel)
 {
     AddCutBase(panel);
     ArcTool::AddArcPanel(panel, false);
+}
+
+void AddCircCutUtilRows(ObjPanel& panel)
+{
+    AddCutBase(panel);
+    CircTool::AddCircPanel(panel, false);
 }
 
 void AddPointCutUtilRows(ObjPanel& panel) { AddCutBase(panel); }

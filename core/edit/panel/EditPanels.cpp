@@ -19,21 +19,14 @@ namespace {
 // The layer's classes with a panel, by class key; the last row ends the table. The utilities and
 // tools of the layer add their rows here as they come.
 const s_EditPanelDesc kEditPanels[] = {
-    {MoveUtil::kShortKey, &AddMoveUtilRows},
-    {JoinUtil::kShortKey, &AddJoinUtilRows},
-    {ExplodeUtil::kShortKey, &AddExplodeUtilRows},
-    {RotateUtil::kShortKey, &AddRotateUtilRows},
-    {ScaleUtil::kShortKey, &AddScaleUtilRows},
-    {MirrorUtil::kShortKey, &AddMirrorUtilRows},
-    {RectUVUtil::kShortKey, &AddRectUVUtilRows},
-    {RandUVUtil::kShortKey, &AddRandUVUtilRows},
-    {QuadUVUtil::kShortKey, &AddQuadUVUtilRows},
-    {ArcCutUtil::kShortKey, &AddArcCutUtilRows},
-    {PointCutUtil::kShortKey, &AddPointCutUtilRows},
-    {KnifeUtil::kShortKey, &AddKnifeUtilRows},
-    {LineCutUtil::kShortKey, &AddLineCutUtilRows},
-    {RectCutUtil::kShortKey, &AddRectCutUtilRows},
-    {0, nullptr},
+    {MoveUtil::kShortKey, &AddMoveUtilRows},       {JoinUtil::kShortKey, &AddJoinUtilRows},
+    {ExplodeUtil::kShortKey, &AddExplodeUtilRows}, {RotateUtil::kShortKey, &AddRotateUtilRows},
+    {ScaleUtil::kShortKey, &AddScaleUtilRows},     {MirrorUtil::kShortKey, &AddMirrorUtilRows},
+    {RectUVUtil::kShortKey, &AddRectUVUtilRows},   {RandUVUtil::kShortKey, &AddRandUVUtilRows},
+    {QuadUVUtil::kShortKey, &AddQuadUVUtilRows},   {ArcCutUtil::kShortKey, &AddArcCutUtilRows},
+    {CircCutUtil::kShortKey, &AddCircCutUtilRows}, {PointCutUtil::kShortKey, &AddPointCutUtilRows},
+    {KnifeUtil::kShortKey, &AddKnifeUtilRows},     {LineCutUtil::kShortKey, &AddLineCutUtilRows},
+    {RectCutUtil::kShortKey, &AddRectCutUtilRows}, {0, nullptr},
 };
 constexpr int kEditPanelCount = int(sizeof(kEditPanels) / sizeof(kEditPanels[0])) - 1;
 
