@@ -334,11 +334,22 @@ public:
     // The picked piece of the picked polygon's region, cut by the rest of the mesh, removed.
     void TrimPolygon(Wrap& wrap, const PolPick<double>& pick, double tol);
     // ---- writing ----
+    // The angle (radians) under which WriteLegacy's reduction merges coplanar polygons.
+    static constexpr double kWriteMergeAngle = 0.1;
     // Mode 0: this object's geometry added anew into its own elements. Otherwise its boolean with
-    // target's volumes (built before) written into target's elements, reduced when reduce is not 0.
-    // With extrude only "add" with polyLine is built (target sliced along the curves).
+    // target's volumes (built before) written into target's elements, reduced when reduce is not 0;
+    // no target, or one without volumes, writes and removes nothing. With extrude the cutting
+    // solids are swept from copies of the curves and polygons ("add" with polyLine slices target
+    // along the curves, "add" without it slices target with the swept solids). freezeErr is the
+    // curves' freeze tolerance.
     void WriteLegacy(e_RTBOOL mode, bool extrude, double freezeErr, int reduce, GObj* target, const CSys<double>& cs,
-                     bool polyLine, double tol, st_UV_OPTIONS* uv);
+                     bool polyLine, double tol, st_UV_OPTIONS* uv)
+    {
+        WriteMerged(mode, extrude, freezeErr, reduce, target, cs, polyLine, tol, uv, kWriteMergeAngle);
+    }
+    // WriteLegacy with the reduction's merge angle given.
+    void WriteMerged(e_RTBOOL mode, bool extrude, double freezeErr, int reduce, GObj* target, const CSys<double>& cs,
+                     bool polyLine, double tol, st_UV_OPTIONS* uv, double mergeAngle);
 
 private:
     void RT_CURS_boolAxis(Curs& out, DynamicArray<int>* removed, Curs& loops, Curs& cutter, e_RTBOOL mode, double tol,

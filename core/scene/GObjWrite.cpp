@@ -2,8 +2,8 @@
 // with another object's volumes.
 #include "core/scene/GObj.h"
 
-void GObj::WriteLegacy(e_RTBOOL mode, bool extrude, double freezeErr, int reduce, GObj* target, const CSys<double>& cs,
-                       bool polyLine, double tol, st_UV_OPTIONS* uv)
+void GObj::WriteMerged(e_RTBOOL mode, bool extrude, double freezeErr, int reduce, GObj* target, const CSys<double>& cs,
+                       bool polyLine, double tol, st_UV_OPTIONS* uv, double mergeAngle)
 {
     // 1. Off: everything added anew into this object's own elements.
     if (mode == RTBOOL_OFF) {
@@ -58,7 +58,7 @@ void GObj::WriteLegacy(e_RTBOOL mode, bool extrude, double freezeErr, int reduce
     if (reduce != 0) {
         Polys reduced(out);
         DynamicArray<int> replaced;
-        res.ReducePolysUV(reduced, replaced, true, true, 0.1);
+        res.ReducePolysUV(reduced, replaced, true, true, mergeAngle);
         res.uvMaps.SetPolNull(replaced);
         for (int k = 0; k < replaced.m_count; ++k) {
             const int p = replaced.m_array[k];

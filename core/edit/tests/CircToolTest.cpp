@@ -35,16 +35,11 @@ protected:
     OptionsReset m_opts;
 };
 
-// A tool alone on a work UCS with X (1, 0, 0), Y (0, 1, 0), Z (0, 0, 1); its frame then has
-// x (1, 0, 0), y (0, -1, 0). Phased in the mode with the radii, refreshed.
+// A tool alone on the world XY work UCS (its frame x (1, 0, 0), y (0, 1, 0), z (0, 0, -1)), phased
+// in the mode with the radii, refreshed.
 void Build(CircTool& tool, int mode, double A, double B = 0.0)
 {
-    Ucs& u = *tool.WorkUcsM();
-    u.m_csys.I = V3(1, 0, 0);
-    u.m_csys.J = V3(0, 1, 0);
-    u.m_csys.K = V3(0, 0, 1);
-    u.m_csys.origin = V3(0, 0, 0);
-    u.m_defined = true;
+    SetWorldXyWorkUcs(tool);
     tool.SetRadiusADirt(A);
     tool.SetRadiusBDirt(B);
     SetTagInt(tool, CircTool::kMode, mode);
@@ -301,7 +296,7 @@ TEST_F(CircToolTest, HandleSetsPerMode)
 
 TEST_F(CircToolTest, TheRadiiPlaceTheHandles)
 {
-    // Frame x (1, 0, 0), y (0, -1, 0) at the origin; A 2, B 0.5.
+    // Frame x (1, 0, 0), y (0, 1, 0) at the origin; A 2, B 0.5.
     CircTool radius, diameter, elliptic;
     Build(radius, CircTool::kModeRadius, 2.0, 0.5);
     ExpectNear(Pos(radius.m_radiusHnd), V3(2, 0, 0));
@@ -310,15 +305,25 @@ TEST_F(CircToolTest, TheRadiiPlaceTheHandles)
     ExpectNear(Pos(diameter.m_secondHnd), V3(-2, 0, 0));
     Build(elliptic, CircTool::kModeElliptic, 2.0, 0.5);
     ExpectNear(Pos(elliptic.m_radiusHnd), V3(2, 0, 0));
-    ExpectNear(Pos(elliptic.m_bHnd), V3(0, -0.5, 0));
-    ExpectNear(elliptic.m_bHnd.Obj()->m_downPos, V3(0, -0.5, 0));
+    ExpectNear(Pos(elliptic.m_bHnd), V3(0, 0.5, 0));
+    ExpectNear(elliptic.m_bHnd.Obj()->m_downPos, V3(0, 0.5, 0));
     // A typed radius moves nothing until the refresh.
     elliptic.ChangeRadiusA(3.0);
     elliptic.ChangeRadiusB(1.0);
     ExpectNear(Pos(elliptic.m_radiusHnd), V3(2, 0, 0));
     elliptic.Refresh();
     ExpectNear(Pos(elliptic.m_radiusHnd), V3(3, 0, 0));
-    ExpectNear(Pos(elliptic.m_bHnd), V3(0, -1, 0));
+    ExpectNear(Pos(elliptic.m_bHnd), V3(0, 1, 0));
+    // A typed centre (the ray's origin in UCS coordinates, X (1, 0, 0), Y (0, -1, 0)) carries the
+    // circle.
+    BRay<double> ray = elliptic.ToolRay();
+    ray.origin = V3(1, 2, 0);
+    elliptic.SetToolRayDirt(ray);
+    elliptic.Refresh();
+    ExpectNear(Pos(elliptic.m_centreHnd), V3(1, -2, 0));
+    ExpectNear(elliptic.m_centreHnd.Obj()->m_downPos, V3(1, -2, 0));
+    ExpectNear(Pos(elliptic.m_radiusHnd), V3(4, -2, 0));
+    ExpectNear(Pos(elliptic.m_bHnd), V3(1, -1, 0));
     elliptic.ChangeRadiusC(0.25);
     EXPECT_EQ(elliptic.SizeZValue(), 0.25);
 }
@@ -334,8 +339,8 @@ TEST_F(CircToolTest, ANewRadiusMovesThreePointsAlongTheirDirections)
     };
     const Case cases[] = {
         {V3(3, 4, 0), V3(0, -1, 0), V3(-2, 0, 0), V3(3, 4, 0), V3(0, -5, 0), V3(-5, 0, 0)},
-        {V3(0, 0, 0), V3(0, 0, 0), V3(0, 0, 0), V3(5, 0, 0), V3(0, -5, 0), V3(-5, 0, 0)},
-        {V3(9e-6, 0, 0), V3(0, 0, 0), V3(0, 2, 0), V3(5, 0, 0), V3(0, -5, 0), V3(0, 5, 0)},
+        {V3(0, 0, 0), V3(0, 0, 0), V3(0, 0, 0), V3(5, 0, 0), V3(0, 5, 0), V3(-5, 0, 0)},
+        {V3(9e-6, 0, 0), V3(0, 0, 0), V3(0, -2, 0), V3(5, 0, 0), V3(0, 5, 0), V3(0, -5, 0)},
     };
     for (const Case& c : cases) {
         PutPoint(tool, tool.m_firstHnd, c.first);

@@ -1,0 +1,43 @@
+// The primitive builder: a geometry object that builders (the cut utilities, the primitives of the
+// objects and the library, the classic tools) fill with a shape and then write into the host, as it
+// stands or combined with a target object's volumes (Draw). It is never a scene object of its own:
+// it answers no mouse, has no system of its own, links nowhere and is not registered.
+//
+// The flat flag says the shape is an outline (a depth below 1e-5): Draw then sweeps the outline
+// through the target's volumes instead of using the builder's polygons as the boolean operand.
+#pragma once
+
+#include "core/scene/GObj.h"
+
+class _PrimObj : public GObj {
+    KALDO_CELL_KEYS(_PrimObj, GObj)
+public:
+    // The angle (radians) under which Draw's reduction merges coplanar polygons.
+    static constexpr double kDrawMergeAngle = 0.001;
+
+    explicit _PrimObj(Elements& elem) : GObj(elem) {}
+
+    int Mouse(Scene&) override { return 0; }
+    bool CalcObjCSys(CSys<double>&) override { return false; }
+    bool IsBuild() const override { return true; }
+    bool IsModify() const override { return false; }
+    bool IsLinkMe() const override { return false; }
+    bool SyncPlatfCSys(const CSys<double>&, e_SyncNodeCSys) override { return false; }
+
+    using GObj::Draw;
+    // Writes the builder into the host: without boolean (or in mode 0) into its own elements, every
+    // point anew; otherwise its boolean with target's volumes (built before) into target's
+    // elements, the operand swept from the curves and polygons when the flat flag is set (mode 1
+    // with slicePolyLine slices target along the curves), reduced at kDrawMergeAngle without
+    // surfaces when reduce is not 0. freezeErr is the curves' freeze tolerance. No target, or one
+    // without volumes, writes and removes nothing.
+    void Draw(bool boolean, e_RTBOOL mode, double freezeErr, int reduce, GObj* target, const CSys<double>& ucs,
+              bool slicePolyLine, double tol, st_UV_OPTIONS* uv)
+    {
+        WriteMerged(boolean ? mode : RTBOOL_OFF, m_flat, freezeErr, reduce, target, ucs, slicePolyLine, tol, uv,
+                    kDrawMergeAngle);
+    }
+
+    // Also the extrude-to-fit flag of Draw.
+    bool m_flat = false;
+};
