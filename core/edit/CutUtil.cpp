@@ -4,6 +4,7 @@
 #include "core/cell/model/Tag.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/curves/Curs.h"
+#include "core/edit/PrimObj.h"
 #include "core/foundation/Language.h"
 #include "core/foundation/SysIO.h"
 #include "core/gx/viewport/Viewport.h"
@@ -186,10 +187,11 @@ void CutUtil::CutObject(GObj& obj, const CSys<double>& node)
     }
     Cur* first = curs.curs.Count() > 0 ? curs.curs[0] : nullptr;
     if (!first) return;
-    // Only the first curve is extruded; the builder writes into the object's output.
-    GObj builder(obj.m_elem);
+    // Only the first curve is swept; the builder writes into the object's output.
+    _PrimObj builder(obj.m_elem);
+    builder.m_flat = true;
     curs.pnts.IniRemap();
     builder.m_curs.AddCurEx(*first, true, 1);
-    builder.WriteLegacy(e_RTBOOL(BoolKindOf(mode)), true, OptDouble(Opt::kFreezeErr, 0.05), 0, &obj, plane, false, tol,
-                        nullptr);
+    builder.Draw(true, e_RTBOOL(BoolKindOf(mode)), OptDouble(Opt::kFreezeErr, 0.05), 0, &obj, plane, false, tol,
+                 nullptr);
 }

@@ -18,6 +18,7 @@
 #include "core/tools/UcsBut.h"
 #include "testing/host/TestSysIO.h"
 #include "testing/scene/SceneFixtures.h"
+#include "testing/viewport/RecViewport.h"
 
 #include <gtest/gtest.h>
 
@@ -578,4 +579,30 @@ TEST_F(CutUtilTest, LockedLineCutOffThePlaneStillSubtracts)
     EXPECT_EQ(CutInt(CutUtilOpt::kSlcType), CutUtil::kSlice2D);
     EXPECT_NEAR(cut.Volume(), 0.75, 1e-9);
     EXPECT_TRUE(IsClosed(cut.cube->m_mesh));
+}
+
+// The polygon the work UCS was picked on is drawn, brush 2, exactly for a 2D slice.
+TEST_F(CutUtilTest, DrawShowsThePickedPolygonForA2DSlice)
+{
+    struct Case {
+        int cutMode, slcType;
+        int edges;
+    } const cases[] = {{CutUtil::kCutSlice, CutUtil::kSlice2D, 4},
+                       {CutUtil::kCutSlice, CutUtil::kSlice3D, 0},
+                       {CutUtil::kCutSub, CutUtil::kSlice2D, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cutMode << " " << c.slcType);
+        CubeCut<RectCutUtil> cut;
+        cut.PickPolygon(1);
+        DrawRect(*cut.u.RectP(), 0.5, 0.5, 1, 0.5, 0.5);
+        CutInt(CutUtilOpt::kCutMode) = c.cutMode;
+        CutInt(CutUtilOpt::kSlcType) = c.slcType;
+        RecViewport v;
+        cut.u.Draw(v, cut.d.scene);
+        auto corner = [](const V3& p) { return (p.x == 0 || p.x == 1) && (p.y == 0 || p.y == 1) && p.z == 1; };
+        int edges = 0;
+        for (const RecCall& l : v.Of(RecCall::Line))
+            if (l.brush == BRUSH_WHITE && corner(l.a) && corner(l.b)) ++edges;
+        EXPECT_EQ(edges, c.edges);
+    }
 }
