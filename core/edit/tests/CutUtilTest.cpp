@@ -606,3 +606,37 @@ TEST_F(CutUtilTest, DrawShowsThePickedPolygonForA2DSlice)
         EXPECT_EQ(edges, c.edges);
     }
 }
+
+// A product mesh object is cut as a host mesh is: the result is written back into it.
+TEST_F(CutUtilTest, ProductMeshObjectIsCut)
+{
+    CubeCut<RectCutUtil> cut;
+    TestKaldoObj* obj = new TestKaldoObj();
+    cut.d.Selected(cut.d.scene.AddObjNode("k", obj));
+    QuadElem& q = dynamic_cast<QuadElem&>(obj->m_elem);
+    FakeElements cube;
+    AddUnitCube(cube, V3(0, 0, 0));
+    for (int i = 0; i < cube.PntCount(); ++i) q.outPnts.Add(cube.inPnts.m_array[i], 8);
+    for (int f = 0; f < cube.PolCount(); ++f) {
+        Quad face;
+        face.n = 4;
+        for (int c = 0; c < 4; ++c) {
+            face.pnt[c] = cube.elemPnts.Row(f)[c];
+            face.edgVis[c] = 1;
+        }
+        q.outQuads.Add(face, 8);
+    }
+    CutInt(CutUtilOpt::kCutMode) = CutUtil::kCutSub;
+    DrawRect(*cut.u.RectP(), 0.5, 0.5, 1, 0.5, 0.5);
+    cut.u.Dirty();
+    cut.u.Modify();
+    // The object's own quads as they were, the written triangles as the host mesh counts them.
+    double v[5] = {0, 0, 0, 0, 0};
+    for (int f = 0; f < q.inQuads.m_count; ++f) {
+        const Quad& face = q.inQuads.m_array[f];
+        const V3& a = q.inPnts.m_array[face.pnt[0]];
+        for (int k = 1; k + 1 < face.Corners(); ++k)
+            v[face.Corners()] += a.Dot(q.inPnts.m_array[face.pnt[k]].Cross(q.inPnts.m_array[face.pnt[k + 1]])) / 6;
+    }
+    EXPECT_NEAR(v[4] + v[3] / RewrittenCubeVolume(), 0.75, 1e-9);
+}
