@@ -8,6 +8,7 @@
 #include "core/foundation/Language.h"
 #include "core/options/Opt.h"
 #include "core/scene/Constr.h"
+#include "core/sort/Compiler.h"
 #include "core/tools/But.h"
 
 #include <cmath>
@@ -109,10 +110,7 @@ CircToolSize* CircTool::SizeP() const
 
 namespace {
 
-Tag* SizeItem(const CircToolSize* s, int position)
-{
-    return s ? const_cast<CircToolSize*>(s)->TagValueAt(position) : nullptr;
-}
+Tag* SizeItem(CircToolSize* s, int position) { return s ? s->TagValueAt(position) : nullptr; }
 
 double ValueOf(const Tag* t)
 {
@@ -300,6 +298,27 @@ void CircTool::RefreshBHnd()
     b->m_pos = b->m_downPos = f.origin + UnitOf(f.J) * RadiusBValue();
 }
 
+bool CircTool::IsValidHnds() const
+{
+    const int m = ModeValue();
+    // Per slot (centre, radius, B, first, second, third): may it hold a handle in this mode.
+    const bool allowed[6] = {true,
+                             m == kModeRadius || m == kModeElliptic,
+                             m == kModeElliptic,
+                             m == kModeDiameter || m == kMode3Pnt,
+                             m == kModeDiameter || m == kMode3Pnt,
+                             m == kMode3Pnt};
+    const CsHnd* slots[6] = {m_centreHnd.Obj(), m_radiusHnd.Obj(), m_bHnd.Obj(),
+                             m_firstHnd.Obj(),  m_secondHnd.Obj(), m_thirdHnd.Obj()};
+    for (int i = 0; i < 6; ++i) {
+        const CsHnd* h = slots[i];
+        if (!h) continue;
+        if (!allowed[i] || (i > 0 && !slots[0])) return false;
+        if (!std::isfinite(h->m_pos.x) || !std::isfinite(h->m_pos.y) || !std::isfinite(h->m_pos.z)) return false;
+    }
+    return true;
+}
+
 // ---- refresh ----
 
 void CircTool::Refresh()
@@ -318,6 +337,7 @@ void CircTool::Refresh()
             if (Tag* b = SizeItem(SizeP(), CircToolSize::kRadiusB)) b->Dirty();
             RefreshRadiusB();
         }
+        KALDO_ASSERT(IsValidHnds(), "the circle tool holds only its mode's finite handles");
     }
     CsTool::Refresh();
 }

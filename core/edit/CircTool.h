@@ -116,6 +116,9 @@ public:
     void Refresh3PntCenter();
     // The circle after the active handle moved.
     void ChangeActiveHnd();
+    // The validator: only the mode's slots hold handles, the centre with any other, every position
+    // finite. Asserted after each refresh of a dirty, phased tool.
+    bool IsValidHnds() const;
 
     // ---- guides ----
     // The guide lines, the preview circle or ellipse and the distances (the owner calls it).

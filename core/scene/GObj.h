@@ -340,8 +340,9 @@ public:
     // target's volumes (built before) written into target's elements, reduced when reduce is not 0;
     // no target, or one without volumes, writes and removes nothing. With extrude the cutting
     // solids are swept from copies of the curves and polygons ("add" with polyLine slices target
-    // along the curves, "add" without it slices target with the swept solids). freezeErr is the
-    // curves' freeze tolerance.
+    // along the curves, "add" without it slices target with the swept solids; the slices write
+    // themselves and the empty result is written after them). freezeErr is the curves' freeze
+    // tolerance.
     void WriteLegacy(e_RTBOOL mode, bool extrude, double freezeErr, int reduce, GObj* target, const CSys<double>& cs,
                      bool polyLine, double tol, st_UV_OPTIONS* uv)
     {

@@ -20,21 +20,23 @@ void GObj::WriteMerged(e_RTBOOL mode, bool extrude, double freezeErr, int reduce
     Elements& out = target->m_elem;
     Polys res(out);
     DynamicArray<int> removed;
-    if (extrude) {
-        if (mode == RTBOOL_ADD && polyLine) {
+    if (extrude && mode == RTBOOL_ADD) {
+        // The slices write their results themselves; the result stays empty and is written so.
+        if (polyLine) {
             target->SlicePolyLine(m_curs, 1, freezeErr, tol);
-            return;
-        }
-        // The cutting solids are swept from copies of this object's mesh and curves, so a write
-        // leaves them as they were (the sweep moves its profile).
-        GObj tool(target->m_elem);
-        Polys profile(m_polys);
-        if (mode == RTBOOL_ADD) {
+        } else {
+            // The cutting solids are swept from copies of this object's mesh and curves, so a
+            // write leaves them as they were (the sweep moves its profile).
+            GObj tool(target->m_elem);
+            Polys profile(m_polys);
             Curs all(m_curs);
             tool.extrudeCursPolysOnUCStoFitVolumes(&profile, &all, freezeErr, cs, *target, tol, uv);
             target->SliceWithPolygons(tool.m_polys, tol);
-            return;
         }
+    } else if (extrude) {
+        // Swept from copies likewise.
+        GObj tool(target->m_elem);
+        Polys profile(m_polys);
         // Closed curves as they are; open ones closed by a straight segment, or left out.
         Curs closed(m_curs);
         DynamicArray<int> unclosable;

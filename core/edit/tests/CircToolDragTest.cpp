@@ -159,6 +159,7 @@ TEST_F(CircToolDrag, ThreePointsMakeTheCircumcircle)
         CSys<double> f;
         ASSERT_TRUE(tool.CalcToolCSys(f));
         ExpectNear(f.origin, V3(1, 0, 1));
+        EXPECT_TRUE(tool.IsValidHnds());
     }
 }
 
@@ -203,15 +204,17 @@ TEST_F(CircToolDrag, GuidesAndCurve)
     none.SetOrtho(VIEW_TOP, 0.01, box);
     fresh.DrawHelpers(none, true, true);
     EXPECT_TRUE(none.m_calls.empty());
-    // Per mode and B: the guide lines (brush 1) and whether a curve is drawn (brush 6).
+    // Per mode and B: the guide lines (brush 1), the distance labels (none for a guide of no
+    // length) and whether a curve is drawn (brush 6).
     struct Case {
         int mode;
         double B;
         int guides;
+        int labels;
         bool curve;
     };
     for (const Case& c :
-         {Case{0, 0.0, 1, true}, Case{1, 0.0, 1, true}, Case{3, 0.0, 2, false}, Case{3, 1.0, 2, true}}) {
+         {Case{0, 0.0, 1, 1, true}, Case{1, 0.0, 1, 1, true}, Case{3, 0.0, 2, 1, false}, Case{3, 1.0, 2, 2, true}}) {
         SCOPED_TRACE(c.mode * 10 + c.B);
         Drive d(ToolBranch::Cinema4D, c.mode);
         CircTool& tool = d.Tool();
@@ -237,5 +240,21 @@ TEST_F(CircToolDrag, GuidesAndCurve)
         int offGrey = 0;
         for (const RecCall& call : off.Of(RecCall::Line)) offGrey += call.brush == BRUSH_GREY;
         EXPECT_EQ(offGrey, 0);
+        // With the distances their labels; edge-on no guide and no label, the curve still.
+        RecViewport labels(RecHost::LightWave);
+        labels.SetOrtho(VIEW_TOP, 0.01, box);
+        tool.DrawHelpers(labels, false, true);
+        EXPECT_EQ(labels.Count(RecCall::Text), c.labels);
+        RecViewport side(RecHost::LightWave);
+        side.SetOrtho(VIEW_FRONT, 0.01, box);
+        tool.DrawHelpers(side, true, true);
+        int sideGreen = 0, sideGrey = 0;
+        for (const RecCall& call : side.Of(RecCall::Line)) {
+            sideGreen += call.brush == BRUSH_GREEN;
+            sideGrey += call.brush == BRUSH_GREY;
+        }
+        EXPECT_EQ(sideGreen, 0);
+        EXPECT_EQ(sideGrey > 0, c.curve);
+        EXPECT_EQ(side.Count(RecCall::Text), 0);
     }
 }

@@ -16,6 +16,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -286,6 +287,16 @@ TEST_F(CircToolTest, HandleSetsPerMode)
         EXPECT_EQ(tool.m_activeHnd.Obj(), static_cast<const Hnd*>(slots[c.active]->Obj()));
         EXPECT_TRUE(tool.IsPivot());
         EXPECT_EQ(tool.PivotHnd(), tool.m_centreHnd.Obj());
+        // The validator: a slot of another mode, a handle without the centre, a position not
+        // finite are faults.
+        EXPECT_TRUE(tool.IsValidHnds());
+        SObject<CsHnd>& foreign = c.mode == 3 ? tool.m_thirdHnd : tool.m_bHnd;
+        foreign.SetObj(new CsHnd(tool));
+        EXPECT_FALSE(tool.IsValidHnds());
+        foreign.ResetObj();
+        tool.m_centreHnd.Obj()->m_pos.y = std::numeric_limits<double>::quiet_NaN();
+        EXPECT_FALSE(tool.IsValidHnds());
+        tool.m_centreHnd.Obj()->m_pos.y = 0.0;
         // Reset drops every handle.
         tool.Reset();
         EXPECT_EQ(tool.m_hnds.Count(), 0);

@@ -152,10 +152,13 @@ TEST(PrimObj, AFlatSliceAlongItsCurvesWritesThroughTheTarget)
     _PrimObj prim(own);
     prim.m_flat = true;
     AddLoop(prim.m_curs, {V3(0, 0, 0.5), V3(1, 0, 0.5), V3(1, 1, 0.5), V3(0, 1, 0.5)});
-    prim.Draw(true, RTBOOL_ADD, 0.05, 1, &target, PlaneXY(), true, 1e-6, nullptr);
+    prim.Draw(true, RTBOOL_ADD, 0.05, 0, &target, PlaneXY(), true, 1e-6, nullptr);
     // The four sides split in two; the builder's own elements get nothing.
     EXPECT_EQ(other.Removed().size(), 4u);
     EXPECT_EQ(other.polCorners.size(), 8u);
+    // The slice's own write, then the empty result's with its (empty) surfaces.
+    EXPECT_EQ(other.polWrites, 2);
+    EXPECT_EQ(other.surfWrites, 1);
     EXPECT_EQ(own.polWrites + own.surfWrites, 0);
     const volume_test::Report r = Result(other);
     EXPECT_EQ(r.openEdges, 0) << r.Text();
