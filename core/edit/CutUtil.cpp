@@ -17,7 +17,6 @@
 #include "core/scene/SceneTool.h"
 #include "core/scene/Ucs.h"
 
-#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -169,7 +168,7 @@ void CutUtil::CutObject(GObj& obj, const CSys<double>& node)
     if (obj.m_volumes) obj.m_volumes->CalcBox(box);
     Curs curs(&obj.m_elem);
     if (!CalcCutCurs(curs)) return;
-    curs.FreezeCurs(std::max(1, CutOptionInt(CutUtilOpt::kCurDiv)));
+    curs.FreezeCurs(CutOptionInt(CutUtilOpt::kCurDiv));
     curs.TransfPointsWorldToCs(node);
     const double tol = CutTolerance(box);
     const Ucs* ucs = WorkUcsP();
