@@ -157,6 +157,11 @@ protected:
     void TearDown() override { TheTestSysIO().messages.Reset(), TheTestSysIO().ClearMessageLatch(); }
 };
 
+// Every construction tool here keeps its "Mode" first after the CsTool tags.
+constexpr int kToolMode = ArcTool::kMode;
+static_assert(CircTool::kMode == kToolMode && VectorTool::kMode == kToolMode && NetTool::kMode == kToolMode &&
+              RectTool::kMode == kToolMode);
+
 // The fixed answers of each shape and its set-up.
 struct ShapeRow {
     const char* name;
@@ -164,22 +169,28 @@ struct ShapeRow {
     const char* toolTag;
     const char* hint;
     bool closed, linear, flat;
+    int toolMode;  // -1: the point tool has none
 };
 
 const ShapeRow kShapes[] = {
-    {"arc", [] { return new ArcCutUtil(); }, "ArcT", "Arc Cut", false, false, true},
-    {"circle", [] { return new CircCutUtil(); }, "CircT", "Circle Cut", true, false, true},
-    {"point", [] { return new PointCutUtil(); }, "PointT", nullptr, false, true, true},
-    {"knife", [] { return new KnifeUtil(); }, "VecT", "Knife", false, true, true},
-    {"line", [] { return new LineCutUtil(); }, "NetT", "Line Cut", false, true, true},
-    {"rect", [] { return new RectCutUtil(); }, "RectT", "Rect Cut", true, true, true},
+    {"arc", [] { return new ArcCutUtil(); }, "ArcT", "Arc Cut", false, false, true, 2},
+    {"circle", [] { return new CircCutUtil(); }, "CircT", "Circle Cut", true, false, true, 3},
+    {"point", [] { return new PointCutUtil(); }, "PointT", nullptr, false, true, true, -1},
+    {"knife", [] { return new KnifeUtil(); }, "VecT", "Knife", false, true, true, VectorTool::kModeCentre},
+    {"line", [] { return new LineCutUtil(); }, "NetT", "Line Cut", false, true, true, 0},
+    {"rect", [] { return new RectCutUtil(); }, "RectT", "Rect Cut", true, true, true, 2},
 };
 
 }  // namespace
 
+// The tool modes of the arc, circle and rectangle cuts follow their options (set here away from
+// their defaults), the knife's is the centre mode, the line cut's net mode 0.
 TEST_F(CutUtilTest, ShapesTagsHintsAnswersAndTools)
 {
     OptionsReset opts;
+    CutInt(CutUtilOpt::kArcMode) = 2;
+    CutInt(CutUtilOpt::kCircMode) = 3;
+    CutInt(CutUtilOpt::kRectMode) = 2;
     for (const ShapeRow& r : kShapes) {
         SCOPED_TRACE(r.name);
         std::unique_ptr<CutUtil> u(r.make());
@@ -188,6 +199,11 @@ TEST_F(CutUtilTest, ShapesTagsHintsAnswersAndTools)
         for (int i = 0; i < 3; ++i) EXPECT_STREQ(u->TagValueAt(i)->Name().Text(), names[i]);
         EXPECT_NE(u->Tool(), nullptr);
         EXPECT_TRUE(u->IsTool());
+        const CsTool* tool = u->ToolP();
+        ASSERT_EQ(tool != nullptr, r.toolMode >= 0);
+        if (tool) {
+            EXPECT_EQ(tool->TagValueAt(kToolMode)->Int(), r.toolMode);
+        }
         if (r.hint) EXPECT_STREQ(u->StartNote(), r.hint);
         else EXPECT_EQ(u->StartNote(), nullptr);
         EXPECT_EQ(u->IsClosedCut(), r.closed);
