@@ -49,6 +49,18 @@ volume_test::Report Result(const RecElements& host)
     return volume_test::Check(loops, 1e-9);
 }
 
+// A builder on its own host and a target over the host faces, its volumes built when asked.
+struct Bench {
+    Bench(const std::vector<Loop>& faces, bool volumes = true)
+    {
+        AddHostFaces(other, faces);
+        if (volumes) target.AllocVolumesUV(false, false);
+    }
+    SurfElements own, other;
+    GObj target{other};
+    _PrimObj prim{own};
+};
+
 }  // namespace
 
 TEST(PrimObj, AnObjectThatOnlyBuilds)
@@ -82,11 +94,8 @@ TEST(PrimObj, WithoutBooleanOrInMode0EverythingGoesAnewIntoItsOwnElements)
     for (const Case& c : {Case{false, RTBOOL_SUB, false}, Case{true, RTBOOL_OFF, false}, Case{false, RTBOOL_ADD, true},
                           Case{true, RTBOOL_OFF, true}}) {
         SCOPED_TRACE(int(c.boolean) * 10 + int(c.mode));
-        SurfElements own, other;
-        AddHostFaces(other, BoxFaces(V3(0, 0, 0), V3(1, 1, 1)));
-        GObj target(other);
-        target.AllocVolumesUV(false, false);
-        _PrimObj prim(own);
+        Bench b(BoxFaces(V3(0, 0, 0), V3(1, 1, 1)));
+        auto& [own, other, target, prim] = b;
         prim.m_flat = c.flat;
         AddMeshFaces(prim.m_polys, BoxFaces(V3(0.5, 0.5, 0.5), V3(2, 2, 2)));
         AddLoop(prim.m_curs, Square(0, 0, 1, 1));
@@ -115,11 +124,8 @@ TEST(PrimObj, TheBooleanSubtractsItsPolygonsAndReducesAtTheFinerAngle)
         size_t counts[2][2] = {};
         for (int reduce : {0, 1}) {
             for (int viaDraw : {0, 1}) {
-                SurfElements own, other;
-                AddHostFaces(other, RidgeFaces(c.h));
-                GObj target(other);
-                target.AllocVolumesUV(false, false);
-                _PrimObj prim(own);
+                Bench b(RidgeFaces(c.h));
+                auto& [own, other, target, prim] = b;
                 AddMeshFaces(prim.m_polys, BoxFaces(V3(0.5, 0.4, 0.5), V3(1.5, 0.6, 2)));
                 if (viaDraw) prim.Draw(true, RTBOOL_SUB, 0.05, reduce, &target, PlaneXY(), false, 1e-6, nullptr);
                 else prim.WriteLegacy(RTBOOL_SUB, false, 0.05, reduce, &target, PlaneXY(), false, 1e-6, nullptr);
@@ -145,11 +151,8 @@ TEST(PrimObj, TheBooleanSubtractsItsPolygonsAndReducesAtTheFinerAngle)
 
 TEST(PrimObj, AFlatSliceAlongItsCurvesWritesThroughTheTarget)
 {
-    SurfElements own, other;
-    AddHostFaces(other, BoxFaces(V3(0, 0, 0), V3(1, 1, 1)));
-    GObj target(other);
-    target.AllocVolumesUV(false, false);
-    _PrimObj prim(own);
+    Bench b(BoxFaces(V3(0, 0, 0), V3(1, 1, 1)));
+    auto& [own, other, target, prim] = b;
     prim.m_flat = true;
     AddLoop(prim.m_curs, {V3(0, 0, 0.5), V3(1, 0, 0.5), V3(1, 1, 0.5), V3(0, 1, 0.5)});
     prim.Draw(true, RTBOOL_ADD, 0.05, 0, &target, PlaneXY(), true, 1e-6, nullptr);
@@ -171,10 +174,8 @@ TEST(PrimObj, NoTargetOrNoVolumesWritesAndRemovesNothing)
         for (e_RTBOOL mode : {RTBOOL_ADD, RTBOOL_SUB, RTBOOL_INT, RTBOOL_CUT})
             for (bool slice : {false, true}) {
                 SCOPED_TRACE(int(flat) * 100 + int(mode) * 10 + int(slice));
-                SurfElements own, other;
-                AddHostFaces(other, BoxFaces(V3(0, 0, 0), V3(1, 1, 1)));
-                GObj bare(other);
-                _PrimObj prim(own);
+                Bench b(BoxFaces(V3(0, 0, 0), V3(1, 1, 1)), false);
+                auto& [own, other, bare, prim] = b;
                 prim.m_flat = flat;
                 AddMeshFaces(prim.m_polys, BoxFaces(V3(0.5, 0.5, 0.5), V3(2, 2, 2)));
                 AddLoop(prim.m_curs, Square(0.2, 0.2, 0.8, 0.8));
