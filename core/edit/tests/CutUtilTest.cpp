@@ -656,3 +656,31 @@ TEST_F(CutUtilTest, ProductMeshObjectIsCut)
     }
     EXPECT_NEAR(v[4] + v[3] / RewrittenCubeVolume(), 0.75, 1e-9);
 }
+
+// The arc cut gives the valid arc of "Radius" and "Angle" about the tool frame's origin, in world
+// coordinates, open; an arc without angle gives none.
+TEST_F(CutUtilTest, ArcCutCurve)
+{
+    OptionsReset opts;
+    ArcCutUtil u;
+    ArcTool& tool = *u.ArcP();
+    PlaceTool(tool, 0.5, 0.5, 1);
+    tool.SetRadiusDirt(0.3);
+    tool.SetAngleDirt(0);
+    ToolUtil::SetIntDirt(tool.TagValueAt(CsTool::kPhase), 1);
+    tool.Refresh();
+    Curs none;
+    EXPECT_FALSE(u.CalcCutCurs(none));
+    tool.SetAngleDirt(std::acos(-1.0) / 2);
+    tool.Refresh();
+    ASSERT_TRUE(tool.IsValidArc());
+    Curs curs;
+    ASSERT_TRUE(u.CalcCutCurs(curs));
+    ASSERT_EQ(curs.curs.Count(), 1);
+    const Cur& arc = *curs.curs[0];
+    EXPECT_FALSE(arc.IsClosed());
+    const auto& first = *arc.segs[0];
+    const auto& last = *arc.segs[arc.segs.Count() - 1];
+    ExpectNear(curs.pnts.pos.m_array[first[0]], V3(0.8, 0.5, 1), "start");
+    ExpectNear(curs.pnts.pos.m_array[last[last.Count() - 1]], V3(0.5, 0.8, 1), "end");
+}
