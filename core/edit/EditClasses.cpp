@@ -3,6 +3,8 @@
 
 #include "core/edit/AngleTool.h"
 #include "core/edit/CircTool.h"
+#include "core/edit/CutShapes.h"
+#include "core/edit/CutUtil.h"
 #include "core/edit/ExplodeUtil.h"
 #include "core/edit/JoinUtil.h"
 #include "core/edit/MirrorUtil.h"

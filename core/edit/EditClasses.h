@@ -18,6 +18,13 @@
     N(UVUtil)                    \
     X(RectUVUtil)                \
     X(RandUVUtil)                \
-    X(QuadUVUtil)
+    X(QuadUVUtil)                \
+    N(CutUtil)                   \
+    X(ArcCutUtil)                \
+    X(CircCutUtil)               \
+    X(PointCutUtil)              \
+    X(KnifeUtil)                 \
+    X(LineCutUtil)               \
+    X(RectCutUtil)
 
 void AddEditModuleClasses(CellClassList& list);

@@ -49,6 +49,12 @@ CsTool* ToolUtil::ToolP() const
     return t ? dynamic_cast<CsTool*>(t->Value()) : nullptr;
 }
 
+BTool* ToolUtil::BToolP() const
+{
+    const Tag* t = TagValueAt(kTool);
+    return t ? dynamic_cast<BTool*>(t->Value()) : nullptr;
+}
+
 HCell* ToolUtil::PanCell() const
 {
     const Tag* t = TagValueAt(kPan);
@@ -153,7 +159,7 @@ Wrap* ToolUtil::CloneAt(int index, int j) const
 
 SSlave<But> ToolUtil::AddToolBut(But* b)
 {
-    CsTool* tool = ToolP();
+    BTool* tool = BToolP();
     ButGroup* group = tool ? tool->m_buttons.m_cornGroup.Obj() : nullptr;
     if (!b || !group) {
         delete b;

@@ -41,8 +41,8 @@ public:
     // "SetSuggest".
     void DefaultTags() override;
     bool IsTool() const override { return true; }
-    const SceneTool* Tool() const override { return ToolP(); }
-    SceneTool* ToolM() override { return ToolP(); }
+    const SceneTool* Tool() const override { return BToolP(); }
+    SceneTool* ToolM() override { return BToolP(); }
     ObjPanel* PanelM() override;
     // The roots of the panel's tag paths: this utility (hidden tags), the options tree (none), the
     // tool (hidden tags) and its "WorkUcs" cell (hidden tags); then the rows of the class's panel
@@ -55,6 +55,8 @@ public:
 
     // ---- parts ----
     CsTool* ToolP() const;
+    // The tool as the plain tool base (a point tool is no CsTool); null without one.
+    BTool* BToolP() const;
     HCell* PanCell() const;
     // The tool's clone area ("Clone"); null without it.
     CsCloned* CloneP() const;

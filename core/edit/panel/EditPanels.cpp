@@ -1,6 +1,7 @@
 // The edit layer's panel descriptions by class key: the table, the chained hook, its install.
 #include "core/edit/panel/EditPanels.h"
 
+#include "core/edit/CutShapes.h"
 #include "core/edit/ExplodeUtil.h"
 #include "core/edit/JoinUtil.h"
 #include "core/edit/MirrorUtil.h"
@@ -22,7 +23,10 @@ const s_EditPanelDesc kEditPanels[] = {
     {ExplodeUtil::kShortKey, &AddExplodeUtilRows}, {RotateUtil::kShortKey, &AddRotateUtilRows},
     {ScaleUtil::kShortKey, &AddScaleUtilRows},     {MirrorUtil::kShortKey, &AddMirrorUtilRows},
     {RectUVUtil::kShortKey, &AddRectUVUtilRows},   {RandUVUtil::kShortKey, &AddRandUVUtilRows},
-    {QuadUVUtil::kShortKey, &AddQuadUVUtilRows},   {0, nullptr},
+    {QuadUVUtil::kShortKey, &AddQuadUVUtilRows},   {ArcCutUtil::kShortKey, &AddArcCutUtilRows},
+    {CircCutUtil::kShortKey, &AddCircCutUtilRows}, {PointCutUtil::kShortKey, &AddPointCutUtilRows},
+    {KnifeUtil::kShortKey, &AddKnifeUtilRows},     {LineCutUtil::kShortKey, &AddLineCutUtilRows},
+    {RectCutUtil::kShortKey, &AddRectCutUtilRows}, {0, nullptr},
 };
 constexpr int kEditPanelCount = int(sizeof(kEditPanels) / sizeof(kEditPanels[0])) - 1;
 

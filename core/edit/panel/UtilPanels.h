@@ -17,3 +17,11 @@ void AddRotateUtilRows(ObjPanel& panel);
 void AddScaleUtilRows(ObjPanel& panel);
 // The snap rows, then "Modify" and "Mirror" ("Cloned").
 void AddMirrorUtilRows(ObjPanel& panel);
+// The cut utilities: the snap rows and the cut rows (CutUtil::AddCutPanel), then the arc, circle,
+// chain or rectangle tool's own section; the point cut and the knife have none.
+void AddArcCutUtilRows(ObjPanel& panel);
+void AddCircCutUtilRows(ObjPanel& panel);
+void AddPointCutUtilRows(ObjPanel& panel);
+void AddKnifeUtilRows(ObjPanel& panel);
+void AddLineCutUtilRows(ObjPanel& panel);
+void AddRectCutUtilRows(ObjPanel& panel);
