@@ -2,7 +2,7 @@
 // 0.2 m wide, 2.2 m high) through GObj::Build (the band, its extrusion and the write into a quad
 // host) against the same band from CSys::Offset extruded by Polys::ExtrudeSolidUV, in the same
 // run. Both results are checked first (closed, outward, the same volume) and a hash of the wall's
-// mesh and written faces is printed.
+// mesh and written faces is printed. Then a wall with 10, 100 and 1000 openings (below).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -16,11 +16,18 @@
 #include "core/curves/tests/FakeElements.h"
 #include "core/foundation/CSys.h"
 #include "core/mesh/Polys.h"
+#include "core/mesh/tests/VolumeFixtures.h"
 #include "core/objects/bench/ObjectsBench.h"
 #include "core/objects/host/WallObj.h"
 #include "core/options/Options.h"
+#include "core/scene/tests/GObjEditHost.h"
 #include "testing/objects/ObjectBench.h"
 #include "testing/objects/WallDraw.h"
+
+#ifdef KALDO_BENCH_CGAL
+#include <CGAL/Polygon_mesh_processing/corefinement.h>
+#include "core/objects/reftests/cgal/SolidCgal.h"
+#endif
 
 namespace {
 
@@ -158,6 +165,159 @@ void PrintRings(const BestTimeReporter& reporter)
         std::printf("growth from 10^3 to 10^4 corners: %.2f x\n", get(Name(Rings()[1]->n, "ours")) / first);
 }
 
+// ---- openings ----
+// A straight wall 2n m long ("Left", 0.2 m thick, 2.2 m high) with n openings of 1 x 1.2 m, each a
+// "Sub" wall across it (1 m wide, 1.2 m high, 0.8 m up): cut one by one through GObj::WriteLegacy
+// (the host's faces read again after each cut), against all openings in one object through one
+// WriteLegacy (one CVolumes::BooleanRT_UV) and, with CGAL, its corefined difference.
+
+constexpr double kOpeningCut = 1.0 * 0.2 * 1.2;
+
+struct Openings {
+    int n = 0;
+    std::vector<volume_test::Loop> wall;
+    std::vector<std::vector<volume_test::Loop>> holes;  // per opening, its solid's faces
+    MeshReport oneByOne, oneShot;
+    double cgal = -1;
+};
+
+std::vector<std::unique_ptr<Openings>>& AllOpenings()
+{
+    static std::vector<std::unique_ptr<Openings>> o;
+    return o;
+}
+
+std::vector<volume_test::Loop> WallLoops(const WallChain& chain, int side, double width, double height, double up)
+{
+    WallObj w;
+    DrawWall(w, chain, side, width, true, height);
+    std::vector<volume_test::Loop> loops;
+    if (!w.AllocWall()) return loops;
+    volume_test::CollectLoops(loops, w.m_polys);
+    for (volume_test::Loop& l : loops)
+        for (V3& p : l) p.z += up;
+    return loops;
+}
+
+// The host's faces after a write: those not removed and those written.
+std::vector<volume_test::Loop> HostResult(const gobj_test::RecElements& host)
+{
+    std::vector<volume_test::Loop> out;
+    volume_test::CollectHostLoops(out, host, host.removed);
+    for (const std::vector<V3>& c : host.polCorners) out.push_back(c);
+    return out;
+}
+
+// The solid faces cut by the openings' faces in one write.
+std::vector<volume_test::Loop> Cut(const std::vector<volume_test::Loop>& solid,
+                                   const std::vector<volume_test::Loop>& cutter)
+{
+    gobj_test::RecElements host;
+    volume_test::AddHostFaces(host, solid);
+    GObj target(host);
+    if (!target.AllocVolumesUV(false, false)) return {};
+    FakeElements own;
+    GObj obj(own);
+    volume_test::AddMeshFaces(obj.m_polys, cutter);
+    obj.WriteLegacy(RTBOOL_SUB, false, 0.01, 1, &target, CSys<double>::World(), false, 1e-6, nullptr);
+    return HostResult(host);
+}
+
+std::vector<volume_test::Loop> OneByOne(const Openings& o)
+{
+    std::vector<volume_test::Loop> s = o.wall;
+    for (const auto& h : o.holes) s = Cut(s, h);
+    return s;
+}
+
+std::vector<volume_test::Loop> OneShot(const Openings& o)
+{
+    std::vector<volume_test::Loop> all;
+    for (const auto& h : o.holes) all.insert(all.end(), h.begin(), h.end());
+    return Cut(o.wall, all);
+}
+
+void BenchOneByOne(benchmark::State& state, Openings* o)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(OneByOne(*o).size());
+}
+
+void BenchOneShot(benchmark::State& state, Openings* o)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(OneShot(*o).size());
+}
+
+#ifdef KALDO_BENCH_CGAL
+double CgalDifference(const Openings& o)
+{
+    std::vector<volume_test::Loop> all;
+    for (const auto& h : o.holes) all.insert(all.end(), h.begin(), h.end());
+    solid_cgal::SurfaceMesh a, b, d;
+    if (!solid_cgal::ToSurfaceMesh(FacesOf(o.wall), a) || !solid_cgal::ToSurfaceMesh(FacesOf(all), b)) return -1;
+    if (!solid_cgal::PMP::corefine_and_compute_difference(a, b, d)) return -1;
+    return solid_cgal::PMP::volume(d);
+}
+
+void BenchCgal(benchmark::State& state, Openings* o)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(CgalDifference(*o));
+}
+#endif
+
+std::string OpeningsName(int n, const char* kind) { return "wall openings " + std::to_string(n) + "/" + kind; }
+
+bool RegisterOpenings()
+{
+    bool ok = true;
+    for (int n : {10, 100, 1000}) {
+        auto o = std::make_unique<Openings>();
+        o->n = n;
+        o->wall = WallLoops({{V3(0, 0, 0), V3(2.0 * n, 0, 0)}, false}, 0, 0.2, kHeight, 0);
+        for (int i = 0; i < n; ++i)
+            o->holes.push_back(
+                WallLoops({{V3(2.0 * i + 1, -0.5, 0), V3(2.0 * i + 1, 0.7, 0)}, false}, kCenter, 1.0, 1.2, 0.8));
+        const double want = 2.0 * n * 0.2 * kHeight - n * kOpeningCut;
+        o->oneByOne = CheckMesh(FacesOf(OneByOne(*o)));
+        o->oneShot = CheckMesh(FacesOf(OneShot(*o)));
+#ifdef KALDO_BENCH_CGAL
+        o->cgal = CgalDifference(*o);
+#endif
+        for (const MeshReport* r : {&o->oneByOne, &o->oneShot})
+            if (!r->Closed() || !r->Outward() || !(std::fabs(r->volume - want) < 1e-9 * want)) {
+                std::printf("wall openings %d: %s (want volume %.9g)\n", n, r->Text().c_str(), want);
+                ok = false;
+            }
+        benchmark::RegisterBenchmark(OpeningsName(n, "one by one").c_str(), BenchOneByOne, o.get())
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(OpeningsName(n, "one shot").c_str(), BenchOneShot, o.get())
+            ->Unit(benchmark::kMillisecond);
+#ifdef KALDO_BENCH_CGAL
+        benchmark::RegisterBenchmark(OpeningsName(n, "cgal").c_str(), BenchCgal, o.get())
+            ->Unit(benchmark::kMillisecond);
+#endif
+        AllOpenings().push_back(std::move(o));
+    }
+    return ok;
+}
+
+void PrintOpenings(const BestTimeReporter& reporter)
+{
+    const auto get = [&](const std::string& name) {
+        auto it = reporter.best.find(name);
+        return it == reporter.best.end() ? -1.0 : it->second * 1e-6;
+    };
+    std::printf(
+        "\nA wall with n openings of 1 x 1.2 m: cut one by one (GObj::WriteLegacy), in one boolean, and"
+        " CGAL's corefined difference\n");
+    std::printf("%-6s %14s %12s %12s %10s %14s %14s\n", "n", "one by one ms", "one shot ms", "cgal ms", "faces",
+                "volume m3", "cgal m3");
+    for (const auto& o : AllOpenings())
+        std::printf("%-6d %14.3f %12.3f %12.3f %10d %14.6f %14.6f\n", o->n, get(OpeningsName(o->n, "one by one")),
+                    get(OpeningsName(o->n, "one shot")), get(OpeningsName(o->n, "cgal")), o->oneByOne.faces,
+                    o->oneByOne.volume, o->cgal);
+}
+
 }  // namespace
 
 KALDO_OBJECTS_BENCH_GROUP(rings, RegisterRings, PrintRings);
+KALDO_OBJECTS_BENCH_GROUP(openings, RegisterOpenings, PrintOpenings);

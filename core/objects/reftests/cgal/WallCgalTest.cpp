@@ -1,19 +1,23 @@
 // The wall against CGAL: the two outlines of a "Center" ring are CGAL's mitred offsets of the
 // chain by half the width each way (the straight skeleton's offsets, inward and outward), and the
 // extruded ring is a closed, outward solid without self-intersection whose volume is the band's
-// area times the height, as CGAL's Polygon_mesh_processing measures it.
+// area times the height, as CGAL's Polygon_mesh_processing measures it. A wall cutting another
+// through the boolean writer leaves the volume of CGAL's corefined difference of the two.
 
 #include <gtest/gtest.h>
 
 #include <CGAL/Polygon_2.h>
+#include <CGAL/Polygon_mesh_processing/corefinement.h>
 #include <CGAL/create_offset_polygons_2.h>
 
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "core/mesh/tests/VolumeFixtures.h"
 #include "core/objects/host/WallObj.h"
 #include "core/objects/reftests/cgal/SolidCgal.h"
+#include "core/scene/tests/GObjEditHost.h"
 #include "testing/objects/WallDraw.h"
 
 namespace {
@@ -112,4 +116,46 @@ TEST(WallCgal, CenterRingsAreTheMitredOffsetsOfTheChain)
             EXPECT_NEAR(cgal.volume, band * 2.2, 1e-9);
             EXPECT_NEAR(ours.volume, cgal.volume, 1e-9);
         }
+}
+
+// The cut a "Sub" wall makes in its parent, through the writer the modifier step uses
+// (GObj::WriteLegacy, reduced), the child's faces cutting the parent's as host faces: the parent wall (0, 0) to
+// (2, 0), "Left", 2 wide and 2 high, less the child along y = 1 from x = -1 to 3, 0.2 wide, 1 high,
+// 0.5 up, is CGAL's corefined difference of the two solids.
+TEST(WallCgal, ACutWallLeavesTheCorefinedDifference)
+{
+    WallObj parent, child;
+    DrawWall(parent, {{V3(0, 0, 0), V3(2, 0, 0)}, false}, 0, 2.0, true, 2.0);
+    DrawWall(child, {{V3(-1, 1, 0), V3(3, 1, 0)}, false}, kCenter, 0.2, true, 1.0);
+    ASSERT_TRUE(parent.AllocWall());
+    ASSERT_TRUE(child.AllocWall());
+    for (int i = 0; i < child.m_polys.pnts.pos.m_count; ++i) child.m_polys.pnts.pos.m_array[i].z += 0.5;
+
+    std::vector<volume_test::Loop> parentLoops;
+    volume_test::CollectLoops(parentLoops, parent.m_polys);
+    gobj_test::RecElements host;
+    volume_test::AddHostFaces(host, parentLoops);
+    GObj target(host);
+    ASSERT_TRUE(target.AllocVolumesUV(false, false));
+    std::vector<volume_test::Loop> childLoops;
+    volume_test::CollectLoops(childLoops, child.m_polys);
+    FakeElements own;
+    GObj cutter(own);
+    volume_test::AddMeshFaces(cutter.m_polys, childLoops);
+    cutter.WriteLegacy(RTBOOL_SUB, false, 0.01, 1, &target, CSys<double>::World(), false, 1e-6, nullptr);
+    ASSERT_FALSE(host.Removed().empty());
+    std::vector<volume_test::Loop> result;
+    volume_test::CollectHostLoops(result, host, host.removed);
+    for (const std::vector<V3>& c : host.polCorners) result.push_back(c);
+    const MeshReport ours = CheckMesh(FacesOf(result), 1e-9);
+    EXPECT_TRUE(ours.Solid()) << ours.Text();
+    EXPECT_EQ(ours.genus, 1);
+
+    solid_cgal::SurfaceMesh a, b, diff;
+    ASSERT_TRUE(solid_cgal::ToSurfaceMesh(FacesOf(parent.m_polys), a));
+    ASSERT_TRUE(solid_cgal::ToSurfaceMesh(FacesOf(child.m_polys), b));
+    ASSERT_TRUE(solid_cgal::PMP::corefine_and_compute_difference(a, b, diff));
+    const double want = solid_cgal::PMP::volume(diff);
+    EXPECT_NEAR(want, 7.6, 1e-9);
+    EXPECT_NEAR(ours.volume, want, 1e-9);
 }
