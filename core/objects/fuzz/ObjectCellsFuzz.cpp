@@ -69,23 +69,9 @@ void BuildWithCell(const Cell& cell)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzResetGateTable();
-    const std::vector<unsigned long long>& keys = ModuleKeys();
-    FuzzCheck(!keys.empty());
-    if (size < 9) return 0;
-    std::unique_ptr<Cell> cell(Cell::CreateByKey(FuzzPickClass(data, keys)));
-    FuzzCheck(cell != nullptr);
-    const double version = kFuzzCellVersions[data[8] % 4];
-    MemBlock block;
-    FillFuzzBlock(block, data + 9, size - 9);
-    MemBlockReader reader(block);
-    CellLinkList links;
-    const bool read = cell->Import(reader, version, &links);
-    FuzzCheck(reader.Position() <= block.ContentSize());
-    if (read) {
-        FuzzCheckRoundTrip(*cell, kCellProductVersion);
-        if (dynamic_cast<GObj*>(cell.get())) BuildObject(dynamic_cast<GObj*>(cell.release()));
-        else BuildWithCell(*cell);
-    }
+    std::unique_ptr<Cell> cell = FuzzReadCellStream(data, size, ModuleKeys());
+    if (cell && dynamic_cast<GObj*>(cell.get())) BuildObject(dynamic_cast<GObj*>(cell.release()));
+    else if (cell) BuildWithCell(*cell);
     FuzzResetGateTable();
     return 0;
 }
