@@ -91,23 +91,6 @@ V3 EndVector(const V3& end, const V3& segment, double sign)
     return Capped(V3(e.x * sign / s, e.y * sign / s, 0.0));
 }
 
-// The UV options of the object's "UV" cell as the mesh builders read them.
-st_UV_OPTIONS UvRecord(const HCell* uv)
-{
-    st_UV_OPTIONS out;
-    out.StretchMode.SetValue(-1);
-    if (!uv) return out;
-    auto item = [uv](int i) { return uv->TagValueAt(i) ? uv->TagValueAt(i)->Value() : nullptr; };
-    if (const IntCell* c = dynamic_cast<const IntCell*>(item(UVOpt::kActive))) out.Active = c->Int();
-    if (const IntCell* c = dynamic_cast<const IntCell*>(item(UVOpt::kRealWorld))) out.RealWorld = c->Int();
-    if (const EnumICell* c = dynamic_cast<const EnumICell*>(item(UVOpt::kStretchMode)))
-        out.StretchMode.SetValue(c->Int());
-    if (const DblCell* c = dynamic_cast<const DblCell*>(item(UVOpt::kSizeU))) out.SizeU = c->Value();
-    if (const DblCell* c = dynamic_cast<const DblCell*>(item(UVOpt::kSizeV))) out.SizeV = c->Value();
-    if (const DblCell* c = dynamic_cast<const DblCell*>(item(UVOpt::kRatio))) out.Ratio = c->Value();
-    return out;
-}
-
 V3 OffsetPoint(const V3& p, const V3& m, double d) { return V3(p.x + d * m.x, p.y + d * m.y, 0.0); }
 
 }  // namespace
@@ -287,7 +270,7 @@ bool WallObj::AllocWall()
     }
 
     if (h != 0.0) {
-        st_UV_OPTIONS uv = UvRecord(UVCell());
+        st_UV_OPTIONS uv = UVOpt::RecordOf(UVCell());
         if (uv.Active) m_polys.uvMaps.AddEmptyMap("1", m_polys.pols.Count());
         ExtrudeUV(nullptr, V3(0, 0, h), 0, 1e-10, &uv);
     }

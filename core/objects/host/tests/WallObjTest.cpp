@@ -17,6 +17,7 @@
 #include "core/objects/BoolObjOpt.h"
 #include "core/objects/UVOpt.h"
 #include "core/objects/host/WallObj.h"
+#include "core/objects/host/tests/WallChain.h"
 #include "core/options/Opt.h"
 #include "core/scene/Ucs.h"
 #include "core/tools/NetTool.h"
@@ -33,31 +34,14 @@ struct Chain {
     bool closed = false;
 };
 
-// A wall drawn on the world's XY plane: the chain, given in the tool's system (where the wall is
-// built: its X along the world's, its Z up, so its Y = Z x X points along the world's -Y), clicked
-// into its tool; then side, width, depth type and height set on the tags the build reads.
+// A wall whose chain (in the tool's system) was drawn into its tool; then side, width, depth type
+// and height set on the tags the build reads.
 class Wall {
 public:
     Wall(const Chain& chain, int side, double width, bool threeD, double height)
     {
+        DrawWallChain(m_obj, chain.points, false);
         NetTool& t = Tool();
-        t.IniMode(1);
-        Ucs& u = *t.WorkUcsM();
-        u.m_csys.I = V3(1, 0, 0);
-        u.m_csys.J = V3(0, 1, 0);
-        u.m_csys.K = V3(0, 0, 1);
-        u.m_csys.origin = V3(0, 0, 0);
-        u.m_defined = true;
-        *t.TagValueAt(CsTool::kPhase)->IntM() = 1;
-        t.Refresh();
-        CSys<double> cs;
-        EXPECT_TRUE(t.CalcToolCSys(cs));
-        for (const V3& p : chain.points) {
-            V3 world;
-            cs.CalcPntCsToWorld(world, p);
-            t.Add(world, true);
-        }
-        t.Refresh();
         if (chain.closed) *t.TagValueAt(NetTool::kLocked)->IntM() = 1;
         *t.TagValueAt(NetTool::kSide)->IntM() = side;
         static_cast<DblCell*>(t.TagValueAt(NetTool::kWidth)->Value())->ValueM() = width;
@@ -105,6 +89,7 @@ void ExpectPair(const Wall& w, int j, const V3& first, const V3& second)
 }
 
 const Chain kStraight{{V3(0, 0, 0), V3(5, 0, 0)}};
+const Chain kStraight4{{V3(0, 0, 0), V3(4, 0, 0)}};
 const Chain kL{{V3(0, 0, 0), V3(4, 0, 0), V3(4, 3, 0)}};
 // The 4 m square anticlockwise, closed as the tool closes it (no point repeated).
 const Chain kSquare{{V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0), V3(0, 4, 0)}, true};
@@ -300,6 +285,48 @@ TEST(WallObj, SharpTurnsStayWithinTwoWidths)
                     EXPECT_LE(std::hypot(d.x, d.y), 2 * 0.2 + 1e-12) << side << " " << j;
                 }
         }
+    }
+}
+
+TEST(WallObj, OpenEndsFollowTheToolsEndDirections)
+{
+    // The tangent handles give the end directions (t1 - t0 at the start, t3 - t2 at the end); the
+    // end vectors run along them, stretched so the band keeps its width, and capped.
+    struct Case {
+        const char* name;
+        V3 startDir, endDir;  // tool system
+        V3 second0, second1;
+    } const cases[] = {
+        {"45 degrees", V3(1, 1, 0), V3(-1, -1, 0), V3(0.2, 0.2, 0), V3(4.2, 0.2, 0)},
+        {"square", V3(0, 1, 0), V3(0, -1, 0), V3(0, 0.2, 0), V3(4, 0.2, 0)},
+        // The stretch 1 / sin would be about 1000: capped at 2 widths along the direction.
+        {"nearly along the chain", V3(1, 0.001, 0), V3(-1, -1, 0),
+         V3(0.4 / std::sqrt(1.000001), 0.0004 / std::sqrt(1.000001), 0), V3(4.2, 0.2, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wall w(kStraight4, kLeft, 0.2, false, 0.0);
+        NetTool& t = w.Tool();
+        *t.TagValueAt(NetTool::kTangent)->IntM() = 1;
+        t.TagValueAt(NetTool::kTangent)->Dirty();
+        t.DirtyRecur();
+        t.Refresh();
+        ASSERT_EQ(t.m_tanHnds.Count(), 4);
+        CSys<double> cs;
+        ASSERT_TRUE(t.CalcToolCSys(cs));
+        const V3 ends[2][2] = {{V3(0, 0, 0), c.startDir}, {V3(4, 0, 0), c.endDir}};
+        for (int e = 0; e < 2; ++e) {
+            V3 a, b;
+            cs.CalcPntCsToWorld(a, ends[e][0]);
+            cs.CalcPntCsToWorld(b, ends[e][0] + ends[e][1]);
+            t.m_tanHnds[2 * e]->m_pos = a;
+            t.m_tanHnds[2 * e + 1]->m_pos = b;
+        }
+        ASSERT_TRUE(w.Build());
+        EXPECT_NEAR(w.Pnt(1).x, c.second0.x, 1e-9);
+        EXPECT_NEAR(w.Pnt(1).y, c.second0.y, 1e-9);
+        EXPECT_NEAR(w.Pnt(3).x, c.second1.x, 1e-9);
+        EXPECT_NEAR(w.Pnt(3).y, c.second1.y, 1e-9);
     }
 }
 

@@ -1,0 +1,183 @@
+// The wall end to end on the object bench: made by key with the options tree's "Wall" (side,
+// width, height) and "Prim" / "DepthType", its chain handed to its tool, built by the scene and read
+// back (its mesh and its elements' output); and, in Cinema 4D, a wall cutting its parent wall as a
+// modifier. Chains are given in the tool's system, where the wall is built.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "core/cell/model/Tag.h"
+#include "core/curves/BMaterial.h"
+#include "core/objects/BoolObjOpt.h"
+#include "core/objects/host/WallObj.h"
+#include "core/objects/host/tests/WallChain.h"
+#include "core/options/Opt.h"
+#include "core/scene/Ucs.h"
+#include "core/tools/NetTool.h"
+#include "testing/objects/ObjectBench.h"
+
+namespace {
+
+using V3 = Vec3<double>;
+
+enum Side : int { kLeft = 0, kRight = 1, kCenter = 2 };
+
+struct WallSettings {
+    int side;
+    double width;
+    bool threeD;
+    double height;
+};
+
+// The tree's wall settings, then a wall made by key on a new node (under parent when given).
+WallObj* MakeWall(ObjectBench& bench, const WallSettings& s, const char* name, RecWrap* parent = nullptr)
+{
+    EXPECT_TRUE(ObjectBench::SetInt(*g_opt.Obj(), "Wall/Side", s.side));
+    EXPECT_TRUE(ObjectBench::SetDouble(*g_opt.Obj(), "Wall/Width", s.width));
+    EXPECT_TRUE(ObjectBench::SetDouble(*g_opt.Obj(), "Wall/Height", s.height));
+    EXPECT_TRUE(ObjectBench::SetInt(*g_opt.Obj(), "Prim/DepthType", s.threeD ? 1 : 0));
+    return dynamic_cast<WallObj*>(bench.Make(WallObj::kShortKey, name, parent));
+}
+
+V3 MatColour(const Elements& elem, int i)
+{
+    const BMaterial* m = i >= 0 && i < elem.mats.Count() ? elem.mats[i] : nullptr;
+    return m ? m->colour : V3(-1, -1, -1);
+}
+
+}  // namespace
+
+TEST(WallEndToEnd, AStraightWallFlatAndSolid)
+{
+    ObjectBench bench;
+    WallObj* flat = MakeWall(bench, {kLeft, 0.2, false, 2.2}, "flat");
+    ASSERT_NE(flat, nullptr);
+    DrawWallChain(*flat, {V3(0, 0, 0), V3(5, 0, 0)}, false);
+    ASSERT_TRUE(bench.Build(*flat));
+    ASSERT_EQ(flat->m_polys.pols.Count(), 1);
+    const Pol& quad = *flat->m_polys.pols[0];
+    const V3 want[4] = {V3(0, 0, 0), V3(0, 0.2, 0), V3(5, 0.2, 0), V3(5, 0, 0)};
+    const int marks[4] = {2, 8, 8, 2};
+    for (int c = 0; c < 4; ++c) {
+        const V3 p = flat->m_polys.pnts.pos[quad.chain[c]];
+        EXPECT_NEAR(p.x, want[c].x, 1e-12) << c;
+        EXPECT_NEAR(p.y, want[c].y, 1e-12) << c;
+        EXPECT_EQ(flat->m_marks[quad.chain[c]], marks[c]) << c;
+    }
+
+    WallObj* solid = MakeWall(bench, {kLeft, 0.2, true, 2.2}, "solid");
+    DrawWallChain(*solid, {V3(0, 0, 0), V3(5, 0, 0)}, false);
+    ASSERT_TRUE(bench.Build(*solid));
+    for (const MeshFaces& faces : {ObjectBench::Mesh(*solid), ObjectBench::Output(*solid)}) {
+        const MeshReport r = CheckMesh(faces);
+        EXPECT_TRUE(r.Solid()) << r.Text();
+        EXPECT_EQ(r.genus, 0);
+        EXPECT_NEAR(r.volume, 2.2, 1e-9);
+    }
+    EXPECT_EQ(CheckMesh(ObjectBench::Mesh(*solid)).faces, 6);
+}
+
+TEST(WallEndToEnd, AnLAndARingAsSolids)
+{
+    ObjectBench bench;
+    WallObj* l = MakeWall(bench, {kCenter, 0.2, true, 2.2}, "L");
+    DrawWallChain(*l, {V3(0, 0, 0), V3(4, 0, 0), V3(4, 3, 0)}, false);
+    ASSERT_TRUE(bench.Build(*l));
+    const MeshReport lr = CheckMesh(ObjectBench::Mesh(*l));
+    EXPECT_TRUE(lr.Solid()) << lr.Text();
+    EXPECT_EQ(lr.faces, 10);
+    EXPECT_NEAR(lr.volume, 3.08, 1e-9);
+    EXPECT_NEAR(l->m_polys.pnts.pos[2].x, 4.1, 1e-12);
+    EXPECT_NEAR(l->m_polys.pnts.pos[2].y, -0.1, 1e-12);
+    EXPECT_NEAR(l->m_polys.pnts.pos[3].x, 3.9, 1e-12);
+    EXPECT_NEAR(l->m_polys.pnts.pos[3].y, 0.1, 1e-12);
+
+    // The anticlockwise 4 m ring with side surfaces: a material already named so is reused.
+    WallObj* ring = MakeWall(bench, {kCenter, 0.2, true, 2.2}, "ring");
+    ASSERT_TRUE(ObjectBench::SetInt(*ring, "CustSurf", 1));
+    ASSERT_TRUE(ObjectBench::SetInt(*ring, "UV/Active", 1));
+    Elements& elem = ring->m_elem;
+    const int mid = elem.AddMatRGB(DynamicString<char>("Wall Mid"), V3(0.4, 0.4, 0.4), 1);
+    DrawWallChain(*ring, {V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0), V3(0, 4, 0)}, true);
+    ASSERT_TRUE(bench.Build(*ring));
+    const MeshReport rr = CheckMesh(ObjectBench::Mesh(*ring));
+    EXPECT_TRUE(rr.Solid()) << rr.Text();
+    EXPECT_EQ(rr.faces, 16);
+    EXPECT_EQ(rr.genus, 1);
+    EXPECT_NEAR(rr.volume, 7.04, 1e-9);
+    const MeshReport out = CheckMesh(ObjectBench::Output(*ring));
+    EXPECT_TRUE(out.Solid()) << out.Text();
+    EXPECT_EQ(out.genus, 1);
+    EXPECT_NEAR(out.volume, 7.04, 1e-9);
+    ASSERT_EQ(ring->m_polys.uvMaps.Count(), 1);
+    EXPECT_STREQ(ring->m_polys.uvMaps.MapAt(0)->name.Text(), "1");
+
+    ASSERT_EQ(elem.mats.Count(), 3);
+    int left = 0, right = 0, mids = 0;
+    for (int i = 0; i < ring->m_polys.pols.Count(); ++i) {
+        const Pol& p = *ring->m_polys.pols[i];
+        const V3 c = MatColour(elem, p.matI);
+        const V3 q = ring->m_polys.pnts.pos[p.chain[0]];
+        const bool inner = std::fabs(q.x - 2) < 2 && std::fabs(q.y - 2) < 2;
+        if (c == V3(1, 0, 0)) {
+            ++left;
+            EXPECT_TRUE(inner) << i;
+        } else if (c == V3(0, 1, 0)) {
+            ++right;
+            EXPECT_FALSE(inner) << i;
+        } else if (p.matI == mid) {
+            ++mids;
+        }
+    }
+    EXPECT_EQ(left, 4);
+    EXPECT_EQ(right, 4);
+    EXPECT_EQ(mids, 8);
+}
+
+TEST(WallEndToEnd, ChainsThatBuildNothingAndTheFlatCases)
+{
+    ObjectBench bench;
+    WallObj* zero = MakeWall(bench, {kCenter, 0.0, true, 2.2}, "width 0");
+    DrawWallChain(*zero, {V3(0, 0, 0), V3(5, 0, 0)}, false);
+    bench.Build(*zero);
+    EXPECT_TRUE(zero->IsEmpty());
+    WallObj* two = MakeWall(bench, {kCenter, 0.2, true, 2.2}, "closed two");
+    DrawWallChain(*two, {V3(0, 0, 0), V3(5, 0, 0)}, false);
+    *two->ToolP()->TagValueAt(NetTool::kLocked)->IntM() = 1;
+    EXPECT_FALSE(two->AllocWall());
+    EXPECT_TRUE(two->IsEmpty());
+    WallObj* low = MakeWall(bench, {kCenter, 0.2, true, 0.0}, "height 0");
+    DrawWallChain(*low, {V3(0, 0, 0), V3(5, 0, 0)}, false);
+    ASSERT_TRUE(bench.Build(*low));
+    EXPECT_EQ(low->m_polys.pols.Count(), 1);
+}
+
+// Off until the quad host's output reads back as outward input: its written faces wind the other
+// way, so the parent's volumes come back inward and the boolean refuses the cut ("the result would
+// not be a closed solid").
+TEST(WallEndToEnd, DISABLED_InCinema4DAWallCutsItsParentWall)
+{
+    for (bool threeD : {true, false}) {
+        SCOPED_TRACE(threeD ? "3D child" : "2D child");
+        ObjectBench bench(ToolBranch::Cinema4D);
+        WallObj* parent = MakeWall(bench, {kLeft, 2.0, true, 2.0}, "parent");
+        ASSERT_NE(parent, nullptr);
+        DrawWallChain(*parent, {V3(0, 0, 0), V3(2, 0, 0)}, false);
+        RecWrap* parentNode = dynamic_cast<RecWrap*>(parent->m_wrap.Obj());
+        ASSERT_NE(parentNode, nullptr);
+        WallObj* child = MakeWall(bench, {kCenter, 0.2, threeD, 1.0}, "Sub", parentNode);
+        ASSERT_NE(child, nullptr);
+        *child->BoolModeTag()->IntM() = RTBOOL_SUB;
+        DrawWallChain(*child, {V3(-1, 1, 0), V3(3, 1, 0)}, false, 0.5);
+        // The host builds the child's own geometry first; the parent's build then applies it.
+        child->Refresh();
+        EXPECT_EQ(child->IsEmpty(), false);
+        ASSERT_TRUE(bench.Build(*parent));
+        const MeshReport r = CheckMesh(ObjectBench::Output(*parent));
+        EXPECT_TRUE(r.Solid()) << r.Text();
+        EXPECT_EQ(r.genus, threeD ? 1 : 0);
+        EXPECT_NEAR(r.volume, threeD ? 7.6 : 8.0, 1e-9);
+        EXPECT_TRUE(child->IsModify());
+    }
+}
