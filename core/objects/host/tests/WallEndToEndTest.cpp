@@ -11,7 +11,7 @@
 #include "core/curves/BMaterial.h"
 #include "core/objects/BoolObjOpt.h"
 #include "core/objects/host/WallObj.h"
-#include "core/objects/host/tests/WallChain.h"
+#include "testing/objects/WallDraw.h"
 #include "core/options/Opt.h"
 #include "core/scene/Ucs.h"
 #include "core/tools/NetTool.h"

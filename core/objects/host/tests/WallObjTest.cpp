@@ -17,7 +17,7 @@
 #include "core/objects/BoolObjOpt.h"
 #include "core/objects/UVOpt.h"
 #include "core/objects/host/WallObj.h"
-#include "core/objects/host/tests/WallChain.h"
+#include "testing/objects/WallDraw.h"
 #include "core/options/Opt.h"
 #include "core/scene/Ucs.h"
 #include "core/tools/NetTool.h"
