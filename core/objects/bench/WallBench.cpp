@@ -106,6 +106,13 @@ void Reference(benchmark::State& state, Ring* r)
     }
 }
 
+// The best time of a benchmark in milliseconds; -1 when it did not run.
+double BestMs(const BestTimeReporter& reporter, const std::string& name)
+{
+    auto it = reporter.best.find(name);
+    return it == reporter.best.end() ? -1.0 : it->second * 1e-6;
+}
+
 std::string Name(int n, const char* kind) { return "wall ring " + std::to_string(n) + "/" + kind; }
 
 bool RegisterRings()
@@ -145,10 +152,7 @@ bool RegisterRings()
 
 void PrintRings(const BestTimeReporter& reporter)
 {
-    const auto get = [&](const std::string& name) {
-        auto it = reporter.best.find(name);
-        return it == reporter.best.end() ? -1.0 : it->second * 1e-6;
-    };
+    const auto get = [&](const std::string& name) { return BestMs(reporter, name); };
     std::printf(
         "\nWall on a closed ring through GObj::Build against CSys::Offset + Polys::ExtrudeSolidUV"
         " (ratio = ours / reference)\n");
@@ -302,10 +306,7 @@ bool RegisterOpenings()
 
 void PrintOpenings(const BestTimeReporter& reporter)
 {
-    const auto get = [&](const std::string& name) {
-        auto it = reporter.best.find(name);
-        return it == reporter.best.end() ? -1.0 : it->second * 1e-6;
-    };
+    const auto get = [&](const std::string& name) { return BestMs(reporter, name); };
     std::printf(
         "\nA wall with n openings of 1 x 1.2 m: cut one by one (GObj::WriteLegacy), in one boolean, and"
         " CGAL's corefined difference\n");
