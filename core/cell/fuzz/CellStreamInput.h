@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The data versions an input chooses from.
@@ -22,23 +23,32 @@ inline const std::vector<unsigned long long>& FuzzAllMadeClassKeys()
     return keys;
 }
 
-// Imports the input into a cell of the class it names; what was read must export, import again and
-// export to the same bytes, and the reader never passes the end.
-inline void FuzzCellStreamInput(const std::uint8_t* data, std::size_t size)
+// Imports the input into a cell of the class it names among keys (sorted, not empty); what was
+// read must export, import again and export to the same bytes, and the reader never passes the
+// end. The cell when it was read, else null.
+inline std::unique_ptr<Cell> FuzzReadCellStream(const std::uint8_t* data, std::size_t size,
+                                                const std::vector<unsigned long long>& keys)
 {
-    FuzzResetGateTable();
-    const std::vector<unsigned long long>& keys = FuzzAllMadeClassKeys();
     FuzzCheck(!keys.empty());
-    if (size < 9) return;
-    Cell* cell = Cell::CreateByKey(FuzzPickClass(data, keys));
+    if (size < 9) return nullptr;
+    std::unique_ptr<Cell> cell(Cell::CreateByKey(FuzzPickClass(data, keys)));
     FuzzCheck(cell != nullptr);
     const double version = kFuzzCellVersions[data[8] % 4];
     MemBlock block;
     FillFuzzBlock(block, data + 9, size - 9);
     MemBlockReader reader(block);
     CellLinkList links;
-    if (cell->Import(reader, version, &links)) FuzzCheckRoundTrip(*cell, kCellProductVersion);
+    const bool read = cell->Import(reader, version, &links);
     FuzzCheck(reader.Position() <= block.ContentSize());
-    delete cell;
+    if (!read) return nullptr;
+    FuzzCheckRoundTrip(*cell, kCellProductVersion);
+    return cell;
+}
+
+// The same over every registered class that makes cells.
+inline void FuzzCellStreamInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzResetGateTable();
+    FuzzReadCellStream(data, size, FuzzAllMadeClassKeys());
     FuzzResetGateTable();
 }

@@ -11,11 +11,11 @@
 #include "core/curves/BMaterial.h"
 #include "core/objects/BoolObjOpt.h"
 #include "core/objects/host/WallObj.h"
-#include "core/objects/host/tests/WallChain.h"
 #include "core/options/Opt.h"
 #include "core/scene/Ucs.h"
 #include "core/tools/NetTool.h"
 #include "testing/objects/ObjectBench.h"
+#include "testing/objects/WallDraw.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "core/objects/BoolObjOpt.h"
 #include "core/objects/UVOpt.h"
 #include "core/objects/host/WallObj.h"
-#include "core/objects/host/tests/WallChain.h"
 #include "core/options/Opt.h"
 #include "core/scene/Ucs.h"
 #include "core/tools/NetTool.h"
+#include "testing/objects/WallDraw.h"
 #include "testing/scene/SceneFixtures.h"
 
 namespace {

@@ -1,0 +1,324 @@
+// The wall in 3D on closed rings of 10^3 and 10^4 corners (regular, about 1 m a side, "Center",
+// 0.2 m wide, 2.2 m high) through GObj::Build (the band, its extrusion and the write into a quad
+// host) against the same band from CSys::Offset extruded by Polys::ExtrudeSolidUV, in the same
+// run. Both results are checked first (closed, outward, the same volume) and a hash of the wall's
+// mesh and written faces is printed. Then a wall with 10, 100 and 1000 openings (below).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/curves/tests/FakeElements.h"
+#include "core/foundation/CSys.h"
+#include "core/mesh/Polys.h"
+#include "core/mesh/tests/VolumeFixtures.h"
+#include "core/objects/bench/ObjectsBench.h"
+#include "core/objects/host/WallObj.h"
+#include "core/options/Options.h"
+#include "core/scene/tests/GObjEditHost.h"
+#include "testing/objects/ObjectBench.h"
+#include "testing/objects/WallDraw.h"
+
+#ifdef KALDO_BENCH_CGAL
+#include <CGAL/Polygon_mesh_processing/corefinement.h>
+#include "core/objects/reftests/cgal/SolidCgal.h"
+#endif
+
+namespace {
+
+using V3 = Vec3<double>;
+
+constexpr double kWidth = 0.2;
+constexpr double kHeight = 2.2;
+constexpr int kCenter = 2;
+
+struct Ring {
+    int n = 0;
+    std::vector<V3> chain;
+    std::unique_ptr<ObjectBench> bench;
+    WallObj* wall = nullptr;
+    MeshReport ours, reference;
+    uint64_t hash = 0;
+};
+
+std::vector<std::unique_ptr<Ring>>& Rings()
+{
+    static std::vector<std::unique_ptr<Ring>> r;
+    return r;
+}
+
+uint64_t Mix(uint64_t h, const void* p, size_t n)
+{
+    const unsigned char* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    return h;
+}
+
+uint64_t HashOf(const MeshFaces& m, uint64_t h)
+{
+    for (const V3& p : m.points) h = Mix(h, &p, sizeof p);
+    for (const std::vector<int>& f : m.faces) h = Mix(h, f.data(), f.size() * sizeof(int));
+    return h;
+}
+
+// The reference: the band's two edges from CSys::Offset, one quadrangle per segment, extruded.
+void ReferenceWall(Polys& out, const std::vector<V3>& chain)
+{
+    VectorArray<V3, double> pts;
+    for (const V3& p : chain) pts.Add(p, int(chain.size()) + 1);
+    pts.Add(chain[0], 1);  // closed: the last point repeats the first
+    VectorArray<V3, double> a, b;
+    CSys<double>::World().Offset(a, b, pts, kCenter, kWidth);
+    const int n = int(chain.size());
+    for (int j = 0; j < n; ++j) {
+        out.pnts.AddPoint(a[j], 2 * n);
+        out.pnts.AddPoint(b[j], 2 * n);
+    }
+    for (int j = 0; j < n; ++j) {
+        const int k = (j + 1) % n;
+        const int quad[4] = {2 * j, 2 * j + 1, 2 * k + 1, 2 * k};
+        out.AddPol(quad, 4, n);
+    }
+    st_UV_OPTIONS uv;
+    out.ExtrudeSolidUV(nullptr, V3(0, 0, kHeight), 0, 1e-10, &uv);
+}
+
+void Ours(benchmark::State& state, Ring* r)
+{
+    for (auto _ : state) {
+        r->wall->Dirty();
+        benchmark::DoNotOptimize(r->bench->Build(*r->wall));
+    }
+}
+
+void Reference(benchmark::State& state, Ring* r)
+{
+    for (auto _ : state) {
+        FakeElements host;
+        Polys m(host);
+        ReferenceWall(m, r->chain);
+        benchmark::DoNotOptimize(m.pols.Count());
+    }
+}
+
+// The best time of a benchmark in milliseconds; -1 when it did not run.
+double BestMs(const BestTimeReporter& reporter, const std::string& name)
+{
+    auto it = reporter.best.find(name);
+    return it == reporter.best.end() ? -1.0 : it->second * 1e-6;
+}
+
+std::string Name(int n, const char* kind) { return "wall ring " + std::to_string(n) + "/" + kind; }
+
+bool RegisterRings()
+{
+    bool ok = true;
+    for (int n : {1000, 10000}) {
+        auto r = std::make_unique<Ring>();
+        r->n = n;
+        const double radius = n / (2 * VEC_PI);
+        for (int k = 0; k < n; ++k)
+            r->chain.push_back(V3(radius * std::cos(2 * VEC_PI * k / n), radius * std::sin(2 * VEC_PI * k / n), 0));
+        r->bench = std::make_unique<ObjectBench>();
+        r->wall = new WallObj();
+        r->bench->Place(r->wall);
+        DrawWall(*r->wall, {r->chain, true}, kCenter, kWidth, true, kHeight);
+        r->wall->Dirty();
+        const bool built = r->bench->Build(*r->wall);
+        const MeshFaces mesh = ObjectBench::Mesh(*r->wall), written = ObjectBench::Output(*r->wall);
+        r->ours = CheckMesh(written);
+        r->hash = HashOf(written, HashOf(mesh, 1469598103934665603ull));
+        FakeElements host;
+        Polys ref(host);
+        ReferenceWall(ref, r->chain);
+        r->reference = CheckMesh(FacesOf(ref));
+        const double rel = std::fabs(r->ours.volume - r->reference.volume) / r->reference.volume;
+        if (!built || !r->ours.Solid() || !r->reference.Solid() || !(rel < 1e-9)) {
+            std::printf("wall ring %d: not as the reference (built %d)\n  ours %s\n  reference %s\n", n, int(built),
+                        r->ours.Text().c_str(), r->reference.Text().c_str());
+            ok = false;
+        }
+        benchmark::RegisterBenchmark(Name(n, "ours").c_str(), Ours, r.get())->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(Name(n, "offset").c_str(), Reference, r.get())->Unit(benchmark::kMillisecond);
+        Rings().push_back(std::move(r));
+    }
+    return ok;
+}
+
+void PrintRings(const BestTimeReporter& reporter)
+{
+    const auto get = [&](const std::string& name) { return BestMs(reporter, name); };
+    std::printf(
+        "\nWall on a closed ring through GObj::Build against CSys::Offset + Polys::ExtrudeSolidUV"
+        " (ratio = ours / reference)\n");
+    std::printf("%-8s %12s %12s %8s %10s %14s %18s\n", "corners", "ours ms", "offset ms", "ratio", "faces", "volume m3",
+                "hash");
+    double first = -1;
+    for (const auto& r : Rings()) {
+        const double ours = get(Name(r->n, "ours")), ref = get(Name(r->n, "offset"));
+        if (first < 0) first = ours;
+        std::printf("%-8d %12.3f %12.3f %8.2f %10d %14.6f %18llx\n", r->n, ours, ref, ref > 0 ? ours / ref : -1.0,
+                    r->ours.faces, r->ours.volume, static_cast<unsigned long long>(r->hash));
+    }
+    if (Rings().size() == 2 && first > 0)
+        std::printf("growth from 10^3 to 10^4 corners: %.2f x\n", get(Name(Rings()[1]->n, "ours")) / first);
+}
+
+// ---- openings ----
+// A straight wall 2n m long ("Left", 0.2 m thick, 2.2 m high) with n openings of 1 x 1.2 m, each a
+// "Sub" wall across it (1 m wide, 1.2 m high, 0.8 m up): cut one by one through GObj::WriteLegacy
+// (the host's faces read again after each cut), against all openings in one object through one
+// WriteLegacy (one CVolumes::BooleanRT_UV) and, with CGAL, its corefined difference.
+
+constexpr double kOpeningCut = 1.0 * 0.2 * 1.2;
+
+struct Openings {
+    int n = 0;
+    std::vector<volume_test::Loop> wall;
+    std::vector<std::vector<volume_test::Loop>> holes;  // per opening, its solid's faces
+    MeshReport oneByOne, oneShot;
+    double cgal = -1;
+};
+
+std::vector<std::unique_ptr<Openings>>& AllOpenings()
+{
+    static std::vector<std::unique_ptr<Openings>> o;
+    return o;
+}
+
+std::vector<volume_test::Loop> WallLoops(const WallChain& chain, int side, double width, double height, double up)
+{
+    WallObj w;
+    DrawWall(w, chain, side, width, true, height);
+    std::vector<volume_test::Loop> loops;
+    if (!w.AllocWall()) return loops;
+    volume_test::CollectLoops(loops, w.m_polys);
+    for (volume_test::Loop& l : loops)
+        for (V3& p : l) p.z += up;
+    return loops;
+}
+
+// The host's faces after a write: those not removed and those written.
+std::vector<volume_test::Loop> HostResult(const gobj_test::RecElements& host)
+{
+    std::vector<volume_test::Loop> out;
+    volume_test::CollectHostLoops(out, host, host.removed);
+    for (const std::vector<V3>& c : host.polCorners) out.push_back(c);
+    return out;
+}
+
+// The solid faces cut by the openings' faces in one write.
+std::vector<volume_test::Loop> Cut(const std::vector<volume_test::Loop>& solid,
+                                   const std::vector<volume_test::Loop>& cutter)
+{
+    gobj_test::RecElements host;
+    volume_test::AddHostFaces(host, solid);
+    GObj target(host);
+    if (!target.AllocVolumesUV(false, false)) return {};
+    FakeElements own;
+    GObj obj(own);
+    volume_test::AddMeshFaces(obj.m_polys, cutter);
+    obj.WriteLegacy(RTBOOL_SUB, false, 0.01, 1, &target, CSys<double>::World(), false, 1e-6, nullptr);
+    return HostResult(host);
+}
+
+std::vector<volume_test::Loop> OneByOne(const Openings& o)
+{
+    std::vector<volume_test::Loop> s = o.wall;
+    for (const auto& h : o.holes) s = Cut(s, h);
+    return s;
+}
+
+std::vector<volume_test::Loop> OneShot(const Openings& o)
+{
+    std::vector<volume_test::Loop> all;
+    for (const auto& h : o.holes) all.insert(all.end(), h.begin(), h.end());
+    return Cut(o.wall, all);
+}
+
+void BenchOneByOne(benchmark::State& state, Openings* o)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(OneByOne(*o).size());
+}
+
+void BenchOneShot(benchmark::State& state, Openings* o)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(OneShot(*o).size());
+}
+
+#ifdef KALDO_BENCH_CGAL
+double CgalDifference(const Openings& o)
+{
+    std::vector<volume_test::Loop> all;
+    for (const auto& h : o.holes) all.insert(all.end(), h.begin(), h.end());
+    solid_cgal::SurfaceMesh a, b, d;
+    if (!solid_cgal::ToSurfaceMesh(FacesOf(o.wall), a) || !solid_cgal::ToSurfaceMesh(FacesOf(all), b)) return -1;
+    if (!solid_cgal::PMP::corefine_and_compute_difference(a, b, d)) return -1;
+    return solid_cgal::PMP::volume(d);
+}
+
+void BenchCgal(benchmark::State& state, Openings* o)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(CgalDifference(*o));
+}
+#endif
+
+std::string OpeningsName(int n, const char* kind) { return "wall openings " + std::to_string(n) + "/" + kind; }
+
+bool RegisterOpenings()
+{
+    bool ok = true;
+    for (int n : {10, 100, 1000}) {
+        auto o = std::make_unique<Openings>();
+        o->n = n;
+        o->wall = WallLoops({{V3(0, 0, 0), V3(2.0 * n, 0, 0)}, false}, 0, 0.2, kHeight, 0);
+        for (int i = 0; i < n; ++i)
+            o->holes.push_back(
+                WallLoops({{V3(2.0 * i + 1, -0.5, 0), V3(2.0 * i + 1, 0.7, 0)}, false}, kCenter, 1.0, 1.2, 0.8));
+        const double want = 2.0 * n * 0.2 * kHeight - n * kOpeningCut;
+        o->oneByOne = CheckMesh(FacesOf(OneByOne(*o)));
+        o->oneShot = CheckMesh(FacesOf(OneShot(*o)));
+#ifdef KALDO_BENCH_CGAL
+        o->cgal = CgalDifference(*o);
+#endif
+        for (const MeshReport* r : {&o->oneByOne, &o->oneShot})
+            if (!r->Closed() || !r->Outward() || !(std::fabs(r->volume - want) < 1e-9 * want)) {
+                std::printf("wall openings %d: %s (want volume %.9g)\n", n, r->Text().c_str(), want);
+                ok = false;
+            }
+        benchmark::RegisterBenchmark(OpeningsName(n, "one by one").c_str(), BenchOneByOne, o.get())
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(OpeningsName(n, "one shot").c_str(), BenchOneShot, o.get())
+            ->Unit(benchmark::kMillisecond);
+#ifdef KALDO_BENCH_CGAL
+        benchmark::RegisterBenchmark(OpeningsName(n, "cgal").c_str(), BenchCgal, o.get())
+            ->Unit(benchmark::kMillisecond);
+#endif
+        AllOpenings().push_back(std::move(o));
+    }
+    return ok;
+}
+
+void PrintOpenings(const BestTimeReporter& reporter)
+{
+    const auto get = [&](const std::string& name) { return BestMs(reporter, name); };
+    std::printf(
+        "\nA wall with n openings of 1 x 1.2 m: cut one by one (GObj::WriteLegacy), in one boolean, and"
+        " CGAL's corefined difference\n");
+    std::printf("%-6s %14s %12s %12s %10s %14s %14s\n", "n", "one by one ms", "one shot ms", "cgal ms", "faces",
+                "volume m3", "cgal m3");
+    for (const auto& o : AllOpenings())
+        std::printf("%-6d %14.3f %12.3f %12.3f %10d %14.6f %14.6f\n", o->n, get(OpeningsName(o->n, "one by one")),
+                    get(OpeningsName(o->n, "one shot")), get(OpeningsName(o->n, "cgal")), o->oneByOne.faces,
+                    o->oneByOne.volume, o->cgal);
+}
+
+}  // namespace
+
+KALDO_OBJECTS_BENCH_GROUP(rings, RegisterRings, PrintRings);
+KALDO_OBJECTS_BENCH_GROUP(openings, RegisterOpenings, PrintOpenings);
