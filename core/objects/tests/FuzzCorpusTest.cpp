@@ -2,8 +2,9 @@
 // classes when KALDO_FUZZ_CORPUS names the source tree (KALDO_FUZZ_CORPUS=$PWD
 // ./build/test/core/objects/objects_tests --gtest_filter='FuzzCorpus.*'); skipped otherwise:
 // every class at two versions, and UV options in every stretch mode with real-world sizes,
-// whole, cut and with a flipped bit.
+// whole, cut and with a flipped bit; library reference lists with an absent entry.
 #include "core/cell/values/ValueCells.h"
+#include "core/objects/LibOpt.h"
 #include "core/objects/ObjectClasses.h"
 #include "core/objects/UVOpt.h"
 #include "testing/cells/CellSeeds.h"
@@ -42,4 +43,12 @@ TEST_F(FuzzCorpus, ObjectCells)
         static_cast<DistCell*>(uv.TagValueAt(UVOpt::kSizeV)->Value())->ValueM() = 0.25;
         WriteWithDamage(kTarget, "UVOpt-mode" + std::to_string(mode), CellSeedOf(uv, 0), 9);
     }
+    // Library references with an absent middle entry, whole, cut and with a flipped bit.
+    LibOptContCell list;
+    Container<LibOpt> items;
+    items.Move(new LibOpt(7, "a", "b"), 3);
+    items.Move(nullptr, 3);
+    items.Move(new LibOpt(2, "Roofs", "Slate.shp"), 3);
+    list.Ini(items);
+    WriteWithDamage(kTarget, "LibOptContCell-three", CellSeedOf(list, 0), 9);
 }
