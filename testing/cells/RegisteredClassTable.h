@@ -133,7 +133,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"CylObj", "BoolObj", "m", ""},
     {"LineRoofObj", "BoolObj", "m", ""},
     {"NGonRoofObj", "BoolObj", "m", ""},
-    {"PipeObj", "BoolObj", "m", ""},
+    {"PipeObj", "BoolObj", "m", "objects_host"},
     {"RectRoofObj", "BoolObj", "m", ""},
     {"SphObj", "BoolObj", "m", ""},
     {"WallObj", "BoolObj", "m", "objects_host"},
