@@ -8,6 +8,7 @@
 #include "core/objects/ObjectClasses.h"
 #include "core/objects/UVOpt.h"
 #include "testing/cells/CellSeeds.h"
+#include "testing/host/BlockBytes.h"
 #include "testing/host/FuzzSeeds.h"
 
 #include <gtest/gtest.h>
@@ -51,4 +52,12 @@ TEST_F(FuzzCorpus, ObjectCells)
     items.Move(new LibOpt(2, "Roofs", "Slate.shp"), 3);
     list.Ini(items);
     WriteWithDamage(kTarget, "LibOptContCell-three", CellSeedOf(list, 0), 9);
+    // Counts the stream cannot hold: negative, and one past the bytes left.
+    std::vector<unsigned char> head = CellSeedOf(LibOptContCell(), 0);
+    head.resize(head.size() - 4);
+    for (const char* count : {"ff ff ff ff", "02 00 00 00 00"}) {
+        std::vector<unsigned char> seed = head;
+        for (unsigned char b : HexBytes(count)) seed.push_back(b);
+        Write(kTarget, std::string("LibOptContCell-count-") + (count[0] == 'f' ? "negative" : "past"), seed);
+    }
 }
