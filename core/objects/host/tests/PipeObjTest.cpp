@@ -14,9 +14,12 @@
 #include "core/objects/PipeObjOpt.h"
 #include "core/objects/host/PipeObj.h"
 #include "core/objects/host/tests/WallChain.h"
+#include "core/options/Opt.h"
 #include "core/scene/ValType.h"
 #include "core/tools/NetTool.h"
+#include "core/tools/UcsBut.h"
 #include "testing/scene/MeshChecks.h"
+#include "testing/scene/SceneFixtures.h"
 
 namespace {
 
@@ -162,5 +165,33 @@ TEST(PipeObj, NurbsPipeOnATiltedPlane)
         ASSERT_EQ(ground.m_polys.pnts.Count(), turned.m_polys.pnts.Count()) << mode;
         for (int i = 0; i < ground.m_polys.pnts.Count(); ++i)
             EXPECT_LT((ground.m_polys.pnts.pos[i] - turned.m_polys.pnts.pos[i]).Length(), 1e-9) << mode << " " << i;
+    }
+}
+
+// Set up from the options tree: the last used pipe options, tool mode 0, the three mode buttons.
+TEST(PipeObj, StartsFromTheOptionsTree)
+{
+    OptionsReset options;
+    HCell& optPipe = *dynamic_cast<HCell*>(g_opt->TagValueAt(Opt::kPipe)->Value());
+    static_cast<DblCell*>(optPipe.TagValueAt(PipeObjOpt::kWidth)->Value())->ValueM() = 0.3;
+    *optPipe.TagValueAt(PipeObjOpt::kShapeType)->IntM() = 1;
+    PipeObj pipe;
+    pipe.IniObj();
+    EXPECT_EQ(pipe.OptDouble(PipeObjOpt::kWidth), 0.3);
+    EXPECT_EQ(pipe.OptInt(PipeObjOpt::kShapeType), 1);
+    NetTool& tool = *pipe.ToolP();
+    EXPECT_EQ(tool.ModeValue(), 0);
+    const Container<UcsBut>& buts = tool.m_toolButtons.m_buts;
+    // After the tool's own buttons.
+    ASSERT_GE(buts.Count(), 3);
+    const char* const labels[] = {"Line", "Cur", "Rnd"};
+    for (int i = 0; i < 3; ++i) {
+        const int b = buts.Count() - 3 + i;
+        EXPECT_EQ(buts[b]->m_row, 2);
+        EXPECT_EQ(buts[b]->m_size, e_ButSize(0));
+        EXPECT_EQ(buts[b]->m_type, BUTTYPE_CHOICE);
+        EXPECT_EQ(buts[b]->m_value, i);
+        EXPECT_STREQ(buts[b]->m_text.Text(), labels[i]);
+        EXPECT_EQ(buts[b]->m_tag.Obj(), &Item(pipe, PipeObjOpt::kMode));
     }
 }
