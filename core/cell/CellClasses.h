@@ -77,6 +77,7 @@
     X(ec_OffIdNormTan)                           \
     X(ec_OffIdPos)                               \
     X(ec_OffPntDerAcc)                           \
+    X(ec_PipeOffset)                             \
     X(ec_PipePrim)                               \
     X(ec_PipeShape)                              \
     X(ec_PolInst)                                \

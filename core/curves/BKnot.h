@@ -659,11 +659,12 @@ inline void CurveDerivsAlg1(const BKnot<T>& U, const Vec4<T>* Pw, T t, int d, Ve
     }
 }
 
-// Derivatives 0 .. d (d <= 3) of the rational curve from those of its weighted coordinates and weight.
+// Derivatives 0 .. d of the rational curve from those of its weighted coordinates and weight. The
+// binomial table has four rows: d above 3 (or below 0) computes nothing and leaves ck as it was.
 template <class T>
 inline void RatCurveDerivs(const Vec3<T>* aders, const T* wders, int d, Vec3<T>* ck)
 {
-    KALDO_ASSERT(d <= 3, "at most the third derivative");
+    if (d < 0 || d > 3) return;
     for (int k = 0; k <= d; ++k) {
         Vec3<T> v = aders[k];
         for (int i = 1; i <= k; ++i) v -= ck[k - i] * (T(Bin[k][i]) * wders[i]);

@@ -14,6 +14,7 @@
     X(CloneSrcOpt)                 \
     X(FenceObjOpt)                 \
     X(LibOpt)                      \
+    X(LibOptContCell)              \
     X(PipeObjOpt)                  \
     X(RadialCloneOpt)              \
     X(StepsOpt)                    \

@@ -2,10 +2,15 @@
 #include "core/objects/PipeObjOpt.h"
 
 #include "core/cell/values/EnumCells.h"
+#include "core/cell/values/ValueCells.h"
 
 const s_TagDecl PipeObjOpt::kTags[] = {
-    ValueTag<ec_PipePrim, 0>("Mode"),
-    ValueTag<ec_PipeShape, 0>("ShapeType"),
+    ValueTag<ec_PipePrim, 0>("Mode"),         ValueTag<IntCell, 4>("RailDiv"),
+    ValueTag<ec_PipeShape, 0>("ShapeType"),   ValueTag<IntCell, 4>("Sides"),
+    ValueTag<DistCell, DblArg(0.1)>("Width"), ValueTag<ec_PipeOffset, 0>("OfsMode"),
+    ValueTag<DblCell, DblArg(0.5)>("Offset"), ValueTag<IntCell, 0>("ShowId"),
+    ValueTag<IntCell, 0>("ShowDist"),         ValueTag<IntCell, 0>("ShowAng"),
+    ValueTag<IntCell, 0>("ShowWght"),         ValueTag<IntCell, 0>("ShowRad"),
 };
 
 const s_TagDecl WinDoorObjOpt::kTags[] = {

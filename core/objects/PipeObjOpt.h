@@ -4,12 +4,25 @@
 
 #include "core/options/OptionCells.h"
 
-// The pipe: its primitive and its cross-section shape.
+// The pipe: how its chain is read, the profile, the net tool's offset and the marks it draws.
 class PipeObjOpt : public OptionCell<PipeObjOpt> {
     KALDO_CELL_KEYS(PipeObjOpt, HCell)
-    KALDO_DECLARE_TAGS(2)
+    KALDO_DECLARE_TAGS(12)
 public:
-    enum : int { kMode = kBaseTags, kShapeType };
+    enum : int {
+        kMode = kBaseTags,
+        kRailDiv,
+        kShapeType,
+        kSides,
+        kWidth,
+        kOfsMode,
+        kOffset,
+        kShowId,
+        kShowDist,
+        kShowAng,
+        kShowWght,
+        kShowRad
+    };
     static HCell* Create() { return new PipeObjOpt(); }
 };
 

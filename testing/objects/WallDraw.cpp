@@ -1,4 +1,4 @@
-// DrawWallChain, DrawWall: a chain clicked into a wall's tool on the world XY work plane.
+// DrawChain, DrawWallChain, DrawWall: a chain clicked into a chain tool on the world XY work plane.
 #include "testing/objects/WallDraw.h"
 
 #include "core/cell/model/Tag.h"
@@ -8,14 +8,14 @@
 #include "core/scene/Ucs.h"
 #include "core/tools/NetTool.h"
 
-bool DrawWallChain(WallObj& wall, const std::vector<Vec3<double>>& chain, bool closed, double z)
+bool DrawChain(NetTool& t, const std::vector<Vec3<double>>& chain, bool closed, double z, const CSys<double>* plane)
 {
-    NetTool& t = *wall.ToolP();
     Ucs& u = *t.WorkUcsM();
     u.m_csys.I = Vec3<double>(1, 0, 0);
     u.m_csys.J = Vec3<double>(0, 1, 0);
     u.m_csys.K = Vec3<double>(0, 0, 1);
     u.m_csys.origin = Vec3<double>(0, 0, z);
+    if (plane) u.m_csys = *plane;
     u.m_defined = true;
     *t.TagValueAt(CsTool::kPhase)->IntM() = 1;
     t.Refresh();
@@ -28,8 +28,14 @@ bool DrawWallChain(WallObj& wall, const std::vector<Vec3<double>>& chain, bool c
     }
     t.Refresh();
     if (closed) t.Close();
-    wall.DirtyRecur();
     return true;
+}
+
+bool DrawWallChain(WallObj& wall, const std::vector<Vec3<double>>& chain, bool closed, double z)
+{
+    const bool drawn = DrawChain(*wall.ToolP(), chain, closed, z);
+    wall.DirtyRecur();
+    return drawn;
 }
 
 bool DrawWall(WallObj& wall, const WallChain& chain, int side, double width, bool threeD, double height)

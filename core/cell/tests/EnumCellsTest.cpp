@@ -24,22 +24,22 @@ struct EnumRow {
 
 // Every enumeration class of the model with its value count.
 const EnumRow kEnums[] = {
-    {"ec_AddLibType", 6},    {"ec_Attach", 2},         {"ec_BoxPrim", 4},       {"ec_CloneAlign", 2},
-    {"ec_CloneColl", 2},     {"ec_CloneLibType", 3},   {"ec_ClonePriority", 2}, {"ec_CloneSpacing", 2},
-    {"ec_CloneSurCount", 2}, {"ec_CollType", 4},       {"ec_CylPrim", 3},       {"ec_DrillMode", 3},
-    {"ec_FloorMode", 2},     {"ec_NetMode", 2},        {"ec_OffIdNormTan", 4},  {"ec_OffIdPos", 3},
-    {"ec_OffPntDerAcc", 4},  {"ec_PipePrim", 3},       {"ec_PipeShape", 2},     {"ec_PolInst", 2},
-    {"ec_PolysType", 2},     {"ec_RadAngMode", 2},     {"ec_RandUvMode", 2},    {"ec_RoofTipEdge", 2},
-    {"ec_RoofType", 3},      {"ec_RoundMode", 3},      {"ec_SceneLib", 2},      {"ec_SetSuggest", 4},
-    {"ec_Slope", 2},         {"ec_StartupToolbar", 3}, {"ec_Suggest", 3},       {"ec_SurfGroup", 2},
-    {"ec_TAngleMode", 3},    {"ec_TCirMode", 4},       {"ec_Top", 3},           {"ec_TRectMode", 3},
-    {"ec_UtilMode", 2},      {"ec_ValAdjust", 2},      {"ec_ValRange", 4},      {"ec_ValType", 3},
-    {"ec_WinDoorType", 2},
+    {"ec_AddLibType", 6},    {"ec_Attach", 2},       {"ec_BoxPrim", 4},        {"ec_CloneAlign", 2},
+    {"ec_CloneColl", 2},     {"ec_CloneLibType", 3}, {"ec_ClonePriority", 2},  {"ec_CloneSpacing", 2},
+    {"ec_CloneSurCount", 2}, {"ec_CollType", 4},     {"ec_CylPrim", 3},        {"ec_DrillMode", 3},
+    {"ec_FloorMode", 2},     {"ec_NetMode", 2},      {"ec_OffIdNormTan", 4},   {"ec_OffIdPos", 3},
+    {"ec_OffPntDerAcc", 4},  {"ec_PipeOffset", 3},   {"ec_PipePrim", 3},       {"ec_PipeShape", 2},
+    {"ec_PolInst", 2},       {"ec_PolysType", 2},    {"ec_RadAngMode", 2},     {"ec_RandUvMode", 2},
+    {"ec_RoofTipEdge", 2},   {"ec_RoofType", 3},     {"ec_RoundMode", 3},      {"ec_SceneLib", 2},
+    {"ec_SetSuggest", 4},    {"ec_Slope", 2},        {"ec_StartupToolbar", 3}, {"ec_Suggest", 3},
+    {"ec_SurfGroup", 2},     {"ec_TAngleMode", 3},   {"ec_TCirMode", 4},       {"ec_Top", 3},
+    {"ec_TRectMode", 3},     {"ec_UtilMode", 2},     {"ec_ValAdjust", 2},      {"ec_ValRange", 4},
+    {"ec_ValType", 3},       {"ec_WinDoorType", 2},
 };
 
 TEST(EnumCells, EveryClassIsRegisteredWithItsCountAndBase)
 {
-    ASSERT_EQ(sizeof(kEnums) / sizeof(kEnums[0]), 41u);
+    ASSERT_EQ(sizeof(kEnums) / sizeof(kEnums[0]), 42u);
     for (const EnumRow& row : kEnums) {
         const unsigned long long key = Crc64OfName(row.name);
         const s_CellDescriptor* d = Cell::FindDescriptor(key);

@@ -70,8 +70,9 @@ KALDO_ENUM_CELL(ec_NetMode, 2)
 KALDO_ENUM_CELL(ec_OffIdNormTan, 4)
 KALDO_ENUM_CELL(ec_OffIdPos, 3)
 KALDO_ENUM_CELL(ec_OffPntDerAcc, 4)
-KALDO_ENUM_CELL(ec_PipePrim, 3)   // "Line", "Curve", "Round"
-KALDO_ENUM_CELL(ec_PipeShape, 2)  // "Square", "Circle"
+KALDO_ENUM_CELL(ec_PipeOffset, 3)  // "off", "Offset", "Handle"
+KALDO_ENUM_CELL(ec_PipePrim, 3)    // "Line", "Curve", "Round"
+KALDO_ENUM_CELL(ec_PipeShape, 2)   // "Square", "Circle"
 KALDO_ENUM_CELL(ec_PolInst, 2)
 KALDO_ENUM_CELL(ec_PolysType, 2)  // "polygons", "nurbs"
 KALDO_ENUM_CELL(ec_RadAngMode, 2)

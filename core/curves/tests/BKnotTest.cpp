@@ -315,6 +315,15 @@ TYPED_TEST(BKnotTest, RationalPointsAndDerivatives)
             CurvePoint(Pw, U, t - h, b);
             if (s > 0 && s < 10) ExpectNear3(ck[1], (a - b) / (2 * h), 1e-6);
         }
+        // Past the four rows of the binomial table nothing is computed, nothing written.
+        Vec3<T> untouched[5];
+        T w5[5] = {wd[0], wd[1], wd[2], wd[3], T(0)};
+        Vec3<T> A5[5] = {A[0], A[1], A[2], A[3], A[3]};
+        for (int d : {4, -1}) {
+            for (Vec3<T>& v : untouched) v = Vec3<T>(T(7), T(7), T(7));
+            RatCurveDerivs(A5, w5, d, untouched);
+            for (const Vec3<T>& v : untouched) ExpectNear3(v, {7, 7, 7}, 0);
+        }
     }
 }
 

@@ -11,6 +11,8 @@ void RegisterQuadUVBenches();
 void PrintQuadUVRows();
 void RegisterRandUVBenches();
 void PrintRandUVRows();
+void RegisterPipeBenches();
+void PrintPipeRows();
 
 // FNV-1a (64 bits) over size bytes, continuing from h.
 inline void HashBytes(std::uint64_t& h, const void* data, std::size_t size)

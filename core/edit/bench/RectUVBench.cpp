@@ -340,6 +340,7 @@ int main(int argc, char** argv)
     }
     RegisterQuadUVBenches();
     RegisterRandUVBenches();
+    RegisterPipeBenches();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
@@ -366,5 +367,6 @@ int main(int argc, char** argv)
                     large->second.projectNew / small->second.projectNew);
     PrintQuadUVRows();
     PrintRandUVRows();
+    PrintPipeRows();
     return 0;
 }

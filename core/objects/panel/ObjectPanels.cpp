@@ -1,12 +1,14 @@
 // The objects' panel descriptions by class key: the table, the chained hook, its install.
 #include "core/objects/panel/ObjectPanels.h"
 
+#include "core/objects/host/PipeObj.h"
 #include "core/objects/host/WallObj.h"
 
 namespace {
 
 // The objects with a panel, by class key; the last row ends the table.
 const s_ObjectPanelDesc kObjectPanels[] = {
+    {PipeObj::kShortKey, &AddPipeObjRows},
     {WallObj::kShortKey, &AddWallObjRows},
     {0, nullptr},
 };

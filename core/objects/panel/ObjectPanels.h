@@ -17,6 +17,7 @@ struct InstalledObjectPanels {
 };
 
 // The rows of each description.
+void AddPipeObjRows(ObjPanel& panel);
 void AddWallObjRows(ObjPanel& panel);
 
 // Installs the module's descriptions as Choice's num panel hook, chaining the previous hook.

@@ -2,13 +2,16 @@
 // classes when KALDO_FUZZ_CORPUS names the source tree (KALDO_FUZZ_CORPUS=$PWD
 // ./build/test/core/objects/objects_tests --gtest_filter='FuzzCorpus.*'); skipped otherwise:
 // every class at two versions; UV options in every stretch mode with real-world sizes and walls
-// drawn on each side, whole, cut and with a flipped bit.
+// drawn on each side, whole, cut and with a flipped bit; library reference lists with an absent
+// entry.
 #include "core/cell/values/ValueCells.h"
+#include "core/objects/LibOpt.h"
 #include "core/objects/ObjectClasses.h"
 #include "core/objects/UVOpt.h"
 #include "core/objects/host/ObjectHostClasses.h"
 #include "core/objects/host/WallObj.h"
 #include "testing/cells/CellSeeds.h"
+#include "testing/host/BlockBytes.h"
 #include "testing/host/FuzzSeeds.h"
 #include "testing/objects/WallDraw.h"
 
@@ -68,5 +71,21 @@ TEST_F(FuzzCorpus, ObjectCells)
         static_cast<DistCell*>(uv.TagValueAt(UVOpt::kSizeU)->Value())->ValueM() = 0.5 * mode;
         static_cast<DistCell*>(uv.TagValueAt(UVOpt::kSizeV)->Value())->ValueM() = 0.25;
         WriteWithDamage(kTarget, "UVOpt-mode" + std::to_string(mode), CellSeedOf(uv, 0), 9);
+    }
+    // Library references with an absent middle entry, whole, cut and with a flipped bit.
+    LibOptContCell list;
+    Container<LibOpt> items;
+    items.Move(new LibOpt(7, "a", "b"), 3);
+    items.Move(nullptr, 3);
+    items.Move(new LibOpt(2, "Roofs", "Slate.shp"), 3);
+    list.Ini(items);
+    WriteWithDamage(kTarget, "LibOptContCell-three", CellSeedOf(list, 0), 9);
+    // Counts the stream cannot hold: negative, and one past the bytes left.
+    std::vector<unsigned char> head = CellSeedOf(LibOptContCell(), 0);
+    head.resize(head.size() - 4);
+    for (const char* count : {"ff ff ff ff", "02 00 00 00 00"}) {
+        std::vector<unsigned char> seed = head;
+        for (unsigned char b : HexBytes(count)) seed.push_back(b);
+        Write(kTarget, std::string("LibOptContCell-count-") + (count[0] == 'f' ? "negative" : "past"), seed);
     }
 }

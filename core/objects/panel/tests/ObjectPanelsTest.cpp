@@ -8,6 +8,8 @@
 
 #include "core/cell/model/Tag.h"
 #include "core/objects/BoolObjOpt.h"
+#include "core/objects/PipeObjOpt.h"
+#include "core/objects/host/PipeObj.h"
 #include "core/objects/host/WallObj.h"
 #include "core/objects/panel/ObjectPanels.h"
 #include "core/options/Opt.h"
@@ -164,5 +166,65 @@ TEST_F(WallPanel, ALiveWallEnablesReduceAndHeightByItsValues)
         *wall.ToolP()->TagValueAt(CsTool::kDepthType)->IntM() = c.depthType;
         EXPECT_EQ(reduce->IsEnabled(), c.reduce) << c.mode << " " << c.depthType;
         EXPECT_EQ(height->IsEnabled(), c.height) << c.mode << " " << c.depthType;
+    }
+}
+
+using PipePanel = WallPanel;
+
+// In LightWave: the sections' rows and paths, then the pipe's 22 rows with 17 paths of their own.
+TEST_F(PipePanel, RowsAndPathsInLightWave)
+{
+    HostBuildGuard lw(SysIO::HostBuild_LightWave);
+    ObjPanel* tmpl = PipeObj_GetNumPanel();
+    ASSERT_NE(tmpl, nullptr);
+    std::unique_ptr<ObjPanel> sections(ObjPanel::Create());
+    Ucs::AddSnapPanel(*sections, true, true);
+    BoolObj::AddPanel(*sections);
+    const int firstRow = int(PanelRows(*sections).size());
+    const int firstPath = sections->TagPaths().Count();
+
+    const std::vector<std::string> rows = RowTexts(*tmpl);
+    const std::vector<std::string> own = {"0 TestGroupControl Primitive",    "0 TestEnumControl ",
+                                          "0 TestDblControl Width",          "0 TestIntControl Sides",
+                                          "0 TestGroupControl Tool",         "0 TestEnumControl ",
+                                          "0 TestIntControl Rail Divisions", "0 TestEnumControl Offset Mode",
+                                          "0 TestDblControl Offset",         "0 TestSeparatorControl ",
+                                          "0 TestBoolControl Locked",        "0 TestBoolControl Auto Lock",
+                                          "0 TestBtnControl Close",          "0 TestBtnControl Delete last",
+                                          "0 TestSeparatorControl ",         "0 TestIntControl Index",
+                                          "0 TestDblVec3Control Position",   "0 TestSeparatorControl ",
+                                          "0 TestEnumControl Adjust Mode",   "0 TestDblControl Weight",
+                                          "0 TestDblControl Radius",         "0 TestHiddenDataControl "};
+    ASSERT_EQ(int(rows.size()), firstRow + int(own.size()));
+    EXPECT_EQ(std::vector<std::string>(rows.begin() + firstRow, rows.end()), own);
+
+    ASSERT_EQ(tmpl->TagPaths().Count(), firstPath + 17);
+    EXPECT_STREQ(tmpl->TagPaths()[firstPath]->m_text.Text(),
+                 "PipeObj(f8bb1ef28d616edf)->Pipe(eae7c006f5427cd)->ShapeType(40cb0a76b303ba1f)");
+}
+
+TEST_F(PipePanel, ALivePipeEnablesItsRowsByItsValues)
+{
+    PipeObj pipe;
+    pipe.IniObj();
+    ObjPanel& panel = *pipe.PanelM();
+    const char* const labels[] = {"Sides", "Rail Divisions", "Offset", "Weight", "Radius", "Locked"};
+    ObjPanelControl* row[6];
+    for (int i = 0; i < 6; ++i) ASSERT_NE(row[i] = Labelled(panel, labels[i]), nullptr) << labels[i];
+    HCell& opt = *dynamic_cast<HCell*>(pipe.TagValueAt(PipeObj::kPipe)->Value());
+    struct Case {
+        int shape, mode, ofsMode, locked;
+        bool on[6];
+    } const cases[] = {
+        {0, 0, 0, 0, {false, false, false, false, false, false}},
+        {1, 1, 1, 0, {true, true, true, true, false, false}},
+        {0, 2, 2, 1, {false, true, true, false, true, true}},
+    };
+    for (const Case& c : cases) {
+        *opt.TagValueAt(PipeObjOpt::kShapeType)->IntM() = c.shape;
+        *opt.TagValueAt(PipeObjOpt::kMode)->IntM() = c.mode;
+        *opt.TagValueAt(PipeObjOpt::kOfsMode)->IntM() = c.ofsMode;
+        *pipe.ToolP()->TagValueAt(NetTool::kLocked)->IntM() = c.locked;
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(row[i]->IsEnabled(), c.on[i]) << labels[i] << " " << c.mode;
     }
 }

@@ -1,0 +1,171 @@
+// The pipe sweep of a chain of 10^2, 10^3 and 10^4 points with a circle profile of 16 sides per
+// quarter, as polygons with UVs, against CRail::ExtrudeShapePnts alone on the same frames and
+// profile in the same run (the frames made before its timing). Before the timings the sweep's
+// outputs over seeded chains (every path kind and profile, both geometry kinds) are hashed and
+// printed.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <random>
+
+#include "core/curves/Curs.h"
+#include "core/curves/tests/FakeElements.h"
+#include "core/edit/PipeSweep.h"
+#include "core/edit/bench/EditBenches.h"
+#include "core/mesh/CRail.h"
+#include "core/mesh/Polys.h"
+#include "core/options/Options.h"
+
+namespace {
+
+using V2 = Vec2<double>;
+using V3 = Vec3<double>;
+
+constexpr int kSides = 16;
+
+// A winding chain of n points, seeded.
+void Chain(PipeSweep::Pos& pts, DynamicArray<double>& values, int n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> d(-0.3, 0.3);
+    pts.m_count = values.m_count = 0;
+    V3 p(0, 0, 0);
+    for (int i = 0; i < n; ++i) {
+        pts.Add(p, n);
+        values.Add(0.2, n);
+        p += V3(1.0, std::sin(i * 0.37) + d(rng), std::cos(i * 0.23) + d(rng));
+    }
+}
+
+std::uint64_t HashMesh(const Polys& m)
+{
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (int i = 0; i < m.pnts.Count(); ++i) HashBytes(h, &m.pnts.pos[i], sizeof(V3));
+    for (int p = 0; p < m.pols.Count(); ++p)
+        if (const Pol* pol = m.pols[p]) {
+            HashBytes(h, pol->chain.m_array, sizeof(int) * std::size_t(pol->chain.m_count));
+            HashBytes(h, &pol->polGroup, sizeof pol->polGroup);
+        }
+    for (int k = 0; k < m.uvMaps.Count(); ++k)
+        if (const PolysUVMap* map = m.uvMaps[k])
+            HashBytes(h, map->uv.m_array, sizeof(V2) * std::size_t(map->uv.m_count));
+    HashBytes(h, &m.surfs.m_count, sizeof m.surfs.m_count);
+    return h;
+}
+
+struct Row {
+    double sweep = 0, reference = 0;
+};
+
+std::map<int, Row>& Rows()
+{
+    static std::map<int, Row> rows;
+    return rows;
+}
+
+template <class F>
+double BestUs(benchmark::State& st, F&& f)
+{
+    double best = 1e300;
+    for (auto _ : st) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        const auto t1 = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    return best;
+}
+
+void BM_PipeSweep(benchmark::State& st)
+{
+    const int n = int(st.range(0));
+    PipeSweep::Pos pts;
+    DynamicArray<double> values;
+    Chain(pts, values, n, 11);
+    const double best = BestUs(st, [&] {
+        FakeElements host;
+        Polys mesh(host);
+        st_UV_OPTIONS uv;
+        uv.Active = 1;
+        const bool built =
+            PipeSweep::AllocPipe(mesh, 0, 1, 0.2, kSides, 0, 4, pts, values, V3(0, 0, 1), false, -1, nullptr, uv, 1e-6);
+        if (!built) st.SkipWithError("the sweep built nothing");
+        benchmark::DoNotOptimize(mesh.pols.Count());
+    });
+    Rows()[n].sweep = best;
+    st.counters["us"] = best;
+}
+
+void BM_PipeExtrudeRef(benchmark::State& st)
+{
+    const int n = int(st.range(0));
+    PipeSweep::Pos pts;
+    DynamicArray<double> values;
+    Chain(pts, values, n, 11);
+    FakeElements host;
+    Curs path(&host);
+    path.AddPolyLine(pts, false, -1, 1);
+    CRail rail;
+    rail.AllocCoordSys(*path.curs[0], -1);
+    rail.SetDimAll(V2(0.2, 0.2));
+    VectorArray<V2, double> shape;
+    PipeSweep::ProfilePolys(shape, 1, kSides);
+    const double best = BestUs(st, [&] {
+        Polys mesh(host);
+        GridArray<int> grid;
+        DynamicArray<PlanarUVCS<double>> caps;
+        if (!rail.ExtrudeShapePnts(mesh, grid, caps, shape, true, V2(0.5, 0.5), true, true))
+            st.SkipWithError("the reference swept nothing");
+        benchmark::DoNotOptimize(mesh.pols.Count());
+    });
+    Rows()[n].reference = best;
+    st.counters["us"] = best;
+}
+
+}  // namespace
+
+void RegisterPipeBenches()
+{
+    // The outputs over seeded chains, so that a change of the sweep can show them unchanged.
+    for (int kind : {0, 1})
+        for (int path : {0, 1, 2})
+            for (int profile : {0, 1}) {
+                PipeSweep::Pos pts;
+                DynamicArray<double> values;
+                Chain(pts, values, 40, 5);
+                FakeElements host;
+                Polys mesh(host);
+                st_UV_OPTIONS uv;
+                uv.Active = 1;
+                PipeSweep::AllocPipe(mesh, kind, profile, 0.2, 3, path, 4, pts, values, V3(0, 0, 1), path == 1, 2,
+                                     nullptr, uv, 1e-6);
+                std::printf("pipe sweep output hash, kind %d, path %d, profile %d: %016llx\n", kind, path, profile,
+                            static_cast<unsigned long long>(HashMesh(mesh)));
+            }
+    for (int n : {100, 1000, 10000}) {
+        benchmark::RegisterBenchmark("Pipe/Sweep", BM_PipeSweep)->Arg(n)->Iterations(5)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("Pipe/ExtrudeShapePnts", BM_PipeExtrudeRef)
+            ->Arg(n)
+            ->Iterations(5)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+void PrintPipeRows()
+{
+    std::printf("\nPipe sweep (circle of %d sides, polygons and UVs) against ExtrudeShapePnts alone (best times)\n",
+                kSides);
+    std::printf("%-8s %12s %12s %7s\n", "points", "sweep us", "ref us", "ratio");
+    for (const auto& [n, r] : Rows())
+        if (r.reference > 0) std::printf("%-8d %12.1f %12.1f %7.2f\n", n, r.sweep, r.reference, r.sweep / r.reference);
+    const auto small = Rows().find(100);
+    const auto large = Rows().find(10000);
+    if (small != Rows().end() && large != Rows().end() && small->second.sweep > 0)
+        std::printf("10^4 against 10^2 points: %.1fx (limit 110)\n", large->second.sweep / small->second.sweep);
+}
