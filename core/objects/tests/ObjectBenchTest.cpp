@@ -70,9 +70,9 @@ TEST(ObjectBench, TheUVCellsRecordReachesTheBuild)
     // The walls (after the base and its cap) are mapped, every corner.
     ASSERT_EQ(obj->m_polys.pols.Count(), 5);
     for (int p = 2; p < 5; ++p) {
-        const DynamicArray<int>* c = map->Chain(p);
-        ASSERT_NE(c, nullptr);
-        ASSERT_EQ(c->m_count, 4);
-        for (int k = 0; k < 4; ++k) EXPECT_GE((*c)[k], 0) << "wall " << p << " corner " << k;
+        const UVChainC c = map->Chain(p);
+        ASSERT_TRUE(c);
+        ASSERT_EQ(c.m_count, 4);
+        for (int k = 0; k < 4; ++k) EXPECT_GE(c[k], 0) << "wall " << p << " corner " << k;
     }
 }
