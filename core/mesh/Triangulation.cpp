@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "core/foundation/GridArray.h"
 #include "core/mesh/CornerIndex.h"
@@ -163,8 +164,8 @@ struct Ear {
 
 // Whether ring node s (another than the ear's three) blocks the ear.
 template <class T>
-bool NodeBlocks(const BStack<int>* s, const Ear<T>& ear, const Vec2<T>* q, bool acw, bool boundaryPasses,
-                const TriZero& zero)
+KALDO_ALWAYS_INLINE bool NodeBlocks(const BStack<int>* s, const Ear<T>& ear, const Vec2<T>* q, bool acw,
+                                    bool boundaryPasses, const TriZero& zero)
 {
     const int v = s->val;
     if (v == ear.P->val || v == ear.N->val) {
@@ -435,28 +436,34 @@ int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos
     int left = n;
     int idle = 0;                 // steps since the last cut
     bool boundaryPasses = false;  // the extra round after a full round without a cut
-    // Larger rings test an ear against the nodes near it only; without the index (memory short),
-    // against the whole ring.
-    CornerIndex<T> index;
-    if (n > kScanRing) index.Build(cur, q, n);
-    KALDO_ASSERT_VALID(CheckCornerIndex, index, cur);
+    // Larger rings test an ear against the nodes near it only and remember refused ears; without
+    // the index or the refusals (memory short), every ear is tested against the whole ring.
+    struct Large {
+        CornerIndex<T> index;
+        Refusals refused;
+    };
+    std::unique_ptr<Large> large(n > kScanRing ? new (std::nothrow) Large : nullptr);
+    CornerIndex<T>* index = nullptr;
+    Refusals* refused = nullptr;
+    if (large != nullptr) {
+        if (large->index.Build(cur, q, n)) index = &large->index;
+        if (large->refused.Init(n)) refused = &large->refused;
+    }
+    if (index != nullptr) KALDO_ASSERT_VALID(CheckCornerIndex, *index, cur);
     // Beyond the zero's band and the rounding of the inside test at the points' magnitude.
     const double reach =
         std::max({std::fabs(double(lo.x)), std::fabs(double(lo.y)), std::fabs(double(hi.x)), std::fabs(double(hi.y))});
     const double margin =
         2.0 * zero.len + 64.0 * double(std::numeric_limits<T>::epsilon()) * (reach + std::sqrt(zero.area / kTriZero));
-    // Without it (memory short), every ear is tested again.
-    Refusals refused;
-    refused.Init(n);
     int removed = 0;
     auto remove = [&](BStack<int>* s) {
-        refused.Removing(s);
-        index.Remove(s);
+        if (refused != nullptr) refused->Removing(s);
+        if (index != nullptr) index->Remove(s);
         BStack<int>* following = s->DeleteItem();
         ++removed;
         // Checked at 1, 2, 4, ... nodes removed.
-        if (index.Ready() && following != nullptr && (removed & (removed - 1)) == 0)
-            KALDO_ASSERT_VALID(CheckCornerIndex, index, following);
+        if (index != nullptr && following != nullptr && (removed & (removed - 1)) == 0)
+            KALDO_ASSERT_VALID(CheckCornerIndex, *index, following);
         return following;
     };
     auto emit = [&](const BStack<int>* P, const BStack<int>* C, const BStack<int>* N) {
@@ -477,7 +484,7 @@ int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos
         ++idle;
         BStack<int>* P = cur->prev;
         BStack<int>* N = cur->next;
-        if (refused.Holds(cur->pos, boundaryPasses)) {
+        if (refused != nullptr && refused->Holds(cur->pos, boundaryPasses)) {
             cur = N;
             continue;
         }
@@ -502,21 +509,21 @@ int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos
             // The extra round cuts it too where the turn's sign is beyond the product's rounding,
             // so that a run of such corners enclosing more than the zero's area is not left over.
             if (!boundaryPasses || !(turn * turn > rounding * rounding * l0 * l1)) {
-                refused.Refuse(cur->pos, -1, boundaryPasses);
+                if (refused != nullptr) refused->Refuse(cur->pos, -1, boundaryPasses);
                 cur = N;
                 continue;
             }
         }
         if ((turn > 0.0) != acw) {
-            refused.Refuse(cur->pos, -1, boundaryPasses);
+            if (refused != nullptr) refused->Refuse(cur->pos, -1, boundaryPasses);
             cur = N;
             continue;
         }
-        const BStack<int>* blocker = index.Ready() && left > kScanRing
-                                         ? BlockerNear(cur, q, index, acw, boundaryPasses, zero, margin)
+        const BStack<int>* blocker = index != nullptr && left > kScanRing
+                                         ? BlockerNear(cur, q, *index, acw, boundaryPasses, zero, margin)
                                          : FirstBlocker(cur, q, acw, boundaryPasses, zero);
         if (blocker != nullptr) {
-            refused.Refuse(cur->pos, blocker->pos, boundaryPasses);
+            if (refused != nullptr) refused->Refuse(cur->pos, blocker->pos, boundaryPasses);
             cur = N;
             continue;
         }
