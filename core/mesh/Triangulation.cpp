@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 
@@ -250,24 +251,36 @@ const BStack<int>* BlockerNear(const BStack<int>* node, const Vec2<T>* q, const 
 }
 
 // The ears refused so far, per chain position: refused in which kind of round, and by which node
-// when one blocked it. A refusal holds while the ear's neighbours stay and, for a blocked one,
-// while the blocker and its neighbours stay (its test reads no other node); removing a node forgets
-// the refusals of its neighbours' ears and those that it or its neighbours blocked. Nodes blocking
-// ears keep them in a list (prev and next links per ear).
+// when one blocked it. A refusal holds while the ear's neighbours and the node after its successor
+// stay and, for a blocked one, while the blocker and its neighbours stay (its test reads no other
+// node); removing a node forgets the refusals of the ears that read it and those that it or its
+// neighbours blocked. Nodes blocking ears keep them in a list (prev and next links per ear). The
+// ring runs by ascending position (nodes only leave it); bit sets of the positions left and of
+// the refusals of each kind of round let the walk pass a run of refused ears at once.
 class Refusals {
 public:
     bool Init(int n)
     {
+        m_n = n;
+        m_words = (n + 63) / 64;
         m_pass.ReAlloc(n);
         m_by.ReAlloc(n);
         m_prev.ReAlloc(n);
         m_next.ReAlloc(n);
         m_head.ReAlloc(n);
+        m_live.ReAlloc(m_words);
+        m_bits[0].ReAlloc(m_words);
+        m_bits[1].ReAlloc(m_words);
         if (m_pass.m_count != n || m_by.m_count != n || m_prev.m_count != n || m_next.m_count != n ||
-            m_head.m_count != n)
+            m_head.m_count != n || m_live.m_count != m_words || m_bits[0].m_count != m_words ||
+            m_bits[1].m_count != m_words)
             return false;
         std::fill(m_pass.m_array, m_pass.m_array + n, static_cast<signed char>(-1));
         std::fill(m_head.m_array, m_head.m_array + n, -1);
+        std::fill(m_live.m_array, m_live.m_array + m_words, ~std::uint64_t(0));
+        if (n % 64 != 0) m_live.m_array[m_words - 1] = (std::uint64_t(1) << (n % 64)) - 1;
+        std::fill(m_bits[0].m_array, m_bits[0].m_array + m_words, std::uint64_t(0));
+        std::fill(m_bits[1].m_array, m_bits[1].m_array + m_words, std::uint64_t(0));
         m_ready = true;
         return true;
     }
@@ -281,6 +294,7 @@ public:
         if (!m_ready) return;
         Forget(e);
         m_pass.m_array[e] = boundaryPasses ? 1 : 0;
+        m_bits[boundaryPasses ? 1 : 0].m_array[e >> 6] |= std::uint64_t(1) << (e & 63);
         m_by.m_array[e] = by;
         if (by < 0) return;
         m_prev.m_array[e] = -1;
@@ -293,17 +307,102 @@ public:
     void Removing(const BStack<int>* s)
     {
         if (!m_ready) return;
-        const int at[3] = {s->pos, s->prev->pos, s->next->pos};
-        for (int v : at) {
-            Forget(v);
-            while (m_head.m_array[v] >= 0) Forget(m_head.m_array[v]);
+        const int at[4] = {s->pos, s->prev->pos, s->next->pos, s->prev->prev->pos};
+        for (int k = 0; k < 4; ++k) {
+            Forget(at[k]);
+            if (k < 3)
+                while (m_head.m_array[at[k]] >= 0) Forget(m_head.m_array[at[k]]);
         }
+        m_live.m_array[s->pos >> 6] &= ~(std::uint64_t(1) << (s->pos & 63));
+    }
+
+    // From the refused ear at position e (in the ring), the walk's steps to the next ear not
+    // refused in this kind of round, at most limit (>= 1) of them: the position reached, steps set.
+    int Pass(int e, bool boundaryPasses, int limit, int& steps) const
+    {
+        const std::uint64_t* refusedBits = m_bits[boundaryPasses ? 1 : 0].m_array;
+        steps = 0;
+        const int at = Lap(e, refusedBits, limit, steps);
+        if (at >= 0) return at;
+        // Every ear of the ring is refused: limit steps go round it, steps laps and more.
+        const int lap = steps, more = (limit - 1) % lap + 1;
+        steps = 0;
+        const int reached = Lap(e, nullptr, more, steps);
+        steps = limit;
+        return reached;
+    }
+
+    // The bit sets agree with the refusals and with ring (the positions left, ascending but for
+    // the one wrap); every blocked refusal is listed under its blocker, once.
+    bool Check(const BStack<int>* ring, const char** why) const
+    {
+        if (!m_ready) return true;
+        for (int e = 0; e < m_n; ++e)
+            for (int k = 0; k < 2; ++k)
+                if (((m_bits[k].m_array[e >> 6] >> (e & 63)) & 1) != (m_pass.m_array[e] == k ? 1u : 0u))
+                    return Fail(why, "a refusal's bit is off");
+        int live = 0, wraps = 0;
+        for (int w = 0; w < m_words; ++w) live += __builtin_popcountll(m_live.m_array[w]);
+        const BStack<int>* s = ring;
+        int seen = 0;
+        do {
+            if ((m_live.m_array[s->pos >> 6] >> (s->pos & 63) & 1) == 0) return Fail(why, "a ring node not live");
+            wraps += s->next->pos <= s->pos;
+            ++seen;
+            s = s->next;
+        } while (s != ring && seen <= m_n);
+        if (seen != live || wraps != 1) return Fail(why, "the live positions are not the ring's");
+        int listed = 0, blocked = 0;
+        for (int e = 0; e < m_n; ++e) blocked += m_pass.m_array[e] >= 0 && m_by.m_array[e] >= 0;
+        for (int b = 0; b < m_n; ++b)
+            for (int e = m_head.m_array[b], prev = -1; e >= 0; prev = e, e = m_next.m_array[e]) {
+                if (m_pass.m_array[e] < 0 || m_by.m_array[e] != b || m_prev.m_array[e] != prev || ++listed > m_n)
+                    return Fail(why, "a blocker's list is off");
+            }
+        if (listed != blocked) return Fail(why, "a blocked refusal not listed");
+        return true;
     }
 
 private:
+    static bool Fail(const char** why, const char* text)
+    {
+        if (why) *why = text;
+        return false;
+    }
+
+    // The live positions after e by ascending position, wrapping round to e itself: the first one
+    // not in refusedBits (none when null) or the one limit steps on, counting steps; -1 after the
+    // whole lap (steps then counts the ring).
+    int Lap(int e, const std::uint64_t* refusedBits, int limit, int& steps) const
+    {
+        const int from[2] = {e + 1, 0}, to[2] = {m_n - 1, e};
+        for (int part = 0; part < 2; ++part) {
+            if (from[part] > to[part]) continue;
+            for (int w = from[part] >> 6; w <= to[part] >> 6; ++w) {
+                std::uint64_t live = m_live.m_array[w];
+                if (w == from[part] >> 6) live &= ~std::uint64_t(0) << (from[part] & 63);
+                if (w == to[part] >> 6 && (to[part] & 63) != 63) live &= (std::uint64_t(2) << (to[part] & 63)) - 1;
+                if (live == 0) continue;
+                const std::uint64_t open = refusedBits != nullptr ? live & ~refusedBits[w] : 0;
+                const int count = __builtin_popcountll(live);
+                if (open == 0 && steps + count < limit) {
+                    steps += count;
+                    continue;
+                }
+                for (std::uint64_t bits = live; bits != 0; bits &= bits - 1) {
+                    const int bit = __builtin_ctzll(bits);
+                    ++steps;
+                    if (steps == limit || (open >> bit & 1) != 0) return w * 64 + bit;
+                }
+            }
+        }
+        return -1;
+    }
+
     void Forget(int e)
     {
         if (m_pass.m_array[e] < 0) return;
+        m_bits[m_pass.m_array[e]].m_array[e >> 6] &= ~(std::uint64_t(1) << (e & 63));
         m_pass.m_array[e] = -1;
         const int by = m_by.m_array[e];
         if (by < 0) return;
@@ -314,9 +413,17 @@ private:
     }
 
     bool m_ready = false;
+    int m_n = 0, m_words = 0;
     DynamicArray<signed char> m_pass;  // -1: not refused
     DynamicArray<int> m_by, m_prev, m_next, m_head;
+    DynamicArray<std::uint64_t> m_live, m_bits[2];
 };
+
+// The validator of the sanitizer build (KALDO_ASSERT_VALID).
+[[maybe_unused]] bool CheckRefusals(const Refusals& r, const BStack<int>* ring, const char** why)
+{
+    return r.Check(ring, why);
+}
 
 // Two jumpers cross: the open test of the segments (ends within 1e-4 of the parameter excluded),
 // or a crossing whose parameters stay more than tol (a distance) from both segments' ends, so that a
@@ -441,13 +548,19 @@ int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos
     struct Large {
         CornerIndex<T> index;
         Refusals refused;
+        DynamicArray<BStack<int>*> nodes;  // by position
     };
     std::unique_ptr<Large> large(n > kScanRing ? new (std::nothrow) Large : nullptr);
     CornerIndex<T>* index = nullptr;
     Refusals* refused = nullptr;
     if (large != nullptr) {
         if (large->index.Build(cur, q, n)) index = &large->index;
-        if (large->refused.Init(n)) refused = &large->refused;
+        large->nodes.ReAlloc(n);
+        if (large->nodes.m_count == n && large->refused.Init(n)) {
+            BStack<int>* s = cur;
+            for (int k = 0; k < n; ++k, s = s->next) large->nodes.m_array[s->pos] = s;
+            refused = &large->refused;
+        }
     }
     if (index != nullptr) KALDO_ASSERT_VALID(CheckCornerIndex, *index, cur);
     // Beyond the zero's band and the rounding of the inside test at the points' magnitude.
@@ -462,8 +575,10 @@ int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos
         BStack<int>* following = s->DeleteItem();
         ++removed;
         // Checked at 1, 2, 4, ... nodes removed.
-        if (index != nullptr && following != nullptr && (removed & (removed - 1)) == 0)
-            KALDO_ASSERT_VALID(CheckCornerIndex, *index, following);
+        if (following != nullptr && (removed & (removed - 1)) == 0) {
+            if (index != nullptr) KALDO_ASSERT_VALID(CheckCornerIndex, *index, following);
+            if (refused != nullptr) KALDO_ASSERT_VALID(CheckRefusals, *refused, following);
+        }
         return following;
     };
     auto emit = [&](const BStack<int>* P, const BStack<int>* C, const BStack<int>* N) {
@@ -485,7 +600,12 @@ int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos
         BStack<int>* P = cur->prev;
         BStack<int>* N = cur->next;
         if (refused != nullptr && refused->Holds(cur->pos, boundaryPasses)) {
-            cur = N;
+            // Past the run of refused ears at once: to the first ear not refused, or to where the
+            // round ends (the step whose test sees idle beyond n).
+            int steps = 0;
+            const int at = refused->Pass(cur->pos, boundaryPasses, n - idle + 2, steps);
+            cur = large->nodes.m_array[at];
+            idle += steps - 1;
             continue;
         }
         const Vec2<T>& a = q[P->pos];
@@ -546,6 +666,7 @@ int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos
             continue;
         }
         if (ang > 3.1405926535897932 && !boundaryPasses) {
+            if (refused != nullptr) refused->Refuse(cur->pos, -1, boundaryPasses);
             cur = N;
             continue;
         }
