@@ -21,7 +21,7 @@ namespace {
 constexpr double kTriZero = 1e-10;
 
 // Rings up to this many nodes test an ear against every other node.
-constexpr int kScanRing = 32;
+constexpr int kScanRing = 128;
 
 // The zero tests of one polygon, scaled by its box diagonal D: a distance is zero up to kTriZero·D,
 // an area up to kTriZero·D². At a diagonal of 1 they are the absolute 1e-10 they replace; a polygon
