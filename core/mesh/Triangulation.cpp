@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <memory>
 
 #include "core/foundation/GridArray.h"
+#include "core/mesh/CornerIndex.h"
 #include "core/mesh/HoleGrid.h"
+#include "core/mesh/MeshCheck.h"
 #include "core/mesh/NGonRatio.h"
 #include "core/sort/Compiler.h"
 
@@ -15,6 +19,9 @@ namespace {
 
 // The zero of the ear clipping and the point-in-triangle band, as a share of the polygon's size.
 constexpr double kTriZero = 1e-10;
+
+// Rings up to this many nodes test an ear against every other node.
+constexpr int kScanRing = 128;
 
 // The zero tests of one polygon, scaled by its box diagonal D: a distance is zero up to kTriZero·D,
 // an area up to kTriZero·D². At a diagonal of 1 they are the absolute 1e-10 they replace; a polygon
@@ -134,59 +141,288 @@ bool EdgeEntersTriangle(const BStack<int>* s, const Vec2<T>* q, const Vec2<T>& a
     return false;
 }
 
+// The ear (node's predecessor P, node, successor N) with the box of its triangle widened by the zero.
+template <class T>
+struct Ear {
+    const BStack<int>* P;
+    const BStack<int>* node;
+    const BStack<int>* N;
+    const Vec2<T>& A;
+    const Vec2<T>& B;
+    const Vec2<T>& C;
+    double lo[2], hi[2];
+
+    Ear(const BStack<int>* n, const Vec2<T>* q, double len)
+        : P(n->prev), node(n), N(n->next), A(q[P->pos]), B(q[n->pos]), C(q[N->pos])
+    {
+        BBox2D<T, false> box;
+        box.Set2Pnt(A, B);
+        box.AddPnt(C);
+        lo[0] = double(box.min.x) - len, lo[1] = double(box.min.y) - len;
+        hi[0] = double(box.max.x) + len, hi[1] = double(box.max.y) + len;
+    }
+};
+
+// Whether ring node s (another than the ear's three) blocks the ear.
+template <class T>
+KALDO_ALWAYS_INLINE bool NodeBlocks(const BStack<int>* s, const Ear<T>& ear, const Vec2<T>* q, bool acw,
+                                    bool boundaryPasses, const TriZero& zero)
+{
+    const int v = s->val;
+    if (v == ear.P->val || v == ear.N->val) {
+        // P's or N's point met again (a bridge): it blocks when one of its ring edges leaves it
+        // into the triangle.
+        return EdgeEntersTriangle(s, q, ear.A, ear.B, ear.C, acw, zero.len);
+    }
+    if (v == ear.node->val) {
+        // The corner's point met again (a bridge): blocked when a ring edge leaves it into the
+        // open angle of the triangle.
+        const BStack<int>* nb[2] = {s->next, s->prev};
+        for (const BStack<int>* X : nb) {
+            if (X->val == ear.P->val || X->val == ear.N->val) continue;
+            const Vec2<T> x = q[X->pos] - ear.B;
+            const T d1 = (ear.A - ear.B).Cross(x), d2 = x.Cross(ear.C - ear.B);
+            if (acw ? (d1 < T(0) && d2 < T(0)) : (d1 > T(0) && d2 > T(0))) return true;
+        }
+        return false;
+    }
+    const Vec2<T>& p = q[s->pos];
+    if (double(p.x) < ear.lo[0] || double(p.x) > ear.hi[0] || double(p.y) < ear.lo[1] || double(p.y) > ear.hi[1])
+        return false;
+    if (!InsideTriangle(p, ear.A, ear.B, ear.C, acw, zero.len)) return false;
+    // In the extra round a point on the boundary blocks only when a ring edge leaves it into the
+    // triangle.
+    return !boundaryPasses || IsPntStrictlyInsideTriangle(p, ear.A, ear.B, ear.C, acw, zero.len) ||
+           OnOpenDiagonal(p, ear.A, ear.C, zero.len) || EdgeEntersTriangle(s, q, ear.A, ear.B, ear.C, acw, zero.len);
+}
+
+// Every other node of the ring tested in ring order from N on; with inside, every point index
+// found blocking is collected once.
 template <class T>
 bool IsBlocked(BStack<int>* node, const Vec2<T>* q, DynamicArray<int>* inside, bool acw, bool boundaryPasses,
                const TriZero& zero)
 {
-    const BStack<int>* P = node->prev;
-    const BStack<int>* N = node->next;
-    const Vec2<T>& A = q[P->pos];
-    const Vec2<T>& B = q[node->pos];
-    const Vec2<T>& C = q[N->pos];
-    BBox2D<T, false> box;
-    box.Set2Pnt(A, B);
-    box.AddPnt(C);
-    const double lo[2] = {double(box.min.x) - zero.len, double(box.min.y) - zero.len};
-    const double hi[2] = {double(box.max.x) + zero.len, double(box.max.y) + zero.len};
+    const Ear<T> ear(node, q, zero.len);
     bool found = false;
-    auto hit = [&](int v) {
+    for (const BStack<int>* s = ear.N->next; s != ear.P; s = s->next) {
+        if (!NodeBlocks(s, ear, q, acw, boundaryPasses, zero)) continue;
         found = true;
-        if (inside != nullptr && ArrayFind(*inside, v, 0) < 0) inside->Add(v, 8);
-        return inside == nullptr;
-    };
-    for (const BStack<int>* s = N->next; s != P; s = s->next) {
-        const int v = s->val;
-        if (v == P->val || v == N->val) {
-            // P's or N's point met again (a bridge): it blocks when one of its ring edges leaves it
-            // into the triangle.
-            if (EdgeEntersTriangle(s, q, A, B, C, acw, zero.len) && hit(v)) return true;
-            continue;
-        }
-        if (v == node->val) {
-            // The corner's point met again (a bridge): blocked when a ring edge leaves it into the
-            // open angle of the triangle.
-            const BStack<int>* nb[2] = {s->next, s->prev};
-            for (const BStack<int>* X : nb) {
-                if (X->val == P->val || X->val == N->val) continue;
-                const Vec2<T> x = q[X->pos] - B;
-                const T d1 = (A - B).Cross(x), d2 = x.Cross(C - B);
-                if (acw ? (d1 < T(0) && d2 < T(0)) : (d1 > T(0) && d2 > T(0))) {
-                    if (hit(v)) return true;
-                    break;
-                }
-            }
-            continue;
-        }
-        const Vec2<T>& p = q[s->pos];
-        if (double(p.x) < lo[0] || double(p.x) > hi[0] || double(p.y) < lo[1] || double(p.y) > hi[1]) continue;
-        if (!InsideTriangle(p, A, B, C, acw, zero.len)) continue;
-        // In the extra round a point on the boundary blocks only when a ring edge leaves it into the
-        // triangle.
-        const bool blocks = !boundaryPasses || IsPntStrictlyInsideTriangle(p, A, B, C, acw, zero.len) ||
-                            OnOpenDiagonal(p, A, C, zero.len) || EdgeEntersTriangle(s, q, A, B, C, acw, zero.len);
-        if (blocks && hit(v)) return true;
+        if (inside == nullptr) return true;
+        if (ArrayFind(*inside, s->val, 0) < 0) inside->Add(s->val, 8);
     }
     return found;
+}
+
+// The first node in ring order from N on that blocks the ear at node; null when none does.
+template <class T>
+const BStack<int>* FirstBlocker(const BStack<int>* node, const Vec2<T>* q, bool acw, bool boundaryPasses,
+                                const TriZero& zero)
+{
+    const Ear<T> ear(node, q, zero.len);
+    for (const BStack<int>* s = ear.N->next; s != ear.P; s = s->next)
+        if (NodeBlocks(s, ear, q, acw, boundaryPasses, zero)) return s;
+    return nullptr;
+}
+
+// A node that blocks the ear at node, found by the index: the other nodes of the ear's three
+// points, then the nodes near the triangle (margin: the zero's band and more than the rounding of
+// the inside test). Null when none does, as FirstBlocker.
+template <class T>
+const BStack<int>* BlockerNear(const BStack<int>* node, const Vec2<T>* q, const CornerIndex<T>& index, bool acw,
+                               bool boundaryPasses, const TriZero& zero, double margin)
+{
+    const Ear<T> ear(node, q, zero.len);
+    const BStack<int>* found = nullptr;
+    auto test = [&](const BStack<int>* s) {
+        if (s == ear.P || s == ear.N || s == ear.node || !NodeBlocks(s, ear, q, acw, boundaryPasses, zero))
+            return false;
+        found = s;
+        return true;
+    };
+    if (index.Same(ear.P, test)) return found;
+    if (ear.N->val != ear.P->val && index.Same(ear.N, test)) return found;
+    if (ear.node->val != ear.P->val && ear.node->val != ear.N->val && index.Same(ear.node, test)) return found;
+    index.Near(ear.A, ear.B, ear.C, acw, margin, [&](const BStack<int>* s) {
+        const int v = s->val;
+        if (v == ear.P->val || v == ear.N->val || v == ear.node->val) return false;  // tested above
+        return test(s);
+    });
+    return found;
+}
+
+// The ears refused so far, per chain position: refused in which kind of round, and by which node
+// when one blocked it. A refusal holds while the ear's neighbours and the node after its successor
+// stay and, for a blocked one, while the blocker and its neighbours stay (its test reads no other
+// node); removing a node forgets the refusals of the ears that read it and those that it or its
+// neighbours blocked. Nodes blocking ears keep them in a list (prev and next links per ear). The
+// ring runs by ascending position (nodes only leave it); bit sets of the positions left and of
+// the refusals of each kind of round let the walk pass a run of refused ears at once.
+class Refusals {
+public:
+    bool Init(int n)
+    {
+        m_n = n;
+        m_words = (n + 63) / 64;
+        m_pass.ReAlloc(n);
+        m_by.ReAlloc(n);
+        m_prev.ReAlloc(n);
+        m_next.ReAlloc(n);
+        m_head.ReAlloc(n);
+        m_live.ReAlloc(m_words);
+        m_bits[0].ReAlloc(m_words);
+        m_bits[1].ReAlloc(m_words);
+        if (m_pass.m_count != n || m_by.m_count != n || m_prev.m_count != n || m_next.m_count != n ||
+            m_head.m_count != n || m_live.m_count != m_words || m_bits[0].m_count != m_words ||
+            m_bits[1].m_count != m_words)
+            return false;
+        std::fill(m_pass.m_array, m_pass.m_array + n, static_cast<signed char>(-1));
+        std::fill(m_head.m_array, m_head.m_array + n, -1);
+        std::fill(m_live.m_array, m_live.m_array + m_words, ~std::uint64_t(0));
+        if (n % 64 != 0) m_live.m_array[m_words - 1] = (std::uint64_t(1) << (n % 64)) - 1;
+        std::fill(m_bits[0].m_array, m_bits[0].m_array + m_words, std::uint64_t(0));
+        std::fill(m_bits[1].m_array, m_bits[1].m_array + m_words, std::uint64_t(0));
+        m_ready = true;
+        return true;
+    }
+
+    // The ear at e was refused in a round of the given kind and still is.
+    bool Holds(int e, bool boundaryPasses) const { return m_ready && m_pass.m_array[e] == (boundaryPasses ? 1 : 0); }
+
+    // The ear at e refused, blocked by the node at by (-1: refused on its own corners).
+    void Refuse(int e, int by, bool boundaryPasses)
+    {
+        if (!m_ready) return;
+        Forget(e);
+        m_pass.m_array[e] = boundaryPasses ? 1 : 0;
+        m_bits[boundaryPasses ? 1 : 0].m_array[e >> 6] |= std::uint64_t(1) << (e & 63);
+        m_by.m_array[e] = by;
+        if (by < 0) return;
+        m_prev.m_array[e] = -1;
+        m_next.m_array[e] = m_head.m_array[by];
+        if (m_next.m_array[e] >= 0) m_prev.m_array[m_next.m_array[e]] = e;
+        m_head.m_array[by] = e;
+    }
+
+    // Node s is about to leave the ring.
+    void Removing(const BStack<int>* s)
+    {
+        if (!m_ready) return;
+        const int at[4] = {s->pos, s->prev->pos, s->next->pos, s->prev->prev->pos};
+        for (int k = 0; k < 4; ++k) {
+            Forget(at[k]);
+            if (k < 3)
+                while (m_head.m_array[at[k]] >= 0) Forget(m_head.m_array[at[k]]);
+        }
+        m_live.m_array[s->pos >> 6] &= ~(std::uint64_t(1) << (s->pos & 63));
+    }
+
+    // From the refused ear at position e (in the ring), the walk's steps to the next ear not
+    // refused in this kind of round, at most limit (>= 1) of them: the position reached, steps set.
+    int Pass(int e, bool boundaryPasses, int limit, int& steps) const
+    {
+        const std::uint64_t* refusedBits = m_bits[boundaryPasses ? 1 : 0].m_array;
+        steps = 0;
+        const int at = Lap(e, refusedBits, limit, steps);
+        if (at >= 0) return at;
+        // Every ear of the ring is refused: limit steps go round it, steps laps and more.
+        const int lap = steps, more = (limit - 1) % lap + 1;
+        steps = 0;
+        const int reached = Lap(e, nullptr, more, steps);
+        steps = limit;
+        return reached;
+    }
+
+    // The bit sets agree with the refusals and with ring (the positions left, ascending but for
+    // the one wrap); every blocked refusal is listed under its blocker, once.
+    bool Check(const BStack<int>* ring, const char** why) const
+    {
+        if (!m_ready) return true;
+        for (int e = 0; e < m_n; ++e)
+            for (int k = 0; k < 2; ++k)
+                if (((m_bits[k].m_array[e >> 6] >> (e & 63)) & 1) != (m_pass.m_array[e] == k ? 1u : 0u))
+                    return Fail(why, "a refusal's bit is off");
+        int live = 0, wraps = 0;
+        for (int w = 0; w < m_words; ++w) live += __builtin_popcountll(m_live.m_array[w]);
+        const BStack<int>* s = ring;
+        int seen = 0;
+        do {
+            if ((m_live.m_array[s->pos >> 6] >> (s->pos & 63) & 1) == 0) return Fail(why, "a ring node not live");
+            wraps += s->next->pos <= s->pos;
+            ++seen;
+            s = s->next;
+        } while (s != ring && seen <= m_n);
+        if (seen != live || wraps != 1) return Fail(why, "the live positions are not the ring's");
+        int listed = 0, blocked = 0;
+        for (int e = 0; e < m_n; ++e) blocked += m_pass.m_array[e] >= 0 && m_by.m_array[e] >= 0;
+        for (int b = 0; b < m_n; ++b)
+            for (int e = m_head.m_array[b], prev = -1; e >= 0; prev = e, e = m_next.m_array[e]) {
+                if (m_pass.m_array[e] < 0 || m_by.m_array[e] != b || m_prev.m_array[e] != prev || ++listed > m_n)
+                    return Fail(why, "a blocker's list is off");
+            }
+        if (listed != blocked) return Fail(why, "a blocked refusal not listed");
+        return true;
+    }
+
+private:
+    static bool Fail(const char** why, const char* text)
+    {
+        if (why) *why = text;
+        return false;
+    }
+
+    // The live positions after e by ascending position, wrapping round to e itself: the first one
+    // not in refusedBits (none when null) or the one limit steps on, counting steps; -1 after the
+    // whole lap (steps then counts the ring).
+    int Lap(int e, const std::uint64_t* refusedBits, int limit, int& steps) const
+    {
+        const int from[2] = {e + 1, 0}, to[2] = {m_n - 1, e};
+        for (int part = 0; part < 2; ++part) {
+            if (from[part] > to[part]) continue;
+            for (int w = from[part] >> 6; w <= to[part] >> 6; ++w) {
+                std::uint64_t live = m_live.m_array[w];
+                if (w == from[part] >> 6) live &= ~std::uint64_t(0) << (from[part] & 63);
+                if (w == to[part] >> 6 && (to[part] & 63) != 63) live &= (std::uint64_t(2) << (to[part] & 63)) - 1;
+                if (live == 0) continue;
+                const std::uint64_t open = refusedBits != nullptr ? live & ~refusedBits[w] : 0;
+                const int count = __builtin_popcountll(live);
+                if (open == 0 && steps + count < limit) {
+                    steps += count;
+                    continue;
+                }
+                for (std::uint64_t bits = live; bits != 0; bits &= bits - 1) {
+                    const int bit = __builtin_ctzll(bits);
+                    ++steps;
+                    if (steps == limit || (open >> bit & 1) != 0) return w * 64 + bit;
+                }
+            }
+        }
+        return -1;
+    }
+
+    void Forget(int e)
+    {
+        if (m_pass.m_array[e] < 0) return;
+        m_bits[m_pass.m_array[e]].m_array[e >> 6] &= ~(std::uint64_t(1) << (e & 63));
+        m_pass.m_array[e] = -1;
+        const int by = m_by.m_array[e];
+        if (by < 0) return;
+        const int p = m_prev.m_array[e], x = m_next.m_array[e];
+        if (p >= 0) m_next.m_array[p] = x;
+        else m_head.m_array[by] = x;
+        if (x >= 0) m_prev.m_array[x] = p;
+    }
+
+    bool m_ready = false;
+    int m_n = 0, m_words = 0;
+    DynamicArray<signed char> m_pass;  // -1: not refused
+    DynamicArray<int> m_by, m_prev, m_next, m_head;
+    DynamicArray<std::uint64_t> m_live, m_bits[2];
+};
+
+// The validator of the sanitizer build (KALDO_ASSERT_VALID).
+[[maybe_unused]] bool CheckRefusals(const Refusals& r, const BStack<int>* ring, const char** why)
+{
+    return r.Check(ring, why);
 }
 
 // Two jumpers cross: the open test of the segments (ends within 1e-4 of the parameter excluded),
@@ -307,6 +543,44 @@ int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos
     int left = n;
     int idle = 0;                 // steps since the last cut
     bool boundaryPasses = false;  // the extra round after a full round without a cut
+    // Larger rings test an ear against the nodes near it only and remember refused ears; without
+    // the index or the refusals (memory short), every ear is tested against the whole ring.
+    struct Large {
+        CornerIndex<T> index;
+        Refusals refused;
+        DynamicArray<BStack<int>*> nodes;  // by position
+    };
+    std::unique_ptr<Large> large(n > kScanRing ? new (std::nothrow) Large : nullptr);
+    CornerIndex<T>* index = nullptr;
+    Refusals* refused = nullptr;
+    if (large != nullptr) {
+        if (large->index.Build(cur, q, n)) index = &large->index;
+        large->nodes.ReAlloc(n);
+        if (large->nodes.m_count == n && large->refused.Init(n)) {
+            BStack<int>* s = cur;
+            for (int k = 0; k < n; ++k, s = s->next) large->nodes.m_array[s->pos] = s;
+            refused = &large->refused;
+        }
+    }
+    if (index != nullptr) KALDO_ASSERT_VALID(CheckCornerIndex, *index, cur);
+    // Beyond the zero's band and the rounding of the inside test at the points' magnitude.
+    const double reach =
+        std::max({std::fabs(double(lo.x)), std::fabs(double(lo.y)), std::fabs(double(hi.x)), std::fabs(double(hi.y))});
+    const double margin =
+        2.0 * zero.len + 64.0 * double(std::numeric_limits<T>::epsilon()) * (reach + std::sqrt(zero.area / kTriZero));
+    int removed = 0;
+    auto remove = [&](BStack<int>* s) {
+        if (refused != nullptr) refused->Removing(s);
+        if (index != nullptr) index->Remove(s);
+        BStack<int>* following = s->DeleteItem();
+        ++removed;
+        // Checked at 1, 2, 4, ... nodes removed.
+        if (following != nullptr && (removed & (removed - 1)) == 0) {
+            if (index != nullptr) KALDO_ASSERT_VALID(CheckCornerIndex, *index, following);
+            if (refused != nullptr) KALDO_ASSERT_VALID(CheckRefusals, *refused, following);
+        }
+        return following;
+    };
     auto emit = [&](const BStack<int>* P, const BStack<int>* C, const BStack<int>* N) {
         if (tris) tris->Add(Vec3<int>(P->val, C->val, N->val), n);
         if (triPos) triPos->Add(Vec3<int>(P->pos, C->pos, N->pos), n);
@@ -325,6 +599,15 @@ int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos
         ++idle;
         BStack<int>* P = cur->prev;
         BStack<int>* N = cur->next;
+        if (refused != nullptr && refused->Holds(cur->pos, boundaryPasses)) {
+            // Past the run of refused ears at once: to the first ear not refused, or to where the
+            // round ends (the step whose test sees idle beyond n).
+            int steps = 0;
+            const int at = refused->Pass(cur->pos, boundaryPasses, n - idle + 2, steps);
+            cur = large->nodes.m_array[at];
+            idle += steps - 1;
+            continue;
+        }
         const Vec2<T>& a = q[P->pos];
         const Vec2<T>& b = q[cur->pos];
         const Vec2<T>& c = q[N->pos];
@@ -339,18 +622,28 @@ int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos
             if (P != N && (l0 <= len2 || l1 <= len2)) {
                 // The corner repeats a neighbour within the zero: its turn tells nothing, and
                 // dropping it loses no more than the zero's area.
-                cur = cur->DeleteItem();
+                cur = remove(cur);
                 --left;
                 continue;
             }
             // The extra round cuts it too where the turn's sign is beyond the product's rounding,
             // so that a run of such corners enclosing more than the zero's area is not left over.
             if (!boundaryPasses || !(turn * turn > rounding * rounding * l0 * l1)) {
+                if (refused != nullptr) refused->Refuse(cur->pos, -1, boundaryPasses);
                 cur = N;
                 continue;
             }
         }
-        if ((turn > 0.0) != acw || IsBlocked(cur, q, nullptr, acw, boundaryPasses, zero)) {
+        if ((turn > 0.0) != acw) {
+            if (refused != nullptr) refused->Refuse(cur->pos, -1, boundaryPasses);
+            cur = N;
+            continue;
+        }
+        const BStack<int>* blocker = index != nullptr && left > kScanRing
+                                         ? BlockerNear(cur, q, *index, acw, boundaryPasses, zero, margin)
+                                         : FirstBlocker(cur, q, acw, boundaryPasses, zero);
+        if (blocker != nullptr) {
+            if (refused != nullptr) refused->Refuse(cur->pos, blocker->pos, boundaryPasses);
             cur = N;
             continue;
         }
@@ -358,9 +651,9 @@ int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos
             // The ring closes onto a bridge: P, C, N, P' with P' the same point as P.
             emit(P, cur, N);
             BStack<int>* after = N->next;
-            cur->DeleteItem();
-            N->DeleteItem();
-            cur = after->DeleteItem();
+            remove(cur);
+            remove(N);
+            cur = remove(after);
             left -= 3;
             idle = 0;
             boundaryPasses = false;
@@ -368,16 +661,17 @@ int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos
         }
         const double ang = double((a - b).Angle(c - b));
         if (ang == 0.0) {
-            cur = cur->DeleteItem();
+            cur = remove(cur);
             --left;
             continue;
         }
         if (ang > 3.1405926535897932 && !boundaryPasses) {
+            if (refused != nullptr) refused->Refuse(cur->pos, -1, boundaryPasses);
             cur = N;
             continue;
         }
         emit(P, cur, N);
-        cur->DeleteItem();
+        remove(cur);
         cur = P;
         --left;
         idle = 0;

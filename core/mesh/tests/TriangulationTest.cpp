@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/mesh/CornerIndex.h"
 #include "core/mesh/tests/MeshTestUtil.h"
 
 using mesh_test::Ints;
@@ -588,4 +589,51 @@ TEST(Triangulation, FloatSquareWithHole)
         area += std::fabs(double((b - a).Cross(c - a).z)) / 2;
     }
     EXPECT_NEAR(area, 94.0, 1e-4);
+}
+
+// The index follows the ring as nodes leave it, visits the nodes near a triangle and not those far
+// from it, finds a point's other nodes, and its validator tells a node deleted behind its back.
+TEST(CornerIndex, FollowsTheRing)
+{
+    const int n = 64;
+    VectorArray<Vec2<double>, double> pts;
+    DynamicArray<int> vals;
+    for (const Vec2<double>& p : RegularPolygon(n, 10)) pts.Add(p, n);
+    for (int k = 0; k < n; ++k) vals.Add(k == 40 ? 10 : k, n);  // node 40 repeats node 10's point
+    BStack<int>* ring = new BStack<int>(vals.m_array, n);
+    CornerIndex<double> index;
+    ASSERT_TRUE(index.Build(ring, pts.m_array, n));
+    const char* why = "";
+    EXPECT_TRUE(CheckCornerIndex(index, ring, &why)) << why;
+    auto near = [&](int k) {
+        std::vector<int> seen;
+        index.Near(pts[k - 1], pts[k], pts[k + 1], true, 1e-9, [&](const BStack<int>* s) {
+            seen.push_back(s->pos);
+            return false;
+        });
+        return seen;
+    };
+    auto has = [](const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); };
+    std::vector<int> seen = near(5);
+    EXPECT_TRUE(has(seen, 4) && has(seen, 5) && has(seen, 6));
+    EXPECT_FALSE(has(seen, 37));
+    BStack<int>* node5 = ring;
+    while (node5->pos != 5) node5 = node5->next;
+    std::vector<int> same;
+    const BStack<int>* node10 = node5;
+    while (node10->pos != 10) node10 = node10->next;
+    index.Same(node10, [&](const BStack<int>* s) {
+        same.push_back(s->pos);
+        return false;
+    });
+    EXPECT_EQ(same, std::vector<int>{40});
+    BStack<int>* node6 = node5->next;
+    index.Remove(node5);
+    node5->DeleteItem();
+    EXPECT_TRUE(CheckCornerIndex(index, ring, &why)) << why;
+    EXPECT_FALSE(has(near(4), 5));
+    node6->DeleteItem();  // not told
+    EXPECT_FALSE(CheckCornerIndex(index, ring, &why));
+    EXPECT_STREQ(why, "a node indexed that left the ring");
+    delete ring;
 }

@@ -1,0 +1,296 @@
+#pragma once
+// An index over the nodes of an ear clipping ring for the blocked-ear test: the nodes' points in
+// z-order, eight to a leaf, under a complete binary tree of boxes that counts the nodes still in
+// the ring. A query visits the nodes of every leaf whose box comes within a margin of a triangle;
+// boxes are not shrunk as nodes leave, so they always hold their nodes' points. Nodes are also
+// grouped by point index, so that the other nodes of a point are found without a walk.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "core/foundation/DynamicArray.h"
+#include "core/foundation/VEC.h"
+#include "core/mesh/BStack.h"
+
+template <class T>
+class CornerIndex {
+public:
+    // Over the count nodes of ring (positions 0 to count - 1, each once) with points q by position.
+    // False when memory is short or count < 1 (the caller tests the whole ring).
+    bool Build(BStack<int>* ring, const Vec2<T>* q, int count)
+    {
+        m_ready = false;
+        m_q = q;
+        m_count = count;
+        if (count < 1) return false;
+        m_node.ReAlloc(count);
+        m_slot.ReAlloc(count);
+        m_order.ReAlloc(count);
+        m_byVal.ReAlloc(count);
+        m_group.ReAlloc(count);
+        m_vals.ReAlloc(count);
+        DynamicArray<Key> keys;
+        keys.ReAlloc(count);
+        if (m_node.m_count != count || m_slot.m_count != count || m_order.m_count != count ||
+            m_byVal.m_count != count || m_group.m_count != count || m_vals.m_count != count || keys.m_count != count)
+            return false;
+        std::fill(m_node.m_array, m_node.m_array + count, nullptr);
+        int seen = 0;
+        BStack<int>* s = ring;
+        do {
+            if (s->pos < 0 || s->pos >= count || m_node.m_array[s->pos] != nullptr) return false;
+            m_node.m_array[s->pos] = s;
+            ++seen;
+            s = s->next;
+        } while (s != ring && seen <= count);
+        if (seen != count) return false;
+        double lo[2], hi[2];
+        for (int a = 0; a < 2; ++a) lo[a] = hi[a] = double(q[0][a]);
+        for (int p = 0; p < count; ++p)
+            for (int a = 0; a < 2; ++a) {
+                lo[a] = std::min(lo[a], double(q[p][a]));
+                hi[a] = std::max(hi[a], double(q[p][a]));
+            }
+        const double sx = hi[0] > lo[0] ? 65535.0 / (hi[0] - lo[0]) : 0.0;
+        const double sy = hi[1] > lo[1] ? 65535.0 / (hi[1] - lo[1]) : 0.0;
+        for (int p = 0; p < count; ++p) {
+            const auto x = std::uint32_t((double(q[p].x) - lo[0]) * sx),
+                       y = std::uint32_t((double(q[p].y) - lo[1]) * sy);
+            keys.m_array[p] = Key{Spread(x) | (Spread(y) << 1), p};
+        }
+        std::sort(keys.m_array, keys.m_array + count);
+        for (int i = 0; i < count; ++i) {
+            m_order.m_array[i] = keys.m_array[i].b;
+            m_slot.m_array[keys.m_array[i].b] = i;
+        }
+        // Groups of one point index: m_group is the first place in m_byVal of the position's value.
+        for (int p = 0; p < count; ++p) keys.m_array[p] = Key{std::uint32_t(m_node.m_array[p]->val), p};
+        std::sort(keys.m_array, keys.m_array + count,
+                  [](const Key& x, const Key& y) { return int(x.a) != int(y.a) ? int(x.a) < int(y.a) : x.b < y.b; });
+        for (int i = 0; i < count; ++i) {
+            m_byVal.m_array[i] = keys.m_array[i].b;
+            m_vals.m_array[i] = int(keys.m_array[i].a);
+            m_group.m_array[keys.m_array[i].b] =
+                i > 0 && keys.m_array[i].a == keys.m_array[i - 1].a ? m_group.m_array[keys.m_array[i - 1].b] : i;
+        }
+        const int leaves = (count + kLeaf - 1) / kLeaf;
+        m_first = 1;
+        while (m_first < leaves) m_first *= 2;
+        m_box.ReAlloc(2 * m_first);
+        m_live.ReAlloc(2 * m_first);
+        if (m_box.m_count != 2 * m_first || m_live.m_count != 2 * m_first) return false;
+        for (int l = 0; l < m_first; ++l) {
+            Box& b = m_box.m_array[m_first + l];
+            b = Box{};
+            int live = 0;
+            for (int i = l * kLeaf; i < std::min(count, (l + 1) * kLeaf); ++i) {
+                b.Add(q[m_order.m_array[i]]);
+                ++live;
+            }
+            m_live.m_array[m_first + l] = live;
+        }
+        for (int k = m_first - 1; k >= 1; --k) {
+            m_box.m_array[k] = m_box.m_array[2 * k];
+            m_box.m_array[k].Add(m_box.m_array[2 * k + 1]);
+            m_live.m_array[k] = m_live.m_array[2 * k] + m_live.m_array[2 * k + 1];
+        }
+        m_ready = true;
+        return true;
+    }
+
+    bool Ready() const { return m_ready; }
+
+    // Node s leaves the ring (call before it is deleted).
+    void Remove(const BStack<int>* s)
+    {
+        if (!m_ready || s->pos < 0 || s->pos >= m_count || m_node.m_array[s->pos] != s) return;
+        m_node.m_array[s->pos] = nullptr;
+        for (int k = m_first + m_slot.m_array[s->pos] / kLeaf; k >= 1; k /= 2) --m_live.m_array[k];
+    }
+
+    // Calls visit(node) for the ring's nodes in every leaf whose box comes within margin of the
+    // triangle a, b, c of the given orientation, until it answers true; the answer.
+    template <class F>
+    bool Near(const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, bool acw, double margin, F&& visit) const
+    {
+        const Vec2<T>* v[4] = {&a, &b, &c, &a};
+        double ex[3], ey[3], sx[3], sy[3], lim[3];
+        bool use[3];
+        for (int k = 0; k < 3; ++k) {
+            sx[k] = double(v[k]->x), sy[k] = double(v[k]->y);
+            ex[k] = double(v[k + 1]->x) - sx[k], ey[k] = double(v[k + 1]->y) - sy[k];
+            if (!acw) ex[k] = -ex[k], ey[k] = -ey[k];  // the inside to the left of every edge
+            const double len = std::sqrt(ex[k] * ex[k] + ey[k] * ey[k]);
+            use[k] = len > 0.0;
+            lim[k] = margin * len;
+        }
+        Box tri;
+        tri.Add(a), tri.Add(b), tri.Add(c);
+        int stack[64], top = 0;
+        stack[top++] = 1;
+        while (top > 0) {
+            const int k = stack[--top];
+            if (m_live.m_array[k] == 0) continue;
+            const Box& bx = m_box.m_array[k];
+            if (bx.lo[0] > tri.hi[0] + margin || bx.hi[0] < tri.lo[0] - margin || bx.lo[1] > tri.hi[1] + margin ||
+                bx.hi[1] < tri.lo[1] - margin)
+                continue;
+            bool apart = false;
+            for (int e = 0; e < 3 && !apart; ++e) {
+                if (!use[e]) continue;
+                // The box lies beyond the edge's line by more than margin: every corner does.
+                apart = true;
+                for (int corner = 0; corner < 4 && apart; ++corner) {
+                    const double x = (corner & 1 ? bx.hi[0] : bx.lo[0]) - sx[e];
+                    const double y = (corner & 2 ? bx.hi[1] : bx.lo[1]) - sy[e];
+                    apart = ex[e] * y - ey[e] * x < -lim[e];
+                }
+            }
+            if (apart) continue;
+            if (k < m_first) {
+                stack[top++] = 2 * k;
+                stack[top++] = 2 * k + 1;
+                continue;
+            }
+            const int l = k - m_first;
+            for (int i = l * kLeaf; i < std::min(m_count, (l + 1) * kLeaf); ++i) {
+                const BStack<int>* s = m_node.m_array[m_order.m_array[i]];
+                if (s != nullptr && visit(s)) return true;
+            }
+        }
+        return false;
+    }
+
+    // Calls visit(node) for the ring's other nodes of s's point index until it answers true.
+    template <class F>
+    bool Same(const BStack<int>* s, F&& visit) const
+    {
+        for (int i = m_group.m_array[s->pos]; i < m_count && m_vals.m_array[i] == s->val; ++i) {
+            const BStack<int>* o = m_node.m_array[m_byVal.m_array[i]];
+            if (o != nullptr && o != s && visit(o)) return true;
+        }
+        return false;
+    }
+
+    // The index holds exactly the nodes of ring, each under its position; every box holds the
+    // points of its nodes and its children's boxes; every count is its leaf's live nodes or its
+    // children's sum; the groups hold ascending positions of one point index.
+    bool Check(const BStack<int>* ring, const char** why) const
+    {
+        if (!m_ready) return true;
+        int live = 0;
+        for (int p = 0; p < m_count; ++p) live += m_node.m_array[p] != nullptr;
+        int seen = 0;
+        const BStack<int>* s = ring;
+        do {
+            if (s->pos < 0 || s->pos >= m_count || m_node.m_array[s->pos] != s)
+                return Fail(why, "a ring node not indexed");
+            ++seen;
+            s = s->next;
+        } while (s != ring && seen <= m_count);
+        if (seen != live) return Fail(why, "a node indexed that left the ring");
+        for (int k = 1; k < 2 * m_first; ++k) {
+            int count = 0;
+            if (k >= m_first) {
+                const int l = k - m_first;
+                for (int i = l * kLeaf; i < std::min(m_count, (l + 1) * kLeaf); ++i) {
+                    const int p = m_order.m_array[i];
+                    if (m_slot.m_array[p] != i) return Fail(why, "a position's slot does not name it");
+                    if (m_node.m_array[p] == nullptr) continue;
+                    ++count;
+                    if (!m_box.m_array[k].Holds(m_q[p])) return Fail(why, "a leaf box misses its point");
+                }
+            } else {
+                count = m_live.m_array[2 * k] + m_live.m_array[2 * k + 1];
+                if (m_live.m_array[2 * k] > 0 && !m_box.m_array[k].Holds(m_box.m_array[2 * k]))
+                    return Fail(why, "a box misses its child's");
+                if (m_live.m_array[2 * k + 1] > 0 && !m_box.m_array[k].Holds(m_box.m_array[2 * k + 1]))
+                    return Fail(why, "a box misses its child's");
+            }
+            if (count != m_live.m_array[k]) return Fail(why, "a live count is off");
+        }
+        for (int i = 0; i < m_count; ++i) {
+            const int p = m_byVal.m_array[i], g = m_group.m_array[p];
+            if (g > i || m_byVal.m_array[g] > p || m_vals.m_array[g] != m_vals.m_array[i] ||
+                (g > 0 && m_vals.m_array[g - 1] == m_vals.m_array[g]))
+                return Fail(why, "a group out of order");
+        }
+        return true;
+    }
+
+private:
+    static constexpr int kLeaf = 8;
+
+    struct Key {
+        std::uint32_t a;
+        int b;
+        bool operator<(const Key& o) const { return a != o.a ? a < o.a : b < o.b; }
+    };
+
+    struct Box {
+        double lo[2] = {1.0, 1.0}, hi[2] = {0.0, 0.0};
+        bool set = false;
+        void Add(const Vec2<T>& p)
+        {
+            for (int a = 0; a < 2; ++a) {
+                const double v = double(p[a]);
+                lo[a] = set ? std::min(lo[a], v) : v;
+                hi[a] = set ? std::max(hi[a], v) : v;
+            }
+            set = true;
+        }
+        void Add(const Box& b)
+        {
+            if (!b.set) return;
+            for (int a = 0; a < 2; ++a) {
+                lo[a] = set ? std::min(lo[a], b.lo[a]) : b.lo[a];
+                hi[a] = set ? std::max(hi[a], b.hi[a]) : b.hi[a];
+            }
+            set = true;
+        }
+        bool Holds(const Vec2<T>& p) const
+        {
+            return set && double(p.x) >= lo[0] && double(p.x) <= hi[0] && double(p.y) >= lo[1] && double(p.y) <= hi[1];
+        }
+        bool Holds(const Box& b) const
+        {
+            return !b.set || (set && b.lo[0] >= lo[0] && b.hi[0] <= hi[0] && b.lo[1] >= lo[1] && b.hi[1] <= hi[1]);
+        }
+    };
+
+    static std::uint32_t Spread(std::uint32_t v)
+    {
+        v &= 0xFFFF;
+        v = (v | (v << 8)) & 0x00FF00FF;
+        v = (v | (v << 4)) & 0x0F0F0F0F;
+        v = (v | (v << 2)) & 0x33333333;
+        v = (v | (v << 1)) & 0x55555555;
+        return v;
+    }
+
+    static bool Fail(const char** why, const char* text)
+    {
+        if (why) *why = text;
+        return false;
+    }
+
+    bool m_ready = false;
+    const Vec2<T>* m_q = nullptr;
+    int m_count = 0, m_first = 1;
+    DynamicArray<BStack<int>*> m_node;  // per position its node, null once it left the ring
+    DynamicArray<int> m_slot;           // per position its place in z-order
+    DynamicArray<int> m_order;          // positions in z-order
+    DynamicArray<int> m_byVal;          // positions by point index, then position
+    DynamicArray<int> m_group;          // per position the first place of its point index in m_byVal
+    DynamicArray<int> m_vals;           // the point indices in m_byVal's order
+    DynamicArray<Box> m_box;            // per tree node (1 the root, m_first + l leaf l)
+    DynamicArray<int> m_live;           // per tree node the ring's nodes under it
+};
+
+// The validator of the sanitizer build (KALDO_ASSERT_VALID) for the index of ring.
+template <class T>
+bool CheckCornerIndex(const CornerIndex<T>& index, const BStack<int>* ring, const char** why)
+{
+    return index.Check(ring, why);
+}
