@@ -2,7 +2,43 @@
 
 #include "core/mesh/Polygon2D.h"
 
+#include <cmath>
 #include <new>
+
+#include "core/mesh/geometry_common.h"
+
+namespace {
+
+// The frame of a loop none of whose corners yields a normal: K the Newell normal, I along the first
+// edge of some length, J = I x K as a corner's frame has it. False when the loop's area is below
+// 1e-10 of its perimeter squared.
+template <class T>
+bool AllocNewellFrame(CSys<T>& cs, const Vec3<T>* p, const int* c, int n)
+{
+    Vec3<T> k = CalcNewellSum(p, c, n);
+    double perim = 0.0;
+    int first = -1;
+    for (int e = 0; e < n; ++e) {
+        const double len = double((p[c[(e + 1) % n]] - p[c[e]]).Length());
+        if (first < 0 && len > 0.0) first = e;
+        perim += len;
+    }
+    const double twice = double(k.Length());
+    if (first < 0 || !(twice > 1e-10 * perim * perim) || !std::isfinite(twice)) return false;
+    k.Normalize();
+    Vec3<T> i = p[c[(first + 1) % n]] - p[c[first]];
+    i = i - k * i.Dot(k);
+    if (!(double(i.Length()) > 0.0)) return false;
+    i.Normalize();
+    cs.origin = p[c[0]];
+    cs.K = k;
+    cs.I = i;
+    cs.J = i.Cross(k);
+    cs.J.Normalize();
+    return true;
+}
+
+}  // namespace
 
 template <class T>
 Polygon2D<T>::Polygon2D(const VectorArray<Vec3<T>, T>& pnts, DynamicArray<int>& chain, bool outer, bool orient,
@@ -15,10 +51,11 @@ Polygon2D<T>::Polygon2D(const VectorArray<Vec3<T>, T>& pnts, DynamicArray<int>& 
     if (frame != nullptr) {
         cs = *frame;
     } else {
-        // The first corner that yields a normal; the ground frame when none does.
+        // The first corner that yields a normal; else the loop's Newell normal (a fine ring, every
+        // corner nearly straight); the ground frame when the loop encloses no area either.
         bool ok = false;
         for (int k = 0; k < n && !ok; ++k) ok = cs.AllocPol(p[c[k]], p[c[(k + 1) % n]], p[c[(k + n - 1) % n]]);
-        if (!ok) cs.AllocPol(p[c[0]], p[c[1]], p[c[n - 1]]);
+        if (!ok && !AllocNewellFrame(cs, p, c, n)) cs.AllocPol(p[c[0]], p[c[1]], p[c[n - 1]]);
     }
     if (outer && alignToCs && frame != nullptr) {
         int shift;

@@ -95,6 +95,36 @@ TEST(Polygon2D, FrameFromFirstCornerWithNormal)
     EXPECT_FALSE(p.acw);
 }
 
+// A fine ring has no corner that yields a normal (each turns by less than 0.001): its frame is the
+// loop's Newell normal, not the ground frame that would flatten it onto a line.
+TEST(Polygon2D, FineRingTakesItsNewellNormal)
+{
+    constexpr int kCorners = 8192;  // turns of 2 pi / 8192 = 0.00077
+    const Vec3<double> tilted = Vec3<double>(0, 1, 1) * (1 / std::sqrt(2.0));
+    struct Case {
+        Vec3<double> u, v, k;
+    } cases[] = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+                 {{1, 0, 0}, tilted, Vec3<double>(1, 0, 0).Cross(tilted)},
+                 {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}};
+    for (const Case& cs : cases) {
+        VectorArray<Vec3<double>, double> pts;
+        DynamicArray<int> chain;
+        for (int k = 0; k < kCorners; ++k) {
+            const double a = 2 * 3.141592653589793 * k / kCorners;
+            pts.Add(Vec3<double>(3, -1, 2) + cs.u * (5 * std::cos(a)) + cs.v * (5 * std::sin(a)), 1024);
+            chain.Add(k, 1024);
+        }
+        Polygon2D<double> p(pts, chain, true, true, false, nullptr, false);
+        ASSERT_EQ(p.m_count, kCorners);
+        EXPECT_NEAR((p.cs.K - cs.k).Length(), 0.0, 1e-12);
+        EXPECT_NEAR(p.cs.I.Dot(p.cs.K), 0.0, 1e-12);
+        double area = 0;
+        for (int k = 0; k < kCorners; ++k) area += p[k].Cross(p[(k + 1) % kCorners]);
+        EXPECT_NEAR(area / 2, -25 * kCorners / 2 * std::sin(2 * 3.141592653589793 / kCorners), 1e-9);
+        EXPECT_FALSE(p.acw);
+    }
+}
+
 TEST(Polygon2D, CopyLeavesSourceChainNull)
 {
     DynamicArray<int> chain = Ints({0, 1, 2, 3});
