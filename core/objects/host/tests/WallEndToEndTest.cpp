@@ -153,10 +153,9 @@ TEST(WallEndToEnd, ChainsThatBuildNothingAndTheFlatCases)
     EXPECT_EQ(low->m_polys.pols.Count(), 1);
 }
 
-// Off until the quad host's output reads back as outward input: its written faces wind the other
-// way, so the parent's volumes come back inward and the boolean refuses the cut ("the result would
-// not be a closed solid").
-TEST(WallEndToEnd, DISABLED_InCinema4DAWallCutsItsParentWall)
+// Cinema 4D: a wall cutting its parent wall as a modifier; the cut runs on the parent's output read
+// back as input.
+TEST(WallEndToEnd, InCinema4DAWallCutsItsParentWall)
 {
     for (bool threeD : {true, false}) {
         SCOPED_TRACE(threeD ? "3D child" : "2D child");
