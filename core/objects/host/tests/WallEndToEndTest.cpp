@@ -180,3 +180,27 @@ TEST(WallEndToEnd, InCinema4DAWallCutsItsParentWall)
         EXPECT_TRUE(child->IsModify());
     }
 }
+
+// Two "Sub" walls under one parent stack: the second cuts the first one's result, read back as
+// input in its turn.
+TEST(WallEndToEnd, InCinema4DTwoWallsCutTheirParentInTurn)
+{
+    ObjectBench bench(ToolBranch::Cinema4D);
+    WallObj* parent = MakeWall(bench, {kLeft, 2.0, true, 2.0}, "parent");
+    ASSERT_NE(parent, nullptr);
+    DrawWallChain(*parent, {V3(0, 0, 0), V3(2, 0, 0)}, false);
+    RecWrap* parentNode = dynamic_cast<RecWrap*>(parent->m_wrap.Obj());
+    ASSERT_NE(parentNode, nullptr);
+    for (double y : {0.5, 1.5}) {
+        WallObj* child = MakeWall(bench, {kCenter, 0.2, true, 0.5}, "Sub", parentNode);
+        ASSERT_NE(child, nullptr);
+        *child->BoolModeTag()->IntM() = RTBOOL_SUB;
+        DrawWallChain(*child, {V3(-1, y, 0), V3(3, y, 0)}, false, 0.25);
+        child->Refresh();
+    }
+    ASSERT_TRUE(bench.Build(*parent));
+    const MeshReport r = CheckMesh(ObjectBench::Output(*parent));
+    EXPECT_TRUE(r.Solid()) << r.Text();
+    EXPECT_EQ(r.genus, 2);
+    EXPECT_NEAR(r.volume, 8.0 - 2 * 2 * 0.2 * 0.5, 1e-9);
+}
