@@ -680,7 +680,9 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
             topo.UnifyPolys(outline, group, nullptr, unify, rows);
         bool hasNorm = first.Corners() >= 3;
         for (int k = 0; k < 3 && hasNorm; ++k) hasNorm = first.pnt[k] >= 0 && first.pnt[k] < inPnts.m_count;
-        if (hasNorm) AlignChain(inPnts, outline, inPnts[first.pnt[0]], inPnts[first.pnt[1]], inPnts[first.pnt[2]]);
+        // Faces wind the host's way, against their polygon (as WritePolys writes them): the
+        // element runs against its first face, so that it reads back as the polygon it was cut from.
+        if (hasNorm) AlignChain(inPnts, outline, inPnts[first.pnt[0]], inPnts[first.pnt[2]], inPnts[first.pnt[1]]);
         const int e = elemPnts.Rows();
         if (elemPnts.AddRowOf(outline.m_array, outline.m_count) != e ||
             elemQuads.AddRowOf(group.m_array, group.m_count) != e)

@@ -78,7 +78,8 @@ public:
     // The output of the last build becomes the input (grouped into elements); the output is emptied.
     void QuadElemOutToIn();
     // Registers the new input faces firstQuad .. firstQuad + quadCount - 1 over the new points
-    // firstPnt .. firstPnt + pntCount - 1 and groups them into elements.
+    // firstPnt .. firstPnt + pntCount - 1 and groups them into elements. Faces wind the host's way
+    // (as WritePolys writes them): each element runs against its first face.
     void AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int firstPnt, int pntCount);
 
 private:

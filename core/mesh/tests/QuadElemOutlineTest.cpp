@@ -1,6 +1,6 @@
 // The outline of an element read back from host faces: whatever shape the group has (two
 // triangles of a quad, either way round, or anything else), the element's chain is the outline
-// merge of its faces.
+// merge of its faces, run against its first face (the faces wind the host's way).
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/mesh/QuadElem.h"
+#include "core/mesh/geometry_common.h"
 #include "core/mesh/tests/FaceQuadElem.h"
 
 namespace {
@@ -82,6 +83,7 @@ TEST(QuadElemOutline, ElementChainIsTheOutlineMerge)
             DynamicArray<int> list, merged;
             for (int f : faces) list.Add(f, 4);
             q.topo.UnifyPolys(merged, list, nullptr);
+            FlipPolNorm(merged);
             EXPECT_EQ(RowOf(q.elemPnts, firstElem), std::vector<int>(merged.m_array, merged.m_array + merged.m_count));
         }
 }
@@ -89,14 +91,14 @@ TEST(QuadElemOutline, ElementChainIsTheOutlineMerge)
 TEST(QuadElemOutline, SquareFromTwoTriangles)
 {
     // The first triangle's chain from the corner before its off-diagonal corner, then the second's
-    // far corner.
+    // far corner; run backwards from that start, against the faces.
     FaceQuadElem q;
     AddPoints(q);
     AddFace(q, Face{{1, 2, 0}, {1}});
     AddFace(q, Face{{0, 2, 3}, {0}});
     q.AddMeshPlatf_GroupQuads_Step3(0, 2, 0, q.inPnts.m_count);
     ASSERT_EQ(q.elemPnts.Rows(), 1);
-    EXPECT_EQ(RowOf(q.elemPnts, 0), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(RowOf(q.elemPnts, 0), (std::vector<int>{0, 3, 2, 1}));
     EXPECT_EQ(RowOf(q.elemQuads, 0), (std::vector<int>{0, 1}));
 }
 

@@ -18,6 +18,7 @@
 #include "core/mesh/Triangulation.h"
 #include "core/mesh/tests/FaceQuadElem.h"
 #include "core/mesh/tests/MeshTestUtil.h"
+#include "core/mesh/tests/VolumeFixtures.h"
 #include "testing/host/TestSysIO.h"
 
 namespace {
@@ -77,11 +78,11 @@ struct Mesh {
 
 V3 Pos(const QuadElem& q, const Quad& f, int k) { return q.outPnts[f.pnt[k]]; }
 
-// Cyclic equality of two chains, in either direction.
-bool SameLoop(std::vector<V3> a, const std::vector<V3>& b)
+// Cyclic equality of two chains, in either direction unless the direction must agree.
+bool SameLoop(std::vector<V3> a, const std::vector<V3>& b, bool sameWay = false)
 {
     if (a.size() != b.size()) return false;
-    for (int dir = 0; dir < 2; ++dir) {
+    for (int dir = 0; dir < (sameWay ? 1 : 2); ++dir) {
         for (size_t s = 0; s < a.size(); ++s) {
             bool eq = true;
             for (size_t i = 0; i < a.size() && eq; ++i) eq = a[(s + i) % a.size()] == b[i];
@@ -136,9 +137,9 @@ TEST(QuadElem, OneNewSquareGivesTwoTrianglesAndReadsBackAsOneElement)
     EXPECT_EQ(q.elemQuads.Count(0), 2);
     std::vector<V3> loop;
     for (int k : RowOf(q.elemPnts, 0)) loop.push_back(q.inPnts[k]);
-    EXPECT_TRUE(SameLoop(loop, {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)}));
+    EXPECT_TRUE(SameLoop(loop, {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)}, true)) << "the square's way";
     // The faces run clockwise about the polygon's normal (anticlockwise in its projection); the
-    // element agrees with them.
+    // element runs against them, as the square did.
     V3 n, fn;
     const Quad& f0 = q.inQuads[0];
     DynamicArray<int> chain0;
@@ -146,14 +147,64 @@ TEST(QuadElem, OneNewSquareGivesTwoTrianglesAndReadsBackAsOneElement)
     ASSERT_TRUE(CalculatePolNormTempl(q.inPnts, chain0, n));
     ASSERT_TRUE(CalculatePolNormTempl(q.inPnts[f0.pnt[0]], q.inPnts[f0.pnt[1]], q.inPnts[f0.pnt[2]], fn));
     EXPECT_NEAR(fn.z, -1, 1e-12);
-    EXPECT_NEAR(n.z, fn.z, 1e-12) << "the element keeps its faces' normal";
+    EXPECT_NEAR(n.z, 1, 1e-12) << "the element keeps the square's normal";
     ASSERT_EQ(q.pntElems.Rows(), 4);
     for (int p = 0; p < 4; ++p) EXPECT_EQ(RowOf(q.pntElems, p), std::vector<int>{0});
     EXPECT_EQ(q.inQuads[0].elemI, 0);
 }
 
+// Outward solids written through the quad host and handed on as its input read back outward, as
+// meshes and as the volumes a boolean reads, each polygon running its written way; a build that
+// writes nothing hands the faces on again unchanged.
+TEST(QuadElem, OutwardSolidsReadBackOutward)
+{
+    struct SolidCase {
+        const char* what;
+        std::vector<volume_test::Loop> faces;
+        double volume;
+    };
+    const double octagon = 2.0 * std::sqrt(2.0) * 4.0;  // radius 2, height 1
+    const SolidCase cases[] = {
+        {"box 2 x 3 x 4", volume_test::BoxFaces(V3(1, 2, 3), V3(3, 5, 7)), 24.0},
+        {"octagonal prism", volume_test::PrismFaces(0, 0, 2, 0, 1, 8), octagon},
+    };
+    for (const SolidCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mesh s;
+        volume_test::AddMeshFaces(s.m, c.faces);
+        TestQuadElem q;
+        q.BuildBegin(AnyWrap());
+        q.WritePolys(s.m.pols, s.m.uvMaps, nullptr);
+        ASSERT_TRUE(q.BuildEnd());
+        for (int pass = 0; pass < 2; ++pass) {
+            q.QuadElemOutToIn();
+            ASSERT_EQ(q.elemPnts.Rows(), int(c.faces.size()));
+            Polys back(q, true, false, false);
+            std::vector<volume_test::Loop> loops;
+            volume_test::CollectLoops(loops, back);
+            ASSERT_EQ(loops.size(), c.faces.size());
+            for (size_t f = 0; f < loops.size(); ++f) {
+                bool found = false;
+                for (const volume_test::Loop& w : c.faces) found = found || SameLoop(loops[f], w, true);
+                EXPECT_TRUE(found) << "pass " << pass << ", polygon " << f << " runs its written way";
+            }
+            const volume_test::Report r = volume_test::Check(loops, 1e-9);
+            EXPECT_EQ(r.openEdges, 0) << r.Text();
+            EXPECT_NEAR(r.volume, c.volume, 1e-9) << "pass " << pass;
+            CVolumes vol(q, false, false);
+            vol.AllocVolumesUV(q, false, false, false);
+            ASSERT_EQ(vol.Count(), 1);
+            std::vector<volume_test::Loop> part;
+            volume_test::CollectLoops(part, *vol.objs[0]);
+            EXPECT_NEAR(volume_test::Check(part, 1e-9).volume, c.volume, 1e-9) << "pass " << pass;
+            q.BuildBegin(AnyWrap());
+            ASSERT_TRUE(q.BuildEnd());
+        }
+    }
+}
+
 // A concave hexagon and a pentagon (four and three triangles) sharing a side read back as one
-// element each, outlined by its polygon and running the way of its first face.
+// element each, outlined by its polygon and running its way, against its first face.
 TEST(QuadElem, ManyTrianglesOfOnePolygonReadBackAsItsOutline)
 {
     Mesh s;
@@ -163,7 +214,7 @@ TEST(QuadElem, ManyTrianglesOfOnePolygonReadBackAsItsOutline)
     s.Add({d, i, h, g, c});     // clockwise
     const std::vector<std::vector<V3>> loops = {
         {V3(0, 0, 0), V3(2, 0, 0), V3(4, 0, 0), V3(4, 2, 0), V3(2, 1, 0), V3(0, 2, 0)},
-        {V3(4, 0, 0), V3(6, 0, 0), V3(7, 1, 0), V3(5.5, 2, 0), V3(4, 2, 0)}};
+        {V3(4, 2, 0), V3(5.5, 2, 0), V3(7, 1, 0), V3(6, 0, 0), V3(4, 0, 0)}};
     TestQuadElem q;
     q.BuildBegin(AnyWrap());
     q.WritePolys(s.m.pols, s.m.uvMaps, nullptr);
@@ -177,7 +228,7 @@ TEST(QuadElem, ManyTrianglesOfOnePolygonReadBackAsItsOutline)
     for (int el = 0; el < 2; ++el) {
         std::vector<V3> loop;
         for (int k : RowOf(q.elemPnts, el)) loop.push_back(q.inPnts[k]);
-        EXPECT_TRUE(SameLoop(loop, loops[el])) << "element " << el;
+        EXPECT_TRUE(SameLoop(loop, loops[el], true)) << "element " << el;
         for (int k = 0; k < q.elemQuads.Count(el); ++k) EXPECT_EQ(q.inQuads[q.elemQuads.Row(el)[k]].elemI, el);
         const Quad& f0 = q.inQuads[q.elemQuads.Row(el)[0]];
         V3 fn;
@@ -185,7 +236,7 @@ TEST(QuadElem, ManyTrianglesOfOnePolygonReadBackAsItsOutline)
         double area = 0;  // twice the signed area about z
         for (size_t k = 0; k < loop.size(); ++k)
             area += loop[k].x * loop[(k + 1) % loop.size()].y - loop[(k + 1) % loop.size()].x * loop[k].y;
-        EXPECT_GT(area * fn.z, 0) << "element " << el << " runs its first face's way";
+        EXPECT_LT(area * fn.z, 0) << "element " << el << " runs against its first face";
     }
     // The two points of the shared side list both elements.
     for (const V3& p : {V3(4, 0, 0), V3(4, 2, 0)}) {

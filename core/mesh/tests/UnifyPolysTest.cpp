@@ -169,7 +169,10 @@ TEST(UnifyPolys, ReadBackElementsOfGroups)
         Chains got;
         for (int e = 0; e < q.elemPnts.Rows(); ++e)
             got.emplace_back(q.elemPnts.Row(e), q.elemPnts.Row(e) + q.elemPnts.Count(e));
-        EXPECT_EQ(got, c.elements) << c.what;
+        // The faces wind the host's way, so each element runs against the merge of its faces.
+        Chains want = c.elements;
+        for (std::vector<int>& w : want) FlipPolNorm(w.data(), int(w.size()));
+        EXPECT_EQ(got, want) << c.what;
     }
 }
 

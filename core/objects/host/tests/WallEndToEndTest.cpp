@@ -153,10 +153,9 @@ TEST(WallEndToEnd, ChainsThatBuildNothingAndTheFlatCases)
     EXPECT_EQ(low->m_polys.pols.Count(), 1);
 }
 
-// Off until the quad host's output reads back as outward input: its written faces wind the other
-// way, so the parent's volumes come back inward and the boolean refuses the cut ("the result would
-// not be a closed solid").
-TEST(WallEndToEnd, DISABLED_InCinema4DAWallCutsItsParentWall)
+// Cinema 4D: a wall cutting its parent wall as a modifier; the cut runs on the parent's output read
+// back as input.
+TEST(WallEndToEnd, InCinema4DAWallCutsItsParentWall)
 {
     for (bool threeD : {true, false}) {
         SCOPED_TRACE(threeD ? "3D child" : "2D child");
@@ -180,4 +179,28 @@ TEST(WallEndToEnd, DISABLED_InCinema4DAWallCutsItsParentWall)
         EXPECT_NEAR(r.volume, threeD ? 7.6 : 8.0, 1e-9);
         EXPECT_TRUE(child->IsModify());
     }
+}
+
+// Two "Sub" walls under one parent stack: the second cuts the first one's result, read back as
+// input in its turn.
+TEST(WallEndToEnd, InCinema4DTwoWallsCutTheirParentInTurn)
+{
+    ObjectBench bench(ToolBranch::Cinema4D);
+    WallObj* parent = MakeWall(bench, {kLeft, 2.0, true, 2.0}, "parent");
+    ASSERT_NE(parent, nullptr);
+    DrawWallChain(*parent, {V3(0, 0, 0), V3(2, 0, 0)}, false);
+    RecWrap* parentNode = dynamic_cast<RecWrap*>(parent->m_wrap.Obj());
+    ASSERT_NE(parentNode, nullptr);
+    for (double y : {0.5, 1.5}) {
+        WallObj* child = MakeWall(bench, {kCenter, 0.2, true, 0.5}, "Sub", parentNode);
+        ASSERT_NE(child, nullptr);
+        *child->BoolModeTag()->IntM() = RTBOOL_SUB;
+        DrawWallChain(*child, {V3(-1, y, 0), V3(3, y, 0)}, false, 0.25);
+        child->Refresh();
+    }
+    ASSERT_TRUE(bench.Build(*parent));
+    const MeshReport r = CheckMesh(ObjectBench::Output(*parent));
+    EXPECT_TRUE(r.Solid()) << r.Text();
+    EXPECT_EQ(r.genus, 2);
+    EXPECT_NEAR(r.volume, 8.0 - 2 * 2 * 0.2 * 0.5, 1e-9);
 }
