@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/cell/model/Cell.h"
+#include "core/objects/bench/ObjectsBench.h"
 #include "core/objects/tests/RoofFamilies.h"
 #include "core/objects/tests/RoofFixtures.h"
 #include "testing/host/BestTimeReporter.h"
@@ -85,8 +87,18 @@ void AddInput(const std::string& name, Outline o) { Inputs().push_back({name, st
 
 }  // namespace
 
+std::vector<objects_bench::Group>& objects_bench::Groups()
+{
+    static std::vector<Group> g;
+    return g;
+}
+
+void RegisterAllCells();
+
 int main(int argc, char** argv)
 {
+    Cell::StartCellTable();
+    RegisterAllCells();
     InstallTestHost();
     for (int n : {10, 100, 1000}) {
         AddInput("convex " + std::to_string(n), ConvexPolygon(n, 1000 * uint64_t(n) + 1));
@@ -120,6 +132,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark((in.name + "/cgal").c_str(), Cgal, &in.outline)->Unit(benchmark::kMillisecond);
 #endif
     }
+    for (const objects_bench::Group& g : objects_bench::Groups()) ok = g.registerCases() && ok;
     if (!ok) return 1;
     BestTimeReporter reporter;
     if (!RunBenchmarks(argc, argv, reporter)) return 1;
@@ -144,5 +157,6 @@ int main(int argc, char** argv)
 #else
     std::printf("reference: CGAL not built (it was not found)\n");
 #endif
+    for (const objects_bench::Group& g : objects_bench::Groups()) g.printTable(reporter);
     return 0;
 }

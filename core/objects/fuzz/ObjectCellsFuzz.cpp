@@ -1,5 +1,5 @@
 // The objects layer's stored cells from outside bytes, read and then built: a tree imported into a
-// cell of one of the module's classes (with everything below it), at the current or an older
+// cell of one of the module's classes (its host-layer classes among them) (with everything below it), at the current or an older
 // data version (input layout: core/cell/fuzz/CellStreamInput.h, the class picked among the
 // module's). What was read must export, import again and export to the same bytes. A geometry
 // object is then placed on a node of a test scene as read and built; a UV option cell becomes the
@@ -9,10 +9,12 @@
 #include "core/mesh/Polys.h"
 #include "core/objects/ObjectClasses.h"
 #include "core/objects/UVOpt.h"
+#include "core/objects/host/ObjectHostClasses.h"
 #include "testing/cells/CellSeeds.h"
 #include "testing/objects/ExtrudeBenchObj.h"
 #include "testing/objects/ObjectBench.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -21,7 +23,9 @@ const std::vector<unsigned long long>& ModuleKeys()
 {
     static const std::vector<unsigned long long> keys = [] {
         std::vector<unsigned long long> k;
-        for (const auto& c : CreatableClasses(&AddObjectModuleClasses)) k.push_back(c.first);
+        for (auto add : {&AddObjectModuleClasses, &AddObjectHostClasses})
+            for (const auto& c : CreatableClasses(add)) k.push_back(c.first);
+        std::sort(k.begin(), k.end());
         return k;
     }();
     return keys;

@@ -1,20 +1,26 @@
 // Writes the seed corpus of the objects layer's fuzz target (ObjectCellsFuzz) from the module's
 // classes when KALDO_FUZZ_CORPUS names the source tree (KALDO_FUZZ_CORPUS=$PWD
 // ./build/test/core/objects/objects_tests --gtest_filter='FuzzCorpus.*'); skipped otherwise:
-// every class at two versions, and UV options in every stretch mode with real-world sizes,
-// whole, cut and with a flipped bit.
+// every class at two versions; UV options in every stretch mode with real-world sizes and walls
+// drawn on each side, whole, cut and with a flipped bit.
 #include "core/cell/values/ValueCells.h"
 #include "core/objects/ObjectClasses.h"
 #include "core/objects/UVOpt.h"
+#include "core/objects/host/ObjectHostClasses.h"
+#include "core/objects/host/WallObj.h"
 #include "testing/cells/CellSeeds.h"
 #include "testing/host/FuzzSeeds.h"
+#include "testing/objects/WallDraw.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
 namespace {
+
+using V3 = Vec3<double>;
 
 constexpr const char* kTarget = "ObjectCellsFuzz";
 
@@ -27,11 +33,32 @@ protected:
 
 TEST_F(FuzzCorpus, ObjectCells)
 {
-    for (const auto& c : CreatableClasses(&AddObjectModuleClasses)) {
-        std::unique_ptr<Cell> cell(Cell::CreateByKey(c.first));
-        ASSERT_NE(cell, nullptr) << c.second;
-        Write(kTarget, c.second, CellSeedOf(*cell, 0));
-        Write(kTarget, std::string(c.second) + "-older", CellSeedOf(*cell, 1));
+    for (auto add : {&AddObjectModuleClasses, &AddObjectHostClasses})
+        for (const auto& c : CreatableClasses(add)) {
+            std::unique_ptr<Cell> cell(Cell::CreateByKey(c.first));
+            ASSERT_NE(cell, nullptr) << c.second;
+            Write(kTarget, c.second, CellSeedOf(*cell, 0));
+            Write(kTarget, std::string(c.second) + "-older", CellSeedOf(*cell, 1));
+        }
+    // Walls drawn on every side: an open L in 3D, a closed square flat, a closed 12-gon cutting.
+    const WallChain l{{V3(0, 0, 0), V3(4, 0, 0), V3(4, 3, 0)}, false};
+    const WallChain square{{V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0), V3(0, 4, 0)}, true};
+    WallChain gon{{}, true};
+    for (int k = 0; k < 12; ++k)
+        gon.points.push_back(V3(2 * std::cos(VEC_PI * k / 6), 2 * std::sin(VEC_PI * k / 6), 0));
+    const struct {
+        const char* name;
+        const WallChain& chain;
+        int side, mode;
+        bool threeD;
+    } walls[] = {{"WallObj-L-left", l, 0, 0, true},
+                 {"WallObj-square-center-flat", square, 2, 0, false},
+                 {"WallObj-12gon-right-sub", gon, 1, 2, true}};
+    for (const auto& w : walls) {
+        WallObj wall;
+        DrawWall(wall, w.chain, w.side, 0.2, w.threeD, 2.2);
+        *wall.BoolModeTag()->IntM() = w.mode;
+        WriteWithDamage(kTarget, w.name, CellSeedOf(wall, 0), 9);
     }
     for (int mode = 0; mode < 6; ++mode) {
         UVOpt uv;
