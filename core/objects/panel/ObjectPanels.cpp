@@ -1,6 +1,7 @@
 // The objects' panel descriptions by class key: the table, the chained hook, its install.
 #include "core/objects/panel/ObjectPanels.h"
 
+#include "core/objects/host/KaldoObj.h"
 #include "core/objects/host/WallObj.h"
 
 namespace {
@@ -8,6 +9,7 @@ namespace {
 // The objects with a panel, by class key; the last row ends the table.
 const s_ObjectPanelDesc kObjectPanels[] = {
     {WallObj::kShortKey, &AddWallObjRows},
+    {KaldoObj::kShortKey, &AddKaldoObjRows},
     {0, nullptr},
 };
 constexpr int kObjectPanelCount = int(sizeof(kObjectPanels) / sizeof(kObjectPanels[0])) - 1;
