@@ -15,6 +15,7 @@
 #include "core/objects/host/KaldoObj.h"
 #include "core/scene/Wrap.h"
 #include "testing/host/BlockBytes.h"
+#include "testing/host/FuzzSeeds.h"
 #include "testing/objects/KaldoCells.h"
 #include "testing/objects/ObjectBench.h"
 
@@ -109,6 +110,91 @@ KaldoMesh TwoTriangles()
     m.materials = {"A", "B"};
     return m;
 }
+
+using Lists = std::vector<std::vector<int>>;
+
+// Two triangles stored with one bad item each: the mesh AllocGeom makes of them.
+struct HostileRecord {
+    const char* what;
+    void (*edit)(KaldoObj&);
+    std::vector<int> corners, mats, seconds;
+    Lists uv;  // of map "1"; empty: no map
+};
+const HostileRecord kHostileRecords[] = {
+    {"as stored", [](KaldoObj&) {}, {3, 3}, {0, 1}, {7, 8}, {{0, 1, 2}, {2, 1, 0}}},
+    {"a point index 8 of 3",
+     [](KaldoObj& o) { o.PolysDirtSynap()->m_cont[0]->m_points[1] = 8; },
+     {0, 3},
+     {-1, 1},
+     {-1, 8},
+     {{}, {2, 1, 0}}},
+    {"a negative point index",
+     [](KaldoObj& o) { o.PolysDirtSynap()->m_cont[1]->m_points[0] = -1; },
+     {3, 0},
+     {0, -1},
+     {7, -1},
+     {{0, 1, 2}, {}}},
+    {"two corners",
+     [](KaldoObj& o) { o.PolysDirtSynap()->m_cont[0]->m_points.m_count = 2; },
+     {0, 3},
+     {-1, 1},
+     {-1, 8},
+     {{}, {2, 1, 0}}},
+    {"a material 5 of 2",
+     [](KaldoObj& o) { o.PolysDirtSynap()->m_cont[1]->m_attr3 = 5; },
+     {3, 3},
+     {0, -1},
+     {7, 8},
+     {{0, 1, 2}, {2, 1, 0}}},
+    {"a UV index past the coordinates",
+     [](KaldoObj& o) { o.UVMapsDirtSynap()->m_cont[0]->m_indices[1]->m_array[2] = 3; },
+     {3, 3},
+     {0, 1},
+     {7, 8},
+     {{0, 1, 2}, {2, 1, -1}}},
+    {"a UV index below -1",
+     [](KaldoObj& o) { o.UVMapsDirtSynap()->m_cont[0]->m_indices[0]->m_array[0] = -7; },
+     {3, 3},
+     {0, 1},
+     {7, 8},
+     {{-1, 1, 2}, {2, 1, 0}}},
+    {"a corner list too short",
+     [](KaldoObj& o) { o.UVMapsDirtSynap()->m_cont[0]->m_indices[0]->m_count = 2; },
+     {3, 3},
+     {0, 1},
+     {7, 8},
+     {{-1, -1, -1}, {2, 1, 0}}},
+    {"an absent polygon",
+     [](KaldoObj& o) { delete std::exchange(o.PolysDirtSynap()->m_cont.ArrayM()[0], nullptr); },
+     {0, 3},
+     {-1, 1},
+     {-1, 8},
+     {{}, {2, 1, 0}}},
+    {"an absent corner list",
+     [](KaldoObj& o) { delete std::exchange(o.UVMapsDirtSynap()->m_cont[0]->m_indices.ArrayM()[1], nullptr); },
+     {3, 3},
+     {0, 1},
+     {7, 8},
+     {{0, 1, 2}, {-1, -1, -1}}},
+    {"a missing corner list",
+     [](KaldoObj& o) { o.UVMapsDirtSynap()->m_cont[0]->m_indices.DeleteLast(); },
+     {3, 3},
+     {0, 1},
+     {7, 8},
+     {{0, 1, 2}, {-1, -1, -1}}},
+    {"a corner list past the polygons",
+     [](KaldoObj& o) { o.UVMapsDirtSynap()->m_cont[0]->m_indices.Move(new DynamicArray<int>(), 1); },
+     {3, 3},
+     {0, 1},
+     {7, 8},
+     {{0, 1, 2}, {2, 1, 0}}},
+    {"an absent map",
+     [](KaldoObj& o) { delete std::exchange(o.UVMapsDirtSynap()->m_cont.ArrayM()[0], nullptr); },
+     {3, 3},
+     {0, 1},
+     {7, 8},
+     {}},
+};
 
 }  // namespace
 
@@ -245,88 +331,7 @@ TEST(KaldoObj, HostileStreamsAreRefused)
 
 TEST(KaldoObj, HostileRecordsStayInTheirSlots)
 {
-    using Lists = std::vector<std::vector<int>>;
-    const struct {
-        const char* what;
-        void (*edit)(KaldoObj&);
-        std::vector<int> corners, mats, seconds;
-        Lists uv;  // of map "1"; empty: no map
-    } cases[] = {
-        {"as stored", [](KaldoObj&) {}, {3, 3}, {0, 1}, {7, 8}, {{0, 1, 2}, {2, 1, 0}}},
-        {"a point index 8 of 3",
-         [](KaldoObj& o) { o.PolysDirtSynap()->m_cont[0]->m_points[1] = 8; },
-         {0, 3},
-         {-1, 1},
-         {-1, 8},
-         {{}, {2, 1, 0}}},
-        {"a negative point index",
-         [](KaldoObj& o) { o.PolysDirtSynap()->m_cont[1]->m_points[0] = -1; },
-         {3, 0},
-         {0, -1},
-         {7, -1},
-         {{0, 1, 2}, {}}},
-        {"two corners",
-         [](KaldoObj& o) { o.PolysDirtSynap()->m_cont[0]->m_points.m_count = 2; },
-         {0, 3},
-         {-1, 1},
-         {-1, 8},
-         {{}, {2, 1, 0}}},
-        {"a material 5 of 2",
-         [](KaldoObj& o) { o.PolysDirtSynap()->m_cont[1]->m_attr3 = 5; },
-         {3, 3},
-         {0, -1},
-         {7, 8},
-         {{0, 1, 2}, {2, 1, 0}}},
-        {"a UV index past the coordinates",
-         [](KaldoObj& o) { o.UVMapsDirtSynap()->m_cont[0]->m_indices[1]->m_array[2] = 3; },
-         {3, 3},
-         {0, 1},
-         {7, 8},
-         {{0, 1, 2}, {2, 1, -1}}},
-        {"a UV index below -1",
-         [](KaldoObj& o) { o.UVMapsDirtSynap()->m_cont[0]->m_indices[0]->m_array[0] = -7; },
-         {3, 3},
-         {0, 1},
-         {7, 8},
-         {{-1, 1, 2}, {2, 1, 0}}},
-        {"a corner list too short",
-         [](KaldoObj& o) { o.UVMapsDirtSynap()->m_cont[0]->m_indices[0]->m_count = 2; },
-         {3, 3},
-         {0, 1},
-         {7, 8},
-         {{-1, -1, -1}, {2, 1, 0}}},
-        {"an absent polygon",
-         [](KaldoObj& o) { delete std::exchange(o.PolysDirtSynap()->m_cont.ArrayM()[0], nullptr); },
-         {0, 3},
-         {-1, 1},
-         {-1, 8},
-         {{}, {2, 1, 0}}},
-        {"an absent corner list",
-         [](KaldoObj& o) { delete std::exchange(o.UVMapsDirtSynap()->m_cont[0]->m_indices.ArrayM()[1], nullptr); },
-         {3, 3},
-         {0, 1},
-         {7, 8},
-         {{0, 1, 2}, {-1, -1, -1}}},
-        {"a missing corner list",
-         [](KaldoObj& o) { o.UVMapsDirtSynap()->m_cont[0]->m_indices.DeleteLast(); },
-         {3, 3},
-         {0, 1},
-         {7, 8},
-         {{0, 1, 2}, {-1, -1, -1}}},
-        {"a corner list past the polygons",
-         [](KaldoObj& o) { o.UVMapsDirtSynap()->m_cont[0]->m_indices.Move(new DynamicArray<int>(), 1); },
-         {3, 3},
-         {0, 1},
-         {7, 8},
-         {{0, 1, 2}, {2, 1, 0}}},
-        {"an absent map",
-         [](KaldoObj& o) { delete std::exchange(o.UVMapsDirtSynap()->m_cont.ArrayM()[0], nullptr); },
-         {3, 3},
-         {0, 1},
-         {7, 8},
-         {}},
-    };
-    for (const auto& c : cases) {
+    for (const HostileRecord& c : kHostileRecords) {
         KaldoObj stored;
         SetKaldoCells(stored, TwoTriangles());
         c.edit(stored);
@@ -398,5 +403,44 @@ TEST(KaldoObjEndToEnd, AUnitCubeMadeByKeyBuilds)
         }
         EXPECT_EQ(TextOf(*obj).materials, (std::vector<std::string>{"Red", "Blue"}));
         EXPECT_EQ(TextOf(*obj).mats, (std::vector<int>{0, 1, 0, 1, 0, 1}));
+    }
+}
+
+// Writes KaldoObjFuzz's seeds when KALDO_FUZZ_CORPUS names the source tree (skipped otherwise):
+// the four cells of the triangle, the cube, the two triangles as stored and with each bad item,
+// whole, cut in half, with a flipped bit and cut inside every cell.
+class KaldoFuzzCorpus : public FuzzCorpusFixture<> {
+protected:
+    KaldoFuzzCorpus() : FuzzCorpusFixture("core/objects/fuzz/corpus/") {}
+};
+
+TEST_F(KaldoFuzzCorpus, Seeds)
+{
+    std::vector<std::pair<std::string, KaldoObj*>> seeds;
+    KaldoObj triangle, cube;
+    SetKaldoCells(triangle, KaldoTriangle());
+    SetKaldoCells(cube, KaldoUnitCube());
+    std::vector<std::unique_ptr<KaldoObj>> hostile;
+    for (const HostileRecord& c : kHostileRecords) {
+        hostile.push_back(std::make_unique<KaldoObj>());
+        SetKaldoCells(*hostile.back(), TwoTriangles());
+        c.edit(*hostile.back());
+    }
+    seeds = {{"triangle", &triangle}, {"cube", &cube}};
+    for (size_t i = 0; i < hostile.size(); ++i)
+        seeds.push_back({"two-triangles-" + std::to_string(i), hostile[i].get()});
+    for (const auto& [name, obj] : seeds) {
+        SeedBytes all;
+        std::vector<size_t> ends;
+        for (int t = KaldoObj::kPoints; t <= KaldoObj::kMaterials; ++t) {
+            const SeedBytes one = Bytes(*CellAt(*obj, t));
+            all.insert(all.end(), one.begin(), one.end());
+            ends.push_back(all.size());
+        }
+        WriteWithDamage("KaldoObjFuzz", name, all);
+        for (size_t k = 0; k < ends.size(); ++k)
+            if (ends[k] > 3)
+                Write("KaldoObjFuzz", name + "-end" + std::to_string(k),
+                      SeedBytes(all.begin(), all.begin() + long(ends[k] - 3)));
     }
 }
