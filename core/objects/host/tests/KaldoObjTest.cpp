@@ -14,6 +14,7 @@
 #include "core/mesh/tests/FaceQuadElem.h"
 #include "core/objects/host/KaldoObj.h"
 #include "core/scene/Wrap.h"
+#include "testing/cells/CellSeeds.h"
 #include "testing/host/BlockBytes.h"
 #include "testing/host/FuzzSeeds.h"
 #include "testing/objects/KaldoCells.h"
@@ -408,7 +409,8 @@ TEST(KaldoObjEndToEnd, AUnitCubeMadeByKeyBuilds)
 
 // Writes KaldoObjFuzz's seeds when KALDO_FUZZ_CORPUS names the source tree (skipped otherwise):
 // the four cells of the triangle, the cube, the two triangles as stored and with each bad item,
-// whole, cut in half, with a flipped bit and cut inside every cell.
+// whole, cut in half, with a flipped bit and cut inside every cell; and the stored cube for the
+// objects' stored-cell target.
 class KaldoFuzzCorpus : public FuzzCorpusFixture<> {
 protected:
     KaldoFuzzCorpus() : FuzzCorpusFixture("core/objects/fuzz/corpus/") {}
@@ -426,6 +428,7 @@ TEST_F(KaldoFuzzCorpus, Seeds)
         SetKaldoCells(*hostile.back(), TwoTriangles());
         c.edit(*hostile.back());
     }
+    WriteWithDamage("ObjectCellsFuzz", "KaldoObj-cube", CellSeedOf(cube, 0), 9);
     seeds = {{"triangle", &triangle}, {"cube", &cube}};
     for (size_t i = 0; i < hostile.size(); ++i)
         seeds.push_back({"two-triangles-" + std::to_string(i), hostile[i].get()});
