@@ -260,7 +260,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"WndGx", "GCell", "n", "gx"},  // the window factory makes nothing without a toolkit backend
     {"CloneObj", "GObj", "n", ""},
     {"DocObj", "GObj", "n", "scene"},
-    {"KaldoObj", "GObj", "m", ""},
+    {"KaldoObj", "GObj", "m", "objects_host"},
     {"PickObj", "GObj", "n", ""},
     {"Stair", "GObj", "n", ""},
     {"UcsObj", "GObj", "n", "tools_host"},

@@ -42,7 +42,7 @@ bool ArrayExport(const A& array, MemBlockWriter& writer)
     static_assert(!std::is_pointer_v<T>, "pointers have no stream form");
     const int32_t count = array.m_count;
     writer.AddRaw(&count, sizeof(count));
-    for (int32_t i = 0; i < count; ++i) writer.AddRaw(&array.m_array[i], sizeof(T));
+    if (count > 0) writer.AddRaw(array.m_array, uint64_t(count) * sizeof(T));
     return true;
 }
 
@@ -61,9 +61,7 @@ bool ArrayImport(A& array, T*& buffer, MemBlockReader& reader)
     if (n == 0) return true;
     array.ReAlloc(n);
     if (array.m_count != n) return false;  // the buffer could not be sized
-    for (int32_t i = 0; i < n; ++i)
-        if (!reader.ReadNextRaw(&buffer[i], sizeof(T))) return false;
-    return true;
+    return reader.ReadNextRaw(buffer, uint64_t(n) * sizeof(T));
 }
 
 // The element form of one container element; specialise for types whose form is neither a

@@ -1,6 +1,7 @@
 // The objects' panel descriptions by class key: the table, the chained hook, its install.
 #include "core/objects/panel/ObjectPanels.h"
 
+#include "core/objects/host/KaldoObj.h"
 #include "core/objects/host/PipeObj.h"
 #include "core/objects/host/WallObj.h"
 
@@ -10,6 +11,7 @@ namespace {
 const s_ObjectPanelDesc kObjectPanels[] = {
     {PipeObj::kShortKey, &AddPipeObjRows},
     {WallObj::kShortKey, &AddWallObjRows},
+    {KaldoObj::kShortKey, &AddKaldoObjRows},
     {0, nullptr},
 };
 constexpr int kObjectPanelCount = int(sizeof(kObjectPanels) / sizeof(kObjectPanels[0])) - 1;

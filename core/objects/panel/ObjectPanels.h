@@ -4,6 +4,7 @@
 // RestoreObjectPanels; keys this module has no row for go on to the hook the install replaced.
 #pragma once
 
+#include "core/cell/args/ParameterMap.h"
 #include "core/gx/panel/ObjPanel.h"
 #include "core/scene/Choice.h"
 #include "core/scene/panel/PanelTable.h"
@@ -19,6 +20,13 @@ struct InstalledObjectPanels {
 // The rows of each description.
 void AddPipeObjRows(ObjPanel& panel);
 void AddWallObjRows(ObjPanel& panel);
+void AddKaldoObjRows(ObjPanel& panel);
+
+// The editable mesh object's records of the generated parameter table: its four mesh cells
+// (2001 to 2004, the materials taking three ids), "SetSuggest" 5326 and the six UV options 5327
+// to 5332, in that order.
+inline constexpr int kKaldoObjParamRecordCount = 11;
+extern const s_ParameterMapRecord kKaldoObjParamRecords[kKaldoObjParamRecordCount];
 
 // Installs the module's descriptions as Choice's num panel hook, chaining the previous hook.
 // While installed, a second install changes nothing. Called once at start-up by the host adapters.

@@ -1,5 +1,6 @@
 // The objects' panel descriptions: the boolean section per host build, the wall's rows in order
-// with their paths and enable conditions on a live wall, and the description made on first call.
+// with their paths and enable conditions on a live wall, and the description made on first call;
+// the editable mesh object's rows and its parameter records.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "core/cell/model/Tag.h"
 #include "core/objects/BoolObjOpt.h"
 #include "core/objects/PipeObjOpt.h"
+#include "core/objects/host/KaldoObj.h"
 #include "core/objects/host/PipeObj.h"
 #include "core/objects/host/WallObj.h"
 #include "core/objects/panel/ObjectPanels.h"
@@ -227,4 +229,49 @@ TEST_F(PipePanel, ALivePipeEnablesItsRowsByItsValues)
         *pipe.ToolP()->TagValueAt(NetTool::kLocked)->IntM() = c.locked;
         for (int i = 0; i < 6; ++i) EXPECT_EQ(row[i]->IsEnabled(), c.on[i]) << labels[i] << " " << c.mode;
     }
+}
+
+using KaldoPanel = WallPanel;
+
+TEST_F(KaldoPanel, RowsPathsAndParameterRecords)
+{
+    ObjPanel* tmpl = KaldoObj_GetNumPanel();
+    ASSERT_NE(tmpl, nullptr);
+    EXPECT_EQ(RowTexts(*tmpl), (std::vector<std::string>{"0 TestGroupControl KALDO Object", "0 TestStaticTextControl ",
+                                                         "0 TestHiddenDataControl ", "0 TestHiddenDataControl ",
+                                                         "0 TestHiddenDataControl ", "0 TestHiddenDataControl "}));
+    // The hidden rows' paths are the first four records'.
+    ASSERT_EQ(tmpl->TagPaths().Count(), 4);
+    const int ids[] = {2001, 2002, 2003, 2004, 5326, 5327, 5328, 5329, 5330, 5331, 5332};
+    const int types[] = {25, 29, 29, 27, 2, 2, 2, 2, 5, 5, 4};
+    int idCount = 0;
+    for (int i = 0; i < kKaldoObjParamRecordCount; ++i) {
+        const s_ParameterMapRecord& r = kKaldoObjParamRecords[i];
+        EXPECT_EQ(r.owner, KaldoObj::kShortKey) << i;
+        EXPECT_EQ(r.id, ids[i]) << i;
+        EXPECT_EQ(r.type, types[i]) << i;
+        EXPECT_EQ(r.table_count, 0) << i;
+        EXPECT_EQ(r.version, i < 4 ? 5.2036 : 5.2507) << i;
+        if (i < 4) {
+            EXPECT_STREQ(r.tag_path, tmpl->TagPaths()[i]->m_text.Text()) << i;
+        }
+        idCount += r.id_count;
+    }
+    EXPECT_EQ(kKaldoObjParamRecords[3].id_count, 3);
+    EXPECT_EQ(idCount, 13);
+
+    // A live object (itself with its hidden tags, then the options tree, as roots) adds a hidden
+    // row for each of its other values: every row with a path is one record's parameter, in order.
+    KaldoObj obj;
+    obj.IniObj();
+    ObjPanel& panel = *obj.PanelM();
+    ASSERT_EQ(panel.RootCount(), 2);
+    EXPECT_EQ(panel.RootAt(0)->m_cell.Obj(), &obj);
+    EXPECT_TRUE(panel.RootAt(0)->m_hidden_tags);
+    EXPECT_FALSE(panel.RootAt(1)->m_hidden_tags);
+    std::vector<std::string> paths, records;
+    for (const PanelRow& r : PanelRows(panel))
+        if (r.control->Path().m_text.Text()[0] != 0) paths.push_back(r.control->Path().m_text.Text());
+    for (const s_ParameterMapRecord& r : kKaldoObjParamRecords) records.push_back(r.tag_path);
+    EXPECT_EQ(paths, records);
 }
