@@ -334,7 +334,9 @@ void NetTool::IniMode(int m)
             if (m_toolButtons.m_buts.Move(b, 4)) m_lockBut = kept;
         }
     }
-    Reset();
+    // A chain read back from a stream is kept (its handles are rebuilt from it by the refresh).
+    if (PointCount() > 0) ResetHandles();
+    else Reset();
 }
 
 void NetTool::IniTangent()

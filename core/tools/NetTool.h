@@ -101,7 +101,8 @@ public:
     Hnd* PivotHnd() const override { return m_pntHnds.Count() > 0 ? const_cast<Hnd*>(m_pntHnds[0]) : nullptr; }
 
     // ---- set-up (owners, once) ----
-    // "Mode" := m (not dirtied), the hidden lock button "LCK" on "Locked", then Reset.
+    // "Mode" := m (not dirtied), the hidden lock button "LCK" on "Locked", then Reset; a tool that
+    // already holds points (read from a stream) keeps them and its phase, only its handles dropped.
     void IniMode(int m);
     // The "TAN" button on "Tangent" at (2, 2).
     void IniTangent();

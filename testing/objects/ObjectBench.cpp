@@ -31,14 +31,17 @@ GObj* ObjectBench::Adopt(GObj* obj, const char* name, RecWrap* parent)
 {
     if (!obj) return nullptr;
     obj->DefaultTags();
-    return Place(obj, name, parent);
+    obj->IniObj();
+    scene.AddObjNode(name, obj, parent);
+    return obj;
 }
 
 GObj* ObjectBench::Place(GObj* obj, const char* name, RecWrap* parent)
 {
     if (!obj) return nullptr;
     obj->IniObj();
-    scene.AddObjNode(name, obj, parent);
+    // As a host does for an object read from its document: the object's system from its node's.
+    if (RecWrap* node = scene.AddObjNode(name, obj, parent)) obj->SyncPlatfCSys(node->NodeCSys(), 0);
     return obj;
 }
 

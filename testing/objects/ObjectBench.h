@@ -31,7 +31,8 @@ public:
     GObj* Make(unsigned long long key, const char* name = "object", RecWrap* parent = nullptr);
     // The same for an object made by the caller (owned by its node from here on).
     GObj* Adopt(GObj* obj, const char* name = "object", RecWrap* parent = nullptr);
-    // An object as it stands (a read one keeps its tags): IniObj, then a new node.
+    // An object as it stands (a read one keeps its tags): IniObj, then a new node, whose system
+    // the object takes as after a read from the host's document (SyncPlatfCSys mode 0).
     GObj* Place(GObj* obj, const char* name = "object", RecWrap* parent = nullptr);
 
     // The tag of obj named name (a path through HCell children: "Wall/Width"); null when missing.

@@ -1089,6 +1089,10 @@ TEST_F(NetToolTest, AStoredChainComesBackWithItsHandlesOnTheFirstRefresh)
         EXPECT_EQ(back.m_pntHnds.Count(), 0);
         ASSERT_EQ(back.PointCount(), 4);
         EXPECT_EQ(back.PointsP()->At(0)->Tool(), nullptr);
+        // The owner's set-up after the read keeps the chain and its phase.
+        back.IniMode(1);
+        ASSERT_EQ(back.PointCount(), 4);
+        EXPECT_EQ(back.PhaseValue(), 1);
         back.Dirty();
         back.Refresh();
         ASSERT_EQ(back.m_pntHnds.Count(), 4);

@@ -7,8 +7,11 @@
 #include <cmath>
 #include <vector>
 
+#include "core/cell/model/CellLocation.h"
 #include "core/cell/model/Tag.h"
+#include "core/cell/stream/CellStream.h"
 #include "core/curves/BMaterial.h"
+#include "core/foundation/MemBlock.h"
 #include "core/objects/BoolObjOpt.h"
 #include "core/objects/host/WallObj.h"
 #include "core/options/Opt.h"
@@ -151,6 +154,44 @@ TEST(WallEndToEnd, ChainsThatBuildNothingAndTheFlatCases)
     DrawWallChain(*low, {V3(0, 0, 0), V3(5, 0, 0)}, false);
     ASSERT_TRUE(bench.Build(*low));
     EXPECT_EQ(low->m_polys.pols.Count(), 1);
+}
+
+// A wall written to its cell stream and read back into a fresh scene builds what was drawn.
+TEST(WallEndToEnd, AStoredWallBuildsTheSameMeshInAFreshScene)
+{
+    MemBlock stored;
+    MeshReport drawn;
+    {
+        ObjectBench bench;
+        WallObj* wall = MakeWall(bench, {kCenter, 0.2, true, 2.2}, "stored");
+        ASSERT_NE(wall, nullptr);
+        DrawWallChain(*wall, {V3(0, 0, 0), V3(4, 0, 0), V3(4, 3, 0)}, false);
+        ASSERT_TRUE(bench.Build(*wall));
+        drawn = CheckMesh(ObjectBench::Mesh(*wall));
+        ASSERT_EQ(drawn.faces, 10);
+        MemBlockWriter writer(stored);
+        ASSERT_TRUE(wall->Export(writer, false));
+    }
+    // The fresh options tree as the first one was left (it is stored on its own): the wall's
+    // depth type and height follow it.
+    ObjectBench fresh;
+    EXPECT_TRUE(ObjectBench::SetInt(*g_opt.Obj(), "Prim/DepthType", 1));
+    EXPECT_TRUE(ObjectBench::SetDouble(*g_opt.Obj(), "Wall/Height", 2.2));
+    WallObj* read = dynamic_cast<WallObj*>(Cell::CreateByKey(WallObj::kShortKey));
+    ASSERT_NE(read, nullptr);
+    MemBlockReader reader(stored);
+    CellLinkList links;
+    ASSERT_TRUE(read->Import(reader, kCellProductVersion, &links));
+    fresh.Place(read, "read");
+    ASSERT_TRUE(fresh.Build(*read));
+    const MeshReport mesh = CheckMesh(ObjectBench::Mesh(*read));
+    EXPECT_TRUE(mesh.Solid()) << mesh.Text();
+    EXPECT_EQ(mesh.points, drawn.points);
+    EXPECT_EQ(mesh.faces, drawn.faces);
+    EXPECT_NEAR(mesh.volume, drawn.volume, 1e-9);
+    const MeshReport output = CheckMesh(ObjectBench::Output(*read));
+    EXPECT_TRUE(output.Solid()) << output.Text();
+    EXPECT_NEAR(output.volume, drawn.volume, 1e-9);
 }
 
 // Cinema 4D: a wall cutting its parent wall as a modifier; the cut runs on the parent's output read

@@ -12,15 +12,19 @@
 #include "core/cell/model/Tag.h"
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
+#include "core/curves/tests/FakeElements.h"
 #include "core/curves/tests/TestHostMaterial.h"
 #include "core/gx/panel/ObjPanel.h"
+#include "core/mesh/tests/VolumeFixtures.h"
 #include "core/objects/BoolObjOpt.h"
 #include "core/objects/UVOpt.h"
 #include "core/objects/host/WallObj.h"
 #include "core/options/Opt.h"
 #include "core/scene/Ucs.h"
+#include "core/scene/tests/GObjEditHost.h"
 #include "core/tools/NetTool.h"
 #include "testing/objects/WallDraw.h"
+#include "testing/scene/MeshChecks.h"
 #include "testing/scene/SceneFixtures.h"
 
 namespace {
@@ -373,4 +377,35 @@ TEST(WallObj, SideSurfacesAndTheUVMap)
     *w.m_obj.UVCell()->TagValueAt(UVOpt::kActive)->IntM() = 0;
     ASSERT_TRUE(w.Build());
     EXPECT_EQ(w.Mesh().uvMaps.Count(), 0);
+}
+
+// The wall itself as the cutter of a host box, once built (an unbuilt wall holds no faces and
+// writes nothing), cuts as a plain object holding the same faces.
+TEST(WallObj, WritesItsBooleanWithAHostBoxLikeAPlainObject)
+{
+    using volume_test::Loop;
+    WallObj wall;
+    ASSERT_TRUE(DrawWall(wall, {{V3(-1, 0.5, 0), V3(3, 0.5, 0)}, false}, 0, 0.2, true, 1.0));
+    wall.Refresh();
+    std::vector<Loop> faces;
+    volume_test::CollectLoops(faces, wall.m_polys);
+    auto cut = [](GObj& cutter, double& volume) {
+        gobj_test::RecElements host;
+        volume_test::AddHostFaces(host, volume_test::BoxFaces(V3(0, 0, 0), V3(2, 2, 2)));
+        GObj target(host);
+        ASSERT_TRUE(target.AllocVolumesUV(false, false));
+        cutter.WriteLegacy(RTBOOL_SUB, false, 0.01, 1, &target, CSys<double>::World(), false, 1e-6, nullptr);
+        std::vector<Loop> out;
+        volume_test::CollectHostLoops(out, host, host.removed);
+        for (const std::vector<V3>& c : host.polCorners) out.push_back(c);
+        volume = CheckMesh(FacesOf(out)).volume;
+    };
+    FakeElements own;
+    GObj plain(own);
+    volume_test::AddMeshFaces(plain.m_polys, faces);
+    double plainVolume = 0, wallVolume = 0;
+    cut(plain, plainVolume);
+    cut(wall, wallVolume);
+    EXPECT_NEAR(plainVolume, 8.0 - 2.0 * 0.2 * 1.0, 1e-9);
+    EXPECT_NEAR(wallVolume, plainVolume, 1e-9);
 }
