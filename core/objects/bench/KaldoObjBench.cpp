@@ -67,7 +67,7 @@ uint64_t HashOf(const Polys& m, uint64_t h)
         const PolysUVMap& map = *m.uvMaps[j];
         h = Mix(h, map.uv.m_array, sizeof(Vec2<double>) * size_t(map.uv.m_count));
         for (int p = 0; p < map.polUV.Count(); ++p)
-            h = Mix(h, map.polUV[p]->m_array, sizeof(int) * size_t(map.polUV[p]->m_count));
+            h = Mix(h, map.Chain(p).m_array, sizeof(int) * size_t(map.Chain(p).m_count));
     }
     return h;
 }
@@ -105,7 +105,9 @@ void BuildDirectly(KaldoObj& into, const KaldoMesh& mesh)
     map->name = rec.m_name;
     map->uv.m_array = AddArrayToArray(map->uv.m_array, map->uv.m_count, map->uv.m_capacity, rec.m_coords.m_array,
                                       rec.m_coords.m_count);
-    map->polUV = rec.m_indices;
+    map->polUV.Reserve(rec.m_indices.m_count, 3 * rec.m_indices.m_count);
+    for (int p = 0; p < rec.m_indices.m_count; ++p)
+        map->polUV.AddArray(*rec.m_indices.m_array[p], rec.m_indices.m_count);
     m.uvMaps.Move(map, 1);
     into.m_elem.mats = cells.MaterialsC()->m_cont;
 }

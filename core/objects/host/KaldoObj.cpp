@@ -50,6 +50,26 @@ void FitCorners(DynamicArray<int>& out, const DynamicArray<int>* src, int corner
     }
 }
 
+// The map's chains as the stored form holds them, one array per polygon (null where the map has
+// no chain, or where one could not be had).
+void ExportChains(Container<DynamicArray<int>>& out, const UVChains& chains)
+{
+    out.Reset();
+    const int n = chains.Count();
+    if (n > 0) out.ReAllocMem(n);
+    for (int p = 0; p < n; ++p) {
+        const UVChainC c = chains.At(p);
+        DynamicArray<int>* a = c ? new (std::nothrow) DynamicArray<int>() : nullptr;
+        if (a) {
+            a->ReAlloc(c.m_count);
+            if (a->m_count == c.m_count)
+                for (int k = 0; k < c.m_count; ++k) a->m_array[k] = c[k];
+            else a->m_count = 0;
+        }
+        out.Move(a, n);
+    }
+}
+
 }  // namespace
 
 const s_TagDecl KaldoObj::kTags[] = {
@@ -161,14 +181,14 @@ void KaldoObj::AllocGeom()
         map->uv.m_array = AddArrayToArray(map->uv.m_array, map->uv.m_count, map->uv.m_capacity, rec->m_coords.m_array,
                                           rec->m_coords.m_count);
         const int coordCount = map->uv.m_count;
-        if (made > 0) map->polUV.ReAllocMem(made);
+        int corners = 0;
+        for (int p = 0; p < made; ++p) corners += m_polys.pols[p]->Count();
+        if (made > 0) map->polUV.Reserve(made, corners);
+        DynamicArray<int> chain;
         for (int p = 0; p < made; ++p) {
-            DynamicArray<int>* chain = new (std::nothrow) DynamicArray<int>();
-            if (chain) {
-                const DynamicArray<int>* src = p < rec->m_indices.m_count ? rec->m_indices.m_array[p] : nullptr;
-                FitCorners(*chain, src, m_polys.pols[p]->Count(), coordCount);
-            }
-            map->polUV.Move(chain, made);
+            const DynamicArray<int>* src = p < rec->m_indices.m_count ? rec->m_indices.m_array[p] : nullptr;
+            FitCorners(chain, src, m_polys.pols[p]->Count(), coordCount);
+            map->polUV.AddArray(chain, made);
         }
         m_polys.uvMaps.Move(map, mapCount);
     }
@@ -209,7 +229,7 @@ void KaldoObj::RefreshTagsFromGeom()
                     rec->m_name = map->name;
                     rec->m_coords.m_array = AddArrayToArray(rec->m_coords.m_array, rec->m_coords.m_count,
                                                             rec->m_coords.m_capacity, map->uv.m_array, map->uv.m_count);
-                    rec->m_indices = map->polUV;
+                    ExportChains(rec->m_indices, map->polUV);
                 }
             out.Move(rec, n);
         }

@@ -67,10 +67,8 @@ struct MeshText {
     bool operator==(const MeshText&) const = default;
 };
 
-std::vector<int> Ints(const DynamicArray<int>* a)
-{
-    return a ? std::vector<int>(a->m_array, a->m_array + a->m_count) : std::vector<int>{};
-}
+std::vector<int> Ints(UVChainC a) { return std::vector<int>(a.m_array, a.m_array + a.m_count); }
+std::vector<int> Ints(const DynamicArray<int>* a) { return Ints(UVChainC{a->m_array, a->m_count, true}); }
 
 MeshText TextOf(const GObj& obj)
 {
@@ -88,7 +86,7 @@ MeshText TextOf(const GObj& obj)
         t.mapNames.push_back(map.name.Text());
         t.coords.emplace_back(map.uv.m_array, map.uv.m_array + map.uv.m_count);
         t.lists.emplace_back();
-        for (int p = 0; p < map.polUV.Count(); ++p) t.lists.back().push_back(Ints(map.polUV[p]));
+        for (int p = 0; p < map.polUV.Count(); ++p) t.lists.back().push_back(Ints(map.Chain(p)));
     }
     for (int i = 0; i < obj.m_elem.mats.Count(); ++i) t.materials.push_back(obj.m_elem.mats[i]->Text());
     return t;
