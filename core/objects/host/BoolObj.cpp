@@ -15,6 +15,7 @@
 #include "core/scene/Wrap.h"
 #include "core/tools/CsArea.h"
 #include "core/tools/CsTool.h"
+#include "core/tools/NetTool.h"
 
 #include <cstring>
 
@@ -183,4 +184,22 @@ Tag* BoolObj::BoolModeTag() const
 {
     const BoolObjOpt* b = BoolOptP();
     return b ? b->TagValueAt(BoolObjOpt::kBoolMode) : nullptr;
+}
+
+void BoolObj::WriteOwnGeometry()
+{
+    m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr);
+    m_elem.DrawSurfaces(m_polys.surfs, m_polys.pnts);
+}
+
+ObjPanel* BoolObj::PanelAt(int tag) const
+{
+    const Tag* t = TagValueAt(tag);
+    return t ? dynamic_cast<ObjPanel*>(t->Value()) : nullptr;
+}
+
+NetTool* BoolObj::NetToolAt(int tag) const
+{
+    const Tag* t = TagValueAt(tag);
+    return t ? dynamic_cast<NetTool*>(t->Value()) : nullptr;
 }

@@ -13,6 +13,7 @@
 #include "core/tools/host/UcsObj.h"
 
 class BoolObjOpt;
+class NetTool;
 class ObjPanel;
 class Scene;
 class Tag;
@@ -90,4 +91,9 @@ protected:
                      const CSys<double>& workCs, bool polyLine, double tol, st_UV_OPTIONS* uv) const;
     // The tool's work UCS system; the world without a construction tool.
     CSys<double> WorkCSys() const;
+    // The object's own polygons (with their UV maps) and surfaces written to its elements.
+    void WriteOwnGeometry();
+    // The panel, the chain tool held by the tag at position tag; null without it.
+    ObjPanel* PanelAt(int tag) const;
+    NetTool* NetToolAt(int tag) const;
 };

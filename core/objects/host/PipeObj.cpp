@@ -160,23 +160,11 @@ const char* PipeObj::StartNote() const { return LWMakeString("Create Pipe"); }
 const SceneTool* PipeObj::Tool() const { return ToolP(); }
 SceneTool* PipeObj::ToolM() { return ToolP(); }
 
-ObjPanel* PipeObj::PanelM()
-{
-    const Tag* t = TagValueAt(kPan);
-    return t ? dynamic_cast<ObjPanel*>(t->Value()) : nullptr;
-}
+ObjPanel* PipeObj::PanelM() { return PanelAt(kPan); }
 
-void PipeObj::Write()
-{
-    m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr);
-    m_elem.DrawSurfaces(m_polys.surfs, m_polys.pnts);
-}
+void PipeObj::Write() { WriteOwnGeometry(); }
 
-NetTool* PipeObj::ToolP() const
-{
-    const Tag* t = TagValueAt(kNetT);
-    return t ? dynamic_cast<NetTool*>(t->Value()) : nullptr;
-}
+NetTool* PipeObj::ToolP() const { return NetToolAt(kNetT); }
 
 PipeObjOpt* PipeObj::OptP() const
 {

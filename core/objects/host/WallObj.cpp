@@ -166,17 +166,9 @@ const char* WallObj::StartNote() const { return LWMakeString("Create Wall"); }
 const SceneTool* WallObj::Tool() const { return ToolP(); }
 SceneTool* WallObj::ToolM() { return ToolP(); }
 
-ObjPanel* WallObj::PanelM()
-{
-    const Tag* t = TagValueAt(kPan);
-    return t ? dynamic_cast<ObjPanel*>(t->Value()) : nullptr;
-}
+ObjPanel* WallObj::PanelM() { return PanelAt(kPan); }
 
-void WallObj::Write()
-{
-    m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr);
-    m_elem.DrawSurfaces(m_polys.surfs, m_polys.pnts);
-}
+void WallObj::Write() { WriteOwnGeometry(); }
 
 void WallObj::WriteModifier(Wrap& target, double tol)
 {
@@ -192,11 +184,7 @@ void WallObj::WriteModifier(Wrap& target, double tol)
     CombineInto(*obj, toolCs, targetCs, 1, WorkCSys(), false, tol, record ? &record->wallUV : nullptr);
 }
 
-NetTool* WallObj::ToolP() const
-{
-    const Tag* t = TagValueAt(kNetT);
-    return t ? dynamic_cast<NetTool*>(t->Value()) : nullptr;
-}
+NetTool* WallObj::ToolP() const { return NetToolAt(kNetT); }
 
 double WallObj::BuildHeight() const
 {
