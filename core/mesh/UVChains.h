@@ -12,6 +12,8 @@
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -216,9 +218,11 @@ public:
         if (m_pool.m_count < 0 || m_pool.m_count > m_pool.m_capacity || m_spans.m_count < 0 ||
             m_spans.m_count > m_spans.m_capacity || m_dead < 0)
             return false;
-        DynamicArray<bool> used;
-        used.m_array = AddArrayItemToArray(used.m_array, used.m_count, used.m_capacity, false, m_pool.m_count);
-        if (used.m_count != m_pool.m_count) return false;
+        // The overlap marks are the check's own scratch, outside the arrays' counted allocations (a
+        // planned failure is the operation's); without them the spans are checked one by one only.
+        std::unique_ptr<bool[]> used(m_pool.m_count > 0 ? new (std::nothrow) bool[std::size_t(m_pool.m_count)]()
+                                                        : nullptr);
+        const bool marks = used != nullptr;
         long held = 0;
         for (int p = 0; p < m_spans.m_count; ++p) {
             const Span& s = m_spans.m_array[p];
@@ -227,9 +231,9 @@ public:
                 continue;
             }
             if (s.count < 0 || s.room < s.count || s.offset > m_pool.m_count - s.room) return false;
-            for (int k = 0; k < s.room; ++k) {
-                if (used.m_array[s.offset + k]) return false;
-                used.m_array[s.offset + k] = true;
+            for (int k = 0; marks && k < s.room; ++k) {
+                if (used[s.offset + k]) return false;
+                used[s.offset + k] = true;
             }
             held += s.room;
         }
