@@ -636,8 +636,9 @@ TEST_F(CutUtilTest, ProductMeshObjectIsCut)
     for (int f = 0; f < cube.PolCount(); ++f) {
         Quad face;
         face.n = 4;
+        // The host's way round: clockwise about the face's outward normal.
         for (int c = 0; c < 4; ++c) {
-            face.pnt[c] = cube.elemPnts.Row(f)[c];
+            face.pnt[c] = cube.elemPnts.Row(f)[3 - c];
             face.edgVis[c] = 1;
         }
         q.outQuads.Add(face, 8);
@@ -646,7 +647,7 @@ TEST_F(CutUtilTest, ProductMeshObjectIsCut)
     DrawRect(*cut.u.RectP(), 0.5, 0.5, 1, 0.5, 0.5);
     cut.u.Dirty();
     cut.u.Modify();
-    // The object's own quads as they were, the written triangles as the host mesh counts them.
+    // Quads and triangles alike the host's way round (clockwise about the outward normal).
     double v[5] = {0, 0, 0, 0, 0};
     for (int f = 0; f < q.inQuads.m_count; ++f) {
         const Quad& face = q.inQuads.m_array[f];
@@ -654,7 +655,7 @@ TEST_F(CutUtilTest, ProductMeshObjectIsCut)
         for (int k = 1; k + 1 < face.Corners(); ++k)
             v[face.Corners()] += a.Dot(q.inPnts.m_array[face.pnt[k]].Cross(q.inPnts.m_array[face.pnt[k + 1]])) / 6;
     }
-    EXPECT_NEAR(v[4] + v[3] / RewrittenCubeVolume(), 0.75, 1e-9);
+    EXPECT_NEAR(-(v[4] + v[3]), 0.75, 1e-9);
 }
 
 // The arc cut gives the valid arc of "Radius" and "Angle" about the tool frame's origin, in world
