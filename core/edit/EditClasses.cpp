@@ -1,12 +1,15 @@
 // The edit module's class list function (AddEditModuleClasses).
 #include "core/edit/EditClasses.h"
 
+#include "core/edit/AdjustTool.h"
 #include "core/edit/AngleTool.h"
+#include "core/edit/ArrayTool.h"
 #include "core/edit/CircTool.h"
 #include "core/edit/CutShapes.h"
 #include "core/edit/CutUtil.h"
 #include "core/edit/ExplodeUtil.h"
 #include "core/edit/JoinUtil.h"
+#include "core/edit/LoftTool.h"
 #include "core/edit/MirrorUtil.h"
 #include "core/edit/MoveUtil.h"
 #include "core/edit/QuadUVUtil.h"

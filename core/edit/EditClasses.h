@@ -25,6 +25,9 @@
     X(PointCutUtil)              \
     X(KnifeUtil)                 \
     X(LineCutUtil)               \
-    X(RectCutUtil)
+    X(RectCutUtil)               \
+    X(ArrayTool)                 \
+    X(AdjustTool)                \
+    N(LoftTool)
 
 void AddEditModuleClasses(CellClassList& list);

@@ -19,6 +19,7 @@ void AddTestCellClasses(CellClassList& list)
     AddCellClass<VectorToolOwnerObj>(list);
     AddCellClass<AngleToolOwnerObj>(list);
     AddCellClass<CircToolOwnerObj>(list);
+    AddCellClass<ArrayToolOwnerObj>(list);
 }
 
 VectorToolOwnerObj::VectorToolOwnerObj() : GObj(m_elemHolder)
@@ -111,6 +112,31 @@ void CircToolOwnerObj::BindOptions()
     if (!tool) return;
     tool->IniMode(*TagValueAt(m_modeTag), true);
     tool->IniDepthType(*TagValueAt(m_depthTypeTag), *TagValueAt(m_depthTag));
+}
+
+ArrayToolOwnerObj::ArrayToolOwnerObj()
+{
+    AllocTags();
+    IniObj();
+}
+
+void ArrayToolOwnerObj::AllocTags()
+{
+    GObj::AllocTags();
+    m_toolTag = FindTag("Tool");
+    if (m_toolTag >= 0) return;
+    AddValueTag("Tool", new ArrayTool());
+    m_toolTag = TagCount() - 1;
+    AddValueTag("CountX", new IntCell(1));
+    m_countXTag = TagCount() - 1;
+    AddValueTag("CountY", new IntCell(1));
+    m_countYTag = TagCount() - 1;
+}
+
+void ArrayToolOwnerObj::BindButtons()
+{
+    if (ArrayTool* tool = ToolP())
+        tool->IniHandlesButtons(*TagValueAt(m_countXTag), *TagValueAt(m_countYTag), *TagValueAt(m_countYTag));
 }
 
 namespace {

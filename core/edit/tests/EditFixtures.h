@@ -6,6 +6,7 @@
 #include "core/cell/model/Cell.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/edit/AngleTool.h"
+#include "core/edit/ArrayTool.h"
 #include "core/edit/CircTool.h"
 #include "core/edit/VectorTool.h"
 #include "core/scene/GObj.h"
@@ -58,6 +59,19 @@ public:
     int m_modeTag = -1;
     int m_depthTypeTag = -1;
     int m_depthTag = -1;
+};
+
+// A registered object holding an ArrayTool in its tag "Tool" and the two counts its buttons step,
+// "CountX" and "CountY" (IntCell 1); BindButtons hands them to IniHandlesButtons.
+class ArrayToolOwnerObj : public ToolOwnerGObj<ArrayTool> {
+    KALDO_CELL_KEYS(ArrayToolOwnerObj, GObj)
+public:
+    ArrayToolOwnerObj();
+    static Cell* Create() { return new ArrayToolOwnerObj(); }
+    void AllocTags() override;
+    void BindButtons();
+    int m_countXTag = -1;
+    int m_countYTag = -1;
 };
 
 // A stored circle tool as data of 5.2036 and older wrote it: the top-level tags "RadiusA" (2.5),

@@ -3,6 +3,7 @@
 #include "core/edit/RandDraw.h"
 #include "core/edit/RandUVOpt.h"
 #include "core/edit/RandUVUtil.h"
+#include "core/edit/tests/FedDraws.h"
 #include "core/edit/tests/UtilMeshFixtures.h"
 #include "core/mesh/CVolumes.h"
 #include "core/mesh/Polys.h"
@@ -28,28 +29,6 @@ namespace {
 
 using V2 = Vec2<double>;
 using V3 = Vec3<double>;
-
-// The draws a test feeds, in order; past the end the last one again.
-std::vector<RandDraw> g_draws;
-std::size_t g_next = 0;
-RandDraw FedDraw()
-{
-    if (g_draws.empty()) return RandDraw{0, 1};
-    const RandDraw d = g_draws[g_next < g_draws.size() ? g_next : g_draws.size() - 1];
-    ++g_next;
-    return d;
-}
-
-// The fed source for a scope (the previous one back afterwards).
-struct FedDraws {
-    explicit FedDraws(std::vector<RandDraw> draws) : prev(SetRandDrawSource(&FedDraw))
-    {
-        g_draws = std::move(draws);
-        g_next = 0;
-    }
-    ~FedDraws() { SetRandDrawSource(prev); }
-    RandDrawSource prev;
-};
 
 constexpr long long kMax31 = 2147483647;
 
@@ -201,7 +180,7 @@ TEST_F(RandUVUtilTest, EachPieceMovesRigidlyByItsOwnDraws)
     ASSERT_EQ(o->m_volumes->objs.Count(), 2);
     const std::vector<std::vector<V2>> before = VolumeUVs(*o);
     u.ModifyUV(obj, *w, "UV");
-    EXPECT_EQ(g_next, 8u);
+    EXPECT_EQ(FedDraws::Taken(), 8u);
     const std::vector<std::vector<V2>> after = VolumeUVs(*o);
     ASSERT_EQ(after.size(), 2u);
     const V2 shifts[] = {V2(0.5, -0.25), V2(-0.5, 0.25)};
