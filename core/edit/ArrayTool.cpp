@@ -81,7 +81,8 @@ double ArrayTool::SizeZValue() const { return DblOf(*this, kSizeZ); }
 bool ArrayTool::SizeHndValue() const
 {
     const Tag* t = TagValueAt(kSizeHnd);
-    return t && t->Int() != 0;
+    const BoolCell* c = t ? dynamic_cast<const BoolCell*>(t->Value()) : nullptr;
+    return c && c->Value();
 }
 
 void ArrayTool::SetDbl(int position, double v, bool dirty)
