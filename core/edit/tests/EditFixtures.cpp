@@ -209,6 +209,14 @@ std::vector<std::unique_ptr<Cell>> FilledEditCells()
     circ->SetRadiusBDirt(1.0);
     circ->SetSizeZDirt(0.5);
     out.push_back(std::move(circ));
+    // An array 2 m back along its first axis and 3 m along its second, 0.5 m deep, without size
+    // handles.
+    std::unique_ptr<ArrayTool> array(new ArrayTool());
+    static_cast<DblCell*>(array->TagValueAt(ArrayTool::kSizeX)->Value())->ValueM() = -2.0;
+    static_cast<DblCell*>(array->TagValueAt(ArrayTool::kSizeY)->Value())->ValueM() = 3.0;
+    static_cast<DblCell*>(array->TagValueAt(ArrayTool::kSizeZ)->Value())->ValueM() = 0.5;
+    static_cast<BoolCell*>(array->TagValueAt(ArrayTool::kSizeHnd)->Value())->ValueM() = false;
+    out.push_back(std::move(array));
     // A mode cell as a stored value of its own.
     std::unique_ptr<ec_TVecMode> mode(new ec_TVecMode(4));
     out.push_back(std::move(mode));

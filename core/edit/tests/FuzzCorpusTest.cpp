@@ -8,10 +8,14 @@
 #include "core/cell/model/Tag.h"
 #include "core/cell/stream/CellStream.h"
 #include "core/edit/EditClasses.h"
+#include "core/edit/LoftTool.h"
 #include "core/edit/tests/EditFixtures.h"
+#include "core/options/Options.h"
+#include "core/scene/CSnap.h"
 #include "testing/cells/CellSeeds.h"
 #include "testing/host/BlockBytes.h"
 #include "testing/host/FuzzSeeds.h"
+#include "testing/tools/ToolScripts.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +86,13 @@ TEST_F(FuzzCorpus, EditCellStreams)
     }
     for (const auto& filled : FilledEditCells())
         WriteWithDamage(kTarget, std::string(filled->FullKey()) + "-filled", CellSeedOf(*filled, 0), 9);
+    // The loft tool, which the registry does not make, on a snapping engine: its stored tags.
+    {
+        OptionsReset opts;
+        ToolTestScene scene(ToolBranch::LightWave, options.Obj()->snapOptions);
+        LoftTool loft(*scene.Engine());
+        Write(kTarget, "LoftTool", CellSeedOf(loft, 0));
+    }
     // A circle tool's old top-level radii, read as data of 5.0 (where they map into "Size" and
     // "SizeZ") and of 5.3 (where they match nothing), and with the radii of another class.
     struct Legacy {
