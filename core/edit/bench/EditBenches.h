@@ -13,6 +13,8 @@ void RegisterRandUVBenches();
 void PrintRandUVRows();
 void RegisterPipeBenches();
 void PrintPipeRows();
+void RegisterCloneBenches();
+void PrintCloneRows();
 
 // FNV-1a (64 bits) over size bytes, continuing from h.
 inline void HashBytes(std::uint64_t& h, const void* data, std::size_t size)

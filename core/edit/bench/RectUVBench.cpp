@@ -341,6 +341,7 @@ int main(int argc, char** argv)
     RegisterQuadUVBenches();
     RegisterRandUVBenches();
     RegisterPipeBenches();
+    RegisterCloneBenches();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
@@ -368,5 +369,6 @@ int main(int argc, char** argv)
     PrintQuadUVRows();
     PrintRandUVRows();
     PrintPipeRows();
+    PrintCloneRows();
     return 0;
 }
