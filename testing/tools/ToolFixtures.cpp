@@ -7,6 +7,8 @@
 #include "core/curves/Curs.h"
 #include "core/foundation_cells/EnumCells.h"
 #include "core/gx/viewport/Viewport.h"
+#include "core/mesh/Polys.h"
+#include "core/mesh/surfaces/FSurf.h"
 #include "core/options/Opt.h"
 #include "core/scene/BEvent.h"
 #include "core/scene/Scene.h"
@@ -657,4 +659,25 @@ void AddToolFixtureClasses(CellClassList& list)
     AddCellClass<TestCsTool>(list);
     AddCellClass<ToolOwnerObj>(list);
     AddCellClass<WallOwnerObj>(list);
+}
+
+void AddUnitSquareSurfs(GObj& obj, std::initializer_list<int> xs)
+{
+    Polys& m = obj.m_polys;
+    auto pnt = [&m](int x, int y) {
+        const Vec3<double> p(x, y, 0);
+        for (int i = 0; i < m.pnts.pos.m_count; ++i)
+            if (m.pnts.pos.m_array[i] == p) return i;
+        return m.pnts.AddPoint(p, 16);
+    };
+    for (int x : xs) {
+        FSurf* s = new FSurf(m.pnts);
+        DynamicArray<int> chain;
+        for (int i : {pnt(x, 0), pnt(x + 1, 0), pnt(x + 1, 1), pnt(x, 1)}) chain.Add(i, 4);
+        s->AllocPolygon(chain);
+        m.surfs.Move(s, 4);
+    }
+    m.surfTopo.Reset();
+    m.surfTopo.AllocPntSurfI();
+    m.surfTopo.AllocEdges();
 }

@@ -23,6 +23,7 @@
 #include "testing/scene/SceneFixtures.h"
 
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -388,3 +389,7 @@ public:
 
 // The classes above, for a test executable's AddTestCellClasses.
 void AddToolFixtureClasses(CellClassList& list);
+
+// Unit squares [x, x + 1] x [0, 1] on z = 0 as NURBS surfaces of the object's mesh (one per x, in
+// order), neighbours sharing their common edge's points; the surface topology rebuilt.
+void AddUnitSquareSurfs(GObj& obj, std::initializer_list<int> xs);

@@ -6,14 +6,13 @@
 #include "core/edit/AdjustTool.h"
 #include "core/edit/LoftTool.h"
 #include "core/mesh/Polys.h"
-#include "core/mesh/surfaces/FSurf.h"
-#include "core/mesh/tests/MeshTestUtil.h"
 #include "core/options/Options.h"
 #include "core/scene/CSnap.h"
 #include "core/scene/ValType.h"
 #include "core/tools/SegTool.h"
 #include "core/tools/SurfTool.h"
 #include "testing/scene/SceneFixtures.h"
+#include "testing/tools/ToolFixtures.h"
 #include "testing/tools/ToolScripts.h"
 
 #include <gtest/gtest.h>
@@ -35,23 +34,9 @@ struct LoftToolTest : ::testing::Test {
     ToolTestScene scene{ToolBranch::LightWave, options.Obj()->snapOptions};
     CSnap& snap = *scene.Engine();
 
-    int Pnt(int x, int y)
-    {
-        for (int i = 0; i < snap.m_polys.pnts.pos.m_count; ++i)
-            if (snap.m_polys.pnts.pos.m_array[i] == V3(x, y, 0)) return i;
-        return snap.m_polys.pnts.AddPoint(V3(x, y, 0), 16);
-    }
     void Build(std::initializer_list<int> xs)
     {
-        for (int x : xs) {
-            FSurf* s = new FSurf(snap.m_polys.pnts);
-            DynamicArray<int> chain = mesh_test::Ints({Pnt(x, 0), Pnt(x + 1, 0), Pnt(x + 1, 1), Pnt(x, 1)});
-            s->AllocPolygon(chain);
-            snap.m_polys.surfs.Move(s, 4);
-        }
-        snap.m_polys.surfTopo.Reset();
-        snap.m_polys.surfTopo.AllocPntSurfI();
-        snap.m_polys.surfTopo.AllocEdges();
+        AddUnitSquareSurfs(snap, xs);
         for (double z : {1.0, 2.0}) snap.m_curs.AddLine(V3(0, 0, z), V3(2, 0, z), 1, 4);
     }
     // Edge e of surface s at parameter t; segment 0 of curve c at t.

@@ -37,24 +37,7 @@ struct SurfToolTest : ::testing::Test {
     ToolTestScene scene{ToolBranch::LightWave, options.Obj()->snapOptions};
     CSnap& snap = *scene.Engine();
 
-    int Pnt(int x, int y)
-    {
-        for (int i = 0; i < snap.m_polys.pnts.pos.m_count; ++i)
-            if (snap.m_polys.pnts.pos.m_array[i] == V3(x, y, 0)) return i;
-        return snap.m_polys.pnts.AddPoint(V3(x, y, 0), 16);
-    }
-    void Squares(std::initializer_list<int> xs)
-    {
-        for (int x : xs) {
-            FSurf* s = new FSurf(snap.m_polys.pnts);
-            DynamicArray<int> chain = mesh_test::Ints({Pnt(x, 0), Pnt(x + 1, 0), Pnt(x + 1, 1), Pnt(x, 1)});
-            s->AllocPolygon(chain);
-            snap.m_polys.surfs.Move(s, 4);
-        }
-        snap.m_polys.surfTopo.Reset();
-        snap.m_polys.surfTopo.AllocPntSurfI();
-        snap.m_polys.surfTopo.AllocEdges();
-    }
+    void Squares(std::initializer_list<int> xs) { AddUnitSquareSurfs(snap, xs); }
     // The surfaces of every zone, in zone and pick order.
     static std::vector<std::vector<int>> Zones(const EditTool& tool)
     {
