@@ -28,7 +28,7 @@ namespace {
 using V3 = Vec3<double>;
 
 // The LightWave engine holding unit squares [x, x + 1] x [0, 1] on z = 0 (neighbours sharing their
-// common edge) and two open curves of segments 2 long above them.
+// common edge) and two open curves of one segment 2 long, at y = -z for z = 1 and 2.
 struct LoftToolTest : ::testing::Test {
     OptionsReset m_opts;
     ToolTestScene scene{ToolBranch::LightWave, options.Obj()->snapOptions};
@@ -37,7 +37,7 @@ struct LoftToolTest : ::testing::Test {
     void Build(std::initializer_list<int> xs)
     {
         AddUnitSquareSurfs(snap, xs);
-        for (double z : {1.0, 2.0}) snap.m_curs.AddLine(V3(0, 0, z), V3(2, 0, z), 1, 4);
+        for (double z : {1.0, 2.0}) snap.m_curs.AddLine(V3(0, -z, z), V3(2, -z, z), 1, 4);
     }
     // Edge e of surface s at parameter t; segment 0 of curve c at t.
     static SurfPick<double> Edge(int s, int e, double t = 0.25) { return SurfPick<double>(s, 0, e, t); }
@@ -124,6 +124,22 @@ TEST_F(LoftToolTest, OneSurfaceZoneExportsNothing)
     // A lone surface edge does not end the list.
     EXPECT_FALSE(tool.IsEndSurf());
     EXPECT_EQ(tool.AddPick(Seg(0), 4), 1);
+}
+
+TEST_F(LoftToolTest, ClicksOnTheEngineGeometryPickTheEdges)
+{
+    Build({0, 1});
+    LoftTool tool(snap);
+    // In the front view (looking along Z): the open bottom edge of the first square, the edge both
+    // squares share (refused), then the first curve's segment.
+    PlayScript(scene, tool, EventScript().Click(VIEW_FRONT, V3(0.5, 0, 0)));
+    ASSERT_EQ(tool.m_zones.Count(), 1);
+    EXPECT_EQ(tool.m_zones[0]->Type(), ZONE_EDG);
+    PlayScript(scene, tool, EventScript().Click(VIEW_FRONT, V3(1, 0.5, 0)));
+    EXPECT_EQ(tool.m_zones.Count(), 1);
+    PlayScript(scene, tool, EventScript().Click(VIEW_FRONT, V3(1.5, -2, 2)));
+    ASSERT_EQ(tool.m_zones.Count(), 2);
+    EXPECT_EQ(tool.m_zones[1]->Type(), ZONE_SEG);
 }
 
 TEST(AdjustTool, StartsAtTheFirstClickAndHasNoFrameOfItsOwn)
