@@ -2,6 +2,7 @@
 #include "core/edit/AngleTool.h"
 
 #include "core/cell/model/Tag.h"
+#include "core/edit/ToolTags.h"
 #include "core/gx/viewport/Viewport.h"
 #include "core/scene/BEvent.h"
 #include "core/scene/Constr.h"
@@ -43,13 +44,6 @@ double NumberOf(const Tag* t)
     return double(t->Int());
 }
 
-double DblOf(const HCell& cell, int position)
-{
-    const Tag* t = cell.TagValueAt(position);
-    const DblCell* c = t ? dynamic_cast<const DblCell*>(t->Value()) : nullptr;
-    return c ? c->Value() : 0.0;
-}
-
 }  // namespace
 
 const s_TagDecl AngleTool::kTags[] = {
@@ -86,19 +80,12 @@ int AngleTool::ModeValue() const
     return t ? t->Int() : 0;
 }
 
-double AngleTool::RadiusValue() const { return DblOf(*this, kRadius); }
-double AngleTool::AngleValue() const { return DblOf(*this, kAngle); }
-double AngleTool::AngleSegValue() const { return DblOf(*this, kAngleSeg); }
-double AngleTool::ScaleValue() const { return DblOf(*this, kScale); }
+double AngleTool::RadiusValue() const { return TagDblAt(*this, kRadius); }
+double AngleTool::AngleValue() const { return TagDblAt(*this, kAngle); }
+double AngleTool::AngleSegValue() const { return TagDblAt(*this, kAngleSeg); }
+double AngleTool::ScaleValue() const { return TagDblAt(*this, kScale); }
 
-void AngleTool::SetDbl(int position, double v, bool dirty)
-{
-    Tag* t = TagValueAt(position);
-    DblCell* c = t ? dynamic_cast<DblCell*>(t->Value()) : nullptr;
-    if (!c) return;
-    if (dirty) t->Dirty();
-    c->ValueM() = v;
-}
+void AngleTool::SetDbl(int position, double v, bool dirty) { SetTagDblAt(*this, position, v, dirty); }
 
 bool AngleTool::SegCountValue(int& out) const
 {

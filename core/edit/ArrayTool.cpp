@@ -3,6 +3,7 @@
 #include "core/edit/ArrayTool.h"
 
 #include "core/cell/model/Tag.h"
+#include "core/edit/ToolTags.h"
 #include "core/foundation/SysIO.h"
 #include "core/gx/viewport/Viewport.h"
 #include "core/scene/BEvent.h"
@@ -65,18 +66,9 @@ int ArrayTool::StatTagFind(const char* name)
 
 // ---- tags ----
 
-namespace {
-double DblOf(const HCell& cell, int position)
-{
-    const Tag* t = cell.TagValueAt(position);
-    const DblCell* c = t ? dynamic_cast<const DblCell*>(t->Value()) : nullptr;
-    return c ? c->Value() : 0.0;
-}
-}  // namespace
-
-double ArrayTool::SizeXValue() const { return DblOf(*this, kSizeX); }
-double ArrayTool::SizeYValue() const { return DblOf(*this, kSizeY); }
-double ArrayTool::SizeZValue() const { return DblOf(*this, kSizeZ); }
+double ArrayTool::SizeXValue() const { return TagDblAt(*this, kSizeX); }
+double ArrayTool::SizeYValue() const { return TagDblAt(*this, kSizeY); }
+double ArrayTool::SizeZValue() const { return TagDblAt(*this, kSizeZ); }
 
 bool ArrayTool::SizeHndValue() const
 {
@@ -85,14 +77,7 @@ bool ArrayTool::SizeHndValue() const
     return c && c->Value();
 }
 
-void ArrayTool::SetDbl(int position, double v, bool dirty)
-{
-    Tag* t = TagValueAt(position);
-    DblCell* c = t ? dynamic_cast<DblCell*>(t->Value()) : nullptr;
-    if (!c) return;
-    if (dirty) t->Dirty();
-    c->ValueM() = v;
-}
+void ArrayTool::SetDbl(int position, double v, bool dirty) { SetTagDblAt(*this, position, v, dirty); }
 
 // ---- handles and buttons ----
 

@@ -2,6 +2,7 @@
 #include "core/edit/VectorTool.h"
 
 #include "core/cell/model/Tag.h"
+#include "core/edit/ToolTags.h"
 #include "core/gx/viewport/Viewport.h"
 #include "core/options/Opt.h"
 #include "core/options/SnapOpt.h"
@@ -71,27 +72,11 @@ int VectorTool::ModeValue() const
     return t ? t->Int() : -1;
 }
 
-namespace {
-double DblOf(const HCell& cell, int position)
-{
-    const Tag* t = cell.TagValueAt(position);
-    const DblCell* c = t ? dynamic_cast<const DblCell*>(t->Value()) : nullptr;
-    return c ? c->Value() : 0.0;
-}
-}  // namespace
+double VectorTool::DistValue() const { return TagDblAt(*this, kDist); }
+double VectorTool::ScaleValue() const { return TagDblAt(*this, kScale); }
+double VectorTool::ScaleDistValue() const { return TagDblAt(*this, kScaleDist); }
 
-double VectorTool::DistValue() const { return DblOf(*this, kDist); }
-double VectorTool::ScaleValue() const { return DblOf(*this, kScale); }
-double VectorTool::ScaleDistValue() const { return DblOf(*this, kScaleDist); }
-
-void VectorTool::SetDbl(int position, double v, bool dirty)
-{
-    Tag* t = TagValueAt(position);
-    DblCell* c = t ? dynamic_cast<DblCell*>(t->Value()) : nullptr;
-    if (!c) return;
-    if (dirty) t->Dirty();
-    c->ValueM() = v;
-}
+void VectorTool::SetDbl(int position, double v, bool dirty) { SetTagDblAt(*this, position, v, dirty); }
 
 DblCell* VectorTool::DistDirtSynap() { return dynamic_cast<DblCell*>(DirtSynap(kDist)); }
 DblCell* VectorTool::ScaleDirtSynap() { return dynamic_cast<DblCell*>(DirtSynap(kScale)); }
