@@ -8,6 +8,7 @@
 
 #include "core/cell/values/ContCell.h"
 #include "core/cell/values/IntCell.h"
+#include "core/edit/PrimObj.h"
 #include "core/foundation/Language.h"
 #include "core/library/OldLibFile.h"
 #include "core/library/Shape2D.h"
@@ -15,11 +16,8 @@
 #include "core/options/Options.h"
 
 const s_TagDecl BShapeLibrary::kTags[] = {
-    ValueTag<IntCell, 0>("DirIndex"),
-    ValueTag<IntCell, 0>("FileIndex"),
-    ValueTag<StringContCell>("FileNames"),
-    ValueTag<StringContCell>("DirNames"),
-    ExternalTag("ExLibType"),
+    ValueTag<IntCell, 0>("DirIndex"),     ValueTag<IntCell, 0>("FileIndex"), ValueTag<StringContCell>("FileNames"),
+    ValueTag<StringContCell>("DirNames"), ExternalTag("ExLibType"),
 };
 
 namespace {
@@ -186,8 +184,6 @@ void BShapeLibrary::RefreshLibDirFile_LOCK()
     ApplySubTypeFilter();
 }
 
-bool AllocLibraryPrimitiveBox(Polys&, int) { return false; }
-
 void BShapeLibrary::RefreshPrimitive_LOCK()
 {
     Lock guard(m_lock);
@@ -208,14 +204,17 @@ void BShapeLibrary::RefreshPrimitive_LOCK()
         shape->m_loaded = true;
         m_loaded.Move(shape, 1);
     } else if (kind == 2 || kind == 3) {
-        Polys box(*m_elements, true, false, false);
-        if (!AllocLibraryPrimitiveBox(box, kind == 2 ? 0 : 1)) return;
+        _PrimObj box(*m_elements);
+        st_UV_OPTIONS uv;
+        double side = 1.0;
+        if (io) io->MetersToPlatf(side);
+        box.AllocBox(0, kind == 2 ? 0 : 1, side, side, side, -1, nullptr, uv);
         Vec3<double> move(0.5, 0.5, 0);
         if (io) io->MetersToPlatf(move);
-        box.Move(move);
+        box.m_polys.Move(move);
         Shape3D* shape = new (std::nothrow) Shape3D(*m_elements, LIB_3D);
         if (!shape) return;
-        shape->m_mesh.AddPolysNurbsUV(box, true, false, false);
+        shape->m_mesh.AddPolysNurbsUV(box.m_polys, true, false, false);
         shape->m_loaded = true;
         m_loaded.Move(shape, 1);
     }
@@ -414,7 +413,7 @@ bool BShapeLibrary::AddFile(Container<WFILE>& files, int& position, const char* 
     }
     const int folderLength = int(std::strlen(folder ? folder : ""));
     const int extLength = int(std::strlen(ext ? ext : ""));
-    if (length + folderLength >= kPathMax + 1) {
+    if (folderLength + 1 + length + extLength > kPathMax) {
         // Shortened so that folder, "/", name and extension fit; too little left is refused.
         const int room = kPathMax - folderLength - 1 - extLength;
         if (room < 2) {

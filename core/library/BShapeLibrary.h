@@ -15,7 +15,6 @@
 
 class Elements;
 class OldLibFile;
-class Polys;
 struct st_LIB_OPTIONS;
 
 class BShapeLibrary : public DeclaredHCell<BShapeLibrary>, public ShapeLibrary {
@@ -117,7 +116,3 @@ private:
 
     Mutex m_lock;
 };
-
-// The built-in primitive box (kind 0 box, 1 pyramid) of 1 x 1 x 1 meters in host units as
-// polygons, before its move; false while the primitives' box builder is not available.
-bool AllocLibraryPrimitiveBox(Polys& out, int boxKind);
