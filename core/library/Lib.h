@@ -4,16 +4,16 @@
 #pragma once
 
 #include "core/cell/model/DeclaredHCell.h"
+#include "core/curves/Elements.h"
 #include "core/foundation/Container.h"
 #include "core/foundation/Path.h"
 #include "core/foundation/SObject.h"
 #include "core/foundation/SysIO.h"
 #include "core/library/OldLibFile.h"
+#include "core/library/ParamPreset.h"
 
-class Elements;
 class LibOpt;
 class LibView;
-class ShinglesPreset;
 
 // The host's element set of a library file; none installed: files get no element set and no shape.
 using LibElementsFactory = Elements* (*)();

@@ -18,14 +18,6 @@
 
 namespace {
 
-// A 3D shape file of the given variant.
-std::string WithVariant(int variant)
-{
-    std::string s = libfiles::kN1;
-    s.replace(s.find("\n2\n-1\n"), 6, "\n2\n" + std::to_string(variant) + "\n");
-    return s;
-}
-
 // The records' messages as "kind|text|text2".
 std::vector<std::string> Messages()
 {
@@ -346,7 +338,7 @@ TEST_F(LibraryTest, FindingFilesByPathAndByName)
 TEST_F(LibraryTest, TheVariantFilterKeepsMatchingFilesAndTheSceneReadsTheCurrentShape)
 {
     for (int i = 0; i < 3; ++i)
-        root.Put(LIB_WINDOW, "f", "w" + std::to_string(i) + ".s3d", WithVariant(i == 0 ? 0 : 2));
+        root.Put(LIB_WINDOW, "f", "w" + std::to_string(i) + ".s3d", libfiles::WithVariant(i == 0 ? 0 : 2));
     lib.m_filter.Add(2);
     Select(LIB_WINDOW);
     EXPECT_EQ(FileNames(), (std::vector<std::string>{"w1.s3d", "w2.s3d"}));
