@@ -234,13 +234,14 @@ bool BShapeLibrary::ChangeFileIndex_LOCK(const char* path)
     Lock guard(m_lock);
     ScopedCheck check(*this);
     if (!m_current || !path) return false;
+    const DynamicString<char> wanted(path);  // path may live in the file list
     const int oldFolder = m_current->folder;
     const int oldFile = m_current->file;
     for (int d = 0; d < m_dirs.Count(); ++d) {
         m_current->folder = d;
         RefreshLibDirFile_LOCK();
         for (int f = 0; f < m_files.Count(); ++f) {
-            if (std::strcmp(m_files[f]->fullPath, path) != 0) continue;
+            if (std::strcmp(m_files[f]->fullPath, wanted.Text()) != 0) continue;
             m_current->file = f;
             return true;
         }
@@ -255,8 +256,10 @@ int BShapeLibrary::ChangeFileIndex_LOCK(e_LibType type, const char* folder, cons
 {
     Lock guard(m_lock);
     ScopedCheck check(*this);
-    const char* wantDir = folder ? folder : "";
-    const char* wantFile = file ? file : "";
+    // Copies: the texts may live in the lists that the search rescans.
+    const DynamicString<char> dirText(folder ? folder : ""), fileText(file ? file : "");
+    const char* wantDir = dirText.Text();
+    const char* wantFile = fileText.Text();
     for (int r = 0; r < m_records.m_count; ++r) {
         st_LIB_OPTIONS* record = m_records.m_array[r];
         if (!record || record->kind != int(type)) continue;

@@ -332,6 +332,10 @@ TEST_F(LibraryTest, FindingFilesByPathAndByName)
     EXPECT_EQ(lib.ChangeFileIndex_LOCK(LIB_WINDOW, "b", "y.s3d"), 0);
     EXPECT_EQ(lib.m_current->folder, b);
     EXPECT_STREQ(lib.m_files[lib.m_current->file]->name, "y.s3d");
+    // Texts that live in the lists the search rescans.
+    EXPECT_EQ(lib.ChangeFileIndex_LOCK(LIB_WINDOW, lib.m_dirs[b]->name, lib.m_files[lib.m_current->file]->name), 0);
+    EXPECT_TRUE(lib.ChangeFileIndex_LOCK(lib.m_files[lib.m_current->file]->fullPath));
+    EXPECT_STREQ(lib.m_files[lib.m_current->file]->name, "y.s3d");
     EXPECT_TRUE(Unlocked());
 }
 
