@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "core/cell/values/ContCell.h"
 #include "core/cell/values/IntCell.h"
@@ -84,12 +85,7 @@ private:
 };
 }  // namespace
 
-BShapeLibrary::Factory BShapeLibrary::SetFactory(Factory factory)
-{
-    Factory old = s_factory;
-    s_factory = factory;
-    return old;
-}
+BShapeLibrary::Factory BShapeLibrary::SetFactory(Factory factory) { return std::exchange(s_factory, factory); }
 
 HCell* BShapeLibrary::Create()
 {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
@@ -69,9 +70,7 @@ int LoadedVariant(const OldLibFile* file)
 
 LibElementsFactory SetLibElementsFactory(LibElementsFactory factory)
 {
-    LibElementsFactory old = s_elementsFactory;
-    s_elementsFactory = factory;
-    return old;
+    return std::exchange(s_elementsFactory, factory);
 }
 
 int LibOptType(const LibOpt& opt)
@@ -170,31 +169,31 @@ int LibDir::RefreshShapes(const char* root, const LibOpt& opt)
     return m_files.Count();
 }
 
-bool LibDir::FindDir(LibOpt& opt) const
+namespace {
+// The item named name: linked with its index; else index -1 and, with release, the link released.
+template <class Item>
+bool FindByName(const Container<Item>& items, const char* name, SSlave<Item>& link, int& index, bool release)
 {
-    const char* dir = LibOptText(opt, LibOpt::kDir);
-    for (int i = 0; i < m_dirs.Count(); ++i) {
-        if (std::strcmp(m_dirs[i]->m_name.Text(), dir) != 0) continue;
-        opt.m_dir = m_dirs[i];
-        opt.m_dirIndex = i;
+    for (int i = 0; i < items.Count(); ++i) {
+        if (std::strcmp(items[i]->m_name.Text(), name) != 0) continue;
+        link = items[i];
+        index = i;
         return true;
     }
-    opt.m_dirIndex = -1;
+    index = -1;
+    if (release) link = SSlave<Item>();
     return false;
+}
+}  // namespace
+
+bool LibDir::FindDir(LibOpt& opt) const
+{
+    return FindByName(m_dirs, LibOptText(opt, LibOpt::kDir), opt.m_dir, opt.m_dirIndex, false);
 }
 
 bool LibDir::FindFile(LibOpt& opt) const
 {
-    const char* file = LibOptText(opt, LibOpt::kFile);
-    for (int i = 0; i < m_files.Count(); ++i) {
-        if (std::strcmp(m_files[i]->m_name.Text(), file) != 0) continue;
-        opt.m_file = m_files[i];
-        opt.m_fileIndex = i;
-        return true;
-    }
-    opt.m_fileIndex = -1;
-    opt.m_file = SSlave<LibFile>();
-    return false;
+    return FindByName(m_files, LibOptText(opt, LibOpt::kFile), opt.m_file, opt.m_fileIndex, true);
 }
 
 bool LibDir::FindFileFix(LibOpt& opt, int variant, int variant2) const

@@ -82,26 +82,31 @@ void LibView::Refresh()
     HCell::Refresh();
 }
 
+namespace {
+// Names the option's folder or file by its position in list; the current position or one outside
+// the list does nothing.
+template <class Item>
+void ChangeByIndex(LibOpt& opt, const Container<Item>* list, int index, int current, int position)
+{
+    if (index == current || !list || index < 0 || index >= list->Count()) return;
+    SetLibOptText(opt, position, (*list)[index]->m_name.Text());
+    DirtyTag(opt, position);
+    opt.Dirty();
+}
+}  // namespace
+
 void LibView::ChangeDirI(int index)
 {
     LibOpt* opt = OptP();
-    if (!opt || index == opt->m_dirIndex) return;
-    const LibDir* type = opt->m_typeDir.Obj();
-    if (!type || index < 0 || index >= type->m_dirs.Count()) return;
-    SetLibOptText(*opt, LibOpt::kDir, type->m_dirs[index]->m_name.Text());
-    DirtyTag(*opt, LibOpt::kDir);
-    opt->Dirty();
+    const LibDir* type = opt ? opt->m_typeDir.Obj() : nullptr;
+    if (opt) ChangeByIndex(*opt, type ? &type->m_dirs : nullptr, index, opt->m_dirIndex, LibOpt::kDir);
 }
 
 void LibView::ChangeFileI(int index)
 {
     LibOpt* opt = OptP();
-    if (!opt || index == opt->m_fileIndex) return;
-    const LibDir* dir = opt->m_dir.Obj();
-    if (!dir || index < 0 || index >= dir->m_files.Count()) return;
-    SetLibOptText(*opt, LibOpt::kFile, dir->m_files[index]->m_name.Text());
-    DirtyTag(*opt, LibOpt::kFile);
-    opt->Dirty();
+    const LibDir* dir = opt ? opt->m_dir.Obj() : nullptr;
+    if (opt) ChangeByIndex(*opt, dir ? &dir->m_files : nullptr, index, opt->m_fileIndex, LibOpt::kFile);
 }
 
 bool LibView::PathOf(Path<char>& out, const char* dir, const char* file) const

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/cell/values/IntCell.h"
 #include "core/library/BShapeLibrary.h"
 #include "core/library/Shape2D.h"
 #include "core/library/Shape3D.h"
@@ -94,6 +95,30 @@ TEST_F(LibraryTest, SelectionTakesTheIndexModuloTheRecords)
         EXPECT_EQ(lib.m_current, &records[record]) << index;
         EXPECT_TRUE(Unlocked());
     }
+}
+
+struct HostLibrary : BShapeLibrary {};
+
+TEST_F(LibraryTest, TheRegistryMakesTheHostsClassAndTheLinkedEnumerationSelects)
+{
+    std::unique_ptr<Cell> base(Cell::CreateByKey(BShapeLibrary::kShortKey));
+    EXPECT_NE(dynamic_cast<BShapeLibrary*>(base.get()), nullptr);
+    const BShapeLibrary::Factory old = BShapeLibrary::SetFactory([]() -> BShapeLibrary* { return new HostLibrary(); });
+    std::unique_ptr<Cell> host(Cell::CreateByKey(BShapeLibrary::kShortKey));
+    EXPECT_NE(dynamic_cast<HostLibrary*>(host.get()), nullptr);
+    BShapeLibrary::SetFactory(old);
+
+    for (st_LIB_OPTIONS& r : records) {
+        r.kind = -1;
+        r.primitive = -1;
+        lib.m_records.Add(&r);
+    }
+    HCell owner;
+    Tag* index = owner.AddValueTag("LibI", new IntCell(4));
+    dynamic_cast<ExTag*>(lib.TagAt(BShapeLibrary::kExLibType))->SetTag(*index);
+    lib.RefreshFromTags();
+    EXPECT_EQ(lib.m_current, &records[1]);
+    EXPECT_TRUE(Unlocked());
 }
 
 TEST_F(LibraryTest, PrimitiveRecordsBuildOneShapeAndNoLists)

@@ -231,6 +231,23 @@ TEST_F(Browser, FolderAndFileOperationsStayInsideTheScannedTree)
     EXPECT_EQ(File(), "");
 }
 
+TEST_F(Browser, PresetsLoadOnFirstUseAndStayCached)
+{
+    *dynamic_cast<EnumICell*>(Opt().TagValueAt(LibOpt::kLType)->Value())->IntMP() = LIB_PRESET;
+    root.Put(LIB_PRESET, "roofs", "tile.psr", libfiles::kN3);
+    root.Put(LIB_PRESET, "roofs", "other.s3d", libfiles::kN1);
+    Refresh();
+    EXPECT_EQ(Dir(), "roofs");
+    EXPECT_EQ(File(), "tile.psr");  // only the type's extension is listed
+    EXPECT_EQ(view->PresetP(), nullptr);
+    ShinglesPreset* preset = view->PresetDeferMP();
+    ASSERT_NE(preset, nullptr);
+    EXPECT_TRUE(preset->m_loaded);
+    EXPECT_EQ(preset->m_flags, 3);
+    Refresh();
+    EXPECT_EQ(view->PresetP(), preset);
+}
+
 TEST_F(Browser, WithoutALibViewsWorkOnNamesAndTouchNoDisk)
 {
     g_lib.ResetObj();
