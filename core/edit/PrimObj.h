@@ -5,9 +5,17 @@
 //
 // The flat flag says the shape is an outline (a depth below 1e-5): Draw then sweeps the outline
 // through the target's volumes instead of using the builder's polygons as the boolean operand.
+//
+// The generators (PrimBox.cpp, PrimSphere.cpp, PrimCylinder.cpp, PrimArcSection.cpp) only add to
+// the mesh, in the builder's own system: standing on the XY plane at the origin, rising along +Z.
+// Box, sphere and arc section number their points from 0, so the caller resets the geometry first.
+// As polygons every face turns outward by the right-hand rule (a flat shape faces +Z); as NURBS
+// the patches face outward. Colour -1 means none; a null UV map name makes map "1".
 #pragma once
 
 #include "core/scene/GObj.h"
+
+struct st_UV_OPTIONS;
 
 class _PrimObj : public GObj {
     KALDO_CELL_KEYS(_PrimObj, GObj)
@@ -37,6 +45,14 @@ public:
         WriteMerged(boolean ? mode : RTBOOL_OFF, m_flat, freezeErr, reduce, target, ucs, slicePolyLine, tol, uv,
                     kDrawMergeAngle);
     }
+
+    // type: 0 polygons, 1 NURBS, other values build nothing. prim 0 box, 1 pyramid; 2 and 3
+    // build nothing. Nothing either for a width or height of exactly 0.
+    void AllocBox(int type, int prim, double width, double height, double depth, int colour, const char* name,
+                  st_UV_OPTIONS& uv);
+    void AllocBoxPolys(int prim, double width, double height, double depth, int colour, const char* name,
+                       st_UV_OPTIONS& uv);
+    void AllocBoxNurbs(int prim, double width, double height, double depth, int colour);
 
     // Also the extrude-to-fit flag of Draw.
     bool m_flat = false;

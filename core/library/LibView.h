@@ -1,25 +1,61 @@
-// Views of the shape library: which library, folder and shape a tool or object shows. The
-// options tree keeps the add-to-library view ("AddLib").
+// Views of the shape library: which library, folder and shape a tool or object shows. A view
+// browses the LibOpt its Pointer links to through the global Lib; without one (LightWave) it works
+// on names only. The options tree keeps the add-to-library view ("AddLib").
 #pragma once
 
-#include "core/cell/model/HCell.h"
+#include "core/cell/model/DeclaredHCell.h"
+#include "core/foundation/Path.h"
+#include "core/foundation/SMasterSlave.h"
 
+class Lib;
+class LibOpt;
+class OldLibFile;
 class Shape;
+class ShinglesPreset;
 
 // The base of the library views; never made from its key.
-class LibView : public HCell {
+class LibView : public DeclaredHCell<LibView> {
     KALDO_CELL_KEYS(LibView, HCell)
+    KALDO_DECLARE_TAGS(4)
 public:
+    enum : int { kOptI = kBaseTags, kSubType, kSubType2, kPointer };
     static HCell* Create() { return nullptr; }
-    static int StatTagFind(const char*, int& scratch)
-    {
-        scratch = 0;
-        return -1;
-    }
 
-    // The shape of the file the view selects, loaded on demand and kept; null while the library
-    // has none.
-    virtual Shape* ShapeDeferMP() { return nullptr; }
+    // Links the global Lib when there is one.
+    LibView();
+
+    void SetPointer(Tag& tag);
+    // The browsed option (null while Pointer is unlinked) and the library (null without one).
+    LibOpt* OptP() const;
+    Lib* LibP() const;
+    int SubType() const;
+    int SubType2() const;
+
+    void Refresh() override;
+    // Select by position in the last scan; the current position or one outside the lists does
+    // nothing.
+    void ChangeDirI(int index);
+    void ChangeFileI(int index);
+    // Disk operations below the root on plain names and on items of the last scan; false without
+    // a Lib root, a type, or when the disk refuses.
+    bool NewDir(const char* name);
+    bool DelDir();
+    // Asks for a name (initial: File), replaces its last extension by the file's and writes it
+    // into the browsed folder, asking before overwriting.
+    bool SaveFile(OldLibFile& file);
+    bool DelFile();
+
+    OldLibFile* ShapeP() const;
+    ShinglesPreset* PresetP() const;
+    // The current file's shape, loaded on first use; null without a file, a Lib or a shape.
+    virtual Shape* ShapeDeferMP();
+    ShinglesPreset* PresetDeferMP();
+
+private:
+    // The text of root / type's sub-folder / pieces...; false without a root or a type.
+    bool PathOf(Path<char>& out, const char* dir, const char* file) const;
+
+    SSlave<Lib> m_lib;
 };
 
 // The view of the add-to-library utility.

@@ -1,7 +1,17 @@
 // The library module's class list function (AddLibraryModuleClasses).
 #include "core/library/LibraryClasses.h"
 
+#include "core/library/BShapeLibrary.h"
+#include "core/library/Lib.h"
 #include "core/library/LibView.h"
+
+static_assert(Lib::kShortKey == 0x4351ca20ccc1ab52ull);
+static_assert(LibItem::kShortKey == 0x2a1c452b2f3f5146ull);
+static_assert(LibDir::kShortKey == 0x7e20f3154fba2ecfull);
+static_assert(LibFile::kShortKey == 0xb1bdbf62edaa9ad6ull);
+static_assert(LibDir::kBaseShortKey == LibItem::kShortKey && LibFile::kBaseShortKey == LibItem::kShortKey);
+static_assert(BShapeLibrary::kShortKey == 0x84f3ca666584cde4ull);
+static_assert(LibView::kShortKey == 0x89fe5c5dc985a1e5ull && HCell::kShortKey == 0x3c9b5c209794d713ull);
 
 void AddLibraryModuleClasses(CellClassList& list)
 {

@@ -6,6 +6,11 @@
 
 #define KALDO_LIBRARY_CLASSES(X, N) \
     X(AddLibView)                   \
+    X(BShapeLibrary)                \
+    X(Lib)                          \
+    X(LibDir)                       \
+    X(LibFile)                      \
+    X(LibItem)                      \
     N(LibView)
 
 void AddLibraryModuleClasses(CellClassList& list);

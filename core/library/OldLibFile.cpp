@@ -53,6 +53,20 @@ bool st_FileIdentifier::IsPlainPiece(const DynamicString<char>& piece)
     return true;
 }
 
+bool st_FileIdentifier::IsPlainName(const char* name)
+{
+    if (!name || !name[0]) return false;
+    const std::size_t n = std::strlen(name);
+    if (n >= 261) return false;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
+    if (n >= 2 && name[1] == ':') return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) return false;
+    }
+    return true;
+}
+
 bool st_FileIdentifier::RenderAbsPath(Path<char>& out, const char* root) const
 {
     out.SetString("");

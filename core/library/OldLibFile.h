@@ -40,6 +40,9 @@ struct st_FileIdentifier {
     bool RenderAbsPath(Path<char>& out, const char* root) const;
     // A folder or name text that RenderAbsPath takes.
     static bool IsPlainPiece(const DynamicString<char>& piece);
+    // A folder or file name a user typed: not empty, under 261 bytes, no "/", backslash or
+    // control character, no drive prefix, not "." or "..".
+    static bool IsPlainName(const char* name);
 };
 
 class OldLibFile : public Cell {

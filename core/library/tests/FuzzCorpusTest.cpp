@@ -45,6 +45,48 @@ TEST_F(FuzzCorpus, CurveShapeFiles)
     WriteWithDamage("ShapeCurveFileFuzz", "s1-v2", With(0, oneD), 1);
 }
 
+// One record of a library tree input: operation, name and, for files, the bytes.
+void Record(SeedBytes& out, unsigned char op, const std::string& name, const std::string& bytes = "")
+{
+    out.push_back(op);
+    out.push_back(static_cast<unsigned char>(name.size()));
+    out.insert(out.end(), name.begin(), name.end());
+    if (op & 2) {
+        out.push_back(static_cast<unsigned char>(bytes.size() & 0xff));
+        out.push_back(static_cast<unsigned char>(bytes.size() >> 8));
+        out.insert(out.end(), bytes.begin(), bytes.end());
+    }
+}
+
+TEST_F(FuzzCorpus, LibraryTrees)
+{
+    // Windows: folders b, a, C; files of variants 0 and 2, a 1D file, a file beside the folders.
+    SeedBytes windows{3};
+    for (const char* d : {"b", "a", "C"}) Record(windows, 0, d);
+    Record(windows, 6, "w0", libfiles::WithVariant(0));
+    Record(windows, 6, "w2", libfiles::WithVariant(2));
+    Record(windows, 2, "line.s1d", libfiles::kS1V1);
+    Record(windows, 7, "loose", libfiles::kN1);
+    Record(windows, 0, "arch.old");
+    WriteWithDamage("LibraryTreeFuzz", "windows", windows, 1);
+
+    // Presets, nested folders and a long name with odd bytes.
+    SeedBytes presets{10};
+    Record(presets, 0, "roofs");
+    Record(presets, 6, "tile", libfiles::kN3);
+    Record(presets, 1, "inner");
+    Record(presets, 6, "old", libfiles::kP1);
+    Record(presets, 0, std::string(200, 'n') + "\x01\\..");
+    Record(presets, 2, std::string(250, 'f'), libfiles::kN3);
+    WriteWithDamage("LibraryTreeFuzz", "presets-nested", presets, 1);
+
+    // Curves and a 2D shape.
+    SeedBytes curves{1};
+    Record(curves, 0, "sketches");
+    Record(curves, 6, "outline", libfiles::kN2);
+    Write("LibraryTreeFuzz", "curves", curves);
+}
+
 TEST_F(FuzzCorpus, PresetFiles)
 {
     WriteWithDamage("PresetFileFuzz", "n3", Of(libfiles::kN3), 0);

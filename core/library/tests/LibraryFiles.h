@@ -64,6 +64,14 @@ inline const std::string kS1V1 =
 inline const std::string kP1 =
     "version 1\n2\n1 a\n5 x.s3d\n1 b\n5 y.s3d\n0.01\n0.5\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n";
 
+// kN1 with another variant.
+inline std::string WithVariant(int variant)
+{
+    std::string s = kN1;
+    s.replace(s.find("\n2\n-1\n"), 6, "\n2\n" + std::to_string(variant) + "\n");
+    return s;
+}
+
 inline std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> out;

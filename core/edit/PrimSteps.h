@@ -1,0 +1,82 @@
+// The steps the primitive generators share, on a mesh of their own: polygons added with their
+// reversals and part marks, the quad grids and planar faces kept for the UV step, the UV step
+// itself, and the cylinder's polygon and NURBS forms, which the parametric cylinder also builds
+// (downward) on its own mesh.
+//
+// Counts are taken in 64 bits: a primitive that would pass kMaxPoints points builds nothing.
+#pragma once
+
+#include "core/foundation/DynamicArray.h"
+#include "core/foundation/GridArray.h"
+#include "core/foundation/VEC.h"
+#include "core/mesh/PlanarUVCS.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+class Curs;
+class Polys;
+struct st_UV_OPTIONS;
+
+namespace prim {
+
+using V3 = Vec3<double>;
+
+// The single-precision value of 1e-5: sizes at or below it count as none.
+constexpr double kMinSize = 9.999999747378752e-06;
+constexpr int64_t kMaxPoints = int64_t(1) << 24;
+
+// Part marks of the polygons.
+constexpr int kMarkCap = 1;
+constexpr int kMarkSide = 8;
+constexpr int kMarkStart = 16;
+constexpr int kMarkEnd = 32;
+
+// Reverses a chain in place, its first vertex kept (fewer than three vertices stay).
+void Reverse(DynamicArray<int>& chain);
+
+// What a generator keeps for its UV step.
+struct UVPlan {
+    DynamicArray<GridArray<int>*> grids;  // owned
+    DynamicArray<PlanarUVCS<double>> planars;
+    bool planarsFirst = false;
+
+    UVPlan() = default;
+    UVPlan(const UVPlan&) = delete;
+    UVPlan& operator=(const UVPlan&) = delete;
+    ~UVPlan();
+    // A new empty grid of rows x cols kept for mapping (null without memory).
+    GridArray<int>* AddGrid(int rows, int cols);
+    void AddPlanar(const V3& origin, const V3& u, const V3& v, int pol);
+};
+
+// Adds the chain as a polygon, reversed once for every true flag, with the part mark (-1 keeps the
+// initial one); chains of fewer than 2 vertices are not added. The new polygon's index, or -1.
+int AddPol(Polys& mesh, DynamicArray<int> chain, std::initializer_list<bool> reversals, int mark);
+
+// The point-to-polygon topology always; with uv active a map named name ("1" when null) with an
+// empty chain per polygon, the stretch mode set to stretch, then the grids with cells and the
+// planar faces, in the plan's order.
+void UVStep(Polys& mesh, UVPlan& plan, const char* name, st_UV_OPTIONS& uv, int stretch);
+
+// The ring of 4 x sides points of radii (a, b) at height z, counter-clockwise from +X; its first
+// index, or -1 (nothing added) when the mesh would pass kMaxPoints.
+int AddRing(Polys& mesh, double a, double b, double z, int sides);
+
+// The keyhole of an outer and an inner list of equal length: P[0..m-1], P[0], Q[0], Q[m-1..0].
+DynamicArray<int> Keyhole(const DynamicArray<int>& outer, const DynamicArray<int>& inner);
+
+// How a cylinder is built: the primitive builder's way, or the parametric cylinder's (toward -h,
+// the flat face without its first reversal; in NURBS flat only at a height of exactly 0, the faces
+// then reversed instead of turned to +Z).
+enum class CylinderWay { Builder, Downward };
+
+// The cylinder, cone or tube as polygons (prim 0, 1, 2; mode 3 reads radius b, null builds
+// nothing, a mode above 3 too), ending with every polygon reversed with its UVs.
+void CylinderPolys(Polys& mesh, int prim, int mode, double a, const double* b, double h, double o, int sides,
+                   const char* name, st_UV_OPTIONS& uv, CylinderWay way);
+// The same as NURBS faces: the outline in curs (bound to the mesh's host), flat when flat is set.
+void CylinderNurbs(Polys& mesh, Curs& curs, int prim, int mode, double a, const double* b, double h, double o,
+                   bool flat, CylinderWay way);
+
+}  // namespace prim

@@ -1,0 +1,226 @@
+// LibView: refresh through the global Lib, selection by position, and the folder and file
+// operations on disk, each on plain names below the library root only.
+#include "core/library/LibView.h"
+
+#include <cstring>
+
+#include "core/cell/values/IntCell.h"
+#include "core/foundation/Language.h"
+#include "core/foundation/SysIO.h"
+#include "core/library/Lib.h"
+#include "core/library/OldLibFile.h"
+#include "core/objects/LibOpt.h"
+
+const s_TagDecl LibView::kTags[] = {
+    ValueTag<IntCell, 0>("OptI"),
+    ValueTag<IntCell, -1>("SubType"),
+    ValueTag<IntCell, -1>("SubType2"),
+    ExternalTag("Pointer"),
+};
+
+namespace {
+int IntAt(const HCell& h, int position)
+{
+    const Tag* tag = h.TagValueAt(position);
+    const IntCell* c = tag ? dynamic_cast<const IntCell*>(tag->Value()) : nullptr;
+    return c ? c->Int() : -1;
+}
+
+void DirtyTag(LibOpt& opt, int position)
+{
+    if (Tag* tag = opt.TagValueAt(position)) tag->Dirty();
+}
+
+// The item of the list whose position and name the option holds: an item of the last scan.
+template <class Item>
+bool IsScanned(const SSlave<Item>& link, const char* name)
+{
+    const Item* item = link.Obj();
+    return item && name[0] && std::strcmp(item->m_name.Text(), name) == 0;
+}
+}  // namespace
+
+LibView::LibView()
+{
+    if (Lib* lib = g_lib.Obj()) m_lib = lib;
+}
+
+void LibView::SetPointer(Tag& tag)
+{
+    ExTag* ex = dynamic_cast<ExTag*>(TagAt(kPointer));
+    if (!ex) return;
+    if (ex->Target()) ex->ReleaseTag();
+    ex->SetTag(tag);
+}
+
+LibOpt* LibView::OptP() const
+{
+    const ExTag* ex = dynamic_cast<const ExTag*>(TagAt(kPointer));
+    const Tag* target = ex ? ex->Target() : nullptr;
+    return target ? dynamic_cast<LibOpt*>(target->Value()) : nullptr;
+}
+
+Lib* LibView::LibP() const { return m_lib.Obj(); }
+
+int LibView::SubType() const { return IntAt(*this, kSubType); }
+int LibView::SubType2() const { return IntAt(*this, kSubType2); }
+
+void LibView::Refresh()
+{
+    if (!IsDirty()) return;
+    const ExTag* ex = dynamic_cast<const ExTag*>(TagAt(kPointer));
+    Tag* target = ex ? ex->Target() : nullptr;
+    if (target && target->IsDirty()) {
+        target->Refresh();
+        if (Lib* lib = LibP()) {
+            lib->RefreshLibView(*this, true, true);
+        } else if (LibOpt* opt = OptP()) {
+            opt->m_dirIndex = -1;
+            opt->m_fileIndex = -1;
+        }
+    }
+    HCell::Refresh();
+}
+
+namespace {
+// Names the option's folder or file by its position in list; the current position or one outside
+// the list does nothing.
+template <class Item>
+void ChangeByIndex(LibOpt& opt, const Container<Item>* list, int index, int current, int position)
+{
+    if (index == current || !list || index < 0 || index >= list->Count()) return;
+    SetLibOptText(opt, position, (*list)[index]->m_name.Text());
+    DirtyTag(opt, position);
+    opt.Dirty();
+}
+}  // namespace
+
+void LibView::ChangeDirI(int index)
+{
+    LibOpt* opt = OptP();
+    const LibDir* type = opt ? opt->m_typeDir.Obj() : nullptr;
+    if (opt) ChangeByIndex(*opt, type ? &type->m_dirs : nullptr, index, opt->m_dirIndex, LibOpt::kDir);
+}
+
+void LibView::ChangeFileI(int index)
+{
+    LibOpt* opt = OptP();
+    const LibDir* dir = opt ? opt->m_dir.Obj() : nullptr;
+    if (opt) ChangeByIndex(*opt, dir ? &dir->m_files : nullptr, index, opt->m_fileIndex, LibOpt::kFile);
+}
+
+bool LibView::PathOf(Path<char>& out, const char* dir, const char* file) const
+{
+    const Lib* lib = LibP();
+    const LibOpt* opt = OptP();
+    if (!lib || !opt || lib->m_root.Length() == 0) return false;
+    const int type = LibOptType(*opt);
+    if (type < 0 || type >= kLibTypeCount) return false;
+    out.SetString(lib->m_root.Text());
+    out.JoinPath(libDesc[type].folder);
+    if (dir) out.JoinPath(dir);
+    if (file) out.JoinPath(file);
+    return true;
+}
+
+bool LibView::NewDir(const char* name)
+{
+    LibOpt* opt = OptP();
+    Path<char> path;
+    if (!opt || !st_FileIdentifier::IsPlainName(name) || !opt->m_typeDir.Obj() || !PathOf(path, name, nullptr))
+        return false;
+    if (!SysIO::MakeDir(path.Text())) return false;
+    SetLibOptText(*opt, LibOpt::kDir, name);
+    DirtyTag(*opt, LibOpt::kDir);
+    return true;
+}
+
+bool LibView::DelDir()
+{
+    LibOpt* opt = OptP();
+    if (!opt) return false;
+    const char* dir = LibOptText(*opt, LibOpt::kDir);
+    Path<char> path;
+    if (!IsScanned(opt->m_dir, dir) || !PathOf(path, dir, nullptr)) return false;
+    if (!SysIO::DelDir(path.Text())) return false;
+    const LibDir* type = opt->m_typeDir.Obj();
+    const int before = opt->m_dirIndex - 1;
+    if (type && before >= 0 && before < type->m_dirs.Count())
+        SetLibOptText(*opt, LibOpt::kDir, type->m_dirs[before]->m_name.Text());
+    else SetLibOptText(*opt, LibOpt::kDir, "");
+    DirtyTag(*opt, LibOpt::kDir);
+    return true;
+}
+
+bool LibView::SaveFile(OldLibFile& file)
+{
+    LibOpt* opt = OptP();
+    SysIO* io = sys.ObjDefer();
+    if (!opt || !io) return false;
+    const char* dir = LibOptText(*opt, LibOpt::kDir);
+    Path<char> check;
+    if (!IsScanned(opt->m_dir, dir) || !PathOf(check, dir, nullptr)) return false;
+    DynamicString<char> answer = io->GetStringDialog(LibOptText(*opt, LibOpt::kFile));
+    if (answer.Count() == 0 || answer.IsEmpty() || !st_FileIdentifier::IsPlainName(answer.Text())) return false;
+    const char* text = answer.Text();
+    const char* dot = std::strrchr(text, '.');
+    DynamicString<char> name;
+    name.SetString(text, dot ? int(dot - text) : answer.Length());
+    name.AddString(file.Ext());
+    if (!st_FileIdentifier::IsPlainName(name.Text())) return false;
+    Path<char> path;
+    if (!PathOf(path, dir, name.Text())) return false;
+    if (SysIO::IsFile(path.Text()) &&
+        !io->MessageOkCancel(LWMakeString("File already exists!"), LWMakeString("Do you want to overwrite?")))
+        return false;
+    if (!file.SaveFile(path.Text())) return false;
+    SetLibOptText(*opt, LibOpt::kFile, name.Text());
+    DirtyTag(*opt, LibOpt::kFile);
+    return true;
+}
+
+bool LibView::DelFile()
+{
+    LibOpt* opt = OptP();
+    if (!opt || !opt->IsFile()) return false;
+    const char* dir = LibOptText(*opt, LibOpt::kDir);
+    const char* file = LibOptText(*opt, LibOpt::kFile);
+    Path<char> path;
+    if (!IsScanned(opt->m_dir, dir) || !IsScanned(opt->m_file, file) || !PathOf(path, dir, file)) return false;
+    if (!SysIO::DelFile(path.Text())) return false;
+    DirtyTag(*opt, LibOpt::kDir);
+    return true;
+}
+
+OldLibFile* LibView::ShapeP() const
+{
+    const LibOpt* opt = OptP();
+    LibFile* f = opt ? opt->m_file.Obj() : nullptr;
+    return f ? f->ShapeP() : nullptr;
+}
+
+ShinglesPreset* LibView::PresetP() const
+{
+    const LibOpt* opt = OptP();
+    LibFile* f = opt ? opt->m_file.Obj() : nullptr;
+    return f ? f->PresetP() : nullptr;
+}
+
+Shape* LibView::ShapeDeferMP()
+{
+    const LibOpt* opt = OptP();
+    LibFile* f = opt ? opt->m_file.Obj() : nullptr;
+    Lib* lib = LibP();
+    if (!f || !lib) return nullptr;
+    return dynamic_cast<Shape*>(
+        f->ShapeDeferMP(lib->m_root.Text(), LibOptText(*opt, LibOpt::kDir), LibOptText(*opt, LibOpt::kFile)));
+}
+
+ShinglesPreset* LibView::PresetDeferMP()
+{
+    const LibOpt* opt = OptP();
+    LibFile* f = opt ? opt->m_file.Obj() : nullptr;
+    Lib* lib = LibP();
+    if (!f || !lib) return nullptr;
+    return f->PresetDeferMP(lib->PresetPathText(), LibOptText(*opt, LibOpt::kDir), LibOptText(*opt, LibOpt::kFile));
+}

@@ -1,0 +1,71 @@
+// PluginDesc: the steps of the shared start-up and shut-down, in their order.
+#include "core/library/PluginDesc.h"
+
+#include <chrono>
+#include <cstdio>
+#include <new>
+#include <thread>
+
+#include "core/cell/gates/GCell.h"
+#include "core/cell/model/Cell.h"
+#include "core/foundation/Log.h"
+#include "core/foundation/SysIO.h"
+#include "core/gx/WndGx.h"
+#include "core/library/Lib.h"
+#include "core/options/GlobalOpt.h"
+#include "core/options/Opt.h"
+#include "core/options/Options.h"
+#include "core/options/OptionsFile.h"
+
+namespace {
+// Opens the log for writing and closes it at once; three more tries 50 ms apart.
+void EmptyLog(const char* path)
+{
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (std::FILE* f = std::fopen(path, "w")) {
+            std::fclose(f);
+            return;
+        }
+        if (attempt < 3) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+Tag* PresetPathTag(Opt& opt)
+{
+    HCell* global = dynamic_cast<HCell*>(opt.Item(Opt::kGlobal));
+    return global ? global->TagValueAt(GlobalOpt::kPresetPath) : nullptr;
+}
+}  // namespace
+
+SObject<Lib>* PluginDesc::StartUp()
+{
+    SysIO* io = sys.ObjDefer();
+    if (SysIO::PathToUsersOstrafenLogFile(g_log_path, true)) {
+        EmptyLog(g_log_path.Text());
+        LogTimePrintf(g_log_path.Text(), "KALDO version: %s (%s)", "5.51", io ? io->PlatfFullName() : "");
+    }
+    // A restart: the tables of the run before are emptied first.
+    Cell::EmptyCellTable();
+    GCell::s_gcelltable.Empty();
+    Cell::StartCellTable();
+    GCell::s_gcelltable.Start(64);
+    RegisterAllCells();
+
+    options.SetObj(new (std::nothrow) OPTIONS());
+    g_opt.SetObj(new (std::nothrow) Opt());
+    LoadOptions(options, g_opt);
+    GxInit();
+    g_lib.ResetObj();
+    if (Opt* opt = g_opt.Obj())
+        if (Tag* tag = PresetPathTag(*opt)) g_lib.SetObj(new (std::nothrow) Lib(*tag));
+    return &g_lib;
+}
+
+void PluginDesc::ShutDown()
+{
+    SaveOptions(options, g_opt);
+    GxDone();
+    g_lib.ResetObj();
+    g_opt.ResetObj();
+    options.ResetObj();
+}
