@@ -36,19 +36,33 @@ inline std::vector<std::vector<Vec2<double>>> UVsOf(const Polys& mesh)
     return out;
 }
 
-// A keyhole P[0..m-1], P[0], Q[0], Q[m-1..0] as its loops P and Q[0], Q[m-1..1]; other chains as
-// they stand.
+// A chain's loops once every edge it runs both ways (a keyhole's bridge) is taken out: a keyhole
+// gives its outer and inner loop, other chains stand as they are.
 inline std::vector<std::vector<int>> SplitKeyhole(const std::vector<int>& c)
 {
     const size_t n = c.size();
-    if (n >= 8 && n % 2 == 0) {
-        const size_t m = (n - 2) / 2;
-        if (c[m] == c[0] && c[m + 1] == c[n - 1]) {
-            std::vector<int> outer(c.begin(), c.begin() + m), inner(c.begin() + m + 1, c.end() - 1);
-            return {outer, inner};
+    std::vector<bool> used(n, false);
+    for (size_t k = 0; k < n; ++k)
+        for (size_t l = k + 1; l < n; ++l)
+            if (!used[k] && !used[l] && c[k] == c[(l + 1) % n] && c[(k + 1) % n] == c[l]) used[k] = used[l] = true;
+    std::vector<std::vector<int>> loops;
+    for (size_t k = 0; k < n; ++k) {
+        if (used[k]) continue;
+        std::vector<int> loop;
+        size_t e = k;
+        while (!used[e]) {
+            used[e] = true;
+            loop.push_back(c[e]);
+            const int to = c[(e + 1) % n];
+            size_t next = n;
+            for (size_t f = 0; f < n && next == n; ++f)
+                if (!used[f] && c[f] == to) next = f;
+            if (next == n) break;
+            e = next;
         }
+        loops.push_back(loop);
     }
-    return {c};
+    return loops;
 }
 
 inline MeshFaces LoopFaces(const Polys& mesh)
