@@ -159,8 +159,9 @@ void _PrimObj::AllocBoxNurbs(int prim, double width, double height, double depth
         AddPatch(mesh, B[1][0], T[1][0], B[1][1], T[1][1]);  // right
         AddPatch(mesh, B[0][1], T[0][1], B[0][0], T[0][0]);  // left
     }
-    if (d < 0)
-        for (int s = first; s < mesh.surfs.Count(); ++s)
-            if (mesh.surfs[s]) mesh.surfs[s]->FlipSurf();
+    // Once more for a negative depth, and once for every patch: the nets as laid out face inward
+    // by the surfaces' normal (Sv x Su), as the polygon lists do by the right-hand rule.
+    for (int s = first; s < mesh.surfs.Count(); ++s)
+        if (mesh.surfs[s] && d >= 0) mesh.surfs[s]->FlipSurf();
     mesh.SetSketchColor(colour);
 }

@@ -124,6 +124,8 @@ void _PrimObj::AllocSphereNurbs(int mode, double a, const double* b, double z)
                 return;
             }
             s->surface->AllocEdgSeg();
+            // The octant nets face inward by the surfaces' normal (Sv x Su): turned outward.
+            s->FlipSurf();
             mesh.surfs.Move(s, 8);
         }
 }
