@@ -14,6 +14,7 @@
 #include "core/cell/values/ValueCells.h"
 #include "core/edit/CircTool.h"
 #include "core/edit/tests/PrimChecks.h"
+#include "core/edit/tests/PrimShapes.h"
 #include "core/mesh/surfaces/Surf.h"
 #include "core/objects/host/CylObj.h"
 #include "core/options/Opt.h"
@@ -49,11 +50,7 @@ CylObj* MakeCyl(ObjectBench& bench, const CylSettings& s, const char* name)
     return cyl;
 }
 
-double Prism(double r, int sides, double h)
-{
-    const int n = 4 * sides;
-    return n / 2.0 * r * r * std::sin(2 * M_PI / n) * std::fabs(h);
-}
+double Prism(double r, int sides, double h) { return prim_test::Prism(r, r, sides, h); }
 
 }  // namespace
 
