@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <tuple>
@@ -221,8 +222,8 @@ TEST(PrimSphere, CountsRadiiAndRefusals)
     EXPECT_EQ(ell.mesh().pnts.pos[0], V3(0, 0, -0.5));
     EXPECT_NEAR(ell.mesh().pnts.pos[3].y, 0.5, 1e-15);  // meridian 1 on the equator, at 90 degrees
     // Refused: radius A below the limit, no segments, elliptic without B.
-    for (const auto& [a, segs, mode] :
-         std::vector<std::tuple<double, int, int>>{{9.99e-6, 2, 0}, {1, 0, 0}, {1, -3, 0}, {1, 2, 3}}) {
+    for (const auto& [a, segs, mode] : std::vector<std::tuple<double, int, int>>{
+             {9.99e-6, 2, 0}, {1, 0, 0}, {1, -3, 0}, {1, 2, 3}, {1, 2048, 0}, {1, 1 << 30, 0}}) {
         Built r;
         r.obj.AllocSphere(0, mode, a, nullptr, 1, segs, -1, nullptr, r.uv);
         EXPECT_EQ(r.mesh().pnts.Count(), 0) << a << " " << segs;
@@ -275,6 +276,15 @@ TEST(PrimCylinder, RingsSidesCapsAndOrder)
     above.obj.AllocCylinder(0, 0, 0, 1, nullptr, std::nextafter(T, 1.0), 0, 2, -1, nullptr, above.uv);
     EXPECT_EQ(above.mesh().pols.Count(), 10);
 
+    // The caps map in the ellipse's bounding rectangle at Z = 0, the top as the bottom.
+    const auto capUV = UVsOf(one.mesh());
+    for (int cap : {4, 5})
+        for (size_t k = 0; k < 4; ++k) {
+            const V3 p = one.mesh().pnts.pos[Chains(one.mesh())[cap][k]];
+            EXPECT_NEAR(capUV[cap][k].x, (p.x + 1) / 2, 1e-15) << cap << " " << k;
+            EXPECT_NEAR(capUV[cap][k].y, (p.y + 1) / 2, 1e-15) << cap << " " << k;
+        }
+
     // h > 0: sides [R0[k-1], R0[k], T0[k], T0[k-1]], the bottom descending, the top ascending.
     Built up;
     up.obj.AllocCylinder(0, 0, 0, 1, nullptr, 1, 0, 1, -1, nullptr, up.uv);
@@ -315,8 +325,8 @@ TEST(PrimCylinder, RingsSidesCapsAndOrder)
     }
 
     // Refused: radius below the limit; no sides, elliptic without B and modes above 3 build nothing.
-    for (const auto& [a, sides, mode] :
-         std::vector<std::tuple<double, int, int>>{{9.99e-6, 2, 0}, {1, 0, 0}, {1, 2, 3}, {1, 2, 4}}) {
+    for (const auto& [a, sides, mode] : std::vector<std::tuple<double, int, int>>{
+             {9.99e-6, 2, 0}, {1, 0, 0}, {1, 2, 3}, {1, 2, 4}, {1, 1 << 20, 0}, {1, INT_MAX, 0}}) {
         Built r;
         r.obj.AllocCylinder(0, 0, mode, a, nullptr, 1, 0, sides, -1, nullptr, r.uv);
         EXPECT_EQ(r.mesh().pnts.Count(), 0) << a << " " << sides << " " << mode;
@@ -357,8 +367,8 @@ TEST(PrimArcSection, SegmentsMarksAndFullTurns)
     EXPECT_EQ(Chains(disc.mesh()), (std::vector<std::vector<int>>{{2, 3, 4, 5, 6, 7, 8, 9}}));
 
     // Refused: radius or angle below the limit; no sides.
-    for (const auto& [r, a, sides] :
-         std::vector<std::tuple<double, double, int>>{{9.99e-6, 1, 2}, {1, -9.99e-6, 2}, {1, 1, 0}}) {
+    for (const auto& [r, a, sides] : std::vector<std::tuple<double, double, int>>{
+             {9.99e-6, 1, 2}, {1, -9.99e-6, 2}, {1, 1, 0}, {1, 2 * M_PI, 1 << 22}, {1, 1e300, 1}, {1, NAN, 1}}) {
         Built no;
         no.obj.AllocArcSection(0, r, a, 0.5, 1, sides, -1, nullptr, no.uv);
         EXPECT_EQ(no.mesh().pnts.Count(), 0) << r << " " << a;
