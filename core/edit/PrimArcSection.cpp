@@ -22,7 +22,8 @@ bool IsFullTurn(double a) { return std::fabs(std::fabs(a) - 2 * M_PI) <= kFullTu
 void _PrimObj::AllocArcSection(int type, double r, double angle, double width, double depth, int sides, int colour,
                                const char* name, st_UV_OPTIONS& uv)
 {
-    if (!(r >= prim::kMinSize) || !(std::fabs(angle) >= prim::kMinSize)) return;
+    if (!(r >= prim::kMinSize) || !(std::fabs(angle) >= prim::kMinSize) || !prim::Finite({r, angle, width, depth}))
+        return;
     m_flat = std::fabs(depth) < prim::kMinSize;
     if (type == POLYS_TYPE_POLYS) AllocArcSectionPolys(r, angle, width, depth, sides, name, uv);
     else if (type == POLYS_TYPE_NURBS) AllocArcSectionNurbs(r, angle, width, depth, sides);
@@ -32,7 +33,7 @@ void _PrimObj::AllocArcSection(int type, double r, double angle, double width, d
 void _PrimObj::AllocArcSectionPolys(double r, double a, double w, double d, int sides, const char* name,
                                     st_UV_OPTIONS& uv)
 {
-    if (sides < 1 || !std::isfinite(a)) return;
+    if (sides < 1 || !prim::Finite({r, a, w, d})) return;
     Polys& mesh = m_polys;
     const double quarters = std::ceil(std::fabs(a) / (M_PI / 2));
     if (!(quarters * sides * 4 + 2 + mesh.pnts.Count() <= double(prim::kMaxPoints))) return;

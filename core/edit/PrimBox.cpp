@@ -66,7 +66,7 @@ int AddPatch(Polys& mesh, int a, int b, int c, int d)
 void _PrimObj::AllocBox(int type, int prim, double width, double height, double depth, int colour, const char* name,
                         st_UV_OPTIONS& uv)
 {
-    if (width == 0 || height == 0 || (prim != 0 && prim != 1)) return;
+    if (width == 0 || height == 0 || (prim != 0 && prim != 1) || !prim::Finite({width, height, depth})) return;
     m_flat = std::fabs(depth) < prim::kMinSize;
     if (type == POLYS_TYPE_POLYS) AllocBoxPolys(prim, width, height, depth, colour, name, uv);
     else if (type == POLYS_TYPE_NURBS) AllocBoxNurbs(prim, width, height, depth, colour);

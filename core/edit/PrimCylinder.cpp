@@ -45,7 +45,7 @@ void CylinderPolys(Polys& mesh, int prim, int mode, double a, const double* bp, 
                    const char* name, st_UV_OPTIONS& uv, CylinderWay way)
 {
     double b = 0;
-    if (sides < 1 || !SecondRadius(b, mode, a, bp)) return;
+    if (sides < 1 || !SecondRadius(b, mode, a, bp) || !Finite({a, b, h, o})) return;
     const int64_t n64 = 4 * int64_t(sides);
     if (4 * n64 + 1 + mesh.pnts.Count() > kMaxPoints) return;
     const int N = int(n64);
@@ -123,7 +123,7 @@ void CylinderNurbs(Polys& mesh, Curs& curs, int prim, int mode, double a, const 
                    bool flat, CylinderWay way)
 {
     double b = 0;
-    if (!SecondRadius(b, mode, a, bp)) return;
+    if (!SecondRadius(b, mode, a, bp) || !Finite({a, b, h, o})) return;
     if (way == CylinderWay::Downward) {
         flat = h == 0;
         h = -h;

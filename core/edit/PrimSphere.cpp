@@ -15,6 +15,7 @@ using prim::V3;
 // (RX, RY, RZ) of the mode; false for an elliptic mode without radius b.
 bool Radii(V3& r, int mode, double a, const double* b, double z)
 {
+    if (!prim::Finite({a, b ? *b : 0, z})) return false;
     if (mode == 3) {
         if (!b) return false;
         r = V3(a, std::fabs(*b), std::fabs(z != 0 ? z : *b));

@@ -81,7 +81,7 @@ TEST(PrimBox, DepthSignsAndRefusedSizes)
 
     // Refused: a width or height of exactly 0, the kinds no panel offers; the flat flag untouched.
     for (const auto& [w, h, kind] :
-         std::vector<std::tuple<double, double, int>>{{0, 1, 0}, {1, 0, 0}, {1, 1, 2}, {1, 1, 3}}) {
+         std::vector<std::tuple<double, double, int>>{{0, 1, 0}, {1, 0, 0}, {1, 1, 2}, {1, 1, 3}, {NAN, 1, 0}}) {
         Built r;
         r.obj.m_flat = true;
         r.obj.AllocBox(0, kind, w, h, 1, 5, nullptr, r.uv);
@@ -223,7 +223,7 @@ TEST(PrimSphere, CountsRadiiAndRefusals)
     EXPECT_NEAR(ell.mesh().pnts.pos[3].y, 0.5, 1e-15);  // meridian 1 on the equator, at 90 degrees
     // Refused: radius A below the limit, no segments, elliptic without B.
     for (const auto& [a, segs, mode] : std::vector<std::tuple<double, int, int>>{
-             {9.99e-6, 2, 0}, {1, 0, 0}, {1, -3, 0}, {1, 2, 3}, {1, 2048, 0}, {1, 1 << 30, 0}}) {
+             {9.99e-6, 2, 0}, {1, 0, 0}, {1, -3, 0}, {1, 2, 3}, {1, 2048, 0}, {1, 1 << 30, 0}, {INFINITY, 2, 0}}) {
         Built r;
         r.obj.AllocSphere(0, mode, a, nullptr, 1, segs, -1, nullptr, r.uv);
         EXPECT_EQ(r.mesh().pnts.Count(), 0) << a << " " << segs;
@@ -326,11 +326,15 @@ TEST(PrimCylinder, RingsSidesCapsAndOrder)
 
     // Refused: radius below the limit; no sides, elliptic without B and modes above 3 build nothing.
     for (const auto& [a, sides, mode] : std::vector<std::tuple<double, int, int>>{
-             {9.99e-6, 2, 0}, {1, 0, 0}, {1, 2, 3}, {1, 2, 4}, {1, 1 << 20, 0}, {1, INT_MAX, 0}}) {
+             {9.99e-6, 2, 0}, {1, 0, 0}, {1, 2, 3}, {1, 2, 4}, {1, 1 << 20, 0}, {1, INT_MAX, 0}, {INFINITY, 2, 0}}) {
         Built r;
         r.obj.AllocCylinder(0, 0, mode, a, nullptr, 1, 0, sides, -1, nullptr, r.uv);
         EXPECT_EQ(r.mesh().pnts.Count(), 0) << a << " " << sides << " " << mode;
     }
+    Built wild;
+    wild.obj.AllocCylinder(0, 2, 0, 1, nullptr, 1, INFINITY, 2, -1, nullptr, wild.uv);
+    wild.obj.AllocCylinder(1, 0, 0, 1, nullptr, NAN, 0, 2, -1, nullptr, wild.uv);
+    EXPECT_EQ(wild.mesh().pnts.Count() + wild.mesh().surfs.Count(), 0);
 }
 
 TEST(PrimArcSection, SegmentsMarksAndFullTurns)
