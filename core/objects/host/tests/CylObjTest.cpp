@@ -2,7 +2,7 @@
 // options tree's "Cyl", "PolygonsNurbs" and "Prim" / "DepthType", "Depth", its circle drawn with
 // its tool, built by the scene and read back: closed downward solids of the prism's volume, the
 // flat faces (a disc, a keyhole, a planar NURBS face) facing down, the tube without a wall a
-// cylinder.
+// cylinder; its guides with the dimensions "Cyl" / "ShowDim" asks for.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include "core/objects/host/CylObj.h"
 #include "core/options/Opt.h"
 #include "testing/objects/ObjectBench.h"
+#include "testing/viewport/RecViewport.h"
 
 namespace {
 
@@ -176,4 +177,28 @@ TEST(CylObjEndToEnd, FlatFacesFaceDown)
     double lowest = 0;
     for (int p = 0; p < solid->m_polys.pnts.Count(); ++p) lowest = std::min(lowest, solid->m_polys.pnts.pos[p].z);
     EXPECT_NEAR(lowest, -2, 1e-12);
+}
+
+TEST(CylObjEndToEnd, DrawsTheCircleWithItsDimensionsWhenAsked)
+{
+    ObjectBench bench;
+    CylObj* cyl = MakeCyl(bench, {}, "drawn");
+    ASSERT_NE(cyl, nullptr);
+    ASSERT_TRUE(bench.Build(*cyl));
+    BBox2D<double, false> box;
+    box.set = true;
+    box.min = Vec2<double>(-10, -10);
+    box.max = Vec2<double>(10, 10);
+    int texts[2] = {0, 0};
+    for (int show : {0, 1}) {
+        ASSERT_TRUE(ObjectBench::SetInt(*g_opt.Obj(), "Cyl/ShowDim", show));
+        RecViewport v(RecHost::LightWave);
+        v.SetOrtho(VIEW_TOP, 0.01, box);
+        cyl->Draw(v, bench.scene);
+        int curve = 0;
+        for (const RecCall& call : v.Of(RecCall::Line)) curve += call.brush == BRUSH_GREY;
+        EXPECT_GT(curve, 0) << show;
+        texts[show] = v.Count(RecCall::Text);
+    }
+    EXPECT_GT(texts[1], texts[0]);
 }
