@@ -66,7 +66,7 @@ int AddPatch(Polys& mesh, int a, int b, int c, int d)
 void _PrimObj::AllocBox(int type, int prim, double width, double height, double depth, int colour, const char* name,
                         st_UV_OPTIONS& uv)
 {
-    if (width == 0 || height == 0 || (prim != 0 && prim != 1)) return;
+    if (width == 0 || height == 0 || (prim != 0 && prim != 1) || !prim::Finite({width, height, depth})) return;
     m_flat = std::fabs(depth) < prim::kMinSize;
     if (type == POLYS_TYPE_POLYS) AllocBoxPolys(prim, width, height, depth, colour, name, uv);
     else if (type == POLYS_TYPE_NURBS) AllocBoxNurbs(prim, width, height, depth, colour);
@@ -159,8 +159,9 @@ void _PrimObj::AllocBoxNurbs(int prim, double width, double height, double depth
         AddPatch(mesh, B[1][0], T[1][0], B[1][1], T[1][1]);  // right
         AddPatch(mesh, B[0][1], T[0][1], B[0][0], T[0][0]);  // left
     }
-    if (d < 0)
-        for (int s = first; s < mesh.surfs.Count(); ++s)
-            if (mesh.surfs[s]) mesh.surfs[s]->FlipSurf();
+    // Once more for a negative depth, and once for every patch: the nets as laid out face inward
+    // by the surfaces' normal (Sv x Su), as the polygon lists do by the right-hand rule.
+    for (int s = first; s < mesh.surfs.Count(); ++s)
+        if (mesh.surfs[s] && d >= 0) mesh.surfs[s]->FlipSurf();
     mesh.SetSketchColor(colour);
 }

@@ -54,6 +54,31 @@ public:
                        st_UV_OPTIONS& uv);
     void AllocBoxNurbs(int prim, double width, double height, double depth, int colour);
 
+    // prim 0 cylinder, 1 cone, 2 tube (offset o from the circle); mode 3 is elliptic with radius b
+    // (null builds nothing), modes 0 to 2 take radius a alone. 4 x sides ring points. Nothing for
+    // a below 9.999999747378752e-06.
+    void AllocCylinder(int type, int prim, int mode, double a, const double* b, double h, double o, int sides,
+                       int colour, const char* name, st_UV_OPTIONS& uv);
+    void AllocCylinderPolys(int prim, int mode, double a, const double* b, double h, double o, int sides,
+                            const char* name, st_UV_OPTIONS& uv);
+    void AllocCylinderNurbs(int prim, int mode, double a, const double* b, double h, double o);
+
+    // Radii as the circle tool's mode gives them, radius z 0 taking the second; segs per quarter
+    // turn (below 1 build nothing). Clears the flat flag.
+    void AllocSphere(int type, int mode, double a, const double* b, double z, int segs, int colour, const char* name,
+                     st_UV_OPTIONS& uv);
+    void AllocSpherePolys(int mode, double a, const double* b, double z, int segs, const char* name, st_UV_OPTIONS& uv);
+    void AllocSphereNurbs(int mode, double a, const double* b, double z);
+
+    // The ring sector from the +X axis through angle (radians) between radius r and r + width, or
+    // the pie slice for a width of exactly 0, raised by depth; sides segments per started quarter
+    // turn. A full turn (within 1e-10) closes on its first points, without start and end faces.
+    void AllocArcSection(int type, double r, double angle, double width, double depth, int sides, int colour,
+                         const char* name, st_UV_OPTIONS& uv);
+    void AllocArcSectionPolys(double r, double angle, double width, double depth, int sides, const char* name,
+                              st_UV_OPTIONS& uv);
+    void AllocArcSectionNurbs(double r, double angle, double width, double depth, int sides);
+
     // Also the extrude-to-fit flag of Draw.
     bool m_flat = false;
 };

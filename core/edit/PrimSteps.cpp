@@ -10,6 +10,13 @@
 
 namespace prim {
 
+bool Finite(std::initializer_list<double> sizes)
+{
+    for (double s : sizes)
+        if (!std::isfinite(s)) return false;
+    return true;
+}
+
 void Reverse(DynamicArray<int>& chain)
 {
     if (chain.m_count >= 3) std::reverse(chain.m_array + 1, chain.m_array + chain.m_count);

@@ -32,6 +32,9 @@ constexpr int kMarkSide = 8;
 constexpr int kMarkStart = 16;
 constexpr int kMarkEnd = 32;
 
+// Every size finite: stored and typed values that are not build nothing.
+bool Finite(std::initializer_list<double> sizes);
+
 // Reverses a chain in place, its first vertex kept (fewer than three vertices stay).
 void Reverse(DynamicArray<int>& chain);
 

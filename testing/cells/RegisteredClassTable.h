@@ -130,7 +130,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"UiScrollView_Button_Vis_Act", "BoolCell", "m", "cell"},
     {"ArcsecObj", "BoolObj", "m", ""},
     {"BoxObj", "BoolObj", "m", ""},
-    {"CylObj", "BoolObj", "m", ""},
+    {"CylObj", "BoolObj", "m", "objects_host"},
     {"LineRoofObj", "BoolObj", "m", ""},
     {"NGonRoofObj", "BoolObj", "m", ""},
     {"PipeObj", "BoolObj", "m", "objects_host"},

@@ -1,6 +1,7 @@
 // The objects' panel descriptions by class key: the table, the chained hook, its install.
 #include "core/objects/panel/ObjectPanels.h"
 
+#include "core/objects/host/CylObj.h"
 #include "core/objects/host/KaldoObj.h"
 #include "core/objects/host/PipeObj.h"
 #include "core/objects/host/WallObj.h"
@@ -12,6 +13,7 @@ const s_ObjectPanelDesc kObjectPanels[] = {
     {PipeObj::kShortKey, &AddPipeObjRows},
     {WallObj::kShortKey, &AddWallObjRows},
     {KaldoObj::kShortKey, &AddKaldoObjRows},
+    {CylObj::kShortKey, &AddCylObjRows},
     {0, nullptr},
 };
 constexpr int kObjectPanelCount = int(sizeof(kObjectPanels) / sizeof(kObjectPanels[0])) - 1;

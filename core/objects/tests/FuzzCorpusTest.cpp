@@ -2,12 +2,14 @@
 // classes when KALDO_FUZZ_CORPUS names the source tree (KALDO_FUZZ_CORPUS=$PWD
 // ./build/test/core/objects/objects_tests --gtest_filter='FuzzCorpus.*'); skipped otherwise:
 // every class at two versions; UV options in every stretch mode with real-world sizes and walls
-// drawn on each side, whole, cut and with a flipped bit; library reference lists with an absent
-// entry.
+// drawn on each side and cylinders with their circle, whole, cut and with a flipped bit; library
+// reference lists with an absent entry.
 #include "core/cell/values/ValueCells.h"
+#include "core/edit/CircTool.h"
 #include "core/objects/LibOpt.h"
 #include "core/objects/ObjectClasses.h"
 #include "core/objects/UVOpt.h"
+#include "core/objects/host/CylObj.h"
 #include "core/objects/host/ObjectHostClasses.h"
 #include "core/objects/host/WallObj.h"
 #include "testing/cells/CellSeeds.h"
@@ -62,6 +64,25 @@ TEST_F(FuzzCorpus, ObjectCells)
         DrawWall(wall, w.chain, w.side, 0.2, w.threeD, 2.2);
         *wall.BoolModeTag()->IntM() = w.mode;
         WriteWithDamage(kTarget, w.name, CellSeedOf(wall, 0), 9);
+    }
+    // Cylinders with their circle: an elliptic tube drawn flat with a negative offset, a NURBS cone.
+    const struct {
+        const char* name;
+        int kind, prim, mode;
+        double offset;
+    } cyls[] = {{"CylObj-tube-flat-inward", 0, 2, 3, -0.2}, {"CylObj-cone-nurbs", 1, 1, 0, 0.1}};
+    for (const auto& c : cyls) {
+        CylObj cyl;
+        *cyl.TagValueAt(CylObj::kPolygonsNurbs)->IntM() = c.kind;
+        *cyl.TagValueAt(CylObj::kPrim)->IntM() = c.prim;
+        *cyl.TagValueAt(CylObj::kSides)->IntM() = 3;
+        static_cast<DblCell*>(cyl.TagValueAt(CylObj::kOffset)->Value())->ValueM() = c.offset;
+        CircTool& tool = *cyl.ToolP();
+        *tool.TagValueAt(CircTool::kMode)->IntM() = c.mode;
+        tool.SetRadiusADirt(1.5);
+        tool.SetRadiusBDirt(0.75);
+        tool.SetSizeZDirt(2);
+        WriteWithDamage(kTarget, c.name, CellSeedOf(cyl, 0), 9);
     }
     for (int mode = 0; mode < 6; ++mode) {
         UVOpt uv;

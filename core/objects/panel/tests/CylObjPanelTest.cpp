@@ -1,0 +1,90 @@
+// The cylinder's panel description: its own rows between the sections in order, the path of the
+// primitive's list, and on a live cylinder the "Offset" row enabled only for a tube.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/cell/model/Tag.h"
+#include "core/edit/CircTool.h"
+#include "core/objects/host/CylObj.h"
+#include "core/objects/panel/ObjectPanels.h"
+#include "core/options/Opt.h"
+#include "core/scene/Ucs.h"
+#include "core/tools/panel/ToolPanels.h"
+#include "testing/host/TestSysIO.h"
+#include "testing/panel/PanelFixtures.h"
+#include "testing/panel/TestNumPanel.h"
+
+namespace {
+
+std::vector<std::string> RowTexts(const HCell& panel)
+{
+    std::vector<std::string> out;
+    for (const PanelRow& r : PanelRows(panel))
+        out.push_back(std::to_string(r.depth) + " " + r.control->FullKey() + " " + r.control->Label().Text());
+    return out;
+}
+
+class CylPanel : public ::testing::Test {
+protected:
+    CylPanel() : m_tools(InstallToolPanels()), m_objects(InstallObjectPanels())
+    {
+        TheTestSysIO().hostBuild = SysIO::HostBuild_Cinema4D;
+        m_prev = g_opt.ExcludeObj();
+        g_opt.SetObj(new Opt());
+    }
+    ~CylPanel() override
+    {
+        g_opt.SetObj(m_prev);
+        RestoreObjectPanels(m_objects);
+        RestoreToolPanels(m_tools);
+        TheTestSysIO().hostBuild = SysIO::HostBuild_LightWave;
+    }
+    TestPanelFactoryGuard m_factory;
+    InstalledToolPanels m_tools;
+    InstalledObjectPanels m_objects;
+    Opt* m_prev = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CylPanel, RowsInOrderAndTheOffsetOnlyForATube)
+{
+    ObjPanel* tmpl = CylObj_GetNumPanel();
+    ASSERT_NE(tmpl, nullptr);
+    std::unique_ptr<ObjPanel> sections(ObjPanel::Create());
+    Ucs::AddSnapPanel(*sections, true, true);
+    BoolObj::AddPanel(*sections);
+    const size_t first = PanelRows(*sections).size();
+    const int firstPath = sections->TagPaths().Count();
+    std::unique_ptr<ObjPanel> circ(ObjPanel::Create());
+    CircTool::AddCircPanel(*circ, true);
+    const std::vector<std::string> circRows = RowTexts(*circ);
+
+    const std::vector<std::string> rows = RowTexts(*tmpl);
+    const std::vector<std::string> own = {"0 TestGroupControl Cylinder", "0 TestEnumControl ", "0 TestIntControl Sides",
+                                          "0 TestDblControl Offset"};
+    ASSERT_GE(rows.size(), first + own.size() + circRows.size());
+    EXPECT_EQ(std::vector<std::string>(rows.begin() + first, rows.begin() + first + own.size()), own);
+    EXPECT_EQ(std::vector<std::string>(rows.begin() + first + own.size(),
+                                       rows.begin() + first + own.size() + circRows.size()),
+              circRows);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "0 TestGroupControl UV Maps"), rows.end());
+    ASSERT_GT(tmpl->TagPaths().Count(), firstPath);
+    EXPECT_EQ(std::string(tmpl->TagPaths()[firstPath]->m_text.Text()).rfind("CylObj(908ea25129880c54)->Prim(", 0), 0u)
+        << tmpl->TagPaths()[firstPath]->m_text.Text();
+
+    CylObj cyl;
+    cyl.IniObj();
+    ObjPanelControl* offset = nullptr;
+    for (const PanelRow& r : PanelRows(*cyl.PanelM()))
+        if (std::string(r.control->Label().Text()) == "Offset") offset = r.control;
+    ASSERT_NE(offset, nullptr);
+    for (int prim : {0, 1, 2}) {
+        *cyl.TagValueAt(CylObj::kPrim)->IntM() = prim;
+        EXPECT_EQ(offset->IsEnabled(), prim == 2) << prim;
+    }
+}
