@@ -2,56 +2,19 @@
 // outline as curves, and the extruded bodies of a straight flight by type and turning sense.
 #include "core/curves/Cur.h"
 #include "core/curves/Curs.h"
-#include "core/curves/LineSegment.h"
-#include "core/curves/tests/FakeElements.h"
-#include "core/mesh/Polys.h"
-#include "core/objects/Step.h"
-#include "core/objects/StepsOpt.h"
+#include "core/objects/tests/StepFixtures.h"
 #include "testing/scene/MeshChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <set>
 #include <vector>
 
+using namespace step_fixtures;
+
 namespace {
-
-using V3 = Vec3<double>;
-using Seg = BaseSegment<double>;
-constexpr double kTol = 1e-9;
-
-// The four edges of a flight: start cross line, right side, end cross line, left side.
-struct Flight {
-    std::unique_ptr<Seg> edges[4];
-    Flight(const V3& leftFront, const V3& rightFront, const V3& rightBack, const V3& leftBack)
-    {
-        edges[0].reset(new LineSegment<double>(leftFront, rightFront, -1));
-        edges[1].reset(new LineSegment<double>(rightFront, rightBack, -1));
-        edges[2].reset(new LineSegment<double>(leftBack, rightBack, -1));
-        edges[3].reset(new LineSegment<double>(leftFront, leftBack, -1));
-    }
-    Flight&& Without(int k) &&
-    {
-        edges[k].reset();
-        return std::move(*this);
-    }
-    void Drop(int k) { edges[k].reset(); }
-    Edg4<const Seg*> Edges() const { return {{edges[0].get(), edges[1].get(), edges[2].get(), edges[3].get()}}; }
-};
-
-// The straight flight as the rectangle layout lays it in the stair frame: run 0.9, width 1, the
-// stair's left side at +x of the world.
-Flight Straight(double run = 0.9) { return Flight(V3(0.5, 0, 0), V3(-0.5, 0, 0), V3(-0.5, run, 0), V3(0.5, run, 0)); }
-
-CSys<double> StairFrame()
-{
-    CSys<double> cs;
-    cs.AllocPAxisLeft(2);
-    return cs;
-}
 
 void ExpectNear(const V3& a, const V3& b, double tol = 1e-12)
 {
@@ -59,15 +22,6 @@ void ExpectNear(const V3& a, const V3& b, double tol = 1e-12)
     EXPECT_NEAR(a.y, b.y, tol);
     EXPECT_NEAR(a.z, b.z, tol);
 }
-
-// Step options of a type and step offset, the rest at their defaults.
-struct Options : StepsOpt {
-    explicit Options(int type, double offset = 0)
-    {
-        SetIntAt(kType, type);
-        SetDistAt(kStepOffset, offset);
-    }
-};
 
 }  // namespace
 
@@ -235,25 +189,6 @@ TEST(Step, PlatformPiecesMergeAndTheOutlineAsCurves)
 
 namespace {
 
-struct Body {
-    FakeElements host;
-    Polys polys{host};
-    MeshReport report;
-};
-
-// The straight flight's steps extruded at h 0.15 and converted to polygons.
-void Extrude(Body& body, int type, double offset, e_Orient orient)
-{
-    Options opt(type, offset);
-    Container<Step> steps;
-    ASSERT_TRUE(Step::AllocSteps(steps, Straight().Edges(), false, opt, V3(0, 0, 1), kTol));
-    ASSERT_EQ(steps.Count(), 3);
-    Step::ExtrudeToPolys(body.polys, steps, opt, StairFrame(), 0.15, orient, kTol);
-    ASSERT_TRUE(body.polys.FSurfToPolys());
-    EXPECT_EQ(body.polys.surfs.Count(), 0);
-    body.report = CheckMesh(FacesOf(body.polys));
-}
-
 // Faces whose points all lie on the plane coordinate axis = value.
 int FacesOnPlane(const Polys& polys, int axis, double value, int corners = 0)
 {
@@ -306,8 +241,9 @@ TEST(StepExtrude, ClosedOutwardBodiesByType)
     };
     for (const Case& c : cases) {
         Body body;
-        Extrude(body, c.type, c.offset, ORIENT_CW);
-        const MeshReport& r = body.report;
+        ASSERT_TRUE(BuildBody(body, c.type, c.offset, ORIENT_CW));
+        ASSERT_EQ(body.steps, 3);
+        const MeshReport r = CheckMesh(FacesOf(body.polys));
         EXPECT_TRUE(r.Solid()) << c.type << " " << r.Text();
         EXPECT_EQ(r.shells, c.shells) << c.type;
         EXPECT_EQ(r.genus, 0) << c.type;
@@ -334,8 +270,8 @@ TEST(StepExtrude, TheOtherTurningSenseReversesFrontSideAndBackFaces)
 {
     for (int type : {StepsOpt::TYPE_BOX, StepsOpt::TYPE_SLAB, StepsOpt::TYPE_STEPS}) {
         Body a, b;
-        Extrude(a, type, 0, ORIENT_CW);
-        Extrude(b, type, 0, ORIENT_ACW);
+        ASSERT_TRUE(BuildBody(a, type, 0, ORIENT_CW));
+        ASSERT_TRUE(BuildBody(b, type, 0, ORIENT_ACW));
         ASSERT_EQ(a.polys.pnts.Count(), b.polys.pnts.Count());
         for (int k = 0; k < a.polys.pnts.Count(); ++k) ASSERT_EQ(a.polys.pnts.pos[k], b.polys.pnts.pos[k]);
         ASSERT_EQ(a.polys.pols.Count(), b.polys.pols.Count());
@@ -365,6 +301,6 @@ TEST(StepExtrude, TheOtherTurningSenseReversesFrontSideAndBackFaces)
         }
         EXPECT_GT(vertical, 0);
         EXPECT_EQ(reversed, vertical) << type;
-        EXPECT_FALSE(b.report.Closed()) << type;
+        EXPECT_FALSE(CheckMesh(FacesOf(b.polys)).Closed()) << type;
     }
 }
