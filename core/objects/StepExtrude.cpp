@@ -111,7 +111,7 @@ public:
             s->RefreshNewPnt();
             const bool byRule = (solidBack ? s->IsNSurf() : s->IsFSurf()) == m_orientSet;
             // The rule is made for a right-handed frame; a mirrored one turns every such face.
-            if (byRule != m_mirrored) m_flips.Add(made[k], 4);
+            if (byRule != m_mirrored) m_flips.Add(made[k], m_flips.m_count + 16);
         }
     }
 
@@ -169,6 +169,15 @@ void Step::ExtrudeToPolys(Polys& polys, const Container<Step>& steps, StepsOpt& 
     SObject<Seg> prevTopBack, prevBottomBack;
     DynamicArray<int> leftLevels, rightLevels;
     const int n = steps.Count();
+    // Room for the body at once: the lists would otherwise grow a few entries at a time. A box's
+    // sides grow with the square of the count.
+    {
+        const long long faces = (type == StepsOpt::TYPE_BOX ? (long long)n * (n + 3) : 4LL * n) + 16LL * n;
+        const long long reserve = faces < (1LL << 26) ? faces : (1LL << 26);
+        polys.surfs.ReAllocMem(polys.surfs.Count() + int(reserve));
+        pnts.pos.ReAllocMem(pnts.Count() + int(reserve));
+        pnts.elemI.ReAllocMem(pnts.Count() + int(reserve));
+    }
     for (int i = 0; i < n; ++i) {
         const Step* step = steps[i];
         if (!step) continue;
