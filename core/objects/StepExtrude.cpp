@@ -115,6 +115,18 @@ public:
         }
     }
 
+    // The patch between two chains running the same way: the lower one, up at its end, the upper
+    // one back, down at its start.
+    void Band(const Chain& lower, const Chain& upper, bool solidBack)
+    {
+        Chain b, r, t, l;
+        CopyChain(b, lower);
+        r.Move(Line(Last(lower), Last(upper)), 1);
+        CopyReversed(t, upper);
+        l.Move(Line(First(upper), First(lower)), 1);
+        Patch(b, r, t, l, solidBack);
+    }
+
     // A face whose surfaces are turned towards dir.
     void Aligned(Chain* chains[4], const V3& dir)
     {
@@ -270,11 +282,7 @@ void Step::ExtrudeToPolys(Polys& polys, const Container<Step>& steps, StepsOpt& 
             frontRightLow = Last(lower);
             frontLeftTop = First(tF);
             frontRightTop = Last(tF);
-            Chain r, t, l;
-            r.Move(body.Line(frontRightLow, frontRightTop), 1);
-            CopyReversed(t, tF);
-            l.Move(body.Line(frontLeftTop, frontLeftLow), 1);
-            body.Patch(lower, r, t, l, false);
+            body.Band(lower, tF, false);
             frontMade = true;
         }
 
@@ -306,24 +314,10 @@ void Step::ExtrudeToPolys(Polys& polys, const Container<Step>& steps, StepsOpt& 
                     if (row) CopyReversed(*row, tB);
                     backRows.Move(row, 1);
                 }
-                for (int r = 0; r + 1 < backRows.Count(); ++r) {
-                    const Chain& lo = *backRows[r];
-                    const Chain& hi = *backRows[r + 1];
-                    Chain b, rt, t, l;
-                    CopyChain(b, lo);
-                    rt.Move(body.Line(Last(lo), Last(hi)), 1);
-                    CopyReversed(t, hi);
-                    l.Move(body.Line(First(hi), First(lo)), 1);
-                    body.Patch(b, rt, t, l, true);
-                }
+                for (int r = 0; r + 1 < backRows.Count(); ++r) body.Band(*backRows[r], *backRows[r + 1], true);
             } else if (!solid) {
-                Chain b, rt, t, l;
-                CopyChain(b, keepB);
                 // Both backs run right to left: up at the left end, back down at the right.
-                rt.Move(body.Line(Last(keepB), Last(tB)), 1);
-                CopyReversed(t, tB);
-                l.Move(body.Line(First(tB), First(keepB)), 1);
-                body.Patch(b, rt, t, l, false);
+                body.Band(keepB, tB, false);
             }
         }
 
@@ -337,14 +331,8 @@ void Step::ExtrudeToPolys(Polys& polys, const Container<Step>& steps, StepsOpt& 
             const int topPnt = isLeft ? frontLeftTop : frontRightTop;
             if (!solid) {
                 if (!topChain.Count() || !bottomChain.Count()) continue;
-                Chain b, rt, t, l;
-                CopyChain(b, bottomChain);
-                // Left: bottom back to front, up at the front, top front to back, down at the back.
-                // Right: bottom front to back, up at the back, top back to front, down at the front.
-                rt.Move(body.Line(Last(bottomChain), Last(topChain)), 1);
-                CopyReversed(t, topChain);
-                l.Move(body.Line(First(topChain), First(bottomChain)), 1);
-                body.Patch(b, rt, t, l, false);
+                // Left: up at the front, back down at the back; right: up at the back.
+                body.Band(bottomChain, topChain, false);
                 continue;
             }
             if (!topChain.Count() || !bottomChain.Count()) {
@@ -399,20 +387,8 @@ void Step::ExtrudeToPolys(Polys& polys, const Container<Step>& steps, StepsOpt& 
             for (int r = 0; r < count; ++r) Seg::RefreshNewPnt(pnts, *rows.rows[r], false);
             // Back ends are the rows' first points on the left, their last points on the right.
             auto backEnd = [&](int r) { return isLeft ? rows.Start(r) : rows.End(r); };
-            auto frontEnd = [&](int r) { return isLeft ? rows.End(r) : rows.Start(r); };
-            for (int r = 0; r + 1 < count; ++r) {
-                Chain b, rt, t, l;
-                CopyChain(b, *rows.rows[r]);
-                CopyReversed(t, *rows.rows[r + 1]);
-                if (isLeft) {
-                    rt.Move(body.Line(frontEnd(r), frontEnd(r + 1)), 1);
-                    l.Move(body.Line(backEnd(r + 1), backEnd(r)), 1);
-                } else {
-                    rt.Move(body.Line(backEnd(r), backEnd(r + 1)), 1);
-                    l.Move(body.Line(frontEnd(r + 1), frontEnd(r)), 1);
-                }
-                body.Patch(b, rt, t, l, false);
-            }
+            // Each band runs up at the rows' ends (the front on the left, the back on the right).
+            for (int r = 0; r + 1 < count; ++r) body.Band(*rows.rows[r], *rows.rows[r + 1], false);
             levels.m_count = 0;
             if (type == StepsOpt::TYPE_BOX) {
                 for (int r = 0; r < count; ++r) levels.Add(backEnd(r), count);
