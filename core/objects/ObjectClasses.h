@@ -6,6 +6,10 @@
 #define KALDO_OBJECT_CLASSES(X, N) \
     X(ec_BoolMode)                 \
     X(ec_LibType)                  \
+    X(ec_StairBeam)                \
+    X(ec_StairPlatf)               \
+    X(ec_StairRail)                \
+    X(ec_StepsType)                \
     X(ArrayCloneOpt)               \
     X(BoolObjOpt)                  \
     X(CloneCollOpt)                \

@@ -8,10 +8,11 @@ static_assert(EnumICell::kShortKey == 0x4dbae6439c1e6cab);
 bool EnumValueImport(int& value, MemBlockReader& reader, int count)
 {
     int32_t v = value;
-    const bool ok = reader.ReadNextRaw(&v, sizeof(v));
+    // A cut stream leaves the value as it was, not partly overwritten.
+    if (!reader.ReadNextRaw(&v, sizeof(v))) return false;
     // A stored value outside the enumeration is kept as unset, so no consumer indexes a table with it.
     value = (v < -1 || v >= count) ? -1 : v;
-    return ok;
+    return true;
 }
 
 bool EnumValueFromCell(int& value, const Cell& source, int count)

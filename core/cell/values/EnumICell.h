@@ -28,7 +28,7 @@ public:
 };
 
 // Reads and writes the 4-byte stream form of an enumeration value; a value read outside
-// -1 .. count - 1 becomes -1.
+// -1 .. count - 1 becomes -1; a stream that ends early is refused and leaves the value.
 bool EnumValueImport(int& value, MemBlockReader& reader, int count);
 bool EnumValueExport(int value, MemBlockWriter& writer);
 // value := the integer of an IntCell or an enumeration cell (outside -1 .. count - 1: -1), as old

@@ -3,18 +3,22 @@
 // data version (input layout: core/cell/fuzz/CellStreamInput.h, the class picked among the
 // module's). What was read must export, import again and export to the same bytes. A geometry
 // object is then placed on a node of a test scene as read and built; a UV option cell becomes the
-// UV options of an extruded test solid, which is built. The built mesh must pass its validator.
+// UV options of an extruded test solid, which is built; step options cut a straight flight into
+// steps and extrude them. The built mesh must pass its validator.
 #include "core/cell/fuzz/CellStreamInput.h"
 #include "core/mesh/MeshCheck.h"
 #include "core/mesh/Polys.h"
 #include "core/objects/ObjectClasses.h"
+#include "core/objects/StepsOpt.h"
 #include "core/objects/UVOpt.h"
 #include "core/objects/host/ObjectHostClasses.h"
+#include "core/objects/tests/StepFixtures.h"
 #include "testing/cells/CellSeeds.h"
 #include "testing/objects/ExtrudeBenchObj.h"
 #include "testing/objects/ObjectBench.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -46,8 +50,9 @@ void BuildObject(GObj* read)
     CheckBuilt(*read);
 }
 
-// A read UV option cell as the UV options of a test solid, built.
-void BuildWithCell(const Cell& cell)
+// A read UV option cell as the UV options of a test solid, built; read step options as those of
+// a straight flight, its steps extruded.
+void BuildWithCell(Cell& cell)
 {
     if (const UVOpt* uv = dynamic_cast<const UVOpt*>(&cell)) {
         ObjectBench bench;
@@ -61,6 +66,21 @@ void BuildWithCell(const Cell& cell)
                              .Click(VIEW_FRONT, Vec3<double>(0, 1, 0)));
         bench.Build(*obj);
         CheckBuilt(*obj);
+    }
+    if (StepsOpt* read = dynamic_cast<StepsOpt*>(&cell)) {
+        // The body grows with the square of the count: a few hundred steps say all there is.
+        StepsOpt& opt = *read;
+        if (!(std::fabs(0.9 / opt.StepDepth()) < 300)) return;
+        Container<Step> steps;
+        const step_fixtures::Flight flight = step_fixtures::Straight();
+        if (!Step::AllocSteps(steps, flight.Edges(), false, opt, Vec3<double>(0, 0, 1), 1e-9)) return;
+        FakeElements host;
+        Polys polys(host);
+        Step::ExtrudeToPolys(polys, steps, opt, step_fixtures::StairFrame(),
+                             std::fabs(opt.DistAt(StepsOpt::kStepHeight)), ORIENT_CW, 1e-9);
+        polys.FSurfToPolys();
+        const char* why = "";
+        FuzzCheck(CheckPolys(polys, &why));
     }
 }
 

@@ -3,11 +3,13 @@
 // ./build/test/core/objects/objects_tests --gtest_filter='FuzzCorpus.*'); skipped otherwise:
 // every class at two versions; UV options in every stretch mode with real-world sizes and walls
 // drawn on each side and cylinders with their circle, whole, cut and with a flipped bit; library
-// reference lists with an absent entry.
+// reference lists with an absent entry; step options of every step type (offsets, railing,
+// beams), whole, cut and flipped.
 #include "core/cell/values/ValueCells.h"
 #include "core/edit/CircTool.h"
 #include "core/objects/LibOpt.h"
 #include "core/objects/ObjectClasses.h"
+#include "core/objects/StepsOpt.h"
 #include "core/objects/UVOpt.h"
 #include "core/objects/host/CylObj.h"
 #include "core/objects/host/ObjectHostClasses.h"
@@ -92,6 +94,25 @@ TEST_F(FuzzCorpus, ObjectCells)
         static_cast<DistCell*>(uv.TagValueAt(UVOpt::kSizeU)->Value())->ValueM() = 0.5 * mode;
         static_cast<DistCell*>(uv.TagValueAt(UVOpt::kSizeV)->Value())->ValueM() = 0.25;
         WriteWithDamage(kTarget, "UVOpt-mode" + std::to_string(mode), CellSeedOf(uv, 0), 9);
+    }
+    // Step options of each type, with overlapping treads, railing and beams; a depth of many steps.
+    const struct {
+        const char* name;
+        int type, rail, beam;
+        double depth, offset, thickness;
+    } stepOptions[] = {{"StepsOpt-box", 0, 0, 0, 0.3, 0, 0.05},
+                       {"StepsOpt-slab-rail", 1, 2, 0, 0.25, 0.1, 0.05},
+                       {"StepsOpt-steps-overlap-beams", 2, 1, 2, 0.3, 0.05, 0.04},
+                       {"StepsOpt-steps-many", 2, 0, 1, 0.01, -0.002, 0.005}};
+    for (const auto& o : stepOptions) {
+        StepsOpt steps;
+        steps.SetIntAt(StepsOpt::kType, o.type);
+        steps.SetIntAt(StepsOpt::kRail, o.rail);
+        steps.SetIntAt(StepsOpt::kBeam, o.beam);
+        steps.SetDistAt(StepsOpt::kStepDepth, o.depth);
+        steps.SetDistAt(StepsOpt::kStepOffset, o.offset);
+        steps.SetDistAt(StepsOpt::kThickness, o.thickness);
+        WriteWithDamage(kTarget, o.name, CellSeedOf(steps, 0), 9);
     }
     // Library references with an absent middle entry, whole, cut and with a flipped bit.
     LibOptContCell list;

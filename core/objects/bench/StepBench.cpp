@@ -1,0 +1,148 @@
+// Stair bodies of straight flights of 10, 100 and 1000 steps per type: the steps cut and extruded
+// and their surfaces turned into polygons, against Polys::AddPol of the same output polygons over
+// the same points, in the same run. Each body is checked first (closed by point index with the
+// analytic volume, all checks of the mesh up to 100 steps); a hash of the mesh is printed, and the
+// time per output polygon at 1000 steps against 100 ("Box" output grows as n^2).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/objects/bench/ObjectsBench.h"
+#include "core/objects/tests/StepFixtures.h"
+#include "testing/scene/MeshChecks.h"
+
+namespace {
+
+using namespace step_fixtures;
+
+struct Flight {
+    int type = 0, steps = 0, polygons = 0;
+    std::unique_ptr<Body> body;  // the checked result, the reference's input
+    uint64_t hash = 0;
+};
+
+const char* const kTypeNames[3] = {"Box", "Slab", "Steps"};
+constexpr int kCounts[3] = {10, 100, 1000};
+
+std::vector<std::unique_ptr<Flight>>& Flights()
+{
+    static std::vector<std::unique_ptr<Flight>> f;
+    return f;
+}
+
+uint64_t HashOf(const Polys& m)
+{
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* p, size_t n) {
+        const unsigned char* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    mix(m.pnts.pos.m_array, sizeof(Vec3<double>) * size_t(m.pnts.pos.m_count));
+    for (int p = 0; p < m.pols.Count(); ++p)
+        mix(m.pols[p]->chain.m_array, sizeof(int) * size_t(m.pols[p]->chain.m_count));
+    return h;
+}
+
+double Volume(int type, int n)
+{
+    const double h = 0.15, d = 0.3, w = 1;
+    if (type == StepsOpt::TYPE_BOX) return h * d * w * n * (n + 1) / 2.0;
+    if (type == StepsOpt::TYPE_SLAB) return d * h * w * (1 + 1.5 * (n - 1));
+    return n * d * w * 0.05;
+}
+
+void Build(benchmark::State& state, Flight* f)
+{
+    for (auto _ : state) {
+        Body body;
+        BuildBody(body, f->type, 0, ORIENT_CW, 0.3 * f->steps);
+        benchmark::DoNotOptimize(body.polys.pols.Count());
+    }
+}
+
+void Reference(benchmark::State& state, Flight* f)
+{
+    const Polys& src = f->body->polys;
+    for (auto _ : state) {
+        FakeElements host;
+        Polys m(host);
+        m.pnts.AddPntPos(src.pnts.pos);
+        const int n = src.pols.Count();
+        m.pols.ReAllocMem(n);
+        for (int p = 0; p < n; ++p) m.AddPol(src.pols[p]->chain, n);
+        benchmark::DoNotOptimize(m.pols.Count());
+    }
+}
+
+std::string Name(const Flight& f, const char* kind)
+{
+    return std::string("steps ") + kTypeNames[f.type] + " " + std::to_string(f.steps) + "/" + kind;
+}
+
+bool RegisterSteps()
+{
+    bool ok = true;
+    // "Box" last: its large bodies would leave the allocator slower for the others.
+    for (int type : {StepsOpt::TYPE_SLAB, StepsOpt::TYPE_STEPS, StepsOpt::TYPE_BOX})
+        for (int n : kCounts) {
+            auto f = std::make_unique<Flight>();
+            f->type = type;
+            f->steps = n;
+            f->body = std::make_unique<Body>();
+            const MeshFaces faces = [&] {
+                if (!BuildBody(*f->body, type, 0, ORIENT_CW, 0.3 * n)) return MeshFaces();
+                return FacesOf(f->body->polys);
+            }();
+            const double volume = Volume(type, n);
+            bool good = f->body->steps == n && std::fabs(SignedVolume(faces) - volume) < 1e-9 * volume;
+            if (good && n <= 100) {
+                const MeshReport r = CheckMesh(faces);
+                good = r.Solid() && r.shells == (type == StepsOpt::TYPE_STEPS ? n : 1);
+            }
+            if (!good) {
+                std::printf("%s %d: not a closed body of volume %g\n", kTypeNames[type], n, volume);
+                ok = false;
+            }
+            f->polygons = f->body->polys.pols.Count();
+            f->hash = HashOf(f->body->polys);
+            benchmark::RegisterBenchmark(Name(*f, "extrude").c_str(), Build, f.get())->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(Name(*f, "AddPol").c_str(), Reference, f.get())->Unit(benchmark::kMillisecond);
+            Flights().push_back(std::move(f));
+        }
+    return ok;
+}
+
+void PrintSteps(const BestTimeReporter& reporter)
+{
+    const auto get = [&](const std::string& name) {
+        auto it = reporter.best.find(name);
+        return it == reporter.best.end() ? -1.0 : it->second * 1e-6;
+    };
+    std::printf(
+        "\nStraight flights cut, extruded and turned into polygons against AddPol of the same polygons "
+        "(ratio = extrude / AddPol)\n");
+    std::printf("%-6s %6s %9s %12s %10s %8s %14s %18s\n", "type", "steps", "polygons", "extrude ms", "AddPol ms",
+                "ratio", "us / polygon", "hash");
+    double perPolygon[3][3] = {};
+    for (const auto& f : Flights()) {
+        const double ours = get(Name(*f, "extrude")), ref = get(Name(*f, "AddPol"));
+        const double each = f->polygons > 0 ? ours * 1e3 / f->polygons : -1.0;
+        for (int k = 0; k < 3; ++k)
+            if (kCounts[k] == f->steps) perPolygon[f->type][k] = each;
+        std::printf("%-6s %6d %9d %12.3f %10.3f %8.2f %14.3f %18llx\n", kTypeNames[f->type], f->steps, f->polygons,
+                    ours, ref, ref > 0 ? ours / ref : -1.0, each, static_cast<unsigned long long>(f->hash));
+    }
+    for (int type : {StepsOpt::TYPE_SLAB, StepsOpt::TYPE_STEPS, StepsOpt::TYPE_BOX})
+        if (perPolygon[type][1] > 0)
+            std::printf("%s: time per polygon at 1000 steps / at 100: %.2f (at most 1.5)\n", kTypeNames[type],
+                        perPolygon[type][2] / perPolygon[type][1]);
+}
+
+}  // namespace
+
+KALDO_OBJECTS_BENCH_GROUP(steps, &RegisterSteps, &PrintSteps);
