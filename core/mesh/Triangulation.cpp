@@ -476,6 +476,50 @@ KALDO_ALWAYS_INLINE bool ProvenBlock(const Vec2<T>& P, const Vec2<T>& Q, const P
     return e.jumper ? ProvenOpenEdgesCross(P, Q, e.c, e.d, b) : ProvenOpenEdgeCrossing(P, Q, e.c, e.d, b);
 }
 
+// Every segment from P to a point of the box crosses the edge well inside both (each parameter
+// beyond 1/64 of either end, whatever the point), so the floating test of each such segment counts
+// the crossing: a jumper's always, a hole edge's when the box lies more than 100 tol from P. The
+// four cross products are affine in the segment's end, so their bounds at the box's corners hold
+// inside it; b.err bounds their rounding.
+template <class T>
+bool ProvenBoxBlock(const Vec2<T>& P, const BBox2D<T, false>& box, const ProofEdge<T>& e, const CrossingProof& b)
+{
+    const double px = double(P.x), py = double(P.y), cx = double(e.c.x), cy = double(e.c.y);
+    const double dx = double(e.d.x), dy = double(e.d.y), ux = dx - cx, uy = dy - cy;
+    const double sP = ux * (py - cy) - uy * (px - cx), E = b.err;
+    if (!(std::fabs(sP) > E)) return false;
+    constexpr double kHuge = std::numeric_limits<double>::max();
+    double qLo = kHuge, qHi = 0.0, cLo = kHuge, cHi = 0.0, dLo = kHuge, dHi = 0.0, far2 = 0.0;
+    bool cNeg = false;
+    for (int k = 0; k < 4; ++k) {
+        const double x = double(k & 1 ? box.max.x : box.min.x), y = double(k & 2 ? box.max.y : box.min.y);
+        const double sQ = ux * (y - cy) - uy * (x - cx);
+        if ((sQ < 0.0) == (sP < 0.0)) return false;
+        const double vx = x - px, vy = y - py;
+        const double sc = vx * (cy - py) - vy * (cx - px), sd = vx * (dy - py) - vy * (dx - px);
+        if (k == 0) cNeg = sc < 0.0;
+        if ((sc < 0.0) != cNeg || (sd < 0.0) == cNeg) return false;
+        qLo = std::min(qLo, std::fabs(sQ)), qHi = std::max(qHi, std::fabs(sQ));
+        cLo = std::min(cLo, std::fabs(sc)), cHi = std::max(cHi, std::fabs(sc));
+        dLo = std::min(dLo, std::fabs(sd)), dHi = std::max(dHi, std::fabs(sd));
+        far2 = std::max(far2, vx * vx + vy * vy);
+    }
+    const double aP = std::fabs(sP) - E, aQ = qLo - E, ac = cLo - E, ad = dLo - E;
+    const double nt = std::fabs(sP) + qHi + 2.0 * E, ns = cHi + dHi + 2.0 * E;
+    constexpr double kIn = 1.0 / 64.0;
+    if (!(aP >= kIn * nt) || !(aQ >= kIn * nt) || !(ac >= kIn * ns) || !(ad >= kIn * ns)) return false;
+    // The floating parameters are off by at most 2 err / den plus 8 eps: under 1/200 here.
+    const double den = aP + aQ;
+    if (!(den >= 512.0 * E) || !(b.eps < 1e-6)) return false;
+    // Clear of the parallel limit (1e-10 of the lengths' product), with room.
+    const double lc = ux * ux + uy * uy;
+    if (!((den - E) * (den - E) > 4e-20 * far2 * lc)) return false;
+    if (e.jumper) return true;
+    const double gx = std::max(0.0, std::max(double(box.min.x) - px, px - double(box.max.x)));
+    const double gy = std::max(0.0, std::max(double(box.min.y) - py, py - double(box.max.y)));
+    return (gx * gx + gy * gy) * 0.999 >= 1e4 * b.tol * b.tol;
+}
+
 // The ring's signed area is zero up to rounding: what each cut removes is exactly its triangle's
 // area, so this is the polygon's area that no triangle has covered.
 template <class T>
@@ -725,7 +769,10 @@ public:
         std::fill(m_repeated.m_array, m_repeated.m_array + m_no, static_cast<unsigned char>(0));
         MarkRepeatedCorners();
         m_segBox.ReAlloc(m_nh);
-        if (m_segBox.m_count != m_nh) return false;
+        m_jumpHead.ReAlloc(m_nh);
+        m_jumpNext.ReAlloc(2 * m_nh);
+        if (m_segBox.m_count != m_nh || m_jumpHead.m_count != m_nh || m_jumpNext.m_count != 2 * m_nh) return false;
+        std::fill(m_jumpHead.m_array, m_jumpHead.m_array + m_nh, -1);
         m_centres.ReAlloc(m_nh);
         if (m_centres.m_count != m_nh) return false;
         for (int h = 0; h < m_nh; ++h) {
@@ -783,7 +830,7 @@ public:
 
 private:
     // Blockers kept per kind; recent proof edges; hint slots: 8 start corners by 16 directions.
-    static constexpr int kCache = 4, kRecent = 2, kHints = 128, kSearches = 4;
+    static constexpr int kCache = 4, kRecent = 2, kHints = 128, kSearches = 4, kBoxEdges = 4, kWalkHoles = 6;
 
     const Polygon2D<T>& m_outer;
     const Container<Polygon2D<T>>& m_holes;
@@ -796,6 +843,7 @@ private:
     int m_k = 0;                                 // jumpers of the current search
     GridArray<Vec2<T>> m_seg;                    // per jumper its two ends
     DynamicArray<BBox2D<T, false>> m_segBox;     // the jumpers' boxes: a crossing lies in both boxes
+    DynamicArray<int> m_jumpHead, m_jumpNext;    // per hole its jumpers, a list through m_jumpNext
     DynamicArray<unsigned char> m_connected;     // per hole
     DynamicArray<unsigned char> m_repeated;      // per outer corner: its point lies on a bridge already
     VectorArray<Vec2<T>, T> m_centres;           // per hole its box centre
@@ -821,6 +869,8 @@ private:
     // first the one remembered for the start corner (by its index mod 8) and direction (one of 16
     // sectors), mostly a neighbour of the start loop on that side, then the most recent ones.
     ProofEdge<T> m_recent[kRecent], m_hint[kHints];
+    // Per start corner (by its index mod 8) the edges that last hid a whole box from it.
+    ProofEdge<T> m_boxEdge[8][kBoxEdges];
     int m_recentCount = 0;
     DynamicArray<int> m_bestOuter, m_bestHoles;
     DynamicArray<Vec2<int>> m_bestEnds;
@@ -991,6 +1041,60 @@ private:
         return false;
     }
 
+    // Every jumper from P (the start corner corner) to a point of box is refused: an edge that
+    // blocked recent candidates is proven to block them all.
+    bool BoxHidden(const Vec2<T>& P, const BBox2D<T, false>& box, int corner)
+    {
+        if (!m_bounds.usable) return false;
+        ProofEdge<T>* own = m_boxEdge[corner & 7];
+        for (int c = 0; c < kBoxEdges; ++c)
+            if (ProvenBoxBlock(P, box, own[c], m_bounds)) return true;
+        const int slot = HintOf(P, (box.min + box.max) * T(0.5), corner);
+        if (ProvenBoxBlock(P, box, m_hint[slot], m_bounds)) {
+            for (int i = kBoxEdges - 1; i > 0; --i) own[i] = own[i - 1];
+            own[0] = m_hint[slot];
+            return true;
+        }
+        for (int c = 0; c < m_recentCount; ++c)
+            if (ProvenBoxBlock(P, box, m_recent[c], m_bounds)) {
+                m_hint[slot] = m_recent[c];
+                for (int i = kBoxEdges - 1; i > 0; --i) own[i] = own[i - 1];
+                own[0] = m_recent[c];
+                return true;
+            }
+        // The edges of the first holes on the way to the box, and the jumpers at those holes.
+        const Vec2<T> centre = (box.min + box.max) * T(0.5);
+        if (!m_grid.Ready() || centre == P) return false;
+        ProofEdge<T> hit;
+        int visited = 0;
+        const bool found = m_grid.Walk(P, centre, [&](int h) {
+            const Polygon2D<T>* hole = m_holes[h];
+            const int n = hole->m_count;
+            for (int i = 0; i < n; ++i) {
+                hit = ProofEdge<T>{hole->m_array[i], hole->m_array[i + 1 < n ? i + 1 : 0], false};
+                if (ProvenBoxBlock(P, box, hit, m_bounds)) return true;
+            }
+            for (int j = m_jumpHead.m_array[h]; j >= 0; j = m_jumpNext.m_array[j]) {
+                hit = ProofEdge<T>{m_seg.rows[j >> 1][0], m_seg.rows[j >> 1][1], true};
+                if (ProvenBoxBlock(P, box, hit, m_bounds)) return true;
+            }
+            return ++visited >= kWalkHoles;
+        });
+        if (!found || visited >= kWalkHoles) return false;
+        m_hint[slot] = hit;
+        for (int i = kBoxEdges - 1; i > 0; --i) own[i] = own[i - 1];
+        own[0] = hit;
+        return true;
+    }
+
+    // No jumper from a free corner of hole m (not connected) reaches a point of box.
+    bool BoxHidden(int m, const Polygon2D<T>& hm, const BBox2D<T, false>& box)
+    {
+        for (int f = 0; f < hm.m_count; ++f)
+            if (m_holeJ.m_rows[m][f] == -1 && !BoxHidden(hm.m_array[f], box, f)) return false;
+        return true;
+    }
+
     bool NewJumperBlocks(const Candidate<T>& c)
     {
         for (int i = 0; i < m_k; ++i)
@@ -1031,6 +1135,13 @@ private:
         m_seg.rows[m_k][1] = Q;
         m_segBox.m_array[m_k].Set2Pnt(P, Q);
         m_ends.m_array[m_k] = Vec2<int>(loopA, loopB);
+        // Listed at the holes it joins, end j of jumper k as entry 2k + j.
+        const int loops[2] = {loopA, loopB};
+        for (int j = 0; j < 2; ++j)
+            if (loops[j] >= 0) {
+                m_jumpNext.m_array[2 * m_k + j] = m_jumpHead.m_array[loops[j]];
+                m_jumpHead.m_array[loops[j]] = 2 * m_k + j;
+            }
         ++m_k;
     }
 
@@ -1055,6 +1166,7 @@ private:
             const int e = m_order.m_array[left - 1].idx;
             if (m_repeated.m_array[e] || m_outerJ.m_array[e] != -1) continue;
             const Vec2<T>& P = m_outer.m_array[e];
+            if (BoxHidden(P, hole->box, e)) continue;
             const int f0 = CalculateNearestPnt2D(*hole, P);
             for (int r = 0, f = f0; r < hc; ++r, f = f + 1 < hc ? f + 1 : 0) {
                 if (m_holeJ.m_rows[j][f] != -1 || !Valid(P, hole->m_array[f], e)) continue;
@@ -1068,7 +1180,9 @@ private:
         return true;
     }
 
-    // A jumper from hole m (not connected) to a connected hole, the holes taken in the order ord.
+    // A jumper from hole m (not connected) to a connected hole, the holes taken in the order ord:
+    // the first hole in order that takes one, m's corners in order, the other's from the one
+    // nearest. A hole hidden from all of m's free corners takes none and is passed over.
     void ConnectToHole(int m, const int* ord)
     {
         const Polygon2D<T>* hm = HoleAt(m);
@@ -1078,7 +1192,7 @@ private:
         for (int ei = 0; ei < m_nh && !m_connected.m_array[m]; ++ei) {
             const int e = ord[ei];
             const Polygon2D<T>* he = HoleAt(e);
-            if (e == m || he == nullptr || !m_connected.m_array[e]) continue;
+            if (e == m || he == nullptr || !m_connected.m_array[e] || BoxHidden(m, *hm, he->box)) continue;
             for (int f = 0; f < hm->m_count && !m_connected.m_array[m]; ++f) {
                 if (m_holeJ.m_rows[m][f] != -1) continue;
                 const Vec2<T>& P = hm->m_array[f];
@@ -1113,6 +1227,7 @@ private:
     void ResetSearch()
     {
         m_k = 0;
+        std::fill(m_jumpHead.m_array, m_jumpHead.m_array + m_nh, -1);
         std::fill(m_connected.m_array, m_connected.m_array + m_nh, static_cast<unsigned char>(0));
         std::fill(m_outerJ.m_array, m_outerJ.m_array + m_no, -1);
         for (int h = 0; h < m_nh; ++h) std::fill(m_holeJ.m_rows[h], m_holeJ.m_rows[h] + m_holeJ.Count(h), -1);
@@ -1120,6 +1235,7 @@ private:
         std::fill(m_holeBlock, m_holeBlock + kCache, -1);
         std::fill(m_jumpBlock, m_jumpBlock + kCache, -1);
         std::fill(m_hint, m_hint + kHints, ProofEdge<T>());
+        for (ProofEdge<T>* own : m_boxEdge) std::fill(own, own + kBoxEdges, ProofEdge<T>());
         m_recentCount = 0;
         m_nearReady = false;
     }
