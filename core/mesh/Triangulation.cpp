@@ -1205,9 +1205,10 @@ private:
             // aP bounds |sP| (|u| times P's distance from the edge's line) from below; the
             // determinant of every segment that passes the edge is at least that.
             const double aP = std::fabs(ux * cy - uy * cx) - E;
-            if (!(aP > E) || !(lu > 0.0) || !(rc > 0.0) || !(rd > 0.0)) return;
+            if (!(aP > 2.0 * E) || !(lu > 0.0) || !(rc > 0.0) || !(rd > 0.0)) return;
             const double dist = aP / (lu * (1.0 + 1e-12));
-            const double off = (2.0 * E / aP + 8.0 * m_bounds.eps) * (1.0 + 1e-6) + 1e-12;
+            // The floating determinant is at least aP - E away from zero.
+            const double off = (2.0 * E / (aP - E) + 8.0 * m_bounds.eps) * (1.0 + 1e-6) + 1e-12;
             if (!(off < 1e-5)) return;
             // The test's bound at the ends: 1e-4 of a jumper's parameters, tol of a hole edge's.
             const double end = jumper ? 1e-4 + 1e-9 : 0.0, tol = jumper ? 0.0 : m_bounds.tol;
