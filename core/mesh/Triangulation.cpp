@@ -800,14 +800,15 @@ public:
         if (m_bounds.usable && m_nh >= 8)
             m_grid.Build(m_holes,
                          2.0 * double(m_tol) + 4e-9 + 256.0 * std::numeric_limits<double>::epsilon() * m_reach);
-        PrepareCages();
+        PrepareViews();
         return true;
     }
 
-    // The tables of the cages (none without the grid or the crossing proofs, or when memory is short).
-    void PrepareCages()
+    // The tables of the views (none without the grid or the crossing proofs, with few holes, or when
+    // memory is short).
+    void PrepareViews()
     {
-        m_cages = false;
+        m_viewsOn = false;
         // Fewer holes are tried in turn faster than their views are made.
         if (!m_bounds.usable || !m_grid.Ready() || m_nh < kViewHoles) return;
         m_arcs.ReAlloc(kArcs);
@@ -826,7 +827,7 @@ public:
             return;
         std::fill(m_mark.m_array, m_mark.m_array + m_nh, 0u);
         m_markQuery = 0;
-        m_cages = true;
+        m_viewsOn = true;
     }
 
     // The search in index order can wall a hole in among jumpers whose corners all carry one, which
@@ -864,7 +865,7 @@ public:
 private:
     // Blockers kept per kind; recent proof edges; hint slots: 8 start corners by 16 directions.
     static constexpr int kCache = 4, kRecent = 2, kHints = 128, kSearches = 4, kBoxEdges = 4, kWalkHoles = 6,
-                         kArcs = 1024, kCageOuter = 64, kGaps = 6, kViewHoles = 256;
+                         kArcs = 1024, kViewOuter = 64, kGaps = 6, kViewHoles = 256;
     static constexpr double kGapTurn = 1e-9;
 
     const Polygon2D<T>& m_outer;
@@ -878,7 +879,7 @@ private:
     int m_k = 0;                              // jumpers of the current search
     GridArray<Vec2<T>> m_seg;                 // per jumper its two ends
     DynamicArray<BBox2D<T, false>> m_segBox;  // the jumpers' boxes: a crossing lies in both boxes
-    // Cages: the direction ranges of the edges around a corner, the holes found near it, per hole
+    // Views: the direction ranges of the edges around a corner, the holes found near it, per hole
     // the last query that found it, per hole its position in the search order.
     struct Arc {
         double a, b, r;  // directions a .. b (b > a), the farther end's distance
@@ -898,7 +899,7 @@ private:
     };
     DynamicArray<View> m_views;  // per corner of a hole
     unsigned m_markQuery = 0;
-    bool m_cages = false;
+    bool m_viewsOn = false;
     DynamicArray<int> m_jumpHead, m_jumpNext;    // per hole its jumpers, a list through m_jumpNext
     DynamicArray<unsigned char> m_connected;     // per hole
     DynamicArray<unsigned char> m_repeated;      // per outer corner: its point lies on a bridge already
@@ -1183,12 +1184,13 @@ private:
         return IntersectPolygonOpenEdge2D(m_outer, m_outer.edgBoxes, m_outerRuns, P, Q, double(m_tol)) == 0;
     }
 
-    // ---- cages ----
+    // ---- views ----
 
-    // A cage around P: edges near it (of the holes within reach, the jumpers at those holes and
-    // the outer loop's when it is short) whose direction ranges from P, each shrunk to where the
-    // edge is proven to block every segment from P that passes it, cover every direction. Every
-    // jumper candidate between P and a point at least the result away is then refused. 0: no cage.
+    // The view from P: edges near it (of the holes within reach, the jumpers at those holes and the
+    // outer loop's when it is short) each with its range of directions from P, shrunk to where the
+    // edge is proven to block every segment from P that passes it. Every jumper candidate between P
+    // and a point beyond the view's radius in a direction some range holds is then refused; the
+    // directions no range holds must form a few narrow cones. False: no view.
     bool MakeView(const Vec2<T>& P, double reach, View& v)
     {
         const double px = double(P.x), py = double(P.y), E = m_bounds.err;
@@ -1243,7 +1245,7 @@ private:
             for (int j = m_jumpHead.m_array[h]; j >= 0; j = m_jumpNext.m_array[j])
                 edge(m_seg.rows[j >> 1][0], m_seg.rows[j >> 1][1], true);
         });
-        if (m_no <= kCageOuter)
+        if (m_no <= kViewOuter)
             for (int i = 0; i < m_no; ++i) edge(m_outer.m_array[i], m_outer.m_array[i + 1 < m_no ? i + 1 : 0], false);
         // The arcs within twice the reach; the directions they leave open (gaps) must be few and
         // narrow.
@@ -1388,7 +1390,7 @@ private:
         const Vec2<T> centre = m_centres.m_array[j];
         m_nearCentre = centre;
         m_nearReady = false;
-        if (m_cages && m_no <= kCageOuter && ViewHole(j, *hole, m_views.m_array)) {
+        if (m_viewsOn && m_no <= kViewOuter && ViewHole(j, *hole, m_views.m_array)) {
             // Only the outer corners some free corner of the hole may see can take a jumper.
             int n = 0;
             for (int e = 0; e < m_no; ++e) {
@@ -1438,14 +1440,14 @@ private:
 
     // A jumper from hole m (not connected) to a connected hole, the holes taken in the order ord:
     // the first hole in order that takes one. A hole hidden from all of m's free corners takes
-    // none; when every free corner has a cage, only the holes inside one are tried.
+    // none; when every free corner has a view, only the holes one of them may see are tried.
     void ConnectToHole(int m, const int* ord)
     {
         const Polygon2D<T>* hm = HoleAt(m);
         if (hm == nullptr || m_connected.m_array[m]) return;
         m_nearCentre = m_centres.m_array[m];
         m_nearReady = false;
-        if (m_cages && ViewHole(m, *hm, m_views.m_array)) {
+        if (m_viewsOn && ViewHole(m, *hm, m_views.m_array)) {
             if (++m_markQuery == 0) {
                 std::fill(m_mark.m_array, m_mark.m_array + m_nh, 0u);
                 m_markQuery = 1;
@@ -1491,7 +1493,7 @@ private:
     // One search with the holes taken in the order ord; false when memory is short.
     bool Search(const int* ord)
     {
-        if (m_cages)
+        if (m_viewsOn)
             for (int i = 0; i < m_nh; ++i) m_ordPos.m_array[ord[i]] = i;
         for (int ji = 0; ji < m_nh; ++ji)
             if (!ConnectToOuter(ord[ji])) return false;
