@@ -1099,8 +1099,9 @@ private:
     }
 
     // Every jumper from P (the start corner corner) to a point of box is refused: an edge that
-    // blocked recent candidates is proven to block them all.
-    bool BoxHidden(const Vec2<T>& P, const BBox2D<T, false>& box, int corner)
+    // blocked recent candidates, or with search one of the first holes on the way to the box (or a
+    // jumper at such a hole), is proven to block them all.
+    bool BoxHidden(const Vec2<T>& P, const BBox2D<T, false>& box, int corner, bool search = true)
     {
         if (!m_bounds.usable) return false;
         ProofEdge<T>* own = m_boxEdge[corner & 7];
@@ -1121,7 +1122,7 @@ private:
             }
         // The edges of the first holes on the way to the box, and the jumpers at those holes.
         const Vec2<T> centre = (box.min + box.max) * T(0.5);
-        if (!m_grid.Ready() || centre == P) return false;
+        if (!search || !m_grid.Ready() || centre == P) return false;
         ProofEdge<T> hit;
         int visited = 0;
         const bool found = m_grid.Walk(P, centre, [&](int h) {
@@ -1426,7 +1427,7 @@ private:
     {
         if (m_repeated.m_array[e] || m_outerJ.m_array[e] != -1) return;
         const Vec2<T>& P = m_outer.m_array[e];
-        if (BoxHidden(P, hole.box, e)) return;
+        if (BoxHidden(P, hole.box, e, false)) return;
         const int hc = hole.m_count, f0 = CalculateNearestPnt2D(hole, P);
         for (int r = 0, f = f0; r < hc; ++r, f = f + 1 < hc ? f + 1 : 0) {
             if (m_holeJ.m_rows[j][f] != -1 || !Valid(P, hole.m_array[f], e)) continue;
