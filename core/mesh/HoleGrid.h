@@ -2,7 +2,8 @@
 // A uniform grid over the holes of a polygon for the bridge search: each hole is listed in the cells
 // that its box, widened by a margin, overlaps. A walk along a segment visits every hole listed in a
 // cell the segment passes through, each once, the cells nearest the segment's start first; so every
-// hole whose widened box the segment meets is visited.
+// hole whose widened box the segment meets is visited. A box query visits the holes of the cells it
+// meets.
 
 #include <algorithm>
 #include <cmath>
@@ -132,6 +133,32 @@ public:
         }
         return false;
     }
+
+    // Calls visit(h) once for each hole listed in a cell that the box lo .. hi meets (so every hole
+    // whose widened box meets it); needs Ready().
+    template <class F>
+    void Near(const double lo[2], const double hi[2], F&& visit)
+    {
+        if (++m_query == 0) {
+            std::fill(m_stamp.m_array, m_stamp.m_array + m_stamp.m_count, 0);
+            m_query = 1;
+        }
+        if (hi[0] < m_lo[0] || lo[0] > m_hi[0] || hi[1] < m_lo[1] || lo[1] > m_hi[1]) return;
+        const int x0 = Cell(0, lo[0]), x1 = Cell(0, hi[0]), y0 = Cell(1, lo[1]), y1 = Cell(1, hi[1]);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const int cell = y * m_n[0] + x;
+                for (int o = m_start.m_array[cell]; o < m_start.m_array[cell + 1]; ++o) {
+                    const int h = m_items.m_array[o];
+                    if (m_stamp.m_array[h] == m_query) continue;
+                    m_stamp.m_array[h] = m_query;
+                    visit(h);
+                }
+            }
+    }
+
+    // The side of a cell along axis a.
+    double CellSize(int a) const { return m_size[a]; }
 
 private:
     int Cell(int a, double v) const

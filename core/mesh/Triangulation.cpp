@@ -476,6 +476,57 @@ KALDO_ALWAYS_INLINE bool ProvenBlock(const Vec2<T>& P, const Vec2<T>& Q, const P
     return e.jumper ? ProvenOpenEdgesCross(P, Q, e.c, e.d, b) : ProvenOpenEdgeCrossing(P, Q, e.c, e.d, b);
 }
 
+// Every segment from P to a point of the box crosses the edge clear of the bounds of the floating
+// test that names it (a jumper's, or a hole edge's: then the box lies apart from P), whatever the
+// point: the four cross products are affine in the segment's end, so their bounds at the box's
+// corners hold inside it; b.err bounds their rounding, and the floating parameters lie within
+// 2 err / den + 8 eps of the exact ones.
+template <class T>
+bool ProvenBoxBlock(const Vec2<T>& P, const BBox2D<T, false>& box, const ProofEdge<T>& e, const CrossingProof& b)
+{
+    const double px = double(P.x), py = double(P.y), cx = double(e.c.x), cy = double(e.c.y);
+    const double dx = double(e.d.x), dy = double(e.d.y), ux = dx - cx, uy = dy - cy;
+    const double sP = ux * (py - cy) - uy * (px - cx), E = b.err;
+    if (!(std::fabs(sP) > E)) return false;
+    constexpr double kHuge = std::numeric_limits<double>::max();
+    double qLo = kHuge, qHi = 0.0, cLo = kHuge, cHi = 0.0, dLo = kHuge, dHi = 0.0, far2 = 0.0;
+    bool cNeg = false;
+    for (int k = 0; k < 4; ++k) {
+        const double x = double(k & 1 ? box.max.x : box.min.x), y = double(k & 2 ? box.max.y : box.min.y);
+        const double sQ = ux * (y - cy) - uy * (x - cx);
+        if ((sQ < 0.0) == (sP < 0.0)) return false;
+        const double vx = x - px, vy = y - py;
+        const double sc = vx * (cy - py) - vy * (cx - px), sd = vx * (dy - py) - vy * (dx - px);
+        if (k == 0) cNeg = sc < 0.0;
+        if ((sc < 0.0) != cNeg || (sd < 0.0) == cNeg) return false;
+        qLo = std::min(qLo, std::fabs(sQ)), qHi = std::max(qHi, std::fabs(sQ));
+        cLo = std::min(cLo, std::fabs(sc)), cHi = std::max(cHi, std::fabs(sc));
+        dLo = std::min(dLo, std::fabs(sd)), dHi = std::max(dHi, std::fabs(sd));
+        far2 = std::max(far2, vx * vx + vy * vy);
+    }
+    const double aP = std::fabs(sP) - E, aQ = qLo - E, ac = cLo - E, ad = dLo - E;
+    const double den = aP + aQ - E;
+    if (!(aQ > 0.0) || !(ac > 0.0) || !(ad > 0.0) || !(den > 0.0) || !(b.eps < 1e-6)) return false;
+    // Clear of the parallel limit (1e-10 of the lengths' product), with room.
+    const double lc = ux * ux + uy * uy;
+    if (!(den * den > 4e-20 * far2 * lc)) return false;
+    // t = aP / nt .. 1 - aQ / nt, s = ac / ns .. 1 - ad / ns at worst; each beyond the test's bound
+    // by the floating parameters' offset (with room for this code's rounding).
+    const double nt = std::fabs(sP) + qHi + 2.0 * E, ns = cHi + dHi + 2.0 * E;
+    const double off = (2.0 * E / den + 8.0 * b.eps) * (1.0 + 1e-6) + 1e-12;
+    double tEnd = 1e-4 + 1e-9, sEnd = 1e-4 + 1e-9;  // a jumper's open ends
+    if (!e.jumper) {
+        const double gx = std::max(0.0, std::max(double(box.min.x) - px, px - double(box.max.x)));
+        const double gy = std::max(0.0, std::max(double(box.min.y) - py, py - double(box.max.y)));
+        const double near = std::sqrt(gx * gx + gy * gy) * (1.0 - 1e-9);
+        if (!(near > 0.0)) return false;
+        tEnd = b.tol / near * (1.0 + 1e-6);
+        sEnd = 0.0;
+    }
+    const double tMin = (tEnd + off) * nt * (1.0 + 1e-9), sMin = (sEnd + off) * ns * (1.0 + 1e-9);
+    return aP >= tMin && aQ >= tMin && ac >= sMin && ad >= sMin;
+}
+
 // The ring's signed area is zero up to rounding: what each cut removes is exactly its triangle's
 // area, so this is the polygon's area that no triangle has covered.
 template <class T>
@@ -725,7 +776,10 @@ public:
         std::fill(m_repeated.m_array, m_repeated.m_array + m_no, static_cast<unsigned char>(0));
         MarkRepeatedCorners();
         m_segBox.ReAlloc(m_nh);
-        if (m_segBox.m_count != m_nh) return false;
+        m_jumpHead.ReAlloc(m_nh);
+        m_jumpNext.ReAlloc(2 * m_nh);
+        if (m_segBox.m_count != m_nh || m_jumpHead.m_count != m_nh || m_jumpNext.m_count != 2 * m_nh) return false;
+        std::fill(m_jumpHead.m_array, m_jumpHead.m_array + m_nh, -1);
         m_centres.ReAlloc(m_nh);
         if (m_centres.m_count != m_nh) return false;
         for (int h = 0; h < m_nh; ++h) {
@@ -746,7 +800,34 @@ public:
         if (m_bounds.usable && m_nh >= 8)
             m_grid.Build(m_holes,
                          2.0 * double(m_tol) + 4e-9 + 256.0 * std::numeric_limits<double>::epsilon() * m_reach);
+        PrepareViews();
         return true;
+    }
+
+    // The tables of the views (none without the grid or the crossing proofs, with few holes, or when
+    // memory is short).
+    void PrepareViews()
+    {
+        m_viewsOn = false;
+        // Fewer holes are tried in turn faster than their views are made.
+        if (!m_bounds.usable || !m_grid.Ready() || m_nh < kViewHoles) return;
+        m_arcs.ReAlloc(kArcs);
+        m_arcRadii.ReAlloc(kArcs);
+        m_cand.ReAlloc(m_nh);
+        m_ordPos.ReAlloc(m_nh);
+        m_mark.ReAlloc(m_nh);
+        m_candOuter.ReAlloc(m_no);
+        int corners = 0;
+        for (int h = 0; h < m_nh; ++h)
+            if (HoleAt(h) != nullptr) corners = std::max(corners, m_holes[h]->m_count);
+        m_views.ReAlloc(corners);
+        if (m_arcs.m_count != kArcs || m_arcRadii.m_count != kArcs || m_cand.m_count != m_nh ||
+            m_ordPos.m_count != m_nh || m_mark.m_count != m_nh || m_candOuter.m_count != m_no ||
+            m_views.m_count != corners)
+            return;
+        std::fill(m_mark.m_array, m_mark.m_array + m_nh, 0u);
+        m_markQuery = 0;
+        m_viewsOn = true;
     }
 
     // The search in index order can wall a hole in among jumpers whose corners all carry one, which
@@ -783,7 +864,9 @@ public:
 
 private:
     // Blockers kept per kind; recent proof edges; hint slots: 8 start corners by 16 directions.
-    static constexpr int kCache = 4, kRecent = 2, kHints = 128, kSearches = 4;
+    static constexpr int kCache = 4, kRecent = 2, kHints = 128, kSearches = 4, kBoxEdges = 4, kWalkHoles = 6,
+                         kArcs = 1024, kViewOuter = 64, kGaps = 6, kViewHoles = 256;
+    static constexpr double kGapTurn = 1e-9;
 
     const Polygon2D<T>& m_outer;
     const Container<Polygon2D<T>>& m_holes;
@@ -793,9 +876,31 @@ private:
     const T m_tol;
     const int m_nh, m_no;
 
-    int m_k = 0;                                 // jumpers of the current search
-    GridArray<Vec2<T>> m_seg;                    // per jumper its two ends
-    DynamicArray<BBox2D<T, false>> m_segBox;     // the jumpers' boxes: a crossing lies in both boxes
+    int m_k = 0;                              // jumpers of the current search
+    GridArray<Vec2<T>> m_seg;                 // per jumper its two ends
+    DynamicArray<BBox2D<T, false>> m_segBox;  // the jumpers' boxes: a crossing lies in both boxes
+    // Views: the direction ranges of the edges around a corner, the holes found near it, per hole
+    // the last query that found it, per hole its position in the search order.
+    struct Arc {
+        double a, b, r;  // directions a .. b (b > a), the farther end's distance
+    };
+    DynamicArray<Arc> m_arcs;
+    DynamicArray<double> m_arcRadii;
+    DynamicArray<int> m_cand, m_ordPos;
+    DynamicArray<unsigned> m_mark;
+    DynamicArray<PntT<T>> m_candOuter;
+    // What a corner may see: the points within a radius and those in a few narrow open cones
+    // (each as its two boundary rays' directions, anticlockwise); the rest is hidden behind edges.
+    struct View {
+        Vec2<T> P;
+        double r;
+        int gaps;
+        double gap[kGaps][4];
+    };
+    DynamicArray<View> m_views;  // per corner of a hole
+    unsigned m_markQuery = 0;
+    bool m_viewsOn = false;
+    DynamicArray<int> m_jumpHead, m_jumpNext;    // per hole its jumpers, a list through m_jumpNext
     DynamicArray<unsigned char> m_connected;     // per hole
     DynamicArray<unsigned char> m_repeated;      // per outer corner: its point lies on a bridge already
     VectorArray<Vec2<T>, T> m_centres;           // per hole its box centre
@@ -821,6 +926,8 @@ private:
     // first the one remembered for the start corner (by its index mod 8) and direction (one of 16
     // sectors), mostly a neighbour of the start loop on that side, then the most recent ones.
     ProofEdge<T> m_recent[kRecent], m_hint[kHints];
+    // Per start corner (by its index mod 8) the edges that last hid a whole box from it.
+    ProofEdge<T> m_boxEdge[8][kBoxEdges];
     int m_recentCount = 0;
     DynamicArray<int> m_bestOuter, m_bestHoles;
     DynamicArray<Vec2<int>> m_bestEnds;
@@ -991,6 +1098,61 @@ private:
         return false;
     }
 
+    // Every jumper from P (the start corner corner) to a point of box is refused: an edge that
+    // blocked recent candidates, or with search one of the first holes on the way to the box (or a
+    // jumper at such a hole), is proven to block them all.
+    bool BoxHidden(const Vec2<T>& P, const BBox2D<T, false>& box, int corner, bool search = true)
+    {
+        if (!m_bounds.usable) return false;
+        ProofEdge<T>* own = m_boxEdge[corner & 7];
+        for (int c = 0; c < kBoxEdges; ++c)
+            if (ProvenBoxBlock(P, box, own[c], m_bounds)) return true;
+        const int slot = HintOf(P, (box.min + box.max) * T(0.5), corner);
+        if (ProvenBoxBlock(P, box, m_hint[slot], m_bounds)) {
+            for (int i = kBoxEdges - 1; i > 0; --i) own[i] = own[i - 1];
+            own[0] = m_hint[slot];
+            return true;
+        }
+        for (int c = 0; c < m_recentCount; ++c)
+            if (ProvenBoxBlock(P, box, m_recent[c], m_bounds)) {
+                m_hint[slot] = m_recent[c];
+                for (int i = kBoxEdges - 1; i > 0; --i) own[i] = own[i - 1];
+                own[0] = m_recent[c];
+                return true;
+            }
+        // The edges of the first holes on the way to the box, and the jumpers at those holes.
+        const Vec2<T> centre = (box.min + box.max) * T(0.5);
+        if (!search || !m_grid.Ready() || centre == P) return false;
+        ProofEdge<T> hit;
+        int visited = 0;
+        const bool found = m_grid.Walk(P, centre, [&](int h) {
+            const Polygon2D<T>* hole = m_holes[h];
+            const int n = hole->m_count;
+            for (int i = 0; i < n; ++i) {
+                hit = ProofEdge<T>{hole->m_array[i], hole->m_array[i + 1 < n ? i + 1 : 0], false};
+                if (ProvenBoxBlock(P, box, hit, m_bounds)) return true;
+            }
+            for (int j = m_jumpHead.m_array[h]; j >= 0; j = m_jumpNext.m_array[j]) {
+                hit = ProofEdge<T>{m_seg.rows[j >> 1][0], m_seg.rows[j >> 1][1], true};
+                if (ProvenBoxBlock(P, box, hit, m_bounds)) return true;
+            }
+            return ++visited >= kWalkHoles;
+        });
+        if (!found || visited >= kWalkHoles) return false;
+        m_hint[slot] = hit;
+        for (int i = kBoxEdges - 1; i > 0; --i) own[i] = own[i - 1];
+        own[0] = hit;
+        return true;
+    }
+
+    // No jumper from a free corner of hole m (not connected) reaches a point of box.
+    bool BoxHidden(int m, const Polygon2D<T>& hm, const BBox2D<T, false>& box)
+    {
+        for (int f = 0; f < hm.m_count; ++f)
+            if (m_holeJ.m_rows[m][f] == -1 && !BoxHidden(hm.m_array[f], box, f)) return false;
+        return true;
+    }
+
     bool NewJumperBlocks(const Candidate<T>& c)
     {
         for (int i = 0; i < m_k; ++i)
@@ -1023,6 +1185,165 @@ private:
         return IntersectPolygonOpenEdge2D(m_outer, m_outer.edgBoxes, m_outerRuns, P, Q, double(m_tol)) == 0;
     }
 
+    // ---- views ----
+
+    // The view from P: edges near it (of the holes within reach, the jumpers at those holes and the
+    // outer loop's when it is short) each with its range of directions from P, shrunk to where the
+    // edge is proven to block every segment from P that passes it. Every jumper candidate between P
+    // and a point beyond the view's radius in a direction some range holds is then refused; the
+    // directions no range holds must form a few narrow cones. False: no view.
+    bool MakeView(const Vec2<T>& P, double reach, View& v)
+    {
+        const double px = double(P.x), py = double(P.y), E = m_bounds.err;
+        const double D = 3.0 * m_reach + 1.0;  // beyond every candidate's length
+        constexpr double kPi = 3.14159265358979323846, kAngle = 1e-12;
+        int arcs = 0;
+        double radius = 0.0;
+        auto edge = [&](const Vec2<T>& c, const Vec2<T>& d, bool jumper) {
+            if (arcs + 2 > kArcs) return;
+            const double cx = double(c.x) - px, cy = double(c.y) - py, dx = double(d.x) - px, dy = double(d.y) - py;
+            const double ux = dx - cx, uy = dy - cy;
+            const double lu = std::sqrt(ux * ux + uy * uy), rc = std::sqrt(cx * cx + cy * cy);
+            const double rd = std::sqrt(dx * dx + dy * dy);
+            // aP bounds |sP| (|u| times P's distance from the edge's line) from below; the
+            // determinant of every segment that passes the edge is at least that.
+            const double aP = std::fabs(ux * cy - uy * cx) - E;
+            if (!(aP > 2.0 * E) || !(lu > 0.0) || !(rc > 0.0) || !(rd > 0.0)) return;
+            const double dist = aP / (lu * (1.0 + 1e-12));
+            // The floating determinant is at least aP - E away from zero.
+            const double off = (2.0 * E / (aP - E) + 8.0 * m_bounds.eps) * (1.0 + 1e-6) + 1e-12;
+            if (!(off < 1e-5)) return;
+            // The test's bound at the ends: 1e-4 of a jumper's parameters, tol of a hole edge's.
+            const double end = jumper ? 1e-4 + 1e-9 : 0.0, tol = jumper ? 0.0 : m_bounds.tol;
+            // At P: t = |PX| / |PQ| >= dist / |PQ| (X the crossing); clear of the parallel limit.
+            if (!(dist >= (tol + (end + off) * D) * 1.01) || !(aP - E > 4e-10 * D * lu)) return;
+            // Along the edge: s >= sin(delta) rc / (rc + rd) for directions delta inside the range.
+            const double need = (end + off) * (rc + rd) / std::min(rc, rd) * (1.0 + 1e-9);
+            if (!(need < 0.5)) return;
+            const double delta = std::asin(need) * (1.0 + 1e-9) + kAngle;
+            double a = std::atan2(cy, cx), w = std::atan2(dy, dx) - a;
+            if (w > kPi) w -= 2.0 * kPi;
+            if (w < -kPi) w += 2.0 * kPi;
+            if (w < 0.0) {
+                a += w;
+                w = -w;
+            }
+            if (!(w < kPi - 1e-6) || !(w > 2.0 * (delta + kAngle))) return;
+            a += delta + kAngle;
+            w -= 2.0 * (delta + kAngle);
+            if (a >= kPi) a -= 2.0 * kPi;
+            if (a < -kPi) a += 2.0 * kPi;
+            const double far = std::max(rc, rd);
+            m_arcs.m_array[arcs++] = Arc{a, a + w, far};
+            if (a + w > kPi) m_arcs.m_array[arcs++] = Arc{a - 2.0 * kPi, a + w - 2.0 * kPi, far};
+            radius = std::max(radius, far);
+        };
+        const double lo[2] = {px - reach, py - reach}, hi[2] = {px + reach, py + reach};
+        m_grid.Near(lo, hi, [&](int h) {
+            const Polygon2D<T>* hole = m_holes[h];
+            const int n = hole->m_count;
+            for (int i = 0; i < n; ++i) edge(hole->m_array[i], hole->m_array[i + 1 < n ? i + 1 : 0], false);
+            for (int j = m_jumpHead.m_array[h]; j >= 0; j = m_jumpNext.m_array[j])
+                edge(m_seg.rows[j >> 1][0], m_seg.rows[j >> 1][1], true);
+        });
+        if (m_no <= kViewOuter)
+            for (int i = 0; i < m_no; ++i) edge(m_outer.m_array[i], m_outer.m_array[i + 1 < m_no ? i + 1 : 0], false);
+        // The arcs within twice the reach; the directions they leave open (gaps) must be few and
+        // narrow.
+        Arc* r = m_arcs.m_array;
+        std::sort(r, r + arcs, [](const Arc& x, const Arc& y) { return x.a < y.a; });
+        const double limit = 2.0 * reach;
+        double covered = -kPi, used = 0.0;
+        v.gaps = 0;
+        auto gap = [&](double g0, double g1) {
+            if (v.gaps == kGaps || !(g1 - g0 < 0.5 * kPi)) return false;
+            // The cone's rays turned outwards by far more than the rounding of the angles.
+            double* g = v.gap[v.gaps++];
+            g[0] = std::cos(g0 - kGapTurn), g[1] = std::sin(g0 - kGapTurn);
+            g[2] = std::cos(g1 + kGapTurn), g[3] = std::sin(g1 + kGapTurn);
+            return true;
+        };
+        for (int i = 0; i < arcs && !(covered > kPi); ++i) {
+            if (r[i].r > limit) continue;
+            if (!(r[i].a < covered) && !gap(covered, std::min(r[i].a, kPi))) return false;
+            covered = std::max(covered, r[i].b);
+            used = std::max(used, r[i].r);
+        }
+        if (!(covered > kPi) && !gap(covered, kPi)) return false;
+        // Past the farthest end by a thousandth: 1 - t stays clear of the test's bounds too.
+        v.r = (used + double(m_tol)) * (1.0 + 1e-3) * (1.0 + 1e-9) + 1e-9;
+        v.P = P;
+        return true;
+    }
+
+    // The box lies beyond the view's radius and outside its open cones: every jumper candidate
+    // between the view's corner and a point of the box is refused.
+    static bool Unseen(const View& v, const BBox2D<T, false>& box)
+    {
+        const double px = double(v.P.x), py = double(v.P.y);
+        if (double(box.max.x) >= px - v.r && double(box.min.x) <= px + v.r && double(box.max.y) >= py - v.r &&
+            double(box.min.y) <= py + v.r)
+            return false;
+        for (int k = 0; k < v.gaps; ++k) {
+            const double* g = v.gap[k];
+            bool right = true, left = true;
+            for (int c = 0; c < 4; ++c) {
+                const double x = double(c & 1 ? box.max.x : box.min.x) - px;
+                const double y = double(c & 2 ? box.max.y : box.min.y) - py;
+                right = right && g[0] * y - g[1] * x < 0.0;
+                left = left && g[2] * y - g[3] * x > 0.0;
+            }
+            if (!right && !left) return false;
+        }
+        return true;
+    }
+
+    // Calls visit(h) for every hole that may be seen from the view: those the box of its radius
+    // or of one of its open cones meets (some more than once).
+    template <class F>
+    void NearView(const View& v, F&& visit)
+    {
+        const double px = double(v.P.x), py = double(v.P.y);
+        const double lo[2] = {px - v.r, py - v.r}, hi[2] = {px + v.r, py + v.r};
+        m_grid.Near(lo, hi, visit);
+        const double L = 3.0 * m_reach + 1.0;
+        for (int k = 0; k < v.gaps; ++k) {
+            const double* g = v.gap[k];
+            double cl[2] = {px, py}, ch[2] = {px, py};
+            auto add = [&](double dx, double dy) {
+                cl[0] = std::min(cl[0], px + L * dx), ch[0] = std::max(ch[0], px + L * dx);
+                cl[1] = std::min(cl[1], py + L * dy), ch[1] = std::max(ch[1], py + L * dy);
+            };
+            add(g[0], g[1]);
+            add(g[2], g[3]);
+            // The axis directions inside the cone (it is narrower than a half turn).
+            const double axes[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+            for (const auto& d : axes)
+                if (g[0] * d[1] - g[1] * d[0] >= 0.0 && g[2] * d[1] - g[3] * d[0] <= 0.0) add(d[0], d[1]);
+            m_grid.Near(cl, ch, visit);
+        }
+    }
+
+    // Some free corner of the hole (its views made) may see a point of the box.
+    bool SeenFrom(const Polygon2D<T>& hole, const BBox2D<T, false>& box) const
+    {
+        for (int f = 0; f < hole.m_count; ++f)
+            if (m_views.m_array[f].r >= 0.0 && !Unseen(m_views.m_array[f], box)) return true;
+        return false;
+    }
+
+    // The view of each free corner of hole j into views; false when a free corner has none.
+    bool ViewHole(int j, const Polygon2D<T>& hole, View* views)
+    {
+        const double reach = 2.0 * std::max(m_grid.CellSize(0), m_grid.CellSize(1));
+        for (int f = 0; f < hole.m_count; ++f) {
+            views[f].r = -1.0;
+            if (m_holeJ.m_rows[j][f] != -1) continue;
+            if (!MakeView(hole.m_array[f], reach, views[f])) return false;
+        }
+        return true;
+    }
+
     // ---- one search ----
 
     void MakeJumper(const Vec2<T>& P, const Vec2<T>& Q, int loopA, int loopB)
@@ -1031,7 +1352,32 @@ private:
         m_seg.rows[m_k][1] = Q;
         m_segBox.m_array[m_k].Set2Pnt(P, Q);
         m_ends.m_array[m_k] = Vec2<int>(loopA, loopB);
+        // Listed at the holes it joins, end j of jumper k as entry 2k + j.
+        const int loops[2] = {loopA, loopB};
+        for (int j = 0; j < 2; ++j)
+            if (loops[j] >= 0) {
+                m_jumpNext.m_array[2 * m_k + j] = m_jumpHead.m_array[loops[j]];
+                m_jumpHead.m_array[loops[j]] = 2 * m_k + j;
+            }
         ++m_k;
+        // Checked at 1, 2, 4, ... jumpers.
+        if ((m_k & (m_k - 1)) == 0) KALDO_ASSERT_VALID(JumperListsFollow, *this);
+    }
+
+    // The validator of the sanitizer build: each hole lists exactly the ends of the jumpers that
+    // join it, each once.
+    static bool JumperListsFollow(const JumperSearch& s, const char** why)
+    {
+        int listed = 0, ends = 0;
+        for (int k = 0; k < s.m_k; ++k) ends += (s.m_ends.m_array[k].x >= 0) + (s.m_ends.m_array[k].y >= 0);
+        for (int h = 0; h < s.m_nh; ++h)
+            for (int j = s.m_jumpHead.m_array[h]; j >= 0; j = s.m_jumpNext.m_array[j]) {
+                if (j >= 2 * s.m_k || ++listed > ends) return *why = "a hole lists a jumper not made", false;
+                if (s.m_ends.m_array[j >> 1][j & 1] != h)
+                    return *why = "a hole lists a jumper that does not join it", false;
+            }
+        if (listed != ends) return *why = "a jumper is not listed at a hole it joins", false;
+        return true;
     }
 
     static bool Farther(const PntT<T>& x, const PntT<T>& y) { return x.dist > y.dist; }
@@ -1042,55 +1388,105 @@ private:
     {
         const Polygon2D<T>* hole = HoleAt(j);
         if (hole == nullptr) return true;
-        const int hc = hole->m_count;
         const Vec2<T> centre = m_centres.m_array[j];
+        m_nearCentre = centre;
+        m_nearReady = false;
+        if (m_viewsOn && m_no <= kViewOuter && ViewHole(j, *hole, m_views.m_array)) {
+            // Only the outer corners some free corner of the hole may see can take a jumper.
+            int n = 0;
+            for (int e = 0; e < m_no; ++e) {
+                if (m_repeated.m_array[e] || m_outerJ.m_array[e] != -1) continue;
+                BBox2D<T, false> b;
+                b.Set2Pnt(m_outer.m_array[e], m_outer.m_array[e]);
+                if (!SeenFrom(*hole, b)) continue;
+                m_candOuter.m_array[n++] = PntT<T>{e, (m_outer.m_array[e] - centre).Length()};
+            }
+            PntT<T>* c = m_candOuter.m_array;
+            std::sort(c, c + n, [](const PntT<T>& x, const PntT<T>& y) { return x.dist < y.dist; });
+            bool tie = false;
+            for (int i = 1; i < n && !tie; ++i) tie = !(c[i - 1].dist < c[i].dist);
+            // Corners at the same distance come in the heap's order.
+            if (!tie) {
+                for (int i = 0; i < n && !m_connected.m_array[j]; ++i) TryOuter(j, *hole, c[i].idx);
+                return true;
+            }
+        }
         m_order.ReAlloc(m_no);
         if (m_order.m_count != m_no) return false;
         for (int e = 0; e < m_no; ++e) m_order.m_array[e] = PntT<T>{e, (m_outer.m_array[e] - centre).Length()};
         std::make_heap(m_order.m_array, m_order.m_array + m_no, Farther);
-        m_nearCentre = centre;
-        m_nearReady = false;
         for (int left = m_no; left > 0 && !m_connected.m_array[j]; --left) {
             std::pop_heap(m_order.m_array, m_order.m_array + left, Farther);
-            const int e = m_order.m_array[left - 1].idx;
-            if (m_repeated.m_array[e] || m_outerJ.m_array[e] != -1) continue;
-            const Vec2<T>& P = m_outer.m_array[e];
-            const int f0 = CalculateNearestPnt2D(*hole, P);
-            for (int r = 0, f = f0; r < hc; ++r, f = f + 1 < hc ? f + 1 : 0) {
-                if (m_holeJ.m_rows[j][f] != -1 || !Valid(P, hole->m_array[f], e)) continue;
-                m_outerJ.m_array[e] = m_k;
-                m_holeJ.m_rows[j][f] = m_k;
-                m_connected.m_array[j] = 1;
-                MakeJumper(P, hole->m_array[f], -1, j);
-                break;
-            }
+            TryOuter(j, *hole, m_order.m_array[left - 1].idx);
         }
         return true;
     }
 
-    // A jumper from hole m (not connected) to a connected hole, the holes taken in the order ord.
+    // A jumper from outer corner e to hole j (not connected), the hole's corners from the one nearest.
+    void TryOuter(int j, const Polygon2D<T>& hole, int e)
+    {
+        if (m_repeated.m_array[e] || m_outerJ.m_array[e] != -1) return;
+        const Vec2<T>& P = m_outer.m_array[e];
+        if (BoxHidden(P, hole.box, e, false)) return;
+        const int hc = hole.m_count, f0 = CalculateNearestPnt2D(hole, P);
+        for (int r = 0, f = f0; r < hc; ++r, f = f + 1 < hc ? f + 1 : 0) {
+            if (m_holeJ.m_rows[j][f] != -1 || !Valid(P, hole.m_array[f], e)) continue;
+            m_outerJ.m_array[e] = m_k;
+            m_holeJ.m_rows[j][f] = m_k;
+            m_connected.m_array[j] = 1;
+            MakeJumper(P, hole.m_array[f], -1, j);
+            return;
+        }
+    }
+
+    // A jumper from hole m (not connected) to a connected hole, the holes taken in the order ord:
+    // the first hole in order that takes one. A hole hidden from all of m's free corners takes
+    // none; when every free corner has a view, only the holes one of them may see are tried.
     void ConnectToHole(int m, const int* ord)
     {
         const Polygon2D<T>* hm = HoleAt(m);
         if (hm == nullptr || m_connected.m_array[m]) return;
         m_nearCentre = m_centres.m_array[m];
         m_nearReady = false;
-        for (int ei = 0; ei < m_nh && !m_connected.m_array[m]; ++ei) {
-            const int e = ord[ei];
-            const Polygon2D<T>* he = HoleAt(e);
-            if (e == m || he == nullptr || !m_connected.m_array[e]) continue;
-            for (int f = 0; f < hm->m_count && !m_connected.m_array[m]; ++f) {
-                if (m_holeJ.m_rows[m][f] != -1) continue;
-                const Vec2<T>& P = hm->m_array[f];
-                const int o0 = CalculateNearestPnt2D(*he, P), ec = he->m_count;
-                for (int r = 0, o = o0; r < ec; ++r, o = o + 1 < ec ? o + 1 : 0) {
-                    if (m_holeJ.m_rows[e][o] != -1 || !Valid(P, he->m_array[o], f)) continue;
-                    m_holeJ.m_rows[m][f] = m_k;
-                    m_holeJ.m_rows[e][o] = m_k;
-                    m_connected.m_array[m] = 1;
-                    MakeJumper(P, he->m_array[o], m, e);
-                    break;
-                }
+        if (m_viewsOn && ViewHole(m, *hm, m_views.m_array)) {
+            if (++m_markQuery == 0) {
+                std::fill(m_mark.m_array, m_mark.m_array + m_nh, 0u);
+                m_markQuery = 1;
+            }
+            int n = 0;
+            for (int f = 0; f < hm->m_count; ++f) {
+                if (!(m_views.m_array[f].r >= 0.0)) continue;
+                NearView(m_views.m_array[f], [&](int h) {
+                    if (m_mark.m_array[h] == m_markQuery) return;
+                    m_mark.m_array[h] = m_markQuery;
+                    if (h != m && m_connected.m_array[h] && SeenFrom(*hm, m_holes[h]->box))
+                        m_cand.m_array[n++] = m_ordPos.m_array[h];
+                });
+            }
+            std::sort(m_cand.m_array, m_cand.m_array + n);
+            for (int i = 0; i < n && !m_connected.m_array[m]; ++i) TryHole(m, *hm, ord[m_cand.m_array[i]]);
+            return;
+        }
+        for (int ei = 0; ei < m_nh && !m_connected.m_array[m]; ++ei) TryHole(m, *hm, ord[ei]);
+    }
+
+    // A jumper from hole m to the connected hole e (unless hidden from m), m's corners in order, e's
+    // from the one nearest.
+    void TryHole(int m, const Polygon2D<T>& hm, int e)
+    {
+        const Polygon2D<T>* he = HoleAt(e);
+        if (e == m || he == nullptr || !m_connected.m_array[e] || BoxHidden(m, hm, he->box)) return;
+        for (int f = 0; f < hm.m_count; ++f) {
+            if (m_holeJ.m_rows[m][f] != -1) continue;
+            const Vec2<T>& P = hm.m_array[f];
+            const int o0 = CalculateNearestPnt2D(*he, P), ec = he->m_count;
+            for (int r = 0, o = o0; r < ec; ++r, o = o + 1 < ec ? o + 1 : 0) {
+                if (m_holeJ.m_rows[e][o] != -1 || !Valid(P, he->m_array[o], f)) continue;
+                m_holeJ.m_rows[m][f] = m_k;
+                m_holeJ.m_rows[e][o] = m_k;
+                m_connected.m_array[m] = 1;
+                MakeJumper(P, he->m_array[o], m, e);
+                return;
             }
         }
     }
@@ -1098,6 +1494,8 @@ private:
     // One search with the holes taken in the order ord; false when memory is short.
     bool Search(const int* ord)
     {
+        if (m_viewsOn)
+            for (int i = 0; i < m_nh; ++i) m_ordPos.m_array[ord[i]] = i;
         for (int ji = 0; ji < m_nh; ++ji)
             if (!ConnectToOuter(ord[ji])) return false;
         // Holes left over join holes already connected; a pass that makes no jumper ends the search.
@@ -1113,6 +1511,7 @@ private:
     void ResetSearch()
     {
         m_k = 0;
+        std::fill(m_jumpHead.m_array, m_jumpHead.m_array + m_nh, -1);
         std::fill(m_connected.m_array, m_connected.m_array + m_nh, static_cast<unsigned char>(0));
         std::fill(m_outerJ.m_array, m_outerJ.m_array + m_no, -1);
         for (int h = 0; h < m_nh; ++h) std::fill(m_holeJ.m_rows[h], m_holeJ.m_rows[h] + m_holeJ.Count(h), -1);
@@ -1120,6 +1519,7 @@ private:
         std::fill(m_holeBlock, m_holeBlock + kCache, -1);
         std::fill(m_jumpBlock, m_jumpBlock + kCache, -1);
         std::fill(m_hint, m_hint + kHints, ProofEdge<T>());
+        for (ProofEdge<T>* own : m_boxEdge) std::fill(own, own + kBoxEdges, ProofEdge<T>());
         m_recentCount = 0;
         m_nearReady = false;
     }

@@ -228,7 +228,7 @@ void BM_BridgeWall(benchmark::State& st)
     st.counters["unbridged"] = unbridged;
     st.counters["chain"] = chain.m_count;
 }
-BENCHMARK(BM_BridgeWall)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BridgeWall)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 #ifdef KALDO_BENCH_CGAL
 using K = CGAL::Exact_predicates_inexact_constructions_kernel;

@@ -1,4 +1,5 @@
-// A walk along a segment visits every hole whose widened box the segment meets, each once.
+// A walk along a segment visits every hole whose widened box the segment meets, each once; so does
+// a box query for the box.
 
 #include "core/mesh/HoleGrid.h"
 
@@ -96,6 +97,34 @@ TEST(HoleGrid, WalkVisitsEveryHoleTheSegmentMeets)
                 EXPECT_LE(seen[size_t(k)], 1);
                 if (Meets(p, q, h.holes[k]->box, w)) {
                     EXPECT_EQ(seen[size_t(k)], 1) << "hole " << k << " segment " << s;
+                }
+            }
+        }
+    }
+}
+
+TEST(HoleGrid, BoxQueryVisitsEveryHoleItMeetsOnce)
+{
+    const double w = 2e-6 + 1e-9;
+    for (int seed : {2, 3}) {
+        SCOPED_TRACE(seed);
+        Holes h;
+        MakeHoles(h, seed, 400);
+        HoleGrid<double> grid;
+        grid.Build(h.holes, w);
+        ASSERT_TRUE(grid.Ready());
+        std::mt19937 rng(seed + 200);
+        std::uniform_real_distribution<double> u(-70, 70), size(0, 20);
+        for (int s = 0; s < 500; ++s) {
+            const double x = u(rng), y = u(rng), r = s % 4 == 0 ? 0.0 : size(rng);
+            const double lo[2] = {x - r, y - r}, hi[2] = {x + r, y + r};
+            std::vector<int> seen(400, 0);
+            grid.Near(lo, hi, [&](int k) { ++seen[size_t(k)]; });
+            for (int k = 0; k < 400; ++k) {
+                EXPECT_LE(seen[size_t(k)], 1);
+                const BBox2D<double, false>& b = h.holes[k]->box;
+                if (b.max.x + w >= lo[0] && b.min.x - w <= hi[0] && b.max.y + w >= lo[1] && b.min.y - w <= hi[1]) {
+                    EXPECT_EQ(seen[size_t(k)], 1) << "hole " << k << " box " << s;
                 }
             }
         }

@@ -544,6 +544,27 @@ TEST(Triangulation, OpeningWalledInByJumpersIsStillBridged)
     EXPECT_NEAR(sum, area, 1e-12 * area);
 }
 
+// A wall of 600 openings: the holes each corner of an opening may see are found from the edges
+// around it (the others hidden behind them); every opening is still bridged, no jumper crossing.
+TEST(Triangulation, WallOfManyOpeningsIsBridged)
+{
+    PlanarShape s;
+    const int n = 600, cols = 14, rows = (n + cols - 1) / cols;
+    s.AddLoop(Rect(0, 0, 1.5 * cols + 1, 1.5 * rows + 1));
+    for (int k = 0; k < n; ++k) {
+        const double x = 0.6 + 1.5 * (k % cols), y = 0.6 + 1.5 * (k / cols);
+        s.AddLoop(Rect(x, y, x + 0.7, y + 0.9));
+    }
+    Polygon2D<double> outer(s.pnts, s.loops[0], true, true, false, nullptr, false);
+    Container<Polygon2D<double>> holes;
+    for (int h = 1; h <= n; ++h)
+        holes.Move(new Polygon2D<double>(s.pnts, s.loops[h], false, true, false, &outer.cs, outer.acw), n);
+    DynamicArray<int> chain;
+    EXPECT_EQ(AddPolHolesTemplate(chain, outer, holes, 1e-6), 0);
+    EXPECT_EQ(chain.m_count, 4 + 4 * n + 2 * n);
+    EXPECT_EQ(ChainCrossings(s.pnts, chain), 0);
+}
+
 // With 300 holes, jumpers of an exact lattice pass right beside other jumpers' ends (none may
 // cross), and the clipping meets ears whose new edge would run through another corner or whose
 // corner is nearly straight: the extra round cuts what the ordinary rounds leave.
