@@ -7,7 +7,10 @@
 #define KALDO_OBJECT_HOST_CLASSES(X, N) \
     N(BoolObj)                          \
     X(KaldoObj)                         \
+    X(LineRoofObj)                      \
+    X(NGonRoofObj)                      \
     X(PipeObj)                          \
+    X(RectRoofObj)                      \
     X(WallObj)
 
 void AddObjectHostClasses(CellClassList& list);

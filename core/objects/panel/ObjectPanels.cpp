@@ -2,7 +2,10 @@
 #include "core/objects/panel/ObjectPanels.h"
 
 #include "core/objects/host/KaldoObj.h"
+#include "core/objects/host/LineRoofObj.h"
+#include "core/objects/host/NGonRoofObj.h"
 #include "core/objects/host/PipeObj.h"
+#include "core/objects/host/RectRoofObj.h"
 #include "core/objects/host/WallObj.h"
 
 namespace {
@@ -12,6 +15,9 @@ const s_ObjectPanelDesc kObjectPanels[] = {
     {PipeObj::kShortKey, &AddPipeObjRows},
     {WallObj::kShortKey, &AddWallObjRows},
     {KaldoObj::kShortKey, &AddKaldoObjRows},
+    {RectRoofObj::kShortKey, &AddRectRoofObjRows},
+    {LineRoofObj::kShortKey, &AddLineRoofObjRows},
+    {NGonRoofObj::kShortKey, &AddNGonRoofObjRows},
     {0, nullptr},
 };
 constexpr int kObjectPanelCount = int(sizeof(kObjectPanels) / sizeof(kObjectPanels[0])) - 1;
