@@ -14,6 +14,7 @@
 #include "core/objects/Roof.h"
 #include "core/options/OptionCells.h"
 #include "core/options/Options.h"
+#include "testing/objects/RoofDraw.h"
 #include "testing/scene/MeshChecks.h"
 
 namespace {
@@ -38,41 +39,6 @@ struct RoofBench {
     double& Slope(int item) { return static_cast<DblCell*>(opt.TagValueAt(item)->Value())->ValueM(); }
     MeshReport Report() const { return CheckMesh(FacesOf(roof.m_polys)); }
 };
-
-bool HasPoint(const Polys& m, const V3& p, double tol = 1e-12)
-{
-    for (int i = 0; i < m.pnts.Count(); ++i)
-        if ((m.pnts.pos[i] - p).Length() < tol) return true;
-    return false;
-}
-
-// The UV of the corner of polygon pol at point p; (-9, -9) when it has none.
-Vec2<double> UVAt(const Polys& m, int pol, const V3& p)
-{
-    const PolysUVMap* map = m.uvMaps.MapAt(0);
-    const Pol* poly = m.pols[pol];
-    const UVChainC c = map->Chain(pol);
-    for (int k = 0; k < poly->Count(); ++k)
-        if ((m.pnts.pos[poly->chain[k]] - p).Length() < 1e-12 && c[k] >= 0) return map->uv[c[k]];
-    return Vec2<double>(-9, -9);
-}
-
-int MappedPolygons(const Polys& m)
-{
-    const PolysUVMap* map = m.uvMaps.MapAt(0);
-    int n = 0;
-    for (int p = 0; p < m.pols.Count(); ++p) {
-        const UVChainC c = map->Chain(p);
-        if (c.m_count > 0 && c[0] >= 0) ++n;
-    }
-    return n;
-}
-
-void ExpectSolid(const MeshReport& r, double volume, const char* what)
-{
-    EXPECT_TRUE(r.Closed() && r.Outward() && r.finite) << what << ": " << r.Text();
-    EXPECT_NEAR(r.volume, volume, 1e-9) << what;
-}
 
 VectorArray<V3, double> Line(const std::vector<V3>& points)
 {
@@ -106,7 +72,7 @@ TEST(RoofBuilder, RectangleKinds)
         const Polys& m = b.roof.m_polys;
         EXPECT_FALSE(b.roof.m_flat);
         const MeshReport r = b.Report();
-        ExpectSolid(r, c.volume, c.name);
+        ExpectRoofSolid(r, c.volume, c.name);
         EXPECT_EQ(r.points, c.points) << c.name;
         EXPECT_EQ(r.faces, c.faces) << c.name;
         EXPECT_TRUE(HasPoint(m, c.ridgeA) && HasPoint(m, c.ridgeB)) << c.name;
@@ -147,7 +113,7 @@ TEST(RoofBuilder, TurnedRectangles)
         const bool x = HasPoint(m, V3(-2, 0, 1)) && HasPoint(m, V3(2, 0, 1));
         EXPECT_EQ(y, c.alongY) << c.mode << " " << c.orient;
         EXPECT_EQ(x, !c.alongY) << c.mode << " " << c.orient;
-        ExpectSolid(b.Report(), c.alongY ? 8.0 : 4.0, "turned");
+        ExpectRoofSolid(b.Report(), c.alongY ? 8.0 : 4.0, "turned");
     }
 }
 
@@ -199,13 +165,13 @@ TEST(RoofBuilder, LineRoofs)
     const Polys& m = line.roof.m_polys;
     ASSERT_EQ(m.pnts.Count(), 6);
     for (int i = 0; i < 6; ++i) EXPECT_TRUE(HasPoint(rect.roof.m_polys, m.pnts.pos[i])) << i;
-    ExpectSolid(line.Report(), 4.0, "open line");
+    ExpectRoofSolid(line.Report(), 4.0, "open line");
     EXPECT_EQ(MappedPolygons(m), 2) << "the gabled end triangles carry no UVs";
 
     RoofBench side(Roof::kSide, kPi / 4);
     side.roof.AllocLineRoofUV(side.opt, open, 2, 2.0, -1, cs, nullptr, side.uv);
     EXPECT_EQ(MappedPolygons(side.roof.m_polys), 4);
-    ExpectSolid(side.Report(), 4 * 2 * 2 / 2.0, "side line");
+    ExpectRoofSolid(side.Report(), 4 * 2 * 2 / 2.0, "side line");
 
     // "Left": the chain is the left eave, the roof to its right (-y for a line along +x).
     RoofBench left(Roof::kGabled, kPi / 4);
@@ -224,7 +190,7 @@ TEST(RoofBuilder, LineRoofs)
         EXPECT_EQ(r.pnts.Count(), 12) << acw;
         EXPECT_TRUE(HasPoint(r, V3(0, 0, 0.5)) && HasPoint(r, V3(4, 4, 0.5))) << "no insets on a ring";
         const MeshReport rep = ring.Report();
-        ExpectSolid(rep, 4.0, acw ? "anticlockwise ring" : "clockwise ring");
+        ExpectRoofSolid(rep, 4.0, acw ? "anticlockwise ring" : "clockwise ring");
         EXPECT_EQ(rep.genus, 1);
         EXPECT_EQ(MappedPolygons(r), 8);
     }
@@ -257,7 +223,7 @@ TEST(RoofBuilder, CircularRoofs)
         const double t = c.cornerAngle * kPi / 180;
         EXPECT_TRUE(HasPoint(m, V3(c.cornerDist * std::cos(t), c.cornerDist * std::sin(t), 0), 1e-9)) << c.sides;
         EXPECT_TRUE(HasPoint(m, V3(0, 0, c.apex), 1e-12));
-        ExpectSolid(b.Report(), c.volume, "circular");
+        ExpectRoofSolid(b.Report(), c.volume, "circular");
         EXPECT_EQ(MappedPolygons(m), c.sides);
     }
     // Elliptic: stretched along y by radius B, the height from radius A.
@@ -265,7 +231,7 @@ TEST(RoofBuilder, CircularRoofs)
     const double rb = 3;
     e.roof.AllocCircRoofUV(e.opt, 3, 0, 1, &rb, 4, -1, nullptr, e.uv);
     EXPECT_TRUE(HasPoint(e.roof.m_polys, V3(0, 3, 0), 1e-12) && HasPoint(e.roof.m_polys, V3(0, 0, 1)));
-    ExpectSolid(e.Report(), 2 * 1 * 3 / 3.0, "elliptic");
+    ExpectRoofSolid(e.Report(), 2 * 1 * 3 / 3.0, "elliptic");
 
     struct Refused {
         int mode;
