@@ -353,11 +353,12 @@ TEST_F(RoofPanel, ALiveRoofEnablesItsRowsByItsValues)
 
     NGonRoofObj ngon;
     ngon.IniObj();
-    // Its roots: the object, the tool, the options tree, then the work UCS.
-    ASSERT_EQ(ngon.PanelM()->RootCount(), 4);
-    EXPECT_EQ(ngon.PanelM()->RootAt(1)->m_cell.Obj(), ngon.ToolP());
-    EXPECT_EQ(ngon.PanelM()->RootAt(2)->m_cell.Obj(), g_opt.Obj());
-    EXPECT_FALSE(ngon.PanelM()->RootAt(2)->m_hidden_tags);
+    // Its roots after the boolean base's: the object, the tool, the options tree, the work UCS.
+    ASSERT_EQ(ngon.PanelM()->RootCount(), 5);
+    EXPECT_EQ(ngon.PanelM()->RootAt(1)->m_cell.Obj(), &ngon);
+    EXPECT_EQ(ngon.PanelM()->RootAt(2)->m_cell.Obj(), ngon.ToolP());
+    EXPECT_EQ(ngon.PanelM()->RootAt(3)->m_cell.Obj(), g_opt.Obj());
+    EXPECT_FALSE(ngon.PanelM()->RootAt(3)->m_hidden_tags);
     ObjPanelControl* radiusB = Labelled(*ngon.PanelM(), "Radius B");
     ASSERT_NE(radiusB, nullptr);
     for (int mode : {0, 1, 2, 3}) {
