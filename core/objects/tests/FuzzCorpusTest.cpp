@@ -13,6 +13,7 @@
 #include "core/objects/host/NGonRoofObj.h"
 #include "core/objects/host/RectRoofObj.h"
 #include "core/objects/host/WallObj.h"
+#include "core/tools/NetTool.h"
 #include "testing/cells/CellSeeds.h"
 #include "testing/host/BlockBytes.h"
 #include "testing/host/FuzzSeeds.h"
