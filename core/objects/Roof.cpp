@@ -163,7 +163,7 @@ void Roof::BuildRect(Polys& mesh, const RoofShape& s, int mode, double sizeX, do
     const double x5 = a <= r.bi ? 0.0 : a - r.bi;
     const double y = s.type == kSide ? (B > 0 ? b : -b) : 0.0;
     const double frameZ = objectFrames ? 0.0 : r.h;
-    V3 p[10] = {V3(-a, -b, 0), V3(a, -b, 0),      V3(a, b, 0),       V3(-a, b, 0),     V3(x4, y, r.h),
+    V3 p[10] = {V3(-a, -b, 0),  V3(a, -b, 0),      V3(a, b, 0),      V3(-a, b, 0),    V3(x4, y, r.h),
                 V3(x5, y, r.h), V3(-a, 0, frameZ), V3(a, 0, frameZ), V3(x5, -b, r.h), V3(x4, b, r.h)};
     if (turned)
         for (V3& q : p) q = V3(-q.y, q.x, q.z);
@@ -178,7 +178,8 @@ void Roof::BuildRect(Polys& mesh, const RoofShape& s, int mode, double sizeX, do
     }
     mesh.polTopo.AllocPntPolI();
 
-    const bool slopedEnds = objectFrames ? s.type == kHipped : s.type == kHipped || (s.type == kSide && s.custFrontBack != 0);
+    const bool slopedEnds =
+        objectFrames ? s.type == kHipped : s.type == kHipped || (s.type == kSide && s.custFrontBack != 0);
     PlanarUVCS<double> frames[4] = {Frame(p[0], p[1], p[6], 0), Frame(p[2], p[3], p[7], 2), Frame(p[1], p[2], p[8], 1),
                                     Frame(p[3], p[0], p[9], 3)};
     MapFaces(mesh, frames, slopedEnds ? 4 : 2, false, uvName, uv);

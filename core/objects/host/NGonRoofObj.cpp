@@ -28,10 +28,8 @@ struct PanCell {
 static_assert(NGonRoofObj::kShortKey == 0xdbb55dcb169c7f01ull && NGonRoofObj::kBaseShortKey == BoolObj::kShortKey);
 
 const s_TagDecl NGonRoofObj::kTags[] = {
-    ValueTag<CircTool>("CirT"),
-    ValueTag<ec_RoofTipEdge, 0>("TipEdge"),
-    ValueTag<IntCell, 8>("Sides"),
-    ValueTag<DblCell, DblArg(kQuarterPi)>("SideSlope"),
+    ValueTag<CircTool>("CirT"),    ValueTag<ec_RoofTipEdge, 0>("TipEdge"),
+    ValueTag<IntCell, 8>("Sides"), ValueTag<DblCell, DblArg(kQuarterPi)>("SideSlope"),
     ValueTag<PanCell>("Pan"),
 };
 

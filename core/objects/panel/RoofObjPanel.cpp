@@ -124,8 +124,7 @@ void AddRectRoofObjRows(ObjPanel& panel)
     AddRoofRows<RectRoofObj>(panel, Angles());
     panel.AddGroup(TagPath(), false, RowLabel("Tool"), true);
     panel.AddEnumControl(AddRowPath(panel, &RectModePath), e_EnumControlType_List,
-                         PanStrItems{RowLabel("Center"), RowLabel("Corner"), RowLabel("Rotate")}, RowLabel(""),
-                         always);
+                         PanStrItems{RowLabel("Center"), RowLabel("Corner"), RowLabel("Rotate")}, RowLabel(""), always);
     panel.AddDblControl(AddRowPath(panel, &RectXPath), e_UnitType_Distance, length, RowLabel("Width"), always);
     panel.AddDblControl(AddRowPath(panel, &RectYPath), e_UnitType_Distance, length, RowLabel("Height"), always);
     panel.AddDblControl(AddRowPath(panel, &RectDepthPath), e_UnitType_Distance, length, RowLabel("Depth"), always);

@@ -212,7 +212,7 @@ TEST(RoofBuilder, CircularRoofs)
         double cornerAngle, cornerDist, apex, volume;
     } const cases[] = {
         {4, 1, 1, 45, std::sqrt(2.0), 1, 4.0 / 3},
-        {8, 0, 2, 0, 2, 2, 7.542472332656506},  // 7.5425
+        {8, 0, 2, 0, 2, 2, 7.542472332656506},                     // 7.5425
         {8, 1, 2, 22.5, 2.164784400584788, 2, 8.836555997292693},  // 2.16478, 8.8366
     };
     for (const Case& c : cases) {
@@ -238,8 +238,8 @@ TEST(RoofBuilder, CircularRoofs)
         double radius;
         bool withB;
         int sides;
-    } const refused[] = {{0, 0, false, 8}, {0, 1, false, 2},  {3, 1, false, 8},
-                         {4, 1, true, 8},  {-1, 1, true, 8},  {0, 1, false, Roof::kMaxSides + 1}};
+    } const refused[] = {{0, 0, false, 8}, {0, 1, false, 2}, {3, 1, false, 8},
+                         {4, 1, true, 8},  {-1, 1, true, 8}, {0, 1, false, Roof::kMaxSides + 1}};
     for (const Refused& r : refused) {
         RoofBench b(0, kPi / 4);
         b.roof.m_flat = true;

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/cell/model/Tag.h"
+#include "core/edit/CircTool.h"
 #include "core/objects/BoolObjOpt.h"
 #include "core/objects/PipeObjOpt.h"
-#include "core/edit/CircTool.h"
 #include "core/objects/host/KaldoObj.h"
 #include "core/objects/host/LineRoofObj.h"
 #include "core/objects/host/NGonRoofObj.h"
@@ -289,20 +289,19 @@ TEST_F(RoofPanel, RowsBetweenTheSectionsAndTheUVRows)
     Ucs::AddSnapPanel(*sections, true, true);
     BoolObj::AddPanel(*sections);
     const int first = int(PanelRows(*sections).size());
-    const std::vector<std::string> slopes = {"0 TestGroupControl Roof",           "0 TestEnumControl ",
-                                             "0 TestDblControl Slope",            "0 TestBoolControl Custom Front-Back",
-                                             "0 TestDblControl Front Slope",      "0 TestDblControl Back Slope",
+    const std::vector<std::string> slopes = {"0 TestGroupControl Roof",      "0 TestEnumControl ",
+                                             "0 TestDblControl Slope",       "0 TestBoolControl Custom Front-Back",
+                                             "0 TestDblControl Front Slope", "0 TestDblControl Back Slope",
                                              "0 TestGroupControl Tool"};
     std::vector<std::string> rect = slopes, line = slopes;
     for (const char* r : {"0 TestEnumControl ", "0 TestDblControl Width", "0 TestDblControl Height",
                           "0 TestDblControl Depth", "0 TestDblVec3Control Center"})
         rect.push_back(r);
     for (const char* r : {"0 TestEnumControl ", "0 TestDblControl Width"}) line.push_back(r);
-    const std::vector<std::string> ngon = {"0 TestGroupControl Roof",     "0 TestEnumControl ",
-                                           "0 TestIntControl Sides",      "0 TestDblControl Slope",
-                                           "0 TestGroupControl Tool",     "0 TestEnumControl ",
-                                           "0 TestDblVec3Control Center", "0 TestDblControl Radius A",
-                                           "0 TestDblControl Radius B"};
+    const std::vector<std::string> ngon = {
+        "0 TestGroupControl Roof",     "0 TestEnumControl ",        "0 TestIntControl Sides",
+        "0 TestDblControl Slope",      "0 TestGroupControl Tool",   "0 TestEnumControl ",
+        "0 TestDblVec3Control Center", "0 TestDblControl Radius A", "0 TestDblControl Radius B"};
     struct Case {
         ObjPanel* (*panel)();
         const std::vector<std::string>* own;
