@@ -34,6 +34,8 @@
 
 namespace {
 
+using objects_bench::BestMs;
+using objects_bench::HashOf;
 using V3 = Vec3<double>;
 
 constexpr double kWidth = 0.5;
@@ -54,20 +56,6 @@ std::vector<std::unique_ptr<Case>>& Cases()
 {
     static std::vector<std::unique_ptr<Case>> c;
     return c;
-}
-
-uint64_t Mix(uint64_t h, const void* p, size_t n)
-{
-    const unsigned char* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    return h;
-}
-
-uint64_t HashOf(const MeshFaces& m, uint64_t h)
-{
-    for (const V3& p : m.points) h = Mix(h, &p, sizeof p);
-    for (const std::vector<int>& f : m.faces) h = Mix(h, f.data(), f.size() * sizeof(int));
-    return h;
 }
 
 std::string Name(const Case& c, const char* what) { return "roof " + c.kind + " " + std::to_string(c.n) + "/" + what; }
@@ -118,12 +106,6 @@ int SkeletonFaces(const Case& c)
     return ss ? int(ss->size_of_faces()) : -1;
 }
 #endif
-
-double BestMs(const BestTimeReporter& reporter, const std::string& name)
-{
-    auto it = reporter.best.find(name);
-    return it == reporter.best.end() ? -1.0 : it->second * 1e-6;
-}
 
 bool RegisterRoofs()
 {

@@ -79,15 +79,7 @@ void LineRoofObj::IniObj()
         for (int b = 0; b < 3; ++b)
             tool->AddBToolButton(b + 1, 1, e_ButSize(0), BUTTYPE_CHOICE, b, LWMakeStringOld(labels[b]), *side);
     }
-
-    ObjPanel* panel = PanelM();
-    if (!panel) return;
-    panel->AddTagsRootPath(*this, true);
-    panel->AddTagsRootPath(*tool, true);
-    const Tag* ucs = tool->TagValueAt(CsTool::kWorkUcs);
-    if (HCell* u = ucs ? dynamic_cast<HCell*>(ucs->Value()) : nullptr) panel->AddTagsRootPath(*u, true);
-    if (g_opt.Obj()) panel->AddTagsRootPath(*g_opt.Obj(), false);
-    if (ObjPanel* source = LineRoofObj_GetNumPanel()) panel->Ini(*source);
+    IniPanelRoots(PanelM(), *tool, false, LineRoofObj_GetNumPanel());
 }
 
 void LineRoofObj::Draw(Viewport& v, Scene& scene)

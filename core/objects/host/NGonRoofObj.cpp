@@ -69,15 +69,7 @@ void NGonRoofObj::IniObj()
     if (!tool) return;
     if (Tag* unify = opt ? opt->OptionTag("Roof", "Unify") : nullptr)
         tool->AddBToolButton(0, 0, e_ButSize(0), e_ButType(0), 0, LWMakeStringOld("add"), *unify);
-
-    ObjPanel* panel = PanelM();
-    if (!panel) return;
-    panel->AddTagsRootPath(*this, true);
-    panel->AddTagsRootPath(*tool, true);
-    if (opt) panel->AddTagsRootPath(*opt, false);
-    const Tag* ucs = tool->TagValueAt(CsTool::kWorkUcs);
-    if (HCell* u = ucs ? dynamic_cast<HCell*>(ucs->Value()) : nullptr) panel->AddTagsRootPath(*u, true);
-    if (ObjPanel* source = NGonRoofObj_GetNumPanel()) panel->Ini(*source);
+    IniPanelRoots(PanelM(), *tool, true, NGonRoofObj_GetNumPanel());
 }
 
 void NGonRoofObj::Draw(Viewport& v, Scene& scene) { GObj::Draw(v, scene); }

@@ -71,14 +71,7 @@ void RectRoofObj::IniObj()
         Roof::ConnectRoofOption(TagValueAt(t));
     Roof::ConnectRoofUV(UVCell());
 
-    ObjPanel* panel = PanelM();
-    if (!panel || !tool) return;
-    panel->AddTagsRootPath(*this, true);
-    panel->AddTagsRootPath(*tool, true);
-    const Tag* ucs = tool->TagValueAt(CsTool::kWorkUcs);
-    if (HCell* u = ucs ? dynamic_cast<HCell*>(ucs->Value()) : nullptr) panel->AddTagsRootPath(*u, true);
-    if (g_opt.Obj()) panel->AddTagsRootPath(*g_opt.Obj(), false);
-    if (ObjPanel* source = RectRoofObj_GetNumPanel()) panel->Ini(*source);
+    if (tool) IniPanelRoots(PanelM(), *tool, false, RectRoofObj_GetNumPanel());
 }
 
 void RectRoofObj::Draw(Viewport& v, Scene& scene) { GObj::Draw(v, scene); }
