@@ -598,8 +598,11 @@ public:
 
     // ---- offsetting ----
     // The two edges of a band width wide along the polyline (side as ec_LRC: 0 left, 1 right, 2 centre).
-    // Fewer than two points give empty outputs.
-    void Offset(VectorArray<V3, T>& outA, VectorArray<V3, T>& outB, const VectorArray<V3, T>& points, int side, T width)
+    // Fewer than two points give empty outputs. A mitreLimit above 0 caps each corner's factor (the
+    // lengthening of its offset), so that a near reversal stays within mitreLimit widths; 0 leaves
+    // the factor as the corner gives it.
+    void Offset(VectorArray<V3, T>& outA, VectorArray<V3, T>& outB, const VectorArray<V3, T>& points, int side, T width,
+                T mitreLimit = T(0))
     {
         const int n = points.m_count;
         if (n < 2) {
@@ -630,6 +633,7 @@ public:
                     d.Normalize();
                 }
             }
+            if (mitreLimit > T(0) && !(f <= mitreLimit)) f = mitreLimit;
             V3 s = K.Cross(d);
             s.Normalize();
             V3 o = s * (f * width);

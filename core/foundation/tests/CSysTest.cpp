@@ -391,6 +391,27 @@ TEST(CSysTest, OffsetOfAPolyline)
     EXPECT_EQ(b.Count(), 0);
 }
 
+// A near reversal mitres its corner far out; a limit caps the factor, so the edges stay within
+// that many widths of the chain, and leaves a gentle corner as it is.
+TEST(CSysTest, OffsetWithAMitreLimit)
+{
+    CS c = Axis(PAXIS_Z);
+    const double turn = 179.0 * VEC_PI / 180.0;
+    A3 hairpin = Pts({{0, 0, 0}, {4, 0, 0}, {4 + 4 * std::cos(turn), 4 * std::sin(turn), 0}});
+    A3 a, b;
+    c.Offset(a, b, hairpin, 2, 1.0);
+    EXPECT_GT((a[1] - hairpin[1]).Length(), 50.0);
+    c.Offset(a, b, hairpin, 2, 1.0, 2.0);
+    EXPECT_NEAR((a[1] - hairpin[1]).Length(), 1.0, 1e-12);
+    EXPECT_NEAR((b[1] - hairpin[1]).Length(), 1.0, 1e-12);
+
+    A3 square = Pts({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}});
+    A3 free, capped;
+    c.Offset(a, free, square, 0, 0.5);
+    c.Offset(a, capped, square, 0, 0.5, 2.0);
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(capped[j], free[j]) << j;
+}
+
 TEST(CSysTest, ArrayBoxAndSystemTransforms)
 {
     CS c;

@@ -2,9 +2,13 @@
 // source registers its checked cases before the run and prints its table after it.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "testing/host/BestTimeReporter.h"
+#include "testing/scene/MeshChecks.h"
 
 namespace objects_bench {
 
@@ -15,6 +19,26 @@ struct Group {
 };
 
 std::vector<Group>& Groups();
+
+// FNV-1a over bytes, and over a mesh's points and faces in order: the output hashes the tables print.
+inline uint64_t Mix(uint64_t h, const void* p, size_t n)
+{
+    const unsigned char* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    return h;
+}
+inline uint64_t HashOf(const MeshFaces& m, uint64_t h = 1469598103934665603ull)
+{
+    for (const Vec3<double>& p : m.points) h = Mix(h, &p, sizeof p);
+    for (const std::vector<int>& f : m.faces) h = Mix(h, f.data(), f.size() * sizeof(int));
+    return h;
+}
+// The best time of a benchmark in milliseconds; -1 when it did not run.
+inline double BestMs(const BestTimeReporter& reporter, const std::string& name)
+{
+    auto it = reporter.best.find(name);
+    return it == reporter.best.end() ? -1.0 : it->second * 1e-6;
+}
 
 struct GroupRegistrar {
     explicit GroupRegistrar(Group g) { Groups().push_back(g); }

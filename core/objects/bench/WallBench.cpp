@@ -31,6 +31,8 @@
 
 namespace {
 
+using objects_bench::BestMs;
+using objects_bench::HashOf;
 using V3 = Vec3<double>;
 
 constexpr double kWidth = 0.2;
@@ -50,20 +52,6 @@ std::vector<std::unique_ptr<Ring>>& Rings()
 {
     static std::vector<std::unique_ptr<Ring>> r;
     return r;
-}
-
-uint64_t Mix(uint64_t h, const void* p, size_t n)
-{
-    const unsigned char* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    return h;
-}
-
-uint64_t HashOf(const MeshFaces& m, uint64_t h)
-{
-    for (const V3& p : m.points) h = Mix(h, &p, sizeof p);
-    for (const std::vector<int>& f : m.faces) h = Mix(h, f.data(), f.size() * sizeof(int));
-    return h;
 }
 
 // The reference: the band's two edges from CSys::Offset, one quadrangle per segment, extruded.
@@ -104,13 +92,6 @@ void Reference(benchmark::State& state, Ring* r)
         ReferenceWall(m, r->chain);
         benchmark::DoNotOptimize(m.pols.Count());
     }
-}
-
-// The best time of a benchmark in milliseconds; -1 when it did not run.
-double BestMs(const BestTimeReporter& reporter, const std::string& name)
-{
-    auto it = reporter.best.find(name);
-    return it == reporter.best.end() ? -1.0 : it->second * 1e-6;
 }
 
 std::string Name(int n, const char* kind) { return "wall ring " + std::to_string(n) + "/" + kind; }

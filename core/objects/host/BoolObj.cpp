@@ -198,6 +198,18 @@ ObjPanel* BoolObj::PanelAt(int tag) const
     return t ? dynamic_cast<ObjPanel*>(t->Value()) : nullptr;
 }
 
+void BoolObj::IniPanelRoots(ObjPanel* panel, HCell& tool, bool optionsBeforeUcs, ObjPanel* source)
+{
+    if (!panel) return;
+    panel->AddTagsRootPath(*this, true);
+    panel->AddTagsRootPath(tool, true);
+    if (optionsBeforeUcs && g_opt.Obj()) panel->AddTagsRootPath(*g_opt.Obj(), false);
+    const Tag* ucs = tool.TagValueAt(CsTool::kWorkUcs);
+    if (HCell* u = ucs ? dynamic_cast<HCell*>(ucs->Value()) : nullptr) panel->AddTagsRootPath(*u, true);
+    if (!optionsBeforeUcs && g_opt.Obj()) panel->AddTagsRootPath(*g_opt.Obj(), false);
+    if (source) panel->Ini(*source);
+}
+
 NetTool* BoolObj::NetToolAt(int tag) const
 {
     const Tag* t = TagValueAt(tag);

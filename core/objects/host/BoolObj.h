@@ -13,6 +13,7 @@
 #include "core/tools/host/UcsObj.h"
 
 class BoolObjOpt;
+class HCell;
 class NetTool;
 class ObjPanel;
 class Scene;
@@ -95,5 +96,9 @@ protected:
     void WriteOwnGeometry();
     // The panel, the chain tool held by the tag at position tag; null without it.
     ObjPanel* PanelAt(int tag) const;
+    // The panel's roots, then the panel initialised from source: this object and tool (hidden
+    // tags), the options tree (visible) and the tool's work UCS (hidden), the options tree last
+    // unless optionsBeforeUcs; nothing without a panel.
+    void IniPanelRoots(ObjPanel* panel, HCell& tool, bool optionsBeforeUcs, ObjPanel* source);
     NetTool* NetToolAt(int tag) const;
 };

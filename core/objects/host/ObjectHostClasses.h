@@ -8,7 +8,10 @@
     N(BoolObj)                          \
     X(CylObj)                           \
     X(KaldoObj)                         \
+    X(LineRoofObj)                      \
+    X(NGonRoofObj)                      \
     X(PipeObj)                          \
+    X(RectRoofObj)                      \
     X(WallObj)
 
 void AddObjectHostClasses(CellClassList& list);

@@ -3,18 +3,20 @@
 
 #include "core/objects/host/CylObj.h"
 #include "core/objects/host/KaldoObj.h"
+#include "core/objects/host/LineRoofObj.h"
+#include "core/objects/host/NGonRoofObj.h"
 #include "core/objects/host/PipeObj.h"
+#include "core/objects/host/RectRoofObj.h"
 #include "core/objects/host/WallObj.h"
 
 namespace {
 
 // The objects with a panel, by class key; the last row ends the table.
 const s_ObjectPanelDesc kObjectPanels[] = {
-    {PipeObj::kShortKey, &AddPipeObjRows},
-    {WallObj::kShortKey, &AddWallObjRows},
-    {KaldoObj::kShortKey, &AddKaldoObjRows},
-    {CylObj::kShortKey, &AddCylObjRows},
-    {0, nullptr},
+    {PipeObj::kShortKey, &AddPipeObjRows},         {WallObj::kShortKey, &AddWallObjRows},
+    {KaldoObj::kShortKey, &AddKaldoObjRows},       {CylObj::kShortKey, &AddCylObjRows},
+    {RectRoofObj::kShortKey, &AddRectRoofObjRows}, {LineRoofObj::kShortKey, &AddLineRoofObjRows},
+    {NGonRoofObj::kShortKey, &AddNGonRoofObjRows}, {0, nullptr},
 };
 constexpr int kObjectPanelCount = int(sizeof(kObjectPanels) / sizeof(kObjectPanels[0])) - 1;
 

@@ -22,6 +22,9 @@ void AddPipeObjRows(ObjPanel& panel);
 void AddWallObjRows(ObjPanel& panel);
 void AddKaldoObjRows(ObjPanel& panel);
 void AddCylObjRows(ObjPanel& panel);
+void AddRectRoofObjRows(ObjPanel& panel);
+void AddLineRoofObjRows(ObjPanel& panel);
+void AddNGonRoofObjRows(ObjPanel& panel);
 
 // The editable mesh object's records of the generated parameter table: its four mesh cells
 // (2001 to 2004, the materials taking three ids), "SetSuggest" 5326 and the six UV options 5327

@@ -12,11 +12,16 @@
 #include "core/objects/StepsOpt.h"
 #include "core/objects/UVOpt.h"
 #include "core/objects/host/CylObj.h"
+#include "core/objects/host/LineRoofObj.h"
+#include "core/objects/host/NGonRoofObj.h"
 #include "core/objects/host/ObjectHostClasses.h"
+#include "core/objects/host/RectRoofObj.h"
 #include "core/objects/host/WallObj.h"
+#include "core/tools/NetTool.h"
 #include "testing/cells/CellSeeds.h"
 #include "testing/host/BlockBytes.h"
 #include "testing/host/FuzzSeeds.h"
+#include "testing/objects/RoofDraw.h"
 #include "testing/objects/WallDraw.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +90,24 @@ TEST_F(FuzzCorpus, ObjectCells)
         tool.SetRadiusBDirt(0.75);
         tool.SetSizeZDirt(2);
         WriteWithDamage(kTarget, c.name, CellSeedOf(cyl, 0), 9);
+    }
+    // Roofs as drawn: a hipped rectangle with UVs, a closed square line roof, an elliptic n-gon
+    // with its sides on the ellipse cutting its parent.
+    {
+        RectRoofObj rect;
+        *rect.TagValueAt(RectRoofObj::kType)->IntM() = 1;
+        *rect.UVCell()->TagValueAt(UVOpt::kActive)->IntM() = 1;
+        DrawRoofRect(rect, 0, 4, 2);
+        WriteWithDamage(kTarget, "RectRoofObj-hipped", CellSeedOf(rect, 0), 9);
+        LineRoofObj line;
+        line.ToolP()->IniMode(1);
+        ASSERT_TRUE(DrawChain(*line.ToolP(), square.points, true));
+        WriteWithDamage(kTarget, "LineRoofObj-square", CellSeedOf(line, 0), 9);
+        NGonRoofObj ngon;
+        *ngon.TagValueAt(NGonRoofObj::kTipEdge)->IntM() = 1;
+        *ngon.BoolModeTag()->IntM() = 2;
+        DrawRoofCircle(ngon, 3, 2, 1);
+        WriteWithDamage(kTarget, "NGonRoofObj-elliptic-sub", CellSeedOf(ngon, 0), 9);
     }
     for (int mode = 0; mode < 6; ++mode) {
         UVOpt uv;

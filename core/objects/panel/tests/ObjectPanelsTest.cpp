@@ -8,10 +8,14 @@
 #include <vector>
 
 #include "core/cell/model/Tag.h"
+#include "core/edit/CircTool.h"
 #include "core/objects/BoolObjOpt.h"
 #include "core/objects/PipeObjOpt.h"
 #include "core/objects/host/KaldoObj.h"
+#include "core/objects/host/LineRoofObj.h"
+#include "core/objects/host/NGonRoofObj.h"
 #include "core/objects/host/PipeObj.h"
+#include "core/objects/host/RectRoofObj.h"
 #include "core/objects/host/WallObj.h"
 #include "core/objects/panel/ObjectPanels.h"
 #include "core/options/Opt.h"
@@ -274,4 +278,90 @@ TEST_F(KaldoPanel, RowsPathsAndParameterRecords)
         if (r.control->Path().m_text.Text()[0] != 0) paths.push_back(r.control->Path().m_text.Text());
     for (const s_ParameterMapRecord& r : kKaldoObjParamRecords) records.push_back(r.tag_path);
     EXPECT_EQ(paths, records);
+}
+
+using RoofPanel = WallPanel;
+
+// Each roof's own rows between the snap and boolean sections and the UV rows, and its paths.
+TEST_F(RoofPanel, RowsBetweenTheSectionsAndTheUVRows)
+{
+    std::unique_ptr<ObjPanel> sections(ObjPanel::Create());
+    Ucs::AddSnapPanel(*sections, true, true);
+    BoolObj::AddPanel(*sections);
+    const int first = int(PanelRows(*sections).size());
+    const std::vector<std::string> slopes = {"0 TestGroupControl Roof",      "0 TestEnumControl ",
+                                             "0 TestDblControl Slope",       "0 TestBoolControl Custom Front-Back",
+                                             "0 TestDblControl Front Slope", "0 TestDblControl Back Slope",
+                                             "0 TestGroupControl Tool"};
+    std::vector<std::string> rect = slopes, line = slopes;
+    for (const char* r : {"0 TestEnumControl ", "0 TestDblControl Width", "0 TestDblControl Height",
+                          "0 TestDblControl Depth", "0 TestDblVec3Control Center"})
+        rect.push_back(r);
+    for (const char* r : {"0 TestEnumControl ", "0 TestDblControl Width"}) line.push_back(r);
+    const std::vector<std::string> ngon = {
+        "0 TestGroupControl Roof",     "0 TestEnumControl ",        "0 TestIntControl Sides",
+        "0 TestDblControl Slope",      "0 TestGroupControl Tool",   "0 TestEnumControl ",
+        "0 TestDblVec3Control Center", "0 TestDblControl Radius A", "0 TestDblControl Radius B"};
+    struct Case {
+        ObjPanel* (*panel)();
+        const std::vector<std::string>* own;
+        const char* firstPath;
+    } const cases[] = {
+        {&RectRoofObj_GetNumPanel, &rect, "RectRoofObj(135fcf577089354b)->Type(f82a4af6b365889f)"},
+        {&LineRoofObj_GetNumPanel, &line, "LineRoofObj(6e369526d033835e)->Type(f82a4af6b365889f)"},
+        {&NGonRoofObj_GetNumPanel, &ngon, "NGonRoofObj(dbb55dcb169c7f01)->TipEdge("},
+    };
+    for (const Case& c : cases) {
+        ObjPanel* tmpl = c.panel();
+        ASSERT_NE(tmpl, nullptr);
+        const std::vector<std::string> rows = RowTexts(*tmpl);
+        const int own = int(c.own->size());
+        ASSERT_GE(int(rows.size()), first + own);
+        EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + first), RowTexts(*sections));
+        EXPECT_EQ(std::vector<std::string>(rows.begin() + first, rows.begin() + first + own), *c.own);
+        EXPECT_EQ(rows.back(), "0 TestDblControl V Size") << "the UV rows close the panel";
+        const int sectionPaths = sections->TagPaths().Count();
+        ASSERT_GT(tmpl->TagPaths().Count(), sectionPaths);
+        EXPECT_EQ(std::string(tmpl->TagPaths()[sectionPaths]->m_text.Text()).rfind(c.firstPath, 0), 0u)
+            << tmpl->TagPaths()[sectionPaths]->m_text.Text();
+    }
+}
+
+// "Custom Front-Back" only for a kind other than "Gabled", the end slopes also only with custom
+// ends; "Radius B" only in the elliptic mode.
+TEST_F(RoofPanel, ALiveRoofEnablesItsRowsByItsValues)
+{
+    RectRoofObj rect;
+    rect.IniObj();
+    ObjPanel& panel = *rect.PanelM();
+    const char* const labels[] = {"Custom Front-Back", "Front Slope", "Back Slope"};
+    ObjPanelControl* row[3];
+    for (int i = 0; i < 3; ++i) ASSERT_NE(row[i] = Labelled(panel, labels[i]), nullptr) << labels[i];
+    struct Case {
+        int type, cust;
+        bool on[3];
+    } const cases[] = {{0, 0, {false, false, false}},
+                       {0, 1, {false, false, false}},
+                       {1, 0, {true, false, false}},
+                       {2, 1, {true, true, true}}};
+    for (const Case& c : cases) {
+        *rect.TagValueAt(RectRoofObj::kType)->IntM() = c.type;
+        *rect.TagValueAt(RectRoofObj::kCustFrontBack)->IntM() = c.cust;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(row[i]->IsEnabled(), c.on[i]) << labels[i] << " " << c.type << c.cust;
+    }
+
+    NGonRoofObj ngon;
+    ngon.IniObj();
+    // Its roots after the boolean base's: the object, the tool, the options tree, the work UCS.
+    ASSERT_EQ(ngon.PanelM()->RootCount(), 5);
+    EXPECT_EQ(ngon.PanelM()->RootAt(1)->m_cell.Obj(), &ngon);
+    EXPECT_EQ(ngon.PanelM()->RootAt(2)->m_cell.Obj(), ngon.ToolP());
+    EXPECT_EQ(ngon.PanelM()->RootAt(3)->m_cell.Obj(), g_opt.Obj());
+    EXPECT_FALSE(ngon.PanelM()->RootAt(3)->m_hidden_tags);
+    ObjPanelControl* radiusB = Labelled(*ngon.PanelM(), "Radius B");
+    ASSERT_NE(radiusB, nullptr);
+    for (int mode : {0, 1, 2, 3}) {
+        *ngon.ToolP()->TagValueAt(CircTool::kMode)->IntM() = mode;
+        EXPECT_EQ(radiusB->IsEnabled(), mode == 3) << mode;
+    }
 }
