@@ -203,6 +203,81 @@ TEST(QuadElem, OutwardSolidsReadBackOutward)
     }
 }
 
+// A plate 2k x 2 x 0.5 with k square through-holes of side 1 (centred on x = 2i + 1, y = 1): the
+// top and bottom faces each one chain with every hole bridged in from the corner at the origin.
+std::vector<volume_test::Loop> PlateWithHoles(int k)
+{
+    const double z[2] = {0.0, 0.5};
+    std::vector<volume_test::Loop> faces;
+    for (int side = 0; side < 2; ++side) {
+        volume_test::Loop top;
+        top.push_back(V3(0, 0, z[1]));
+        for (int i = 0; i < k; ++i) {
+            const double x0 = 2.0 * i + 0.5, x1 = x0 + 1;
+            for (const V3& p : {V3(x0, 0.5, 0), V3(x0, 1.5, 0), V3(x1, 1.5, 0), V3(x1, 0.5, 0), V3(x0, 0.5, 0)})
+                top.push_back(V3(p.x, p.y, z[1]));
+            top.push_back(V3(0, 0, z[1]));
+        }
+        for (const V3& p : {V3(2.0 * k, 0, 0), V3(2.0 * k, 2, 0), V3(0, 2, 0)}) top.push_back(V3(p.x, p.y, z[1]));
+        if (side == 1) {
+            faces.push_back(top);
+            continue;
+        }
+        // The bottom: the same chain reversed, at z = 0.
+        for (V3& p : top) p.z = z[0];
+        std::reverse(top.begin(), top.end());
+        faces.push_back(top);
+    }
+    const auto wall = [&](const V3& a, const V3& b) {
+        faces.push_back({V3(a.x, a.y, z[0]), V3(b.x, b.y, z[0]), V3(b.x, b.y, z[1]), V3(a.x, a.y, z[1])});
+    };
+    const V3 outer[4] = {V3(0, 0, 0), V3(2.0 * k, 0, 0), V3(2.0 * k, 2, 0), V3(0, 2, 0)};
+    for (int e = 0; e < 4; ++e) wall(outer[e], outer[(e + 1) % 4]);
+    for (int i = 0; i < k; ++i) {
+        const double x0 = 2.0 * i + 0.5, x1 = x0 + 1;
+        const V3 hole[4] = {V3(x0, 0.5, 0), V3(x0, 1.5, 0), V3(x1, 1.5, 0), V3(x1, 0.5, 0)};  // clockwise
+        for (int e = 0; e < 4; ++e) wall(hole[e], hole[(e + 1) % 4]);
+    }
+    return faces;
+}
+
+// Faces with one, two and three bridged holes read back outward, as meshes and as the volumes a
+// boolean reads, however the outline merged from their triangles starts: a chain beginning at a
+// hole's corner (reflex in the face) still takes the face's way.
+TEST(QuadElem, FacesWithBridgedHolesReadBackOutward)
+{
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        const std::vector<volume_test::Loop> faces = PlateWithHoles(k);
+        const double volume = 1.5 * k;
+        ASSERT_NEAR(volume_test::Check(faces, 1e-9).volume, volume, 1e-9);
+        Mesh s;
+        volume_test::AddMeshFaces(s.m, faces);
+        TestQuadElem q;
+        q.BuildBegin(AnyWrap());
+        q.WritePolys(s.m.pols, s.m.uvMaps, nullptr);
+        ASSERT_TRUE(q.BuildEnd());
+        for (int pass = 0; pass < 2; ++pass) {
+            q.QuadElemOutToIn();
+            ASSERT_EQ(q.elemPnts.Rows(), int(faces.size()));
+            Polys back(q, true, false, false);
+            std::vector<volume_test::Loop> loops;
+            volume_test::CollectLoops(loops, back);
+            const volume_test::Report r = volume_test::Check(loops, 1e-9);
+            EXPECT_EQ(r.openEdges, 0) << r.Text();
+            EXPECT_NEAR(r.volume, volume, 1e-9) << "pass " << pass;
+            CVolumes vol(q, false, false);
+            vol.AllocVolumesUV(q, false, false, false);
+            ASSERT_EQ(vol.Count(), 1);
+            std::vector<volume_test::Loop> part;
+            volume_test::CollectLoops(part, *vol.objs[0]);
+            EXPECT_NEAR(volume_test::Check(part, 1e-9).volume, volume, 1e-9) << "pass " << pass;
+            q.BuildBegin(AnyWrap());
+            ASSERT_TRUE(q.BuildEnd());
+        }
+    }
+}
+
 // A concave hexagon and a pentagon (four and three triangles) sharing a side read back as one
 // element each, outlined by its polygon and running its way, against its first face.
 TEST(QuadElem, ManyTrianglesOfOnePolygonReadBackAsItsOutline)
