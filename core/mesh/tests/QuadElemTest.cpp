@@ -153,56 +153,6 @@ TEST(QuadElem, OneNewSquareGivesTwoTrianglesAndReadsBackAsOneElement)
     EXPECT_EQ(q.inQuads[0].elemI, 0);
 }
 
-// Outward solids written through the quad host and handed on as its input read back outward, as
-// meshes and as the volumes a boolean reads, each polygon running its written way; a build that
-// writes nothing hands the faces on again unchanged.
-TEST(QuadElem, OutwardSolidsReadBackOutward)
-{
-    struct SolidCase {
-        const char* what;
-        std::vector<volume_test::Loop> faces;
-        double volume;
-    };
-    const double octagon = 2.0 * std::sqrt(2.0) * 4.0;  // radius 2, height 1
-    const SolidCase cases[] = {
-        {"box 2 x 3 x 4", volume_test::BoxFaces(V3(1, 2, 3), V3(3, 5, 7)), 24.0},
-        {"octagonal prism", volume_test::PrismFaces(0, 0, 2, 0, 1, 8), octagon},
-    };
-    for (const SolidCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        Mesh s;
-        volume_test::AddMeshFaces(s.m, c.faces);
-        TestQuadElem q;
-        q.BuildBegin(AnyWrap());
-        q.WritePolys(s.m.pols, s.m.uvMaps, nullptr);
-        ASSERT_TRUE(q.BuildEnd());
-        for (int pass = 0; pass < 2; ++pass) {
-            q.QuadElemOutToIn();
-            ASSERT_EQ(q.elemPnts.Rows(), int(c.faces.size()));
-            Polys back(q, true, false, false);
-            std::vector<volume_test::Loop> loops;
-            volume_test::CollectLoops(loops, back);
-            ASSERT_EQ(loops.size(), c.faces.size());
-            for (size_t f = 0; f < loops.size(); ++f) {
-                bool found = false;
-                for (const volume_test::Loop& w : c.faces) found = found || SameLoop(loops[f], w, true);
-                EXPECT_TRUE(found) << "pass " << pass << ", polygon " << f << " runs its written way";
-            }
-            const volume_test::Report r = volume_test::Check(loops, 1e-9);
-            EXPECT_EQ(r.openEdges, 0) << r.Text();
-            EXPECT_NEAR(r.volume, c.volume, 1e-9) << "pass " << pass;
-            CVolumes vol(q, false, false);
-            vol.AllocVolumesUV(q, false, false, false);
-            ASSERT_EQ(vol.Count(), 1);
-            std::vector<volume_test::Loop> part;
-            volume_test::CollectLoops(part, *vol.objs[0]);
-            EXPECT_NEAR(volume_test::Check(part, 1e-9).volume, c.volume, 1e-9) << "pass " << pass;
-            q.BuildBegin(AnyWrap());
-            ASSERT_TRUE(q.BuildEnd());
-        }
-    }
-}
-
 // A plate 2k x 2 x 0.5 with k square through-holes of side 1 (centred on x = 2i + 1, y = 1): the
 // top and bottom faces each one chain with every hole bridged in from the corner at the origin.
 std::vector<volume_test::Loop> PlateWithHoles(int k)
@@ -241,37 +191,56 @@ std::vector<volume_test::Loop> PlateWithHoles(int k)
     return faces;
 }
 
-// Faces with one, two and three bridged holes read back outward, as meshes and as the volumes a
-// boolean reads, however the outline merged from their triangles starts: a chain beginning at a
-// hole's corner (reflex in the face) still takes the face's way.
-TEST(QuadElem, FacesWithBridgedHolesReadBackOutward)
+// Outward solids written through the quad host and handed on as its input read back outward, as
+// meshes and as the volumes a boolean reads, each polygon without holes running its written way;
+// a face with bridged holes too, however the outline merged from its triangles starts (also at a
+// hole's corner, reflex in the face). A build that writes nothing hands the faces on again
+// unchanged.
+TEST(QuadElem, OutwardSolidsReadBackOutward)
 {
-    for (int k = 1; k <= 3; ++k) {
-        SCOPED_TRACE(k);
-        const std::vector<volume_test::Loop> faces = PlateWithHoles(k);
-        const double volume = 1.5 * k;
-        ASSERT_NEAR(volume_test::Check(faces, 1e-9).volume, volume, 1e-9);
+    struct SolidCase {
+        const char* what;
+        std::vector<volume_test::Loop> faces;
+        double volume;
+        bool holes = false;  // the outline of a face with holes may start and bridge anew
+    };
+    const double octagon = 2.0 * std::sqrt(2.0) * 4.0;  // radius 2, height 1
+    const SolidCase cases[] = {
+        {"box 2 x 3 x 4", volume_test::BoxFaces(V3(1, 2, 3), V3(3, 5, 7)), 24.0},
+        {"octagonal prism", volume_test::PrismFaces(0, 0, 2, 0, 1, 8), octagon},
+        {"plate with one hole", PlateWithHoles(1), 1.5, true},
+        {"plate with two holes", PlateWithHoles(2), 3.0, true},
+        {"plate with three holes", PlateWithHoles(3), 4.5, true},
+    };
+    for (const SolidCase& c : cases) {
+        SCOPED_TRACE(c.what);
         Mesh s;
-        volume_test::AddMeshFaces(s.m, faces);
+        volume_test::AddMeshFaces(s.m, c.faces);
         TestQuadElem q;
         q.BuildBegin(AnyWrap());
         q.WritePolys(s.m.pols, s.m.uvMaps, nullptr);
         ASSERT_TRUE(q.BuildEnd());
         for (int pass = 0; pass < 2; ++pass) {
             q.QuadElemOutToIn();
-            ASSERT_EQ(q.elemPnts.Rows(), int(faces.size()));
+            ASSERT_EQ(q.elemPnts.Rows(), int(c.faces.size()));
             Polys back(q, true, false, false);
             std::vector<volume_test::Loop> loops;
             volume_test::CollectLoops(loops, back);
+            ASSERT_EQ(loops.size(), c.faces.size());
+            for (size_t f = 0; f < loops.size() && !c.holes; ++f) {
+                bool found = false;
+                for (const volume_test::Loop& w : c.faces) found = found || SameLoop(loops[f], w, true);
+                EXPECT_TRUE(found) << "pass " << pass << ", polygon " << f << " runs its written way";
+            }
             const volume_test::Report r = volume_test::Check(loops, 1e-9);
             EXPECT_EQ(r.openEdges, 0) << r.Text();
-            EXPECT_NEAR(r.volume, volume, 1e-9) << "pass " << pass;
+            EXPECT_NEAR(r.volume, c.volume, 1e-9) << "pass " << pass;
             CVolumes vol(q, false, false);
             vol.AllocVolumesUV(q, false, false, false);
             ASSERT_EQ(vol.Count(), 1);
             std::vector<volume_test::Loop> part;
             volume_test::CollectLoops(part, *vol.objs[0]);
-            EXPECT_NEAR(volume_test::Check(part, 1e-9).volume, volume, 1e-9) << "pass " << pass;
+            EXPECT_NEAR(volume_test::Check(part, 1e-9).volume, c.volume, 1e-9) << "pass " << pass;
             q.BuildBegin(AnyWrap());
             ASSERT_TRUE(q.BuildEnd());
         }
