@@ -116,6 +116,19 @@ void AlignChain(const VectorArray<Vec3<double>, double>& pnts, DynamicArray<int>
     if (!axisSure && !CornerNorm(o, a, b, axis)) return;
     const int n = chain.m_count;
     const Vec3<double>* p = pnts.m_array;
+    // The first corner found can be reflex (an outline with bridged holes starting at a hole's
+    // corner): where the chain's area vector clearly has a way, it decides the turn.
+    Vec3<double> area(0, 0, 0);
+    double extent = 0.0;
+    for (int k = 1; k + 1 < n; ++k) {
+        const Vec3<double> e1 = p[chain.m_array[k]] - p[chain.m_array[0]];
+        const Vec3<double> e2 = p[chain.m_array[k + 1]] - p[chain.m_array[0]];
+        area = area + e1.Cross(e2);
+        extent = std::max(extent, double(e1.Length2()));
+    }
+    const double al = std::sqrt(double(area.Length2())), xl = std::sqrt(double(axis.Length2()));
+    const double way = al > 1e-9 * extent && al > 0 && xl > 0 ? double(area.Dot(axis)) / (al * xl) : 0.0;
+    const bool wayClear = way < -0.5 || way > 0.5;
     for (int shift = 0; shift < n; ++shift) {
         Vec3<double> nrm;
         const bool sure = n >= 3 && SureCross(p[chain.m_array[0]], p[chain.m_array[1]], p[chain.m_array[n - 1]], nrm);
@@ -129,6 +142,7 @@ void AlignChain(const VectorArray<Vec3<double>, double>& pnts, DynamicArray<int>
                 if (axisSure) CornerNorm(o, a, b, ea);
                 flip = double(en.Angle(ea)) > VEC_PI / 2;
             }
+            if (wayClear) flip = way < 0;
             if (flip) FlipPolNorm(chain);
             return;
         }

@@ -184,6 +184,84 @@ TEST(ContCells, UVMapsRoundTrip)
     EXPECT_FALSE(back == maps);
 }
 
+// Polygon and UV index lists are read and written field by field in runs: whatever the block's
+// piece size, the bytes are the same, they read back equal, the reader stands right after the
+// list (a value written after it reads back), and every cut of the stream is refused.
+TEST(ContCells, ListsOfSmallItemsStreamTheSameAcrossPieceSizes)
+{
+    PolysCell polys;
+    UVMapsCell maps;
+    auto* map = new UVMapRawData();
+    map->m_name.SetString("1");
+    for (int i = 0; i < 300; ++i) {
+        if (i % 7 == 3) {
+            polys.m_cont.Move(nullptr, 1);
+            map->m_indices.Move(nullptr, 1);
+            continue;
+        }
+        PolygonRawData* p = Polygon({}, i, -i);
+        auto* corners = new DynamicArray<int>();
+        for (int k = 0; k < i % 5; ++k) {
+            p->m_points.Add(3 * i + k);
+            corners->Add(i + k);
+        }
+        polys.m_cont.Move(p, 1);
+        map->m_indices.Move(corners, 1);
+        map->m_coords.Add(Vec2<double>(i, -0.5 * i));
+    }
+    maps.m_cont.Move(map, 1);
+    const int32_t marker = 0x5eed;
+    std::vector<uint8_t> first;
+    for (unsigned long long piece : {1ull, 3ull, 7ull, 1024ull}) {
+        SCOPED_TRACE(piece);
+        MemBlock block;
+        ASSERT_TRUE(block.SetPieceSize(piece));
+        {
+            MemBlockWriter w(block);
+            ASSERT_TRUE(polys.Export(w, false));
+            ASSERT_TRUE(maps.Export(w, false));
+            ASSERT_TRUE(w.Add(marker));
+        }
+        const std::vector<uint8_t> bytes = BlockBytes(block);
+        if (first.empty()) first = bytes;
+        EXPECT_EQ(bytes, first);
+        PolysCell polysBack;
+        UVMapsCell mapsBack;
+        MemBlockReader r(block);
+        ASSERT_TRUE(polysBack.Import(r, 5.51, nullptr));
+        ASSERT_TRUE(mapsBack.Import(r, 5.51, nullptr));
+        int32_t after = 0;
+        EXPECT_TRUE(r.ReadNext(after));
+        EXPECT_EQ(after, marker);
+        EXPECT_TRUE(polysBack == polys);
+        EXPECT_TRUE(mapsBack == maps);
+    }
+    // Cut inside the polygons, inside the maps, and one byte short of the maps' end.
+    MemBlock whole;
+    {
+        MemBlockWriter w(whole);
+        ASSERT_TRUE(polys.Export(w, false));
+    }
+    const size_t split = size_t(whole.ContentSize());
+    for (size_t cut : {size_t(1), split / 2, split - 1, split + 5, (split + first.size()) / 2, first.size() - 5}) {
+        SCOPED_TRACE(cut);
+        for (unsigned long long piece : {1ull, 5ull, 1024ull}) {
+            MemBlock block;
+            ASSERT_TRUE(block.SetPieceSize(piece));
+            {
+                MemBlockWriter w(block);
+                ASSERT_TRUE(w.AddRaw(first.data(), cut));
+            }
+            PolysCell polysBack;
+            UVMapsCell mapsBack;
+            MemBlockReader r(block);
+            const bool read = polysBack.Import(r, 5.51, nullptr) && mapsBack.Import(r, 5.51, nullptr);
+            EXPECT_FALSE(read) << piece;
+            EXPECT_LE(r.Position(), block.ContentSize());
+        }
+    }
+}
+
 TEST(ContCells, NameListsAnswerTextsAndRefuseBadIndices)
 {
     StringContCell a, b;

@@ -7,20 +7,6 @@ bool PolygonRawData::operator==(const PolygonRawData& other) const
     return IsEqualArrayFwd(m_points, other.m_points);
 }
 
-bool PolygonRawData::Export(MemBlockWriter& writer) const
-{
-    if (!ArrayExport(m_points, writer)) return false;
-    if (!writer.AddRaw(&m_attr3, sizeof(m_attr3))) return false;
-    return writer.AddRaw(&m_attr4, sizeof(m_attr4));
-}
-
-bool PolygonRawData::Import(MemBlockReader& reader)
-{
-    if (!ArrayImport(m_points, m_points.m_array, reader)) return false;
-    if (!reader.ReadNextRaw(&m_attr3, sizeof(m_attr3))) return false;
-    return reader.ReadNextRaw(&m_attr4, sizeof(m_attr4));
-}
-
 bool UVMapRawData::operator==(const UVMapRawData& other) const
 {
     if (!ContItemEqual<DynamicString<char>>::Equal(m_name, other.m_name)) return false;

@@ -200,8 +200,25 @@ struct PolygonRawData {
     int32_t m_attr4 = -1;
 
     bool operator==(const PolygonRawData& other) const;
-    bool Export(MemBlockWriter& writer) const;
-    bool Import(MemBlockReader& reader);
+    // Into a writer or a StreamStage; from a reader or a StreamCursor.
+    template <class W>
+    bool Export(W& writer) const
+    {
+        if (!ArrayExport(m_points, writer)) return false;
+        if (!writer.AddRaw(&m_attr3, sizeof(m_attr3))) return false;
+        return writer.AddRaw(&m_attr4, sizeof(m_attr4));
+    }
+    template <class R>
+    bool Import(R& reader)
+    {
+        if (!ArrayImport(m_points, m_points.m_array, reader)) return false;
+        if (!reader.ReadNextRaw(&m_attr3, sizeof(m_attr3))) return false;
+        return reader.ReadNextRaw(&m_attr4, sizeof(m_attr4));
+    }
+};
+
+template <>
+struct ContElementStaged<PolygonRawData> : std::true_type {
 };
 
 // One UV map of the editable mesh object: its name, its (u, v) coordinates and per polygon the

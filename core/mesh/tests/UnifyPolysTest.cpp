@@ -49,11 +49,13 @@ const Case kCases[] = {
      {2, 1, 0},
      {5, 9, 8, 4, 0, 1, 2, 6},
      {{8, 4, 0, 1, 2, 6, 5, 9}}},
+    // Its element starts at a corner of the hole, reflex in the outline: it still runs against
+    // its faces.
     {"a ring of four around a hole",
      {{0, 3, 6, 5}, {3, 15, 10, 6}, {15, 12, 9, 10}, {12, 0, 5, 9}},
      {0, 1, 2, 3},
      {10, 6, 5, 9, 12, 0, 3, 15, 12, 9},
-     {{10, 9, 12, 15, 3, 0, 12, 9, 5, 6}}},
+     {{10, 6, 5, 9, 12, 0, 3, 15, 12, 9}}},
     {"a ring of eight around a hole",
      {{0, 1, 5, 4},
       {1, 2, 6, 5},

@@ -13,12 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "core/cell/model/Tag.h"
 #include "core/curves/tests/FakeElements.h"
 #include "core/foundation/CSys.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/tests/VolumeFixtures.h"
 #include "core/objects/bench/ObjectsBench.h"
 #include "core/objects/host/WallObj.h"
+#include "core/options/Opt.h"
 #include "core/options/Options.h"
 #include "core/scene/tests/GObjEditHost.h"
 #include "testing/objects/ObjectBench.h"
@@ -152,17 +154,30 @@ void PrintRings(const BestTimeReporter& reporter)
 
 // ---- openings ----
 // A straight wall 2n m long ("Left", 0.2 m thick, 2.2 m high) with n openings of 1 x 1.2 m, each a
-// "Sub" wall across it (1 m wide, 1.2 m high, 0.8 m up): cut one by one through GObj::WriteLegacy
-// (the host's faces read again after each cut), against all openings in one object through one
-// WriteLegacy (one CVolumes::BooleanRT_UV) and, with CGAL, its corefined difference.
+// "Sub" wall across it (1 m wide, 1.2 m high, 0.8 m up): in Cinema 4D as n "Sub" child walls of the
+// wall, built through GObj::Build (each child a modifier cutting its parent's output in turn),
+// against the same openings cut one by one through GObj::WriteLegacy (the host's faces read again
+// after each cut), all openings in one object through one WriteLegacy (one
+// CVolumes::BooleanRT_UV) and, with CGAL, its corefined difference.
 
 constexpr double kOpeningCut = 1.0 * 0.2 * 1.2;
+
+constexpr double kOpeningWidth = 1.0;
+constexpr double kOpeningHeight = 1.2;
+constexpr double kOpeningUp = 0.8;
+
+// The chain of opening i: across the wall, centred on x = 2i + 1.
+WallChain OpeningChain(int i) { return {{V3(2.0 * i + 1, -0.5, 0), V3(2.0 * i + 1, 0.7, 0)}, false}; }
+WallChain OpenedWallChain(int n) { return {{V3(0, 0, 0), V3(2.0 * n, 0, 0)}, false}; }
 
 struct Openings {
     int n = 0;
     std::vector<volume_test::Loop> wall;
     std::vector<std::vector<volume_test::Loop>> holes;  // per opening, its solid's faces
-    MeshReport oneByOne, oneShot;
+    std::unique_ptr<ObjectBench> scene;                 // Cinema 4D: the wall and its child walls
+    WallObj* parent = nullptr;
+    MeshReport modifiers, oneByOne, oneShot;
+    bool modifiersOk = false;
     double cgal = -1;
 };
 
@@ -208,6 +223,47 @@ std::vector<volume_test::Loop> Cut(const std::vector<volume_test::Loop>& solid,
     return HostResult(host);
 }
 
+// The tree's wall settings, then a wall made by key on a new node under parent (when given), its
+// chain clicked on the work plane at height up.
+WallObj* MakeWall(ObjectBench& bench, const WallChain& chain, int side, double width, double height, double up,
+                  const char* name, RecWrap* parent)
+{
+    if (!ObjectBench::SetInt(*g_opt.Obj(), "Wall/Side", side) ||
+        !ObjectBench::SetDouble(*g_opt.Obj(), "Wall/Width", width) ||
+        !ObjectBench::SetDouble(*g_opt.Obj(), "Wall/Height", height) ||
+        !ObjectBench::SetInt(*g_opt.Obj(), "Prim/DepthType", 1))
+        return nullptr;
+    WallObj* w = dynamic_cast<WallObj*>(bench.Make(WallObj::kShortKey, name, parent));
+    if (w && !DrawWallChain(*w, chain.points, chain.closed, up)) return nullptr;
+    return w;
+}
+
+// The wall and its n "Sub" child walls in a Cinema 4D scene, each child's own geometry built (as
+// the host builds a child before its parent); false when one could not be made.
+bool MakeModifierScene(Openings& o)
+{
+    o.scene = std::make_unique<ObjectBench>(ToolBranch::Cinema4D);
+    o.parent = MakeWall(*o.scene, OpenedWallChain(o.n), 0, 0.2, kHeight, 0, "wall", nullptr);
+    RecWrap* node = o.parent ? dynamic_cast<RecWrap*>(o.parent->m_wrap.Obj()) : nullptr;
+    if (!node) return false;
+    for (int i = 0; i < o.n; ++i) {
+        WallObj* child =
+            MakeWall(*o.scene, OpeningChain(i), kCenter, kOpeningWidth, kOpeningHeight, kOpeningUp, "Sub", node);
+        Tag* mode = child ? child->BoolModeTag() : nullptr;
+        if (!mode) return false;
+        *mode->IntM() = RTBOOL_SUB;
+        child->Refresh();
+        if (child->IsEmpty()) return false;
+    }
+    return true;
+}
+
+bool BuildWithModifiers(Openings& o)
+{
+    o.parent->Dirty();
+    return o.scene->Build(*o.parent);
+}
+
 std::vector<volume_test::Loop> OneByOne(const Openings& o)
 {
     std::vector<volume_test::Loop> s = o.wall;
@@ -220,6 +276,11 @@ std::vector<volume_test::Loop> OneShot(const Openings& o)
     std::vector<volume_test::Loop> all;
     for (const auto& h : o.holes) all.insert(all.end(), h.begin(), h.end());
     return Cut(o.wall, all);
+}
+
+void BenchModifiers(benchmark::State& state, Openings* o)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(BuildWithModifiers(*o));
 }
 
 void BenchOneByOne(benchmark::State& state, Openings* o)
@@ -257,11 +318,23 @@ bool RegisterOpenings()
     for (int n : {10, 100, 1000}) {
         auto o = std::make_unique<Openings>();
         o->n = n;
-        o->wall = WallLoops({{V3(0, 0, 0), V3(2.0 * n, 0, 0)}, false}, 0, 0.2, kHeight, 0);
+        o->wall = WallLoops(OpenedWallChain(n), 0, 0.2, kHeight, 0);
         for (int i = 0; i < n; ++i)
-            o->holes.push_back(
-                WallLoops({{V3(2.0 * i + 1, -0.5, 0), V3(2.0 * i + 1, 0.7, 0)}, false}, kCenter, 1.0, 1.2, 0.8));
+            o->holes.push_back(WallLoops(OpeningChain(i), kCenter, kOpeningWidth, kOpeningHeight, kOpeningUp));
         const double want = 2.0 * n * 0.2 * kHeight - n * kOpeningCut;
+        const bool made = MakeModifierScene(*o);
+        const bool built = made && BuildWithModifiers(*o);
+        if (built) o->modifiers = CheckMesh(ObjectBench::Output(*o->parent));
+        // A failed modifier result is reported and not timed; the other columns still run.
+        o->modifiersOk = built && o->modifiers.Closed() && o->modifiers.Outward() &&
+                         std::fabs(o->modifiers.volume - want) < 1e-9 * want && o->modifiers.genus == n;
+        if (!o->modifiersOk)
+            std::printf("wall openings %d, modifiers: not timed, %s\n", n,
+                        !made    ? "the scene could not be made"
+                        : !built ? "the build failed"
+                                 : (o->modifiers.Text() + " (want genus " + std::to_string(n) + ", volume " +
+                                    std::to_string(want) + ")")
+                                       .c_str());
         o->oneByOne = CheckMesh(FacesOf(OneByOne(*o)));
         o->oneShot = CheckMesh(FacesOf(OneShot(*o)));
 #ifdef KALDO_BENCH_CGAL
@@ -272,6 +345,9 @@ bool RegisterOpenings()
                 std::printf("wall openings %d: %s (want volume %.9g)\n", n, r->Text().c_str(), want);
                 ok = false;
             }
+        if (o->modifiersOk)
+            benchmark::RegisterBenchmark(OpeningsName(n, "modifiers").c_str(), BenchModifiers, o.get())
+                ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(OpeningsName(n, "one by one").c_str(), BenchOneByOne, o.get())
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(OpeningsName(n, "one shot").c_str(), BenchOneShot, o.get())
@@ -289,14 +365,17 @@ void PrintOpenings(const BestTimeReporter& reporter)
 {
     const auto get = [&](const std::string& name) { return BestMs(reporter, name); };
     std::printf(
-        "\nA wall with n openings of 1 x 1.2 m: cut one by one (GObj::WriteLegacy), in one boolean, and"
-        " CGAL's corefined difference\n");
-    std::printf("%-6s %14s %12s %12s %10s %14s %14s\n", "n", "one by one ms", "one shot ms", "cgal ms", "faces",
-                "volume m3", "cgal m3");
-    for (const auto& o : AllOpenings())
-        std::printf("%-6d %14.3f %12.3f %12.3f %10d %14.6f %14.6f\n", o->n, get(OpeningsName(o->n, "one by one")),
-                    get(OpeningsName(o->n, "one shot")), get(OpeningsName(o->n, "cgal")), o->oneByOne.faces,
-                    o->oneByOne.volume, o->cgal);
+        "\nA wall with n openings of 1 x 1.2 m: n \"Sub\" child walls through GObj::Build (Cinema 4D), cut one by"
+        " one (GObj::WriteLegacy), in one boolean, and CGAL's corefined difference (ratio = modifiers / one by"
+        " one)\n");
+    std::printf("%-6s %14s %14s %8s %12s %12s %10s %14s %14s\n", "n", "modifiers ms", "one by one ms", "ratio",
+                "one shot ms", "cgal ms", "faces", "volume m3", "cgal m3");
+    for (const auto& o : AllOpenings()) {
+        const double mods = get(OpeningsName(o->n, "modifiers")), single = get(OpeningsName(o->n, "one by one"));
+        std::printf("%-6d %14.3f %14.3f %8.2f %12.3f %12.3f %10d %14.6f %14.6f\n", o->n, mods, single,
+                    single > 0 ? mods / single : -1.0, get(OpeningsName(o->n, "one shot")),
+                    get(OpeningsName(o->n, "cgal")), o->oneByOne.faces, o->oneByOne.volume, o->cgal);
+    }
 }
 
 }  // namespace
