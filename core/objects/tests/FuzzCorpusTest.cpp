@@ -147,7 +147,8 @@ TEST_F(FuzzCorpus, ObjectCells)
     WriteWithDamage(kTarget, "LibOptContCell-three", CellSeedOf(list, 0), 9);
     // Counts the stream cannot hold: negative, and one past the bytes left.
     std::vector<unsigned char> head = CellSeedOf(LibOptContCell(), 0);
-    head.resize(head.size() - 4);
+    ASSERT_GE(head.size(), 4u);
+    head.erase(head.end() - 4, head.end());
     for (const char* count : {"ff ff ff ff", "02 00 00 00 00"}) {
         std::vector<unsigned char> seed = head;
         for (unsigned char b : HexBytes(count)) seed.push_back(b);
