@@ -5,6 +5,7 @@
 #include "core/cell/model/Cell.h"
 
 #define KALDO_LIBRARY_CLASSES(X, N) \
+    X(AddLibTool)                   \
     X(AddLibView)                   \
     X(BShapeLibrary)                \
     X(Lib)                          \

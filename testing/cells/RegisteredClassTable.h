@@ -157,7 +157,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"MaterialsCell", "ContCell", "m", "curves"},
     {"StringCellContCell", "ContCell", "m", "cell"},
     {"StringContCell", "ContCell", "m", "cell"},
-    {"AddLibTool", "CsTool", "m", ""},
+    {"AddLibTool", "CsTool", "m", "library"},
     {"AdjustTool", "CsTool", "m", "edit"},
     {"AngleTool", "CsTool", "m", "edit"},
     {"ArcTool", "CsTool", "m", "tools"},
