@@ -7,6 +7,7 @@
 #define KALDO_LIBRARY_CLASSES(X, N) \
     X(AddLibTool)                   \
     X(AddLibView)                   \
+    X(AddToLibUtil)                 \
     X(BShapeLibrary)                \
     X(Lib)                          \
     X(LibDir)                       \

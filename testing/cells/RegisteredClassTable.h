@@ -410,7 +410,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"UiSplitter", "UiBox", "m", "gx"},
     {"UiText", "UiBox", "m", "gx"},
     {"UiViewport", "UiBox", "m", "gx"},
-    {"AddToLibUtil", "Util", "m", ""},
+    {"AddToLibUtil", "Util", "m", "library"},
     {"CutUtil", "Util", "n", "edit"},
     {"EdgToStairUtil", "Util", "m", ""},
     {"ExplodeUtil", "Util", "m", "edit"},
