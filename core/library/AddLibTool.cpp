@@ -407,14 +407,17 @@ int AddLibTool::MouseUp(BEvent& event, Scene& scene)
         }
         Refresh();
     }
-    // 6.
-    if (TagInt(kStartEndBool) != 0 && act(two)) {
+    // The X range of the two points, the toggle off.
+    const auto rangeX = [&](int tag, double& lo, double& hi, bool& given) {
+        if (TagInt(tag) == 0 || !act(two)) return;
         const double a = Proj(p1, o, x), b = Proj(p2, o, x);
-        s.left = std::min(a, b);
-        s.right = std::max(a, b);
-        s.widthGiven = true;
-        SetTagInt(kStartEndBool, 0);
-    }
+        lo = std::min(a, b);
+        hi = std::max(a, b);
+        given = true;
+        SetTagInt(tag, 0);
+    };
+    // 6.
+    rangeX(kStartEndBool, s.left, s.right, s.widthGiven);
     // 7.
     if (TagInt(kBottomBool) != 0 && act(one)) {
         s.depthStart = Proj(p1, o, y);
@@ -422,13 +425,7 @@ int AddLibTool::MouseUp(BEvent& event, Scene& scene)
         SetTagInt(kBottomBool, 0);
     }
     // 8.
-    if (TagInt(kPatternBool) != 0 && act(two)) {
-        const double a = Proj(p1, o, x), b = Proj(p2, o, x);
-        s.openingStart = std::min(a, b);
-        s.openingEnd = std::max(a, b);
-        s.openingGiven = true;
-        SetTagInt(kPatternBool, 0);
-    }
+    rangeX(kPatternBool, s.openingStart, s.openingEnd, s.openingGiven);
     // 9.
     if (TagInt(kCentAxisBool) != 0 && act(one)) {
         s.base = s.lower = Proj(p1, o, z);
