@@ -209,6 +209,8 @@ TEST_F(SceneDrive, ASelectedBoxSavesAsAFrontBackDoorWithItsHole)
     ASSERT_TRUE(back.LoadFile(root.Root().c_str(), "f", "d1.s3d"));
     EXPECT_EQ(back.m_variant, 1);
     EXPECT_EQ(back.m_outline.m_count, 5);
+    // The height between the two marked levels, 1.2 and 0.3.
+    EXPECT_NEAR(back.m_size.z, 0.9, 1e-6);
 
     // The same name again: the overwrite question, and a cancel keeps the file.
     const std::string before = ReadAll(path);
