@@ -535,20 +535,49 @@ bool BShapeLibrary::IsPresetValid(int index) const
     return const_cast<BShapeLibrary*>(this)->IsPresetValid(index);
 }
 
-Shape3D* BShapeLibrary::ShapeM() const
+OldLibFile* BShapeLibrary::CurFile() const
 {
     if (!m_current) return nullptr;
-    if (!HasType()) return m_loaded.Count() > 0 ? dynamic_cast<Shape3D*>(m_loaded.ArrayC()[0]) : nullptr;
+    if (!HasType()) return m_loaded.Count() > 0 ? m_loaded.ArrayC()[0] : nullptr;
     int position = -1;
-    return dynamic_cast<Shape3D*>(const_cast<BShapeLibrary*>(this)->ShapeM(position));
+    return const_cast<BShapeLibrary*>(this)->ShapeM(position);
 }
+
+Shape3D* BShapeLibrary::ShapeM() const { return dynamic_cast<Shape3D*>(CurFile()); }
 
 bool BShapeLibrary::CurShapeSize(Vec3<double>& size) const
 {
+    const OldLibFile* file = CurFile();
+    if (!file || !file->IsPresetValid()) return false;
+    if (const Shape3D* shape = dynamic_cast<const Shape3D*>(file)) {
+        size = shape->m_size;
+        return true;
+    }
+    if (const CurveShape* shape = dynamic_cast<const CurveShape*>(file)) {
+        size = shape->m_size;
+        return true;
+    }
+    return false;
+}
+
+int BShapeLibrary::CurLibType() const { return HasType() ? m_current->kind : -1; }
+
+int BShapeLibrary::CurShapeKind() const
+{
+    const Shape* shape = dynamic_cast<const Shape*>(CurFile());
+    return shape ? shape->getShapeID() : -1;
+}
+
+const Curs* BShapeLibrary::CurShapeCurs() const
+{
+    const Shape* shape = dynamic_cast<const Shape*>(CurFile());
+    return shape ? shape->CursM() : nullptr;
+}
+
+const Polys* BShapeLibrary::CurShapeMesh() const
+{
     const Shape3D* shape = ShapeM();
-    if (!shape || !shape->IsPresetValid()) return false;
-    size = shape->m_size;
-    return true;
+    return shape ? &shape->m_mesh : nullptr;
 }
 
 bool BShapeLibrary::Validate() const

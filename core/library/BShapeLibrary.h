@@ -84,13 +84,20 @@ public:
     void RefreshFromTags();
     void DefaultTags() override;
 
-    // The scene's interface: the files of the folder (a primitive: its one shape).
+    // The scene's interface: the files of the folder (a primitive: its one shape); the size is a
+    // 3D shape's or a curve shape's.
     int PresetCount() const override;
     int CurPreset() const override;
     void SetCurPreset(int index) override;
     bool IsPresetValid(int index) const override;
     bool CurShapeSize(Vec3<double>& size) const override;
     Shape3D* ShapeM() const override;
+    // The record's library type (-1 for a primitive or without a record), the current file's kind
+    // (0 1D, 1 2D, 2 3D), its curves and its mesh.
+    int CurLibType() const override;
+    int CurShapeKind() const override;
+    const Curs* CurShapeCurs() const override;
+    const Polys* CurShapeMesh() const override;
 
     // Every list and index consistent; the sanitizer build checks it after each operation.
     bool Validate() const;
@@ -108,6 +115,8 @@ public:
 
 private:
     bool HasType() const;
+    // The current file object, loaded on first use (a primitive record: its one shape).
+    OldLibFile* CurFile() const;
     const char* Root() const { return m_root ? m_root : ""; }
     // The type folder's path; false when it does not fit 260 bytes.
     bool TypeFolder(Path<char>& out) const;

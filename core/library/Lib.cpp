@@ -73,6 +73,8 @@ LibElementsFactory SetLibElementsFactory(LibElementsFactory factory)
     return std::exchange(s_elementsFactory, factory);
 }
 
+Elements* MakeLibElements() { return s_elementsFactory ? s_elementsFactory() : nullptr; }
+
 int LibOptType(const LibOpt& opt)
 {
     const Tag* tag = opt.TagValueAt(LibOpt::kLType);

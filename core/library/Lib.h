@@ -18,6 +18,8 @@ class LibView;
 // The host's element set of a library file; none installed: files get no element set and no shape.
 using LibElementsFactory = Elements* (*)();
 LibElementsFactory SetLibElementsFactory(LibElementsFactory factory);
+// A new element set of the host's class; null without a factory.
+Elements* MakeLibElements();
 
 class LibItem : public HCell {
     KALDO_CELL_KEYS(LibItem, HCell)

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "core/cell/values/ContCell.h"
+#include "core/cell/values/EnumCells.h"
 #include "core/cell/values/IntCell.h"
 #include "core/foundation/Language.h"
 #include "core/foundation/SysIO.h"
@@ -223,4 +225,105 @@ ShinglesPreset* LibView::PresetDeferMP()
     Lib* lib = LibP();
     if (!f || !lib) return nullptr;
     return f->PresetDeferMP(lib->PresetPathText(), LibOptText(*opt, LibOpt::kDir), LibOptText(*opt, LibOpt::kFile));
+}
+
+// ---- AddLibView ----
+
+namespace {
+template <int Type>
+Cell* MakeLibOpt()
+{
+    return new (std::nothrow) LibOpt(Type, DynamicString<char>(), DynamicString<char>());
+}
+
+constexpr s_TagDecl LibOptTag(const char* name, Cell* (*make)()) { return s_TagDecl{name, make, nullptr, false}; }
+
+const char* const kWinDoorVariants[] = {"Front Wall", "Front-Back Wall"};
+const char* const kShingleVariants[] = {"Shingle", "Left",      "Right",      "Top",         "Top Start", "Top End",
+                                        "Slope",   "Slope End", "Barge Left", "Barge Right", "Connector"};
+}  // namespace
+
+const s_TagDecl AddLibView::kTags[] = {
+    ValueTag<StringContCell>("ShapeTypeList"),
+    ValueTag<IntCell, 0>("ShapeTypeI"),
+    ValueTag<ec_AddLibType, 0>("LibI"),
+    LibOptTag("WinOpt", &MakeLibOpt<LIB_WINDOW>),
+    LibOptTag("DoorOpt", &MakeLibOpt<LIB_DOOR>),
+    LibOptTag("FenOpt", &MakeLibOpt<LIB_FENCE>),
+    LibOptTag("ColOpt", &MakeLibOpt<LIB_COLUMN>),
+    LibOptTag("ShinOpt", &MakeLibOpt<LIB_SHINGLE>),
+    LibOptTag("ElemOpt", &MakeLibOpt<LIB_ELEMENT>),
+};
+
+AddLibView::AddLibView()
+{
+    if (Tag* win = TagValueAt(kWinOpt)) SetPointer(*win);
+    // The pointer matches "LibI" 0 already: only a later choice re-points it.
+    if (Tag* libI = TagValueAt(kLibI)) libI->Refresh();
+}
+
+Tag* AddLibView::OptTag(int lib) const { return lib >= 0 && lib < kLibCount ? TagValueAt(kWinOpt + lib) : nullptr; }
+
+int AddLibView::LibI() const
+{
+    const Tag* t = TagValueAt(kLibI);
+    return t ? t->Int() : -1;
+}
+int AddLibView::ShapeTypeI() const { return IntAt(*this, kShapeTypeI); }
+
+void AddLibView::DefaultTags()
+{
+    static constexpr int kTypes[kLibCount] = {LIB_WINDOW, LIB_DOOR, LIB_FENCE, LIB_COLUMN, LIB_SHINGLE, LIB_ELEMENT};
+    for (int lib = kLibCount - 1; lib >= 0; --lib) {
+        Tag* tag = OptTag(lib);
+        LibOpt* opt = tag ? dynamic_cast<LibOpt*>(tag->Value()) : nullptr;
+        if (!opt) continue;
+        if (Tag* type = opt->TagValueAt(LibOpt::kLType))
+            if (int* v = type->IntM()) *v = kTypes[lib];
+        opt->DefaultTags();
+    }
+    if (Tag* t = TagValueAt(kLibI))
+        if (int* v = t->IntM()) *v = 0;
+    if (Tag* t = TagValueAt(kShapeTypeI))
+        if (int* v = t->IntM()) *v = 0;
+    if (Tag* t = TagValueAt(kShapeTypeList))
+        if (StringContCell* list = dynamic_cast<StringContCell*>(t->Value())) list->m_cont.Reset();
+    LibView::DefaultTags();
+}
+
+void AddLibView::Refresh()
+{
+    if (!IsDirty()) return;
+    Tag* libI = TagValueAt(kLibI);
+    if (libI && libI->IsDirty()) {
+        libI->Refresh();
+        const int lib = LibI();
+        if (Tag* opt = OptTag(lib)) {
+            SetPointer(*opt);
+            opt->Dirty();
+        }
+        if (Tag* t = TagValueAt(kShapeTypeI)) {
+            t->Dirty();
+            if (int* v = t->IntM()) *v = 0;
+        }
+        if (Tag* t = TagValueAt(kShapeTypeList)) {
+            t->Dirty();
+            if (StringContCell* list = dynamic_cast<StringContCell*>(t->Value())) {
+                list->m_cont.Reset();
+                const char* const* names = nullptr;
+                int n = 0;
+                if (lib == 0 || lib == 1) {
+                    names = kWinDoorVariants;
+                    n = 2;
+                } else if (lib == 4) {
+                    names = kShingleVariants;
+                    n = 11;
+                }
+                for (int i = 0; i < n; ++i)
+                    if (DynamicString<char>* text = new (std::nothrow) DynamicString<char>(LWMakeStringOld(names[i])))
+                        list->m_cont.Move(text, n);
+            }
+        }
+    }
+    LibView::Refresh();
 }

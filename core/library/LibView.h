@@ -58,9 +58,37 @@ private:
     SSlave<Lib> m_lib;
 };
 
-// The view of the add-to-library utility.
-class AddLibView : public LibView {
+// The view of the add-to-library utility: the chosen library ("LibI": window, door, fence,
+// column, shingle, element), one reference per library (types 3 to 8) that "Pointer" follows, and
+// the variants of the chosen library ("ShapeTypeList", the chosen one "ShapeTypeI").
+class AddLibView : public DeclaredHCell<AddLibView, LibView> {
     KALDO_CELL_KEYS(AddLibView, LibView)
+    KALDO_DECLARE_TAGS(9)
 public:
+    enum : int {
+        kShapeTypeList = kBaseTags,
+        kShapeTypeI,
+        kLibI,
+        kWinOpt,
+        kDoorOpt,
+        kFenOpt,
+        kColOpt,
+        kShinOpt,
+        kElemOpt
+    };
+    static constexpr int kLibCount = 6;
     static HCell* Create() { return new AddLibView(); }
+
+    // The tags, "Pointer" linked to "WinOpt".
+    AddLibView();
+    // The references' types (3 to 8), "LibI" 0, "ShapeTypeI" 0, an empty list, then the base's.
+    void DefaultTags() override;
+    // When dirty and "LibI" is dirty: "Pointer" re-linked to the chosen reference (dirtied),
+    // "ShapeTypeI" 0 and the list refilled with the chosen library's variants. Then the base's.
+    void Refresh() override;
+
+    int LibI() const;
+    int ShapeTypeI() const;
+    // The reference tag of library i of "LibI" (0 to 5); null outside.
+    Tag* OptTag(int lib) const;
 };

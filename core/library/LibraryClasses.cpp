@@ -1,6 +1,8 @@
 // The library module's class list function (AddLibraryModuleClasses).
 #include "core/library/LibraryClasses.h"
 
+#include "core/library/AddLibTool.h"
+#include "core/library/AddToLibUtil.h"
 #include "core/library/BShapeLibrary.h"
 #include "core/library/Lib.h"
 #include "core/library/LibView.h"
@@ -11,6 +13,11 @@ static_assert(LibDir::kShortKey == 0x7e20f3154fba2ecfull);
 static_assert(LibFile::kShortKey == 0xb1bdbf62edaa9ad6ull);
 static_assert(LibDir::kBaseShortKey == LibItem::kShortKey && LibFile::kBaseShortKey == LibItem::kShortKey);
 static_assert(BShapeLibrary::kShortKey == 0x84f3ca666584cde4ull);
+static_assert(AddLibTool::kShortKey == 0x733f94c4d21e006cull && CsTool::kShortKey == 0xb7ac79c6e1e21463ull);
+static_assert(AddLibTool::kBaseShortKey == CsTool::kShortKey);
+static_assert(AddToLibUtil::kShortKey == 0x41737ae689841b6dull && AddToLibUtil::kBaseShortKey == Util::kShortKey);
+static_assert(Util::kShortKey == 0xd1edf351e03028f6ull);
+static_assert(AddLibView::kShortKey == 0x6ecb2a1fbfbee7daull && AddLibView::kBaseShortKey == LibView::kShortKey);
 static_assert(LibView::kShortKey == 0x89fe5c5dc985a1e5ull && HCell::kShortKey == 0x3c9b5c209794d713ull);
 
 void AddLibraryModuleClasses(CellClassList& list)

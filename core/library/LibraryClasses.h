@@ -5,7 +5,9 @@
 #include "core/cell/model/Cell.h"
 
 #define KALDO_LIBRARY_CLASSES(X, N) \
+    X(AddLibTool)                   \
     X(AddLibView)                   \
+    X(AddToLibUtil)                 \
     X(BShapeLibrary)                \
     X(Lib)                          \
     X(LibDir)                       \

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/cell/values/IntCell.h"
+#include "core/edit/Clone.h"
 #include "core/library/BShapeLibrary.h"
 #include "core/library/Shape2D.h"
 #include "core/library/Shape3D.h"
@@ -386,6 +387,55 @@ TEST_F(LibraryTest, TheVariantFilterKeepsMatchingFilesAndTheSceneReadsTheCurrent
     EXPECT_EQ(lib.m_current->file, 1);  // 5 modulo 2
     EXPECT_EQ(size, Vec3<double>(2, 1, 0.5));
     EXPECT_FALSE(scene.IsPresetValid(2));
+}
+
+TEST_F(LibraryTest, AClonePlacesTheCurrentShapeOfEachKind)
+{
+    root.Put(LIB_3D, "f", "a.s3d", libfiles::kN1);
+    root.Put(LIB_2D, "f", "b.s2d", libfiles::kN2);
+    CSys<double> cs = CSys<double>::World();
+    cs.origin = Vec3<double>(1, 2, 3);
+    const Vec2<double> none(0, 0);
+    const auto place = [&](RecPreviewElements& host) {
+        Clone clone(host);
+        clone.m_library = &lib;
+        clone.Array(Vec3<double>(1, 1, 1), none, 1, 1, 1, 0, cs);
+    };
+
+    // The 3D quad of the unit frame, scaled by its size 2 x 1 x 0.5 at the origin of cs (the host's
+    // system turns its corner order).
+    Select(LIB_3D);
+    const ShapeLibrary& scene = lib;
+    EXPECT_EQ(scene.CurLibType(), int(LIB_3D));
+    EXPECT_EQ(scene.CurShapeKind(), 2);
+    EXPECT_EQ(scene.CurShapeCurs(), nullptr);
+    ASSERT_NE(scene.CurShapeMesh(), nullptr);
+    RecPreviewElements host3;
+    place(host3);
+    ASSERT_EQ(host3.polys.size(), 1u);
+    EXPECT_EQ(host3.polys[0], (std::vector<Vec3<double>>{{1, 2, 3}, {1, 3, 3}, {3, 3, 3}, {3, 2, 3}}));
+
+    // The 2D curve, scaled by its size 2 x 1.
+    lib.m_records.m_count = 0;
+    Select(LIB_2D);
+    EXPECT_EQ(scene.CurShapeKind(), 1);
+    EXPECT_EQ(scene.CurShapeMesh(), nullptr);
+    RecPreviewElements host2;
+    place(host2);
+    ASSERT_EQ(host2.curves.size(), 1u);
+    EXPECT_EQ(host2.curves[0].kind, "Nurbs Curve");
+    ASSERT_EQ(host2.curves[0].cps.size(), 1u);
+    EXPECT_EQ(host2.curves[0].cps[0], (std::vector<Vec3<double>>{{1, 2, 3}, {3, 2, 3}, {3, 3, 3}, {1, 2, 3}}));
+
+    // A primitive record has no library type: the clone takes the scene, which is empty here.
+    lib.m_records.m_count = 0;
+    Select(-1, 2);
+    EXPECT_EQ(scene.CurLibType(), -1);
+    EXPECT_EQ(scene.CurShapeKind(), 2);
+    RecPreviewElements hostP;
+    place(hostP);
+    EXPECT_TRUE(hostP.polys.empty());
+    EXPECT_TRUE(Unlocked());
 }
 
 }  // namespace

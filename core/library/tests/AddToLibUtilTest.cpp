@@ -1,0 +1,242 @@
+// The add-to-library utility: its tags and library, the library choice reaching its tool and view,
+// and the commands without collected geometry.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "core/cell/model/Tag.h"
+#include "core/cell/model/TagPath.h"
+#include "core/cell/requests/MessageCell.h"
+#include "core/cell/values/EnumCells.h"
+#include "core/library/AddLibTool.h"
+#include "core/library/AddToLibUtil.h"
+#include "core/library/Lib.h"
+#include "core/library/LibView.h"
+#include "core/library/Shape3D.h"
+#include "core/objects/LibOpt.h"
+#include "core/options/GlobalOpt.h"
+#include "core/options/Opt.h"
+#include "core/scene/Scene.h"
+#include "testing/library/LibraryFixtures.h"
+#include "testing/tools/ToolDrive.h"
+#include "testing/tools/ToolScripts.h"
+
+namespace {
+
+Elements* MakeElements() { return new TestLibElements(); }
+
+struct AddToLibUtilTest : ::testing::Test {
+    OptionsReset options;
+    LibRoot root;
+    LibElementsFactory oldFactory = nullptr;
+
+    void SetUp() override
+    {
+        TheTestSysIO().Reset();
+        oldFactory = SetLibElementsFactory(&MakeElements);
+        g_opt.Obj()->SetPresetPath(root.Root().c_str());
+    }
+    void TearDown() override
+    {
+        SetLibElementsFactory(oldFactory);
+        TheTestSysIO().Reset();
+    }
+};
+
+}  // namespace
+
+TEST_F(AddToLibUtilTest, TagsLibraryAndPaths)
+{
+    std::unique_ptr<Cell> made(Cell::CreateByKey(AddToLibUtil::kShortKey));
+    AddToLibUtil* util = dynamic_cast<AddToLibUtil*>(made.get());
+    ASSERT_NE(util, nullptr);
+    const char* names[] = {"SetSuggest", "AddLibT", "Lib", "Pan"};
+    ASSERT_EQ(util->TagCount(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_STREQ(util->TagAt(i)->Name().Text(), names[i]) << i;
+    ASSERT_NE(util->ToolP(), nullptr);
+    ASSERT_NE(util->ViewP(), nullptr);
+    EXPECT_EQ(util->ToolP()->m_lib, &util->m_library);
+    ASSERT_EQ(util->m_library.m_records.m_count, 6);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(util->m_library.m_records.m_array[i]->kind, 3 + i);
+    EXPECT_TRUE(util->IsTool());
+    EXPECT_STREQ(util->StartNote(), "Choose viewport!");
+    TagPath path;
+    path.SetStringPath("AddToLibUtil", AddToLibUtil::kShortKey, "Lib", AddLibView::kShortKey, "LibI",
+                       ec_AddLibType::kShortKey);
+    EXPECT_STREQ(path.m_text.Text(), "AddToLibUtil(41737ae689841b6d)->Lib(6ecb2a1fbfbee7da)->LibI(43f13ea57c2cbe)");
+}
+
+TEST_F(AddToLibUtilTest, TheLibraryChoiceReachesToolAndViewAndNothingSavesWithoutGeometry)
+{
+    AddToLibUtil util;
+    util.Dirty();
+    util.Refresh();
+    AddLibView& view = *util.ViewP();
+    Tag* libI = view.TagValueAt(AddLibView::kLibI);
+    *libI->IntM() = 1;
+    libI->Dirty();
+    util.Refresh();
+    // The door record selected: the door's buttons; the view on "DoorOpt" with the two variants.
+    EXPECT_EQ(util.m_library.m_current, util.m_library.m_records.m_array[1]);
+    EXPECT_EQ(util.ToolP()->m_toolButtons.m_buts.Count(), 10);
+    ASSERT_NE(view.OptP(), nullptr);
+    EXPECT_EQ(LibOptType(*view.OptP()), 4);
+    EXPECT_EQ(view.OptP(), view.OptTag(1)->Value());
+
+    // A variant chosen becomes the tool's.
+    Tag* variant = view.TagValueAt(AddLibView::kShapeTypeI);
+    *variant->IntM() = 1;
+    variant->Dirty();
+    util.Refresh();
+    EXPECT_EQ(util.ToolP()->m_variant, 1);
+
+    // Nothing collected (no scene): saving answers false and writes nothing.
+    EXPECT_EQ(util.GeometryP(), nullptr);
+    EXPECT_FALSE(util.SaveShape());
+    AddToLibUtil_SaveShape save;
+    EXPECT_EQ(util.Processing(save).Obj(), nullptr);
+    EXPECT_TRUE(TheTestSysIO().messages.Count() == 0);
+}
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A box of the given size with its lower corner at the origin, as six faces of a host mesh.
+void AddBox(FakeElements& mesh, const Vec3<double>& size)
+{
+    const int base = mesh.PntCount();
+    for (int i = 0; i < 8; ++i)
+        mesh.AddPnt(Vec3<double>((i & 1) * size.x, ((i >> 1) & 1) * size.y, ((i >> 2) & 1) * size.z));
+    const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    for (const auto& f : faces) mesh.AddElem({base + f[0], base + f[1], base + f[2], base + f[3]}, FakeElements::Face);
+}
+
+// The utility in focus in a Cinema 4D scene, a Lib on the tree's preset path, a door folder "f".
+struct SceneDrive : AddToLibUtilTest {
+    std::unique_ptr<ToolTestScene> scene;
+    AddToLibUtil* util = nullptr;
+    std::unique_ptr<AddToLibUtil> holder;
+
+    void Begin()
+    {
+        ::mkdir((root.Root() + "/ShapeLibDoor").c_str(), 0700);
+        ::mkdir((root.Root() + "/ShapeLibDoor/f").c_str(), 0700);
+        Tag* preset = dynamic_cast<HCell*>(g_opt.Obj()->Item(Opt::kGlobal))->TagValueAt(GlobalOpt::kPresetPath);
+        g_lib.SetObj(new Lib(*preset));
+        scene = std::make_unique<ToolTestScene>(ToolBranch::Cinema4D, ::options.Obj()->snapOptions);
+        holder = std::make_unique<AddToLibUtil>();
+        util = holder.get();
+        SSlave<Scene> handle;
+        handle = scene.get();
+        util->IniScene(handle);
+        scene->ReAllocFocus(AddToLibUtil::kShortKey);
+        EXPECT_TRUE(scene->BeginChoice(FOCUS_UTIL, ChoiceSL(util)));
+    }
+    void End()
+    {
+        scene.reset();
+        holder.reset();
+        g_lib.ResetObj();
+    }
+    void Play(const EventScript& s)
+    {
+        for (const ScriptStep& step : s.steps) {
+            SetScriptEvent(scene->event, scene->viewport, step);
+            scene->Mouse();
+            util->Refresh();
+        }
+    }
+    void SetInt(Tag* t, int v)
+    {
+        *t->IntM() = v;
+        t->Dirty();
+        util->Refresh();
+    }
+};
+
+}  // namespace
+
+TEST_F(SceneDrive, ASelectedBoxSavesAsAFrontBackDoorWithItsHole)
+{
+    Begin();
+    RecWrap* box = scene->AddMeshNode("box");
+    AddBox(box->m_mesh, Vec3<double>(1, 1.5, 0.2));
+    RecWrap* hidden = scene->AddMeshNode("hidden");
+    AddBox(hidden->m_mesh, Vec3<double>(5, 5, 5));
+    hidden->m_hidden = true;
+    box->m_selected = hidden->m_selected = true;
+    scene->SyncSel();
+    util->Dirty();
+    util->Refresh();
+    // The box alone: the hidden one adds nothing.
+    ASSERT_NE(util->GeometryP(), nullptr);
+    EXPECT_EQ(util->GeometryP()->m_polys.pnts.Count(), 8);
+
+    AddLibView& view = *util->ViewP();
+    SetInt(view.TagValueAt(AddLibView::kLibI), 1);
+    SetInt(view.TagValueAt(AddLibView::kShapeTypeI), 1);
+    AddLibTool& tool = *util->ToolP();
+    EXPECT_EQ(tool.m_variant, 1);
+    Play(EventScript().Click(VIEW_TOP, Vec3<double>(0, 0, 0)));
+    ASSERT_TRUE(tool.IsPhased());
+    // The wall's two faces, then the hole.
+    SetTagInt(tool, AddLibTool::kBaseBool, 1);
+    tool.Refresh();
+    Play(EventScript().Click(VIEW_FRONT, Vec3<double>(0.5, 1.2, 0)).Click(VIEW_FRONT, Vec3<double>(0.5, 0.3, 0)));
+    EXPECT_TRUE(tool.m_settings.baseGiven);
+    SetTagInt(tool, AddLibTool::kHoleBool, 1);
+    tool.Refresh();
+    Play(EventScript().Click(VIEW_TOP, Vec3<double>(0.2, 0, 0.05)).Click(VIEW_TOP, Vec3<double>(0.8, 0, 0.15)));
+    EXPECT_EQ(tool.m_settings.openingOutline.m_count, 5);
+
+    TheTestSysIO().AddAnswer(true, "d1");
+    AddToLibUtil_SaveShape save;
+    util->Processing(save);
+    const std::string path = root.Root() + "/ShapeLibDoor/f/d1.s3d";
+    ASSERT_TRUE(SysIO::IsFile(path.c_str()));
+    TestLibElements elements;
+    Shape3D back(elements, LIB_DOOR);
+    ASSERT_TRUE(back.LoadFile(root.Root().c_str(), "f", "d1.s3d"));
+    EXPECT_EQ(back.m_variant, 1);
+    EXPECT_EQ(back.m_outline.m_count, 5);
+    // The height between the two marked levels, 1.2 and 0.3.
+    EXPECT_NEAR(back.m_size.z, 0.9, 1e-6);
+
+    // The same name again: the overwrite question, and a cancel keeps the file.
+    const std::string before = ReadAll(path);
+    TheTestSysIO().messages.Reset();
+    TheTestSysIO().AddAnswer(true, "d1");
+    TheTestSysIO().okCancelAnswers.Add(0, 1);
+    util->Processing(save);
+    ASSERT_GE(TheTestSysIO().messages.Count(), 1);
+    EXPECT_STREQ(TheTestSysIO().messages[0]->text.Text(), "File already exists!");
+    EXPECT_EQ(ReadAll(path), before);
+
+    // A new folder and its removal; then the shape deleted.
+    const std::string folder = root.Root() + "/ShapeLibDoor/g";
+    TheTestSysIO().AddAnswer(true, "g");
+    AddToLibUtil_AddDir addDir;
+    util->Processing(addDir);
+    EXPECT_TRUE(SysIO::IsDir(folder.c_str()));
+    util->Dirty();
+    util->Refresh();
+    AddToLibUtil_DelDir delDir;
+    util->Processing(delDir);
+    EXPECT_FALSE(SysIO::IsDir(folder.c_str()));
+    util->Dirty();
+    util->Refresh();
+    AddToLibUtil_DelShape delShape;
+    util->Processing(delShape);
+    EXPECT_FALSE(SysIO::IsFile(path.c_str()));
+    End();
+}
