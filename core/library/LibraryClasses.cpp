@@ -4,6 +4,7 @@
 #include "core/library/BShapeLibrary.h"
 #include "core/library/Lib.h"
 #include "core/library/LibView.h"
+#include "core/library/ObjectViews.h"
 
 static_assert(Lib::kShortKey == 0x4351ca20ccc1ab52ull);
 static_assert(LibItem::kShortKey == 0x2a1c452b2f3f5146ull);
@@ -12,6 +13,8 @@ static_assert(LibFile::kShortKey == 0xb1bdbf62edaa9ad6ull);
 static_assert(LibDir::kBaseShortKey == LibItem::kShortKey && LibFile::kBaseShortKey == LibItem::kShortKey);
 static_assert(BShapeLibrary::kShortKey == 0x84f3ca666584cde4ull);
 static_assert(LibView::kShortKey == 0x89fe5c5dc985a1e5ull && HCell::kShortKey == 0x3c9b5c209794d713ull);
+static_assert(WinDoorView::kShortKey == 0xc61d0d1908407adfull && WinDoorView::kBaseShortKey == LibView::kShortKey);
+static_assert(LibTypeView::kShortKey == 0x9f7d0e96324b3c38ull && LibTypeView::kBaseShortKey == LibView::kShortKey);
 
 void AddLibraryModuleClasses(CellClassList& list)
 {

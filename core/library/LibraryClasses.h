@@ -11,6 +11,8 @@
     X(LibDir)                       \
     X(LibFile)                      \
     X(LibItem)                      \
-    N(LibView)
+    X(LibTypeView)                  \
+    N(LibView)                      \
+    X(WinDoorView)
 
 void AddLibraryModuleClasses(CellClassList& list);
