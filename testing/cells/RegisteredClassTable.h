@@ -389,7 +389,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"ArcStairObj", "UcsObj", "m", ""},
     {"BoolObj", "UcsObj", "n", "objects_host"},
     {"ElementObj", "UcsObj", "m", ""},
-    {"FenceObj", "UcsObj", "m", ""},
+    {"FenceObj", "UcsObj", "m", "library_host"},
     {"LineStairObj", "UcsObj", "m", ""},
     {"RectStairObj", "UcsObj", "m", ""},
     {"SpiralStairObj", "UcsObj", "m", ""},
