@@ -151,6 +151,7 @@
     X(PipeObj_DeleteLast)                   \
     X(LineStairObj_Close)                   \
     X(LineStairObj_DeleteLast)              \
+    X(WinDoorObj_Rot90)                     \
     X(ShinglesObj_NewPreset)                \
     X(ShinglesObj_SavePreset)               \
     X(ShinglesObj_DeletePreset)             \

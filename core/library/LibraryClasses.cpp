@@ -6,6 +6,7 @@
 #include "core/library/BShapeLibrary.h"
 #include "core/library/Lib.h"
 #include "core/library/LibView.h"
+#include "core/library/ObjectViews.h"
 
 static_assert(Lib::kShortKey == 0x4351ca20ccc1ab52ull);
 static_assert(LibItem::kShortKey == 0x2a1c452b2f3f5146ull);
@@ -19,6 +20,8 @@ static_assert(AddToLibUtil::kShortKey == 0x41737ae689841b6dull && AddToLibUtil::
 static_assert(Util::kShortKey == 0xd1edf351e03028f6ull);
 static_assert(AddLibView::kShortKey == 0x6ecb2a1fbfbee7daull && AddLibView::kBaseShortKey == LibView::kShortKey);
 static_assert(LibView::kShortKey == 0x89fe5c5dc985a1e5ull && HCell::kShortKey == 0x3c9b5c209794d713ull);
+static_assert(WinDoorView::kShortKey == 0xc61d0d1908407adfull && WinDoorView::kBaseShortKey == LibView::kShortKey);
+static_assert(LibTypeView::kShortKey == 0x9f7d0e96324b3c38ull && LibTypeView::kBaseShortKey == LibView::kShortKey);
 
 void AddLibraryModuleClasses(CellClassList& list)
 {

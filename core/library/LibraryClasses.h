@@ -13,6 +13,8 @@
     X(LibDir)                       \
     X(LibFile)                      \
     X(LibItem)                      \
-    N(LibView)
+    X(LibTypeView)                  \
+    N(LibView)                      \
+    X(WinDoorView)
 
 void AddLibraryModuleClasses(CellClassList& list);

@@ -7,6 +7,9 @@
 #include "core/objects/StepsOpt.h"
 #include "core/objects/UVOpt.h"
 
+static_assert(WinDoorObjOpt::kShortKey == 0xf8c02e4255c43df4ull && WinDoorObjOpt::kTagCount == 16);
+static_assert(FenceObjOpt::kShortKey == 0x9345e1f531eca9d6ull && FenceObjOpt::kTagCount == 9);
+
 void AddObjectModuleClasses(CellClassList& list)
 {
     KALDO_OBJECT_CLASSES(KALDO_ADD_CELL_CLASS, KALDO_ADD_NULL_CELL_CLASS)

@@ -2,7 +2,10 @@
 #include "core/objects/PipeObjOpt.h"
 
 #include "core/cell/values/EnumCells.h"
+#include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
+#include "core/foundation_cells/EnumCells.h"
+#include "core/objects/LibOpt.h"
 
 const s_TagDecl PipeObjOpt::kTags[] = {
     ValueTag<ec_PipePrim, 0>("Mode"),         ValueTag<IntCell, 4>("RailDiv"),
@@ -13,9 +16,61 @@ const s_TagDecl PipeObjOpt::kTags[] = {
     ValueTag<IntCell, 0>("ShowWght"),         ValueTag<IntCell, 0>("ShowRad"),
 };
 
+namespace {
+constexpr unsigned long long kWinDoorView = Crc64OfName("WinDoorView");
+constexpr unsigned long long kLibTypeView = Crc64OfName("LibTypeView");
+
+// The view's type and sub-types: its option's library type, and -1 for both sub-types.
+template <int Type>
+void SetViewType(Cell& cell)
+{
+    HCell* view = dynamic_cast<HCell*>(&cell);
+    if (!view) return;
+    for (int position : {FenceObjOpt::kViewSubType, FenceObjOpt::kViewSubType2})
+        if (Tag* tag = view->TagValueAt(position))
+            if (int* v = tag->IntM()) *v = -1;
+    Tag* opt = view->TagValueAt(FenceObjOpt::kViewLOpt);
+    HCell* lopt = opt ? dynamic_cast<HCell*>(opt->Value()) : nullptr;
+    if (Tag* type = lopt ? lopt->TagValueAt(LibOpt::kLType) : nullptr)
+        if (int* v = type->IntM()) *v = Type;
+}
+
+template <int Type>
+Cell* MakeTypeView()
+{
+    Cell* view = Cell::CreateByKey(kLibTypeView);
+    if (view) SetViewType<Type>(*view);
+    return view;
+}
+
+template <int Type>
+constexpr s_TagDecl TypeViewTag(const char* name)
+{
+    return s_TagDecl{name, &MakeTypeView<Type>, &SetViewType<Type>, false};
+}
+}  // namespace
+
 const s_TagDecl WinDoorObjOpt::kTags[] = {
-    ValueTag<ec_TRectMode, 1>("Mode"),
-    ValueTag<ec_DrillMode, 1>("DrillMode"),
+    ValueTag<ec_TRectMode, 1>("Mode"),          ValueTag<ec_HV, 0>("OrientHV"),
+    ValueTag<ec_DrillMode, 1>("DrillMode"),     ValueTag<DistCell, DblArg(0.0)>("DrillDepth"),
+    ValueTag<BoolCell, true>("Enabled0"),       RegisteredTag<kWinDoorView>("View0"),
+    ValueTag<DistCell, DblArg(0.0)>("Offset0"), ValueTag<IntCell, 0>("Rot0"),
+    ValueTag<BoolCell, false>("Enabled1"),      RegisteredTag<kWinDoorView>("View1"),
+    ValueTag<DistCell, DblArg(0.0)>("Offset1"), ValueTag<IntCell, 0>("Rot1"),
+    ValueTag<BoolCell, false>("Enabled2"),      RegisteredTag<kWinDoorView>("View2"),
+    ValueTag<DistCell, DblArg(0.0)>("Offset2"), ValueTag<IntCell, 0>("Rot2"),
+};
+
+const s_TagDecl FenceObjOpt::kTags[] = {
+    ValueTag<IntCell, 0>("FenceStep"),
+    ValueTag<DistCell, DblArg(0.0)>("FenceStepDist"),
+    ValueTag<DistCell, DblArg(0.0)>("FenceStepOffset"),
+    ValueTag<BoolCell, true>("EnabledFen"),
+    ValueTag<DistCell, DblArg(1.0)>("HeightFen"),
+    TypeViewTag<FenceObjOpt::kFenceType>("FenView"),
+    ValueTag<BoolCell, true>("EnabledCol"),
+    ValueTag<DistCell, DblArg(1.2)>("HeightCol"),
+    TypeViewTag<FenceObjOpt::kColumnType>("ColView"),
 };
 
 const s_TagDecl CloneSrcOpt::kTags[] = {

@@ -26,13 +26,62 @@ public:
     static HCell* Create() { return new PipeObjOpt(); }
 };
 
-// Windows and doors: the rectangle tool's mode and the drilling of the wall.
+// Windows and doors: the rectangle tool's mode and orientation, the drilling of the wall and
+// three layers, each a library view (made by key: the view belongs to the library layer), an
+// offset along the wall's normal and its quarter turns.
 class WinDoorObjOpt : public OptionCell<WinDoorObjOpt> {
     KALDO_CELL_KEYS(WinDoorObjOpt, HCell)
-    KALDO_DECLARE_TAGS(2)
+    KALDO_DECLARE_TAGS(16)
 public:
-    enum : int { kMode = kBaseTags, kDrillMode };
+    enum : int {
+        kMode = kBaseTags,
+        kOrientHV,
+        kDrillMode,
+        kDrillDepth,
+        kEnabled0,
+        kView0,
+        kOffset0,
+        kRot0,
+        kEnabled1,
+        kView1,
+        kOffset1,
+        kRot1,
+        kEnabled2,
+        kView2,
+        kOffset2,
+        kRot2
+    };
+    // The positions of a layer's items: Enabled, View, Offset and Rot follow each other.
+    static constexpr int kLayerCount = 3;
+    static constexpr int EnabledOf(int layer) { return kEnabled0 + 4 * layer; }
+    static constexpr int ViewOf(int layer) { return kView0 + 4 * layer; }
+    static constexpr int OffsetOf(int layer) { return kOffset0 + 4 * layer; }
+    static constexpr int RotOf(int layer) { return kRot0 + 4 * layer; }
     static HCell* Create() { return new WinDoorObjOpt(); }
+};
+
+// The fence: step snapping of the net tool (the step values written by the fence), the fence
+// panels and the columns, each chosen in a library view on one library type (made by key).
+class FenceObjOpt : public OptionCell<FenceObjOpt> {
+    KALDO_CELL_KEYS(FenceObjOpt, HCell)
+    KALDO_DECLARE_TAGS(9)
+public:
+    enum : int {
+        kFenceStep = kBaseTags,
+        kFenceStepDist,
+        kFenceStepOffset,
+        kEnabledFen,
+        kHeightFen,
+        kFenView,
+        kEnabledCol,
+        kHeightCol,
+        kColView
+    };
+    // Library types of the two views, and the positions in a view (the library layer checks them)
+    // of its sub-types and of its one library option.
+    enum : int { kFenceType = 5, kColumnType = 6 };
+    enum : int { kViewSubType = 1, kViewSubType2 = 2, kViewLOpt = 4 };
+    static HCell* Create() { return new FenceObjOpt(); }
 };
 
 // The source of the clone objects: the scene or the library.
@@ -63,7 +112,6 @@ public:
 KALDO_BARE_OBJECT_OPTION(CloneRailOpt)
 KALDO_BARE_OBJECT_OPTION(CloneCollOpt)
 KALDO_BARE_OBJECT_OPTION(ArrayCloneOpt)
-KALDO_BARE_OBJECT_OPTION(FenceObjOpt)
 KALDO_BARE_OBJECT_OPTION(CloneRandOpt)
 KALDO_BARE_OBJECT_OPTION(RadialCloneOpt)
 

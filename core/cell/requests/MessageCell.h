@@ -21,6 +21,8 @@ KALDO_MESSAGE_CELL(PipeObj_Close)
 KALDO_MESSAGE_CELL(PipeObj_DeleteLast)
 KALDO_MESSAGE_CELL(LineStairObj_Close)
 KALDO_MESSAGE_CELL(LineStairObj_DeleteLast)
+// The window's "Rotate Shape 90" buttons; the layer travels beside the cell.
+KALDO_MESSAGE_CELL(WinDoorObj_Rot90)
 
 // Shingles presets, their library and connectors.
 KALDO_MESSAGE_CELL(ShinglesObj_NewPreset)

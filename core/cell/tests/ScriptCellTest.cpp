@@ -298,7 +298,7 @@ TEST(MessageCell, EveryMessageIsRegisteredOnCellAndCarriesNothing)
 {
     CellClassList list;
     KALDO_CELL_MESSAGE_CLASSES(KALDO_ADD_CELL_CLASS, KALDO_ADD_NULL_CELL_CLASS)
-    EXPECT_EQ(list.Count(), 35);
+    EXPECT_EQ(list.Count(), 36);
     for (int i = 0; i < list.Count(); ++i) {
         const CellClassEntry& e = list[i];
         SCOPED_TRACE(e.name);

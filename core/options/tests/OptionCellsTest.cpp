@@ -66,6 +66,8 @@ const unsigned long long kInt = IntCell::kShortKey;
 const unsigned long long kDist = DistCell::kShortKey;
 const unsigned long long kDbl = DblCell::kShortKey;
 const unsigned long long kBool = BoolCell::kShortKey;
+const unsigned long long kWinDoorView = Crc64OfName("WinDoorView");
+const unsigned long long kLibTypeView = Crc64OfName("LibTypeView");
 
 const std::vector<OptionClass>& Tables()
 {
@@ -293,7 +295,35 @@ const std::vector<OptionClass>& Tables()
           {"ShowAng", kInt, 0},
           {"ShowWght", kInt, 0},
           {"ShowRad", kInt, 0}}},
-        {"WinDoorObjOpt", nullptr, {{"Mode", ec_TRectMode::kShortKey, 1}, {"DrillMode", ec_DrillMode::kShortKey, 1}}},
+        {"WinDoorObjOpt",
+         nullptr,
+         {{"Mode", ec_TRectMode::kShortKey, 1},
+          {"OrientHV", ec_HV::kShortKey, 0},
+          {"DrillMode", ec_DrillMode::kShortKey, 1},
+          {"DrillDepth", kDist, 0.0},
+          {"Enabled0", kBool, 1},
+          {"View0", kWinDoorView, kNoNumber},
+          {"Offset0", kDist, 0.0},
+          {"Rot0", kInt, 0},
+          {"Enabled1", kBool, 0},
+          {"View1", kWinDoorView, kNoNumber},
+          {"Offset1", kDist, 0.0},
+          {"Rot1", kInt, 0},
+          {"Enabled2", kBool, 0},
+          {"View2", kWinDoorView, kNoNumber},
+          {"Offset2", kDist, 0.0},
+          {"Rot2", kInt, 0}}},
+        {"FenceObjOpt",
+         nullptr,
+         {{"FenceStep", kInt, 0},
+          {"FenceStepDist", kDist, 0.0},
+          {"FenceStepOffset", kDist, 0.0},
+          {"EnabledFen", kBool, 1},
+          {"HeightFen", kDist, 1.0},
+          {"FenView", kLibTypeView, kNoNumber},
+          {"EnabledCol", kBool, 1},
+          {"HeightCol", kDist, 1.2},
+          {"ColView", kLibTypeView, kNoNumber}}},
         {"CloneSrcOpt", nullptr, {{"Type", ec_SceneLib::kShortKey, 0}}},
         {"SurfaceCloneOpt", nullptr, {{"CountMode", ec_CloneSurCount::kShortKey, 0}}},
         {"RoundObjOpt",
@@ -326,7 +356,6 @@ const std::vector<OptionClass>& Tables()
         {"CloneRailOpt", nullptr, {}},
         {"CloneCollOpt", nullptr, {}},
         {"ArrayCloneOpt", nullptr, {}},
-        {"FenceObjOpt", nullptr, {}},
         {"CloneRandOpt", nullptr, {}},
         {"RadialCloneOpt", nullptr, {}},
         {"WallObjOpt",

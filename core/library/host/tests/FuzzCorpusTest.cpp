@@ -1,0 +1,53 @@
+// Writes the seed corpus of the library objects' fuzz target (LibraryObjectsFuzz) when
+// KALDO_FUZZ_CORPUS names the source tree (KALDO_FUZZ_CORPUS=$PWD
+// ./build/test/core/library/host/library_host_tests --gtest_filter='FuzzCorpus.*'); skipped
+// otherwise: every class of the library and its objects at two versions; fences drawn open and
+// closed, whole, cut and with a flipped bit.
+#include "core/library/LibraryClasses.h"
+#include "core/library/host/FenceObj.h"
+#include "core/library/host/LibraryHostClasses.h"
+#include "core/tools/NetTool.h"
+#include "testing/cells/CellSeeds.h"
+#include "testing/host/FuzzSeeds.h"
+#include "testing/objects/WallDraw.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using V3 = Vec3<double>;
+
+constexpr const char* kTarget = "LibraryObjectsFuzz";
+
+class FuzzCorpus : public FuzzCorpusFixture<> {
+protected:
+    FuzzCorpus() : FuzzCorpusFixture("core/library/host/fuzz/corpus/") {}
+};
+
+}  // namespace
+
+TEST_F(FuzzCorpus, LibraryObjects)
+{
+    for (auto add : {&AddLibraryModuleClasses, &AddLibraryHostClasses})
+        for (const auto& c : CreatableClasses(add)) {
+            std::unique_ptr<Cell> cell(Cell::CreateByKey(c.first));
+            ASSERT_NE(cell, nullptr) << c.second;
+            Write(kTarget, c.second, CellSeedOf(*cell, 0));
+            Write(kTarget, std::string(c.second) + "-older", CellSeedOf(*cell, 1));
+        }
+    const struct {
+        const char* name;
+        std::vector<V3> chain;
+        bool closed;
+    } fences[] = {{"FenceObj-open", {V3(0, 0, 0), V3(3, 0, 0), V3(3, 2, 0)}, false},
+                  {"FenceObj-closed", {V3(0, 0, 0), V3(2, 0, 0), V3(2, 2, 0), V3(0, 2, 0)}, true}};
+    for (const auto& f : fences) {
+        FenceObj fence;
+        ASSERT_NE(fence.ToolP(), nullptr);
+        ASSERT_TRUE(DrawChain(*fence.ToolP(), f.chain, f.closed));
+        WriteWithDamage(kTarget, f.name, CellSeedOf(fence, 0), 9);
+    }
+}
