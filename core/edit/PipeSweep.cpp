@@ -86,10 +86,10 @@ bool AllocPipePolys(Polys& mesh, int profile, double width, int sides, int kind,
     frames.AllocCoordSys(*rail, -1);
     if (int64_t(frames.FrameCount()) * shape.m_count + mesh.pnts.Count() > PipeSweep::kMaxPoints) return false;
     frames.SetDimAll(V2(width, width));
-    GridArray<int> grid;
+    GridArray<int> grid, cells;
     DynamicArray<PlanarUVCS<double>> caps;
     const int pols = mesh.pols.Count();
-    if (!frames.ExtrudeShapePnts(mesh, grid, caps, shape, true, V2(0.5, 0.5), true, profile == 1)) return false;
+    if (!frames.ExtrudeShapePnts(mesh, grid, caps, shape, true, V2(0.5, 0.5), true, profile == 1, &cells)) return false;
     mesh.polTopo.AllocPntPolI();
 
     if (uv.Active != 0) {
@@ -99,7 +99,7 @@ bool AllocPipePolys(Polys& mesh, int profile, double width, int sides, int kind,
         if (map && grid.nRows > 0 && grid.nCols > 0) {
             GridArray<V2> dist;
             CalculateDistancesFromPntGrid(dist, grid, mesh.pnts.pos);
-            map->MapQuadGrid(grid, dist, nullptr, mesh, uv);
+            map->MapQuadGrid(grid, dist, cells, mesh, uv);
         }
         if (map)
             for (int i = 0; i < caps.m_count; ++i) map->MapPlanar(caps[i], mesh, uv);
