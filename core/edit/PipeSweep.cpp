@@ -89,12 +89,20 @@ bool AllocPipePolys(Polys& mesh, int profile, double width, int sides, int kind,
     GridArray<int> grid, cells;
     DynamicArray<PlanarUVCS<double>> caps;
     const int pols = mesh.pols.Count();
-    if (!frames.ExtrudeShapePnts(mesh, grid, caps, shape, true, V2(0.5, 0.5), true, profile == 1, &cells)) return false;
+    // The map is made first, so that the sweep gives each new polygon its empty chain.
+    const int maps = mesh.uvMaps.Count();
+    PolysUVMap* map = nullptr;
+    if (uv.Active != 0) {
+        map = mesh.uvMaps.MapAt(mesh.uvMaps.AddEmptyMap(name ? name : "1", 0));
+        if (map) map->AddEmptyUVPolys(mesh);
+    }
+    if (!frames.ExtrudeShapePnts(mesh, grid, caps, shape, true, V2(0.5, 0.5), true, profile == 1, &cells)) {
+        while (mesh.uvMaps.Count() > maps) mesh.uvMaps.DeleteLast();
+        return false;
+    }
     mesh.polTopo.AllocPntPolI();
 
     if (uv.Active != 0) {
-        PolysUVMap* map = mesh.uvMaps.MapAt(mesh.uvMaps.AddEmptyMap(name ? name : "1", 0));
-        if (map) map->AddEmptyUVPolys(mesh);
         uv.StretchMode.SetValue(2);
         if (map && grid.nRows > 0 && grid.nCols > 0) {
             GridArray<V2> dist;

@@ -452,15 +452,7 @@ template <class T, class P>
 bool PolTopo<T, P>::ResizeTable()
 {
     if (!pnts || pnts->m_count <= 0 || !pols) return false;
-    const int n = pnts->m_count;
-    while (pntPolI.Count() > n) pntPolI.DeleteLast();
-    pntPolI.ReAllocMem(n);
-    while (pntPolI.Count() < n) {
-        const int before = pntPolI.Count();
-        pntPolI.Move(new (std::nothrow) DynamicArray<PolPntI>(), n - before);
-        if (pntPolI.Count() == before) return false;
-    }
-    return true;
+    return pntPolI.Resize(pnts->m_count);
 }
 
 template <class T, class P>

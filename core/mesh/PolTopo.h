@@ -12,6 +12,9 @@
 #include "core/foundation/VectorArray.h"
 #include "core/mesh/PolIndex.h"
 
+#include <cstdlib>
+#include <new>
+
 // Work arrays of the outline merge; a caller merging many groups keeps one for all of them.
 struct UnifyScratch {
     DynamicArray<int> open;              // the listed polygons, ascending, each once
@@ -55,12 +58,60 @@ protected:
     BTopo& operator=(const BTopo&) = default;
 };
 
+// The incidence lists of PolTopo, one per point, in one block (never null inside the count).
+class PntPolLists {
+public:
+    using List = DynamicArray<PolPntI>;
+
+    PntPolLists() = default;
+    PntPolLists(const PntPolLists&) = delete;
+    PntPolLists& operator=(const PntPolLists&) = delete;
+    ~PntPolLists() { Reset(); }
+
+    int Count() const { return m_count; }
+    List* operator[](int i) { return m_lists + i; }
+    const List* operator[](int i) const { return m_lists + i; }
+
+    // Deletes every list.
+    void Reset()
+    {
+        for (int i = 0; i < m_count; ++i) m_lists[i].~List();
+        std::free(static_cast<void*>(m_lists));
+        m_lists = nullptr;
+        m_count = 0;
+    }
+    void DeleteLast()
+    {
+        if (m_count > 0) m_lists[--m_count].~List();
+    }
+    // n lists: those held kept, new ones empty, surplus ones deleted. False (nothing changed) when
+    // the block cannot be had.
+    bool Resize(int n)
+    {
+        if (n < 0) n = 0;
+        while (m_count > n) DeleteLast();
+        if (m_count == n) return true;
+        List* grown = static_cast<List*>(ArrayAllocate(nullptr, sizeof(List) * std::size_t(n), false));
+        if (!grown) return false;
+        for (int i = 0; i < n; ++i) new (grown + i) List();
+        for (int i = 0; i < m_count; ++i) grown[i].Swap(m_lists[i]);
+        Reset();
+        m_lists = grown;
+        m_count = n;
+        return true;
+    }
+
+private:
+    List* m_lists = nullptr;
+    int m_count = 0;
+};
+
 template <class T, class P>
 class PolTopo : public BTopo<int> {
 public:
     const Container<P>* pols = nullptr;             // not owned
     const VectorArray<Vec3<T>, T>* pnts = nullptr;  // not owned; only its count is used
-    Container<DynamicArray<PolPntI>> pntPolI;       // per point: its occurrences (polygon, chain position)
+    PntPolLists pntPolI;                            // per point: its occurrences (polygon, chain position)
 
     PolTopo() = default;
     PolTopo(const Container<P>& p, const VectorArray<Vec3<T>, T>& v) : pols(&p), pnts(&v) {}
