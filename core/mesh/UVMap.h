@@ -324,25 +324,26 @@ public:
 
     // The same with the cells' polygons known: cells(j, k) is the polygon of the cell whose first
     // node is (j, k) (-1 for none); every corner of it that holds a node's point gets that node's
-    // entry. No incidence table is read.
+    // entry (the incidence table must be current).
     void MapQuadGrid(const GridArray<int>& grid, const GridArray<Vec2<double>>& dist, const GridArray<int>& cells,
                      const M& mesh, const st_UV_OPTIONS& opt)
     {
         const int base = AddGridUVs(grid, dist, opt);
         if (base < 0) return;
-        const int C = grid.nCols;
+        const int C = grid.nCols, lists = mesh.polTopo.pntPolI.Count();
         for (int j = 0; j + 1 < grid.nRows && j < cells.nRows; ++j)
             for (int k = 0; k + 1 < C && k < cells.nCols; ++k) {
                 const int p = cells(j, k);
-                const P* pol = PolAt(mesh, p);
                 const UVChain c = Chain(p);
-                if (!pol || !c) continue;
+                if (p < 0 || !c) continue;
                 const int nr[4] = {j, j + 1, j + 1, j}, nc[4] = {k, k, k + 1, k + 1};
-                const int n = pol->chain.m_count < c.m_count ? pol->chain.m_count : c.m_count;
                 for (int e = 0; e < 4; ++e) {
                     const int node = grid(nr[e], nc[e]);
-                    for (int i = 0; i < n; ++i)
-                        if (pol->chain[i] == node) c[i] = base + nr[e] * C + nc[e];
+                    if (node < 0 || node >= lists) continue;
+                    const auto& l = *mesh.polTopo.pntPolI[node];
+                    for (int i = 0; i < l.m_count; ++i)
+                        if (l.m_array[i].pol == p && l.m_array[i].pos >= 0 && l.m_array[i].pos < c.m_count)
+                            c[l.m_array[i].pos] = base + nr[e] * C + nc[e];
                 }
             }
     }
