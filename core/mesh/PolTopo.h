@@ -62,8 +62,8 @@ protected:
 
 // The incidence lists of PolTopo, one per point, in one block (never null inside the count). A
 // table filled at once keeps the lists' entries in one shared buffer: such a list owns none
-// (capacity 0), so lists are read through the table and changed only by Add and Entries, which
-// give a list its own buffer before it grows.
+// (capacity 0), so lists are read through the table and grown only by Add, which gives a list its
+// own buffer first; entries may be rewritten in place.
 class PntPolLists {
 public:
     using List = DynamicArray<PolPntI>;
@@ -75,8 +75,6 @@ public:
 
     int Count() const { return m_count; }
     const List* operator[](int i) const { return m_lists + i; }
-    // List i's entries, to change in place.
-    PolPntI* Entries(int i) { return m_lists[i].m_array; }
     // Appends e to list i (a full list grows by step).
     void Add(int i, const PolPntI& e, int step)
     {
