@@ -86,20 +86,28 @@ bool AllocPipePolys(Polys& mesh, int profile, double width, int sides, int kind,
     frames.AllocCoordSys(*rail, -1);
     if (int64_t(frames.FrameCount()) * shape.m_count + mesh.pnts.Count() > PipeSweep::kMaxPoints) return false;
     frames.SetDimAll(V2(width, width));
-    GridArray<int> grid;
+    GridArray<int> grid, cells;
     DynamicArray<PlanarUVCS<double>> caps;
     const int pols = mesh.pols.Count();
-    if (!frames.ExtrudeShapePnts(mesh, grid, caps, shape, true, V2(0.5, 0.5), true, profile == 1)) return false;
+    // The map is made first, so that the sweep gives each new polygon its empty chain.
+    const int maps = mesh.uvMaps.Count();
+    PolysUVMap* map = nullptr;
+    if (uv.Active != 0) {
+        map = mesh.uvMaps.MapAt(mesh.uvMaps.AddEmptyMap(name ? name : "1", 0));
+        if (map) map->AddEmptyUVPolys(mesh);
+    }
+    if (!frames.ExtrudeShapePnts(mesh, grid, caps, shape, true, V2(0.5, 0.5), true, profile == 1, &cells)) {
+        while (mesh.uvMaps.Count() > maps) mesh.uvMaps.DeleteLast();
+        return false;
+    }
     mesh.polTopo.AllocPntPolI();
 
     if (uv.Active != 0) {
-        PolysUVMap* map = mesh.uvMaps.MapAt(mesh.uvMaps.AddEmptyMap(name ? name : "1", 0));
-        if (map) map->AddEmptyUVPolys(mesh);
         uv.StretchMode.SetValue(2);
         if (map && grid.nRows > 0 && grid.nCols > 0) {
             GridArray<V2> dist;
             CalculateDistancesFromPntGrid(dist, grid, mesh.pnts.pos);
-            map->MapQuadGrid(grid, dist, nullptr, mesh, uv);
+            map->MapQuadGrid(grid, dist, cells, mesh, uv);
         }
         if (map)
             for (int i = 0; i < caps.m_count; ++i) map->MapPlanar(caps[i], mesh, uv);

@@ -295,7 +295,7 @@ bool CRail::SizesSet() const { return dims.m_count >= FrameCount() && angles.m_c
 
 bool CRail::ExtrudeShapePnts(Polys& out, GridArray<int>& grid, DynamicArray<PlanarUVCS<double>>& caps,
                              const VectorArray<V2, double>& shape, bool closedShape, const V2& pivot, bool makeCaps,
-                             bool group8)
+                             bool group8, GridArray<int>* cells)
 {
     const int n = FrameCount();
     const int sc = shape.m_count;
@@ -303,6 +303,9 @@ bool CRail::ExtrudeShapePnts(Polys& out, GridArray<int>& grid, DynamicArray<Plan
     const int rows = n + (closed ? 1 : 0);
     const int cols = sc + (closedShape ? 1 : 0);
     if (!grid.Alloc(rows, cols)) return false;
+    if (cells && !cells->Alloc(rows - 1, cols - 1)) return false;
+    for (int r = 0; cells && r + 1 < rows; ++r)
+        for (int k = 0; k + 1 < cols; ++k) cells->rows[r][k] = -1;
 
     for (int j = 0; j < n; ++j) {
         const CSys<double>& f = frames[j];
@@ -332,6 +335,7 @@ bool CRail::ExtrudeShapePnts(Polys& out, GridArray<int>& grid, DynamicArray<Plan
             const int* q = grid.rows[r];
             const int quad[4] = {p[k], acw ? p[k + 1] : q[k], q[k + 1], acw ? q[k] : p[k + 1]};
             if (!out.AddPol(quad, 4, step)) continue;
+            if (cells) cells->rows[r - 1][k] = out.pols.Count() - 1;
             out.pols[out.pols.Count() - 1]->polGroup = group;
             out.uvMaps.AddEmptyUVPol(out.pols[out.pols.Count() - 1]->Count(), step);
         }

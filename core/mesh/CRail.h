@@ -56,10 +56,11 @@ public:
     // two end polygons (polGroup 1, facing away from the rail) and their planar UV rectangles are
     // appended to out and caps. False when nothing could be swept (no frames, fewer than two shape
     // points, sizes not set) or an asked cap was rejected; true otherwise, also when no caps were
-    // asked for.
+    // asked for. cells (when given) gets per quad of the grid (rows - 1 by cols - 1) its polygon's
+    // index, -1 where none was added.
     bool ExtrudeShapePnts(Polys& out, GridArray<int>& grid, DynamicArray<PlanarUVCS<double>>& caps,
                           const VectorArray<V2, double>& shape, bool closedShape, const V2& pivot, bool makeCaps,
-                          bool group8);
+                          bool group8, GridArray<int>* cells = nullptr);
 
     // out's axes = prev's turned by the smallest rotation that takes from onto to (prev's own when
     // the two are within 0.001 rad or either is zero; negated when they are opposite within 0.001).

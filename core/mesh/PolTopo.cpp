@@ -4,6 +4,7 @@
 
 #include "core/mesh/Pol.h"
 #include "core/mesh/geometry_common.h"
+#include "core/sort/Compiler.h"
 #include "core/sort/Sort.h"
 
 #include <algorithm>
@@ -452,13 +453,58 @@ template <class T, class P>
 bool PolTopo<T, P>::ResizeTable()
 {
     if (!pnts || pnts->m_count <= 0 || !pols) return false;
-    const int n = pnts->m_count;
-    while (pntPolI.Count() > n) pntPolI.DeleteLast();
-    pntPolI.ReAllocMem(n);
-    while (pntPolI.Count() < n) {
-        const int before = pntPolI.Count();
-        pntPolI.Move(new (std::nothrow) DynamicArray<PolPntI>(), n - before);
-        if (pntPolI.Count() == before) return false;
+    return pntPolI.Resize(pnts->m_count);
+}
+
+template <class T, class P>
+bool PolTopo<T, P>::FillShared(const DynamicArray<int>* list)
+{
+    const int n = pntPolI.Count();
+    for (int i = 0; i < n; ++i)
+        if (pntPolI[i]->m_count > 0) return false;
+    // One pass over the polygons: their chains copied in order, the entries counted per point.
+    const int count = list ? list->m_count : pols->Count();
+    DynamicArray<int> corners, flat;
+    corners.ReAllocMem(count);
+    int64_t total = 0;
+    bool ok = corners.m_capacity >= count;
+    // The polygons lie apart on the heap: their objects and chains are fetched some steps ahead.
+    constexpr int kAhead = 8;
+    for (int i = 0; ok && i < count; ++i) {
+        if (i + 2 * kAhead < count) __builtin_prefetch(PolAt(list ? (*list)[i + 2 * kAhead] : i + 2 * kAhead));
+        if (i + kAhead < count)
+            if (const P* ahead = PolAt(list ? (*list)[i + kAhead] : i + kAhead))
+                __builtin_prefetch(ahead->chain.m_array);
+        const P* pol = PolAt(list ? (*list)[i] : i);
+        const int c = pol ? pol->chain.m_count : 0;
+        corners.m_array[corners.m_count++] = c;
+        if (c == 0) continue;
+        if (flat.m_count + c > flat.m_capacity) flat.ReAllocMem(flat.m_count + std::max(c, flat.m_count / 2 + 64));
+        if (flat.m_count + c > flat.m_capacity) {
+            ok = false;
+            break;
+        }
+        std::memcpy(flat.m_array + flat.m_count, pol->chain.m_array, sizeof(int) * std::size_t(c));
+        for (int j = 0; j < c; ++j) {
+            const int pt = flat.m_array[flat.m_count + j];
+            if (pt < 0 || pt >= n) continue;
+            pntPolI.Count(pt);
+            ++total;
+        }
+        flat.m_count += c;
+    }
+    if (!ok) {
+        pntPolI.ClearCounts();
+        return false;
+    }
+    if (!pntPolI.Share(total)) return false;
+    for (int i = 0, at = 0; i < count; ++i) {
+        const int p = list ? (*list)[i] : i;
+        for (int j = 0; j < corners.m_array[i]; ++j) {
+            const int pt = flat.m_array[at + j];
+            if (pt >= 0 && pt < n) pntPolI.Put(pt, PolPntI{p, j});
+        }
+        at += corners.m_array[i];
     }
     return true;
 }
@@ -467,6 +513,10 @@ template <class T, class P>
 void PolTopo<T, P>::AllocPntPolI()
 {
     if (!ResizeTable()) return;
+    if (FillShared(nullptr)) {
+        KALDO_ASSERT(pntPolI.IsValid(), "incidence lists outside their shared buffer");
+        return;
+    }
     for (int p = 0; p < pols->Count(); ++p)
         if ((*pols)[p]) AddPolPntPolI(p);
 }
@@ -475,6 +525,10 @@ template <class T, class P>
 void PolTopo<T, P>::AllocPntPolI(const DynamicArray<int>& list)
 {
     if (!ResizeTable()) return;
+    if (FillShared(&list)) {
+        KALDO_ASSERT(pntPolI.IsValid(), "incidence lists outside their shared buffer");
+        return;
+    }
     for (int i = 0; i < list.m_count; ++i)
         if (PolAt(list[i])) AddPolPntPolI(list[i]);
 }
@@ -486,8 +540,8 @@ void PolTopo<T, P>::AddPolPntPolI(int p)
     if (!pol) return;
     for (int j = 0; j < pol->chain.m_count; ++j) {
         const int pt = pol->chain[j];
-        if (pt < 0 || pt >= pntPolI.Count() || !pntPolI[pt]) continue;
-        pntPolI[pt]->Add(PolPntI{p, j}, 4);
+        if (pt < 0 || pt >= pntPolI.Count()) continue;
+        pntPolI.Add(pt, PolPntI{p, j}, 4);
     }
 }
 
@@ -498,12 +552,7 @@ void PolTopo<T, P>::RemovePol(int p)
     if (!pol) return;
     for (int j = 0; j < pol->chain.m_count; ++j) {
         const int pt = pol->chain[j];
-        if (pt < 0 || pt >= pntPolI.Count() || !pntPolI[pt]) continue;
-        DynamicArray<PolPntI>& l = *pntPolI[pt];
-        for (int i = 0; i < l.m_count;) {
-            if (l[i].pol == p) l[i] = l[--l.m_count];
-            else ++i;
-        }
+        if (pt >= 0 && pt < pntPolI.Count()) pntPolI.RemovePol(pt, p);
     }
 }
 

@@ -12,6 +12,11 @@
 #include "core/foundation/VectorArray.h"
 #include "core/mesh/PolIndex.h"
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
 // Work arrays of the outline merge; a caller merging many groups keeps one for all of them.
 struct UnifyScratch {
     DynamicArray<int> open;              // the listed polygons, ascending, each once
@@ -55,12 +60,148 @@ protected:
     BTopo& operator=(const BTopo&) = default;
 };
 
+// The incidence lists of PolTopo, one per point, in one block (never null inside the count). A
+// table filled at once keeps the lists' entries in one shared buffer: such a list owns none
+// (capacity 0), so lists are read through the table and grown only by Add, which gives a list its
+// own buffer first; entries may be rewritten in place.
+class PntPolLists {
+public:
+    using List = DynamicArray<PolPntI>;
+
+    PntPolLists() = default;
+    PntPolLists(const PntPolLists&) = delete;
+    PntPolLists& operator=(const PntPolLists&) = delete;
+    ~PntPolLists() { Reset(); }
+
+    int Count() const { return m_count; }
+    const List* operator[](int i) const { return m_lists + i; }
+    // Appends e to list i (a full list grows by step).
+    void Add(int i, const PolPntI& e, int step)
+    {
+        List& l = m_lists[i];
+        if (l.m_capacity == 0 && l.m_count > 0) {
+            PolPntI* own = ArrayResizeBuffer<PolPntI>(nullptr, 0, l.m_count + (step > 1 ? step : 1));
+            if (!own) return;
+            std::memcpy(static_cast<void*>(own), l.m_array, sizeof(PolPntI) * std::size_t(l.m_count));
+            l.m_array = own;
+            l.m_capacity = l.m_count + (step > 1 ? step : 1);
+        }
+        l.Add(e, step);
+    }
+    // Removes the entries of polygon p from list i (the last one takes each one's place).
+    void RemovePol(int i, int p)
+    {
+        List& l = m_lists[i];
+        for (int k = 0; k < l.m_count;) {
+            if (l.m_array[k].pol == p) l.m_array[k] = l.m_array[--l.m_count];
+            else ++k;
+        }
+    }
+
+    // Deletes every list.
+    void Reset()
+    {
+        for (int i = 0; i < m_count; ++i) m_lists[i].~List();
+        std::free(static_cast<void*>(m_lists));
+        std::free(static_cast<void*>(m_shared));
+        m_lists = nullptr;
+        m_shared = nullptr;
+        m_sharedCount = 0;
+        m_count = 0;
+    }
+    void DeleteLast()
+    {
+        if (m_count > 0) m_lists[--m_count].~List();
+    }
+    // n lists: those held kept, new ones empty, surplus ones deleted. False (nothing changed) when
+    // the block cannot be had.
+    bool Resize(int n)
+    {
+        if (n < 0) n = 0;
+        while (m_count > n) DeleteLast();
+        if (m_count == n) return true;
+        List* grown = static_cast<List*>(ArrayAllocate(nullptr, sizeof(List) * std::size_t(n), false));
+        if (!grown) return false;
+        for (int i = 0; i < n; ++i) new (grown + i) List();
+        for (int i = 0; i < m_count; ++i) grown[i].Swap(m_lists[i]);
+        for (int i = 0; i < m_count; ++i) m_lists[i].~List();
+        std::free(static_cast<void*>(m_lists));
+        m_lists = grown;
+        m_count = n;
+        return true;
+    }
+    // Gives every list room for as many entries as its count says, all in one shared buffer of
+    // total entries, and empties the lists for Put. The caller counts each list's entries into its
+    // m_count, the lists having been empty. False (every count back at 0, nothing else changed)
+    // when the buffer cannot be had; the caller then adds entry by entry.
+    bool Share(int64_t total)
+    {
+        PolPntI* shared =
+            total > 0 ? static_cast<PolPntI*>(ArrayAllocate(nullptr, sizeof(PolPntI) * std::size_t(total), false))
+                      : nullptr;
+        if (total > 0 && !shared) {
+            ClearCounts();
+            return false;
+        }
+        std::free(static_cast<void*>(m_shared));
+        m_shared = shared;
+        m_sharedCount = total;
+        int64_t at = 0;
+        for (int i = 0; i < m_count; ++i) {
+            List& l = m_lists[i];
+            ArrayFreeBuffer(l.m_array, l.m_capacity);
+            l.m_array = l.m_count > 0 ? shared + at : nullptr;
+            l.m_capacity = 0;
+            at += l.m_count;
+            l.m_count = 0;
+        }
+        return true;
+    }
+    // Appends e to list i within the room Share gave it.
+    void Put(int i, const PolPntI& e)
+    {
+        List& l = m_lists[i];
+        l.m_array[l.m_count++] = e;
+    }
+    // Raises list i's count, to be handed to Share.
+    void Count(int i) { ++m_lists[i].m_count; }
+    // The counts raised for Share set back to 0.
+    void ClearCounts()
+    {
+        for (int i = 0; i < m_count; ++i) m_lists[i].m_count = 0;
+    }
+
+    // Every list owns its buffer or holds entries of the shared one; those lie inside it, in list
+    // order, none overlapping the next.
+    bool IsValid() const
+    {
+        if (m_count < 0 || (m_count > 0 && !m_lists)) return false;
+        int64_t end = 0;
+        for (int i = 0; i < m_count; ++i) {
+            const List& l = m_lists[i];
+            if (l.m_count < 0 || (l.m_capacity > 0 && l.m_count > l.m_capacity)) return false;
+            if (l.m_capacity > 0 || l.m_count == 0) continue;
+            if (!m_shared || l.m_array < m_shared) return false;
+            const int64_t at = l.m_array - m_shared;
+            if (at < end || at + l.m_count > m_sharedCount) return false;
+            end = at + l.m_count;
+        }
+        return true;
+    }
+
+private:
+    List* m_lists = nullptr;
+    PolPntI* m_shared = nullptr;
+    int64_t m_sharedCount = 0;
+    int m_count = 0;
+};
+
 template <class T, class P>
 class PolTopo : public BTopo<int> {
 public:
     const Container<P>* pols = nullptr;             // not owned
     const VectorArray<Vec3<T>, T>* pnts = nullptr;  // not owned; only its count is used
-    Container<DynamicArray<PolPntI>> pntPolI;       // per point: its occurrences (polygon, chain position)
+    PntPolLists pntPolI;                            // per point: its occurrences (polygon, chain position)
 
     PolTopo() = default;
     PolTopo(const Container<P>& p, const VectorArray<Vec3<T>, T>& v) : pols(&p), pnts(&v) {}
@@ -110,4 +251,7 @@ private:
     const DynamicArray<PolPntI>* List(int pt) const;
     bool Uses(int p, int pt) const;
     bool ResizeTable();
+    // AllocPntPolI into a table of empty lists, the entries counted first and held in one buffer;
+    // false (the lists still empty) when a list held entries or the buffer cannot be had.
+    bool FillShared(const DynamicArray<int>* list);
 };

@@ -249,15 +249,12 @@ public:
         }
     }
 
-    // One new pool entry per node of the R x C grid of point indices (row-major), from the node
-    // distances dist and opt's stretch mode; then every corner of a cell's polygon that holds a node's
-    // point gets that node's entry. A cell's polygon is its quad's when quads is given, else the one
-    // polygon using all four node points (the incidence table must be filled).
-    void MapQuadGrid(const GridArray<int>& grid, const GridArray<Vec2<double>>& dist,
-                     const Container2D<QuadPolygon<double>>* quads, const M& mesh, const st_UV_OPTIONS& opt)
+    // The R x C node entries of MapQuadGrid appended to the pool: the first one's index, or -1 for an
+    // empty grid or short distances (nothing added) or when the pool could not grow.
+    int AddGridUVs(const GridArray<int>& grid, const GridArray<Vec2<double>>& dist, const st_UV_OPTIONS& opt)
     {
         const int R = grid.nRows, C = grid.nCols;
-        if (R <= 0 || C < 1 || dist.nRows < R || dist.nCols < C) return;
+        if (R <= 0 || C < 1 || dist.nRows < R || dist.nCols < C) return -1;
         const int mode = opt.StretchMode.Value();
         const bool real = opt.RealWorld != 0;
         const int base = uv.m_count;
@@ -287,9 +284,22 @@ public:
                     AddUV(V2(T(u), T(v)));
                 }
         }
-        if (uv.m_count != base + R * C) return;
+        if (uv.m_count != base + R * C) return -1;
+        return base;
+    }
+
+    // One new pool entry per node of the R x C grid of point indices (row-major), from the node
+    // distances dist and opt's stretch mode; then every corner of a cell's polygon that holds a node's
+    // point gets that node's entry. A cell's polygon is its quad's when quads is given, else the one
+    // polygon using all four node points (the incidence table must be filled).
+    void MapQuadGrid(const GridArray<int>& grid, const GridArray<Vec2<double>>& dist,
+                     const Container2D<QuadPolygon<double>>* quads, const M& mesh, const st_UV_OPTIONS& opt)
+    {
+        const int base = AddGridUVs(grid, dist, opt);
+        if (base < 0) return;
+        const int C = grid.nCols;
         DynamicArray<int> nodes, posList;
-        for (int j = 0; j + 1 < R; ++j)
+        for (int j = 0; j + 1 < grid.nRows; ++j)
             for (int k = 0; k + 1 < C; ++k) {
                 const int nr[4] = {j, j + 1, j + 1, j}, nc[4] = {k, k, k + 1, k + 1};
                 nodes.m_count = 0;
@@ -308,6 +318,32 @@ public:
                     mesh.polTopo.PntInPolIncid(posList, nodes[n], p);
                     for (int i = 0; i < posList.m_count; ++i)
                         if (posList[i] >= 0 && posList[i] < c.m_count) c[posList[i]] = base + nr[n] * C + nc[n];
+                }
+            }
+    }
+
+    // The same with the cells' polygons known: cells(j, k) is the polygon of the cell whose first
+    // node is (j, k) (-1 for none); every corner of it that holds a node's point gets that node's
+    // entry (the incidence table must be current).
+    void MapQuadGrid(const GridArray<int>& grid, const GridArray<Vec2<double>>& dist, const GridArray<int>& cells,
+                     const M& mesh, const st_UV_OPTIONS& opt)
+    {
+        const int base = AddGridUVs(grid, dist, opt);
+        if (base < 0) return;
+        const int C = grid.nCols, lists = mesh.polTopo.pntPolI.Count();
+        for (int j = 0; j + 1 < grid.nRows && j < cells.nRows; ++j)
+            for (int k = 0; k + 1 < C && k < cells.nCols; ++k) {
+                const int p = cells(j, k);
+                const UVChain c = Chain(p);
+                if (p < 0 || !c) continue;
+                const int nr[4] = {j, j + 1, j + 1, j}, nc[4] = {k, k, k + 1, k + 1};
+                for (int e = 0; e < 4; ++e) {
+                    const int node = grid(nr[e], nc[e]);
+                    if (node < 0 || node >= lists) continue;
+                    const auto& l = *mesh.polTopo.pntPolI[node];
+                    for (int i = 0; i < l.m_count; ++i)
+                        if (l.m_array[i].pol == p && l.m_array[i].pos >= 0 && l.m_array[i].pos < c.m_count)
+                            c[l.m_array[i].pos] = base + nr[e] * C + nc[e];
                 }
             }
     }

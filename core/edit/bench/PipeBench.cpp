@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <random>
 
@@ -56,6 +57,47 @@ std::uint64_t HashMesh(const Polys& m)
         if (const PolysUVMap* map = m.uvMaps[k])
             HashBytes(h, map->uv.m_array, sizeof(V2) * std::size_t(map->uv.m_count));
     HashBytes(h, &m.surfs.m_count, sizeof m.surfs.m_count);
+    return h;
+}
+
+// Everything else the sweep leaves on the mesh: host indices, polygon attributes and boxes, UV
+// map names and chains, the point-to-polygon lists.
+std::uint64_t HashMeshFull(const Polys& m)
+{
+    std::uint64_t h = HashMesh(m);
+    HashBytes(h, m.pnts.elemI.m_array, sizeof(int) * std::size_t(m.pnts.elemI.m_count));
+    for (int p = 0; p < m.pols.Count(); ++p) {
+        const Pol* pol = m.pols[p];
+        const int present = pol ? 1 : 0;
+        HashBytes(h, &present, sizeof present);
+        if (!pol) continue;
+        const int attrs[4] = {pol->elemI, pol->sketchColor, pol->matI, pol->chain.m_count};
+        HashBytes(h, attrs, sizeof attrs);
+        const double box[7] = {pol->box.min.x, pol->box.min.y, pol->box.min.z,      pol->box.max.x,
+                               pol->box.max.y, pol->box.max.z, double(pol->box.set)};
+        HashBytes(h, box, sizeof box);
+        const double bubble[6] = {double(pol->bubble.axis), pol->bubble.center.x, pol->bubble.center.y,
+                                  pol->bubble.center.z,     pol->bubble.radius,   pol->bubble.radius2};
+        HashBytes(h, bubble, sizeof bubble);
+    }
+    for (int k = 0; k < m.uvMaps.Count(); ++k)
+        if (const PolysUVMap* map = m.uvMaps[k]) {
+            HashBytes(h, map->name.Text(), std::strlen(map->name.Text()));
+            const int chains = map->polUV.Count();
+            HashBytes(h, &chains, sizeof chains);
+            for (int p = 0; p < chains; ++p) {
+                const UVChainC c = map->Chain(p);
+                HashBytes(h, &c.m_count, sizeof c.m_count);
+                if (c.m_count > 0) HashBytes(h, &c[0], sizeof(int) * std::size_t(c.m_count));
+            }
+        }
+    const int lists = m.polTopo.pntPolI.Count();
+    HashBytes(h, &lists, sizeof lists);
+    for (int i = 0; i < lists; ++i)
+        if (const DynamicArray<PolPntI>* l = m.polTopo.pntPolI[i]) {
+            HashBytes(h, &l->m_count, sizeof l->m_count);
+            HashBytes(h, l->m_array, sizeof(PolPntI) * std::size_t(l->m_count));
+        }
     return h;
 }
 
@@ -132,21 +174,30 @@ void BM_PipeExtrudeRef(benchmark::State& st)
 
 void RegisterPipeBenches()
 {
-    // The outputs over seeded chains, so that a change of the sweep can show them unchanged.
+    // The outputs over seeded chains, so that a change of the sweep can show them unchanged. The full
+    // hash also covers the chain closed the other way and a second seed, without UVs.
     for (int kind : {0, 1})
         for (int path : {0, 1, 2})
             for (int profile : {0, 1}) {
-                PipeSweep::Pos pts;
-                DynamicArray<double> values;
-                Chain(pts, values, 40, 5);
-                FakeElements host;
-                Polys mesh(host);
-                st_UV_OPTIONS uv;
-                uv.Active = 1;
-                PipeSweep::AllocPipe(mesh, kind, profile, 0.2, 3, path, 4, pts, values, V3(0, 0, 1), path == 1, 2,
-                                     nullptr, uv, 1e-6);
-                std::printf("pipe sweep output hash, kind %d, path %d, profile %d: %016llx\n", kind, path, profile,
-                            static_cast<unsigned long long>(HashMesh(mesh)));
+                std::uint64_t hash = 0, full = 0xcbf29ce484222325ull;
+                for (int variant = 0; variant < 3; ++variant) {
+                    PipeSweep::Pos pts;
+                    DynamicArray<double> values;
+                    Chain(pts, values, variant == 2 ? 17 : 40, variant == 2 ? 9 : 5);
+                    FakeElements host;
+                    Polys mesh(host);
+                    st_UV_OPTIONS uv;
+                    uv.Active = variant == 2 ? 0 : 1;
+                    const bool closed = (path == 1) != (variant == 1);
+                    PipeSweep::AllocPipe(mesh, kind, profile, 0.2, 3, path, 4, pts, values, V3(0, 0, 1), closed, 2,
+                                         nullptr, uv, 1e-6);
+                    if (variant == 0) hash = HashMesh(mesh);
+                    const std::uint64_t h = HashMeshFull(mesh);
+                    HashBytes(full, &h, sizeof h);
+                }
+                std::printf("pipe sweep output hash, kind %d, path %d, profile %d: %016llx (full %016llx)\n", kind,
+                            path, profile, static_cast<unsigned long long>(hash),
+                            static_cast<unsigned long long>(full));
             }
     for (int n : {100, 1000, 10000}) {
         benchmark::RegisterBenchmark("Pipe/Sweep", BM_PipeSweep)->Arg(n)->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -175,6 +175,41 @@ TEST(PipeSweep, UVMapNamedOneAndStretchModeTwo)
     }
 }
 
+// Every corner of every polygon gets a UV, also where the chain runs back over itself (a closed
+// chain of two points: each side quad has the same four points as another one).
+TEST(PipeSweep, EveryCornerGetsAUV)
+{
+    struct Case {
+        int profile;
+        bool closed;
+        std::initializer_list<V3> pts;
+    };
+    const Case cases[] = {
+        {0, false, {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0)}},
+        {1, true, {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)}},
+        {0, true, {V3(0, 0, 0), V3(1, 0, 0)}},
+        {1, true, {V3(0, 0, 0), V3(0, 2, 1)}},
+    };
+    for (const Case& c : cases) {
+        Sweep s;
+        s.profile = c.profile;
+        s.closed = c.closed;
+        Built b;
+        b.uv.Active = 1;
+        Build(b, s, c.pts);
+        ASSERT_TRUE(b.answer);
+        ASSERT_EQ(b.mesh.uvMaps.Count(), 1);
+        const PolysUVMap& map = *b.mesh.uvMaps[0];
+        ASSERT_EQ(map.polUV.Count(), b.mesh.pols.Count());
+        for (int p = 0; p < b.mesh.pols.Count(); ++p) {
+            const UVChainC uv = map.Chain(p);
+            ASSERT_EQ(uv.m_count, b.mesh.pols[p]->Count()) << "polygon " << p;
+            for (int k = 0; k < uv.m_count; ++k)
+                EXPECT_TRUE(uv[k] >= 0 && uv[k] < map.uv.m_count) << "polygon " << p << " corner " << k;
+        }
+    }
+}
+
 // Nothing is built, and the answer says so, for these.
 TEST(PipeSweep, RefusedInputsBuildNothing)
 {

@@ -154,7 +154,7 @@ TEST(MeshCheck, EachFaultOfAMeshIsNamed)
              b.m.uvMaps.AddEmptyUVPol(3, 8);
          },
          "incidence: corner 0 of polygon 6 is missing from the list of point 0"},
-        {[](BoxMesh& b) { b.m.polTopo.pntPolI[1]->Add(b.m.polTopo.pntPolI[1]->m_array[0], 4); },
+        {[](BoxMesh& b) { b.m.polTopo.pntPolI.Add(1, b.m.polTopo.pntPolI[1]->m_array[0], 4); },
          "incidence: point 1 lists corner 1 of polygon 0 twice"},
         {[](BoxMesh& b) { b.m.polTopo.pntPolI[2]->m_array[0].pos = 9; },
          "incidence: point 2 lists corner 9 of polygon 0, which has no such corner"},

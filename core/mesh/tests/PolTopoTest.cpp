@@ -213,6 +213,30 @@ TEST(PolTopo, FillingRemovingAndRefilling)
     m.pnts.pos.m_count = 7;
 }
 
+// A table filled at once holds its lists in one buffer; they still grow, shrink and refill like
+// lists of their own, and the validator finds two lists on the same entries.
+TEST(PolTopo, FilledListsGrowAndShrink)
+{
+    TwoTrianglesAndOne m;
+    EXPECT_TRUE(m.topo.pntPolI.IsValid());
+    m.topo.AddPolPntPolI(0);  // points 0, 1 and 2 get a second entry of polygon 0
+    EXPECT_TRUE(m.topo.pntPolI.IsValid());
+    ASSERT_EQ(m.topo.pntPolI[1]->m_count, 3);
+    EXPECT_EQ((*m.topo.pntPolI[1])[0].pol, 0);
+    EXPECT_EQ((*m.topo.pntPolI[1])[1].pol, 1);
+    EXPECT_EQ((*m.topo.pntPolI[1])[2].pol, 0);
+    EXPECT_EQ((*m.topo.pntPolI[1])[2].pos, 1);
+    m.topo.RemovePol(1);
+    EXPECT_EQ(m.Incidences(), 9);
+    EXPECT_EQ(m.topo.pntPolI[3]->m_count, 0);
+    m.topo.Reset();
+    m.topo.AllocPntPolI();
+    EXPECT_EQ(m.Incidences(), 9);
+    EXPECT_TRUE(m.topo.pntPolI.IsValid());
+    const_cast<PntPolLists::List*>(m.topo.pntPolI[2])->m_array = m.topo.pntPolI[1]->m_array;
+    EXPECT_FALSE(m.topo.pntPolI.IsValid());
+}
+
 TEST(PolTopo, AChainEmptiedAfterFillingIsNoEdge)
 {
     TwoTrianglesAndOne m;
