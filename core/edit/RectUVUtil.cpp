@@ -294,11 +294,9 @@ bool RectUVUtil::MapUV(GObj& object, Wrap& wrap, const char* mapName, Mapped& ou
     if (mode == kModePolygon) {
         map->ResetChains(mesh);
     } else {
-        map->StartReset(mesh);
-        // Room for a UV per corner up front: a pool grown step by step is copied over and over.
-        int corners = 0;
-        for (int j = 0; j < mesh.pols.Count(); ++j) corners += mesh.pols[j] ? mesh.pols[j]->chain.m_count : 0;
-        map->uv.ReAllocMem(corners);
+        // Room for a UV per corner up front (a pool grown step by step is copied over and over),
+        // as the chains count them: no pass over the polygons of its own.
+        map->uv.ReAllocMem(map->StartReset(mesh));
     }
 
     // 5. The material choices.
@@ -358,7 +356,14 @@ bool RectUVUtil::MapUV(GObj& object, Wrap& wrap, const char* mapName, Mapped& ou
         auto clearOfLimit = [&](double c) {
             return std::fabs(c - cosLimit) > 2 * kBand && std::fabs(c + cosLimit) > 2 * kBand;
         };
-        for (int j = 0; j < mesh.pols.Count(); ++j) {
+        const int count = mesh.pols.Count();
+        constexpr int kAhead = 8;
+        for (int j = 0; j < count; ++j) {
+            // The polygons lie apart on the heap: each is fetched some steps ahead, its chain
+            // half as far ahead.
+            if (j + kAhead < count) KALDO_PREFETCH(mesh.pols[j + kAhead]);
+            if (j + kAhead / 2 < count)
+                if (const Pol* ahead = mesh.pols[j + kAhead / 2]) KALDO_PREFETCH(ahead->chain.m_array);
             map->ResetChain(mesh, j);
             const Pol* pol = mesh.pols[j];
             if (!pol || (onlyI != -1 && pol->matI != onlyI)) continue;

@@ -67,6 +67,8 @@ public:
     int Count() const { return m_spans.m_count; }
     // The pool's entries not held by any chain's room.
     int DeadEntries() const { return m_dead; }
+    // The pool's entries held by the chains' rooms.
+    int RoomEntries() const { return LiveEntries(); }
 
     UVChain At(int p)
     {

@@ -91,16 +91,18 @@ public:
     // just before it maps it: StartReset, then ResetChain for every polygon from 0 up in order.
     // StartReset empties the pool and, in a map without a chain slot per polygon, drops the chains
     // (with room for one per polygon and its corners); until ResetChain(mesh, p) chain p is the old
-    // one or missing.
-    void StartReset(const M& mesh)
+    // one or missing. Answers the corners counted when the chains are rebuilt, else the entries the
+    // kept chains hold room for: a hint for the pool of a pass that maps every corner.
+    int StartReset(const M& mesh)
     {
         uv.m_count = 0;
         const int n = mesh.pols.Count();
-        if (polUV.Count() == n) return;
+        if (polUV.Count() == n) return polUV.RoomEntries();
         polUV.Reset();
         int corners = 0;
         for (int p = 0; p < n; ++p) corners += Corners(mesh, p);
         polUV.Reserve(n, corners);
+        return corners;
     }
     void ResetChain(const M& mesh, int p)
     {

@@ -284,7 +284,8 @@ TEST(UVMap, ResetChainsEmptiesInPlaceOrRebuilds)
         TestMap* m = inPlace ? MakeMap("C", {{0, 0}, {1, 0}, {2, 0}}, {{0, 1, 2}, {2, 1}, {}})
                              : MakeMap("D", {{5, 5}}, {{0, 0, 0}});
         EXPECT_FALSE(m->IsValid(mesh)) << inPlace;  // a short chain, or a chain too few
-        m->StartReset(mesh);
+        // The pool's hint: the kept chains' rooms (3 + 2 + 0), or the corners counted.
+        EXPECT_EQ(m->StartReset(mesh), inPlace ? 5 : 11) << inPlace;
         EXPECT_TRUE(Pool(*m).empty());
         EXPECT_EQ(m->polUV.Count(), inPlace ? 3 : 0);
         m->ResetChain(mesh, 0);
