@@ -2,6 +2,7 @@
 
 #include "core/cell/model/Tag.h"
 #include "core/cell/values/ValueCells.h"
+#include "core/curves/BaseSegment2.h"
 #include "core/curves/NurbsSegment.h"
 #include "core/curves/SegmentGeometry.h"
 #include "core/objects/tests/StepFixtures.h"
@@ -191,4 +192,26 @@ TEST(Stair, ArcAnglePoints)
     EXPECT_EQ(ArcAnglePnt(0.1, 1.0, 0).m_count, 2);
     EXPECT_EQ(ArcAnglePnt(1e6, 1.0, 8).m_count, 0);
     EXPECT_EQ(CheckACWpAxis(V3(1, 0, 0), V3(2, 0, 0), 2), ORIENT_NONE);
+}
+
+TEST(Stair, SegmentCrossingTest)
+{
+    using L = LineSegment2D<double>;
+    using P = Vec2<double>;
+    struct Case {
+        P a0, a1, b0, b1;
+        bool crossing;
+    } const cases[] = {
+        {{0, 0}, {2, 0}, {1, 0}, {3, 0}, false},        // collinear overlap
+        {{0, 0}, {1, 0}, {1 + 1e-7, 0}, {1, 1}, true},  // ends within tol
+        {{0, 0}, {2, 0}, {1, 1}, {1, 1e-7}, true},      // T-junction, the stem short of the bar
+        {{0, 0}, {2, 0}, {0, 1}, {2, 1}, false},        // parallel
+        {{0, 0}, {2, 2}, {0, 2}, {2, 0}, true},         // a plain crossing
+        {{0, 0}, {1, 0}, {3, 1}, {3, 2}, false},        // apart
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(L::CalcIntersect(L(c.a0, c.a1), L(c.b0, c.b1), 1e-6), c.crossing) << c.b0.x << " " << c.b0.y;
+    double ta = 7, tb = 7;
+    EXPECT_FALSE(BRay2<double>::IntersectRayRay(ta, tb, BRay2<double>({0, 0}, {1, 0}), BRay2<double>({0, 1}, {2, 0})));
+    EXPECT_EQ(ta, 7);
 }
