@@ -6,10 +6,12 @@
 #include "core/curves/NurbsSegment.h"
 #include "core/curves/SegmentGeometry.h"
 #include "core/objects/tests/StepFixtures.h"
+#include "core/tools/NetTool.h"
 #include "testing/scene/MeshChecks.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <vector>
 
 using namespace step_fixtures;
 
@@ -136,6 +138,17 @@ TEST(Stair, ArcAndSpiralLayouts)
         EXPECT_EQ(b.stair.Steps().Count(), 26);
         EXPECT_NEAR(b.owner.Height(), 3.9, 1e-12);
     }
+    {
+        // Downwards the spiral starts at its end line; its left side is the outer arc.
+        Built b(-1);
+        b.stair.AllocSpiral(2, 0, 2 * kPi, -1, nullptr, kTol);
+        ASSERT_EQ(b.stair.Validate(), nullptr);
+        const CSys<double>& f = *b.stair.Frame();
+        EXPECT_NEAR((b.stair.LeftSides()[0]->StartCP() - f.origin).Length(), 2, 1e-9);
+        EXPECT_NEAR((b.stair.RightSides()[0]->StartCP() - f.origin).Length(), kTol, 1e-9);
+        const V3 c = b.stair.CrossLines()[0]->StartCP();
+        EXPECT_NEAR((c - b.stair.LeftSides()[0]->StartCP()).Length(), 0, 1e-9);
+    }
 }
 
 TEST(Stair, ChainLayout)
@@ -149,6 +162,42 @@ TEST(Stair, ChainLayout)
         EXPECT_EQ(b.stair.Validate(), nullptr);
         EXPECT_EQ(b.stair.LeftSides().Count(), 1);
         EXPECT_FALSE(b.stair.AllocChain(straight, 0, kTol / 2, 1, nullptr, kTol));
+        // "Left": walking the path, the stair lies on the left in the stair frame's plane.
+        const CSys<double>& f = *b.stair.Frame();
+        const V3 off = b.stair.LeftSides()[0]->StartCP() - b.stair.RightSides()[0]->StartCP();
+        const V3 dir = b.stair.RightSides()[0]->EndCP() - b.stair.RightSides()[0]->StartCP();
+        EXPECT_GT(dir.Dot(f.I) * off.Dot(f.J) - dir.Dot(f.J) * off.Dot(f.I), 0);
+        EXPECT_NEAR(off.Length(), 1, 1e-9);
+    }
+}
+
+TEST(Stair, EvenPlatformsFollowTheHeightSign)
+{
+    for (const double h : {1.0, -1.0}) {
+        Built b(h);
+        NetTool tool;
+        b.owner.Opt().SetTool(&tool);
+        b.owner.Opt().SetIntAt(StepsOpt::kPlatf, 2);
+        ASSERT_TRUE(b.owner.Opt().IsPlatform());
+        Stair::Path path;
+        path.Add(V3(0, 0, 0), 4);
+        path.Add(V3(0, 3, 0), 4);
+        path.Add(V3(0, 6, 0), 4);
+        path.Add(V3(0, 9, 0), 4);
+        ASSERT_TRUE(b.stair.AllocChain(path, 0, 1, h, nullptr, kTol));
+        b.stair.AllocCurveSteps(h, kTol);
+        std::vector<bool> platforms;
+        for (int i = 0; i < b.stair.Steps().Count(); ++i) platforms.push_back(b.stair.Steps()[i]->platform);
+        // Flights of 10 steps; "Even": the 2nd region with a positive height, the 1st and 3rd else.
+        const std::vector<bool> flight(10, false);
+        std::vector<bool> expected;
+        for (int j = 0; j < 3; ++j) {
+            const bool whole = h >= 0 ? j == 1 : j != 1;
+            if (whole) expected.push_back(true);
+            else expected.insert(expected.end(), flight.begin(), flight.end());
+        }
+        EXPECT_EQ(platforms, expected) << h;
+        b.owner.Opt().SetTool(nullptr);
     }
 }
 
