@@ -134,7 +134,8 @@ TEST(Stair, ArcAndSpiralLayouts)
         ASSERT_EQ(b.stair.LeftSides().Count(), 1);
         EXPECT_EQ(b.stair.LeftSides()[0]->Count(), 17);
         EXPECT_EQ(b.stair.RightSides()[0]->Count(), 17);
-        b.Body(false);
+        const MeshReport r = b.Body(false);
+        EXPECT_TRUE(r.finite) << r.Text();
         EXPECT_EQ(b.stair.Steps().Count(), 26);
         EXPECT_NEAR(b.owner.Height(), 3.9, 1e-12);
     }
