@@ -122,6 +122,16 @@ TEST(Stair, ArcAndSpiralLayouts)
         EXPECT_NEAR(b.owner.Height(), 1.05, 1e-12);
         EXPECT_TRUE(r.finite) << r.Text();
     }
+    {
+        // The mirror: the other turn with the other turning sense.
+        Built b(1);
+        b.stair.AllocArc(2, -kPi / 2, 1, nullptr, kTol);
+        ASSERT_EQ(b.stair.Validate(), nullptr);
+        const MeshReport r = b.Body(false, ORIENT_ACW);
+        EXPECT_EQ(b.stair.Steps().Count(), 7);
+        EXPECT_NEAR(b.owner.Height(), 1.05, 1e-12);
+        EXPECT_TRUE(r.finite) << r.Text();
+    }
     for (const double a : {2 * kPi, -2 * kPi}) {
         Built b(1);
         b.stair.AllocArc(2, a, 1, nullptr, kTol);
