@@ -5,6 +5,7 @@
 #include "core/curves/BKnot.h"
 #include "core/foundation/Bbox.h"
 #include "core/foundation/DynamicArray.h"
+#include "core/foundation/Ray.h"
 #include "core/foundation/VEC.h"
 #include "core/foundation/VectorArray.h"
 
@@ -47,6 +48,39 @@ public:
     const int& operator[](int i) const override { return pnt[i]; }
     void CalcPnt(Vec2<T>& p, T t) const override { p = cp[0] + (cp[1] - cp[0]) * t; }
     void CalcCP(Vec2<T>& p, int i) const override { p = cp[i]; }
+
+    // a and b cross or touch within tol; false when a lies along b's line (collinear overlap).
+    static bool CalcIntersect(const LineSegment2D& a, const LineSegment2D& b, T tol)
+    {
+        if (!a.box.IsBoxOverlap(b.box, tol)) return false;
+        const Vec2<T> da = a.cp[1] - a.cp[0], db = b.cp[1] - b.cp[0];
+        const BRay2<T> ua(a.cp[0], Unit(da)), ub(b.cp[0], Unit(db));
+        const T a0 = ub.DistPntToLine(a.cp[0]), a1 = ub.DistPntToLine(a.cp[1]);
+        if (a0 < tol && a1 < tol) return false;
+        T ta = T(0), tb = T(0);
+        if (!BRay2<T>::IntersectRayRay(ta, tb, BRay2<T>(a.cp[0], da), BRay2<T>(b.cp[0], db))) return false;
+        if (ta >= T(0) && ta <= T(1) && tb >= T(0) && tb <= T(1)) return true;
+        const T b0 = ua.DistPntToLine(b.cp[0]), b1 = ua.DistPntToLine(b.cp[1]);
+        return (a0 <= tol && Touches(a.cp[0], b, tol)) || (a1 <= tol && Touches(a.cp[1], b, tol)) ||
+               (b0 <= tol && Touches(b.cp[0], a, tol)) || (b1 <= tol && Touches(b.cp[1], a, tol));
+    }
+
+private:
+    static Vec2<T> Unit(const Vec2<T>& v)
+    {
+        const T l = v.Length();
+        return l > T(1e-10) ? v / l : Vec2<T>(T(0), T(0));
+    }
+    // p, lying on s's line, projects into s or lies within tol of s's nearer end.
+    static bool Touches(const Vec2<T>& p, const LineSegment2D& s, T tol)
+    {
+        const Vec2<T> d = s.cp[1] - s.cp[0];
+        const T dd = d.Dot(d);
+        if (dd == T(0)) return true;
+        const T t = (p - s.cp[0]).Dot(d) / dd;
+        if (t >= T(0) && t <= T(1)) return true;
+        return (p - (t < T(0) ? s.cp[0] : s.cp[1])).Length() < tol;
+    }
 };
 
 template <class T>

@@ -6,6 +6,7 @@
 
 #include "core/foundation/DynamicArray.h"
 #include "core/foundation/VEC.h"
+#include "core/foundation/VectorArray.h"
 
 // Side of an offset or a perpendicular: right of the direction of travel, left, none.
 enum e_Orient : int { ORIENT_CW = 0, ORIENT_ACW = 1, ORIENT_NONE = -1 };
@@ -93,6 +94,29 @@ e_Orient CheckACWpAxis(const Vec3<T>& a, const Vec3<T>& b, int axis)
     if (c > T(0)) return ORIENT_ACW;
     if (c < T(0)) return ORIENT_CW;
     return ORIENT_NONE;
+}
+
+// More arc segments than this make no points.
+constexpr int kMaxArcSegments = 100000;
+
+// Points of the arc of radius about the origin in the XY plane from the +X axis through angle:
+// minSegments segments per quarter turn (rounded down), never fewer than minSegments (at least 1)
+// in all. Empty when that needs more than kMaxArcSegments segments or the angle is not finite.
+template <class T>
+VectorArray<Vec3<T>, T> ArcAnglePnt(T angle, T radius, int minSegments)
+{
+    VectorArray<Vec3<T>, T> out;
+    const int minSeg = minSegments < 1 ? 1 : minSegments;
+    const double quarters = std::fabs(double(minSeg) * double(angle) / (3.14159265358979323846 / 2.0));
+    if (!std::isfinite(quarters) || quarters > double(kMaxArcSegments)) return out;
+    int k = int(quarters);
+    if (k < minSeg) k = minSeg;
+    if (k > kMaxArcSegments) return out;
+    for (int i = 0; i <= k; ++i) {
+        const T a = angle * T(i) / T(k);
+        out.Add(Vec3<T>(radius * std::cos(a), radius * std::sin(a), T(0)), k + 1);
+    }
+    return out;
 }
 
 // Made once for float and double, in Instances.cpp; including files do not make them again.

@@ -4,6 +4,7 @@
 #include "core/objects/BoolObjOpt.h"
 #include "core/objects/LibOpt.h"
 #include "core/objects/PipeObjOpt.h"
+#include "core/objects/Stair.h"
 #include "core/objects/StepsOpt.h"
 #include "core/objects/UVOpt.h"
 

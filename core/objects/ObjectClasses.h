@@ -22,6 +22,7 @@
     X(PipeObjOpt)                  \
     X(RadialCloneOpt)              \
     X(StepsOpt)                    \
+    N(Stair)                       \
     X(SurfaceCloneOpt)             \
     X(UVOpt)                       \
     X(WinDoorObjOpt)

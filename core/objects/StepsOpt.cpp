@@ -4,6 +4,7 @@
 #include "core/cell/model/Tag.h"
 #include "core/cell/values/IntCell.h"
 #include "core/tools/CsTool.h"
+#include "core/tools/NetTool.h"
 
 const s_TagDecl StepsOpt::kTags[] = {
     ValueTag<ec_PolysType, 0>("Geometry"),
@@ -67,6 +68,12 @@ bool StepsOpt::IsCsTool() const
     if (!c) return false;
     const unsigned long long own = c->ShortKey();
     return own == CsTool::kShortKey || Cell::IsInherited(own, CsTool::kShortKey);
+}
+
+bool StepsOpt::IsPlatform() const
+{
+    const Cell* c = m_tool.Obj();
+    return c && c->ShortKey() == NetTool::kShortKey && IntAt(kPlatf) != 0;
 }
 
 DistCell* StepsOpt::StepHeightDirtSynap() { return dynamic_cast<DistCell*>(DirtSynap(kStepHeight)); }

@@ -68,6 +68,8 @@ public:
     // True when the link holds a live cell of class CsTool or one derived from it (by the class
     // table's chain of short keys).
     bool IsCsTool() const;
+    // Platforms are laid: the link holds a live NetTool (by short key) and "Platf" is not 0.
+    bool IsPlatform() const;
     // The linked tool; only after IsCsTool() answered true.
     template <class T>
     T& ToolCastM() const

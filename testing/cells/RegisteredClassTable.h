@@ -262,7 +262,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"DocObj", "GObj", "n", "scene"},
     {"KaldoObj", "GObj", "m", "objects_host"},
     {"PickObj", "GObj", "n", ""},
-    {"Stair", "GObj", "n", ""},
+    {"Stair", "GObj", "n", "objects"},
     {"UcsObj", "GObj", "n", "tools_host"},
     {"ClipboardGateKey", "GateKey", "m", "cell"},
     {"DragDropGateKey", "GateKey", "m", "cell"},
