@@ -405,6 +405,14 @@ std::vector<Segment> Lines(const RecViewport& v)
     for (const RecCall& l : v.Of(RecCall::Line)) out.emplace_back(l.a, l.b);
     return out;
 }
+// The scene's viewport after only the tool's feedback has been drawn on it.
+RecViewport& Redraw(ToolDrive& d)
+{
+    RecViewport& v = d.scene.viewport;
+    v.m_calls.clear();
+    d.T().DrawHelpers(v);
+    return v;
+}
 }  // namespace
 
 // The side-view base line, the rectangles (the tool's with its crosses, the opening's without)
@@ -419,12 +427,10 @@ TEST(AddLibTool, DrawHelpersBaseRectanglesAndPolyline)
         d.Place();
         d.On(AddLibTool::kBaseBool);
         d.Play(EventScript().Down(VIEW_FRONT, V3(0.5, 1, 0)));
-        RecViewport& v = d.scene.viewport;
         CSys<double> cs;
         ASSERT_TRUE(d.T().CalcToolCSys(cs));
+        RecViewport& v = Redraw(d);
         ASSERT_TRUE(v.IsUcsSide(cs));
-        v.m_calls.clear();
-        d.T().DrawHelpers(v);
         ASSERT_EQ(v.m_calls.size(), 1u);
         const RecCall& line = v.m_calls[0];
         ASSERT_EQ(line.kind, RecCall::Line);
@@ -433,8 +439,7 @@ TEST(AddLibTool, DrawHelpersBaseRectanglesAndPolyline)
         EXPECT_NEAR((line.a - p1).Cross(cs.J).Length(), 0.0, 1e-9);
         EXPECT_EQ(line.brush, 0);
         d.Play(EventScript().Hover(VIEW_TOP, V3(0.5, 0, 0)));
-        v.m_calls.clear();
-        d.T().DrawHelpers(v);
+        Redraw(d);
         EXPECT_TRUE(v.m_calls.empty());
     }
     // Tool Rect: crosses of 6 pixels (brush 1) at P1, P2 and the two corners, then the four edges;
@@ -447,9 +452,7 @@ TEST(AddLibTool, DrawHelpersBaseRectanglesAndPolyline)
         d.On(tag);
         const V3 p1(1, 0, 1), p2(3, 0, 2), q1(1, 0, 2), q2(3, 0, 1);
         d.Play(EventScript().Click(VIEW_TOP, p1).Down(VIEW_TOP, p2));
-        RecViewport& v = d.scene.viewport;
-        v.m_calls.clear();
-        d.T().DrawHelpers(v);
+        RecViewport& v = Redraw(d);
         EXPECT_EQ(Lines(v), (std::vector<Segment>{{p1, q1}, {q1, p2}, {p2, q2}, {q2, p1}}));
         const std::vector<RecCall> crosses = v.Of(RecCall::LinePix);
         if (tag == AddLibTool::kHoleBool) {
@@ -478,9 +481,7 @@ TEST(AddLibTool, DrawHelpersBaseRectanglesAndPolyline)
         d.Clicks({V3(1, 0, 1), V3(2, 0, 1)});
         const V3 pressed(3, 0, 3);
         d.Play(EventScript().Down(VIEW_TOP, pressed));
-        RecViewport& v = d.scene.viewport;
-        v.m_calls.clear();
-        d.T().DrawHelpers(v);
+        RecViewport& v = Redraw(d);
         const std::vector<RecCall> pnts = v.Of(RecCall::Pnt);
         ASSERT_EQ(pnts.size(), 1u);
         EXPECT_EQ(pnts[0].a, V3(1, 0, 1));
@@ -490,8 +491,7 @@ TEST(AddLibTool, DrawHelpersBaseRectanglesAndPolyline)
         d.Clicks({V3(1, 0, 1)});
         ASSERT_EQ(d.T().m_settings.openingOutline.m_count, 4);
         d.Play(EventScript().Down(VIEW_TOP, V3(4, 0, 4)));
-        v.m_calls.clear();
-        d.T().DrawHelpers(v);
+        Redraw(d);
         EXPECT_EQ(v.Count(RecCall::Pnt), 1);
         EXPECT_TRUE(Lines(v).empty());
     }

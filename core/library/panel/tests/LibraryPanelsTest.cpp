@@ -17,19 +17,9 @@
 #include "core/scene/Ucs.h"
 #include "testing/library/panel/TestLibPanel.h"
 #include "testing/panel/PanelFixtures.h"
+#include "testing/scene/SceneFixtures.h"
 
 namespace {
-
-class OptionsReset {
-public:
-    OptionsReset() : m_prev(g_opt.ExcludeObj()) { g_opt.SetObj(new Opt()); }
-    ~OptionsReset() { g_opt.SetObj(m_prev); }
-    OptionsReset(const OptionsReset&) = delete;
-    OptionsReset& operator=(const OptionsReset&) = delete;
-
-private:
-    Opt* m_prev;
-};
 
 std::string Hex(unsigned long long k)
 {
