@@ -19,6 +19,8 @@
 #include "core/scene/Wrap.h"
 #include "core/tools/UtilPanelOps.h"
 
+#include <cstring>
+
 namespace {
 constexpr unsigned long long kObjPanelKey = Crc64OfName("ObjPanel");
 constexpr int kMeshEditFlags = 20;
@@ -74,6 +76,15 @@ void AddToLibUtil::DefaultTags()
     if (AddLibView* view = ViewP()) view->DefaultTags();
     if (AddLibTool* tool = ToolP()) tool->DefaultTags();
     Choice::SetSuggestDefault();
+}
+
+int AddToLibUtil::StatTagFind(const char* name)
+{
+    static const char* const kNames[] = {"SetSuggest", "AddLibT", "Lib", "Pan"};
+    if (!name) return -1;
+    for (int i = kPan; i >= 0; --i)
+        if (std::strcmp(kNames[i], name) == 0) return i;
+    return -1;
 }
 
 AddLibTool* AddToLibUtil::ToolP() const

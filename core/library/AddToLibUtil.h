@@ -29,6 +29,8 @@ public:
     AddToLibUtil();
     ~AddToLibUtil() override;
     static Cell* Create() { return new (std::nothrow) AddToLibUtil(); }
+    // The position of the tag called name ("SetSuggest", "AddLibT", "Lib", "Pan"); -1 otherwise.
+    static int StatTagFind(const char* name);
 
     // "SetSuggest", then "AddLibT", "Lib", "Pan" where missing.
     void AllocTags() override;

@@ -264,6 +264,16 @@ AddLibView::AddLibView()
 
 Tag* AddLibView::OptTag(int lib) const { return lib >= 0 && lib < kLibCount ? TagValueAt(kWinOpt + lib) : nullptr; }
 
+int AddLibView::StatTagFind(const char* name)
+{
+    if (!name) return -1;
+    for (int i = kOwnTags - 1; i >= 0; --i)
+        if (std::strcmp(kTags[i].name, name) == 0) return kBaseTags + i;
+    for (int i = LibView::kOwnTags - 1; i >= 0; --i)
+        if (std::strcmp(LibView::kTags[i].name, name) == 0) return i;
+    return -1;
+}
+
 int AddLibView::LibI() const
 {
     const Tag* t = TagValueAt(kLibI);

@@ -87,6 +87,9 @@ public:
     // "ShapeTypeI" 0 and the list refilled with the chosen library's variants. Then the base's.
     void Refresh() override;
 
+    // The position of the tag called name, own tags before the base's; -1 when none is.
+    static int StatTagFind(const char* name);
+
     int LibI() const;
     int ShapeTypeI() const;
     // The reference tag of library i of "LibI" (0 to 5); null outside.

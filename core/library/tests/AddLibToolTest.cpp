@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/cell/model/Tag.h"
@@ -394,4 +395,104 @@ TEST(AddLibTool, DrawHelpersShowTheMarkingInProgress)
         alongY = alongY || (l.a.x == 1.0 && l.b.x == 1.0 && l.a.z != l.b.z);
     }
     EXPECT_TRUE(alongX && alongY);
+}
+
+namespace {
+using Segment = std::pair<V3, V3>;
+std::vector<Segment> Lines(const RecViewport& v)
+{
+    std::vector<Segment> out;
+    for (const RecCall& l : v.Of(RecCall::Line)) out.emplace_back(l.a, l.b);
+    return out;
+}
+// The scene's viewport after only the tool's feedback has been drawn on it.
+RecViewport& Redraw(ToolDrive& d)
+{
+    RecViewport& v = d.scene.viewport;
+    v.m_calls.clear();
+    d.T().DrawHelpers(v);
+    return v;
+}
+}  // namespace
+
+// The side-view base line, the rectangles (the tool's with its crosses, the opening's without)
+// and the polyline feedback, each while the second point is pressed.
+TEST(AddLibTool, DrawHelpersBaseRectanglesAndPolyline)
+{
+    {
+        // Set Wall in a side view: one line through the pressed point along the tool's Y, nothing
+        // else; in the top view nothing.
+        ToolDrive d;
+        d.T().ChangeMode(3);
+        d.Place();
+        d.On(AddLibTool::kBaseBool);
+        d.Play(EventScript().Down(VIEW_FRONT, V3(0.5, 1, 0)));
+        CSys<double> cs;
+        ASSERT_TRUE(d.T().CalcToolCSys(cs));
+        RecViewport& v = Redraw(d);
+        ASSERT_TRUE(v.IsUcsSide(cs));
+        ASSERT_EQ(v.m_calls.size(), 1u);
+        const RecCall& line = v.m_calls[0];
+        ASSERT_EQ(line.kind, RecCall::Line);
+        const V3 p1 = d.T().m_firstPnt;
+        EXPECT_NEAR((line.b - line.a).Cross(cs.J).Length(), 0.0, 1e-9);
+        EXPECT_NEAR((line.a - p1).Cross(cs.J).Length(), 0.0, 1e-9);
+        EXPECT_EQ(line.brush, 0);
+        d.Play(EventScript().Hover(VIEW_TOP, V3(0.5, 0, 0)));
+        Redraw(d);
+        EXPECT_TRUE(v.m_calls.empty());
+    }
+    // Tool Rect: crosses of 6 pixels (brush 1) at P1, P2 and the two corners, then the four edges;
+    // the opening's rectangle has the edges only.
+    for (int tag : {AddLibTool::kToolRectBool, AddLibTool::kHoleBool}) {
+        SCOPED_TRACE(tag);
+        ToolDrive d;
+        d.T().ChangeMode(3);
+        d.Place();
+        d.On(tag);
+        const V3 p1(1, 0, 1), p2(3, 0, 2), q1(1, 0, 2), q2(3, 0, 1);
+        d.Play(EventScript().Click(VIEW_TOP, p1).Down(VIEW_TOP, p2));
+        RecViewport& v = Redraw(d);
+        EXPECT_EQ(Lines(v), (std::vector<Segment>{{p1, q1}, {q1, p2}, {p2, q2}, {q2, p1}}));
+        const std::vector<RecCall> crosses = v.Of(RecCall::LinePix);
+        if (tag == AddLibTool::kHoleBool) {
+            EXPECT_TRUE(crosses.empty());
+            continue;
+        }
+        ASSERT_EQ(crosses.size(), 8u);
+        const V3 at[] = {p1, p2, q1, q2};
+        for (int k = 0; k < 4; ++k) {
+            const Vec2<int> c = v.CalcPntWorldToPix(at[k]);
+            EXPECT_EQ(crosses[2 * k].pa, Vec2<int>(c.x - 6, c.y));
+            EXPECT_EQ(crosses[2 * k].pb, Vec2<int>(c.x + 6, c.y));
+            EXPECT_EQ(crosses[2 * k + 1].pa, Vec2<int>(c.x, c.y - 6));
+            EXPECT_EQ(crosses[2 * k + 1].pb, Vec2<int>(c.x, c.y + 6));
+            EXPECT_EQ(crosses[2 * k].brush, 1);
+        }
+    }
+    {
+        // The polyline: its first point, and the lines from the pressed point to its first and
+        // last point while open; once closed the first point alone.
+        ToolDrive d;
+        d.T().ChangeMode(4);
+        d.Place();
+        d.On(AddLibTool::kHoleBool);
+        SetTagInt(d.T(), AddLibTool::kHoleRectLine, 1);
+        d.Clicks({V3(1, 0, 1), V3(2, 0, 1)});
+        const V3 pressed(3, 0, 3);
+        d.Play(EventScript().Down(VIEW_TOP, pressed));
+        RecViewport& v = Redraw(d);
+        const std::vector<RecCall> pnts = v.Of(RecCall::Pnt);
+        ASSERT_EQ(pnts.size(), 1u);
+        EXPECT_EQ(pnts[0].a, V3(1, 0, 1));
+        const V3 p1 = d.T().m_firstPnt;
+        EXPECT_EQ(Lines(v), (std::vector<Segment>{{p1, V3(1, 0, 1)}, {p1, V3(2, 0, 1)}}));
+        d.Play(EventScript().Up(VIEW_TOP, pressed));
+        d.Clicks({V3(1, 0, 1)});
+        ASSERT_EQ(d.T().m_settings.openingOutline.m_count, 4);
+        d.Play(EventScript().Down(VIEW_TOP, V3(4, 0, 4)));
+        Redraw(d);
+        EXPECT_EQ(v.Count(RecCall::Pnt), 1);
+        EXPECT_TRUE(Lines(v).empty());
+    }
 }

@@ -197,7 +197,11 @@ TEST_F(SceneDrive, ASelectedBoxSavesAsAFrontBackDoorWithItsHole)
     SetTagInt(tool, AddLibTool::kHoleBool, 1);
     tool.Refresh();
     Play(EventScript().Click(VIEW_TOP, Vec3<double>(0.2, 0, 0.05)).Click(VIEW_TOP, Vec3<double>(0.8, 0, 0.15)));
-    EXPECT_EQ(tool.m_settings.openingOutline.m_count, 5);
+    using V3 = Vec3<double>;
+    const VectorArray<V3, double>& marked = tool.m_settings.openingOutline;
+    const V3 corners[] = {{0.2, 0, 0.05}, {0.2, 0, 0.15}, {0.8, 0, 0.15}, {0.8, 0, 0.05}, {0.2, 0, 0.05}};
+    ASSERT_EQ(marked.m_count, 5);
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR((marked.m_array[i] - corners[i]).Length(), 0.0, 1e-12) << i;
 
     TheTestSysIO().AddAnswer(true, "d1");
     AddToLibUtil_SaveShape save;
@@ -208,8 +212,18 @@ TEST_F(SceneDrive, ASelectedBoxSavesAsAFrontBackDoorWithItsHole)
     Shape3D back(elements, LIB_DOOR);
     ASSERT_TRUE(back.LoadFile(root.Root().c_str(), "f", "d1.s3d"));
     EXPECT_EQ(back.m_variant, 1);
-    EXPECT_EQ(back.m_outline.m_count, 5);
-    // The height between the two marked levels, 1.2 and 0.3.
+    // The hole spans the unit frame: the outline gives the plan extent (0.6 by 0.1), the two
+    // marked levels, 1.2 and 0.3, the height.
+    const V3 unit[] = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 0, 0}};
+    ASSERT_EQ(back.m_outline.m_count, 5);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(back.m_outline.m_array[i].x, unit[i].x, 1e-6);
+        EXPECT_NEAR(back.m_outline.m_array[i].y, unit[i].y, 1e-6);
+        EXPECT_EQ(back.m_outline.m_array[i].z, 0.0);
+    }
+    EXPECT_NEAR(back.m_size.x, 0.6, 1e-6);
+    EXPECT_NEAR(back.m_size.y, 0.1, 1e-6);
     EXPECT_NEAR(back.m_size.z, 0.9, 1e-6);
 
     // The same name again: the overwrite question, and a cancel keeps the file.

@@ -1,0 +1,61 @@
+// The add-to-library utility's panel description.
+#include "core/cell/requests/MessageCell.h"
+#include "core/cell/requests/ScriptCell.h"
+#include "core/cell/values/ContCell.h"
+#include "core/cell/values/EnumCells.h"
+#include "core/cell/values/IntCell.h"
+#include "core/gx/panel/PanEnumControl.h"
+#include "core/gx/panel/PanelRows.h"
+#include "core/library/AddToLibUtil.h"
+#include "core/library/LibView.h"
+#include "core/library/panel/LibraryPanels.h"
+#include "core/scene/Ucs.h"
+
+namespace {
+
+void LibPath(TagPath& p) { BuildPanelPath<AddToLibUtil>(p, PanelStep<AddToLibUtil, AddLibView>("Lib")); }
+void LibIPath(TagPath& p)
+{
+    BuildPanelPath<AddToLibUtil>(p, PanelStep<AddToLibUtil, AddLibView>("Lib"),
+                                 PanelStep<AddLibView, ec_AddLibType>("LibI"));
+}
+void ShapeTypeIPath(TagPath& p)
+{
+    BuildPanelPath<AddToLibUtil>(p, PanelStep<AddToLibUtil, AddLibView>("Lib"),
+                                 PanelStep<AddLibView, IntCell>("ShapeTypeI"));
+}
+void ShapeTypeListPath(TagPath& p)
+{
+    BuildPanelPath<AddToLibUtil>(p, PanelStep<AddToLibUtil, AddLibView>("Lib"),
+                                 PanelStep<AddLibView, StringContCell>("ShapeTypeList"));
+}
+
+void AddCommandButton(ObjPanel& panel, const Cell& command, const char* label)
+{
+    const ScriptCell script(command);
+    panel.AddBtnControl(AddRowPath(panel, &BuildRootPath<AddToLibUtil>), script, label, ConditionWrapper());
+}
+
+}  // namespace
+
+void AddAddToLibUtilRows(ObjPanel& panel)
+{
+    const ConditionWrapper always;
+    Ucs::AddSnapPanel(panel, true, true);
+    panel.AddGroup(TagPath(), false, RowLabel("Lib Type"), true);
+    panel.AddEnumControl(AddRowPath(panel, &LibIPath), e_EnumControlType_List,
+                         PanStrItems{RowLabel("Window"), RowLabel("Door"), RowLabel("Fence"), RowLabel("Column"),
+                                     RowLabel("Shingle"), RowLabel("Element")},
+                         RowLabel(""), always);
+    const TagPath shapeType = AddRowPath(panel, &ShapeTypeIPath, 2);
+    const TagPath shapeTypes = AddRowPath(panel, &ShapeTypeListPath, 1);
+    panel.AddComboControl(shapeType, shapeTypes, RowLabel("Shape Type"), always);
+    panel.AddGroup(TagPath(), false, RowLabel("Add to Lib"), false);
+    panel.AddSeparator();
+    panel.AddGxControl(AddRowPath(panel, &LibPath), RowLabel(""), always);
+    panel.AddLibViewControl(AddRowPath(panel, &LibPath), RowLabel(""), always);
+    AddCommandButton(panel, AddToLibUtil_SaveShape(), RowLabel("Save Shape"));
+    AddCommandButton(panel, AddToLibUtil_DelShape(), RowLabel("Delete Shape"));
+    AddCommandButton(panel, AddToLibUtil_AddDir(), RowLabel("New Dir"));
+    AddCommandButton(panel, AddToLibUtil_DelDir(), RowLabel("Delete Dir"));
+}

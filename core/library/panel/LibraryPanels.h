@@ -1,0 +1,30 @@
+// The host's panel descriptions of the library's classes (what their <Class>_GetNumPanel gives),
+// answered through Choice's num panel hook: each is a template panel of the installed host class
+// whose rows are laid out on the first call for its class key and kept until RestoreLibraryPanels;
+// keys this module has no row for go on to the hook the install replaced.
+#pragma once
+
+#include "core/gx/panel/ObjPanel.h"
+#include "core/scene/Choice.h"
+#include "core/scene/panel/PanelTable.h"
+
+// What an install replaced, for RestoreLibraryPanels; installed false when it changed nothing.
+struct InstalledLibraryPanels {
+    Choice::NumPanelHook previous = nullptr;
+    bool installed = false;
+};
+
+// The add-to-library utility's rows: the snap rows, the library type and variant, the preview,
+// the browser and the four command buttons.
+void AddAddToLibUtilRows(ObjPanel& panel);
+
+// Installs the module's descriptions as Choice's num panel hook, chaining the previous hook.
+// While installed, a second install changes nothing. Called once at start-up by the host
+// adapters, after the object panels.
+InstalledLibraryPanels InstallLibraryPanels();
+// The same over the count descriptions of descs (kept, not copied, while installed): tests.
+InstalledLibraryPanels InstallLibraryPanels(const s_PanelDesc* descs, int count);
+// Deletes the panels made and puts back the hook the install replaced.
+void RestoreLibraryPanels(const InstalledLibraryPanels& installed);
+// Whether the description of key has been made.
+bool IsLibraryPanelMade(unsigned long long key);
