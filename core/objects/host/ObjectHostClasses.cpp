@@ -5,6 +5,7 @@
 #include "core/objects/host/CylObj.h"
 #include "core/objects/host/KaldoObj.h"
 #include "core/objects/host/PipeObj.h"
+#include "core/objects/host/SphObj.h"
 #include "core/objects/host/WallObj.h"
 
 void AddObjectHostClasses(CellClassList& list)

@@ -9,6 +9,7 @@
     X(CylObj)                           \
     X(KaldoObj)                         \
     X(PipeObj)                          \
+    X(SphObj)                           \
     X(WallObj)
 
 void AddObjectHostClasses(CellClassList& list);
