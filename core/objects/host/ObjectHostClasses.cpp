@@ -2,6 +2,7 @@
 #include "core/objects/host/ObjectHostClasses.h"
 
 #include "core/objects/host/BoolObj.h"
+#include "core/objects/host/BoxObj.h"
 #include "core/objects/host/CylObj.h"
 #include "core/objects/host/KaldoObj.h"
 #include "core/objects/host/PipeObj.h"

@@ -6,6 +6,7 @@
 
 #define KALDO_OBJECT_HOST_CLASSES(X, N) \
     N(BoolObj)                          \
+    X(BoxObj)                           \
     X(CylObj)                           \
     X(KaldoObj)                         \
     X(PipeObj)                          \
