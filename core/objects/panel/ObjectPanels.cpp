@@ -1,9 +1,11 @@
 // The objects' panel descriptions by class key: the table, the chained hook, its install.
 #include "core/objects/panel/ObjectPanels.h"
 
+#include "core/objects/host/BoxObj.h"
 #include "core/objects/host/CylObj.h"
 #include "core/objects/host/KaldoObj.h"
 #include "core/objects/host/PipeObj.h"
+#include "core/objects/host/SphObj.h"
 #include "core/objects/host/WallObj.h"
 
 namespace {
@@ -14,6 +16,8 @@ const s_ObjectPanelDesc kObjectPanels[] = {
     {WallObj::kShortKey, &AddWallObjRows},
     {KaldoObj::kShortKey, &AddKaldoObjRows},
     {CylObj::kShortKey, &AddCylObjRows},
+    {SphObj::kShortKey, &AddSphObjRows},
+    {BoxObj::kShortKey, &AddBoxObjRows},
     {0, nullptr},
 };
 constexpr int kObjectPanelCount = int(sizeof(kObjectPanels) / sizeof(kObjectPanels[0])) - 1;

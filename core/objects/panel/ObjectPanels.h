@@ -22,6 +22,8 @@ void AddPipeObjRows(ObjPanel& panel);
 void AddWallObjRows(ObjPanel& panel);
 void AddKaldoObjRows(ObjPanel& panel);
 void AddCylObjRows(ObjPanel& panel);
+void AddSphObjRows(ObjPanel& panel);
+void AddBoxObjRows(ObjPanel& panel);
 
 // The editable mesh object's records of the generated parameter table: its four mesh cells
 // (2001 to 2004, the materials taking three ids), "SetSuggest" 5326 and the six UV options 5327

@@ -1,0 +1,87 @@
+// The sphere's and the box's panel descriptions: their own rows between the sections, in order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/edit/CircTool.h"
+#include "core/objects/host/BoxObj.h"
+#include "core/objects/host/SphObj.h"
+#include "core/objects/panel/ObjectPanels.h"
+#include "core/options/Opt.h"
+#include "core/scene/Ucs.h"
+#include "core/tools/RectTool.h"
+#include "core/tools/panel/ToolPanels.h"
+#include "testing/host/TestSysIO.h"
+#include "testing/panel/PanelFixtures.h"
+#include "testing/panel/TestNumPanel.h"
+
+namespace {
+
+std::vector<std::string> RowTexts(const HCell& panel)
+{
+    std::vector<std::string> out;
+    for (const PanelRow& r : PanelRows(panel))
+        out.push_back(std::to_string(r.depth) + " " + r.control->FullKey() + " " + r.control->Label().Text());
+    return out;
+}
+
+class SphBoxPanel : public ::testing::Test {
+protected:
+    SphBoxPanel() : m_tools(InstallToolPanels()), m_objects(InstallObjectPanels())
+    {
+        TheTestSysIO().hostBuild = SysIO::HostBuild_Cinema4D;
+        m_prev = g_opt.ExcludeObj();
+        g_opt.SetObj(new Opt());
+    }
+    ~SphBoxPanel() override
+    {
+        g_opt.SetObj(m_prev);
+        RestoreObjectPanels(m_objects);
+        RestoreToolPanels(m_tools);
+        TheTestSysIO().hostBuild = SysIO::HostBuild_LightWave;
+    }
+    TestPanelFactoryGuard m_factory;
+    InstalledToolPanels m_tools;
+    InstalledObjectPanels m_objects;
+    Opt* m_prev = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SphBoxPanel, OwnRowsBetweenTheSections)
+{
+    std::unique_ptr<ObjPanel> sections(ObjPanel::Create());
+    Ucs::AddSnapPanel(*sections, true, true);
+    BoolObj::AddPanel(*sections);
+    const std::vector<std::string> head = RowTexts(*sections);
+    std::unique_ptr<ObjPanel> circ(ObjPanel::Create()), rect(ObjPanel::Create());
+    CircTool::AddCircPanel(*circ, false);
+    RectTool::AddRectPanel(*rect, true);
+
+    struct Case {
+        ObjPanel* tmpl;
+        std::vector<std::string> own, tool, tail;
+    };
+    const Case cases[] = {
+        {SphObj_GetNumPanel(),
+         {"0 TestGroupControl Sphere", "0 TestIntControl Sides"},
+         RowTexts(*circ),
+         {"0 TestDblControl Depth"}},
+        {BoxObj_GetNumPanel(), {"0 TestGroupControl Box", "0 TestEnumControl "}, RowTexts(*rect), {}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.tmpl, nullptr);
+        std::vector<std::string> want = head;
+        for (const auto* part : {&c.own, &c.tool, &c.tail}) want.insert(want.end(), part->begin(), part->end());
+        const std::vector<std::string> rows = RowTexts(*c.tmpl);
+        ASSERT_GE(rows.size(), want.size());
+        EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + long(want.size())), want);
+        // The box ends with the UV rows.
+        if (c.tail.empty()) {
+            EXPECT_NE(std::find(rows.begin(), rows.end(), "0 TestGroupControl UV Maps"), rows.end());
+        }
+    }
+}
