@@ -13,6 +13,7 @@
 #include "core/curves/tests/FakeElements.h"
 #include "core/edit/PrimObj.h"
 #include "core/mesh/Polys.h"
+#include "core/objects/UVOpt.h"
 #include "core/objects/bench/ObjectsBench.h"
 #include "core/objects/host/SphObj.h"
 #include "core/options/Opt.h"
@@ -54,10 +55,10 @@ uint64_t HashOf(const Polys& m)
     return h;
 }
 
-void BuildPrim(_PrimObj& prim, int sides)
+// With the sphere's own UV options.
+void BuildPrim(_PrimObj& prim, const SphObj& sph, int sides)
 {
-    st_UV_OPTIONS uv;
-    uv.Active = 1;
+    st_UV_OPTIONS uv = UVOpt::RecordOf(sph.UVCell());
     prim.AllocSphere(0, 0, 1, nullptr, 0, sides, -1, nullptr, uv);
 }
 
@@ -74,7 +75,7 @@ void Builder(benchmark::State& state, Ball* b)
     for (auto _ : state) {
         FakeElements host;
         _PrimObj prim(host);
-        BuildPrim(prim, b->sides);
+        BuildPrim(prim, *b->sph, b->sides);
         benchmark::DoNotOptimize(prim.m_polys.pols.Count());
     }
 }
@@ -90,7 +91,7 @@ bool RegisterSpheres()
         b->bench = std::make_unique<ObjectBench>();
         Opt& opt = *g_opt.Obj();
         ok = ObjectBench::SetInt(opt, "PolygonsNurbs", 0) && ObjectBench::SetInt(opt, "Sph/Mode", 0) &&
-             ObjectBench::SetInt(opt, "Sph/Sides", sides) && ok;
+             ObjectBench::SetInt(opt, "Sph/Sides", sides) && ObjectBench::SetInt(opt, "PrimUV/Active", 1) && ok;
         b->sph = dynamic_cast<SphObj*>(b->bench->Make(SphObj::kShortKey, "sphere"));
         if (!b->sph) return false;
         b->bench->Play(*b->sph,
@@ -100,7 +101,7 @@ bool RegisterSpheres()
         const MeshReport r = CheckMesh(ObjectBench::Output(*b->sph));
         FakeElements host;
         _PrimObj prim(host);
-        BuildPrim(prim, sides);
+        BuildPrim(prim, *b->sph, sides);
         b->points = b->sph->m_polys.pnts.Count();
         b->hash = HashOf(b->sph->m_polys);
         if (!built || !r.Solid() || b->hash != HashOf(prim.m_polys)) {
