@@ -76,7 +76,19 @@ void _PrimObj::AllocBox(int type, int prim, double width, double height, double 
 void _PrimObj::AllocBoxPolys(int prim, double width, double height, double depth, int colour, const char* name,
                              st_UV_OPTIONS& uv)
 {
-    Polys& mesh = m_polys;
+    prim::BoxPolys(m_polys, prim, width, height, depth, name, uv);
+    m_polys.SetSketchColor(colour);
+}
+
+void _PrimObj::AllocBoxNurbs(int prim, double width, double height, double depth, int colour)
+{
+    prim::BoxNurbs(m_polys, prim, width, height, depth, true);
+    m_polys.SetSketchColor(colour);
+}
+
+void prim::BoxPolys(Polys& mesh, int prim, double width, double height, double depth, const char* name,
+                    st_UV_OPTIONS& uv)
+{
     const double w = std::fabs(width) / 2, h = std::fabs(height) / 2, d = depth;
     const bool flat = std::fabs(d) < prim::kMinSize;
     const V3 base[4] = {{-w, -h, 0}, {w, -h, 0}, {-w, h, 0}, {w, h, 0}};
@@ -126,12 +138,10 @@ void _PrimObj::AllocBoxPolys(int prim, double width, double height, double depth
     }
     prim::UVStep(mesh, plan, name, uv, 1);
     mesh.FlipPolysUV();
-    mesh.SetSketchColor(colour);
 }
 
-void _PrimObj::AllocBoxNurbs(int prim, double width, double height, double depth, int colour)
+void prim::BoxNurbs(Polys& mesh, int prim, double width, double height, double depth, bool flatUp)
 {
-    Polys& mesh = m_polys;
     const double w = std::fabs(width) / 2, h = std::fabs(height) / 2, d = depth;
     const int first = mesh.surfs.Count();
     // B[i][j]: i along X, j along Y.
@@ -162,6 +172,5 @@ void _PrimObj::AllocBoxNurbs(int prim, double width, double height, double depth
     // Once more for a negative depth, and once for every patch: the nets as laid out face inward
     // by the surfaces' normal (Sv x Su), as the polygon lists do by the right-hand rule.
     for (int s = first; s < mesh.surfs.Count(); ++s)
-        if (mesh.surfs[s] && d >= 0) mesh.surfs[s]->FlipSurf();
-    mesh.SetSketchColor(colour);
+        if (mesh.surfs[s] && (d > 0 || (flatUp && d >= 0))) mesh.surfs[s]->FlipSurf();
 }

@@ -13,6 +13,9 @@
 // the patches face outward. Colour -1 means none; a null UV map name makes map "1".
 #pragma once
 
+#include "core/foundation/DynamicArray.h"
+#include "core/foundation/VEC.h"
+#include "core/foundation/VectorArray.h"
 #include "core/scene/GObj.h"
 
 struct st_UV_OPTIONS;
@@ -78,6 +81,18 @@ public:
     void AllocArcSectionPolys(double r, double angle, double width, double depth, int sides, const char* name,
                               st_UV_OPTIONS& uv);
     void AllocArcSectionNurbs(double r, double angle, double width, double depth, int sides);
+
+    // The pipe sweep with the caller's threshold (type 0 polygons, 1 NURBS, others nothing): a width
+    // below 9.999999747378752e-06 or fewer than 2 points build nothing and leave the colours;
+    // otherwise the flat flag is cleared and every polygon and surface gets colour.
+    void AllocPipe(int type, int shape, double width, int sides, int rail, int railDiv,
+                   VectorArray<Vec3<double>, double>& points, DynamicArray<double>& values, const Vec3<double>& up,
+                   bool closed, int colour, const char* name, st_UV_OPTIONS& uv, double thresh);
+    void AllocPipePolys(int shape, double width, int sides, int rail, int railDiv,
+                        VectorArray<Vec3<double>, double>& points, DynamicArray<double>& values, bool closed,
+                        const char* name, st_UV_OPTIONS& uv, double thresh);
+    void AllocPipeNurbs(int shape, double width, int rail, int railDiv, VectorArray<Vec3<double>, double>& points,
+                        DynamicArray<double>& values, const Vec3<double>& up, bool closed, double thresh);
 
     // Also the extrude-to-fit flag of Draw.
     bool m_flat = false;

@@ -40,9 +40,19 @@ void _PrimObj::AllocSphere(int type, int mode, double a, const double* b, double
 void _PrimObj::AllocSpherePolys(int mode, double a, const double* b, double z, int segs, const char* name,
                                 st_UV_OPTIONS& uv)
 {
+    prim::SpherePolys(m_polys, mode, a, b, z, segs, name, uv);
+}
+
+void _PrimObj::AllocSphereNurbs(int mode, double a, const double* b, double z)
+{
+    prim::SphereNurbs(m_polys, mode, a, b, z);
+}
+
+void prim::SpherePolys(Polys& mesh, int mode, double a, const double* b, double z, int segs, const char* name,
+                       st_UV_OPTIONS& uv)
+{
     V3 r;
     if (segs < 1 || !Radii(r, mode, a, b, z)) return;
-    Polys& mesh = m_polys;
     const int64_t n = segs, around = 4 * n, up = 2 * n;
     if (2 + around * (up - 1) + mesh.pnts.Count() > prim::kMaxPoints) return;
     prim::UVPlan plan;
@@ -80,11 +90,10 @@ void _PrimObj::AllocSpherePolys(int mode, double a, const double* b, double z, i
     mesh.FlipPolysUV();
 }
 
-void _PrimObj::AllocSphereNurbs(int mode, double a, const double* b, double z)
+void prim::SphereNurbs(Polys& mesh, int mode, double a, const double* b, double z)
 {
     V3 r;
     if (!Radii(r, mode, a, b, z)) return;
-    Polys& mesh = m_polys;
     // The lattice {-1, 0, 1}^3, x outermost, scaled before the nets read it.
     const int base = mesh.pnts.Count();
     for (int x = -1; x <= 1; ++x)

@@ -82,4 +82,18 @@ void CylinderPolys(Polys& mesh, int prim, int mode, double a, const double* b, d
 void CylinderNurbs(Polys& mesh, Curs& curs, int prim, int mode, double a, const double* b, double h, double o,
                    bool flat, CylinderWay way);
 
+// The sphere or ellipsoid of the circle tool's mode (radius z 0 taking the second): as polygons the
+// poles then 4 x segs meridians, one UV grid, every polygon reversed with its UVs at the end
+// (segs below 1 build nothing); as NURBS eight octants over the 27 scaled lattice points.
+void SpherePolys(Polys& mesh, int mode, double a, const double* b, double z, int segs, const char* name,
+                 st_UV_OPTIONS& uv);
+void SphereNurbs(Polys& mesh, int mode, double a, const double* b, double z);
+
+// The box or pyramid (prim 1, also any value but 0) standing on the XY plane at the origin, its
+// body toward depth d; grids mirrored for a negative width (rows) and height (columns), stretch
+// mode 1, every polygon reversed with its UVs at the end. As NURBS bilinear patches, turned at the
+// end for a d above 0, and for a d of exactly 0 when flatUp is set (a flat patch then faces +Z).
+void BoxPolys(Polys& mesh, int prim, double width, double height, double d, const char* name, st_UV_OPTIONS& uv);
+void BoxNurbs(Polys& mesh, int prim, double width, double height, double d, bool flatUp);
+
 }  // namespace prim

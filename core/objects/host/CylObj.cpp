@@ -10,35 +10,14 @@
 #include "core/foundation/Language.h"
 #include "core/gx/panel/ObjPanel.h"
 #include "core/objects/UVOpt.h"
+#include "core/objects/host/OptionLinks.h"
 #include "core/options/Opt.h"
 #include "core/options/OptionCells.h"
 #include "core/options/Options.h"
 
 #include <cstring>
 
-namespace {
-
-// The live panel a new cylinder holds: the installed host's panel class.
-struct PanCell {
-    static Cell* Create() { return ObjPanel::Create(); }
-};
-
-Tag* OptionTag(int item) { return g_opt.Obj() ? g_opt->TagValueAt(item) : nullptr; }
-
-HCell* OptionHCell(int item)
-{
-    const Tag* t = OptionTag(item);
-    return t ? dynamic_cast<HCell*>(t->Value()) : nullptr;
-}
-
-Tag* ItemOf(HCell* h, int item) { return h ? h->TagValueAt(item) : nullptr; }
-
-void Connect(Tag* own, Tag* option)
-{
-    if (own && option) own->ConnectOptRecur(*option);
-}
-
-}  // namespace
+using namespace option_links;
 
 static_assert(CylObj::kShortKey == 0x908ea25129880c54ull && BoolObj::kShortKey == 0xeec31021eed7862eull);
 

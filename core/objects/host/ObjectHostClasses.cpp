@@ -2,12 +2,14 @@
 #include "core/objects/host/ObjectHostClasses.h"
 
 #include "core/objects/host/BoolObj.h"
+#include "core/objects/host/BoxObj.h"
 #include "core/objects/host/CylObj.h"
 #include "core/objects/host/KaldoObj.h"
 #include "core/objects/host/LineRoofObj.h"
 #include "core/objects/host/NGonRoofObj.h"
 #include "core/objects/host/PipeObj.h"
 #include "core/objects/host/RectRoofObj.h"
+#include "core/objects/host/SphObj.h"
 #include "core/objects/host/WallObj.h"
 
 void AddObjectHostClasses(CellClassList& list)

@@ -6,12 +6,14 @@
 
 #define KALDO_OBJECT_HOST_CLASSES(X, N) \
     N(BoolObj)                          \
+    X(BoxObj)                           \
     X(CylObj)                           \
     X(KaldoObj)                         \
     X(LineRoofObj)                      \
     X(NGonRoofObj)                      \
     X(PipeObj)                          \
     X(RectRoofObj)                      \
+    X(SphObj)                           \
     X(WallObj)
 
 void AddObjectHostClasses(CellClassList& list);

@@ -1,12 +1,14 @@
 // The objects' panel descriptions by class key: the table, the chained hook, its install.
 #include "core/objects/panel/ObjectPanels.h"
 
+#include "core/objects/host/BoxObj.h"
 #include "core/objects/host/CylObj.h"
 #include "core/objects/host/KaldoObj.h"
 #include "core/objects/host/LineRoofObj.h"
 #include "core/objects/host/NGonRoofObj.h"
 #include "core/objects/host/PipeObj.h"
 #include "core/objects/host/RectRoofObj.h"
+#include "core/objects/host/SphObj.h"
 #include "core/objects/host/WallObj.h"
 
 namespace {
@@ -16,7 +18,8 @@ const s_ObjectPanelDesc kObjectPanels[] = {
     {PipeObj::kShortKey, &AddPipeObjRows},         {WallObj::kShortKey, &AddWallObjRows},
     {KaldoObj::kShortKey, &AddKaldoObjRows},       {CylObj::kShortKey, &AddCylObjRows},
     {RectRoofObj::kShortKey, &AddRectRoofObjRows}, {LineRoofObj::kShortKey, &AddLineRoofObjRows},
-    {NGonRoofObj::kShortKey, &AddNGonRoofObjRows}, {0, nullptr},
+    {NGonRoofObj::kShortKey, &AddNGonRoofObjRows}, {SphObj::kShortKey, &AddSphObjRows},
+    {BoxObj::kShortKey, &AddBoxObjRows},           {0, nullptr},
 };
 constexpr int kObjectPanelCount = int(sizeof(kObjectPanels) / sizeof(kObjectPanels[0])) - 1;
 

@@ -25,6 +25,8 @@ void AddCylObjRows(ObjPanel& panel);
 void AddRectRoofObjRows(ObjPanel& panel);
 void AddLineRoofObjRows(ObjPanel& panel);
 void AddNGonRoofObjRows(ObjPanel& panel);
+void AddSphObjRows(ObjPanel& panel);
+void AddBoxObjRows(ObjPanel& panel);
 
 // The editable mesh object's records of the generated parameter table: its four mesh cells
 // (2001 to 2004, the materials taking three ids), "SetSuggest" 5326 and the six UV options 5327

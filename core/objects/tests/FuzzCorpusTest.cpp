@@ -2,7 +2,8 @@
 // classes when KALDO_FUZZ_CORPUS names the source tree (KALDO_FUZZ_CORPUS=$PWD
 // ./build/test/core/objects/objects_tests --gtest_filter='FuzzCorpus.*'); skipped otherwise:
 // every class at two versions; UV options in every stretch mode with real-world sizes and walls
-// drawn on each side and cylinders with their circle, whole, cut and with a flipped bit; library
+// drawn on each side, cylinders and spheres with their circle and boxes with their rectangle,
+// whole, cut and with a flipped bit; library
 // reference lists with an absent entry; step options of every step type (offsets, railing,
 // beams), whole, cut and flipped.
 #include "core/cell/values/ValueCells.h"
@@ -11,13 +12,16 @@
 #include "core/objects/ObjectClasses.h"
 #include "core/objects/StepsOpt.h"
 #include "core/objects/UVOpt.h"
+#include "core/objects/host/BoxObj.h"
 #include "core/objects/host/CylObj.h"
 #include "core/objects/host/LineRoofObj.h"
 #include "core/objects/host/NGonRoofObj.h"
 #include "core/objects/host/ObjectHostClasses.h"
 #include "core/objects/host/RectRoofObj.h"
+#include "core/objects/host/SphObj.h"
 #include "core/objects/host/WallObj.h"
 #include "core/tools/NetTool.h"
+#include "core/tools/RectTool.h"
 #include "testing/cells/CellSeeds.h"
 #include "testing/host/BlockBytes.h"
 #include "testing/host/FuzzSeeds.h"
@@ -108,6 +112,37 @@ TEST_F(FuzzCorpus, ObjectCells)
         *ngon.BoolModeTag()->IntM() = 2;
         DrawRoofCircle(ngon, 3, 2, 1);
         WriteWithDamage(kTarget, "NGonRoofObj-elliptic-sub", CellSeedOf(ngon, 0), 9);
+    }
+    // A drawn ellipsoid and a NURBS sphere; a pyramid along +z and a box mirrored in x.
+    const struct {
+        const char* name;
+        int kind, mode;
+        double z;
+    } sphs[] = {{"SphObj-ellipsoid", 0, 3, 2}, {"SphObj-nurbs", 1, 0, 0}};
+    for (const auto& c : sphs) {
+        SphObj sph;
+        *sph.TagValueAt(SphObj::kPolygonsNurbs)->IntM() = c.kind;
+        *sph.TagValueAt(SphObj::kSides)->IntM() = 3;
+        CircTool& tool = *sph.ToolP();
+        *tool.TagValueAt(CircTool::kMode)->IntM() = c.mode;
+        tool.SetRadiusADirt(1.5);
+        tool.SetRadiusBDirt(0.75);
+        tool.SetSizeZDirt(c.z);
+        WriteWithDamage(kTarget, c.name, CellSeedOf(sph, 0), 9);
+    }
+    const struct {
+        const char* name;
+        int kind, prim;
+        double x;
+    } boxes[] = {{"BoxObj-pyramid", 0, 1, 2}, {"BoxObj-mirrored-nurbs", 1, 0, -2}};
+    for (const auto& c : boxes) {
+        BoxObj box;
+        *box.TagValueAt(BoxObj::kPolygonsNurbs)->IntM() = c.kind;
+        *box.TagValueAt(BoxObj::kPrim)->IntM() = c.prim;
+        RectTool& tool = *box.ToolP();
+        tool.SetSizeXDirt(c.x);
+        tool.SetSizeYDirt(1);
+        WriteWithDamage(kTarget, c.name, CellSeedOf(box, 0), 9);
     }
     for (int mode = 0; mode < 6; ++mode) {
         UVOpt uv;

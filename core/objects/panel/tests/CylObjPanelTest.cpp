@@ -1,5 +1,6 @@
 // The cylinder's panel description: its own rows between the sections in order, the path of the
-// primitive's list, and on a live cylinder the "Offset" row enabled only for a tube.
+// primitive's list, and on a live cylinder the "Offset" row enabled only for a tube; the sphere's
+// and the box's rows between the same sections.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,10 +10,13 @@
 
 #include "core/cell/model/Tag.h"
 #include "core/edit/CircTool.h"
+#include "core/objects/host/BoxObj.h"
 #include "core/objects/host/CylObj.h"
+#include "core/objects/host/SphObj.h"
 #include "core/objects/panel/ObjectPanels.h"
 #include "core/options/Opt.h"
 #include "core/scene/Ucs.h"
+#include "core/tools/RectTool.h"
 #include "core/tools/panel/ToolPanels.h"
 #include "testing/host/TestSysIO.h"
 #include "testing/panel/PanelFixtures.h"
@@ -86,5 +90,40 @@ TEST_F(CylPanel, RowsInOrderAndTheOffsetOnlyForATube)
     for (int prim : {0, 1, 2}) {
         *cyl.TagValueAt(CylObj::kPrim)->IntM() = prim;
         EXPECT_EQ(offset->IsEnabled(), prim == 2) << prim;
+    }
+}
+
+TEST_F(CylPanel, SphereAndBoxOwnRowsBetweenTheSections)
+{
+    std::unique_ptr<ObjPanel> sections(ObjPanel::Create());
+    Ucs::AddSnapPanel(*sections, true, true);
+    BoolObj::AddPanel(*sections);
+    const std::vector<std::string> head = RowTexts(*sections);
+    std::unique_ptr<ObjPanel> circ(ObjPanel::Create()), rect(ObjPanel::Create());
+    CircTool::AddCircPanel(*circ, false);
+    RectTool::AddRectPanel(*rect, true);
+
+    struct Case {
+        ObjPanel* tmpl;
+        std::vector<std::string> own, tool, tail;
+    };
+    const Case cases[] = {
+        {SphObj_GetNumPanel(),
+         {"0 TestGroupControl Sphere", "0 TestIntControl Sides"},
+         RowTexts(*circ),
+         {"0 TestDblControl Depth"}},
+        {BoxObj_GetNumPanel(), {"0 TestGroupControl Box", "0 TestEnumControl "}, RowTexts(*rect), {}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.tmpl, nullptr);
+        std::vector<std::string> want = head;
+        for (const auto* part : {&c.own, &c.tool, &c.tail}) want.insert(want.end(), part->begin(), part->end());
+        const std::vector<std::string> rows = RowTexts(*c.tmpl);
+        ASSERT_GE(rows.size(), want.size());
+        EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + long(want.size())), want);
+        // The box ends with the UV rows.
+        if (c.tail.empty()) {
+            EXPECT_NE(std::find(rows.begin(), rows.end(), "0 TestGroupControl UV Maps"), rows.end());
+        }
     }
 }

@@ -1,0 +1,142 @@
+// The parametric sphere as polygons of sides 16, 64 and 256 through GObj::Build (the rebuild and
+// the write into the bench's host) against the primitive builder's sphere of the same sides, in
+// the same run. Both meshes are checked first (closed, outward, the same points and polygons) and
+// their hash is printed.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/curves/tests/FakeElements.h"
+#include "core/edit/PrimObj.h"
+#include "core/mesh/Polys.h"
+#include "core/objects/UVOpt.h"
+#include "core/objects/bench/ObjectsBench.h"
+#include "core/objects/host/SphObj.h"
+#include "core/options/Opt.h"
+#include "core/options/Options.h"
+#include "testing/objects/ObjectBench.h"
+
+namespace {
+
+using V3 = Vec3<double>;
+
+struct Ball {
+    int sides = 0;
+    std::unique_ptr<ObjectBench> bench;
+    SphObj* sph = nullptr;
+    int points = 0;
+    uint64_t hash = 0;
+};
+
+std::vector<std::unique_ptr<Ball>>& Balls()
+{
+    static std::vector<std::unique_ptr<Ball>> b;
+    return b;
+}
+
+uint64_t Mix(uint64_t h, const void* p, size_t n)
+{
+    const unsigned char* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    return h;
+}
+
+uint64_t HashOf(const Polys& m)
+{
+    uint64_t h = Mix(1469598103934665603ull, m.pnts.pos.m_array, sizeof(V3) * size_t(m.pnts.pos.m_count));
+    for (int p = 0; p < m.pols.Count(); ++p)
+        h = Mix(h, m.pols[p]->chain.m_array, sizeof(int) * size_t(m.pols[p]->chain.m_count));
+    for (int j = 0; j < m.uvMaps.Count(); ++j)
+        h = Mix(h, m.uvMaps[j]->uv.m_array, sizeof(Vec2<double>) * size_t(m.uvMaps[j]->uv.m_count));
+    return h;
+}
+
+// With the sphere's own UV options.
+void BuildPrim(_PrimObj& prim, const SphObj& sph, int sides)
+{
+    st_UV_OPTIONS uv = UVOpt::RecordOf(sph.UVCell());
+    prim.AllocSphere(0, 0, 1, nullptr, 0, sides, -1, nullptr, uv);
+}
+
+void Ours(benchmark::State& state, Ball* b)
+{
+    for (auto _ : state) {
+        b->sph->Dirty();
+        benchmark::DoNotOptimize(b->bench->Build(*b->sph));
+    }
+}
+
+void Builder(benchmark::State& state, Ball* b)
+{
+    for (auto _ : state) {
+        FakeElements host;
+        _PrimObj prim(host);
+        BuildPrim(prim, *b->sph, b->sides);
+        benchmark::DoNotOptimize(prim.m_polys.pols.Count());
+    }
+}
+
+std::string Name(int sides, const char* kind) { return "sphere " + std::to_string(sides) + "/" + kind; }
+
+bool RegisterSpheres()
+{
+    bool ok = true;
+    for (int sides : {16, 64, 256}) {
+        auto b = std::make_unique<Ball>();
+        b->sides = sides;
+        b->bench = std::make_unique<ObjectBench>();
+        Opt& opt = *g_opt.Obj();
+        ok = ObjectBench::SetInt(opt, "PolygonsNurbs", 0) && ObjectBench::SetInt(opt, "Sph/Mode", 0) &&
+             ObjectBench::SetInt(opt, "Sph/Sides", sides) && ObjectBench::SetInt(opt, "PrimUV/Active", 1) && ok;
+        b->sph = dynamic_cast<SphObj*>(b->bench->Make(SphObj::kShortKey, "sphere"));
+        if (!b->sph) return false;
+        b->bench->Play(*b->sph,
+                       EventScript().Down(VIEW_TOP, V3(0, 0, 0)).Drag(VIEW_TOP, V3(1, 0, 0)).Up(VIEW_TOP, V3(1, 0, 0)));
+        b->sph->DirtyRecur();
+        const bool built = b->bench->Build(*b->sph);
+        const MeshReport r = CheckMesh(ObjectBench::Output(*b->sph));
+        FakeElements host;
+        _PrimObj prim(host);
+        BuildPrim(prim, *b->sph, sides);
+        b->points = b->sph->m_polys.pnts.Count();
+        b->hash = HashOf(b->sph->m_polys);
+        if (!built || !r.Solid() || b->hash != HashOf(prim.m_polys)) {
+            std::printf("sphere %d: not the builder's sphere (built %d) %s\n", sides, int(built), r.Text().c_str());
+            ok = false;
+        }
+        benchmark::RegisterBenchmark(Name(sides, "SphObj").c_str(), Ours, b.get())->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(Name(sides, "_PrimObj").c_str(), Builder, b.get())->Unit(benchmark::kMillisecond);
+        Balls().push_back(std::move(b));
+    }
+    return ok;
+}
+
+void PrintSpheres(const BestTimeReporter& reporter)
+{
+    const auto get = [&](const std::string& name) {
+        auto it = reporter.best.find(name);
+        return it == reporter.best.end() ? -1.0 : it->second * 1e-6;
+    };
+    std::printf("\nSphObj through GObj::Build against the builder's sphere (ratio = SphObj / _PrimObj)\n");
+    std::printf("%-6s %10s %12s %12s %8s %14s %18s\n", "sides", "points", "SphObj ms", "_PrimObj ms", "ratio",
+                "ns per point", "hash");
+    double first = -1;
+    for (const auto& b : Balls()) {
+        const double ours = get(Name(b->sides, "SphObj")), ref = get(Name(b->sides, "_PrimObj"));
+        const double perPoint = ours * 1e6 / b->points;
+        if (first < 0) first = perPoint;
+        std::printf("%-6d %10d %12.3f %12.3f %8.2f %14.1f %18llx\n", b->sides, b->points, ours, ref,
+                    ref > 0 ? ours / ref : -1.0, perPoint, static_cast<unsigned long long>(b->hash));
+    }
+    if (Balls().size() == 3 && first > 0)
+        std::printf("per point at 256 sides against 16: %.2f x\n",
+                    get(Name(256, "SphObj")) * 1e6 / Balls()[2]->points / first);
+}
+
+}  // namespace
+
+KALDO_OBJECTS_BENCH_GROUP(spheres, RegisterSpheres, PrintSpheres);

@@ -1,0 +1,39 @@
+// The sphere's panel description: the snap rows, the boolean section, the sides, the circle tool's
+// rows and the height radius.
+#include "core/cell/values/IntCell.h"
+#include "core/cell/values/ParamCell.h"
+#include "core/cell/values/ValueCells.h"
+#include "core/edit/CircTool.h"
+#include "core/foundation_cells/EnumCells.h"
+#include "core/gx/panel/PanelRows.h"
+#include "core/objects/host/SphObj.h"
+#include "core/objects/panel/ObjectPanels.h"
+#include "core/scene/Ucs.h"
+
+#include <climits>
+#include <limits>
+
+namespace {
+
+void SidesPath(TagPath& p) { BuildPanelPath<SphObj>(p, PanelStep<SphObj, IntCell>("Sides")); }
+void SizeZPath(TagPath& p) { BuildPanelPath<CircTool>(p, PanelStep<CircTool, DistCell>("SizeZ")); }
+void DepthTypePath(TagPath& p) { BuildPanelPath<CsTool>(p, PanelStep<CsTool, ec_2D3D>("DepthType")); }
+
+}  // namespace
+
+void AddSphObjRows(ObjPanel& panel)
+{
+    const ConditionWrapper always;
+    DblParamCell length;
+    length.IniRatio(0.0, 0.0, std::numeric_limits<double>::max());
+    IntParamCell counts;
+    counts.IniRatio(1, 1, INT_MAX);
+
+    Ucs::AddSnapPanel(panel, true, true);
+    BoolObj::AddPanel(panel);
+    panel.AddGroup(TagPath(), false, RowLabel("Sphere"), true);
+    panel.AddIntControl(AddRowPath(panel, &SidesPath), counts, RowLabel("Sides"), always);
+    CircTool::AddCircPanel(panel, false);
+    panel.AddDblControl(AddRowPath(panel, &SizeZPath), e_UnitType_Distance, length, RowLabel("Depth"),
+                        EnabledIf<ec_2D3D, &DepthTypePath, &IntEquals<ec_2D3D, 1>>());
+}
