@@ -158,8 +158,11 @@ void BoolObj::WriteModifier(Wrap& target, double tol)
     if (!obj || Is2d() || !own) return;
     const CsTool* tool = CsToolC();
     const CsArea* area = tool ? tool->AreaP() : nullptr;
-    CombineInto(*obj, own->CalcWrapCSys(), target.CalcWrapCSys(), ReduceValue(), WorkCSys(), area && area->IsPolVal(),
-                tol, nullptr);
+    // The polygons are built in the object's own frame, which the node's frame need not follow: a
+    // node not yet placed by its tool (new or read) keeps a frame of the other handedness.
+    CSys<double> from = own->CalcWrapCSys();
+    if (CSys<double> cs; !IsLightWave() && CalcObjCSys(cs)) from = cs;
+    CombineInto(*obj, from, target.CalcWrapCSys(), ReduceValue(), WorkCSys(), area && area->IsPolVal(), tol, nullptr);
 }
 
 BoolObjOpt* BoolObj::BoolOptP() const

@@ -5,19 +5,26 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/cell/model/CellLocation.h"
 #include "core/cell/model/Tag.h"
 #include "core/cell/stream/CellStream.h"
 #include "core/curves/BMaterial.h"
+#include "core/edit/tests/PrimShapes.h"
 #include "core/foundation/MemBlock.h"
 #include "core/objects/BoolObjOpt.h"
+#include "core/objects/host/CylObj.h"
+#include "core/objects/host/RectRoofObj.h"
 #include "core/objects/host/WallObj.h"
 #include "core/options/Opt.h"
 #include "core/scene/Ucs.h"
 #include "core/tools/NetTool.h"
+#include "core/tools/RectTool.h"
 #include "testing/objects/ObjectBench.h"
+#include "testing/objects/RoofDraw.h"
 #include "testing/objects/WallDraw.h"
 
 namespace {
@@ -41,6 +48,15 @@ WallObj* MakeWall(ObjectBench& bench, const WallSettings& s, const char* name, R
     EXPECT_TRUE(ObjectBench::SetDouble(*g_opt.Obj(), "Wall/Height", s.height));
     EXPECT_TRUE(ObjectBench::SetInt(*g_opt.Obj(), "Prim/DepthType", s.threeD ? 1 : 0));
     return dynamic_cast<WallObj*>(bench.Make(WallObj::kShortKey, name, parent));
+}
+
+// The tool's work plane the world XY with its normal up (the roof then rises along +z).
+void WorkUcsToWorld(CsTool& tool)
+{
+    Ucs& u = *tool.WorkUcsM();
+    u.m_csys = CSys<double>::World();
+    u.m_defined = true;
+    tool.Refresh();
 }
 
 V3 MatColour(const Elements& elem, int i)
@@ -244,4 +260,52 @@ TEST(WallEndToEnd, InCinema4DTwoWallsCutTheirParentInTurn)
     EXPECT_TRUE(r.Solid()) << r.Text();
     EXPECT_EQ(r.genus, 2);
     EXPECT_NEAR(r.volume, 8.0 - 2 * 2 * 0.2 * 0.5, 1e-9);
+}
+
+// Cinema 4D and 3ds Max: objects of the boolean base (no modifier of their own) cutting a 2 m
+// block as "Sub", a quarter of each cut away: a hipped 4 x 2 roof whose tool was set directly (its
+// node keeps the world frame, of the other handedness than the tool's) and a 16-sided cylinder of
+// radius 1 and depth 2 drawn through the scene in the top view.
+TEST(WallEndToEnd, BaseObjectsCutTheirParentWall)
+{
+    const double roof = 10.0 / 3;
+    const double cyl = prim_test::Prism(1, 1, 4, 2);
+    for (const auto& [branch, isRoof] : {std::pair{ToolBranch::Cinema4D, true}, std::pair{ToolBranch::Cinema4D, false},
+                                         std::pair{ToolBranch::Max, true}, std::pair{ToolBranch::Max, false}}) {
+        SCOPED_TRACE(std::string(branch == ToolBranch::Max ? "3ds Max " : "Cinema 4D ") +
+                     (isRoof ? "roof" : "cylinder"));
+        ObjectBench bench(branch);
+        WallObj* parent = MakeWall(bench, {kLeft, 2.0, true, 2.0}, "parent");
+        ASSERT_NE(parent, nullptr);
+        DrawWallChain(*parent, {V3(0, 0, 0), V3(2, 0, 0)}, false);
+        RecWrap* parentNode = dynamic_cast<RecWrap*>(parent->m_wrap.Obj());
+        ASSERT_NE(parentNode, nullptr);
+        BoolObj* child = nullptr;
+        if (isRoof) {
+            EXPECT_TRUE(ObjectBench::SetInt(*g_opt.Obj(), "Roof/Type", 1));
+            auto* r = dynamic_cast<RectRoofObj*>(bench.Make(RectRoofObj::kShortKey, "Sub", parentNode));
+            ASSERT_NE(r, nullptr);
+            DrawRoofRect(*r, 1, 4, 2);
+            WorkUcsToWorld(*r->ToolP());
+            child = r;
+        } else {
+            EXPECT_TRUE(ObjectBench::SetInt(*g_opt.Obj(), "Prim/DepthType", 1));
+            EXPECT_TRUE(ObjectBench::SetDouble(*g_opt.Obj(), "Prim/Depth", 2.0));
+            auto* c = dynamic_cast<CylObj*>(bench.Make(CylObj::kShortKey, "Sub", parentNode));
+            ASSERT_NE(c, nullptr);
+            bench.Play(*c,
+                       EventScript().Down(VIEW_TOP, V3(0, 0, 0)).Drag(VIEW_TOP, V3(1, 0, 0)).Up(VIEW_TOP, V3(1, 0, 0)));
+            c->DirtyRecur();
+            child = c;
+        }
+        *child->BoolModeTag()->IntM() = RTBOOL_SUB;
+        child->Refresh();
+        ASSERT_FALSE(child->IsEmpty());
+        EXPECT_NEAR(CheckMesh(ObjectBench::Mesh(*child)).volume, isRoof ? roof : cyl, 1e-9);
+        ASSERT_TRUE(bench.Build(*parent));
+        const MeshReport r = CheckMesh(ObjectBench::Output(*parent));
+        EXPECT_TRUE(r.Solid()) << r.Text();
+        EXPECT_NEAR(r.volume, 8.0 - (isRoof ? roof : cyl) / 4, 1e-9);
+        EXPECT_TRUE(child->IsModify());
+    }
 }
