@@ -309,3 +309,46 @@ TEST(WallEndToEnd, BaseObjectsCutTheirParentWall)
         EXPECT_TRUE(child->IsModify());
     }
 }
+
+// Openings stacked on one wall: every "Sub" child cuts the output of the ones before it, read back
+// from the quad host each time, so the cut faces and their holes are read back again and again.
+// Built once after all children, or after each new child.
+void CheckStackedOpenings(int n, bool eachChild)
+{
+    SCOPED_TRACE(eachChild ? "built after every child" : "built once");
+    ObjectBench bench(ToolBranch::Cinema4D);
+    WallObj* parent = MakeWall(bench, {kLeft, 0.2, true, 2.2}, "wall");
+    ASSERT_NE(parent, nullptr);
+    DrawWallChain(*parent, {V3(0, 0, 0), V3(2.0 * n, 0, 0)}, false);
+    RecWrap* parentNode = dynamic_cast<RecWrap*>(parent->m_wrap.Obj());
+    ASSERT_NE(parentNode, nullptr);
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        WallObj* child = MakeWall(bench, {kCenter, 1.0, true, 1.2}, "Sub", parentNode);
+        ASSERT_NE(child, nullptr);
+        *child->BoolModeTag()->IntM() = RTBOOL_SUB;
+        DrawWallChain(*child, {V3(2.0 * i + 1, -0.5, 0), V3(2.0 * i + 1, 0.7, 0)}, false, 0.8);
+        child->Refresh();
+        if (!eachChild && i + 1 < n) continue;
+        parent->Dirty();
+        ASSERT_TRUE(bench.Build(*parent));
+        const MeshReport r = CheckMesh(ObjectBench::Output(*parent));
+        EXPECT_TRUE(r.Solid()) << r.Text();
+        EXPECT_EQ(r.genus, i + 1);
+        EXPECT_NEAR(r.volume, 2.0 * n * 0.2 * 2.2 - (i + 1) * 1.0 * 1.2 * 0.2, 1e-9);
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+TEST(WallEndToEnd, InCinema4DManyOpeningsCutTheirParentInTurn)
+{
+    for (bool eachChild : {false, true}) CheckStackedOpenings(14, eachChild);
+}
+
+// Open fault: on a longer wall the later openings are not cut. Built once, 18 children cut only 5
+// (genus 5); built after every child, 20 children go wrong at the 13th (genus 12).
+TEST(WallEndToEnd, DISABLED_InCinema4DOpeningsOnALongerWall)
+{
+    CheckStackedOpenings(18, false);
+    CheckStackedOpenings(20, true);
+}
