@@ -322,6 +322,9 @@ void Step::ExtrudeToPolys(Polys& polys, const Container<Step>& steps, StepsOpt& 
         }
 
         // 5 and 6. Side faces. The left rows run back to front, the right ones front to back.
+        // Without a back edge both sides end on one line: the right rows take the left's back ends.
+        DynamicArray<int> leftBackEnds;
+        const bool sidesMeet = backRows.Count() == 0 && tB.Count() == 0 && keepB.Count() == 0;
         for (int side = 0; side < 2; ++side) {
             const bool isLeft = side == 0;
             Chain& topChain = isLeft ? tL : tR;
@@ -376,6 +379,8 @@ void Step::ExtrudeToPolys(Polys& polys, const Container<Step>& steps, StepsOpt& 
                     if (isLeft) SetLast(row, levels[r], pnts);
                     else SetFirst(row, levels[r], pnts);
                 }
+                if (!isLeft && sidesMeet && leftBackEnds.m_count == count && r > 0 && r + 1 < count)
+                    SetLast(row, leftBackEnds[r], pnts);
             }
             const bool triangle = type == StepsOpt::TYPE_SLAB && i > 0 && !step->platform && count > 2;
             if (triangle) {
@@ -389,6 +394,8 @@ void Step::ExtrudeToPolys(Polys& polys, const Container<Step>& steps, StepsOpt& 
             auto backEnd = [&](int r) { return isLeft ? rows.Start(r) : rows.End(r); };
             // Each band runs up at the rows' ends (the front on the left, the back on the right).
             for (int r = 0; r + 1 < count; ++r) body.Band(*rows.rows[r], *rows.rows[r + 1], false);
+            if (isLeft)
+                for (int r = 0; r < count; ++r) leftBackEnds.Add(backEnd(r), count);
             levels.m_count = 0;
             if (type == StepsOpt::TYPE_BOX) {
                 for (int r = 0; r < count; ++r) levels.Add(backEnd(r), count);

@@ -10,6 +10,7 @@
 #include "testing/scene/MeshChecks.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -48,9 +49,42 @@ struct Built {
     {
         stair.BuildStair(force, *owner.height, orient, kTol);
         EXPECT_TRUE(stair.PolysM().FSurfToPolys());
+        // The curved faces left over are frozen onto the same points.
+        stair.PolysM().SurfToPolys(4);
         return CheckMesh(FacesOf(stair.PolysM()));
     }
 };
+
+// The levels of the upward flat faces, lowest first.
+std::vector<double> TreadLevels(const MeshFaces& m)
+{
+    std::vector<double> levels;
+    for (const std::vector<int>& f : m.faces) {
+        const double z = m.points[f[0]].z;
+        double area = 0;
+        bool flat = true;
+        for (size_t k = 0; k < f.size(); ++k) {
+            const V3& a = m.points[f[k]];
+            const V3& b = m.points[f[(k + 1) % f.size()]];
+            flat = flat && std::fabs(a.z - z) < 1e-9;
+            area += a.x * b.y - b.x * a.y;
+        }
+        if (!flat || area <= 0) continue;
+        bool known = false;
+        for (const double l : levels) known = known || std::fabs(l - z) < 1e-9;
+        if (!known) levels.push_back(z);
+    }
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}
+
+// Tread i's top lies (i + 1)·h above the base.
+void ExpectTreads(Built& b, double base, double h)
+{
+    const std::vector<double> levels = TreadLevels(FacesOf(b.stair.PolysM()));
+    ASSERT_EQ(int(levels.size()), b.stair.Steps().Count());
+    for (size_t i = 0; i < levels.size(); ++i) EXPECT_NEAR(levels[i] - base, double(i + 1) * h, 1e-9) << i;
+}
 
 }  // namespace
 
@@ -120,7 +154,11 @@ TEST(Stair, ArcAndSpiralLayouts)
         const MeshReport r = b.Body(false);
         EXPECT_EQ(b.stair.Steps().Count(), 7);
         EXPECT_NEAR(b.owner.Height(), 1.05, 1e-12);
-        EXPECT_TRUE(r.finite) << r.Text();
+        EXPECT_TRUE(r.Solid()) << r.Text();
+        EXPECT_EQ(r.genus, 0);
+        // Concentric bands of 0.3 down to the centre: 1.2947 m³ on the true circle.
+        EXPECT_NEAR(r.volume, 1.2947, 0.03);
+        ExpectTreads(b, 0, 0.15);
     }
     {
         // The mirror: the other turn with the other turning sense.
@@ -130,7 +168,9 @@ TEST(Stair, ArcAndSpiralLayouts)
         const MeshReport r = b.Body(false, ORIENT_ACW);
         EXPECT_EQ(b.stair.Steps().Count(), 7);
         EXPECT_NEAR(b.owner.Height(), 1.05, 1e-12);
-        EXPECT_TRUE(r.finite) << r.Text();
+        EXPECT_TRUE(r.Solid()) << r.Text();
+        EXPECT_NEAR(r.volume, 1.2947, 0.03);
+        ExpectTreads(b, 0, 0.15);
     }
     for (const double a : {2 * kPi, -2 * kPi}) {
         Built b(1);
@@ -145,9 +185,13 @@ TEST(Stair, ArcAndSpiralLayouts)
         EXPECT_EQ(b.stair.LeftSides()[0]->Count(), 17);
         EXPECT_EQ(b.stair.RightSides()[0]->Count(), 17);
         const MeshReport r = b.Body(false);
-        EXPECT_TRUE(r.finite) << r.Text();
+        EXPECT_TRUE(r.Solid()) << r.Text();
+        EXPECT_EQ(r.genus, 0);
         EXPECT_EQ(b.stair.Steps().Count(), 26);
         EXPECT_NEAR(b.owner.Height(), 3.9, 1e-12);
+        // 26 sectors of the ring between 0.5 and 2, the i-th (i + 1)·0.15 high: 23.856 m³.
+        EXPECT_NEAR(r.volume, 23.856, 0.2);
+        ExpectTreads(b, 0, 0.15);
     }
     {
         // Downwards the spiral starts at its end line; its left side is the outer arc.
