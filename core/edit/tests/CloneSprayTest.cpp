@@ -82,6 +82,54 @@ TEST(CloneRandom, TriangleIndexFollowsTheCumulativeAreas)
     EXPECT_EQ(BRand<double>::RandTriIndex(none), -1);
 }
 
+TEST(CloneRandom, TriangleIndexThroughTheTableMatchesThePlainSearch)
+{
+    // Unit areas: draw r of maximum n lands on entry r (the last at the total), across blocks.
+    {
+        DynamicArray<double> cum;
+        for (int k = 1; k <= 130; ++k) cum.Add(k, 130);
+        RandTriTable<double> table;
+        table.Build(cum);
+        ASSERT_TRUE(table.IsValid(cum));
+        EXPECT_EQ(table.last.m_count, 3);
+        for (int r = 0; r <= 130; ++r) {
+            FedDraws d({{r, 130}});
+            EXPECT_EQ(BRand<double>::RandTriIndex(cum, table), r < 130 ? r : 129) << r;
+        }
+    }
+    // Seeded integer areas with ties and zero-area runs (leading, inside, trailing, all zero): every
+    // draw r of maximum total gives the plain search's index.
+    std::mt19937 gen(77);
+    const double steps[] = {0, 0, 0, 1, 1, 2, 5};
+    for (int n : {1, 2, 3, 63, 64, 65, 128, 129, 200, 1000}) {
+        for (int variant = 0; variant < 4; ++variant) {
+            DynamicArray<double> cum;
+            double sum = 0;
+            for (int k = 0; k < n; ++k) {
+                const bool zero = variant == 1 ? k < n / 2 : variant == 2 ? k >= n / 2 : variant == 3;
+                if (!zero) sum += steps[gen() % 7];
+                cum.Add(sum, n);
+            }
+            RandTriTable<double> table;
+            table.Build(cum);
+            ASSERT_TRUE(table.IsValid(cum)) << n;
+            const long long total = static_cast<long long>(sum);
+            for (long long r = 0; r <= total; ++r) {
+                FedDraws d({{r, total}, {r, total}});
+                const int want = BRand<double>::RandTriIndex(cum);
+                ASSERT_EQ(BRand<double>::RandTriIndex(cum, table), want) << n << " " << variant << " " << r;
+            }
+        }
+    }
+    // A table of another array is not used: the plain search answers.
+    DynamicArray<double> cum = Areas({1, 3, 6}), other = Areas({1, 2});
+    RandTriTable<double> stale;
+    stale.Build(other);
+    EXPECT_FALSE(stale.IsValid(cum));
+    FedDraws d({{2, 6}});
+    EXPECT_EQ(BRand<double>::RandTriIndex(cum, stale), 1);
+}
+
 TEST(CloneRandom, TrianglePointsStayInsideAndRejectedPairsAreDrawnAgain)
 {
     const V3 pts[3] = {V3(0, 0, 0), V3(1, 0, 0), V3(0, 1, 0)};
