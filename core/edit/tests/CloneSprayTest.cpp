@@ -220,6 +220,7 @@ TEST(CloneSpray, ASurfaceSprayKeepsItsCacheForTheSamePickAndArea)
     s.clone.Spray(V3(0, 0, 0), 1.0, 1, 3, 0, 0, 1, 1, Clone::CLONE_AREA_POL, &surf, ucs);
     ASSERT_EQ(s.clone.m_surfAreas.m_count, 2);
     EXPECT_DOUBLE_EQ(s.clone.m_surfAreas.m_array[1], 2.0);
+    EXPECT_TRUE(s.clone.m_surfTable.IsValid(s.clone.m_surfAreas));
     // Density 3 on an area of 2: six copies, each at a barycentric point of a triangle of the square.
     ASSERT_EQ(s.host.drawnPnts.size(), 6u);
     for (const V3& p : s.host.drawnPnts) EXPECT_TRUE(p.x >= 0 && p.x <= 2 && p.y >= 0 && p.y <= 1 && p.z == 0);
@@ -230,10 +231,12 @@ TEST(CloneSpray, ASurfaceSprayKeepsItsCacheForTheSamePickAndArea)
     s.clone.UpdateCloneSurf(Clone::CLONE_AREA_CONNECTED, &surf, ucs);
     EXPECT_EQ(s.clone.m_surfArea, Clone::CLONE_AREA_CONNECTED);
     EXPECT_DOUBLE_EQ(s.clone.m_surfAreas.m_array[1], 2.0);
+    EXPECT_TRUE(s.clone.m_surfTable.IsValid(s.clone.m_surfAreas));
     s.clone.ResetGeom();
     EXPECT_EQ(s.clone.m_surfArea, -1);
     EXPECT_EQ(s.clone.m_surfPick.Obj(), nullptr);
     EXPECT_EQ(s.clone.m_surfAreas.m_count, 0);
+    EXPECT_TRUE(s.clone.m_surfTable.IsValid(s.clone.m_surfAreas));
 }
 
 TEST(CloneRail, CopiesSpreadEvenlyAlongClosedAndOpenRails)
