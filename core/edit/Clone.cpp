@@ -30,6 +30,7 @@ Clone::~Clone()
 {
     m_surfTris.ReAllocMem(0);
     m_surfAreas.ReAllocMem(0);
+    m_surfTable.last.ReAllocMem(0);
     m_surfPick.ResetObj();
 }
 
@@ -40,6 +41,7 @@ void Clone::ResetGeom()
     m_surfArea = -1;
     m_surfTris.m_count = 0;
     m_surfAreas.m_count = 0;
+    m_surfTable.Build(m_surfAreas);
 }
 
 // ---- sources ----

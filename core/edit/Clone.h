@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/curves/GeomPick.h"
+#include "core/edit/RandDraw.h"
 #include "core/foundation/CSys.h"
 #include "core/foundation/DynamicArray.h"
 #include "core/foundation/SObject.h"
@@ -127,6 +128,7 @@ public:
     SObject<GeomPick<double>> m_surfPick;
     DynamicArray<Vec3<int>> m_surfTris;
     DynamicArray<double> m_surfAreas;
+    RandTriTable<double> m_surfTable;  // built from m_surfAreas with it
 
 private:
     // The scene points, their new host points and the new polygons' handles of one copy.

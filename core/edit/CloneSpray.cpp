@@ -42,6 +42,7 @@ void Clone::UpdateCloneSurf(e_CloneArea area, GObj* surfObj, Ucs& ucs)
     // 3.
     m_surfTris.m_count = 0;
     m_surfAreas.m_count = 0;
+    m_surfTable.Build(m_surfAreas);
     m_surfArea = area;
     m_surfPick.SetObj(cur->Clone());
     // 4.
@@ -72,6 +73,7 @@ void Clone::UpdateCloneSurf(e_CloneArea area, GObj* surfObj, Ucs& ucs)
         if (inside) sum += AreaTriangle(mesh.pnts.pos.m_array, tri);
         m_surfAreas.Add(sum, 16);
     }
+    m_surfTable.Build(m_surfAreas);
 }
 
 void Clone::Spray(const V3& centre, double R, int density, int count, int randomTurn, int randomScale, double sMin,
@@ -108,7 +110,7 @@ void Clone::Spray(const V3& centre, double R, int density, int count, int random
             target = u;
             target.origin = centre + u.I * p.x + u.J * p.y + u.K * p.z;
         } else if (area == CLONE_AREA_POL || area == CLONE_AREA_CONNECTED) {
-            const int i = BRand<double>::RandTriIndex(m_surfAreas);
+            const int i = BRand<double>::RandTriIndex(m_surfAreas, m_surfTable);
             if (i < 0 || i >= m_surfTris.m_count || !surfObj) continue;
             const Points<double>& pts = surfObj->m_polys.pnts;
             Vec3<int>& tri = m_surfTris.m_array[i];

@@ -29,6 +29,49 @@ RandDraw DrawRand();
 
 // ---- random points over the draw source (the spray and the surface clones) ----
 
+// The last running area of every block of kStep entries of an ascending array, built once by a
+// caller that draws many times over the same array: a search over this small table picks the
+// block, a count inside the block the entry. Valid while the array keeps the entries it was built
+// from (IsValid checks it); RandTriIndex falls back to the plain search otherwise.
+template <class T>
+struct RandTriTable {
+    static constexpr int kStep = 64;
+    DynamicArray<T> last;  // last[k] = cum[min(kStep k + kStep - 1, count - 1)]
+    int count = 0;         // the entries of the array it was built from
+
+    void Build(const DynamicArray<T>& cum)
+    {
+        last.m_count = 0;
+        count = cum.m_count > 0 ? cum.m_count : 0;
+        const int blocks = (count + kStep - 1) / kStep;
+        for (int k = 0; k < blocks; ++k) {
+            const int i = k * kStep + kStep - 1;
+            last.Add(cum.m_array[i < count ? i : count - 1], blocks);
+        }
+    }
+    bool IsValid(const DynamicArray<T>& cum) const
+    {
+        if (count != cum.m_count || last.m_count != (count + kStep - 1) / kStep) return false;
+        for (int k = 0; k < last.m_count; ++k) {
+            const int i = k * kStep + kStep - 1;
+            if (!(last.m_array[k] == cum.m_array[i < count ? i : count - 1])) return false;
+        }
+        return true;
+    }
+    // findBinTreeFloatHigh(a, n, x) for the ascending a it was built from (n = count > 1).
+    int FindHigh(const T* a, int n, const T& x) const
+    {
+        const int b = findBinTreeFloatHigh(last.m_array, last.m_count, x);
+        if (b < 0 || !(last.m_array[b] > x)) return n - 1;
+        // Ascending: the first entry above x is the block's start plus its entries not above x.
+        const int first = b * kStep;
+        const int end = first + kStep < n ? first + kStep : n;
+        int i = first;
+        for (int j = first; j < end; ++j) i += a[j] > x ? 0 : 1;
+        return i;
+    }
+};
+
 template <class T>
 struct BRand {
     // A point of the disc of radius R in the plane z = 0, uniform over its area: the angle from
@@ -51,6 +94,16 @@ struct BRand {
         const double v = DrawRand().Unit() * double(cum.m_array[n - 1]);
         if (n == 1) return cum.m_array[0] > T(0) ? 0 : -1;
         return findBinTreeFloatHigh(cum.m_array, n, T(v));
+    }
+    // The same index through a table built from cum (the plain search when it was not).
+    static int RandTriIndex(DynamicArray<T>& cum, const RandTriTable<T>& table)
+    {
+        const int n = cum.m_count;
+        if (n <= 0) return -1;
+        const double v = DrawRand().Unit() * double(cum.m_array[n - 1]);
+        if (n == 1) return cum.m_array[0] > T(0) ? 0 : -1;
+        if (table.count != n) return findBinTreeFloatHigh(cum.m_array, n, T(v));
+        return table.FindHigh(cum.m_array, n, T(v));
     }
     // A uniform point of the triangle tri of points: pairs of draws (a, b) with a + b above 1 are
     // drawn again, never mirrored.

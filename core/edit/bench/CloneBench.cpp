@@ -1,6 +1,7 @@
 // The clone algorithms: Clone::Array of a mesh of 10^3 quads into 10 x 10 x 10 copies against a loop
 // writing the same moved points and polygons through the same elements in the same run (at most
-// 1.5x), and BRand::RandTriIndex per draw over 10^6 triangles against 10^3 (at most 3x). Before
+// 1.5x), and BRand::RandTriIndex per draw over 10^6 triangles against 10^3 (at most 3x), through the table a
+// caller building it once passes. Before
 // timing both writers are run once and must give the same output hash (FNV-1a over every point
 // written and every polygon's source and point handles), which is printed, with the hash of the
 // indexes drawn over seeded areas, for speed-ups to leave unchanged.
@@ -125,6 +126,15 @@ DynamicArray<double>& Areas(int n)
     return a;
 }
 
+// The table over Areas(n), built once as the spray cache builds it.
+const RandTriTable<double>& Table(int n)
+{
+    static std::map<int, RandTriTable<double>> all;
+    RandTriTable<double>& t = all[n];
+    if (t.count != n) t.Build(Areas(n));
+    return t;
+}
+
 constexpr int kDrawsPerIter = 1000;
 
 std::map<std::string, double>& Best()
@@ -167,11 +177,12 @@ void BM_RandTriIndex(benchmark::State& state)
 {
     const int n = int(state.range(0));
     DynamicArray<double>& a = Areas(n);
+    const RandTriTable<double>& table = Table(n);
     const RandDrawSource prev = SetRandDrawSource(&CycleDraw);
     for (auto _ : state) {
         int acc = 0;
         const auto t0 = std::chrono::steady_clock::now();
-        for (int k = 0; k < kDrawsPerIter; ++k) acc += BRand<double>::RandTriIndex(a);
+        for (int k = 0; k < kDrawsPerIter; ++k) acc += BRand<double>::RandTriIndex(a, table);
         Keep("tri" + std::to_string(n),
              std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / kDrawsPerIter);
         benchmark::DoNotOptimize(acc);
@@ -195,16 +206,24 @@ void RegisterCloneBenches()
                 static_cast<unsigned long long>(byClone), static_cast<unsigned long long>(w.host.hash),
                 static_cast<unsigned long>(pnts), static_cast<unsigned long>(pols),
                 byClone == w.host.hash && pols == w.host.pols ? "" : "  MISMATCH");
-    std::uint64_t h = 0xcbf29ce484222325ull;
+    // The same seeded draws through the table and through the plain search.
+    std::uint64_t h = 0xcbf29ce484222325ull, plain = h;
     const RandDrawSource prev = SetRandDrawSource(&CycleDraw);
     g_draw = 0;
     for (int n : {1000, 1000000})
         for (int k = 0; k < 10000; ++k) {
-            const int i = BRand<double>::RandTriIndex(Areas(n));
+            const int i = BRand<double>::RandTriIndex(Areas(n), Table(n));
             HashBytes(h, &i, sizeof i);
         }
+    g_draw = 0;
+    for (int n : {1000, 1000000})
+        for (int k = 0; k < 10000; ++k) {
+            const int i = BRand<double>::RandTriIndex(Areas(n));
+            HashBytes(plain, &i, sizeof i);
+        }
     SetRandDrawSource(prev);
-    std::printf("RandTriIndex draws hash %016llx\n", static_cast<unsigned long long>(h));
+    std::printf("RandTriIndex draws hash %016llx (plain search %016llx)%s\n", static_cast<unsigned long long>(h),
+                static_cast<unsigned long long>(plain), h == plain ? "" : "  MISMATCH");
     benchmark::RegisterBenchmark("Clone/Array", BM_CloneArray)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Clone/ArrayLoop", BM_ArrayLoop)->Unit(benchmark::kMillisecond);
     for (int n : {1000, 1000000})

@@ -82,6 +82,54 @@ TEST(CloneRandom, TriangleIndexFollowsTheCumulativeAreas)
     EXPECT_EQ(BRand<double>::RandTriIndex(none), -1);
 }
 
+TEST(CloneRandom, TriangleIndexThroughTheTableMatchesThePlainSearch)
+{
+    // Unit areas: draw r of maximum n lands on entry r (the last at the total), across blocks.
+    {
+        DynamicArray<double> cum;
+        for (int k = 1; k <= 130; ++k) cum.Add(k, 130);
+        RandTriTable<double> table;
+        table.Build(cum);
+        ASSERT_TRUE(table.IsValid(cum));
+        EXPECT_EQ(table.last.m_count, 3);
+        for (int r = 0; r <= 130; ++r) {
+            FedDraws d({{r, 130}});
+            EXPECT_EQ(BRand<double>::RandTriIndex(cum, table), r < 130 ? r : 129) << r;
+        }
+    }
+    // Seeded integer areas with ties and zero-area runs (leading, inside, trailing, all zero): every
+    // draw r of maximum total gives the plain search's index.
+    std::mt19937 gen(77);
+    const double steps[] = {0, 0, 0, 1, 1, 2, 5};
+    for (int n : {1, 2, 3, 63, 64, 65, 128, 129, 200, 1000}) {
+        for (int variant = 0; variant < 4; ++variant) {
+            DynamicArray<double> cum;
+            double sum = 0;
+            for (int k = 0; k < n; ++k) {
+                const bool zero = variant == 1 ? k < n / 2 : variant == 2 ? k >= n / 2 : variant == 3;
+                if (!zero) sum += steps[gen() % 7];
+                cum.Add(sum, n);
+            }
+            RandTriTable<double> table;
+            table.Build(cum);
+            ASSERT_TRUE(table.IsValid(cum)) << n;
+            const long long total = static_cast<long long>(sum);
+            for (long long r = 0; r <= total; ++r) {
+                FedDraws d({{r, total}, {r, total}});
+                const int want = BRand<double>::RandTriIndex(cum);
+                ASSERT_EQ(BRand<double>::RandTriIndex(cum, table), want) << n << " " << variant << " " << r;
+            }
+        }
+    }
+    // A table of another array is not used: the plain search answers.
+    DynamicArray<double> cum = Areas({1, 3, 6}), other = Areas({1, 2});
+    RandTriTable<double> stale;
+    stale.Build(other);
+    EXPECT_FALSE(stale.IsValid(cum));
+    FedDraws d({{2, 6}});
+    EXPECT_EQ(BRand<double>::RandTriIndex(cum, stale), 1);
+}
+
 TEST(CloneRandom, TrianglePointsStayInsideAndRejectedPairsAreDrawnAgain)
 {
     const V3 pts[3] = {V3(0, 0, 0), V3(1, 0, 0), V3(0, 1, 0)};
@@ -172,6 +220,7 @@ TEST(CloneSpray, ASurfaceSprayKeepsItsCacheForTheSamePickAndArea)
     s.clone.Spray(V3(0, 0, 0), 1.0, 1, 3, 0, 0, 1, 1, Clone::CLONE_AREA_POL, &surf, ucs);
     ASSERT_EQ(s.clone.m_surfAreas.m_count, 2);
     EXPECT_DOUBLE_EQ(s.clone.m_surfAreas.m_array[1], 2.0);
+    EXPECT_TRUE(s.clone.m_surfTable.IsValid(s.clone.m_surfAreas));
     // Density 3 on an area of 2: six copies, each at a barycentric point of a triangle of the square.
     ASSERT_EQ(s.host.drawnPnts.size(), 6u);
     for (const V3& p : s.host.drawnPnts) EXPECT_TRUE(p.x >= 0 && p.x <= 2 && p.y >= 0 && p.y <= 1 && p.z == 0);
@@ -182,10 +231,12 @@ TEST(CloneSpray, ASurfaceSprayKeepsItsCacheForTheSamePickAndArea)
     s.clone.UpdateCloneSurf(Clone::CLONE_AREA_CONNECTED, &surf, ucs);
     EXPECT_EQ(s.clone.m_surfArea, Clone::CLONE_AREA_CONNECTED);
     EXPECT_DOUBLE_EQ(s.clone.m_surfAreas.m_array[1], 2.0);
+    EXPECT_TRUE(s.clone.m_surfTable.IsValid(s.clone.m_surfAreas));
     s.clone.ResetGeom();
     EXPECT_EQ(s.clone.m_surfArea, -1);
     EXPECT_EQ(s.clone.m_surfPick.Obj(), nullptr);
     EXPECT_EQ(s.clone.m_surfAreas.m_count, 0);
+    EXPECT_TRUE(s.clone.m_surfTable.IsValid(s.clone.m_surfAreas));
 }
 
 TEST(CloneRail, CopiesSpreadEvenlyAlongClosedAndOpenRails)
