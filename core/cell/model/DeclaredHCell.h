@@ -57,6 +57,16 @@ struct s_LegacyTagDecl {
 
 inline constexpr bool kDependents = true;
 
+// The position of the declared tag called name among the first count, searched from the last;
+// -1 when none (or no name).
+inline int FindTagDecl(const s_TagDecl* tags, int count, const char* name)
+{
+    if (name)
+        for (int i = count - 1; i >= 0; --i)
+            if (std::strcmp(tags[i].name, name) == 0) return i;
+    return -1;
+}
+
 // A double as a template argument: its bit pattern, so the value comes back bit for bit.
 struct DblArg {
     unsigned long long bits;

@@ -28,10 +28,8 @@ const s_TagDecl CylObj::kTags[] = {
 
 int CylObj::StatTagFind(const char* name)
 {
-    if (name)
-        for (int i = kOwnTags - 1; i >= 0; --i)
-            if (std::strcmp(kTags[i].name, name) == 0) return kBaseTags + i;
-    return BoolObj::StatTagFind(name);
+    const int i = FindTagDecl(kTags, kOwnTags, name);
+    return i >= 0 ? kBaseTags + i : BoolObj::StatTagFind(name);
 }
 
 void CylObj::Refresh()
@@ -60,14 +58,7 @@ void CylObj::IniObj()
     if (depthType && depth) tool->IniDepthType(*depthType, *depth);
     if (Tag* fix = OptionTag(Opt::kFix)) tool->IniFix(*fix);
 
-    ObjPanel* panel = PanelM();
-    if (!panel) return;
-    panel->AddTagsRootPath(*this, true);
-    panel->AddTagsRootPath(*tool, true);
-    const Tag* ucs = tool->TagValueAt(CsTool::kWorkUcs);
-    if (HCell* u = ucs ? dynamic_cast<HCell*>(ucs->Value()) : nullptr) panel->AddTagsRootPath(*u, true);
-    if (g_opt.Obj()) panel->AddTagsRootPath(*g_opt.Obj(), false);
-    if (ObjPanel* source = CylObj_GetNumPanel()) panel->Ini(*source);
+    if (ObjPanel* panel = PanelM()) IniPanelRoots(panel, *tool, false, CylObj_GetNumPanel());
 }
 
 void CylObj::Draw(Viewport& v, Scene& scene)

@@ -35,10 +35,8 @@ const s_TagDecl NGonRoofObj::kTags[] = {
 
 int NGonRoofObj::StatTagFind(const char* name)
 {
-    if (name)
-        for (int i = kOwnTags - 1; i >= 0; --i)
-            if (std::strcmp(kTags[i].name, name) == 0) return kBaseTags + i;
-    return BoolObj::StatTagFind(name);
+    const int i = FindTagDecl(kTags, kOwnTags, name);
+    return i >= 0 ? kBaseTags + i : BoolObj::StatTagFind(name);
 }
 
 bool NGonRoofObj::RefreshBuilt()

@@ -54,10 +54,8 @@ const s_TagDecl PipeObj::kTags[] = {
 
 int PipeObj::StatTagFind(const char* name)
 {
-    if (name)
-        for (int i = kOwnTags - 1; i >= 0; --i)
-            if (std::strcmp(kTags[i].name, name) == 0) return kBaseTags + i;
-    return BoolObj::StatTagFind(name);
+    const int i = FindTagDecl(kTags, kOwnTags, name);
+    return i >= 0 ? kBaseTags + i : BoolObj::StatTagFind(name);
 }
 
 void PipeObj::Refresh()
@@ -114,14 +112,7 @@ void PipeObj::IniObj()
             tool->AddBToolButton(2, b, e_ButSize(0), BUTTYPE_CHOICE, b, LWMakeStringOld(labels[b]), *mode);
     }
 
-    ObjPanel* panel = PanelM();
-    if (!panel) return;
-    panel->AddTagsRootPath(*this, true);
-    panel->AddTagsRootPath(*tool, true);
-    const Tag* ucs = tool->TagValueAt(CsTool::kWorkUcs);
-    if (HCell* u = ucs ? dynamic_cast<HCell*>(ucs->Value()) : nullptr) panel->AddTagsRootPath(*u, true);
-    if (g_opt.Obj()) panel->AddTagsRootPath(*g_opt.Obj(), false);
-    if (ObjPanel* source = PipeObj_GetNumPanel()) panel->Ini(*source);
+    if (ObjPanel* panel = PanelM()) IniPanelRoots(panel, *tool, false, PipeObj_GetNumPanel());
 }
 
 bool PipeObj::AllocPipe()

@@ -102,10 +102,8 @@ const s_TagDecl WallObj::kTags[] = {
 
 int WallObj::StatTagFind(const char* name)
 {
-    if (name)
-        for (int i = kOwnTags - 1; i >= 0; --i)
-            if (std::strcmp(kTags[i].name, name) == 0) return kBaseTags + i;
-    return BoolObj::StatTagFind(name);
+    const int i = FindTagDecl(kTags, kOwnTags, name);
+    return i >= 0 ? kBaseTags + i : BoolObj::StatTagFind(name);
 }
 
 void WallObj::Refresh()
@@ -143,14 +141,7 @@ void WallObj::IniObj()
     if (Tag* toolSide = tool->TagValueAt(NetTool::kSide)) tool->IniLeftCentRight(*toolSide);
     tool->IniTangent();
 
-    ObjPanel* panel = PanelM();
-    if (!panel) return;
-    panel->AddTagsRootPath(*this, true);
-    panel->AddTagsRootPath(*tool, true);
-    const Tag* ucs = tool->TagValueAt(CsTool::kWorkUcs);
-    if (HCell* u = ucs ? dynamic_cast<HCell*>(ucs->Value()) : nullptr) panel->AddTagsRootPath(*u, true);
-    if (g_opt.Obj()) panel->AddTagsRootPath(*g_opt.Obj(), false);
-    if (ObjPanel* source = WallObj_GetNumPanel()) panel->Ini(*source);
+    if (ObjPanel* panel = PanelM()) IniPanelRoots(panel, *tool, false, WallObj_GetNumPanel());
 }
 
 void WallObj::Draw(Viewport& v, Scene& scene)
