@@ -1,0 +1,56 @@
+#include "core/library/WinDoor.h"
+
+#include "core/tools/RectTool.h"
+
+#include <algorithm>
+#include <cmath>
+
+WinDoor::WinDoor(Elements& elements, GObj* volumes, RectCorn& corner, DynamicArray<Shape3D*>& shapes, double* offsets,
+                 int* turns)
+    : _PrimObj(elements), m_volumesObj(volumes), m_shapes(&shapes), m_offsets(offsets), m_turns(turns)
+{
+    m_corner = &corner;
+}
+
+void WinDoor::TurnFraction(double& u, double& v, int turns)
+{
+    for (int i = ReduceTurns(turns); i > 0; --i) {
+        const double nu = 1.0 - v;
+        v = u;
+        u = nu;
+    }
+}
+
+double WinDoor::ClampDrillOffset(double offset, double depth) { return std::clamp(offset, -std::fabs(depth), 0.0); }
+
+double WinDoor::SmallestPositive(const DynamicArray<double>& samples)
+{
+    double best = 0.0;
+    for (int i = 0; i < samples.m_count; ++i)
+        if (samples[i] > 0.0 && (best == 0.0 || samples[i] < best)) best = samples[i];
+    return best;
+}
+
+double WinDoor::FindCornerOffset(int adjacent, double offset, double angle) const
+{
+    if (adjacent == -1 || m_nearElem == -1 || angle == 0.0) return 0.0;
+    return offset / std::tan(angle / 2.0);
+}
+
+void WinDoor::WalkRayHits(DynamicArray<RayObjCut>& hits, const V3& z, DynamicArray<int>& nearElems,
+                          DynamicArray<int>& farElems, DynamicArray<double>& samples)
+{
+    RayObjCut* h = hits.m_array;
+    std::stable_sort(h, h + hits.m_count, [](const RayObjCut& a, const RayObjCut& b) { return a.t < b.t; });
+    const V3 back(-z.x, -z.y, -z.z);
+    for (int i = 0; i < hits.m_count; ++i) {
+        if (h[i].norm.Length2() == 0.0) continue;  // no face direction: neither face
+        if (h[i].norm.Angle(z) < kFaceAngle) {
+            nearElems.Add(h[i].elemI, 8);
+        } else if (h[i].norm.Angle(back) < kFaceAngle) {
+            farElems.Add(h[i].elemI, 8);
+            samples.Add(h[i].t, 8);
+            return;
+        }
+    }
+}
