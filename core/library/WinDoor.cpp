@@ -54,3 +54,28 @@ void WinDoor::WalkRayHits(DynamicArray<RayObjCut>& hits, const V3& z, DynamicArr
         }
     }
 }
+
+namespace {
+
+void ChooseFace(const DynamicArray<int>& elems, const CVolumes* volumes, int32_t& elem, int32_t& vol, int32_t& pol)
+{
+    elem = vol = pol = -1;
+    int common = -1;
+    if (!ArrayFindCommonItemSorted(elems.m_array, elems.m_count, common)) return;
+    elem = common;
+    int v = -1, p = -1;
+    if (volumes != nullptr && volumes->LocateElemPol(v, p, common)) {
+        vol = v;
+        pol = p;
+    }
+}
+
+}  // namespace
+
+void WinDoor::SetDepthAndFaces(const DynamicArray<int>& nearElems, const DynamicArray<int>& farElems,
+                               const DynamicArray<double>& samples, const CVolumes* volumes)
+{
+    m_depth = m_drillMode == 2 ? m_drillDepth : SmallestPositive(samples);
+    ChooseFace(nearElems, volumes, m_nearElem, m_nearVol, m_nearPol);
+    ChooseFace(farElems, volumes, m_farElem, m_farVol, m_farPol);
+}

@@ -44,6 +44,12 @@ public:
     static void WalkRayHits(DynamicArray<RayObjCut>& hits, const V3& z, DynamicArray<int>& nearElems,
                             DynamicArray<int>& farElems, DynamicArray<double>& samples);
 
+    // The depth (the drill depth in mode 2, else the smallest positive sample) and the near and
+    // far faces: the element of the longest run of equal entries in ray order, located in volumes
+    // (null or not found: volume and polygon -1); an empty list leaves the face at -1.
+    void SetDepthAndFaces(const DynamicArray<int>& nearElems, const DynamicArray<int>& farElems,
+                          const DynamicArray<double>& samples, const CVolumes* volumes);
+
     // cot(angle / 2) * offset when an adjacent polygon was found (adjacent not -1), the near face
     // is known and the angle is not 0; 0 otherwise.
     double FindCornerOffset(int adjacent, double offset, double angle) const;

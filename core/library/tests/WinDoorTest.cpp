@@ -1,5 +1,8 @@
 #include "core/library/WinDoor.h"
 
+#include "core/curves/tests/FakeElements.h"
+#include "core/tools/RectTool.h"
+
 #include <gtest/gtest.h>
 
 TEST(WinDoor, QuarterTurnsMapFractionsAndReduceTheCount)
@@ -79,4 +82,41 @@ TEST(WinDoor, RayHitsGiveNearFacesAndTheFirstFarFace)
     EXPECT_EQ(nearElems.Count(), 2);
     EXPECT_EQ(farElems.Count(), 1);
     EXPECT_EQ(samples.Count(), 1);
+}
+
+TEST(WinDoor, DepthAndFacesFromTheRaysAndTheCornerOffset)
+{
+    FakeElements host;
+    RectCorn corner;
+    DynamicArray<Shape3D*> shapes;
+    double offsets[1] = {0.0};
+    int turns[1] = {0};
+    WinDoor builder(host, nullptr, corner, shapes, offsets, turns);
+    EXPECT_EQ(builder.m_drillMode, 0);
+    EXPECT_EQ(builder.m_nearElem, -1);
+
+    DynamicArray<int> nearElems, farElems;
+    DynamicArray<double> samples;
+    for (int e : {3, 4, 4, 3, 3}) nearElems.Add(e);
+    for (double s : {0.4, 0.3, 0.5}) samples.Add(s);
+    farElems.Add(8);
+    builder.SetDepthAndFaces(nearElems, farElems, samples, nullptr);
+    EXPECT_DOUBLE_EQ(builder.m_depth, 0.3);
+    EXPECT_EQ(builder.m_nearElem, 4);  // the first of the two longest runs
+    EXPECT_EQ(builder.m_nearVol, -1);
+    EXPECT_EQ(builder.m_farElem, 8);
+
+    builder.m_drillMode = 2;
+    builder.m_drillDepth = 0.1;
+    builder.SetDepthAndFaces(DynamicArray<int>(), DynamicArray<int>(), samples, nullptr);
+    EXPECT_DOUBLE_EQ(builder.m_depth, 0.1);
+    EXPECT_EQ(builder.m_nearElem, -1);
+    EXPECT_EQ(builder.m_farElem, -1);
+
+    // Without a near face there is no corner shift; with one, cot(pi / 4) * -0.05.
+    EXPECT_EQ(builder.FindCornerOffset(2, -0.05, 1.5707963267948966), 0.0);
+    builder.m_nearElem = 4;
+    EXPECT_NEAR(builder.FindCornerOffset(2, -0.05, 1.5707963267948966), -0.05, 1e-15);
+    EXPECT_EQ(builder.FindCornerOffset(-1, -0.05, 1.5707963267948966), 0.0);
+    EXPECT_EQ(builder.FindCornerOffset(2, -0.05, 0.0), 0.0);
 }
