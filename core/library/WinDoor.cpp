@@ -1,5 +1,7 @@
 #include "core/library/WinDoor.h"
 
+#include "core/library/Shape3D.h"
+#include "core/scene/GObj.h"
 #include "core/tools/RectTool.h"
 
 #include <algorithm>
@@ -78,4 +80,36 @@ void WinDoor::SetDepthAndFaces(const DynamicArray<int>& nearElems, const Dynamic
     m_depth = m_drillMode == 2 ? m_drillDepth : SmallestPositive(samples);
     ChooseFace(nearElems, volumes, m_nearElem, m_nearVol, m_nearPol);
     ChooseFace(farElems, volumes, m_farElem, m_farVol, m_farPol);
+}
+
+void WinDoor::CalculateWallDepth(CSys<double>& rect, Shape3D& shape, int turns, double tolerance)
+{
+    const V3 down(-rect.K.x, -rect.K.y, -rect.K.z);
+    V3 size;
+    rect.CalcDim(size);
+    VectorArray<V3, double> fitted;
+    shape.CalculatePolyLineInt(fitted, size);
+    m_outline.m_count = 0;
+    m_outlineUV.m_count = 0;
+    CVolumes* volumes = m_volumesObj != nullptr ? m_volumesObj->m_volumes : nullptr;
+    DynamicArray<int> nearElems, farElems;
+    DynamicArray<double> samples;
+    auto cast = [&](const V3& from) {
+        if (volumes == nullptr) return;
+        CRay ray(from, down);
+        ray.CutRay(*volumes, tolerance);
+        WalkRayHits(ray.cuts, rect.K, nearElems, farElems, samples);
+    };
+    if (fitted.m_count >= 2) {
+        for (int k = 0; k + 1 < fitted.m_count; ++k) {
+            V3 f = fitted.m_array[k];
+            TurnFraction(f.x, f.y, turns);
+            const V3 world = rect.I * f.x + rect.J * f.y + rect.K * f.z + rect.origin;
+            m_outline.Add(world, fitted.m_count);
+            m_outlineUV.Add(f, fitted.m_count);
+            cast(world);
+        }
+    }
+    cast(rect.I * 0.5 + rect.J * 0.5 + rect.origin);
+    SetDepthAndFaces(nearElems, farElems, samples, volumes);
 }

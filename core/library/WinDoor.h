@@ -44,6 +44,11 @@ public:
     static void WalkRayHits(DynamicArray<RayObjCut>& hits, const V3& z, DynamicArray<int>& nearElems,
                             DynamicArray<int>& farElems, DynamicArray<double>& samples);
 
+    // The outlines, the depth and the near and far faces: rays along -Z of rect (Z unit) from the
+    // shape's fitted opening outline turned by turns (the closing point skipped) and from the
+    // rectangle's centre, cast at the volumes object's volumes.
+    void CalculateWallDepth(CSys<double>& rect, Shape3D& shape, int turns, double tolerance);
+
     // The depth (the drill depth in mode 2, else the smallest positive sample) and the near and
     // far faces: the element of the longest run of equal entries in ray order, located in volumes
     // (null or not found: volume and polygon -1); an empty list leaves the face at -1.
