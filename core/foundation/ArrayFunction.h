@@ -320,3 +320,38 @@ void ReverseArrayRecursive(T** buffer, int n)
     for (int i = 0; i < n; ++i)
         if (buffer[i] != nullptr) buffer[i]->Reverse();
 }
+
+// The runs of equal consecutive items, in order: the item starting each run into values and the
+// run's length into counts (both emptied first). Returns the number of runs.
+template <typename T, typename Arr, typename CountArr>
+int ArrayFindOccurenceSorted(const T* buffer, int n, Arr& values, CountArr& counts)
+{
+    values.ReAlloc(0);
+    counts.ReAlloc(0);
+    for (int i = 0; i < n;) {
+        int j = i + 1;
+        while (j < n && buffer[j] == buffer[i]) ++j;
+        values.Add(buffer[i], 8);
+        counts.Add(j - i, 8);
+        i = j;
+    }
+    return counts.m_count;
+}
+
+// The item of the longest run of equal consecutive items, the first of equally long runs; false
+// and out untouched for an empty array.
+template <typename T>
+bool ArrayFindCommonItemSorted(const T* buffer, int n, T& out)
+{
+    int best = 0;
+    for (int i = 0; i < n;) {
+        int j = i + 1;
+        while (j < n && buffer[j] == buffer[i]) ++j;
+        if (j - i > best) {
+            best = j - i;
+            out = buffer[i];
+        }
+        i = j;
+    }
+    return best > 0;
+}

@@ -65,6 +65,9 @@ public:
     SSlave<UcsBut> m_butRight;
     Vec3<double> m_posLeft{0.0, 0.0, 0.0};
     Vec3<double> m_posRight{0.0, 0.0, 0.0};
+    // Set by a window or door build when the opening's left or right side lies on a wall corner.
+    bool m_foundLeft = false;
+    bool m_foundRight = false;
 };
 
 class RectTool : public DeclaredHCell<RectTool, CsTool> {

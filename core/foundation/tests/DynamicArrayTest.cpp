@@ -416,3 +416,26 @@ TEST(DynamicArray, SortOnlyTheListedPositions)
     EXPECT_TRUE(x <= y);
     EXPECT_TRUE(z > x);
 }
+
+TEST(DynamicArray, RunsOfEqualItemsAndTheLongestRun)
+{
+    const int items[] = {4, 4, 7, 7, 7, 4, 9, 9, 9};
+    DynamicArray<int> values;
+    DynamicArray<int> counts;
+    EXPECT_EQ(ArrayFindOccurenceSorted(items, 9, values, counts), 4);
+    EXPECT_EQ(Items(values), (std::vector<int>{4, 7, 4, 9}));
+    EXPECT_EQ(Items(counts), (std::vector<int>{2, 3, 1, 3}));
+
+    // Runs in order, not totals: 4 occurs three times but 7 has the first longest run.
+    int common = -1;
+    EXPECT_TRUE(ArrayFindCommonItemSorted(items, 9, common));
+    EXPECT_EQ(common, 7);
+    const int one = 5;
+    EXPECT_TRUE(ArrayFindCommonItemSorted(&one, 1, common));
+    EXPECT_EQ(common, 5);
+    common = -1;
+    EXPECT_FALSE(ArrayFindCommonItemSorted(items, 0, common));
+    EXPECT_EQ(common, -1);
+    EXPECT_EQ(ArrayFindOccurenceSorted(items, 0, values, counts), 0);
+    EXPECT_EQ(values.Count(), 0);
+}
