@@ -12,6 +12,9 @@ WinDoor::WinDoor(Elements& elements, GObj* volumes, RectCorn& corner, DynamicArr
     : _PrimObj(elements), m_volumesObj(volumes), m_shapes(&shapes), m_offsets(offsets), m_turns(turns)
 {
     m_corner = &corner;
+    m_drillUV.SizeU = 1.0;
+    m_drillUV.SizeV = 1.0;
+    m_drillUV.Ratio = 1.0;
 }
 
 void WinDoor::TurnFraction(double& u, double& v, int turns)
@@ -113,3 +116,17 @@ void WinDoor::CalculateWallDepth(CSys<double>& rect, Shape3D& shape, int turns, 
     cast(rect.I * 0.5 + rect.J * 0.5 + rect.origin);
     SetDepthAndFaces(nearElems, farElems, samples, volumes);
 }
+
+bool WinDoor::CreateWinDoor(SObject<Polys>&, CSys<double>&, double) { return false; }
+
+void WinDoor::CalculateWallDrillCorners(SObject<Polys>&, Shape3D&, CSys<double>&, int, double, double) {}
+
+void WinDoor::CalculateWindDoors(CSys<double>&, double) {}
+
+double WinDoor::FindCornerAngle(int& adjacent, CSys<double>&, V3&, V3&, double)
+{
+    adjacent = -1;
+    return 0.0;
+}
+
+void WinDoor::FindCornerEdgNorm(V3&, int) {}
