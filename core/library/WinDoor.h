@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+class CutEdg;
 class RectCorn;
 class Shape3D;
 
@@ -82,6 +83,9 @@ public:
     // cot(angle / 2) * offset when an adjacent polygon was found (adjacent not -1), the near face
     // is known and the angle is not 0; 0 otherwise.
     double FindCornerOffset(int adjacent, double offset, double angle) const;
+
+    // The volumes' mesh holding the near face when that face is known and has points; else null.
+    CutEdg* NearFaceMesh() const;
 
     int32_t m_instanceMode = 0;  // ec_PolInst: 0 polygons, 1 shape instances
     int32_t m_drillMode = 0;     // ec_DrillMode: 0 "Off", 1 "Auto", 2 "User"
