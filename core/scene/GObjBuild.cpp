@@ -27,9 +27,16 @@ double OutTolerance(const Elements& elem)
 // and meet the parent's hole bridges: on a 100 m wall 10 mm, more than a bridge passes by an opening.
 double ModifierTolerance(double parentTol, const GObj& mod)
 {
+    if (mod.m_polys.pnts.Count() == 0) return parentTol;
     BBox<double, false> box;
     mod.m_polys.CalcBoxPrecise(box);
-    return box.IsValid() ? std::min(parentTol, GObj::BoxTolerance(box)) : parentTol;
+    // Geometry without extent (a point) has no scale of its own.
+    bool spans = box.IsValid(), extent = false;
+    for (int k = 0; k < 3 && spans; ++k) {
+        spans = box.min[k] <= box.max[k];
+        extent = extent || box.min[k] < box.max[k];
+    }
+    return spans && extent ? std::min(parentTol, GObj::BoxTolerance(box)) : parentTol;
 }
 
 BBox<double, false> EmptyBoxAt(const Vec3<double>& p)
