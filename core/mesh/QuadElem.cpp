@@ -150,6 +150,29 @@ void AlignChain(const VectorArray<Vec3<double>, double>& pnts, DynamicArray<int>
     }
 }
 
+// A corner a, o, b of an element's faces whose CornerNorm is true, running against its face, for
+// AlignChain: the first face's corner at its first point, else that face's other corners, else the
+// next faces' (a sliver face's sharp corner has none). False when no face has one.
+bool ElemCorner(const VectorArray<Vec3<double>, double>& pnts, const DynamicArray<Quad>& quads,
+                const DynamicArray<int>& group, int& o, int& a, int& b)
+{
+    for (int g = 0; g < group.m_count; ++g) {
+        const Quad& q = quads[group[g]];
+        bool inRange = q.Corners() >= 3;
+        for (int k = 0; k < 3 && inRange; ++k) inRange = q.pnt[k] >= 0 && q.pnt[k] < pnts.m_count;
+        if (!inRange) continue;
+        // Of the corners 0, 1, 2: (0, 2, 1), (1, 0, 2), (2, 1, 0) keep the face's turn.
+        for (int r = 0; r < 3; ++r) {
+            const int io = q.pnt[r], ia = q.pnt[(r + 2) % 3], ib = q.pnt[(r + 1) % 3];
+            Vec3<double> n;
+            if (!CornerNorm(pnts[io], pnts[ia], pnts[ib], n)) continue;
+            o = io, a = ia, b = ib;
+            return true;
+        }
+    }
+    return false;
+}
+
 // The outline UnifyPolys merges from two triangles with distinct corners sharing one side, the
 // first one's chain turned to start after the side and the second's far corner appended: with x
 // the first triangle's corner off the side and (c, d) the side that follows it, d, x, c, y. False
@@ -692,11 +715,10 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
         const Quad& first = inQuads[f0];
         if (group.m_count != 2 || !TwoTriangleOutline(first, inQuads[group[1]], outline))
             topo.UnifyPolys(outline, group, nullptr, unify, rows);
-        bool hasNorm = first.Corners() >= 3;
-        for (int k = 0; k < 3 && hasNorm; ++k) hasNorm = first.pnt[k] >= 0 && first.pnt[k] < inPnts.m_count;
         // Faces wind the host's way, against their polygon (as WritePolys writes them): the
-        // element runs against its first face, so that it reads back as the polygon it was cut from.
-        if (hasNorm) AlignChain(inPnts, outline, inPnts[first.pnt[0]], inPnts[first.pnt[2]], inPnts[first.pnt[1]]);
+        // element runs against its faces, so that it reads back as the polygon it was cut from.
+        if (int o, a, b; ElemCorner(inPnts, inQuads, group, o, a, b))
+            AlignChain(inPnts, outline, inPnts[o], inPnts[a], inPnts[b]);
         const int e = elemPnts.Rows();
         if (elemPnts.AddRowOf(outline.m_array, outline.m_count) != e ||
             elemQuads.AddRowOf(group.m_array, group.m_count) != e)

@@ -5,6 +5,7 @@
 #include "core/scene/GObj.h"
 #include "core/scene/Wrap.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -19,6 +20,23 @@ void OutToIn(Elements& elem)
 double OutTolerance(const Elements& elem)
 {
     return elem.IsOutBoxValid() ? GObj::BoxTolerance(elem.OutBox()) : GObj::BoxTolerance(BBox<double, false>());
+}
+
+// The tolerance a modifier cuts with: parentTol, the parent's, but at most a ten-thousandth of the
+// modifier's own geometry. A short cut on a long parent would otherwise weld at the parent's scale
+// and meet the parent's hole bridges: on a 100 m wall 10 mm, more than a bridge passes by an opening.
+double ModifierTolerance(double parentTol, const GObj& mod)
+{
+    if (mod.m_polys.pnts.Count() == 0) return parentTol;
+    BBox<double, false> box;
+    mod.m_polys.CalcBoxPrecise(box);
+    // Geometry without extent (a point) has no scale of its own.
+    bool spans = box.IsValid(), extent = false;
+    for (int k = 0; k < 3 && spans; ++k) {
+        spans = box.min[k] <= box.max[k];
+        extent = extent || box.min[k] < box.max[k];
+    }
+    return spans && extent ? std::min(parentTol, GObj::BoxTolerance(box)) : parentTol;
 }
 
 BBox<double, false> EmptyBoxAt(const Vec3<double>& p)
@@ -86,7 +104,7 @@ bool GObj::Build()
                 GObj* mod = c && c->IsObjWrap() ? c->GObjM() : nullptr;
                 if (!mod || !mod->IsModify() || mod->IsEmpty()) continue;
                 OutToIn(m_elem);
-                if (!mod->BuildModifier(*node, tol)) written = false;
+                if (!mod->BuildModifier(*node, ModifierTolerance(tol, *mod))) written = false;
                 m_modifier = mod;
             }
         }
@@ -105,7 +123,7 @@ bool GObj::Build()
                         OutToIn(target->m_elem);
                         target->m_modifier = this;
                     }
-                    if (!BuildModifier(*parent, tol)) written = false;
+                    if (!BuildModifier(*parent, ModifierTolerance(tol, *this))) written = false;
                 } else {
                     target->Dirty();
                 }

@@ -247,6 +247,43 @@ TEST(QuadElem, OutwardSolidsReadBackOutward)
     }
 }
 
+// A long thin rectangle (100 x 0.05, anticlockwise about +z) as two host faces winding against it,
+// across the hidden diagonal 1-3: whichever face comes first, and whether or not the corner at its
+// first point is sharper than a normal can be taken at (0.0005 rad), the element runs anticlockwise.
+TEST(QuadElem, ElementOfSliverFacesRunsItsPolygonWay)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> first, second;
+        int hiddenFirst, hiddenSecond;
+    };
+    const Case cases[] = {
+        {"sharp corner first", {1, 0, 3}, {1, 3, 2}, 2, 0},
+        {"right angle first", {0, 3, 1}, {3, 2, 1}, 1, 2},
+        {"sharp corner of the other face first", {3, 2, 1}, {1, 0, 3}, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestQuadElem q;
+        for (const V3& p : {V3(0, 0, 0), V3(100, 0, 0), V3(100, 0.05, 0), V3(0, 0.05, 0)}) q.inPnts.Add(p, 4);
+        const auto face = [&q](const std::vector<int>& p, int hidden) {
+            q.AddFace({p[0], p[1], p[2]}, -1, -1, {hidden});
+        };
+        face(c.first, c.hiddenFirst);
+        face(c.second, c.hiddenSecond);
+        q.AddMeshPlatf_GroupQuads_Step3(0, 2, 0, 4);
+        ASSERT_EQ(q.elemPnts.Rows(), 1);
+        ASSERT_EQ(q.elemPnts.Count(0), 4);
+        const int* chain = q.elemPnts.Row(0);
+        double twiceArea = 0;
+        for (int k = 0; k < 4; ++k) {
+            const V3 &a = q.inPnts[chain[k]], &b = q.inPnts[chain[(k + 1) % 4]];
+            twiceArea += a.x * b.y - b.x * a.y;
+        }
+        EXPECT_NEAR(twiceArea, 2 * 100 * 0.05, 1e-9);
+    }
+}
+
 // A concave hexagon and a pentagon (four and three triangles) sharing a side read back as one
 // element each, outlined by its polygon and running its way, against its first face.
 TEST(QuadElem, ManyTrianglesOfOnePolygonReadBackAsItsOutline)

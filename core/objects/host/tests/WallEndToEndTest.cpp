@@ -345,10 +345,14 @@ TEST(WallEndToEnd, InCinema4DManyOpeningsCutTheirParentInTurn)
     for (bool eachChild : {false, true}) CheckStackedOpenings(14, eachChild);
 }
 
-// Open fault: on a longer wall the later openings are not cut. Built once, 18 children cut only 5
-// (genus 5); built after every child, 20 children go wrong at the 13th (genus 12).
-TEST(WallEndToEnd, DISABLED_InCinema4DOpeningsOnALongerWall)
+// Longer walls: a face of the parent read back with its first triangle a sliver (its first
+// corner under 0.001 rad) still runs outward, and openings far along a 100 m wall cut with their
+// own tolerance, not the wall's 10 mm.
+TEST(WallEndToEnd, InCinema4DOpeningsOnALongerWall)
 {
-    CheckStackedOpenings(18, false);
-    CheckStackedOpenings(20, true);
+    const std::pair<int, bool> cases[] = {{18, false}, {20, true}, {50, false}};
+    for (const auto& [n, eachChild] : cases) {
+        SCOPED_TRACE(n);
+        CheckStackedOpenings(n, eachChild);
+    }
 }
