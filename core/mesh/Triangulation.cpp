@@ -865,7 +865,7 @@ public:
 private:
     // Blockers kept per kind; recent proof edges; hint slots: 8 start corners by 16 directions.
     static constexpr int kCache = 4, kRecent = 2, kHints = 128, kSearches = 4, kBoxEdges = 4, kWalkHoles = 6,
-                         kArcs = 1024, kViewOuter = 64, kGaps = 6, kViewHoles = 256;
+                         kArcs = 1024, kViewOuter = 64, kGaps = 6, kViewHoles = 256, kConeStep = 4;
     static constexpr double kGapTurn = 1e-9;
 
     const Polygon2D<T>& m_outer;
@@ -928,6 +928,7 @@ private:
     ProofEdge<T> m_recent[kRecent], m_hint[kHints];
     // Per start corner (by its index mod 8) the edges that last hid a whole box from it.
     ProofEdge<T> m_boxEdge[8][kBoxEdges];
+    ProofEdge<T> m_lastBoxEdge;  // the edge that hid the last box
     int m_recentCount = 0;
     DynamicArray<int> m_bestOuter, m_bestHoles;
     DynamicArray<Vec2<int>> m_bestEnds;
@@ -1104,20 +1105,26 @@ private:
     bool BoxHidden(const Vec2<T>& P, const BBox2D<T, false>& box, int corner, bool search = true)
     {
         if (!m_bounds.usable) return false;
+        // Mostly the edge that hid the last box hides the next one too (the next start corner along
+        // the loop, or the next corner of the same hole).
+        if (ProvenBoxBlock(P, box, m_lastBoxEdge, m_bounds)) return true;
         ProofEdge<T>* own = m_boxEdge[corner & 7];
         for (int c = 0; c < kBoxEdges; ++c)
-            if (ProvenBoxBlock(P, box, own[c], m_bounds)) return true;
+            if (ProvenBoxBlock(P, box, own[c], m_bounds)) {
+                m_lastBoxEdge = own[c];
+                return true;
+            }
         const int slot = HintOf(P, (box.min + box.max) * T(0.5), corner);
         if (ProvenBoxBlock(P, box, m_hint[slot], m_bounds)) {
             for (int i = kBoxEdges - 1; i > 0; --i) own[i] = own[i - 1];
-            own[0] = m_hint[slot];
+            own[0] = m_lastBoxEdge = m_hint[slot];
             return true;
         }
         for (int c = 0; c < m_recentCount; ++c)
             if (ProvenBoxBlock(P, box, m_recent[c], m_bounds)) {
                 m_hint[slot] = m_recent[c];
                 for (int i = kBoxEdges - 1; i > 0; --i) own[i] = own[i - 1];
-                own[0] = m_recent[c];
+                own[0] = m_lastBoxEdge = m_recent[c];
                 return true;
             }
         // The edges of the first holes on the way to the box, and the jumpers at those holes.
@@ -1141,7 +1148,7 @@ private:
         if (!found || visited >= kWalkHoles) return false;
         m_hint[slot] = hit;
         for (int i = kBoxEdges - 1; i > 0; --i) own[i] = own[i - 1];
-        own[0] = hit;
+        own[0] = m_lastBoxEdge = hit;
         return true;
     }
 
@@ -1300,6 +1307,9 @@ private:
 
     // Calls visit(h) for every hole that may be seen from the view: those the box of its radius
     // or of one of its open cones meets (some more than once).
+    // A hole meeting no cone nor the radius's box is hidden from the view's corner whatever
+    // Unseen says of its box, so the cones are walked in steps of a few cells, each step's part
+    // of the cone in a box of its own (widened by far more than its rounding).
     template <class F>
     void NearView(const View& v, F&& visit)
     {
@@ -1307,20 +1317,34 @@ private:
         const double lo[2] = {px - v.r, py - v.r}, hi[2] = {px + v.r, py + v.r};
         m_grid.Near(lo, hi, visit);
         const double L = 3.0 * m_reach + 1.0;
+        const double step = std::max(kConeStep * std::max(m_grid.CellSize(0), m_grid.CellSize(1)), L / 4096.0);
+        const double pad = 1e-9 * (L + 1.0);
         for (int k = 0; k < v.gaps; ++k) {
             const double* g = v.gap[k];
-            double cl[2] = {px, py}, ch[2] = {px, py};
-            auto add = [&](double dx, double dy) {
-                cl[0] = std::min(cl[0], px + L * dx), ch[0] = std::max(ch[0], px + L * dx);
-                cl[1] = std::min(cl[1], py + L * dy), ch[1] = std::max(ch[1], py + L * dy);
-            };
-            add(g[0], g[1]);
-            add(g[2], g[3]);
             // The axis directions inside the cone (it is narrower than a half turn).
             const double axes[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-            for (const auto& d : axes)
-                if (g[0] * d[1] - g[1] * d[0] >= 0.0 && g[2] * d[1] - g[3] * d[0] <= 0.0) add(d[0], d[1]);
-            m_grid.Near(cl, ch, visit);
+            bool inside[4];
+            for (int a = 0; a < 4; ++a)
+                inside[a] =
+                    g[0] * axes[a][1] - g[1] * axes[a][0] >= 0.0 && g[2] * axes[a][1] - g[3] * axes[a][0] <= 0.0;
+            // The cone between the distances d0 and d1 lies in the box of its rays' points at both
+            // and of the axis directions inside it at d1.
+            for (double d0 = 0.0; d0 < L;) {
+                const double d1 = std::min(d0 + step, L);
+                double cl[2] = {px + d0 * g[0], py + d0 * g[1]}, ch[2] = {cl[0], cl[1]};
+                auto add = [&](double dx, double dy) {
+                    cl[0] = std::min(cl[0], px + dx), ch[0] = std::max(ch[0], px + dx);
+                    cl[1] = std::min(cl[1], py + dy), ch[1] = std::max(ch[1], py + dy);
+                };
+                add(d0 * g[2], d0 * g[3]);
+                add(d1 * g[0], d1 * g[1]);
+                add(d1 * g[2], d1 * g[3]);
+                for (int a = 0; a < 4; ++a)
+                    if (inside[a]) add(d1 * axes[a][0], d1 * axes[a][1]);
+                cl[0] -= pad, cl[1] -= pad, ch[0] += pad, ch[1] += pad;
+                m_grid.Near(cl, ch, visit);
+                d0 = d1;
+            }
         }
     }
 
@@ -1520,6 +1544,7 @@ private:
         std::fill(m_jumpBlock, m_jumpBlock + kCache, -1);
         std::fill(m_hint, m_hint + kHints, ProofEdge<T>());
         for (ProofEdge<T>* own : m_boxEdge) std::fill(own, own + kBoxEdges, ProofEdge<T>());
+        m_lastBoxEdge = ProofEdge<T>();
         m_recentCount = 0;
         m_nearReady = false;
     }
