@@ -5,12 +5,15 @@
 #include "core/edit/PrimObj.h"
 #include "core/foundation/DynamicArray.h"
 #include "core/foundation/SMasterSlave.h"
+#include "core/foundation/SObject.h"
 #include "core/foundation/VectorArray.h"
 #include "core/mesh/CVolumes.h"
 #include "core/mesh/Polys.h"
+#include "core/options/Options.h"
 
 #include <cstdint>
 
+class CutEdg;
 class RectCorn;
 class Shape3D;
 
@@ -55,13 +58,39 @@ public:
     void SetDepthAndFaces(const DynamicArray<int>& nearElems, const DynamicArray<int>& farElems,
                           const DynamicArray<double>& samples, const CVolumes* volumes);
 
+    // Runs the three steps for the first layer with a shape (the depth, the drill into drill, the
+    // layers into the builder's mesh); false when no layer has a shape. rect: origin at the
+    // rectangle's first corner, X and Y its sides, Z its normal out of the wall face.
+    bool CreateWinDoor(SObject<Polys>& drill, CSys<double>& rect, double tolerance);
+
+    // The wall corners at the rectangle's left and right sides (flags, buttons, angles, mitre
+    // directions) and the drill, one stage or two when offset is below 0; the drill mesh is made
+    // on the builder's elements when the handle is empty. shape and turns are not used.
+    void CalculateWallDrillCorners(SObject<Polys>& drill, Shape3D& shape, CSys<double>& rect, int turns, double offset,
+                                   double tolerance);
+
+    // Places every layer's shape, fitted, moved, turned and cornered, into the builder's mesh.
+    void CalculateWindDoors(CSys<double>& rect, double tolerance);
+
+    // The smallest angle across an edge of the near face on the line a-b to another polygon
+    // sharing that edge, that polygon in adjacent; 0 and -1 when none. The system is not used.
+    double FindCornerAngle(int& adjacent, CSys<double>& rect, V3& a, V3& b, double tolerance);
+
+    // The mitre normal of the near face and the adjacent polygon into normal; normal is left
+    // alone when adjacent is -1 or the near face is not known.
+    void FindCornerEdgNorm(V3& normal, int adjacent);
+
     // cot(angle / 2) * offset when an adjacent polygon was found (adjacent not -1), the near face
     // is known and the angle is not 0; 0 otherwise.
     double FindCornerOffset(int adjacent, double offset, double angle) const;
 
+    // The volumes' mesh holding the near face when that face is known and has points; else null.
+    CutEdg* NearFaceMesh() const;
+
     int32_t m_instanceMode = 0;  // ec_PolInst: 0 polygons, 1 shape instances
     int32_t m_drillMode = 0;     // ec_DrillMode: 0 "Off", 1 "Auto", 2 "User"
     double m_drillDepth = 0.0;
+    st_UV_OPTIONS m_drillUV;       // not active, no real-world size, stretch 0, 1 m by 1 m, ratio 1
     GObj* m_volumesObj = nullptr;  // the wall's volumes, not owned
     SSlave<RectCorn> m_corner;
     DynamicArray<Shape3D*>* m_shapes = nullptr;
