@@ -22,7 +22,8 @@ bool WinDoorObj_Rot90::Import(MemBlockReader& reader, double, CellLinkList*)
 {
     uint8_t bytes[4];
     if (!reader.ReadNextRaw(bytes, sizeof bytes)) return false;
-    m_layer = int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24);
+    m_layer =
+        int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24);
     return true;
 }
 

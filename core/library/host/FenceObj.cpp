@@ -205,7 +205,8 @@ void FenceObj::AllocFence()
     LibView* colView = ViewOf(data, FenceObjOpt::kColView);
     if (Wrap* wrap = m_wrap.Obj()) {
         DynamicString<char> name;
-        if ((fences && LibFileStem(fenView, name)) || (!fences && columns && LibFileStem(colView, name))) wrap->SetName(name);
+        if ((fences && LibFileStem(fenView, name)) || (!fences && columns && LibFileStem(colView, name)))
+            wrap->SetName(name);
     }
     Shape3D* column = columns && colView ? dynamic_cast<Shape3D*>(colView->ShapeDeferMP()) : nullptr;
     Shape3D* fence = fences && fenView ? dynamic_cast<Shape3D*>(fenView->ShapeDeferMP()) : nullptr;

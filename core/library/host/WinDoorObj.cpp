@@ -43,7 +43,7 @@ int Reduce(int v, int n) { return ((v % n) + n) % n; }
 
 bool IsEmptyMesh(const Polys* p)
 {
-    return !p || (p->pnts.Count() == 0 && p->pols.Count() == 0 && p->surfs.Count() == 0 && p->curs.Count() == 0);
+    return !p || (p->pnts.Count() == 0 && p->pols.Count() == 0 && p->surfs.Count() == 0 && p->insts.Count() == 0);
 }
 
 }  // namespace
@@ -88,6 +88,13 @@ int WinDoorObj::DataInt(int position) const
     return t ? t->Int() : 0;
 }
 
+bool WinDoorObj::DataBool(int position) const
+{
+    const Tag* t = ItemOf(DataP(), position);
+    const BoolCell* b = t ? dynamic_cast<const BoolCell*>(t->Value()) : nullptr;
+    return b && b->Value();
+}
+
 double WinDoorObj::DataDouble(int position) const
 {
     const Tag* t = ItemOf(DataP(), position);
@@ -97,7 +104,7 @@ double WinDoorObj::DataDouble(int position) const
 
 Shape3D* WinDoorObj::LayerShape(int layer) const
 {
-    if (layer < 0 || layer >= kLayerCount || DataInt(WinDoorObjOpt::EnabledOf(layer)) == 0) return nullptr;
+    if (layer < 0 || layer >= kLayerCount || !DataBool(WinDoorObjOpt::EnabledOf(layer))) return nullptr;
     LibView* view = ViewP(layer);
     Shape3D* shape = view ? dynamic_cast<Shape3D*>(view->ShapeDeferMP()) : nullptr;
     return shape && shape->m_loaded ? shape : nullptr;
@@ -220,7 +227,7 @@ bool WinDoorObj::AllocWindoor(Wrap& own)
     const double t = tool->CalcThresh();
     if (!(tool->SizeXValue() > t && tool->SizeYValue() > t) || !tool->IsPhased()) return false;
 
-    if (DataInt(WinDoorObjOpt::kEnabled0) != 0) {
+    if (DataBool(WinDoorObjOpt::kEnabled0)) {
         DynamicString<char> name;
         if (LibFileStem(ViewP(0), name)) own.SetName(name);
     }

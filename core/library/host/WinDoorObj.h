@@ -92,8 +92,9 @@ public:
     HCell* DataP() const;
     // The layer's view; null without one.
     LibView* ViewP(int layer) const;
-    // The "Data" item's integer or real value; 0 without it.
+    // The "Data" item's integer, switch or real value; 0 (false) without it.
     int DataInt(int position) const;
+    bool DataBool(int position) const;
     double DataDouble(int position) const;
     // The layer's shape when the layer is on and its view loads one; null otherwise.
     Shape3D* LayerShape(int layer) const;

@@ -56,7 +56,8 @@ template <int L>
 void LibraryPath(TagPath& p)
 {
     BuildPanelPath<WinDoorObj>(p, PanelStep<WinDoorObj, WinDoorObjOpt>("Data"),
-                               PanelStep<WinDoorObjOpt, WinDoorView>(kViews[L]), PanelStep<WinDoorView, IntCell>("OptI"));
+                               PanelStep<WinDoorObjOpt, WinDoorView>(kViews[L]),
+                               PanelStep<WinDoorView, IntCell>("OptI"));
 }
 template <int L>
 void OffsetPath(TagPath& p)
