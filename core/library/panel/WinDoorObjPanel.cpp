@@ -101,7 +101,8 @@ void AddLayerRows(ObjPanel& panel)
                          PanStrItems{RowLabel("Window"), RowLabel("Door")}, RowLabel("Library"), LayerShown<L>());
     panel.AddDblControl(AddRowPath(panel, &OffsetPath<L>), e_UnitType_Distance, offset, RowLabel("Offset"),
                         EnabledIf<WinDoorObj, &BuildRootPath<WinDoorObj>, &UsesOffset<L>>());
-    const ScriptCell script(WinDoorObj_Rot90(L));
+    const WinDoorObj_Rot90 rotate(L);
+    const ScriptCell script(rotate);
     panel.AddBtnControl(AddRowPath(panel, &BuildRootPath<WinDoorObj>), script, RowLabel("Rotate Shape 90"),
                         LayerShown<L>());
 }
