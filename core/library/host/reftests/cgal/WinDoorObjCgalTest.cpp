@@ -28,7 +28,7 @@ MeshFaces DrillInWorld(WinDoorObj& w)
 
 }  // namespace
 
-TEST(WinDoorCgal, TheDrilledWallIsCgalsDifference)
+TEST(WinDoorObjCgal, TheDrilledWallIsCgalsDifference)
 {
     WindowOnWall scene;
     ASSERT_TRUE(scene.library.AddWindow("Window A.s3d", WindowLibrary::kFrontWall, V3(1, 1.2, 0.1)));
