@@ -55,6 +55,17 @@ std::vector<std::unique_ptr<Windows>>& All()
 
 V3 Centre(int i) { return V3(2.0 * i + 1, 0, 1.1); }
 
+// Loops from the system from into the system to (through the world).
+void Carry(std::vector<volume_test::Loop>& loops, const CSys<double>& from, const CSys<double>& to)
+{
+    for (volume_test::Loop& l : loops)
+        for (V3& p : l) {
+            V3 world;
+            from.CalcPntCsToWorld(world, p);
+            to.CalcPntWorldToCs(p, world);
+        }
+}
+
 // The wall and its n windows, each window's own geometry and drill built (as the host builds a
 // child before its parent); false when one could not be made or placed nothing.
 bool MakeScene(Windows& w)
@@ -62,7 +73,10 @@ bool MakeScene(Windows& w)
     w.scene = std::make_unique<WindowOnWall>();
     if (!w.scene->library.AddWindow("bench.s3d", WindowLibrary::kFrontWall, V3(1, 1.2, 0.1))) return false;
     if (!w.scene->MakeWall(2.0 * w.n) || !w.scene->BuildWall()) return false;
+    // The references work in the wall's own system, where its mesh was built.
     volume_test::CollectLoops(w.wall, w.scene->wall->m_polys);
+    CSys<double> wallCs;
+    if (w.wall.empty() || !w.scene->wall->CalcObjCSys(wallCs)) return false;
     uint64_t h = 1469598103934665603ull;
     for (int i = 0; i < w.n; ++i) {
         WinDoorObj* win = w.scene->MakeWindow("bench.s3d", 1.0, 1.2, Centre(i));
@@ -71,17 +85,12 @@ bool MakeScene(Windows& w)
         const Polys* drill = win->m_drill.Obj();
         if (!drill || win->IsEmpty()) return false;
         h = HashOf(FacesOf(*drill), h);
-        // The drill in the wall's system: the window's frame is the face's at its corner.
+        // The drill carried from the window's system into the wall's.
         std::vector<volume_test::Loop> loops;
         volume_test::CollectLoops(loops, *drill);
         CSys<double> cs;
         if (!win->CalcObjCSys(cs)) return false;
-        for (volume_test::Loop& l : loops)
-            for (V3& p : l) {
-                V3 world;
-                cs.CalcPntCsToWorld(world, p);
-                p = world;
-            }
+        Carry(loops, cs, wallCs);
         w.drills.push_back(loops);
     }
     w.hash = h;

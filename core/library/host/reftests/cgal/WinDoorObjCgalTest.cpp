@@ -12,16 +12,17 @@ namespace {
 
 using V3 = Vec3<double>;
 
-// The drill in world coordinates, from the window's own system.
-MeshFaces DrillInWorld(WinDoorObj& w)
+// The drill carried from the window's own system into the wall's, where the wall's mesh is.
+MeshFaces DrillInWall(WinDoorObj& w, WallObj& wall)
 {
     MeshFaces faces = FacesOf(*w.m_drill);
-    CSys<double> cs;
-    EXPECT_TRUE(w.CalcObjCSys(cs));
+    CSys<double> from, to;
+    EXPECT_TRUE(w.CalcObjCSys(from));
+    EXPECT_TRUE(wall.CalcObjCSys(to));
     for (V3& p : faces.points) {
         V3 world;
-        cs.CalcPntCsToWorld(world, p);
-        p = world;
+        from.CalcPntCsToWorld(world, p);
+        to.CalcPntWorldToCs(p, world);
     }
     return faces;
 }
@@ -43,7 +44,7 @@ TEST(WinDoorObjCgal, TheDrilledWallIsCgalsDifference)
 
     solid_cgal::SurfaceMesh a, b, diff;
     ASSERT_TRUE(solid_cgal::ToSurfaceMesh(wall, a));
-    ASSERT_TRUE(solid_cgal::ToSurfaceMesh(DrillInWorld(*w), b));
+    ASSERT_TRUE(solid_cgal::ToSurfaceMesh(DrillInWall(*w, *scene.wall), b));
     ASSERT_TRUE(solid_cgal::PMP::corefine_and_compute_difference(a, b, diff));
     const double want = solid_cgal::PMP::volume(diff);
     EXPECT_NEAR(want, 2.64, 1e-9);
