@@ -151,7 +151,6 @@
     X(PipeObj_DeleteLast)                   \
     X(LineStairObj_Close)                   \
     X(LineStairObj_DeleteLast)              \
-    X(WinDoorObj_Rot90)                     \
     X(ShinglesObj_NewPreset)                \
     X(ShinglesObj_SavePreset)               \
     X(ShinglesObj_DeletePreset)             \
@@ -178,6 +177,7 @@
     X(UiEnum_Button_State_Act)           \
     X(UiEnum_Button_Visibility_Act)      \
     X(UiScrollView_Button_Vis_Act)       \
+    X(WinDoorObj_Rot90)                  \
     X(UiBox_Process_TimeDelta_Act)       \
     X(BShapeLibrary_ShapeLoaded)         \
     X(Cmd)                               \

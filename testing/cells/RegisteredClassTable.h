@@ -393,7 +393,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"LineStairObj", "UcsObj", "m", ""},
     {"RectStairObj", "UcsObj", "m", ""},
     {"SpiralStairObj", "UcsObj", "m", ""},
-    {"WinDoorObj", "UcsObj", "m", ""},
+    {"WinDoorObj", "UcsObj", "m", "library_host"},
     {"UiButton", "UiBox", "m", "gx"},
     {"UiCombo", "UiBox", "m", "gx"},
     {"UiEdit", "UiBox", "m", "gx"},

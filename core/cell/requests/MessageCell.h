@@ -21,8 +21,6 @@ KALDO_MESSAGE_CELL(PipeObj_Close)
 KALDO_MESSAGE_CELL(PipeObj_DeleteLast)
 KALDO_MESSAGE_CELL(LineStairObj_Close)
 KALDO_MESSAGE_CELL(LineStairObj_DeleteLast)
-// The window's "Rotate Shape 90" buttons; the layer travels beside the cell.
-KALDO_MESSAGE_CELL(WinDoorObj_Rot90)
 
 // Shingles presets, their library and connectors.
 KALDO_MESSAGE_CELL(ShinglesObj_NewPreset)
@@ -62,3 +60,24 @@ KALDO_MESSAGE_CELL(UiScrollView_ScrollDown_Msg)
 KALDO_MESSAGE_CELL(WndGx_CreateNew_Msg)
 
 #undef KALDO_MESSAGE_CELL
+
+// The one request that carries a value: a window's "Rotate Shape 90" button, naming the layer it
+// turns. Stream form: the layer, 4 bytes, signed, little-endian.
+class WinDoorObj_Rot90 : public Cell {
+    KALDO_CELL_KEYS(WinDoorObj_Rot90, Cell)
+public:
+    WinDoorObj_Rot90() = default;
+    explicit WinDoorObj_Rot90(int layer) : m_layer(layer) {}
+    static Cell* Create() { return new WinDoorObj_Rot90(); }
+
+    void Copy(const Cell& source) override;
+    bool operator==(const Cell& other) const override;
+    // Reads the whole layer or leaves it as it was.
+    bool Import(MemBlockReader& reader, double version, CellLinkList* links) override;
+    bool Export(MemBlockWriter& writer, bool withLinks) const override;
+
+    int Layer() const { return m_layer; }
+
+private:
+    int32_t m_layer = 0;
+};

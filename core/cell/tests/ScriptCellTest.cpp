@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -298,7 +299,7 @@ TEST(MessageCell, EveryMessageIsRegisteredOnCellAndCarriesNothing)
 {
     CellClassList list;
     KALDO_CELL_MESSAGE_CLASSES(KALDO_ADD_CELL_CLASS, KALDO_ADD_NULL_CELL_CLASS)
-    EXPECT_EQ(list.Count(), 36);
+    EXPECT_EQ(list.Count(), 35);
     for (int i = 0; i < list.Count(); ++i) {
         const CellClassEntry& e = list[i];
         SCOPED_TRACE(e.name);
@@ -316,6 +317,39 @@ TEST(MessageCell, EveryMessageIsRegisteredOnCellAndCarriesNothing)
         ASSERT_NE(rebuilt.Obj(), nullptr);
         EXPECT_EQ(rebuilt->ShortKey(), e.key);
     }
+}
+
+// The window's rotation request carries its layer: 4 bytes, little-endian, through a script too.
+TEST(WinDoorObjRot90, CarriesItsLayerInFourBytes)
+{
+    const s_CellDescriptor* d = Cell::FindDescriptor(WinDoorObj_Rot90::kShortKey);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->BaseShortKeyStat(), Cell::kShortKey);
+    EXPECT_EQ(WinDoorObj_Rot90::kShortKey, 0x83ed19651d54f655ull);
+    const std::pair<int, std::vector<uint8_t>> cases[] = {
+        {0, {0, 0, 0, 0}}, {2, {2, 0, 0, 0}}, {-1, {0xff, 0xff, 0xff, 0xff}}, {0x01020304, {4, 3, 2, 1}}};
+    for (const auto& [layer, bytes] : cases) {
+        SCOPED_TRACE(layer);
+        const WinDoorObj_Rot90 rot(layer);
+        const std::vector<uint8_t> out = ExportBytes(rot);
+        EXPECT_EQ(out, bytes);
+        ScriptCell script{rot};
+        SObject<Cell> rebuilt = script.ExeSM();
+        const WinDoorObj_Rot90* back = dynamic_cast<const WinDoorObj_Rot90*>(rebuilt.Obj());
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->Layer(), layer);
+        EXPECT_TRUE(*back == rot);
+    }
+    // A short stream leaves the layer.
+    WinDoorObj_Rot90 kept(1);
+    MemBlock three;
+    MemBlockWriter w(three);
+    const uint8_t part[3] = {7, 0, 0};
+    ASSERT_TRUE(w.AddRaw(part, 3));
+    MemBlockReader r(three);
+    EXPECT_FALSE(kept.Import(r, kCellProductVersion, nullptr));
+    EXPECT_EQ(kept.Layer(), 1);
+    EXPECT_FALSE(WinDoorObj_Rot90(1) == WinDoorObj_Rot90(2));
 }
 
 TEST(Cmd, CommandBasesAreRegisteredButNeverMade)

@@ -59,19 +59,6 @@ void SetDistance(Tag& tag, double value)
 
 bool IsPresent(const Shape3D* s) { return s && s->m_loaded; }
 
-// The library file's name without its extension: the text from its last point on is cut when no
-// "/" follows that point. False when the view browses no option.
-bool ItemName(const LibView* view, DynamicString<char>& out)
-{
-    const LibOpt* opt = view ? view->OptP() : nullptr;
-    if (!opt) return false;
-    const char* name = opt->FileName();
-    const char* dot = std::strrchr(name, '.');
-    const size_t length = dot && !std::strchr(dot, '/') ? size_t(dot - name) : std::strlen(name);
-    out.SetString(name, int(length));
-    return true;
-}
-
 // Places the column at point along dir and remaps its materials.
 void PlaceColumn(Polys& mesh, Shape3D& column, const V3& point, V3 dir, const V3& size, int placement)
 {
@@ -218,7 +205,8 @@ void FenceObj::AllocFence()
     LibView* colView = ViewOf(data, FenceObjOpt::kColView);
     if (Wrap* wrap = m_wrap.Obj()) {
         DynamicString<char> name;
-        if ((fences && ItemName(fenView, name)) || (!fences && columns && ItemName(colView, name))) wrap->SetName(name);
+        if ((fences && LibFileStem(fenView, name)) || (!fences && columns && LibFileStem(colView, name)))
+            wrap->SetName(name);
     }
     Shape3D* column = columns && colView ? dynamic_cast<Shape3D*>(colView->ShapeDeferMP()) : nullptr;
     Shape3D* fence = fences && fenView ? dynamic_cast<Shape3D*>(fenView->ShapeDeferMP()) : nullptr;

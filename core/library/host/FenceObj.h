@@ -14,20 +14,13 @@
 #include "core/cell/model/DeclaredHCell.h"
 #include "core/foundation/SObject.h"
 #include "core/foundation/VectorArray.h"
-#include "core/tools/host/UcsObj.h"
+#include "core/library/host/LibUcsObj.h"
 
 class NetTool;
 class ObjPanel;
 class Scene;
 class Shape3D;
 class Viewport;
-
-// UcsObj with the count of the object tags it makes ("SetSuggest", "UV"): the library's objects
-// declare their own tags after them.
-class LibUcsObj : public UcsObj {
-public:
-    static constexpr int kTagCount = 2;
-};
 
 class FenceObj : public DeclaredHCell<FenceObj, LibUcsObj> {
     KALDO_CELL_KEYS(FenceObj, UcsObj)

@@ -2,8 +2,10 @@
 #include "core/library/host/LibraryHostClasses.h"
 
 #include "core/library/host/FenceObj.h"
+#include "core/library/host/WinDoorObj.h"
 
 static_assert(FenceObj::kShortKey == 0x3d8f45c36a4d401bull && FenceObj::kBaseShortKey == UcsObj::kShortKey);
+static_assert(WinDoorObj::kShortKey == 0x486a9a4767c48227ull && WinDoorObj::kBaseShortKey == UcsObj::kShortKey);
 
 void AddLibraryHostClasses(CellClassList& list)
 {

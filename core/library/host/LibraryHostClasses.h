@@ -3,6 +3,8 @@
 
 #include "core/cell/model/Cell.h"
 
-#define KALDO_LIBRARY_HOST_CLASSES(X, N) X(FenceObj)
+#define KALDO_LIBRARY_HOST_CLASSES(X, N) \
+    X(FenceObj)                          \
+    X(WinDoorObj)
 
 void AddLibraryHostClasses(CellClassList& list);

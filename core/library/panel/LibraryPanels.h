@@ -17,6 +17,8 @@ struct InstalledLibraryPanels {
 // The add-to-library utility's rows: the snap rows, the library type and variant, the preview,
 // the browser and the four command buttons.
 void AddAddToLibUtilRows(ObjPanel& panel);
+// The window's rows: the snap rows, the wall's drilling and corners, three layers, the UV rows.
+void AddWinDoorObjRows(ObjPanel& panel);
 
 // Installs the module's descriptions as Choice's num panel hook, chaining the previous hook.
 // While installed, a second install changes nothing. Called once at start-up by the host

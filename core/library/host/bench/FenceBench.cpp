@@ -3,7 +3,7 @@
 // shape fitting alone (_TransfShape and _TransfFence in precomputed frames), in the same run. Both
 // results are checked first (the same polygon count and volume) and a
 // hash of the fence's mesh is printed; the summary gives the ratio to the reference and the growth
-// from 10^3 to 10^4 segments.
+// from 10^3 to 10^4 segments. The window benchmark (WindowBench.cpp) runs in the same executable.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/library/host/FenceObj.h"
+#include "core/library/host/bench/WindowBench.h"
 #include "core/mesh/Polys.h"
 #include "core/objects/PipeObjOpt.h"
 #include "testing/host/BestTimeReporter.h"
@@ -176,6 +177,7 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond);
         f.cases.push_back(std::move(c));
     }
+    ok = RegisterWindowBenchmarks() && ok;
     if (!ok) return 1;
     BestTimeReporter reporter;
     if (!RunBenchmarks(argc, argv, reporter)) return 1;
@@ -190,5 +192,6 @@ int main(int argc, char** argv)
                     ms(k + "/fitting"), ms(k + "/ours") / ms(k + "/fitting"));
     }
     std::printf("growth 10^3 -> 10^4 segments: %.2fx\n", ms("fence 10000/ours") / ms("fence 1000/ours"));
+    PrintWindowBenchmarks(reporter);
     return 0;
 }

@@ -2,17 +2,21 @@
 // KALDO_FUZZ_CORPUS names the source tree (KALDO_FUZZ_CORPUS=$PWD
 // ./build/test/core/library/host/library_host_tests --gtest_filter='FuzzCorpus.*'); skipped
 // otherwise: every class of the library and its objects at two versions; fences drawn open and
-// closed, whole, cut and with a flipped bit.
+// closed, whole, cut and with a flipped bit; window shapes of both variants, whole, cut and with a
+// flipped bit.
 #include "core/library/LibraryClasses.h"
 #include "core/library/host/FenceObj.h"
 #include "core/library/host/LibraryHostClasses.h"
 #include "core/tools/NetTool.h"
 #include "testing/cells/CellSeeds.h"
 #include "testing/host/FuzzSeeds.h"
+#include "testing/library/WindowLibrary.h"
 #include "testing/objects/WallDraw.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -49,5 +53,22 @@ TEST_F(FuzzCorpus, LibraryObjects)
         ASSERT_NE(fence.ToolP(), nullptr);
         ASSERT_TRUE(DrawChain(*fence.ToolP(), f.chain, f.closed));
         WriteWithDamage(kTarget, f.name, CellSeedOf(fence, 0), 9);
+    }
+}
+
+TEST_F(FuzzCorpus, WindowShapes)
+{
+    WindowLibrary library;
+    const struct {
+        const char* name;
+        int variant;
+    } shapes[] = {{"Window-front", WindowLibrary::kFrontWall}, {"Window-through", WindowLibrary::kFrontBackWall}};
+    for (const auto& s : shapes) {
+        const std::string file = std::string(s.name) + ".s3d";
+        ASSERT_TRUE(library.AddWindow(file, s.variant, Vec3<double>(1, 1.2, 0.1)));
+        std::ifstream in(library.root.PathOf(LIB_WINDOW, WindowLibrary::kFolder, file), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty());
+        WriteWithDamage(kTarget, s.name, SeedBytes(bytes.begin(), bytes.end()), 30);
     }
 }
