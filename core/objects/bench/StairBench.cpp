@@ -1,5 +1,5 @@
 // Whole stairs through Stair::BuildStair (layout, steps, body, rails and beams as surfaces) for
-// straight flights of 100 and 1000 steps and a one-turn spiral of 100, "Slab" and "Steps",
+// straight flights of 100 and 1000 steps and a one-turn spiral of 100 (radii 6 and 3.55), "Slab" and "Steps",
 // against Step::AllocSteps plus Step::ExtrudeToPolys of the same flights in the same run. Each
 // result is checked first: the stair's body equals the reference's point for point, the
 // reference's straight bodies are closed with their analytic volume, and the rails and beams
@@ -48,7 +48,7 @@ void Configure(StepsOpt& o, int type)
 
 void Layout(Stair& s, const Case& c)
 {
-    if (c.spiral) s.AllocSpiral(6, 3.5, 2 * kPi, 1, nullptr, kTol);
+    if (c.spiral) s.AllocSpiral(6, 3.55, 2 * kPi, 1, nullptr, kTol);
     else s.AllocRectangle(2, 0, 0.3 * c.steps, 1, 1, nullptr);
 }
 
@@ -116,7 +116,12 @@ bool Check(Case& c)
         if (good && n <= 100) good = CheckMesh(faces).Solid();
     }
     c.hash = HashOf(ours, b.stair.CursM());
-    if (!good) std::printf("%s: the stair does not match its reference or its counts\n", c.name.c_str());
+    if (!good)
+        std::printf(
+            "%s: the stair does not match its reference or its counts (steps %d, %d; points %d, %d; "
+            "surfaces %d, %d)\n",
+            c.name.c_str(), n, r.steps.Count(), ours.pnts.Count(), ref.pnts.Count(), ours.surfs.Count(),
+            ref.surfs.Count());
     return good;
 }
 
