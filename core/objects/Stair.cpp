@@ -7,11 +7,14 @@
 #include "core/cell/model/Synapser.h"
 #include "core/cell/model/Tag.h"
 #include "core/cell/values/ValueCells.h"
+#include "core/curves/Curs.h"
 #include "core/curves/LineSegment.h"
 #include "core/curves/NurbsSegment.h"
 #include "core/curves/OffsetSeg.h"
 #include "core/curves/SegmentGeometry.h"
 #include "core/foundation/ArrayFunction.h"
+#include "core/foundation/PlaneGeometry.h"
+#include "core/mesh/surfaces/FSurf.h"
 #include "core/objects/StepsOpt.h"
 #include "core/tools/CsTool.h"
 #include "core/tools/NetTool.h"
@@ -67,6 +70,28 @@ void DirtLinks(Tag& tag)
 }
 
 DistCell* DistOf(Tag& tag) { return dynamic_cast<DistCell*>(tag.Value()); }
+
+// Within t of each other in every coordinate.
+bool Touch(const V3& a, const V3& b, double t)
+{
+    return std::fabs(a.x - b.x) < t && std::fabs(a.y - b.y) < t && std::fabs(a.z - b.z) < t;
+}
+
+V3 UnitOf(V3 v)
+{
+    v.Normalize();
+    return v;
+}
+
+const Seg* LastOf(const Container<Seg>& list)
+{
+    for (int k = list.Count() - 1; k >= 0; --k)
+        if (list[k]) return list[k];
+    return nullptr;
+}
+
+// Growth hints from counts that a stored option may make large.
+int Hint(long long n) { return n < 1 ? 1 : (n > 4096 ? 4096 : int(n)); }
 
 }  // namespace
 
@@ -303,6 +328,220 @@ void Stair::BuildStair(bool forceHeight, Tag& height, e_Orient orient, double to
     }
     Step::ExtrudeToPolys(m_polys, m_steps, *opt, *m_cs.Obj(), std::fabs(opt->DistAt(StepsOpt::kStepHeight)), orient,
                          tol);
+    if (opt->IntAt(StepsOpt::kRail) != 0) {
+        BuildRail(LRC_RIGHT, tol);
+        BuildRail(LRC_LEFT, tol);
+    }
+    BuildBeam(tol);
+}
+
+void Stair::BuildRail(e_LRC side, double tol)
+{
+    StepsOpt* opt = Opt();
+    if (!opt || !m_cs.Obj() || (side != LRC_LEFT && side != LRC_RIGHT)) return;
+    const CSys<double>& cs = *m_cs.Obj();
+    const V3 z = cs.K;
+    const double h = std::fabs(opt->DistAt(StepsOpt::kStepHeight));
+    const double high = opt->DistAt(StepsOpt::kRailHigh), low = opt->DistAt(StepsOpt::kRailLow);
+    const double offset = opt->DistAt(StepsOpt::kRailOffset);
+    const int n = m_steps.Count();
+
+    // The side pieces, each stamped with its step.
+    Container<Seg> path;
+    for (int j = 0; j < n; ++j) {
+        Step* s = m_steps[j];
+        if (!s) continue;
+        Container<Seg>& list = side == LRC_RIGHT ? s->right : s->left;
+        ShrinkContNull(list.ArrayM(), list.m_count);
+        for (int k = 0; k < list.Count(); ++k) {
+            list[k]->id = j;
+            path.Move(list[k]->CloneNewPnt(), Hint(n));
+        }
+    }
+    Container<Seg> rail;
+    if (offset == 0) {
+        rail.Swap(path);
+    } else {
+        NOffsetParam<double> p;
+        p.dist = offset;
+        p.orient = side == LRC_RIGHT ? ORIENT_CW : ORIENT_ACW;
+        OffsetSegCS<double>::Offset(rail, path, p, false, &cs, tol);
+    }
+
+    // Climbing one riser along a step, level along a platform.
+    for (int k = 0; k < rail.Count(); ++k) {
+        Seg* s = rail[k];
+        if (!s || s->id < 0 || s->id >= n || !m_steps[s->id]) continue;
+        const int i = s->id;
+        const double lo = (i + 1) * h + high;
+        s->MoveK(z, lo, m_steps[i]->platform ? lo : (i + 2) * h + high);
+    }
+
+    const int type = opt->IntAt(StepsOpt::kRail);
+    if (type == 2) {
+        Curs strips;
+        Cur* cur = nullptr;
+        for (int k = 0; k < rail.Count(); ++k) {
+            Seg* s = rail[k];
+            if (!s) continue;
+            rail.ArrayM()[k] = nullptr;
+            if (!cur || !Touch(cur->segs[cur->segs.Count() - 1]->EndCP(), s->StartCP(), tol))
+                cur = strips.AddEmptyCurM(rail.Count());
+            if (!cur) {
+                delete s;
+                continue;
+            }
+            cur->MoveSegBB(s, false, false, rail.Count());
+        }
+        for (int c = 0; c < strips.curs.Count(); ++c) {
+            Cur* each = strips.curs[c];
+            if (!each) continue;
+            Seg::RefreshNewPnt(strips.pnts, each->segs, false);
+            each->RefreshBoxFit();
+        }
+        const int had = m_polys.surfs.Count();
+        ExtrudeOpenCurs_Nurbs(strips, z * (low - high));
+        if (side == LRC_RIGHT)
+            for (int i = had; i < m_polys.surfs.Count(); ++i)
+                if (m_polys.surfs[i]) m_polys.surfs[i]->FlipSurf();
+    } else if (type == 1) {
+        Cur* cur = new (std::nothrow) Cur(m_curs.pnts);
+        if (!cur) return;
+        for (int k = 0; k < rail.Count(); ++k) {
+            Seg* s = rail[k];
+            if (!s) continue;
+            rail.ArrayM()[k] = nullptr;
+            if (cur->segs.Count() > 0) {
+                const V3 e = cur->segs[cur->segs.Count() - 1]->EndCP(), b = s->StartCP();
+                if (!Touch(e, b, tol)) cur->MoveSegBB(new (std::nothrow) NurbsSegment<double>(e, b), false, false, n);
+            }
+            cur->MoveSegBB(s, false, false, n);
+        }
+        if (!cur->IsValid()) {
+            delete cur;
+            return;
+        }
+        Seg::RefreshNewPnt(m_curs.pnts, cur->segs, false);
+        cur->RefreshBoxFit();
+        m_curs.curs.Move(cur, 1);
+    }
+}
+
+void Stair::BuildBeam(double tol)
+{
+    StepsOpt* opt = Opt();
+    if (!opt || !m_cs.Obj()) return;
+    const int kind = opt->IntAt(StepsOpt::kBeam);
+    const int count = opt->IntAt(StepsOpt::kBeamCount);
+    if (kind == 0 || opt->Type() != StepsOpt::TYPE_STEPS || count <= 0 || count > kMaxBeams) return;
+    const CSys<double>& cs = *m_cs.Obj();
+    const V3 z = cs.K;
+    const double h = std::fabs(opt->DistAt(StepsOpt::kStepHeight)), d = opt->Thickness();
+    const double R = opt->DistAt(StepsOpt::kBeamOffset);
+    const int n = m_steps.Count();
+
+    auto height = [&](const V3& p) { return ProjectionPntToLineNorm(p, cs.origin, z); };
+    auto emit = [&](const Path& p, bool atPlatform) {
+        const int m = p.m_count;
+        Path line;
+        bool extended = false;
+        if (d < h) {
+            V3 v = UnitOf(p.m_array[1] - p.m_array[0]);
+            if (m > 2) {
+                double a = UnitOf(p.m_array[1] - p.m_array[2]).Angle(UnitOf(p.m_array[0] - p.m_array[1]));
+                if (!(a > 0)) a = 0;  // a zero direction: no turn
+                Path first;
+                for (int k = 0; k < 3; ++k) first.Add(p.m_array[k], 3);
+                cs.RotateVectorACW(v, cs.CalcAcwWorld(first) == 1 ? -a : a);
+            }
+            const double c = v.Length() > 0 ? std::cos(v.Angle(z)) : 0;
+            if (c > 0) {
+                extended = true;
+                line.Add(p.m_array[0] - v * (h / c), m + 2);
+                for (int k = 0; k < m; ++k) line.Add(p.m_array[k], m + 2);
+                if (atPlatform) line.Add(p.m_array[m - 1] + v * (h / c), m + 2);
+            }
+        }
+        const Path& pts = extended ? line : p;
+        if (kind == 1) {
+            m_curs.AddPolyLine(pts, false, -1, Hint((long long)n * count));
+            return;
+        }
+        if (kind != 2) return;
+        const int q = pts.m_count;
+        Path feet;
+        for (int k = 0; k < q; ++k) {
+            V3 f = pts.m_array[k];
+            intersectLinePlaneNorm(f, pts.m_array[k], z, cs.origin, z);
+            feet.Add(f, q);
+        }
+        int shareF = -1, shareP = -1;
+        auto add = [&](const V3& x) { return m_polys.pnts.AddPoint(x, -1, Hint(2LL * q)); };
+        for (int k = 0; k + 1 < q; ++k) {
+            const V3 &f0 = feet.m_array[k], &f1 = feet.m_array[k + 1];
+            const V3 &p0 = pts.m_array[k], &p1 = pts.m_array[k + 1];
+            DynamicArray<int> loop;
+            if (height(f0) + tol < height(p0)) {
+                const int a = shareF >= 0 ? shareF : add(f0), b = shareP >= 0 ? shareP : add(p0);
+                shareF = add(f1);
+                shareP = add(p1);
+                for (const int i : {a, shareF, shareP, b}) loop.Add(i, 4);
+            } else if (height(f1) + tol < height(p1)) {
+                // From where the beam line crosses the base.
+                const double da = (f0 - p0).Length(), db = (f1 - p1).Length();
+                const int a = add(f1 + (f0 - f1) * (db / (da + db)));
+                shareF = add(f1);
+                shareP = add(p1);
+                for (const int i : {a, shareF, shareP}) loop.Add(i, 3);
+            } else {
+                shareF = shareP = -1;
+                continue;
+            }
+            FSurf* face = new (std::nothrow) FSurf(m_polys.pnts);
+            if (!face) continue;
+            face->AllocPolygon(loop);
+            face->AlignSurf(UnitOf(z.Cross(UnitOf(p1 - p0))));
+            m_polys.surfs.Move(face, Hint(q));
+        }
+    };
+
+    Container<Path> beams;
+    for (int k = 0; k < count; ++k)
+        if (!beams.Move(new (std::nothrow) Path(), count)) return;
+    for (int i = 0; i < n; ++i) {
+        Step* s = m_steps[i];
+        if (s && !s->platform) {
+            const V3 lift = z * ((i + 1) * h - d);
+            Seg* edge = s->extBack.Obj() ? s->extBack.Obj() : s->back.Obj();
+            if (edge) {
+                if (!edge->IsLength()) edge->AllocLength(tol);
+                const double L = edge->CalcLength(), W = L + 2 * R;
+                BRay<double> t0, t1;
+                edge->CalcTan(t0, edge->StartT());
+                edge->CalcTan(t1, edge->EndT());
+                const V3 u0 = UnitOf(t0.direction), u1 = UnitOf(t1.direction);
+                for (int k = 0; k < count; ++k) {
+                    const double m = count == 1 ? W / 2 : k * W / (count - 1);
+                    V3 p;
+                    if (m < R) p = edge->StartCP() + u0 * (m - R);
+                    else if (m > R + L) p = edge->EndCP() + u1 * (m - R - L);
+                    else edge->CalcPnt(p, edge->CalcLengthT(m - R));
+                    beams[k]->Add(p + lift, Hint(n));
+                }
+            } else {
+                const Seg* last = LastOf(s->left);
+                if (!last) last = LastOf(s->right);
+                if (last)
+                    for (int k = 0; k < count; ++k) beams[k]->Add(last->EndCP() + lift, Hint(n));
+            }
+        }
+        const bool platform = s && s->platform;
+        if (platform || i == n - 1)
+            for (int k = 0; k < count; ++k) {
+                if (beams[k]->m_count >= 2) emit(*beams[k], platform);
+                beams[k]->m_count = 0;
+            }
+    }
 }
 
 void Stair::AllocCurveSteps(double height, double tol)

@@ -27,6 +27,9 @@ public:
     using V3 = Vec3<double>;
     using Path = VectorArray<V3, double>;
     enum : int { kSteps = 2 };
+    enum e_LRC : int { LRC_LEFT = 0, LRC_RIGHT = 1, LRC_CENTER = 2 };
+    // More beams than this (a stored BeamCount) build none.
+    static constexpr int kMaxBeams = 100000;
     // Spikes sharper than this (radians) are dropped from a chain path.
     static constexpr double kSpikeAngle = 0.08726646259971647;
 
@@ -70,6 +73,13 @@ public:
     // Lays one flight under the platform rule; false when it was not laid (a failed corner or
     // middle flight resets the stair).
     bool AddPlatformSteps(const Seg* left, const Seg* right, const Seg* front, const Seg* back, bool whole, double tol);
+    // The rail along one side (LRC_RIGHT or LRC_LEFT; nothing else), RailHigh above the nosings:
+    // a curve bridging gaps ("Rail" 1) or strips down to RailLow, split at gaps ("Rail" 2; the
+    // right one's faces turned). Drops the null pieces of that side of every step.
+    void BuildRail(e_LRC side, double tol);
+    // The beams under the treads of "Steps" ("Beam" 1 curves, 2 strips down to the base), one set
+    // per flight between platforms.
+    void BuildBeam(double tol);
 
     const Container<Seg>& CrossLines() const { return m_cross; }
     const Container<Seg>& LeftSides() const { return m_left; }

@@ -3,9 +3,12 @@
 #include "core/cell/model/Tag.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/curves/BaseSegment2.h"
+#include "core/curves/Curs.h"
 #include "core/curves/NurbsSegment.h"
 #include "core/curves/SegmentGeometry.h"
-#include "core/objects/tests/StepFixtures.h"
+#include "core/foundation_cells/EnumCells.h"
+#include "core/mesh/surfaces/FSurf.h"
+#include "core/objects/tests/StairFixtures.h"
 #include "core/tools/NetTool.h"
 #include "testing/scene/MeshChecks.h"
 
@@ -14,7 +17,7 @@
 #include <cmath>
 #include <vector>
 
-using namespace step_fixtures;
+using namespace stair_fixtures;
 
 static_assert(Stair::kShortKey == 0x31240e1ffb750c4dull && Stair::kBaseShortKey == GObj::kShortKey);
 
@@ -22,35 +25,11 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// An owner holding the step options (tree defaults) and the total height.
-struct Owner {
-    StepsOpt cell;
-    Tag* steps;
-    Tag* height;
-    explicit Owner(double h)
-    {
-        StepsOpt* opt = new StepsOpt();
-        opt->DefaultTags();
-        steps = cell.AddValueTag("Steps", opt);
-        DistCell* d = new DistCell();
-        d->Ini(h);
-        height = cell.AddValueTag("Height", d);
-    }
-    StepsOpt& Opt() { return *static_cast<StepsOpt*>(steps->Value()); }
-    double Height() const { return static_cast<DistCell*>(height->Value())->Value(); }
-};
-
-struct Built {
-    FakeElements host;
-    Owner owner;
-    Stair stair;
-    explicit Built(double h) : owner(h), stair(host, *owner.steps) {}
+struct Stairs : Built {
+    using Built::Built;
     MeshReport Body(bool force = true, e_Orient orient = ORIENT_CW)
     {
-        stair.BuildStair(force, *owner.height, orient, kTol);
-        EXPECT_TRUE(stair.PolysM().FSurfToPolys());
-        // The curved faces left over are frozen onto the same points.
-        stair.PolysM().SurfToPolys(4);
+        EXPECT_TRUE(Convert(force, orient));
         return CheckMesh(FacesOf(stair.PolysM()));
     }
 };
@@ -86,11 +65,69 @@ void ExpectTreads(Built& b, double base, double h)
     for (size_t i = 0; i < levels.size(); ++i) EXPECT_NEAR(levels[i] - base, double(i + 1) * h, 1e-9) << i;
 }
 
+bool Near(const V3& a, const V3& b, double eps = 1e-9) { return (a - b).Length() < eps; }
+
+// Height above the stair's base plane.
+double Up(const Stair& s, const V3& p) { return (p - s.Frame()->origin).Dot(s.Frame()->K); }
+
+// The point in the base plane.
+V3 Plan(const Stair& s, const V3& p) { return p - s.Frame()->K * Up(s, p); }
+
+// The segment ends of a curve in order.
+std::vector<V3> EndsOf(const Cur& c)
+{
+    std::vector<V3> pts;
+    for (int k = 0; k < c.segs.Count(); ++k) {
+        if (k == 0) pts.push_back(c.segs[k]->StartCP());
+        pts.push_back(c.segs[k]->EndCP());
+    }
+    return pts;
+}
+
+// The corner points of a planar face, from the mesh's pool.
+std::vector<V3> CornersOf(const Polys& m, const Surf* s)
+{
+    std::vector<V3> pts;
+    const FSurf* f = dynamic_cast<const FSurf*>(s);
+    if (!f || f->loops.Count() == 0) return pts;
+    const Container<Seg>& segs = f->loops[0]->segs;
+    for (int k = 0; k < segs.Count(); ++k) pts.push_back(m.pnts.pos.m_array[(*segs[k])[0]]);
+    return pts;
+}
+
+// A straight chain of three flights of 3 m, the second a platform ("Even").
+struct PlatformChain : Stairs {
+    NetTool tool;
+    PlatformChain() : Stairs(1)
+    {
+        owner.Opt().SetTool(&tool);
+        owner.Opt().SetIntAt(StepsOpt::kPlatf, 2);
+        Stair::Path path;
+        for (int k = 0; k < 4; ++k) path.Add(V3(0, 3.0 * k, 0), 4);
+        EXPECT_TRUE(stair.AllocChain(path, 0, 1, 1, nullptr, kTol));
+    }
+    ~PlatformChain() { owner.Opt().SetTool(nullptr); }
+};
+
+// A chain tool drawing in 2D.
+struct FlatTool {
+    HCell owner;
+    NetTool tool;
+    FlatTool()
+    {
+        ec_2D3D* type = new ec_2D3D();
+        type->IntM() = 0;
+        Tag* typeTag = owner.AddValueTag("DepthType", type);
+        Tag* depth = owner.AddValueTag("Depth", new DistCell());
+        tool.IniDepthType(*typeTag, *depth);
+    }
+};
+
 }  // namespace
 
 TEST(Stair, TagsAndValidator)
 {
-    Built b(1.5);
+    Stairs b(1.5);
     ASSERT_EQ(b.stair.TagCount(), 3);
     b.stair.AllocTags();
     b.stair.AllocTags();
@@ -104,7 +141,7 @@ TEST(Stair, TagsAndValidator)
 TEST(Stair, RectangleBodyBothHeights)
 {
     for (const double h : {1.5, -1.5}) {
-        Built b(h);
+        Stairs b(h);
         b.stair.AllocRectangle(2, 0, 3, 1, h, nullptr);
         ASSERT_EQ(b.stair.Validate(), nullptr);
         ASSERT_EQ(b.stair.CrossLines().Count(), 2);
@@ -134,7 +171,7 @@ TEST(Stair, RectangleRotationPicksTheStartSide)
         {0, 2, 3, 1, -1, 1.5, -0.5},
     };
     for (const Case& c : cases) {
-        Built b(c.h);
+        Stairs b(c.h);
         b.stair.AllocRectangle(c.axis, c.flag, c.w, c.l, c.h, nullptr);
         const CSys<double>& f = *b.stair.Frame();
         const V3 p = b.stair.CrossLines()[0]->StartCP() - f.origin;
@@ -146,7 +183,7 @@ TEST(Stair, RectangleRotationPicksTheStartSide)
 TEST(Stair, ArcAndSpiralLayouts)
 {
     {
-        Built b(1);
+        Stairs b(1);
         b.stair.AllocArc(2, kPi / 2, 1, nullptr, kTol);
         ASSERT_EQ(b.stair.CrossLines().Count(), 2);
         EXPECT_EQ(b.stair.CrossLines()[1], nullptr);
@@ -162,7 +199,7 @@ TEST(Stair, ArcAndSpiralLayouts)
     }
     {
         // The mirror: the other turn with the other turning sense.
-        Built b(1);
+        Stairs b(1);
         b.stair.AllocArc(2, -kPi / 2, 1, nullptr, kTol);
         ASSERT_EQ(b.stair.Validate(), nullptr);
         const MeshReport r = b.Body(false, ORIENT_ACW);
@@ -173,13 +210,13 @@ TEST(Stair, ArcAndSpiralLayouts)
         ExpectTreads(b, 0, 0.15);
     }
     for (const double a : {2 * kPi, -2 * kPi}) {
-        Built b(1);
+        Stairs b(1);
         b.stair.AllocArc(2, a, 1, nullptr, kTol);
         EXPECT_EQ(b.stair.CrossLines().Count(), 0) << a;
         EXPECT_EQ(b.stair.Frame(), nullptr);
     }
     {
-        Built b(1);
+        Stairs b(1);
         b.stair.AllocSpiral(2, 0.5, 2 * kPi, 1, nullptr, kTol);
         ASSERT_EQ(b.stair.LeftSides().Count(), 1);
         EXPECT_EQ(b.stair.LeftSides()[0]->Count(), 17);
@@ -195,7 +232,7 @@ TEST(Stair, ArcAndSpiralLayouts)
     }
     {
         // Downwards the spiral starts at its end line; its left side is the outer arc.
-        Built b(-1);
+        Stairs b(-1);
         b.stair.AllocSpiral(2, 0, 2 * kPi, -1, nullptr, kTol);
         ASSERT_EQ(b.stair.Validate(), nullptr);
         const CSys<double>& f = *b.stair.Frame();
@@ -209,7 +246,7 @@ TEST(Stair, ArcAndSpiralLayouts)
 TEST(Stair, ChainLayout)
 {
     {
-        Built b(1);
+        Stairs b(1);
         Stair::Path straight;
         straight.Add(V3(0, 0, 0), 2);
         straight.Add(V3(0, 3, 0), 2);
@@ -229,7 +266,7 @@ TEST(Stair, ChainLayout)
 TEST(Stair, EvenPlatformsFollowTheHeightSign)
 {
     for (const double h : {1.0, -1.0}) {
-        Built b(h);
+        Stairs b(h);
         NetTool tool;
         b.owner.Opt().SetTool(&tool);
         b.owner.Opt().SetIntAt(StepsOpt::kPlatf, 2);
@@ -270,7 +307,7 @@ TEST(Stair, HeightRule)
         {false, 7.0, 0.3, 0.5, 0, 0.15, 7.0},
     };
     for (const Case& c : cases) {
-        Built b(c.height);
+        Stairs b(c.height);
         b.owner.Opt().SetDistAt(StepsOpt::kStepDepth, c.depth);
         b.stair.AllocRectangle(2, 0, 6, 1, 1, nullptr);
         b.stair.BuildStair(c.force, *b.owner.height, ORIENT_CW, c.tol);
@@ -279,7 +316,7 @@ TEST(Stair, HeightRule)
         EXPECT_NEAR(b.owner.Height(), c.after, 1e-12);
     }
     // Forced with no step laid (a rectangle of size 0): StepHeight stays.
-    Built b(3.0);
+    Stairs b(3.0);
     b.stair.AllocRectangle(2, 0, 0, 0, 1, nullptr);
     b.stair.BuildStair(true, *b.owner.height, ORIENT_CW, kTol);
     EXPECT_EQ(b.stair.Steps().Count(), 0);
@@ -318,4 +355,368 @@ TEST(Stair, SegmentCrossingTest)
     double ta = 7, tb = 7;
     EXPECT_FALSE(BRay2<double>::IntersectRayRay(ta, tb, BRay2<double>({0, 0}, {1, 0}), BRay2<double>({0, 1}, {2, 0})));
     EXPECT_EQ(ta, 7);
+}
+
+TEST(Stair, ChainDropsSpikes)
+{
+    // The turn at the second point: sharper than 175 degrees drops it, the flight runs to the third.
+    for (const double turn : {176.0, 90.0}) {
+        Stairs b(1);
+        const double a = (180 - turn) * kPi / 180;
+        Stair::Path path;
+        path.Add(V3(0, 0, 0), 3);
+        path.Add(V3(0, 3, 0), 3);
+        path.Add(V3(0, 3, 0) + V3(std::sin(a), -std::cos(a), 0) * 2, 3);
+        ASSERT_TRUE(b.stair.AllocChain(path, 0, 0.2, 1, nullptr, kTol)) << turn;
+        const int flights = turn > 175 ? 1 : 2;
+        ASSERT_EQ(b.stair.RightSides().Count(), flights) << turn;
+        EXPECT_TRUE(Near(b.stair.RightSides()[flights - 1]->EndCP(), path.m_array[2])) << turn;
+    }
+}
+
+TEST(Stair, FlatToolGivesOutlinesOnly)
+{
+    Stairs b(3.0);
+    FlatTool flat;
+    StepsOpt& o = b.owner.Opt();
+    o.SetTool(&flat.tool);
+    o.SetIntAt(StepsOpt::kType, StepsOpt::TYPE_STEPS);
+    o.SetIntAt(StepsOpt::kRail, 1);
+    o.SetIntAt(StepsOpt::kBeam, 1);
+    ASSERT_TRUE(Stair::IsTool2d(o));
+    b.stair.AllocRectangle(2, 0, 3, 1, 1.5, nullptr);
+    b.stair.BuildStair(true, *b.owner.height, ORIENT_CW, kTol);
+    EXPECT_EQ(b.stair.Steps().Count(), 10);
+    EXPECT_EQ(b.stair.PolysM().surfs.Count(), 0);
+    EXPECT_EQ(b.stair.PolysM().pols.Count(), 0);
+    EXPECT_NEAR(b.owner.Height(), 3.0, 1e-12);
+    EXPECT_NEAR(o.DistAt(StepsOpt::kStepHeight), 0.15, 1e-12);
+    // The outlines of the 10 steps joined: each shared edge once, 11 cross lines of 1 m and the
+    // two sides of 3 m.
+    const Curs& c = b.stair.CursM();
+    double length = 0;
+    for (int i = 0; i < c.curs.Count(); ++i)
+        for (int k = 0; k < c.curs[i]->segs.Count(); ++k) length += c.curs[i]->segs[k]->CalcLength();
+    EXPECT_GT(c.curs.Count(), 0);
+    EXPECT_LT(c.curs.Count(), 40);
+    EXPECT_NEAR(length, 11 * 1 + 2 * 3, 1e-9);
+    o.SetTool(nullptr);
+}
+
+TEST(Stair, CornerAndMissingSidePlatforms)
+{
+    {
+        // "Corner" on sides level with each other: a plain flight.
+        Stairs b(1);
+        NetTool tool;
+        b.owner.Opt().SetTool(&tool);
+        b.owner.Opt().SetIntAt(StepsOpt::kPlatf, 1);
+        Stair::Path path;
+        path.Add(V3(0, 0, 0), 2);
+        path.Add(V3(0, 3, 0), 2);
+        ASSERT_TRUE(b.stair.AllocChain(path, 0, 1, 1, nullptr, kTol));
+        b.stair.AllocCurveSteps(1, kTol);
+        ASSERT_EQ(b.stair.Steps().Count(), 10);
+        for (int i = 0; i < 10; ++i) EXPECT_FALSE(b.stair.Steps()[i]->platform) << i;
+        b.owner.Opt().SetTool(nullptr);
+    }
+    {
+        // A centred chain turning at (0, 3): the inner sides stop 0.5 short of the corner, whose
+        // two corner pieces merge into one platform between flights of 2.5 m.
+        Stairs b(1);
+        NetTool tool;
+        b.owner.Opt().SetTool(&tool);
+        b.owner.Opt().SetIntAt(StepsOpt::kPlatf, 1);
+        Stair::Path path;
+        path.Add(V3(0, 0, 0), 3);
+        path.Add(V3(0, 3, 0), 3);
+        path.Add(V3(3, 3, 0), 3);
+        ASSERT_TRUE(b.stair.AllocChain(path, 2, 1, 1, nullptr, kTol));
+        b.stair.AllocCurveSteps(1, kTol);
+        std::vector<bool> platforms;
+        for (int i = 0; i < b.stair.Steps().Count(); ++i) platforms.push_back(b.stair.Steps()[i]->platform);
+        std::vector<bool> expected(17, false);
+        expected[8] = true;
+        EXPECT_EQ(platforms, expected);
+        b.owner.Opt().SetTool(nullptr);
+    }
+    {
+        // A missing side: one platform step without a back edge; the next flight starts on its
+        // own front edge.
+        Stairs b(1);
+        b.stair.AllocRectangle(2, 0, 3, 1, 1, nullptr);
+        const Seg* front = b.stair.CrossLines()[0];
+        const Seg* back = b.stair.CrossLines()[1];
+        const Seg* left = b.stair.LeftSides()[0];
+        const Seg* right = b.stair.RightSides()[0];
+        EXPECT_FALSE(b.stair.AddPlatformSteps(left, right, nullptr, back, false, kTol));
+        EXPECT_FALSE(b.stair.AddPlatformSteps(nullptr, nullptr, front, back, false, kTol));
+        ASSERT_TRUE(b.stair.AddPlatformSteps(left, nullptr, front, back, false, kTol));
+        ASSERT_EQ(b.stair.Steps().Count(), 1);
+        const Step& p = *b.stair.Steps()[0];
+        EXPECT_TRUE(p.platform);
+        EXPECT_EQ(p.back.Obj(), nullptr);
+        ASSERT_EQ(p.left.Count(), 1);
+        EXPECT_TRUE(Near(p.left[0]->EndCP(), left->EndCP()));
+        ASSERT_EQ(p.right.Count(), 1);
+        EXPECT_EQ(p.right[0], nullptr);
+        ASSERT_TRUE(b.stair.AddPlatformSteps(left, right, front, back, false, kTol));
+        ASSERT_EQ(b.stair.Steps().Count(), 11);
+        EXPECT_TRUE(Near(b.stair.Steps()[1]->front.Obj()->StartCP(), front->StartCP()));
+        EXPECT_TRUE(Near(b.stair.Steps()[1]->front.Obj()->EndCP(), front->EndCP()));
+    }
+}
+
+TEST(Stair, RailCurvesFollowTheSides)
+{
+    // RailOffset 0: on the side pieces, 0.1: that far outside them (1.2 apart).
+    for (const double offset : {0.0, 0.1}) {
+        Stairs b(1.5);
+        StepsOpt& o = b.owner.Opt();
+        o.SetIntAt(StepsOpt::kRail, 1);
+        o.SetDistAt(StepsOpt::kRailOffset, offset);
+        b.stair.AllocRectangle(2, 0, 3, 1, 1.5, nullptr);
+        b.stair.BuildStair(true, *b.owner.height, ORIENT_CW, kTol);
+        ASSERT_EQ(b.stair.Steps().Count(), 10);
+        const Curs& c = b.stair.CursM();
+        ASSERT_EQ(c.curs.Count(), 2);
+        // Right first: RailHigh above the nosing line, one riser up along each step.
+        for (const int r : {0, 1}) {
+            const Cur& rail = *c.curs[r];
+            ASSERT_EQ(rail.segs.Count(), 10) << r;
+            for (int i = 0; i < 10; ++i) {
+                const Step& s = *b.stair.Steps()[i];
+                const Seg& side = r == 0 ? *s.right[0] : *s.left[0];
+                const Seg& seg = *rail.segs[i];
+                EXPECT_NEAR(Up(b.stair, seg.StartCP()), (i + 1) * 0.15 + 0.86, 1e-9) << r << i;
+                EXPECT_NEAR(Up(b.stair, seg.EndCP()), (i + 2) * 0.15 + 0.86, 1e-9) << r << i;
+                if (offset == 0) {
+                    EXPECT_TRUE(Near(Plan(b.stair, seg.StartCP()), side.StartCP())) << r << i;
+                    EXPECT_TRUE(Near(Plan(b.stair, seg.EndCP()), side.EndCP())) << r << i;
+                }
+                // One curve: the pieces share their points.
+                if (i > 0) {
+                    EXPECT_EQ((*rail.segs[i - 1])[1], seg[0]);
+                }
+            }
+            EXPECT_NEAR(Up(b.stair, rail.segs[0]->StartCP()), 1.01, 1e-9);
+            EXPECT_NEAR(Up(b.stair, rail.segs[9]->EndCP()), 2.51, 1e-9);
+        }
+        const V3 right = Plan(b.stair, c.curs[0]->segs[0]->StartCP());
+        const V3 left = Plan(b.stair, c.curs[1]->segs[0]->StartCP());
+        const V3 rightSide = b.stair.Steps()[0]->right[0]->StartCP();
+        EXPECT_NEAR((right - left).Length(), 1 + 2 * offset, 1e-9) << offset;
+        EXPECT_NEAR((right - rightSide).Length(), offset, 1e-9) << offset;
+    }
+}
+
+TEST(Stair, RailsAcrossAPlatform)
+{
+    {
+        // Level along the platform; the riser after it is bridged.
+        PlatformChain b;
+        b.owner.Opt().SetIntAt(StepsOpt::kRail, 1);
+        b.stair.BuildStair(false, *b.owner.height, ORIENT_CW, kTol);
+        ASSERT_EQ(b.stair.Steps().Count(), 21);
+        ASSERT_TRUE(b.stair.Steps()[10]->platform);
+        const Curs& c = b.stair.CursM();
+        ASSERT_EQ(c.curs.Count(), 2);
+        for (const int r : {0, 1}) {
+            const std::vector<V3> pts = EndsOf(*c.curs[r]);
+            ASSERT_EQ(pts.size(), 23u) << r;
+            const double level = 11 * 0.15 + 0.86;
+            EXPECT_NEAR(Up(b.stair, pts[10]), level, 1e-9);
+            EXPECT_NEAR(Up(b.stair, pts[11]), level, 1e-9);
+            EXPECT_TRUE(Near(Plan(b.stair, pts[11]), Plan(b.stair, pts[12])));
+            EXPECT_NEAR(Up(b.stair, pts[12]), level + 0.15, 1e-9);
+            EXPECT_NEAR(Up(b.stair, pts[22]), 22 * 0.15 + 0.86, 1e-9);
+        }
+    }
+    {
+        // Strips split at the riser: two per side, down to RailLow, the two sides facing apart.
+        PlatformChain none;
+        none.owner.Opt().SetIntAt(StepsOpt::kType, StepsOpt::TYPE_STEPS);
+        none.stair.BuildStair(false, *none.owner.height, ORIENT_CW, kTol);
+        const int body = none.stair.PolysM().surfs.Count();
+        none.stair.PolysM().FSurfToPolys();
+        none.stair.PolysM().SurfToPolys(4);
+        const MeshReport plain = CheckMesh(FacesOf(none.stair.PolysM()));
+        PlatformChain b;
+        StepsOpt& o = b.owner.Opt();
+        o.SetIntAt(StepsOpt::kType, StepsOpt::TYPE_STEPS);
+        o.SetIntAt(StepsOpt::kRail, 2);
+        o.SetDistAt(StepsOpt::kRailLow, 0.5);
+        b.stair.BuildStair(false, *b.owner.height, ORIENT_CW, kTol);
+        Polys& m = b.stair.PolysM();
+        ASSERT_EQ(m.surfs.Count() - body, 2 * 21);
+        V3 normals[2];
+        for (const int r : {0, 1}) {
+            const Surf* strip = m.surfs[body + r * 21];
+            ASSERT_TRUE(strip->CalcNorm(normals[r]));
+            VectorArray<V3, double> cps;
+            strip->ExportCP(cps);
+            double lo = 1e9, hi = -1e9;
+            for (int k = 0; k < cps.m_count; ++k) {
+                lo = std::min(lo, Up(b.stair, cps.m_array[k]));
+                hi = std::max(hi, Up(b.stair, cps.m_array[k]));
+            }
+            EXPECT_NEAR(lo, 0.15 + 0.5, 1e-9);
+            EXPECT_NEAR(hi, 0.30 + 0.86, 1e-9);
+        }
+        EXPECT_LT(normals[0].Dot(normals[1]), -0.99);
+        m.FSurfToPolys();
+        m.SurfToPolys(4);
+        EXPECT_EQ(CheckMesh(FacesOf(m)).shells - plain.shells, 4);
+    }
+}
+
+TEST(Stair, BeamsUnderTheBackEdges)
+{
+    // BeamCount, BeamOffset, Thickness; per beam the fraction along each back edge and the
+    // distance beyond its ends; whether the beam gets the point one riser below.
+    struct Case {
+        int count;
+        double offset, thickness;
+        std::vector<std::pair<double, double>> at;
+        bool extended;
+    } const cases[] = {
+        {1, 0, 0.05, {{0.5, 0}}, true},
+        {2, 0, 0.05, {{0, 0}, {1, 0}}, true},
+        {2, 0.1, 0.05, {{0, -0.1}, {1, 0.1}}, true},
+        {3, 0, 0.05, {{0, 0}, {0.5, 0}, {1, 0}}, true},
+        {1, 0, 0.15, {{0.5, 0}}, false},
+        {1, 0, 0.2, {{0.5, 0}}, false},
+    };
+    for (const Case& c : cases) {
+        Stairs b(1.5);
+        StepsOpt& o = b.owner.Opt();
+        o.SetIntAt(StepsOpt::kType, StepsOpt::TYPE_STEPS);
+        o.SetIntAt(StepsOpt::kBeam, 1);
+        o.SetIntAt(StepsOpt::kBeamCount, c.count);
+        o.SetDistAt(StepsOpt::kBeamOffset, c.offset);
+        o.SetDistAt(StepsOpt::kThickness, c.thickness);
+        b.stair.AllocRectangle(2, 0, 3, 1, 1.5, nullptr);
+        b.stair.BuildStair(true, *b.owner.height, ORIENT_CW, kTol);
+        const Curs& curs = b.stair.CursM();
+        ASSERT_EQ(curs.curs.Count(), c.count) << c.count;
+        for (int k = 0; k < c.count; ++k) {
+            const std::vector<V3> pts = EndsOf(*curs.curs[k]);
+            const int first = c.extended ? 1 : 0;
+            ASSERT_EQ(int(pts.size()), 10 + first) << c.count << " " << k;
+            for (int i = 0; i < 10; ++i) {
+                const Seg& e = *b.stair.Steps()[i]->back.Obj();
+                const V3 u = (e.EndCP() - e.StartCP()) / (e.EndCP() - e.StartCP()).Length();
+                const V3 under = e.StartCP() + (e.EndCP() - e.StartCP()) * c.at[k].first + u * c.at[k].second;
+                EXPECT_TRUE(Near(Plan(b.stair, pts[first + i]), under)) << c.count << " " << k << " " << i;
+                EXPECT_NEAR(Up(b.stair, pts[first + i]), (i + 1) * 0.15 - c.thickness, 1e-9);
+            }
+            // One riser below along the beam: the tread thickness under the base.
+            if (c.extended) {
+                EXPECT_TRUE(Near(pts[0], pts[1] * 2 - pts[2]));
+                EXPECT_NEAR(Up(b.stair, pts[0]), -c.thickness, 1e-9);
+            }
+        }
+    }
+}
+
+TEST(Stair, BeamsOnlyUnderSteps)
+{
+    // Type, Beam, BeamCount: no beam curve.
+    struct Case {
+        int type, beam, count;
+    } const cases[] = {
+        {StepsOpt::TYPE_BOX, 1, 1},   {StepsOpt::TYPE_SLAB, 1, 2},   {StepsOpt::TYPE_STEPS, 0, 1},
+        {StepsOpt::TYPE_STEPS, 1, 0}, {StepsOpt::TYPE_STEPS, 1, -3}, {StepsOpt::TYPE_STEPS, 1, 2147483647},
+    };
+    for (const Case& c : cases) {
+        Stairs b(1.5);
+        StepsOpt& o = b.owner.Opt();
+        o.SetIntAt(StepsOpt::kType, c.type);
+        o.SetIntAt(StepsOpt::kBeam, c.beam);
+        o.SetIntAt(StepsOpt::kBeamCount, c.count);
+        b.stair.AllocRectangle(2, 0, 3, 1, 1.5, nullptr);
+        b.stair.BuildStair(true, *b.owner.height, ORIENT_CW, kTol);
+        EXPECT_EQ(b.stair.Steps().Count(), 10);
+        EXPECT_EQ(b.stair.CursM().curs.Count(), 0) << c.type << " " << c.beam << " " << c.count;
+    }
+}
+
+TEST(Stair, BeamsPerFlight)
+{
+    // The first flight ends one riser above its last point, at the platform's underside; the
+    // second starts there.
+    PlatformChain b;
+    StepsOpt& o = b.owner.Opt();
+    o.SetIntAt(StepsOpt::kType, StepsOpt::TYPE_STEPS);
+    o.SetIntAt(StepsOpt::kBeam, 1);
+    b.stair.BuildStair(false, *b.owner.height, ORIENT_CW, kTol);
+    const Curs& c = b.stair.CursM();
+    ASSERT_EQ(c.curs.Count(), 2);
+    const std::vector<V3> a = EndsOf(*c.curs[0]), z = EndsOf(*c.curs[1]);
+    ASSERT_EQ(a.size(), 12u);
+    ASSERT_EQ(z.size(), 11u);
+    const double underside = 11 * 0.15 - 0.05;
+    EXPECT_NEAR(Up(b.stair, a[11]), underside, 1e-9);
+    EXPECT_NEAR(Up(b.stair, z[0]), underside, 1e-9);
+    EXPECT_NEAR(Up(b.stair, z[10]), 21 * 0.15 - 0.05, 1e-9);
+}
+
+TEST(Stair, SurfaceBeamsReachTheBase)
+{
+    Stairs none(1.5), b(1.5);
+    for (Stairs* s : {&none, &b}) {
+        StepsOpt& o = s->owner.Opt();
+        o.SetIntAt(StepsOpt::kType, StepsOpt::TYPE_STEPS);
+        o.SetIntAt(StepsOpt::kBeam, s == &b ? 2 : 0);
+        s->stair.AllocRectangle(2, 0, 3, 1, 1.5, nullptr);
+        s->stair.BuildStair(true, *s->owner.height, ORIENT_CW, kTol);
+    }
+    const Polys& m = b.stair.PolysM();
+    const int body = none.stair.PolysM().surfs.Count();
+    // The first piece dips under the base: a triangle from where the beam line crosses it; then
+    // quads sharing their sides.
+    ASSERT_EQ(m.surfs.Count() - body, 10);
+    EXPECT_EQ(m.pnts.Count() - none.stair.PolysM().pnts.Count(), 3 + 2 * 9);
+    const std::vector<V3> tri = CornersOf(m, m.surfs[body]);
+    ASSERT_EQ(tri.size(), 3u);
+    const Seg& e0 = *b.stair.Steps()[0]->back.Obj();
+    const V3 p0 = (e0.StartCP() + e0.EndCP()) / 2 + b.stair.Frame()->K * 0.1;
+    const Seg& e1 = *b.stair.Steps()[1]->back.Obj();
+    const V3 p1 = (e1.StartCP() + e1.EndCP()) / 2 + b.stair.Frame()->K * 0.25;
+    const V3 below = p0 * 2 - p1;  // 0.05 under the base
+    const V3 crossing = below + (p0 - below) * (0.05 / 0.15);
+    int onBase = 0;
+    for (const V3& p : tri) onBase += Near(p, crossing) ? 1 : 0;
+    EXPECT_EQ(onBase, 1);
+    for (int i = body; i < m.surfs.Count(); ++i) {
+        const std::vector<V3> pts = CornersOf(m, m.surfs[i]);
+        EXPECT_EQ(pts.size(), i == body ? 3u : 4u);
+        V3 n;
+        ASSERT_TRUE(m.surfs[i]->CalcNorm(n));
+        EXPECT_NEAR(n.Dot(b.stair.Frame()->K), 0, 1e-9);
+        for (const V3& p : pts) EXPECT_GT(Up(b.stair, p), -1e-9);
+    }
+}
+
+TEST(Stair, CurvedBeamsStartOnTheirCurve)
+{
+    // The point one riser below turns back with the beam, for either turn: near the beam's circle
+    // (the turn is measured on the rising chords, a little less than in plan; not turned it would
+    // lie 0.07 outside), a step's chord before the first point.
+    for (const double h : {1.0, -1.0}) {
+        Stairs b(h);
+        StepsOpt& o = b.owner.Opt();
+        o.SetIntAt(StepsOpt::kType, StepsOpt::TYPE_STEPS);
+        o.SetIntAt(StepsOpt::kBeam, 1);
+        b.stair.AllocSpiral(2, 0.5, 2 * kPi, h, nullptr, kTol);
+        b.stair.BuildStair(false, *b.owner.height, h > 0 ? ORIENT_CW : ORIENT_ACW, kTol);
+        ASSERT_EQ(b.stair.CursM().curs.Count(), 1);
+        const std::vector<V3> pts = EndsOf(*b.stair.CursM().curs[0]);
+        ASSERT_EQ(pts.size(), 27u);
+        const V3 c = b.stair.Frame()->origin;
+        const double r0 = (Plan(b.stair, pts[1]) - c).Length();
+        EXPECT_NEAR((Plan(b.stair, pts[0]) - c).Length(), r0, 0.01) << h;
+        EXPECT_NEAR((pts[0] - pts[1]).Length(), (pts[2] - pts[1]).Length(), 2e-3) << h;
+        EXPECT_NEAR(Up(b.stair, pts[0]), -0.05, 1e-9) << h;
+    }
 }
