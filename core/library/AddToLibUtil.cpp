@@ -4,6 +4,7 @@
 
 #include "core/cell/model/Tag.h"
 #include "core/cell/requests/MessageCell.h"
+#include "core/cell/values/EnumCells.h"
 #include "core/curves/Elements.h"
 #include "core/foundation/Language.h"
 #include "core/foundation/SysIO.h"
@@ -225,6 +226,25 @@ void AddToLibUtil::Refresh()
     Util::Refresh();
 }
 
+namespace {
+// The polygon-instance mode an object keeps in a tag of its own; 0 for one that keeps none.
+int PolInstMode(const GObj& obj)
+{
+    for (int i = 0; i < obj.TagCount(); ++i) {
+        const Tag* t = obj.TagValueAt(i);
+        if (const ec_PolInst* mode = t ? dynamic_cast<const ec_PolInst*>(t->Value()) : nullptr)
+            return mode->Int() == 1 ? 1 : 0;
+    }
+    return 0;
+}
+
+void SendPolInst(GObj& obj, int mode)
+{
+    const ec_PolInst cell(mode);
+    obj.Processing(cell);
+}
+}  // namespace
+
 void AddToLibUtil::CollectSelection(Scene& scene)
 {
     Elements* elements = m_elements.Obj();
@@ -237,12 +257,30 @@ void AddToLibUtil::CollectSelection(Scene& scene)
     for (int i = 0; i < selection.Count(); ++i) {
         Wrap* wrap = selection[i] ? selection[i]->Obj() : nullptr;
         if (!wrap || wrap->IsHidden() || !wrap->IsValid()) continue;
+        // A parametric object is rebuilt with its shapes as instances; dirtied, so that one that
+        // ignores the mode still builds again after its geometry was reset.
+        GObj* param = wrap->m_kind == Wrap::kKindObject ? wrap->GObjM() : nullptr;
+        const int mode = param ? PolInstMode(*param) : 0;
+        if (param) {
+            param->ResetGeom();
+            SendPolInst(*param, 1);
+            param->Dirty();
+            param->Refresh();
+        }
         SSlave<GObj> edit = wrap->EditMeshM().EditObjDefer(ObjAllocFlag(kMeshEditFlags));
-        GObj* obj = edit.Obj();
+        // The edit mesh makes nothing for a parametric object: its build is its mesh.
+        GObj* obj = edit.Obj() ? edit.Obj() : param;
         if (!obj) continue;
         const CSys<double> cs = wrap->CalcWrapCSys();
         const int firstPnt = out.pnts.Count(), firstPol = out.pols.Count(), firstInst = out.insts.Count();
         out.AddPolysNurbsUV(obj->m_polys, true, false, true);
+        DynamicArray<int> map;
+        elements->UnifyMaterials(map, obj->m_elem);
+        if (wrap->IsObjWrap()) {
+            wrap->EditMeshM().Reset();
+            // Back to the mode the object kept (0 for one that keeps none).
+            if (GObj* own = wrap->GObjM()) SendPolInst(*own, mode);
+        }
         for (int k = firstPnt; k < out.pnts.Count(); ++k) {
             Vec3<double> world;
             cs.CalcPntCsToWorld(world, out.pnts.pos[k]);
@@ -250,8 +288,6 @@ void AddToLibUtil::CollectSelection(Scene& scene)
         }
         for (int k = firstInst; k < out.insts.Count(); ++k)
             if (out.insts[k]) out.insts[k]->TransfCStoWorld(cs);
-        DynamicArray<int> map;
-        elements->UnifyMaterials(map, obj->m_elem);
         for (int k = firstPol; k < out.pols.Count(); ++k) {
             Pol* pol = out.pols[k];
             if (pol && pol->matI >= 0 && pol->matI < map.m_count) pol->matI = map.m_array[pol->matI];

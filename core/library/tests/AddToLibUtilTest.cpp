@@ -1,5 +1,5 @@
 // The add-to-library utility: its tags and library, the library choice reaching its tool and view,
-// and the commands without collected geometry.
+// the commands without collected geometry, the selection it collects, and a shape saved end to end.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/cell/model/Tag.h"
 #include "core/cell/model/TagPath.h"
@@ -252,5 +253,142 @@ TEST_F(SceneDrive, ASelectedBoxSavesAsAFrontBackDoorWithItsHole)
     AddToLibUtil_DelShape delShape;
     util->Processing(delShape);
     EXPECT_FALSE(SysIO::IsFile(path.c_str()));
+    End();
+}
+
+namespace {
+
+// A parametric object of the test host: a box of m_size built on each refresh, its faces of
+// material "wood"; with "ShapeInstances" 1 one shape instance of the box instead. It logs the
+// polygon-instance modes it is sent and counts its builds; with m_ignoreMode it keeps its mode.
+class BoxParamObj : private TestObjElements, public GObj {
+public:
+    enum : int { kShapeInstances = 2 };
+    BoxParamObj() : GObj(m_elemHolder) { AddValueTag("ShapeInstances", new ec_PolInst(0)); }
+
+    SSlave<Cell> Processing(const Cell& message) override
+    {
+        const ec_PolInst* mode = dynamic_cast<const ec_PolInst*>(&message);
+        if (!mode) return GObj::Processing(message);
+        m_sent.push_back(mode->Int());
+        if (!m_ignoreMode) *TagValueAt(kShapeInstances)->IntDirt() = mode->Int();
+        return SSlave<Cell>();
+    }
+    void Refresh() override
+    {
+        if (!IsDirty()) return;
+        GObj::Refresh();
+        ++m_builds;
+        ResetGeom();
+        CSys<double> frame = CSys<double>::World();
+        if (Mode() == 1) {
+            m_polys.insts.Move(new ShpInst(frame, m_size, nullptr, nullptr, LIB_ELEMENT, "f", "box.s3d"), 1);
+            return;
+        }
+        const int wood = m_elem.AddMatRGB(DynamicString<char>("wood"), Vec3<double>(0.5, 0.3, 0.1), 1);
+        const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+        for (int i = 0; i < 8; ++i)
+            m_polys.pnts.AddPoint(
+                Vec3<double>((i & 1) * m_size.x, ((i >> 1) & 1) * m_size.y, ((i >> 2) & 1) * m_size.z), 8);
+        for (const auto& f : faces)
+            if (m_polys.AddPol(f, 4, 6)) m_polys.pols[m_polys.pols.Count() - 1]->matI = wood;
+    }
+    int Mode() const { return TagValueAt(kShapeInstances)->Int(); }
+
+    Vec3<double> m_size{1, 2, 3};
+    bool m_ignoreMode = false;
+    std::vector<int> m_sent;
+    int m_builds = 0;
+};
+
+}  // namespace
+
+TEST_F(SceneDrive, SelectedParametricObjectsAreCollectedAsTheirBuilds)
+{
+    // Each object alone at a node moved by (10, 0, 0): a selected one is rebuilt with its shapes as
+    // instances and collected as that build in world coordinates, then sent back to the mode it
+    // kept; one that ignores the mode is still rebuilt (as polygons); hidden and invalid ones are
+    // neither rebuilt nor sent a mode, and add nothing.
+    struct Case {
+        const char* what;
+        int mode;
+        bool ignoreMode, hidden, invalid;
+        int points, polygons, instances;
+        std::vector<int> sent;
+        int modeAfter;
+    };
+    const Case cases[] = {
+        {"polygons", 0, false, false, false, 0, 0, 1, {1, 0}, 0},
+        {"instances", 1, false, false, false, 0, 0, 1, {1, 1}, 1},
+        {"ignoring the mode", 0, true, false, false, 8, 6, 0, {1, 0}, 0},
+        {"hidden", 0, false, true, false, 0, 0, 0, {}, 0},
+        {"invalid", 0, false, false, true, 0, 0, 0, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Begin();
+        BoxParamObj* obj = new BoxParamObj();
+        *obj->TagValueAt(BoxParamObj::kShapeInstances)->IntM() = c.mode;
+        obj->m_ignoreMode = c.ignoreMode;
+        // Built and clean, as the host keeps it.
+        obj->Dirty();
+        obj->Refresh();
+        ASSERT_FALSE(obj->IsDirty());
+        RecWrap* node = scene->AddObjNode("param", obj);
+        ASSERT_EQ(node->m_kind, Wrap::kKindObject);
+        node->m_cs.origin = Vec3<double>(10, 0, 0);
+        node->m_hidden = c.hidden;
+        node->m_valid = c.invalid ? false : true;
+        node->m_selected = true;
+        scene->SyncSel();
+        util->Dirty();
+        util->Refresh();
+
+        const GObj* geometry = util->GeometryP();
+        ASSERT_NE(geometry, nullptr);
+        const Polys& got = geometry->m_polys;
+        EXPECT_EQ(got.pnts.Count(), c.points);
+        EXPECT_EQ(got.pols.Count(), c.polygons);
+        ASSERT_EQ(got.insts.Count(), c.instances);
+        EXPECT_EQ(obj->m_sent, c.sent);
+        EXPECT_EQ(obj->m_builds, c.sent.empty() ? 1 : 2);
+        EXPECT_EQ(obj->Mode(), c.modeAfter);
+        if (c.instances == 1) {
+            const ShpInst& inst = *got.insts[0];
+            EXPECT_EQ(inst.cs.origin, Vec3<double>(10, 0, 0));
+            EXPECT_EQ(inst.size, Vec3<double>(1, 2, 3));
+            EXPECT_STREQ(inst.name.Text(), "box.s3d");
+        }
+        if (c.points == 8) {
+            EXPECT_EQ(got.pnts.pos[0], Vec3<double>(10, 0, 0));
+            EXPECT_EQ(got.pnts.pos[7], Vec3<double>(11, 2, 3));
+            const Elements& mats = *util->ElementsP();
+            for (int k = 0; k < got.pols.Count(); ++k) {
+                const int m = got.pols[k]->matI;
+                ASSERT_TRUE(m >= 0 && m < mats.mats.Count()) << k;
+                EXPECT_STREQ(mats.mats[m]->NameP(), "wood") << k;
+            }
+        }
+        // Collected once: a later refresh leaves the object alone.
+        util->Dirty();
+        util->Refresh();
+        EXPECT_EQ(obj->m_sent.size(), c.sent.size());
+        End();
+    }
+}
+
+TEST_F(SceneDrive, AProductMeshObjectReleasesItsEditMeshOnceCollected)
+{
+    Begin();
+    RecWrap* node = scene->AddObjNode("kaldo", new TestKaldoObj());
+    // Its class is not registered in this executable, so the node is told its kind.
+    node->m_kind = Wrap::kKindKaldoObj;
+    node->m_selected = true;
+    scene->SyncSel();
+    util->Dirty();
+    util->Refresh();
+    ASSERT_NE(util->GeometryP(), nullptr);
+    EXPECT_EQ(node->EditMeshC().m_elem.Obj(), nullptr);
+    EXPECT_EQ(node->EditMeshC().m_editObj.Obj(), nullptr);
     End();
 }
