@@ -2,12 +2,14 @@
 #include "core/library/panel/LibraryPanels.h"
 
 #include "core/library/AddToLibUtil.h"
+#include "core/library/host/FenceObj.h"
 
 namespace {
 
 // The classes with a panel, by class key; the last row ends the table.
 const s_PanelDesc kLibraryPanels[] = {
     {AddToLibUtil::kShortKey, &AddAddToLibUtilRows},
+    {FenceObj::kShortKey, &AddFenceObjRows},
     {0, nullptr},
 };
 constexpr int kLibraryPanelCount = int(sizeof(kLibraryPanels) / sizeof(kLibraryPanels[0])) - 1;
