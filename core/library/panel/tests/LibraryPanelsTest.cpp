@@ -178,11 +178,17 @@ TEST(LibraryPanels, TheFencesRowsConditionsAndParameterRecords)
         EXPECT_STREQ(c.FullKey(), expected[i].kind);
         EXPECT_STREQ(c.Label().Text(), expected[i].label);
         EXPECT_EQ(std::string(c.Path().m_text.Text()), expected[i].path);
-        EXPECT_EQ(c.ConditionC() != nullptr, expected[i].conditional);
+        // A preview keeps its condition with its view.
+        const auto* preview = dynamic_cast<const PanGxControl*>(&c);
+        const bool conditional =
+            preview ? preview->ViewCount() == 1 && preview->ViewC(0)->m_condition.Obj() : c.ConditionC() != nullptr;
+        EXPECT_EQ(conditional, expected[i].conditional);
     }
-    const auto* preview = dynamic_cast<const PanGxControl*>(rows[snapRows + 3].control);
-    ASSERT_TRUE(preview && preview->ViewCount() == 1);
-    EXPECT_EQ(std::string(preview->ViewC(0)->m_path.m_text.Text()), fenView);
+    for (size_t i : {3, 8}) {
+        const auto* preview = dynamic_cast<const PanGxControl*>(rows[snapRows + i].control);
+        ASSERT_TRUE(preview && preview->ViewCount() == 1);
+        EXPECT_EQ(std::string(preview->ViewC(0)->m_path.m_text.Text()), i == 3 ? fenView : colView);
+    }
 
     // Every row's path recorded once, in row order.
     const std::vector<std::string> paths = {expected[1].path,  expected[2].path, fenView, fenView,
@@ -222,7 +228,9 @@ TEST(LibraryPanels, TheFencesRowsConditionsAndParameterRecords)
         obj.IniObj();
         ASSERT_NE(obj.PanelM(), nullptr);
         const std::vector<PanelRow> live = PanelRows(*obj.PanelM());
-        ASSERT_EQ(live.size(), snapRows + 13);
+        // The template's rows first; the live roots' hidden rows follow them.
+        ASSERT_GE(live.size(), snapRows + 13);
+        for (size_t i = 0; i < 13; ++i) ASSERT_STREQ(live[snapRows + i].control->FullKey(), expected[i].kind) << i;
         HCell& opt = *obj.DataP();
         for (bool fen : {false, true})
             for (bool col : {false, true}) {
@@ -230,7 +238,11 @@ TEST(LibraryPanels, TheFencesRowsConditionsAndParameterRecords)
                 dynamic_cast<BoolCell*>(opt.TagValueAt(FenceObjOpt::kEnabledCol)->Value())->ValueM() = col;
                 for (size_t i = 0; i < 13; ++i) {
                     const bool on = !expected[i].conditional || (i < 5 ? fen : col);
-                    EXPECT_EQ(live[snapRows + i].control->IsEnabled(), on) << i << " " << fen << col;
+                    ObjPanelControl& c = *live[snapRows + i].control;
+                    const auto* preview = dynamic_cast<const PanGxControl*>(&c);
+                    const ConditionBase* view = preview ? preview->ViewC(0)->m_condition.Obj() : nullptr;
+                    const bool enabled = preview ? view && view->Condition(*obj.PanelM()) : c.IsEnabled();
+                    EXPECT_EQ(enabled, on) << i << " " << fen << col;
                 }
             }
     }
