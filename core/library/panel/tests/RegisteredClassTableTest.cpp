@@ -2,7 +2,8 @@
 
 TEST(RegisteredClasses, EveryLinkedModuleListIsThePluginsRowsExactly)
 {
-    // The library panel module and the core modules below it, with their bases and factories.
-    EXPECT_EQ(CheckLinkedModulesAgainstTable(), 14);
+    // The library panel module and the core modules below it (the library's host objects among
+    // them), with their bases and factories.
+    EXPECT_EQ(CheckLinkedModulesAgainstTable(), 15);
     EXPECT_EQ(CheckRegisteredClassesAgainstTable(), LinkedClassCount());
 }
