@@ -102,12 +102,44 @@ struct RingCrossings {
 
 }  // namespace
 
+namespace {
+
+// The sign of the turn sum of a ring whose turns all go one way, without their angles: a sum of
+// turns that are all negative is not positive; turns that are all positive sum to more than 0
+// once one of them crosses well above rounding (its angle is then positive). -1 when the sum is
+// needed: mixed or zero turns, points that are not finite, or only tiny positive turns.
+template <class T, class At>
+int OneWayTurns(int n, At&& at)
+{
+    const T clear = T(sizeof(T) == sizeof(float) ? 1e-2 : 1e-6);
+    int sign = 0;
+    bool large = false;
+    for (int j = 0; j < n; ++j) {
+        const Vec2<T> a = UnitOrZero(at(j + 1) - at(j)), b = UnitOrZero(at(j + 2) - at(j + 1));
+        const T cr = a.Cross(b);
+        if (cr < T(0) && sign <= 0) {
+            sign = -1;
+        } else if (cr > T(0) && sign >= 0) {
+            sign = 1;
+            large = large || cr > clear;
+        } else {
+            return -1;
+        }
+    }
+    if (sign < 0) return 0;
+    return large ? 1 : -1;
+}
+
+}  // namespace
+
 template <class T>
 bool CalcAcwOrient2D(const VectorArray<Vec2<T>, T>& pts)
 {
     const int n = pts.m_count;
     if (n < 3) return true;
     const Vec2<T>* p = pts.m_array;
+    const int oneWay = OneWayTurns<T>(n, [p, n](int j) { return p[j % n]; });
+    if (oneWay >= 0) return oneWay == 1;
     double sum = 0.0;
     for (int j = 0; j < n; ++j) sum += TurnSum(p[j], p[(j + 1) % n], p[(j + 2) % n]);
     return sum > 0.0;
@@ -119,6 +151,10 @@ bool CalcAcwOrient2D(const VectorArray<Vec2<T>, T>& pts, const DynamicArray<int>
     const int n = chain.m_count;
     const Vec2<T>* p = pts.m_array;
     const int* c = chain.m_array;
+    if (n > 0) {
+        const int oneWay = OneWayTurns<T>(n, [p, c, n](int j) { return p[c[j % n]]; });
+        if (oneWay >= 0) return oneWay == 1;
+    }
     double sum = 0.0;
     for (int j = 0; j < n; ++j) sum += TurnSum(p[c[j]], p[c[(j + 1) % n]], p[c[(j + 2) % n]]);
     return sum > 0.0;

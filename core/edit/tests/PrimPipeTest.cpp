@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -30,12 +31,15 @@ struct Built {
     Built() { uv.Active = 1; }
 };
 
-void Build(Built& b, const Pipe& p, std::initializer_list<V3> pts, int colour = 3)
+// Values per point: the given ones, else 0.2 for "Round" and 1 otherwise.
+void Build(Built& b, const Pipe& p, std::initializer_list<V3> pts, int colour = 3,
+           std::initializer_list<double> vals = {})
 {
     VectorArray<V3, double> points;
     for (const V3& q : pts) points.Add(q, 4);
     DynamicArray<double> values;
-    for (int i = 0; i < points.m_count; ++i) values.Add(p.rail == 2 ? 0.2 : 1.0, 4);
+    for (double v : vals) values.Add(v, 4);
+    for (int i = values.m_count; i < points.m_count; ++i) values.Add(p.rail == 2 ? 0.2 : 1.0, 4);
     b.obj.AllocPipe(p.type, p.shape, p.width, p.sides, p.rail, 4, points, values, V3(0, 0, 1), p.closed, colour, p.name,
                     b.uv, 1e-6);
 }
@@ -122,5 +126,45 @@ TEST(PrimPipe, RefusalsLeaveOrSetTheColours)
             EXPECT_GT(b.mesh().surfs.Count(), 0);
             for (int s = 0; s < b.mesh().surfs.Count(); ++s) EXPECT_EQ(b.mesh().surfs[s]->sketch, 3) << s;
         }
+    }
+}
+
+// "Round" on a closed square: every corner rounded with its own point's radius, point 0's at the
+// joint that closes the rail. A 90 degree fillet of radius r leaves each side r from the corner,
+// where the rail (the centres of the square sections) then passes.
+TEST(PrimPipe, RoundClosedSquareRoundsPointZerosCornerAtTheClosingJoint)
+{
+    Built b;
+    Build(b, Pipe{0, 0, 4, 2, 0.1, true}, kSquare, 3, {0.1, 0.2, 0.3, 0.4});
+    ASSERT_GT(b.mesh().pols.Count(), 0);
+    const MeshReport r = CheckMesh(FacesOf(b.mesh()));
+    EXPECT_TRUE(r.Closed()) << r.Text();
+    EXPECT_EQ(r.genus, 1);
+
+    std::vector<V3> centres;
+    for (int i = 0; 4 * i + 3 < b.mesh().pnts.Count(); ++i) {
+        V3 c(0, 0, 0);
+        for (int k = 0; k < 4; ++k) c += b.mesh().pnts.pos[4 * i + k];
+        centres.push_back(c * 0.25);
+    }
+    const auto passes = [&centres](const V3& p) {
+        for (const V3& c : centres)
+            if ((c - p).Length() < 1e-9) return true;
+        return false;
+    };
+    const V3 corner[] = {V3(0, 0, 0), V3(2, 0, 0), V3(2, 2, 0), V3(0, 2, 0)};
+    const double radius[] = {0.1, 0.2, 0.3, 0.4};
+    for (int i = 0; i < 4; ++i) {
+        const V3 in = (corner[i] - corner[(i + 3) % 4]) * 0.5, out = (corner[(i + 1) % 4] - corner[i]) * 0.5;
+        EXPECT_FALSE(passes(corner[i])) << "corner " << i << " is rounded";
+        EXPECT_TRUE(passes(corner[i] - in * radius[i])) << "corner " << i;
+        EXPECT_TRUE(passes(corner[i] + out * radius[i])) << "corner " << i;
+        // Nothing on either side nearer the corner: the arc starts there.
+        for (const V3& c : centres)
+            for (const V3& side : {out, in * -1.0}) {
+                const double t = (c - corner[i]).Dot(side);
+                const bool onSide = (c - corner[i] - side * t).Length() < 1e-9;
+                EXPECT_FALSE(onSide && t > 1e-9 && t < radius[i] - 1e-9) << "corner " << i << " at " << t;
+            }
     }
 }

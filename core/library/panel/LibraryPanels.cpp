@@ -3,6 +3,7 @@
 
 #include "core/library/AddToLibUtil.h"
 #include "core/library/host/WinDoorObj.h"
+#include "core/library/host/FenceObj.h"
 
 namespace {
 
@@ -10,6 +11,7 @@ namespace {
 const s_PanelDesc kLibraryPanels[] = {
     {AddToLibUtil::kShortKey, &AddAddToLibUtilRows},
     {WinDoorObj::kShortKey, &AddWinDoorObjRows},
+    {FenceObj::kShortKey, &AddFenceObjRows},
     {0, nullptr},
 };
 constexpr int kLibraryPanelCount = int(sizeof(kLibraryPanels) / sizeof(kLibraryPanels[0])) - 1;

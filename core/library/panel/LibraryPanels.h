@@ -4,6 +4,7 @@
 // keys this module has no row for go on to the hook the install replaced.
 #pragma once
 
+#include "core/cell/args/ParameterMap.h"
 #include "core/gx/panel/ObjPanel.h"
 #include "core/scene/Choice.h"
 #include "core/scene/panel/PanelTable.h"
@@ -19,6 +20,15 @@ struct InstalledLibraryPanels {
 void AddAddToLibUtilRows(ObjPanel& panel);
 // The window's rows: the snap rows, the wall's drilling and corners, three layers, the UV rows.
 void AddWinDoorObjRows(ObjPanel& panel);
+// The fence's rows: the snap rows, the sections "Fence" and "Column" (each: "Enabled", then its
+// "Height", preview and view while it is on), a separator, "Last Segment", "Project to terrain".
+void AddFenceObjRows(ObjPanel& panel);
+
+// The fence's records of the generated parameter table, in its rows' order: "EnabledFen" 2037,
+// "HeightFen" 2038, "FenView" 2040 (four ids), "EnabledCol" 2044, "HeightCol" 2045, "ColView" 2047
+// (four ids), "LastSeg" 2062, "Terrain" 2063.
+inline constexpr int kFenceObjParamRecordCount = 8;
+extern const s_ParameterMapRecord kFenceObjParamRecords[kFenceObjParamRecordCount];
 
 // Installs the module's descriptions as Choice's num panel hook, chaining the previous hook.
 // While installed, a second install changes nothing. Called once at start-up by the host

@@ -1,10 +1,10 @@
 // The sphere's panel description: the snap rows, the boolean section, the sides, the circle tool's
 // rows and the height radius.
+#include "core/cell/model/Tag.h"
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ParamCell.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/edit/CircTool.h"
-#include "core/foundation_cells/EnumCells.h"
 #include "core/gx/panel/PanelRows.h"
 #include "core/objects/host/SphObj.h"
 #include "core/objects/panel/ObjectPanels.h"
@@ -12,12 +12,25 @@
 
 #include <climits>
 #include <limits>
+#include <new>
 
 namespace {
 
 void SidesPath(TagPath& p) { BuildPanelPath<SphObj>(p, PanelStep<SphObj, IntCell>("Sides")); }
 void SizeZPath(TagPath& p) { BuildPanelPath<CircTool>(p, PanelStep<CircTool, DistCell>("SizeZ")); }
-void DepthTypePath(TagPath& p) { BuildPanelPath<CsTool>(p, PanelStep<CsTool, ec_2D3D>("DepthType")); }
+
+// "Depth" in 3D while the tool's depth is linked to a value other than 0.
+class DepthIf final : public ConditionBase {
+public:
+    ConditionBase* Clone() const override { return new (std::nothrow) DepthIf(); }
+    bool Condition(ObjPanel& panel) const override
+    {
+        const CircTool* tool = dynamic_cast<const CircTool*>(&panel.TagPathToCell(&BuildRootPath<CircTool>));
+        if (!tool || tool->DepthTypeValue() != 1) return false;
+        const Tag* depth = tool->DepthTagP();
+        return depth && depth->Value() && !tool->IsDepthZero();
+    }
+};
 
 }  // namespace
 
@@ -35,5 +48,5 @@ void AddSphObjRows(ObjPanel& panel)
     panel.AddIntControl(AddRowPath(panel, &SidesPath), counts, RowLabel("Sides"), always);
     CircTool::AddCircPanel(panel, false);
     panel.AddDblControl(AddRowPath(panel, &SizeZPath), e_UnitType_Distance, length, RowLabel("Depth"),
-                        EnabledIf<ec_2D3D, &DepthTypePath, &IntEquals<ec_2D3D, 1>>());
+                        ConditionWrapper(new (std::nothrow) DepthIf()));
 }

@@ -1,18 +1,22 @@
 // The add-to-library utility's panel description: its rows after the snap rows, in order, with
-// their paths and commands, made on the first call and gone with the install.
+// their paths and commands, made on the first call and gone with the install. The fence's rows,
+// their conditions on a live fence, and its parameter records.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/cell/model/Tag.h"
 #include "core/cell/requests/MessageCell.h"
 #include "core/cell/values/ContCell.h"
 #include "core/cell/values/IntCell.h"
 #include "core/gx/panel/PanEnumControl.h"
 #include "core/gx/panel/PanGroupControl.h"
 #include "core/library/AddToLibUtil.h"
+#include "core/library/host/FenceObj.h"
 #include "core/library/panel/LibraryPanels.h"
+#include "core/objects/PipeObjOpt.h"
 #include "core/options/Opt.h"
 #include "core/scene/Ucs.h"
 #include "testing/library/panel/TestLibPanel.h"
@@ -125,4 +129,125 @@ TEST(LibraryPanels, TheAddToLibraryUtilitysThirteenRowsInOrder)
     RestoreLibraryPanels(installed);
     EXPECT_FALSE(IsLibraryPanelMade(AddToLibUtil::kShortKey));
     EXPECT_EQ(AddToLibUtil_GetNumPanel(), nullptr);
+}
+
+TEST(LibraryPanels, TheFencesRowsConditionsAndParameterRecords)
+{
+    OptionsReset options;
+    TestLibPanelFactoryGuard factory;
+    TestLibPanel snap(Ucs::kShortKey);
+    Ucs::AddSnapPanel(snap, true, true);
+    const size_t snapRows = PanelRows(snap).size();
+    const int snapPaths = snap.TagPaths().Count();
+    const InstalledLibraryPanels installed = InstallLibraryPanels();
+    ASSERT_TRUE(installed.installed);
+    ObjPanel* panel = FenceObj_GetNumPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(IsLibraryPanelMade(FenceObj::kShortKey));
+
+    const std::string fence = "FenceObj(3d8f45c36a4d401b)";
+    const std::string data = fence + "->Data(9345e1f531eca9d6)->";
+    const std::string fenView = data + "FenView(9f7d0e96324b3c38)", colView = data + "ColView(9f7d0e96324b3c38)";
+    struct Row {
+        const char* kind;
+        const char* label;
+        std::string path;
+        bool conditional;
+    };
+    const Row expected[] = {
+        {"TestGroupControl", "Fence", "", false},
+        {"TestBoolControl", "Enabled", data + "EnabledFen(17d0ca2cda205bee)", false},
+        {"TestDblControl", "Height", data + "HeightFen(c192119123276a27)", true},
+        {"TestGxControl", "FenView", "", true},  // a one-view preview: the view holds the path
+        {"TestLibViewControl", "FenView", fenView, true},
+        {"TestGroupControl", "Column", "", false},
+        {"TestBoolControl", "Enabled", data + "EnabledCol(17d0ca2cda205bee)", false},
+        {"TestDblControl", "Height", data + "HeightCol(c192119123276a27)", true},
+        {"TestGxControl", "ColView", "", true},
+        {"TestLibViewControl", "ColView", colView, true},
+        {"TestSeparatorControl", "", "", false},
+        {"TestBoolControl", "Last Segment", fence + "->LastSeg(17d0ca2cda205bee)", false},
+        {"TestBoolControl", "Project to terrain", fence + "->Terrain(17d0ca2cda205bee)", false},
+    };
+    const std::vector<PanelRow> rows = PanelRows(*panel);
+    ASSERT_EQ(rows.size(), snapRows + 13);
+    for (size_t i = 0; i < 13; ++i) {
+        const ObjPanelControl& c = *rows[snapRows + i].control;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[snapRows + i].depth, 0);
+        EXPECT_STREQ(c.FullKey(), expected[i].kind);
+        EXPECT_STREQ(c.Label().Text(), expected[i].label);
+        EXPECT_EQ(std::string(c.Path().m_text.Text()), expected[i].path);
+        // A preview keeps its condition with its view.
+        const auto* preview = dynamic_cast<const PanGxControl*>(&c);
+        const bool conditional =
+            preview ? preview->ViewCount() == 1 && preview->ViewC(0)->m_condition.Obj() : c.ConditionC() != nullptr;
+        EXPECT_EQ(conditional, expected[i].conditional);
+    }
+    for (size_t i : {3, 8}) {
+        const auto* preview = dynamic_cast<const PanGxControl*>(rows[snapRows + i].control);
+        ASSERT_TRUE(preview && preview->ViewCount() == 1);
+        EXPECT_EQ(std::string(preview->ViewC(0)->m_path.m_text.Text()), i == 3 ? fenView : colView);
+    }
+
+    // Every row's path recorded once, in row order.
+    const std::vector<std::string> paths = {expected[1].path,  expected[2].path, fenView, fenView,
+                                            expected[6].path,  expected[7].path, colView, colView,
+                                            expected[11].path, expected[12].path};
+    ASSERT_EQ(panel->TagPaths().Count(), snapPaths + int(paths.size()));
+    for (size_t i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(std::string(panel->TagPaths()[snapPaths + int(i)]->m_text.Text()), paths[i]) << i;
+
+    // The records: the fence's, ids and counts as stored scenes know them, no two ranges sharing
+    // an id, each on the path of its row.
+    const struct {
+        int id, count;
+        std::string path;
+    } records[] = {{2037, 1, expected[1].path},  {2038, 1, expected[2].path}, {2040, 4, fenView},
+                   {2044, 1, expected[6].path},  {2045, 1, expected[7].path}, {2047, 4, colView},
+                   {2062, 1, expected[11].path}, {2063, 1, expected[12].path}};
+    for (int i = 0; i < kFenceObjParamRecordCount; ++i) {
+        const s_ParameterMapRecord& r = kFenceObjParamRecords[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r.owner, FenceObj::kShortKey);
+        EXPECT_EQ(r.id, records[i].id);
+        EXPECT_EQ(r.id_count, records[i].count);
+        EXPECT_EQ(r.table_count, 0);
+        EXPECT_FALSE(r.obsolete);
+        EXPECT_EQ(r.version, 5.2036);
+        EXPECT_EQ(std::string(r.tag_path), records[i].path);
+        for (int j = 0; j < i; ++j) {
+            const s_ParameterMapRecord& o = kFenceObjParamRecords[j];
+            EXPECT_TRUE(r.id >= o.id + o.id_count || o.id >= r.id + r.id_count) << "overlaps record " << j;
+        }
+    }
+
+    // A live fence: each section's rows follow its "Enabled".
+    {
+        FenceObj obj;
+        obj.IniObj();
+        ASSERT_NE(obj.PanelM(), nullptr);
+        const std::vector<PanelRow> live = PanelRows(*obj.PanelM());
+        // The template's rows first; the live roots' hidden rows follow them.
+        ASSERT_GE(live.size(), snapRows + 13);
+        for (size_t i = 0; i < 13; ++i) ASSERT_STREQ(live[snapRows + i].control->FullKey(), expected[i].kind) << i;
+        HCell& opt = *obj.DataP();
+        for (bool fen : {false, true})
+            for (bool col : {false, true}) {
+                dynamic_cast<BoolCell*>(opt.TagValueAt(FenceObjOpt::kEnabledFen)->Value())->ValueM() = fen;
+                dynamic_cast<BoolCell*>(opt.TagValueAt(FenceObjOpt::kEnabledCol)->Value())->ValueM() = col;
+                for (size_t i = 0; i < 13; ++i) {
+                    const bool on = !expected[i].conditional || (i < 5 ? fen : col);
+                    ObjPanelControl& c = *live[snapRows + i].control;
+                    const auto* preview = dynamic_cast<const PanGxControl*>(&c);
+                    const ConditionBase* view = preview ? preview->ViewC(0)->m_condition.Obj() : nullptr;
+                    const bool enabled = preview ? view && view->Condition(*obj.PanelM()) : c.IsEnabled();
+                    EXPECT_EQ(enabled, on) << i << " " << fen << col;
+                }
+            }
+    }
+
+    RestoreLibraryPanels(installed);
+    EXPECT_FALSE(IsLibraryPanelMade(FenceObj::kShortKey));
+    EXPECT_EQ(FenceObj_GetNumPanel(), nullptr);
 }

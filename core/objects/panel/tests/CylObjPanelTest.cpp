@@ -127,3 +127,32 @@ TEST_F(CylPanel, SphereAndBoxOwnRowsBetweenTheSections)
         }
     }
 }
+
+// The sphere's "Depth" only in 3D with the tool's depth linked to a value other than 0.
+TEST_F(CylPanel, ALiveSphereEnablesItsDepthByTheToolsDepth)
+{
+    SphObj sph;
+    sph.IniObj();
+    CircTool& tool = *sph.ToolP();
+    ObjPanelControl* depth = nullptr;
+    for (const PanelRow& r : PanelRows(*sph.PanelM()))
+        if (std::string(r.control->Label().Text()) == "Depth") depth = r.control;
+    ASSERT_NE(depth, nullptr);
+    Tag& sizeZ = *tool.TagValueAt(CircTool::kSizeZ);
+    struct Case {
+        int depthType;
+        bool linked;
+        double value;
+        bool on;
+    } const cases[] = {
+        {-1, false, 0.5, false},  // as the sphere leaves its tool
+        {1, false, 0.5, false},   // 3D, but no depth linked
+        {1, true, 0.0, false},   {1, true, 0.5, true}, {0, true, 0.5, false}, {1, true, -2.0, true},
+    };
+    for (const Case& c : cases) {
+        if (c.linked) tool.SetDepth(sizeZ);
+        *tool.TagValueAt(CsTool::kDepthType)->IntM() = c.depthType;
+        dynamic_cast<DblCell*>(sizeZ.Value())->ValueM() = c.value;
+        EXPECT_EQ(depth->IsEnabled(), c.on) << c.depthType << " " << c.linked << " " << c.value;
+    }
+}
