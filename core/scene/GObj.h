@@ -196,6 +196,9 @@ public:
     // Without: the tag is marked dirty and a value other than 0 becomes 0.
     void RefreshSetSuggest(bool set);
 
+    // The object's own polygons (with their UV maps) and surfaces written to its elements.
+    void WriteOwnGeometry();
+
     // The "UV Maps" rows of an object panel; nothing on a working copy. Defined by the per-variant
     // scene panel module.
     void AddUvPanel(ObjPanel& panel);

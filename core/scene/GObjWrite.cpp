@@ -2,14 +2,19 @@
 // with another object's volumes.
 #include "core/scene/GObj.h"
 
+void GObj::WriteOwnGeometry()
+{
+    m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr);
+    m_elem.DrawSurfaces(m_polys.surfs, m_polys.pnts);
+}
+
 void GObj::WriteMerged(e_RTBOOL mode, bool extrude, double freezeErr, int reduce, GObj* target, const CSys<double>& cs,
                        bool polyLine, double tol, st_UV_OPTIONS* uv, double mergeAngle)
 {
     // 1. Off: everything added anew into this object's own elements.
     if (mode == RTBOOL_OFF) {
         for (int k = 0; k < m_polys.pnts.elemI.m_count; ++k) m_polys.pnts.elemI.m_array[k] = -1;
-        m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr);
-        m_elem.DrawSurfaces(m_polys.surfs, m_polys.pnts);
+        WriteOwnGeometry();
         return;
     }
     if (target == nullptr || target->m_volumes == nullptr) return;

@@ -178,11 +178,7 @@ ObjPanel* FenceObj::PanelM()
     return t ? dynamic_cast<ObjPanel*>(t->Value()) : nullptr;
 }
 
-void FenceObj::Write()
-{
-    m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr);
-    m_elem.DrawSurfaces(m_polys.surfs, m_polys.pnts);
-}
+void FenceObj::Write() { WriteOwnGeometry(); }
 
 void FenceObj::AllocFence()
 {

@@ -213,11 +213,7 @@ ObjPanel* WinDoorObj::PanelM()
     return t ? dynamic_cast<ObjPanel*>(t->Value()) : nullptr;
 }
 
-void WinDoorObj::Write()
-{
-    m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr);
-    m_elem.DrawSurfaces(m_polys.surfs, m_polys.pnts);
-}
+void WinDoorObj::Write() { WriteOwnGeometry(); }
 
 bool WinDoorObj::AllocWindoor(Wrap& own)
 {

@@ -189,12 +189,6 @@ Tag* BoolObj::BoolModeTag() const
     return b ? b->TagValueAt(BoolObjOpt::kBoolMode) : nullptr;
 }
 
-void BoolObj::WriteOwnGeometry()
-{
-    m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr);
-    m_elem.DrawSurfaces(m_polys.surfs, m_polys.pnts);
-}
-
 ObjPanel* BoolObj::PanelAt(int tag) const
 {
     const Tag* t = TagValueAt(tag);

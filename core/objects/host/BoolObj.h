@@ -92,8 +92,6 @@ protected:
                      const CSys<double>& workCs, bool polyLine, double tol, st_UV_OPTIONS* uv) const;
     // The tool's work UCS system; the world without a construction tool.
     CSys<double> WorkCSys() const;
-    // The object's own polygons (with their UV maps) and surfaces written to its elements.
-    void WriteOwnGeometry();
     // The panel, the chain tool held by the tag at position tag; null without it.
     ObjPanel* PanelAt(int tag) const;
     // The panel's roots, then the panel initialised from source: this object and tool (hidden

@@ -133,8 +133,7 @@ bool KaldoObj::CalcObjCSys(CSys<double>& cs)
 
 void KaldoObj::Write()
 {
-    m_elem.WritePolys(m_polys.pols, m_polys.uvMaps, nullptr);
-    m_elem.DrawSurfaces(m_polys.surfs, m_polys.pnts);
+    WriteOwnGeometry();
     DynamicArray<int>& hostI = m_polys.pnts.elemI;
     for (int i = 0; i < hostI.m_count; ++i) hostI.m_array[i] = -1;
 }
