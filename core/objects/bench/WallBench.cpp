@@ -18,6 +18,7 @@
 #include "core/foundation/CSys.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/tests/VolumeFixtures.h"
+#include "core/objects/bench/CutReferences.h"
 #include "core/objects/bench/ObjectsBench.h"
 #include "core/objects/host/WallObj.h"
 #include "core/options/Opt.h"
@@ -25,11 +26,6 @@
 #include "core/scene/tests/GObjEditHost.h"
 #include "testing/objects/ObjectBench.h"
 #include "testing/objects/WallDraw.h"
-
-#ifdef KALDO_BENCH_CGAL
-#include <CGAL/Polygon_mesh_processing/corefinement.h>
-#include "core/objects/reftests/cgal/SolidCgal.h"
-#endif
 
 namespace {
 
@@ -199,30 +195,6 @@ std::vector<volume_test::Loop> WallLoops(const WallChain& chain, int side, doubl
     return loops;
 }
 
-// The host's faces after a write: those not removed and those written.
-std::vector<volume_test::Loop> HostResult(const gobj_test::RecElements& host)
-{
-    std::vector<volume_test::Loop> out;
-    volume_test::CollectHostLoops(out, host, host.removed);
-    for (const std::vector<V3>& c : host.polCorners) out.push_back(c);
-    return out;
-}
-
-// The solid faces cut by the openings' faces in one write.
-std::vector<volume_test::Loop> Cut(const std::vector<volume_test::Loop>& solid,
-                                   const std::vector<volume_test::Loop>& cutter)
-{
-    gobj_test::RecElements host;
-    volume_test::AddHostFaces(host, solid);
-    GObj target(host);
-    if (!target.AllocVolumesUV(false, false)) return {};
-    FakeElements own;
-    GObj obj(own);
-    volume_test::AddMeshFaces(obj.m_polys, cutter);
-    obj.WriteLegacy(RTBOOL_SUB, false, 0.01, 1, &target, CSys<double>::World(), false, 1e-6, nullptr);
-    return HostResult(host);
-}
-
 // The tree's wall settings, then a wall made by key on a new node under parent (when given), its
 // chain clicked on the work plane at height up.
 WallObj* MakeWall(ObjectBench& bench, const WallChain& chain, int side, double width, double height, double up,
@@ -264,19 +236,10 @@ bool BuildWithModifiers(Openings& o)
     return o.scene->Build(*o.parent);
 }
 
-std::vector<volume_test::Loop> OneByOne(const Openings& o)
-{
-    std::vector<volume_test::Loop> s = o.wall;
-    for (const auto& h : o.holes) s = Cut(s, h);
-    return s;
-}
+constexpr objects_bench::CutWrite kWrite{0.01, 1};
 
-std::vector<volume_test::Loop> OneShot(const Openings& o)
-{
-    std::vector<volume_test::Loop> all;
-    for (const auto& h : o.holes) all.insert(all.end(), h.begin(), h.end());
-    return Cut(o.wall, all);
-}
+std::vector<volume_test::Loop> OneByOne(const Openings& o) { return objects_bench::CutInTurn(o.wall, o.holes, kWrite); }
+std::vector<volume_test::Loop> OneShot(const Openings& o) { return objects_bench::CutAtOnce(o.wall, o.holes, kWrite); }
 
 void BenchModifiers(benchmark::State& state, Openings* o)
 {
@@ -294,15 +257,7 @@ void BenchOneShot(benchmark::State& state, Openings* o)
 }
 
 #ifdef KALDO_BENCH_CGAL
-double CgalDifference(const Openings& o)
-{
-    std::vector<volume_test::Loop> all;
-    for (const auto& h : o.holes) all.insert(all.end(), h.begin(), h.end());
-    solid_cgal::SurfaceMesh a, b, d;
-    if (!solid_cgal::ToSurfaceMesh(FacesOf(o.wall), a) || !solid_cgal::ToSurfaceMesh(FacesOf(all), b)) return -1;
-    if (!solid_cgal::PMP::corefine_and_compute_difference(a, b, d)) return -1;
-    return solid_cgal::PMP::volume(d);
-}
+double CgalDifference(const Openings& o) { return objects_bench::CgalDifferenceVolume(o.wall, o.holes); }
 
 void BenchCgal(benchmark::State& state, Openings* o)
 {

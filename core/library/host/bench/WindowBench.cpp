@@ -20,18 +20,15 @@
 #include "core/curves/tests/FakeElements.h"
 #include "core/library/host/tests/WindowOnWall.h"
 #include "core/mesh/tests/VolumeFixtures.h"
+#include "core/objects/bench/CutReferences.h"
 #include "core/objects/bench/ObjectsBench.h"
 #include "core/scene/tests/GObjEditHost.h"
-
-#ifdef KALDO_BENCH_CGAL
-#include <CGAL/Polygon_mesh_processing/corefinement.h>
-#include "core/objects/reftests/cgal/SolidCgal.h"
-#endif
 
 namespace {
 
 using objects_bench::BestMs;
 using objects_bench::HashOf;
+using objects_bench::Loops;
 using V3 = Vec3<double>;
 
 constexpr double kOpening = 1.0 * 1.2 * WindowOnWall::kWidth;
@@ -99,46 +96,15 @@ bool MakeScene(Windows& w)
 
 bool BuildOurs(Windows& w) { return w.scene->BuildWall(); }
 
-std::vector<volume_test::Loop> HostResult(const gobj_test::RecElements& host)
-{
-    std::vector<volume_test::Loop> out;
-    volume_test::CollectHostLoops(out, host, host.removed);
-    for (const std::vector<V3>& c : host.polCorners) out.push_back(c);
-    return out;
-}
-
-std::vector<volume_test::Loop> Cut(const std::vector<volume_test::Loop>& solid,
-                                   const std::vector<volume_test::Loop>& cutter)
-{
-    gobj_test::RecElements host;
-    volume_test::AddHostFaces(host, solid);
-    GObj target(host);
-    if (!target.AllocVolumesUV(false, false)) return {};
-    FakeElements own;
-    GObj obj(own);
-    volume_test::AddMeshFaces(obj.m_polys, cutter);
-    obj.WriteLegacy(RTBOOL_SUB, false, 1.0, 0, &target, CSys<double>::World(), false, 1e-6, nullptr);
-    return HostResult(host);
-}
-
-std::vector<volume_test::Loop> OneByOne(const Windows& w)
-{
-    std::vector<volume_test::Loop> s = w.wall;
-    for (const auto& d : w.drills) s = Cut(s, d);
-    return s;
-}
-
-std::vector<volume_test::Loop> OneShot(const Windows& w)
-{
-    std::vector<volume_test::Loop> all;
-    for (const auto& d : w.drills) all.insert(all.end(), d.begin(), d.end());
-    return Cut(w.wall, all);
-}
-
 void BenchOurs(benchmark::State& state, Windows* w)
 {
     for (auto _ : state) benchmark::DoNotOptimize(BuildOurs(*w));
 }
+
+constexpr objects_bench::CutWrite kWrite{1.0, 0};
+
+Loops OneByOne(const Windows& w) { return objects_bench::CutInTurn(w.wall, w.drills, kWrite); }
+Loops OneShot(const Windows& w) { return objects_bench::CutAtOnce(w.wall, w.drills, kWrite); }
 
 void BenchOneByOne(benchmark::State& state, Windows* w)
 {
@@ -151,15 +117,7 @@ void BenchOneShot(benchmark::State& state, Windows* w)
 }
 
 #ifdef KALDO_BENCH_CGAL
-double CgalDifference(const Windows& w)
-{
-    std::vector<volume_test::Loop> all;
-    for (const auto& d : w.drills) all.insert(all.end(), d.begin(), d.end());
-    solid_cgal::SurfaceMesh a, b, d;
-    if (!solid_cgal::ToSurfaceMesh(FacesOf(w.wall), a) || !solid_cgal::ToSurfaceMesh(FacesOf(all), b)) return -1;
-    if (!solid_cgal::PMP::corefine_and_compute_difference(a, b, d)) return -1;
-    return solid_cgal::PMP::volume(d);
-}
+double CgalDifference(const Windows& w) { return objects_bench::CgalDifferenceVolume(w.wall, w.drills); }
 
 void BenchCgal(benchmark::State& state, Windows* w)
 {
