@@ -93,14 +93,19 @@ TEST_F(PickPanel, RowsInOrder)
     EXPECT_EQ(RowTexts(*roofPanel), roof);
     EXPECT_EQ(RowTexts(*floorPanel), floor);
 
+    // Each row's path after the automatic-parent rows' (the button's and the combo's).
     const std::vector<std::string> roofPaths = Paths(*roofPanel);
-    ASSERT_EQ(roofPaths.size(), 4u);
-    EXPECT_EQ(roofPaths[1], "ExtendRoofObj(642ae32b0008a5c)->Extend(c192119123276a27)");
-    EXPECT_EQ(roofPaths[3], "ExtendRoofObj(642ae32b0008a5c)->Reduce(df95f7aa8d070204)");
-    // The floor's rows are the first six parameter records, in order, after the auto-parent combo.
+    ASSERT_GE(roofPaths.size(), 3u);
+    const std::vector<std::string> roofOwn(roofPaths.end() - 3, roofPaths.end());
+    EXPECT_EQ(roofOwn, (std::vector<std::string>{"ExtendRoofObj(642ae32b0008a5c)->Extend(c192119123276a27)",
+                                                 "ExtendRoofObj(642ae32b0008a5c)->Thickness(c192119123276a27)",
+                                                 "ExtendRoofObj(642ae32b0008a5c)->Reduce(df95f7aa8d070204)"}));
+    // The floor's rows are the first six parameter records, in order.
     const std::vector<std::string> floorPaths = Paths(*floorPanel);
-    ASSERT_EQ(floorPaths.size(), 7u);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(floorPaths[size_t(i) + 1], kFloorObjParamRecords[i].tag_path) << i;
+    ASSERT_GE(floorPaths.size(), 6u);
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(floorPaths[floorPaths.size() - 6 + i], kFloorObjParamRecords[i].tag_path) << i;
+    EXPECT_EQ(floorPaths.size() - 6, roofPaths.size() - 3) << "the same automatic-parent rows";
 }
 
 TEST_F(PickPanel, ALiveFloorEnablesThicknessIn3DOnly)
