@@ -2,7 +2,8 @@
 // cell of one of the module's classes (its host-layer classes among them) (with everything below it), at the current or an older
 // data version (input layout: core/cell/fuzz/CellStreamInput.h, the class picked among the
 // module's). What was read must export, import again and export to the same bytes. A geometry
-// object is then placed on a node of a test scene as read and built; a UV option cell becomes the
+// object is then placed on a node of a test scene as read (a picked one under a built parent) and
+// built; a UV option cell becomes the
 // UV options of an extruded test solid, which is built; step options cut a straight flight into
 // steps and extrude them. The built mesh must pass its validator.
 #include "core/cell/fuzz/CellStreamInput.h"
@@ -11,11 +12,15 @@
 #include "core/objects/ObjectClasses.h"
 #include "core/objects/StepsOpt.h"
 #include "core/objects/UVOpt.h"
+#include "core/objects/host/ExtendRoofObj.h"
+#include "core/objects/host/FloorObj.h"
 #include "core/objects/host/ObjectHostClasses.h"
 #include "core/objects/tests/StepFixtures.h"
+#include "core/options/OptionCells.h"
 #include "testing/cells/CellSeeds.h"
 #include "testing/objects/ExtrudeBenchObj.h"
 #include "testing/objects/ObjectBench.h"
+#include "testing/objects/PickParents.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,11 +46,24 @@ void CheckBuilt(const GObj& obj)
     FuzzCheck(CheckPolys(obj.m_polys, &why));
 }
 
-// A read object on a node of its own (which owns it from here on), built.
+// A read object on a node of its own (which owns it from here on), built; a picked object under a
+// built parent: a floor under a box, an extended roof over a gabled roof.
 void BuildObject(GObj* read)
 {
     ObjectBench bench;
-    bench.Place(read);
+    RecWrap* parent = nullptr;
+    if (FloorObj* floor = dynamic_cast<FloorObj*>(read)) {
+        // The slabs grow with the count: a few hundred say all there is.
+        const Tag* count = floor->FloorItem(FloorObjOpt::kCount);
+        if (count && count->Int() > 300) {
+            delete read;
+            return;
+        }
+        parent = BuildBoxParent(bench);
+    } else if (dynamic_cast<ExtendRoofObj*>(read)) {
+        parent = BuildGableParent(bench);
+    }
+    bench.Place(read, "object", parent);
     bench.Build(*read);
     CheckBuilt(*read);
 }

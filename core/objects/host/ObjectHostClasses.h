@@ -8,9 +8,12 @@
     N(BoolObj)                          \
     X(BoxObj)                           \
     X(CylObj)                           \
+    X(ExtendRoofObj)                    \
+    X(FloorObj)                         \
     X(KaldoObj)                         \
     X(LineRoofObj)                      \
     X(NGonRoofObj)                      \
+    N(PickObj)                          \
     X(PipeObj)                          \
     X(RectRoofObj)                      \
     X(SphObj)                           \

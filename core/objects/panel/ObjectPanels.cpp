@@ -3,6 +3,8 @@
 
 #include "core/objects/host/BoxObj.h"
 #include "core/objects/host/CylObj.h"
+#include "core/objects/host/ExtendRoofObj.h"
+#include "core/objects/host/FloorObj.h"
 #include "core/objects/host/KaldoObj.h"
 #include "core/objects/host/LineRoofObj.h"
 #include "core/objects/host/NGonRoofObj.h"
@@ -19,7 +21,8 @@ const s_ObjectPanelDesc kObjectPanels[] = {
     {KaldoObj::kShortKey, &AddKaldoObjRows},       {CylObj::kShortKey, &AddCylObjRows},
     {RectRoofObj::kShortKey, &AddRectRoofObjRows}, {LineRoofObj::kShortKey, &AddLineRoofObjRows},
     {NGonRoofObj::kShortKey, &AddNGonRoofObjRows}, {SphObj::kShortKey, &AddSphObjRows},
-    {BoxObj::kShortKey, &AddBoxObjRows},           {0, nullptr},
+    {BoxObj::kShortKey, &AddBoxObjRows},           {ExtendRoofObj::kShortKey, &AddExtendRoofObjRows},
+    {FloorObj::kShortKey, &AddFloorObjRows},       {0, nullptr},
 };
 constexpr int kObjectPanelCount = int(sizeof(kObjectPanels) / sizeof(kObjectPanels[0])) - 1;
 

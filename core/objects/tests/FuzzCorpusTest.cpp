@@ -5,7 +5,8 @@
 // drawn on each side, cylinders and spheres with their circle and boxes with their rectangle,
 // whole, cut and with a flipped bit; library
 // reference lists with an absent entry; step options of every step type (offsets, railing,
-// beams), whole, cut and flipped.
+// beams), whole, cut and flipped; floors and extended roofs with their settings, whole, cut and
+// flipped.
 #include "core/cell/values/ValueCells.h"
 #include "core/edit/CircTool.h"
 #include "core/objects/LibOpt.h"
@@ -14,12 +15,15 @@
 #include "core/objects/UVOpt.h"
 #include "core/objects/host/BoxObj.h"
 #include "core/objects/host/CylObj.h"
+#include "core/objects/host/ExtendRoofObj.h"
+#include "core/objects/host/FloorObj.h"
 #include "core/objects/host/LineRoofObj.h"
 #include "core/objects/host/NGonRoofObj.h"
 #include "core/objects/host/ObjectHostClasses.h"
 #include "core/objects/host/RectRoofObj.h"
 #include "core/objects/host/SphObj.h"
 #include "core/objects/host/WallObj.h"
+#include "core/options/OptionCells.h"
 #include "core/tools/NetTool.h"
 #include "core/tools/RectTool.h"
 #include "testing/cells/CellSeeds.h"
@@ -143,6 +147,38 @@ TEST_F(FuzzCorpus, ObjectCells)
         tool.SetSizeXDirt(c.x);
         tool.SetSizeYDirt(1);
         WriteWithDamage(kTarget, c.name, CellSeedOf(box, 0), 9);
+    }
+    // Floors (replayed under a box): three slabs with an offset, a thick ceiling with UVs, a flat
+    // unreduced one; extended roofs (replayed over a gabled roof): unreduced, a long overhang.
+    const struct {
+        const char* name;
+        int mode, count, threeD, reduce, uv;
+        double thickness, offset;
+    } floors[] = {{"FloorObj-three-offset", 0, 3, 1, 1, 0, 0.2, 0.1},
+                  {"FloorObj-ceiling-uv", 1, 1, 1, 1, 1, 0.5, 0},
+                  {"FloorObj-flat", 0, 2, 0, 0, 0, 0.2, 0}};
+    for (const auto& f : floors) {
+        FloorObj floor;
+        *floor.FloorItem(FloorObjOpt::kMode)->IntM() = f.mode;
+        *floor.FloorItem(FloorObjOpt::kCount)->IntM() = f.count;
+        *floor.FloorItem(FloorObjOpt::kMode2D3D)->IntM() = f.threeD;
+        *floor.FloorItem(FloorObjOpt::kReduce)->IntM() = f.reduce;
+        static_cast<DistCell*>(floor.FloorItem(FloorObjOpt::kThickness)->Value())->ValueM() = f.thickness;
+        static_cast<DistCell*>(floor.FloorItem(FloorObjOpt::kOffset)->Value())->ValueM() = f.offset;
+        *floor.UVCell()->TagValueAt(UVOpt::kActive)->IntM() = f.uv;
+        WriteWithDamage(kTarget, f.name, CellSeedOf(floor, 0), 9);
+    }
+    const struct {
+        const char* name;
+        double extend, thickness;
+        int reduce;
+    } roofs[] = {{"ExtendRoofObj-unreduced", 0.5, 0.1, 0}, {"ExtendRoofObj-long", 2.0, 0.3, 1}};
+    for (const auto& r : roofs) {
+        ExtendRoofObj roof;
+        static_cast<DistCell*>(roof.TagValueAt(ExtendRoofObj::kExtend)->Value())->ValueM() = r.extend;
+        static_cast<DistCell*>(roof.TagValueAt(ExtendRoofObj::kThickness)->Value())->ValueM() = r.thickness;
+        *roof.TagValueAt(ExtendRoofObj::kReduce)->IntM() = r.reduce;
+        WriteWithDamage(kTarget, r.name, CellSeedOf(roof, 0), 9);
     }
     for (int mode = 0; mode < 6; ++mode) {
         UVOpt uv;

@@ -1,0 +1,176 @@
+// The extended roof: which faces it takes (the upward slopes strictly between 0.001 rad and
+// pi/2 - 0.001 from up), how the rims of a single pitched face are sorted and extended, and end to
+// end on the object bench over the 4 x 2 gabled roof at 45 degrees: a closed slab Thickness thick
+// whose eaves and gable ends stand out by Extend; with "Reduce" off every extruded polygon stays.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/cell/model/Tag.h"
+#include "core/foundation/SObject.h"
+#include "core/objects/host/ExtendRoofObj.h"
+#include "core/objects/host/WallObj.h"
+#include "core/options/Opt.h"
+#include "testing/objects/ObjectBench.h"
+#include "testing/objects/PickParents.h"
+#include "testing/objects/RoofDraw.h"
+#include "testing/objects/WallDraw.h"
+#include "testing/scene/TestGObj.h"
+
+namespace {
+
+using V3 = Vec3<double>;
+
+constexpr double kPi = 3.141592653589793;
+
+// A rectangle of 2 x 1 through the origin, turned about the x axis by angle (its normal leans from
+// +z towards -y), as the only face of a source mesh.
+void PitchedRectangle(GObj& src, double angle)
+{
+    const V3 j(0, std::cos(angle), std::sin(angle));
+    const V3 corners[4] = {V3(-1, 0, 0), V3(1, 0, 0), V3(1, 0, 0) + j, V3(-1, 0, 0) + j};
+    int chain[4];
+    for (int k = 0; k < 4; ++k) chain[k] = src.m_polys.pnts.AddPoint(corners[k], 4);
+    src.m_polys.AddPol(chain, 4, 4);
+}
+
+int NullSlots(const Polys& m)
+{
+    int n = 0;
+    for (int p = 0; p < m.pols.Count(); ++p) n += m.pols[p] == nullptr;
+    return n;
+}
+
+}  // namespace
+
+// Faces by their tilt from up: flat, barely tilted and near-vertical ones are left out; a face
+// looking down is never taken.
+TEST(ExtendRoofObj, FacesTakenByTheirSlope)
+{
+    struct Case {
+        double angle;
+        bool taken;
+    } const cases[] = {
+        {0.0, false},     {0.0009, false},      {0.0011, true},
+        {kPi / 4, true},  {1.5697, true},       {89.95 * kPi / 180, false},
+        {kPi / 2, false}, {3 * kPi / 4, false}, {kPi, false},
+    };
+    for (const Case& c : cases) {
+        TestGObj src;
+        PitchedRectangle(src, c.angle);
+        ExtendRoofObj roof;
+        DynamicArray<int> faces;
+        roof.AllocExtendRoof(faces, src, 0.5, 0.1, true, PAXIS_Z);
+        EXPECT_EQ(faces.m_count, c.taken ? 1 : 0) << c.angle;
+        EXPECT_EQ(roof.m_polys.pols.Count() > 0, c.taken) << c.angle;
+        if (!c.taken) continue;
+        EXPECT_EQ(faces[0], 0);
+        const MeshReport r = CheckMesh(ObjectBench::Mesh(roof));
+        EXPECT_TRUE(r.Solid()) << c.angle << ": " << r.Text();
+    }
+}
+
+// A single pitched rectangle: its two horizontal edges give the rims extended first, its two
+// sloping edges the vertical rims extended second, with the four vertical ends of the first
+// extension. The slab is a box of 2 x 1 x 0.1 grown by 0.5 on every side: 3 x 2 x 0.1.
+TEST(ExtendRoofObj, APitchedRectangleExtendsOnEverySide)
+{
+    for (bool reduce : {false, true}) {
+        TestGObj src;
+        PitchedRectangle(src, kPi / 6);
+        ExtendRoofObj roof;
+        DynamicArray<int> faces;
+        roof.AllocExtendRoof(faces, src, 0.5, 0.1, reduce, PAXIS_Z);
+        EXPECT_EQ(roof.m_rims.other, 2);
+        EXPECT_EQ(roof.m_rims.vertical, 2);
+        EXPECT_EQ(roof.m_rims.verticalSides, 4);
+        const MeshReport r = CheckMesh(ObjectBench::Mesh(roof));
+        EXPECT_TRUE(r.Solid()) << reduce << ": " << r.Text();
+        EXPECT_NEAR(r.volume, 3 * 2 * 0.1, 1e-12) << reduce;
+        V3 lo, hi;
+        FacePointBox(ObjectBench::Mesh(roof), lo, hi);
+        EXPECT_NEAR(lo.x, -1.5, 1e-12);
+        EXPECT_NEAR(hi.x, 1.5, 1e-12);
+        EXPECT_EQ(NullSlots(roof.m_polys) > 0, !reduce);
+    }
+}
+
+// Flat faces (a floor slab or the box's top and bottom) and walls give no roof.
+TEST(ExtendRoofObj, FlatFacesAndWallsGiveNothing)
+{
+    ObjectBench bench;
+    WallObj* wall = dynamic_cast<WallObj*>(bench.Make(WallObj::kShortKey, "wall"));
+    ASSERT_NE(wall, nullptr);
+    DrawWall(*wall, {{V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0), V3(0, 4, 0)}, true}, 2, 0.2, true, 2.2);
+    ASSERT_TRUE(bench.Build(*wall));
+    GObj* roof = bench.Make(ExtendRoofObj::kShortKey, "roof", dynamic_cast<RecWrap*>(wall->m_wrap.Obj()));
+    ASSERT_NE(roof, nullptr);
+    ASSERT_TRUE(bench.Build(*roof));
+    EXPECT_TRUE(roof->IsEmpty());
+    EXPECT_EQ(CheckMesh(ObjectBench::Output(*roof)).faces, 0);
+
+    // Without a parent nothing is built either.
+    GObj* lone = bench.Make(ExtendRoofObj::kShortKey, "lone");
+    ASSERT_TRUE(bench.Build(*lone));
+    EXPECT_TRUE(lone->IsEmpty());
+}
+
+// The 4 x 2 gabled roof at 45 degrees: both slopes are taken; the slab stands Thickness above the
+// slopes, its eaves run on down the slopes by Extend and its gable ends lie Extend beyond x = +-2.
+// Its section is the same over x from -2.5 to 2.5: the two slope bands (0.1 wide, mitred at the
+// ridge) and the two eave blocks 0.1 x 0.5.
+TEST(ExtendRoofObj, AGabledRoofEndToEnd)
+{
+    const double section = 2 * 0.1 * (std::sqrt(2.0) + 0.05) + 2 * 0.1 * 0.5;
+    for (int reduce : {1, 0}) {
+        ObjectBench bench;
+        RecWrap* parent = BuildGableParent(bench);
+        ASSERT_NE(parent, nullptr);
+        ASSERT_TRUE(ObjectBench::SetInt(*g_opt.Obj(), "Roof/Reduce", reduce));
+        ExtendRoofObj* roof = dynamic_cast<ExtendRoofObj*>(bench.Make(ExtendRoofObj::kShortKey, "roof", parent));
+        ASSERT_NE(roof, nullptr);
+        ASSERT_TRUE(bench.Build(*roof));
+        // The faces taken are the two slopes (as the host's triangles), not the gables or the base.
+        SObject<GObj> copy;
+        double tol = 1e-10;
+        roof->m_wrap.Obj()->CalcParentGObjCs_npol(copy, true, tol);
+        ASSERT_TRUE(copy);
+        DynamicArray<int> faces;
+        ExtendRoofObj probe;
+        probe.AllocExtendRoof(faces, *copy, 0.5, 0.1, true, PAXIS_Z);
+        ASSERT_EQ(faces.m_count, 4);
+        VectorArray<V3, double> normals;
+        copy->m_polys.CalculatePolysNormals(normals, faces);
+        for (int i = 0; i < normals.m_count; ++i) EXPECT_NEAR(normals[i].Angle(V3(0, 0, 1)), kPi / 4, 1e-12) << i;
+        EXPECT_EQ(roof->m_rims.other, 2);
+        EXPECT_EQ(roof->m_rims.vertical, 4);
+        EXPECT_EQ(roof->m_rims.verticalSides, 4);
+        for (const MeshFaces& faces : {ObjectBench::Mesh(*roof), ObjectBench::Output(*roof)}) {
+            const MeshReport r = CheckMesh(faces);
+            EXPECT_TRUE(r.Solid()) << reduce << ": " << r.Text();
+            EXPECT_EQ(r.genus, 0);
+            EXPECT_NEAR(r.volume, 5 * section, 1e-9) << reduce;
+            V3 lo, hi;
+            FacePointBox(faces, lo, hi);
+            EXPECT_NEAR(lo.x, -2.5, 1e-12);
+            EXPECT_NEAR(hi.x, 2.5, 1e-12);
+            // The ridge's top: Thickness above the slopes, mitred.
+            EXPECT_NEAR(hi.z, 1 + 0.1 * std::sqrt(2.0), 1e-12);
+            // The eaves' ends: Extend further down the slopes.
+            EXPECT_NEAR(lo.z, -0.5 / std::sqrt(2.0), 1e-12);
+        }
+        EXPECT_TRUE(HasPoint(roof->m_polys, V3(2.5, 0, 1 + 0.1 * std::sqrt(2.0)), 1e-12));
+        if (reduce == 0) {
+            // The slab of the four triangles the slopes come as (4 + 4 caps + 6 rims), the eave
+            // blocks 2 x 5 in place of their 2 rims, the gable ends 2 x (4 caps + 12 sides) in place
+            // of their 8 rims: every slot stays, the replaced ones empty.
+            EXPECT_EQ(roof->m_polys.pols.Count(), 52);
+            EXPECT_EQ(NullSlots(roof->m_polys), 10);
+        } else {
+            EXPECT_EQ(NullSlots(roof->m_polys), 0);
+            EXPECT_LT(roof->m_polys.pols.Count(), 42);
+        }
+    }
+}

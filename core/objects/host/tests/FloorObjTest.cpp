@@ -1,0 +1,207 @@
+// The floor end to end on the object bench: a wall parent built first, the floor made by key as
+// its child with the options tree's "Floor" settings, built by the scene and read back (each slab
+// closed by point index, outward, finite, of its volume); the section plane, the outer outlines,
+// the flat form, the UV map and the inputs that build nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/cell/model/Tag.h"
+#include "core/foundation/SObject.h"
+#include "core/mesh/tests/FaceQuadElem.h"
+#include "core/objects/host/FloorObj.h"
+#include "core/options/Opt.h"
+#include "testing/objects/ObjectBench.h"
+#include "testing/objects/PickParents.h"
+
+namespace {
+
+using V3 = Vec3<double>;
+
+// The box parent or the ring parent.
+RecWrap* BuiltWall(ObjectBench& bench, bool ring) { return ring ? BuildRingParent(bench) : BuildBoxParent(bench); }
+
+FloorObj* MakeFloor(ObjectBench& bench, const FloorSettings& s, RecWrap* parent)
+{
+    return MakeFloorUnder(bench, s, parent);
+}
+
+std::set<double> Heights(const Polys& m)
+{
+    std::set<double> z;
+    for (int p = 0; p < m.pols.Count(); ++p)
+        if (const Pol* pol = m.pols[p])
+            for (int k = 0; k < pol->chain.m_count; ++k) z.insert(m.pnts.pos[pol->chain[k]].z);
+    return z;
+}
+
+}  // namespace
+
+// The stacked slabs under a box, the ceiling on it, and the ring whose inner loop is left out.
+TEST(FloorObj, SlabsUnderWallsEndToEnd)
+{
+    struct Case {
+        const char* name;
+        bool ring;
+        FloorSettings s;
+        int shells;
+        double volume;
+        std::set<double> heights;
+        V3 min, max;
+    } const cases[] = {
+        {"three floors under the box",
+         false,
+         {0, 3, 1, 0.2},
+         3,
+         2.4,
+         {-0.2, 0, 0.8, 1, 1.8, 2},
+         V3(0, 0, -0.2),
+         V3(2, 2, 2)},
+        {"a ceiling on the box", false, {1, 1, 1, 0.2}, 1, 0.8, {3, 3.2}, V3(0, 0, 3), V3(2, 2, 3.2)},
+        {"two ceilings on the box", false, {1, 2, 1, 0.2}, 2, 1.6, {1.5, 1.7, 3, 3.2}, V3(0, 0, 1.5), V3(2, 2, 3.2)},
+        {"a floor under the ring", true, {0, 1, 1, 0.2}, 1, 3.528, {-0.2, 0}, V3(-0.1, -0.1, -0.2), V3(4.1, 4.1, 0)},
+    };
+    for (const Case& c : cases) {
+        ObjectBench bench;
+        RecWrap* parent = BuiltWall(bench, c.ring);
+        ASSERT_NE(parent, nullptr) << c.name;
+        FloorObj* floor = MakeFloor(bench, c.s, parent);
+        ASSERT_NE(floor, nullptr) << c.name;
+        ASSERT_TRUE(bench.Build(*floor)) << c.name;
+        for (const MeshFaces& faces : {ObjectBench::Mesh(*floor), ObjectBench::Output(*floor)}) {
+            const MeshReport r = CheckMesh(faces);
+            EXPECT_TRUE(r.Solid()) << c.name << ": " << r.Text();
+            EXPECT_EQ(r.shells, c.shells) << c.name;
+            EXPECT_EQ(r.genus, 0) << c.name;
+            EXPECT_NEAR(r.volume, c.volume, 1e-9) << c.name;
+            V3 lo, hi;
+            FacePointBox(faces, lo, hi);
+            for (int a = 0; a < 3; ++a) {
+                EXPECT_NEAR(lo[a], c.min[a], 1e-12) << c.name << " axis " << a;
+                EXPECT_NEAR(hi[a], c.max[a], 1e-12) << c.name << " axis " << a;
+            }
+        }
+        std::set<double> rounded;
+        for (double z : Heights(floor->m_polys)) rounded.insert(std::round(z * 1e9) / 1e9);
+        EXPECT_EQ(rounded, c.heights) << c.name;
+    }
+}
+
+// The section plane lies on the box's bottom (or top) faces: their outline is the section, one
+// closed loop; a parent with neither polygons nor curves gives the empty box and nothing else.
+TEST(FloorObj, TheSectionPlaneOnTheParentsFaces)
+{
+    ObjectBench bench;
+    RecWrap* parent = BuiltWall(bench, false);
+    ASSERT_NE(parent, nullptr);
+    FloorObj* floor = MakeFloor(bench, {}, parent);
+    ASSERT_NE(floor, nullptr);
+    // Built once, its node stands in its parent's frame.
+    ASSERT_TRUE(bench.Build(*floor));
+    SObject<GObj> src;
+    double tol = -1;
+    dynamic_cast<Wrap*>(floor->m_wrap.Obj())->CalcParentGObjCs_npol(src, false, tol);
+    ASSERT_TRUE(src);
+    for (int mode : {0, 1}) {
+        CSys<double> cs;
+        GObj out(floor->m_elem);
+        const BBox<double, false> box = FloorObj::CalcFloorCurs(cs, out, *src, mode, PAXIS_Z, tol);
+        ASSERT_TRUE(box.IsValid());
+        EXPECT_EQ(box.min, V3(0, 0, 0));
+        EXPECT_EQ(box.max, V3(2, 2, 3));
+        EXPECT_EQ(cs.origin.z, mode == 0 ? 0.0 : 3.0);
+        EXPECT_EQ(cs.K, V3(0, 0, 1));
+        ASSERT_EQ(out.m_curs.curs.Count(), 1) << mode;
+        EXPECT_TRUE(out.m_curs.curs[0]->IsClosed());
+        EXPECT_EQ(out.m_polys.pols.Count(), 0);
+        BBox<double, false> loop;
+        out.m_curs.CalcBox(loop);
+        EXPECT_EQ(loop.min, V3(0, 0, cs.origin.z));
+        EXPECT_EQ(loop.max, V3(2, 2, cs.origin.z));
+    }
+
+    FaceQuadElem elements;
+    GObj empty(elements), out(elements);
+    CSys<double> cs;
+    EXPECT_FALSE(FloorObj::CalcFloorCurs(cs, out, empty, 0, PAXIS_Z, 1e-10).IsValid());
+    EXPECT_EQ(out.m_curs.curs.Count(), 0);
+}
+
+// 2D: flat polygons only, facing up, on the section plane; UVs active without a map name make
+// the map "1"; with "Reduce" the slab keeps one polygon per face.
+TEST(FloorObj, FlatFormsMapsAndReduction)
+{
+    struct Case {
+        const char* name;
+        bool ring;
+        int threeD, reduce, uv;
+        int polygons;  // -1: not checked
+    } const cases[] = {
+        {"2D under the box", false, 0, 1, 0, 1},
+        {"2D under the ring", true, 0, 1, 0, -1},
+        {"3D with UVs", false, 1, 1, 1, 6},
+    };
+    for (const Case& c : cases) {
+        ObjectBench bench;
+        RecWrap* parent = BuiltWall(bench, c.ring);
+        ASSERT_TRUE(ObjectBench::SetInt(*g_opt.Obj(), "FloorUV/Active", c.uv));
+        FloorSettings s;
+        s.threeD = c.threeD;
+        s.reduce = c.reduce;
+        FloorObj* floor = MakeFloor(bench, s, parent);
+        ASSERT_TRUE(bench.Build(*floor)) << c.name;
+        const Polys& m = floor->m_polys;
+        ASSERT_GT(m.pols.Count(), 0) << c.name;
+        if (c.polygons >= 0) {
+            EXPECT_EQ(m.pols.Count(), c.polygons) << c.name;
+        }
+        if (c.threeD == 0) {
+            EXPECT_EQ(Heights(m), std::set<double>{0.0}) << c.name;
+            VectorArray<V3, double> normals;
+            DynamicArray<int> all;
+            for (int p = 0; p < m.pols.Count(); ++p) all.Add(p, 4);
+            m.CalculatePolysNormals(normals, all);
+            for (int i = 0; i < normals.m_count; ++i) EXPECT_GT(normals[i].z, 0.999) << c.name << " " << i;
+            double area = 0;
+            for (int p = 0; p < m.pols.Count(); ++p) area += m.CalculatePolygonArea(p);
+            EXPECT_NEAR(area, c.ring ? 4.2 * 4.2 : 4.0, 1e-9) << c.name;
+        }
+        ASSERT_EQ(m.uvMaps.Count(), c.uv) << c.name;
+        if (c.uv) {
+            EXPECT_STREQ(m.uvMaps.MapAt(0)->name.Text(), "1");
+        }
+    }
+}
+
+// Nothing is built without a parent, for a count beyond the bound, or for a type other than
+// polygons and NURBS.
+TEST(FloorObj, InputsThatBuildNothing)
+{
+    ObjectBench bench;
+    FloorObj* lone = MakeFloor(bench, {}, nullptr);
+    ASSERT_TRUE(bench.Build(*lone));
+    EXPECT_TRUE(lone->IsEmpty());
+
+    RecWrap* parent = BuiltWall(bench, false);
+    FloorSettings many;
+    many.count = FloorObj::kMaxCount + 1;
+    FloorObj* floor = MakeFloor(bench, many, parent);
+    ASSERT_TRUE(bench.Build(*floor));
+    EXPECT_TRUE(floor->IsEmpty());
+
+    SObject<GObj> src;
+    double tol = 1e-10;
+    floor->m_wrap.Obj()->CalcParentGObjCs_npol(src, false, tol);
+    ASSERT_TRUE(src);
+    st_UV_OPTIONS uv;
+    floor->ResetGeom();
+    floor->AllocFloor(*src, 2, 0, 1, 1, 0, 1, 0.2, 0.05, 1, tol, PAXIS_Z, nullptr, uv);
+    EXPECT_EQ(floor->m_polys.pols.Count(), 0);
+    floor->ResetGeom();
+    floor->AllocFloor(*src, 0, 0, 1, 1, 0, 1, 0.2, 0.05, 1, tol, PAXIS_Z, nullptr, uv);
+    EXPECT_NEAR(CheckMesh(ObjectBench::Mesh(*floor)).volume, 0.8, 1e-9);
+}
