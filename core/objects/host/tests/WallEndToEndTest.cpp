@@ -310,16 +310,28 @@ TEST(WallEndToEnd, BaseObjectsCutTheirParentWall)
     }
 }
 
+// The faces of a mesh that enclose no area (a sliver whose corners lie on one line).
+int FacesWithoutArea(const MeshFaces& mesh)
+{
+    int count = 0;
+    for (const std::vector<int>& f : mesh.faces) {
+        V3 a(0, 0, 0);
+        for (size_t k = 0; k < f.size(); ++k) a += mesh.points[f[k]].Cross(mesh.points[f[(k + 1) % f.size()]]);
+        count += a.Length() < 1e-9;
+    }
+    return count;
+}
+
 // Openings stacked on one wall: every "Sub" child cuts the output of the ones before it, read back
 // from the quad host each time, so the cut faces and their holes are read back again and again.
-// Built once after all children, or after each new child.
-void CheckStackedOpenings(int n, bool eachChild)
+// Built once after all children, or after each new child; one opening every step metres.
+void CheckStackedOpenings(int n, bool eachChild, double step = 2.0)
 {
     SCOPED_TRACE(eachChild ? "built after every child" : "built once");
     ObjectBench bench(ToolBranch::Cinema4D);
     WallObj* parent = MakeWall(bench, {kLeft, 0.2, true, 2.2}, "wall");
     ASSERT_NE(parent, nullptr);
-    DrawWallChain(*parent, {V3(0, 0, 0), V3(2.0 * n, 0, 0)}, false);
+    DrawWallChain(*parent, {V3(0, 0, 0), V3(step * n, 0, 0)}, false);
     RecWrap* parentNode = dynamic_cast<RecWrap*>(parent->m_wrap.Obj());
     ASSERT_NE(parentNode, nullptr);
     for (int i = 0; i < n; ++i) {
@@ -327,15 +339,19 @@ void CheckStackedOpenings(int n, bool eachChild)
         WallObj* child = MakeWall(bench, {kCenter, 1.0, true, 1.2}, "Sub", parentNode);
         ASSERT_NE(child, nullptr);
         *child->BoolModeTag()->IntM() = RTBOOL_SUB;
-        DrawWallChain(*child, {V3(2.0 * i + 1, -0.5, 0), V3(2.0 * i + 1, 0.7, 0)}, false, 0.8);
+        const double x = step * i + step / 2;
+        DrawWallChain(*child, {V3(x, -0.5, 0), V3(x, 0.7, 0)}, false, 0.8);
         child->Refresh();
         if (!eachChild && i + 1 < n) continue;
         parent->Dirty();
         ASSERT_TRUE(bench.Build(*parent));
-        const MeshReport r = CheckMesh(ObjectBench::Output(*parent));
+        const MeshFaces out = ObjectBench::Output(*parent);
+        const MeshReport r = CheckMesh(out);
         EXPECT_TRUE(r.Solid()) << r.Text();
         EXPECT_EQ(r.genus, i + 1);
-        EXPECT_NEAR(r.volume, 2.0 * n * 0.2 * 2.2 - (i + 1) * 1.0 * 1.2 * 0.2, 1e-9);
+        EXPECT_NEAR(r.volume, step * n * 0.2 * 2.2 - (i + 1) * 1.0 * 1.2 * 0.2, 1e-9);
+        // A sliver written into the host reads back as a bridge along a hole's side.
+        EXPECT_EQ(FacesWithoutArea(out), 0);
         if (::testing::Test::HasFailure()) return;
     }
 }
@@ -354,5 +370,23 @@ TEST(WallEndToEnd, InCinema4DOpeningsOnALongerWall)
     for (const auto& [n, eachChild] : cases) {
         SCOPED_TRACE(n);
         CheckStackedOpenings(n, eachChild);
+    }
+}
+
+// Walls over 220 m: a cut face written into the host as triangles gains slivers along the
+// openings' sills, read back as bridges running along a hole's side through its corner; a later
+// cut then loses that side, the boolean refuses its open result and the opening is not cut.
+// 112 openings 2 m apart: 104 cut; 58 openings 4 m apart: 53 cut; built after each child on 58
+// openings 4 m apart, the first sliver comes with the 58th.
+TEST(WallEndToEnd, DISABLED_InCinema4DOpeningsOnAWallOverTwoHundredMetres)
+{
+    const struct {
+        int n;
+        bool eachChild;
+        double step;
+    } cases[] = {{112, false, 2.0}, {58, false, 4.0}, {58, true, 4.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.n);
+        CheckStackedOpenings(c.n, c.eachChild, c.step);
     }
 }
