@@ -373,12 +373,11 @@ TEST(WallEndToEnd, InCinema4DOpeningsOnALongerWall)
     }
 }
 
-// Walls over 220 m: a cut face written into the host as triangles gains slivers along the
-// openings' sills, read back as bridges running along a hole's side through its corner; a later
-// cut then loses that side, the boolean refuses its open result and the opening is not cut.
-// 112 openings 2 m apart: 104 cut; 58 openings 4 m apart: 53 cut; built after each child on 58
-// openings 4 m apart, the first sliver comes with the 58th.
-TEST(WallEndToEnd, DISABLED_InCinema4DOpeningsOnAWallOverTwoHundredMetres)
+// Walls over 220 m: ear clipping a cut face with its holes bridged along the openings' sills can
+// close it with a triangle whose corners lie on the sill line; read back, its long side is a
+// bridge along a hole's side through its corner, and a later cut of that face lost the side (the
+// boolean refused its open result, the opening was not cut: 112 openings 2 m apart gave 104).
+TEST(WallEndToEnd, InCinema4DOpeningsOnAWallOverTwoHundredMetres)
 {
     const struct {
         int n;
@@ -390,3 +389,6 @@ TEST(WallEndToEnd, DISABLED_InCinema4DOpeningsOnAWallOverTwoHundredMetres)
         CheckStackedOpenings(c.n, c.eachChild, c.step);
     }
 }
+
+// 200 openings 2 m apart: 199 cut, faces without area still written.
+TEST(WallEndToEnd, DISABLED_InCinema4DTwoHundredOpenings) { CheckStackedOpenings(200, false); }
