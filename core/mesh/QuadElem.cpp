@@ -64,10 +64,11 @@ bool FanRemainder(DynamicArray<Vec3<int>>& tris, DynamicArray<Vec3<int>>& triPos
 // a triangle and the one across its long side are replaced by the two triangles on their quad's
 // other diagonal (both turning as before). Triangles as chain positions into pts, tris the chain's
 // entries of the same corners.
-void FlipSlivers(DynamicArray<Vec3<int>>& tris, DynamicArray<Vec3<int>>& triPos,
-                 const VectorArray<Vec2<double>, double>& pts, const DynamicArray<int>& chain)
+bool FlipSliversOnce(DynamicArray<Vec3<int>>& tris, DynamicArray<Vec3<int>>& triPos,
+                     const VectorArray<Vec2<double>, double>& pts, const DynamicArray<int>& chain)
 {
     const auto cross = [&pts](int a, int b, int c) { return (pts[b] - pts[a]).Cross(pts[c] - pts[a]); };
+    bool flipped = false;
     for (int t = 0; t < triPos.m_count; ++t) {
         const int ids[3] = {triPos[t].x, triPos[t].y, triPos[t].z};
         double len = -1.0;
@@ -96,10 +97,19 @@ void FlipSlivers(DynamicArray<Vec3<int>>& tris, DynamicArray<Vec3<int>>& triPos,
                 triPos[u] = Vec3<int>(d, b, m);
                 tris[t] = Vec3<int>(chain[a], chain[d], chain[m]);
                 tris[u] = Vec3<int>(chain[d], chain[b], chain[m]);
+                flipped = true;
             }
             break;
         }
     }
+    return flipped;
+}
+
+// Slivers side by side (one's long side another's) go one after the other, outermost first.
+void FlipSlivers(DynamicArray<Vec3<int>>& tris, DynamicArray<Vec3<int>>& triPos,
+                 const VectorArray<Vec2<double>, double>& pts, const DynamicArray<int>& chain)
+{
+    for (int pass = 0; pass < 16 && FlipSliversOnce(tris, triPos, pts, chain); ++pass) {}
 }
 
 // CalculatePolNormTempl of the corner a, o, b: the same tests, the arccos taken only where the

@@ -390,5 +390,8 @@ TEST(WallEndToEnd, InCinema4DOpeningsOnAWallOverTwoHundredMetres)
     }
 }
 
-// 200 openings 2 m apart: 199 cut, faces without area still written.
-TEST(WallEndToEnd, DISABLED_InCinema4DTwoHundredOpenings) { CheckStackedOpenings(200, false); }
+// Two such slivers side by side (one's long side the other's): 200 openings 2 m apart gave 199.
+TEST(WallEndToEnd, InCinema4DTwoHundredOpenings) { CheckStackedOpenings(200, false); }
+
+// The 2 km wall: 850 of its 1000 openings cut.
+TEST(WallEndToEnd, DISABLED_InCinema4DAThousandOpenings) { CheckStackedOpenings(1000, false); }
