@@ -59,6 +59,59 @@ bool FanRemainder(DynamicArray<Vec3<int>>& tris, DynamicArray<Vec3<int>>& triPos
     return triPos.m_count == before + added && tris.m_count == triPos.m_count;
 }
 
+// Ear clipping can close a ring with a triangle whose corners lie on one line, its middle corner
+// on the long side; read back, that side is a bridge running along the polygon's own sides. Such
+// a triangle and the one across its long side are replaced by the two triangles on their quad's
+// other diagonal (both turning as before). Triangles as chain positions into pts, tris the chain's
+// entries of the same corners.
+bool FlipSliversOnce(DynamicArray<Vec3<int>>& tris, DynamicArray<Vec3<int>>& triPos,
+                     const VectorArray<Vec2<double>, double>& pts, const DynamicArray<int>& chain)
+{
+    const auto cross = [&pts](int a, int b, int c) { return (pts[b] - pts[a]).Cross(pts[c] - pts[a]); };
+    bool flipped = false;
+    for (int t = 0; t < triPos.m_count; ++t) {
+        const int ids[3] = {triPos[t].x, triPos[t].y, triPos[t].z};
+        double len = -1.0;
+        int e = 0;
+        for (int k = 0; k < 3; ++k) {
+            const Vec2<double> d = pts[ids[(k + 1) % 3]] - pts[ids[k]];
+            if (d.x * d.x + d.y * d.y > len) len = d.x * d.x + d.y * d.y, e = k;
+        }
+        const int a = ids[e], b = ids[(e + 1) % 3], m = ids[(e + 2) % 3];
+        const Vec2<double> ab = pts[b] - pts[a], am = pts[m] - pts[a];
+        const double along = (ab.x * am.x + ab.y * am.y) / len;
+        if (!(len > 0.0) || !(std::fabs(cross(a, b, m)) <= 1e-10 * len) || !(along > 0.0 && along < 1.0)) continue;
+        // The triangle across a-b runs b to a.
+        for (int u = 0; u < triPos.m_count; ++u) {
+            if (u == t) continue;
+            const int other[3] = {triPos[u].x, triPos[u].y, triPos[u].z};
+            int k = 0;
+            while (k < 3 && !(other[k] == b && other[(k + 1) % 3] == a)) ++k;
+            if (k == 3) continue;
+            const int d = other[(k + 2) % 3];
+            const double whole = cross(b, a, d), left = cross(a, d, m), right = cross(d, b, m);
+            const double least = 1e-10 * len;
+            if (std::fabs(whole) > least && left * whole > 0.0 && right * whole > 0.0 &&
+                std::fabs(left) > least * 1e-3 && std::fabs(right) > least * 1e-3) {
+                triPos[t] = Vec3<int>(a, d, m);
+                triPos[u] = Vec3<int>(d, b, m);
+                tris[t] = Vec3<int>(chain[a], chain[d], chain[m]);
+                tris[u] = Vec3<int>(chain[d], chain[b], chain[m]);
+                flipped = true;
+            }
+            break;
+        }
+    }
+    return flipped;
+}
+
+// Slivers side by side (one's long side another's) go one after the other, outermost first.
+void FlipSlivers(DynamicArray<Vec3<int>>& tris, DynamicArray<Vec3<int>>& triPos,
+                 const VectorArray<Vec2<double>, double>& pts, const DynamicArray<int>& chain)
+{
+    for (int pass = 0; pass < 16 && FlipSliversOnce(tris, triPos, pts, chain); ++pass) {}
+}
+
 // CalculatePolNormTempl of the corner a, o, b: the same tests, the arccos taken only where the
 // cosine lies near the bounds (0.001 from 0 or pi is a cosine of 0.9999995).
 bool CornerNorm(const Vec3<double>& o, const Vec3<double>& a, const Vec3<double>& b, Vec3<double>& n)
@@ -372,6 +425,7 @@ void QuadElem::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const Dy
         const int left = TriplePolygon(&tris, &triPos, *pol.pol2D, pol.chain, pol.pol2D->acw);
         if (tris.m_count != triPos.m_count) continue;
         if (left > 0 && !FanRemainder(tris, triPos, pol.chain)) continue;
+        FlipSlivers(tris, triPos, *pol.pol2D, pol.chain);
         if (!pol.pol2D->acw)
             for (int t = 0; t < tris.m_count; ++t) {
                 std::swap(tris[t].x, tris[t].z);

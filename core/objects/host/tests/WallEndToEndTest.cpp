@@ -310,16 +310,28 @@ TEST(WallEndToEnd, BaseObjectsCutTheirParentWall)
     }
 }
 
+// The faces of a mesh that enclose no area (a sliver whose corners lie on one line).
+int FacesWithoutArea(const MeshFaces& mesh)
+{
+    int count = 0;
+    for (const std::vector<int>& f : mesh.faces) {
+        V3 a(0, 0, 0);
+        for (size_t k = 0; k < f.size(); ++k) a += mesh.points[f[k]].Cross(mesh.points[f[(k + 1) % f.size()]]);
+        count += a.Length() < 1e-9;
+    }
+    return count;
+}
+
 // Openings stacked on one wall: every "Sub" child cuts the output of the ones before it, read back
 // from the quad host each time, so the cut faces and their holes are read back again and again.
-// Built once after all children, or after each new child.
-void CheckStackedOpenings(int n, bool eachChild)
+// Built once after all children, or after each new child; one opening every step metres.
+void CheckStackedOpenings(int n, bool eachChild, double step = 2.0)
 {
     SCOPED_TRACE(eachChild ? "built after every child" : "built once");
     ObjectBench bench(ToolBranch::Cinema4D);
     WallObj* parent = MakeWall(bench, {kLeft, 0.2, true, 2.2}, "wall");
     ASSERT_NE(parent, nullptr);
-    DrawWallChain(*parent, {V3(0, 0, 0), V3(2.0 * n, 0, 0)}, false);
+    DrawWallChain(*parent, {V3(0, 0, 0), V3(step * n, 0, 0)}, false);
     RecWrap* parentNode = dynamic_cast<RecWrap*>(parent->m_wrap.Obj());
     ASSERT_NE(parentNode, nullptr);
     for (int i = 0; i < n; ++i) {
@@ -327,15 +339,19 @@ void CheckStackedOpenings(int n, bool eachChild)
         WallObj* child = MakeWall(bench, {kCenter, 1.0, true, 1.2}, "Sub", parentNode);
         ASSERT_NE(child, nullptr);
         *child->BoolModeTag()->IntM() = RTBOOL_SUB;
-        DrawWallChain(*child, {V3(2.0 * i + 1, -0.5, 0), V3(2.0 * i + 1, 0.7, 0)}, false, 0.8);
+        const double x = step * i + step / 2;
+        DrawWallChain(*child, {V3(x, -0.5, 0), V3(x, 0.7, 0)}, false, 0.8);
         child->Refresh();
         if (!eachChild && i + 1 < n) continue;
         parent->Dirty();
         ASSERT_TRUE(bench.Build(*parent));
-        const MeshReport r = CheckMesh(ObjectBench::Output(*parent));
+        const MeshFaces out = ObjectBench::Output(*parent);
+        const MeshReport r = CheckMesh(out);
         EXPECT_TRUE(r.Solid()) << r.Text();
         EXPECT_EQ(r.genus, i + 1);
-        EXPECT_NEAR(r.volume, 2.0 * n * 0.2 * 2.2 - (i + 1) * 1.0 * 1.2 * 0.2, 1e-9);
+        EXPECT_NEAR(r.volume, step * n * 0.2 * 2.2 - (i + 1) * 1.0 * 1.2 * 0.2, 1e-9);
+        // A sliver written into the host reads back as a bridge along a hole's side.
+        EXPECT_EQ(FacesWithoutArea(out), 0);
         if (::testing::Test::HasFailure()) return;
     }
 }
@@ -356,3 +372,26 @@ TEST(WallEndToEnd, InCinema4DOpeningsOnALongerWall)
         CheckStackedOpenings(n, eachChild);
     }
 }
+
+// Walls over 220 m: ear clipping a cut face with its holes bridged along the openings' sills can
+// close it with a triangle whose corners lie on the sill line; read back, its long side is a
+// bridge along a hole's side through its corner, and a later cut of that face lost the side (the
+// boolean refused its open result, the opening was not cut: 112 openings 2 m apart gave 104).
+TEST(WallEndToEnd, InCinema4DOpeningsOnAWallOverTwoHundredMetres)
+{
+    const struct {
+        int n;
+        bool eachChild;
+        double step;
+    } cases[] = {{112, false, 2.0}, {58, false, 4.0}, {58, true, 4.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.n);
+        CheckStackedOpenings(c.n, c.eachChild, c.step);
+    }
+}
+
+// Two such slivers side by side (one's long side the other's): 200 openings 2 m apart gave 199.
+TEST(WallEndToEnd, InCinema4DTwoHundredOpenings) { CheckStackedOpenings(200, false); }
+
+// The 2 km wall: 850 of its 1000 openings cut.
+TEST(WallEndToEnd, DISABLED_InCinema4DAThousandOpenings) { CheckStackedOpenings(1000, false); }
