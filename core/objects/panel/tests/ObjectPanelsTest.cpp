@@ -18,6 +18,7 @@
 #include "core/objects/host/RectRoofObj.h"
 #include "core/objects/host/WallObj.h"
 #include "core/objects/panel/ObjectPanels.h"
+#include "core/objects/panel/tests/PanelTestSupport.h"
 #include "core/options/Opt.h"
 #include "core/scene/Ucs.h"
 #include "core/tools/NetTool.h"
@@ -28,31 +29,9 @@
 
 namespace {
 
-// A fresh options tree for its scope.
-class OptionsReset {
-public:
-    OptionsReset() : m_prev(g_opt.ExcludeObj()) { g_opt.SetObj(new Opt()); }
-    ~OptionsReset() { g_opt.SetObj(m_prev); }
-    OptionsReset(const OptionsReset&) = delete;
-    OptionsReset& operator=(const OptionsReset&) = delete;
-
-private:
-    Opt* m_prev;
-};
-
-struct HostBuildGuard {
-    explicit HostBuildGuard(SysIO::e_HostBuild host) { TheTestSysIO().hostBuild = host; }
-    ~HostBuildGuard() { TheTestSysIO().hostBuild = SysIO::HostBuild_LightWave; }
-};
-
-// "<depth> <control class> <label>" per control, in order.
-std::vector<std::string> RowTexts(const HCell& panel)
-{
-    std::vector<std::string> out;
-    for (const PanelRow& r : PanelRows(panel))
-        out.push_back(std::to_string(r.depth) + " " + r.control->FullKey() + " " + r.control->Label().Text());
-    return out;
-}
+using objects_panel_test::HostBuildGuard;
+using objects_panel_test::OptionsReset;
+using objects_panel_test::RowTexts;
 
 std::vector<std::string> BooleanRows()
 {

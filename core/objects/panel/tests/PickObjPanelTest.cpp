@@ -12,6 +12,7 @@
 #include "core/objects/host/ExtendRoofObj.h"
 #include "core/objects/host/FloorObj.h"
 #include "core/objects/panel/ObjectPanels.h"
+#include "core/objects/panel/tests/PanelTestSupport.h"
 #include "core/options/GlobalOpt.h"
 #include "core/options/Opt.h"
 #include "core/options/OptionCells.h"
@@ -20,29 +21,9 @@
 
 namespace {
 
-class OptionsReset {
-public:
-    OptionsReset() : m_prev(g_opt.ExcludeObj()) { g_opt.SetObj(new Opt()); }
-    ~OptionsReset() { g_opt.SetObj(m_prev); }
-    OptionsReset(const OptionsReset&) = delete;
-    OptionsReset& operator=(const OptionsReset&) = delete;
-
-private:
-    Opt* m_prev;
-};
-
-struct HostBuildGuard {
-    explicit HostBuildGuard(SysIO::e_HostBuild host) { TheTestSysIO().hostBuild = host; }
-    ~HostBuildGuard() { TheTestSysIO().hostBuild = SysIO::HostBuild_LightWave; }
-};
-
-std::vector<std::string> RowTexts(const HCell& panel)
-{
-    std::vector<std::string> out;
-    for (const PanelRow& r : PanelRows(panel))
-        out.push_back(std::to_string(r.depth) + " " + r.control->FullKey() + " " + r.control->Label().Text());
-    return out;
-}
+using objects_panel_test::HostBuildGuard;
+using objects_panel_test::OptionsReset;
+using objects_panel_test::RowTexts;
 
 std::vector<std::string> Paths(const ObjPanel& panel)
 {
