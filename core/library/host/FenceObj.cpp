@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/cell/model/DeclaredHCell.h"
 #include "core/cell/model/Tag.h"
 #include "core/cell/values/EnumCells.h"
 #include "core/cell/values/IntCell.h"
@@ -88,9 +89,8 @@ const s_TagDecl FenceObj::kTags[] = {
 
 int FenceObj::StatTagFind(const char* name)
 {
-    if (!name) return -1;
-    for (int i = kOwnTags - 1; i >= 0; --i)
-        if (std::strcmp(kTags[i].name, name) == 0) return kBaseTags + i;
+    const int i = FindTagDecl(kTags, kOwnTags, name);
+    if (i >= 0) return kBaseTags + i;
     int number = 0;
     return GObj::StatTagFind568(name, number);
 }
