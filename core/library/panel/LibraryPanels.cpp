@@ -2,8 +2,8 @@
 #include "core/library/panel/LibraryPanels.h"
 
 #include "core/library/AddToLibUtil.h"
-#include "core/library/host/WinDoorObj.h"
 #include "core/library/host/FenceObj.h"
+#include "core/library/host/WinDoorObj.h"
 
 namespace {
 
