@@ -1,6 +1,8 @@
 // WindowLibrary: window shapes saved into a temporary library that the views browse.
 #include "testing/library/WindowLibrary.h"
 
+#include "testing/library/WallOpening.h"
+
 #include "core/cell/values/ValueCells.h"
 #include "core/library/LibView.h"
 #include "core/objects/LibOpt.h"
@@ -33,14 +35,7 @@ WindowLibrary::~WindowLibrary()
 
 void WindowLibrary::MakeWindowShape(Shape3D& s, int variant, const Vec3<double>& size)
 {
-    AddShapeBox(s, Vec3<double>(0, 0, -1), Vec3<double>(1, 1, 0));
-    s.m_size = size;
-    s.m_variant = variant;
-    for (const Vec3<double>& p : {Vec3<double>(0, 0, 0), Vec3<double>(1, 0, 0), Vec3<double>(1, 1, 0),
-                                  Vec3<double>(0, 1, 0), Vec3<double>(0, 0, 0)})
-        s.m_outline.Add(p, 5);
-    s.m_mesh.CalcBoxPrecise(s.m_box);
-    s.m_loaded = true;
+    ::MakeWindowShape(s, variant, size);
 }
 
 bool WindowLibrary::AddWindow(const std::string& name, int variant, const Vec3<double>& size, e_LibType type)
