@@ -33,6 +33,13 @@ inline constexpr std::uint32_t kLwTagNKNT = LwCode('N', 'K', 'N', 'T');
 inline constexpr std::uint32_t kLwTagNWGT = LwCode('N', 'W', 'G', 'T');
 inline constexpr std::uint32_t kLwTagCHCK = LwCode('C', 'H', 'C', 'K');
 
+// Plain tags of the instance type: the shape's folder in the library, the file name, the library
+// type (decimal) and the four corner angles.
+inline constexpr std::uint32_t kLwTagSDIR = LwCode('S', 'D', 'I', 'R');
+inline constexpr std::uint32_t kLwTagPART = LwCode('P', 'A', 'R', 'T');
+inline constexpr std::uint32_t kLwTagSLIB = LwCode('S', 'L', 'I', 'B');
+inline constexpr std::uint32_t kLwTagSCOR = LwCode('S', 'C', 'O', 'R');
+
 // Chains: the piece index replaces the low 16 bits.
 inline constexpr std::uint32_t kLwChainNURB = 0x574E0000;
 inline constexpr std::uint32_t kLwChainNKNT = 0x574B0000;

@@ -122,5 +122,4 @@ KALDO_LW_PENDING(Activate_q_VolumeTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_AreaVolume, kLwCommandSequenceVersion)
 KALDO_LW_PENDING(Activate_q_Length, kLwCommandSequenceVersion)
 KALDO_LW_PENDING(Activate_q_Info, kLwMeshEditToolVersion)
-KALDO_LW_PENDING(Activate_q_InstanceType, kLwPolygonHandlerVersion)
 // clang-format on

@@ -13,6 +13,7 @@
 #include "core/options/Options.h"
 #include "core/tools/CsTool.h"
 #include "hosts/lightwave/LwNumPanel.h"
+#include "hosts/lightwave/LwObjectPanels.h"
 #include "hosts/lightwave/LwScene.h"
 #include "hosts/lightwave/servmain.h"
 
@@ -37,6 +38,7 @@ void InstallHooks()
     ObjPanel::SetFactory(&MakeLwNumPanel);
     UVUtilOpt::SetMaterialFactory(&MakeCMaterial);
     CsTool::SetGlobalUcsHook(&GlobalUcs);
+    InstallLwObjectPanels();
 }
 
 void RemoveHooks()
@@ -77,6 +79,8 @@ extern "C" void* Startup()
 extern "C" void Shutdown(void*)
 {
     if (LanguageTable* table = global_language_table.Obj()) table->SaveLangOptions();
+    // The panels are cells: they go while the class tables still have their classes.
+    ReleaseLwObjectPanels();
     RemoveHooks();
     Cell::EmptyCellTable();
     GCell::s_gcelltable.Empty();

@@ -300,6 +300,28 @@ int LwHost::PanelPost(LwXPanel* panel)
     return 1;
 }
 
+void LwHost::RasterBox(void* data, void* control, int r, int g, int b, int x, int y, int w, int h)
+{
+    static_cast<LwHost*>(data)->raster.push_back(RasterCall{RasterCall::RGBBox, r, g, b, x, y, w, h, {}, control});
+}
+
+void LwHost::RasterBorder(void* data, void* control, int indent, int x, int y, int w, int h)
+{
+    static_cast<LwHost*>(data)->raster.push_back(RasterCall{RasterCall::Border, indent, 0, 0, x, y, w, h, {}, control});
+}
+
+void LwHost::RasterLine(void* data, void* control, int colour, int x1, int y1, int x2, int y2)
+{
+    static_cast<LwHost*>(data)->raster.push_back(
+        RasterCall{RasterCall::Line, colour, 0, 0, x1, y1, x2, y2, {}, control});
+}
+
+void LwHost::RasterText(void* data, void* control, const char* text, int colour, int x, int y)
+{
+    static_cast<LwHost*>(data)->raster.push_back(
+        RasterCall{RasterCall::Text, colour, 0, 0, x, y, 0, 0, text ? text : "", control});
+}
+
 LwMeshEditOp LwHost::MeshEdit() { return LwMeshEditOp{this, &AddPoint, &AddCurve}; }
 
 LwPntID LwHost::AddPoint(void* state, double* xyz)

@@ -133,6 +133,18 @@ public:
     const std::vector<Point>& Points() const { return m_points; }
     const std::vector<Curve>& Curves() const { return m_curves; }
 
+    // ---- form raster drawing ----
+    struct RasterCall {
+        enum Kind { RGBBox, Border, Line, Text } kind;
+        int a, b, c;       // RGBBox: r, g, b; Border: indent; Line and Text: colour
+        int x, y, w, h;    // Line: x1, y1, x2 (in w), y2 (in h)
+        std::string text;  // Text only
+        void* control;
+    };
+    // The raster record of a form control's draw callback; its calls go to raster.
+    LwXPDrawFuncs* RasterFuncs() { return &m_rasterFuncs; }
+    std::vector<RasterCall> raster;
+
     // ---- polygon types ----
     // The mesh the polygon handlers read; drive a handler over it with an LwHandlerDriver.
     LwPolygonMesh polygons;
@@ -153,6 +165,10 @@ private:
     static void* PanelGet(LwXPanel* panel, std::uint32_t cid);
     static void PanelSet(LwXPanel* panel, std::uint32_t cid, const void* value);
     static int PanelPost(LwXPanel* panel);
+    static void RasterBox(void* data, void* control, int r, int g, int b, int x, int y, int w, int h);
+    static void RasterBorder(void* data, void* control, int indent, int x, int y, int w, int h);
+    static void RasterLine(void* data, void* control, int colour, int x1, int y1, int x2, int y2);
+    static void RasterText(void* data, void* control, const char* text, int colour, int x, int y);
     static LwPntID AddPoint(void* state, double* xyz);
     static LwPolID AddCurve(void* state, const char* surf, int numPnt, const LwPntID* pnts, int flags);
     void Record(MessageKind kind, const char* title, const char* text, const char* text2);
@@ -168,4 +184,5 @@ private:
     std::vector<Curve> m_curves;
     LwMessageFuncs m_messageFuncs;
     LwXPanelFuncs m_panelFuncs;
+    LwXPDrawFuncs m_rasterFuncs{this, &RasterBox, &RasterBorder, &RasterLine, &RasterText};
 };

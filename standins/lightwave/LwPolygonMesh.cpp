@@ -177,6 +177,11 @@ void LwHandlerDriver::Redraw()
     if (m_record->update) m_update = m_record->update(m_instance, 0, 1, access);
 }
 
+void LwHandlerDriver::Update()
+{
+    if (m_record && m_record->update) m_update = m_record->update(m_instance, 0, 1, m_mesh.Access());
+}
+
 std::vector<LwHandlerDriver::Draw> LwHandlerDriver::DrawsOf(LwPolygonHandle polygon) const
 {
     std::vector<Draw> out;

@@ -94,6 +94,10 @@ public:
 
     // One frame; the records of the previous frame are cleared first.
     void Redraw();
+    // The update event 1 alone, as the host sends it after a frame that shows none of the type.
+    void Update();
+    // The handler's instance (what alloc answered), for tests of the module's own side.
+    void* Instance() const { return m_instance; }
 
     const LwPolygonHandler* Record() const { return m_record; }
     const LwInstanceFuncs& Funcs() const { return m_funcs; }

@@ -81,3 +81,13 @@ struct LwXPanelFuncs {
     // Shows the panel modally: 0 when cancelled.
     int (*post)(LwXPanel* panel);
 };
+
+// The raster functions a form control's draw callback is handed, in pixels from the control's
+// top-left corner. Colours of lines and texts are the host's palette indices.
+struct LwXPDrawFuncs {
+    void* data;
+    void (*drawRGBBox)(void* data, void* control, int r, int g, int b, int x, int y, int w, int h);
+    void (*drawBorder)(void* data, void* control, int indent, int x, int y, int w, int h);
+    void (*drawLine)(void* data, void* control, int colour, int x1, int y1, int x2, int y2);
+    void (*drawText)(void* data, void* control, const char* text, int colour, int x, int y);
+};

@@ -1,0 +1,30 @@
+// The LightWave build's panel descriptions of the n-gon roof and the window: one panel object per
+// class on LwNumPanel, its rows laid out by one function over ObjPanel&, made on the first
+// <Class>_GetNumPanel call (never at load, so the class tables exist) and released by Shutdown
+// before the tables are emptied.
+#pragma once
+
+#include "core/scene/Choice.h"
+#include "hosts/lightwave/LwNumPanel.h"
+
+// The rows of each panel, in order.
+void AddLwNGonRoofObjRows(ObjPanel& panel);
+void AddLwWinDoorObjRows(ObjPanel& panel);
+
+class LightWavePanel_NGonRoofObj : public LwNumPanel {
+public:
+    LightWavePanel_NGonRoofObj();
+};
+
+class LightWavePanel_WinDoorObj : public LwNumPanel {
+public:
+    LightWavePanel_WinDoorObj();
+};
+
+// Installs the panels' hook as Choice's num panel hook, keeping the one it replaces for other
+// keys; a second install changes nothing.
+void InstallLwObjectPanels();
+// Deletes the panels made so far and puts the replaced hook back.
+void ReleaseLwObjectPanels();
+// The panel made for a class key so far, or null (tests).
+ObjPanel* LwObjectPanelMade(unsigned long long key);
