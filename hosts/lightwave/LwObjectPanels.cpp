@@ -20,6 +20,8 @@
 #include "core/objects/PipeObjOpt.h"
 #include "core/objects/host/BoolObj.h"
 #include "core/objects/host/NGonRoofObj.h"
+#include "core/options/GlobalOpt.h"
+#include "core/options/Opt.h"
 #include "core/scene/Ucs.h"
 #include "core/tools/RectTool.h"
 
@@ -185,7 +187,9 @@ void AddLwWinDoorObjRows(ObjPanel& panel)
                          always);
     panel.AddDblControl(AddRowPath(panel, &DrillDepthPath), e_UnitType_Distance, depth, RowLabel("Drill Depth"),
                         EnabledIf<ec_DrillMode, &DrillModePath, &IntEquals<ec_DrillMode, 2>>());
-    // The automatic-parenting rows add nothing in this build: its objects never parent.
+    // The automatic-parenting rows are the options' own.
+    const Tag* autoParent = g_opt.Obj() ? g_opt->TagValueAt(Opt::kWinDoorAutoParent) : nullptr;
+    if (AutoParentOpt* a = autoParent ? dynamic_cast<AutoParentOpt*>(autoParent->Value()) : nullptr) a->AddPanel(panel);
     panel.AddSeparator();
     panel.BeginHGroup();
     panel.AddBoolControl(AddRowPath(panel, &LeftPath), RowLabel("Left Corner"),
