@@ -22,8 +22,11 @@ bool WinDoorObj_Rot90::Import(MemBlockReader& reader, double, CellLinkList*)
 {
     uint8_t bytes[4];
     if (!reader.ReadNextRaw(bytes, sizeof bytes)) return false;
-    m_layer =
+    const int32_t layer =
         int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24);
+    // A window has three layers; a stream naming another is refused.
+    if (layer < 0 || layer > 2) return false;
+    m_layer = layer;
     return true;
 }
 

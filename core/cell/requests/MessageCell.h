@@ -72,7 +72,7 @@ public:
 
     void Copy(const Cell& source) override;
     bool operator==(const Cell& other) const override;
-    // Reads the whole layer or leaves it as it was.
+    // Reads the whole layer, 0 to 2, or leaves it as it was (fewer than 4 bytes, another value).
     bool Import(MemBlockReader& reader, double version, CellLinkList* links) override;
     bool Export(MemBlockWriter& writer, bool withLinks) const override;
 

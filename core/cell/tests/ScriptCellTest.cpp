@@ -333,6 +333,7 @@ TEST(WinDoorObjRot90, CarriesItsLayerInFourBytes)
         const WinDoorObj_Rot90 rot(layer);
         const std::vector<uint8_t> out = ExportBytes(rot);
         EXPECT_EQ(out, bytes);
+        if (layer < 0 || layer > 2) continue;
         ScriptCell script{rot};
         SObject<Cell> rebuilt = script.ExeSM();
         const WinDoorObj_Rot90* back = dynamic_cast<const WinDoorObj_Rot90*>(rebuilt.Obj());
@@ -340,15 +341,18 @@ TEST(WinDoorObjRot90, CarriesItsLayerInFourBytes)
         EXPECT_EQ(back->Layer(), layer);
         EXPECT_TRUE(*back == rot);
     }
-    // A short stream leaves the layer.
-    WinDoorObj_Rot90 kept(1);
-    MemBlock three;
-    MemBlockWriter w(three);
-    const uint8_t part[3] = {7, 0, 0};
-    ASSERT_TRUE(w.AddRaw(part, 3));
-    MemBlockReader r(three);
-    EXPECT_FALSE(kept.Import(r, kCellProductVersion, nullptr));
-    EXPECT_EQ(kept.Layer(), 1);
+    // A short stream, or a layer the window does not have, leaves the layer.
+    const std::vector<uint8_t> refused[] = {{7, 0, 0},    {2, 0, 0},      {3, 0, 0, 0}, {0xff, 0xff, 0xff, 0xff},
+                                            {4, 3, 2, 1}, {0, 0, 0, 0x80}};
+    for (const std::vector<uint8_t>& bytes : refused) {
+        WinDoorObj_Rot90 kept(1);
+        MemBlock block;
+        MemBlockWriter w(block);
+        ASSERT_TRUE(w.AddRaw(bytes.data(), int(bytes.size())));
+        MemBlockReader r(block);
+        EXPECT_FALSE(kept.Import(r, kCellProductVersion, nullptr)) << bytes.size() << " " << int(bytes[0]);
+        EXPECT_EQ(kept.Layer(), 1);
+    }
     EXPECT_FALSE(WinDoorObj_Rot90(1) == WinDoorObj_Rot90(2));
 }
 

@@ -11,9 +11,11 @@
 
 #include "core/cell/requests/MessageCell.h"
 #include "core/cell/requests/ScriptCell.h"
+#include "core/cell/stream/CellStream.h"
 #include "core/cell/values/ParamCell.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/edit/CircTool.h"
+#include "core/foundation/MemBlock.h"
 #include "core/gx/panel/PanEnumControl.h"
 #include "core/library/host/WinDoorObj.h"
 #include "core/objects/PipeObjOpt.h"
@@ -276,6 +278,16 @@ TEST_F(LwObjectPanelsTest, WinDoorRowsConditionsAndRotation)
     for (int k = 1; k <= 4; ++k) {
         w.Processing(*rot);
         EXPECT_EQ(rot2->Int(), (before + k) % 4) << k;
+    }
+    // The request comes back from a stream only with a layer the window has.
+    for (const std::vector<uint8_t>& bytes : {std::vector<uint8_t>{1, 0, 0}, std::vector<uint8_t>{3, 0, 0, 0}}) {
+        WinDoorObj_Rot90 read(0);
+        MemBlock block;
+        MemBlockWriter out(block);
+        ASSERT_TRUE(out.AddRaw(bytes.data(), bytes.size()));
+        MemBlockReader in(block);
+        EXPECT_FALSE(read.Import(in, kCellProductVersion, nullptr)) << bytes.size();
+        EXPECT_EQ(read.Layer(), 0);
     }
 }
 
