@@ -1,22 +1,32 @@
-// Fuzz target: one polygon's points and NURBS tags as any object file may hold them, shown through
-// the 'CUR2' and 'WSUR' types as Modeler shows them: twice, then with its points moved, then (on
-// request) removed and made again at the same address. Whatever the tags say, nothing is read
-// outside the points, the meshes handed over index only their own points, and no allocation is
-// sized by a tag's numbers.
+// Fuzz target: one polygon's points and tags as any object file may hold them, shown through the
+// 'CUR2', 'WSUR' and 'SHP3' types as Modeler shows them: twice, then with its points moved, then
+// (on request) removed and made again at the same address. Whatever the tags say, nothing is read
+// outside the points, the meshes handed over index only their own points, no allocation is sized
+// by a tag's numbers, and no shape file outside the scratch library is read.
 //
 // Input: byte 0 flags (1 a 'CHCK' tag, 2 / 4 / 8 'NURB' / 'NKNT' / 'NWGT' as chain pieces,
 // 16 remake the polygon after the move, 32 coordinate byte 0x80 is NaN); byte 1 the point
 // count; byte 2 the chain piece length (0: 255); three bytes a point (signed, halves); the rest
-// the texts of 'NURB', 'NKNT', 'NWGT' and 'CHCK', separated by zero bytes.
+// the texts of 'NURB', 'NKNT', 'NWGT', 'CHCK', 'SDIR', 'PART', 'SLIB' and 'SCOR', separated by
+// zero bytes (an instance tag is set only when its text is not empty). The scratch library holds
+// "test/quad.s3d" and, outside it, "outside/quad.s3d" with a link "link" to that folder.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "core/foundation/Language.h"
+#include "core/library/Shape3D.h"
+#include "core/options/Options.h"
+#include "hosts/lightwave/InstanceType.h"
 #include "hosts/lightwave/LwCodes.h"
+#include "hosts/lightwave/LwElements.h"
 #include "hosts/lightwave/NurbCurveType2.h"
 #include "hosts/lightwave/NurbSurfaceType.h"
 #include "hosts/lightwave/servmain.h"
@@ -33,8 +43,39 @@ struct Input {
     std::uint8_t flags = 0;
     std::size_t piece = 255;
     std::vector<float> xyz;
-    std::string texts[4];
+    std::string texts[8];
 };
+
+// A one-quad shape written by the library's writer.
+bool WriteQuad(const std::string& path)
+{
+    LwElements elements;
+    Shape3D shape(elements, LIB_3D);
+    DynamicArray<int> chain;
+    for (const Vec3<double>& c :
+         {Vec3<double>(0, 0, 0), Vec3<double>(1, 0, 0), Vec3<double>(1, 1, 0), Vec3<double>(0, 1, 0)})
+        chain.Add(shape.m_mesh.pnts.AddPoint(c, 4), 4);
+    shape.m_size = Vec3<double>(1, 1, 1);
+    return shape.m_mesh.AddPol(chain, 1) && shape.SaveFile(path.c_str());
+}
+
+// The scratch library, made once per process below a fresh temporary folder.
+void MakeLibrary()
+{
+    static bool made = false;
+    if (made) return;
+    made = true;
+    static char dir[] = "/tmp/kaldo_shp3_XXXXXX";
+    Check(mkdtemp(dir) != nullptr);
+    std::atexit([] { std::filesystem::remove_all(dir); });
+    const std::string base = dir, root = base + "/presets";
+    for (const std::string& d : {root, root + "/ShapeLib3D", root + "/ShapeLib3D/test", base + "/outside"})
+        Check(mkdir(d.c_str(), 0700) == 0);
+    Check(WriteQuad(root + "/ShapeLib3D/test/quad.s3d"));
+    Check(WriteQuad(base + "/outside/quad.s3d"));
+    Check(symlink((base + "/outside").c_str(), (root + "/ShapeLib3D/link").c_str()) == 0);
+    Check(options.Obj() && options->SetLibraryFolder(root.c_str()));
+}
 
 void SetText(LwPolygonMesh& mesh, LwPolygonHandle pol, std::uint32_t tag, std::uint32_t chain, const std::string& text,
              bool chained, std::size_t piece)
@@ -56,6 +97,10 @@ LwPolygonHandle Make(LwPolygonMesh& mesh, std::uint32_t type, const std::vector<
     SetText(mesh, pol, kLwTagNKNT, kLwChainNKNT, in.texts[1], in.flags & 4, in.piece);
     SetText(mesh, pol, kLwTagNWGT, kLwChainNWGT, in.texts[2], in.flags & 8, in.piece);
     if (in.flags & 1) mesh.SetTag(pol, kLwTagCHCK, in.texts[3].substr(0, LwPolygonMesh::kMaxTagLength));
+    const std::uint32_t instanceTags[4] = {kLwTagSDIR, kLwTagPART, kLwTagSLIB, kLwTagSCOR};
+    for (int k = 0; k < 4; ++k)
+        if (!in.texts[4 + k].empty())
+            mesh.SetTag(pol, instanceTags[k], in.texts[4 + k].substr(0, LwPolygonMesh::kMaxTagLength));
     return pol;
 }
 
@@ -68,7 +113,9 @@ void CheckFrame(const LwHandlerDriver& driver)
             Check(m.info.pntCount == 0 && m.info.polygons == nullptr && m.info.points == nullptr);
             continue;
         }
-        Check(m.info.pntsPerPol >= 3 && m.info.flags == 0 && m.info.reserved1 == nullptr);
+        Check(m.info.pntsPerPol >= 3 && m.info.flags == 0 && m.info.reserved1 == nullptr &&
+              m.info.reserved2 == nullptr);
+        Check(m.normals.size() == m.points.size());
         Check(m.polygons.size() == std::size_t(m.info.polCount) * std::size_t(m.info.pntsPerPol));
         for (int i : m.polygons) Check(i >= 0 && i < m.info.pntCount);
         Check(m.info.pntCount <= (1 << 20));
@@ -85,6 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 3) return 0;
     if (!g_module) g_module = Startup();  // the module-wide objects, once per process
+    MakeLibrary();
     Input in;
     in.flags = data[0];
     std::size_t points = data[1];
@@ -95,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto b = static_cast<std::int8_t>(data[at]);
         in.xyz.push_back(b == -128 && (in.flags & 32) ? std::numeric_limits<float>::quiet_NaN() : float(b) * 0.5f);
     }
-    for (int part = 0; at < size && part < 4; ++at) {
+    for (int part = 0; at < size && part < 8; ++at) {
         if (data[at] == 0) ++part;
         else in.texts[part] += char(data[at]);
     }
@@ -107,11 +155,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ids.push_back(mesh.AddPoint(in.xyz[3 * i], in.xyz[3 * i + 1], in.xyz[3 * i + 2]));
     LwPolygonHandle curve = Make(mesh, kLwTypeCUR2, ids, in);
     Make(mesh, kLwTypeWSUR, ids, in);
+    LwPolygonHandle instance = Make(mesh, kLwTypeSHP3, ids, in);
+    // Only the library's own folder may give the placed quad.
+    const bool inside = in.texts[4] == "test" && in.texts[5] == "quad.s3d";
 
-    LwHandlerDriver curves(mesh), surfaces(mesh);
+    LwHandlerDriver curves(mesh), surfaces(mesh), instances(mesh);
     std::string error;
     Check(curves.Start(&Activate_q_NurbCurveType2, &LwHost::Global, error));
     Check(surfaces.Start(&Activate_q_NurbSurfaceType, &LwHost::Global, error));
+    Check(instances.Start(&Activate_q_InstanceType, &LwHost::Global, error));
     for (int frame = 0; frame < 3; ++frame) {
         if (frame == 2) {
             for (std::size_t i = 0; i < points; ++i)
@@ -119,9 +171,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         curves.Redraw();
         surfaces.Redraw();
+        instances.Redraw();
         CheckFrame(curves);
         CheckFrame(surfaces);
+        CheckFrame(instances);
         for (const LwHandlerDriver::Mesh& m : curves.Meshes()) Check(m.info.polCount == 0);
+        for (const LwHandlerDriver::Mesh& m : instances.Meshes())
+            Check(m.info.polCount == 0 || (inside && m.info.pntsPerPol == 3 && m.info.polCount <= 2));
+        Check(instances.DrawsOf(instance).size() <= (inside ? 8u : 0u));
     }
     if (in.flags & 16) {
         mesh.RemovePolygon(curve);
@@ -129,8 +186,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         curves.Redraw();
         CheckFrame(curves);
     }
+    instances.Update();
+    instances.Update();
+    Check(static_cast<InstancesContainer*>(instances.Instance())->Count() == 0);
     curves.Stop();
     surfaces.Stop();
+    instances.Stop();
     SetGlobalFunc(nullptr);
     return 0;
 }
