@@ -7,6 +7,7 @@
 #include "core/foundation/DynamicArray.h"
 #include "core/library/BShapeLibrary.h"
 #include "core/library/BThumbDraw.h"
+#include "core/library/OldLibFile.h"
 #include "standins/lightwave/LwServices.h"
 
 class CShapeLibrary : public BShapeLibrary {

@@ -15,6 +15,7 @@
 #include "hosts/lightwave/LwNumPanel.h"
 #include "hosts/lightwave/LwObjectPanels.h"
 #include "hosts/lightwave/LwScene.h"
+#include "hosts/lightwave/LwShapeLibrary.h"
 #include "hosts/lightwave/servmain.h"
 
 constinit SObject<Ucs> lw_ucs;
@@ -33,11 +34,14 @@ ObjPanel* MakeLwNumPanel() { return new (std::nothrow) LwNumPanel(); }
 
 Cell* MakeCMaterial() { return new (std::nothrow) CMaterial(); }
 
+BShapeLibrary* MakeCShapeLibrary() { return new (std::nothrow) CShapeLibrary(); }
+
 void InstallHooks()
 {
     ObjPanel::SetFactory(&MakeLwNumPanel);
     UVUtilOpt::SetMaterialFactory(&MakeCMaterial);
     CsTool::SetGlobalUcsHook(&GlobalUcs);
+    BShapeLibrary::SetFactory(&MakeCShapeLibrary);
     InstallLwObjectPanels();
 }
 
@@ -46,6 +50,7 @@ void RemoveHooks()
     ObjPanel::SetFactory(nullptr);
     UVUtilOpt::SetMaterialFactory(nullptr);
     CsTool::SetGlobalUcsHook(nullptr);
+    BShapeLibrary::SetFactory(nullptr);
 }
 }  // namespace
 

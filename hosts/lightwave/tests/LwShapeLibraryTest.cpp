@@ -221,6 +221,17 @@ TEST_F(ShapeLibraryPanelTest, OddCountsDrawAndClickWithoutFault)
     lib->refreshStages();
 }
 
+// The registry's library is this build's while the module is started.
+TEST_F(ShapeLibraryPanelTest, TheRegistryMakesTheFormsLibrary)
+{
+    std::unique_ptr<HCell> made(BShapeLibrary::Create());
+    EXPECT_NE(dynamic_cast<CShapeLibrary*>(made.get()), nullptr);
+    auto* fresh = dynamic_cast<CShapeLibrary*>(made.get());
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->m_page, -1);
+    EXPECT_EQ(fresh->m_pageStarts.Count(), 0);
+}
+
 TEST(ThumbDraw, MapsIntoItsCellWithYDown)
 {
     LwHost host;
