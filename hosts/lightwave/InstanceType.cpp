@@ -13,6 +13,7 @@
 #include "core/library/Shape3D.h"
 #include "core/mesh/geometry_common.h"
 #include "core/options/Options.h"
+#include "core/sort/Compiler.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/LwElements.h"
 #include "hosts/lightwave/servmain.h"
@@ -167,6 +168,7 @@ LWMesh* InstancesContainer::GetBufferedInstMesh(LwPolygonHandle polygon, LwPolyg
             delete meshes[j];
             meshes.ArrayM()[j] = fresh;
         }
+        KALDO_ASSERT(Validate(), "the entries stay whole");
         return meshes[j];
     }
     LWMesh* mesh = LoadInstance(polygon, access);
@@ -182,7 +184,27 @@ LWMesh* InstancesContainer::GetBufferedInstMesh(LwPolygonHandle polygon, LwPolyg
         if (meshes.Count() == meshesBefore + 1) meshes.DeleteLast();
         return nullptr;
     }
+    KALDO_ASSERT(Validate(), "the entries stay whole");
     return mesh;
+}
+
+bool InstancesContainer::Validate() const
+{
+    const int n = polygons.Count();
+    if (used.Count() != n || meshes.Count() != n) return false;
+    for (int j = 0; j < n; ++j) {
+        for (int k = j + 1; k < n; ++k)
+            if (polygons[j] == polygons[k]) return false;
+        const LWMesh* m = meshes[j];
+        if (!m) continue;
+        if (m->polSize != 3 || m->vertCount != 3 * m->triCount || m->indices.Count() != 3 * m->triCount ||
+            m->vertices.Count() != 3 * m->vertCount || m->normals.Count() != 3 * m->vertCount ||
+            m->edgeStarts.Count() != m->edgeEnds.Count())
+            return false;
+        for (int i = 0; i < m->indices.Count(); ++i)
+            if (m->indices[i] != i) return false;
+    }
+    return true;
 }
 
 bool InstancesContainer::CheckMeshValidity(LwPolygonHandle polygon, LwPolygonTypeAccess* access, const LWMesh* mesh)
@@ -296,6 +318,7 @@ void InstancesContainer::RefreshBuffer()
         meshes.DeleteFast(j);
     }
     for (int j = 0; j < used.Count(); ++j) used[j] = false;
+    KALDO_ASSERT(Validate(), "the entries stay whole");
 }
 
 // ---- the server ----

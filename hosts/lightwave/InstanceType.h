@@ -53,6 +53,9 @@ public:
     void RefreshBuffer();
 
     int Count() const { return polygons.Count(); }
+    // The three arrays equally long, each polygon once, and every mesh whole: triangles of three
+    // vertices indexed in order, three floats a vertex and a normal, edges in pairs.
+    bool Validate() const;
 
     DynamicArray<bool> used;
     DynamicArray<LwPolygonHandle> polygons;

@@ -179,6 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const LwHandlerDriver::Mesh& m : instances.Meshes())
             Check(m.info.polCount == 0 || (inside && m.info.pntsPerPol == 3 && m.info.polCount <= 2));
         Check(instances.DrawsOf(instance).size() <= (inside ? 8u : 0u));
+        Check(static_cast<InstancesContainer*>(instances.Instance())->Validate());
     }
     if (in.flags & 16) {
         mesh.RemovePolygon(curve);

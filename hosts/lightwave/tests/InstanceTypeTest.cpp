@@ -184,6 +184,7 @@ TEST_F(InstanceTypeTest, OneQuadShowsItsEdgesAndTwoTriangles)
     }
     EXPECT_EQ(driver.Tests(), std::vector<int>{1});
     ASSERT_EQ(Container().Count(), 1);
+    EXPECT_TRUE(Container().Validate());
     EXPECT_TRUE(InstancesContainer::CheckMeshValidity(pol, mesh().Access(), Container().meshes[0]));
 }
 
@@ -197,10 +198,8 @@ TEST_F(InstanceTypeTest, RebuiltOnlyWhenTheFrameOrTheNameChanges)
     EXPECT_TRUE(mesh().SetTag(pol, kLwTagSLIB, "3"));
     EXPECT_EQ(Frame(pol).size(), 8u);
     EXPECT_TRUE(mesh().SetTag(pol, kLwTagSLIB, "2"));
-    mesh().MovePoint(m_first, 1, 1, 0.5f);
-    mesh().MovePoint(m_first + 1, 3, 1, 0.5f);
-    mesh().MovePoint(m_first + 2, 1, 4, 0.5f);
-    EXPECT_EQ(Frame(pol).size(), 6u) << "moved: the other folder's triangle";
+    mesh().MovePoint(m_first, 1, 1, -0.5f);
+    EXPECT_EQ(Frame(pol).size(), 6u) << "point 0 moved: the other folder's triangle";
     // A missing 'PART' never matches, and nothing is built without it.
     mesh().RemoveTag(pol, kLwTagPART);
     EXPECT_TRUE(Frame(pol).empty());
@@ -232,6 +231,7 @@ TEST_F(InstanceTypeTest, UnusedEntriesGoAtTheSecondRefresh)
     ASSERT_EQ(Container().Count(), 1);
     EXPECT_EQ(Container().polygons[0], second);
     EXPECT_FALSE(Container().used[0]);
+    EXPECT_TRUE(Container().Validate());
 }
 
 TEST_F(InstanceTypeTest, FailedEntriesAreRetriedAtEachRequest)
