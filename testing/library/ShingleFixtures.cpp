@@ -110,6 +110,22 @@ void MakeHipRoof(Polys& mesh, double L, double W, double H)
                     {V(0, 0, 0), V(0, W, 0), V(L, W, 0), V(L, 0, 0)}});
 }
 
+void MakeFunnelRoof(Polys& mesh, double S, double H, double h)
+{
+    const V c(S / 2, S / 2, h);
+    const V a(0, 0, H), b(S, 0, H), d(S, S, H), e(0, S, H);
+    const V a0(0, 0, 0), b0(S, 0, 0), d0(S, S, 0), e0(0, S, 0);
+    AddFaces(mesh, {{a, b, c},
+                    {b, d, c},
+                    {d, e, c},
+                    {e, a, c},
+                    {a0, b0, b, a},
+                    {b0, d0, d, b},
+                    {d0, e0, e, d},
+                    {e0, a0, a, e},
+                    {a0, e0, d0, b0}});
+}
+
 ShingleRoofBench::ShingleRoofBench()
 {
     SysIO* io = sys.ObjDefer();

@@ -41,6 +41,9 @@ void MakeGableRoof(Polys& mesh, double L, double W, double H);
 void MakeHipRoof(Polys& mesh, double L, double W, double H);
 // A butterfly roof along x: walls of height H at y = 0 and y = W, a valley at y = W / 2 and height h.
 void MakeValleyRoof(Polys& mesh, double L, double W, double H, double h);
+// A funnel roof over [0, S] x [0, S]: walls of height H, four planes falling to the centre at height
+// h, meeting along four sloped valleys (the diagonals in plan).
+void MakeFunnelRoof(Polys& mesh, double S, double H, double h);
 // Faces given by their corners appended, points shared by exact position; afterwards the whole
 // mesh is turned outward when its volume is negative.
 void AddFaces(Polys& mesh, const std::vector<std::vector<Vec3<double>>>& faces);

@@ -330,6 +330,34 @@ TEST(ShingleRoof, VergeValleyFlatAndTooMany)
     }
 }
 
+TEST(ShingleRoof, SlopedValleysKeepTheInnerOffset)
+{
+    // The plan distance of the pieces from the valleys (the diagonals): at least the inner offset
+    // scaled by the slope, less the slab's depth seen from above.
+    const double slope = std::atan2(1.0, 3.0), g = 0.02;
+    for (double inner : {0.0, 0.3}) {
+        ShingleRoofBench b;
+        b.SetRoof([](Polys& m) { MakeFunnelRoof(m, 6, 2, 1); });
+        b.shapes.Add(0, V(0.5, 0.5, g));
+        b.shapes.Add(6, V(0.4, 0.5, 0.1));
+        b.preset.m_values[ShinglesPreset::InnerOffset] = inner;
+        Polys out(b.elements);
+        RoofStatistic st;
+        b.Build(out, &st);
+        ExpectSolid(out, "funnel");
+        EXPECT_EQ(st.shingleCounts[6], 0);
+        EXPECT_GT(st.cutCounts[0] + st.cutCounts[1] + st.cutCounts[2], 0);
+        double nearest = 1e9;
+        for (int i = 0; i < out.pnts.Count(); ++i) {
+            const V& p = out.pnts.pos[i];
+            nearest =
+                std::min({nearest, std::fabs(p.x - p.y) / std::sqrt(2.0), std::fabs(p.x + p.y - 6) / std::sqrt(2.0)});
+        }
+        if (inner == 0) EXPECT_LT(nearest, 0.05);
+        else EXPECT_GT(nearest, inner * std::cos(slope) - 2 * g * std::sin(slope) - 1e-9);
+    }
+}
+
 TEST(ShingleRoof, ShapesFromTheList)
 {
     TestLibElements elem;
