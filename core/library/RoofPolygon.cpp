@@ -392,6 +392,11 @@ bool RoofPolygon::ClipToSlab(Polys& result, bool& cut, CVolumes& volumes, const 
         result.Reset();
         result.AddPolysNurbsUV(kept, true, false, false);
     }
+    // The result also lists the slab's points; only those its pieces use go on.
+    const Points<double> all = result.pnts;
+    result.pnts = Points<double>();
+    result.polTopo.Reset();
+    result.RemapPnt(all);
     for (int i = 0; i < result.pnts.elemI.m_count; ++i) result.pnts.elemI.m_array[i] = -1;
     cut = slabCut && keep.m_count > 0;
     return true;

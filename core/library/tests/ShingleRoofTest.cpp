@@ -7,6 +7,7 @@
 #include "core/library/RoofEdge.h"
 #include "core/library/RoofPolygon.h"
 #include "core/library/ShingleRoof.h"
+#include "core/mesh/CVolumes.h"
 #include "core/mesh/Polys.h"
 #include "testing/library/ShingleFixtures.h"
 #include "testing/scene/MeshChecks.h"
@@ -252,6 +253,20 @@ TEST(ShingleRoof, HipRoofConnectorsAndEnds)
     EXPECT_EQ(st.shingleCounts[7], 4);
     EXPECT_GT(st.shingleCounts[6], 4);
     EXPECT_GT(st.shingleCounts[3], 0);
+    // The connectors come first: the four-armed one (0.6 wide), centred on each ridge end, lying
+    // on the ridge.
+    auto boxes = ShingleBoxes(out);
+    ASSERT_GE(boxes.size(), 2u);
+    if (boxes[0].first.x > boxes[1].first.x) std::swap(boxes[0], boxes[1]);
+    const double ends[2] = {3, 7};
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_NEAR(boxes[k].first.x, ends[k] - 0.3, 1e-9) << k;
+        EXPECT_NEAR(boxes[k].second.x, ends[k] + 0.3, 1e-9) << k;
+        EXPECT_NEAR(boxes[k].first.y, 2.7, 1e-9) << k;
+        EXPECT_NEAR(boxes[k].second.y, 3.3, 1e-9) << k;
+        EXPECT_NEAR(boxes[k].first.z, 2, 1e-9) << k;
+        EXPECT_NEAR(boxes[k].second.z, 2.1, 1e-9) << k;
+    }
 }
 
 TEST(ShingleRoof, VergeValleyFlatAndTooMany)
