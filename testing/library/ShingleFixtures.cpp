@@ -16,7 +16,6 @@ void MakeShingleShape(Shape3D& s, int subtype, const Vec3<double>& size)
 void MakeConnectorShape(Shape3D& s, int pivots, const Vec3<double>& size)
 {
     MakeShingleShape(s, 10, size);
-    s.m_pivots.m_count = 0;
     s.m_pivots.Add(Vec3<double>(0.5, 0.5, 0), 4);
     if (pivots == 3) {
         s.m_pivots.Add(Vec3<double>(0, 0.5, 0), 4);
@@ -42,8 +41,10 @@ Shape3D* ShingleShapes::Add(int subtype, const Vec3<double>& size)
 
 Shape3D* ShingleShapes::AddConnector(int pivots, const Vec3<double>& size)
 {
-    Shape3D* s = Add(10, size);
+    m_shapes.push_back(std::make_unique<Shape3D>(elements, LIB_NONE));
+    Shape3D* s = m_shapes.back().get();
     MakeConnectorShape(*s, pivots, size);
+    set.connectors.Add(s, 4);
     return s;
 }
 

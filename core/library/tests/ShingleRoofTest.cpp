@@ -239,7 +239,10 @@ TEST(ShingleRoof, HipRoofConnectorsAndEnds)
     b.shapes.Add(6, V(0.4, 0.5, 0.1));
     b.shapes.Add(7, V(0.4, 0.5, 0.1));
     b.shapes.AddConnector(3, V(0.5, 0.5, 0.1));
-    b.shapes.AddConnector(4, V(0.6, 0.6, 0.1));
+    // Only the half on the side of its +X arm, which shows how the connector is turned.
+    Shape3D* four = b.shapes.AddConnector(4, V(0.6, 0.6, 0.1));
+    four->m_mesh.Reset();
+    AddShapeBox(*four, V(0.5, 0, 0), V(1, 1, 1));
     b.preset.m_values[ShinglesPreset::OverlayTop] = 0.1;
     b.preset.m_values[ShinglesPreset::OverlaySlope] = 0.1;
     b.preset.m_values[ShinglesPreset::OverhangY] = 0.2;
@@ -253,15 +256,14 @@ TEST(ShingleRoof, HipRoofConnectorsAndEnds)
     EXPECT_EQ(st.shingleCounts[7], 4);
     EXPECT_GT(st.shingleCounts[6], 4);
     EXPECT_GT(st.shingleCounts[3], 0);
-    // The connectors come first: the four-armed one (0.6 wide), centred on each ridge end, lying
-    // on the ridge.
+    // The connectors come first: the four-armed one (0.6 wide) on each ridge end, its +X arm along
+    // the ridge, lying on the ridge.
     auto boxes = ShingleBoxes(out);
     ASSERT_GE(boxes.size(), 2u);
     if (boxes[0].first.x > boxes[1].first.x) std::swap(boxes[0], boxes[1]);
-    const double ends[2] = {3, 7};
     for (int k = 0; k < 2; ++k) {
-        EXPECT_NEAR(boxes[k].first.x, ends[k] - 0.3, 1e-9) << k;
-        EXPECT_NEAR(boxes[k].second.x, ends[k] + 0.3, 1e-9) << k;
+        EXPECT_NEAR(boxes[k].first.x, k == 0 ? 3 : 6.7, 1e-9) << k;
+        EXPECT_NEAR(boxes[k].second.x, k == 0 ? 3.3 : 7, 1e-9) << k;
         EXPECT_NEAR(boxes[k].first.y, 2.7, 1e-9) << k;
         EXPECT_NEAR(boxes[k].second.y, 3.3, 1e-9) << k;
         EXPECT_NEAR(boxes[k].first.z, 2, 1e-9) << k;
