@@ -3,12 +3,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/library/BShapeLibrary.h"
 #include "core/library/ParamObj.h"
 #include "core/library/RoofEdge.h"
 #include "core/library/RoofPolygon.h"
 #include "core/library/ShingleRoof.h"
 #include "core/mesh/CVolumes.h"
 #include "core/mesh/Polys.h"
+#include "core/options/Options.h"
 #include "testing/library/ShingleFixtures.h"
 #include "testing/scene/MeshChecks.h"
 
@@ -433,4 +435,58 @@ TEST(ParamObj, ListIndexAndImport)
     CSys<double> cs = CSys<double>::World();
     EXPECT_FALSE(roof.CalcObjCSys(cs));
     EXPECT_TRUE(cs == CSys<double>::World());
+}
+
+TEST(ParamObj, TheShapeLibraryFollowsALoadedListShape)
+{
+    LibRoot root;
+    TestLibElements elem;
+    const char* names[3] = {"a.s3d", "b.s3d", "c.s3d"};
+    for (int i = 0; i < 3; ++i) {
+        Shape3D s(elem, LIB_SHINGLE);
+        MakeShingleShape(s, i == 2 ? 3 : 0, V(1, 0.5, 0.02));
+        ASSERT_TRUE(root.Put(LIB_SHINGLE, "roof", names[i], ""));
+        ASSERT_TRUE(s.SaveFile(root.PathOf(LIB_SHINGLE, "roof", names[i]).c_str())) << names[i];
+    }
+    BShapeLibrary presets, shapes;
+    presets.IniElemRootPathNotify(&elem, root.Root().c_str(), SSlave<Cell>());
+    shapes.IniElemRootPathNotify(&elem, root.Root().c_str(), SSlave<Cell>());
+    st_LIB_OPTIONS record;
+    record.kind = LIB_SHINGLE;
+    record.primitive = -1;
+    shapes.m_records.Add(&record);
+    shapes.ChangeLibIndex_LOCK(0, true);
+    ShingleRoof roof(elem, &presets, &shapes, nullptr);
+    for (const char* n : names) {
+        WFILE w{};
+        std::strncpy(w.fullPath, root.PathOf(LIB_SHINGLE, "roof", n).c_str(), sizeof w.fullPath - 1);
+        ASSERT_TRUE(roof.AddListFile(w, LIB_SHINGLE)) << n;
+    }
+    ASSERT_EQ(roof.m_listShapes.Count(), 3);
+    for (int i = 0; i < 3; ++i) ASSERT_NE(roof.m_listShapes[i], nullptr) << i;
+    // The list's own shapes by subtype: the third is the ridge shingle.
+    RoofShapes set(&roof);
+    EXPECT_EQ(set.regular, roof.m_listShapes[1]);
+    EXPECT_EQ(set.top, roof.m_listShapes[2]);
+
+    EXPECT_EQ(roof.SetListIndex(1), 0);
+    EXPECT_STREQ(shapes.m_files[shapes.m_current->file]->name, "b.s3d");
+    EXPECT_EQ(roof.GetSelListShapeP(), roof.m_listShapes[1]);
+    // 4 names no list shape: the selection becomes 1 and the library stays.
+    roof.SetListIndex(2);
+    EXPECT_EQ(roof.SetListIndex(4), -1);
+    EXPECT_EQ(roof.m_preset->ListIndex(), 1);
+    EXPECT_STREQ(shapes.m_files[shapes.m_current->file]->name, "c.s3d");
+    // No current preset in the preset library: nothing changes.
+    EXPECT_EQ(roof.ImportPreset(), 0);
+    EXPECT_EQ(roof.m_listShapes.Count(), 3);
+    EXPECT_EQ(roof.m_preset->ListIndex(), 1);
+
+    // Replacing the selected entry reloads that one shape.
+    WFILE w{};
+    std::strncpy(w.fullPath, root.PathOf(LIB_SHINGLE, "roof", "missing.s3d").c_str(), sizeof w.fullPath - 1);
+    ASSERT_TRUE(roof.ReplaceListFile(w, LIB_SHINGLE));
+    EXPECT_EQ(roof.m_listShapes[1], nullptr);
+    EXPECT_EQ(roof.GetSelListShapeP(), nullptr);
+    EXPECT_NE(roof.m_listShapes[0], nullptr);
 }
