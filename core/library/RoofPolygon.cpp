@@ -338,7 +338,7 @@ void RoofPolygon::CreateRegLeftRighShingles(Polys& out, ShinglesPreset& preset, 
         const double ws = shape->m_size.x, hs = shape->m_size.y, ds = shape->m_size.z;
         for (int k = 0; k < rows; ++k) {
             double x = xs[j];
-            if (drift != 0) x += std::fmod(k * drift, 1.0) * (sx * ws - ox);
+            if (drift != 0) x += RowShift(k, drift, sx * ws - ox);
             const double y = k * (shapes.regular->m_size.y * sy - oy);
             CSys<double> cs;
             frame.CalcPntCsToWorld(cs.origin, x, y, 0);

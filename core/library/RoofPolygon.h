@@ -3,6 +3,8 @@
 // that fill it, each kept whole, clipped to the slab or dropped.
 #pragma once
 
+#include <cmath>
+
 #include "core/foundation/CSys.h"
 #include "core/foundation/Container.h"
 #include "core/foundation/DynamicArray.h"
@@ -54,6 +56,8 @@ public:
     // The row count for a box of height H and shingle height h, sy the height scale and oy the row
     // overlap as laid; 0 rows when the row step is at most tol or the count is not in 1 .. kMaxCount.
     static int RowLayout(double& sy, double& oy, double H, double h, bool scaling, bool fixOverlay, double tol);
+    // The sideways shift of row k: the fraction k * drift (modulo 1, keeping its sign) of step.
+    static double RowShift(int k, double drift, double step) { return std::fmod(k * drift, 1.0) * step; }
     // An angle of CalculateTwoPolygonsAngle that makes the edge a valley.
     static bool IsValleyAngle(double angle);
     // The shingle intersected with the slab (volumes' one object) into result; cut tells whether the

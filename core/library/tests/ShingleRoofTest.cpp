@@ -115,6 +115,41 @@ TEST(ShingleRows, ColumnsAndRows)
     }
 }
 
+TEST(ShingleRows, DriftShiftsOddRowsHalfAStep)
+{
+    const double step = 1 - 0.1;
+    const double want[4] = {0, 0.45, 0, 0.45};
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(RoofPolygon::RowShift(k, 0.5, step), want[k], 1e-15) << k;
+    EXPECT_NEAR(RoofPolygon::RowShift(1, -0.5, step), -0.45, 1e-15);
+    EXPECT_NEAR(RoofPolygon::RowShift(3, 0.25, step), 0.675, 1e-15);
+}
+
+TEST(ShingleRows, DegenerateStepsEndWithFiniteOutput)
+{
+    struct Case {
+        const char* what;
+        double W, H, w, h, ox;
+        bool any;
+    };
+    const Case cases[] = {
+        {"width equal to the overlap", 6, 2, 0.1, 0.5, 0.1, false},
+        {"one row", 0.6, 0.1, 1, 0.5, 0.1, true},
+    };
+    for (const Case& c : cases) {
+        ShingleRoofBench b;
+        b.SetRoof([&](Polys& m) { MakeGableRoof(m, 4, c.W, c.H); });
+        b.shapes.Add(0, V(c.w, c.h, 0.02));
+        b.preset.m_values[ShinglesPreset::OverlayX] = c.ox;
+        b.preset.m_values[ShinglesPreset::OverlayY] = 0.2;
+        b.preset.m_values[ShinglesPreset::DriftX] = 0.5;
+        Polys out(b.elements);
+        b.Build(out);
+        EXPECT_EQ(out.pols.Count() > 0, c.any) << c.what;
+        const MeshReport r = CheckMesh(FacesOf(out));
+        EXPECT_TRUE(r.finite) << c.what;
+    }
+}
+
 TEST(ShingleRows, LineCrossing)
 {
     Vec2<double> out(7, 7);
