@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "core/library/BShapeLibrary.h"
 #include "core/library/ParamObj.h"
@@ -40,10 +41,29 @@ std::vector<std::pair<V, V>> ShingleBoxes(const Polys& out)
     return boxes;
 }
 
+// Every shingle laid (the faces joined through shared points) closed, outward and finite.
 void ExpectSolid(const Polys& out, const char* what)
 {
-    const MeshReport r = CheckMesh(FacesOf(out));
-    EXPECT_TRUE(r.Closed() && r.Outward() && r.finite) << what << ": " << r.Text();
+    const MeshFaces all = FacesOf(out);
+    std::vector<int> up(all.points.size());
+    for (size_t i = 0; i < up.size(); ++i) up[i] = int(i);
+    auto root = [&](int i) {
+        while (up[size_t(i)] != i) i = up[size_t(i)] = up[size_t(up[size_t(i)])];
+        return i;
+    };
+    for (const std::vector<int>& f : all.faces)
+        for (int p : f) up[size_t(root(p))] = root(f[0]);
+    std::map<int, MeshFaces> shingles;
+    for (const std::vector<int>& f : all.faces) {
+        MeshFaces& m = shingles[root(f[0])];
+        m.points = all.points;
+        m.faces.push_back(f);
+    }
+    ASSERT_FALSE(shingles.empty()) << what;
+    for (const auto& s : shingles) {
+        const MeshReport r = CheckMesh(s.second);
+        EXPECT_TRUE(r.Closed() && r.Outward() && r.finite) << what << ": " << r.Text();
+    }
 }
 
 }  // namespace
