@@ -1,0 +1,80 @@
+// The shingle roof: every sloped polygon of a roof mesh filled with rows of shingles, ridges, hips
+// and verges covered with lines of ridge-type shingles and their end pieces, and connectors where
+// ridges and hips meet. The shapes come from the shape library, one per shingle subtype.
+#pragma once
+
+#include "core/foundation/CSys.h"
+#include "core/foundation/Container.h"
+#include "core/foundation/DynamicArray.h"
+#include "core/library/ParamObj.h"
+#include "core/library/ParamPreset.h"
+
+class Polys;
+class Shape3D;
+
+// One shape per shingle subtype (0 to 9) and the connectors (subtype 10); not owned.
+struct RoofShapes {
+    static constexpr int kSubtypes = 11;
+
+    RoofShapes() = default;
+    // From the object's list shapes by subtype (a later one replaces an earlier); with a regular
+    // shape, left and right fall back to it when missing or when the preset drifts.
+    explicit RoofShapes(_ParamObj* obj);
+
+    // A shape with any point, polygon, surface or instance.
+    static bool HasGeometry(const Shape3D* shape);
+
+    Shape3D* regular = nullptr;
+    Shape3D* left = nullptr;
+    Shape3D* right = nullptr;
+    Shape3D* top = nullptr;
+    Shape3D* topStart = nullptr;
+    Shape3D* topEnd = nullptr;
+    Shape3D* slope = nullptr;
+    Shape3D* slopeEnd = nullptr;
+    Shape3D* bargeLeft = nullptr;
+    Shape3D* bargeRight = nullptr;
+    DynamicArray<Shape3D*> connectors;
+};
+
+// What a build laid: per subtype the shapes placed and the clipped ones, per roof polygon its area
+// and slope angle.
+struct RoofStatistic {
+    RoofStatistic();
+    void Reset();
+
+    DynamicArray<int> shingleCounts;
+    DynamicArray<int> cutCounts;
+    DynamicArray<double> polygonAreas;
+    DynamicArray<double> slopeAngles;
+};
+
+// The first edge listed at point a that is also listed at b; -1 for none.
+int FindEdg_Points(Container<DynamicArray<int>>& pointEdges, int a, int b);
+
+class ShingleRoof : public _ParamObj {
+public:
+    // More polygons than this in the roof's elements build nothing.
+    static constexpr int kMaxRoofPolygons = 4096;
+    static constexpr double kTolerance = 1.5873015873015873e-6;
+
+    ShingleRoof(Elements& elem, BShapeLibrary* presetLibrary, BShapeLibrary* shapeLibrary, BTool* tool);
+    ~ShingleRoof() override;
+
+    // The file appended to the preset's list (unique) and the list shapes rebuilt.
+    bool AddListFile(WFILE& file, e_LibType type) override;
+    // The selected entry replaced (unique) and its shape reloaded; false without a selection.
+    bool ReplaceListFile(WFILE& file, e_LibType type) override;
+    // Not this object's yet: answers false and changes nothing.
+    bool RemoveListFile() override { return false; }
+
+    // The shingles of every volume mesh appended to out; up is frame's Z axis.
+    void BuildShingles(Polys& out, const CSys<double>& frame, ShinglesPreset& preset, RoofShapes& shapes,
+                       double tolerance, RoofStatistic* statistic);
+
+    ShinglesPreset* Preset() { return static_cast<ShinglesPreset*>(m_preset); }
+
+private:
+    void BuildMesh(Polys& out, Polys& mesh, const CSys<double>& frame, ShinglesPreset& preset, RoofShapes& shapes,
+                   double tolerance, RoofStatistic* statistic);
+};
