@@ -186,6 +186,12 @@ TEST_F(ElementObjTest, TwoPivotsStretchBetweenTwoPointsThreeBuildNothing)
     Build(EventScript().Click(VIEW_FRONT, V3(0, 0, 0)));
     EXPECT_EQ(obj->ToolP()->ModeValue(), VectorTool::kModeCentre);
     EXPECT_EQ(obj->m_polys.pols.Count(), 0);
+    // A second point on the first: no distance, nothing.
+    Build(EventScript().Down(VIEW_FRONT, V3(0, 0, 0)).Up(VIEW_FRONT, V3(0, 0, 0)));
+    EXPECT_EQ(obj->ToolP()->DistValue(), 0);
+    EXPECT_EQ(obj->m_polys.pols.Count(), 0);
+    obj->ToolP()->Reset();
+    Build(EventScript().Click(VIEW_FRONT, V3(0, 0, 0)));
     // Two points 3 m apart along Y: the shape's X along them (the tool's frame runs from the first
     // to the second), 3 m long.
     ASSERT_TRUE(Build(EventScript().Down(VIEW_FRONT, V3(0, 3, 0)).Up(VIEW_FRONT, V3(0, 3, 0))));
