@@ -65,9 +65,9 @@ void Wall::AllocWallUV(const VectorArray<V3, double>& path, const VectorArray<V3
     // The outline's two lines, each with the id of the face it bounds.
     Curs lines(&m_elem);
     int ids[2] = {0, 0};
-    const auto addLine = [&](double dist, int id) {
+    const auto addLine = [&](bool offset, double dist, int id) {
         const int at = lines.curs.Count();
-        if (dist == 0) {
+        if (!offset) {
             lines.AddCurs(base);
         } else {
             Curs offset(&m_elem);
@@ -79,9 +79,10 @@ void Wall::AllocWallUV(const VectorArray<V3, double>& path, const VectorArray<V3
         return true;
     };
     bool made = false;
-    if (side == 0) made = addLine(0, kRightId) && addLine(-s * width, kLeftId);
-    else if (side == 1) made = addLine(0, kLeftId) && addLine(s * width, kRightId);
-    else made = addLine(-s * width / 2, kLeftId) && addLine(s * width / 2, kRightId);
+    // An offset by no width appends nothing: no wall.
+    if (side == 0) made = addLine(false, 0, kRightId) && addLine(true, -s * width, kLeftId);
+    else if (side == 1) made = addLine(false, 0, kLeftId) && addLine(true, s * width, kRightId);
+    else made = addLine(true, -s * width / 2, kLeftId) && addLine(true, s * width / 2, kRightId);
     if (!made) return;
     lines.ReduceLines(0.001);
     if (lines.curs.Count() != 2 || !lines.curs[0] || !lines.curs[1]) return;
@@ -136,6 +137,8 @@ void Wall::AllocWallUV(const VectorArray<V3, double>& path, const VectorArray<V3
     } else if (count == 1) {
         CONVERT_PolyLines_Polys(filled, lines, tol, &pntIds);
     }
+
+    if (filled.pols.Count() == 0) return;
 
     const int firstPnt = m_polys.pnts.Count(), firstPol = m_polys.pols.Count();
     if (height != 0) {

@@ -9,6 +9,7 @@
 
 #include "core/curves/tests/FakeElements.h"
 #include "core/edit/tests/PrimChecks.h"
+#include "core/mesh/MeshCheck.h"
 #include "core/mesh/Polys.h"
 #include "core/objects/Wall.h"
 #include "core/options/Options.h"
@@ -35,6 +36,8 @@ struct Built {
                const Pts& ends = Pts(), const char* map = nullptr)
     {
         wall.AllocWallUV(path, ends, side, width, height, -1, left, right, CSys<double>::World(), 1e-10, map, uv);
+        const char* why = "";
+        EXPECT_TRUE(CheckPolys(mesh(), &why)) << why;
     }
     // The material of every vertical face lying wholly where on() holds.
     std::vector<int> MatsWhere(bool (*on)(const V3&))
@@ -185,5 +188,30 @@ TEST(WallUV, ClosedSquareRingInBothSenses)
         }
         EXPECT_EQ(onPath, 4) << row.name;
         EXPECT_EQ(onOffset, 4) << row.name;
+    }
+}
+
+TEST(WallUV, DegenerateInputsBuildNothing)
+{
+    const Pts path = MakePath({V3(0, 0, 0), V3(4, 0, 0)});
+    const struct {
+        const char* name;
+        Pts path;
+        int side;
+        double width, height;
+    } rows[] = {
+        {"no width right", path, 1, 0, 2.5},
+        {"no width centred", path, 2, 0, 2.5},
+        {"one point", MakePath({V3(1, 1, 0)}), 1, 0.2, 2.5},
+        {"a point twice", MakePath({V3(1, 1, 0), V3(1, 1, 0)}), 0, 0.2, 2.5},
+        {"side 3", path, 3, 0.2, 2.5},
+        {"width not finite", path, 1, NAN, 2.5},
+        {"height not finite", path, 1, 0.2, INFINITY},
+    };
+    for (const auto& row : rows) {
+        Built w;
+        w.Build(row.path, row.side, row.width, row.height);
+        EXPECT_EQ(w.mesh().pols.Count(), 0) << row.name;
+        EXPECT_EQ(w.host.mats.Count(), 0) << row.name;
     }
 }

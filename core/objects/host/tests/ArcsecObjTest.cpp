@@ -14,11 +14,13 @@
 #include "core/cell/values/ValueCells.h"
 #include "core/curves/Curs.h"
 #include "core/edit/tests/PrimChecks.h"
+#include "core/mesh/MeshCheck.h"
 #include "core/objects/host/ArcsecObj.h"
 #include "core/options/Opt.h"
 #include "core/tools/ArcTool.h"
 #include "core/tools/ArcToolSize.h"
 #include "testing/objects/ObjectBench.h"
+#include "testing/viewport/RecViewport.h"
 
 namespace {
 
@@ -145,6 +147,8 @@ TEST(ArcsecObjEndToEnd, SolidPiesAndRingsClosedAndOutward)
         ASSERT_TRUE(bench.Build(*arc)) << name;
         EXPECT_EQ(arc->m_polys.pnts.Count(), row.points) << name;
         EXPECT_EQ(Codes(arc->m_polys), row.codes) << name;
+        const char* why = "";
+        EXPECT_TRUE(CheckPolys(arc->m_polys, &why)) << name << " " << why;
         for (const MeshFaces& faces : {prim_test::LoopFaces(arc->m_polys), ObjectBench::Output(*arc)}) {
             const MeshReport r = CheckMesh(faces);
             EXPECT_TRUE(r.Closed() && r.Outward()) << name << " " << r.Text();
@@ -231,4 +235,22 @@ TEST(ArcsecObjEndToEnd, NurbsAndUVMaps)
     const auto uvs = prim_test::UVsOf(mapped->m_polys);
     ASSERT_EQ(uvs.size(), size_t(mapped->m_polys.pols.Count()));
     for (size_t p = 0; p < uvs.size(); ++p) EXPECT_EQ(uvs[p].size(), prim_test::Chains(mapped->m_polys)[p].size()) << p;
+}
+
+TEST(ArcsecObjEndToEnd, DrawsThePreviewArc)
+{
+    ObjectBench bench;
+    ArcsecObj* arc = MakeArc(bench, {});
+    ASSERT_NE(arc, nullptr);
+    ASSERT_TRUE(bench.Build(*arc));
+    BBox2D<double, false> box;
+    box.set = true;
+    box.min = Vec2<double>(-10, -10);
+    box.max = Vec2<double>(10, 10);
+    RecViewport v(RecHost::LightWave);
+    v.SetOrtho(VIEW_TOP, 0.01, box);
+    arc->Draw(v, bench.scene);
+    int grey = 0;
+    for (const RecCall& call : v.Of(RecCall::Line)) grey += call.brush == BRUSH_GREY;
+    EXPECT_GT(grey, 0);
 }
