@@ -106,6 +106,13 @@ TEST_F(ElementObjTest, KeysTagsAndDefaults)
 
     LibView* view = obj->ViewP();
     ASSERT_NE(view, nullptr);
+    // The view's option is linked with the options tree's "ElementLOpt".
+    Tag* mine = view->TagValueAt(LibTypeView::kLOpt);
+    Tag* tree = g_opt->TagValueAt(Opt::kElementLOpt);
+    ASSERT_TRUE(mine && tree);
+    tree->Refresh();
+    mine->Dirty();
+    EXPECT_TRUE(tree->IsDirty());
     const auto lopt = [&] { return dynamic_cast<LibOpt*>(view->TagValueAt(LibTypeView::kLOpt)->Value()); };
     ASSERT_NE(lopt(), nullptr);
     *lopt()->TagValueAt(LibOpt::kLType)->IntM() = 3;
