@@ -33,8 +33,18 @@ void _PrimObj::AllocArcSection(int type, double r, double angle, double width, d
 void _PrimObj::AllocArcSectionPolys(double r, double a, double w, double d, int sides, const char* name,
                                     st_UV_OPTIONS& uv)
 {
+    prim::ArcSectionPolys(m_polys, r, a, w, d, sides, name, uv);
+}
+
+void _PrimObj::AllocArcSectionNurbs(double r, double a, double w, double d, int)
+{
+    prim::ArcSectionNurbs(m_polys, m_curs, r, a, w, d, m_flat);
+}
+
+void prim::ArcSectionPolys(Polys& mesh, double r, double a, double w, double d, int sides, const char* name,
+                           st_UV_OPTIONS& uv)
+{
     if (sides < 1 || !prim::Finite({r, a, w, d})) return;
-    Polys& mesh = m_polys;
     const double quarters = std::ceil(std::fabs(a) / (M_PI / 2));
     if (!(quarters * sides * 4 + 2 + mesh.pnts.Count() <= double(prim::kMaxPoints))) return;
     const int nseg = sides * int(quarters);
@@ -143,9 +153,8 @@ void _PrimObj::AllocArcSectionPolys(double r, double a, double w, double d, int 
     if (w >= 0) mesh.FlipPolysUV();
 }
 
-void _PrimObj::AllocArcSectionNurbs(double r, double a, double w, double d, int)
+void prim::ArcSectionNurbs(Polys& mesh, Curs& curs, double r, double a, double w, double d, bool flat)
 {
-    Curs& curs = m_curs;
     const int first = curs.curs.Count();
     const int arc = curs.AddArc(r, a, -1, 1);
     if (arc < 0 || arc >= curs.curs.Count() || !curs.curs[arc]) return;
@@ -164,13 +173,12 @@ void _PrimObj::AllocArcSectionNurbs(double r, double a, double w, double d, int)
         c.AddLineSeg(last, centre, 2);
         c.AddLineSeg(centre, start, 2);
     }
-    Polys& mesh = m_polys;
     const int faces = mesh.surfs.Count();
     {
         CGroups groups(curs, PAXIS_Z, 1e-10);
         mesh.AddGroupsNurbs(groups, true, V3(0, 0, 1), 1e-10);
     }
     if (mesh.surfs.Count() == faces) return;
-    if (m_flat) mesh.Align(V3(0, 0, 1));
+    if (flat) mesh.Align(V3(0, 0, 1));
     else mesh.ExtrudeSolidUV(nullptr, V3(0, 0, d), 0, 1e-10, nullptr);
 }

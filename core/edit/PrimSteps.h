@@ -96,4 +96,14 @@ void SphereNurbs(Polys& mesh, int mode, double a, const double* b, double z);
 void BoxPolys(Polys& mesh, int prim, double width, double height, double d, const char* name, st_UV_OPTIONS& uv);
 void BoxNurbs(Polys& mesh, int prim, double width, double height, double d, bool flatUp);
 
+// The ring sector (width not 0; a negative width puts the second arc inside) or pie slice from +X
+// through angle a, raised by depth d, sides segments per started quarter turn (below 1 build
+// nothing); a full turn (within 1e-10) shares its seam points and has no start and end faces. As
+// polygons bottom, top, sides and caps with their part marks, UV grids and planar caps, every
+// face outward at the end; as NURBS the outline in curs (bound to the mesh's host), a planar
+// face turned to +Z when flat, else extruded by d.
+void ArcSectionPolys(Polys& mesh, double r, double a, double w, double d, int sides, const char* name,
+                     st_UV_OPTIONS& uv);
+void ArcSectionNurbs(Polys& mesh, Curs& curs, double r, double a, double w, double d, bool flat);
+
 }  // namespace prim

@@ -2,6 +2,7 @@
 #include "core/objects/ObjectClasses.h"
 
 #include "core/objects/BoolObjOpt.h"
+#include "core/objects/EdgToStairUtil.h"
 #include "core/objects/LibOpt.h"
 #include "core/objects/PipeObjOpt.h"
 #include "core/objects/Stair.h"

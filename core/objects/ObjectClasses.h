@@ -16,6 +16,7 @@
     X(CloneRailOpt)                \
     X(CloneRandOpt)                \
     X(CloneSrcOpt)                 \
+    X(EdgToStairUtil)              \
     X(FenceObjOpt)                 \
     X(LibOpt)                      \
     X(LibOptContCell)              \

@@ -4,6 +4,7 @@
 #include "core/cell/model/Cell.h"
 
 #define KALDO_LIBRARY_HOST_CLASSES(X, N) \
+    X(ElementObj)                        \
     X(FenceObj)                          \
     X(WinDoorObj)
 

@@ -2,6 +2,7 @@
 #include "core/library/panel/LibraryPanels.h"
 
 #include "core/library/AddToLibUtil.h"
+#include "core/library/host/ElementObj.h"
 #include "core/library/host/FenceObj.h"
 #include "core/library/host/WinDoorObj.h"
 
@@ -12,6 +13,7 @@ const s_PanelDesc kLibraryPanels[] = {
     {AddToLibUtil::kShortKey, &AddAddToLibUtilRows},
     {WinDoorObj::kShortKey, &AddWinDoorObjRows},
     {FenceObj::kShortKey, &AddFenceObjRows},
+    {ElementObj::kShortKey, &AddElementObjRows},
     {0, nullptr},
 };
 constexpr int kLibraryPanelCount = int(sizeof(kLibraryPanels) / sizeof(kLibraryPanels[0])) - 1;

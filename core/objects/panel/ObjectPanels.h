@@ -29,6 +29,8 @@ void AddSphObjRows(ObjPanel& panel);
 void AddBoxObjRows(ObjPanel& panel);
 void AddExtendRoofObjRows(ObjPanel& panel);
 void AddFloorObjRows(ObjPanel& panel);
+void AddArcsecObjRows(ObjPanel& panel);
+void AddEdgToStairUtilRows(ObjPanel& panel);
 // The picked objects' automatic-parent rows: those of the options' "PickAutoParent"; none without
 // the options tree.
 void AddPickAutoParentRows(ObjPanel& panel);

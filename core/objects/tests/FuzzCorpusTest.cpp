@@ -2,7 +2,8 @@
 // classes when KALDO_FUZZ_CORPUS names the source tree (KALDO_FUZZ_CORPUS=$PWD
 // ./build/test/core/objects/objects_tests --gtest_filter='FuzzCorpus.*'); skipped otherwise:
 // every class at two versions; UV options in every stretch mode with real-world sizes and walls
-// drawn on each side, cylinders and spheres with their circle and boxes with their rectangle,
+// drawn on each side, cylinders and spheres with their circle, boxes with their rectangle and arc
+// sections with their arc,
 // whole, cut and with a flipped bit; library
 // reference lists with an absent entry; step options of every step type (offsets, railing,
 // beams), whole, cut and flipped; floors and extended roofs with their settings, whole, cut and
@@ -13,6 +14,7 @@
 #include "core/objects/ObjectClasses.h"
 #include "core/objects/StepsOpt.h"
 #include "core/objects/UVOpt.h"
+#include "core/objects/host/ArcsecObj.h"
 #include "core/objects/host/BoxObj.h"
 #include "core/objects/host/CylObj.h"
 #include "core/objects/host/ExtendRoofObj.h"
@@ -24,6 +26,7 @@
 #include "core/objects/host/SphObj.h"
 #include "core/objects/host/WallObj.h"
 #include "core/options/OptionCells.h"
+#include "core/tools/ArcTool.h"
 #include "core/tools/NetTool.h"
 #include "core/tools/RectTool.h"
 #include "testing/cells/CellSeeds.h"
@@ -98,6 +101,27 @@ TEST_F(FuzzCorpus, ObjectCells)
         tool.SetRadiusBDirt(0.75);
         tool.SetSizeZDirt(2);
         WriteWithDamage(kTarget, c.name, CellSeedOf(cyl, 0), 9);
+    }
+    // Arc sections as drawn: a ring inside its arc turning clockwise downward with UVs, a full
+    // NURBS pie.
+    const struct {
+        const char* name;
+        int kind, invert;
+        double width, angle, depth;
+    } arcs[] = {{"ArcsecObj-ring-inward", 0, 1, -0.5, -VEC_PI / 2, -1},
+                {"ArcsecObj-full-nurbs", 1, 0, 1, 2 * VEC_PI, 1}};
+    for (const auto& a : arcs) {
+        ArcsecObj arc;
+        *arc.TagValueAt(ArcsecObj::kPolygonsNurbs)->IntM() = a.kind;
+        *arc.TagValueAt(ArcsecObj::kInvert)->IntM() = a.invert;
+        *arc.UVCell()->TagValueAt(UVOpt::kActive)->IntM() = 1;
+        static_cast<DblCell*>(arc.TagValueAt(ArcsecObj::kInvRad)->Value())->ValueM() = a.width;
+        static_cast<DblCell*>(arc.TagValueAt(ArcsecObj::kPrimDepth)->Value())->ValueM() = a.depth;
+        ArcTool& tool = *arc.ToolP();
+        *tool.TagValueAt(CsTool::kPhase)->IntM() = 1;
+        tool.SetRadiusDirt(1.5);
+        tool.SetAngleDirt(a.angle);
+        WriteWithDamage(kTarget, a.name, CellSeedOf(arc, 0), 9);
     }
     // Roofs as drawn: a hipped rectangle with UVs, a closed square line roof, an elliptic n-gon
     // with its sides on the ellipse cutting its parent.

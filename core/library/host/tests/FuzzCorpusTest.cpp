@@ -2,11 +2,15 @@
 // KALDO_FUZZ_CORPUS names the source tree (KALDO_FUZZ_CORPUS=$PWD
 // ./build/test/core/library/host/library_host_tests --gtest_filter='FuzzCorpus.*'); skipped
 // otherwise: every class of the library and its objects at two versions; fences drawn open and
-// closed, whole, cut and with a flipped bit; window shapes of both variants, whole, cut and with a
+// closed and an element as an instance, whole, cut and with a flipped bit; window shapes of both variants, whole, cut and with a
 // flipped bit.
+#include "core/library/Lib.h"
+#include "core/library/LibView.h"
 #include "core/library/LibraryClasses.h"
+#include "core/library/host/ElementObj.h"
 #include "core/library/host/FenceObj.h"
 #include "core/library/host/LibraryHostClasses.h"
+#include "core/objects/LibOpt.h"
 #include "core/tools/NetTool.h"
 #include "testing/cells/CellSeeds.h"
 #include "testing/host/FuzzSeeds.h"
@@ -54,6 +58,15 @@ TEST_F(FuzzCorpus, LibraryObjects)
         ASSERT_TRUE(DrawChain(*fence.ToolP(), f.chain, f.closed));
         WriteWithDamage(kTarget, f.name, CellSeedOf(fence, 0), 9);
     }
+    // An element chosen in its view, as one instance.
+    ElementObj element;
+    LibOpt* opt = element.ViewP() ? element.ViewP()->OptP() : nullptr;
+    if (opt) {
+        SetLibOptText(*opt, LibOpt::kDir, "e");
+        SetLibOptText(*opt, LibOpt::kFile, "Element.s3d");
+    }
+    *element.TagValueAt(ElementObj::kShapeInstances)->IntM() = 1;
+    WriteWithDamage(kTarget, "ElementObj-instance", CellSeedOf(element, 0), 9);
 }
 
 TEST_F(FuzzCorpus, WindowShapes)

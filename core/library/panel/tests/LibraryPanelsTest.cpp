@@ -1,6 +1,6 @@
 // The add-to-library utility's panel description: its rows after the snap rows, in order, with
 // their paths and commands, made on the first call and gone with the install. The fence's rows,
-// their conditions on a live fence, and its parameter records.
+// their conditions on a live fence, and its parameter records. The element's rows after the snap rows.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "core/gx/panel/PanEnumControl.h"
 #include "core/gx/panel/PanGroupControl.h"
 #include "core/library/AddToLibUtil.h"
+#include "core/library/host/ElementObj.h"
 #include "core/library/host/FenceObj.h"
 #include "core/library/panel/LibraryPanels.h"
 #include "core/objects/PipeObjOpt.h"
@@ -250,4 +251,41 @@ TEST(LibraryPanels, TheFencesRowsConditionsAndParameterRecords)
     RestoreLibraryPanels(installed);
     EXPECT_FALSE(IsLibraryPanelMade(FenceObj::kShortKey));
     EXPECT_EQ(FenceObj_GetNumPanel(), nullptr);
+}
+
+TEST(LibraryPanels, TheElementsRowsAfterTheSnapRows)
+{
+    OptionsReset options;
+    TestLibPanelFactoryGuard factory;
+    TestLibPanel snap(Ucs::kShortKey);
+    Ucs::AddSnapPanel(snap, true, true);
+    const size_t snapRows = PanelRows(snap).size();
+
+    const InstalledLibraryPanels installed = InstallLibraryPanels();
+    ObjPanel* panel = ElementObj_GetNumPanel();
+    ASSERT_NE(panel, nullptr);
+    const std::string lib = "ElementObj(cc6284d50edcee2)->Lib(9f7d0e96324b3c38)";
+    const struct {
+        const char* kind;
+        const char* label;
+        std::string path;
+    } expected[] = {
+        {"TestGroupControl", "Element", ""},
+        {"TestGxControl", "Lib", ""},
+        {"TestLibViewControl", "Lib", lib},
+    };
+    const std::vector<PanelRow> rows = PanelRows(*panel);
+    ASSERT_EQ(rows.size(), snapRows + 3);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const ObjPanelControl& c = *rows[snapRows + i].control;
+        EXPECT_STREQ(c.FullKey(), expected[i].kind);
+        EXPECT_STREQ(c.Label().Text(), expected[i].label);
+        EXPECT_EQ(std::string(c.Path().m_text.Text()), expected[i].path);
+    }
+    const auto* preview = dynamic_cast<const PanGxControl*>(rows[snapRows + 1].control);
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(preview->ViewCount(), 1);
+    EXPECT_EQ(std::string(preview->ViewC(0)->m_path.m_text.Text()), lib);
+    RestoreLibraryPanels(installed);
 }
