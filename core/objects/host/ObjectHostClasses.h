@@ -5,6 +5,7 @@
 #include "core/cell/model/Cell.h"
 
 #define KALDO_OBJECT_HOST_CLASSES(X, N) \
+    X(ArcStairObj)                      \
     N(BoolObj)                          \
     X(BoxObj)                           \
     X(CylObj)                           \
@@ -12,11 +13,14 @@
     X(FloorObj)                         \
     X(KaldoObj)                         \
     X(LineRoofObj)                      \
+    X(LineStairObj)                     \
     X(NGonRoofObj)                      \
     N(PickObj)                          \
     X(PipeObj)                          \
     X(RectRoofObj)                      \
+    X(RectStairObj)                     \
     X(SphObj)                           \
+    X(SpiralStairObj)                   \
     X(WallObj)
 
 void AddObjectHostClasses(CellClassList& list);

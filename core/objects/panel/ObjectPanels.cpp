@@ -1,20 +1,25 @@
 // The objects' panel descriptions by class key: the table, the chained hook, its install.
 #include "core/objects/panel/ObjectPanels.h"
 
+#include "core/objects/host/ArcStairObj.h"
 #include "core/objects/host/BoxObj.h"
 #include "core/objects/host/CylObj.h"
 #include "core/objects/host/ExtendRoofObj.h"
 #include "core/objects/host/FloorObj.h"
 #include "core/objects/host/KaldoObj.h"
 #include "core/objects/host/LineRoofObj.h"
+#include "core/objects/host/LineStairObj.h"
 #include "core/objects/host/NGonRoofObj.h"
 #include "core/objects/host/PipeObj.h"
 #include "core/objects/host/RectRoofObj.h"
+#include "core/objects/host/RectStairObj.h"
 #include "core/objects/host/SphObj.h"
+#include "core/objects/host/SpiralStairObj.h"
 #include "core/objects/host/WallObj.h"
 
 namespace {
 
+// clang-format off
 // The objects with a panel, by class key; the last row ends the table.
 const s_ObjectPanelDesc kObjectPanels[] = {
     {PipeObj::kShortKey, &AddPipeObjRows},         {WallObj::kShortKey, &AddWallObjRows},
@@ -22,8 +27,11 @@ const s_ObjectPanelDesc kObjectPanels[] = {
     {RectRoofObj::kShortKey, &AddRectRoofObjRows}, {LineRoofObj::kShortKey, &AddLineRoofObjRows},
     {NGonRoofObj::kShortKey, &AddNGonRoofObjRows}, {SphObj::kShortKey, &AddSphObjRows},
     {BoxObj::kShortKey, &AddBoxObjRows},           {ExtendRoofObj::kShortKey, &AddExtendRoofObjRows},
-    {FloorObj::kShortKey, &AddFloorObjRows},       {0, nullptr},
+    {FloorObj::kShortKey, &AddFloorObjRows},       {RectStairObj::kShortKey, &AddRectStairObjRows},
+    {ArcStairObj::kShortKey, &AddArcStairObjRows}, {SpiralStairObj::kShortKey, &AddSpiralStairObjRows},
+    {LineStairObj::kShortKey, &AddLineStairObjRows}, {0, nullptr},
 };
+// clang-format on
 constexpr int kObjectPanelCount = int(sizeof(kObjectPanels) / sizeof(kObjectPanels[0])) - 1;
 
 PanelTable* g_table = nullptr;

@@ -29,6 +29,10 @@ void AddSphObjRows(ObjPanel& panel);
 void AddBoxObjRows(ObjPanel& panel);
 void AddExtendRoofObjRows(ObjPanel& panel);
 void AddFloorObjRows(ObjPanel& panel);
+void AddRectStairObjRows(ObjPanel& panel);
+void AddArcStairObjRows(ObjPanel& panel);
+void AddLineStairObjRows(ObjPanel& panel);
+void AddSpiralStairObjRows(ObjPanel& panel);
 // The picked objects' automatic-parent rows: those of the options' "PickAutoParent"; none without
 // the options tree.
 void AddPickAutoParentRows(ObjPanel& panel);
