@@ -28,7 +28,7 @@ TEST(StairCgal, LayoutBodiesAgree)
         {kSpiral, 2, 0.5, 1, StepsOpt::TYPE_STEPS, ORIENT_CW},
         // Down to the axis: slices meeting there.
         {kSpiral, 2, 0, 1, StepsOpt::TYPE_BOX, ORIENT_CW},
-        {kSpiral, 2, 0, -1, StepsOpt::TYPE_SLAB, ORIENT_CW},
+        {kSpiral, 2, 0, -1, StepsOpt::TYPE_BOX, ORIENT_CW},
         {kSpiral, 2, 0, 1, StepsOpt::TYPE_STEPS, ORIENT_CW},
     };
     for (const Case& c : cases) {
