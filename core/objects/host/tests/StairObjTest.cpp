@@ -29,6 +29,8 @@
 #include "core/tools/NetTool.h"
 #include "core/tools/RectTool.h"
 #include "core/tools/UcsBut.h"
+#include "testing/cells/CellSeeds.h"
+#include "testing/host/FuzzSeeds.h"
 #include "testing/objects/ObjectBench.h"
 #include "testing/objects/WallDraw.h"
 #include "testing/tools/ToolDrive.h"
@@ -377,4 +379,32 @@ TEST(StairObj, LineStairButtonsAndCommands)
     EXPECT_EQ(t.PointCount(), 3);
     s->Processing(del);
     EXPECT_EQ(t.PointCount(), 2);
+}
+
+// Writes the stairs as drawn for the objects' stored-cell target when KALDO_FUZZ_CORPUS names the
+// source tree (skipped otherwise): whole, cut and with a flipped bit.
+class StairFuzzCorpus : public FuzzCorpusFixture<> {
+protected:
+    StairFuzzCorpus() : FuzzCorpusFixture("core/objects/fuzz/corpus/") {}
+};
+
+TEST_F(StairFuzzCorpus, Seeds)
+{
+    ObjectBench bench;
+    RectStairObj* rect = Make<RectStairObj>(bench, "rect");
+    ArcStairObj* arc = Make<ArcStairObj>(bench, "arc");
+    SpiralStairObj* spiral = Make<SpiralStairObj>(bench, "spiral");
+    LineStairObj* line = Make<LineStairObj>(bench, "line");
+    ASSERT_TRUE(rect && arc && spiral && line);
+    DrawRect(*rect, 1, 3, 1);
+    DrawArc(*arc, 2, -kPi / 2);
+    DrawAngle(*spiral, 2, 2 * kPi, 0);
+    DrawLine(*line, {V3(0, 0, 0), V3(3, 0, 0), V3(3, 3, 0)}, true, 2, 1);
+    ASSERT_TRUE(ObjectBench::SetInt(*line, "Steps/Platf", 2));
+    for (GObj* obj :
+         {static_cast<GObj*>(rect), static_cast<GObj*>(arc), static_cast<GObj*>(spiral), static_cast<GObj*>(line)}) {
+        ASSERT_TRUE(bench.Build(*obj));
+        EXPECT_GT(obj->m_polys.pols.Count(), 0);
+        WriteWithDamage("ObjectCellsFuzz", std::string(obj->FullKey()) + "-drawn", CellSeedOf(*obj, 0), 9);
+    }
 }
