@@ -100,7 +100,7 @@ bool Make(Run& r)
 bool Check(Run& r)
 {
     const bool built = Make(r);
-    const int height = r.spiral ? SpiralStairObj::kHeight : LineStairObj::kHeight;
+    const int height = r.spiral ? int(SpiralStairObj::kHeight) : int(LineStairObj::kHeight);
     const double h = built ? static_cast<const DblCell*>(r.obj->TagValueAt(height)->Value())->Value() : 0;
     Built ref(1);
     Reference(ref, r);
