@@ -50,11 +50,11 @@ std::vector<std::unique_ptr<Run>>& Runs()
     return r;
 }
 
-// Flights of 3 m, turning left and right in turn.
+// corners + 1 points: flights of 3 m, turning left and right in turn.
 std::vector<V3> Zigzag(int corners)
 {
     std::vector<V3> c{V3(0, 0, 0)};
-    for (int k = 0; k <= corners; ++k) c.push_back(c.back() + (k % 2 == 0 ? V3(3, 0, 0) : V3(0, 3, 0)));
+    for (int k = 0; k < corners; ++k) c.push_back(c.back() + (k % 2 == 0 ? V3(3, 0, 0) : V3(0, 3, 0)));
     return c;
 }
 
