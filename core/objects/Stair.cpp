@@ -277,22 +277,24 @@ void Stair::AllocSpiral(double outerRadius, double innerRadius, double angle, do
     if (cs) f = *cs;
     else f.AllocPAxisLeft(2);
     if (height < 0) f.origin = f.origin + f.K * height;
-    const double inner = innerRadius > tol ? innerRadius : tol;
-    SObject<Seg> in(Arc(angle, inner, f, true)), out(Arc(angle, outerRadius, f, true));
-    if (!in.Obj() || !out.Obj() || !in.Obj()->IsValid() || !out.Obj()->IsValid()) return;
+    // An inner radius within tol of the axis collapses the inner side onto it: the steps become
+    // slices meeting on the axis, whose points they share.
+    const bool axis = !(innerRadius > tol);
+    SObject<Seg> in(axis ? nullptr : Arc(angle, innerRadius, f, true)), out(Arc(angle, outerRadius, f, true));
+    if ((!axis && (!in.Obj() || !in.Obj()->IsValid())) || !out.Obj() || !out.Obj()->IsValid()) return;
     m_cs.SetObj(new CSys<double>(f));
     auto cross = [](const V3& a, const V3& b) {
         NurbsSegment<double>* s = new (std::nothrow) NurbsSegment<double>(a, b);
         if (s) s->AllocLength(kLengthTol);
         return s;
     };
-    Seg* c0 = cross(in.Obj()->StartCP(), out.Obj()->StartCP());
-    Seg* c1 = cross(in.Obj()->EndCP(), out.Obj()->EndCP());
+    Seg* c0 = cross(axis ? f.origin : in.Obj()->StartCP(), out.Obj()->StartCP());
+    Seg* c1 = cross(axis ? f.origin : in.Obj()->EndCP(), out.Obj()->EndCP());
     if (height < 0) {
         if (c0) c0->Reverse();
         if (c1) c1->Reverse();
         std::swap(c0, c1);
-        in.Obj()->Reverse();
+        if (in.Obj()) in.Obj()->Reverse();
         out.Obj()->Reverse();
         Add(m_left, out.ExcludeObj());
         Add(m_right, in.ExcludeObj());

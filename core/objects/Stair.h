@@ -19,6 +19,7 @@
 
 class StepsOpt;
 class Tag;
+class Zone;
 
 class Stair : public _PrimObj {
     KALDO_CELL_KEYS(Stair, GObj)
@@ -58,10 +59,25 @@ public:
     // Concentric arc bands from the arc to the centre. Nothing on a radius or angle below tol, a
     // full turn either way, or an arc of more than kMaxArcSegments segments.
     void AllocArc(double radius, double angle, double height, const CSys<double>* cs, double tol);
-    // Between the inner (at least tol) and the outer arc. Nothing on an outer radius, angle or
-    // radius difference below tol, or an invalid arc.
+    // Between the inner and the outer arc; an inner radius of at most tol leaves the inner side
+    // null, the cross lines starting on the axis. Nothing on an outer radius, angle or radius
+    // difference below tol, or an invalid arc.
     void AllocSpiral(double outerRadius, double innerRadius, double angle, double height, const CSys<double>* cs,
                      double tol);
+
+    // Cross lines from edges picked one after the other, in the frame AllocPAxisLeft(axis) at the
+    // first pick's end (lowered by a negative height, the last zone's "Offset"): each turned so
+    // that starts face starts and the flights run to the left; each flight's sides a matching
+    // curve segment or surface boundary edge of the picked object, else straight lines; with a
+    // negative height the flights reversed and the sides swapped. False, nothing stored, unless
+    // there are two zones or more, every one a segment zone with a live picked segment and the
+    // last one a SegValZone.
+    bool AllocEdgToStair(Container<Zone>& zones, e_PAxis axis, double tol);
+    // Every zone's value handle disabled; with lastOnly the last zone's enabled.
+    static void RefreshEdgHnds(Container<Zone>& zones, bool lastOnly);
+    // The last zone's value := the rise from the first zone's end to the last's along the frame's
+    // z, (En - E0)·Z / (Z·Z) (0 for a zero Z); nothing with fewer than two zones.
+    static void RefreshAutoEdgHeight(Container<Zone>& zones, e_PAxis axis);
 
     // ---- building ----
     // Nothing when tol exceeds StepDepth or no layout ran. In 2D only the joined outlines; else

@@ -303,8 +303,12 @@ void Step::ExtrudeToPolys(Polys& polys, const Container<Step>& steps, StepsOpt& 
                             delete row;
                             break;
                         }
-                        if (step->right.Count() == 0) SetLast(*row, rightLevels[k], pnts);
-                        if (step->left.Count() == 0) SetFirst(*row, leftLevels[k], pnts);
+                        // A side without pieces (a step's side collapsed onto the axis) takes the
+                        // levels the fronts left there.
+                        if (step->right.Count() == 0 || (!tR.Count() && !step->platform))
+                            SetLast(*row, rightLevels[k], pnts);
+                        if (step->left.Count() == 0 || (!tL.Count() && !step->platform))
+                            SetFirst(*row, leftLevels[k], pnts);
                         Seg::RefreshNewPnt(pnts, *row, false);
                         backRows.Move(row, m + 1);
                     }
@@ -341,6 +345,8 @@ void Step::ExtrudeToPolys(Polys& polys, const Container<Step>& steps, StepsOpt& 
             if (!topChain.Count() || !bottomChain.Count()) {
                 if (topPnt < 0) continue;
                 if (type == StepsOpt::TYPE_BOX) {
+                    // A collapsed side starts its levels at the base, as a side's rows do.
+                    if (levels.m_count == 0 && !step->platform && lowPnt >= 0) levels.Add(lowPnt, 4);
                     levels.Add(topPnt, 4);
                 } else {
                     levels.m_count = 0;

@@ -1,6 +1,7 @@
 // The objects' host-object class list function (AddObjectHostClasses).
 #include "core/objects/host/ObjectHostClasses.h"
 
+#include "core/objects/host/ArcStairObj.h"
 #include "core/objects/host/ArcsecObj.h"
 #include "core/objects/host/BoolObj.h"
 #include "core/objects/host/BoxObj.h"
@@ -9,11 +10,14 @@
 #include "core/objects/host/FloorObj.h"
 #include "core/objects/host/KaldoObj.h"
 #include "core/objects/host/LineRoofObj.h"
+#include "core/objects/host/LineStairObj.h"
 #include "core/objects/host/NGonRoofObj.h"
 #include "core/objects/host/PickObj.h"
 #include "core/objects/host/PipeObj.h"
 #include "core/objects/host/RectRoofObj.h"
+#include "core/objects/host/RectStairObj.h"
 #include "core/objects/host/SphObj.h"
+#include "core/objects/host/SpiralStairObj.h"
 #include "core/objects/host/WallObj.h"
 
 void AddObjectHostClasses(CellClassList& list)

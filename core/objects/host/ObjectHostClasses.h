@@ -6,6 +6,7 @@
 
 #define KALDO_OBJECT_HOST_CLASSES(X, N) \
     X(ArcsecObj)                        \
+    X(ArcStairObj)                      \
     N(BoolObj)                          \
     X(BoxObj)                           \
     X(CylObj)                           \
@@ -13,11 +14,14 @@
     X(FloorObj)                         \
     X(KaldoObj)                         \
     X(LineRoofObj)                      \
+    X(LineStairObj)                     \
     X(NGonRoofObj)                      \
     N(PickObj)                          \
     X(PipeObj)                          \
     X(RectRoofObj)                      \
+    X(RectStairObj)                     \
     X(SphObj)                           \
+    X(SpiralStairObj)                   \
     X(WallObj)
 
 void AddObjectHostClasses(CellClassList& list);

@@ -2,6 +2,7 @@
 #include "core/objects/panel/ObjectPanels.h"
 
 #include "core/objects/EdgToStairUtil.h"
+#include "core/objects/host/ArcStairObj.h"
 #include "core/objects/host/ArcsecObj.h"
 #include "core/objects/host/BoxObj.h"
 #include "core/objects/host/CylObj.h"
@@ -9,14 +10,18 @@
 #include "core/objects/host/FloorObj.h"
 #include "core/objects/host/KaldoObj.h"
 #include "core/objects/host/LineRoofObj.h"
+#include "core/objects/host/LineStairObj.h"
 #include "core/objects/host/NGonRoofObj.h"
 #include "core/objects/host/PipeObj.h"
 #include "core/objects/host/RectRoofObj.h"
+#include "core/objects/host/RectStairObj.h"
 #include "core/objects/host/SphObj.h"
+#include "core/objects/host/SpiralStairObj.h"
 #include "core/objects/host/WallObj.h"
 
 namespace {
 
+// clang-format off
 // The objects with a panel, by class key; the last row ends the table.
 const s_ObjectPanelDesc kObjectPanels[] = {
     {PipeObj::kShortKey, &AddPipeObjRows},
@@ -32,8 +37,13 @@ const s_ObjectPanelDesc kObjectPanels[] = {
     {FloorObj::kShortKey, &AddFloorObjRows},
     {ArcsecObj::kShortKey, &AddArcsecObjRows},
     {EdgToStairUtil::kShortKey, &AddEdgToStairUtilRows},
+    {RectStairObj::kShortKey, &AddRectStairObjRows},
+    {ArcStairObj::kShortKey, &AddArcStairObjRows},
+    {SpiralStairObj::kShortKey, &AddSpiralStairObjRows},
+    {LineStairObj::kShortKey, &AddLineStairObjRows},
     {0, nullptr},
 };
+// clang-format on
 constexpr int kObjectPanelCount = int(sizeof(kObjectPanels) / sizeof(kObjectPanels[0])) - 1;
 
 PanelTable* g_table = nullptr;

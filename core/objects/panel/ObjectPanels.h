@@ -31,6 +31,10 @@ void AddExtendRoofObjRows(ObjPanel& panel);
 void AddFloorObjRows(ObjPanel& panel);
 void AddArcsecObjRows(ObjPanel& panel);
 void AddEdgToStairUtilRows(ObjPanel& panel);
+void AddRectStairObjRows(ObjPanel& panel);
+void AddArcStairObjRows(ObjPanel& panel);
+void AddLineStairObjRows(ObjPanel& panel);
+void AddSpiralStairObjRows(ObjPanel& panel);
 // The picked objects' automatic-parent rows: those of the options' "PickAutoParent"; none without
 // the options tree.
 void AddPickAutoParentRows(ObjPanel& panel);

@@ -231,16 +231,35 @@ TEST(Stair, ArcAndSpiralLayouts)
         ExpectTreads(b, 0, 0.15);
     }
     {
-        // Downwards the spiral starts at its end line; its left side is the outer arc.
+        // Downwards the spiral starts at its end line; its left side is the outer arc, the inner
+        // one collapsed onto the axis.
         Stairs b(-1);
         b.stair.AllocSpiral(2, 0, 2 * kPi, -1, nullptr, kTol);
         ASSERT_EQ(b.stair.Validate(), nullptr);
         const CSys<double>& f = *b.stair.Frame();
         EXPECT_NEAR((b.stair.LeftSides()[0]->StartCP() - f.origin).Length(), 2, 1e-9);
-        EXPECT_NEAR((b.stair.RightSides()[0]->StartCP() - f.origin).Length(), kTol, 1e-9);
+        EXPECT_EQ(b.stair.RightSides()[0], nullptr);
         const V3 c = b.stair.CrossLines()[0]->StartCP();
         EXPECT_NEAR((c - b.stair.LeftSides()[0]->StartCP()).Length(), 0, 1e-9);
+        EXPECT_NEAR((b.stair.CrossLines()[0]->EndCP() - f.origin).Length(), 0, 1e-12);
     }
+    // Inner radius 0 (or within tol): slices meeting on the axis, closed and outward both ways
+    // round and both heights, as blocks and as plates, treads at (i + 1)·h; 21 steps along the
+    // mean of the outer arc and the axis.
+    for (const double inner : {0.0, kTol / 2})
+        for (const double h : {1.0, -1.0})
+            for (const double a : {2 * kPi, -2 * kPi})
+                for (const int type : {StepsOpt::TYPE_BOX, StepsOpt::TYPE_STEPS}) {
+                    Stairs b(h);
+                    b.owner.Opt().SetIntAt(StepsOpt::kType, type);
+                    b.stair.AllocSpiral(2, inner, a, h, nullptr, kTol);
+                    ASSERT_EQ(b.stair.Validate(), nullptr);
+                    const MeshReport r = b.Body(false, a > 0 ? ORIENT_CW : ORIENT_ACW);
+                    EXPECT_TRUE(r.Solid()) << inner << " " << h << " " << a << " " << type << ": " << r.Text();
+                    EXPECT_EQ(r.genus, 0);
+                    EXPECT_EQ(b.stair.Steps().Count(), 21);
+                    if (h > 0 && type == StepsOpt::TYPE_BOX) ExpectTreads(b, 0, 0.15);
+                }
 }
 
 TEST(Stair, ChainLayout)

@@ -1,5 +1,5 @@
-// The stair bodies of the four layouts beside CGAL: closed, outward, free of self-intersections
-// and of the same volume in both.
+// The stair bodies of the four layouts beside CGAL (the spiral also down to the axis): closed,
+// outward, free of self-intersections and of the same volume in both.
 #include <gtest/gtest.h>
 
 #include "core/objects/reftests/cgal/SolidCgal.h"
@@ -26,6 +26,10 @@ TEST(StairCgal, LayoutBodiesAgree)
         {kArc, 2, -kPi / 2, 1, StepsOpt::TYPE_BOX, ORIENT_ACW},
         {kSpiral, 2, 0.5, 1, StepsOpt::TYPE_BOX, ORIENT_CW},
         {kSpiral, 2, 0.5, 1, StepsOpt::TYPE_STEPS, ORIENT_CW},
+        // Down to the axis: slices meeting there.
+        {kSpiral, 2, 0, 1, StepsOpt::TYPE_BOX, ORIENT_CW},
+        {kSpiral, 2, 0, -1, StepsOpt::TYPE_BOX, ORIENT_CW},
+        {kSpiral, 2, 0, 1, StepsOpt::TYPE_STEPS, ORIENT_CW},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.layout << " " << c.b << " " << c.height << " " << c.type);
