@@ -61,6 +61,8 @@ ShingleRoof::ShingleRoof(Elements& elem, BShapeLibrary* presetLibrary, BShapeLib
     m_preset = new (std::nothrow) ShinglesPreset();
 }
 
+ShingleRoof::ShingleRoof(Elements& elem) : ShingleRoof(elem, nullptr, nullptr, nullptr) {}
+
 ShingleRoof::~ShingleRoof()
 {
     delete m_preset;
@@ -81,6 +83,17 @@ bool ShingleRoof::ReplaceListFile(WFILE& file, e_LibType type)
     if (i < 0 || i >= m_preset->m_toolList.Count() || !m_preset->_ReplaceListFile_unsafe(file, type, true))
         return false;
     ReplaceListShape(i);
+    return true;
+}
+
+bool ShingleRoof::RemoveListFile()
+{
+    if (!m_preset) return false;
+    const int i = m_preset->ListIndex();
+    if (i < 0 || i >= m_preset->m_toolList.Count()) return false;
+    m_preset->m_toolList.Delete(i);
+    m_preset->SetListIndex(i - 1);
+    ReAllocListShapes();
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "core/library/host/LibraryHostClasses.h"
 
 #include "core/library/host/FenceObj.h"
+#include "core/library/host/ShinglesObj.h"
 #include "core/library/host/WinDoorObj.h"
 
 static_assert(FenceObj::kShortKey == 0x3d8f45c36a4d401bull && FenceObj::kBaseShortKey == UcsObj::kShortKey);

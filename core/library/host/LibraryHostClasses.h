@@ -5,6 +5,7 @@
 
 #define KALDO_LIBRARY_HOST_CLASSES(X, N) \
     X(FenceObj)                          \
+    X(ShinglesObj)                       \
     X(WinDoorObj)
 
 void AddLibraryHostClasses(CellClassList& list);

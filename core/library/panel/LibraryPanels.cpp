@@ -3,6 +3,7 @@
 
 #include "core/library/AddToLibUtil.h"
 #include "core/library/host/FenceObj.h"
+#include "core/library/host/ShinglesObj.h"
 #include "core/library/host/WinDoorObj.h"
 
 namespace {
@@ -12,6 +13,7 @@ const s_PanelDesc kLibraryPanels[] = {
     {AddToLibUtil::kShortKey, &AddAddToLibUtilRows},
     {WinDoorObj::kShortKey, &AddWinDoorObjRows},
     {FenceObj::kShortKey, &AddFenceObjRows},
+    {ShinglesObj::kShortKey, &AddShinglesObjRows},
     {0, nullptr},
 };
 constexpr int kLibraryPanelCount = int(sizeof(kLibraryPanels) / sizeof(kLibraryPanels[0])) - 1;
