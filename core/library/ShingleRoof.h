@@ -53,6 +53,11 @@ struct RoofStatistic {
     DynamicArray<double> slopeAngles;
 };
 
+// A shape mesh mapped through cs, kept outward (turned over when cs is of the other handedness)
+// whatever the host: the builder clips and joins its pieces in one convention and hands the host
+// its winding only at the end.
+void PlaceShingle(Polys& mesh, const CSys<double>& cs);
+
 // The first edge listed at point a that is also listed at b; -1 for none.
 int FindEdg_Points(Container<DynamicArray<int>>& pointEdges, int a, int b);
 
@@ -75,7 +80,9 @@ public:
     // shapes rebuilt; false, changing nothing, without a selected entry.
     bool RemoveListFile() override;
 
-    // The shingles of every volume mesh appended to out; up is frame's Z axis.
+    // The shingles of every volume mesh appended to out; up is frame's Z axis. A frame of the other
+    // handedness (LightWave's) takes the roof wound as that host winds it, and the shingles
+    // appended are wound so too.
     void BuildShingles(Polys& out, const CSys<double>& frame, ShinglesPreset& preset, RoofShapes& shapes,
                        double tolerance, RoofStatistic* statistic);
 
