@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -22,6 +23,7 @@
 #include "core/library/ShinglesPresetCell.h"
 #include "core/library/host/ShinglesObj.h"
 #include "core/objects/LibOpt.h"
+#include "testing/host/FuzzSeeds.h"
 #include "testing/host/TestSysIO.h"
 #include "testing/library/ShingleLibrary.h"
 #include "testing/objects/ObjectBench.h"
@@ -579,4 +581,48 @@ TEST(ShinglesObj, ARoofOfTooManyPolygonsBuildsNothingAndSaysWhy)
     Path<char> log;
     ASSERT_TRUE(LogDebugPath(log));
     EXPECT_NE(ReadAll(log.Text()).find("more than 4096; no shingles built"), std::string::npos);
+}
+
+namespace {
+
+class PresetCorpus : public FuzzCorpusFixture<> {
+protected:
+    PresetCorpus() : FuzzCorpusFixture("core/library/fuzz/corpus/") {}
+};
+
+}  // namespace
+
+// Writes PresetFileFuzz's seeds exported by the object when KALDO_FUZZ_CORPUS names the source tree
+// (skipped otherwise): a new object's preset, and one with three slots, two connectors and every
+// number set; each whole, cut and with a flipped bit.
+TEST_F(PresetCorpus, ExportedShinglePresets)
+{
+    Library library;
+    ASSERT_TRUE(library.ok);
+    S empty, full;
+    Pick(full, S::kShingleShapeLib, "a", "regular.s3d");
+    Pick(full, S::kLeftShapeLib, "a", "barge.s3d");
+    Pick(full, S::kTopShapeLib, "a", "top.s3d");
+    for (int on : {S::kShingleEnabled, S::kLeftEnabled, S::kTopEnabled}) SetOn(full, on, true);
+    for (const char* c : {"c1.s3d", "c2.s3d"}) {
+        Pick(full, S::kConnectorShapeLib, "a", c);
+        full.AddConnector();
+    }
+    dynamic_cast<BoolCell*>(full.ParamP()->TagValueAt(ShinglesPresetCell::kScaling)->Value())->ValueM() = true;
+    for (int t = ShinglesPresetCell::kOverlayX; t <= ShinglesPresetCell::kInnerOffset; ++t)
+        Number(full, t) = 0.05 * (t - 1);
+    const struct {
+        const char* name;
+        S* obj;
+    } seeds[] = {{"exported-empty", &empty}, {"exported-full", &full}};
+    for (const auto& s : seeds) {
+        ShinglesPreset p;
+        s.obj->ExportShinglePreset(p);
+        const std::string path = library.lib.root.PathOf(LIB_PRESET, "", std::string(s.name) + ".psr");
+        ASSERT_TRUE(p.SaveFile(path.c_str()));
+        std::ifstream in(path, std::ios::binary);
+        const SeedBytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty());
+        WriteWithDamage("PresetFileFuzz", s.name, bytes, 0);
+    }
 }
