@@ -92,12 +92,13 @@ ConditionWrapper WhenOn()
     return EnabledIf<BoolCell, Bool<Name>, &IsOn>();
 }
 
-// A connector is selected: "ConnectorListAct" below the list's count.
+// A connector is selected: "ConnectorListAct" names an entry. The combo over an empty list
+// holds -1, which selects nothing either.
 bool HasSelectedConnector(const ShinglesObj& obj)
 {
     const LibOptContCell* list = obj.ConnectorsP();
     const Tag* act = obj.TagValueAt(ShinglesObj::kConnectorListAct);
-    return list && act && act->Int() < list->Count();
+    return list && act && act->Int() >= 0 && act->Int() < list->Count();
 }
 ConditionWrapper WhenConnector()
 {
