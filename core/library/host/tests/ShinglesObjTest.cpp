@@ -23,6 +23,8 @@
 #include "core/library/ShinglesPresetCell.h"
 #include "core/library/host/ShinglesObj.h"
 #include "core/objects/LibOpt.h"
+#include "core/options/GlobalOpt.h"
+#include "core/options/Opt.h"
 #include "testing/host/FuzzSeeds.h"
 #include "testing/host/TestSysIO.h"
 #include "testing/library/ShingleLibrary.h"
@@ -500,6 +502,31 @@ TEST(ShinglesObj, PresetModifiedState)
     EXPECT_EQ(Dir(*obj, S::kPresetLib), "made");
     EXPECT_FALSE(std::ifstream(library.lib.root.Root() + "/evil").good());
     io.Reset();
+}
+
+// The preset view starts from the options' "ShinglesLibOpt", which then follows the object's choice.
+TEST(ShinglesObj, TheOptionsRememberThePreset)
+{
+    ObjectBench bench;
+    Library library;
+    ASSERT_TRUE(library.ok);
+    ShinglesPreset first = MakePreset({"a/regular.s3d"}), third = MakePreset({"a/left.s3d"});
+    ASSERT_TRUE(library.lib.AddPreset("p", "first.psr", first) && library.lib.AddPreset("q", "third.psr", third));
+    Tag* option = ObjectBench::TagAt(*g_opt.Obj(), "ShinglesLibOpt");
+    ASSERT_NE(option, nullptr);
+    LibOpt& remembered = *dynamic_cast<LibOpt*>(option->Value());
+    SetLibOptText(remembered, LibOpt::kDir, "q");
+    SetLibOptText(remembered, LibOpt::kFile, "third.psr");
+    option->Dirty();
+    RecWrap* parent = BuildGableParent(bench);
+    ASSERT_NE(parent, nullptr);
+    S* obj = MakeObj(bench, parent);
+    ASSERT_NE(obj, nullptr);
+    ASSERT_TRUE(bench.Build(*obj));
+    EXPECT_EQ(Dir(*obj, S::kPresetLib), "q");
+    EXPECT_EQ(File(*obj, S::kPresetLib), "third.psr");
+    EXPECT_TRUE(obj->IsOn(S::kLeftEnabled));
+    EXPECT_FALSE(obj->m_presetModified);
 }
 
 // Builds: nothing without a parent or without shapes; a gabled roof object's own output covered
