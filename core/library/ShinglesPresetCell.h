@@ -36,6 +36,9 @@ public:
     static HCell* Create() { return new (std::nothrow) ShinglesPresetCell(); }
     static int StatTagFind(const char* name);
 
+    // The cell stream stays reachable beside the preset transfer.
+    using HCell::Export;
+    using HCell::Import;
     // The flags word ("OverlayYFix" * 2 + "Scaling") and the fourteen values into preset.
     void Export(ShinglesPreset& preset) const;
     // The reverse; every tag dirtied.

@@ -180,6 +180,8 @@ void ShinglesObj::DefaultTags()
             }
         } else if (HCell* h = dynamic_cast<HCell*>(t->Value())) {
             h->DefaultTags();
+        } else if (LibOptContCell* list = dynamic_cast<LibOptContCell*>(t->Value())) {
+            list->m_cont.Reset();
         } else if (kTags[i].set_default) {
             kTags[i].set_default(*t->Value());
         }

@@ -180,6 +180,7 @@ TEST(ShinglesObj, TagsViewsAndIdentity)
             EXPECT_EQ(view->SubType(), v.sub) << v.tag;
             EXPECT_EQ(view->SubType2(), v.sub2) << v.tag;
         }
+        obj->ConnectorsP()->m_cont.Move(new LibOpt(7, DynamicString<char>("a"), DynamicString<char>("c.s3d")), 4);
         obj->DefaultTags();
     }
     for (const S::Slot& s : S::kSlots) EXPECT_FALSE(obj->IsOn(s.enabled));
