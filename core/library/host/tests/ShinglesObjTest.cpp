@@ -241,6 +241,36 @@ TEST(ShinglesPresetCell, FlagsAndNumbersBothWays)
     EXPECT_FALSE(cell.Flag(ShinglesPresetCell::kScaling));
 }
 
+// A reference on the real library: the lookup sets both indices and the three handles, and a copy
+// holds one more of each.
+TEST(LibOpt, TheLibrarysLookupAndACopyOfIt)
+{
+    Library library;
+    ASSERT_TRUE(library.ok);
+    LibOpt opt(7, DynamicString<char>("b"), DynamicString<char>("other.s3d"));
+    g_lib->RefreshLibView(opt, -1, -1, true, true);
+    EXPECT_STREQ(opt.FileName(), "other.s3d");
+    EXPECT_EQ(opt.m_dirIndex, 1);  // "a", "b"
+    EXPECT_EQ(opt.m_fileIndex, 0);
+    ASSERT_TRUE(opt.m_typeDir.IsBound() && opt.m_dir.IsBound() && opt.m_file.IsBound());
+    const int counts[3] = {opt.m_typeDir.Count(), opt.m_dir.Count(), opt.m_file.Count()};
+    {
+        std::unique_ptr<LibOpt> copy(opt.Clone());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_TRUE(*copy == opt);
+        EXPECT_EQ(copy->m_dirIndex, 1);
+        EXPECT_EQ(copy->m_file.Obj(), opt.m_file.Obj());
+        EXPECT_EQ(opt.m_typeDir.Count(), counts[0] + 1);
+        EXPECT_EQ(opt.m_dir.Count(), counts[1] + 1);
+        EXPECT_EQ(opt.m_file.Count(), counts[2] + 1);
+    }
+    EXPECT_EQ(opt.m_file.Count(), counts[2]);
+    // A name the folder does not hold: the file index falls back to -1.
+    SetLibOptText(opt, LibOpt::kFile, "gone.s3d");
+    EXPECT_FALSE(g_lib->FindFileItem(opt, -1, -1));
+    EXPECT_EQ(opt.m_fileIndex, -1);
+}
+
 TEST(ShinglesObj, ExportOrderTypesAndNullConnectors)
 {
     Library library;
