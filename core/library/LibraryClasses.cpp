@@ -7,6 +7,7 @@
 #include "core/library/Lib.h"
 #include "core/library/LibView.h"
 #include "core/library/ObjectViews.h"
+#include "core/library/ShinglesPresetCell.h"
 
 static_assert(Lib::kShortKey == 0x4351ca20ccc1ab52ull);
 static_assert(LibItem::kShortKey == 0x2a1c452b2f3f5146ull);

@@ -15,6 +15,7 @@
     X(LibItem)                      \
     X(LibTypeView)                  \
     N(LibView)                      \
+    X(ShinglesPresetCell)           \
     X(WinDoorView)
 
 void AddLibraryModuleClasses(CellClassList& list);

@@ -21,7 +21,7 @@ void Count(RoofStatistic* statistic, int subtype)
 void Place(Polys& out, const Polys& mesh, const CSys<double>& cs)
 {
     Polys copy(mesh, true, nullptr);
-    copy.TransfRightCStoPlatfCS(cs);
+    PlaceShingle(copy, cs);
     out.AddPolysNurbsUV(copy, true, false, false);
 }
 
@@ -303,7 +303,7 @@ void RoofEdge::CreateConnectShingle(Polys& out, ShinglesPreset& preset, RoofShap
     F.I = F.I * best->m_size.x;
     F.J = F.J * best->m_size.y;
     F.K = F.K * best->m_size.z;
-    copy.TransfRightCStoPlatfCS(F);
+    PlaceShingle(copy, F);
     out.AddPolysNurbsUV(copy, true, false, false);
     Count(statistic, 10);
 }

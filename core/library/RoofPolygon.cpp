@@ -346,7 +346,7 @@ void RoofPolygon::CreateRegLeftRighShingles(Polys& out, ShinglesPreset& preset, 
             cs.J = frame.J * (hs * sy);
             cs.K = frame.K * ds;
             Polys mapped(shape->m_mesh, true, nullptr);
-            mapped.TransfRightCStoPlatfCS(cs);
+            PlaceShingle(mapped, cs);
             bool cut = false;
             Polys result(*out.elem);
             if (ClipToSlab(result, cut, volumes, mapped, tol) && cut) {

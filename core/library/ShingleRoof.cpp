@@ -1,5 +1,6 @@
 #include "core/library/ShingleRoof.h"
 
+#include "core/foundation/SysIO.h"
 #include "core/library/RoofEdge.h"
 #include "core/library/RoofPolygon.h"
 #include "core/library/Shape3D.h"
@@ -43,6 +44,19 @@ void RoofStatistic::Reset()
     polygonAreas.m_count = slopeAngles.m_count = 0;
 }
 
+void PlaceShingle(Polys& mesh, const CSys<double>& cs)
+{
+    mesh.TransfRightCStoPlatfCS(cs);
+    // The host's rule turns the mesh over by the host's handedness; the builder's by the frame's
+    // alone (Angle answers -1 for a zero vector: a zero axis never turns it over).
+    SysIO* io = sys.ObjDefer();
+    const bool lightWave = (io ? io->HostBuild() : SysIO::HostBuild_LightWave) == SysIO::HostBuild_LightWave;
+    constexpr double kQuarter = 1.5707963267948966;
+    const bool hostTurned = cs.K.Angle(lightWave ? cs.J.Cross(cs.I) : cs.I.Cross(cs.J)) > kQuarter;
+    const bool outward = cs.K.Angle(cs.I.Cross(cs.J)) > kQuarter;
+    if (hostTurned != outward) mesh.FlipPolysUV();
+}
+
 int FindEdg_Points(Container<DynamicArray<int>>& pointEdges, int a, int b)
 {
     if (a < 0 || a >= pointEdges.Count() || b < 0 || b >= pointEdges.Count()) return -1;
@@ -60,6 +74,8 @@ ShingleRoof::ShingleRoof(Elements& elem, BShapeLibrary* presetLibrary, BShapeLib
 {
     m_preset = new (std::nothrow) ShinglesPreset();
 }
+
+ShingleRoof::ShingleRoof(Elements& elem) : ShingleRoof(elem, nullptr, nullptr, nullptr) {}
 
 ShingleRoof::~ShingleRoof()
 {
@@ -84,14 +100,41 @@ bool ShingleRoof::ReplaceListFile(WFILE& file, e_LibType type)
     return true;
 }
 
+bool ShingleRoof::RemoveListFile()
+{
+    if (!m_preset) return false;
+    const int i = m_preset->ListIndex();
+    if (i < 0 || i >= m_preset->m_toolList.Count()) return false;
+    m_preset->m_toolList.Delete(i);
+    m_preset->SetListIndex(i - 1);
+    ReAllocListShapes();
+    return true;
+}
+
 void ShingleRoof::BuildShingles(Polys& out, const CSys<double>& frame, ShinglesPreset& preset, RoofShapes& shapes,
                                 double tolerance, RoofStatistic* statistic)
 {
     if (m_elem.PolCount() > kMaxRoofPolygons) return;
     if (statistic) statistic->Reset();
     if (!m_volumes) return;
-    for (int j = 0; j < m_volumes->objs.Count(); ++j)
-        if (m_volumes->objs[j]) BuildMesh(out, *m_volumes->objs[j], frame, preset, shapes, tolerance, statistic);
+    // The roof is laid out outward: a roof of the other handedness is turned over for the build,
+    // and what is laid on it turned over with it.
+    const bool otherHand = frame.K.Dot(frame.I.Cross(frame.J)) < 0;
+    const int first = out.pols.Count();
+    for (int j = 0; j < m_volumes->objs.Count(); ++j) {
+        Polys* mesh = m_volumes->objs[j];
+        if (!mesh) continue;
+        if (otherHand) {
+            mesh->FlipPolysUV();
+            mesh->polTopo.Reset();
+        }
+        BuildMesh(out, *mesh, frame, preset, shapes, tolerance, statistic);
+    }
+    if (!otherHand || out.pols.Count() == first) return;
+    DynamicArray<int> laid;
+    for (int p = first; p < out.pols.Count(); ++p)
+        if (out.pols[p]) laid.Add(p, out.pols.Count() - first);
+    out.FlipPolysUV(laid);
 }
 
 void ShingleRoof::BuildMesh(Polys& out, Polys& mesh, const CSys<double>& frame, ShinglesPreset& preset,

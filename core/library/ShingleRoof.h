@@ -11,6 +11,7 @@
 
 class Polys;
 class Shape3D;
+class ShinglesObj;
 
 // One shape per shingle subtype (0 to 9) and the connectors (subtype 10); not owned.
 struct RoofShapes {
@@ -20,6 +21,9 @@ struct RoofShapes {
     // From the object's list shapes by subtype (a later one replaces an earlier); with a regular
     // shape, left and right fall back to it when missing or when the preset drifts.
     explicit RoofShapes(_ParamObj* obj);
+    // From the shingles object's enabled slots and its connectors (defined with the object, in
+    // core/library/host): kind 8 in the left slot and kind 9 in the right become the barge shapes.
+    explicit RoofShapes(ShinglesObj& obj);
 
     // A shape with any point, polygon, surface or instance.
     static bool HasGeometry(const Shape3D* shape);
@@ -49,6 +53,11 @@ struct RoofStatistic {
     DynamicArray<double> slopeAngles;
 };
 
+// A shape mesh mapped through cs, kept outward (turned over when cs is of the other handedness)
+// whatever the host: the builder clips and joins its pieces in one convention and hands the host
+// its winding only at the end.
+void PlaceShingle(Polys& mesh, const CSys<double>& cs);
+
 // The first edge listed at point a that is also listed at b; -1 for none.
 int FindEdg_Points(Container<DynamicArray<int>>& pointEdges, int a, int b);
 
@@ -59,16 +68,21 @@ public:
     static constexpr double kTolerance = 1.5873015873015873e-6;
 
     ShingleRoof(Elements& elem, BShapeLibrary* presetLibrary, BShapeLibrary* shapeLibrary, BTool* tool);
+    // Over elem alone: no libraries, no tool, an empty shape list and a preset of its own.
+    explicit ShingleRoof(Elements& elem);
     ~ShingleRoof() override;
 
     // The file appended to the preset's list (unique) and the list shapes rebuilt.
     bool AddListFile(WFILE& file, e_LibType type) override;
     // The selected entry replaced (unique) and its shape reloaded; false without a selection.
     bool ReplaceListFile(WFILE& file, e_LibType type) override;
-    // Not this object's yet: answers false and changes nothing.
-    bool RemoveListFile() override { return false; }
+    // The selected entry removed, the one before it selected (-1 after the first) and the list
+    // shapes rebuilt; false, changing nothing, without a selected entry.
+    bool RemoveListFile() override;
 
-    // The shingles of every volume mesh appended to out; up is frame's Z axis.
+    // The shingles of every volume mesh appended to out; up is frame's Z axis. A frame of the other
+    // handedness (LightWave's) takes the roof wound as that host winds it, and the shingles
+    // appended are wound so too.
     void BuildShingles(Polys& out, const CSys<double>& frame, ShinglesPreset& preset, RoofShapes& shapes,
                        double tolerance, RoofStatistic* statistic);
 

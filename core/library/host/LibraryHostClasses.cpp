@@ -3,6 +3,7 @@
 
 #include "core/library/host/ElementObj.h"
 #include "core/library/host/FenceObj.h"
+#include "core/library/host/ShinglesObj.h"
 #include "core/library/host/WinDoorObj.h"
 
 static_assert(ElementObj::kShortKey == 0x0cc6284d50edcee2ull && ElementObj::kBaseShortKey == UcsObj::kShortKey);

@@ -6,6 +6,7 @@
 #define KALDO_LIBRARY_HOST_CLASSES(X, N) \
     X(ElementObj)                        \
     X(FenceObj)                          \
+    X(ShinglesObj)                       \
     X(WinDoorObj)
 
 void AddLibraryHostClasses(CellClassList& list);

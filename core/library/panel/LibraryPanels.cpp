@@ -4,17 +4,16 @@
 #include "core/library/AddToLibUtil.h"
 #include "core/library/host/ElementObj.h"
 #include "core/library/host/FenceObj.h"
+#include "core/library/host/ShinglesObj.h"
 #include "core/library/host/WinDoorObj.h"
 
 namespace {
 
 // The classes with a panel, by class key; the last row ends the table.
 const s_PanelDesc kLibraryPanels[] = {
-    {AddToLibUtil::kShortKey, &AddAddToLibUtilRows},
-    {WinDoorObj::kShortKey, &AddWinDoorObjRows},
-    {FenceObj::kShortKey, &AddFenceObjRows},
-    {ElementObj::kShortKey, &AddElementObjRows},
-    {0, nullptr},
+    {AddToLibUtil::kShortKey, &AddAddToLibUtilRows}, {WinDoorObj::kShortKey, &AddWinDoorObjRows},
+    {FenceObj::kShortKey, &AddFenceObjRows},         {ElementObj::kShortKey, &AddElementObjRows},
+    {ShinglesObj::kShortKey, &AddShinglesObjRows},   {0, nullptr},
 };
 constexpr int kLibraryPanelCount = int(sizeof(kLibraryPanels) / sizeof(kLibraryPanels[0])) - 1;
 

@@ -24,6 +24,10 @@ void AddWinDoorObjRows(ObjPanel& panel);
 // "Height", preview and view while it is on), a separator, "Last Segment", "Project to terrain".
 void AddFenceObjRows(ObjPanel& panel);
 void AddElementObjRows(ObjPanel& panel);
+// The shingles' rows: the automatic parent, the preset browser and its five commands, the shingle,
+// left-right, slope and ridge groups (a preview, then per page its "Enabled" and browser), the
+// connectors, the settings.
+void AddShinglesObjRows(ObjPanel& panel);
 
 // The fence's records of the generated parameter table, in its rows' order: "EnabledFen" 2037,
 // "HeightFen" 2038, "FenView" 2040 (four ids), "EnabledCol" 2044, "HeightCol" 2045, "ColView" 2047
