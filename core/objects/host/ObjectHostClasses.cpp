@@ -1,6 +1,7 @@
 // The objects' host-object class list function (AddObjectHostClasses).
 #include "core/objects/host/ObjectHostClasses.h"
 
+#include "core/objects/host/AutoRoofObj.h"
 #include "core/objects/host/BoolObj.h"
 #include "core/objects/host/BoxObj.h"
 #include "core/objects/host/CylObj.h"

@@ -5,6 +5,7 @@
 #include "core/cell/model/Cell.h"
 
 #define KALDO_OBJECT_HOST_CLASSES(X, N) \
+    X(AutoRoofObj)                      \
     N(BoolObj)                          \
     X(BoxObj)                           \
     X(CylObj)                           \

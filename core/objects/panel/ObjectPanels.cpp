@@ -1,6 +1,7 @@
 // The objects' panel descriptions by class key: the table, the chained hook, its install.
 #include "core/objects/panel/ObjectPanels.h"
 
+#include "core/objects/host/AutoRoofObj.h"
 #include "core/objects/host/BoxObj.h"
 #include "core/objects/host/CylObj.h"
 #include "core/objects/host/ExtendRoofObj.h"
@@ -17,12 +18,19 @@ namespace {
 
 // The objects with a panel, by class key; the last row ends the table.
 const s_ObjectPanelDesc kObjectPanels[] = {
-    {PipeObj::kShortKey, &AddPipeObjRows},         {WallObj::kShortKey, &AddWallObjRows},
-    {KaldoObj::kShortKey, &AddKaldoObjRows},       {CylObj::kShortKey, &AddCylObjRows},
-    {RectRoofObj::kShortKey, &AddRectRoofObjRows}, {LineRoofObj::kShortKey, &AddLineRoofObjRows},
-    {NGonRoofObj::kShortKey, &AddNGonRoofObjRows}, {SphObj::kShortKey, &AddSphObjRows},
-    {BoxObj::kShortKey, &AddBoxObjRows},           {ExtendRoofObj::kShortKey, &AddExtendRoofObjRows},
-    {FloorObj::kShortKey, &AddFloorObjRows},       {0, nullptr},
+    {PipeObj::kShortKey, &AddPipeObjRows},
+    {WallObj::kShortKey, &AddWallObjRows},
+    {KaldoObj::kShortKey, &AddKaldoObjRows},
+    {CylObj::kShortKey, &AddCylObjRows},
+    {RectRoofObj::kShortKey, &AddRectRoofObjRows},
+    {LineRoofObj::kShortKey, &AddLineRoofObjRows},
+    {NGonRoofObj::kShortKey, &AddNGonRoofObjRows},
+    {SphObj::kShortKey, &AddSphObjRows},
+    {BoxObj::kShortKey, &AddBoxObjRows},
+    {ExtendRoofObj::kShortKey, &AddExtendRoofObjRows},
+    {FloorObj::kShortKey, &AddFloorObjRows},
+    {AutoRoofObj::kShortKey, &AddAutoRoofObjRows},
+    {0, nullptr},
 };
 constexpr int kObjectPanelCount = int(sizeof(kObjectPanels) / sizeof(kObjectPanels[0])) - 1;
 

@@ -29,6 +29,7 @@ void AddSphObjRows(ObjPanel& panel);
 void AddBoxObjRows(ObjPanel& panel);
 void AddExtendRoofObjRows(ObjPanel& panel);
 void AddFloorObjRows(ObjPanel& panel);
+void AddAutoRoofObjRows(ObjPanel& panel);
 // The picked objects' automatic-parent rows: those of the options' "PickAutoParent"; none without
 // the options tree.
 void AddPickAutoParentRows(ObjPanel& panel);
