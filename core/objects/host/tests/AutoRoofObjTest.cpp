@@ -19,6 +19,7 @@
 #include "testing/objects/PickParents.h"
 #include "testing/objects/WallDraw.h"
 #include "testing/scene/TestGObj.h"
+#include "testing/viewport/RecViewport.h"
 
 namespace {
 
@@ -270,6 +271,37 @@ TEST(AutoRoofObj, TheBasePlaneIsAtTheTopOfTheParentsBox)
     const std::vector<V3> top = TopPoints(m);
     ASSERT_EQ(top.size(), 1u);
     EXPECT_NEAR((top[0] - V3(7, 1, 6)).Length(), 0, 1e-12);
+}
+
+// The outline loop is kept and drawn in green: its lines lie on the roof's base, on the box's rim.
+TEST(AutoRoofObj, DrawsTheOutline)
+{
+    ObjectBench bench;
+    RecWrap* parent = Box(bench, 4, 2, 3);
+    ASSERT_NE(parent, nullptr);
+    AutoRoofObj* roof = RoofOver(bench, parent);
+    ASSERT_NE(roof, nullptr);
+    ASSERT_TRUE(bench.Build(*roof));
+    ASSERT_EQ(roof->m_curs.curs.Count(), 1);
+    BBox2D<double, false> box;
+    box.set = true;
+    box.min = Vec2<double>(-10, -10);
+    box.max = Vec2<double>(10, 10);
+    RecViewport v(RecHost::LightWave);
+    v.SetOrtho(VIEW_TOP, 0.01, box);
+    roof->Draw(v, bench.scene);
+    int outline = 0;
+    for (const RecCall& call : v.Of(RecCall::Line)) {
+        if (call.brush != BRUSH_GREEN) continue;
+        ++outline;
+        for (const V3& p : {call.a, call.b}) {
+            EXPECT_NEAR(p.z, 3, 1e-12);
+            EXPECT_TRUE(std::fabs(p.x) < 1e-12 || std::fabs(p.x - 4) < 1e-12 || std::fabs(p.y) < 1e-12 ||
+                        std::fabs(p.y - 2) < 1e-12)
+                << p.x << ", " << p.y;
+        }
+    }
+    EXPECT_GE(outline, 4);
 }
 
 // No wrap, or a wrap without a parent, builds nothing.
