@@ -198,12 +198,26 @@ TEST(AutoRoofObj, SlopesAtTheEndsGiveFiniteRoofs)
     }
 }
 
-// The classic tool's call on a floor object of its own: a slope that is not a number builds
-// nothing; a floor without geometry neither.
-TEST(AutoRoofObj, TheBuilderRefusesWhatItCannotBuild)
+// The classic tool's call on a floor object of its own: polygons whatever type is asked for; a
+// slope that is not a number builds nothing, a floor without geometry neither.
+TEST(AutoRoofObj, TheBuilderOnAFloorOfItsOwn)
 {
     TestGObj floor;
     AddBlock(floor.m_polys, V3(0, 0, 0), V3(2, 1, 1));
+    for (int type : {0, 1}) {
+        AutoRoofObj roof;
+        EXPECT_TRUE(roof.AllocAutoRoof(floor, type, kQuarterPi, 10000, 0, 1e-10, PAXIS_Z));
+        EXPECT_EQ(roof.m_polys.surfs.Count(), 0);
+        const MeshFaces m = FacesOf(roof.m_polys);
+        const MeshReport r = CheckMesh(m);
+        EXPECT_TRUE(r.Solid()) << type << ": " << r.Text();
+        EXPECT_EQ(r.faces, 5);
+        EXPECT_NEAR(r.volume, 1.0 * (3 * 2 - 1) / 12, 1e-12);
+        V3 lo, hi;
+        FacePointBox(m, lo, hi);
+        EXPECT_EQ(lo.z, 1);
+        EXPECT_NEAR(hi.z, 1.5, 1e-12);
+    }
     AutoRoofObj roof;
     EXPECT_FALSE(roof.AllocAutoRoof(floor, 0, std::nan(""), 10000, 0, 1e-10, PAXIS_Z));
     EXPECT_TRUE(roof.IsEmpty());
