@@ -1,9 +1,11 @@
 // The automatic roof's builder (AutoRoofObj::AllocAutoRoof, as the classic tool calls it) over
 // prisms 3 m high on regular polygons of 10^2 and 10^3 corners whose radii are jittered (edges of
 // about 1 m, radii +-0.05 m), against CGAL's interior straight skeleton of the same footprint, in
-// the same run. Every result is checked first: closed, outward and finite with its base, one
-// closed roof, and its top at the base plus the skeleton's largest offset time (45 degrees); a
-// row whose check fails is not timed. The passes used and a hash of each roof are printed.
+// the same run; at the object's tolerance (1e-4 of the prism's diagonal, as a refresh builds) and
+// at a fine one (1e-5 of that, the roof graph benchmark's). Every result is checked first: closed,
+// outward and finite with its base, one closed roof, and its top at the base plus the skeleton's
+// largest offset time (45 degrees; within the tolerance used, at least 1e-9 of the radius); a row
+// whose check fails is not timed. The passes used and a hash of each roof are printed.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -35,6 +37,7 @@ constexpr double kSlope = 0.7853981633974483;
 
 struct Case {
     int n = 0;
+    bool fine = false;  // the fine tolerance
     roof_test::Outline outline;
     std::unique_ptr<TestGObj> floor;
     double tol = 1e-10;
@@ -52,7 +55,8 @@ std::vector<std::unique_ptr<Case>>& Cases()
     return c;
 }
 
-std::string Name(const Case& c, const char* what) { return "auto roof " + std::to_string(c.n) + "/" + what; }
+std::string Label(const Case& c) { return std::to_string(c.n) + (c.fine ? " fine" : " object"); }
+std::string Name(const Case& c, const char* what) { return "auto roof " + Label(c) + "/" + what; }
 
 // The closed prism over the outline, from z = 0 to kHeight.
 void Prism(Polys& m, const roof_test::Outline& o)
@@ -108,46 +112,50 @@ void Cgal(benchmark::State& state, Case* c)
 
 bool RegisterAutoRoof()
 {
-    for (int n : {100, 1000}) {
-        auto c = std::make_unique<Case>();
-        c->n = n;
-        const double radius = n / VEC_2PI;
-        for (const Vec2<double>& p : roof_test::JitteredStar(n, 0.05 / radius, 7 + uint64_t(n)))
-            c->outline.push_back(p * radius);
-        c->floor = std::make_unique<TestGObj>();
-        Prism(c->floor->m_polys, c->outline);
-        BBox<double, false> box;
-        c->floor->m_polys.CalcBox(box);
-        c->tol = GObj::BoxTolerance(box);
+    for (int n : {100, 1000})
+        for (bool fine : {false, true}) {
+            auto c = std::make_unique<Case>();
+            c->n = n;
+            c->fine = fine;
+            const double radius = n / VEC_2PI;
+            for (const Vec2<double>& p : roof_test::JitteredStar(n, 0.05 / radius, 7 + uint64_t(n)))
+                c->outline.push_back(p * radius);
+            c->floor = std::make_unique<TestGObj>();
+            Prism(c->floor->m_polys, c->outline);
+            BBox<double, false> box;
+            c->floor->m_polys.CalcBox(box);
+            c->tol = GObj::BoxTolerance(box) * (fine ? 1e-5 : 1.0);
 
-        AutoRoofObj roof;
-        Build(roof, *c);
-        const MeshFaces mesh = FacesOf(roof.m_polys);
-        const MeshReport r = CheckMesh(mesh);
-        V3 lo, hi;
-        FacePointBox(mesh, lo, hi);
-        c->passes = roof.m_built.eliminations;
-        c->faces = r.faces;
-        c->top = hi.z - kHeight;
-        c->hash = HashOf(mesh);
+            AutoRoofObj roof;
+            Build(roof, *c);
+            const MeshFaces mesh = FacesOf(roof.m_polys);
+            const MeshReport r = CheckMesh(mesh);
+            V3 lo, hi;
+            FacePointBox(mesh, lo, hi);
+            c->passes = roof.m_built.eliminations;
+            c->faces = r.faces;
+            c->top = hi.z - kHeight;
+            c->hash = HashOf(mesh);
 #ifdef KALDO_BENCH_CGAL
-        c->skeleton = LargestTime(c->outline);
+            c->skeleton = LargestTime(c->outline);
 #endif
-        c->sound = r.Solid() && roof.m_built.loops == 1 && roof.m_built.closed == 1 && lo.z == kHeight;
+            c->sound = r.Solid() && roof.m_built.loops == 1 && roof.m_built.closed == 1 && lo.z == kHeight;
 #ifdef KALDO_BENCH_CGAL
-        c->sound = c->sound && std::fabs(c->top - c->skeleton * std::tan(kSlope)) < 1e-9 * radius;
+            c->sound =
+                c->sound && std::fabs(c->top - c->skeleton * std::tan(kSlope)) < std::fmax(c->tol, 1e-9 * radius);
 #endif
-        if (!c->sound) {
-            std::printf("auto roof %d: not sound (%d loops, %d closed, top %.12g, skeleton %.12g)\n  %s\n", n,
-                        roof.m_built.loops, roof.m_built.closed, c->top, c->skeleton, r.Text().c_str());
-        } else {
-            benchmark::RegisterBenchmark(Name(*c, "ours").c_str(), Ours, c.get())->Unit(benchmark::kMillisecond);
+            if (!c->sound) {
+                std::printf("auto roof %s: not sound (%d loops, %d closed, top %.12g, skeleton %.12g)\n  %s\n",
+                            Label(*c).c_str(), roof.m_built.loops, roof.m_built.closed, c->top, c->skeleton,
+                            r.Text().c_str());
+            } else {
+                benchmark::RegisterBenchmark(Name(*c, "ours").c_str(), Ours, c.get())->Unit(benchmark::kMillisecond);
 #ifdef KALDO_BENCH_CGAL
-            benchmark::RegisterBenchmark(Name(*c, "cgal").c_str(), Cgal, c.get())->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark(Name(*c, "cgal").c_str(), Cgal, c.get())->Unit(benchmark::kMillisecond);
 #endif
+            }
+            Cases().push_back(std::move(c));
         }
-        Cases().push_back(std::move(c));
-    }
     return true;
 }
 
@@ -156,17 +164,18 @@ void PrintAutoRoof(const BestTimeReporter& reporter)
     std::printf(
         "\nThe automatic roof's builder over jittered regular polygons against CGAL's interior straight skeleton "
         "(ratio = ours / CGAL, at most 20 x at 10^3)\n");
-    std::printf("%-8s %12s %12s %8s %8s %8s %14s %18s\n", "corners", "ours ms", "cgal ms", "ratio", "passes", "faces",
-                "top m", "hash");
+    std::printf("%-12s %12s %12s %8s %8s %8s %14s %18s\n", "corners, tol", "ours ms", "cgal ms", "ratio", "passes",
+                "faces", "top m", "hash");
     for (const auto& c : Cases()) {
         if (!c->sound) {
-            std::printf("%-8d not timed\n", c->n);
+            std::printf("%-12s not timed\n", Label(*c).c_str());
             continue;
         }
         const double ours = BestMs(reporter, Name(*c, "ours")), ref = BestMs(reporter, Name(*c, "cgal"));
         const double ratio = ref > 0 ? ours / ref : -1.0;
-        std::printf("%-8d %12.3f %12.3f %8.2f %8d %8d %14.9f %18llx%s\n", c->n, ours, ref, ratio, c->passes, c->faces,
-                    c->top, static_cast<unsigned long long>(c->hash), c->n == 1000 && ratio > 20 ? "  EXCEEDED" : "");
+        std::printf("%-12s %12.3f %12.3f %8.2f %8d %8d %14.9f %18llx%s\n", Label(*c).c_str(), ours, ref, ratio,
+                    c->passes, c->faces, c->top, static_cast<unsigned long long>(c->hash),
+                    c->n == 1000 && ratio > 20 ? "  EXCEEDED" : "");
     }
 }
 
