@@ -370,7 +370,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"PanStringControl", "ObjPanelControl", "n", "panel"},
     {"ConfigPathArg", "PathArg", "n", "cell"},
     {"ScenePathArg", "PathArg", "n", "cell"},
-    {"AutoRoofObj", "PickObj", "m", ""},
+    {"AutoRoofObj", "PickObj", "m", "objects_host"},
     {"ExtendRoofObj", "PickObj", "m", "objects_host"},
     {"FloorObj", "PickObj", "m", "objects_host"},
     {"ShinglesObj", "PickObj", "m", "library_host"},

@@ -12,6 +12,7 @@
 #include "core/objects/ObjectClasses.h"
 #include "core/objects/StepsOpt.h"
 #include "core/objects/UVOpt.h"
+#include "core/objects/host/AutoRoofObj.h"
 #include "core/objects/host/ExtendRoofObj.h"
 #include "core/objects/host/FloorObj.h"
 #include "core/objects/host/ObjectHostClasses.h"
@@ -47,7 +48,8 @@ void CheckBuilt(const GObj& obj)
 }
 
 // A read object on a node of its own (which owns it from here on), built; a picked object under a
-// built parent: a floor under a box, an extended roof over a gabled roof.
+// built parent: a floor under a box, an extended roof over a gabled roof, an automatic roof over a
+// box.
 void BuildObject(GObj* read)
 {
     ObjectBench bench;
@@ -62,6 +64,8 @@ void BuildObject(GObj* read)
         parent = BuildBoxParent(bench);
     } else if (dynamic_cast<ExtendRoofObj*>(read)) {
         parent = BuildGableParent(bench);
+    } else if (dynamic_cast<AutoRoofObj*>(read)) {
+        parent = BuildBoxParent(bench);
     }
     bench.Place(read, "object", parent);
     bench.Build(*read);

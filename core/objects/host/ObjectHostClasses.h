@@ -7,6 +7,7 @@
 #define KALDO_OBJECT_HOST_CLASSES(X, N) \
     X(ArcsecObj)                        \
     X(ArcStairObj)                      \
+    X(AutoRoofObj)                      \
     N(BoolObj)                          \
     X(BoxObj)                           \
     X(CylObj)                           \

@@ -4,6 +4,7 @@
 #include "core/objects/EdgToStairUtil.h"
 #include "core/objects/host/ArcStairObj.h"
 #include "core/objects/host/ArcsecObj.h"
+#include "core/objects/host/AutoRoofObj.h"
 #include "core/objects/host/BoxObj.h"
 #include "core/objects/host/CylObj.h"
 #include "core/objects/host/ExtendRoofObj.h"
@@ -41,6 +42,7 @@ const s_ObjectPanelDesc kObjectPanels[] = {
     {ArcStairObj::kShortKey, &AddArcStairObjRows},
     {SpiralStairObj::kShortKey, &AddSpiralStairObjRows},
     {LineStairObj::kShortKey, &AddLineStairObjRows},
+    {AutoRoofObj::kShortKey, &AddAutoRoofObjRows},
     {0, nullptr},
 };
 // clang-format on

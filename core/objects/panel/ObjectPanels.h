@@ -35,6 +35,7 @@ void AddRectStairObjRows(ObjPanel& panel);
 void AddArcStairObjRows(ObjPanel& panel);
 void AddLineStairObjRows(ObjPanel& panel);
 void AddSpiralStairObjRows(ObjPanel& panel);
+void AddAutoRoofObjRows(ObjPanel& panel);
 // The picked objects' automatic-parent rows: those of the options' "PickAutoParent"; none without
 // the options tree.
 void AddPickAutoParentRows(ObjPanel& panel);

@@ -6,8 +6,8 @@
 // sections with their arc,
 // whole, cut and with a flipped bit; library
 // reference lists with an absent entry; step options of every step type (offsets, railing,
-// beams), whole, cut and flipped; floors and extended roofs with their settings, whole, cut and
-// flipped.
+// beams), whole, cut and flipped; floors, extended roofs and automatic roofs with their settings,
+// whole, cut and flipped.
 #include "core/cell/values/ValueCells.h"
 #include "core/edit/CircTool.h"
 #include "core/objects/LibOpt.h"
@@ -15,6 +15,7 @@
 #include "core/objects/StepsOpt.h"
 #include "core/objects/UVOpt.h"
 #include "core/objects/host/ArcsecObj.h"
+#include "core/objects/host/AutoRoofObj.h"
 #include "core/objects/host/BoxObj.h"
 #include "core/objects/host/CylObj.h"
 #include "core/objects/host/ExtendRoofObj.h"
@@ -202,6 +203,17 @@ TEST_F(FuzzCorpus, ObjectCells)
         static_cast<DistCell*>(roof.TagValueAt(ExtendRoofObj::kExtend)->Value())->ValueM() = r.extend;
         static_cast<DistCell*>(roof.TagValueAt(ExtendRoofObj::kThickness)->Value())->ValueM() = r.thickness;
         *roof.TagValueAt(ExtendRoofObj::kReduce)->IntM() = r.reduce;
+        WriteWithDamage(kTarget, r.name, CellSeedOf(roof, 0), 9);
+    }
+    const struct {
+        const char* name;
+        double slope;
+        int maxIter;
+    } autoRoofs[] = {{"AutoRoofObj-steep", 1.5707963267948966, 10000}, {"AutoRoofObj-no-passes", 0.5, 0}};
+    for (const auto& r : autoRoofs) {
+        AutoRoofObj roof;
+        static_cast<DblCell*>(roof.TagValueAt(AutoRoofObj::kSideSlope)->Value())->ValueM() = r.slope;
+        *roof.TagValueAt(AutoRoofObj::kMaxIter)->IntM() = r.maxIter;
         WriteWithDamage(kTarget, r.name, CellSeedOf(roof, 0), 9);
     }
     for (int mode = 0; mode < 6; ++mode) {
