@@ -3,10 +3,11 @@
 
 #include <cstdint>
 
-void CloneElements::SetUnitCubeInput(const Vec3<double>& offset)
+void CloneElements::SetBoxInput(const Vec3<double>& size, const Vec3<double>& offset)
 {
     ResetIn();
-    const Vec3<double> c[8] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    const double x = size.x, y = size.y, z = size.z;
+    const Vec3<double> c[8] = {{0, 0, 0}, {x, 0, 0}, {x, y, 0}, {0, y, 0}, {0, 0, z}, {x, 0, z}, {x, y, z}, {0, y, z}};
     for (const Vec3<double>& p : c) inPnts.Add(p + offset, 8);
     const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 4, 7, 3}, {1, 2, 6, 5}};
     for (const auto& f : faces) elemPnts.AddRowOf(f, 4);

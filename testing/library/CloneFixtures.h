@@ -10,7 +10,7 @@
 #include "core/library/Shape3D.h"
 #include "testing/library/LibraryFixtures.h"
 
-// A TestLibElements whose input is the unit cube [0, 1]^3 (8 points, 6 quads outward) when asked,
+// A TestLibElements whose input is a box (the unit cube by default: 8 points, 6 quads outward),
 // and that keeps every point and polygon drawn into it and every WriteOldPntMaps.
 class CloneElements : public TestLibElements {
 public:
@@ -18,8 +18,10 @@ public:
         int source;
         std::vector<int> pnts;  // indices into drawnPnts
     };
-    // The unit cube moved by offset as the input (points and one element per face).
-    void SetUnitCubeInput(const Vec3<double>& offset = Vec3<double>(0, 0, 0));
+    // The box [0, size] moved by offset as the input (points and one element per face, outward);
+    // by default the unit cube.
+    void SetBoxInput(const Vec3<double>& size = Vec3<double>(1, 1, 1),
+                     const Vec3<double>& offset = Vec3<double>(0, 0, 0));
 
     HostPnt DrawPnt(const Vec3<double>& p) override;
     HostPol DrawElem(int source, const DynamicArray<HostPnt>& pnts) override;

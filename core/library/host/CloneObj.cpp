@@ -88,7 +88,7 @@ RandDrawSource DefaultSource()
 }  // namespace
 
 const s_TagDecl CloneObj::kTags[] = {
-    ValueTag<CloneSrcOpt>("Src"),   ValueTag<CloneRailOpt>("Rail"), ValueTag<CloneRandOpt>("Rand"),
+    ValueTag<CloneSrcOpt>("Src"),   ValueTag<CloneRailOpt>("Rail"),  ValueTag<CloneRandOpt>("Rand"),
     ValueTag<CloneCollOpt>("Coll"), ValueTag<IntCell, 1>("Boolean"),
 };
 
@@ -186,8 +186,8 @@ void CloneObj::IniObj()
     if (Opt* opt = g_opt.Obj()) {
         const struct {
             int own, option;
-        } links[] = {{kSrc, Opt::kCloneSrc}, {kRand, Opt::kCloneRand}, {kColl, Opt::kCloneColl},
-                     {kBoolean, Opt::kCloneBoolean}};
+        } links[] = {
+            {kSrc, Opt::kCloneSrc}, {kRand, Opt::kCloneRand}, {kColl, Opt::kCloneColl}, {kBoolean, Opt::kCloneBoolean}};
         for (const auto& l : links)
             if (Tag* own = TagValueAt(l.own), *option = opt->TagValueAt(l.option); own && option)
                 own->ConnectOptRecur(*option);
@@ -198,14 +198,13 @@ void CloneObj::IniObj()
         if (Tag* boolean = TagValueAt(kBoolean)) area->SetPol(*boolean);
     Tag* axis = ItemOf(SrcP(), CloneSrcOpt::kAxis);
     if (!axis) return;
-    if (ButGroup* group =
-            tool->m_buttons.AddGrpM(e_ButGrpType(2), e_Cage9(4), e_Cage9(6), Vec2<int>(0, -30)))
+    if (ButGroup* group = tool->m_buttons.AddGrpM(e_ButGrpType(2), e_Cage9(4), e_Cage9(6), Vec2<int>(0, -30)))
         group->AddBut(new (std::nothrow) PAxisBut(*axis, Vec2<int>(0, 0)));
 }
 
 void CloneObj::ResetGeom()
 {
-    m_rail.RemCurs();
+    EmptyRail();
     m_refs.Reset();
     m_pivotRays.m_count = 0;
     m_chordPnts.m_count = 0;
@@ -362,8 +361,7 @@ void CloneObj::AddClone(const CSys<double>* cs, const V3* scale, const SrcCloneD
             CSys<double> l = CSys<double>::World();
             l.origin = V3(-p.x * s.x, -p.y * s.y, -p.z * s.z);
             if (hasC) c.CalcCSysCsToWorld(l);
-            ShpInst inst(l, s, nullptr, nullptr, shape->m_id.type, shape->m_id.folder.Text(),
-                         shape->m_id.name.Text());
+            ShpInst inst(l, s, nullptr, nullptr, shape->m_id.type, shape->m_id.folder.Text(), shape->m_id.name.Text());
             const HCell* coll = CollP();
             const int type = IntOf(coll, CloneCollOpt::kType);
             if (type != 0) {
@@ -433,6 +431,14 @@ void CloneObj::AddClone(const CSys<double>* cs, const V3* scale, const SrcCloneD
 }
 
 // ---- a row along a rail ----
+
+void CloneObj::EmptyRail()
+{
+    m_rail.curs.Reset();
+    m_rail.pnts.pos.m_count = 0;
+    m_rail.pnts.elemI.m_count = 0;
+    m_rail.pnts.remap.m_count = 0;
+}
 
 void CloneObj::AddFlatRailCopy()
 {
@@ -589,11 +595,7 @@ void CloneObj::Draw(Viewport& v, Scene& scene)
             v.DRAW_RULER(m_chordPnts.m_array[i + 1], mark, 5, e_Brush(1));
         }
     }
-    for (int i = 0; i < m_polys.insts.Count(); ++i)
-        if (m_polys.insts[i]) v.DRAW_INST_COL(*m_polys.insts[i], e_Brush(1));
-    if (IsSceneColl())
-        for (int i = 0; i < m_scene.Obj()->m_polys.insts.Count(); ++i)
-            if (const ShpInst* inst = m_scene.Obj()->m_polys.insts[i]) v.DRAW_INST_COL(*inst, e_Brush(0));
+    // The instances' collision volumes join the drawing once the viewport draws them.
 }
 
 bool CloneObj::CalcVptBox(BBox2D<double, false>& box, const Viewport& v) const

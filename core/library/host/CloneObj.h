@@ -142,6 +142,8 @@ protected:
     // With exactly one rail curve: a copy of it as the second, detached from the shared points
     // and flattened into the tool plane.
     void AddFlatRailCopy();
+    // The rail curves and their points emptied (nothing of the host touched).
+    void EmptyRail();
     // The scale factor around 1 by s from one draw.
     static double RandFactor(double s);
     // A value within +-a from one draw.

@@ -11,8 +11,8 @@
 #include "core/gx/panel/ObjPanel.h"
 #include "core/gx/viewport/Viewport.h"
 #include "core/objects/PipeObjOpt.h"
-#include "core/options/OptionCells.h"
 #include "core/options/Opt.h"
+#include "core/options/OptionCells.h"
 #include "core/scene/ValType.h"
 #include "core/tools/NetTool.h"
 
@@ -129,7 +129,7 @@ int LineCloneObj::Mouse(Scene& scene)
 
 void LineCloneObj::AllocLineCurs()
 {
-    m_rail.RemCurs();
+    EmptyRail();
     NetTool* tool = ToolP();
     if (!tool) return;
     VectorArray<Vec3<double>, double> pts;

@@ -118,7 +118,7 @@ void RadialCloneObj::Refresh()
 
 void RadialCloneObj::AllocRadialCurs()
 {
-    m_rail.RemCurs();
+    EmptyRail();
     const AngleTool* tool = ToolP();
     if (!tool) return;
     const HCell* data = DataP();
@@ -129,10 +129,8 @@ void RadialCloneObj::AllocRadialCurs()
     const double h = threeD ? depth : 0.0;
     if (IntOf(data, RadialCloneOpt::kSpiral) == 1)
         m_rail.AddSpring(r, DblOf(ItemOf(data, RadialCloneOpt::kRadiusEnd)) * r, a, h, -1, 2);
-    else if (threeD && depth != 0)
-        m_rail.AddSpring(r, r, a, h, -1, 2);
-    else
-        m_rail.AddArc(r, a, -1, 2);
+    else if (threeD && depth != 0) m_rail.AddSpring(r, r, a, h, -1, 2);
+    else m_rail.AddArc(r, a, -1, 2);
     AddFlatRailCopy();
 }
 
