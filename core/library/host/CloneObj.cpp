@@ -15,6 +15,7 @@
 #include "core/library/Shape3D.h"
 #include "core/objects/PipeObjOpt.h"
 #include "core/options/Opt.h"
+#include "core/scene/Ucs.h"
 #include "core/tools/But.h"
 #include "core/tools/CsArea.h"
 #include "core/tools/CsTool.h"
@@ -226,7 +227,92 @@ void CloneObj::AllocClone(const GObj* scene, double)
     RestartDraws();
     if (scene) m_scene = scene;
     // The area volume needs the scene object; without one copies stay uncut.
-    if (IsAreaPick() && m_scene.Obj()) m_area.ResetObj();
+    if (IsAreaPick() && m_scene.Obj()) AllocArea();
+}
+
+void CloneObj::AllocArea()
+{
+    m_area.ResetObj();
+    const GObj* scene = m_scene.Obj();
+    const CsTool* tool = CsToolC();
+    const Ucs* ucs = tool ? tool->WorkUcsC() : nullptr;
+    const Pol* pol = ucs ? ucs->PickPolP() : nullptr;
+    if (!scene || !pol) return;
+    const HCell* src = SrcP();
+    const double scale = DblOf(src, CloneSrcOpt::kScale);
+    double depth = 0;
+    if (IntOf(src, CloneSrcOpt::kType) == 0) {
+        if (m_elem.inPnts.m_count <= 0) return;
+        BBox<double, false> box;
+        CSys<double>::World().CalcBoxWorldToCs(box, m_elem.inPnts);
+        depth = (box.max - box.min).Length() * scale;
+    } else {
+        BShapeLibrary* lib = LibraryP();
+        V3 size(0, 0, 0);
+        if (!lib || ReduceCurrent(*lib) < 0 || !lib->CurShapeSize(size)) return;
+        depth = 2.0 * size.z * scale;
+    }
+    if (!(depth > 0) || !std::isfinite(depth)) return;
+    GObj* area = new (std::nothrow) GObj(m_elem);
+    if (!area) return;
+    m_area.SetObj(area);
+    Polys faces(m_elem);
+    if (!faces.AddPol(scene->m_polys.pnts.pos, pol->chain, 4)) return;
+    faces.PolysToFSurf(nullptr);
+    faces.ReAllocEdgSeg();
+    faces.surfTopo.Reset();
+    faces.surfTopo.AllocPntSurfI();
+    faces.surfTopo.AllocEdges();
+    Polys cut(m_elem);
+    DynamicArray<int> map, list;
+    faces.ExtrudeNurbs(cut, map, list, Polys::THICKNESS_CAPS_ALWAYS, depth);
+    cut.SurfToPolys(IntOf(src, CloneSrcOpt::kNurbsDiv));
+    cut.surfs.Reset();
+    cut.Reset2D();
+    cut.Alloc2d();
+    CVolumes* volumes = new (std::nothrow) CVolumes(m_elem, false, false);
+    if (!volumes) return;
+    area->m_volumes = volumes;
+    volumes->AddObject(cut, false, 1, nullptr);
+}
+
+void CloneObj::AddCut(Polys& m, const CSys<double>& o, double tol)
+{
+    CVolumes* volumes = m_area.Obj() ? m_area->m_volumes : nullptr;
+    if (!volumes || volumes->Count() == 0) {
+        m_polys.AddPolysNurbsUV(m, true, true, false);
+        return;
+    }
+    const bool csTool = CsToolC() != nullptr;
+    bool flipped = false;
+    if (csTool) {
+        // Whether the move to the platform reverses the polygons (by the host's handedness).
+        Polys probe(m_elem);
+        for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(0, 1, 0)}) probe.pnts.AddPoint(p, 3);
+        const int tri[3] = {0, 1, 2};
+        probe.AddPol(tri, 3, 1);
+        probe.TransfRightCStoPlatfCS(o);
+        flipped = probe.pols.Count() == 1 && probe.pols[0]->chain.m_array[1] != 1;
+        m.TransfRightCStoPlatfCS(o);
+    }
+    m.Reset2D();
+    m.Alloc2d();
+    m.RefreshBB();
+    // Each copy is cut by the area as it was built: the boolean marks the volumes it cuts.
+    CVolumes work(m_elem, false, false);
+    work.Copy(*volumes, false);
+    Polys r(m_elem);
+    DynamicArray<int> removed;
+    if (!work.BooleanRT_UV(r, &removed, m, nullptr, RTBOOL_INT, tol)) return;
+    if (csTool) {
+        for (int k = 0; k < r.pnts.Count(); ++k) {
+            const V3 w = r.pnts.pos.m_array[k];
+            o.CalcPntWorldToCs(r.pnts.pos.m_array[k], w);
+        }
+        // Back in the object's system the parts face as the copies did before the move.
+        if (flipped) r.FlipPolysUV();
+    }
+    m_polys.AddPolysNurbsUV(r, true, false, false);
 }
 
 // ---- the source ----
@@ -313,7 +399,7 @@ bool CloneObj::IsAreaPick() const
 // ---- one copy ----
 
 void CloneObj::AddClone(const CSys<double>* cs, const V3* scale, const SrcCloneDat& dat, const CloneRandOpt* rand,
-                        double, int expected)
+                        double tol, int expected)
 {
     const HCell* src = SrcP();
     V3 p = VecOf(src, CloneSrcOpt::kPivot);
@@ -396,7 +482,8 @@ void CloneObj::AddClone(const CSys<double>* cs, const V3* scale, const SrcCloneD
             Polys m(m_elem);
             m.Copy(*mesh, true);
             for (int k = 0; k < m.pnts.Count(); ++k) map(m.pnts.pos.m_array[k]);
-            m_polys.AddPolysNurbsUV(m, true, true, false);
+            if (IsAreaPick() && BooleanValue() != 0) AddCut(m, o, tol);
+            else m_polys.AddPolysNurbsUV(m, true, true, false);
         }
         return;
     }
@@ -417,6 +504,20 @@ void CloneObj::AddClone(const CSys<double>* cs, const V3* scale, const SrcCloneD
     if (randomise) v = v * RandFactor(randScale);
     EndDraws();
 
+    if (IsAreaPick() && BooleanValue() != 0) {
+        Polys m(m_elem);
+        m.AddFromElem(true, true, false, false);
+        m.pnts.remap.m_count = 0;
+        for (int k = 0; k < m.pnts.Count(); ++k) {
+            V3 l;
+            g.CalcPntWorldToCs(l, m.pnts.pos.m_array[k]);
+            l = V3(l.x * v.x, l.y * v.y, l.z * v.z);
+            place(l);
+            m.pnts.pos.m_array[k] = l;
+        }
+        AddCut(m, o, tol);
+        return;
+    }
     VectorArray<V3, double> pts;
     pts.ReAlloc(m_elem.inPnts.m_count);
     if (pts.m_count != m_elem.inPnts.m_count) return;

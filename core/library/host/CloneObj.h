@@ -102,6 +102,10 @@ public:
     // A row of copies along rail (flat: its copy in the tool plane; cs the tool system).
     void AllocRailClone(Cur& rail, Cur& flat, const CSys<double>& cs, const CloneRailOpt& opt, double scaleEnd,
                         double tol);
+    // The area volume from the picks: the picked polygons of the scene object, thickened by the
+    // source's depth into one closed cutting volume of a new area object; nothing without a scene
+    // object or a polygon pick.
+    void AllocArea();
     // The scene source's pivot in the world; false without input points.
     bool CalcSrcPivot(Vec3<double>& out) const;
     // The principal-axis system of the source "Axis".
@@ -139,6 +143,9 @@ public:
 
 protected:
     HCell* CellAt(int position) const;
+    // M cut by the area volumes and the inside parts added to the mesh (o: the object's system);
+    // M itself added when there is no area to cut by.
+    void AddCut(Polys& m, const CSys<double>& o, double tol);
     // With exactly one rail curve: a copy of it as the second, detached from the shared points
     // and flattened into the tool plane.
     void AddFlatRailCopy();

@@ -14,6 +14,7 @@
 #include "core/edit/tests/FedDraws.h"
 #include "core/library/host/LineCloneObj.h"
 #include "core/library/host/RadialCloneObj.h"
+#include "core/mesh/PolPick.h"
 #include "core/objects/PipeObjOpt.h"
 #include "core/options/OptionCells.h"
 #include "core/scene/Ucs.h"
@@ -21,6 +22,7 @@
 #include "testing/library/CloneFixtures.h"
 #include "testing/objects/ObjectBench.h"
 #include "testing/objects/WallDraw.h"
+#include "testing/scene/TestGObj.h"
 
 namespace {
 
@@ -87,12 +89,12 @@ protected:
         ASSERT_TRUE(DrawChain(*line->ToolP(), pts, closed, 0.0, &plane));
     }
     // One build as the clone tools drive it, the results moved to world.
-    void Build(CloneObj& obj)
+    void Build(CloneObj& obj, const GObj* scene = nullptr)
     {
         obj.DirtyRecur();
         obj.ResetGeom();
         obj.Refresh();
-        obj.AllocClone(nullptr, 1e-9);
+        obj.AllocClone(scene, 1e-9);
         CSys<double> cs;
         if (obj.CalcObjCSys(cs)) {
             obj.m_curs.TransfPointsCsToWorld(cs);
@@ -102,7 +104,9 @@ protected:
     }
     HCell& Rail() { return *line->RailP(); }
 
-    ObjectBench bench;
+    // LightWave's build: the tool frames and the source systems share their handedness, so the
+    // moves to the world keep every copy facing out.
+    ObjectBench bench{ToolBranch::LightWave};
     CloneElements elems;
     std::unique_ptr<LineCloneObj> line;
 };
@@ -511,6 +515,40 @@ TEST_F(CloneObjTest, LineOfThreeCubesWrittenAsBatches)
     EXPECT_TRUE(elems.drawnPnts.empty());
 }
 
+// A floor polygon under the copies picked as the tool's plane: with "Boolean" the copies are cut
+// to the floor's thickened area and go to the polygon mesh; without a scene object they stay uncut.
+TEST_F(CloneObjTest, AreaCutKeepsThePartsOverThePickedPolygon)
+{
+    elems.SetBoxInput();
+    LineCloneObj& obj = Line();
+    Chain({V3(0, 0, 0), V3(10, 0, 0)}, false);
+    TestQuadElements floorElems;
+    TestGObj floor(floorElems);
+    VectorArray<V3, double> sq;
+    for (const V3& p : {V3(-0.25, 0, -0.25), V3(-0.25, 0, 0.25), V3(12, 0, 0.25), V3(12, 0, -0.25)}) sq.Add(p, 4);
+    DynamicArray<int> idx;
+    for (int k = 0; k < 4; ++k) idx.Add(k, 4);
+    ASSERT_TRUE(floor.m_polys.AddPol(sq, idx, 4));
+    SSlave<GObj> floorLink;
+    floorLink = static_cast<const GObj*>(&floor);
+    obj.ToolP()->WorkUcsM()->SetObjPick(floorLink, PolPick<double>(0, V3(5, 0, 0)));
+    SetInt(&obj, CloneObj::kBoolean, 1);
+    ASSERT_TRUE(obj.IsAreaPick());
+
+    Build(obj);  // no scene object: no area, the copies stay batches
+    EXPECT_EQ(obj.m_refs.m_pnts.m_count, 0);
+    EXPECT_EQ(obj.m_polys.pols.Count(), 18);
+
+    Build(obj, &floor);
+    ASSERT_NE(obj.m_area.Obj(), nullptr);
+    EXPECT_EQ(obj.m_refs.m_pnts.m_count, 0);
+    const MeshReport r = CheckMesh(FacesOf(obj.m_polys));
+    EXPECT_TRUE(r.Closed()) << r.Text();
+    EXPECT_TRUE(r.Outward()) << r.Text();
+    EXPECT_EQ(r.shells, 3) << r.Text();
+    EXPECT_NEAR(r.volume, 0.375 + 0.5 + 0.5, 1e-9) << r.Text();
+}
+
 TEST_F(CloneObjTest, LibraryInstancesWriteOnlyInstances)
 {
     LineCloneObj& obj = Line(new BoxShapeLibrary(3, V3(1, 1, 1)));
@@ -530,6 +568,8 @@ TEST_F(CloneObjTest, LibraryInstancesWriteOnlyInstances)
     const MeshReport r = CheckMesh(FacesOf(obj.m_polys));
     EXPECT_EQ(r.shells, 3) << r.Text();
     EXPECT_TRUE(r.Closed()) << r.Text();
+    // Shapes are placed through the right-handed copy systems: their facing in the world follows
+    // the tool frame's handedness.
     EXPECT_NEAR(std::fabs(r.volume), 3.0, 1e-9) << r.Text();
 }
 
