@@ -146,6 +146,16 @@ int main(int argc, char** argv)
     Cell::StartCellTable();
     RegisterAllCells();
     InstallTestHost();
+    // A filter of the clone cases alone skips the fence and window set-up (minutes for 1000 windows).
+    bool cloneOnly = false;
+    for (int i = 1; i < argc; ++i) cloneOnly = cloneOnly || std::string(argv[i]) == "--benchmark_filter=clone";
+    if (cloneOnly) {
+        if (!RegisterCloneBenchmarks()) return 1;
+        BestTimeReporter reporter;
+        if (!RunBenchmarks(argc, argv, reporter)) return 1;
+        PrintCloneBenchmarks(reporter);
+        return 0;
+    }
     Fixture& f = TheFixture();
     f.obj = dynamic_cast<FenceObj*>(f.bench.Make(FenceObj::kShortKey, "fence"));
     if (!f.obj) return 1;
