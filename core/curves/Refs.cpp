@@ -5,14 +5,51 @@
 
 Refs::Refs(Elements& elem, const VectorArray<Vec3<double>, double>& points, const TopoRows& elements) : m_elem(elem)
 {
-    m_pnts = points;
-    if (m_pnts.m_count != points.m_count) return;
-    if (!m_elems.ReserveRows(elements.Rows())) return;
-    for (int r = 0; r < elements.Rows(); ++r) {
+    m_valid = true;
+    AddRefs(points, elements);
+}
+
+std::pair<int, int> Refs::AddRefs(const VectorArray<Vec3<double>, double>& points, const TopoRows& elements)
+{
+    const int first = m_elems.Rows();
+    if (!m_valid) return {first, 0};
+    const int base = m_pnts.m_count;
+    m_valid = false;
+    for (int k = 0; k < points.m_count; ++k) {
+        m_pnts.Add(points.m_array[k], base + points.m_count);
+        if (m_pnts.m_count != base + k + 1) return {first, 0};
+    }
+    const int rows = elements.Rows();
+    if (!m_elems.ReserveRows(first + rows)) return {first, 0};
+    DynamicArray<int> shifted;
+    for (int r = 0; r < rows; ++r) {
         const int* row = elements.Row(r);
-        if (m_elems.AddRowOf(row, row ? elements.Count(r) : 0) < 0) return;
+        const int n = row ? elements.Count(r) : 0;
+        shifted.ReAlloc(n);
+        if (shifted.m_count != n) return {first, 0};
+        for (int i = 0; i < n; ++i) shifted.m_array[i] = row[i] + base;
+        if (m_elems.AddRowOf(shifted.m_array, n) < 0) return {first, 0};
+        m_src.Add(r, first + rows);
+        if (m_src.m_count != m_elems.Rows()) return {first, 0};
     }
     m_valid = true;
+    return {first, rows};
+}
+
+void Refs::Reset()
+{
+    m_pnts.m_count = 0;
+    m_elems.Reset();
+    m_src.m_count = 0;
+    m_valid = true;
+}
+
+void Refs::TransfCStoWORLD(const CSys<double>& cs)
+{
+    for (int k = 0; k < m_pnts.m_count; ++k) {
+        const Vec3<double> l = m_pnts.m_array[k];
+        cs.CalcPntCsToWorld(m_pnts.m_array[k], l);
+    }
 }
 
 void Refs::Move(const Vec3<double>& offset)
@@ -43,8 +80,8 @@ bool Refs::Write()
         // An index outside the copied points names no new point.
         for (int i = 0; i < n; ++i)
             chain.m_array[i] = row[i] >= 0 && row[i] < pnts.m_count ? pnts.m_array[row[i]] : nullptr;
-        pols.m_array[e] = m_elem.DrawElem(e, chain);
+        pols.m_array[e] = m_elem.DrawElem(Source(e), chain);
     }
-    m_elem.WriteOldPntMaps(pnts, pols);
+    if (m_elems.Rows() > 0) m_elem.WriteOldPntMaps(pnts, pols);
     return true;
 }

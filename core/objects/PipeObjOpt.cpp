@@ -75,6 +75,40 @@ const s_TagDecl FenceObjOpt::kTags[] = {
 
 const s_TagDecl CloneSrcOpt::kTags[] = {
     ValueTag<ec_SceneLib, 0>("Type"),
+    ValueTag<IntCell, 0>("Axis"),
+    ValueTag<Vec3DCell, DblArg(0.5), DblArg(0.5), DblArg(0.0)>("Pivot"),
+    ValueTag<DblCell, DblArg(1.0)>("Scale"),
+    ValueTag<IntCell>("Instance"),
+    ValueTag<IntCell, 16>("NurbsDiv"),
+};
+
+const s_TagDecl CloneRailOpt::kTags[] = {
+    ValueTag<ec_CloneSpacing, 0>("Spacing"), ValueTag<ec_ClonePriority, 0>("Priority"),
+    ValueTag<IntCell, 1>("Scaling"),         ValueTag<IntCell, 3>("Count"),
+    ValueTag<DistCell, DblArg(0.0)>("Gap"),  ValueTag<ec_CloneAlign, 1>("Align"),
+};
+
+const s_TagDecl CloneRandOpt::kTags[] = {
+    ValueTag<IntCell, 0>("Enabled"),
+    ValueTag<Vec3DCell>("Pos"),
+    ValueTag<DblCell, DblArg(0.0)>("Rot"),
+    ValueTag<DblCell, DblArg(0.0)>("Scale"),
+};
+
+const s_TagDecl CloneCollOpt::kTags[] = {
+    ValueTag<ec_CollType, 0>("Type"),   ValueTag<DblCell, DblArg(1.0)>("Ratio"), ValueTag<ec_CloneColl, 0>("Self"),
+    ValueTag<ec_CloneColl, 0>("Scene"), ValueTag<IntCell, 1>("Boolean"),
+};
+
+const s_TagDecl RadialCloneOpt::kTags[] = {
+    ValueTag<IntCell, 3>("Count"),
+    ValueTag<ec_2D3D, 0>("DepthType"),
+    ValueTag<DistCell, DblArg(0.0)>("Depth"),
+    ValueTag<IntCell, 0>("Spiral"),
+    ValueTag<DblCell, DblArg(0.0)>("RadiusEnd"),
+    ValueTag<DblCell, DblArg(1.0)>("ScaleEnd"),
+    ValueTag<IntCell, 0>("ShowRad"),
+    ValueTag<IntCell, 0>("ShowAng"),
 };
 
 const s_TagDecl SurfaceCloneOpt::kTags[] = {

@@ -84,13 +84,55 @@ public:
     static HCell* Create() { return new FenceObjOpt(); }
 };
 
-// The source of the clone objects: the scene or the library.
+// The source of the clone objects: the scene or the library, the source viewport, the pivot as
+// fractions of the source box, a uniform scale, library shapes as instances, and the divisions of
+// an area's cutting volume. "Instance" keeps its value through DefaultTags.
 class CloneSrcOpt : public OptionCell<CloneSrcOpt> {
     KALDO_CELL_KEYS(CloneSrcOpt, HCell)
-    KALDO_DECLARE_TAGS(1)
+    KALDO_DECLARE_TAGS(6)
 public:
-    enum : int { kType = kBaseTags };
+    enum : int { kType = kBaseTags, kAxis, kPivot, kScale, kInstance, kNurbsDiv };
     static HCell* Create() { return new CloneSrcOpt(); }
+};
+
+// Spacing of the copies along a rail: by pivots or by bounds, count or gap first, stretching,
+// count, gap and whether distances are measured on the rail or on its copy in the tool plane.
+class CloneRailOpt : public OptionCell<CloneRailOpt> {
+    KALDO_CELL_KEYS(CloneRailOpt, HCell)
+    KALDO_DECLARE_TAGS(6)
+public:
+    enum : int { kSpacing = kBaseTags, kPriority, kScaling, kCount, kGap, kAlign };
+    static HCell* Create() { return new CloneRailOpt(); }
+};
+
+// Randomisation of each copy: on or off, largest offsets along the copy's axes, largest turn about
+// its Z and largest relative change of its scale. "Pos" keeps its value through DefaultTags.
+class CloneRandOpt : public OptionCell<CloneRandOpt> {
+    KALDO_CELL_KEYS(CloneRandOpt, HCell)
+    KALDO_DECLARE_TAGS(4)
+public:
+    enum : int { kEnabled = kBaseTags, kPos, kRot, kScale };
+    static HCell* Create() { return new CloneRandOpt(); }
+};
+
+// Collision tests of shape instances: the volume given to each, its size ratio, and whether a
+// copy colliding with this object's copies or with the scene's instances is dropped.
+class CloneCollOpt : public OptionCell<CloneCollOpt> {
+    KALDO_CELL_KEYS(CloneCollOpt, HCell)
+    KALDO_DECLARE_TAGS(5)
+public:
+    enum : int { kType = kBaseTags, kRatio, kSelf, kScene, kBoolean };
+    static HCell* Create() { return new CloneCollOpt(); }
+};
+
+// The radial clone: its rail's depth and spiral, the scale of the last copy, and what the angle
+// tool shows. "Count" is carried; the rail's own count places the copies.
+class RadialCloneOpt : public OptionCell<RadialCloneOpt> {
+    KALDO_CELL_KEYS(RadialCloneOpt, HCell)
+    KALDO_DECLARE_TAGS(8)
+public:
+    enum : int { kCount = kBaseTags, kDepthType, kDepth, kSpiral, kRadiusEnd, kScaleEnd, kShowRad, kShowAng };
+    static HCell* Create() { return new RadialCloneOpt(); }
 };
 
 // The surface clone: how its count is given.
@@ -109,10 +151,6 @@ public:
         static HCell* Create() { return new Name(); } \
     };
 
-KALDO_BARE_OBJECT_OPTION(CloneRailOpt)
-KALDO_BARE_OBJECT_OPTION(CloneCollOpt)
 KALDO_BARE_OBJECT_OPTION(ArrayCloneOpt)
-KALDO_BARE_OBJECT_OPTION(CloneRandOpt)
-KALDO_BARE_OBJECT_OPTION(RadialCloneOpt)
 
 #undef KALDO_BARE_OBJECT_OPTION

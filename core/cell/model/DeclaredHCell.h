@@ -38,6 +38,7 @@
 #include <bit>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 struct s_TagDecl {
     const char* name;
@@ -149,6 +150,13 @@ public:
     static constexpr int kLegacyCount = 0;
 
     DeclaredHCell() { MakeOwnTags(); }
+    // For a base made with arguments (an object on its caller's elements).
+    template <class A0, class... A>
+    requires(!std::is_base_of_v<DeclaredHCell, std::remove_cvref_t<A0>>) explicit DeclaredHCell(A0&& a0, A&&... a)
+        : Base(std::forward<A0>(a0), std::forward<A>(a)...)
+    {
+        MakeOwnTags();
+    }
 
     void AllocTags() override
     {

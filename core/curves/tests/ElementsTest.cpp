@@ -5,8 +5,10 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "core/curves/Refs.h"
 #include "core/curves/tests/FakeElements.h"
 #include "testing/host/BlockBytes.h"
 
@@ -412,4 +414,46 @@ TEST(ElementsCopies, ArrayCloneCountsIncludeBothEnds)
     host.ArrayClone(cs, V3(1, 0, 0), Vec3<int>(1, 0, 0), kStep);
     ExpectCopies(host, 1);
     EXPECT_EQ(host.drawnPnts[0], V3(0, 1, 0));
+}
+
+// Batches: each repeats the input elements on its own points, remembers its sources, goes to the
+// world as a whole and writes the maps only when it wrote an element.
+TEST(ElementsCopies, RefBatchesShiftIndicesKeepSourcesAndMoveToWorld)
+{
+    FakeElements host;
+    VectorArray<V3, double> pts;
+    for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(0, 1, 0)}) pts.Add(p, 4);
+    TopoRows elems;
+    const int tri[3] = {0, 1, 2};
+    const int seg[2] = {2, 0};
+    elems.AddRowOf(tri, 3);
+    elems.AddRowOf(seg, 2);
+
+    Refs refs(host);
+    refs.Write();
+    EXPECT_TRUE(host.oldPntMaps.empty());
+    EXPECT_EQ(refs.AddRefs(pts, elems), std::make_pair(0, 2));
+    EXPECT_EQ(refs.AddRefs(pts, elems), std::make_pair(2, 2));
+    ASSERT_EQ(refs.m_pnts.m_count, 6);
+    ASSERT_EQ(refs.m_elems.Rows(), 4);
+    EXPECT_EQ(refs.m_elems.Row(2)[0], 3);
+    EXPECT_EQ(refs.m_elems.Row(3)[1], 3);
+    EXPECT_EQ(refs.Source(3), 1);
+
+    CSys<double> cs = CSys<double>::World();
+    cs.I = V3(0, 1, 0);
+    cs.J = V3(-1, 0, 0);
+    cs.origin = V3(5, 0, 0);
+    refs.TransfCStoWORLD(cs);
+    EXPECT_EQ(refs.m_pnts.m_array[1], V3(5, 1, 0));
+    ASSERT_TRUE(refs.Write());
+    ASSERT_EQ(host.drawnElems.size(), 4u);
+    EXPECT_EQ(host.drawnElems[2].source, 0);
+    EXPECT_EQ(host.drawnElems[3].source, 1);
+    EXPECT_EQ(host.drawnElems[3].pnts, (std::vector<int>{5, 3}));
+    ASSERT_EQ(host.oldPntMaps.size(), 1u);
+    EXPECT_EQ(host.oldPntMaps[0], std::make_pair(6, 4));
+    refs.Reset();
+    EXPECT_EQ(refs.m_pnts.m_count, 0);
+    EXPECT_EQ(refs.m_elems.Rows(), 0);
 }

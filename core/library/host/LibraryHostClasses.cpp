@@ -1,14 +1,21 @@
 // The library host module's class list function (AddLibraryHostClasses).
 #include "core/library/host/LibraryHostClasses.h"
 
+#include "core/library/host/CloneObj.h"
 #include "core/library/host/ElementObj.h"
 #include "core/library/host/FenceObj.h"
+#include "core/library/host/LineCloneObj.h"
+#include "core/library/host/RadialCloneObj.h"
 #include "core/library/host/ShinglesObj.h"
 #include "core/library/host/WinDoorObj.h"
 
 static_assert(ElementObj::kShortKey == 0x0cc6284d50edcee2ull && ElementObj::kBaseShortKey == UcsObj::kShortKey);
 static_assert(FenceObj::kShortKey == 0x3d8f45c36a4d401bull && FenceObj::kBaseShortKey == UcsObj::kShortKey);
 static_assert(WinDoorObj::kShortKey == 0x486a9a4767c48227ull && WinDoorObj::kBaseShortKey == UcsObj::kShortKey);
+static_assert(CloneObj::kShortKey == 0xffe5d856fc04d4d7ull && CloneObj::kBaseShortKey == GObj::kShortKey);
+static_assert(LineCloneObj::kShortKey == 0x45cdcdc3d8d747b6ull && LineCloneObj::kBaseShortKey == CloneObj::kShortKey);
+static_assert(RadialCloneObj::kShortKey == 0xdfa758a77bd1cb0eull &&
+              RadialCloneObj::kBaseShortKey == CloneObj::kShortKey);
 
 void AddLibraryHostClasses(CellClassList& list)
 {

@@ -1,11 +1,15 @@
-// The library host module's classes, each named once (X: registered with its factory).
+// The library host module's classes, each named once (X: registered with its factory; N: with a
+// factory that makes nothing, their owners building them on their elements).
 #pragma once
 
 #include "core/cell/model/Cell.h"
 
 #define KALDO_LIBRARY_HOST_CLASSES(X, N) \
+    N(CloneObj)                          \
     X(ElementObj)                        \
     X(FenceObj)                          \
+    N(LineCloneObj)                      \
+    N(RadialCloneObj)                    \
     X(ShinglesObj)                       \
     X(WinDoorObj)
 

@@ -3,7 +3,8 @@
 // shape fitting alone (_TransfShape and _TransfFence in precomputed frames), in the same run. Both
 // results are checked first (the same polygon count and volume) and a
 // hash of the fence's mesh is printed; the summary gives the ratio to the reference and the growth
-// from 10^3 to 10^4 segments. The window benchmark (WindowBench.cpp) runs in the same executable.
+// from 10^3 to 10^4 segments. The window benchmark (WindowBench.cpp) and the clone benchmark
+// (CloneBench.cpp) run in the same executable.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "core/library/host/FenceObj.h"
+#include "core/library/host/bench/CloneBench.h"
 #include "core/library/host/bench/WindowBench.h"
 #include "core/mesh/Polys.h"
 #include "core/objects/PipeObjOpt.h"
@@ -144,6 +146,16 @@ int main(int argc, char** argv)
     Cell::StartCellTable();
     RegisterAllCells();
     InstallTestHost();
+    // A filter of the clone cases alone skips the fence and window set-up (minutes for 1000 windows).
+    bool cloneOnly = false;
+    for (int i = 1; i < argc; ++i) cloneOnly = cloneOnly || std::string(argv[i]) == "--benchmark_filter=clone";
+    if (cloneOnly) {
+        if (!RegisterCloneBenchmarks()) return 1;
+        BestTimeReporter reporter;
+        if (!RunBenchmarks(argc, argv, reporter)) return 1;
+        PrintCloneBenchmarks(reporter);
+        return 0;
+    }
     Fixture& f = TheFixture();
     f.obj = dynamic_cast<FenceObj*>(f.bench.Make(FenceObj::kShortKey, "fence"));
     if (!f.obj) return 1;
@@ -178,6 +190,7 @@ int main(int argc, char** argv)
         f.cases.push_back(std::move(c));
     }
     ok = RegisterWindowBenchmarks() && ok;
+    ok = RegisterCloneBenchmarks() && ok;
     if (!ok) return 1;
     BestTimeReporter reporter;
     if (!RunBenchmarks(argc, argv, reporter)) return 1;
@@ -193,5 +206,6 @@ int main(int argc, char** argv)
     }
     std::printf("growth 10^3 -> 10^4 segments: %.2fx\n", ms("fence 10000/ours") / ms("fence 1000/ours"));
     PrintWindowBenchmarks(reporter);
+    PrintCloneBenchmarks(reporter);
     return 0;
 }

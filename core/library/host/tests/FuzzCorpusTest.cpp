@@ -2,18 +2,24 @@
 // KALDO_FUZZ_CORPUS names the source tree (KALDO_FUZZ_CORPUS=$PWD
 // ./build/test/core/library/host/library_host_tests --gtest_filter='FuzzCorpus.*'); skipped
 // otherwise: every class of the library and its objects at two versions; fences drawn open and
-// closed and an element as an instance, whole, cut and with a flipped bit; window shapes of both variants, whole, cut and with a
-// flipped bit.
+// closed, an element as an instance, whole, cut and with a flipped bit; line clones drawn open
+// and closed and a radial clone, the same way; window shapes of both variants, whole, cut and
+// with a flipped bit.
+#include "core/cell/values/ValueCells.h"
+#include "core/edit/AngleTool.h"
 #include "core/library/Lib.h"
 #include "core/library/LibView.h"
 #include "core/library/LibraryClasses.h"
 #include "core/library/host/ElementObj.h"
 #include "core/library/host/FenceObj.h"
 #include "core/library/host/LibraryHostClasses.h"
+#include "core/library/host/LineCloneObj.h"
+#include "core/library/host/RadialCloneObj.h"
 #include "core/objects/LibOpt.h"
 #include "core/tools/NetTool.h"
 #include "testing/cells/CellSeeds.h"
 #include "testing/host/FuzzSeeds.h"
+#include "testing/library/CloneFixtures.h"
 #include "testing/library/WindowLibrary.h"
 #include "testing/objects/WallDraw.h"
 
@@ -67,6 +73,18 @@ TEST_F(FuzzCorpus, LibraryObjects)
     }
     *element.TagValueAt(ElementObj::kShapeInstances)->IntM() = 1;
     WriteWithDamage(kTarget, "ElementObj-instance", CellSeedOf(element, 0), 9);
+    CloneElements elems;
+    for (const bool closed : {false, true}) {
+        LineCloneObj line(elems, nullptr);
+        ASSERT_TRUE(DrawChain(*line.ToolP(), {V3(0, 0, 0), V3(4, 0, 0), V3(4, 3, 0), V3(0, 0, 0)}, closed));
+        WriteWithDamage(kTarget, closed ? "LineCloneObj-closed" : "LineCloneObj-open", CellSeedOf(line, 0), 9);
+        Write(kTarget, closed ? "LineCloneObj-closed-older" : "LineCloneObj-open-older", CellSeedOf(line, 1));
+    }
+    RadialCloneObj radial(elems, nullptr);
+    dynamic_cast<DblCell*>(radial.ToolP()->TagValueAt(AngleTool::kRadius)->Value())->ValueM() = 2;
+    dynamic_cast<DblCell*>(radial.ToolP()->TagValueAt(AngleTool::kAngle)->Value())->ValueM() = 3;
+    WriteWithDamage(kTarget, "RadialCloneObj", CellSeedOf(radial, 0), 9);
+    Write(kTarget, "RadialCloneObj-older", CellSeedOf(radial, 1));
 }
 
 TEST_F(FuzzCorpus, WindowShapes)

@@ -1,0 +1,232 @@
+// Line clones of 10^3 and 10^4 scene copies of a 10 x 10 grid of quads (100 polygons, 121 points)
+// along an open rail (pivot spacing), built and written as reference batches (ResetGeom, Refresh,
+// AllocClone, the move to world, Write), against a loop that writes the same moved points and
+// polygons through the same elements (DrawPnt, DrawElem, one WriteOldPntMaps), in the same run.
+// Both outputs are compared point by point (1e-9) and polygon by polygon before timing, and their
+// hash is printed; the summary gives the ratio to the loop and the growth from 10^3 to 10^4.
+#include "core/library/host/bench/CloneBench.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/cell/model/Tag.h"
+#include "core/library/host/LineCloneObj.h"
+#include "core/objects/PipeObjOpt.h"
+#include "core/tools/NetTool.h"
+#include "testing/host/BestTimeReporter.h"
+#include "testing/library/CloneFixtures.h"
+#include "testing/objects/ObjectBench.h"
+#include "testing/objects/WallDraw.h"
+
+namespace {
+
+using V3 = Vec3<double>;
+constexpr int kGrid = 10;
+
+struct CloneCase {
+    int n = 0;
+    double length = 0;
+    std::unique_ptr<CloneElements> elems;
+    std::unique_ptr<LineCloneObj> obj;
+    uint64_t hash = 0;
+};
+
+struct CloneFixture {
+    ObjectBench bench{ToolBranch::LightWave};
+    std::vector<std::unique_ptr<CloneCase>> cases;
+};
+
+CloneFixture& TheCloneFixture()
+{
+    static CloneFixture* f = new CloneFixture();
+    return *f;
+}
+
+// The grid of quads on y = 0 over [0, 2] x [0, 1], with a bump so no two points coincide in height.
+void SetGridInput(CloneElements& e)
+{
+    e.ResetIn();
+    for (int j = 0; j <= kGrid; ++j)
+        for (int i = 0; i <= kGrid; ++i) e.inPnts.Add(V3(0.2 * i, 0.01 * ((i * 7 + j * 3) % 5), 0.1 * j), 121);
+    for (int j = 0; j < kGrid; ++j)
+        for (int i = 0; i < kGrid; ++i) {
+            const int a = j * (kGrid + 1) + i;
+            const int q[4] = {a, a + kGrid + 1, a + kGrid + 2, a + 1};
+            e.elemPnts.AddRowOf(q, 4);
+        }
+}
+
+void Clear(CloneElements& e)
+{
+    e.drawnPnts.clear();
+    e.drawnElems.clear();
+    e.oldPntMaps.clear();
+}
+
+void BuildAndWrite(CloneCase& c)
+{
+    LineCloneObj& obj = *c.obj;
+    obj.DirtyRecur();
+    obj.ResetGeom();
+    obj.Refresh();
+    obj.AllocClone(nullptr, 1e-9);
+    CSys<double> cs;
+    if (obj.CalcObjCSys(cs)) obj.m_refs.TransfCStoWORLD(cs);
+    obj.Write();
+}
+
+// The same copies written by hand: each grid point moved so the grid's pivot (the middle of its
+// x and z extents, its lowest y) lands on the copy's place along the world's X.
+void Reference(CloneCase& c)
+{
+    CloneElements& e = *c.elems;
+    const VectorArray<V3, double>& in = e.inPnts;
+    V3 lo = in.m_array[0], hi = in.m_array[0];
+    for (int k = 0; k < in.m_count; ++k) {
+        const V3& p = in.m_array[k];
+        lo = V3(std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z));
+        hi = V3(std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z));
+    }
+    const V3 pivot((lo.x + hi.x) / 2, lo.y, (lo.z + hi.z) / 2);
+    const double step = c.length / (c.n - 1);
+    const int rows = e.elemPnts.Rows();
+    DynamicArray<Elements::HostPnt> pnts, all;
+    DynamicArray<Elements::HostPol> pols;
+    pnts.ReAlloc(in.m_count);
+    all.ReAllocMem(in.m_count * c.n);
+    pols.ReAllocMem(rows * c.n);
+    DynamicArray<Elements::HostPnt> chain;
+    for (int i = 0; i < c.n; ++i) {
+        const V3 shift = V3(i * step, 0, 0) - pivot;
+        for (int k = 0; k < in.m_count; ++k) {
+            pnts.m_array[k] = e.DrawPnt(in.m_array[k] + shift);
+            all.Add(pnts.m_array[k], in.m_count);
+        }
+        for (int r = 0; r < rows; ++r) {
+            const int* row = e.elemPnts.Row(r);
+            chain.ReAlloc(e.elemPnts.Count(r));
+            for (int k = 0; k < chain.m_count; ++k) chain.m_array[k] = pnts.m_array[row[k]];
+            pols.Add(e.DrawElem(r, chain), rows);
+        }
+    }
+    e.WriteOldPntMaps(all, pols);
+}
+
+uint64_t Mix(uint64_t h, const void* p, size_t n)
+{
+    const unsigned char* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    return h;
+}
+
+// The written copies, their points rounded to 1e-9 so both writers hash alike.
+uint64_t HashOf(const CloneElements& e)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (const V3& p : e.drawnPnts)
+        for (double v : {p.x, p.y, p.z}) {
+            const long long q = std::llround(v * 1e9);
+            h = Mix(h, &q, sizeof q);
+        }
+    for (const CloneElements::Drawn& d : e.drawnElems) {
+        h = Mix(h, &d.source, sizeof d.source);
+        for (int i : d.pnts) h = Mix(h, &i, sizeof i);
+    }
+    return h;
+}
+
+bool SameOutput(const CloneElements& a, const std::vector<V3>& pnts, const std::vector<CloneElements::Drawn>& elems)
+{
+    if (a.drawnPnts.size() != pnts.size() || a.drawnElems.size() != elems.size()) return false;
+    for (size_t k = 0; k < pnts.size(); ++k)
+        if ((a.drawnPnts[k] - pnts[k]).Length() > 1e-9) return false;
+    for (size_t k = 0; k < elems.size(); ++k)
+        if (a.drawnElems[k].source != elems[k].source || a.drawnElems[k].pnts != elems[k].pnts) return false;
+    return a.oldPntMaps.size() == 1;
+}
+
+void Ours(benchmark::State& state, CloneCase* c)
+{
+    for (auto _ : state) {
+        Clear(*c->elems);
+        BuildAndWrite(*c);
+        benchmark::DoNotOptimize(c->elems->drawnPnts.size());
+    }
+}
+
+void Loop(benchmark::State& state, CloneCase* c)
+{
+    for (auto _ : state) {
+        Clear(*c->elems);
+        Reference(*c);
+        benchmark::DoNotOptimize(c->elems->drawnPnts.size());
+    }
+}
+
+}  // namespace
+
+bool RegisterCloneBenchmarks()
+{
+    CloneFixture& f = TheCloneFixture();
+    bool ok = true;
+    for (int n : {1000, 10000}) {
+        auto c = std::make_unique<CloneCase>();
+        c->n = n;
+        c->length = 3.0 * n;
+        c->elems = std::make_unique<CloneElements>();
+        SetGridInput(*c->elems);
+        c->obj = std::make_unique<LineCloneObj>(*c->elems, nullptr);
+        LineCloneObj& obj = *c->obj;
+        obj.DefaultTags();
+        obj.IniObj();
+        *obj.SrcP()->TagValueAt(CloneSrcOpt::kAxis)->IntM() = 1;
+        *obj.RailP()->TagValueAt(CloneRailOpt::kCount)->IntM() = n;
+        CSys<double> ground = CSys<double>::World();
+        ground.J = V3(0, 0, 1);
+        ground.K = V3(0, 1, 0);
+        if (!DrawChain(*obj.ToolP(), {V3(0, 0, 0), V3(c->length, 0, 0)}, false, 0.0, &ground)) return false;
+        c->elems->drawnPnts.reserve(size_t(121) * n);
+        c->elems->drawnElems.reserve(size_t(100) * n);
+        BuildAndWrite(*c);
+        const std::vector<V3> pnts = c->elems->drawnPnts;
+        const std::vector<CloneElements::Drawn> elems = c->elems->drawnElems;
+        c->hash = HashOf(*c->elems);
+        Clear(*c->elems);
+        Reference(*c);
+        const uint64_t ref = HashOf(*c->elems);
+        const bool same = SameOutput(*c->elems, pnts, elems) && pnts.size() == size_t(121) * n;
+        std::printf("clone %d copies: %zu points, %zu polygons, hash %016llx, loop %016llx%s\n", n, pnts.size(),
+                    elems.size(), (unsigned long long)c->hash, (unsigned long long)ref, same ? "" : " not timed");
+        if (!same) {
+            ok = false;
+            continue;
+        }
+        benchmark::RegisterBenchmark(("clone " + std::to_string(n) + "/ours").c_str(), Ours, c.get())
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("clone " + std::to_string(n) + "/loop").c_str(), Loop, c.get())
+            ->Unit(benchmark::kMillisecond);
+        f.cases.push_back(std::move(c));
+    }
+    return ok;
+}
+
+void PrintCloneBenchmarks(const BestTimeReporter& reporter)
+{
+    auto ms = [&](const std::string& name) {
+        auto it = reporter.best.find(name);
+        return it == reporter.best.end() ? -1.0 : it->second * 1e-6;
+    };
+    std::printf("\nLine clone written as batches against the loop writing the same copies (ratio = ours / loop)\n");
+    for (int n : {1000, 10000}) {
+        const std::string k = "clone " + std::to_string(n);
+        std::printf("%6d copies: ours %8.3f ms, loop %8.3f ms, ratio %.2f\n", n, ms(k + "/ours"), ms(k + "/loop"),
+                    ms(k + "/ours") / ms(k + "/loop"));
+    }
+    std::printf("growth 10^3 -> 10^4 copies: %.2fx\n", ms("clone 10000/ours") / ms("clone 1000/ours"));
+}

@@ -1,0 +1,54 @@
+// CloneElements and BoxShapeLibrary: the clone objects' input cube, recorded copies and box library.
+#include "testing/library/CloneFixtures.h"
+
+#include <cstdint>
+
+void CloneElements::SetBoxInput(const Vec3<double>& size, const Vec3<double>& offset)
+{
+    ResetIn();
+    const double x = size.x, y = size.y, z = size.z;
+    const Vec3<double> c[8] = {{0, 0, 0}, {x, 0, 0}, {x, y, 0}, {0, y, 0}, {0, 0, z}, {x, 0, z}, {x, y, z}, {0, y, z}};
+    for (const Vec3<double>& p : c) inPnts.Add(p + offset, 8);
+    const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 4, 7, 3}, {1, 2, 6, 5}};
+    for (const auto& f : faces) elemPnts.AddRowOf(f, 4);
+}
+
+Elements::HostPnt CloneElements::DrawPnt(const Vec3<double>& p)
+{
+    drawnPnts.push_back(p);
+    return reinterpret_cast<HostPnt>(static_cast<std::uintptr_t>(drawnPnts.size()));
+}
+
+Elements::HostPol CloneElements::DrawElem(int source, const DynamicArray<HostPnt>& pnts)
+{
+    Drawn d{source, {}};
+    for (int k = 0; k < pnts.m_count; ++k)
+        d.pnts.push_back(static_cast<int>(reinterpret_cast<std::uintptr_t>(pnts.m_array[k])) - 1);
+    drawnElems.push_back(d);
+    return reinterpret_cast<HostPol>(static_cast<std::uintptr_t>(drawnElems.size()));
+}
+
+void CloneElements::WriteOldPntMaps(const DynamicArray<HostPnt>& pnts, const DynamicArray<HostPol>& pols)
+{
+    oldPntMaps.emplace_back(pnts.m_count, pols.m_count);
+}
+
+BoxShapeLibrary::BoxShapeLibrary(int count, const Vec3<double>& size)
+    : m_count(count), m_shape(new Shape3D(m_shapeElems, LIB_ELEMENT))
+{
+    MakeBoxShape(*m_shape, size);
+    m_shape->m_id.type = LIB_ELEMENT;
+    m_shape->m_id.folder.SetString("boxes");
+    m_shape->m_id.name.SetString("box.s3d");
+}
+
+bool BoxShapeLibrary::CurShapeSize(Vec3<double>& size) const
+{
+    if (!IsPresetValid(m_cur)) return false;
+    size = m_shape->m_size;
+    return true;
+}
+
+Shape3D* BoxShapeLibrary::ShapeM() const { return IsPresetValid(m_cur) ? m_shape.get() : nullptr; }
+
+const Polys* BoxShapeLibrary::CurShapeMesh() const { return IsPresetValid(m_cur) ? &m_shape->m_mesh : nullptr; }
