@@ -1,4 +1,4 @@
-// The LightWave panels of the n-gon roof and the window, and the hook that answers their
+// The LightWave panels of the spiral stair, the n-gon roof and the window, and the hook that answers their
 // <Class>_GetNumPanel calls.
 #include "hosts/lightwave/LwObjectPanels.h"
 
@@ -20,6 +20,8 @@
 #include "core/objects/PipeObjOpt.h"
 #include "core/objects/host/BoolObj.h"
 #include "core/objects/host/NGonRoofObj.h"
+#include "core/objects/host/SpiralStairObj.h"
+#include "core/objects/panel/ObjectPanels.h"
 #include "core/options/GlobalOpt.h"
 #include "core/options/Opt.h"
 #include "core/scene/Ucs.h"
@@ -134,6 +136,7 @@ void AddLayer(ObjPanel& panel)
 
 // ---- the panels made so far and the hook ----
 
+constinit LightWavePanel_SpiralStairObj* s_panel_SpiralStairObj = nullptr;
 constinit LightWavePanel_NGonRoofObj* s_panel_NGonRoofObj = nullptr;
 constinit LightWavePanel_WinDoorObj* s_panel_WinDoorObj = nullptr;
 constinit Choice::NumPanelHook s_previous = nullptr;
@@ -141,6 +144,10 @@ constinit bool s_installed = false;
 
 ObjPanel* LwNumPanelOf(unsigned long long key)
 {
+    if (key == SpiralStairObj::kShortKey) {
+        if (!s_panel_SpiralStairObj) s_panel_SpiralStairObj = new (std::nothrow) LightWavePanel_SpiralStairObj();
+        return s_panel_SpiralStairObj;
+    }
     if (key == NGonRoofObj::kShortKey) {
         if (!s_panel_NGonRoofObj) s_panel_NGonRoofObj = new (std::nothrow) LightWavePanel_NGonRoofObj();
         return s_panel_NGonRoofObj;
@@ -153,6 +160,10 @@ ObjPanel* LwNumPanelOf(unsigned long long key)
 }
 
 }  // namespace
+
+// The spiral stair's LightWave rows are those of its own panel: snapping, steps, "Tool" with
+// "Angle" and "Radius", the depth type and "Height" (enabled in 3D).
+void AddLwSpiralStairObjRows(ObjPanel& panel) { AddSpiralStairObjRows(panel); }
 
 void AddLwNGonRoofObjRows(ObjPanel& panel)
 {
@@ -204,6 +215,11 @@ void AddLwWinDoorObjRows(ObjPanel& panel)
     prototype.AddUvPanel(panel);
 }
 
+LightWavePanel_SpiralStairObj::LightWavePanel_SpiralStairObj() : LwNumPanel(SpiralStairObj::kShortKey)
+{
+    AddLwSpiralStairObjRows(*this);
+}
+
 LightWavePanel_NGonRoofObj::LightWavePanel_NGonRoofObj() : LwNumPanel(NGonRoofObj::kShortKey)
 {
     AddLwNGonRoofObjRows(*this);
@@ -223,6 +239,8 @@ void InstallLwObjectPanels()
 
 void ReleaseLwObjectPanels()
 {
+    delete s_panel_SpiralStairObj;
+    s_panel_SpiralStairObj = nullptr;
     delete s_panel_NGonRoofObj;
     s_panel_NGonRoofObj = nullptr;
     delete s_panel_WinDoorObj;
@@ -235,6 +253,7 @@ void ReleaseLwObjectPanels()
 
 ObjPanel* LwObjectPanelMade(unsigned long long key)
 {
+    if (key == SpiralStairObj::kShortKey) return s_panel_SpiralStairObj;
     if (key == NGonRoofObj::kShortKey) return s_panel_NGonRoofObj;
     if (key == WinDoorObj::kShortKey) return s_panel_WinDoorObj;
     return nullptr;

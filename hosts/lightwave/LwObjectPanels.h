@@ -1,4 +1,4 @@
-// The LightWave build's panel descriptions of the n-gon roof and the window: one panel object per
+// The LightWave build's panel descriptions of the spiral stair, the n-gon roof and the window: one panel object per
 // class on LwNumPanel, its rows laid out by one function over ObjPanel&, made on the first
 // <Class>_GetNumPanel call (never at load, so the class tables exist) and released by Shutdown
 // before the tables are emptied.
@@ -8,8 +8,14 @@
 #include "hosts/lightwave/LwNumPanel.h"
 
 // The rows of each panel, in order.
+void AddLwSpiralStairObjRows(ObjPanel& panel);
 void AddLwNGonRoofObjRows(ObjPanel& panel);
 void AddLwWinDoorObjRows(ObjPanel& panel);
+
+class LightWavePanel_SpiralStairObj : public LwNumPanel {
+public:
+    LightWavePanel_SpiralStairObj();
+};
 
 class LightWavePanel_NGonRoofObj : public LwNumPanel {
 public:

@@ -1,4 +1,4 @@
-// The LightWave panels of the n-gon roof and the window: their rows in order (on a panel that
+// The LightWave panels of the spiral stair, the n-gon roof and the window: their rows in order (on a panel that
 // records them), the conditions on live cells, the rotation button, what they leave on the
 // build's own panel, and when the panels are made and released.
 #include <gtest/gtest.h>
@@ -14,13 +14,16 @@
 #include "core/cell/stream/CellStream.h"
 #include "core/cell/values/ParamCell.h"
 #include "core/cell/values/ValueCells.h"
+#include "core/edit/AngleTool.h"
 #include "core/edit/CircTool.h"
 #include "core/foundation/MemBlock.h"
 #include "core/gx/panel/PanEnumControl.h"
 #include "core/library/host/WinDoorObj.h"
 #include "core/objects/PipeObjOpt.h"
+#include "core/objects/StepsOpt.h"
 #include "core/objects/host/BoolObj.h"
 #include "core/objects/host/NGonRoofObj.h"
+#include "core/objects/host/SpiralStairObj.h"
 #include "core/options/GlobalOpt.h"
 #include "core/options/Opt.h"
 #include "core/scene/Ucs.h"
@@ -148,6 +151,8 @@ size_t RowsOf(void (*add)(ObjPanel&))
     return p.rows.size();
 }
 void SnapRows(ObjPanel& p) { Ucs::AddSnapPanel(p, true, true); }
+void StairSnapRows(ObjPanel& p) { Ucs::AddSnapPanel(p, false, true); }
+void StepsRows(ObjPanel& p) { StepsOpt::AddStepsPanel(p, false, true); }
 void BoolRows(ObjPanel& p) { BoolObj::AddPanel(p); }
 void RoofUvRows(ObjPanel& p) { NGonRoofObj().AddUvPanel(p); }
 void WinUvRows(ObjPanel& p) { WinDoorObj().AddUvPanel(p); }
@@ -164,6 +169,40 @@ const std::string kDblLow = std::to_string(-DBL_MAX);
 using LwObjectPanelsTest = LwModuleTest;
 
 }  // namespace
+
+TEST_F(LwObjectPanelsTest, SpiralStairRowsAndHeight)
+{
+    RecPanel p;
+    AddLwSpiralStairObjRows(p);
+    RecPanel snap, steps;
+    StairSnapRows(snap);
+    StepsRows(steps);
+    ASSERT_GT(snap.rows.size(), 0u);
+    ASSERT_GT(steps.rows.size(), 0u);
+    std::vector<std::string> expected = snap.Texts(0, snap.rows.size());
+    for (const std::string& t : steps.Texts(0, steps.rows.size())) expected.push_back(t);
+    for (const std::string& t : std::vector<std::string>{
+             "group Tool open",
+             "dbl Angle unit 2 [" + kDblLow + ", " + kDblMax + "] @AngleTool->Angle",
+             "dbl Radius unit 1 [0.000000, " + kDblMax + "] @AngleTool->Radius",
+             "enum  {2D|3D} @CsTool->DepthType",
+             "dbl Height unit 1 [" + kDblLow + ", " + kDblMax + "] @SpiralStairObj->Height",
+         })
+        expected.push_back(t);
+    EXPECT_EQ(p.Texts(0, p.rows.size()), expected);
+
+    SpiralStairObj stair;
+    stair.IniObj();
+    ASSERT_NE(stair.ToolP(), nullptr);
+    p.AddTagsRootPath(stair, false);
+    p.AddTagsRootPath(*stair.ToolP(), false);
+    const size_t height = p.Find("dbl Height");
+    for (int type : {0, 1}) {
+        *stair.ToolP()->TagValueAt(CsTool::kDepthType)->IntM() = type;
+        EXPECT_EQ(p.Enabled(height), type == 1) << type;
+        EXPECT_TRUE(p.Enabled(p.Find("dbl Radius")));
+    }
+}
 
 TEST_F(LwObjectPanelsTest, NGonRoofRowsAndRadiusB)
 {
@@ -293,7 +332,7 @@ TEST_F(LwObjectPanelsTest, WinDoorRowsConditionsAndRotation)
 
 TEST_F(LwObjectPanelsTest, OnTheBuildsPanelRowsLeaveOnlyTheirPaths)
 {
-    for (void (*add)(ObjPanel&) : {&AddLwNGonRoofObjRows, &AddLwWinDoorObjRows}) {
+    for (void (*add)(ObjPanel&) : {&AddLwSpiralStairObjRows, &AddLwNGonRoofObjRows, &AddLwWinDoorObjRows}) {
         RecPanel rec;
         add(rec);
         std::vector<std::string> expected;
@@ -310,8 +349,12 @@ TEST_F(LwObjectPanelsTest, OnTheBuildsPanelRowsLeaveOnlyTheirPaths)
 
 TEST_F(LwObjectPanelsTest, MadeOnFirstCallReleasedAtShutdown)
 {
+    EXPECT_EQ(LwObjectPanelMade(SpiralStairObj::kShortKey), nullptr);
     EXPECT_EQ(LwObjectPanelMade(NGonRoofObj::kShortKey), nullptr);
     EXPECT_EQ(LwObjectPanelMade(WinDoorObj::kShortKey), nullptr);
+    ObjPanel* stair = SpiralStairObj_GetNumPanel();
+    EXPECT_NE(dynamic_cast<LightWavePanel_SpiralStairObj*>(stair), nullptr);
+    EXPECT_EQ(SpiralStairObj_GetNumPanel(), stair);
     ObjPanel* roof = NGonRoofObj_GetNumPanel();
     ASSERT_NE(roof, nullptr);
     EXPECT_NE(dynamic_cast<LightWavePanel_NGonRoofObj*>(roof), nullptr);
@@ -323,6 +366,7 @@ TEST_F(LwObjectPanelsTest, MadeOnFirstCallReleasedAtShutdown)
     // Other classes go on to the hook this one replaced.
     EXPECT_EQ(Choice::GetNumPanel(CircTool::kShortKey), nullptr);
     Shutdown(m_value);
+    EXPECT_EQ(LwObjectPanelMade(SpiralStairObj::kShortKey), nullptr);
     EXPECT_EQ(LwObjectPanelMade(NGonRoofObj::kShortKey), nullptr);
     EXPECT_EQ(LwObjectPanelMade(WinDoorObj::kShortKey), nullptr);
     EXPECT_EQ(Choice::GetNumPanel(NGonRoofObj::kShortKey), nullptr);
