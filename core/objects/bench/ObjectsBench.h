@@ -1,7 +1,7 @@
 // The groups of the objects benchmark besides the roof's (whose source holds the main): each
 // source registers its benchmarks before the run and prints its table after it. A group builds and
 // checks its cases at the first run of one of its benchmarks, so that a run that selects one group
-// waits for that group's checks only; a group whose check failed times nothing.
+// waits for that group's checks only; a case whose check failed is not timed.
 #pragma once
 
 #include <cstddef>
@@ -63,18 +63,25 @@ inline double BestMs(const BestTimeReporter& reporter, const std::string& name)
 }
 
 // Registers benchmark name of the group with the given checks: fn(state, args...) runs once they
-// passed; otherwise the benchmark reports "not timed".
+// passed (once its own case's flag sound is set, when given); otherwise it reports "not timed".
 template <class... A>
-benchmark::internal::Benchmark* Timed(const std::string& name, Checks& checks, void (*fn)(benchmark::State&, A...),
-                                      std::type_identity_t<A>... args)
+benchmark::internal::Benchmark* Timed(const std::string& name, Checks& checks, const bool* sound,
+                                      void (*fn)(benchmark::State&, A...), std::type_identity_t<A>... args)
 {
-    return benchmark::RegisterBenchmark(name.c_str(), [&checks, fn, args...](benchmark::State& state) {
-        if (!checks.Ready()) {
-            state.SkipWithError("not timed: a check of its group failed");
+    return benchmark::RegisterBenchmark(name.c_str(), [&checks, sound, fn, args...](benchmark::State& state) {
+        const bool all = checks.Ready();
+        if (sound != nullptr ? !*sound : !all) {
+            state.SkipWithError("not timed: its check failed");
             return;
         }
         fn(state, args...);
     });
+}
+template <class... A>
+benchmark::internal::Benchmark* Timed(const std::string& name, Checks& checks, void (*fn)(benchmark::State&, A...),
+                                      std::type_identity_t<A>... args)
+{
+    return Timed(name, checks, nullptr, fn, args...);
 }
 
 struct GroupRegistrar {

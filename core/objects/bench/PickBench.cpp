@@ -47,6 +47,7 @@ struct Case {
     double distance = 0;
     MeshReport report;
     uint64_t hash = 0;
+    bool sound = false;  // checked: only then timed
 };
 
 std::vector<std::unique_ptr<Case>>& Cases()
@@ -115,8 +116,8 @@ void RegisterPicked()
             auto c = std::make_unique<Case>();
             c->kind = kind;
             c->n = n;
-            objects_bench::Timed(Name(*c, "ours"), g_checks, Ours, c.get())->Unit(benchmark::kMillisecond);
-            objects_bench::Timed(Name(*c, "ExtrudePolysUV"), g_checks, Reference, c.get())
+            objects_bench::Timed(Name(*c, "ours"), g_checks, &c->sound, Ours, c.get())->Unit(benchmark::kMillisecond);
+            objects_bench::Timed(Name(*c, "ExtrudePolysUV"), g_checks, &c->sound, Reference, c.get())
                 ->Unit(benchmark::kMillisecond);
             Cases().push_back(std::move(c));
         }
@@ -183,6 +184,7 @@ bool CheckPicked()
             c->distance = 0.1;
             sound = sound && list.size() == size_t(2 * n);
         }
+        c->sound = sound;
         if (!sound) {
             std::printf("%s %d: not sound (built %d, %zu reference faces)\n  mesh %s\n  written %s\n", kind, n,
                         int(built), list.size(), c->report.Text().c_str(), out.Text().c_str());
@@ -204,7 +206,10 @@ void PrintPicked(const BestTimeReporter& reporter)
         const double ours = BestMs(reporter, Name(*c, "ours")), ref = BestMs(reporter, Name(*c, "ExtrudePolysUV"));
         std::printf("%-14s %-8d %12.3f %12.3f %8.3f %10d %14.6f %18llx%s\n", c->kind.c_str(), c->n, ours, ref,
                     ref > 0 ? ours / ref : -1.0, c->report.faces, c->report.volume,
-                    static_cast<unsigned long long>(c->hash), ref > 0 && ours / ref > 3 ? "  EXCEEDED" : "");
+                    static_cast<unsigned long long>(c->hash),
+                    !c->sound                   ? "  not timed"
+                    : ref > 0 && ours / ref > 3 ? "  EXCEEDED"
+                                                : "");
     }
     for (const char* kind : {"floor", "extended roof"}) {
         double small = -1, large = -1;

@@ -50,6 +50,7 @@ struct Case {
     MeshReport report;
     uint64_t hash = 0;
     int skeletonFaces = -1;
+    bool sound = false, skeletonSound = false;  // checked: only then timed
 };
 
 std::vector<std::unique_ptr<Case>>& Cases()
@@ -117,10 +118,11 @@ void RegisterRoofs()
             auto c = std::make_unique<Case>();
             c->kind = kind;
             c->n = n;
-            objects_bench::Timed(Name(*c, "ours"), g_checks, Ours, c.get())->Unit(benchmark::kMillisecond);
+            objects_bench::Timed(Name(*c, "ours"), g_checks, &c->sound, Ours, c.get())->Unit(benchmark::kMillisecond);
 #ifdef KALDO_BENCH_CGAL
             if (n == 1000)
-                objects_bench::Timed(Name(*c, "skeleton"), g_checks, Skeleton, c.get())->Unit(benchmark::kMillisecond);
+                objects_bench::Timed(Name(*c, "skeleton"), g_checks, &c->skeletonSound, Skeleton, c.get())
+                    ->Unit(benchmark::kMillisecond);
 #endif
             Cases().push_back(std::move(c));
         }
@@ -172,8 +174,9 @@ bool CheckRoofs()
         const MeshReport out = CheckMesh(written);
         c->hash = HashOf(written, HashOf(mesh, 1469598103934665603ull));
         const bool volumeOk = volume < 0 || std::fabs(c->report.volume - volume) < 1e-9 * volume;
-        if (!built || !c->report.Closed() || !c->report.Outward() || !c->report.finite || !out.Closed() ||
-            !(std::fabs(out.volume - c->report.volume) < 1e-9 * c->report.volume) || !volumeOk) {
+        c->sound = built && c->report.Closed() && c->report.Outward() && c->report.finite && out.Closed() &&
+                   std::fabs(out.volume - c->report.volume) < 1e-9 * c->report.volume && volumeOk;
+        if (!c->sound) {
             std::printf("roof %s %d: not a closed outward roof (built %d)\n  mesh %s\n  written %s\n", kind, n,
                         int(built), c->report.Text().c_str(), out.Text().c_str());
             ok = false;
@@ -181,7 +184,8 @@ bool CheckRoofs()
 #ifdef KALDO_BENCH_CGAL
         if (n == 1000) {
             c->skeletonFaces = SkeletonFaces(*c);
-            if (c->skeletonFaces <= 0) {
+            c->skeletonSound = c->skeletonFaces > 0;
+            if (!c->skeletonSound) {
                 std::printf("roof %s %d: CGAL made no skeleton\n", kind, n);
                 ok = false;
             }
@@ -200,9 +204,9 @@ void PrintRoofs(const BestTimeReporter& reporter)
                 "faces", "sk. faces", "volume m3", "hash");
     for (const auto& c : Cases()) {
         const double ours = BestMs(reporter, Name(*c, "ours")), ref = BestMs(reporter, Name(*c, "skeleton"));
-        std::printf("%-6s %-8d %12.3f %12.3f %8.3f %10d %10d %14.6f %18llx\n", c->kind.c_str(), c->n, ours, ref,
+        std::printf("%-6s %-8d %12.3f %12.3f %8.3f %10d %10d %14.6f %18llx%s\n", c->kind.c_str(), c->n, ours, ref,
                     ref > 0 ? ours / ref : -1.0, c->report.faces, c->skeletonFaces, c->report.volume,
-                    static_cast<unsigned long long>(c->hash));
+                    static_cast<unsigned long long>(c->hash), c->sound ? "" : "  not timed");
     }
     for (const char* kind : {"line", "ngon"}) {
         double small = -1, large = -1;
