@@ -109,7 +109,11 @@ public:
         m_node.m_array[s->pos] = nullptr;
         const int leaf = m_slot.m_array[s->pos] / kLeaf;
         for (int k = m_first + leaf; k >= 1; k /= 2) --m_live.m_array[k];
-        // The boxes shrink to the nodes left: the leaf's, then its parents' while they change.
+        // The boxes shrink to the nodes left: the leaf's, then its parents' while they change (not
+        // at all when the point lay inside the leaf's box).
+        const Box& at = m_box.m_array[m_first + leaf];
+        const double x = double(m_q[s->pos].x), y = double(m_q[s->pos].y);
+        if (x > at.lo[0] && x < at.hi[0] && y > at.lo[1] && y < at.hi[1]) return;
         Box b;
         for (int i = leaf * kLeaf; i < std::min(m_count, (leaf + 1) * kLeaf); ++i)
             if (m_node.m_array[m_order.m_array[i]] != nullptr) b.Add(m_q[m_order.m_array[i]]);
@@ -166,8 +170,15 @@ public:
             }
             const int l = k - m_first;
             for (int i = l * kLeaf; i < std::min(m_count, (l + 1) * kLeaf); ++i) {
-                const BStack<int>* s = m_node.m_array[m_order.m_array[i]];
-                if (s != nullptr && visit(s)) return true;
+                const int p = m_order.m_array[i];
+                const BStack<int>* s = m_node.m_array[p];
+                if (s == nullptr) continue;
+                // A node beyond an edge's line by more than margin is passed by as a box would be.
+                const double px = double(m_q[p].x), py = double(m_q[p].y);
+                bool beyond = false;
+                for (int e = 0; e < 3 && !beyond; ++e)
+                    beyond = use[e] && ex[e] * (py - sy[e]) - ey[e] * (px - sx[e]) < -lim[e];
+                if (!beyond && visit(s)) return true;
             }
         }
         return false;
