@@ -174,7 +174,7 @@ int main(int argc, char** argv)
     for (const objects_bench::Group& g : objects_bench::Groups()) {
         if (!g.checks->Ran()) continue;
         g.printTable(reporter);
-        if (g.checks->Failed()) std::printf("%s: a check failed (above), not timed\n", g.name);
+        if (g.checks->Failed()) std::printf("%s: a check failed (above), its case not timed\n", g.name);
         ok = ok && !g.checks->Failed();
     }
     return ok ? 0 : 1;
