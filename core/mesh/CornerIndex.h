@@ -2,8 +2,9 @@
 // An index over the nodes of an ear clipping ring for the blocked-ear test: the nodes' points in
 // z-order, eight to a leaf, under a complete binary tree of boxes that counts the nodes still in
 // the ring. A query visits the nodes of every leaf whose box comes within a margin of a triangle;
-// boxes are not shrunk as nodes leave, so they always hold their nodes' points. Nodes are also
-// grouped by point index, so that the other nodes of a point are found without a walk.
+// each box is the box of the points still under it (shrunk as nodes leave, so that the long thin
+// ears of a fan pass the emptied arcs by). Nodes are also grouped by point index, so that the other
+// nodes of a point are found without a walk.
 
 #include <algorithm>
 #include <cmath>
@@ -106,7 +107,24 @@ public:
     {
         if (!m_ready || s->pos < 0 || s->pos >= m_count || m_node.m_array[s->pos] != s) return;
         m_node.m_array[s->pos] = nullptr;
-        for (int k = m_first + m_slot.m_array[s->pos] / kLeaf; k >= 1; k /= 2) --m_live.m_array[k];
+        const int leaf = m_slot.m_array[s->pos] / kLeaf;
+        for (int k = m_first + leaf; k >= 1; k /= 2) --m_live.m_array[k];
+        // The boxes shrink to the nodes left: the leaf's, then its parents' while they change (not
+        // at all when the point lay inside the leaf's box).
+        const Box& at = m_box.m_array[m_first + leaf];
+        const double x = double(m_q[s->pos].x), y = double(m_q[s->pos].y);
+        if (x > at.lo[0] && x < at.hi[0] && y > at.lo[1] && y < at.hi[1]) return;
+        Box b;
+        for (int i = leaf * kLeaf; i < std::min(m_count, (leaf + 1) * kLeaf); ++i)
+            if (m_node.m_array[m_order.m_array[i]] != nullptr) b.Add(m_q[m_order.m_array[i]]);
+        for (int k = m_first + leaf; k >= 1; k /= 2) {
+            if (k < m_first) {
+                b = m_box.m_array[2 * k];
+                b.Add(m_box.m_array[2 * k + 1]);
+            }
+            if (b.Same(m_box.m_array[k])) break;
+            m_box.m_array[k] = b;
+        }
     }
 
     // Calls visit(node) for the ring's nodes in every leaf whose box comes within margin of the
@@ -138,14 +156,11 @@ public:
                 continue;
             bool apart = false;
             for (int e = 0; e < 3 && !apart; ++e) {
-                if (!use[e]) continue;
-                // The box lies beyond the edge's line by more than margin: every corner does.
-                apart = true;
-                for (int corner = 0; corner < 4 && apart; ++corner) {
-                    const double x = (corner & 1 ? bx.hi[0] : bx.lo[0]) - sx[e];
-                    const double y = (corner & 2 ? bx.hi[1] : bx.lo[1]) - sy[e];
-                    apart = ex[e] * y - ey[e] * x < -lim[e];
-                }
+                // The box lies beyond the edge's line by more than margin: every corner does, so
+                // the corner nearest the inside does (the products round monotonically).
+                const double x = (ey[e] > 0.0 ? bx.lo[0] : bx.hi[0]) - sx[e];
+                const double y = (ex[e] > 0.0 ? bx.hi[1] : bx.lo[1]) - sy[e];
+                apart = use[e] && ex[e] * y - ey[e] * x < -lim[e];
             }
             if (apart) continue;
             if (k < m_first) {
@@ -155,8 +170,15 @@ public:
             }
             const int l = k - m_first;
             for (int i = l * kLeaf; i < std::min(m_count, (l + 1) * kLeaf); ++i) {
-                const BStack<int>* s = m_node.m_array[m_order.m_array[i]];
-                if (s != nullptr && visit(s)) return true;
+                const int p = m_order.m_array[i];
+                const BStack<int>* s = m_node.m_array[p];
+                if (s == nullptr) continue;
+                // A node beyond an edge's line by more than margin is passed by as a box would be.
+                const double px = double(m_q[p].x), py = double(m_q[p].y);
+                bool beyond = false;
+                for (int e = 0; e < 3 && !beyond; ++e)
+                    beyond = use[e] && ex[e] * (py - sy[e]) - ey[e] * (px - sx[e]) < -lim[e];
+                if (!beyond && visit(s)) return true;
             }
         }
         return false;
@@ -173,9 +195,9 @@ public:
         return false;
     }
 
-    // The index holds exactly the nodes of ring, each under its position; every box holds the
-    // points of its nodes and its children's boxes; every count is its leaf's live nodes or its
-    // children's sum; the groups hold ascending positions of one point index.
+    // The index holds exactly the nodes of ring, each under its position; every box is the box of
+    // its leaf's live points or of its children's boxes; every count is its leaf's live nodes or
+    // its children's sum; the groups hold ascending positions of one point index.
     bool Check(const BStack<int>* ring, const char** why) const
     {
         if (!m_ready) return true;
@@ -192,6 +214,7 @@ public:
         if (seen != live) return Fail(why, "a node indexed that left the ring");
         for (int k = 1; k < 2 * m_first; ++k) {
             int count = 0;
+            Box want;
             if (k >= m_first) {
                 const int l = k - m_first;
                 for (int i = l * kLeaf; i < std::min(m_count, (l + 1) * kLeaf); ++i) {
@@ -199,14 +222,14 @@ public:
                     if (m_slot.m_array[p] != i) return Fail(why, "a position's slot does not name it");
                     if (m_node.m_array[p] == nullptr) continue;
                     ++count;
-                    if (!m_box.m_array[k].Holds(m_q[p])) return Fail(why, "a leaf box misses its point");
+                    want.Add(m_q[p]);
                 }
+                if (!m_box.m_array[k].Same(want)) return Fail(why, "a leaf box is not its points' box");
             } else {
                 count = m_live.m_array[2 * k] + m_live.m_array[2 * k + 1];
-                if (m_live.m_array[2 * k] > 0 && !m_box.m_array[k].Holds(m_box.m_array[2 * k]))
-                    return Fail(why, "a box misses its child's");
-                if (m_live.m_array[2 * k + 1] > 0 && !m_box.m_array[k].Holds(m_box.m_array[2 * k + 1]))
-                    return Fail(why, "a box misses its child's");
+                want = m_box.m_array[2 * k];
+                want.Add(m_box.m_array[2 * k + 1]);
+                if (!m_box.m_array[k].Same(want)) return Fail(why, "a box is not its children's box");
             }
             if (count != m_live.m_array[k]) return Fail(why, "a live count is off");
         }
@@ -249,13 +272,10 @@ private:
             }
             set = true;
         }
-        bool Holds(const Vec2<T>& p) const
+        bool Same(const Box& b) const
         {
-            return set && double(p.x) >= lo[0] && double(p.x) <= hi[0] && double(p.y) >= lo[1] && double(p.y) <= hi[1];
-        }
-        bool Holds(const Box& b) const
-        {
-            return !b.set || (set && b.lo[0] >= lo[0] && b.hi[0] <= hi[0] && b.lo[1] >= lo[1] && b.hi[1] <= hi[1]);
+            return set == b.set &&
+                   (!set || (lo[0] == b.lo[0] && lo[1] == b.lo[1] && hi[0] == b.hi[0] && hi[1] == b.hi[1]));
         }
     };
 

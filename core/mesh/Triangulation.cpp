@@ -22,6 +22,8 @@ constexpr double kTriZero = 1e-10;
 
 // Rings up to this many nodes test an ear against every other node.
 constexpr int kScanRing = 128;
+// A corner this close to straight is cut in the extra round only.
+constexpr double kStraightAngle = 3.1405926535897932;
 
 // The zero tests of one polygon, scaled by its box diagonal D: a distance is zero up to kTriZero·D,
 // an area up to kTriZero·D². At a diagonal of 1 they are the absolute 1e-10 they replace; a polygon
@@ -690,6 +692,17 @@ int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos
             cur = N;
             continue;
         }
+        // A near-straight corner is refused on its own corners in a normal round (the bridge
+        // case below aside) before the costlier blocked-ear test; its sine bounds it first.
+        if (!boundaryPasses && P->val != N->next->val) {
+            const Vec2<T> u = a - b, v = c - b;
+            const double uv = double(u.Dot(v)), l0 = double(u.Dot(u)), l1 = double(v.Dot(v));
+            if (uv < 0.0 && turn * turn <= 4e-6 * l0 * l1 && double(u.Angle(v)) > kStraightAngle) {
+                if (refused != nullptr) refused->Refuse(cur->pos, -1, boundaryPasses);
+                cur = N;
+                continue;
+            }
+        }
         const BStack<int>* blocker = index != nullptr && left > kScanRing
                                          ? BlockerNear(cur, q, *index, acw, boundaryPasses, zero, margin)
                                          : FirstBlocker(cur, q, acw, boundaryPasses, zero);
@@ -714,11 +727,6 @@ int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos
         if (ang == 0.0) {
             cur = remove(cur);
             --left;
-            continue;
-        }
-        if (ang > 3.1405926535897932 && !boundaryPasses) {
-            if (refused != nullptr) refused->Refuse(cur->pos, -1, boundaryPasses);
-            cur = N;
             continue;
         }
         emit(P, cur, N);

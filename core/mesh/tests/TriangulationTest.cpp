@@ -653,6 +653,17 @@ TEST(CornerIndex, FollowsTheRing)
     node5->DeleteItem();
     EXPECT_TRUE(CheckCornerIndex(index, ring, &why)) << why;
     EXPECT_FALSE(has(near(4), 5));
+    // Its boxes shrink to the nodes left: exact after every removal, and a triangle over an emptied
+    // arc meets none of them.
+    BStack<int>* node = node6->next;
+    for (int k = 7; k < 30; ++k) {
+        BStack<int>* following = node->next;
+        index.Remove(node);
+        node->DeleteItem();
+        node = following;
+        ASSERT_TRUE(CheckCornerIndex(index, ring, &why)) << k << ": " << why;
+    }
+    EXPECT_TRUE(near(18).empty());
     node6->DeleteItem();  // not told
     EXPECT_FALSE(CheckCornerIndex(index, ring, &why));
     EXPECT_STREQ(why, "a node indexed that left the ring");

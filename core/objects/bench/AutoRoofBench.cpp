@@ -110,53 +110,64 @@ void Cgal(benchmark::State& state, Case* c)
 }
 #endif
 
-bool RegisterAutoRoof()
+bool CheckAutoRoof();
+objects_bench::Checks g_checks(&CheckAutoRoof);
+
+void RegisterAutoRoof()
 {
     for (int n : {100, 1000})
         for (bool fine : {false, true}) {
             auto c = std::make_unique<Case>();
             c->n = n;
             c->fine = fine;
-            const double radius = n / VEC_2PI;
-            for (const Vec2<double>& p : roof_test::JitteredStar(n, 0.05 / radius, 7 + uint64_t(n)))
-                c->outline.push_back(p * radius);
-            c->floor = std::make_unique<TestGObj>();
-            Prism(c->floor->m_polys, c->outline);
-            BBox<double, false> box;
-            c->floor->m_polys.CalcBox(box);
-            c->tol = GObj::BoxTolerance(box) * (fine ? 1e-5 : 1.0);
-
-            AutoRoofObj roof;
-            Build(roof, *c);
-            const MeshFaces mesh = FacesOf(roof.m_polys);
-            const MeshReport r = CheckMesh(mesh);
-            V3 lo, hi;
-            FacePointBox(mesh, lo, hi);
-            c->passes = roof.m_built.eliminations;
-            c->faces = r.faces;
-            c->top = hi.z - kHeight;
-            c->hash = HashOf(mesh);
+            objects_bench::Timed(Name(*c, "ours"), g_checks, &c->sound, Ours, c.get())->Unit(benchmark::kMillisecond);
 #ifdef KALDO_BENCH_CGAL
-            c->skeleton = LargestTime(c->outline);
+            objects_bench::Timed(Name(*c, "cgal"), g_checks, &c->sound, Cgal, c.get())->Unit(benchmark::kMillisecond);
 #endif
-            c->sound = r.Solid() && roof.m_built.loops == 1 && roof.m_built.closed == 1 && lo.z == kHeight;
-#ifdef KALDO_BENCH_CGAL
-            c->sound =
-                c->sound && std::fabs(c->top - c->skeleton * std::tan(kSlope)) < std::fmax(c->tol, 1e-9 * radius);
-#endif
-            if (!c->sound) {
-                std::printf("auto roof %s: not sound (%d loops, %d closed, top %.12g, skeleton %.12g)\n  %s\n",
-                            Label(*c).c_str(), roof.m_built.loops, roof.m_built.closed, c->top, c->skeleton,
-                            r.Text().c_str());
-            } else {
-                benchmark::RegisterBenchmark(Name(*c, "ours").c_str(), Ours, c.get())->Unit(benchmark::kMillisecond);
-#ifdef KALDO_BENCH_CGAL
-                benchmark::RegisterBenchmark(Name(*c, "cgal").c_str(), Cgal, c.get())->Unit(benchmark::kMillisecond);
-#endif
-            }
             Cases().push_back(std::move(c));
         }
-    return true;
+}
+
+// Builds each footprint's prism and roof once and checks it; a case not sound is not timed.
+bool CheckAutoRoof()
+{
+    bool all = true;
+    for (const auto& c : Cases()) {
+        const int n = c->n;
+        const double radius = n / VEC_2PI;
+        for (const Vec2<double>& p : roof_test::JitteredStar(n, 0.05 / radius, 7 + uint64_t(n)))
+            c->outline.push_back(p * radius);
+        c->floor = std::make_unique<TestGObj>();
+        Prism(c->floor->m_polys, c->outline);
+        BBox<double, false> box;
+        c->floor->m_polys.CalcBox(box);
+        c->tol = GObj::BoxTolerance(box) * (c->fine ? 1e-5 : 1.0);
+
+        AutoRoofObj roof;
+        Build(roof, *c);
+        const MeshFaces mesh = FacesOf(roof.m_polys);
+        const MeshReport r = CheckMesh(mesh);
+        V3 lo, hi;
+        FacePointBox(mesh, lo, hi);
+        c->passes = roof.m_built.eliminations;
+        c->faces = r.faces;
+        c->top = hi.z - kHeight;
+        c->hash = HashOf(mesh);
+#ifdef KALDO_BENCH_CGAL
+        c->skeleton = LargestTime(c->outline);
+#endif
+        c->sound = r.Solid() && roof.m_built.loops == 1 && roof.m_built.closed == 1 && lo.z == kHeight;
+#ifdef KALDO_BENCH_CGAL
+        c->sound = c->sound && std::fabs(c->top - c->skeleton * std::tan(kSlope)) < std::fmax(c->tol, 1e-9 * radius);
+#endif
+        if (!c->sound) {
+            all = false;
+            std::printf("auto roof %s: not sound (%d loops, %d closed, top %.12g, skeleton %.12g)\n  %s\n",
+                        Label(*c).c_str(), roof.m_built.loops, roof.m_built.closed, c->top, c->skeleton,
+                        r.Text().c_str());
+        }
+    }
+    return all;
 }
 
 void PrintAutoRoof(const BestTimeReporter& reporter)
@@ -181,4 +192,4 @@ void PrintAutoRoof(const BestTimeReporter& reporter)
 
 }  // namespace
 
-KALDO_OBJECTS_BENCH_GROUP(auto_roof, &RegisterAutoRoof, &PrintAutoRoof);
+KALDO_OBJECTS_BENCH_GROUP(auto_roof, &RegisterAutoRoof, g_checks, &PrintAutoRoof);

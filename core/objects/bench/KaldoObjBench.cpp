@@ -172,13 +172,31 @@ void Direct(benchmark::State& state, Grid* g)
 
 std::string Name(int triangles, const char* kind) { return "kaldo alloc " + std::to_string(triangles) + "/" + kind; }
 
-bool RegisterKaldo()
+bool CheckKaldo();
+objects_bench::Checks g_checks(&CheckKaldo);
+
+void RegisterKaldo()
 {
-    bool ok = true;
     for (int n : {71, 224, 707}) {
         auto g = std::make_unique<Grid>();
         g->n = n;
         g->triangles = 2 * n * n;
+        objects_bench::Timed(Name(g->triangles, "AllocGeom"), g_checks, Alloc, g.get())->Unit(benchmark::kMillisecond);
+        objects_bench::Timed(Name(g->triangles, "AddPol"), g_checks, Direct, g.get())->Unit(benchmark::kMillisecond);
+        Grids().push_back(std::move(g));
+    }
+    objects_bench::Timed("kaldo cells/export", g_checks, Export)->Unit(benchmark::kMillisecond);
+    objects_bench::Timed("kaldo cells/import", g_checks, Import)->Unit(benchmark::kMillisecond);
+    objects_bench::Timed("kaldo cells/memcpy", g_checks, Memcpy)->Unit(benchmark::kMillisecond);
+}
+
+// Every grid built and checked, then the largest one's cells exported and read back.
+bool CheckKaldo()
+{
+    bool ok = true;
+    for (const auto& gp : Grids()) {
+        Grid* g = gp.get();
+        const int n = g->n;
         const KaldoMesh mesh = KaldoTriangleGrid(n);
         g->obj = std::make_unique<KaldoObj>();
         g->reference = std::make_unique<KaldoObj>();
@@ -194,10 +212,6 @@ bool RegisterKaldo()
             std::printf("kaldo alloc %d: not the directly built mesh\n", g->triangles);
             ok = false;
         }
-        benchmark::RegisterBenchmark(Name(g->triangles, "AllocGeom").c_str(), Alloc, g.get())
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(Name(g->triangles, "AddPol").c_str(), Direct, g.get())
-            ->Unit(benchmark::kMillisecond);
         if (n == 707) {
             Stream& s = TheStream();
             s.obj = g->obj.get();
@@ -222,11 +236,7 @@ bool RegisterKaldo()
                 ok = false;
             }
         }
-        Grids().push_back(std::move(g));
     }
-    benchmark::RegisterBenchmark("kaldo cells/export", Export)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("kaldo cells/import", Import)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("kaldo cells/memcpy", Memcpy)->Unit(benchmark::kMillisecond);
     return ok;
 }
 
@@ -262,4 +272,4 @@ void PrintKaldo(const BestTimeReporter& reporter)
 
 }  // namespace
 
-KALDO_OBJECTS_BENCH_GROUP(kaldo, RegisterKaldo, PrintKaldo);
+KALDO_OBJECTS_BENCH_GROUP(kaldo, RegisterKaldo, g_checks, PrintKaldo);

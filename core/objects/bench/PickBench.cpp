@@ -47,6 +47,7 @@ struct Case {
     double distance = 0;
     MeshReport report;
     uint64_t hash = 0;
+    bool sound = false;  // checked: only then timed
 };
 
 std::vector<std::unique_ptr<Case>>& Cases()
@@ -105,77 +106,91 @@ void TakeFaces(Case& c, const Polys& mesh, const std::vector<int>& list)
     }
 }
 
-bool RegisterPicked()
+bool CheckPicked();
+objects_bench::Checks g_checks(&CheckPicked);
+
+void RegisterPicked()
 {
-    bool ok = true;
-    std::mt19937 jitter(84);
     for (const char* kind : {"floor", "extended roof"})
         for (int n : {1000, 10000}) {
             auto c = std::make_unique<Case>();
             c->kind = kind;
             c->n = n;
-            c->bench = std::make_unique<ObjectBench>();
-            const std::vector<V3> chain = Chain(n, jitter);
-            const bool floor = c->kind == "floor";
-            RecWrap* parent = floor ? BuildWallParent(*c->bench, {chain, true}, 2, 0.2, 2.2)
-                                    : BuildLineRoofParent(*c->bench, chain, 0.5);
-            if (floor) {
-                FloorSettings s;
-                s.count = kCount;
-                s.thickness = kThickness;
-                c->obj = MakeFloorUnder(*c->bench, s, parent);
-            } else {
-                c->obj = c->bench->Make(ExtendRoofObj::kShortKey, "roof", parent);
-            }
-            const bool built = parent && c->obj && c->bench->Build(*c->obj);
-            const MeshFaces mesh = ObjectBench::Mesh(*c->obj), written = ObjectBench::Output(*c->obj);
-            c->report = CheckMesh(mesh);
-            const MeshReport out = CheckMesh(written);
-            c->hash = HashOf(written, HashOf(mesh));
-            bool sound = built && c->report.Closed() && c->report.Outward() && c->report.finite && out.Closed() &&
-                         std::fabs(out.volume - c->report.volume) < 1e-9 * c->report.volume;
-            // The reference's input: the floor's top face on the section plane, or the parent's slopes.
-            std::vector<int> list;
-            if (floor) {
-                const Polys& m = c->obj->m_polys;
-                double area = 0;
-                VectorArray<V3, double> normals;
-                DynamicArray<int> all;
-                for (int p = 0; p < m.pols.Count(); ++p) all.Add(p, m.pols.Count());
-                m.CalculatePolysNormals(normals, all);
-                for (int i = 0; i < all.m_count; ++i) {
-                    const Pol* p = m.pols[all[i]];
-                    if (!p || normals[i].z < 0.999 || std::fabs(m.pnts.pos[p->chain[0]].z) > 1e-9) continue;
-                    list.push_back(all[i]);
-                    area += m.CalculatePolygonArea(all[i]);
-                }
-                TakeFaces(*c, m, list);
-                c->distance = kThickness;
-                sound = sound && list.size() == 1 &&
-                        std::fabs(c->report.volume - kCount * area * kThickness) < 1e-9 * c->report.volume;
-            } else {
-                SObject<GObj> copy;
-                double tol = 1e-10;
-                c->obj->m_wrap.Obj()->CalcParentGObjCs_npol(copy, true, tol);
-                DynamicArray<int> taken;
-                if (copy)
-                    copy->m_polys.ExportOrientedPoly(taken, V3(0, 0, 1), ExtendRoofObj::kMaxSlope,
-                                                     ExtendRoofObj::kMinSlope);
-                for (int i = 0; i < taken.m_count; ++i) list.push_back(taken[i]);
-                if (copy) TakeFaces(*c, copy->m_polys, list);
-                c->distance = 0.1;
-                sound = sound && list.size() == size_t(2 * n);
-            }
-            if (!sound) {
-                std::printf("%s %d: not sound (built %d, %zu reference faces)\n  mesh %s\n  written %s\n", kind, n,
-                            int(built), list.size(), c->report.Text().c_str(), out.Text().c_str());
-                ok = false;
-            }
-            benchmark::RegisterBenchmark(Name(*c, "ours").c_str(), Ours, c.get())->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(Name(*c, "ExtrudePolysUV").c_str(), Reference, c.get())
+            objects_bench::Timed(Name(*c, "ours"), g_checks, &c->sound, Ours, c.get())->Unit(benchmark::kMillisecond);
+            objects_bench::Timed(Name(*c, "ExtrudePolysUV"), g_checks, &c->sound, Reference, c.get())
                 ->Unit(benchmark::kMillisecond);
             Cases().push_back(std::move(c));
         }
+}
+
+// Every case built and checked, in the order of its jittered chains.
+bool CheckPicked()
+{
+    bool ok = true;
+    std::mt19937 jitter(84);
+    for (const auto& cp : Cases()) {
+        Case* c = cp.get();
+        const char* kind = c->kind.c_str();
+        const int n = c->n;
+        c->bench = std::make_unique<ObjectBench>();
+        const std::vector<V3> chain = Chain(n, jitter);
+        const bool floor = c->kind == "floor";
+        RecWrap* parent =
+            floor ? BuildWallParent(*c->bench, {chain, true}, 2, 0.2, 2.2) : BuildLineRoofParent(*c->bench, chain, 0.5);
+        if (floor) {
+            FloorSettings s;
+            s.count = kCount;
+            s.thickness = kThickness;
+            c->obj = MakeFloorUnder(*c->bench, s, parent);
+        } else {
+            c->obj = c->bench->Make(ExtendRoofObj::kShortKey, "roof", parent);
+        }
+        const bool built = parent && c->obj && c->bench->Build(*c->obj);
+        const MeshFaces mesh = ObjectBench::Mesh(*c->obj), written = ObjectBench::Output(*c->obj);
+        c->report = CheckMesh(mesh);
+        const MeshReport out = CheckMesh(written);
+        c->hash = HashOf(written, HashOf(mesh));
+        bool sound = built && c->report.Closed() && c->report.Outward() && c->report.finite && out.Closed() &&
+                     std::fabs(out.volume - c->report.volume) < 1e-9 * c->report.volume;
+        // The reference's input: the floor's top face on the section plane, or the parent's slopes.
+        std::vector<int> list;
+        if (floor) {
+            const Polys& m = c->obj->m_polys;
+            double area = 0;
+            VectorArray<V3, double> normals;
+            DynamicArray<int> all;
+            for (int p = 0; p < m.pols.Count(); ++p) all.Add(p, m.pols.Count());
+            m.CalculatePolysNormals(normals, all);
+            for (int i = 0; i < all.m_count; ++i) {
+                const Pol* p = m.pols[all[i]];
+                if (!p || normals[i].z < 0.999 || std::fabs(m.pnts.pos[p->chain[0]].z) > 1e-9) continue;
+                list.push_back(all[i]);
+                area += m.CalculatePolygonArea(all[i]);
+            }
+            TakeFaces(*c, m, list);
+            c->distance = kThickness;
+            sound = sound && list.size() == 1 &&
+                    std::fabs(c->report.volume - kCount * area * kThickness) < 1e-9 * c->report.volume;
+        } else {
+            SObject<GObj> copy;
+            double tol = 1e-10;
+            c->obj->m_wrap.Obj()->CalcParentGObjCs_npol(copy, true, tol);
+            DynamicArray<int> taken;
+            if (copy)
+                copy->m_polys.ExportOrientedPoly(taken, V3(0, 0, 1), ExtendRoofObj::kMaxSlope,
+                                                 ExtendRoofObj::kMinSlope);
+            for (int i = 0; i < taken.m_count; ++i) list.push_back(taken[i]);
+            if (copy) TakeFaces(*c, copy->m_polys, list);
+            c->distance = 0.1;
+            sound = sound && list.size() == size_t(2 * n);
+        }
+        c->sound = sound;
+        if (!sound) {
+            std::printf("%s %d: not sound (built %d, %zu reference faces)\n  mesh %s\n  written %s\n", kind, n,
+                        int(built), list.size(), c->report.Text().c_str(), out.Text().c_str());
+            ok = false;
+        }
+    }
     return ok;
 }
 
@@ -191,7 +206,10 @@ void PrintPicked(const BestTimeReporter& reporter)
         const double ours = BestMs(reporter, Name(*c, "ours")), ref = BestMs(reporter, Name(*c, "ExtrudePolysUV"));
         std::printf("%-14s %-8d %12.3f %12.3f %8.3f %10d %14.6f %18llx%s\n", c->kind.c_str(), c->n, ours, ref,
                     ref > 0 ? ours / ref : -1.0, c->report.faces, c->report.volume,
-                    static_cast<unsigned long long>(c->hash), ref > 0 && ours / ref > 3 ? "  EXCEEDED" : "");
+                    static_cast<unsigned long long>(c->hash),
+                    !c->sound                   ? "  not timed"
+                    : ref > 0 && ours / ref > 3 ? "  EXCEEDED"
+                                                : "");
     }
     for (const char* kind : {"floor", "extended roof"}) {
         double small = -1, large = -1;
@@ -205,4 +223,4 @@ void PrintPicked(const BestTimeReporter& reporter)
 
 }  // namespace
 
-KALDO_OBJECTS_BENCH_GROUP(picked, &RegisterPicked, &PrintPicked);
+KALDO_OBJECTS_BENCH_GROUP(picked, &RegisterPicked, g_checks, &PrintPicked);

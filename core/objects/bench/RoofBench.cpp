@@ -85,6 +85,58 @@ void Cgal(benchmark::State& state, const Outline* o)
 
 void AddInput(const std::string& name, Outline o) { Inputs().push_back({name, std::move(o)}); }
 
+// Every roof first: closed, its report, its hash; CGAL's face count.
+bool CheckLoops()
+{
+    bool ok = true;
+    for (const Input& in : Inputs()) {
+        RoofResult r;
+        RunRoof(r, in.outline, 0, Frame(true), kSlope, TolFor(in.outline));
+        Checked c;
+        c.report = r.report;
+        std::string why;
+        c.closed = IsClosed(r.mesh, &why);
+        c.hash = HashFaces(r.mesh);
+#ifdef KALDO_BENCH_CGAL
+        c.cgalFaces = CgalSkeleton(in.outline);
+#endif
+        if (!c.closed || !r.ok) {
+            std::printf("%s: roof not closed (%s)\n", in.name.c_str(), why.c_str());
+            ok = false;
+        }
+        if (c.cgalFaces == 0) ok = false;
+        Checks()[in.name] = c;
+    }
+    return ok;
+}
+objects_bench::Checks g_checks(&CheckLoops);
+
+void PrintLoops(const BestTimeReporter& reporter)
+{
+    std::printf("\nRoof of one loop against CGAL's straight skeleton (ratio = ours / CGAL)\n");
+    std::printf("%-16s %12s %12s %8s %6s %6s %8s %18s\n", "input", "ours ms", "cgal ms", "ratio", "elim", "drop",
+                "faces", "hash");
+    uint64_t all = 1469598103934665603ull;
+    for (const Input& in : Inputs()) {
+        const Checked& c = Checks()[in.name];
+        all = (all ^ c.hash) * 1099511628211ull;
+        const auto get = [&](const char* kind) {
+            auto it = reporter.best.find(in.name + "/" + kind);
+            return it == reporter.best.end() ? -1.0 : it->second * 1e-6;
+        };
+        const double ours = get("ours"), ref = get("cgal");
+        std::printf("%-16s %12.3f %12.3f %8.2f %6d %6d %8d %18llx\n", in.name.c_str(), ours, ref,
+                    ref > 0 ? ours / ref : -1.0, c.report.eliminations, c.report.facesDropped, c.report.facesExported,
+                    static_cast<unsigned long long>(c.hash));
+    }
+    std::printf("hash of all exported faces: %llx\n", static_cast<unsigned long long>(all));
+#ifdef KALDO_BENCH_CGAL
+    std::printf("reference: CGAL %s\n", CGAL_VERSION_STR);
+#else
+    std::printf("reference: CGAL not built (it was not found)\n");
+#endif
+}
+
 }  // namespace
 
 std::vector<objects_bench::Group>& objects_bench::Groups()
@@ -105,58 +157,25 @@ int main(int argc, char** argv)
         AddInput("regular " + std::to_string(n), RegularPolygon(n));
     }
     for (int n : {10, 40}) AddInput("star 10% " + std::to_string(n), JitteredStar(n, 0.1, 31 + uint64_t(n)));
-
-    // Every result first: closed, its report, its hash; CGAL's face count.
-    uint64_t all = 1469598103934665603ull;
-    bool ok = true;
     for (const Input& in : Inputs()) {
-        RoofResult r;
-        RunRoof(r, in.outline, 0, Frame(true), kSlope, TolFor(in.outline));
-        Checked c;
-        c.report = r.report;
-        std::string why;
-        c.closed = IsClosed(r.mesh, &why);
-        c.hash = HashFaces(r.mesh);
-        all = (all ^ c.hash) * 1099511628211ull;
+        objects_bench::Timed(in.name + "/ours", g_checks, Ours, &in.outline)->Unit(benchmark::kMillisecond);
 #ifdef KALDO_BENCH_CGAL
-        c.cgalFaces = CgalSkeleton(in.outline);
-#endif
-        if (!c.closed || !r.ok) {
-            std::printf("%s: roof not closed (%s)\n", in.name.c_str(), why.c_str());
-            ok = false;
-        }
-        if (c.cgalFaces == 0) ok = false;
-        Checks()[in.name] = c;
-        benchmark::RegisterBenchmark((in.name + "/ours").c_str(), Ours, &in.outline)->Unit(benchmark::kMillisecond);
-#ifdef KALDO_BENCH_CGAL
-        benchmark::RegisterBenchmark((in.name + "/cgal").c_str(), Cgal, &in.outline)->Unit(benchmark::kMillisecond);
+        objects_bench::Timed(in.name + "/cgal", g_checks, Cgal, &in.outline)->Unit(benchmark::kMillisecond);
 #endif
     }
-    for (const objects_bench::Group& g : objects_bench::Groups()) ok = g.registerCases() && ok;
-    if (!ok) return 1;
+    for (const objects_bench::Group& g : objects_bench::Groups()) g.registerCases();
     BestTimeReporter reporter;
     if (!RunBenchmarks(argc, argv, reporter)) return 1;
 
-    std::printf("\nRoof of one loop against CGAL's straight skeleton (ratio = ours / CGAL)\n");
-    std::printf("%-16s %12s %12s %8s %6s %6s %8s %18s\n", "input", "ours ms", "cgal ms", "ratio", "elim", "drop",
-                "faces", "hash");
-    for (const Input& in : Inputs()) {
-        const Checked& c = Checks()[in.name];
-        const auto get = [&](const char* kind) {
-            auto it = reporter.best.find(in.name + "/" + kind);
-            return it == reporter.best.end() ? -1.0 : it->second * 1e-6;
-        };
-        const double ours = get("ours"), ref = get("cgal");
-        std::printf("%-16s %12.3f %12.3f %8.2f %6d %6d %8d %18llx\n", in.name.c_str(), ours, ref,
-                    ref > 0 ? ours / ref : -1.0, c.report.eliminations, c.report.facesDropped, c.report.facesExported,
-                    static_cast<unsigned long long>(c.hash));
+    // The tables of the groups that ran, each case checked before its timing.
+    bool ok = !g_checks.Failed();
+    if (g_checks.Ran()) PrintLoops(reporter);
+    if (g_checks.Failed()) std::printf("roof loops: not timed, a check failed (above)\n");
+    for (const objects_bench::Group& g : objects_bench::Groups()) {
+        if (!g.checks->Ran()) continue;
+        g.printTable(reporter);
+        if (g.checks->Failed()) std::printf("%s: a check failed (above), its case not timed\n", g.name);
+        ok = ok && !g.checks->Failed();
     }
-    std::printf("hash of all exported faces: %llx\n", static_cast<unsigned long long>(all));
-#ifdef KALDO_BENCH_CGAL
-    std::printf("reference: CGAL %s\n", CGAL_VERSION_STR);
-#else
-    std::printf("reference: CGAL not built (it was not found)\n");
-#endif
-    for (const objects_bench::Group& g : objects_bench::Groups()) g.printTable(reporter);
-    return 0;
+    return ok ? 0 : 1;
 }

@@ -50,6 +50,7 @@ struct Case {
     MeshReport report;
     uint64_t hash = 0;
     int skeletonFaces = -1;
+    bool sound = false, skeletonSound = false;  // checked: only then timed
 };
 
 std::vector<std::unique_ptr<Case>>& Cases()
@@ -107,72 +108,90 @@ int SkeletonFaces(const Case& c)
 }
 #endif
 
-bool RegisterRoofs()
+bool CheckRoofs();
+objects_bench::Checks g_checks(&CheckRoofs);
+
+void RegisterRoofs()
 {
-    bool ok = true;
-    std::mt19937 jitter(83);
-    std::uniform_real_distribution<double> radial(-0.05, 0.05);
     for (const char* kind : {"line", "ngon"})
         for (int n : {1000, 10000}) {
             auto c = std::make_unique<Case>();
             c->kind = kind;
             c->n = n;
-            c->bench = std::make_unique<ObjectBench>();
-            const double radius = n / (2 * VEC_PI);
-            double volume = -1;
-            if (c->kind == "line") {
-                for (int k = 0; k < n; ++k) {
-                    const double r = radius + radial(jitter), t = 2 * VEC_PI * k / n;
-                    c->chain.push_back(V3(r * std::cos(t), r * std::sin(t), 0));
-                }
-                LineRoofObj* roof = new LineRoofObj();
-                c->bench->Place(roof);
-                NetTool& tool = *roof->ToolP();
-                tool.IniMode(1);
-                DrawChain(tool, c->chain, true);
-                *tool.TagValueAt(NetTool::kSide)->IntM() = 2;
-                static_cast<DblCell*>(tool.TagValueAt(NetTool::kWidth)->Value())->ValueM() = kWidth;
-                *roof->TagValueAt(LineRoofObj::kType)->IntM() = 1;
-                static_cast<DblCell*>(roof->TagValueAt(LineRoofObj::kSideSlope)->Value())->ValueM() = kSlope;
-                c->roof = roof;
-            } else {
-                NGonRoofObj* roof = new NGonRoofObj();
-                c->bench->Place(roof);
-                *roof->TagValueAt(NGonRoofObj::kSides)->IntM() = n;
-                *roof->TagValueAt(NGonRoofObj::kTipEdge)->IntM() = 1;
-                static_cast<DblCell*>(roof->TagValueAt(NGonRoofObj::kSideSlope)->Value())->ValueM() = kSlope;
-                DrawRoofCircle(*roof, 0, radius);
-                c->roof = roof;
-                // Sides touching the circle: n·r²·tan(pi/n) of base, as high as the radius.
-                volume = n * radius * radius * std::tan(VEC_PI / n) * radius / 3;
-            }
-            c->roof->DirtyRecur();
-            const bool built = c->bench->Build(*c->roof);
-            const MeshFaces mesh = ObjectBench::Mesh(*c->roof), written = ObjectBench::Output(*c->roof);
-            c->report = CheckMesh(mesh);
-            const MeshReport out = CheckMesh(written);
-            c->hash = HashOf(written, HashOf(mesh, 1469598103934665603ull));
-            const bool volumeOk = volume < 0 || std::fabs(c->report.volume - volume) < 1e-9 * volume;
-            if (!built || !c->report.Closed() || !c->report.Outward() || !c->report.finite || !out.Closed() ||
-                !(std::fabs(out.volume - c->report.volume) < 1e-9 * c->report.volume) || !volumeOk) {
-                std::printf("roof %s %d: not a closed outward roof (built %d)\n  mesh %s\n  written %s\n", kind, n,
-                            int(built), c->report.Text().c_str(), out.Text().c_str());
-                ok = false;
-            }
-            benchmark::RegisterBenchmark(Name(*c, "ours").c_str(), Ours, c.get())->Unit(benchmark::kMillisecond);
+            objects_bench::Timed(Name(*c, "ours"), g_checks, &c->sound, Ours, c.get())->Unit(benchmark::kMillisecond);
 #ifdef KALDO_BENCH_CGAL
-            if (n == 1000) {
-                c->skeletonFaces = SkeletonFaces(*c);
-                if (c->skeletonFaces <= 0) {
-                    std::printf("roof %s %d: CGAL made no skeleton\n", kind, n);
-                    ok = false;
-                }
-                benchmark::RegisterBenchmark(Name(*c, "skeleton").c_str(), Skeleton, c.get())
+            if (n == 1000)
+                objects_bench::Timed(Name(*c, "skeleton"), g_checks, &c->skeletonSound, Skeleton, c.get())
                     ->Unit(benchmark::kMillisecond);
-            }
 #endif
             Cases().push_back(std::move(c));
         }
+}
+
+// Every roof built and checked, in the order of its jittered chains.
+bool CheckRoofs()
+{
+    bool ok = true;
+    std::mt19937 jitter(83);
+    std::uniform_real_distribution<double> radial(-0.05, 0.05);
+    for (const auto& cp : Cases()) {
+        Case* c = cp.get();
+        const char* kind = c->kind.c_str();
+        const int n = c->n;
+        c->bench = std::make_unique<ObjectBench>();
+        const double radius = n / (2 * VEC_PI);
+        double volume = -1;
+        if (c->kind == "line") {
+            for (int k = 0; k < n; ++k) {
+                const double r = radius + radial(jitter), t = 2 * VEC_PI * k / n;
+                c->chain.push_back(V3(r * std::cos(t), r * std::sin(t), 0));
+            }
+            LineRoofObj* roof = new LineRoofObj();
+            c->bench->Place(roof);
+            NetTool& tool = *roof->ToolP();
+            tool.IniMode(1);
+            DrawChain(tool, c->chain, true);
+            *tool.TagValueAt(NetTool::kSide)->IntM() = 2;
+            static_cast<DblCell*>(tool.TagValueAt(NetTool::kWidth)->Value())->ValueM() = kWidth;
+            *roof->TagValueAt(LineRoofObj::kType)->IntM() = 1;
+            static_cast<DblCell*>(roof->TagValueAt(LineRoofObj::kSideSlope)->Value())->ValueM() = kSlope;
+            c->roof = roof;
+        } else {
+            NGonRoofObj* roof = new NGonRoofObj();
+            c->bench->Place(roof);
+            *roof->TagValueAt(NGonRoofObj::kSides)->IntM() = n;
+            *roof->TagValueAt(NGonRoofObj::kTipEdge)->IntM() = 1;
+            static_cast<DblCell*>(roof->TagValueAt(NGonRoofObj::kSideSlope)->Value())->ValueM() = kSlope;
+            DrawRoofCircle(*roof, 0, radius);
+            c->roof = roof;
+            // Sides touching the circle: n·r²·tan(pi/n) of base, as high as the radius.
+            volume = n * radius * radius * std::tan(VEC_PI / n) * radius / 3;
+        }
+        c->roof->DirtyRecur();
+        const bool built = c->bench->Build(*c->roof);
+        const MeshFaces mesh = ObjectBench::Mesh(*c->roof), written = ObjectBench::Output(*c->roof);
+        c->report = CheckMesh(mesh);
+        const MeshReport out = CheckMesh(written);
+        c->hash = HashOf(written, HashOf(mesh, 1469598103934665603ull));
+        const bool volumeOk = volume < 0 || std::fabs(c->report.volume - volume) < 1e-9 * volume;
+        c->sound = built && c->report.Closed() && c->report.Outward() && c->report.finite && out.Closed() &&
+                   std::fabs(out.volume - c->report.volume) < 1e-9 * c->report.volume && volumeOk;
+        if (!c->sound) {
+            std::printf("roof %s %d: not a closed outward roof (built %d)\n  mesh %s\n  written %s\n", kind, n,
+                        int(built), c->report.Text().c_str(), out.Text().c_str());
+            ok = false;
+        }
+#ifdef KALDO_BENCH_CGAL
+        if (n == 1000) {
+            c->skeletonFaces = SkeletonFaces(*c);
+            c->skeletonSound = c->skeletonFaces > 0;
+            if (!c->skeletonSound) {
+                std::printf("roof %s %d: CGAL made no skeleton\n", kind, n);
+                ok = false;
+            }
+        }
+#endif
+    }
     return ok;
 }
 
@@ -185,9 +204,9 @@ void PrintRoofs(const BestTimeReporter& reporter)
                 "faces", "sk. faces", "volume m3", "hash");
     for (const auto& c : Cases()) {
         const double ours = BestMs(reporter, Name(*c, "ours")), ref = BestMs(reporter, Name(*c, "skeleton"));
-        std::printf("%-6s %-8d %12.3f %12.3f %8.3f %10d %10d %14.6f %18llx\n", c->kind.c_str(), c->n, ours, ref,
+        std::printf("%-6s %-8d %12.3f %12.3f %8.3f %10d %10d %14.6f %18llx%s\n", c->kind.c_str(), c->n, ours, ref,
                     ref > 0 ? ours / ref : -1.0, c->report.faces, c->skeletonFaces, c->report.volume,
-                    static_cast<unsigned long long>(c->hash));
+                    static_cast<unsigned long long>(c->hash), c->sound ? "" : "  not timed");
     }
     for (const char* kind : {"line", "ngon"}) {
         double small = -1, large = -1;
@@ -201,4 +220,4 @@ void PrintRoofs(const BestTimeReporter& reporter)
 
 }  // namespace
 
-KALDO_OBJECTS_BENCH_GROUP(roofObjects, &RegisterRoofs, &PrintRoofs);
+KALDO_OBJECTS_BENCH_GROUP(roofObjects, &RegisterRoofs, g_checks, &PrintRoofs);

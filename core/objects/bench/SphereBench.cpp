@@ -138,12 +138,27 @@ void Builder(benchmark::State& state, Ball* b)
 
 std::string Name(int sides, const char* kind) { return "sphere " + std::to_string(sides) + "/" + kind; }
 
-bool RegisterSpheres()
+bool CheckSpheres();
+objects_bench::Checks g_checks(&CheckSpheres);
+
+void RegisterSpheres()
 {
-    bool ok = true;
     for (int sides : {16, 64, 256}) {
         auto b = std::make_unique<Ball>();
         b->sides = sides;
+        objects_bench::Timed(Name(sides, "SphObj"), g_checks, Ours, b.get())->Unit(benchmark::kMillisecond);
+        objects_bench::Timed(Name(sides, "_PrimObj"), g_checks, Builder, b.get())->Unit(benchmark::kMillisecond);
+        Balls().push_back(std::move(b));
+    }
+}
+
+// Every sphere built and checked against the builder's, then the seeded ones.
+bool CheckSpheres()
+{
+    bool ok = true;
+    for (const auto& bp : Balls()) {
+        Ball* b = bp.get();
+        const int sides = b->sides;
         b->bench = std::make_unique<ObjectBench>();
         Opt& opt = *g_opt.Obj();
         ok = ObjectBench::SetInt(opt, "PolygonsNurbs", 0) && ObjectBench::SetInt(opt, "Sph/Mode", 0) &&
@@ -165,9 +180,6 @@ bool RegisterSpheres()
             std::printf("sphere %d: not the builder's sphere (built %d) %s\n", sides, int(built), r.Text().c_str());
             ok = false;
         }
-        benchmark::RegisterBenchmark(Name(sides, "SphObj").c_str(), Ours, b.get())->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(Name(sides, "_PrimObj").c_str(), Builder, b.get())->Unit(benchmark::kMillisecond);
-        Balls().push_back(std::move(b));
     }
     g_seeded = SeededWrittenHash();
     if (g_seeded == 0) {
@@ -203,4 +215,4 @@ void PrintSpheres(const BestTimeReporter& reporter)
 
 }  // namespace
 
-KALDO_OBJECTS_BENCH_GROUP(spheres, RegisterSpheres, PrintSpheres);
+KALDO_OBJECTS_BENCH_GROUP(spheres, RegisterSpheres, g_checks, PrintSpheres);

@@ -143,9 +143,11 @@ void Ref(benchmark::State& state, const Case* c)
     }
 }
 
-bool RegisterStairs()
+bool CheckStairs();
+objects_bench::Checks g_checks(&CheckStairs);
+
+void RegisterStairs()
 {
-    bool ok = true;
     const char* const names[3] = {"Box", "Slab", "Steps"};
     for (int type : {StepsOpt::TYPE_SLAB, StepsOpt::TYPE_STEPS})
         for (int n : {100, 1000, 0}) {
@@ -155,13 +157,17 @@ bool RegisterStairs()
             c->steps = c->spiral ? 100 : n;
             c->name = std::string("stair ") + names[type] + (c->spiral ? " spiral " : " straight ") +
                       std::to_string(c->steps);
-            ok = Check(*c) && ok;
-            benchmark::RegisterBenchmark((c->name + "/BuildStair").c_str(), Ours, c.get())
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark((c->name + "/AllocSteps+Extrude").c_str(), Ref, c.get())
+            objects_bench::Timed(c->name + "/BuildStair", g_checks, Ours, c.get())->Unit(benchmark::kMillisecond);
+            objects_bench::Timed(c->name + "/AllocSteps+Extrude", g_checks, Ref, c.get())
                 ->Unit(benchmark::kMillisecond);
             Cases().push_back(std::move(c));
         }
+}
+
+bool CheckStairs()
+{
+    bool ok = true;
+    for (const auto& c : Cases()) ok = Check(*c) && ok;
     return ok;
 }
 
@@ -187,4 +193,4 @@ void PrintStairs(const BestTimeReporter& reporter)
 
 }  // namespace
 
-KALDO_OBJECTS_BENCH_GROUP(stairs, &RegisterStairs, &PrintStairs);
+KALDO_OBJECTS_BENCH_GROUP(stairs, &RegisterStairs, g_checks, &PrintStairs);

@@ -135,24 +135,31 @@ void Ref(benchmark::State& state, Run* r)
     }
 }
 
-bool RegisterStairObjs()
+bool CheckStairObjs();
+objects_bench::Checks g_checks(&CheckStairObjs);
+
+void RegisterStairObjs()
 {
-    bool ok = true;
     for (const bool spiral : {false, true}) {
         auto r = std::make_unique<Run>();
         r->spiral = spiral;
         r->steps = spiral ? 100 : 1000;
         if (!spiral) r->chain = Zigzag(100);
         r->name = spiral ? "spiral stair 100 steps" : "line stair 100 corners";
+        objects_bench::Timed(r->name + "/GObj::Build", g_checks, &r->checked, Ours, r.get())
+            ->Unit(benchmark::kMillisecond);
+        objects_bench::Timed(r->name + "/BuildStair", g_checks, &r->checked, Ref, r.get())
+            ->Unit(benchmark::kMillisecond);
+        Runs().push_back(std::move(r));
+    }
+}
+
+bool CheckStairObjs()
+{
+    bool ok = true;
+    for (const auto& r : Runs()) {
         r->checked = Check(*r);
         ok = ok && r->checked;
-        if (r->checked) {
-            benchmark::RegisterBenchmark((r->name + "/GObj::Build").c_str(), Ours, r.get())
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark((r->name + "/BuildStair").c_str(), Ref, r.get())
-                ->Unit(benchmark::kMillisecond);
-        }
-        Runs().push_back(std::move(r));
     }
     return ok;
 }
@@ -177,4 +184,4 @@ void PrintStairObjs(const BestTimeReporter& reporter)
 
 }  // namespace
 
-KALDO_OBJECTS_BENCH_GROUP(stairobjs, &RegisterStairObjs, &PrintStairObjs);
+KALDO_OBJECTS_BENCH_GROUP(stairobjs, &RegisterStairObjs, g_checks, &PrintStairObjs);

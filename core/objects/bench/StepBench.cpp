@@ -84,36 +84,47 @@ std::string Name(const Flight& f, const char* kind)
     return std::string("steps ") + kTypeNames[f.type] + " " + std::to_string(f.steps) + "/" + kind;
 }
 
-bool RegisterSteps()
+bool CheckSteps();
+objects_bench::Checks g_checks(&CheckSteps);
+
+void RegisterSteps()
 {
-    bool ok = true;
     // "Box" last: its large bodies would leave the allocator slower for the others.
     for (int type : {StepsOpt::TYPE_SLAB, StepsOpt::TYPE_STEPS, StepsOpt::TYPE_BOX})
         for (int n : kCounts) {
             auto f = std::make_unique<Flight>();
             f->type = type;
             f->steps = n;
-            f->body = std::make_unique<Body>();
-            const MeshFaces faces = [&] {
-                if (!BuildBody(*f->body, type, 0, ORIENT_CW, 0.3 * n)) return MeshFaces();
-                return FacesOf(f->body->polys);
-            }();
-            const double volume = Volume(type, n);
-            bool good = f->body->steps == n && std::fabs(SignedVolume(faces) - volume) < 1e-9 * volume;
-            if (good && n <= 100) {
-                const MeshReport r = CheckMesh(faces);
-                good = r.Solid() && r.shells == (type == StepsOpt::TYPE_STEPS ? n : 1);
-            }
-            if (!good) {
-                std::printf("%s %d: not a closed body of volume %g\n", kTypeNames[type], n, volume);
-                ok = false;
-            }
-            f->polygons = f->body->polys.pols.Count();
-            f->hash = HashOf(f->body->polys);
-            benchmark::RegisterBenchmark(Name(*f, "extrude").c_str(), Build, f.get())->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(Name(*f, "AddPol").c_str(), Reference, f.get())->Unit(benchmark::kMillisecond);
+            objects_bench::Timed(Name(*f, "extrude"), g_checks, Build, f.get())->Unit(benchmark::kMillisecond);
+            objects_bench::Timed(Name(*f, "AddPol"), g_checks, Reference, f.get())->Unit(benchmark::kMillisecond);
             Flights().push_back(std::move(f));
         }
+}
+
+bool CheckSteps()
+{
+    bool ok = true;
+    for (const auto& fp : Flights()) {
+        Flight* f = fp.get();
+        const int type = f->type, n = f->steps;
+        f->body = std::make_unique<Body>();
+        const MeshFaces faces = [&] {
+            if (!BuildBody(*f->body, type, 0, ORIENT_CW, 0.3 * n)) return MeshFaces();
+            return FacesOf(f->body->polys);
+        }();
+        const double volume = Volume(type, n);
+        bool good = f->body->steps == n && std::fabs(SignedVolume(faces) - volume) < 1e-9 * volume;
+        if (good && n <= 100) {
+            const MeshReport r = CheckMesh(faces);
+            good = r.Solid() && r.shells == (type == StepsOpt::TYPE_STEPS ? n : 1);
+        }
+        if (!good) {
+            std::printf("%s %d: not a closed body of volume %g\n", kTypeNames[type], n, volume);
+            ok = false;
+        }
+        f->polygons = f->body->polys.pols.Count();
+        f->hash = HashOf(f->body->polys);
+    }
     return ok;
 }
 
@@ -145,4 +156,4 @@ void PrintSteps(const BestTimeReporter& reporter)
 
 }  // namespace
 
-KALDO_OBJECTS_BENCH_GROUP(steps, &RegisterSteps, &PrintSteps);
+KALDO_OBJECTS_BENCH_GROUP(steps, &RegisterSteps, g_checks, &PrintSteps);

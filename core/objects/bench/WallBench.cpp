@@ -94,12 +94,26 @@ void Reference(benchmark::State& state, Ring* r)
 
 std::string Name(int n, const char* kind) { return "wall ring " + std::to_string(n) + "/" + kind; }
 
-bool RegisterRings()
+bool CheckRings();
+objects_bench::Checks g_ringChecks(&CheckRings);
+
+void RegisterRings()
 {
-    bool ok = true;
     for (int n : {1000, 10000}) {
         auto r = std::make_unique<Ring>();
         r->n = n;
+        objects_bench::Timed(Name(n, "ours"), g_ringChecks, Ours, r.get())->Unit(benchmark::kMillisecond);
+        objects_bench::Timed(Name(n, "offset"), g_ringChecks, Reference, r.get())->Unit(benchmark::kMillisecond);
+        Rings().push_back(std::move(r));
+    }
+}
+
+bool CheckRings()
+{
+    bool ok = true;
+    for (const auto& rp : Rings()) {
+        Ring* r = rp.get();
+        const int n = r->n;
         const double radius = n / (2 * VEC_PI);
         for (int k = 0; k < n; ++k)
             r->chain.push_back(V3(radius * std::cos(2 * VEC_PI * k / n), radius * std::sin(2 * VEC_PI * k / n), 0));
@@ -122,9 +136,6 @@ bool RegisterRings()
                         r->ours.Text().c_str(), r->reference.Text().c_str());
             ok = false;
         }
-        benchmark::RegisterBenchmark(Name(n, "ours").c_str(), Ours, r.get())->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(Name(n, "offset").c_str(), Reference, r.get())->Unit(benchmark::kMillisecond);
-        Rings().push_back(std::move(r));
     }
     return ok;
 }
@@ -243,6 +254,10 @@ std::vector<volume_test::Loop> OneShot(const Openings& o) { return objects_bench
 
 void BenchModifiers(benchmark::State& state, Openings* o)
 {
+    if (!o->modifiersOk) {
+        state.SkipWithError("not timed: its check failed");
+        return;
+    }
     for (auto _ : state) benchmark::DoNotOptimize(BuildWithModifiers(*o));
 }
 
@@ -267,12 +282,34 @@ void BenchCgal(benchmark::State& state, Openings* o)
 
 std::string OpeningsName(int n, const char* kind) { return "wall openings " + std::to_string(n) + "/" + kind; }
 
-bool RegisterOpenings()
+bool CheckOpenings();
+objects_bench::Checks g_openingChecks(&CheckOpenings);
+
+void RegisterOpenings()
 {
-    bool ok = true;
     for (int n : {10, 100, 1000}) {
         auto o = std::make_unique<Openings>();
         o->n = n;
+        objects_bench::Timed(OpeningsName(n, "modifiers"), g_openingChecks, BenchModifiers, o.get())
+            ->Unit(benchmark::kMillisecond);
+        objects_bench::Timed(OpeningsName(n, "one by one"), g_openingChecks, BenchOneByOne, o.get())
+            ->Unit(benchmark::kMillisecond);
+        objects_bench::Timed(OpeningsName(n, "one shot"), g_openingChecks, BenchOneShot, o.get())
+            ->Unit(benchmark::kMillisecond);
+#ifdef KALDO_BENCH_CGAL
+        objects_bench::Timed(OpeningsName(n, "cgal"), g_openingChecks, BenchCgal, o.get())
+            ->Unit(benchmark::kMillisecond);
+#endif
+        AllOpenings().push_back(std::move(o));
+    }
+}
+
+bool CheckOpenings()
+{
+    bool ok = true;
+    for (const auto& op : AllOpenings()) {
+        Openings* o = op.get();
+        const int n = o->n;
         o->wall = WallLoops(OpenedWallChain(n), 0, 0.2, kHeight, 0);
         for (int i = 0; i < n; ++i)
             o->holes.push_back(WallLoops(OpeningChain(i), kCenter, kOpeningWidth, kOpeningHeight, kOpeningUp));
@@ -300,18 +337,6 @@ bool RegisterOpenings()
                 std::printf("wall openings %d: %s (want volume %.9g)\n", n, r->Text().c_str(), want);
                 ok = false;
             }
-        if (o->modifiersOk)
-            benchmark::RegisterBenchmark(OpeningsName(n, "modifiers").c_str(), BenchModifiers, o.get())
-                ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(OpeningsName(n, "one by one").c_str(), BenchOneByOne, o.get())
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(OpeningsName(n, "one shot").c_str(), BenchOneShot, o.get())
-            ->Unit(benchmark::kMillisecond);
-#ifdef KALDO_BENCH_CGAL
-        benchmark::RegisterBenchmark(OpeningsName(n, "cgal").c_str(), BenchCgal, o.get())
-            ->Unit(benchmark::kMillisecond);
-#endif
-        AllOpenings().push_back(std::move(o));
     }
     return ok;
 }
@@ -335,5 +360,5 @@ void PrintOpenings(const BestTimeReporter& reporter)
 
 }  // namespace
 
-KALDO_OBJECTS_BENCH_GROUP(rings, RegisterRings, PrintRings);
-KALDO_OBJECTS_BENCH_GROUP(openings, RegisterOpenings, PrintOpenings);
+KALDO_OBJECTS_BENCH_GROUP(rings, RegisterRings, g_ringChecks, PrintRings);
+KALDO_OBJECTS_BENCH_GROUP(openings, RegisterOpenings, g_openingChecks, PrintOpenings);
