@@ -17,10 +17,11 @@ void Count(RoofStatistic* statistic, int subtype)
     if (statistic) ++statistic->shingleCounts.m_array[subtype];
 }
 
-// A copy of mesh mapped through cs and appended to out.
-void Place(Polys& out, const Polys& mesh, const CSys<double>& cs)
+// A copy of shape mapped through cs and appended to out.
+void Place(Polys& out, const Shape3D& shape, const CSys<double>& cs)
 {
-    Polys copy(mesh, true, nullptr);
+    Polys copy(*out.elem);
+    CopyShingle(copy, shape);
     PlaceShingle(copy, cs);
     out.AddPolysNurbsUV(copy, true, false, false);
 }
@@ -93,7 +94,7 @@ void RoofEdge::PlaceBackwards(Polys& out, const Shape3D& shape, const Vec3<doubl
     cs.I = cs.I * shape.m_size.x;
     cs.J = cs.J * shape.m_size.y;
     cs.K = cs.K * shape.m_size.z;
-    Place(out, shape.m_mesh, cs);
+    Place(out, shape, cs);
 }
 
 void RoofEdge::CreateRidgeStartEndShingle(Polys& out, ShinglesPreset& preset, RoofShapes& shapes,
@@ -217,7 +218,7 @@ void RoofEdge::CreateRidgeShingle(Polys& out, ShinglesPreset& preset, RoofShapes
         cs.I = cs.I * w;
         cs.J = cs.J * (h * scale);
         cs.K = cs.K * t;
-        Place(out, shape->m_mesh, cs);
+        Place(out, *shape, cs);
         Count(statistic, subtype);
     }
 }
@@ -296,7 +297,8 @@ void RoofEdge::CreateConnectShingle(Polys& out, ShinglesPreset& preset, RoofShap
         }
     }
     if (!best) return;
-    Polys copy(best->m_mesh, true, nullptr);
+    Polys copy(*out.elem);
+    CopyShingle(copy, *best);
     copy.Move(Vec3<double>(-best->m_pivots[0].x, -best->m_pivots[0].y, 0));
     F._RotateCSys(-bestAlpha);
     F.origin = F.origin + F.K * preset.m_values[ShinglesPreset::OffsetTop];

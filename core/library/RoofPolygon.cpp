@@ -221,9 +221,9 @@ bool RoofPolygon::CreateRoofVolume(CVolumes& volumes, ShinglesPreset& preset, Ro
     slab.ExtrudePolysUV(nullptr, nullptr, 4 * g, nullptr, nullptr, false, nullptr, 0);
     const int regularPols = regular->m_mesh.pols.Count();
     if (regularPols > 0 && regular->m_mesh.pols[regularPols - 1]) {
-        const Pol& last = *regular->m_mesh.pols[regularPols - 1];
+        const int mat = ShingleMat(*slab.elem, *regular, regular->m_mesh.pols[regularPols - 1]->matI);
         for (int k = 0; k < slab.pols.Count(); ++k)
-            if (slab.pols[k]) slab.pols[k]->SetElemSketchMat(-1, slab.pols[k]->sketchColor, last.matI, -1);
+            if (slab.pols[k]) slab.pols[k]->SetElemSketchMat(-1, slab.pols[k]->sketchColor, mat, -1);
     }
     VectorArray<Vec3<double>, double> normals;
     slab.CalculatePointsNormals(normals);
@@ -345,7 +345,8 @@ void RoofPolygon::CreateRegLeftRighShingles(Polys& out, ShinglesPreset& preset, 
             cs.I = frame.I * (ws * sx);
             cs.J = frame.J * (hs * sy);
             cs.K = frame.K * ds;
-            Polys mapped(shape->m_mesh, true, nullptr);
+            Polys mapped(*out.elem);
+            CopyShingle(mapped, *shape);
             PlaceShingle(mapped, cs);
             bool cut = false;
             Polys result(*out.elem);

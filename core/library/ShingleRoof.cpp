@@ -57,6 +57,19 @@ void PlaceShingle(Polys& mesh, const CSys<double>& cs)
     if (hostTurned != outward) mesh.FlipPolysUV();
 }
 
+void CopyShingle(Polys& copy, const Shape3D& shape)
+{
+    copy.Copy(shape.m_mesh, true);
+    if (shape.m_elements) copy.RemapMat(Interval1D{0, copy.pols.Count()}, shape.m_elements->mats);
+}
+
+int ShingleMat(Elements& to, const Shape3D& shape, int matI)
+{
+    if (!shape.m_elements || matI < 0 || matI >= shape.m_elements->mats.Count()) return matI;
+    const BMaterial* m = shape.m_elements->mats[matI];
+    return m ? to.AddMatRGB(m->Value(), m->colour, shape.m_elements->mats.Count()) : matI;
+}
+
 int FindEdg_Points(Container<DynamicArray<int>>& pointEdges, int a, int b)
 {
     if (a < 0 || a >= pointEdges.Count() || b < 0 || b >= pointEdges.Count()) return -1;

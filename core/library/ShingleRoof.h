@@ -57,6 +57,12 @@ struct RoofStatistic {
 // whatever the host: the builder clips and joins its pieces in one convention and hands the host
 // its winding only at the end.
 void PlaceShingle(Polys& mesh, const CSys<double>& cs);
+// shape's mesh copied into copy (whose elements are the ones laid on), its polygons moved from the
+// shape's material indices to the same-named materials there (added when missing).
+void CopyShingle(Polys& copy, const Shape3D& shape);
+// The index in to of shape's material matI (added when missing); matI itself when shape holds no
+// such material.
+int ShingleMat(Elements& to, const Shape3D& shape, int matI);
 
 // The first edge listed at point a that is also listed at b; -1 for none.
 int FindEdg_Points(Container<DynamicArray<int>>& pointEdges, int a, int b);

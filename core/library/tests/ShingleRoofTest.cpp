@@ -432,6 +432,65 @@ TEST(ShingleRoof, SlopedValleysKeepTheInnerOffset)
     }
 }
 
+TEST(ShingleRoof, PiecesTakeTheRoofsMaterials)
+{
+    // Shapes whose polygons use their table's second material "b", laid on elements whose table
+    // already holds other materials: every piece names "b" there.
+    struct Case {
+        const char* what;
+        bool hip;
+        std::vector<int> subtypes;
+        bool connectors;
+    };
+    const Case cases[] = {
+        {"hip: rows, cut pieces, ridge, hips, ends, connectors", true, {0, 3, 4, 5, 6, 7}, true},
+        {"gable: end columns and verges", false, {0, 1, 2, 8, 9}, false},
+    };
+    for (const Case& c : cases) {
+        ShingleRoofBench b;
+        b.elements.AddMatRGB(DynamicString<char>("x"), V(1, 0, 0), 4);
+        b.elements.AddMatRGB(DynamicString<char>("y"), V(0, 1, 0), 4);
+        b.SetRoof([&](Polys& m) {
+            if (c.hip) MakeHipRoof(m, 10, 6, 2);
+            else MakeGableRoof(m, 8, 6, 2);
+        });
+        b.shapes.elements.AddMatRGB(DynamicString<char>("a"), V(0, 0, 1), 4);
+        b.shapes.elements.AddMatRGB(DynamicString<char>("b"), V(1, 1, 0), 4);
+        std::vector<Shape3D*> made;
+        for (int t : c.subtypes) made.push_back(b.shapes.Add(t, t == 0 ? V(1, 0.5, 0.02) : V(0.4, 0.5, 0.1)));
+        if (c.connectors) {
+            made.push_back(b.shapes.AddConnector(3, V(0.5, 0.5, 0.1)));
+            made.push_back(b.shapes.AddConnector(4, V(0.6, 0.6, 0.1)));
+        }
+        for (Shape3D* s : made)
+            for (int i = 0; i < s->m_mesh.pols.Count(); ++i) s->m_mesh.pols[i]->matI = 1;
+        b.preset.m_values[ShinglesPreset::OverlayTop] = 0.1;
+        b.preset.m_values[ShinglesPreset::OverlaySlope] = 0.1;
+        b.preset.m_values[ShinglesPreset::OverlayBarge] = 0.1;
+        Polys out(b.elements);
+        RoofStatistic st;
+        b.Build(out, &st);
+        for (int t : c.subtypes) EXPECT_GT(st.shingleCounts[t], 0) << c.what << " " << t;
+        if (c.hip) {
+            EXPECT_GT(st.cutCounts[0], 0) << c.what;
+        }
+        if (c.connectors) {
+            EXPECT_EQ(st.shingleCounts[10], 2) << c.what;
+        }
+
+        ASSERT_GT(out.pols.Count(), 0) << c.what;
+        int wrong = 0;
+        for (int i = 0; i < out.pols.Count(); ++i) {
+            const int m = out.pols[i] ? out.pols[i]->matI : -1;
+            const bool isB = m >= 0 && m < b.elements.mats.Count() && b.elements.mats[m] &&
+                             std::strcmp(b.elements.mats[m]->Text(), "b") == 0;
+            if (!isB) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0) << c.what << " of " << out.pols.Count();
+        EXPECT_EQ(b.shapes.elements.mats.Count(), 2) << c.what;
+    }
+}
+
 TEST(ShingleRoof, ShapesFromTheList)
 {
     TestLibElements elem;
