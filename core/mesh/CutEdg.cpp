@@ -673,6 +673,26 @@ void CutEdg::cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Re
             r->edg_t = on != nullptr ? on->edg_t : -1.0;
         }
     }
+    // A point of this mesh that already ends a cut edge has its twin in B. Where a new edge from it
+    // would end on an edge of b while that twin lies inside b within tol (a bridge of b passing
+    // within tol of the cutter's corner), it ends at the twin: a second point there would leave
+    // B's cut line a gap.
+    const auto twin = [&](const Rec& r, Rec& t) {
+        if (!paired || t.pntI != -1 || t.polPntI >= 0 || t.edgI < 0 || !IsNewPnt(r.pntI)) return;
+        const int q = B.findEquivalentEdgePnt(*this, r.pntI);
+        if (!B.IsNewPnt(q) || !Coincide(B.edgPnts.m_array[q], t.pnt, tol)) return;
+        const st_POLEDGPARAM* on = B.find_pntpoledgt(q, b);
+        if (on != nullptr && on->edgI >= 0) return;
+        bool inside = false;
+        for (int i = 0; !inside && i < B.polInPnts.Count(b); ++i) inside = B.polInPnts.Row(b)[i] == q;
+        if (!inside) return;
+        t.pntI = q;
+        t.pnt = B.edgPnts.m_array[q];
+        t.edgI = -1;
+        t.edg_t = -1.0;
+    };
+    twin(s0, E0);
+    twin(s1, E1);
 
     // One edge in this mesh and, paired, its twin in B right after, so both get the same number.
     // An edge whose ends coincide would fold to nothing in the split: none is made.
@@ -724,6 +744,7 @@ void CutEdg::cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Re
                 }
                 B.solveCutEdgBasePol_FindExisting(b, *this, a, t, c, tol);
             }
+            twin(c, t);
         }
 
         // Two crossings within tol of each other that earlier cuts made as two points are one place

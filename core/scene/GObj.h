@@ -94,8 +94,9 @@ public:
     virtual bool SyncPlatfCSys(const CSys<double>&, e_SyncNodeCSys) { return false; }
     // Writes the object's geometry into its elements during Build.
     virtual void Write() {}
-    // Writes the object's effect into its parent's mesh during the parent's Build.
-    virtual void WriteModifier(Wrap&, double) {}
+    // Writes the object's effect into its parent's mesh during the parent's Build; false when the
+    // effect was refused (the parent's mesh then stays as it was).
+    virtual bool WriteModifier(Wrap&, double) { return true; }
     // Who sets the host node's system: 0 the object's tool, 1 the parent, 2 nobody.
     virtual int CSysOwner() const { return 2; }
     // The product mesh object's tags ("Points", "Polys", "UVMaps", "Materials") take their values
@@ -137,11 +138,13 @@ public:
     // onto the output before it, through the output-to-input turn of quad elements); a modifier
     // then writes into its parent when it is the parent's last modifier, else dirties the parent.
     // False when the object is not initialised or has no node, or a write into the host was
-    // abandoned (BuildEnd false); a clean object answers true and changes nothing.
+    // abandoned (BuildEnd false) or a modifier's write refused (logged, the mesh before it kept); a
+    // clean object answers true and changes nothing.
     bool Build();
     // This object's modification written into target's object (an object wrap): BuildBegin,
     // WriteModifier, BuildEnd, WriteMat on its elements. False for an empty object, another kind
-    // of node, or a write the elements abandoned.
+    // of node, a refused write (its output is then the input unchanged) or a write the elements
+    // abandoned.
     bool BuildModifier(Wrap& target, double tol);
     // The elements' output box; false (an empty box at the origin) when it is not valid.
     bool CalcOutBoxLocal(BBox<double, false>& box) const;
@@ -345,14 +348,14 @@ public:
     // solids are swept from copies of the curves and polygons ("add" with polyLine slices target
     // along the curves, "add" without it slices target with the swept solids; the slices write
     // themselves and the empty result is written after them). freezeErr is the curves' freeze
-    // tolerance.
-    void WriteLegacy(e_RTBOOL mode, bool extrude, double freezeErr, int reduce, GObj* target, const CSys<double>& cs,
+    // tolerance. False when the boolean refused or memory ran short: nothing was written or removed.
+    bool WriteLegacy(e_RTBOOL mode, bool extrude, double freezeErr, int reduce, GObj* target, const CSys<double>& cs,
                      bool polyLine, double tol, st_UV_OPTIONS* uv)
     {
-        WriteMerged(mode, extrude, freezeErr, reduce, target, cs, polyLine, tol, uv, kWriteMergeAngle);
+        return WriteMerged(mode, extrude, freezeErr, reduce, target, cs, polyLine, tol, uv, kWriteMergeAngle);
     }
     // WriteLegacy with the reduction's merge angle given.
-    void WriteMerged(e_RTBOOL mode, bool extrude, double freezeErr, int reduce, GObj* target, const CSys<double>& cs,
+    bool WriteMerged(e_RTBOOL mode, bool extrude, double freezeErr, int reduce, GObj* target, const CSys<double>& cs,
                      bool polyLine, double tol, st_UV_OPTIONS* uv, double mergeAngle);
 
 private:

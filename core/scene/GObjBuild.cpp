@@ -1,4 +1,5 @@
 // GObj: building into the host with the modifier stack, the output boxes and the parent link drawing.
+#include "core/foundation/Log.h"
 #include "core/foundation/StaticArray.h"
 #include "core/gx/viewport/Viewport.h"
 #include "core/mesh/QuadElem.h"
@@ -140,10 +141,18 @@ bool GObj::BuildModifier(Wrap& target, double tol)
     if (IsEmpty() || !obj) return false;
     Elements& elem = obj->m_elem;
     elem.BuildBegin(target);
-    WriteModifier(target, tol);
+    // A refused write wrote and removed nothing: the build still ends, passing the input on.
+    const bool applied = WriteModifier(target, tol);
     const bool written = elem.BuildEnd();
     elem.WriteMat(target);
-    return written;
+    if (!applied) {
+        const Wrap* own = m_wrap.Obj();
+        const DynamicString<char> name = own ? own->Name() : DynamicString<char>();
+        const DynamicString<char> parent = target.Name();
+        LogTimePrintf(nullptr, "Modifier \"%s\" not applied to \"%s\": the mesh before it was kept.", name.Text(),
+                      parent.Text());
+    }
+    return applied && written;
 }
 
 bool GObj::CalcOutBoxLocal(BBox<double, false>& box) const

@@ -8,16 +8,16 @@ void GObj::WriteOwnGeometry()
     m_elem.DrawSurfaces(m_polys.surfs, m_polys.pnts);
 }
 
-void GObj::WriteMerged(e_RTBOOL mode, bool extrude, double freezeErr, int reduce, GObj* target, const CSys<double>& cs,
+bool GObj::WriteMerged(e_RTBOOL mode, bool extrude, double freezeErr, int reduce, GObj* target, const CSys<double>& cs,
                        bool polyLine, double tol, st_UV_OPTIONS* uv, double mergeAngle)
 {
     // 1. Off: everything added anew into this object's own elements.
     if (mode == RTBOOL_OFF) {
         for (int k = 0; k < m_polys.pnts.elemI.m_count; ++k) m_polys.pnts.elemI.m_array[k] = -1;
         WriteOwnGeometry();
-        return;
+        return true;
     }
-    if (target == nullptr || target->m_volumes == nullptr) return;
+    if (target == nullptr || target->m_volumes == nullptr) return true;
 
     // 2. to 4. The result bound to the target's elements. Nothing reaches the host when memory ran
     // short on the way (the boolean reports it; the tool's sweep and the reduction only count it).
@@ -51,9 +51,9 @@ void GObj::WriteMerged(e_RTBOOL mode, bool extrude, double freezeErr, int reduce
         }
         closed.curs.Delete(unclosable);
         tool.extrudeCursPolysOnUCStoFitVolumes(&profile, &closed, freezeErr, cs, *target, tol, uv);
-        if (!target->m_volumes->BooleanRT_UV(res, &removed, tool.m_polys, nullptr, mode, tol)) return;
+        if (!target->m_volumes->BooleanRT_UV(res, &removed, tool.m_polys, nullptr, mode, tol)) return false;
     } else if (!target->m_volumes->BooleanRT_UV(res, &removed, m_polys, nullptr, mode, tol)) {
-        return;
+        return false;
     }
 
     // 5. The point-to-polygon table afresh.
@@ -76,10 +76,11 @@ void GObj::WriteMerged(e_RTBOOL mode, bool extrude, double freezeErr, int reduce
         res.ShrinkPolNull();
         res.AddPolysEqualPntsUV(reduced);
     }
-    if (watch.Failed()) return;
+    if (watch.Failed()) return false;
 
     // 6. The replaced host elements go; 8. the result is written, whole with its surfaces.
     out.Remove(removed);
     out.WritePolys(res.pols, res.uvMaps, nullptr);
     if (reduce == 0) out.DrawSurfaces(res.surfs, res.pnts);
+    return true;
 }

@@ -259,16 +259,16 @@ bool WinDoorObj::AllocWindoor(Wrap& own)
     return true;
 }
 
-void WinDoorObj::WriteModifier(Wrap& target, double tol)
+bool WinDoorObj::WriteModifier(Wrap& target, double tol)
 {
     GObj* obj = target.IsObjWrap() ? target.GObjM() : nullptr;
     CSys<double> targetCs;
-    if (!obj || !obj->CalcObjCSys(targetCs)) return;
+    if (!obj || !obj->CalcObjCSys(targetCs)) return true;
     const RectTool* tool = ToolP();
-    if (!tool || !(tool->SizeXValue() > tol && tool->SizeYValue() > tol)) return;
-    if (IsEmptyMesh(m_drill.Obj())) return;
+    if (!tool || !(tool->SizeXValue() > tol && tool->SizeYValue() > tol)) return true;
+    if (IsEmptyMesh(m_drill.Obj())) return true;
     const Wrap* own = m_wrap.Obj();
-    if (!own) return;
+    if (!own) return true;
 
     GObj a(obj->m_elem);
     a.AllocVolumesUV(true, false);
@@ -282,7 +282,8 @@ void WinDoorObj::WriteModifier(Wrap& target, double tol)
     b.m_polys.TransfWORLDtoCS(target.CalcWrapCSys());
     const CsTool* cs = CsToolC();
     const Ucs* work = cs ? cs->WorkUcsC() : nullptr;
-    b.WriteLegacy(RTBOOL_SUB, false, 1.0, 0, &a, work ? work->m_csys : CSys<double>::World(), false, tol, nullptr);
+    return b.WriteLegacy(RTBOOL_SUB, false, 1.0, 0, &a, work ? work->m_csys : CSys<double>::World(), false, tol,
+                         nullptr);
 }
 
 ObjPanel* WinDoorObj_GetNumPanel() { return Choice::GetNumPanel(WinDoorObj::kShortKey); }

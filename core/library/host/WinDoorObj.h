@@ -68,7 +68,7 @@ public:
     // The drill carried from the object's system into the target object's and subtracted from the
     // target's mesh (mode 2, freeze error 1.0, no reduction); nothing for a target holding no
     // object or without a system, a rectangle not above tol or an empty drill.
-    void WriteModifier(Wrap& target, double tol) override;
+    bool WriteModifier(Wrap& target, double tol) override;
 
     // The build on the object's node own: whether a shape was placed. False, nothing built, for a
     // rectangle not above the tool's threshold in both sides or unfinished; false, the drill and

@@ -268,3 +268,53 @@ TEST(CVolumesCorpus, CutModeRemovesExactlyTheCutPolygons)
 }
 
 }  // namespace
+
+// A wall 0.2 m thick with three openings as a quad host reads it back, each face one chain: the
+// front face's holes bridged along their lintels and, from the last, to the wall's far top corner.
+// That bridge passes 1.96947e-4 (length 1021 m) or 1.96996e-4 (1020.75 m) above the corner of an
+// opening cut next to them, with a tolerance of 1.96977e-4. Within it, the cut met that corner as
+// two points of the front face, the end of the opening's side on the bridge and the start of its
+// top inside the face, with no edge between them: the outline was left open and the cut refused.
+TEST(CVolumesCorpus, AnOpeningWhoseCornerLiesWithinTolOfABridge)
+{
+    for (const double L : {1020.75, 1021.0}) {
+        Solid wall = {{{0, 0, 0}, {0, 0, 2.2}, {0, 0.2, 2.2}, {0, 0.2, 0}},
+                      {{0, 0.2, 0}, {L, 0.2, 0}, {L, 0, 0}, {0, 0, 0}},
+                      {{L, 0.2, 0}, {L, 0.2, 2.2}, {L, 0, 2.2}, {L, 0, 0}},
+                      {{L, 0, 2.2}, {L, 0.2, 2.2}, {0, 0.2, 2.2}, {0, 0, 2.2}}};
+        Loop front = {{L, 0, 0}, {L, 0, 2.2}}, back = {{0, 0.2, 0}, {0, 0.2, 2.2}};
+        for (int i = 0; i < 3; ++i) {
+            const double x0 = 2.0 * i + 0.5, x1 = x0 + 1, f0 = 4.5 - 2.0 * i, f1 = f0 + 1;
+            wall.push_back({{x1, 0, 0.8}, {x1, 0.2, 0.8}, {x0, 0.2, 0.8}, {x0, 0, 0.8}});
+            wall.push_back({{x0, 0.2, 2}, {x0, 0, 2}, {x0, 0, 0.8}, {x0, 0.2, 0.8}});
+            wall.push_back({{x1, 0, 2}, {x1, 0.2, 2}, {x1, 0.2, 0.8}, {x1, 0, 0.8}});
+            wall.push_back({{x0, 0, 2}, {x0, 0.2, 2}, {x1, 0.2, 2}, {x1, 0, 2}});
+            front.insert(front.end(), {{f1, 0, 2}, {f1, 0, 0.8}, {f0, 0, 0.8}, {f0, 0, 2}});
+            back.insert(back.end(), {{x0, 0.2, 2}, {x0, 0.2, 0.8}, {x1, 0.2, 0.8}, {x1, 0.2, 2}});
+        }
+        front.insert(
+            front.end(),
+            {{1.5, 0, 2}, {2.5, 0, 2}, {3.5, 0, 2}, {4.5, 0, 2}, {5.5, 0, 2}, {L, 0, 2.2}, {0, 0, 2.2}, {0, 0, 0}});
+        back.insert(back.end(), {{4.5, 0.2, 2},
+                                 {3.5, 0.2, 2},
+                                 {2.5, 0.2, 2},
+                                 {1.5, 0.2, 2},
+                                 {0.5, 0.2, 2},
+                                 {0, 0.2, 2.2},
+                                 {L, 0.2, 2.2},
+                                 {L, 0.2, 0}});
+        wall.push_back(front);
+        wall.push_back(back);
+        Case c;
+        c.name = "bridge";
+        c.tol = std::sqrt(1 + 1.44 + 1.44) / 10000;
+        c.existing = {wall};
+        ASSERT_EQ(Check(wall, c.tol).openEdges, 0);
+        c.steps.push_back({BoxFaces({6.5, -0.5, 0.8}, {7.5, 0.7, 2.0}), RTBOOL_SUB});
+        const Outcome o = RunCase(c);
+        const Report r = Check(o.faces, c.tol);
+        EXPECT_FALSE(o.refused) << L;
+        EXPECT_EQ(r.openEdges, 0) << L;
+        EXPECT_NEAR(r.volume, L * 0.2 * 2.2 - 4 * 0.24, 1e-9) << L;
+    }
+}

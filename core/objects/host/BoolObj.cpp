@@ -135,7 +135,7 @@ CSys<double> BoolObj::WorkCSys() const
     return u ? u->m_csys : CSys<double>::World();
 }
 
-void BoolObj::CombineInto(GObj& target, const CSys<double>& from, const CSys<double>& to, int reduce,
+bool BoolObj::CombineInto(GObj& target, const CSys<double>& from, const CSys<double>& to, int reduce,
                           const CSys<double>& workCs, bool polyLine, double tol, st_UV_OPTIONS* uv) const
 {
     GObj a(target.m_elem);
@@ -148,21 +148,22 @@ void BoolObj::CombineInto(GObj& target, const CSys<double>& from, const CSys<dou
     const DblCell* freezeErr = freeze ? dynamic_cast<const DblCell*>(freeze->Value()) : nullptr;
     // (mode + 5) mod 5 keeps the four modes; an unset mode (-1) becomes the listing "cut".
     const e_RTBOOL mode = e_RTBOOL((BoolModeValue() + 5) % 5);
-    b.WriteLegacy(mode, false, freezeErr ? freezeErr->Value() : 0.0, reduce, &a, workCs, polyLine, tol, uv);
+    return b.WriteLegacy(mode, false, freezeErr ? freezeErr->Value() : 0.0, reduce, &a, workCs, polyLine, tol, uv);
 }
 
-void BoolObj::WriteModifier(Wrap& target, double tol)
+bool BoolObj::WriteModifier(Wrap& target, double tol)
 {
     GObj* obj = TargetObject(target);
     const Wrap* own = m_wrap.Obj();
-    if (!obj || Is2d() || !own) return;
+    if (!obj || Is2d() || !own) return true;
     const CsTool* tool = CsToolC();
     const CsArea* area = tool ? tool->AreaP() : nullptr;
     // The polygons are built in the object's own frame, which the node's frame need not follow: a
     // node not yet placed by its tool (new or read) keeps a frame of the other handedness.
     CSys<double> from = own->CalcWrapCSys();
     if (CSys<double> cs; !IsLightWave() && CalcObjCSys(cs)) from = cs;
-    CombineInto(*obj, from, target.CalcWrapCSys(), ReduceValue(), WorkCSys(), area && area->IsPolVal(), tol, nullptr);
+    return CombineInto(*obj, from, target.CalcWrapCSys(), ReduceValue(), WorkCSys(), area && area->IsPolVal(), tol,
+                       nullptr);
 }
 
 BoolObjOpt* BoolObj::BoolOptP() const

@@ -63,7 +63,7 @@ public:
     const char* SuggestNoteB() const override;
     // This object combined by its mode into target's mesh; nothing for a target that holds no
     // object, for a flat object or for an object without a node.
-    void WriteModifier(Wrap& target, double tol) override;
+    bool WriteModifier(Wrap& target, double tol) override;
 
     // The boolean section of a subclass's panel (six rows; two in LightWave). Defined by the
     // per-variant objects panel module.
@@ -87,8 +87,8 @@ protected:
     // volumes with UVs, a temporary B holding a copy of this object's polygons, surfaces and UV
     // maps carried from the system from through the world into to; then B combined by the mode
     // with A into target's elements (GObj::WriteLegacy with the options' freeze error). Both go
-    // on return.
-    void CombineInto(GObj& target, const CSys<double>& from, const CSys<double>& to, int reduce,
+    // on return. False when the boolean refused: nothing was written.
+    bool CombineInto(GObj& target, const CSys<double>& from, const CSys<double>& to, int reduce,
                      const CSys<double>& workCs, bool polyLine, double tol, st_UV_OPTIONS* uv) const;
     // The tool's work UCS system; the world without a construction tool.
     CSys<double> WorkCSys() const;

@@ -161,18 +161,18 @@ ObjPanel* WallObj::PanelM() { return PanelAt(kPan); }
 
 void WallObj::Write() { WriteOwnGeometry(); }
 
-void WallObj::WriteModifier(Wrap& target, double tol)
+bool WallObj::WriteModifier(Wrap& target, double tol)
 {
     GObj* obj = TargetObject(target);
     const NetTool* tool = ToolP();
-    if (!obj || !tool) return;
+    if (!obj || !tool) return true;
     CSys<double> targetCs;
     CSys<double> toolCs;
-    if (!obj->CalcObjCSys(targetCs) || !tool->CalcToolCSys(toolCs)) return;
+    if (!obj->CalcObjCSys(targetCs) || !tool->CalcToolCSys(toolCs)) return true;
     // A flat band bounds no volume: it would change nothing but the parent's polygon layout.
-    if (BuildHeight() == 0.0) return;
+    if (BuildHeight() == 0.0) return true;
     OPTIONS* record = options.Obj();
-    CombineInto(*obj, toolCs, targetCs, 1, WorkCSys(), false, tol, record ? &record->wallUV : nullptr);
+    return CombineInto(*obj, toolCs, targetCs, 1, WorkCSys(), false, tol, record ? &record->wallUV : nullptr);
 }
 
 NetTool* WallObj::ToolP() const { return NetToolAt(kNetT); }

@@ -61,7 +61,7 @@ public:
     // The wall carried from its tool's system into the target object's and combined by its mode
     // with the target's mesh, always reduced, with the legacy record's wall UV options; nothing
     // when the target holds no object, when either system is missing or when the wall is flat.
-    void WriteModifier(Wrap& target, double tol) override;
+    bool WriteModifier(Wrap& target, double tol) override;
 
     // Builds the band (and its extrusion, UV map and side surfaces) into the object's mesh;
     // false, the mesh left empty, for a failed export, a width of 0, fewer than 2 points or a

@@ -1,13 +1,20 @@
+#include "core/foundation/Log.h"
+#include "core/mesh/tests/VolumeFixtures.h"
 #include "core/scene/GObj.h"
 #include "core/scene/Scene.h"
 #include "testing/host/TestSysIO.h"
+#include "testing/scene/MeshChecks.h"
 #include "testing/scene/RecScene.h"
 #include "testing/scene/SceneFixtures.h"
 #include "testing/viewport/RecViewport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -79,11 +86,12 @@ public:
     bool IsBuild() const override { return m_build; }
     bool IsModify() const override { return m_modify; }
     void Write() override { m_log.push_back(m_name + ": write"); }
-    void WriteModifier(Wrap& target, double tol) override
+    bool WriteModifier(Wrap& target, double tol) override
     {
         char t[32];
         std::snprintf(t, sizeof t, "%g", tol);
         m_log.push_back(m_name + ": modify " + RecWrap::NameOf(target) + " " + t);
+        return true;
     }
     E& Elem() { return m_elemHolder; }
 
@@ -342,4 +350,91 @@ TEST(GObjBuild, TheToolPlacesTheNodeOfAnObjectItOwns)
     EXPECT_EQ(log, (Log{"obj SetNodeCSys 0"}));
     EXPECT_EQ(node->m_set_cs.origin, V3(1, 2, 3));
     TheTestSysIO().hostBuild = SysIO::HostBuild_LightWave;
+}
+
+namespace {
+
+// A parent writing the box 0..2 (inside out on request) as its own geometry.
+class BoxParent : public BuildObj {
+public:
+    BoxParent(Log& log, bool inverted) : BuildObj(log, "P", true, false), m_inverted(inverted) {}
+    void Write() override
+    {
+        std::vector<volume_test::Loop> faces = volume_test::BoxFaces(V3(0, 0, 0), V3(2, 2, 2));
+        if (m_inverted)
+            for (volume_test::Loop& f : faces) std::reverse(f.begin(), f.end());
+        m_polys.Reset();
+        volume_test::AddMeshFaces(m_polys, faces);
+        WriteOwnGeometry();
+    }
+    bool m_inverted;
+};
+
+// A modifier cutting the box 1..3 out of its parent's current mesh.
+class BoxCut : public BuildObj {
+public:
+    explicit BoxCut(Log& log) : BuildObj(log, "M", false, true) {}
+    bool WriteModifier(Wrap& target, double tol) override
+    {
+        GObj a(target.GObjM()->m_elem);
+        a.AllocVolumesUV(true, false);
+        GObj b(a.m_elem);
+        volume_test::AddMeshFaces(b.m_polys, volume_test::BoxFaces(V3(1, 1, 1), V3(3, 3, 3)));
+        return b.WriteLegacy(RTBOOL_SUB, false, 0.01, 1, &a, CSys<double>::World(), false, tol, nullptr);
+    }
+};
+
+MeshFaces OutputOf(const QuadElem& elem)
+{
+    MeshFaces m;
+    m.points.assign(elem.outPnts.m_array, elem.outPnts.m_array + elem.outPnts.m_count);
+    for (int q = 0; q < elem.outQuads.m_count; ++q) {
+        const Quad& f = elem.outQuads.m_array[q];
+        if (f.Corners() > 0) m.faces.emplace_back(f.pnt, f.pnt + f.Corners());
+    }
+    return m;
+}
+
+std::vector<std::string> LogFileLines(const std::string& path)
+{
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line.substr(std::min(line.find("] "), line.size())));
+    return lines;
+}
+
+}  // namespace
+
+// A modifier whose boolean is refused (the parent's box inside out is no solid to cut): the build
+// answers false and logs it, and the parent's output is its own mesh as written.
+TEST(GObjBuild, ARefusedModifierFailsTheBuildAndKeepsTheParentsMesh)
+{
+    TempHome home;
+    const std::string path = home / "build.log";
+    const std::string old = g_log_path.Text();
+    g_log_path.SetString(path.c_str());
+    for (const bool inverted : {false, true}) {
+        SCOPED_TRACE(inverted ? "inverted parent" : "solid parent");
+        Log log;
+        RecScene scene;
+        BoxParent* p = new BoxParent(log, inverted);
+        p->Elem().m_box = Box(V3(0, 0, 0), V3(2, 2, 2));
+        RecWrap* node = scene.AddObjNode("wall", p);
+        scene.AddObjNode("Sub", new BoxCut(log), node);
+        std::remove(path.c_str());
+        EXPECT_EQ(p->Build(), !inverted);
+        const MeshFaces out = OutputOf(p->Elem());
+        EXPECT_NEAR(std::fabs(SignedVolume(out)), inverted ? 8.0 : 7.0, 1e-9);
+        if (inverted) {
+            EXPECT_EQ(out.faces.size(), 12u);
+            EXPECT_EQ(LogFileLines(path),
+                      (std::vector<std::string>{
+                          "] Boolean not done: the result would not be a closed solid; nothing was written.",
+                          "] Modifier \"Sub\" not applied to \"wall\": the mesh before it was kept."}));
+        } else {
+            EXPECT_TRUE(LogFileLines(path).empty());
+        }
+    }
+    g_log_path.SetString(old.c_str());
 }

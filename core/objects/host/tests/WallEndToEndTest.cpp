@@ -324,14 +324,16 @@ int FacesWithoutArea(const MeshFaces& mesh)
 
 // Openings stacked on one wall: every "Sub" child cuts the output of the ones before it, read back
 // from the quad host each time, so the cut faces and their holes are read back again and again.
-// Built once after all children, or after each new child; one opening every step metres.
-void CheckStackedOpenings(int n, bool eachChild, double step = 2.0)
+// Built once after all children, or after each new child; one opening every step metres, on a
+// wall step * n long unless a length is given.
+void CheckStackedOpenings(int n, bool eachChild, double step = 2.0, double length = 0.0)
 {
     SCOPED_TRACE(eachChild ? "built after every child" : "built once");
+    if (length == 0.0) length = step * n;
     ObjectBench bench(ToolBranch::Cinema4D);
     WallObj* parent = MakeWall(bench, {kLeft, 0.2, true, 2.2}, "wall");
     ASSERT_NE(parent, nullptr);
-    DrawWallChain(*parent, {V3(0, 0, 0), V3(step * n, 0, 0)}, false);
+    DrawWallChain(*parent, {V3(0, 0, 0), V3(length, 0, 0)}, false);
     RecWrap* parentNode = dynamic_cast<RecWrap*>(parent->m_wrap.Obj());
     ASSERT_NE(parentNode, nullptr);
     for (int i = 0; i < n; ++i) {
@@ -349,7 +351,7 @@ void CheckStackedOpenings(int n, bool eachChild, double step = 2.0)
         const MeshReport r = CheckMesh(out);
         EXPECT_TRUE(r.Solid()) << r.Text();
         EXPECT_EQ(r.genus, i + 1);
-        EXPECT_NEAR(r.volume, step * n * 0.2 * 2.2 - (i + 1) * 1.0 * 1.2 * 0.2, 1e-9);
+        EXPECT_NEAR(r.volume, length * 0.2 * 2.2 - (i + 1) * 1.0 * 1.2 * 0.2, 1e-9);
         // A sliver written into the host reads back as a bridge along a hole's side.
         EXPECT_EQ(FacesWithoutArea(out), 0);
         if (::testing::Test::HasFailure()) return;
@@ -393,5 +395,16 @@ TEST(WallEndToEnd, InCinema4DOpeningsOnAWallOverTwoHundredMetres)
 // Two such slivers side by side (one's long side the other's): 200 openings 2 m apart gave 199.
 TEST(WallEndToEnd, InCinema4DTwoHundredOpenings) { CheckStackedOpenings(200, false); }
 
-// The 2 km wall: 850 of its 1000 openings cut.
-TEST(WallEndToEnd, DISABLED_InCinema4DAThousandOpenings) { CheckStackedOpenings(1000, false); }
+// Walls over 1020 m: after three openings the wall's front face has its holes bridged to its far
+// top corner, a bridge that passes within the tolerance (1.97e-4 m) of the fourth opening's corner
+// (0.2 m over 1015.5 m); the cut met that corner as two points and was refused (on the 2 km wall
+// 850 of 1000 openings cut).
+TEST(WallEndToEnd, InCinema4DAnOpeningUnderABridgeWithinTheTolerance)
+{
+    for (const double length : {1020.75, 1021.0}) {
+        SCOPED_TRACE(length);
+        CheckStackedOpenings(4, false, 2.0, length);
+    }
+}
+
+TEST(WallEndToEnd, InCinema4DAThousandOpenings) { CheckStackedOpenings(1000, false); }
