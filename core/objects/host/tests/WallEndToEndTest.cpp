@@ -407,4 +407,16 @@ TEST(WallEndToEnd, InCinema4DAnOpeningUnderABridgeWithinTheTolerance)
     }
 }
 
-TEST(WallEndToEnd, InCinema4DAThousandOpenings) { CheckStackedOpenings(1000, false); }
+// About 14 minutes under the sanitizers; the optimised build runs it, the sanitizer build the
+// 200-opening cases above.
+TEST(WallEndToEnd, InCinema4DAThousandOpenings)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "runs in the optimised build";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "runs in the optimised build";
+#endif
+#endif
+    CheckStackedOpenings(1000, false);
+}
