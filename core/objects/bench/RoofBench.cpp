@@ -4,6 +4,7 @@
 // the eliminations and dropped faces of each input and a hash of all exported faces are printed.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -94,17 +95,54 @@ std::vector<objects_bench::Group>& objects_bench::Groups()
 }
 
 void RegisterAllCells();
+void PrintRoofs(const BestTimeReporter& reporter, uint64_t all);
+
+namespace {
+
+// The groups named by --groups=a,b,... (the roof's own cases are "roofs"), the option taken out of
+// the arguments; every group without it.
+std::vector<std::string> TakeGroups(int& argc, char** argv)
+{
+    std::vector<std::string> names;
+    const std::string key = "--groups=";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.compare(0, key.size(), key) != 0) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        for (size_t at = key.size(); at <= a.size();) {
+            const size_t comma = std::min(a.find(',', at), a.size());
+            if (comma > at) names.push_back(a.substr(at, comma - at));
+            at = comma + 1;
+        }
+    }
+    argc = kept;
+    return names;
+}
+
+bool Selected(const std::vector<std::string>& names, const char* name)
+{
+    return names.empty() || std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     Cell::StartCellTable();
     RegisterAllCells();
     InstallTestHost();
+    const std::vector<std::string> groups = TakeGroups(argc, argv);
+    const bool roofs = Selected(groups, "roofs");
     for (int n : {10, 100, 1000}) {
+        if (!roofs) break;
         AddInput("convex " + std::to_string(n), ConvexPolygon(n, 1000 * uint64_t(n) + 1));
         AddInput("regular " + std::to_string(n), RegularPolygon(n));
     }
-    for (int n : {10, 40}) AddInput("star 10% " + std::to_string(n), JitteredStar(n, 0.1, 31 + uint64_t(n)));
+    for (int n : {10, 40})
+        if (roofs) AddInput("star 10% " + std::to_string(n), JitteredStar(n, 0.1, 31 + uint64_t(n)));
 
     // Every result first: closed, its report, its hash; CGAL's face count.
     uint64_t all = 1469598103934665603ull;
@@ -132,11 +170,20 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark((in.name + "/cgal").c_str(), Cgal, &in.outline)->Unit(benchmark::kMillisecond);
 #endif
     }
-    for (const objects_bench::Group& g : objects_bench::Groups()) ok = g.registerCases() && ok;
+    for (const objects_bench::Group& g : objects_bench::Groups())
+        if (Selected(groups, g.name)) ok = g.registerCases() && ok;
     if (!ok) return 1;
     BestTimeReporter reporter;
     if (!RunBenchmarks(argc, argv, reporter)) return 1;
 
+    if (roofs) PrintRoofs(reporter, all);
+    for (const objects_bench::Group& g : objects_bench::Groups())
+        if (Selected(groups, g.name)) g.printTable(reporter);
+    return 0;
+}
+
+void PrintRoofs(const BestTimeReporter& reporter, uint64_t all)
+{
     std::printf("\nRoof of one loop against CGAL's straight skeleton (ratio = ours / CGAL)\n");
     std::printf("%-16s %12s %12s %8s %6s %6s %8s %18s\n", "input", "ours ms", "cgal ms", "ratio", "elim", "drop",
                 "faces", "hash");
@@ -157,6 +204,4 @@ int main(int argc, char** argv)
 #else
     std::printf("reference: CGAL not built (it was not found)\n");
 #endif
-    for (const objects_bench::Group& g : objects_bench::Groups()) g.printTable(reporter);
-    return 0;
 }
