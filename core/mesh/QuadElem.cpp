@@ -276,6 +276,27 @@ bool ProjectSmall(const Points<double>& pnts, const DynamicArray<int>& chain, Ve
     return true;
 }
 
+// CalcAcwOrient2D of a ring whose turns all go one way clear of rounding: every edge well above the
+// sums' zero length and every turn's sine beyond 2e-6 (the sum's test reads 1e-6). False when only
+// the sum can tell.
+bool ClearAcw(const VectorArray<Vec2<double>, double>& pts, bool& acw)
+{
+    const int n = pts.m_count;
+    const Vec2<double>* q = pts.m_array;
+    const double least = 4.0 * GeomZeroLength<double>() * GeomZeroLength<double>();
+    int sign = 0;
+    for (int j = 0; j < n; ++j) {
+        const Vec2<double> e0 = q[(j + 1) % n] - q[j], e1 = q[(j + 2) % n] - q[(j + 1) % n];
+        const double l0 = e0.Length2(), l1 = e1.Length2(), cr = e0.Cross(e1);
+        if (!(l0 > least && l1 > least && cr * cr > 4e-12 * l0 * l1)) return false;
+        const int s = cr > 0.0 ? 1 : -1;
+        if (sign != 0 && s != sign) return false;
+        sign = s;
+    }
+    acw = sign > 0;
+    return n >= 3;
+}
+
 // A corner a, b, c of the clipping ring that TriplePolygon cuts as an ear (blockers aside): not
 // straight (the turn clear of the zero len times the chord P-N), turning the ring's way.
 bool ClearEar(const Vec2<double>& a, const Vec2<double>& b, const Vec2<double>& c, double len2, bool acw)
@@ -504,7 +525,7 @@ void QuadElem::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const Dy
         bool acw = false;
         const VectorArray<Vec2<double>, double>* pts = nullptr;
         if (!pol.pol2D && (c == 3 || c == 4) && ProjectSmall(*pol.pnts, pol.chain, flat)) {
-            acw = CalcAcwOrient2D(flat);
+            if (!ClearAcw(flat, acw)) acw = CalcAcwOrient2D(flat);
             if (TripleClearSmallPolygon(tris, triPos, flat, pol.chain, acw)) pts = &flat;
         }
         if (!pts) {
