@@ -251,6 +251,61 @@ bool TwoTriangleOutline(const Quad& f0, const Quad& f1, DynamicArray<int>& out)
     return true;
 }
 
+// The points of Pol::Alloc2d's projection of a chain of points in range, one of whose corners
+// yields a normal (else false): in the frame CSys::AllocPol makes at the first such corner (with
+// CornerNorm's normal, which is CalculatePolNormTempl's).
+bool ProjectSmall(const Points<double>& pnts, const DynamicArray<int>& chain, VectorArray<Vec2<double>, double>& out)
+{
+    const int n = chain.m_count;
+    const int* c = chain.m_array;
+    for (int k = 0; k < n; ++k)
+        if (c[k] < 0 || c[k] >= pnts.Count()) return false;
+    const Vec3<double>* p = pnts.pos.m_array;
+    CSys<double> cs;
+    int k = 0;
+    for (; k < n && !CornerNorm(p[c[k]], p[c[(k + 1) % n]], p[c[(k + n - 1) % n]], cs.K); ++k) {}
+    if (k == n) return false;
+    cs.origin = p[c[k]];
+    cs.I = p[c[(k + 1) % n]] - cs.origin;
+    cs.I.Normalize();
+    cs.J = cs.I.Cross(cs.K);
+    cs.J.Normalize();
+    out.ReAlloc(n);
+    if (out.m_count != n) return false;
+    for (int j = 0; j < n; ++j) cs.CalcPntWorldToCs(out.m_array[j], p[c[j]]);
+    return true;
+}
+
+// CalcAcwOrient2D of a ring whose turns all go one way clear of rounding: every edge well above the
+// sums' zero length and every turn's sine beyond 2e-6 (the sum's test reads 1e-6). False when only
+// the sum can tell.
+bool ClearAcw(const VectorArray<Vec2<double>, double>& pts, bool& acw)
+{
+    const int n = pts.m_count;
+    const Vec2<double>* q = pts.m_array;
+    const double least = 4.0 * GeomZeroLength<double>() * GeomZeroLength<double>();
+    int sign = 0;
+    for (int j = 0; j < n; ++j) {
+        const Vec2<double> e0 = q[(j + 1) % n] - q[j], e1 = q[(j + 2) % n] - q[(j + 1) % n];
+        const double l0 = e0.Length2(), l1 = e1.Length2(), cr = e0.Cross(e1);
+        if (!(l0 > least && l1 > least && cr * cr > 4e-12 * l0 * l1)) return false;
+        const int s = cr > 0.0 ? 1 : -1;
+        if (sign != 0 && s != sign) return false;
+        sign = s;
+    }
+    acw = sign > 0;
+    return n >= 3;
+}
+
+// A corner a, b, c of the clipping ring that TriplePolygon cuts as an ear (blockers aside): not
+// straight (the turn clear of the zero len times the chord P-N), turning the ring's way.
+bool ClearEar(const Vec2<double>& a, const Vec2<double>& b, const Vec2<double>& c, double len2, bool acw)
+{
+    const double turn = (b - a).Cross(c - b);
+    const Vec2<double> chord = c - a;
+    return turn * turn > 4.0 * len2 * chord.Dot(chord) && (turn > 0.0) == acw;
+}
+
 SysIO::e_HostBuild HostBuild()
 {
     SysIO* io = sys.ObjDefer();
@@ -264,6 +319,51 @@ QuadElem::WrapMeshHook QuadElem::SetWrapMeshWillBeModified(WrapMeshHook hook)
     WrapMeshHook prev = g_wrapMeshHook;
     g_wrapMeshHook = hook;
     return prev;
+}
+
+bool TripleClearSmallPolygon(DynamicArray<Vec3<int>>& tris, DynamicArray<Vec3<int>>& triPos,
+                             const VectorArray<Vec2<double>, double>& pts, const DynamicArray<int>& chain, bool acw)
+{
+    const int n = chain.m_count;
+    if ((n != 3 && n != 4) || pts.m_count != n) return false;
+    const Vec2<double>* q = pts.m_array;
+    const int* v = chain.m_array;
+    // The zero: 1e-10 of the box diagonal.
+    Vec2<double> lo = q[0], hi = q[0];
+    for (int k = 0; k < n; ++k) {
+        if (!std::isfinite(q[k].x) || !std::isfinite(q[k].y)) return false;
+        lo.x = std::min(lo.x, q[k].x), lo.y = std::min(lo.y, q[k].y);
+        hi.x = std::max(hi.x, q[k].x), hi.y = std::max(hi.y, q[k].y);
+    }
+    const double w = hi.x - lo.x, h = hi.y - lo.y, d2 = w * w + h * h;
+    if (!std::isfinite(d2)) return false;
+    const double len2 = 1e-20 * d2;
+    if (n == 3) {
+        // The first corner is an ear and closes the ring.
+        if (!ClearEar(q[2], q[0], q[1], len2, acw)) return false;
+        tris.Add(Vec3<int>(v[2], v[0], v[1]), 2);
+        triPos.Add(Vec3<int>(2, 0, 1), 2);
+        return true;
+    }
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j)
+            if (v[i] == v[j]) return false;
+    // The ear at corner 0: point 2 lies clear outside it, beyond its side 1-3 by more than the zero,
+    // and the corner's angle is clear of 0 and pi.
+    if (!ClearEar(q[3], q[0], q[1], len2, acw)) return false;
+    const Vec2<double> diag = q[3] - q[1];
+    const double across = diag.Cross(q[2] - q[1]);
+    if (!(acw ? across < 0.0 : across > 0.0) || !(across * across > 4.0 * len2 * diag.Dot(diag))) return false;
+    const Vec2<double> u = q[3] - q[0], t = q[1] - q[0];
+    const double dot = u.Dot(t);
+    if (!(dot * dot < 0.99998 * u.Length2() * t.Length2())) return false;
+    // The ring left, 1, 2, 3, from corner 3: its ear closes it.
+    if (!ClearEar(q[2], q[3], q[1], len2, acw)) return false;
+    tris.Add(Vec3<int>(v[3], v[0], v[1]), 2);
+    tris.Add(Vec3<int>(v[2], v[3], v[1]), 2);
+    triPos.Add(Vec3<int>(3, 0, 1), 2);
+    triPos.Add(Vec3<int>(2, 3, 1), 2);
+    return true;
 }
 
 // ---- the two sides ----------------------------------------------------------------------------
@@ -397,6 +497,7 @@ void QuadElem::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const Dy
 
     DynamicArray<int> num;
     DynamicArray<Vec3<int>> tris, triPos;
+    VectorArray<Vec2<double>, double> flat;
     for (int w = 0; w < todo.m_count; ++w) {
         const int p = todo[w];
         Pol& pol = *pols[p];
@@ -417,16 +518,31 @@ void QuadElem::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const Dy
             if (build == SysIO::HostBuild_Max) group = pol.polGroup == -1 ? 0 : pol.polGroup;
             else if (build == SysIO::HostBuild_Cinema4D) group = pol.polGroup != -1 ? groupBase + w : 0;
         }
-        // c. triangles, anticlockwise in the projection's frame
-        if (!pol.pol2D) pol.Alloc2d();
-        if (!pol.pol2D || pol.pol2D->m_count != c) continue;
+        // c. triangles, anticlockwise in the projection's frame; a triangle or quad without a
+        // projection gets Alloc2d's in a scratch array, and one only when the clipping is needed
         tris.m_count = 0;
         triPos.m_count = 0;
-        const int left = TriplePolygon(&tris, &triPos, *pol.pol2D, pol.chain, pol.pol2D->acw);
-        if (tris.m_count != triPos.m_count) continue;
-        if (left > 0 && !FanRemainder(tris, triPos, pol.chain)) continue;
-        FlipSlivers(tris, triPos, *pol.pol2D, pol.chain);
-        if (!pol.pol2D->acw)
+        bool acw = false;
+        const VectorArray<Vec2<double>, double>* pts = nullptr;
+        if (!pol.pol2D && (c == 3 || c == 4) && ProjectSmall(*pol.pnts, pol.chain, flat)) {
+            if (!ClearAcw(flat, acw)) acw = CalcAcwOrient2D(flat);
+            if (TripleClearSmallPolygon(tris, triPos, flat, pol.chain, acw)) pts = &flat;
+        }
+        if (!pts) {
+            if (!pol.pol2D) pol.Alloc2d();
+            if (!pol.pol2D || pol.pol2D->m_count != c) continue;
+            pts = pol.pol2D.Obj();
+            acw = pol.pol2D->acw;
+            tris.m_count = 0;
+            triPos.m_count = 0;
+            const int left = TripleClearSmallPolygon(tris, triPos, *pts, pol.chain, acw)
+                                 ? 0
+                                 : TriplePolygon(&tris, &triPos, *pts, pol.chain, acw);
+            if (tris.m_count != triPos.m_count) continue;
+            if (left > 0 && !FanRemainder(tris, triPos, pol.chain)) continue;
+        }
+        if (tris.m_count > 1) FlipSlivers(tris, triPos, *pts, pol.chain);
+        if (!acw)
             for (int t = 0; t < tris.m_count; ++t) {
                 std::swap(tris[t].x, tris[t].z);
                 std::swap(triPos[t].x, triPos[t].z);

@@ -14,6 +14,15 @@
 #include "core/foundation/VectorArray.h"
 #include "core/mesh/Quad.h"
 
+// The triangles TriplePolygon cuts from a triangle or a quad (pts one 2D point per chain position,
+// acw its orientation) when every test it makes on them falls clear of its zeros: a triangle
+// (2, 0, 1), a quad of distinct points (3, 0, 1) and (2, 3, 1), appended as chain entries to tris
+// and as chain positions to triPos. False, nothing appended, when a test lies near its bound or
+// goes another way (a reflex or straight corner, a corner met twice, a point not finite), so that
+// only the clipping itself can tell.
+bool TripleClearSmallPolygon(DynamicArray<Vec3<int>>& tris, DynamicArray<Vec3<int>>& triPos,
+                             const VectorArray<Vec2<double>, double>& pts, const DynamicArray<int>& chain, bool acw);
+
 // State of an input point or face during a build.
 enum e_MeshElem : int { MESHELEM_KEEP = 0, MESHELEM_USED = 1, MESHELEM_REMOVED = 2 };
 

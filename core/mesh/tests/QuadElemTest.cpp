@@ -351,6 +351,9 @@ TEST(QuadElem, TrianglesRunAnticlockwiseInTheProjectionWhicheverWayTheChainRuns)
         q.WritePolys(s.m.pols, s.m.uvMaps, nullptr);
         ASSERT_TRUE(q.BuildEnd()) << c.name;
         ASSERT_EQ(q.outQuads.m_count, int(c.pts.size()) - 2) << c.name;
+        // The write needs no projection of a quad; the polygon's own is the frame.
+        if (!s.m.pols[0]->pol2D) s.m.pols[0]->Alloc2d();
+        ASSERT_TRUE(s.m.pols[0]->pol2D);
         const CSys<double>& frame = s.m.pols[0]->pol2D->cs;
         double area = 0;
         for (int f = 0; f < q.outQuads.m_count; ++f) {
@@ -769,5 +772,97 @@ TEST(QuadElem, CornersThatEarClippingLeavesAreStillWritten)
     for (int f = 0; f < 2; ++f) {
         const Quad& t = q.outQuads[f];
         EXPECT_EQ(t.edgVis[0] + t.edgVis[1] + t.edgVis[2], 2) << f;
+    }
+}
+
+// Seeded triangles and quads (any shape, convex, with a corner repeated, on a side or nearly on
+// it, or next to another), at sizes from 1e-6 to 1e6 and away from the origin, either way round:
+// where the small-polygon triangulation answers, TriplePolygon cuts the same triangles and leaves
+// nothing; it answers for plain convex ones and declines a reflex, a repeated or a straight corner.
+TEST(QuadElem, ClearSmallPolygonsGetTheClippingsTriangles)
+{
+    using V2 = Vec2<double>;
+    uint64_t seed = 85;
+    const auto next = [&seed]() {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return double(seed >> 11) * (1.0 / 9007199254740992.0);
+    };
+    const auto same = [](const DynamicArray<Vec3<int>>& a, const DynamicArray<Vec3<int>>& b) {
+        if (a.m_count != b.m_count) return false;
+        for (int i = 0; i < a.m_count; ++i)
+            if (!(a[i].x == b[i].x && a[i].y == b[i].y && a[i].z == b[i].z)) return false;
+        return true;
+    };
+    int answered[6] = {0, 0, 0, 0, 0, 0}, cases = 0;
+    for (int kind = 0; kind < 6; ++kind)
+        for (double size : {1e-6, 1.0, 1e6})
+            for (double off : {0.0, 1e3})
+                for (int r = 0; r < 150; ++r) {
+                    const int n = 3 + r % 2;
+                    VectorArray<V2, double> pts;
+                    pts.ReAlloc(n);
+                    DynamicArray<int> chain;
+                    chain.ReAlloc(n);
+                    if (kind == 1) {  // convex: corners at rising angles
+                        double a = next();
+                        for (int k = 0; k < n; ++k, a += 0.5 + next() * (6.0 / n - 0.5))
+                            pts[k] = V2(std::cos(a), std::sin(a) * (0.2 + next()));
+                    } else {
+                        for (int k = 0; k < n; ++k) pts[k] = V2(next(), next());
+                    }
+                    for (int k = 0; k < n; ++k) chain[k] = 10 + 3 * k;
+                    const int i = int(next() * n) % n, j = (i + 1 + int(next() * (n - 1))) % n;
+                    const double t = next(), eps = std::pow(10.0, -14.0 + 8.0 * next());
+                    if (kind == 2) chain[j] = chain[i], pts[j] = pts[i];
+                    if (kind == 3 || kind == 4) {  // on the side through the other two, or near it
+                        const V2 a = pts[(j + 1) % n], b = pts[(j + n - 1) % n];
+                        pts[j] = a + (b - a) * (t * 1.4 - 0.2);
+                        if (kind == 4) pts[j] = pts[j] + V2(-(b - a).y, (b - a).x) * (next() < 0.5 ? eps : -eps);
+                    }
+                    if (kind == 5) pts[j] = pts[i] + V2(eps, -eps * t);
+                    for (int k = 0; k < n; ++k) pts[k] = pts[k] * size + V2(off * size, -off * size);
+                    for (bool acw : {CalcAcwOrient2D(pts), !CalcAcwOrient2D(pts)}) {
+                        DynamicArray<Vec3<int>> tris, pos, refTris, refPos;
+                        if (!TripleClearSmallPolygon(tris, pos, pts, chain, acw)) continue;
+                        ++answered[kind];
+                        ++cases;
+                        EXPECT_EQ(TriplePolygon(&refTris, &refPos, pts, chain, acw), 0);
+                        EXPECT_TRUE(same(tris, refTris) && same(pos, refPos)) << kind << " " << r;
+                        for (int k = 0; k < tris.m_count; ++k) EXPECT_EQ(tris[k].y, chain[pos[k].y]);
+                    }
+                }
+    EXPECT_GT(answered[0], 200);
+    EXPECT_GT(answered[1], 800);
+    EXPECT_EQ(answered[2], 0);
+    EXPECT_GT(cases, 1000);
+
+    struct Case {
+        std::vector<V2> p;
+        std::vector<int> c;
+        bool answers;
+    } table[] = {
+        {{{0, 0}, {1, 0}, {0, 1}}, {0, 1, 2}, true},
+        {{{0, 0}, {2, 0}, {2, 1}, {0, 1}}, {0, 1, 2, 3}, true},
+        {{{0, 0}, {2, 0}, {0.5, 0.5}, {0, 2}}, {0, 1, 2, 3}, false},  // reflex at 2: it lies in the ear at 0
+        {{{0.5, 0.5}, {2, 0}, {0, 0}, {0, 2}}, {0, 1, 2, 3}, false},  // reflex at 0
+        {{{0, 0}, {1, 0}, {2, 0}, {1, 1}}, {0, 1, 2, 3}, true},       // straight at 1, inside an ear
+        {{{1, 0}, {2, 0}, {2, 1}, {0, 0}}, {0, 1, 2, 3}, false},      // straight at 0
+        {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {0, 1, 0, 3}, false},      // a point met twice
+        {{{0, 0}, {1, 0}, {2, 0}}, {0, 1, 2}, false},                 // no area
+        {{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0.5}}, {0, 1, 2, 3, 4}, false},
+    };
+    for (const Case& c : table) {
+        VectorArray<V2, double> pts;
+        DynamicArray<int> chain;
+        for (size_t k = 0; k < c.p.size(); ++k) pts.Add(c.p[k], 4), chain.Add(c.c[k], 4);
+        DynamicArray<Vec3<int>> tris, pos, refTris, refPos;
+        const bool acw = CalcAcwOrient2D(pts);
+        EXPECT_EQ(TripleClearSmallPolygon(tris, pos, pts, chain, acw), c.answers) << c.p.size() << " " << c.p[2].x;
+        if (!c.answers) {
+            EXPECT_EQ(tris.m_count, 0);
+            continue;
+        }
+        TriplePolygon(&refTris, &refPos, pts, chain, acw);
+        EXPECT_TRUE(same(tris, refTris) && same(pos, refPos));
     }
 }
