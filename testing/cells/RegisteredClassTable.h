@@ -139,7 +139,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"WallObj", "BoolObj", "m", "objects_host"},
     {"GObj", "Choice", "n", "scene"},
     {"Util", "Choice", "n", "tools"},
-    {"ArrayCloneObj", "CloneObj", "n", ""},
+    {"ArrayCloneObj", "CloneObj", "n", "library_host"},
     {"LineCloneObj", "CloneObj", "n", "library_host"},
     {"PointCloneObj", "CloneObj", "n", ""},
     {"RadialCloneObj", "CloneObj", "n", "library_host"},

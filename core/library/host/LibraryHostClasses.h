@@ -5,6 +5,7 @@
 #include "core/cell/model/Cell.h"
 
 #define KALDO_LIBRARY_HOST_CLASSES(X, N) \
+    N(ArrayCloneObj)                     \
     N(CloneObj)                          \
     X(ElementObj)                        \
     X(FenceObj)                          \
