@@ -141,7 +141,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"Util", "Choice", "n", "tools"},
     {"ArrayCloneObj", "CloneObj", "n", "library_host"},
     {"LineCloneObj", "CloneObj", "n", "library_host"},
-    {"PointCloneObj", "CloneObj", "n", ""},
+    {"PointCloneObj", "CloneObj", "n", "library_host"},
     {"RadialCloneObj", "CloneObj", "n", "library_host"},
     {"SurfaceCloneObj", "CloneObj", "n", ""},
     {"AutoUcsCmd", "Cmd", "m", "scene"},

@@ -6,6 +6,7 @@
 #include "core/library/host/ElementObj.h"
 #include "core/library/host/FenceObj.h"
 #include "core/library/host/LineCloneObj.h"
+#include "core/library/host/PointCloneObj.h"
 #include "core/library/host/RadialCloneObj.h"
 #include "core/library/host/ShinglesObj.h"
 #include "core/library/host/WinDoorObj.h"
@@ -16,6 +17,7 @@ static_assert(WinDoorObj::kShortKey == 0x486a9a4767c48227ull && WinDoorObj::kBas
 static_assert(CloneObj::kShortKey == 0xffe5d856fc04d4d7ull && CloneObj::kBaseShortKey == GObj::kShortKey);
 static_assert(LineCloneObj::kShortKey == 0x45cdcdc3d8d747b6ull && LineCloneObj::kBaseShortKey == CloneObj::kShortKey);
 static_assert(ArrayCloneObj::kShortKey == 0x1f2803e0d8561ec3ull && ArrayCloneObj::kBaseShortKey == CloneObj::kShortKey);
+static_assert(PointCloneObj::kShortKey == 0x29876cbcbcfcae8aull && PointCloneObj::kBaseShortKey == CloneObj::kShortKey);
 static_assert(RadialCloneObj::kShortKey == 0xdfa758a77bd1cb0eull &&
               RadialCloneObj::kBaseShortKey == CloneObj::kShortKey);
 

@@ -10,6 +10,7 @@
     X(ElementObj)                        \
     X(FenceObj)                          \
     N(LineCloneObj)                      \
+    N(PointCloneObj)                     \
     N(RadialCloneObj)                    \
     X(ShinglesObj)                       \
     X(WinDoorObj)
