@@ -143,7 +143,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"LineCloneObj", "CloneObj", "n", "library_host"},
     {"PointCloneObj", "CloneObj", "n", "library_host"},
     {"RadialCloneObj", "CloneObj", "n", "library_host"},
-    {"SurfaceCloneObj", "CloneObj", "n", ""},
+    {"SurfaceCloneObj", "CloneObj", "n", "library_host"},
     {"AutoUcsCmd", "Cmd", "m", "scene"},
     {"BetaTestCmd", "Cmd", "m", "lightwave"},
     {"FixUcsCmd", "Cmd", "m", "scene"},

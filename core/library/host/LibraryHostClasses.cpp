@@ -9,6 +9,7 @@
 #include "core/library/host/PointCloneObj.h"
 #include "core/library/host/RadialCloneObj.h"
 #include "core/library/host/ShinglesObj.h"
+#include "core/library/host/SurfaceCloneObj.h"
 #include "core/library/host/WinDoorObj.h"
 
 static_assert(ElementObj::kShortKey == 0x0cc6284d50edcee2ull && ElementObj::kBaseShortKey == UcsObj::kShortKey);
@@ -20,6 +21,8 @@ static_assert(ArrayCloneObj::kShortKey == 0x1f2803e0d8561ec3ull && ArrayCloneObj
 static_assert(PointCloneObj::kShortKey == 0x29876cbcbcfcae8aull && PointCloneObj::kBaseShortKey == CloneObj::kShortKey);
 static_assert(RadialCloneObj::kShortKey == 0xdfa758a77bd1cb0eull &&
               RadialCloneObj::kBaseShortKey == CloneObj::kShortKey);
+static_assert(SurfaceCloneObj::kShortKey == 0x51311f0be54aaecdull &&
+              SurfaceCloneObj::kBaseShortKey == CloneObj::kShortKey);
 
 void AddLibraryHostClasses(CellClassList& list)
 {

@@ -13,6 +13,7 @@
     N(PointCloneObj)                     \
     N(RadialCloneObj)                    \
     X(ShinglesObj)                       \
+    N(SurfaceCloneObj)                   \
     X(WinDoorObj)
 
 void AddLibraryHostClasses(CellClassList& list);
