@@ -13,7 +13,6 @@
 #include "core/edit/ToolTags.h"
 #include "core/foundation_cells/UnitsData.h"
 #include "core/library/host/SurfaceCloneObj.h"
-#include "core/mesh/surfaces/NSurf.h"
 #include "core/objects/PipeObjOpt.h"
 #include "core/options/GlobalOpt.h"
 #include "core/options/Opt.h"
@@ -29,34 +28,12 @@ using V3 = Vec3<double>;
 void SetInt(HCell* h, int position, int v) { *h->TagValueAt(position)->IntM() = v; }
 void SetDbl(HCell* h, int position, double v) { SetTagDblAt(*h, position, v, false); }
 
-// The patch [0, 3.5] x [0, 3] on z = 0 as a degree-1 NURBS surface of the target.
-void AddPatch(Polys& polys)
-{
-    const V3 corners[4] = {V3(0, 0, 0), V3(0, 3, 0), V3(3.5, 0, 0), V3(3.5, 3, 0)};
-    for (const V3& c : corners) polys.pnts.AddPoint(c, 4);
-    NSurf* b = new NSurf(polys.pnts);
-    NurbsSurface<double>& s = *b->surface;
-    s.Pw.Alloc(2, 2);
-    s.pntIdx.Alloc(2, 2);
-    for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 2; ++j) {
-            const V3 p = corners[2 * i + j];
-            s.Pw.rows[i][j] = Vec4<double>(p.x, p.y, p.z, 1);
-            s.pntIdx.rows[i][j] = 2 * i + j;
-        }
-    s.knotU.AllocDefKnot(1, KNOT_CLAMPED, 2);
-    s.knotV.AllocDefKnot(1, KNOT_CLAMPED, 2);
-    s.AllocEdgSeg();
-    s.RefreshBox();
-    polys.surfs.Move(b, 1);
-}
-
 class SurfaceCloneTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         elems.SetBoxInput();
-        AddPatch(target.m_polys);
+        AddClonePatch(target.m_polys, V3(3.5, 3, 0));
         obj = std::make_unique<SurfaceCloneObj>(elems, nullptr);
         obj->DefaultTags();
         obj->IniObj();
