@@ -2,8 +2,11 @@
 // along an open rail (pivot spacing), built and written as reference batches (ResetGeom, Refresh,
 // AllocClone, the move to world, Write), against a loop that writes the same moved points and
 // polygons through the same elements (DrawPnt, DrawElem, one WriteOldPntMaps), in the same run.
-// Both outputs are compared point by point (1e-9) and polygon by polygon before timing, and their
-// hash is printed; the summary gives the ratio to the loop and the growth from 10^3 to 10^4.
+// Array clones of 10 x 10 x 10 and 20 x 20 x 25 copies of the same grid (pivot spacing, steps 3,
+// 2 and 1 m) are built and written the same way against the loop writing the same grid of moved
+// copies. Both outputs are compared point by point (1e-9) and polygon by polygon before timing,
+// and their hash is printed; the summary gives the ratio to the loop and the growth from the
+// smaller case to the larger.
 #include "core/library/host/bench/CloneBench.h"
 
 #include <benchmark/benchmark.h>
@@ -16,8 +19,12 @@
 #include <vector>
 
 #include "core/cell/model/Tag.h"
+#include "core/edit/ArrayTool.h"
+#include "core/edit/ToolTags.h"
+#include "core/library/host/ArrayCloneObj.h"
 #include "core/library/host/LineCloneObj.h"
 #include "core/objects/PipeObjOpt.h"
+#include "core/scene/Ucs.h"
 #include "core/tools/NetTool.h"
 #include "testing/host/BestTimeReporter.h"
 #include "testing/library/CloneFixtures.h"
@@ -32,10 +39,14 @@ constexpr int kGrid = 10;
 struct CloneCase {
     int n = 0;
     double length = 0;
+    int counts[3] = {0, 0, 0};  // an array's copies along X, Y, Z (a line's n along X)
     std::unique_ptr<CloneElements> elems;
-    std::unique_ptr<LineCloneObj> obj;
+    std::unique_ptr<CloneObj> obj;
     uint64_t hash = 0;
 };
+
+// The array's steps along its X, Y and Z.
+constexpr double kArrayStep[3] = {3.0, 2.0, 1.0};
 
 struct CloneFixture {
     ObjectBench bench{ToolBranch::LightWave};
@@ -71,7 +82,7 @@ void Clear(CloneElements& e)
 
 void BuildAndWrite(CloneCase& c)
 {
-    LineCloneObj& obj = *c.obj;
+    CloneObj& obj = *c.obj;
     obj.DirtyRecur();
     obj.ResetGeom();
     obj.Refresh();
@@ -94,7 +105,7 @@ void Reference(CloneCase& c)
         hi = V3(std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z));
     }
     const V3 pivot((lo.x + hi.x) / 2, lo.y, (lo.z + hi.z) / 2);
-    const double step = c.length / (c.n - 1);
+    const double step = c.counts[1] > 0 ? 0.0 : c.length / (c.n - 1);
     const int rows = e.elemPnts.Rows();
     DynamicArray<Elements::HostPnt> pnts, all;
     DynamicArray<Elements::HostPol> pols;
@@ -103,7 +114,13 @@ void Reference(CloneCase& c)
     pols.ReAllocMem(rows * c.n);
     DynamicArray<Elements::HostPnt> chain;
     for (int i = 0; i < c.n; ++i) {
-        const V3 shift = V3(i * step, 0, 0) - pivot;
+        // An array's copy i: X outermost, then Y (the world's z), then Z (the world's y).
+        V3 at(i * step, 0, 0);
+        if (c.counts[1] > 0) {
+            const int k = i % c.counts[2], j = (i / c.counts[2]) % c.counts[1], x = i / (c.counts[2] * c.counts[1]);
+            at = V3(x * kArrayStep[0], k * kArrayStep[2], j * kArrayStep[1]);
+        }
+        const V3 shift = at - pivot;
         for (int k = 0; k < in.m_count; ++k) {
             pnts.m_array[k] = e.DrawPnt(in.m_array[k] + shift);
             all.Add(pnts.m_array[k], in.m_count);
@@ -171,26 +188,57 @@ void Loop(benchmark::State& state, CloneCase* c)
 
 }  // namespace
 
+std::string CaseName(const CloneCase& c)
+{
+    if (c.counts[1] == 0) return "clone " + std::to_string(c.n);
+    return "clone array " + std::to_string(c.counts[0]) + "x" + std::to_string(c.counts[1]) + "x" +
+           std::to_string(c.counts[2]);
+}
+
 bool RegisterCloneBenchmarks()
 {
     CloneFixture& f = TheCloneFixture();
     bool ok = true;
-    for (int n : {1000, 10000}) {
+    CSys<double> ground = CSys<double>::World();
+    ground.J = V3(0, 0, 1);
+    ground.K = V3(0, 1, 0);
+    const int arrays[2][3] = {{10, 10, 10}, {20, 20, 25}};
+    for (int which = 0; which < 4; ++which) {
+        const bool array = which >= 2;
+        const int n = array ? arrays[which - 2][0] * arrays[which - 2][1] * arrays[which - 2][2] : which ? 10000 : 1000;
         auto c = std::make_unique<CloneCase>();
         c->n = n;
         c->length = 3.0 * n;
         c->elems = std::make_unique<CloneElements>();
         SetGridInput(*c->elems);
-        c->obj = std::make_unique<LineCloneObj>(*c->elems, nullptr);
-        LineCloneObj& obj = *c->obj;
-        obj.DefaultTags();
-        obj.IniObj();
-        *obj.SrcP()->TagValueAt(CloneSrcOpt::kAxis)->IntM() = 1;
-        *obj.RailP()->TagValueAt(CloneRailOpt::kCount)->IntM() = n;
-        CSys<double> ground = CSys<double>::World();
-        ground.J = V3(0, 0, 1);
-        ground.K = V3(0, 1, 0);
-        if (!DrawChain(*obj.ToolP(), {V3(0, 0, 0), V3(c->length, 0, 0)}, false, 0.0, &ground)) return false;
+        if (array) {
+            for (int a = 0; a < 3; ++a) c->counts[a] = arrays[which - 2][a];
+            ArrayCloneObj* obj = new ArrayCloneObj(*c->elems, nullptr);
+            c->obj.reset(obj);
+            obj->DefaultTags();
+            obj->IniObj();
+            *obj->SrcP()->TagValueAt(CloneSrcOpt::kAxis)->IntM() = 1;
+            const int counts[3] = {ArrayCloneOpt::kCountX, ArrayCloneOpt::kCountY, ArrayCloneOpt::kCountZ};
+            const int sizes[3] = {ArrayTool::kSizeX, ArrayTool::kSizeY, ArrayTool::kSizeZ};
+            ArrayTool& tool = *obj->ToolP();
+            for (int a = 0; a < 3; ++a) {
+                *obj->DataP()->TagValueAt(counts[a])->IntM() = c->counts[a];
+                SetTagDblAt(tool, sizes[a], kArrayStep[a] * (c->counts[a] - 1), false);
+            }
+            Ucs& u = *tool.WorkUcsM();
+            u.m_csys = ground;
+            u.m_defined = true;
+            *tool.TagValueAt(CsTool::kPhase)->IntM() = 1;
+            tool.Refresh();
+        } else {
+            LineCloneObj* obj = new LineCloneObj(*c->elems, nullptr);
+            c->obj.reset(obj);
+            obj->DefaultTags();
+            obj->IniObj();
+            *obj->SrcP()->TagValueAt(CloneSrcOpt::kAxis)->IntM() = 1;
+            *obj->RailP()->TagValueAt(CloneRailOpt::kCount)->IntM() = n;
+            if (!DrawChain(*obj->ToolP(), {V3(0, 0, 0), V3(c->length, 0, 0)}, false, 0.0, &ground)) return false;
+        }
         c->elems->drawnPnts.reserve(size_t(121) * n);
         c->elems->drawnElems.reserve(size_t(100) * n);
         BuildAndWrite(*c);
@@ -201,16 +249,16 @@ bool RegisterCloneBenchmarks()
         Reference(*c);
         const uint64_t ref = HashOf(*c->elems);
         const bool same = SameOutput(*c->elems, pnts, elems) && pnts.size() == size_t(121) * n;
-        std::printf("clone %d copies: %zu points, %zu polygons, hash %016llx, loop %016llx%s\n", n, pnts.size(),
-                    elems.size(), (unsigned long long)c->hash, (unsigned long long)ref, same ? "" : " not timed");
+        const std::string name = CaseName(*c);
+        std::printf("%s (%d copies): %zu points, %zu polygons, hash %016llx, loop %016llx%s\n", name.c_str(), n,
+                    pnts.size(), elems.size(), (unsigned long long)c->hash, (unsigned long long)ref,
+                    same ? "" : " not timed");
         if (!same) {
             ok = false;
             continue;
         }
-        benchmark::RegisterBenchmark(("clone " + std::to_string(n) + "/ours").c_str(), Ours, c.get())
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("clone " + std::to_string(n) + "/loop").c_str(), Loop, c.get())
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "/ours").c_str(), Ours, c.get())->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "/loop").c_str(), Loop, c.get())->Unit(benchmark::kMillisecond);
         f.cases.push_back(std::move(c));
     }
     return ok;
@@ -229,4 +277,12 @@ void PrintCloneBenchmarks(const BestTimeReporter& reporter)
                     ms(k + "/ours") / ms(k + "/loop"));
     }
     std::printf("growth 10^3 -> 10^4 copies: %.2fx\n", ms("clone 10000/ours") / ms("clone 1000/ours"));
+    std::printf("\nArray clone written as batches against the loop writing the same copies (ratio = ours / loop)\n");
+    for (const char* k : {"clone array 10x10x10", "clone array 20x20x25"}) {
+        const std::string n = k;
+        std::printf("%s: ours %8.3f ms, loop %8.3f ms, ratio %.2f\n", k, ms(n + "/ours"), ms(n + "/loop"),
+                    ms(n + "/ours") / ms(n + "/loop"));
+    }
+    std::printf("growth 10^3 -> 10^4 copies: %.2fx\n",
+                ms("clone array 20x20x25/ours") / ms("clone array 10x10x10/ours"));
 }
