@@ -16,6 +16,8 @@ static_assert(CloneRailOpt::kShortKey == 0x09cb6638677dccd3ull && CloneRailOpt::
 static_assert(CloneRandOpt::kShortKey == 0xacccbfd892ab7a22ull && CloneRandOpt::kTagCount == 4);
 static_assert(CloneCollOpt::kShortKey == 0x13f854cbbfc70689ull && CloneCollOpt::kTagCount == 5);
 static_assert(RadialCloneOpt::kShortKey == 0x1c015595d368da2full && RadialCloneOpt::kTagCount == 8);
+static_assert(ArrayCloneOpt::kShortKey == 0xdc8e0ed270ef0fe2ull && ArrayCloneOpt::kTagCount == 12);
+static_assert(SurfaceCloneOpt::kShortKey == 0x929712394df3bfecull && SurfaceCloneOpt::kTagCount == 4);
 
 void AddObjectModuleClasses(CellClassList& list)
 {

@@ -113,4 +113,16 @@ const s_TagDecl RadialCloneOpt::kTags[] = {
 
 const s_TagDecl SurfaceCloneOpt::kTags[] = {
     ValueTag<ec_CloneSurCount, 0>("CountMode"),
+    ValueTag<IntCell, 16>("Count"),
+    ValueTag<IntCell, 0>("RandRot"),
+    ValueTag<DblCell, DblArg(0.0)>("RandScale"),
+};
+
+const s_TagDecl ArrayCloneOpt::kTags[] = {
+    ValueTag<ec_CloneSpacing, 0>("Spacing"), ValueTag<ec_ClonePriority, 0>("Priority"),
+    ValueTag<IntCell, 1>("Scaling"),         ValueTag<IntCell, 3>("CountX"),
+    ValueTag<IntCell, 3>("CountY"),          ValueTag<IntCell, 1>("CountZ"),
+    ValueTag<DistCell, DblArg(0.0)>("GapX"), ValueTag<DistCell, DblArg(0.0)>("GapY"),
+    ValueTag<DistCell, DblArg(0.0)>("GapZ"), ValueTag<DistCell, DblArg(0.0)>("DriftX"),
+    ValueTag<IntCell, 1>("Zipper"),          ValueTag<IntCell, 0>("ShowDim"),
 };

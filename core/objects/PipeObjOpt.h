@@ -135,22 +135,36 @@ public:
     static HCell* Create() { return new RadialCloneOpt(); }
 };
 
-// The surface clone: how its count is given.
+// The surface clone: the count absolute or per unit of picked area, a random turn about each
+// copy's normal and the spread of a random uniform scale. Ranges are applied by the object.
 class SurfaceCloneOpt : public OptionCell<SurfaceCloneOpt> {
     KALDO_CELL_KEYS(SurfaceCloneOpt, HCell)
-    KALDO_DECLARE_TAGS(1)
+    KALDO_DECLARE_TAGS(4)
 public:
-    enum : int { kCountMode = kBaseTags };
+    enum : int { kCountMode = kBaseTags, kCount, kRandRot, kRandScale };
     static HCell* Create() { return new SurfaceCloneOpt(); }
 };
 
-#define KALDO_BARE_OBJECT_OPTION(Name)                \
-    class Name : public BareOptionCell {              \
-        KALDO_CELL_KEYS(Name, HCell)                  \
-    public:                                           \
-        static HCell* Create() { return new Name(); } \
+// The array clone: per axis the count and the gap between bounds, the spacing by pivots or
+// bounds, the priority of counts or gaps, stretching, and the drift of rows along X (a fraction
+// of the X step). Ranges are applied by the object.
+class ArrayCloneOpt : public OptionCell<ArrayCloneOpt> {
+    KALDO_CELL_KEYS(ArrayCloneOpt, HCell)
+    KALDO_DECLARE_TAGS(12)
+public:
+    enum : int {
+        kSpacing = kBaseTags,
+        kPriority,
+        kScaling,
+        kCountX,
+        kCountY,
+        kCountZ,
+        kGapX,
+        kGapY,
+        kGapZ,
+        kDriftX,
+        kZipper,
+        kShowDim
     };
-
-KALDO_BARE_OBJECT_OPTION(ArrayCloneOpt)
-
-#undef KALDO_BARE_OBJECT_OPTION
+    static HCell* Create() { return new ArrayCloneOpt(); }
+};

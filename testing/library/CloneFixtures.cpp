@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "core/mesh/surfaces/NSurf.h"
+
 void CloneElements::SetBoxInput(const Vec3<double>& size, const Vec3<double>& offset)
 {
     ResetIn();
@@ -52,3 +54,27 @@ bool BoxShapeLibrary::CurShapeSize(Vec3<double>& size) const
 Shape3D* BoxShapeLibrary::ShapeM() const { return IsPresetValid(m_cur) ? m_shape.get() : nullptr; }
 
 const Polys* BoxShapeLibrary::CurShapeMesh() const { return IsPresetValid(m_cur) ? &m_shape->m_mesh : nullptr; }
+
+void AddClonePatch(Polys& polys, const Vec3<double>& size)
+{
+    const Vec3<double> corners[4] = {Vec3<double>(0, 0, 0), Vec3<double>(0, size.y, 0), Vec3<double>(size.x, 0, 0),
+                                     Vec3<double>(size.x, size.y, 0)};
+    const int first = polys.pnts.Count();
+    for (const Vec3<double>& c : corners) polys.pnts.AddPoint(c, 4);
+    if (polys.pnts.Count() != first + 4) return;
+    NSurf* b = new NSurf(polys.pnts);
+    NurbsSurface<double>& s = *b->surface;
+    s.Pw.Alloc(2, 2);
+    s.pntIdx.Alloc(2, 2);
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) {
+            const Vec3<double> p = corners[2 * i + j];
+            s.Pw.rows[i][j] = Vec4<double>(p.x, p.y, p.z, 1);
+            s.pntIdx.rows[i][j] = first + 2 * i + j;
+        }
+    s.knotU.AllocDefKnot(1, KNOT_CLAMPED, 2);
+    s.knotV.AllocDefKnot(1, KNOT_CLAMPED, 2);
+    s.AllocEdgSeg();
+    s.RefreshBox();
+    polys.surfs.Move(b, 1);
+}

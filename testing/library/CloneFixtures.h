@@ -32,6 +32,10 @@ public:
     std::vector<std::pair<int, int>> oldPntMaps;
 };
 
+// The rectangle [0, size.x] x [0, size.y] on z = 0 as a degree-1 NURBS surface of polys, over
+// four new points.
+void AddClonePatch(Polys& polys, const Vec3<double>& size);
+
 // A library of count items, each the same loaded box shape of the given size; the current item
 // as stored may lie outside the items (the clone code reduces it).
 class BoxShapeLibrary : public BShapeLibrary {

@@ -5,12 +5,15 @@
 #include "core/cell/model/Cell.h"
 
 #define KALDO_LIBRARY_HOST_CLASSES(X, N) \
+    N(ArrayCloneObj)                     \
     N(CloneObj)                          \
     X(ElementObj)                        \
     X(FenceObj)                          \
     N(LineCloneObj)                      \
+    N(PointCloneObj)                     \
     N(RadialCloneObj)                    \
     X(ShinglesObj)                       \
+    N(SurfaceCloneObj)                   \
     X(WinDoorObj)
 
 void AddLibraryHostClasses(CellClassList& list);

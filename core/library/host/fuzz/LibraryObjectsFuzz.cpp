@@ -12,19 +12,24 @@
 // shape, read from the bytes, is then the library source of a line clone, placed as geometry and
 // as instances; the copies must pass the validator.
 //
-// The clone objects, which the class table does not make, are read when the input names the line
-// or the radial clone: made on the unit cube's elements with a box library, read, streamed back,
-// then built (their counts, radii and angles kept small, so one input stays quick) and written;
-// the mesh and the reference batches must be valid.
+// The clone objects, which the class table does not make, are read when the input names one of
+// them: made on the unit cube's elements with a box library, read, streamed back, then built
+// (their counts, sizes, radii and angles kept small, so one input stays quick; the surface clone
+// over a target holding a NURBS patch) and written; the mesh and the reference batches must be
+// valid.
 #include "core/cell/fuzz/CellStreamInput.h"
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/edit/AngleTool.h"
+#include "core/edit/ArrayTool.h"
 #include "core/foundation/BFile.h"
 #include "core/library/LibraryClasses.h"
+#include "core/library/host/ArrayCloneObj.h"
 #include "core/library/host/LibraryHostClasses.h"
 #include "core/library/host/LineCloneObj.h"
+#include "core/library/host/PointCloneObj.h"
 #include "core/library/host/RadialCloneObj.h"
+#include "core/library/host/SurfaceCloneObj.h"
 #include "core/library/host/tests/WindowOnWall.h"
 #include "core/mesh/MeshCheck.h"
 #include "core/mesh/Polys.h"
@@ -36,6 +41,7 @@
 #include "testing/library/CloneFixtures.h"
 #include "testing/objects/ObjectBench.h"
 #include "testing/objects/WallDraw.h"
+#include "testing/scene/TestGObj.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,7 +112,7 @@ void Clamp(HCell* h, int position, C lo, C hi)
         d->ValueM() = std::isfinite(d->Value()) ? std::clamp(d->Value(), double(lo), double(hi)) : double(lo);
 }
 
-void BuildClone(CloneObj& obj)
+void BuildClone(CloneObj& obj, const GObj* target = nullptr)
 {
     HCell* rail = obj.RailP();
     Clamp(rail, CloneRailOpt::kCount, 1, 16);
@@ -117,6 +123,17 @@ void BuildClone(CloneObj& obj)
             Clamp(tool, AngleTool::kRadius, -100.0, 100.0);
             Clamp(tool, AngleTool::kAngle, -20.0, 20.0);
         }
+    if (ArrayCloneObj* array = dynamic_cast<ArrayCloneObj*>(&obj)) {
+        for (const int c : {ArrayCloneOpt::kCountX, ArrayCloneOpt::kCountY, ArrayCloneOpt::kCountZ})
+            Clamp(array->DataP(), c, -2, 6);
+        for (const int g : {ArrayCloneOpt::kGapX, ArrayCloneOpt::kGapY, ArrayCloneOpt::kGapZ, ArrayCloneOpt::kDriftX})
+            Clamp(array->DataP(), g, -4.0, 4.0);
+        if (ArrayTool* tool = array->ToolP())
+            for (const int size : {ArrayTool::kSizeX, ArrayTool::kSizeY, ArrayTool::kSizeZ})
+                Clamp(tool, size, -20.0, 20.0);
+    }
+    if (SurfaceCloneObj* surface = dynamic_cast<SurfaceCloneObj*>(&obj))
+        Clamp(surface->DataP(), SurfaceCloneOpt::kCount, -2, 64);
     // The host gives a read object's tool its frame back: here the world's.
     if (CsTool* tool = dynamic_cast<CsTool*>(obj.ToolM()))
         if (Ucs* u = tool->WorkUcsM()) {
@@ -129,7 +146,7 @@ void BuildClone(CloneObj& obj)
     obj.DirtyRecur();
     obj.ResetGeom();
     obj.Refresh();
-    obj.AllocClone(nullptr, 1e-9);
+    obj.AllocClone(target, 1e-9);
     obj.Write();
     CheckMesh(&obj.m_polys);
     CheckRefs(obj.m_refs);
@@ -141,14 +158,23 @@ bool ReadClone(const std::uint8_t* data, std::size_t size)
     if (size < 9) return false;
     unsigned long long key = 0;
     for (int i = 7; i >= 0; --i) key = (key << 8) | data[i];
-    if (key != LineCloneObj::kShortKey && key != RadialCloneObj::kShortKey) return false;
+    const auto make = [key](Elements& e, BShapeLibrary* l) -> CloneObj* {
+        if (key == LineCloneObj::kShortKey) return new LineCloneObj(e, l);
+        if (key == RadialCloneObj::kShortKey) return new RadialCloneObj(e, l);
+        if (key == ArrayCloneObj::kShortKey) return new ArrayCloneObj(e, l);
+        if (key == SurfaceCloneObj::kShortKey) return new SurfaceCloneObj(e, l);
+        if (key == PointCloneObj::kShortKey) return new PointCloneObj(e, l);
+        return nullptr;
+    };
     ObjectBench bench;
     CloneElements elems;
     elems.SetBoxInput();
     BoxShapeLibrary* lib = new BoxShapeLibrary(3, Vec3<double>(1, 2, 1));
-    std::unique_ptr<CloneObj> obj;
-    if (key == LineCloneObj::kShortKey) obj.reset(new LineCloneObj(elems, lib));
-    else obj.reset(new RadialCloneObj(elems, lib));
+    std::unique_ptr<CloneObj> obj(make(elems, lib));
+    if (!obj) {
+        delete lib;
+        return false;
+    }
     MemBlock block;
     FillFuzzBlock(block, data + 9, size - 9);
     MemBlockReader reader(block);
@@ -159,9 +185,7 @@ bool ReadClone(const std::uint8_t* data, std::size_t size)
     // Streamed back through a new object of the class on the same elements.
     std::vector<unsigned char> first, second;
     if (FuzzExport(*obj, first)) {
-        std::unique_ptr<CloneObj> again;
-        if (key == LineCloneObj::kShortKey) again.reset(new LineCloneObj(elems, nullptr));
-        else again.reset(new RadialCloneObj(elems, nullptr));
+        std::unique_ptr<CloneObj> again(make(elems, nullptr));
         MemBlock back;
         FillFuzzBlock(back, first.data(), first.size());
         MemBlockReader r(back);
@@ -170,7 +194,9 @@ bool ReadClone(const std::uint8_t* data, std::size_t size)
         FuzzCheck(r.RemainingBytes() == 0);
         FuzzCheck(FuzzExport(*again, second) && second == first);
     }
-    BuildClone(*obj);
+    TestGObj target;
+    AddClonePatch(target.m_polys, Vec3<double>(3.5, 3, 0));
+    BuildClone(*obj, &target);
     return true;
 }
 

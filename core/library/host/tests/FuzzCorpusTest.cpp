@@ -3,19 +3,26 @@
 // ./build/test/core/library/host/library_host_tests --gtest_filter='FuzzCorpus.*'); skipped
 // otherwise: every class of the library and its objects at two versions; fences drawn open and
 // closed, an element as an instance, whole, cut and with a flipped bit; line clones drawn open
-// and closed and a radial clone, the same way; window shapes of both variants, whole, cut and
+// and closed, a radial clone, an array clone by pivots and by gaps, a point clone and a surface
+// clone counting by area, the same way; window shapes of both variants, whole, cut and
 // with a flipped bit.
 #include "core/cell/values/ValueCells.h"
 #include "core/edit/AngleTool.h"
+#include "core/edit/ArrayTool.h"
+#include "core/edit/ToolTags.h"
 #include "core/library/Lib.h"
 #include "core/library/LibView.h"
 #include "core/library/LibraryClasses.h"
+#include "core/library/host/ArrayCloneObj.h"
 #include "core/library/host/ElementObj.h"
 #include "core/library/host/FenceObj.h"
 #include "core/library/host/LibraryHostClasses.h"
 #include "core/library/host/LineCloneObj.h"
+#include "core/library/host/PointCloneObj.h"
 #include "core/library/host/RadialCloneObj.h"
+#include "core/library/host/SurfaceCloneObj.h"
 #include "core/objects/LibOpt.h"
+#include "core/objects/PipeObjOpt.h"
 #include "core/tools/NetTool.h"
 #include "testing/cells/CellSeeds.h"
 #include "testing/host/FuzzSeeds.h"
@@ -85,6 +92,29 @@ TEST_F(FuzzCorpus, LibraryObjects)
     dynamic_cast<DblCell*>(radial.ToolP()->TagValueAt(AngleTool::kAngle)->Value())->ValueM() = 3;
     WriteWithDamage(kTarget, "RadialCloneObj", CellSeedOf(radial, 0), 9);
     Write(kTarget, "RadialCloneObj-older", CellSeedOf(radial, 1));
+    for (const int spacing : {0, 1}) {
+        ArrayCloneObj array(elems, nullptr);
+        SetTagDblAt(*array.ToolP(), ArrayTool::kSizeX, 4, false);
+        SetTagDblAt(*array.ToolP(), ArrayTool::kSizeY, 2, false);
+        *array.DataP()->TagValueAt(ArrayCloneOpt::kSpacing)->IntM() = spacing;
+        *array.DataP()->TagValueAt(ArrayCloneOpt::kPriority)->IntM() = spacing;
+        SetTagDblAt(*array.DataP(), ArrayCloneOpt::kGapX, 0.5, false);
+        SetTagDblAt(*array.DataP(), ArrayCloneOpt::kDriftX, 0.5, false);
+        const char* name = spacing ? "ArrayCloneObj-gap" : "ArrayCloneObj-pivot";
+        WriteWithDamage(kTarget, name, CellSeedOf(array, 0), 9);
+        Write(kTarget, std::string(name) + "-older", CellSeedOf(array, 1));
+    }
+    PointCloneObj point(elems, nullptr);
+    SetTagDblAt(*point.DataP(), PointCloneOpt::kRandRot, 0.5, false);
+    SetTagDblAt(*point.DataP(), PointCloneOpt::kRandScale, 0.25, false);
+    WriteWithDamage(kTarget, "PointCloneObj", CellSeedOf(point, 0), 9);
+    Write(kTarget, "PointCloneObj-older", CellSeedOf(point, 1));
+    SurfaceCloneObj surface(elems, nullptr);
+    *surface.DataP()->TagValueAt(SurfaceCloneOpt::kCountMode)->IntM() = 1;
+    *surface.DataP()->TagValueAt(SurfaceCloneOpt::kCount)->IntM() = 2;
+    SetTagDblAt(*surface.DataP(), SurfaceCloneOpt::kRandScale, 0.25, false);
+    WriteWithDamage(kTarget, "SurfaceCloneObj", CellSeedOf(surface, 0), 9);
+    Write(kTarget, "SurfaceCloneObj-older", CellSeedOf(surface, 1));
 }
 
 TEST_F(FuzzCorpus, WindowShapes)
