@@ -20,6 +20,9 @@ struct InstalledLibraryPanels {
 void AddAddToLibUtilRows(ObjPanel& panel);
 // The window's rows: the snap rows, the wall's drilling and corners, three layers, the UV rows.
 void AddWinDoorObjRows(ObjPanel& panel);
+// The same rows, each layer's preview labelled with its view's tag name ("View0" ...) when
+// namedPreviews is set, as the LightWave panel shows them; unlabelled otherwise.
+void AddWinDoorObjRows(ObjPanel& panel, bool namedPreviews);
 // The fence's rows: the snap rows, the sections "Fence" and "Column" (each: "Enabled", then its
 // "Height", preview and view while it is on), a separator, "Last Segment", "Project to terrain".
 void AddFenceObjRows(ObjPanel& panel);

@@ -90,11 +90,12 @@ ConditionWrapper LayerShown()
 }
 
 template <int L>
-void AddLayerRows(ObjPanel& panel)
+void AddLayerRows(ObjPanel& panel, bool namedPreview)
 {
     DblParamCell offset;
     offset.IniRatio(0.0, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
-    panel.AddGxControl(AddRowPath(panel, &ViewPath<L>), RowLabel(""), LayerShown<L>());
+    const TagPath preview = AddRowPath(panel, &ViewPath<L>);
+    panel.AddGxControl(preview, namedPreview ? TagNameLabel(preview) : RowLabel(""), LayerShown<L>());
     const TagPath browser = AddRowPath(panel, &ViewPath<L>);
     panel.AddLibViewControl(browser, TagNameLabel(browser), LayerShown<L>());
     panel.AddEnumControl(AddRowPath(panel, &LibraryPath<L>), e_EnumControlType_List,
@@ -108,16 +109,18 @@ void AddLayerRows(ObjPanel& panel)
 }
 
 template <int L>
-void AddOptionalLayer(ObjPanel& panel, const char* title)
+void AddOptionalLayer(ObjPanel& panel, const char* title, bool namedPreview)
 {
     panel.AddGroup(AddRowPath(panel, &EnabledPath<L>), false, RowLabel(title), false);
     panel.AddBoolControl(AddRowPath(panel, &EnabledPath<L>), RowLabel("Enabled"), ConditionWrapper());
-    AddLayerRows<L>(panel);
+    AddLayerRows<L>(panel, namedPreview);
 }
 
 }  // namespace
 
-void AddWinDoorObjRows(ObjPanel& panel)
+void AddWinDoorObjRows(ObjPanel& panel) { AddWinDoorObjRows(panel, false); }
+
+void AddWinDoorObjRows(ObjPanel& panel, bool namedPreviews)
 {
     const ConditionWrapper always;
     DblParamCell depth;
@@ -140,9 +143,9 @@ void AddWinDoorObjRows(ObjPanel& panel)
                          EnabledIf<RectCorn, &CornPath, &RightFound>());
     panel.EndHGroup();
     panel.AddGroup(TagPath(), false, RowLabel("Layer 0"), true);
-    AddLayerRows<0>(panel);
-    AddOptionalLayer<1>(panel, "Layer 1");
-    AddOptionalLayer<2>(panel, "Layer 2");
+    AddLayerRows<0>(panel, namedPreviews);
+    AddOptionalLayer<1>(panel, "Layer 1", namedPreviews);
+    AddOptionalLayer<2>(panel, "Layer 2", namedPreviews);
     // The UV rows are laid out by an object holding the "UV" tag: a window of its own serves.
     WinDoorObj prototype;
     prototype.AddUvPanel(panel);
