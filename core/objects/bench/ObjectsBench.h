@@ -13,6 +13,7 @@
 namespace objects_bench {
 
 struct Group {
+    const char* name;
     // Checks every case's result first, then registers its benchmarks; false when a check failed.
     bool (*registerCases)();
     void (*printTable)(const BestTimeReporter& reporter);
@@ -47,4 +48,4 @@ struct GroupRegistrar {
 }  // namespace objects_bench
 
 #define KALDO_OBJECTS_BENCH_GROUP(name, reg, print) \
-    static const objects_bench::GroupRegistrar kaldo_objects_bench_##name({reg, print})
+    static const objects_bench::GroupRegistrar kaldo_objects_bench_##name({#name, reg, print})

@@ -4,6 +4,7 @@
 // the eliminations and dropped faces of each input and a hash of all exported faces are printed.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -95,11 +96,41 @@ std::vector<objects_bench::Group>& objects_bench::Groups()
 
 void RegisterAllCells();
 
+// "--groups=roof,kaldo" runs only the groups named (the roof's own cases are "roof"); it is taken
+// off the command line before the benchmark library reads it.
+std::vector<std::string> TakeGroups(int& argc, char** argv)
+{
+    std::vector<std::string> names;
+    const std::string flag = "--groups=";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.compare(0, flag.size(), flag) != 0) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        for (size_t at = flag.size(); at <= arg.size();) {
+            const size_t end = std::min(arg.find(',', at), arg.size());
+            if (end > at) names.push_back(arg.substr(at, end - at));
+            at = end + 1;
+        }
+    }
+    argc = kept;
+    return names;
+}
+
+bool Chosen(const std::vector<std::string>& names, const char* group)
+{
+    return names.empty() || std::find(names.begin(), names.end(), group) != names.end();
+}
+
 int main(int argc, char** argv)
 {
+    const std::vector<std::string> groups = TakeGroups(argc, argv);
     Cell::StartCellTable();
     RegisterAllCells();
     InstallTestHost();
+    const bool roof = Chosen(groups, "roof");
     for (int n : {10, 100, 1000}) {
         AddInput("convex " + std::to_string(n), ConvexPolygon(n, 1000 * uint64_t(n) + 1));
         AddInput("regular " + std::to_string(n), RegularPolygon(n));
@@ -109,6 +140,7 @@ int main(int argc, char** argv)
     // Every result first: closed, its report, its hash; CGAL's face count.
     uint64_t all = 1469598103934665603ull;
     bool ok = true;
+    if (!roof) Inputs().clear();
     for (const Input& in : Inputs()) {
         RoofResult r;
         RunRoof(r, in.outline, 0, Frame(true), kSlope, TolFor(in.outline));
@@ -132,31 +164,35 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark((in.name + "/cgal").c_str(), Cgal, &in.outline)->Unit(benchmark::kMillisecond);
 #endif
     }
-    for (const objects_bench::Group& g : objects_bench::Groups()) ok = g.registerCases() && ok;
+    for (const objects_bench::Group& g : objects_bench::Groups())
+        if (Chosen(groups, g.name)) ok = g.registerCases() && ok;
     if (!ok) return 1;
     BestTimeReporter reporter;
     if (!RunBenchmarks(argc, argv, reporter)) return 1;
 
-    std::printf("\nRoof of one loop against CGAL's straight skeleton (ratio = ours / CGAL)\n");
-    std::printf("%-16s %12s %12s %8s %6s %6s %8s %18s\n", "input", "ours ms", "cgal ms", "ratio", "elim", "drop",
-                "faces", "hash");
-    for (const Input& in : Inputs()) {
-        const Checked& c = Checks()[in.name];
-        const auto get = [&](const char* kind) {
-            auto it = reporter.best.find(in.name + "/" + kind);
-            return it == reporter.best.end() ? -1.0 : it->second * 1e-6;
-        };
-        const double ours = get("ours"), ref = get("cgal");
-        std::printf("%-16s %12.3f %12.3f %8.2f %6d %6d %8d %18llx\n", in.name.c_str(), ours, ref,
-                    ref > 0 ? ours / ref : -1.0, c.report.eliminations, c.report.facesDropped, c.report.facesExported,
-                    static_cast<unsigned long long>(c.hash));
-    }
-    std::printf("hash of all exported faces: %llx\n", static_cast<unsigned long long>(all));
+    if (roof) {
+        std::printf("\nRoof of one loop against CGAL's straight skeleton (ratio = ours / CGAL)\n");
+        std::printf("%-16s %12s %12s %8s %6s %6s %8s %18s\n", "input", "ours ms", "cgal ms", "ratio", "elim", "drop",
+                    "faces", "hash");
+        for (const Input& in : Inputs()) {
+            const Checked& c = Checks()[in.name];
+            const auto get = [&](const char* kind) {
+                auto it = reporter.best.find(in.name + "/" + kind);
+                return it == reporter.best.end() ? -1.0 : it->second * 1e-6;
+            };
+            const double ours = get("ours"), ref = get("cgal");
+            std::printf("%-16s %12.3f %12.3f %8.2f %6d %6d %8d %18llx\n", in.name.c_str(), ours, ref,
+                        ref > 0 ? ours / ref : -1.0, c.report.eliminations, c.report.facesDropped,
+                        c.report.facesExported, static_cast<unsigned long long>(c.hash));
+        }
+        std::printf("hash of all exported faces: %llx\n", static_cast<unsigned long long>(all));
 #ifdef KALDO_BENCH_CGAL
-    std::printf("reference: CGAL %s\n", CGAL_VERSION_STR);
+        std::printf("reference: CGAL %s\n", CGAL_VERSION_STR);
 #else
-    std::printf("reference: CGAL not built (it was not found)\n");
+        std::printf("reference: CGAL not built (it was not found)\n");
 #endif
-    for (const objects_bench::Group& g : objects_bench::Groups()) g.printTable(reporter);
+    }
+    for (const objects_bench::Group& g : objects_bench::Groups())
+        if (Chosen(groups, g.name)) g.printTable(reporter);
     return 0;
 }
