@@ -37,7 +37,7 @@ public:
     static constexpr std::size_t kBlockBytes = 64 * 1024;
     static constexpr std::size_t kHeader = 16;  // the link to the block made before
     static constexpr std::size_t kSlotsPerBlock = (kBlockBytes - kHeader) / kSlot;
-    static constexpr unsigned kKeep = 1u << 16;
+    static constexpr unsigned kKeep = 1u << 22;  // a thread reuses what it deleted, a large mesh's worth
     static constexpr unsigned kBatch = 256;
     static_assert(Size >= sizeof(void*) && Size % 16 == 0 && kSlotsPerBlock > 0);
 
