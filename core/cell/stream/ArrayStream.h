@@ -15,7 +15,7 @@
 // Lists of small items (polygon records, index arrays: ContElementStaged) are read through a
 // StreamCursor and written through a StreamStage, which copy each field straight from the
 // reader's piece or into a local run instead of one reader or writer call per field; the bytes
-// are the same.
+// are the same. The arrays a list import makes take their objects from a RecordPool.
 //
 // Two forms differ from the plain rule:
 // - a container of plain Cell (elements of any class) writes each element's class key (8 bytes)
@@ -26,6 +26,7 @@
 #pragma once
 
 #include "core/cell/model/Cell.h"
+#include "core/cell/values/ContCellPool.h"
 
 #include <bit>
 #include <cstdint>
@@ -208,6 +209,25 @@ template <class E>
 struct ContElementStaged<DynamicArray<E>> : std::true_type {
 };
 
+// How a container import makes an element (null when out of memory).
+template <class T>
+struct ContElementNew {
+    static T* Make() { return new (std::nothrow) T(); }
+};
+
+// The arrays a list import makes: plain arrays whose objects come from a RecordPool. A list
+// deletes them through the array's virtual destructor, which gives them back there.
+template <class E>
+class PooledDynamicArray final : public DynamicArray<E> {
+public:
+    KALDO_POOLED_RECORD(PooledDynamicArray)
+};
+
+template <class E>
+struct ContElementNew<DynamicArray<E>> {
+    static DynamicArray<E>* Make() { return new (std::nothrow) PooledDynamicArray<E>(); }
+};
+
 template <class T>
 struct ContElementStream<T, std::enable_if_t<std::is_base_of_v<Cell, T>>> {
     static bool Export(const T& item, MemBlockWriter& writer) { return item.Export(writer, false); }
@@ -292,7 +312,7 @@ bool ContImportFrom(C& cont, R& reader)
             if (cont.Count() == before) return false;  // could not grow: the item is gone
             if (!item->Import(reader, 0.0, nullptr)) return false;
         } else {
-            T* item = new (std::nothrow) T();
+            T* item = ContElementNew<T>::Make();
             if (!item) return false;
             const int before = cont.Count();
             cont.Move(item, 1);

@@ -200,6 +200,10 @@ struct PolygonRawData {
     int32_t m_attr4 = -1;
 
     bool operator==(const PolygonRawData& other) const;
+
+    // Made and deleted one by one, a million at a time for a large mesh.
+    KALDO_POOLED_RECORD(PolygonRawData)
+
     // Into a writer or a StreamStage; from a reader or a StreamCursor.
     template <class W>
     bool Export(W& writer) const
