@@ -19,6 +19,9 @@ using V2 = Vec2<double>;
 using V3 = Vec3<double>;
 
 constexpr double kHalfPi = 0.5 * VEC_PI;
+// Relative to the outline's extent: well above the rounding of three nearly parallel planes'
+// meeting, well below any feature of a drawn outline.
+constexpr double kEventTol = 1e-8;
 
 // Brent's check on a walk: Met(node) after each step is true once the walk is back at a node it
 // met before; a cycle is caught within two rounds of it.
@@ -1046,9 +1049,19 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
     }
     if (watch.Failed() || !CheckRoofGraph(surfs, slopes, pnts, nullptr)) return outOfMemory();
 
+    // The events are told apart at the precision of the plane meetings, not at the caller's
+    // tolerance: skeleton points closer than that are distinct (slopes that short must close too),
+    // and taking them as one ends slopes at the wrong point or leaves them open.
+    V2 lo = pnts[0]->pos2D, hi = lo;
+    for (int k = 1; k < pnts.Count(); ++k) {
+        const V2& q = pnts[k]->pos2D;
+        lo = V2(std::fmin(lo.x, q.x), std::fmin(lo.y, q.y));
+        hi = V2(std::fmax(hi.x, q.x), std::fmax(hi.y, q.y));
+    }
+    const double eventTol = std::fmax(1e-300, std::fmin(tol, kEventTol * (hi - lo).Length()));
     Points<double> unused;
     while (report.eliminations < maxIter) {
-        if (!RoofSlope::Eliminate(slopes, pnts, unused, cs, tol)) break;
+        if (!RoofSlope::Eliminate(slopes, pnts, unused, cs, eventTol)) break;
         if (watch.Failed()) return outOfMemory();
         ++report.eliminations;
         KALDO_ASSERT_VALID(CheckRoofGraph, surfs, slopes, pnts);

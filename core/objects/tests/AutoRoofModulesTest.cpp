@@ -833,6 +833,39 @@ TEST(AutoRoofLoop, CombsCloseWithEachGapFaceOnItsOwn)
     }
 }
 
+TEST(AutoRoofLoop, JitteredPolygonsCloseAtTheObjectsToleranceAsAtAFinerOne)
+{
+    // Regular polygons of edges about 1 m with radii jittered by a few millimetres: their skeleton
+    // points lie closer together than the object's tolerance (1e-4 of the diagonal). Taken as one,
+    // they left slopes open (10 corners ran into the iteration limit); the roof must close and be
+    // the one a hundred times finer tolerance gives.
+    const struct {
+        int n;
+        double jitter;  // metres
+        uint64_t seed;
+    } cases[] = {{10, 0.001, 12}, {12, 0.001, 14}, {10, 0.005, 15}, {32, 0.01, 38}, {64, 0.005, 67}};
+    for (const auto& c : cases)
+        for (int lh = 0; lh < 2; ++lh) {
+            const std::string where =
+                std::to_string(c.n) + " corners, jitter " + std::to_string(c.jitter) + (lh ? " left" : " right");
+            const double radius = c.n / VEC_2PI;
+            std::vector<V2> outline;
+            for (const V2& p : JitteredStar(c.n, c.jitter / radius, c.seed)) outline.push_back(p * radius);
+            LogCapture log;
+            RoofResult r, fine;
+            RunRoof(r, outline, 0, Frame(lh == 1), k45, TolOf(outline));
+            RunRoof(fine, outline, 0, Frame(lh == 1), k45, 1e-2 * TolOf(outline));
+            EXPECT_TRUE(r.ok) << where;
+            EXPECT_TRUE(r.report.IsClean()) << where;
+            EXPECT_EQ(r.report.facesExported, c.n) << where;
+            std::string why;
+            EXPECT_TRUE(IsClosed(r.mesh, &why)) << where << ": " << why;
+            EXPECT_GT(Volume(r.mesh), 0) << where;
+            EXPECT_EQ(HashFaces(r.mesh), HashFaces(fine.mesh)) << where;
+            EXPECT_EQ(log.Text(), "") << where;
+        }
+}
+
 TEST(AutoRoofLoop, AFailedAllocationAddsNothingOfTheRoofAndSaysSo)
 {
     // Each allocation of the run fails in turn: the graph, the elimination (with its links and

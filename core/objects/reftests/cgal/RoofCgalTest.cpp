@@ -309,6 +309,22 @@ TEST(RoofCgal, AtTheObjectsToleranceConvexRoofsEqualTheSkeletonToo)
             }
 }
 
+TEST(RoofCgal, AtTheObjectsToleranceJitteredPolygonsEqualTheSkeleton)
+{
+    // Edges of about 1 m, radii jittered by millimetres: skeleton points closer than the tolerance
+    // stay apart and every slope closes.
+    for (int n : {12, 100})
+        for (double jitter : {0.01, 0.005, 0.001})
+            for (uint64_t seed = 1; seed <= 2; ++seed) {
+                const double radius = n / VEC_2PI;
+                Outline o;
+                for (const V2& p : JitteredStar(n, jitter / radius, seed + uint64_t(n))) o.push_back(p * radius);
+                const Outcome c = Compare(o, seed, 0, true, 1e-4);
+                EXPECT_EQ(c.kind, EQUAL) << n << " corners, jitter " << jitter << " seed " << seed << ": "
+                                         << kKindNames[c.kind] << " " << c.detail;
+            }
+}
+
 TEST(RoofCgal, ConcaveFamiliesAreEqualOrKnownByKind)
 {
     std::map<std::string, std::vector<Outline>> families;
