@@ -1,6 +1,8 @@
 // The picked objects' parents on the bench and the floor made under one.
 #include "testing/objects/PickParents.h"
 
+#include <cmath>
+
 #include "core/curves/tests/FakeElements.h"
 #include "core/objects/host/FloorObj.h"
 #include "core/objects/host/LineRoofObj.h"
@@ -78,6 +80,21 @@ RecWrap* BuildLineRoofParent(ObjectBench& bench, const std::vector<Vec3<double>>
     if (!roof || !roof->ToolP() || !DrawChain(*roof->ToolP(), chain, true)) return nullptr;
     roof->DirtyRecur();
     return bench.Build(*roof) ? NodeOf(roof) : nullptr;
+}
+
+std::vector<ClosedRoofChain> ClosedLineRoofChains()
+{
+    std::vector<ClosedRoofChain> out = {
+        {"square", {V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0), V3(0, 4, 0)}},
+        {"L", {V3(0, 0, 0), V3(6, 0, 0), V3(6, 3, 0), V3(3, 3, 0), V3(3, 6, 0), V3(0, 6, 0)}},
+        {"octagon", {}},
+    };
+    const double jitter[8] = {0.13, -0.21, 0.05, 0.3, -0.08, 0.17, -0.26, 0.02};
+    for (int k = 0; k < 8; ++k) {
+        const double t = 2 * 3.141592653589793 * k / 8 + 0.1 * jitter[7 - k], r = 3 + jitter[k];
+        out[2].chain.push_back(V3(r * std::cos(t), r * std::sin(t), 0));
+    }
+    return out;
 }
 
 FloorObj* MakeFloorUnder(ObjectBench& bench, const FloorSettings& s, RecWrap* parent)

@@ -25,6 +25,14 @@ RecWrap* BuildGableParent(ObjectBench& bench);
 // A closed hipped line roof on the chain, its band of width centred on it, at the options' slope.
 RecWrap* BuildLineRoofParent(ObjectBench& bench, const std::vector<Vec3<double>>& chain, double width);
 
+// Small closed chains for line roof parents, anticlockwise: a 4 m square, an L (one inner corner)
+// and an octagon of radius 3 m with jittered corners.
+struct ClosedRoofChain {
+    const char* name;
+    std::vector<Vec3<double>> chain;
+};
+std::vector<ClosedRoofChain> ClosedLineRoofChains();
+
 struct FloorSettings {
     int mode = 0;  // 0 "Floor", 1 "Ceiling"
     int count = 1;

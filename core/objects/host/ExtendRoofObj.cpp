@@ -13,6 +13,7 @@
 #include "core/scene/Wrap.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace option_links;
 
@@ -34,6 +35,227 @@ void SortVertical(const Polys& mesh, const DynamicArray<int>& list, const Vec3<d
         const double angle = std::acos(c < -1 ? -1 : c > 1 ? 1 : c);
         if (std::fabs(angle - kHalfPi) < ExtendRoofObj::kVerticalTol) vertical.Add(list[i], list.m_count);
         else if (other) other->Add(list[i], list.m_count);
+    }
+}
+
+using V3 = Vec3<double>;
+
+// n added to set unless one of its members points the same way.
+void AddDistinct(DynamicArray<V3>& set, const V3& n)
+{
+    for (int i = 0; i < set.m_count; ++i)
+        if ((set[i] - n).Length2() < 1e-16) return;
+    set.Add(n, 4);
+}
+
+// The offsets (per point, unit distance) that push the listed rims out along their own normals:
+// where one rim direction meets a point, that normal; where two do, along the line in which the
+// other faces at the point meet (a hip or valley of the slab), so that the extension carries those
+// faces on and its walls stay flat; failing that, the two normals' mitre. Reads the full point to
+// polygon table.
+void RimOffsets(Polys& mesh, const DynamicArray<int>& list, VectorArray<V3, double>& out)
+{
+    const int np = mesh.pnts.Count();
+    std::vector<char> listed(mesh.pols.Count(), 0);
+    for (int i = 0; i < list.m_count; ++i)
+        if (list[i] >= 0 && list[i] < mesh.pols.Count()) listed[list[i]] = 1;
+    DynamicArray<int> all;
+    for (int q = 0; q < mesh.pols.Count(); ++q) all.Add(q, mesh.pols.Count());
+    VectorArray<V3, double> normal;
+    mesh.CalculatePolysNormals(normal, all);
+    out.m_count = 0;
+    DynamicArray<V3> rims, faces;
+    for (int p = 0; p < np; ++p) {
+        rims.m_count = faces.m_count = 0;
+        const DynamicArray<PolPntI>* inc = p < mesh.polTopo.pntPolI.Count() ? mesh.polTopo.pntPolI[p] : nullptr;
+        for (int i = 0; inc && i < inc->m_count; ++i) {
+            const int q = (*inc)[i].pol;
+            if (q < 0 || q >= mesh.pols.Count() || !mesh.pols[q]) continue;
+            V3 n = q < normal.m_count ? normal[q] : V3(0, 0, 0);
+            if (!n.Normalize()) continue;
+            AddDistinct(listed[q] ? rims : faces, n);
+        }
+        V3 n(0, 0, 0);
+        if (rims.m_count == 1) {
+            n = rims[0];
+        } else if (rims.m_count == 2) {
+            const V3 &a = rims[0], &b = rims[1];
+            V3 h = faces.m_count == 2 ? faces[0].Cross(faces[1]) : V3(0, 0, 0);
+            const double d = h.Dot(a) + h.Dot(b);
+            if (h.Length2() > 1e-18 && std::fabs(d) > 1e-9 * h.Length()) n = h * (2 / d);
+            else mesh.EdgeNormal(n, a, b, nullptr);
+        } else if (rims.m_count > 2) {
+            for (int i = 0; i < rims.m_count; ++i) n = n + rims[i];
+            if (!n.Normalize()) n = V3(0, 0, 0);
+        }
+        out.Add(n, np);
+    }
+}
+
+// The point at unit distance from every plane through the origin with the given unit normals, in
+// the least squares sense (exact where they agree, as at a hip or ridge of equal slopes); false when
+// the normals do not span space.
+bool UnitDistancePoint(const DynamicArray<V3>& s, V3& n)
+{
+    V3 m[3] = {V3(0, 0, 0), V3(0, 0, 0), V3(0, 0, 0)}, r(0, 0, 0);
+    for (int i = 0; i < s.m_count; ++i) {
+        m[0] = m[0] + s[i] * s[i].x;
+        m[1] = m[1] + s[i] * s[i].y;
+        m[2] = m[2] + s[i] * s[i].z;
+        r = r + s[i];
+    }
+    const V3 c0 = m[1].Cross(m[2]), c1 = m[2].Cross(m[0]), c2 = m[0].Cross(m[1]);
+    const double det = m[0].Dot(c0);
+    if (!(std::fabs(det) > 1e-12)) return false;
+    n = (c0 * r.x + c1 * r.y + c2 * r.z) * (1 / det);
+    return true;
+}
+
+// n with n.a = ra, n.b = rb and n.c = rc; false when the three are near dependent.
+bool Solve3Planes(const V3& a, const V3& b, const V3& c, double ra, double rb, double rc, V3& n)
+{
+    const V3 bc = b.Cross(c), ca = c.Cross(a), ab = a.Cross(b);
+    const double det = a.Dot(bc);
+    if (!(std::fabs(det) > 1e-12)) return false;
+    n = (bc * ra + ca * rb + ab * rc) * (1 / det);
+    return true;
+}
+
+// The slab's offsets (per point, unit thickness) from the distinct normals of the faces at each
+// point: one normal itself; two their mitre, or on the slab's free edges the point of the line where
+// the offset planes meet that keeps square to those edges (so that every rim stands square to its
+// face and is flat); more the point at unit distance from all their planes.
+void SlabOffsets(Polys& mesh, VectorArray<V3, double>& out)
+{
+    DynamicArray<int> all;
+    for (int q = 0; q < mesh.pols.Count(); ++q) all.Add(q, mesh.pols.Count());
+    VectorArray<V3, double> normal;
+    mesh.CalculatePolysNormals(normal, all);
+    // Per point, the sum of the outward directions, in their faces, square to its free edges.
+    std::vector<V3> free(mesh.pnts.Count(), V3(0, 0, 0));
+    for (int q = 0; q < mesh.pols.Count(); ++q) {
+        const Pol* pol = mesh.pols[q];
+        V3 f = q < normal.m_count ? normal[q] : V3(0, 0, 0);
+        if (!pol || !f.Normalize()) continue;
+        const DynamicArray<int>& c = pol->chain;
+        V3 centre(0, 0, 0);
+        for (int k = 0; k < c.m_count; ++k) centre = centre + mesh.pnts.pos[c[k]];
+        centre = centre * (1.0 / c.m_count);
+        for (int k = 0; k < c.m_count; ++k) {
+            if (!mesh.IsPolEdgOpen(q, k, false)) continue;
+            const int a = c[k], b = c[(k + 1) % c.m_count];
+            V3 u = (mesh.pnts.pos[b] - mesh.pnts.pos[a]).Cross(f);
+            if (!u.Normalize()) continue;
+            if (u.Dot(centre - (mesh.pnts.pos[a] + mesh.pnts.pos[b]) * 0.5) > 0) u = u * -1.0;
+            free[a] = free[a] + u;
+            free[b] = free[b] + u;
+        }
+    }
+    out.m_count = 0;
+    DynamicArray<V3> set;
+    for (int p = 0; p < mesh.pnts.Count(); ++p) {
+        set.m_count = 0;
+        const DynamicArray<PolPntI>* inc = p < mesh.polTopo.pntPolI.Count() ? mesh.polTopo.pntPolI[p] : nullptr;
+        for (int i = 0; inc && i < inc->m_count; ++i) {
+            const int q = (*inc)[i].pol;
+            if (q < 0 || q >= normal.m_count || !mesh.pols[q]) continue;
+            V3 n = normal[q];
+            if (n.Normalize()) AddDistinct(set, n);
+        }
+        V3 n(0, 0, 0);
+        const bool onFreeEdge = set.m_count == 2 && free[p].Length2() > 1e-18;
+        if (set.m_count == 1) {
+            n = set[0];
+        } else if (onFreeEdge && Solve3Planes(set[0], set[1], free[p], 1, 1, 0, n)) {
+            // Square to the free edges.
+        } else if (set.m_count > 1 && (set.m_count == 2 || !UnitDistancePoint(set, n))) {
+            // The mitre of the two normals furthest apart.
+            int a = 0, b = 1;
+            for (int i = 0; i < set.m_count; ++i)
+                for (int j = i + 1; j < set.m_count; ++j)
+                    if (set[i].Dot(set[j]) < set[a].Dot(set[b])) a = i, b = j;
+            mesh.EdgeNormal(n, set[a], set[b], nullptr);
+        }
+        out.Add(n, mesh.pnts.Count());
+    }
+}
+
+// The offsets (per point, unit distance) that carry the slab's faces on beyond the listed rims
+// (its eaves and free upper edges), the points before base being the slab's base: each rim moves
+// along its face's plane, square to its edge; where two rims meet, the point follows the line in
+// which their faces meet (a hip or valley), so that the extension's walls and ends stay flat.
+// Reads the full point to polygon table.
+void EaveOffsets(Polys& mesh, const DynamicArray<int>& list, const DynamicArray<int>& allRims, int base,
+                 VectorArray<V3, double>& out)
+{
+    const int np = mesh.pnts.Count(), nq = mesh.pols.Count();
+    DynamicArray<int> all;
+    for (int q = 0; q < nq; ++q) all.Add(q, nq);
+    VectorArray<V3, double> normal;
+    mesh.CalculatePolysNormals(normal, all);
+    std::vector<char> isRim(nq, 0);
+    for (int i = 0; i < allRims.m_count; ++i)
+        if (allRims[i] >= 0 && allRims[i] < nq) isRim[allRims[i]] = 1;
+    // Per listed rim: the direction it moves in and its face's normal (zero when not found).
+    std::vector<int> slot(nq, -1);
+    std::vector<V3> along, face;
+    auto holds = [&](int q, int p) {
+        const Pol* pol = mesh.pols[q];
+        for (int k = 0; pol && k < pol->chain.m_count; ++k)
+            if (pol->chain[k] == p) return true;
+        return false;
+    };
+    for (int i = 0; i < list.m_count; ++i) {
+        const int r = list[i];
+        if (r < 0 || r >= nq || !mesh.pols[r] || slot[r] >= 0) continue;
+        V3 rimN = normal[r];
+        rimN.Normalize();
+        V3 u = rimN, s(0, 0, 0);
+        const DynamicArray<int>& chain = mesh.pols[r]->chain;
+        int b[2] = {-1, -1}, nb = 0;
+        for (int k = 0; k < chain.m_count; ++k)
+            if (chain[k] >= 0 && chain[k] < base && nb < 2) b[nb++] = chain[k];
+        const DynamicArray<PolPntI>* inc =
+            nb == 2 && b[0] < mesh.polTopo.pntPolI.Count() ? mesh.polTopo.pntPolI[b[0]] : nullptr;
+        for (int j = 0; inc && j < inc->m_count; ++j) {
+            const int q = (*inc)[j].pol;
+            if (q < 0 || q >= nq || isRim[q] || !mesh.pols[q] || !holds(q, b[1])) continue;
+            V3 f = normal[q];
+            V3 e = mesh.pnts.pos[b[1]] - mesh.pnts.pos[b[0]];
+            if (!f.Normalize() || !e.Normalize()) break;
+            V3 w = e.Cross(f);
+            if (!w.Normalize()) break;
+            u = w.Dot(rimN) < 0 ? w * -1.0 : w;
+            s = f;
+            break;
+        }
+        slot[r] = int(along.size());
+        along.push_back(u);
+        face.push_back(s);
+    }
+    out.m_count = 0;
+    DynamicArray<int> at;
+    for (int p = 0; p < np; ++p) {
+        at.m_count = 0;
+        const DynamicArray<PolPntI>* inc = p < mesh.polTopo.pntPolI.Count() ? mesh.polTopo.pntPolI[p] : nullptr;
+        for (int j = 0; inc && j < inc->m_count; ++j) {
+            const int q = (*inc)[j].pol;
+            if (q < 0 || q >= nq || slot[q] < 0) continue;
+            bool seen = false;
+            for (int k = 0; k < at.m_count && !seen; ++k) seen = (along[at[k]] - along[slot[q]]).Length2() < 1e-16;
+            if (!seen) at.Add(slot[q], 4);
+        }
+        V3 n(0, 0, 0);
+        if (at.m_count == 1) {
+            n = along[at[0]];
+        } else if (at.m_count == 2) {
+            const V3 &a = along[at[0]], &b = along[at[1]];
+            if (!Solve3Planes(a, b, face[at[0]] + face[at[1]], 1, 1, 0, n)) mesh.EdgeNormal(n, a, b, nullptr);
+        } else if (at.m_count > 2) {
+            for (int k = 0; k < at.m_count; ++k) n = n + along[at[k]];
+            if (!n.Normalize()) n = V3(0, 0, 0);
+        }
+        out.Add(n, np);
     }
 }
 
@@ -157,7 +379,10 @@ void ExtendRoofObj::AllocExtendRoof(DynamicArray<int>& faces, GObj& source, doub
 
     // The thickness: a closed slab; the side quads on its open edges are the rims.
     DynamicArray<int> rims;
-    mesh.ExtrudePolysUV(nullptr, &rims, thickness, nullptr, nullptr, false, nullptr, 0);
+    VectorArray<V3, double> offsets;
+    SlabOffsets(mesh, offsets);
+    const int base = mesh.pnts.Count();
+    mesh.ExtrudePolysUV(nullptr, &rims, thickness, nullptr, &offsets, false, nullptr, 0);
     DynamicArray<int> vertical, other;
     SortVertical(mesh, rims, up, vertical, &other);
     m_rims.vertical = vertical.m_count;
@@ -165,20 +390,24 @@ void ExtendRoofObj::AllocExtendRoof(DynamicArray<int>& faces, GObj& source, doub
 
     // The eaves and ridges pushed out along their own normals, the rims replaced by the
     // extension, with the incidence of those rims only so that each extends on its own edges.
-    ResetTopo(mesh);
     DynamicArray<int> sides;
     if (other.m_count > 0) {
-        mesh.polTopo.AllocPntPolI(other);
-        mesh.ExtrudePolysUV(nullptr, &sides, extend, &other, nullptr, true, nullptr, 0);
+        EaveOffsets(mesh, other, rims, base, offsets);
         ResetTopo(mesh);
+        mesh.polTopo.AllocPntPolI(other);
+        mesh.ExtrudePolysUV(nullptr, &sides, extend, &other, &offsets, true, nullptr, 0);
     }
+    ResetTopo(mesh);
     // Then the gable ends with the ends of the extended eaves, for an overhang on every side.
     if (vertical.m_count > 0) {
         const int before = vertical.m_count;
         SortVertical(mesh, sides, up, vertical, nullptr);
         m_rims.verticalSides = vertical.m_count - before;
+        mesh.polTopo.AllocPntPolI();
+        RimOffsets(mesh, vertical, offsets);
+        ResetTopo(mesh);
         mesh.polTopo.AllocPntPolI(vertical);
-        mesh.ExtrudePolysUV(nullptr, nullptr, extend, &vertical, nullptr, true, nullptr, 0);
+        mesh.ExtrudePolysUV(nullptr, nullptr, extend, &vertical, &offsets, true, nullptr, 0);
         ResetTopo(mesh);
     }
 

@@ -4,6 +4,7 @@
 // whose eaves and gable ends stand out by Extend; with "Reduce" off every extruded polygon stays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -172,5 +173,37 @@ TEST(ExtendRoofObj, AGabledRoofEndToEnd)
             EXPECT_EQ(NullSlots(roof->m_polys), 0);
             EXPECT_LT(roof->m_polys.pols.Count(), 42);
         }
+    }
+}
+
+// Closed hipped line roofs (a square, an L with a valley at its inner corner, a jittered octagon),
+// each drawn in both turning senses: the slab is one closed, outward ring free of crossings, its
+// mesh and its written faces agree, and both senses give the same volume.
+TEST(ExtendRoofObj, ClosedLineRoofsInBothSenses)
+{
+    for (const ClosedRoofChain& shape : ClosedLineRoofChains()) {
+        double volume[2] = {0, 0};
+        for (int sense : {0, 1}) {
+            std::vector<V3> chain = shape.chain;
+            if (sense) std::reverse(chain.begin(), chain.end());
+            ObjectBench bench;
+            RecWrap* parent = BuildLineRoofParent(bench, chain, 0.5);
+            ASSERT_NE(parent, nullptr) << shape.name;
+            ExtendRoofObj* roof = dynamic_cast<ExtendRoofObj*>(bench.Make(ExtendRoofObj::kShortKey, "roof", parent));
+            ASSERT_NE(roof, nullptr);
+            ASSERT_TRUE(bench.Build(*roof)) << shape.name;
+            // The eaves inside and outside, one rim a corner each; no gable.
+            EXPECT_EQ(roof->m_rims.other, 2 * int(chain.size())) << shape.name;
+            EXPECT_EQ(roof->m_rims.vertical, 0) << shape.name;
+            const MeshReport r = CheckMesh(ObjectBench::Mesh(*roof));
+            const MeshReport out = CheckMesh(ObjectBench::Output(*roof));
+            EXPECT_TRUE(r.Solid()) << shape.name << " " << sense << ": " << r.Text();
+            EXPECT_TRUE(out.Solid()) << shape.name << " " << sense << ": " << out.Text();
+            EXPECT_EQ(r.shells, 1) << shape.name;
+            EXPECT_EQ(r.genus, 1) << shape.name;
+            EXPECT_NEAR(out.volume, r.volume, 1e-9) << shape.name;
+            volume[sense] = r.volume;
+        }
+        EXPECT_NEAR(volume[0], volume[1], 1e-9) << shape.name;
     }
 }

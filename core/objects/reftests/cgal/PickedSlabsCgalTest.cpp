@@ -1,11 +1,13 @@
 // The picked objects' slabs against CGAL's Polygon_mesh_processing: the floors under the box and
 // the ring and the extended roof over the gabled roof, each as the object's polygons and as its
 // elements' written triangles, are closed, outward and free of self-intersection for both sides,
-// and their volumes agree with CGAL's within 1e-9.
+// and their volumes agree with CGAL's within 1e-9; so do extended roofs over closed line roofs.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/objects/host/ExtendRoofObj.h"
 #include "core/objects/host/FloorObj.h"
@@ -69,5 +71,29 @@ TEST(PickedSlabsCgal, ExtendedRoofsAgree)
         const char* what = reduce ? "reduced" : "as extruded";
         ExpectAgree(ObjectBench::Mesh(*roof), volume, what);
         ExpectAgree(ObjectBench::Output(*roof), volume, what);
+    }
+}
+
+// Extended roofs over closed hipped line roofs in both turning senses: CGAL finds them closed,
+// outward and free of self-intersection, with our volume, the same for both senses.
+TEST(PickedSlabsCgal, ExtendedRoofsOverClosedLineRoofsAgree)
+{
+    for (const ClosedRoofChain& shape : ClosedLineRoofChains()) {
+        double first = 0;
+        for (int sense : {0, 1}) {
+            std::vector<Vec3<double>> chain = shape.chain;
+            if (sense) std::reverse(chain.begin(), chain.end());
+            ObjectBench bench;
+            RecWrap* parent = BuildLineRoofParent(bench, chain, 0.5);
+            ASSERT_NE(parent, nullptr) << shape.name;
+            GObj* roof = bench.Make(ExtendRoofObj::kShortKey, "roof", parent);
+            ASSERT_NE(roof, nullptr);
+            ASSERT_TRUE(bench.Build(*roof)) << shape.name;
+            const solid_cgal::Facts cgal = solid_cgal::FactsOf(ObjectBench::Output(*roof));
+            ASSERT_TRUE(cgal.built) << shape.name;
+            if (sense == 0) first = cgal.volume;
+            ExpectAgree(ObjectBench::Mesh(*roof), first, shape.name);
+            ExpectAgree(ObjectBench::Output(*roof), first, shape.name);
+        }
     }
 }
