@@ -320,6 +320,7 @@ private:
     bool FixedPoints(DynamicArray<unsigned char>& fixed, const Polys& out, const ReduceWork& w, double angle) const;
     void DropFreeCorners(Polys& out, DynamicArray<int>& removed, const DynamicArray<unsigned char>& fixed,
                          const ReduceWork& w) const;
+    void FacePolygonUV(int p, const V3& dir);
 
 public:
     // ---- PolIntersect.cpp: intersection ---------------------------------------------------------

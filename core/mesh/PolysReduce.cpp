@@ -44,6 +44,34 @@ void FixTurningCorners(DynamicArray<unsigned char>& fixed, const VectorArray<V3,
     }
 }
 
+// The normal of the first corner of c that turns with the whole loop (Newell's area vector): a
+// reflex corner's own normal points the other way. Corners are tried from the first on, forward or
+// backward (steps: the corners passed). Without an area, or with no corner agreeing, the first
+// corner that yields a normal. False when none does.
+bool FacingNormal(V3& n, int& steps, const VectorArray<V3, double>& pos, const DynamicArray<int>& c, bool backward)
+{
+    const int m = c.m_count;
+    const V3 area = CalcNewellSum(pos.m_array, c.m_array, m);
+    const bool hasArea = area.Length() > 0;
+    steps = -1;
+    for (int j = 0; j < m; ++j) {
+        const int k = backward ? (m - j) % m : j;
+        V3 q;
+        if (!CalculatePolNormTempl(pos[c[k]], pos[c[(k + 1) % m]], pos[c[(k + m - 1) % m]], q)) continue;
+        if (steps < 0) {
+            n = q;
+            steps = j;
+            if (!hasArea) return true;
+        }
+        if (q.Dot(area) > 0) {
+            n = q;
+            steps = j;
+            return true;
+        }
+    }
+    return steps >= 0;
+}
+
 // The chain positions whose points are fixed.
 void KeptPositions(DynamicArray<int>& out, const DynamicArray<unsigned char>& fixed, const DynamicArray<int>& c)
 {
@@ -105,7 +133,7 @@ bool Polys::UnifyPolys(Polys& out, DynamicArray<int>& members, DynamicArray<int>
         out.uvMaps.AddEmptyUVPol(0, kGrow);
     }
     out.pols[np]->SetElemSketchMat(*pols[first]);
-    if (first < normals.m_count) out.AlignPolygonUV(np, normals[first]);
+    if (first < normals.m_count) out.FacePolygonUV(np, normals[first]);
     return true;
 }
 
@@ -118,9 +146,29 @@ struct Polys::ReduceWork {
     Container<DynamicArray<int>> rows;  // per group its members
 };
 
-// The tables, current incidences and the polygons' normals; false when memory is short. A polygon
-// whose first corner yields no normal takes that of the first corner that does; one without any
-// never merges.
+// Polygon p of this mesh starting at a corner that turns with its whole outline and facing dir
+// there, its UVs following; unchanged when no corner yields a normal.
+void Polys::FacePolygonUV(int p, const V3& dir)
+{
+    if (p < 0 || p >= pols.Count() || !pols[p] || !IsChainValid(p)) return;
+    Pol& pol = *pols[p];
+    V3 nrm;
+    int shift = -1;
+    if (!FacingNormal(nrm, shift, pnts.pos, pol.chain, true)) return;
+    if (shift > 0) ShiftArray(pol.chain.m_array, pol.chain.m_count, shift);  // that corner first
+    const bool flipped = nrm.Angle(dir) > VEC_PI / 2;
+    if (flipped) FlipPolNorm(pol.chain);
+    if (IsTopoCurrent()) {
+        polTopo.RemovePol(p);
+        polTopo.AddPolPntPolI(p);
+    }
+    if (shift > 0) uvMaps.ShiftPolygonUV(p, shift);
+    if (flipped) uvMaps.FlipPolygonUV(p);
+    if (shift > 0 || flipped) pol.pol2D.ResetObj();
+}
+
+// The tables, current incidences and the polygons' normals (each a corner's turning with the
+// polygon's whole outline); false when memory is short. A polygon without any never merges.
 bool Polys::StartReduce(ReduceWork& w)
 {
     const int np = w.np = pols.Count();
@@ -140,7 +188,11 @@ bool Polys::StartReduce(ReduceWork& w)
         w.groups[p] = -1;
         w.inGroup[p] = 0;
         w.normals[p] = V3(0, 0, 0);
-        w.hasNormal[p] = IsChainValid(p) && pols[p]->chain.m_count >= 3 && pols[p]->CalcPolNorm(w.normals[p]) ? 1 : 0;
+        int corner = -1;
+        w.hasNormal[p] = IsChainValid(p) && pols[p]->chain.m_count >= 3 &&
+                                 FacingNormal(w.normals[p], corner, pnts.pos, pols[p]->chain, false)
+                             ? 1
+                             : 0;
     }
     return true;
 }
@@ -272,14 +324,15 @@ void Polys::DropFreeCorners(Polys& out, DynamicArray<int>& removed, const Dynami
         KeptPositions(kept, fixed, pol->chain);
         if (kept.m_count == pol->chain.m_count || kept.m_count < 3) continue;
         V3 nrm;
-        const bool hasNrm = pol->CalcPolNorm(nrm);
+        int corner = -1;
+        const bool hasNrm = FacingNormal(nrm, corner, out.pnts.pos, pol->chain, false);
         chain.m_count = 0;
         for (int i = 0; i < kept.m_count; ++i) chain.Add(pol->chain[kept[i]], kept.m_count);
         pol->chain = chain;
         pol->pol2D.ResetObj();
         out.RefreshPolBox(*pol);
         out.uvMaps.RepositionUVPolPnt(p, kept);
-        if (hasNrm) out.AlignPolygonUV(p, nrm);
+        if (hasNrm) out.FacePolygonUV(p, nrm);
     }
     for (int p = 0; p < w.np; ++p) {
         const Pol* src = pols[p];
@@ -293,7 +346,7 @@ void Polys::DropFreeCorners(Polys& out, DynamicArray<int>& removed, const Dynami
         out.uvMaps.AddUVPol_pntext(p, kGrow, uvMaps);
         out.uvMaps.RepositionUVPolPnt(q, kept);
         out.pols[q]->SetElemSketchMat(*src);
-        if (w.hasNormal[p]) out.AlignPolygonUV(q, w.normals[p]);
+        if (w.hasNormal[p]) out.FacePolygonUV(q, w.normals[p]);
         removed.Add(p, w.np);
     }
 }

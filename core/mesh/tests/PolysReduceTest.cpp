@@ -3,6 +3,8 @@
 // uses them, UVs carried from the first member holding each corner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/curves/tests/FakeElements.h"
@@ -185,4 +187,75 @@ TEST(PolysReduce, PolygonWithoutNormalNeverMergesAndSmallPolygonsAreRemoved)
     ASSERT_EQ(h.m.pols.Count(), 3);
     EXPECT_NE(h.m.pols[1], nullptr);
     EXPECT_EQ(h.m.pols[2], nullptr);  // left empty for the caller
+}
+
+namespace {
+
+// Coplanar faces of a concave outline: their points and chains, all anticlockwise seen from the
+// side they face (+Z, or -Y for the upright stair side).
+struct ConcaveCase {
+    const char* name;
+    std::vector<V3> pts;
+    std::vector<std::vector<int>> faces;
+    V3 facing;
+    int corners;  // of the outline once its straight corners are dropped
+};
+
+std::vector<ConcaveCase> ConcaveCases()
+{
+    // An L of three unit quads; its reflex corner is point 4.
+    const std::vector<V3> l = {V3(0, 0, 0), V3(1, 0, 0), V3(2, 0, 0), V3(0, 1, 0),
+                               V3(1, 1, 0), V3(2, 1, 0), V3(0, 2, 0), V3(1, 2, 0)};
+    // The side of three steps 1 deep and 1 high: a column of 1, 2 and 3 quads, seen from -Y.
+    std::vector<V3> side;
+    for (int z = 0; z <= 3; ++z)
+        for (int x = 0; x <= 3; ++x) side.push_back(V3(x, 0, z));
+    const auto s = [](int x, int z) { return z * 4 + x; };
+    std::vector<std::vector<int>> sideFaces;
+    for (int x = 0; x < 3; ++x)
+        for (int z = 0; z <= x; ++z) sideFaces.push_back({s(x, z), s(x + 1, z), s(x + 1, z + 1), s(x, z + 1)});
+    return {
+        {"L from its reflex corner", l, {{4, 3, 0, 1}, {1, 2, 5, 4}, {3, 4, 7, 6}}, V3(0, 0, 1), 6},
+        {"L from a convex corner", l, {{0, 1, 4, 3}, {1, 2, 5, 4}, {3, 4, 7, 6}}, V3(0, 0, 1), 6},
+        // A concave member beginning at its reflex corner, and a quad beside it.
+        {"concave member", l, {{4, 7, 6, 3, 0, 1}, {1, 2, 5, 4}}, V3(0, 0, 1), 6},
+        {"stair side", side, sideFaces, V3(0, -1, 0), 8},
+    };
+}
+
+}  // namespace
+
+TEST(PolysReduce, ConcaveOutlineKeepsTheFacingOfItsFacesAndStartsAtAConvexCorner)
+{
+    for (const ConcaveCase& c : ConcaveCases())
+        for (int first = 0; first < 4; ++first)
+            for (const bool dropCorners : {false, true}) {
+                SCOPED_TRACE(testing::Message() << c.name << ", first face from corner " << first
+                                                << (dropCorners ? ", straight corners dropped" : ""));
+                HostMesh h;
+                for (const V3& p : c.pts) h.m.pnts.AddPoint(p, h.host.AddPnt(p), 8);
+                for (size_t f = 0; f < c.faces.size(); ++f) {
+                    std::vector<int> chain = c.faces[f];
+                    if (f == 0) std::rotate(chain.begin(), chain.begin() + first % chain.size(), chain.end());
+                    const int e = h.host.AddElem({}, FakeElements::Face);
+                    DynamicArray<int> d;
+                    for (int v : chain) d.Add(v, 4);
+                    h.m.AddPol(d, 4);
+                    h.m.pols[h.m.pols.Count() - 1]->elemI = e;
+                }
+                MapPerPolygon(h.m);
+                h.m.ReducePolysUV(dropCorners, true, 0.001);
+                ASSERT_EQ(h.m.pols.Count(), 1);
+                const DynamicArray<int>& out = h.m.pols[0]->chain;
+                const V3 area = CalcNewellSum(h.m.pnts.pos.m_array, out.m_array, out.m_count);
+                EXPECT_GT(area.Dot(c.facing), 0);
+                EXPECT_GT(Normal(h.m, 0).Dot(c.facing), 0.999);  // the first corner turns with it
+                if (dropCorners) {
+                    EXPECT_EQ(out.m_count, c.corners);
+                }
+                for (const auto& [pt, uv] : CornerUV(h.m, 0)) {  // the UVs still follow their corners
+                    EXPECT_EQ(uv.y, h.m.pnts.pos[pt].y);
+                    EXPECT_EQ(std::remainder(uv.x - h.m.pnts.pos[pt].x, 10.0), 0.0);
+                }
+            }
 }
