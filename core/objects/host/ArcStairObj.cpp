@@ -36,16 +36,7 @@ int ArcStairObj::StatTagFind(const char* name)
     return i >= 0 ? kBaseTags + i : GObj::StatTagFind568(name, number);
 }
 
-void ArcStairObj::Refresh()
-{
-    if (!IsDirty()) return;
-    const Tag* height = TagValueAt(kHeight);
-    if (BoolCell* force = ForceCell()) force->ValueM() = height && height->IsDirty();
-    GObj::Refresh();
-    ResetGeom();
-    AllocArcStair();
-    GObj::Refresh();
-}
+void ArcStairObj::Refresh() { RefreshStair(&ArcStairObj::AllocArcStair); }
 
 void ArcStairObj::IniObj()
 {

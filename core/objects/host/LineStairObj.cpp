@@ -48,16 +48,7 @@ int LineStairObj::StatTagFind(const char* name)
     return i >= 0 ? kBaseTags + i : GObj::StatTagFind568(name, number);
 }
 
-void LineStairObj::Refresh()
-{
-    if (!IsDirty()) return;
-    const Tag* height = TagValueAt(kHeight);
-    if (BoolCell* force = ForceCell()) force->ValueM() = height && height->IsDirty();
-    GObj::Refresh();
-    ResetGeom();
-    AllocLineStair();
-    GObj::Refresh();
-}
+void LineStairObj::Refresh() { RefreshStair(&LineStairObj::AllocLineStair); }
 
 SSlave<Cell> LineStairObj::Processing(const Cell& message)
 {

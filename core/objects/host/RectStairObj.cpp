@@ -42,16 +42,7 @@ int RectStairObj::StatTagFind(const char* name)
     return i >= 0 ? kBaseTags + i : GObj::StatTagFind568(name, number);
 }
 
-void RectStairObj::Refresh()
-{
-    if (!IsDirty()) return;
-    const Tag* height = TagValueAt(kHeight);
-    if (BoolCell* force = ForceCell()) force->ValueM() = height && height->IsDirty();
-    GObj::Refresh();
-    ResetGeom();
-    AllocRectStair();
-    GObj::Refresh();
-}
+void RectStairObj::Refresh() { RefreshStair(&RectStairObj::AllocRectStair); }
 
 void RectStairObj::IniObj()
 {

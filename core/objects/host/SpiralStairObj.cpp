@@ -34,16 +34,7 @@ int SpiralStairObj::StatTagFind(const char* name)
     return i >= 0 ? kBaseTags + i : GObj::StatTagFind568(name, number);
 }
 
-void SpiralStairObj::Refresh()
-{
-    if (!IsDirty()) return;
-    const Tag* height = TagValueAt(kHeight);
-    if (BoolCell* force = ForceCell()) force->ValueM() = height && height->IsDirty();
-    GObj::Refresh();
-    ResetGeom();
-    AllocSpiralStair();
-    GObj::Refresh();
-}
+void SpiralStairObj::Refresh() { RefreshStair(&SpiralStairObj::AllocSpiralStair); }
 
 void SpiralStairObj::IniObj()
 {

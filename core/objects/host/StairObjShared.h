@@ -3,6 +3,7 @@
 // and handed to the object).
 #pragma once
 
+#include "core/cell/values/ValueCells.h"
 #include "core/tools/host/UcsObj.h"
 
 class CsTool;
@@ -17,6 +18,22 @@ class Tag;
 class StairObjLayer : public UcsObj {
 public:
     static constexpr int kTagCount = 2;
+
+protected:
+    // A dirty stair rebuilt: its "ForceHeight" set to whether its "Height" is dirty, the geometry
+    // reset and made again by alloc.
+    template <class Obj>
+    void RefreshStair(bool (Obj::*alloc)())
+    {
+        if (!IsDirty()) return;
+        Obj& obj = static_cast<Obj&>(*this);
+        const Tag* height = TagValueAt(Obj::kHeight);
+        if (BoolCell* force = obj.ForceCell()) force->ValueM() = height && height->IsDirty();
+        GObj::Refresh();
+        ResetGeom();
+        (obj.*alloc)();
+        GObj::Refresh();
+    }
 };
 
 namespace stair_obj {
