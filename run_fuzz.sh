@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and libFuzzer (build/fuzz) and fuzzes each for a while.
-#   ./run_fuzz.sh [target] [seconds]    every target (or the one named), 60 s each by default
+#   ./run_fuzz.sh [target] [seconds]    every target (or the one named), 60 s each by default,
+#                                       up to KALDO_JOBS (the cores) of them at once
 #   ./run_fuzz.sh --merge [target]      merges what fuzzing found into the committed corpora
 # New inputs are kept in build/fuzz/corpus/<target>/, outside the committed seed corpus, which is
 # read too; crashing inputs land in build/fuzz/artifacts/<target>/. --merge runs libFuzzer's
@@ -26,9 +27,34 @@ cmake --build "$BUILD" -j "$(kaldo_jobs)"
 # Readable stacks in the reports.
 symbolizer="$(command -v "llvm-symbolizer-$CLANG_VERSION" || command -v llvm-symbolizer || true)"
 [ -z "$symbolizer" ] || export ASAN_SYMBOLIZER_PATH="$symbolizer"
+# fuzz_one NAME CORPUS: fuzzes one target and prints its summary ("FOUND A PROBLEM" on failure).
+fuzz_one() {
+  local name="$1" corpus="$2"
+  local found="$BUILD/corpus/$name" artifacts="$BUILD/artifacts/$name" log="$BUILD/logs/$name.log"
+  mkdir -p "$found" "$artifacts" "$(dirname "$log")"
+  echo "== fuzzing $name for ${SECONDS_EACH} s"
+  local rc=0
+  (cd "$BUILD" && "$BUILD/bin/$name" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -malloc_limit_mb=512 \
+    -timeout=5 -print_final_stats=1 -artifact_prefix="$artifacts/" "$found" "$corpus") >"$log" 2>&1 || rc=$?
+  local last execs runs cov ft crashes
+  last=$(grep -E '^#[0-9]+' "$log" | tail -1 || true)
+  execs=$(grep -E '^stat::average_exec_per_sec' "$log" | awk '{print $2}' || true)
+  runs=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}' || true)
+  cov=$(echo "$last" | grep -oE 'cov: [0-9]+' | awk '{print $2}' || true)
+  ft=$(echo "$last" | grep -oE 'ft: [0-9]+' | awk '{print $2}' || true)
+  echo "   $name: ${runs:-?} runs, ${execs:-?} execs/s, coverage ${cov:-?} edges, ${ft:-?} features (log $log)"
+  crashes=$(find "$artifacts" -type f 2>/dev/null | sort)
+  if [ "$rc" -ne 0 ] || [ -n "$crashes" ]; then
+    echo "   $name FOUND A PROBLEM (exit $rc):"
+    for f in $crashes; do echo "     $f"; done
+    grep -E '^(==[0-9]+==ERROR|SUMMARY)' "$log" | head -5 | sed 's/^/     /'
+  fi
+}
+
 status=0
 passed=0
 failed=0
+targets=()
 while IFS='|' read -r name corpus; do
   [ -n "$name" ] || continue
   [ -z "$TARGET" ] || [ "$TARGET" = "$name" ] || continue
@@ -57,31 +83,37 @@ while IFS='|' read -r name corpus; do
     fi
     continue
   fi
-  artifacts="$BUILD/artifacts/$name"
-  mkdir -p "$found" "$artifacts"
-  log="$BUILD/logs/$name.log"
-  mkdir -p "$(dirname "$log")"
-  echo "== fuzzing $name for ${SECONDS_EACH} s"
-  rc=0
-  (cd "$BUILD" && "$BUILD/bin/$name" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -malloc_limit_mb=512 \
-    -timeout=5 -print_final_stats=1 -artifact_prefix="$artifacts/" "$found" "$corpus") >"$log" 2>&1 || rc=$?
-  last=$(grep -E '^#[0-9]+' "$log" | tail -1 || true)
-  execs=$(grep -E '^stat::average_exec_per_sec' "$log" | awk '{print $2}' || true)
-  runs=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}' || true)
-  cov=$(echo "$last" | grep -oE 'cov: [0-9]+' | awk '{print $2}' || true)
-  ft=$(echo "$last" | grep -oE 'ft: [0-9]+' | awk '{print $2}' || true)
-  echo "   $name: ${runs:-?} runs, ${execs:-?} execs/s, coverage ${cov:-?} edges, ${ft:-?} features (log $log)"
-  crashes=$(find "$artifacts" -type f 2>/dev/null | sort)
-  if [ "$rc" -ne 0 ] || [ -n "$crashes" ]; then
-    status=1
-    failed=$((failed + 1))
-    echo "   $name FOUND A PROBLEM (exit $rc):"
-    for f in $crashes; do echo "     $f"; done
-    grep -E '^(==[0-9]+==ERROR|SUMMARY)' "$log" | head -5 | sed 's/^/     /'
-  else
-    passed=$((passed + 1))
-  fi
+  targets+=("$name|$corpus")
 done <"$BUILD/fuzz_targets.txt"
+if [ "$MERGE" -eq 0 ]; then
+  # The targets run side by side, up to one per job; each writes its summary, printed in order.
+  summaries="$BUILD/logs/summaries"
+  rm -rf "$summaries"
+  mkdir -p "$summaries"
+  i=0
+  running=0
+  for t in "${targets[@]}"; do
+    if [ "$running" -ge "$(kaldo_jobs)" ]; then
+      wait -n || true
+      running=$((running - 1))
+    fi
+    fuzz_one "${t%%|*}" "${t#*|}" >"$summaries/$(printf '%04d' "$i")" 2>&1 &
+    running=$((running + 1))
+    i=$((i + 1))
+  done
+  wait || true
+  for f in "$summaries"/*; do
+    [ -e "$f" ] || continue
+    cat "$f"
+    # A summary without its counts line means the run itself broke off.
+    if grep -q 'FOUND A PROBLEM' "$f" || ! grep -qE '^   [^ ]+: .* runs, ' "$f"; then
+      status=1
+      failed=$((failed + 1))
+    else
+      passed=$((passed + 1))
+    fi
+  done
+fi
 if [ $((passed + failed)) -eq 0 ]; then
   echo "no fuzz target named ${TARGET:-(any)}"
   exit 1
