@@ -17,7 +17,9 @@ if [ "${1:-}" = "--clang" ]; then
 else
   kaldo_need_packages
   BUILD="$KALDO_ROOT/build/test"
-  kaldo_configure "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+  # Without variable tracking g++ compiles the large functions two to three times faster; the
+  # sanitizers' reports keep their file and line.
+  kaldo_configure "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1 -fno-var-tracking" \
     -DKALDO_SANITIZE=ON -DKALDO_WERROR=ON -DKALDO_TESTS=ON -DKALDO_BENCH=ON
 fi
 echo "== building tests and benchmarks"

@@ -12,7 +12,6 @@
 #include "testing/scene/MeshChecks.h"
 
 #ifdef KALDO_BENCH_CGAL
-#include <CGAL/Polygon_mesh_processing/corefinement.h>
 #include "core/objects/reftests/cgal/SolidCgal.h"
 #endif
 
@@ -72,11 +71,10 @@ inline Loops CutAtOnce(const Loops& wall, const std::vector<Loops>& cutters, Cut
 // The volume of CGAL's corefined difference; -1 when either side is no closed mesh or it fails.
 inline double CgalDifferenceVolume(const Loops& wall, const std::vector<Loops>& cutters)
 {
-    solid_cgal::SurfaceMesh a, b, d;
-    if (!solid_cgal::ToSurfaceMesh(FacesOf(wall), a) || !solid_cgal::ToSurfaceMesh(FacesOf(AllOf(cutters)), b))
+    double v = 0;
+    if (!solid_cgal::CorefinedVolume(FacesOf(wall), FacesOf(AllOf(cutters)), solid_cgal::Boolean::Difference, v))
         return -1;
-    if (!solid_cgal::PMP::corefine_and_compute_difference(a, b, d)) return -1;
-    return solid_cgal::PMP::volume(d);
+    return v;
 }
 #endif
 

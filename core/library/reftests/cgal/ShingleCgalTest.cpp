@@ -3,13 +3,6 @@
 // closed, outward and finite; a shingle inside is kept whole and one outside is dropped.
 #include <gtest/gtest.h>
 
-#include <CGAL/Exact_predicates_exact_constructions_kernel.h>
-#include <CGAL/Polygon_mesh_processing/corefinement.h>
-#include <CGAL/Polygon_mesh_processing/measure.h>
-#include <CGAL/Polygon_mesh_processing/orientation.h>
-#include <CGAL/Polygon_mesh_processing/triangulate_faces.h>
-#include <CGAL/Surface_mesh.h>
-
 #include <vector>
 
 #include "core/library/RoofPolygon.h"
@@ -17,34 +10,7 @@
 #include "core/mesh/CutEdg.h"
 #include "testing/library/ShingleFixtures.h"
 #include "testing/scene/MeshChecks.h"
-
-namespace {
-
-using K = CGAL::Exact_predicates_exact_constructions_kernel;
-using Mesh = CGAL::Surface_mesh<K::Point_3>;
-namespace PMP = CGAL::Polygon_mesh_processing;
-
-Mesh ToCgal(const MeshFaces& m)
-{
-    Mesh out;
-    std::vector<Mesh::Vertex_index> at(m.points.size(), Mesh::null_vertex());
-    for (const std::vector<int>& f : m.faces) {
-        std::vector<Mesh::Vertex_index> c;
-        for (int i : f) {
-            if (at[size_t(i)] == Mesh::null_vertex())
-                at[size_t(i)] =
-                    out.add_vertex(K::Point_3(m.points[size_t(i)].x, m.points[size_t(i)].y, m.points[size_t(i)].z));
-            c.push_back(at[size_t(i)]);
-        }
-        out.add_face(c);
-    }
-    PMP::triangulate_faces(out);
-    return out;
-}
-
-double Volume(const Mesh& m) { return CGAL::to_double(PMP::volume(m)); }
-
-}  // namespace
+#include "testing/scene/SolidCgal.h"
 
 TEST(ShingleCgal, ClippedShingleIsTheIntersection)
 {
@@ -64,8 +30,7 @@ TEST(ShingleCgal, ClippedShingleIsTheIntersection)
         ASSERT_TRUE(R.CreateRoofVolume(volumes, b.preset, b.shapes.set, tol));
         const MeshFaces slabFaces = FacesOf(*volumes.objs[0]);
         ASSERT_TRUE(CheckMesh(slabFaces).Solid());
-        const Mesh slab = ToCgal(slabFaces);
-        ASSERT_TRUE(PMP::does_bound_a_volume(slab));
+        ASSERT_TRUE(solid_cgal::ExactFactsOf(slabFaces).boundsVolume);
         struct Case {
             const char* what;
             double x, y;
@@ -93,17 +58,18 @@ TEST(ShingleCgal, ClippedShingleIsTheIntersection)
             bool cut = false;
             ASSERT_TRUE(RoofPolygon::ClipToSlab(result, cut, volumes, shingle, tol));
             EXPECT_EQ(cut, c.kind == 0);
-            Mesh a = ToCgal(FacesOf(shingle)), s = slab, inter;
-            ASSERT_TRUE(PMP::corefine_and_compute_intersection(a, s, inter));
+            double inter = 0;
+            ASSERT_TRUE(solid_cgal::ExactCorefinedVolume(FacesOf(shingle), slabFaces, solid_cgal::Boolean::Intersection,
+                                                         inter));
             if (c.kind == 0) {
                 const MeshReport rep = CheckMesh(FacesOf(result));
                 EXPECT_TRUE(rep.Closed() && rep.Outward() && rep.finite) << rep.Text();
-                EXPECT_NEAR(rep.volume, Volume(inter), 1e-9);
+                EXPECT_NEAR(rep.volume, inter, 1e-9);
                 EXPECT_LT(rep.volume, 0.5 * 0.02 - 1e-6);
             } else {
                 const bool inside = volumes.CalcPointInside(0, cs.origin + cs.I * 0.5 + cs.J * 0.5, 1e-10);
                 EXPECT_EQ(inside, c.kind == 1);
-                EXPECT_NEAR(Volume(inter), c.kind == 1 ? 0.01 : 0.0, 1e-9);
+                EXPECT_NEAR(inter, c.kind == 1 ? 0.01 : 0.0, 1e-9);
             }
         }
     }

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_2.h>
-#include <CGAL/Polygon_mesh_processing/corefinement.h>
 #include <CGAL/create_offset_polygons_2.h>
 
 #include <cmath>
@@ -23,7 +23,7 @@
 namespace {
 
 using V3 = Vec3<double>;
-using K = solid_cgal::K;
+using K = CGAL::Exact_predicates_inexact_constructions_kernel;
 using Polygon = CGAL::Polygon_2<K>;
 
 constexpr int kCenter = 2;
@@ -151,11 +151,9 @@ TEST(WallCgal, ACutWallLeavesTheCorefinedDifference)
     EXPECT_TRUE(ours.Solid()) << ours.Text();
     EXPECT_EQ(ours.genus, 1);
 
-    solid_cgal::SurfaceMesh a, b, diff;
-    ASSERT_TRUE(solid_cgal::ToSurfaceMesh(FacesOf(parent.m_polys), a));
-    ASSERT_TRUE(solid_cgal::ToSurfaceMesh(FacesOf(child.m_polys), b));
-    ASSERT_TRUE(solid_cgal::PMP::corefine_and_compute_difference(a, b, diff));
-    const double want = solid_cgal::PMP::volume(diff);
+    double want = 0;
+    ASSERT_TRUE(solid_cgal::CorefinedVolume(FacesOf(parent.m_polys), FacesOf(child.m_polys),
+                                            solid_cgal::Boolean::Difference, want));
     EXPECT_NEAR(want, 7.6, 1e-9);
     EXPECT_NEAR(ours.volume, want, 1e-9);
 }

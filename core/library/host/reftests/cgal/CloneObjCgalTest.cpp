@@ -3,8 +3,6 @@
 // volume of CGAL's corefined intersection of the uncut copy and the area volume.
 #include <gtest/gtest.h>
 
-#include <CGAL/Polygon_mesh_processing/corefinement.h>
-
 #include <memory>
 #include <vector>
 
@@ -89,15 +87,12 @@ TEST(CloneObjCgal, CutCopiesAreCgalsIntersections)
     ASSERT_NE(obj.m_area->m_volumes, nullptr);
     ASSERT_EQ(obj.m_area->m_volumes->Count(), 1);
 
-    solid_cgal::SurfaceMesh area;
-    ASSERT_TRUE(solid_cgal::ToSurfaceMesh(FacesOf(*obj.m_area->m_volumes->objs[0]), area));
+    const MeshFaces area = FacesOf(*obj.m_area->m_volumes->objs[0]);
     const MeshFaces cut = FacesOf(obj.m_polys);
     for (const double x : {0.0, 5.0, 10.0}) {
         SCOPED_TRACE(x);
-        solid_cgal::SurfaceMesh cube, a = area, both;
-        ASSERT_TRUE(solid_cgal::ToSurfaceMesh(CubeAt(x), cube));
-        ASSERT_TRUE(solid_cgal::PMP::corefine_and_compute_intersection(cube, a, both));
-        const double want = solid_cgal::PMP::volume(both);
+        double want = 0;
+        ASSERT_TRUE(solid_cgal::CorefinedVolume(CubeAt(x), area, solid_cgal::Boolean::Intersection, want));
         const MeshFaces piece = Slab(cut, x - 0.5, x + 0.5);
         const MeshReport r = CheckMesh(piece);
         EXPECT_TRUE(r.Solid()) << r.Text();

@@ -3,8 +3,6 @@
 // corefined difference of the wall and the window's drill carried into the wall's system.
 #include <gtest/gtest.h>
 
-#include <CGAL/Polygon_mesh_processing/corefinement.h>
-
 #include "core/library/host/tests/WindowOnWall.h"
 #include "core/objects/reftests/cgal/SolidCgal.h"
 
@@ -42,11 +40,8 @@ TEST(WinDoorObjCgal, TheDrilledWallIsCgalsDifference)
     ASSERT_NE(w->m_drill.Obj(), nullptr);
     ASSERT_TRUE(scene.BuildWall());
 
-    solid_cgal::SurfaceMesh a, b, diff;
-    ASSERT_TRUE(solid_cgal::ToSurfaceMesh(wall, a));
-    ASSERT_TRUE(solid_cgal::ToSurfaceMesh(DrillInWall(*w, *scene.wall), b));
-    ASSERT_TRUE(solid_cgal::PMP::corefine_and_compute_difference(a, b, diff));
-    const double want = solid_cgal::PMP::volume(diff);
+    double want = 0;
+    ASSERT_TRUE(solid_cgal::CorefinedVolume(wall, DrillInWall(*w, *scene.wall), solid_cgal::Boolean::Difference, want));
     EXPECT_NEAR(want, 2.64, 1e-9);
 
     const MeshFaces out = ObjectBench::Output(*scene.wall);
