@@ -154,7 +154,8 @@ public:
         Chain fan[4], tri[4];
         fan[0].Swap(f);
         fan[right ? 3 : 1].Swap(*chains[right ? 3 : 1]);
-        fan[2].Move(Line(low, outer), 1);
+        // The top runs from the right end back to the left one.
+        fan[2].Move(right ? Line(low, outer) : Line(outer, low), 1);
         Chain* fanSides[4] = {&fan[0], &fan[1], &fan[2], &fan[3]};
         Aligned(fanSides, -m_z);
         tri[0].Swap(b);

@@ -65,6 +65,26 @@ void ExpectTreads(Built& b, double base, double h)
     for (size_t i = 0; i < levels.size(); ++i) EXPECT_NEAR(levels[i] - base, double(i + 1) * h, 1e-9) << i;
 }
 
+// The largest distance of a face's corner from the plane through its centre across its area
+// normal: 0 for flat faces.
+double WorstWarp(const MeshFaces& m)
+{
+    double worst = 0;
+    for (const std::vector<int>& f : m.faces) {
+        V3 n(0, 0, 0), c(0, 0, 0);
+        for (size_t k = 0; k < f.size(); ++k) {
+            const V3& a = m.points[f[k]];
+            const V3& b = m.points[f[(k + 1) % f.size()]];
+            n = n + a.Cross(b);
+            c = c + a / double(f.size());
+        }
+        if (n.Length() == 0) continue;
+        n = n / n.Length();
+        for (const int i : f) worst = std::max(worst, std::fabs((m.points[i] - c).Dot(n)));
+    }
+    return worst;
+}
+
 bool Near(const V3& a, const V3& b, double eps = 1e-9) { return (a - b).Length() < eps; }
 
 // Height above the stair's base plane.
@@ -244,8 +264,8 @@ TEST(Stair, ArcAndSpiralLayouts)
         EXPECT_NEAR((b.stair.CrossLines()[0]->EndCP() - f.origin).Length(), 0, 1e-12);
     }
     // Inner radius 0 (or within tol): slices meeting on the axis, closed and outward both ways
-    // round and both heights, as blocks, on a slab and as plates, treads at (i + 1)·h; 21 steps
-    // along the mean of the outer arc and the axis.
+    // round and both heights, as blocks, on a slab and as plates, of flat faces, treads at
+    // (i + 1)·h; 21 steps along the mean of the outer arc and the axis.
     for (const double inner : {0.0, kTol / 2})
         for (const double h : {1.0, -1.0})
             for (const double a : {2 * kPi, -2 * kPi})
@@ -259,6 +279,8 @@ TEST(Stair, ArcAndSpiralLayouts)
                     EXPECT_EQ(r.genus, 0);
                     EXPECT_EQ(b.stair.Steps().Count(), 21);
                     ExpectTreads(b, h < 0 ? h : 0, 0.15);
+                    EXPECT_LT(WorstWarp(FacesOf(b.stair.PolysM())), 1e-9)
+                        << inner << " " << h << " " << a << " " << type;
                     // The slab under a tread is h (the first) to 2h thick: the body lies between
                     // 21·h and 41·h times a slice of the disc.
                     if (type == StepsOpt::TYPE_SLAB) {
