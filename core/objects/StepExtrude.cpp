@@ -144,6 +144,8 @@ public:
     // A bottom ring (front, right, back, left) whose right (side 1) or left (side 3) chain is the
     // line up a collapsed side, from the front's end to the back's: a fan from the other side's
     // pieces to the line's lower end, facing down, and the flat triangle over the line, facing dir.
+    // The line cannot side a patch across from curved pieces (a cell's opposite sides share their
+    // degree), and frozen with them it would get points the riser along it does not have.
     void FanAndTriangle(Chain* chains[4], int side, const V3& dir)
     {
         Chain& f = *chains[0];
