@@ -141,6 +141,37 @@ public:
             }
     }
 
+    // A bottom ring (front, right, back, left) whose right (side 1) or left (side 3) chain is the
+    // line up a collapsed side, from the front's end to the back's: a fan from the other side's
+    // pieces to the line's lower end, facing down, and the flat triangle over the line, facing dir.
+    // The line cannot side a patch across from curved pieces (a cell's opposite sides share their
+    // degree), and frozen with them it would get points the riser along it does not have.
+    void FanAndTriangle(Chain* chains[4], int side, const V3& dir)
+    {
+        Chain& f = *chains[0];
+        Chain& b = *chains[2];
+        Chain& line = *chains[side];
+        const bool right = side == 1;
+        const int low = right ? Last(f) : First(f), outer = right ? Last(b) : First(b);
+        Chain fan[4], tri[4];
+        fan[0].Swap(f);
+        fan[right ? 3 : 1].Swap(*chains[right ? 3 : 1]);
+        // The top runs from the right end back to the left one.
+        fan[2].Move(right ? Line(low, outer) : Line(outer, low), 1);
+        Chain* fanSides[4] = {&fan[0], &fan[1], &fan[2], &fan[3]};
+        Aligned(fanSides, -m_z);
+        tri[0].Swap(b);
+        if (right) {
+            tri[1].Move(Line(outer, low), 1);
+            tri[2].Swap(line);
+        } else {
+            tri[1].Swap(line);
+            tri[2].Move(Line(low, outer), 1);
+        }
+        Chain* triSides[4] = {&tri[0], &tri[1], &tri[2], &tri[3]};
+        Aligned(triSides, dir);
+    }
+
     void FlipAll()
     {
         for (int k = 0; k < m_flips.m_count; ++k)
@@ -241,6 +272,7 @@ void Step::ExtrudeToPolys(Polys& polys, const Container<Step>& steps, StepsOpt& 
 
         // 2. Bottom face by type.
         Chain bF, bR, bB, bL;
+        int axisSide = 0;
         if (type == StepsOpt::TYPE_BOX) {
             if (prevBottomBack) bF.Move(prevBottomBack->Clone(), 1);
             else CopyMoved(bF, tF, z, -top, -top);
@@ -255,6 +287,33 @@ void Step::ExtrudeToPolys(Polys& polys, const Container<Step>& steps, StepsOpt& 
             CopyMoved(bR, tR, z, dF, dB);
             CopyMoved(bB, tB, z, dB, dB);
             CopyMoved(bL, tL, z, dB, dF);
+            // A side collapsed to a point (a spiral's axis) still climbs from the front's level to
+            // the back's: a line there, its upper end the previous tread's back corner at that level.
+            if (dF != dB && tF.Count() && tB.Count() && bB.Count()) {
+                const Seg* prev = prevTopBack.Obj();
+                // The previous top back's end at p, when there is one.
+                auto corner = [&](int end, const V3& p) {
+                    if (!prev) return -1;
+                    const int k = (*prev)[end ? prev->Count() - 1 : 0];
+                    return k >= 0 && k < pnts.Count() && (pnts.pos.m_array[k] - p).Length() <= tol ? k : -1;
+                };
+                if (!tR.Count() && !bR.Count() && tL.Count()) {
+                    const V3 a = tF[tF.Count() - 1]->EndCP() + z * dF, b = tB[0]->StartCP() + z * dB;
+                    if (Seg* s = new (std::nothrow) LineSegment<double>(a, b, -1)) {
+                        bR.Move(s, 1);
+                        axisSide = 1;
+                        if (const int k = corner(1, b); k >= 0) SetLast(bR, k, pnts);
+                    }
+                }
+                if (!tL.Count() && !bL.Count() && tR.Count()) {
+                    const V3 a = tB[tB.Count() - 1]->EndCP() + z * dB, b = tF[0]->StartCP() + z * dF;
+                    if (Seg* s = new (std::nothrow) LineSegment<double>(a, b, -1)) {
+                        bL.Move(s, 1);
+                        axisSide = 3;
+                        if (const int k = corner(0, a); k >= 0) SetLast(bB, k, pnts);
+                    }
+                }
+            }
         } else {
             CopyMoved(bF, tF, z, -thickness, -thickness);
             CopyMoved(bR, tR, z, -thickness, -thickness);
@@ -269,7 +328,15 @@ void Step::ExtrudeToPolys(Polys& polys, const Container<Step>& steps, StepsOpt& 
         CopyChain(keepR, bR);
         CopyChain(keepB, bB);
         CopyChain(keepL, bL);
-        body.Aligned(bottomChains, -z);
+        if (axisSide) {
+            // Facing along the step, from the front's middle to the back's.
+            V3 along =
+                (tB[0]->StartCP() + tB[tB.Count() - 1]->EndCP() - tF[0]->StartCP() - tF[tF.Count() - 1]->EndCP());
+            along = along - z * along.Dot(z);
+            body.FanAndTriangle(bottomChains, axisSide, along);
+        } else {
+            body.Aligned(bottomChains, -z);
+        }
 
         // 3. Front face: from the lower edge up to the tread's front.
         bool frontMade = false;

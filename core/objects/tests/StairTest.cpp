@@ -65,6 +65,26 @@ void ExpectTreads(Built& b, double base, double h)
     for (size_t i = 0; i < levels.size(); ++i) EXPECT_NEAR(levels[i] - base, double(i + 1) * h, 1e-9) << i;
 }
 
+// The largest distance of a face's corner from the plane through its centre across its area
+// normal: 0 for flat faces.
+double WorstWarp(const MeshFaces& m)
+{
+    double worst = 0;
+    for (const std::vector<int>& f : m.faces) {
+        V3 n(0, 0, 0), c(0, 0, 0);
+        for (size_t k = 0; k < f.size(); ++k) {
+            const V3& a = m.points[f[k]];
+            const V3& b = m.points[f[(k + 1) % f.size()]];
+            n = n + a.Cross(b);
+            c = c + a / double(f.size());
+        }
+        if (n.Length() == 0) continue;
+        n = n / n.Length();
+        for (const int i : f) worst = std::max(worst, std::fabs((m.points[i] - c).Dot(n)));
+    }
+    return worst;
+}
+
 bool Near(const V3& a, const V3& b, double eps = 1e-9) { return (a - b).Length() < eps; }
 
 // Height above the stair's base plane.
@@ -244,12 +264,12 @@ TEST(Stair, ArcAndSpiralLayouts)
         EXPECT_NEAR((b.stair.CrossLines()[0]->EndCP() - f.origin).Length(), 0, 1e-12);
     }
     // Inner radius 0 (or within tol): slices meeting on the axis, closed and outward both ways
-    // round and both heights, as blocks and as plates, treads at (i + 1)·h; 21 steps along the
-    // mean of the outer arc and the axis.
+    // round and both heights, as blocks, on a slab and as plates, of flat faces, treads at
+    // (i + 1)·h; 21 steps along the mean of the outer arc and the axis.
     for (const double inner : {0.0, kTol / 2})
         for (const double h : {1.0, -1.0})
             for (const double a : {2 * kPi, -2 * kPi})
-                for (const int type : {StepsOpt::TYPE_BOX, StepsOpt::TYPE_STEPS}) {
+                for (const int type : {StepsOpt::TYPE_BOX, StepsOpt::TYPE_SLAB, StepsOpt::TYPE_STEPS}) {
                     Stairs b(h);
                     b.owner.Opt().SetIntAt(StepsOpt::kType, type);
                     b.stair.AllocSpiral(2, inner, a, h, nullptr, kTol);
@@ -258,7 +278,16 @@ TEST(Stair, ArcAndSpiralLayouts)
                     EXPECT_TRUE(r.Solid()) << inner << " " << h << " " << a << " " << type << ": " << r.Text();
                     EXPECT_EQ(r.genus, 0);
                     EXPECT_EQ(b.stair.Steps().Count(), 21);
-                    if (h > 0 && type == StepsOpt::TYPE_BOX) ExpectTreads(b, 0, 0.15);
+                    ExpectTreads(b, h < 0 ? h : 0, 0.15);
+                    EXPECT_LT(WorstWarp(FacesOf(b.stair.PolysM())), 1e-9)
+                        << inner << " " << h << " " << a << " " << type;
+                    // The slab under a tread is h (the first) to 2h thick: the body lies between
+                    // 21·h and 41·h times a slice of the disc.
+                    if (type == StepsOpt::TYPE_SLAB) {
+                        const double slice = kPi * 2 * 2 / 21;
+                        EXPECT_GT(r.volume, slice * 21 * 0.15) << inner << " " << h;
+                        EXPECT_LT(r.volume, slice * 41 * 0.15) << inner << " " << h;
+                    }
                 }
 }
 

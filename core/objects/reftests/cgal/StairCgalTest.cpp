@@ -11,12 +11,13 @@ TEST(StairCgal, LayoutBodiesAgree)
 {
     constexpr double kPi = 3.14159265358979323846;
     enum { kRectangle, kArc, kSpiral };
-    // Layout, its two sizes, the height, the type and the turning sense.
+    // Layout, its two sizes, the height, the type, the turning sense and the spiral's turn.
     struct Case {
         int layout;
         double a, b, height;
         int type;
         e_Orient orient;
+        double turn = 2 * kPi;
     } const cases[] = {
         {kRectangle, 3, 1, 1.5, StepsOpt::TYPE_BOX, ORIENT_CW},
         {kRectangle, 3, 1, -1.5, StepsOpt::TYPE_BOX, ORIENT_CW},
@@ -30,14 +31,18 @@ TEST(StairCgal, LayoutBodiesAgree)
         {kSpiral, 2, 0, 1, StepsOpt::TYPE_BOX, ORIENT_CW},
         {kSpiral, 2, 0, -1, StepsOpt::TYPE_BOX, ORIENT_CW},
         {kSpiral, 2, 0, 1, StepsOpt::TYPE_STEPS, ORIENT_CW},
+        {kSpiral, 2, 0, 1, StepsOpt::TYPE_SLAB, ORIENT_CW},
+        {kSpiral, 2, 0, -1, StepsOpt::TYPE_SLAB, ORIENT_CW},
+        {kSpiral, 2, 0, 1, StepsOpt::TYPE_SLAB, ORIENT_ACW, -2 * kPi},
+        {kSpiral, 2, 0, -1, StepsOpt::TYPE_SLAB, ORIENT_ACW, -2 * kPi},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.layout << " " << c.b << " " << c.height << " " << c.type);
+        SCOPED_TRACE(testing::Message() << c.layout << " " << c.b << " " << c.height << " " << c.type << " " << c.turn);
         Built b(c.height);
         b.owner.Opt().SetIntAt(StepsOpt::kType, c.type);
         if (c.layout == kRectangle) b.stair.AllocRectangle(2, 0, c.a, c.b, c.height, nullptr);
         else if (c.layout == kArc) b.stair.AllocArc(c.a, c.b, c.height, nullptr, kTol);
-        else b.stair.AllocSpiral(c.a, c.b, 2 * kPi, c.height, nullptr, kTol);
+        else b.stair.AllocSpiral(c.a, c.b, c.turn, c.height, nullptr, kTol);
         const MeshFaces faces = b.Faces(c.layout == kRectangle, c.orient);
         ASSERT_GT(b.stair.Steps().Count(), 0);
         const MeshReport ours = CheckMesh(faces);

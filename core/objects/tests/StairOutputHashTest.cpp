@@ -1,0 +1,150 @@
+// Hashes of whole stairs over seeded layouts (FNV-1a over the step count, the heights, the body's
+// polygons as corner indices and coordinates, and the rail and beam curves' segment ends), printed
+// per layout kind and in total: run before and after a change to the builder or the extruder to
+// show which stairs it changes. The stairs down to a spiral's axis are hashed on their own lines.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include "core/curves/Curs.h"
+#include "core/objects/tests/StairFixtures.h"
+#include "core/tools/NetTool.h"
+
+using namespace stair_fixtures;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::uint64_t Mix(std::uint64_t h, const void* p, size_t n)
+{
+    const unsigned char* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    return h;
+}
+template <class T>
+std::uint64_t MixValue(std::uint64_t h, const T& v)
+{
+    return Mix(h, &v, sizeof v);
+}
+
+// A splitmix64 stream: the same numbers with every standard library.
+struct Draws {
+    std::uint64_t state;
+    explicit Draws(std::uint64_t seed) : state(seed) {}
+    std::uint64_t Next()
+    {
+        std::uint64_t z = (state += 0x9e3779b97f4a7c15ull);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        return z ^ (z >> 31);
+    }
+    double In(double lo, double hi) { return lo + (hi - lo) * double(Next() >> 11) * (1.0 / 9007199254740992.0); }
+    int Below(int n) { return int(Next() % std::uint64_t(n)); }
+    double Sign() { return Below(2) ? 1.0 : -1.0; }
+};
+
+enum Kind { kRectangle, kArcUp, kArcDown, kSpiral, kChain0, kChain1, kChain2, kChain3, kAxis, kKinds };
+const char* const kNames[kKinds] = {"rectangle", "arc+",    "arc-",    "spiral",        "chain none",
+                                    "chain 1",   "chain 2", "chain 3", "spiral to axis"};
+
+std::uint64_t StairHash(int kind, int type, std::uint64_t seed)
+{
+    Draws d(seed * 0x100000001b3ull + std::uint64_t(kind * 16 + type));
+    const double h = d.Sign() * d.In(0.9, 2.4);
+    Built b(h);
+    NetTool tool;
+    StepsOpt& o = b.owner.Opt();
+    o.SetIntAt(StepsOpt::kType, type);
+    o.SetIntAt(StepsOpt::kRail, d.Below(3));
+    o.SetDistAt(StepsOpt::kRailOffset, d.Below(2) ? 0.0 : d.In(0, 0.1));
+    o.SetDistAt(StepsOpt::kRailLow, d.Below(2) ? 0.0 : d.In(0.2, 0.5));
+    o.SetIntAt(StepsOpt::kBeam, d.Below(3));
+    o.SetIntAt(StepsOpt::kBeamCount, 1 + d.Below(3));
+    o.SetDistAt(StepsOpt::kBeamOffset, d.Below(2) ? 0.0 : d.In(0, 0.1));
+    bool force = false;
+    e_Orient orient = ORIENT_CW;
+    switch (kind) {
+        case kRectangle:
+            b.stair.AllocRectangle(2, d.Below(2), d.Sign() * d.In(1, 4), d.Sign() * d.In(0.8, 2), h, nullptr);
+            force = true;
+            break;
+        case kArcUp:
+        case kArcDown: {
+            const double a = (kind == kArcUp ? 1 : -1) * d.In(0.5, 3);
+            b.stair.AllocArc(d.In(1.5, 3), a, h, nullptr, kTol);
+            orient = a > 0 ? ORIENT_CW : ORIENT_ACW;
+            break;
+        }
+        case kSpiral:
+        case kAxis: {
+            const double a = d.Sign() * d.In(kPi, 2 * kPi);
+            const double outer = d.In(1.5, 3);
+            b.stair.AllocSpiral(outer, kind == kAxis ? 0.0 : d.In(0.3, 0.8), a, h, nullptr, kTol);
+            orient = a > 0 ? ORIENT_CW : ORIENT_ACW;
+            break;
+        }
+        default: {
+            o.SetTool(&tool);
+            o.SetIntAt(StepsOpt::kPlatf, kind - kChain0);
+            Stair::Path path;
+            V3 p(0, 0, 0), dir(0, 1, 0);
+            const int corners = 3 + d.Below(2);
+            for (int k = 0; k < corners; ++k) {
+                path.Add(p, corners);
+                const double turn = d.Sign() * d.In(kPi / 3, 2 * kPi / 3);
+                p = p + dir * d.In(2, 4);
+                dir = V3(dir.x * std::cos(turn) - dir.y * std::sin(turn),
+                         dir.x * std::sin(turn) + dir.y * std::cos(turn), 0);
+            }
+            path.Add(p, corners);
+            b.stair.AllocChain(path, d.Below(3), d.In(0.8, 1.5), h, nullptr, kTol);
+            break;
+        }
+    }
+    b.Convert(force, orient);
+    o.SetTool(nullptr);
+    std::uint64_t hash = 1469598103934665603ull;
+    hash = MixValue(hash, b.stair.Steps().Count());
+    hash = MixValue(hash, b.owner.Height());
+    hash = MixValue(hash, o.DistAt(StepsOpt::kStepHeight));
+    const MeshFaces m = FacesOf(b.stair.PolysM());
+    for (const std::vector<int>& f : m.faces) {
+        hash = MixValue(hash, f.size());
+        for (const int i : f) {
+            hash = MixValue(hash, i);
+            hash = MixValue(hash, m.points[i]);
+        }
+    }
+    const Curs& c = b.stair.CursM();
+    for (int i = 0; i < c.curs.Count(); ++i) {
+        const Cur& cur = *c.curs[i];
+        hash = MixValue(hash, cur.segs.Count());
+        for (int k = 0; k < cur.segs.Count(); ++k) {
+            hash = MixValue(hash, cur.segs[k]->StartCP());
+            hash = MixValue(hash, cur.segs[k]->EndCP());
+        }
+    }
+    return hash;
+}
+
+}  // namespace
+
+TEST(OutputHashes, DISABLED_SeededStairs)
+{
+    constexpr int kSeeds = 6;
+    std::uint64_t total = 1469598103934665603ull;
+    int stairs = 0;
+    for (int kind = 0; kind < kKinds; ++kind)
+        for (int type = StepsOpt::TYPE_BOX; type <= StepsOpt::TYPE_STEPS; ++type) {
+            std::uint64_t h = 1469598103934665603ull;
+            for (int s = 0; s < kSeeds; ++s) h = MixValue(h, StairHash(kind, type, std::uint64_t(s)));
+            std::printf("%-14s type %d %016llx\n", kNames[kind], type, static_cast<unsigned long long>(h));
+            if (kind == kAxis) continue;
+            total = MixValue(total, h);
+            stairs += kSeeds;
+        }
+    std::printf("layouts %d stairs %016llx\n", stairs, static_cast<unsigned long long>(total));
+}
