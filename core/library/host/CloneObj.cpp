@@ -766,6 +766,12 @@ void CloneObj::Draw(Viewport& v, Scene& scene)
         }
     }
     // The instances' collision volumes join the drawing once the viewport draws them.
+    const CVolumes* volumes = m_area.Obj() ? m_area->m_volumes : nullptr;
+    if (!volumes || BooleanValue() == 0 || !IsAreaPick()) return;
+    for (int j = 0; j < volumes->Count(); ++j)
+        if (const CutEdg* cut = volumes->objs[j])
+            for (int k = 0; k < cut->pols.Count(); ++k)
+                if (const Pol* pol = cut->pols[k]) v.DRAW_POLYGON(*pol, e_Brush(1));
 }
 
 bool CloneObj::CalcVptBox(BBox2D<double, false>& box, const Viewport& v) const
