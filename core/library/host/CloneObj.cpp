@@ -231,8 +231,10 @@ void CloneObj::AllocClone(const GObj* scene, double)
 {
     RestartDraws();
     if (scene) m_scene = scene;
-    // The area volume needs the scene object; without one copies stay uncut.
-    if (IsAreaPick() && m_scene.Obj()) AllocArea();
+    if (!IsAreaPick()) return;
+    // Only cut copies use the area, and it needs the scene object: without one copies stay uncut.
+    if (BooleanValue() != 0 && m_scene.Obj()) AllocArea();
+    else m_area.ResetObj();
 }
 
 void CloneObj::AllocArea()

@@ -88,8 +88,8 @@ public:
     // While the tool is phased: the curves ("Nurbs Curve"), polygons, instances and batches.
     void Write() override;
 
-    // The base part of a build: the scene link renewed when scene is given. A subclass then
-    // places its copies.
+    // The base part of a build: the scene link renewed when scene is given; with picks the area
+    // rebuilt while "Boolean" cuts by it (else dropped). A subclass then places its copies.
     virtual void AllocClone(const GObj* scene, double tol);
     // An axis along which copies are laid by their bounds: its pivot fraction is taken as 0.
     virtual bool IsBoundX() const { return false; }

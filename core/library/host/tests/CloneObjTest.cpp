@@ -464,8 +464,8 @@ TEST_F(CloneObjTest, DrawsTheSourcePivotAndRulers)
     }
 }
 
-// With the area cut on, every polygon of the area volumes is drawn (brush 1); with "Boolean" 0 the
-// same area is not.
+// With the area cut on, every polygon of the area volumes is drawn (brush 1); with "Boolean" 0 no
+// area is built or drawn.
 TEST_F(CloneObjTest, DrawsTheAreaWhileItCuts)
 {
     elems.SetBoxInput();
@@ -489,7 +489,7 @@ TEST_F(CloneObjTest, DrawsTheAreaWhileItCuts)
     for (const int boolean : {0, 1}) {
         SetInt(&obj, CloneObj::kBoolean, boolean);
         Build(obj, &floor);
-        ASSERT_NE(obj.m_area.Obj(), nullptr);
+        ASSERT_EQ(obj.m_area.Obj() != nullptr, boolean == 1);
         RecViewport v(RecHost::LightWave);
         v.SetOrtho(VIEW_TOP, 0.01, box);
         obj.CloneObj::Draw(v, bench.scene);
