@@ -1,4 +1,5 @@
-// CloneElements and BoxShapeLibrary: the clone objects' input cube, recorded copies and box library.
+// CloneElements, BoxShapeLibrary and ClonePolZone: the clone objects' input cube, recorded copies,
+// box library and polygon zone.
 #include "testing/library/CloneFixtures.h"
 
 #include <cstdint>
@@ -77,4 +78,41 @@ void AddClonePatch(Polys& polys, const Vec3<double>& size)
     s.AllocEdgSeg();
     s.RefreshBox();
     polys.surfs.Move(b, 1);
+}
+
+void AddCloneQuad(Polys& polys, const Vec3<double>& lo, const Vec3<double>& hi)
+{
+    const Vec3<double> corners[4] = {Vec3<double>(lo.x, lo.y, lo.z), Vec3<double>(lo.x, hi.y, lo.z),
+                                     Vec3<double>(hi.x, hi.y, lo.z), Vec3<double>(hi.x, lo.y, lo.z)};
+    const int first = polys.pnts.Count();
+    for (const Vec3<double>& c : corners) polys.pnts.AddPoint(c, 4);
+    if (polys.pnts.Count() != first + 4) return;
+    const int chain[4] = {first, first + 1, first + 2, first + 3};
+    polys.AddPol(chain, 4, 4);
+}
+
+ClonePolZone::ClonePolZone(EditTool& tool, const GeomPick<double>& pick) : Zone(tool) { AddPick(pick); }
+
+int ClonePolZone::AddPick(const GeomPick<double>& pick)
+{
+    if (!pick.IsPol() || PickedI(pick) >= 0) return -1;
+    GeomPick<double>* copy = pick.Clone();
+    if (!copy || !m_picks.Move(copy, 4)) return -1;
+    return m_picks.Count() - 1;
+}
+
+bool ClonePolZone::ExportPicks(Container<GeomPick<double>>& out) const
+{
+    for (int k = 0; k < m_picks.Count(); ++k) {
+        GeomPick<double>* copy = m_picks[k] ? m_picks[k]->Clone() : nullptr;
+        if (!copy || !out.Move(copy, m_picks.Count())) return false;
+    }
+    return true;
+}
+
+int ClonePolZone::PickedI(const GeomPick<double>& pick) const
+{
+    for (int k = 0; k < m_picks.Count(); ++k)
+        if (m_picks[k] && m_picks[k]->IsEqualItem(pick)) return k;
+    return -1;
 }

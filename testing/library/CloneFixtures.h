@@ -1,6 +1,6 @@
 // What the clone objects' tests place copies with: elements holding the unit cube as their input
-// that record the points and polygons the reference batches draw, and a library of box shapes
-// read through the scene's library interface.
+// that record the points and polygons the reference batches draw, a library of box shapes read
+// through the scene's library interface, and a pick zone of whole polygons.
 #pragma once
 
 #include <memory>
@@ -8,6 +8,7 @@
 
 #include "core/library/BShapeLibrary.h"
 #include "core/library/Shape3D.h"
+#include "core/tools/EditTool.h"
 #include "testing/library/LibraryFixtures.h"
 
 // A TestLibElements whose input is a box (the unit cube by default: 8 points, 6 quads outward),
@@ -35,6 +36,27 @@ public:
 // The rectangle [0, size.x] x [0, size.y] on z = 0 as a degree-1 NURBS surface of polys, over
 // four new points.
 void AddClonePatch(Polys& polys, const Vec3<double>& size);
+
+// The rectangle [lo.x, hi.x] x [lo.y, hi.y] on z = lo.z as one quad facing -z (as the patch of
+// AddClonePatch), over four new points.
+void AddCloneQuad(Polys& polys, const Vec3<double>& lo, const Vec3<double>& hi);
+
+// A pick zone of whole polygons of its tool's geometry (no edit tool of the tree gathers polygon
+// picks): it takes every polygon pick it is given and exports copies of them.
+class ClonePolZone : public Zone {
+    KALDO_CELL_KEYS(ClonePolZone, Zone)
+public:
+    ClonePolZone(EditTool& tool, const GeomPick<double>& pick);
+
+    int AddPick(const GeomPick<double>& pick) override;
+    bool ExportPicks(Container<GeomPick<double>>& out) const override;
+    bool ExportCP(VectorArray<Vec3<double>, double>&) const override { return false; }
+    int PickedI(const GeomPick<double>& pick) const override;
+    void Draw(Viewport&, const fc_DrawZoneFlag&, int) const override {}
+    int Type() const override { return 0; }
+
+    Container<GeomPick<double>> m_picks;
+};
 
 // A library of count items, each the same loaded box shape of the given size; the current item
 // as stored may lie outside the items (the clone code reduces it).

@@ -13,12 +13,15 @@
 #include "core/gx/viewport/Viewport.h"
 #include "core/library/BShapeLibrary.h"
 #include "core/library/Shape3D.h"
+#include "core/mesh/CutEdg.h"
+#include "core/mesh/surfaces/Surf.h"
 #include "core/objects/PipeObjOpt.h"
 #include "core/options/Opt.h"
 #include "core/scene/Ucs.h"
 #include "core/tools/But.h"
 #include "core/tools/CsArea.h"
 #include "core/tools/CsTool.h"
+#include "core/tools/EditTool.h"
 
 namespace {
 
@@ -121,6 +124,8 @@ int CloneObj::BooleanValue() const
 }
 
 const CsTool* CloneObj::CsToolC() const { return dynamic_cast<const CsTool*>(Tool()); }
+
+const EditTool* CloneObj::EditToolC() const { return dynamic_cast<const EditTool*>(Tool()); }
 
 // ---- random draws ----
 
@@ -226,18 +231,34 @@ void CloneObj::AllocClone(const GObj* scene, double)
 {
     RestartDraws();
     if (scene) m_scene = scene;
-    // The area volume needs the scene object; without one copies stay uncut.
-    if (IsAreaPick() && m_scene.Obj()) AllocArea();
+    if (!IsAreaPick()) return;
+    // Only cut copies use the area, and it needs the scene object: without one copies stay uncut.
+    if (BooleanValue() != 0 && m_scene.Obj()) AllocArea();
+    else m_area.ResetObj();
 }
 
 void CloneObj::AllocArea()
 {
     m_area.ResetObj();
     const GObj* scene = m_scene.Obj();
-    const CsTool* tool = CsToolC();
-    const Ucs* ucs = tool ? tool->WorkUcsC() : nullptr;
-    const Pol* pol = ucs ? ucs->PickPolP() : nullptr;
-    if (!scene || !pol) return;
+    if (!scene) return;
+    // The pick groups: a construction tool's work-plane pick, or every zone's picks.
+    Container<Container<GeomPick<double>>> groups;
+    if (const CsTool* tool = CsToolC()) {
+        const Ucs* ucs = tool->WorkUcsC();
+        const GeomPick<double>* pick = ucs && ucs->IsPickPol() ? ucs->m_pick->m_pick.Obj() : nullptr;
+        Container<GeomPick<double>>* group = pick ? new (std::nothrow) Container<GeomPick<double>>() : nullptr;
+        if (group && groups.Move(group, 1)) group->Move(pick->Clone(), 1);
+    } else if (const EditTool* tool = EditToolC()) {
+        for (int z = 0; z < tool->m_zones.Count(); ++z) {
+            const Zone* zone = tool->m_zones[z];
+            Container<GeomPick<double>>* group = zone ? new (std::nothrow) Container<GeomPick<double>>() : nullptr;
+            if (!group) continue;
+            zone->ExportPicks(*group);
+            groups.Move(group, tool->m_zones.Count());
+        }
+    }
+    if (groups.Count() == 0) return;
     const HCell* src = SrcP();
     const double scale = DblOf(src, CloneSrcOpt::kScale);
     double depth = 0;
@@ -256,24 +277,71 @@ void CloneObj::AllocArea()
     GObj* area = new (std::nothrow) GObj(m_elem);
     if (!area) return;
     m_area.SetObj(area);
+    CVolumes* volumes = new (std::nothrow) CVolumes(m_elem, false, false);
+    if (!volumes) return;
+    area->m_volumes = volumes;
+    const int div = IntOf(src, CloneSrcOpt::kNurbsDiv);
+    for (int g = 0; g < groups.Count(); ++g)
+        if (const Container<GeomPick<double>>* group = groups[g])
+            if (CutEdg* cut = AllocAreaVolume(*scene, *group, depth, div)) volumes->MoveObject(cut, groups.Count());
+}
+
+CutEdg* CloneObj::AllocAreaVolume(const GObj& scene, const Container<GeomPick<double>>& group, double depth, int div)
+{
+    const Polys& from = scene.m_polys;
+    const int n = from.pnts.Count();
+    if (from.pnts.elemI.m_count != n) return nullptr;
+    // The picked polygons and surfaces on copies of the points they use, shared among them.
     Polys faces(m_elem);
-    if (!faces.AddPol(scene->m_polys.pnts.pos, pol->chain, 4)) return;
+    DynamicArray<int> map;
+    FitRemapTable(map, n);
+    if (map.m_count != n) return nullptr;
+    DynamicArray<int> chain;
+    for (int k = 0; k < group.Count(); ++k) {
+        const GeomPick<double>* pick = group[k];
+        if (!pick || !pick->IsPol()) continue;
+        const int i = pick->ItemI();
+        const Pol* pol = i >= 0 && i < from.pols.Count() ? from.pols[i] : nullptr;
+        if (!pol) continue;
+        chain.m_count = 0;
+        bool inside = true;
+        for (int c = 0; c < pol->chain.m_count; ++c) {
+            const int p = pol->chain.m_array[c];
+            inside = inside && p >= 0 && p < n;
+            chain.Add(p, pol->chain.m_count);
+        }
+        if (!inside || chain.m_count != pol->chain.m_count) continue;
+        faces.pnts.RemapPnt(chain, map, from.pnts);
+        faces.AddPol(chain, group.Count());
+    }
+    for (int k = 0; k < group.Count(); ++k) {
+        const GeomPick<double>* pick = group[k];
+        if (!pick || !pick->IsSurf()) continue;
+        const int i = pick->ItemI();
+        const Surf* surf = i >= 0 && i < from.surfs.Count() ? from.surfs[i] : nullptr;
+        Surf* copy = surf ? surf->Clone(faces.pnts) : nullptr;
+        if (!copy) continue;
+        copy->RemapPnt(map, from.pnts);
+        copy->RefreshPwBox();
+        faces.surfs.Move(copy, group.Count());
+    }
+    if (faces.pols.Count() == 0 && faces.surfs.Count() == 0) return nullptr;
     faces.PolysToFSurf(nullptr);
+    faces.NSurfToFSurf(1e-10);
     faces.ReAllocEdgSeg();
     faces.surfTopo.Reset();
     faces.surfTopo.AllocPntSurfI();
     faces.surfTopo.AllocEdges();
-    Polys cut(m_elem);
-    DynamicArray<int> map, list;
-    faces.ExtrudeNurbs(cut, map, list, Polys::THICKNESS_CAPS_ALWAYS, depth);
-    cut.SurfToPolys(IntOf(src, CloneSrcOpt::kNurbsDiv));
-    cut.surfs.Reset();
-    cut.Reset2D();
-    cut.Alloc2d();
-    CVolumes* volumes = new (std::nothrow) CVolumes(m_elem, false, false);
-    if (!volumes) return;
-    area->m_volumes = volumes;
-    volumes->AddObject(cut, false, 1, nullptr);
+    Polys solid(m_elem);
+    DynamicArray<int> pntMap, list;
+    faces.ExtrudeNurbs(solid, pntMap, list, Polys::THICKNESS_CAPS_ALWAYS, depth);
+    solid.SurfToPolys(div);
+    solid.surfs.Reset();
+    if (solid.pols.Count() == 0) return nullptr;
+    solid.Reset2D();
+    solid.Alloc2d();
+    // The cut records are set up for the finished mesh.
+    return new (std::nothrow) CutEdg(solid, false, nullptr);
 }
 
 void CloneObj::AddCut(Polys& m, const CSys<double>& o, double tol)
@@ -391,9 +459,12 @@ bool CloneObj::IsSceneColl() const
 bool CloneObj::IsAreaPick() const
 {
     if (!IsPolys()) return false;
-    const CsTool* tool = CsToolC();
-    const CsArea* area = tool ? tool->AreaP() : nullptr;
-    return area && area->IsPick();
+    if (const CsTool* tool = CsToolC()) {
+        const CsArea* area = tool->AreaP();
+        return area && area->IsPick();
+    }
+    const EditTool* tool = EditToolC();
+    return tool && tool->m_zones.Count() > 0;
 }
 
 // ---- one copy ----
@@ -697,6 +768,12 @@ void CloneObj::Draw(Viewport& v, Scene& scene)
         }
     }
     // The instances' collision volumes join the drawing once the viewport draws them.
+    const CVolumes* volumes = m_area.Obj() ? m_area->m_volumes : nullptr;
+    if (!volumes || BooleanValue() == 0 || !IsAreaPick()) return;
+    for (int j = 0; j < volumes->Count(); ++j)
+        if (const CutEdg* cut = volumes->objs[j])
+            for (int k = 0; k < cut->pols.Count(); ++k)
+                if (const Pol* pol = cut->pols[k]) v.DRAW_POLYGON(*pol, e_Brush(1));
 }
 
 bool CloneObj::CalcVptBox(BBox2D<double, false>& box, const Viewport& v) const

@@ -37,7 +37,11 @@ class BShapeLibrary;
 class CloneRailOpt;
 class CloneRandOpt;
 class CsTool;
+class CutEdg;
+class EditTool;
 class Shape3D;
+template <class T>
+class GeomPick;
 
 // The measured source: the source system (scene source), the box of the input points in it
 // (scene source; invalid until measured) and the size, the source "Scale" applied.
@@ -84,8 +88,8 @@ public:
     // While the tool is phased: the curves ("Nurbs Curve"), polygons, instances and batches.
     void Write() override;
 
-    // The base part of a build: the scene link renewed when scene is given. A subclass then
-    // places its copies.
+    // The base part of a build: the scene link renewed when scene is given; with picks the area
+    // rebuilt while "Boolean" cuts by it (else dropped). A subclass then places its copies.
     virtual void AllocClone(const GObj* scene, double tol);
     // An axis along which copies are laid by their bounds: its pivot fraction is taken as 0.
     virtual bool IsBoundX() const { return false; }
@@ -102,9 +106,10 @@ public:
     // A row of copies along rail (flat: its copy in the tool plane; cs the tool system).
     void AllocRailClone(Cur& rail, Cur& flat, const CSys<double>& cs, const CloneRailOpt& opt, double scaleEnd,
                         double tol);
-    // The area volume from the picks: the picked polygons of the scene object, thickened by the
-    // source's depth into one closed cutting volume of a new area object; nothing without a scene
-    // object or a polygon pick.
+    // The area volumes from the picks, one per group (a construction tool's work-plane pick, or
+    // each pick zone of an edit tool): the group's picked polygons and surfaces of the scene
+    // object thickened by the source's depth into a closed cutting volume of a new area object;
+    // nothing without a scene object or a measurable depth.
     void AllocArea();
     // The scene source's pivot in the world; false without input points.
     bool CalcSrcPivot(Vec3<double>& out) const;
@@ -128,8 +133,10 @@ public:
     BShapeLibrary* LibraryP() const { return m_library.Obj(); }
     // The object owns lib from here on (the previous one deleted).
     void SetLibrary(BShapeLibrary* lib);
-    // The object's tool as a construction tool; null for another or none.
+    // The object's tool as a construction tool, respectively an edit tool; null for another or
+    // none.
     const CsTool* CsToolC() const;
+    const EditTool* EditToolC() const;
 
     // The copies' system in world terms of the drawing data.
     SSlave<GObj> m_scene;
@@ -143,6 +150,9 @@ public:
 
 protected:
     HCell* CellAt(int position) const;
+    // The cutting volume of one pick group (polygons and surfaces of scene sharing their points),
+    // extruded by depth and frozen by div; null when the group gives no surface.
+    CutEdg* AllocAreaVolume(const GObj& scene, const Container<GeomPick<double>>& group, double depth, int div);
     // M cut by the area volumes and the inside parts added to the mesh (o: the object's system);
     // M itself added when there is no area to cut by.
     void AddCut(Polys& m, const CSys<double>& o, double tol);

@@ -17,12 +17,15 @@
 #include "core/mesh/PolPick.h"
 #include "core/objects/PipeObjOpt.h"
 #include "core/options/OptionCells.h"
+#include "core/scene/CSnap.h"
 #include "core/scene/Ucs.h"
 #include "core/tools/NetTool.h"
 #include "testing/library/CloneFixtures.h"
 #include "testing/objects/ObjectBench.h"
 #include "testing/objects/WallDraw.h"
 #include "testing/scene/TestGObj.h"
+#include "testing/tools/ToolScripts.h"
+#include "testing/viewport/RecViewport.h"
 
 namespace {
 
@@ -387,6 +390,163 @@ TEST_F(CloneObjTest, LineButtonsSetTheMode)
             }
     }
     EXPECT_EQ(found, 3);
+}
+
+// A recorded line of brush whose midpoint is mid and whose half is half (either way round).
+bool HasMark(const RecViewport& v, int brush, const V3& mid, const V3& half)
+{
+    for (const RecCall& c : v.Of(RecCall::Line)) {
+        const V3 h = (c.b - c.a) * 0.5;
+        if (c.brush == brush && ((c.a + c.b) * 0.5 - mid).Length() < 1e-9 &&
+            ((h - half).Length() < 1e-9 || (h + half).Length() < 1e-9))
+            return true;
+    }
+    return false;
+}
+
+int LinesOf(const RecViewport& v, int brush)
+{
+    int n = 0;
+    for (const RecCall& c : v.Of(RecCall::Line)) n += c.brush == brush;
+    return n;
+}
+
+// Phased, the clone draws over its tool the source's box corners (brush 0), the pivot's cross of
+// 6 px or, with bound spacing, the line along the source's X at the pivot, and a ruler mark of 5 px
+// per pivot ray or at both ends of every chord; unphased it adds nothing to the tool's drawing.
+TEST_F(CloneObjTest, DrawsTheSourcePivotAndRulers)
+{
+    elems.SetBoxInput();
+    BBox2D<double, false> box;
+    box.set = true;
+    box.min = Vec2<double>(-20, -20);
+    box.max = Vec2<double>(20, 20);
+    for (const int spacing : {0, 1}) {
+        SCOPED_TRACE(spacing);
+        LineCloneObj& obj = Line();
+        Chain({V3(0, 0, 0), V3(10, 0, 0)}, false);
+        SetInt(&Rail(), CloneRailOpt::kSpacing, spacing);
+        Build(obj);
+        RecViewport v(RecHost::LightWave);
+        v.SetOrtho(VIEW_TOP, 0.01, box);
+        obj.CloneObj::Draw(v, bench.scene);
+
+        std::vector<V3> corners;
+        for (const RecCall& c : v.Of(RecCall::Pnt))
+            if (c.brush == 0) corners.push_back(c.a);
+        ASSERT_EQ(corners.size(), 8u);
+        for (const V3& c : corners)
+            for (const double q : {c.x, c.y, c.z}) EXPECT_TRUE(q == 0.0 || q == 1.0) << c.x << " " << c.y << " " << c.z;
+        if (spacing == 0) {
+            EXPECT_TRUE(HasMark(v, 1, V3(0.5, 0, 0.5), V3(0.06, 0, 0)));
+            EXPECT_TRUE(HasMark(v, 1, V3(0.5, 0, 0.5), V3(0, 0, 0.06)));
+            ASSERT_EQ(obj.m_pivotRays.m_count, 3);
+            for (int i = 0; i < 3; ++i) {
+                const BRay<double>& r = obj.m_pivotRays.m_array[i];
+                EXPECT_EQ(r.origin, V3(5.0 * i, 0, 0));
+                EXPECT_TRUE(r.direction.x == 0 && r.direction.y == 0 && r.direction.z != 0);
+                EXPECT_TRUE(HasMark(v, 1, r.origin, r.direction * 0.05)) << i;
+            }
+        } else {
+            EXPECT_TRUE(HasMark(v, 1, V3(0.5, 0, 0.5), V3(0.5, 0, 0)));
+            EXPECT_FALSE(HasMark(v, 1, V3(0.5, 0, 0.5), V3(0.06, 0, 0)));
+            for (const double x : {0.0, 1.0, 4.5, 5.5, 9.0, 10.0})
+                EXPECT_TRUE(HasMark(v, 1, V3(x, 0, 0), V3(0, 0, 0.05))) << x;
+        }
+
+        *obj.ToolP()->TagValueAt(CsTool::kPhase)->IntM() = 0;
+        RecViewport unphased(RecHost::LightWave), toolOnly(RecHost::LightWave);
+        unphased.SetOrtho(VIEW_TOP, 0.01, box);
+        toolOnly.SetOrtho(VIEW_TOP, 0.01, box);
+        obj.CloneObj::Draw(unphased, bench.scene);
+        obj.ToolP()->Draw(toolOnly);
+        EXPECT_EQ(unphased.m_calls.size(), toolOnly.m_calls.size());
+    }
+}
+
+// With the area cut on, every polygon of the area volumes is drawn (brush 1); with "Boolean" 0 no
+// area is built or drawn.
+TEST_F(CloneObjTest, DrawsTheAreaWhileItCuts)
+{
+    elems.SetBoxInput();
+    LineCloneObj& obj = Line();
+    Chain({V3(0, 0, 0), V3(10, 0, 0)}, false);
+    TestQuadElements floorElems;
+    TestGObj floor(floorElems);
+    AddCloneQuad(floor.m_polys, V3(-0.25, -0.25, 0), V3(12, 0.25, 0));
+    for (int k = 0; k < floor.m_polys.pnts.Count(); ++k) {
+        V3& p = floor.m_polys.pnts.pos.m_array[k];
+        p = V3(p.x, 0, p.y);
+    }
+    SSlave<GObj> floorLink;
+    floorLink = static_cast<const GObj*>(&floor);
+    obj.ToolP()->WorkUcsM()->SetObjPick(floorLink, PolPick<double>(0, V3(5, 0, 0)));
+    BBox2D<double, false> box;
+    box.set = true;
+    box.min = Vec2<double>(-20, -20);
+    box.max = Vec2<double>(20, 20);
+    int lines[2] = {0, 0};
+    for (const int boolean : {0, 1}) {
+        SetInt(&obj, CloneObj::kBoolean, boolean);
+        Build(obj, &floor);
+        ASSERT_EQ(obj.m_area.Obj() != nullptr, boolean == 1);
+        RecViewport v(RecHost::LightWave);
+        v.SetOrtho(VIEW_TOP, 0.01, box);
+        obj.CloneObj::Draw(v, bench.scene);
+        lines[boolean] = LinesOf(v, 1);
+    }
+    const CVolumes& volumes = *obj.m_area->m_volumes;
+    ASSERT_EQ(volumes.Count(), 1);
+    int edges = 0;
+    for (int k = 0; k < volumes.objs[0]->pols.Count(); ++k) edges += volumes.objs[0]->pols[k]->chain.m_count;
+    EXPECT_GE(edges, 24);
+    EXPECT_EQ(lines[1] - lines[0], edges);
+}
+
+// A press on a scene curve takes it as the rail (answer 7, "Mode" 0 for a line, 1 for a curve,
+// every point of the curve in the chain); a press on nothing goes to the net tool.
+TEST_F(CloneObjTest, MouseTakesAPickedCurveOrGoesToTheTool)
+{
+    CSnap& engine = *bench.scene.Engine();
+    const struct {
+        std::vector<V3> pts;
+        int degree, mode;
+    } cases[] = {
+        {{V3(0.5, 0, 0.25), V3(4.5, 0, 0.25)}, 1, 0},
+        {{V3(0.5, 0, 6.25), V3(2.5, 0, 6.25), V3(2.5, 0, 8.25)}, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        DynamicArray<int> idx;
+        DynamicArray<double> w;
+        for (const V3& p : c.pts) {
+            idx.Add(engine.m_curs.pnts.AddPoint(p, 4), 4);
+            w.Add(1.0, 4);
+        }
+        Cur* cur = engine.m_curs.AddEmptyCurM(4);
+        ASSERT_NE(cur, nullptr);
+        ASSERT_GE(cur->AddCurSeg(idx, w, c.degree, false, 4), 0);
+        LineCloneObj& obj = Line();
+        SetInt(obj.DataP(), LineCloneOpt::kMode, 2);
+        ScriptStep step;
+        step.type = MOUSE_DOWN;
+        step.world = c.pts[0];
+        SetScriptEvent(bench.scene.event, bench.scene.viewport, step);
+        EXPECT_EQ(obj.Mouse(bench.scene), 7);
+        EXPECT_EQ(IntAt(obj.DataP(), LineCloneOpt::kMode), c.mode);
+        EXPECT_TRUE(obj.ToolP()->IsPhased());
+        EXPECT_EQ(obj.ToolP()->PointCount(), int(c.pts.size()));
+    }
+    // Nothing under the press: the net tool starts its chain there; "Mode" stays.
+    LineCloneObj& obj = Line();
+    SetInt(obj.DataP(), LineCloneOpt::kMode, 2);
+    ScriptStep step;
+    step.type = MOUSE_DOWN;
+    step.world = V3(15, 0, 15);
+    SetScriptEvent(bench.scene.event, bench.scene.viewport, step);
+    EXPECT_EQ(obj.Mouse(bench.scene), 7);
+    EXPECT_EQ(obj.ToolP()->PointCount(), 1);
+    EXPECT_EQ(IntAt(obj.DataP(), LineCloneOpt::kMode), 2);
 }
 
 // ---- the radial clone ----

@@ -1,7 +1,9 @@
 // The surface clone on its elements: copies on a picked 3.5 x 3 m NURBS patch by count or by
-// area (square metres, square feet), the cache and the picks, the random scale and the ranges.
+// area (square metres, square feet), the cache and the picks, the random scale and the ranges,
+// and the copies cut to the thickened areas of the pick zones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -13,12 +15,14 @@
 #include "core/edit/ToolTags.h"
 #include "core/foundation_cells/UnitsData.h"
 #include "core/library/host/SurfaceCloneObj.h"
+#include "core/mesh/PolPick.h"
 #include "core/objects/PipeObjOpt.h"
 #include "core/options/GlobalOpt.h"
 #include "core/options/Opt.h"
 #include "core/tools/SurfTool.h"
 #include "testing/library/CloneFixtures.h"
 #include "testing/objects/ObjectBench.h"
+#include "testing/scene/MeshChecks.h"
 #include "testing/scene/TestGObj.h"
 
 namespace {
@@ -27,6 +31,42 @@ using V3 = Vec3<double>;
 
 void SetInt(HCell* h, int position, int v) { *h->TagValueAt(position)->IntM() = v; }
 void SetDbl(HCell* h, int position, double v) { SetTagDblAt(*h, position, v, false); }
+
+using P2 = Vec2<double>;
+
+// The area of the convex polygon (corners in any order) inside the rectangle [x0, x1] x [y0, y1].
+double ClippedArea(std::vector<P2> poly, double x0, double x1, double y0, double y1)
+{
+    P2 c(0, 0);
+    for (const P2& p : poly) c = c + p * (1.0 / poly.size());
+    std::sort(poly.begin(), poly.end(), [&](const P2& a, const P2& b) {
+        return std::atan2(a.y - c.y, a.x - c.x) < std::atan2(b.y - c.y, b.x - c.x);
+    });
+    // Each side keeps the points p with s * p[axis] <= s * limit.
+    const struct {
+        int axis;
+        double limit, s;
+    } sides[] = {{0, x0, -1}, {0, x1, 1}, {1, y0, -1}, {1, y1, 1}};
+    for (const auto& side : sides) {
+        std::vector<P2> out;
+        const auto in = [&](const P2& p) { return side.s * ((side.axis ? p.y : p.x) - side.limit) <= 0; };
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const P2 a = poly[i], b = poly[(i + 1) % poly.size()];
+            if (in(a)) out.push_back(a);
+            if (in(a) != in(b)) {
+                const double va = side.axis ? a.y : a.x, vb = side.axis ? b.y : b.x;
+                out.push_back(a + (b - a) * ((side.limit - va) / (vb - va)));
+            }
+        }
+        poly = out;
+    }
+    double area = 0;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const P2 a = poly[i], b = poly[(i + 1) % poly.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    return area / 2;
+}
 
 class SurfaceCloneTest : public ::testing::Test {
 protected:
@@ -198,6 +238,57 @@ TEST_F(SurfaceCloneTest, RandomScaleAndRanges)
     obj->ResetGeom();
     obj->AllocClone(&target, 1e-9);
     EXPECT_EQ(obj->m_refs.m_pnts.m_count, 0);
+}
+
+// Each pick zone is an area: the patch's zone keeps the parts of the copies over the patch, a zone
+// of a quad beside it the parts that reach over the quad. The cut copies (1 m cubes standing along
+// the patch's normal -z, in areas 1.73 m thick) hold the footprint of each uncut copy clipped to
+// the areas, 1 m high.
+TEST_F(SurfaceCloneTest, PickZonesCutTheCopiesToTheirAreas)
+{
+    AddCloneQuad(target.m_polys, V3(3.6, 0, 0), V3(6, 3, 0));
+    SurfTool& t = *obj->ToolP();
+    for (const bool quad : {false, true}) {
+        SCOPED_TRACE(quad ? "patch and quad" : "patch");
+        t.Reset();
+        Pick(0);
+        if (quad) t.AppendZone(new ClonePolZone(t, PolPick<double>(0, V3(4, 1, 0))));
+        SetInt(obj.get(), CloneObj::kBoolean, 0);
+        Build();
+        const VectorArray<V3, double>& p = obj->m_refs.m_pnts;
+        ASSERT_EQ(p.m_count, 16 * 8);
+        double want = 0, overQuad = 0;
+        for (int b = 0; b < p.m_count; b += 8) {
+            std::vector<P2> foot;
+            for (int k = b; k < b + 8; ++k)
+                if (std::fabs(p.m_array[k].z) < 1e-12) foot.push_back(P2(p.m_array[k].x, p.m_array[k].y));
+            ASSERT_EQ(foot.size(), 4u);
+            want += ClippedArea(foot, 0, 3.5, 0, 3);
+            if (quad) overQuad += ClippedArea(foot, 3.6, 6, 0, 3);
+        }
+        want += overQuad;
+        EXPECT_EQ(overQuad > 0.05, quad);
+
+        SetInt(obj.get(), CloneObj::kBoolean, 1);
+        ASSERT_TRUE(obj->IsAreaPick());
+        Build();
+        EXPECT_EQ(obj->m_refs.m_pnts.m_count, 0);
+        ASSERT_NE(obj->m_area.Obj(), nullptr);
+        ASSERT_NE(obj->m_area->m_volumes, nullptr);
+        EXPECT_EQ(obj->m_area->m_volumes->Count(), quad ? 2 : 1);
+        const MeshFaces cut = FacesOf(obj->m_polys);
+        const MeshReport r = CheckMesh(cut);
+        EXPECT_TRUE(r.Closed()) << r.Text();
+        EXPECT_TRUE(r.Outward()) << r.Text();
+        EXPECT_NEAR(r.volume, want, 1e-9) << r.Text();
+        for (const std::vector<int>& f : cut.faces)
+            for (const int k : f) {
+                const V3& q = cut.points[k];
+                EXPECT_TRUE(q.x >= -1e-9 && q.y >= -1e-9 && q.y <= 3 + 1e-9 && q.z >= -1 - 1e-9 && q.z <= 1e-9)
+                    << q.x << " " << q.y << " " << q.z;
+                EXPECT_TRUE(q.x <= 3.5 + 1e-9 || (quad && q.x >= 3.6 - 1e-9 && q.x <= 6 + 1e-9)) << q.x;
+            }
+    }
 }
 
 }  // namespace

@@ -1,19 +1,23 @@
-// The area cut of the line clone against CGAL: three unit cubes along (0, 0) to (10, 0) cut to the
-// thickened floor polygon picked under them; every cut copy is closed and outward and has the
-// volume of CGAL's corefined intersection of the uncut copy and the area volume.
+// The area cut against CGAL: three unit cubes of a line clone along (0, 0) to (10, 0) cut to the
+// thickened floor polygon picked under them, and the cubes of a surface clone cut to the areas of
+// its pick zones (a picked patch, a quad beside it); the cut copies are closed and outward and hold
+// the volume of CGAL's corefined intersections of the uncut copies and the area volumes.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 #include "core/cell/model/Tag.h"
+#include "core/curves/SurfPick.h"
 #include "core/library/host/LineCloneObj.h"
+#include "core/library/host/SurfaceCloneObj.h"
 #include "core/mesh/CutEdg.h"
 #include "core/mesh/PolPick.h"
 #include "core/objects/PipeObjOpt.h"
 #include "core/objects/reftests/cgal/SolidCgal.h"
 #include "core/scene/Ucs.h"
 #include "core/tools/NetTool.h"
+#include "core/tools/SurfTool.h"
 #include "testing/library/CloneFixtures.h"
 #include "testing/objects/ObjectBench.h"
 #include "testing/objects/WallDraw.h"
@@ -100,4 +104,65 @@ TEST(CloneObjCgal, CutCopiesAreCgalsIntersections)
         EXPECT_NEAR(r.volume, want, 1e-9) << r.Text();
         EXPECT_NEAR(want, x == 0.0 ? 0.75 * 0.55 : 0.55, 1e-12);
     }
+}
+
+TEST(CloneObjCgal, ZoneCutCopiesAreCgalsIntersections)
+{
+    ObjectBench bench{ToolBranch::LightWave};
+    CloneElements elems;
+    elems.SetBoxInput();
+    TestGObj target;
+    AddClonePatch(target.m_polys, V3(3.5, 3, 0));
+    AddCloneQuad(target.m_polys, V3(3.6, 0, 0), V3(6, 3, 0));
+    SurfaceCloneObj obj(elems, nullptr);
+    obj.DefaultTags();
+    obj.IniObj();
+    *obj.SrcP()->TagValueAt(CloneSrcOpt::kAxis)->IntM() = 1;
+    SurfTool& t = *obj.ToolP();
+    t.AppendZone(new SurfZone(t, SurfPick<double>(0), *t.TagValueAt(SurfTool::kHndValType)));
+    t.AppendZone(new ClonePolZone(t, PolPick<double>(0, V3(4, 1, 0))));
+    const auto build = [&](int boolean) {
+        *obj.TagValueAt(CloneObj::kBoolean)->IntM() = boolean;
+        obj.DirtyRecur();
+        obj.ResetGeom();
+        obj.Refresh();
+        obj.AllocClone(&target, 1e-9);
+    };
+
+    // The uncut copies, each closed and outward.
+    build(0);
+    std::vector<solid_cgal::SurfaceMesh> cubes;
+    const Refs& refs = obj.m_refs;
+    for (int e = 0; e + 6 <= refs.m_elems.Rows(); e += 6) {
+        MeshFaces cube;
+        cube.points.assign(refs.m_pnts.m_array, refs.m_pnts.m_array + refs.m_pnts.m_count);
+        for (int f = e; f < e + 6; ++f) cube.faces.emplace_back(refs.m_elems.Row(f), refs.m_elems.Row(f) + 4);
+        const MeshReport r = CheckMesh(cube);
+        EXPECT_TRUE(r.Solid()) << r.Text();
+        cubes.emplace_back();
+        ASSERT_TRUE(solid_cgal::ToSurfaceMesh(cube, cubes.back()));
+    }
+    ASSERT_EQ(cubes.size(), 16u);
+
+    build(1);
+    ASSERT_NE(obj.m_area.Obj(), nullptr);
+    ASSERT_NE(obj.m_area->m_volumes, nullptr);
+    ASSERT_EQ(obj.m_area->m_volumes->Count(), 2);
+    double want = 0, overQuad = 0;
+    for (int v = 0; v < 2; ++v) {
+        solid_cgal::SurfaceMesh area;
+        ASSERT_TRUE(solid_cgal::ToSurfaceMesh(FacesOf(*obj.m_area->m_volumes->objs[v]), area));
+        for (const solid_cgal::SurfaceMesh& cube : cubes) {
+            solid_cgal::SurfaceMesh c = cube, a = area, both;
+            ASSERT_TRUE(solid_cgal::PMP::corefine_and_compute_intersection(c, a, both));
+            const double part = solid_cgal::PMP::volume(both);
+            want += part;
+            if (v == 1) overQuad += part;
+        }
+    }
+    EXPECT_GT(overQuad, 0.05);
+    const MeshReport r = CheckMesh(FacesOf(obj.m_polys));
+    EXPECT_TRUE(r.Closed()) << r.Text();
+    EXPECT_TRUE(r.Outward()) << r.Text();
+    EXPECT_NEAR(r.volume, want, 1e-9) << r.Text();
 }
