@@ -177,10 +177,11 @@ public:
     void CalcBubCent(V3& out) const;
     // Same library type, folder and name; geometry is not compared.
     bool IsEqual(const ShpInst& other) const;
-
-private:
+    // The collision volumes: the sphere's and the cylinder's radius, the box's corners in cs.
     double BubRadius() const;
     double CylRadius() const;
     void CollBox(V3& mn, V3& mx) const;
+
+private:
     void SetAngles(const Vec4<double>* angles);
 };

@@ -1,8 +1,11 @@
-// The curve, segment, surface and pick drawings of the viewport: declared with the viewport, drawn
-// here over its lines, where curves, surfaces and geometry objects are known.
+// The curve, segment, surface, pick, bubble and shape-instance drawings of the viewport: declared
+// with the viewport, drawn here over its lines, where curves, surfaces and geometry objects are
+// known.
+#include "core/curves/BBubble.h"
 #include "core/curves/Curs.h"
 #include "core/gx/viewport/Viewport.h"
 #include "core/mesh/Pol.h"
+#include "core/mesh/ShpInst.h"
 #include "core/mesh/surfaces/Surf.h"
 #include "core/scene/GObj.h"
 
@@ -123,5 +126,41 @@ void Viewport::DRAW_SURF(const Surf& s, e_Brush brush)
         for (int k = 0; k < s.EdgCount(i); ++k)
             if (s.IsEdgAlloc(k))
                 if (const Seg* e = SegAt(loop, k)) DRAW_NSEG(*e, brush);
+    }
+}
+
+void Viewport::DRAW_BUB(const BBubble<double>& b, e_Brush brush)
+{
+    CSys<double> cs = CSys<double>::World();
+    cs.origin = b.center;
+    DRAW_SPH(cs, b.radius, 32, brush);
+}
+
+void Viewport::DRAW_INST_COL(const ShpInst& i, e_Brush brush)
+{
+    CSys<double> cs = i.cs;
+    switch (i.collType.Int()) {
+        case 1:
+            i.CalcBubCent(cs.origin);
+            DRAW_SPH(cs, i.BubRadius(), 8, brush);
+            break;
+        case 2: {
+            BBox<double, false> box;
+            Vec3<double> mn, mx;
+            i.CollBox(mn, mx);
+            box.Set2Pnt(mn, mx);
+            DRAW_BOX(cs, box, brush);
+            break;
+        }
+        case 3: {
+            const double r = i.CylRadius();
+            i.CalcCylCentDown(cs.origin);
+            DRAW_CIRC(cs, r, 8, brush);
+            cs.origin += cs.K * i.size.z;
+            DRAW_CIRC(cs, r, 8, brush);
+            break;
+        }
+        default:
+            break;
     }
 }

@@ -767,7 +767,11 @@ void CloneObj::Draw(Viewport& v, Scene& scene)
             v.DRAW_RULER(m_chordPnts.m_array[i + 1], mark, 5, e_Brush(1));
         }
     }
-    // The instances' collision volumes join the drawing once the viewport draws them.
+    for (int k = 0; k < m_polys.insts.Count(); ++k)
+        if (const ShpInst* inst = m_polys.insts[k]) v.DRAW_INST_COL(*inst, e_Brush(1));
+    if (IsSceneColl())
+        for (int k = 0; k < m_scene->m_polys.insts.Count(); ++k)
+            if (const ShpInst* inst = m_scene->m_polys.insts[k]) v.DRAW_INST_COL(*inst, e_Brush(0));
     const CVolumes* volumes = m_area.Obj() ? m_area->m_volumes : nullptr;
     if (!volumes || BooleanValue() == 0 || !IsAreaPick()) return;
     for (int j = 0; j < volumes->Count(); ++j)

@@ -1,16 +1,20 @@
-// The curve, segment, surface and pick drawings on the recording viewport.
+// The curve, segment, surface, pick, bubble and instance drawings on the recording viewport.
+#include "core/curves/BBubble.h"
 #include "core/curves/Curs.h"
 #include "core/curves/LineSegment.h"
 #include "core/curves/NurbsSegment.h"
 #include "core/curves/tests/FakeElements.h"
 #include "core/mesh/Pol.h"
 #include "core/mesh/PolPick.h"
+#include "core/mesh/ShpInst.h"
 #include "core/mesh/surfaces/FSurf.h"
 #include "core/scene/GObj.h"
 #include "core/scene/PntPick.h"
 #include "testing/viewport/RecViewport.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 using V3 = Vec3<double>;
@@ -216,3 +220,66 @@ TEST_F(GeomObj, SurfaceByItsEdges)
 }
 
 }  // namespace
+
+// An instance's collision volume: a sphere of three circles at its centre, the box between
+// size x (0.5 -+ k/2), a cylinder's bottom and top circles, nothing for other kinds; in the
+// instance's turned frame.
+TEST(ViewportGeomDraw, InstanceCollisionVolumeOfEachKind)
+{
+    CSys<double> frame = CSys<double>::World();
+    frame.origin = V3(1, 2, 3);
+    frame.I = V3(0, 1, 0);
+    frame.J = V3(-1, 0, 0);
+    const V3 size(2, 4, 6);
+    const auto local = [&](const V3& w) {
+        V3 l;
+        frame.CalcPntWorldToCs(l, w);
+        return l;
+    };
+    for (const int kind : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(kind);
+        ShpInst inst(frame, size, nullptr, nullptr, LIB_NONE, "", "");
+        inst.collType.IntM() = kind;
+        inst.collFactor = 0.5;
+        RecViewport v;
+        v.DRAW_INST_COL(inst, e_Brush(1));
+        const auto lines = v.Of(RecCall::Line);
+        const size_t want[] = {0, 96, 8, 64, 0};
+        ASSERT_EQ(lines.size(), want[kind]);
+        for (const RecCall& c : lines) {
+            EXPECT_EQ(c.brush, 1);
+            for (const V3& w : {c.a, c.b}) {
+                const V3 l = local(w);
+                if (kind == 1) EXPECT_NEAR((l - V3(1, 2, 3)).Length(), std::sqrt(56.0) / 4, 1e-12);
+                if (kind == 2) {
+                    EXPECT_TRUE(std::fabs(l.x - 0.5) < 1e-12 || std::fabs(l.x - 1.5) < 1e-12) << l.x;
+                    EXPECT_TRUE(std::fabs(l.y - 1.0) < 1e-12 || std::fabs(l.y - 3.0) < 1e-12) << l.y;
+                    EXPECT_TRUE(std::fabs(l.z - 1.5) < 1e-12 || std::fabs(l.z - 4.5) < 1e-12) << l.z;
+                }
+                if (kind == 3) {
+                    EXPECT_NEAR(std::hypot(l.x - 1, l.y - 2), std::sqrt(20.0) / 4, 1e-12);
+                    EXPECT_TRUE(std::fabs(l.z) < 1e-12 || std::fabs(l.z - 6) < 1e-12) << l.z;
+                }
+            }
+        }
+    }
+}
+
+// A bubble: three circles of 128 lines about its centre, on the world's planes.
+TEST(ViewportGeomDraw, BubbleIsASphereOnTheWorldAxes)
+{
+    BBubble<double> b;
+    b.center = V3(1, -2, 3);
+    b.radius = 0.75;
+    RecViewport v;
+    v.DRAW_BUB(b, e_Brush(2));
+    const auto lines = v.Of(RecCall::Line);
+    ASSERT_EQ(lines.size(), 3u * 128u);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        EXPECT_EQ(lines[k].brush, 2);
+        const V3 d = lines[k].a - b.center;
+        EXPECT_NEAR(d.Length(), 0.75, 1e-12);
+        // Circle c lies in the plane where coordinate 2, 1 or 0 is the centre's.
+        EXPECT_NEAR(d[2 - int(k / 128)], 0.0, 1e-12) << k;
+    }
+}

@@ -503,6 +503,26 @@ TEST_F(CloneObjTest, DrawsTheAreaWhileItCuts)
     EXPECT_EQ(lines[1] - lines[0], edges);
 }
 
+// Phased, every placed instance is drawn with its collision volume (brush 1); with "Off" the
+// instances carry none.
+TEST_F(CloneObjTest, DrawsTheInstancesCollisionVolumes)
+{
+    LineCloneObj& obj = Line(new BoxShapeLibrary(3, V3(1, 1, 1)));
+    SetInt(obj.SrcP(), CloneSrcOpt::kInstance, 1);
+    SetInt(obj.CollP(), CloneCollOpt::kSelf, 0);
+    Chain({V3(0, 0, 0), V3(10, 0, 0)}, false);
+    int lines[2] = {0, 0};
+    for (const int type : {0, 2}) {
+        SetInt(obj.CollP(), CloneCollOpt::kType, type);
+        Build(obj);
+        ASSERT_EQ(obj.m_polys.insts.Count(), 3);
+        RecViewport v(RecHost::LightWave);
+        obj.CloneObj::Draw(v, bench.scene);
+        lines[type / 2] = LinesOf(v, 1);
+    }
+    EXPECT_EQ(lines[1] - lines[0], 3 * 8);
+}
+
 // A press on a scene curve takes it as the rail (answer 7, "Mode" 0 for a line, 1 for a curve,
 // every point of the curve in the chain); a press on nothing goes to the net tool.
 TEST_F(CloneObjTest, MouseTakesAPickedCurveOrGoesToTheTool)

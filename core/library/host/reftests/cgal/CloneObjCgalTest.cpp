@@ -131,7 +131,7 @@ TEST(CloneObjCgal, ZoneCutCopiesAreCgalsIntersections)
 
     // The uncut copies, each closed and outward.
     build(0);
-    std::vector<solid_cgal::SurfaceMesh> cubes;
+    std::vector<MeshFaces> cubes;
     const Refs& refs = obj.m_refs;
     for (int e = 0; e + 6 <= refs.m_elems.Rows(); e += 6) {
         MeshFaces cube;
@@ -139,8 +139,7 @@ TEST(CloneObjCgal, ZoneCutCopiesAreCgalsIntersections)
         for (int f = e; f < e + 6; ++f) cube.faces.emplace_back(refs.m_elems.Row(f), refs.m_elems.Row(f) + 4);
         const MeshReport r = CheckMesh(cube);
         EXPECT_TRUE(r.Solid()) << r.Text();
-        cubes.emplace_back();
-        ASSERT_TRUE(solid_cgal::ToSurfaceMesh(cube, cubes.back()));
+        cubes.push_back(cube);
     }
     ASSERT_EQ(cubes.size(), 16u);
 
@@ -150,12 +149,10 @@ TEST(CloneObjCgal, ZoneCutCopiesAreCgalsIntersections)
     ASSERT_EQ(obj.m_area->m_volumes->Count(), 2);
     double want = 0, overQuad = 0;
     for (int v = 0; v < 2; ++v) {
-        solid_cgal::SurfaceMesh area;
-        ASSERT_TRUE(solid_cgal::ToSurfaceMesh(FacesOf(*obj.m_area->m_volumes->objs[v]), area));
-        for (const solid_cgal::SurfaceMesh& cube : cubes) {
-            solid_cgal::SurfaceMesh c = cube, a = area, both;
-            ASSERT_TRUE(solid_cgal::PMP::corefine_and_compute_intersection(c, a, both));
-            const double part = solid_cgal::PMP::volume(both);
+        const MeshFaces area = FacesOf(*obj.m_area->m_volumes->objs[v]);
+        for (const MeshFaces& cube : cubes) {
+            double part = 0;
+            ASSERT_TRUE(solid_cgal::CorefinedVolume(cube, area, solid_cgal::Boolean::Intersection, part));
             want += part;
             if (v == 1) overQuad += part;
         }
