@@ -73,6 +73,8 @@ void prim::SpherePolys(Polys& mesh, int mode, double a, const double* b, double 
         }
     }
     for (int j = 0; j <= up; ++j) G(int(around), j) = G(0, j);
+    // Each cell's polygon kept, so that the UV step need not search the poles' long lists.
+    GridArray<int>* cells = plan.CellsOf(0);
     DynamicArray<int> c;
     for (int i = 0; i < around; ++i)
         for (int j = 0; j < up; ++j) {
@@ -84,7 +86,8 @@ void prim::SpherePolys(Polys& mesh, int mode, double a, const double* b, double 
             } else {
                 for (int k : {G(i, j), G(i, j + 1), G(i + 1, j + 1), G(i + 1, j)}) c.Add(k, 4);
             }
-            prim::AddPol(mesh, c, {}, prim::kMarkCap);
+            const int p = prim::AddPol(mesh, c, {}, prim::kMarkCap);
+            if (cells) (*cells)(i, j) = p;
         }
     prim::UVStep(mesh, plan, name, uv, 2);
     mesh.FlipPolysUV();

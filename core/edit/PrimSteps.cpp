@@ -25,6 +25,7 @@ void Reverse(DynamicArray<int>& chain)
 UVPlan::~UVPlan()
 {
     for (int i = 0; i < grids.m_count; ++i) delete grids[i];
+    for (int i = 0; i < cells.m_count; ++i) delete cells[i];
 }
 
 GridArray<int>* UVPlan::AddGrid(int rows, int cols)
@@ -41,7 +42,29 @@ GridArray<int>* UVPlan::AddGrid(int rows, int cols)
         delete g;
         return nullptr;
     }
+    while (cells.m_count < grids.m_count) {
+        const int had = cells.m_count;
+        cells.Add(nullptr, 4);
+        if (cells.m_count == had) break;  // the grid keeps no cells
+    }
     return g;
+}
+
+GridArray<int>* UVPlan::CellsOf(int g)
+{
+    if (g < 0 || g >= grids.m_count || g >= cells.m_count || !grids[g]) return nullptr;
+    if (cells[g]) return cells[g];
+    const int rows = grids[g]->nRows - 1, cols = grids[g]->nCols - 1;
+    if (rows < 1 || cols < 1) return nullptr;
+    GridArray<int>* c = new (std::nothrow) GridArray<int>();
+    if (!c || !c->Alloc(rows, cols)) {
+        delete c;
+        return nullptr;
+    }
+    for (int j = 0; j < rows; ++j)
+        for (int k = 0; k < cols; ++k) (*c)(j, k) = -1;
+    cells[g] = c;
+    return c;
 }
 
 void UVPlan::AddPlanar(const V3& origin, const V3& u, const V3& v, int pol)
@@ -82,7 +105,9 @@ void UVStep(Polys& mesh, UVPlan& plan, const char* name, st_UV_OPTIONS& uv, int 
         if (g.nRows < 2 || g.nCols < 2) continue;
         GridArray<Vec2<double>> dist;
         CalculateDistancesFromPntGrid(dist, g, mesh.pnts.pos);
-        map->MapQuadGrid(g, dist, nullptr, mesh, uv);
+        const GridArray<int>* cells = i < plan.cells.m_count ? plan.cells[i] : nullptr;
+        if (cells) map->MapQuadGrid(g, dist, *cells, mesh, uv);
+        else map->MapQuadGrid(g, dist, nullptr, mesh, uv);
     }
     if (!plan.planarsFirst) planars();
 }

@@ -41,6 +41,9 @@ void Reverse(DynamicArray<int>& chain);
 // What a generator keeps for its UV step.
 struct UVPlan {
     DynamicArray<GridArray<int>*> grids;  // owned
+    // Per grid (owned, null or missing for none): cells(j, k) the polygon of the cell whose first
+    // node is (j, k), -1 for none; without it the UV step finds each cell's polygon by its points.
+    DynamicArray<GridArray<int>*> cells;
     DynamicArray<PlanarUVCS<double>> planars;
     bool planarsFirst = false;
 
@@ -50,6 +53,8 @@ struct UVPlan {
     ~UVPlan();
     // A new empty grid of rows x cols kept for mapping (null without memory).
     GridArray<int>* AddGrid(int rows, int cols);
+    // The cell polygons of grid g, (rows - 1) x (cols - 1) all -1 when new (null without memory).
+    GridArray<int>* CellsOf(int g);
     void AddPlanar(const V3& origin, const V3& u, const V3& v, int pol);
 };
 

@@ -230,6 +230,38 @@ TEST(PrimSphere, CountsRadiiAndRefusals)
     }
 }
 
+// Cell (i, j) of the grid (i around from +X, j up from the south pole) is polygon i x 2n + j, each
+// corner mapped to its grid node: u = i / 4n, v = j / 2n; a pole corner takes the cell's later
+// node, (i + 1, 0) at the south and (i, 2n) at the north.
+TEST(PrimSphere, EveryCornerTakesItsGridNodesUV)
+{
+    for (int n : {1, 2, 4, 9}) {
+        Built b;
+        b.obj.AllocSphere(0, 0, 1, nullptr, 0, n, -1, nullptr, b.uv);
+        const int around = 4 * n, up = 2 * n;
+        const auto chains = Chains(b.mesh());
+        const auto uvs = UVsOf(b.mesh());
+        ASSERT_EQ(int(chains.size()), around * up) << n;
+        ASSERT_EQ(uvs.size(), chains.size()) << n;
+        for (int i = 0; i < around; ++i)
+            for (int j = 0; j < up; ++j) {
+                const int p = i * up + j;
+                ASSERT_EQ(uvs[p].size(), chains[p].size()) << n << " " << p;
+                for (size_t k = 0; k < chains[p].size(); ++k) {
+                    const int q = chains[p][k];
+                    int row = i + 1, col = 0;
+                    if (q == 1) row = i, col = up;
+                    else if (q > 1) {
+                        row = (q - 2) / (up - 1) == i ? i : i + 1;
+                        col = (q - 2) % (up - 1) + 1;
+                    }
+                    EXPECT_NEAR(uvs[p][k].x, double(row) / around, 1e-12) << n << " " << p << " " << k;
+                    EXPECT_NEAR(uvs[p][k].y, double(col) / up, 1e-12) << n << " " << p << " " << k;
+                }
+            }
+    }
+}
+
 TEST(PrimSphere, NurbsOctantsLieOnTheEllipsoid)
 {
     Built b;

@@ -7,6 +7,9 @@
 #include "core/options/Opt.h"
 #include "core/scene/Wrap.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -151,6 +154,12 @@ void KaldoObj::AllocGeom()
     const PolysCell* polys = PolysC();
     const int polCount = polys ? polys->m_cont.m_count : 0;
     if (polCount > 0) m_polys.pols.ReAllocMem(polCount);
+    // The corner count of each polygon made, kept so that the maps need not visit the polygons
+    // again (on a large mesh each visit is a cache miss); without room for it they do.
+    DynamicArray<int> corners;
+    corners.ReAlloc(polCount);
+    const bool counted = corners.m_count == polCount;
+    int64_t cornerSum = 0;
     for (int p = 0; p < polCount; ++p) {
         Pol* pol = new (std::nothrow) Pol(m_polys.pnts);
         if (!pol) return;
@@ -164,10 +173,14 @@ void KaldoObj::AllocGeom()
             pol->bubble.SetBoxPersp(pol->box);
         }
         pol->elemI = -1;
+        const int n = pol->Count();
         if (!m_polys.pols.Move(pol, polCount)) break;
+        if (counted) corners.m_array[p] = n;
+        cornerSum += n;
     }
     // A polygon the loop could not make ends the mesh there; the maps follow the polygons made.
     const int made = m_polys.pols.Count();
+    const auto cornersOf = [&](int p) { return counted ? corners.m_array[p] : m_polys.pols[p]->Count(); };
 
     const UVMapsCell* maps = UVMapsC();
     const int mapCount = maps ? maps->m_cont.m_count : 0;
@@ -180,13 +193,11 @@ void KaldoObj::AllocGeom()
         map->uv.m_array = AddArrayToArray(map->uv.m_array, map->uv.m_count, map->uv.m_capacity, rec->m_coords.m_array,
                                           rec->m_coords.m_count);
         const int coordCount = map->uv.m_count;
-        int corners = 0;
-        for (int p = 0; p < made; ++p) corners += m_polys.pols[p]->Count();
-        if (made > 0) map->polUV.Reserve(made, corners);
+        if (made > 0) map->polUV.Reserve(made, int(std::min<int64_t>(cornerSum, INT_MAX)));
         DynamicArray<int> chain;
         for (int p = 0; p < made; ++p) {
             const DynamicArray<int>* src = p < rec->m_indices.m_count ? rec->m_indices.m_array[p] : nullptr;
-            FitCorners(chain, src, m_polys.pols[p]->Count(), coordCount);
+            FitCorners(chain, src, cornersOf(p), coordCount);
             map->polUV.AddArray(chain, made);
         }
         m_polys.uvMaps.Move(map, mapCount);
