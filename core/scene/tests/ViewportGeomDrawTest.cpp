@@ -250,7 +250,9 @@ TEST(ViewportGeomDraw, InstanceCollisionVolumeOfEachKind)
             EXPECT_EQ(c.brush, 1);
             for (const V3& w : {c.a, c.b}) {
                 const V3 l = local(w);
-                if (kind == 1) EXPECT_NEAR((l - V3(1, 2, 3)).Length(), std::sqrt(56.0) / 4, 1e-12);
+                if (kind == 1) {
+                    EXPECT_NEAR((l - V3(1, 2, 3)).Length(), std::sqrt(56.0) / 4, 1e-12);
+                }
                 if (kind == 2) {
                     EXPECT_TRUE(std::fabs(l.x - 0.5) < 1e-12 || std::fabs(l.x - 1.5) < 1e-12) << l.x;
                     EXPECT_TRUE(std::fabs(l.y - 1.0) < 1e-12 || std::fabs(l.y - 3.0) < 1e-12) << l.y;
