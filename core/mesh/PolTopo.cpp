@@ -33,6 +33,9 @@ namespace {
 // Listed polygons left at or below this many are searched directly when the sides are exact.
 constexpr int kScanOpen = 8;
 
+// Outlines at least this long have their cracks repaired around a merge's two joins alone.
+constexpr int kJoinRepair = 16;
+
 // The side of a chain between c and d as TwoPntIncidPolys reports it: from the first corners
 // holding c and d, that of c when d follows it, that of d when c follows it; -1 when none.
 int SideOf(const int* chain, int n, int c, int d)
@@ -180,8 +183,14 @@ private:
     int m_np = 0, m_first = -1, m_firstGroup = 0, m_n0 = 0;
     bool m_grouped = false;
     const I* m_c0 = nullptr;
-    bool m_scan = false;  // the open polygons searched directly
-    int m_remaining = 0;  // open polygons not merged yet
+    bool m_scan = false;   // the open polygons searched directly
+    int m_remaining = 0;   // open polygons not merged yet
+    bool m_clean = false;  // the outline has no crack (HasCrack is false)
+    int m_work = 0;        // steps left to the repair at the joins
+    // The repair at the joins: per outline entry, zero between merges, 1 once taken out, 2 while
+    // being taken out; what it took out, is taking out and looks at.
+    DynamicArray<unsigned char> m_gone;
+    DynamicArray<int> m_goneAt, m_drop, m_near;
 
     // The open polygons: the listed ones, ascending, each once, less those merged; every other
     // polygon is locked. With exact sides and few of them left they are searched directly (in
@@ -374,6 +383,168 @@ private:
         return true;
     }
 
+    // The entries next to x in the outline, stepping over those a repair at the joins took out.
+    int After(int x)
+    {
+        const unsigned char* gone = m_gone.m_array;
+        const int len = m_out.m_count;
+        do {
+            x = x + 1 == len ? 0 : x + 1;
+            --m_work;
+        } while (gone[x] == 1);
+        return x;
+    }
+    int Before(int x)
+    {
+        const unsigned char* gone = m_gone.m_array;
+        const int len = m_out.m_count;
+        do {
+            x = x == 0 ? len - 1 : x - 1;
+            --m_work;
+        } while (gone[x] == 1);
+        return x;
+    }
+
+    // The position of entry x in the outline less the entries taken out.
+    int IndexOf(int x)
+    {
+        int t = x;
+        for (int k = 0; k < m_goneAt.m_count; ++k)
+            if (m_goneAt.m_array[k] < x) --t;
+        m_work -= m_goneAt.m_count;
+        return t;
+    }
+
+    // Clears the flags of the entries taken out or flagged; false.
+    bool ForgetGone()
+    {
+        for (int k = 0; k < m_goneAt.m_count; ++k) m_gone.m_array[m_goneAt.m_array[k]] = 0;
+        for (int k = 0; k < m_drop.m_count; ++k) m_gone.m_array[m_drop.m_array[k]] = 0;
+        m_goneAt.m_count = m_drop.m_count = 0;
+        return false;
+    }
+
+    // FixPolygonCrack (and the side flags FixCrackKeepingSides gives) after a merge into an outline
+    // that had no crack, n its count then. Every corner but those of the merged run (entries n - 1
+    // on, c first) and the two joins (c, and d at entry 0) keeps the neighbours it had, so the
+    // spikes of each pass lie among those entries and the ones beside what an earlier pass took
+    // out: they alone are looked at, in chain order, widened and stepped over as the whole repair
+    // does; the entries to drop are flagged and taken out at the end. False, the outline untouched,
+    // when a repeated point is found, the outline gets short or the walk long (the whole repair
+    // then does the work), or memory is short.
+    bool RepairAtJoins(int n)
+    {
+        UnifyScratch& s = m_s;
+        const int len = m_out.m_count;
+        const int* p = m_out.m_array;
+        if (n < 4 || len < kJoinRepair) return false;
+        if (m_gone.m_count < len) {
+            const int had = m_gone.m_count;
+            m_gone.ReAlloc(std::max(len, 2 * had));
+            if (m_gone.m_count < len) return false;
+            std::memset(m_gone.m_array + had, 0, size_t(m_gone.m_count - had));
+        }
+        if (!Room(m_near, n < len ? len - n + 5 : 4) || !Room(m_goneAt, 8) || !Room(m_drop, 8)) return false;
+        m_near.m_array[m_near.m_count++] = 0;
+        m_near.m_array[m_near.m_count++] = 1;
+        for (int x = n - 2; x < len; ++x) m_near.m_array[m_near.m_count++] = x;
+        for (int k = 0; k < m_near.m_count; ++k) {
+            const int x = m_near.m_array[k];
+            if (p[x] == p[x + 1 == len ? 0 : x + 1]) return false;
+        }
+        m_work = 4 * len + 64;
+        int count = len;
+        for (;;) {
+            if (count < kJoinRepair) return ForgetGone();
+            // The candidates still in, ascending, each once.
+            int kept = 0;
+            std::sort(m_near.m_array, m_near.m_array + m_near.m_count);
+            for (int k = 0; k < m_near.m_count; ++k) {
+                const int x = m_near.m_array[k];
+                if (m_gone.m_array[x] == 0 && (kept == 0 || m_near.m_array[kept - 1] != x)) m_near.m_array[kept++] = x;
+            }
+            m_near.m_count = kept;
+            const int candidates = kept;
+            int allowed = 0, found = 0;
+            for (int k = 0; k < candidates; ++k) {
+                const int x = m_near.m_array[k];
+                const int prev = Before(x), next = After(x);
+                if (p[prev] != p[next]) continue;
+                const int t = IndexOf(x);
+                if (t < allowed) continue;
+                int w = 0;
+                for (int a = Before(prev), b = After(next); 3 + 2 * (w + 1) <= count && p[a] == p[b];
+                     a = Before(a), b = After(b))
+                    ++w;
+                // Entries t - 1 - w to t + w go; the ones beside them become candidates.
+                int y = prev, z = x;
+                for (int i = 0; i <= w; ++i, y = Before(y), z = After(z)) {
+                    for (const int e : {y, z})
+                        if (m_gone.m_array[e] == 0) {
+                            m_gone.m_array[e] = 2;
+                            m_drop.Add(e, len);
+                        }
+                }
+                m_near.Add(y, len);
+                m_near.Add(z, len);
+                ++found;
+                allowed = t + w + 2;
+                if (m_work < 0) return ForgetGone();
+            }
+            if (m_work < 0) return ForgetGone();
+            if (found == 0) break;
+            for (int k = 0; k < m_drop.m_count; ++k) {
+                m_gone.m_array[m_drop.m_array[k]] = 1;
+                m_goneAt.Add(m_drop.m_array[k], len);
+            }
+            count -= m_drop.m_count;
+            m_drop.m_count = 0;
+            if (m_goneAt.m_count != len - count) return ForgetGone();
+        }
+        if (m_goneAt.m_count == 0) return true;
+        // Each side now joining entries o and o2 that were not neighbours keeps a flag when one of
+        // the sides it came from had it between the same two points.
+        m_drop.m_count = 0;
+        bool clean = true;
+        for (int k = 0; k < m_near.m_count; ++k) {
+            const int o = m_near.m_array[k];
+            if (m_gone.m_array[o]) continue;
+            const int o2 = After(o);
+            if (p[o] == p[o2]) clean = false;
+            const int after = o + 1 == len ? 0 : o + 1;
+            if (m_scan || o2 == after) continue;
+            const int before = o2 == 0 ? len - 1 : o2 - 1;
+            const unsigned char* dead = s.dead.m_array;
+            const bool f = (dead[o] && SamePair(p[o], p[after], p[o], p[o2])) ||
+                           (dead[before] && SamePair(p[before], p[o2], p[o], p[o2]));
+            m_drop.Add(o, len);
+            m_drop.Add(f ? 1 : 0, len);
+        }
+        for (int k = 0; k + 1 < m_drop.m_count; k += 2)
+            s.dead.m_array[m_drop.m_array[k]] = (unsigned char)m_drop.m_array[k + 1];
+        m_drop.m_count = 0;
+        // Out with the entries taken out, their flags cleared.
+        std::sort(m_goneAt.m_array, m_goneAt.m_array + m_goneAt.m_count);
+        int* c = m_out.m_array;
+        unsigned char* dead = m_scan ? nullptr : s.dead.m_array;
+        int to = m_goneAt.m_array[0];
+        for (int k = 0; k < m_goneAt.m_count; ++k) {
+            const int from = m_goneAt.m_array[k] + 1;
+            const int end = k + 1 < m_goneAt.m_count ? m_goneAt.m_array[k + 1] : len;
+            m_gone.m_array[m_goneAt.m_array[k]] = 0;
+            if (end > from) {
+                std::memmove(c + to, c + from, sizeof(int) * size_t(end - from));
+                if (dead) std::memmove(dead + to, dead + from, size_t(end - from));
+                to += end - from;
+            }
+        }
+        m_out.m_count = count;
+        if (dead) s.dead.m_count = count;
+        m_goneAt.m_count = 0;
+        m_clean = clean;
+        return true;
+    }
+
     // Side by side around the outline, merging the polygon found on each; after a merge the scan
     // restarts at the outline's start, stepping over flagged sides. The side flags serve the
     // searches through TwoPntIncidPolys; the direct search is cheap enough to ask every side again.
@@ -385,6 +556,7 @@ private:
             if (s.dead.m_count != m_out.m_count) return;
             std::memset(s.dead.m_array, 0, size_t(m_out.m_count));
         }
+        m_clean = !HasCrack(m_out);
         for (int j = 0; j < m_out.m_count;) {
             if (!m_scan && s.dead.m_array[j]) {
                 ++j;
@@ -400,9 +572,13 @@ private:
             }
             if (!Splice(j, f)) return;
             --m_remaining;
-            if (HasCrack(m_out)) {
-                if (m_scan) FixPolygonCrack<int>(nullptr, m_out);
-                else if (!FixCrackKeepingSides(m_out, s)) return;
+            if (!m_clean || !RepairAtJoins(n)) {
+                m_clean = !HasCrack(m_out);
+                if (!m_clean) {
+                    if (m_scan) FixPolygonCrack<int>(nullptr, m_out);
+                    else if (!FixCrackKeepingSides(m_out, s)) return;
+                    m_clean = !HasCrack(m_out);
+                }
             }
             if (m_remaining == 0) return;
             if (m_exact && !m_scan && m_remaining <= kScanOpen) EnterScan(0);

@@ -210,6 +210,9 @@ void Polys::GroupCoplanar(ReduceWork& w, double angle)
             RemovePolUV(p);
         }
     DynamicArray<int> incid;
+    DynamicArray<PolEdgPntI> found;
+    // Rows grow by half their size: a row of a large flat side takes many thousands of members.
+    const auto join = [](DynamicArray<int>& row, int q) { row.Add(q, std::max(4, row.m_count / 2)); };
     for (int p = 0; p < np; ++p) {
         if (!pols[p] || !w.hasNormal[p]) continue;
         if (groups[p] == -1) {
@@ -222,11 +225,15 @@ void Polys::GroupCoplanar(ReduceWork& w, double angle)
             groups[p] = before;
         }
         for (int e = 0; e < pols[p]->chain.m_count; ++e) {
-            incid.m_count = 0;
-            PolEdgI edge;
-            edge.pol = p;
-            edge.edg = e;
-            polTopo.PolEdgIncidPolys(edge, incid);
+            // PolEdgIncidPolys on a work array kept for every edge.
+            incid.m_count = found.m_count = 0;
+            const DynamicArray<int>& chain = pols[p]->chain;
+            polTopo.TwoPntIncidPolys(chain[e], chain[(e + 1) % chain.m_count], found, true);
+            if (found.m_count > 0) {
+                incid.ReAlloc(found.m_count);
+                if (incid.m_count != found.m_count) continue;
+                for (int i = 0; i < found.m_count; ++i) incid[i] = found[i].pol;
+            }
             for (int k = 0; k < incid.m_count; ++k) {
                 const int q = incid[k];
                 if (q < 0 || q >= np || !pols[q] || !w.hasNormal[q] || groups[q] == groups[p]) continue;
@@ -235,7 +242,7 @@ void Polys::GroupCoplanar(ReduceWork& w, double angle)
                 if (!(w.normals[p].Angle(w.normals[q]) < angle)) continue;
                 const int g = groups[p];
                 if (groups[q] == -1) {
-                    rows[g]->Add(q, 4);
+                    join(*rows[g], q);
                     groups[q] = g;
                     continue;
                 }
@@ -243,7 +250,7 @@ void Polys::GroupCoplanar(ReduceWork& w, double angle)
                 DynamicArray<int>& from = *rows[g];
                 for (int i = 0; i < from.m_count; ++i) {
                     groups[from[i]] = h;
-                    rows[h]->Add(from[i], 4);
+                    join(*rows[h], from[i]);
                 }
                 from.m_count = 0;
                 if (g == rows.Count() - 1) rows.DeleteLast();

@@ -284,4 +284,98 @@ TEST(UnifyPolys, RandomGroupsMatchTheFirstMerge)
     }
 }
 
+// A grid of cells, long outlines with holes: the cracks that merges leave, closing slits and
+// holes far from the outline's start, are repaired where the merge joins the outline.
+struct Grid {
+    int cells;
+    Chains faces;
+    std::vector<int> list;
+    int Pnt(int x, int y) const { return x + (cells + 1) * y; }
+};
+
+std::vector<int> MeshOutline(const Grid& g, const std::vector<int>& list)
+{
+    Points<double> pnts;
+    const int n = (g.cells + 1) * (g.cells + 1);
+    for (int p = 0; p < n; ++p) pnts.AddPoint(V3(p % (g.cells + 1), p / (g.cells + 1), 0), n);
+    Container<Pol> pols;
+    for (const std::vector<int>& f : g.faces) pols.Move(new Pol(pnts, Ints(f)), 4);
+    PolTopo<double, Pol> topo(pols, pnts.pos);
+    topo.AllocPntPolI();
+    DynamicArray<int> out, members = Ints(list);
+    topo.UnifyPolys(out, members, nullptr);
+    return Vec(out);
+}
+
+// Seeded groups on grids of 6 to 14 cells a side: quads either way round or triangle pairs, holes,
+// cells covered twice; members in random order, in rows, or a comb whose teeth close last.
+TEST(UnifyPolys, LongOutlinesMatchTheFirstMerge)
+{
+    std::mt19937 rng(89);
+    UnifyScratch kept;
+    for (int round = 0; round < 240; ++round) {
+        Grid g{6 + int(rng() % 9), {}, {}};
+        const int order = round % 3, holes = int(rng() % 4);
+        std::vector<int> row;  // per face: its cell's row, for the orders by row
+        for (int y = 0; y < g.cells; ++y)
+            for (int x = 0; x < g.cells; ++x) {
+                const int a = g.Pnt(x, y), b = g.Pnt(x + 1, y), d = g.Pnt(x, y + 1), e = g.Pnt(x + 1, y + 1);
+                // The comb's gaps: every other column open but along the top row.
+                if (order == 2 && x % 2 == 1 && y + 1 < g.cells) continue;
+                if (holes > 0 && int(rng() % 16) < holes) continue;
+                for (int copies = rng() % 24 == 0 ? 2 : 1; copies > 0; --copies) switch (rng() % 6) {
+                        case 0:
+                        case 1:
+                            g.faces.push_back({a, b, e, d});
+                            row.push_back(y);
+                            break;
+                        case 2:
+                            g.faces.push_back({d, e, b, a});
+                            row.push_back(y);
+                            break;
+                        case 3:
+                            g.faces.push_back({a, b, e});
+                            g.faces.push_back({a, e, d});
+                            row.insert(row.end(), 2, y);
+                            break;
+                        default:
+                            g.faces.push_back({a, b, d});
+                            g.faces.push_back({b, e, d});
+                            row.insert(row.end(), 2, y);
+                            break;
+                    }
+            }
+        if (g.faces.empty()) continue;
+        for (int f = 0; f < int(g.faces.size()); ++f)
+            if (rng() % 16 != 0) g.list.push_back(f);
+        if (g.list.empty()) continue;
+        std::shuffle(g.list.begin(), g.list.end(), rng);
+        // By rows the outline grows along its side; the comb starts at a tooth's tip and ends
+        // with the top row, which closes every gap at once.
+        if (order != 0)
+            std::stable_sort(g.list.begin(), g.list.end(),
+                             [&row](int p, int q) { return row[size_t(p)] < row[size_t(q)]; });
+        std::vector<int> groups;
+        for (size_t f = 0; f < g.faces.size(); ++f) groups.push_back(int(rng() % 8 == 0));
+        DynamicArray<int> groupTable = Ints(groups);
+        DynamicArray<Quad> quads;
+        for (const std::vector<int>& f : g.faces) quads.Add(FaceOf(f, false), 4);
+        TriTopo<Quad> topo{quads};
+        topo.RefreshPntTri(0, (g.cells + 1) * (g.cells + 1));
+        for (bool withGroups : {false, true}) {
+            const std::vector<int>* gr = withGroups ? &groups : nullptr;
+            const std::vector<int> want = Reference(topo, g.list, gr);
+            DynamicArray<int> out, list = Ints(g.list);
+            topo.UnifyPolys(out, list, withGroups ? &groupTable : nullptr);
+            EXPECT_EQ(Vec(out), want) << "round " << round << ", general";
+            out.m_count = 0;
+            topo.UnifyPolys(out, list, withGroups ? &groupTable : nullptr, kept, true);
+            EXPECT_EQ(Vec(out), want) << "round " << round << ", exact sides";
+            if (!withGroups) {
+                EXPECT_EQ(MeshOutline(g, g.list), want) << "round " << round << ", mesh";
+            }
+        }
+    }
+}
+
 }  // namespace
