@@ -1,7 +1,5 @@
 #include "testing/scene/SolidCgal.h"
 
-#include <CGAL/Polygon_mesh_processing/corefinement.h>
-#include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Polygon_mesh_processing/orientation.h>
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <CGAL/boost/graph/helpers.h>
@@ -27,13 +25,7 @@ Facts FactsOf(const MeshFaces& m)
 
 bool CorefinedVolume(const MeshFaces& a, const MeshFaces& b, Boolean op, double& volume)
 {
-    SurfaceMesh ma, mb, out;
-    if (!ToSurfaceMesh(a, ma) || !ToSurfaceMesh(b, mb)) return false;
-    const bool ok = op == Boolean::Difference ? PMP::corefine_and_compute_difference(ma, mb, out)
-                                              : PMP::corefine_and_compute_intersection(ma, mb, out);
-    if (!ok) return false;
-    volume = PMP::volume(out);
-    return true;
+    return CorefinedVolumeAs<SurfaceMesh>(a, b, op, volume);
 }
 
 }  // namespace solid_cgal
