@@ -809,6 +809,11 @@ public:
             m_grid.Build(m_holes,
                          2.0 * double(m_tol) + 4e-9 + 256.0 * std::numeric_limits<double>::epsilon() * m_reach);
         PrepareViews();
+        // Long outer loops: their corners by distance from a grid, not a heap of all of them.
+        if (m_no >= kGridOuter) {
+            m_walk.ReAlloc(m_no);
+            if (m_walk.m_count == m_no) m_outerGrid.Build(m_outer.m_array, m_no);
+        }
         return true;
     }
 
@@ -873,7 +878,7 @@ public:
 private:
     // Blockers kept per kind; recent proof edges; hint slots: 8 start corners by 16 directions.
     static constexpr int kCache = 4, kRecent = 2, kHints = 128, kSearches = 4, kBoxEdges = 4, kWalkHoles = 6,
-                         kArcs = 1024, kViewOuter = 64, kGaps = 6, kViewHoles = 256, kConeStep = 4;
+                         kArcs = 1024, kViewOuter = 64, kGaps = 6, kViewHoles = 256, kConeStep = 4, kGridOuter = 256;
     static constexpr double kGapTurn = 1e-9;
 
     const Polygon2D<T>& m_outer;
@@ -908,11 +913,21 @@ private:
     DynamicArray<View> m_views;  // per corner of a hole
     unsigned m_markQuery = 0;
     bool m_viewsOn = false;
-    DynamicArray<int> m_jumpHead, m_jumpNext;    // per hole its jumpers, a list through m_jumpNext
-    DynamicArray<unsigned char> m_connected;     // per hole
-    DynamicArray<unsigned char> m_repeated;      // per outer corner: its point lies on a bridge already
-    VectorArray<Vec2<T>, T> m_centres;           // per hole its box centre
-    DynamicArray<PntT<T>> m_order;               // outer corners by distance from a hole's centre
+    DynamicArray<int> m_jumpHead, m_jumpNext;  // per hole its jumpers, a list through m_jumpNext
+    DynamicArray<unsigned char> m_connected;   // per hole
+    DynamicArray<unsigned char> m_repeated;    // per outer corner: its point lies on a bridge already
+    VectorArray<Vec2<T>, T> m_centres;         // per hole its box centre
+    DynamicArray<PntT<T>> m_order;             // outer corners by distance from a hole's centre
+    // A long outer loop's corners by grid cell; the walk of the cells about a point ring by ring:
+    // the corners found, a heap nearest first, and the distance below which none is left unfound.
+    PointGrid<T> m_outerGrid;
+    DynamicArray<PntT<T>> m_walk;
+    struct Walk {
+        Vec2<T> c;
+        int cx = 0, cy = 0, ring = -1, count = 0;
+        double below = 0.0;
+        bool all = false;
+    } m_w;
     DynamicArray<BBox2D<T, false>> m_outerRuns;  // boxes of runs of outer edges
     double m_reach = 0.0;                        // the largest coordinate of all loops
     CrossingProof m_bounds;
@@ -1414,6 +1429,51 @@ private:
 
     static bool Farther(const PntT<T>& x, const PntT<T>& y) { return x.dist > y.dist; }
 
+    void StartWalk(const Vec2<T>& c)
+    {
+        m_w = Walk();
+        m_w.c = c;
+        m_w.cx = m_outerGrid.CellOf(0, double(c.x));
+        m_w.cy = m_outerGrid.CellOf(1, double(c.y));
+    }
+
+    // The next outer corner by distance from the walk's point (as the heap of all of them gives it
+    // but for ties); false when none is left. A corner in a cell beyond ring R of cells lies beyond
+    // the ring's square, so farther than the square's nearest side less a cell (far more than the
+    // rounding of the cells and distances): the corners found nearer come first.
+    bool NextNearest(PntT<T>& out)
+    {
+        const PointGrid<T>& g = m_outerGrid;
+        for (;;) {
+            if (m_w.count > 0 && (m_w.all || m_walk.m_array[0].dist < m_w.below)) {
+                std::pop_heap(m_walk.m_array, m_walk.m_array + m_w.count, Farther);
+                out = m_walk.m_array[--m_w.count];
+                return true;
+            }
+            if (m_w.all) return false;
+            const int R = ++m_w.ring, nx = g.Cells(0), ny = g.Cells(1);
+            const int x0 = m_w.cx - R, x1 = m_w.cx + R, y0 = m_w.cy - R, y1 = m_w.cy + R;
+            auto add = [&](int e) {
+                m_walk.m_array[m_w.count++] = PntT<T>{e, (m_outer.m_array[e] - m_w.c).Length()};
+                std::push_heap(m_walk.m_array, m_walk.m_array + m_w.count, Farther);
+            };
+            for (int y = std::max(y0, 0); y <= std::min(y1, ny - 1); ++y) {
+                const bool edge = y == y0 || y == y1;
+                for (int x = std::max(x0, 0); x <= std::min(x1, nx - 1); x += edge || x == x1 ? 1 : x1 - x) {
+                    if (edge || x == x0 || x == x1) g.Visit(x, y, add);
+                }
+            }
+            m_w.all = x0 <= 0 && x1 >= nx - 1 && y0 <= 0 && y1 >= ny - 1;
+            const double px = double(m_w.c.x), py = double(m_w.c.y);
+            constexpr double kFar = std::numeric_limits<double>::max();
+            const double lx = x0 > 0 ? px - (g.Lo(0) + g.Size(0) * (x0 + 1)) : kFar;
+            const double hx = x1 < nx - 1 ? g.Lo(0) + g.Size(0) * x1 - px : kFar;
+            const double ly = y0 > 0 ? py - (g.Lo(1) + g.Size(1) * (y0 + 1)) : kFar;
+            const double hy = y1 < ny - 1 ? g.Lo(1) + g.Size(1) * y1 - py : kFar;
+            m_w.below = std::min({lx, hx, ly, hy});
+        }
+    }
+
     // An outer jumper for hole j from the outer corners nearest its centre, taken from a heap as
     // needed (most holes connect from one of the first few). False when memory is short.
     bool ConnectToOuter(int j)
@@ -1442,6 +1502,24 @@ private:
                 for (int i = 0; i < n && !m_connected.m_array[j]; ++i) TryOuter(j, *hole, c[i].idx);
                 return true;
             }
+        }
+        if (m_outerGrid.Ready() && m_outerGrid.Inside(double(centre.x), double(centre.y))) {
+            // Corners at the same distance come in the heap's order: met before a jumper is made,
+            // the heap takes the hole from the start.
+            StartWalk(centre);
+            PntT<T> cur, next;
+            bool have = NextNearest(cur), tie = false;
+            while (have && !m_connected.m_array[j]) {
+                const bool more = NextNearest(next);
+                if (more && !(cur.dist < next.dist)) {
+                    tie = true;
+                    break;
+                }
+                TryOuter(j, *hole, cur.idx);
+                cur = next;
+                have = more;
+            }
+            if (!tie) return true;
         }
         m_order.ReAlloc(m_no);
         if (m_order.m_count != m_no) return false;
