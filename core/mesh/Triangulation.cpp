@@ -812,7 +812,20 @@ public:
         // Long outer loops: their corners by distance from a grid, not a heap of all of them.
         if (m_no >= kGridOuter) {
             m_walk.ReAlloc(m_no);
-            if (m_walk.m_count == m_no) m_outerGrid.Build(m_outer.m_array, m_no);
+            m_walkNext.ReAlloc(m_no);
+            m_walkDist.ReAlloc(m_no);
+            if (m_walk.m_count == m_no && m_walkNext.m_count == m_no && m_walkDist.m_count == m_no)
+                m_outerGrid.Build(m_outer.m_array, m_no);
+            if (m_outerGrid.Ready()) {
+                // Rings of distance one bucket wide, out to the grid's diagonal.
+                const PointGrid<T>& g = m_outerGrid;
+                const double w = g.Size(0) * g.Cells(0), h = g.Size(1) * g.Cells(1);
+                m_w.bucket = std::min(g.Size(0), g.Size(1));
+                const int buckets = int(std::min(std::sqrt(w * w + h * h) / m_w.bucket, 1e7)) + 3;
+                m_walkHead.ReAlloc(buckets);
+                if (m_walkHead.m_count != buckets) m_outerGrid = PointGrid<T>();
+                else std::fill(m_walkHead.m_array, m_walkHead.m_array + buckets, -1);
+            }
         }
         return true;
     }
@@ -918,15 +931,21 @@ private:
     DynamicArray<unsigned char> m_repeated;    // per outer corner: its point lies on a bridge already
     VectorArray<Vec2<T>, T> m_centres;         // per hole its box centre
     DynamicArray<PntT<T>> m_order;             // outer corners by distance from a hole's centre
-    // A long outer loop's corners by grid cell; the walk of the cells about a point ring by ring:
-    // the corners found, a heap nearest first, and the distance below which none is left unfound.
+    // A long outer loop's corners by grid cell, and the walk of the cells about a point ring by
+    // ring: the corners found listed by distance in buckets (per bucket a list through m_walkNext,
+    // per corner its distance), the bucket being handed out sorted in m_walk.
     PointGrid<T> m_outerGrid;
     DynamicArray<PntT<T>> m_walk;
+    DynamicArray<int> m_walkHead, m_walkNext;
+    DynamicArray<T> m_walkDist;
     struct Walk {
         Vec2<T> c;
-        int cx = 0, cy = 0, ring = -1, count = 0;
-        double below = 0.0;
-        bool all = false;
+        int cx = 0, cy = 0, ring = -1;
+        int next = 0, top = -1;  // the next bucket to hand out, the last one holding corners
+        int at = 0, end = 0;     // the corners of the bucket handed out, in m_walk
+        double below = 0.0;      // no corner not found yet lies nearer
+        double bucket = 0.0;     // a bucket's width
+        bool all = false;        // every cell walked
     } m_w;
     DynamicArray<BBox2D<T, false>> m_outerRuns;  // boxes of runs of outer edges
     double m_reach = 0.0;                        // the largest coordinate of all loops
@@ -1431,7 +1450,10 @@ private:
 
     void StartWalk(const Vec2<T>& c)
     {
+        std::fill(m_walkHead.m_array, m_walkHead.m_array + m_w.top + 1, -1);
+        const double bucket = m_w.bucket;
         m_w = Walk();
+        m_w.bucket = bucket;
         m_w.c = c;
         m_w.cx = m_outerGrid.CellOf(0, double(c.x));
         m_w.cy = m_outerGrid.CellOf(1, double(c.y));
@@ -1440,28 +1462,50 @@ private:
     // The next outer corner by distance from the walk's point (as the heap of all of them gives it
     // but for ties); false when none is left. A corner in a cell beyond ring R of cells lies beyond
     // the ring's square, so farther than the square's nearest side less a cell (far more than the
-    // rounding of the cells and distances): the corners found nearer come first.
+    // rounding of the cells and distances): a bucket two widths below that holds all its corners.
     bool NextNearest(PntT<T>& out)
     {
         const PointGrid<T>& g = m_outerGrid;
         for (;;) {
-            if (m_w.count > 0 && (m_w.all || m_walk.m_array[0].dist < m_w.below)) {
-                std::pop_heap(m_walk.m_array, m_walk.m_array + m_w.count, Farther);
-                out = m_walk.m_array[--m_w.count];
+            if (m_w.at < m_w.end) {
+                out = m_walk.m_array[m_w.at++];
                 return true;
             }
+            // The next bucket once no corner of it can be left to find.
+            while (m_w.next <= m_w.top && (m_w.all || (m_w.next + 2) * m_w.bucket <= m_w.below)) {
+                int n = 0;
+                for (int e = m_walkHead.m_array[m_w.next]; e >= 0; e = m_walkNext.m_array[e])
+                    m_walk.m_array[n++] = PntT<T>{e, m_walkDist.m_array[e]};
+                m_walkHead.m_array[m_w.next++] = -1;
+                if (n == 0) continue;
+                std::sort(m_walk.m_array, m_walk.m_array + n,
+                          [](const PntT<T>& x, const PntT<T>& y) { return x.dist < y.dist; });
+                m_w.at = 0;
+                m_w.end = n;
+                break;
+            }
+            if (m_w.at < m_w.end) continue;
             if (m_w.all) return false;
             const int R = ++m_w.ring, nx = g.Cells(0), ny = g.Cells(1);
             const int x0 = m_w.cx - R, x1 = m_w.cx + R, y0 = m_w.cy - R, y1 = m_w.cy + R;
+            const int last = m_walkHead.m_count - 1;
             auto add = [&](int e) {
-                m_walk.m_array[m_w.count++] = PntT<T>{e, (m_outer.m_array[e] - m_w.c).Length()};
-                std::push_heap(m_walk.m_array, m_walk.m_array + m_w.count, Farther);
+                const T d = (m_outer.m_array[e] - m_w.c).Length();
+                const double q = double(d) / m_w.bucket;
+                const int b = q < double(last) ? int(q) : last;  // NaN: the last
+                KALDO_ASSERT(b >= m_w.next, "a corner found nearer than a bucket handed out");
+                m_walkDist.m_array[e] = d;
+                m_walkNext.m_array[e] = m_walkHead.m_array[b];
+                m_walkHead.m_array[b] = e;
+                m_w.top = std::max(m_w.top, b);
             };
             for (int y = std::max(y0, 0); y <= std::min(y1, ny - 1); ++y) {
-                const bool edge = y == y0 || y == y1;
-                for (int x = std::max(x0, 0); x <= std::min(x1, nx - 1); x += edge || x == x1 ? 1 : x1 - x) {
-                    if (edge || x == x0 || x == x1) g.Visit(x, y, add);
+                if (y == y0 || y == y1) {
+                    for (int x = std::max(x0, 0); x <= std::min(x1, nx - 1); ++x) g.Visit(x, y, add);
+                    continue;
                 }
+                if (x0 >= 0) g.Visit(x0, y, add);
+                if (x1 <= nx - 1 && x1 != x0) g.Visit(x1, y, add);
             }
             m_w.all = x0 <= 0 && x1 >= nx - 1 && y0 <= 0 && y1 >= ny - 1;
             const double px = double(m_w.c.x), py = double(m_w.c.y);
