@@ -970,7 +970,7 @@ private:
     ProofEdge<T> m_recent[kRecent], m_hint[kHints];
     // Per start corner (by its index mod 8) the edges that last hid a whole box from it.
     ProofEdge<T> m_boxEdge[8][kBoxEdges];
-    ProofEdge<T> m_lastBoxEdge;  // the edge that hid the last box
+    ProofEdge<T> m_lastBoxEdge, m_lastBoxEdge2;  // the edges that hid the last boxes, the last first
     int m_recentCount = 0;
     DynamicArray<int> m_bestOuter, m_bestHoles;
     DynamicArray<Vec2<int>> m_bestEnds;
@@ -1150,23 +1150,31 @@ private:
         // Mostly the edge that hid the last box hides the next one too (the next start corner along
         // the loop, or the next corner of the same hole).
         if (ProvenBoxBlock(P, box, m_lastBoxEdge, m_bounds)) return true;
+        // Outer corners by distance from a hole come from both sides of the nearest one in turn,
+        // each side mostly hidden by an edge of its own.
+        if (ProvenBoxBlock(P, box, m_lastBoxEdge2, m_bounds)) {
+            std::swap(m_lastBoxEdge, m_lastBoxEdge2);
+            return true;
+        }
         ProofEdge<T>* own = m_boxEdge[corner & 7];
         for (int c = 0; c < kBoxEdges; ++c)
             if (ProvenBoxBlock(P, box, own[c], m_bounds)) {
-                m_lastBoxEdge = own[c];
+                HidBy(own[c]);
                 return true;
             }
         const int slot = HintOf(P, (box.min + box.max) * T(0.5), corner);
         if (ProvenBoxBlock(P, box, m_hint[slot], m_bounds)) {
             for (int i = kBoxEdges - 1; i > 0; --i) own[i] = own[i - 1];
-            own[0] = m_lastBoxEdge = m_hint[slot];
+            own[0] = m_hint[slot];
+            HidBy(own[0]);
             return true;
         }
         for (int c = 0; c < m_recentCount; ++c)
             if (ProvenBoxBlock(P, box, m_recent[c], m_bounds)) {
                 m_hint[slot] = m_recent[c];
                 for (int i = kBoxEdges - 1; i > 0; --i) own[i] = own[i - 1];
-                own[0] = m_lastBoxEdge = m_recent[c];
+                own[0] = m_recent[c];
+                HidBy(own[0]);
                 return true;
             }
         // The edges of the first holes on the way to the box, and the jumpers at those holes.
@@ -1190,8 +1198,15 @@ private:
         if (!found || visited >= kWalkHoles) return false;
         m_hint[slot] = hit;
         for (int i = kBoxEdges - 1; i > 0; --i) own[i] = own[i - 1];
-        own[0] = m_lastBoxEdge = hit;
+        own[0] = hit;
+        HidBy(hit);
         return true;
+    }
+
+    void HidBy(const ProofEdge<T>& e)
+    {
+        m_lastBoxEdge2 = m_lastBoxEdge;
+        m_lastBoxEdge = e;
     }
 
     // No jumper from a free corner of hole m (not connected) reaches a point of box.
@@ -1674,7 +1689,7 @@ private:
         std::fill(m_jumpBlock, m_jumpBlock + kCache, -1);
         std::fill(m_hint, m_hint + kHints, ProofEdge<T>());
         for (ProofEdge<T>* own : m_boxEdge) std::fill(own, own + kBoxEdges, ProofEdge<T>());
-        m_lastBoxEdge = ProofEdge<T>();
+        m_lastBoxEdge = m_lastBoxEdge2 = ProofEdge<T>();
         m_recentCount = 0;
         m_nearReady = false;
     }
