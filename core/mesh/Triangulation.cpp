@@ -847,13 +847,10 @@ public:
         for (int h = 0; h < m_nh; ++h)
             if (HoleAt(h) != nullptr) corners = std::max(corners, m_holes[h]->m_count);
         m_views.ReAlloc(corners);
-        m_seenAt.ReAlloc(m_nh);
-        m_seenCount.ReAlloc(m_nh);
         if (m_arcs.m_count != kArcs || m_arcRadii.m_count != kArcs || m_cand.m_count != m_nh ||
             m_ordPos.m_count != m_nh || m_mark.m_count != m_nh || m_candOuter.m_count != m_no ||
-            m_views.m_count != corners || m_seenAt.m_count != m_nh || m_seenCount.m_count != m_nh)
+            m_views.m_count != corners)
             return;
-        std::fill(m_seenAt.m_array, m_seenAt.m_array + m_nh, -1);
         std::fill(m_mark.m_array, m_mark.m_array + m_nh, 0u);
         m_markQuery = 0;
         m_viewsOn = true;
@@ -916,8 +913,6 @@ private:
     DynamicArray<Arc> m_arcs;
     DynamicArray<double> m_arcRadii;
     DynamicArray<int> m_cand, m_ordPos;
-    // Per hole the search positions of the holes its views may see (m_seenAt -1: none kept).
-    DynamicArray<int> m_seenPool, m_seenAt, m_seenCount;
     DynamicArray<unsigned> m_mark;
     DynamicArray<PntT<T>> m_candOuter;
     // What a corner may see: the points within a radius and those in a few narrow open cones
@@ -1622,13 +1617,6 @@ private:
         if (hm == nullptr || m_connected.m_array[m]) return;
         m_nearCentre = m_centres.m_array[m];
         m_nearReady = false;
-        // The holes m's views may see, kept for the passes after: a view stays a proof while the
-        // search only adds jumpers (TryHole passes over the holes not connected).
-        if (m_viewsOn && m_seenAt.m_array[m] >= 0) {
-            const int* seen = m_seenPool.m_array + m_seenAt.m_array[m];
-            for (int i = 0; i < m_seenCount.m_array[m] && !m_connected.m_array[m]; ++i) TryHole(m, *hm, ord[seen[i]]);
-            return;
-        }
         if (m_viewsOn && ViewHole(m, *hm, m_views.m_array)) {
             if (++m_markQuery == 0) {
                 std::fill(m_mark.m_array, m_mark.m_array + m_nh, 0u);
@@ -1640,19 +1628,11 @@ private:
                 NearView(m_views.m_array[f], [&](int h) {
                     if (m_mark.m_array[h] == m_markQuery) return;
                     m_mark.m_array[h] = m_markQuery;
-                    if (h != m && SeenFrom(*hm, m_holes[h]->box)) m_cand.m_array[n++] = m_ordPos.m_array[h];
+                    if (h != m && m_connected.m_array[h] && SeenFrom(*hm, m_holes[h]->box))
+                        m_cand.m_array[n++] = m_ordPos.m_array[h];
                 });
             }
             std::sort(m_cand.m_array, m_cand.m_array + n);
-            const int start = m_seenPool.m_count;
-            for (int i = 0; i < n && m_seenPool.m_count == start + i; ++i)
-                m_seenPool.Add(m_cand.m_array[i], start + 1024);
-            if (m_seenPool.m_count == start + n) {
-                m_seenAt.m_array[m] = start;
-                m_seenCount.m_array[m] = n;
-            } else {
-                m_seenPool.m_count = start;  // memory short: not kept
-            }
             for (int i = 0; i < n && !m_connected.m_array[m]; ++i) TryHole(m, *hm, ord[m_cand.m_array[i]]);
             return;
         }
@@ -1710,9 +1690,6 @@ private:
         std::fill(m_hint, m_hint + kHints, ProofEdge<T>());
         for (ProofEdge<T>* own : m_boxEdge) std::fill(own, own + kBoxEdges, ProofEdge<T>());
         m_lastBoxEdge = m_lastBoxEdge2 = ProofEdge<T>();
-        // The views kept name the last search's jumpers.
-        if (m_viewsOn) std::fill(m_seenAt.m_array, m_seenAt.m_array + m_nh, -1);
-        m_seenPool.m_count = 0;
         m_recentCount = 0;
         m_nearReady = false;
     }
