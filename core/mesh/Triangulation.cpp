@@ -817,11 +817,12 @@ public:
             if (m_walk.m_count == m_no && m_walkNext.m_count == m_no && m_walkDist.m_count == m_no)
                 m_outerGrid.Build(m_outer.m_array, m_no);
             if (m_outerGrid.Ready()) {
-                // Rings of distance one bucket wide, out to the grid's diagonal.
+                // Rings of distance one bucket wide out to the grid's diagonal, at most about four per
+                // corner (the last takes every corner beyond).
                 const PointGrid<T>& g = m_outerGrid;
                 const double w = g.Size(0) * g.Cells(0), h = g.Size(1) * g.Cells(1);
                 m_w.bucket = std::min(g.Size(0), g.Size(1));
-                const int buckets = int(std::min(std::sqrt(w * w + h * h) / m_w.bucket, 1e7)) + 3;
+                const int buckets = int(std::min(std::sqrt(w * w + h * h) / m_w.bucket, 4.0 * m_no + 64.0)) + 3;
                 m_walkHead.ReAlloc(buckets);
                 if (m_walkHead.m_count != buckets) m_outerGrid = PointGrid<T>();
                 else std::fill(m_walkHead.m_array, m_walkHead.m_array + buckets, -1);
@@ -1486,8 +1487,10 @@ private:
                 out = m_walk.m_array[m_w.at++];
                 return true;
             }
-            // The next bucket once no corner of it can be left to find.
-            while (m_w.next <= m_w.top && (m_w.all || (m_w.next + 2) * m_w.bucket <= m_w.below)) {
+            // The next bucket once no corner of it can be left to find (the last one, which takes
+            // every corner beyond, once every cell is walked).
+            const int last = m_walkHead.m_count - 1;
+            while (m_w.next <= m_w.top && (m_w.all || (m_w.next < last && (m_w.next + 2) * m_w.bucket <= m_w.below))) {
                 int n = 0;
                 for (int e = m_walkHead.m_array[m_w.next]; e >= 0; e = m_walkNext.m_array[e])
                     m_walk.m_array[n++] = PntT<T>{e, m_walkDist.m_array[e]};
@@ -1503,7 +1506,6 @@ private:
             if (m_w.all) return false;
             const int R = ++m_w.ring, nx = g.Cells(0), ny = g.Cells(1);
             const int x0 = m_w.cx - R, x1 = m_w.cx + R, y0 = m_w.cy - R, y1 = m_w.cy + R;
-            const int last = m_walkHead.m_count - 1;
             auto add = [&](int e) {
                 const T d = (m_outer.m_array[e] - m_w.c).Length();
                 const double q = double(d) / m_w.bucket;
