@@ -242,6 +242,10 @@ public:
         return c < double(m_n[a] - 1) ? int(c) : m_n[a] - 1;
     }
 
+    // The cell point i is listed in (y * Cells(0) + x), and the count of cells.
+    int CellOfPoint(int i) const { return m_cell.m_array[i]; }
+    int CellCount() const { return m_n[0] * m_n[1]; }
+
     // Calls visit(i) for each point listed in cell (x, y), by ascending index.
     template <class F>
     void Visit(int x, int y, F&& visit) const

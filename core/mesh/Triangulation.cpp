@@ -529,6 +529,62 @@ bool ProvenBoxBlock(const Vec2<T>& P, const BBox2D<T, false>& box, const ProofEd
     return aP >= tMin && aQ >= tMin && ac >= sMin && ad >= sMin;
 }
 
+// ProvenBoxBlock for every start P in the box S at once: the cross products are multilinear in the
+// coordinates of the start and the end, so their bounds at the 16 pairs of corners hold for every
+// pair of points of the boxes, and each bound of the test is one that every start in S meets.
+template <class T>
+bool ProvenBoxesBlock(const BBox2D<T, false>& S, const BBox2D<T, false>& box, const ProofEdge<T>& e,
+                      const CrossingProof& b)
+{
+    const double cx = double(e.c.x), cy = double(e.c.y), dx = double(e.d.x), dy = double(e.d.y);
+    const double ux = dx - cx, uy = dy - cy, E = b.err;
+    constexpr double kHuge = std::numeric_limits<double>::max();
+    double pLo = kHuge, pHi = 0.0, qLo = kHuge, qHi = 0.0, cLo = kHuge, cHi = 0.0, dLo = kHuge, dHi = 0.0, far2 = 0.0;
+    bool pNeg = false, cNeg = false;
+    for (int i = 0; i < 4; ++i) {
+        const double px = double(i & 1 ? S.max.x : S.min.x), py = double(i & 2 ? S.max.y : S.min.y);
+        const double sP = ux * (py - cy) - uy * (px - cx);
+        if (i == 0) pNeg = sP < 0.0;
+        if ((sP < 0.0) != pNeg || !(std::fabs(sP) > E)) return false;
+        pLo = std::min(pLo, std::fabs(sP)), pHi = std::max(pHi, std::fabs(sP));
+    }
+    for (int k = 0; k < 4; ++k) {
+        const double x = double(k & 1 ? box.max.x : box.min.x), y = double(k & 2 ? box.max.y : box.min.y);
+        const double sQ = ux * (y - cy) - uy * (x - cx);
+        if ((sQ < 0.0) == pNeg) return false;
+        qLo = std::min(qLo, std::fabs(sQ)), qHi = std::max(qHi, std::fabs(sQ));
+        for (int i = 0; i < 4; ++i) {
+            const double px = double(i & 1 ? S.max.x : S.min.x), py = double(i & 2 ? S.max.y : S.min.y);
+            const double vx = x - px, vy = y - py;
+            const double sc = vx * (cy - py) - vy * (cx - px), sd = vx * (dy - py) - vy * (dx - px);
+            if (k == 0 && i == 0) cNeg = sc < 0.0;
+            if ((sc < 0.0) != cNeg || (sd < 0.0) == cNeg) return false;
+            cLo = std::min(cLo, std::fabs(sc)), cHi = std::max(cHi, std::fabs(sc));
+            dLo = std::min(dLo, std::fabs(sd)), dHi = std::max(dHi, std::fabs(sd));
+            far2 = std::max(far2, vx * vx + vy * vy);
+        }
+    }
+    const double aP = pLo - E, aQ = qLo - E, ac = cLo - E, ad = dLo - E;
+    const double den = aP + aQ - E;
+    if (!(aQ > 0.0) || !(ac > 0.0) || !(ad > 0.0) || !(den > 0.0) || !(b.eps < 1e-6)) return false;
+    const double lc = ux * ux + uy * uy;
+    if (!(den * den > 4e-20 * far2 * lc)) return false;
+    const double nt = pHi + qHi + 2.0 * E, ns = cHi + dHi + 2.0 * E;
+    const double off = (2.0 * E / den + 8.0 * b.eps) * (1.0 + 1e-6) + 1e-12;
+    double tEnd = 1e-4 + 1e-9, sEnd = 1e-4 + 1e-9;  // a jumper's open ends
+    if (!e.jumper) {
+        // The boxes' distance: no start nearer to the box.
+        const double gx = std::max({0.0, double(box.min.x) - double(S.max.x), double(S.min.x) - double(box.max.x)});
+        const double gy = std::max({0.0, double(box.min.y) - double(S.max.y), double(S.min.y) - double(box.max.y)});
+        const double near = std::sqrt(gx * gx + gy * gy) * (1.0 - 1e-9);
+        if (!(near > 0.0)) return false;
+        tEnd = b.tol / near * (1.0 + 1e-6);
+        sEnd = 0.0;
+    }
+    const double tMin = (tEnd + off) * nt * (1.0 + 1e-9), sMin = (sEnd + off) * ns * (1.0 + 1e-9);
+    return aP >= tMin && aQ >= tMin && ac >= sMin && ad >= sMin;
+}
+
 // The ring's signed area is zero up to rounding: what each cut removes is exactly its triangle's
 // area, so this is the polygon's area that no triangle has covered.
 template <class T>
@@ -824,8 +880,26 @@ public:
                 m_w.bucket = std::min(g.Size(0), g.Size(1));
                 const int buckets = int(std::min(std::sqrt(w * w + h * h) / m_w.bucket, 4.0 * m_no + 64.0)) + 3;
                 m_walkHead.ReAlloc(buckets);
-                if (m_walkHead.m_count != buckets) m_outerGrid = PointGrid<T>();
-                else std::fill(m_walkHead.m_array, m_walkHead.m_array + buckets, -1);
+                const int cells = g.CellCount();
+                m_cellBox.ReAlloc(cells);
+                m_cellStamp.ReAlloc(cells);
+                m_cellState.ReAlloc(cells);
+                if (m_walkHead.m_count != buckets || m_cellBox.m_count != cells || m_cellStamp.m_count != cells ||
+                    m_cellState.m_count != cells) {
+                    m_outerGrid = PointGrid<T>();
+                } else {
+                    std::fill(m_walkHead.m_array, m_walkHead.m_array + buckets, -1);
+                    std::fill(m_cellStamp.m_array, m_cellStamp.m_array + cells, 0u);
+                    m_walkStamp = 0;
+                    for (int c = 0; c < cells; ++c) m_cellBox.m_array[c] = m_noBox;
+                    for (int e = 0; e < m_no; ++e) {
+                        BBox2D<T, false>& cb = m_cellBox.m_array[g.CellOfPoint(e)];
+                        cb.min.x = std::min(cb.min.x, m_outer.m_array[e].x);
+                        cb.min.y = std::min(cb.min.y, m_outer.m_array[e].y);
+                        cb.max.x = std::max(cb.max.x, m_outer.m_array[e].x);
+                        cb.max.y = std::max(cb.max.y, m_outer.m_array[e].y);
+                    }
+                }
             }
         }
         return true;
@@ -936,6 +1010,12 @@ private:
     // ring: the corners found listed by distance in buckets (per bucket a list through m_walkNext,
     // per corner its distance), the bucket being handed out sorted in m_walk.
     PointGrid<T> m_outerGrid;
+    // Per grid cell the box of its corners; for the hole walked, per cell whether every jumper from
+    // its corners to the hole's box is proven refused (by the walk stamp) and the proofs tried.
+    DynamicArray<BBox2D<T, false>> m_cellBox;
+    DynamicArray<unsigned> m_cellStamp;
+    DynamicArray<unsigned char> m_cellState;
+    unsigned m_walkStamp = 0;
     DynamicArray<PntT<T>> m_walk;
     DynamicArray<int> m_walkHead, m_walkNext;
     DynamicArray<T> m_walkDist;
@@ -1568,6 +1648,10 @@ private:
             // Corners at the same distance come in the heap's order: met before a jumper is made,
             // the heap takes the hole from the start.
             StartWalk(centre);
+            if (++m_walkStamp == 0) {
+                std::fill(m_cellStamp.m_array, m_cellStamp.m_array + m_cellStamp.m_count, 0u);
+                m_walkStamp = 1;
+            }
             PntT<T> cur, next;
             bool have = NextNearest(cur), tie = false;
             while (have && !m_connected.m_array[j]) {
@@ -1576,7 +1660,7 @@ private:
                     tie = true;
                     break;
                 }
-                TryOuter(j, *hole, cur.idx);
+                if (!CellHidden(*hole, cur.idx)) TryOuter(j, *hole, cur.idx);
                 cur = next;
                 have = more;
             }
@@ -1591,6 +1675,29 @@ private:
             TryOuter(j, *hole, m_order.m_array[left - 1].idx);
         }
         return true;
+    }
+
+    // Every jumper from the corners of outer corner e's cell to the hole's box is proven refused by
+    // one of the edges that hid the last boxes (tried on a cell's first two corners only).
+    bool CellHidden(const Polygon2D<T>& hole, int e)
+    {
+        if (!m_bounds.usable) return false;
+        const int cell = m_outerGrid.CellOfPoint(e);
+        if (m_cellStamp.m_array[cell] != m_walkStamp) {
+            m_cellStamp.m_array[cell] = m_walkStamp;
+            m_cellState.m_array[cell] = 0;
+        }
+        unsigned char& state = m_cellState.m_array[cell];  // 0, 1: proofs tried; 3: proven
+        if (state == 3) return true;
+        if (state >= 2) return false;
+        ++state;
+        const BBox2D<T, false>& cb = m_cellBox.m_array[cell];
+        if (ProvenBoxesBlock(cb, hole.box, m_lastBoxEdge, m_bounds) ||
+            ProvenBoxesBlock(cb, hole.box, m_lastBoxEdge2, m_bounds)) {
+            state = 3;
+            return true;
+        }
+        return false;
     }
 
     // A jumper from outer corner e to hole j (not connected), the hole's corners from the one nearest.
