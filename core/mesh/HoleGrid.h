@@ -246,6 +246,12 @@ public:
     int CellOfPoint(int i) const { return m_cell.m_array[i]; }
     int CellCount() const { return m_n[0] * m_n[1]; }
 
+    bool Empty(int x, int y) const
+    {
+        const int cell = y * m_n[0] + x;
+        return m_start.m_array[cell] == m_start.m_array[cell + 1];
+    }
+
     // Calls visit(i) for each point listed in cell (x, y), by ascending index.
     template <class F>
     void Visit(int x, int y, F&& visit) const

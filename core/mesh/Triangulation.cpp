@@ -1022,11 +1022,12 @@ private:
     struct Walk {
         Vec2<T> c;
         int cx = 0, cy = 0, ring = -1;
-        int next = 0, top = -1;  // the next bucket to hand out, the last one holding corners
-        int at = 0, end = 0;     // the corners of the bucket handed out, in m_walk
-        double below = 0.0;      // no corner not found yet lies nearer
-        double bucket = 0.0;     // a bucket's width
-        bool all = false;        // every cell walked
+        int next = 0, top = -1;              // the next bucket to hand out, the last one holding corners
+        int at = 0, end = 0;                 // the corners of the bucket handed out, in m_walk
+        double below = 0.0;                  // no corner not found yet lies nearer
+        double bucket = 0.0;                 // a bucket's width
+        bool all = false;                    // every cell walked
+        const Polygon2D<T>* hole = nullptr;  // the hole whose hidden cells are left out
     } m_w;
     DynamicArray<BBox2D<T, false>> m_outerRuns;  // boxes of runs of outer edges
     double m_reach = 0.0;                        // the largest coordinate of all loops
@@ -1544,11 +1545,12 @@ private:
 
     static bool Farther(const PntT<T>& x, const PntT<T>& y) { return x.dist > y.dist; }
 
-    void StartWalk(const Vec2<T>& c)
+    void StartWalk(const Vec2<T>& c, const Polygon2D<T>* hole)
     {
         std::fill(m_walkHead.m_array, m_walkHead.m_array + m_w.top + 1, -1);
         const double bucket = m_w.bucket;
         m_w = Walk();
+        m_w.hole = hole;
         m_w.bucket = bucket;
         m_w.c = c;
         m_w.cx = m_outerGrid.CellOf(0, double(c.x));
@@ -1596,13 +1598,17 @@ private:
                 m_walkHead.m_array[b] = e;
                 m_w.top = std::max(m_w.top, b);
             };
+            // The corners of a cell proven hidden from the hole are left out: none takes a jumper.
+            auto visit = [&](int x, int y) {
+                if (!g.Empty(x, y) && !(m_w.hole != nullptr && CellHiddenAt(*m_w.hole, y * nx + x))) g.Visit(x, y, add);
+            };
             for (int y = std::max(y0, 0); y <= std::min(y1, ny - 1); ++y) {
                 if (y == y0 || y == y1) {
-                    for (int x = std::max(x0, 0); x <= std::min(x1, nx - 1); ++x) g.Visit(x, y, add);
+                    for (int x = std::max(x0, 0); x <= std::min(x1, nx - 1); ++x) visit(x, y);
                     continue;
                 }
-                if (x0 >= 0) g.Visit(x0, y, add);
-                if (x1 <= nx - 1 && x1 != x0) g.Visit(x1, y, add);
+                if (x0 >= 0) visit(x0, y);
+                if (x1 <= nx - 1 && x1 != x0) visit(x1, y);
             }
             m_w.all = x0 <= 0 && x1 >= nx - 1 && y0 <= 0 && y1 >= ny - 1;
             const double px = double(m_w.c.x), py = double(m_w.c.y);
@@ -1647,7 +1653,7 @@ private:
         if (m_outerGrid.Ready() && m_outerGrid.Inside(double(centre.x), double(centre.y))) {
             // Corners at the same distance come in the heap's order: met before a jumper is made,
             // the heap takes the hole from the start.
-            StartWalk(centre);
+            StartWalk(centre, hole);
             if (++m_walkStamp == 0) {
                 std::fill(m_cellStamp.m_array, m_cellStamp.m_array + m_cellStamp.m_count, 0u);
                 m_walkStamp = 1;
@@ -1679,10 +1685,11 @@ private:
 
     // Every jumper from the corners of outer corner e's cell to the hole's box is proven refused by
     // one of the edges that hid the last boxes (tried on a cell's first two corners only).
-    bool CellHidden(const Polygon2D<T>& hole, int e)
+    bool CellHidden(const Polygon2D<T>& hole, int e) { return CellHiddenAt(hole, m_outerGrid.CellOfPoint(e)); }
+
+    bool CellHiddenAt(const Polygon2D<T>& hole, int cell)
     {
         if (!m_bounds.usable) return false;
-        const int cell = m_outerGrid.CellOfPoint(e);
         if (m_cellStamp.m_array[cell] != m_walkStamp) {
             m_cellStamp.m_array[cell] = m_walkStamp;
             m_cellState.m_array[cell] = 0;
