@@ -3,7 +3,7 @@
 // that its box, widened by a margin, overlaps. A walk along a segment visits every hole listed in a
 // cell the segment passes through, each once, the cells nearest the segment's start first; so every
 // hole whose widened box the segment meets is visited. A box query visits the holes of the cells it
-// meets.
+// meets. A PointGrid lists points (the outer loop's corners) by cell.
 
 #include <algorithm>
 #include <cmath>
@@ -176,4 +176,94 @@ private:
     unsigned m_query = 0;
     DynamicArray<int> m_start, m_fill, m_items;
     DynamicArray<unsigned> m_stamp;
+};
+
+// A uniform grid over points, about one point per cell, each point listed in its cell.
+template <class T>
+class PointGrid {
+public:
+    // Not ready (memory short, fewer than 2 points, a point not finite, a flat box): the caller
+    // finds the points another way.
+    void Build(const Vec2<T>* p, int n)
+    {
+        m_ready = false;
+        if (n < 2) return;
+        double lo[2] = {double(p[0].x), double(p[0].y)}, hi[2] = {lo[0], lo[1]};
+        for (int i = 0; i < n; ++i)
+            for (int a = 0; a < 2; ++a) {
+                const double v = double(p[i][a]);
+                if (!(std::fabs(v) < 1e300)) return;
+                lo[a] = std::min(lo[a], v);
+                hi[a] = std::max(hi[a], v);
+            }
+        const double w = hi[0] - lo[0], ht = hi[1] - lo[1];
+        if (!(w > 0.0) || !(ht > 0.0) || !(w < 1e300) || !(ht < 1e300)) return;
+        const double side = std::sqrt(w * ht / double(n));
+        for (int a = 0; a < 2; ++a) {
+            m_n[a] = int(std::min(std::floor((a == 0 ? w : ht) / side) + 1.0, 1024.0));
+            m_lo[a] = lo[a];
+            m_size[a] = (a == 0 ? w : ht) / double(m_n[a]);
+            // Cells far above the rounding of the coordinates.
+            if (!(m_size[a] > 1e-9 * (std::fabs(lo[a]) + std::fabs(hi[a])))) return;
+            m_inv[a] = 1.0 / m_size[a];
+        }
+        // Counted at c + 2 and summed, so that c + 1 holds cell c's start; while the cells fill,
+        // entry c + 1 runs on to cell c's end, after which c holds its start.
+        const int cells = m_n[0] * m_n[1];
+        m_start.ReAlloc(cells + 2);
+        m_items.ReAlloc(n);
+        m_cell.ReAlloc(n);
+        if (m_start.m_count != cells + 2 || m_items.m_count != n || m_cell.m_count != n) return;
+        std::fill(m_start.m_array, m_start.m_array + cells + 2, 0);
+        for (int i = 0; i < n; ++i) {
+            m_cell.m_array[i] = CellOf(1, double(p[i].y)) * m_n[0] + CellOf(0, double(p[i].x));
+            ++m_start.m_array[m_cell.m_array[i] + 2];
+        }
+        for (int c = 0; c < cells; ++c) m_start.m_array[c + 2] += m_start.m_array[c + 1];
+        for (int i = 0; i < n; ++i) m_items.m_array[m_start.m_array[m_cell.m_array[i] + 1]++] = i;
+        m_ready = true;
+    }
+
+    bool Ready() const { return m_ready; }
+
+    // Cells along axis a, the first one's lower bound, their side; whether a point lies in the
+    // grid's box; the cell of coordinate v (a point at v is listed there; clamped to the grid).
+    int Cells(int a) const { return m_n[a]; }
+    double Lo(int a) const { return m_lo[a]; }
+    double Size(int a) const { return m_size[a]; }
+    bool Inside(double x, double y) const
+    {
+        return x >= m_lo[0] && x <= m_lo[0] + m_size[0] * m_n[0] && y >= m_lo[1] && y <= m_lo[1] + m_size[1] * m_n[1];
+    }
+    int CellOf(int a, double v) const
+    {
+        const double c = std::floor((v - m_lo[a]) * m_inv[a]);
+        if (!(c > 0.0)) return 0;
+        return c < double(m_n[a] - 1) ? int(c) : m_n[a] - 1;
+    }
+
+    // The cell point i is listed in (y * Cells(0) + x), and the count of cells.
+    int CellOfPoint(int i) const { return m_cell.m_array[i]; }
+    int CellCount() const { return m_n[0] * m_n[1]; }
+
+    bool Empty(int x, int y) const
+    {
+        const int cell = y * m_n[0] + x;
+        return m_start.m_array[cell] == m_start.m_array[cell + 1];
+    }
+
+    // Calls visit(i) for each point listed in cell (x, y), by ascending index.
+    template <class F>
+    void Visit(int x, int y, F&& visit) const
+    {
+        const int cell = y * m_n[0] + x;
+        for (int o = m_start.m_array[cell]; o < m_start.m_array[cell + 1]; ++o) visit(m_items.m_array[o]);
+    }
+
+private:
+    bool m_ready = false;
+    double m_lo[2] = {0, 0};
+    double m_size[2] = {1, 1}, m_inv[2] = {1, 1};
+    int m_n[2] = {1, 1};
+    DynamicArray<int> m_start, m_items, m_cell;
 };

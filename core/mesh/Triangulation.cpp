@@ -529,6 +529,62 @@ bool ProvenBoxBlock(const Vec2<T>& P, const BBox2D<T, false>& box, const ProofEd
     return aP >= tMin && aQ >= tMin && ac >= sMin && ad >= sMin;
 }
 
+// ProvenBoxBlock for every start P in the box S at once: the cross products are multilinear in the
+// coordinates of the start and the end, so their bounds at the 16 pairs of corners hold for every
+// pair of points of the boxes, and each bound of the test is one that every start in S meets.
+template <class T>
+bool ProvenBoxesBlock(const BBox2D<T, false>& S, const BBox2D<T, false>& box, const ProofEdge<T>& e,
+                      const CrossingProof& b)
+{
+    const double cx = double(e.c.x), cy = double(e.c.y), dx = double(e.d.x), dy = double(e.d.y);
+    const double ux = dx - cx, uy = dy - cy, E = b.err;
+    constexpr double kHuge = std::numeric_limits<double>::max();
+    double pLo = kHuge, pHi = 0.0, qLo = kHuge, qHi = 0.0, cLo = kHuge, cHi = 0.0, dLo = kHuge, dHi = 0.0, far2 = 0.0;
+    bool pNeg = false, cNeg = false;
+    for (int i = 0; i < 4; ++i) {
+        const double px = double(i & 1 ? S.max.x : S.min.x), py = double(i & 2 ? S.max.y : S.min.y);
+        const double sP = ux * (py - cy) - uy * (px - cx);
+        if (i == 0) pNeg = sP < 0.0;
+        if ((sP < 0.0) != pNeg || !(std::fabs(sP) > E)) return false;
+        pLo = std::min(pLo, std::fabs(sP)), pHi = std::max(pHi, std::fabs(sP));
+    }
+    for (int k = 0; k < 4; ++k) {
+        const double x = double(k & 1 ? box.max.x : box.min.x), y = double(k & 2 ? box.max.y : box.min.y);
+        const double sQ = ux * (y - cy) - uy * (x - cx);
+        if ((sQ < 0.0) == pNeg) return false;
+        qLo = std::min(qLo, std::fabs(sQ)), qHi = std::max(qHi, std::fabs(sQ));
+        for (int i = 0; i < 4; ++i) {
+            const double px = double(i & 1 ? S.max.x : S.min.x), py = double(i & 2 ? S.max.y : S.min.y);
+            const double vx = x - px, vy = y - py;
+            const double sc = vx * (cy - py) - vy * (cx - px), sd = vx * (dy - py) - vy * (dx - px);
+            if (k == 0 && i == 0) cNeg = sc < 0.0;
+            if ((sc < 0.0) != cNeg || (sd < 0.0) == cNeg) return false;
+            cLo = std::min(cLo, std::fabs(sc)), cHi = std::max(cHi, std::fabs(sc));
+            dLo = std::min(dLo, std::fabs(sd)), dHi = std::max(dHi, std::fabs(sd));
+            far2 = std::max(far2, vx * vx + vy * vy);
+        }
+    }
+    const double aP = pLo - E, aQ = qLo - E, ac = cLo - E, ad = dLo - E;
+    const double den = aP + aQ - E;
+    if (!(aQ > 0.0) || !(ac > 0.0) || !(ad > 0.0) || !(den > 0.0) || !(b.eps < 1e-6)) return false;
+    const double lc = ux * ux + uy * uy;
+    if (!(den * den > 4e-20 * far2 * lc)) return false;
+    const double nt = pHi + qHi + 2.0 * E, ns = cHi + dHi + 2.0 * E;
+    const double off = (2.0 * E / den + 8.0 * b.eps) * (1.0 + 1e-6) + 1e-12;
+    double tEnd = 1e-4 + 1e-9, sEnd = 1e-4 + 1e-9;  // a jumper's open ends
+    if (!e.jumper) {
+        // The boxes' distance: no start nearer to the box.
+        const double gx = std::max({0.0, double(box.min.x) - double(S.max.x), double(S.min.x) - double(box.max.x)});
+        const double gy = std::max({0.0, double(box.min.y) - double(S.max.y), double(S.min.y) - double(box.max.y)});
+        const double near = std::sqrt(gx * gx + gy * gy) * (1.0 - 1e-9);
+        if (!(near > 0.0)) return false;
+        tEnd = b.tol / near * (1.0 + 1e-6);
+        sEnd = 0.0;
+    }
+    const double tMin = (tEnd + off) * nt * (1.0 + 1e-9), sMin = (sEnd + off) * ns * (1.0 + 1e-9);
+    return aP >= tMin && aQ >= tMin && ac >= sMin && ad >= sMin;
+}
+
 // The ring's signed area is zero up to rounding: what each cut removes is exactly its triangle's
 // area, so this is the polygon's area that no triangle has covered.
 template <class T>
@@ -809,6 +865,43 @@ public:
             m_grid.Build(m_holes,
                          2.0 * double(m_tol) + 4e-9 + 256.0 * std::numeric_limits<double>::epsilon() * m_reach);
         PrepareViews();
+        // Long outer loops: their corners by distance from a grid, not a heap of all of them.
+        if (m_no >= kGridOuter) {
+            m_walk.ReAlloc(m_no);
+            m_walkNext.ReAlloc(m_no);
+            m_walkDist.ReAlloc(m_no);
+            if (m_walk.m_count == m_no && m_walkNext.m_count == m_no && m_walkDist.m_count == m_no)
+                m_outerGrid.Build(m_outer.m_array, m_no);
+            if (m_outerGrid.Ready()) {
+                // Rings of distance one bucket wide out to the grid's diagonal, at most about four per
+                // corner (the last takes every corner beyond).
+                const PointGrid<T>& g = m_outerGrid;
+                const double w = g.Size(0) * g.Cells(0), h = g.Size(1) * g.Cells(1);
+                m_w.bucket = std::min(g.Size(0), g.Size(1));
+                const int buckets = int(std::min(std::sqrt(w * w + h * h) / m_w.bucket, 4.0 * m_no + 64.0)) + 3;
+                m_walkHead.ReAlloc(buckets);
+                const int cells = g.CellCount();
+                m_cellBox.ReAlloc(cells);
+                m_cellStamp.ReAlloc(cells);
+                m_cellState.ReAlloc(cells);
+                if (m_walkHead.m_count != buckets || m_cellBox.m_count != cells || m_cellStamp.m_count != cells ||
+                    m_cellState.m_count != cells) {
+                    m_outerGrid = PointGrid<T>();
+                } else {
+                    std::fill(m_walkHead.m_array, m_walkHead.m_array + buckets, -1);
+                    std::fill(m_cellStamp.m_array, m_cellStamp.m_array + cells, 0u);
+                    m_walkStamp = 0;
+                    for (int c = 0; c < cells; ++c) m_cellBox.m_array[c] = m_noBox;
+                    for (int e = 0; e < m_no; ++e) {
+                        BBox2D<T, false>& cb = m_cellBox.m_array[g.CellOfPoint(e)];
+                        cb.min.x = std::min(cb.min.x, m_outer.m_array[e].x);
+                        cb.min.y = std::min(cb.min.y, m_outer.m_array[e].y);
+                        cb.max.x = std::max(cb.max.x, m_outer.m_array[e].x);
+                        cb.max.y = std::max(cb.max.y, m_outer.m_array[e].y);
+                    }
+                }
+            }
+        }
         return true;
     }
 
@@ -873,7 +966,7 @@ public:
 private:
     // Blockers kept per kind; recent proof edges; hint slots: 8 start corners by 16 directions.
     static constexpr int kCache = 4, kRecent = 2, kHints = 128, kSearches = 4, kBoxEdges = 4, kWalkHoles = 6,
-                         kArcs = 1024, kViewOuter = 64, kGaps = 6, kViewHoles = 256, kConeStep = 4;
+                         kArcs = 1024, kViewOuter = 64, kGaps = 6, kViewHoles = 256, kConeStep = 4, kGridOuter = 256;
     static constexpr double kGapTurn = 1e-9;
 
     const Polygon2D<T>& m_outer;
@@ -908,11 +1001,34 @@ private:
     DynamicArray<View> m_views;  // per corner of a hole
     unsigned m_markQuery = 0;
     bool m_viewsOn = false;
-    DynamicArray<int> m_jumpHead, m_jumpNext;    // per hole its jumpers, a list through m_jumpNext
-    DynamicArray<unsigned char> m_connected;     // per hole
-    DynamicArray<unsigned char> m_repeated;      // per outer corner: its point lies on a bridge already
-    VectorArray<Vec2<T>, T> m_centres;           // per hole its box centre
-    DynamicArray<PntT<T>> m_order;               // outer corners by distance from a hole's centre
+    DynamicArray<int> m_jumpHead, m_jumpNext;  // per hole its jumpers, a list through m_jumpNext
+    DynamicArray<unsigned char> m_connected;   // per hole
+    DynamicArray<unsigned char> m_repeated;    // per outer corner: its point lies on a bridge already
+    VectorArray<Vec2<T>, T> m_centres;         // per hole its box centre
+    DynamicArray<PntT<T>> m_order;             // outer corners by distance from a hole's centre
+    // A long outer loop's corners by grid cell, and the walk of the cells about a point ring by
+    // ring: the corners found listed by distance in buckets (per bucket a list through m_walkNext,
+    // per corner its distance), the bucket being handed out sorted in m_walk.
+    PointGrid<T> m_outerGrid;
+    // Per grid cell the box of its corners; for the hole walked, per cell whether every jumper from
+    // its corners to the hole's box is proven refused (by the walk stamp) and the proofs tried.
+    DynamicArray<BBox2D<T, false>> m_cellBox;
+    DynamicArray<unsigned> m_cellStamp;
+    DynamicArray<unsigned char> m_cellState;
+    unsigned m_walkStamp = 0;
+    DynamicArray<PntT<T>> m_walk;
+    DynamicArray<int> m_walkHead, m_walkNext;
+    DynamicArray<T> m_walkDist;
+    struct Walk {
+        Vec2<T> c;
+        int cx = 0, cy = 0, ring = -1;
+        int next = 0, top = -1;              // the next bucket to hand out, the last one holding corners
+        int at = 0, end = 0;                 // the corners of the bucket handed out, in m_walk
+        double below = 0.0;                  // no corner not found yet lies nearer
+        double bucket = 0.0;                 // a bucket's width
+        bool all = false;                    // every cell walked
+        const Polygon2D<T>* hole = nullptr;  // the hole whose hidden cells are left out
+    } m_w;
     DynamicArray<BBox2D<T, false>> m_outerRuns;  // boxes of runs of outer edges
     double m_reach = 0.0;                        // the largest coordinate of all loops
     CrossingProof m_bounds;
@@ -936,7 +1052,7 @@ private:
     ProofEdge<T> m_recent[kRecent], m_hint[kHints];
     // Per start corner (by its index mod 8) the edges that last hid a whole box from it.
     ProofEdge<T> m_boxEdge[8][kBoxEdges];
-    ProofEdge<T> m_lastBoxEdge;  // the edge that hid the last box
+    ProofEdge<T> m_lastBoxEdge, m_lastBoxEdge2;  // the edges that hid the last boxes, the last first
     int m_recentCount = 0;
     DynamicArray<int> m_bestOuter, m_bestHoles;
     DynamicArray<Vec2<int>> m_bestEnds;
@@ -1116,23 +1232,31 @@ private:
         // Mostly the edge that hid the last box hides the next one too (the next start corner along
         // the loop, or the next corner of the same hole).
         if (ProvenBoxBlock(P, box, m_lastBoxEdge, m_bounds)) return true;
+        // Outer corners by distance from a hole come from both sides of the nearest one in turn,
+        // each side mostly hidden by an edge of its own.
+        if (ProvenBoxBlock(P, box, m_lastBoxEdge2, m_bounds)) {
+            std::swap(m_lastBoxEdge, m_lastBoxEdge2);
+            return true;
+        }
         ProofEdge<T>* own = m_boxEdge[corner & 7];
         for (int c = 0; c < kBoxEdges; ++c)
             if (ProvenBoxBlock(P, box, own[c], m_bounds)) {
-                m_lastBoxEdge = own[c];
+                HidBy(own[c]);
                 return true;
             }
         const int slot = HintOf(P, (box.min + box.max) * T(0.5), corner);
         if (ProvenBoxBlock(P, box, m_hint[slot], m_bounds)) {
             for (int i = kBoxEdges - 1; i > 0; --i) own[i] = own[i - 1];
-            own[0] = m_lastBoxEdge = m_hint[slot];
+            own[0] = m_hint[slot];
+            HidBy(own[0]);
             return true;
         }
         for (int c = 0; c < m_recentCount; ++c)
             if (ProvenBoxBlock(P, box, m_recent[c], m_bounds)) {
                 m_hint[slot] = m_recent[c];
                 for (int i = kBoxEdges - 1; i > 0; --i) own[i] = own[i - 1];
-                own[0] = m_lastBoxEdge = m_recent[c];
+                own[0] = m_recent[c];
+                HidBy(own[0]);
                 return true;
             }
         // The edges of the first holes on the way to the box, and the jumpers at those holes.
@@ -1156,8 +1280,15 @@ private:
         if (!found || visited >= kWalkHoles) return false;
         m_hint[slot] = hit;
         for (int i = kBoxEdges - 1; i > 0; --i) own[i] = own[i - 1];
-        own[0] = m_lastBoxEdge = hit;
+        own[0] = hit;
+        HidBy(hit);
         return true;
+    }
+
+    void HidBy(const ProofEdge<T>& e)
+    {
+        m_lastBoxEdge2 = m_lastBoxEdge;
+        m_lastBoxEdge = e;
     }
 
     // No jumper from a free corner of hole m (not connected) reaches a point of box.
@@ -1414,6 +1545,82 @@ private:
 
     static bool Farther(const PntT<T>& x, const PntT<T>& y) { return x.dist > y.dist; }
 
+    void StartWalk(const Vec2<T>& c, const Polygon2D<T>* hole)
+    {
+        std::fill(m_walkHead.m_array, m_walkHead.m_array + m_w.top + 1, -1);
+        const double bucket = m_w.bucket;
+        m_w = Walk();
+        m_w.hole = hole;
+        m_w.bucket = bucket;
+        m_w.c = c;
+        m_w.cx = m_outerGrid.CellOf(0, double(c.x));
+        m_w.cy = m_outerGrid.CellOf(1, double(c.y));
+    }
+
+    // The next outer corner by distance from the walk's point (as the heap of all of them gives it
+    // but for ties); false when none is left. A corner in a cell beyond ring R of cells lies beyond
+    // the ring's square, so farther than the square's nearest side less a cell (far more than the
+    // rounding of the cells and distances): a bucket two widths below that holds all its corners.
+    bool NextNearest(PntT<T>& out)
+    {
+        const PointGrid<T>& g = m_outerGrid;
+        for (;;) {
+            if (m_w.at < m_w.end) {
+                out = m_walk.m_array[m_w.at++];
+                return true;
+            }
+            // The next bucket once no corner of it can be left to find (the last one, which takes
+            // every corner beyond, once every cell is walked).
+            const int last = m_walkHead.m_count - 1;
+            while (m_w.next <= m_w.top && (m_w.all || (m_w.next < last && (m_w.next + 2) * m_w.bucket <= m_w.below))) {
+                int n = 0;
+                for (int e = m_walkHead.m_array[m_w.next]; e >= 0; e = m_walkNext.m_array[e])
+                    m_walk.m_array[n++] = PntT<T>{e, m_walkDist.m_array[e]};
+                m_walkHead.m_array[m_w.next++] = -1;
+                if (n == 0) continue;
+                std::sort(m_walk.m_array, m_walk.m_array + n,
+                          [](const PntT<T>& x, const PntT<T>& y) { return x.dist < y.dist; });
+                m_w.at = 0;
+                m_w.end = n;
+                break;
+            }
+            if (m_w.at < m_w.end) continue;
+            if (m_w.all) return false;
+            const int R = ++m_w.ring, nx = g.Cells(0), ny = g.Cells(1);
+            const int x0 = m_w.cx - R, x1 = m_w.cx + R, y0 = m_w.cy - R, y1 = m_w.cy + R;
+            auto add = [&](int e) {
+                const T d = (m_outer.m_array[e] - m_w.c).Length();
+                const double q = double(d) / m_w.bucket;
+                const int b = q < double(last) ? int(q) : last;  // NaN: the last
+                KALDO_ASSERT(b >= m_w.next, "a corner found nearer than a bucket handed out");
+                m_walkDist.m_array[e] = d;
+                m_walkNext.m_array[e] = m_walkHead.m_array[b];
+                m_walkHead.m_array[b] = e;
+                m_w.top = std::max(m_w.top, b);
+            };
+            // The corners of a cell proven hidden from the hole are left out: none takes a jumper.
+            auto visit = [&](int x, int y) {
+                if (!g.Empty(x, y) && !(m_w.hole != nullptr && CellHiddenAt(*m_w.hole, y * nx + x))) g.Visit(x, y, add);
+            };
+            for (int y = std::max(y0, 0); y <= std::min(y1, ny - 1); ++y) {
+                if (y == y0 || y == y1) {
+                    for (int x = std::max(x0, 0); x <= std::min(x1, nx - 1); ++x) visit(x, y);
+                    continue;
+                }
+                if (x0 >= 0) visit(x0, y);
+                if (x1 <= nx - 1 && x1 != x0) visit(x1, y);
+            }
+            m_w.all = x0 <= 0 && x1 >= nx - 1 && y0 <= 0 && y1 >= ny - 1;
+            const double px = double(m_w.c.x), py = double(m_w.c.y);
+            constexpr double kFar = std::numeric_limits<double>::max();
+            const double lx = x0 > 0 ? px - (g.Lo(0) + g.Size(0) * (x0 + 1)) : kFar;
+            const double hx = x1 < nx - 1 ? g.Lo(0) + g.Size(0) * x1 - px : kFar;
+            const double ly = y0 > 0 ? py - (g.Lo(1) + g.Size(1) * (y0 + 1)) : kFar;
+            const double hy = y1 < ny - 1 ? g.Lo(1) + g.Size(1) * y1 - py : kFar;
+            m_w.below = std::min({lx, hx, ly, hy});
+        }
+    }
+
     // An outer jumper for hole j from the outer corners nearest its centre, taken from a heap as
     // needed (most holes connect from one of the first few). False when memory is short.
     bool ConnectToOuter(int j)
@@ -1443,6 +1650,28 @@ private:
                 return true;
             }
         }
+        if (m_outerGrid.Ready() && m_outerGrid.Inside(double(centre.x), double(centre.y))) {
+            // Corners at the same distance come in the heap's order: met before a jumper is made,
+            // the heap takes the hole from the start.
+            StartWalk(centre, hole);
+            if (++m_walkStamp == 0) {
+                std::fill(m_cellStamp.m_array, m_cellStamp.m_array + m_cellStamp.m_count, 0u);
+                m_walkStamp = 1;
+            }
+            PntT<T> cur, next;
+            bool have = NextNearest(cur), tie = false;
+            while (have && !m_connected.m_array[j]) {
+                const bool more = NextNearest(next);
+                if (more && !(cur.dist < next.dist)) {
+                    tie = true;
+                    break;
+                }
+                if (!CellHidden(*hole, cur.idx)) TryOuter(j, *hole, cur.idx);
+                cur = next;
+                have = more;
+            }
+            if (!tie) return true;
+        }
         m_order.ReAlloc(m_no);
         if (m_order.m_count != m_no) return false;
         for (int e = 0; e < m_no; ++e) m_order.m_array[e] = PntT<T>{e, (m_outer.m_array[e] - centre).Length()};
@@ -1452,6 +1681,30 @@ private:
             TryOuter(j, *hole, m_order.m_array[left - 1].idx);
         }
         return true;
+    }
+
+    // Every jumper from the corners of outer corner e's cell to the hole's box is proven refused by
+    // one of the edges that hid the last boxes (tried on a cell's first two corners only).
+    bool CellHidden(const Polygon2D<T>& hole, int e) { return CellHiddenAt(hole, m_outerGrid.CellOfPoint(e)); }
+
+    bool CellHiddenAt(const Polygon2D<T>& hole, int cell)
+    {
+        if (!m_bounds.usable) return false;
+        if (m_cellStamp.m_array[cell] != m_walkStamp) {
+            m_cellStamp.m_array[cell] = m_walkStamp;
+            m_cellState.m_array[cell] = 0;
+        }
+        unsigned char& state = m_cellState.m_array[cell];  // 0, 1: proofs tried; 3: proven
+        if (state == 3) return true;
+        if (state >= 2) return false;
+        ++state;
+        const BBox2D<T, false>& cb = m_cellBox.m_array[cell];
+        if (ProvenBoxesBlock(cb, hole.box, m_lastBoxEdge, m_bounds) ||
+            ProvenBoxesBlock(cb, hole.box, m_lastBoxEdge2, m_bounds)) {
+            state = 3;
+            return true;
+        }
+        return false;
     }
 
     // A jumper from outer corner e to hole j (not connected), the hole's corners from the one nearest.
@@ -1552,7 +1805,7 @@ private:
         std::fill(m_jumpBlock, m_jumpBlock + kCache, -1);
         std::fill(m_hint, m_hint + kHints, ProofEdge<T>());
         for (ProofEdge<T>* own : m_boxEdge) std::fill(own, own + kBoxEdges, ProofEdge<T>());
-        m_lastBoxEdge = ProofEdge<T>();
+        m_lastBoxEdge = m_lastBoxEdge2 = ProofEdge<T>();
         m_recentCount = 0;
         m_nearReady = false;
     }

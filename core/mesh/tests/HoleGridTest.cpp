@@ -1,5 +1,5 @@
 // A walk along a segment visits every hole whose widened box the segment meets, each once; so does
-// a box query for the box.
+// a box query for the box. A point grid lists every point once, in the cell of its coordinates.
 
 #include "core/mesh/HoleGrid.h"
 
@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -154,6 +155,56 @@ TEST(HoleGrid, NotReadyWithoutHoles)
     HoleGrid<double> grid;
     grid.Build(none, 1e-6);
     EXPECT_FALSE(grid.Ready());
+}
+
+// Seeded points, some repeated and some on a line: each is listed once, in its own cell, the
+// points of a cell by ascending index; the grid's box holds them all.
+TEST(PointGrid, ListsEveryPointOnceInItsCell)
+{
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(-30, 50);
+    std::vector<Vec2<double>> p;
+    for (int k = 0; k < 700; ++k) p.push_back({u(rng), u(rng) * 0.25});
+    for (int k = 0; k < 50; ++k) p.push_back(p[size_t(k * 7)]);
+    for (int k = 0; k < 50; ++k) p.push_back({-30.0 + k, 5.0});
+    PointGrid<double> grid;
+    grid.Build(p.data(), int(p.size()));
+    ASSERT_TRUE(grid.Ready());
+    std::vector<int> seen(p.size(), 0);
+    for (int y = 0; y < grid.Cells(1); ++y)
+        for (int x = 0; x < grid.Cells(0); ++x) {
+            int last = -1;
+            grid.Visit(x, y, [&](int i) {
+                ++seen[size_t(i)];
+                EXPECT_GT(i, last);
+                last = i;
+                EXPECT_EQ(grid.CellOf(0, p[size_t(i)].x), x) << i;
+                EXPECT_EQ(grid.CellOf(1, p[size_t(i)].y), y) << i;
+            });
+        }
+    for (size_t i = 0; i < p.size(); ++i) {
+        EXPECT_EQ(seen[i], 1) << i;
+        EXPECT_TRUE(grid.Inside(p[i].x, p[i].y)) << i;
+    }
+    EXPECT_FALSE(grid.Inside(-30.5, 0));
+    EXPECT_FALSE(grid.Inside(0, 13));
+}
+
+TEST(PointGrid, NotReadyForTooFewFlatOrNotFinitePoints)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::vector<Vec2<double>>> cases = {
+        {{1, 1}},                                                   // one point
+        {{0, 0}, {1, 0}, {2, 0}},                                   // on a line
+        {{0, 0}, {1, 1}, {nan, 2}},                                 // not a number
+        {{0, 0}, {1, 1}, {2, inf}},                                 // infinite
+        {{1e9, 1e9}, {1e9 + 1e-3, 1e9 + 1e-3}, {1e9, 1e9 + 1e-3}},  // cells within the rounding
+    };
+    for (size_t c = 0; c < cases.size(); ++c) {
+        PointGrid<double> grid;
+        grid.Build(cases[c].data(), int(cases[c].size()));
+        EXPECT_FALSE(grid.Ready()) << c;
+    }
 }
 
 }  // namespace

@@ -1,12 +1,20 @@
-// Hashes of the boolean's results over the corpus, printed per case and in total (FNV-1a over
-// every face's corner coordinates and the refusal flag): run before and after a change to the cut,
-// the split or the classification to show which results it changes.
+// Hashes of the boolean's results over the corpus, the seeded random scenes and the benchmark's
+// inputs (FNV-1a over every face's corner coordinates and the refusal flag), and of the hole
+// bridging and ear clipping of the triangulation benchmark's polygons, walls and seeded polygons
+// with holes (the bridged chain, the triangles in their order, the counts left over); printed per
+// case and in total. Run before and after a change to the cut, the split, the classification or
+// the triangulation to show which results it changes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "core/curves/tests/FakeElements.h"
 #include "core/mesh/tests/BooleanCorpus.h"
+#include "core/mesh/tests/RandomScene.h"
+#include "core/mesh/tests/TriangulationShapes.h"
 
 namespace {
 
@@ -14,6 +22,70 @@ std::uint64_t Mix(std::uint64_t h, const void* p, size_t n)
 {
     const unsigned char* b = static_cast<const unsigned char*>(p);
     for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    return h;
+}
+
+constexpr std::uint64_t kSeed = 1469598103934665603ull;
+
+std::uint64_t HashFaces(const std::vector<volume_test::Loop>& faces, bool refused)
+{
+    std::uint64_t h = kSeed;
+    for (const volume_test::Loop& f : faces) {
+        const size_t n = f.size();
+        h = Mix(h, &n, sizeof n);
+        for (const Vec3<double>& p : f) h = Mix(h, &p, sizeof p);
+    }
+    return Mix(h, &refused, sizeof refused);
+}
+
+// The benchmark's boolean inputs (BooleanBench.cpp): 0 a wall minus n openings, 1 a cube minus an
+// n-gon prism, 2 two spheres of n x n/2 united.
+std::vector<volume_test::Loop> BenchFaces(int kind, int n, std::vector<volume_test::Loop>& b, e_RTBOOL& mode)
+{
+    std::vector<volume_test::Loop> a;
+    b.clear();
+    if (kind == 0) {
+        const int cols = int(std::ceil(std::sqrt(n / 3.0)));
+        const int rows = (n + cols - 1) / cols;
+        a = volume_test::BoxFaces({0, 0, 0}, {1.5 * cols + 1, 0.3, 1.5 * rows + 1});
+        for (int k = 0; k < n; ++k) {
+            const double x = 0.6 + 1.5 * (k % cols), z = 0.6 + 1.5 * (k / cols);
+            for (const volume_test::Loop& f : volume_test::BoxFaces({x, -0.05, z}, {x + 0.7, 0.35, z + 0.9}))
+                b.push_back(f);
+        }
+        mode = RTBOOL_SUB;
+    } else if (kind == 1) {
+        a = volume_test::BoxFaces({0, 0, 0}, {1, 1, 1});
+        b = volume_test::PrismFaces(0.5, 0.5, 0.3, -0.5, 1.5, n, 0.1);
+        mode = RTBOOL_SUB;
+    } else {
+        a = volume_test::SphereFaces({0, 0, 0}, 1, n, n / 2);
+        b = volume_test::SphereFaces({0.5, 0.3, 0.2}, 1, n, n / 2);
+        mode = RTBOOL_ADD;
+    }
+    return a;
+}
+
+// The bridged chain and the triangles of one polygon with holes, with what each leaves over.
+std::uint64_t HashTriangulation(const tri_shapes::Shape& s, double tol)
+{
+    tri_shapes::OurInput in(s);
+    DynamicArray<int> chain;
+    const int unbridged = AddPolHolesTemplate(chain, *in.outer, in.holes, tol);
+    VectorArray<Vec2<double>, double> pts;
+    pts.ReAlloc(chain.m_count);
+    for (int k = 0; k < chain.m_count; ++k)
+        in.outer->cs.CalcPntWorldToCs(pts.m_array[k], in.pnts.m_array[chain.m_array[k]]);
+    DynamicArray<Vec3<int>> tris, triPos;
+    const int left = TriplePolygon(&tris, &triPos, pts, chain, in.outer->acw);
+    std::uint64_t h = kSeed;
+    h = Mix(h, &unbridged, sizeof unbridged);
+    h = Mix(h, &chain.m_count, sizeof chain.m_count);
+    h = Mix(h, chain.m_array, sizeof(int) * size_t(chain.m_count));
+    h = Mix(h, &left, sizeof left);
+    h = Mix(h, &tris.m_count, sizeof tris.m_count);
+    h = Mix(h, tris.m_array, sizeof(Vec3<int>) * size_t(tris.m_count));
+    h = Mix(h, triPos.m_array, sizeof(Vec3<int>) * size_t(triPos.m_count));
     return h;
 }
 
@@ -37,4 +109,68 @@ TEST(OutputHashes, DISABLED_BooleanCorpus)
         std::printf("case %s %016llx\n", c.name.c_str(), static_cast<unsigned long long>(h));
     }
     std::printf("corpus %d cases %016llx\n", cases, static_cast<unsigned long long>(total));
+}
+
+TEST(OutputHashes, DISABLED_RandomLoops)
+{
+    std::uint64_t total = kSeed;
+    for (std::uint64_t seed = 0; seed < 4000; ++seed) {
+        volume_test::BoxScene s;
+        volume_test::SceneVariant v;
+        ASSERT_TRUE(volume_test::RandomScene(seed, s, v)) << "seed " << seed;
+        const volume_test::Outcome o = volume_test::RunCase(volume_test::SceneCase(s, v, "loop", "loop"));
+        const std::uint64_t h = HashFaces(o.faces, o.refused);
+        total = Mix(total, &h, sizeof h);
+    }
+    std::printf("loop seeds 0 to 3999 %016llx\n", static_cast<unsigned long long>(total));
+}
+
+TEST(OutputHashes, DISABLED_BenchBooleans)
+{
+    const int cases[][2] = {{0, 10},  {0, 100},  {0, 1000}, {0, 3000}, {1, 16},  {1, 64},
+                            {1, 256}, {1, 1024}, {2, 32},   {2, 64},   {2, 128}, {2, 256}};
+    std::uint64_t total = kSeed;
+    for (const auto& c : cases) {
+        std::vector<volume_test::Loop> bFaces;
+        e_RTBOOL mode = RTBOOL_ADD;
+        const std::vector<volume_test::Loop> aFaces = BenchFaces(c[0], c[1], bFaces, mode);
+        FakeElements host, tool;
+        volume_test::AddHostFaces(host, aFaces);
+        CVolumes vol(host, true, false);
+        Polys b(tool);
+        volume_test::AddMeshFaces(b, bFaces);
+        Polys out(host);
+        DynamicArray<int> removed;
+        const bool refused = !vol.BooleanRT_UV(out, &removed, b, nullptr, mode, 1e-6);
+        std::vector<volume_test::Loop> faces;
+        volume_test::CollectHostLoops(faces, host, removed);
+        volume_test::CollectLoops(faces, out);
+        const std::uint64_t h = HashFaces(faces, refused);
+        total = Mix(total, &h, sizeof h);
+        std::printf("boolean %d/%d %016llx\n", c[0], c[1], static_cast<unsigned long long>(h));
+    }
+    std::printf("benchmark booleans %016llx\n", static_cast<unsigned long long>(total));
+}
+
+TEST(OutputHashes, DISABLED_Triangulation)
+{
+    std::uint64_t total = kSeed;
+    auto add = [&total](const std::string& name, const tri_shapes::Shape& s, double tol) {
+        const std::uint64_t h = HashTriangulation(s, tol);
+        total = Mix(total, &h, sizeof h);
+        std::printf("%s %016llx\n", name.c_str(), static_cast<unsigned long long>(h));
+    };
+    const int rings[][2] = {{4, 0},   {16, 0},  {64, 0},   {256, 0},    {16, 1},      {32, 2},    {64, 4},    {128, 8},
+                            {256, 4}, {256, 8}, {4096, 0}, {4096, 500}, {4096, 2000}, {65536, 0}, {64, 10000}};
+    for (const auto& r : rings)
+        add("ring " + std::to_string(r[0]) + "/" + std::to_string(r[1]), tri_shapes::MakeShape(r[0], r[1]), 1e-10);
+    for (int n : {10, 100, 300, 1000, 3000}) add("wall " + std::to_string(n), tri_shapes::MakeWall(n), 1e-6);
+    std::uint64_t seeded = kSeed;
+    for (std::uint64_t seed = 0; seed < 300; ++seed) {
+        const std::uint64_t h = HashTriangulation(tri_shapes::SeededShape(seed), 1e-10);
+        seeded = Mix(seeded, &h, sizeof h);
+    }
+    total = Mix(total, &seeded, sizeof seeded);
+    std::printf("seeded polygons 0 to 299 %016llx\n", static_cast<unsigned long long>(seeded));
+    std::printf("triangulation %016llx\n", static_cast<unsigned long long>(total));
 }

@@ -581,6 +581,56 @@ TEST(Triangulation, DenseLatticeOfHoles)
     EXPECT_NEAR(sum, l.area, 1e-12 * l.area);
 }
 
+// A long outer loop's corners are tried by distance from the hole's centre as a heap of all of
+// them gives them, also where two lie at exactly the same distance: a ring of 512 corners mirrored
+// about x = 0 bit for bit, one square hole, centred on the mirror (every pair of corners ties) or
+// off it, or off the ring's centre (no ties). The jumper starts at the corner the heap gives first,
+// the nearest (the ring is convex, so the first corner tried takes it).
+TEST(Triangulation, LongOuterLoopTakesCornersInTheHeapsOrder)
+{
+    struct Row {
+        double cx, cy;
+    } rows[] = {{0, 0}, {0, 3.25}, {1.5, -2.75}, {-4.125, 0.5}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.cx);
+        SCOPED_TRACE(row.cy);
+        std::vector<Vec2<double>> ring;
+        const int half = 256;
+        for (int k = 0; k < half; ++k) {
+            const double a = VEC_PI * (k + 0.5) / half;  // the right half, top to bottom
+            ring.push_back({10 * std::sin(a), 10 * std::cos(a)});
+        }
+        for (int k = half - 1; k >= 0; --k) ring.push_back({-ring[size_t(k)].x, ring[size_t(k)].y});
+        std::reverse(ring.begin(), ring.end());  // anticlockwise
+        PlanarShape s;
+        s.AddLoop(ring);
+        s.AddLoop(Reversed(Rect(row.cx - 0.5, row.cy - 0.5, row.cx + 0.5, row.cy + 0.5)));
+        Polygon2D<double> outer(s.pnts, s.loops[0], true, true, false, nullptr, false);
+        Container<Polygon2D<double>> holes;
+        holes.Move(new Polygon2D<double>(s.pnts, s.loops[1], false, true, false, &outer.cs, outer.acw), 1);
+        FixArray<int> outerJ(outer.m_count);
+        std::fill(outerJ.m_array, outerJ.m_array + outer.m_count, -1);
+        DynamicArray2D<int, 1, 1> holeJ;
+        holeJ.AllocMem(1);
+        holeJ.SetArray(-1, 4);
+        FixArray<Vec2<int>> ends(1);
+        ASSERT_EQ(CreateJumpers(outer, holes, outerJ, holeJ, ends, 1e-10), 1);
+        // The heap's first corner, as the search would build it.
+        const Vec2<double> centre = (holes[0]->box.min + holes[0]->box.max) * 0.5;
+        std::vector<PntT<double>> heap;
+        for (int e = 0; e < outer.m_count; ++e) heap.push_back(PntT<double>{e, (outer.m_array[e] - centre).Length()});
+        auto farther = [](const PntT<double>& x, const PntT<double>& y) { return x.dist > y.dist; };
+        std::make_heap(heap.begin(), heap.end(), farther);
+        std::pop_heap(heap.begin(), heap.end(), farther);
+        const int first = heap.back().idx;
+        std::pop_heap(heap.begin(), heap.end() - 1, farther);
+        const bool tie = heap[heap.size() - 2].dist == heap.back().dist;
+        EXPECT_EQ(tie, row.cx == 0) << "the shape meant to tie or not";
+        EXPECT_EQ(outerJ[first], 0);
+        EXPECT_EQ(std::count(outerJ.m_array, outerJ.m_array + outer.m_count, 0), 1);
+    }
+}
+
 // The single-precision instances bridge and triangulate the same way.
 TEST(Triangulation, FloatSquareWithHole)
 {
