@@ -11,6 +11,7 @@
 #include "core/mesh/UVMap.h"
 #include "core/options/Opt.h"
 #include "core/scene/GObj.h"
+#include "core/sort/Compiler.h"
 #include "core/tools/UtilPanelOps.h"
 
 #include <cmath>
@@ -101,12 +102,7 @@ RandUVUtil::Move RandUVUtil::MoveOf(const Ranges& r, double t1, double t2, doubl
     return m;
 }
 
-Vec2<double> RandUVUtil::Move::Apply(const Vec2<double>& uv) const
-{
-    const double u = uv.x + du, v = uv.y + dv;
-    const double c = std::cos(a), sn = std::sin(a);
-    return Vec2<double>((u * c - v * sn) * s, (v * c + u * sn) * s);
-}
+Vec2<double> RandUVUtil::Move::Apply(const Vec2<double>& uv) const { return Apply(uv, std::cos(a), std::sin(a)); }
 
 void RandUVUtil::ModifyUV(SSlave<GObj> handle, Wrap&, const char* mapName)
 {
@@ -114,19 +110,23 @@ void RandUVUtil::ModifyUV(SSlave<GObj> handle, Wrap&, const char* mapName)
     if (!obj || !obj->m_volumes || !mapName) return;
     const Ranges ranges = RangesOf();
     Container<CutEdg>& volumes = obj->m_volumes->objs;
+    // Kept from volume to volume: the polygon list 0, 1, ... (as long as the largest volume's), the
+    // used UVs and the seen-set (all false again after each volume).
+    DynamicArray<int> pols, used;
+    DynamicArray<bool> marks;
     for (int v = 0; v < volumes.Count(); ++v) {
         CutEdg* vol = volumes[v];
         if (!vol) continue;
         // 1. and 2. All the volume's polygons; the map, made with an empty chain per polygon when
         // the volume has none (a map without chains would not match its polygons).
-        DynamicArray<int> pols;
-        for (int j = 0; j < vol->pols.Count(); ++j) pols.Add(j, vol->pols.Count());
+        const int n = vol->pols.Count();
+        for (int j = pols.m_count; j < n; ++j) pols.Add(j, n);
+        if (pols.m_count > n) pols.m_count = n;
         int at = vol->uvMaps.FindMap(mapName);
-        if (at < 0) at = vol->uvMaps.AddEmptyMap(mapName, vol->pols.Count());
+        if (at < 0) at = vol->uvMaps.AddEmptyMap(mapName, n);
         PolysUVMap* map = vol->uvMaps.MapAt(at);
         // 3. The UVs the polygons use, each once.
-        DynamicArray<int> used;
-        DynamicArray<bool> marks;
+        used.m_count = 0;
         if (map) map->CalcObjUv(used, marks, pols);
         // 4. Four draws in order: one move for the whole part.
         const double t1 = DrawRand().Unit();
@@ -134,7 +134,13 @@ void RandUVUtil::ModifyUV(SSlave<GObj> handle, Wrap&, const char* mapName)
         const double t3 = DrawRand().Unit();
         const double t4 = DrawRand().Unit();
         const Move move = MoveOf(ranges, t1, t2, t3, t4);
-        for (int i = 0; map && i < used.m_count; ++i) map->uv[used[i]] = move.Apply(map->uv[used[i]]);
+        const double c = std::cos(move.a), sn = std::sin(move.a);
+        for (int i = 0; map && i < used.m_count; ++i) {
+            Vec2<double>& uv = map->uv[used[i]];
+            uv = move.Apply(uv, c, sn);
+            marks[used[i]] = false;
+        }
+        KALDO_ASSERT(!map || AllocFailedInOperation() || map->IsValid(*vol), "UV chains do not match the polygons");
         // 5. Every polygon written back.
         vol->RemPolys();
         obj->m_elem.WritePolys(vol->pols, vol->uvMaps, nullptr);

@@ -51,6 +51,12 @@ public:
     struct Move {
         double du = 0, dv = 0, a = 0, s = 1;
         Vec2<double> Apply(const Vec2<double>& uv) const;
+        // As Apply, with the turn's cosine and sine given (taken once for a whole part).
+        Vec2<double> Apply(const Vec2<double>& uv, double c, double sn) const
+        {
+            const double u = uv.x + du, v = uv.y + dv;
+            return Vec2<double>((u * c - v * sn) * s, (v * c + u * sn) * s);
+        }
     };
     static Move MoveOf(const Ranges& r, double t1, double t2, double t3, double t4);
     Ranges RangesOf() const;

@@ -201,23 +201,28 @@ public:
     }
 
     // The distinct pool indices of the listed polygons' chains in order of first use; marks (grown to
-    // the pool size) is the seen-set. out is replaced.
+    // at least the pool size) is the seen-set. out is replaced (its buffer reused when it is not polys).
     void CalcObjUv(DynamicArray<int>& out, DynamicArray<bool>& marks, const DynamicArray<int>& polys) const
     {
         if (marks.m_count < uv.m_count)
             marks.m_array =
                 AddArrayItemToArray(marks.m_array, marks.m_count, marks.m_capacity, false, uv.m_count - marks.m_count);
-        DynamicArray<int> used;
+        const bool own = &out != &polys;
+        DynamicArray<int> scratch;
+        DynamicArray<int>& used = own ? out : scratch;
+        used.m_count = 0;
         for (int i = 0; i < polys.m_count; ++i) {
             const UVChainC c = Chain(polys[i]);
             for (int k = 0; k < c.m_count; ++k) {
                 const int e = c[k];
-                if (e < 0 || e >= marks.m_count || marks[e]) continue;
+                // Only pool entries: marks may be longer than this pool.
+                if (e < 0 || e >= uv.m_count || e >= marks.m_count || marks[e]) continue;
                 marks[e] = true;
-                used.Add(e, c.m_count);
+                // Grown by its length: a chain-sized step would copy it over and over.
+                used.Add(e, used.m_count > c.m_count ? used.m_count : c.m_count);
             }
         }
-        out = std::move(used);
+        if (!own) out = std::move(scratch);
     }
 
     // ---- mapping ----

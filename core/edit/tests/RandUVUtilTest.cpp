@@ -147,6 +147,8 @@ TEST_F(RandUVUtilTest, MoveFromTheDraws)
         const V2 got = m.Apply(c.from);
         EXPECT_NEAR(got.x, c.to.x, 1e-12) << c.name;
         EXPECT_NEAR(got.y, c.to.y, 1e-12) << c.name;
+        // The pass takes the turn's cosine and sine once per part: the same bits.
+        EXPECT_EQ(m.Apply(c.from, std::cos(m.a), std::sin(m.a)), got) << c.name;
     }
     // "Scale" 1.5 keeps every factor in [0.01, 2.5].
     for (double t = 0; t <= 1; t += 1.0 / 64) {

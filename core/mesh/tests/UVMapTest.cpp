@@ -319,7 +319,20 @@ TEST(UVMap, CalcObjUvCountsASharedEntryOnce)
     ASSERT_EQ(marks.m_count, 5);
     EXPECT_TRUE(marks[0] && marks[1] && marks[2] && marks[3]);
     EXPECT_FALSE(marks[4]);
+    // The list itself as the answer, with a fresh seen-set.
+    DynamicArray<int> list = Ints({0, 1});
+    DynamicArray<bool> fresh;
+    m->CalcObjUv(list, fresh, list);
+    EXPECT_EQ(Vec(list), (std::vector<int>{2, 0, 1, 3}));
     delete m;
+    // A seen-set longer than the pool (kept from a larger map): an entry past the pool is not used.
+    TestMap* past = MakeMap("B", {{0, 0}}, {{0, 7}});
+    DynamicArray<bool> longer;
+    for (int i = 0; i < 10; ++i) longer.Add(false, 10);
+    past->CalcObjUv(out, longer, Ints({0}));
+    EXPECT_EQ(Vec(out), (std::vector<int>{0}));
+    EXPECT_FALSE(longer[7]);
+    delete past;
 }
 
 // ---- chain edits ----
