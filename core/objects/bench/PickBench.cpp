@@ -333,7 +333,9 @@ bool CheckPicked()
             for (int i = 0; i < taken.m_count; ++i) list.push_back(taken[i]);
             if (copy) TakeFaces(*c, copy->m_polys, list);
             c->distance = 0.1;
-            sound = sound && list.size() == size_t(2 * n);
+            // The parent's slopes as it wrote them: an outer and an inner quad per corner, each as
+            // two triangles.
+            sound = sound && list.size() == size_t(4 * n);
         }
         c->sound = sound;
         if (!sound) {
