@@ -2,7 +2,13 @@
 // every vertex, and the outline and inner-loop walks.
 #include "core/curves/CurGroup.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "core/curves/UniCut.h"
 #include "core/foundation/ArrayFunction.h"
@@ -33,6 +39,115 @@ V3 Unit(const V3& v)
 }
 
 bool Valid(const Container<Cur>& curs, int i) { return i >= 0 && i < curs.Count() && curs[i] != nullptr; }
+
+// Boxes on a grid of cells: for box i the later boxes that may come within tol of it (every one
+// that does, in increasing order). A box with a coordinate that is not finite, turned inside out
+// or over too many cells is a candidate of every query.
+class BoxGrid {
+public:
+    BoxGrid(const std::vector<BBox<double, false>>& boxes, const std::vector<bool>& used, double tol)
+        : m_boxes(boxes), m_tol(tol), m_everywhere(boxes.size(), false), m_seen(boxes.size(), -1)
+    {
+        std::vector<double> sizes;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            if (used[i] && Finite(boxes[i]))
+                sizes.push_back(std::max({boxes[i].max.x - boxes[i].min.x, boxes[i].max.y - boxes[i].min.y,
+                                          boxes[i].max.z - boxes[i].min.z}));
+        double h = 0;
+        if (!sizes.empty()) {
+            std::nth_element(sizes.begin(), sizes.begin() + long(sizes.size() / 2), sizes.end());
+            h = sizes[sizes.size() / 2];
+        }
+        m_cell = std::max(h, 4 * tol);
+        if (!(m_cell > 0) || !std::isfinite(m_cell)) m_cell = 1;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            if (!used[i]) continue;
+            if (!Finite(boxes[i]) || Wide(boxes[i])) {
+                m_everywhere[i] = true;
+                m_wide.push_back(int(i));
+                continue;
+            }
+            long long lo[3], hi[3];
+            Cells(boxes[i], lo, hi);
+            for (long long x = lo[0]; x <= hi[0]; ++x)
+                for (long long y = lo[1]; y <= hi[1]; ++y)
+                    for (long long z = lo[2]; z <= hi[2]; ++z) m_cells[Key{x, y, z}].push_back(int(i));
+        }
+    }
+
+    void Candidates(std::vector<int>& out, int i)
+    {
+        out.clear();
+        ++m_stamp;
+        auto take = [&](int l) {
+            if (l <= i || m_seen[size_t(l)] == m_stamp) return;
+            m_seen[size_t(l)] = m_stamp;
+            out.push_back(l);
+        };
+        if (m_everywhere[size_t(i)]) {
+            for (int l = i + 1; l < int(m_boxes.size()); ++l) take(l);
+            return;
+        }
+        for (int l : m_wide) take(l);
+        long long lo[3], hi[3];
+        Cells(m_boxes[size_t(i)], lo, hi);
+        for (long long x = lo[0]; x <= hi[0]; ++x)
+            for (long long y = lo[1]; y <= hi[1]; ++y)
+                for (long long z = lo[2]; z <= hi[2]; ++z) {
+                    auto it = m_cells.find(Key{x, y, z});
+                    if (it == m_cells.end()) continue;
+                    for (int l : it->second) take(l);
+                }
+        std::sort(out.begin(), out.end());
+    }
+
+private:
+    struct Key {
+        long long x, y, z;
+        bool operator==(const Key& o) const { return x == o.x && y == o.y && z == o.z; }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const
+        {
+            return size_t(static_cast<unsigned long long>(k.x) * 73856093ull ^
+                          static_cast<unsigned long long>(k.y) * 19349663ull ^
+                          static_cast<unsigned long long>(k.z) * 83492791ull);
+        }
+    };
+    static bool Finite(const BBox<double, false>& b)
+    {
+        for (int a = 0; a < 3; ++a)
+            if (!std::isfinite(b.min[a]) || !std::isfinite(b.max[a]) || b.min[a] > b.max[a]) return false;
+        return true;
+    }
+    long long Cell(double v) const { return (long long)std::floor(v / m_cell); }
+    void Cells(const BBox<double, false>& b, long long lo[3], long long hi[3]) const
+    {
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = Cell(b.min[a] - m_tol);
+            hi[a] = Cell(b.max[a] + m_tol);
+        }
+    }
+    bool Wide(const BBox<double, false>& b) const
+    {
+        for (int a = 0; a < 3; ++a) {
+            const double cells = (b.max[a] - b.min[a] + 2 * m_tol) / m_cell;
+            const double far = std::max(std::fabs(b.min[a]), std::fabs(b.max[a])) / m_cell;
+            if (!(cells < 4096) || !(far < 1e15)) return true;
+        }
+        long long lo[3], hi[3];
+        Cells(b, lo, hi);
+        return (hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) > 64;
+    }
+
+    const std::vector<BBox<double, false>>& m_boxes;
+    double m_tol;
+    double m_cell = 1;
+    int m_stamp = 0;
+    std::vector<bool> m_everywhere;
+    std::vector<int> m_seen, m_wide;
+    std::unordered_map<Key, std::vector<int>, KeyHash> m_cells;
+};
 
 void CopyBox(BBox<double, false>& to, const BBox<double, false>& from)
 {
@@ -134,22 +249,7 @@ void CurGroup::Alloc(DynamicArray<int>& curIs, Container<Cur>& curs, e_PAxis vie
             work.AddCurEx(seed, false, curIs.m_count);
             RemoveAt(curIs, 0);
             CopyBox(box, seed.box);
-            for (int j = 0; j < curIs.m_count;) {
-                const int ci = curIs.m_array[j];
-                bool take = false;
-                if (Valid(curs, ci) && box.IsBoxOverlap(curs[ci]->box, tol)) {
-                    for (int w = 0; w < work.curs.Count() && !take; ++w)
-                        if (work.curs[w] != nullptr && curs[ci]->IsCurSegEndsConnectBB(*work.curs[w], tol)) take = true;
-                }
-                if (!take) {
-                    ++j;
-                    continue;
-                }
-                work.AddCurEx(*curs[ci], false, curIs.m_count);
-                RemoveAt(curIs, j);
-                box.AddBox(curs[ci]->box);
-                j = 0;
-            }
+            Gather(curIs, curs, tol);
         }
     }
     work.Join(tol);
@@ -174,6 +274,142 @@ void CurGroup::Alloc(DynamicArray<int>& curIs, Container<Cur>& curs, e_PAxis vie
         }
     }
     allocated = 1;
+}
+
+// Takes, again and again, the first listed curve whose box meets the group's and that meets a
+// gathered curve end to end (IsCurSegEndsConnectBB), until none does. A curve can only meet
+// through segment ends within tol on every axis, so the gathered curves' ends are looked up on a
+// grid of the listed curves' segment ends; the first one is the least listed place among those
+// that meet, the list changing as RemoveAt changes it.
+void CurGroup::Gather(DynamicArray<int>& curIs, Container<Cur>& curs, double tol)
+{
+    const int n = curIs.m_count;
+    const double cell = 4 * tol;
+    bool gridded = tol > 0 && std::isfinite(cell);
+    auto ends = [](const Cur& c, std::vector<V3>& out) {
+        out.clear();
+        for (int j = 0; j < c.segs.Count(); ++j) {
+            const BaseSegment<double>& s = *c.segs[j];
+            V3 a, b;
+            s.CalcPnt(a, s.StartT());
+            s.CalcPnt(b, s.EndT());
+            out.push_back(a);
+            out.push_back(b);
+        }
+    };
+    using Key = std::array<long long, 3>;
+    struct KeyHash {
+        size_t operator()(const Key& k) const
+        {
+            return size_t(static_cast<unsigned long long>(k[0]) * 73856093ull ^
+                          static_cast<unsigned long long>(k[1]) * 19349663ull ^
+                          static_cast<unsigned long long>(k[2]) * 83492791ull);
+        }
+    };
+    auto keyOf = [&](const V3& p, Key& k) {
+        for (int a = 0; a < 3; ++a) {
+            const double c = std::floor(p[a] / cell);
+            if (!(std::fabs(c) < 1e15)) return false;
+            k[size_t(a)] = (long long)c;
+        }
+        return true;
+    };
+    // The entries of the list: their places and curves; the grid of their segment ends.
+    std::vector<int> placeOf(size_t(n), 0), entryAt(size_t(n), 0), curveOf(size_t(n), -1);
+    std::vector<char> state(size_t(n), 0);  // 0 waiting, 1 meets a gathered curve, 2 taken
+    std::unordered_map<Key, std::vector<int>, KeyHash> grid;
+    std::vector<V3> pts;
+    for (int e = 0; e < n && gridded; ++e) {
+        placeOf[size_t(e)] = entryAt[size_t(e)] = e;
+        const int ci = curveOf[size_t(e)] = curIs.m_array[e];
+        if (!Valid(curs, ci) || curs[ci]->IsClosed()) continue;
+        ends(*curs[ci], pts);
+        for (const V3& p : pts) {
+            Key k;
+            if (!keyOf(p, k)) {
+                gridded = false;
+                break;
+            }
+            std::vector<int>& l = grid[k];
+            if (l.empty() || l.back() != e) l.push_back(e);
+        }
+    }
+    if (!gridded) {
+        for (int j = 0; j < curIs.m_count;) {
+            const int ci = curIs.m_array[j];
+            bool take = false;
+            if (Valid(curs, ci) && box.IsBoxOverlap(curs[ci]->box, tol)) {
+                for (int w = 0; w < work.curs.Count() && !take; ++w)
+                    if (work.curs[w] != nullptr && curs[ci]->IsCurSegEndsConnectBB(*work.curs[w], tol)) take = true;
+            }
+            if (!take) {
+                ++j;
+                continue;
+            }
+            work.AddCurEx(*curs[ci], false, curIs.m_count);
+            RemoveAt(curIs, j);
+            box.AddBox(curs[ci]->box);
+            j = 0;
+        }
+        return;
+    }
+    std::set<std::pair<int, int>> ready;  // (place, entry): meets a gathered curve and the box
+    std::vector<int> outside;             // meet a gathered curve, not yet the box
+    std::vector<int> stamp(size_t(n), -1);
+    int round = 0;
+    auto gathered = [&](int w) {
+        const Cur* c = work.curs[w];
+        if (c == nullptr || c->segs.Count() == 0 || c->IsClosed()) return;
+        ++round;
+        ends(*c, pts);
+        for (const V3& p : pts) {
+            Key k;
+            if (!keyOf(p, k)) continue;
+            for (long long dx = -1; dx <= 1; ++dx)
+                for (long long dy = -1; dy <= 1; ++dy)
+                    for (long long dz = -1; dz <= 1; ++dz) {
+                        auto it = grid.find(Key{k[0] + dx, k[1] + dy, k[2] + dz});
+                        if (it == grid.end()) continue;
+                        for (int e : it->second) {
+                            if (state[size_t(e)] != 0 || stamp[size_t(e)] == round) continue;
+                            stamp[size_t(e)] = round;
+                            const int ci = curveOf[size_t(e)];
+                            if (!curs[ci]->IsCurSegEndsConnectBB(*c, tol)) continue;
+                            state[size_t(e)] = 1;
+                            if (box.IsBoxOverlap(curs[ci]->box, tol)) ready.insert({placeOf[size_t(e)], e});
+                            else outside.push_back(e);
+                        }
+                    }
+        }
+    };
+    for (int w = 0; w < work.curs.Count(); ++w) gathered(w);
+    while (!ready.empty()) {
+        const int e = ready.begin()->second, j = ready.begin()->first;
+        ready.erase(ready.begin());
+        const int ci = curveOf[size_t(e)];
+        const int w = work.AddCurEx(*curs[ci], false, curIs.m_count);
+        // RemoveAt: the last entry takes place j.
+        const int last = entryAt[size_t(curIs.m_count - 1)];
+        RemoveAt(curIs, j);
+        state[size_t(e)] = 2;
+        if (last != e) {
+            if (ready.erase({placeOf[size_t(last)], last}) > 0) ready.insert({j, last});
+            placeOf[size_t(last)] = j;
+            entryAt[size_t(j)] = last;
+        }
+        box.AddBox(curs[ci]->box);
+        for (size_t q = 0; q < outside.size();) {
+            const int o = outside[q];
+            if (!box.IsBoxOverlap(curs[curveOf[size_t(o)]]->box, tol)) {
+                ++q;
+                continue;
+            }
+            ready.insert({placeOf[size_t(o)], o});
+            outside[q] = outside.back();
+            outside.pop_back();
+        }
+        if (w >= 0) gathered(w);
+    }
 }
 
 // ---- records and incidences ----
@@ -219,12 +455,23 @@ void CurGroup::cgcurSEGInitialize(double tol)
         r->endRay = BRay<double>(pn, LegDirection(s, n - 1, -1, r->endIso));
     }
     if (records.Count() != K) return;
+    // Every pair in order whose boxes meet; no box changes here, so a grid finds them.
+    std::vector<BBox<double, false>> boxes(static_cast<size_t>(K));
+    std::vector<bool> used(size_t(K), false);
+    for (int i = 0; i < K; ++i)
+        if (records[i] != nullptr && work.curs[i] != nullptr && work.curs[i]->segs.Count() > 0) {
+            boxes[size_t(i)] = work.curs[i]->box;
+            used[size_t(i)] = true;
+        }
+    BoxGrid grid(boxes, used, tol);
+    std::vector<int> near;
     for (int i = 0; i < K; ++i) {
-        if (records[i] == nullptr || work.curs[i] == nullptr || work.curs[i]->segs.Count() == 0) continue;
+        if (!used[size_t(i)]) continue;
         setSEGinidenceItself(i, tol);
         const BBox<double, false>& bi = work.curs[i]->box;
-        for (int l = i + 1; l < K; ++l) {
-            if (records[l] == nullptr || work.curs[l] == nullptr || work.curs[l]->segs.Count() == 0) continue;
+        grid.Candidates(near, i);
+        for (int l : near) {
+            if (!used[size_t(l)]) continue;
             if (bi.IsBoxOverlap(work.curs[l]->box, tol)) setSEGinidence(i, l, tol);
         }
     }

@@ -64,6 +64,7 @@ public:
     void Alloc(DynamicArray<int>& curIs, Container<Cur>& curs, e_PAxis viewAxis, double tol);
     void Reset();
 
+    void Gather(DynamicArray<int>& curIs, Container<Cur>& curs, double tol);
     void cgcurSEGInitialize(double tol);
     void setSEGinidenceItself(int i, double tol);
     void setSEGinidence(int i, int l, double tol);

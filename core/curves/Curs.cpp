@@ -1,8 +1,13 @@
 // Curve sets: copies, builders, ids, host reading, exports and whole-set transforms.
 #include "core/curves/Curs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "core/curves/CursCheck.h"
 #include "core/curves/SegmentGeometry.h"
@@ -22,6 +27,355 @@ bool SamePnt(const Vec3<double>& a, const Vec3<double>& b)
 int FloorPieces(double angle, double step)
 {
     return static_cast<int>(std::floor(static_cast<float>(std::fabs(angle) / step)));
+}
+
+// The boxes of a set's curves (each the union of its segments' boxes) on a grid of cells, so that
+// the curves whose boxes come within tol of a curve's are found without visiting every curve. A
+// box with a coordinate that is not finite, or over too many cells, is a candidate of every query.
+class CurBoxGrid {
+public:
+    explicit CurBoxGrid(double tol) : m_tol(tol) {}
+
+    void Alloc(const Container<Cur>& curs, int n)
+    {
+        m_boxes.assign(size_t(n), Box());
+        m_version.assign(size_t(n), 0);
+        m_seen.assign(size_t(n), -1);
+        m_wide.assign(size_t(n), false);
+        m_listed.assign(size_t(n), false);
+        std::vector<double> sizes;
+        for (int i = 0; i < n; ++i) {
+            if (curs[i] == nullptr) continue;
+            Box& b = m_boxes[size_t(i)];
+            b = BoxOf(*curs[i]);
+            if (b.kind == Box::Finite)
+                sizes.push_back(std::max({b.hi[0] - b.lo[0], b.hi[1] - b.lo[1], b.hi[2] - b.lo[2]}));
+        }
+        // Cells about the size of a middling curve, no smaller than the reach of a query.
+        double h = 0;
+        if (!sizes.empty()) {
+            std::nth_element(sizes.begin(), sizes.begin() + sizes.size() / 2, sizes.end());
+            h = sizes[sizes.size() / 2];
+        }
+        m_cell = std::max(h, 4 * m_tol);
+        if (!(m_cell > 0) || !std::isfinite(m_cell)) m_cell = 1;
+        for (int i = 0; i < n; ++i)
+            if (curs[i] != nullptr) Insert(i);
+    }
+
+    // The curves after i whose boxes may come within tol of curve i's, in increasing order.
+    void Candidates(DynamicArray<int>& out, int i)
+    {
+        out.m_count = 0;
+        ++m_stamp;
+        auto take = [&](int k) {
+            if (k <= i || m_seen[size_t(k)] == m_stamp) return;
+            m_seen[size_t(k)] = m_stamp;
+            if (Overlap(m_boxes[size_t(i)], m_boxes[size_t(k)])) out.Add(k, 64);
+        };
+        const Box& b = m_boxes[size_t(i)];
+        if (b.kind == Box::Empty) return;
+        for (int k : m_everywhere)
+            if (m_boxes[size_t(k)].kind != Box::Finite || m_wide[size_t(k)]) take(k);
+        if (b.kind != Box::Finite || Wide(b)) {
+            for (int k = i + 1; k < int(m_boxes.size()); ++k) take(k);
+        } else {
+            long long lo[3], hi[3];
+            Cells(b, lo, hi);
+            for (long long x = lo[0]; x <= hi[0]; ++x)
+                for (long long y = lo[1]; y <= hi[1]; ++y)
+                    for (long long z = lo[2]; z <= hi[2]; ++z) {
+                        auto it = m_cells.find(Key{x, y, z});
+                        if (it == m_cells.end()) continue;
+                        for (const Entry& e : it->second)
+                            if (e.version == m_version[size_t(e.curI)]) take(e.curI);
+                    }
+        }
+        std::sort(out.m_array, out.m_array + out.m_count);
+    }
+
+    // Curve k's segments changed: its box again.
+    void Refresh(const Cur& c, int k)
+    {
+        const Box b = BoxOf(c);
+        Box& old = m_boxes[size_t(k)];
+        const bool same = b.kind == old.kind && b.kind == Box::Finite && SameCells(b, old);
+        old = b;
+        if (same) return;
+        ++m_version[size_t(k)];
+        Insert(k);
+    }
+
+private:
+    struct Box {
+        enum Kind { Empty, Finite, Wild } kind = Empty;
+        double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+    };
+    struct Key {
+        long long x, y, z;
+        bool operator==(const Key& o) const { return x == o.x && y == o.y && z == o.z; }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const
+        {
+            return size_t(static_cast<unsigned long long>(k.x) * 73856093ull ^
+                          static_cast<unsigned long long>(k.y) * 19349663ull ^
+                          static_cast<unsigned long long>(k.z) * 83492791ull);
+        }
+    };
+    struct Entry {
+        int curI;
+        int version;
+    };
+
+    // The union of the segments' boxes as IsBoxOverlap reads them: a segment whose box has a
+    // coordinate that is not finite makes the curve a candidate everywhere.
+    static Box BoxOf(const Cur& c)
+    {
+        Box b;
+        for (int j = 0; j < c.segs.Count(); ++j) {
+            const BBox<double, false>& s = c.segs[j]->box;
+            bool finite = true;
+            for (int a = 0; a < 3; ++a) finite = finite && std::isfinite(s.min[a]) && std::isfinite(s.max[a]);
+            if (!finite) {
+                // An inverted box (the largest values) meets nothing; any other is taken as everywhere.
+                if (IsInverted(s)) continue;
+                b.kind = Box::Wild;
+                return b;
+            }
+            if (IsInverted(s)) continue;
+            if (b.kind == Box::Empty) {
+                b.kind = Box::Finite;
+                for (int a = 0; a < 3; ++a) b.lo[a] = s.min[a], b.hi[a] = s.max[a];
+                continue;
+            }
+            for (int a = 0; a < 3; ++a) {
+                b.lo[a] = std::min(b.lo[a], s.min[a]);
+                b.hi[a] = std::max(b.hi[a], s.max[a]);
+            }
+        }
+        // A box turned inside out on an axis has no cells: a candidate everywhere.
+        for (int a = 0; a < 3 && b.kind == Box::Finite; ++a)
+            if (b.lo[a] > b.hi[a]) b.kind = Box::Wild;
+        return b;
+    }
+    static bool IsInverted(const BBox<double, false>& s)
+    {
+        const double big = std::numeric_limits<double>::max();
+        return s.min[0] == big && s.min[1] == big && s.min[2] == big && s.max[0] == -big && s.max[1] == -big &&
+               s.max[2] == -big;
+    }
+
+    // True unless some axis keeps the boxes more than tol apart (IsBoxOverlap of the unions).
+    bool Overlap(const Box& a, const Box& b) const
+    {
+        if (a.kind == Box::Empty || b.kind == Box::Empty) return false;
+        if (a.kind == Box::Wild || b.kind == Box::Wild) return true;
+        for (int x = 0; x < 3; ++x)
+            if (b.lo[x] - m_tol > a.hi[x] || a.lo[x] - m_tol > b.hi[x]) return false;
+        return true;
+    }
+
+    long long Cell(double v) const { return (long long)std::floor(v / m_cell); }
+    void Cells(const Box& b, long long lo[3], long long hi[3]) const
+    {
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = Cell(b.lo[a] - m_tol);
+            hi[a] = Cell(b.hi[a] + m_tol);
+        }
+    }
+    bool Wide(const Box& b) const
+    {
+        for (int a = 0; a < 3; ++a) {
+            const double cells = (b.hi[a] - b.lo[a] + 2 * m_tol) / m_cell;
+            const double far = std::max(std::fabs(b.lo[a]), std::fabs(b.hi[a])) / m_cell;
+            if (!(cells < 4096) || !(far < 1e15)) return true;
+        }
+        long long lo[3], hi[3];
+        Cells(b, lo, hi);
+        return (hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) > kMaxCells;
+    }
+    bool SameCells(const Box& a, const Box& b) const
+    {
+        if (Wide(a) || Wide(b)) return false;
+        long long al[3], ah[3], bl[3], bh[3];
+        Cells(a, al, ah);
+        Cells(b, bl, bh);
+        for (int x = 0; x < 3; ++x)
+            if (al[x] != bl[x] || ah[x] != bh[x]) return false;
+        return true;
+    }
+
+    void Insert(int k)
+    {
+        const Box& b = m_boxes[size_t(k)];
+        m_wide[size_t(k)] = false;
+        if (b.kind == Box::Empty) return;
+        if (b.kind == Box::Wild || Wide(b)) {
+            m_wide[size_t(k)] = true;
+            if (!m_listed[size_t(k)]) m_everywhere.push_back(k);
+            m_listed[size_t(k)] = true;
+            return;
+        }
+        long long lo[3], hi[3];
+        Cells(b, lo, hi);
+        for (long long x = lo[0]; x <= hi[0]; ++x)
+            for (long long y = lo[1]; y <= hi[1]; ++y)
+                for (long long z = lo[2]; z <= hi[2]; ++z)
+                    m_cells[Key{x, y, z}].push_back(Entry{k, m_version[size_t(k)]});
+    }
+
+    static constexpr long long kMaxCells = 64;
+    double m_tol;
+    double m_cell = 1;
+    int m_stamp = 0;
+    std::vector<Box> m_boxes;
+    std::vector<int> m_version, m_seen;
+    std::vector<bool> m_wide, m_listed;
+    std::vector<int> m_everywhere;  // listed: wide or wild at some time (checked when taken)
+    std::unordered_map<Key, std::vector<Entry>, KeyHash> m_cells;
+};
+
+// The curves' own boxes on a grid of cells in the plane of axes x and y: for each curve the later
+// ones (and itself) whose boxes are not apart there by more than tol, as CutCurveBB reads them. A
+// curve without a valid box, with a coordinate that is not finite or over too many cells, is a
+// candidate of every query.
+class PlaneBoxGrid {
+public:
+    PlaneBoxGrid(int x, int y, double tol) : m_x(x), m_y(y), m_tol(tol) {}
+
+    void Alloc(const Container<Cur>& curs, int n)
+    {
+        m_boxes.assign(size_t(n), Box());
+        m_seen.assign(size_t(n), -1);
+        std::vector<double> sizes;
+        for (int i = 0; i < n; ++i) {
+            if (curs[i] == nullptr) continue;
+            const BBox<double, false>& b = curs[i]->box;
+            Box& o = m_boxes[size_t(i)];
+            o.used = true;
+            o.lo[0] = b.min[m_x], o.lo[1] = b.min[m_y], o.hi[0] = b.max[m_x], o.hi[1] = b.max[m_y];
+            o.finite = b.IsValid();
+            for (int a = 0; a < 2; ++a)
+                o.finite = o.finite && std::isfinite(o.lo[a]) && std::isfinite(o.hi[a]) && o.lo[a] <= o.hi[a];
+            o.valid = b.IsValid();
+            if (o.finite) sizes.push_back(std::max(o.hi[0] - o.lo[0], o.hi[1] - o.lo[1]));
+        }
+        double h = 0;
+        if (!sizes.empty()) {
+            std::nth_element(sizes.begin(), sizes.begin() + sizes.size() / 2, sizes.end());
+            h = sizes[sizes.size() / 2];
+        }
+        m_cell = std::max(h, 4 * m_tol);
+        if (!(m_cell > 0) || !std::isfinite(m_cell)) m_cell = 1;
+        for (int i = 0; i < n; ++i) {
+            Box& b = m_boxes[size_t(i)];
+            if (!b.used) continue;
+            if (!b.finite || Wide(b)) {
+                b.everywhere = true;
+                m_everywhere.push_back(i);
+                continue;
+            }
+            long long lo[2], hi[2];
+            Cells(b, lo, hi);
+            for (long long cx = lo[0]; cx <= hi[0]; ++cx)
+                for (long long cy = lo[1]; cy <= hi[1]; ++cy) m_cells[{cx, cy}].push_back(i);
+        }
+    }
+
+    // The curves from j on that may cut curve j, in increasing order.
+    void Candidates(DynamicArray<int>& out, int j)
+    {
+        out.m_count = 0;
+        ++m_stamp;
+        const Box& b = m_boxes[size_t(j)];
+        auto take = [&](int k) {
+            if (k < j || m_seen[size_t(k)] == m_stamp) return;
+            m_seen[size_t(k)] = m_stamp;
+            if (!Apart(b, m_boxes[size_t(k)])) out.Add(k, 64);
+        };
+        if (b.everywhere) {
+            for (int k = j; k < int(m_boxes.size()); ++k)
+                if (m_boxes[size_t(k)].used) take(k);
+        } else {
+            for (int k : m_everywhere) take(k);
+            long long lo[2], hi[2];
+            Cells(b, lo, hi);
+            for (long long cx = lo[0]; cx <= hi[0]; ++cx)
+                for (long long cy = lo[1]; cy <= hi[1]; ++cy) {
+                    auto it = m_cells.find({cx, cy});
+                    if (it == m_cells.end()) continue;
+                    for (int k : it->second) take(k);
+                }
+        }
+        std::sort(out.m_array, out.m_array + out.m_count);
+    }
+
+private:
+    struct Box {
+        bool used = false, valid = false, finite = false, everywhere = false;
+        double lo[2] = {0, 0}, hi[2] = {0, 0};
+    };
+    struct KeyHash {
+        size_t operator()(const std::pair<long long, long long>& k) const
+        {
+            return size_t(static_cast<unsigned long long>(k.first) * 73856093ull ^
+                          static_cast<unsigned long long>(k.second) * 19349663ull);
+        }
+    };
+
+    // CutCurveBB's test: only two valid boxes can lie apart.
+    bool Apart(const Box& a, const Box& b) const
+    {
+        if (!a.valid || !b.valid) return false;
+        for (int x = 0; x < 2; ++x)
+            if (b.lo[x] - m_tol > a.hi[x] || a.lo[x] - m_tol > b.hi[x]) return true;
+        return false;
+    }
+    long long Cell(double v) const { return (long long)std::floor(v / m_cell); }
+    void Cells(const Box& b, long long lo[2], long long hi[2]) const
+    {
+        for (int a = 0; a < 2; ++a) {
+            lo[a] = Cell(b.lo[a] - m_tol);
+            hi[a] = Cell(b.hi[a] + m_tol);
+        }
+    }
+    bool Wide(const Box& b) const
+    {
+        for (int a = 0; a < 2; ++a) {
+            const double cells = (b.hi[a] - b.lo[a] + 2 * m_tol) / m_cell;
+            const double far = std::max(std::fabs(b.lo[a]), std::fabs(b.hi[a])) / m_cell;
+            if (!(cells < 4096) || !(far < 1e15)) return true;
+        }
+        long long lo[2], hi[2];
+        Cells(b, lo, hi);
+        return (hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) > 64;
+    }
+
+    int m_x, m_y;
+    double m_tol;
+    double m_cell = 1;
+    int m_stamp = 0;
+    std::vector<Box> m_boxes;
+    std::vector<int> m_seen;
+    std::vector<int> m_everywhere;
+    std::unordered_map<std::pair<long long, long long>, std::vector<int>, KeyHash> m_cells;
+};
+
+// The point indices of a segment in the lesser of its two directions.
+void OneSegKey(std::vector<int>& key, const BaseSegment<double>& s)
+{
+    const int n = s.Count();
+    key.resize(size_t(n));
+    bool rev = false;
+    for (int i = 0; i < n; ++i) {
+        const int f = s[i], r = s[n - 1 - i];
+        if (f != r) {
+            rev = r < f;
+            break;
+        }
+    }
+    for (int i = 0; i < n; ++i) key[size_t(i)] = rev ? s[n - 1 - i] : s[i];
 }
 
 }  // namespace
@@ -552,9 +906,23 @@ int Curs::Join(double tol)
 
     for (int i = 0; i < n0; ++i)
         if (curs[i] != nullptr && curs[i]->MergeCurPnts(tol)) mark(i);
-    for (int i = 0; i < n0; ++i)
-        for (int k = i + 1; k < n0; ++k)
-            if (curs[i] != nullptr && curs[k] != nullptr && curs[k]->MergeCurPnts(*curs[i], tol)) mark(k);
+    // Each curve takes the points of every earlier one its segments come near, in pair order; only
+    // pairs whose boxes meet can merge anything.
+    {
+        CurBoxGrid grid(tol);
+        grid.Alloc(curs, n0);
+        DynamicArray<int> near;
+        for (int i = 0; i < n0; ++i) {
+            if (curs[i] == nullptr) continue;
+            grid.Candidates(near, i);
+            for (int c = 0; c < near.m_count; ++c) {
+                const int k = near.m_array[c];
+                if (curs[k] == nullptr || !curs[k]->MergeCurPnts(*curs[i], tol)) continue;
+                mark(k);
+                grid.Refresh(*curs[k], k);
+            }
+        }
+    }
     for (int i = 0; i < n0; ++i) {
         if (curs[i] == nullptr) continue;
         if (curs[i]->DeleteSingularSeg()) mark(i);
@@ -582,18 +950,26 @@ int Curs::Join(double tol)
         mark(i);
     }
 
-    // Duplicates of one-segment curves.
-    for (int k = 0; k + 1 < curs.Count(); ++k) {
-        if (curs[k] == nullptr || curs[k]->segs.Count() != 1) continue;
-        const BaseSegment<double>& a = *curs[k]->segs[0];
-        for (int m = k + 1; m < curs.Count(); ++m) {
-            if (curs[m] == nullptr || curs[m]->segs.Count() != 1) continue;
-            const BaseSegment<double>& b = *curs[m]->segs[0];
-            if (!a.IsEqualFwd(b) && !a.IsEqualRev(b)) continue;
+    // Duplicates of one-segment curves: each one left removes the next one equal to it (by point
+    // indices, either way). Equal segments share the key of their lesser direction.
+    {
+        std::map<std::vector<int>, std::vector<int>> equal;
+        std::vector<int> key;
+        for (int k = 0; k < curs.Count(); ++k) {
+            if (curs[k] == nullptr || curs[k]->segs.Count() != 1) continue;
+            OneSegKey(key, *curs[k]->segs[0]);
+            equal[key].push_back(k);
+        }
+        std::vector<std::pair<int, int>> next;  // (curve, the next equal one)
+        for (const auto& e : equal)
+            for (size_t q = 0; q + 1 < e.second.size(); ++q) next.emplace_back(e.second[q], e.second[q + 1]);
+        std::sort(next.begin(), next.end());
+        // Within a class the curves pair off in order: a removed one removes nothing.
+        for (const auto& [k, m] : next) {
+            if (curs[k] == nullptr) continue;
             topo.RemoveCur(m, true);
             DeleteCurAt(m);
             mark(m);
-            break;
         }
     }
 
@@ -783,10 +1159,19 @@ void Curs::ConnectCurs(DynamicArray<int>& newCurs, int colour, double tol)
 
 void Curs::CutCurs(Container<Index>& cuts, double tol, e_PAxis axis)
 {
-    for (int j = 0; j < curs.Count(); ++j) {
+    // Every pair in order, itself included; a pair whose valid boxes lie apart in the plane cuts
+    // nothing, and cutting moves no box, so only the others are visited.
+    const int n = curs.Count();
+    PlaneBoxGrid grid(CutSegment<double>::IsPlaneAxis(axis) ? xpaxis[axis] : 0,
+                      CutSegment<double>::IsPlaneAxis(axis) ? ypaxis[axis] : 1, tol);
+    grid.Alloc(curs, n);
+    DynamicArray<int> near;
+    for (int j = 0; j < n; ++j) {
         if (curs[j] == nullptr) continue;
         curs[j]->IniCutCur();
-        for (int k = j; k < curs.Count(); ++k) {
+        grid.Candidates(near, j);
+        for (int c = 0; c < near.m_count; ++c) {
+            const int k = near.m_array[c];
             if (curs[k] == nullptr) continue;
             curs[k]->IniCutCur();
             if (curs[j]->cuts && curs[k]->cuts) curs[j]->cuts.Obj()->CutCurveBB(cuts, *curs[k]->cuts.Obj(), axis, tol);

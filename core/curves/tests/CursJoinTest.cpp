@@ -71,6 +71,48 @@ TEST(CursJoin, NeverAtBranchPoints)
     ExpectPoolInvariant(s);
 }
 
+// A chain of many short lines with one long line far larger than the rest (looked up by every
+// curve), the ends a little apart within tol: one open chain of them all, in any order of input.
+TEST(CursJoin, LongAndShortLinesChainWhateverTheirOrder)
+{
+    for (bool longFirst : {true, false}) {
+        Curs s;
+        const int n = 300;
+        auto shortLines = [&] {
+            for (int k = 0; k < n; ++k)
+                s.AddLine(V3(k * 0.01 + (k % 2 ? 2e-7 : 0), 0, 0), V3((k + 1) * 0.01, 0, 0), -1, 1);
+        };
+        if (!longFirst) shortLines();
+        s.AddLine(V3(n * 0.01 - 3e-7, 0, 0), V3(1000, 0, 0), -1, 1);
+        if (longFirst) shortLines();
+        s.Join(1e-6);
+        ASSERT_EQ(s.curs.Count(), 1) << longFirst;
+        EXPECT_EQ(s.curs[0]->segs.Count(), n + 1);
+        EXPECT_FALSE(s.curs[0]->IsClosed());
+        ExpectPoolInvariant(s);
+    }
+}
+
+// Repeated one-segment curves: each one left takes out the next equal one (either way round), so
+// of three or four equal lines two remain, which then join into one closed curve.
+TEST(CursJoin, RepeatedLinesPairOff)
+{
+    struct Row {
+        int copies;
+        int curves, segs;
+    };
+    for (const Row& row : {Row{2, 1, 1}, Row{3, 1, 2}, Row{4, 1, 2}}) {
+        Curs s;
+        for (int k = 0; k < row.copies; ++k)
+            if (k % 2) s.AddLine(V3(1, 0, 0), V3(0, 0, 0), -1, 1);
+            else s.AddLine(V3(0, 0, 0), V3(1, 0, 0), -1, 1);
+        s.Join(1e-6);
+        ASSERT_EQ(s.curs.Count(), row.curves) << row.copies;
+        EXPECT_EQ(s.curs[0]->segs.Count(), row.segs) << row.copies;
+        ExpectPoolInvariant(s);
+    }
+}
+
 TEST(CursJoin, NoOpsExist)
 {
     Curs s;

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -209,10 +210,19 @@ public:
     const V3& At(int i) const { return m_pnts[size_t(i)]; }
 
 private:
+    using Key = std::tuple<long long, long long, long long>;
+    struct KeyHash {
+        size_t operator()(const Key& k) const
+        {
+            return size_t(static_cast<unsigned long long>(std::get<0>(k)) * 73856093ull ^
+                          static_cast<unsigned long long>(std::get<1>(k)) * 19349663ull ^
+                          static_cast<unsigned long long>(std::get<2>(k)) * 83492791ull);
+        }
+    };
     long long Cell(double v) const { return (long long)std::floor(v / (2.0 * m_tol)); }
     double m_tol;
     std::vector<V3> m_pnts;
-    std::map<std::tuple<long long, long long, long long>, std::vector<int>> m_cells;
+    std::unordered_map<Key, std::vector<int>, KeyHash> m_cells;
 };
 
 // Segment pq pierces triangle abc: its ends lie farther than tol on opposite sides of the plane
@@ -236,44 +246,256 @@ inline bool Pierces(const V3& p, const V3& q, const V3& a, const V3& b, const V3
     return true;
 }
 
-// Pairs of triangles without a shared (welded) corner of which one pierces the other.
-inline int CountCrossings(const Welder& w, const std::vector<std::array<int, 3>>& tris, double tol)
+namespace crossing_detail {
+
+struct TriBox {
+    V3 lo, hi;
+};
+
+inline TriBox BoxOf(const Welder& w, const std::array<int, 3>& t)
 {
-    struct Box {
-        V3 lo, hi;
-        int t;
-    };
-    std::vector<Box> boxes;
-    for (size_t k = 0; k < tris.size(); ++k) {
-        Box b{w.At(tris[k][0]), w.At(tris[k][0]), int(k)};
-        for (int i = 1; i < 3; ++i) {
-            const V3& p = w.At(tris[k][size_t(i)]);
-            b.lo = V3(std::min(b.lo.x, p.x), std::min(b.lo.y, p.y), std::min(b.lo.z, p.z));
-            b.hi = V3(std::max(b.hi.x, p.x), std::max(b.hi.y, p.y), std::max(b.hi.z, p.z));
-        }
-        boxes.push_back(b);
+    TriBox b{w.At(t[0]), w.At(t[0])};
+    for (int i = 1; i < 3; ++i) {
+        const V3& p = w.At(t[size_t(i)]);
+        b.lo = V3(std::min(b.lo.x, p.x), std::min(b.lo.y, p.y), std::min(b.lo.z, p.z));
+        b.hi = V3(std::max(b.hi.x, p.x), std::max(b.hi.y, p.y), std::max(b.hi.z, p.z));
     }
-    std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.lo.x < b.lo.x; });
+    return b;
+}
+
+// The boxes within tol of each other on every axis.
+inline bool BoxesMeet(const TriBox& A, const TriBox& B, double tol)
+{
+    return !(A.lo.x > B.hi.x + tol || B.lo.x > A.hi.x + tol || A.lo.y > B.hi.y + tol || B.lo.y > A.hi.y + tol ||
+             A.lo.z > B.hi.z + tol || B.lo.z > A.hi.z + tol);
+}
+
+// The pair's own test: boxes within tol, no shared corner, an edge of one piercing the other.
+inline bool Crosses(const Welder& w, const std::array<int, 3>& s, const std::array<int, 3>& u, const TriBox& A,
+                    const TriBox& B, double tol)
+{
+    if (!BoxesMeet(A, B, tol)) return false;
+    for (int x : s)
+        for (int y : u)
+            if (x == y) return false;
+    for (int k = 0; k < 3; ++k)
+        if (Pierces(w.At(s[size_t(k)]), w.At(s[size_t((k + 1) % 3)]), w.At(u[0]), w.At(u[1]), w.At(u[2]), tol) ||
+            Pierces(w.At(u[size_t(k)]), w.At(u[size_t((k + 1) % 3)]), w.At(s[0]), w.At(s[1]), w.At(s[2]), tol))
+            return true;
+    return false;
+}
+
+// Triangle abc meets the box centre c, half sizes h (separating axes: the box's, the triangle's
+// normal and the nine edge-by-axis crosses); the caller's margin in h covers the rounding.
+inline bool TriangleMeetsBox(const V3& a, const V3& b, const V3& c, const V3& centre, const V3& h)
+{
+    const V3 v[3] = {a - centre, b - centre, c - centre};
+    for (int ax = 0; ax < 3; ++ax) {
+        const double lo = std::min({v[0][ax], v[1][ax], v[2][ax]}), hi = std::max({v[0][ax], v[1][ax], v[2][ax]});
+        if (lo > h[ax] || hi < -h[ax]) return false;
+    }
+    const V3 e[3] = {v[1] - v[0], v[2] - v[1], v[0] - v[2]};
+    for (const V3& edge : e)
+        for (int ax = 0; ax < 3; ++ax) {
+            V3 unit(0, 0, 0);
+            unit[ax] = 1;
+            const V3 n = unit.Cross(edge);
+            const double p0 = n.Dot(v[0]), p1 = n.Dot(v[1]), p2 = n.Dot(v[2]);
+            const double r = h.x * std::fabs(n.x) + h.y * std::fabs(n.y) + h.z * std::fabs(n.z);
+            if (std::min({p0, p1, p2}) > r || std::max({p0, p1, p2}) < -r) return false;
+        }
+    // The plane's axis only where the corners fix the plane well above their rounding.
+    const V3 n = e[0].Cross(e[1]);
+    if (!(n.Length2() > 1e-10 * e[0].Length2() * e[1].Length2())) return true;
+    const double d = n.Dot(v[0]), r = h.x * std::fabs(n.x) + h.y * std::fabs(n.y) + h.z * std::fabs(n.z);
+    return !(d > r || d < -r);
+}
+
+// A box tree over some of the triangles, each node with its box and the least rank under it.
+class TriTree {
+public:
+    struct Node {
+        TriBox box;
+        int first = 0, count = 0;  // a leaf's items
+        int left = -1, right = -1;
+        int minRank = 0;
+    };
+    std::vector<Node> nodes;
+    std::vector<int> items;
+
+    void Build(std::vector<int> tris, const std::vector<TriBox>& boxes, const std::vector<int>& rank)
+    {
+        items = std::move(tris);
+        nodes.clear();
+        if (!items.empty()) Make(0, int(items.size()), boxes, rank);
+    }
+
+private:
+    int Make(int first, int count, const std::vector<TriBox>& boxes, const std::vector<int>& rank)
+    {
+        const int at = int(nodes.size());
+        nodes.emplace_back();
+        TriBox box = boxes[size_t(items[size_t(first)])];
+        V3 clo = (box.lo + box.hi) * 0.5, chi = clo;
+        int minRank = rank[size_t(items[size_t(first)])];
+        for (int i = first + 1; i < first + count; ++i) {
+            const TriBox& b = boxes[size_t(items[size_t(i)])];
+            const V3 c = (b.lo + b.hi) * 0.5;
+            for (int a = 0; a < 3; ++a) {
+                box.lo[a] = std::min(box.lo[a], b.lo[a]);
+                box.hi[a] = std::max(box.hi[a], b.hi[a]);
+                clo[a] = std::min(clo[a], c[a]);
+                chi[a] = std::max(chi[a], c[a]);
+            }
+            minRank = std::min(minRank, rank[size_t(items[size_t(i)])]);
+        }
+        nodes[size_t(at)].box = box;
+        nodes[size_t(at)].minRank = minRank;
+        if (count <= 4) {
+            nodes[size_t(at)].first = first;
+            nodes[size_t(at)].count = count;
+            return at;
+        }
+        int axis = 0;
+        for (int a = 1; a < 3; ++a)
+            if (chi[a] - clo[a] > chi[axis] - clo[axis]) axis = a;
+        const int half = count / 2;
+        auto centre = [&](int t) { return boxes[size_t(t)].lo[axis] + boxes[size_t(t)].hi[axis]; };
+        std::nth_element(items.begin() + first, items.begin() + first + half, items.begin() + first + count,
+                         [&](int x, int y) { return centre(x) < centre(y) || (centre(x) == centre(y) && x < y); });
+        const int left = Make(first, half, boxes, rank);
+        const int right = Make(first + half, count - half, boxes, rank);
+        nodes[size_t(at)].left = left;
+        nodes[size_t(at)].right = right;
+        return at;
+    }
+};
+
+// The pairs by the x sweep over the boxes, for input that is not all finite.
+inline int CountSwept(const Welder& w, const std::vector<std::array<int, 3>>& tris, const std::vector<TriBox>& boxes,
+                      double tol)
+{
+    std::vector<int> order(tris.size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = int(k);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return boxes[size_t(a)].lo.x < boxes[size_t(b)].lo.x; });
     int count = 0;
-    for (size_t i = 0; i < boxes.size(); ++i)
-        for (size_t j = i + 1; j < boxes.size() && boxes[j].lo.x <= boxes[i].hi.x + tol; ++j) {
-            const Box &A = boxes[i], &B = boxes[j];
+    for (size_t i = 0; i < order.size(); ++i) {
+        const TriBox& A = boxes[size_t(order[i])];
+        for (size_t j = i + 1; j < order.size() && boxes[size_t(order[j])].lo.x <= A.hi.x + tol; ++j) {
+            const TriBox& B = boxes[size_t(order[j])];
             if (A.lo.y > B.hi.y + tol || B.lo.y > A.hi.y + tol || A.lo.z > B.hi.z + tol || B.lo.z > A.hi.z + tol)
                 continue;
-            const auto &s = tris[size_t(A.t)], &u = tris[size_t(B.t)];
-            bool shared = false;
-            for (int x : s)
-                for (int y : u) shared = shared || x == y;
-            if (shared) continue;
-            bool hit = false;
-            for (int k = 0; k < 3 && !hit; ++k) {
-                hit =
-                    Pierces(w.At(s[size_t(k)]), w.At(s[size_t((k + 1) % 3)]), w.At(u[0]), w.At(u[1]), w.At(u[2]),
-                            tol) ||
-                    Pierces(w.At(u[size_t(k)]), w.At(u[size_t((k + 1) % 3)]), w.At(s[0]), w.At(s[1]), w.At(s[2]), tol);
-            }
-            count += hit;
+            count += Crosses(w, tris[size_t(order[i])], tris[size_t(order[j])], A, B, tol);
         }
+    }
+    return count;
+}
+
+}  // namespace crossing_detail
+
+// Pairs of triangles without a shared (welded) corner, their boxes within tol, of which one
+// pierces the other. Each pair is tested from the one with the larger box (its rank), against
+// box trees of the rest: a node is left when its box misses the triangle itself (with a margin
+// above the rounding of the crossing point), or when it holds only triangles of the triangle's own
+// axis-parallel plane (those cannot pierce each other: every corner lies on the plane exactly).
+inline int CountCrossings(const Welder& w, const std::vector<std::array<int, 3>>& tris, double tol)
+{
+    using namespace crossing_detail;
+    const size_t n = tris.size();
+    std::vector<TriBox> boxes(n);
+    bool finite = true;
+    double scale = 0;
+    for (size_t k = 0; k < n; ++k) {
+        boxes[k] = BoxOf(w, tris[k]);
+        for (int a = 0; a < 3; ++a) {
+            finite = finite && std::isfinite(boxes[k].lo[a]) && std::isfinite(boxes[k].hi[a]);
+            scale = std::max({scale, std::fabs(boxes[k].lo[a]), std::fabs(boxes[k].hi[a])});
+        }
+    }
+    if (!finite || !(tol >= 0)) return CountSwept(w, tris, boxes, tol);
+    const double margin = 4 * tol + 1e-9 * (scale + 1);
+
+    // Ranks: by the box's largest side, then by index.
+    std::vector<int> order(n), rank(n);
+    auto side = [&](size_t k) {
+        const TriBox& b = boxes[k];
+        return std::max({b.hi.x - b.lo.x, b.hi.y - b.lo.y, b.hi.z - b.lo.z});
+    };
+    std::vector<double> sides(n);
+    for (size_t k = 0; k < n; ++k) {
+        order[k] = int(k);
+        sides[k] = side(k);
+    }
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return sides[size_t(a)] < sides[size_t(b)] || (sides[size_t(a)] == sides[size_t(b)] && a < b);
+    });
+    for (size_t r = 0; r < n; ++r) rank[size_t(order[r])] = int(r);
+
+    // Sheets: triangles on one axis-parallel plane, when there are enough of them; the rest.
+    std::map<std::pair<int, double>, std::vector<int>> planes;
+    std::vector<int> sheetOf(n, -1);
+    for (size_t k = 0; k < n; ++k) {
+        const V3 &a = w.At(tris[k][0]), &b = w.At(tris[k][1]), &c = w.At(tris[k][2]);
+        for (int ax = 0; ax < 3; ++ax)
+            if (a[ax] == b[ax] && a[ax] == c[ax]) {
+                planes[{ax, a[ax] == 0 ? 0.0 : a[ax]}].push_back(int(k));
+                break;
+            }
+    }
+    const size_t least = std::max<size_t>(64, size_t(std::sqrt(double(n))));
+    std::vector<TriTree> trees;
+    std::vector<int> rest;
+    std::vector<bool> inSheet(n, false);
+    for (auto& p : planes) {
+        if (p.second.size() < least) continue;
+        for (int t : p.second) {
+            sheetOf[size_t(t)] = int(trees.size());
+            inSheet[size_t(t)] = true;
+        }
+        trees.emplace_back();
+        trees.back().Build(p.second, boxes, rank);
+    }
+    for (size_t k = 0; k < n; ++k)
+        if (!inSheet[k]) rest.push_back(int(k));
+    if (!rest.empty()) {
+        trees.emplace_back();
+        trees.back().Build(rest, boxes, rank);
+    }
+
+    int count = 0;
+    std::vector<int> stack;
+    for (size_t t = 0; t < n; ++t) {
+        const TriBox& A = boxes[t];
+        const V3 &a = w.At(tris[t][0]), &b = w.At(tris[t][1]), &c = w.At(tris[t][2]);
+        for (size_t g = 0; g < trees.size(); ++g) {
+            const TriTree& tree = trees[g];
+            if (tree.nodes.empty() || (sheetOf[t] == int(g))) continue;
+            stack.assign(1, 0);
+            while (!stack.empty()) {
+                const TriTree::Node& node = tree.nodes[size_t(stack.back())];
+                stack.pop_back();
+                if (node.minRank >= rank[t]) continue;
+                TriBox near = node.box;
+                for (int ax = 0; ax < 3; ++ax) {
+                    near.lo[ax] -= margin;
+                    near.hi[ax] += margin;
+                }
+                if (!BoxesMeet(A, near, 0) ||
+                    !TriangleMeetsBox(a, b, c, (near.lo + near.hi) * 0.5, (near.hi - near.lo) * 0.5))
+                    continue;
+                if (node.left >= 0) {
+                    stack.push_back(node.left);
+                    stack.push_back(node.right);
+                    continue;
+                }
+                for (int i = node.first; i < node.first + node.count; ++i) {
+                    const int u = tree.items[size_t(i)];
+                    if (rank[size_t(u)] >= rank[t]) continue;
+                    count += Crosses(w, tris[t], tris[size_t(u)], A, boxes[size_t(u)], tol);
+                }
+            }
+        }
+    }
     return count;
 }
 

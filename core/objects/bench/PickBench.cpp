@@ -5,17 +5,22 @@
 // the same outline (the floor's top face) or the same sloped faces alone, in the same run. Every
 // result is checked first (closed by point index, outward, finite; ten slabs of the outline's area
 // times 0.2); a hash of each object's mesh and written faces is printed with the growth from 10^3
-// to 10^4.
+// to 10^4. Below the table: the hashes (and check answers) of small seeded floors and extended
+// roofs, and of Curs::Join over seeded curve sets, which a speed-up of either must leave unchanged.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "core/curves/Curs.h"
 #include "core/curves/tests/FakeElements.h"
 #include "core/foundation/SObject.h"
 #include "core/mesh/Polys.h"
@@ -106,6 +111,152 @@ void TakeFaces(Case& c, const Polys& mesh, const std::vector<int>& list)
     }
 }
 
+// ---- hashes of small seeded cases and of Curs::Join ----
+
+struct Small {
+    std::string name;
+    MeshReport mesh, written;
+    uint64_t hash = 0;
+};
+
+std::vector<Small>& Smalls()
+{
+    static std::vector<Small> s;
+    return s;
+}
+
+void AddSmall(const std::string& name, ObjectBench& bench, GObj* obj)
+{
+    Small s;
+    s.name = name;
+    if (obj != nullptr) {
+        bench.Build(*obj);
+        const MeshFaces mesh = ObjectBench::Mesh(*obj), written = ObjectBench::Output(*obj);
+        s.mesh = CheckMesh(mesh);
+        s.written = CheckMesh(written);
+        s.hash = HashOf(written, HashOf(mesh));
+    }
+    Smalls().push_back(s);
+}
+
+// Floors of several settings under seeded wall rings, and extended roofs over seeded line roofs.
+void BuildSmalls()
+{
+    std::mt19937 jitter(1984);
+    const FloorSettings floors[] = {
+        {0, 3, 1, 0.2, 0, 1}, {1, 2, 1, 0.15, 0.05, 1}, {0, 2, 0, 0.2, 0, 1}, {0, 4, 1, 0.3, -0.1, 0}};
+    for (int n : {7, 24, 90})
+        for (size_t f = 0; f < std::size(floors); ++f) {
+            ObjectBench bench;
+            RecWrap* parent = BuildWallParent(bench, {Chain(n, jitter), true}, int(f % 3), 0.2, 2.2);
+            AddSmall("floor " + std::to_string(n) + " #" + std::to_string(f), bench,
+                     parent ? MakeFloorUnder(bench, floors[f], parent) : nullptr);
+        }
+    for (int n : {5, 16, 60}) {
+        ObjectBench bench;
+        RecWrap* parent = BuildLineRoofParent(bench, Chain(n, jitter), 0.5);
+        AddSmall("extended roof " + std::to_string(n), bench,
+                 parent ? bench.Make(ExtendRoofObj::kShortKey, "roof", parent) : nullptr);
+    }
+}
+
+// A seeded curve set of about n curves on a unit lattice: lines between neighbours, some repeated
+// (either way), polylines (a few closed), arcs; each end jittered within or just beyond tol.
+void JoinSet(Curs& s, int n, uint32_t seed, double tol)
+{
+    std::mt19937 r(seed);
+    const int g = std::max(3, int(std::sqrt(double(n))));
+    std::uniform_int_distribution<int> cell(0, g - 1), step(0, 3), kind(0, 9), len(2, 5);
+    std::uniform_real_distribution<double> near(-0.4 * tol, 0.4 * tol), far(1.5 * tol, 3 * tol);
+    auto at = [&](int i, int j) {
+        const bool miss = kind(r) == 0;
+        return V3(i + (miss ? far(r) : near(r)), j + near(r), 0.0);
+    };
+    const int di[4] = {1, 0, -1, 0}, dj[4] = {0, 1, 0, -1};
+    std::vector<std::array<int, 4>> lines;
+    for (int c = 0; c < n; ++c) {
+        const int k = kind(r);
+        const int i = cell(r), j = cell(r);
+        if (k < 5 || (k < 7 && lines.empty())) {
+            const int d = step(r);
+            lines.push_back({i, j, i + di[d], j + dj[d]});
+            s.AddLine(at(i, j), at(i + di[d], j + dj[d]), c, 1);
+        } else if (k < 7) {
+            const std::array<int, 4> l = lines[size_t(r() % lines.size())];
+            if (r() % 2) s.AddLine(at(l[0], l[1]), at(l[2], l[3]), c, 1);
+            else s.AddLine(at(l[2], l[3]), at(l[0], l[1]), c, 1);
+        } else if (k < 9) {
+            VectorArray<V3, double> pts;
+            int a = i, b = j;
+            pts.Add(at(a, b), 8);
+            const int m = len(r);
+            for (int q = 0; q < m; ++q) {
+                const int d = step(r);
+                a += di[d];
+                b += dj[d];
+                pts.Add(at(a, b), 8);
+            }
+            s.AddPolyLine(pts, m >= 4 && r() % 3 == 0, c, 1);
+        } else {
+            s.AddArc(at(i, j), V3(i + 0.5, j + 0.8, 0.0), at(i + 1, j), c, 1);
+        }
+    }
+}
+
+uint64_t HashOf(const Curs& s, int joined)
+{
+    using objects_bench::Mix;
+    uint64_t h = Mix(1469598103934665603ull, &joined, sizeof joined);
+    const int n = s.curs.Count();
+    h = Mix(h, &n, sizeof n);
+    for (int i = 0; i < n; ++i) {
+        const Cur* c = s.curs[i];
+        const int segs = c ? c->segs.Count() : -1;
+        h = Mix(h, &segs, sizeof segs);
+        for (int j = 0; j < segs; ++j) {
+            const BaseSegment<double>& g = *c->segs[j];
+            const int count = g.Count(), degree = g.Degree();
+            h = Mix(h, &count, sizeof count);
+            h = Mix(h, &degree, sizeof degree);
+            for (int k = 0; k < count; ++k) {
+                const int p = g[k];
+                h = Mix(h, &p, sizeof p);
+                if (p >= 0 && p < s.pnts.Count()) h = Mix(h, &s.pnts.pos.m_array[p], sizeof(V3));
+            }
+        }
+    }
+    return h;
+}
+
+struct JoinHash {
+    int n;
+    uint32_t seed;
+    int joined = 0, curves = 0;
+    uint64_t hash = 0;
+};
+
+std::vector<JoinHash>& JoinHashes()
+{
+    static std::vector<JoinHash> j;
+    return j;
+}
+
+void HashJoins()
+{
+    const double tol = 1e-3;
+    for (int n : {40, 400, 4000})
+        for (uint32_t seed : {1u, 2u, 3u}) {
+            Curs s;
+            JoinSet(s, n, seed * 7919u + uint32_t(n), tol);
+            JoinHash j{n, seed};
+            j.joined = s.Join(tol);
+            const int again = s.Join(tol);
+            j.curves = s.curs.Count();
+            j.hash = HashOf(s, j.joined * 100000 + again);
+            JoinHashes().push_back(j);
+        }
+}
+
 bool CheckPicked();
 objects_bench::Checks g_checks(&CheckPicked);
 
@@ -182,7 +333,9 @@ bool CheckPicked()
             for (int i = 0; i < taken.m_count; ++i) list.push_back(taken[i]);
             if (copy) TakeFaces(*c, copy->m_polys, list);
             c->distance = 0.1;
-            sound = sound && list.size() == size_t(2 * n);
+            // The parent's slopes as it wrote them: an outer and an inner quad per corner, each as
+            // two triangles.
+            sound = sound && list.size() == size_t(4 * n);
         }
         c->sound = sound;
         if (!sound) {
@@ -191,6 +344,8 @@ bool CheckPicked()
             ok = false;
         }
     }
+    BuildSmalls();
+    HashJoins();
     return ok;
 }
 
@@ -219,6 +374,15 @@ void PrintPicked(const BestTimeReporter& reporter)
             std::printf("%s growth from 10^3 to 10^4: %.2f x (at most 11 x)%s\n", kind, large / small,
                         large / small > 11 ? "  EXCEEDED" : "");
     }
+    std::printf("\nSmall seeded cases (mesh and written checks: faces, open welded, crossings, volume)\n");
+    for (const Small& s : Smalls())
+        std::printf("%-18s %6d %4d %4d %16.9f | %6d %4d %4d %16.9f %18llx\n", s.name.c_str(), s.mesh.faces,
+                    s.mesh.openWelded, s.mesh.crossings, s.mesh.volume, s.written.faces, s.written.openWelded,
+                    s.written.crossings, s.written.volume, static_cast<unsigned long long>(s.hash));
+    std::printf("\nCurs::Join over seeded curve sets (curves, seed, joined, curves after, hash)\n");
+    for (const JoinHash& j : JoinHashes())
+        std::printf("join %5d seed %u %6d %6d %18llx\n", j.n, j.seed, j.joined, j.curves,
+                    static_cast<unsigned long long>(j.hash));
 }
 
 }  // namespace
