@@ -256,9 +256,13 @@ bool Pol::AlignPol(const Vec3<double>& axis)
     const double pi = 3.14159265358979323846;
     double best = pi;
     int bestJ = 0;
+    // Shifting by j puts corner (n - j) % n first: each corner's normal is read in place.
+    const Vec3<double>* p = pnts->pos.m_array;
+    const int* c = chain.m_array;
     for (int j = 0; j < n; ++j) {
+        const int k = (n - j) % n;
         Vec3<double> nrm;
-        if (CalculatePolNormTempl(pnts->pos, chain, nrm)) {
+        if (CalculatePolNormTempl(p[c[k]], p[c[k + 1 < n ? k + 1 : 0]], p[c[k > 0 ? k - 1 : n - 1]], nrm)) {
             const double a = nrm.Angle(axis);
             const double dev = a <= pi / 2 ? a : std::fabs(a - pi);
             if (dev < best) {
@@ -266,7 +270,6 @@ bool Pol::AlignPol(const Vec3<double>& axis)
                 bestJ = j;
             }
         }
-        ShiftArray(chain.m_array, n, 1);
     }
     ShiftArray(chain.m_array, n, bestJ);
     // Which way the polygon faces is its area's normal: at a reflex start corner the corner's own

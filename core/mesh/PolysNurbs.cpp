@@ -139,21 +139,33 @@ bool Polys::FSurfToPolys()
 {
     bool any = false;
     const int nS = surfs.Count();
+    DynamicArray<int> outline;  // one loop's points, reused
     for (int s = 0; s < nS; ++s) {
         Surf* surf = surfs[s];
         if (!surf || !surf->IsFSurf() || !surf->IsLinear()) continue;
         const FSurf& f = static_cast<const FSurf&>(*surf);
-        Container<DynamicArray<int>> loops;
-        f.ExportPnt(loops);
-        Pol* p = new (std::nothrow) Pol(pnts, loops, 1e-10);
-        if (!p) return any;
+        V3 n(0, 0, 0);
+        const bool hasNormal = f.CalcNorm(n);
+        Pol* p = nullptr;
+        if (f.loops.Count() == 1) {
+            // Without holes: the chain alone, its 2D form only when no alignment drops it again.
+            p = new (std::nothrow) Pol(pnts);
+            if (!p) return any;
+            outline.m_count = 0;
+            f.ExportPnt(outline, 0);
+            if (p->AllocPol(outline) && !hasNormal) p->Alloc2d();
+        } else {
+            Container<DynamicArray<int>> loops;
+            f.ExportPnt(loops);
+            p = new (std::nothrow) Pol(pnts, loops, 1e-10);
+            if (!p) return any;
+        }
         if (p->chain.m_count < 3) {
             delete p;
             continue;  // nothing to hold the surface: it stays
         }
         p->SetElemSketchMat(f.elem, f.sketch, f.mat, -1);
-        V3 n(0, 0, 0);
-        if (f.CalcNorm(n)) p->AlignPol(n);
+        if (hasNormal) p->AlignPol(n);
         RefreshPolBox(*p);
         const int at = pols.Count();
         pols.Move(p, nS);

@@ -209,7 +209,6 @@ void Polys::GroupCoplanar(ReduceWork& w, double angle)
             polTopo.RemovePol(p);
             RemovePolUV(p);
         }
-    DynamicArray<int> incid;
     DynamicArray<PolEdgPntI> found;
     // Rows grow by half their size: a row of a large flat side takes many thousands of members.
     const auto join = [](DynamicArray<int>& row, int q) { row.Add(q, std::max(4, row.m_count / 2)); };
@@ -225,17 +224,12 @@ void Polys::GroupCoplanar(ReduceWork& w, double angle)
             groups[p] = before;
         }
         for (int e = 0; e < pols[p]->chain.m_count; ++e) {
-            // PolEdgIncidPolys on a work array kept for every edge.
-            incid.m_count = found.m_count = 0;
+            // PolEdgIncidPolys on a work array kept for every edge, read in place.
+            found.m_count = 0;
             const DynamicArray<int>& chain = pols[p]->chain;
             polTopo.TwoPntIncidPolys(chain[e], chain[(e + 1) % chain.m_count], found, true);
-            if (found.m_count > 0) {
-                incid.ReAlloc(found.m_count);
-                if (incid.m_count != found.m_count) continue;
-                for (int i = 0; i < found.m_count; ++i) incid[i] = found[i].pol;
-            }
-            for (int k = 0; k < incid.m_count; ++k) {
-                const int q = incid[k];
+            for (int k = 0; k < found.m_count; ++k) {
+                const int q = found[k].pol;
                 if (q < 0 || q >= np || !pols[q] || !w.hasNormal[q] || groups[q] == groups[p]) continue;
                 const int ep = pols[p]->elemI, eq = pols[q]->elemI;
                 if (ep != -1 && eq != -1 && elem->IsElemSel(ep) != elem->IsElemSel(eq)) continue;
