@@ -114,22 +114,31 @@ void FlipSlivers(DynamicArray<Vec3<int>>& tris, DynamicArray<Vec3<int>>& triPos,
 
 // CalculatePolNormTempl of the corner a, o, b: the same tests, the arccos taken only where the
 // cosine lies near the bounds (0.001 from 0 or pi is a cosine of 0.9999995).
-bool CornerNorm(const Vec3<double>& o, const Vec3<double>& a, const Vec3<double>& b, Vec3<double>& n)
+// Unit sides (lengths squared above 0.99999) whose dot product lies within 0.9999 have a cosine
+// well inside those bounds, so their lengths need no roots; likewise a unit normal is long enough.
+// unitA, when given, gets the unit side o-a.
+bool CornerNorm(const Vec3<double>& o, const Vec3<double>& a, const Vec3<double>& b, Vec3<double>& n,
+                Vec3<double>* unitA = nullptr)
 {
     Vec3<double> e1 = a - o;
     Vec3<double> e2 = b - o;
     e1.Normalize();
     e2.Normalize();
-    bool zero = false;
-    const double c = vec_detail::ClampedCos(e1.Dot(e2), e1.Length2(), e2.Length2(), zero);
-    if (zero) return false;  // angle -1
-    if (!(c < 0.999998 && c > -0.999998)) {
-        const double angle = std::acos(c);
-        if (angle < 0.001 || angle > 3.1405926535897932) return false;
+    if (unitA) *unitA = e1;
+    const double dot = e1.Dot(e2), l1 = e1.Length2(), l2 = e2.Length2();
+    if (!(l1 > 0.99999 && l2 > 0.99999 && dot < 0.9999 && dot > -0.9999)) {
+        bool zero = false;
+        const double c = vec_detail::ClampedCos(dot, l1, l2, zero);
+        if (zero) return false;  // angle -1
+        if (!(c < 0.999998 && c > -0.999998)) {
+            const double angle = std::acos(c);
+            if (angle < 0.001 || angle > 3.1405926535897932) return false;
+        }
     }
     n = e1.Cross(e2);
     n.Normalize();
-    return !(double(n.Length()) < 1e-10);
+    const double ln = n.Length2();
+    return ln > 0.25 || !(std::sqrt(ln) < 1e-10);
 }
 
 // The chain's first corner (entries 0, 1 and the last), as CalculatePolNormTempl of a chain.
@@ -263,11 +272,9 @@ bool ProjectSmall(const Points<double>& pnts, const DynamicArray<int>& chain, Ve
     const Vec3<double>* p = pnts.pos.m_array;
     CSys<double> cs;
     int k = 0;
-    for (; k < n && !CornerNorm(p[c[k]], p[c[(k + 1) % n]], p[c[(k + n - 1) % n]], cs.K); ++k) {}
+    for (; k < n && !CornerNorm(p[c[k]], p[c[(k + 1) % n]], p[c[(k + n - 1) % n]], cs.K, &cs.I); ++k) {}
     if (k == n) return false;
-    cs.origin = p[c[k]];
-    cs.I = p[c[(k + 1) % n]] - cs.origin;
-    cs.I.Normalize();
+    cs.origin = p[c[k]];  // cs.I: the unit side to the next corner
     cs.J = cs.I.Cross(cs.K);
     cs.J.Normalize();
     out.ReAlloc(n);
@@ -306,6 +313,14 @@ bool ClearEar(const Vec2<double>& a, const Vec2<double>& b, const Vec2<double>& 
     return turn * turn > 4.0 * len2 * chord.Dot(chord) && (turn > 0.0) == acw;
 }
 
+// Room for n more entries; false when memory is short.
+template <class A>
+bool Room(A& a, int n)
+{
+    if (a.m_count + n > a.m_capacity) a.ReAllocMem(a.m_count + n + 2);
+    return a.m_count + n <= a.m_capacity;
+}
+
 SysIO::e_HostBuild HostBuild()
 {
     SysIO* io = sys.ObjDefer();
@@ -341,8 +356,9 @@ bool TripleClearSmallPolygon(DynamicArray<Vec3<int>>& tris, DynamicArray<Vec3<in
     if (n == 3) {
         // The first corner is an ear and closes the ring.
         if (!ClearEar(q[2], q[0], q[1], len2, acw)) return false;
-        tris.Add(Vec3<int>(v[2], v[0], v[1]), 2);
-        triPos.Add(Vec3<int>(2, 0, 1), 2);
+        if (!Room(tris, 1) || !Room(triPos, 1)) return false;
+        tris.m_array[tris.m_count++] = Vec3<int>(v[2], v[0], v[1]);
+        triPos.m_array[triPos.m_count++] = Vec3<int>(2, 0, 1);
         return true;
     }
     for (int i = 0; i < 4; ++i)
@@ -359,10 +375,11 @@ bool TripleClearSmallPolygon(DynamicArray<Vec3<int>>& tris, DynamicArray<Vec3<in
     if (!(dot * dot < 0.99998 * u.Length2() * t.Length2())) return false;
     // The ring left, 1, 2, 3, from corner 3: its ear closes it.
     if (!ClearEar(q[2], q[3], q[1], len2, acw)) return false;
-    tris.Add(Vec3<int>(v[3], v[0], v[1]), 2);
-    tris.Add(Vec3<int>(v[2], v[3], v[1]), 2);
-    triPos.Add(Vec3<int>(3, 0, 1), 2);
-    triPos.Add(Vec3<int>(2, 3, 1), 2);
+    if (!Room(tris, 2) || !Room(triPos, 2)) return false;
+    tris.m_array[tris.m_count++] = Vec3<int>(v[3], v[0], v[1]);
+    tris.m_array[tris.m_count++] = Vec3<int>(v[2], v[3], v[1]);
+    triPos.m_array[triPos.m_count++] = Vec3<int>(3, 0, 1);
+    triPos.m_array[triPos.m_count++] = Vec3<int>(2, 3, 1);
     return true;
 }
 
@@ -495,6 +512,28 @@ void QuadElem::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const Dy
     const SysIO::e_HostBuild build = HostBuild();
     const int groupBase = build == SysIO::HostBuild_Cinema4D ? TopGroup() + 1 : 1;
 
+    // Per output map, the mesh map its UVs come from (null: zeros).
+    DynamicArray<const PolysUVMap*> srcs;
+    srcs.ReAlloc(outMaps.Count());
+    if (srcs.m_count != outMaps.Count()) return;
+    for (int j = 0; j < srcs.m_count; ++j) {
+        const int s = j < mapOf.m_count ? mapOf[j] : -1;
+        srcs[j] = s >= 0 ? maps.MapAt(s) : nullptr;
+    }
+
+    // PlacePnt, its answer for a point this build placed already taken in line.
+    const int inCount = inPnts.m_count;
+    const auto PlacedAgain = [this, inCount](Points<double>& pnts, int pt) {
+        if (pt >= 0 && pt < pnts.pos.m_count && pt < pnts.elemI.m_count) {
+            const int host = pnts.elemI.m_array[pt];
+            if (host >= inCount && host < pntRemap.m_count) {
+                const int o = pntRemap.m_array[host];
+                if (o >= 0 && o < outPnts.m_count && outPnts.m_array[o] == pnts.pos.m_array[pt]) return host;
+            }
+        }
+        return PlacePnt(pnts, pt);
+    };
+
     DynamicArray<int> num;
     DynamicArray<Vec3<int>> tris, triPos;
     VectorArray<Vec2<double>, double> flat;
@@ -506,7 +545,7 @@ void QuadElem::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const Dy
         num.ReAlloc(c);
         if (num.m_count != c) return;
         bool placed = true;
-        for (int k = 0; k < c && placed; ++k) placed = (num[k] = PlacePnt(*pol.pnts, pol.chain[k])) >= 0;
+        for (int k = 0; k < c && placed; ++k) placed = (num[k] = PlacedAgain(*pol.pnts, pol.chain[k])) >= 0;
         if (!placed) continue;
         // b. material and group
         int mat = 0, group = 0;
@@ -522,11 +561,11 @@ void QuadElem::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const Dy
         // projection gets Alloc2d's in a scratch array, and one only when the clipping is needed
         tris.m_count = 0;
         triPos.m_count = 0;
-        bool acw = false;
+        bool acw = false, clear = false;
         const VectorArray<Vec2<double>, double>* pts = nullptr;
         if (!pol.pol2D && (c == 3 || c == 4) && ProjectSmall(*pol.pnts, pol.chain, flat)) {
             if (!ClearAcw(flat, acw)) acw = CalcAcwOrient2D(flat);
-            if (TripleClearSmallPolygon(tris, triPos, flat, pol.chain, acw)) pts = &flat;
+            if ((clear = TripleClearSmallPolygon(tris, triPos, flat, pol.chain, acw))) pts = &flat;
         }
         if (!pts) {
             if (!pol.pol2D) pol.Alloc2d();
@@ -535,13 +574,14 @@ void QuadElem::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const Dy
             acw = pol.pol2D->acw;
             tris.m_count = 0;
             triPos.m_count = 0;
-            const int left = TripleClearSmallPolygon(tris, triPos, *pts, pol.chain, acw)
-                                 ? 0
-                                 : TriplePolygon(&tris, &triPos, *pts, pol.chain, acw);
+            clear = TripleClearSmallPolygon(tris, triPos, *pts, pol.chain, acw);
+            const int left = clear ? 0 : TriplePolygon(&tris, &triPos, *pts, pol.chain, acw);
             if (tris.m_count != triPos.m_count) continue;
             if (left > 0 && !FanRemainder(tris, triPos, pol.chain)) continue;
         }
-        if (tris.m_count > 1) FlipSlivers(tris, triPos, *pts, pol.chain);
+        // The clear answers hold no sliver on their diagonal: each triangle's area is well above
+        // the flipping's bound wherever the diagonal is its longest side.
+        if (tris.m_count > 1 && !clear) FlipSlivers(tris, triPos, *pts, pol.chain);
         if (!acw)
             for (int t = 0; t < tris.m_count; ++t) {
                 std::swap(tris[t].x, tris[t].z);
@@ -566,7 +606,7 @@ void QuadElem::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const Dy
         // e. UVs, every output map aligned with the faces before this polygon's
         if (outQuads.m_count > before) {
             PadOutMaps(before);
-            WritePolTriplesUv(mapOf, maps, p, triPos, triCount);
+            WritePolTriplesUv(srcs, p, triPos, triCount);
         }
     }
 }
@@ -583,23 +623,26 @@ int QuadElem::TopGroup()
     return groupTop;
 }
 
-void QuadElem::WritePolTriplesUv(const DynamicArray<int>& mapOf, const MeshUVMaps& maps, int polI,
+void QuadElem::WritePolTriplesUv(const DynamicArray<const UVMap<Polys, Pol, double>*>& srcs, int polI,
                                  const DynamicArray<Vec3<int>>& triPos, int growHint)
 {
     for (int j = 0; j < outMaps.Count(); ++j) {
         QuadMap<double>* m = outMaps[j];
         if (!m) continue;
-        const int s = j < mapOf.m_count ? mapOf[j] : -1;
-        const PolysUVMap* src = s >= 0 ? maps.MapAt(s) : nullptr;
+        const PolysUVMap* src = j < srcs.m_count ? srcs[j] : nullptr;
         const UVChainC chain = src ? src->Chain(polI) : UVChainC();
+        const Vec2<double>* uv = src ? src->uv.m_array : nullptr;
+        const int nuv = src ? src->uv.m_count : 0;
+        DynamicArray<UvQuad<double>>& out = m->uvQuads;
         for (int t = 0; t < triPos.m_count; ++t) {
             UvQuad<double> u;  // every pair 0, the fourth of a triangle included
             for (int k = 0; k < 3 && chain.m_count > 0; ++k) {
-                const int pos = triPos[t][k];
+                const int pos = triPos.m_array[t][k];
                 const int idx = pos >= 0 && pos < chain.m_count ? chain[pos] : -1;
-                if (idx >= 0 && idx < src->uv.m_count) u.uv[k] = src->uv[idx];
+                if (idx >= 0 && idx < nuv) u.uv[k] = uv[idx];
             }
-            m->uvQuads.Add(u, 64 + growHint);
+            if (out.m_count < out.m_capacity) out.m_array[out.m_count++] = u;
+            else out.Add(u, 64 + growHint);
         }
     }
 }

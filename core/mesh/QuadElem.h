@@ -61,11 +61,13 @@ public:
     // diagonals hidden. Mesh points without a host point of this build get new numbers, which are
     // stored back as their host index.
     void WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const DynamicArray<int>* list) override;
-    // One UV quad per triangle (by chain positions) or one for a four-cornered polygon, appended to
-    // every output map: from the mesh map of the same name (mapOf), zero without one or without a
-    // chain for the polygon.
-    void WritePolTriplesUv(const DynamicArray<int>& mapOf, const MeshUVMaps& maps, int polI,
+    // One UV quad per triangle (by chain positions) appended to every output map, from its mesh map
+    // in srcs (the one of the same name, by output map), zero without one or without a chain for
+    // the polygon.
+    void WritePolTriplesUv(const DynamicArray<const UVMap<Polys, Pol, double>*>& srcs, int polI,
                            const DynamicArray<Vec3<int>>& triPos, int growHint);
+    // One UV quad for a four-cornered polygon, appended to every output map: from the mesh map of
+    // the same name (mapOf), zero without one or without a chain for the polygon.
     void WritePolQuadUv(const DynamicArray<int>& mapOf, const MeshUVMaps& maps, int polI, int growHint);
     void ReadUv(Polys& mesh) override;
     void ReadMat(DynamicArray<int>& matIs, DynamicArray<int>& groups) override;
