@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/curves/CellKey.h"
 #include "core/curves/UniCut.h"
 #include "core/foundation/ArrayFunction.h"
 #include "core/foundation/Pair.h"
@@ -102,18 +103,8 @@ public:
     }
 
 private:
-    struct Key {
-        long long x, y, z;
-        bool operator==(const Key& o) const { return x == o.x && y == o.y && z == o.z; }
-    };
-    struct KeyHash {
-        size_t operator()(const Key& k) const
-        {
-            return size_t(static_cast<unsigned long long>(k.x) * 73856093ull ^
-                          static_cast<unsigned long long>(k.y) * 19349663ull ^
-                          static_cast<unsigned long long>(k.z) * 83492791ull);
-        }
-    };
+    using Key = CellKey;
+    using KeyHash = CellKeyHash;
     static bool Finite(const BBox<double, false>& b)
     {
         for (int a = 0; a < 3; ++a)
@@ -298,14 +289,6 @@ void CurGroup::Gather(DynamicArray<int>& curIs, Container<Cur>& curs, double tol
         }
     };
     using Key = std::array<long long, 3>;
-    struct KeyHash {
-        size_t operator()(const Key& k) const
-        {
-            return size_t(static_cast<unsigned long long>(k[0]) * 73856093ull ^
-                          static_cast<unsigned long long>(k[1]) * 19349663ull ^
-                          static_cast<unsigned long long>(k[2]) * 83492791ull);
-        }
-    };
     auto keyOf = [&](const V3& p, Key& k) {
         for (int a = 0; a < 3; ++a) {
             const double c = std::floor(p[a] / cell);
@@ -317,7 +300,7 @@ void CurGroup::Gather(DynamicArray<int>& curIs, Container<Cur>& curs, double tol
     // The entries of the list: their places and curves; the grid of their segment ends.
     std::vector<int> placeOf(size_t(n), 0), entryAt(size_t(n), 0), curveOf(size_t(n), -1);
     std::vector<char> state(size_t(n), 0);  // 0 waiting, 1 meets a gathered curve, 2 taken
-    std::unordered_map<Key, std::vector<int>, KeyHash> grid;
+    std::unordered_map<CellKey, std::vector<int>, CellKeyHash> grid;
     std::vector<V3> pts;
     for (int e = 0; e < n && gridded; ++e) {
         placeOf[size_t(e)] = entryAt[size_t(e)] = e;
@@ -330,7 +313,7 @@ void CurGroup::Gather(DynamicArray<int>& curIs, Container<Cur>& curs, double tol
                 gridded = false;
                 break;
             }
-            std::vector<int>& l = grid[k];
+            std::vector<int>& l = grid[CellKey{k[0], k[1], k[2]}];
             if (l.empty() || l.back() != e) l.push_back(e);
         }
     }
@@ -368,7 +351,7 @@ void CurGroup::Gather(DynamicArray<int>& curIs, Container<Cur>& curs, double tol
             for (long long dx = -1; dx <= 1; ++dx)
                 for (long long dy = -1; dy <= 1; ++dy)
                     for (long long dz = -1; dz <= 1; ++dz) {
-                        auto it = grid.find(Key{k[0] + dx, k[1] + dy, k[2] + dz});
+                        auto it = grid.find(CellKey{k[0] + dx, k[1] + dy, k[2] + dz});
                         if (it == grid.end()) continue;
                         for (int e : it->second) {
                             if (state[size_t(e)] != 0 || stamp[size_t(e)] == round) continue;

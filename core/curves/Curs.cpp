@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/curves/CellKey.h"
 #include "core/curves/CursCheck.h"
 #include "core/curves/SegmentGeometry.h"
 
@@ -111,18 +112,8 @@ private:
         enum Kind { Empty, Finite, Wild } kind = Empty;
         double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
     };
-    struct Key {
-        long long x, y, z;
-        bool operator==(const Key& o) const { return x == o.x && y == o.y && z == o.z; }
-    };
-    struct KeyHash {
-        size_t operator()(const Key& k) const
-        {
-            return size_t(static_cast<unsigned long long>(k.x) * 73856093ull ^
-                          static_cast<unsigned long long>(k.y) * 19349663ull ^
-                          static_cast<unsigned long long>(k.z) * 83492791ull);
-        }
-    };
+    using Key = CellKey;
+    using KeyHash = CellKeyHash;
     struct Entry {
         int curI;
         int version;
@@ -279,7 +270,7 @@ public:
             long long lo[2], hi[2];
             Cells(b, lo, hi);
             for (long long cx = lo[0]; cx <= hi[0]; ++cx)
-                for (long long cy = lo[1]; cy <= hi[1]; ++cy) m_cells[{cx, cy}].push_back(i);
+                for (long long cy = lo[1]; cy <= hi[1]; ++cy) m_cells[CellKey{cx, cy, 0}].push_back(i);
         }
     }
 
@@ -303,7 +294,7 @@ public:
             Cells(b, lo, hi);
             for (long long cx = lo[0]; cx <= hi[0]; ++cx)
                 for (long long cy = lo[1]; cy <= hi[1]; ++cy) {
-                    auto it = m_cells.find({cx, cy});
+                    auto it = m_cells.find(CellKey{cx, cy, 0});
                     if (it == m_cells.end()) continue;
                     for (int k : it->second) take(k);
                 }
@@ -315,13 +306,6 @@ private:
     struct Box {
         bool used = false, valid = false, finite = false, everywhere = false;
         double lo[2] = {0, 0}, hi[2] = {0, 0};
-    };
-    struct KeyHash {
-        size_t operator()(const std::pair<long long, long long>& k) const
-        {
-            return size_t(static_cast<unsigned long long>(k.first) * 73856093ull ^
-                          static_cast<unsigned long long>(k.second) * 19349663ull);
-        }
     };
 
     // CutCurveBB's test: only two valid boxes can lie apart.
@@ -359,7 +343,7 @@ private:
     std::vector<Box> m_boxes;
     std::vector<int> m_seen;
     std::vector<int> m_everywhere;
-    std::unordered_map<std::pair<long long, long long>, std::vector<int>, KeyHash> m_cells;
+    std::unordered_map<CellKey, std::vector<int>, CellKeyHash> m_cells;
 };
 
 // The point indices of a segment in the lesser of its two directions.
