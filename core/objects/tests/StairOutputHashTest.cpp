@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "core/curves/Curs.h"
+#include "core/mesh/tests/BoxScene.h"
 #include "core/objects/tests/StairFixtures.h"
 #include "core/tools/NetTool.h"
 
@@ -30,19 +31,11 @@ std::uint64_t MixValue(std::uint64_t h, const T& v)
     return Mix(h, &v, sizeof v);
 }
 
-// A splitmix64 stream: the same numbers with every standard library.
-struct Draws {
-    std::uint64_t state;
-    explicit Draws(std::uint64_t seed) : state(seed) {}
-    std::uint64_t Next()
-    {
-        std::uint64_t z = (state += 0x9e3779b97f4a7c15ull);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    }
-    double In(double lo, double hi) { return lo + (hi - lo) * double(Next() >> 11) * (1.0 / 9007199254740992.0); }
-    int Below(int n) { return int(Next() % std::uint64_t(n)); }
+// The mesh tests' splitmix64 stream, drawn as ranges, counts and signs.
+struct Draws : volume_test::SceneRng {
+    using SceneRng::SceneRng;
+    double In(double lo, double hi) { return lo + (hi - lo) * Unit(); }
+    int Below(int n) { return Int(n); }
     double Sign() { return Below(2) ? 1.0 : -1.0; }
 };
 
