@@ -7,6 +7,7 @@
 #include "core/mesh/CRail.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/QuadGrid.h"
+#include "core/mesh/geometry_common.h"
 #include "core/options/Options.h"
 
 #include <cmath>
@@ -66,6 +67,92 @@ void BuildPath(Curs& path, int kind, Pos& points, DynamicArray<double>& values, 
     }
 }
 
+// The incidence lists of a mesh that held no polygons before the sweep, straight from the grid: the
+// quads in cell order (their corners joined as ExtrudeShapePnts joins them, checked on the first
+// and last quad), then the caps' chains as they stand; the same lists AllocPntPolI makes, without
+// a pass over every polygon. False (nothing changed) where the mesh does not look like that.
+bool FillPntPolFromGrid(Polys& mesh, const GridArray<int>& grid, const GridArray<int>& cells, bool acw)
+{
+    PntPolLists& lists = mesh.polTopo.pntPolI;
+    const int n = mesh.pnts.Count(), count = mesh.pols.Count();
+    if (n <= 0 || cells.nRows != grid.nRows - 1 || cells.nCols != grid.nCols - 1) return false;
+    for (int i = 0; i < lists.Count(); ++i)
+        if (lists[i]->m_count > 0) return false;
+    const auto corners = [&](int r, int k, int q[4]) {
+        const int* a = grid.rows[r];
+        const int* b = grid.rows[r + 1];
+        q[0] = a[k];
+        q[1] = acw ? a[k + 1] : b[k];
+        q[2] = b[k + 1];
+        q[3] = acw ? b[k] : a[k + 1];
+    };
+    const auto same = [&](int r, int k, int p) {
+        int q[4];
+        corners(r, k, q);
+        const Pol* pol = mesh.pols[p];
+        if (!pol || pol->chain.m_count != 4) return false;
+        for (int j = 0; j < 4; ++j)
+            if (q[j] != pol->chain.m_array[j] || q[j] < 0 || q[j] >= n) return false;
+        return true;
+    };
+    // The quads hold polygons 0, 1, ... in cell order; the rest are the caps.
+    int quads = 0;
+    for (int r = 0; r < cells.nRows; ++r)
+        for (int k = 0; k < cells.nCols; ++k) {
+            const int c = cells.rows[r][k];
+            if (c < 0) continue;
+            if (c != quads) return false;
+            if ((c == 0 || c == count - 1) && !same(r, k, c)) return false;
+            ++quads;
+        }
+    if (quads > count) return false;
+    for (int p = quads; p < count; ++p)
+        if (!mesh.pols[p]) return false;
+    if (quads > 0) {
+        // The last quad, wherever its cell lies.
+        for (int r = cells.nRows - 1, found = 0; r >= 0 && !found; --r)
+            for (int k = cells.nCols - 1; k >= 0 && !found; --k)
+                if (cells.rows[r][k] == quads - 1) {
+                    if (!same(r, k, quads - 1)) return false;
+                    found = 1;
+                }
+    }
+    if (!lists.Resize(n)) return false;
+
+    int64_t total = 0;
+    for (int r = 0; r < cells.nRows; ++r)
+        for (int k = 0; k < cells.nCols; ++k) {
+            if (cells.rows[r][k] < 0) continue;
+            int q[4];
+            corners(r, k, q);
+            for (int j = 0; j < 4; ++j) lists.Count(q[j]);
+            total += 4;
+        }
+    for (int p = quads; p < count; ++p) {
+        const DynamicArray<int>& c = mesh.pols[p]->chain;
+        for (int j = 0; j < c.m_count; ++j)
+            if (c.m_array[j] >= 0 && c.m_array[j] < n) {
+                lists.Count(c.m_array[j]);
+                ++total;
+            }
+    }
+    if (!lists.Share(total)) return false;
+    for (int r = 0; r < cells.nRows; ++r)
+        for (int k = 0; k < cells.nCols; ++k) {
+            const int c = cells.rows[r][k];
+            if (c < 0) continue;
+            int q[4];
+            corners(r, k, q);
+            for (int j = 0; j < 4; ++j) lists.Put(q[j], PolPntI{c, j});
+        }
+    for (int p = quads; p < count; ++p) {
+        const DynamicArray<int>& c = mesh.pols[p]->chain;
+        for (int j = 0; j < c.m_count; ++j)
+            if (c.m_array[j] >= 0 && c.m_array[j] < n) lists.Put(c.m_array[j], PolPntI{p, j});
+    }
+    return true;
+}
+
 bool AllocPipePolys(Polys& mesh, int profile, double width, int sides, int kind, int railDiv, Pos& points,
                     DynamicArray<double>& values, bool closed, const char* name, st_UV_OPTIONS& uv, double thresh)
 {
@@ -94,13 +181,21 @@ bool AllocPipePolys(Polys& mesh, int profile, double width, int sides, int kind,
     PolysUVMap* map = nullptr;
     if (uv.Active != 0) {
         map = mesh.uvMaps.MapAt(mesh.uvMaps.AddEmptyMap(name ? name : "1", 0));
-        if (map) map->AddEmptyUVPolys(mesh);
+        if (map) {
+            map->AddEmptyUVPolys(mesh);
+            // Room for the chains the sweep adds: a quad per grid cell and the two caps.
+            const int64_t rows = frames.FrameCount() + (frames.closed ? 1 : 0), cols = shape.m_count;
+            const int64_t quads = frames.FrameCount() > 1 ? (rows - 1) * cols : 0;
+            const int64_t chains = map->polUV.Count() + quads + 2;
+            const int64_t entries = map->polUV.RoomEntries() + map->polUV.DeadEntries() + 4 * quads + 2 * cols;
+            if (chains <= INT32_MAX && entries <= INT32_MAX) map->polUV.Reserve(int(chains), int(entries));
+        }
     }
     if (!frames.ExtrudeShapePnts(mesh, grid, caps, shape, true, V2(0.5, 0.5), true, profile == 1, &cells)) {
         while (mesh.uvMaps.Count() > maps) mesh.uvMaps.DeleteLast();
         return false;
     }
-    mesh.polTopo.AllocPntPolI();
+    if (pols != 0 || !FillPntPolFromGrid(mesh, grid, cells, CalcAcwOrient2D(shape))) mesh.polTopo.AllocPntPolI();
 
     if (uv.Active != 0) {
         uv.StretchMode.SetValue(2);
