@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -208,6 +209,72 @@ TEST(PipeSweep, EveryCornerGetsAUV)
                 EXPECT_TRUE(uv[k] >= 0 && uv[k] < map.uv.m_count) << "polygon " << p << " corner " << k;
         }
     }
+}
+
+// The point-to-polygon lists equal those AllocPntPolI makes from the polygons: (polygon, chain
+// position) per corner, in polygon order; also on a mesh that held points, or a polygon, before.
+TEST(PipeSweep, IncidenceListsAsThePolygonsGiveThem)
+{
+    struct Case {
+        int profile, path;
+        bool closed, uv;
+        int before;  // 0 nothing, 1 a point, 2 a triangle
+    };
+    const Case cases[] = {
+        {0, 0, false, false, 0}, {0, 0, true, true, 0},  {1, 0, false, true, 0}, {1, 1, true, false, 0},
+        {1, 2, false, true, 0},  {0, 2, true, false, 0}, {0, 0, false, true, 1}, {1, 1, false, true, 2},
+    };
+    for (const Case& c : cases) {
+        Sweep s;
+        s.profile = c.profile;
+        s.path = c.path;
+        s.closed = c.closed;
+        s.sides = 2;
+        Built b;
+        b.uv.Active = c.uv ? 1 : 0;
+        if (c.before >= 1) b.mesh.pnts.AddPoint(V3(5, 5, 5), -1, 4);
+        if (c.before == 2) {
+            b.mesh.pnts.AddPoint(V3(6, 5, 5), -1, 4);
+            b.mesh.pnts.AddPoint(V3(5, 6, 5), -1, 4);
+            const int tri[3] = {0, 1, 2};
+            ASSERT_TRUE(b.mesh.AddPol(tri, 3, 1));
+        }
+        Build(b, s, {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0.5), V3(2, 1, 0)}, {0.2, 0.2, 0.2, 0.2});
+        ASSERT_TRUE(b.answer);
+        const PntPolLists& got = b.mesh.polTopo.pntPolI;
+        EXPECT_TRUE(got.IsValid());
+        ASSERT_EQ(got.Count(), b.mesh.pnts.Count());
+        std::vector<std::vector<std::pair<int, int>>> lists(std::size_t(got.Count()));
+        for (int i = 0; i < got.Count(); ++i)
+            for (int k = 0; k < got[i]->m_count; ++k)
+                lists[std::size_t(i)].push_back({(*got[i])[k].pol, (*got[i])[k].pos});
+        b.mesh.polTopo.Reset();
+        b.mesh.polTopo.AllocPntPolI();
+        const PntPolLists& want = b.mesh.polTopo.pntPolI;
+        ASSERT_EQ(want.Count(), got.Count() == 0 ? 0 : int(lists.size()));
+        for (int i = 0; i < want.Count(); ++i) {
+            ASSERT_EQ(want[i]->m_count, int(lists[std::size_t(i)].size())) << "point " << i;
+            for (int k = 0; k < want[i]->m_count; ++k) {
+                EXPECT_EQ((*want[i])[k].pol, lists[std::size_t(i)][std::size_t(k)].first)
+                    << "point " << i << " entry " << k;
+                EXPECT_EQ((*want[i])[k].pos, lists[std::size_t(i)][std::size_t(k)].second)
+                    << "point " << i << " entry " << k;
+            }
+        }
+    }
+    // The open square pipe on a fresh mesh: the first point opens quad 0 and closes quad 3 of the
+    // first ring, then the start cap.
+    Sweep s;
+    Built b;
+    Build(b, s, {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0)});
+    ASSERT_TRUE(b.answer);
+    const DynamicArray<PolPntI>& first = *b.mesh.polTopo.pntPolI[0];
+    ASSERT_EQ(first.m_count, 3);
+    EXPECT_EQ(first[0].pol, 0);
+    EXPECT_EQ(first[0].pos, 0);
+    EXPECT_EQ(first[1].pol, 3);
+    EXPECT_EQ(first[1].pos, 1);
+    EXPECT_EQ(first[2].pol, 8);
 }
 
 // Nothing is built, and the answer says so, for these.
