@@ -70,7 +70,7 @@ void BuildPath(Curs& path, int kind, Pos& points, DynamicArray<double>& values, 
 // The incidence lists of a mesh that held no polygons before the sweep, straight from the grid: the
 // quads in cell order (their corners joined as ExtrudeShapePnts joins them, checked on the first
 // and last quad), then the caps' chains as they stand; the same lists AllocPntPolI makes, without
-// a pass over every polygon. False (nothing changed) where the mesh does not look like that.
+// a pass over every polygon. False (every list left empty) where the mesh does not look like that.
 bool FillPntPolFromGrid(Polys& mesh, const GridArray<int>& grid, const GridArray<int>& cells, bool acw)
 {
     PntPolLists& lists = mesh.polTopo.pntPolI;
@@ -96,27 +96,19 @@ bool FillPntPolFromGrid(Polys& mesh, const GridArray<int>& grid, const GridArray
         return true;
     };
     // The quads hold polygons 0, 1, ... in cell order; the rest are the caps.
-    int quads = 0;
+    int quads = 0, lastR = -1, lastK = -1;
     for (int r = 0; r < cells.nRows; ++r)
         for (int k = 0; k < cells.nCols; ++k) {
             const int c = cells.rows[r][k];
             if (c < 0) continue;
-            if (c != quads) return false;
-            if ((c == 0 || c == count - 1) && !same(r, k, c)) return false;
+            if (c != quads || (c == 0 && !same(r, k, c))) return false;
+            lastR = r;
+            lastK = k;
             ++quads;
         }
-    if (quads > count) return false;
+    if (quads > count || (quads > 0 && !same(lastR, lastK, quads - 1))) return false;
     for (int p = quads; p < count; ++p)
         if (!mesh.pols[p]) return false;
-    if (quads > 0) {
-        // The last quad, wherever its cell lies.
-        for (int r = cells.nRows - 1, found = 0; r >= 0 && !found; --r)
-            for (int k = cells.nCols - 1; k >= 0 && !found; --k)
-                if (cells.rows[r][k] == quads - 1) {
-                    if (!same(r, k, quads - 1)) return false;
-                    found = 1;
-                }
-    }
     if (!lists.Resize(n)) return false;
 
     int64_t total = 0;
