@@ -111,15 +111,19 @@ bool FillPntPolFromGrid(Polys& mesh, const GridArray<int>& grid, const GridArray
         if (!mesh.pols[p]) return false;
     if (!lists.Resize(n)) return false;
 
+    // A quad's four corners are four points: each of their lists gets one entry of it.
     int64_t total = 0;
-    for (int r = 0; r < cells.nRows; ++r)
+    for (int r = 0; r < cells.nRows; ++r) {
+        const int *a = grid.rows[r], *b = grid.rows[r + 1], *c = cells.rows[r];
         for (int k = 0; k < cells.nCols; ++k) {
-            if (cells.rows[r][k] < 0) continue;
-            int q[4];
-            corners(r, k, q);
-            for (int j = 0; j < 4; ++j) lists.Count(q[j]);
+            if (c[k] < 0) continue;
+            lists.Count(a[k]);
+            lists.Count(a[k + 1]);
+            lists.Count(b[k]);
+            lists.Count(b[k + 1]);
             total += 4;
         }
+    }
     for (int p = quads; p < count; ++p) {
         const DynamicArray<int>& c = mesh.pols[p]->chain;
         for (int j = 0; j < c.m_count; ++j)
@@ -129,14 +133,19 @@ bool FillPntPolFromGrid(Polys& mesh, const GridArray<int>& grid, const GridArray
             }
     }
     if (!lists.Share(total)) return false;
-    for (int r = 0; r < cells.nRows; ++r)
+    // Chain positions of a[k + 1] and b[k] (a[k] is at 0, b[k + 1] at 2).
+    const int atA1 = acw ? 1 : 3, atB0 = acw ? 3 : 1;
+    for (int r = 0; r < cells.nRows; ++r) {
+        const int *a = grid.rows[r], *b = grid.rows[r + 1], *c = cells.rows[r];
         for (int k = 0; k < cells.nCols; ++k) {
-            const int c = cells.rows[r][k];
-            if (c < 0) continue;
-            int q[4];
-            corners(r, k, q);
-            for (int j = 0; j < 4; ++j) lists.Put(q[j], PolPntI{c, j});
+            const int p = c[k];
+            if (p < 0) continue;
+            lists.Put(a[k], PolPntI{p, 0});
+            lists.Put(a[k + 1], PolPntI{p, atA1});
+            lists.Put(b[k], PolPntI{p, atB0});
+            lists.Put(b[k + 1], PolPntI{p, 2});
         }
+    }
     for (int p = quads; p < count; ++p) {
         const DynamicArray<int>& c = mesh.pols[p]->chain;
         for (int j = 0; j < c.m_count; ++j)
