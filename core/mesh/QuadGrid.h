@@ -75,15 +75,19 @@ inline void CalculateDistancesFromPntGrid(GridArray<Vec2<double>>& dist, const G
         dist.Reset();
         return;
     }
-    auto length = [&](int a, int b) {
-        return a < 0 || a >= pos.m_count || b < 0 || b >= pos.m_count ? 0.0 : (pos[b] - pos[a]).Length();
-    };
-    for (int j = 0; j < R; ++j)
+    const unsigned n = unsigned(pos.m_count);
+    const Vec3<double>* p = pos.m_array;
+    auto length = [&](int a, int b) { return unsigned(a) >= n || unsigned(b) >= n ? 0.0 : (p[b] - p[a]).Length(); };
+    for (int j = 0; j < R; ++j) {
+        const int* g = pnts.rows[j];
+        const int* gUp = j > 0 ? pnts.rows[j - 1] : nullptr;
+        Vec2<double>* d = dist.rows[j];
+        const Vec2<double>* dUp = j > 0 ? dist.rows[j - 1] : nullptr;
         for (int k = 0; k < C; ++k) {
-            Vec2<double>& d = dist(j, k);
-            d.x = j > 0 ? dist(j - 1, k).x + length(pnts(j - 1, k), pnts(j, k)) : 0.0;
-            d.y = k > 0 ? dist(j, k - 1).y + length(pnts(j, k - 1), pnts(j, k)) : 0.0;
+            d[k].x = gUp ? dUp[k].x + length(gUp[k], g[k]) : 0.0;
+            d[k].y = k > 0 ? d[k - 1].y + length(g[k - 1], g[k]) : 0.0;
         }
+    }
 }
 
 // Appends the polygon of every cell, row by row (an empty cell gives -1).
