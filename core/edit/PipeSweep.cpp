@@ -7,7 +7,6 @@
 #include "core/mesh/CRail.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/QuadGrid.h"
-#include "core/mesh/geometry_common.h"
 #include "core/options/Options.h"
 
 #include <cmath>
@@ -67,93 +66,6 @@ void BuildPath(Curs& path, int kind, Pos& points, DynamicArray<double>& values, 
     }
 }
 
-// The incidence lists of a mesh that held no polygons before the sweep, straight from the grid: the
-// quads in cell order (their corners joined as ExtrudeShapePnts joins them, checked on the first
-// and last quad), then the caps' chains as they stand; the same lists AllocPntPolI makes, without
-// a pass over every polygon. False (every list left empty) where the mesh does not look like that.
-bool FillPntPolFromGrid(Polys& mesh, const GridArray<int>& grid, const GridArray<int>& cells, bool acw)
-{
-    PntPolLists& lists = mesh.polTopo.pntPolI;
-    const int n = mesh.pnts.Count(), count = mesh.pols.Count();
-    if (n <= 0 || cells.nRows != grid.nRows - 1 || cells.nCols != grid.nCols - 1) return false;
-    for (int i = 0; i < lists.Count(); ++i)
-        if (lists[i]->m_count > 0) return false;
-    const auto corners = [&](int r, int k, int q[4]) {
-        const int* a = grid.rows[r];
-        const int* b = grid.rows[r + 1];
-        q[0] = a[k];
-        q[1] = acw ? a[k + 1] : b[k];
-        q[2] = b[k + 1];
-        q[3] = acw ? b[k] : a[k + 1];
-    };
-    const auto same = [&](int r, int k, int p) {
-        int q[4];
-        corners(r, k, q);
-        const Pol* pol = mesh.pols[p];
-        if (!pol || pol->chain.m_count != 4) return false;
-        for (int j = 0; j < 4; ++j)
-            if (q[j] != pol->chain.m_array[j] || q[j] < 0 || q[j] >= n) return false;
-        return true;
-    };
-    // The quads hold polygons 0, 1, ... in cell order; the rest are the caps.
-    int quads = 0, lastR = -1, lastK = -1;
-    for (int r = 0; r < cells.nRows; ++r)
-        for (int k = 0; k < cells.nCols; ++k) {
-            const int c = cells.rows[r][k];
-            if (c < 0) continue;
-            if (c != quads || (c == 0 && !same(r, k, c))) return false;
-            lastR = r;
-            lastK = k;
-            ++quads;
-        }
-    if (quads > count || (quads > 0 && !same(lastR, lastK, quads - 1))) return false;
-    for (int p = quads; p < count; ++p)
-        if (!mesh.pols[p]) return false;
-    if (!lists.Resize(n)) return false;
-
-    // A quad's four corners are four points: each of their lists gets one entry of it.
-    int64_t total = 0;
-    for (int r = 0; r < cells.nRows; ++r) {
-        const int *a = grid.rows[r], *b = grid.rows[r + 1], *c = cells.rows[r];
-        for (int k = 0; k < cells.nCols; ++k) {
-            if (c[k] < 0) continue;
-            lists.Count(a[k]);
-            lists.Count(a[k + 1]);
-            lists.Count(b[k]);
-            lists.Count(b[k + 1]);
-            total += 4;
-        }
-    }
-    for (int p = quads; p < count; ++p) {
-        const DynamicArray<int>& c = mesh.pols[p]->chain;
-        for (int j = 0; j < c.m_count; ++j)
-            if (c.m_array[j] >= 0 && c.m_array[j] < n) {
-                lists.Count(c.m_array[j]);
-                ++total;
-            }
-    }
-    if (!lists.Share(total)) return false;
-    // Chain positions of a[k + 1] and b[k] (a[k] is at 0, b[k + 1] at 2).
-    const int atA1 = acw ? 1 : 3, atB0 = acw ? 3 : 1;
-    for (int r = 0; r < cells.nRows; ++r) {
-        const int *a = grid.rows[r], *b = grid.rows[r + 1], *c = cells.rows[r];
-        for (int k = 0; k < cells.nCols; ++k) {
-            const int p = c[k];
-            if (p < 0) continue;
-            lists.Put(a[k], PolPntI{p, 0});
-            lists.Put(a[k + 1], PolPntI{p, atA1});
-            lists.Put(b[k], PolPntI{p, atB0});
-            lists.Put(b[k + 1], PolPntI{p, 2});
-        }
-    }
-    for (int p = quads; p < count; ++p) {
-        const DynamicArray<int>& c = mesh.pols[p]->chain;
-        for (int j = 0; j < c.m_count; ++j)
-            if (c.m_array[j] >= 0 && c.m_array[j] < n) lists.Put(c.m_array[j], PolPntI{p, j});
-    }
-    return true;
-}
-
 bool AllocPipePolys(Polys& mesh, int profile, double width, int sides, int kind, int railDiv, Pos& points,
                     DynamicArray<double>& values, bool closed, const char* name, st_UV_OPTIONS& uv, double thresh)
 {
@@ -196,7 +108,7 @@ bool AllocPipePolys(Polys& mesh, int profile, double width, int sides, int kind,
         while (mesh.uvMaps.Count() > maps) mesh.uvMaps.DeleteLast();
         return false;
     }
-    if (pols != 0 || !FillPntPolFromGrid(mesh, grid, cells, CalcAcwOrient2D(shape))) mesh.polTopo.AllocPntPolI();
+    mesh.polTopo.AllocPntPolI();
 
     if (uv.Active != 0) {
         uv.StretchMode.SetValue(2);
