@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -186,12 +187,16 @@ struct Openings {
     MeshReport modifiers, oneByOne, oneShot;
     bool modifiersOk = false;
     double cgal = -1;
+    uint64_t hash = 0;  // of the modifiers' written faces
 };
 
-std::vector<std::unique_ptr<Openings>>& AllOpenings()
+// The three sizes, each its own group: a run selecting one size waits for that size's checks only.
+constexpr int kOpeningCounts[] = {10, 100, 1000};
+
+Openings& OpeningsOf(int size)
 {
-    static std::vector<std::unique_ptr<Openings>> o;
-    return o;
+    static Openings o[std::size(kOpeningCounts)];
+    return o[size];
 }
 
 std::vector<volume_test::Loop> WallLoops(const WallChain& chain, int side, double width, double height, double up)
@@ -282,83 +287,94 @@ void BenchCgal(benchmark::State& state, Openings* o)
 
 std::string OpeningsName(int n, const char* kind) { return "wall openings " + std::to_string(n) + "/" + kind; }
 
-bool CheckOpenings();
-objects_bench::Checks g_openingChecks(&CheckOpenings);
-
-void RegisterOpenings()
-{
-    for (int n : {10, 100, 1000}) {
-        auto o = std::make_unique<Openings>();
-        o->n = n;
-        objects_bench::Timed(OpeningsName(n, "modifiers"), g_openingChecks, BenchModifiers, o.get())
-            ->Unit(benchmark::kMillisecond);
-        objects_bench::Timed(OpeningsName(n, "one by one"), g_openingChecks, BenchOneByOne, o.get())
-            ->Unit(benchmark::kMillisecond);
-        objects_bench::Timed(OpeningsName(n, "one shot"), g_openingChecks, BenchOneShot, o.get())
-            ->Unit(benchmark::kMillisecond);
-#ifdef KALDO_BENCH_CGAL
-        objects_bench::Timed(OpeningsName(n, "cgal"), g_openingChecks, BenchCgal, o.get())
-            ->Unit(benchmark::kMillisecond);
-#endif
-        AllOpenings().push_back(std::move(o));
-    }
-}
-
-bool CheckOpenings()
+bool CheckOpenings(Openings& o)
 {
     bool ok = true;
-    for (const auto& op : AllOpenings()) {
-        Openings* o = op.get();
-        const int n = o->n;
-        o->wall = WallLoops(OpenedWallChain(n), 0, 0.2, kHeight, 0);
-        for (int i = 0; i < n; ++i)
-            o->holes.push_back(WallLoops(OpeningChain(i), kCenter, kOpeningWidth, kOpeningHeight, kOpeningUp));
-        const double want = 2.0 * n * 0.2 * kHeight - n * kOpeningCut;
-        const bool made = MakeModifierScene(*o);
-        const bool built = made && BuildWithModifiers(*o);
-        if (built) o->modifiers = CheckMesh(ObjectBench::Output(*o->parent));
-        // A failed modifier result is reported and not timed; the other columns still run.
-        o->modifiersOk = built && o->modifiers.Closed() && o->modifiers.Outward() &&
-                         std::fabs(o->modifiers.volume - want) < 1e-9 * want && o->modifiers.genus == n;
-        if (!o->modifiersOk)
-            std::printf("wall openings %d, modifiers: not timed, %s\n", n,
-                        !made    ? "the scene could not be made"
-                        : !built ? "the build failed"
-                                 : (o->modifiers.Text() + " (want genus " + std::to_string(n) + ", volume " +
-                                    std::to_string(want) + ")")
-                                       .c_str());
-        o->oneByOne = CheckMesh(FacesOf(OneByOne(*o)));
-        o->oneShot = CheckMesh(FacesOf(OneShot(*o)));
-#ifdef KALDO_BENCH_CGAL
-        o->cgal = CgalDifference(*o);
-#endif
-        for (const MeshReport* r : {&o->oneByOne, &o->oneShot})
-            if (!r->Closed() || !r->Outward() || !(std::fabs(r->volume - want) < 1e-9 * want)) {
-                std::printf("wall openings %d: %s (want volume %.9g)\n", n, r->Text().c_str(), want);
-                ok = false;
-            }
+    const int n = o.n;
+    o.wall = WallLoops(OpenedWallChain(n), 0, 0.2, kHeight, 0);
+    for (int i = 0; i < n; ++i)
+        o.holes.push_back(WallLoops(OpeningChain(i), kCenter, kOpeningWidth, kOpeningHeight, kOpeningUp));
+    const double want = 2.0 * n * 0.2 * kHeight - n * kOpeningCut;
+    const bool made = MakeModifierScene(o);
+    const bool built = made && BuildWithModifiers(o);
+    if (built) {
+        const MeshFaces written = ObjectBench::Output(*o.parent);
+        o.modifiers = CheckMesh(written);
+        o.hash = HashOf(written);
     }
+    // A failed modifier result is reported and not timed; the other columns still run.
+    o.modifiersOk = built && o.modifiers.Closed() && o.modifiers.Outward() &&
+                    std::fabs(o.modifiers.volume - want) < 1e-9 * want && o.modifiers.genus == n;
+    if (!o.modifiersOk)
+        std::printf("wall openings %d, modifiers: not timed, %s\n", n,
+                    !made    ? "the scene could not be made"
+                    : !built ? "the build failed"
+                             : (o.modifiers.Text() + " (want genus " + std::to_string(n) + ", volume " +
+                                std::to_string(want) + ")")
+                                   .c_str());
+    o.oneByOne = CheckMesh(FacesOf(OneByOne(o)));
+    o.oneShot = CheckMesh(FacesOf(OneShot(o)));
+#ifdef KALDO_BENCH_CGAL
+    o.cgal = CgalDifference(o);
+#endif
+    for (const MeshReport* r : {&o.oneByOne, &o.oneShot})
+        if (!r->Closed() || !r->Outward() || !(std::fabs(r->volume - want) < 1e-9 * want)) {
+            std::printf("wall openings %d: %s (want volume %.9g)\n", n, r->Text().c_str(), want);
+            ok = false;
+        }
     return ok;
 }
 
-void PrintOpenings(const BestTimeReporter& reporter)
+template <int kSize>
+bool CheckOpeningsOf()
+{
+    return CheckOpenings(OpeningsOf(kSize));
+}
+
+objects_bench::Checks g_openingChecks[] = {objects_bench::Checks(&CheckOpeningsOf<0>),
+                                           objects_bench::Checks(&CheckOpeningsOf<1>),
+                                           objects_bench::Checks(&CheckOpeningsOf<2>)};
+
+template <int kSize>
+void RegisterOpeningsOf()
+{
+    Openings* o = &OpeningsOf(kSize);
+    objects_bench::Checks& checks = g_openingChecks[kSize];
+    const int n = o->n = kOpeningCounts[kSize];
+    objects_bench::Timed(OpeningsName(n, "modifiers"), checks, BenchModifiers, o)->Unit(benchmark::kMillisecond);
+    objects_bench::Timed(OpeningsName(n, "one by one"), checks, BenchOneByOne, o)->Unit(benchmark::kMillisecond);
+    objects_bench::Timed(OpeningsName(n, "one shot"), checks, BenchOneShot, o)->Unit(benchmark::kMillisecond);
+#ifdef KALDO_BENCH_CGAL
+    objects_bench::Timed(OpeningsName(n, "cgal"), checks, BenchCgal, o)->Unit(benchmark::kMillisecond);
+#endif
+}
+
+bool g_openingsHeader = false;
+
+template <int kSize>
+void PrintOpeningsOf(const BestTimeReporter& reporter)
 {
     const auto get = [&](const std::string& name) { return BestMs(reporter, name); };
-    std::printf(
-        "\nA wall with n openings of 1 x 1.2 m: n \"Sub\" child walls through GObj::Build (Cinema 4D), cut one by"
-        " one (GObj::WriteLegacy), in one boolean, and CGAL's corefined difference (ratio = modifiers / one by"
-        " one)\n");
-    std::printf("%-6s %14s %14s %8s %12s %12s %10s %14s %14s\n", "n", "modifiers ms", "one by one ms", "ratio",
-                "one shot ms", "cgal ms", "faces", "volume m3", "cgal m3");
-    for (const auto& o : AllOpenings()) {
-        const double mods = get(OpeningsName(o->n, "modifiers")), single = get(OpeningsName(o->n, "one by one"));
-        std::printf("%-6d %14.3f %14.3f %8.2f %12.3f %12.3f %10d %14.6f %14.6f\n", o->n, mods, single,
-                    single > 0 ? mods / single : -1.0, get(OpeningsName(o->n, "one shot")),
-                    get(OpeningsName(o->n, "cgal")), o->oneByOne.faces, o->oneByOne.volume, o->cgal);
+    // One header over the sizes that ran.
+    if (!g_openingsHeader) {
+        std::printf(
+            "\nA wall with n openings of 1 x 1.2 m: n \"Sub\" child walls through GObj::Build (Cinema 4D), cut one"
+            " by one (GObj::WriteLegacy), in one boolean, and CGAL's corefined difference (ratio = modifiers / one"
+            " by one; hash of the modifiers' written faces)\n");
+        std::printf("%-6s %14s %14s %8s %12s %12s %10s %14s %14s %18s\n", "n", "modifiers ms", "one by one ms", "ratio",
+                    "one shot ms", "cgal ms", "faces", "volume m3", "cgal m3", "hash");
+        g_openingsHeader = true;
     }
+    const Openings& o = OpeningsOf(kSize);
+    const double mods = get(OpeningsName(o.n, "modifiers")), single = get(OpeningsName(o.n, "one by one"));
+    std::printf("%-6d %14.3f %14.3f %8.2f %12.3f %12.3f %10d %14.6f %14.6f %18llx\n", o.n, mods, single,
+                single > 0 ? mods / single : -1.0, get(OpeningsName(o.n, "one shot")), get(OpeningsName(o.n, "cgal")),
+                o.oneByOne.faces, o.oneByOne.volume, o.cgal, static_cast<unsigned long long>(o.hash));
 }
 
 }  // namespace
 
 KALDO_OBJECTS_BENCH_GROUP(rings, RegisterRings, g_ringChecks, PrintRings);
-KALDO_OBJECTS_BENCH_GROUP(openings, RegisterOpenings, g_openingChecks, PrintOpenings);
+KALDO_OBJECTS_BENCH_GROUP(openings10, RegisterOpeningsOf<0>, g_openingChecks[0], PrintOpeningsOf<0>);
+KALDO_OBJECTS_BENCH_GROUP(openings100, RegisterOpeningsOf<1>, g_openingChecks[1], PrintOpeningsOf<1>);
+KALDO_OBJECTS_BENCH_GROUP(openings1000, RegisterOpeningsOf<2>, g_openingChecks[2], PrintOpeningsOf<2>);

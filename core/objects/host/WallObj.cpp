@@ -14,6 +14,7 @@
 #include "core/scene/Scene.h"
 #include "core/scene/Ucs.h"
 #include "core/scene/Wrap.h"
+#include "core/sort/Compiler.h"
 #include "core/tools/NetTool.h"
 
 #include <cmath>
@@ -110,8 +111,33 @@ void WallObj::Refresh()
 {
     if (!IsDirty()) return;
     BoolObj::Refresh();
+    FreePolygons();
     ResetGeom();
     AllocWall();
+}
+
+void WallObj::FreePolygons()
+{
+    // The last build's polygons lie apart on the heap and have long left the cache: each one's
+    // object, then its chain and plane outline, are fetched some steps before it is deleted (last
+    // first, as a reset does, so the heap is handed back in the same order).
+    Container<Pol>& pols = m_polys.pols;
+    constexpr int kAhead = 8;
+    for (int i = pols.Count() - 1; i >= 0; --i) {
+        if (i >= 2 * kAhead) KALDO_PREFETCH(pols[i - 2 * kAhead]);
+        if (i >= kAhead)
+            if (const Pol* ahead = pols[i - kAhead]) {
+                KALDO_PREFETCH(ahead->chain.m_array);
+                KALDO_PREFETCH(ahead->pol2D.Obj());
+            }
+        if (i >= kAhead / 2)
+            if (const Pol* near = pols[i - kAhead / 2])
+                if (const Polygon2D<double>* flat = near->pol2D.Obj()) {
+                    KALDO_PREFETCH(flat->m_array);
+                    KALDO_PREFETCH(flat->edgBoxes.m_array);
+                }
+        pols.DeleteLast();
+    }
 }
 
 void WallObj::IniObj()
@@ -210,27 +236,30 @@ bool WallObj::AllocWall()
     if (closed && n > 1 && std::hypot(p[n - 1].x - p[0].x, p[n - 1].y - p[0].y) < kZero) --n;
     if (w == 0.0 || n < 2 || (closed && n <= 2)) return false;
 
-    // Corner vectors; the open ends from the tool's end directions or the end segments' normals.
-    DynamicArray<V3> m;
-    for (int j = 0; j < n; ++j) m.Add(CornerVector(p[(j + n - 1) % n], p[j], p[(j + 1) % n]), n);
-    if (m.m_count != n) return false;
-    if (!closed) {
-        const V3 first = p[1] - p[0];
-        const V3 last = p[n - 1] - p[n - 2];
-        if (ends.m_count == 2) {
-            m[0] = EndVector(ends[0], first, 1.0);
-            m[n - 1] = EndVector(ends[1], last, -1.0);
-        } else {
-            m[0] = LeftNormal(UnitXY(first));
-            m[n - 1] = LeftNormal(UnitXY(last));
-        }
-    }
+    // Corner vectors, taken in line; the open ends from the tool's end directions or the end
+    // segments' normals.
+    const auto corner = [&](int j) {
+        if (!closed && j == 0)
+            return ends.m_count == 2 ? EndVector(ends[0], p[1] - p[0], 1.0) : LeftNormal(UnitXY(p[1] - p[0]));
+        if (!closed && j == n - 1)
+            return ends.m_count == 2 ? EndVector(ends[1], p[n - 1] - p[n - 2], -1.0)
+                                     : LeftNormal(UnitXY(p[n - 1] - p[n - 2]));
+        return CornerVector(p[j == 0 ? n - 1 : j - 1], p[j], p[j + 1 == n ? 0 : j + 1]);
+    };
 
-    // Two points per chain point, then one quadrangle per segment.
+    // Two points per chain point, then one quadrangle per segment; the room the extrusion fills
+    // (a copy of each point, the top and two walls per segment, the ends of an open band) taken
+    // at once.
+    const int segments = closed ? n : n - 1;
     Points<double>& pnts = m_polys.pnts;
+    const int pntRoom = h != 0.0 ? 4 * n : 2 * n, polRoom = h != 0.0 ? 4 * segments + 2 : segments;
+    pnts.pos.ReAllocMem(pntRoom);
+    pnts.elemI.ReAllocMem(pntRoom);
+    m_polys.pols.ReAllocMem(polRoom);
     for (int j = 0; j < n; ++j) {
-        const V3 a = side == 0 ? p[j] : side == 1 ? OffsetPoint(p[j], m[j], -w) : OffsetPoint(p[j], m[j], -w / 2);
-        const V3 b = side == 0 ? OffsetPoint(p[j], m[j], w) : side == 1 ? p[j] : OffsetPoint(p[j], m[j], w / 2);
+        const V3 m = corner(j);
+        const V3 a = side == 0 ? p[j] : side == 1 ? OffsetPoint(p[j], m, -w) : OffsetPoint(p[j], m, -w / 2);
+        const V3 b = side == 0 ? OffsetPoint(p[j], m, w) : side == 1 ? p[j] : OffsetPoint(p[j], m, w / 2);
         pnts.AddPoint(a, 2 * n);
         pnts.AddPoint(b, 2 * n);
         m_marks.Add(kFirstMark, 2 * n);
@@ -241,7 +270,6 @@ bool WallObj::AllocWall()
         m_marks.m_count = 0;
         return false;
     }
-    const int segments = closed ? n : n - 1;
     for (int k = 0; k < segments; ++k) {
         const int next = (k + 1) % n;
         const int quad[4] = {2 * k, 2 * k + 1, 2 * next + 1, 2 * next};
