@@ -18,8 +18,10 @@ template <class T>
 class CornerIndex {
 public:
     // Over the count nodes of ring (positions 0 to count - 1, each once) with points q by position.
-    // False when memory is short or count < 1 (the caller tests the whole ring).
-    bool Build(BStack<int>* ring, const Vec2<T>* q, int count)
+    // False when memory is short or count < 1 (the caller tests the whole ring). With vals (the
+    // entries by position) the ring may have lost nodes already: the index is the one that was
+    // built over the whole ring and told of each node that left.
+    bool Build(BStack<int>* ring, const Vec2<T>* q, int count, const int* vals = nullptr)
     {
         m_ready = false;
         m_q = q;
@@ -45,7 +47,7 @@ public:
             ++seen;
             s = s->next;
         } while (s != ring && seen <= count);
-        if (seen != count) return false;
+        if (vals == nullptr ? seen != count : s != ring) return false;
         double lo[2], hi[2];
         for (int a = 0; a < 2; ++a) lo[a] = hi[a] = double(q[0][a]);
         for (int p = 0; p < count; ++p)
@@ -66,7 +68,8 @@ public:
             m_slot.m_array[keys.m_array[i].b] = i;
         }
         // Groups of one point index: m_group is the first place in m_byVal of the position's value.
-        for (int p = 0; p < count; ++p) keys.m_array[p] = Key{std::uint32_t(m_node.m_array[p]->val), p};
+        for (int p = 0; p < count; ++p)
+            keys.m_array[p] = Key{std::uint32_t(vals != nullptr ? vals[p] : m_node.m_array[p]->val), p};
         std::sort(keys.m_array, keys.m_array + count,
                   [](const Key& x, const Key& y) { return int(x.a) != int(y.a) ? int(x.a) < int(y.a) : x.b < y.b; });
         for (int i = 0; i < count; ++i) {
@@ -86,6 +89,7 @@ public:
             b = Box{};
             int live = 0;
             for (int i = l * kLeaf; i < std::min(count, (l + 1) * kLeaf); ++i) {
+                if (m_node.m_array[m_order.m_array[i]] == nullptr) continue;
                 b.Add(q[m_order.m_array[i]]);
                 ++live;
             }
