@@ -725,7 +725,7 @@ TEST(CornerIndex, FollowsTheRing)
 // point.
 TEST(CornerIndex, BuiltLateAsToldOfEachLoss)
 {
-    const int n = 300;
+    const int n = 600;  // sorted by digits
     VectorArray<Vec2<double>, double> pts;
     DynamicArray<int> vals;
     for (const Vec2<double>& p : RegularPolygon(n, 10)) pts.Add(p, n);
@@ -779,7 +779,7 @@ TEST(CornerIndex, BuiltLateAsToldOfEachLoss)
         x = x->next;
     } while (x != ring);
     ASSERT_NE(at57, nullptr);
-    EXPECT_EQ(same(late, at57), std::vector<int>{207});
+    EXPECT_EQ(same(late, at57), (std::vector<int>{207, 357, 507}));
     delete ring;
 }
 
