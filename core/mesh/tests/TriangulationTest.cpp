@@ -729,7 +729,7 @@ TEST(CornerIndex, BuiltLateAsToldOfEachLoss)
     VectorArray<Vec2<double>, double> pts;
     DynamicArray<int> vals;
     for (const Vec2<double>& p : RegularPolygon(n, 10)) pts.Add(p, n);
-    for (int k = 0; k < n; ++k) vals.Add(k % 50 == 7 ? 7 : k, n);  // a point met six times
+    for (int k = 0; k < n; ++k) vals.Add(k % 50 == 7 ? 7 : k, n);  // a point met twelve times
     BStack<int>* ring = new BStack<int>(vals.m_array, n);
     CornerIndex<double> told, late;
     ASSERT_TRUE(told.Build(ring, pts.m_array, n));
