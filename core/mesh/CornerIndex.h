@@ -18,8 +18,10 @@ template <class T>
 class CornerIndex {
 public:
     // Over the count nodes of ring (positions 0 to count - 1, each once) with points q by position.
-    // False when memory is short or count < 1 (the caller tests the whole ring).
-    bool Build(BStack<int>* ring, const Vec2<T>* q, int count)
+    // False when memory is short or count < 1 (the caller tests the whole ring). With vals (the
+    // entries by position) the ring may have lost nodes already: the index is the one that was
+    // built over the whole ring and told of each node that left.
+    bool Build(BStack<int>* ring, const Vec2<T>* q, int count, const int* vals = nullptr)
     {
         m_ready = false;
         m_q = q;
@@ -45,7 +47,7 @@ public:
             ++seen;
             s = s->next;
         } while (s != ring && seen <= count);
-        if (seen != count) return false;
+        if (vals == nullptr ? seen != count : s != ring) return false;
         double lo[2], hi[2];
         for (int a = 0; a < 2; ++a) lo[a] = hi[a] = double(q[0][a]);
         for (int p = 0; p < count; ++p)
@@ -53,22 +55,19 @@ public:
                 lo[a] = std::min(lo[a], double(q[p][a]));
                 hi[a] = std::max(hi[a], double(q[p][a]));
             }
-        const double sx = hi[0] > lo[0] ? 65535.0 / (hi[0] - lo[0]) : 0.0;
-        const double sy = hi[1] > lo[1] ? 65535.0 / (hi[1] - lo[1]) : 0.0;
-        for (int p = 0; p < count; ++p) {
-            const auto x = std::uint32_t((double(q[p].x) - lo[0]) * sx),
-                       y = std::uint32_t((double(q[p].y) - lo[1]) * sy);
-            keys.m_array[p] = Key{Spread(x) | (Spread(y) << 1), p};
-        }
-        std::sort(keys.m_array, keys.m_array + count);
+        m_lo[0] = lo[0], m_lo[1] = lo[1];
+        m_scale[0] = hi[0] > lo[0] ? 65535.0 / (hi[0] - lo[0]) : 0.0;
+        m_scale[1] = hi[1] > lo[1] ? 65535.0 / (hi[1] - lo[1]) : 0.0;
+        for (int p = 0; p < count; ++p) keys.m_array[p] = Key{ZKey(p), p};
+        if (!SortKeys(keys.m_array, count, 0)) return false;
         for (int i = 0; i < count; ++i) {
             m_order.m_array[i] = keys.m_array[i].b;
             m_slot.m_array[keys.m_array[i].b] = i;
         }
         // Groups of one point index: m_group is the first place in m_byVal of the position's value.
-        for (int p = 0; p < count; ++p) keys.m_array[p] = Key{std::uint32_t(m_node.m_array[p]->val), p};
-        std::sort(keys.m_array, keys.m_array + count,
-                  [](const Key& x, const Key& y) { return int(x.a) != int(y.a) ? int(x.a) < int(y.a) : x.b < y.b; });
+        for (int p = 0; p < count; ++p)
+            keys.m_array[p] = Key{std::uint32_t(vals != nullptr ? vals[p] : m_node.m_array[p]->val), p};
+        if (!SortKeys(keys.m_array, count, 0x80000000u)) return false;  // a as a signed int
         for (int i = 0; i < count; ++i) {
             m_byVal.m_array[i] = keys.m_array[i].b;
             m_vals.m_array[i] = int(keys.m_array[i].a);
@@ -86,6 +85,7 @@ public:
             b = Box{};
             int live = 0;
             for (int i = l * kLeaf; i < std::min(count, (l + 1) * kLeaf); ++i) {
+                if (m_node.m_array[m_order.m_array[i]] == nullptr) continue;
                 b.Add(q[m_order.m_array[i]]);
                 ++live;
             }
@@ -197,7 +197,7 @@ public:
 
     // The index holds exactly the nodes of ring, each under its position; every box is the box of
     // its leaf's live points or of its children's boxes; every count is its leaf's live nodes or
-    // its children's sum; the groups hold ascending positions of one point index.
+    // its children's sum; the positions run in z-order; the groups hold ascending positions of one point index.
     bool Check(const BStack<int>* ring, const char** why) const
     {
         if (!m_ready) return true;
@@ -233,6 +233,10 @@ public:
             }
             if (count != m_live.m_array[k]) return Fail(why, "a live count is off");
         }
+        for (int i = 1; i < m_count; ++i) {
+            const int p = m_order.m_array[i - 1], r = m_order.m_array[i];
+            if (ZKey(p) > ZKey(r) || (ZKey(p) == ZKey(r) && p >= r)) return Fail(why, "the nodes out of z-order");
+        }
         for (int i = 0; i < m_count; ++i) {
             const int p = m_byVal.m_array[i], g = m_group.m_array[p];
             if (g > i || m_byVal.m_array[g] > p || m_vals.m_array[g] != m_vals.m_array[i] ||
@@ -244,11 +248,11 @@ public:
 
 private:
     static constexpr int kLeaf = 8;
+    static constexpr int kRadixFrom = 512;  // smaller arrays sort by comparison
 
     struct Key {
         std::uint32_t a;
         int b;
-        bool operator<(const Key& o) const { return a != o.a ? a < o.a : b < o.b; }
     };
 
     struct Box {
@@ -279,6 +283,46 @@ private:
         }
     };
 
+    // Sorts keys made in ascending order of b by a ^ flip, then b. Larger arrays by 11-bit digits,
+    // lowest first, each pass stable (a digit all keys share is passed over). False when memory is
+    // short.
+    static bool SortKeys(Key* keys, int count, std::uint32_t flip)
+    {
+        if (count < kRadixFrom) {
+            std::sort(keys, keys + count, [flip](const Key& x, const Key& y) {
+                return (x.a ^ flip) != (y.a ^ flip) ? (x.a ^ flip) < (y.a ^ flip) : x.b < y.b;
+            });
+            return true;
+        }
+        DynamicArray<Key> spare;
+        spare.ReAlloc(count);
+        if (spare.m_count != count) return false;
+        Key* from = keys;
+        Key* to = spare.m_array;
+        for (int shift = 0; shift < 32; shift += 11) {
+            int start[2048] = {};
+            for (int i = 0; i < count; ++i) ++start[((from[i].a ^ flip) >> shift) & 2047];
+            if (*std::max_element(start, start + 2048) == count) continue;
+            for (int d = 0, sum = 0; d < 2048; ++d) {
+                const int c = start[d];
+                start[d] = sum;
+                sum += c;
+            }
+            for (int i = 0; i < count; ++i) to[start[((from[i].a ^ flip) >> shift) & 2047]++] = from[i];
+            std::swap(from, to);
+        }
+        if (from != keys) std::copy(from, from + count, keys);
+        return true;
+    }
+
+    // The z-order key of position p's point.
+    std::uint32_t ZKey(int p) const
+    {
+        const auto x = std::uint32_t((double(m_q[p].x) - m_lo[0]) * m_scale[0]),
+                   y = std::uint32_t((double(m_q[p].y) - m_lo[1]) * m_scale[1]);
+        return Spread(x) | (Spread(y) << 1);
+    }
+
     static std::uint32_t Spread(std::uint32_t v)
     {
         v &= 0xFFFF;
@@ -297,6 +341,7 @@ private:
 
     bool m_ready = false;
     const Vec2<T>* m_q = nullptr;
+    double m_lo[2] = {0.0, 0.0}, m_scale[2] = {0.0, 0.0};  // the key's grid over the points' box
     int m_count = 0, m_first = 1;
     DynamicArray<BStack<int>*> m_node;  // per position its node, null once it left the ring
     DynamicArray<int> m_slot;           // per position its place in z-order

@@ -252,6 +252,88 @@ const BStack<int>* BlockerNear(const BStack<int>* node, const Vec2<T>* q, const 
     return found;
 }
 
+// The angle between u and v (their dot product negative) is beyond kStraightAngle; its sine, squared
+// (turn2 over l2, the squared cross product over the product of the squared lengths), decides it
+// where it is clearly beyond the bound or clearly within it, the arccosine elsewhere (and for float
+// points, whose cosine rounds too coarsely).
+template <class T>
+bool NearlyStraight(const Vec2<T>& u, const Vec2<T>& v, double turn2, double l2)
+{
+    if constexpr (sizeof(T) == sizeof(double)) {
+        // sin(pi - kStraightAngle)^2 is 1e-6 less 3e-13; the products far from under- and overflow.
+        if (l2 > 1e-200 && l2 < 1e200) {
+            if (turn2 <= 0.9e-6 * l2) return true;
+            if (turn2 > 1.1e-6 * l2) return false;
+        }
+    }
+    return double(u.Angle(v)) > kStraightAngle;
+}
+
+// The angle between u and v rounds to 0: only where their dot product is positive and the turn
+// (their cross product) tiny next to their lengths does the arccosine have to tell.
+template <class T>
+bool Folded(const Vec2<T>& u, const Vec2<T>& v, double turn)
+{
+    if (!(double(u.Dot(v)) > 0.0)) return false;
+    const double l2 = double(u.Dot(u)) * double(v.Dot(v));
+    if (l2 > 1e-200 && l2 < 1e200 && turn * turn > 1e-3 * l2) return false;
+    return double(u.Angle(v)) == 0.0;
+}
+
+// The ring of positions 0 to n - 1 (points q, entries vals) turns the acw way at every corner by more
+// than the rounding of the turn, goes round once, and has distinct entries (ascending or descending
+// but for one wrap): its points are in strictly convex position, and so are those of every ring
+// that nodes leaving it make.
+template <class T>
+bool StrictlyConvexRing(const Vec2<T>* q, const int* vals, int n, bool acw)
+{
+    int ascents = 0, descents = 0;
+    for (int k = 0; k < n; ++k) {
+        const int a = vals[k], b = vals[k + 1 < n ? k + 1 : 0];
+        if (a == b) return false;
+        (a < b ? ascents : descents) += 1;
+    }
+    if (ascents > 1 && descents > 1) return false;
+    const double eps = double(std::numeric_limits<double>::epsilon());
+    const double sign = acw ? 1.0 : -1.0;
+    int rounds = 0;
+    double ex0 = double(q[0].x) - double(q[n - 1].x), ey0 = double(q[0].y) - double(q[n - 1].y);
+    for (int k = 0; k < n; ++k) {
+        const Vec2<T>& b = q[k];
+        const Vec2<T>& c = q[k + 1 < n ? k + 1 : 0];
+        const double ex1 = double(c.x) - double(b.x), ey1 = double(c.y) - double(b.y);
+        const double a0 = ex0 * ey1, a1 = ey0 * ex1;
+        if (!(sign * (a0 - a1) > 8.0 * eps * (std::fabs(a0) + std::fabs(a1)))) return false;
+        // The edges' direction, strictly turning, passes the x axis' once a round.
+        rounds += sign * ey0 < 0.0 && sign * ey1 >= 0.0;
+        ex0 = ex1, ey0 = ey1;
+    }
+    return rounds == 1;
+}
+
+// In a ring of strictly convex position, the ear at node is clear of every other node when the
+// nodes after its successor and before its predecessor lie beyond the new edge (successor to
+// predecessor) by twice the index's margin: the others lie farther beyond it, and the index would
+// pass each of them by (the test and its rounding as in CornerIndex::Near).
+template <class T>
+bool ClearInConvexRing(const BStack<int>* node, const Vec2<T>* q, bool acw, double margin)
+{
+    const BStack<int>* P = node->prev;
+    const BStack<int>* N = node->next;
+    const Vec2<T>& a = q[P->pos];
+    const Vec2<T>& c = q[N->pos];
+    const double sx = double(c.x), sy = double(c.y);
+    double ex = double(a.x) - sx, ey = double(a.y) - sy;
+    if (!acw) ex = -ex, ey = -ey;
+    const double len = std::sqrt(ex * ex + ey * ey);
+    if (!(len > 0.0)) return false;
+    const double lim = 2.0 * margin * len;
+    const Vec2<T>* far[2] = {&q[N->next->pos], &q[P->prev->pos]};
+    for (const Vec2<T>* p : far)
+        if (!(ex * (double(p->y) - sy) - ey * (double(p->x) - sx) < -lim)) return false;
+    return true;
+}
+
 // The ears refused so far, per chain position: refused in which kind of round, and by which node
 // when one blocked it. A refusal holds while the ear's neighbours and the node after its successor
 // stay and, for a blocked one, while the blocker and its neighbours stay (its test reads no other
@@ -662,8 +744,15 @@ int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos
     std::unique_ptr<Large> large(n > kScanRing ? new (std::nothrow) Large : nullptr);
     CornerIndex<T>* index = nullptr;
     Refusals* refused = nullptr;
+    // A strictly convex ring has its ears told clear without the index while the nodes around them
+    // show it; the index is built at the first ear they do not clear.
+    const bool convex = large != nullptr && StrictlyConvexRing(q, chain.m_array, n, acw);
+    bool indexFailed = false;
     if (large != nullptr) {
-        if (large->index.Build(cur, q, n)) index = &large->index;
+        if (!convex) {
+            if (large->index.Build(cur, q, n)) index = &large->index;
+            else indexFailed = true;
+        }
         large->nodes.ReAlloc(n);
         if (large->nodes.m_count == n && large->refused.Init(n)) {
             BStack<int>* s = cur;
@@ -753,15 +842,28 @@ int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos
         if (!boundaryPasses && P->val != N->next->val) {
             const Vec2<T> u = a - b, v = c - b;
             const double uv = double(u.Dot(v)), l0 = double(u.Dot(u)), l1 = double(v.Dot(v));
-            if (uv < 0.0 && turn * turn <= 4e-6 * l0 * l1 && double(u.Angle(v)) > kStraightAngle) {
+            if (uv < 0.0 && turn * turn <= 4e-6 * l0 * l1 && NearlyStraight(u, v, turn * turn, l0 * l1)) {
                 if (refused != nullptr) refused->Refuse(cur->pos, -1, boundaryPasses);
                 cur = N;
                 continue;
             }
         }
-        const BStack<int>* blocker = index != nullptr && left > kScanRing
-                                         ? BlockerNear(cur, q, *index, acw, boundaryPasses, zero, margin)
-                                         : FirstBlocker(cur, q, acw, boundaryPasses, zero);
+        const BStack<int>* blocker = nullptr;
+        if (left > kScanRing && convex && ClearInConvexRing(cur, q, acw, margin)) {
+            // none blocks
+        } else {
+            if (left > kScanRing && index == nullptr && !indexFailed && large != nullptr) {
+                if (large->index.Build(cur, q, n, chain.m_array)) {
+                    index = &large->index;
+                    KALDO_ASSERT_VALID(CheckCornerIndex, *index, cur);
+                } else {
+                    indexFailed = true;
+                }
+            }
+            blocker = index != nullptr && left > kScanRing
+                          ? BlockerNear(cur, q, *index, acw, boundaryPasses, zero, margin)
+                          : FirstBlocker(cur, q, acw, boundaryPasses, zero);
+        }
         if (blocker != nullptr) {
             if (refused != nullptr) refused->Refuse(cur->pos, blocker->pos, boundaryPasses);
             cur = N;
@@ -779,8 +881,7 @@ int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos
             boundaryPasses = false;
             continue;
         }
-        const double ang = double((a - b).Angle(c - b));
-        if (ang == 0.0) {
+        if (Folded(a - b, c - b, turn)) {
             cur = remove(cur);
             --left;
             continue;

@@ -719,3 +719,126 @@ TEST(CornerIndex, FollowsTheRing)
     EXPECT_STREQ(why, "a node indexed that left the ring");
     delete ring;
 }
+
+// An index built over a ring that has lost nodes is the one built over the whole ring and told of
+// each loss: the same nodes near every triangle, in the same order, and the same other nodes of a
+// point.
+TEST(CornerIndex, BuiltLateAsToldOfEachLoss)
+{
+    const int n = 600;  // sorted by digits
+    VectorArray<Vec2<double>, double> pts;
+    DynamicArray<int> vals;
+    for (const Vec2<double>& p : RegularPolygon(n, 10)) pts.Add(p, n);
+    for (int k = 0; k < n; ++k) vals.Add(k % 50 == 7 ? 7 : k, n);  // a point met twelve times
+    BStack<int>* ring = new BStack<int>(vals.m_array, n);
+    CornerIndex<double> told, late;
+    ASSERT_TRUE(told.Build(ring, pts.m_array, n));
+    BStack<int>* s = ring->next;
+    for (int k = 1; k < n; ++k) {
+        BStack<int>* following = s->next;
+        if (k % 3 != 0 || (k > 100 && k < 160)) {  // single losses, and a run of them
+            told.Remove(s);
+            s->DeleteItem();
+        }
+        s = following;
+    }
+    ASSERT_TRUE(late.Build(ring, pts.m_array, n, vals.m_array));
+    const char* why = "";
+    EXPECT_TRUE(CheckCornerIndex(late, ring, &why)) << why;
+    EXPECT_FALSE(late.Build(ring, pts.m_array, n));  // without the entries only the whole ring
+    ASSERT_TRUE(late.Build(ring, pts.m_array, n, vals.m_array));
+    auto visits = [&](const CornerIndex<double>& index, const Vec2<double>& a, const Vec2<double>& b,
+                      const Vec2<double>& c) {
+        std::vector<int> seen;
+        index.Near(a, b, c, true, 1e-9, [&](const BStack<int>* x) {
+            seen.push_back(x->pos);
+            return false;
+        });
+        return seen;
+    };
+    int nonEmpty = 0;
+    for (int k = 0; k < n; k += 7) {
+        const std::vector<int> want = visits(told, pts[k], pts[(k + 40) % n], pts[(k + 130) % n]);
+        nonEmpty += !want.empty();
+        EXPECT_EQ(visits(late, pts[k], pts[(k + 40) % n], pts[(k + 130) % n]), want) << k;
+    }
+    EXPECT_GT(nonEmpty, 10);
+    auto same = [](const CornerIndex<double>& index, const BStack<int>* x) {
+        std::vector<int> seen;
+        index.Same(x, [&](const BStack<int>* o) {
+            seen.push_back(o->pos);
+            return false;
+        });
+        return seen;
+    };
+    const BStack<int>* x = ring;
+    const BStack<int>* at57 = nullptr;
+    do {
+        EXPECT_EQ(same(late, x), same(told, x)) << x->pos;
+        if (x->pos == 57) at57 = x;
+        x = x->next;
+    } while (x != ring);
+    ASSERT_NE(at57, nullptr);
+    EXPECT_EQ(same(late, at57), (std::vector<int>{207, 357, 507}));
+    delete ring;
+}
+
+// Large convex rings cut as they are when their entries come shuffled (the same decisions, the
+// nodes near each ear then read through the index): a regular 1000-gon (a fan from its second
+// corner), a clockwise 10^4-gon whose corners all lie within a thousandth of straight, and a half
+// disc whose flat side sags by 5e-9 (its nodes too near the fan's new edges for the ring alone to
+// clear the ears there).
+TEST(Triangulation, ConvexRingsCutAsWithShuffledEntries)
+{
+    std::vector<Vec2<double>> halfDisc;
+    for (int j = 0; j < 600; ++j) {
+        const double x = -1 + 2.0 * j / 600;
+        halfDisc.push_back({x, -5e-9 * (1 - x * x)});
+    }
+    halfDisc.push_back({1, 0});
+    for (int k = 1; k < 400; ++k) halfDisc.push_back({std::cos(VEC_PI * k / 400), std::sin(VEC_PI * k / 400)});
+    const struct {
+        const char* name;
+        std::vector<Vec2<double>> ring;
+        bool acw;
+    } cases[] = {
+        {"1000-gon", RegularPolygon(1000, 100, 0.25), true},
+        {"10^4-gon clockwise", Reversed(RegularPolygon(10000, 1591.5, 0.1)), false},
+        {"half disc", halfDisc, true},
+    };
+    for (const auto& c : cases) {
+        const int n = int(c.ring.size());
+        VectorArray<Vec2<double>, double> pts;
+        DynamicArray<int> ascending, shuffled;
+        double area = 0;
+        for (int k = 0; k < n; ++k) {
+            pts.Add(c.ring[k], n);
+            ascending.Add(k, n);
+            shuffled.Add(int((k * 7919LL) % n), n);
+            area += c.ring[k].Cross(c.ring[(k + 1) % n]) / 2;
+        }
+        DynamicArray<Vec3<int>> tris, triPos, shuffledTris, shuffledPos;
+        EXPECT_EQ(TriplePolygon(&tris, &triPos, pts, ascending, c.acw), 0) << c.name;
+        EXPECT_EQ(TriplePolygon(&shuffledTris, &shuffledPos, pts, shuffled, c.acw), 0) << c.name;
+        ASSERT_EQ(triPos.m_count, n - 2) << c.name;
+        ASSERT_EQ(shuffledPos.m_count, n - 2) << c.name;
+        double sum = 0;
+        int differ = 0;
+        for (int t = 0; t < n - 2; ++t) {
+            differ += !(triPos[t] == shuffledPos[t]) || !(tris[t] == triPos[t]) ||
+                      shuffledTris[t].x != shuffled[shuffledPos[t].x] ||
+                      shuffledTris[t].z != shuffled[shuffledPos[t].z];
+            const Vec2<double> a = pts[triPos[t].x], b = pts[triPos[t].y], d = pts[triPos[t].z];
+            sum += (b - a).Cross(d - a) / 2;
+        }
+        EXPECT_EQ(differ, 0) << c.name;
+        EXPECT_NEAR(std::fabs(sum), std::fabs(area), 1e-9 * std::fabs(area)) << c.name;
+        if (std::string(c.name) == "1000-gon") {
+            // The fan: (999, 0, 1), then (k - 1, k, 1) for k from 999 down to 3.
+            EXPECT_TRUE(triPos[0] == Vec3<int>(999, 0, 1));
+            for (int t = 1; t < n - 2; ++t)
+                ASSERT_TRUE(triPos[t] == Vec3<int>(999 - t, 1000 - t, 1))
+                    << t << ": " << triPos[t].x << " " << triPos[t].y << " " << triPos[t].z;
+        }
+    }
+}
