@@ -966,7 +966,8 @@ public:
 private:
     // Blockers kept per kind; recent proof edges; hint slots: 8 start corners by 16 directions.
     static constexpr int kCache = 4, kRecent = 2, kHints = 128, kSearches = 4, kBoxEdges = 4, kWalkHoles = 6,
-                         kArcs = 1024, kViewOuter = 64, kGaps = 6, kViewHoles = 256, kConeStep = 4, kGridOuter = 256;
+                         kArcs = 1024, kViewOuter = 64, kFewOuter = 8, kGaps = 6, kViewHoles = 256, kConeStep = 4,
+                         kGridOuter = 256;
     static constexpr double kGapTurn = 1e-9;
 
     const Polygon2D<T>& m_outer;
@@ -1630,7 +1631,8 @@ private:
         const Vec2<T> centre = m_centres.m_array[j];
         m_nearCentre = centre;
         m_nearReady = false;
-        if (m_viewsOn && m_no <= kViewOuter && ViewHole(j, *hole, m_views.m_array)) {
+        // A few outer corners are tried in turn faster than the hole's views are made.
+        if (m_viewsOn && m_no > kFewOuter && m_no <= kViewOuter && ViewHole(j, *hole, m_views.m_array)) {
             // Only the outer corners some free corner of the hole may see can take a jumper.
             int n = 0;
             for (int e = 0; e < m_no; ++e) {
