@@ -917,14 +917,12 @@ public:
         m_cand.ReAlloc(m_nh);
         m_ordPos.ReAlloc(m_nh);
         m_mark.ReAlloc(m_nh);
-        m_candOuter.ReAlloc(m_no);
         int corners = 0;
         for (int h = 0; h < m_nh; ++h)
             if (HoleAt(h) != nullptr) corners = std::max(corners, m_holes[h]->m_count);
         m_views.ReAlloc(corners);
         if (m_arcs.m_count != kArcs || m_arcRadii.m_count != kArcs || m_cand.m_count != m_nh ||
-            m_ordPos.m_count != m_nh || m_mark.m_count != m_nh || m_candOuter.m_count != m_no ||
-            m_views.m_count != corners)
+            m_ordPos.m_count != m_nh || m_mark.m_count != m_nh || m_views.m_count != corners)
             return;
         std::fill(m_mark.m_array, m_mark.m_array + m_nh, 0u);
         m_markQuery = 0;
@@ -966,8 +964,7 @@ public:
 private:
     // Blockers kept per kind; recent proof edges; hint slots: 8 start corners by 16 directions.
     static constexpr int kCache = 4, kRecent = 2, kHints = 128, kSearches = 4, kBoxEdges = 4, kWalkHoles = 6,
-                         kArcs = 1024, kViewOuter = 64, kFewOuter = 8, kGaps = 6, kViewHoles = 256, kConeStep = 4,
-                         kGridOuter = 256;
+                         kArcs = 1024, kViewOuter = 64, kGaps = 6, kViewHoles = 256, kConeStep = 4, kGridOuter = 256;
     static constexpr double kGapTurn = 1e-9;
 
     const Polygon2D<T>& m_outer;
@@ -990,7 +987,6 @@ private:
     DynamicArray<double> m_arcRadii;
     DynamicArray<int> m_cand, m_ordPos;
     DynamicArray<unsigned> m_mark;
-    DynamicArray<PntT<T>> m_candOuter;
     // What a corner may see: the points within a radius and those in a few narrow open cones
     // (each as its two boundary rays' directions, anticlockwise); the rest is hidden behind edges.
     struct View {
@@ -1631,27 +1627,6 @@ private:
         const Vec2<T> centre = m_centres.m_array[j];
         m_nearCentre = centre;
         m_nearReady = false;
-        // A few outer corners are tried in turn faster than the hole's views are made.
-        if (m_viewsOn && m_no > kFewOuter && m_no <= kViewOuter && ViewHole(j, *hole, m_views.m_array)) {
-            // Only the outer corners some free corner of the hole may see can take a jumper.
-            int n = 0;
-            for (int e = 0; e < m_no; ++e) {
-                if (m_repeated.m_array[e] || m_outerJ.m_array[e] != -1) continue;
-                BBox2D<T, false> b;
-                b.Set2Pnt(m_outer.m_array[e], m_outer.m_array[e]);
-                if (!SeenFrom(*hole, b)) continue;
-                m_candOuter.m_array[n++] = PntT<T>{e, (m_outer.m_array[e] - centre).Length()};
-            }
-            PntT<T>* c = m_candOuter.m_array;
-            std::sort(c, c + n, [](const PntT<T>& x, const PntT<T>& y) { return x.dist < y.dist; });
-            bool tie = false;
-            for (int i = 1; i < n && !tie; ++i) tie = !(c[i - 1].dist < c[i].dist);
-            // Corners at the same distance come in the heap's order.
-            if (!tie) {
-                for (int i = 0; i < n && !m_connected.m_array[j]; ++i) TryOuter(j, *hole, c[i].idx);
-                return true;
-            }
-        }
         if (m_outerGrid.Ready() && m_outerGrid.Inside(double(centre.x), double(centre.y))) {
             // Corners at the same distance come in the heap's order: met before a jumper is made,
             // the heap takes the hole from the start.
