@@ -1455,6 +1455,8 @@ private:
         const double L = 3.0 * m_reach + 1.0;
         const double step = std::max(kConeStep * std::max(m_grid.CellSize(0), m_grid.CellSize(1)), L / 4096.0);
         const double pad = 1e-9 * (L + 1.0);
+        // Past the grid's farthest point (and a step more) no part of a cone meets a cell.
+        const double end = std::min(L, m_grid.Farthest(px, py) * (1.0 + 1e-9) + step);
         for (int k = 0; k < v.gaps; ++k) {
             const double* g = v.gap[k];
             // The axis directions inside the cone (it is narrower than a half turn).
@@ -1465,7 +1467,7 @@ private:
                     g[0] * axes[a][1] - g[1] * axes[a][0] >= 0.0 && g[2] * axes[a][1] - g[3] * axes[a][0] <= 0.0;
             // The cone between the distances d0 and d1 lies in the box of its rays' points at both
             // and of the axis directions inside it at d1.
-            for (double d0 = 0.0; d0 < L;) {
+            for (double d0 = 0.0; d0 < end;) {
                 const double d1 = std::min(d0 + step, L);
                 double cl[2] = {px + d0 * g[0], py + d0 * g[1]}, ch[2] = {cl[0], cl[1]};
                 auto add = [&](double dx, double dy) {
