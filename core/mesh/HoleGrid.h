@@ -160,6 +160,14 @@ public:
     // The side of a cell along axis a.
     double CellSize(int a) const { return m_size[a]; }
 
+    // The greatest distance from (x, y) to a point of the grid: no box farther off meets a cell.
+    double Farthest(double x, double y) const
+    {
+        const double dx = std::max(std::fabs(x - m_lo[0]), std::fabs(m_hi[0] - x));
+        const double dy = std::max(std::fabs(y - m_lo[1]), std::fabs(m_hi[1] - y));
+        return std::sqrt(dx * dx + dy * dy);
+    }
+
 private:
     int Cell(int a, double v) const
     {

@@ -466,7 +466,8 @@ int Polys::AddPolysHoles(const DynamicArray<int>& list, Container<DynamicArray<i
             if (used[k] || !holds(k) || !pr->IsPntInsidePolygon2D(first2D(*pr, k), tol)) continue;
             bool inner = false;
             for (int t = 0; t < taken.m_count && !inner; ++t)
-                inner = loops[taken[t]]->IsPntInsidePolygon2D((*loops[k])[0], tol);
+                inner = BoxOverlap(loops[taken[t]]->box, loops[k]->box, tol) &&
+                        loops[taken[t]]->IsPntInsidePolygon2D((*loops[k])[0], tol);
             if (inner) continue;
             Polygon2D<double>* h =
                 new (std::nothrow) Polygon2D<double>(pnts.pos, *holes[k], true, true, false, &pr->cs, false);

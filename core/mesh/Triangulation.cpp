@@ -1018,14 +1018,12 @@ public:
         m_cand.ReAlloc(m_nh);
         m_ordPos.ReAlloc(m_nh);
         m_mark.ReAlloc(m_nh);
-        m_candOuter.ReAlloc(m_no);
         int corners = 0;
         for (int h = 0; h < m_nh; ++h)
             if (HoleAt(h) != nullptr) corners = std::max(corners, m_holes[h]->m_count);
         m_views.ReAlloc(corners);
         if (m_arcs.m_count != kArcs || m_arcRadii.m_count != kArcs || m_cand.m_count != m_nh ||
-            m_ordPos.m_count != m_nh || m_mark.m_count != m_nh || m_candOuter.m_count != m_no ||
-            m_views.m_count != corners)
+            m_ordPos.m_count != m_nh || m_mark.m_count != m_nh || m_views.m_count != corners)
             return;
         std::fill(m_mark.m_array, m_mark.m_array + m_nh, 0u);
         m_markQuery = 0;
@@ -1066,7 +1064,7 @@ public:
 
 private:
     // Blockers kept per kind; recent proof edges; hint slots: 8 start corners by 16 directions.
-    static constexpr int kCache = 4, kRecent = 2, kHints = 128, kSearches = 4, kBoxEdges = 4, kWalkHoles = 6,
+    static constexpr int kCache = 4, kRecent = 2, kHints = 128, kSearches = 4, kBoxEdges = 8, kWalkHoles = 6,
                          kArcs = 1024, kViewOuter = 64, kGaps = 6, kViewHoles = 256, kConeStep = 4, kGridOuter = 256;
     static constexpr double kGapTurn = 1e-9;
 
@@ -1090,7 +1088,6 @@ private:
     DynamicArray<double> m_arcRadii;
     DynamicArray<int> m_cand, m_ordPos;
     DynamicArray<unsigned> m_mark;
-    DynamicArray<PntT<T>> m_candOuter;
     // What a corner may see: the points within a radius and those in a few narrow open cones
     // (each as its two boundary rays' directions, anticlockwise); the rest is hidden behind edges.
     struct View {
@@ -1559,6 +1556,8 @@ private:
         const double L = 3.0 * m_reach + 1.0;
         const double step = std::max(kConeStep * std::max(m_grid.CellSize(0), m_grid.CellSize(1)), L / 4096.0);
         const double pad = 1e-9 * (L + 1.0);
+        // Past the grid's farthest point (and a step more) no part of a cone meets a cell.
+        const double end = std::min(L, m_grid.Farthest(px, py) * (1.0 + 1e-9) + step);
         for (int k = 0; k < v.gaps; ++k) {
             const double* g = v.gap[k];
             // The axis directions inside the cone (it is narrower than a half turn).
@@ -1569,7 +1568,7 @@ private:
                     g[0] * axes[a][1] - g[1] * axes[a][0] >= 0.0 && g[2] * axes[a][1] - g[3] * axes[a][0] <= 0.0;
             // The cone between the distances d0 and d1 lies in the box of its rays' points at both
             // and of the axis directions inside it at d1.
-            for (double d0 = 0.0; d0 < L;) {
+            for (double d0 = 0.0; d0 < end;) {
                 const double d1 = std::min(d0 + step, L);
                 double cl[2] = {px + d0 * g[0], py + d0 * g[1]}, ch[2] = {cl[0], cl[1]};
                 auto add = [&](double dx, double dy) {
@@ -1731,26 +1730,6 @@ private:
         const Vec2<T> centre = m_centres.m_array[j];
         m_nearCentre = centre;
         m_nearReady = false;
-        if (m_viewsOn && m_no <= kViewOuter && ViewHole(j, *hole, m_views.m_array)) {
-            // Only the outer corners some free corner of the hole may see can take a jumper.
-            int n = 0;
-            for (int e = 0; e < m_no; ++e) {
-                if (m_repeated.m_array[e] || m_outerJ.m_array[e] != -1) continue;
-                BBox2D<T, false> b;
-                b.Set2Pnt(m_outer.m_array[e], m_outer.m_array[e]);
-                if (!SeenFrom(*hole, b)) continue;
-                m_candOuter.m_array[n++] = PntT<T>{e, (m_outer.m_array[e] - centre).Length()};
-            }
-            PntT<T>* c = m_candOuter.m_array;
-            std::sort(c, c + n, [](const PntT<T>& x, const PntT<T>& y) { return x.dist < y.dist; });
-            bool tie = false;
-            for (int i = 1; i < n && !tie; ++i) tie = !(c[i - 1].dist < c[i].dist);
-            // Corners at the same distance come in the heap's order.
-            if (!tie) {
-                for (int i = 0; i < n && !m_connected.m_array[j]; ++i) TryOuter(j, *hole, c[i].idx);
-                return true;
-            }
-        }
         if (m_outerGrid.Ready() && m_outerGrid.Inside(double(centre.x), double(centre.y))) {
             // Corners at the same distance come in the heap's order: met before a jumper is made,
             // the heap takes the hole from the start.

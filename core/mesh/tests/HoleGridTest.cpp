@@ -149,6 +149,30 @@ TEST(HoleGrid, WalkStopsAtTheFirstYes)
     EXPECT_EQ(calls, 0);
 }
 
+// The farthest distance from a point to the grid: that to the farthest corner of the box of the
+// holes' boxes widened by the margin, from inside, from its corner and from outside.
+TEST(HoleGrid, FarthestReachesTheFarthestCornerOfTheWidenedBoxes)
+{
+    Holes h;
+    MakeHoles(h, 2, 400);
+    HoleGrid<double> grid;
+    const double m = 0.5;
+    grid.Build(h.holes, m);
+    ASSERT_TRUE(grid.Ready());
+    double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+    for (int k = 0; k < h.holes.Count(); ++k)
+        for (int a = 0; a < 2; ++a) {
+            lo[a] = std::min(lo[a], h.holes[k]->box.min[a] - m);
+            hi[a] = std::max(hi[a], h.holes[k]->box.max[a] + m);
+        }
+    // The lined-up openings span 98 by 78.
+    ASSERT_DOUBLE_EQ(hi[0] - lo[0] + hi[1] - lo[1], 98 + 78 + 4 * m);
+    const double pts[][2] = {{0.5 * (lo[0] + hi[0]), 0.5 * (lo[1] + hi[1])}, {lo[0], hi[1]}, {hi[0] + 100, lo[1] - 7}};
+    const double want[] = {std::hypot(49 + m, 39 + m), std::hypot(98 + 2 * m, 78 + 2 * m),
+                           std::hypot(198 + 2 * m, 85 + 2 * m)};
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(grid.Farthest(pts[c][0], pts[c][1]), want[c], 1e-9) << c;
+}
+
 TEST(HoleGrid, NotReadyWithoutHoles)
 {
     Container<Polygon2D<double>> none;
