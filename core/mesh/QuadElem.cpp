@@ -260,40 +260,36 @@ bool TwoTriangleOutline(const Quad& f0, const Quad& f1, DynamicArray<int>& out)
     return true;
 }
 
-// The points of Pol::Alloc2d's projection of a chain of points in range, one of whose corners
-// yields a normal (else false): in the frame CSys::AllocPol makes at the first such corner (with
-// CornerNorm's normal, which is CalculatePolNormTempl's).
-bool ProjectSmall(const Points<double>& pnts, const DynamicArray<int>& chain, VectorArray<Vec2<double>, double>& out)
+// The frame CSys::AllocPol makes for Pol::Alloc2d's projection of a chain of n points in range,
+// at the first corner that yields a normal (CornerNorm's, which is CalculatePolNormTempl's); false
+// when an entry is out of range or no corner yields one.
+bool SmallFrame(const Points<double>& pnts, const int* c, int n, CSys<double>& cs)
 {
-    const int n = chain.m_count;
-    const int* c = chain.m_array;
     for (int k = 0; k < n; ++k)
         if (c[k] < 0 || c[k] >= pnts.Count()) return false;
     const Vec3<double>* p = pnts.pos.m_array;
-    CSys<double> cs;
     int k = 0;
-    for (; k < n && !CornerNorm(p[c[k]], p[c[(k + 1) % n]], p[c[(k + n - 1) % n]], cs.K, &cs.I); ++k) {}
+    for (; k < n; ++k) {
+        const int next = k + 1 < n ? k + 1 : 0, prev = k > 0 ? k - 1 : n - 1;
+        if (CornerNorm(p[c[k]], p[c[next]], p[c[prev]], cs.K, &cs.I)) break;
+    }
     if (k == n) return false;
     cs.origin = p[c[k]];  // cs.I: the unit side to the next corner
     cs.J = cs.I.Cross(cs.K);
     cs.J.Normalize();
-    out.ReAlloc(n);
-    if (out.m_count != n) return false;
-    for (int j = 0; j < n; ++j) cs.CalcPntWorldToCs(out.m_array[j], p[c[j]]);
     return true;
 }
 
-// CalcAcwOrient2D of a ring whose turns all go one way clear of rounding: every edge well above the
-// sums' zero length and every turn's sine beyond 2e-6 (the sum's test reads 1e-6). False when only
-// the sum can tell.
-bool ClearAcw(const VectorArray<Vec2<double>, double>& pts, bool& acw)
+// CalcAcwOrient2D of a ring of n points whose turns all go one way clear of rounding: every edge
+// well above the sums' zero length and every turn's sine beyond 2e-6 (the sum's test reads 1e-6).
+// False when only the sum can tell.
+bool ClearAcw(const Vec2<double>* q, int n, bool& acw)
 {
-    const int n = pts.m_count;
-    const Vec2<double>* q = pts.m_array;
     const double least = 4.0 * GeomZeroLength<double>() * GeomZeroLength<double>();
     int sign = 0;
     for (int j = 0; j < n; ++j) {
-        const Vec2<double> e0 = q[(j + 1) % n] - q[j], e1 = q[(j + 2) % n] - q[(j + 1) % n];
+        const int j1 = j + 1 < n ? j + 1 : 0, j2 = j1 + 1 < n ? j1 + 1 : 0;
+        const Vec2<double> e0 = q[j1] - q[j], e1 = q[j2] - q[j1];
         const double l0 = e0.Length2(), l1 = e1.Length2(), cr = e0.Cross(e1);
         if (!(l0 > least && l1 > least && cr * cr > 4e-12 * l0 * l1)) return false;
         const int s = cr > 0.0 ? 1 : -1;
@@ -336,50 +332,81 @@ QuadElem::WrapMeshHook QuadElem::SetWrapMeshWillBeModified(WrapMeshHook hook)
     return prev;
 }
 
+namespace {
+
+// TripleClearSmallPolygon's tests on the n (3 or 4) points q of a chain v: the triangles as chain
+// positions in pos, their count; 0 when a test is not clear.
+int ClearCutSmall(const Vec2<double>* q, const int* v, int n, bool acw, Vec3<int>* pos)
+{
+    // The zero: 1e-10 of the box diagonal.
+    Vec2<double> lo = q[0], hi = q[0];
+    for (int k = 0; k < n; ++k) {
+        if (!std::isfinite(q[k].x) || !std::isfinite(q[k].y)) return 0;
+        lo.x = std::min(lo.x, q[k].x), lo.y = std::min(lo.y, q[k].y);
+        hi.x = std::max(hi.x, q[k].x), hi.y = std::max(hi.y, q[k].y);
+    }
+    const double w = hi.x - lo.x, h = hi.y - lo.y, d2 = w * w + h * h;
+    if (!std::isfinite(d2)) return 0;
+    const double len2 = 1e-20 * d2;
+    if (n == 3) {
+        // The first corner is an ear and closes the ring.
+        if (!ClearEar(q[2], q[0], q[1], len2, acw)) return 0;
+        pos[0] = Vec3<int>(2, 0, 1);
+        return 1;
+    }
+    if (v[0] == v[1] || v[0] == v[2] || v[0] == v[3] || v[1] == v[2] || v[1] == v[3] || v[2] == v[3]) return 0;
+    // The ear at corner 0: point 2 lies clear outside it, beyond its side 1-3 by more than the zero,
+    // and the corner's angle is clear of 0 and pi.
+    if (!ClearEar(q[3], q[0], q[1], len2, acw)) return 0;
+    const Vec2<double> diag = q[3] - q[1];
+    const double across = diag.Cross(q[2] - q[1]);
+    if (!(acw ? across < 0.0 : across > 0.0) || !(across * across > 4.0 * len2 * diag.Dot(diag))) return 0;
+    const Vec2<double> u = q[3] - q[0], t = q[1] - q[0];
+    const double dot = u.Dot(t);
+    if (!(dot * dot < 0.99998 * u.Length2() * t.Length2())) return 0;
+    // The ring left, 1, 2, 3, from corner 3: its ear closes it.
+    if (!ClearEar(q[2], q[3], q[1], len2, acw)) return 0;
+    pos[0] = Vec3<int>(3, 0, 1);
+    pos[1] = Vec3<int>(2, 3, 1);
+    return 2;
+}
+
+// The clear cut of a triangle or quad without a projection, projected as Pol::Alloc2d would (the
+// orientation in acw, from CalcAcwOrient2D where the turns are not clear): ClearCutSmall's
+// triangle count, 0 for every other polygon. flat is scratch.
+int SmallCut(const Pol& pol, VectorArray<Vec2<double>, double>& flat, bool& acw)
+{
+    acw = false;
+    const int c = pol.Count();
+    CSys<double> cs;
+    if (pol.pol2D || (c != 3 && c != 4) || !SmallFrame(*pol.pnts, pol.chain.m_array, c, cs)) return 0;
+    Vec2<double> q[4];
+    for (int j = 0; j < c; ++j) cs.CalcPntWorldToCs(q[j], pol.pnts->pos.m_array[pol.chain.m_array[j]]);
+    if (!ClearAcw(q, c, acw)) {
+        flat.ReAlloc(c);
+        if (flat.m_count != c) return 0;
+        for (int j = 0; j < c; ++j) flat.m_array[j] = q[j];
+        acw = CalcAcwOrient2D(flat);
+    }
+    Vec3<int> cut[2];
+    return ClearCutSmall(q, pol.chain.m_array, c, acw, cut);
+}
+
+}  // namespace
+
 bool TripleClearSmallPolygon(DynamicArray<Vec3<int>>& tris, DynamicArray<Vec3<int>>& triPos,
                              const VectorArray<Vec2<double>, double>& pts, const DynamicArray<int>& chain, bool acw)
 {
     const int n = chain.m_count;
     if ((n != 3 && n != 4) || pts.m_count != n) return false;
-    const Vec2<double>* q = pts.m_array;
     const int* v = chain.m_array;
-    // The zero: 1e-10 of the box diagonal.
-    Vec2<double> lo = q[0], hi = q[0];
-    for (int k = 0; k < n; ++k) {
-        if (!std::isfinite(q[k].x) || !std::isfinite(q[k].y)) return false;
-        lo.x = std::min(lo.x, q[k].x), lo.y = std::min(lo.y, q[k].y);
-        hi.x = std::max(hi.x, q[k].x), hi.y = std::max(hi.y, q[k].y);
+    Vec3<int> pos[2];
+    const int nt = ClearCutSmall(pts.m_array, v, n, acw, pos);
+    if (nt == 0 || !Room(tris, nt) || !Room(triPos, nt)) return false;
+    for (int t = 0; t < nt; ++t) {
+        tris.m_array[tris.m_count++] = Vec3<int>(v[pos[t].x], v[pos[t].y], v[pos[t].z]);
+        triPos.m_array[triPos.m_count++] = pos[t];
     }
-    const double w = hi.x - lo.x, h = hi.y - lo.y, d2 = w * w + h * h;
-    if (!std::isfinite(d2)) return false;
-    const double len2 = 1e-20 * d2;
-    if (n == 3) {
-        // The first corner is an ear and closes the ring.
-        if (!ClearEar(q[2], q[0], q[1], len2, acw)) return false;
-        if (!Room(tris, 1) || !Room(triPos, 1)) return false;
-        tris.m_array[tris.m_count++] = Vec3<int>(v[2], v[0], v[1]);
-        triPos.m_array[triPos.m_count++] = Vec3<int>(2, 0, 1);
-        return true;
-    }
-    for (int i = 0; i < 4; ++i)
-        for (int j = i + 1; j < 4; ++j)
-            if (v[i] == v[j]) return false;
-    // The ear at corner 0: point 2 lies clear outside it, beyond its side 1-3 by more than the zero,
-    // and the corner's angle is clear of 0 and pi.
-    if (!ClearEar(q[3], q[0], q[1], len2, acw)) return false;
-    const Vec2<double> diag = q[3] - q[1];
-    const double across = diag.Cross(q[2] - q[1]);
-    if (!(acw ? across < 0.0 : across > 0.0) || !(across * across > 4.0 * len2 * diag.Dot(diag))) return false;
-    const Vec2<double> u = q[3] - q[0], t = q[1] - q[0];
-    const double dot = u.Dot(t);
-    if (!(dot * dot < 0.99998 * u.Length2() * t.Length2())) return false;
-    // The ring left, 1, 2, 3, from corner 3: its ear closes it.
-    if (!ClearEar(q[2], q[3], q[1], len2, acw)) return false;
-    if (!Room(tris, 2) || !Room(triPos, 2)) return false;
-    tris.m_array[tris.m_count++] = Vec3<int>(v[3], v[0], v[1]);
-    tris.m_array[tris.m_count++] = Vec3<int>(v[2], v[3], v[1]);
-    triPos.m_array[triPos.m_count++] = Vec3<int>(3, 0, 1);
-    triPos.m_array[triPos.m_count++] = Vec3<int>(2, 3, 1);
     return true;
 }
 
@@ -559,34 +586,32 @@ void QuadElem::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const Dy
         }
         // c. triangles, anticlockwise in the projection's frame; a triangle or quad without a
         // projection gets Alloc2d's in a scratch array, and one only when the clipping is needed
+        // (the clear cut's triangles go to triPos only: the faces need no more)
         tris.m_count = 0;
         triPos.m_count = 0;
         bool acw = false, clear = false;
-        const VectorArray<Vec2<double>, double>* pts = nullptr;
-        if (!pol.pol2D && (c == 3 || c == 4) && ProjectSmall(*pol.pnts, pol.chain, flat)) {
-            if (!ClearAcw(flat, acw)) acw = CalcAcwOrient2D(flat);
-            if ((clear = TripleClearSmallPolygon(tris, triPos, flat, pol.chain, acw))) pts = &flat;
+        if (const int nc = SmallCut(pol, flat, acw); nc > 0 && Room(triPos, nc)) {
+            triPos.m_array[triPos.m_count++] = nc == 1 ? Vec3<int>(2, 0, 1) : Vec3<int>(3, 0, 1);
+            if (nc == 2) triPos.m_array[triPos.m_count++] = Vec3<int>(2, 3, 1);
+            clear = true;
         }
-        if (!pts) {
+        if (!clear) {
             if (!pol.pol2D) pol.Alloc2d();
             if (!pol.pol2D || pol.pol2D->m_count != c) continue;
-            pts = pol.pol2D.Obj();
+            const VectorArray<Vec2<double>, double>& pts = *pol.pol2D;
             acw = pol.pol2D->acw;
             tris.m_count = 0;
             triPos.m_count = 0;
-            clear = TripleClearSmallPolygon(tris, triPos, *pts, pol.chain, acw);
-            const int left = clear ? 0 : TriplePolygon(&tris, &triPos, *pts, pol.chain, acw);
+            clear = TripleClearSmallPolygon(tris, triPos, pts, pol.chain, acw);
+            const int left = clear ? 0 : TriplePolygon(&tris, &triPos, pts, pol.chain, acw);
             if (tris.m_count != triPos.m_count) continue;
             if (left > 0 && !FanRemainder(tris, triPos, pol.chain)) continue;
+            // The clear answers hold no sliver on their diagonal: each triangle's area is well
+            // above the flipping's bound wherever the diagonal is its longest side.
+            if (tris.m_count > 1 && !clear) FlipSlivers(tris, triPos, pts, pol.chain);
         }
-        // The clear answers hold no sliver on their diagonal: each triangle's area is well above
-        // the flipping's bound wherever the diagonal is its longest side.
-        if (tris.m_count > 1 && !clear) FlipSlivers(tris, triPos, *pts, pol.chain);
         if (!acw)
-            for (int t = 0; t < tris.m_count; ++t) {
-                std::swap(tris[t].x, tris[t].z);
-                std::swap(triPos[t].x, triPos[t].z);
-            }
+            for (int t = 0; t < triPos.m_count; ++t) std::swap(triPos[t].x, triPos[t].z);
         // d. faces
         const int before = outQuads.m_count;
         for (int t = 0; t < triPos.m_count; ++t) {
@@ -604,10 +629,7 @@ void QuadElem::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const Dy
             else outQuads.Add(q, 64 + triCount);
         }
         // e. UVs, every output map aligned with the faces before this polygon's
-        if (outQuads.m_count > before) {
-            PadOutMaps(before);
-            WritePolTriplesUv(srcs, p, triPos, triCount);
-        }
+        if (outQuads.m_count > before) WritePolTriplesUv(srcs, p, triPos, triCount, before);
     }
 }
 
@@ -624,11 +646,12 @@ int QuadElem::TopGroup()
 }
 
 void QuadElem::WritePolTriplesUv(const DynamicArray<const UVMap<Polys, Pol, double>*>& srcs, int polI,
-                                 const DynamicArray<Vec3<int>>& triPos, int growHint)
+                                 const DynamicArray<Vec3<int>>& triPos, int growHint, int alignTo)
 {
     for (int j = 0; j < outMaps.Count(); ++j) {
         QuadMap<double>* m = outMaps[j];
         if (!m) continue;
+        if (m->uvQuads.m_count < alignTo) m->AddEmptyQuads(alignTo - m->uvQuads.m_count);
         const PolysUVMap* src = j < srcs.m_count ? srcs[j] : nullptr;
         const UVChainC chain = src ? src->Chain(polI) : UVChainC();
         const Vec2<double>* uv = src ? src->uv.m_array : nullptr;

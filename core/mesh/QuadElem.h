@@ -63,9 +63,9 @@ public:
     void WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const DynamicArray<int>* list) override;
     // One UV quad per triangle (by chain positions) appended to every output map, from its mesh map
     // in srcs (the one of the same name, by output map), zero without one or without a chain for
-    // the polygon.
+    // the polygon; a map shorter than alignTo first gets zero quads up to it.
     void WritePolTriplesUv(const DynamicArray<const UVMap<Polys, Pol, double>*>& srcs, int polI,
-                           const DynamicArray<Vec3<int>>& triPos, int growHint);
+                           const DynamicArray<Vec3<int>>& triPos, int growHint, int alignTo = 0);
     // One UV quad for a four-cornered polygon, appended to every output map: from the mesh map of
     // the same name (mapOf), zero without one or without a chain for the polygon.
     void WritePolQuadUv(const DynamicArray<int>& mapOf, const MeshUVMaps& maps, int polI, int growHint);
