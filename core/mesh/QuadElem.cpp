@@ -12,6 +12,7 @@
 #include "core/mesh/Polys.h"
 #include "core/mesh/Triangulation.h"
 #include "core/mesh/geometry_common.h"
+#include "core/sort/Compiler.h"
 
 namespace {
 
@@ -522,7 +523,13 @@ void QuadElem::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const Dy
     DynamicArray<int> todo;
     int triCount = 0, corners = 0;
     const int n = list ? list->m_count : pols.Count();
+    // The polygons lie apart on the heap: each is fetched some steps before it is read.
+    constexpr int kAhead = 16;
     for (int i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const int ahead = list ? (*list)[i + kAhead] : i + kAhead;
+            if (ahead >= 0 && ahead < pols.Count()) KALDO_PREFETCH(pols[ahead]);
+        }
         const int p = list ? (*list)[i] : i;
         if (p < 0 || p >= pols.Count() || !pols[p] || !pols[p]->pnts || pols[p]->Count() < 3) continue;
         todo.Add(p, n);
@@ -565,6 +572,8 @@ void QuadElem::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const Dy
     DynamicArray<Vec3<int>> tris, triPos;
     VectorArray<Vec2<double>, double> flat;
     for (int w = 0; w < todo.m_count; ++w) {
+        if (w + kAhead < todo.m_count) KALDO_PREFETCH(pols[todo[w + kAhead]]);
+        if (w + kAhead / 2 < todo.m_count) KALDO_PREFETCH(pols[todo[w + kAhead / 2]]->chain.m_array);
         const int p = todo[w];
         Pol& pol = *pols[p];
         const int c = pol.Count();
