@@ -5,8 +5,9 @@
 // the same outline Count times (the floor's top faces, one slab each, into one mesh) or of the same
 // sloped faces once, in the same run. Every result is checked first (closed by point index,
 // outward, finite; ten slabs of the outline's area times 0.2); a hash of each object's mesh and
-// written faces is printed with the growth from 10^3 to 10^4. Below the table: the hashes (and check answers) of small seeded floors and extended
-// roofs, and of Curs::Join over seeded curve sets, which a speed-up of either must leave unchanged.
+// written faces is printed with the growth from 10^3 to 10^4. Below the table: the hashes (and check
+// answers) of small seeded floors and extended roofs, and of Curs::Join over seeded curve sets,
+// which a speed-up of either must leave unchanged.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
