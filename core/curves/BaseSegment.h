@@ -35,6 +35,14 @@ template <class T>
 struct ContainerCopy<BaseSegment<T>> : ContainerCopyByClone<BaseSegment<T>> {
 };
 
+// The step by which a point pool that segments fill one point at a time grows: half its size (at
+// least least), so that filling it stays linear.
+template <class T>
+inline int PoolStep(const Points<T>& pool, int least)
+{
+    return pool.Count() / 2 > least ? pool.Count() / 2 : least;
+}
+
 template <class T>
 class BaseSegment : public ControlPointIndices {
 public:

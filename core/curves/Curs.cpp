@@ -782,7 +782,7 @@ int Curs::AddCurSeg(int curI, const Curs& src, int srcCurI, int srcSegI, bool re
             return -1;
         }
         const V3 at = src.pnts.pos.m_array[p];  // by value: src may be this set
-        (*s)[i] = pnts.AddPoint(at, 4);
+        (*s)[i] = pnts.AddPoint(at, PoolStep(pnts, 4));
     }
     return curs[curI]->MoveSegBB(s, true, true, grow);
 }

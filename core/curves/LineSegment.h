@@ -154,7 +154,7 @@ public:
     void RefreshNewPnt(Points<T>& pool) override
     {
         for (int i = 0; i < 2; ++i)
-            if (pnt[i] == -1) pnt[i] = pool.AddPoint(cp[i], -1, 2);
+            if (pnt[i] == -1) pnt[i] = pool.AddPoint(cp[i], -1, PoolStep(pool, 2));
     }
     void RefreshPw(const Pos& pos) override
     {
@@ -167,8 +167,8 @@ public:
     void RefreshBoxFit() override { RefreshBox(); }
     void RemapPnt(Points<T>& dst, DynamicArray<int>& map, const Points<T>& src) override
     {
-        dst.RemapPnt(pnt[0], map, src, 2);
-        dst.RemapPnt(pnt[1], map, src, 1);
+        dst.RemapPnt(pnt[0], map, src, PoolStep(dst, 2));
+        dst.RemapPnt(pnt[1], map, src, PoolStep(dst, 1));
     }
     void SetWeight(int, T) override {}
     void ClearPnt() override { pnt[0] = pnt[1] = -1; }

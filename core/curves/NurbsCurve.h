@@ -4,8 +4,11 @@
 // the curve is closed when its last index is its first, whatever the distance says.
 // CurPick is the pick of one position on one curve of a curve set.
 
+#include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "core/curves/BaseSegment.h"
 #include "core/curves/CurveFit.h"
@@ -234,6 +237,54 @@ public:
     }
 
     // ---- editing ----
+    // The segments sorted by the low x of their boxes, for the pairs of MergeCurPnts: the segments
+    // after k whose boxes may come within tol of k's, in increasing order. Not used (false) for a
+    // short curve or a box that is inverted or not finite.
+    struct SweepOrder {
+        std::vector<std::pair<T, int>> order;  // (box low x, segment), at the time of sorting
+        std::vector<int> moved;                // segments whose boxes changed since
+        std::vector<char> isMoved;
+        T widest = 0;
+
+        bool Alloc(const Container<Seg>& segs, T tol)
+        {
+            const int n = segs.Count();
+            if (n < 32 || !(tol >= 0) || !std::isfinite(tol)) return false;
+            order.reserve(size_t(n));
+            for (int j = 0; j < n; ++j) {
+                const BBox<T, false>& b = segs[j]->box;
+                for (int a = 0; a < 3; ++a)
+                    if (!std::isfinite(b.min[a]) || !std::isfinite(b.max[a]) || b.max[a] < b.min[a]) return false;
+                if (b.max.x - b.min.x > widest) widest = b.max.x - b.min.x;
+                order.emplace_back(b.min.x, j);
+            }
+            if (!std::isfinite(widest)) return false;
+            std::sort(order.begin(), order.end());
+            isMoved.assign(size_t(n), 0);
+            return true;
+        }
+        void Moved(int l)
+        {
+            if (isMoved[size_t(l)]) return;
+            isMoved[size_t(l)] = 1;
+            moved.push_back(l);
+        }
+        void Candidates(DynamicArray<int>& out, const Container<Seg>& segs, int k, T tol) const
+        {
+            out.m_count = 0;
+            const BBox<T, false>& b = segs[k]->box;
+            // Wider than the overlap test by far more than its rounding.
+            const T slack = (std::fabs(b.min.x) + std::fabs(b.max.x) + widest + tol) * T(1e-9);
+            const T lo = b.min.x - tol - widest - slack, hi = b.max.x + tol + slack;
+            auto at = std::lower_bound(order.begin(), order.end(), std::pair<T, int>(lo, -1));
+            for (; at != order.end() && at->first <= hi; ++at)
+                if (at->second > k && !isMoved[size_t(at->second)]) out.Add(at->second, 16);
+            for (int l : moved)
+                if (l > k) out.Add(l, 16);
+            std::sort(out.m_array, out.m_array + out.m_count);
+        }
+    };
+
     bool MergeCurPnts(T tol)
     {
         bool changed = false;
@@ -244,15 +295,25 @@ public:
                 segs[j]->RefreshBox(pnts->pos);
                 changed = true;
             }
-        for (int k = 0; k < n; ++k)
-            for (int l = k + 1; l < n; ++l) {
+        // Each pair in the order of the full double loop; a long curve visits only the pairs whose
+        // boxes may meet (a merge changes only the later segment's box).
+        SweepOrder sweep;
+        const bool swept = sweep.Alloc(segs, tol);
+        DynamicArray<int> near;
+        for (int k = 0; k < n; ++k) {
+            if (swept) sweep.Candidates(near, segs, k, tol);
+            const int m = swept ? near.m_count : n - k - 1;
+            for (int i = 0; i < m; ++i) {
+                const int l = swept ? near[i] : k + 1 + i;
                 if (!segs[k]->box.IsBoxOverlap(segs[l]->box, tol)) continue;
                 if (Seg::Merge(*pnts, *segs[l], *segs[k], tol) > 0) {
                     segs[l]->RefreshPw(pnts->pos);
                     segs[l]->RefreshBox(pnts->pos);
+                    if (swept) sweep.Moved(l);
                     changed = true;
                 }
             }
+        }
         return changed;
     }
 

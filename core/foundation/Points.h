@@ -4,7 +4,10 @@
 // Points are appended, copied on first use between lists and merged by index; never removed or
 // renumbered, so every index held anywhere stays valid while the list lives.
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "core/foundation/ControlPointIndices.h"
 #include "core/foundation/DynamicArray.h"
@@ -260,6 +263,8 @@ private:
     template <class F>
     bool MergeSelf(int n, F at, T tol) const
     {
+        // Nothing changes unless two entries coincide: a long list is first swept for such a pair.
+        if (n > 32 && !HasCoincident(n, at, tol)) return false;
         bool changed = false;
         for (int j = 0; j + 1 < n; ++j)
             for (int k = j + 1; k < n; ++k)
@@ -268,6 +273,30 @@ private:
                     changed = true;
                 }
         return changed;
+    }
+
+    // Whether two of the n entries coincide; true also when that cannot be swept for (a coordinate
+    // or tol not finite).
+    template <class F>
+    bool HasCoincident(int n, F at, T tol) const
+    {
+        if (!(tol > 0) || !std::isfinite(tol)) return true;
+        std::vector<std::pair<T, int>> byX;
+        byX.reserve(size_t(n));
+        for (int k = 0; k < n; ++k) {
+            const int i = at(k);
+            if (i < 0 || i >= pos.m_count) return true;
+            const V3& q = pos.m_array[i];
+            if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z)) return true;
+            byX.emplace_back(q.x, i);
+        }
+        std::sort(byX.begin(), byX.end());
+        for (size_t a = 0; a < byX.size(); ++a) {
+            const T reach = byX[a].first + tol + (std::fabs(byX[a].first) + tol) * T(1e-6);
+            for (size_t b = a + 1; b < byX.size() && byX[b].first <= reach; ++b)
+                if (Coincide(byX[a].second, byX[b].second, tol)) return true;
+        }
+        return false;
     }
 
     void RemapOld(int& entry, Points& destination, int step)

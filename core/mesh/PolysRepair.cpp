@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <new>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,6 +24,33 @@ using Box = BBox<double, false>;
 bool NearNotAbove(const V3& a, const V3& b, double tol)
 {
     return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol;
+}
+
+// Whether two corners of c (its points in pos) lie within tol on every axis; true also when that
+// cannot be swept for (a coordinate or tol not finite).
+bool HasNearCorners(const V3* pos, const DynamicArray<int>& c, double tol)
+{
+    if (!(tol >= 0) || !std::isfinite(tol)) return true;
+    // Swept along the axis of the widest spread.
+    V3 lo = pos[c.m_array[0]], hi = lo;
+    for (int k = 0; k < c.m_count; ++k) {
+        const V3& q = pos[c.m_array[k]];
+        if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z)) return true;
+        for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], q[a]), hi[a] = std::max(hi[a], q[a]);
+    }
+    int axis = 0;
+    for (int a = 1; a < 3; ++a)
+        if (hi[a] - lo[a] > hi[axis] - lo[axis]) axis = a;
+    std::vector<std::pair<double, int>> byX;
+    byX.reserve(size_t(c.m_count));
+    for (int k = 0; k < c.m_count; ++k) byX.emplace_back(pos[c.m_array[k]][axis], c.m_array[k]);
+    std::sort(byX.begin(), byX.end());
+    for (size_t i = 0; i < byX.size(); ++i) {
+        const double reach = byX[i].first + tol + (std::fabs(byX[i].first) + tol) * 1e-9;
+        for (size_t j = i + 1; j < byX.size() && byX[j].first <= reach; ++j)
+            if (NearNotAbove(pos[byX[i].second], pos[byX[j].second], tol)) return true;
+    }
+    return false;
 }
 
 bool IsFiniteBox(const Box& b)
@@ -153,6 +181,8 @@ int Polys::MergePolyPointsUV(int pol, double tol)
     DynamicArray<int>& c = p.chain;
     if (c.m_count < 2) return 0;
     const V3* pos = pnts.pos.m_array;
+    // Nothing changes unless two corners lie within tol: a long chain is first swept for such a pair.
+    if (c.m_count > 32 && !HasNearCorners(pos, c, tol)) return 0;
     DynamicArray<int> removed;
     bool reindexed = false;
     for (int j = 0; j < c.m_count; ++j)

@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "core/curves/NurbsCurve.h"
 #include "core/curves/SurfPick.h"
@@ -226,6 +229,57 @@ TEST(NurbsCurveTest, MergeCurPntsJoinsCoincidentJoints)
     EXPECT_TRUE(c.MergeCurPnts(1e-9));
     EXPECT_EQ((*c.segs[1])[0], 1);
     EXPECT_FALSE(c.MergeCurPnts(1e-9));
+}
+
+// Long curves (where only the pairs whose boxes may meet are visited) merge exactly as the full
+// double loop over every pair: seeded segments between lattice points, each end jittered within or
+// just beyond tol, so that joints merge, chains of merges move boxes, and ends meet far along.
+TEST(NurbsCurveTest, MergeCurPntsOnLongCurvesAsEveryPair)
+{
+    const double tol = 1e-3;
+    for (const unsigned seed : {1u, 2u, 3u, 4u}) {
+        for (const int n : {40, 200}) {
+            std::mt19937 r(seed * 131u + unsigned(n));
+            std::uniform_int_distribution<int> cell(0, 6), miss(0, 5);
+            std::uniform_real_distribution<double> near(-0.45 * tol, 0.45 * tol), far(1.2 * tol, 2 * tol);
+            Points<double> pool;
+            auto at = [&] {
+                const double dx = miss(r) == 0 ? far(r) : near(r);
+                return pool.AddPoint(Vec3<double>(cell(r) + dx, cell(r) * 0.5 + near(r), 0), 1);
+            };
+            std::vector<std::pair<int, int>> ends;
+            for (int k = 0; k < n; ++k) {
+                const int a = at(), b = at();
+                ends.emplace_back(a, b);
+            }
+            NurbsCurve<double> fast(pool), full(pool);
+            for (const auto& e : ends) {
+                fast.MoveSegBB(new LineSegment<double>(pool.pos, e.first, e.second), true, false, 2);
+                full.MoveSegBB(new LineSegment<double>(pool.pos, e.first, e.second), true, false, 2);
+            }
+            bool changed = false;
+            for (int j = 0; j < n; ++j)
+                if (pool.MergeArr(*full.segs[j], tol)) {
+                    full.segs[j]->RefreshPw(pool.pos);
+                    full.segs[j]->RefreshBox(pool.pos);
+                    changed = true;
+                }
+            for (int k = 0; k < n; ++k)
+                for (int l = k + 1; l < n; ++l) {
+                    if (!full.segs[k]->box.IsBoxOverlap(full.segs[l]->box, tol)) continue;
+                    if (BaseSegment<double>::Merge(pool, *full.segs[l], *full.segs[k], tol) > 0) {
+                        full.segs[l]->RefreshPw(pool.pos);
+                        full.segs[l]->RefreshBox(pool.pos);
+                        changed = true;
+                    }
+                }
+            ASSERT_TRUE(changed) << seed << " " << n;
+            EXPECT_TRUE(fast.MergeCurPnts(tol)) << seed << " " << n;
+            for (int j = 0; j < n; ++j)
+                for (int i = 0; i < 2; ++i)
+                    EXPECT_EQ((*fast.segs[j])[i], (*full.segs[j])[i]) << seed << " " << n << " " << j;
+        }
+    }
 }
 
 TEST(NurbsCurveTest, ArcAndInterpolatedSegmentsJoinThePool)

@@ -209,6 +209,37 @@ TEST(PointsTest, MergeCoincidentIndices)
     ExpectInts(seg.idx, {5, 3, 3});
 }
 
+// A list of 40 indices (swept for a coincident pair first): apart they stay; a later point within
+// tol of an earlier one takes its index; the same index twice is no pair.
+TEST(PointsTest, MergeArrOnALongList)
+{
+    struct Case {
+        const char* name;
+        int moved, onto;  // point moved within 1e-7 of another (-1: none)
+        int repeated;     // position whose index repeats index 3 (-1: none)
+        bool changed;
+    } const cases[] = {
+        {"apart", -1, -1, -1, false},
+        {"a point onto an earlier one", 31, 4, -1, true},
+        {"an index repeated", -1, -1, 20, false},
+    };
+    for (const Case& c : cases) {
+        Points<double> p;
+        DynamicArray<int> list;
+        for (int k = 0; k < 40; ++k) {
+            p.AddPoint(Vec3<double>(k % 7, k / 7, 0.5 * k), 40);
+            list.Add(k, 40);
+        }
+        if (c.moved >= 0) p.pos[c.moved] = p.pos[c.onto] + Vec3<double>(0, 1e-7, 0);
+        if (c.repeated >= 0) list[c.repeated] = 3;
+        EXPECT_EQ(p.MergeArr(list, 1e-6), c.changed) << c.name;
+        for (int k = 0; k < 40; ++k) {
+            const int want = k == c.moved ? c.onto : k == c.repeated ? 3 : k;
+            EXPECT_EQ(list[k], want) << c.name << " " << k;
+        }
+    }
+}
+
 TEST(PointsTest, RefreshNewPntCreatesMissingControlPoints)
 {
     P p = Line(1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,42 @@ TEST(PolysRepair, MergePolyPointsUV)
         if (c.chain != std::vector<int>{0, 1, 2, 3}) {
             EXPECT_EQ(m.polTopo.pntPolI.Count(), 0) << c.name;
         }
+    }
+}
+
+// A long chain (swept for near corners first) of 40 corners on a circle of 10 m: with no two
+// corners within tol it stays as it was; a corner moved onto its neighbour goes, one moved onto a
+// far corner takes that corner's point, and either way the others stay.
+TEST(PolysRepair, MergePolyPointsUVOnALongChain)
+{
+    struct Case {
+        const char* name;
+        int moved, onto;  // corner moved onto another (-1: none), offset by 1e-7
+        int result;
+        int gone, reindexed;  // chain position removed, or re-indexed to onto's point (-1: none)
+    } const cases[] = {
+        {"no corners near", -1, -1, 0, -1, -1},
+        {"a corner on its neighbour", 8, 7, 1, 8, -1},
+        {"a corner on a far one", 30, 5, 0, -1, 30},
+        {"the last on the first", 39, 0, 1, 39, -1},
+    };
+    const int n = 40;
+    for (const Case& c : cases) {
+        FakeElements host;
+        Polys m(host);
+        std::vector<int> chain;
+        for (int k = 0; k < n; ++k) {
+            const double t = 2 * 3.141592653589793 * k / n;
+            m.pnts.AddPoint(V3(10 * std::cos(t), 10 * std::sin(t), 0), n);
+            chain.push_back(k);
+        }
+        if (c.moved >= 0) m.pnts.pos[c.moved] = m.pnts.pos[c.onto] + V3(1e-7, 0, 0);
+        m.AddPol(chain.data(), n, 4);
+        EXPECT_EQ(m.MergePolyPointsUV(0, 1e-6), c.result) << c.name;
+        std::vector<int> want;
+        for (int k = 0; k < n; ++k)
+            if (k != c.gone) want.push_back(k == c.reindexed ? c.onto : k);
+        EXPECT_EQ(Vec(m.pols[0]->chain), want) << c.name;
     }
 }
 

@@ -2,11 +2,12 @@
 // about 1 m a side): floors of "Count" 10 under a wall ("Center", 0.2 m wide, 2.2 m high) and
 // extended roofs over a closed hipped line roof (0.5 m wide, 45 degrees), through GObj::Build
 // (the parent's copy, the build and the write into a quad host), against Polys::ExtrudePolysUV of
-// the same outline (the floor's top face) or the same sloped faces alone, in the same run. Every
-// result is checked first (closed by point index, outward, finite; ten slabs of the outline's area
-// times 0.2); a hash of each object's mesh and written faces is printed with the growth from 10^3
-// to 10^4. Below the table: the hashes (and check answers) of small seeded floors and extended
-// roofs, and of Curs::Join over seeded curve sets, which a speed-up of either must leave unchanged.
+// the same outline Count times (the floor's top faces, one slab each, into one mesh) or of the same
+// sloped faces once, in the same run. Every result is checked first (closed by point index,
+// outward, finite; ten slabs of the outline's area times 0.2); a hash of each object's mesh and
+// written faces is printed with the growth from 10^3 to 10^4. Below the table: the hashes (and check
+// answers) of small seeded floors and extended roofs, and of Curs::Join over seeded curve sets,
+// which a speed-up of either must leave unchanged.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -77,7 +78,7 @@ void Fill(Polys& m, const Case& c)
     for (const std::vector<int>& f : c.faces) m.AddPol(f.data(), int(f.size()), int(c.faces.size()));
 }
 
-// The reference: the same faces extruded once, from a fresh mesh each time.
+// The reference: the listed faces extruded (each its own slab), from a fresh mesh each time.
 void Reference(benchmark::State& state, Case* c)
 {
     for (auto _ : state) {
@@ -101,13 +102,26 @@ std::vector<V3> Chain(int n, std::mt19937& jitter)
     return chain;
 }
 
-// The reference's faces: the listed polygons of mesh over its points.
-void TakeFaces(Case& c, const Polys& mesh, const std::vector<int>& list)
+// The reference's faces: the listed polygons of mesh over its points (over only the points they use
+// when packed).
+void TakeFaces(Case& c, const Polys& mesh, const std::vector<int>& list, bool packed)
 {
-    for (int i = 0; i < mesh.pnts.Count(); ++i) c.points.push_back(mesh.pnts.pos[i]);
+    std::vector<int> at(mesh.pnts.Count(), -1);
+    for (int i = 0; i < mesh.pnts.Count() && !packed; ++i) {
+        at[i] = int(c.points.size());
+        c.points.push_back(mesh.pnts.pos[i]);
+    }
     for (int p : list) {
         const Pol& pol = *mesh.pols[p];
-        c.faces.emplace_back(pol.chain.m_array, pol.chain.m_array + pol.chain.m_count);
+        std::vector<int>& f = c.faces.emplace_back();
+        for (int k = 0; k < pol.chain.m_count; ++k) {
+            int& i = at[pol.chain[k]];
+            if (i < 0) {
+                i = int(c.points.size());
+                c.points.push_back(mesh.pnts.pos[pol.chain[k]]);
+            }
+            f.push_back(i);
+        }
     }
 }
 
@@ -303,7 +317,7 @@ bool CheckPicked()
         c->hash = HashOf(written, HashOf(mesh));
         bool sound = built && c->report.Closed() && c->report.Outward() && c->report.finite && out.Closed() &&
                      std::fabs(out.volume - c->report.volume) < 1e-9 * c->report.volume;
-        // The reference's input: the floor's top face on the section plane, or the parent's slopes.
+        // The reference's input: the floor's top faces (one a slab), or the parent's slopes.
         std::vector<int> list;
         if (floor) {
             const Polys& m = c->obj->m_polys;
@@ -314,14 +328,14 @@ bool CheckPicked()
             m.CalculatePolysNormals(normals, all);
             for (int i = 0; i < all.m_count; ++i) {
                 const Pol* p = m.pols[all[i]];
-                if (!p || normals[i].z < 0.999 || std::fabs(m.pnts.pos[p->chain[0]].z) > 1e-9) continue;
+                if (!p || normals[i].z < 0.999) continue;
                 list.push_back(all[i]);
                 area += m.CalculatePolygonArea(all[i]);
             }
-            TakeFaces(*c, m, list);
+            TakeFaces(*c, m, list, true);
             c->distance = kThickness;
-            sound = sound && list.size() == 1 &&
-                    std::fabs(c->report.volume - kCount * area * kThickness) < 1e-9 * c->report.volume;
+            sound = sound && list.size() == size_t(kCount) &&
+                    std::fabs(c->report.volume - area * kThickness) < 1e-9 * c->report.volume;
         } else {
             SObject<GObj> copy;
             double tol = 1e-10;
@@ -331,7 +345,7 @@ bool CheckPicked()
                 copy->m_polys.ExportOrientedPoly(taken, V3(0, 0, 1), ExtendRoofObj::kMaxSlope,
                                                  ExtendRoofObj::kMinSlope);
             for (int i = 0; i < taken.m_count; ++i) list.push_back(taken[i]);
-            if (copy) TakeFaces(*c, copy->m_polys, list);
+            if (copy) TakeFaces(*c, copy->m_polys, list, false);
             c->distance = 0.1;
             // The parent's slopes as it wrote them: an outer and an inner quad per corner, each as
             // two triangles.
@@ -353,7 +367,8 @@ void PrintPicked(const BestTimeReporter& reporter)
 {
     std::printf(
         "\nFloors (Count %d) and extended roofs through GObj::Build against Polys::ExtrudePolysUV of the same"
-        " outline or sloped faces alone (ratio = ours / reference, at most 3 x)\n",
+        " outline Count times (one slab each, into one mesh) or of the same sloped faces once (ratio = ours /"
+        " reference, at most 3 x)\n",
         kCount);
     std::printf("%-14s %-8s %12s %12s %8s %10s %14s %18s\n", "object", "corners", "ours ms", "extrude ms", "ratio",
                 "faces", "volume m3", "hash");

@@ -22,6 +22,8 @@ static_assert(ExtendRoofObj::kShortKey == 0x0642ae32b0008a5cull && ExtendRoofObj
 namespace {
 
 constexpr double kHalfPi = 1.5707963267948966;
+// Faces whose normals agree this closely (radians) lie in one plane up to rounding.
+constexpr double kCoplanarAngle = 1e-9;
 
 // The listed polygons whose normal stands within kVerticalTol of perpendicular to up, appended to
 // vertical; the others to other (when given).
@@ -415,7 +417,10 @@ void ExtendRoofObj::AllocExtendRoof(DynamicArray<int>& faces, GObj& source, doub
     mesh.ShrinkPolNull();
     ShrinkContNull(mesh.surfs.m_array, mesh.surfs.m_count);
     mesh.polTopo.AllocPntPolI();
-    mesh.ReducePolysUV(true, true, 0.001);
+    // Only faces in one plane merge (the outline of faces that merely agree within the angle would
+    // bend, and a host would split it); straight-running corners are then dropped within the angle.
+    mesh.ReducePolysUV(false, true, kCoplanarAngle);
+    mesh.ReducePolysUV(true, false, 0.001);
 }
 
 ObjPanel* ExtendRoofObj_GetNumPanel() { return Choice::GetNumPanel(ExtendRoofObj::kShortKey); }

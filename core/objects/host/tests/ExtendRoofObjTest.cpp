@@ -207,3 +207,32 @@ TEST(ExtendRoofObj, ClosedLineRoofsInBothSenses)
         EXPECT_NEAR(volume[0], volume[1], 1e-9) << shape.name;
     }
 }
+
+// A 4 m square line roof whose first side bends at its middle, out or in, by 0.0012 rad: the slopes
+// on either side of the bend agree within the reduction's angle but lie in two planes, and the ridge
+// turns there by more than that angle. They stay apart: every face is planar, and the written faces
+// hold the mesh's volume.
+TEST(ExtendRoofObj, SlopesThatBarelyBendStayApart)
+{
+    for (double bend : {0.0012, -0.0012}) {
+        const std::vector<V3> chain = {V3(0, 0, 0), V3(2, -bend, 0), V3(4, 0, 0), V3(4, 4, 0), V3(0, 4, 0)};
+        ObjectBench bench;
+        RecWrap* parent = BuildLineRoofParent(bench, chain, 0.5);
+        ASSERT_NE(parent, nullptr);
+        ExtendRoofObj* roof = dynamic_cast<ExtendRoofObj*>(bench.Make(ExtendRoofObj::kShortKey, "roof", parent));
+        ASSERT_NE(roof, nullptr);
+        ASSERT_TRUE(bench.Build(*roof));
+        const MeshFaces mesh = ObjectBench::Mesh(*roof);
+        double worst = 0;
+        for (const std::vector<int>& f : mesh.faces) {
+            V3 n(0, 0, 0);
+            for (size_t k = 0; k < f.size(); ++k) n = n + mesh.points[f[k]].Cross(mesh.points[f[(k + 1) % f.size()]]);
+            ASSERT_TRUE(n.Normalize());
+            for (int p : f) worst = std::max(worst, std::fabs((mesh.points[p] - mesh.points[f[0]]).Dot(n)));
+        }
+        EXPECT_LT(worst, 1e-12) << bend;
+        const MeshReport r = CheckMesh(mesh), out = CheckMesh(ObjectBench::Output(*roof));
+        EXPECT_TRUE(r.Solid()) << bend << ": " << r.Text();
+        EXPECT_NEAR(out.volume, r.volume, 1e-12) << bend;
+    }
+}
