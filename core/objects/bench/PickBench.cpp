@@ -2,7 +2,7 @@
 // about 1 m a side): floors of "Count" 10 under a wall ("Center", 0.2 m wide, 2.2 m high) and
 // extended roofs over a closed hipped line roof (0.5 m wide, 45 degrees), through GObj::Build
 // (the parent's copy, the build and the write into a quad host), against Polys::ExtrudePolysUV of
-// the same outline Count times (the floor's top faces, one slab each, into one mesh) or of the same
+// the same outline Count times (the floor's top face, each slab on a fresh mesh) or of the same
 // sloped faces once, in the same run. Every result is checked first (closed by point index,
 // outward, finite; ten slabs of the outline's area times 0.2); a hash of each object's mesh and
 // written faces is printed with the growth from 10^3 to 10^4. Below the table: the hashes (and check
@@ -51,6 +51,7 @@ struct Case {
     std::vector<V3> points;
     std::vector<std::vector<int>> faces;
     double distance = 0;
+    int times = 1;  // extrusions per reference run
     MeshReport report;
     uint64_t hash = 0;
     bool sound = false;  // checked: only then timed
@@ -78,16 +79,17 @@ void Fill(Polys& m, const Case& c)
     for (const std::vector<int>& f : c.faces) m.AddPol(f.data(), int(f.size()), int(c.faces.size()));
 }
 
-// The reference: the listed faces extruded (each its own slab), from a fresh mesh each time.
+// The reference: the listed faces extruded, from a fresh mesh each time, `times` times a run.
 void Reference(benchmark::State& state, Case* c)
 {
-    for (auto _ : state) {
-        FakeElements host;
-        Polys m(host);
-        Fill(m, *c);
-        m.ExtrudePolysUV(nullptr, nullptr, c->distance, nullptr, nullptr, false, nullptr, 0);
-        benchmark::DoNotOptimize(m.pols.Count());
-    }
+    for (auto _ : state)
+        for (int t = 0; t < c->times; ++t) {
+            FakeElements host;
+            Polys m(host);
+            Fill(m, *c);
+            m.ExtrudePolysUV(nullptr, nullptr, c->distance, nullptr, nullptr, false, nullptr, 0);
+            benchmark::DoNotOptimize(m.pols.Count());
+        }
 }
 
 std::vector<V3> Chain(int n, std::mt19937& jitter)
@@ -317,7 +319,8 @@ bool CheckPicked()
         c->hash = HashOf(written, HashOf(mesh));
         bool sound = built && c->report.Closed() && c->report.Outward() && c->report.finite && out.Closed() &&
                      std::fabs(out.volume - c->report.volume) < 1e-9 * c->report.volume;
-        // The reference's input: the floor's top faces (one a slab), or the parent's slopes.
+        // The reference's input: the floor's top face (the slabs share one outline), or the parent's
+        // slopes.
         std::vector<int> list;
         if (floor) {
             const Polys& m = c->obj->m_polys;
@@ -332,7 +335,8 @@ bool CheckPicked()
                 list.push_back(all[i]);
                 area += m.CalculatePolygonArea(all[i]);
             }
-            TakeFaces(*c, m, list, true);
+            if (!list.empty()) TakeFaces(*c, m, {list[0]}, true);
+            c->times = kCount;
             c->distance = kThickness;
             sound = sound && list.size() == size_t(kCount) &&
                     std::fabs(c->report.volume - area * kThickness) < 1e-9 * c->report.volume;
@@ -367,7 +371,7 @@ void PrintPicked(const BestTimeReporter& reporter)
 {
     std::printf(
         "\nFloors (Count %d) and extended roofs through GObj::Build against Polys::ExtrudePolysUV of the same"
-        " outline Count times (one slab each, into one mesh) or of the same sloped faces once (ratio = ours /"
+        " outline Count times (one slab each, on a fresh mesh) or of the same sloped faces once (ratio = ours /"
         " reference, at most 3 x)\n",
         kCount);
     std::printf("%-14s %-8s %12s %12s %8s %10s %14s %18s\n", "object", "corners", "ours ms", "extrude ms", "ratio",
