@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -398,7 +399,20 @@ void Polys::ReducePolysUV(bool reducePoints, bool mergePolys, double angle)
     Polys out(*elem);
     DynamicArray<int> removed;
     ReducePolysUV(out, removed, reducePoints, mergePolys, angle);
-    for (int k = 0; k < removed.m_count; ++k) RemovePolUV(removed[k]);
+    // The replaced polygons go in the order they were made (much faster than the groups' order
+    // when they are many); without room for the flags, in the list's order.
+    const int np = pols.Count();
+    DynamicArray<unsigned char> gone;
+    if (removed.m_count > 0) gone.ReAlloc(np);
+    if (removed.m_count > 0 && gone.m_count == np) {
+        std::memset(gone.m_array, 0, size_t(np));
+        for (int k = 0; k < removed.m_count; ++k)
+            if (removed[k] >= 0 && removed[k] < np) gone[removed[k]] = 1;
+        for (int p = 0; p < np; ++p)
+            if (gone[p]) RemovePolUV(p);
+    } else {
+        for (int k = 0; k < removed.m_count; ++k) RemovePolUV(removed[k]);
+    }
     DiscardPolTopo();
     ShrinkPolNull();
     AddPolysEqualPntsUV(out);
