@@ -66,9 +66,10 @@ bool HasCrack(const DynamicArray<int>& a)
     return c[n - 1] == c[1] || c[n - 2] == c[0];
 }
 
-// Turns a[0 .. n - 1] left by k places.
+// Turns a[0 .. n - 1] left by k places; the shorter part goes through room (std::rotate when it
+// cannot be had).
 template <class T>
-void RotateLeft(T* a, int n, int k)
+void RotateLeft(T* a, int n, int k, DynamicArray<unsigned char>& room)
 {
     if (k <= 0 || k >= n) return;
     T head[16];
@@ -78,7 +79,22 @@ void RotateLeft(T* a, int n, int k)
         for (int i = 0; i < k; ++i) a[n - k + i] = head[i];
         return;
     }
-    std::rotate(a, a + k, a + n);
+    const int part = std::min(k, n - k);
+    const size_t bytes = sizeof(T) * size_t(part);
+    if (size_t(room.m_capacity) < bytes) room.ReAllocMem(int(std::max(bytes, 2 * size_t(room.m_capacity))));
+    if (size_t(room.m_capacity) < bytes) {
+        std::rotate(a, a + k, a + n);
+        return;
+    }
+    if (k == part) {
+        std::memcpy(room.m_array, a, bytes);
+        std::memmove(a, a + k, sizeof(T) * size_t(n - k));
+        std::memcpy(a + (n - k), room.m_array, bytes);
+    } else {
+        std::memcpy(room.m_array, a + k, bytes);
+        std::memmove(a + part, a, sizeof(T) * size_t(k));
+        std::memcpy(a, room.m_array, bytes);
+    }
 }
 
 bool SamePair(int a, int b, int c, int d) { return (a == c && b == d) || (a == d && b == c); }
@@ -358,7 +374,7 @@ private:
             if (s.dead.m_capacity < len) return false;
         }
         const int shift = j + 1 == n ? 0 : j + 1;
-        RotateLeft(m_out.m_array, n, shift);
+        RotateLeft(m_out.m_array, n, shift, s.turn);
         int* run = m_out.m_array + n - 1;
         if (qc[e] == c) {  // qc[e], qc[e - 1], ... down to qc[e + 2], cyclic
             int t = 0;
@@ -373,7 +389,7 @@ private:
         if (m_scan) {
             s.chains.m_array[f.at] = nullptr;
         } else {
-            RotateLeft(s.dead.m_array, n, shift);
+            RotateLeft(s.dead.m_array, n, shift, s.turn);
             if (m > 1) std::memset(s.dead.m_array + n - 1, 0, size_t(m - 1));
             // The side into c survives only when q's run starts at c.
             if (n >= 2 && (m < 2 || m_out.m_array[n - 1] != c)) s.dead.m_array[n - 2] = 0;
@@ -559,7 +575,10 @@ private:
         m_clean = !HasCrack(m_out);
         for (int j = 0; j < m_out.m_count;) {
             if (!m_scan && s.dead.m_array[j]) {
-                ++j;
+                // On to the next side without a flag.
+                const unsigned char* at = s.dead.m_array + j;
+                const void* open = std::memchr(at, 0, size_t(m_out.m_count - j));
+                j = open ? j + int(static_cast<const unsigned char*>(open) - at) : m_out.m_count;
                 continue;
             }
             const int n = m_out.m_count;
@@ -770,8 +789,12 @@ void PolTopo<T, P>::TwoPntIncidPolys(int a, int b, DynamicArray<PolEdgPntI>& out
             const PolPntI ib = lb->m_array[y];
             if (ib.pol != ia.pol) continue;
             if (n < 0) {
-                const P* pol = PolAt(ia.pol);
-                n = pol ? pol->chain.m_count : 0;
+                if (m_corners && ia.pol >= 0 && ia.pol < m_corners->m_count) {
+                    n = m_corners->m_array[ia.pol];
+                } else {
+                    const P* pol = PolAt(ia.pol);
+                    n = pol ? pol->chain.m_count : 0;
+                }
             }
             if (n <= 0) break;  // none, or emptied since the table was filled
             PolEdgPntI e;

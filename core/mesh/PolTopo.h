@@ -28,6 +28,7 @@ struct UnifyScratch {
     DynamicArray<unsigned char> dead;    // per outline side: no open polygon has it
     DynamicArray<unsigned char> nextDead;
     DynamicArray<int> removed, origin;  // what a crack repair took out, and where the rest came from
+    DynamicArray<unsigned char> turn;   // room for turning the outline
 };
 
 // Topology over a list of index chains.
@@ -212,6 +213,10 @@ public:
     // Deletes every per-point list.
     void Reset() { pntPolI.Reset(); }
 
+    // While set, TwoPntIncidPolys reads each polygon's corner count from counts (one per polygon,
+    // 0 for none, kept equal to the chains' by the caller) instead of through the polygon.
+    void UseCornerCounts(const DynamicArray<int>* counts) { m_corners = counts; }
+
     // One list per point (existing lists kept, new ones empty, surplus ones deleted), then the
     // incidences of every present polygon (or the listed ones) appended. Lists are not emptied first:
     // a rebuild resets the table before. Nothing when there are no points.
@@ -247,6 +252,8 @@ public:
     int FindNPntSharedPol(const DynamicArray<int>& pts) const;
 
 private:
+    const DynamicArray<int>* m_corners = nullptr;
+
     const P* PolAt(int p) const;
     const DynamicArray<PolPntI>* List(int pt) const;
     bool Uses(int p, int pt) const;

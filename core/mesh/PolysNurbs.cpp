@@ -140,6 +140,18 @@ bool Polys::FSurfToPolys()
     bool any = false;
     const int nS = surfs.Count();
     DynamicArray<int> outline;  // one loop's points, reused
+    // The converted surfaces are deleted after the loop, on every way out: the new polygons then
+    // lie together on the heap instead of in the gaps each deletion leaves, which the reduction
+    // that usually follows reads much faster.
+    struct Gone {
+        DynamicArray<Surf*> list;
+        ~Gone()
+        {
+            for (int k = 0; k < list.m_count; ++k) delete list.m_array[k];
+        }
+    } gone;
+    gone.list.ReAllocMem(nS);
+    const bool defer = gone.list.m_capacity >= nS;
     for (int s = 0; s < nS; ++s) {
         Surf* surf = surfs[s];
         if (!surf || !surf->IsFSurf() || !surf->IsLinear()) continue;
@@ -171,7 +183,12 @@ bool Polys::FSurfToPolys()
         pols.Move(p, nS);
         if (pols.Count() == at) return any;
         uvMaps.AddEmptyUVPol(p->chain.m_count, nS);
-        SetNullInCont(surfs.m_array, surfs.m_count, s);
+        if (defer) {
+            surfs.m_array[s] = nullptr;
+            gone.list.m_array[gone.list.m_count++] = surf;
+        } else {
+            SetNullInCont(surfs.m_array, surfs.m_count, s);
+        }
         any = true;
     }
     ShrinkPolNull();

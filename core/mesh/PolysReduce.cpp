@@ -6,6 +6,8 @@
 #include "core/mesh/geometry_common.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -70,6 +72,18 @@ bool FacingNormal(V3& n, int& steps, const VectorArray<V3, double>& pos, const D
         }
     }
     return steps >= 0;
+}
+
+// a.Angle(b) < angle, acos taken only near the bound: a cosine clearly above or below cos(angle)
+// decides alone (the margins dwarf the rounding of both the cosine and acos).
+bool AngleBelow(const V3& a, const V3& b, double angle, double cosIn, double cosOut)
+{
+    bool zero = false;
+    const double c = vec_detail::ClampedCos<double>(a.Dot(b), a.Length2(), b.Length2(), zero);
+    if (zero) return -1 < angle;
+    if (c >= cosIn) return true;
+    if (c <= cosOut) return false;
+    return std::acos(c) < angle;
 }
 
 // The chain positions whose points are fixed.
@@ -144,6 +158,7 @@ struct Polys::ReduceWork {
     DynamicArray<V3> normals;
     DynamicArray<unsigned char> hasNormal, inGroup;
     Container<DynamicArray<int>> rows;  // per group its members
+    DynamicArray<int> corners;          // per polygon its corner count, for the incidence queries
 };
 
 // Polygon p of this mesh starting at a corner that turns with its whole outline and facing dir
@@ -209,9 +224,18 @@ void Polys::GroupCoplanar(ReduceWork& w, double angle)
             polTopo.RemovePol(p);
             RemovePolUV(p);
         }
+    // No chain of this mesh changes from here until the merges are done: the incidence queries
+    // read the corner counts from one array meanwhile (the polygons lie apart on the heap).
+    w.corners.ReAlloc(np);
+    if (w.corners.m_count == np) {
+        for (int p = 0; p < np; ++p) w.corners[p] = pols[p] ? pols[p]->chain.m_count : 0;
+        polTopo.UseCornerCounts(&w.corners);
+    }
     DynamicArray<PolEdgPntI> found;
     // Rows grow by half their size: a row of a large flat side takes many thousands of members.
     const auto join = [](DynamicArray<int>& row, int q) { row.Add(q, std::max(4, row.m_count / 2)); };
+    const bool shortcut = angle > 0 && angle < 1.5;
+    const double cosIn = shortcut ? std::cos(angle * 0.999) : 2, cosOut = shortcut ? std::cos(angle * 1.001) : -2;
     for (int p = 0; p < np; ++p) {
         if (!pols[p] || !w.hasNormal[p]) continue;
         if (groups[p] == -1) {
@@ -225,15 +249,15 @@ void Polys::GroupCoplanar(ReduceWork& w, double angle)
         }
         for (int e = 0; e < pols[p]->chain.m_count; ++e) {
             // PolEdgIncidPolys on a work array kept for every edge, read in place.
-            found.m_count = 0;
             const DynamicArray<int>& chain = pols[p]->chain;
+            found.m_count = 0;
             polTopo.TwoPntIncidPolys(chain[e], chain[(e + 1) % chain.m_count], found, true);
             for (int k = 0; k < found.m_count; ++k) {
                 const int q = found[k].pol;
                 if (q < 0 || q >= np || !pols[q] || !w.hasNormal[q] || groups[q] == groups[p]) continue;
                 const int ep = pols[p]->elemI, eq = pols[q]->elemI;
                 if (ep != -1 && eq != -1 && elem->IsElemSel(ep) != elem->IsElemSel(eq)) continue;
-                if (!(w.normals[p].Angle(w.normals[q]) < angle)) continue;
+                if (!AngleBelow(w.normals[p], w.normals[q], angle, cosIn, cosOut)) continue;
                 const int g = groups[p];
                 if (groups[q] == -1) {
                     join(*rows[g], q);
@@ -357,8 +381,14 @@ void Polys::ReducePolysUV(Polys& out, DynamicArray<int>& removed, bool reducePoi
     if (&out == this) return;
     ReduceWork w;
     if (!StartReduce(w)) return;
+    // The corner counts GroupCoplanar hands the incidence queries serve until the merges are done.
+    struct Counts {
+        PolTopo<double, Pol>& topo;
+        ~Counts() { topo.UseCornerCounts(nullptr); }
+    } counts{polTopo};
     if (mergePolys) GroupCoplanar(w, angle);
     OutlineGroups(out, removed, w);
+    polTopo.UseCornerCounts(nullptr);
     DynamicArray<unsigned char> fixed;
     if (!reducePoints || !FixedPoints(fixed, out, w, angle)) return;
     DropFreeCorners(out, removed, fixed, w);
@@ -369,7 +399,20 @@ void Polys::ReducePolysUV(bool reducePoints, bool mergePolys, double angle)
     Polys out(*elem);
     DynamicArray<int> removed;
     ReducePolysUV(out, removed, reducePoints, mergePolys, angle);
-    for (int k = 0; k < removed.m_count; ++k) RemovePolUV(removed[k]);
+    // The replaced polygons go in the order they were made (much faster than the groups' order
+    // when they are many); without room for the flags, in the list's order.
+    const int np = pols.Count();
+    DynamicArray<unsigned char> gone;
+    if (removed.m_count > 0) gone.ReAlloc(np);
+    if (removed.m_count > 0 && gone.m_count == np) {
+        std::memset(gone.m_array, 0, size_t(np));
+        for (int k = 0; k < removed.m_count; ++k)
+            if (removed[k] >= 0 && removed[k] < np) gone[removed[k]] = 1;
+        for (int p = 0; p < np; ++p)
+            if (gone[p]) RemovePolUV(p);
+    } else {
+        for (int k = 0; k < removed.m_count; ++k) RemovePolUV(removed[k]);
+    }
     DiscardPolTopo();
     ShrinkPolNull();
     AddPolysEqualPntsUV(out);

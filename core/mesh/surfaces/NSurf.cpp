@@ -2,6 +2,8 @@
 
 #include "core/mesh/surfaces/NSurf.h"
 
+#include <algorithm>
+
 #include "core/curves/LineSegment.h"
 #include "core/foundation/ArrayFunction.h"
 #include "core/mesh/ShrinkArray.h"
@@ -390,7 +392,7 @@ void NSurf::Freeze(Container<Pol>& out, SurfPoints& p, Container<DynamicArray<in
             if (v >= 0) continue;
             Vec3<double> q;
             s.CalcPnt(q, tu[j], tv[k]);
-            v = p.AddPoint(q, -1, nu * nv);
+            v = p.AddPoint(q, -1, std::max(nu * nv, p.Count() / 2));  // many surfaces add to one pool
         }
     for (int j = 0; j < 4; ++j) {
         const int k = found[j].index;

@@ -246,6 +246,37 @@ TEST(PolTopo, AChainEmptiedAfterFillingIsNoEdge)
     EXPECT_EQ(Edges(out), (std::vector<std::vector<int>>{{1, 0, 1}}));
 }
 
+// With corner counts set, an edge is told by them (a count of 0 is no polygon, a wrong count
+// misses the closing edge), the chains unread; cleared, the chains decide again.
+TEST(PolTopo, CornerCountsStandInForTheChains)
+{
+    struct Row {
+        std::vector<int> counts;
+        int a, b;
+        std::vector<std::vector<int>> edges;
+    };
+    const Row rows[] = {
+        {{3, 3, 3}, 1, 2, {{0, 1, 0}, {1, 0, 1}}},
+        {{3, 3, 3}, 2, 0, {{0, 2, 0}}},
+        {{0, 3, 3}, 1, 2, {{1, 0, 1}}},
+        {{4, 3, 3}, 2, 0, {}},
+        {{3}, 2, 0, {{0, 2, 0}}},  // polygons beyond the counts are read through their chains
+    };
+    for (const Row& r : rows) {
+        TwoTrianglesAndOne m;
+        DynamicArray<int> counts;
+        for (const int c : r.counts) counts.Add(c, 4);
+        m.topo.UseCornerCounts(&counts);
+        DynamicArray<PolEdgPntI> out;
+        m.topo.TwoPntIncidPolys(r.a, r.b, out, false);
+        EXPECT_EQ(Edges(out), r.edges) << r.a << "-" << r.b;
+        m.topo.UseCornerCounts(nullptr);
+        out.m_count = 0;
+        m.topo.TwoPntIncidPolys(1, 2, out, false);
+        EXPECT_EQ(Edges(out), (std::vector<std::vector<int>>{{0, 1, 0}, {1, 0, 1}}));
+    }
+}
+
 TEST(PolTopo, NullPolygonsAreSkipped)
 {
     TwoTrianglesAndOne m;
