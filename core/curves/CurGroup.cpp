@@ -54,13 +54,7 @@ public:
             if (used[i] && Finite(boxes[i]))
                 sizes.push_back(std::max({boxes[i].max.x - boxes[i].min.x, boxes[i].max.y - boxes[i].min.y,
                                           boxes[i].max.z - boxes[i].min.z}));
-        double h = 0;
-        if (!sizes.empty()) {
-            std::nth_element(sizes.begin(), sizes.begin() + long(sizes.size() / 2), sizes.end());
-            h = sizes[sizes.size() / 2];
-        }
-        m_cell = std::max(h, 4 * tol);
-        if (!(m_cell > 0) || !std::isfinite(m_cell)) m_cell = 1;
+        m_cell = GridCellSize(sizes, tol);
         for (size_t i = 0; i < boxes.size(); ++i) {
             if (!used[i]) continue;
             if (!Finite(boxes[i]) || Wide(boxes[i])) {
@@ -111,25 +105,11 @@ private:
             if (!std::isfinite(b.min[a]) || !std::isfinite(b.max[a]) || b.min[a] > b.max[a]) return false;
         return true;
     }
-    long long Cell(double v) const { return (long long)std::floor(v / m_cell); }
     void Cells(const BBox<double, false>& b, long long lo[3], long long hi[3]) const
     {
-        for (int a = 0; a < 3; ++a) {
-            lo[a] = Cell(b.min[a] - m_tol);
-            hi[a] = Cell(b.max[a] + m_tol);
-        }
+        GridCells<3>(b.min, b.max, m_cell, m_tol, lo, hi);
     }
-    bool Wide(const BBox<double, false>& b) const
-    {
-        for (int a = 0; a < 3; ++a) {
-            const double cells = (b.max[a] - b.min[a] + 2 * m_tol) / m_cell;
-            const double far = std::max(std::fabs(b.min[a]), std::fabs(b.max[a])) / m_cell;
-            if (!(cells < 4096) || !(far < 1e15)) return true;
-        }
-        long long lo[3], hi[3];
-        Cells(b, lo, hi);
-        return (hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) > 64;
-    }
+    bool Wide(const BBox<double, false>& b) const { return GridWide<3>(b.min, b.max, m_cell, m_tol); }
 
     const std::vector<BBox<double, false>>& m_boxes;
     double m_tol;

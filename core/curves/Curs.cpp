@@ -52,14 +52,7 @@ public:
             if (b.kind == Box::Finite)
                 sizes.push_back(std::max({b.hi[0] - b.lo[0], b.hi[1] - b.lo[1], b.hi[2] - b.lo[2]}));
         }
-        // Cells about the size of a middling curve, no smaller than the reach of a query.
-        double h = 0;
-        if (!sizes.empty()) {
-            std::nth_element(sizes.begin(), sizes.begin() + sizes.size() / 2, sizes.end());
-            h = sizes[sizes.size() / 2];
-        }
-        m_cell = std::max(h, 4 * m_tol);
-        if (!(m_cell > 0) || !std::isfinite(m_cell)) m_cell = 1;
+        m_cell = GridCellSize(sizes, m_tol);
         for (int i = 0; i < n; ++i)
             if (curs[i] != nullptr) Insert(i);
     }
@@ -167,25 +160,11 @@ private:
         return true;
     }
 
-    long long Cell(double v) const { return (long long)std::floor(v / m_cell); }
     void Cells(const Box& b, long long lo[3], long long hi[3]) const
     {
-        for (int a = 0; a < 3; ++a) {
-            lo[a] = Cell(b.lo[a] - m_tol);
-            hi[a] = Cell(b.hi[a] + m_tol);
-        }
+        GridCells<3>(b.lo, b.hi, m_cell, m_tol, lo, hi);
     }
-    bool Wide(const Box& b) const
-    {
-        for (int a = 0; a < 3; ++a) {
-            const double cells = (b.hi[a] - b.lo[a] + 2 * m_tol) / m_cell;
-            const double far = std::max(std::fabs(b.lo[a]), std::fabs(b.hi[a])) / m_cell;
-            if (!(cells < 4096) || !(far < 1e15)) return true;
-        }
-        long long lo[3], hi[3];
-        Cells(b, lo, hi);
-        return (hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) > kMaxCells;
-    }
+    bool Wide(const Box& b) const { return GridWide<3>(b.lo, b.hi, m_cell, m_tol); }
     bool SameCells(const Box& a, const Box& b) const
     {
         if (Wide(a) || Wide(b)) return false;
@@ -216,7 +195,6 @@ private:
                     m_cells[Key{x, y, z}].push_back(Entry{k, m_version[size_t(k)]});
     }
 
-    static constexpr long long kMaxCells = 64;
     double m_tol;
     double m_cell = 1;
     int m_stamp = 0;
@@ -252,13 +230,7 @@ public:
             o.valid = b.IsValid();
             if (o.finite) sizes.push_back(std::max(o.hi[0] - o.lo[0], o.hi[1] - o.lo[1]));
         }
-        double h = 0;
-        if (!sizes.empty()) {
-            std::nth_element(sizes.begin(), sizes.begin() + sizes.size() / 2, sizes.end());
-            h = sizes[sizes.size() / 2];
-        }
-        m_cell = std::max(h, 4 * m_tol);
-        if (!(m_cell > 0) || !std::isfinite(m_cell)) m_cell = 1;
+        m_cell = GridCellSize(sizes, m_tol);
         for (int i = 0; i < n; ++i) {
             Box& b = m_boxes[size_t(i)];
             if (!b.used) continue;
@@ -316,25 +288,11 @@ private:
             if (b.lo[x] - m_tol > a.hi[x] || a.lo[x] - m_tol > b.hi[x]) return true;
         return false;
     }
-    long long Cell(double v) const { return (long long)std::floor(v / m_cell); }
     void Cells(const Box& b, long long lo[2], long long hi[2]) const
     {
-        for (int a = 0; a < 2; ++a) {
-            lo[a] = Cell(b.lo[a] - m_tol);
-            hi[a] = Cell(b.hi[a] + m_tol);
-        }
+        GridCells<2>(b.lo, b.hi, m_cell, m_tol, lo, hi);
     }
-    bool Wide(const Box& b) const
-    {
-        for (int a = 0; a < 2; ++a) {
-            const double cells = (b.hi[a] - b.lo[a] + 2 * m_tol) / m_cell;
-            const double far = std::max(std::fabs(b.lo[a]), std::fabs(b.hi[a])) / m_cell;
-            if (!(cells < 4096) || !(far < 1e15)) return true;
-        }
-        long long lo[2], hi[2];
-        Cells(b, lo, hi);
-        return (hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) > 64;
-    }
+    bool Wide(const Box& b) const { return GridWide<2>(b.lo, b.hi, m_cell, m_tol); }
 
     int m_x, m_y;
     double m_tol;
