@@ -85,10 +85,35 @@ Polys::Polys(const Polys& src, bool newElems, const CSys<double>* cs) : Polys(*s
 
 Polys::~Polys() { Reset(); }
 
+namespace {
+// The polygons lie apart on the heap and have often left the cache: each one's object, then its
+// chain and plane outline, are fetched some steps before it is deleted (last first, as
+// Container::Reset deletes).
+void FreePols(Container<Pol>& pols)
+{
+    constexpr int kAhead = 8;
+    for (int i = pols.Count() - 1; i >= 0; --i) {
+        if (i >= 2 * kAhead) KALDO_PREFETCH(pols[i - 2 * kAhead]);
+        if (i >= kAhead)
+            if (const Pol* ahead = pols[i - kAhead]) {
+                KALDO_PREFETCH(ahead->chain.m_array);
+                KALDO_PREFETCH(ahead->pol2D.Obj());
+            }
+        if (i >= kAhead / 2)
+            if (const Pol* near = pols[i - kAhead / 2])
+                if (const Polygon2D<double>* flat = near->pol2D.Obj()) {
+                    KALDO_PREFETCH(flat->m_array);
+                    KALDO_PREFETCH(flat->edgBoxes.m_array);
+                }
+        pols.DeleteLast();
+    }
+}
+}  // namespace
+
 void Polys::Reset()
 {
     EmptyPoints(pnts);
-    pols.Reset();
+    FreePols(pols);
     surfs.Reset();
     insts.Reset();
     uvMaps.Reset();

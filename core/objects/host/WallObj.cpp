@@ -14,7 +14,6 @@
 #include "core/scene/Scene.h"
 #include "core/scene/Ucs.h"
 #include "core/scene/Wrap.h"
-#include "core/sort/Compiler.h"
 #include "core/tools/NetTool.h"
 
 #include <cmath>
@@ -111,33 +110,8 @@ void WallObj::Refresh()
 {
     if (!IsDirty()) return;
     BoolObj::Refresh();
-    FreePolygons();
     ResetGeom();
     AllocWall();
-}
-
-void WallObj::FreePolygons()
-{
-    // The last build's polygons lie apart on the heap and have long left the cache: each one's
-    // object, then its chain and plane outline, are fetched some steps before it is deleted (last
-    // first, as a reset does, so the heap is handed back in the same order).
-    Container<Pol>& pols = m_polys.pols;
-    constexpr int kAhead = 8;
-    for (int i = pols.Count() - 1; i >= 0; --i) {
-        if (i >= 2 * kAhead) KALDO_PREFETCH(pols[i - 2 * kAhead]);
-        if (i >= kAhead)
-            if (const Pol* ahead = pols[i - kAhead]) {
-                KALDO_PREFETCH(ahead->chain.m_array);
-                KALDO_PREFETCH(ahead->pol2D.Obj());
-            }
-        if (i >= kAhead / 2)
-            if (const Pol* near = pols[i - kAhead / 2])
-                if (const Polygon2D<double>* flat = near->pol2D.Obj()) {
-                    KALDO_PREFETCH(flat->m_array);
-                    KALDO_PREFETCH(flat->edgBoxes.m_array);
-                }
-        pols.DeleteLast();
-    }
 }
 
 void WallObj::IniObj()

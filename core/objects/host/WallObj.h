@@ -76,10 +76,6 @@ public:
 
     // The mark of each point the last AllocWall laid before extruding (kFirstMark, kSecondMark).
     DynamicArray<int> m_marks;
-
-private:
-    // The last build's polygons deleted ahead of the reset, each fetched before its turn.
-    void FreePolygons();
 };
 
 // The class's panel description (through Choice's num panel hook); null without one.
