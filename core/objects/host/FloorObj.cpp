@@ -111,16 +111,16 @@ BBox<double, false> FloorObj::CalcFloorCurs(CSys<double>& cs, GObj& out, GObj& s
     Curs section(&out.m_elem);
     src.m_polys.ExportSurfOnCS(out.m_polys, cs, tol);
     src.m_curs.ExportCursOnCS(section, cs, tol);
-    GObj::CONVERT_Polys_Curs(section, out.m_polys);
-    out.m_polys.Reset();
-
-    Container<Index> cuts;
-    section.CutCurs(cuts, tol, axis);
-    Curs pieces(&out.m_elem);
-    section.DivideCutCurs(pieces, false, true, tol);
-    CGroups groups(pieces, axis, tol);
     Curs outer(&out.m_elem);
-    groups.ExportOloops(outer);
+    // Faces alone, edge-connected and apart, need no cutting or grouping.
+    const bool direct = section.curs.Count() == 0 && FaceOutline(outer, out.m_polys, axis, tol);
+    if (!direct) {
+        GObj::CONVERT_Polys_Curs(section, out.m_polys);
+        out.m_polys.Reset();
+        GroupedOutline(outer, out, section, axis, tol);
+    } else {
+        out.m_polys.Reset();
+    }
     out.m_groups.groups.Reset();
     out.m_groups.segCur.m_count = 0;
     out.m_curs.curs.Reset();

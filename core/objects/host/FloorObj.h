@@ -13,6 +13,8 @@
 #include "core/foundation/VEC.h"
 #include "core/objects/host/PickObj.h"
 
+class Curs;
+class Polys;
 class Scene;
 class Viewport;
 struct st_UV_OPTIONS;
@@ -53,6 +55,13 @@ public:
     // curves; an empty box (and nothing else done) when src has neither.
     static BBox<double, false> CalcFloorCurs(CSys<double>& cs, GObj& out, GObj& src, int mode, e_PAxis axis,
                                              double tol);
+    // The outer outlines of the section's curves, cut at their crossings and grouped, into outer.
+    static void GroupedOutline(Curs& outer, GObj& out, Curs& section, e_PAxis axis, double tol);
+    // The same outline straight from faces (the section's polygons) when they are one set joined
+    // over shared edges (each inner edge run both ways, no bridged holes, no surfaces), every
+    // corner and edge well apart from the others and one corner alone farthest along the plane's
+    // x; false (outer untouched) otherwise.
+    static bool FaceOutline(Curs& outer, const Polys& faces, e_PAxis axis, double tol);
     // The slabs into this mesh: type 0 polygons, 1 NURBS (any other builds nothing); solid
     // extrudes them by thickness (down for a floor, up for a ceiling, along axis); count slabs
     // from the section plane over the box's height; none for a count above kMaxCount.
