@@ -117,7 +117,7 @@ BBox<double, false> FloorObj::CalcFloorCurs(CSys<double>& cs, GObj& out, GObj& s
     if (!direct) {
         GObj::CONVERT_Polys_Curs(section, out.m_polys);
         out.m_polys.Reset();
-        GroupedOutline(outer, out, section, axis, tol);
+        GroupedOutline(outer, section, axis, tol);
     } else {
         out.m_polys.Reset();
     }

@@ -56,7 +56,7 @@ public:
     static BBox<double, false> CalcFloorCurs(CSys<double>& cs, GObj& out, GObj& src, int mode, e_PAxis axis,
                                              double tol);
     // The outer outlines of the section's curves, cut at their crossings and grouped, into outer.
-    static void GroupedOutline(Curs& outer, GObj& out, Curs& section, e_PAxis axis, double tol);
+    static void GroupedOutline(Curs& outer, Curs& section, e_PAxis axis, double tol);
     // The same outline straight from faces (the section's polygons) when they are one set joined
     // over shared edges (each inner edge run both ways, no bridged holes, no surfaces), every
     // corner and edge well apart from the others and one corner alone farthest along the plane's

@@ -51,11 +51,11 @@ V2 PlaneDir(const V3& d, int x, int y)
 
 }  // namespace
 
-void FloorObj::GroupedOutline(Curs& outer, GObj& out, Curs& section, e_PAxis axis, double tol)
+void FloorObj::GroupedOutline(Curs& outer, Curs& section, e_PAxis axis, double tol)
 {
     Container<Index> cuts;
     section.CutCurs(cuts, tol, axis);
-    Curs pieces(&out.m_elem);
+    Curs pieces(section.elements);
     section.DivideCutCurs(pieces, false, true, tol);
     CGroups groups(pieces, axis, tol);
     groups.ExportOloops(outer);
@@ -76,7 +76,7 @@ bool FloorObj::FaceOutline(Curs& outer, const Polys& faces, e_PAxis axis, double
     std::vector<int> faceOf;  // a face of every edge
     std::vector<int> mark(size_t(np), -1);
     std::vector<int> parent;  // faces joined over inner edges
-    int nf = 0;
+    int nf = 0, turn = 0;
     auto root = [&](int f) {
         while (parent[size_t(f)] != f) f = parent[size_t(f)] = parent[size_t(parent[size_t(f)])];
         return f;
@@ -93,6 +93,15 @@ bool FloorObj::FaceOutline(Curs& outer, const Polys& faces, e_PAxis axis, double
             if (i < 0 || i >= np || mark[size_t(i)] == f) return false;  // a corner twice: a bridged hole
             mark[size_t(i)] = f;
         }
+        // Every face turns the same way in the plane: none is folded over its neighbours.
+        double area = 0;
+        for (int k = 0; k < m; ++k) {
+            const V3 &p0 = pos[pol->chain.m_array[k]], &p1 = pos[pol->chain.m_array[(k + 1) % m]];
+            area += p0[X] * p1[Y] - p1[X] * p0[Y];
+        }
+        if (!(std::fabs(area) > 0) || !std::isfinite(area)) return false;
+        if (turn == 0) turn = area > 0 ? 1 : -1;
+        if ((area > 0) != (turn > 0)) return false;
         for (int k = 0; k < m; ++k) {
             const int i = pol->chain.m_array[k], j = pol->chain.m_array[(k + 1) % m];
             const int a = std::min(i, j), b = std::max(i, j);

@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/cell/model/Tag.h"
+#include "core/curves/Curs.h"
+#include "core/curves/tests/FakeElements.h"
 #include "core/foundation/SObject.h"
 #include "core/mesh/tests/FaceQuadElem.h"
 #include "core/objects/host/FloorObj.h"
@@ -204,4 +207,115 @@ TEST(FloorObj, InputsThatBuildNothing)
     floor->ResetGeom();
     floor->AllocFloor(*src, 0, 0, 1, 1, 0, 1, 0.2, 0.05, 1, tol, PAXIS_Z, nullptr, uv);
     EXPECT_NEAR(CheckMesh(ObjectBench::Mesh(*floor)).volume, 0.8, 1e-9);
+}
+
+namespace {
+
+struct Faces {
+    const char* name;
+    std::vector<V3> points;
+    std::vector<std::vector<int>> faces;
+    bool direct;  // answered straight from the faces
+};
+
+// A ring of n quads between radii 1 and 2 (jittered), anticlockwise seen from +Z unless down.
+Faces Ring(const char* name, int n, bool down)
+{
+    Faces f{name, {}, {}, true};
+    for (int k = 0; k < n; ++k) {
+        const double t = 2 * VEC_PI * (k + 0.13) / n, j = 0.03 * std::sin(7.0 * k);
+        f.points.push_back(V3((2 + j) * std::cos(t), (2 + j) * std::sin(t), 0));
+        f.points.push_back(V3((1 - j) * std::cos(t), (1 - j) * std::sin(t), 0));
+    }
+    for (int k = 0; k < n; ++k) {
+        const int o = 2 * k, i = 2 * k + 1, o1 = 2 * ((k + 1) % n), i1 = o1 + 1;
+        f.faces.push_back(down ? std::vector<int>{o, i, i1, o1} : std::vector<int>{o, o1, i1, i});
+    }
+    return f;
+}
+
+const std::vector<V3> kQuad = {V3(0.1, -1, 0), V3(1, 0.05, 0), V3(-0.05, 1, 0), V3(-1, -0.1, 0)};
+
+std::vector<V3> WithPoints(std::vector<V3> p, const std::vector<V3>& more)
+{
+    p.insert(p.end(), more.begin(), more.end());
+    return p;
+}
+
+void Fill(Polys& m, const Faces& f)
+{
+    for (const V3& p : f.points) m.pnts.AddPoint(p, int(f.points.size()));
+    for (const std::vector<int>& c : f.faces) m.AddPol(c.data(), int(c.size()), int(f.faces.size()));
+}
+
+bool Same(const V3& a, const V3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+// The section's outline straight from its faces is the cut and grouping pass's, point for point;
+// face sets that pass could cut, merge or group otherwise are left to it.
+TEST(FloorObj, FaceOutlineAsTheGroupingPass)
+{
+    const Faces cases[] = {
+        {"two triangles", kQuad, {{0, 1, 2}, {0, 2, 3}}, true},
+        {"a fan", WithPoints(kQuad, {V3(0.02, 0.01, 0)}), {{4, 0, 1}, {4, 1, 2}, {4, 2, 3}, {4, 3, 0}}, true},
+        Ring("a ring", 12, false),
+        Ring("a ring facing down", 9, true),
+        {"two corners farthest along x", {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)}, {{0, 1, 2, 3}}, false},
+        {"one face turned", kQuad, {{0, 1, 2}, {0, 3, 2}}, false},
+        {"apart", WithPoints(kQuad, {V3(3, 0.1, 0), V3(4, 0.2, 0), V3(3.5, 1, 0)}), {{0, 1, 2, 3}, {4, 5, 6}}, false},
+        {"touching at a corner", WithPoints(kQuad, {V3(2, 0.1, 0), V3(1.5, 1, 0)}), {{0, 1, 2, 3}, {1, 4, 5}}, false},
+        {"a corner on an edge",
+         {V3(0, 0, 0), V3(2, 0.1, 0), V3(1.9, 1, 0), V3(-0.1, 1.1, 0), V3(1, 0.05, 0), V3(1, -1, 0)},
+         {{0, 1, 2, 3}, {0, 5, 4}, {4, 5, 1}},
+         false},
+        {"folded over a neighbour", WithPoints(kQuad, {V3(-0.8, 1.5, 0)}), {{0, 1, 2, 3}, {2, 1, 4}}, false},
+        {"folded inside", WithPoints(kQuad, {V3(0.35, 0, 0)}), {{0, 1, 2}, {0, 2, 4}}, false},
+        {"a corner next to another",
+         WithPoints(kQuad, {V3(1 + 1e-9, 0.05, 0), V3(2, 1, 0)}),
+         {{0, 1, 2, 3}, {4, 5, 2}},
+         false},
+        {"a bridged hole",
+         {V3(0.1, -2, 0), V3(2, 0.1, 0), V3(-0.1, 2, 0), V3(-2, -0.1, 0), V3(0.5, 0, 0), V3(0, 0.5, 0), V3(-0.5, 0, 0),
+          V3(0, -0.5, 0)},
+         {{0, 1, 2, 3, 0, 7, 6, 5, 4, 7}},
+         false},
+        {"edges a degree apart",
+         {V3(0, 0, 0), V3(2, 0.1, 0), V3(2, 0.1349, 0), V3(-0.1, 1, 0)},
+         {{0, 1, 2}, {0, 2, 3}},
+         false},
+    };
+    for (const Faces& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeElements host;
+        Polys m(host);
+        Fill(m, c);
+        Curs direct(&host), grouped(&host);
+        ASSERT_EQ(FloorObj::FaceOutline(direct, m, PAXIS_Z, 1e-10), c.direct);
+        if (!c.direct) {
+            EXPECT_EQ(direct.curs.Count(), 0);
+            continue;
+        }
+        Curs section(&host);
+        GObj::CONVERT_Polys_Curs(section, m);
+        FloorObj::GroupedOutline(grouped, section, PAXIS_Z, 1e-10);
+        ASSERT_EQ(direct.curs.Count(), 1);
+        ASSERT_EQ(grouped.curs.Count(), 1);
+        ASSERT_EQ(direct.pnts.Count(), grouped.pnts.Count());
+        for (int i = 0; i < direct.pnts.Count(); ++i) EXPECT_TRUE(Same(direct.pnts.pos[i], grouped.pnts.pos[i])) << i;
+        const Cur &a = *direct.curs[0], &b = *grouped.curs[0];
+        EXPECT_EQ(a.colour, b.colour);
+        EXPECT_TRUE(a.IsClosed());
+        ASSERT_EQ(a.segs.Count(), b.segs.Count());
+        for (int j = 0; j < a.segs.Count(); ++j) {
+            ASSERT_EQ(a.segs[j]->Count(), b.segs[j]->Count());
+            for (int k = 0; k < a.segs[j]->Count(); ++k) {
+                EXPECT_EQ((*a.segs[j])[k], (*b.segs[j])[k]) << j;
+                V3 p, q;
+                a.segs[j]->CalcCP(p, k);
+                b.segs[j]->CalcCP(q, k);
+                EXPECT_TRUE(Same(p, q)) << j;
+            }
+        }
+    }
 }
