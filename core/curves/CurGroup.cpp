@@ -25,6 +25,9 @@ using V3 = Vec3<double>;
 using V2 = Vec2<double>;
 using EndAngle = Pair<double, st_CURPNT>;
 
+// The growth of a list filled one entry at a time: by half its size, at least 16.
+int GrowStep(int count) { return std::max(16, count / 2); }
+
 // Removes entry k: the last entry takes its place.
 void RemoveAt(DynamicArray<int>& a, int k)
 {
@@ -489,7 +492,8 @@ void CurGroup::sortSEGnormsACW()
         for (int e = 0; e < 2; ++e) {
             DynamicArray<st_CURPNT>& list = records[i]->incid[e];
             const int n = list.m_count;
-            if (n < 1) continue;
+            // One end of another curve is its own order.
+            if (n < 1 || (n == 1 && list.m_array[0].curI != i)) continue;
             const st_CURPNT self{i, e};
             const V2 ref = EndDir(self);
             DynamicArray<EndAngle> buf;
@@ -585,14 +589,14 @@ void CurGroup::findOutlineLoop(double)
 {
     const int N = work.curs.Count();
     if (N == 0 || records.Count() != N) return;
-    const int limit = N * N;
+    const long long limit = static_cast<long long>(N) * N;
     pendingI = 0;
-    pending.Add(start, limit);
+    pending.Add(start, GrowStep(pending.m_count));
     records[start.curI]->flags |= st_CGCUR::kPending;
     st_CURPNT at = start;
     for (;;) {
         if (outlines.curs.Count() == 0) outlines.AddEmptyCur(work.curs[at.curI]->colour, -1, 1);
-        outlines.AddCurSeg(0, work, at.curI, 0, at.endI == 1, 1);
+        outlines.AddCurSeg(0, work, at.curI, 0, at.endI == 1, GrowStep(outlines.curs[0]->segs.Count()));
         int& f = records[at.curI]->flags;
         f |= (f & st_CGCUR::kOutlineOnce) ? st_CGCUR::kOutlineTwice : st_CGCUR::kOutlineOnce;
         const st_CURPNT leave{at.curI, 1 - at.endI};
@@ -601,7 +605,7 @@ void CurGroup::findOutlineLoop(double)
             at = leave;
         } else {
             if (L.m_count >= 2) {
-                pending.Add(L.m_array[0], limit);
+                pending.Add(L.m_array[0], GrowStep(pending.m_count));
                 records[L.m_array[0].curI]->flags |= st_CGCUR::kPending;
             }
             at = L.m_array[0];
@@ -618,7 +622,6 @@ void CurGroup::findInlineLoops(double)
 {
     const int N = work.curs.Count();
     if (N == 0 || records.Count() != N) return;
-    const int limit = N * N;
     int j = 0;
     DynamicArray<st_CURPNT> noted;
     for (int p = pendingI; p < pending.m_count;) {
@@ -637,9 +640,9 @@ void CurGroup::findInlineLoops(double)
                 const int made = inlines.AddCurEx(*work.curs[at.curI], true, N);
                 if (made >= 0 && at.endI == 1) ReverseCur(*inlines.curs[made]);
             } else {
-                inlines.AddCurSeg(j, work, at.curI, 0, at.endI == 1, 16);
+                inlines.AddCurSeg(j, work, at.curI, 0, at.endI == 1, GrowStep(inlines.curs[j]->segs.Count()));
             }
-            noted.Add(at, 16);
+            noted.Add(at, GrowStep(noted.m_count));
             const st_CURPNT leave{at.curI, 1 - at.endI};
             const DynamicArray<st_CURPNT>& L = records[leave.curI]->incid[leave.endI];
             const int m = L.m_count;
@@ -649,7 +652,7 @@ void CurGroup::findInlineLoops(double)
                 for (int t = 0; t + 1 < m; ++t) {
                     int& g = records[L.m_array[t].curI]->flags;
                     if (g & (st_CGCUR::kOutlineOnce | st_CGCUR::kInLoop | st_CGCUR::kPending)) continue;
-                    pending.Add(L.m_array[t], limit);
+                    pending.Add(L.m_array[t], GrowStep(pending.m_count));
                     g |= st_CGCUR::kPending;
                 }
                 at = L.m_array[m - 1];

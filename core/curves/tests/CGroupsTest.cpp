@@ -256,3 +256,26 @@ TEST(CGroups, HoleLoopsThroughTheMiddleEdgeGiveBothSquares)
 }
 
 }  // namespace
+
+// A loop longer than the square of its segment count fits an int still walks whole, out and in.
+TEST(CGroups, ALoopOfMoreThan46340SegmentsIsWalkedWhole)
+{
+    const int n = 46341;
+    Pos pts;
+    for (int k = 0; k < n; ++k) {
+        const double t = 2 * VEC_PI * k / n;
+        pts.Add(V3(1000 * std::cos(t), 1000 * std::sin(t), 0), n);
+    }
+    Curs s;
+    s.AddPolyLine(pts, true, 1, 1);
+    CGroups cg(s, PAXIS_Z, kTol);
+    ASSERT_EQ(cg.groups.Count(), 1);
+    Curs o, i;
+    cg.ExportOloops(o);
+    cg.ExportIloops(i);
+    ASSERT_EQ(o.curs.Count(), 1);
+    ASSERT_EQ(i.curs.Count(), 1);
+    EXPECT_EQ(o.curs[0]->segs.Count(), n);
+    EXPECT_EQ(i.curs[0]->segs.Count(), n);
+    EXPECT_TRUE(o.curs[0]->IsClosed());
+}
