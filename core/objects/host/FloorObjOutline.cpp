@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -27,8 +26,6 @@ struct Edge {
     int uses = 0;   // faces running along it
     int from = -1;  // a face's direction over a boundary edge: from -> the other corner
 };
-
-uint64_t EdgeKey(int a, int b) { return (uint64_t(uint32_t(a)) << 32) | uint32_t(b); }
 
 double Orient(const V2& a, const V2& b, const V2& c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
 
@@ -70,68 +67,102 @@ bool FloorObj::FaceOutline(Curs& outer, const Polys& faces, e_PAxis axis, double
     const V3* pos = faces.pnts.pos.m_array;
     const int X = xpaxis[axis], Y = ypaxis[axis];
 
-    // Edges by corner pair: inner ones run along two faces, opposite ways; the others once.
-    std::vector<Edge> edges;
-    std::unordered_map<uint64_t, int> edgeAt;
-    std::vector<int> faceOf;  // a face of every edge
+    // Every face: corners in the pool and each once (a corner twice is a bridged hole), turning
+    // the same way in the plane as every other (none folded over its neighbours).
     std::vector<int> mark(size_t(np), -1);
-    std::vector<int> parent;  // faces joined over inner edges
-    int nf = 0, turn = 0;
-    auto root = [&](int f) {
-        while (parent[size_t(f)] != f) f = parent[size_t(f)] = parent[size_t(parent[size_t(f)])];
-        return f;
-    };
+    std::vector<int> bucketAt(size_t(np) + 1, 0);  // face edges by their lesser corner
+    int nf = 0, turn = 0, sides = 0;
     for (int p = 0; p < faces.pols.Count(); ++p) {
         const Pol* pol = faces.pols[p];
         if (pol == nullptr) continue;
         const int m = pol->chain.m_count;
+        const int* c = pol->chain.m_array;
         if (m < 3 || pol->pnts != &faces.pnts) return false;
-        const int f = nf++;
-        parent.push_back(f);
         for (int k = 0; k < m; ++k) {
-            const int i = pol->chain.m_array[k];
-            if (i < 0 || i >= np || mark[size_t(i)] == f) return false;  // a corner twice: a bridged hole
-            mark[size_t(i)] = f;
+            if (c[k] < 0 || c[k] >= np || mark[size_t(c[k])] == nf) return false;
+            mark[size_t(c[k])] = nf;
         }
-        // Every face turns the same way in the plane: none is folded over its neighbours.
         double area = 0;
         for (int k = 0; k < m; ++k) {
-            const V3 &p0 = pos[pol->chain.m_array[k]], &p1 = pos[pol->chain.m_array[(k + 1) % m]];
+            const V3 &p0 = pos[c[k]], &p1 = pos[c[(k + 1) % m]];
             area += p0[X] * p1[Y] - p1[X] * p0[Y];
+            ++bucketAt[size_t(std::min(c[k], c[(k + 1) % m])) + 1];
         }
         if (!(std::fabs(area) > 0) || !std::isfinite(area)) return false;
         if (turn == 0) turn = area > 0 ? 1 : -1;
         if ((area > 0) != (turn > 0)) return false;
+        ++nf;
+        sides += m;
+    }
+    if (nf == 0) return false;
+    for (int v = 0; v < np; ++v) bucketAt[size_t(v) + 1] += bucketAt[size_t(v)];
+
+    // Edges by corner pair: inner ones run along two faces, opposite ways; the others once. The
+    // faces joined over inner edges must be one set.
+    std::vector<Edge> edges;
+    edges.reserve(size_t(sides));
+    std::vector<int> faceOf, bucket(static_cast<size_t>(sides)), filled(size_t(np), 0);
+    std::vector<int> parent(static_cast<size_t>(nf));
+    faceOf.reserve(size_t(sides));
+    std::iota(parent.begin(), parent.end(), 0);
+    auto root = [&](int f) {
+        while (parent[size_t(f)] != f) f = parent[size_t(f)] = parent[size_t(parent[size_t(f)])];
+        return f;
+    };
+    for (int p = 0, f = 0; p < faces.pols.Count(); ++p) {
+        const Pol* pol = faces.pols[p];
+        if (pol == nullptr) continue;
+        const int m = pol->chain.m_count;
+        const int* c = pol->chain.m_array;
         for (int k = 0; k < m; ++k) {
-            const int i = pol->chain.m_array[k], j = pol->chain.m_array[(k + 1) % m];
+            const int i = c[k], j = c[(k + 1) % m];
             const int a = std::min(i, j), b = std::max(i, j);
-            auto [it, fresh] = edgeAt.try_emplace(EdgeKey(a, b), int(edges.size()));
-            if (fresh) {
+            int* list = &bucket[size_t(bucketAt[size_t(a)])];
+            int& n = filled[size_t(a)];
+            int found = -1;
+            for (int q = 0; q < n && found < 0; ++q)
+                if (edges[size_t(list[q])].b == b) found = list[q];
+            if (found < 0) {
+                list[n++] = int(edges.size());
                 edges.push_back(Edge{a, b, 1, i});
                 faceOf.push_back(f);
                 continue;
             }
-            Edge& e = edges[size_t(it->second)];
+            Edge& e = edges[size_t(found)];
             if (e.uses != 1 || e.from == i) return false;  // a third face, or both the same way
             e.uses = 2;
-            parent[size_t(root(f))] = root(faceOf[size_t(it->second)]);
+            parent[size_t(root(f))] = root(faceOf[size_t(found)]);
         }
+        ++f;
     }
-    if (nf == 0) return false;
     for (int f = 0; f < nf; ++f)
         if (root(f) != root(0)) return false;
 
     // Every corner: its edges; a boundary corner has exactly two boundary edges.
-    std::vector<std::vector<int>> at(static_cast<size_t>(np));
-    for (size_t e = 0; e < edges.size(); ++e) {
-        at[size_t(edges[e].a)].push_back(int(e));
-        at[size_t(edges[e].b)].push_back(int(e));
+    std::vector<int> atStart(size_t(np) + 1, 0), atList(2 * edges.size());
+    for (const Edge& e : edges) {
+        ++atStart[size_t(e.a) + 1];
+        ++atStart[size_t(e.b) + 1];
     }
+    for (int v = 0; v < np; ++v) atStart[size_t(v) + 1] += atStart[size_t(v)];
+    std::fill(filled.begin(), filled.end(), 0);
+    for (size_t e = 0; e < edges.size(); ++e)
+        for (int v : {edges[e].a, edges[e].b}) atList[size_t(atStart[size_t(v)] + filled[size_t(v)]++)] = int(e);
+    struct Span {
+        const int* b;
+        const int* e;
+        const int* begin() const { return b; }
+        const int* end() const { return e; }
+        bool empty() const { return b == e; }
+        size_t size() const { return size_t(e - b); }
+        int operator[](size_t i) const { return b[i]; }
+    };
+    auto at = [&](int v) { return Span{atList.data() + atStart[size_t(v)], atList.data() + atStart[size_t(v) + 1]}; };
     auto other = [&](int e, int v) { return edges[size_t(e)].a == v ? edges[size_t(e)].b : edges[size_t(e)].a; };
     auto P2 = [&](int i) { return V2(pos[i][X], pos[i][Y]); };
     const double margin = kMargin * std::max(tol, 1e-10);
     for (int v = 0; v < np; ++v) {
-        const std::vector<int>& l = at[size_t(v)];
+        const Span l = at(v);
         if (l.empty()) continue;
         int boundary = 0;
         for (int e : l) boundary += edges[size_t(e)].uses == 1;
@@ -183,7 +214,7 @@ bool FloorObj::FaceOutline(Curs& outer, const Polys& faces, e_PAxis axis, double
     int start = -1;
     bool tie = false;
     for (int v = 0; v < np; ++v) {
-        if (at[size_t(v)].empty()) continue;
+        if (at(v).empty()) continue;
         if (start < 0 || pos[v][X] > pos[start][X]) {
             start = v;
             tie = false;
@@ -194,7 +225,7 @@ bool FloorObj::FaceOutline(Curs& outer, const Polys& faces, e_PAxis axis, double
     if (start < 0 || tie) return false;
     int first = -1;
     double smallest = VEC_2PI;
-    for (int e : at[size_t(start)]) {
+    for (int e : at(start)) {
         V3 d = pos[other(e, start)] - pos[start];
         d.Normalize();
         const double angle = CurGroup::AngleAcw(V2(1, 0), PlaneDir(d, X, Y));
@@ -211,7 +242,7 @@ bool FloorObj::FaceOutline(Curs& outer, const Polys& faces, e_PAxis axis, double
         if (loop.size() > edges.size()) return false;
         loop.push_back(v);
         int next = -1;
-        for (int g : at[size_t(v)])
+        for (int g : at(v))
             if (g != e && edges[size_t(g)].uses == 1) next = g;
         if (next < 0) return false;
         e = next;
