@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <numeric>
 #include <vector>
 
@@ -16,8 +15,8 @@ namespace {
 using V3 = Vec3<double>;
 using V2 = Vec2<double>;
 
-// Edges or vertices closer than this (in tol) may be cut, merged or grouped differently by the
-// general pass; directions at a corner closer than kMinTurn are ordered by a finer rule there.
+// Edges or corners closer than this many tol may be cut, merged or grouped differently by the
+// general pass; directions at a corner within 2 degrees are ordered by a finer rule there.
 constexpr double kMargin = 1000;
 const double kMinTurnCos = std::cos(2 * 0.017453292519943295);
 
