@@ -1829,7 +1829,8 @@ private:
                 });
             }
             std::sort(m_cand.m_array, m_cand.m_array + n);
-            for (int i = 0; i < n && !m_connected.m_array[m]; ++i) TryHole(m, *hm, ord[m_cand.m_array[i]]);
+            for (int i = 0; i < n && !m_connected.m_array[m]; ++i)
+                TryHole(m, *hm, ord[m_cand.m_array[i]], m_views.m_array);
             return;
         }
         for (int ei = 0; ei < m_nh && !m_connected.m_array[m]; ++ei) TryHole(m, *hm, ord[ei]);
@@ -1837,16 +1838,27 @@ private:
 
     // A jumper from hole m to the connected hole e (unless hidden from m), m's corners in order, e's
     // from the one nearest.
-    void TryHole(int m, const Polygon2D<T>& hm, int e)
+    // With views (of every free corner of m) a corner is passed over where its view hides the hole,
+    // and so is each of e's corners its view hides; without, a hole proven hidden from all of m's
+    // free corners is.
+    void TryHole(int m, const Polygon2D<T>& hm, int e, const View* views = nullptr)
     {
         const Polygon2D<T>* he = HoleAt(e);
-        if (e == m || he == nullptr || !m_connected.m_array[e] || BoxHidden(m, hm, he->box)) return;
+        if (e == m || he == nullptr || !m_connected.m_array[e]) return;
+        if (views == nullptr && BoxHidden(m, hm, he->box)) return;
         for (int f = 0; f < hm.m_count; ++f) {
             if (m_holeJ.m_rows[m][f] != -1) continue;
+            if (views != nullptr && Unseen(views[f], he->box)) continue;
             const Vec2<T>& P = hm.m_array[f];
             const int o0 = CalculateNearestPnt2D(*he, P), ec = he->m_count;
             for (int r = 0, o = o0; r < ec; ++r, o = o + 1 < ec ? o + 1 : 0) {
-                if (m_holeJ.m_rows[e][o] != -1 || !Valid(P, he->m_array[o], f)) continue;
+                if (m_holeJ.m_rows[e][o] != -1) continue;
+                if (views != nullptr) {
+                    BBox2D<T, false> at;
+                    at.min = at.max = he->m_array[o];
+                    if (Unseen(views[f], at)) continue;
+                }
+                if (!Valid(P, he->m_array[o], f)) continue;
                 m_holeJ.m_rows[m][f] = m_k;
                 m_holeJ.m_rows[e][o] = m_k;
                 m_connected.m_array[m] = 1;
