@@ -1443,8 +1443,15 @@ private:
         constexpr double kPi = 3.14159265358979323846, kAngle = 1e-12;
         int arcs = 0;
         double radius = 0.0;
+        const double limit = 2.0 * reach;
+        auto push = [&](double lo, double hi, double far) {
+            if (lo >= kPi) lo -= 2.0 * kPi, hi -= 2.0 * kPi;
+            if (lo < -kPi) lo += 2.0 * kPi, hi += 2.0 * kPi;
+            m_arcs.m_array[arcs++] = Arc{lo, hi, far};
+            if (hi > kPi) m_arcs.m_array[arcs++] = Arc{lo - 2.0 * kPi, hi - 2.0 * kPi, far};
+        };
         auto edge = [&](const Vec2<T>& c, const Vec2<T>& d, bool jumper) {
-            if (arcs + 2 > kArcs) return;
+            if (arcs + 4 > kArcs) return;
             const double cx = double(c.x) - px, cy = double(c.y) - py, dx = double(d.x) - px, dy = double(d.y) - py;
             const double ux = dx - cx, uy = dy - cy;
             const double lu = std::sqrt(ux * ux + uy * uy), rc = std::sqrt(cx * cx + cy * cy);
@@ -1481,6 +1488,20 @@ private:
             m_arcs.m_array[arcs++] = Arc{a, a + w, far};
             if (a + w > kPi) m_arcs.m_array[arcs++] = Arc{a - 2.0 * kPi, a + w - 2.0 * kPi, far};
             radius = std::max(radius, far);
+            if (!(far > limit)) return;
+            // An edge reaching beyond twice the reach (a long side of the outer loop) also holds the
+            // directions in which its points lie within that distance, about its nearest point: there
+            // P's distance from its line over the cosine of the turn from the normal stays below it.
+            const double line = (std::fabs(ux * cy - uy * cx) + E) / lu * (1.0 + 1e-12);
+            if (!(line < limit)) return;
+            const double beta = std::acos(line / limit) * (1.0 - 1e-6) - 1e-9;
+            const double t0 = -(cx * ux + cy * uy) / (lu * lu);
+            double n = std::atan2(cy + t0 * uy, cx + t0 * ux);
+            const double mid = a + 0.5 * w;
+            if (n > mid + kPi) n -= 2.0 * kPi;
+            if (n < mid - kPi) n += 2.0 * kPi;
+            const double lo = std::max(a, n - beta), hi = std::min(a + w, n + beta);
+            if (beta > 0.0 && hi > lo) push(lo, hi, limit);
         };
         const double lo[2] = {px - reach, py - reach}, hi[2] = {px + reach, py + reach};
         m_grid.Near(lo, hi, [&](int h) {
@@ -1496,7 +1517,6 @@ private:
         // narrow.
         Arc* r = m_arcs.m_array;
         std::sort(r, r + arcs, [](const Arc& x, const Arc& y) { return x.a < y.a; });
-        const double limit = 2.0 * reach;
         double covered = -kPi, used = 0.0;
         v.gaps = 0;
         auto gap = [&](double g0, double g1) {
