@@ -1518,13 +1518,13 @@ private:
         Arc* r = m_arcs.m_array;
         std::sort(r, r + arcs, [](const Arc& x, const Arc& y) { return x.a < y.a; });
         double covered = -kPi, used = 0.0;
-        v.gaps = 0;
+        // The open directions, a cone across the half turn (at both ends of the sweep) as one.
+        double open[kGaps + 1][2];
+        int count = 0;
         auto gap = [&](double g0, double g1) {
-            if (v.gaps == kGaps || !(g1 - g0 < 0.5 * kPi)) return false;
-            // The cone's rays turned outwards by far more than the rounding of the angles.
-            double* g = v.gap[v.gaps++];
-            g[0] = std::cos(g0 - kGapTurn), g[1] = std::sin(g0 - kGapTurn);
-            g[2] = std::cos(g1 + kGapTurn), g[3] = std::sin(g1 + kGapTurn);
+            if (count == kGaps + 1 || !(g1 - g0 < 0.5 * kPi)) return false;
+            open[count][0] = g0, open[count][1] = g1;
+            ++count;
             return true;
         };
         for (int i = 0; i < arcs && !(covered > kPi); ++i) {
@@ -1534,6 +1534,19 @@ private:
             used = std::max(used, r[i].r);
         }
         if (!(covered > kPi) && !gap(covered, kPi)) return false;
+        if (count >= 2 && open[0][0] == -kPi && open[count - 1][1] == kPi) {
+            open[0][0] = open[--count][0] - 2.0 * kPi;
+            if (!(open[0][1] - open[0][0] < 0.5 * kPi)) return false;
+        }
+        if (count > kGaps) return false;
+        v.gaps = count;
+        for (int k = 0; k < count; ++k) {
+            // The cone's rays turned outwards by far more than the rounding of the angles.
+            double* g = v.gap[k];
+            const double g0 = open[k][0], g1 = open[k][1];
+            g[0] = std::cos(g0 - kGapTurn), g[1] = std::sin(g0 - kGapTurn);
+            g[2] = std::cos(g1 + kGapTurn), g[3] = std::sin(g1 + kGapTurn);
+        }
         // Past the farthest end by a thousandth: 1 - t stays clear of the test's bounds too.
         v.r = (used + double(m_tol)) * (1.0 + 1e-3) * (1.0 + 1e-9) + 1e-9;
         v.P = P;
