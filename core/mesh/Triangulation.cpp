@@ -1575,6 +1575,19 @@ private:
         return true;
     }
 
+    // Unseen for the point Q.
+    static bool Unseen(const View& v, const Vec2<T>& Q)
+    {
+        const double px = double(v.P.x), py = double(v.P.y), qx = double(Q.x), qy = double(Q.y);
+        if (qx >= px - v.r && qx <= px + v.r && qy >= py - v.r && qy <= py + v.r) return false;
+        const double x = qx - px, y = qy - py;
+        for (int k = 0; k < v.gaps; ++k) {
+            const double* g = v.gap[k];
+            if (!(g[0] * y - g[1] * x < 0.0) && !(g[2] * y - g[3] * x > 0.0)) return false;
+        }
+        return true;
+    }
+
     // Calls visit(h) for every hole that may be seen from the view: those the box of its radius
     // or of one of its open cones meets (some more than once).
     // A hole meeting no cone nor the radius's box is hidden from the view's corner whatever
@@ -1886,11 +1899,7 @@ private:
             const int o0 = CalculateNearestPnt2D(*he, P), ec = he->m_count;
             for (int r = 0, o = o0; r < ec; ++r, o = o + 1 < ec ? o + 1 : 0) {
                 if (m_holeJ.m_rows[e][o] != -1) continue;
-                if (views != nullptr) {
-                    BBox2D<T, false> at;
-                    at.min = at.max = he->m_array[o];
-                    if (Unseen(views[f], at)) continue;
-                }
+                if (views != nullptr && Unseen(views[f], he->m_array[o])) continue;
                 if (!Valid(P, he->m_array[o], f)) continue;
                 m_holeJ.m_rows[m][f] = m_k;
                 m_holeJ.m_rows[e][o] = m_k;
