@@ -1097,6 +1097,7 @@ private:
         double gap[kGaps][4];
     };
     DynamicArray<View> m_views;  // per corner of a hole
+    int m_viewCount = 0;         // the views made: those of the hole last viewed
     unsigned m_markQuery = 0;
     bool m_viewsOn = false;
     DynamicArray<int> m_jumpHead, m_jumpNext;  // per hole its jumpers, a list through m_jumpNext
@@ -1633,11 +1634,16 @@ private:
         }
     }
 
-    // Some free corner of the hole (its views made) may see a point of the box.
-    bool SeenFrom(const Polygon2D<T>& hole, const BBox2D<T, false>& box) const
+    // Some free corner of hole h (one without a jumper) may be seen from a view made.
+    bool FreeCornerSeen(int h) const
     {
-        for (int f = 0; f < hole.m_count; ++f)
-            if (m_views.m_array[f].r >= 0.0 && !Unseen(m_views.m_array[f], box)) return true;
+        const Polygon2D<T>* he = HoleAt(h);
+        if (he == nullptr) return false;
+        for (int o = 0; o < he->m_count; ++o) {
+            if (m_holeJ.m_rows[h][o] != -1) continue;
+            for (const View* v = m_views.m_array; v != m_views.m_array + m_viewCount; ++v)
+                if (v->r >= 0.0 && !Unseen(*v, he->m_array[o])) return true;
+        }
         return false;
     }
 
@@ -1645,6 +1651,7 @@ private:
     bool ViewHole(int j, const Polygon2D<T>& hole, View* views)
     {
         const double reach = 2.0 * std::max(m_grid.CellSize(0), m_grid.CellSize(1));
+        m_viewCount = hole.m_count;
         for (int f = 0; f < hole.m_count; ++f) {
             views[f].r = -1.0;
             if (m_holeJ.m_rows[j][f] != -1) continue;
@@ -1870,7 +1877,7 @@ private:
                 NearView(m_views.m_array[f], [&](int h) {
                     if (m_mark.m_array[h] == m_markQuery) return;
                     m_mark.m_array[h] = m_markQuery;
-                    if (h != m && m_connected.m_array[h] && SeenFrom(*hm, m_holes[h]->box))
+                    if (h != m && m_connected.m_array[h] && FreeCornerSeen(h))
                         m_cand.m_array[n++] = m_ordPos.m_array[h];
                 });
             }
