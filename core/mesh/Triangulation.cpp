@@ -1595,11 +1595,11 @@ private:
     // Unseen says of its box, so the cones are walked in steps of a few cells, each step's part
     // of the cone in a box of its own (widened by far more than its rounding).
     template <class F>
-    void NearView(const View& v, F&& visit)
+    void NearView(const View& v, F&& visit, bool radius = true)
     {
         const double px = double(v.P.x), py = double(v.P.y);
         const double lo[2] = {px - v.r, py - v.r}, hi[2] = {px + v.r, py + v.r};
-        m_grid.Near(lo, hi, visit);
+        if (radius) m_grid.Near(lo, hi, visit);
         const double L = 3.0 * m_reach + 1.0;
         const double step = std::max(kConeStep * std::max(m_grid.CellSize(0), m_grid.CellSize(1)), L / 4096.0);
         const double pad = 1e-9 * (L + 1.0);
@@ -1872,15 +1872,23 @@ private:
                 m_markQuery = 1;
             }
             int n = 0;
+            auto visit = [&](int h) {
+                if (m_mark.m_array[h] == m_markQuery) return;
+                m_mark.m_array[h] = m_markQuery;
+                if (h != m && m_connected.m_array[h] && FreeCornerSeen(h)) m_cand.m_array[n++] = m_ordPos.m_array[h];
+            };
+            // The boxes of the views' radii in one query (they mostly overlap), then their cones.
+            double lo[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+            double hi[2] = {-std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
             for (int f = 0; f < hm->m_count; ++f) {
-                if (!(m_views.m_array[f].r >= 0.0)) continue;
-                NearView(m_views.m_array[f], [&](int h) {
-                    if (m_mark.m_array[h] == m_markQuery) return;
-                    m_mark.m_array[h] = m_markQuery;
-                    if (h != m && m_connected.m_array[h] && FreeCornerSeen(h))
-                        m_cand.m_array[n++] = m_ordPos.m_array[h];
-                });
+                const View& v = m_views.m_array[f];
+                if (!(v.r >= 0.0)) continue;
+                const double p[2] = {double(v.P.x), double(v.P.y)};
+                for (int a = 0; a < 2; ++a) lo[a] = std::min(lo[a], p[a] - v.r), hi[a] = std::max(hi[a], p[a] + v.r);
             }
+            if (lo[0] <= hi[0]) m_grid.Near(lo, hi, visit);
+            for (int f = 0; f < hm->m_count; ++f)
+                if (m_views.m_array[f].r >= 0.0) NearView(m_views.m_array[f], visit, false);
             std::sort(m_cand.m_array, m_cand.m_array + n);
             for (int i = 0; i < n && !m_connected.m_array[m]; ++i)
                 TryHole(m, *hm, ord[m_cand.m_array[i]], m_views.m_array);
