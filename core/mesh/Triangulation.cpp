@@ -1472,8 +1472,9 @@ private:
             // Along the edge: s >= sin(delta) rc / (rc + rd) for directions delta inside the range.
             const double need = (end + off) * (rc + rd) / std::min(rc, rd) * (1.0 + 1e-9);
             if (!(need < 0.5)) return;
-            const double delta = std::asin(need) * (1.0 + 1e-9) + kAngle;
-            double a = std::atan2(cy, cx), w = std::atan2(dy, dx) - a;
+            // Directions as turns (a turn changes by at most pi/2 per radian).
+            const double delta = (std::asin(need) * (1.0 + 1e-9) + kAngle) * (0.5 * kPi);
+            double a = Turn(cx, cy), w = Turn(dx, dy) - a;
             if (w > kPi) w -= 2.0 * kPi;
             if (w < -kPi) w += 2.0 * kPi;
             if (w < 0.0) {
@@ -1496,13 +1497,21 @@ private:
             const double line = (std::fabs(ux * cy - uy * cx) + E) / lu * (1.0 + 1e-12);
             if (!(line < limit)) return;
             const double beta = std::acos(line / limit) * (1.0 - 1e-6) - 1e-9;
+            if (!(beta > 0.0)) return;
             const double t0 = -(cx * ux + cy * uy) / (lu * lu);
-            double n = std::atan2(cy + t0 * uy, cx + t0 * ux);
+            const double nx = cx + t0 * ux, ny = cy + t0 * uy, cb = std::cos(beta), sb = std::sin(beta);
+            // The turns of the normal turned by -beta and beta, kept a hair inside.
             const double mid = a + 0.5 * w;
-            if (n > mid + kPi) n -= 2.0 * kPi;
-            if (n < mid - kPi) n += 2.0 * kPi;
-            const double lo = std::max(a, n - beta), hi = std::min(a + w, n + beta);
-            if (beta > 0.0 && hi > lo) push(lo, hi, limit);
+            auto near = [&](double t) {
+                if (t > mid + kPi) t -= 2.0 * kPi;
+                if (t < mid - kPi) t += 2.0 * kPi;
+                return t;
+            };
+            const double n0 = near(Turn(nx * cb + ny * sb, ny * cb - nx * sb));
+            double n1 = near(Turn(nx * cb - ny * sb, ny * cb + nx * sb));
+            if (n1 < n0) n1 += 2.0 * kPi;
+            const double lo = std::max(a, n0 + kAngle), hi = std::min(a + w, n1 - kAngle);
+            if (hi > lo) push(lo, hi, limit);
         };
         const double lo[2] = {px - reach, py - reach}, hi[2] = {px + reach, py + reach};
         m_grid.Near(lo, hi, [&](int h) {
@@ -1542,16 +1551,44 @@ private:
         if (count > kGaps) return false;
         v.gaps = count;
         for (int k = 0; k < count; ++k) {
-            // The cone's rays turned outwards by far more than the rounding of the angles.
+            // The cone's rays turned outwards by far more than the rounding of the turns (twice
+            // kGapTurn as a turn is at least kGapTurn as an angle).
             double* g = v.gap[k];
-            const double g0 = open[k][0], g1 = open[k][1];
-            g[0] = std::cos(g0 - kGapTurn), g[1] = std::sin(g0 - kGapTurn);
-            g[2] = std::cos(g1 + kGapTurn), g[3] = std::sin(g1 + kGapTurn);
+            Ray(open[k][0] - 2.0 * kGapTurn, g);
+            Ray(open[k][1] + 2.0 * kGapTurn, g + 2);
         }
         // Past the farthest end by a thousandth: 1 - t stays clear of the test's bounds too.
         v.r = (used + double(m_tol)) * (1.0 + 1e-3) * (1.0 + 1e-9) + 1e-9;
         v.P = P;
         return true;
+    }
+
+    // A direction's turn in -pi .. pi: y / (|x| + |y|) a quarter turn per quadrant, increasing with
+    // the angle, pi/4 to pi/2 per radian, a half turn apart for opposite directions.
+    static double Turn(double x, double y)
+    {
+        constexpr double kQuarter = 0.5 * 3.14159265358979323846;
+        const double q = y / (std::fabs(x) + std::fabs(y));
+        if (x >= 0.0) return kQuarter * q;
+        return y >= 0.0 ? 2.0 * kQuarter - kQuarter * q : -2.0 * kQuarter - kQuarter * q;
+    }
+
+    // The unit direction of a turn (any turn from -3 pi to 3 pi) into g[0], g[1].
+    static void Ray(double t, double* g)
+    {
+        constexpr double kPi = 3.14159265358979323846, kQuarter = 0.5 * kPi;
+        if (t >= kPi) t -= 2.0 * kPi;
+        if (t < -kPi) t += 2.0 * kPi;
+        double x, y;
+        if (std::fabs(t) <= kQuarter) {
+            y = t / kQuarter, x = 1.0 - std::fabs(y);
+        } else if (t > 0.0) {
+            y = (kPi - t) / kQuarter, x = -(1.0 - y);
+        } else {
+            y = -(t + kPi) / kQuarter, x = -(1.0 + y);
+        }
+        const double l = std::sqrt(x * x + y * y);
+        g[0] = x / l, g[1] = y / l;
     }
 
     // The box lies beyond the view's radius and outside its open cones: every jumper candidate
