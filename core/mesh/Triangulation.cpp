@@ -1016,6 +1016,7 @@ public:
         m_arcs.ReAlloc(kArcs);
         m_arcRadii.ReAlloc(kArcs);
         m_cand.ReAlloc(m_nh);
+        m_seen.ReAlloc(m_nh);
         m_ordPos.ReAlloc(m_nh);
         m_mark.ReAlloc(m_nh);
         int corners = 0;
@@ -1023,7 +1024,7 @@ public:
             if (HoleAt(h) != nullptr) corners = std::max(corners, m_holes[h]->m_count);
         m_views.ReAlloc(corners);
         if (m_arcs.m_count != kArcs || m_arcRadii.m_count != kArcs || m_cand.m_count != m_nh ||
-            m_ordPos.m_count != m_nh || m_mark.m_count != m_nh || m_views.m_count != corners)
+            m_seen.m_count != m_nh || m_ordPos.m_count != m_nh || m_mark.m_count != m_nh || m_views.m_count != corners)
             return;
         std::fill(m_mark.m_array, m_mark.m_array + m_nh, 0u);
         m_markQuery = 0;
@@ -1067,6 +1068,7 @@ private:
     static constexpr int kCache = 4, kRecent = 2, kHints = 128, kSearches = 4, kBoxEdges = 8, kWalkHoles = 6,
                          kArcs = 1024, kViewOuter = 64, kGaps = 6, kViewHoles = 256, kConeStep = 4, kGridOuter = 256;
     static constexpr double kGapTurn = 1e-9;
+    static constexpr std::uint64_t kAllPairs = ~std::uint64_t(0);
 
     const Polygon2D<T>& m_outer;
     const Container<Polygon2D<T>>& m_holes;
@@ -1087,6 +1089,7 @@ private:
     DynamicArray<Arc> m_arcs;
     DynamicArray<double> m_arcRadii;
     DynamicArray<int> m_cand, m_ordPos;
+    DynamicArray<std::uint64_t> m_seen;  // per hole tried the pairs the views may see (SeenPairs)
     DynamicArray<unsigned> m_mark;
     // What a corner may see: the points within a radius and those in a few narrow open cones
     // (each as its two boundary rays' directions, anticlockwise); the rest is hidden behind edges.
@@ -1671,17 +1674,21 @@ private:
         }
     }
 
-    // Some free corner of hole h (one without a jumper) may be seen from a view made.
-    bool FreeCornerSeen(int h) const
+    // The pairs of a view made and a free corner of hole h (one without a jumper) that the view may
+    // see, bit 8 f + o for view f and corner o; all bits (no pair passed over) beyond 8 corners.
+    std::uint64_t SeenPairs(int h) const
     {
         const Polygon2D<T>* he = HoleAt(h);
-        if (he == nullptr) return false;
-        for (int o = 0; o < he->m_count; ++o) {
-            if (m_holeJ.m_rows[h][o] != -1) continue;
-            for (const View* v = m_views.m_array; v != m_views.m_array + m_viewCount; ++v)
-                if (v->r >= 0.0 && !Unseen(*v, he->m_array[o])) return true;
+        if (he == nullptr) return 0;
+        if (he->m_count > 8 || m_viewCount > 8) return kAllPairs;
+        std::uint64_t seen = 0;
+        for (int f = 0; f < m_viewCount; ++f) {
+            const View& v = m_views.m_array[f];
+            if (!(v.r >= 0.0)) continue;
+            for (int o = 0; o < he->m_count; ++o)
+                if (m_holeJ.m_rows[h][o] == -1 && !Unseen(v, he->m_array[o])) seen |= std::uint64_t(1) << (8 * f + o);
         }
-        return false;
+        return seen;
     }
 
     // The view of each free corner of hole j into views; false when a free corner has none.
@@ -1912,7 +1919,11 @@ private:
             auto visit = [&](int h) {
                 if (m_mark.m_array[h] == m_markQuery) return;
                 m_mark.m_array[h] = m_markQuery;
-                if (h != m && m_connected.m_array[h] && FreeCornerSeen(h)) m_cand.m_array[n++] = m_ordPos.m_array[h];
+                if (h == m || !m_connected.m_array[h]) return;
+                const std::uint64_t seen = SeenPairs(h);
+                if (seen == 0) return;
+                m_seen.m_array[h] = seen;
+                m_cand.m_array[n++] = m_ordPos.m_array[h];
             };
             // The boxes of the views' radii in one query (they mostly overlap), then their cones.
             double lo[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
@@ -1928,7 +1939,7 @@ private:
                 if (m_views.m_array[f].r >= 0.0) NearView(m_views.m_array[f], visit, false);
             std::sort(m_cand.m_array, m_cand.m_array + n);
             for (int i = 0; i < n && !m_connected.m_array[m]; ++i)
-                TryHole(m, *hm, ord[m_cand.m_array[i]], m_views.m_array);
+                TryHole(m, *hm, ord[m_cand.m_array[i]], m_views.m_array, m_seen.m_array[ord[m_cand.m_array[i]]]);
             return;
         }
         for (int ei = 0; ei < m_nh && !m_connected.m_array[m]; ++ei) TryHole(m, *hm, ord[ei]);
@@ -1939,19 +1950,22 @@ private:
     // With views (of every free corner of m) a corner is passed over where its view hides the hole,
     // and so is each of e's corners its view hides; without, a hole proven hidden from all of m's
     // free corners is.
-    void TryHole(int m, const Polygon2D<T>& hm, int e, const View* views = nullptr)
+    void TryHole(int m, const Polygon2D<T>& hm, int e, const View* views = nullptr, std::uint64_t seen = kAllPairs)
     {
         const Polygon2D<T>* he = HoleAt(e);
         if (e == m || he == nullptr || !m_connected.m_array[e]) return;
         if (views == nullptr && BoxHidden(m, hm, he->box)) return;
+        // The pairs the views may see, when known; else each view tested.
+        const bool pairs = views != nullptr && seen != kAllPairs;
         for (int f = 0; f < hm.m_count; ++f) {
             if (m_holeJ.m_rows[m][f] != -1) continue;
-            if (views != nullptr && Unseen(views[f], he->box)) continue;
+            if (pairs ? ((seen >> (8 * f)) & 0xffu) == 0 : views != nullptr && Unseen(views[f], he->box)) continue;
             const Vec2<T>& P = hm.m_array[f];
             const int o0 = CalculateNearestPnt2D(*he, P), ec = he->m_count;
             for (int r = 0, o = o0; r < ec; ++r, o = o + 1 < ec ? o + 1 : 0) {
                 if (m_holeJ.m_rows[e][o] != -1) continue;
-                if (views != nullptr && Unseen(views[f], he->m_array[o])) continue;
+                if (pairs ? ((seen >> (8 * f + o)) & 1u) == 0 : views != nullptr && Unseen(views[f], he->m_array[o]))
+                    continue;
                 if (!Valid(P, he->m_array[o], f)) continue;
                 m_holeJ.m_rows[m][f] = m_k;
                 m_holeJ.m_rows[e][o] = m_k;
