@@ -1016,7 +1016,6 @@ public:
         m_arcs.ReAlloc(kArcs);
         m_arcRadii.ReAlloc(kArcs);
         m_cand.ReAlloc(m_nh);
-        m_seen.ReAlloc(m_nh);
         m_ordPos.ReAlloc(m_nh);
         m_mark.ReAlloc(m_nh);
         int corners = 0;
@@ -1024,7 +1023,7 @@ public:
             if (HoleAt(h) != nullptr) corners = std::max(corners, m_holes[h]->m_count);
         m_views.ReAlloc(corners);
         if (m_arcs.m_count != kArcs || m_arcRadii.m_count != kArcs || m_cand.m_count != m_nh ||
-            m_seen.m_count != m_nh || m_ordPos.m_count != m_nh || m_mark.m_count != m_nh || m_views.m_count != corners)
+            m_ordPos.m_count != m_nh || m_mark.m_count != m_nh || m_views.m_count != corners)
             return;
         std::fill(m_mark.m_array, m_mark.m_array + m_nh, 0u);
         m_markQuery = 0;
@@ -1089,7 +1088,6 @@ private:
     DynamicArray<Arc> m_arcs;
     DynamicArray<double> m_arcRadii;
     DynamicArray<int> m_cand, m_ordPos;
-    DynamicArray<std::uint64_t> m_seen;  // per hole tried the pairs the views may see (SeenPairs)
     DynamicArray<unsigned> m_mark;
     // What a corner may see: the points within a radius and those in a few narrow open cones
     // (each as its two boundary rays' directions, anticlockwise); the rest is hidden behind edges.
@@ -1674,6 +1672,19 @@ private:
         }
     }
 
+    // Some free corner of hole h (one without a jumper) may be seen from a view made.
+    bool FreeCornerSeen(int h) const
+    {
+        const Polygon2D<T>* he = HoleAt(h);
+        if (he == nullptr) return false;
+        for (int o = 0; o < he->m_count; ++o) {
+            if (m_holeJ.m_rows[h][o] != -1) continue;
+            for (const View* v = m_views.m_array; v != m_views.m_array + m_viewCount; ++v)
+                if (v->r >= 0.0 && !Unseen(*v, he->m_array[o])) return true;
+        }
+        return false;
+    }
+
     // The pairs of a view made and a free corner of hole h (one without a jumper) that the view may
     // see, bit 8 f + o for view f and corner o; all bits (no pair passed over) beyond 8 corners.
     std::uint64_t SeenPairs(int h) const
@@ -1919,11 +1930,7 @@ private:
             auto visit = [&](int h) {
                 if (m_mark.m_array[h] == m_markQuery) return;
                 m_mark.m_array[h] = m_markQuery;
-                if (h == m || !m_connected.m_array[h]) return;
-                const std::uint64_t seen = SeenPairs(h);
-                if (seen == 0) return;
-                m_seen.m_array[h] = seen;
-                m_cand.m_array[n++] = m_ordPos.m_array[h];
+                if (h != m && m_connected.m_array[h] && FreeCornerSeen(h)) m_cand.m_array[n++] = m_ordPos.m_array[h];
             };
             // The boxes of the views' radii in one query (they mostly overlap), then their cones.
             double lo[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
@@ -1939,7 +1946,7 @@ private:
                 if (m_views.m_array[f].r >= 0.0) NearView(m_views.m_array[f], visit, false);
             std::sort(m_cand.m_array, m_cand.m_array + n);
             for (int i = 0; i < n && !m_connected.m_array[m]; ++i)
-                TryHole(m, *hm, ord[m_cand.m_array[i]], m_views.m_array, m_seen.m_array[ord[m_cand.m_array[i]]]);
+                TryHole(m, *hm, ord[m_cand.m_array[i]], m_views.m_array);
             return;
         }
         for (int ei = 0; ei < m_nh && !m_connected.m_array[m]; ++ei) TryHole(m, *hm, ord[ei]);
@@ -1950,11 +1957,12 @@ private:
     // With views (of every free corner of m) a corner is passed over where its view hides the hole,
     // and so is each of e's corners its view hides; without, a hole proven hidden from all of m's
     // free corners is.
-    void TryHole(int m, const Polygon2D<T>& hm, int e, const View* views = nullptr, std::uint64_t seen = kAllPairs)
+    void TryHole(int m, const Polygon2D<T>& hm, int e, const View* views = nullptr)
     {
         const Polygon2D<T>* he = HoleAt(e);
         if (e == m || he == nullptr || !m_connected.m_array[e]) return;
         if (views == nullptr && BoxHidden(m, hm, he->box)) return;
+        const std::uint64_t seen = views != nullptr ? SeenPairs(e) : kAllPairs;
         // The pairs the views may see, when known; else each view tested.
         const bool pairs = views != nullptr && seen != kAllPairs;
         for (int f = 0; f < hm.m_count; ++f) {
