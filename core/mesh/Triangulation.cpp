@@ -1067,6 +1067,7 @@ private:
     static constexpr int kCache = 4, kRecent = 2, kHints = 128, kSearches = 4, kBoxEdges = 8, kWalkHoles = 6,
                          kArcs = 1024, kViewOuter = 64, kGaps = 6, kViewHoles = 256, kConeStep = 4, kGridOuter = 256;
     static constexpr double kGapTurn = 1e-9;
+    static constexpr std::uint64_t kAllPairs = ~std::uint64_t(0);
 
     const Polygon2D<T>& m_outer;
     const Container<Polygon2D<T>>& m_holes;
@@ -1097,6 +1098,7 @@ private:
         double gap[kGaps][4];
     };
     DynamicArray<View> m_views;  // per corner of a hole
+    int m_viewCount = 0;         // the views made: those of the hole last viewed
     unsigned m_markQuery = 0;
     bool m_viewsOn = false;
     DynamicArray<int> m_jumpHead, m_jumpNext;  // per hole its jumpers, a list through m_jumpNext
@@ -1443,8 +1445,15 @@ private:
         constexpr double kPi = 3.14159265358979323846, kAngle = 1e-12;
         int arcs = 0;
         double radius = 0.0;
+        const double limit = 2.0 * reach;
+        auto push = [&](double lo, double hi, double far) {
+            if (lo >= kPi) lo -= 2.0 * kPi, hi -= 2.0 * kPi;
+            if (lo < -kPi) lo += 2.0 * kPi, hi += 2.0 * kPi;
+            m_arcs.m_array[arcs++] = Arc{lo, hi, far};
+            if (hi > kPi) m_arcs.m_array[arcs++] = Arc{lo - 2.0 * kPi, hi - 2.0 * kPi, far};
+        };
         auto edge = [&](const Vec2<T>& c, const Vec2<T>& d, bool jumper) {
-            if (arcs + 2 > kArcs) return;
+            if (arcs + 4 > kArcs) return;
             const double cx = double(c.x) - px, cy = double(c.y) - py, dx = double(d.x) - px, dy = double(d.y) - py;
             const double ux = dx - cx, uy = dy - cy;
             const double lu = std::sqrt(ux * ux + uy * uy), rc = std::sqrt(cx * cx + cy * cy);
@@ -1464,8 +1473,9 @@ private:
             // Along the edge: s >= sin(delta) rc / (rc + rd) for directions delta inside the range.
             const double need = (end + off) * (rc + rd) / std::min(rc, rd) * (1.0 + 1e-9);
             if (!(need < 0.5)) return;
-            const double delta = std::asin(need) * (1.0 + 1e-9) + kAngle;
-            double a = std::atan2(cy, cx), w = std::atan2(dy, dx) - a;
+            // Directions as turns (a turn changes by at most pi/2 per radian).
+            const double delta = (std::asin(need) * (1.0 + 1e-9) + kAngle) * (0.5 * kPi);
+            double a = Turn(cx, cy), w = Turn(dx, dy) - a;
             if (w > kPi) w -= 2.0 * kPi;
             if (w < -kPi) w += 2.0 * kPi;
             if (w < 0.0) {
@@ -1481,6 +1491,28 @@ private:
             m_arcs.m_array[arcs++] = Arc{a, a + w, far};
             if (a + w > kPi) m_arcs.m_array[arcs++] = Arc{a - 2.0 * kPi, a + w - 2.0 * kPi, far};
             radius = std::max(radius, far);
+            if (!(far > limit)) return;
+            // An edge reaching beyond twice the reach (a long side of the outer loop) also holds the
+            // directions in which its points lie within that distance, about its nearest point: there
+            // P's distance from its line over the cosine of the turn from the normal stays below it.
+            const double line = (std::fabs(ux * cy - uy * cx) + E) / lu * (1.0 + 1e-12);
+            if (!(line < limit)) return;
+            const double beta = std::acos(line / limit) * (1.0 - 1e-6) - 1e-9;
+            if (!(beta > 0.0)) return;
+            const double t0 = -(cx * ux + cy * uy) / (lu * lu);
+            const double nx = cx + t0 * ux, ny = cy + t0 * uy, cb = std::cos(beta), sb = std::sin(beta);
+            // The turns of the normal turned by -beta and beta, kept a hair inside.
+            const double mid = a + 0.5 * w;
+            auto near = [&](double t) {
+                if (t > mid + kPi) t -= 2.0 * kPi;
+                if (t < mid - kPi) t += 2.0 * kPi;
+                return t;
+            };
+            const double n0 = near(Turn(nx * cb + ny * sb, ny * cb - nx * sb));
+            double n1 = near(Turn(nx * cb - ny * sb, ny * cb + nx * sb));
+            if (n1 < n0) n1 += 2.0 * kPi;
+            const double lo = std::max(a, n0 + kAngle), hi = std::min(a + w, n1 - kAngle);
+            if (hi > lo) push(lo, hi, limit);
         };
         const double lo[2] = {px - reach, py - reach}, hi[2] = {px + reach, py + reach};
         m_grid.Near(lo, hi, [&](int h) {
@@ -1496,15 +1528,14 @@ private:
         // narrow.
         Arc* r = m_arcs.m_array;
         std::sort(r, r + arcs, [](const Arc& x, const Arc& y) { return x.a < y.a; });
-        const double limit = 2.0 * reach;
         double covered = -kPi, used = 0.0;
-        v.gaps = 0;
+        // The open directions, a cone across the half turn (at both ends of the sweep) as one.
+        double open[kGaps + 1][2];
+        int count = 0;
         auto gap = [&](double g0, double g1) {
-            if (v.gaps == kGaps || !(g1 - g0 < 0.5 * kPi)) return false;
-            // The cone's rays turned outwards by far more than the rounding of the angles.
-            double* g = v.gap[v.gaps++];
-            g[0] = std::cos(g0 - kGapTurn), g[1] = std::sin(g0 - kGapTurn);
-            g[2] = std::cos(g1 + kGapTurn), g[3] = std::sin(g1 + kGapTurn);
+            if (count == kGaps + 1 || !(g1 - g0 < 0.5 * kPi)) return false;
+            open[count][0] = g0, open[count][1] = g1;
+            ++count;
             return true;
         };
         for (int i = 0; i < arcs && !(covered > kPi); ++i) {
@@ -1514,10 +1545,51 @@ private:
             used = std::max(used, r[i].r);
         }
         if (!(covered > kPi) && !gap(covered, kPi)) return false;
+        if (count >= 2 && open[0][0] == -kPi && open[count - 1][1] == kPi) {
+            open[0][0] = open[--count][0] - 2.0 * kPi;
+            if (!(open[0][1] - open[0][0] < 0.5 * kPi)) return false;
+        }
+        if (count > kGaps) return false;
+        v.gaps = count;
+        for (int k = 0; k < count; ++k) {
+            // The cone's rays turned outwards by far more than the rounding of the turns (twice
+            // kGapTurn as a turn is at least kGapTurn as an angle).
+            double* g = v.gap[k];
+            Ray(open[k][0] - 2.0 * kGapTurn, g);
+            Ray(open[k][1] + 2.0 * kGapTurn, g + 2);
+        }
         // Past the farthest end by a thousandth: 1 - t stays clear of the test's bounds too.
         v.r = (used + double(m_tol)) * (1.0 + 1e-3) * (1.0 + 1e-9) + 1e-9;
         v.P = P;
         return true;
+    }
+
+    // A direction's turn in -pi .. pi: y / (|x| + |y|) a quarter turn per quadrant, increasing with
+    // the angle, pi/4 to pi/2 per radian, a half turn apart for opposite directions.
+    static double Turn(double x, double y)
+    {
+        constexpr double kQuarter = 0.5 * 3.14159265358979323846;
+        const double q = y / (std::fabs(x) + std::fabs(y));
+        if (x >= 0.0) return kQuarter * q;
+        return y >= 0.0 ? 2.0 * kQuarter - kQuarter * q : -2.0 * kQuarter - kQuarter * q;
+    }
+
+    // The unit direction of a turn (any turn from -3 pi to 3 pi) into g[0], g[1].
+    static void Ray(double t, double* g)
+    {
+        constexpr double kPi = 3.14159265358979323846, kQuarter = 0.5 * kPi;
+        if (t >= kPi) t -= 2.0 * kPi;
+        if (t < -kPi) t += 2.0 * kPi;
+        double x, y;
+        if (std::fabs(t) <= kQuarter) {
+            y = t / kQuarter, x = 1.0 - std::fabs(y);
+        } else if (t > 0.0) {
+            y = (kPi - t) / kQuarter, x = -(1.0 - y);
+        } else {
+            y = -(t + kPi) / kQuarter, x = -(1.0 + y);
+        }
+        const double l = std::sqrt(x * x + y * y);
+        g[0] = x / l, g[1] = y / l;
     }
 
     // The box lies beyond the view's radius and outside its open cones: every jumper candidate
@@ -1542,17 +1614,30 @@ private:
         return true;
     }
 
+    // Unseen for the point Q.
+    static bool Unseen(const View& v, const Vec2<T>& Q)
+    {
+        const double px = double(v.P.x), py = double(v.P.y), qx = double(Q.x), qy = double(Q.y);
+        if (qx >= px - v.r && qx <= px + v.r && qy >= py - v.r && qy <= py + v.r) return false;
+        const double x = qx - px, y = qy - py;
+        for (int k = 0; k < v.gaps; ++k) {
+            const double* g = v.gap[k];
+            if (!(g[0] * y - g[1] * x < 0.0) && !(g[2] * y - g[3] * x > 0.0)) return false;
+        }
+        return true;
+    }
+
     // Calls visit(h) for every hole that may be seen from the view: those the box of its radius
     // or of one of its open cones meets (some more than once).
     // A hole meeting no cone nor the radius's box is hidden from the view's corner whatever
     // Unseen says of its box, so the cones are walked in steps of a few cells, each step's part
     // of the cone in a box of its own (widened by far more than its rounding).
     template <class F>
-    void NearView(const View& v, F&& visit)
+    void NearView(const View& v, F&& visit, bool radius = true)
     {
         const double px = double(v.P.x), py = double(v.P.y);
         const double lo[2] = {px - v.r, py - v.r}, hi[2] = {px + v.r, py + v.r};
-        m_grid.Near(lo, hi, visit);
+        if (radius) m_grid.Near(lo, hi, visit);
         const double L = 3.0 * m_reach + 1.0;
         const double step = std::max(kConeStep * std::max(m_grid.CellSize(0), m_grid.CellSize(1)), L / 4096.0);
         const double pad = 1e-9 * (L + 1.0);
@@ -1587,18 +1672,41 @@ private:
         }
     }
 
-    // Some free corner of the hole (its views made) may see a point of the box.
-    bool SeenFrom(const Polygon2D<T>& hole, const BBox2D<T, false>& box) const
+    // Some free corner of hole h (one without a jumper) may be seen from a view made.
+    bool FreeCornerSeen(int h) const
     {
-        for (int f = 0; f < hole.m_count; ++f)
-            if (m_views.m_array[f].r >= 0.0 && !Unseen(m_views.m_array[f], box)) return true;
+        const Polygon2D<T>* he = HoleAt(h);
+        if (he == nullptr) return false;
+        for (int o = 0; o < he->m_count; ++o) {
+            if (m_holeJ.m_rows[h][o] != -1) continue;
+            for (const View* v = m_views.m_array; v != m_views.m_array + m_viewCount; ++v)
+                if (v->r >= 0.0 && !Unseen(*v, he->m_array[o])) return true;
+        }
         return false;
+    }
+
+    // The pairs of a view made and a free corner of hole h (one without a jumper) that the view may
+    // see, bit 8 f + o for view f and corner o; all bits (no pair passed over) beyond 8 corners.
+    std::uint64_t SeenPairs(int h) const
+    {
+        const Polygon2D<T>* he = HoleAt(h);
+        if (he == nullptr) return 0;
+        if (he->m_count > 8 || m_viewCount > 8) return kAllPairs;
+        std::uint64_t seen = 0;
+        for (int f = 0; f < m_viewCount; ++f) {
+            const View& v = m_views.m_array[f];
+            if (!(v.r >= 0.0)) continue;
+            for (int o = 0; o < he->m_count; ++o)
+                if (m_holeJ.m_rows[h][o] == -1 && !Unseen(v, he->m_array[o])) seen |= std::uint64_t(1) << (8 * f + o);
+        }
+        return seen;
     }
 
     // The view of each free corner of hole j into views; false when a free corner has none.
     bool ViewHole(int j, const Polygon2D<T>& hole, View* views)
     {
         const double reach = 2.0 * std::max(m_grid.CellSize(0), m_grid.CellSize(1));
+        m_viewCount = hole.m_count;
         for (int f = 0; f < hole.m_count; ++f) {
             views[f].r = -1.0;
             if (m_holeJ.m_rows[j][f] != -1) continue;
@@ -1819,17 +1927,26 @@ private:
                 m_markQuery = 1;
             }
             int n = 0;
+            auto visit = [&](int h) {
+                if (m_mark.m_array[h] == m_markQuery) return;
+                m_mark.m_array[h] = m_markQuery;
+                if (h != m && m_connected.m_array[h] && FreeCornerSeen(h)) m_cand.m_array[n++] = m_ordPos.m_array[h];
+            };
+            // The boxes of the views' radii in one query (they mostly overlap), then their cones.
+            double lo[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+            double hi[2] = {-std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
             for (int f = 0; f < hm->m_count; ++f) {
-                if (!(m_views.m_array[f].r >= 0.0)) continue;
-                NearView(m_views.m_array[f], [&](int h) {
-                    if (m_mark.m_array[h] == m_markQuery) return;
-                    m_mark.m_array[h] = m_markQuery;
-                    if (h != m && m_connected.m_array[h] && SeenFrom(*hm, m_holes[h]->box))
-                        m_cand.m_array[n++] = m_ordPos.m_array[h];
-                });
+                const View& v = m_views.m_array[f];
+                if (!(v.r >= 0.0)) continue;
+                const double p[2] = {double(v.P.x), double(v.P.y)};
+                for (int a = 0; a < 2; ++a) lo[a] = std::min(lo[a], p[a] - v.r), hi[a] = std::max(hi[a], p[a] + v.r);
             }
+            if (lo[0] <= hi[0]) m_grid.Near(lo, hi, visit);
+            for (int f = 0; f < hm->m_count; ++f)
+                if (m_views.m_array[f].r >= 0.0) NearView(m_views.m_array[f], visit, false);
             std::sort(m_cand.m_array, m_cand.m_array + n);
-            for (int i = 0; i < n && !m_connected.m_array[m]; ++i) TryHole(m, *hm, ord[m_cand.m_array[i]]);
+            for (int i = 0; i < n && !m_connected.m_array[m]; ++i)
+                TryHole(m, *hm, ord[m_cand.m_array[i]], m_views.m_array);
             return;
         }
         for (int ei = 0; ei < m_nh && !m_connected.m_array[m]; ++ei) TryHole(m, *hm, ord[ei]);
@@ -1837,16 +1954,27 @@ private:
 
     // A jumper from hole m to the connected hole e (unless hidden from m), m's corners in order, e's
     // from the one nearest.
-    void TryHole(int m, const Polygon2D<T>& hm, int e)
+    // With views (of every free corner of m) a corner is passed over where its view hides the hole,
+    // and so is each of e's corners its view hides; without, a hole proven hidden from all of m's
+    // free corners is.
+    void TryHole(int m, const Polygon2D<T>& hm, int e, const View* views = nullptr)
     {
         const Polygon2D<T>* he = HoleAt(e);
-        if (e == m || he == nullptr || !m_connected.m_array[e] || BoxHidden(m, hm, he->box)) return;
+        if (e == m || he == nullptr || !m_connected.m_array[e]) return;
+        if (views == nullptr && BoxHidden(m, hm, he->box)) return;
+        const std::uint64_t seen = views != nullptr ? SeenPairs(e) : kAllPairs;
+        // The pairs the views may see, when known; else each view tested.
+        const bool pairs = views != nullptr && seen != kAllPairs;
         for (int f = 0; f < hm.m_count; ++f) {
             if (m_holeJ.m_rows[m][f] != -1) continue;
+            if (pairs ? ((seen >> (8 * f)) & 0xffu) == 0 : views != nullptr && Unseen(views[f], he->box)) continue;
             const Vec2<T>& P = hm.m_array[f];
             const int o0 = CalculateNearestPnt2D(*he, P), ec = he->m_count;
             for (int r = 0, o = o0; r < ec; ++r, o = o + 1 < ec ? o + 1 : 0) {
-                if (m_holeJ.m_rows[e][o] != -1 || !Valid(P, he->m_array[o], f)) continue;
+                if (m_holeJ.m_rows[e][o] != -1) continue;
+                if (pairs ? ((seen >> (8 * f + o)) & 1u) == 0 : views != nullptr && Unseen(views[f], he->m_array[o]))
+                    continue;
+                if (!Valid(P, he->m_array[o], f)) continue;
                 m_holeJ.m_rows[m][f] = m_k;
                 m_holeJ.m_rows[e][o] = m_k;
                 m_connected.m_array[m] = 1;

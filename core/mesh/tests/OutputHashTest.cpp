@@ -3,7 +3,8 @@
 // bridging and ear clipping of the triangulation benchmark's polygons, walls and seeded polygons
 // with holes (the bridged chain, the triangles in their order, the counts left over); printed per
 // case and in total. Run before and after a change to the cut, the split, the classification or
-// the triangulation to show which results it changes.
+// the triangulation to show which results it changes. A few of the triangulation hashes are also
+// asserted.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -90,6 +91,25 @@ std::uint64_t HashTriangulation(const tri_shapes::Shape& s, double tol)
 }
 
 }  // namespace
+
+// The bridged chains and triangles of a wall below the views' hole count, a wall above it (long
+// outer sides beside the holes) and a long ring with many holes stay the ones hashed before the
+// bridge search's visibility tests changed.
+TEST(OutputHashes, BridgedShapesKeepTheirTriangulation)
+{
+    struct Case {
+        const char* name;
+        tri_shapes::Shape shape;
+        double tol;
+        std::uint64_t hash;
+    };
+    const Case cases[] = {
+        {"wall 100", tri_shapes::MakeWall(100), 1e-6, 0x3d7c763023402cfeull},
+        {"wall 300", tri_shapes::MakeWall(300), 1e-6, 0x71131b18e532d974ull},
+        {"ring 4096/500", tri_shapes::MakeShape(4096, 500), 1e-10, 0x72318e3179f70930ull},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HashTriangulation(c.shape, c.tol), c.hash) << c.name;
+}
 
 TEST(OutputHashes, DISABLED_BooleanCorpus)
 {
