@@ -369,6 +369,7 @@ void ExtendRoofObj::AllocExtendRoof(DynamicArray<int>& faces, GObj& source, doub
     Vec3<double> up = frame.K;
     if (!up.Normalize()) return;
     const int first = faces.m_count;
+    faces.ReAllocMem(first + source.m_polys.pols.Count());
     if (source.m_polys.ExportOrientedPoly(faces, up, kMaxSlope, kMinSlope) == 0) return;
     DynamicArray<int> taken;
     for (int i = first; i < faces.m_count; ++i) taken.Add(faces[i], faces.m_count);
