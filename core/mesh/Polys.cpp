@@ -250,6 +250,9 @@ void Polys::AddFromElem(bool uv, bool withPolys, bool withNurbs, bool withInsts)
         table.ReAlloc(nPnts);
         if (table.m_count != nPnts) return;
         for (int k = 0; k < nPnts; ++k) table.m_array[k] = -1;
+        // Room for every host point up front: the polygons append theirs one at a time.
+        pnts.pos.ReAllocMem(pnts.Count() + nPnts);
+        pnts.elemI.ReAllocMem(pnts.elemI.m_count + nPnts);
     }
     for (int j = 0; j < nElems; ++j) {
         if (withPolys && elem->IsFace(j)) {

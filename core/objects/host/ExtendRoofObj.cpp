@@ -12,6 +12,7 @@
 #include "core/options/OptionCells.h"
 #include "core/scene/Wrap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -191,13 +192,44 @@ void EaveOffsets(Polys& mesh, const DynamicArray<int>& list, const DynamicArray<
                  VectorArray<V3, double>& out)
 {
     const int np = mesh.pnts.Count(), nq = mesh.pols.Count();
-    DynamicArray<int> all;
-    for (int q = 0; q < nq; ++q) all.Add(q, nq);
-    VectorArray<V3, double> normal;
-    mesh.CalculatePolysNormals(normal, all);
     std::vector<char> isRim(nq, 0);
     for (int i = 0; i < allRims.m_count; ++i)
         if (allRims[i] >= 0 && allRims[i] < nq) isRim[allRims[i]] = 1;
+    // Per listed rim its first two base points, -1 where it has fewer.
+    const auto basePoints = [&](int r, int b[2]) {
+        const DynamicArray<int>& chain = mesh.pols[r]->chain;
+        int nb = 0;
+        b[0] = b[1] = -1;
+        for (int k = 0; k < chain.m_count; ++k)
+            if (chain[k] >= 0 && chain[k] < base && nb < 2) b[nb++] = chain[k];
+        if (nb < 2) b[0] = b[1] = -1;
+    };
+    const auto incidence = [&](int pt) {
+        return pt >= 0 && pt < mesh.polTopo.pntPolI.Count() ? mesh.polTopo.pntPolI[pt] : nullptr;
+    };
+    // The normals read below: of the listed rims and of the polygons at their first base points.
+    std::vector<V3> normal(nq, V3(0, 0, 0));
+    {
+        std::vector<char> wanted(nq, 0);
+        DynamicArray<int> need;
+        const auto want = [&](int q) {
+            if (q < 0 || q >= nq || wanted[q] || !mesh.pols[q]) return;
+            wanted[q] = 1;
+            need.Add(q, std::max(16, need.m_count / 2));
+        };
+        for (int i = 0; i < list.m_count; ++i) {
+            const int r = list[i];
+            if (r < 0 || r >= nq || !mesh.pols[r]) continue;
+            want(r);
+            int b[2];
+            basePoints(r, b);
+            const DynamicArray<PolPntI>* inc = incidence(b[0]);
+            for (int j = 0; inc && j < inc->m_count; ++j) want((*inc)[j].pol);
+        }
+        VectorArray<V3, double> found;
+        mesh.CalculatePolysNormals(found, need);
+        for (int i = 0; i < need.m_count && i < found.m_count; ++i) normal[size_t(need[i])] = found[i];
+    }
     // Per listed rim: the direction it moves in and its face's normal (zero when not found).
     std::vector<int> slot(nq, -1);
     std::vector<V3> along, face;
@@ -213,12 +245,9 @@ void EaveOffsets(Polys& mesh, const DynamicArray<int>& list, const DynamicArray<
         V3 rimN = normal[r];
         rimN.Normalize();
         V3 u = rimN, s(0, 0, 0);
-        const DynamicArray<int>& chain = mesh.pols[r]->chain;
-        int b[2] = {-1, -1}, nb = 0;
-        for (int k = 0; k < chain.m_count; ++k)
-            if (chain[k] >= 0 && chain[k] < base && nb < 2) b[nb++] = chain[k];
-        const DynamicArray<PolPntI>* inc =
-            nb == 2 && b[0] < mesh.polTopo.pntPolI.Count() ? mesh.polTopo.pntPolI[b[0]] : nullptr;
+        int b[2];
+        basePoints(r, b);
+        const DynamicArray<PolPntI>* inc = incidence(b[0]);
         for (int j = 0; inc && j < inc->m_count; ++j) {
             const int q = (*inc)[j].pol;
             if (q < 0 || q >= nq || isRim[q] || !mesh.pols[q] || !holds(q, b[1])) continue;
@@ -369,6 +398,7 @@ void ExtendRoofObj::AllocExtendRoof(DynamicArray<int>& faces, GObj& source, doub
     Vec3<double> up = frame.K;
     if (!up.Normalize()) return;
     const int first = faces.m_count;
+    faces.ReAllocMem(first + source.m_polys.pols.Count());
     if (source.m_polys.ExportOrientedPoly(faces, up, kMaxSlope, kMinSlope) == 0) return;
     DynamicArray<int> taken;
     for (int i = first; i < faces.m_count; ++i) taken.Add(faces[i], faces.m_count);
