@@ -178,8 +178,11 @@ public:
 
     void Run()
     {
-        if (!Open() || !StartOutline()) return;
-        Grow();
+        if (!Open()) return;
+        const bool more = StartOutline();
+        m_len = m_out.m_count;
+        if (more) Grow();
+        Flatten();
     }
 
 private:
@@ -200,9 +203,13 @@ private:
     bool m_grouped = false;
     const I* m_c0 = nullptr;
     bool m_scan = false;   // the open polygons searched directly
+    bool m_sides = false;  // the open polygons found through the table of sides
     int m_remaining = 0;   // open polygons not merged yet
     bool m_clean = false;  // the outline has no crack (HasCrack is false)
-    int m_work = 0;        // steps left to the repair at the joins
+    // The outline as a ring in out's buffer (and its side flags in the same places of s.dead): entry
+    // i at Phys(i), m_start the place of entry 0. Turning it moves the shorter part only.
+    int m_start = 0, m_len = 0;
+    int m_work = 0;  // steps left to the repair at the joins
     // The repair at the joins: per outline entry, zero between merges, 1 once taken out, 2 while
     // being taken out; what it took out, is taking out and looks at.
     DynamicArray<unsigned char> m_gone;
@@ -229,6 +236,62 @@ private:
             return false;
         }
         if (m_exact && !m_scan && m_remaining > 0 && m_remaining <= kScanOpen) EnterScan(m_n0);
+        if (m_exact && !m_scan && m_remaining > 0) m_sides = FillSides();
+        return true;
+    }
+
+    static uint64_t SideKey(int a, int b)
+    {
+        const uint32_t lo = uint32_t(std::min(a, b)), hi = uint32_t(std::max(a, b));
+        return (uint64_t(lo) << 32 | hi) + 1;  // never 0, the empty slot
+    }
+    int SlotOf(uint64_t key) const
+    {
+        const int mask = m_s.sideKeys.m_count - 1;
+        int at = int(((key * 0x9e3779b97f4a7c15ull) >> 32) & uint64_t(mask));
+        while (m_s.sideKeys.m_array[at] != 0 && m_s.sideKeys.m_array[at] != key) at = (at + 1) & mask;
+        return at;
+    }
+
+    // The open polygons' sides by their two points, each key's entries in ascending order: with
+    // exact sides the polygons TwoPntIncidPolys would report. False (the topology asked instead)
+    // when a polygon has fewer than three corners or memory is short.
+    bool FillSides()
+    {
+        UnifyScratch& s = m_s;
+        int sides = 0;
+        for (int k = 0; k < s.open.m_count; ++k) {
+            const int q = s.open.m_array[k];
+            const int m = m_topo.PolPntArray(q) ? m_topo.PolPntCount(q) : 0;
+            if (m > 0 && m < 3) return false;
+            sides += m;
+        }
+        int slots = 16;
+        while (slots < 2 * sides) slots *= 2;
+        if (!Room(s.sideKeys, slots) || !Room(s.sideFirst, slots) || !Room(s.sideOpen, sides) ||
+            !Room(s.sideEdge, sides) || !Room(s.sideNext, sides))
+            return false;
+        std::memset(s.sideKeys.m_array, 0, sizeof(uint64_t) * size_t(slots));
+        s.sideKeys.m_count = s.sideFirst.m_count = slots;
+        int t = 0;
+        for (int k = s.open.m_count - 1; k >= 0; --k) {
+            const int q = s.open.m_array[k];
+            const I* qc = m_topo.PolPntArray(q);
+            const int m = qc ? m_topo.PolPntCount(q) : 0;
+            for (int e = 0; e < m; ++e, ++t) {
+                const uint64_t key = SideKey(qc[e], qc[e + 1 == m ? 0 : e + 1]);
+                const int at = SlotOf(key);
+                if (s.sideKeys.m_array[at] == 0) {
+                    s.sideKeys.m_array[at] = key;
+                    s.sideFirst.m_array[at] = -1;
+                }
+                s.sideOpen.m_array[t] = k;
+                s.sideEdge.m_array[t] = e;
+                s.sideNext.m_array[t] = s.sideFirst.m_array[at];
+                s.sideFirst.m_array[at] = t;
+            }
+        }
+        s.sideOpen.m_count = s.sideEdge.m_count = s.sideNext.m_count = t;
         return true;
     }
 
@@ -357,43 +420,144 @@ private:
         return f;
     }
 
+    // The same through the table of sides.
+    Found FindBySides(int c, int d) const
+    {
+        const UnifyScratch& s = m_s;
+        Found f;
+        const int at = SlotOf(SideKey(c, d));
+        if (s.sideKeys.m_array[at] == 0) return f;
+        for (int t = s.sideFirst.m_array[at]; t >= 0; t = s.sideNext.m_array[t]) {
+            const int k = s.sideOpen.m_array[t];
+            const int p = s.open.m_array[k];
+            if (s.merged.m_array[k] || (m_grouped && m_groups->m_array[p] != m_firstGroup)) continue;
+            f.q = p;
+            f.e = s.sideEdge.m_array[t];
+            f.at = k;
+            f.qc = m_topo.PolPntArray(p);
+            f.m = f.qc ? m_topo.PolPntCount(p) : 0;
+            break;
+        }
+        return f;
+    }
+
+    int Cap() const { return m_out.m_capacity; }
+    int Phys(int i) const
+    {
+        const int x = m_start + i;
+        return x >= Cap() ? x - Cap() : x;
+    }
+    int& At(int i) { return m_out.m_array[Phys(i)]; }
+    unsigned char& DeadAt(int i) { return m_s.dead.m_array[Phys(i)]; }
+
+    // The ring laid out from the buffer's start again (out's and, without the direct search, the
+    // flags' counts set to it).
+    void Flatten()
+    {
+        UnifyScratch& s = m_s;
+        const bool flags = !m_scan && s.dead.m_capacity >= Cap();
+        if (m_start != 0) {
+            if (m_start + m_len <= Cap()) {
+                std::memmove(m_out.m_array, m_out.m_array + m_start, sizeof(int) * size_t(m_len));
+                if (flags) std::memmove(s.dead.m_array, s.dead.m_array + m_start, size_t(m_len));
+            } else {
+                RotateLeft(m_out.m_array, Cap(), m_start, s.turn);
+                if (flags) RotateLeft(s.dead.m_array, Cap(), m_start, s.turn);
+            }
+            m_start = 0;
+        }
+        m_out.m_count = m_len;
+        if (flags) s.dead.m_count = m_len;
+    }
+
+    // Room for len entries (and their flags without the direct search); false when memory is short.
+    bool RingRoom(int len)
+    {
+        UnifyScratch& s = m_s;
+        if (Cap() < len) {
+            Flatten();
+            m_out.ReAllocMem(std::max(len, 2 * Cap()));
+            if (Cap() < len) return false;
+        }
+        if (!m_scan && s.dead.m_capacity < Cap()) {
+            Flatten();
+            s.dead.ReAllocMem(Cap());
+            if (s.dead.m_capacity < Cap()) return false;
+        }
+        return true;
+    }
+
+    // The ring turned left by k entries, 0 < k < m_len: the shorter part moved across the free room.
+    void Turn(int k)
+    {
+        const int cap = Cap(), n = m_len;
+        int* a = m_out.m_array;
+        unsigned char* dead = m_scan ? nullptr : m_s.dead.m_array;
+        if (k <= 0 || k >= n) return;
+        if (n == cap) {
+            m_start = (m_start + k) % cap;
+            return;
+        }
+        if (k <= n - k) {
+            for (int t = 0; t < k; ++t) {
+                const int to = Phys(n);
+                a[to] = a[m_start];
+                if (dead) dead[to] = dead[m_start];
+                m_start = m_start + 1 == cap ? 0 : m_start + 1;
+            }
+        } else {
+            for (int t = 0; t < n - k; ++t) {
+                const int from = Phys(n - 1);
+                m_start = m_start == 0 ? cap - 1 : m_start - 1;
+                a[m_start] = a[from];
+                if (dead) dead[m_start] = dead[from];
+            }
+        }
+    }
+
+    // The first side from entry j on without a flag; m_len when none.
+    int NextOpenSide(int j) const
+    {
+        const unsigned char* dead = m_s.dead.m_array;
+        const int p = Phys(j), left = m_len - j;
+        const int first = std::min(left, Cap() - p);
+        if (const void* at = std::memchr(dead + p, 0, size_t(first)))
+            return j + int(static_cast<const unsigned char*>(at) - (dead + p));
+        if (const void* at = std::memchr(dead, 0, size_t(left - first)))
+            return j + first + int(static_cast<const unsigned char*>(at) - dead);
+        return m_len;
+    }
+
     // Merges f across the outline's side j: the outline from d around to the entry before c, then
     // f from c around to the entry before d, its direction read from its own chain. False when memory
     // is short.
     bool Splice(int j, const Found& f)
     {
         UnifyScratch& s = m_s;
-        const int n = m_out.m_count, m = f.m, e = f.e;
-        const int c = m_out.m_array[j];
+        const int n = m_len, m = f.m, e = f.e;
+        const int c = At(j);
         const I* qc = f.qc;
         const int len = n - 1 + m - 1;
-        if (m_out.m_capacity < len) m_out.ReAllocMem(std::max(len, 2 * m_out.m_capacity));
-        if (m_out.m_capacity < len) return false;
-        if (!m_scan && s.dead.m_capacity < len) {
-            s.dead.ReAllocMem(std::max(len, 2 * s.dead.m_capacity));
-            if (s.dead.m_capacity < len) return false;
-        }
-        const int shift = j + 1 == n ? 0 : j + 1;
-        RotateLeft(m_out.m_array, n, shift, s.turn);
-        int* run = m_out.m_array + n - 1;
+        if (!RingRoom(std::max(len, n))) return false;
+        Turn(j + 1 == n ? 0 : j + 1);
+        m_len = std::max(len, n);
+        // The run from entry n - 1 on.
+        int t = 0;
         if (qc[e] == c) {  // qc[e], qc[e - 1], ... down to qc[e + 2], cyclic
-            int t = 0;
-            for (int k = e; k >= 0 && t + 1 < m; --k) run[t++] = qc[k];
-            for (int k = m - 1; t + 1 < m; --k) run[t++] = qc[k];
+            for (int k = e; k >= 0 && t + 1 < m; --k) At(n - 1 + t++) = qc[k];
+            for (int k = m - 1; t + 1 < m; --k) At(n - 1 + t++) = qc[k];
         } else {  // qc[e + 1], qc[e + 2], ... up to qc[e - 1], cyclic
-            int t = 0;
-            for (int k = e + 1; k < m && t + 1 < m; ++k) run[t++] = qc[k];
-            for (int k = 0; t + 1 < m; ++k) run[t++] = qc[k];
+            for (int k = e + 1; k < m && t + 1 < m; ++k) At(n - 1 + t++) = qc[k];
+            for (int k = 0; t + 1 < m; ++k) At(n - 1 + t++) = qc[k];
         }
+        m_len = len;
         m_out.m_count = len;
         if (m_scan) {
             s.chains.m_array[f.at] = nullptr;
         } else {
-            RotateLeft(s.dead.m_array, n, shift, s.turn);
-            if (m > 1) std::memset(s.dead.m_array + n - 1, 0, size_t(m - 1));
+            for (int i = 0; i + 1 < m; ++i) DeadAt(n - 1 + i) = 0;
             // The side into c survives only when q's run starts at c.
-            if (n >= 2 && (m < 2 || m_out.m_array[n - 1] != c)) s.dead.m_array[n - 2] = 0;
-            s.dead.m_count = len;
+            if (n >= 2 && (m < 2 || At(n - 1) != c)) DeadAt(n - 2) = 0;
             s.merged.m_array[f.at] = 1;
         }
         return true;
@@ -403,7 +567,7 @@ private:
     int After(int x)
     {
         const unsigned char* gone = m_gone.m_array;
-        const int len = m_out.m_count;
+        const int len = m_len;
         do {
             x = x + 1 == len ? 0 : x + 1;
             --m_work;
@@ -413,7 +577,7 @@ private:
     int Before(int x)
     {
         const unsigned char* gone = m_gone.m_array;
-        const int len = m_out.m_count;
+        const int len = m_len;
         do {
             x = x == 0 ? len - 1 : x - 1;
             --m_work;
@@ -451,9 +615,17 @@ private:
     bool RepairAtJoins(int n)
     {
         UnifyScratch& s = m_s;
-        const int len = m_out.m_count;
-        const int* p = m_out.m_array;
+        const int len = m_len;
+        const auto pt = [this](int x) { return At(x); };
         if (n < 4 || len < kJoinRepair) return false;
+        // Most merges leave no spike: entries 0, 1 and n - 2 on, none taken out yet, each between
+        // two different points and apart from its next one.
+        bool spike = false;
+        for (int x = 0; x < len && !spike; x = x == 1 ? std::max(2, n - 2) : x + 1) {
+            const int a = pt(x == 0 ? len - 1 : x - 1), b = pt(x), c = pt(x + 1 == len ? 0 : x + 1);
+            spike = a == c || b == c;
+        }
+        if (!spike) return true;
         if (m_gone.m_count < len) {
             const int had = m_gone.m_count;
             m_gone.ReAlloc(std::max(len, 2 * had));
@@ -466,7 +638,7 @@ private:
         for (int x = n - 2; x < len; ++x) m_near.m_array[m_near.m_count++] = x;
         for (int k = 0; k < m_near.m_count; ++k) {
             const int x = m_near.m_array[k];
-            if (p[x] == p[x + 1 == len ? 0 : x + 1]) return false;
+            if (pt(x) == pt(x + 1 == len ? 0 : x + 1)) return false;
         }
         m_work = 4 * len + 64;
         int count = len;
@@ -485,11 +657,11 @@ private:
             for (int k = 0; k < candidates; ++k) {
                 const int x = m_near.m_array[k];
                 const int prev = Before(x), next = After(x);
-                if (p[prev] != p[next]) continue;
+                if (pt(prev) != pt(next)) continue;
                 const int t = IndexOf(x);
                 if (t < allowed) continue;
                 int w = 0;
-                for (int a = Before(prev), b = After(next); 3 + 2 * (w + 1) <= count && p[a] == p[b];
+                for (int a = Before(prev), b = After(next); 3 + 2 * (w + 1) <= count && pt(a) == pt(b);
                      a = Before(a), b = After(b))
                     ++w;
                 // Entries t - 1 - w to t + w go; the ones beside them become candidates.
@@ -518,6 +690,8 @@ private:
             if (m_goneAt.m_count != len - count) return ForgetGone();
         }
         if (m_goneAt.m_count == 0) return true;
+        Flatten();
+        const int* p = m_out.m_array;
         // Each side now joining entries o and o2 that were not neighbours keeps a flag when one of
         // the sides it came from had it between the same two points.
         m_drop.m_count = 0;
@@ -554,7 +728,7 @@ private:
                 to += end - from;
             }
         }
-        m_out.m_count = count;
+        m_out.m_count = m_len = count;
         if (dead) s.dead.m_count = count;
         m_goneAt.m_count = 0;
         m_clean = clean;
@@ -568,39 +742,44 @@ private:
     {
         UnifyScratch& s = m_s;
         if (!m_scan) {
-            s.dead.ReAlloc(m_out.m_count);
-            if (s.dead.m_count != m_out.m_count) return;
-            std::memset(s.dead.m_array, 0, size_t(m_out.m_count));
+            s.dead.ReAlloc(m_len);
+            if (s.dead.m_count != m_len) return;
+            std::memset(s.dead.m_array, 0, size_t(m_len));
+            if (!RingRoom(m_len)) return;
         }
         m_clean = !HasCrack(m_out);
-        for (int j = 0; j < m_out.m_count;) {
-            if (!m_scan && s.dead.m_array[j]) {
-                // On to the next side without a flag.
-                const unsigned char* at = s.dead.m_array + j;
-                const void* open = std::memchr(at, 0, size_t(m_out.m_count - j));
-                j = open ? j + int(static_cast<const unsigned char*>(open) - at) : m_out.m_count;
+        for (int j = 0; j < m_len;) {
+            if (!m_scan && DeadAt(j)) {
+                j = NextOpenSide(j);  // on to the next side without a flag
                 continue;
             }
-            const int n = m_out.m_count;
-            const int c = m_out.m_array[j], d = m_out.m_array[j + 1 == n ? 0 : j + 1];
-            const Found f = m_scan ? FindByScan(c, d) : FindByTopo(c, d);
+            const int n = m_len;
+            const int c = At(j), d = At(j + 1 == n ? 0 : j + 1);
+            const Found f = m_scan ? FindByScan(c, d) : m_sides ? FindBySides(c, d) : FindByTopo(c, d);
             if (f.q < 0 || !f.qc || f.e < 0 || f.e >= f.m) {
-                if (!m_scan) s.dead.m_array[j] = 1;
+                if (!m_scan) DeadAt(j) = 1;
                 ++j;
                 continue;
             }
             if (!Splice(j, f)) return;
             --m_remaining;
             if (!m_clean || !RepairAtJoins(n)) {
+                Flatten();
                 m_clean = !HasCrack(m_out);
                 if (!m_clean) {
                     if (m_scan) FixPolygonCrack<int>(nullptr, m_out);
                     else if (!FixCrackKeepingSides(m_out, s)) return;
+                    m_len = m_out.m_count;
+                    if (!m_scan && !RingRoom(m_len)) return;
                     m_clean = !HasCrack(m_out);
                 }
             }
             if (m_remaining == 0) return;
-            if (m_exact && !m_scan && m_remaining <= kScanOpen) EnterScan(0);
+            // The table of sides answers as fast as the direct search and keeps the flags.
+            if (m_exact && !m_scan && !m_sides && m_remaining <= kScanOpen) {
+                Flatten();
+                EnterScan(0);
+            }
             j = 0;
         }
     }

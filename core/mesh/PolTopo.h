@@ -29,6 +29,11 @@ struct UnifyScratch {
     DynamicArray<unsigned char> nextDead;
     DynamicArray<int> removed, origin;  // what a crack repair took out, and where the rest came from
     DynamicArray<unsigned char> turn;   // room for turning the outline
+    // The open polygons' sides by their two points, when the sides are exact: a table of slots
+    // (key, first entry) and per entry its open polygon, its side and the next entry of the same
+    // key, the polygons ascending.
+    DynamicArray<uint64_t> sideKeys;
+    DynamicArray<int> sideFirst, sideOpen, sideEdge, sideNext;
 };
 
 // Topology over a list of index chains.
