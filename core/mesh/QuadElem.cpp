@@ -684,7 +684,6 @@ void QuadElem::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const Dy
             // d, e. the clear cut's fixed triangles: their faces and UVs
             const FixedTri* fixed = kClearTris[nc - 1][acw ? 1 : 0];
             const int before = outQuads.m_count;
-            Vec3<int> pos[2];
             for (int t = 0; t < nc; ++t) {
                 const FixedTri& f = fixed[t];
                 Quad q;
@@ -695,9 +694,27 @@ void QuadElem::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const Dy
                 q.polGroup = group;
                 if (outQuads.m_count < outQuads.m_capacity) outQuads.m_array[outQuads.m_count++] = q;
                 else outQuads.Add(q, 64 + triCount);
-                pos[t] = Vec3<int>(f.pos[0], f.pos[1], f.pos[2]);
             }
-            if (outQuads.m_count > before) WriteTriplesUv(srcs, p, pos, nc, triCount, before);
+            // As WritePolTriplesUv: every map aligned first, each corner's UV read once (zero
+            // without one), the triangles' taken from them.
+            for (int j = 0; j < outMaps.Count() && outQuads.m_count > before; ++j) {
+                QuadMap<double>* m = outMaps[j];
+                if (!m) continue;
+                if (m->uvQuads.m_count < before) m->AddEmptyQuads(before - m->uvQuads.m_count);
+                const PolysUVMap* src = j < srcs.m_count ? srcs[j] : nullptr;
+                const UVChainC chain = src ? src->Chain(p) : UVChainC();
+                const int nuv = src ? src->uv.m_count : 0;
+                Vec2<double> at[4] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
+                for (int k = 0; k < c && k < chain.m_count; ++k)
+                    if (const int idx = chain[k]; idx >= 0 && idx < nuv) at[k] = src->uv.m_array[idx];
+                DynamicArray<UvQuad<double>>& out = m->uvQuads;
+                for (int t = 0; t < nc; ++t) {
+                    UvQuad<double> u;
+                    for (int k = 0; k < 3; ++k) u.uv[k] = at[fixed[t].pos[k]];
+                    if (out.m_count < out.m_capacity) out.m_array[out.m_count++] = u;
+                    else out.Add(u, 64 + triCount);
+                }
+            }
             continue;
         }
         {
