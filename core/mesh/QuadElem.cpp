@@ -418,13 +418,13 @@ constexpr FixedTri kClearTris[2][2][2] = {
     {{Fixed(1, 0, 3, 4), Fixed(1, 3, 2, 4)}, {Fixed(3, 0, 1, 4), Fixed(2, 3, 1, 4)}},
 };
 
-// SmallCut's answer for a triangle or quad where it is sure from the corners alone, without the
-// frame's roots and divisions: 1 or 2, the clear cut running clockwise in Alloc2d's frame (acw
-// false); 0 when only SmallCut can tell. With m the cross product at corner 0 (the frame's normal),
+// SmallCut's answer for a triangle or quad where the corners alone make it sure, without the
+// frame's roots and divisions: 1 or 2 (the clear cut, running clockwise in Alloc2d's frame, acw
+// false), 0 when only SmallCut can tell. With m the cross product at corner 0 (the frame's normal),
 // the projection's cross products are the corners' dotted with -m / |m| and its lengths at most
-// the corners': turns whose sines against m exceed 0.01, with every side and diagonal of moderate
-// length and within 1e3 of the longest, pass each of SmallCut's tests (bounds at sines below
-// 0.005 and lengths below 1e-9 of the box) far beyond its rounding.
+// the corners'. Every turn's sine against m above 0.01, with sides and diagonals between 1e-7 and
+// 1e15 long and within 1e3 of the longest, passes each of SmallCut's tests (bounds at sines below
+// 0.005, at 1e-10 of the box diagonal and at 2e-10 in length) far beyond its rounding.
 int SureSmallCut(const Points<double>& pnts, const int* v, int n)
 {
     if (n != 3 && n != 4) return 0;
@@ -717,7 +717,7 @@ void QuadElem::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const Dy
             }
             continue;
         }
-        {
+        {  // every other polygon: its projection and the clipping
             if (!pol.pol2D) pol.Alloc2d();
             if (!pol.pol2D || pol.pol2D->m_count != c) continue;
             const VectorArray<Vec2<double>, double>& pts = *pol.pol2D;
