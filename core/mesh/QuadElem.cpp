@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -393,6 +394,84 @@ int SmallCut(const Pol& pol, VectorArray<Vec2<double>, double>& flat, bool& acw)
     return ClearCutSmall(q, pol.chain.m_array, c, acw, cut);
 }
 
+// A written triangle: its corners as chain positions and the visibility of its sides (those on
+// the polygon's chain of c corners).
+struct FixedTri {
+    int pos[3];
+    unsigned char vis[4];
+};
+
+constexpr unsigned char OnChain(int a, int b, int c)
+{
+    return a - b == 1 || b - a == 1 || a - b == c - 1 || b - a == c - 1;
+}
+
+constexpr FixedTri Fixed(int a, int b, int c, int corners)
+{
+    return FixedTri{{a, b, c}, {OnChain(a, b, corners), OnChain(b, c, corners), OnChain(c, a, corners), 0}};
+}
+
+// The clear cut's triangles as written, by triangle count - 1 and orientation (clockwise, then
+// anticlockwise): ClearCutSmall's, turned over for a clockwise projection.
+constexpr FixedTri kClearTris[2][2][2] = {
+    {{Fixed(1, 0, 2, 3), Fixed(1, 0, 2, 3)}, {Fixed(2, 0, 1, 3), Fixed(2, 0, 1, 3)}},
+    {{Fixed(1, 0, 3, 4), Fixed(1, 3, 2, 4)}, {Fixed(3, 0, 1, 4), Fixed(2, 3, 1, 4)}},
+};
+
+// SmallCut's answer for a triangle or quad where the corners alone make it sure, without the
+// frame's roots and divisions: 1 or 2 (the clear cut, running clockwise in Alloc2d's frame, acw
+// false), 0 when only SmallCut can tell. With m the cross product at corner 0 (the frame's normal),
+// the projection's cross products are the corners' dotted with -m / |m| and its lengths at most
+// the corners'. Every turn's sine against m above 0.01, with sides and diagonals between 1e-7 and
+// 1e15 long and within 1e3 of the longest, passes each of SmallCut's tests (bounds at sines below
+// 0.005, at 1e-10 of the box diagonal and at 2e-10 in length) far beyond its rounding.
+int SureSmallCut(const Points<double>& pnts, const int* v, int n)
+{
+    if (n != 3 && n != 4) return 0;
+    const int count = pnts.Count();
+    for (int k = 0; k < n; ++k)
+        if (v[k] < 0 || v[k] >= count) return 0;
+    if (n == 4 && (v[0] == v[1] || v[0] == v[2] || v[0] == v[3] || v[1] == v[2] || v[1] == v[3] || v[2] == v[3]))
+        return 0;
+    const Vec3<double>* p = pnts.pos.m_array;
+    const Vec3<double> q[4] = {p[v[0]], p[v[1]], p[v[2]], p[v[n - 1]]};
+    // The sides k to k + 1 and their squared lengths; for a quad also those of its diagonals.
+    Vec3<double> side[4];
+    double len[6];
+    for (int k = 0; k < n; ++k) {
+        side[k] = q[k + 1 < n ? k + 1 : 0] - q[k];
+        len[k] = side[k].Length2();
+    }
+    const Vec3<double> d13 = q[3] - q[1];
+    int lens = n;
+    if (n == 4) {
+        len[4] = (q[2] - q[0]).Length2();
+        len[5] = d13.Length2();
+        lens = 6;
+    }
+    double lo = len[0], hi = len[0];
+    for (int k = 0; k < lens; ++k) {
+        if (!(len[k] >= 1e-14 && len[k] <= 1e30)) return 0;  // NaN and infinity too
+        lo = std::min(lo, len[k]), hi = std::max(hi, len[k]);
+    }
+    if (!(lo >= 1e-6 * hi)) return 0;
+    constexpr double kSine2 = 1e-4;
+    const Vec3<double> m = side[0].Cross(q[n - 1] - q[0]);
+    const double lm = m.Length2();
+    // Every corner turning m's way.
+    for (int k = 0; k < n; ++k) {
+        const int in = k > 0 ? k - 1 : n - 1;
+        const double t = side[in].Cross(side[k]).Dot(m);
+        if (!(t > 0.0 && t * t > kSine2 * len[in] * len[k] * lm)) return 0;
+    }
+    if (n == 3) return 1;
+    // Point 2 beyond the diagonal 1-3, and the ring 1, 2, 3 turning m's way at corner 3.
+    const double across = -d13.Cross(side[1]).Dot(m), ear = -side[2].Cross(d13).Dot(m);
+    if (!(across > 0.0 && across * across > kSine2 * len[5] * len[1] * lm)) return 0;
+    if (!(ear > 0.0 && ear * ear > kSine2 * len[2] * len[5] * lm)) return 0;
+    return 2;
+}
+
 }  // namespace
 
 bool TripleClearSmallPolygon(DynamicArray<Vec3<int>>& tris, DynamicArray<Vec3<int>>& triPos,
@@ -599,12 +678,46 @@ void QuadElem::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const Dy
         tris.m_count = 0;
         triPos.m_count = 0;
         bool acw = false, clear = false;
-        if (const int nc = SmallCut(pol, flat, acw); nc > 0 && Room(triPos, nc)) {
-            triPos.m_array[triPos.m_count++] = nc == 1 ? Vec3<int>(2, 0, 1) : Vec3<int>(3, 0, 1);
-            if (nc == 2) triPos.m_array[triPos.m_count++] = Vec3<int>(2, 3, 1);
-            clear = true;
+        int nc = pol.pol2D ? 0 : SureSmallCut(*pol.pnts, pol.chain.m_array, c);
+        if (nc == 0) nc = SmallCut(pol, flat, acw);
+        if (nc > 0) {
+            // d, e. the clear cut's fixed triangles: their faces and UVs
+            const FixedTri* fixed = kClearTris[nc - 1][acw ? 1 : 0];
+            const int before = outQuads.m_count;
+            for (int t = 0; t < nc; ++t) {
+                const FixedTri& f = fixed[t];
+                Quad q;
+                q.n = 3;
+                for (int k = 0; k < 3; ++k) q.pnt[k] = num.m_array[f.pos[k]];
+                std::memcpy(q.edgVis, f.vis, sizeof q.edgVis);
+                q.matI = mat;
+                q.polGroup = group;
+                if (outQuads.m_count < outQuads.m_capacity) outQuads.m_array[outQuads.m_count++] = q;
+                else outQuads.Add(q, 64 + triCount);
+            }
+            // As WritePolTriplesUv: every map aligned first, each corner's UV read once (zero
+            // without one), the triangles' taken from them.
+            for (int j = 0; j < outMaps.Count() && outQuads.m_count > before; ++j) {
+                QuadMap<double>* m = outMaps[j];
+                if (!m) continue;
+                if (m->uvQuads.m_count < before) m->AddEmptyQuads(before - m->uvQuads.m_count);
+                const PolysUVMap* src = j < srcs.m_count ? srcs[j] : nullptr;
+                const UVChainC chain = src ? src->Chain(p) : UVChainC();
+                const int nuv = src ? src->uv.m_count : 0;
+                Vec2<double> at[4] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
+                for (int k = 0; k < c && k < chain.m_count; ++k)
+                    if (const int idx = chain[k]; idx >= 0 && idx < nuv) at[k] = src->uv.m_array[idx];
+                DynamicArray<UvQuad<double>>& out = m->uvQuads;
+                for (int t = 0; t < nc; ++t) {
+                    UvQuad<double> u;
+                    for (int k = 0; k < 3; ++k) u.uv[k] = at[fixed[t].pos[k]];
+                    if (out.m_count < out.m_capacity) out.m_array[out.m_count++] = u;
+                    else out.Add(u, 64 + triCount);
+                }
+            }
+            continue;
         }
-        if (!clear) {
+        {  // every other polygon: its projection and the clipping
             if (!pol.pol2D) pol.Alloc2d();
             if (!pol.pol2D || pol.pol2D->m_count != c) continue;
             const VectorArray<Vec2<double>, double>& pts = *pol.pol2D;
@@ -657,6 +770,12 @@ int QuadElem::TopGroup()
 void QuadElem::WritePolTriplesUv(const DynamicArray<const UVMap<Polys, Pol, double>*>& srcs, int polI,
                                  const DynamicArray<Vec3<int>>& triPos, int growHint, int alignTo)
 {
+    WriteTriplesUv(srcs, polI, triPos.m_array, triPos.m_count, growHint, alignTo);
+}
+
+void QuadElem::WriteTriplesUv(const DynamicArray<const UVMap<Polys, Pol, double>*>& srcs, int polI,
+                              const Vec3<int>* triPos, int count, int growHint, int alignTo)
+{
     for (int j = 0; j < outMaps.Count(); ++j) {
         QuadMap<double>* m = outMaps[j];
         if (!m) continue;
@@ -666,10 +785,10 @@ void QuadElem::WritePolTriplesUv(const DynamicArray<const UVMap<Polys, Pol, doub
         const Vec2<double>* uv = src ? src->uv.m_array : nullptr;
         const int nuv = src ? src->uv.m_count : 0;
         DynamicArray<UvQuad<double>>& out = m->uvQuads;
-        for (int t = 0; t < triPos.m_count; ++t) {
+        for (int t = 0; t < count; ++t) {
             UvQuad<double> u;  // every pair 0, the fourth of a triangle included
             for (int k = 0; k < 3 && chain.m_count > 0; ++k) {
-                const int pos = triPos.m_array[t][k];
+                const int pos = triPos[t][k];
                 const int idx = pos >= 0 && pos < chain.m_count ? chain[pos] : -1;
                 if (idx >= 0 && idx < nuv) u.uv[k] = uv[idx];
             }

@@ -100,6 +100,9 @@ private:
     // The face of element e that gives a host polygon its attributes, or null.
     const Quad* FirstFace(int e) const;
     void PadOutMaps(int count);
+    // WritePolTriplesUv over count triangles at triPos.
+    void WriteTriplesUv(const DynamicArray<const UVMap<Polys, Pol, double>*>& srcs, int polI, const Vec3<int>* triPos,
+                        int count, int growHint, int alignTo);
     // The highest polygon group of the input faces and the output faces (0 at least), kept from
     // call to call: the output faces are scanned from groupScanned on; -1 rescans everything.
     // Faces are only appended between resets, so the stored value stays the highest.

@@ -866,3 +866,66 @@ TEST(QuadElem, ClearSmallPolygonsGetTheClippingsTriangles)
         EXPECT_TRUE(same(tris, refTris) && same(pos, refPos));
     }
 }
+
+// Triangles and quads written without a projection (cut from their corners alone where the answer
+// is sure, else projected in place) give the faces of the same polygons written with Alloc2d's
+// projection: near the bounds of the clear cut (thin, nearly straight, twisted, tiny, far out),
+// in both turns.
+TEST(QuadElem, SmallPolygonsWithoutAProjectionAreCutAsWithOne)
+{
+    uint64_t seed = 17;
+    const auto next = [&seed]() {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return double(seed >> 11) * (1.0 / 9007199254740992.0);
+    };
+    struct Family {
+        const char* name;
+        double size, off, twist;
+    } families[] = {
+        {"unit", 1, 0, 0},     {"twisted", 1, 0, 0.3},  {"tiny", 1e-7, 0, 0},
+        {"far", 1e-3, 1e6, 0}, {"large", 1e12, 0, 0.1}, {"huge", 1e16, 0, 0},
+    };
+    for (const Family& f : families)
+        for (double sine : {0.0, 1e-9, 1e-3, 0.004, 0.006, 0.0099, 0.0101, 0.02, 0.5})
+            for (int r = 0; r < 24; ++r) {
+                Mesh s[2];
+                const int n = 3 + r % 2;
+                // A convex ring about the plane z = 0 (its corners off it by the twist), one corner
+                // pressed towards the line of its neighbours, out or in, to about the given sine.
+                std::vector<V3> p;
+                double a = next() * 6;
+                for (int k = 0; k < n; ++k, a += 1.0 + next() * (6.28 / n - 1.0))
+                    p.push_back(V3(std::cos(a), std::sin(a) * (0.3 + next()), f.twist * (k % 2 ? 1 : -1)));
+                if (sine < 0.5) {
+                    const int j = int(next() * n) % n;
+                    const V3 u = p[(j + n - 1) % n], d = p[(j + 1) % n] - u;
+                    const double t = 0.2 + next() * 0.6, len = std::sqrt(d.x * d.x + d.y * d.y);
+                    const V3 right = V3(d.y, -d.x, 0) * ((next() < 0.5 ? 1 : -1) / len);
+                    p[j] = u + d * t + right * (sine * t * (1 - t) * len);
+                }
+                const bool reverse = r % 4 >= 2;
+                for (Mesh& m : s) {
+                    DynamicArray<int> chain;
+                    for (int k = 0; k < n; ++k) {
+                        const V3 q = p[reverse ? n - 1 - k : k] * f.size + V3(f.off, -f.off, f.off * 0.5);
+                        chain.Add(m.Pnt(q.x, q.y, q.z), 4);
+                    }
+                    m.m.AddPol(chain, 4);
+                }
+                s[1].m.pols[0]->Alloc2d();
+                ASSERT_TRUE(s[1].m.pols[0]->pol2D && !s[0].m.pols[0]->pol2D);
+                TestQuadElem q[2];
+                for (int i = 0; i < 2; ++i) {
+                    q[i].BuildBegin(AnyWrap());
+                    q[i].WritePolys(s[i].m.pols, s[i].m.uvMaps, nullptr);
+                    ASSERT_TRUE(q[i].BuildEnd());
+                }
+                ASSERT_EQ(q[0].outQuads.m_count, q[1].outQuads.m_count) << f.name << " " << sine << " " << r;
+                for (int t = 0; t < q[0].outQuads.m_count; ++t)
+                    for (int k = 0; k < 3; ++k) {
+                        EXPECT_EQ(q[0].outQuads[t].pnt[k], q[1].outQuads[t].pnt[k])
+                            << f.name << " " << sine << " " << r;
+                        EXPECT_EQ(q[0].outQuads[t].edgVis[k], q[1].outQuads[t].edgVis[k]) << f.name << " " << sine;
+                    }
+            }
+}
