@@ -33,12 +33,24 @@ V3 UnitDir(const V3& a, const V3& b)
 
 bool AngleAbove(const V3& a, const V3& b, double angle, double cosIn, double cosOut);
 
+// The cosines of the angle tests' margins (AngleBelow, AngleAbove): cos(0.999 angle), cos(1.001 angle);
+// 2 and -2 (acos always) outside (0, 1.5).
+struct AngleBounds {
+    double in = 2, out = -2;
+    explicit AngleBounds(double angle)
+    {
+        if (angle > 0 && angle < 1.5) {
+            in = std::cos(angle * 0.999);
+            out = std::cos(angle * 1.001);
+        }
+    }
+};
+
 // Marks every corner of the chain at which the turn between its edges is above angle.
 void FixTurningCorners(DynamicArray<unsigned char>& fixed, const VectorArray<V3, double>& pos,
-                       const DynamicArray<int>& c, double angle)
+                       const DynamicArray<int>& c, double angle, const AngleBounds& bounds)
 {
-    const bool shortcut = angle > 0 && angle < 1.5;
-    const double cosIn = shortcut ? std::cos(angle * 0.999) : 2, cosOut = shortcut ? std::cos(angle * 1.001) : -2;
+    const double cosIn = bounds.in, cosOut = bounds.out;
     const int n = c.m_count;
     for (int k = 0; k < n; ++k) {
         const int a = c.m_array[(k + n - 1) % n], b = c.m_array[k], d = c.m_array[(k + 1) % n];
@@ -627,10 +639,11 @@ bool Polys::FixedPoints(DynamicArray<unsigned char>& fixed, const Polys& out, co
             }
         }
     }
+    const AngleBounds bounds(angle);
     for (int p = 0; p < out.pols.Count(); ++p)
-        if (out.pols[p]) FixTurningCorners(fixed, pnts.pos, out.pols[p]->chain, angle);
+        if (out.pols[p]) FixTurningCorners(fixed, pnts.pos, out.pols[p]->chain, angle, bounds);
     for (int p = 0; p < np; ++p)
-        if (pols[p] && !w.inGroup[p]) FixTurningCorners(fixed, pnts.pos, pols[p]->chain, angle);
+        if (pols[p] && !w.inGroup[p]) FixTurningCorners(fixed, pnts.pos, pols[p]->chain, angle, bounds);
     return true;
 }
 
