@@ -305,6 +305,10 @@ public:
     // polygons; removed the polygons they replace. Polygons of fewer than 3 corners are removed here
     // (empty slots) when merging.
     void ReducePolysUV(Polys& out, DynamicArray<int>& removed, bool reducePoints, bool mergePolys, double angle);
+    // SurfToPolys(spanDivs) then ReducePolysUV(true, true, angle), with the same polygons and points;
+    // the surfaces stay. The NURBS surfaces' cells are grouped before any becomes a polygon, and a
+    // group of cells alone is written as its merged outline in the first place.
+    void SurfToReducedPolysUV(int spanDivs, double angle);
     // The outline of members (of one group of the table when given) as a polygon of out, with UVs from
     // the work arrays (one per map, one entry per point; when given), the first member's attributes,
     // facing the first member's normal. False (out unchanged) when there is no outline.
@@ -321,6 +325,23 @@ private:
     void DropFreeCorners(Polys& out, DynamicArray<int>& removed, const DynamicArray<unsigned char>& fixed,
                          const ReduceWork& w) const;
     void FacePolygonUV(int p, const V3& dir);
+    // The freeze of SurfToReducedPolysUV: the NURBS surfaces' cells as corner lists (4 each, -1
+    // padded) with their surfaces; per slot of SurfToPolys' order a polygon (>= 0) or a cell (-1 - k).
+    struct FrozenCells {
+        DynamicArray<int> corners, surf, slots;
+    };
+    void FreezeToCells(FrozenCells& f, int spanDivs);
+    // Polygon of cell k (null when memory is short).
+    Pol* CellPol(const FrozenCells& f, int k);
+    // The slots made polygons in their order, each cell one (premerged: per slot a polygon to take
+    // instead, or null; skip: per slot whether a cell is left out). False when memory is short.
+    bool PlaceSlots(const FrozenCells& f, Container<Pol>* premerged, const DynamicArray<unsigned char>* skip);
+    // ReducePolysUV with the polygons flagged in premerged taken as merged outlines already, each
+    // facing its entry of premergedDir.
+    void ReduceMarked(bool reducePoints, bool mergePolys, double angle, const DynamicArray<unsigned char>* premerged,
+                      const DynamicArray<V3>* premergedDir);
+    void ReduceInto(Polys& out, DynamicArray<int>& removed, bool reducePoints, bool mergePolys, double angle,
+                    const DynamicArray<unsigned char>* premerged, const DynamicArray<V3>* premergedDir);
 
 public:
     // ---- PolIntersect.cpp: intersection ---------------------------------------------------------

@@ -135,6 +135,81 @@ void Polys::SurfToPolys(int spanDivs)
     }
 }
 
+void Polys::FreezeToCells(FrozenCells& f, int spanDivs)
+{
+    if (surfs.Count() == 0) return;
+    ReAllocEdgSeg();
+    if (surfTopo.pntSurfI.Count() != pnts.Count() || surfTopo.pntEdgI.Count() != pnts.Count())
+        RebuildSurfTopo(surfTopo);
+    Container<DynamicArray<int>> table;
+    for (int k = 0; k < surfTopo.EdgCount(); ++k)
+        table.Move(new (std::nothrow) DynamicArray<int>(), surfTopo.EdgCount());
+    const int before = pols.Count();
+    const auto slot = [&f](int v, int grow) { f.slots.Add(v, std::max(grow, f.slots.m_count / 2)); };
+    for (int p = 0; p < before; ++p) slot(p, before);
+    for (int s = 0; s < surfs.Count(); ++s) {
+        const Surf* surf = surfs[s];
+        if (!surf) continue;
+        if (surf->IsNSurf()) {
+            const int had = f.corners.m_count / 4;
+            static_cast<const NSurf*>(surf)->FreezeCells(f.corners, pnts, table, surfTopo, spanDivs);
+            for (int k = had; k < f.corners.m_count / 4; ++k) {
+                f.surf.Add(s, std::max(16, f.surf.m_count / 2));
+                slot(-1 - k, 16);
+            }
+        } else {
+            const int had = pols.Count();
+            surf->Freeze(pols, pnts, table, surfTopo, spanDivs);
+            for (int p = had; p < pols.Count(); ++p) slot(p, 16);
+        }
+    }
+    for (int p = before; p < pols.Count(); ++p)
+        if (pols[p]) {
+            pols[p]->pnts = &pnts;
+            RefreshPolBox(*pols[p]);
+        }
+}
+
+Pol* Polys::CellPol(const FrozenCells& f, int k)
+{
+    const int* q = f.corners.m_array + 4 * k;
+    const Surf* s = surfs[f.surf[k]];
+    Pol* pol = new (std::nothrow) Pol(pnts, q, q[3] < 0 ? 3 : 4);
+    if (!pol) return nullptr;
+    pol->SetElemSketchMat(s->elem, s->sketch, s->mat, 0);
+    pol->pnts = &pnts;
+    RefreshPolBox(*pol);
+    return pol;
+}
+
+// A cell that gets no polygon for want of memory is left out, the others placed all the same.
+bool Polys::PlaceSlots(const FrozenCells& f, Container<Pol>* premerged, const DynamicArray<unsigned char>* skip)
+{
+    Container<Pol> placed;
+    placed.ReAllocMem(f.slots.m_count);
+    if (placed.Capacity() < f.slots.m_count) return false;
+    bool ok = true;
+    for (int i = 0; i < f.slots.m_count; ++i) {
+        const int v = f.slots[i];
+        Pol* p = nullptr;
+        if (v >= 0) {
+            p = pols.m_array[v];
+            pols.m_array[v] = nullptr;
+            placed.Move(p, 1);
+            continue;
+        } else if (premerged && premerged->m_array[i]) {
+            p = premerged->m_array[i];
+            premerged->m_array[i] = nullptr;
+        } else if (!skip || !skip->m_array[i]) {
+            p = CellPol(f, -1 - v);
+            ok = ok && p;
+        }
+        if (p) placed.Move(p, 1);
+    }
+    pols.Swap(placed);
+    return ok;
+}
+
 bool Polys::FSurfToPolys()
 {
     bool any = false;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -30,10 +31,26 @@ V3 UnitDir(const V3& a, const V3& b)
     return l > 0 ? d * (1 / l) : V3(0, 0, 0);
 }
 
+bool AngleAbove(const V3& a, const V3& b, double angle, double cosIn, double cosOut);
+
+// The cosines of the angle tests' margins (AngleBelow, AngleAbove): cos(0.999 angle), cos(1.001 angle);
+// 2 and -2 (acos always) outside (0, 1.5).
+struct AngleBounds {
+    double in = 2, out = -2;
+    explicit AngleBounds(double angle)
+    {
+        if (angle > 0 && angle < 1.5) {
+            in = std::cos(angle * 0.999);
+            out = std::cos(angle * 1.001);
+        }
+    }
+};
+
 // Marks every corner of the chain at which the turn between its edges is above angle.
 void FixTurningCorners(DynamicArray<unsigned char>& fixed, const VectorArray<V3, double>& pos,
-                       const DynamicArray<int>& c, double angle)
+                       const DynamicArray<int>& c, double angle, const AngleBounds& bounds)
 {
+    const double cosIn = bounds.in, cosOut = bounds.out;
     const int n = c.m_count;
     for (int k = 0; k < n; ++k) {
         const int a = c.m_array[(k + n - 1) % n], b = c.m_array[k], d = c.m_array[(k + 1) % n];
@@ -42,7 +59,7 @@ void FixTurningCorners(DynamicArray<unsigned char>& fixed, const VectorArray<V3,
             continue;
         }
         const V3 d1 = UnitDir(pos[a], pos[b]), d2 = UnitDir(pos[b], pos[d]);
-        if (d1.Angle(d2) > angle) fixed[b] = 1;
+        if (AngleAbove(d1, d2, angle, cosIn, cosOut)) fixed[b] = 1;
     }
 }
 
@@ -50,10 +67,9 @@ void FixTurningCorners(DynamicArray<unsigned char>& fixed, const VectorArray<V3,
 // reflex corner's own normal points the other way. Corners are tried from the first on, forward or
 // backward (steps: the corners passed). Without an area, or with no corner agreeing, the first
 // corner that yields a normal. False when none does.
-bool FacingNormal(V3& n, int& steps, const VectorArray<V3, double>& pos, const DynamicArray<int>& c, bool backward)
+bool FacingNormal(V3& n, int& steps, const VectorArray<V3, double>& pos, const int* c, int m, bool backward)
 {
-    const int m = c.m_count;
-    const V3 area = CalcNewellSum(pos.m_array, c.m_array, m);
+    const V3 area = CalcNewellSum(pos.m_array, c, m);
     const bool hasArea = area.Length() > 0;
     steps = -1;
     for (int j = 0; j < m; ++j) {
@@ -74,6 +90,11 @@ bool FacingNormal(V3& n, int& steps, const VectorArray<V3, double>& pos, const D
     return steps >= 0;
 }
 
+bool FacingNormal(V3& n, int& steps, const VectorArray<V3, double>& pos, const DynamicArray<int>& c, bool backward)
+{
+    return FacingNormal(n, steps, pos, c.m_array, c.m_count, backward);
+}
+
 // a.Angle(b) < angle, acos taken only near the bound: a cosine clearly above or below cos(angle)
 // decides alone (the margins dwarf the rounding of both the cosine and acos).
 bool AngleBelow(const V3& a, const V3& b, double angle, double cosIn, double cosOut)
@@ -84,6 +105,276 @@ bool AngleBelow(const V3& a, const V3& b, double angle, double cosIn, double cos
     if (c >= cosIn) return true;
     if (c <= cosOut) return false;
     return std::acos(c) < angle;
+}
+
+// The polygons and cells of a freeze side by side (slot order), read as GroupCoplanar reads the
+// polygons they would become.
+struct SlotChains {
+    DynamicArray<int> off, flat;  // chain of slot i: flat[off[i] .. off[i + 1])
+    DynamicArray<int> elemI;
+    DynamicArray<unsigned char> live;  // a polygon there (of 3 or more corners)
+    const int* Chain(int i) const { return flat.m_array + off[i]; }
+    int Count(int i) const { return off[i + 1] - off[i]; }
+};
+
+// Per point its (slot, entry) pairs, by slot then entry, as PolTopo fills them at once.
+struct SlotIncidence {
+    // A polygon's entry at a point, with the points before and after it in its chain.
+    struct Entry {
+        int pol, pos, prevPos, nextPt, prevPt;
+        bool inner;  // neither the chain's first entry nor its last
+    };
+    DynamicArray<int> start;
+    DynamicArray<Entry> items;
+
+    bool Fill(const SlotChains& c, int points)
+    {
+        const int n = c.live.m_count;
+        start.ReAlloc(points + 1);
+        if (start.m_count != points + 1) return false;
+        std::memset(start.m_array, 0, sizeof(int) * size_t(points + 1));
+        int total = 0;
+        for (int i = 0; i < n; ++i) {
+            if (!c.live[i]) continue;
+            const int* ch = c.Chain(i);
+            for (int k = 0, m = c.Count(i); k < m; ++k)
+                if (ch[k] >= 0 && ch[k] < points) {
+                    ++start[ch[k] + 1];
+                    ++total;
+                }
+        }
+        for (int k = 0; k < points; ++k) start[k + 1] += start[k];
+        items.ReAlloc(total);
+        if (items.m_count != total) return false;
+        DynamicArray<int> at;
+        at.ReAlloc(points);
+        if (at.m_count != points) return false;
+        std::memcpy(at.m_array, start.m_array, sizeof(int) * size_t(points));
+        for (int i = 0; i < n; ++i) {
+            if (!c.live[i]) continue;
+            const int* ch = c.Chain(i);
+            const int m = c.Count(i);
+            for (int k = 0; k < m; ++k)
+                if (ch[k] >= 0 && ch[k] < points) {
+                    const int prev = k == 0 ? m - 1 : k - 1, next = k + 1 == m ? 0 : k + 1;
+                    items[at[ch[k]]++] = Entry{i, k, prev, ch[next], ch[prev], k > 0 && k + 1 < m};
+                }
+        }
+        return true;
+    }
+
+    // PolTopo::TwoPntIncidPolys with toggle over these lists, for chains of 3 or more corners. A
+    // polygon on a's list has b's entry (its own, beside a's) exactly where its chain holds b next
+    // to a: read from a's entry instead of b's list, each polygon's sides in the order b's list
+    // holds them.
+    void TwoPnt(int a, int b, DynamicArray<PolEdgPntI>& out) const
+    {
+        if (a < 0 || b < 0 || a + 1 >= start.m_count || b + 1 >= start.m_count) return;
+        const Entry* la = items.m_array + start[a];
+        const int na = start[a + 1] - start[a], nb = start[b + 1] - start[b];
+        const int step = na > nb ? na : nb;
+        const auto put = [&out, step](const PolEdgPntI& e) {
+            int k = 0;
+            while (k < out.m_count && out[k].pol != e.pol) ++k;
+            if (k < out.m_count) {
+                out[k] = out[out.m_count - 1];
+                --out.m_count;
+                return;
+            }
+            out.Add(e, step);
+        };
+        for (int x = 0; x < na; ++x) {
+            const Entry& ia = la[x];
+            const bool fwd = ia.nextPt == b, back = ia.prevPt == b;
+            // b's entries before and after a's, in ascending order.
+            if (fwd && back && ia.inner) {
+                put(PolEdgPntI{ia.pol, ia.prevPos, 1});
+                put(PolEdgPntI{ia.pol, ia.pos, 0});
+            } else {
+                if (fwd) put(PolEdgPntI{ia.pol, ia.pos, 0});
+                if (back) put(PolEdgPntI{ia.pol, ia.prevPos, 1});
+            }
+        }
+    }
+};
+
+// The outline the outline merge makes of a group of frozen cells (chains of 3 or 4 distinct
+// corners, the first listed first) that no merge cracks: the first chain, merged side by side from
+// the outline's start, the scan restarting there after each merge and passing the sides found
+// without a cell left. False where a cell does not keep to that: the merge itself must decide then.
+class CellOutline {
+public:
+    CellOutline(const SlotChains& sc, const SlotIncidence& inc, const DynamicArray<int>& groups)
+        : m_sc(sc), m_inc(inc), m_groups(groups), m_merged(size_t(groups.m_count), 0)
+    {
+    }
+
+    bool Run(DynamicArray<int>& out, const DynamicArray<int>& row)
+    {
+        const int members = row.m_count;
+        if (members < 2) return false;
+        for (int i = 0; i < members; ++i) {
+            const int* c = m_sc.Chain(row[i]);
+            const int m = m_sc.Count(row[i]);
+            if (m < 3 || m > 4) return false;
+            for (int k = 0; k < m; ++k)
+                for (int l = k + 1; l < m; ++l)
+                    if (c[k] == c[l]) return false;
+        }
+        const int first = row[0];
+        m_group = m_groups[first];
+        m_merged[size_t(first)] = 1;
+        // The outline as a ring of entries (point, next, prev), each with its side's flag: tested
+        // and found without a cell. A flagged entry's skip leads towards the first unflagged one
+        // after it; no skip passes an unflagged entry, as entries are only ever added after the one
+        // whose side was just merged, which is unflagged.
+        m_pt.clear();
+        m_next.clear();
+        m_prev.clear();
+        m_skip.clear();
+        m_dead.clear();
+        const int* c0 = m_sc.Chain(first);
+        const int m0 = m_sc.Count(first);
+        for (int k = 0; k < m0; ++k) Add(c0[k]);
+        for (int k = 0; k < m0; ++k) {
+            m_next[size_t(k)] = (k + 1) % m0;
+            m_prev[size_t(k)] = (k + m0 - 1) % m0;
+        }
+        int start = 0, end = m0 - 1, count = m0, remaining = members - 1;
+        int x = start;
+        while (remaining > 0) {
+            x = Unflagged(x);
+            const int c = m_pt[size_t(x)], dn = m_next[size_t(x)], d = m_pt[size_t(dn)];
+            int e = -1;
+            const int q = Find(c, d, e);
+            if (q < 0) {
+                m_dead[size_t(x)] = 1;
+                m_skip[size_t(x)] = dn;
+                if (x == end) break;
+                x = dn;
+                continue;
+            }
+            // The run of q from c around to the entry before d goes in after c; the outline now
+            // starts at d.
+            const int* qc = m_sc.Chain(q);
+            const int m = m_sc.Count(q);
+            const int before = m_prev[size_t(x)];
+            int at = x;
+            for (int i = 0; i < m - 2; ++i) at = Insert(at, qc[qc[e] == c ? (e - 1 - i + 2 * m) % m : (e + 2 + i) % m]);
+            m_next[size_t(at)] = dn;
+            m_prev[size_t(dn)] = at;
+            m_dead[size_t(x)] = 0;
+            m_merged[size_t(q)] = 1;
+            count += m - 2;
+            start = dn;
+            end = at;
+            --remaining;
+            if (CrackedAt(before, x, m - 2)) return false;
+            x = start;
+        }
+        if (remaining != 0 || count < 3) return false;
+        out.m_count = 0;
+        out.ReAllocMem(count);
+        if (out.m_capacity < count) return false;
+        for (int k = 0, y = start; k < count; ++k, y = m_next[size_t(y)]) out.m_array[out.m_count++] = m_pt[size_t(y)];
+        return true;
+    }
+
+private:
+    int Add(int pt)
+    {
+        m_pt.push_back(pt);
+        m_next.push_back(-1);
+        m_prev.push_back(-1);
+        m_skip.push_back(-1);
+        m_dead.push_back(0);
+        return int(m_pt.size()) - 1;
+    }
+    // A new entry of point pt after entry at; the new entry.
+    int Insert(int at, int pt)
+    {
+        const int y = Add(pt);
+        m_next[size_t(at)] = y;
+        m_prev[size_t(y)] = at;
+        return y;
+    }
+
+    // The first unflagged entry from x on, the skips shortened on the way.
+    int Unflagged(int x)
+    {
+        int y = x;
+        while (m_dead[size_t(y)]) y = m_skip[size_t(y)];
+        while (m_dead[size_t(x)]) {
+            const int n = m_skip[size_t(x)];
+            m_skip[size_t(x)] = y;
+            x = n;
+        }
+        return y;
+    }
+
+    // Whether the outline, without a crack before, has one after added entries went in after c:
+    // only the entries from c to the one after the added ones have new neighbours.
+    bool CrackedAt(int before, int c, int added)
+    {
+        int line[8];
+        int n = 0;
+        line[n++] = m_pt[size_t(before)];
+        for (int k = 0, y = c; k < added + 3; ++k, y = m_next[size_t(y)]) line[n++] = m_pt[size_t(y)];
+        for (int k = 1; k + 1 < n; ++k)
+            if (line[k] == line[k + 1] || line[k - 1] == line[k + 1]) return true;
+        return false;
+    }
+
+    // The first cell of the group left that has side c-d, in the order of c's incidences (as the
+    // merge's search through the topology finds it), e its first entry of that side: the entry of
+    // c when the cell runs from c to d, else that of d; -1 for none.
+    int Find(int c, int d, int& e) const
+    {
+        if (c < 0 || c + 1 >= m_inc.start.m_count) return -1;
+        for (int i = m_inc.start[c], end = m_inc.start[c + 1]; i < end; ++i) {
+            const SlotIncidence::Entry& at = m_inc.items[i];
+            const int q = at.pol;
+            if (m_groups[q] != m_group || m_merged[size_t(q)]) continue;
+            const int* qc = m_sc.Chain(q);
+            const int m = m_sc.Count(q);
+            if (qc[(at.pos + 1) % m] == d) e = at.pos;
+            else if (qc[(at.pos + m - 1) % m] == d) e = (at.pos + m - 1) % m;
+            else continue;
+            return q;
+        }
+        return -1;
+    }
+
+    const SlotChains& m_sc;
+    const SlotIncidence& m_inc;
+    const DynamicArray<int>& m_groups;
+    int m_group = -1;
+    std::vector<unsigned char> m_merged, m_dead;
+    std::vector<int> m_pt, m_next, m_prev, m_skip;
+};
+
+// The same with the vectors' lengths given (as sqrt of Length2).
+bool AngleBelow(const V3& a, const V3& b, double la, double lb, double angle, double cosIn, double cosOut)
+{
+    const double prod = la * lb;
+    if (prod == 0) return -1 < angle;
+    double c = a.Dot(b) / prod;
+    if (c > 1) c = 1;
+    else if (c < -1) c = -1;
+    if (c >= cosIn) return true;
+    if (c <= cosOut) return false;
+    return std::acos(c) < angle;
+}
+
+// a.Angle(b) > angle, acos taken only near the bound as in AngleBelow.
+bool AngleAbove(const V3& a, const V3& b, double angle, double cosIn, double cosOut)
+{
+    bool zero = false;
+    const double c = vec_detail::ClampedCos<double>(a.Dot(b), a.Length2(), b.Length2(), zero);
+    if (zero) return -1 > angle;
+    if (c >= cosIn) return false;
+    if (c <= cosOut) return true;
+    return std::acos(c) > angle;
 }
 
 // The chain positions whose points are fixed.
@@ -159,6 +450,11 @@ struct Polys::ReduceWork {
     DynamicArray<unsigned char> hasNormal, inGroup;
     Container<DynamicArray<int>> rows;  // per group its members
     DynamicArray<int> corners;          // per polygon its corner count, for the incidence queries
+    // Polygons written as merged outlines already (each its own group, joining none) and the
+    // normal each faces, its first cell's.
+    const DynamicArray<unsigned char>* premerged = nullptr;
+    const DynamicArray<V3>* premergedDir = nullptr;
+    bool Premerged(int p) const { return premerged && p < premerged->m_count && premerged->m_array[p]; }
 };
 
 // Polygon p of this mesh starting at a corner that turns with its whole outline and facing dir
@@ -237,7 +533,7 @@ void Polys::GroupCoplanar(ReduceWork& w, double angle)
     const bool shortcut = angle > 0 && angle < 1.5;
     const double cosIn = shortcut ? std::cos(angle * 0.999) : 2, cosOut = shortcut ? std::cos(angle * 1.001) : -2;
     for (int p = 0; p < np; ++p) {
-        if (!pols[p] || !w.hasNormal[p]) continue;
+        if (!pols[p] || (!w.hasNormal[p] && !w.Premerged(p))) continue;
         if (groups[p] == -1) {
             DynamicArray<int>* row = new (std::nothrow) DynamicArray<int>();
             if (!row) continue;
@@ -247,6 +543,7 @@ void Polys::GroupCoplanar(ReduceWork& w, double angle)
             if (rows.Count() == before) continue;
             groups[p] = before;
         }
+        if (w.Premerged(p)) continue;
         for (int e = 0; e < pols[p]->chain.m_count; ++e) {
             // PolEdgIncidPolys on a work array kept for every edge, read in place.
             const DynamicArray<int>& chain = pols[p]->chain;
@@ -254,7 +551,8 @@ void Polys::GroupCoplanar(ReduceWork& w, double angle)
             polTopo.TwoPntIncidPolys(chain[e], chain[(e + 1) % chain.m_count], found, true);
             for (int k = 0; k < found.m_count; ++k) {
                 const int q = found[k].pol;
-                if (q < 0 || q >= np || !pols[q] || !w.hasNormal[q] || groups[q] == groups[p]) continue;
+                if (q < 0 || q >= np || !pols[q] || !w.hasNormal[q] || groups[q] == groups[p] || w.Premerged(q))
+                    continue;
                 const int ep = pols[p]->elemI, eq = pols[q]->elemI;
                 if (ep != -1 && eq != -1 && elem->IsElemSel(ep) != elem->IsElemSel(eq)) continue;
                 if (!AngleBelow(w.normals[p], w.normals[q], angle, cosIn, cosOut)) continue;
@@ -294,6 +592,18 @@ void Polys::OutlineGroups(Polys& out, DynamicArray<int>& removed, ReduceWork& w)
     }
     for (int g = 0; g < w.rows.Count(); ++g) {
         DynamicArray<int>* row = w.rows[g];
+        if (row && row->m_count == 1 && w.Premerged((*row)[0])) {
+            // Its outline as the merge would have made it, facing its first cell's normal.
+            const int q = (*row)[0];
+            if (!out.AddPol(pols[q]->chain, kGrow)) continue;
+            const int made = out.pols.Count() - 1;
+            out.uvMaps.AddEmptyUVPol(0, kGrow);
+            out.pols[made]->SetElemSketchMat(*pols[q]);
+            if (w.premergedDir && q < w.premergedDir->m_count) out.FacePolygonUV(made, (*w.premergedDir)[q]);
+            w.inGroup[q] = 1;
+            removed.Add(q, w.np);
+            continue;
+        }
         if (!row || row->m_count < 2) continue;
         if (!UnifyPolys(out, *row, &w.groups, uvMaps.Count() > 0 ? &uvWork : nullptr, w.normals)) continue;
         for (int i = 0; i < row->m_count; ++i) {
@@ -329,10 +639,11 @@ bool Polys::FixedPoints(DynamicArray<unsigned char>& fixed, const Polys& out, co
             }
         }
     }
+    const AngleBounds bounds(angle);
     for (int p = 0; p < out.pols.Count(); ++p)
-        if (out.pols[p]) FixTurningCorners(fixed, pnts.pos, out.pols[p]->chain, angle);
+        if (out.pols[p]) FixTurningCorners(fixed, pnts.pos, out.pols[p]->chain, angle, bounds);
     for (int p = 0; p < np; ++p)
-        if (pols[p] && !w.inGroup[p]) FixTurningCorners(fixed, pnts.pos, pols[p]->chain, angle);
+        if (pols[p] && !w.inGroup[p]) FixTurningCorners(fixed, pnts.pos, pols[p]->chain, angle, bounds);
     return true;
 }
 
@@ -378,8 +689,16 @@ void Polys::DropFreeCorners(Polys& out, DynamicArray<int>& removed, const Dynami
 
 void Polys::ReducePolysUV(Polys& out, DynamicArray<int>& removed, bool reducePoints, bool mergePolys, double angle)
 {
+    ReduceInto(out, removed, reducePoints, mergePolys, angle, nullptr, nullptr);
+}
+
+void Polys::ReduceInto(Polys& out, DynamicArray<int>& removed, bool reducePoints, bool mergePolys, double angle,
+                       const DynamicArray<unsigned char>* premerged, const DynamicArray<V3>* premergedDir)
+{
     if (&out == this) return;
     ReduceWork w;
+    w.premerged = premerged;
+    w.premergedDir = premergedDir;
     if (!StartReduce(w)) return;
     // The corner counts GroupCoplanar hands the incidence queries serve until the merges are done.
     struct Counts {
@@ -396,9 +715,15 @@ void Polys::ReducePolysUV(Polys& out, DynamicArray<int>& removed, bool reducePoi
 
 void Polys::ReducePolysUV(bool reducePoints, bool mergePolys, double angle)
 {
+    ReduceMarked(reducePoints, mergePolys, angle, nullptr, nullptr);
+}
+
+void Polys::ReduceMarked(bool reducePoints, bool mergePolys, double angle, const DynamicArray<unsigned char>* premerged,
+                         const DynamicArray<V3>* premergedDir)
+{
     Polys out(*elem);
     DynamicArray<int> removed;
-    ReducePolysUV(out, removed, reducePoints, mergePolys, angle);
+    ReduceInto(out, removed, reducePoints, mergePolys, angle, premerged, premergedDir);
     // The replaced polygons go in the order they were made (much faster than the groups' order
     // when they are many); without room for the flags, in the list's order.
     const int np = pols.Count();
@@ -416,4 +741,181 @@ void Polys::ReducePolysUV(bool reducePoints, bool mergePolys, double angle)
     DiscardPolTopo();
     ShrinkPolNull();
     AddPolysEqualPntsUV(out);
+}
+
+// ---- frozen surfaces reduced ----------------------------------------------------------------
+
+void Polys::SurfToReducedPolysUV(int spanDivs, double angle)
+{
+    if (uvMaps.Count() != 0 || surfs.Count() == 0) {
+        SurfToPolys(spanDivs);
+        ReducePolysUV(true, true, angle);
+        return;
+    }
+    FrozenCells f;
+    FreezeToCells(f, spanDivs);
+    const auto plain = [&] {
+        if (PlaceSlots(f, nullptr, nullptr)) ReducePolysUV(true, true, angle);
+    };
+    const int ns = f.slots.m_count, points = pnts.Count();
+    if (ns == 0 || IsTopoCurrent()) return plain();
+    // The slots' chains, owners and normals, as the reduction's start finds them.
+    SlotChains sc;
+    sc.off.ReAlloc(ns + 1);
+    sc.elemI.ReAlloc(ns);
+    sc.live.ReAlloc(ns);
+    if (sc.off.m_count != ns + 1 || sc.elemI.m_count != ns || sc.live.m_count != ns) return plain();
+    sc.off[0] = 0;
+    for (int i = 0; i < ns; ++i) {
+        const int v = f.slots[i];
+        const int m = v >= 0 ? (pols[v] ? pols[v]->chain.m_count : 0) : (f.corners[4 * (-1 - v) + 3] < 0 ? 3 : 4);
+        sc.off[i + 1] = sc.off[i] + m;
+    }
+    sc.flat.ReAlloc(sc.off[ns]);
+    if (sc.flat.m_count != sc.off[ns]) return plain();
+    for (int i = 0; i < ns; ++i) {
+        const int v = f.slots[i];
+        const int m = sc.Count(i);
+        if (m > 0)
+            std::memcpy(sc.flat.m_array + sc.off[i], v >= 0 ? pols[v]->chain.m_array : f.corners.m_array + 4 * (-1 - v),
+                        sizeof(int) * size_t(m));
+        sc.elemI[i] = v >= 0 ? (pols[v] ? pols[v]->elemI : -1) : surfs[f.surf[-1 - v]]->elem;
+        // Polygons under 3 corners leave the incidences before the grouping.
+        sc.live[i] = m >= 3 ? 1 : 0;
+    }
+    DynamicArray<V3> normals;
+    DynamicArray<unsigned char> hasNormal;
+    DynamicArray<double> lengths;  // of the normals, for the angle tests
+    normals.ReAlloc(ns);
+    hasNormal.ReAlloc(ns);
+    lengths.ReAlloc(ns);
+    if (normals.m_count != ns || hasNormal.m_count != ns || lengths.m_count != ns) return plain();
+    for (int i = 0; i < ns; ++i) {
+        normals[i] = V3(0, 0, 0);
+        hasNormal[i] = 0;
+        const int m = sc.Count(i);
+        if (m < 3) continue;
+        const int* ch = sc.Chain(i);
+        bool valid = true;
+        for (int k = 0; k < m && valid; ++k) valid = ch[k] >= 0 && ch[k] < points;
+        int corner = -1;
+        hasNormal[i] = valid && FacingNormal(normals[i], corner, pnts.pos, ch, m, false) ? 1 : 0;
+        lengths[i] = std::sqrt(normals[i].Length2());
+    }
+    SlotIncidence inc;
+    if (!inc.Fill(sc, points)) return plain();
+    // GroupCoplanar over the slots.
+    DynamicArray<int> groups;
+    groups.ReAlloc(ns);
+    if (groups.m_count != ns) return plain();
+    for (int i = 0; i < ns; ++i) groups[i] = -1;
+    Container<DynamicArray<int>> rows;
+    DynamicArray<PolEdgPntI> found;
+    const auto join = [](DynamicArray<int>& row, int q) { row.Add(q, std::max(4, row.m_count / 2)); };
+    const bool shortcut = angle > 0 && angle < 1.5;
+    const double cosIn = shortcut ? std::cos(angle * 0.999) : 2, cosOut = shortcut ? std::cos(angle * 1.001) : -2;
+    for (int p = 0; p < ns; ++p) {
+        if (!sc.live[p] || !hasNormal[p]) continue;
+        if (groups[p] == -1) {
+            DynamicArray<int>* row = new (std::nothrow) DynamicArray<int>();
+            if (!row) return plain();
+            row->Add(p, 4);
+            const int before = rows.Count();
+            rows.Move(row, kGrow);
+            if (rows.Count() == before) return plain();
+            groups[p] = before;
+        }
+        const int* chain = sc.Chain(p);
+        const int m = sc.Count(p);
+        for (int e = 0; e < m; ++e) {
+            found.m_count = 0;
+            inc.TwoPnt(chain[e], chain[e + 1 == m ? 0 : e + 1], found);
+            for (int k = 0; k < found.m_count; ++k) {
+                const int q = found[k].pol;
+                if (q < 0 || q >= ns || !sc.live[q] || !hasNormal[q] || groups[q] == groups[p]) continue;
+                const int ep = sc.elemI[p], eq = sc.elemI[q];
+                if (ep != -1 && eq != -1 && elem->IsElemSel(ep) != elem->IsElemSel(eq)) continue;
+                if (!AngleBelow(normals[p], normals[q], lengths[p], lengths[q], angle, cosIn, cosOut)) continue;
+                const int g = groups[p];
+                if (groups[q] == -1) {
+                    join(*rows[g], q);
+                    groups[q] = g;
+                    continue;
+                }
+                const int h = groups[q];
+                DynamicArray<int>& from = *rows[g];
+                for (int i = 0; i < from.m_count; ++i) {
+                    groups[from[i]] = h;
+                    join(*rows[h], from[i]);
+                }
+                from.m_count = 0;
+                if (g == rows.Count() - 1) rows.DeleteLast();
+            }
+        }
+    }
+    // Each group of cells alone becomes its outline at its first cell's slot; a group mixing cells
+    // and polygons, or one whose outline the merge alone can tell, sends everything the plain way.
+    Container<Pol> premerged;
+    DynamicArray<unsigned char> skip;
+    skip.ReAlloc(ns);
+    if (skip.m_count != ns) return plain();
+    std::memset(skip.m_array, 0, size_t(ns));
+    for (int i = 0; i < ns; ++i)
+        if (!premerged.Move(nullptr, ns)) return plain();
+    DynamicArray<V3> dirs;
+    DynamicArray<int> outline;
+    CellOutline merge(sc, inc, groups);
+    const auto drop = [&premerged] {
+        for (int i = 0; i < premerged.Count(); ++i) {
+            delete premerged.m_array[i];
+            premerged.m_array[i] = nullptr;
+        }
+    };
+    for (int g = 0; g < rows.Count(); ++g) {
+        const DynamicArray<int>* row = rows[g];
+        if (!row || row->m_count < 2) continue;
+        int cells = 0;
+        for (int i = 0; i < row->m_count; ++i) cells += f.slots[(*row)[i]] < 0 ? 1 : 0;
+        if (cells == 0) continue;
+        if (cells != row->m_count) {
+            drop();
+            return plain();
+        }
+        if (!merge.Run(outline, *row)) {
+            drop();
+            return plain();
+        }
+        const int first = (*row)[0];
+        const Surf* s = surfs[f.surf[-1 - f.slots[first]]];
+        Pol* pol = new (std::nothrow) Pol(pnts, outline.m_array, outline.m_count);
+        if (!pol) {
+            drop();
+            return plain();
+        }
+        pol->SetElemSketchMat(s->elem, s->sketch, s->mat, 0);
+        premerged.m_array[first] = pol;
+        for (int i = 0; i < row->m_count; ++i) skip[(*row)[i]] = 1;
+    }
+    // The polygons in slot order: the outlines where their first cells were, the other cells alone.
+    DynamicArray<unsigned char> flags;
+    flags.ReAlloc(ns);
+    dirs.ReAlloc(ns);
+    if (flags.m_count != ns || dirs.m_count != ns) {
+        drop();
+        return plain();
+    }
+    int placed = 0;
+    for (int i = 0; i < ns; ++i) {
+        const int v = f.slots[i];
+        if (v < 0 && skip[i] && !premerged.m_array[i]) continue;
+        flags[placed] = premerged.m_array[i] ? 1 : 0;
+        dirs[placed] = normals[i];
+        ++placed;
+    }
+    flags.m_count = dirs.m_count = placed;
+    if (!PlaceSlots(f, &premerged, &skip)) {
+        drop();
+        return;
+    }
+    ReduceMarked(true, true, angle, &flags, &dirs);
 }

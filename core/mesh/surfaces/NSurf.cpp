@@ -340,6 +340,32 @@ bool NSurf::Extrude(Container<Surf>& out, SurfPoints& p, DynamicArray<int>& map,
 void NSurf::Freeze(Container<Pol>& out, SurfPoints& p, Container<DynamicArray<int>>& edgePnts, const SurfTopoD& topo,
                    int div) const
 {
+    FreezeGrid(p, edgePnts, topo, div, [&](const int* q, int n, int cells) {
+        Pol* pol = new (std::nothrow) Pol(p, q, n);
+        if (!pol) return false;
+        pol->SetElemSketchMat(elem, sketch, mat, 0);
+        out.Move(pol, cells);
+        return true;
+    });
+}
+
+void NSurf::FreezeCells(DynamicArray<int>& cells, SurfPoints& p, Container<DynamicArray<int>>& edgePnts,
+                        const SurfTopoD& topo, int div) const
+{
+    FreezeGrid(p, edgePnts, topo, div, [&](const int* q, int n, int count) {
+        const int at = cells.m_count;
+        if (cells.m_capacity < at + 4) cells.ReAllocMem(std::max(at + 4 * count, at + at / 2));
+        if (cells.m_capacity < at + 4) return false;
+        for (int k = 0; k < 4; ++k) cells.m_array[at + k] = k < n ? q[k] : -1;
+        cells.m_count = at + 4;
+        return true;
+    });
+}
+
+template <class Emit>
+void NSurf::FreezeGrid(SurfPoints& p, Container<DynamicArray<int>>& edgePnts, const SurfTopoD& topo, int div,
+                       Emit&& emit) const
+{
     if (!HasNet()) return;
     const NurbsSurface<double>& s = *surface;
     if (edgePnts.Count() == 0 && topo.EdgCount() > 0)
@@ -407,10 +433,7 @@ void NSurf::Freeze(Container<Pol>& out, SurfPoints& p, Container<DynamicArray<in
             int n = 4;
             ShrinkArray(q, n);
             if (n < 3) continue;  // a cell collapsed to a point or a line
-            Pol* pol = new (std::nothrow) Pol(p, q, n);
-            if (!pol) return;
-            pol->SetElemSketchMat(elem, sketch, mat, 0);
-            out.Move(pol, cells);
+            if (!emit(q, n, cells)) return;
         }
 }
 

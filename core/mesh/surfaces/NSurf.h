@@ -63,6 +63,10 @@ public:
                  double dist, int grow) const override;
     void Freeze(Container<Pol>& out, SurfPoints& p, Container<DynamicArray<int>>& edgePnts, const SurfTopoD& topo,
                 int div) const override;
+    // The cells Freeze would make polygons of, as corner lists appended to cells (4 entries each, the
+    // last -1 for a triangle), in the same order and with the same points added to the pool.
+    void FreezeCells(DynamicArray<int>& cells, SurfPoints& p, Container<DynamicArray<int>>& edgePnts,
+                     const SurfTopoD& topo, int div) const;
     bool CalcPnt(Vec3<double>& p, const GeomPick<double>& pick) const override;
     bool CalcPntNorm(BRay<double>& ray, const GeomPick<double>& pick) const override;
     bool CalcNorm(Vec3<double>& n) const override;
@@ -103,6 +107,11 @@ public:
 
 private:
     const BaseSegment<double>* Edge(int e) const;
+    // Freeze's grid: points sampled (shared along edges already frozen), each cell of 3 or 4 distinct
+    // corners handed to emit(corners, count, cells) in row order; stops when emit answers false.
+    template <class Emit>
+    void FreezeGrid(SurfPoints& p, Container<DynamicArray<int>>& edgePnts, const SurfTopoD& topo, int div,
+                    Emit&& emit) const;
     bool HasNet() const { return surface && surface->pntIdx.nRows > 0 && surface->pntIdx.nCols > 0; }
 
     Container<BaseSegment<double>> m_none;  // answer without a surface

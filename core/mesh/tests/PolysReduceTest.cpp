@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "core/curves/tests/FakeElements.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/geometry_common.h"
+#include "core/mesh/surfaces/NSurf.h"
 #include "core/mesh/tests/MeshTestUtil.h"
 
 namespace {
@@ -258,4 +260,104 @@ TEST(PolysReduce, ConcaveOutlineKeepsTheFacingOfItsFacesAndStartsAtAConvexCorner
                     EXPECT_EQ(std::remainder(uv.x - h.m.pnts.pos[pt].x, 10.0), 0.0);
                 }
             }
+}
+
+namespace {
+
+// An extruded bend: rows of 3 control points (x = 0, 1, 2 at heights 0, h, 0) at the given y
+// levels, one NURBS strip (degree 2 along x, 1 along y) between each two levels, the levels'
+// points shared; or one flat bilinear patch per level pair when flat.
+void Strips(Polys& m, const std::vector<double>& levels, double h, bool flat)
+{
+    std::vector<std::vector<int>> rows;
+    const int across = flat ? 2 : 3;
+    for (const double y : levels) {
+        std::vector<int> r;
+        for (int i = 0; i < across; ++i)
+            r.push_back(m.pnts.AddPoint(V3(flat ? 2.0 * i : i, y, flat || i != 1 ? 0 : h), -1, 8));
+        rows.push_back(r);
+    }
+    for (size_t k = 0; k + 1 < rows.size(); ++k) {
+        NSurf* b = new NSurf(m.pnts);
+        NurbsSurface<double>& s = *b->surface;
+        ASSERT_TRUE(s.Pw.Alloc(across, 2));
+        ASSERT_TRUE(s.pntIdx.Alloc(across, 2));
+        for (int i = 0; i < across; ++i)
+            for (int j = 0; j < 2; ++j) {
+                const int p = rows[k + size_t(j)][size_t(i)];
+                const V3 P = m.pnts.pos[p];
+                s.Pw.rows[i][j] = Vec4<double>(P.x, P.y, P.z, 1);
+                s.pntIdx.rows[i][j] = p;
+            }
+        s.knotU.AllocDefKnot(across - 1, KNOT_CLAMPED, across);
+        s.knotV.AllocDefKnot(1, KNOT_CLAMPED, 2);
+        s.AllocEdgSeg();
+        s.RefreshBox();
+        b->SetElemSketchMat(-1, 3, 7);
+        m.surfs.Move(b, 4);
+    }
+}
+
+// Bit for bit: the points, and per polygon its corners, attributes and box.
+void ExpectSameMesh(const Polys& a, const Polys& b, const char* what)
+{
+    ASSERT_EQ(a.pnts.Count(), b.pnts.Count()) << what;
+    for (int k = 0; k < a.pnts.Count(); ++k)
+        EXPECT_EQ(std::memcmp(&a.pnts.pos[k], &b.pnts.pos[k], sizeof(V3)), 0) << what << " point " << k;
+    ASSERT_EQ(a.pols.Count(), b.pols.Count()) << what;
+    for (int p = 0; p < a.pols.Count(); ++p) {
+        const Pol& x = *a.pols[p];
+        const Pol& y = *b.pols[p];
+        EXPECT_EQ(std::vector<int>(x.chain.m_array, x.chain.m_array + x.chain.m_count),
+                  std::vector<int>(y.chain.m_array, y.chain.m_array + y.chain.m_count))
+            << what << " polygon " << p;
+        EXPECT_EQ(x.elemI, y.elemI) << what;
+        EXPECT_EQ(x.sketchColor, y.sketchColor) << what;
+        EXPECT_EQ(x.matI, y.matI) << what;
+        EXPECT_EQ(x.polGroup, y.polGroup) << what;
+        EXPECT_EQ(std::memcmp(&x.box, &y.box, sizeof x.box), 0) << what << " polygon " << p;
+    }
+    EXPECT_EQ(a.uvMaps.Count(), b.uvMaps.Count()) << what;
+}
+
+}  // namespace
+
+TEST(PolysReduce, FrozenAndReducedInOneGoAsFrozenThenReduced)
+{
+    // Stacked bent strips merge by columns of cells; a flat strip beside a coplanar polygon forms a
+    // group of a cell and a polygon; a UV map; a strip on its own (nothing merges).
+    struct Case {
+        const char* what;
+        std::vector<double> levels;
+        bool flat, side, uv;
+        int div, polygons;
+    } const cases[] = {
+        {"stack of three", {0, 1, 2, 3}, false, false, false, 4, 4},
+        {"stack of two, coarse", {0, 0.5, 2}, false, false, false, 1, 1},
+        {"one strip", {0, 1}, false, false, false, 4, 4},
+        {"flat strip beside a polygon", {0, 1}, true, true, false, 4, 1},
+        {"stack with a map", {0, 1, 2}, false, false, true, 2, 2},
+    };
+    for (const Case& c : cases) {
+        FakeElements host;
+        Polys once(host), twice(host);
+        for (Polys* m : {&once, &twice}) {
+            Strips(*m, c.levels, 0.5, c.flat);
+            if (c.side) {
+                const int a = m->pnts.AddPoint(V3(0, -1, 0), -1, 8), b = m->pnts.AddPoint(V3(2, -1, 0), -1, 8);
+                // The strip's first level row is points 0 (x = 0) and 1 (x = 2); its cell faces -Z.
+                m->AddPol(Ints({0, 1, b, a}), 4);
+            }
+            if (c.uv) m->uvMaps.AddEmptyMap("UV", m->pols.Count());
+            m->ReAllocEdgSeg();
+            m->surfTopo.AllocPntSurfI();
+            m->surfTopo.AllocEdges();
+        }
+        twice.SurfToPolys(c.div);
+        twice.ReducePolysUV(true, true, 0.001);
+        once.SurfToReducedPolysUV(c.div, 0.001);
+        ExpectSameMesh(once, twice, c.what);
+        EXPECT_EQ(once.pols.Count(), c.polygons) << c.what;
+        EXPECT_EQ(once.surfs.Count(), twice.surfs.Count()) << c.what;
+    }
 }

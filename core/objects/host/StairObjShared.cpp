@@ -53,15 +53,17 @@ bool Finish(Stair& stair, GObj& obj, const StepsOpt& opt, double tol, bool freez
     Polys& p = stair.PolysM();
     p.NSurfToFSurf(tol);
     p.FSurfToPolys();
+    const bool reduce = opt.IntAt(StepsOpt::kReduce) != 0;
     if (freeze) {
         p.ReAllocEdgSeg();
         p.surfTopo.AllocPntSurfI();
         p.surfTopo.AllocEdges();
-        p.SurfToPolys(opt.IntAt(StepsOpt::kSidesPerSeg));
+        // Frozen and reduced in one: the cells that merge are never made polygons.
+        if (reduce) p.SurfToReducedPolysUV(opt.IntAt(StepsOpt::kSidesPerSeg), 0.001);
+        else p.SurfToPolys(opt.IntAt(StepsOpt::kSidesPerSeg));
         p.surfs.Reset();
         p.surfTopo.Reset();
-    }
-    if (opt.IntAt(StepsOpt::kReduce) != 0) {
+    } else if (reduce) {
         p.ReducePolysUV(true, true, 0.001);
     }
     obj.m_curs.AddCurs(stair.CursM());

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 using namespace stair_fixtures;
@@ -766,5 +768,62 @@ TEST(Stair, CurvedBeamsStartOnTheirCurve)
         EXPECT_NEAR((Plan(b.stair, pts[0]) - c).Length(), r0, 0.01) << h;
         EXPECT_NEAR((pts[0] - pts[1]).Length(), (pts[2] - pts[1]).Length(), 2e-3) << h;
         EXPECT_NEAR(Up(b.stair, pts[0]), -0.05, 1e-9) << h;
+    }
+}
+
+TEST(Stair, FrozenAndReducedInOneGoAsFrozenThenReduced)
+{
+    // The arc and spiral stairs as their objects finish them: every surface frozen and the mesh
+    // reduced in one go, against frozen, then reduced; bit for bit, and reduced.
+    struct Case {
+        bool spiral;
+        double outer, inner, angle, height;
+        int type, sides;
+    } const cases[] = {
+        {true, 3, 1.8, 2 * kPi, 1, StepsOpt::TYPE_BOX, 8},  {true, 2, 0.5, 2 * kPi, 1, StepsOpt::TYPE_SLAB, 4},
+        {true, 2, 0, 2 * kPi, -1, StepsOpt::TYPE_SLAB, 4},  {true, 2, 0.5, -kPi, 1, StepsOpt::TYPE_STEPS, 2},
+        {true, 3, 1, 1.5 * kPi, -1, StepsOpt::TYPE_BOX, 1}, {false, 2, 0, kPi / 2, 1, StepsOpt::TYPE_BOX, 4},
+        {false, 2, 0, -kPi / 2, 1, StepsOpt::TYPE_SLAB, 3},
+    };
+    for (const Case& c : cases) {
+        Built once(1), twice(1);
+        for (Built* b : {&once, &twice}) {
+            b->owner.Opt().SetIntAt(StepsOpt::kType, c.type);
+            if (c.spiral) b->stair.AllocSpiral(c.outer, c.inner, c.angle, c.height, nullptr, kTol);
+            else b->stair.AllocArc(c.outer, c.angle, c.height, nullptr, kTol);
+            b->stair.BuildStair(false, *b->owner.height, c.angle > 0 ? ORIENT_CW : ORIENT_ACW, kTol);
+            Polys& m = b->stair.PolysM();
+            m.NSurfToFSurf(kTol);
+            m.FSurfToPolys();
+            m.ReAllocEdgSeg();
+            m.surfTopo.AllocPntSurfI();
+            m.surfTopo.AllocEdges();
+        }
+        Polys& a = once.stair.PolysM();
+        Polys& b = twice.stair.PolysM();
+        const std::string what = std::string(c.spiral ? "spiral " : "arc ") + std::to_string(c.outer) + " " +
+                                 std::to_string(c.angle) + " type " + std::to_string(c.type);
+        b.SurfToPolys(c.sides);
+        const int frozen = b.pols.Count();
+        b.ReducePolysUV(true, true, 0.001);
+        a.SurfToReducedPolysUV(c.sides, 0.001);
+        ASSERT_EQ(a.pnts.Count(), b.pnts.Count()) << what;
+        for (int k = 0; k < a.pnts.Count(); ++k)
+            ASSERT_EQ(std::memcmp(&a.pnts.pos[k], &b.pnts.pos[k], sizeof(V3)), 0) << what << " point " << k;
+        ASSERT_EQ(a.pols.Count(), b.pols.Count()) << what;
+        // Plates (the "Steps" type) have no coplanar neighbours to merge.
+        if (c.type == StepsOpt::TYPE_STEPS) EXPECT_EQ(a.pols.Count(), frozen) << what;
+        else EXPECT_LT(a.pols.Count(), frozen) << what;
+        for (int p = 0; p < a.pols.Count(); ++p) {
+            const Pol& x = *a.pols[p];
+            const Pol& y = *b.pols[p];
+            ASSERT_EQ(std::vector<int>(x.chain.m_array, x.chain.m_array + x.chain.m_count),
+                      std::vector<int>(y.chain.m_array, y.chain.m_array + y.chain.m_count))
+                << what << " polygon " << p;
+            EXPECT_TRUE(x.elemI == y.elemI && x.sketchColor == y.sketchColor && x.matI == y.matI &&
+                        x.polGroup == y.polGroup && std::memcmp(&x.box, &y.box, sizeof x.box) == 0)
+                << what << " polygon " << p;
+        }
+        EXPECT_TRUE(CheckMesh(FacesOf(a)).Solid() || c.type == StepsOpt::TYPE_STEPS) << what;
     }
 }
