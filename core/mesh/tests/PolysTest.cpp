@@ -5,6 +5,7 @@
 
 #include <limits>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "core/curves/LineSegment.h"
@@ -832,4 +833,50 @@ TEST(PolysSurfQueries, ForwardedToTheSurfaceTopology)
     SurfPick<double> other;
     other.m_item = 1;
     EXPECT_TRUE(m.IsSurfPicksConnected(pick, other));
+}
+
+// The polygons' objects are pooled per thread: a mesh made on one thread and thinned and deleted on
+// others, with fresh polygons made in the freed room meanwhile, keeps every chain and attribute.
+TEST(PolysStorage, PolygonsMadeAndDeletedOnDifferentThreads)
+{
+    FakeElements host;
+    constexpr int kQuads = 3000;  // several blocks of the pool
+    auto fill = [](Polys& m, int first) {
+        for (int q = 0; q < kQuads; ++q) {
+            const int c[4] = {first + 4 * q, first + 4 * q + 1, first + 4 * q + 2, first + 4 * q + 3};
+            m.AddPol(c, 4, kQuads);
+            m.pols[m.pols.Count() - 1]->polGroup = q;
+        }
+    };
+    auto check = [](const Polys& m, int first, int step) {
+        int seen = 0;
+        for (int q = 0; q < m.pols.Count(); ++q) {
+            const Pol* p = m.pols[q];
+            if (!p) continue;
+            ++seen;
+            ASSERT_EQ(p->polGroup % step, 0);
+            const int base = first + 4 * p->polGroup;
+            ASSERT_EQ(std::vector<int>(p->chain.m_array, p->chain.m_array + p->chain.m_count),
+                      (std::vector<int>{base, base + 1, base + 2, base + 3}));
+            ASSERT_EQ(p->pnts, &m.pnts);
+        }
+        EXPECT_EQ(seen, kQuads / step);
+    };
+    auto a = std::make_unique<Polys>(host);
+    std::thread([&] { fill(*a, 0); }).join();
+    check(*a, 0, 1);
+    // Every odd polygon goes on this thread; another mesh is made here meanwhile.
+    DynamicArray<int> odd;
+    for (int q = 1; q < kQuads; q += 2) odd.Add(q, kQuads / 2);
+    a->pols.SetNull(odd);
+    Polys b(host);
+    fill(b, 100000);
+    check(*a, 0, 2);
+    check(b, 100000, 1);
+    std::thread([&] { a.reset(); }).join();
+    check(b, 100000, 1);
+    Polys c(host);
+    std::thread([&] { fill(c, 7); }).join();
+    check(b, 100000, 1);
+    check(c, 7, 1);
 }
