@@ -1014,7 +1014,8 @@ public:
         // Fewer holes are tried in turn faster than their views are made.
         if (!m_bounds.usable || !m_grid.Ready() || m_nh < kViewHoles) return;
         m_arcs.ReAlloc(kArcs);
-        m_arcRadii.ReAlloc(kArcs);
+        m_arcSorted.ReAlloc(kArcs);
+        m_arcBucket.ReAlloc(kArcBuckets + 1);
         m_cand.ReAlloc(m_nh);
         m_ordPos.ReAlloc(m_nh);
         m_mark.ReAlloc(m_nh);
@@ -1022,8 +1023,8 @@ public:
         for (int h = 0; h < m_nh; ++h)
             if (HoleAt(h) != nullptr) corners = std::max(corners, m_holes[h]->m_count);
         m_views.ReAlloc(corners);
-        if (m_arcs.m_count != kArcs || m_arcRadii.m_count != kArcs || m_cand.m_count != m_nh ||
-            m_ordPos.m_count != m_nh || m_mark.m_count != m_nh || m_views.m_count != corners)
+        if (m_arcs.m_count != kArcs || m_arcSorted.m_count != kArcs || m_arcBucket.m_count != kArcBuckets + 1 ||
+            m_cand.m_count != m_nh || m_ordPos.m_count != m_nh || m_mark.m_count != m_nh || m_views.m_count != corners)
             return;
         std::fill(m_mark.m_array, m_mark.m_array + m_nh, 0u);
         m_markQuery = 0;
@@ -1065,7 +1066,8 @@ public:
 private:
     // Blockers kept per kind; recent proof edges; hint slots: 8 start corners by 16 directions.
     static constexpr int kCache = 4, kRecent = 2, kHints = 128, kSearches = 4, kBoxEdges = 8, kWalkHoles = 6,
-                         kArcs = 1024, kViewOuter = 64, kGaps = 6, kViewHoles = 256, kConeStep = 4, kGridOuter = 256;
+                         kArcs = 1024, kViewOuter = 64, kGaps = 6, kViewHoles = 256, kConeStep = 4, kGridOuter = 256,
+                         kArcBuckets = 256;
     static constexpr double kGapTurn = 1e-9;
     static constexpr std::uint64_t kAllPairs = ~std::uint64_t(0);
 
@@ -1085,8 +1087,8 @@ private:
     struct Arc {
         double a, b, r;  // directions a .. b (b > a), the farther end's distance
     };
-    DynamicArray<Arc> m_arcs;
-    DynamicArray<double> m_arcRadii;
+    DynamicArray<Arc> m_arcs, m_arcSorted;
+    DynamicArray<int> m_arcBucket;
     DynamicArray<int> m_cand, m_ordPos;
     DynamicArray<unsigned> m_mark;
     // What a corner may see: the points within a radius and those in a few narrow open cones
@@ -1526,8 +1528,8 @@ private:
             for (int i = 0; i < m_no; ++i) edge(m_outer.m_array[i], m_outer.m_array[i + 1 < m_no ? i + 1 : 0], false);
         // The arcs within twice the reach; the directions they leave open (gaps) must be few and
         // narrow.
-        Arc* r = m_arcs.m_array;
-        std::sort(r, r + arcs, [](const Arc& x, const Arc& y) { return x.a < y.a; });
+        const Arc* r = m_arcSorted.m_array;
+        arcs = SortArcs(arcs, limit);
         double covered = -kPi, used = 0.0;
         // The open directions, a cone across the half turn (at both ends of the sweep) as one.
         double open[kGaps + 1][2];
@@ -1562,6 +1564,37 @@ private:
         v.r = (used + double(m_tol)) * (1.0 + 1e-3) * (1.0 + 1e-9) + 1e-9;
         v.P = P;
         return true;
+    }
+
+    // The arcs made (m_arcs) into m_arcSorted by their first direction, ties in the order made, but
+    // for those farther than limit, which no sweep uses; returns how many. The directions lie
+    // within -3 pi .. pi: counted into buckets of directions, then each put in place within its
+    // bucket.
+    int SortArcs(int arcs, double limit)
+    {
+        constexpr double kPi = 3.14159265358979323846, kLo = -3.0 * kPi, kScale = kArcBuckets / (4.0 * kPi);
+        const Arc* in = m_arcs.m_array;
+        Arc* out = m_arcSorted.m_array;
+        int* at = m_arcBucket.m_array;
+        std::fill(at, at + kArcBuckets + 1, 0);
+        auto bucket = [&](double a) {
+            const double q = (a - kLo) * kScale;
+            return q >= 0.0 ? (q < double(kArcBuckets) ? int(q) : kArcBuckets - 1) : 0;
+        };
+        for (int i = 0; i < arcs; ++i)
+            if (!(in[i].r > limit)) ++at[bucket(in[i].a) + 1];
+        for (int b = 0; b < kArcBuckets; ++b) at[b + 1] += at[b];
+        const int kept = at[kArcBuckets];
+        for (int i = 0; i < arcs; ++i)
+            if (!(in[i].r > limit)) out[at[bucket(in[i].a)]++] = in[i];
+        // The buckets follow in order of direction: each arc moves within its own.
+        for (int i = 1; i < kept; ++i) {
+            const Arc x = out[i];
+            int j = i;
+            for (; j > 0 && x.a < out[j - 1].a; --j) out[j] = out[j - 1];
+            out[j] = x;
+        }
+        return kept;
     }
 
     // A direction's turn in -pi .. pi: y / (|x| + |y|) a quarter turn per quadrant, increasing with
