@@ -1684,10 +1684,18 @@ private:
             for (int a = 0; a < 4; ++a)
                 inside[a] =
                     g[0] * axes[a][1] - g[1] * axes[a][0] >= 0.0 && g[2] * axes[a][1] - g[3] * axes[a][0] <= 0.0;
+            // A cone narrower than a cell at its end, along a direction within a cell per step of
+            // an axis, is walked in longer steps: each box stays a cell wide across that axis.
+            const double chord = std::hypot(g[0] - g[2], g[1] - g[3]);
+            const double minor =
+                std::max(std::min(std::fabs(g[0]), std::fabs(g[1])), std::min(std::fabs(g[2]), std::fabs(g[3])));
+            const double cell = std::min(m_grid.CellSize(0), m_grid.CellSize(1));
+            double far = step;
+            if (chord * end < 0.5 * cell) far = minor * end < 0.5 * cell ? end : std::max(step, 0.5 * cell / minor);
             // The cone between the distances d0 and d1 lies in the box of its rays' points at both
             // and of the axis directions inside it at d1.
             for (double d0 = 0.0; d0 < end;) {
-                const double d1 = std::min(d0 + step, L);
+                const double d1 = std::min(d0 + far, L);
                 double cl[2] = {px + d0 * g[0], py + d0 * g[1]}, ch[2] = {cl[0], cl[1]};
                 auto add = [&](double dx, double dy) {
                     cl[0] = std::min(cl[0], px + dx), ch[0] = std::max(ch[0], px + dx);
