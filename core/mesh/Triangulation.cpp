@@ -941,9 +941,12 @@ public:
         std::fill(m_repeated.m_array, m_repeated.m_array + m_no, static_cast<unsigned char>(0));
         MarkRepeatedCorners();
         m_segBox.ReAlloc(m_nh);
+        m_segRun.ReAlloc((m_nh + kSegRun - 1) / kSegRun);
         m_jumpHead.ReAlloc(m_nh);
         m_jumpNext.ReAlloc(2 * m_nh);
-        if (m_segBox.m_count != m_nh || m_jumpHead.m_count != m_nh || m_jumpNext.m_count != 2 * m_nh) return false;
+        if (m_segBox.m_count != m_nh || m_segRun.m_count != (m_nh + kSegRun - 1) / kSegRun ||
+            m_jumpHead.m_count != m_nh || m_jumpNext.m_count != 2 * m_nh)
+            return false;
         std::fill(m_jumpHead.m_array, m_jumpHead.m_array + m_nh, -1);
         m_centres.ReAlloc(m_nh);
         if (m_centres.m_count != m_nh) return false;
@@ -1067,7 +1070,7 @@ private:
     // Blockers kept per kind; recent proof edges; hint slots: 8 start corners by 16 directions.
     static constexpr int kCache = 4, kRecent = 2, kHints = 128, kSearches = 4, kBoxEdges = 8, kWalkHoles = 6,
                          kArcs = 1024, kViewOuter = 64, kGaps = 6, kViewHoles = 256, kConeStep = 4, kGridOuter = 256,
-                         kArcBuckets = 256;
+                         kArcBuckets = 256, kSegRun = 32;
     static constexpr double kGapTurn = 1e-9;
     static constexpr std::uint64_t kAllPairs = ~std::uint64_t(0);
 
@@ -1082,6 +1085,7 @@ private:
     int m_k = 0;                              // jumpers of the current search
     GridArray<Vec2<T>> m_seg;                 // per jumper its two ends
     DynamicArray<BBox2D<T, false>> m_segBox;  // the jumpers' boxes: a crossing lies in both boxes
+    DynamicArray<BBox2D<T, false>> m_segRun;  // the box of each run of kSegRun jumpers in order made
     // Views: the direction ranges of the edges around a corner, the holes found near it, per hole
     // the last query that found it, per hole its position in the search order.
     struct Arc {
@@ -1403,11 +1407,17 @@ private:
 
     bool NewJumperBlocks(const Candidate<T>& c)
     {
-        for (int i = 0; i < m_k; ++i)
+        for (int i = 0; i < m_k; ++i) {
+            // A run whose box misses the candidate's holds no jumper whose box meets it.
+            if (i % kSegRun == 0 && !m_segRun.m_array[i / kSegRun].IsBoxOverlap(c.sb, T(0))) {
+                i += kSegRun - 1;
+                continue;
+            }
             if (m_segBox.m_array[i].IsBoxOverlap(c.sb, T(0)) && !InCache(m_jumpBlock, i) && JumperBlocks(c, i)) {
                 Remember(m_jumpBlock, kCache - 1, i);
                 return true;
             }
+        }
         return false;
     }
 
@@ -1763,6 +1773,12 @@ private:
         m_seg.rows[m_k][0] = P;
         m_seg.rows[m_k][1] = Q;
         m_segBox.m_array[m_k].Set2Pnt(P, Q);
+        BBox2D<T, false>& run = m_segRun.m_array[m_k / kSegRun];
+        if (m_k % kSegRun == 0) run = m_segBox.m_array[m_k];
+        else {
+            run.AddPnt(P);
+            run.AddPnt(Q);
+        }
         m_ends.m_array[m_k] = Vec2<int>(loopA, loopB);
         // Listed at the holes it joins, end j of jumper k as entry 2k + j.
         const int loops[2] = {loopA, loopB};
