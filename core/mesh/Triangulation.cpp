@@ -1485,8 +1485,11 @@ private:
             // Along the edge: s >= sin(delta) rc / (rc + rd) for directions delta inside the range.
             const double need = (end + off) * (rc + rd) / std::min(rc, rd) * (1.0 + 1e-9);
             if (!(need < 0.5)) return;
-            // Directions as turns (a turn changes by at most pi/2 per radian).
-            const double delta = (std::asin(need) * (1.0 + 1e-9) + kAngle) * (0.5 * kPi);
+            // Directions as turns (a turn changes by at most pi/2 per radian). Below 1e-5,
+            // asin(x) = x + x^3 / 6 + ... stays under x (1 + x^2), and the factor covers its
+            // rounding.
+            const double as = need < 1e-5 ? need * (1.0 + need * need) : std::asin(need);
+            const double delta = (as * (1.0 + 1e-9) + kAngle) * (0.5 * kPi);
             double a = Turn(cx, cy), w = Turn(dx, dy) - a;
             if (w > kPi) w -= 2.0 * kPi;
             if (w < -kPi) w += 2.0 * kPi;
