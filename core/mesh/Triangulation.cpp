@@ -2029,7 +2029,9 @@ private:
             if (m_holeJ.m_rows[m][f] != -1) continue;
             if (pairs ? ((seen >> (8 * f)) & 0xffu) == 0 : views != nullptr && Unseen(views[f], he->box)) continue;
             const Vec2<T>& P = hm.m_array[f];
-            const int o0 = CalculateNearestPnt2D(*he, P), ec = he->m_count;
+            // One corner of e seen: the order of e's corners does not matter.
+            const unsigned one = pairs ? unsigned(seen >> (8 * f)) & 0xffu : 3u;
+            const int o0 = (one & (one - 1)) == 0 ? 0 : CalculateNearestPnt2D(*he, P), ec = he->m_count;
             for (int r = 0, o = o0; r < ec; ++r, o = o + 1 < ec ? o + 1 : 0) {
                 if (m_holeJ.m_rows[e][o] != -1) continue;
                 if (pairs ? ((seen >> (8 * f + o)) & 1u) == 0 : views != nullptr && Unseen(views[f], he->m_array[o]))
