@@ -2,6 +2,7 @@
 // last items, orientation, triangulation and convex pieces, hole loops.
 #include "core/mesh/PolysExtrude.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -397,6 +398,54 @@ bool EnclosesArea(const Polygon2D<double>& h)
     return std::fabs(0.5 * a) > 1e-10 * (dx * dx + dy * dy);
 }
 
+// Two of the loops (those valid) have boxes that meet within tol; also true when a box is not finite
+// or memory is short. The boxes by their low x, each paired only with those that start before its
+// high x plus tol: the later ones are farther still.
+template <class V>
+bool AnyBoxesMeet(const Container<Polygon2D<double>>& loops, int n, V&& valid, double tol)
+{
+    DynamicArray<int> by;
+    int count = 0;
+    for (int k = 0; k < n; ++k) {
+        if (!valid(k)) continue;
+        ++count;
+        const BBox2D<double, false>& b = loops[k]->box;
+        if (!std::isfinite(b.min.x) || !std::isfinite(b.max.x) || !std::isfinite(b.min.y) || !std::isfinite(b.max.y))
+            return true;
+        by.Add(k, n);
+    }
+    if (by.m_count != count) return true;
+    if (count < 2) return false;
+    std::sort(by.m_array, by.m_array + by.m_count,
+              [&](int a, int b) { return loops[a]->box.min.x < loops[b]->box.min.x; });
+    for (int i = 0; i < by.m_count; ++i) {
+        const BBox2D<double, false>& a = loops[by[i]]->box;
+        for (int j = i + 1; j < by.m_count; ++j) {
+            const BBox2D<double, false>& b = loops[by[j]]->box;
+            if (b.min.x - tol > a.max.x) break;
+            if (BoxOverlap(a, b, tol)) return true;
+        }
+    }
+    return false;
+}
+
+// For each hole taken, whether its first point is in the chain (found[t]): the chain's points
+// sorted once instead of a search of the chain per hole.
+void FirstPointsInChain(const DynamicArray<int>& chain, const Container<DynamicArray<int>>& holes,
+                        const DynamicArray<int>& taken, DynamicArray<bool>& found)
+{
+    found.ReAlloc(taken.m_count);
+    DynamicArray<int> sorted;
+    sorted.m_array = AddArrayToArray(sorted.m_array, sorted.m_count, sorted.m_capacity, chain.m_array, chain.m_count);
+    const bool fast = sorted.m_count == chain.m_count;
+    if (fast) std::sort(sorted.m_array, sorted.m_array + sorted.m_count);
+    for (int t = 0; t < taken.m_count && t < found.m_count; ++t) {
+        const int first = (*holes[taken[t]])[0];
+        found[t] = fast ? std::binary_search(sorted.m_array, sorted.m_array + sorted.m_count, first)
+                        : ArrayFind(chain, first, 0) >= 0;
+    }
+}
+
 }  // namespace
 
 int Polys::AddPolysHoles(const DynamicArray<int>& list, Container<DynamicArray<int>>& holes, bool deleteInside,
@@ -419,7 +468,10 @@ int Polys::AddPolysHoles(const DynamicArray<int>& list, Container<DynamicArray<i
     }
     if (loops.Count() != nh || order.m_count != nh) return nh;
     auto valid = [&](int k) { return loops[k] && loops[k]->m_count > 0; };
-    for (int i = 0; i < nh; ++i)
+    // Where no two boxes meet, no loop lies in another: the order stays and no hole taken holds
+    // another.
+    const bool nested = AnyBoxesMeet(loops, nh, valid, tol);
+    for (int i = 0; i < nh && nested; ++i)
         for (int k = i + 1; k < nh; ++k) {
             const int hi = order[i], hk = order[k];
             if (!valid(hi) || !valid(hk)) continue;
@@ -465,7 +517,7 @@ int Polys::AddPolysHoles(const DynamicArray<int>& list, Container<DynamicArray<i
             const int k = order[j];
             if (used[k] || !holds(k) || !pr->IsPntInsidePolygon2D(first2D(*pr, k), tol)) continue;
             bool inner = false;
-            for (int t = 0; t < taken.m_count && !inner; ++t)
+            for (int t = 0; t < taken.m_count && !inner && nested; ++t)
                 inner = BoxOverlap(loops[taken[t]]->box, loops[k]->box, tol) &&
                         loops[taken[t]]->IsPntInsidePolygon2D((*loops[k])[0], tol);
             if (inner) continue;
@@ -493,8 +545,11 @@ int Polys::AddPolysHoles(const DynamicArray<int>& list, Container<DynamicArray<i
         if (topo) polTopo.RemovePol(p);
         pol.AddPolHoles(collected, tol);
         // A hole is bridged when its first point is in the chain now.
+        DynamicArray<bool> found;
+        FirstPointsInChain(pol.chain, holes, taken, found);
         for (int t = 0; t < taken.m_count; ++t)
-            left += EnclosesArea(*loops[taken[t]]) && ArrayFind(pol.chain, (*holes[taken[t]])[0], 0) < 0;
+            left += EnclosesArea(*loops[taken[t]]) &&
+                    (found.m_count == taken.m_count ? !found[t] : ArrayFind(pol.chain, (*holes[taken[t]])[0], 0) < 0);
         if (topo) polTopo.AddPolPntPolI(p);
         // The UV chains follow: each corner takes the UV its point had in the old chain, hole
         // corners none.

@@ -941,9 +941,12 @@ public:
         std::fill(m_repeated.m_array, m_repeated.m_array + m_no, static_cast<unsigned char>(0));
         MarkRepeatedCorners();
         m_segBox.ReAlloc(m_nh);
+        m_segRun.ReAlloc((m_nh + kSegRun - 1) / kSegRun);
         m_jumpHead.ReAlloc(m_nh);
         m_jumpNext.ReAlloc(2 * m_nh);
-        if (m_segBox.m_count != m_nh || m_jumpHead.m_count != m_nh || m_jumpNext.m_count != 2 * m_nh) return false;
+        if (m_segBox.m_count != m_nh || m_segRun.m_count != (m_nh + kSegRun - 1) / kSegRun ||
+            m_jumpHead.m_count != m_nh || m_jumpNext.m_count != 2 * m_nh)
+            return false;
         std::fill(m_jumpHead.m_array, m_jumpHead.m_array + m_nh, -1);
         m_centres.ReAlloc(m_nh);
         if (m_centres.m_count != m_nh) return false;
@@ -1014,7 +1017,8 @@ public:
         // Fewer holes are tried in turn faster than their views are made.
         if (!m_bounds.usable || !m_grid.Ready() || m_nh < kViewHoles) return;
         m_arcs.ReAlloc(kArcs);
-        m_arcRadii.ReAlloc(kArcs);
+        m_arcSorted.ReAlloc(kArcs);
+        m_arcBucket.ReAlloc(kArcBuckets + 1);
         m_cand.ReAlloc(m_nh);
         m_ordPos.ReAlloc(m_nh);
         m_mark.ReAlloc(m_nh);
@@ -1022,8 +1026,8 @@ public:
         for (int h = 0; h < m_nh; ++h)
             if (HoleAt(h) != nullptr) corners = std::max(corners, m_holes[h]->m_count);
         m_views.ReAlloc(corners);
-        if (m_arcs.m_count != kArcs || m_arcRadii.m_count != kArcs || m_cand.m_count != m_nh ||
-            m_ordPos.m_count != m_nh || m_mark.m_count != m_nh || m_views.m_count != corners)
+        if (m_arcs.m_count != kArcs || m_arcSorted.m_count != kArcs || m_arcBucket.m_count != kArcBuckets + 1 ||
+            m_cand.m_count != m_nh || m_ordPos.m_count != m_nh || m_mark.m_count != m_nh || m_views.m_count != corners)
             return;
         std::fill(m_mark.m_array, m_mark.m_array + m_nh, 0u);
         m_markQuery = 0;
@@ -1065,7 +1069,8 @@ public:
 private:
     // Blockers kept per kind; recent proof edges; hint slots: 8 start corners by 16 directions.
     static constexpr int kCache = 4, kRecent = 2, kHints = 128, kSearches = 4, kBoxEdges = 8, kWalkHoles = 6,
-                         kArcs = 1024, kViewOuter = 64, kGaps = 6, kViewHoles = 256, kConeStep = 4, kGridOuter = 256;
+                         kArcs = 1024, kViewOuter = 64, kGaps = 6, kViewHoles = 256, kConeStep = 4, kGridOuter = 256,
+                         kArcBuckets = 256, kSegRun = 32;
     static constexpr double kGapTurn = 1e-9;
     static constexpr std::uint64_t kAllPairs = ~std::uint64_t(0);
 
@@ -1080,13 +1085,14 @@ private:
     int m_k = 0;                              // jumpers of the current search
     GridArray<Vec2<T>> m_seg;                 // per jumper its two ends
     DynamicArray<BBox2D<T, false>> m_segBox;  // the jumpers' boxes: a crossing lies in both boxes
+    DynamicArray<BBox2D<T, false>> m_segRun;  // the box of each run of kSegRun jumpers in order made
     // Views: the direction ranges of the edges around a corner, the holes found near it, per hole
     // the last query that found it, per hole its position in the search order.
     struct Arc {
         double a, b, r;  // directions a .. b (b > a), the farther end's distance
     };
-    DynamicArray<Arc> m_arcs;
-    DynamicArray<double> m_arcRadii;
+    DynamicArray<Arc> m_arcs, m_arcSorted;
+    DynamicArray<int> m_arcBucket;
     DynamicArray<int> m_cand, m_ordPos;
     DynamicArray<unsigned> m_mark;
     // What a corner may see: the points within a radius and those in a few narrow open cones
@@ -1401,11 +1407,17 @@ private:
 
     bool NewJumperBlocks(const Candidate<T>& c)
     {
-        for (int i = 0; i < m_k; ++i)
+        for (int i = 0; i < m_k; ++i) {
+            // A run whose box misses the candidate's holds no jumper whose box meets it.
+            if (i % kSegRun == 0 && !m_segRun.m_array[i / kSegRun].IsBoxOverlap(c.sb, T(0))) {
+                i += kSegRun - 1;
+                continue;
+            }
             if (m_segBox.m_array[i].IsBoxOverlap(c.sb, T(0)) && !InCache(m_jumpBlock, i) && JumperBlocks(c, i)) {
                 Remember(m_jumpBlock, kCache - 1, i);
                 return true;
             }
+        }
         return false;
     }
 
@@ -1473,8 +1485,11 @@ private:
             // Along the edge: s >= sin(delta) rc / (rc + rd) for directions delta inside the range.
             const double need = (end + off) * (rc + rd) / std::min(rc, rd) * (1.0 + 1e-9);
             if (!(need < 0.5)) return;
-            // Directions as turns (a turn changes by at most pi/2 per radian).
-            const double delta = (std::asin(need) * (1.0 + 1e-9) + kAngle) * (0.5 * kPi);
+            // Directions as turns (a turn changes by at most pi/2 per radian). Below 1e-5,
+            // asin(x) = x + x^3 / 6 + ... stays under x (1 + x^2), and the factor covers its
+            // rounding.
+            const double as = need < 1e-5 ? need * (1.0 + need * need) : std::asin(need);
+            const double delta = (as * (1.0 + 1e-9) + kAngle) * (0.5 * kPi);
             double a = Turn(cx, cy), w = Turn(dx, dy) - a;
             if (w > kPi) w -= 2.0 * kPi;
             if (w < -kPi) w += 2.0 * kPi;
@@ -1526,8 +1541,8 @@ private:
             for (int i = 0; i < m_no; ++i) edge(m_outer.m_array[i], m_outer.m_array[i + 1 < m_no ? i + 1 : 0], false);
         // The arcs within twice the reach; the directions they leave open (gaps) must be few and
         // narrow.
-        Arc* r = m_arcs.m_array;
-        std::sort(r, r + arcs, [](const Arc& x, const Arc& y) { return x.a < y.a; });
+        const Arc* r = m_arcSorted.m_array;
+        arcs = SortArcs(arcs, limit);
         double covered = -kPi, used = 0.0;
         // The open directions, a cone across the half turn (at both ends of the sweep) as one.
         double open[kGaps + 1][2];
@@ -1562,6 +1577,37 @@ private:
         v.r = (used + double(m_tol)) * (1.0 + 1e-3) * (1.0 + 1e-9) + 1e-9;
         v.P = P;
         return true;
+    }
+
+    // The arcs made (m_arcs) into m_arcSorted by their first direction, ties in the order made, but
+    // for those farther than limit, which no sweep uses; returns how many. The directions lie
+    // within -3 pi .. pi: counted into buckets of directions, then each put in place within its
+    // bucket.
+    int SortArcs(int arcs, double limit)
+    {
+        constexpr double kPi = 3.14159265358979323846, kLo = -3.0 * kPi, kScale = kArcBuckets / (4.0 * kPi);
+        const Arc* in = m_arcs.m_array;
+        Arc* out = m_arcSorted.m_array;
+        int* at = m_arcBucket.m_array;
+        std::fill(at, at + kArcBuckets + 1, 0);
+        auto bucket = [&](double a) {
+            const double q = (a - kLo) * kScale;
+            return q >= 0.0 ? (q < double(kArcBuckets) ? int(q) : kArcBuckets - 1) : 0;
+        };
+        for (int i = 0; i < arcs; ++i)
+            if (!(in[i].r > limit)) ++at[bucket(in[i].a) + 1];
+        for (int b = 0; b < kArcBuckets; ++b) at[b + 1] += at[b];
+        const int kept = at[kArcBuckets];
+        for (int i = 0; i < arcs; ++i)
+            if (!(in[i].r > limit)) out[at[bucket(in[i].a)]++] = in[i];
+        // The buckets follow in order of direction: each arc moves within its own.
+        for (int i = 1; i < kept; ++i) {
+            const Arc x = out[i];
+            int j = i;
+            for (; j > 0 && x.a < out[j - 1].a; --j) out[j] = out[j - 1];
+            out[j] = x;
+        }
+        return kept;
     }
 
     // A direction's turn in -pi .. pi: y / (|x| + |y|) a quarter turn per quadrant, increasing with
@@ -1651,10 +1697,18 @@ private:
             for (int a = 0; a < 4; ++a)
                 inside[a] =
                     g[0] * axes[a][1] - g[1] * axes[a][0] >= 0.0 && g[2] * axes[a][1] - g[3] * axes[a][0] <= 0.0;
+            // A cone narrower than a cell at its end, along a direction within a cell per step of
+            // an axis, is walked in longer steps: each box stays a cell wide across that axis.
+            const double chord = std::hypot(g[0] - g[2], g[1] - g[3]);
+            const double minor =
+                std::max(std::min(std::fabs(g[0]), std::fabs(g[1])), std::min(std::fabs(g[2]), std::fabs(g[3])));
+            const double cell = std::min(m_grid.CellSize(0), m_grid.CellSize(1));
+            double far = step;
+            if (chord * end < 0.5 * cell) far = minor * end < 0.5 * cell ? end : std::max(step, 0.5 * cell / minor);
             // The cone between the distances d0 and d1 lies in the box of its rays' points at both
             // and of the axis directions inside it at d1.
             for (double d0 = 0.0; d0 < end;) {
-                const double d1 = std::min(d0 + step, L);
+                const double d1 = std::min(d0 + far, L);
                 double cl[2] = {px + d0 * g[0], py + d0 * g[1]}, ch[2] = {cl[0], cl[1]};
                 auto add = [&](double dx, double dy) {
                     cl[0] = std::min(cl[0], px + dx), ch[0] = std::max(ch[0], px + dx);
@@ -1722,6 +1776,12 @@ private:
         m_seg.rows[m_k][0] = P;
         m_seg.rows[m_k][1] = Q;
         m_segBox.m_array[m_k].Set2Pnt(P, Q);
+        BBox2D<T, false>& run = m_segRun.m_array[m_k / kSegRun];
+        if (m_k % kSegRun == 0) run = m_segBox.m_array[m_k];
+        else {
+            run.AddPnt(P);
+            run.AddPnt(Q);
+        }
         m_ends.m_array[m_k] = Vec2<int>(loopA, loopB);
         // Listed at the holes it joins, end j of jumper k as entry 2k + j.
         const int loops[2] = {loopA, loopB};
@@ -1969,7 +2029,9 @@ private:
             if (m_holeJ.m_rows[m][f] != -1) continue;
             if (pairs ? ((seen >> (8 * f)) & 0xffu) == 0 : views != nullptr && Unseen(views[f], he->box)) continue;
             const Vec2<T>& P = hm.m_array[f];
-            const int o0 = CalculateNearestPnt2D(*he, P), ec = he->m_count;
+            // One corner of e seen: the order of e's corners does not matter.
+            const unsigned one = pairs ? unsigned(seen >> (8 * f)) & 0xffu : 3u;
+            const int o0 = (one & (one - 1)) == 0 ? 0 : CalculateNearestPnt2D(*he, P), ec = he->m_count;
             for (int r = 0, o = o0; r < ec; ++r, o = o + 1 < ec ? o + 1 : 0) {
                 if (m_holeJ.m_rows[e][o] != -1) continue;
                 if (pairs ? ((seen >> (8 * f + o)) & 1u) == 0 : views != nullptr && Unseen(views[f], he->m_array[o]))
