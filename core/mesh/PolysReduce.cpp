@@ -353,6 +353,80 @@ private:
     std::vector<int> m_pt, m_next, m_prev, m_skip;
 };
 
+// The outline CellOutline makes of a strip of quads: each member after the first shares one side
+// with the one before it, and the two sides a member shares are opposite ones; the members have
+// 4 + 2 (n - 1) distinct points between them, so no other side or point is shared and every merge
+// finds exactly one cell. Each member goes into the ring at its shared side; the outline starts
+// at the shared side's second point of the last one. False (out unchanged) where the members are
+// not such a strip. seen: a point stamp per pool point, -1 or an earlier stamp.
+bool StripOutline(DynamicArray<int>& out, const SlotChains& sc, const DynamicArray<int>& row, DynamicArray<int>& seen,
+                  int stamp)
+{
+    const int n = row.m_count;
+    if (n < 2) return false;
+    int distinct = 0;
+    for (int i = 0; i < n; ++i) {
+        if (sc.Count(row[i]) != 4) return false;
+        const int* c = sc.Chain(row[i]);
+        for (int k = 0; k < 4; ++k) {
+            if (c[k] < 0 || c[k] >= seen.m_count) return false;
+            if (seen[c[k]] != stamp) {
+                seen[c[k]] = stamp;
+                ++distinct;
+            }
+        }
+    }
+    // The ring: per entry its point and the next entry.
+    int pt[4096], next[4096];
+    const int total = distinct;
+    if (total != 4 + 2 * (n - 1) || total > 4096) return false;
+    out.ReAllocMem(total);
+    if (out.m_capacity < total) return false;
+    const int* c0 = sc.Chain(row[0]);
+    for (int k = 0; k < 4; ++k) {
+        pt[k] = c0[k];
+        next[k] = (k + 1) % 4;
+    }
+    int used = 4, start = 0;
+    // Entries whose side (to the next entry) the next member may share: any of the first member's,
+    // then only the side opposite the one a member came in at.
+    int cand[4] = {0, 1, 2, 3}, nc = 4;
+    for (int i = 1; i < n; ++i) {
+        const int* q = sc.Chain(row[i]);
+        int x = -1, e = -1;
+        bool fwd = false;
+        for (int t = 0; t < nc && x < 0; ++t) {
+            const int y = cand[t], c = pt[y], d = pt[next[y]];
+            for (int k = 0; k < 4; ++k) {
+                if (q[k] == c && q[(k + 1) % 4] == d) {
+                    x = y, e = k, fwd = true;
+                    break;
+                }
+                if (q[k] == d && q[(k + 1) % 4] == c) {
+                    x = y, e = k, fwd = false;
+                    break;
+                }
+            }
+        }
+        if (x < 0) return false;
+        const int dn = next[x];
+        // The member's other two points, from c around to d the way not through the shared side.
+        const int p1 = fwd ? q[(e + 3) % 4] : q[(e + 2) % 4], p2 = fwd ? q[(e + 2) % 4] : q[(e + 3) % 4];
+        const int y1 = used++, y2 = used++;
+        pt[y1] = p1;
+        pt[y2] = p2;
+        next[x] = y1;
+        next[y1] = y2;
+        next[y2] = dn;
+        start = dn;
+        cand[0] = y1;
+        nc = 1;
+    }
+    out.m_count = 0;
+    for (int k = 0, y = start; k < total; ++k, y = next[y]) out.m_array[out.m_count++] = pt[y];
+    return true;
+}
+
 // The same with the vectors' lengths given (as sqrt of Length2).
 bool AngleBelow(const V3& a, const V3& b, double la, double lb, double angle, double cosIn, double cosOut)
 {
@@ -865,6 +939,9 @@ void Polys::SurfToReducedPolysUV(int spanDivs, double angle)
     DynamicArray<V3> dirs;
     DynamicArray<int> outline;
     CellOutline merge(sc, inc, groups);
+    DynamicArray<int> seen;  // point stamps of StripOutline (none: CellOutline alone)
+    seen.ReAlloc(points);
+    for (int k = 0; k < seen.m_count; ++k) seen[k] = -1;
     const auto drop = [&premerged] {
         for (int i = 0; i < premerged.Count(); ++i) {
             delete premerged.m_array[i];
@@ -881,7 +958,7 @@ void Polys::SurfToReducedPolysUV(int spanDivs, double angle)
             drop();
             return plain();
         }
-        if (!merge.Run(outline, *row)) {
+        if (!StripOutline(outline, sc, *row, seen, g) && !merge.Run(outline, *row)) {
             drop();
             return plain();
         }

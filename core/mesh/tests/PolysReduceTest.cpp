@@ -325,24 +325,27 @@ void ExpectSameMesh(const Polys& a, const Polys& b, const char* what)
 TEST(PolysReduce, FrozenAndReducedInOneGoAsFrozenThenReduced)
 {
     // Stacked bent strips merge by columns of cells; a flat strip beside a coplanar polygon forms a
-    // group of a cell and a polygon; a UV map; a strip on its own (nothing merges).
+    // group of a cell and a polygon; a UV map; a strip on its own (nothing merges); unbent strips
+    // merge as one grid of cells (a group that is not a column).
     struct Case {
         const char* what;
         std::vector<double> levels;
         bool flat, side, uv;
         int div, polygons;
+        double bend;
     } const cases[] = {
-        {"stack of three", {0, 1, 2, 3}, false, false, false, 4, 4},
-        {"stack of two, coarse", {0, 0.5, 2}, false, false, false, 1, 1},
-        {"one strip", {0, 1}, false, false, false, 4, 4},
-        {"flat strip beside a polygon", {0, 1}, true, true, false, 4, 1},
-        {"stack with a map", {0, 1, 2}, false, false, true, 2, 2},
+        {"stack of three", {0, 1, 2, 3}, false, false, false, 4, 4, 0.5},
+        {"stack of two, coarse", {0, 0.5, 2}, false, false, false, 1, 1, 0.5},
+        {"one strip", {0, 1}, false, false, false, 4, 4, 0.5},
+        {"flat strip beside a polygon", {0, 1}, true, true, false, 4, 1, 0.5},
+        {"stack with a map", {0, 1, 2}, false, false, true, 2, 2, 0.5},
+        {"unbent stack of two", {0, 1, 2}, false, false, false, 4, 1, 0},
     };
     for (const Case& c : cases) {
         FakeElements host;
         Polys once(host), twice(host);
         for (Polys* m : {&once, &twice}) {
-            Strips(*m, c.levels, 0.5, c.flat);
+            Strips(*m, c.levels, c.bend, c.flat);
             if (c.side) {
                 const int a = m->pnts.AddPoint(V3(0, -1, 0), -1, 8), b = m->pnts.AddPoint(V3(2, -1, 0), -1, 8);
                 // The strip's first level row is points 0 (x = 0) and 1 (x = 2); its cell faces -Z.
