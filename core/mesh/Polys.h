@@ -330,6 +330,9 @@ private:
     struct FrozenCells {
         DynamicArray<int> corners, surf, slots;
     };
+    // The freezes' start: edge segments, a surface topology fitting the points, one empty list per
+    // edge appended to table.
+    void PrepareFreeze(Container<DynamicArray<int>>& table);
     void FreezeToCells(FrozenCells& f, int spanDivs);
     // Polygon of cell k (null when memory is short).
     Pol* CellPol(const FrozenCells& f, int k);

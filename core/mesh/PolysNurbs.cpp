@@ -112,16 +112,21 @@ void Polys::PolysToFSurf(DynamicArray<int>* newSurfs)
     }
 }
 
-void Polys::SurfToPolys(int spanDivs)
+void Polys::PrepareFreeze(Container<DynamicArray<int>>& table)
 {
-    if (surfs.Count() == 0) return;
     ReAllocEdgSeg();
     // Freezing finds shared edges through the topology: it is built when it does not fit the points.
     if (surfTopo.pntSurfI.Count() != pnts.Count() || surfTopo.pntEdgI.Count() != pnts.Count())
         RebuildSurfTopo(surfTopo);
-    Container<DynamicArray<int>> table;
     for (int k = 0; k < surfTopo.EdgCount(); ++k)
         table.Move(new (std::nothrow) DynamicArray<int>(), surfTopo.EdgCount());
+}
+
+void Polys::SurfToPolys(int spanDivs)
+{
+    if (surfs.Count() == 0) return;
+    Container<DynamicArray<int>> table;
+    PrepareFreeze(table);
     const int before = pols.Count();
     for (int s = 0; s < surfs.Count(); ++s)
         if (surfs[s]) surfs[s]->Freeze(pols, pnts, table, surfTopo, spanDivs);
@@ -138,12 +143,8 @@ void Polys::SurfToPolys(int spanDivs)
 void Polys::FreezeToCells(FrozenCells& f, int spanDivs)
 {
     if (surfs.Count() == 0) return;
-    ReAllocEdgSeg();
-    if (surfTopo.pntSurfI.Count() != pnts.Count() || surfTopo.pntEdgI.Count() != pnts.Count())
-        RebuildSurfTopo(surfTopo);
     Container<DynamicArray<int>> table;
-    for (int k = 0; k < surfTopo.EdgCount(); ++k)
-        table.Move(new (std::nothrow) DynamicArray<int>(), surfTopo.EdgCount());
+    PrepareFreeze(table);
     const int before = pols.Count();
     const auto slot = [&f](int v, int grow) { f.slots.Add(v, std::max(grow, f.slots.m_count / 2)); };
     for (int p = 0; p < before; ++p) slot(p, before);

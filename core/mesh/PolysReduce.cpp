@@ -461,6 +461,27 @@ void KeptPositions(DynamicArray<int>& out, const DynamicArray<unsigned char>& fi
     }
 }
 
+// Polygon q joins group g: alone, it is added to g's row; in another group h, g's members move
+// to h (g's row left empty, dropped when last). Rows grow by half their size: a row of a large
+// flat side takes many thousands of members.
+void JoinGroup(Container<DynamicArray<int>>& rows, DynamicArray<int>& groups, int g, int q)
+{
+    const auto join = [](DynamicArray<int>& row, int m) { row.Add(m, std::max(4, row.m_count / 2)); };
+    if (groups[q] == -1) {
+        join(*rows[g], q);
+        groups[q] = g;
+        return;
+    }
+    const int h = groups[q];
+    DynamicArray<int>& from = *rows[g];
+    for (int i = 0; i < from.m_count; ++i) {
+        groups[from[i]] = h;
+        join(*rows[h], from[i]);
+    }
+    from.m_count = 0;
+    if (g == rows.Count() - 1) rows.DeleteLast();
+}
+
 }  // namespace
 
 bool Polys::UnifyPolys(Polys& out, DynamicArray<int>& members, DynamicArray<int>* groups,
@@ -602,8 +623,6 @@ void Polys::GroupCoplanar(ReduceWork& w, double angle)
         polTopo.UseCornerCounts(&w.corners);
     }
     DynamicArray<PolEdgPntI> found;
-    // Rows grow by half their size: a row of a large flat side takes many thousands of members.
-    const auto join = [](DynamicArray<int>& row, int q) { row.Add(q, std::max(4, row.m_count / 2)); };
     const bool shortcut = angle > 0 && angle < 1.5;
     const double cosIn = shortcut ? std::cos(angle * 0.999) : 2, cosOut = shortcut ? std::cos(angle * 1.001) : -2;
     for (int p = 0; p < np; ++p) {
@@ -630,20 +649,7 @@ void Polys::GroupCoplanar(ReduceWork& w, double angle)
                 const int ep = pols[p]->elemI, eq = pols[q]->elemI;
                 if (ep != -1 && eq != -1 && elem->IsElemSel(ep) != elem->IsElemSel(eq)) continue;
                 if (!AngleBelow(w.normals[p], w.normals[q], angle, cosIn, cosOut)) continue;
-                const int g = groups[p];
-                if (groups[q] == -1) {
-                    join(*rows[g], q);
-                    groups[q] = g;
-                    continue;
-                }
-                const int h = groups[q];
-                DynamicArray<int>& from = *rows[g];
-                for (int i = 0; i < from.m_count; ++i) {
-                    groups[from[i]] = h;
-                    join(*rows[h], from[i]);
-                }
-                from.m_count = 0;
-                if (g == rows.Count() - 1) rows.DeleteLast();
+                JoinGroup(rows, groups, groups[p], q);
             }
         }
     }
@@ -885,7 +891,6 @@ void Polys::SurfToReducedPolysUV(int spanDivs, double angle)
     for (int i = 0; i < ns; ++i) groups[i] = -1;
     Container<DynamicArray<int>> rows;
     DynamicArray<PolEdgPntI> found;
-    const auto join = [](DynamicArray<int>& row, int q) { row.Add(q, std::max(4, row.m_count / 2)); };
     const bool shortcut = angle > 0 && angle < 1.5;
     const double cosIn = shortcut ? std::cos(angle * 0.999) : 2, cosOut = shortcut ? std::cos(angle * 1.001) : -2;
     for (int p = 0; p < ns; ++p) {
@@ -910,20 +915,7 @@ void Polys::SurfToReducedPolysUV(int spanDivs, double angle)
                 const int ep = sc.elemI[p], eq = sc.elemI[q];
                 if (ep != -1 && eq != -1 && elem->IsElemSel(ep) != elem->IsElemSel(eq)) continue;
                 if (!AngleBelow(normals[p], normals[q], lengths[p], lengths[q], angle, cosIn, cosOut)) continue;
-                const int g = groups[p];
-                if (groups[q] == -1) {
-                    join(*rows[g], q);
-                    groups[q] = g;
-                    continue;
-                }
-                const int h = groups[q];
-                DynamicArray<int>& from = *rows[g];
-                for (int i = 0; i < from.m_count; ++i) {
-                    groups[from[i]] = h;
-                    join(*rows[h], from[i]);
-                }
-                from.m_count = 0;
-                if (g == rows.Count() - 1) rows.DeleteLast();
+                JoinGroup(rows, groups, groups[p], q);
             }
         }
     }
