@@ -2,7 +2,6 @@
 // loop by pairs of opposite bridge edges), the host attributes, an optional 2D projection and a box.
 #pragma once
 
-#include "core/cell/values/ContCellPool.h"
 #include "core/curves/BBubble.h"
 #include "core/curves/BaseSegment.h"
 #include "core/foundation/Bbox.h"
@@ -52,8 +51,6 @@ public:
     Pol(const Pol&) = delete;
     Pol& operator=(const Pol&) = delete;
     virtual ~Pol() = default;
-    // A mesh makes and deletes its polygons by the thousand: their objects come from a pool.
-    KALDO_POOLED_RECORD(Pol)
 
     // False for fewer than 2 entries (nothing changes); repeated consecutive entries collapse.
     bool AllocPol(const int* idx, int count);
