@@ -835,8 +835,8 @@ TEST(PolysSurfQueries, ForwardedToTheSurfaceTopology)
     EXPECT_TRUE(m.IsSurfPicksConnected(pick, other));
 }
 
-// The polygons' objects are pooled per thread: a mesh made on one thread and thinned and deleted on
-// others, with fresh polygons made in the freed room meanwhile, keeps every chain and attribute.
+// A mesh made on one thread and thinned and deleted on others, with fresh polygons made in the
+// freed room meanwhile, keeps every chain and attribute.
 TEST(PolysStorage, PolygonsMadeAndDeletedOnDifferentThreads)
 {
     FakeElements host;
