@@ -2,10 +2,10 @@
 // An index over the nodes of an ear clipping ring for the blocked-ear test: the nodes in ring
 // order (by chain position), eight to a leaf, under a complete binary tree of boxes that counts the
 // nodes still in the ring. A run of positions follows the ring's edges, so its box is about as wide
-// as the run is long, and the runs that the ears cut away leave whole subtrees empty. A query
-// visits the nodes of every leaf whose box comes within a margin of a triangle; a leaf's box is the
-// box of its points still in the ring, the boxes above it those of the build. Nodes are also
-// grouped by point index, so that the other nodes of a point are found without a walk.
+// as the run is long, and the runs that the ears have cut away leave whole subtrees empty. A query visits the nodes of every leaf whose box comes within a margin of a triangle;
+// each box is the box of the points still under it (shrunk as nodes leave, so that the long thin
+// ears of a fan pass the emptied arcs by). Nodes are also grouped by point index, so that the other
+// nodes of a point are found without a walk.
 
 #include <algorithm>
 #include <cmath>
@@ -92,16 +92,22 @@ public:
         m_node.m_array[s->pos] = nullptr;
         const int leaf = s->pos / kLeaf;
         for (int k = m_first + leaf; k >= 1; k /= 2) --m_live.m_array[k];
-        // The leaf's box shrinks to the nodes left (not when the point lay inside it); the boxes
-        // above keep their build's bounds: the ears cut away runs of positions, whose subtrees
-        // the counts pass by, and shrinking every box on the way up cost more than it saved.
-        Box& at = m_box.m_array[m_first + leaf];
+        // The boxes shrink to the nodes left: the leaf's, then its parents' while they change (not
+        // at all when the point lay inside the leaf's box).
+        const Box& at = m_box.m_array[m_first + leaf];
         const double x = double(m_q[s->pos].x), y = double(m_q[s->pos].y);
         if (x > at.lo[0] && x < at.hi[0] && y > at.lo[1] && y < at.hi[1]) return;
         Box b;
         for (int p = leaf * kLeaf; p < std::min(m_count, (leaf + 1) * kLeaf); ++p)
             if (m_node.m_array[p] != nullptr) b.Add(m_q[p]);
-        at = b;
+        for (int k = m_first + leaf; k >= 1; k /= 2) {
+            if (k < m_first) {
+                b = m_box.m_array[2 * k];
+                b.Add(m_box.m_array[2 * k + 1]);
+            }
+            if (b.Same(m_box.m_array[k])) break;
+            m_box.m_array[k] = b;
+        }
     }
 
     // Calls visit(node) for the ring's nodes in every leaf whose box comes within margin of the
@@ -171,8 +177,8 @@ public:
         return false;
     }
 
-    // The index holds exactly the nodes of ring, each under its position; every leaf's box is the
-    // box of its live points, every other box holds its children's boxes; every count is its leaf's live nodes or
+    // The index holds exactly the nodes of ring, each under its position; every box is the box of
+    // its leaf's live points or of its children's boxes; every count is its leaf's live nodes or
     // its children's sum; the groups hold ascending positions of one point index.
     bool Check(const BStack<int>* ring, const char** why) const
     {
@@ -201,10 +207,9 @@ public:
                 if (!m_box.m_array[k].Same(want)) return Fail(why, "a leaf box is not its points' box");
             } else {
                 count = m_live.m_array[2 * k] + m_live.m_array[2 * k + 1];
-                want = m_box.m_array[k];
-                want.Add(m_box.m_array[2 * k]);
+                want = m_box.m_array[2 * k];
                 want.Add(m_box.m_array[2 * k + 1]);
-                if (!m_box.m_array[k].Same(want)) return Fail(why, "a box does not hold its children's boxes");
+                if (!m_box.m_array[k].Same(want)) return Fail(why, "a box is not its children's box");
             }
             if (count != m_live.m_array[k]) return Fail(why, "a live count is off");
         }
