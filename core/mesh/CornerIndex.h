@@ -1,8 +1,7 @@
 #pragma once
-// An index over the nodes of an ear clipping ring for the blocked-ear test: the nodes in ring
-// order (by chain position), eight to a leaf, under a complete binary tree of boxes that counts the
-// nodes still in the ring. A run of positions follows the ring's edges, so its box is about as wide
-// as the run is long, and the runs that the ears have cut away leave whole subtrees empty. A query visits the nodes of every leaf whose box comes within a margin of a triangle;
+// An index over the nodes of an ear clipping ring for the blocked-ear test: the nodes' points in
+// z-order, eight to a leaf, under a complete binary tree of boxes that counts the nodes still in
+// the ring. A query visits the nodes of every leaf whose box comes within a margin of a triangle;
 // each box is the box of the points still under it (shrunk as nodes leave, so that the long thin
 // ears of a fan pass the emptied arcs by). Nodes are also grouped by point index, so that the other
 // nodes of a point are found without a walk.
@@ -29,13 +28,15 @@ public:
         m_count = count;
         if (count < 1) return false;
         m_node.ReAlloc(count);
+        m_slot.ReAlloc(count);
+        m_order.ReAlloc(count);
         m_byVal.ReAlloc(count);
         m_group.ReAlloc(count);
         m_vals.ReAlloc(count);
         DynamicArray<Key> keys;
         keys.ReAlloc(count);
-        if (m_node.m_count != count || m_byVal.m_count != count || m_group.m_count != count ||
-            m_vals.m_count != count || keys.m_count != count)
+        if (m_node.m_count != count || m_slot.m_count != count || m_order.m_count != count ||
+            m_byVal.m_count != count || m_group.m_count != count || m_vals.m_count != count || keys.m_count != count)
             return false;
         std::fill(m_node.m_array, m_node.m_array + count, nullptr);
         int seen = 0;
@@ -47,6 +48,22 @@ public:
             s = s->next;
         } while (s != ring && seen <= count);
         if (vals == nullptr ? seen != count : s != ring) return false;
+        double lo[2], hi[2];
+        for (int a = 0; a < 2; ++a) lo[a] = hi[a] = double(q[0][a]);
+        for (int p = 0; p < count; ++p)
+            for (int a = 0; a < 2; ++a) {
+                lo[a] = std::min(lo[a], double(q[p][a]));
+                hi[a] = std::max(hi[a], double(q[p][a]));
+            }
+        m_lo[0] = lo[0], m_lo[1] = lo[1];
+        m_scale[0] = hi[0] > lo[0] ? 65535.0 / (hi[0] - lo[0]) : 0.0;
+        m_scale[1] = hi[1] > lo[1] ? 65535.0 / (hi[1] - lo[1]) : 0.0;
+        for (int p = 0; p < count; ++p) keys.m_array[p] = Key{ZKey(p), p};
+        if (!SortKeys(keys.m_array, count, 0)) return false;
+        for (int i = 0; i < count; ++i) {
+            m_order.m_array[i] = keys.m_array[i].b;
+            m_slot.m_array[keys.m_array[i].b] = i;
+        }
         // Groups of one point index: m_group is the first place in m_byVal of the position's value.
         for (int p = 0; p < count; ++p)
             keys.m_array[p] = Key{std::uint32_t(vals != nullptr ? vals[p] : m_node.m_array[p]->val), p};
@@ -67,9 +84,9 @@ public:
             Box& b = m_box.m_array[m_first + l];
             b = Box{};
             int live = 0;
-            for (int p = l * kLeaf; p < std::min(count, (l + 1) * kLeaf); ++p) {
-                if (m_node.m_array[p] == nullptr) continue;
-                b.Add(q[p]);
+            for (int i = l * kLeaf; i < std::min(count, (l + 1) * kLeaf); ++i) {
+                if (m_node.m_array[m_order.m_array[i]] == nullptr) continue;
+                b.Add(q[m_order.m_array[i]]);
                 ++live;
             }
             m_live.m_array[m_first + l] = live;
@@ -90,7 +107,7 @@ public:
     {
         if (!m_ready || s->pos < 0 || s->pos >= m_count || m_node.m_array[s->pos] != s) return;
         m_node.m_array[s->pos] = nullptr;
-        const int leaf = s->pos / kLeaf;
+        const int leaf = m_slot.m_array[s->pos] / kLeaf;
         for (int k = m_first + leaf; k >= 1; k /= 2) --m_live.m_array[k];
         // The boxes shrink to the nodes left: the leaf's, then its parents' while they change (not
         // at all when the point lay inside the leaf's box).
@@ -98,8 +115,8 @@ public:
         const double x = double(m_q[s->pos].x), y = double(m_q[s->pos].y);
         if (x > at.lo[0] && x < at.hi[0] && y > at.lo[1] && y < at.hi[1]) return;
         Box b;
-        for (int p = leaf * kLeaf; p < std::min(m_count, (leaf + 1) * kLeaf); ++p)
-            if (m_node.m_array[p] != nullptr) b.Add(m_q[p]);
+        for (int i = leaf * kLeaf; i < std::min(m_count, (leaf + 1) * kLeaf); ++i)
+            if (m_node.m_array[m_order.m_array[i]] != nullptr) b.Add(m_q[m_order.m_array[i]]);
         for (int k = m_first + leaf; k >= 1; k /= 2) {
             if (k < m_first) {
                 b = m_box.m_array[2 * k];
@@ -152,7 +169,8 @@ public:
                 continue;
             }
             const int l = k - m_first;
-            for (int p = l * kLeaf; p < std::min(m_count, (l + 1) * kLeaf); ++p) {
+            for (int i = l * kLeaf; i < std::min(m_count, (l + 1) * kLeaf); ++i) {
+                const int p = m_order.m_array[i];
                 const BStack<int>* s = m_node.m_array[p];
                 if (s == nullptr) continue;
                 // A node beyond an edge's line by more than margin is passed by as a box would be.
@@ -179,7 +197,7 @@ public:
 
     // The index holds exactly the nodes of ring, each under its position; every box is the box of
     // its leaf's live points or of its children's boxes; every count is its leaf's live nodes or
-    // its children's sum; the groups hold ascending positions of one point index.
+    // its children's sum; the positions run in z-order; the groups hold ascending positions of one point index.
     bool Check(const BStack<int>* ring, const char** why) const
     {
         if (!m_ready) return true;
@@ -199,7 +217,9 @@ public:
             Box want;
             if (k >= m_first) {
                 const int l = k - m_first;
-                for (int p = l * kLeaf; p < std::min(m_count, (l + 1) * kLeaf); ++p) {
+                for (int i = l * kLeaf; i < std::min(m_count, (l + 1) * kLeaf); ++i) {
+                    const int p = m_order.m_array[i];
+                    if (m_slot.m_array[p] != i) return Fail(why, "a position's slot does not name it");
                     if (m_node.m_array[p] == nullptr) continue;
                     ++count;
                     want.Add(m_q[p]);
@@ -212,6 +232,10 @@ public:
                 if (!m_box.m_array[k].Same(want)) return Fail(why, "a box is not its children's box");
             }
             if (count != m_live.m_array[k]) return Fail(why, "a live count is off");
+        }
+        for (int i = 1; i < m_count; ++i) {
+            const int p = m_order.m_array[i - 1], r = m_order.m_array[i];
+            if (ZKey(p) > ZKey(r) || (ZKey(p) == ZKey(r) && p >= r)) return Fail(why, "the nodes out of z-order");
         }
         for (int i = 0; i < m_count; ++i) {
             const int p = m_byVal.m_array[i], g = m_group.m_array[p];
@@ -291,6 +315,24 @@ private:
         return true;
     }
 
+    // The z-order key of position p's point.
+    std::uint32_t ZKey(int p) const
+    {
+        const auto x = std::uint32_t((double(m_q[p].x) - m_lo[0]) * m_scale[0]),
+                   y = std::uint32_t((double(m_q[p].y) - m_lo[1]) * m_scale[1]);
+        return Spread(x) | (Spread(y) << 1);
+    }
+
+    static std::uint32_t Spread(std::uint32_t v)
+    {
+        v &= 0xFFFF;
+        v = (v | (v << 8)) & 0x00FF00FF;
+        v = (v | (v << 4)) & 0x0F0F0F0F;
+        v = (v | (v << 2)) & 0x33333333;
+        v = (v | (v << 1)) & 0x55555555;
+        return v;
+    }
+
     static bool Fail(const char** why, const char* text)
     {
         if (why) *why = text;
@@ -299,8 +341,11 @@ private:
 
     bool m_ready = false;
     const Vec2<T>* m_q = nullptr;
+    double m_lo[2] = {0.0, 0.0}, m_scale[2] = {0.0, 0.0};  // the key's grid over the points' box
     int m_count = 0, m_first = 1;
     DynamicArray<BStack<int>*> m_node;  // per position its node, null once it left the ring
+    DynamicArray<int> m_slot;           // per position its place in z-order
+    DynamicArray<int> m_order;          // positions in z-order
     DynamicArray<int> m_byVal;          // positions by point index, then position
     DynamicArray<int> m_group;          // per position the first place of its point index in m_byVal
     DynamicArray<int> m_vals;           // the point indices in m_byVal's order
