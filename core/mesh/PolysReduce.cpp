@@ -95,16 +95,22 @@ bool FacingNormal(V3& n, int& steps, const VectorArray<V3, double>& pos, const D
     return FacingNormal(n, steps, pos, c.m_array, c.m_count, backward);
 }
 
-// a.Angle(b) < angle, acos taken only near the bound: a cosine clearly above or below cos(angle)
+// acos(c) < angle, acos taken only near the bound: a cosine clearly above or below cos(angle)
 // decides alone (the margins dwarf the rounding of both the cosine and acos).
+bool CosBelow(double c, double angle, double cosIn, double cosOut)
+{
+    if (c >= cosIn) return true;
+    if (c <= cosOut) return false;
+    return std::acos(c) < angle;
+}
+
+// a.Angle(b) < angle, through CosBelow.
 bool AngleBelow(const V3& a, const V3& b, double angle, double cosIn, double cosOut)
 {
     bool zero = false;
     const double c = vec_detail::ClampedCos<double>(a.Dot(b), a.Length2(), b.Length2(), zero);
     if (zero) return -1 < angle;
-    if (c >= cosIn) return true;
-    if (c <= cosOut) return false;
-    return std::acos(c) < angle;
+    return CosBelow(c, angle, cosIn, cosOut);
 }
 
 // The polygons and cells of a freeze side by side (slot order), read as GroupCoplanar reads the
@@ -435,9 +441,7 @@ bool AngleBelow(const V3& a, const V3& b, double la, double lb, double angle, do
     double c = a.Dot(b) / prod;
     if (c > 1) c = 1;
     else if (c < -1) c = -1;
-    if (c >= cosIn) return true;
-    if (c <= cosOut) return false;
-    return std::acos(c) < angle;
+    return CosBelow(c, angle, cosIn, cosOut);
 }
 
 // a.Angle(b) > angle, acos taken only near the bound as in AngleBelow.
