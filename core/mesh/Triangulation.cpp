@@ -1032,6 +1032,42 @@ public:
         std::fill(m_mark.m_array, m_mark.m_array + m_nh, 0u);
         m_markQuery = 0;
         m_viewsOn = true;
+        PrepareLines();
+    }
+
+    // The hole corners by line (m_lines); left off when memory is short.
+    void PrepareLines()
+    {
+        m_linesOn = false;
+        int n = 0;
+        for (int h = 0; h < m_nh; ++h)
+            if (LineHole(h)) n += m_holes[h]->m_count;
+        for (DynamicArray<LinePoint>& line : m_lines) {
+            line.ReAlloc(n);
+            if (line.m_count != n) return;
+        }
+        for (int a = 0; a < 2; ++a) {
+            LinePoint* out = m_lines[a].m_array;
+            for (int h = 0; h < m_nh; ++h) {
+                if (!LineHole(h)) continue;
+                const Polygon2D<T>& hole = *m_holes[h];
+                for (int i = 0; i < hole.m_count; ++i)
+                    *out++ = LinePoint{hole.m_array[i][1 - a], hole.m_array[i][a], h, i};
+            }
+            std::sort(m_lines[a].m_array, m_lines[a].m_array + n, [](const LinePoint& x, const LinePoint& y) {
+                return x.across < y.across || (x.across == y.across && x.along < y.along);
+            });
+        }
+        // Past the crossing tests' tolerance at both ends, with room for their rounding.
+        m_stopGap = 2.0 * double(m_tol) + 512.0 * double(std::numeric_limits<T>::epsilon()) * m_reach;
+        m_linesOn = true;
+    }
+
+    // A hole the crossing tests read (as CrossesHole does).
+    bool LineHole(int h) const
+    {
+        const Polygon2D<T>* hole = m_holes[h];
+        return hole != nullptr && hole->m_count >= 2 && hole->edgBoxes.m_count >= hole->m_count;
     }
 
     // The search in index order can wall a hole in among jumpers whose corners all carry one, which
@@ -1070,7 +1106,7 @@ private:
     // Blockers kept per kind; recent proof edges; hint slots: 8 start corners by 16 directions.
     static constexpr int kCache = 4, kRecent = 2, kHints = 128, kSearches = 4, kBoxEdges = 8, kWalkHoles = 6,
                          kArcs = 1024, kViewOuter = 64, kGaps = 6, kViewHoles = 256, kConeStep = 4, kGridOuter = 256,
-                         kArcBuckets = 256, kSegRun = 32;
+                         kArcBuckets = 256, kSegRun = 32, kStopScan = 4;
     static constexpr double kGapTurn = 1e-9;
     static constexpr std::uint64_t kAllPairs = ~std::uint64_t(0);
 
@@ -1102,9 +1138,23 @@ private:
         double r;
         int gaps;
         double gap[kGaps][4];
+        // Per axis direction (+x, +y, -x, -y; bit d of stops) the coordinate along the line of the
+        // first hole corner on it that blocks every point of the line beyond (LineStop).
+        unsigned stops;
+        T stop[4];
+        int stopHole[4];
     };
     DynamicArray<View> m_views;  // per corner of a hole
-    int m_viewCount = 0;         // the views made: those of the hole last viewed
+    // The hole corners by the lines along each axis they lie on: m_lines[a] sorted by the coordinate
+    // across axis a, then along it (none when memory is short).
+    struct LinePoint {
+        T across, along;
+        int hole, corner;
+    };
+    DynamicArray<LinePoint> m_lines[2];
+    bool m_linesOn = false;
+    double m_stopGap = 0.0;  // the least distance, along a line, past the corners that block it
+    int m_viewCount = 0;     // the views made: those of the hole last viewed
     unsigned m_markQuery = 0;
     bool m_viewsOn = false;
     DynamicArray<int> m_jumpHead, m_jumpNext;  // per hole its jumpers, a list through m_jumpNext
@@ -1576,6 +1626,95 @@ private:
         // Past the farthest end by a thousandth: 1 - t stays clear of the test's bounds too.
         v.r = (used + double(m_tol)) * (1.0 + 1e-3) * (1.0 + 1e-9) + 1e-9;
         v.P = P;
+        v.stops = 0;
+        if (m_linesOn)
+            for (int d = 0; d < 4; ++d)
+                if (LineStop(P, d, v.stop[d], v.stopHole[d])) v.stops |= 1u << d;
+        return true;
+    }
+
+    // The line through P along axis direction d (+x, +y, -x, -y): the first hole corner C on it (the
+    // same coordinate across) at least m_stopGap beyond P, with an edge leaving the line, into at.
+    // Every jumper candidate from P to a point Q of the line at least m_stopGap beyond C is then
+    // refused by C's hole (CrossesHole): along the line, (Q - P) has no component across it, nor has
+    // (C - P), so the floating test along that edge gives s = 0 (C its start) or exactly 1 (C its end,
+    // the difference across being the edge's own, negated), t the share of C's distance to within a
+    // few roundings of the reach, clear of the tolerance at both ends; the boxes of the segment, the
+    // edge and the hole all hold C, which the rounding of each bound keeps (it is monotone).
+    bool LineStop(const Vec2<T>& P, int d, T& at, int& hole) const
+    {
+        const int a = d & 1, dir = d < 2 ? 1 : -1;
+        const LinePoint* b = m_lines[a].m_array;
+        const LinePoint* e = b + m_lines[a].m_count;
+        const T across = P[1 - a], along = P[a];
+        const LinePoint* lo = std::lower_bound(b, e, across, [](const LinePoint& x, T v) { return x.across < v; });
+        const LinePoint* hi = std::upper_bound(lo, e, across, [](T v, const LinePoint& x) { return v < x.across; });
+        if (lo == hi) return false;
+        const LinePoint* at0 =
+            dir > 0 ? std::upper_bound(lo, hi, along, [](T v, const LinePoint& x) { return v < x.along; })
+                    : std::lower_bound(lo, hi, along, [](const LinePoint& x, T v) { return x.along < v; });
+        // A few corners on: beyond them the line is left open.
+        for (int k = 0; k < kStopScan; ++k) {
+            const LinePoint* c;
+            if (dir > 0) {
+                if (at0 + k >= hi) return false;
+                c = at0 + k;
+            } else {
+                if (at0 - k <= lo) return false;
+                c = at0 - k - 1;
+            }
+            if (!((double(c->along) - double(along)) * dir >= m_stopGap)) continue;
+            if (Leaves(*c, a)) {
+                at = c->along;
+                hole = c->hole;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // One of the two edges at the corner leaves the line along axis a: clear of the crossing test's
+    // parallel limit, and far enough across that no product in it comes near the underflow.
+    bool Leaves(const LinePoint& c, int a) const
+    {
+        const Polygon2D<T>& hole = *m_holes[c.hole];
+        const int n = hole.m_count;
+        const Vec2<T>& C = hole.m_array[c.corner];
+        const Vec2<T>* ends[2] = {&hole.m_array[c.corner + 1 < n ? c.corner + 1 : 0],
+                                  &hole.m_array[c.corner > 0 ? c.corner - 1 : n - 1]};
+        for (const Vec2<T>* o : ends) {
+            const double ua = std::fabs(double((*o)[a]) - double(C[a])),
+                         ux = std::fabs(double((*o)[1 - a]) - double(C[1 - a]));
+            if (ux >= 1e-6 * (ua + ux) && ux >= m_stopGap) return true;
+        }
+        return false;
+    }
+
+    // Q lies on a line of a view's stops (the same coordinate across as the view's corner) at least
+    // m_stopGap beyond the corner that blocks it: refused.
+    bool BeyondStop(const View& v, const Vec2<T>& Q) const
+    {
+        if (v.stops == 0) return false;
+        for (int a = 0; a < 2; ++a) {
+            if (Q[1 - a] != v.P[1 - a]) continue;
+            const double q = double(Q[a]);
+            for (int d = a; d < 4; d += 2) {
+                if ((v.stops & (1u << d)) == 0 || !((q - double(v.stop[d])) * (d < 2 ? 1.0 : -1.0) >= m_stopGap))
+                    continue;
+                KALDO_ASSERT_VALID(StopRefuses, *this, v, Q, d);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The validator of the sanitizer build: the hole of the stop refuses the candidate.
+    static bool StopRefuses(const JumperSearch& s, const View& v, const Vec2<T>& Q, int d, const char** why)
+    {
+        Candidate<T> c{v.P, Q, BBox2D<T, false>(), double((Q - v.P).Length()), T(0), 0};
+        c.sb.Set2Pnt(v.P, Q);
+        c.e = c.len > 0.0 ? T(double(s.m_tol) / c.len) : T(0);
+        if (!(c.len > 0.0) || !s.CrossesHole(c, v.stopHole[d])) return *why = "a stop passes a candidate", false;
         return true;
     }
 
@@ -1660,8 +1799,11 @@ private:
         return true;
     }
 
-    // Unseen for the point Q.
-    static bool Unseen(const View& v, const Vec2<T>& Q)
+    // Unseen for the point Q, or Q beyond a stop of the view.
+    bool Unseen(const View& v, const Vec2<T>& Q) const { return Hidden(v, Q) || BeyondStop(v, Q); }
+
+    // The point Q lies beyond the view's radius and outside its open cones.
+    static bool Hidden(const View& v, const Vec2<T>& Q)
     {
         const double px = double(v.P.x), py = double(v.P.y), qx = double(Q.x), qy = double(Q.y);
         if (qx >= px - v.r && qx <= px + v.r && qy >= py - v.r && qy <= py + v.r) return false;
@@ -1673,8 +1815,8 @@ private:
         return true;
     }
 
-    // Calls visit(h) for every hole that may be seen from the view: those the box of its radius
-    // or of one of its open cones meets (some more than once).
+    // Calls visit(h, k) for every hole that may be seen from the view: those the box of its radius
+    // (k = -1) or of its open cone k meets (some more than once).
     // A hole meeting no cone nor the radius's box is hidden from the view's corner whatever
     // Unseen says of its box, so the cones are walked in steps of a few cells, each step's part
     // of the cone in a box of its own (widened by far more than its rounding).
@@ -1683,7 +1825,7 @@ private:
     {
         const double px = double(v.P.x), py = double(v.P.y);
         const double lo[2] = {px - v.r, py - v.r}, hi[2] = {px + v.r, py + v.r};
-        if (radius) m_grid.Near(lo, hi, visit);
+        if (radius) m_grid.Near(lo, hi, [&](int h) { visit(h, -1); });
         const double L = 3.0 * m_reach + 1.0;
         const double step = std::max(kConeStep * std::max(m_grid.CellSize(0), m_grid.CellSize(1)), L / 4096.0);
         const double pad = 1e-9 * (L + 1.0);
@@ -1691,12 +1833,26 @@ private:
         const double end = std::min(L, m_grid.Farthest(px, py) * (1.0 + 1e-9) + step);
         for (int k = 0; k < v.gaps; ++k) {
             const double* g = v.gap[k];
+            auto cone = [&](int h) { visit(h, k); };
             // The axis directions inside the cone (it is narrower than a half turn).
             const double axes[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
             bool inside[4];
-            for (int a = 0; a < 4; ++a)
+            int axis = -1, count = 0;
+            for (int a = 0; a < 4; ++a) {
                 inside[a] =
                     g[0] * axes[a][1] - g[1] * axes[a][0] >= 0.0 && g[2] * axes[a][1] - g[3] * axes[a][0] <= 0.0;
+                if (inside[a]) axis = a, ++count;
+            }
+            // A thin cone about an axis: its corners from the lines near the axis.
+            if (m_linesOn && count == 1) {
+                const double across0 = std::fabs(axis & 1 ? g[0] : g[1]), across1 = std::fabs(axis & 1 ? g[2] : g[3]);
+                const double width = end * std::max(across0, across1) * (1.0 + 1e-6) + pad;
+                if (std::max(across0, across1) < 0.5 &&
+                    width < 0.5 * std::min(m_grid.CellSize(0), m_grid.CellSize(1))) {
+                    NearLine(v, axis, width, pad, cone);
+                    continue;
+                }
+            }
             // A cone narrower than a cell at its end, along a direction within a cell per step of
             // an axis, is walked in longer steps: each box stays a cell wide across that axis.
             const double chord = std::hypot(g[0] - g[2], g[1] - g[3]);
@@ -1720,10 +1876,66 @@ private:
                 for (int a = 0; a < 4; ++a)
                     if (inside[a]) add(d1 * axes[a][0], d1 * axes[a][1]);
                 cl[0] -= pad, cl[1] -= pad, ch[0] += pad, ch[1] += pad;
-                m_grid.Near(cl, ch, visit);
+                m_grid.Near(cl, ch, cone);
                 d0 = d1;
             }
         }
+    }
+
+    // Calls visit(h) for the holes with a corner within width across the line through the view's
+    // corner along axis direction d, on the side d points to (with pad for rounding): every corner
+    // of a cone about d within the grid's reach, but for those on the line beyond its stop.
+    template <class F>
+    void NearLine(const View& v, int d, double width, double pad, F&& visit) const
+    {
+        const int a = d & 1;
+        const double dir = d < 2 ? 1.0 : -1.0;
+        const LinePoint* b = m_lines[a].m_array;
+        const LinePoint* e = b + m_lines[a].m_count;
+        const T across = v.P[1 - a];
+        const double pc = double(across), pa = double(v.P[a]);
+        const LinePoint* lo =
+            std::lower_bound(b, e, pc - width, [](const LinePoint& x, double c) { return double(x.across) < c; });
+        const LinePoint* on = std::lower_bound(lo, e, across, [](const LinePoint& x, T c) { return x.across < c; });
+        const LinePoint* off = std::upper_bound(on, e, across, [](T c, const LinePoint& x) { return c < x.across; });
+        auto side = [&](const LinePoint* from, const LinePoint* to) {
+            for (const LinePoint* it = from; it != to; ++it)
+                if ((double(it->along) - pa) * dir >= -pad) visit(it->hole);
+        };
+        side(lo, on);
+        const LinePoint* hi =
+            std::upper_bound(off, e, pc + width, [](double c, const LinePoint& x) { return c < double(x.across); });
+        side(off, hi);
+        // On the line itself: from the corner on, up to the stop.
+        const bool stop = (v.stops & (1u << d)) != 0;
+        const double at = stop ? double(v.stop[d]) : 0.0;
+        if (dir > 0) {
+            for (const LinePoint *it = std::lower_bound(
+                     on, off, pa - pad, [](const LinePoint&x, double c) { return double(x.along) < c; });
+                 it != off && !(stop && double(it->along) - at >= m_stopGap); ++it)
+                visit(it->hole);
+        } else {
+            for (const LinePoint *it = std::upper_bound(
+                     on, off, pa + pad, [](double c, const LinePoint&x) { return c < double(x.along); });
+                 it != on && !(stop && at - double((it - 1)->along) >= m_stopGap); --it)
+                visit((it - 1)->hole);
+        }
+    }
+
+    // A free corner of hole h lies in the view's open cone k (as Hidden finds it) and beyond no stop
+    // of the view: the view does not hide it.
+    bool FreeCornerInCone(int h, const View& v, int k) const
+    {
+        const Polygon2D<T>& he = *m_holes[h];
+        const double px = double(v.P.x), py = double(v.P.y);
+        const double* g = v.gap[k];
+        for (int o = 0; o < he.m_count; ++o) {
+            if (m_holeJ.m_rows[h][o] != -1) continue;
+            const double x = double(he.m_array[o].x) - px, y = double(he.m_array[o].y) - py;
+            if (!(g[0] * y - g[1] * x < 0.0) && !(g[2] * y - g[3] * x > 0.0) && !BeyondStop(v, he.m_array[o]))
+                return true;
+        }
+        return false;
     }
 
     // Some free corner of hole h (one without a jumper) may be seen from a view made.
@@ -2002,8 +2214,24 @@ private:
                 for (int a = 0; a < 2; ++a) lo[a] = std::min(lo[a], p[a] - v.r), hi[a] = std::max(hi[a], p[a] + v.r);
             }
             if (lo[0] <= hi[0]) m_grid.Near(lo, hi, visit);
-            for (int f = 0; f < hm->m_count; ++f)
-                if (m_views.m_array[f].r >= 0.0) NearView(m_views.m_array[f], visit, false);
+            // A hole found through a cone is a candidate where a free corner of it lies in that cone
+            // (then no view hides it) but for those beyond a stop; else it is left for the others.
+            for (int f = 0; f < hm->m_count; ++f) {
+                const View& v = m_views.m_array[f];
+                if (!(v.r >= 0.0)) continue;
+                NearView(
+                    v,
+                    [&](int h, int k) {
+                        if (m_mark.m_array[h] == m_markQuery) return;
+                        if (h == m || !m_connected.m_array[h] || HoleAt(h) == nullptr) {
+                            m_mark.m_array[h] = m_markQuery;
+                        } else if (FreeCornerInCone(h, v, k)) {
+                            m_mark.m_array[h] = m_markQuery;
+                            m_cand.m_array[n++] = m_ordPos.m_array[h];
+                        }
+                    },
+                    false);
+            }
             std::sort(m_cand.m_array, m_cand.m_array + n);
             for (int i = 0; i < n && !m_connected.m_array[m]; ++i)
                 TryHole(m, *hm, ord[m_cand.m_array[i]], m_views.m_array);

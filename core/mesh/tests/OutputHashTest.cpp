@@ -7,6 +7,7 @@
 // asserted.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -109,6 +110,44 @@ TEST(OutputHashes, BridgedShapesKeepTheirTriangulation)
         {"ring 4096/500", tri_shapes::MakeShape(4096, 500), 1e-10, 0x72318e3179f70930ull},
     };
     for (const Case& c : cases) EXPECT_EQ(HashTriangulation(c.shape, c.tol), c.hash) << c.name;
+}
+
+// Walls of openings in rows and columns (their edges on few lines, which the bridge search reads
+// as lines of corners) bridge every hole in both instances, also turned off the axes and far from
+// the origin: each hole adds its corners and the two ends of its jumper to the chain. The sanitizer
+// build checks each refusal found along such a line against the crossing test.
+TEST(BridgeSearch, WallsOfOpeningsBridgeEveryHole)
+{
+    struct Case {
+        int openings;
+        double turn, offset;
+    };
+    const Case cases[] = {{300, 0, 0}, {300, 0, 1e4}, {300, 0.3, 0}, {1000, 0, 0}};
+    for (const Case& c : cases) {
+        tri_shapes::Shape s = tri_shapes::MakeWall(c.openings);
+        const double cs = std::cos(c.turn), sn = std::sin(c.turn);
+        for (auto& loop : s.loops)
+            for (Vec2<double>& p : loop) p = {c.offset + p.x * cs - p.y * sn, c.offset + p.x * sn + p.y * cs};
+        const std::string name =
+            std::to_string(c.openings) + " turned " + std::to_string(c.turn) + " at " + std::to_string(c.offset);
+        tri_shapes::OurInput in(s);
+        DynamicArray<int> chain;
+        EXPECT_EQ(AddPolHolesTemplate(chain, *in.outer, in.holes, 1e-6), 0) << name;
+        EXPECT_EQ(chain.m_count, 4 + 6 * c.openings) << name;
+        // The single-precision instance on the same points.
+        VectorArray<Vec3<float>, float> pnts;
+        for (int k = 0; k < in.pnts.m_count; ++k) {
+            const Vec3<double>& p = in.pnts.m_array[k];
+            pnts.Add(Vec3<float>(float(p.x), float(p.y), float(p.z)), 1024);
+        }
+        Polygon2D<float> outer(pnts, *in.chains[0], true, true, false, nullptr, false);
+        Container<Polygon2D<float>> holes;
+        for (size_t h = 1; h < in.chains.size(); ++h)
+            holes.Move(new Polygon2D<float>(pnts, *in.chains[h], false, true, false, &outer.cs, outer.acw), 16);
+        DynamicArray<int> floatChain;
+        EXPECT_EQ(AddPolHolesTemplate(floatChain, outer, holes, 1e-4f), 0) << name;
+        EXPECT_EQ(floatChain.m_count, 4 + 6 * c.openings) << name;
+    }
 }
 
 TEST(OutputHashes, DISABLED_BooleanCorpus)
