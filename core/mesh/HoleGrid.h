@@ -139,6 +139,13 @@ public:
     template <class F>
     void Near(const double lo[2], const double hi[2], F&& visit)
     {
+        Near(lo, hi, visit, [](int) { return false; });
+    }
+
+    // Near, passing over the cells for which skip(cell) answers true.
+    template <class F, class S>
+    void Near(const double lo[2], const double hi[2], F&& visit, S&& skip)
+    {
         if (++m_query == 0) {
             std::fill(m_stamp.m_array, m_stamp.m_array + m_stamp.m_count, 0);
             m_query = 1;
@@ -148,6 +155,7 @@ public:
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 const int cell = y * m_n[0] + x;
+                if (skip(cell)) continue;
                 for (int o = m_start.m_array[cell]; o < m_start.m_array[cell + 1]; ++o) {
                     const int h = m_items.m_array[o];
                     if (m_stamp.m_array[h] == m_query) continue;
@@ -157,8 +165,19 @@ public:
             }
     }
 
-    // The side of a cell along axis a.
+    // The side of a cell along axis a; the number of cells.
     double CellSize(int a) const { return m_size[a]; }
+    int CellCount() const { return m_n[0] * m_n[1]; }
+
+    // Calls f(cell) for each cell the hole is listed in (one Build listed, of 2 points or more).
+    template <class F>
+    void CellsOf(const Polygon2D<T>& p, F&& f) const
+    {
+        const int x0 = Cell(0, double(p.box.min.x) - m_margin), x1 = Cell(0, double(p.box.max.x) + m_margin);
+        const int y0 = Cell(1, double(p.box.min.y) - m_margin), y1 = Cell(1, double(p.box.max.y) + m_margin);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) f(y * m_n[0] + x);
+    }
 
     // The greatest distance from (x, y) to a point of the grid: no box farther off meets a cell.
     double Farthest(double x, double y) const

@@ -1033,6 +1033,9 @@ public:
         m_markQuery = 0;
         m_viewsOn = true;
         PrepareLines();
+        m_connCells.ReAlloc(m_grid.CellCount());
+        m_connCellsOn = m_connCells.m_count == m_grid.CellCount();
+        if (m_connCellsOn) std::fill(m_connCells.m_array, m_connCells.m_array + m_connCells.m_count, 0);
     }
 
     // The hole corners by line (m_lines); left off when memory is short.
@@ -1153,6 +1156,9 @@ private:
     };
     DynamicArray<LinePoint> m_lines[2];
     bool m_linesOn = false;
+    // Per grid cell the connected holes listed in it: a cone passes over the cells without one.
+    DynamicArray<int> m_connCells;
+    bool m_connCellsOn = false;
     double m_stopGap = 0.0;  // the least distance, along a line, past the corners that block it
     int m_viewCount = 0;     // the views made: those of the hole last viewed
     unsigned m_markQuery = 0;
@@ -1876,7 +1882,7 @@ private:
                 for (int a = 0; a < 4; ++a)
                     if (inside[a]) add(d1 * axes[a][0], d1 * axes[a][1]);
                 cl[0] -= pad, cl[1] -= pad, ch[0] += pad, ch[1] += pad;
-                m_grid.Near(cl, ch, cone);
+                m_grid.Near(cl, ch, cone, [this](int cell) { return NoneConnected(cell); });
                 d0 = d1;
             }
         }
@@ -1982,6 +1988,15 @@ private:
     }
 
     // ---- one search ----
+
+    void Connect(int h)
+    {
+        m_connected.m_array[h] = 1;
+        if (m_connCellsOn) m_grid.CellsOf(*m_holes[h], [&](int cell) { ++m_connCells.m_array[cell]; });
+    }
+
+    // Every hole listed in the grid cell is unconnected: none there takes a jumper from a hole.
+    bool NoneConnected(int cell) const { return m_connCellsOn && m_connCells.m_array[cell] == 0; }
 
     void MakeJumper(const Vec2<T>& P, const Vec2<T>& Q, int loopA, int loopB)
     {
@@ -2178,7 +2193,7 @@ private:
             if (m_holeJ.m_rows[j][f] != -1 || !Valid(P, hole.m_array[f], e)) continue;
             m_outerJ.m_array[e] = m_k;
             m_holeJ.m_rows[j][f] = m_k;
-            m_connected.m_array[j] = 1;
+            Connect(j);
             MakeJumper(P, hole.m_array[f], -1, j);
             return;
         }
@@ -2213,7 +2228,7 @@ private:
                 const double p[2] = {double(v.P.x), double(v.P.y)};
                 for (int a = 0; a < 2; ++a) lo[a] = std::min(lo[a], p[a] - v.r), hi[a] = std::max(hi[a], p[a] + v.r);
             }
-            if (lo[0] <= hi[0]) m_grid.Near(lo, hi, visit);
+            if (lo[0] <= hi[0]) m_grid.Near(lo, hi, visit, [this](int cell) { return NoneConnected(cell); });
             // A hole found through a cone is a candidate where a free corner of it lies in that cone
             // (then no view hides it) but for those beyond a stop; else it is left for the others.
             for (int f = 0; f < hm->m_count; ++f) {
@@ -2267,7 +2282,7 @@ private:
                 if (!Valid(P, he->m_array[o], f)) continue;
                 m_holeJ.m_rows[m][f] = m_k;
                 m_holeJ.m_rows[e][o] = m_k;
-                m_connected.m_array[m] = 1;
+                Connect(m);
                 MakeJumper(P, he->m_array[o], m, e);
                 return;
             }
@@ -2296,6 +2311,7 @@ private:
         m_k = 0;
         std::fill(m_jumpHead.m_array, m_jumpHead.m_array + m_nh, -1);
         std::fill(m_connected.m_array, m_connected.m_array + m_nh, static_cast<unsigned char>(0));
+        if (m_connCellsOn) std::fill(m_connCells.m_array, m_connCells.m_array + m_connCells.m_count, 0);
         std::fill(m_outerJ.m_array, m_outerJ.m_array + m_no, -1);
         for (int h = 0; h < m_nh; ++h) std::fill(m_holeJ.m_rows[h], m_holeJ.m_rows[h] + m_holeJ.Count(h), -1);
         // Blockers remembered from the last search may name its jumpers.

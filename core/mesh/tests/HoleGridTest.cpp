@@ -132,6 +132,46 @@ TEST(HoleGrid, BoxQueryVisitsEveryHoleItMeetsOnce)
     }
 }
 
+// Passing over the cells that list none of a set of holes (as the bridge search passes over those
+// without a connected hole) still visits every hole of the set the box meets, and no hole listed
+// only in cells passed over.
+TEST(HoleGrid, BoxQueryPassesOverTheCellsItIsTold)
+{
+    const double w = 2e-6 + 1e-9;
+    for (int seed : {2, 3}) {
+        SCOPED_TRACE(seed);
+        Holes h;
+        MakeHoles(h, seed, 400);
+        HoleGrid<double> grid;
+        grid.Build(h.holes, w);
+        ASSERT_TRUE(grid.Ready());
+        std::vector<int> count(size_t(grid.CellCount()), 0);
+        for (int k = 0; k < 400; k += 7) grid.CellsOf(*h.holes[k], [&](int c) { ++count[size_t(c)]; });
+        std::mt19937 rng(seed + 300);
+        std::uniform_real_distribution<double> u(-70, 70), size(0, 20);
+        for (int s = 0; s < 300; ++s) {
+            const double x = u(rng), y = u(rng), r = size(rng);
+            const double lo[2] = {x - r, y - r}, hi[2] = {x + r, y + r};
+            std::vector<int> seen(400, 0);
+            grid.Near(
+                lo, hi, [&](int k) { ++seen[size_t(k)]; }, [&](int c) { return count[size_t(c)] == 0; });
+            for (int k = 0; k < 400; ++k) {
+                EXPECT_LE(seen[size_t(k)], 1);
+                bool marked = false;
+                grid.CellsOf(*h.holes[k], [&](int c) { marked = marked || count[size_t(c)] > 0; });
+                if (!marked) {
+                    EXPECT_EQ(seen[size_t(k)], 0) << "hole " << k << " box " << s;
+                }
+                const BBox2D<double, false>& b = h.holes[k]->box;
+                if (k % 7 == 0 && b.max.x + w >= lo[0] && b.min.x - w <= hi[0] && b.max.y + w >= lo[1] &&
+                    b.min.y - w <= hi[1]) {
+                    EXPECT_EQ(seen[size_t(k)], 1) << "hole " << k << " box " << s;
+                }
+            }
+        }
+    }
+}
+
 TEST(HoleGrid, WalkStopsAtTheFirstYes)
 {
     Holes h;
