@@ -1821,17 +1821,15 @@ private:
         return true;
     }
 
-    // Calls visit(h, k) for every hole that may be seen from the view: those the box of its radius
-    // (k = -1) or of its open cone k meets (some more than once).
+    // Calls visit(h, k) for every hole that may be seen through the view's open cone k: those the
+    // boxes of the cone meet (some more than once); the box of its radius is the caller's.
     // A hole meeting no cone nor the radius's box is hidden from the view's corner whatever
     // Unseen says of its box, so the cones are walked in steps of a few cells, each step's part
     // of the cone in a box of its own (widened by far more than its rounding).
     template <class F>
-    void NearView(const View& v, F&& visit, bool radius = true)
+    void NearView(const View& v, F&& visit)
     {
         const double px = double(v.P.x), py = double(v.P.y);
-        const double lo[2] = {px - v.r, py - v.r}, hi[2] = {px + v.r, py + v.r};
-        if (radius) m_grid.Near(lo, hi, [&](int h) { visit(h, -1); });
         const double L = 3.0 * m_reach + 1.0;
         const double step = std::max(kConeStep * std::max(m_grid.CellSize(0), m_grid.CellSize(1)), L / 4096.0);
         const double pad = 1e-9 * (L + 1.0);
@@ -2234,18 +2232,15 @@ private:
             for (int f = 0; f < hm->m_count; ++f) {
                 const View& v = m_views.m_array[f];
                 if (!(v.r >= 0.0)) continue;
-                NearView(
-                    v,
-                    [&](int h, int k) {
-                        if (m_mark.m_array[h] == m_markQuery) return;
-                        if (h == m || !m_connected.m_array[h] || HoleAt(h) == nullptr) {
-                            m_mark.m_array[h] = m_markQuery;
-                        } else if (FreeCornerInCone(h, v, k)) {
-                            m_mark.m_array[h] = m_markQuery;
-                            m_cand.m_array[n++] = m_ordPos.m_array[h];
-                        }
-                    },
-                    false);
+                NearView(v, [&](int h, int k) {
+                    if (m_mark.m_array[h] == m_markQuery) return;
+                    if (h == m || !m_connected.m_array[h] || HoleAt(h) == nullptr) {
+                        m_mark.m_array[h] = m_markQuery;
+                    } else if (FreeCornerInCone(h, v, k)) {
+                        m_mark.m_array[h] = m_markQuery;
+                        m_cand.m_array[n++] = m_ordPos.m_array[h];
+                    }
+                });
             }
             std::sort(m_cand.m_array, m_cand.m_array + n);
             for (int i = 0; i < n && !m_connected.m_array[m]; ++i)
