@@ -35,6 +35,8 @@ void TriTopo<Q>::Reset()
     quadEdgs.m_count = 0;
     edgQuads.Reset();
     m_listed = 0;
+    m_deferredFaces = -1;
+    m_deferredSides = 0;
 }
 
 template <class Q>
@@ -43,13 +45,21 @@ void TriTopo<Q>::Copy(const TriTopo& src)
     if (this == &src) return;
     pntQuads.Copy(src.pntQuads);
     m_listed = src.m_listed;
+    m_deferredFaces = src.m_deferredFaces;
+    m_deferredSides = src.m_deferredSides;
     quadEdgs = src.quadEdgs;
     edgQuads.Copy(src.edgQuads);
 }
 
 template <class Q>
-bool TriTopo<Q>::RefreshPntTri(int firstQuad, int newPnts)
+bool TriTopo<Q>::RefreshPntTri(int firstQuad, int newPnts, bool numberEdges)
 {
+    // The sides a first call left unnumbered get their numbers before anything is added.
+    if (m_deferredFaces >= 0) {
+        const int faces = m_deferredFaces, sides = m_deferredSides;
+        m_deferredFaces = -1;
+        if (faces > PolCount() || quadEdgs.m_count < faces || !NumberFreshEdges(faces, sides)) return false;
+    }
     const int nq = PolCount();
     if (firstQuad < 0) firstQuad = 0;
     int need = pntQuads.Rows() + (newPnts > 0 ? newPnts : 0);
@@ -107,7 +117,12 @@ bool TriTopo<Q>::RefreshPntTri(int firstQuad, int newPnts)
     for (int k = firstQuad; k < nq; ++k) quadEdgs.m_array[k] = Vec4<int>(-1, -1, -1, -1);
 
     // 3. Edge numbers.
-    if (firstQuad == 0 && clean && !repeats) return NumberFreshEdges(nq, sides);
+    if (firstQuad == 0 && clean && !repeats) {
+        if (numberEdges) return NumberFreshEdges(nq, sides);
+        m_deferredFaces = nq;
+        m_deferredSides = sides;
+        return true;
+    }
     for (int k = firstQuad; k < nq; ++k) {
         const Q& q = quads->m_array[k];
         const int n = q.Corners();

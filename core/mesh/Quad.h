@@ -56,8 +56,12 @@ public:
     // for every side not numbered yet, shared by every registered face with the same two points.
     // The point table first grows by newPnts lists (and further when a face names a point beyond
     // it). A side that a face of an earlier call already numbered keeps that number. False when
-    // memory ran short and the tables are incomplete.
-    bool RefreshPntTri(int firstQuad, int newPnts);
+    // memory ran short and the tables are incomplete. Without numberEdges a first call over faces
+    // that repeat no corner lists the points only and leaves every side unnumbered (EdgesDeferred);
+    // the next call numbers them first, as this call would have.
+    bool RefreshPntTri(int firstQuad, int newPnts, bool numberEdges = true);
+    // The sides of the faces listed so far are not numbered yet (see RefreshPntTri).
+    bool EdgesDeferred() const { return m_deferredFaces >= 0; }
     // All three tables become copies of src's; quads stays.
     void Copy(const TriTopo& src);
     void Reset();
@@ -86,7 +90,9 @@ public:
     }
 
 private:
-    int m_listed = 0;  // faces below it may have point entries
+    int m_listed = 0;          // faces below it may have point entries
+    int m_deferredFaces = -1;  // faces whose sides wait for their numbers, -1 none
+    int m_deferredSides = 0;
     // Edge numbers for every side when no face was listed before and no face repeats a corner;
     // sides is the number of sides of all faces.
     bool NumberFreshEdges(int nq, int sides);

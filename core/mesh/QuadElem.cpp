@@ -495,6 +495,7 @@ bool TripleClearSmallPolygon(DynamicArray<Vec3<int>>& tris, DynamicArray<Vec3<in
 void QuadElem::ResetOutSide()
 {
     groupScanned = -1;
+    placedFaces = 0;
     outPnts.ReAlloc(0);
     outQuads.ReAlloc(0);
     outMaps.Reset();
@@ -595,6 +596,16 @@ void QuadElem::PadOutMaps(int count)
 
 void QuadElem::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const DynamicArray<int>* list)
 {
+    // Every face written here has placed corners: the run of such faces grows with them, on any
+    // way out.
+    struct Placed {
+        QuadElem& elem;
+        bool run;
+        ~Placed()
+        {
+            if (run) elem.placedFaces = elem.outQuads.m_count;
+        }
+    } placedRun{*this, placedFaces == outQuads.m_count};
     DynamicArray<int> mapOf;
     for (int j = 0; j < maps.Count(); ++j)
         if (maps[j]) outMaps.Unify(mapOf, maps[j]->name, j, maps.Count());
@@ -864,9 +875,12 @@ bool QuadElem::BuildEnd()
         pntRemap[pt] = before;
         outBox.AddPnt(inPnts[pt]);
     }
-    // 3. The written faces in output numbers.
+    // 3. The written faces in output numbers. Without input points the number PlacePnt gives a
+    // point is its output index: faces over placed corners keep theirs.
     const int written = outQuads.m_count;
-    for (int f = 0; f < written; ++f) {
+    bool renumber = nIn > 0 || placedFaces != written || pntRemap.m_count != outPnts.m_count;
+    for (int v = 0; v < pntRemap.m_count && !renumber; ++v) renumber = pntRemap.m_array[v] != v;
+    for (int f = 0; f < written && renumber; ++f) {
         Quad& q = outQuads[f];
         for (int k = 0; k < q.Corners(); ++k) {
             const int v = q.pnt[k];
@@ -1020,7 +1034,9 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
 {
     groupScanned = -1;
     if (firstQuad < 0 || quadCount < 0 || firstPnt < 0 || pntCount < 0) return;
-    const bool fresh = topo.RefreshPntTri(firstQuad, pntCount);
+    // The sides are numbered only when a later call needs them: the walk below reads fresh tables'
+    // point lists instead.
+    const bool fresh = topo.RefreshPntTri(firstQuad, pntCount, false);
     const int end = std::min(firstQuad + quadCount, inQuads.m_count);
     DynamicArray<unsigned char> seen;
     if (end > firstQuad && !Fill(seen, end - firstQuad, static_cast<unsigned char>(0))) return;
@@ -1030,15 +1046,19 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
     // Room for an element per face and a chain entry per corner, so that the rows never move.
     // With distinct corners on every new face, a side's edge row lists (after the faces of earlier
     // calls) exactly the new faces having that side, ascending, as TwoPntIncidPolys finds them.
+    // Without edge numbers (a first call) both point lists of a side ascend and hold each face
+    // once, so the faces having the side are read off the shorter list in the same order.
     int corners = 0;
-    bool rows = fresh && topo.quadEdgs.m_count >= end;
+    bool exact = fresh;
     for (int f = firstQuad; f < end; ++f) {
         const Quad& q = inQuads[f];
         const int n = q.Corners();
         corners += n;
-        for (int a = 0; a < n && rows; ++a)
-            for (int b = a + 1; b < n && rows; ++b) rows = q.pnt[a] != q.pnt[b];
+        for (int a = 0; a < n && exact; ++a)
+            for (int b = a + 1; b < n && exact; ++b) exact = q.pnt[a] != q.pnt[b];
     }
+    const bool lists = exact && topo.EdgesDeferred();
+    const bool rows = exact && !lists && topo.quadEdgs.m_count >= end;
     elemPnts.ReserveRows(elemPnts.Rows() + end - firstQuad);
     elemPnts.ReservePool(elemPnts.PoolCount() + corners);
     elemQuads.ReserveRows(elemQuads.Rows() + end - firstQuad);
@@ -1055,6 +1075,20 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
             for (int k = 0; k < n; ++k) {
                 if (q.edgVis[k]) continue;
                 const int a = q.pnt[k], b = q.pnt[(k + 1) % n];
+                if (lists) {
+                    const bool shortA = topo.pntQuads.Count(a) <= topo.pntQuads.Count(b);
+                    const int u = shortA ? a : b;
+                    const int* row =
+                        topo.pntQuads.HasRow(a) && topo.pntQuads.HasRow(b) ? topo.pntQuads.Row(u) : nullptr;
+                    for (int i = 0, m = row ? topo.pntQuads.Count(u) : 0; i < m; ++i) {
+                        const int f = row[i];
+                        if (f < firstQuad || f >= end || seen[f - firstQuad]) continue;
+                        if (TriTopo<Quad>::FindNeighbour(inQuads[f].pnt, inQuads[f].Corners(), a, b) < 0) continue;
+                        seen[f - firstQuad] = 1;
+                        group.Add(f, 8);
+                    }
+                    continue;
+                }
                 if (const int e = rows ? topo.quadEdgs[group[g]][k] : -1; e >= 0) {
                     const int* row = topo.edgQuads.Row(e);
                     for (int i = 0, m = topo.edgQuads.Count(e); i < m; ++i) {
@@ -1078,7 +1112,7 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
         outline.m_count = 0;
         const Quad& first = inQuads[f0];
         if (group.m_count != 2 || !TwoTriangleOutline(first, inQuads[group[1]], outline))
-            topo.UnifyPolys(outline, group, nullptr, unify, rows);
+            topo.UnifyPolys(outline, group, nullptr, unify, exact);
         // Faces wind the host's way, against their polygon (as WritePolys writes them): the
         // element runs against its faces, so that it reads back as the polygon it was cut from.
         if (int o, a, b; ElemCorner(inPnts, inQuads, group, o, a, b))

@@ -109,6 +109,8 @@ private:
     int TopGroup();
     int groupTop = 0;
     int groupScanned = -1;
+    // The leading output faces that WritePolys wrote, every corner a number PlacePnt handed out.
+    int placedFaces = 0;
     // ReadUv's per host point UVs (all zero between calls) and the entries a call set.
     DynamicArray<Vec2<double>> uvScratch;
     DynamicArray<int> uvTouched;
