@@ -144,16 +144,25 @@ void Polys::FreezeToCells(FrozenCells& f, int spanDivs)
 {
     if (surfs.Count() == 0) return;
     Container<DynamicArray<int>> table;
-    PrepareFreeze(table);
+    // Freezing reads the topology's unique edges alone: where those fit the points, missing
+    // per-point surface lists are not built.
+    if (surfTopo.pntSurfI.Count() != pnts.Count() && surfTopo.pntEdgI.Count() == pnts.Count()) {
+        ReAllocEdgSeg();
+        for (int k = 0; k < surfTopo.EdgCount(); ++k)
+            table.Move(new (std::nothrow) DynamicArray<int>(), surfTopo.EdgCount());
+    } else {
+        PrepareFreeze(table);
+    }
     const int before = pols.Count();
     const auto slot = [&f](int v, int grow) { f.slots.Add(v, std::max(grow, f.slots.m_count / 2)); };
     for (int p = 0; p < before; ++p) slot(p, before);
+    NSurf::FreezeWork work;
     for (int s = 0; s < surfs.Count(); ++s) {
         const Surf* surf = surfs[s];
         if (!surf) continue;
         if (surf->IsNSurf()) {
             const int had = f.corners.m_count / 4;
-            static_cast<const NSurf*>(surf)->FreezeCells(f.corners, pnts, table, surfTopo, spanDivs);
+            static_cast<const NSurf*>(surf)->FreezeCells(f.corners, pnts, table, surfTopo, spanDivs, work);
             for (int k = had; k < f.corners.m_count / 4; ++k) {
                 f.surf.Add(s, std::max(16, f.surf.m_count / 2));
                 slot(-1 - k, 16);
@@ -215,7 +224,8 @@ bool Polys::FSurfToPolys()
 {
     bool any = false;
     const int nS = surfs.Count();
-    DynamicArray<int> outline;  // one loop's points, reused
+    DynamicArray<int> outline;        // one loop's points, reused
+    VectorArray<V3, double> sampled;  // the loop's points of the normal's test, reused
     // The converted surfaces are deleted after the loop, on every way out: the new polygons then
     // lie together on the heap instead of in the gaps each deletion leaves, which the reduction
     // that usually follows reads much faster.
@@ -233,7 +243,7 @@ bool Polys::FSurfToPolys()
         if (!surf || !surf->IsFSurf() || !surf->IsLinear()) continue;
         const FSurf& f = static_cast<const FSurf&>(*surf);
         V3 n(0, 0, 0);
-        const bool hasNormal = f.CalcNorm(n);
+        const bool hasNormal = f.CalcNorm(n, sampled);
         Pol* p = nullptr;
         if (f.loops.Count() == 1) {
             // Without holes: the chain alone, its 2D form only when no alignment drops it again.

@@ -486,6 +486,59 @@ void JoinGroup(Container<DynamicArray<int>>& rows, DynamicArray<int>& groups, in
     if (g == rows.Count() - 1) rows.DeleteLast();
 }
 
+// JoinGroup's rows over slots, each row a list through the slots (no row allocated, a group's
+// members moved to another's in one step). Group ids are not taken again once emptied.
+struct SlotRows {
+    DynamicArray<int> head, tail, count, next;
+    int made = 0;
+
+    bool Alloc(int n)
+    {
+        head.ReAlloc(n);
+        tail.ReAlloc(n);
+        count.ReAlloc(n);
+        next.ReAlloc(n);
+        return head.m_count == n && tail.m_count == n && count.m_count == n && next.m_count == n;
+    }
+    // A new group of slot p alone; its id.
+    int Start(int p)
+    {
+        const int g = made++;
+        head[g] = tail[g] = p;
+        count[g] = 1;
+        next[p] = -1;
+        return g;
+    }
+    // Slot q joins group g as JoinGroup joins it.
+    void Join(DynamicArray<int>& groups, int g, int q)
+    {
+        if (groups[q] == -1) {
+            next[tail[g]] = q;
+            next[q] = -1;
+            tail[g] = q;
+            ++count[g];
+            groups[q] = g;
+            return;
+        }
+        const int h = groups[q];
+        for (int x = head[g]; x >= 0; x = next[x]) groups[x] = h;
+        next[tail[h]] = head[g];
+        tail[h] = tail[g];
+        count[h] += count[g];
+        count[g] = 0;
+        head[g] = -1;
+    }
+    // Group g's members in row order; false when memory is short.
+    bool Members(DynamicArray<int>& out, int g) const
+    {
+        out.m_count = 0;
+        out.ReAllocMem(count[g]);
+        if (out.m_capacity < count[g]) return false;
+        for (int x = head[g]; x >= 0; x = next[x]) out.m_array[out.m_count++] = x;
+        return true;
+    }
+};
+
 }  // namespace
 
 bool Polys::UnifyPolys(Polys& out, DynamicArray<int>& members, DynamicArray<int>* groups,
@@ -888,26 +941,19 @@ void Polys::SurfToReducedPolysUV(int spanDivs, double angle)
     }
     SlotIncidence inc;
     if (!inc.Fill(sc, points)) return plain();
-    // GroupCoplanar over the slots.
+    // GroupCoplanar over the slots, its rows as lists (JoinGroup's orders: a joining cell goes
+    // last, a joining group's members after the other's, in their order).
     DynamicArray<int> groups;
+    SlotRows rows;
     groups.ReAlloc(ns);
-    if (groups.m_count != ns) return plain();
+    if (groups.m_count != ns || !rows.Alloc(ns)) return plain();
     for (int i = 0; i < ns; ++i) groups[i] = -1;
-    Container<DynamicArray<int>> rows;
     DynamicArray<PolEdgPntI> found;
     const bool shortcut = angle > 0 && angle < 1.5;
     const double cosIn = shortcut ? std::cos(angle * 0.999) : 2, cosOut = shortcut ? std::cos(angle * 1.001) : -2;
     for (int p = 0; p < ns; ++p) {
         if (!sc.live[p] || !hasNormal[p]) continue;
-        if (groups[p] == -1) {
-            DynamicArray<int>* row = new (std::nothrow) DynamicArray<int>();
-            if (!row) return plain();
-            row->Add(p, 4);
-            const int before = rows.Count();
-            rows.Move(row, kGrow);
-            if (rows.Count() == before) return plain();
-            groups[p] = before;
-        }
+        if (groups[p] == -1) groups[p] = rows.Start(p);
         const int* chain = sc.Chain(p);
         const int m = sc.Count(p);
         for (int e = 0; e < m; ++e) {
@@ -919,7 +965,7 @@ void Polys::SurfToReducedPolysUV(int spanDivs, double angle)
                 const int ep = sc.elemI[p], eq = sc.elemI[q];
                 if (ep != -1 && eq != -1 && elem->IsElemSel(ep) != elem->IsElemSel(eq)) continue;
                 if (!AngleBelow(normals[p], normals[q], lengths[p], lengths[q], angle, cosIn, cosOut)) continue;
-                JoinGroup(rows, groups, groups[p], q);
+                rows.Join(groups, groups[p], q);
             }
         }
     }
@@ -944,9 +990,14 @@ void Polys::SurfToReducedPolysUV(int spanDivs, double angle)
             premerged.m_array[i] = nullptr;
         }
     };
-    for (int g = 0; g < rows.Count(); ++g) {
-        const DynamicArray<int>* row = rows[g];
-        if (!row || row->m_count < 2) continue;
+    DynamicArray<int> members;
+    for (int g = 0; g < rows.made; ++g) {
+        if (rows.count[g] < 2) continue;
+        if (!rows.Members(members, g)) {
+            drop();
+            return plain();
+        }
+        const DynamicArray<int>* row = &members;
         int cells = 0;
         for (int i = 0; i < row->m_count; ++i) cells += f.slots[(*row)[i]] < 0 ? 1 : 0;
         if (cells == 0) continue;

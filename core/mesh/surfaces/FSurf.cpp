@@ -18,11 +18,17 @@ namespace {
 constexpr double kHalfPi = 1.5707963267948966;
 
 // True when n points against the loop's area normal: the loop starts at a reflex corner.
+bool AgainstArea(const NurbsCurve<double>& loop, const Vec3<double>& n, VectorArray<Vec3<double>, double>& pts)
+{
+    pts.m_count = 0;
+    BaseSegment<double>::CalcIsoDivPoints(pts, loop.segs, 1, true, true);
+    return CalcNewellSum(pts.m_array, nullptr, pts.m_count).Dot(n) < 0;
+}
+
 bool AgainstArea(const NurbsCurve<double>& loop, const Vec3<double>& n)
 {
     VectorArray<Vec3<double>, double> pts;
-    BaseSegment<double>::CalcIsoDivPoints(pts, loop.segs, 1, true, true);
-    return CalcNewellSum(pts.m_array, nullptr, pts.m_count).Dot(n) < 0;
+    return AgainstArea(loop, n, pts);
 }
 
 }  // namespace
@@ -474,11 +480,17 @@ bool FSurf::CalcPntNorm(BRay<double>& ray, const GeomPick<double>& pick) const
 
 bool FSurf::CalcNorm(Vec3<double>& n) const
 {
+    VectorArray<Vec3<double>, double> work;
+    return CalcNorm(n, work);
+}
+
+bool FSurf::CalcNorm(Vec3<double>& n, VectorArray<Vec3<double>, double>& work) const
+{
     if (loops.Count() == 0 || !loops[0]) return false;
     Vec3<double> prev, corner, next;
     if (!loops[0]->Calc3pnt(prev, corner, next)) return false;
     if (!CalculatePolNormTempl(corner, next, prev, n)) return false;
-    if (AgainstArea(*loops[0], n)) n = -n;
+    if (AgainstArea(*loops[0], n, work)) n = -n;
     return true;
 }
 

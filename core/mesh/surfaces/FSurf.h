@@ -58,6 +58,8 @@ public:
     bool CalcPnt(Vec3<double>& p, const GeomPick<double>& pick) const override;
     bool CalcPntNorm(BRay<double>& ray, const GeomPick<double>& pick) const override;
     bool CalcNorm(Vec3<double>& n) const override;
+    // The same, the loop's points sampled into work (kept by a caller asking many surfaces).
+    bool CalcNorm(Vec3<double>& n, VectorArray<Vec3<double>, double>& work) const;
     bool CalcCSys(CSys<double>& cs) const override;
     void CalcEdgPnt(Vec3<double>& p, const IhEdgT<double>& at) const override;
     void CalcEdgTan(BRay<double>& ray, const IhEdgT<double>& at) const override;

@@ -340,7 +340,8 @@ bool NSurf::Extrude(Container<Surf>& out, SurfPoints& p, DynamicArray<int>& map,
 void NSurf::Freeze(Container<Pol>& out, SurfPoints& p, Container<DynamicArray<int>>& edgePnts, const SurfTopoD& topo,
                    int div) const
 {
-    FreezeGrid(p, edgePnts, topo, div, [&](const int* q, int n, int cells) {
+    FreezeWork work;
+    FreezeGrid(p, edgePnts, topo, div, work, [&](const int* q, int n, int cells) {
         Pol* pol = new (std::nothrow) Pol(p, q, n);
         if (!pol) return false;
         pol->SetElemSketchMat(elem, sketch, mat, 0);
@@ -350,9 +351,9 @@ void NSurf::Freeze(Container<Pol>& out, SurfPoints& p, Container<DynamicArray<in
 }
 
 void NSurf::FreezeCells(DynamicArray<int>& cells, SurfPoints& p, Container<DynamicArray<int>>& edgePnts,
-                        const SurfTopoD& topo, int div) const
+                        const SurfTopoD& topo, int div, FreezeWork& work) const
 {
-    FreezeGrid(p, edgePnts, topo, div, [&](const int* q, int n, int count) {
+    FreezeGrid(p, edgePnts, topo, div, work, [&](const int* q, int n, int count) {
         const int at = cells.m_count;
         if (cells.m_capacity < at + 4) cells.ReAllocMem(std::max(at + 4 * count, at + at / 2));
         if (cells.m_capacity < at + 4) return false;
@@ -364,7 +365,7 @@ void NSurf::FreezeCells(DynamicArray<int>& cells, SurfPoints& p, Container<Dynam
 
 template <class Emit>
 void NSurf::FreezeGrid(SurfPoints& p, Container<DynamicArray<int>>& edgePnts, const SurfTopoD& topo, int div,
-                       Emit&& emit) const
+                       FreezeWork& work, Emit&& emit) const
 {
     if (!HasNet()) return;
     const NurbsSurface<double>& s = *surface;
@@ -372,7 +373,9 @@ void NSurf::FreezeGrid(SurfPoints& p, Container<DynamicArray<int>>& edgePnts, co
         for (int k = 0; k < topo.EdgCount(); ++k)
             edgePnts.Move(new (std::nothrow) DynamicArray<int>(), topo.EdgCount());
     // A closed direction is sampled with its end: the last row (column) is the seam.
-    DynamicArray<double> tu, tv;
+    DynamicArray<double>& tu = work.tu;
+    DynamicArray<double>& tv = work.tv;
+    tu.m_count = tv.m_count = 0;
     s.knotU.CalcSpanDivT(tu, s.knotU.degree < 2 ? 1 : div, false);
     s.knotV.CalcSpanDivT(tv, s.knotV.degree < 2 ? 1 : div, false);
     // Zero-length spans (full-multiplicity knots) give no strip.
@@ -384,8 +387,9 @@ void NSurf::FreezeGrid(SurfPoints& p, Container<DynamicArray<int>>& edgePnts, co
     }
     const int nu = tu.m_count, nv = tv.m_count;
     if (nu < 2 || nv < 2) return;
-    GridArray<int> g;
-    if (!g.Alloc(nu, nv)) return;
+    // The grid of the surface before is taken again when its size fits: every entry is set anew.
+    GridArray<int>& g = work.grid;
+    if ((g.nRows != nu || g.nCols != nv) && !g.Alloc(nu, nv)) return;
     g.Set(-1);
     IdxItem<e_Order> found[4];
     for (int j = 0; j < 4; ++j) {
@@ -394,7 +398,8 @@ void NSurf::FreezeGrid(SurfPoints& p, Container<DynamicArray<int>>& edgePnts, co
         found[j] = topo.FindEdg(*Edge(j));
         const int k = found[j].index;
         if (k < 0 || k >= edgePnts.Count() || !edgePnts[k] || edgePnts[k]->m_count == 0) continue;
-        DynamicArray<int> list(*edgePnts[k]);
+        DynamicArray<int>& list = work.list;
+        list = *edgePnts[k];
         if (list.m_count != g.EdgLength(e_Edg4(j))) continue;
         if (found[j].value == ORDER_REV) ReverseArray(list.m_array, list.m_count);
         g.SetEdg(list, e_Edg4(j), ORDER_FWD);

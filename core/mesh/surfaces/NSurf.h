@@ -63,10 +63,16 @@ public:
                  double dist, int grow) const override;
     void Freeze(Container<Pol>& out, SurfPoints& p, Container<DynamicArray<int>>& edgePnts, const SurfTopoD& topo,
                 int div) const override;
+    // A freeze's work arrays, kept from one surface to the next by a caller freezing many.
+    struct FreezeWork {
+        DynamicArray<double> tu, tv;
+        DynamicArray<int> list;
+        GridArray<int> grid;
+    };
     // The cells Freeze would make polygons of, as corner lists appended to cells (4 entries each, the
     // last -1 for a triangle), in the same order and with the same points added to the pool.
     void FreezeCells(DynamicArray<int>& cells, SurfPoints& p, Container<DynamicArray<int>>& edgePnts,
-                     const SurfTopoD& topo, int div) const;
+                     const SurfTopoD& topo, int div, FreezeWork& work) const;
     bool CalcPnt(Vec3<double>& p, const GeomPick<double>& pick) const override;
     bool CalcPntNorm(BRay<double>& ray, const GeomPick<double>& pick) const override;
     bool CalcNorm(Vec3<double>& n) const override;
@@ -111,7 +117,7 @@ private:
     // corners handed to emit(corners, count, cells) in row order; stops when emit answers false.
     template <class Emit>
     void FreezeGrid(SurfPoints& p, Container<DynamicArray<int>>& edgePnts, const SurfTopoD& topo, int div,
-                    Emit&& emit) const;
+                    FreezeWork& work, Emit&& emit) const;
     bool HasNet() const { return surface && surface->pntIdx.nRows > 0 && surface->pntIdx.nCols > 0; }
 
     Container<BaseSegment<double>> m_none;  // answer without a surface

@@ -432,22 +432,27 @@ TEST(FSurfNormal, FollowsTheLoopWhereverItStarts)
         {"L clockwise from the reflex corner", {3, 2, 1, 0, 5, 4}, -1},
         {"start on a straight run", {6, 1, 2, 3, 4, 5, 0}, 0},
     };
+    // One work array for every case, each taking it as the case before left it.
+    VectorArray<V3, double> work;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         FSurf s(pnts);
         DynamicArray<int> l;
         for (int i : k.loop) l.Add(i, 8);
         s.AllocPolygon(l);
-        V3 n;
+        V3 n, w;
         CSys<double> cs;
         if (k.z == 0) {
             EXPECT_FALSE(s.CalcNorm(n));
+            EXPECT_FALSE(s.CalcNorm(w, work));
             continue;
         }
         ASSERT_TRUE(s.CalcNorm(n));
         EXPECT_EQ(n.x, 0);
         EXPECT_EQ(n.y, 0);
         EXPECT_EQ(n.z, k.z);
+        ASSERT_TRUE(s.CalcNorm(w, work));
+        EXPECT_EQ(w.z, k.z);
         ASSERT_TRUE(s.CalcCSys(cs));
         EXPECT_EQ(cs.K.z, k.z);
         EXPECT_EQ(cs.I.Cross(cs.K).Dot(cs.J), 1) << "J stays I x K";

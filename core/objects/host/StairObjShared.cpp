@@ -56,9 +56,10 @@ bool Finish(Stair& stair, GObj& obj, const StepsOpt& opt, double tol, bool freez
     const bool reduce = opt.IntAt(StepsOpt::kReduce) != 0;
     if (freeze) {
         p.ReAllocEdgSeg();
-        p.surfTopo.AllocPntSurfI();
+        // Frozen and reduced in one: the cells that merge are never made polygons. That freeze reads
+        // the topology's unique edges alone.
+        if (!reduce) p.surfTopo.AllocPntSurfI();
         p.surfTopo.AllocEdges();
-        // Frozen and reduced in one: the cells that merge are never made polygons.
         if (reduce) p.SurfToReducedPolysUV(opt.IntAt(StepsOpt::kSidesPerSeg), 0.001);
         else p.SurfToPolys(opt.IntAt(StepsOpt::kSidesPerSeg));
         p.surfs.Reset();
