@@ -123,9 +123,12 @@ struct SweepGrid {
             return pol ? pol->chain.m_array : nullptr;
         }
         if (p != m_next) m_r = p / cols, m_k = p % cols;
-        int nr[4], nc[4];
-        Corners(m_r, m_k, nr, nc);
-        for (int i = 0; i < 4; ++i) m_quad[i] = grid(nr[i], nc[i]);
+        // The corners of Corners(m_r, m_k).
+        const int *a = grid.rows[m_r], *b = grid.rows[m_r + 1], k = m_k;
+        m_quad[0] = a[k];
+        m_quad[1] = acw ? a[k + 1] : b[k];
+        m_quad[2] = b[k + 1];
+        m_quad[3] = acw ? b[k] : a[k + 1];
         m_next = p + 1;
         if (++m_k == cols) m_k = 0, ++m_r;
         n = 4;
@@ -163,8 +166,11 @@ struct SweepGrid {
     mutable int m_next = 0, m_r = 0, m_k = 0;
 };
 
+// plain: set when the mesh's polygons are all the sweep's, made in the plain layout (so none has
+// a sketch colour yet).
 bool AllocPipePolys(Polys& mesh, int profile, double width, int sides, int kind, int railDiv, Pos& points,
-                    DynamicArray<double>& values, bool closed, const char* name, st_UV_OPTIONS& uv, double thresh)
+                    DynamicArray<double>& values, bool closed, const char* name, st_UV_OPTIONS& uv, double thresh,
+                    bool& plainOut)
 {
     if (profile == 1 && sides < 1) return false;
     Curs path(mesh.elem);
@@ -206,6 +212,7 @@ bool AllocPipePolys(Polys& mesh, int profile, double width, int sides, int kind,
     }
     const SweepGrid g{grid, cells, firstPnt, shape.m_count, frames.FrameCount(), frames.closed, CalcAcwOrient2D(shape)};
     const bool plain = fresh && !watch.Failed() && g.IsPlain(mesh);
+    plainOut = plain;
     if (!plain || !mesh.polTopo.AllocPntPolIFrom([&](int p, int& n) { return g.Chain(mesh, p, n); }))
         mesh.polTopo.AllocPntPolI();
     if (uv.Active != 0 && fresh) {
@@ -295,10 +302,17 @@ bool PipeSweep::AllocPipe(Polys& mesh, int kind, int profile, double width, int 
                           const char* name, st_UV_OPTIONS& uv, double thresh)
 {
     if (!(width >= kMinWidth) || points.m_count < 2) return false;
-    bool built = false;
+    bool built = false, plain = false;
     if (kind == 1) built = AllocPipeNurbs(mesh, profile, width, path, railDiv, points, values, normal, closed, thresh);
     else if (kind == 0)
-        built = AllocPipePolys(mesh, profile, width, sides, path, railDiv, points, values, closed, name, uv, thresh);
-    if (built) mesh.SetSketchColor(colour);
-    return built;
+        built =
+            AllocPipePolys(mesh, profile, width, sides, path, railDiv, points, values, closed, name, uv, thresh, plain);
+    if (!built) return false;
+    // New polygons have no sketch colour: "none" need not be written to each of them.
+    if (plain && colour == -1)
+        for (int i = 0; i < mesh.surfs.Count(); ++i) {
+            if (mesh.surfs[i]) mesh.surfs[i]->sketch = colour;
+        }
+    else mesh.SetSketchColor(colour);
+    return true;
 }

@@ -28,6 +28,7 @@ struct Sweep {
     V3 normal = V3(0, 0, 1);
     const char* name = nullptr;
     double thresh = 1e-6;
+    int colour = 3;
 };
 
 struct Built {
@@ -45,7 +46,7 @@ void Build(Built& b, const Sweep& s, std::initializer_list<V3> pts, std::initial
     for (double v : vals) values.Add(v, 4);
     for (int i = values.m_count; i < points.m_count; ++i) values.Add(vals.size() ? 0.0 : 1.0, 4);
     b.answer = PipeSweep::AllocPipe(b.mesh, s.kind, s.profile, s.width, s.sides, s.path, s.railDiv, points, values,
-                                    s.normal, s.closed, 3, s.name, b.uv, s.thresh);
+                                    s.normal, s.closed, s.colour, s.name, b.uv, s.thresh);
 }
 
 // The rail points as the centres of the square rings (four points per ring, in ring order).
@@ -214,8 +215,8 @@ TEST(PipeSweep, EveryCornerGetsAUV)
 
 // On a fresh mesh the sweep fills the incidence lists and the UV chains from its grid; on a mesh
 // that has a map already it takes the general way (the map before the sweep, AllocPntPolI,
-// MapQuadGrid). Both leave the same points, polygons, lists, chains and pool, also where quads
-// share their four points (a closed chain of two points) and where the chain runs back.
+// MapQuadGrid). Both leave the same points, polygons, colours, lists, chains and pool, also where
+// quads share their four points (a closed chain of two points) and where the chain runs back.
 TEST(PipeSweep, FreshMeshEqualsTheGeneralWay)
 {
     struct Case {
@@ -232,12 +233,14 @@ TEST(PipeSweep, FreshMeshEqualsTheGeneralWay)
         {0, 2, true, {V3(0, 0, 0), V3(2, 0, 0), V3(2, 2, 0), V3(0, 2, 0)}},
         {1, 0, false, {V3(0, 0, 0), V3(1, 0, 0), V3(0, 0, 0)}},
     };
+    int colour = -1;
     for (const Case& c : cases) {
         Sweep s;
         s.profile = c.profile;
         s.path = c.path;
         s.closed = c.closed;
         s.sides = 2;
+        s.colour = colour = colour == -1 ? 5 : -1;
         Built fresh, general;
         fresh.uv.Active = general.uv.Active = 1;
         general.mesh.uvMaps.AddEmptyMap("other", 0);
@@ -251,6 +254,8 @@ TEST(PipeSweep, FreshMeshEqualsTheGeneralWay)
         ASSERT_EQ(a.pnts.Count(), b.pnts.Count());
         ASSERT_EQ(a.pols.Count(), b.pols.Count());
         for (int p = 0; p < a.pols.Count(); ++p) {
+            EXPECT_EQ(a.pols[p]->sketchColor, s.colour);
+            EXPECT_EQ(b.pols[p]->sketchColor, s.colour);
             ASSERT_EQ(a.pols[p]->chain.m_count, b.pols[p]->chain.m_count);
             for (int k = 0; k < a.pols[p]->chain.m_count; ++k) EXPECT_EQ(a.pols[p]->chain[k], b.pols[p]->chain[k]);
         }
