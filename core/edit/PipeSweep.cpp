@@ -146,6 +146,8 @@ struct SweepGrid {
         int entries = 4 * quads;
         for (int p = quads; p < count; ++p) entries += mesh.pols[p] ? mesh.pols[p]->chain.m_count : 0;
         map.polUV.Reserve(count, entries);
+        // Room in the pool for the nodes and the caps' corners, which MapPlanar adds after them.
+        map.uv.ReAllocMem(grid.nRows * grid.nCols + entries - 4 * quads);
         const int base = map.AddGridUVs(grid, dist, opt);
         const int C = grid.nCols;
         int nr[4], nc[4];
