@@ -834,17 +834,19 @@ template <class T, class P>
 bool PolTopo<T, P>::FillShared(const DynamicArray<int>* list)
 {
     const int n = pntPolI.Count();
-    for (int i = 0; i < n; ++i)
-        if (pntPolI[i]->m_count > 0) return false;
-    // One pass over the polygons: their chains copied in order, the entries counted per point.
+    if (!pntPolI.AllEmpty()) return false;
+    // One pass over the polygons: their chains copied in order, the entries counted per point in
+    // a compact array (turned into each list's end as the entries are placed).
     const int count = list ? list->m_count : pols->Count();
-    DynamicArray<int> corners, flat;
+    DynamicArray<int> corners, flat, ends;
     corners.ReAllocMem(count);
+    ends.ReAlloc(n);
+    if (corners.m_capacity < count || ends.m_count != n) return false;
+    std::memset(ends.m_array, 0, sizeof(int) * std::size_t(n));
     int64_t total = 0;
-    bool ok = corners.m_capacity >= count;
     // The polygons lie apart on the heap: their objects and chains are fetched some steps ahead.
     constexpr int kAhead = 8;
-    for (int i = 0; ok && i < count; ++i) {
+    for (int i = 0; i < count; ++i) {
         if (i + 2 * kAhead < count) __builtin_prefetch(PolAt(list ? (*list)[i + 2 * kAhead] : i + 2 * kAhead));
         if (i + kAhead < count)
             if (const P* ahead = PolAt(list ? (*list)[i + kAhead] : i + kAhead))
@@ -854,32 +856,37 @@ bool PolTopo<T, P>::FillShared(const DynamicArray<int>* list)
         corners.m_array[corners.m_count++] = c;
         if (c == 0) continue;
         if (flat.m_count + c > flat.m_capacity) flat.ReAllocMem(flat.m_count + std::max(c, flat.m_count / 2 + 64));
-        if (flat.m_count + c > flat.m_capacity) {
-            ok = false;
-            break;
-        }
+        if (flat.m_count + c > flat.m_capacity) return false;
         std::memcpy(flat.m_array + flat.m_count, pol->chain.m_array, sizeof(int) * std::size_t(c));
         for (int j = 0; j < c; ++j) {
             const int pt = flat.m_array[flat.m_count + j];
             if (pt < 0 || pt >= n) continue;
-            pntPolI.Count(pt);
+            ++ends.m_array[pt];
             ++total;
         }
         flat.m_count += c;
     }
-    if (!ok) {
-        pntPolI.ClearCounts();
-        return false;
+    if (total > INT32_MAX) return false;
+    PolPntI* shared = total > 0
+                          ? static_cast<PolPntI*>(ArrayAllocate(nullptr, sizeof(PolPntI) * std::size_t(total), false))
+                          : nullptr;
+    if (total > 0 && !shared) return false;
+    // Each count becomes its list's start, which then walks to its end as the entries come.
+    for (int i = 0, at = 0; i < n; ++i) {
+        const int c = ends.m_array[i];
+        ends.m_array[i] = at;
+        at += c;
     }
-    if (!pntPolI.Share(total)) return false;
     for (int i = 0, at = 0; i < count; ++i) {
         const int p = list ? (*list)[i] : i;
-        for (int j = 0; j < corners.m_array[i]; ++j) {
+        const int c = corners.m_array[i];
+        for (int j = 0; j < c; ++j) {
             const int pt = flat.m_array[at + j];
-            if (pt >= 0 && pt < n) pntPolI.Put(pt, PolPntI{p, j});
+            if (pt >= 0 && pt < n) shared[ends.m_array[pt]++] = PolPntI{p, j};
         }
-        at += corners.m_array[i];
+        at += c;
     }
+    pntPolI.Adopt(shared, total, ends.m_array);
     return true;
 }
 

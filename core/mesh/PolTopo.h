@@ -11,6 +11,7 @@
 #include "core/foundation/VEC.h"
 #include "core/foundation/VectorArray.h"
 #include "core/mesh/PolIndex.h"
+#include "core/sort/Compiler.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -84,6 +85,8 @@ public:
     // Appends e to list i (a full list grows by step).
     void Add(int i, const PolPntI& e, int step)
     {
+        m_empty = false;
+        m_owning = true;
         List& l = m_lists[i];
         if (l.m_capacity == 0 && l.m_count > 0) {
             PolPntI* own = ArrayResizeBuffer<PolPntI>(nullptr, 0, l.m_count + (step > 1 ? step : 1));
@@ -107,13 +110,17 @@ public:
     // Deletes every list.
     void Reset()
     {
-        for (int i = 0; i < m_count; ++i) m_lists[i].~List();
+        // Lists holding shared entries own nothing: only Add gives one a buffer to free.
+        if (m_owning)
+            for (int i = 0; i < m_count; ++i) m_lists[i].~List();
         std::free(static_cast<void*>(m_lists));
         std::free(static_cast<void*>(m_shared));
         m_lists = nullptr;
         m_shared = nullptr;
         m_sharedCount = 0;
         m_count = 0;
+        m_empty = true;
+        m_owning = false;
     }
     void DeleteLast()
     {
@@ -136,45 +143,54 @@ public:
         m_count = n;
         return true;
     }
-    // Gives every list room for as many entries as its count says, all in one shared buffer of
-    // total entries, and empties the lists for Put. The caller counts each list's entries into its
-    // m_count, the lists having been empty. False (every count back at 0, nothing else changed)
-    // when the buffer cannot be had; the caller then adds entry by entry.
-    bool Share(int64_t total)
+    // A table of no lists becomes n lists on entries of shared as Adopt gives them; false (nothing
+    // changed, shared not taken) when the block cannot be had.
+    bool AdoptNew(int n, PolPntI* shared, int64_t total, const int* ends)
     {
-        PolPntI* shared =
-            total > 0 ? static_cast<PolPntI*>(ArrayAllocate(nullptr, sizeof(PolPntI) * std::size_t(total), false))
-                      : nullptr;
-        if (total > 0 && !shared) {
-            ClearCounts();
-            return false;
+        if (m_count != 0 || n <= 0) return false;
+        List* block = static_cast<List*>(ArrayAllocate(nullptr, sizeof(List) * std::size_t(n), false));
+        if (!block) return false;
+        for (int i = 0, at = 0; i < n; ++i) {
+            List& l = *new (block + i) List();
+            const int c = ends[i] - at;
+            l.m_array = c > 0 ? shared + at : nullptr;
+            l.m_count = c;
+            at = ends[i];
         }
+        std::free(static_cast<void*>(m_lists));
+        std::free(static_cast<void*>(m_shared));
+        m_lists = block;
+        m_count = n;
+        m_shared = shared;
+        m_sharedCount = total;
+        m_empty = total == 0;
+        return true;
+    }
+    // Every list empty (cheap while nothing was added since the table was made or reset).
+    bool AllEmpty() const
+    {
+        if (m_empty) return true;
+        for (int i = 0; i < m_count; ++i)
+            if (m_lists[i].m_count > 0) return false;
+        return true;
+    }
+    // The lists, all of them empty, take their entries from shared (total of them, which the
+    // table takes over): list i the ones from ends[i - 1] (0 for the first) to ends[i].
+    void Adopt(PolPntI* shared, int64_t total, const int* ends)
+    {
         std::free(static_cast<void*>(m_shared));
         m_shared = shared;
         m_sharedCount = total;
-        int64_t at = 0;
-        for (int i = 0; i < m_count; ++i) {
+        if (total > 0) m_empty = false;
+        for (int i = 0, at = 0; i < m_count; ++i) {
             List& l = m_lists[i];
-            ArrayFreeBuffer(l.m_array, l.m_capacity);
-            l.m_array = l.m_count > 0 ? shared + at : nullptr;
+            if (l.m_capacity > 0) ArrayFreeBuffer(l.m_array, l.m_capacity);
+            const int c = ends[i] - at;
+            l.m_array = c > 0 ? shared + at : nullptr;
+            l.m_count = c;
             l.m_capacity = 0;
-            at += l.m_count;
-            l.m_count = 0;
+            at = ends[i];
         }
-        return true;
-    }
-    // Appends e to list i within the room Share gave it.
-    void Put(int i, const PolPntI& e)
-    {
-        List& l = m_lists[i];
-        l.m_array[l.m_count++] = e;
-    }
-    // Raises list i's count, to be handed to Share.
-    void Count(int i) { ++m_lists[i].m_count; }
-    // The counts raised for Share set back to 0.
-    void ClearCounts()
-    {
-        for (int i = 0; i < m_count; ++i) m_lists[i].m_count = 0;
     }
 
     // Every list owns its buffer or holds entries of the shared one; those lie inside it, in list
@@ -200,6 +216,8 @@ private:
     PolPntI* m_shared = nullptr;
     int64_t m_sharedCount = 0;
     int m_count = 0;
+    bool m_empty = true;    // no list has held an entry since the table was made or reset
+    bool m_owning = false;  // some list may own its buffer (Add ran since the table was made or reset)
 };
 
 template <class T, class P>
@@ -228,6 +246,12 @@ public:
     void AllocPntPolI();
     void AllocPntPolI(const DynamicArray<int>& list);
     void AddPolPntPolI(int p);
+    // AllocPntPolI into a table of no lists, the chains given by a caller that knows them without
+    // reading the polygons: chain(p, n) answers polygon p's entries (valid until the next call) and
+    // sets n to their count, for p from 0 up, twice over; they must be the polygons' own. False
+    // (still no lists) when it cannot be filled so.
+    template <class F>
+    bool AllocPntPolIFrom(F&& chain);
     // Deletes every incidence of polygon p from the lists of its chain's points.
     void RemovePol(int p);
 
@@ -267,3 +291,48 @@ private:
     // false (the lists still empty) when a list held entries or the buffer cannot be had.
     bool FillShared(const DynamicArray<int>* list);
 };
+
+template <class T, class P>
+template <class F>
+bool PolTopo<T, P>::AllocPntPolIFrom(F&& chain)
+{
+    if (pntPolI.Count() != 0 || !pnts || pnts->m_count <= 0 || !pols) return false;
+    const int n = pnts->m_count, count = pols->Count();
+    DynamicArray<int> ends;
+    ends.ReAlloc(n);
+    if (ends.m_count != n) return false;
+    std::memset(ends.m_array, 0, sizeof(int) * std::size_t(n));
+    int64_t total = 0;
+    for (int p = 0; p < count; ++p) {
+        int c = 0;
+        const int* e = chain(p, c);
+        for (int j = 0; j < c; ++j)
+            if (e[j] >= 0 && e[j] < n) {
+                ++ends.m_array[e[j]];
+                ++total;
+            }
+    }
+    if (total > INT32_MAX) return false;
+    PolPntI* shared = total > 0
+                          ? static_cast<PolPntI*>(ArrayAllocate(nullptr, sizeof(PolPntI) * std::size_t(total), false))
+                          : nullptr;
+    if (total > 0 && !shared) return false;
+    // Each count becomes its list's start, which then walks to its end as the entries come.
+    for (int i = 0, at = 0; i < n; ++i) {
+        const int c = ends.m_array[i];
+        ends.m_array[i] = at;
+        at += c;
+    }
+    for (int p = 0; p < count; ++p) {
+        int c = 0;
+        const int* e = chain(p, c);
+        for (int j = 0; j < c; ++j)
+            if (e[j] >= 0 && e[j] < n) shared[ends.m_array[e[j]]++] = PolPntI{p, j};
+    }
+    if (pntPolI.AdoptNew(n, shared, total, ends.m_array)) {
+        KALDO_ASSERT(pntPolI.IsValid(), "incidence lists outside their shared buffer");
+        return true;
+    }
+    std::free(static_cast<void*>(shared));
+    return false;
+}

@@ -10,7 +10,9 @@
 #include "core/foundation/ArrayFunction.h"
 #include "core/foundation/DynamicArray.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -139,6 +141,22 @@ public:
         const int* src = own ? m_pool.m_array + from : c.m_array;
         if (c.m_count > 0) std::memmove(m_pool.m_array + at, src, sizeof(int) * std::size_t(c.m_count));
         m_spans.m_array[m_spans.m_count++] = Span{at, c.m_count, c.m_count};
+    }
+    // n chains of each entries apiece, in order from entries (which must not lie in this pool), as n
+    // AddCopy calls would add them; false (nothing added) when the slots or entries cannot be had.
+    bool AddRun(const int* entries, int n, int each, int step)
+    {
+        if (n <= 0 || each < 0 || int64_t(n) * each > INT32_MAX) return n == 0;
+        if (m_spans.m_count + n > m_spans.m_capacity) {
+            const int grow = std::max(n, step > 1 ? step : 1);
+            m_spans.ReAllocMem(m_spans.m_count + std::max(grow, m_spans.m_capacity / 2));
+            if (m_spans.m_count + n > m_spans.m_capacity) return false;
+        }
+        const int at = Take(n * each);
+        if (at < 0) return false;
+        if (each > 0) std::memcpy(m_pool.m_array + at, entries, sizeof(int) * std::size_t(n) * std::size_t(each));
+        for (int i = 0; i < n; ++i) m_spans.m_array[m_spans.m_count++] = Span{at + i * each, each, each};
+        return true;
     }
     // A copy of the entries of a.
     void AddArray(const DynamicArray<int>& a, int step) { AddCopy(UVChainC{a.m_array, a.m_count, true}, step); }

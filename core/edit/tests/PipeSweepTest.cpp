@@ -4,6 +4,7 @@
 #include "core/edit/PipeSweep.h"
 
 #include "core/curves/tests/FakeElements.h"
+#include "core/mesh/MeshCheck.h"
 #include "core/mesh/Polys.h"
 #include "core/options/Options.h"
 #include "testing/scene/MeshChecks.h"
@@ -27,6 +28,7 @@ struct Sweep {
     V3 normal = V3(0, 0, 1);
     const char* name = nullptr;
     double thresh = 1e-6;
+    int colour = 3;
 };
 
 struct Built {
@@ -44,7 +46,7 @@ void Build(Built& b, const Sweep& s, std::initializer_list<V3> pts, std::initial
     for (double v : vals) values.Add(v, 4);
     for (int i = values.m_count; i < points.m_count; ++i) values.Add(vals.size() ? 0.0 : 1.0, 4);
     b.answer = PipeSweep::AllocPipe(b.mesh, s.kind, s.profile, s.width, s.sides, s.path, s.railDiv, points, values,
-                                    s.normal, s.closed, 3, s.name, b.uv, s.thresh);
+                                    s.normal, s.closed, s.colour, s.name, b.uv, s.thresh);
 }
 
 // The rail points as the centres of the square rings (four points per ring, in ring order).
@@ -207,6 +209,75 @@ TEST(PipeSweep, EveryCornerGetsAUV)
             ASSERT_EQ(uv.m_count, b.mesh.pols[p]->Count()) << "polygon " << p;
             for (int k = 0; k < uv.m_count; ++k)
                 EXPECT_TRUE(uv[k] >= 0 && uv[k] < map.uv.m_count) << "polygon " << p << " corner " << k;
+        }
+    }
+}
+
+// On a fresh mesh the sweep fills the incidence lists and the UV chains from its grid; on a mesh
+// that has a map already it takes the general way (the map before the sweep, AllocPntPolI,
+// MapQuadGrid). Both leave the same points, polygons, colours, lists, chains and pool, also where
+// quads share their four points (a closed chain of two points) and where the chain runs back.
+TEST(PipeSweep, FreshMeshEqualsTheGeneralWay)
+{
+    struct Case {
+        int profile, path;
+        bool closed;
+        std::initializer_list<V3> pts;
+    };
+    const Case cases[] = {
+        {0, 0, false, {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0)}},
+        {1, 0, true, {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)}},
+        {0, 0, true, {V3(0, 0, 0), V3(1, 0, 0)}},
+        {1, 0, true, {V3(0, 0, 0), V3(0, 2, 1)}},
+        {1, 1, false, {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 1), V3(3, 1, 0)}},
+        {0, 2, true, {V3(0, 0, 0), V3(2, 0, 0), V3(2, 2, 0), V3(0, 2, 0)}},
+        {1, 0, false, {V3(0, 0, 0), V3(1, 0, 0), V3(0, 0, 0)}},
+    };
+    int colour = -1;
+    for (const Case& c : cases) {
+        Sweep s;
+        s.profile = c.profile;
+        s.path = c.path;
+        s.closed = c.closed;
+        s.sides = 2;
+        s.colour = colour = colour == -1 ? 5 : -1;
+        Built fresh, general;
+        fresh.uv.Active = general.uv.Active = 1;
+        general.mesh.uvMaps.AddEmptyMap("other", 0);
+        Build(fresh, s, c.pts, {0.3});
+        Build(general, s, c.pts, {0.3});
+        ASSERT_TRUE(fresh.answer && general.answer) << c.profile << c.path << c.closed;
+        const char* why = "";
+        EXPECT_TRUE(CheckPolys(fresh.mesh, &why)) << why;
+        EXPECT_TRUE(fresh.mesh.polTopo.pntPolI.IsValid());
+        const Polys &a = fresh.mesh, &b = general.mesh;
+        ASSERT_EQ(a.pnts.Count(), b.pnts.Count());
+        ASSERT_EQ(a.pols.Count(), b.pols.Count());
+        for (int p = 0; p < a.pols.Count(); ++p) {
+            EXPECT_EQ(a.pols[p]->sketchColor, s.colour);
+            EXPECT_EQ(b.pols[p]->sketchColor, s.colour);
+            ASSERT_EQ(a.pols[p]->chain.m_count, b.pols[p]->chain.m_count);
+            for (int k = 0; k < a.pols[p]->chain.m_count; ++k) EXPECT_EQ(a.pols[p]->chain[k], b.pols[p]->chain[k]);
+        }
+        ASSERT_EQ(a.polTopo.pntPolI.Count(), b.polTopo.pntPolI.Count());
+        for (int i = 0; i < a.polTopo.pntPolI.Count(); ++i) {
+            const DynamicArray<PolPntI>&la = *a.polTopo.pntPolI[i], &lb = *b.polTopo.pntPolI[i];
+            ASSERT_EQ(la.m_count, lb.m_count) << "point " << i;
+            for (int k = 0; k < la.m_count; ++k)
+                EXPECT_TRUE(la[k].pol == lb[k].pol && la[k].pos == lb[k].pos) << "point " << i << " entry " << k;
+        }
+        ASSERT_EQ(a.uvMaps.Count(), 1);
+        ASSERT_EQ(b.uvMaps.Count(), 2);
+        const PolysUVMap &ma = *a.uvMaps[0], &mb = *b.uvMaps[1];
+        EXPECT_TRUE(ma.IsValid(a));
+        EXPECT_TRUE(ma.IsName("1"));
+        ASSERT_EQ(ma.uv.m_count, mb.uv.m_count);
+        for (int i = 0; i < ma.uv.m_count; ++i) EXPECT_TRUE(ma.uv[i] == mb.uv[i]) << "pool entry " << i;
+        ASSERT_EQ(ma.polUV.Count(), mb.polUV.Count());
+        for (int p = 0; p < ma.polUV.Count(); ++p) {
+            const UVChainC ca = ma.Chain(p), cb = mb.Chain(p);
+            ASSERT_EQ(ca.m_count, cb.m_count) << "polygon " << p;
+            for (int k = 0; k < ca.m_count; ++k) EXPECT_EQ(ca[k], cb[k]) << "polygon " << p << " corner " << k;
         }
     }
 }

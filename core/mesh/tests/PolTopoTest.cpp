@@ -237,6 +237,37 @@ TEST(PolTopo, FilledListsGrowAndShrink)
     EXPECT_FALSE(m.topo.pntPolI.IsValid());
 }
 
+// Filled from chains the caller gives, a table holds the lists AllocPntPolI makes from the
+// polygons (a point used twice by one chain, one out of range); it is refused over lists already
+// there, which it leaves alone.
+TEST(PolTopo, FilledFromGivenChains)
+{
+    Mesh m({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
+    m.Add({0, 1, 2});
+    m.Add({2, 1, 3, 1, 9});
+    m.Add({3, 0});
+    const auto chainOf = [&](int p, int& n) {
+        n = m.pols[p]->chain.m_count;
+        return m.pols[p]->chain.m_array;
+    };
+    ASSERT_TRUE(m.topo.AllocPntPolIFrom(chainOf));
+    EXPECT_TRUE(m.topo.pntPolI.IsValid());
+    const std::vector<std::vector<int>> want = {{0, 0, 2, 1}, {0, 1, 1, 1, 1, 3}, {0, 2, 1, 0}, {1, 2, 2, 0}};
+    ASSERT_EQ(m.topo.pntPolI.Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        std::vector<int> got;
+        for (int k = 0; k < m.topo.pntPolI[i]->m_count; ++k)
+            got.insert(got.end(), {(*m.topo.pntPolI[i])[k].pol, (*m.topo.pntPolI[i])[k].pos});
+        EXPECT_EQ(got, want[i]) << "point " << i;
+    }
+    EXPECT_FALSE(m.topo.AllocPntPolIFrom(chainOf));
+    EXPECT_EQ(m.Incidences(), 9);
+    m.topo.Reset();
+    m.topo.AllocPntPolI();
+    EXPECT_EQ(m.Incidences(), 9);
+    EXPECT_EQ((*m.topo.pntPolI[1])[2].pos, 3);
+}
+
 TEST(PolTopo, AChainEmptiedAfterFillingIsNoEdge)
 {
     TwoTrianglesAndOne m;

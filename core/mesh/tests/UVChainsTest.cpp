@@ -109,6 +109,28 @@ TEST(UVChains, NullSlotsAndOwnCopies)
     EXPECT_TRUE(s.IsValid());
 }
 
+// A run of equal-sized chains is laid out as the same chains copied one by one; a run whose
+// entries cannot be had adds nothing.
+TEST(UVChains, RunOfChainsEqualsCopies)
+{
+    const int entries[6] = {5, 6, 7, 8, 9, 4};
+    UVChains run = Numbered(1), copies = Numbered(1);
+    ASSERT_TRUE(run.AddRun(entries, 3, 2, 1));
+    for (int i = 0; i < 3; ++i) copies.AddCopy(UVChainC{entries + 2 * i, 2, true}, 1);
+    ASSERT_EQ(run.Count(), 4);
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ(Entries(run, p), Entries(copies, p)) << "chain " << p;
+        EXPECT_EQ(run.At(p).m_array - run.At(0).m_array, copies.At(p).m_array - copies.At(0).m_array);
+    }
+    EXPECT_EQ(Entries(run, 3), (std::vector<int>{9, 4}));
+    EXPECT_TRUE(run.IsValid());
+    SetAllocFailAfter(0);
+    EXPECT_FALSE(run.AddRun(entries, 1000, 6, 1));
+    SetAllocFailAfter(-1);
+    EXPECT_EQ(run.Count(), 4);
+    EXPECT_TRUE(run.IsValid());
+}
+
 TEST(UVChains, FailedGrowthChangesNothing)
 {
     UVChains s = Numbered(2);
