@@ -24,7 +24,8 @@ public:
     // Over the count nodes of ring (positions 0 to count - 1, each once) with points q by position.
     // False when memory is short or count < 1 (the caller tests the whole ring). With vals (the
     // entries by position) the ring may have lost nodes already: the index is the one that was
-    // built over the whole ring and told of each node that left.
+    // built over the whole ring and told of each node that left (in ring order its boxes above the
+    // leaves are those of the nodes left, no wider).
     bool Build(BStack<int>* ring, const Vec2<T>* q, int count, const int* vals = nullptr)
     {
         m_ready = false;
