@@ -185,8 +185,9 @@ public:
             }
             if (apart) continue;
             if (k < m_first) {
-                stack[top++] = 2 * k;
-                stack[top++] = 2 * k + 1;
+                // An empty child is not walked to.
+                if (m_live.m_array[2 * k] != 0) stack[top++] = 2 * k;
+                if (m_live.m_array[2 * k + 1] != 0) stack[top++] = 2 * k + 1;
                 continue;
             }
             const int l = k - m_first;
