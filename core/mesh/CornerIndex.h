@@ -1,10 +1,14 @@
 #pragma once
-// An index over the nodes of an ear clipping ring for the blocked-ear test: the nodes' points in
-// z-order, eight to a leaf, under a complete binary tree of boxes that counts the nodes still in
-// the ring. A query visits the nodes of every leaf whose box comes within a margin of a triangle;
-// each box is the box of the points still under it (shrunk as nodes leave, so that the long thin
-// ears of a fan pass the emptied arcs by). Nodes are also grouped by point index, so that the other
-// nodes of a point are found without a walk.
+// An index over the nodes of an ear clipping ring for the blocked-ear test: the nodes eight to a
+// leaf under a complete binary tree of boxes that counts the nodes still in the ring. A query
+// visits the nodes of every leaf whose box comes within a margin of a triangle. A ring that meets
+// no point twice (no bridged holes) keeps its nodes in ring order: a tree node holds a run of the
+// ring, whose box is about as wide as the run is long, and the runs the ears cut away leave whole
+// subtrees empty; a leaf's box shrinks to its points still in the ring, the boxes above keep their
+// bounds. A ring with bridges keeps its nodes in z-order (its runs jump along the bridges), each
+// box shrunk to the points still under it, so that the long thin ears of a fan pass the emptied
+// arcs by. Nodes are also grouped by point index, so that the other nodes of a point are found
+// without a walk.
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +24,8 @@ public:
     // Over the count nodes of ring (positions 0 to count - 1, each once) with points q by position.
     // False when memory is short or count < 1 (the caller tests the whole ring). With vals (the
     // entries by position) the ring may have lost nodes already: the index is the one that was
-    // built over the whole ring and told of each node that left.
+    // built over the whole ring and told of each node that left (in ring order its boxes above the
+    // leaves are those of the nodes left, no wider).
     bool Build(BStack<int>* ring, const Vec2<T>* q, int count, const int* vals = nullptr)
     {
         m_ready = false;
@@ -48,31 +53,37 @@ public:
             s = s->next;
         } while (s != ring && seen <= count);
         if (vals == nullptr ? seen != count : s != ring) return false;
-        double lo[2], hi[2];
-        for (int a = 0; a < 2; ++a) lo[a] = hi[a] = double(q[0][a]);
-        for (int p = 0; p < count; ++p)
-            for (int a = 0; a < 2; ++a) {
-                lo[a] = std::min(lo[a], double(q[p][a]));
-                hi[a] = std::max(hi[a], double(q[p][a]));
-            }
-        m_lo[0] = lo[0], m_lo[1] = lo[1];
-        m_scale[0] = hi[0] > lo[0] ? 65535.0 / (hi[0] - lo[0]) : 0.0;
-        m_scale[1] = hi[1] > lo[1] ? 65535.0 / (hi[1] - lo[1]) : 0.0;
-        for (int p = 0; p < count; ++p) keys.m_array[p] = Key{ZKey(p), p};
-        if (!SortKeys(keys.m_array, count, 0)) return false;
-        for (int i = 0; i < count; ++i) {
-            m_order.m_array[i] = keys.m_array[i].b;
-            m_slot.m_array[keys.m_array[i].b] = i;
-        }
         // Groups of one point index: m_group is the first place in m_byVal of the position's value.
         for (int p = 0; p < count; ++p)
             keys.m_array[p] = Key{std::uint32_t(vals != nullptr ? vals[p] : m_node.m_array[p]->val), p};
         if (!SortKeys(keys.m_array, count, 0x80000000u)) return false;  // a as a signed int
+        m_ringOrder = true;
         for (int i = 0; i < count; ++i) {
+            const bool again = i > 0 && keys.m_array[i].a == keys.m_array[i - 1].a;
             m_byVal.m_array[i] = keys.m_array[i].b;
             m_vals.m_array[i] = int(keys.m_array[i].a);
-            m_group.m_array[keys.m_array[i].b] =
-                i > 0 && keys.m_array[i].a == keys.m_array[i - 1].a ? m_group.m_array[keys.m_array[i - 1].b] : i;
+            m_group.m_array[keys.m_array[i].b] = again ? m_group.m_array[keys.m_array[i - 1].b] : i;
+            if (again) m_ringOrder = false;
+        }
+        if (m_ringOrder) {
+            for (int i = 0; i < count; ++i) m_order.m_array[i] = m_slot.m_array[i] = i;
+        } else {
+            double lo[2], hi[2];
+            for (int a = 0; a < 2; ++a) lo[a] = hi[a] = double(q[0][a]);
+            for (int p = 0; p < count; ++p)
+                for (int a = 0; a < 2; ++a) {
+                    lo[a] = std::min(lo[a], double(q[p][a]));
+                    hi[a] = std::max(hi[a], double(q[p][a]));
+                }
+            m_lo[0] = lo[0], m_lo[1] = lo[1];
+            m_scale[0] = hi[0] > lo[0] ? 65535.0 / (hi[0] - lo[0]) : 0.0;
+            m_scale[1] = hi[1] > lo[1] ? 65535.0 / (hi[1] - lo[1]) : 0.0;
+            for (int p = 0; p < count; ++p) keys.m_array[p] = Key{ZKey(p), p};
+            if (!SortKeys(keys.m_array, count, 0)) return false;
+            for (int i = 0; i < count; ++i) {
+                m_order.m_array[i] = keys.m_array[i].b;
+                m_slot.m_array[keys.m_array[i].b] = i;
+            }
         }
         const int leaves = (count + kLeaf - 1) / kLeaf;
         m_first = 1;
@@ -102,6 +113,9 @@ public:
 
     bool Ready() const { return m_ready; }
 
+    // The nodes run in ring order (the ring meets no point twice), not in z-order.
+    bool RingOrder() const { return m_ready && m_ringOrder; }
+
     // Node s leaves the ring (call before it is deleted).
     void Remove(const BStack<int>* s)
     {
@@ -109,14 +123,20 @@ public:
         m_node.m_array[s->pos] = nullptr;
         const int leaf = m_slot.m_array[s->pos] / kLeaf;
         for (int k = m_first + leaf; k >= 1; k /= 2) --m_live.m_array[k];
-        // The boxes shrink to the nodes left: the leaf's, then its parents' while they change (not
-        // at all when the point lay inside the leaf's box).
-        const Box& at = m_box.m_array[m_first + leaf];
+        // The boxes shrink to the nodes left: the leaf's, then (in z-order) its parents' while they
+        // change (not at all when the point lay inside the leaf's box). In ring order the ears cut
+        // away runs of positions, whose subtrees the counts pass by, and the boxes above a leaf keep
+        // their bounds: shrinking them on the way up costs more than it saves.
+        Box& at = m_box.m_array[m_first + leaf];
         const double x = double(m_q[s->pos].x), y = double(m_q[s->pos].y);
         if (x > at.lo[0] && x < at.hi[0] && y > at.lo[1] && y < at.hi[1]) return;
         Box b;
         for (int i = leaf * kLeaf; i < std::min(m_count, (leaf + 1) * kLeaf); ++i)
             if (m_node.m_array[m_order.m_array[i]] != nullptr) b.Add(m_q[m_order.m_array[i]]);
+        if (m_ringOrder) {
+            at = b;
+            return;
+        }
         for (int k = m_first + leaf; k >= 1; k /= 2) {
             if (k < m_first) {
                 b = m_box.m_array[2 * k];
@@ -132,7 +152,8 @@ public:
     template <class F>
     bool Near(const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, bool acw, double margin, F&& visit) const
     {
-        const Vec2<T>* v[4] = {&a, &b, &c, &a};
+        // The new edge c-a first: most of the boxes passed by lie beyond it.
+        const Vec2<T>* v[4] = {&c, &a, &b, &c};
         double ex[3], ey[3], sx[3], sy[3], lim[3];
         bool use[3];
         for (int k = 0; k < 3; ++k) {
@@ -164,8 +185,9 @@ public:
             }
             if (apart) continue;
             if (k < m_first) {
-                stack[top++] = 2 * k;
-                stack[top++] = 2 * k + 1;
+                // An empty child is not walked to.
+                if (m_live.m_array[2 * k] != 0) stack[top++] = 2 * k;
+                if (m_live.m_array[2 * k + 1] != 0) stack[top++] = 2 * k + 1;
                 continue;
             }
             const int l = k - m_first;
@@ -195,9 +217,10 @@ public:
         return false;
     }
 
-    // The index holds exactly the nodes of ring, each under its position; every box is the box of
-    // its leaf's live points or of its children's boxes; every count is its leaf's live nodes or
-    // its children's sum; the positions run in z-order; the groups hold ascending positions of one point index.
+    // The index holds exactly the nodes of ring, each under its position; every leaf's box is the
+    // box of its live points, every other box is its children's box (in ring order: holds them);
+    // every count is its leaf's live nodes or its children's sum; the positions run in ring order
+    // when no point repeats, in z-order otherwise; the groups hold ascending positions of one point index.
     bool Check(const BStack<int>* ring, const char** why) const
     {
         if (!m_ready) return true;
@@ -227,13 +250,18 @@ public:
                 if (!m_box.m_array[k].Same(want)) return Fail(why, "a leaf box is not its points' box");
             } else {
                 count = m_live.m_array[2 * k] + m_live.m_array[2 * k + 1];
-                want = m_box.m_array[2 * k];
+                if (m_ringOrder) want = m_box.m_array[k];  // it holds its children's boxes
+                want.Add(m_box.m_array[2 * k]);
                 want.Add(m_box.m_array[2 * k + 1]);
-                if (!m_box.m_array[k].Same(want)) return Fail(why, "a box is not its children's box");
+                if (!m_box.m_array[k].Same(want))
+                    return Fail(why, m_ringOrder ? "a box does not hold its children's boxes"
+                                                 : "a box is not its children's box");
             }
             if (count != m_live.m_array[k]) return Fail(why, "a live count is off");
         }
-        for (int i = 1; i < m_count; ++i) {
+        for (int i = 0; i < m_count && m_ringOrder; ++i)
+            if (m_order.m_array[i] != i) return Fail(why, "the nodes out of ring order");
+        for (int i = 1; i < m_count && !m_ringOrder; ++i) {
             const int p = m_order.m_array[i - 1], r = m_order.m_array[i];
             if (ZKey(p) > ZKey(r) || (ZKey(p) == ZKey(r) && p >= r)) return Fail(why, "the nodes out of z-order");
         }
@@ -340,6 +368,7 @@ private:
     }
 
     bool m_ready = false;
+    bool m_ringOrder = false;  // positions in ring order, not z-order
     const Vec2<T>* m_q = nullptr;
     double m_lo[2] = {0.0, 0.0}, m_scale[2] = {0.0, 0.0};  // the key's grid over the points' box
     int m_count = 0, m_first = 1;

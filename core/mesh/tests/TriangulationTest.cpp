@@ -674,6 +674,7 @@ TEST(CornerIndex, FollowsTheRing)
     BStack<int>* ring = new BStack<int>(vals.m_array, n);
     CornerIndex<double> index;
     ASSERT_TRUE(index.Build(ring, pts.m_array, n));
+    EXPECT_FALSE(index.RingOrder());  // a point met twice: z-order
     const char* why = "";
     EXPECT_TRUE(CheckCornerIndex(index, ring, &why)) << why;
     auto near = [&](int k) {
@@ -840,5 +841,100 @@ TEST(Triangulation, ConvexRingsCutAsWithShuffledEntries)
                 ASSERT_TRUE(triPos[t] == Vec3<int>(999 - t, 1000 - t, 1))
                     << t << ": " << triPos[t].x << " " << triPos[t].y << " " << triPos[t].z;
         }
+    }
+}
+
+// A ring that meets no point twice is indexed in ring order, the boxes above its leaves kept as
+// built: a query still visits every node that the node test keeps (within the triangle's box and
+// not beyond an edge's line by more than the margin), also far from the origin and where runs
+// shrink to one spot, while the ears of a fan from a fixed corner read only a few nodes each.
+TEST(CornerIndex, RingOrderVisitsEveryNodeTheTestKeeps)
+{
+    const int n = 4096;
+    std::vector<Vec2<double>> jittered, far, stacked;
+    const double radius = n / (2 * VEC_PI);
+    for (int k = 0; k < n; ++k) {
+        const double r = radius + 0.05 * std::sin(k * 12.9898), t = 2 * VEC_PI * k / n;
+        jittered.push_back({r * std::cos(t), r * std::sin(t)});
+        far.push_back({1e6 + 1e-3 * std::cos(t) * (1 + 0.01 * std::sin(k * 7.1)), -1e6 + 1e-3 * std::sin(t)});
+        // Runs of 40 corners on one spot, the spots on a circle.
+        const double s = 2 * VEC_PI * (k / 40) / (n / 40 + 1);
+        stacked.push_back({std::cos(s), std::sin(s)});
+    }
+    const struct {
+        const char* name;
+        std::vector<Vec2<double>> ring;
+        double margin;
+        int fanReads;  // at most this many nodes read by each ear of the fan
+    } cases[] = {
+        {"jittered circle", jittered, 1e-9, 16},
+        {"far from the origin", far, 1e-16, n},
+        {"corners stacked on spots", stacked, 1e-12, n},
+    };
+    for (const auto& c : cases) {
+        VectorArray<Vec2<double>, double> pts;
+        DynamicArray<int> vals;
+        for (int k = 0; k < n; ++k) pts.Add(c.ring[k], n), vals.Add(k, n);
+        BStack<int>* ring = new BStack<int>(vals.m_array, n);
+        CornerIndex<double> index;
+        ASSERT_TRUE(index.Build(ring, pts.m_array, n)) << c.name;
+        EXPECT_TRUE(index.RingOrder()) << c.name;
+        const char* why = "";
+        EXPECT_TRUE(CheckCornerIndex(index, ring, &why)) << c.name << ": " << why;
+        std::vector<BStack<int>*> node(n);
+        BStack<int>* s = ring;
+        for (int k = 0; k < n; ++k, s = s->next) node[s->pos] = s;
+        // The nodes the test keeps for the triangle a, b, d (anticlockwise): within its box widened
+        // by the margin and not beyond an edge's line by more, as the index reads them.
+        auto kept = [&](int a, int b, int d) {
+            const Vec2<double>* v[4] = {&pts[a], &pts[b], &pts[d], &pts[a]};
+            std::vector<int> keep;
+            for (int p = 0; p < n; ++p) {
+                if (node[p] == nullptr) continue;
+                const Vec2<double>& x = pts[p];
+                const double m = c.margin;
+                bool beyond = (x.x < std::min({v[0]->x, v[1]->x, v[2]->x}) - m) ||
+                              (x.x > std::max({v[0]->x, v[1]->x, v[2]->x}) + m) ||
+                              (x.y < std::min({v[0]->y, v[1]->y, v[2]->y}) - m) ||
+                              (x.y > std::max({v[0]->y, v[1]->y, v[2]->y}) + m);
+                for (int e = 0; e < 3 && !beyond; ++e) {
+                    const double ex = v[e + 1]->x - v[e]->x, ey = v[e + 1]->y - v[e]->y;
+                    const double len = std::sqrt(ex * ex + ey * ey);
+                    beyond = len > 0 && ex * (pts[p].y - v[e]->y) - ey * (pts[p].x - v[e]->x) < -c.margin * len;
+                }
+                if (!beyond) keep.push_back(p);
+            }
+            return keep;
+        };
+        int worst = 0, tried = 0;
+        auto query = [&](int a, int b, int d) {
+            std::vector<int> seen;
+            index.Near(pts[a], pts[b], pts[d], true, c.margin, [&](const BStack<int>* x) {
+                seen.push_back(x->pos);
+                return false;
+            });
+            std::sort(seen.begin(), seen.end());
+            for (int p : kept(a, b, d))
+                if (!std::binary_search(seen.begin(), seen.end(), p)) return -1 - p;
+            ++tried;
+            return int(seen.size());
+        };
+        // The fan from node 0: ears (k - 1, k, 0) for k from n - 1 down, node k leaving after each.
+        for (int k = n - 1; k > 2; --k) {
+            const int reads = query(k - 1, k, 0);
+            ASSERT_GE(reads, 0) << c.name << ": ear " << k << " missed node " << -1 - reads;
+            worst = std::max(worst, reads);
+            index.Remove(node[k]);
+            node[k]->DeleteItem();
+            node[k] = nullptr;
+            if (k % 512 == 0) {
+                ASSERT_TRUE(CheckCornerIndex(index, ring, &why)) << c.name << " " << k << ": " << why;
+                // Wide triangles over what is left.
+                for (int j = 1; j + 2 < k; j += 97) ASSERT_GE(query(j, (j + k) / 2, k - 1), 0) << c.name << " " << j;
+            }
+        }
+        EXPECT_LE(worst, c.fanReads) << c.name;
+        EXPECT_GT(tried, n - 3) << c.name;
+        delete ring;
     }
 }
