@@ -486,16 +486,170 @@ void JoinGroup(Container<DynamicArray<int>>& rows, DynamicArray<int>& groups, in
     if (g == rows.Count() - 1) rows.DeleteLast();
 }
 
+// The grouping's rows, each its members in the order they joined, as linked lists over one array
+// per polygon: a row joining another moves over in one step. Numbered as they are opened; a row
+// emptied while last is closed, so the next one opened takes its number.
+class GroupRows {
+public:
+    // Room for np polygons (as many rows); false when memory is short.
+    bool Reserve(int np)
+    {
+        m_count = 0;
+        for (DynamicArray<int>* a : {&m_head, &m_tail, &m_size, &m_next}) {
+            a->ReAlloc(np);
+            if (a->m_count != np) return false;
+        }
+        return true;
+    }
+    int Count() const { return m_count; }
+    int Size(int g) const { return m_size.m_array[g]; }
+    int First(int g) const { return m_head.m_array[g]; }
+    int Next(int p) const { return m_next.m_array[p]; }
+
+    // A new row of p alone, its number.
+    int Open(int p)
+    {
+        const int g = m_count++;
+        m_head.m_array[g] = m_tail.m_array[g] = p;
+        m_size.m_array[g] = 1;
+        m_next.m_array[p] = -1;
+        return g;
+    }
+    // Polygon q joins group g: alone, it is appended to g's row; in another group h, g's members
+    // follow h's (g's row left empty, closed when last).
+    void Join(DynamicArray<int>& groups, int g, int q)
+    {
+        if (groups[q] == -1) {
+            m_next.m_array[m_tail.m_array[g]] = q;
+            m_tail.m_array[g] = q;
+            m_next.m_array[q] = -1;
+            ++m_size.m_array[g];
+            groups[q] = g;
+            return;
+        }
+        const int h = groups[q];
+        for (int m = m_head.m_array[g]; m != -1; m = m_next.m_array[m]) groups[m] = h;
+        m_next.m_array[m_tail.m_array[h]] = m_head.m_array[g];
+        m_tail.m_array[h] = m_tail.m_array[g];
+        m_size.m_array[h] += m_size.m_array[g];
+        m_size.m_array[g] = 0;
+        m_head.m_array[g] = m_tail.m_array[g] = -1;
+        if (g == m_count - 1) --m_count;
+    }
+    // Row g's members in order into out.
+    void Members(int g, DynamicArray<int>& out) const
+    {
+        out.ReAllocMem(m_size.m_array[g]);
+        out.m_count = 0;
+        for (int m = m_head.m_array[g]; m != -1 && out.m_count < out.m_capacity; m = m_next.m_array[m])
+            out.m_array[out.m_count++] = m;
+    }
+
+private:
+    int m_count = 0;
+    DynamicArray<int> m_head, m_tail, m_size, m_next;
+};
+
+// Per point the polygons using it, each with the corners before and after it there, in polygon
+// order: the incidence table's answers without its pairwise search, where the table holds every
+// polygon's corners once each, as a fill in polygon order would.
+class CornerTable {
+public:
+    struct Corner {
+        int pol, prev, next;
+    };
+
+    bool Exact() const { return m_exact; }
+
+    // Built from the chains and checked entry by entry against topo; false (no table) where a chain
+    // repeats a point or reaches beyond the points, or the table differs.
+    bool Build(const Container<Pol>& pols, const PolTopo<double, Pol>& topo, int points)
+    {
+        m_exact = false;
+        const int np = pols.Count();
+        if (points <= 0 || topo.pntPolI.Count() != points) return false;
+        m_first.ReAlloc(points + 1);
+        if (m_first.m_count != points + 1) return false;
+        std::memset(m_first.m_array, 0, sizeof(int) * size_t(points + 1));
+        int64_t total = 0;
+        for (int p = 0; p < np; ++p) {
+            const Pol* pol = pols[p];
+            if (!pol) continue;
+            const int* c = pol->chain.m_array;
+            for (int j = 0, m = pol->chain.m_count; j < m; ++j) {
+                if (c[j] < 0 || c[j] >= points) return false;
+                ++m_first.m_array[c[j] + 1];
+            }
+            total += pol->chain.m_count;
+        }
+        if (total > 0x3fffffff) return false;
+        for (int k = 0; k < points; ++k) m_first.m_array[k + 1] += m_first.m_array[k];
+        m_at.ReAlloc(points);
+        m_entries.ReAlloc(int(total));
+        if (m_at.m_count != points || m_entries.m_count != int(total)) return false;
+        std::memcpy(m_at.m_array, m_first.m_array, sizeof(int) * size_t(points));
+        for (int p = 0; p < np; ++p) {
+            const Pol* pol = pols[p];
+            if (!pol) continue;
+            const int* c = pol->chain.m_array;
+            const int m = pol->chain.m_count;
+            for (int j = 0; j < m; ++j) {
+                int& at = m_at.m_array[c[j]];
+                // The point twice in one chain: its entries would cancel in the table's answers.
+                if (at > m_first.m_array[c[j]] && m_entries.m_array[at - 1].pol == p) return false;
+                m_entries.m_array[at++] = Corner{p, c[j == 0 ? m - 1 : j - 1], c[j + 1 == m ? 0 : j + 1]};
+            }
+        }
+        for (int pt = 0; pt < points; ++pt) {
+            const DynamicArray<PolPntI>& l = *topo.pntPolI[pt];
+            const int from = m_first.m_array[pt];
+            if (l.m_count != m_first.m_array[pt + 1] - from) return false;
+            for (int k = 0; k < l.m_count; ++k) {
+                const PolPntI& e = l.m_array[k];
+                const Corner& c = m_entries.m_array[from + k];
+                if (e.pol != c.pol || e.pos < 0 || e.pos >= pols[c.pol]->chain.m_count ||
+                    pols[c.pol]->chain.m_array[e.pos] != pt)
+                    return false;
+            }
+        }
+        m_exact = true;
+        return true;
+    }
+
+    // The polygons with a side from a to b or back, ascending, into out.
+    void SidePolys(int a, int b, DynamicArray<PolEdgPntI>& out) const
+    {
+        out.m_count = 0;
+        for (int k = m_first.m_array[a], end = m_first.m_array[a + 1]; k < end; ++k) {
+            const Corner& c = m_entries.m_array[k];
+            if (c.next == b || c.prev == b) out.Add(PolEdgPntI{c.pol, -1, 0}, 8);
+        }
+    }
+
+private:
+    bool m_exact = false;
+    DynamicArray<int> m_first, m_at;
+    DynamicArray<Corner> m_entries;
+};
+
 }  // namespace
 
 bool Polys::UnifyPolys(Polys& out, DynamicArray<int>& members, DynamicArray<int>* groups,
                        Container<VectorArray<V2, double>>* uvWork, const DynamicArray<V3>& normals)
 {
+    UnifyScratch s;
+    return UnifyPolys(out, members, groups, uvWork, normals, s, false);
+}
+
+bool Polys::UnifyPolys(Polys& out, DynamicArray<int>& members, DynamicArray<int>* groups,
+                       Container<VectorArray<V2, double>>* uvWork, const DynamicArray<V3>& normals,
+                       UnifyScratch& scratch, bool exactSides)
+{
     if (members.m_count <= 0 || &out == this) return false;
     const int first = members[0];
     if (first < 0 || first >= pols.Count() || !pols[first]) return false;
     DynamicArray<int> outline;
-    polTopo.UnifyPolys(outline, members, groups);
+    polTopo.UnifyPolys(outline, members, groups, scratch, exactSides);
     // Each outline point takes its UV from the first member using it, at that member's first use of
     // it: among the point's incidences, the one whose polygon comes first in members.
     DynamicArray<MemberRank> ranks;
@@ -544,11 +698,18 @@ bool Polys::UnifyPolys(Polys& out, DynamicArray<int>& members, DynamicArray<int>
 // The per-polygon tables of ReducePolysUV.
 struct Polys::ReduceWork {
     int np = 0;
+    // Without merging the normals serve only the polygons that lose corners, and the incidences
+    // nothing: the normals are then taken where needed, the incidence table left as it is.
+    bool pointsOnly = false;
     DynamicArray<int> groups;  // per polygon its row, -1 none
     DynamicArray<V3> normals;
     DynamicArray<unsigned char> hasNormal, inGroup;
-    Container<DynamicArray<int>> rows;  // per group its members
-    DynamicArray<int> corners;          // per polygon its corner count, for the incidence queries
+    GroupRows rows;             // per group its members
+    DynamicArray<int> corners;  // per polygon its corner count, for the incidence queries
+    // The incidences by corner, where the table is exact: the grouping's side queries and the
+    // outline merges then read it and their own work arrays, shared by all groups.
+    CornerTable cornerTable;
+    UnifyScratch unify;
     // Polygons written as merged outlines already (each its own group, joining none) and the
     // normal each faces, its first cell's.
     const DynamicArray<unsigned char>* premerged = nullptr;
@@ -590,7 +751,7 @@ bool Polys::StartReduce(ReduceWork& w)
         if (w.groups.m_count != np || w.normals.m_count != np || w.hasNormal.m_count != np || w.inGroup.m_count != np)
             return false;
     }
-    if (!IsTopoCurrent()) {
+    if (!w.pointsOnly && !IsTopoCurrent()) {
         polTopo.Reset();
         polTopo.AllocPntPolI();
     }
@@ -598,6 +759,10 @@ bool Polys::StartReduce(ReduceWork& w)
         w.groups[p] = -1;
         w.inGroup[p] = 0;
         w.normals[p] = V3(0, 0, 0);
+        if (w.pointsOnly) {
+            w.hasNormal[p] = 0;
+            continue;
+        }
         int corner = -1;
         w.hasNormal[p] = IsChainValid(p) && pols[p]->chain.m_count >= 3 &&
                                  FacingNormal(w.normals[p], corner, pnts.pos, pols[p]->chain, false)
@@ -613,7 +778,8 @@ void Polys::GroupCoplanar(ReduceWork& w, double angle)
 {
     const int np = w.np;
     DynamicArray<int>& groups = w.groups;
-    Container<DynamicArray<int>>& rows = w.rows;
+    GroupRows& rows = w.rows;
+    if (!rows.Reserve(np)) return;
     for (int p = 0; p < np; ++p)
         if (pols[p] && pols[p]->chain.m_count < 3) {
             polTopo.RemovePol(p);
@@ -626,34 +792,37 @@ void Polys::GroupCoplanar(ReduceWork& w, double angle)
         for (int p = 0; p < np; ++p) w.corners[p] = pols[p] ? pols[p]->chain.m_count : 0;
         polTopo.UseCornerCounts(&w.corners);
     }
+    w.cornerTable.Build(pols, polTopo, pnts.Count());
+    const CornerTable* table = w.cornerTable.Exact() ? &w.cornerTable : nullptr;
+    // Per polygon what the side tests read of it, in one array: -3 no polygon or no normal, -2 its
+    // selection not asked yet, -1 no host element, else whether its element is selected.
+    DynamicArray<signed char> sel;
+    sel.ReAlloc(np);
+    if (sel.m_count != np) return;
+    for (int p = 0; p < np; ++p) sel[p] = pols[p] && w.hasNormal[p] ? (pols[p]->elemI == -1 ? -1 : -2) : -3;
+    const auto selected = [&](int p) {
+        if (sel[p] == -2) sel[p] = elem->IsElemSel(pols[p]->elemI) ? 1 : 0;
+        return sel[p];
+    };
     DynamicArray<PolEdgPntI> found;
     const bool shortcut = angle > 0 && angle < 1.5;
     const double cosIn = shortcut ? std::cos(angle * 0.999) : 2, cosOut = shortcut ? std::cos(angle * 1.001) : -2;
     for (int p = 0; p < np; ++p) {
         if (!pols[p] || (!w.hasNormal[p] && !w.Premerged(p))) continue;
-        if (groups[p] == -1) {
-            DynamicArray<int>* row = new (std::nothrow) DynamicArray<int>();
-            if (!row) continue;
-            row->Add(p, 4);
-            const int before = rows.Count();
-            rows.Move(row, kGrow);
-            if (rows.Count() == before) continue;
-            groups[p] = before;
-        }
+        if (groups[p] == -1) groups[p] = rows.Open(p);
         if (w.Premerged(p)) continue;
-        for (int e = 0; e < pols[p]->chain.m_count; ++e) {
+        const DynamicArray<int>& chain = pols[p]->chain;
+        for (int e = 0; e < chain.m_count; ++e) {
             // PolEdgIncidPolys on a work array kept for every edge, read in place.
-            const DynamicArray<int>& chain = pols[p]->chain;
             found.m_count = 0;
-            polTopo.TwoPntIncidPolys(chain[e], chain[(e + 1) % chain.m_count], found, true);
+            if (table) table->SidePolys(chain[e], chain[(e + 1) % chain.m_count], found);
+            else polTopo.TwoPntIncidPolys(chain[e], chain[(e + 1) % chain.m_count], found, true);
             for (int k = 0; k < found.m_count; ++k) {
                 const int q = found[k].pol;
-                if (q < 0 || q >= np || !pols[q] || !w.hasNormal[q] || groups[q] == groups[p] || w.Premerged(q))
-                    continue;
-                const int ep = pols[p]->elemI, eq = pols[q]->elemI;
-                if (ep != -1 && eq != -1 && elem->IsElemSel(ep) != elem->IsElemSel(eq)) continue;
+                if (q < 0 || q >= np || sel[q] == -3 || groups[q] == groups[p] || w.Premerged(q)) continue;
+                if (sel[p] != -1 && sel[q] != -1 && selected(p) != selected(q)) continue;
                 if (!AngleBelow(w.normals[p], w.normals[q], angle, cosIn, cosOut)) continue;
-                JoinGroup(rows, groups, groups[p], q);
+                rows.Join(groups, groups[p], q);
             }
         }
     }
@@ -674,11 +843,11 @@ void Polys::OutlineGroups(Polys& out, DynamicArray<int>& removed, ReduceWork& w)
         }
         uvWork.Move(a, uvMaps.Count());
     }
+    DynamicArray<int> members;
     for (int g = 0; g < w.rows.Count(); ++g) {
-        DynamicArray<int>* row = w.rows[g];
-        if (row && row->m_count == 1 && w.Premerged((*row)[0])) {
+        if (w.rows.Size(g) == 1 && w.Premerged(w.rows.First(g))) {
             // Its outline as the merge would have made it, facing its first cell's normal.
-            const int q = (*row)[0];
+            const int q = w.rows.First(g);
             if (!out.AddPol(pols[q]->chain, kGrow)) continue;
             const int made = out.pols.Count() - 1;
             out.uvMaps.AddEmptyUVPol(0, kGrow);
@@ -688,11 +857,15 @@ void Polys::OutlineGroups(Polys& out, DynamicArray<int>& removed, ReduceWork& w)
             removed.Add(q, w.np);
             continue;
         }
-        if (!row || row->m_count < 2) continue;
-        if (!UnifyPolys(out, *row, &w.groups, uvMaps.Count() > 0 ? &uvWork : nullptr, w.normals)) continue;
-        for (int i = 0; i < row->m_count; ++i) {
-            w.inGroup[(*row)[i]] = 1;
-            removed.Add((*row)[i], w.np);
+        if (w.rows.Size(g) < 2) continue;
+        w.rows.Members(g, members);
+        if (members.m_count != w.rows.Size(g)) continue;
+        if (!UnifyPolys(out, members, &w.groups, uvMaps.Count() > 0 ? &uvWork : nullptr, w.normals, w.unify,
+                        w.cornerTable.Exact()))
+            continue;
+        for (int i = 0; i < members.m_count; ++i) {
+            w.inGroup[members[i]] = 1;
+            removed.Add(members[i], w.np);
         }
     }
 }
@@ -766,7 +939,13 @@ void Polys::DropFreeCorners(Polys& out, DynamicArray<int>& removed, const Dynami
         out.uvMaps.AddUVPol_pntext(p, kGrow, uvMaps);
         out.uvMaps.RepositionUVPolPnt(q, kept);
         out.pols[q]->SetElemSketchMat(*src);
-        if (w.hasNormal[p]) out.FacePolygonUV(q, w.normals[p]);
+        if (w.pointsOnly) {
+            V3 nrm(0, 0, 0);
+            int corner = -1;
+            if (IsChainValid(p) && FacingNormal(nrm, corner, pnts.pos, src->chain, false)) out.FacePolygonUV(q, nrm);
+        } else if (w.hasNormal[p]) {
+            out.FacePolygonUV(q, w.normals[p]);
+        }
         removed.Add(p, w.np);
     }
 }
@@ -783,6 +962,7 @@ void Polys::ReduceInto(Polys& out, DynamicArray<int>& removed, bool reducePoints
     ReduceWork w;
     w.premerged = premerged;
     w.premergedDir = premergedDir;
+    w.pointsOnly = !mergePolys && !premerged;
     if (!StartReduce(w)) return;
     // The corner counts GroupCoplanar hands the incidence queries serve until the merges are done.
     struct Counts {
