@@ -411,7 +411,13 @@ void ExtendRoofObj::AllocExtendRoof(DynamicArray<int>& faces, GObj& source, doub
     Polys& mesh = m_polys;
     mesh.pnts.AddPnts(source.m_polys.pnts, false);
     mesh.AddPolysEqualPntsUV(source.m_polys, taken);
-    AllocTopo();
+    // Faces only: the polygon incidences are all the steps below read.
+    if (mesh.surfs.Count() == 0) {
+        mesh.polTopo.Reset();
+        mesh.polTopo.AllocPntPolI();
+    } else {
+        AllocTopo();
+    }
 
     // The thickness: a closed slab; the side quads on its open edges are the rims.
     DynamicArray<int> rims;
