@@ -698,31 +698,33 @@ void Polys::GroupCoplanar(ReduceWork& w, double angle)
     const int np = w.np;
     DynamicArray<int>& groups = w.groups;
     GroupRows& rows = w.rows;
-    if (!rows.Reserve(np)) return;
-    for (int p = 0; p < np; ++p)
-        if (pols[p] && pols[p]->chain.m_count < 3) {
-            polTopo.RemovePol(p);
-            RemovePolUV(p);
-        }
-    // No chain of this mesh changes from here until the merges are done: the incidence queries
-    // read the corner counts from one array meanwhile (the polygons lie apart on the heap).
-    w.corners.ReAlloc(np);
-    if (w.corners.m_count == np) {
-        for (int p = 0; p < np; ++p) w.corners[p] = pols[p] ? pols[p]->chain.m_count : 0;
-        polTopo.UseCornerCounts(&w.corners);
-    }
-    w.cornerTable.Build(pols, polTopo, pnts.Count());
-    const CornerTable* table = w.cornerTable.Exact() ? &w.cornerTable : nullptr;
     // Per polygon what the side tests read of it, in one array: -3 no polygon or no normal, -2 its
     // selection not asked yet, -1 no host element, else whether its element is selected.
     DynamicArray<signed char> sel;
     sel.ReAlloc(np);
-    if (sel.m_count != np) return;
-    for (int p = 0; p < np; ++p) sel[p] = pols[p] && w.hasNormal[p] ? (pols[p]->elemI == -1 ? -1 : -2) : -3;
+    const bool room = sel.m_count == np && rows.Reserve(np);
+    // No chain of this mesh changes from here until the merges are done: the incidence queries
+    // read the corner counts from one array meanwhile (the polygons lie apart on the heap).
+    w.corners.ReAlloc(np);
+    const bool counts = w.corners.m_count == np;
+    for (int p = 0; p < np; ++p) {
+        if (pols[p] && pols[p]->chain.m_count < 3) {
+            polTopo.RemovePol(p);
+            RemovePolUV(p);
+        }
+        const Pol* pol = pols[p];
+        if (counts) w.corners[p] = pol ? pol->chain.m_count : 0;
+        if (room) sel[p] = pol && w.hasNormal[p] ? (pol->elemI == -1 ? -1 : -2) : -3;
+    }
+    if (counts) polTopo.UseCornerCounts(&w.corners);
+    if (!room) return;
     const auto selected = [&](int p) {
         if (sel[p] == -2) sel[p] = elem->IsElemSel(pols[p]->elemI) ? 1 : 0;
         return sel[p];
     };
+    // The chains read from the table's copy where it is exact.
+    w.cornerTable.Build(pols, polTopo, pnts.Count());
+    const CornerTable* table = w.cornerTable.Exact() ? &w.cornerTable : nullptr;
     DynamicArray<PolEdgPntI> found;
     const bool shortcut = angle > 0 && angle < 1.5;
     const double cosIn = shortcut ? std::cos(angle * 0.999) : 2, cosOut = shortcut ? std::cos(angle * 1.001) : -2;
@@ -730,12 +732,14 @@ void Polys::GroupCoplanar(ReduceWork& w, double angle)
         if (!pols[p] || (!w.hasNormal[p] && !w.Premerged(p))) continue;
         if (groups[p] == -1) groups[p] = rows.Open(p);
         if (w.Premerged(p)) continue;
-        const DynamicArray<int>& chain = pols[p]->chain;
-        for (int e = 0; e < chain.m_count; ++e) {
+        const int* chain = table ? table->Chain(p) : pols[p]->chain.m_array;
+        const int m = table ? table->Count(p) : pols[p]->chain.m_count;
+        for (int e = 0; e < m; ++e) {
             // PolEdgIncidPolys on a work array kept for every edge, read in place.
             found.m_count = 0;
-            if (table) table->SidePolys(chain[e], chain[(e + 1) % chain.m_count], found);
-            else polTopo.TwoPntIncidPolys(chain[e], chain[(e + 1) % chain.m_count], found, true);
+            const int a = chain[e], b = chain[e + 1 == m ? 0 : e + 1];
+            if (table) table->SidePolys(a, b, found);
+            else polTopo.TwoPntIncidPolys(a, b, found, true);
             for (int k = 0; k < found.m_count; ++k) {
                 const int q = found[k].pol;
                 if (q < 0 || q >= np || sel[q] == -3 || groups[q] == groups[p] || w.Premerged(q)) continue;
