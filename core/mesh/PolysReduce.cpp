@@ -3,6 +3,7 @@
 #include "core/mesh/Polys.h"
 
 #include "core/curves/Elements.h"
+#include "core/mesh/CornerTable.h"
 #include "core/mesh/geometry_common.h"
 
 #include <algorithm>
@@ -486,57 +487,68 @@ void JoinGroup(Container<DynamicArray<int>>& rows, DynamicArray<int>& groups, in
     if (g == rows.Count() - 1) rows.DeleteLast();
 }
 
-// JoinGroup's rows over slots, each row a list through the slots (no row allocated, a group's
-// members moved to another's in one step). Group ids are not taken again once emptied.
-struct SlotRows {
-    DynamicArray<int> head, tail, count, next;
-    int made = 0;
-
-    bool Alloc(int n)
+// The grouping's rows, each its members in the order they joined, as linked lists over one array
+// per polygon: a row joining another moves over in one step. Numbered as they are opened; a row
+// emptied while last is closed, so the next one opened takes its number.
+class GroupRows {
+public:
+    // Room for np polygons (as many rows); false when memory is short.
+    bool Reserve(int np)
     {
-        head.ReAlloc(n);
-        tail.ReAlloc(n);
-        count.ReAlloc(n);
-        next.ReAlloc(n);
-        return head.m_count == n && tail.m_count == n && count.m_count == n && next.m_count == n;
+        m_count = 0;
+        for (DynamicArray<int>* a : {&m_head, &m_tail, &m_size, &m_next}) {
+            a->ReAlloc(np);
+            if (a->m_count != np) return false;
+        }
+        return true;
     }
-    // A new group of slot p alone; its id.
-    int Start(int p)
+    int Count() const { return m_count; }
+    int Size(int g) const { return m_size.m_array[g]; }
+    int First(int g) const { return m_head.m_array[g]; }
+    int Next(int p) const { return m_next.m_array[p]; }
+
+    // A new row of p alone, its number.
+    int Open(int p)
     {
-        const int g = made++;
-        head[g] = tail[g] = p;
-        count[g] = 1;
-        next[p] = -1;
+        const int g = m_count++;
+        m_head.m_array[g] = m_tail.m_array[g] = p;
+        m_size.m_array[g] = 1;
+        m_next.m_array[p] = -1;
         return g;
     }
-    // Slot q joins group g as JoinGroup joins it.
+    // Polygon q joins group g: alone, it is appended to g's row; in another group h, g's members
+    // follow h's (g's row left empty, closed when last).
     void Join(DynamicArray<int>& groups, int g, int q)
     {
         if (groups[q] == -1) {
-            next[tail[g]] = q;
-            next[q] = -1;
-            tail[g] = q;
-            ++count[g];
+            m_next.m_array[m_tail.m_array[g]] = q;
+            m_tail.m_array[g] = q;
+            m_next.m_array[q] = -1;
+            ++m_size.m_array[g];
             groups[q] = g;
             return;
         }
         const int h = groups[q];
-        for (int x = head[g]; x >= 0; x = next[x]) groups[x] = h;
-        next[tail[h]] = head[g];
-        tail[h] = tail[g];
-        count[h] += count[g];
-        count[g] = 0;
-        head[g] = -1;
+        for (int m = m_head.m_array[g]; m != -1; m = m_next.m_array[m]) groups[m] = h;
+        m_next.m_array[m_tail.m_array[h]] = m_head.m_array[g];
+        m_tail.m_array[h] = m_tail.m_array[g];
+        m_size.m_array[h] += m_size.m_array[g];
+        m_size.m_array[g] = 0;
+        m_head.m_array[g] = m_tail.m_array[g] = -1;
+        if (g == m_count - 1) --m_count;
     }
-    // Group g's members in row order; false when memory is short.
-    bool Members(DynamicArray<int>& out, int g) const
+    // Row g's members in order into out.
+    void Members(int g, DynamicArray<int>& out) const
     {
+        out.ReAllocMem(m_size.m_array[g]);
         out.m_count = 0;
-        out.ReAllocMem(count[g]);
-        if (out.m_capacity < count[g]) return false;
-        for (int x = head[g]; x >= 0; x = next[x]) out.m_array[out.m_count++] = x;
-        return true;
+        for (int m = m_head.m_array[g]; m != -1 && out.m_count < out.m_capacity; m = m_next.m_array[m])
+            out.m_array[out.m_count++] = m;
     }
+
+private:
+    int m_count = 0;
+    DynamicArray<int> m_head, m_tail, m_size, m_next;
 };
 
 }  // namespace
@@ -544,11 +556,19 @@ struct SlotRows {
 bool Polys::UnifyPolys(Polys& out, DynamicArray<int>& members, DynamicArray<int>* groups,
                        Container<VectorArray<V2, double>>* uvWork, const DynamicArray<V3>& normals)
 {
+    UnifyScratch s;
+    return UnifyPolys(out, members, groups, uvWork, normals, s, false);
+}
+
+bool Polys::UnifyPolys(Polys& out, DynamicArray<int>& members, DynamicArray<int>* groups,
+                       Container<VectorArray<V2, double>>* uvWork, const DynamicArray<V3>& normals,
+                       UnifyScratch& scratch, bool exactSides)
+{
     if (members.m_count <= 0 || &out == this) return false;
     const int first = members[0];
     if (first < 0 || first >= pols.Count() || !pols[first]) return false;
     DynamicArray<int> outline;
-    polTopo.UnifyPolys(outline, members, groups);
+    polTopo.UnifyPolys(outline, members, groups, scratch, exactSides);
     // Each outline point takes its UV from the first member using it, at that member's first use of
     // it: among the point's incidences, the one whose polygon comes first in members.
     DynamicArray<MemberRank> ranks;
@@ -597,11 +617,18 @@ bool Polys::UnifyPolys(Polys& out, DynamicArray<int>& members, DynamicArray<int>
 // The per-polygon tables of ReducePolysUV.
 struct Polys::ReduceWork {
     int np = 0;
+    // Without merging the normals serve only the polygons that lose corners, and the incidences
+    // nothing: the normals are then taken where needed, the incidence table left as it is.
+    bool pointsOnly = false;
     DynamicArray<int> groups;  // per polygon its row, -1 none
     DynamicArray<V3> normals;
     DynamicArray<unsigned char> hasNormal, inGroup;
-    Container<DynamicArray<int>> rows;  // per group its members
-    DynamicArray<int> corners;          // per polygon its corner count, for the incidence queries
+    GroupRows rows;             // per group its members
+    DynamicArray<int> corners;  // per polygon its corner count, for the incidence queries
+    // The incidences by corner, where the table is exact: the grouping's side queries and the
+    // outline merges then read it and their own work arrays, shared by all groups.
+    CornerTable cornerTable;
+    UnifyScratch unify;
     // Polygons written as merged outlines already (each its own group, joining none) and the
     // normal each faces, its first cell's.
     const DynamicArray<unsigned char>* premerged = nullptr;
@@ -643,7 +670,7 @@ bool Polys::StartReduce(ReduceWork& w)
         if (w.groups.m_count != np || w.normals.m_count != np || w.hasNormal.m_count != np || w.inGroup.m_count != np)
             return false;
     }
-    if (!IsTopoCurrent()) {
+    if (!w.pointsOnly && !IsTopoCurrent()) {
         polTopo.Reset();
         polTopo.AllocPntPolI();
     }
@@ -651,6 +678,10 @@ bool Polys::StartReduce(ReduceWork& w)
         w.groups[p] = -1;
         w.inGroup[p] = 0;
         w.normals[p] = V3(0, 0, 0);
+        if (w.pointsOnly) {
+            w.hasNormal[p] = 0;
+            continue;
+        }
         int corner = -1;
         w.hasNormal[p] = IsChainValid(p) && pols[p]->chain.m_count >= 3 &&
                                  FacingNormal(w.normals[p], corner, pnts.pos, pols[p]->chain, false)
@@ -666,47 +697,55 @@ void Polys::GroupCoplanar(ReduceWork& w, double angle)
 {
     const int np = w.np;
     DynamicArray<int>& groups = w.groups;
-    Container<DynamicArray<int>>& rows = w.rows;
-    for (int p = 0; p < np; ++p)
+    GroupRows& rows = w.rows;
+    // Per polygon what the side tests read of it, in one array: -3 no polygon or no normal, -2 its
+    // selection not asked yet, -1 no host element, else whether its element is selected.
+    DynamicArray<signed char> sel;
+    sel.ReAlloc(np);
+    const bool room = sel.m_count == np && rows.Reserve(np);
+    // No chain of this mesh changes from here until the merges are done: the incidence queries
+    // read the corner counts from one array meanwhile (the polygons lie apart on the heap).
+    w.corners.ReAlloc(np);
+    const bool counts = w.corners.m_count == np;
+    for (int p = 0; p < np; ++p) {
         if (pols[p] && pols[p]->chain.m_count < 3) {
             polTopo.RemovePol(p);
             RemovePolUV(p);
         }
-    // No chain of this mesh changes from here until the merges are done: the incidence queries
-    // read the corner counts from one array meanwhile (the polygons lie apart on the heap).
-    w.corners.ReAlloc(np);
-    if (w.corners.m_count == np) {
-        for (int p = 0; p < np; ++p) w.corners[p] = pols[p] ? pols[p]->chain.m_count : 0;
-        polTopo.UseCornerCounts(&w.corners);
+        const Pol* pol = pols[p];
+        if (counts) w.corners[p] = pol ? pol->chain.m_count : 0;
+        if (room) sel[p] = pol && w.hasNormal[p] ? (pol->elemI == -1 ? -1 : -2) : -3;
     }
+    if (counts) polTopo.UseCornerCounts(&w.corners);
+    if (!room) return;
+    const auto selected = [&](int p) {
+        if (sel[p] == -2) sel[p] = elem->IsElemSel(pols[p]->elemI) ? 1 : 0;
+        return sel[p];
+    };
+    // The chains read from the table's copy where it is exact.
+    w.cornerTable.Build(pols, polTopo, pnts.Count());
+    const CornerTable* table = w.cornerTable.Exact() ? &w.cornerTable : nullptr;
     DynamicArray<PolEdgPntI> found;
     const bool shortcut = angle > 0 && angle < 1.5;
     const double cosIn = shortcut ? std::cos(angle * 0.999) : 2, cosOut = shortcut ? std::cos(angle * 1.001) : -2;
     for (int p = 0; p < np; ++p) {
         if (!pols[p] || (!w.hasNormal[p] && !w.Premerged(p))) continue;
-        if (groups[p] == -1) {
-            DynamicArray<int>* row = new (std::nothrow) DynamicArray<int>();
-            if (!row) continue;
-            row->Add(p, 4);
-            const int before = rows.Count();
-            rows.Move(row, kGrow);
-            if (rows.Count() == before) continue;
-            groups[p] = before;
-        }
+        if (groups[p] == -1) groups[p] = rows.Open(p);
         if (w.Premerged(p)) continue;
-        for (int e = 0; e < pols[p]->chain.m_count; ++e) {
+        const int* chain = table ? table->Chain(p) : pols[p]->chain.m_array;
+        const int m = table ? table->Count(p) : pols[p]->chain.m_count;
+        for (int e = 0; e < m; ++e) {
             // PolEdgIncidPolys on a work array kept for every edge, read in place.
-            const DynamicArray<int>& chain = pols[p]->chain;
             found.m_count = 0;
-            polTopo.TwoPntIncidPolys(chain[e], chain[(e + 1) % chain.m_count], found, true);
+            const int a = chain[e], b = chain[e + 1 == m ? 0 : e + 1];
+            if (table) table->SidePolys(a, b, found);
+            else polTopo.TwoPntIncidPolys(a, b, found, true);
             for (int k = 0; k < found.m_count; ++k) {
                 const int q = found[k].pol;
-                if (q < 0 || q >= np || !pols[q] || !w.hasNormal[q] || groups[q] == groups[p] || w.Premerged(q))
-                    continue;
-                const int ep = pols[p]->elemI, eq = pols[q]->elemI;
-                if (ep != -1 && eq != -1 && elem->IsElemSel(ep) != elem->IsElemSel(eq)) continue;
+                if (q < 0 || q >= np || sel[q] == -3 || groups[q] == groups[p] || w.Premerged(q)) continue;
+                if (sel[p] != -1 && sel[q] != -1 && selected(p) != selected(q)) continue;
                 if (!AngleBelow(w.normals[p], w.normals[q], angle, cosIn, cosOut)) continue;
-                JoinGroup(rows, groups, groups[p], q);
+                rows.Join(groups, groups[p], q);
             }
         }
     }
@@ -727,11 +766,11 @@ void Polys::OutlineGroups(Polys& out, DynamicArray<int>& removed, ReduceWork& w)
         }
         uvWork.Move(a, uvMaps.Count());
     }
+    DynamicArray<int> members;
     for (int g = 0; g < w.rows.Count(); ++g) {
-        DynamicArray<int>* row = w.rows[g];
-        if (row && row->m_count == 1 && w.Premerged((*row)[0])) {
+        if (w.rows.Size(g) == 1 && w.Premerged(w.rows.First(g))) {
             // Its outline as the merge would have made it, facing its first cell's normal.
-            const int q = (*row)[0];
+            const int q = w.rows.First(g);
             if (!out.AddPol(pols[q]->chain, kGrow)) continue;
             const int made = out.pols.Count() - 1;
             out.uvMaps.AddEmptyUVPol(0, kGrow);
@@ -741,11 +780,15 @@ void Polys::OutlineGroups(Polys& out, DynamicArray<int>& removed, ReduceWork& w)
             removed.Add(q, w.np);
             continue;
         }
-        if (!row || row->m_count < 2) continue;
-        if (!UnifyPolys(out, *row, &w.groups, uvMaps.Count() > 0 ? &uvWork : nullptr, w.normals)) continue;
-        for (int i = 0; i < row->m_count; ++i) {
-            w.inGroup[(*row)[i]] = 1;
-            removed.Add((*row)[i], w.np);
+        if (w.rows.Size(g) < 2) continue;
+        w.rows.Members(g, members);
+        if (members.m_count != w.rows.Size(g)) continue;
+        if (!UnifyPolys(out, members, &w.groups, uvMaps.Count() > 0 ? &uvWork : nullptr, w.normals, w.unify,
+                        w.cornerTable.Exact()))
+            continue;
+        for (int i = 0; i < members.m_count; ++i) {
+            w.inGroup[members[i]] = 1;
+            removed.Add(members[i], w.np);
         }
     }
 }
@@ -819,7 +862,13 @@ void Polys::DropFreeCorners(Polys& out, DynamicArray<int>& removed, const Dynami
         out.uvMaps.AddUVPol_pntext(p, kGrow, uvMaps);
         out.uvMaps.RepositionUVPolPnt(q, kept);
         out.pols[q]->SetElemSketchMat(*src);
-        if (w.hasNormal[p]) out.FacePolygonUV(q, w.normals[p]);
+        if (w.pointsOnly) {
+            V3 nrm(0, 0, 0);
+            int corner = -1;
+            if (IsChainValid(p) && FacingNormal(nrm, corner, pnts.pos, src->chain, false)) out.FacePolygonUV(q, nrm);
+        } else if (w.hasNormal[p]) {
+            out.FacePolygonUV(q, w.normals[p]);
+        }
         removed.Add(p, w.np);
     }
 }
@@ -836,6 +885,7 @@ void Polys::ReduceInto(Polys& out, DynamicArray<int>& removed, bool reducePoints
     ReduceWork w;
     w.premerged = premerged;
     w.premergedDir = premergedDir;
+    w.pointsOnly = !mergePolys && !premerged;
     if (!StartReduce(w)) return;
     // The corner counts GroupCoplanar hands the incidence queries serve until the merges are done.
     struct Counts {
@@ -944,16 +994,16 @@ void Polys::SurfToReducedPolysUV(int spanDivs, double angle)
     // GroupCoplanar over the slots, its rows as lists (JoinGroup's orders: a joining cell goes
     // last, a joining group's members after the other's, in their order).
     DynamicArray<int> groups;
-    SlotRows rows;
+    GroupRows rows;
     groups.ReAlloc(ns);
-    if (groups.m_count != ns || !rows.Alloc(ns)) return plain();
+    if (groups.m_count != ns || !rows.Reserve(ns)) return plain();
     for (int i = 0; i < ns; ++i) groups[i] = -1;
     DynamicArray<PolEdgPntI> found;
     const bool shortcut = angle > 0 && angle < 1.5;
     const double cosIn = shortcut ? std::cos(angle * 0.999) : 2, cosOut = shortcut ? std::cos(angle * 1.001) : -2;
     for (int p = 0; p < ns; ++p) {
         if (!sc.live[p] || !hasNormal[p]) continue;
-        if (groups[p] == -1) groups[p] = rows.Start(p);
+        if (groups[p] == -1) groups[p] = rows.Open(p);
         const int* chain = sc.Chain(p);
         const int m = sc.Count(p);
         for (int e = 0; e < m; ++e) {
@@ -991,9 +1041,10 @@ void Polys::SurfToReducedPolysUV(int spanDivs, double angle)
         }
     };
     DynamicArray<int> members;
-    for (int g = 0; g < rows.made; ++g) {
-        if (rows.count[g] < 2) continue;
-        if (!rows.Members(members, g)) {
+    for (int g = 0; g < rows.Count(); ++g) {
+        if (rows.Size(g) < 2) continue;
+        rows.Members(g, members);
+        if (members.m_count != rows.Size(g)) {
             drop();
             return plain();
         }

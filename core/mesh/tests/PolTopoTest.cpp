@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/mesh/CornerTable.h"
 #include "core/mesh/Pol.h"
 #include "core/mesh/PolTopo.h"
 #include "core/mesh/tests/MeshTestUtil.h"
@@ -440,3 +441,66 @@ TEST(PolTopo, InterfaceSlotsAfterTheDestructors)
 #endif
 
 }  // namespace
+
+// The corner table answers each side as TwoPntIncidPolys does on a table filled at once in polygon
+// order, and refuses any other table.
+TEST(CornerTable, AnswersAsTheIncidenceTableWhereItIsExact)
+{
+    enum Edit { kNone, kReverseFill, kChainChanged, kPolygonRemoved, kNullSlot };
+    struct Case {
+        const char* what;
+        std::vector<std::vector<int>> faces;
+        Edit edit;
+        bool exact;
+    };
+    const std::vector<std::vector<int>> fan = {{0, 1, 4, 3}, {1, 2, 5, 4}, {4, 5, 8},
+                                               {4, 8, 7},    {3, 4, 7, 6}, {4, 7, 8}};
+    const std::vector<Case> cases = {
+        {"quads, triangles and a side three polygons share", fan, kNone, true},
+        {"a null slot", fan, kNullSlot, true},
+        {"a point twice in one chain", {{0, 1, 2, 5, 4, 1}, {3, 4, 7, 6}}, kNone, false},
+        {"filled last polygon first", fan, kReverseFill, false},
+        {"a chain changed after the fill", fan, kChainChanged, false},
+        {"a polygon taken out of the table", fan, kPolygonRemoved, false},
+        {"a corner beyond the points", {{0, 1, 9}}, kNone, false},
+    };
+    for (const Case& c : cases) {
+        Mesh m({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {0, 2, 0}, {1, 2, 0}, {2, 2, 0}});
+        for (const std::vector<int>& f : c.faces) {
+            Pol* pol = new Pol(m.pnts);
+            for (int i : f) pol->chain.Add(i, 8);
+            m.pols.Move(pol, 8);
+        }
+        if (c.edit == kNullSlot) SetNullInCont(m.pols.m_array, m.pols.m_count, 1);
+        if (c.edit == kReverseFill) {
+            DynamicArray<int> order;
+            for (int p = m.pols.Count() - 1; p >= 0; --p) order.Add(p, 8);
+            m.topo.AllocPntPolI(order);
+        } else {
+            m.topo.AllocPntPolI();
+        }
+        if (c.edit == kChainChanged) std::swap(m.pols[0]->chain[1], m.pols[0]->chain[2]);
+        if (c.edit == kPolygonRemoved) m.topo.RemovePol(2);
+        CornerTable t;
+        EXPECT_EQ(t.Build(m.pols, m.topo, m.pnts.Count()), c.exact) << c.what;
+        EXPECT_EQ(t.Exact(), c.exact) << c.what;
+        if (!c.exact) continue;
+        for (int p = 0; p < m.pols.Count(); ++p) {
+            if (!m.pols[p]) continue;
+            const DynamicArray<int>& ch = m.pols[p]->chain;
+            for (int e = 0; e < ch.m_count; ++e) {
+                const int a = ch[e], b = ch[(e + 1) % ch.m_count];
+                DynamicArray<PolEdgPntI> want, got;
+                m.topo.TwoPntIncidPolys(a, b, want, true);
+                t.SidePolys(a, b, got);
+                std::vector<int> w, g;
+                for (int i = 0; i < want.m_count; ++i) w.push_back(want[i].pol);
+                for (int i = 0; i < got.m_count; ++i) g.push_back(got[i].pol);
+                EXPECT_EQ(g, w) << c.what << ", side " << a << "-" << b;
+                EXPECT_EQ(t.SideCount(a, b), want.m_count) << c.what;
+            }
+        }
+        EXPECT_EQ(t.SideCount(4, 8), 3) << c.what;  // polygons 2, 3 and 5
+        EXPECT_EQ(t.SideCount(7, 4), 3) << c.what;  // polygons 3, 4 and 5
+    }
+}

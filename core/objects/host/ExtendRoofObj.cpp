@@ -8,6 +8,7 @@
 #include "core/foundation/Language.h"
 #include "core/foundation/SObject.h"
 #include "core/gx/viewport/Viewport.h"
+#include "core/mesh/CornerTable.h"
 #include "core/objects/host/OptionLinks.h"
 #include "core/options/OptionCells.h"
 #include "core/scene/Wrap.h"
@@ -134,8 +135,11 @@ void SlabOffsets(Polys& mesh, VectorArray<V3, double>& out)
     for (int q = 0; q < mesh.pols.Count(); ++q) all.Add(q, mesh.pols.Count());
     VectorArray<V3, double> normal;
     mesh.CalculatePolysNormals(normal, all);
-    // Per point, the sum of the outward directions, in their faces, square to its free edges.
+    // Per point, the sum of the outward directions, in their faces, square to its free edges. The
+    // free edges from a table of the corners where it gives the incidence table's answers.
     std::vector<V3> free(mesh.pnts.Count(), V3(0, 0, 0));
+    CornerTable sides;
+    const bool bySides = sides.Build(mesh.pols, mesh.polTopo, mesh.pnts.Count());
     for (int q = 0; q < mesh.pols.Count(); ++q) {
         const Pol* pol = mesh.pols[q];
         V3 f = q < normal.m_count ? normal[q] : V3(0, 0, 0);
@@ -145,8 +149,8 @@ void SlabOffsets(Polys& mesh, VectorArray<V3, double>& out)
         for (int k = 0; k < c.m_count; ++k) centre = centre + mesh.pnts.pos[c[k]];
         centre = centre * (1.0 / c.m_count);
         for (int k = 0; k < c.m_count; ++k) {
-            if (!mesh.IsPolEdgOpen(q, k, false)) continue;
             const int a = c[k], b = c[(k + 1) % c.m_count];
+            if (bySides ? sides.SideCount(a, b) != 1 : !mesh.IsPolEdgOpen(q, k, false)) continue;
             V3 u = (mesh.pnts.pos[b] - mesh.pnts.pos[a]).Cross(f);
             if (!u.Normalize()) continue;
             if (u.Dot(centre - (mesh.pnts.pos[a] + mesh.pnts.pos[b]) * 0.5) > 0) u = u * -1.0;
@@ -407,7 +411,13 @@ void ExtendRoofObj::AllocExtendRoof(DynamicArray<int>& faces, GObj& source, doub
     Polys& mesh = m_polys;
     mesh.pnts.AddPnts(source.m_polys.pnts, false);
     mesh.AddPolysEqualPntsUV(source.m_polys, taken);
-    AllocTopo();
+    // Faces only: the polygon incidences are all the steps below read.
+    if (mesh.surfs.Count() == 0) {
+        mesh.polTopo.Reset();
+        mesh.polTopo.AllocPntPolI();
+    } else {
+        AllocTopo();
+    }
 
     // The thickness: a closed slab; the side quads on its open edges are the rims.
     DynamicArray<int> rims;
