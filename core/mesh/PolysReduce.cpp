@@ -466,27 +466,6 @@ void KeptPositions(DynamicArray<int>& out, const DynamicArray<unsigned char>& fi
     }
 }
 
-// Polygon q joins group g: alone, it is added to g's row; in another group h, g's members move
-// to h (g's row left empty, dropped when last). Rows grow by half their size: a row of a large
-// flat side takes many thousands of members.
-void JoinGroup(Container<DynamicArray<int>>& rows, DynamicArray<int>& groups, int g, int q)
-{
-    const auto join = [](DynamicArray<int>& row, int m) { row.Add(m, std::max(4, row.m_count / 2)); };
-    if (groups[q] == -1) {
-        join(*rows[g], q);
-        groups[q] = g;
-        return;
-    }
-    const int h = groups[q];
-    DynamicArray<int>& from = *rows[g];
-    for (int i = 0; i < from.m_count; ++i) {
-        groups[from[i]] = h;
-        join(*rows[h], from[i]);
-    }
-    from.m_count = 0;
-    if (g == rows.Count() - 1) rows.DeleteLast();
-}
-
 // The grouping's rows, each its members in the order they joined, as linked lists over one array
 // per polygon: a row joining another moves over in one step. Numbered as they are opened; a row
 // emptied while last is closed, so the next one opened takes its number.
@@ -991,7 +970,7 @@ void Polys::SurfToReducedPolysUV(int spanDivs, double angle)
     }
     SlotIncidence inc;
     if (!inc.Fill(sc, points)) return plain();
-    // GroupCoplanar over the slots, its rows as lists (JoinGroup's orders: a joining cell goes
+    // GroupCoplanar over the slots, its rows as lists (the general grouping's orders: a joining cell goes
     // last, a joining group's members after the other's, in their order).
     DynamicArray<int> groups;
     GroupRows rows;
