@@ -452,7 +452,7 @@ void CutEdg::explodeSplitPolys(Container<Polys>& pieces, DynamicArray2D<int, 1, 
                 const int b = P.chain[k], c = P.chain[(k + 1) % n];
                 if (b < 0 || b >= nPnts || c < 0 || c >= nPnts) continue;
                 if (!endsCutEdge(b)) {
-                    freePnts.Add(pi, b, 16);
+                    freePnts.Add(pi, b, 16, pi + 16);  // the row table grows by half at least
                 } else if (endsCutEdge(c)) {
                     const int e = cutEdge(b, c);
                     if (e >= 0) {
