@@ -471,10 +471,17 @@ void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, R
         for (int k = 0; k < cand.m_count; ++k) cand.m_array[k].dir = cand.m_array[k].dir * -1.0;
     if (cand.m_count > 1) SortArray<PntPosT<double>>(cand.m_array, 0, cand.m_count - 1);
 
+    // x's neighbours and their normals, found when a candidate first needs them (nothing before
+    // that changes the topology or a face).
     DynamicArray<int> adj;
-    polTopo.PolIncidPolys(x, adj);
     DynamicArray<V3> adjN;
-    for (int k = 0; k < adj.m_count; ++k) adjN.Add(PolNormal(pols[adj.m_array[k]]), adj.m_count);
+    bool adjFound = false;
+    const auto neighbours = [&]() {
+        if (adjFound) return;
+        adjFound = true;
+        polTopo.PolIncidPolys(x, adj);
+        for (int k = 0; k < adj.m_count; ++k) adjN.Add(PolNormal(pols[adj.m_array[k]]), adj.m_count);
+    };
 
     // A crossing of a crease of x that takes a point an earlier cut made on diagonals only (a
     // diagonal of x's neighbour crossing y within tol of where the crease does) moves that point
@@ -528,6 +535,7 @@ void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, R
         }
         int nPol = -1;
         const st_POLEDGPARAM* onN = nullptr;
+        neighbours();
         for (int k = 0; k < adj.m_count && k < adjN.m_count; ++k) {
             const double ang = adjN.m_array[k].Angle(cd.dir);
             if (!(ang >= 0.0 && ang < kSkipAngle)) continue;
