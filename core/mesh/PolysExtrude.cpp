@@ -567,8 +567,8 @@ int Polys::AddPolysHoles(const DynamicArray<int>& list, Container<DynamicArray<i
                 h = new (std::nothrow) Polygon2D<double>(pnts.pos, *holes[k], true, true, false, &pr->cs, false);
                 if (!h) continue;
             }
-            collected.Move(h, 4);
-            taken.Add(k, 4);
+            collected.Move(h, collected.Count() + 4);
+            taken.Add(k, taken.m_count + 4);
             used[k] = true;
         }
         if (collected.Count() == 0) continue;
