@@ -414,7 +414,8 @@ void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, R
     V3 d(0.0, 0.0, 0.0);
     py.CalcEdgTan(d, ry.edgI);
 
-    DynamicArray<PntPosT<double>> cand;
+    DynamicArray<PntPosT<double>>& cand = m_find.cand;
+    cand.m_count = 0;
     const auto addCand = [&cand](int p, const V3& dir, double dist) {
         PntPosT<double> c;
         c.pntI = p;
@@ -422,8 +423,9 @@ void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, R
         c.dist = dist;
         cand.Add(c, 8);
     };
-    DynamicArray<int> edges;
-    DynamicArray<V3> dirs;
+    DynamicArray<int>& edges = m_find.edges;
+    DynamicArray<V3>& dirs = m_find.dirs;
+    edges.m_count = dirs.m_count = 0;
     if (ry.polPntI < 0 || ry.polPntI >= ny) {
         const int a = py.chain.m_array[ry.edgI], b = py.chain.m_array[(ry.edgI + 1) % ny];
         addCand(a, d, Dist(Y.edgPnts.m_array[a], ry.pnt));
@@ -433,7 +435,8 @@ void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, R
         // A point an earlier cut made on a face beside that edge, where it coincides with the
         // crossing (a diagonal of Y passing within tol of Y's edge near their corner crosses x's
         // plane within tol of where that edge does): one place, else the cut line has a gap there.
-        DynamicArray<PolEdgPntI> beside;
+        DynamicArray<PolEdgPntI>& beside = m_find.beside;
+        beside.m_count = 0;
         Y.polTopo.TwoPntIncidPolys(a, b, beside, false);
         for (int k = 0; k < beside.m_count; ++k) {
             const int f = beside.m_array[k].pol;
@@ -473,8 +476,9 @@ void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, R
 
     // x's neighbours and their normals, found when a candidate first needs them (nothing before
     // that changes the topology or a face).
-    DynamicArray<int> adj;
-    DynamicArray<V3> adjN;
+    DynamicArray<int>& adj = m_find.adj;
+    DynamicArray<V3>& adjN = m_find.adjN;
+    adj.m_count = adjN.m_count = 0;
     bool adjFound = false;
     const auto neighbours = [&]() {
         if (adjFound) return;
