@@ -1110,6 +1110,208 @@ private:
     static constexpr double kOnFace = 0.001;
     static constexpr int kCrossCorners = 16;
 
+    // A triangle of a face near the cuts: its welded corners and box.
+    struct Tri {
+        Vec3<int> c;
+        Vec3<double> lo, hi;
+    };
+
+    // A uniform grid over the triangles' boxes, each grown by pad on every side: a triangle is
+    // listed in every cell its box covers, and two boxes that meet share a cell, the first of
+    // which (the larger of their lowest cells on each axis) takes the pair, so each pair is met
+    // once. A box covering more than kMaxCells cells is listed apart and met with every triangle;
+    // so is every box when a coordinate is not finite.
+    class TriGrid {
+    public:
+        // False when memory ran short.
+        bool Build(const DynamicArray<Tri>& tris, double pad)
+        {
+            const int n = tris.m_count;
+            m_n = n;
+            m_wide.m_count = 0;
+            if (n == 0) return true;
+            Vec3<double> lo = tris.m_array[0].lo, hi = tris.m_array[0].hi, size(0, 0, 0);
+            bool finite = std::isfinite(pad);
+            for (int i = 0; i < n && finite; ++i) {
+                const Tri& t = tris.m_array[i];
+                for (int a = 0; a < 3; ++a) {
+                    finite = finite && std::isfinite(t.lo[a]) && std::isfinite(t.hi[a]);
+                    lo[a] = std::min(lo[a], t.lo[a]);
+                    hi[a] = std::max(hi[a], t.hi[a]);
+                    size[a] += t.hi[a] - t.lo[a];
+                }
+            }
+            if (!finite) {
+                m_dim[0] = m_dim[1] = m_dim[2] = 0;
+                m_wide.ReAlloc(n);
+                if (m_wide.m_count != n) return false;
+                for (int i = 0; i < n; ++i) m_wide.m_array[i] = i;
+                return true;
+            }
+            // The rounding of the grown boxes: far from the origin a margin of the coordinates'
+            // size keeps every pair that meets in a common cell.
+            const double far = std::max(
+                {std::fabs(lo.x), std::fabs(lo.y), std::fabs(lo.z), std::fabs(hi.x), std::fabs(hi.y), std::fabs(hi.z)});
+            m_pad = pad + 1e-12 * far;
+            // Cells about a box wide on each axis, at most about four per triangle in all.
+            long long cells = 1;
+            for (int a = 0; a < 3; ++a) {
+                const double extent = hi[a] - lo[a] + 2 * m_pad, mean = size[a] / n + 2 * m_pad;
+                const double d = mean > 0 ? std::floor(extent / mean) : 1.0;
+                m_dim[a] = d < 1 ? 1 : d > kMaxDim ? kMaxDim : static_cast<int>(d);
+                m_org[a] = lo[a] - m_pad;
+                m_extent[a] = extent;
+            }
+            for (;;) {
+                cells = static_cast<long long>(m_dim[0]) * m_dim[1] * m_dim[2];
+                if (cells <= 4ll * n + 64) break;
+                int a = m_dim[0] >= m_dim[1] && m_dim[0] >= m_dim[2] ? 0 : m_dim[1] >= m_dim[2] ? 1 : 2;
+                m_dim[a] = (m_dim[a] + 1) / 2;
+            }
+            for (int a = 0; a < 3; ++a) m_inv[a] = m_extent[a] > 0 ? m_dim[a] / m_extent[a] : 0.0;
+            const int nc = static_cast<int>(cells);
+            m_first.ReAlloc(nc + 1);
+            m_low.ReAlloc(n);
+            if (m_first.m_count != nc + 1 || m_low.m_count != n) return false;
+            for (int c = 0; c <= nc; ++c) m_first.m_array[c] = 0;
+            // Counted, then filled: each cell's triangles in their order.
+            for (int pass = 0; pass < 2; ++pass) {
+                for (int i = 0; i < n; ++i) {
+                    const Tri& t = tris.m_array[i];
+                    int c0[3], c1[3];
+                    Range(t.lo, t.hi, c0, c1);
+                    const long long covered =
+                        static_cast<long long>(c1[0] - c0[0] + 1) * (c1[1] - c0[1] + 1) * (c1[2] - c0[2] + 1);
+                    if (covered > kMaxCells) {
+                        if (pass == 0) {
+                            m_low.m_array[i] = -1;
+                            const int w = m_wide.m_count;
+                            m_wide.Add(i, w + 16);
+                            if (m_wide.m_count != w + 1) return false;
+                        }
+                        continue;
+                    }
+                    if (pass == 0) m_low.m_array[i] = Cell(c0[0], c0[1], c0[2]);
+                    for (int z = c0[2]; z <= c1[2]; ++z)
+                        for (int y = c0[1]; y <= c1[1]; ++y)
+                            for (int x = c0[0]; x <= c1[0]; ++x) {
+                                const int c = Cell(x, y, z);
+                                if (pass == 0) ++m_first.m_array[c + 1];
+                                else m_items.m_array[m_fill.m_array[c]++] = i;
+                            }
+                }
+                if (pass == 0) {
+                    for (int c = 0; c < nc; ++c) m_first.m_array[c + 1] += m_first.m_array[c];
+                    m_items.ReAlloc(m_first.m_array[nc]);
+                    m_fill.ReAlloc(nc);
+                    if (m_items.m_count != m_first.m_array[nc] || m_fill.m_count != nc) return false;
+                    for (int c = 0; c < nc; ++c) m_fill.m_array[c] = m_first.m_array[c];
+                }
+            }
+            return true;
+        }
+
+        // Calls f(i, j), i < j, for every pair of triangles sharing a cell or one of them listed
+        // apart; false as soon as f gives false.
+        template <typename F>
+        bool Pairs(const F& f) const
+        {
+            const int nc = m_first.m_count - 1;
+            for (int c = 0; c < nc; ++c) {
+                const int b = m_first.m_array[c], e = m_first.m_array[c + 1];
+                if (e - b < 2) continue;
+                const int cx = c % m_dim[0], cy = (c / m_dim[0]) % m_dim[1], cz = c / m_dim[0] / m_dim[1];
+                for (int u = b; u < e; ++u) {
+                    const int i = m_items.m_array[u];
+                    const int li = m_low.m_array[i];
+                    const int ix = li % m_dim[0], iy = (li / m_dim[0]) % m_dim[1], iz = li / m_dim[0] / m_dim[1];
+                    for (int v = u + 1; v < e; ++v) {
+                        const int j = m_items.m_array[v];
+                        const int lj = m_low.m_array[j];
+                        const int jx = lj % m_dim[0], jy = (lj / m_dim[0]) % m_dim[1], jz = lj / m_dim[0] / m_dim[1];
+                        if (std::max(ix, jx) != cx || std::max(iy, jy) != cy || std::max(iz, jz) != cz) continue;
+                        if (!f(i, j)) return false;
+                    }
+                }
+            }
+            for (int w = 0; w < m_wide.m_count; ++w) {
+                const int i = m_wide.m_array[w];
+                for (int j = 0; j < m_n; ++j) {
+                    // A pair of two listed apart is met from the later one.
+                    const bool apart = m_low.m_count != m_n || m_low.m_array[j] < 0;
+                    if (j == i || (apart && j < i)) continue;
+                    if (!f(std::min(i, j), std::max(i, j))) return false;
+                }
+            }
+            return true;
+        }
+
+        // Calls f(i) once for every triangle that may meet the box lo..hi (grown by pad); false as
+        // soon as f gives false.
+        template <typename F>
+        bool Near(const Vec3<double>& lo, const Vec3<double>& hi, const F& f) const
+        {
+            if (m_n == 0) return true;
+            int c0[3] = {0, 0, 0}, c1[3] = {-1, -1, -1};
+            bool all = m_first.m_count == 0 || !std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(lo.z) ||
+                       !std::isfinite(hi.x) || !std::isfinite(hi.y) || !std::isfinite(hi.z);
+            if (!all) {
+                Range(lo, hi, c0, c1);
+                all = static_cast<long long>(c1[0] - c0[0] + 1) * (c1[1] - c0[1] + 1) * (c1[2] - c0[2] + 1) > m_n;
+            }
+            if (all) {
+                for (int i = 0; i < m_n; ++i)
+                    if (!f(i)) return false;
+                return true;
+            }
+            for (int z = c0[2]; z <= c1[2]; ++z)
+                for (int y = c0[1]; y <= c1[1]; ++y)
+                    for (int x = c0[0]; x <= c1[0]; ++x) {
+                        const int c = Cell(x, y, z);
+                        for (int u = m_first.m_array[c]; u < m_first.m_array[c + 1]; ++u) {
+                            const int i = m_items.m_array[u];
+                            const int li = m_low.m_array[i];
+                            const int ix = li % m_dim[0], iy = (li / m_dim[0]) % m_dim[1],
+                                      iz = li / m_dim[0] / m_dim[1];
+                            if (std::max(ix, c0[0]) != x || std::max(iy, c0[1]) != y || std::max(iz, c0[2]) != z)
+                                continue;
+                            if (!f(i)) return false;
+                        }
+                    }
+            for (int w = 0; w < m_wide.m_count; ++w)
+                if (!f(m_wide.m_array[w])) return false;
+            return true;
+        }
+
+    private:
+        static constexpr int kMaxDim = 1024;
+        static constexpr long long kMaxCells = 64;
+
+        int Cell(int x, int y, int z) const { return (z * m_dim[1] + y) * m_dim[0] + x; }
+        int Index(double v, int a) const
+        {
+            const double c = std::floor((v - m_org[a]) * m_inv[a]);
+            return c < 0 ? 0 : c >= m_dim[a] ? m_dim[a] - 1 : static_cast<int>(c);
+        }
+        void Range(const Vec3<double>& lo, const Vec3<double>& hi, int* c0, int* c1) const
+        {
+            for (int a = 0; a < 3; ++a) {
+                c0[a] = Index(lo[a] - m_pad, a);
+                c1[a] = Index(hi[a] + m_pad, a);
+            }
+        }
+
+        int m_n = 0;
+        int m_dim[3] = {0, 0, 0};
+        double m_org[3] = {0, 0, 0}, m_inv[3] = {0, 0, 0}, m_extent[3] = {0, 0, 0};
+        double m_pad = 0;
+        DynamicArray<int> m_first;  // per cell its first entry in m_items, then the end
+        DynamicArray<int> m_fill;   // the filling's next entry per cell
+        DynamicArray<int> m_items;  // the triangles of each cell in turn
+        DynamicArray<int> m_low;    // per triangle its lowest cell, -1 when listed apart
+        DynamicArray<int> m_wide;   // the triangles listed apart
+    };
+
     // A use of an undirected edge: its upper welded point, the face, the way the face runs it (1
     // from the lower point), and the face's angle about it (ContactsHold).
     struct Side {
@@ -1256,10 +1458,6 @@ private:
     // (PiercesFace) instead.
     bool Uncrossed(Elements& host) const
     {
-        struct Tri {
-            Vec3<int> c;
-            Vec3<double> lo, hi;
-        };
         DynamicArray<Tri> tris;
         struct Scratch {
             Polys* mesh = nullptr;  // made for the first face that is not convex
@@ -1314,28 +1512,29 @@ private:
                     r.hi = Vec3<double>(std::max(r.hi.x, p.x), std::max(r.hi.y, p.y), std::max(r.hi.z, p.z));
                 }
                 const int count = tris.m_count;
-                tris.Add(r, 256);
+                tris.Add(r, count + 256);
                 if (tris.m_count != count + 1) return false;
             }
         }
-        std::sort(tris.m_array, tris.m_array + tris.m_count,
-                  [](const Tri& a, const Tri& b) { return a.lo.x < b.lo.x; });
-        for (int i = 0; i < tris.m_count; ++i) {
+        TriGrid grid;
+        if (!grid.Build(tris, 2 * m_tol)) return false;
+        // Each pair of triangles whose boxes meet within tol, once.
+        const auto apartPair = [&](int i, int j) {
             const Tri& A = tris.m_array[i];
-            for (int j = i + 1; j < tris.m_count && tris.m_array[j].lo.x <= A.hi.x + m_tol; ++j) {
-                const Tri& B = tris.m_array[j];
-                if (A.lo.y > B.hi.y + m_tol || B.lo.y > A.hi.y + m_tol || A.lo.z > B.hi.z + m_tol ||
-                    B.lo.z > A.hi.z + m_tol)
-                    continue;
-                const int a[3] = {A.c.x, A.c.y, A.c.z}, b[3] = {B.c.x, B.c.y, B.c.z};
-                bool shared = false;
-                for (int x : a)
-                    for (int y : b) shared = shared || x == y;
-                if (shared) continue;
-                for (int k = 0; k < 3; ++k)
-                    if (Pierces(a[k], a[(k + 1) % 3], B.c) || Pierces(b[k], b[(k + 1) % 3], A.c)) return false;
-            }
-        }
+            const Tri& B = tris.m_array[j];
+            if (A.lo.x > B.hi.x + m_tol || B.lo.x > A.hi.x + m_tol || A.lo.y > B.hi.y + m_tol ||
+                B.lo.y > A.hi.y + m_tol || A.lo.z > B.hi.z + m_tol || B.lo.z > A.hi.z + m_tol)
+                return true;
+            const int a[3] = {A.c.x, A.c.y, A.c.z}, b[3] = {B.c.x, B.c.y, B.c.z};
+            bool shared = false;
+            for (int x : a)
+                for (int y : b) shared = shared || x == y;
+            if (shared) return true;
+            for (int k = 0; k < 3; ++k)
+                if (Pierces(a[k], a[(k + 1) % 3], B.c) || Pierces(b[k], b[(k + 1) % 3], A.c)) return false;
+            return true;
+        };
+        if (!grid.Pairs(apartPair)) return false;
         if (big.m_count == 0) return true;
         // Per welded point, the last big face it is a corner of (its number plus one).
         DynamicArray<int> mark;
@@ -1343,16 +1542,13 @@ private:
         if (mark.m_count != m_pos.m_count) return false;
         for (int i = 0; i < mark.m_count; ++i) mark.m_array[i] = 0;
         // A big face's own sides, each by its box, for the triangles whose inside they may pass
-        // (the triangles' sides then need not reach the face): sorted, like the triangles, by their
-        // lowest x, so that each pair of boxes meeting along x is taken once, from the later of the
-        // two.
+        // (the triangles' sides then need not reach the face): each side meets the triangles the
+        // grid lists near its box.
         struct Seg {
             int p, q;
             Vec3<double> lo, hi;
         };
         DynamicArray<Seg> sides;
-        DynamicArray<Tri> apart;
-        const auto byX = [](const auto& a, double x) { return a.lo.x < x; };
         const auto passes = [&](const Seg& S, const Tri& A, int f) {
             if (S.lo.y > A.hi.y + m_tol || A.lo.y > S.hi.y + m_tol || S.lo.z > A.hi.z + m_tol ||
                 A.lo.z > S.hi.z + m_tol || S.hi.x < A.lo.x - m_tol || A.hi.x < S.lo.x - m_tol)
@@ -1366,6 +1562,7 @@ private:
             const int a0 = m_start.m_array[f], n = m_start.m_array[f + 1] - a0;
             Vec3<double> lo = m_pos.m_array[m_ids.m_array[a0]], hi = lo;
             sides.m_count = 0;
+            sides.ReAllocMem(n);
             for (int k = 0; k < n; ++k) {
                 const Vec3<double>& p = m_pos.m_array[m_ids.m_array[a0 + k]];
                 const Vec3<double>& q = m_pos.m_array[m_ids.m_array[a0 + (k + 1) % n]];
@@ -1378,39 +1575,22 @@ private:
                 sides.Add(S, 64);
                 if (sides.m_count != k + 1) return false;
             }
-            std::sort(sides.m_array, sides.m_array + sides.m_count,
-                      [](const Seg& a, const Seg& b) { return a.lo.x < b.lo.x; });
-            // The triangles that share no corner with the face (the others pass every test), in
-            // the same order: around a wall face's openings that is nearly none.
-            apart.m_count = 0;
-            for (int i = 0; i < tris.m_count && tris.m_array[i].lo.x <= hi.x + m_tol; ++i) {
+            // The triangles that share no corner with the face (the others pass every test):
+            // around a wall face's openings that is nearly none.
+            for (int i = 0; i < tris.m_count; ++i) {
                 const Tri& A = tris.m_array[i];
-                if (mark.m_array[A.c.x] == f + 1 || mark.m_array[A.c.y] == f + 1 || mark.m_array[A.c.z] == f + 1)
+                if (A.lo.x > hi.x + m_tol || A.hi.x < lo.x - m_tol || A.lo.y > hi.y + m_tol || A.hi.y < lo.y - m_tol ||
+                    A.lo.z > hi.z + m_tol || A.hi.z < lo.z - m_tol)
                     continue;
-                const int n = apart.m_count;
-                apart.Add(A, 256);
-                if (apart.m_count != n + 1) return false;
-            }
-            for (int i = 0; i < apart.m_count; ++i) {
-                const Tri& A = apart.m_array[i];
-                if (A.hi.x < lo.x - m_tol || A.lo.y > hi.y + m_tol || A.hi.y < lo.y - m_tol || A.lo.z > hi.z + m_tol ||
-                    A.hi.z < lo.z - m_tol)
+                if (mark.m_array[A.c.x] == f + 1 || mark.m_array[A.c.y] == f + 1 || mark.m_array[A.c.z] == f + 1)
                     continue;
                 const int a[3] = {A.c.x, A.c.y, A.c.z};
                 for (int k = 0; k < 3; ++k)
                     if (PiercesFace(a[k], a[(k + 1) % 3], f)) return false;
-                // The sides starting along x where the triangle does.
-                for (const Seg* S = std::lower_bound(sides.m_array, sides.m_array + sides.m_count, A.lo.x, byX);
-                     S < sides.m_array + sides.m_count && S->lo.x <= A.hi.x + m_tol; ++S)
-                    if (passes(*S, A, f)) return false;
             }
-            // The triangles starting along x after a side does.
-            for (int j = 0; j < sides.m_count; ++j) {
-                const Seg& S = sides.m_array[j];
-                for (const Tri *A = std::upper_bound(apart.m_array, apart.m_array + apart.m_count, S.lo.x,
-                                                     [](double x, const Tri&t) { return x < t.lo.x; });
-                     A < apart.m_array + apart.m_count && A->lo.x <= S.hi.x + m_tol; ++A)
-                    if (passes(S, *A, f)) return false;
+            for (int k = 0; k < sides.m_count; ++k) {
+                const Seg& S = sides.m_array[k];
+                if (!grid.Near(S.lo, S.hi, [&](int i) { return !passes(S, tris.m_array[i], f); })) return false;
             }
         }
         return true;

@@ -414,7 +414,8 @@ void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, R
     V3 d(0.0, 0.0, 0.0);
     py.CalcEdgTan(d, ry.edgI);
 
-    DynamicArray<PntPosT<double>> cand;
+    DynamicArray<PntPosT<double>>& cand = m_find.cand;
+    cand.m_count = 0;
     const auto addCand = [&cand](int p, const V3& dir, double dist) {
         PntPosT<double> c;
         c.pntI = p;
@@ -422,8 +423,9 @@ void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, R
         c.dist = dist;
         cand.Add(c, 8);
     };
-    DynamicArray<int> edges;
-    DynamicArray<V3> dirs;
+    DynamicArray<int>& edges = m_find.edges;
+    DynamicArray<V3>& dirs = m_find.dirs;
+    edges.m_count = dirs.m_count = 0;
     if (ry.polPntI < 0 || ry.polPntI >= ny) {
         const int a = py.chain.m_array[ry.edgI], b = py.chain.m_array[(ry.edgI + 1) % ny];
         addCand(a, d, Dist(Y.edgPnts.m_array[a], ry.pnt));
@@ -433,7 +435,8 @@ void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, R
         // A point an earlier cut made on a face beside that edge, where it coincides with the
         // crossing (a diagonal of Y passing within tol of Y's edge near their corner crosses x's
         // plane within tol of where that edge does): one place, else the cut line has a gap there.
-        DynamicArray<PolEdgPntI> beside;
+        DynamicArray<PolEdgPntI>& beside = m_find.beside;
+        beside.m_count = 0;
         Y.polTopo.TwoPntIncidPolys(a, b, beside, false);
         for (int k = 0; k < beside.m_count; ++k) {
             const int f = beside.m_array[k].pol;
@@ -471,10 +474,18 @@ void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, R
         for (int k = 0; k < cand.m_count; ++k) cand.m_array[k].dir = cand.m_array[k].dir * -1.0;
     if (cand.m_count > 1) SortArray<PntPosT<double>>(cand.m_array, 0, cand.m_count - 1);
 
-    DynamicArray<int> adj;
-    polTopo.PolIncidPolys(x, adj);
-    DynamicArray<V3> adjN;
-    for (int k = 0; k < adj.m_count; ++k) adjN.Add(PolNormal(pols[adj.m_array[k]]), adj.m_count);
+    // x's neighbours and their normals, found when a candidate first needs them (nothing before
+    // that changes the topology or a face).
+    DynamicArray<int>& adj = m_find.adj;
+    DynamicArray<V3>& adjN = m_find.adjN;
+    adj.m_count = adjN.m_count = 0;
+    bool adjFound = false;
+    const auto neighbours = [&]() {
+        if (adjFound) return;
+        adjFound = true;
+        polTopo.PolIncidPolys(x, adj);
+        for (int k = 0; k < adj.m_count; ++k) adjN.Add(PolNormal(pols[adj.m_array[k]]), adj.m_count);
+    };
 
     // A crossing of a crease of x that takes a point an earlier cut made on diagonals only (a
     // diagonal of x's neighbour crossing y within tol of where the crease does) moves that point
@@ -528,6 +539,7 @@ void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, R
         }
         int nPol = -1;
         const st_POLEDGPARAM* onN = nullptr;
+        neighbours();
         for (int k = 0; k < adj.m_count && k < adjN.m_count; ++k) {
             const double ang = adjN.m_array[k].Angle(cd.dir);
             if (!(ang >= 0.0 && ang < kSkipAngle)) continue;

@@ -207,4 +207,14 @@ public:
     // dst (numbered like X's points) takes src's values (numbered like Y's) at the ends of every cut
     // edge, when X and Y have the same non-zero number of cut edges.
     static void copySharedPntID(const CutEdg& X, DynamicArray<int>& dst, const CutEdg& Y, const DynamicArray<int>& src);
+
+private:
+    // The work lists of solveCutEdgBasePol_FindExisting, their buffers kept from call to call.
+    struct FindLists {
+        DynamicArray<PntPosT<double>> cand;
+        DynamicArray<int> edges, adj;
+        DynamicArray<Vec3<double>> dirs, adjN;
+        DynamicArray<PolEdgPntI> beside;
+    };
+    FindLists m_find;
 };

@@ -2,6 +2,7 @@
 #include "core/mesh/CutEdg.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <new>
 
 #include "core/mesh/MeshCheck.h"
@@ -14,6 +15,7 @@ using V3 = Vec3<double>;
 struct Arc {
     int from;
     int to;
+    int next;  // the next arc leaving from, -1 for its last
 };
 
 // Angle from a to b, anticlockwise when acw and clockwise otherwise, from the unsigned angle and the
@@ -87,8 +89,9 @@ private:
     void Prepare(int j, int p)
     {
         m_prep[p] = j;
-        ClearRow(m_pntArcs, p);
-        ClearRow(m_ringPos, p);
+        m_arcFirst[p] = m_arcLast[p] = -1;
+        m_ringFirst[p] = -1;
+        m_ringCount[p] = 0;
     }
     // Vertices and cut points in the polygon's frame with their UVs; boundary points into their
     // edges' buckets.
@@ -122,8 +125,9 @@ private:
     VectorArray<V2, double> m_p2;
     DynamicArray<int> m_prep;
     Container<VectorArray<V2, double>> m_uvs;
-    DynamicArray2D<int, 1, 4> m_pntArcs;
-    DynamicArray2D<int, 1, 2> m_ringPos;
+    // Per point its outgoing arcs (through Arc::next) and its places in the ring (through
+    // m_ringNext, ascending), as lists threaded through flat arrays instead of a row per point.
+    DynamicArray<int> m_arcFirst, m_arcLast, m_ringFirst, m_ringCount, m_ringNext;
     DynamicArray2D<PntT<double>, 1, 4> m_buckets;
     DynamicArray<int> m_ring, m_loop, m_newPols;
     DynamicArray<Arc> m_arcs;
@@ -146,10 +150,12 @@ bool FaceSplit::Init()
         }
         m_uvs.Move(a, maps.Count());
     }
-    m_pntArcs.ReAllocMem(nAll);
-    m_ringPos.ReAllocMem(nAll);
-    return m_p2.m_count == nAll && m_prep.m_count == nAll && m_uvs.Count() == maps.Count() &&
-           m_pntArcs.m_allocated >= nAll && m_ringPos.m_allocated >= nAll;
+    bool perPoint = true;
+    for (DynamicArray<int>* a : {&m_arcFirst, &m_arcLast, &m_ringFirst, &m_ringCount}) {
+        a->m_array = AddArrayItemToArray(a->m_array, a->m_count, a->m_capacity, a == &m_ringCount ? 0 : -1, nAll);
+        perPoint = perPoint && a->m_count == nAll;
+    }
+    return m_p2.m_count == nAll && m_prep.m_count == nAll && m_uvs.Count() == maps.Count() && perPoint;
 }
 
 void FaceSplit::Place(int j, const Pol& P, const Polygon2D<double>& pr)
@@ -194,20 +200,34 @@ void FaceSplit::Ring(const Pol& P)
         if (c > 1) SortArray<PntT<double>>(m_buckets.RowM(k), 0, c - 1);
         for (int i = 0; i < c; ++i) m_ring.Add(m_buckets.Row(k)[i].idx, n);
     }
-    for (int m = 0; m < m_ring.m_count; ++m) m_ringPos.Add(m_ring[m], m);
+    m_ringNext.m_count = 0;
+    m_ringNext.m_array =
+        AddArrayItemToArray(m_ringNext.m_array, m_ringNext.m_count, m_ringNext.m_capacity, -1, m_ring.m_count);
+    if (m_ringNext.m_count != m_ring.m_count) return;
+    // Last place first, so that each point's list runs by ascending place.
+    for (int m = m_ring.m_count - 1; m >= 0; --m) {
+        const int p = m_ring[m];
+        m_ringNext[m] = m_ringFirst[p];
+        m_ringFirst[p] = m;
+        ++m_ringCount[p];
+    }
 }
 
 bool FaceSplit::HasArc(int d, int q) const
 {
-    for (int i = 0; i < m_pntArcs.Count(d); ++i)
-        if (m_arcs[m_pntArcs.Row(d)[i]].to == q) return true;
+    for (int a = m_arcFirst[d]; a != -1; a = m_arcs[a].next)
+        if (m_arcs[a].to == q) return true;
     return false;
 }
 
 void FaceSplit::AddArc(int d, int q)
 {
-    m_arcs.Add(Arc{d, q}, Step(m_arcs.m_count));
-    m_pntArcs.Add(d, m_arcs.m_count - 1);
+    const int a = m_arcs.m_count;
+    m_arcs.Add(Arc{d, q, -1}, Step(a));
+    if (m_arcs.m_count != a + 1) return;
+    if (m_arcLast[d] == -1) m_arcFirst[d] = a;
+    else m_arcs[m_arcLast[d]].next = a;
+    m_arcLast[d] = a;
 }
 
 int FaceSplit::Other(const EDGPNTI& ep) const
@@ -220,8 +240,7 @@ int FaceSplit::Other(const EDGPNTI& ep) const
 bool FaceSplit::RingNeighbour(int d, int q) const
 {
     const int R = m_ring.m_count;
-    for (int i = 0; i < m_ringPos.Count(d); ++i) {
-        const int o = m_ringPos.Row(d)[i];
+    for (int o = m_ringFirst[d]; o != -1; o = m_ringNext[o]) {
         if (m_ring[(o + 1) % R] == q || m_ring[(o + R - 1) % R] == q) return true;
     }
     return false;
@@ -237,7 +256,7 @@ void FaceSplit::Arcs(int j)
         for (int i = 0; i < m_m.pntEdgPntI.Count(d); ++i) {
             const int q = Other(m_m.pntEdgPntI.Row(d)[i]);
             if (!Valid(q) || m_prep[q] != j || q == d) continue;
-            if (m_ringPos.Count(d) > 1 ? RingNeighbour(d, q) : (q == prev || q == next)) continue;
+            if (m_ringCount[d] > 1 ? RingNeighbour(d, q) : (q == prev || q == next)) continue;
             if (!HasArc(d, q)) AddArc(d, q);
         }
     }
@@ -263,8 +282,7 @@ double FaceSplit::Walk(int s, bool acw)
         int best = -1;
         double bestVal = 0;
         const V2 back = m_p2[prev] - m_p2[cur];
-        for (int i = 0; i < m_pntArcs.Count(cur); ++i) {
-            const int a = m_pntArcs.Row(cur)[i];
+        for (int a = m_arcFirst[cur]; a != -1; a = m_arcs[a].next) {
             if (a != s && m_taken[a]) continue;
             const double val = DirectedAngle(back, m_p2[m_arcs[a].to] - m_p2[cur], acw) - VEC_PI;
             if (best == -1 || val > bestVal) {
@@ -452,7 +470,7 @@ void CutEdg::explodeSplitPolys(Container<Polys>& pieces, DynamicArray2D<int, 1, 
                 const int b = P.chain[k], c = P.chain[(k + 1) % n];
                 if (b < 0 || b >= nPnts || c < 0 || c >= nPnts) continue;
                 if (!endsCutEdge(b)) {
-                    freePnts.Add(pi, b, 16);
+                    freePnts.Add(pi, b, 16, pi + 16);  // the row table grows by half at least
                 } else if (endsCutEdge(c)) {
                     const int e = cutEdge(b, c);
                     if (e >= 0) {

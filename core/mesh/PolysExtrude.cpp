@@ -7,6 +7,7 @@
 #include <new>
 
 #include "core/foundation/ArrayFunction.h"
+#include "core/mesh/HoleGrid.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/Triangulation.h"
 #include "core/mesh/geometry_common.h"
@@ -398,6 +399,9 @@ bool EnclosesArea(const Polygon2D<double>& h)
     return std::fabs(0.5 * a) > 1e-10 * (dx * dx + dy * dy);
 }
 
+// From this many holes on, the holes a polygon may take are looked up in a grid of their boxes.
+constexpr int kHoleGridFrom = 16;
+
 // Two of the loops (those valid) have boxes that meet within tol; also true when a box is not finite
 // or memory is short. The boxes by their low x, each paired only with those that start before its
 // high x plus tol: the later ones are farther still.
@@ -490,6 +494,20 @@ int Polys::AddPolysHoles(const DynamicArray<int>& list, Container<DynamicArray<i
     DynamicArray<bool> used;
     used.m_array = AddArrayItemToArray(used.m_array, used.m_count, used.m_capacity, false, nh);
     if (used.m_count != nh) return nh;
+    // Many holes: a grid over their boxes gives each polygon the holes whose boxes may meet its
+    // own (those of fewer than two points always), taken in the nesting order.
+    HoleGrid<double> grid;
+    DynamicArray<int> rank, few, near;
+    const double margin = 2 * tol;
+    if (nh >= kHoleGridFrom && std::isfinite(margin) && margin >= 0) {
+        rank.ReAlloc(nh);
+        if (rank.m_count == nh) {
+            for (int j = 0; j < nh; ++j) rank[order[j]] = j;
+            for (int k = 0; k < nh; ++k)
+                if (valid(k) && loops[k]->m_count < 2) few.Add(k, 16);
+            grid.Build(loops, margin);
+        }
+    }
     int left = 0;
     for (int i = 0; i < list.m_count; ++i) {
         const int p = list[i];
@@ -513,8 +531,24 @@ int Polys::AddPolysHoles(const DynamicArray<int>& list, Container<DynamicArray<i
         }
         Container<Polygon2D<double>> collected;
         DynamicArray<int> taken;
-        for (int j = 0; j < nh; ++j) {
-            const int k = order[j];
+        // The places in the nesting order to look at: every one, or those the grid gives.
+        int looks = nh;
+        bool gridded = false;
+        const BBox2D<double, false>& pb = pr->box;
+        if (grid.Ready() && std::isfinite(pb.min.x) && std::isfinite(pb.min.y) && std::isfinite(pb.max.x) &&
+            std::isfinite(pb.max.y)) {
+            const double grow = margin + 1e-12 * std::max({std::fabs(pb.min.x), std::fabs(pb.min.y),
+                                                           std::fabs(pb.max.x), std::fabs(pb.max.y)});
+            const double lo[2] = {pb.min.x - grow, pb.min.y - grow}, hi[2] = {pb.max.x + grow, pb.max.y + grow};
+            near.m_count = 0;
+            grid.Near(lo, hi, [&](int k) { near.Add(rank[k], nh); });
+            for (int f = 0; f < few.m_count; ++f) near.Add(rank[few[f]], nh);
+            std::sort(near.m_array, near.m_array + near.m_count);
+            looks = near.m_count;
+            gridded = true;
+        }
+        for (int at = 0; at < looks; ++at) {
+            const int k = order[gridded ? near[at] : at];
             if (used[k] || !holds(k) || !pr->IsPntInsidePolygon2D(first2D(*pr, k), tol)) continue;
             bool inner = false;
             for (int t = 0; t < taken.m_count && !inner && nested; ++t)
@@ -533,8 +567,8 @@ int Polys::AddPolysHoles(const DynamicArray<int>& list, Container<DynamicArray<i
                 h = new (std::nothrow) Polygon2D<double>(pnts.pos, *holes[k], true, true, false, &pr->cs, false);
                 if (!h) continue;
             }
-            collected.Move(h, 4);
-            taken.Add(k, 4);
+            collected.Move(h, collected.Count() + 4);
+            taken.Add(k, taken.m_count + 4);
             used[k] = true;
         }
         if (collected.Count() == 0) continue;

@@ -501,9 +501,10 @@ TEST(CVolumesBoolean, ToolShellInsideTheObjectBesideAnother)
 // crosses, and the check refuses it. A bar passes through a slab whose faces' triangles contain its
 // cross-section whole: the only crossings are the bar's edges through those triangles. With five
 // points on each edge the bar's faces have 24 corners, too many to be triangulated by the check.
+// With a row of 40 notches along the bar, the crossing lies among many triangles near the cuts.
 TEST(CVolumesBoolean, ACrossingThroughTheEdgeOfAFaceOfManyCornersIsRefused)
 {
-    for (const int points : {0, 5}) {
+    for (const auto& [points, row] : {std::pair{0, 1}, {5, 1}, {0, 40}, {5, 40}}) {
         std::vector<volume_test::Loop> existing;
         for (const volume_test::Loop& f : volume_test::BoxFaces({0, 2, 0}, {4, 3, 1})) {
             volume_test::Loop l;
@@ -524,12 +525,19 @@ TEST(CVolumesBoolean, ACrossingThroughTheEdgeOfAFaceOfManyCornersIsRefused)
         CVolumes vol(host, true, false);
         ASSERT_EQ(vol.objs.Count(), 2);
         // Notches far from the crossing: one in the bar's top edge, one in a corner of the slab.
-        std::vector<volume_test::Loop> notches = volume_test::BoxFaces({0.8, 1.5, 0.5}, {1.2, 2.5, 1.5});
+        std::vector<volume_test::Loop> notches;
+        for (int k = 0; k < row; ++k) {
+            const double x = row == 1 ? 0.8 : 0.1 + 0.08 * k;
+            for (const volume_test::Loop& f :
+                 volume_test::BoxFaces({x, 1.5, 0.5}, {x + (row == 1 ? 0.4 : 0.04), 2.5, 1.5}))
+                notches.push_back(f);
+        }
         for (const volume_test::Loop& f : volume_test::BoxFaces({3.4, -5.5, -5.5}, {3.8, -4, -4})) notches.push_back(f);
         Polys b(tool), out(host);
         volume_test::AddMeshFaces(b, notches);
         DynamicArray<int> removed;
-        EXPECT_FALSE(vol.BooleanRT_UV(out, &removed, b, nullptr, RTBOOL_SUB, kTol)) << points << " points per edge";
+        EXPECT_FALSE(vol.BooleanRT_UV(out, &removed, b, nullptr, RTBOOL_SUB, kTol))
+            << points << " points per edge, " << row << " notches";
         EXPECT_EQ(out.pols.Count() + out.pnts.Count(), 0);
         EXPECT_EQ(removed.m_count, 0);
     }
