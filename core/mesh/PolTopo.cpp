@@ -866,17 +866,8 @@ bool PolTopo<T, P>::FillShared(const DynamicArray<int>* list)
         }
         flat.m_count += c;
     }
-    if (total > INT32_MAX) return false;
-    PolPntI* shared = total > 0
-                          ? static_cast<PolPntI*>(ArrayAllocate(nullptr, sizeof(PolPntI) * std::size_t(total), false))
-                          : nullptr;
-    if (total > 0 && !shared) return false;
-    // Each count becomes its list's start, which then walks to its end as the entries come.
-    for (int i = 0, at = 0; i < n; ++i) {
-        const int c = ends.m_array[i];
-        ends.m_array[i] = at;
-        at += c;
-    }
+    PolPntI* shared = nullptr;
+    if (!ListStarts(ends, total, shared)) return false;
     for (int i = 0, at = 0; i < count; ++i) {
         const int p = list ? (*list)[i] : i;
         const int c = corners.m_array[i];

@@ -290,7 +290,28 @@ private:
     // AllocPntPolI into a table of empty lists, the entries counted first and held in one buffer;
     // false (the lists still empty) when a list held entries or the buffer cannot be had.
     bool FillShared(const DynamicArray<int>* list);
+    // The entries counted per point in ends become each list's start, and one buffer is taken
+    // for all of them; false when there are too many or memory is short.
+    static bool ListStarts(DynamicArray<int>& ends, int64_t total, PolPntI*& shared);
 };
+
+template <class T, class P>
+bool PolTopo<T, P>::ListStarts(DynamicArray<int>& ends, int64_t total, PolPntI*& shared)
+{
+    shared = nullptr;
+    if (total > INT32_MAX) return false;
+    if (total > 0) {
+        shared = static_cast<PolPntI*>(ArrayAllocate(nullptr, sizeof(PolPntI) * std::size_t(total), false));
+        if (!shared) return false;
+    }
+    // Each count becomes its list's start, which then walks to its end as the entries come.
+    for (int i = 0, at = 0; i < ends.m_count; ++i) {
+        const int c = ends.m_array[i];
+        ends.m_array[i] = at;
+        at += c;
+    }
+    return true;
+}
 
 template <class T, class P>
 template <class F>
@@ -312,17 +333,8 @@ bool PolTopo<T, P>::AllocPntPolIFrom(F&& chain)
                 ++total;
             }
     }
-    if (total > INT32_MAX) return false;
-    PolPntI* shared = total > 0
-                          ? static_cast<PolPntI*>(ArrayAllocate(nullptr, sizeof(PolPntI) * std::size_t(total), false))
-                          : nullptr;
-    if (total > 0 && !shared) return false;
-    // Each count becomes its list's start, which then walks to its end as the entries come.
-    for (int i = 0, at = 0; i < n; ++i) {
-        const int c = ends.m_array[i];
-        ends.m_array[i] = at;
-        at += c;
-    }
+    PolPntI* shared = nullptr;
+    if (!ListStarts(ends, total, shared)) return false;
     for (int p = 0; p < count; ++p) {
         int c = 0;
         const int* e = chain(p, c);

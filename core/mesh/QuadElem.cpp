@@ -1075,29 +1075,25 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
             for (int k = 0; k < n; ++k) {
                 if (q.edgVis[k]) continue;
                 const int a = q.pnt[k], b = q.pnt[(k + 1) % n];
+                // The faces of this build in a row that hold side a-b join the group.
+                const auto take = [&](const int* row, int m) {
+                    for (int i = 0; i < m; ++i) {
+                        const int f = row[i];
+                        if (f < firstQuad || f >= end || seen[f - firstQuad]) continue;
+                        if (TriTopo<Quad>::FindNeighbour(inQuads[f].pnt, inQuads[f].Corners(), a, b) < 0) continue;
+                        seen[f - firstQuad] = 1;
+                        group.Add(f, 8);
+                    }
+                };
                 if (lists) {
                     const bool shortA = topo.pntQuads.Count(a) <= topo.pntQuads.Count(b);
                     const int u = shortA ? a : b;
-                    const int* row =
-                        topo.pntQuads.HasRow(a) && topo.pntQuads.HasRow(b) ? topo.pntQuads.Row(u) : nullptr;
-                    for (int i = 0, m = row ? topo.pntQuads.Count(u) : 0; i < m; ++i) {
-                        const int f = row[i];
-                        if (f < firstQuad || f >= end || seen[f - firstQuad]) continue;
-                        if (TriTopo<Quad>::FindNeighbour(inQuads[f].pnt, inQuads[f].Corners(), a, b) < 0) continue;
-                        seen[f - firstQuad] = 1;
-                        group.Add(f, 8);
-                    }
+                    if (topo.pntQuads.HasRow(a) && topo.pntQuads.HasRow(b))
+                        take(topo.pntQuads.Row(u), topo.pntQuads.Count(u));
                     continue;
                 }
                 if (const int e = rows ? topo.quadEdgs[group[g]][k] : -1; e >= 0) {
-                    const int* row = topo.edgQuads.Row(e);
-                    for (int i = 0, m = topo.edgQuads.Count(e); i < m; ++i) {
-                        const int f = row[i];
-                        if (f < firstQuad || f >= end || seen[f - firstQuad]) continue;
-                        if (TriTopo<Quad>::FindNeighbour(inQuads[f].pnt, inQuads[f].Corners(), a, b) < 0) continue;
-                        seen[f - firstQuad] = 1;
-                        group.Add(f, 8);
-                    }
+                    take(topo.edgQuads.Row(e), topo.edgQuads.Count(e));
                     continue;
                 }
                 topo.TwoPntIncidPolys(a, b, inc, false);
