@@ -1109,7 +1109,7 @@ private:
     // Blockers kept per kind; recent proof edges; hint slots: 8 start corners by 16 directions.
     static constexpr int kCache = 4, kRecent = 2, kHints = 128, kSearches = 4, kBoxEdges = 8, kWalkHoles = 6,
                          kArcs = 1024, kViewOuter = 64, kGaps = 6, kViewHoles = 256, kConeStep = 4, kGridOuter = 256,
-                         kArcBuckets = 256, kSegRun = 32, kStopScan = 4;
+                         kArcBuckets = 256, kSegRun = 32, kStopScan = 4, kSectors = 64;
     static constexpr double kGapTurn = 1e-9;
     static constexpr std::uint64_t kAllPairs = ~std::uint64_t(0);
 
@@ -1129,6 +1129,7 @@ private:
     // the last query that found it, per hole its position in the search order.
     struct Arc {
         double a, b, r;  // directions a .. b (b > a), the farther end's distance
+        int src;         // the edge's hole, -2 - k for jumper k, -1 for the outer loop
     };
     DynamicArray<Arc> m_arcs, m_arcSorted;
     DynamicArray<int> m_arcBucket;
@@ -1146,6 +1147,10 @@ private:
         unsigned stops;
         T stop[4];
         int stopHole[4];
+        // Per sector of directions (kSectors of the whole turn) the square of the distance beyond
+        // which a point in it is hidden by an edge whose range holds the sector (infinite: none).
+        double sector[kSectors];
+        int sectorSrc[kSectors];  // the source of the arc that gave it (as Arc::src)
     };
     DynamicArray<View> m_views;  // per corner of a hole
     // The hole corners by the lines along each axis they lie on: m_lines[a] sorted by the coordinate
@@ -1514,13 +1519,15 @@ private:
         int arcs = 0;
         double radius = 0.0;
         const double limit = 2.0 * reach;
-        auto push = [&](double lo, double hi, double far) {
+        auto push = [&](double lo, double hi, double far, int src) {
             if (lo >= kPi) lo -= 2.0 * kPi, hi -= 2.0 * kPi;
             if (lo < -kPi) lo += 2.0 * kPi, hi += 2.0 * kPi;
-            m_arcs.m_array[arcs++] = Arc{lo, hi, far};
-            if (hi > kPi) m_arcs.m_array[arcs++] = Arc{lo - 2.0 * kPi, hi - 2.0 * kPi, far};
+            m_arcs.m_array[arcs++] = Arc{lo, hi, far, src};
+            if (hi > kPi) m_arcs.m_array[arcs++] = Arc{lo - 2.0 * kPi, hi - 2.0 * kPi, far, src};
         };
-        auto edge = [&](const Vec2<T>& c, const Vec2<T>& d, bool jumper) {
+        // src: the edge's hole, -2 - k for jumper k, -1 for the outer loop.
+        auto edge = [&](const Vec2<T>& c, const Vec2<T>& d, int src) {
+            const bool jumper = src <= -2;
             if (arcs + 4 > kArcs) return;
             const double cx = double(c.x) - px, cy = double(c.y) - py, dx = double(d.x) - px, dy = double(d.y) - py;
             const double ux = dx - cx, uy = dy - cy;
@@ -1559,8 +1566,8 @@ private:
             if (a >= kPi) a -= 2.0 * kPi;
             if (a < -kPi) a += 2.0 * kPi;
             const double far = std::max(rc, rd);
-            m_arcs.m_array[arcs++] = Arc{a, a + w, far};
-            if (a + w > kPi) m_arcs.m_array[arcs++] = Arc{a - 2.0 * kPi, a + w - 2.0 * kPi, far};
+            m_arcs.m_array[arcs++] = Arc{a, a + w, far, src};
+            if (a + w > kPi) m_arcs.m_array[arcs++] = Arc{a - 2.0 * kPi, a + w - 2.0 * kPi, far, src};
             radius = std::max(radius, far);
             if (!(far > limit)) return;
             // An edge reaching beyond twice the reach (a long side of the outer loop) also holds the
@@ -1583,18 +1590,18 @@ private:
             double n1 = near(Turn(nx * cb - ny * sb, ny * cb + nx * sb));
             if (n1 < n0) n1 += 2.0 * kPi;
             const double lo = std::max(a, n0 + kAngle), hi = std::min(a + w, n1 - kAngle);
-            if (hi > lo) push(lo, hi, limit);
+            if (hi > lo) push(lo, hi, limit, src);
         };
         const double lo[2] = {px - reach, py - reach}, hi[2] = {px + reach, py + reach};
         m_grid.Near(lo, hi, [&](int h) {
             const Polygon2D<T>* hole = m_holes[h];
             const int n = hole->m_count;
-            for (int i = 0; i < n; ++i) edge(hole->m_array[i], hole->m_array[i + 1 < n ? i + 1 : 0], false);
+            for (int i = 0; i < n; ++i) edge(hole->m_array[i], hole->m_array[i + 1 < n ? i + 1 : 0], h);
             for (int j = m_jumpHead.m_array[h]; j >= 0; j = m_jumpNext.m_array[j])
-                edge(m_seg.rows[j >> 1][0], m_seg.rows[j >> 1][1], true);
+                edge(m_seg.rows[j >> 1][0], m_seg.rows[j >> 1][1], -2 - (j >> 1));
         });
         if (m_no <= kViewOuter)
-            for (int i = 0; i < m_no; ++i) edge(m_outer.m_array[i], m_outer.m_array[i + 1 < m_no ? i + 1 : 0], false);
+            for (int i = 0; i < m_no; ++i) edge(m_outer.m_array[i], m_outer.m_array[i + 1 < m_no ? i + 1 : 0], -1);
         // The arcs within twice the reach; the directions they leave open (gaps) must be few and
         // narrow.
         const Arc* r = m_arcSorted.m_array;
@@ -1630,13 +1637,45 @@ private:
             Ray(open[k][1] + 2.0 * kGapTurn, g + 2);
         }
         // Past the farthest end by a thousandth: 1 - t stays clear of the test's bounds too.
-        v.r = (used + double(m_tol)) * (1.0 + 1e-3) * (1.0 + 1e-9) + 1e-9;
+        v.r = Beyond(used);
+        Sectors(r, arcs, v);
         v.P = P;
         v.stops = 0;
         if (m_linesOn)
             for (int d = 0; d < 4; ++d)
                 if (LineStop(P, d, v.stop[d], v.stopHole[d])) v.stops |= 1u << d;
         return true;
+    }
+
+    // The distance past which every segment from a view's corner, in a direction an arc holds,
+    // passes the arc's edge, when far is the arc's: past its farther end by a thousandth, so that
+    // 1 - t stays clear of the test's bounds too.
+    double Beyond(double far) const { return (far + double(m_tol)) * (1.0 + 1e-3) * (1.0 + 1e-9) + 1e-9; }
+
+    // Per sector of the view the nearest distance past which an arc holding the whole sector (by
+    // far more than the rounding of the turns) hides every point, squared.
+    void Sectors(const Arc* r, int arcs, View& v) const
+    {
+        constexpr double kPi = 3.14159265358979323846, kMargin = 1e-9, kWidth = 2.0 * kPi / kSectors,
+                         kScale = kSectors / (2.0 * kPi);
+        constexpr double kInf = std::numeric_limits<double>::infinity();
+        double far[kSectors];
+        std::fill(far, far + kSectors, kInf);
+        std::fill(v.sectorSrc, v.sectorSrc + kSectors, -1);
+        for (int i = 0; i < arcs; ++i) {
+            // The sectors wholly inside the arc's part within -pi .. pi.
+            const double lo = std::max(r[i].a, -kPi) + kMargin + kPi, hi = std::min(r[i].b, kPi) - kMargin + kPi;
+            if (!(hi - lo >= kWidth)) continue;
+            // Both at least 0: the sectors from the first at or past lo to the last ending by hi.
+            const double q0 = lo * kScale, q1 = hi * kScale;
+            const int f0 = int(q0), k0 = f0 + (double(f0) < q0 ? 1 : 0), k1 = std::min(int(q1), kSectors);
+            for (int k = k0; k < k1; ++k)
+                if (r[i].r < far[k]) far[k] = r[i].r, v.sectorSrc[k] = r[i].src;
+        }
+        for (int k = 0; k < kSectors; ++k) {
+            const double d = far[k] < kInf ? Beyond(far[k]) : kInf;
+            v.sector[k] = d * d;
+        }
     }
 
     // The line through P along axis direction d (+x, +y, -x, -y): the first hole corner C on it (the
@@ -1724,6 +1763,25 @@ private:
         return true;
     }
 
+    // The validator of the sanitizer build: the edge whose arc gave the sector refuses the
+    // candidate (its hole, its jumper or the outer loop crosses it).
+    static bool SectorRefuses(const JumperSearch& s, const View& v, const Vec2<T>& Q, int k, const char** why)
+    {
+        Candidate<T> c{v.P, Q, BBox2D<T, false>(), double((Q - v.P).Length()), T(0), 0};
+        c.sb.Set2Pnt(v.P, Q);
+        c.e = c.len > 0.0 ? T(double(s.m_tol) / c.len) : T(0);
+        const int src = v.sectorSrc[k];
+        bool refused = false;
+        if (!(c.len > 0.0)) refused = false;
+        else if (src >= 0) refused = s.CrossesHole(c, src);
+        else if (src == -1)
+            refused =
+                IntersectPolygonOpenEdge2D(s.m_outer, s.m_outer.edgBoxes, s.m_outerRuns, v.P, Q, double(s.m_tol)) != 0;
+        else refused = JumpersCross(v.P, Q, s.m_seg.rows[-2 - src][0], s.m_seg.rows[-2 - src][1], double(s.m_tol));
+        if (!refused) return *why = "a sector of a view passes a candidate", false;
+        return true;
+    }
+
     // The arcs made (m_arcs) into m_arcSorted by their first direction, ties in the order made, but
     // for those farther than limit, which no sweep uses; returns how many. The directions lie
     // within -3 pi .. pi: counted into buckets of directions, then each put in place within its
@@ -1808,12 +1866,20 @@ private:
     // Unseen for the point Q, or Q beyond a stop of the view.
     bool Unseen(const View& v, const Vec2<T>& Q) const { return Hidden(v, Q) || BeyondStop(v, Q); }
 
-    // The point Q lies beyond the view's radius and outside its open cones.
-    static bool Hidden(const View& v, const Vec2<T>& Q)
+    // The point Q lies beyond the view's radius and outside its open cones, or within the radius
+    // beyond the distance of its sector.
+    bool Hidden(const View& v, const Vec2<T>& Q) const
     {
         const double px = double(v.P.x), py = double(v.P.y), qx = double(Q.x), qy = double(Q.y);
-        if (qx >= px - v.r && qx <= px + v.r && qy >= py - v.r && qy <= py + v.r) return false;
         const double x = qx - px, y = qy - py;
+        if (qx >= px - v.r && qx <= px + v.r && qy >= py - v.r && qy <= py + v.r) {
+            constexpr double kPi = 3.14159265358979323846, kScale = kSectors / (2.0 * kPi);
+            if (!(std::fabs(x) + std::fabs(y) > 0.0)) return false;
+            const int k = std::min(int((Turn(x, y) + kPi) * kScale), kSectors - 1);
+            if (!(x * x + y * y > v.sector[k])) return false;
+            KALDO_ASSERT_VALID(SectorRefuses, *this, v, Q, k);
+            return true;
+        }
         for (int k = 0; k < v.gaps; ++k) {
             const double* g = v.gap[k];
             if (!(g[0] * y - g[1] * x < 0.0) && !(g[2] * y - g[3] * x > 0.0)) return false;
