@@ -1018,6 +1018,8 @@ public:
         if (!m_bounds.usable || !m_grid.Ready() || m_nh < kViewHoles) return;
         m_arcs.ReAlloc(kArcs);
         m_arcSorted.ReAlloc(kArcs);
+        m_spans.ReAlloc(kArcs);
+        m_viewOthers.ReAlloc(m_nh);
         m_arcBucket.ReAlloc(kArcBuckets + 1);
         m_cand.ReAlloc(m_nh);
         m_ordPos.ReAlloc(m_nh);
@@ -1026,8 +1028,9 @@ public:
         for (int h = 0; h < m_nh; ++h)
             if (HoleAt(h) != nullptr) corners = std::max(corners, m_holes[h]->m_count);
         m_views.ReAlloc(corners);
-        if (m_arcs.m_count != kArcs || m_arcSorted.m_count != kArcs || m_arcBucket.m_count != kArcBuckets + 1 ||
-            m_cand.m_count != m_nh || m_ordPos.m_count != m_nh || m_mark.m_count != m_nh || m_views.m_count != corners)
+        if (m_arcs.m_count != kArcs || m_arcSorted.m_count != kArcs || m_spans.m_count != kArcs ||
+            m_viewOthers.m_count != m_nh || m_arcBucket.m_count != kArcBuckets + 1 || m_cand.m_count != m_nh ||
+            m_ordPos.m_count != m_nh || m_mark.m_count != m_nh || m_views.m_count != corners)
             return;
         std::fill(m_mark.m_array, m_mark.m_array + m_nh, 0u);
         m_markQuery = 0;
@@ -1131,7 +1134,8 @@ private:
         double a, b, r;  // directions a .. b (b > a), the farther end's distance
         int src;         // the edge's hole, -2 - k for jumper k, -1 for the outer loop
     };
-    DynamicArray<Arc> m_arcs, m_arcSorted;
+    DynamicArray<Arc> m_arcs, m_arcSorted, m_spans;
+    DynamicArray<int> m_viewOthers;  // the holes within a view's reach but not near its corner
     DynamicArray<int> m_arcBucket;
     DynamicArray<int> m_cand, m_ordPos;
     DynamicArray<unsigned> m_mark;
@@ -1592,8 +1596,20 @@ private:
             const double lo = std::max(a, n0 + kAngle), hi = std::min(a + w, n1 - kAngle);
             if (hi > lo) push(lo, hi, limit, src);
         };
+        // The holes near P first (their boxes within a cell), with the outer loop when it is short;
+        // then the others within reach, each passed over (or each of its edges) where the directions
+        // from P to it lie inside those the near arcs cover: its arcs would close no gap.
         const double lo[2] = {px - reach, py - reach}, hi[2] = {px + reach, py + reach};
+        const double nearD = std::max(m_grid.CellSize(0), m_grid.CellSize(1)), near2 = nearD * nearD;
+        int others = 0;
         m_grid.Near(lo, hi, [&](int h) {
+            const BBox2D<T, false>& b = m_holes[h]->box;
+            const double ex = std::max(std::max(double(b.min.x) - px, px - double(b.max.x)), 0.0);
+            const double ey = std::max(std::max(double(b.min.y) - py, py - double(b.max.y)), 0.0);
+            if (ex * ex + ey * ey > near2) {
+                m_viewOthers.m_array[others++] = h;
+                return;
+            }
             const Polygon2D<T>* hole = m_holes[h];
             const int n = hole->m_count;
             for (int i = 0; i < n; ++i) edge(hole->m_array[i], hole->m_array[i + 1 < n ? i + 1 : 0], h);
@@ -1604,8 +1620,41 @@ private:
             for (int i = 0; i < m_no; ++i) edge(m_outer.m_array[i], m_outer.m_array[i + 1 < m_no ? i + 1 : 0], -1);
         // The arcs within twice the reach; the directions they leave open (gaps) must be few and
         // narrow.
+        const int made = arcs;
+        arcs = SortArcs(m_arcs.m_array, made, m_arcSorted.m_array, limit);
         const Arc* r = m_arcSorted.m_array;
-        arcs = SortArcs(arcs, limit);
+        if (others > 0) {
+            const int spans = CoverSpans(arcs), first = arcs;
+            arcs = made;  // the arcs of the others follow the near ones'
+            for (int k = 0; k < others; ++k) {
+                const int h = m_viewOthers.m_array[k];
+                const Polygon2D<T>* hole = m_holes[h];
+                if (!BoxCovered(px, py, hole->box, spans)) {
+                    const int n = hole->m_count;
+                    for (int i = 0; i < n; ++i) {
+                        const Vec2<T>& c = hole->m_array[i];
+                        const Vec2<T>& d = hole->m_array[i + 1 < n ? i + 1 : 0];
+                        if (!SegmentCovered(px, py, c, d, spans)) edge(c, d, h);
+                    }
+                }
+                for (int j = m_jumpHead.m_array[h]; j >= 0; j = m_jumpNext.m_array[j]) {
+                    const Vec2<T>& c = m_seg.rows[j >> 1][0];
+                    const Vec2<T>& d = m_seg.rows[j >> 1][1];
+                    if (!SegmentCovered(px, py, c, d, spans)) edge(c, d, -2 - (j >> 1));
+                }
+            }
+            if (arcs > made) {
+                // The arcs added sorted, then merged after the near ones (ties: the near ones first).
+                const int added = SortArcs(m_arcs.m_array + made, arcs - made, m_arcSorted.m_array + first, limit);
+                std::merge(m_arcSorted.m_array, m_arcSorted.m_array + first, m_arcSorted.m_array + first,
+                           m_arcSorted.m_array + first + added, m_arcs.m_array,
+                           [](const Arc& x, const Arc& y) { return x.a < y.a; });
+                r = m_arcs.m_array;
+                arcs = first + added;
+            } else {
+                arcs = first;
+            }
+        }
         double covered = -kPi, used = 0.0;
         // The open directions, a cone across the half turn (at both ends of the sweep) as one.
         double open[kGaps + 1][2];
@@ -1782,15 +1831,12 @@ private:
         return true;
     }
 
-    // The arcs made (m_arcs) into m_arcSorted by their first direction, ties in the order made, but
-    // for those farther than limit, which no sweep uses; returns how many. The directions lie
-    // within -3 pi .. pi: counted into buckets of directions, then each put in place within its
-    // bucket.
-    int SortArcs(int arcs, double limit)
+    // The arcs in .. in + arcs into out by their first direction, ties in the order made, but for
+    // those farther than limit, which no sweep uses; returns how many. The directions lie within
+    // -3 pi .. pi: counted into buckets of directions, then each put in place within its bucket.
+    int SortArcs(const Arc* in, int arcs, Arc* out, double limit)
     {
         constexpr double kPi = 3.14159265358979323846, kLo = -3.0 * kPi, kScale = kArcBuckets / (4.0 * kPi);
-        const Arc* in = m_arcs.m_array;
-        Arc* out = m_arcSorted.m_array;
         int* at = m_arcBucket.m_array;
         std::fill(at, at + kArcBuckets + 1, 0);
         auto bucket = [&](double a) {
@@ -1811,6 +1857,62 @@ private:
             out[j] = x;
         }
         return kept;
+    }
+
+    // The sorted arcs (m_arcSorted) joined into spans of directions as the sweep of MakeView joins
+    // them (an arc starting where the directions covered so far end starts a span) into m_spans;
+    // returns how many.
+    int CoverSpans(int arcs)
+    {
+        const Arc* in = m_arcSorted.m_array;
+        Arc* out = m_spans.m_array;
+        int n = 0;
+        for (int i = 0; i < arcs; ++i) {
+            if (n == 0 || !(in[i].a < out[n - 1].b)) out[n++] = in[i];
+            else out[n - 1].b = std::max(out[n - 1].b, in[i].b);
+        }
+        return n;
+    }
+
+    // The directions from (px, py) between those to c and d (the shorter way round, under a
+    // quarter turn apart) lie strictly inside one of the spans, by far more than the rounding of
+    // the turns.
+    bool SegmentCovered(double px, double py, const Vec2<T>& c, const Vec2<T>& d, int spans) const
+    {
+        constexpr double kPi = 3.14159265358979323846, kMargin = 1e-9;
+        const double cx = double(c.x) - px, cy = double(c.y) - py, dx = double(d.x) - px, dy = double(d.y) - py;
+        if (!(std::fabs(cx) + std::fabs(cy) > 0.0) || !(std::fabs(dx) + std::fabs(dy) > 0.0)) return false;
+        double t0 = Turn(cx, cy), t1 = Turn(dx, dy);
+        if (t1 < t0) std::swap(t0, t1);
+        if (t1 - t0 > kPi) {
+            const double t = t0 + 2.0 * kPi;
+            t0 = t1, t1 = t;
+        }
+        if (!(t1 - t0 < 0.5 * kPi)) return false;
+        t0 -= kMargin, t1 += kMargin;
+        // The sweep's directions: -3 pi .. pi, those past pi also a whole turn lower.
+        if (t1 > kPi) t0 -= 2.0 * kPi, t1 -= 2.0 * kPi;
+        const Arc* b = m_spans.m_array;
+        const Arc* it = std::upper_bound(b, b + spans, t0, [](double v, const Arc& x) { return v < x.a; });
+        if (it == b) return false;
+        --it;
+        return it->a < t0 && t1 < it->b;
+    }
+
+    // SegmentCovered for the box (not holding the point): between its two outermost corners seen
+    // from the point.
+    bool BoxCovered(double px, double py, const BBox2D<T, false>& box, int spans) const
+    {
+        const double x0 = double(box.min.x), x1 = double(box.max.x), y0 = double(box.min.y), y1 = double(box.max.y);
+        const int sx = px < x0 ? 0 : (px > x1 ? 2 : 1), sy = py < y0 ? 0 : (py > y1 ? 2 : 1);
+        if (sx == 1 && sy == 1) return false;
+        // Per side of the box the corner pair that bounds it as seen from there.
+        const Vec2<T> lo = box.min, hi = box.max, lh(box.min.x, box.max.y), hl(box.max.x, box.min.y);
+        const Vec2<T>* pair[3][3][2] = {{{&hl, &lh}, {&lo, &lh}, {&lo, &hi}},
+                                        {{&lo, &hl}, {nullptr, nullptr}, {&lh, &hi}},
+                                        {{&lo, &hi}, {&hl, &hi}, {&hl, &lh}}};
+        const Vec2<T>* const* p = pair[sx][sy];
+        return SegmentCovered(px, py, *p[0], *p[1], spans);
     }
 
     // A direction's turn in -pi .. pi: y / (|x| + |y|) a quarter turn per quadrant, increasing with
