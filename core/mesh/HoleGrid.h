@@ -165,6 +165,9 @@ public:
             }
     }
 
+    // The margin the holes' boxes are widened by.
+    double Margin() const { return m_margin; }
+
     // The side of a cell along axis a; the number of cells.
     double CellSize(int a) const { return m_size[a]; }
     int CellCount() const { return m_n[0] * m_n[1]; }

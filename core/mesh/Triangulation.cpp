@@ -1020,6 +1020,8 @@ public:
         m_arcSorted.ReAlloc(kArcs);
         m_spans.ReAlloc(kArcs);
         m_viewOthers.ReAlloc(m_nh);
+        m_coneStamp.ReAlloc(m_nh);
+        m_coneMet.ReAlloc(m_nh);
         m_arcBucket.ReAlloc(kArcBuckets + 1);
         m_cand.ReAlloc(m_nh);
         m_ordPos.ReAlloc(m_nh);
@@ -1029,10 +1031,12 @@ public:
             if (HoleAt(h) != nullptr) corners = std::max(corners, m_holes[h]->m_count);
         m_views.ReAlloc(corners);
         if (m_arcs.m_count != kArcs || m_arcSorted.m_count != kArcs || m_spans.m_count != kArcs ||
-            m_viewOthers.m_count != m_nh || m_arcBucket.m_count != kArcBuckets + 1 || m_cand.m_count != m_nh ||
-            m_ordPos.m_count != m_nh || m_mark.m_count != m_nh || m_views.m_count != corners)
+            m_viewOthers.m_count != m_nh || m_coneStamp.m_count != m_nh || m_coneMet.m_count != m_nh ||
+            m_arcBucket.m_count != kArcBuckets + 1 || m_cand.m_count != m_nh || m_ordPos.m_count != m_nh ||
+            m_mark.m_count != m_nh || m_views.m_count != corners)
             return;
         std::fill(m_mark.m_array, m_mark.m_array + m_nh, 0u);
+        std::fill(m_coneStamp.m_array, m_coneStamp.m_array + m_nh, 0u);
         m_markQuery = 0;
         m_viewsOn = true;
         PrepareLines();
@@ -1112,7 +1116,8 @@ private:
     // Blockers kept per kind; recent proof edges; hint slots: 8 start corners by 16 directions.
     static constexpr int kCache = 4, kRecent = 2, kHints = 128, kSearches = 4, kBoxEdges = 8, kWalkHoles = 6,
                          kArcs = 1024, kViewOuter = 64, kGaps = 6, kViewHoles = 256, kConeStep = 4, kGridOuter = 256,
-                         kArcBuckets = 256, kSegRun = 32, kStopScan = 4, kSectors = 64;
+                         kArcBuckets = 256, kSegRun = 32, kStopScan = 4, kSectors = 64, kConeSrc = 8, kConeArcs = 48,
+                         kCloseSteps = 1;
     static constexpr double kGapTurn = 1e-9;
     static constexpr std::uint64_t kAllPairs = ~std::uint64_t(0);
 
@@ -1136,6 +1141,13 @@ private:
     };
     DynamicArray<Arc> m_arcs, m_arcSorted, m_spans;
     DynamicArray<int> m_viewOthers;  // the holes within a view's reach but not near its corner
+    // A cone walked: per hole the walk that met it, the holes met in a step, the arcs of their
+    // edges that meet the cone.
+    DynamicArray<unsigned> m_coneStamp;
+    DynamicArray<int> m_coneMet;
+    unsigned m_coneQuery = 0;
+    Arc m_coneArcs[kConeArcs];
+    int m_coneArcCount = 0;
     DynamicArray<int> m_arcBucket;
     DynamicArray<int> m_cand, m_ordPos;
     DynamicArray<unsigned> m_mark;
@@ -1155,6 +1167,14 @@ private:
         // which a point in it is hidden by an edge whose range holds the sector (infinite: none).
         double sector[kSectors];
         int sectorSrc[kSectors];  // the source of the arc that gave it (as Arc::src)
+        // Per open cone its directions as turns (a little wider than its rays), the square of the
+        // distance past which edges met along it hide every point of it (infinite: none found) and
+        // the sources of those edges' arcs.
+        double reach;  // the half side of the box about P whose holes' edges the view took
+        double cone[kGaps][2];
+        double coneFar[kGaps];
+        int coneSrcs[kGaps];
+        int coneSrc[kGaps][kConeSrc];
     };
     DynamicArray<View> m_views;  // per corner of a hole
     // The hole corners by the lines along each axis they lie on: m_lines[a] sorted by the coordinate
@@ -1510,6 +1530,55 @@ private:
 
     // ---- views ----
 
+    // The range of directions a .. a + w (a within -pi .. pi, as turns) from (px, py) in which the
+    // edge c-d (a jumper when jumper) is proven to block every segment from there that passes it,
+    // and the distance of its farther end; false: none.
+    bool EdgeArc(double px, double py, const Vec2<T>& c, const Vec2<T>& d, bool jumper, double& a, double& w,
+                 double& far) const
+    {
+        const double E = m_bounds.err;
+        const double D = 3.0 * m_reach + 1.0;  // beyond every candidate's length
+        constexpr double kPi = 3.14159265358979323846, kAngle = 1e-12;
+        const double cx = double(c.x) - px, cy = double(c.y) - py, dx = double(d.x) - px, dy = double(d.y) - py;
+        const double ux = dx - cx, uy = dy - cy;
+        const double lu = std::sqrt(ux * ux + uy * uy), rc = std::sqrt(cx * cx + cy * cy);
+        const double rd = std::sqrt(dx * dx + dy * dy);
+        // aP bounds |sP| (|u| times P's distance from the edge's line) from below; the
+        // determinant of every segment that passes the edge is at least that.
+        const double aP = std::fabs(ux * cy - uy * cx) - E;
+        if (!(aP > 2.0 * E) || !(lu > 0.0) || !(rc > 0.0) || !(rd > 0.0)) return false;
+        const double dist = aP / (lu * (1.0 + 1e-12));
+        // The floating determinant is at least aP - E away from zero.
+        const double off = (2.0 * E / (aP - E) + 8.0 * m_bounds.eps) * (1.0 + 1e-6) + 1e-12;
+        if (!(off < 1e-5)) return false;
+        // The test's bound at the ends: 1e-4 of a jumper's parameters, tol of a hole edge's.
+        const double end = jumper ? 1e-4 + 1e-9 : 0.0, tol = jumper ? 0.0 : m_bounds.tol;
+        // At P: t = |PX| / |PQ| >= dist / |PQ| (X the crossing); clear of the parallel limit.
+        if (!(dist >= (tol + (end + off) * D) * 1.01) || !(aP - E > 4e-10 * D * lu)) return false;
+        // Along the edge: s >= sin(delta) rc / (rc + rd) for directions delta inside the range.
+        const double need = (end + off) * (rc + rd) / std::min(rc, rd) * (1.0 + 1e-9);
+        if (!(need < 0.5)) return false;
+        // Directions as turns (a turn changes by at most pi/2 per radian). Below 1e-5,
+        // asin(x) = x + x^3 / 6 + ... stays under x (1 + x^2), and the factor covers its
+        // rounding.
+        const double as = need < 1e-5 ? need * (1.0 + need * need) : std::asin(need);
+        const double delta = (as * (1.0 + 1e-9) + kAngle) * (0.5 * kPi);
+        a = Turn(cx, cy), w = Turn(dx, dy) - a;
+        if (w > kPi) w -= 2.0 * kPi;
+        if (w < -kPi) w += 2.0 * kPi;
+        if (w < 0.0) {
+            a += w;
+            w = -w;
+        }
+        if (!(w < kPi - 1e-6) || !(w > 2.0 * (delta + kAngle))) return false;
+        a += delta + kAngle;
+        w -= 2.0 * (delta + kAngle);
+        if (a >= kPi) a -= 2.0 * kPi;
+        if (a < -kPi) a += 2.0 * kPi;
+        far = std::max(rc, rd);
+        return true;
+    }
+
     // The view from P: edges near it (of the holes within reach, the jumpers at those holes and the
     // outer loop's when it is short) each with its range of directions from P, shrunk to where the
     // edge is proven to block every segment from P that passes it. Every jumper candidate between P
@@ -1518,7 +1587,6 @@ private:
     bool MakeView(const Vec2<T>& P, double reach, View& v)
     {
         const double px = double(P.x), py = double(P.y), E = m_bounds.err;
-        const double D = 3.0 * m_reach + 1.0;  // beyond every candidate's length
         constexpr double kPi = 3.14159265358979323846, kAngle = 1e-12;
         int arcs = 0;
         double radius = 0.0;
@@ -1531,49 +1599,15 @@ private:
         };
         // src: the edge's hole, -2 - k for jumper k, -1 for the outer loop.
         auto edge = [&](const Vec2<T>& c, const Vec2<T>& d, int src) {
-            const bool jumper = src <= -2;
             if (arcs + 4 > kArcs) return;
-            const double cx = double(c.x) - px, cy = double(c.y) - py, dx = double(d.x) - px, dy = double(d.y) - py;
-            const double ux = dx - cx, uy = dy - cy;
-            const double lu = std::sqrt(ux * ux + uy * uy), rc = std::sqrt(cx * cx + cy * cy);
-            const double rd = std::sqrt(dx * dx + dy * dy);
-            // aP bounds |sP| (|u| times P's distance from the edge's line) from below; the
-            // determinant of every segment that passes the edge is at least that.
-            const double aP = std::fabs(ux * cy - uy * cx) - E;
-            if (!(aP > 2.0 * E) || !(lu > 0.0) || !(rc > 0.0) || !(rd > 0.0)) return;
-            const double dist = aP / (lu * (1.0 + 1e-12));
-            // The floating determinant is at least aP - E away from zero.
-            const double off = (2.0 * E / (aP - E) + 8.0 * m_bounds.eps) * (1.0 + 1e-6) + 1e-12;
-            if (!(off < 1e-5)) return;
-            // The test's bound at the ends: 1e-4 of a jumper's parameters, tol of a hole edge's.
-            const double end = jumper ? 1e-4 + 1e-9 : 0.0, tol = jumper ? 0.0 : m_bounds.tol;
-            // At P: t = |PX| / |PQ| >= dist / |PQ| (X the crossing); clear of the parallel limit.
-            if (!(dist >= (tol + (end + off) * D) * 1.01) || !(aP - E > 4e-10 * D * lu)) return;
-            // Along the edge: s >= sin(delta) rc / (rc + rd) for directions delta inside the range.
-            const double need = (end + off) * (rc + rd) / std::min(rc, rd) * (1.0 + 1e-9);
-            if (!(need < 0.5)) return;
-            // Directions as turns (a turn changes by at most pi/2 per radian). Below 1e-5,
-            // asin(x) = x + x^3 / 6 + ... stays under x (1 + x^2), and the factor covers its
-            // rounding.
-            const double as = need < 1e-5 ? need * (1.0 + need * need) : std::asin(need);
-            const double delta = (as * (1.0 + 1e-9) + kAngle) * (0.5 * kPi);
-            double a = Turn(cx, cy), w = Turn(dx, dy) - a;
-            if (w > kPi) w -= 2.0 * kPi;
-            if (w < -kPi) w += 2.0 * kPi;
-            if (w < 0.0) {
-                a += w;
-                w = -w;
-            }
-            if (!(w < kPi - 1e-6) || !(w > 2.0 * (delta + kAngle))) return;
-            a += delta + kAngle;
-            w -= 2.0 * (delta + kAngle);
-            if (a >= kPi) a -= 2.0 * kPi;
-            if (a < -kPi) a += 2.0 * kPi;
-            const double far = std::max(rc, rd);
+            double a, w, far;
+            if (!EdgeArc(px, py, c, d, src <= -2, a, w, far)) return;
             m_arcs.m_array[arcs++] = Arc{a, a + w, far, src};
             if (a + w > kPi) m_arcs.m_array[arcs++] = Arc{a - 2.0 * kPi, a + w - 2.0 * kPi, far, src};
             radius = std::max(radius, far);
             if (!(far > limit)) return;
+            const double cx = double(c.x) - px, cy = double(c.y) - py, dx = double(d.x) - px, dy = double(d.y) - py;
+            const double ux = dx - cx, uy = dy - cy, lu = std::sqrt(ux * ux + uy * uy);
             // An edge reaching beyond twice the reach (a long side of the outer loop) also holds the
             // directions in which its points lie within that distance, about its nearest point: there
             // P's distance from its line over the cosine of the turn from the normal stays below it.
@@ -1684,9 +1718,14 @@ private:
             double* g = v.gap[k];
             Ray(open[k][0] - 2.0 * kGapTurn, g);
             Ray(open[k][1] + 2.0 * kGapTurn, g + 2);
+            v.cone[k][0] = open[k][0] - 3.0 * kGapTurn;
+            v.cone[k][1] = open[k][1] + 3.0 * kGapTurn;
+            v.coneFar[k] = std::numeric_limits<double>::infinity();
+            v.coneSrcs[k] = 0;
         }
         // Past the farthest end by a thousandth: 1 - t stays clear of the test's bounds too.
         v.r = Beyond(used);
+        v.reach = reach;
         Sectors(r, arcs, v);
         v.P = P;
         v.stops = 0;
@@ -1812,22 +1851,25 @@ private:
         return true;
     }
 
+    // The edge of source src (as Arc::src) refuses the candidate P-Q: its hole, its jumper or the
+    // outer loop crosses it.
+    bool SourceRefuses(const Vec2<T>& P, const Vec2<T>& Q, int src) const
+    {
+        Candidate<T> c{P, Q, BBox2D<T, false>(), double((Q - P).Length()), T(0), 0};
+        c.sb.Set2Pnt(P, Q);
+        c.e = c.len > 0.0 ? T(double(m_tol) / c.len) : T(0);
+        if (!(c.len > 0.0)) return false;
+        if (src >= 0) return CrossesHole(c, src);
+        if (src == -1)
+            return IntersectPolygonOpenEdge2D(m_outer, m_outer.edgBoxes, m_outerRuns, P, Q, double(m_tol)) != 0;
+        return JumpersCross(P, Q, m_seg.rows[-2 - src][0], m_seg.rows[-2 - src][1], double(m_tol));
+    }
+
     // The validator of the sanitizer build: the edge whose arc gave the sector refuses the
-    // candidate (its hole, its jumper or the outer loop crosses it).
+    // candidate.
     static bool SectorRefuses(const JumperSearch& s, const View& v, const Vec2<T>& Q, int k, const char** why)
     {
-        Candidate<T> c{v.P, Q, BBox2D<T, false>(), double((Q - v.P).Length()), T(0), 0};
-        c.sb.Set2Pnt(v.P, Q);
-        c.e = c.len > 0.0 ? T(double(s.m_tol) / c.len) : T(0);
-        const int src = v.sectorSrc[k];
-        bool refused = false;
-        if (!(c.len > 0.0)) refused = false;
-        else if (src >= 0) refused = s.CrossesHole(c, src);
-        else if (src == -1)
-            refused =
-                IntersectPolygonOpenEdge2D(s.m_outer, s.m_outer.edgBoxes, s.m_outerRuns, v.P, Q, double(s.m_tol)) != 0;
-        else refused = JumpersCross(v.P, Q, s.m_seg.rows[-2 - src][0], s.m_seg.rows[-2 - src][1], double(s.m_tol));
-        if (!refused) return *why = "a sector of a view passes a candidate", false;
+        if (!s.SourceRefuses(v.P, Q, v.sectorSrc[k])) return *why = "a sector of a view passes a candidate", false;
         return true;
     }
 
@@ -1984,7 +2026,10 @@ private:
         }
         for (int k = 0; k < v.gaps; ++k) {
             const double* g = v.gap[k];
-            if (!(g[0] * y - g[1] * x < 0.0) && !(g[2] * y - g[3] * x > 0.0)) return false;
+            if (g[0] * y - g[1] * x < 0.0 || g[2] * y - g[3] * x > 0.0) continue;
+            // In the cone: seen but beyond the edges that close it.
+            if (!(x * x + y * y > v.coneFar[k])) return false;
+            KALDO_ASSERT_VALID(ConeRefuses, *this, v, Q, k);
         }
         return true;
     }
@@ -1995,7 +2040,7 @@ private:
     // Unseen says of its box, so the cones are walked in steps of a few cells, each step's part
     // of the cone in a box of its own (widened by far more than its rounding).
     template <class F>
-    void NearView(const View& v, F&& visit)
+    void NearView(View& v, F&& visit)
     {
         const double px = double(v.P.x), py = double(v.P.y);
         const double L = 3.0 * m_reach + 1.0;
@@ -2035,6 +2080,13 @@ private:
             if (chord * end < 0.5 * cell) far = minor * end < 0.5 * cell ? end : std::max(step, 0.5 * cell / minor);
             // The cone between the distances d0 and d1 lies in the box of its rays' points at both
             // and of the axis directions inside it at d1.
+            if (++m_coneQuery == 0) {
+                std::fill(m_coneStamp.m_array, m_coneStamp.m_array + m_coneStamp.m_count, 0u);
+                m_coneQuery = 1;
+            }
+            m_coneArcCount = 0;
+            double closed = std::numeric_limits<double>::infinity();
+            int steps = 0;
             for (double d0 = 0.0; d0 < end;) {
                 const double d1 = std::min(d0 + far, L);
                 double cl[2] = {px + d0 * g[0], py + d0 * g[1]}, ch[2] = {cl[0], cl[1]};
@@ -2048,10 +2100,98 @@ private:
                 for (int a = 0; a < 4; ++a)
                     if (inside[a]) add(d1 * axes[a][0], d1 * axes[a][1]);
                 cl[0] -= pad, cl[1] -= pad, ch[0] += pad, ch[1] += pad;
-                m_grid.Near(cl, ch, cone, [this](int cell) { return NoneConnected(cell); });
+                int met = 0;
+                m_grid.Near(
+                    cl, ch,
+                    [&](int h) {
+                        visit(h, k);
+                        if (m_coneStamp.m_array[h] != m_coneQuery) {
+                            m_coneStamp.m_array[h] = m_coneQuery;
+                            m_coneMet.m_array[met++] = h;
+                        }
+                    },
+                    [this](int cell) { return NoneConnected(cell); });
                 d0 = d1;
+                // Once the edges met close the cone, the walk ends past the distance beyond which
+                // they hide all of it.
+                if (++steps <= kCloseSteps && !(v.coneFar[k] < std::numeric_limits<double>::infinity()) &&
+                    CloseCone(v, k, met))
+                    closed = std::sqrt(v.coneFar[k]) * (1.0 + 1e-9) + pad;
+                if (!(d0 < closed)) break;
             }
         }
+    }
+
+    // The edges of the holes met (m_coneMet, met of them) and their jumpers, with those met before
+    // on the walk of cone k, cover all of its directions from the view's corner: then the cone
+    // holds no point beyond Beyond of their farthest end that is seen (coneFar, coneSrc).
+    bool CloseCone(View& v, int k, int met)
+    {
+        constexpr double kPi = 3.14159265358979323846;
+        const double px = double(v.P.x), py = double(v.P.y), c0 = v.cone[k][0], c1 = v.cone[k][1];
+        const double* g = v.gap[k];
+        const int before = m_coneArcCount;
+        // Wholly on the far side of a ray's line: outside the cone (narrower than a half turn).
+        auto outside = [&](const Vec2<T>& c, const Vec2<T>& d) {
+            const double cx = double(c.x) - px, cy = double(c.y) - py, dx = double(d.x) - px, dy = double(d.y) - py;
+            return (g[0] * cy - g[1] * cx < 0.0 && g[0] * dy - g[1] * dx < 0.0) ||
+                   (g[2] * cy - g[3] * cx > 0.0 && g[2] * dy - g[3] * dx > 0.0);
+        };
+        auto take = [&](const Vec2<T>& c, const Vec2<T>& d, int src) {
+            double a, w, far;
+            if (m_coneArcCount == kConeArcs || outside(c, d) || !EdgeArc(px, py, c, d, src <= -2, a, w, far)) return;
+            for (double shift = -2.0 * kPi; shift < 3.0 * kPi && m_coneArcCount < kConeArcs; shift += 2.0 * kPi)
+                if (a + shift < c1 && a + w + shift > c0)
+                    m_coneArcs[m_coneArcCount++] = Arc{a + shift, a + w + shift, far, src};
+        };
+        for (int i = 0; i < met; ++i) {
+            const int h = m_coneMet.m_array[i];
+            const Polygon2D<T>* hole = m_holes[h];
+            // The holes the view was made of (and their jumpers) hold no direction of its cones.
+            const BBox2D<T, false>& b = hole->box;
+            const double grow = v.reach + m_grid.Margin();
+            if (double(b.max.x) >= px - grow && double(b.min.x) <= px + grow && double(b.max.y) >= py - grow &&
+                double(b.min.y) <= py + grow)
+                continue;
+            const int n = hole->m_count;
+            for (int e = 0; e < n; ++e) take(hole->m_array[e], hole->m_array[e + 1 < n ? e + 1 : 0], h);
+            for (int j = m_jumpHead.m_array[h]; j >= 0; j = m_jumpNext.m_array[j])
+                take(m_seg.rows[j >> 1][0], m_seg.rows[j >> 1][1], -2 - (j >> 1));
+        }
+        // The arcs taken before are in order: the new ones put in place among them.
+        Arc* in = m_coneArcs;
+        const int n = m_coneArcCount;
+        for (int i = std::max(before, 1); i < n; ++i) {
+            const Arc x = in[i];
+            int j = i;
+            for (; j > 0 && x.a < in[j - 1].a; --j) in[j] = in[j - 1];
+            in[j] = x;
+        }
+        // A sweep from the cone's first direction: each arc taken extends what is covered.
+        double covered = c0, far = 0.0;
+        int srcs = 0;
+        for (int i = 0; i < n && !(covered > c1); ++i) {
+            if (!(in[i].a < covered)) return false;
+            if (!(in[i].b > covered)) continue;
+            if (srcs == kConeSrc) return false;
+            covered = in[i].b;
+            far = std::max(far, in[i].r);
+            v.coneSrc[k][srcs++] = in[i].src;
+        }
+        if (!(covered > c1)) return false;
+        const double d = Beyond(far);
+        v.coneFar[k] = d * d;
+        v.coneSrcs[k] = srcs;
+        return true;
+    }
+
+    // The validator of the sanitizer build: an edge that closed the view's cone k refuses the
+    // candidate.
+    static bool ConeRefuses(const JumperSearch& s, const View& v, const Vec2<T>& Q, int k, const char** why)
+    {
+        for (int i = 0; i < v.coneSrcs[k]; ++i)
+            if (s.SourceRefuses(v.P, Q, v.coneSrc[k][i])) return true;
+        return *why = "a closed cone of a view passes a candidate", false;
     }
 
     // Calls visit(h) for the holes with a corner within width across the line through the view's
@@ -2398,7 +2538,7 @@ private:
             // A hole found through a cone is a candidate where a free corner of it lies in that cone
             // (then no view hides it) but for those beyond a stop; else it is left for the others.
             for (int f = 0; f < hm->m_count; ++f) {
-                const View& v = m_views.m_array[f];
+                View& v = m_views.m_array[f];
                 if (!(v.r >= 0.0)) continue;
                 NearView(v, [&](int h, int k) {
                     if (m_mark.m_array[h] == m_markQuery) return;
