@@ -1630,11 +1630,11 @@ private:
             const double lo = std::max(a, n0 + kAngle), hi = std::min(a + w, n1 - kAngle);
             if (hi > lo) push(lo, hi, limit, src);
         };
-        // The holes near P first (their boxes within a cell), with the outer loop when it is short;
+        // The holes near P first (their boxes within 1.5 cells), with the outer loop when it is short;
         // then the others within reach, each passed over (or each of its edges) where the directions
         // from P to it lie inside those the near arcs cover: its arcs would close no gap.
         const double lo[2] = {px - reach, py - reach}, hi[2] = {px + reach, py + reach};
-        const double nearD = std::max(m_grid.CellSize(0), m_grid.CellSize(1)), near2 = nearD * nearD;
+        const double nearD = 1.5 * std::max(m_grid.CellSize(0), m_grid.CellSize(1)), near2 = nearD * nearD;
         int others = 0;
         m_grid.Near(lo, hi, [&](int h) {
             const BBox2D<T, false>& b = m_holes[h]->box;
