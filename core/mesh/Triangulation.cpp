@@ -1878,17 +1878,21 @@ private:
     // -3 pi .. pi: counted into buckets of directions, then each put in place within its bucket.
     int SortArcs(const Arc* in, int arcs, Arc* out, double limit)
     {
-        constexpr double kPi = 3.14159265358979323846, kLo = -3.0 * kPi, kScale = kArcBuckets / (4.0 * kPi);
+        constexpr double kPi = 3.14159265358979323846, kLo = -3.0 * kPi;
+        // About one bucket per arc, from 16 to kArcBuckets.
+        int buckets = 16;
+        while (buckets < arcs && buckets < kArcBuckets) buckets *= 2;
+        const double scale = buckets / (4.0 * kPi);
         int* at = m_arcBucket.m_array;
-        std::fill(at, at + kArcBuckets + 1, 0);
+        std::fill(at, at + buckets + 1, 0);
         auto bucket = [&](double a) {
-            const double q = (a - kLo) * kScale;
-            return q >= 0.0 ? (q < double(kArcBuckets) ? int(q) : kArcBuckets - 1) : 0;
+            const double q = (a - kLo) * scale;
+            return q >= 0.0 ? (q < double(buckets) ? int(q) : buckets - 1) : 0;
         };
         for (int i = 0; i < arcs; ++i)
             if (!(in[i].r > limit)) ++at[bucket(in[i].a) + 1];
-        for (int b = 0; b < kArcBuckets; ++b) at[b + 1] += at[b];
-        const int kept = at[kArcBuckets];
+        for (int b = 0; b < buckets; ++b) at[b + 1] += at[b];
+        const int kept = at[buckets];
         for (int i = 0; i < arcs; ++i)
             if (!(in[i].r > limit)) out[at[bucket(in[i].a)]++] = in[i];
         // The buckets follow in order of direction: each arc moves within its own.
