@@ -331,8 +331,10 @@ private:
                     UnifyScratch& scratch, bool exactSides);
     // The freeze of SurfToReducedPolysUV: the NURBS surfaces' cells as corner lists (4 each, -1
     // padded) with their surfaces; per slot of SurfToPolys' order a polygon (>= 0) or a cell (-1 - k).
+    // grids: per NURBS surface whose cells form its whole grid of quads, its first cell, its cell
+    // count and its grid's rows and columns (4 entries each).
     struct FrozenCells {
-        DynamicArray<int> corners, surf, slots;
+        DynamicArray<int> corners, surf, slots, grids;
     };
     // The freezes' start: edge segments, a surface topology fitting the points, one empty list per
     // edge appended to table.

@@ -163,10 +163,16 @@ void Polys::FreezeToCells(FrozenCells& f, int spanDivs)
         if (surf->IsNSurf()) {
             const int had = f.corners.m_count / 4;
             static_cast<const NSurf*>(surf)->FreezeCells(f.corners, pnts, table, surfTopo, spanDivs, work);
-            for (int k = had; k < f.corners.m_count / 4; ++k) {
+            const int made = f.corners.m_count / 4 - had;
+            bool quads = made > 0 && made == (work.grid.nRows - 1) * (work.grid.nCols - 1);
+            for (int k = had; k < had + made; ++k) {
                 f.surf.Add(s, std::max(16, f.surf.m_count / 2));
                 slot(-1 - k, 16);
+                quads = quads && f.corners[4 * k + 3] >= 0;
             }
+            if (quads)
+                for (const int v : {had, made, work.grid.nRows, work.grid.nCols})
+                    f.grids.Add(v, std::max(64, f.grids.m_count / 2));
         } else {
             const int had = pols.Count();
             surf->Freeze(pols, pnts, table, surfTopo, spanDivs);

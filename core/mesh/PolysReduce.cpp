@@ -134,18 +134,22 @@ struct SlotIncidence {
     DynamicArray<int> start;
     DynamicArray<Entry> items;
 
-    bool Fill(const SlotChains& c, int points)
+    // Only the points flagged get their lists (all without flags), and those only the entries of the
+    // slots flagged: a caller flags every slot using such a point. The other lists stay empty.
+    bool Fill(const SlotChains& c, int points, const DynamicArray<unsigned char>* flags = nullptr,
+              const DynamicArray<unsigned char>* slotFlags = nullptr)
     {
+        const auto listed = [flags](int pt) { return !flags || flags->m_array[pt]; };
         const int n = c.live.m_count;
         start.ReAlloc(points + 1);
         if (start.m_count != points + 1) return false;
         std::memset(start.m_array, 0, sizeof(int) * size_t(points + 1));
         int total = 0;
         for (int i = 0; i < n; ++i) {
-            if (!c.live[i]) continue;
+            if (!c.live[i] || (slotFlags && !slotFlags->m_array[i])) continue;
             const int* ch = c.Chain(i);
             for (int k = 0, m = c.Count(i); k < m; ++k)
-                if (ch[k] >= 0 && ch[k] < points) {
+                if (ch[k] >= 0 && ch[k] < points && listed(ch[k])) {
                     ++start[ch[k] + 1];
                     ++total;
                 }
@@ -158,11 +162,11 @@ struct SlotIncidence {
         if (at.m_count != points) return false;
         std::memcpy(at.m_array, start.m_array, sizeof(int) * size_t(points));
         for (int i = 0; i < n; ++i) {
-            if (!c.live[i]) continue;
+            if (!c.live[i] || (slotFlags && !slotFlags->m_array[i])) continue;
             const int* ch = c.Chain(i);
             const int m = c.Count(i);
             for (int k = 0; k < m; ++k)
-                if (ch[k] >= 0 && ch[k] < points) {
+                if (ch[k] >= 0 && ch[k] < points && listed(ch[k])) {
                     const int prev = k == 0 ? m - 1 : k - 1, next = k + 1 == m ? 0 : k + 1;
                     items[at[ch[k]]++] = Entry{i, k, prev, ch[next], ch[prev], k > 0 && k + 1 < m};
                 }
@@ -911,6 +915,268 @@ void Polys::ReduceMarked(bool reducePoints, bool mergePolys, double angle, const
 
 // ---- frozen surfaces reduced ----------------------------------------------------------------
 
+namespace {
+
+// Stacks of bands: runs of frozen surfaces, each a single row of L >= 2 quads, each band's upper
+// row of points the next one's lower row. Where the stack is an upright wall (every column of its
+// points on one vertical line and every row level, both within a trillionth of the least band's
+// height or step's length, the levels rising or falling all the way), each column of cells faces
+// one way within rounding (its cells' corner normals level, across the column): the grouping joins each column into one
+// group and nothing else, provided the columns turn apart beyond the angle and no neighbour
+// outside the stack comes near in angle; its inner points serve the stack's cells alone (four
+// each). Such columns are grouped here without the incidence table or the cells' normals.
+class CellStacks {
+public:
+    // corners, grids: the freeze's cells and its records of whole grids of quads.
+    CellStacks(const DynamicArray<int>& corners, const DynamicArray<int>& grids, const SlotChains& sc,
+               const VectorArray<V3, double>& pos, int points)
+        : m_corners(corners), m_grids(grids), m_sc(sc), m_pos(pos), m_points(points)
+    {
+    }
+
+    // The stacks' columns found; strip: per slot its column, -1 none. False when memory is short.
+    bool Find(DynamicArray<int>& strip, const DynamicArray<int>& cellSlot, const DynamicArray<int>& uses, double cosOut)
+    {
+        const int ns = m_sc.live.m_count;
+        strip.ReAlloc(ns);
+        m_mark.ReAlloc(m_points);
+        if (strip.m_count != ns || m_mark.m_count != m_points) return false;
+        for (int i = 0; i < ns; ++i) strip[i] = -1;
+        for (int k = 0; k < m_points; ++k) m_mark[k] = -1;
+        const int nr = m_grids.m_count / 4;
+        for (int t = 0; t < nr;) {
+            int u = t + 1;
+            while (u < nr && Follows(t, u - 1, u)) ++u;
+            if (u - t >= 2 && !Try(t, u, strip, cellSlot, uses, cosOut)) return false;
+            t = u;
+        }
+        return true;
+    }
+
+    int Columns() const { return m_colStack.m_count; }
+    // Column c's cells (slots) from the lowest band up.
+    void Members(int c, DynamicArray<int>& out) const
+    {
+        const Stack& st = m_stacks[m_colStack[c]];
+        out.m_count = 0;
+        out.ReAllocMem(st.bands);
+        if (out.m_capacity < st.bands) return;
+        for (int r = 0; r < st.bands; ++r) out.m_array[out.m_count++] = Slot(st, r, m_colIndex[c]);
+    }
+    // The outline StripOutline makes of column c, for bands whose cells run along their grids' rows
+    // (cell (r, j) from Q(r, j) up, along and down to Q(r, j + 1)): up the column's far side from
+    // the last band's foot, down to the foot, then up the near side. False for other bands, or
+    // columns too long for StripOutline.
+    bool Outline(int c, DynamicArray<int>& out) const
+    {
+        const Stack& st = m_stacks[m_colStack[c]];
+        const int m = st.bands, j = m_colIndex[c], total = 2 * (m + 1);
+        if (!st.alongRows || total > 4096) return false;
+        out.m_count = 0;
+        out.ReAllocMem(total);
+        if (out.m_capacity < total) return false;
+        for (int i = m - 1; i >= 0; --i) out.m_array[out.m_count++] = Q(st, i, j + 1);
+        for (int i = 0; i <= m; ++i) out.m_array[out.m_count++] = Q(st, i, j);
+        out.m_array[out.m_count++] = Q(st, m, j + 1);
+        return true;
+    }
+    // Column c's normal (its lowest cell's, as the grouping takes it) and that normal's unit.
+    const V3& Normal(int c) const { return m_normal[c]; }
+    const V3& Unit(int c) const { return m_unit[c]; }
+    int StackOf(int c) const { return m_colStack[c]; }
+    // The owner of column c's cells.
+    int Elem(int c) const { return m_stacks[m_colStack[c]].elem; }
+    int StackCount() const { return m_stacks.m_count; }
+    bool Dropped(int s) const { return m_stacks[s].dropped; }
+    void Drop(int s) { m_stacks[s].dropped = true; }
+    // The stack's outer sides (cell slot, point, point) into out.
+    void OuterSides(int s, DynamicArray<int>& out) const
+    {
+        const Stack& st = m_stacks[s];
+        const int m = st.bands, L = st.cells;
+        out.m_count = 0;
+        out.ReAllocMem(6 * (m + L));
+        const auto add = [&](int r, int j, int a, int b) {
+            for (const int v : {Slot(st, r, j), a, b}) out.Add(v, 64);
+        };
+        for (int j = 0; j < L; ++j) {
+            add(0, j, Q(st, 0, j), Q(st, 0, j + 1));
+            add(m - 1, j, Q(st, m, j), Q(st, m, j + 1));
+        }
+        for (int r = 0; r < m; ++r) {
+            add(r, 0, Q(st, r, 0), Q(st, r + 1, 0));
+            add(r, L - 1, Q(st, r, L), Q(st, r + 1, L));
+        }
+    }
+    // Flags the points on the stack's outline and the cells along it.
+    void FlagOutline(int s, DynamicArray<unsigned char>& points, DynamicArray<unsigned char>& slots) const
+    {
+        const Stack& st = m_stacks[s];
+        const int m = st.bands, L = st.cells;
+        for (int i = 0; i <= m; ++i)
+            for (int j = 0; j <= L; ++j)
+                if (i == 0 || i == m || j == 0 || j == L) points[Q(st, i, j)] = 1;
+        for (int r = 0; r < m; ++r)
+            for (int j = 0; j < L; ++j)
+                if (r == 0 || r == m - 1 || j == 0 || j == L - 1) slots[Slot(st, r, j)] = 1;
+    }
+    // The stack's cells (slots).
+    void Cells(int s, DynamicArray<int>& out) const
+    {
+        const Stack& st = m_stacks[s];
+        out.m_count = 0;
+        for (int r = 0; r < st.bands; ++r)
+            for (int j = 0; j < st.cells; ++j) out.Add(Slot(st, r, j), st.bands * st.cells);
+    }
+
+private:
+    struct Stack {
+        int bands, cells, pts, slots, elem;  // pts, slots: where its points and cells start
+        bool alongRows, dropped;
+    };
+    int Rec(int r, int field) const { return m_grids[4 * r + field]; }
+    // Record r a single row of quads: its cell count (0 when not), along the grid's rows or not.
+    int Cells(int r, bool& alongRows) const
+    {
+        const int made = Rec(r, 1), nu = Rec(r, 2), nv = Rec(r, 3);
+        alongRows = nv == 2;
+        if (nv == 2 && nu >= 3 && made == nu - 1) return made;
+        if (nu == 2 && nv >= 3 && made == nv - 1) return made;
+        return 0;
+    }
+    const int* Corners(int r, int j) const { return m_corners.m_array + 4 * (Rec(r, 0) + j); }
+    // Record r's lower (side 0) or upper (side 1) row of points (L + 1) into out.
+    void Row(int r, int side, int* out) const
+    {
+        bool along = false;
+        const int L = Cells(r, along);
+        const int* c = Corners(r, 0);
+        const int k = side == 0 ? 0 : (along ? 1 : 3);
+        for (int j = 0; j < L; ++j) out[j] = c[4 * j + k];
+        out[L] = c[4 * (L - 1) + (side == 0 ? (along ? 3 : 1) : 2)];
+    }
+    // Record u stacked on record v (u = v + 1), both of run t's kind.
+    bool Follows(int t, int v, int u) const
+    {
+        bool at = false, av = false, au = false;
+        const int L = Cells(t, at);
+        if (L < 2 || Cells(v, av) != L || Cells(u, au) != L || av != at || au != at) return false;
+        const int *a = Corners(v, 0), *b = Corners(u, 0);
+        const int k = at ? 1 : 3;
+        for (int j = 0; j < L; ++j)
+            if (a[4 * j + k] != b[4 * j]) return false;
+        return a[4 * (L - 1) + 2] == b[4 * (L - 1) + (at ? 3 : 1)];
+    }
+    // Point (i, j) of the stack: row i from the bottom, j along; cell (r, j)'s slot.
+    int Q(const Stack& st, int i, int j) const { return m_q.m_array[st.pts + i * (st.cells + 1) + j]; }
+    int Slot(const Stack& st, int r, int j) const { return m_slot.m_array[st.slots + r * st.cells + j]; }
+
+    // Records t to u - 1 as a stack where they make one: false when memory is short.
+    bool Try(int t, int u, DynamicArray<int>& strip, const DynamicArray<int>& cellSlot, const DynamicArray<int>& uses,
+             double cosOut)
+    {
+        bool along = false;
+        const int m = u - t, L = Cells(t, along), stamp = m_tries++;
+        Stack st{m, L, m_q.m_count, m_slot.m_count, -1, along, false};
+        const int np = (m + 1) * (L + 1), nc = m * L;
+        if (m_q.m_capacity < m_q.m_count + np) m_q.ReAllocMem(std::max(m_q.m_count + np, 2 * m_q.m_capacity));
+        if (m_slot.m_capacity < m_slot.m_count + nc)
+            m_slot.ReAllocMem(std::max(m_slot.m_count + nc, 2 * m_slot.m_capacity));
+        if (m_q.m_capacity < m_q.m_count + np || m_slot.m_capacity < m_slot.m_count + nc) return false;
+        for (int i = 0; i <= m; ++i, m_q.m_count += L + 1)
+            Row(i == 0 ? t : t + i - 1, i == 0 ? 0 : 1, m_q.m_array + m_q.m_count);
+        for (int r = 0; r < m; ++r)
+            for (int j = 0; j < L; ++j) m_slot.m_array[m_slot.m_count++] = cellSlot[Rec(t + r, 0) + j];
+        if (!Check(st, stamp, uses, cosOut)) {
+            m_q.m_count = st.pts;
+            m_slot.m_count = st.slots;
+            m_normal.m_count = m_unit.m_count = m_colStack.m_count;
+            return true;
+        }
+        for (int j = 0; j < L; ++j) {
+            m_colStack.Add(m_stacks.m_count, 64);
+            m_colIndex.Add(j, 64);
+        }
+        const int first = m_colStack.m_count - L;
+        for (int r = 0; r < m; ++r)
+            for (int j = 0; j < L; ++j) strip[Slot(st, r, j)] = first + j;
+        m_stacks.Add(st, 16);
+        return true;
+    }
+
+    // Whether the stack's points and cells are as the class comment has them; its columns' normals
+    // appended.
+    bool Check(Stack& st, int stamp, const DynamicArray<int>& uses, double cosOut)
+    {
+        const int m = st.bands, L = st.cells;
+        // Every column rising (or every one falling) by at least rise a band, the bottom row's steps
+        // at least run long, both finite; every point off its column's line and its row's level by no
+        // more than a trillionth of the least of them (no NaN passes); distinct points, the inner
+        // ones used by their four cells alone.
+        const int* q = m_q.m_array + st.pts;
+        const int w = L + 1;
+        for (int k = 0; k < (m + 1) * w; ++k)
+            if (q[k] < 0 || q[k] >= m_points) return false;
+        const V3* pos = m_pos.m_array;
+        const double sign = pos[q[w]].z > pos[q[0]].z ? 1 : -1;
+        double rise = 1e150, run = 1e150;
+        for (int i = 0; i < m; ++i)
+            for (int j = 0; j <= L; ++j) {
+                const double d = (pos[q[(i + 1) * w + j]].z - pos[q[i * w + j]].z) * sign;
+                if (!(d > 1e-100)) return false;
+                rise = std::min(rise, d);
+            }
+        for (int j = 0; j < L; ++j) {
+            const V3 &a = pos[q[j]], &b = pos[q[j + 1]];
+            const double d = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
+            if (!(d > 1e-100)) return false;
+            run = std::min(run, d);
+        }
+        const double off = 1e-12 * std::min(rise, run);
+        for (int i = 0; i <= m; ++i) {
+            const double level = pos[q[i * w]].z;
+            for (int j = 0; j <= L; ++j) {
+                const int k = q[i * w + j];
+                const V3 &p = pos[k], &b = pos[q[j]];
+                if (!(std::fabs(p.x - b.x) <= off && std::fabs(p.y - b.y) <= off && std::fabs(p.z - level) <= off))
+                    return false;
+                if (m_mark[k] == stamp) return false;
+                m_mark[k] = stamp;
+                if (i > 0 && i < m && j > 0 && j < L && uses[k] != 4) return false;
+            }
+        }
+        // One owner for all cells.
+        st.elem = m_sc.elemI[Slot(st, 0, 0)];
+        for (int k = 0; k < m * L; ++k)
+            if (m_sc.elemI[m_slot.m_array[st.slots + k]] != st.elem) return false;
+        // The columns' normals (their lowest cells'), turning apart well beyond the angle.
+        for (int j = 0; j < L; ++j) {
+            V3 n;
+            int corner = -1;
+            const int s = Slot(st, 0, j);
+            if (!FacingNormal(n, corner, m_pos, m_sc.Chain(s), m_sc.Count(s), false)) return false;
+            const double len = std::sqrt(n.Length2());
+            if (!(len > 0)) return false;
+            m_normal.Add(n, 64);
+            m_unit.Add(n * (1 / len), 64);
+            if (j > 0 && !(m_unit[m_unit.m_count - 2].Dot(m_unit[m_unit.m_count - 1]) <= cosOut - 1e-9)) return false;
+        }
+        return true;
+    }
+
+    const DynamicArray<int>& m_corners;
+    const DynamicArray<int>& m_grids;
+    const SlotChains& m_sc;
+    const VectorArray<V3, double>& m_pos;
+    const int m_points;
+    int m_tries = 0;
+    DynamicArray<int> m_mark, m_colStack, m_colIndex, m_q, m_slot;
+    DynamicArray<V3> m_normal, m_unit;
+    DynamicArray<Stack> m_stacks;
+};
+
+}  // namespace
+
 void Polys::SurfToReducedPolysUV(int spanDivs, double angle)
 {
     if (uvMaps.Count() != 0 || surfs.Count() == 0) {
@@ -949,6 +1215,23 @@ void Polys::SurfToReducedPolysUV(int spanDivs, double angle)
         // Polygons under 3 corners leave the incidences before the grouping.
         sc.live[i] = m >= 3 ? 1 : 0;
     }
+    const bool shortcut = angle > 0 && angle < 1.5;
+    const double cosIn = shortcut ? std::cos(angle * 0.999) : 2, cosOut = shortcut ? std::cos(angle * 1.001) : -2;
+    // The stacks' columns, grouped apart; per point its uses by the slots first.
+    DynamicArray<int> cellSlot, uses, strip;
+    cellSlot.ReAlloc(f.corners.m_count / 4);
+    uses.ReAlloc(points);
+    if (cellSlot.m_count != f.corners.m_count / 4 || uses.m_count != points) return plain();
+    std::memset(uses.m_array, 0, sizeof(int) * size_t(points));
+    for (int i = 0; i < ns; ++i) {
+        if (f.slots[i] < 0) cellSlot[-1 - f.slots[i]] = i;
+        if (!sc.live[i]) continue;
+        const int* ch = sc.Chain(i);
+        for (int k = 0, m = sc.Count(i); k < m; ++k)
+            if (ch[k] >= 0 && ch[k] < points) ++uses[ch[k]];
+    }
+    CellStacks stacks(f.corners, f.grids, sc, pnts.pos, points);
+    if (!stacks.Find(strip, cellSlot, uses, angle > 1e-6 && angle < 1.5 ? cosOut : -2)) return plain();
     DynamicArray<V3> normals;
     DynamicArray<unsigned char> hasNormal;
     DynamicArray<double> lengths;  // of the normals, for the angle tests
@@ -956,32 +1239,97 @@ void Polys::SurfToReducedPolysUV(int spanDivs, double angle)
     hasNormal.ReAlloc(ns);
     lengths.ReAlloc(ns);
     if (normals.m_count != ns || hasNormal.m_count != ns || lengths.m_count != ns) return plain();
-    for (int i = 0; i < ns; ++i) {
+    const auto normalOf = [&](int i) {
         normals[i] = V3(0, 0, 0);
         hasNormal[i] = 0;
+        lengths[i] = 0;
         const int m = sc.Count(i);
-        if (m < 3) continue;
+        if (m < 3) return;
         const int* ch = sc.Chain(i);
         bool valid = true;
         for (int k = 0; k < m && valid; ++k) valid = ch[k] >= 0 && ch[k] < points;
         int corner = -1;
         hasNormal[i] = valid && FacingNormal(normals[i], corner, pnts.pos, ch, m, false) ? 1 : 0;
         lengths[i] = std::sqrt(normals[i].Length2());
+    };
+    // A column's cells face its lowest cell's way within rounding: only that one is taken.
+    for (int i = 0; i < ns; ++i) {
+        if (strip[i] < 0) {
+            normalOf(i);
+            continue;
+        }
+        normals[i] = stacks.Normal(strip[i]);
+        hasNormal[i] = 1;
+        lengths[i] = std::sqrt(normals[i].Length2());
     }
+    // Whether slot p surely never joins a cell of stack column c: their owners' selections differ,
+    // or p's normal and the column's turn apart beyond the angle with a margin.
+    const auto apart = [&](int p, int c) {
+        if (!sc.live[p] || !hasNormal[p]) return true;
+        if (strip[p] >= 0 && stacks.StackOf(strip[p]) == stacks.StackOf(c)) return false;
+        const int ep = sc.elemI[p], eq = stacks.Elem(c);
+        if (ep != -1 && eq != -1 && elem->IsElemSel(ep) != elem->IsElemSel(eq)) return true;
+        if (strip[p] >= 0) return stacks.Unit(strip[p]).Dot(stacks.Unit(c)) <= cosOut - 1e-9;
+        return lengths[p] > 0 && normals[p].Dot(stacks.Unit(c)) <= (cosOut - 1e-9) * lengths[p];
+    };
+    // The incidences at the points of the other slots and on the stacks' outlines; every outer side
+    // of a stack has its neighbours turned away, else the stack is grouped as the rest.
+    DynamicArray<unsigned char> listed, listedSlots;
+    listed.ReAlloc(points);
+    listedSlots.ReAlloc(ns);
+    if (listed.m_count != points || listedSlots.m_count != ns) return plain();
+    std::memset(listed.m_array, 0, size_t(points));
+    for (int i = 0; i < ns; ++i) {
+        listedSlots[i] = strip[i] < 0 ? 1 : 0;
+        if (strip[i] >= 0 || !sc.live[i]) continue;
+        const int* ch = sc.Chain(i);
+        for (int k = 0, m = sc.Count(i); k < m; ++k)
+            if (ch[k] >= 0 && ch[k] < points) listed[ch[k]] = 1;
+    }
+    for (int t = 0; t < stacks.StackCount(); ++t) stacks.FlagOutline(t, listed, listedSlots);
     SlotIncidence inc;
-    if (!inc.Fill(sc, points)) return plain();
-    // GroupCoplanar over the slots, its rows as lists (the general grouping's orders: a joining cell goes
-    // last, a joining group's members after the other's, in their order).
+    const bool partial = stacks.StackCount() > 0;
+    if (!inc.Fill(sc, points, partial ? &listed : nullptr, partial ? &listedSlots : nullptr)) return plain();
+    DynamicArray<PolEdgPntI> found;
+    DynamicArray<int> sides, members;
+    bool dropped = false;
+    for (int t = 0; t < stacks.StackCount(); ++t) {
+        stacks.OuterSides(t, sides);
+        bool keep = true;
+        for (int k = 0; k + 2 < sides.m_count && keep; k += 3) {
+            const int p = sides[k];
+            found.m_count = 0;
+            inc.TwoPnt(sides[k + 1], sides[k + 2], found);
+            for (int x = 0; x < found.m_count && keep; ++x) {
+                const int q = found[x].pol;
+                if (q != p && (q < 0 || q >= ns || !apart(q, strip[p]))) keep = false;
+            }
+        }
+        if (keep) continue;
+        stacks.Drop(t);
+        dropped = true;
+    }
+    if (dropped) {
+        // The dropped stacks' cells are grouped as the rest: their normals, and every point's list.
+        for (int t = 0; t < stacks.StackCount(); ++t) {
+            if (!stacks.Dropped(t)) continue;
+            stacks.Cells(t, members);
+            for (int i = 0; i < members.m_count; ++i) {
+                strip[members[i]] = -1;
+                normalOf(members[i]);
+            }
+        }
+        if (!inc.Fill(sc, points)) return plain();
+    }
+    // GroupCoplanar over the other slots, its rows as lists (the general grouping's orders: a joining
+    // cell goes last, a joining group's members after the other's, in their order).
     DynamicArray<int> groups;
     GroupRows rows;
     groups.ReAlloc(ns);
     if (groups.m_count != ns || !rows.Reserve(ns)) return plain();
     for (int i = 0; i < ns; ++i) groups[i] = -1;
-    DynamicArray<PolEdgPntI> found;
-    const bool shortcut = angle > 0 && angle < 1.5;
-    const double cosIn = shortcut ? std::cos(angle * 0.999) : 2, cosOut = shortcut ? std::cos(angle * 1.001) : -2;
     for (int p = 0; p < ns; ++p) {
-        if (!sc.live[p] || !hasNormal[p]) continue;
+        if (strip[p] >= 0 || !sc.live[p] || !hasNormal[p]) continue;
         if (groups[p] == -1) groups[p] = rows.Open(p);
         const int* chain = sc.Chain(p);
         const int m = sc.Count(p);
@@ -991,6 +1339,10 @@ void Polys::SurfToReducedPolysUV(int spanDivs, double angle)
             for (int k = 0; k < found.m_count; ++k) {
                 const int q = found[k].pol;
                 if (q < 0 || q >= ns || !sc.live[q] || !hasNormal[q] || groups[q] == groups[p]) continue;
+                if (strip[q] >= 0) {
+                    if (!apart(p, strip[q])) return plain();
+                    continue;
+                }
                 const int ep = sc.elemI[p], eq = sc.elemI[q];
                 if (ep != -1 && eq != -1 && elem->IsElemSel(ep) != elem->IsElemSel(eq)) continue;
                 if (!AngleBelow(normals[p], normals[q], lengths[p], lengths[q], angle, cosIn, cosOut)) continue;
@@ -1005,8 +1357,8 @@ void Polys::SurfToReducedPolysUV(int spanDivs, double angle)
     skip.ReAlloc(ns);
     if (skip.m_count != ns) return plain();
     std::memset(skip.m_array, 0, size_t(ns));
-    for (int i = 0; i < ns; ++i)
-        if (!premerged.Move(nullptr, ns)) return plain();
+    premerged.AllocNull(ns);
+    if (premerged.Count() != ns) return plain();
     DynamicArray<V3> dirs;
     DynamicArray<int> outline;
     CellOutline merge(sc, inc, groups);
@@ -1019,7 +1371,25 @@ void Polys::SurfToReducedPolysUV(int spanDivs, double angle)
             premerged.m_array[i] = nullptr;
         }
     };
-    DynamicArray<int> members;
+    // The outline of the cells of row at its first cell's slot.
+    const auto place = [&](const DynamicArray<int>& row) {
+        const int first = row[0];
+        const Surf* s = surfs[f.surf[-1 - f.slots[first]]];
+        Pol* pol = new (std::nothrow) Pol(pnts, outline.m_array, outline.m_count);
+        if (!pol) return false;
+        pol->SetElemSketchMat(s->elem, s->sketch, s->mat, 0);
+        premerged.m_array[first] = pol;
+        for (int i = 0; i < row.m_count; ++i) skip[row[i]] = 1;
+        return true;
+    };
+    for (int c = 0; c < stacks.Columns(); ++c) {
+        if (stacks.Dropped(stacks.StackOf(c))) continue;
+        stacks.Members(c, members);
+        if ((!stacks.Outline(c, outline) && !StripOutline(outline, sc, members, seen, ns + c)) || !place(members)) {
+            drop();
+            return plain();
+        }
+    }
     for (int g = 0; g < rows.Count(); ++g) {
         if (rows.Size(g) < 2) continue;
         rows.Members(g, members);
@@ -1035,20 +1405,10 @@ void Polys::SurfToReducedPolysUV(int spanDivs, double angle)
             drop();
             return plain();
         }
-        if (!StripOutline(outline, sc, *row, seen, g) && !merge.Run(outline, *row)) {
+        if ((!StripOutline(outline, sc, *row, seen, g) && !merge.Run(outline, *row)) || !place(*row)) {
             drop();
             return plain();
         }
-        const int first = (*row)[0];
-        const Surf* s = surfs[f.surf[-1 - f.slots[first]]];
-        Pol* pol = new (std::nothrow) Pol(pnts, outline.m_array, outline.m_count);
-        if (!pol) {
-            drop();
-            return plain();
-        }
-        pol->SetElemSketchMat(s->elem, s->sketch, s->mat, 0);
-        premerged.m_array[first] = pol;
-        for (int i = 0; i < row->m_count; ++i) skip[(*row)[i]] = 1;
     }
     // The polygons in slot order: the outlines where their first cells were, the other cells alone.
     DynamicArray<unsigned char> flags;

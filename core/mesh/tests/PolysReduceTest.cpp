@@ -266,15 +266,18 @@ namespace {
 
 // An extruded bend: rows of 3 control points (x = 0, 1, 2 at heights 0, h, 0) at the given y
 // levels, one NURBS strip (degree 2 along x, 1 along y) between each two levels, the levels'
-// points shared; or one flat bilinear patch per level pair when flat.
-void Strips(Polys& m, const std::vector<double>& levels, double h, bool flat)
+// points shared; or one flat bilinear patch per level pair when flat. Upright: y and z swapped (a
+// wall bent in y, its levels rising in z).
+void Strips(Polys& m, const std::vector<double>& levels, double h, bool flat, bool upright = false)
 {
     std::vector<std::vector<int>> rows;
     const int across = flat ? 2 : 3;
     for (const double y : levels) {
         std::vector<int> r;
-        for (int i = 0; i < across; ++i)
-            r.push_back(m.pnts.AddPoint(V3(flat ? 2.0 * i : i, y, flat || i != 1 ? 0 : h), -1, 8));
+        for (int i = 0; i < across; ++i) {
+            const V3 p(flat ? 2.0 * i : i, y, flat || i != 1 ? 0 : h);
+            r.push_back(m.pnts.AddPoint(upright ? V3(p.x, p.z, p.y) : p, -1, 8));
+        }
         rows.push_back(r);
     }
     for (size_t k = 0; k + 1 < rows.size(); ++k) {
@@ -326,13 +329,17 @@ TEST(PolysReduce, FrozenAndReducedInOneGoAsFrozenThenReduced)
 {
     // Stacked bent strips merge by columns of cells; a flat strip beside a coplanar polygon forms a
     // group of a cell and a polygon; a UV map; a strip on its own (nothing merges); unbent strips
-    // merge as one grid of cells (a group that is not a column).
+    // merge as one grid of cells (a group that is not a column). Upright walls of stacked strips
+    // (each column of cells in one vertical plane): alone, with a polygon beside the first column
+    // in its plane (it joins that column), or one turned away from it.
     struct Case {
         const char* what;
         std::vector<double> levels;
         bool flat, side, uv;
         int div, polygons;
         double bend;
+        bool upright = false;
+        double beside = 0;  // the polygon beside the upright wall's first column: 1 in its plane, -1 turned away
     } const cases[] = {
         {"stack of three", {0, 1, 2, 3}, false, false, false, 4, 4, 0.5},
         {"stack of two, coarse", {0, 0.5, 2}, false, false, false, 1, 1, 0.5},
@@ -340,12 +347,25 @@ TEST(PolysReduce, FrozenAndReducedInOneGoAsFrozenThenReduced)
         {"flat strip beside a polygon", {0, 1}, true, true, false, 4, 1, 0.5},
         {"stack with a map", {0, 1, 2}, false, false, true, 2, 2, 0.5},
         {"unbent stack of two", {0, 1, 2}, false, false, false, 4, 1, 0},
+        {"upright stack of three", {0, 1, 2, 3}, false, false, false, 4, 4, 0.5, true},
+        {"upright stack of five, falling", {4, 3, 2, 1, 0}, false, false, false, 8, 8, 0.5, true},
+        {"upright stack beside a polygon in its plane", {0, 1, 2, 3}, false, false, false, 4, 4, 0.5, true, 1},
+        {"upright stack beside a polygon turned away", {0, 1, 2, 3}, false, false, false, 4, 5, 0.5, true, -1},
     };
     for (const Case& c : cases) {
         FakeElements host;
         Polys once(host), twice(host);
         for (Polys* m : {&once, &twice}) {
-            Strips(*m, c.levels, c.bend, c.flat);
+            Strips(*m, c.levels, c.bend, c.flat, c.upright);
+            if (c.beside != 0) {
+                // Points 0 and 3 are the wall's first column of control points at its lowest two
+                // levels; the bend's first quarter runs along (0.5, 0.1875) from there.
+                const double z0 = c.levels[0], z1 = c.levels[1];
+                const V3 back = V3(-0.5, c.beside > 0 ? -0.1875 : 0.4, 0);
+                const int a = m->pnts.AddPoint(V3(0, 0, z0) + back, -1, 8),
+                          b = m->pnts.AddPoint(V3(0, 0, z1) + back, -1, 8);
+                m->AddPol(Ints({3, 0, a, b}), 4);
+            }
             if (c.side) {
                 const int a = m->pnts.AddPoint(V3(0, -1, 0), -1, 8), b = m->pnts.AddPoint(V3(2, -1, 0), -1, 8);
                 // The strip's first level row is points 0 (x = 0) and 1 (x = 2); its cell faces -Z.

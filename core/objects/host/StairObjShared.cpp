@@ -15,6 +15,34 @@
 
 namespace stair_obj {
 
+namespace {
+
+// What AddPolysNurbsUV(src, true, false, false) makes of an empty mesh, the polygons handed over
+// instead of copied (src keeps null slots); false, nothing done, where either mesh holds more than
+// points and non-empty polygons.
+bool HandOver(Polys& dst, Polys& src)
+{
+    if (dst.pnts.Count() != 0 || dst.pols.Count() != 0 || dst.surfs.Count() != 0 || dst.insts.Count() != 0 ||
+        dst.uvMaps.Count() != 0 || src.uvMaps.Count() != 0)
+        return false;
+    const int n = src.pols.Count();
+    for (int i = 0; i < n; ++i)
+        if (src.pols[i] && src.pols[i]->chain.m_count == 0) return false;
+    dst.pols.ReAllocMem(n);
+    if (dst.pols.Capacity() < n) return false;
+    dst.pnts.AddPnts(src.pnts, false);
+    for (int i = 0; i < n; ++i) {
+        Pol* p = src.pols.m_array[i];
+        if (!p) continue;
+        p->pnts = &dst.pnts;
+        src.pols.m_array[i] = nullptr;
+        dst.pols.Move(p, n);
+    }
+    return true;
+}
+
+}  // namespace
+
 StepsOpt* StepsAt(const HCell& obj, int position)
 {
     const Tag* t = obj.TagValueAt(position);
@@ -68,7 +96,7 @@ bool Finish(Stair& stair, GObj& obj, const StepsOpt& opt, double tol, bool freez
         p.ReducePolysUV(true, true, 0.001);
     }
     obj.m_curs.AddCurs(stair.CursM());
-    obj.m_polys.AddPolysNurbsUV(p, true, false, false);
+    if (!HandOver(obj.m_polys, p)) obj.m_polys.AddPolysNurbsUV(p, true, false, false);
     return stair.Steps().Count() > 0;
 }
 
