@@ -9,7 +9,9 @@
 #include "core/mesh/QuadGrid.h"
 #include "core/options/Options.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 using V2 = PipeSweep::V2;
@@ -81,7 +83,7 @@ void ReserveChains(PolysUVMap& map, const CRail& frames, int cols)
 // last row its first; the quad of cell (r, k) is polygon r * cols + k, its chain (r, k), then
 // (r, k + 1) and (r + 1, k) in the order the profile turns, with (r + 1, k + 1) third; the caps
 // follow. IsPlain checks that layout (it holds unless an allocation failed); then the quads'
-// chains and their corners' nodes are known without reading the polygons.
+// incidences and their corners' nodes are known without reading the polygons.
 struct SweepGrid {
     const GridArray<int>& grid;
     const GridArray<int>& cells;
@@ -114,30 +116,98 @@ struct SweepGrid {
         nr[1] = acw ? r : r + 1, nc[1] = acw ? k + 1 : k;
         nr[3] = acw ? r + 1 : r, nc[3] = acw ? k : k + 1;
     }
-    // Polygon p's chain: a quad's from the grid, a cap's its own. Asked in order, the cell steps on.
-    const int* Chain(const Polys& mesh, int p, int& n) const
+    // The incidence lists of a fresh mesh in the plain layout, straight from it: point (j, c) lies
+    // in the quads of the cells whose upper or lower row is its row (a closed rail's row 0 is also
+    // the lower row of the last cell) and whose column or next column is c, each once; in polygon
+    // order those come as the cell rows ascend, the cell left of c before c's own (cell 0 before
+    // the last for c = 0); the caps' entries, read from their chains, follow. The entries are
+    // written point by point into one buffer, as AllocPntPolI would order them, then the lists are
+    // made on it by their counts. False (no lists) when the mesh has lists or memory is short.
+    bool FillLists(Polys& mesh) const
     {
-        if (p >= cells.nRows * cols) {
-            const Pol* pol = mesh.pols[p];
-            n = pol ? pol->chain.m_count : 0;
-            return pol ? pol->chain.m_array : nullptr;
+        PntPolLists& lists = mesh.polTopo.pntPolI;
+        const int n = mesh.pnts.Count(), rows = cells.nRows, quads = rows * cols, count = mesh.pols.Count();
+        if (lists.Count() != 0 || n <= 0 || first + int64_t(frames) * cols != n) return false;
+        if (frames < 2 || rows != frames - 1 + (closed ? 1 : 0)) return false;  // each cell's 4 entries, once
+        // The caps' entries by point, each point's in polygon and chain order.
+        struct CapEntry {
+            int pt;
+            PolPntI e;
+        };
+        DynamicArray<CapEntry> capEntries;
+        for (int p = quads; p < count; ++p)
+            if (const Pol* pol = mesh.pols[p])
+                for (int j = 0; j < pol->chain.m_count; ++j)
+                    if (const int e = pol->chain.m_array[j]; e >= 0 && e < n)
+                        capEntries.Add(CapEntry{e, PolPntI{p, j}}, 2 * cols + 8);
+        std::stable_sort(capEntries.m_array, capEntries.m_array + capEntries.m_count,
+                         [](const CapEntry& a, const CapEntry& b) { return a.pt < b.pt; });
+        const int64_t total = 4 * int64_t(quads) + capEntries.m_count;
+        if (total > INT32_MAX) return false;
+        PolPntI* shared = static_cast<PolPntI*>(ArrayAllocate(nullptr, sizeof(PolPntI) * std::size_t(total), false));
+        if (!shared) return false;
+        // A corner's position in its cell's chain: on the upper row, in the cell's own column 0
+        // and in the next one 1 or 3; on the lower row 3 or 1 and 2.
+        const int own[2] = {0, acw ? 3 : 1}, next[2] = {acw ? 1 : 3, 2};
+        // The cells having row j as their upper (lower 0) or lower row (lower 1), ascending.
+        const auto cellsOf = [&](int j, int(&cellRow)[3], int(&lower)[3]) {
+            int m = 0;
+            if (j > 0) cellRow[m] = j - 1, lower[m++] = 1;
+            if (j < rows) cellRow[m] = j, lower[m++] = 0;
+            if (closed && j == 0) cellRow[m] = rows - 1, lower[m++] = 1;
+            return m;
+        };
+        // The entries, point by point.
+        const CapEntry* cap = capEntries.m_array;
+        const CapEntry* const capEnd = cap + capEntries.m_count;
+        PolPntI* out = shared;
+        for (int pt = 0; pt < first; ++pt)
+            for (; cap < capEnd && cap->pt == pt; ++cap) *out++ = cap->e;
+        for (int j = 0, pt = first; j < frames; ++j) {
+            int cellRow[3], lower[3];
+            const int m = cellsOf(j, cellRow, lower);
+            for (int c = 0; c < cols; ++c, ++pt) {
+                for (int i = 0; i < m; ++i) {
+                    const int p = cellRow[i] * cols, lo = lower[i];
+                    if (c == 0) {
+                        out[0] = PolPntI{p, own[lo]};
+                        out[1] = PolPntI{p + cols - 1, next[lo]};
+                    } else {
+                        out[0] = PolPntI{p + c - 1, next[lo]};
+                        out[1] = PolPntI{p + c, own[lo]};
+                    }
+                    out += 2;
+                }
+                for (; cap < capEnd && cap->pt == pt; ++cap) *out++ = cap->e;
+            }
         }
-        if (p != m_next) m_r = p / cols, m_k = p % cols;
-        // The corners of Corners(m_r, m_k).
-        const int *a = grid.rows[m_r], *b = grid.rows[m_r + 1], k = m_k;
-        m_quad[0] = a[k];
-        m_quad[1] = acw ? a[k + 1] : b[k];
-        m_quad[2] = b[k + 1];
-        m_quad[3] = acw ? b[k] : a[k + 1];
-        m_next = p + 1;
-        if (++m_k == cols) m_k = 0, ++m_r;
-        n = 4;
-        return m_quad;
+        // Each list's count: twice its row's cells, and its cap entries.
+        cap = capEntries.m_array;
+        int j = 0, c = 0, rowEntries = 0;
+        const auto countOf = [&](int pt) {
+            int k = 0;
+            if (pt >= first) {
+                if (c == 0) {
+                    int cellRow[3], lower[3];
+                    rowEntries = 2 * cellsOf(j, cellRow, lower);
+                }
+                k = rowEntries;
+                if (++c == cols) c = 0, ++j;
+            }
+            for (; cap < capEnd && cap->pt == pt; ++cap) ++k;
+            return k;
+        };
+        if (out - shared != total || !lists.AdoptCounted(n, shared, total, countOf)) {
+            std::free(static_cast<void*>(shared));
+            return false;
+        }
+        KALDO_ASSERT(lists.IsValid(), "incidence lists outside their shared buffer");
+        return true;
     }
     // An empty map given every polygon's chain as the sweep and MapQuadGrid leave them: a quad's
     // corners its nodes' entries of the pool (R x C of them, appended first), a cap's -1. False
     // (nothing done) when the map is not empty or no room for a row of chains can be had.
-    bool MapChains(PolysUVMap& map, const GridArray<V2>& dist, const Polys& mesh, const st_UV_OPTIONS& opt) const
+    bool MapChains(PolysUVMap& map, const Polys& mesh, const st_UV_OPTIONS& opt) const
     {
         DynamicArray<int> row;
         row.ReAlloc(4 * cols);
@@ -148,7 +218,7 @@ struct SweepGrid {
         map.polUV.Reserve(count, entries);
         // Room in the pool for the nodes and the caps' corners, which MapPlanar adds after them.
         map.uv.ReAllocMem(grid.nRows * grid.nCols + entries - 4 * quads);
-        const int base = map.AddGridUVs(grid, dist, opt);
+        const int base = map.AddGridUVsFromPoints(grid, mesh.pnts.pos, opt);
         const int C = grid.nCols;
         int nr[4], nc[4];
         for (int r = 0; r < cells.nRows; ++r) {
@@ -162,10 +232,6 @@ struct SweepGrid {
         for (int p = quads; p < count; ++p) map.AddEmptyUVPol(mesh.pols[p] ? mesh.pols[p]->chain.m_count : 0, count);
         return true;
     }
-
-    // Chain's answer for a quad and the cell it asks next.
-    mutable int m_quad[4] = {};
-    mutable int m_next = 0, m_r = 0, m_k = 0;
 };
 
 // plain: set when the mesh's polygons are all the sweep's, made in the plain layout (so none has
@@ -215,8 +281,7 @@ bool AllocPipePolys(Polys& mesh, int profile, double width, int sides, int kind,
     const SweepGrid g{grid, cells, firstPnt, shape.m_count, frames.FrameCount(), frames.closed, CalcAcwOrient2D(shape)};
     const bool plain = fresh && !watch.Failed() && g.IsPlain(mesh);
     plainOut = plain;
-    if (!plain || !mesh.polTopo.AllocPntPolIFrom([&](int p, int& n) { return g.Chain(mesh, p, n); }))
-        mesh.polTopo.AllocPntPolI();
+    if (!plain || !g.FillLists(mesh)) mesh.polTopo.AllocPntPolI();
     if (uv.Active != 0 && fresh) {
         map = mesh.uvMaps.MapAt(mesh.uvMaps.AddEmptyMap(name ? name : "1", 0));
         if (map && !plain) {
@@ -227,13 +292,11 @@ bool AllocPipePolys(Polys& mesh, int profile, double width, int sides, int kind,
 
     if (uv.Active != 0) {
         uv.StretchMode.SetValue(2);
-        if (map && grid.nRows > 0 && grid.nCols > 0) {
+        if (map && grid.nRows > 0 && grid.nCols > 0 && (!plain || !g.MapChains(*map, mesh, uv))) {
             GridArray<V2> dist;
             CalculateDistancesFromPntGrid(dist, grid, mesh.pnts.pos);
-            if (!plain || !g.MapChains(*map, dist, mesh, uv)) {
-                if (plain) map->AddEmptyUVPolys(mesh);
-                map->MapQuadGrid(grid, dist, cells, mesh, uv);
-            }
+            if (plain) map->AddEmptyUVPolys(mesh);
+            map->MapQuadGrid(grid, dist, cells, mesh, uv);
         }
         if (map)
             for (int i = 0; i < caps.m_count; ++i) map->MapPlanar(caps[i], mesh, uv);

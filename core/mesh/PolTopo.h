@@ -147,15 +147,31 @@ public:
     // changed, shared not taken) when the block cannot be had.
     bool AdoptNew(int n, PolPntI* shared, int64_t total, const int* ends)
     {
+        return AdoptCounted(n, shared, total, [ends](int i) { return ends[i] - (i > 0 ? ends[i - 1] : 0); });
+    }
+    // A table of no lists becomes n lists on entries of shared (total of them, which the table
+    // takes over): list i the next count(i) of them, count asked for i from 0 up, once each (it
+    // may write list i's entries as it is asked). False (nothing changed, shared not taken) when
+    // the block cannot be had or the counts do not add up to total.
+    template <class Count>
+    bool AdoptCounted(int n, PolPntI* shared, int64_t total, Count&& count)
+    {
         if (m_count != 0 || n <= 0) return false;
         List* block = static_cast<List*>(ArrayAllocate(nullptr, sizeof(List) * std::size_t(n), false));
         if (!block) return false;
-        for (int i = 0, at = 0; i < n; ++i) {
+        int64_t at = 0;
+        for (int i = 0; i < n; ++i) {
             List& l = *new (block + i) List();
-            const int c = ends[i] - at;
+            const int c = count(i);
             l.m_array = c > 0 ? shared + at : nullptr;
             l.m_count = c;
-            at = ends[i];
+            at += c;
+        }
+        if (at != total) {
+            for (int i = 0; i < n; ++i) block[i].m_array = nullptr, block[i].m_count = 0;
+            for (int i = 0; i < n; ++i) block[i].~List();
+            std::free(static_cast<void*>(block));
+            return false;
         }
         std::free(static_cast<void*>(m_lists));
         std::free(static_cast<void*>(m_shared));

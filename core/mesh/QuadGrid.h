@@ -64,6 +64,27 @@ void CalculatePntGridFromQuadGrid(GridArray<int>& grid, const Container2D<QuadPo
     grid(R, C) = corner(R - 1, C - 1, 2);
 }
 
+// The running lengths of CalculateDistancesFromPntGrid written through row(j), a pointer to the
+// nCols entries of row j (rows written in order, each after the one before).
+template <class Row>
+inline void PntGridDistances(const GridArray<int>& pnts, const VectorArray<Vec3<double>, double>& pos, Row&& row)
+{
+    const int R = pnts.nRows, C = pnts.nCols;
+    const unsigned n = unsigned(pos.m_count);
+    const Vec3<double>* p = pos.m_array;
+    auto length = [&](int a, int b) { return unsigned(a) >= n || unsigned(b) >= n ? 0.0 : (p[b] - p[a]).Length(); };
+    for (int j = 0; j < R; ++j) {
+        const int* g = pnts.rows[j];
+        const int* gUp = j > 0 ? pnts.rows[j - 1] : nullptr;
+        Vec2<double>* d = row(j);
+        const Vec2<double>* dUp = j > 0 ? row(j - 1) : nullptr;
+        for (int k = 0; k < C; ++k) {
+            d[k].x = gUp ? dUp[k].x + length(gUp[k], g[k]) : 0.0;
+            d[k].y = k > 0 ? d[k - 1].y + length(g[k - 1], g[k]) : 0.0;
+        }
+    }
+}
+
 // The running lengths of a point grid's lines, straight from node to node: dist(j, k).x the length
 // along column k from row 0, dist(j, k).y along row j from column 0 (a node outside pos adds no
 // length). dist takes the point grid's shape; empty for an empty point grid (or no memory).
@@ -75,19 +96,7 @@ inline void CalculateDistancesFromPntGrid(GridArray<Vec2<double>>& dist, const G
         dist.Reset();
         return;
     }
-    const unsigned n = unsigned(pos.m_count);
-    const Vec3<double>* p = pos.m_array;
-    auto length = [&](int a, int b) { return unsigned(a) >= n || unsigned(b) >= n ? 0.0 : (p[b] - p[a]).Length(); };
-    for (int j = 0; j < R; ++j) {
-        const int* g = pnts.rows[j];
-        const int* gUp = j > 0 ? pnts.rows[j - 1] : nullptr;
-        Vec2<double>* d = dist.rows[j];
-        const Vec2<double>* dUp = j > 0 ? dist.rows[j - 1] : nullptr;
-        for (int k = 0; k < C; ++k) {
-            d[k].x = gUp ? dUp[k].x + length(gUp[k], g[k]) : 0.0;
-            d[k].y = k > 0 ? d[k - 1].y + length(g[k - 1], g[k]) : 0.0;
-        }
-    }
+    PntGridDistances(pnts, pos, [&](int j) { return dist.rows[j]; });
 }
 
 // Appends the polygon of every cell, row by row (an empty cell gives -1).

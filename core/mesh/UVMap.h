@@ -17,14 +17,17 @@
 #include "core/foundation/VectorArray.h"
 #include "core/mesh/Container2D.h"
 #include "core/mesh/PlanarUVCS.h"
+#include "core/mesh/QuadGrid.h"
 #include "core/mesh/QuadPolygon.h"
 #include "core/mesh/UVChains.h"
 #include "core/mesh/geometry_common.h"
 #include "core/options/Options.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 // Smallest real-world size and planar rectangle side that is mapped (1e-5 in single precision).
@@ -293,6 +296,66 @@ public:
         }
         if (uv.m_count != base + R * C) return -1;
         return base;
+    }
+
+    // AddGridUVs of the distances CalculateDistancesFromPntGrid gives for grid over pos, without a
+    // grid of them: the distances are run in the new pool entries themselves, then each entry
+    // becomes its UV by the same arithmetic (the values read across rows and columns copied
+    // first). -1 as AddGridUVs (nothing added).
+    int AddGridUVsFromPoints(const GridArray<int>& grid, const VectorArray<Vec3<double>, double>& pos,
+                             const st_UV_OPTIONS& opt)
+    {
+        if constexpr (!std::is_same_v<T, double>) {
+            GridArray<Vec2<double>> dist;
+            CalculateDistancesFromPntGrid(dist, grid, pos);
+            return AddGridUVs(grid, dist, opt);
+        } else {
+            const int R = grid.nRows, C = grid.nCols;
+            const int mode = opt.StretchMode.Value();
+            const bool real = opt.RealWorld != 0;
+            if (R <= 0 || C < 1 || int64_t(uv.m_count) + int64_t(R) * C > INT32_MAX) return -1;
+            const int base = uv.m_count;
+            uv.ReAllocMem(base + R * C);
+            if (!real && mode == 1) {
+                for (int j = 0; j < R; ++j)
+                    for (int k = 0; k < C; ++k) AddUV(V2(T(j), T(k)));
+                return uv.m_count == base + R * C ? base : -1;
+            }
+            DynamicArray<double> across;  // row rL's x, column cMax's x, column kL's y, row rMax's y
+            across.ReAlloc(2 * (R + C));
+            if (uv.m_capacity < base + R * C || across.m_count != 2 * (R + C)) return -1;
+            V2* d = uv.m_array + base;
+            PntGridDistances(grid, pos, [&](int j) { return d + std::size_t(j) * C; });
+            auto dist = [&](int j, int k) -> const V2& { return d[std::size_t(j) * C + k]; };
+            const int kL = C - 1, rL = R - 1;
+            int rMax = 0, cMax = 0;
+            for (int r = 1; r < R; ++r)
+                if (dist(r, kL).y > dist(rMax, kL).y) rMax = r;
+            for (int c = 1; c < C; ++c)
+                if (dist(rL, c).x > dist(rL, cMax).x) cMax = c;
+            double fU = 1, fV = 1;
+            if (real && mode != 5) {
+                if (mode != 3 && opt.SizeU > kUVMinSize) fU = dist(rL, cMax).x / opt.SizeU;
+                if (mode != 4 && opt.SizeV > kUVMinSize) fV = dist(rMax, kL).y / opt.SizeV;
+            }
+            double *lastX = across.m_array, *maxX = lastX + C, *lastY = maxX + R, *maxY = lastY + R;
+            for (int k = 0; k < C; ++k) lastX[k] = dist(rL, k).x, maxY[k] = dist(rMax, k).y;
+            for (int j = 0; j < R; ++j) maxX[j] = dist(j, cMax).x, lastY[j] = dist(j, kL).y;
+            const double lastMaxX = lastX[cMax], maxLastY = lastY[rMax];
+            for (int j = 0; j < R; ++j) {
+                V2* e = d + std::size_t(j) * C;
+                for (int k = 0; k < C; ++k) {
+                    double u = 0, v = 0;
+                    if (lastX[k] != 0) u = e[k].x * fU / lastX[k];
+                    else if (lastMaxX != 0) u = maxX[j] * fU / lastMaxX;
+                    if (lastY[j] != 0) v = e[k].y * fV / lastY[j];
+                    else if (maxLastY != 0) v = maxY[k] * fV / maxLastY;
+                    e[k] = V2(T(u), T(v));
+                }
+            }
+            uv.m_count = base + R * C;
+            return base;
+        }
     }
 
     // One new pool entry per node of the R x C grid of point indices (row-major), from the node

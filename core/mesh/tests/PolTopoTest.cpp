@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "core/mesh/CornerTable.h"
@@ -267,6 +269,36 @@ TEST(PolTopo, FilledFromGivenChains)
     m.topo.AllocPntPolI();
     EXPECT_EQ(m.Incidences(), 9);
     EXPECT_EQ((*m.topo.pntPolI[1])[2].pos, 3);
+}
+
+// Lists adopted by their counts take the next entries each; counts that do not add up to the
+// entries leave the table without lists (the buffer not taken).
+TEST(PntPolLists, AdoptedByCounts)
+{
+    const PolPntI entries[5] = {{0, 0}, {0, 1}, {1, 0}, {1, 2}, {2, 1}};
+    const std::vector<int> counts = {2, 0, 3};
+    const auto adopt = [&](PntPolLists& l, int64_t total) {
+        PolPntI* shared = static_cast<PolPntI*>(std::malloc(sizeof entries));
+        std::memcpy(shared, entries, sizeof entries);
+        const bool ok = l.AdoptCounted(3, shared, total, [&](int i) { return counts[std::size_t(i)]; });
+        if (!ok) std::free(shared);
+        return ok;
+    };
+    PntPolLists lists;
+    EXPECT_FALSE(adopt(lists, 4)) << "counts past the entries";
+    EXPECT_FALSE(adopt(lists, 6)) << "counts short of the entries";
+    EXPECT_EQ(lists.Count(), 0);
+    ASSERT_TRUE(adopt(lists, 5));
+    EXPECT_TRUE(lists.IsValid());
+    ASSERT_EQ(lists.Count(), 3);
+    EXPECT_EQ(lists[0]->m_count, 2);
+    EXPECT_EQ(lists[1]->m_count, 0);
+    EXPECT_EQ(lists[1]->m_array, nullptr);
+    ASSERT_EQ(lists[2]->m_count, 3);
+    EXPECT_EQ((*lists[2])[0].pol, 1);
+    EXPECT_EQ((*lists[2])[1].pos, 2);
+    EXPECT_EQ((*lists[2])[2].pol, 2);
+    EXPECT_FALSE(adopt(lists, 5)) << "a table holding lists";
 }
 
 TEST(PolTopo, AChainEmptiedAfterFillingIsNoEdge)

@@ -696,6 +696,56 @@ TEST_F(QuadGrid, ZeroLengthColumnsFallBack)
     EXPECT_EQ(map->uv.m_count, 12);
 }
 
+// The node UVs taken straight from the points equal, bit for bit, those of the distance grid, in
+// every stretch mode, also on grids with lengthless rows or columns and a node outside the points,
+// after entries already in the pool.
+TEST_F(QuadGrid, GridUVsFromPointsEqualThoseOfTheirDistances)
+{
+    const auto pointGrid = [&](int R, int C, const std::function<V3(int, int)>& at) {
+        GridArray<int> g;
+        EXPECT_TRUE(g.Alloc(R, C));
+        for (int j = 0; j < R; ++j)
+            for (int k = 0; k < C; ++k) g(j, k) = mesh.AddPnt(at(j, k));
+        return g;
+    };
+    struct Shape {
+        const char* what;
+        GridArray<int> g;
+    };
+    std::vector<Shape> shapes;
+    shapes.push_back({"bent and uneven", pointGrid(4, 5, [](int j, int k) {
+                          return V3(0.3 * j * j + 0.1 * k, std::sin(0.7 * k) + 0.05 * j, std::cos(0.4 * j * k));
+                      })});
+    shapes.push_back({"a column and a row without length", pointGrid(4, 3, [](int j, int k) {
+                          return V3(k == 2 ? 7.0 : j * 1.5, j == 1 ? 0.0 : k * 0.75, 0);
+                      })});
+    shapes.push_back({"one point", pointGrid(3, 3, [](int, int) { return V3(1, 2, 3); })});
+    shapes.push_back({"a node outside the points", pointGrid(3, 4, [](int j, int k) { return V3(j, k * k, 0); })});
+    shapes.back().g(1, 2) = 9999;
+    shapes.push_back({"one row", pointGrid(1, 4, [](int, int k) { return V3(k, 0, 0); })});
+    const st_UV_OPTIONS opts[] = {Opt(0, 0, 1, 1),   Opt(0, 1, 1, 1), Opt(0, 2, 1, 1),
+                                  Opt(1, 0, 2, 0.5), Opt(1, 1, 2, 3), Opt(1, 3, 2, 1),
+                                  Opt(1, 4, 2, 1),   Opt(1, 5, 2, 1), Opt(1, 0, kUVMinSize, kUVMinSize)};
+    for (const Shape& s : shapes)
+        for (const st_UV_OPTIONS& opt : opts) {
+            TestMap a(DynamicString<char>("a"), 0), b(DynamicString<char>("b"), 0);
+            for (TestMap* m : {&a, &b}) m->AddUV(V2(0.5, 0.25));
+            GridArray<Vec2<double>> d;
+            CalculateDistancesFromPntGrid(d, s.g, mesh.pnts.pos);
+            const int want = a.AddGridUVs(s.g, d, opt);
+            ASSERT_EQ(b.AddGridUVsFromPoints(s.g, mesh.pnts.pos, opt), want) << s.what;
+            ASSERT_EQ(want, 1) << s.what;
+            ASSERT_EQ(b.uv.m_count, a.uv.m_count) << s.what;
+            for (int i = 0; i < a.uv.m_count; ++i) {
+                EXPECT_EQ(b.uv[i].x, a.uv[i].x) << s.what << ", mode " << opt.StretchMode.Value() << ", entry " << i;
+                EXPECT_EQ(b.uv[i].y, a.uv[i].y) << s.what << ", mode " << opt.StretchMode.Value() << ", entry " << i;
+            }
+        }
+    TestMap c(DynamicString<char>("c"), 0);
+    EXPECT_EQ(c.AddGridUVsFromPoints(GridArray<int>(), mesh.pnts.pos, Opt(0, 0, 1, 1)), -1);
+    EXPECT_EQ(c.uv.m_count, 0);
+}
+
 TEST_F(QuadGrid, InterpolationAlongSidesAndInsideTriangles)
 {
     CalculateDistancesFromQuadGrid(dist, edgeDist, quadEdges, mesh.pnts.pos, quads, 0, 0, 0);
