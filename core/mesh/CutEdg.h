@@ -93,7 +93,8 @@ public:
     CutEdg& operator=(const CutEdg&) = delete;
     ~CutEdg() override;
 
-    // Empties every cut record for the mesh as it now is (capacities kept).
+    // Empties every cut record for the mesh as it now is; the per-point and per-polygon rows grow
+    // into pooled blocks, which are kept for the next cut.
     void ReAllocEdgesMem();
 
     int PntCount() const { return pnts.Count(); }
@@ -217,4 +218,24 @@ private:
         DynamicArray<PolEdgPntI> beside;
     };
     FindLists m_find;
+
+    // While CUT_A_B runs (the mesh's points, chains and incidences stay as they are) each polygon's
+    // normal and its neighbours with their normals are found once: per polygon whether the normal
+    // is known and where its neighbours lie in the shared lists (-1: not yet).
+    struct FaceCache {
+        bool on = false;
+        DynamicArray<char> normalKnown;
+        DynamicArray<Vec3<double>> normal;
+        DynamicArray<int> adjAt, adjLen;
+        DynamicArray<int> adjPols;
+        DynamicArray<Vec3<double>> adjNormals;
+    };
+    FaceCache m_faces;
+
+    // Starts (on) or ends the cut's face cache; it stays off when memory ran short.
+    void CacheFaces(bool on);
+    // Polygon p's unit normal (zero for a degenerate or missing polygon).
+    Vec3<double> FaceNormal(int p);
+    // The polygons beside p, as PolIncidPolys lists them, and their unit normals.
+    void FaceNeighbours(int p, DynamicArray<int>& adj, DynamicArray<Vec3<double>>& adjN);
 };
