@@ -705,7 +705,7 @@ void CutEdg::cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Re
     Pol& pa = *pols[a];
     if (!pa.pol2D) pa.Alloc2d();
 
-    DynamicArray<Rec> cr;
+    DynamicArray<Rec>& cr = m_cuts.edge;
     pa.intersectPolygonEdge(cr, e0.pnt, e1.pnt, tol);
     if (cr.m_count >= 2) {
         SortArray<Rec>(cr.m_array, 0, cr.m_count - 1);
@@ -783,7 +783,7 @@ void CutEdg::cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Re
     };
 
     if (nc > 0) {
-        DynamicArray<Rec> tw;
+        DynamicArray<Rec>& tw = m_cuts.twins;
         tw.ReAlloc(nc);
         if (tw.m_count != nc) return;
         const Pol* pb = paired ? B.pols[b] : nullptr;
@@ -912,7 +912,7 @@ void CutEdg::cutBwithAPolygon3D(int b, int a, CutEdg& B, CutEdg& A, double tol)
     Pol& pa = *A.pols[a];
     if (!pa.pol2D) pa.Alloc2d();
     if (!pa.pol2D) return;
-    DynamicArray<Rec> cr;
+    DynamicArray<Rec>& cr = B.m_cuts.plane;
     if (!pb.intersectPolygonPlanePrecise(cr, pa.pol2D->cs, tol) || cr.m_count < 2) return;
     SortArray<Rec>(cr.m_array, 0, cr.m_count - 1);
     fixEdgeCuts(pb, cr, tol);
