@@ -3,12 +3,22 @@
 // A is the number of spare rows added whenever the row table grows, B the default growth step
 // of a row. A row owns its buffer exactly when its capacity is positive; rows never move when
 // the table grows. Row r's elements are m_rows[r][0 .. m_counts[r] - 1].
+//
+// Pooled rows (UsePool): a row that grows then takes its buffer from blocks the table owns, its
+// capacity stored negated (the row does not own it), so that filling many short rows costs a few
+// allocations and Free releases them at once. A pooled row that grows leaves its old slice unused
+// until EmptyPooled hands every slice back.
 #pragma once
 
 #include "core/foundation/ArrayFunction.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 template <typename T, int A, int B>
 class DynamicArray2D {
@@ -22,15 +32,25 @@ public:
 
     int Rows() const { return m_used; }
     int Count(int row) const { return row >= 0 && row < m_allocated ? m_counts[row] : 0; }
-    int Capacity(int row) const { return row >= 0 && row < m_allocated ? m_capacities[row] : 0; }
+    int Capacity(int row) const { return row >= 0 && row < m_allocated ? Room(row) : 0; }
     const T* Row(int row) const { return m_rows[row]; }
     T* RowM(int row) { return m_rows[row]; }
+
+    // From now on rows grow into the table's pooled blocks (on) or into buffers of their own.
+    void UsePool(bool on) { m_pooled = on; }
+    bool Pooled() const { return m_pooled; }
 
     // Appends value to the row; a full row grows by step.
     void Add(int row, T value, int step = B, int spare = A)
     {
         if (row < 0 || !Reach(row, spare)) return;
-        m_rows[row] = AddItemRefToArray(m_rows[row], m_counts[row], m_capacities[row], value, step);
+        if (m_pooled || m_capacities[row] < 0) {
+            const int room = Room(row);
+            if (m_counts[row] >= room && !MoveToPool(row, room + (step < 1 ? 1 : step), nullptr, 0)) return;
+            m_rows[row][m_counts[row]++] = value;
+        } else {
+            m_rows[row] = AddItemRefToArray(m_rows[row], m_counts[row], m_capacities[row], value, step);
+        }
         if (row >= m_used) m_used = row + 1;
     }
 
@@ -39,7 +59,18 @@ public:
     void AddArray(int row, const T* src, int n, int spare = A)
     {
         if (row < 0 || !Reach(row, spare)) return;
-        m_rows[row] = AddArrayToArray(m_rows[row], m_counts[row], m_capacities[row], src, n);
+        if (!m_pooled && m_capacities[row] >= 0) {
+            m_rows[row] = AddArrayToArray(m_rows[row], m_counts[row], m_capacities[row], src, n);
+        } else if (n > 0) {
+            const int count = m_counts[row];
+            if (count + n > Room(row)) {
+                if (!MoveToPool(row, count + n, src, n)) return;
+            } else {
+                std::memmove(static_cast<void*>(m_rows[row] + count), static_cast<const void*>(src),
+                             sizeof(T) * static_cast<std::size_t>(n));
+            }
+            m_counts[row] = count + n;
+        }
         if (row >= m_used) m_used = row + 1;
     }
 
@@ -50,7 +81,7 @@ public:
         const int row = m_used;
         if (!Reach(row, spare)) return;
         if (n < 0) n = 0;
-        if (m_capacities[row] < n) {
+        if (Room(row) < n) {
             T* fresh = ArrayResizeBuffer<T>(nullptr, 0, n);
             if (fresh == nullptr) return;
             ArrayFreeBuffer(m_rows[row], m_capacities[row]);
@@ -67,7 +98,7 @@ public:
     {
         if (row < 0 || n < 1) return;
         if (row >= m_allocated) ReAllocMem(row + 1);
-        if (row >= m_allocated || m_capacities[row] > 0) return;
+        if (row >= m_allocated || m_capacities[row] != 0) return;
         T* fresh = ArrayResizeBuffer<T>(nullptr, 0, n);
         if (fresh == nullptr) return;
         m_rows[row] = fresh;
@@ -102,8 +133,9 @@ public:
         if (src.m_allocated == 0) return;
         AllocMem(src.m_allocated);
         if (m_allocated != src.m_allocated) return;
+        m_pooled = src.m_pooled;
         for (int r = 0; r < src.m_allocated; ++r) {
-            const int cap = src.m_capacities[r];
+            const int cap = src.Room(r);
             if (cap <= 0) continue;
             T* fresh = ArrayResizeBuffer<T>(nullptr, 0, cap);
             if (fresh == nullptr) continue;
@@ -177,6 +209,50 @@ public:
             m_counts = m_capacities = nullptr;
         }
         m_used = m_allocated = 0;
+        while (m_blocks != nullptr) {
+            Block* next = m_blocks->next;
+            std::free(static_cast<void*>(m_blocks));
+            m_blocks = next;
+        }
+    }
+
+    // Empties every pooled row (its slice handed back) and keeps only the largest block, all of it
+    // free again; the rows with buffers of their own keep them.
+    void EmptyPooled()
+    {
+        for (int r = 0; r < m_allocated; ++r) {
+            if (m_capacities[r] >= 0) continue;
+            m_rows[r] = nullptr;
+            m_counts[r] = m_capacities[r] = 0;
+        }
+        if (m_blocks == nullptr) return;
+        // The newest block is the largest: blocks grow as they are added.
+        while (m_blocks->next != nullptr) {
+            Block* older = m_blocks->next;
+            m_blocks->next = older->next;
+            std::free(static_cast<void*>(older));
+        }
+        m_blocks->used = 0;
+    }
+
+    // Every pooled row's slice lies inside one block's used part and meets no other row's; every
+    // count within its row's room.
+    bool PoolIsValid() const
+    {
+        std::vector<std::pair<std::uintptr_t, std::uintptr_t>> slices;
+        for (int r = 0; r < m_allocated; ++r) {
+            if (m_counts[r] < 0 || m_counts[r] > Room(r)) return false;
+            if (m_capacities[r] >= 0) continue;
+            const std::uintptr_t lo = Address(m_rows[r], 0), hi = Address(m_rows[r], -m_capacities[r]);
+            const Block* in = m_blocks;
+            while (in != nullptr && !(Address(Slots(in), 0) <= lo && hi <= Address(Slots(in), in->used))) in = in->next;
+            if (in == nullptr) return false;
+            slices.emplace_back(lo, hi);
+        }
+        std::sort(slices.begin(), slices.end());
+        for (std::size_t k = 1; k < slices.size(); ++k)
+            if (slices[k].first < slices[k - 1].second) return false;
+        return true;
     }
 
     T** m_rows = nullptr;
@@ -186,10 +262,74 @@ public:
     int* m_capacities = nullptr;
 
 private:
+    // A pooled block: its header, then capacity elements, the first used of them handed out.
+    struct Block {
+        Block* next;
+        int capacity;
+        int used;
+    };
+    static constexpr std::size_t kHead = (sizeof(Block) + alignof(T) - 1) / alignof(T) * alignof(T);
+    static_assert(alignof(T) <= alignof(std::max_align_t), "pooled rows need malloc's alignment");
+
+    static T* Slots(const Block* b)
+    {
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(const_cast<Block*>(b)) + kHead);
+    }
+
+    static std::uintptr_t Address(const T* p, int k)
+    {
+        return reinterpret_cast<std::uintptr_t>(p) + sizeof(T) * static_cast<std::size_t>(k);
+    }
+
+    int Room(int row) const { return m_capacities[row] < 0 ? -m_capacities[row] : m_capacities[row]; }
+
+    // n elements from the newest block, or from a new one (twice the last one's size at least);
+    // null when memory ran short.
+    T* Take(int n)
+    {
+        if (m_blocks != nullptr && m_blocks->capacity - m_blocks->used >= n) {
+            T* slice = Slots(m_blocks) + m_blocks->used;
+            m_blocks->used += n;
+            return slice;
+        }
+        int size = m_blocks != nullptr ? 2 * m_blocks->capacity : 256;
+        if (size < n) size = n;
+        void* raw = ArrayAllocate(nullptr, kHead + sizeof(T) * static_cast<std::size_t>(size), false);
+        if (raw == nullptr) return nullptr;
+        Block* b = static_cast<Block*>(raw);
+        b->next = m_blocks;
+        b->capacity = size;
+        b->used = n;
+        m_blocks = b;
+        return Slots(b);
+    }
+
+    // Gives the row a pooled slice of room elements holding its elements and then src[0 .. n - 1]
+    // (src may lie in the row); false (the row as it was) when memory ran short.
+    bool MoveToPool(int row, int room, const T* src, int n)
+    {
+        T* fresh = Take(room);
+        if (fresh == nullptr) return false;
+        const int count = m_counts[row];
+        if (count > 0)
+            std::memcpy(static_cast<void*>(fresh), static_cast<const void*>(m_rows[row]),
+                        sizeof(T) * static_cast<std::size_t>(count));
+        if (n > 0)
+            std::memmove(static_cast<void*>(fresh + count), static_cast<const void*>(src),
+                         sizeof(T) * static_cast<std::size_t>(n));
+        ArrayFreeBuffer(m_rows[row], m_capacities[row]);
+        m_rows[row] = fresh;
+        m_capacities[row] = -room;
+        return true;
+    }
+
     // Makes row an index of the row table, growing it to row + spare + 1 rows.
     bool Reach(int row, int spare)
     {
         if (row >= m_allocated) ReAllocMem(row + (spare > 0 ? spare : 0) + 1);
         return row < m_allocated;
     }
+
+    Block* m_blocks = nullptr;
+    bool m_pooled = false;
 };

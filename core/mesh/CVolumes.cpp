@@ -594,19 +594,55 @@ void DeletePols(Polys& mesh, const DynamicArray<int>& list)
     ShrinkContNull(mesh.surfs.ArrayM(), mesh.surfs.m_count);
 }
 
-// Adds a piece's polygons with their UVs to dst, whose points are numbered like the split mesh the
-// piece comes from: the piece's chains go through its points' split numbers.
-void AddPieceUV(Polys& dst, const Polys& piece)
+// Adds piece k of split's pieces with its UVs to dst, whose points are numbered like split, turned
+// over when flip: its polygons and their UVs as a mesh of the piece (its UV maps those of split)
+// would give them.
+void AddPieceUV(Polys& dst, const Polys& split, const SplitPieces& pieces, int k, bool flip)
 {
-    const int first = dst.pols.Count();
-    dst.AddPolysEqualPntsUV(piece);
-    const DynamicArray<int>& split = piece.pnts.remap;
-    for (int p = first; p < dst.pols.Count(); ++p) {
-        if (!dst.pols[p]) continue;
-        DynamicArray<int>& chain = dst.pols[p]->chain;
-        for (int k = 0; k < chain.m_count; ++k) {
-            int& c = chain.m_array[k];
-            c = c >= 0 && c < split.m_count ? split[c] : -1;
+    const int p0 = pieces.polAt[k], p1 = pieces.polAt[k + 1], n = p1 - p0;
+    const int nPnts = split.pnts.Count();
+    for (int i = p0; i < p1; ++i) {
+        Pol* q = new (std::nothrow) Pol(dst.pnts, *split.pols[pieces.pols[i]]);
+        // A polygon the list could not take is deleted by it.
+        if (!dst.pols.Move(q, n) || q == nullptr) continue;
+        DynamicArray<int>& chain = q->chain;
+        for (int j = 0; j < chain.m_count; ++j) {
+            int& c = chain.m_array[j];
+            if (c < 0 || c >= nPnts) c = -1;
+        }
+        if (!flip) continue;
+        FlipPolNorm(chain);
+        q->pol2D.ResetObj();
+    }
+    const int maps = split.uvMaps.Count();
+    for (int j = 0; j < dst.uvMaps.Count(); ++j) {
+        PolysUVMap* m = dst.uvMaps.MapAt(j);
+        if (!m) continue;
+        for (int i = p0; i < p1; ++i) {
+            const int p = pieces.pols[i];
+            const int at = m->polUV.Count();
+            if (j >= maps) {
+                m->AddEmptyUVPol(split.pols[p]->chain.m_count, n);
+                continue;
+            }
+            const PolysUVMap* s = split.uvMaps.MapAt(j);
+            if (!s) {
+                // The length of the chain before it among the piece's maps, as its copy takes it.
+                int last = 0;
+                for (int e = 0; e < j; ++e)
+                    if (const PolysUVMap* t = split.uvMaps.MapAt(e))
+                        if (const UVChainC c = t->Chain(p)) last = c.m_count;
+                m->polUV.AddFilled(last, -1, n);
+            } else {
+                const int len = s->Chain(p).m_count;
+                m->polUV.AddFilled(len, -1, n);
+                const UVChain out = m->polUV.At(at);
+                for (int e = 0; e < out.m_count; ++e) {
+                    const int u = s->Chain(p)[e];
+                    out[e] = u >= 0 && u < s->uv.m_count ? m->AddUV(s->uv[u]) : -1;
+                }
+            }
+            if (flip) m->FlipPolygon(at);
         }
     }
 }
@@ -668,16 +704,16 @@ struct BoolRun {
 
 // A's pieces: the kept ones into keep with the uncut polygons that hang on them, the host
 // polygons of the removed ones (and of the cut ones) into the remove list.
-void KeepPiecesOfA(BoolRun& run, CutEdg& A, Container<Polys>& pieces, DynamicArray2D<int, 1, 1>& freeA,
-                   Container<DynamicArray<int>>& edges, Polys& splitB, DynamicArray<int>& listA, Polys& keep)
+void KeepPiecesOfA(BoolRun& run, CutEdg& A, const SplitPieces& pieces, DynamicArray2D<int, 1, 1>& freeA,
+                   Container<DynamicArray<int>>& edges, Polys& splitA, Polys& splitB, DynamicArray<int>& listA,
+                   Polys& keep)
 {
     DynamicArray<int> kept;
     for (int k = 0; k < pieces.Count(); ++k) {
-        Polys& piece = *pieces[k];
-        const int code = CutEdg::booleanAB(piece, splitB, *edges[k], A, run.cutB);
+        const int code = CutEdg::booleanAB(pieces, k, splitA, splitB, *edges[k], A, run.cutB);
         const PieceFate fate = FateOfA(run.mode, code);
         if (fate == FATE_KEEP) {
-            AddPieceUV(keep, piece);
+            AddPieceUV(keep, splitA, pieces, k, false);
             A.ExportConnectedPolys_cumulative(kept, freeA.Row(k), freeA.Count(k));
         } else if (fate == FATE_REMOVE) {
             A.ExportConnectedPolys_cumulative(listA, freeA.Row(k), freeA.Count(k));
@@ -698,26 +734,22 @@ void KeepPiecesOfA(BoolRun& run, CutEdg& A, Container<Polys>& pieces, DynamicArr
     keep.AddPolysEqualPntsUV(A, kept);
 }
 
-// B's pieces by their fates (FateOfB); the kept ones go aside, B's polygons to delete into listB.
-void PlacePiecesOfB(BoolRun& run, CutEdg& A, bool closed, Container<Polys>& pieces, DynamicArray2D<int, 1, 1>& freeB,
-                    Container<DynamicArray<int>>& edges, Polys& splitA, DynamicArray<int>& listB,
-                    Container<Polys>& aside)
+// B's pieces by their fates (FateOfB); the kept ones go aside (their numbers, each turned over
+// as its fate says), B's polygons to delete into listB.
+void PlacePiecesOfB(BoolRun& run, CutEdg& A, bool closed, const SplitPieces& pieces, DynamicArray2D<int, 1, 1>& freeB,
+                    Container<DynamicArray<int>>& edges, Polys& splitA, Polys& splitB, DynamicArray<int>& listB,
+                    DynamicArray<Vec2<int>>& aside)
 {
     CutEdg& cutB = run.cutB;
     DynamicArray<int> conn;
     for (int k = 0; k < pieces.Count(); ++k) {
-        Polys& piece = *pieces[k];
         // Classified against a closed object only.
-        const int code = closed ? CutEdg::booleanAB(piece, splitA, *edges[k], cutB, A) : 0;
+        const int code = closed ? CutEdg::booleanAB(pieces, k, splitB, splitA, *edges[k], cutB, A) : 0;
         const FateB fate = FateOfB(run.mode, code, closed);
         const int* fp = freeB.Row(k);
         const int fn = freeB.Count(k);
-        if (fate.flip) piece.FlipPolysUV();
-        if (fate.write) AddPieceUV(run.out, piece);
-        if (fate.aside) {
-            aside.Move(pieces.ArrayM()[k], 4);
-            pieces.ArrayM()[k] = nullptr;
-        }
+        if (fate.write) AddPieceUV(run.out, splitB, pieces, k, fate.flip);
+        if (fate.aside) aside.Add(Vec2<int>(k, fate.flip ? 1 : 0), 16);
         if (fate.hanging == HANG_REMOVE) {
             cutB.ExportConnectedPolys_cumulative(listB, fp, fn);
         } else if (fate.hanging == HANG_MOVE) {
@@ -732,18 +764,17 @@ void PlacePiecesOfB(BoolRun& run, CutEdg& A, bool closed, Container<Polys>& piec
 
 // The object's result: B loses its deleted polygons and takes its split points and kept pieces
 // (union) or out takes them; A's kept part goes to out over B's points.
-void Reassemble(BoolRun& run, CutEdg& A, Polys& splitA, Polys& splitB, DynamicArray<int>& listB,
-                Container<Polys>& aside, Polys& keep, const AllocFailWatch& watch)
+void Reassemble(BoolRun& run, CutEdg& A, Polys& splitA, Polys& splitB, const SplitPieces& piecesB,
+                DynamicArray<int>& listB, const DynamicArray<Vec2<int>>& aside, Polys& keep,
+                const AllocFailWatch& watch)
 {
     CutEdg& cutB = run.cutB;
     if (run.mode == RTBOOL_ADD) DeletePols(cutB, listB);
     cutB.pnts = splitB.pnts;
     if (watch.Failed()) return;  // a failed copy of the points leaves them empty
-    for (int k = 0; k < aside.Count(); ++k) {
-        if (aside[k] == nullptr) continue;
-        if (run.mode == RTBOOL_ADD) AddPieceUV(cutB, *aside[k]);
-        else AddPieceUV(run.out, *aside[k]);
-    }
+    for (int k = 0; k < aside.m_count; ++k)
+        AddPieceUV(run.mode == RTBOOL_ADD ? static_cast<Polys&>(cutB) : run.out, splitB, piecesB, aside[k].x,
+                   aside[k].y != 0);
     keep.pnts = splitA.pnts;
     if (watch.Failed()) return;
     cutB.UnifyPointsAobj_withBobj(A, keep);
@@ -783,23 +814,23 @@ const char* CombineWithObject(BoolRun& run, CutEdg& A, const BBtree<Pol>& treeA,
         }
     splitA.polTopo.AllocPntPolI();
     splitB.polTopo.AllocPntPolI();
-    Container<Polys> piecesA, piecesB;
+    SplitPieces piecesA, piecesB;
     DynamicArray2D<int, 1, 1> freeA, freeB;
     Container<DynamicArray<int>> edgesA, edgesB;
     if (watch.Failed()) return nullptr;
-    A.explodeSplitPolys(piecesA, freeA, edgesA, splitA);
-    cutB.explodeSplitPolys(piecesB, freeB, edgesB, splitB);
+    A.explodeSplitPieces(piecesA, freeA, edgesA, splitA);
+    cutB.explodeSplitPieces(piecesB, freeB, edgesB, splitB);
     lap.To(&CVolumes::BooleanTimes::split);
-    if (closed && piecesB.Count() == 1 && piecesB[0] != nullptr && !watch.Failed()) {
-        const int code = CutEdg::booleanAB(*piecesB[0], splitA, *edgesB[0], cutB, A);
+    if (closed && piecesB.Count() == 1 && !watch.Failed()) {
+        const int code = CutEdg::booleanAB(piecesB, 0, splitB, splitA, *edgesB[0], cutB, A);
         bool decided = false;
         const bool out = code == CutEdg::BOOL_OUT;
         const int in = SampleInside(cutB, A, treeA, run.tol, &decided, out);
         if (decided && (code == CutEdg::BOOL_IN) != (in == 1) && (code == CutEdg::BOOL_IN || out)) return kSideInDoubt;
     }
     // Likewise an object the cut leaves whole, against a closed B.
-    if (closed && run.toolClosed && piecesA.Count() == 1 && piecesA[0] != nullptr && !watch.Failed()) {
-        const int code = CutEdg::booleanAB(*piecesA[0], splitB, *edgesA[0], A, cutB);
+    if (closed && run.toolClosed && piecesA.Count() == 1 && !watch.Failed()) {
+        const int code = CutEdg::booleanAB(piecesA, 0, splitA, splitB, *edgesA[0], A, cutB);
         if (code == CutEdg::BOOL_IN || code == CutEdg::BOOL_OUT) {
             const BBtree<Pol> treeB(cutB.pols);
             bool decided = false;
@@ -812,12 +843,12 @@ const char* CombineWithObject(BoolRun& run, CutEdg& A, const BBtree<Pol>& treeA,
     Polys keep(*A.elem);
     keep.uvMaps.Unify(A.uvMaps, 0);
     if (watch.Failed()) return nullptr;
-    KeepPiecesOfA(run, A, piecesA, freeA, edgesA, splitB, listA, keep);
-    Container<Polys> aside;
+    KeepPiecesOfA(run, A, piecesA, freeA, edgesA, splitA, splitB, listA, keep);
+    DynamicArray<Vec2<int>> aside;
     if (watch.Failed()) return nullptr;
-    PlacePiecesOfB(run, A, closed, piecesB, freeB, edgesB, splitA, listB, aside);
+    PlacePiecesOfB(run, A, closed, piecesB, freeB, edgesB, splitA, splitB, listB, aside);
     if (watch.Failed()) return nullptr;
-    Reassemble(run, A, splitA, splitB, listB, aside, keep, watch);
+    Reassemble(run, A, splitA, splitB, piecesB, listB, aside, keep, watch);
     return nullptr;
 }
 

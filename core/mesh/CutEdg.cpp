@@ -26,10 +26,13 @@ bool Coincide(const V3& a, const V3& b, double tol)
 
 double Dist(const V3& a, const V3& b) { return (b - a).Length(); }
 
-// Empties every row, keeping the buffers, and makes room for rows rows.
+// Empties every row and makes room for rows rows; the rows grow into the table's pooled blocks,
+// which are kept (the rows with buffers of their own keep those).
 template <class T, int A, int B>
 void EmptyRows(DynamicArray2D<T, A, B>& t, int rows)
 {
+    t.UsePool(true);
+    t.EmptyPooled();
     for (int r = 0; r < t.m_allocated; ++r) t.m_counts[r] = 0;
     if (rows > t.m_allocated) t.ReAllocMem(rows);
     t.m_used = rows < t.m_allocated ? rows : t.m_allocated;
@@ -401,6 +404,69 @@ bool OnDiagonalsOnly(const CutEdg& m, int p)
 
 }  // namespace
 
+void CutEdg::CacheFaces(bool on)
+{
+    FaceCache& c = m_faces;
+    c.on = false;
+    if (!on) return;
+    const int n = pols.Count();
+    c.normalKnown.ReAlloc(n);
+    c.normal.ReAlloc(n);
+    c.adjAt.ReAlloc(n);
+    c.adjLen.ReAlloc(n);
+    c.adjPols.m_count = c.adjNormals.m_count = 0;
+    if (c.normalKnown.m_count != n || c.normal.m_count != n || c.adjAt.m_count != n || c.adjLen.m_count != n) return;
+    for (int p = 0; p < n; ++p) {
+        c.normalKnown.m_array[p] = 0;
+        c.adjAt.m_array[p] = -1;
+    }
+    c.on = true;
+}
+
+Vec3<double> CutEdg::FaceNormal(int p)
+{
+    FaceCache& c = m_faces;
+    const Pol* pol = p >= 0 && p < pols.Count() ? pols[p] : nullptr;
+    if (!c.on || p < 0 || p >= c.normal.m_count) return PolNormal(pol);
+    if (!c.normalKnown.m_array[p]) {
+        c.normal.m_array[p] = PolNormal(pol);
+        c.normalKnown.m_array[p] = 1;
+    }
+    return c.normal.m_array[p];
+}
+
+void CutEdg::FaceNeighbours(int p, DynamicArray<int>& adj, DynamicArray<V3>& adjN)
+{
+    FaceCache& c = m_faces;
+    const bool cached = c.on && p >= 0 && p < c.adjAt.m_count;
+    if (cached && c.adjAt.m_array[p] >= 0) {
+        const int at = c.adjAt.m_array[p], len = c.adjLen.m_array[p];
+        adj.m_array = AddArrayToArray(adj.m_array, adj.m_count, adj.m_capacity, c.adjPols.m_array + at, len);
+        adjN.m_array = AddArrayToArray(adjN.m_array, adjN.m_count, adjN.m_capacity, c.adjNormals.m_array + at, len);
+        return;
+    }
+    polTopo.PolIncidPolys(p, adj);
+    for (int k = 0; k < adj.m_count; ++k) adjN.Add(FaceNormal(adj.m_array[k]), adj.m_count);
+    if (!cached || adjN.m_count != adj.m_count) return;
+    const int at = c.adjPols.m_count;
+    if (c.adjPols.m_capacity < at + adj.m_count) {
+        // The shared lists grow by half at least.
+        const int room = at + adj.m_count + (at > 128 ? at / 2 : 64);
+        c.adjPols.ReAllocMem(room);
+        c.adjNormals.ReAllocMem(room);
+    }
+    c.adjPols.m_array =
+        AddArrayToArray(c.adjPols.m_array, c.adjPols.m_count, c.adjPols.m_capacity, adj.m_array, adj.m_count);
+    c.adjNormals.m_array = AddArrayToArray(c.adjNormals.m_array, c.adjNormals.m_count, c.adjNormals.m_capacity,
+                                           adjN.m_array, adjN.m_count);
+    if (c.adjPols.m_count != at + adj.m_count || c.adjNormals.m_count != at + adj.m_count) {
+        c.adjPols.m_count = c.adjNormals.m_count = at;
+        return;
+    }
+    c.adjAt.m_array[p] = at;
+    c.adjLen.m_array[p] = adj.m_count;
+}
+
 void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, Rec& ry, double tol)
 {
     if (x < 0 || x >= pols.Count() || pols[x] == nullptr) return;
@@ -410,7 +476,7 @@ void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, R
     const int ny = py.chain.m_count;
     if (ny < 2 || ry.edgI < 0 || ry.edgI >= ny) return;
 
-    const V3 n = PolNormal(&px);
+    const V3 n = FaceNormal(x);
     V3 d(0.0, 0.0, 0.0);
     py.CalcEdgTan(d, ry.edgI);
 
@@ -483,8 +549,7 @@ void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, R
     const auto neighbours = [&]() {
         if (adjFound) return;
         adjFound = true;
-        polTopo.PolIncidPolys(x, adj);
-        for (int k = 0; k < adj.m_count; ++k) adjN.Add(PolNormal(pols[adj.m_array[k]]), adj.m_count);
+        FaceNeighbours(x, adj, adjN);
     };
 
     // A crossing of a crease of x that takes a point an earlier cut made on diagonals only (a
@@ -640,7 +705,7 @@ void CutEdg::cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Re
     Pol& pa = *pols[a];
     if (!pa.pol2D) pa.Alloc2d();
 
-    DynamicArray<Rec> cr;
+    DynamicArray<Rec>& cr = m_cuts.edge;
     pa.intersectPolygonEdge(cr, e0.pnt, e1.pnt, tol);
     if (cr.m_count >= 2) {
         SortArray<Rec>(cr.m_array, 0, cr.m_count - 1);
@@ -718,7 +783,7 @@ void CutEdg::cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Re
     };
 
     if (nc > 0) {
-        DynamicArray<Rec> tw;
+        DynamicArray<Rec>& tw = m_cuts.twins;
         tw.ReAlloc(nc);
         if (tw.m_count != nc) return;
         const Pol* pb = paired ? B.pols[b] : nullptr;
@@ -847,7 +912,7 @@ void CutEdg::cutBwithAPolygon3D(int b, int a, CutEdg& B, CutEdg& A, double tol)
     Pol& pa = *A.pols[a];
     if (!pa.pol2D) pa.Alloc2d();
     if (!pa.pol2D) return;
-    DynamicArray<Rec> cr;
+    DynamicArray<Rec>& cr = B.m_cuts.plane;
     if (!pb.intersectPolygonPlanePrecise(cr, pa.pol2D->cs, tol) || cr.m_count < 2) return;
     SortArray<Rec>(cr.m_array, 0, cr.m_count - 1);
     fixEdgeCuts(pb, cr, tol);
@@ -1346,6 +1411,19 @@ void CutEdg::CUT_A_B(CutEdg& B, const BBtree<Pol>& treeB, double tol, const BoxH
     KALDO_ASSERT_VALID(CheckTree, treeB, B.pols);
     // A cut after a failed allocation would read records left short; the caller's watch reports it.
     const AllocFailWatch watch;
+    struct Faces {
+        CutEdg &a, &b;
+        Faces(CutEdg& x, CutEdg& y) : a(x), b(y)
+        {
+            a.CacheFaces(true);
+            b.CacheFaces(true);
+        }
+        ~Faces()
+        {
+            a.CacheFaces(false);
+            b.CacheFaces(false);
+        }
+    } faces(*this, B);
     DynamicArray<int> list;
     for (int a = 0; a < pols.Count() && !watch.Failed(); ++a) {
         if (pols[a] == nullptr) continue;

@@ -64,6 +64,17 @@ struct BoxHits {
     const int* Find(int k, const BBtree<Pol>& t, const BBox<double, false>& b, double withTol, int& n) const;
 };
 
+// The pieces of a split mesh as runs over it (CutEdg::explodeSplitPieces): piece k's polygons are
+// pols[polAt[k] .. polAt[k + 1] - 1] (split numbers, in the order a mesh of the piece holds them),
+// its points pnts[pntAt[k] .. pntAt[k + 1] - 1] (split numbers, in order of first use), each with
+// the host index it had when the piece was found (elemI).
+struct SplitPieces {
+    DynamicArray<int> pols, polAt;
+    DynamicArray<int> pnts, pntAt, elemI;
+
+    int Count() const { return polAt.m_count > 0 ? polAt.m_count - 1 : 0; }
+};
+
 class CutEdg : public Polys {
 public:
     using Rec = PNTEDGPARAMPARAM;
@@ -93,7 +104,8 @@ public:
     CutEdg& operator=(const CutEdg&) = delete;
     ~CutEdg() override;
 
-    // Empties every cut record for the mesh as it now is (capacities kept).
+    // Empties every cut record for the mesh as it now is; the per-point and per-polygon rows grow
+    // into pooled blocks, which are kept for the next cut.
     void ReAllocEdgesMem();
 
     int PntCount() const { return pnts.Count(); }
@@ -188,6 +200,10 @@ public:
     // every cut edge met lose their host index in split once the piece holding them is built.
     void explodeSplitPolys(Container<Polys>& pieces, DynamicArray2D<int, 1, 1>& freePnts,
                            Container<DynamicArray<int>>& edges, Polys& split);
+    // The same pieces as runs over split (its host indices dropped the same way), no mesh made per
+    // piece.
+    void explodeSplitPieces(SplitPieces& pieces, DynamicArray2D<int, 1, 1>& freePnts,
+                            Container<DynamicArray<int>>& edges, Polys& split);
     // True when no later piece (numbered as explodeSplitPolys makes them) has polygons at both points
     // of an earlier piece's reference cut edge (-1: none).
     bool isExplodedPolys_SinglePiece(const Container<Polys>& pieces, const DynamicArray<int>& refEdges) const;
@@ -198,6 +214,9 @@ public:
     // numbered like X's split mesh). splitY's incidence table is built when it is not current; the
     // piece's is used when current (else its polygons are searched).
     static int booleanAB(Polys& piece, Polys& splitY, const DynamicArray<int>& edges, const CutEdg& X, const CutEdg& Y);
+    // The same for piece k of splitX's pieces.
+    static int booleanAB(const SplitPieces& pieces, int k, Polys& splitX, Polys& splitY, const DynamicArray<int>& edges,
+                         const CutEdg& X, const CutEdg& Y);
     // Appends the polygons not marked in polCut that use one of the points, then those connected to
     // them through shared points, marking each.
     void ExportConnectedPolys_cumulative(DynamicArray<int>& list, const int* points, int n);
@@ -217,4 +236,30 @@ private:
         DynamicArray<PolEdgPntI> beside;
     };
     FindLists m_find;
+    // The crossing lists of cutPolygonWithEdge (crossings and their twins) and of
+    // cutBwithAPolygon3D run on this mesh, their buffers kept from call to call.
+    struct CutLists {
+        DynamicArray<PNTEDGPARAMPARAM> edge, twins, plane;
+    };
+    CutLists m_cuts;
+
+    // While CUT_A_B runs (the mesh's points, chains and incidences stay as they are) each polygon's
+    // normal and its neighbours with their normals are found once: per polygon whether the normal
+    // is known and where its neighbours lie in the shared lists (-1: not yet).
+    struct FaceCache {
+        bool on = false;
+        DynamicArray<char> normalKnown;
+        DynamicArray<Vec3<double>> normal;
+        DynamicArray<int> adjAt, adjLen;
+        DynamicArray<int> adjPols;
+        DynamicArray<Vec3<double>> adjNormals;
+    };
+    FaceCache m_faces;
+
+    // Starts (on) or ends the cut's face cache; it stays off when memory ran short.
+    void CacheFaces(bool on);
+    // Polygon p's unit normal (zero for a degenerate or missing polygon).
+    Vec3<double> FaceNormal(int p);
+    // The polygons beside p, as PolIncidPolys lists them, and their unit normals.
+    void FaceNeighbours(int p, DynamicArray<int>& adj, DynamicArray<Vec3<double>>& adjN);
 };

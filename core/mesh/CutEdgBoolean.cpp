@@ -96,9 +96,16 @@ double DirectedAngle(const V2& a, const V2& b, bool acw)
 
 }  // namespace
 
-int CutEdg::booleanAB(Polys& piece, Polys& splitY, const DynamicArray<int>& edges, const CutEdg& X, const CutEdg& Y)
+namespace {
+
+// The classification of booleanAB: number(pt) gives the piece's number of X's split point pt (-1:
+// the piece has none), edgeAt(ex, a, b) the piece's first edge from a to b, side(sx, ex) that
+// edge's side.
+template <class Number, class EdgeAt, class SideOf>
+int Classify(Polys& splitY, const DynamicArray<int>& edges, const CutEdg& X, const CutEdg& Y, Number&& number,
+             EdgeAt&& edgeAt, SideOf&& side)
 {
-    if (edges.m_count == 0) return BOOL_OUT;
+    if (edges.m_count == 0) return CutEdg::BOOL_OUT;
     EnsurePntPolI(splitY);
     DynamicArray<PolEdgPntI> incY;
     for (int i = 0; i < edges.m_count; ++i) {
@@ -107,12 +114,12 @@ int CutEdg::booleanAB(Polys& piece, Polys& splitY, const DynamicArray<int>& edge
         incY.m_count = 0;
         splitY.polTopo.TwoPntIncidPolys(Y.edgPnt0[e], Y.edgPnt1[e], incY, false);
         if (incY.m_count == 0) continue;
-        const int a = PieceNumber(piece, X.edgPnt0[e]), b = PieceNumber(piece, X.edgPnt1[e]);
+        const int a = number(X.edgPnt0[e]), b = number(X.edgPnt1[e]);
         if (a < 0 || b < 0) continue;
         PolEdgPntI ex;
         Side s1, s2, sx;
         // An edge whose faces have no side direction cannot decide.
-        if (!FirstEdgeAt(ex, piece, a, b) || !MakeSide(s1, splitY, incY[0]) || !MakeSide(sx, piece, ex)) continue;
+        if (!edgeAt(ex, a, b) || !MakeSide(s1, splitY, incY[0]) || !side(sx, ex)) continue;
         if (incY.m_count < 2 || !MakeSide(s2, splitY, incY[1])) s2 = s1;
 
         // The cross-section normal to the edge.
@@ -121,15 +128,63 @@ int CutEdg::booleanAB(Polys& piece, Polys& splitY, const DynamicArray<int>& edge
         const V2 w1 = proj(s1.w), w2 = proj(s2.w), wx = proj(sx.w);
         const V2 n1 = proj(s1.n), n2 = proj(s2.n), nx = proj(sx.n);
         const double on1 = wx.Angle(w1);
-        if (on1 >= 0 && on1 < kOnAngle) return nx.Angle(n1) < VEC_PI / 2 ? BOOL_ON_SAME : BOOL_ON_OPPOSITE;
+        if (on1 >= 0 && on1 < kOnAngle)
+            return nx.Angle(n1) < VEC_PI / 2 ? CutEdg::BOOL_ON_SAME : CutEdg::BOOL_ON_OPPOSITE;
         const double on2 = wx.Angle(w2);
-        if (on2 >= 0 && on2 < kOnAngle) return nx.Angle(n2) < VEC_PI / 2 ? BOOL_ON_SAME : BOOL_ON_OPPOSITE;
+        if (on2 >= 0 && on2 < kOnAngle)
+            return nx.Angle(n2) < VEC_PI / 2 ? CutEdg::BOOL_ON_SAME : CutEdg::BOOL_ON_OPPOSITE;
         const bool acw = n1.y > 0;
         const double B = DirectedAngle(w1, w2, acw);
         const double A = DirectedAngle(w1, wx, acw);
-        return A <= B ? BOOL_OUT : BOOL_IN;
+        return A <= B ? CutEdg::BOOL_OUT : CutEdg::BOOL_IN;
     }
-    return BOOL_OUT;
+    return CutEdg::BOOL_OUT;
+}
+
+}  // namespace
+
+int CutEdg::booleanAB(Polys& piece, Polys& splitY, const DynamicArray<int>& edges, const CutEdg& X, const CutEdg& Y)
+{
+    return Classify(
+        splitY, edges, X, Y, [&](int pt) { return PieceNumber(piece, pt); },
+        [&](PolEdgPntI& ex, int a, int b) { return FirstEdgeAt(ex, piece, a, b); },
+        [&](Side& sx, const PolEdgPntI& ex) { return MakeSide(sx, piece, ex); });
+}
+
+int CutEdg::booleanAB(const SplitPieces& pieces, int k, Polys& splitX, Polys& splitY, const DynamicArray<int>& edges,
+                      const CutEdg& X, const CutEdg& Y)
+{
+    if (k < 0 || k >= pieces.Count()) return BOOL_OUT;
+    const int p0 = pieces.polAt[k], p1 = pieces.polAt[k + 1];
+    const int q0 = pieces.pntAt[k], q1 = pieces.pntAt[k + 1];
+    // Split numbers throughout: a point the piece uses, and its polygons' chains searched in their
+    // order as a mesh of the piece (without an incidence table) would be.
+    const auto number = [&](int pt) {
+        for (int i = q0; i < q1; ++i)
+            if (pieces.pnts[i] == pt) return pt;
+        return -1;
+    };
+    const auto edgeAt = [&](PolEdgPntI& out, int a, int b) {
+        for (int i = p0; i < p1; ++i) {
+            const int p = pieces.pols[i];
+            const Pol* pol = p >= 0 && p < splitX.pols.Count() ? splitX.pols[p] : nullptr;
+            if (!pol) continue;
+            const int n = pol->Count();
+            for (int c = 0; c < n; ++c) {
+                if (pol->chain[c] != a) continue;
+                for (int j = 0; j < n; ++j) {
+                    if (pol->chain[j] != b) continue;
+                    if (j == (c + 1) % n) out = PolEdgPntI{p, c, 0};
+                    else if (c == (j + 1) % n) out = PolEdgPntI{p, j, 1};
+                    else continue;
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    return Classify(splitY, edges, X, Y, number, edgeAt,
+                    [&](Side& sx, const PolEdgPntI& ex) { return MakeSide(sx, splitX, ex); });
 }
 
 void CutEdg::ExportConnectedPolys_cumulative(DynamicArray<int>& list, const int* points, int n)

@@ -413,9 +413,11 @@ bool CutEdg::splitPolysUV(DynamicArray<int>& list, Polys& split, bool fixUV, dou
     return true;
 }
 
-void CutEdg::explodeSplitPolys(Container<Polys>& pieces, DynamicArray2D<int, 1, 1>& freePnts,
-                               Container<DynamicArray<int>>& edges, Polys& split)
+void CutEdg::explodeSplitPieces(SplitPieces& pieces, DynamicArray2D<int, 1, 1>& freePnts,
+                                Container<DynamicArray<int>>& edges, Polys& split)
 {
+    pieces.pols.m_count = pieces.polAt.m_count = pieces.pnts.m_count = pieces.pntAt.m_count = 0;
+    pieces.elemI.m_count = 0;
     const int nPols = split.pols.Count();
     if (!split.elem || nPols == 0) return;
     if (split.polTopo.pntPolI.Count() != split.pnts.Count()) {
@@ -426,7 +428,11 @@ void CutEdg::explodeSplitPolys(Container<Polys>& pieces, DynamicArray2D<int, 1, 
     visited.m_array = AddArrayItemToArray(visited.m_array, visited.m_count, visited.m_capacity, false, nPols);
     DynamicArray<int> owner;
     owner.m_array = AddArrayItemToArray(owner.m_array, owner.m_count, owner.m_capacity, -1, EdgCount());
-    if (visited.m_count != nPols || owner.m_count != EdgCount()) return;
+    pieces.polAt.Add(0, 16);
+    pieces.pntAt.Add(0, 16);
+    if (visited.m_count != nPols || owner.m_count != EdgCount() || pieces.polAt.m_count != 1 ||
+        pieces.pntAt.m_count != 1)
+        return;
 
     const int nPnts = split.pnts.Count();
     const auto endsCutEdge = [&](int b) { return pntEdgPntI.Count(b) > 0; };
@@ -440,28 +446,24 @@ void CutEdg::explodeSplitPolys(Container<Polys>& pieces, DynamicArray2D<int, 1, 
         }
         return -1;
     };
-    // Per split point its number in the piece being built (-1: not yet in it).
-    DynamicArray<int> local;
-    local.m_array = AddArrayItemToArray(local.m_array, local.m_count, local.m_capacity, -1, nPnts);
-    if (local.m_count != nPnts) return;
+    // Per split point: it is in the piece being built.
+    DynamicArray<bool> inPiece;
+    inPiece.m_array = AddArrayItemToArray(inPiece.m_array, inPiece.m_count, inPiece.m_capacity, false, nPnts);
+    if (inPiece.m_count != nPnts) return;
     DynamicArray<int> stack, cleared;
     DynamicArray<PolEdgPntI> inc;
     for (int i = 0; i < nPols; ++i) {
         if (visited[i] || !split.pols[i]) continue;
         const int pi = pieces.Count();
-        Polys* piece = new (std::nothrow) Polys(*split.elem);
         DynamicArray<int>* pe = new (std::nothrow) DynamicArray<int>();
-        if (!piece || !pe) {
-            delete piece;
-            delete pe;
-            return;
-        }
-        piece->uvMaps.Unify(split.uvMaps, 0);
+        if (!pe) return;
+        const int pols0 = pieces.pols.m_count, pnts0 = pieces.pnts.m_count;
         ClearRow(freePnts, pi);
         visited[i] = true;
         cleared.m_count = 0;
         stack.m_count = 0;
         stack.Add(i, 16);
+        bool short_ = false;
         while (stack.m_count > 0) {
             const int p = stack[--stack.m_count];
             const Pol& P = *split.pols[p];
@@ -490,40 +492,45 @@ void CutEdg::explodeSplitPolys(Container<Polys>& pieces, DynamicArray2D<int, 1, 
                     stack.Add(q, 16);
                 }
             }
-            if (piece->AddPol(P, Step(piece->pols.Count()))) {
-                // The polygon's points are copied on first use, each remembering its split number.
-                DynamicArray<int>& chain = piece->pols[piece->pols.Count() - 1]->chain;
-                for (int k = 0; k < chain.m_count; ++k) {
-                    int& c = chain.m_array[k];
-                    if (c < 0 || c >= nPnts) {
-                        c = -1;
-                        continue;
-                    }
-                    int& m = local[c];
-                    if (m == -1) {
-                        const int step = Step(piece->pnts.Count());
-                        m = piece->pnts.AddPoint(split.pnts.pos[c], split.pnts.elemI[c], step);
-                        piece->pnts.remap.Add(c, step);
-                    }
-                    c = m;
-                }
-                piece->uvMaps.AddUVPol_pntext(p, Step(piece->pols.Count()), split.uvMaps);
+            // A mesh of the piece would take polygons of two corners or more.
+            if (P.chain.m_count < 2) continue;
+            const int np = pieces.pols.m_count;
+            pieces.pols.Add(p, Step(np));
+            short_ = short_ || pieces.pols.m_count != np + 1;
+            for (int k = 0; k < P.chain.m_count; ++k) {
+                const int c = P.chain.m_array[k];
+                if (c < 0 || c >= nPnts || inPiece[c]) continue;
+                inPiece[c] = true;
+                const int at = pieces.pnts.m_count;
+                pieces.pnts.Add(c, Step(at));
+                pieces.elemI.Add(split.pnts.elemI[c], Step(at));
+                short_ = short_ || pieces.pnts.m_count != at + 1 || pieces.elemI.m_count != at + 1;
             }
         }
-        // The host indices are dropped once the piece has its copies, which keep them.
+        // The host indices are dropped once the piece has noted them.
         for (int k = 0; k < cleared.m_count; ++k) split.pnts.elemI[cleared[k]] = -1;
-        for (int k = 0; k < piece->pnts.remap.m_count; ++k) local[piece->pnts.remap[k]] = -1;
-        if (piece->pnts.remap.m_count != piece->pnts.Count()) {
-            delete piece;
+        for (int k = pnts0; k < pieces.pnts.m_count; ++k) inPiece[pieces.pnts[k]] = false;
+        if (short_) {
             delete pe;
+            pieces.pols.m_count = pols0;
+            pieces.pnts.m_count = pieces.elemI.m_count = pnts0;
             return;
         }
-        if (piece->pols.Count() > 0) {
-            pieces.Move(piece, Step(pieces.Count()));
-            edges.Move(pe, Step(edges.Count()));
+        if (pieces.pols.m_count > pols0) {
+            const int before = edges.Count();
+            edges.Move(pe, Step(before));
+            pieces.polAt.Add(pieces.pols.m_count, Step(pieces.polAt.m_count));
+            pieces.pntAt.Add(pieces.pnts.m_count, Step(pieces.pntAt.m_count));
+            if (edges.Count() != before + 1 || pieces.polAt.m_count != pi + 2 || pieces.pntAt.m_count != pi + 2) {
+                if (edges.Count() == before + 1) edges.DeleteLast();
+                pieces.polAt.m_count = pieces.pntAt.m_count = pi + 1;
+                pieces.pols.m_count = pols0;
+                pieces.pnts.m_count = pieces.elemI.m_count = pnts0;
+                return;
+            }
         } else {
-            delete piece;
             delete pe;
+            pieces.pnts.m_count = pieces.elemI.m_count = pnts0;
             ClearRow(freePnts, pi);
         }
     }
@@ -531,6 +538,54 @@ void CutEdg::explodeSplitPolys(Container<Polys>& pieces, DynamicArray2D<int, 1, 
     freePnts.ReAllocMem(np);
     for (int r = np; r < freePnts.m_allocated; ++r) ClearRow(freePnts, r);
     if (np <= freePnts.m_allocated) freePnts.m_used = np;
+}
+
+void CutEdg::explodeSplitPolys(Container<Polys>& pieces, DynamicArray2D<int, 1, 1>& freePnts,
+                               Container<DynamicArray<int>>& edges, Polys& split)
+{
+    SplitPieces runs;
+    explodeSplitPieces(runs, freePnts, edges, split);
+    const int nPnts = split.pnts.Count();
+    // Per split point its number in the piece being built (-1: not in it).
+    DynamicArray<int> local;
+    local.m_array = AddArrayItemToArray(local.m_array, local.m_count, local.m_capacity, -1, nPnts);
+    const int np = runs.Count();
+    int made = 0;
+    for (int k = 0; k < np && local.m_count == nPnts; ++k, ++made) {
+        Polys* piece = new (std::nothrow) Polys(*split.elem);
+        if (!piece) break;
+        piece->uvMaps.Unify(split.uvMaps, 0);
+        for (int i = runs.pntAt[k]; i < runs.pntAt[k + 1]; ++i) {
+            const int c = runs.pnts[i];
+            const int step = Step(piece->pnts.Count());
+            local[c] = piece->pnts.AddPoint(split.pnts.pos[c], runs.elemI[i], step);
+            piece->pnts.remap.Add(c, step);
+        }
+        for (int i = runs.polAt[k]; i < runs.polAt[k + 1]; ++i) {
+            const int p = runs.pols[i];
+            if (!piece->AddPol(*split.pols[p], Step(piece->pols.Count()))) continue;
+            DynamicArray<int>& chain = piece->pols[piece->pols.Count() - 1]->chain;
+            for (int j = 0; j < chain.m_count; ++j) {
+                int& c = chain.m_array[j];
+                c = c >= 0 && c < nPnts ? local[c] : -1;
+            }
+            piece->uvMaps.AddUVPol_pntext(p, Step(piece->pols.Count()), split.uvMaps);
+        }
+        for (int i = runs.pntAt[k]; i < runs.pntAt[k + 1]; ++i) local[runs.pnts[i]] = -1;
+        const int before = pieces.Count();
+        if (piece->pnts.remap.m_count != piece->pnts.Count() || piece->pols.Count() == 0) {
+            delete piece;
+            break;
+        }
+        pieces.Move(piece, Step(before));
+        if (pieces.Count() != before + 1) break;
+    }
+    // Pieces that could not be made take their rows of cut edges and free points with them.
+    while (edges.Count() > made) edges.DeleteLast();
+    if (made < np) {
+        for (int r = made; r < freePnts.m_allocated; ++r) ClearRow(freePnts, r);
+        if (made <= freePnts.m_allocated) freePnts.m_used = made;
+    }
 }
 
 bool CutEdg::isExplodedPolys_SinglePiece(const Container<Polys>& pieces, const DynamicArray<int>& refEdges) const

@@ -174,6 +174,9 @@ bool CheckCutRecords(const CutEdg& c, const CutEdg* twin, const char** why)
         return Fail(why, "cut records: %d first and %d second edge points", nEdges, c.edgPnt1.m_count);
     if (c.polCut.m_count != nPols)
         return Fail(why, "cut records: %d cut flags for %d polygons", c.polCut.m_count, nPols);
+    if (!c.pntPolEdgT.PoolIsValid() || !c.pntEdgPntI.PoolIsValid() || !c.polEdgPnts.PoolIsValid() ||
+        !c.polInPnts.PoolIsValid())
+        return Fail(why, "cut records: a pooled row lies outside its blocks or over another row");
     if (twin != nullptr && twin->EdgCount() != nEdges)
         return Fail(why, "cut records: %d cut edges, %d in the mesh cut against", nEdges, twin->EdgCount());
     if (!RowsEmptyFrom(c.pntPolEdgT, nAll, "pntPolEdgT", "points", why) ||

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 TEST(FixArray, LengthIsSetOnce)
 {
     FixArray<int> none(0);
@@ -112,4 +114,59 @@ TEST(DynamicArray2D, SetArrayDeleteLastAndCopy)
     EXPECT_EQ(t.m_allocated, 0);
     t.Add(0, 1);  // usable again after Free
     EXPECT_EQ(t.m_allocated, 2);
+}
+
+TEST(DynamicArray2D, PooledRowsGrowInBlocksAndEmptyAtOnce)
+{
+    // Rows filled in turn, each to its own length, against plain vectors; an append from the row
+    // itself and a row that owned its buffer before pooling included.
+    DynamicArray2D<int, 1, 4> t;
+    t.Add(0, -5, 2);  // owned: pooling starts after it
+    ASSERT_EQ(t.m_capacities[0], 2);
+    t.UsePool(true);
+    std::vector<std::vector<int>> want(6);
+    want[0].push_back(-5);
+    const int lengths[6] = {3, 3, 40, 0, 300, 17};
+    for (int round = 0; round < 300; ++round)
+        for (int r = 0; r < 6; ++r) {
+            if (int(want[r].size()) >= lengths[r] + (r == 0 ? 1 : 0)) continue;
+            t.Add(r, 1000 * r + round, 4);
+            want[r].push_back(1000 * r + round);
+        }
+    t.AddArray(2, t.Row(2), 5);  // from the row itself, which moves
+    want[2].insert(want[2].end(), want[2].begin(), want[2].begin() + 5);
+    EXPECT_TRUE(t.PoolIsValid());
+    EXPECT_LT(t.m_capacities[0], 0);  // grown into the pool, its own buffer freed
+    for (int r = 0; r < 6; ++r) {
+        ASSERT_EQ(t.Count(r), int(want[r].size())) << r;
+        EXPECT_GE(t.Capacity(r), t.Count(r));
+        for (int k = 0; k < t.Count(r); ++k) ASSERT_EQ(t.Row(r)[k], want[r][k]) << r << " " << k;
+    }
+    EXPECT_EQ(t.Count(3), 0);
+    EXPECT_EQ(t.Capacity(3), 0);
+
+    // A copy owns its rows; emptying hands every slice back and the rows fill again.
+    DynamicArray2D<int, 1, 4> c;
+    c.CopyToNew(t);
+    EXPECT_GT(c.m_capacities[4], 0);
+    EXPECT_EQ(c.Row(4)[299], 4299);
+    t.EmptyPooled();
+    for (int r = 0; r < 6; ++r) EXPECT_EQ(t.Count(r), 0);
+    t.Add(4, 7);
+    t.Add(1, 8);
+    EXPECT_TRUE(t.PoolIsValid());
+    EXPECT_EQ(t.Row(4)[0], 7);
+    EXPECT_EQ(c.Row(4)[0], 4000);
+
+    // A block that cannot be had leaves the row as it was.
+    DynamicArray2D<int, 1, 4> f;
+    f.AllocMem(16);
+    f.UsePool(true);
+    f.Add(0, 1);           // the first block
+    SetAllocFailAfter(0);  // the next block fails
+    f.Add(9, 2, 1000);
+    SetAllocFailAfter(-1);
+    EXPECT_EQ(f.Count(9), 0);
+    EXPECT_EQ(f.Row(0)[0], 1);
+    EXPECT_TRUE(f.PoolIsValid());
 }

@@ -631,6 +631,67 @@ TEST(CutEdgSplit, BooleanABIsTheSameWithOrWithoutThePiecesIncidences)
     EXPECT_GT(decided, 0);
 }
 
+TEST(CutEdgSplit, PieceRunsAreThePieceMeshesAndClassifyAlike)
+{
+    // The pieces as runs over the split mesh hold the polygons and points (in order) of the
+    // pieces as meshes, the same cut edges and free points, and booleanAB decides alike on both
+    // for every order of a piece's cut edges.
+    const std::pair<V3, V3> boxes[] = {
+        {V3(0.3, 0.4, 0.5), V3(1.3, 1.4, 1.5)},
+        {V3(1, 0.25, 0.25), V3(2, 0.75, 0.75)},
+        {V3(0.5, 0.25, 0.25), V3(1, 0.75, 0.75)},
+        {V3(0.2, 0.2, -0.5), V3(0.6, 0.7, 1.5)},
+    };
+    int decided = 0;
+    for (const auto& box : boxes) {
+        FakeElements host;
+        Polys a(host), b(host);
+        AddBox(a, V3(0, 0, 0), V3(1, 1, 1));
+        AddBox(b, box.first, box.second);
+        Cut2 c(a, b);
+        for (bool ofA : {true, false}) {
+            SCOPED_TRACE(std::string(ofA ? "A" : "B") + " against the box from x " + std::to_string(box.first.x));
+            Container<Polys>& pieces = ofA ? c.piecesA : c.piecesB;
+            Polys& split = ofA ? c.splitA : c.splitB;
+            SplitPieces runs;
+            DynamicArray2D<int, 1, 1> freePnts;
+            Container<DynamicArray<int>> edges;
+            (ofA ? *c.A : *c.B).explodeSplitPieces(runs, freePnts, edges, split);
+            ASSERT_EQ(runs.Count(), pieces.Count());
+            ASSERT_EQ(edges.Count(), pieces.Count());
+            for (int i = 0; i < pieces.Count(); ++i) {
+                const Polys& piece = *pieces[i];
+                EXPECT_EQ(Vec(*edges[i]), Vec(*(ofA ? c.edgesA : c.edgesB)[i])) << i;
+                const DynamicArray2D<int, 1, 1>& rows = ofA ? c.freeA : c.freeB;
+                EXPECT_EQ(std::vector<int>(freePnts.Row(i), freePnts.Row(i) + freePnts.Count(i)),
+                          std::vector<int>(rows.Row(i), rows.Row(i) + rows.Count(i)))
+                    << i;
+                EXPECT_EQ(std::vector<int>(runs.pnts.m_array + runs.pntAt[i], runs.pnts.m_array + runs.pntAt[i + 1]),
+                          Vec(piece.pnts.remap))
+                    << i;
+                ASSERT_EQ(runs.polAt[i + 1] - runs.polAt[i], piece.pols.Count()) << i;
+                for (int k = 0; k < piece.pols.Count(); ++k) {
+                    std::vector<int> through;
+                    for (int v : Vec(piece.pols[k]->chain)) through.push_back(piece.pnts.remap[v]);
+                    EXPECT_EQ(Vec(split.pols[runs.pols[runs.polAt[i] + k]]->chain), through) << i << " " << k;
+                }
+                DynamicArray<int> order(*edges[i]);
+                for (int r = 0; r < order.m_count; ++r) {
+                    Polys& mesh = *pieces[i];
+                    const int asMesh = ofA ? CutEdg::booleanAB(mesh, c.splitB, order, *c.A, *c.B)
+                                           : CutEdg::booleanAB(mesh, c.splitA, order, *c.B, *c.A);
+                    const int asRun = ofA ? CutEdg::booleanAB(runs, i, c.splitA, c.splitB, order, *c.A, *c.B)
+                                          : CutEdg::booleanAB(runs, i, c.splitB, c.splitA, order, *c.B, *c.A);
+                    EXPECT_EQ(asRun, asMesh) << i << " rotation " << r;
+                    decided += asRun != CutEdg::BOOL_OUT;
+                    ShiftArray(order.m_array, order.m_count, 1);
+                }
+            }
+        }
+    }
+    EXPECT_GT(decided, 0);
+}
+
 TEST(CutEdgSplit, TouchingFacesClassifyOnTheSurface)
 {
     // A box set on the unit cube's face x = 1 (facing against it) or inside the cube flush with
