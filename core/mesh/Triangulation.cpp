@@ -1021,6 +1021,7 @@ public:
         m_spans.ReAlloc(kArcs);
         m_viewOthers.ReAlloc(m_nh);
         m_coneStamp.ReAlloc(m_nh);
+        m_viewStamp.ReAlloc(m_nh);
         m_coneMet.ReAlloc(m_nh);
         m_arcBucket.ReAlloc(kArcBuckets + 1);
         m_cand.ReAlloc(m_nh);
@@ -1031,12 +1032,14 @@ public:
             if (HoleAt(h) != nullptr) corners = std::max(corners, m_holes[h]->m_count);
         m_views.ReAlloc(corners);
         if (m_arcs.m_count != kArcs || m_arcSorted.m_count != kArcs || m_spans.m_count != kArcs ||
-            m_viewOthers.m_count != m_nh || m_coneStamp.m_count != m_nh || m_coneMet.m_count != m_nh ||
-            m_arcBucket.m_count != kArcBuckets + 1 || m_cand.m_count != m_nh || m_ordPos.m_count != m_nh ||
-            m_mark.m_count != m_nh || m_views.m_count != corners)
+            m_viewOthers.m_count != m_nh || m_coneStamp.m_count != m_nh || m_viewStamp.m_count != m_nh ||
+            m_coneMet.m_count != m_nh || m_arcBucket.m_count != kArcBuckets + 1 || m_cand.m_count != m_nh ||
+            m_ordPos.m_count != m_nh || m_mark.m_count != m_nh || m_views.m_count != corners)
             return;
         std::fill(m_mark.m_array, m_mark.m_array + m_nh, 0u);
         std::fill(m_coneStamp.m_array, m_coneStamp.m_array + m_nh, 0u);
+        std::fill(m_viewStamp.m_array, m_viewStamp.m_array + m_nh, 0u);
+        m_viewQuery = 0;
         m_markQuery = 0;
         m_viewsOn = true;
         PrepareLines();
@@ -1141,6 +1144,9 @@ private:
     };
     DynamicArray<Arc> m_arcs, m_arcSorted, m_spans;
     DynamicArray<int> m_viewOthers;  // the holes within a view's reach but not near its corner
+    // Per hole the view whose edges took in its jumpers: a jumper between two such holes once.
+    DynamicArray<unsigned> m_viewStamp;
+    unsigned m_viewQuery = 0;
     // A cone walked: per hole the walk that met it, the holes met in a step, the arcs of their
     // edges that meet the cone.
     DynamicArray<unsigned> m_coneStamp;
@@ -1636,6 +1642,10 @@ private:
         const double lo[2] = {px - reach, py - reach}, hi[2] = {px + reach, py + reach};
         const double nearD = 1.5 * std::max(m_grid.CellSize(0), m_grid.CellSize(1)), near2 = nearD * nearD;
         int others = 0;
+        if (++m_viewQuery == 0) {
+            std::fill(m_viewStamp.m_array, m_viewStamp.m_array + m_viewStamp.m_count, 0u);
+            m_viewQuery = 1;
+        }
         m_grid.Near(lo, hi, [&](int h) {
             const BBox2D<T, false>& b = m_holes[h]->box;
             const double ex = std::max(std::max(double(b.min.x) - px, px - double(b.max.x)), 0.0);
@@ -1647,8 +1657,9 @@ private:
             const Polygon2D<T>* hole = m_holes[h];
             const int n = hole->m_count;
             for (int i = 0; i < n; ++i) edge(hole->m_array[i], hole->m_array[i + 1 < n ? i + 1 : 0], h);
+            m_viewStamp.m_array[h] = m_viewQuery;
             for (int j = m_jumpHead.m_array[h]; j >= 0; j = m_jumpNext.m_array[j])
-                edge(m_seg.rows[j >> 1][0], m_seg.rows[j >> 1][1], -2 - (j >> 1));
+                if (!SeenEnd(j)) edge(m_seg.rows[j >> 1][0], m_seg.rows[j >> 1][1], -2 - (j >> 1));
         });
         if (m_no <= kViewOuter)
             for (int i = 0; i < m_no; ++i) edge(m_outer.m_array[i], m_outer.m_array[i + 1 < m_no ? i + 1 : 0], -1);
@@ -1671,7 +1682,9 @@ private:
                         if (!SegmentCovered(px, py, c, d, spans)) edge(c, d, h);
                     }
                 }
+                m_viewStamp.m_array[h] = m_viewQuery;
                 for (int j = m_jumpHead.m_array[h]; j >= 0; j = m_jumpNext.m_array[j]) {
+                    if (SeenEnd(j)) continue;
                     const Vec2<T>& c = m_seg.rows[j >> 1][0];
                     const Vec2<T>& d = m_seg.rows[j >> 1][1];
                     if (!SegmentCovered(px, py, c, d, spans)) edge(c, d, -2 - (j >> 1));
@@ -1733,6 +1746,13 @@ private:
             for (int d = 0; d < 4; ++d)
                 if (LineStop(P, d, v.stop[d], v.stopHole[d])) v.stops |= 1u << d;
         return true;
+    }
+
+    // The other end of jumper entry j lies at a hole whose jumpers the view took in already.
+    bool SeenEnd(int j) const
+    {
+        const int o = m_ends.m_array[j >> 1][(j & 1) ^ 1];
+        return o >= 0 && m_viewStamp.m_array[o] == m_viewQuery;
     }
 
     // The distance past which every segment from a view's corner, in a direction an arc holds,
