@@ -889,8 +889,9 @@ void Polys::ReduceMarked(bool reducePoints, bool mergePolys, double angle, const
     }
     DiscardPolTopo();
     ShrinkPolNull();
-    // The replacing polygons move over from out, which goes now.
-    MovePolysEqualPntsUV(out);
+    // Copied, not moved: fresh copies lie together on the heap, where the passes after the
+    // reduction read them faster than out's polygons (moving them made the stairs slower).
+    AddPolysEqualPntsUV(out);
 }
 
 // ---- frozen surfaces reduced ----------------------------------------------------------------
