@@ -11,6 +11,69 @@
 #include <cstdint>
 #include <cstring>
 
+// What IndexCorners does with a corner outside [0, points) and with a point met twice in one chain:
+// refuse the whole index, or skip the corner (outside) / keep both entries (repeats).
+struct CornerRules {
+    bool refuseOutside = true, refuseRepeats = true;
+};
+
+// The corners of n chains indexed by point: start gets points + 1 entries, point pt's corners in
+// slots start[pt] .. start[pt + 1], by chain then position. count(i) gives chain i's corners (0 to
+// pass it over), chain(i) its points; reserve(total) makes room for the corners kept (false when
+// it cannot); place(slot, i, k, c, m) writes corner k of chain i (c its points, m their count)
+// into its slot; chainAt(slot) reads back the chain placed there (for the repeat test). cursor is
+// work room. With counted, start holds already (points + 1 entries) 0 then each point's corners,
+// every corner inside the points. False when refused by the rules or when memory is short.
+// IndexCornersIf lists only the points keep(pt) accepts (the others get empty runs).
+template <class Count, class Chain, class Reserve, class Place, class ChainAt, class Keep>
+bool IndexCornersIf(DynamicArray<int>& start, DynamicArray<int>& cursor, int points, int n, Count count, Chain chain,
+                    Reserve reserve, Place place, ChainAt chainAt, Keep keep, CornerRules rules, bool counted = false)
+{
+    if (points < 0) return false;
+    if (!counted) {
+        start.ReAlloc(points + 1);
+        if (start.m_count != points + 1) return false;
+        std::memset(start.m_array, 0, sizeof(int) * size_t(points + 1));
+        for (int i = 0; i < n; ++i) {
+            const int* c = chain(i);
+            for (int k = 0, m = count(i); k < m; ++k) {
+                if (c[k] >= 0 && c[k] < points) {
+                    if (keep(c[k])) ++start.m_array[c[k] + 1];
+                } else if (rules.refuseOutside) {
+                    return false;
+                }
+            }
+        }
+    }
+    cursor.ReAlloc(points);
+    if (start.m_count != points + 1 || cursor.m_count != points) return false;
+    for (int k = 0; k < points; ++k) start.m_array[k + 1] += start.m_array[k];
+    if (!reserve(start.m_array[points])) return false;
+    if (points > 0) std::memcpy(cursor.m_array, start.m_array, sizeof(int) * size_t(points));
+    int* const first = start.m_array;
+    int* const at = cursor.m_array;
+    for (int i = 0; i < n; ++i) {
+        const int* c = chain(i);
+        const int m = count(i);
+        for (int k = 0; k < m; ++k) {
+            const int pt = c[k];
+            if (!counted && (pt < 0 || pt >= points)) continue;
+            if (!keep(pt)) continue;
+            if (rules.refuseRepeats && at[pt] > first[pt] && chainAt(at[pt] - 1) == i) return false;
+            place(at[pt]++, i, k, c, m);
+        }
+    }
+    return true;
+}
+
+template <class Count, class Chain, class Reserve, class Place, class ChainAt>
+bool IndexCorners(DynamicArray<int>& start, DynamicArray<int>& cursor, int points, int n, Count count, Chain chain,
+                  Reserve reserve, Place place, ChainAt chainAt, CornerRules rules, bool counted = false)
+{
+    return IndexCornersIf(
+        start, cursor, points, n, count, chain, reserve, place, chainAt, [](int) { return true; }, rules, counted);
+}
+
 // Per point the polygons using it, each with the corners before and after it there, in polygon
 // order: the incidence table's answers without its pairwise search, where the table holds every
 // polygon's corners once each, as a fill in polygon order would.
@@ -21,6 +84,8 @@ public:
     };
 
     bool Exact() const { return m_exact; }
+    // The points the table was built over (0 without one).
+    int Points() const { return m_exact ? m_first.m_count - 1 : 0; }
     // Polygon p's chain as the table was built from it (null for an empty slot) and its corners.
     const int* Chain(int p) const { return m_flat.m_array + m_off.m_array[p]; }
     int Count(int p) const { return m_off.m_array[p + 1] - m_off.m_array[p]; }
@@ -36,6 +101,7 @@ public:
         m_off.ReAlloc(np + 1);
         if (m_first.m_count != points + 1 || m_off.m_count != np + 1) return false;
         std::memset(m_first.m_array, 0, sizeof(int) * size_t(points + 1));
+        // The chains copied and their corners counted per point in one pass.
         m_flat.m_count = 0;
         for (int p = 0; p < np; ++p) {
             m_off.m_array[p] = m_flat.m_count;
@@ -55,21 +121,18 @@ public:
             m_flat.m_count += m;
         }
         m_off.m_array[np] = m_flat.m_count;
-        for (int k = 0; k < points; ++k) m_first.m_array[k + 1] += m_first.m_array[k];
-        m_at.ReAlloc(points);
-        m_entries.ReAlloc(m_flat.m_count);
-        if (m_at.m_count != points || m_entries.m_count != m_flat.m_count) return false;
-        std::memcpy(m_at.m_array, m_first.m_array, sizeof(int) * size_t(points));
-        for (int p = 0; p < np; ++p) {
-            const int* c = Chain(p);
-            const int m = Count(p);
-            for (int j = 0; j < m; ++j) {
-                int& at = m_at.m_array[c[j]];
-                // The point twice in one chain: its entries would cancel in the table's answers.
-                if (at > m_first.m_array[c[j]] && m_entries.m_array[at - 1].pol == p) return false;
-                m_entries.m_array[at++] = Corner{p, j, c[j == 0 ? m - 1 : j - 1], c[j + 1 == m ? 0 : j + 1]};
-            }
-        }
+        // A point twice in one chain: its entries would cancel in the table's answers.
+        const bool placed = IndexCorners(
+            m_first, m_at, points, np, [this](int p) { return Count(p); }, [this](int p) { return Chain(p); },
+            [this](int total) {
+                m_entries.ReAlloc(total);
+                return m_entries.m_count == total;
+            },
+            [this](int slot, int p, int j, const int* c, int m) {
+                m_entries.m_array[slot] = Corner{p, j, c[j == 0 ? m - 1 : j - 1], c[j + 1 == m ? 0 : j + 1]};
+            },
+            [this](int slot) { return m_entries.m_array[slot].pol; }, CornerRules{}, true);
+        if (!placed) return false;
         for (int pt = 0; pt < points; ++pt) {
             const DynamicArray<PolPntI>& l = *topo.pntPolI[pt];
             const int from = m_first.m_array[pt];

@@ -200,6 +200,48 @@ void Polys::AddPolysEqualPntsUV(const Polys& src, const DynamicArray<int>& list)
     uvMaps.AddUvPolysExt(src, list);
 }
 
+namespace {
+
+// Polygon i of src moved to the end of dst (over dst's points); a polygon without corners is copied
+// as AddPolysEqualPntsUV would (its attributes then stay behind).
+void MovePol(Container<Pol>& dst, Points<double>& pnts, Container<Pol>& src, int i, int step)
+{
+    Pol* p = src.m_array[i];
+    if (p->chain.m_count == 0) {
+        dst.Move(new (std::nothrow) Pol(pnts, *p), step);
+        return;
+    }
+    src.m_array[i] = nullptr;
+    p->pnts = &pnts;
+    dst.Move(p, step);
+}
+
+}  // namespace
+
+void Polys::MovePolysEqualPntsUV(Polys& src)
+{
+    if (&src == this) return;
+    // The UV chains first: they read src's polygons.
+    uvMaps.AddUvPolysExt(src);
+    const int n = src.pols.Count();
+    pols.ReAllocMem(pols.Count() + n);
+    for (int i = 0; i < n; ++i)
+        if (src.pols[i]) MovePol(pols, pnts, src.pols, i, n);
+}
+
+void Polys::MovePolysEqualPntsUV(Polys& src, const DynamicArray<int>& list)
+{
+    if (&src == this) return;
+    for (int k = 1; k < list.m_count; ++k)
+        if (list.m_array[k] <= list.m_array[k - 1]) return AddPolysEqualPntsUV(src, list);
+    uvMaps.AddUvPolysExt(src, list);
+    pols.ReAllocMem(pols.Count() + list.m_count);
+    for (int k = 0; k < list.m_count; ++k) {
+        const int i = list.m_array[k];
+        if (i >= 0 && i < src.pols.Count() && src.pols[i]) MovePol(pols, pnts, src.pols, i, list.m_count);
+    }
+}
+
 void Polys::AddPolysNurbsUV(const Polys& src, bool withPolys, bool withNurbs, bool withInsts)
 {
     if (&src == this) return;

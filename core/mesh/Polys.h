@@ -29,6 +29,7 @@
 class BMaterial;
 class CGroups;
 class Curs;
+class CornerTable;
 class Elements;
 template <class T>
 class ModifData;
@@ -78,6 +79,10 @@ public:
     // Copies of src's polygons over this mesh's points (the same point list), with their UVs.
     void AddPolysEqualPntsUV(const Polys& src);
     void AddPolysEqualPntsUV(const Polys& src, const DynamicArray<int>& list);
+    // The same, src's polygons themselves moved over instead of copied (their slots in src left
+    // null); the list version copies when the list is not strictly ascending.
+    void MovePolysEqualPntsUV(Polys& src);
+    void MovePolysEqualPntsUV(Polys& src, const DynamicArray<int>& list);
     // Merges src: its points appended, then its polygons (indices shifted by the former point
     // count, with their UVs), surfaces (shifted the same way) and instances as asked.
     void AddPolysNurbsUV(const Polys& src, bool withPolys, bool withNurbs, bool withInsts);
@@ -211,8 +216,11 @@ public:
     // Caps (offset copies) and wall quads on the open edges; walls are UV-mapped as grids when uv is
     // active (its stretch mode is set to 1 and stays so). Orientation: removeBase deletes the bases
     // (slots left empty) and flips the walls; else d > 0 flips bases and walls, d <= 0 the caps.
+    // sides, when given and exact, is a corner table of this mesh as it stands: the open edges are
+    // read from it instead of the incidence table's pairwise search.
     void ExtrudePolysUV(DynamicArray<int>* caps, DynamicArray<int>* walls, double d, const DynamicArray<int>* list,
-                        const VectorArray<V3, double>* normals, bool removeBase, st_UV_OPTIONS* uv, int transposed);
+                        const VectorArray<V3, double>* normals, bool removeBase, st_UV_OPTIONS* uv, int transposed,
+                        const CornerTable* sides = nullptr);
     // The last nPnts points and nPols polygons (their cached boxes moved, not recomputed).
     void MoveLast(const V3& v, int nPols, int nPnts);
     void RotateAcwLast(const CSys<double>& cs, double angle, int nPols, int nPnts);

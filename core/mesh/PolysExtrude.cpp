@@ -7,6 +7,7 @@
 #include <new>
 
 #include "core/foundation/ArrayFunction.h"
+#include "core/mesh/CornerTable.h"
 #include "core/mesh/HoleGrid.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/Triangulation.h"
@@ -93,7 +94,8 @@ void Polys::OffsetPolysUV(DynamicArray<int>* out, const DynamicArray<int>* list,
 }
 
 void Polys::ExtrudePolysUV(DynamicArray<int>* caps, DynamicArray<int>* walls, double d, const DynamicArray<int>* list,
-                           const VectorArray<V3, double>* normals, bool removeBase, st_UV_OPTIONS* uv, int transposed)
+                           const VectorArray<V3, double>* normals, bool removeBase, st_UV_OPTIONS* uv, int transposed,
+                           const CornerTable* sides)
 {
     DynamicArray<int> work;
     if (list) {
@@ -114,6 +116,7 @@ void Polys::ExtrudePolysUV(DynamicArray<int>* caps, DynamicArray<int>* walls, do
         CalculatePointsNormals(own);
         normals = &own;
     }
+    const CornerTable* table = sides && sides->Exact() && sides->Points() == pnts.Count() ? sides : nullptr;
     DynamicArray<int> ownCaps, ownWalls;
     if (!caps) caps = &ownCaps;
     if (!walls) walls = &ownWalls;
@@ -138,7 +141,8 @@ void Polys::ExtrudePolysUV(DynamicArray<int>* caps, DynamicArray<int>* walls, do
         for (int i = 0; i < n; ++i) {
             const int b0 = B->chain[i], b1 = B->chain[(i + 1) % n];
             const int c0 = Cp->chain[i], c1 = Cp->chain[(i + 1) % n];
-            if (IsPolEdgOpen(work[k], i, false)) {
+            // The caps and walls made so far use new points: they leave the bases' sides as they were.
+            if (table ? table->SideCount(b0, b1) == 1 : IsPolEdgOpen(work[k], i, false)) {
                 const int quad[4] = {acw ? b0 : b1, acw ? b1 : b0, acw ? c1 : c0, acw ? c0 : c1};
                 if (AddPol(quad, 4, 16)) {
                     const int w = pols.Count() - 1;

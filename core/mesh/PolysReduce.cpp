@@ -139,39 +139,24 @@ struct SlotIncidence {
     bool Fill(const SlotChains& c, int points, const DynamicArray<unsigned char>* flags = nullptr,
               const DynamicArray<unsigned char>* slotFlags = nullptr)
     {
-        const auto listed = [flags](int pt) { return !flags || flags->m_array[pt]; };
-        const int n = c.live.m_count;
-        start.ReAlloc(points + 1);
-        if (start.m_count != points + 1) return false;
-        std::memset(start.m_array, 0, sizeof(int) * size_t(points + 1));
-        int total = 0;
-        for (int i = 0; i < n; ++i) {
-            if (!c.live[i] || (slotFlags && !slotFlags->m_array[i])) continue;
-            const int* ch = c.Chain(i);
-            for (int k = 0, m = c.Count(i); k < m; ++k)
-                if (ch[k] >= 0 && ch[k] < points && listed(ch[k])) {
-                    ++start[ch[k] + 1];
-                    ++total;
-                }
-        }
-        for (int k = 0; k < points; ++k) start[k + 1] += start[k];
-        items.ReAlloc(total);
-        if (items.m_count != total) return false;
         DynamicArray<int> at;
-        at.ReAlloc(points);
-        if (at.m_count != points) return false;
-        std::memcpy(at.m_array, start.m_array, sizeof(int) * size_t(points));
-        for (int i = 0; i < n; ++i) {
-            if (!c.live[i] || (slotFlags && !slotFlags->m_array[i])) continue;
-            const int* ch = c.Chain(i);
-            const int m = c.Count(i);
-            for (int k = 0; k < m; ++k)
-                if (ch[k] >= 0 && ch[k] < points && listed(ch[k])) {
-                    const int prev = k == 0 ? m - 1 : k - 1, next = k + 1 == m ? 0 : k + 1;
-                    items[at[ch[k]]++] = Entry{i, k, prev, ch[next], ch[prev], k > 0 && k + 1 < m};
-                }
-        }
-        return true;
+        // Every live slot's corners inside the pool, a point met twice in a chain listed twice.
+        const auto live = [&c, slotFlags](int i) {
+            return c.live[i] && (!slotFlags || slotFlags->m_array[i]) ? c.Count(i) : 0;
+        };
+        const auto chain = [&c](int i) { return c.Chain(i); };
+        return IndexCornersIf(
+            start, at, points, c.live.m_count, live, chain,
+            [this](int total) {
+                items.ReAlloc(total);
+                return items.m_count == total;
+            },
+            [this](int slot, int i, int k, const int* ch, int m) {
+                const int prev = k == 0 ? m - 1 : k - 1, next = k + 1 == m ? 0 : k + 1;
+                items[slot] = Entry{i, k, prev, ch[next], ch[prev], k > 0 && k + 1 < m};
+            },
+            [](int) { return -1; }, [flags](int pt) { return !flags || flags->m_array[pt]; },
+            CornerRules{false, false});
     }
 
     // PolTopo::TwoPntIncidPolys with toggle over these lists, for chains of 3 or more corners. A
@@ -910,6 +895,8 @@ void Polys::ReduceMarked(bool reducePoints, bool mergePolys, double angle, const
     }
     DiscardPolTopo();
     ShrinkPolNull();
+    // Copied, not moved: fresh copies lie together on the heap, where the passes after the
+    // reduction read them faster than out's polygons (moving them made the stairs slower).
     AddPolysEqualPntsUV(out);
 }
 

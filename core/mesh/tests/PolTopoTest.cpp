@@ -474,6 +474,60 @@ TEST(PolTopo, InterfaceSlotsAfterTheDestructors)
 
 }  // namespace
 
+// The corners indexed by point, by chain then position: a corner outside the points and a point met
+// twice in one chain either refuse the index or are skipped / listed twice, as the rules ask.
+TEST(CornerTable, IndexCornersFollowsItsRules)
+{
+    using Slot = std::pair<int, int>;  // chain, position
+    const std::vector<std::vector<int>> chains = {{0, 1, 2}, {2, 1, 3, 1}, {0, 5, 4}};
+    struct Case {
+        const char* what;
+        int skip;  // a chain passed over (count 0), -1 none
+        CornerRules rules;
+        bool built;
+        std::vector<int> start;
+        std::vector<Slot> slots;
+    };
+    const std::vector<Slot> all = {{0, 0}, {2, 0}, {0, 1}, {1, 1}, {1, 3}, {0, 2}, {1, 0}, {1, 2}, {2, 2}};
+    const std::vector<Case> cases = {
+        {"skip outside, keep repeats", -1, CornerRules{false, false}, true, {0, 2, 5, 7, 8, 9}, all},
+        {"refuse both", -1, CornerRules{}, false, {}, {}},
+        {"refuse outside", -1, CornerRules{true, false}, false, {}, {}},
+        {"refuse repeats", -1, CornerRules{false, true}, false, {}, {}},
+        {"refuse repeats, none there",
+         1,
+         CornerRules{false, true},
+         true,
+         {0, 2, 3, 4, 4, 5},
+         {{0, 0}, {2, 0}, {0, 1}, {0, 2}, {2, 2}}},
+        {"refuse outside, that chain passed over",
+         2,
+         CornerRules{true, false},
+         true,
+         {0, 1, 4, 6, 7, 7},
+         {{0, 0}, {0, 1}, {1, 1}, {1, 3}, {0, 2}, {1, 0}, {1, 2}}},
+    };
+    for (const Case& c : cases) {
+        DynamicArray<int> start, cursor;
+        std::vector<Slot> slots;
+        const bool built = IndexCorners(
+            start, cursor, 5, int(chains.size()), [&](int i) { return i == c.skip ? 0 : int(chains[i].size()); },
+            [&](int i) { return chains[i].data(); },
+            [&](int total) {
+                slots.assign(size_t(total), Slot{-1, -1});
+                return true;
+            },
+            [&](int slot, int i, int k, const int*, int) {
+                slots[size_t(slot)] = Slot{i, k};
+            },
+            [&](int slot) { return slots[size_t(slot)].first; }, c.rules);
+        EXPECT_EQ(built, c.built) << c.what;
+        if (!built) continue;
+        EXPECT_EQ(Vec(start), c.start) << c.what;
+        EXPECT_EQ(slots, c.slots) << c.what;
+    }
+}
+
 // The corner table answers each side as TwoPntIncidPolys does on a table filled at once in polygon
 // order, and refuses any other table.
 TEST(CornerTable, AnswersAsTheIncidenceTableWhereItIsExact)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/curves/tests/FakeElements.h"
+#include "core/mesh/CornerTable.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/PolysExtrude.h"
 #include "core/mesh/geometry_common.h"
@@ -163,6 +164,40 @@ TEST(PolysExtrude, OrientationRulesAndClosedResults)
             Topo(m);
             EXPECT_TRUE(m.IsPolVolumeObj()) << c.name << " d " << d;
             EXPECT_NEAR(Volume(m), c.area * std::fabs(d), 1e-9) << c.name << " d " << d;
+        }
+}
+
+// Open edges read from a corner table of the mesh give the walls the incidence table gives; a table
+// that is not exact (a bridged hole repeats points) or was built over other points is not read.
+TEST(PolysExtrude, ACornerTableGivesTheSameWalls)
+{
+    struct Case {
+        const char* name;
+        void (*build)(Polys&);
+        bool exact;
+    } cases[] = {
+        {"square", Square, true},
+        {"two squares on one edge", TwoSquares, true},
+        {"square with a hole", Holed, false},
+    };
+    for (const Case& c : cases)
+        for (bool otherPoints : {false, true}) {
+            std::vector<std::vector<int>> chains[2];
+            for (int with = 0; with < 2; ++with) {
+                FakeElements host;
+                Polys m(host);
+                c.build(m);
+                Topo(m);
+                CornerTable table;
+                EXPECT_EQ(table.Build(m.pols, m.polTopo, m.pnts.Count()), c.exact) << c.name;
+                if (otherPoints) {
+                    m.pnts.AddPoint(V3(9, 9, 9), 8);
+                    Topo(m);
+                }
+                m.ExtrudePolysUV(nullptr, nullptr, 1, nullptr, nullptr, false, nullptr, 0, with ? &table : nullptr);
+                for (int p = 0; p < m.pols.Count(); ++p) chains[with].push_back(Vec(m.pols[p]->chain));
+            }
+            EXPECT_EQ(chains[1], chains[0]) << c.name << (otherPoints ? ", built over other points" : "");
         }
 }
 

@@ -302,6 +302,69 @@ TEST(PolysMerge, EqualPointsCopiesPolygonsOnly)
     EXPECT_EQ(m.pnts.Count(), 6);
 }
 
+// Moving polygons over gives what copying them gives (chains, attributes, boxes, projections, UV
+// chains); the moved slots are left null in the source, which a list out of order leaves whole.
+TEST(PolysMerge, EqualPointsMoveGivesTheCopies)
+{
+    struct Case {
+        const char* what;
+        bool whole;
+        std::vector<int> list;
+        bool moved;
+    } const cases[] = {
+        {"every polygon", true, {}, true},
+        {"an ascending list", false, {0, 2, 3}, true},
+        {"a list out of order", false, {2, 0}, false},
+        {"a list naming one twice", false, {1, 1}, false},
+    };
+    for (const Case& c : cases) {
+        FakeElements host;
+        Polys src(host);
+        AddTwoSquares(src);
+        src.AddPol(Ints({0, 1, 3}), 4);
+        src.pols.Move(new Pol(src.pnts), 4);  // no corners: copied, its attributes left behind
+        src.pols[3]->SetElemSketchMat(9, 9, 9, 9);
+        src.pols[1]->SetElemSketchMat(7, 3, 2, 5);
+        src.pols[2]->Alloc2d();
+        src.uvMaps.AddEmptyMap("UV", 4);
+        Polys copied(host), moved(host);
+        for (Polys* m : {&copied, &moved}) {
+            m->pnts = src.pnts;
+            m->uvMaps.AddEmptyMap("UV", 4);
+        }
+        DynamicArray<int> l;
+        for (int i : c.list) l.Add(i, 4);
+        if (c.whole) {
+            copied.AddPolysEqualPntsUV(src);
+            moved.MovePolysEqualPntsUV(src);
+        } else {
+            copied.AddPolysEqualPntsUV(src, l);
+            moved.MovePolysEqualPntsUV(src, l);
+        }
+        ASSERT_EQ(moved.pols.Count(), copied.pols.Count()) << c.what;
+        ASSERT_EQ(moved.uvMaps[0]->polUV.Count(), copied.uvMaps[0]->polUV.Count()) << c.what;
+        for (int p = 0; p < moved.pols.Count(); ++p) {
+            const Pol &a = *moved.pols[p], &b = *copied.pols[p];
+            EXPECT_EQ(a.pnts, &moved.pnts) << c.what << " " << p;
+            EXPECT_EQ(Vec(a.chain), Vec(b.chain)) << c.what << " " << p;
+            EXPECT_EQ(std::vector<int>({a.elemI, a.sketchColor, a.matI, a.polGroup}),
+                      std::vector<int>({b.elemI, b.sketchColor, b.matI, b.polGroup}))
+                << c.what << " " << p;
+            EXPECT_EQ(a.box.min, b.box.min) << c.what << " " << p;
+            EXPECT_EQ(a.box.max, b.box.max) << c.what << " " << p;
+            EXPECT_EQ(bool(a.pol2D), bool(b.pol2D)) << c.what << " " << p;
+            if (a.pol2D) {
+                EXPECT_EQ(a.pol2D->srcChain, &a.chain) << c.what << " " << p;
+            }
+            EXPECT_EQ(moved.uvMaps[0]->Chain(p).m_count, copied.uvMaps[0]->Chain(p).m_count) << c.what << " " << p;
+        }
+        // The moved polygons' slots are empty; the one without corners and any not listed stay.
+        int left = 0;
+        for (int p = 0; p < src.pols.Count(); ++p) left += src.pols[p] != nullptr;
+        EXPECT_EQ(left, !c.moved ? 4 : c.whole ? 1 : 2) << c.what;
+    }
+}
+
 // ---- exchange with the host ------------------------------------------------------------------
 
 TEST(PolysHost, ReadsFacesSurfacesAndInstancesByKind)

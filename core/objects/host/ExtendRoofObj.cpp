@@ -59,23 +59,50 @@ void AddDistinct(DynamicArray<V3>& set, const V3& n)
 // polygon table.
 void RimOffsets(Polys& mesh, const DynamicArray<int>& list, VectorArray<V3, double>& out)
 {
-    const int np = mesh.pnts.Count();
-    std::vector<char> listed(mesh.pols.Count(), 0);
-    for (int i = 0; i < list.m_count; ++i)
-        if (list[i] >= 0 && list[i] < mesh.pols.Count()) listed[list[i]] = 1;
-    DynamicArray<int> all;
-    for (int q = 0; q < mesh.pols.Count(); ++q) all.Add(q, mesh.pols.Count());
-    VectorArray<V3, double> normal;
-    mesh.CalculatePolysNormals(normal, all);
+    const int np = mesh.pnts.Count(), nq = mesh.pols.Count();
+    const auto incidence = [&](int pt) {
+        return pt < mesh.polTopo.pntPolI.Count() ? mesh.polTopo.pntPolI[pt] : nullptr;
+    };
+    // Only the points of the listed rims move, so only the polygons there need their normals.
+    std::vector<char> listed(nq, 0), atRim(np, 0), wanted(nq, 0);
+    DynamicArray<int> need;
+    for (int i = 0; i < list.m_count; ++i) {
+        const int r = list[i];
+        if (r < 0 || r >= nq || !mesh.pols[r]) continue;
+        listed[r] = 1;
+        const DynamicArray<int>& chain = mesh.pols[r]->chain;
+        for (int k = 0; k < chain.m_count; ++k) {
+            const int pt = chain[k];
+            if (pt < 0 || pt >= np || atRim[pt]) continue;
+            atRim[pt] = 1;
+            const DynamicArray<PolPntI>* inc = incidence(pt);
+            for (int j = 0; inc && j < inc->m_count; ++j) {
+                const int q = (*inc)[j].pol;
+                if (q < 0 || q >= nq || wanted[q] || !mesh.pols[q]) continue;
+                wanted[q] = 1;
+                need.Add(q, std::max(16, need.m_count / 2));
+            }
+        }
+    }
+    std::vector<V3> normal(nq, V3(0, 0, 0));
+    {
+        VectorArray<V3, double> found;
+        mesh.CalculatePolysNormals(found, need);
+        for (int i = 0; i < need.m_count && i < found.m_count; ++i) normal[size_t(need[i])] = found[i];
+    }
     out.m_count = 0;
     DynamicArray<V3> rims, faces;
     for (int p = 0; p < np; ++p) {
         rims.m_count = faces.m_count = 0;
-        const DynamicArray<PolPntI>* inc = p < mesh.polTopo.pntPolI.Count() ? mesh.polTopo.pntPolI[p] : nullptr;
+        if (!atRim[p]) {
+            out.Add(V3(0, 0, 0), np);
+            continue;
+        }
+        const DynamicArray<PolPntI>* inc = incidence(p);
         for (int i = 0; inc && i < inc->m_count; ++i) {
             const int q = (*inc)[i].pol;
-            if (q < 0 || q >= mesh.pols.Count() || !mesh.pols[q]) continue;
-            V3 n = q < normal.m_count ? normal[q] : V3(0, 0, 0);
+            if (q < 0 || q >= nq || !mesh.pols[q]) continue;
+            V3 n = normal[size_t(q)];
             if (!n.Normalize()) continue;
             AddDistinct(listed[q] ? rims : faces, n);
         }
@@ -128,8 +155,9 @@ bool Solve3Planes(const V3& a, const V3& b, const V3& c, double ra, double rb, d
 // The slab's offsets (per point, unit thickness) from the distinct normals of the faces at each
 // point: one normal itself; two their mitre, or on the slab's free edges the point of the line where
 // the offset planes meet that keeps square to those edges (so that every rim stands square to its
-// face and is flat); more the point at unit distance from all their planes.
-void SlabOffsets(Polys& mesh, VectorArray<V3, double>& out)
+// face and is flat); more the point at unit distance from all their planes. sides gets the corner
+// table of the mesh (not exact where the incidence table's answers differ).
+void SlabOffsets(Polys& mesh, VectorArray<V3, double>& out, CornerTable& sides)
 {
     DynamicArray<int> all;
     for (int q = 0; q < mesh.pols.Count(); ++q) all.Add(q, mesh.pols.Count());
@@ -138,7 +166,6 @@ void SlabOffsets(Polys& mesh, VectorArray<V3, double>& out)
     // Per point, the sum of the outward directions, in their faces, square to its free edges. The
     // free edges from a table of the corners where it gives the incidence table's answers.
     std::vector<V3> free(mesh.pnts.Count(), V3(0, 0, 0));
-    CornerTable sides;
     const bool bySides = sides.Build(mesh.pols, mesh.polTopo, mesh.pnts.Count());
     for (int q = 0; q < mesh.pols.Count(); ++q) {
         const Pol* pol = mesh.pols[q];
@@ -355,7 +382,8 @@ void ExtendRoofObj::Refresh()
     w->CalcParentGObjCs_npol(copy, true, tol);
     if (!copy) return;
     DynamicArray<int> faces;
-    AllocExtendRoof(faces, *copy, DoubleAt(kExtend), DoubleAt(kThickness), IntAt(kReduce) != 0, PAXIS_Z);
+    // The copy goes after the build: its sloped faces move over rather than being copied again.
+    BuildExtendRoof(faces, *copy, DoubleAt(kExtend), DoubleAt(kThickness), IntAt(kReduce) != 0, PAXIS_Z, true);
     m_polys.ClearElem();
 }
 
@@ -395,6 +423,12 @@ void ExtendRoofObj::Write()
 void ExtendRoofObj::AllocExtendRoof(DynamicArray<int>& faces, GObj& source, double extend, double thickness,
                                     bool reduce, e_PAxis axis)
 {
+    BuildExtendRoof(faces, source, extend, thickness, reduce, axis, false);
+}
+
+void ExtendRoofObj::BuildExtendRoof(DynamicArray<int>& faces, GObj& source, double extend, double thickness,
+                                    bool reduce, e_PAxis axis, bool takeFaces)
+{
     m_rims = Rims();
     if (!std::isfinite(extend) || !std::isfinite(thickness)) return;
     CSys<double> frame;
@@ -410,7 +444,8 @@ void ExtendRoofObj::AllocExtendRoof(DynamicArray<int>& faces, GObj& source, doub
     // The chosen faces over a copy of every source point, as the source numbers them.
     Polys& mesh = m_polys;
     mesh.pnts.AddPnts(source.m_polys.pnts, false);
-    mesh.AddPolysEqualPntsUV(source.m_polys, taken);
+    if (takeFaces) mesh.MovePolysEqualPntsUV(source.m_polys, taken);
+    else mesh.AddPolysEqualPntsUV(source.m_polys, taken);
     // Faces only: the polygon incidences are all the steps below read.
     if (mesh.surfs.Count() == 0) {
         mesh.polTopo.Reset();
@@ -422,9 +457,10 @@ void ExtendRoofObj::AllocExtendRoof(DynamicArray<int>& faces, GObj& source, doub
     // The thickness: a closed slab; the side quads on its open edges are the rims.
     DynamicArray<int> rims;
     VectorArray<V3, double> offsets;
-    SlabOffsets(mesh, offsets);
+    CornerTable corners;
+    SlabOffsets(mesh, offsets, corners);
     const int base = mesh.pnts.Count();
-    mesh.ExtrudePolysUV(nullptr, &rims, thickness, nullptr, &offsets, false, nullptr, 0);
+    mesh.ExtrudePolysUV(nullptr, &rims, thickness, nullptr, &offsets, false, nullptr, 0, &corners);
     DynamicArray<int> vertical, other;
     SortVertical(mesh, rims, up, vertical, &other);
     m_rims.vertical = vertical.m_count;

@@ -74,6 +74,12 @@ public:
                          e_PAxis axis);
 
     Rims m_rims;
+
+private:
+    // AllocExtendRoof; with takeFaces the sloped faces are moved out of source (left null there)
+    // instead of copied.
+    void BuildExtendRoof(DynamicArray<int>& faces, GObj& source, double extend, double thickness, bool reduce,
+                         e_PAxis axis, bool takeFaces);
 };
 
 // The class's panel description (through Choice's num panel hook); null without one.
