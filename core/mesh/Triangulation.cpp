@@ -230,7 +230,7 @@ const BStack<int>* FirstBlocker(const BStack<int>* node, const Vec2<T>* q, bool 
 // points, then the nodes near the triangle (margin: the zero's band and more than the rounding of
 // the inside test). Null when none does, as FirstBlocker.
 template <class T>
-const BStack<int>* BlockerNear(const BStack<int>* node, const Vec2<T>* q, const CornerIndex<T>& index, bool acw,
+const BStack<int>* BlockerNear(const BStack<int>* node, const Vec2<T>* q, CornerIndex<T>& index, bool acw,
                                bool boundaryPasses, const TriZero& zero, double margin)
 {
     const Ear<T> ear(node, q, zero.len);
@@ -244,7 +244,7 @@ const BStack<int>* BlockerNear(const BStack<int>* node, const Vec2<T>* q, const 
     if (index.Same(ear.P, test)) return found;
     if (ear.N->val != ear.P->val && index.Same(ear.N, test)) return found;
     if (ear.node->val != ear.P->val && ear.node->val != ear.N->val && index.Same(ear.node, test)) return found;
-    index.Near(ear.A, ear.B, ear.C, acw, margin, [&](const BStack<int>* s) {
+    index.NearFan(ear.A, ear.B, ear.C, ear.N->pos, acw, margin, [&](const BStack<int>* s) {
         const int v = s->val;
         if (v == ear.P->val || v == ear.N->val || v == ear.node->val) return false;  // tested above
         return test(s);
