@@ -110,7 +110,7 @@ public:
             m_live.m_array[k] = m_live.m_array[2 * k] + m_live.m_array[2 * k + 1];
         }
         m_fan.ready = m_ringOrder;
-        m_fan.apex = -1;
+        m_fan.apex = m_fan.first = -1;
         m_ready = true;
         return true;
     }
@@ -156,19 +156,56 @@ public:
     template <class F>
     bool Near(const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, bool acw, double margin, F&& visit) const
     {
-        const Query t(a, b, c, acw, margin);
+        // The new edge c-a first: most of the boxes passed by lie beyond it.
+        const Vec2<T>* v[4] = {&c, &a, &b, &c};
+        double ex[3], ey[3], sx[3], sy[3], lim[3];
+        bool use[3];
+        for (int k = 0; k < 3; ++k) {
+            sx[k] = double(v[k]->x), sy[k] = double(v[k]->y);
+            ex[k] = double(v[k + 1]->x) - sx[k], ey[k] = double(v[k + 1]->y) - sy[k];
+            if (!acw) ex[k] = -ex[k], ey[k] = -ey[k];  // the inside to the left of every edge
+            const double len = std::sqrt(ex[k] * ex[k] + ey[k] * ey[k]);
+            use[k] = len > 0.0;
+            lim[k] = margin * len;
+        }
+        Box tri;
+        tri.Add(a), tri.Add(b), tri.Add(c);
         int stack[64], top = 0;
         stack[top++] = 1;
         while (top > 0) {
             const int k = stack[--top];
-            if (m_live.m_array[k] == 0 || t.Passes(m_box.m_array[k])) continue;
+            if (m_live.m_array[k] == 0) continue;
+            const Box& bx = m_box.m_array[k];
+            if (bx.lo[0] > tri.hi[0] + margin || bx.hi[0] < tri.lo[0] - margin || bx.lo[1] > tri.hi[1] + margin ||
+                bx.hi[1] < tri.lo[1] - margin)
+                continue;
+            bool apart = false;
+            for (int e = 0; e < 3 && !apart; ++e) {
+                // The box lies beyond the edge's line by more than margin: every corner does, so
+                // the corner nearest the inside does (the products round monotonically).
+                const double x = (ey[e] > 0.0 ? bx.lo[0] : bx.hi[0]) - sx[e];
+                const double y = (ex[e] > 0.0 ? bx.hi[1] : bx.lo[1]) - sy[e];
+                apart = use[e] && ex[e] * y - ey[e] * x < -lim[e];
+            }
+            if (apart) continue;
             if (k < m_first) {
                 // An empty child is not walked to.
                 if (m_live.m_array[2 * k] != 0) stack[top++] = 2 * k;
                 if (m_live.m_array[2 * k + 1] != 0) stack[top++] = 2 * k + 1;
                 continue;
             }
-            if (Leaf(t, k - m_first, visit)) return true;
+            const int l = k - m_first;
+            for (int i = l * kLeaf; i < std::min(m_count, (l + 1) * kLeaf); ++i) {
+                const int p = m_order.m_array[i];
+                const BStack<int>* s = m_node.m_array[p];
+                if (s == nullptr) continue;
+                // A node beyond an edge's line by more than margin is passed by as a box would be.
+                const double px = double(m_q[p].x), py = double(m_q[p].y);
+                bool beyond = false;
+                for (int e = 0; e < 3 && !beyond; ++e)
+                    beyond = use[e] && ex[e] * (py - sy[e]) - ey[e] * (px - sx[e]) < -lim[e];
+                if (!beyond && visit(s)) return true;
+            }
         }
         return false;
     }
@@ -179,7 +216,8 @@ public:
     // beyond the lines through c turned from it up to a bound taken from its corners; the fan keeps
     // such subtrees in a heap by that bound and passes them by, untested, until the new edge turns
     // past it. The other subtrees met (near the triangle) are tested again at the next ear. A new
-    // apex, or an edge turned back, starts again from the root.
+    // apex, or an edge turned back, starts again from the root; the first ears of an apex are asked
+    // as Near (most fans are short: holding subtrees pays over longer ones).
     template <class F>
     bool NearFan(const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, int apex, bool acw, double margin, F&& visit)
     {
@@ -189,6 +227,11 @@ public:
             return Near(a, b, c, acw, margin, visit);
         }
         Fan& f = m_fan;
+        if (f.apex != apex && (f.first != apex || ++f.asked < kFanFrom)) {
+            if (f.first != apex) f.first = apex, f.asked = 1;
+            f.apex = -1;
+            return Near(a, b, c, acw, margin, visit);
+        }
         double turn = 0.0;
         bool fresh = f.apex != apex || f.acw != acw || f.margin != margin;
         if (!fresh) {
@@ -222,7 +265,8 @@ public:
                 const Box& bx = m_box.m_array[k];
                 // Beyond the new edge's line by twice the margin, with room to turn: put by.
                 double bound;
-                if (Beyond(bx, c, dx, dy, sign, far * len) && Bound(bx, c, dx, dy, sign, far, turn, bound)) {
+                if (k < m_first && Beyond(bx, c, dx, dy, sign, far * len) &&
+                    Bound(bx, c, dx, dy, sign, far, turn, bound)) {
                     f.heap.push_back({bound, k});
                     std::push_heap(f.heap.begin(), f.heap.end(), Later);
                     continue;
@@ -324,6 +368,7 @@ public:
 
 private:
     static constexpr int kLeaf = 8;
+    static constexpr int kFanFrom = 5;      // the ear of an apex from which NearFan keeps a fan
     static constexpr int kRadixFrom = 512;  // smaller arrays sort by comparison
 
     struct Key {
@@ -463,7 +508,8 @@ private:
     // the subtrees put by (a heap, soonest bound first), the subtrees to look at the next ear.
     struct Fan {
         bool ready = false;
-        int apex = -1;
+        int apex = -1, first = -1;  // the fan's apex, the last apex asked
+        int asked = 0;              // the ears asked of it
         bool acw = true;
         double margin = 0.0, ux = 0.0, uy = 0.0, last = 0.0;
         double dx = 0.0, dy = 0.0;  // the last new edge, from c

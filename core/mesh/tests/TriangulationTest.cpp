@@ -942,8 +942,8 @@ TEST(CornerIndex, RingOrderVisitsEveryNodeTheTestKeeps)
 // The fan query keeps the subtrees beyond its new edge's line aside while the edge turns about the
 // fan's apex, and still visits every node the node test keeps at each ear: fans of 4093 ears on a
 // jittered circle either way round, far from the origin and over runs stacked on spots, with wide
-// triangles of other apexes, an edge turned back, and ears that stop at their first node between
-// them; the validator holds while the fan runs.
+// triangles of another apex, the same ear asked again, an edge turned far on and back, and ears
+// that stop at their first node between them; the validator holds while the fan runs.
 TEST(CornerIndex, FanVisitsEveryNodeTheTestKeeps)
 {
     const int n = 4096;
@@ -1025,6 +1025,7 @@ TEST(CornerIndex, FanVisitsEveryNodeTheTestKeeps)
                 // Wide triangles of other apexes, an edge turned on and back, an ear that stops at
                 // its first node; the fan goes on after them.
                 for (int j = 1; j + 2 < k; j += 397) ASSERT_EQ(missed(j, (j + k) / 2, k - 1), -1) << c.name << " " << j;
+                for (int again = 0; again < 6; ++again) ASSERT_EQ(missed(k - 2, k - 1, 0), -1) << c.name << " " << k;
                 ASSERT_EQ(missed(k / 2 - 1, k / 2, 0), -1) << c.name << " " << k;
                 ASSERT_EQ(missed(k - 2, k - 1, 0), -1) << c.name << " " << k;
                 int visits = 0;
