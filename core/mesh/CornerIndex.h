@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
+#include <vector>
 
 #include "core/foundation/DynamicArray.h"
 #include "core/foundation/VEC.h"
@@ -108,16 +110,8 @@ public:
             m_box.m_array[k].Add(m_box.m_array[2 * k + 1]);
             m_live.m_array[k] = m_live.m_array[2 * k] + m_live.m_array[2 * k + 1];
         }
-        // The fan's room: without it every ear is asked as Near.
+        m_fan.ready = m_ringOrder;
         m_fan.apex = m_fan.first = -1;
-        m_fan.ready = false;
-        if (m_ringOrder) {
-            m_fan.heap.ReAlloc(2 * m_first);
-            m_fan.again.ReAlloc(2 * m_first);
-            m_fan.now.ReAlloc(2 * m_first);
-            m_fan.ready = m_fan.heap.m_count == 2 * m_first && m_fan.again.m_count == 2 * m_first &&
-                          m_fan.now.m_count == 2 * m_first;
-        }
         m_ready = true;
         return true;
     }
@@ -228,6 +222,21 @@ public:
     template <class F>
     bool NearFan(const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, int apex, bool acw, double margin, F&& visit)
     {
+        try {
+            return FanQuery(a, b, c, apex, acw, margin, visit);
+        } catch (const std::bad_alloc&) {
+            // The fan's lists could not grow: the nodes visited so far answered false, the ear is
+            // asked again as Near, and no fan is kept from here.
+            m_fan.ready = false;
+            m_fan.apex = -1;
+            return Near(a, b, c, acw, margin, visit);
+        }
+    }
+
+private:
+    template <class F>
+    bool FanQuery(const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, int apex, bool acw, double margin, F&& visit)
+    {
         const double dx = double(a.x) - double(c.x), dy = double(a.y) - double(c.y);
         if (!(dx * dx + dy * dy > 0.0) || !m_fan.ready) {
             m_fan.apex = -1;
@@ -251,18 +260,17 @@ public:
             f.margin = margin;
             f.ux = dx, f.uy = dy;
             turn = 0.0;
-            f.heapSize = 0;
-            f.again.m_array[0] = 1;
-            f.againSize = 1;
+            f.heap.clear();
+            f.again.clear();
+            f.again.push_back(1);
         }
         f.last = turn;
         f.dx = dx, f.dy = dy, f.c = c;
         const Query t(a, b, c, acw, margin);
         const double len = std::sqrt(dx * dx + dy * dy), far = 2.0 * margin;
         const double sign = acw ? 1.0 : -1.0;
-        f.again.Swap(f.now);
-        f.nowSize = f.againSize;
-        f.againSize = 0;
+        std::swap(f.again, f.now);
+        f.again.clear();
         // The subtree k and the ones below it that this ear has to look at; true when visit did.
         auto look = [&](int from) {
             int stack[64], top = 0;
@@ -275,11 +283,12 @@ public:
                 double bound;
                 if (k < m_first && Beyond(bx, c, dx, dy, sign, far * len) &&
                     Bound(bx, c, dx, dy, sign, far, turn, bound)) {
-                    f.Push({bound, k});
+                    f.heap.push_back({bound, k});
+                    std::push_heap(f.heap.begin(), f.heap.end(), Later);
                     continue;
                 }
                 if (t.Passes(bx)) {
-                    f.again.m_array[f.againSize++] = k;
+                    f.again.push_back(k);
                     continue;
                 }
                 if (k < m_first) {
@@ -287,17 +296,17 @@ public:
                     if (m_live.m_array[2 * k + 1] != 0) stack[top++] = 2 * k + 1;
                     continue;
                 }
-                f.again.m_array[f.againSize++] = k;
+                f.again.push_back(k);
                 if (Leaf(t, k - m_first, visit)) return true;
             }
             return false;
         };
         bool found = false;
-        for (int i = 0; i < f.nowSize && !found; ++i) found = look(f.now.m_array[i]);
-        while (!found && f.heapSize > 0 && !(turn < f.heap.m_array[0].bound)) {
-            const int k = f.heap.m_array[0].k;
-            std::pop_heap(f.heap.m_array, f.heap.m_array + f.heapSize, Later);
-            --f.heapSize;
+        for (size_t i = 0; i < f.now.size() && !found; ++i) found = look(f.now[i]);
+        while (!found && !f.heap.empty() && !(turn < f.heap.front().bound)) {
+            const int k = f.heap.front().k;
+            std::pop_heap(f.heap.begin(), f.heap.end(), Later);
+            f.heap.pop_back();
             found = look(k);
         }
         // A blocked ear ends the fan (the subtrees left unlooked at are not kept).
@@ -305,6 +314,7 @@ public:
         return found;
     }
 
+public:
     // Calls visit(node) for the ring's other nodes of s's point index until it answers true.
     template <class F>
     bool Same(const BStack<int>* s, F&& visit) const
@@ -521,15 +531,8 @@ private:
         double margin = 0.0, ux = 0.0, uy = 0.0, last = 0.0;
         double dx = 0.0, dy = 0.0;  // the last new edge, from c
         Vec2<T> c{};
-        // Room for every tree node in each (the subtrees held are disjoint), taken at the build.
-        DynamicArray<Held> heap;
-        DynamicArray<int> again, now;
-        int heapSize = 0, againSize = 0, nowSize = 0;
-        void Push(const Held& h)
-        {
-            heap.m_array[heapSize++] = h;
-            std::push_heap(heap.m_array, heap.m_array + heapSize, Later);
-        }
+        std::vector<Held> heap;
+        std::vector<int> again, now;
         // The turn from u to (vx, vy) the fan's way, as a number in [0, 4) rising with the angle
         // (a quarter turn 1).
         double Turn(double vx, double vy) const
@@ -546,31 +549,26 @@ private:
     {
         const Fan& f = m_fan;
         if (f.apex < 0) return true;
-        if (!std::is_heap(f.heap.m_array, f.heap.m_array + f.heapSize, Later))
-            return Fail(why, "the fan's heap is out of order");
-        DynamicArray<char> held;
-        held.ReAlloc(2 * m_first);
-        if (held.m_count != 2 * m_first) return Fail(why, "memory short for the check");
-        std::fill(held.m_array, held.m_array + held.m_count, char(0));
+        if (!std::is_heap(f.heap.begin(), f.heap.end(), Later)) return Fail(why, "the fan's heap is out of order");
+        std::vector<char> held(size_t(2 * m_first), 0);
         auto hold = [&](int k) {
-            if (k < 1 || k >= 2 * m_first || held.m_array[k] != 0) return false;
-            held.m_array[k] = 1;
+            if (k < 1 || k >= 2 * m_first || held[size_t(k)] != 0) return false;
+            held[size_t(k)] = 1;
             return true;
         };
         const double len = std::sqrt(f.dx * f.dx + f.dy * f.dy);
-        for (int i = 0; i < f.heapSize; ++i) {
-            const Held& h = f.heap.m_array[i];
+        for (const Held& h : f.heap) {
             if (!hold(h.k)) return Fail(why, "a subtree held twice by the fan");
             if (m_live.m_array[h.k] != 0 &&
                 !Beyond(m_box.m_array[h.k], f.c, f.dx, f.dy, f.acw ? 1.0 : -1.0, f.margin * len))
                 return Fail(why, "a subtree put by that is not beyond the fan's edge");
         }
-        for (int i = 0; i < f.againSize; ++i)
-            if (!hold(f.again.m_array[i])) return Fail(why, "a subtree held twice by the fan");
+        for (int k : f.again)
+            if (!hold(k)) return Fail(why, "a subtree held twice by the fan");
         for (int p = 0; p < m_count; ++p) {
             if (m_node.m_array[p] == nullptr) continue;
             int under = 0;
-            for (int k = m_first + m_slot.m_array[p] / kLeaf; k >= 1; k /= 2) under += held.m_array[k];
+            for (int k = m_first + m_slot.m_array[p] / kLeaf; k >= 1; k /= 2) under += held[size_t(k)];
             if (under != 1) return Fail(why, "a node not under exactly one of the fan's subtrees");
         }
         return true;
