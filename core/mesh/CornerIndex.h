@@ -13,10 +13,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
+#include <vector>
 
 #include "core/foundation/DynamicArray.h"
 #include "core/foundation/VEC.h"
 #include "core/mesh/BStack.h"
+#include "core/sort/Compiler.h"
 
 template <class T>
 class CornerIndex {
@@ -107,6 +110,8 @@ public:
             m_box.m_array[k].Add(m_box.m_array[2 * k + 1]);
             m_live.m_array[k] = m_live.m_array[2 * k] + m_live.m_array[2 * k + 1];
         }
+        m_fan.ready = m_ringOrder;
+        m_fan.apex = m_fan.first = -1;
         m_ready = true;
         return true;
     }
@@ -206,6 +211,110 @@ public:
         return false;
     }
 
+    // Near for the ear whose successor (the triangle's corner c) is the node at position apex, with
+    // the same answer. Ears cut one after another around one apex (a fan) turn their new edge c-a
+    // one way about c. A subtree whose box lies beyond that edge's line by twice the margin stays
+    // beyond the lines through c turned from it up to a bound taken from its corners; the fan keeps
+    // such subtrees in a heap by that bound and passes them by, untested, until the new edge turns
+    // past it. The other subtrees met (near the triangle) are tested again at the next ear. A new
+    // apex, or an edge turned back, starts again from the root; the first ears of an apex are asked
+    // as Near (most fans are short: holding subtrees pays over longer ones).
+    template <class F>
+    bool NearFan(const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, int apex, bool acw, double margin, F&& visit)
+    {
+        try {
+            return FanQuery(a, b, c, apex, acw, margin, visit);
+        } catch (const std::bad_alloc&) {
+            // The fan's lists could not grow: the nodes visited so far answered false, the ear is
+            // asked again as Near, and no fan is kept from here.
+            m_fan.ready = false;
+            m_fan.apex = -1;
+            return Near(a, b, c, acw, margin, visit);
+        }
+    }
+
+private:
+    template <class F>
+    bool FanQuery(const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, int apex, bool acw, double margin, F&& visit)
+    {
+        const double dx = double(a.x) - double(c.x), dy = double(a.y) - double(c.y);
+        if (!(dx * dx + dy * dy > 0.0) || !m_fan.ready) {
+            m_fan.apex = -1;
+            return Near(a, b, c, acw, margin, visit);
+        }
+        Fan& f = m_fan;
+        if (f.apex != apex && (f.first != apex || ++f.asked < kFanFrom)) {
+            if (f.first != apex) f.first = apex, f.asked = 1;
+            f.apex = -1;
+            return Near(a, b, c, acw, margin, visit);
+        }
+        double turn = 0.0;
+        bool fresh = f.apex != apex || f.acw != acw || f.margin != margin;
+        if (!fresh) {
+            turn = f.Turn(dx, dy);
+            fresh = !(turn >= f.last);
+        }
+        if (fresh) {
+            f.apex = apex;
+            f.acw = acw;
+            f.margin = margin;
+            f.ux = dx, f.uy = dy;
+            turn = 0.0;
+            f.heap.clear();
+            f.again.clear();
+            f.again.push_back(1);
+        }
+        f.last = turn;
+        f.dx = dx, f.dy = dy, f.c = c;
+        const Query t(a, b, c, acw, margin);
+        const double len = std::sqrt(dx * dx + dy * dy), far = 2.0 * margin;
+        const double sign = acw ? 1.0 : -1.0;
+        std::swap(f.again, f.now);
+        f.again.clear();
+        // The subtree k and the ones below it that this ear has to look at; true when visit did.
+        auto look = [&](int from) {
+            int stack[64], top = 0;
+            stack[top++] = from;
+            while (top > 0) {
+                const int k = stack[--top];
+                if (m_live.m_array[k] == 0) continue;  // left empty for good
+                const Box& bx = m_box.m_array[k];
+                // Beyond the new edge's line by twice the margin, with room to turn: put by.
+                double bound;
+                if (k < m_first && Beyond(bx, c, dx, dy, sign, far * len) &&
+                    Bound(bx, c, dx, dy, sign, far, turn, bound)) {
+                    f.heap.push_back({bound, k});
+                    std::push_heap(f.heap.begin(), f.heap.end(), Later);
+                    continue;
+                }
+                if (t.Passes(bx)) {
+                    f.again.push_back(k);
+                    continue;
+                }
+                if (k < m_first) {
+                    if (m_live.m_array[2 * k] != 0) stack[top++] = 2 * k;
+                    if (m_live.m_array[2 * k + 1] != 0) stack[top++] = 2 * k + 1;
+                    continue;
+                }
+                f.again.push_back(k);
+                if (Leaf(t, k - m_first, visit)) return true;
+            }
+            return false;
+        };
+        bool found = false;
+        for (size_t i = 0; i < f.now.size() && !found; ++i) found = look(f.now[i]);
+        while (!found && !f.heap.empty() && !(turn < f.heap.front().bound)) {
+            const int k = f.heap.front().k;
+            std::pop_heap(f.heap.begin(), f.heap.end(), Later);
+            f.heap.pop_back();
+            found = look(k);
+        }
+        // A blocked ear ends the fan (the subtrees left unlooked at are not kept).
+        if (found) f.apex = -1;
+        return found;
+    }
+
+public:
     // Calls visit(node) for the ring's other nodes of s's point index until it answers true.
     template <class F>
     bool Same(const BStack<int>* s, F&& visit) const
@@ -271,11 +380,12 @@ public:
                 (g > 0 && m_vals.m_array[g - 1] == m_vals.m_array[g]))
                 return Fail(why, "a group out of order");
         }
-        return true;
+        return CheckFan(why);
     }
 
 private:
     static constexpr int kLeaf = 8;
+    static constexpr int kFanFrom = 5;      // the ear of an apex from which NearFan keeps a fan
     static constexpr int kRadixFrom = 512;  // smaller arrays sort by comparison
 
     struct Key {
@@ -310,6 +420,159 @@ private:
                    (!set || (lo[0] == b.lo[0] && lo[1] == b.lo[1] && hi[0] == b.hi[0] && hi[1] == b.hi[1]));
         }
     };
+
+    // The tests of a triangle query: a box or point passed by when it lies beyond one of the
+    // triangle's edge lines by more than margin (the new edge c-a first: most of the boxes passed
+    // by lie beyond it), a box also when it lies apart from the triangle's box by more than margin.
+    struct Query {
+        double ex[3], ey[3], sx[3], sy[3], lim[3];
+        bool use[3];
+        Box tri;
+        double margin;
+        Query(const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, bool acw, double m) : margin(m)
+        {
+            const Vec2<T>* v[4] = {&c, &a, &b, &c};
+            for (int k = 0; k < 3; ++k) {
+                sx[k] = double(v[k]->x), sy[k] = double(v[k]->y);
+                ex[k] = double(v[k + 1]->x) - sx[k], ey[k] = double(v[k + 1]->y) - sy[k];
+                if (!acw) ex[k] = -ex[k], ey[k] = -ey[k];  // the inside to the left of every edge
+                const double len = std::sqrt(ex[k] * ex[k] + ey[k] * ey[k]);
+                use[k] = len > 0.0;
+                lim[k] = margin * len;
+            }
+            tri.Add(a), tri.Add(b), tri.Add(c);
+        }
+        KALDO_ALWAYS_INLINE bool Passes(const Box& bx) const
+        {
+            if (bx.lo[0] > tri.hi[0] + margin || bx.hi[0] < tri.lo[0] - margin || bx.lo[1] > tri.hi[1] + margin ||
+                bx.hi[1] < tri.lo[1] - margin)
+                return true;
+            for (int e = 0; e < 3; ++e) {
+                // The box lies beyond the edge's line by more than margin: every corner does, so
+                // the corner nearest the inside does (the products round monotonically).
+                const double x = (ey[e] > 0.0 ? bx.lo[0] : bx.hi[0]) - sx[e];
+                const double y = (ex[e] > 0.0 ? bx.hi[1] : bx.lo[1]) - sy[e];
+                if (use[e] && ex[e] * y - ey[e] * x < -lim[e]) return true;
+            }
+            return false;
+        }
+        KALDO_ALWAYS_INLINE bool Passes(const Vec2<T>& p) const
+        {
+            const double px = double(p.x), py = double(p.y);
+            for (int e = 0; e < 3; ++e)
+                if (use[e] && ex[e] * (py - sy[e]) - ey[e] * (px - sx[e]) < -lim[e]) return true;
+            return false;
+        }
+    };
+
+    // Visits the nodes of leaf l that the query does not pass by, until visit answers true.
+    template <class F>
+    KALDO_ALWAYS_INLINE bool Leaf(const Query& t, int l, F&& visit) const
+    {
+        for (int i = l * kLeaf; i < std::min(m_count, (l + 1) * kLeaf); ++i) {
+            const int p = m_order.m_array[i];
+            const BStack<int>* s = m_node.m_array[p];
+            // A node beyond an edge's line by more than margin is passed by as a box would be.
+            if (s != nullptr && !t.Passes(m_q[p]) && visit(s)) return true;
+        }
+        return false;
+    }
+
+    // The box lies beyond the line through c along (dx, dy) by more than lim (the distance times
+    // the direction's length), on the side the fan turns to (sign: the ring's orientation).
+    static KALDO_ALWAYS_INLINE bool Beyond(const Box& bx, const Vec2<T>& c, double dx, double dy, double sign,
+                                           double lim)
+    {
+        const double ex = sign * dx, ey = sign * dy;
+        const double x = (ey > 0.0 ? bx.lo[0] : bx.hi[0]) - double(c.x);
+        const double y = (ex > 0.0 ? bx.hi[1] : bx.lo[1]) - double(c.y);
+        return ex * y - ey * x < -lim;
+    }
+
+    // For a box beyond the line through c along (dx, dy) by more than far: the turn of the fan up
+    // to which it stays beyond far / 2 at least. Each corner v (from c) stays beyond while the line
+    // has not turned past v turned back by an angle whose tangent is 2 far / |v| (at that
+    // direction v lies beyond by more than far / 2; before it, by more than that or than far). The
+    // smallest such turn over the corners, less a rounding allowance; false when it does not lie
+    // ahead of the current turn.
+    bool Bound(const Box& bx, const Vec2<T>& c, double dx, double dy, double sign, double far, double turn,
+               double& bound) const
+    {
+        bound = 4.0;
+        for (int k = 0; k < 4; ++k) {
+            const double vx = (k & 1 ? bx.hi[0] : bx.lo[0]) - double(c.x);
+            const double vy = (k & 2 ? bx.hi[1] : bx.lo[1]) - double(c.y);
+            const double r = std::sqrt(vx * vx + vy * vy);
+            if (!(r > far)) return false;
+            const double s = 2.0 * far / r;
+            const double wx = vx - sign * s * vy, wy = vy + sign * s * vx;
+            // w still lies ahead of the line (on its far side), and ahead of the turn so far.
+            if (!(sign * (dy * wx - dx * wy) > 0.0)) return false;
+            bound = std::min(bound, m_fan.Turn(wx, wy));
+        }
+        bound -= 1e-12;
+        return bound > turn + 1e-12;
+    }
+
+    // A subtree put by in the fan and the turn up to which it may stay so.
+    struct Held {
+        double bound;
+        int k;
+    };
+    static bool Later(const Held& x, const Held& y) { return x.bound > y.bound; }
+
+    // The fan's state: its apex position, the first new edge's direction (u), the turn reached,
+    // the subtrees put by (a heap, soonest bound first), the subtrees to look at the next ear.
+    struct Fan {
+        bool ready = false;
+        int apex = -1, first = -1;  // the fan's apex, the last apex asked
+        int asked = 0;              // the ears asked of it
+        bool acw = true;
+        double margin = 0.0, ux = 0.0, uy = 0.0, last = 0.0;
+        double dx = 0.0, dy = 0.0;  // the last new edge, from c
+        Vec2<T> c{};
+        std::vector<Held> heap;
+        std::vector<int> again, now;
+        // The turn from u to (vx, vy) the fan's way, as a number in [0, 4) rising with the angle
+        // (a quarter turn 1).
+        double Turn(double vx, double vy) const
+        {
+            const double x = ux * vx + uy * vy, y = (acw ? 1.0 : -1.0) * (uy * vx - ux * vy);
+            if (y >= 0.0) return x >= 0.0 ? (x + y > 0.0 ? y / (x + y) : 0.0) : 1.0 - x / (y - x);
+            return x < 0.0 ? 2.0 - y / (-x - y) : 3.0 + x / (x - y);
+        }
+    };
+
+    // A fan under way: its heap in order, its subtrees held once each and every node left under
+    // exactly one of them, every subtree put by beyond the last new edge's line by the margin.
+    bool CheckFan(const char** why) const
+    {
+        const Fan& f = m_fan;
+        if (f.apex < 0) return true;
+        if (!std::is_heap(f.heap.begin(), f.heap.end(), Later)) return Fail(why, "the fan's heap is out of order");
+        std::vector<char> held(size_t(2 * m_first), 0);
+        auto hold = [&](int k) {
+            if (k < 1 || k >= 2 * m_first || held[size_t(k)] != 0) return false;
+            held[size_t(k)] = 1;
+            return true;
+        };
+        const double len = std::sqrt(f.dx * f.dx + f.dy * f.dy);
+        for (const Held& h : f.heap) {
+            if (!hold(h.k)) return Fail(why, "a subtree held twice by the fan");
+            if (m_live.m_array[h.k] != 0 &&
+                !Beyond(m_box.m_array[h.k], f.c, f.dx, f.dy, f.acw ? 1.0 : -1.0, f.margin * len))
+                return Fail(why, "a subtree put by that is not beyond the fan's edge");
+        }
+        for (int k : f.again)
+            if (!hold(k)) return Fail(why, "a subtree held twice by the fan");
+        for (int p = 0; p < m_count; ++p) {
+            if (m_node.m_array[p] == nullptr) continue;
+            int under = 0;
+            for (int k = m_first + m_slot.m_array[p] / kLeaf; k >= 1; k /= 2) under += held[size_t(k)];
+            if (under != 1) return Fail(why, "a node not under exactly one of the fan's subtrees");
+        }
+        return true;
+    }
 
     // Sorts keys made in ascending order of b by a ^ flip, then b. Larger arrays by 11-bit digits,
     // lowest first, each pass stable (a digit all keys share is passed over). False when memory is
@@ -380,6 +643,7 @@ private:
     DynamicArray<int> m_vals;           // the point indices in m_byVal's order
     DynamicArray<Box> m_box;            // per tree node (1 the root, m_first + l leaf l)
     DynamicArray<int> m_live;           // per tree node the ring's nodes under it
+    Fan m_fan;                          // the fan of NearFan
 };
 
 // The validator of the sanitizer build (KALDO_ASSERT_VALID) for the index of ring.

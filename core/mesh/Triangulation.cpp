@@ -122,20 +122,36 @@ bool EdgeEntersTriangle(const BStack<int>* s, const Vec2<T>* q, const Vec2<T>& a
 {
     const Vec2<T>& p = q[s->pos];
     const Vec2<T>* v[4] = {&a, &b, &c, &a};
+    // The edges whose band holds the point (an end of an edge at distance 0), with their lengths.
     bool on[3];
-    for (int k = 0; k < 3; ++k) on[k] = EdgeDistance(p, *v[k], *v[k + 1]) <= len;
+    Vec2<T> e[3];
+    double le[3];
+    for (int k = 0; k < 3; ++k) {
+        const Vec2<T>& s0 = *v[k];
+        const Vec2<T>& s1 = *v[k + 1];
+        on[k] = (p.x == s0.x && p.y == s0.y) || (p.x == s1.x && p.y == s1.y) || EdgeDistance(p, s0, s1) <= len;
+        if (!on[k]) continue;
+        e[k] = s1 - s0;
+        le[k] = double(e[k].Length());
+        on[k] = le[k] > 0.0;  // a zero edge does not count
+    }
     const BStack<int>* nb[2] = {s->prev, s->next};
     for (const BStack<int>* x : nb) {
         const Vec2<T> d = q[x->pos] - p;
+        // A turn of the wrong sign (or none) against one of the edges: the sine cannot pass.
+        bool wrong = false;
+        for (int k = 0; k < 3 && !wrong; ++k) {
+            if (!on[k]) continue;
+            const double cr = double(e[k].Cross(d));
+            wrong = acw ? !(cr > 0.0) : !(cr < 0.0);
+        }
+        if (wrong) continue;
         const double ld = double(d.Length());
         if (!(ld > 0.0)) continue;
         bool enters = true;
         for (int k = 0; k < 3 && enters; ++k) {
             if (!on[k]) continue;
-            const Vec2<T> e = *v[k + 1] - *v[k];
-            const double le = double(e.Length());
-            if (!(le > 0.0)) continue;
-            const double sine = double(e.Cross(d)) / (le * ld);
+            const double sine = double(e[k].Cross(d)) / (le[k] * ld);
             enters = acw ? sine > 1e-12 : sine < -1e-12;
         }
         if (enters) return true;
@@ -230,7 +246,7 @@ const BStack<int>* FirstBlocker(const BStack<int>* node, const Vec2<T>* q, bool 
 // points, then the nodes near the triangle (margin: the zero's band and more than the rounding of
 // the inside test). Null when none does, as FirstBlocker.
 template <class T>
-const BStack<int>* BlockerNear(const BStack<int>* node, const Vec2<T>* q, const CornerIndex<T>& index, bool acw,
+const BStack<int>* BlockerNear(const BStack<int>* node, const Vec2<T>* q, CornerIndex<T>& index, bool acw,
                                bool boundaryPasses, const TriZero& zero, double margin)
 {
     const Ear<T> ear(node, q, zero.len);
@@ -244,11 +260,14 @@ const BStack<int>* BlockerNear(const BStack<int>* node, const Vec2<T>* q, const 
     if (index.Same(ear.P, test)) return found;
     if (ear.N->val != ear.P->val && index.Same(ear.N, test)) return found;
     if (ear.node->val != ear.P->val && ear.node->val != ear.N->val && index.Same(ear.node, test)) return found;
-    index.Near(ear.A, ear.B, ear.C, acw, margin, [&](const BStack<int>* s) {
+    auto near = [&](const BStack<int>* s) {
         const int v = s->val;
         if (v == ear.P->val || v == ear.N->val || v == ear.node->val) return false;  // tested above
         return test(s);
-    });
+    };
+    // A ring in ring order is cut in fans about one apex.
+    if (index.RingOrder()) index.NearFan(ear.A, ear.B, ear.C, ear.N->pos, acw, margin, near);
+    else index.Near(ear.A, ear.B, ear.C, acw, margin, near);
     return found;
 }
 

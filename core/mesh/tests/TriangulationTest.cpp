@@ -938,3 +938,105 @@ TEST(CornerIndex, RingOrderVisitsEveryNodeTheTestKeeps)
         delete ring;
     }
 }
+
+// The fan query keeps the subtrees beyond its new edge's line aside while the edge turns about the
+// fan's apex, and still visits every node the node test keeps at each ear: fans of 4093 ears on a
+// jittered circle either way round, far from the origin and over runs stacked on spots, with wide
+// triangles of another apex, the same ear asked again, an edge turned far on and back, and ears
+// that stop at their first node between them; the validator holds while the fan runs.
+TEST(CornerIndex, FanVisitsEveryNodeTheTestKeeps)
+{
+    const int n = 4096;
+    std::vector<Vec2<double>> jittered, far, stacked;
+    const double radius = n / (2 * VEC_PI);
+    for (int k = 0; k < n; ++k) {
+        const double r = radius + 0.05 * std::sin(k * 12.9898), t = 2 * VEC_PI * k / n;
+        jittered.push_back({r * std::cos(t), r * std::sin(t)});
+        far.push_back({1e6 + 1e-3 * std::cos(t) * (1 + 0.01 * std::sin(k * 7.1)), -1e6 + 1e-3 * std::sin(t)});
+        const double s = 2 * VEC_PI * (k / 40) / (n / 40 + 1);
+        stacked.push_back({std::cos(s), std::sin(s)});
+    }
+    const struct {
+        const char* name;
+        std::vector<Vec2<double>> ring;
+        bool acw;
+        double margin;
+    } cases[] = {
+        {"jittered circle", jittered, true, 1e-9},
+        {"jittered circle clockwise", Reversed(jittered), false, 1e-9},
+        {"far from the origin", far, true, 1e-16},
+        {"corners stacked on spots", stacked, true, 1e-12},
+    };
+    for (const auto& c : cases) {
+        VectorArray<Vec2<double>, double> pts;
+        DynamicArray<int> vals;
+        for (int k = 0; k < n; ++k) pts.Add(c.ring[k], n), vals.Add(k, n);
+        BStack<int>* ring = new BStack<int>(vals.m_array, n);
+        CornerIndex<double> index;
+        ASSERT_TRUE(index.Build(ring, pts.m_array, n)) << c.name;
+        ASSERT_TRUE(index.RingOrder()) << c.name;
+        std::vector<BStack<int>*> node(n);
+        BStack<int>* s = ring;
+        for (int k = 0; k < n; ++k, s = s->next) node[s->pos] = s;
+        // The nodes the node test keeps for the triangle a, b, d of the ring's orientation.
+        auto kept = [&](int a, int b, int d) {
+            const Vec2<double>* v[4] = {&pts[a], &pts[b], &pts[d], &pts[a]};
+            std::vector<int> keep;
+            const double m = c.margin;
+            for (int p = 0; p < n; ++p) {
+                if (node[p] == nullptr) continue;
+                const Vec2<double>& x = pts[p];
+                bool beyond = (x.x < std::min({v[0]->x, v[1]->x, v[2]->x}) - m) ||
+                              (x.x > std::max({v[0]->x, v[1]->x, v[2]->x}) + m) ||
+                              (x.y < std::min({v[0]->y, v[1]->y, v[2]->y}) - m) ||
+                              (x.y > std::max({v[0]->y, v[1]->y, v[2]->y}) + m);
+                for (int e = 0; e < 3 && !beyond; ++e) {
+                    double ex = v[e + 1]->x - v[e]->x, ey = v[e + 1]->y - v[e]->y;
+                    if (!c.acw) ex = -ex, ey = -ey;
+                    const double len = std::sqrt(ex * ex + ey * ey);
+                    beyond = len > 0 && ex * (x.y - v[e]->y) - ey * (x.x - v[e]->x) < -m * len;
+                }
+                if (!beyond) keep.push_back(p);
+            }
+            return keep;
+        };
+        // The first kept node the fan query misses at the ear (a, b, d) with apex d, -1 if none.
+        auto missed = [&](int a, int b, int d) {
+            std::vector<int> seen;
+            index.NearFan(pts[a], pts[b], pts[d], d, c.acw, c.margin, [&](const BStack<int>* x) {
+                seen.push_back(x->pos);
+                return false;
+            });
+            std::sort(seen.begin(), seen.end());
+            for (int p : kept(a, b, d))
+                if (!std::binary_search(seen.begin(), seen.end(), p)) return p;
+            return -1;
+        };
+        const char* why = "";
+        for (int k = n - 1; k > 2; --k) {
+            ASSERT_EQ(missed(k - 1, k, 0), -1) << c.name << ": ear " << k;
+            index.Remove(node[k]);
+            node[k]->DeleteItem();
+            node[k] = nullptr;
+            if (k % 256 == 0) {
+                ASSERT_TRUE(CheckCornerIndex(index, ring, &why)) << c.name << " " << k << ": " << why;
+            }
+            if (k % 512 == 0) {
+                // Wide triangles of other apexes, an edge turned on and back, an ear that stops at
+                // its first node; the fan goes on after them.
+                for (int j = 1; j + 2 < k; j += 397) ASSERT_EQ(missed(j, (j + k) / 2, k - 1), -1) << c.name << " " << j;
+                for (int again = 0; again < 6; ++again) ASSERT_EQ(missed(k - 2, k - 1, 0), -1) << c.name << " " << k;
+                ASSERT_EQ(missed(k / 2 - 1, k / 2, 0), -1) << c.name << " " << k;
+                ASSERT_EQ(missed(k - 2, k - 1, 0), -1) << c.name << " " << k;
+                int visits = 0;
+                index.NearFan(pts[k - 2], pts[k - 1], pts[0], 0, c.acw, c.margin, [&](const BStack<int>*) {
+                    ++visits;
+                    return true;
+                });
+                EXPECT_EQ(visits, kept(k - 2, k - 1, 0).empty() ? 0 : 1) << c.name << " " << k;
+                ASSERT_TRUE(CheckCornerIndex(index, ring, &why)) << c.name << " " << k << ": " << why;
+            }
+        }
+        delete ring;
+    }
+}
