@@ -130,8 +130,10 @@ void BM_PipeSweep(benchmark::State& st)
     PipeSweep::Pos pts;
     DynamicArray<double> values;
     Chain(pts, values, n, 11);
+    // One host for every iteration, as the reference has (and as a plug-in's host outlives its
+    // rebuilds): only the mesh is made and freed in the timed call on both sides.
+    FakeElements host;
     const double best = BestUs(st, [&] {
-        FakeElements host;
         Polys mesh(host);
         st_UV_OPTIONS uv;
         uv.Active = 1;
