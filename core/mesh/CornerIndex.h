@@ -157,56 +157,19 @@ public:
     template <class F>
     bool Near(const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, bool acw, double margin, F&& visit) const
     {
-        // The new edge c-a first: most of the boxes passed by lie beyond it.
-        const Vec2<T>* v[4] = {&c, &a, &b, &c};
-        double ex[3], ey[3], sx[3], sy[3], lim[3];
-        bool use[3];
-        for (int k = 0; k < 3; ++k) {
-            sx[k] = double(v[k]->x), sy[k] = double(v[k]->y);
-            ex[k] = double(v[k + 1]->x) - sx[k], ey[k] = double(v[k + 1]->y) - sy[k];
-            if (!acw) ex[k] = -ex[k], ey[k] = -ey[k];  // the inside to the left of every edge
-            const double len = std::sqrt(ex[k] * ex[k] + ey[k] * ey[k]);
-            use[k] = len > 0.0;
-            lim[k] = margin * len;
-        }
-        Box tri;
-        tri.Add(a), tri.Add(b), tri.Add(c);
+        const Query t(a, b, c, acw, margin);
         int stack[64], top = 0;
         stack[top++] = 1;
         while (top > 0) {
             const int k = stack[--top];
-            if (m_live.m_array[k] == 0) continue;
-            const Box& bx = m_box.m_array[k];
-            if (bx.lo[0] > tri.hi[0] + margin || bx.hi[0] < tri.lo[0] - margin || bx.lo[1] > tri.hi[1] + margin ||
-                bx.hi[1] < tri.lo[1] - margin)
-                continue;
-            bool apart = false;
-            for (int e = 0; e < 3 && !apart; ++e) {
-                // The box lies beyond the edge's line by more than margin: every corner does, so
-                // the corner nearest the inside does (the products round monotonically).
-                const double x = (ey[e] > 0.0 ? bx.lo[0] : bx.hi[0]) - sx[e];
-                const double y = (ex[e] > 0.0 ? bx.hi[1] : bx.lo[1]) - sy[e];
-                apart = use[e] && ex[e] * y - ey[e] * x < -lim[e];
-            }
-            if (apart) continue;
+            if (m_live.m_array[k] == 0 || t.Passes(m_box.m_array[k])) continue;
             if (k < m_first) {
                 // An empty child is not walked to.
                 if (m_live.m_array[2 * k] != 0) stack[top++] = 2 * k;
                 if (m_live.m_array[2 * k + 1] != 0) stack[top++] = 2 * k + 1;
                 continue;
             }
-            const int l = k - m_first;
-            for (int i = l * kLeaf; i < std::min(m_count, (l + 1) * kLeaf); ++i) {
-                const int p = m_order.m_array[i];
-                const BStack<int>* s = m_node.m_array[p];
-                if (s == nullptr) continue;
-                // A node beyond an edge's line by more than margin is passed by as a box would be.
-                const double px = double(m_q[p].x), py = double(m_q[p].y);
-                bool beyond = false;
-                for (int e = 0; e < 3 && !beyond; ++e)
-                    beyond = use[e] && ex[e] * (py - sy[e]) - ey[e] * (px - sx[e]) < -lim[e];
-                if (!beyond && visit(s)) return true;
-            }
+            if (Leaf(t, k - m_first, visit)) return true;
         }
         return false;
     }

@@ -259,6 +259,23 @@ public:
         }
     }
 
+    // The row whose last column runs longest in v and the column whose last row runs longest in u,
+    // and the scale factors the size options give from them (1 where they give none).
+    template <class Dist>
+    static void GridScale(const Dist& dist, int R, int C, bool real, int mode, const st_UV_OPTIONS& opt, int& rMax,
+                          int& cMax, double& fU, double& fV)
+    {
+        const int kL = C - 1, rL = R - 1;
+        for (int r = 1; r < R; ++r)
+            if (dist(r, kL).y > dist(rMax, kL).y) rMax = r;
+        for (int c = 1; c < C; ++c)
+            if (dist(rL, c).x > dist(rL, cMax).x) cMax = c;
+        if (real && mode != 5) {
+            if (mode != 3 && opt.SizeU > kUVMinSize) fU = dist(rL, cMax).x / opt.SizeU;
+            if (mode != 4 && opt.SizeV > kUVMinSize) fV = dist(rMax, kL).y / opt.SizeV;
+        }
+    }
+
     // The R x C node entries of MapQuadGrid appended to the pool: the first one's index, or -1 for an
     // empty grid or short distances (nothing added) or when the pool could not grow.
     int AddGridUVs(const GridArray<int>& grid, const GridArray<Vec2<double>>& dist, const st_UV_OPTIONS& opt)
@@ -275,15 +292,8 @@ public:
         } else {
             const int kL = C - 1, rL = R - 1;
             int rMax = 0, cMax = 0;
-            for (int r = 1; r < R; ++r)
-                if (dist(r, kL).y > dist(rMax, kL).y) rMax = r;
-            for (int c = 1; c < C; ++c)
-                if (dist(rL, c).x > dist(rL, cMax).x) cMax = c;
             double fU = 1, fV = 1;
-            if (real && mode != 5) {
-                if (mode != 3 && opt.SizeU > kUVMinSize) fU = dist(rL, cMax).x / opt.SizeU;
-                if (mode != 4 && opt.SizeV > kUVMinSize) fV = dist(rMax, kL).y / opt.SizeV;
-            }
+            GridScale(dist, R, C, real, mode, opt, rMax, cMax, fU, fV);
             for (int j = 0; j < R; ++j)
                 for (int k = 0; k < C; ++k) {
                     double u = 0, v = 0;
@@ -329,15 +339,8 @@ public:
             auto dist = [&](int j, int k) -> const V2& { return d[std::size_t(j) * C + k]; };
             const int kL = C - 1, rL = R - 1;
             int rMax = 0, cMax = 0;
-            for (int r = 1; r < R; ++r)
-                if (dist(r, kL).y > dist(rMax, kL).y) rMax = r;
-            for (int c = 1; c < C; ++c)
-                if (dist(rL, c).x > dist(rL, cMax).x) cMax = c;
             double fU = 1, fV = 1;
-            if (real && mode != 5) {
-                if (mode != 3 && opt.SizeU > kUVMinSize) fU = dist(rL, cMax).x / opt.SizeU;
-                if (mode != 4 && opt.SizeV > kUVMinSize) fV = dist(rMax, kL).y / opt.SizeV;
-            }
+            GridScale(dist, R, C, real, mode, opt, rMax, cMax, fU, fV);
             double *lastX = across.m_array, *maxX = lastX + C, *lastY = maxX + R, *maxY = lastY + R;
             for (int k = 0; k < C; ++k) lastX[k] = dist(rL, k).x, maxY[k] = dist(rMax, k).y;
             for (int j = 0; j < R; ++j) maxX[j] = dist(j, cMax).x, lastY[j] = dist(j, kL).y;
