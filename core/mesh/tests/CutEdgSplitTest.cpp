@@ -590,18 +590,21 @@ TEST(CutEdgSplit, CrossingBoxesSplitIntoPiecesInsideAndOutside)
     }
 }
 
+// Boxes against the unit cube: across a corner, on a face from outside, inside against a face,
+// through two faces.
+const std::pair<V3, V3> kPieceBoxes[] = {
+    {V3(0.3, 0.4, 0.5), V3(1.3, 1.4, 1.5)},
+    {V3(1, 0.25, 0.25), V3(2, 0.75, 0.75)},
+    {V3(0.5, 0.25, 0.25), V3(1, 0.75, 0.75)},
+    {V3(0.2, 0.2, -0.5), V3(0.6, 0.7, 1.5)},
+};
+
 TEST(CutEdgSplit, BooleanABIsTheSameWithOrWithoutThePiecesIncidences)
 {
     // Without its point-to-polygon table a piece is searched polygon by polygon; every edge order
     // (each rotation of the piece's cut edges) must decide alike both ways.
-    const std::pair<V3, V3> boxes[] = {
-        {V3(0.3, 0.4, 0.5), V3(1.3, 1.4, 1.5)},
-        {V3(1, 0.25, 0.25), V3(2, 0.75, 0.75)},
-        {V3(0.5, 0.25, 0.25), V3(1, 0.75, 0.75)},
-        {V3(0.2, 0.2, -0.5), V3(0.6, 0.7, 1.5)},
-    };
     int decided = 0;
-    for (const auto& box : boxes) {
+    for (const auto& box : kPieceBoxes) {
         FakeElements host;
         Polys a(host), b(host);
         AddBox(a, V3(0, 0, 0), V3(1, 1, 1));
@@ -636,14 +639,8 @@ TEST(CutEdgSplit, PieceRunsAreThePieceMeshesAndClassifyAlike)
     // The pieces as runs over the split mesh hold the polygons and points (in order) of the
     // pieces as meshes, the same cut edges and free points, and booleanAB decides alike on both
     // for every order of a piece's cut edges.
-    const std::pair<V3, V3> boxes[] = {
-        {V3(0.3, 0.4, 0.5), V3(1.3, 1.4, 1.5)},
-        {V3(1, 0.25, 0.25), V3(2, 0.75, 0.75)},
-        {V3(0.5, 0.25, 0.25), V3(1, 0.75, 0.75)},
-        {V3(0.2, 0.2, -0.5), V3(0.6, 0.7, 1.5)},
-    };
     int decided = 0;
-    for (const auto& box : boxes) {
+    for (const auto& box : kPieceBoxes) {
         FakeElements host;
         Polys a(host), b(host);
         AddBox(a, V3(0, 0, 0), V3(1, 1, 1));

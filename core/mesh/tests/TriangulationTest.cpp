@@ -844,6 +844,21 @@ TEST(Triangulation, ConvexRingsCutAsWithShuffledEntries)
     }
 }
 
+// Three rings of n corners: a jittered circle, a ring 1e-3 across at (1e6, -1e6), and runs of 40
+// corners on one spot with the spots on a circle.
+static void LongRings(int n, std::vector<Vec2<double>>& jittered, std::vector<Vec2<double>>& far,
+                      std::vector<Vec2<double>>& stacked)
+{
+    const double radius = n / (2 * VEC_PI);
+    for (int k = 0; k < n; ++k) {
+        const double r = radius + 0.05 * std::sin(k * 12.9898), t = 2 * VEC_PI * k / n;
+        jittered.push_back({r * std::cos(t), r * std::sin(t)});
+        far.push_back({1e6 + 1e-3 * std::cos(t) * (1 + 0.01 * std::sin(k * 7.1)), -1e6 + 1e-3 * std::sin(t)});
+        const double s = 2 * VEC_PI * (k / 40) / (n / 40 + 1);
+        stacked.push_back({std::cos(s), std::sin(s)});
+    }
+}
+
 // A ring that meets no point twice is indexed in ring order, the boxes above its leaves kept as
 // built: a query still visits every node that the node test keeps (within the triangle's box and
 // not beyond an edge's line by more than the margin), also far from the origin and where runs
@@ -852,15 +867,7 @@ TEST(CornerIndex, RingOrderVisitsEveryNodeTheTestKeeps)
 {
     const int n = 4096;
     std::vector<Vec2<double>> jittered, far, stacked;
-    const double radius = n / (2 * VEC_PI);
-    for (int k = 0; k < n; ++k) {
-        const double r = radius + 0.05 * std::sin(k * 12.9898), t = 2 * VEC_PI * k / n;
-        jittered.push_back({r * std::cos(t), r * std::sin(t)});
-        far.push_back({1e6 + 1e-3 * std::cos(t) * (1 + 0.01 * std::sin(k * 7.1)), -1e6 + 1e-3 * std::sin(t)});
-        // Runs of 40 corners on one spot, the spots on a circle.
-        const double s = 2 * VEC_PI * (k / 40) / (n / 40 + 1);
-        stacked.push_back({std::cos(s), std::sin(s)});
-    }
+    LongRings(n, jittered, far, stacked);
     const struct {
         const char* name;
         std::vector<Vec2<double>> ring;
@@ -948,14 +955,7 @@ TEST(CornerIndex, FanVisitsEveryNodeTheTestKeeps)
 {
     const int n = 4096;
     std::vector<Vec2<double>> jittered, far, stacked;
-    const double radius = n / (2 * VEC_PI);
-    for (int k = 0; k < n; ++k) {
-        const double r = radius + 0.05 * std::sin(k * 12.9898), t = 2 * VEC_PI * k / n;
-        jittered.push_back({r * std::cos(t), r * std::sin(t)});
-        far.push_back({1e6 + 1e-3 * std::cos(t) * (1 + 0.01 * std::sin(k * 7.1)), -1e6 + 1e-3 * std::sin(t)});
-        const double s = 2 * VEC_PI * (k / 40) / (n / 40 + 1);
-        stacked.push_back({std::cos(s), std::sin(s)});
-    }
+    LongRings(n, jittered, far, stacked);
     const struct {
         const char* name;
         std::vector<Vec2<double>> ring;
