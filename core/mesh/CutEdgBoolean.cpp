@@ -17,6 +17,25 @@ void EnsurePntPolI(Polys& m)
     m.polTopo.AllocPntPolI();
 }
 
+// The first side of polygon p (null: none) joining points a and b, in a's chain order: 0 when it
+// runs from a to b, 1 from b to a.
+bool EdgeInChain(PolEdgPntI& out, const Pol* pol, int p, int a, int b)
+{
+    if (!pol) return false;
+    const int n = pol->Count();
+    for (int k = 0; k < n; ++k) {
+        if (pol->chain[k] != a) continue;
+        for (int j = 0; j < n; ++j) {
+            if (pol->chain[j] != b) continue;
+            if (j == (k + 1) % n) out = PolEdgPntI{p, k, 0};
+            else if (k == (j + 1) % n) out = PolEdgPntI{p, j, 1};
+            else continue;
+            return true;
+        }
+    }
+    return false;
+}
+
 // The first edge joining points a and b in the mesh's polygons, in the order of the incidence
 // table (polygon, then a's chain position); from the table when it is current, else by a scan, so
 // that a piece need not build one.
@@ -29,21 +48,8 @@ bool FirstEdgeAt(PolEdgPntI& out, const Polys& m, int a, int b)
         out = inc[0];
         return true;
     }
-    for (int p = 0; p < m.pols.Count(); ++p) {
-        const Pol* pol = m.pols[p];
-        if (!pol) continue;
-        const int n = pol->Count();
-        for (int k = 0; k < n; ++k) {
-            if (pol->chain[k] != a) continue;
-            for (int j = 0; j < n; ++j) {
-                if (pol->chain[j] != b) continue;
-                if (j == (k + 1) % n) out = PolEdgPntI{p, k, 0};
-                else if (k == (j + 1) % n) out = PolEdgPntI{p, j, 1};
-                else continue;
-                return true;
-            }
-        }
-    }
+    for (int p = 0; p < m.pols.Count(); ++p)
+        if (EdgeInChain(out, m.pols[p], p, a, b)) return true;
     return false;
 }
 
@@ -168,18 +174,7 @@ int CutEdg::booleanAB(const SplitPieces& pieces, int k, Polys& splitX, Polys& sp
         for (int i = p0; i < p1; ++i) {
             const int p = pieces.pols[i];
             const Pol* pol = p >= 0 && p < splitX.pols.Count() ? splitX.pols[p] : nullptr;
-            if (!pol) continue;
-            const int n = pol->Count();
-            for (int c = 0; c < n; ++c) {
-                if (pol->chain[c] != a) continue;
-                for (int j = 0; j < n; ++j) {
-                    if (pol->chain[j] != b) continue;
-                    if (j == (c + 1) % n) out = PolEdgPntI{p, c, 0};
-                    else if (c == (j + 1) % n) out = PolEdgPntI{p, j, 1};
-                    else continue;
-                    return true;
-                }
-            }
+            if (EdgeInChain(out, pol, p, a, b)) return true;
         }
         return false;
     };
