@@ -954,7 +954,13 @@ public:
     // (cell (r, j) from Q(r, j) up, along and down to Q(r, j + 1)): up the column's far side from
     // the last band's foot, down to the foot, then up the near side. False for other bands, or
     // columns too long for StripOutline.
-    bool Outline(int c, DynamicArray<int>& out) const
+    //
+    // With inner, the outline the reduction of points leaves: it starts at the far side's top, the
+    // corner at which the reduction faces the full one (its first corner lies on a straight side),
+    // and goes without the points between the ends of the sides inside the stack. Those serve the
+    // stack's two columns alone and neither turns there, so no corner of the reduction keeps them:
+    // inner is for a reduction of points by an angle above a millionth, no host polygon keeping points.
+    bool Outline(int c, DynamicArray<int>& out, bool inner) const
     {
         const Stack& st = m_stacks[m_colStack[c]];
         const int m = st.bands, j = m_colIndex[c], total = 2 * (m + 1);
@@ -962,9 +968,18 @@ public:
         out.m_count = 0;
         out.ReAllocMem(total);
         if (out.m_capacity < total) return false;
-        for (int i = m - 1; i >= 0; --i) out.m_array[out.m_count++] = Q(st, i, j + 1);
-        for (int i = 0; i <= m; ++i) out.m_array[out.m_count++] = Q(st, i, j);
+        if (!inner || m < 2) {
+            for (int i = m - 1; i >= 0; --i) out.m_array[out.m_count++] = Q(st, i, j + 1);
+            for (int i = 0; i <= m; ++i) out.m_array[out.m_count++] = Q(st, i, j);
+            out.m_array[out.m_count++] = Q(st, m, j + 1);
+            return true;
+        }
+        const bool farIn = j + 1 < st.cells, nearIn = j > 0;
         out.m_array[out.m_count++] = Q(st, m, j + 1);
+        for (int i = m - 1; i >= 0; --i)
+            if (!farIn || i == 0) out.m_array[out.m_count++] = Q(st, i, j + 1);
+        for (int i = 0; i <= m; ++i)
+            if (!nearIn || i == 0 || i == m) out.m_array[out.m_count++] = Q(st, i, j);
         return true;
     }
     // Column c's normal (its lowest cell's, as the grouping takes it) and that normal's unit.
@@ -1369,10 +1384,13 @@ void Polys::SurfToReducedPolysUV(int spanDivs, double angle)
         for (int i = 0; i < row.m_count; ++i) skip[row[i]] = 1;
         return true;
     };
+    // The reduction after this one keeps no point for a host polygon when there is none.
+    const bool inner = elem->PolCount() == 0;
     for (int c = 0; c < stacks.Columns(); ++c) {
         if (stacks.Dropped(stacks.StackOf(c))) continue;
         stacks.Members(c, members);
-        if ((!stacks.Outline(c, outline) && !StripOutline(outline, sc, members, seen, ns + c)) || !place(members)) {
+        if ((!stacks.Outline(c, outline, inner) && !StripOutline(outline, sc, members, seen, ns + c)) ||
+            !place(members)) {
             drop();
             return plain();
         }

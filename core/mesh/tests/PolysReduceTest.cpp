@@ -339,7 +339,8 @@ TEST(PolysReduce, FrozenAndReducedInOneGoAsFrozenThenReduced)
         int div, polygons;
         double bend;
         bool upright = false;
-        double beside = 0;  // the polygon beside the upright wall's first column: 1 in its plane, -1 turned away
+        double beside = 0;      // the polygon beside the upright wall's first column: 1 in its plane, -1 turned away
+        bool hostFace = false;  // the host holds a polygon (of none of these points)
     } const cases[] = {
         {"stack of three", {0, 1, 2, 3}, false, false, false, 4, 4, 0.5},
         {"stack of two, coarse", {0, 0.5, 2}, false, false, false, 1, 1, 0.5},
@@ -351,9 +352,11 @@ TEST(PolysReduce, FrozenAndReducedInOneGoAsFrozenThenReduced)
         {"upright stack of five, falling", {4, 3, 2, 1, 0}, false, false, false, 8, 8, 0.5, true},
         {"upright stack beside a polygon in its plane", {0, 1, 2, 3}, false, false, false, 4, 4, 0.5, true, 1},
         {"upright stack beside a polygon turned away", {0, 1, 2, 3}, false, false, false, 4, 5, 0.5, true, -1},
+        {"upright stack of three, a host polygon", {0, 1, 2, 3}, false, false, false, 4, 4, 0.5, true, 0, true},
     };
     for (const Case& c : cases) {
         FakeElements host;
+        if (c.hostFace) host.AddElem({}, FakeElements::Face);
         Polys once(host), twice(host);
         for (Polys* m : {&once, &twice}) {
             Strips(*m, c.levels, c.bend, c.flat, c.upright);
