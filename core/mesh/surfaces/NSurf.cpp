@@ -414,6 +414,18 @@ void NSurf::FreezeGrid(SurfPoints& p, Container<DynamicArray<int>>& edgePnts, co
         for (int j = 0; j < 4; ++j)
             if (IsEdgSingular(0, j)) g.SetEdg(g.EdgPnt(e_Edg4(j), 0), e_Edg4(j));
     }
+    // The points as CalcPnt gives them, each direction's spans and basis values found once per sample.
+    const int du = s.knotU.degree, dv = s.knotV.degree;
+    work.bu.ReAlloc(4 * nu);
+    work.bv.ReAlloc(4 * nv);
+    work.su.ReAlloc(nu);
+    work.sv.ReAlloc(nv);
+    const bool basis = du <= 3 && dv <= 3 && work.bu.m_count == 4 * nu && work.bv.m_count == 4 * nv &&
+                       work.su.m_count == nu && work.sv.m_count == nv;
+    if (basis) {
+        for (int j = 0; j < nu; ++j) work.su[j] = -1;
+        for (int k = 0; k < nv; ++k) work.sv[k] = -1;
+    }
     for (int j = 0; j < nu; ++j)
         for (int k = 0; k < nv; ++k) {
             int& v = g.rows[j][k];
@@ -422,7 +434,21 @@ void NSurf::FreezeGrid(SurfPoints& p, Container<DynamicArray<int>>& edgePnts, co
             else if (cv && k == nv - 1) v = g.rows[j][0];
             if (v >= 0) continue;
             Vec3<double> q;
-            s.CalcPnt(q, tu[j], tv[k]);
+            if (basis) {
+                double* Nu = work.bu.m_array + 4 * j;
+                double* Nv = work.bv.m_array + 4 * k;
+                if (work.su[j] < 0) {
+                    work.su[j] = s.knotU.FindSpan(tu[j]);
+                    BasisFuns(work.su[j], tu[j], s.knotU, Nu);
+                }
+                if (work.sv[k] < 0) {
+                    work.sv[k] = s.knotV.FindSpan(tv[k]);
+                    BasisFuns(work.sv[k], tv[k], s.knotV, Nv);
+                }
+                q = SurfacePointBlock<double>(s.Pw.rows, work.su[j] - du, work.sv[k] - dv, du, dv, Nu, Nv);
+            } else {
+                s.CalcPnt(q, tu[j], tv[k]);
+            }
             v = p.AddPoint(q, -1, std::max(nu * nv, p.Count() / 2));  // many surfaces add to one pool
         }
     for (int j = 0; j < 4; ++j) {

@@ -66,6 +66,8 @@ public:
     // A freeze's work arrays, kept from one surface to the next by a caller freezing many.
     struct FreezeWork {
         DynamicArray<double> tu, tv;
+        DynamicArray<double> bu, bv;  // the basis values at each tu, tv (four each), once its span is found
+        DynamicArray<int> su, sv;     // the spans, -1 not found yet
         DynamicArray<int> list;
         GridArray<int> grid;
     };
