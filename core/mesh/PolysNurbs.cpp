@@ -1,5 +1,6 @@
 // NURBS surfaces in a mesh: conversions between polygons and free-form surfaces, merging of
 // coplanar surface groups, thickening, hole loops and the export of what lies on a plane.
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -16,6 +17,7 @@
 namespace {
 
 using V3 = Vec3<double>;
+using V4 = Vec4<double>;
 
 // A flag per entry, all set to value; false when the block cannot be had.
 bool Flags(DynamicArray<bool>& f, int n, bool value)
@@ -292,6 +294,42 @@ namespace {
 
 bool IsClamped(const BKnot<double>& k) { return k.degree >= 1 && k.Count() >= 2 * (k.degree + 1) && k.IsClamped(); }
 
+// Whether NSurf::IsFlat(tol) surely answers false for the clamped net b: it measures the points from
+// the tangent plane at the first corner, whose normal lies along the cross product of the first
+// legs there (both of nonzero length, a first span of each direction long, positive weights); a
+// point off that plane by more than tol and a margin far above the rounding of either normal is
+// off IsFlat's plane too, and a point without a pool position fails IsFlat as well. False (ask
+// IsFlat) in every other case.
+bool SurelyCurved(const NurbsSurface<double>& b, double tol)
+{
+    const GridArray<V4>& w = b.Pw;
+    const GridArray<int>& g = b.pntIdx;
+    const int p = b.knotU.degree, q = b.knotV.degree;
+    if (w.nRows < 2 || w.nCols < 2 || g.nRows != w.nRows || g.nCols != w.nCols) return false;
+    if (!(b.knotU[p + 1] > b.knotU[p]) || !(b.knotV[q + 1] > b.knotV[q])) return false;
+    const V4 &h0 = w.rows[0][0], &hu = w.rows[1][0], &hv = w.rows[0][1];
+    if (!(h0.w > 0) || !(hu.w > 0) || !(hv.w > 0)) return false;
+    const V3 o = h0.Cartesian(), a = hu.Cartesian() - o, c = hv.Cartesian() - o;
+    const double la = a.Length(), lc = c.Length();
+    V3 n = c.Cross(a);
+    const double ln = n.Length();
+    if (!(la > 0) || !(lc > 0) || !(ln > 1e-6 * la * lc) || !std::isfinite(ln)) return false;
+    n = n * (1 / ln);
+    const VectorArray<V3, double>& pos = b.pnts->pos;
+    double off = 0, reach = 0;
+    for (int i = 0; i < g.nRows; ++i)
+        for (int j = 0; j < g.nCols; ++j) {
+            const int k = g.rows[i][j];
+            if (k < 0 || k >= b.pnts->Count()) return true;
+            const V3 d = pos[k] - o;
+            off = std::max(off, std::fabs(d.Dot(n)));
+            reach = std::max(reach, d.Length());
+        }
+    const double big = std::max({std::fabs(o.x), std::fabs(o.y), std::fabs(o.z), reach});
+    const double margin = 1e-10 * (big + big * big / std::min(la, lc));
+    return std::isfinite(off) && std::isfinite(margin) && off > tol + margin;
+}
+
 }  // namespace
 
 void Polys::NSurfToFSurf(double tol)
@@ -300,10 +338,12 @@ void Polys::NSurfToFSurf(double tol)
     const int nS = surfs.Count();
     for (int s = 0; s < nS; ++s) {
         Surf* surf = surfs[s];
-        if (!surf || !surf->IsNSurf() || !surf->IsFlat(tol)) continue;
+        if (!surf || !surf->IsNSurf()) continue;
         NSurf& ns = static_cast<NSurf&>(*surf);
         const NurbsSurface<double>* body = ns.surface.Obj();
-        if (!body || !IsClamped(body->knotU) || !IsClamped(body->knotV)) continue;
+        // Only clamped nets turn: those are tested first, and the plainly curved ones never measured.
+        if (!body || !IsClamped(body->knotU) || !IsClamped(body->knotV) || SurelyCurved(*body, tol) || !ns.IsFlat(tol))
+            continue;
         ns.ReAllocEdgSeg();
         V3 n(0, 0, 0);
         const bool hasNormal = ns.CalcNorm(n);

@@ -2,12 +2,15 @@
 // bridged polygons, merging coplanar groups, thickening, hole loops and the plane export.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "core/curves/tests/FakeElements.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/geometry_common.h"
 #include "core/mesh/surfaces/FSurf.h"
+#include "core/mesh/surfaces/NSurf.h"
 #include "core/mesh/tests/MeshTestUtil.h"
 
 namespace {
@@ -64,7 +67,103 @@ NurbsCurve<double>* Rect(Points<double>& pool, double x0, double y0, double x1, 
     return Loop(pool, {V3(x0, y0, 0), V3(x1, y0, 0), V3(x1, y1, 0), V3(x0, y1, 0)});
 }
 
+// A strip of rows x 2 control points on new points: row i at (x[i], 0 and 1, z[i]) with weight
+// w[i], clamped knots of degree rows - 1 (knots: its inner knots) along the rows, 1 across.
+NSurf* Strip(Polys& m, const std::vector<double>& x, const std::vector<double>& z, const std::vector<double>& w,
+             std::initializer_list<double> inner = {})
+{
+    const int rows = int(x.size());
+    NSurf* b = new NSurf(m.pnts);
+    NurbsSurface<double>& s = *b->surface;
+    EXPECT_TRUE(s.Pw.Alloc(rows, 2) && s.pntIdx.Alloc(rows, 2));
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < 2; ++j) {
+            s.pntIdx.rows[i][j] = m.pnts.AddPoint(V3(x[i], j, z[i]), -1, 8);
+            s.Pw.rows[i][j] = Vec4<double>(x[i] * w[i], j * w[i], z[i] * w[i], w[i]);
+        }
+    const int p = rows - 1 - int(inner.size());
+    s.knotU.degree = p;
+    for (int k = 0; k <= p; ++k) s.knotU.Add(0, 8);
+    for (const double t : inner) s.knotU.Add(t, 8);
+    for (int k = 0; k <= p; ++k) s.knotU.Add(1, 8);
+    s.knotV.AllocDefKnot(1, KNOT_CLAMPED, 2);
+    s.AllocEdgSeg();
+    s.RefreshBox();
+    m.surfs.Move(b, 4);
+    return b;
+}
+
 }  // namespace
+
+TEST(PolysNurbs, NSurfToFSurfTurnsTheClampedNetsIsFlatFinds)
+{
+    // A strip bent by h at its middle row lies 2h / sqrt(1 + h^2) off its first corner's tangent
+    // plane: flat within tol = 0.01 up to h = 0.005.
+    const double tol = 0.01;
+    struct Case {
+        const char* what;
+        double h;
+        // 1 first leg collapsed (IsFlat's frame then comes from the next row), 2 a point without a
+        // pool position, 3 closed along u
+        int edit;
+        bool turned;
+    };
+    const Case cases[] = {
+        {"plane", 0, 0, true},   {"just within", 0.0049, 0, true},      {"just beyond", 0.0051, 0, false},
+        {"bent", 0.5, 0, false}, {"first leg collapsed", 0.5, 1, true}, {"no pool point", 0, 2, false},
+        {"closed", 0, 3, false},
+    };
+    for (const Case& c : cases) {
+        FakeElements host;
+        Polys m(host);
+        NSurf* b = Strip(m, {0, 1, 2}, {0, c.h, 0}, {1, 1, 1});
+        NurbsSurface<double>& s = *b->surface;
+        if (c.edit == 1) {
+            s.Pw.rows[1][0] = s.Pw.rows[0][0];
+            s.pntIdx.rows[1][0] = s.pntIdx.rows[0][0];
+        }
+        if (c.edit == 2) s.pntIdx.rows[2][1] = -1;
+        if (c.edit == 3) s.knotU.AllocDefKnot(2, KNOT_UNCLAMPED, 3);
+        const bool flat = b->IsFlat(tol);
+        m.NSurfToFSurf(tol);
+        ASSERT_EQ(m.surfs.Count(), 1) << c.what;
+        EXPECT_EQ(m.surfs[0]->IsFSurf(), c.turned) << c.what;
+        // Only clamped nets IsFlat finds flat turn.
+        EXPECT_EQ(m.surfs[0]->IsFSurf(), flat && c.edit != 3) << c.what;
+    }
+}
+
+TEST(PolysNurbs, FreezeSamplesEverySurfaceAsItsCalcPnt)
+{
+    // A rational quarter circle and a cubic strip with an inner knot, frozen together: the points
+    // each adds are, bit for bit, its own CalcPnt at the span divisions (the corners are its own).
+    FakeElements host;
+    Polys m(host);
+    const double r = std::sqrt(0.5);
+    Strip(m, {1, 1, 0}, {0, 1, 1}, {1, r, 1});
+    Strip(m, {3, 4, 5, 6, 7}, {0, 2, -1, 0.5, 0}, {1, 1, 1, 1, 1}, {0.25});
+    std::vector<const NurbsSurface<double>*> body;
+    for (int k = 0; k < 2; ++k) body.push_back(static_cast<const NSurf&>(*m.surfs[k]).surface.Obj());
+    const int before = m.pnts.Count();
+    const int div = 3;
+    m.SurfToReducedPolysUV(div, 0.001);
+    std::vector<V3> expected;
+    for (const NurbsSurface<double>* s : body) {
+        DynamicArray<double> tu;
+        s->knotU.CalcSpanDivT(tu, div, false);
+        for (int j = 0; j < tu.m_count; ++j)
+            for (const double v : {0.0, 1.0}) {
+                if (j == 0 || j == tu.m_count - 1) continue;
+                V3 q;
+                s->CalcPnt(q, tu[j], v);
+                expected.push_back(q);
+            }
+    }
+    ASSERT_EQ(m.pnts.Count() - before, int(expected.size()));
+    ASSERT_EQ(expected.size(), size_t(14));  // 2 and 5 inner divisions, two points each
+    for (size_t k = 0; k < expected.size(); ++k)
+        EXPECT_EQ(std::memcmp(&m.pnts.pos[before + int(k)], &expected[k], sizeof(V3)), 0) << k;
+}
 
 TEST(PolysNurbs, PolysToFSurfSkipsTwoPointPolygonsAndSharesEdges)
 {
