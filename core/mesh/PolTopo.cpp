@@ -961,7 +961,7 @@ void PolTopo<T, P>::TwoPntIncidPolys(int a, int b, DynamicArray<PolEdgPntI>& out
         const PolPntI ia = la->m_array[x];
         // The polygon is looked at only once b's list has it too (a pole's long list is mostly
         // polygons b is not in).
-        int n = -1;
+        int n = -1, next = 0;
         for (int y = 0; y < lb->m_count; ++y) {
             const PolPntI ib = lb->m_array[y];
             if (ib.pol != ia.pol) continue;
@@ -972,11 +972,15 @@ void PolTopo<T, P>::TwoPntIncidPolys(int a, int b, DynamicArray<PolEdgPntI>& out
                     const P* pol = PolAt(ia.pol);
                     n = pol ? pol->chain.m_count : 0;
                 }
+                if (n > 0) next = (ia.pos + 1) % n;
             }
             if (n <= 0) break;  // none, or emptied since the table was filled
+            // A polygon meeting a point many times pairs many entries: b's successor is found
+            // without a division for the positions in range.
+            const int after = ib.pos >= 0 && ib.pos < n - 1 ? ib.pos + 1 : ib.pos == n - 1 ? 0 : (ib.pos + 1) % n;
             PolEdgPntI e;
-            if (ib.pos == (ia.pos + 1) % n) e = PolEdgPntI{ia.pol, ia.pos, 0};
-            else if (ia.pos == (ib.pos + 1) % n) e = PolEdgPntI{ia.pol, ib.pos, 1};
+            if (ib.pos == next) e = PolEdgPntI{ia.pol, ia.pos, 0};
+            else if (ia.pos == after) e = PolEdgPntI{ia.pol, ib.pos, 1};
             else continue;
             if (toggle) {
                 int k = 0;
