@@ -972,10 +972,10 @@ void PolTopo<T, P>::TwoPntIncidPolys(int a, int b, DynamicArray<PolEdgPntI>& out
                     const P* pol = PolAt(ia.pol);
                     n = pol ? pol->chain.m_count : 0;
                 }
-                if (n > 0) next = (ia.pos + 1) % n;
+                if (n > 0) next = ia.pos >= 0 && ia.pos < n - 1 ? ia.pos + 1 : ia.pos == n - 1 ? 0 : (ia.pos + 1) % n;
             }
             if (n <= 0) break;  // none, or emptied since the table was filled
-            // A polygon meeting a point many times pairs many entries: b's successor is found
+            // A polygon meeting a point many times pairs many entries: the successors are found
             // without a division for the positions in range.
             const int after = ib.pos >= 0 && ib.pos < n - 1 ? ib.pos + 1 : ib.pos == n - 1 ? 0 : (ib.pos + 1) % n;
             PolEdgPntI e;
