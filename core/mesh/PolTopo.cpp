@@ -498,21 +498,28 @@ private:
             m_start = (m_start + k) % cap;
             return;
         }
-        if (k <= n - k) {
-            for (int t = 0; t < k; ++t) {
-                const int to = Phys(n);
-                a[to] = a[m_start];
-                if (dead) dead[to] = dead[m_start];
-                m_start = m_start + 1 == cap ? 0 : m_start + 1;
-            }
-        } else {
-            for (int t = 0; t < n - k; ++t) {
-                const int from = Phys(n - 1);
-                m_start = m_start == 0 ? cap - 1 : m_start - 1;
-                a[m_start] = a[from];
-                if (dead) dead[m_start] = dead[from];
-            }
+        // The shorter part moves by n places forward (its first k entries) or back (the last
+        // n - k), in runs that stay clear of the ring's wrap. A run only overwrites places an
+        // earlier run has read, so the runs go in the order the entries would one by one.
+        const bool forward = k <= n - k;
+        const int len = forward ? k : n - k;
+        const int from = forward ? m_start : (m_start + k) % cap;
+        const int to = forward ? (m_start + n) % cap : (m_start + k + cap - n) % cap;
+        int runs[3][3], count = 0;
+        for (int u = 0; u < len;) {
+            const int src = (from + u) % cap, dst = (to + u) % cap;
+            const int run = std::min(len - u, std::min(cap - src, cap - dst));
+            runs[count][0] = src;
+            runs[count][1] = dst;
+            runs[count++][2] = run;
+            u += run;
         }
+        for (int r = 0; r < count; ++r) {
+            const int* run = runs[forward ? r : count - 1 - r];
+            std::memmove(a + run[1], a + run[0], sizeof(int) * size_t(run[2]));
+            if (dead) std::memmove(dead + run[1], dead + run[0], size_t(run[2]));
+        }
+        m_start = forward ? (m_start + k) % cap : (m_start + cap - len) % cap;
     }
 
     // The first side from entry j on without a flag; m_len when none.
