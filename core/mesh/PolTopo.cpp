@@ -498,21 +498,28 @@ private:
             m_start = (m_start + k) % cap;
             return;
         }
-        if (k <= n - k) {
-            for (int t = 0; t < k; ++t) {
-                const int to = Phys(n);
-                a[to] = a[m_start];
-                if (dead) dead[to] = dead[m_start];
-                m_start = m_start + 1 == cap ? 0 : m_start + 1;
-            }
-        } else {
-            for (int t = 0; t < n - k; ++t) {
-                const int from = Phys(n - 1);
-                m_start = m_start == 0 ? cap - 1 : m_start - 1;
-                a[m_start] = a[from];
-                if (dead) dead[m_start] = dead[from];
-            }
+        // The shorter part moves by n places forward (its first k entries) or back (the last
+        // n - k), in runs that stay clear of the ring's wrap. A run only overwrites places an
+        // earlier run has read, so the runs go in the order the entries would one by one.
+        const bool forward = k <= n - k;
+        const int len = forward ? k : n - k;
+        const int from = forward ? m_start : (m_start + k) % cap;
+        const int to = forward ? (m_start + n) % cap : (m_start + k + cap - n) % cap;
+        int runs[3][3], count = 0;
+        for (int u = 0; u < len;) {
+            const int src = (from + u) % cap, dst = (to + u) % cap;
+            const int run = std::min(len - u, std::min(cap - src, cap - dst));
+            runs[count][0] = src;
+            runs[count][1] = dst;
+            runs[count++][2] = run;
+            u += run;
         }
+        for (int r = 0; r < count; ++r) {
+            const int* run = runs[forward ? r : count - 1 - r];
+            std::memmove(a + run[1], a + run[0], sizeof(int) * size_t(run[2]));
+            if (dead) std::memmove(dead + run[1], dead + run[0], size_t(run[2]));
+        }
+        m_start = forward ? (m_start + k) % cap : (m_start + cap - len) % cap;
     }
 
     // The first side from entry j on without a flag; m_len when none.
@@ -961,7 +968,7 @@ void PolTopo<T, P>::TwoPntIncidPolys(int a, int b, DynamicArray<PolEdgPntI>& out
         const PolPntI ia = la->m_array[x];
         // The polygon is looked at only once b's list has it too (a pole's long list is mostly
         // polygons b is not in).
-        int n = -1;
+        int n = -1, next = 0;
         for (int y = 0; y < lb->m_count; ++y) {
             const PolPntI ib = lb->m_array[y];
             if (ib.pol != ia.pol) continue;
@@ -972,11 +979,15 @@ void PolTopo<T, P>::TwoPntIncidPolys(int a, int b, DynamicArray<PolEdgPntI>& out
                     const P* pol = PolAt(ia.pol);
                     n = pol ? pol->chain.m_count : 0;
                 }
+                if (n > 0) next = ia.pos >= 0 && ia.pos < n - 1 ? ia.pos + 1 : ia.pos == n - 1 ? 0 : (ia.pos + 1) % n;
             }
             if (n <= 0) break;  // none, or emptied since the table was filled
+            // A polygon meeting a point many times pairs many entries: the successors are found
+            // without a division for the positions in range.
+            const int after = ib.pos >= 0 && ib.pos < n - 1 ? ib.pos + 1 : ib.pos == n - 1 ? 0 : (ib.pos + 1) % n;
             PolEdgPntI e;
-            if (ib.pos == (ia.pos + 1) % n) e = PolEdgPntI{ia.pol, ia.pos, 0};
-            else if (ia.pos == (ib.pos + 1) % n) e = PolEdgPntI{ia.pol, ib.pos, 1};
+            if (ib.pos == next) e = PolEdgPntI{ia.pol, ia.pos, 0};
+            else if (ia.pos == after) e = PolEdgPntI{ia.pol, ib.pos, 1};
             else continue;
             if (toggle) {
                 int k = 0;

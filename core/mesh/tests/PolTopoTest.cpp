@@ -341,6 +341,37 @@ TEST(PolTopo, CornerCountsStandInForTheChains)
     }
 }
 
+// A chain meeting point 0 three times: each side at 0 is found from the one entry next to it, also
+// across the chain's wrap; with a corner count short of the chain (a table gone stale) the
+// positions beyond it are paired by the count's remainders.
+TEST(PolTopo, PointMetManyTimesInOneChain)
+{
+    struct Row {
+        int count;  // 0: the chain's own
+        int a, b;
+        std::vector<std::vector<int>> edges;
+    };
+    const Row rows[] = {
+        {0, 0, 1, {{0, 0, 0}}}, {0, 0, 2, {{0, 2, 1}}},
+        {0, 6, 0, {{0, 8, 0}}}, {0, 0, 6, {{0, 8, 1}}},
+        {0, 4, 0, {{0, 5, 0}}}, {0, 0, 5, {{0, 6, 0}}},
+        {0, 1, 3, {}},          {3, 6, 0, {{0, 8, 0}}},
+        {3, 0, 6, {{0, 8, 1}}}, {3, 0, 1, {{0, 0, 0}, {0, 3, 0}, {0, 6, 0}}},
+    };
+    for (const Row& r : rows) {
+        Mesh m({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {-1, 0, 0}, {-1, -1, 0}, {0, -1, 0}, {1, -1, 0}});
+        m.Add({0, 1, 2, 0, 3, 4, 0, 5, 6});
+        m.topo.AllocPntPolI();
+        DynamicArray<int> counts;
+        if (r.count > 0) counts.Add(r.count, 4);
+        m.topo.UseCornerCounts(r.count > 0 ? &counts : nullptr);
+        DynamicArray<PolEdgPntI> out;
+        m.topo.TwoPntIncidPolys(r.a, r.b, out, false);
+        EXPECT_EQ(Edges(out), r.edges) << r.count << ": " << r.a << "-" << r.b;
+        m.topo.UseCornerCounts(nullptr);
+    }
+}
+
 TEST(PolTopo, NullPolygonsAreSkipped)
 {
     TwoTrianglesAndOne m;
