@@ -11,6 +11,7 @@
 // without a walk.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -193,6 +194,7 @@ public:
     bool Near(const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, bool acw, double margin, F&& visit) const
     {
         const Query t(a, b, c, acw, margin);
+        if (!m_ringOrder) return WalkAll(t, visit);
         int stack[64], top = 0;
         stack[top++] = 1;
         while (top > 0) {
@@ -218,13 +220,19 @@ public:
     bool Near(const BStack<int>* const* at, bool acw, double margin, F&& visit) const
     {
         const int skip[3] = {at[0]->val, at[1]->val, at[2]->val};
+        if (m_ringOrder) {
+            // No entries: the walk from the root.
+            return Near(m_q[at[0]->pos], m_q[at[1]->pos], m_q[at[2]->pos], acw, margin, [&](const BStack<int>* s) {
+                return s->val != skip[0] && s->val != skip[1] && s->val != skip[2] && visit(s);
+            });
+        }
         const Query t(m_q[at[0]->pos], m_q[at[1]->pos], m_q[at[2]->pos], acw, margin);
         int leaf[3], ways = 0;
         for (int k = 0; k < 3; ++k) {
             const int l = m_first + m_slot.m_array[at[k]->pos] / kLeaf;
             if (std::find(leaf, leaf + ways, l) != leaf + ways) continue;
             leaf[ways++] = l;
-            if (Leaf(t, l - m_first, visit, skip)) return true;
+            if (Entries(t, l - m_first, visit, skip)) return true;
         }
         // A tree node on a corner's way: an ancestor of one of the leaves (all leaves at one depth).
         auto onWay = [&](int k, int depth) {
@@ -496,6 +504,7 @@ private:
                 if (!acw) ex[k] = -ex[k], ey[k] = -ey[k];  // the inside to the left of every edge
                 const double len = std::sqrt(ex[k] * ex[k] + ey[k] * ey[k]);
                 use[k] = len > 0.0;
+                if (!use[k]) ex[k] = ey[k] = 0.0;  // no line: never beyond it
                 lim[k] = margin * len;
             }
             tri.Add(a), tri.Add(b), tri.Add(c);
@@ -523,9 +532,16 @@ private:
         }
     };
 
-    // The walk of Near under tree node from.
+    // The walk of Near from the root in z-order.
     template <class F>
-    bool Walk(const Query& t, int from, const int* skip, F&& visit) const
+    bool WalkAll(const Query& t, F&& visit) const
+    {
+        return Walk(t, 1, nullptr, visit);
+    }
+
+    // The walk of Near under tree node from, in z-order (over entries).
+    template <class F>
+    KALDO_ALWAYS_INLINE bool Walk(const Query& t, int from, const int* skip, F&& visit) const
     {
         int stack[64], top = 0;
         stack[top++] = from;
@@ -538,31 +554,45 @@ private:
                 if (m_live.m_array[2 * k + 1] != 0) stack[top++] = 2 * k + 1;
                 continue;
             }
-            if (Leaf(t, k - m_first, visit, skip)) return true;
+            if (Entries(t, k - m_first, visit, skip)) return true;
         }
         return false;
     }
 
-    // Visits the nodes of leaf l that the query does not pass by, until visit answers true.
+    // Visits the nodes of leaf l (in ring order) that the query does not pass by, until visit
+    // answers true.
     template <class F>
-    KALDO_ALWAYS_INLINE bool Leaf(const Query& t, int l, F&& visit, const int* skip = nullptr) const
+    KALDO_ALWAYS_INLINE bool Leaf(const Query& t, int l, F&& visit) const
+    {
+        for (int i = l * kLeaf; i < std::min(m_count, (l + 1) * kLeaf); ++i) {
+            const BStack<int>* s = m_node.m_array[i];
+            // A node beyond an edge's line by more than margin is passed by as a box would be.
+            if (s != nullptr && !t.Passes(m_q[i]) && visit(s)) return true;
+        }
+        return false;
+    }
+
+    // Leaf in z-order: the nodes of the entries of leaf l, but for those of the point indices
+    // skip[0..2] (none without skip).
+    template <class F>
+    KALDO_ALWAYS_INLINE bool Entries(const Query& t, int l, F&& visit, const int* skip) const
     {
         const int end = std::min(m_entries, (l + 1) * kLeaf);
-        if (m_ringOrder) {
-            // An entry per position, in ring order.
-            for (int i = l * kLeaf; i < end; ++i) {
-                const BStack<int>* s = m_node.m_array[i];
-                // A node beyond an edge's line by more than margin is passed by as a box would be.
-                if (s != nullptr && !t.Passes(m_q[i]) && visit(s)) return true;
-            }
-            return false;
-        }
+        // The entries left that the point test keeps (all of them where the positions' points
+        // differ), tested together without branches; then their nodes.
+        unsigned keep = 0;
         for (int i = l * kLeaf; i < end; ++i) {
-            if (m_left.m_array[i] == 0) continue;
+            const double px = double(m_pt.m_array[i].x), py = double(m_pt.m_array[i].y);
+            bool passes = false;
+            for (int e = 0; e < 3; ++e) passes |= t.ex[e] * (py - t.sy[e]) - t.ey[e] * (px - t.sx[e]) < -t.lim[e];
+            const bool kept = m_left.m_array[i] != 0 && (m_one.m_array[i] == 0 || !passes);
+            keep |= unsigned(kept) << (i - l * kLeaf);
+        }
+        for (; keep != 0; keep &= keep - 1) {
+            const int i = l * kLeaf + std::countr_zero(keep);
             const int g = m_at.m_array[i], v = m_vals.m_array[g];
             if (skip != nullptr && (v == skip[0] || v == skip[1] || v == skip[2])) continue;
             const bool one = m_one.m_array[i] != 0;
-            if (one && t.Passes(m_pt.m_array[i])) continue;
             for (int j = g; j < m_count && m_vals.m_array[j] == v; ++j) {
                 const int p = m_byVal.m_array[j];
                 const BStack<int>* s = m_node.m_array[p];

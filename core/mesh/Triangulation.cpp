@@ -261,12 +261,11 @@ const BStack<int>* FirstBlocker(const BStack<int>* node, const Vec2<T>* q, bool 
     return nullptr;
 }
 
-// A node that blocks the ear at node, found by the index: the other nodes of the ear's three
-// points, then the nodes near the triangle (margin: the zero's band and more than the rounding of
-// the inside test). Null when none does, as FirstBlocker.
+// BlockerNear for a ring in z-order (it meets a point more than once), kept out of the walk's loop.
 template <class T>
-const BStack<int>* BlockerNear(const BStack<int>* node, const Vec2<T>* q, CornerIndex<T>& index, bool acw,
-                               bool boundaryPasses, const TriZero& zero, double margin)
+[[gnu::noinline]] const BStack<int>* BlockerNearBridged(const BStack<int>* node, const Vec2<T>* q,
+                                                        const CornerIndex<T>& index, bool acw, bool boundaryPasses,
+                                                        const TriZero& zero, double margin)
 {
     const Ear<T> ear(node, q, zero.len);
     const BStack<int>* found = nullptr;
@@ -299,16 +298,31 @@ const BStack<int>* BlockerNear(const BStack<int>* node, const Vec2<T>* q, Corner
     if (group(ear.P)) return found;
     if (ear.N->val != ear.P->val && group(ear.N)) return found;
     if (ear.node->val != ear.P->val && ear.node->val != ear.N->val && index.Same(ear.node, test)) return found;
-    auto near = [&](const BStack<int>* s) {
-        const int v = s->val;
-        if (v == ear.P->val || v == ear.N->val || v == ear.node->val) return false;  // tested above
-        return test(s);
-    };
-    // A ring in ring order is cut in fans about one apex; in z-order the walk starts at the ear's
-    // corners.
+    // Then the nodes near the triangle, the walk starting at the ear's corners (their points' nodes
+    // were tested above).
     const BStack<int>* const corners[3] = {ear.P, ear.node, ear.N};
-    if (index.RingOrder()) index.NearFan(ear.A, ear.B, ear.C, ear.N->pos, acw, margin, near);
-    else index.Near(corners, acw, margin, near);
+    index.Near(corners, acw, margin, test);
+    return found;
+}
+
+// A node that blocks the ear at node, found by the index: the other nodes of the ear's three
+// points, then the nodes near the triangle (margin: the zero's band and more than the rounding of
+// the inside test). Null when none does, as FirstBlocker.
+template <class T>
+const BStack<int>* BlockerNear(const BStack<int>* node, const Vec2<T>* q, CornerIndex<T>& index, bool acw,
+                               bool boundaryPasses, const TriZero& zero, double margin)
+{
+    if (!index.RingOrder()) return BlockerNearBridged(node, q, index, acw, boundaryPasses, zero, margin);
+    // No point met twice (no other nodes of the three points); the ring is cut in fans about one
+    // apex.
+    const Ear<T> ear(node, q, zero.len);
+    const BStack<int>* found = nullptr;
+    index.NearFan(ear.A, ear.B, ear.C, ear.N->pos, acw, margin, [&](const BStack<int>* s) {
+        if (s == ear.P || s == ear.N || s == ear.node || !NodeBlocks(s, ear, q, acw, boundaryPasses, zero))
+            return false;
+        found = s;
+        return true;
+    });
     return found;
 }
 
