@@ -11,6 +11,7 @@
 // without a walk.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -37,14 +38,13 @@ public:
         if (count < 1) return false;
         m_node.ReAlloc(count);
         m_slot.ReAlloc(count);
-        m_order.ReAlloc(count);
         m_byVal.ReAlloc(count);
         m_group.ReAlloc(count);
         m_vals.ReAlloc(count);
         DynamicArray<Key> keys;
         keys.ReAlloc(count);
-        if (m_node.m_count != count || m_slot.m_count != count || m_order.m_count != count ||
-            m_byVal.m_count != count || m_group.m_count != count || m_vals.m_count != count || keys.m_count != count)
+        if (m_node.m_count != count || m_slot.m_count != count || m_byVal.m_count != count ||
+            m_group.m_count != count || m_vals.m_count != count || keys.m_count != count)
             return false;
         std::fill(m_node.m_array, m_node.m_array + count, nullptr);
         int seen = 0;
@@ -68,9 +68,21 @@ public:
             m_group.m_array[keys.m_array[i].b] = again ? m_group.m_array[keys.m_array[i - 1].b] : i;
             if (again) m_ringOrder = false;
         }
+        // The entries: one per point index (its nodes), at its first position; in ring order the
+        // positions themselves.
+        int entries = count;
         if (m_ringOrder) {
-            for (int i = 0; i < count; ++i) m_order.m_array[i] = m_slot.m_array[i] = i;
+            for (int i = 0; i < count; ++i) m_slot.m_array[i] = i;
         } else {
+            entries = 0;
+            for (int p = 0; p < count; ++p) entries += m_byVal.m_array[m_group.m_array[p]] == p;
+            m_at.ReAlloc(entries);
+            m_left.ReAlloc(entries);
+            m_pt.ReAlloc(entries);
+            m_one.ReAlloc(entries);
+            if (m_at.m_count != entries || m_left.m_count != entries || m_pt.m_count != entries ||
+                m_one.m_count != entries)
+                return false;
             double lo[2], hi[2];
             for (int a = 0; a < 2; ++a) lo[a] = hi[a] = double(q[0][a]);
             for (int p = 0; p < count; ++p)
@@ -81,14 +93,29 @@ public:
             m_lo[0] = lo[0], m_lo[1] = lo[1];
             m_scale[0] = hi[0] > lo[0] ? 65535.0 / (hi[0] - lo[0]) : 0.0;
             m_scale[1] = hi[1] > lo[1] ? 65535.0 / (hi[1] - lo[1]) : 0.0;
-            for (int p = 0; p < count; ++p) keys.m_array[p] = Key{ZKey(p), p};
-            if (!SortKeys(keys.m_array, count, 0)) return false;
-            for (int i = 0; i < count; ++i) {
-                m_order.m_array[i] = keys.m_array[i].b;
-                m_slot.m_array[keys.m_array[i].b] = i;
-            }
+            int e = 0;
+            for (int p = 0; p < count; ++p)
+                if (m_byVal.m_array[m_group.m_array[p]] == p) keys.m_array[e++] = Key{ZKey(p), p};
+            if (!SortKeys(keys.m_array, entries, 0)) return false;
+            for (int i = 0; i < entries; ++i) m_at.m_array[i] = m_group.m_array[keys.m_array[i].b];
         }
-        const int leaves = (count + kLeaf - 1) / kLeaf;
+        m_entries = entries;
+        for (int i = 0; i < entries && !m_ringOrder; ++i) {
+            const int g = m_at.m_array[i];
+            const Vec2<T>& first = q[m_byVal.m_array[g]];
+            int left = 0;
+            bool one = true;
+            for (int j = g; j < count && m_vals.m_array[j] == m_vals.m_array[g]; ++j) {
+                const int p = m_byVal.m_array[j];
+                m_slot.m_array[p] = i;
+                left += m_node.m_array[p] != nullptr;
+                one = one && q[p].x == first.x && q[p].y == first.y;
+            }
+            m_left.m_array[i] = left;
+            m_pt.m_array[i] = first;
+            m_one.m_array[i] = one ? 1 : 0;
+        }
+        const int leaves = (entries + kLeaf - 1) / kLeaf;
         m_first = 1;
         while (m_first < leaves) m_first *= 2;
         m_box.ReAlloc(2 * m_first);
@@ -98,10 +125,15 @@ public:
             Box& b = m_box.m_array[m_first + l];
             b = Box{};
             int live = 0;
-            for (int i = l * kLeaf; i < std::min(count, (l + 1) * kLeaf); ++i) {
-                if (m_node.m_array[m_order.m_array[i]] == nullptr) continue;
-                b.Add(q[m_order.m_array[i]]);
-                ++live;
+            for (int i = l * kLeaf; i < std::min(entries, (l + 1) * kLeaf); ++i) {
+                if (m_ringOrder) {
+                    if (m_node.m_array[i] == nullptr) continue;
+                    b.Add(q[i]);
+                    ++live;
+                    continue;
+                }
+                AddEntry(b, i);
+                live += m_left.m_array[i];
             }
             m_live.m_array[m_first + l] = live;
         }
@@ -126,8 +158,11 @@ public:
     {
         if (!m_ready || s->pos < 0 || s->pos >= m_count || m_node.m_array[s->pos] != s) return;
         m_node.m_array[s->pos] = nullptr;
-        const int leaf = m_slot.m_array[s->pos] / kLeaf;
+        const int entry = m_slot.m_array[s->pos];
+        const int leaf = entry / kLeaf;
         for (int k = m_first + leaf; k >= 1; k /= 2) --m_live.m_array[k];
+        // An entry whose nodes share one point keeps it while one of them is left.
+        if (!m_ringOrder && --m_left.m_array[entry] > 0 && m_one.m_array[entry] != 0) return;
         // The boxes shrink to the nodes left: the leaf's, then (in z-order) its parents' while they
         // change (not at all when the point lay inside the leaf's box). In ring order the ears cut
         // away runs of positions, whose subtrees the counts pass by, and the boxes above a leaf keep
@@ -136,12 +171,13 @@ public:
         const double x = double(m_q[s->pos].x), y = double(m_q[s->pos].y);
         if (x > at.lo[0] && x < at.hi[0] && y > at.lo[1] && y < at.hi[1]) return;
         Box b;
-        for (int i = leaf * kLeaf; i < std::min(m_count, (leaf + 1) * kLeaf); ++i)
-            if (m_node.m_array[m_order.m_array[i]] != nullptr) b.Add(m_q[m_order.m_array[i]]);
         if (m_ringOrder) {
+            for (int i = leaf * kLeaf; i < std::min(m_count, (leaf + 1) * kLeaf); ++i)
+                if (m_node.m_array[i] != nullptr) b.Add(m_q[i]);
             at = b;
             return;
         }
+        for (int i = leaf * kLeaf; i < std::min(m_entries, (leaf + 1) * kLeaf); ++i) AddEntry(b, i);
         for (int k = m_first + leaf; k >= 1; k /= 2) {
             if (k < m_first) {
                 b = m_box.m_array[2 * k];
@@ -158,6 +194,7 @@ public:
     bool Near(const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, bool acw, double margin, F&& visit) const
     {
         const Query t(a, b, c, acw, margin);
+        if (!m_ringOrder) return WalkAll(t, visit);
         int stack[64], top = 0;
         stack[top++] = 1;
         while (top > 0) {
@@ -170,6 +207,49 @@ public:
                 continue;
             }
             if (Leaf(t, k - m_first, visit)) return true;
+        }
+        return false;
+    }
+
+    // Near for the triangle of the ring's nodes at[0..2] (its corners a, b, c in that order), passing
+    // by the nodes of their point indices as if visit answered false for each of them, with the same
+    // answer. The subtrees that hold a corner's entry always come within margin of the triangle: the
+    // walk starts at the corners' leaves and goes up from each, testing only the subtrees beside its
+    // way (those that hold no corner), until it meets the way of an earlier corner.
+    template <class F>
+    bool Near(const BStack<int>* const* at, bool acw, double margin, F&& visit) const
+    {
+        const int skip[3] = {at[0]->val, at[1]->val, at[2]->val};
+        if (m_ringOrder) {
+            // No entries: the walk from the root.
+            return Near(m_q[at[0]->pos], m_q[at[1]->pos], m_q[at[2]->pos], acw, margin, [&](const BStack<int>* s) {
+                return s->val != skip[0] && s->val != skip[1] && s->val != skip[2] && visit(s);
+            });
+        }
+        const Query t(m_q[at[0]->pos], m_q[at[1]->pos], m_q[at[2]->pos], acw, margin);
+        int leaf[3], ways = 0;
+        for (int k = 0; k < 3; ++k) {
+            const int l = m_first + m_slot.m_array[at[k]->pos] / kLeaf;
+            if (std::find(leaf, leaf + ways, l) != leaf + ways) continue;
+            leaf[ways++] = l;
+            if (Entries(t, l - m_first, visit, skip)) return true;
+        }
+        // A tree node on a corner's way: an ancestor of one of the leaves (all leaves at one depth).
+        auto onWay = [&](int k, int depth) {
+            for (int w = 0; w < ways; ++w)
+                if ((leaf[w] >> depth) == k) return true;
+            return false;
+        };
+        for (int w = 0; w < ways; ++w) {
+            int depth = 0;
+            for (int k = leaf[w]; k > 1; k /= 2, ++depth) {
+                // Above here an earlier corner's way went on.
+                bool met = false;
+                for (int e = 0; e < w && !met; ++e) met = (leaf[e] >> (depth + 1)) == k / 2;
+                const int side = k ^ 1;
+                if (!onWay(side, depth) && Walk(t, side, skip, visit)) return true;
+                if (met) break;
+            }
         }
         return false;
     }
@@ -289,10 +369,12 @@ public:
         return false;
     }
 
-    // The index holds exactly the nodes of ring, each under its position; every leaf's box is the
-    // box of its live points, every other box is its children's box (in ring order: holds them);
-    // every count is its leaf's live nodes or its children's sum; the positions run in ring order
-    // when no point repeats, in z-order otherwise; the groups hold ascending positions of one point index.
+    // The index holds exactly the nodes of ring, each under its position; every point index is one
+    // entry whose count is its nodes left and whose point, where all its positions share it, is that
+    // point; every leaf's box is the box of its entries' live points, every other box is its
+    // children's box (in ring order: holds them); every count is its leaf's live nodes or its
+    // children's sum; the entries run in ring order when no point repeats, in z-order of their first
+    // positions otherwise; the groups hold ascending positions of one point index.
     bool Check(const BStack<int>* ring, const char** why) const
     {
         if (!m_ready) return true;
@@ -312,12 +394,32 @@ public:
             Box want;
             if (k >= m_first) {
                 const int l = k - m_first;
-                for (int i = l * kLeaf; i < std::min(m_count, (l + 1) * kLeaf); ++i) {
-                    const int p = m_order.m_array[i];
-                    if (m_slot.m_array[p] != i) return Fail(why, "a position's slot does not name it");
-                    if (m_node.m_array[p] == nullptr) continue;
+                for (int i = l * kLeaf; i < std::min(m_entries, (l + 1) * kLeaf) && m_ringOrder; ++i) {
+                    if (m_slot.m_array[i] != i) return Fail(why, "a position's slot does not name it");
+                    if (m_node.m_array[i] == nullptr) continue;
                     ++count;
-                    want.Add(m_q[p]);
+                    want.Add(m_q[i]);
+                }
+                for (int i = l * kLeaf; i < std::min(m_entries, (l + 1) * kLeaf) && !m_ringOrder; ++i) {
+                    const int g = m_at.m_array[i];
+                    if (g < 0 || g >= m_count || (g > 0 && m_vals.m_array[g - 1] == m_vals.m_array[g]))
+                        return Fail(why, "an entry not at the start of its group");
+                    int left = 0;
+                    bool one = true;
+                    for (int j = g; j < m_count && m_vals.m_array[j] == m_vals.m_array[g]; ++j) {
+                        const int p = m_byVal.m_array[j];
+                        if (m_slot.m_array[p] != i) return Fail(why, "a position's slot does not name it");
+                        const Vec2<T>& first = m_q[m_byVal.m_array[g]];
+                        one = one && m_q[p].x == first.x && m_q[p].y == first.y;
+                        if (m_node.m_array[p] == nullptr) continue;
+                        ++left;
+                        want.Add(m_q[p]);
+                    }
+                    if (left != m_left.m_array[i]) return Fail(why, "an entry's count is off");
+                    if ((m_one.m_array[i] != 0) != one || (one && !(m_pt.m_array[i].x == m_q[m_byVal.m_array[g]].x &&
+                                                                    m_pt.m_array[i].y == m_q[m_byVal.m_array[g]].y)))
+                        return Fail(why, "an entry's point is off");
+                    count += left;
                 }
                 if (!m_box.m_array[k].Same(want)) return Fail(why, "a leaf box is not its points' box");
             } else {
@@ -331,10 +433,11 @@ public:
             }
             if (count != m_live.m_array[k]) return Fail(why, "a live count is off");
         }
-        for (int i = 0; i < m_count && m_ringOrder; ++i)
-            if (m_order.m_array[i] != i) return Fail(why, "the nodes out of ring order");
-        for (int i = 1; i < m_count && !m_ringOrder; ++i) {
-            const int p = m_order.m_array[i - 1], r = m_order.m_array[i];
+        int groups = 0;
+        for (int i = 0; i < m_count; ++i) groups += i == 0 || m_vals.m_array[i - 1] != m_vals.m_array[i];
+        if (groups != m_entries) return Fail(why, "an entry count other than the point indices'");
+        for (int i = 1; i < m_entries && !m_ringOrder; ++i) {
+            const int p = m_byVal.m_array[m_at.m_array[i - 1]], r = m_byVal.m_array[m_at.m_array[i]];
             if (ZKey(p) > ZKey(r) || (ZKey(p) == ZKey(r) && p >= r)) return Fail(why, "the nodes out of z-order");
         }
         for (int i = 0; i < m_count; ++i) {
@@ -401,6 +504,7 @@ private:
                 if (!acw) ex[k] = -ex[k], ey[k] = -ey[k];  // the inside to the left of every edge
                 const double len = std::sqrt(ex[k] * ex[k] + ey[k] * ey[k]);
                 use[k] = len > 0.0;
+                if (!use[k]) ex[k] = ey[k] = 0.0;  // no line: never beyond it
                 lim[k] = margin * len;
             }
             tri.Add(a), tri.Add(b), tri.Add(c);
@@ -428,17 +532,87 @@ private:
         }
     };
 
-    // Visits the nodes of leaf l that the query does not pass by, until visit answers true.
+    // The walk of Near from the root in z-order.
+    template <class F>
+    bool WalkAll(const Query& t, F&& visit) const
+    {
+        return Walk(t, 1, nullptr, visit);
+    }
+
+    // The walk of Near under tree node from, in z-order (over entries).
+    template <class F>
+    KALDO_ALWAYS_INLINE bool Walk(const Query& t, int from, const int* skip, F&& visit) const
+    {
+        int stack[64], top = 0;
+        stack[top++] = from;
+        while (top > 0) {
+            const int k = stack[--top];
+            if (m_live.m_array[k] == 0 || t.Passes(m_box.m_array[k])) continue;
+            if (k < m_first) {
+                // An empty child is not walked to.
+                if (m_live.m_array[2 * k] != 0) stack[top++] = 2 * k;
+                if (m_live.m_array[2 * k + 1] != 0) stack[top++] = 2 * k + 1;
+                continue;
+            }
+            if (Entries(t, k - m_first, visit, skip)) return true;
+        }
+        return false;
+    }
+
+    // Visits the nodes of leaf l (in ring order) that the query does not pass by, until visit
+    // answers true.
     template <class F>
     KALDO_ALWAYS_INLINE bool Leaf(const Query& t, int l, F&& visit) const
     {
         for (int i = l * kLeaf; i < std::min(m_count, (l + 1) * kLeaf); ++i) {
-            const int p = m_order.m_array[i];
-            const BStack<int>* s = m_node.m_array[p];
+            const BStack<int>* s = m_node.m_array[i];
             // A node beyond an edge's line by more than margin is passed by as a box would be.
-            if (s != nullptr && !t.Passes(m_q[p]) && visit(s)) return true;
+            if (s != nullptr && !t.Passes(m_q[i]) && visit(s)) return true;
         }
         return false;
+    }
+
+    // Leaf in z-order: the nodes of the entries of leaf l, but for those of the point indices
+    // skip[0..2] (none without skip).
+    template <class F>
+    KALDO_ALWAYS_INLINE bool Entries(const Query& t, int l, F&& visit, const int* skip) const
+    {
+        const int end = std::min(m_entries, (l + 1) * kLeaf);
+        // The entries left that the point test keeps (all of them where the positions' points
+        // differ), tested together without branches; then their nodes.
+        unsigned keep = 0;
+        for (int i = l * kLeaf; i < end; ++i) {
+            const double px = double(m_pt.m_array[i].x), py = double(m_pt.m_array[i].y);
+            bool passes = false;
+            for (int e = 0; e < 3; ++e) passes |= t.ex[e] * (py - t.sy[e]) - t.ey[e] * (px - t.sx[e]) < -t.lim[e];
+            const bool kept = m_left.m_array[i] != 0 && (m_one.m_array[i] == 0 || !passes);
+            keep |= unsigned(kept) << (i - l * kLeaf);
+        }
+        for (; keep != 0; keep &= keep - 1) {
+            const int i = l * kLeaf + std::countr_zero(keep);
+            const int g = m_at.m_array[i], v = m_vals.m_array[g];
+            if (skip != nullptr && (v == skip[0] || v == skip[1] || v == skip[2])) continue;
+            const bool one = m_one.m_array[i] != 0;
+            for (int j = g; j < m_count && m_vals.m_array[j] == v; ++j) {
+                const int p = m_byVal.m_array[j];
+                const BStack<int>* s = m_node.m_array[p];
+                if (s != nullptr && (one || !t.Passes(m_q[p])) && visit(s)) return true;
+            }
+        }
+        return false;
+    }
+
+    // Adds the points of entry i's nodes left to b.
+    void AddEntry(Box& b, int i) const
+    {
+        if (m_left.m_array[i] == 0) return;
+        const int g = m_at.m_array[i];
+        if (m_one.m_array[i] != 0) {
+            b.Add(m_pt.m_array[i]);
+            return;
+        }
+        for (int j = g; j < m_count && m_vals.m_array[j] == m_vals.m_array[g]; ++j)
+            if (m_node.m_array[m_byVal.m_array[j]] != nullptr) b.Add(m_q[m_byVal.m_array[j]]);
     }
 
     // The box lies beyond the line through c along (dx, dy) by more than lim (the distance times
@@ -597,10 +771,13 @@ private:
     bool m_ringOrder = false;  // positions in ring order, not z-order
     const Vec2<T>* m_q = nullptr;
     double m_lo[2] = {0.0, 0.0}, m_scale[2] = {0.0, 0.0};  // the key's grid over the points' box
-    int m_count = 0, m_first = 1;
+    int m_count = 0, m_first = 1, m_entries = 0;
     DynamicArray<BStack<int>*> m_node;  // per position its node, null once it left the ring
-    DynamicArray<int> m_slot;           // per position its place in z-order
-    DynamicArray<int> m_order;          // positions in z-order
+    DynamicArray<int> m_slot;           // per position its entry's place
+    DynamicArray<int> m_at;             // per entry (a point index, in ring or z-order) its first place in m_byVal
+    DynamicArray<int> m_left;           // per entry its nodes left in the ring
+    DynamicArray<Vec2<T>> m_pt;         // per entry the point of its first position
+    DynamicArray<unsigned char> m_one;  // per entry: all its positions have that point
     DynamicArray<int> m_byVal;          // positions by point index, then position
     DynamicArray<int> m_group;          // per position the first place of its point index in m_byVal
     DynamicArray<int> m_vals;           // the point indices in m_byVal's order

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "core/foundation/GridArray.h"
 #include "core/mesh/CornerIndex.h"
@@ -114,27 +115,45 @@ bool OnOpenDiagonal(const Vec2<T>& p, const Vec2<T>& a, const Vec2<T>& c, double
     return EdgeDistance(p, c, a) <= len && double((p - a).Length()) > len && double((p - c).Length()) > len;
 }
 
-// A ring edge at node s (a point within the triangle's boundary band) points into the triangle:
-// strictly to the inner side of every triangle edge the point lies on.
+// The edges of the triangle a, b, c whose boundary band holds the point p (an end of an edge at
+// distance 0), with their lengths: the part of EdgeEntersTriangle that depends on the point only.
+template <class T>
+struct EdgeBand {
+    const Vec2<T>& p;
+    bool on[3];
+    Vec2<T> e[3];
+    double le[3];
+
+    EdgeBand(const Vec2<T>& pt, const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, double len) : p(pt)
+    {
+        const Vec2<T>* v[4] = {&a, &b, &c, &a};
+        for (int k = 0; k < 3; ++k) {
+            const Vec2<T>& s0 = *v[k];
+            const Vec2<T>& s1 = *v[k + 1];
+            on[k] = (p.x == s0.x && p.y == s0.y) || (p.x == s1.x && p.y == s1.y) || EdgeDistance(p, s0, s1) <= len;
+            if (!on[k]) continue;
+            e[k] = s1 - s0;
+            le[k] = double(e[k].Length());
+            on[k] = le[k] > 0.0;  // a zero edge does not count
+        }
+    }
+
+    // A ring edge at node s (whose point is p) points into the triangle: strictly to the inner side
+    // of every triangle edge the point lies on.
+    bool Enters(const BStack<int>* s, const Vec2<T>* q, bool acw) const;
+};
+
+// A ring edge at node s (a point within the triangle's boundary band) points into the triangle.
 template <class T>
 bool EdgeEntersTriangle(const BStack<int>* s, const Vec2<T>* q, const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c,
                         bool acw, double len)
 {
-    const Vec2<T>& p = q[s->pos];
-    const Vec2<T>* v[4] = {&a, &b, &c, &a};
-    // The edges whose band holds the point (an end of an edge at distance 0), with their lengths.
-    bool on[3];
-    Vec2<T> e[3];
-    double le[3];
-    for (int k = 0; k < 3; ++k) {
-        const Vec2<T>& s0 = *v[k];
-        const Vec2<T>& s1 = *v[k + 1];
-        on[k] = (p.x == s0.x && p.y == s0.y) || (p.x == s1.x && p.y == s1.y) || EdgeDistance(p, s0, s1) <= len;
-        if (!on[k]) continue;
-        e[k] = s1 - s0;
-        le[k] = double(e[k].Length());
-        on[k] = le[k] > 0.0;  // a zero edge does not count
-    }
+    return EdgeBand<T>(q[s->pos], a, b, c, len).Enters(s, q, acw);
+}
+
+template <class T>
+bool EdgeBand<T>::Enters(const BStack<int>* s, const Vec2<T>* q, bool acw) const
+{
     const BStack<int>* nb[2] = {s->prev, s->next};
     for (const BStack<int>* x : nb) {
         const Vec2<T> d = q[x->pos] - p;
@@ -242,12 +261,11 @@ const BStack<int>* FirstBlocker(const BStack<int>* node, const Vec2<T>* q, bool 
     return nullptr;
 }
 
-// A node that blocks the ear at node, found by the index: the other nodes of the ear's three
-// points, then the nodes near the triangle (margin: the zero's band and more than the rounding of
-// the inside test). Null when none does, as FirstBlocker.
+// BlockerNear for a ring in z-order (it meets a point more than once), kept out of the walk's loop.
 template <class T>
-const BStack<int>* BlockerNear(const BStack<int>* node, const Vec2<T>* q, CornerIndex<T>& index, bool acw,
-                               bool boundaryPasses, const TriZero& zero, double margin)
+[[gnu::noinline]] const BStack<int>* BlockerNearBridged(const BStack<int>* node, const Vec2<T>* q,
+                                                        const CornerIndex<T>& index, bool acw, bool boundaryPasses,
+                                                        const TriZero& zero, double margin)
 {
     const Ear<T> ear(node, q, zero.len);
     const BStack<int>* found = nullptr;
@@ -257,17 +275,54 @@ const BStack<int>* BlockerNear(const BStack<int>* node, const Vec2<T>* q, Corner
         found = s;
         return true;
     };
-    if (index.Same(ear.P, test)) return found;
-    if (ear.N->val != ear.P->val && index.Same(ear.N, test)) return found;
-    if (ear.node->val != ear.P->val && ear.node->val != ear.N->val && index.Same(ear.node, test)) return found;
-    auto near = [&](const BStack<int>* s) {
-        const int v = s->val;
-        if (v == ear.P->val || v == ear.N->val || v == ear.node->val) return false;  // tested above
-        return test(s);
+    // The other nodes of P's and N's points: the band of the corner's point found once for those
+    // at the same spot (the test's first case, on the point alone but for the ring edges).
+    auto group = [&](const BStack<int>* corner) {
+        const Vec2<T>& at = q[corner->pos];
+        std::optional<EdgeBand<T>> band;
+        return index.Same(corner, [&](const BStack<int>* s) {
+            if (s == ear.P || s == ear.N || s == ear.node) return false;
+            const Vec2<T>& p = q[s->pos];
+            const int v = s->val;
+            bool blocks;
+            if ((v == ear.P->val || v == ear.N->val) && p.x == at.x && p.y == at.y) {
+                if (!band) band.emplace(at, ear.A, ear.B, ear.C, zero.len);
+                blocks = band->Enters(s, q, acw);
+            } else {
+                blocks = NodeBlocks(s, ear, q, acw, boundaryPasses, zero);
+            }
+            if (blocks) found = s;
+            return blocks;
+        });
     };
-    // A ring in ring order is cut in fans about one apex.
-    if (index.RingOrder()) index.NearFan(ear.A, ear.B, ear.C, ear.N->pos, acw, margin, near);
-    else index.Near(ear.A, ear.B, ear.C, acw, margin, near);
+    if (group(ear.P)) return found;
+    if (ear.N->val != ear.P->val && group(ear.N)) return found;
+    if (ear.node->val != ear.P->val && ear.node->val != ear.N->val && index.Same(ear.node, test)) return found;
+    // Then the nodes near the triangle, the walk starting at the ear's corners (their points' nodes
+    // were tested above).
+    const BStack<int>* const corners[3] = {ear.P, ear.node, ear.N};
+    index.Near(corners, acw, margin, test);
+    return found;
+}
+
+// A node that blocks the ear at node, found by the index: the other nodes of the ear's three
+// points, then the nodes near the triangle (margin: the zero's band and more than the rounding of
+// the inside test). Null when none does, as FirstBlocker.
+template <class T>
+const BStack<int>* BlockerNear(const BStack<int>* node, const Vec2<T>* q, CornerIndex<T>& index, bool acw,
+                               bool boundaryPasses, const TriZero& zero, double margin)
+{
+    if (!index.RingOrder()) return BlockerNearBridged(node, q, index, acw, boundaryPasses, zero, margin);
+    // No point met twice (no other nodes of the three points); the ring is cut in fans about one
+    // apex.
+    const Ear<T> ear(node, q, zero.len);
+    const BStack<int>* found = nullptr;
+    index.NearFan(ear.A, ear.B, ear.C, ear.N->pos, acw, margin, [&](const BStack<int>* s) {
+        if (s == ear.P || s == ear.N || s == ear.node || !NodeBlocks(s, ear, q, acw, boundaryPasses, zero))
+            return false;
+        found = s;
+        return true;
+    });
     return found;
 }
 

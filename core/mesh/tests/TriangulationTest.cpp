@@ -784,6 +784,84 @@ TEST(CornerIndex, BuiltLateAsToldOfEachLoss)
     delete ring;
 }
 
+// A bridged ring as a wall face's: 24 openings, each bridged to one outer corner (met 25 times) and
+// entered and left at its first corner. The walk from an ear's corners visits exactly the nodes
+// the walk from the root visits, less those of the corners' points, as the ring loses nodes; a
+// visit answering true ends it with true; the validator holds throughout.
+TEST(CornerIndex, WalkFromTheCornersVisitsWhatTheRootWalkKeeps)
+{
+    VectorArray<Vec2<double>, double> pts;
+    DynamicArray<int> vals;
+    auto add = [&](double x, double y, int v) {
+        pts.Add(Vec2<double>(x, y), 256);
+        vals.Add(v, 256);
+    };
+    add(0, 0, 0), add(50, 0, 1), add(50, 2.2, 2), add(0, 2.2, 3), add(0, 0, 0);
+    for (int h = 0; h < 24; ++h) {
+        const double x = 1 + 2 * h;
+        const int v = 4 + 4 * h;
+        add(x, 0.5, v), add(x, 1.7, v + 1), add(x + 1, 1.7, v + 2), add(x + 1, 0.5, v + 3), add(x, 0.5, v);
+        add(0, 0, 0);
+    }
+    const int n = vals.m_count;
+    BStack<int>* ring = new BStack<int>(vals.m_array, n);
+    CornerIndex<double> index;
+    ASSERT_TRUE(index.Build(ring, pts.m_array, n));
+    ASSERT_FALSE(index.RingOrder());
+    BStack<int>* s = ring;
+    const char* why = "";
+    // Each triangle asked in its own orientation.
+    auto visits = [&](const BStack<int>* const* at, bool fromCorners, int stopAt, bool& answer) {
+        const Vec2<double>&a = pts[at[0]->pos], &b = pts[at[1]->pos], &c = pts[at[2]->pos];
+        const bool acw = (b - a).Cross(c - a) >= 0;
+        std::vector<int> seen;
+        auto visit = [&](const BStack<int>* x) {
+            if (!fromCorners && (x->val == at[0]->val || x->val == at[1]->val || x->val == at[2]->val)) return false;
+            seen.push_back(x->pos);
+            return x->pos == stopAt;
+        };
+        answer = fromCorners ? index.Near(at, acw, 1e-9, visit) : index.Near(a, b, c, acw, 1e-9, visit);
+        std::sort(seen.begin(), seen.end());
+        return seen;
+    };
+    int compared = 0, nonEmpty = 0;
+    for (int round = 0; round < 12; ++round) {
+        ASSERT_TRUE(CheckCornerIndex(index, ring, &why)) << round << ": " << why;
+        s = ring;
+        do {
+            // The ear at s and a wide triangle from it to a node a third of the ring on.
+            const BStack<int>* far = s;
+            for (int k = 0; k < n / 3; ++k) far = far->next;
+            const BStack<int>* const ears[2][3] = {{s->prev, s, s->next}, {s->prev, s, far}};
+            for (const auto& at : ears) {
+                bool rootAnswer = false, cornerAnswer = false;
+                const std::vector<int> want = visits(at, false, -1, rootAnswer);
+                ASSERT_EQ(visits(at, true, -1, cornerAnswer), want) << round << " " << s->pos;
+                EXPECT_FALSE(rootAnswer || cornerAnswer);
+                ++compared;
+                if (want.empty()) continue;
+                ++nonEmpty;
+                ASSERT_TRUE(visits(at, true, want.back(), cornerAnswer).back() == want.back() && cornerAnswer);
+            }
+            s = s->next;
+        } while (s != ring);
+        // Every third node leaves (not the ring's first).
+        int k = 0;
+        for (s = ring->next; s != ring; ++k) {
+            BStack<int>* following = s->next;
+            if (k % 3 == round % 3 && following != ring) {
+                index.Remove(s);
+                s->DeleteItem();
+            }
+            s = following;
+        }
+        if (ring->Count() < 8) break;
+    }
+    EXPECT_GT(compared, 400);
+    EXPECT_GT(nonEmpty, 100);
+    delete ring;
+}
+
 // Large convex rings cut as they are when their entries come shuffled (the same decisions, the
 // nodes near each ear then read through the index): a regular 1000-gon (a fan from its second
 // corner), a clockwise 10^4-gon whose corners all lie within a thousandth of straight, and a half
