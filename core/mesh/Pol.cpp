@@ -33,6 +33,17 @@ Pol::Pol(Points<double>& p, Container<DynamicArray<int>>& loops, double tol) : p
 
 Pol::Pol(Points<double>& p, const VectorArray<Vec3<double>, double>& pos) : pnts(&p) { AllocPol(pos); }
 
+void Pol::Reuse(Points<double>& p, const int* idx, int count)
+{
+    pnts = &p;
+    SetElemSketchMat(-1, -1, -1, -1);
+    chain.m_count = 0;
+    pol2D.ResetObj();
+    box = BBox<double, false>{};
+    bubble = BBubble<double>{};
+    AllocPol(idx, count);
+}
+
 bool Pol::AllocPol(const int* idx, int count)
 {
     if (!idx || count < 2) return false;
@@ -96,6 +107,14 @@ void Pol::Alloc2d()
     pol2D.ResetObj();
     if (!IsChainValid()) return;
     pol2D.SetObj(new (std::nothrow) Polygon2D<double>(pnts->pos, chain, true, true, false, nullptr, false));
+}
+
+bool Pol::IsAcw2d() const
+{
+    if (pol2D) return pol2D->acw;
+    if (!IsChainValid()) return false;
+    // The constructor only reads the chain: it reverses nothing for an outer loop.
+    return Polygon2D<double>(pnts->pos, const_cast<DynamicArray<int>&>(chain), true, true, false, nullptr, false).acw;
 }
 
 void Pol::Alloc2d(const CSys<double>& cs)

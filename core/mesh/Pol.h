@@ -55,6 +55,8 @@ public:
     // False for fewer than 2 entries (nothing changes); repeated consecutive entries collapse.
     bool AllocPol(const int* idx, int count);
     bool AllocPol(const DynamicArray<int>& idx) { return AllocPol(idx.m_array, idx.m_count); }
+    // Made again as Pol(p, idx, count) would make it (its chain's room kept).
+    void Reuse(Points<double>& p, const int* idx, int count);
     // Appends the positions as new points (host index -1) and allocates their chain; false for fewer
     // than 2 positions (nothing is appended).
     bool AllocPol(const VectorArray<Vec3<double>, double>& pos);
@@ -68,6 +70,9 @@ public:
     void Alloc2d();
     // The same in cs: the chain is first turned so that its normal agrees with cs's Z axis.
     void Alloc2d(const CSys<double>& cs);
+    // The orientation of pol2D, or without one that of the projection Alloc2d would make (none
+    // is kept).
+    bool IsAcw2d() const;
 
     // Splits the chain at its bridges: the outer loop, then the holes (running opposite to it), as
     // point indices or chain positions, each closed with its first entry when asked. loops is

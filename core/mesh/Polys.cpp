@@ -121,6 +121,34 @@ void Polys::Reset()
     surfTopo.Reset();
 }
 
+void Polys::RecyclePols()
+{
+    // The ones left over from the last time go; the slots are read in order, the polygons
+    // themselves are not touched until they are taken.
+    Pol** kept = m_spare.ArrayM();
+    for (int i = m_spareNext; i < m_spare.Count(); ++i) {
+        delete kept[i];
+        kept[i] = nullptr;
+    }
+    m_spare.ResetMem();
+    m_spare.Swap(pols);
+    m_spareNext = 0;
+    Reset();
+}
+
+Pol* Polys::NewPol(const int* chain, int count)
+{
+    Pol** kept = m_spare.ArrayM();
+    while (m_spareNext < m_spare.Count()) {
+        Pol* p = kept[m_spareNext];
+        kept[m_spareNext++] = nullptr;
+        if (!p) continue;
+        p->Reuse(pnts, chain, count);
+        return p;
+    }
+    return new (std::nothrow) Pol(pnts, chain, count);
+}
+
 void Polys::Copy(const Polys& src, bool newElems)
 {
     if (&src == this) {
@@ -158,7 +186,7 @@ bool Polys::AddPol(const DynamicArray<int>& chain, int growStep)
 bool Polys::AddPol(const int* chain, int count, int growStep)
 {
     if (!chain || count < 2) return false;
-    Pol* p = new (std::nothrow) Pol(pnts, chain, count);
+    Pol* p = NewPol(chain, count);
     if (!p || p->chain.m_count == 0) {
         delete p;
         return false;

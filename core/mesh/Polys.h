@@ -66,6 +66,13 @@ public:
 
     // Empty points, polygons, surfaces, instances and UV maps, and empty topology tables.
     void Reset();
+    // Reset, the polygons kept aside instead of deleted: the polygons made next (AddPol of a
+    // chain, NewPol) take them again in their former order, each as a new one would be, so a
+    // mesh built again and again neither frees nor allocates its polygons and their chains
+    // (those not taken by the next RecyclePols are deleted then, or with the mesh).
+    void RecyclePols();
+    // A polygon over the chain, not yet in the mesh: a kept one when RecyclePols left any.
+    Pol* NewPol(const int* chain, int count);
     // Points (host indices kept, or -1 each with newElems), copies of src's non-null polygons and
     // clones of its UV maps. Own surfaces and instances stay; src's are not copied.
     void Copy(const Polys& src, bool newElems);
@@ -460,4 +467,8 @@ public:
     void ExtrudeCursPolys(Curs& curs, double freezeErr, const V3& vec);
     // NURBS walls along vec of every curve.
     void ExtrudeCursNurbs(Curs& curs, const V3& vec);
+
+private:
+    Container<Pol> m_spare;  // the polygons RecyclePols kept, from m_spareNext on not yet taken
+    int m_spareNext = 0;
 };

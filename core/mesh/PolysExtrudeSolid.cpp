@@ -64,7 +64,7 @@ void Polys::ExtrudeSolidUV(const Polys* src, const V3& vec, int removeBase, doub
         const Pol& b = *pols[j];
         chain.m_count = 0;
         for (int k = 0; k < b.chain.m_count; ++k) chain.Add(b.chain[k] + n, b.chain.m_count);
-        Pol* c = new (std::nothrow) Pol(pnts, chain);
+        Pol* c = NewPol(chain.m_array, chain.m_count);
         if (!c) return;
         c->SetElemSketchMat(b);
         RefreshPolBox(*c);
@@ -86,8 +86,8 @@ void Polys::ExtrudeSolidUV(const Polys* src, const V3& vec, int removeBase, doub
     // Walls on the open edges of the bases.
     for (int j = 0; j < P; ++j) {
         Pol& b = *pols[j];
-        if (!b.pol2D) b.Alloc2d();
-        const bool acw = b.pol2D && b.pol2D->acw;
+        // Only the orientation is needed: no projection is kept on the base for it.
+        const bool acw = b.IsAcw2d();
         const int m = b.chain.m_count;
         for (int k = 0; k < m; ++k) {
             if (!IsPolEdgOpen(j, k, true)) continue;

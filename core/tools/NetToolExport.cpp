@@ -1,6 +1,7 @@
 // NetTool's exports: the drawn chain as points, per-point values, end directions and offset
 // points, in world, tool or work-UCS coordinates, for the owners' builds.
 #include "core/scene/Ucs.h"
+#include "core/sort/Compiler.h"
 #include "core/tools/ContNetPnt.h"
 #include "core/tools/NetTool.h"
 
@@ -65,7 +66,11 @@ static bool ExportPlain(const NetTool& t, const Frame& f, V3Array& points, Dynam
     if (!t.IsPhased() || n < 2) return false;
     bool any = false;
     V3 last(0, 0, 0);
+    // The handles lie apart on the heap: each position is fetched some steps before it is read.
+    constexpr int kAhead = 8;
     for (int i = 0; i < n; ++i) {
+        if (i + kAhead < n)
+            if (const Hnd* ahead = t.m_pntHnds[i + kAhead]) KALDO_PREFETCH(&ahead->m_pos);
         const Hnd* h = t.m_pntHnds[i];
         if (!h) continue;
         const V3 p = f.Pnt(h->m_pos);

@@ -369,3 +369,25 @@ TEST_F(SquareWithHole, SeparateIhKeepsOneLoopRunningLikeThePolygon)
 }
 
 }  // namespace
+
+// The orientation without a projection kept: the one Alloc2d's projection finds, either way round,
+// from any start, and from a reflex first corner; a kept projection answers for itself; a chain off
+// the points gives false.
+TEST_F(SquareWithHole, OrientationWithoutAProjection)
+{
+    const std::vector<int> chains[] = {{0, 1, 2, 3}, {0, 3, 2, 1}, {2, 3, 0, 1}, {4, 7, 6}, {5, 1, 2, 3, 0}};
+    for (const std::vector<int>& c : chains) {
+        Pol pol(pnts, c.data(), int(c.size()));
+        const bool acw = pol.IsAcw2d();
+        EXPECT_EQ(pol.pol2D.Obj(), nullptr);
+        pol.Alloc2d();
+        ASSERT_NE(pol.pol2D.Obj(), nullptr);
+        EXPECT_EQ(acw, pol.pol2D->acw) << c[0] << c[1] << c[2];
+        pol.pol2D->acw = !acw;
+        EXPECT_EQ(pol.IsAcw2d(), !acw);
+    }
+    const int off[] = {0, 1, 9};
+    Pol stray(pnts, off, 3);
+    EXPECT_FALSE(stray.IsAcw2d());
+    EXPECT_EQ(stray.pol2D.Obj(), nullptr);
+}

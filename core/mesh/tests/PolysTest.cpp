@@ -898,6 +898,60 @@ TEST(PolysSurfQueries, ForwardedToTheSurfaceTopology)
     EXPECT_TRUE(m.IsSurfPicksConnected(pick, other));
 }
 
+// RecyclePols empties the mesh and keeps its polygons: the polygons made next take them in their
+// order (chains, projections and attributes of before gone), and an extrusion over them is the
+// same as over a fresh mesh; the kept ones not taken go at the next RecyclePols or with the mesh.
+TEST(PolysRecycle, KeptPolygonsTakenAgainAsNewOnes)
+{
+    FakeElements host;
+    Polys fresh(host), m(host);
+    for (int k = 0; k < 6; ++k) m.pnts.AddPoint(V3(k, k * k, 0), 8);
+    m.AddPol(Ints({0, 1, 2, 3, 4, 5}), 4);
+    m.AddPol(Ints({0, 2, 4}), 4);
+    m.AddPol(Ints({1, 3, 5}), 4);
+    m.pols[0]->SetElemSketchMat(3, 4, 5, 6);
+    m.pols[1]->Alloc2d();
+    const Pol* kept[3] = {m.pols[0], m.pols[1], m.pols[2]};
+    m.RecyclePols();
+    EXPECT_EQ(m.pols.Count(), 0);
+    EXPECT_EQ(m.pnts.Count(), 0);
+    for (Polys* p : {&fresh, &m}) {
+        AddTwoSquares(*p);
+        p->ExtrudeSolidUV(nullptr, V3(0, 0, 2), 0, 0, nullptr);
+    }
+    ASSERT_EQ(m.pols.Count(), 10);
+    ASSERT_EQ(fresh.pols.Count(), 10);
+    // The two bases, then the first cap.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(m.pols[i], kept[i]);
+    for (int i = 0; i < 10; ++i) {
+        const Pol &a = *m.pols[i], &b = *fresh.pols[i];
+        EXPECT_EQ(Vec(a.chain), Vec(b.chain)) << i;
+        EXPECT_EQ(a.pnts, &m.pnts) << i;
+        EXPECT_EQ(a.elemI, b.elemI) << i;
+        EXPECT_EQ(a.sketchColor, b.sketchColor) << i;
+        EXPECT_EQ(a.matI, b.matI) << i;
+        EXPECT_EQ(a.polGroup, b.polGroup) << i;
+        EXPECT_EQ(a.pol2D.Obj() != nullptr, b.pol2D.Obj() != nullptr) << i;
+        EXPECT_TRUE(a.box.min == b.box.min && a.box.max == b.box.max && a.box.set == b.box.set) << i;
+        EXPECT_TRUE(a.bubble.center == b.bubble.center && a.bubble.radius == b.bubble.radius &&
+                    a.bubble.radius2 == b.bubble.radius2 && a.bubble.axis == b.bubble.axis)
+            << i;
+    }
+    // The bases keep no projection for their orientation.
+    EXPECT_EQ(m.pols[0]->pol2D.Obj(), nullptr);
+
+    // One of the ten taken again, then the other nine deleted by the next RecyclePols; the one
+    // kept then goes with the mesh.
+    const Pol* first = m.pols[0];
+    m.RecyclePols();
+    for (int k = 0; k < 3; ++k) m.pnts.AddPoint(V3(k, 1, 0), 4);
+    ASSERT_TRUE(m.AddPol(Ints({0, 1, 1, 2}), 4));
+    EXPECT_EQ(m.pols[0], first);
+    EXPECT_EQ(Vec(m.pols[0]->chain), (std::vector<int>{0, 1, 2}));
+    m.RecyclePols();
+    EXPECT_EQ(m.pols.Count(), 0);
+}
+
 // A mesh made on one thread and thinned and deleted on others, with fresh polygons made in the
 // freed room meanwhile, keeps every chain and attribute.
 TEST(PolysStorage, PolygonsMadeAndDeletedOnDifferentThreads)

@@ -110,6 +110,7 @@ void WallObj::Refresh()
 {
     if (!IsDirty()) return;
     BoolObj::Refresh();
+    m_polys.RecyclePols();
     ResetGeom();
     AllocWall();
 }

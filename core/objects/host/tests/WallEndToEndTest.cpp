@@ -154,6 +154,34 @@ TEST(WallEndToEnd, AnLAndARingAsSolids)
     EXPECT_EQ(mids, 8);
 }
 
+// A wall built again makes its mesh over the polygons of the one before: the same mesh, output and
+// side surfaces as the first build.
+TEST(WallEndToEnd, ABuildAgainGivesTheSameWall)
+{
+    ObjectBench bench;
+    WallObj* ring = MakeWall(bench, {kCenter, 0.2, true, 2.2}, "ring");
+    ASSERT_TRUE(ObjectBench::SetInt(*ring, "CustSurf", 1));
+    ASSERT_TRUE(ObjectBench::SetInt(*ring, "UV/Active", 1));
+    DrawWallChain(*ring, {V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0), V3(0, 4, 0), V3(-1, 2, 0)}, true);
+    ASSERT_TRUE(bench.Build(*ring));
+    const MeshFaces mesh = ObjectBench::Mesh(*ring), out = ObjectBench::Output(*ring);
+    std::vector<int> mats;
+    for (int i = 0; i < ring->m_polys.pols.Count(); ++i) mats.push_back(ring->m_polys.pols[i]->matI);
+    const Pol* first = ring->m_polys.pols[0];
+    ring->Dirty();
+    ASSERT_TRUE(bench.Build(*ring));
+    EXPECT_EQ(ring->m_polys.pols[0], first);
+    const MeshFaces mesh2 = ObjectBench::Mesh(*ring), out2 = ObjectBench::Output(*ring);
+    EXPECT_EQ(mesh2.points, mesh.points);
+    EXPECT_EQ(mesh2.faces, mesh.faces);
+    EXPECT_EQ(out2.points, out.points);
+    EXPECT_EQ(out2.faces, out.faces);
+    std::vector<int> mats2;
+    for (int i = 0; i < ring->m_polys.pols.Count(); ++i) mats2.push_back(ring->m_polys.pols[i]->matI);
+    EXPECT_EQ(mats2, mats);
+    EXPECT_EQ(mesh.faces.size(), 20u);
+}
+
 TEST(WallEndToEnd, ChainsThatBuildNothingAndTheFlatCases)
 {
     ObjectBench bench;
