@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <new>
 
 namespace {
 using V2 = PipeSweep::V2;
@@ -76,6 +78,24 @@ void ReserveChains(PolysUVMap& map, const CRail& frames, int cols)
     const int64_t chains = map.polUV.Count() + quads + 2;
     const int64_t entries = map.polUV.RoomEntries() + map.polUV.DeadEntries() + 4 * quads + 2 * cols;
     if (chains <= INT32_MAX && entries <= INT32_MAX) map.polUV.Reserve(int(chains), int(entries));
+}
+
+// Room in a fresh mesh's incidence table for the lists of the sweep's grid of frames rows of
+// cols points and the quads and caps on it, and a map named name (none for null) with room for
+// their chains and the nodes' and caps' UVs.
+void ReserveOutputs(Polys& mesh, std::unique_ptr<PolysUVMap>& map, const CRail& frames, int cols, const char* name)
+{
+    const int64_t rows = frames.FrameCount() + (frames.closed ? 1 : 0);
+    if (frames.FrameCount() < 2 || cols < 2) return;
+    const int64_t quads = (rows - 1) * cols, caps = frames.closed ? 0 : 2, corners = 4 * quads + caps * cols;
+    const int64_t points = mesh.pnts.Count() + int64_t(frames.FrameCount()) * cols, nodes = rows * (cols + 1);
+    if (points > INT32_MAX || corners > INT32_MAX || nodes + caps * cols > INT32_MAX) return;
+    mesh.polTopo.pntPolI.Reserve(int(points), corners);
+    if (!name) return;
+    map.reset(new (std::nothrow) PolysUVMap(DynamicString<char>(name), 0));
+    if (!map) return;
+    map->polUV.Reserve(int(quads + caps), int(corners));
+    map->uv.ReAllocMem(int(nodes + caps * cols));
 }
 
 // The grid of a closed profile swept on a mesh that had no polygons: row j of the n frames holds
@@ -144,7 +164,7 @@ struct SweepGrid {
                          [](const CapEntry& a, const CapEntry& b) { return a.pt < b.pt; });
         const int64_t total = 4 * int64_t(quads) + capEntries.m_count;
         if (total > INT32_MAX) return false;
-        PolPntI* shared = static_cast<PolPntI*>(ArrayAllocate(nullptr, sizeof(PolPntI) * std::size_t(total), false));
+        PolPntI* shared = lists.TakeEntries(total);
         if (!shared) return false;
         // A corner's position in its cell's chain: on the upper row, in the cell's own column 0
         // and in the next one 1 or 3; on the lower row 3 or 1 and 2.
@@ -273,9 +293,15 @@ bool AllocPipePolys(Polys& mesh, int profile, double width, int sides, int kind,
             ReserveChains(*map, frames, shape.m_count);
         }
     }
+    // On a fresh mesh the lists and the map are had at their final sizes before the polygons, so
+    // that the mesh's many small objects come after them (and their blocks, freed with the mesh,
+    // lie below its objects instead of at the heap's top); the map joins the mesh after the sweep.
+    std::unique_ptr<PolysUVMap> early;
+    if (fresh) ReserveOutputs(mesh, early, frames, shape.m_count, uv.Active != 0 ? (name ? name : "1") : nullptr);
     AllocFailWatch watch;
     if (!frames.ExtrudeShapePnts(mesh, grid, caps, shape, true, V2(0.5, 0.5), true, profile == 1, &cells)) {
         while (mesh.uvMaps.Count() > maps) mesh.uvMaps.DeleteLast();
+        if (fresh) mesh.polTopo.Reset();
         return false;
     }
     const SweepGrid g{grid, cells, firstPnt, shape.m_count, frames.FrameCount(), frames.closed, CalcAcwOrient2D(shape)};
@@ -283,7 +309,10 @@ bool AllocPipePolys(Polys& mesh, int profile, double width, int sides, int kind,
     plainOut = plain;
     if (!plain || !g.FillLists(mesh)) mesh.polTopo.AllocPntPolI();
     if (uv.Active != 0 && fresh) {
-        map = mesh.uvMaps.MapAt(mesh.uvMaps.AddEmptyMap(name ? name : "1", 0));
+        if (!early) early.reset(new (std::nothrow) PolysUVMap(DynamicString<char>(name ? name : "1"), 0));
+        map = early && mesh.uvMaps.Move(early.release(), PolysUVMaps::kGrow)
+                  ? mesh.uvMaps.MapAt(mesh.uvMaps.Count() - 1)
+                  : nullptr;
         if (map && !plain) {
             ReserveChains(*map, frames, shape.m_count);
             map->AddEmptyUVPolys(mesh);
