@@ -94,7 +94,7 @@ void ReserveOutputs(Polys& mesh, std::unique_ptr<PolysUVMap>& map, const CRail& 
     if (!name) return;
     map.reset(new (std::nothrow) PolysUVMap(DynamicString<char>(name), 0));
     if (!map) return;
-    map->polUV.Reserve(int(quads + caps), int(corners));
+    map->polUV.Reserve(int(caps), int(corners));  // the quads' chains are a run, without spans
     map->uv.ReAllocMem(int(nodes + caps * cols));
 }
 
@@ -235,7 +235,7 @@ struct SweepGrid {
         const int quads = cells.nRows * cols, count = mesh.pols.Count();
         int entries = 4 * quads;
         for (int p = quads; p < count; ++p) entries += mesh.pols[p] ? mesh.pols[p]->chain.m_count : 0;
-        map.polUV.Reserve(count, entries);
+        map.polUV.Reserve(count - quads, entries);  // the quads' chains join a run, without spans
         // Room in the pool for the nodes and the caps' corners, which MapPlanar adds after them.
         map.uv.ReAllocMem(grid.nRows * grid.nCols + entries - 4 * quads);
         const int base = map.AddGridUVsFromPoints(grid, mesh.pnts.pos, opt);
