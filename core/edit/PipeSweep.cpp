@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <new>
 
 namespace {
 using V2 = PipeSweep::V2;
@@ -78,6 +80,24 @@ void ReserveChains(PolysUVMap& map, const CRail& frames, int cols)
     if (chains <= INT32_MAX && entries <= INT32_MAX) map.polUV.Reserve(int(chains), int(entries));
 }
 
+// Room in a fresh mesh's incidence table for the lists of the sweep's grid of frames rows of
+// cols points and the quads and caps on it, and a map named name (none for null) with room for
+// their chains and the nodes' and caps' UVs.
+void ReserveOutputs(Polys& mesh, std::unique_ptr<PolysUVMap>& map, const CRail& frames, int cols, const char* name)
+{
+    const int64_t rows = frames.FrameCount() + (frames.closed ? 1 : 0);
+    if (frames.FrameCount() < 2 || cols < 2) return;
+    const int64_t quads = (rows - 1) * cols, caps = frames.closed ? 0 : 2, corners = 4 * quads + caps * cols;
+    const int64_t points = mesh.pnts.Count() + int64_t(frames.FrameCount()) * cols, nodes = rows * (cols + 1);
+    if (points > INT32_MAX || corners > INT32_MAX || nodes + caps * cols > INT32_MAX) return;
+    mesh.polTopo.pntPolI.Reserve(int(points), corners);
+    if (!name) return;
+    map.reset(new (std::nothrow) PolysUVMap(DynamicString<char>(name), 0));
+    if (!map) return;
+    map->polUV.Reserve(int(caps), int(corners));  // the quads' chains are a run, without spans
+    map->uv.ReAllocMem(int(nodes + caps * cols));
+}
+
 // The grid of a closed profile swept on a mesh that had no polygons: row j of the n frames holds
 // the profile's points first + j * cols + k, its last column repeats its first and a closed rail's
 // last row its first; the quad of cell (r, k) is polygon r * cols + k, its chain (r, k), then
@@ -86,15 +106,15 @@ void ReserveChains(PolysUVMap& map, const CRail& frames, int cols)
 // incidences and their corners' nodes are known without reading the polygons.
 struct SweepGrid {
     const GridArray<int>& grid;
-    const GridArray<int>& cells;
     int first, cols, frames;
     bool closed, acw;
 
+    // The sweep makes the quads cell by cell, so with none missing (the count holds, and a quad is
+    // only missing when an allocation failed) the quad of cell (r, k) is polygon r * cols + k.
     bool IsPlain(const Polys& mesh) const
     {
         const int rows = frames + (closed ? 1 : 0);
         if (frames < 2 || cols < 2 || grid.nRows != rows || grid.nCols != cols + 1) return false;
-        if (cells.nRows != rows - 1 || cells.nCols != cols) return false;
         if (int64_t(mesh.pnts.Count()) != first + int64_t(frames) * cols) return false;
         const int quads = (rows - 1) * cols;
         if (mesh.pols.Count() != quads + (closed ? 0 : 2)) return false;
@@ -103,10 +123,23 @@ struct SweepGrid {
             for (int k = 0; k <= cols; ++k)
                 if (grid(j, k) != first + row * cols + (k < cols ? k : 0)) return false;
         }
-        for (int r = 0; r + 1 < rows; ++r)
-            for (int k = 0; k < cols; ++k)
-                if (cells(r, k) != r * cols + k) return false;
         return true;
+    }
+    // The quads' polygons by cell on a mesh whose polygons are all the sweep's, as the sweep reports
+    // them when asked: each cell's quad is the polygon after the last one found if that one starts
+    // at the cell's first node (no other cell's quad nor a cap does), else the cell has none (-1).
+    void FindCells(GridArray<int>& cells, const Polys& mesh) const
+    {
+        const int rows = grid.nRows - 1, count = mesh.pols.Count();
+        if (rows < 1 || grid.nCols < cols + 1 || !cells.Alloc(rows, cols)) {
+            cells.Reset();
+            return;
+        }
+        for (int r = 0, p = 0; r < rows; ++r)
+            for (int k = 0; k < cols; ++k) {
+                const Pol* pol = p < count ? mesh.pols[p] : nullptr;
+                cells(r, k) = pol && pol->chain.m_count > 0 && pol->chain[0] == grid(r, k) ? p++ : -1;
+            }
     }
     // The nodes (row, column) of the corners of cell (r, k)'s quad.
     void Corners(int r, int k, int (&nr)[4], int (&nc)[4]) const
@@ -126,7 +159,7 @@ struct SweepGrid {
     bool FillLists(Polys& mesh) const
     {
         PntPolLists& lists = mesh.polTopo.pntPolI;
-        const int n = mesh.pnts.Count(), rows = cells.nRows, quads = rows * cols, count = mesh.pols.Count();
+        const int n = mesh.pnts.Count(), rows = grid.nRows - 1, quads = rows * cols, count = mesh.pols.Count();
         if (lists.Count() != 0 || n <= 0 || first + int64_t(frames) * cols != n) return false;
         if (frames < 2 || rows != frames - 1 + (closed ? 1 : 0)) return false;  // each cell's 4 entries, once
         // The caps' entries by point, each point's in polygon and chain order.
@@ -144,7 +177,7 @@ struct SweepGrid {
                          [](const CapEntry& a, const CapEntry& b) { return a.pt < b.pt; });
         const int64_t total = 4 * int64_t(quads) + capEntries.m_count;
         if (total > INT32_MAX) return false;
-        PolPntI* shared = static_cast<PolPntI*>(ArrayAllocate(nullptr, sizeof(PolPntI) * std::size_t(total), false));
+        PolPntI* shared = lists.TakeEntries(total);
         if (!shared) return false;
         // A corner's position in its cell's chain: on the upper row, in the cell's own column 0
         // and in the next one 1 or 3; on the lower row 3 or 1 and 2.
@@ -212,16 +245,16 @@ struct SweepGrid {
         DynamicArray<int> row;
         row.ReAlloc(4 * cols);
         if (map.polUV.Count() != 0 || map.uv.m_count != 0 || row.m_count != 4 * cols) return false;
-        const int quads = cells.nRows * cols, count = mesh.pols.Count();
+        const int rows = grid.nRows - 1, quads = rows * cols, count = mesh.pols.Count();
         int entries = 4 * quads;
         for (int p = quads; p < count; ++p) entries += mesh.pols[p] ? mesh.pols[p]->chain.m_count : 0;
-        map.polUV.Reserve(count, entries);
+        map.polUV.Reserve(count - quads, entries);  // the quads' chains join a run, without spans
         // Room in the pool for the nodes and the caps' corners, which MapPlanar adds after them.
         map.uv.ReAllocMem(grid.nRows * grid.nCols + entries - 4 * quads);
         const int base = map.AddGridUVsFromPoints(grid, mesh.pnts.pos, opt);
         const int C = grid.nCols;
         int nr[4], nc[4];
-        for (int r = 0; r < cells.nRows; ++r) {
+        for (int r = 0; r < rows; ++r) {
             for (int k = 0; k < cols; ++k) {
                 Corners(r, k, nr, nc);
                 for (int i = 0; i < 4; ++i) row[4 * k + i] = base < 0 ? -1 : base + nr[i] * C + nc[i];
@@ -257,7 +290,7 @@ bool AllocPipePolys(Polys& mesh, int profile, double width, int sides, int kind,
     frames.AllocCoordSys(*rail, -1);
     if (int64_t(frames.FrameCount()) * shape.m_count + mesh.pnts.Count() > PipeSweep::kMaxPoints) return false;
     frames.SetDimAll(V2(width, width));
-    GridArray<int> grid, cells;
+    GridArray<int> grid, cells;  // the quads' polygons by cell, only asked of a mesh that is not fresh
     DynamicArray<PlanarUVCS<double>> caps;
     const int pols = mesh.pols.Count(), firstPnt = mesh.pnts.Count();
     // On a mesh without polygons, lists or maps the map is made after the sweep, with the chains
@@ -273,17 +306,28 @@ bool AllocPipePolys(Polys& mesh, int profile, double width, int sides, int kind,
             ReserveChains(*map, frames, shape.m_count);
         }
     }
+    // On a fresh mesh the lists and the map are had at their final sizes before the polygons, so
+    // that the mesh's many small objects come after them (and their blocks, freed with the mesh,
+    // lie below its objects instead of at the heap's top); the map joins the mesh after the sweep.
+    std::unique_ptr<PolysUVMap> early;
+    if (fresh) ReserveOutputs(mesh, early, frames, shape.m_count, uv.Active != 0 ? (name ? name : "1") : nullptr);
     AllocFailWatch watch;
-    if (!frames.ExtrudeShapePnts(mesh, grid, caps, shape, true, V2(0.5, 0.5), true, profile == 1, &cells)) {
+    if (!frames.ExtrudeShapePnts(mesh, grid, caps, shape, true, V2(0.5, 0.5), true, profile == 1,
+                                 fresh ? nullptr : &cells)) {
         while (mesh.uvMaps.Count() > maps) mesh.uvMaps.DeleteLast();
+        if (fresh) mesh.polTopo.Reset();
         return false;
     }
-    const SweepGrid g{grid, cells, firstPnt, shape.m_count, frames.FrameCount(), frames.closed, CalcAcwOrient2D(shape)};
+    const SweepGrid g{grid, firstPnt, shape.m_count, frames.FrameCount(), frames.closed, CalcAcwOrient2D(shape)};
     const bool plain = fresh && !watch.Failed() && g.IsPlain(mesh);
     plainOut = plain;
+    if (fresh && !plain && uv.Active != 0) g.FindCells(cells, mesh);
     if (!plain || !g.FillLists(mesh)) mesh.polTopo.AllocPntPolI();
     if (uv.Active != 0 && fresh) {
-        map = mesh.uvMaps.MapAt(mesh.uvMaps.AddEmptyMap(name ? name : "1", 0));
+        if (!early) early.reset(new (std::nothrow) PolysUVMap(DynamicString<char>(name ? name : "1"), 0));
+        map = early && mesh.uvMaps.Move(early.release(), PolysUVMaps::kGrow)
+                  ? mesh.uvMaps.MapAt(mesh.uvMaps.Count() - 1)
+                  : nullptr;
         if (map && !plain) {
             ReserveChains(*map, frames, shape.m_count);
             map->AddEmptyUVPolys(mesh);

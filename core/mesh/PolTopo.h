@@ -70,7 +70,8 @@ protected:
 // The incidence lists of PolTopo, one per point, in one block (never null inside the count). A
 // table filled at once keeps the lists' entries in one shared buffer: such a list owns none
 // (capacity 0), so lists are read through the table and grown only by Add, which gives a list its
-// own buffer first; entries may be rewritten in place.
+// own buffer first; entries may be rewritten in place. Reserve takes the block and the buffer
+// ahead of a fill (before the polygons that fill them are made, say), for the fill to use.
 class PntPolLists {
 public:
     using List = DynamicArray<PolPntI>;
@@ -115,12 +116,50 @@ public:
             for (int i = 0; i < m_count; ++i) m_lists[i].~List();
         std::free(static_cast<void*>(m_lists));
         std::free(static_cast<void*>(m_shared));
+        std::free(static_cast<void*>(m_spare));
         m_lists = nullptr;
         m_shared = nullptr;
-        m_sharedCount = 0;
-        m_count = 0;
+        m_spare = nullptr;
+        m_sharedCount = m_spareRoom = 0;
+        m_count = m_room = 0;
         m_empty = true;
         m_owning = false;
+    }
+    // Room for n lists and for total shared entries taken now by a table of no lists, for the next
+    // fill: Resize and AdoptCounted make the lists in the block, TakeEntries hands out the buffer.
+    // False (nothing taken) when the table has lists or memory is short.
+    bool Reserve(int n, int64_t total)
+    {
+        if (m_count != 0 || n <= 0 || total < 0 || total > INT32_MAX) return false;
+        if (n > m_room) {
+            List* block = static_cast<List*>(ArrayAllocate(nullptr, sizeof(List) * std::size_t(n), false));
+            if (!block) return false;
+            std::free(static_cast<void*>(m_lists));
+            m_lists = block;
+            m_room = n;
+        }
+        if (total > m_spareRoom) {
+            PolPntI* spare = static_cast<PolPntI*>(ArrayAllocate(nullptr, sizeof(PolPntI) * std::size_t(total), false));
+            if (!spare) return false;
+            std::free(static_cast<void*>(m_spare));
+            m_spare = spare;
+            m_spareRoom = total;
+        }
+        return true;
+    }
+    // A buffer for total entries, which the caller takes over: the reserved one when it holds them,
+    // else a new one; null when total is 0 or memory is short.
+    PolPntI* TakeEntries(int64_t total)
+    {
+        if (total <= 0) return nullptr;
+        if (m_spare && total <= m_spareRoom) {
+            PolPntI* b = m_spare;
+            m_spare = nullptr;
+            m_spareRoom = 0;
+            return b;
+        }
+        if (uint64_t(total) > SIZE_MAX / sizeof(PolPntI)) return nullptr;
+        return static_cast<PolPntI*>(ArrayAllocate(nullptr, sizeof(PolPntI) * std::size_t(total), false));
     }
     void DeleteLast()
     {
@@ -133,6 +172,11 @@ public:
         if (n < 0) n = 0;
         while (m_count > n) DeleteLast();
         if (m_count == n) return true;
+        if (n <= m_room) {
+            for (int i = m_count; i < n; ++i) new (m_lists + i) List();
+            m_count = n;
+            return true;
+        }
         List* grown = static_cast<List*>(ArrayAllocate(nullptr, sizeof(List) * std::size_t(n), false));
         if (!grown) return false;
         for (int i = 0; i < n; ++i) new (grown + i) List();
@@ -140,7 +184,7 @@ public:
         for (int i = 0; i < m_count; ++i) m_lists[i].~List();
         std::free(static_cast<void*>(m_lists));
         m_lists = grown;
-        m_count = n;
+        m_count = m_room = n;
         return true;
     }
     // A table of no lists becomes n lists on entries of shared as Adopt gives them; false (nothing
@@ -157,7 +201,10 @@ public:
     bool AdoptCounted(int n, PolPntI* shared, int64_t total, Count&& count)
     {
         if (m_count != 0 || n <= 0) return false;
-        List* block = static_cast<List*>(ArrayAllocate(nullptr, sizeof(List) * std::size_t(n), false));
+        // The reserved block when it holds n lists.
+        const bool reserved = n <= m_room;
+        List* block =
+            reserved ? m_lists : static_cast<List*>(ArrayAllocate(nullptr, sizeof(List) * std::size_t(n), false));
         if (!block) return false;
         int64_t at = 0;
         for (int i = 0; i < n; ++i) {
@@ -170,12 +217,15 @@ public:
         if (at != total) {
             for (int i = 0; i < n; ++i) block[i].m_array = nullptr, block[i].m_count = 0;
             for (int i = 0; i < n; ++i) block[i].~List();
-            std::free(static_cast<void*>(block));
+            if (!reserved) std::free(static_cast<void*>(block));
             return false;
         }
-        std::free(static_cast<void*>(m_lists));
+        if (!reserved) {
+            std::free(static_cast<void*>(m_lists));
+            m_lists = block;
+            m_room = n;
+        }
         std::free(static_cast<void*>(m_shared));
-        m_lists = block;
         m_count = n;
         m_shared = shared;
         m_sharedCount = total;
@@ -213,7 +263,7 @@ public:
     // order, none overlapping the next.
     bool IsValid() const
     {
-        if (m_count < 0 || (m_count > 0 && !m_lists)) return false;
+        if (m_count < 0 || m_count > m_room || (m_count > 0 && !m_lists)) return false;
         int64_t end = 0;
         for (int i = 0; i < m_count; ++i) {
             const List& l = m_lists[i];
@@ -230,8 +280,11 @@ public:
 private:
     List* m_lists = nullptr;
     PolPntI* m_shared = nullptr;
+    PolPntI* m_spare = nullptr;  // the reserved entries, not in use yet
     int64_t m_sharedCount = 0;
+    int64_t m_spareRoom = 0;
     int m_count = 0;
+    int m_room = 0;         // the lists the block holds room for
     bool m_empty = true;    // no list has held an entry since the table was made or reset
     bool m_owning = false;  // some list may own its buffer (Add ran since the table was made or reset)
 };
@@ -307,8 +360,9 @@ private:
     // false (the lists still empty) when a list held entries or the buffer cannot be had.
     bool FillShared(const DynamicArray<int>* list);
     // The entries counted per point in ends become each list's start, and one buffer is taken
-    // for all of them; false when there are too many or memory is short.
-    static bool ListStarts(DynamicArray<int>& ends, int64_t total, PolPntI*& shared);
+    // for all of them (the reserved one when it holds them); false when there are too many or
+    // memory is short.
+    bool ListStarts(DynamicArray<int>& ends, int64_t total, PolPntI*& shared);
 };
 
 template <class T, class P>
@@ -317,7 +371,7 @@ bool PolTopo<T, P>::ListStarts(DynamicArray<int>& ends, int64_t total, PolPntI*&
     shared = nullptr;
     if (total > INT32_MAX) return false;
     if (total > 0) {
-        shared = static_cast<PolPntI*>(ArrayAllocate(nullptr, sizeof(PolPntI) * std::size_t(total), false));
+        shared = pntPolI.TakeEntries(total);
         if (!shared) return false;
     }
     // Each count becomes its list's start, which then walks to its end as the entries come.

@@ -2,7 +2,10 @@
 // with room entries reserved at offset (count <= room). A chain that outgrows its room moves to
 // the pool's end; the room it leaves is dead until the pool is compacted, which happens when a
 // chain moves and the dead entries outnumber the live ones. A slot may be null (no chain): it
-// holds no room. Views (UVChain) point into the pool: any call that makes, grows, moves or drops
+// holds no room. The first chains may form a run of equal chains that fill the pool's start one
+// after the other (as AddRun on an empty store lays them): those have no span of their own, chain
+// p of the run its each entries at p * each, until an edit that a run cannot hold (a new size, a
+// null slot) writes their spans out. Views (UVChain) point into the pool: any call that makes, grows, moves or drops
 // a chain may move the pool and leaves earlier views dangling; writing entries through a view
 // does not.
 #pragma once
@@ -49,9 +52,17 @@ public:
     // A compact copy: each chain's room is its count.
     UVChains(const UVChains& src)
     {
-        Reserve(src.Count(), src.LiveEntries());
-        if (m_spans.m_capacity < src.Count() || m_pool.m_capacity < src.LiveEntries()) return;
-        for (int p = 0; p < src.Count(); ++p) {
+        const int spans = src.m_spans.m_count;
+        Reserve(spans, src.LiveEntries());
+        if (m_spans.m_capacity < spans || m_pool.m_capacity < src.LiveEntries()) return;
+        if (src.m_run > 0) {
+            const int n = src.m_run * src.m_each;
+            std::memcpy(m_pool.m_array, src.m_pool.m_array, sizeof(int) * std::size_t(n));
+            m_pool.m_count = n;
+            m_run = src.m_run;
+            m_each = src.m_each;
+        }
+        for (int p = 0; p < spans; ++p) {
             const Span& s = src.m_spans.m_array[p];
             if (s.offset < 0) {
                 m_spans.m_array[m_spans.m_count++] = Span{-1, 0, 0};
@@ -66,7 +77,7 @@ public:
     }
     UVChains& operator=(const UVChains&) = delete;
 
-    int Count() const { return m_spans.m_count; }
+    int Count() const { return m_run + m_spans.m_count; }
     // The pool's entries not held by any chain's room.
     int DeadEntries() const { return m_dead; }
     // The pool's entries held by the chains' rooms.
@@ -74,18 +85,22 @@ public:
 
     UVChain At(int p)
     {
-        if (p < 0 || p >= m_spans.m_count) return {};
-        const Span& s = m_spans.m_array[p];
+        if (p < 0 || p >= Count()) return {};
+        if (p < m_run) return {m_pool.m_array + std::size_t(p) * std::size_t(m_each), m_each, true};
+        const Span& s = m_spans.m_array[p - m_run];
         if (s.offset < 0) return {};
         return {m_pool.m_array + s.offset, s.count, true};
     }
     UVChainC At(int p) const
     {
-        if (p < 0 || p >= m_spans.m_count) return {};
-        const Span& s = m_spans.m_array[p];
+        if (p < 0 || p >= Count()) return {};
+        if (p < m_run) return {m_pool.m_array + std::size_t(p) * std::size_t(m_each), m_each, true};
+        const Span& s = m_spans.m_array[p - m_run];
         if (s.offset < 0) return {};
         return {m_pool.m_array + s.offset, s.count, true};
     }
+    // The leading chains held as a run, without spans.
+    int RunChains() const { return m_run; }
 
     // No chains; the buffers stay.
     void Reset()
@@ -93,8 +108,10 @@ public:
         m_spans.m_count = 0;
         m_pool.m_count = 0;
         m_dead = 0;
+        m_run = m_each = 0;
     }
-    // Room for chains slots and entries pool entries in all (nothing changes when it cannot be had).
+    // Room for chains slots with spans and entries pool entries in all (nothing changes when it
+    // cannot be had).
     void Reserve(int chains, int entries)
     {
         m_spans.ReAllocMem(chains);
@@ -105,6 +122,8 @@ public:
         m_spans.Swap(o.m_spans);
         m_pool.Swap(o.m_pool);
         std::swap(m_dead, o.m_dead);
+        std::swap(m_run, o.m_run);
+        std::swap(m_each, o.m_each);
     }
 
     // ---- new chains at the end ----
@@ -144,9 +163,20 @@ public:
     }
     // n chains of each entries apiece, in order from entries (which must not lie in this pool), as n
     // AddCopy calls would add them; false (nothing added) when the slots or entries cannot be had.
+    // On an empty store, or one holding just a run of chains of each entries, they join the run.
     bool AddRun(const int* entries, int n, int each, int step)
     {
         if (n <= 0 || each < 0 || int64_t(n) * each > INT32_MAX) return n == 0;
+        const bool joins = each > 0 && m_spans.m_count == 0 && m_dead == 0 && (m_run == 0 || m_each == each) &&
+                           int64_t(m_run) * each == m_pool.m_count && int64_t(m_run) + n <= INT32_MAX;
+        if (joins) {
+            const int at = Take(n * each);
+            if (at < 0) return false;
+            std::memcpy(m_pool.m_array + at, entries, sizeof(int) * std::size_t(n) * std::size_t(each));
+            m_run += n;
+            m_each = each;
+            return true;
+        }
         if (m_spans.m_count + n > m_spans.m_capacity) {
             const int grow = std::max(n, step > 1 ? step : 1);
             m_spans.ReAllocMem(m_spans.m_count + std::max(grow, m_spans.m_capacity / 2));
@@ -198,8 +228,8 @@ public:
     // Position pos of chain p removed (its room stays with the chain).
     void Erase(int p, int pos)
     {
-        if (p < 0 || p >= m_spans.m_count) return;
-        Span& s = m_spans.m_array[p];
+        if (p < 0 || p >= Count() || (p < m_run && (pos < 0 || pos >= m_each || !SpellRun()))) return;
+        Span& s = m_spans.m_array[p - m_run];
         if (s.offset < 0 || pos < 0 || pos >= s.count) return;
         int* a = m_pool.m_array + s.offset;
         std::memmove(a + pos, a + pos + 1, sizeof(int) * std::size_t(s.count - pos - 1));
@@ -211,8 +241,8 @@ public:
     // Slot p holds no chain (its room becomes dead).
     void SetNull(int p)
     {
-        if (p < 0 || p >= m_spans.m_count) return;
-        Span& s = m_spans.m_array[p];
+        if (p < 0 || p >= Count() || (p < m_run && !SpellRun())) return;
+        Span& s = m_spans.m_array[p - m_run];
         if (s.offset >= 0) m_dead += s.room;
         s = Span{-1, 0, 0};
     }
@@ -226,9 +256,13 @@ public:
     }
     void DeleteLast()
     {
-        if (m_spans.m_count <= 0) return;
-        SetNull(m_spans.m_count - 1);
-        --m_spans.m_count;
+        if (m_spans.m_count > 0) {
+            SetNull(Count() - 1);
+            --m_spans.m_count;
+        } else if (m_run > 0) {
+            m_dead += m_each;
+            if (--m_run == 0) m_each = 0;
+        }
     }
 
     // Every span inside the pool, count within room, no two rooms sharing an entry, and the dead
@@ -238,12 +272,15 @@ public:
         if (m_pool.m_count < 0 || m_pool.m_count > m_pool.m_capacity || m_spans.m_count < 0 ||
             m_spans.m_count > m_spans.m_capacity || m_dead < 0)
             return false;
+        if (m_run < 0 || m_each < 0 || (m_run > 0 && m_each == 0) || int64_t(m_run) * m_each > m_pool.m_count)
+            return false;
         // The overlap marks are the check's own scratch, outside the arrays' counted allocations (a
         // planned failure is the operation's); without them the spans are checked one by one only.
         std::unique_ptr<bool[]> used(m_pool.m_count > 0 ? new (std::nothrow) bool[std::size_t(m_pool.m_count)]()
                                                         : nullptr);
         const bool marks = used != nullptr;
-        long held = 0;
+        long held = long(m_run) * m_each;
+        for (long k = 0; marks && k < held; ++k) used[k] = true;
         for (int p = 0; p < m_spans.m_count; ++p) {
             const Span& s = m_spans.m_array[p];
             if (s.offset < 0) {
@@ -266,8 +303,19 @@ private:
     // Resize (keep) or Refill; a chain that outgrows its room moves to the pool's end.
     UVChain Place(int p, int n, int value, bool keep)
     {
-        if (p < 0 || p >= m_spans.m_count) return {};
+        if (p < 0 || p >= Count()) return {};
         if (n < 0) n = 0;
+        if (p < m_run) {
+            // Its own size again stays in the run.
+            if (n == m_each) {
+                int* a = m_pool.m_array + std::size_t(p) * std::size_t(m_each);
+                if (!keep)
+                    for (int k = 0; k < n; ++k) a[k] = value;
+                return {a, n, true};
+            }
+            if (!SpellRun()) return {};
+        }
+        p -= m_run;
         Span s = m_spans.m_array[p];
         const int kept = s.offset < 0 || !keep ? 0 : (s.count < n ? s.count : n);
         if (s.offset < 0 || s.room < n) {
@@ -288,6 +336,24 @@ private:
     }
 
     int LiveEntries() const { return m_pool.m_count - m_dead; }
+
+    // The run's chains given spans of their own (before the other spans); false (no change) when
+    // the spans cannot be had.
+    bool SpellRun()
+    {
+        if (m_run == 0) return true;
+        DynamicArray<Span> spans;
+        spans.ReAllocMem(m_run + m_spans.m_count);
+        if (spans.m_capacity < m_run + m_spans.m_count) return false;
+        for (int p = 0; p < m_run; ++p) spans.m_array[p] = Span{p * m_each, m_each, m_each};
+        if (m_spans.m_count > 0)
+            std::memcpy(static_cast<void*>(spans.m_array + m_run), m_spans.m_array,
+                        sizeof(Span) * std::size_t(m_spans.m_count));
+        spans.m_count = m_run + m_spans.m_count;
+        m_spans.Swap(spans);
+        m_run = m_each = 0;
+        return true;
+    }
 
     bool GrowSpans(int step)
     {
@@ -316,6 +382,9 @@ private:
         DynamicArray<int> fresh;
         fresh.ReAllocMem(LiveEntries());
         if (fresh.m_capacity < LiveEntries()) return;
+        // The run leads the pool and stays where it is.
+        fresh.m_count = m_run * m_each;
+        if (fresh.m_count > 0) std::memcpy(fresh.m_array, m_pool.m_array, sizeof(int) * std::size_t(fresh.m_count));
         for (int p = 0; p < m_spans.m_count; ++p) {
             Span& s = m_spans.m_array[p];
             if (s.offset < 0) continue;
@@ -329,7 +398,9 @@ private:
         m_dead = 0;
     }
 
-    DynamicArray<Span> m_spans;
+    DynamicArray<Span> m_spans;  // the chains after the run
     DynamicArray<int> m_pool;
     int m_dead = 0;
+    int m_run = 0;   // the leading chains held as a run
+    int m_each = 0;  // the entries of each of them
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/mesh/CornerTable.h"
@@ -299,6 +300,62 @@ TEST(PntPolLists, AdoptedByCounts)
     EXPECT_EQ((*lists[2])[1].pos, 2);
     EXPECT_EQ((*lists[2])[2].pol, 2);
     EXPECT_FALSE(adopt(lists, 5)) << "a table holding lists";
+}
+
+// Room reserved ahead serves the next fill: the lists are made in the reserved block (so they
+// stay where they are as the table grows into it) and on the reserved entries, the lists those
+// fills make without it; a table with lists reserves nothing.
+TEST(PntPolLists, ReservedRoomServesTheNextFill)
+{
+    PntPolLists lists;
+    ASSERT_TRUE(lists.Reserve(3, 5));
+    EXPECT_EQ(lists.Count(), 0);
+    EXPECT_TRUE(lists.IsValid());
+    ASSERT_TRUE(lists.Resize(2));
+    const PntPolLists::List* first = lists[0];
+    ASSERT_TRUE(lists.Resize(3));
+    EXPECT_EQ(lists[0], first) << "grown in the reserved block";
+    lists.Reset();
+
+    ASSERT_TRUE(lists.Reserve(3, 5));
+    PolPntI* shared = lists.TakeEntries(5);
+    ASSERT_NE(shared, nullptr);
+    PolPntI* other = lists.TakeEntries(5);  // the reserved buffer is handed out once
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, shared);
+    std::free(other);
+    const std::vector<int> counts = {2, 0, 3};
+    for (int i = 0; i < 5; ++i) shared[i] = PolPntI{i / 2, i};
+    ASSERT_TRUE(lists.AdoptCounted(3, shared, 5, [&](int i) { return counts[std::size_t(i)]; }));
+    EXPECT_TRUE(lists.IsValid());
+    EXPECT_EQ(lists[0]->m_array, shared);
+    ASSERT_EQ(lists[2]->m_count, 3);
+    EXPECT_EQ((*lists[2])[2].pol, 2);
+    EXPECT_EQ((*lists[2])[2].pos, 4);
+    EXPECT_FALSE(lists.Reserve(4, 8)) << "a table holding lists";
+    EXPECT_EQ(lists.Count(), 3);
+
+    // AllocPntPolI on reserved room, too small or enough, leaves the lists it leaves without.
+    for (const auto& [n, total] : std::vector<std::pair<int, int64_t>>{{7, 9}, {7, 4}, {2, 9}, {9, 20}}) {
+        TwoTrianglesAndOne m;
+        std::vector<std::vector<int>> want;
+        for (int i = 0; i < m.topo.pntPolI.Count(); ++i) {
+            want.emplace_back();
+            for (int k = 0; k < m.topo.pntPolI[i]->m_count; ++k)
+                want.back().insert(want.back().end(), {(*m.topo.pntPolI[i])[k].pol, (*m.topo.pntPolI[i])[k].pos});
+        }
+        m.topo.Reset();
+        ASSERT_TRUE(m.topo.pntPolI.Reserve(n, total));
+        m.topo.AllocPntPolI();
+        EXPECT_TRUE(m.topo.pntPolI.IsValid());
+        ASSERT_EQ(m.topo.pntPolI.Count(), 7);
+        for (int i = 0; i < 7; ++i) {
+            std::vector<int> got;
+            for (int k = 0; k < m.topo.pntPolI[i]->m_count; ++k)
+                got.insert(got.end(), {(*m.topo.pntPolI[i])[k].pol, (*m.topo.pntPolI[i])[k].pos});
+            EXPECT_EQ(got, want[std::size_t(i)]) << "room " << n << ", " << total << ", point " << i;
+        }
+    }
 }
 
 TEST(PolTopo, AChainEmptiedAfterFillingIsNoEdge)

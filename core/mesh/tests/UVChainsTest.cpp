@@ -131,6 +131,93 @@ TEST(UVChains, RunOfChainsEqualsCopies)
     EXPECT_TRUE(run.IsValid());
 }
 
+// A run laid on an empty store holds its chains without spans, row after row; every edit leaves
+// the chains the same edit leaves on chains copied one by one, the run kept where it can hold the
+// edit (a refill or an assignment of the same size, a last chain deleted, a copy) and written out
+// where not.
+TEST(UVChains, RunHeldWithoutSpansEditsAsCopies)
+{
+    const int entries[12] = {5, 6, 7, 8, 9, 4, 3, 2, 1, 0, 11, 12};
+    struct Case {
+        const char* name;
+        void (*edit)(UVChains&);
+        int run;  // the chains still held as the run after it
+    };
+    static const int three[3] = {1, 2, 3}, four[2] = {4, 3};
+    const Case cases[] = {
+        {"nothing", [](UVChains&) {}, 6},
+        {"refill same size", [](UVChains& s) { s.Refill(2, 2, 7); }, 6},
+        {"resize same size", [](UVChains& s) { s.Resize(4, 2, 7); }, 6},
+        {"assign same size", [](UVChains& s) { s.Assign(1, four, 2); }, 6},
+        {"refill other size", [](UVChains& s) { s.Refill(2, 3, 7); }, 0},
+        {"assign other size", [](UVChains& s) { s.Assign(0, three, 3); }, 0},
+        {"insert", [](UVChains& s) { s.Insert(3, 1, 9); }, 0},
+        {"erase", [](UVChains& s) { s.Erase(5, 0); }, 0},
+        {"erase outside", [](UVChains& s) { s.Erase(5, 2); }, 6},
+        {"null slot", [](UVChains& s) { s.SetNull(1); }, 0},
+        {"null slot, shrunk", [](UVChains& s) { s.SetNull(1), s.ShrinkNull(); }, 0},
+        {"last deleted", [](UVChains& s) { s.DeleteLast(); }, 5},
+        {"last deleted, one added", [](UVChains& s) { s.DeleteLast(), s.AddFilled(3, 8, 1); }, 5},
+        {"added after", [](UVChains& s) { s.AddFilled(1, 8, 1), s.Refill(6, 2, 9), s.DeleteLast(); }, 6},
+        {"copy of a run chain", [](UVChains& s) { s.AddCopy(s.At(3), 1); }, 6},
+        {"another run", [](UVChains& s) { s.AddRun(three, 1, 3, 1); }, 6},
+        {"compacted after it",
+         [](UVChains& s) {
+             s.AddFilled(1, 8, 1);
+             for (int round = 0; round < 200; ++round) s.Resize(6, s.At(6).m_count + 1, round);
+         },
+         6},
+        {"compacted, written out",
+         [](UVChains& s) {
+             for (int round = 0; round < 200; ++round) s.Resize(round % 6, s.At(round % 6).m_count + 1, round);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        UVChains run, copies;
+        ASSERT_TRUE(run.AddRun(entries, 2, 2, 1));
+        ASSERT_TRUE(run.AddRun(entries + 4, 4, 2, 1));  // the next row joins the run
+        for (int i = 0; i < 6; ++i) copies.AddCopy(UVChainC{entries + 2 * i, 2, true}, 1);
+        EXPECT_EQ(run.RunChains(), 6);
+        EXPECT_EQ(copies.RunChains(), 0);
+        c.edit(run);
+        c.edit(copies);
+        EXPECT_EQ(run.RunChains(), c.run) << c.name;
+        ASSERT_EQ(run.Count(), copies.Count()) << c.name;
+        for (int p = 0; p < run.Count(); ++p) {
+            EXPECT_EQ(bool(run.At(p)), bool(copies.At(p))) << c.name << ", chain " << p;
+            EXPECT_EQ(Entries(run, p), Entries(copies, p)) << c.name << ", chain " << p;
+        }
+        EXPECT_EQ(run.DeadEntries(), copies.DeadEntries()) << c.name;
+        EXPECT_TRUE(run.IsValid()) << c.name;
+        const UVChains copy(run);
+        EXPECT_EQ(copy.RunChains(), c.run) << c.name;
+        for (int p = 0; p < run.Count(); ++p) EXPECT_EQ(Entries(copy, p), Entries(run, p)) << c.name;
+        EXPECT_TRUE(copy.IsValid()) << c.name;
+    }
+    // A run on a store holding other chains is laid out with spans.
+    UVChains s = Numbered(1);
+    ASSERT_TRUE(s.AddRun(entries, 3, 2, 1));
+    EXPECT_EQ(s.RunChains(), 0);
+    EXPECT_EQ(Entries(s, 3), (std::vector<int>{9, 4}));
+    // Without memory a run adds nothing, and one that cannot be written out stays as it was.
+    UVChains run;
+    SetAllocFailAfter(0);
+    EXPECT_FALSE(run.AddRun(entries, 6, 2, 1));
+    SetAllocFailAfter(-1);
+    EXPECT_EQ(run.Count(), 0);
+    ASSERT_TRUE(run.AddRun(entries, 6, 2, 1));
+    SetAllocFailAfter(0);
+    run.SetNull(1);
+    SetAllocFailAfter(0);
+    EXPECT_FALSE(run.Refill(2, 3, 7));
+    SetAllocFailAfter(-1);
+    EXPECT_EQ(run.RunChains(), 6);
+    EXPECT_EQ(Entries(run, 1), (std::vector<int>{7, 8}));
+    EXPECT_EQ(Entries(run, 2), (std::vector<int>{9, 4}));
+    EXPECT_TRUE(run.IsValid());
+}
+
 TEST(UVChains, FailedGrowthChangesNothing)
 {
     UVChains s = Numbered(2);
