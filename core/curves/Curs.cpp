@@ -516,10 +516,20 @@ int Curs::AddLineSeg(int curI, V3 p, int grow)
     return c.MoveSegBB(new (std::nothrow) LineSegment<double>(pnts.pos, a, b), true, true, grow);
 }
 
+namespace {
+// After a failed growth the indices can name points that were never added.
+bool PointsAdded(const Points<double>& pnts, const DynamicArray<int>& idx, int before, int n)
+{
+    return idx.m_count == n && pnts.pos.m_count == before + n;
+}
+}  // namespace
+
 int Curs::AddPolyLine(const Pos& pts, bool closed, int colour, int grow)
 {
     DynamicArray<int> idx;
+    const int before = pnts.pos.m_count;
     pnts.AddPntPos(idx, pts);
+    if (!PointsAdded(pnts, idx, before, pts.m_count)) return -1;
     const int c = AddEmptyCur(colour, -1, grow);
     if (c < 0) return -1;
     for (int k = 0; k + 1 < idx.m_count; ++k)
@@ -534,7 +544,9 @@ int Curs::AddPolygon(const Pos& pts, const DynamicArray<int>& sel, bool closed, 
     for (int k = 0; k < sel.m_count; ++k)
         if (sel.m_array[k] < 0 || sel.m_array[k] >= pts.m_count) return -1;
     DynamicArray<int> idx;
+    const int before = pnts.pos.m_count;
     pnts.AddPntPos(idx, pts, sel);
+    if (!PointsAdded(pnts, idx, before, sel.m_count)) return -1;
     const int c = AddEmptyCur(colour, -1, grow);
     if (c < 0) return -1;
     if (idx.m_count > 0) idx.Add(idx.m_array[0], 1);

@@ -95,6 +95,35 @@ TEST(CursBuild, PolyLineAndPolygonCloseByIndex)
     ExpectPoolInvariant(s);
 }
 
+// Short of memory at each allocation in turn: no segment names a point that was not added, and
+// once nothing fails the curve is whole.
+TEST(CursBuild, PolyLineAndPolygonShortOfMemory)
+{
+    const Pos pts = P({V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)});
+    DynamicArray<int> sel;
+    for (int i : {0, 2, 3}) sel.Add(i, 3);
+    for (bool polygon : {false, true}) {
+        bool whole = false;
+        for (int k = 0; k < 64 && !whole; ++k) {
+            Curs s;
+            SetAllocFailAfter(k);
+            const int c = polygon ? s.AddPolygon(pts, sel, true, -1, 1) : s.AddPolyLine(pts, true, -1, 1);
+            whole = SetAllocFailAfter(-1) >= 0;
+            for (int j = 0; j < s.curs.Count(); ++j)
+                for (int g = 0; g < s.curs[j]->segs.Count(); ++g)
+                    for (int e = 0; e < 2; ++e) {
+                        const int i = (*s.curs[j]->segs[g])[e];
+                        EXPECT_TRUE(i >= 0 && i < s.pnts.pos.m_count) << polygon << " " << k;
+                    }
+            if (whole) {
+                ASSERT_GE(c, 0);
+                EXPECT_EQ(SegCount(s, c), polygon ? 3 : 4);
+            }
+        }
+        EXPECT_TRUE(whole) << polygon;
+    }
+}
+
 TEST(CursBuild, ArcByRadiusAndAngle)
 {
     struct Case {
