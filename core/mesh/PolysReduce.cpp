@@ -5,6 +5,7 @@
 #include "core/curves/Elements.h"
 #include "core/mesh/CornerTable.h"
 #include "core/mesh/geometry_common.h"
+#include "core/sort/Compiler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,17 @@ using V2 = Vec2<double>;
 using V3 = Vec3<double>;
 
 constexpr int kGrow = 16;
+
+// The polygons lie apart on the heap: a pass over them in order fetches each one's object, then its
+// chain, some steps before it reads them.
+void FetchAhead(const Container<Pol>& pols, int p)
+{
+    constexpr int kAhead = 8;
+    const int n = pols.Count();
+    if (p + 2 * kAhead < n) KALDO_PREFETCH(pols[p + 2 * kAhead]);
+    if (p + kAhead < n)
+        if (const Pol* ahead = pols[p + kAhead]) KALDO_PREFETCH(ahead->chain.m_array);
+}
 
 // A member polygon and its first position in the member list.
 struct MemberRank {
@@ -650,6 +662,7 @@ bool Polys::StartReduce(ReduceWork& w)
             w.hasNormal[p] = 0;
             continue;
         }
+        FetchAhead(pols, p);
         int corner = -1;
         w.hasNormal[p] = IsChainValid(p) && pols[p]->chain.m_count >= 3 &&
                                  FacingNormal(w.normals[p], corner, pnts.pos, pols[p]->chain, false)
@@ -667,27 +680,34 @@ void Polys::GroupCoplanar(ReduceWork& w, double angle)
     DynamicArray<int>& groups = w.groups;
     GroupRows& rows = w.rows;
     // Per polygon what the side tests read of it, in one array: -3 no polygon or no normal, -2 its
-    // selection not asked yet, -1 no host element, else whether its element is selected.
+    // selection not asked yet, -1 no host element, else whether its element is selected. Its host
+    // element is kept beside, so that asking reads no polygon (a neighbour lies anywhere on the heap).
     DynamicArray<signed char> sel;
+    DynamicArray<int> hostElem;
     sel.ReAlloc(np);
-    const bool room = sel.m_count == np && rows.Reserve(np);
+    hostElem.ReAlloc(np);
+    const bool room = sel.m_count == np && hostElem.m_count == np && rows.Reserve(np);
     // No chain of this mesh changes from here until the merges are done: the incidence queries
     // read the corner counts from one array meanwhile (the polygons lie apart on the heap).
     w.corners.ReAlloc(np);
     const bool counts = w.corners.m_count == np;
     for (int p = 0; p < np; ++p) {
+        FetchAhead(pols, p);
         if (pols[p] && pols[p]->chain.m_count < 3) {
             polTopo.RemovePol(p);
             RemovePolUV(p);
         }
         const Pol* pol = pols[p];
         if (counts) w.corners[p] = pol ? pol->chain.m_count : 0;
-        if (room) sel[p] = pol && w.hasNormal[p] ? (pol->elemI == -1 ? -1 : -2) : -3;
+        if (room) {
+            sel[p] = pol && w.hasNormal[p] ? (pol->elemI == -1 ? -1 : -2) : -3;
+            hostElem[p] = pol ? pol->elemI : -1;
+        }
     }
     if (counts) polTopo.UseCornerCounts(&w.corners);
     if (!room) return;
     const auto selected = [&](int p) {
-        if (sel[p] == -2) sel[p] = elem->IsElemSel(pols[p]->elemI) ? 1 : 0;
+        if (sel[p] == -2) sel[p] = elem->IsElemSel(hostElem[p]) ? 1 : 0;
         return sel[p];
     };
     // The chains read from the table's copy where it is exact.
@@ -790,8 +810,10 @@ bool Polys::FixedPoints(DynamicArray<unsigned char>& fixed, const Polys& out, co
     const AngleBounds bounds(angle);
     for (int p = 0; p < out.pols.Count(); ++p)
         if (out.pols[p]) FixTurningCorners(fixed, pnts.pos, out.pols[p]->chain, angle, bounds);
-    for (int p = 0; p < np; ++p)
+    for (int p = 0; p < np; ++p) {
+        FetchAhead(pols, p);
         if (pols[p] && !w.inGroup[p]) FixTurningCorners(fixed, pnts.pos, pols[p]->chain, angle, bounds);
+    }
     return true;
 }
 
@@ -819,6 +841,7 @@ void Polys::DropFreeCorners(Polys& out, DynamicArray<int>& removed, const Dynami
         if (hasNrm) out.FacePolygonUV(p, nrm);
     }
     for (int p = 0; p < w.np; ++p) {
+        FetchAhead(pols, p);
         const Pol* src = pols[p];
         if (!src || w.inGroup[p]) continue;
         KeptPositions(kept, fixed, src->chain);
