@@ -86,6 +86,9 @@ public:
     bool Exact() const { return m_exact; }
     // The points the table was built over (0 without one).
     int Points() const { return m_exact ? m_first.m_count - 1 : 0; }
+    // Point pt's corners, in the order the incidence table lists them where the table is exact.
+    const Corner* Corners(int pt) const { return m_entries.m_array + m_first.m_array[pt]; }
+    int CornerCount(int pt) const { return m_first.m_array[pt + 1] - m_first.m_array[pt]; }
     // Polygon p's chain as the table was built from it (null for an empty slot) and its corners.
     const int* Chain(int p) const { return m_flat.m_array + m_off.m_array[p]; }
     int Count(int p) const { return m_off.m_array[p + 1] - m_off.m_array[p]; }
