@@ -93,12 +93,16 @@ public:
     const int* Chain(int p) const { return m_flat.m_array + m_off.m_array[p]; }
     int Count(int p) const { return m_off.m_array[p + 1] - m_off.m_array[p]; }
 
-    // Built from the chains (copied in one pass) and checked entry by entry against topo; false (no
-    // table) where a chain repeats a point or reaches beyond the points, or the table differs.
-    bool Build(const Container<Pol>& pols, const PolTopo<double, Pol>& topo, int points)
+    // Built from the chains (copied in one pass; of the listed polygons only, when given, the list
+    // strictly ascending) and checked entry by entry against topo; false (no table) where a chain
+    // repeats a point or reaches beyond the points, the list does not ascend, or the table differs.
+    bool Build(const Container<Pol>& pols, const PolTopo<double, Pol>& topo, int points,
+               const DynamicArray<int>* listed = nullptr)
     {
         m_exact = false;
         const int np = pols.Count();
+        for (int i = 0; listed && i < listed->m_count; ++i)
+            if ((*listed)[i] < 0 || (*listed)[i] >= np || (i > 0 && (*listed)[i] <= (*listed)[i - 1])) return false;
         if (points <= 0 || topo.pntPolI.Count() != points) return false;
         m_first.ReAlloc(points + 1);
         m_off.ReAlloc(np + 1);
@@ -106,8 +110,12 @@ public:
         std::memset(m_first.m_array, 0, sizeof(int) * size_t(points + 1));
         // The chains copied and their corners counted per point in one pass.
         m_flat.m_count = 0;
-        for (int p = 0; p < np; ++p) {
+        for (int p = 0, next = 0; p < np; ++p) {
             m_off.m_array[p] = m_flat.m_count;
+            if (listed) {
+                if (next == listed->m_count || (*listed)[next] != p) continue;
+                ++next;
+            }
             const Pol* pol = pols[p];
             if (!pol) continue;
             const int m = pol->chain.m_count;

@@ -575,7 +575,10 @@ void ExtendRoofObj::BuildExtendRoof(DynamicArray<int>& faces, GObj& source, doub
         EaveOffsets(mesh, other, rims, base, offsets);
         ResetTopo(mesh);
         mesh.polTopo.AllocPntPolI(other);
-        mesh.ExtrudePolysUV(nullptr, &sides, extend, &other, &offsets, true, nullptr, 0);
+        // Their sides from a table of their corners: the incidences are then not kept up.
+        CornerTable rimSides;
+        if (rimSides.Build(mesh.pols, mesh.polTopo, mesh.pnts.Count(), &other)) ResetTopo(mesh);
+        mesh.ExtrudePolysUV(nullptr, &sides, extend, &other, &offsets, true, nullptr, 0, &rimSides);
     }
     ResetTopo(mesh);
     // Then the gable ends with the ends of the extended eaves, for an overhang on every side.
