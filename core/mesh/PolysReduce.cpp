@@ -754,6 +754,11 @@ void Polys::OutlineGroups(Polys& out, DynamicArray<int>& removed, ReduceWork& w)
         }
         uvWork.Move(a, uvMaps.Count());
     }
+    // Room for every outline at once.
+    int outlines = 0;
+    for (int g = 0; g < w.rows.Count(); ++g)
+        if (w.rows.Size(g) > 1 || (w.rows.Size(g) == 1 && w.Premerged(w.rows.First(g)))) ++outlines;
+    out.pols.ReAllocMem(out.pols.Count() + outlines);
     DynamicArray<int> members;
     for (int g = 0; g < w.rows.Count(); ++g) {
         if (w.rows.Size(g) == 1 && w.Premerged(w.rows.First(g))) {
@@ -840,6 +845,8 @@ void Polys::DropFreeCorners(Polys& out, DynamicArray<int>& removed, const Dynami
         out.uvMaps.RepositionUVPolPnt(p, kept);
         if (hasNrm) out.FacePolygonUV(p, nrm);
     }
+    // Room for a replacement of every polygon left.
+    out.pols.ReAllocMem(made + w.np);
     for (int p = 0; p < w.np; ++p) {
         FetchAhead(pols, p);
         const Pol* src = pols[p];

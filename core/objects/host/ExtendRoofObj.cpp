@@ -556,11 +556,16 @@ void ExtendRoofObj::BuildExtendRoof(DynamicArray<int>& faces, GObj& source, doub
     // current as it goes are made after it in one block.
     DynamicArray<int> bases, caps;
     const bool block = corners.Exact();
-    if (block) {
-        for (int p = 0; p < mesh.pols.Count(); ++p)
-            if (mesh.pols[p]) bases.Add(p, mesh.pols.Count());
-        mesh.polTopo.Reset();
-    }
+    // Room for the caps and the walls at once (a wall per side at most).
+    int edges = 0;
+    for (int p = 0; p < mesh.pols.Count(); ++p)
+        if (mesh.pols[p]) {
+            if (block) bases.Add(p, mesh.pols.Count());
+            edges += mesh.pols[p]->chain.m_count;
+        }
+    mesh.pols.ReAllocMem(2 * mesh.pols.Count() + edges);
+    rims.ReAllocMem(edges);
+    if (block) mesh.polTopo.Reset();
     mesh.ExtrudePolysUV(&caps, &rims, thickness, nullptr, &offsets, false, nullptr, 0, &corners);
     if (block && !IncidenceAfterSlab(mesh, corners, bases, caps, rims, thickness)) mesh.polTopo.AllocPntPolI();
     DynamicArray<int> vertical, other;
@@ -572,6 +577,11 @@ void ExtendRoofObj::BuildExtendRoof(DynamicArray<int>& faces, GObj& source, doub
     // extension, with the incidence of those rims only so that each extends on its own edges.
     DynamicArray<int> sides;
     if (other.m_count > 0) {
+        int rimSideCount = 0;
+        for (int i = 0; i < other.m_count; ++i)
+            if (const Pol* r = mesh.pols[other[i]]) rimSideCount += r->chain.m_count;
+        mesh.pols.ReAllocMem(mesh.pols.Count() + other.m_count + rimSideCount);
+        sides.ReAllocMem(rimSideCount);
         EaveOffsets(mesh, other, rims, base, offsets);
         ResetTopo(mesh);
         mesh.polTopo.AllocPntPolI(other);
