@@ -89,6 +89,8 @@ public:
     // Point pt's corners, in the order the incidence table lists them where the table is exact.
     const Corner* Corners(int pt) const { return m_entries.m_array + m_first.m_array[pt]; }
     int CornerCount(int pt) const { return m_first.m_array[pt + 1] - m_first.m_array[pt]; }
+    // The polygons the table was built over.
+    int PolCount() const { return m_off.m_count > 0 ? m_off.m_count - 1 : 0; }
     // Polygon p's chain as the table was built from it (null for an empty slot) and its corners.
     const int* Chain(int p) const { return m_flat.m_array + m_off.m_array[p]; }
     int Count(int p) const { return m_off.m_array[p + 1] - m_off.m_array[p]; }
@@ -181,4 +183,24 @@ private:
     bool m_exact = false;
     DynamicArray<int> m_first, m_at, m_off, m_flat;
     DynamicArray<Corner> m_entries;
+};
+
+// The queries of an incidence table with the polygons' chains read from an exact corner table built
+// from them (in one block, where the polygons lie apart on the heap): the same answers while no
+// chain changes.
+class CornerTableTopo final : public BTopo<int> {
+public:
+    CornerTableTopo(const CornerTable& table, const PolTopo<double, Pol>& topo) : m_table(table), m_topo(topo) {}
+
+    int PolCount() const override { return m_topo.PolCount(); }
+    int PolPntCount(int p) const override { return p >= 0 && p < m_table.PolCount() ? m_table.Count(p) : 0; }
+    const int* PolPntArray(int p) const override { return PolPntCount(p) > 0 ? m_table.Chain(p) : nullptr; }
+    void TwoPntIncidPolys(int a, int b, DynamicArray<PolEdgPntI>& out, bool toggle) const override
+    {
+        m_topo.TwoPntIncidPolys(a, b, out, toggle);
+    }
+
+private:
+    const CornerTable& m_table;
+    const PolTopo<double, Pol>& m_topo;
 };

@@ -537,18 +537,19 @@ bool Polys::UnifyPolys(Polys& out, DynamicArray<int>& members, DynamicArray<int>
                        Container<VectorArray<V2, double>>* uvWork, const DynamicArray<V3>& normals)
 {
     UnifyScratch s;
-    return UnifyPolys(out, members, groups, uvWork, normals, s, false);
+    return UnifyPolys(out, members, groups, uvWork, normals, s, nullptr);
 }
 
 bool Polys::UnifyPolys(Polys& out, DynamicArray<int>& members, DynamicArray<int>* groups,
                        Container<VectorArray<V2, double>>* uvWork, const DynamicArray<V3>& normals,
-                       UnifyScratch& scratch, bool exactSides)
+                       UnifyScratch& scratch, const CornerTable* sides)
 {
     if (members.m_count <= 0 || &out == this) return false;
     const int first = members[0];
     if (first < 0 || first >= pols.Count() || !pols[first]) return false;
     DynamicArray<int> outline;
-    polTopo.UnifyPolys(outline, members, groups, scratch, exactSides);
+    if (sides) CornerTableTopo(*sides, polTopo).UnifyPolys(outline, members, groups, scratch, true);
+    else polTopo.UnifyPolys(outline, members, groups, scratch, false);
     // Each outline point takes its UV from the first member using it, at that member's first use of
     // it: among the point's incidences, the one whose polygon comes first in members.
     DynamicArray<MemberRank> ranks;
@@ -777,7 +778,7 @@ void Polys::OutlineGroups(Polys& out, DynamicArray<int>& removed, ReduceWork& w)
         w.rows.Members(g, members);
         if (members.m_count != w.rows.Size(g)) continue;
         if (!UnifyPolys(out, members, &w.groups, uvMaps.Count() > 0 ? &uvWork : nullptr, w.normals, w.unify,
-                        w.cornerTable.Exact()))
+                        w.cornerTable.Exact() ? &w.cornerTable : nullptr))
             continue;
         for (int i = 0; i < members.m_count; ++i) {
             w.inGroup[members[i]] = 1;
