@@ -313,6 +313,9 @@ public:
     // polygons; removed the polygons they replace. Polygons of fewer than 3 corners are removed here
     // (empty slots) when merging.
     void ReducePolysUV(Polys& out, DynamicArray<int>& removed, bool reducePoints, bool mergePolys, double angle);
+    // ReducePolysUV(true, false, angle) with each shortened polygon keeping its own record (moved
+    // behind the others, as the replacements come): the same polygons in the same order.
+    void DropStraightCornersUV(double angle);
     // SurfToPolys(spanDivs) then ReducePolysUV(true, true, angle), with the same polygons and points;
     // the surfaces stay. The NURBS surfaces' cells are grouped before any becomes a polygon, and a
     // group of cells alone is written as its merged outline in the first place.

@@ -904,6 +904,55 @@ void Polys::ReducePolysUV(bool reducePoints, bool mergePolys, double angle)
     ReduceMarked(reducePoints, mergePolys, angle, nullptr, nullptr);
 }
 
+void Polys::DropStraightCornersUV(double angle)
+{
+    if (uvMaps.Count() > 0) return ReducePolysUV(true, false, angle);
+    ReduceWork w;
+    w.pointsOnly = true;
+    // No outlines: the fixed points are those of the host and of the polygons' turning corners.
+    Polys outlines(*elem);
+    DynamicArray<unsigned char> fixed;
+    const bool reduce = StartReduce(w) && FixedPoints(fixed, outlines, w, angle);
+    // The polygons take their new chains as DropFreeCorners' replacements would have them, with no
+    // incidence table to keep up.
+    DiscardPolTopo();
+    if (!reduce) {
+        ShrinkPolNull();
+        return;
+    }
+    DynamicArray<int> kept, chain;
+    DynamicArray<unsigned char> shortened;
+    shortened.ReAlloc(w.np);
+    if (shortened.m_count != w.np) return ReducePolysUV(true, false, angle);
+    std::memset(shortened.m_array, 0, size_t(w.np));
+    for (int p = 0; p < w.np; ++p) {
+        FetchAhead(pols, p);
+        Pol* pol = pols[p];
+        if (!pol) continue;
+        KeptPositions(kept, fixed, pol->chain);
+        if (kept.m_count == pol->chain.m_count || kept.m_count < 3) continue;
+        V3 nrm(0, 0, 0);
+        int corner = -1;
+        const bool facing = IsChainValid(p) && FacingNormal(nrm, corner, pnts.pos, pol->chain, false);
+        chain.m_count = 0;
+        for (int i = 0; i < kept.m_count; ++i) chain.Add(pol->chain[kept[i]], kept.m_count);
+        const int elemI = pol->elemI, sketch = pol->sketchColor, mat = pol->matI, group = pol->polGroup;
+        pol->AllocPol(chain);
+        pol->SetElemSketchMat(elemI, sketch, mat, group);
+        if (facing) FacePolygonUV(p, nrm);
+        shortened[p] = 1;
+    }
+    // The polygons left as they were, then the shortened ones, each in order.
+    DynamicArray<Pol*> order;
+    order.ReAllocMem(w.np);
+    if (order.m_capacity < w.np) return;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int p = 0; p < w.np; ++p)
+            if (pols.m_array[p] && shortened[p] == pass) order.m_array[order.m_count++] = pols.m_array[p];
+    std::memcpy(pols.m_array, order.m_array, sizeof(Pol*) * size_t(order.m_count));
+    pols.m_count = order.m_count;
+}
+
 void Polys::ReduceMarked(bool reducePoints, bool mergePolys, double angle, const DynamicArray<unsigned char>* premerged,
                          const DynamicArray<V3>* premergedDir)
 {

@@ -611,7 +611,7 @@ void ExtendRoofObj::BuildExtendRoof(DynamicArray<int>& faces, GObj& source, doub
     // Only faces in one plane merge (the outline of faces that merely agree within the angle would
     // bend, and a host would split it); straight-running corners are then dropped within the angle.
     mesh.ReducePolysUV(false, true, kCoplanarAngle);
-    mesh.ReducePolysUV(true, false, 0.001);
+    mesh.DropStraightCornersUV(0.001);
 }
 
 ObjPanel* ExtendRoofObj_GetNumPanel() { return Choice::GetNumPanel(ExtendRoofObj::kShortKey); }
