@@ -15,8 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
 using namespace option_links;
@@ -323,96 +321,6 @@ void EaveOffsets(Polys& mesh, const DynamicArray<int>& list, const DynamicArray<
     }
 }
 
-// The incidence table that ExtrudePolysUV (over the whole mesh, its bases kept) keeps current as it
-// runs, made after it in one block: the same entries in the same order. before gives the lists
-// at its start (an exact table of the corners over the points it started with); caps and walls
-// are the polygons it made, d its distance. As it runs the call enters the caps, then the walls,
-// then turns the bases and the walls (or the caps) over, each taken out of its lists (the last
-// entry taking each one's place) and entered again. False (no table) when memory is short.
-bool IncidenceAfterSlab(Polys& mesh, const CornerTable& before, const DynamicArray<int>& bases,
-                        const DynamicArray<int>& caps, const DynamicArray<int>& walls, double d)
-{
-    const int n = mesh.pnts.Count(), np = mesh.pols.Count(), points = before.Points();
-    mesh.polTopo.Reset();
-    if (n <= 0 || points <= 0) return false;
-    // The caps' points came (and the table grew) unless memory was short; the walls come, and the
-    // polygons are turned, only when every base got its cap.
-    const int lists = n == 2 * points ? n : points;
-    const bool done = n == 2 * points && caps.m_count == bases.m_count;
-    const auto chainOf = [&](int p) -> const DynamicArray<int>* {
-        return p >= 0 && p < np && mesh.pols[p] ? &mesh.pols[p]->chain : nullptr;
-    };
-    // Per list its first slot and its entries so far; each has room for all it will hold.
-    DynamicArray<int> start, count;
-    start.ReAlloc(lists + 1);
-    count.ReAlloc(lists);
-    if (start.m_count != lists + 1 || count.m_count != lists) return false;
-    std::memset(start.m_array, 0, sizeof(int) * size_t(lists + 1));
-    std::memset(count.m_array, 0, sizeof(int) * size_t(lists));
-    for (int pt = 0; pt < points; ++pt) start[pt + 1] = before.CornerCount(pt);
-    const auto room = [&](const DynamicArray<int>& made) {
-        for (int i = 0; i < made.m_count; ++i)
-            if (const DynamicArray<int>* c = chainOf(made[i]))
-                for (int k = 0; k < c->m_count; ++k)
-                    if ((*c)[k] >= 0 && (*c)[k] < lists) ++start[(*c)[k] + 1];
-    };
-    room(caps);
-    if (done) room(walls);
-    for (int pt = 0; pt < lists; ++pt) start[pt + 1] += start[pt];
-    const int total = start[lists];
-    PolPntI* shared =
-        total > 0 ? static_cast<PolPntI*>(ArrayAllocate(nullptr, sizeof(PolPntI) * size_t(total), false)) : nullptr;
-    if (total > 0 && !shared) return false;
-    const auto append = [&](int pt, int pol, int pos) { shared[start[pt] + count[pt]++] = PolPntI{pol, pos}; };
-    for (int pt = 0; pt < points; ++pt) {
-        const CornerTable::Corner* c = before.Corners(pt);
-        for (int k = 0, m = before.CornerCount(pt); k < m; ++k) append(pt, c[k].pol, c[k].pos);
-    }
-    // Entered as made (flipped: with the chain it had before it was turned).
-    DynamicArray<int> made;
-    const auto enter = [&](int p, bool flipped) {
-        const DynamicArray<int>* c = chainOf(p);
-        if (!c) return;
-        made.m_count = 0;
-        for (int k = 0; k < c->m_count; ++k) made.Add((*c)[k], c->m_count);
-        if (flipped) FlipPolNorm(made);
-        for (int k = 0; k < made.m_count; ++k)
-            if (made[k] >= 0 && made[k] < lists) append(made[k], p, k);
-    };
-    const auto turn = [&](int p) {
-        const DynamicArray<int>* c = chainOf(p);
-        if (!c) return;
-        for (int k = 0; k < c->m_count; ++k) {
-            const int pt = (*c)[k];
-            if (pt < 0 || pt >= lists) continue;
-            PolPntI* l = shared + start[pt];
-            for (int j = 0; j < count[pt];) {
-                if (l[j].pol == p) l[j] = l[--count[pt]];
-                else ++j;
-            }
-        }
-        for (int k = 0; k < c->m_count; ++k)
-            if ((*c)[k] >= 0 && (*c)[k] < lists) append((*c)[k], p, k);
-    };
-    const bool capsTurned = done && !(d > 0);
-    for (int i = 0; i < caps.m_count; ++i) enter(caps[i], capsTurned);
-    if (done) {
-        for (int i = 0; i < walls.m_count; ++i) enter(walls[i], d > 0);
-        const DynamicArray<int>& turned = d > 0 ? bases : caps;
-        for (int i = 0; i < turned.m_count; ++i) turn(turned[i]);
-        if (d > 0)
-            for (int i = 0; i < walls.m_count; ++i) turn(walls[i]);
-    }
-    // Every list full to its room: the slots' ends are the lists'.
-    bool full = true;
-    for (int pt = 0; pt < lists && full; ++pt) full = start[pt] + count[pt] == start[pt + 1];
-    if (!full || !mesh.polTopo.pntPolI.AdoptNew(lists, shared, total, start.m_array + 1)) {
-        std::free(static_cast<void*>(shared));
-        return false;
-    }
-    return true;
-}
-
 void ResetTopo(Polys& mesh)
 {
     mesh.polTopo.Reset();
@@ -567,7 +475,7 @@ void ExtendRoofObj::BuildExtendRoof(DynamicArray<int>& faces, GObj& source, doub
     rims.ReAllocMem(edges);
     if (block) mesh.polTopo.Reset();
     mesh.ExtrudePolysUV(&caps, &rims, thickness, nullptr, &offsets, false, nullptr, 0, &corners);
-    if (block && !IncidenceAfterSlab(mesh, corners, bases, caps, rims, thickness)) mesh.polTopo.AllocPntPolI();
+    if (block && !IncidenceAfterExtrusion(mesh, corners, bases, caps, rims, thickness)) mesh.polTopo.AllocPntPolI();
     DynamicArray<int> vertical, other;
     SortVertical(mesh, rims, up, vertical, &other);
     m_rims.vertical = vertical.m_count;
