@@ -432,6 +432,8 @@ TEST(PolysReduce, StraightCornersDroppedInPlaceAsByTheReduction)
         EXPECT_EQ(Vec(h[1].m.pols[0]->chain), first) << c.what;
         for (int p = c.outsideUser ? 2 : c.nullSlot ? 0 : 1; p < h[1].m.pols.Count(); ++p)
             EXPECT_EQ(h[1].m.pols[p]->chain.m_count, 4) << c.what << " polygon " << p;
-        if (c.mapped) EXPECT_EQ(CornerUV(h[1].m, 0), CornerUV(h[0].m, 0)) << c.what;
+        if (c.mapped) {
+            EXPECT_EQ(CornerUV(h[1].m, 0), CornerUV(h[0].m, 0)) << c.what;
+        }
     }
 }
