@@ -1,14 +1,20 @@
 // CornerTable: a mesh's polygon corners by point, each with its neighbours in its chain, for side
-// queries without the incidence table's pairwise search.
+// queries without the incidence table's pairwise search; CornerTableTopo, the incidence queries
+// reading the chains from such a table; IncidenceAfterExtrusion, the incidence table an extrusion
+// that read a corner table would have kept, made after it in one block.
 #pragma once
 
+#include "core/foundation/ArrayFunction.h"
 #include "core/foundation/Container.h"
 #include "core/foundation/DynamicArray.h"
 #include "core/mesh/Pol.h"
 #include "core/mesh/PolTopo.h"
+#include "core/mesh/Polys.h"
+#include "core/mesh/geometry_common.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 // What IndexCorners does with a corner outside [0, points) and with a point met twice in one chain:
@@ -86,16 +92,25 @@ public:
     bool Exact() const { return m_exact; }
     // The points the table was built over (0 without one).
     int Points() const { return m_exact ? m_first.m_count - 1 : 0; }
+    // Point pt's corners, in the order the incidence table lists them where the table is exact.
+    const Corner* Corners(int pt) const { return m_entries.m_array + m_first.m_array[pt]; }
+    int CornerCount(int pt) const { return m_first.m_array[pt + 1] - m_first.m_array[pt]; }
+    // The polygons the table was built over.
+    int PolCount() const { return m_off.m_count > 0 ? m_off.m_count - 1 : 0; }
     // Polygon p's chain as the table was built from it (null for an empty slot) and its corners.
     const int* Chain(int p) const { return m_flat.m_array + m_off.m_array[p]; }
     int Count(int p) const { return m_off.m_array[p + 1] - m_off.m_array[p]; }
 
-    // Built from the chains (copied in one pass) and checked entry by entry against topo; false (no
-    // table) where a chain repeats a point or reaches beyond the points, or the table differs.
-    bool Build(const Container<Pol>& pols, const PolTopo<double, Pol>& topo, int points)
+    // Built from the chains (copied in one pass; of the listed polygons only, when given, the list
+    // strictly ascending) and checked entry by entry against topo; false (no table) where a chain
+    // repeats a point or reaches beyond the points, the list does not ascend, or the table differs.
+    bool Build(const Container<Pol>& pols, const PolTopo<double, Pol>& topo, int points,
+               const DynamicArray<int>* listed = nullptr)
     {
         m_exact = false;
         const int np = pols.Count();
+        for (int i = 0; listed && i < listed->m_count; ++i)
+            if ((*listed)[i] < 0 || (*listed)[i] >= np || (i > 0 && (*listed)[i] <= (*listed)[i - 1])) return false;
         if (points <= 0 || topo.pntPolI.Count() != points) return false;
         m_first.ReAlloc(points + 1);
         m_off.ReAlloc(np + 1);
@@ -103,8 +118,12 @@ public:
         std::memset(m_first.m_array, 0, sizeof(int) * size_t(points + 1));
         // The chains copied and their corners counted per point in one pass.
         m_flat.m_count = 0;
-        for (int p = 0; p < np; ++p) {
+        for (int p = 0, next = 0; p < np; ++p) {
             m_off.m_array[p] = m_flat.m_count;
+            if (listed) {
+                if (next == listed->m_count || (*listed)[next] != p) continue;
+                ++next;
+            }
             const Pol* pol = pols[p];
             if (!pol) continue;
             const int m = pol->chain.m_count;
@@ -171,3 +190,113 @@ private:
     DynamicArray<int> m_first, m_at, m_off, m_flat;
     DynamicArray<Corner> m_entries;
 };
+
+// The queries of an incidence table with the polygons' chains read from an exact corner table built
+// from them (in one block, where the polygons lie apart on the heap): the same answers while no
+// chain changes.
+class CornerTableTopo final : public BTopo<int> {
+public:
+    CornerTableTopo(const CornerTable& table, const PolTopo<double, Pol>& topo) : m_table(table), m_topo(topo) {}
+
+    int PolCount() const override { return m_topo.PolCount(); }
+    int PolPntCount(int p) const override { return p >= 0 && p < m_table.PolCount() ? m_table.Count(p) : 0; }
+    const int* PolPntArray(int p) const override { return PolPntCount(p) > 0 ? m_table.Chain(p) : nullptr; }
+    void TwoPntIncidPolys(int a, int b, DynamicArray<PolEdgPntI>& out, bool toggle) const override
+    {
+        m_topo.TwoPntIncidPolys(a, b, out, toggle);
+    }
+
+private:
+    const CornerTable& m_table;
+    const PolTopo<double, Pol>& m_topo;
+};
+
+// The incidence table that Polys::ExtrudePolysUV (over the whole mesh, its bases kept) keeps current
+// as it runs, made after it in one block (when it read a corner table instead): the same entries in the same order. before gives the lists
+// at its start (an exact table of the corners over the points it started with); caps and walls
+// are the polygons it made, d its distance. As it runs the call enters the caps, then the walls,
+// then turns the bases and the walls (or the caps) over, each taken out of its lists (the last
+// entry taking each one's place) and entered again. False (no table) when memory is short.
+inline bool IncidenceAfterExtrusion(Polys& mesh, const CornerTable& before, const DynamicArray<int>& bases,
+                                    const DynamicArray<int>& caps, const DynamicArray<int>& walls, double d)
+{
+    const int n = mesh.pnts.Count(), np = mesh.pols.Count(), points = before.Points();
+    mesh.polTopo.Reset();
+    if (n <= 0 || points <= 0) return false;
+    // The caps' points came (and the table grew) unless memory was short; the walls come, and the
+    // polygons are turned, only when every base got its cap.
+    const int lists = n == 2 * points ? n : points;
+    const bool done = n == 2 * points && caps.m_count == bases.m_count;
+    const auto chainOf = [&](int p) -> const DynamicArray<int>* {
+        return p >= 0 && p < np && mesh.pols[p] ? &mesh.pols[p]->chain : nullptr;
+    };
+    // Per list its first slot and its entries so far; each has room for all it will hold.
+    DynamicArray<int> start, count;
+    start.ReAlloc(lists + 1);
+    count.ReAlloc(lists);
+    if (start.m_count != lists + 1 || count.m_count != lists) return false;
+    std::memset(start.m_array, 0, sizeof(int) * size_t(lists + 1));
+    std::memset(count.m_array, 0, sizeof(int) * size_t(lists));
+    for (int pt = 0; pt < points; ++pt) start[pt + 1] = before.CornerCount(pt);
+    const auto room = [&](const DynamicArray<int>& made) {
+        for (int i = 0; i < made.m_count; ++i)
+            if (const DynamicArray<int>* c = chainOf(made[i]))
+                for (int k = 0; k < c->m_count; ++k)
+                    if ((*c)[k] >= 0 && (*c)[k] < lists) ++start[(*c)[k] + 1];
+    };
+    room(caps);
+    if (done) room(walls);
+    for (int pt = 0; pt < lists; ++pt) start[pt + 1] += start[pt];
+    const int total = start[lists];
+    PolPntI* shared =
+        total > 0 ? static_cast<PolPntI*>(ArrayAllocate(nullptr, sizeof(PolPntI) * size_t(total), false)) : nullptr;
+    if (total > 0 && !shared) return false;
+    const auto append = [&](int pt, int pol, int pos) { shared[start[pt] + count[pt]++] = PolPntI{pol, pos}; };
+    for (int pt = 0; pt < points; ++pt) {
+        const CornerTable::Corner* c = before.Corners(pt);
+        for (int k = 0, m = before.CornerCount(pt); k < m; ++k) append(pt, c[k].pol, c[k].pos);
+    }
+    // Entered as made (flipped: with the chain it had before it was turned).
+    DynamicArray<int> made;
+    const auto enter = [&](int p, bool flipped) {
+        const DynamicArray<int>* c = chainOf(p);
+        if (!c) return;
+        made.m_count = 0;
+        for (int k = 0; k < c->m_count; ++k) made.Add((*c)[k], c->m_count);
+        if (flipped) FlipPolNorm(made);
+        for (int k = 0; k < made.m_count; ++k)
+            if (made[k] >= 0 && made[k] < lists) append(made[k], p, k);
+    };
+    const auto turn = [&](int p) {
+        const DynamicArray<int>* c = chainOf(p);
+        if (!c) return;
+        for (int k = 0; k < c->m_count; ++k) {
+            const int pt = (*c)[k];
+            if (pt < 0 || pt >= lists) continue;
+            PolPntI* l = shared + start[pt];
+            for (int j = 0; j < count[pt];) {
+                if (l[j].pol == p) l[j] = l[--count[pt]];
+                else ++j;
+            }
+        }
+        for (int k = 0; k < c->m_count; ++k)
+            if ((*c)[k] >= 0 && (*c)[k] < lists) append((*c)[k], p, k);
+    };
+    const bool capsTurned = done && !(d > 0);
+    for (int i = 0; i < caps.m_count; ++i) enter(caps[i], capsTurned);
+    if (done) {
+        for (int i = 0; i < walls.m_count; ++i) enter(walls[i], d > 0);
+        const DynamicArray<int>& turned = d > 0 ? bases : caps;
+        for (int i = 0; i < turned.m_count; ++i) turn(turned[i]);
+        if (d > 0)
+            for (int i = 0; i < walls.m_count; ++i) turn(walls[i]);
+    }
+    // Every list full to its room: the slots' ends are the lists'.
+    bool full = true;
+    for (int pt = 0; pt < lists && full; ++pt) full = start[pt] + count[pt] == start[pt + 1];
+    if (!full || !mesh.polTopo.pntPolI.AdoptNew(lists, shared, total, start.m_array + 1)) {
+        std::free(static_cast<void*>(shared));
+        return false;
+    }
+    return true;
+}

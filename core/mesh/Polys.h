@@ -320,6 +320,9 @@ public:
     // polygons; removed the polygons they replace. Polygons of fewer than 3 corners are removed here
     // (empty slots) when merging.
     void ReducePolysUV(Polys& out, DynamicArray<int>& removed, bool reducePoints, bool mergePolys, double angle);
+    // ReducePolysUV(true, false, angle) with each shortened polygon keeping its own record (moved
+    // behind the others, as the replacements come): the same polygons in the same order.
+    void DropStraightCornersUV(double angle);
     // SurfToPolys(spanDivs) then ReducePolysUV(true, true, angle), with the same polygons and points;
     // the surfaces stay. The NURBS surfaces' cells are grouped before any becomes a polygon, and a
     // group of cells alone is written as its merged outline in the first place.
@@ -340,10 +343,12 @@ private:
     void DropFreeCorners(Polys& out, DynamicArray<int>& removed, const DynamicArray<unsigned char>& fixed,
                          const ReduceWork& w) const;
     void FacePolygonUV(int p, const V3& dir);
-    // UnifyPolys on the caller's merge work arrays; exactSides as for BTopo::UnifyPolys.
+    // UnifyPolys on the caller's merge work arrays; with sides (an exact table of the corners of this
+    // mesh's chains) the merge reads the chains from it and takes the sides as exact (as for
+    // BTopo::UnifyPolys).
     bool UnifyPolys(Polys& out, DynamicArray<int>& members, DynamicArray<int>* groups,
                     Container<VectorArray<Vec2<double>, double>>* uvWork, const DynamicArray<V3>& normals,
-                    UnifyScratch& scratch, bool exactSides);
+                    UnifyScratch& scratch, const CornerTable* sides);
     // The freeze of SurfToReducedPolysUV: the NURBS surfaces' cells as corner lists (4 each, -1
     // padded) with their surfaces; per slot of SurfToPolys' order a polygon (>= 0) or a cell (-1 - k).
     // grids: per NURBS surface whose cells form its whole grid of quads, its first cell, its cell

@@ -106,8 +106,11 @@ void Polys::ExtrudePolysUV(DynamicArray<int>* caps, DynamicArray<int>* walls, do
             if (pols[i]) work.Add(i, pols.Count());
     }
     if (work.m_count == 0) return;
-    // The open-edge test and the computed normals read the incidence table.
-    if (!IsTopoCurrent()) {
+    const CornerTable* table = sides && sides->Exact() && sides->Points() == pnts.Count() ? sides : nullptr;
+    // The open-edge test, the computed normals and the mapped walls read the incidence table; with
+    // the table of corners and the normals given nothing else does, and one not current stays so.
+    const bool mapped = uv && uv->Active != 0 && uvMaps.Count() > 0;
+    if (!IsTopoCurrent() && !(table && normals && !mapped)) {
         polTopo.Reset();
         polTopo.AllocPntPolI();
     }
@@ -116,7 +119,6 @@ void Polys::ExtrudePolysUV(DynamicArray<int>* caps, DynamicArray<int>* walls, do
         CalculatePointsNormals(own);
         normals = &own;
     }
-    const CornerTable* table = sides && sides->Exact() && sides->Points() == pnts.Count() ? sides : nullptr;
     DynamicArray<int> ownCaps, ownWalls;
     if (!caps) caps = &ownCaps;
     if (!walls) walls = &ownWalls;

@@ -5,6 +5,7 @@
 #include "core/curves/Elements.h"
 #include "core/mesh/CornerTable.h"
 #include "core/mesh/geometry_common.h"
+#include "core/sort/Compiler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,17 @@ using V2 = Vec2<double>;
 using V3 = Vec3<double>;
 
 constexpr int kGrow = 16;
+
+// The polygons lie apart on the heap: a pass over them in order fetches each one's object, then its
+// chain, some steps before it reads them.
+void FetchAhead(const Container<Pol>& pols, int p)
+{
+    constexpr int kAhead = 8;
+    const int n = pols.Count();
+    if (p + 2 * kAhead < n) KALDO_PREFETCH(pols[p + 2 * kAhead]);
+    if (p + kAhead < n)
+        if (const Pol* ahead = pols[p + kAhead]) KALDO_PREFETCH(ahead->chain.m_array);
+}
 
 // A member polygon and its first position in the member list.
 struct MemberRank {
@@ -525,18 +537,19 @@ bool Polys::UnifyPolys(Polys& out, DynamicArray<int>& members, DynamicArray<int>
                        Container<VectorArray<V2, double>>* uvWork, const DynamicArray<V3>& normals)
 {
     UnifyScratch s;
-    return UnifyPolys(out, members, groups, uvWork, normals, s, false);
+    return UnifyPolys(out, members, groups, uvWork, normals, s, nullptr);
 }
 
 bool Polys::UnifyPolys(Polys& out, DynamicArray<int>& members, DynamicArray<int>* groups,
                        Container<VectorArray<V2, double>>* uvWork, const DynamicArray<V3>& normals,
-                       UnifyScratch& scratch, bool exactSides)
+                       UnifyScratch& scratch, const CornerTable* sides)
 {
     if (members.m_count <= 0 || &out == this) return false;
     const int first = members[0];
     if (first < 0 || first >= pols.Count() || !pols[first]) return false;
     DynamicArray<int> outline;
-    polTopo.UnifyPolys(outline, members, groups, scratch, exactSides);
+    if (sides) CornerTableTopo(*sides, polTopo).UnifyPolys(outline, members, groups, scratch, true);
+    else polTopo.UnifyPolys(outline, members, groups, scratch, false);
     // Each outline point takes its UV from the first member using it, at that member's first use of
     // it: among the point's incidences, the one whose polygon comes first in members.
     DynamicArray<MemberRank> ranks;
@@ -650,6 +663,7 @@ bool Polys::StartReduce(ReduceWork& w)
             w.hasNormal[p] = 0;
             continue;
         }
+        FetchAhead(pols, p);
         int corner = -1;
         w.hasNormal[p] = IsChainValid(p) && pols[p]->chain.m_count >= 3 &&
                                  FacingNormal(w.normals[p], corner, pnts.pos, pols[p]->chain, false)
@@ -667,27 +681,34 @@ void Polys::GroupCoplanar(ReduceWork& w, double angle)
     DynamicArray<int>& groups = w.groups;
     GroupRows& rows = w.rows;
     // Per polygon what the side tests read of it, in one array: -3 no polygon or no normal, -2 its
-    // selection not asked yet, -1 no host element, else whether its element is selected.
+    // selection not asked yet, -1 no host element, else whether its element is selected. Its host
+    // element is kept beside, so that asking reads no polygon (a neighbour lies anywhere on the heap).
     DynamicArray<signed char> sel;
+    DynamicArray<int> hostElem;
     sel.ReAlloc(np);
-    const bool room = sel.m_count == np && rows.Reserve(np);
+    hostElem.ReAlloc(np);
+    const bool room = sel.m_count == np && hostElem.m_count == np && rows.Reserve(np);
     // No chain of this mesh changes from here until the merges are done: the incidence queries
     // read the corner counts from one array meanwhile (the polygons lie apart on the heap).
     w.corners.ReAlloc(np);
     const bool counts = w.corners.m_count == np;
     for (int p = 0; p < np; ++p) {
+        FetchAhead(pols, p);
         if (pols[p] && pols[p]->chain.m_count < 3) {
             polTopo.RemovePol(p);
             RemovePolUV(p);
         }
         const Pol* pol = pols[p];
         if (counts) w.corners[p] = pol ? pol->chain.m_count : 0;
-        if (room) sel[p] = pol && w.hasNormal[p] ? (pol->elemI == -1 ? -1 : -2) : -3;
+        if (room) {
+            sel[p] = pol && w.hasNormal[p] ? (pol->elemI == -1 ? -1 : -2) : -3;
+            hostElem[p] = pol ? pol->elemI : -1;
+        }
     }
     if (counts) polTopo.UseCornerCounts(&w.corners);
     if (!room) return;
     const auto selected = [&](int p) {
-        if (sel[p] == -2) sel[p] = elem->IsElemSel(pols[p]->elemI) ? 1 : 0;
+        if (sel[p] == -2) sel[p] = elem->IsElemSel(hostElem[p]) ? 1 : 0;
         return sel[p];
     };
     // The chains read from the table's copy where it is exact.
@@ -734,6 +755,11 @@ void Polys::OutlineGroups(Polys& out, DynamicArray<int>& removed, ReduceWork& w)
         }
         uvWork.Move(a, uvMaps.Count());
     }
+    // Room for every outline at once.
+    int outlines = 0;
+    for (int g = 0; g < w.rows.Count(); ++g)
+        if (w.rows.Size(g) > 1 || (w.rows.Size(g) == 1 && w.Premerged(w.rows.First(g)))) ++outlines;
+    out.pols.ReAllocMem(out.pols.Count() + outlines);
     DynamicArray<int> members;
     for (int g = 0; g < w.rows.Count(); ++g) {
         if (w.rows.Size(g) == 1 && w.Premerged(w.rows.First(g))) {
@@ -752,7 +778,7 @@ void Polys::OutlineGroups(Polys& out, DynamicArray<int>& removed, ReduceWork& w)
         w.rows.Members(g, members);
         if (members.m_count != w.rows.Size(g)) continue;
         if (!UnifyPolys(out, members, &w.groups, uvMaps.Count() > 0 ? &uvWork : nullptr, w.normals, w.unify,
-                        w.cornerTable.Exact()))
+                        w.cornerTable.Exact() ? &w.cornerTable : nullptr))
             continue;
         for (int i = 0; i < members.m_count; ++i) {
             w.inGroup[members[i]] = 1;
@@ -790,8 +816,10 @@ bool Polys::FixedPoints(DynamicArray<unsigned char>& fixed, const Polys& out, co
     const AngleBounds bounds(angle);
     for (int p = 0; p < out.pols.Count(); ++p)
         if (out.pols[p]) FixTurningCorners(fixed, pnts.pos, out.pols[p]->chain, angle, bounds);
-    for (int p = 0; p < np; ++p)
+    for (int p = 0; p < np; ++p) {
+        FetchAhead(pols, p);
         if (pols[p] && !w.inGroup[p]) FixTurningCorners(fixed, pnts.pos, pols[p]->chain, angle, bounds);
+    }
     return true;
 }
 
@@ -818,7 +846,10 @@ void Polys::DropFreeCorners(Polys& out, DynamicArray<int>& removed, const Dynami
         out.uvMaps.RepositionUVPolPnt(p, kept);
         if (hasNrm) out.FacePolygonUV(p, nrm);
     }
+    // Room for a replacement of every polygon left.
+    out.pols.ReAllocMem(made + w.np);
     for (int p = 0; p < w.np; ++p) {
+        FetchAhead(pols, p);
         const Pol* src = pols[p];
         if (!src || w.inGroup[p]) continue;
         KeptPositions(kept, fixed, src->chain);
@@ -871,6 +902,55 @@ void Polys::ReduceInto(Polys& out, DynamicArray<int>& removed, bool reducePoints
 void Polys::ReducePolysUV(bool reducePoints, bool mergePolys, double angle)
 {
     ReduceMarked(reducePoints, mergePolys, angle, nullptr, nullptr);
+}
+
+void Polys::DropStraightCornersUV(double angle)
+{
+    if (uvMaps.Count() > 0) return ReducePolysUV(true, false, angle);
+    ReduceWork w;
+    w.pointsOnly = true;
+    // No outlines: the fixed points are those of the host and of the polygons' turning corners.
+    Polys outlines(*elem);
+    DynamicArray<unsigned char> fixed;
+    const bool reduce = StartReduce(w) && FixedPoints(fixed, outlines, w, angle);
+    // The polygons take their new chains as DropFreeCorners' replacements would have them, with no
+    // incidence table to keep up.
+    DiscardPolTopo();
+    if (!reduce) {
+        ShrinkPolNull();
+        return;
+    }
+    DynamicArray<int> kept, chain;
+    DynamicArray<unsigned char> shortened;
+    shortened.ReAlloc(w.np);
+    if (shortened.m_count != w.np) return ReducePolysUV(true, false, angle);
+    std::memset(shortened.m_array, 0, size_t(w.np));
+    for (int p = 0; p < w.np; ++p) {
+        FetchAhead(pols, p);
+        Pol* pol = pols[p];
+        if (!pol) continue;
+        KeptPositions(kept, fixed, pol->chain);
+        if (kept.m_count == pol->chain.m_count || kept.m_count < 3) continue;
+        V3 nrm(0, 0, 0);
+        int corner = -1;
+        const bool facing = IsChainValid(p) && FacingNormal(nrm, corner, pnts.pos, pol->chain, false);
+        chain.m_count = 0;
+        for (int i = 0; i < kept.m_count; ++i) chain.Add(pol->chain[kept[i]], kept.m_count);
+        const int elemI = pol->elemI, sketch = pol->sketchColor, mat = pol->matI, group = pol->polGroup;
+        pol->AllocPol(chain);
+        pol->SetElemSketchMat(elemI, sketch, mat, group);
+        if (facing) FacePolygonUV(p, nrm);
+        shortened[p] = 1;
+    }
+    // The polygons left as they were, then the shortened ones, each in order.
+    DynamicArray<Pol*> order;
+    order.ReAllocMem(w.np);
+    if (order.m_capacity < w.np) return;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int p = 0; p < w.np; ++p)
+            if (pols.m_array[p] && shortened[p] == pass) order.m_array[order.m_count++] = pols.m_array[p];
+    std::memcpy(pols.m_array, order.m_array, sizeof(Pol*) * size_t(order.m_count));
+    pols.m_count = order.m_count;
 }
 
 void Polys::ReduceMarked(bool reducePoints, bool mergePolys, double angle, const DynamicArray<unsigned char>* premerged,

@@ -617,7 +617,7 @@ TEST(CornerTable, IndexCornersFollowsItsRules)
 }
 
 // The corner table answers each side as TwoPntIncidPolys does on a table filled at once in polygon
-// order, and refuses any other table.
+// order (of the listed polygons only, when built over a list), and refuses any other table.
 TEST(CornerTable, AnswersAsTheIncidenceTableWhereItIsExact)
 {
     enum Edit { kNone, kReverseFill, kChainChanged, kPolygonRemoved, kNullSlot };
@@ -626,6 +626,7 @@ TEST(CornerTable, AnswersAsTheIncidenceTableWhereItIsExact)
         std::vector<std::vector<int>> faces;
         Edit edit;
         bool exact;
+        std::vector<int> listed = {};
     };
     const std::vector<std::vector<int>> fan = {{0, 1, 4, 3}, {1, 2, 5, 4}, {4, 5, 8},
                                                {4, 8, 7},    {3, 4, 7, 6}, {4, 7, 8}};
@@ -637,6 +638,8 @@ TEST(CornerTable, AnswersAsTheIncidenceTableWhereItIsExact)
         {"a chain changed after the fill", fan, kChainChanged, false},
         {"a polygon taken out of the table", fan, kPolygonRemoved, false},
         {"a corner beyond the points", {{0, 1, 9}}, kNone, false},
+        {"the listed polygons only", fan, kNone, true, {0, 2, 3}},
+        {"a list not ascending", fan, kNone, false, {2, 0}},
     };
     for (const Case& c : cases) {
         Mesh m({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {0, 2, 0}, {1, 2, 0}, {2, 2, 0}});
@@ -646,21 +649,29 @@ TEST(CornerTable, AnswersAsTheIncidenceTableWhereItIsExact)
             m.pols.Move(pol, 8);
         }
         if (c.edit == kNullSlot) SetNullInCont(m.pols.m_array, m.pols.m_count, 1);
+        DynamicArray<int> listed;
+        for (int p : c.listed) listed.Add(p, 8);
         if (c.edit == kReverseFill) {
             DynamicArray<int> order;
             for (int p = m.pols.Count() - 1; p >= 0; --p) order.Add(p, 8);
             m.topo.AllocPntPolI(order);
+        } else if (!c.listed.empty()) {
+            m.topo.AllocPntPolI(listed);
         } else {
             m.topo.AllocPntPolI();
         }
         if (c.edit == kChainChanged) std::swap(m.pols[0]->chain[1], m.pols[0]->chain[2]);
         if (c.edit == kPolygonRemoved) m.topo.RemovePol(2);
         CornerTable t;
-        EXPECT_EQ(t.Build(m.pols, m.topo, m.pnts.Count()), c.exact) << c.what;
+        EXPECT_EQ(t.Build(m.pols, m.topo, m.pnts.Count(), c.listed.empty() ? nullptr : &listed), c.exact) << c.what;
         EXPECT_EQ(t.Exact(), c.exact) << c.what;
         if (!c.exact) continue;
         for (int p = 0; p < m.pols.Count(); ++p) {
             if (!m.pols[p]) continue;
+            if (!c.listed.empty() && std::find(c.listed.begin(), c.listed.end(), p) == c.listed.end()) {
+                EXPECT_EQ(t.Count(p), 0) << c.what;
+                continue;
+            }
             const DynamicArray<int>& ch = m.pols[p]->chain;
             for (int e = 0; e < ch.m_count; ++e) {
                 const int a = ch[e], b = ch[(e + 1) % ch.m_count];
@@ -674,7 +685,7 @@ TEST(CornerTable, AnswersAsTheIncidenceTableWhereItIsExact)
                 EXPECT_EQ(t.SideCount(a, b), want.m_count) << c.what;
             }
         }
-        EXPECT_EQ(t.SideCount(4, 8), 3) << c.what;  // polygons 2, 3 and 5
-        EXPECT_EQ(t.SideCount(7, 4), 3) << c.what;  // polygons 3, 4 and 5
+        EXPECT_EQ(t.SideCount(4, 8), c.listed.empty() ? 3 : 2) << c.what;  // polygons 2, 3 and 5
+        EXPECT_EQ(t.SideCount(7, 4), c.listed.empty() ? 3 : 1) << c.what;  // polygons 3, 4 and 5
     }
 }

@@ -201,6 +201,54 @@ TEST(PolysExtrude, ACornerTableGivesTheSameWalls)
         }
 }
 
+// A fan of six triangles about point 0 and a quad on one of its sides: lists of up to seven entries.
+void FanAndQuad(Polys& m)
+{
+    AddPoints(m, {V3(0, 0, 0)});
+    for (int k = 0; k < 6; ++k) AddPoints(m, {V3(std::cos(k * VEC_PI / 3), std::sin(k * VEC_PI / 3), 0)});
+    for (int k = 0; k < 6; ++k) m.AddPol(Ints({0, 1 + k, 1 + (k + 1) % 6}), 4);
+    AddPoints(m, {V3(2, 0, 0), V3(1.5, 1, 0)});
+    m.AddPol(Ints({1, 7, 8, 2}), 4);
+}
+
+// Read from a corner table (the normals given), the extrusion keeps no incidence table; the one
+// made after it holds the entries, in order, that the extrusion keeps current when it has one.
+TEST(PolysExtrude, TheIncidencesMadeAfterAreThoseKeptCurrent)
+{
+    for (void (*build)(Polys&) : {Square, TwoSquares, FanAndQuad})
+        for (double d : {1.0, -0.5}) {
+            FakeElements host[2];
+            Polys kept(host[0]), made(host[1]);
+            build(kept);
+            build(made);
+            Topo(kept);
+            Topo(made);
+            VectorArray<V3, double> normals;
+            kept.CalculatePointsNormals(normals);
+            kept.ExtrudePolysUV(nullptr, nullptr, d, nullptr, &normals, false, nullptr, 0);
+            CornerTable table;
+            ASSERT_TRUE(table.Build(made.pols, made.polTopo, made.pnts.Count()));
+            DynamicArray<int> bases, caps, walls;
+            for (int p = 0; p < made.pols.Count(); ++p) bases.Add(p, 8);
+            made.polTopo.Reset();
+            made.ExtrudePolysUV(&caps, &walls, d, nullptr, &normals, false, nullptr, 0, &table);
+            EXPECT_EQ(made.polTopo.pntPolI.Count(), 0) << d;
+            ASSERT_TRUE(IncidenceAfterExtrusion(made, table, bases, caps, walls, d));
+            ASSERT_EQ(made.pols.Count(), kept.pols.Count());
+            for (int p = 0; p < kept.pols.Count(); ++p) EXPECT_EQ(Vec(made.pols[p]->chain), Vec(kept.pols[p]->chain));
+            ASSERT_EQ(made.polTopo.pntPolI.Count(), kept.polTopo.pntPolI.Count());
+            EXPECT_TRUE(made.polTopo.pntPolI.IsValid());
+            for (int pt = 0; pt < kept.pnts.Count(); ++pt) {
+                const DynamicArray<PolPntI>&a = *kept.polTopo.pntPolI[pt], &b = *made.polTopo.pntPolI[pt];
+                ASSERT_EQ(b.m_count, a.m_count) << "point " << pt << " d " << d;
+                for (int k = 0; k < a.m_count; ++k) {
+                    EXPECT_EQ(b[k].pol, a[k].pol) << "point " << pt << " entry " << k << " d " << d;
+                    EXPECT_EQ(b[k].pos, a[k].pos) << "point " << pt << " entry " << k << " d " << d;
+                }
+            }
+        }
+}
+
 TEST(PolysExtrude, RemoveBaseLeavesEmptySlotsAndFlipsTheWalls)
 {
     for (double d : {1.0, -1.0}) {

@@ -387,3 +387,56 @@ TEST(PolysReduce, FrozenAndReducedInOneGoAsFrozenThenReduced)
         EXPECT_EQ(once.surfs.Count(), twice.surfs.Count()) << c.what;
     }
 }
+
+// Dropping straight corners in place gives the mesh the reduction gives: the shortened polygons in
+// their own records behind the others, turned to face as before, the points outside polygons use
+// kept; with UV maps the reduction itself runs.
+TEST(PolysReduce, StraightCornersDroppedInPlaceAsByTheReduction)
+{
+    struct Case {
+        const char* what;
+        bool outsideUser, nullSlot, mapped;
+    };
+    const Case cases[] = {
+        {"plain", false, false, false},
+        {"a midpoint an outside polygon uses", true, false, false},
+        {"an empty slot", false, true, false},
+        {"with a UV map", false, false, true},
+    };
+    for (const Case& c : cases) {
+        HostMesh h[2];
+        for (HostMesh& x : h) {
+            // A square with a midpoint on each of two sides (one clockwise), a plain square between.
+            x.Pnts({V3(0, 0, 0), V3(1, 0, 0), V3(2, 0, 0), V3(2, 2, 0), V3(0, 2, 0), V3(3, 0, 0), V3(4, 0, 0),
+                    V3(4, 1, 0), V3(3, 1, 0), V3(5, 0, 0), V3(7, 0, 0), V3(7, 2, 0), V3(6, 2, 0), V3(5, 2, 0)});
+            x.Face({0, 1, 2, 3, 4}, true);
+            x.Face({5, 6, 7, 8}, true);
+            x.Face({9, 13, 12, 11, 10}, false);
+            if (c.outsideUser) {
+                const int p = x.host.AddPnt(V3(1, -1, 0));
+                x.host.AddElem({0, p, 1}, FakeElements::Face);
+            }
+            if (c.nullSlot) SetNullInCont(x.m.pols.m_array, x.m.pols.m_count, 1);
+            if (c.mapped) MapPerPolygon(x.m);
+        }
+        h[0].m.ReducePolysUV(true, false, 0.001);
+        h[1].m.DropStraightCornersUV(0.001);
+        ExpectSameMesh(h[0].m, h[1].m, c.what);
+        ASSERT_EQ(h[1].m.pols.Count(), c.nullSlot ? 2 : 3) << c.what;
+        for (int p = 0; p < h[1].m.pols.Count(); ++p) {
+            EXPECT_EQ(std::memcmp(&h[0].m.pols[p]->bubble, &h[1].m.pols[p]->bubble, sizeof(BBubble<double>)), 0)
+                << c.what;
+            EXPECT_EQ(h[1].m.pols[p]->pol2D.Obj(), nullptr) << c.what;
+        }
+        // The polygons left as they were stay first; the shortened ones follow.
+        const std::vector<int> first = c.nullSlot      ? Vec(h[1].m.pols[0]->chain)
+                                       : c.outsideUser ? std::vector<int>{0, 1, 2, 3, 4}
+                                                       : std::vector<int>{5, 6, 7, 8};
+        EXPECT_EQ(Vec(h[1].m.pols[0]->chain), first) << c.what;
+        for (int p = c.outsideUser ? 2 : c.nullSlot ? 0 : 1; p < h[1].m.pols.Count(); ++p)
+            EXPECT_EQ(h[1].m.pols[p]->chain.m_count, 4) << c.what << " polygon " << p;
+        if (c.mapped) {
+            EXPECT_EQ(CornerUV(h[1].m, 0), CornerUV(h[0].m, 0)) << c.what;
+        }
+    }
+}

@@ -460,7 +460,22 @@ void ExtendRoofObj::BuildExtendRoof(DynamicArray<int>& faces, GObj& source, doub
     CornerTable corners;
     SlabOffsets(mesh, offsets, corners);
     const int base = mesh.pnts.Count();
-    mesh.ExtrudePolysUV(nullptr, &rims, thickness, nullptr, &offsets, false, nullptr, 0, &corners);
+    // The extrusion reads the corner table, not the incidence table: the incidences it would keep
+    // current as it goes are made after it in one block.
+    DynamicArray<int> bases, caps;
+    const bool block = corners.Exact();
+    // Room for the caps and the walls at once (a wall per side at most).
+    int edges = 0;
+    for (int p = 0; p < mesh.pols.Count(); ++p)
+        if (mesh.pols[p]) {
+            if (block) bases.Add(p, mesh.pols.Count());
+            edges += mesh.pols[p]->chain.m_count;
+        }
+    mesh.pols.ReAllocMem(2 * mesh.pols.Count() + edges);
+    rims.ReAllocMem(edges);
+    if (block) mesh.polTopo.Reset();
+    mesh.ExtrudePolysUV(&caps, &rims, thickness, nullptr, &offsets, false, nullptr, 0, &corners);
+    if (block && !IncidenceAfterExtrusion(mesh, corners, bases, caps, rims, thickness)) mesh.polTopo.AllocPntPolI();
     DynamicArray<int> vertical, other;
     SortVertical(mesh, rims, up, vertical, &other);
     m_rims.vertical = vertical.m_count;
@@ -470,10 +485,18 @@ void ExtendRoofObj::BuildExtendRoof(DynamicArray<int>& faces, GObj& source, doub
     // extension, with the incidence of those rims only so that each extends on its own edges.
     DynamicArray<int> sides;
     if (other.m_count > 0) {
+        int rimSideCount = 0;
+        for (int i = 0; i < other.m_count; ++i)
+            if (const Pol* r = mesh.pols[other[i]]) rimSideCount += r->chain.m_count;
+        mesh.pols.ReAllocMem(mesh.pols.Count() + other.m_count + rimSideCount);
+        sides.ReAllocMem(rimSideCount);
         EaveOffsets(mesh, other, rims, base, offsets);
         ResetTopo(mesh);
         mesh.polTopo.AllocPntPolI(other);
-        mesh.ExtrudePolysUV(nullptr, &sides, extend, &other, &offsets, true, nullptr, 0);
+        // Their sides from a table of their corners: the incidences are then not kept up.
+        CornerTable rimSides;
+        if (rimSides.Build(mesh.pols, mesh.polTopo, mesh.pnts.Count(), &other)) ResetTopo(mesh);
+        mesh.ExtrudePolysUV(nullptr, &sides, extend, &other, &offsets, true, nullptr, 0, &rimSides);
     }
     ResetTopo(mesh);
     // Then the gable ends with the ends of the extended eaves, for an overhang on every side.
@@ -496,7 +519,7 @@ void ExtendRoofObj::BuildExtendRoof(DynamicArray<int>& faces, GObj& source, doub
     // Only faces in one plane merge (the outline of faces that merely agree within the angle would
     // bend, and a host would split it); straight-running corners are then dropped within the angle.
     mesh.ReducePolysUV(false, true, kCoplanarAngle);
-    mesh.ReducePolysUV(true, false, 0.001);
+    mesh.DropStraightCornersUV(0.001);
 }
 
 ObjPanel* ExtendRoofObj_GetNumPanel() { return Choice::GetNumPanel(ExtendRoofObj::kShortKey); }
