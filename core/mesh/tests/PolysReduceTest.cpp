@@ -424,7 +424,10 @@ TEST(PolysReduce, StraightCornersDroppedInPlaceAsByTheReduction)
         ExpectSameMesh(h[0].m, h[1].m, c.what);
         ASSERT_EQ(h[1].m.pols.Count(), c.nullSlot ? 2 : 3) << c.what;
         for (int p = 0; p < h[1].m.pols.Count(); ++p) {
-            EXPECT_EQ(std::memcmp(&h[0].m.pols[p]->bubble, &h[1].m.pols[p]->bubble, sizeof(BBubble<double>)), 0)
+            const BBubble<double>&a = h[0].m.pols[p]->bubble, &b = h[1].m.pols[p]->bubble;
+            EXPECT_TRUE(a.axis == b.axis && std::memcmp(&a.center, &b.center, sizeof a.center) == 0 &&
+                        std::memcmp(&a.radius, &b.radius, sizeof a.radius) == 0 &&
+                        std::memcmp(&a.radius2, &b.radius2, sizeof a.radius2) == 0)
                 << c.what;
             EXPECT_EQ(h[1].m.pols[p]->pol2D.Obj(), nullptr) << c.what;
         }
