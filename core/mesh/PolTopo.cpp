@@ -611,6 +611,46 @@ private:
         return false;
     }
 
+    // Takes the entries m_goneAt lists (ascending) out of the ring, their marks cleared. The ring is
+    // cut at the widest gap between two of them: the entries before it move up to the gap and the
+    // ring's start with them, the ones after it move down, so a repair at the joins moves only the
+    // entries near the ring's ends.
+    void TakeOutGone()
+    {
+        const int* g = m_goneAt.m_array;
+        const int count = m_goneAt.m_count, len = m_len;
+        unsigned char* dead = m_scan ? nullptr : m_s.dead.m_array;
+        int split = 0, best = len - g[0];
+        for (int k = 1; k <= count; ++k) {
+            const int cost = g[k - 1] + 1 + (k < count ? len - g[k] : 0);
+            if (cost < best) best = cost, split = k;
+        }
+        // After the cut: entries move down over the ones taken out.
+        if (split < count) {
+            int to = g[split];
+            for (int k = split; k < count; ++k) {
+                const int end = k + 1 < count ? g[k + 1] : len;
+                for (int x = g[k] + 1; x < end; ++x, ++to) {
+                    At(to) = At(x);
+                    if (dead) DeadAt(to) = DeadAt(x);
+                }
+            }
+        }
+        // Before it: entries move up, the start following.
+        if (split > 0) {
+            int to = g[split - 1];
+            for (int k = split - 1; k >= 0; --k) {
+                const int from = k > 0 ? g[k - 1] + 1 : 0;
+                for (int x = g[k] - 1; x >= from; --x, --to) {
+                    At(to) = At(x);
+                    if (dead) DeadAt(to) = DeadAt(x);
+                }
+            }
+            m_start = Phys(split);
+        }
+        for (int k = 0; k < count; ++k) m_gone.m_array[g[k]] = 0;
+    }
+
     // FixPolygonCrack (and the side flags FixCrackKeepingSides gives) after a merge into an outline
     // that had no crack, n its count then. Every corner but those of the merged run (entries n - 1
     // on, c first) and the two joins (c, and d at entry 0) keeps the neighbours it had, so the
@@ -697,8 +737,6 @@ private:
             if (m_goneAt.m_count != len - count) return ForgetGone();
         }
         if (m_goneAt.m_count == 0) return true;
-        Flatten();
-        const int* p = m_out.m_array;
         // Each side now joining entries o and o2 that were not neighbours keeps a flag when one of
         // the sides it came from had it between the same two points.
         m_drop.m_count = 0;
@@ -707,36 +745,23 @@ private:
             const int o = m_near.m_array[k];
             if (m_gone.m_array[o]) continue;
             const int o2 = After(o);
-            if (p[o] == p[o2]) clean = false;
+            const int po = At(o), po2 = At(o2);
+            if (po == po2) clean = false;
             const int after = o + 1 == len ? 0 : o + 1;
             if (m_scan || o2 == after) continue;
             const int before = o2 == 0 ? len - 1 : o2 - 1;
-            const unsigned char* dead = s.dead.m_array;
-            const bool f = (dead[o] && SamePair(p[o], p[after], p[o], p[o2])) ||
-                           (dead[before] && SamePair(p[before], p[o2], p[o], p[o2]));
+            const bool f = (DeadAt(o) && SamePair(po, At(after), po, po2)) ||
+                           (DeadAt(before) && SamePair(At(before), po2, po, po2));
             m_drop.Add(o, len);
             m_drop.Add(f ? 1 : 0, len);
         }
         for (int k = 0; k + 1 < m_drop.m_count; k += 2)
-            s.dead.m_array[m_drop.m_array[k]] = (unsigned char)m_drop.m_array[k + 1];
+            DeadAt(m_drop.m_array[k]) = (unsigned char)m_drop.m_array[k + 1];
         m_drop.m_count = 0;
-        // Out with the entries taken out, their flags cleared.
         std::sort(m_goneAt.m_array, m_goneAt.m_array + m_goneAt.m_count);
-        int* c = m_out.m_array;
-        unsigned char* dead = m_scan ? nullptr : s.dead.m_array;
-        int to = m_goneAt.m_array[0];
-        for (int k = 0; k < m_goneAt.m_count; ++k) {
-            const int from = m_goneAt.m_array[k] + 1;
-            const int end = k + 1 < m_goneAt.m_count ? m_goneAt.m_array[k + 1] : len;
-            m_gone.m_array[m_goneAt.m_array[k]] = 0;
-            if (end > from) {
-                std::memmove(c + to, c + from, sizeof(int) * size_t(end - from));
-                if (dead) std::memmove(dead + to, dead + from, size_t(end - from));
-                to += end - from;
-            }
-        }
-        m_out.m_count = m_len = count;
-        if (dead) s.dead.m_count = count;
+        TakeOutGone();
+        m_len = m_out.m_count = count;
+        if (!m_scan) s.dead.m_count = count;
         m_goneAt.m_count = 0;
         m_clean = clean;
         return true;
