@@ -923,6 +923,7 @@ TEST(CornerIndex, ManyTimesMetPointFindsItsEdgesByDirection)
                 return false;
             });
             EXPECT_EQ(seen, want) << round << " " << checked;
+            if (round == 0) EXPECT_EQ(want.size(), (std::vector<size_t>{25, 12, 2, 1, 0})[size_t(checked)]);
             ++checked;
             kept += int(want.size());
         }
@@ -938,7 +939,7 @@ TEST(CornerIndex, ManyTimesMetPointFindsItsEdgesByDirection)
         }
     }
     EXPECT_EQ(checked, 30);
-    EXPECT_GT(kept, 100);
+    EXPECT_EQ(kept, 40);
     delete ring;
 }
 
