@@ -923,7 +923,9 @@ TEST(CornerIndex, ManyTimesMetPointFindsItsEdgesByDirection)
                 return false;
             });
             EXPECT_EQ(seen, want) << round << " " << checked;
-            if (round == 0) EXPECT_EQ(want.size(), (std::vector<size_t>{25, 12, 2, 1, 0})[size_t(checked)]);
+            if (round == 0) {
+                EXPECT_EQ(want.size(), (std::vector<size_t>{25, 12, 2, 1, 0})[size_t(checked)]);
+            }
             ++checked;
             kept += int(want.size());
         }
