@@ -14,6 +14,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -33,6 +34,7 @@ public:
     bool Build(BStack<int>* ring, const Vec2<T>* q, int count, const int* vals = nullptr)
     {
         m_ready = false;
+        m_directed = false;
         m_q = q;
         m_count = count;
         if (count < 1) return false;
@@ -115,6 +117,7 @@ public:
             m_pt.m_array[i] = first;
             m_one.m_array[i] = one ? 1 : 0;
         }
+        if (!m_ringOrder && !BuildDirections()) return false;
         const int leaves = (entries + kLeaf - 1) / kLeaf;
         m_first = 1;
         while (m_first < leaves) m_first *= 2;
@@ -158,6 +161,17 @@ public:
     {
         if (!m_ready || s->pos < 0 || s->pos >= m_count || m_node.m_array[s->pos] != s) return;
         m_node.m_array[s->pos] = nullptr;
+        if (m_directed) {
+            // The neighbours' edges now run to each other; the node's own leave the point.
+            const BStack<int>* a = s->prev;
+            const BStack<int>* b = s->next;
+            SetDirection(s->pos, 0, nullptr);
+            SetDirection(s->pos, 1, nullptr);
+            if (a != s) {
+                SetDirection(a->pos, 1, b);
+                SetDirection(b->pos, 0, a);
+            }
+        }
         const int entry = m_slot.m_array[s->pos];
         const int leaf = entry / kLeaf;
         for (int k = m_first + leaf; k >= 1; k /= 2) --m_live.m_array[k];
@@ -362,7 +376,39 @@ public:
     template <class F>
     bool Same(const BStack<int>* s, F&& visit) const
     {
+        if (!Others(s)) return false;
         for (int i = m_group.m_array[s->pos]; i < m_count && m_vals.m_array[i] == s->val; ++i) {
+            const BStack<int>* o = m_node.m_array[m_byVal.m_array[i]];
+            if (o != nullptr && o != s && visit(o)) return true;
+        }
+        return false;
+    }
+
+    // Whether the ring may hold other nodes of s's point index (false: it holds none).
+    bool Others(const BStack<int>* s) const
+    {
+        return m_ringOrder || m_left.m_array[m_slot.m_array[s->pos]] > 1 || m_node.m_array[s->pos] != s;
+    }
+
+    // Whether s's point index is one point met by many nodes whose edge directions are kept.
+    bool Directed(const BStack<int>* s) const { return m_directed && m_dirAt.m_array[s->pos] >= 0; }
+
+    // As Same for a Directed node, but only the nodes with a ring edge leaving the point within
+    // slack of the angle swept anticlockwise from direction u to direction v (neither zero).
+    template <class F>
+    bool SameWithin(const BStack<int>* s, const Vec2<T>& u, const Vec2<T>& v, double slack, F&& visit) const
+    {
+        const double from = Pseudo(u), to = Pseudo(v);
+        double width = to - from;
+        if (width < 0.0) width += 4.0;
+        width += 2.0 * slack;
+        const double start = from - slack;
+        const double* ang = m_ang.m_array;
+        for (int i = m_group.m_array[s->pos]; i < m_count && m_vals.m_array[i] == s->val; ++i) {
+            double t0 = ang[2 * i] - start, t1 = ang[2 * i + 1] - start;
+            t0 += t0 < 0.0 ? 4.0 : 0.0;
+            t1 += t1 < 0.0 ? 4.0 : 0.0;
+            if (!(t0 <= width) && !(t1 <= width)) continue;
             const BStack<int>* o = m_node.m_array[m_byVal.m_array[i]];
             if (o != nullptr && o != s && visit(o)) return true;
         }
@@ -446,11 +492,78 @@ public:
                 (g > 0 && m_vals.m_array[g - 1] == m_vals.m_array[g]))
                 return Fail(why, "a group out of order");
         }
+        if (m_directed) {
+            for (int p = 0; p < m_count; ++p) {
+                const int i = m_dirAt.m_array[p];
+                if (i < 0) continue;
+                if (m_byVal.m_array[i] != p) return Fail(why, "a kept direction under another place");
+                const BStack<int>* n = m_node.m_array[p];
+                for (int k = 0; k < 2; ++k) {
+                    const double want = n == nullptr ? kNoDirection : Direction(p, k == 0 ? n->prev : n->next);
+                    const double have = m_ang.m_array[2 * i + k];
+                    if (!(have == want || (have != have && want != want)))
+                        return Fail(why, "a kept edge direction is not the ring's");
+                }
+            }
+        }
         return CheckFan(why);
     }
 
 private:
     static constexpr int kLeaf = 8;
+    static constexpr int kDirectedFrom = 8;  // a point met this often keeps its edges' directions
+    static constexpr double kNoDirection = std::numeric_limits<double>::quiet_NaN();
+
+    // The angle of direction d as a monotone measure in [0, 4) (a quarter turn each 1; it grows
+    // no faster than the angle in radians); NaN for a zero direction.
+    static double Pseudo(const Vec2<T>& d)
+    {
+        const double x = double(d.x), y = double(d.y), s = std::fabs(x) + std::fabs(y);
+        if (!(s > 0.0)) return kNoDirection;
+        const double r = y / s;
+        return x >= 0.0 ? (y >= 0.0 ? r : 4.0 + r) : 2.0 - r;
+    }
+
+    // The direction of the ring edge from position p to node x.
+    double Direction(int p, const BStack<int>* x) const { return Pseudo(m_q[x->pos] - m_q[p]); }
+
+    // Edge k (0 to the predecessor, 1 to the successor) of position p now runs to x (null: gone).
+    void SetDirection(int p, int k, const BStack<int>* x)
+    {
+        const int i = m_dirAt.m_array[p];
+        if (i >= 0) m_ang.m_array[2 * i + k] = x == nullptr ? kNoDirection : Direction(p, x);
+    }
+
+    // The kept directions: for every point index met kDirectedFrom times or more, all at one point,
+    // the directions of its nodes' ring edges by place in m_byVal.
+    bool BuildDirections()
+    {
+        m_directed = false;
+        for (int i = 0; i < m_entries && !m_directed; ++i) {
+            const int g = m_at.m_array[i];
+            m_directed = m_one.m_array[i] != 0 && g + kDirectedFrom <= m_count &&
+                         m_vals.m_array[g + kDirectedFrom - 1] == m_vals.m_array[g];
+        }
+        if (!m_directed) return true;
+        m_dirAt.ReAlloc(m_count);
+        m_ang.ReAlloc(2 * m_count);
+        if (m_dirAt.m_count != m_count || m_ang.m_count != 2 * m_count) return false;
+        std::fill(m_dirAt.m_array, m_dirAt.m_array + m_count, -1);
+        for (int i = 0; i < m_entries; ++i) {
+            const int g = m_at.m_array[i];
+            if (m_one.m_array[i] == 0 || g + kDirectedFrom > m_count ||
+                m_vals.m_array[g + kDirectedFrom - 1] != m_vals.m_array[g])
+                continue;
+            for (int j = g; j < m_count && m_vals.m_array[j] == m_vals.m_array[g]; ++j) {
+                const int p = m_byVal.m_array[j];
+                const BStack<int>* n = m_node.m_array[p];
+                m_dirAt.m_array[p] = j;
+                m_ang.m_array[2 * j] = n == nullptr ? kNoDirection : Direction(p, n->prev);
+                m_ang.m_array[2 * j + 1] = n == nullptr ? kNoDirection : Direction(p, n->next);
+            }
+        }
+        return true;
+    }
     static constexpr int kFanFrom = 5;      // the ear of an apex from which NearFan keeps a fan
     static constexpr int kRadixFrom = 512;  // smaller arrays sort by comparison
 
@@ -784,6 +897,9 @@ private:
     DynamicArray<Box> m_box;            // per tree node (1 the root, m_first + l leaf l)
     DynamicArray<int> m_live;           // per tree node the ring's nodes under it
     Fan m_fan;                          // the fan of NearFan
+    bool m_directed = false;            // some point keeps its edges' directions
+    DynamicArray<int> m_dirAt;          // per position its place in m_byVal where its point keeps them, else -1
+    DynamicArray<double> m_ang;  // per place in m_byVal its edges' directions (Pseudo), to predecessor and successor
 };
 
 // The validator of the sanitizer build (KALDO_ASSERT_VALID) for the index of ring.

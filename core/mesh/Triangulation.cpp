@@ -278,14 +278,45 @@ template <class T>
     // The other nodes of P's and N's points: the band of the corner's point found once for those
     // at the same spot (the test's first case, on the point alone but for the ring edges).
     auto group = [&](const BStack<int>* corner) {
+        if (!index.Others(corner)) return false;
         const Vec2<T>& at = q[corner->pos];
         std::optional<EdgeBand<T>> band;
-        return index.Same(corner, [&](const BStack<int>* s) {
+        // The triangle's edges through the corner (A to B and C to A, or B to C and C to A): long
+        // enough for a length above zero, they are edges of the band, and a ring edge turning the
+        // wrong way against one of them cannot enter (the band's first test, without its lengths).
+        const bool atA = corner == ear.P;
+        struct Through {
+            Vec2<T> e0, e2;
+            bool usable;
+        };
+        std::optional<Through> edges;
+        auto through = [&]() -> const Through& {
+            if (!edges) {
+                const Vec2<T> e0 = atA ? ear.B - ear.A : ear.C - ear.B, e2 = ear.A - ear.C;
+                const double tiny = 4.0 * std::sqrt(double(std::numeric_limits<T>::min()));
+                edges.emplace(Through{e0, e2,
+                                      double(std::fabs(e0.x)) + double(std::fabs(e0.y)) > tiny &&
+                                          double(std::fabs(e2.x)) + double(std::fabs(e2.y)) > tiny});
+            }
+            return *edges;
+        };
+        auto turnsAway = [&](const BStack<int>* s) {
+            const Through& t = through();
+            if (!t.usable) return false;
+            for (const BStack<int>* x : {s->prev, s->next}) {
+                const Vec2<T> d = q[x->pos] - at;
+                const double c0 = double(t.e0.Cross(d)), c2 = double(t.e2.Cross(d));
+                if (acw ? (c0 > 0.0 && c2 > 0.0) : (c0 < 0.0 && c2 < 0.0)) return false;
+            }
+            return true;
+        };
+        auto visit = [&](const BStack<int>* s) {
             if (s == ear.P || s == ear.N || s == ear.node) return false;
             const Vec2<T>& p = q[s->pos];
             const int v = s->val;
             bool blocks;
             if ((v == ear.P->val || v == ear.N->val) && p.x == at.x && p.y == at.y) {
+                if (turnsAway(s)) return false;
                 if (!band) band.emplace(at, ear.A, ear.B, ear.C, zero.len);
                 blocks = band->Enters(s, q, acw);
             } else {
@@ -293,7 +324,20 @@ template <class T>
             }
             if (blocks) found = s;
             return blocks;
-        });
+        };
+        if (index.Directed(corner)) {
+            // One point met by many nodes: only an edge leaving it within the triangle's angle there
+            // (between its two edges at the corner, anticlockwise for an anticlockwise ring) can
+            // enter; the slack is beyond the rounding of the test's cross products.
+            if (through().usable) {
+                const Vec2<T> toNext = atA ? through().e0 : through().e2;    // A to B, or C to A
+                const Vec2<T> toPrev = atA ? ear.C - ear.A : ear.B - ear.C;  // A to C, or C to B
+                constexpr double slack = sizeof(T) == sizeof(double) ? 1e-9 : 1e-5;
+                return acw ? index.SameWithin(corner, toNext, toPrev, slack, visit)
+                           : index.SameWithin(corner, toPrev, toNext, slack, visit);
+            }
+        }
+        return index.Same(corner, visit);
     };
     if (group(ear.P)) return found;
     if (ear.N->val != ear.P->val && group(ear.N)) return found;

@@ -862,6 +862,89 @@ TEST(CornerIndex, WalkFromTheCornersVisitsWhatTheRootWalkKeeps)
     delete ring;
 }
 
+// A point met many times keeps its nodes' edge directions (the wall face's outer corner, 25 nodes):
+// the nodes with an edge leaving it within an angle are those of Same, in its order, as the ring
+// loses nodes (neighbours of the corner's nodes among them); a point met less often keeps none.
+TEST(CornerIndex, ManyTimesMetPointFindsItsEdgesByDirection)
+{
+    VectorArray<Vec2<double>, double> pts;
+    DynamicArray<int> vals;
+    auto add = [&](double x, double y, int v) {
+        pts.Add(Vec2<double>(x, y), 256);
+        vals.Add(v, 256);
+    };
+    add(0, 0, 0), add(50, 0, 1), add(50, 2.2, 2), add(0, 2.2, 3), add(0, 0, 0);
+    for (int h = 0; h < 24; ++h) {
+        const double x = 1 + 2 * h;
+        const int v = 4 + 4 * h;
+        add(x, 0.5, v), add(x, 1.7, v + 1), add(x + 1, 1.7, v + 2), add(x + 1, 0.5, v + 3), add(x, 0.5, v);
+        add(0, 0, 0);
+    }
+    const int n = vals.m_count;
+    BStack<int>* ring = new BStack<int>(vals.m_array, n);
+    CornerIndex<double> index;
+    ASSERT_TRUE(index.Build(ring, pts.m_array, n));
+    const BStack<int>* corner = ring;  // position 0, at (0, 0)
+    ASSERT_TRUE(index.Directed(corner));
+    EXPECT_FALSE(index.Directed(ring->next->next->next->next->next));  // a hole corner, met twice
+    // Angles swept anticlockwise from one direction to the other, bounds included.
+    const struct {
+        Vec2<double> from, to;
+    } cases[] = {
+        {{1, 0}, {0, 1}},       // the face's first quadrant: every edge
+        {{1, 0.02}, {1, 0.1}},  // the openings 5 to 25 m away
+        {{1, 0}, {1, 0.011}},   // along the floor up to the farthest opening
+        {{0, 1}, {1, 0}},       // three quarters from up to the floor
+        {{-1, 1}, {-1, -1}},    // none
+    };
+    auto within = [](const Vec2<double>& d, const Vec2<double>& from, const Vec2<double>& to) {
+        if (d.x == 0 && d.y == 0) return false;
+        const double twoPi = 2 * std::acos(-1.0);
+        auto turn = [&](const Vec2<double>& v) {
+            const double a = std::atan2(v.y, v.x) - std::atan2(from.y, from.x);
+            return a < -1e-12 ? a + twoPi : a;
+        };
+        return turn(d) <= turn(to) + 1e-12;
+    };
+    const char* why = "";
+    int checked = 0, kept = 0;
+    for (int round = 0; round < 6 && ring->Count() > 8; ++round) {
+        ASSERT_TRUE(CheckCornerIndex(index, ring, &why)) << round << ": " << why;
+        for (const auto& c : cases) {
+            std::vector<int> want, seen;
+            index.Same(corner, [&](const BStack<int>* o) {
+                const Vec2<double>& at = pts[o->pos];
+                if (within(pts[o->prev->pos] - at, c.from, c.to) || within(pts[o->next->pos] - at, c.from, c.to))
+                    want.push_back(o->pos);
+                return false;
+            });
+            index.SameWithin(corner, c.from, c.to, 1e-9, [&](const BStack<int>* o) {
+                seen.push_back(o->pos);
+                return false;
+            });
+            EXPECT_EQ(seen, want) << round << " " << checked;
+            if (round == 0) {
+                EXPECT_EQ(want.size(), (std::vector<size_t>{25, 12, 2, 1, 0})[size_t(checked)]);
+            }
+            ++checked;
+            kept += int(want.size());
+        }
+        // Every third node leaves (not the corner).
+        int k = 0;
+        for (BStack<int>* s = ring->next; s != ring; ++k) {
+            BStack<int>* following = s->next;
+            if (k % 3 == round % 3) {
+                index.Remove(s);
+                s->DeleteItem();
+            }
+            s = following;
+        }
+    }
+    EXPECT_EQ(checked, 30);
+    EXPECT_EQ(kept, 40);
+    delete ring;
+}
+
 // Large convex rings cut as they are when their entries come shuffled (the same decisions, the
 // nodes near each ear then read through the index): a regular 1000-gon (a fan from its second
 // corner), a clockwise 10^4-gon whose corners all lie within a thousandth of straight, and a half
