@@ -784,14 +784,11 @@ TEST(CornerIndex, BuiltLateAsToldOfEachLoss)
     delete ring;
 }
 
+namespace {
 // A bridged ring as a wall face's: 24 openings, each bridged to one outer corner (met 25 times) and
-// entered and left at its first corner. The walk from an ear's corners visits exactly the nodes
-// the walk from the root visits, less those of the corners' points, as the ring loses nodes; a
-// visit answering true ends it with true; the validator holds throughout.
-TEST(CornerIndex, WalkFromTheCornersVisitsWhatTheRootWalkKeeps)
+// entered and left at its first corner; positions and point values.
+void WallFaceRing(VectorArray<Vec2<double>, double>& pts, DynamicArray<int>& vals)
 {
-    VectorArray<Vec2<double>, double> pts;
-    DynamicArray<int> vals;
     auto add = [&](double x, double y, int v) {
         pts.Add(Vec2<double>(x, y), 256);
         vals.Add(v, 256);
@@ -803,6 +800,17 @@ TEST(CornerIndex, WalkFromTheCornersVisitsWhatTheRootWalkKeeps)
         add(x, 0.5, v), add(x, 1.7, v + 1), add(x + 1, 1.7, v + 2), add(x + 1, 0.5, v + 3), add(x, 0.5, v);
         add(0, 0, 0);
     }
+}
+}  // namespace
+
+// On the wall face's ring the walk from an ear's corners visits exactly the nodes the walk from
+// the root visits, less those of the corners' points, as the ring loses nodes; a visit answering
+// true ends it with true; the validator holds throughout.
+TEST(CornerIndex, WalkFromTheCornersVisitsWhatTheRootWalkKeeps)
+{
+    VectorArray<Vec2<double>, double> pts;
+    DynamicArray<int> vals;
+    WallFaceRing(pts, vals);
     const int n = vals.m_count;
     BStack<int>* ring = new BStack<int>(vals.m_array, n);
     CornerIndex<double> index;
@@ -869,17 +877,7 @@ TEST(CornerIndex, ManyTimesMetPointFindsItsEdgesByDirection)
 {
     VectorArray<Vec2<double>, double> pts;
     DynamicArray<int> vals;
-    auto add = [&](double x, double y, int v) {
-        pts.Add(Vec2<double>(x, y), 256);
-        vals.Add(v, 256);
-    };
-    add(0, 0, 0), add(50, 0, 1), add(50, 2.2, 2), add(0, 2.2, 3), add(0, 0, 0);
-    for (int h = 0; h < 24; ++h) {
-        const double x = 1 + 2 * h;
-        const int v = 4 + 4 * h;
-        add(x, 0.5, v), add(x, 1.7, v + 1), add(x + 1, 1.7, v + 2), add(x + 1, 0.5, v + 3), add(x, 0.5, v);
-        add(0, 0, 0);
-    }
+    WallFaceRing(pts, vals);
     const int n = vals.m_count;
     BStack<int>* ring = new BStack<int>(vals.m_array, n);
     CornerIndex<double> index;
