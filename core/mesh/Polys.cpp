@@ -246,17 +246,6 @@ void MovePol(Container<Pol>& dst, Points<double>& pnts, Container<Pol>& src, int
 
 }  // namespace
 
-void Polys::MovePolysEqualPntsUV(Polys& src)
-{
-    if (&src == this) return;
-    // The UV chains first: they read src's polygons.
-    uvMaps.AddUvPolysExt(src);
-    const int n = src.pols.Count();
-    pols.ReAllocMem(pols.Count() + n);
-    for (int i = 0; i < n; ++i)
-        if (src.pols[i]) MovePol(pols, pnts, src.pols, i, n);
-}
-
 void Polys::MovePolysEqualPntsUV(Polys& src, const DynamicArray<int>& list)
 {
     if (&src == this) return;

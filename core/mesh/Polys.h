@@ -86,9 +86,8 @@ public:
     // Copies of src's polygons over this mesh's points (the same point list), with their UVs.
     void AddPolysEqualPntsUV(const Polys& src);
     void AddPolysEqualPntsUV(const Polys& src, const DynamicArray<int>& list);
-    // The same, src's polygons themselves moved over instead of copied (their slots in src left
-    // null); the list version copies when the list is not strictly ascending.
-    void MovePolysEqualPntsUV(Polys& src);
+    // The listed ones, src's polygons themselves moved over instead of copied (their slots in src
+    // left null); copied when the list is not strictly ascending.
     void MovePolysEqualPntsUV(Polys& src, const DynamicArray<int>& list);
     // Merges src: its points appended, then its polygons (indices shifted by the former point
     // count, with their UVs), surfaces (shifted the same way) and instances as asked.

@@ -599,17 +599,26 @@ const std::pair<V3, V3> kPieceBoxes[] = {
     {V3(0.2, 0.2, -0.5), V3(0.6, 0.7, 1.5)},
 };
 
-TEST(CutEdgSplit, BooleanABIsTheSameWithOrWithoutThePiecesIncidences)
+// body(box, cut) for the unit cube cut with each of the piece boxes.
+template <class F>
+void ForEachBoxCut(F&& body)
 {
-    // Without its point-to-polygon table a piece is searched polygon by polygon; every edge order
-    // (each rotation of the piece's cut edges) must decide alike both ways.
-    int decided = 0;
     for (const auto& box : kPieceBoxes) {
         FakeElements host;
         Polys a(host), b(host);
         AddBox(a, V3(0, 0, 0), V3(1, 1, 1));
         AddBox(b, box.first, box.second);
         Cut2 c(a, b);
+        body(box, c);
+    }
+}
+
+TEST(CutEdgSplit, BooleanABIsTheSameWithOrWithoutThePiecesIncidences)
+{
+    // Without its point-to-polygon table a piece is searched polygon by polygon; every edge order
+    // (each rotation of the piece's cut edges) must decide alike both ways.
+    int decided = 0;
+    ForEachBoxCut([&](const std::pair<V3, V3>& box, Cut2& c) {
         for (bool ofA : {true, false}) {
             Container<Polys>& pieces = ofA ? c.piecesA : c.piecesB;
             Container<DynamicArray<int>>& edges = ofA ? c.edgesA : c.edgesB;
@@ -630,7 +639,7 @@ TEST(CutEdgSplit, BooleanABIsTheSameWithOrWithoutThePiecesIncidences)
                 }
             }
         }
-    }
+    });
     EXPECT_GT(decided, 0);
 }
 
@@ -640,12 +649,7 @@ TEST(CutEdgSplit, PieceRunsAreThePieceMeshesAndClassifyAlike)
     // pieces as meshes, the same cut edges and free points, and booleanAB decides alike on both
     // for every order of a piece's cut edges.
     int decided = 0;
-    for (const auto& box : kPieceBoxes) {
-        FakeElements host;
-        Polys a(host), b(host);
-        AddBox(a, V3(0, 0, 0), V3(1, 1, 1));
-        AddBox(b, box.first, box.second);
-        Cut2 c(a, b);
+    ForEachBoxCut([&](const std::pair<V3, V3>& box, Cut2& c) {
         for (bool ofA : {true, false}) {
             SCOPED_TRACE(std::string(ofA ? "A" : "B") + " against the box from x " + std::to_string(box.first.x));
             Container<Polys>& pieces = ofA ? c.piecesA : c.piecesB;
@@ -685,7 +689,7 @@ TEST(CutEdgSplit, PieceRunsAreThePieceMeshesAndClassifyAlike)
                 }
             }
         }
-    }
+    });
     EXPECT_GT(decided, 0);
 }
 

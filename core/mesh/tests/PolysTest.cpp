@@ -308,14 +308,13 @@ TEST(PolysMerge, EqualPointsMoveGivesTheCopies)
 {
     struct Case {
         const char* what;
-        bool whole;
         std::vector<int> list;
-        bool moved;
+        int left;  // the source's slots not emptied (all when the list is copied)
     } const cases[] = {
-        {"every polygon", true, {}, true},
-        {"an ascending list", false, {0, 2, 3}, true},
-        {"a list out of order", false, {2, 0}, false},
-        {"a list naming one twice", false, {1, 1}, false},
+        {"every polygon", {0, 1, 2, 3}, 1},
+        {"an ascending list", {0, 2, 3}, 2},
+        {"a list out of order", {2, 0}, 4},
+        {"a list naming one twice", {1, 1}, 4},
     };
     for (const Case& c : cases) {
         FakeElements host;
@@ -334,13 +333,8 @@ TEST(PolysMerge, EqualPointsMoveGivesTheCopies)
         }
         DynamicArray<int> l;
         for (int i : c.list) l.Add(i, 4);
-        if (c.whole) {
-            copied.AddPolysEqualPntsUV(src);
-            moved.MovePolysEqualPntsUV(src);
-        } else {
-            copied.AddPolysEqualPntsUV(src, l);
-            moved.MovePolysEqualPntsUV(src, l);
-        }
+        copied.AddPolysEqualPntsUV(src, l);
+        moved.MovePolysEqualPntsUV(src, l);
         ASSERT_EQ(moved.pols.Count(), copied.pols.Count()) << c.what;
         ASSERT_EQ(moved.uvMaps[0]->polUV.Count(), copied.uvMaps[0]->polUV.Count()) << c.what;
         for (int p = 0; p < moved.pols.Count(); ++p) {
@@ -361,7 +355,7 @@ TEST(PolysMerge, EqualPointsMoveGivesTheCopies)
         // The moved polygons' slots are empty; the one without corners and any not listed stay.
         int left = 0;
         for (int p = 0; p < src.pols.Count(); ++p) left += src.pols[p] != nullptr;
-        EXPECT_EQ(left, !c.moved ? 4 : c.whole ? 1 : 2) << c.what;
+        EXPECT_EQ(left, c.left) << c.what;
     }
 }
 
