@@ -2,6 +2,7 @@
 
 #include "core/mesh/PolTopo.h"
 
+#include "core/mesh/FetchAhead.h"
 #include "core/mesh/Pol.h"
 #include "core/mesh/geometry_common.h"
 #include "core/sort/Compiler.h"
@@ -876,13 +877,8 @@ bool PolTopo<T, P>::FillShared(const DynamicArray<int>* list)
     if (corners.m_capacity < count || ends.m_count != n) return false;
     std::memset(ends.m_array, 0, sizeof(int) * std::size_t(n));
     int64_t total = 0;
-    // The polygons lie apart on the heap: their objects and chains are fetched some steps ahead.
-    constexpr int kAhead = 8;
     for (int i = 0; i < count; ++i) {
-        if (i + 2 * kAhead < count) __builtin_prefetch(PolAt(list ? (*list)[i + 2 * kAhead] : i + 2 * kAhead));
-        if (i + kAhead < count)
-            if (const P* ahead = PolAt(list ? (*list)[i + kAhead] : i + kAhead))
-                __builtin_prefetch(ahead->chain.m_array);
+        FetchPolAhead(i, count, [&](int k) { return PolAt(list ? (*list)[k] : k); });
         const P* pol = PolAt(list ? (*list)[i] : i);
         const int c = pol ? pol->chain.m_count : 0;
         corners.m_array[corners.m_count++] = c;

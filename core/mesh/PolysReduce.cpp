@@ -4,8 +4,8 @@
 
 #include "core/curves/Elements.h"
 #include "core/mesh/CornerTable.h"
+#include "core/mesh/FetchAhead.h"
 #include "core/mesh/geometry_common.h"
-#include "core/sort/Compiler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,15 +20,9 @@ using V3 = Vec3<double>;
 
 constexpr int kGrow = 16;
 
-// The polygons lie apart on the heap: a pass over them in order fetches each one's object, then its
-// chain, some steps before it reads them.
 void FetchAhead(const Container<Pol>& pols, int p)
 {
-    constexpr int kAhead = 8;
-    const int n = pols.Count();
-    if (p + 2 * kAhead < n) KALDO_PREFETCH(pols[p + 2 * kAhead]);
-    if (p + kAhead < n)
-        if (const Pol* ahead = pols[p + kAhead]) KALDO_PREFETCH(ahead->chain.m_array);
+    FetchPolAhead(p, pols.Count(), [&](int k) { return pols[k]; });
 }
 
 // A member polygon and its first position in the member list.
