@@ -39,10 +39,14 @@ public:
     int Count() const { return pos.m_count; }
 
     int AddPoint(const V3& p, int step) { return AddPoint(p, -1, step); }
+    // The new point's index, or -1 (nothing added) when either list could not grow.
     int AddPoint(const V3& p, int hostIndex, int step)
     {
+        const int before = pos.m_count, hosts = elemI.m_count;
         pos.m_array = AddItemRefToArray(pos.m_array, pos.m_count, pos.m_capacity, p, step);
+        if (pos.m_count == before) return -1;
         elemI.m_array = AddItemRefToArray(elemI.m_array, elemI.m_count, elemI.m_capacity, hostIndex, step);
+        if (elemI.m_count == hosts) return (pos.m_count = before), -1;
         return elemI.m_count - 1;
     }
 

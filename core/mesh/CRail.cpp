@@ -307,6 +307,7 @@ bool CRail::ExtrudeShapePnts(Polys& out, GridArray<int>& grid, DynamicArray<Plan
     for (int r = 0; cells && r + 1 < rows; ++r)
         for (int k = 0; k + 1 < cols; ++k) cells->rows[r][k] = -1;
 
+    const int firstPnt = out.pnts.Count(), firstHost = out.pnts.elemI.m_count;
     for (int j = 0; j < n; ++j) {
         const CSys<double>& f = frames[j];
         const V3& m = miters[j];
@@ -321,6 +322,12 @@ bool CRail::ExtrudeShapePnts(Polys& out, GridArray<int>& grid, DynamicArray<Plan
             grid.rows[j][k] = out.pnts.AddPoint(f.origin + d, -1, n * sc);
         }
         if (closedShape) grid.rows[j][sc] = grid.rows[j][0];
+    }
+    // A point that could not be added would leave a hole in the grid: none of them is kept.
+    if (out.pnts.Count() != firstPnt + n * sc) {
+        out.pnts.pos.m_count = firstPnt;
+        out.pnts.elemI.m_count = firstHost;
+        return false;
     }
     if (closed)
         for (int k = 0; k < cols; ++k) grid.rows[n][k] = grid.rows[0][k];
