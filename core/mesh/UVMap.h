@@ -277,15 +277,18 @@ public:
     }
 
     // The R x C node entries of MapQuadGrid appended to the pool: the first one's index, or -1 for an
-    // empty grid or short distances (nothing added) or when the pool could not grow.
+    // empty grid or short distances or when the pool could not grow (nothing added).
     int AddGridUVs(const GridArray<int>& grid, const GridArray<Vec2<double>>& dist, const st_UV_OPTIONS& opt)
     {
         const int R = grid.nRows, C = grid.nCols;
         if (R <= 0 || C < 1 || dist.nRows < R || dist.nCols < C) return -1;
+        if (int64_t(uv.m_count) + int64_t(R) * C > INT32_MAX) return -1;
         const int mode = opt.StretchMode.Value();
         const bool real = opt.RealWorld != 0;
         const int base = uv.m_count;
+        // Room for every entry first: the appends below cannot fail then.
         uv.ReAllocMem(base + R * C);
+        if (uv.m_capacity < base + R * C) return -1;
         if (!real && mode == 1) {
             for (int j = 0; j < R; ++j)
                 for (int k = 0; k < C; ++k) AddUV(V2(T(j), T(k)));
@@ -304,7 +307,6 @@ public:
                     AddUV(V2(T(u), T(v)));
                 }
         }
-        if (uv.m_count != base + R * C) return -1;
         return base;
     }
 
@@ -326,14 +328,15 @@ public:
             if (R <= 0 || C < 1 || int64_t(uv.m_count) + int64_t(R) * C > INT32_MAX) return -1;
             const int base = uv.m_count;
             uv.ReAllocMem(base + R * C);
+            if (uv.m_capacity < base + R * C) return -1;
             if (!real && mode == 1) {
                 for (int j = 0; j < R; ++j)
                     for (int k = 0; k < C; ++k) AddUV(V2(T(j), T(k)));
-                return uv.m_count == base + R * C ? base : -1;
+                return base;
             }
             DynamicArray<double> across;  // row rL's x, column cMax's x, column kL's y, row rMax's y
             across.ReAlloc(2 * (R + C));
-            if (uv.m_capacity < base + R * C || across.m_count != 2 * (R + C)) return -1;
+            if (across.m_count != 2 * (R + C)) return -1;
             V2* d = uv.m_array + base;
             PntGridDistances(grid, pos, [&](int j) { return d + std::size_t(j) * C; });
             auto dist = [&](int j, int k) -> const V2& { return d[std::size_t(j) * C + k]; };
@@ -364,19 +367,21 @@ public:
     // One new pool entry per node of the R x C grid of point indices (row-major), from the node
     // distances dist and opt's stretch mode; then every corner of a cell's polygon that holds a node's
     // point gets that node's entry. A cell's polygon is its quad's when quads is given, else the one
-    // polygon using all four node points (the incidence table must be filled).
+    // polygon using all four node points (the incidence table must be filled). Nothing is mapped
+    // when memory is short; a cell whose polygon cannot be looked up is left as it was.
     void MapQuadGrid(const GridArray<int>& grid, const GridArray<Vec2<double>>& dist,
                      const Container2D<QuadPolygon<double>>* quads, const M& mesh, const st_UV_OPTIONS& opt)
     {
+        DynamicArray<int> nodes;
+        nodes.ReAlloc(4);
+        if (nodes.m_count != 4) return;
         const int base = AddGridUVs(grid, dist, opt);
         if (base < 0) return;
-        const int C = grid.nCols;
-        DynamicArray<int> nodes, posList;
+        const int C = grid.nCols, lists = mesh.polTopo.pntPolI.Count();
         for (int j = 0; j + 1 < grid.nRows; ++j)
             for (int k = 0; k + 1 < C; ++k) {
                 const int nr[4] = {j, j + 1, j + 1, j}, nc[4] = {k, k, k + 1, k + 1};
-                nodes.m_count = 0;
-                for (int n = 0; n < 4; ++n) nodes.Add(grid(nr[n], nc[n]), 4);
+                for (int n = 0; n < 4; ++n) nodes[n] = grid(nr[n], nc[n]);
                 int p = -1;
                 if (quads) {
                     const QuadPolygon<double>* q = (*quads)(j, k);
@@ -387,10 +392,11 @@ public:
                 const UVChain c = Chain(p);
                 if (p < 0 || !c) continue;
                 for (int n = 0; n < 4; ++n) {
-                    posList.m_count = 0;
-                    mesh.polTopo.PntInPolIncid(posList, nodes[n], p);
-                    for (int i = 0; i < posList.m_count; ++i)
-                        if (posList[i] >= 0 && posList[i] < c.m_count) c[posList[i]] = base + nr[n] * C + nc[n];
+                    if (nodes[n] < 0 || nodes[n] >= lists) continue;
+                    const auto& l = *mesh.polTopo.pntPolI[nodes[n]];
+                    for (int i = 0; i < l.m_count; ++i)
+                        if (l.m_array[i].pol == p && l.m_array[i].pos >= 0 && l.m_array[i].pos < c.m_count)
+                            c[l.m_array[i].pos] = base + nr[n] * C + nc[n];
                 }
             }
     }
