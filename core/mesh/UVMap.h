@@ -372,12 +372,12 @@ public:
     void MapQuadGrid(const GridArray<int>& grid, const GridArray<Vec2<double>>& dist,
                      const Container2D<QuadPolygon<double>>* quads, const M& mesh, const st_UV_OPTIONS& opt)
     {
-        DynamicArray<int> nodes;
+        DynamicArray<int> nodes, posList;
         nodes.ReAlloc(4);
         if (nodes.m_count != 4) return;
         const int base = AddGridUVs(grid, dist, opt);
         if (base < 0) return;
-        const int C = grid.nCols, lists = mesh.polTopo.pntPolI.Count();
+        const int C = grid.nCols;
         for (int j = 0; j + 1 < grid.nRows; ++j)
             for (int k = 0; k + 1 < C; ++k) {
                 const int nr[4] = {j, j + 1, j + 1, j}, nc[4] = {k, k, k + 1, k + 1};
@@ -391,13 +391,15 @@ public:
                 }
                 const UVChain c = Chain(p);
                 if (p < 0 || !c) continue;
-                for (int n = 0; n < 4; ++n) {
-                    if (nodes[n] < 0 || nodes[n] >= lists) continue;
-                    const auto& l = *mesh.polTopo.pntPolI[nodes[n]];
-                    for (int i = 0; i < l.m_count; ++i)
-                        if (l.m_array[i].pol == p && l.m_array[i].pos >= 0 && l.m_array[i].pos < c.m_count)
-                            c[l.m_array[i].pos] = base + nr[n] * C + nc[n];
-                }
+                // Every node's corners first: a list cut short by a failed growth maps nothing.
+                const unsigned failures = ArrayAllocFailures();
+                int ends[4];
+                posList.m_count = 0;
+                for (int n = 0; n < 4; ++n) ends[n] = mesh.polTopo.PntInPolIncid(posList, nodes[n], p);
+                if (ArrayAllocFailures() != failures) continue;
+                for (int n = 0, i = 0; n < 4; ++n)
+                    for (; i < ends[n]; ++i)
+                        if (posList[i] >= 0 && posList[i] < c.m_count) c[posList[i]] = base + nr[n] * C + nc[n];
             }
     }
 
