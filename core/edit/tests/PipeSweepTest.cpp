@@ -285,61 +285,78 @@ TEST(PipeSweep, FreshMeshEqualsTheGeneralWay)
 }
 
 // With one allocation failing anywhere from the sweep's last allocation back to the first one
-// that changes its rings (before them the path is another), a sweep on a fresh mesh leaves its
-// lists and map valid and, where the UVs were all made, every quad it made the UVs of the same
-// quad swept without a failure (its cell told from the quads made, which the sweep does not report on a fresh
-// mesh).
+// that changes its points (before them the path is another), a sweep on a fresh mesh, and one on a
+// mesh with a map already (the general way: AllocPntPolI, MapQuadGrid), leaves its lists and maps
+// valid, every quad it made with the UVs of the same quad swept without a failure or with none, and
+// each cap corner with a UV with the failure-free one (the cell of a quad told from the quads made,
+// which the sweep does not report on a fresh mesh).
 TEST(PipeSweep, AFailedAllocationLeavesASoundMesh)
 {
     Sweep s;
     s.profile = 1;
     s.sides = 2;
     const std::initializer_list<V3> pts = {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(2, 1, 1)};
-    Built clean;
-    clean.uv.Active = 1;
-    constexpr int kPlenty = 1 << 30;
-    SetAllocFailAfter(kPlenty);
-    Build(clean, s, pts);
-    const int allocations = kPlenty - SetAllocFailAfter(-1);
-    ASSERT_TRUE(clean.answer);
-    const PolysUVMap& cleanMap = *clean.mesh.uvMaps[0];
     const auto chainOf = [](const Pol& pol) {
         return std::vector<int>(pol.chain.m_array, pol.chain.m_array + pol.Count());
     };
-    std::map<std::vector<int>, int> cleanPol;
-    for (int p = 0; p < clean.mesh.pols.Count(); ++p) cleanPol[chainOf(*clean.mesh.pols[p])] = p;
-    int failures = 0, partial = 0;
-    for (int after = allocations - 1; after >= 0; --after) {
-        Built b;
-        b.uv.Active = 1;
-        SetAllocFailAfter(after);
-        Build(b, s, pts);
-        SetAllocFailAfter(-1);
-        bool samePoints = b.mesh.pnts.Count() == clean.mesh.pnts.Count();
-        for (int i = 0; samePoints && i < b.mesh.pnts.Count(); ++i)
-            samePoints = b.mesh.pnts.pos[i] == clean.mesh.pnts.pos[i];
-        if (!samePoints) break;
-        ++failures;
-        // Lists that lost an entry to the failure are the failure flag's to report; their store is sound.
-        ASSERT_TRUE(b.mesh.polTopo.pntPolI.IsValid()) << after;
-        if (b.mesh.uvMaps.Count() == 0) continue;
-        const PolysUVMap& map = *b.mesh.uvMaps[0];
-        ASSERT_TRUE(map.IsValid(b.mesh)) << after;
-        partial += b.mesh.pols.Count() < clean.mesh.pols.Count();
-        if (map.uv.m_count != cleanMap.uv.m_count) continue;  // the failure fell in the UVs themselves
-        for (int p = 0; p < b.mesh.pols.Count(); ++p) {
-            const auto it = cleanPol.find(chainOf(*b.mesh.pols[p]));
-            if (it == cleanPol.end()) continue;  // a chain the failure cut short
-            const UVChainC uv = map.Chain(p), want = cleanMap.Chain(it->second);
-            for (int k = 0; k < uv.m_count; ++k)
-                if (uv[k] >= 0) {
-                    EXPECT_TRUE(map.uv[uv[k]] == cleanMap.uv[want[k]])
-                        << "polygon " << p << " corner " << k << ", failing after " << after;
+    for (const bool general : {false, true}) {
+        const auto setUp = [&](Built& b) {
+            b.uv.Active = 1;
+            // With room for the sweep's chains: a map that cannot grow a chain for a new polygon is
+            // not the UV step's to mend.
+            if (general) b.mesh.uvMaps[b.mesh.uvMaps.AddEmptyMap("other", 0)]->polUV.Reserve(64, 256);
+        };
+        Built clean;
+        setUp(clean);
+        constexpr int kPlenty = 1 << 30;
+        SetAllocFailAfter(kPlenty);
+        Build(clean, s, pts);
+        const int allocations = kPlenty - SetAllocFailAfter(-1);
+        ASSERT_TRUE(clean.answer);
+        const int maps = clean.mesh.uvMaps.Count();
+        const PolysUVMap& cleanMap = *clean.mesh.uvMaps[maps - 1];
+        std::map<std::vector<int>, int> cleanPol;
+        for (int p = 0; p < clean.mesh.pols.Count(); ++p) cleanPol[chainOf(*clean.mesh.pols[p])] = p;
+        int failures = 0, partial = 0, bare = 0;
+        for (int after = allocations - 1; after >= 0; --after) {
+            Built b;
+            setUp(b);
+            SetAllocFailAfter(after);
+            Build(b, s, pts);
+            SetAllocFailAfter(-1);
+            bool samePoints = b.mesh.pnts.Count() == clean.mesh.pnts.Count();
+            for (int i = 0; samePoints && i < b.mesh.pnts.Count(); ++i)
+                samePoints = b.mesh.pnts.pos[i] == clean.mesh.pnts.pos[i];
+            if (!samePoints) break;
+            ++failures;
+            // Lists that lost an entry to the failure are the failure flag's to report; their store is sound.
+            ASSERT_TRUE(b.mesh.polTopo.pntPolI.IsValid()) << general << " " << after;
+            for (int m = 0; m < b.mesh.uvMaps.Count(); ++m)
+                ASSERT_TRUE(b.mesh.uvMaps[m]->IsValid(b.mesh)) << general << " map " << m << " " << after;
+            if (b.mesh.uvMaps.Count() < maps) continue;
+            const PolysUVMap& map = *b.mesh.uvMaps[maps - 1];
+            partial += b.mesh.pols.Count() < clean.mesh.pols.Count();
+            for (int p = 0; p < b.mesh.pols.Count(); ++p) {
+                const auto it = cleanPol.find(chainOf(*b.mesh.pols[p]));
+                if (it == cleanPol.end()) continue;  // a chain the failure cut short
+                const UVChainC uv = map.Chain(p), want = cleanMap.Chain(it->second);
+                int mapped = 0;
+                for (int k = 0; k < uv.m_count; ++k)
+                    if (uv[k] >= 0) {
+                        ++mapped;
+                        EXPECT_TRUE(map.uv[uv[k]] == cleanMap.uv[want[k]])
+                            << general << " polygon " << p << " corner " << k << ", failing after " << after;
+                    }
+                if (b.mesh.pols[p]->Count() == 4) {
+                    EXPECT_TRUE(mapped == 0 || mapped == 4) << general << " quad " << p << ", failing after " << after;
+                    bare += mapped == 0;
                 }
+            }
         }
+        EXPECT_GT(failures, 20) << general;
+        EXPECT_GT(partial, 0) << general << ": some failure left part of the quads";
+        EXPECT_GT(bare, 0) << general << ": some failure left quads without UVs";
     }
-    EXPECT_GT(failures, 20);
-    EXPECT_GT(partial, 0) << "some failure left part of the quads";
 }
 
 // Nothing is built, and the answer says so, for these.

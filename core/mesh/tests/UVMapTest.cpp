@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/mesh/Pol.h"
@@ -744,6 +745,54 @@ TEST_F(QuadGrid, GridUVsFromPointsEqualThoseOfTheirDistances)
     TestMap c(DynamicString<char>("c"), 0);
     EXPECT_EQ(c.AddGridUVsFromPoints(GridArray<int>(), mesh.pnts.pos, Opt(0, 0, 1, 1)), -1);
     EXPECT_EQ(c.uv.m_count, 0);
+}
+
+// With each allocation of the mapping failing in turn, the node entries are added all or none (the
+// pool as it was, past an entry it held) and each cell's polygon gets its nodes' entries or keeps its
+// chain: the quads given, found by their points or given as polygons, and the node UVs alone from
+// distances or points, fitted and by grid indices.
+TEST_F(QuadGrid, AFailedAllocationMapsACellWhollyOrNot)
+{
+    CalculateDistancesFromQuadGrid(dist, edgeDist, quadEdges, mesh.pnts.pos, quads, 0, 0, 0);
+    GridArray<int> cells;
+    ASSERT_TRUE(cells.Alloc(2, 1));
+    cells(0, 0) = 0;
+    cells(1, 0) = 1;
+    map->AddUV(V2(0.5, 0.25));
+    using Run = std::function<void(TestMap&, const st_UV_OPTIONS&)>;
+    const std::pair<const char*, Run> runs[] = {
+        {"quads given", [&](TestMap& m, const st_UV_OPTIONS& o) { m.MapQuadGrid(grid, dist, &quads, mesh, o); }},
+        {"quads found", [&](TestMap& m, const st_UV_OPTIONS& o) { m.MapQuadGrid(grid, dist, nullptr, mesh, o); }},
+        {"cells given", [&](TestMap& m, const st_UV_OPTIONS& o) { m.MapQuadGrid(grid, dist, cells, mesh, o); }},
+        {"node UVs", [&](TestMap& m, const st_UV_OPTIONS& o) { m.AddGridUVs(grid, dist, o); }},
+        {"node UVs from points",
+         [&](TestMap& m, const st_UV_OPTIONS& o) { m.AddGridUVsFromPoints(grid, mesh.pnts.pos, o); }},
+    };
+    for (const auto& [what, run] : runs)
+        for (const st_UV_OPTIONS& opt : {Opt(0, 0, 1, 1), Opt(0, 1, 1, 1)}) {
+            const int mode = opt.StretchMode.Value();
+            TestMap clean(*map);
+            constexpr int kPlenty = 1 << 30;
+            SetAllocFailAfter(kPlenty);
+            run(clean, opt);
+            const int allocations = kPlenty - SetAllocFailAfter(-1);
+            ASSERT_EQ(clean.uv.m_count, 7) << what;
+            for (int after = 0; after < allocations; ++after) {
+                TestMap m(*map);
+                SetAllocFailAfter(after);
+                run(m, opt);
+                SetAllocFailAfter(-1);
+                ASSERT_TRUE(m.IsValid(mesh)) << what;
+                ASSERT_TRUE(m.uv.m_count == 1 || m.uv.m_count == 7)
+                    << what << ", mode " << mode << ": " << m.uv.m_count << " entries, failing after " << after;
+                for (int i = 0; i < m.uv.m_count; ++i) EXPECT_EQ(m.uv[i], clean.uv[i]) << what << ", entry " << i;
+                for (int p = 0; p < 2; ++p) {
+                    const std::vector<int> got = ChainOf(m, p);
+                    EXPECT_TRUE(got == ChainOf(clean, p) || got == ChainOf(*map, p))
+                        << what << ", mode " << mode << ": polygon " << p << ", failing after " << after;
+                }
+            }
+        }
 }
 
 TEST_F(QuadGrid, InterpolationAlongSidesAndInsideTriangles)
