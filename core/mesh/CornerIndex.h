@@ -35,7 +35,8 @@ public:
     {
         m_ready = false;
         m_directed = false;
-        m_q = q;
+        m_q = m_p = q;
+        m_slack = 0.0;
         m_count = count;
         if (count < 1) return false;
         m_node.ReAlloc(count);
@@ -85,16 +86,18 @@ public:
             if (m_at.m_count != entries || m_left.m_count != entries || m_pt.m_count != entries ||
                 m_one.m_count != entries)
                 return false;
+            if (!TurnFrame()) return false;
+            const Vec2<T>* r = m_p;
             double lo[2], hi[2];
-            for (int a = 0; a < 2; ++a) lo[a] = hi[a] = double(q[0][a]);
+            for (int a = 0; a < 2; ++a) lo[a] = hi[a] = double(r[0][a]);
             for (int p = 0; p < count; ++p)
                 for (int a = 0; a < 2; ++a) {
-                    lo[a] = std::min(lo[a], double(q[p][a]));
-                    hi[a] = std::max(hi[a], double(q[p][a]));
+                    lo[a] = std::min(lo[a], double(r[p][a]));
+                    hi[a] = std::max(hi[a], double(r[p][a]));
                 }
             m_lo[0] = lo[0], m_lo[1] = lo[1];
-            m_scale[0] = hi[0] > lo[0] ? 65535.0 / (hi[0] - lo[0]) : 0.0;
-            m_scale[1] = hi[1] > lo[1] ? 65535.0 / (hi[1] - lo[1]) : 0.0;
+            const double side = std::max(hi[0] - lo[0], hi[1] - lo[1]);
+            m_scale[0] = m_scale[1] = side > 0.0 ? 65535.0 / side : 0.0;
             int e = 0;
             for (int p = 0; p < count; ++p)
                 if (m_byVal.m_array[m_group.m_array[p]] == p) keys.m_array[e++] = Key{ZKey(p), p};
@@ -114,7 +117,7 @@ public:
                 one = one && q[p].x == first.x && q[p].y == first.y;
             }
             m_left.m_array[i] = left;
-            m_pt.m_array[i] = first;
+            m_pt.m_array[i] = m_p[m_byVal.m_array[g]];
             m_one.m_array[i] = one ? 1 : 0;
         }
         if (!m_ringOrder && !BuildDirections()) return false;
@@ -145,8 +148,12 @@ public:
             m_box.m_array[k].Add(m_box.m_array[2 * k + 1]);
             m_live.m_array[k] = m_live.m_array[2 * k] + m_live.m_array[2 * k + 1];
         }
-        m_fan.ready = m_ringOrder;
-        m_fan.apex = m_fan.first = -1;
+        for (Fan& f : m_fans) {
+            f.ready = true;
+            f.apex = f.first = -1;
+        }
+        m_cand[0] = m_cand[1] = Candidate{};
+        m_asks = 0;
         m_ready = true;
         return true;
     }
@@ -182,7 +189,7 @@ public:
         // away runs of positions, whose subtrees the counts pass by, and the boxes above a leaf keep
         // their bounds: shrinking them on the way up costs more than it saves.
         Box& at = m_box.m_array[m_first + leaf];
-        const double x = double(m_q[s->pos].x), y = double(m_q[s->pos].y);
+        const double x = double(m_p[s->pos].x), y = double(m_p[s->pos].y);
         if (x > at.lo[0] && x < at.hi[0] && y > at.lo[1] && y < at.hi[1]) return;
         Box b;
         if (m_ringOrder) {
@@ -207,8 +214,8 @@ public:
     template <class F>
     bool Near(const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, bool acw, double margin, F&& visit) const
     {
+        if (!m_ringOrder) return WalkAll(Query(Turned(a), Turned(b), Turned(c), acw, margin + m_slack), visit);
         const Query t(a, b, c, acw, margin);
-        if (!m_ringOrder) return WalkAll(t, visit);
         int stack[64], top = 0;
         stack[top++] = 1;
         while (top > 0) {
@@ -240,7 +247,7 @@ public:
                 return s->val != skip[0] && s->val != skip[1] && s->val != skip[2] && visit(s);
             });
         }
-        const Query t(m_q[at[0]->pos], m_q[at[1]->pos], m_q[at[2]->pos], acw, margin);
+        const Query t(m_p[at[0]->pos], m_p[at[1]->pos], m_p[at[2]->pos], acw, margin + m_slack);
         int leaf[3], ways = 0;
         for (int k = 0; k < 3; ++k) {
             const int l = m_first + m_slot.m_array[at[k]->pos] / kLeaf;
@@ -279,41 +286,113 @@ public:
     template <class F>
     bool NearFan(const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, int apex, bool acw, double margin, F&& visit)
     {
-        try {
-            return FanQuery(a, b, c, apex, acw, margin, visit);
-        } catch (const std::bad_alloc&) {
-            // The fan's lists could not grow: the nodes visited so far answered false, the ear is
-            // asked again as Near, and no fan is kept from here.
-            m_fan.ready = false;
-            m_fan.apex = -1;
-            return Near(a, b, c, acw, margin, visit);
+        auto near = [&] { return Near(a, b, c, acw, margin, visit); };
+        auto leaf = [&](const Query& t, int l) { return Leaf(t, l, visit); };
+        return Fanned(m_fans[0], a, b, c, c, a, apex, acw, acw, true, margin, near, leaf);
+    }
+
+    // NearFan for the triangle of the ring's nodes at[0..2] (the ear's predecessor, node and
+    // successor, the apex), passing by the nodes of their point indices as Near over them does,
+    // with the same answer.
+    template <class F>
+    bool NearFan(const BStack<int>* const* at, bool acw, double margin, F&& visit)
+    {
+        if (m_ringOrder)
+            return NearFan(m_q[at[0]->pos], m_q[at[1]->pos], m_q[at[2]->pos], at[2]->pos, acw, margin,
+                           [&](const BStack<int>* s) {
+                               return s->val != at[0]->val && s->val != at[1]->val && s->val != at[2]->val && visit(s);
+                           });
+        const int skip[3] = {at[0]->val, at[1]->val, at[2]->val};
+        auto near = [&] { return Near(at, acw, margin, visit); };
+        auto leaf = [&](const Query& t, int l) { return Entries(t, l, visit, skip); };
+        // In z-order a fan may turn about the ear's predecessor too (its new edge from a on, the
+        // other way round): the fan that turns about one of the ear's ends goes on; else one starts
+        // about an end that the last ears asked (interleaved with at most one other) turned about.
+        ++m_asks;
+        const int keys[2] = {2 * at[0]->pos + 1, 2 * at[2]->pos};
+        int slot = -1, kind = -1;
+        for (int f = 0; f < 2 && slot < 0; ++f)
+            for (int k = 0; k < 2 && slot < 0; ++k)
+                if (m_fans[f].apex == keys[k]) slot = f, kind = k;
+        if (slot < 0) {
+            const bool starts[2] = {Ask(m_cand[0], keys[0]), Ask(m_cand[1], keys[1])};
+            kind = starts[0] ? 0 : starts[1] ? 1 : -1;
+            if (kind < 0) return near();
+            // The slot not used last.
+            slot = m_fans[0].used <= m_fans[1].used ? 0 : 1;
         }
+        Fan& f = m_fans[slot];
+        f.used = m_asks;
+        const Vec2<T>& a = m_p[at[0]->pos];
+        const Vec2<T>& b = m_p[at[1]->pos];
+        const Vec2<T>& c = m_p[at[2]->pos];
+        const double m = margin + m_slack;
+        return kind == 0 ? Fanned(f, a, b, c, a, c, keys[0], acw, !acw, false, m, near, leaf)
+                         : Fanned(f, a, b, c, c, a, keys[1], acw, acw, false, m, near, leaf);
     }
 
 private:
-    template <class F>
-    bool FanQuery(const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, int apex, bool acw, double margin, F&& visit)
+    struct Fan;
+
+    // The fan last asked about an ear's end: its key, the asks in a row, the last one's number.
+    struct Candidate {
+        int key = -1, count = 0;
+        long seen = 0;
+    };
+
+    // A fan's key asked: counts the asks in a row (one other ask between them allowed; such an ask
+    // of another key does not replace it); true from the kFanFrom-th on.
+    bool Ask(Candidate& c, int key) const
     {
-        const double dx = double(a.x) - double(c.x), dy = double(a.y) - double(c.y);
-        if (!(dx * dx + dy * dy > 0.0) || !m_fan.ready) {
-            m_fan.apex = -1;
-            return Near(a, b, c, acw, margin, visit);
+        if (c.key == key && m_asks - c.seen <= 2) ++c.count;
+        else if (m_asks - c.seen > 1) c.key = key, c.count = 1;
+        else return false;
+        c.seen = m_asks;
+        return c.count >= kFanFrom;
+    }
+
+    template <class N, class L>
+    bool Fanned(Fan& f, const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, const Vec2<T>& o, const Vec2<T>& e,
+                int apex, bool acw, bool sense, bool counted, double margin, N& near, L& leaf)
+    {
+        try {
+            return FanQuery(f, a, b, c, o, e, apex, acw, sense, counted, margin, near, leaf);
+        } catch (const std::bad_alloc&) {
+            // The fan's lists could not grow: the nodes visited so far answered false, the ear is
+            // asked again as Near, and no fan is kept from here.
+            f.ready = false;
+            f.apex = -1;
+            return near();
         }
-        Fan& f = m_fan;
-        if (f.apex != apex && (f.first != apex || ++f.asked < kFanFrom)) {
+    }
+
+    // The fan's query for the ear a, b, c of the ring's orientation acw, turning about its corner o
+    // (c, or a) with the new edge's far end e, the turn's sense the ring's (about c) or the other
+    // (about a); apex names the fan. Counted: the fan starts from its kFanFrom-th ask in a row (else
+    // the caller decided). near() asks the ear as Near, leaf(t, l) visits leaf l's nodes.
+    template <class N, class L>
+    bool FanQuery(Fan& f, const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, const Vec2<T>& o, const Vec2<T>& e,
+                  int apex, bool acw, bool sense, bool counted, double margin, N& near, L& leaf)
+    {
+        const double dx = double(e.x) - double(o.x), dy = double(e.y) - double(o.y);
+        if (!(dx * dx + dy * dy > 0.0) || !f.ready) {
+            f.apex = -1;
+            return near();
+        }
+        if (counted && f.apex != apex && (f.first != apex || ++f.asked < kFanFrom)) {
             if (f.first != apex) f.first = apex, f.asked = 1;
             f.apex = -1;
-            return Near(a, b, c, acw, margin, visit);
+            return near();
         }
         double turn = 0.0;
-        bool fresh = f.apex != apex || f.acw != acw || f.margin != margin;
+        bool fresh = f.apex != apex || f.acw != sense || f.margin != margin;
         if (!fresh) {
             turn = f.Turn(dx, dy);
             fresh = !(turn >= f.last);
         }
         if (fresh) {
             f.apex = apex;
-            f.acw = acw;
+            f.acw = sense;
             f.margin = margin;
             f.ux = dx, f.uy = dy;
             turn = 0.0;
@@ -322,10 +401,10 @@ private:
             f.again.push_back(1);
         }
         f.last = turn;
-        f.dx = dx, f.dy = dy, f.c = c;
+        f.dx = dx, f.dy = dy, f.c = o;
         const Query t(a, b, c, acw, margin);
         const double len = std::sqrt(dx * dx + dy * dy), far = 2.0 * margin;
-        const double sign = acw ? 1.0 : -1.0;
+        const double sign = sense ? 1.0 : -1.0;
         std::swap(f.again, f.now);
         f.again.clear();
         // The subtree k and the ones below it that this ear has to look at; true when visit did.
@@ -338,8 +417,8 @@ private:
                 const Box& bx = m_box.m_array[k];
                 // Beyond the new edge's line by twice the margin, with room to turn: put by.
                 double bound;
-                if (k < m_first && Beyond(bx, c, dx, dy, sign, far * len) &&
-                    Bound(bx, c, dx, dy, sign, far, turn, bound)) {
+                if (k < m_first && Beyond(bx, o, dx, dy, sign, far * len) &&
+                    Bound(f, bx, o, dx, dy, sign, far, turn, bound)) {
                     f.heap.push_back({bound, k});
                     std::push_heap(f.heap.begin(), f.heap.end(), Later);
                     continue;
@@ -354,7 +433,7 @@ private:
                     continue;
                 }
                 f.again.push_back(k);
-                if (Leaf(t, k - m_first, visit)) return true;
+                if (leaf(t, k - m_first)) return true;
             }
             return false;
         };
@@ -459,11 +538,11 @@ public:
                         one = one && m_q[p].x == first.x && m_q[p].y == first.y;
                         if (m_node.m_array[p] == nullptr) continue;
                         ++left;
-                        want.Add(m_q[p]);
+                        want.Add(m_p[p]);
                     }
                     if (left != m_left.m_array[i]) return Fail(why, "an entry's count is off");
-                    if ((m_one.m_array[i] != 0) != one || (one && !(m_pt.m_array[i].x == m_q[m_byVal.m_array[g]].x &&
-                                                                    m_pt.m_array[i].y == m_q[m_byVal.m_array[g]].y)))
+                    if ((m_one.m_array[i] != 0) != one || (one && !(m_pt.m_array[i].x == m_p[m_byVal.m_array[g]].x &&
+                                                                    m_pt.m_array[i].y == m_p[m_byVal.m_array[g]].y)))
                         return Fail(why, "an entry's point is off");
                     count += left;
                 }
@@ -506,7 +585,9 @@ public:
                 }
             }
         }
-        return CheckFan(why);
+        for (const Fan& f : m_fans)
+            if (!CheckFan(f, why)) return false;
+        return true;
     }
 
 private:
@@ -532,6 +613,49 @@ private:
     {
         const int i = m_dirAt.m_array[p];
         if (i >= 0) m_ang.m_array[2 * i + k] = x == nullptr ? kNoDirection : Direction(p, x);
+    }
+
+    // In z-order (double points), the frame turned to the main directions of the whole ring's
+    // edges (a turn below 1e-6 is none): the boxes of a ring along a slanted line, such as a wall's face, hug
+    // it. The margin of a query grows by far more than the turn's rounding. False when memory is
+    // short.
+    bool TurnFrame()
+    {
+        m_p = m_q;
+        m_slack = 0.0;
+        if constexpr (sizeof(T) != sizeof(double)) return true;
+        // The whole ring's edges (by position, whatever has left it since) and their directions
+        // four times over (a right angle a full turn), weighted by length.
+        double sc = 0.0, ss = 0.0, reach = 0.0;
+        for (int p = 0; p < m_count; ++p) {
+            const Vec2<T>& at = m_q[p];
+            const Vec2<T>& to = m_q[p + 1 < m_count ? p + 1 : 0];
+            reach = std::max({reach, std::fabs(double(at.x)), std::fabs(double(at.y))});
+            const double dx = double(to.x) - double(at.x), dy = double(to.y) - double(at.y);
+            const double l2 = dx * dx + dy * dy;
+            if (!(l2 > 0.0)) continue;
+            // Twice the direction, times l2; squared, times l2 squared: divided by l^3.
+            const double a = dx * dx - dy * dy, b = 2.0 * dx * dy, w = l2 * std::sqrt(l2);
+            sc += (a * a - b * b) / w;
+            ss += 2.0 * a * b / w;
+        }
+        const double turn = 0.25 * std::atan2(ss, sc);
+        if (!(std::fabs(turn) > 1e-6) || !std::isfinite(reach)) return true;
+        m_turned.ReAlloc(m_count);
+        if (m_turned.m_count != m_count) return false;
+        m_cos = std::cos(turn), m_sin = std::sin(turn);
+        m_p = m_turned.m_array;
+        for (int p = 0; p < m_count; ++p) m_turned.m_array[p] = Turned(m_q[p]);
+        m_slack = 64.0 * std::numeric_limits<double>::epsilon() * reach;
+        return true;
+    }
+
+    // Point p in the index's frame.
+    Vec2<T> Turned(const Vec2<T>& p) const
+    {
+        if (m_p == m_q) return p;
+        const double x = double(p.x), y = double(p.y);
+        return Vec2<T>(T(m_cos * x + m_sin * y), T(m_cos * y - m_sin * x));
     }
 
     // The kept directions: for every point index met kDirectedFrom times or more, all at one point,
@@ -709,7 +833,7 @@ private:
             for (int j = g; j < m_count && m_vals.m_array[j] == v; ++j) {
                 const int p = m_byVal.m_array[j];
                 const BStack<int>* s = m_node.m_array[p];
-                if (s != nullptr && (one || !t.Passes(m_q[p])) && visit(s)) return true;
+                if (s != nullptr && (one || !t.Passes(m_p[p])) && visit(s)) return true;
             }
         }
         return false;
@@ -725,7 +849,7 @@ private:
             return;
         }
         for (int j = g; j < m_count && m_vals.m_array[j] == m_vals.m_array[g]; ++j)
-            if (m_node.m_array[m_byVal.m_array[j]] != nullptr) b.Add(m_q[m_byVal.m_array[j]]);
+            if (m_node.m_array[m_byVal.m_array[j]] != nullptr) b.Add(m_p[m_byVal.m_array[j]]);
     }
 
     // The box lies beyond the line through c along (dx, dy) by more than lim (the distance times
@@ -745,8 +869,8 @@ private:
     // direction v lies beyond by more than far / 2; before it, by more than that or than far). The
     // smallest such turn over the corners, less a rounding allowance; false when it does not lie
     // ahead of the current turn.
-    bool Bound(const Box& bx, const Vec2<T>& c, double dx, double dy, double sign, double far, double turn,
-               double& bound) const
+    static bool Bound(const Fan& fan, const Box& bx, const Vec2<T>& c, double dx, double dy, double sign, double far,
+                      double turn, double& bound)
     {
         bound = 4.0;
         for (int k = 0; k < 4; ++k) {
@@ -758,7 +882,7 @@ private:
             const double wx = vx - sign * s * vy, wy = vy + sign * s * vx;
             // w still lies ahead of the line (on its far side), and ahead of the turn so far.
             if (!(sign * (dy * wx - dx * wy) > 0.0)) return false;
-            bound = std::min(bound, m_fan.Turn(wx, wy));
+            bound = std::min(bound, fan.Turn(wx, wy));
         }
         bound -= 1e-12;
         return bound > turn + 1e-12;
@@ -777,6 +901,7 @@ private:
         bool ready = false;
         int apex = -1, first = -1;  // the fan's apex, the last apex asked
         int asked = 0;              // the ears asked of it
+        long used = 0;              // in z-order, the number of the last ask it answered
         bool acw = true;
         double margin = 0.0, ux = 0.0, uy = 0.0, last = 0.0;
         double dx = 0.0, dy = 0.0;  // the last new edge, from c
@@ -795,9 +920,8 @@ private:
 
     // A fan under way: its heap in order, its subtrees held once each and every node left under
     // exactly one of them, every subtree put by beyond the last new edge's line by the margin.
-    bool CheckFan(const char** why) const
+    bool CheckFan(const Fan& f, const char** why) const
     {
-        const Fan& f = m_fan;
         if (f.apex < 0) return true;
         if (!std::is_heap(f.heap.begin(), f.heap.end(), Later)) return Fail(why, "the fan's heap is out of order");
         std::vector<char> held(size_t(2 * m_first), 0);
@@ -859,8 +983,8 @@ private:
     // The z-order key of position p's point.
     std::uint32_t ZKey(int p) const
     {
-        const auto x = std::uint32_t((double(m_q[p].x) - m_lo[0]) * m_scale[0]),
-                   y = std::uint32_t((double(m_q[p].y) - m_lo[1]) * m_scale[1]);
+        const auto x = std::uint32_t((double(m_p[p].x) - m_lo[0]) * m_scale[0]),
+                   y = std::uint32_t((double(m_p[p].y) - m_lo[1]) * m_scale[1]);
         return Spread(x) | (Spread(y) << 1);
     }
 
@@ -883,6 +1007,10 @@ private:
     bool m_ready = false;
     bool m_ringOrder = false;  // positions in ring order, not z-order
     const Vec2<T>* m_q = nullptr;
+    const Vec2<T>* m_p = nullptr;     // the points in the index's frame: m_q, or m_turned
+    DynamicArray<Vec2<T>> m_turned;   // in z-order, the points turned to the ring's main directions
+    double m_cos = 1.0, m_sin = 0.0;  // the turn (m_turned is (c x + s y, c y - s x))
+    double m_slack = 0.0;             // added to a query's margin: beyond the turn's rounding
     double m_lo[2] = {0.0, 0.0}, m_scale[2] = {0.0, 0.0};  // the key's grid over the points' box
     int m_count = 0, m_first = 1, m_entries = 0;
     DynamicArray<BStack<int>*> m_node;  // per position its node, null once it left the ring
@@ -896,7 +1024,9 @@ private:
     DynamicArray<int> m_vals;           // the point indices in m_byVal's order
     DynamicArray<Box> m_box;            // per tree node (1 the root, m_first + l leaf l)
     DynamicArray<int> m_live;           // per tree node the ring's nodes under it
-    Fan m_fan;                          // the fan of NearFan
+    Fan m_fans[2];                      // the fans of NearFan (in ring order only the first)
+    Candidate m_cand[2];                // in z-order, the fans last asked about a and about c
+    long m_asks = 0;                    // in z-order, the asks of NearFan
     bool m_directed = false;            // some point keeps its edges' directions
     DynamicArray<int> m_dirAt;          // per position its place in m_byVal where its point keeps them, else -1
     DynamicArray<double> m_ang;  // per place in m_byVal its edges' directions (Pseudo), to predecessor and successor
