@@ -483,12 +483,42 @@ public:
         width += 2.0 * slack;
         const double start = from - slack;
         const double* ang = m_ang.m_array;
-        for (int i = m_group.m_array[s->pos]; i < m_count && m_vals.m_array[i] == s->val; ++i) {
+        auto within = [&](int i) {
             double t0 = ang[2 * i] - start, t1 = ang[2 * i + 1] - start;
             t0 += t0 < 0.0 ? 4.0 : 0.0;
             t1 += t1 < 0.0 ? 4.0 : 0.0;
-            if (!(t0 <= width) && !(t1 <= width)) continue;
-            const BStack<int>* o = m_node.m_array[m_byVal.m_array[i]];
+            return t0 <= width || t1 <= width;
+        };
+        const int g = m_group.m_array[s->pos];
+        if (!(width < 3.5)) {
+            // Most of the turn (or no angle at all): every place in turn.
+            for (int i = g; i < m_count && m_vals.m_array[i] == s->val; ++i) {
+                if (!within(i)) continue;
+                const BStack<int>* o = m_node.m_array[m_byVal.m_array[i]];
+                if (o != nullptr && o != s && visit(o)) return true;
+            }
+            return false;
+        }
+        // The places with an edge direction within the angle widened by far more than the
+        // rounding of the test above, from the group's directions in order, in two runs where the
+        // angle wraps round; then those the test keeps, by place.
+        const double pad = 1e-9, lo = start - pad, hi = start + width + pad;
+        const Dir* d = m_dirs.m_array + 2 * g;
+        const Dir* const end = d + m_dirN.m_array[g];
+        const double runs[2][2] = {{lo < 0.0 ? lo + 4.0 : lo, lo < 0.0 ? 4.0 : std::min(hi, 4.0)},
+                                   {0.0, lo < 0.0 ? hi : hi - 4.0}};
+        std::vector<int>& at = m_within;
+        at.clear();
+        for (const auto& r : runs) {
+            if (!(r[1] >= r[0])) continue;
+            const Dir* x = std::lower_bound(d, end, r[0], [](const Dir& e, double a) { return e.ang < a; });
+            for (; x != end && x->ang <= r[1]; ++x)
+                if (within(x->at)) at.push_back(x->at);
+        }
+        std::sort(at.begin(), at.end());
+        for (size_t k = 0; k < at.size(); ++k) {
+            if (k > 0 && at[k] == at[k - 1]) continue;
+            const BStack<int>* o = m_node.m_array[m_byVal.m_array[at[k]]];
             if (o != nullptr && o != s && visit(o)) return true;
         }
         return false;
@@ -584,6 +614,19 @@ public:
                         return Fail(why, "a kept edge direction is not the ring's");
                 }
             }
+            std::vector<Dir> want(size_t(2 * m_count));
+            for (int g = 0; g < m_count; ++g) {
+                const int p = m_byVal.m_array[g];
+                if (m_dirAt.m_array[p] < 0 || m_group.m_array[p] != g) continue;
+                int end = g;
+                while (end < m_count && m_vals.m_array[end] == m_vals.m_array[g]) ++end;
+                const int n = SortedDirections(g, end, want.data());
+                const Dir* have = m_dirs.m_array + 2 * g;
+                if (n != m_dirN.m_array[g]) return Fail(why, "a point's directions in order miss one");
+                for (int k = 0; k < n; ++k)
+                    if (have[k].ang != want[size_t(k)].ang || have[k].at != want[size_t(k)].at)
+                        return Fail(why, "a point's directions out of order");
+            }
         }
         for (const Fan& f : m_fans)
             if (!CheckFan(f, why)) return false;
@@ -612,7 +655,46 @@ private:
     void SetDirection(int p, int k, const BStack<int>* x)
     {
         const int i = m_dirAt.m_array[p];
-        if (i >= 0) m_ang.m_array[2 * i + k] = x == nullptr ? kNoDirection : Direction(p, x);
+        if (i < 0) return;
+        double& kept = m_ang.m_array[2 * i + k];
+        const double now = x == nullptr ? kNoDirection : Direction(p, x);
+        if (kept == now || (kept != kept && now != now)) return;
+        // The group's directions in order: the old one out, the new one in.
+        const int g = m_group.m_array[p];
+        Dir* d = m_dirs.m_array + 2 * g;
+        int& n = m_dirN.m_array[g];
+        if (kept == kept) {
+            Dir* at = std::lower_bound(d, d + n, Dir{kept, i}, DirBefore);
+            if (at != d + n && at->ang == kept && at->at == i) {
+                std::copy(at + 1, d + n, at);
+                --n;
+            }
+        }
+        if (now == now) {
+            Dir* at = std::lower_bound(d, d + n, Dir{now, i}, DirBefore);
+            std::copy_backward(at, d + n, d + n + 1);
+            *at = Dir{now, i};
+            ++n;
+        }
+        kept = now;
+    }
+
+    // A kept direction and its place, in order of direction, then place.
+    struct Dir {
+        double ang;
+        int at;
+    };
+    static bool DirBefore(const Dir& x, const Dir& y) { return x.ang < y.ang || (x.ang == y.ang && x.at < y.at); }
+
+    // The directions of the places g to end (a group's), in order.
+    int SortedDirections(int g, int end, Dir* out) const
+    {
+        int n = 0;
+        for (int j = g; j < end; ++j)
+            for (int k = 0; k < 2; ++k)
+                if (const double a = m_ang.m_array[2 * j + k]; a == a) out[n++] = Dir{a, j};
+        std::sort(out, out + n, DirBefore);
+        return n;
     }
 
     // In z-order (double points), the frame turned to the main directions of the whole ring's
@@ -671,20 +753,26 @@ private:
         if (!m_directed) return true;
         m_dirAt.ReAlloc(m_count);
         m_ang.ReAlloc(2 * m_count);
-        if (m_dirAt.m_count != m_count || m_ang.m_count != 2 * m_count) return false;
+        m_dirs.ReAlloc(2 * m_count);
+        m_dirN.ReAlloc(m_count);
+        if (m_dirAt.m_count != m_count || m_ang.m_count != 2 * m_count || m_dirs.m_count != 2 * m_count ||
+            m_dirN.m_count != m_count)
+            return false;
         std::fill(m_dirAt.m_array, m_dirAt.m_array + m_count, -1);
         for (int i = 0; i < m_entries; ++i) {
             const int g = m_at.m_array[i];
             if (m_one.m_array[i] == 0 || g + kDirectedFrom > m_count ||
                 m_vals.m_array[g + kDirectedFrom - 1] != m_vals.m_array[g])
                 continue;
-            for (int j = g; j < m_count && m_vals.m_array[j] == m_vals.m_array[g]; ++j) {
-                const int p = m_byVal.m_array[j];
+            int end = g;
+            for (; end < m_count && m_vals.m_array[end] == m_vals.m_array[g]; ++end) {
+                const int p = m_byVal.m_array[end];
                 const BStack<int>* n = m_node.m_array[p];
-                m_dirAt.m_array[p] = j;
-                m_ang.m_array[2 * j] = n == nullptr ? kNoDirection : Direction(p, n->prev);
-                m_ang.m_array[2 * j + 1] = n == nullptr ? kNoDirection : Direction(p, n->next);
+                m_dirAt.m_array[p] = end;
+                m_ang.m_array[2 * end] = n == nullptr ? kNoDirection : Direction(p, n->prev);
+                m_ang.m_array[2 * end + 1] = n == nullptr ? kNoDirection : Direction(p, n->next);
             }
+            m_dirN.m_array[g] = SortedDirections(g, end, m_dirs.m_array + 2 * g);
         }
         return true;
     }
@@ -1030,6 +1118,9 @@ private:
     bool m_directed = false;            // some point keeps its edges' directions
     DynamicArray<int> m_dirAt;          // per position its place in m_byVal where its point keeps them, else -1
     DynamicArray<double> m_ang;  // per place in m_byVal its edges' directions (Pseudo), to predecessor and successor
+    DynamicArray<Dir> m_dirs;    // from each such group's first place g on (at 2 g), its directions in order
+    DynamicArray<int> m_dirN;    // per such group's first place, the directions it keeps
+    mutable std::vector<int> m_within;  // SameWithin's places
 };
 
 // The validator of the sanitizer build (KALDO_ASSERT_VALID) for the index of ring.
