@@ -621,11 +621,17 @@ public:
                 int end = g;
                 while (end < m_count && m_vals.m_array[end] == m_vals.m_array[g]) ++end;
                 const int n = SortedDirections(g, end, want.data());
+                // Those kept in order: the live nodes' ones, those of nodes that left passed by.
                 const Dir* have = m_dirs.m_array + 2 * g;
-                if (n != m_dirN.m_array[g]) return Fail(why, "a point's directions in order miss one");
-                for (int k = 0; k < n; ++k)
-                    if (have[k].ang != want[size_t(k)].ang || have[k].at != want[size_t(k)].at)
-                        return Fail(why, "a point's directions out of order");
+                int live = 0;
+                for (int k = 0; k < m_dirN.m_array[g]; ++k) {
+                    if (k > 0 && DirBefore(have[k], have[k - 1])) return Fail(why, "a point's directions out of order");
+                    if (m_node.m_array[m_byVal.m_array[have[k].at]] == nullptr) continue;
+                    if (live >= n || have[k].ang != want[size_t(live)].ang || have[k].at != want[size_t(live)].at)
+                        return Fail(why, "a point's directions in order are not its nodes'");
+                    ++live;
+                }
+                if (live != n) return Fail(why, "a point's directions in order miss one");
             }
         }
         for (const Fan& f : m_fans)
@@ -659,21 +665,34 @@ private:
         double& kept = m_ang.m_array[2 * i + k];
         const double now = x == nullptr ? kNoDirection : Direction(p, x);
         if (kept == now || (kept != kept && now != now)) return;
-        // The group's directions in order: the old one out, the new one in.
+        // The group's directions in order: the old one moved to the new one's place (the entries
+        // between them one on), taken out or put in; a node's own, as it leaves, stay (its place's
+        // directions, now none, tell a search to pass them by).
         const int g = m_group.m_array[p];
         Dir* d = m_dirs.m_array + 2 * g;
         int& n = m_dirN.m_array[g];
+        Dir* from = nullptr;
         if (kept == kept) {
-            Dir* at = std::lower_bound(d, d + n, Dir{kept, i}, DirBefore);
-            if (at != d + n && at->ang == kept && at->at == i) {
-                std::copy(at + 1, d + n, at);
-                --n;
-            }
+            from = std::lower_bound(d, d + n, Dir{kept, i}, DirBefore);
+            if (from == d + n || from->ang != kept || from->at != i) from = nullptr;
         }
-        if (now == now) {
-            Dir* at = std::lower_bound(d, d + n, Dir{now, i}, DirBefore);
-            std::copy_backward(at, d + n, d + n + 1);
-            *at = Dir{now, i};
+        const Dir want{now, i};
+        if (from != nullptr && now == now) {
+            Dir* to = std::lower_bound(d, d + n, want, DirBefore);
+            if (to <= from) {
+                std::copy_backward(to, from, from + 1);
+                *to = want;
+            } else {
+                std::copy(from + 1, to, from);
+                *(to - 1) = want;
+            }
+        } else if (from != nullptr && x != nullptr) {
+            std::copy(from + 1, d + n, from);  // an edge of no length now
+            --n;
+        } else if (from == nullptr && now == now) {
+            Dir* to = std::lower_bound(d, d + n, want, DirBefore);
+            std::copy_backward(to, d + n, d + n + 1);
+            *to = want;
             ++n;
         }
         kept = now;
