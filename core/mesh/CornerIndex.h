@@ -148,12 +148,8 @@ public:
             m_box.m_array[k].Add(m_box.m_array[2 * k + 1]);
             m_live.m_array[k] = m_live.m_array[2 * k] + m_live.m_array[2 * k + 1];
         }
-        for (Fan& f : m_fans) {
-            f.ready = true;
-            f.apex = f.first = -1;
-        }
-        m_cand[0] = m_cand[1] = Candidate{};
-        m_asks = 0;
+        m_fan.ready = m_ringOrder;
+        m_fan.apex = m_fan.first = -1;
         m_ready = true;
         return true;
     }
@@ -286,113 +282,41 @@ public:
     template <class F>
     bool NearFan(const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, int apex, bool acw, double margin, F&& visit)
     {
-        auto near = [&] { return Near(a, b, c, acw, margin, visit); };
-        auto leaf = [&](const Query& t, int l) { return Leaf(t, l, visit); };
-        return Fanned(m_fans[0], a, b, c, c, a, apex, acw, acw, true, margin, near, leaf);
-    }
-
-    // NearFan for the triangle of the ring's nodes at[0..2] (the ear's predecessor, node and
-    // successor, the apex), passing by the nodes of their point indices as Near over them does,
-    // with the same answer.
-    template <class F>
-    bool NearFan(const BStack<int>* const* at, bool acw, double margin, F&& visit)
-    {
-        if (m_ringOrder)
-            return NearFan(m_q[at[0]->pos], m_q[at[1]->pos], m_q[at[2]->pos], at[2]->pos, acw, margin,
-                           [&](const BStack<int>* s) {
-                               return s->val != at[0]->val && s->val != at[1]->val && s->val != at[2]->val && visit(s);
-                           });
-        const int skip[3] = {at[0]->val, at[1]->val, at[2]->val};
-        auto near = [&] { return Near(at, acw, margin, visit); };
-        auto leaf = [&](const Query& t, int l) { return Entries(t, l, visit, skip); };
-        // In z-order a fan may turn about the ear's predecessor too (its new edge from a on, the
-        // other way round): the fan that turns about one of the ear's ends goes on; else one starts
-        // about an end that the last ears asked (interleaved with at most one other) turned about.
-        ++m_asks;
-        const int keys[2] = {2 * at[0]->pos + 1, 2 * at[2]->pos};
-        int slot = -1, kind = -1;
-        for (int f = 0; f < 2 && slot < 0; ++f)
-            for (int k = 0; k < 2 && slot < 0; ++k)
-                if (m_fans[f].apex == keys[k]) slot = f, kind = k;
-        if (slot < 0) {
-            const bool starts[2] = {Ask(m_cand[0], keys[0]), Ask(m_cand[1], keys[1])};
-            kind = starts[0] ? 0 : starts[1] ? 1 : -1;
-            if (kind < 0) return near();
-            // The slot not used last.
-            slot = m_fans[0].used <= m_fans[1].used ? 0 : 1;
-        }
-        Fan& f = m_fans[slot];
-        f.used = m_asks;
-        const Vec2<T>& a = m_p[at[0]->pos];
-        const Vec2<T>& b = m_p[at[1]->pos];
-        const Vec2<T>& c = m_p[at[2]->pos];
-        const double m = margin + m_slack;
-        return kind == 0 ? Fanned(f, a, b, c, a, c, keys[0], acw, !acw, false, m, near, leaf)
-                         : Fanned(f, a, b, c, c, a, keys[1], acw, acw, false, m, near, leaf);
-    }
-
-private:
-    struct Fan;
-
-    // The fan last asked about an ear's end: its key, the asks in a row, the last one's number.
-    struct Candidate {
-        int key = -1, count = 0;
-        long seen = 0;
-    };
-
-    // A fan's key asked: counts the asks in a row (one other ask between them allowed; such an ask
-    // of another key does not replace it); true from the kFanFrom-th on.
-    bool Ask(Candidate& c, int key) const
-    {
-        if (c.key == key && m_asks - c.seen <= 2) ++c.count;
-        else if (m_asks - c.seen > 1) c.key = key, c.count = 1;
-        else return false;
-        c.seen = m_asks;
-        return c.count >= kFanFrom;
-    }
-
-    template <class N, class L>
-    bool Fanned(Fan& f, const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, const Vec2<T>& o, const Vec2<T>& e,
-                int apex, bool acw, bool sense, bool counted, double margin, N& near, L& leaf)
-    {
         try {
-            return FanQuery(f, a, b, c, o, e, apex, acw, sense, counted, margin, near, leaf);
+            return FanQuery(a, b, c, apex, acw, margin, visit);
         } catch (const std::bad_alloc&) {
             // The fan's lists could not grow: the nodes visited so far answered false, the ear is
             // asked again as Near, and no fan is kept from here.
-            f.ready = false;
-            f.apex = -1;
-            return near();
+            m_fan.ready = false;
+            m_fan.apex = -1;
+            return Near(a, b, c, acw, margin, visit);
         }
     }
 
-    // The fan's query for the ear a, b, c of the ring's orientation acw, turning about its corner o
-    // (c, or a) with the new edge's far end e, the turn's sense the ring's (about c) or the other
-    // (about a); apex names the fan. Counted: the fan starts from its kFanFrom-th ask in a row (else
-    // the caller decided). near() asks the ear as Near, leaf(t, l) visits leaf l's nodes.
-    template <class N, class L>
-    bool FanQuery(Fan& f, const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, const Vec2<T>& o, const Vec2<T>& e,
-                  int apex, bool acw, bool sense, bool counted, double margin, N& near, L& leaf)
+private:
+    template <class F>
+    bool FanQuery(const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, int apex, bool acw, double margin, F&& visit)
     {
-        const double dx = double(e.x) - double(o.x), dy = double(e.y) - double(o.y);
-        if (!(dx * dx + dy * dy > 0.0) || !f.ready) {
-            f.apex = -1;
-            return near();
+        const double dx = double(a.x) - double(c.x), dy = double(a.y) - double(c.y);
+        if (!(dx * dx + dy * dy > 0.0) || !m_fan.ready) {
+            m_fan.apex = -1;
+            return Near(a, b, c, acw, margin, visit);
         }
-        if (counted && f.apex != apex && (f.first != apex || ++f.asked < kFanFrom)) {
+        Fan& f = m_fan;
+        if (f.apex != apex && (f.first != apex || ++f.asked < kFanFrom)) {
             if (f.first != apex) f.first = apex, f.asked = 1;
             f.apex = -1;
-            return near();
+            return Near(a, b, c, acw, margin, visit);
         }
         double turn = 0.0;
-        bool fresh = f.apex != apex || f.acw != sense || f.margin != margin;
+        bool fresh = f.apex != apex || f.acw != acw || f.margin != margin;
         if (!fresh) {
             turn = f.Turn(dx, dy);
             fresh = !(turn >= f.last);
         }
         if (fresh) {
             f.apex = apex;
-            f.acw = sense;
+            f.acw = acw;
             f.margin = margin;
             f.ux = dx, f.uy = dy;
             turn = 0.0;
@@ -401,10 +325,10 @@ private:
             f.again.push_back(1);
         }
         f.last = turn;
-        f.dx = dx, f.dy = dy, f.c = o;
+        f.dx = dx, f.dy = dy, f.c = c;
         const Query t(a, b, c, acw, margin);
         const double len = std::sqrt(dx * dx + dy * dy), far = 2.0 * margin;
-        const double sign = sense ? 1.0 : -1.0;
+        const double sign = acw ? 1.0 : -1.0;
         std::swap(f.again, f.now);
         f.again.clear();
         // The subtree k and the ones below it that this ear has to look at; true when visit did.
@@ -417,8 +341,8 @@ private:
                 const Box& bx = m_box.m_array[k];
                 // Beyond the new edge's line by twice the margin, with room to turn: put by.
                 double bound;
-                if (k < m_first && Beyond(bx, o, dx, dy, sign, far * len) &&
-                    Bound(f, bx, o, dx, dy, sign, far, turn, bound)) {
+                if (k < m_first && Beyond(bx, c, dx, dy, sign, far * len) &&
+                    Bound(bx, c, dx, dy, sign, far, turn, bound)) {
                     f.heap.push_back({bound, k});
                     std::push_heap(f.heap.begin(), f.heap.end(), Later);
                     continue;
@@ -433,7 +357,7 @@ private:
                     continue;
                 }
                 f.again.push_back(k);
-                if (leaf(t, k - m_first)) return true;
+                if (Leaf(t, k - m_first, visit)) return true;
             }
             return false;
         };
@@ -634,9 +558,7 @@ public:
                 if (live != n) return Fail(why, "a point's directions in order miss one");
             }
         }
-        for (const Fan& f : m_fans)
-            if (!CheckFan(f, why)) return false;
-        return true;
+        return CheckFan(why);
     }
 
 private:
@@ -976,8 +898,8 @@ private:
     // direction v lies beyond by more than far / 2; before it, by more than that or than far). The
     // smallest such turn over the corners, less a rounding allowance; false when it does not lie
     // ahead of the current turn.
-    static bool Bound(const Fan& fan, const Box& bx, const Vec2<T>& c, double dx, double dy, double sign, double far,
-                      double turn, double& bound)
+    bool Bound(const Box& bx, const Vec2<T>& c, double dx, double dy, double sign, double far, double turn,
+               double& bound) const
     {
         bound = 4.0;
         for (int k = 0; k < 4; ++k) {
@@ -989,7 +911,7 @@ private:
             const double wx = vx - sign * s * vy, wy = vy + sign * s * vx;
             // w still lies ahead of the line (on its far side), and ahead of the turn so far.
             if (!(sign * (dy * wx - dx * wy) > 0.0)) return false;
-            bound = std::min(bound, fan.Turn(wx, wy));
+            bound = std::min(bound, m_fan.Turn(wx, wy));
         }
         bound -= 1e-12;
         return bound > turn + 1e-12;
@@ -1008,7 +930,6 @@ private:
         bool ready = false;
         int apex = -1, first = -1;  // the fan's apex, the last apex asked
         int asked = 0;              // the ears asked of it
-        long used = 0;              // in z-order, the number of the last ask it answered
         bool acw = true;
         double margin = 0.0, ux = 0.0, uy = 0.0, last = 0.0;
         double dx = 0.0, dy = 0.0;  // the last new edge, from c
@@ -1027,8 +948,9 @@ private:
 
     // A fan under way: its heap in order, its subtrees held once each and every node left under
     // exactly one of them, every subtree put by beyond the last new edge's line by the margin.
-    bool CheckFan(const Fan& f, const char** why) const
+    bool CheckFan(const char** why) const
     {
+        const Fan& f = m_fan;
         if (f.apex < 0) return true;
         if (!std::is_heap(f.heap.begin(), f.heap.end(), Later)) return Fail(why, "the fan's heap is out of order");
         std::vector<char> held(size_t(2 * m_first), 0);
@@ -1131,9 +1053,7 @@ private:
     DynamicArray<int> m_vals;           // the point indices in m_byVal's order
     DynamicArray<Box> m_box;            // per tree node (1 the root, m_first + l leaf l)
     DynamicArray<int> m_live;           // per tree node the ring's nodes under it
-    Fan m_fans[2];                      // the fans of NearFan (in ring order only the first)
-    Candidate m_cand[2];                // in z-order, the fans last asked about a and about c
-    long m_asks = 0;                    // in z-order, the asks of NearFan
+    Fan m_fan;                          // the fan of NearFan
     bool m_directed = false;            // some point keeps its edges' directions
     DynamicArray<int> m_dirAt;          // per position its place in m_byVal where its point keeps them, else -1
     DynamicArray<double> m_ang;  // per place in m_byVal its edges' directions (Pseudo), to predecessor and successor

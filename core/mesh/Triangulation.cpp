@@ -264,7 +264,7 @@ const BStack<int>* FirstBlocker(const BStack<int>* node, const Vec2<T>* q, bool 
 // BlockerNear for a ring in z-order (it meets a point more than once), kept out of the walk's loop.
 template <class T>
 [[gnu::noinline]] const BStack<int>* BlockerNearBridged(const BStack<int>* node, const Vec2<T>* q,
-                                                        CornerIndex<T>& index, bool acw, bool boundaryPasses,
+                                                        const CornerIndex<T>& index, bool acw, bool boundaryPasses,
                                                         const TriZero& zero, double margin)
 {
     const Ear<T> ear(node, q, zero.len);
@@ -359,7 +359,7 @@ template <class T>
     // Then the nodes near the triangle, the walk starting at the ear's corners (their points' nodes
     // were tested above).
     const BStack<int>* const corners[3] = {ear.P, ear.node, ear.N};
-    index.NearFan(corners, acw, margin, test);
+    index.Near(corners, acw, margin, test);
     return found;
 }
 

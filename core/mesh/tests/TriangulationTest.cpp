@@ -870,12 +870,12 @@ TEST(CornerIndex, WalkFromTheCornersVisitsWhatTheRootWalkKeeps)
     delete ring;
 }
 
-// On the wall face's ring turned (a slanted face's projection), moved far out or run the other
-// way, the fans of ears about their predecessor (the new edge swept about a fixed corner, an ear
-// of another corner asked between them) and about their successor, asked through NearFan, visit
-// every node within the margin of the triangle but those of its corners' points, and a visit
-// answering true ends the ask with true, as the ring loses nodes; the validator holds throughout.
-TEST(CornerIndex, FansOnASlantedBridgedRingVisitEveryNodeTheTestKeeps)
+// On the wall face's ring turned (a slanted face's projection, whose index is kept in a frame
+// turned back), moved far out or run the other way, the walk from an ear's corners visits every
+// node within the margin of the triangle but those of its corners' points (ears about a fixed
+// corner, long and thin, and those of the nodes before another), and a visit answering true ends
+// the walk with true, as the ring loses nodes; the validator holds throughout.
+TEST(CornerIndex, WalkOnASlantedBridgedRingVisitsEveryNodeTheTestKeeps)
 {
     VectorArray<Vec2<double>, double> flat;
     DynamicArray<int> vals;
@@ -938,7 +938,7 @@ TEST(CornerIndex, FansOnASlantedBridgedRingVisitEveryNodeTheTestKeeps)
             const BStack<int>* const at[3] = {a, b, d};
             const bool acw = (pts[b->pos] - pts[a->pos]).Cross(pts[d->pos] - pts[a->pos]) >= 0;
             std::vector<int> seen;
-            const bool answer = index.NearFan(at, acw, margin, [&](const BStack<int>* x) {
+            const bool answer = index.Near(at, acw, margin, [&](const BStack<int>* x) {
                 seen.push_back(x->pos);
                 return false;
             });
@@ -950,13 +950,13 @@ TEST(CornerIndex, FansOnASlantedBridgedRingVisitEveryNodeTheTestKeeps)
             if (seen.empty()) return;
             ++nonEmpty;
             int visits = 0;
-            EXPECT_TRUE(index.NearFan(at, acw, margin, [&](const BStack<int>*) { return ++visits > 0; }));
+            EXPECT_TRUE(index.Near(at, acw, margin, [&](const BStack<int>*) { return ++visits > 0; }));
             EXPECT_EQ(visits, 1);
         };
         const char* why = "";
         for (int round = 0; round < 8 && ring->Count() > 12; ++round) {
             ASSERT_TRUE(CheckCornerIndex(index, ring, &why)) << c.name << " " << round << ": " << why;
-            // About the ring's first node: its ears to the nodes after it, its own ear between.
+            // About the ring's first node: its ears to the nodes after it, its own between them.
             const BStack<int>* x = ring->next;
             for (int k = 0; k + 2 < ring->Count() && k < 60; ++k, x = x->next) {
                 ask(ring, x, x->next);
