@@ -5,9 +5,10 @@
 // no point twice (no bridged holes) keeps its nodes in ring order: a tree node holds a run of the
 // ring, whose box is about as wide as the run is long, and the runs the ears cut away leave whole
 // subtrees empty; a leaf's box shrinks to its points still in the ring, the boxes above keep their
-// bounds. A ring with bridges keeps its nodes in z-order (its runs jump along the bridges), each
-// box shrunk to the points still under it, so that the long thin ears of a fan pass the emptied
-// arcs by. Nodes are also grouped by point index, so that the other nodes of a point are found
+// bounds. A ring with bridges keeps its nodes in z-order (its runs jump along the bridges) of
+// square cells, in a frame turned to the main directions of its edges (a slanted wall face's ring
+// then lies along an axis), each box shrunk to the points still under it, so that the long thin
+// ears of a fan pass the emptied arcs by. Nodes are also grouped by point index, so that the other nodes of a point are found
 // without a walk.
 
 #include <algorithm>
