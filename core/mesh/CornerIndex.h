@@ -5,9 +5,10 @@
 // no point twice (no bridged holes) keeps its nodes in ring order: a tree node holds a run of the
 // ring, whose box is about as wide as the run is long, and the runs the ears cut away leave whole
 // subtrees empty; a leaf's box shrinks to its points still in the ring, the boxes above keep their
-// bounds. A ring with bridges keeps its nodes in z-order (its runs jump along the bridges), each
-// box shrunk to the points still under it, so that the long thin ears of a fan pass the emptied
-// arcs by. Nodes are also grouped by point index, so that the other nodes of a point are found
+// bounds. A ring with bridges keeps its nodes in z-order (its runs jump along the bridges) of
+// square cells, in a frame turned to the main directions of its edges (a slanted wall face's ring
+// then lies along an axis), each box shrunk to the points still under it, so that the long thin
+// ears of a fan pass the emptied arcs by. Nodes are also grouped by point index, so that the other nodes of a point are found
 // without a walk.
 
 #include <algorithm>
@@ -35,7 +36,8 @@ public:
     {
         m_ready = false;
         m_directed = false;
-        m_q = q;
+        m_q = m_p = q;
+        m_slack = 0.0;
         m_count = count;
         if (count < 1) return false;
         m_node.ReAlloc(count);
@@ -85,16 +87,18 @@ public:
             if (m_at.m_count != entries || m_left.m_count != entries || m_pt.m_count != entries ||
                 m_one.m_count != entries)
                 return false;
+            if (!TurnFrame()) return false;
+            const Vec2<T>* r = m_p;
             double lo[2], hi[2];
-            for (int a = 0; a < 2; ++a) lo[a] = hi[a] = double(q[0][a]);
+            for (int a = 0; a < 2; ++a) lo[a] = hi[a] = double(r[0][a]);
             for (int p = 0; p < count; ++p)
                 for (int a = 0; a < 2; ++a) {
-                    lo[a] = std::min(lo[a], double(q[p][a]));
-                    hi[a] = std::max(hi[a], double(q[p][a]));
+                    lo[a] = std::min(lo[a], double(r[p][a]));
+                    hi[a] = std::max(hi[a], double(r[p][a]));
                 }
             m_lo[0] = lo[0], m_lo[1] = lo[1];
-            m_scale[0] = hi[0] > lo[0] ? 65535.0 / (hi[0] - lo[0]) : 0.0;
-            m_scale[1] = hi[1] > lo[1] ? 65535.0 / (hi[1] - lo[1]) : 0.0;
+            const double side = std::max(hi[0] - lo[0], hi[1] - lo[1]);
+            m_scale[0] = m_scale[1] = side > 0.0 ? 65535.0 / side : 0.0;
             int e = 0;
             for (int p = 0; p < count; ++p)
                 if (m_byVal.m_array[m_group.m_array[p]] == p) keys.m_array[e++] = Key{ZKey(p), p};
@@ -114,7 +118,7 @@ public:
                 one = one && q[p].x == first.x && q[p].y == first.y;
             }
             m_left.m_array[i] = left;
-            m_pt.m_array[i] = first;
+            m_pt.m_array[i] = m_p[m_byVal.m_array[g]];
             m_one.m_array[i] = one ? 1 : 0;
         }
         if (!m_ringOrder && !BuildDirections()) return false;
@@ -182,7 +186,7 @@ public:
         // away runs of positions, whose subtrees the counts pass by, and the boxes above a leaf keep
         // their bounds: shrinking them on the way up costs more than it saves.
         Box& at = m_box.m_array[m_first + leaf];
-        const double x = double(m_q[s->pos].x), y = double(m_q[s->pos].y);
+        const double x = double(m_p[s->pos].x), y = double(m_p[s->pos].y);
         if (x > at.lo[0] && x < at.hi[0] && y > at.lo[1] && y < at.hi[1]) return;
         Box b;
         if (m_ringOrder) {
@@ -207,8 +211,8 @@ public:
     template <class F>
     bool Near(const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, bool acw, double margin, F&& visit) const
     {
+        if (!m_ringOrder) return WalkAll(Query(Turned(a), Turned(b), Turned(c), acw, margin + m_slack), visit);
         const Query t(a, b, c, acw, margin);
-        if (!m_ringOrder) return WalkAll(t, visit);
         int stack[64], top = 0;
         stack[top++] = 1;
         while (top > 0) {
@@ -240,7 +244,7 @@ public:
                 return s->val != skip[0] && s->val != skip[1] && s->val != skip[2] && visit(s);
             });
         }
-        const Query t(m_q[at[0]->pos], m_q[at[1]->pos], m_q[at[2]->pos], acw, margin);
+        const Query t(m_p[at[0]->pos], m_p[at[1]->pos], m_p[at[2]->pos], acw, margin + m_slack);
         int leaf[3], ways = 0;
         for (int k = 0; k < 3; ++k) {
             const int l = m_first + m_slot.m_array[at[k]->pos] / kLeaf;
@@ -404,12 +408,42 @@ public:
         width += 2.0 * slack;
         const double start = from - slack;
         const double* ang = m_ang.m_array;
-        for (int i = m_group.m_array[s->pos]; i < m_count && m_vals.m_array[i] == s->val; ++i) {
+        auto within = [&](int i) {
             double t0 = ang[2 * i] - start, t1 = ang[2 * i + 1] - start;
             t0 += t0 < 0.0 ? 4.0 : 0.0;
             t1 += t1 < 0.0 ? 4.0 : 0.0;
-            if (!(t0 <= width) && !(t1 <= width)) continue;
-            const BStack<int>* o = m_node.m_array[m_byVal.m_array[i]];
+            return t0 <= width || t1 <= width;
+        };
+        const int g = m_group.m_array[s->pos];
+        if (!(width < 3.5)) {
+            // Most of the turn (or no angle at all): every place in turn.
+            for (int i = g; i < m_count && m_vals.m_array[i] == s->val; ++i) {
+                if (!within(i)) continue;
+                const BStack<int>* o = m_node.m_array[m_byVal.m_array[i]];
+                if (o != nullptr && o != s && visit(o)) return true;
+            }
+            return false;
+        }
+        // The places with an edge direction within the angle widened by far more than the
+        // rounding of the test above, from the group's directions in order, in two runs where the
+        // angle wraps round; then those the test keeps, by place.
+        const double pad = 1e-9, lo = start - pad, hi = start + width + pad;
+        const Dir* d = m_dirs.m_array + 2 * g;
+        const Dir* const end = d + m_dirN.m_array[g];
+        const double runs[2][2] = {{lo < 0.0 ? lo + 4.0 : lo, lo < 0.0 ? 4.0 : std::min(hi, 4.0)},
+                                   {0.0, lo < 0.0 ? hi : hi - 4.0}};
+        std::vector<int>& at = m_within;
+        at.clear();
+        for (const auto& r : runs) {
+            if (!(r[1] >= r[0])) continue;
+            const Dir* x = std::lower_bound(d, end, r[0], [](const Dir& e, double a) { return e.ang < a; });
+            for (; x != end && x->ang <= r[1]; ++x)
+                if (within(x->at)) at.push_back(x->at);
+        }
+        std::sort(at.begin(), at.end());
+        for (size_t k = 0; k < at.size(); ++k) {
+            if (k > 0 && at[k] == at[k - 1]) continue;
+            const BStack<int>* o = m_node.m_array[m_byVal.m_array[at[k]]];
             if (o != nullptr && o != s && visit(o)) return true;
         }
         return false;
@@ -459,11 +493,11 @@ public:
                         one = one && m_q[p].x == first.x && m_q[p].y == first.y;
                         if (m_node.m_array[p] == nullptr) continue;
                         ++left;
-                        want.Add(m_q[p]);
+                        want.Add(m_p[p]);
                     }
                     if (left != m_left.m_array[i]) return Fail(why, "an entry's count is off");
-                    if ((m_one.m_array[i] != 0) != one || (one && !(m_pt.m_array[i].x == m_q[m_byVal.m_array[g]].x &&
-                                                                    m_pt.m_array[i].y == m_q[m_byVal.m_array[g]].y)))
+                    if ((m_one.m_array[i] != 0) != one || (one && !(m_pt.m_array[i].x == m_p[m_byVal.m_array[g]].x &&
+                                                                    m_pt.m_array[i].y == m_p[m_byVal.m_array[g]].y)))
                         return Fail(why, "an entry's point is off");
                     count += left;
                 }
@@ -505,6 +539,25 @@ public:
                         return Fail(why, "a kept edge direction is not the ring's");
                 }
             }
+            std::vector<Dir> want(size_t(2 * m_count));
+            for (int g = 0; g < m_count; ++g) {
+                const int p = m_byVal.m_array[g];
+                if (m_dirAt.m_array[p] < 0 || m_group.m_array[p] != g) continue;
+                int end = g;
+                while (end < m_count && m_vals.m_array[end] == m_vals.m_array[g]) ++end;
+                const int n = SortedDirections(g, end, want.data());
+                // Those kept in order: the live nodes' ones, those of nodes that left passed by.
+                const Dir* have = m_dirs.m_array + 2 * g;
+                int live = 0;
+                for (int k = 0; k < m_dirN.m_array[g]; ++k) {
+                    if (k > 0 && DirBefore(have[k], have[k - 1])) return Fail(why, "a point's directions out of order");
+                    if (m_node.m_array[m_byVal.m_array[have[k].at]] == nullptr) continue;
+                    if (live >= n || have[k].ang != want[size_t(live)].ang || have[k].at != want[size_t(live)].at)
+                        return Fail(why, "a point's directions in order are not its nodes'");
+                    ++live;
+                }
+                if (live != n) return Fail(why, "a point's directions in order miss one");
+            }
         }
         return CheckFan(why);
     }
@@ -531,7 +584,102 @@ private:
     void SetDirection(int p, int k, const BStack<int>* x)
     {
         const int i = m_dirAt.m_array[p];
-        if (i >= 0) m_ang.m_array[2 * i + k] = x == nullptr ? kNoDirection : Direction(p, x);
+        if (i < 0) return;
+        double& kept = m_ang.m_array[2 * i + k];
+        const double now = x == nullptr ? kNoDirection : Direction(p, x);
+        if (kept == now || (kept != kept && now != now)) return;
+        // The group's directions in order: the old one moved to the new one's place (the entries
+        // between them one on), taken out or put in; a node's own, as it leaves, stay (its place's
+        // directions, now none, tell a search to pass them by).
+        const int g = m_group.m_array[p];
+        Dir* d = m_dirs.m_array + 2 * g;
+        int& n = m_dirN.m_array[g];
+        Dir* from = nullptr;
+        if (kept == kept) {
+            from = std::lower_bound(d, d + n, Dir{kept, i}, DirBefore);
+            if (from == d + n || from->ang != kept || from->at != i) from = nullptr;
+        }
+        const Dir want{now, i};
+        if (from != nullptr && now == now) {
+            Dir* to = std::lower_bound(d, d + n, want, DirBefore);
+            if (to <= from) {
+                std::copy_backward(to, from, from + 1);
+                *to = want;
+            } else {
+                std::copy(from + 1, to, from);
+                *(to - 1) = want;
+            }
+        } else if (from != nullptr && x != nullptr) {
+            std::copy(from + 1, d + n, from);  // an edge of no length now
+            --n;
+        } else if (from == nullptr && now == now) {
+            Dir* to = std::lower_bound(d, d + n, want, DirBefore);
+            std::copy_backward(to, d + n, d + n + 1);
+            *to = want;
+            ++n;
+        }
+        kept = now;
+    }
+
+    // A kept direction and its place, in order of direction, then place.
+    struct Dir {
+        double ang;
+        int at;
+    };
+    static bool DirBefore(const Dir& x, const Dir& y) { return x.ang < y.ang || (x.ang == y.ang && x.at < y.at); }
+
+    // The directions of the places g to end (a group's), in order.
+    int SortedDirections(int g, int end, Dir* out) const
+    {
+        int n = 0;
+        for (int j = g; j < end; ++j)
+            for (int k = 0; k < 2; ++k)
+                if (const double a = m_ang.m_array[2 * j + k]; a == a) out[n++] = Dir{a, j};
+        std::sort(out, out + n, DirBefore);
+        return n;
+    }
+
+    // In z-order (double points), the frame turned to the main directions of the whole ring's
+    // edges (a turn below 1e-6 is none): the boxes of a ring along a slanted line, such as a wall's face, hug
+    // it. The margin of a query grows by far more than the turn's rounding. False when memory is
+    // short.
+    bool TurnFrame()
+    {
+        m_p = m_q;
+        m_slack = 0.0;
+        if constexpr (sizeof(T) != sizeof(double)) return true;
+        // The whole ring's edges (by position, whatever has left it since) and their directions
+        // four times over (a right angle a full turn), weighted by length.
+        double sc = 0.0, ss = 0.0, reach = 0.0;
+        for (int p = 0; p < m_count; ++p) {
+            const Vec2<T>& at = m_q[p];
+            const Vec2<T>& to = m_q[p + 1 < m_count ? p + 1 : 0];
+            reach = std::max({reach, std::fabs(double(at.x)), std::fabs(double(at.y))});
+            const double dx = double(to.x) - double(at.x), dy = double(to.y) - double(at.y);
+            const double l2 = dx * dx + dy * dy;
+            if (!(l2 > 0.0)) continue;
+            // Twice the direction, times l2; squared, times l2 squared: divided by l^3.
+            const double a = dx * dx - dy * dy, b = 2.0 * dx * dy, w = l2 * std::sqrt(l2);
+            sc += (a * a - b * b) / w;
+            ss += 2.0 * a * b / w;
+        }
+        const double turn = 0.25 * std::atan2(ss, sc);
+        if (!(std::fabs(turn) > 1e-6) || !std::isfinite(reach)) return true;
+        m_turned.ReAlloc(m_count);
+        if (m_turned.m_count != m_count) return false;
+        m_cos = std::cos(turn), m_sin = std::sin(turn);
+        m_p = m_turned.m_array;
+        for (int p = 0; p < m_count; ++p) m_turned.m_array[p] = Turned(m_q[p]);
+        m_slack = 64.0 * std::numeric_limits<double>::epsilon() * reach;
+        return true;
+    }
+
+    // Point p in the index's frame.
+    Vec2<T> Turned(const Vec2<T>& p) const
+    {
+        if (m_p == m_q) return p;
+        const double x = double(p.x), y = double(p.y);
+        return Vec2<T>(T(m_cos * x + m_sin * y), T(m_cos * y - m_sin * x));
     }
 
     // The kept directions: for every point index met kDirectedFrom times or more, all at one point,
@@ -547,20 +695,26 @@ private:
         if (!m_directed) return true;
         m_dirAt.ReAlloc(m_count);
         m_ang.ReAlloc(2 * m_count);
-        if (m_dirAt.m_count != m_count || m_ang.m_count != 2 * m_count) return false;
+        m_dirs.ReAlloc(2 * m_count);
+        m_dirN.ReAlloc(m_count);
+        if (m_dirAt.m_count != m_count || m_ang.m_count != 2 * m_count || m_dirs.m_count != 2 * m_count ||
+            m_dirN.m_count != m_count)
+            return false;
         std::fill(m_dirAt.m_array, m_dirAt.m_array + m_count, -1);
         for (int i = 0; i < m_entries; ++i) {
             const int g = m_at.m_array[i];
             if (m_one.m_array[i] == 0 || g + kDirectedFrom > m_count ||
                 m_vals.m_array[g + kDirectedFrom - 1] != m_vals.m_array[g])
                 continue;
-            for (int j = g; j < m_count && m_vals.m_array[j] == m_vals.m_array[g]; ++j) {
-                const int p = m_byVal.m_array[j];
+            int end = g;
+            for (; end < m_count && m_vals.m_array[end] == m_vals.m_array[g]; ++end) {
+                const int p = m_byVal.m_array[end];
                 const BStack<int>* n = m_node.m_array[p];
-                m_dirAt.m_array[p] = j;
-                m_ang.m_array[2 * j] = n == nullptr ? kNoDirection : Direction(p, n->prev);
-                m_ang.m_array[2 * j + 1] = n == nullptr ? kNoDirection : Direction(p, n->next);
+                m_dirAt.m_array[p] = end;
+                m_ang.m_array[2 * end] = n == nullptr ? kNoDirection : Direction(p, n->prev);
+                m_ang.m_array[2 * end + 1] = n == nullptr ? kNoDirection : Direction(p, n->next);
             }
+            m_dirN.m_array[g] = SortedDirections(g, end, m_dirs.m_array + 2 * g);
         }
         return true;
     }
@@ -709,7 +863,7 @@ private:
             for (int j = g; j < m_count && m_vals.m_array[j] == v; ++j) {
                 const int p = m_byVal.m_array[j];
                 const BStack<int>* s = m_node.m_array[p];
-                if (s != nullptr && (one || !t.Passes(m_q[p])) && visit(s)) return true;
+                if (s != nullptr && (one || !t.Passes(m_p[p])) && visit(s)) return true;
             }
         }
         return false;
@@ -725,7 +879,7 @@ private:
             return;
         }
         for (int j = g; j < m_count && m_vals.m_array[j] == m_vals.m_array[g]; ++j)
-            if (m_node.m_array[m_byVal.m_array[j]] != nullptr) b.Add(m_q[m_byVal.m_array[j]]);
+            if (m_node.m_array[m_byVal.m_array[j]] != nullptr) b.Add(m_p[m_byVal.m_array[j]]);
     }
 
     // The box lies beyond the line through c along (dx, dy) by more than lim (the distance times
@@ -859,8 +1013,8 @@ private:
     // The z-order key of position p's point.
     std::uint32_t ZKey(int p) const
     {
-        const auto x = std::uint32_t((double(m_q[p].x) - m_lo[0]) * m_scale[0]),
-                   y = std::uint32_t((double(m_q[p].y) - m_lo[1]) * m_scale[1]);
+        const auto x = std::uint32_t((double(m_p[p].x) - m_lo[0]) * m_scale[0]),
+                   y = std::uint32_t((double(m_p[p].y) - m_lo[1]) * m_scale[1]);
         return Spread(x) | (Spread(y) << 1);
     }
 
@@ -883,6 +1037,10 @@ private:
     bool m_ready = false;
     bool m_ringOrder = false;  // positions in ring order, not z-order
     const Vec2<T>* m_q = nullptr;
+    const Vec2<T>* m_p = nullptr;     // the points in the index's frame: m_q, or m_turned
+    DynamicArray<Vec2<T>> m_turned;   // in z-order, the points turned to the ring's main directions
+    double m_cos = 1.0, m_sin = 0.0;  // the turn (m_turned is (c x + s y, c y - s x))
+    double m_slack = 0.0;             // added to a query's margin: beyond the turn's rounding
     double m_lo[2] = {0.0, 0.0}, m_scale[2] = {0.0, 0.0};  // the key's grid over the points' box
     int m_count = 0, m_first = 1, m_entries = 0;
     DynamicArray<BStack<int>*> m_node;  // per position its node, null once it left the ring
@@ -900,6 +1058,9 @@ private:
     bool m_directed = false;            // some point keeps its edges' directions
     DynamicArray<int> m_dirAt;          // per position its place in m_byVal where its point keeps them, else -1
     DynamicArray<double> m_ang;  // per place in m_byVal its edges' directions (Pseudo), to predecessor and successor
+    DynamicArray<Dir> m_dirs;    // from each such group's first place g on (at 2 g), its directions in order
+    DynamicArray<int> m_dirN;    // per such group's first place, the directions it keeps
+    mutable std::vector<int> m_within;  // SameWithin's places
 };
 
 // The validator of the sanitizer build (KALDO_ASSERT_VALID) for the index of ring.

@@ -341,7 +341,21 @@ template <class T>
     };
     if (group(ear.P)) return found;
     if (ear.N->val != ear.P->val && group(ear.N)) return found;
-    if (ear.node->val != ear.P->val && ear.node->val != ear.N->val && index.Same(ear.node, test)) return found;
+    if (ear.node->val != ear.P->val && ear.node->val != ear.N->val) {
+        // The corner's point met again: only a ring edge leaving it within the triangle's angle
+        // there (from C - B to A - B anticlockwise for an anticlockwise ring) can block.
+        const Vec2<T> toA = ear.A - ear.B, toC = ear.C - ear.B;
+        const double tiny = 4.0 * std::sqrt(double(std::numeric_limits<T>::min()));
+        constexpr double slack = sizeof(T) == sizeof(double) ? 1e-9 : 1e-5;
+        if (index.Directed(ear.node) && double(std::fabs(toA.x)) + double(std::fabs(toA.y)) > tiny &&
+            double(std::fabs(toC.x)) + double(std::fabs(toC.y)) > tiny) {
+            if (acw ? index.SameWithin(ear.node, toC, toA, slack, test)
+                    : index.SameWithin(ear.node, toA, toC, slack, test))
+                return found;
+        } else if (index.Same(ear.node, test)) {
+            return found;
+        }
+    }
     // Then the nodes near the triangle, the walk starting at the ear's corners (their points' nodes
     // were tested above).
     const BStack<int>* const corners[3] = {ear.P, ear.node, ear.N};

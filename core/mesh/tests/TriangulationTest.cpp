@@ -870,6 +870,121 @@ TEST(CornerIndex, WalkFromTheCornersVisitsWhatTheRootWalkKeeps)
     delete ring;
 }
 
+// On the wall face's ring turned (a slanted face's projection, whose index is kept in a frame
+// turned back), moved far out or run the other way, the walk from an ear's corners visits every
+// node within the margin of the triangle but those of its corners' points (ears about a fixed
+// corner, long and thin, and those of the nodes before another), and a visit answering true ends
+// the walk with true, as the ring loses nodes; the validator holds throughout.
+TEST(CornerIndex, WalkOnASlantedBridgedRingVisitsEveryNodeTheTestKeeps)
+{
+    VectorArray<Vec2<double>, double> flat;
+    DynamicArray<int> vals;
+    WallFaceRing(flat, vals);
+    const int n = vals.m_count;
+    const struct {
+        const char* name;
+        double turn;
+        Vec2<double> shift;
+        bool reversed;
+    } cases[] = {
+        {"as built", 0.0, {0, 0}, false},
+        {"slanted", 0.02, {0, 0}, false},
+        {"steep and far out", -0.7, {3e4, -1e4}, false},
+        {"slanted, clockwise", 0.3, {0, 0}, true},
+    };
+    const double margin = 1e-9;
+    for (const auto& c : cases) {
+        VectorArray<Vec2<double>, double> pts;
+        DynamicArray<int> v;
+        for (int k = 0; k < n; ++k) {
+            const int at = c.reversed ? n - 1 - k : k;
+            const Vec2<double>& p = flat[at];
+            pts.Add(Vec2<double>(std::cos(c.turn) * p.x - std::sin(c.turn) * p.y + c.shift.x,
+                                 std::sin(c.turn) * p.x + std::cos(c.turn) * p.y + c.shift.y),
+                    n);
+            v.Add(vals[at], n);
+        }
+        BStack<int>* ring = new BStack<int>(v.m_array, n);
+        CornerIndex<double> index;
+        ASSERT_TRUE(index.Build(ring, pts.m_array, n)) << c.name;
+        ASSERT_FALSE(index.RingOrder()) << c.name;
+        // The nodes left within the margin of the triangle at[0..2] (of its own orientation) and
+        // of its box, but those of the corners' points.
+        auto kept = [&](const BStack<int>* const* at, bool acw) {
+            const Vec2<double>* t[4] = {&pts[at[0]->pos], &pts[at[1]->pos], &pts[at[2]->pos], &pts[at[0]->pos]};
+            std::vector<int> keep;
+            const BStack<int>* s = ring;
+            do {
+                const Vec2<double>& x = pts[s->pos];
+                bool beyond = s->val == at[0]->val || s->val == at[1]->val || s->val == at[2]->val;
+                for (int a = 0; a < 2 && !beyond; ++a)
+                    beyond = x[a] < std::min({(*t[0])[a], (*t[1])[a], (*t[2])[a]}) - margin ||
+                             x[a] > std::max({(*t[0])[a], (*t[1])[a], (*t[2])[a]}) + margin;
+                for (int e = 0; e < 3 && !beyond; ++e) {
+                    double ex = t[e + 1]->x - t[e]->x, ey = t[e + 1]->y - t[e]->y;
+                    if (!acw) ex = -ex, ey = -ey;
+                    const double len = std::sqrt(ex * ex + ey * ey);
+                    beyond = len > 0 && ex * (x.y - t[e]->y) - ey * (x.x - t[e]->x) < -margin * len;
+                }
+                if (!beyond) keep.push_back(s->pos);
+                s = s->next;
+            } while (s != ring);
+            std::sort(keep.begin(), keep.end());
+            return keep;
+        };
+        int asked = 0, nonEmpty = 0;
+        // Asks the ear at[0..2]: every kept node visited; stopped at the first one visited.
+        auto ask = [&](const BStack<int>* a, const BStack<int>* b, const BStack<int>* d) {
+            const BStack<int>* const at[3] = {a, b, d};
+            const bool acw = (pts[b->pos] - pts[a->pos]).Cross(pts[d->pos] - pts[a->pos]) >= 0;
+            std::vector<int> seen;
+            const bool answer = index.Near(at, acw, margin, [&](const BStack<int>* x) {
+                seen.push_back(x->pos);
+                return false;
+            });
+            EXPECT_FALSE(answer);
+            std::sort(seen.begin(), seen.end());
+            const std::vector<int> want = kept(at, acw);
+            for (int p : want) EXPECT_TRUE(std::binary_search(seen.begin(), seen.end(), p)) << c.name << " " << p;
+            ++asked;
+            if (seen.empty()) return;
+            ++nonEmpty;
+            int visits = 0;
+            EXPECT_TRUE(index.Near(at, acw, margin, [&](const BStack<int>*) { return ++visits > 0; }));
+            EXPECT_EQ(visits, 1);
+        };
+        const char* why = "";
+        for (int round = 0; round < 8 && ring->Count() > 12; ++round) {
+            ASSERT_TRUE(CheckCornerIndex(index, ring, &why)) << c.name << " " << round << ": " << why;
+            // About the ring's first node: its ears to the nodes after it, its own between them.
+            const BStack<int>* x = ring->next;
+            for (int k = 0; k + 2 < ring->Count() && k < 60; ++k, x = x->next) {
+                ask(ring, x, x->next);
+                if (k % 2 == 1) ask(ring->prev, ring, x->next);
+            }
+            ASSERT_TRUE(CheckCornerIndex(index, ring, &why)) << c.name << " " << round << ": " << why;
+            // About the node a third of the ring on: the ears of the nodes before it.
+            const BStack<int>* apex = ring;
+            for (int k = 0; k < ring->Count() / 3; ++k) apex = apex->next;
+            x = apex->prev->prev;
+            for (int k = 0; k + 3 < ring->Count() && k < 60; ++k, x = x->prev) ask(x->prev, x, apex);
+            // Every third node leaves (not the ring's first).
+            int k = 0;
+            for (BStack<int>* s = ring->next; s != ring; ++k) {
+                BStack<int>* following = s->next;
+                if (k % 3 == round % 3 && following != ring) {
+                    index.Remove(s);
+                    s->DeleteItem();
+                }
+                s = following;
+            }
+        }
+        EXPECT_GT(asked, 400) << c.name;
+        EXPECT_GT(nonEmpty, 100) << c.name;
+        delete ring;
+    }
+}
+
 // A point met many times keeps its nodes' edge directions (the wall face's outer corner, 25 nodes):
 // the nodes with an edge leaving it within an angle are those of Same, in its order, as the ring
 // loses nodes (neighbours of the corner's nodes among them); a point met less often keeps none.
