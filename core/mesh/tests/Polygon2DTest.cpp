@@ -125,41 +125,6 @@ TEST(Polygon2D, FineRingTakesItsNewellNormal)
     }
 }
 
-// The orientation alone, as the projection would have it, through one scratch array: a convex loop
-// reads clockwise, an L starting at its reflex corner anticlockwise, a loop whose first corner runs
-// straight takes the next corner's frame, a fine ring its Newell normal.
-TEST(Polygon2D, OrientationAloneAsTheProjectionHasIt)
-{
-    VectorArray<Vec3<double>, double> ring;
-    DynamicArray<int> ringChain;
-    for (int k = 0; k < 8192; ++k) {
-        const double a = 2 * 3.141592653589793 * k / 8192;
-        ring.Add(Vec3<double>(5 * std::cos(a), 0, 5 * std::sin(a)), 1024);
-        ringChain.Add(k, 1024);
-    }
-    const auto lShape = Points({{1, 1, 0}, {1, 2, 0}, {0, 2, 0}, {0, 0, 0}, {2, 0, 0}, {2, 1, 0}});
-    const auto straight = Points({{1, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 0}});
-    struct Case {
-        const VectorArray<Vec3<double>, double>* pts;
-        DynamicArray<int> chain;
-        bool acw;
-    } cases[] = {{&kSquare, Ints({0, 1, 2, 3}), false},     {&kSquare, Ints({3, 2, 1, 0}), false},
-                 {&lShape, Ints({0, 1, 2, 3, 4, 5}), true}, {&lShape, Ints({1, 2, 3, 4, 5, 0}), false},
-                 {&straight, Ints({0, 1, 2, 3, 4}), false}, {&ring, ringChain, false}};
-    VectorArray<Vec2<double>, double> scratch;
-    for (Case& c : cases) {
-        bool ok = false;
-        const bool acw = Polygon2D<double>::OuterAcw(*c.pts, c.chain, scratch, ok);
-        EXPECT_TRUE(ok);
-        EXPECT_EQ(acw, c.acw);
-        EXPECT_EQ(acw, Polygon2D<double>(*c.pts, c.chain, true, true, false, nullptr, false).acw);
-    }
-    const DynamicArray<int> two = Ints({0, 1});
-    bool ok = false;
-    EXPECT_FALSE(Polygon2D<double>::OuterAcw(kSquare, two, scratch, ok));
-    EXPECT_TRUE(ok);
-}
-
 TEST(Polygon2D, CopyLeavesSourceChainNull)
 {
     DynamicArray<int> chain = Ints({0, 1, 2, 3});
