@@ -38,17 +38,6 @@ bool AllocNewellFrame(CSys<T>& cs, const Vec3<T>* p, const int* c, int n)
     return true;
 }
 
-// The frame of a loop projected without one: that of the first corner that yields a normal; else
-// the loop's Newell normal (a fine ring, every corner nearly straight); the ground frame when the
-// loop encloses no area either.
-template <class T>
-void AllocOwnFrame(CSys<T>& cs, const Vec3<T>* p, const int* c, int n)
-{
-    bool ok = false;
-    for (int k = 0; k < n && !ok; ++k) ok = cs.AllocPol(p[c[k]], p[c[(k + 1) % n]], p[c[(k + n - 1) % n]]);
-    if (!ok && !AllocNewellFrame(cs, p, c, n)) cs.AllocPol(p[c[0]], p[c[1]], p[c[n - 1]]);
-}
-
 }  // namespace
 
 template <class T>
@@ -62,7 +51,11 @@ Polygon2D<T>::Polygon2D(const VectorArray<Vec3<T>, T>& pnts, DynamicArray<int>& 
     if (frame != nullptr) {
         cs = *frame;
     } else {
-        AllocOwnFrame(cs, p, c, n);
+        // The first corner that yields a normal; else the loop's Newell normal (a fine ring, every
+        // corner nearly straight); the ground frame when the loop encloses no area either.
+        bool ok = false;
+        for (int k = 0; k < n && !ok; ++k) ok = cs.AllocPol(p[c[k]], p[c[(k + 1) % n]], p[c[(k + n - 1) % n]]);
+        if (!ok && !AllocNewellFrame(cs, p, c, n)) cs.AllocPol(p[c[0]], p[c[1]], p[c[n - 1]]);
     }
     if (outer && alignToCs && frame != nullptr) {
         int shift;
@@ -90,26 +83,6 @@ Polygon2D<T>::Polygon2D(const VectorArray<Vec3<T>, T>& pnts, DynamicArray<int>& 
     box.SetPntArray(q, n);
     for (int k = 0; k < n; ++k) edgBoxes.m_array[k].Set2Pnt(q[k], q[k + 1 < n ? k + 1 : 0]);
     srcChain = &chain;
-}
-
-template <class T>
-bool Polygon2D<T>::OuterAcw(const VectorArray<Vec3<T>, T>& pnts, const DynamicArray<int>& chain,
-                            VectorArray<Vec2<T>, T>& scratch, bool& ok)
-{
-    const int n = chain.m_count;
-    ok = true;
-    if (n < 3) return false;
-    CSys<T> cs{};
-    const Vec3<T>* p = pnts.m_array;
-    const int* c = chain.m_array;
-    AllocOwnFrame(cs, p, c, n);
-    scratch.ReAlloc(n);
-    if (scratch.m_count != n) {
-        ok = false;
-        return false;
-    }
-    for (int k = 0; k < n; ++k) cs.CalcPntWorldToCs(scratch.m_array[k], p[c[k]]);
-    return CalcAcwOrient2D(scratch);
 }
 
 template <class T>

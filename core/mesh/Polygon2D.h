@@ -31,12 +31,6 @@ public:
     Polygon2D(const VectorArray<Vec3<T>, T>& pnts, DynamicArray<int>& chain, bool outer, bool orient, bool alignToCs,
               const CSys<T>* frame, bool reverseIfAcw);
 
-    // The orientation an outer loop of chain gets projected without a frame (the acw of
-    // Polygon2D(pnts, chain, true, true, false, nullptr, false)), the points projected into scratch;
-    // false in ok when scratch cannot hold them.
-    static bool OuterAcw(const VectorArray<Vec3<T>, T>& pnts, const DynamicArray<int>& chain,
-                         VectorArray<Vec2<T>, T>& scratch, bool& ok);
-
     // Copies everything but the source chain, which stays null.
     Polygon2D(const Polygon2D& src);
     Polygon2D& operator=(const Polygon2D&) = delete;

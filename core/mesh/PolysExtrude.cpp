@@ -9,7 +9,6 @@
 #include "core/foundation/ArrayFunction.h"
 #include "core/mesh/CornerTable.h"
 #include "core/mesh/HoleGrid.h"
-#include "core/mesh/Polygon2D.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/Triangulation.h"
 #include "core/mesh/geometry_common.h"
@@ -130,8 +129,6 @@ void Polys::ExtrudePolysUV(DynamicArray<int>* caps, DynamicArray<int>* walls, do
 
     // The grids of the walls' points serve the UV mapping only.
     Container<GridArray<int>> grids;
-    const bool passing = !mapped && (removeBase || d > 0);
-    VectorArray<Vec2<double>, double> scratch;
     for (int k = 0; k < work.m_count; ++k) {
         Pol* B = pols[work[k]];
         const Pol* Cp = pols[(*caps)[capStart + k]];
@@ -145,14 +142,8 @@ void Polys::ExtrudePolysUV(DynamicArray<int>* caps, DynamicArray<int>* walls, do
                 continue;
             }
         }
-        // A base turned or removed below keeps no projection: only its orientation is read.
-        bool acw = false, projected = false;
-        if (!B->pol2D.Obj() && passing && B->pnts == &pnts && IsChainValid(work[k]))
-            acw = Polygon2D<double>::OuterAcw(pnts.pos, B->chain, scratch, projected);
-        if (!projected) {
-            if (!B->pol2D.Obj()) B->Alloc2d();
-            acw = B->pol2D.Obj() && B->pol2D.Obj()->acw;
-        }
+        if (!B->pol2D.Obj()) B->Alloc2d();
+        const bool acw = B->pol2D.Obj() && B->pol2D.Obj()->acw;
         for (int i = 0; i < n; ++i) {
             const int b0 = B->chain[i], b1 = B->chain[(i + 1) % n];
             const int c0 = Cp->chain[i], c1 = Cp->chain[(i + 1) % n];
