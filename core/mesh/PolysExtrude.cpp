@@ -127,16 +127,20 @@ void Polys::ExtrudePolysUV(DynamicArray<int>* caps, DynamicArray<int>* walls, do
     OffsetPolysUV(caps, &work, d, *normals);
     if (caps->m_count - capStart != work.m_count) return;
 
+    // The grids of the walls' points serve the UV mapping only.
     Container<GridArray<int>> grids;
     for (int k = 0; k < work.m_count; ++k) {
         Pol* B = pols[work[k]];
         const Pol* Cp = pols[(*caps)[capStart + k]];
         const int n = B->chain.m_count;
         if (n < 3 || !Cp || Cp->chain.m_count != n) continue;
-        GridArray<int>* g = new (std::nothrow) GridArray<int>();
-        if (!g || !(transposed ? g->Alloc(2, n + 1) : g->Alloc(n + 1, 2))) {
-            delete g;
-            continue;
+        GridArray<int>* g = nullptr;
+        if (mapped) {
+            g = new (std::nothrow) GridArray<int>();
+            if (!g || !(transposed ? g->Alloc(2, n + 1) : g->Alloc(n + 1, 2))) {
+                delete g;
+                continue;
+            }
         }
         if (!B->pol2D.Obj()) B->Alloc2d();
         const bool acw = B->pol2D.Obj() && B->pol2D.Obj()->acw;
@@ -156,14 +160,15 @@ void Polys::ExtrudePolysUV(DynamicArray<int>* caps, DynamicArray<int>* walls, do
                     if (IsTopoCurrent()) polTopo.AddPolPntPolI(w);
                 }
             }
-            if (transposed) {
+            if (g && transposed) {
                 (*g)(0, i) = b0;
                 (*g)(1, i) = c0;
-            } else {
+            } else if (g) {
                 (*g)(i, 0) = b0;
                 (*g)(i, 1) = c0;
             }
         }
+        if (!g) continue;
         if (transposed) {
             (*g)(0, n) = (*g)(0, 0);
             (*g)(1, n) = (*g)(1, 0);
@@ -174,7 +179,7 @@ void Polys::ExtrudePolysUV(DynamicArray<int>* caps, DynamicArray<int>* walls, do
         grids.Move(g, work.m_count);
     }
 
-    if (uv && uv->Active != 0 && uvMaps.Count() > 0) {
+    if (mapped) {
         GridArray<Vec2<double>> dist;
         for (int j = 0; j < uvMaps.Count(); ++j) {
             PolysUVMap* map = uvMaps.MapAt(j);
