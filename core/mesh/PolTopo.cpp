@@ -260,13 +260,19 @@ private:
     bool FillSides()
     {
         UnifyScratch& s = m_s;
+        // Each open polygon's chain is asked for once, kept for the fill and the searches.
+        if (!Room(s.chains, s.open.m_count) || !Room(s.corners, s.open.m_count)) return false;
         int sides = 0;
         for (int k = 0; k < s.open.m_count; ++k) {
             const int q = s.open.m_array[k];
-            const int m = m_topo.PolPntArray(q) ? m_topo.PolPntCount(q) : 0;
+            const I* qc = m_topo.PolPntArray(q);
+            const int m = qc ? m_topo.PolPntCount(q) : 0;
+            s.chains.m_array[k] = qc;
+            s.corners.m_array[k] = m;
             if (m > 0 && m < 3) return false;
             sides += m;
         }
+        s.chains.m_count = s.corners.m_count = s.open.m_count;
         int slots = 16;
         while (slots < 2 * sides) slots *= 2;
         if (!Room(s.sideKeys, slots) || !Room(s.sideFirst, slots) || !Room(s.sideOpen, sides) ||
@@ -276,9 +282,8 @@ private:
         s.sideKeys.m_count = s.sideFirst.m_count = slots;
         int t = 0;
         for (int k = s.open.m_count - 1; k >= 0; --k) {
-            const int q = s.open.m_array[k];
-            const I* qc = m_topo.PolPntArray(q);
-            const int m = qc ? m_topo.PolPntCount(q) : 0;
+            const I* qc = s.chains.m_array[k];
+            const int m = s.corners.m_array[k];
             for (int e = 0; e < m; ++e, ++t) {
                 const uint64_t key = SideKey(qc[e], qc[e + 1 == m ? 0 : e + 1]);
                 const int at = SlotOf(key);
@@ -435,8 +440,8 @@ private:
             f.q = p;
             f.e = s.sideEdge.m_array[t];
             f.at = k;
-            f.qc = m_topo.PolPntArray(p);
-            f.m = f.qc ? m_topo.PolPntCount(p) : 0;
+            f.qc = s.chains.m_array[k];
+            f.m = s.corners.m_array[k];
             break;
         }
         return f;

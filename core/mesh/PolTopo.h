@@ -22,7 +22,7 @@
 struct UnifyScratch {
     DynamicArray<int> open;              // the listed polygons, ascending, each once
     DynamicArray<unsigned char> merged;  // per open entry
-    DynamicArray<const int*> chains;     // per open entry when the merge searches the list itself
+    DynamicArray<const int*> chains;     // per open entry when the merge searches the list or a table of sides
     DynamicArray<int> corners;           // their corner counts
     DynamicArray<PolEdgPntI> found;      // the polygons of one side
     DynamicArray<int> next;              // the outline before a crack repair
