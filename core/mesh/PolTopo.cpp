@@ -184,6 +184,7 @@ public:
         m_len = m_out.m_count;
         if (more) Grow();
         Flatten();
+        if (m_sides) EmptySides();
     }
 
 private:
@@ -275,12 +276,18 @@ private:
         s.chains.m_count = s.corners.m_count = s.open.m_count;
         int slots = 16;
         while (slots < 2 * sides) slots *= 2;
-        if (!Room(s.sideKeys, slots) || !Room(s.sideFirst, slots) || !Room(s.sideOpen, sides) ||
-            !Room(s.sideEdge, sides) || !Room(s.sideNext, sides))
+        const uint64_t* had = s.sideKeys.m_array;
+        if (!Room(s.sideKeys, slots)) return false;
+        if (s.sideKeys.m_array != had) s.sideZeroed = 0;  // a new buffer
+        if (!Room(s.sideFirst, slots) || !Room(s.sideOpen, sides) || !Room(s.sideEdge, sides) ||
+            !Room(s.sideNext, sides) || !Room(s.sideUsed, sides))
             return false;
-        std::memset(s.sideKeys.m_array, 0, sizeof(uint64_t) * size_t(slots));
+        if (s.sideZeroed < slots) {
+            std::memset(s.sideKeys.m_array + s.sideZeroed, 0, sizeof(uint64_t) * size_t(slots - s.sideZeroed));
+            s.sideZeroed = slots;
+        }
         s.sideKeys.m_count = s.sideFirst.m_count = slots;
-        int t = 0;
+        int t = 0, used = 0;
         for (int k = s.open.m_count - 1; k >= 0; --k) {
             const I* qc = s.chains.m_array[k];
             const int m = s.corners.m_array[k];
@@ -290,6 +297,7 @@ private:
                 if (s.sideKeys.m_array[at] == 0) {
                     s.sideKeys.m_array[at] = key;
                     s.sideFirst.m_array[at] = -1;
+                    s.sideUsed.m_array[used++] = at;
                 }
                 s.sideOpen.m_array[t] = k;
                 s.sideEdge.m_array[t] = e;
@@ -298,7 +306,16 @@ private:
             }
         }
         s.sideOpen.m_count = s.sideEdge.m_count = s.sideNext.m_count = t;
+        s.sideUsed.m_count = used;
         return true;
+    }
+
+    // The slots the table of sides filled emptied again.
+    void EmptySides()
+    {
+        UnifyScratch& s = m_s;
+        for (int u = 0; u < s.sideUsed.m_count; ++u) s.sideKeys.m_array[s.sideUsed.m_array[u]] = 0;
+        s.sideUsed.m_count = 0;
     }
 
     // The listed polygons other than the first, inserted in ascending order, for the direct search.

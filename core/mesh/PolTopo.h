@@ -33,8 +33,11 @@ struct UnifyScratch {
     // The open polygons' sides by their two points, when the sides are exact: a table of slots
     // (key, first entry) and per entry its open polygon, its side and the next entry of the same
     // key, the polygons ascending.
+    // The keys are kept zero between merges: a merge empties the slots it filled (sideUsed), and
+    // only the slots beyond the first sideZeroed, never filled, are cleared when a merge needs them.
     DynamicArray<uint64_t> sideKeys;
-    DynamicArray<int> sideFirst, sideOpen, sideEdge, sideNext;
+    DynamicArray<int> sideFirst, sideOpen, sideEdge, sideNext, sideUsed;
+    int sideZeroed = 0;
 };
 
 // Topology over a list of index chains.
