@@ -184,6 +184,7 @@ public:
         m_len = m_out.m_count;
         if (more) Grow();
         Flatten();
+        if (m_sides) EmptySides();
     }
 
 private:
@@ -260,31 +261,43 @@ private:
     bool FillSides()
     {
         UnifyScratch& s = m_s;
+        // Each open polygon's chain is asked for once, kept for the fill and the searches.
+        if (!Room(s.chains, s.open.m_count) || !Room(s.corners, s.open.m_count)) return false;
         int sides = 0;
         for (int k = 0; k < s.open.m_count; ++k) {
             const int q = s.open.m_array[k];
-            const int m = m_topo.PolPntArray(q) ? m_topo.PolPntCount(q) : 0;
+            const I* qc = m_topo.PolPntArray(q);
+            const int m = qc ? m_topo.PolPntCount(q) : 0;
+            s.chains.m_array[k] = qc;
+            s.corners.m_array[k] = m;
             if (m > 0 && m < 3) return false;
             sides += m;
         }
+        s.chains.m_count = s.corners.m_count = s.open.m_count;
         int slots = 16;
         while (slots < 2 * sides) slots *= 2;
-        if (!Room(s.sideKeys, slots) || !Room(s.sideFirst, slots) || !Room(s.sideOpen, sides) ||
-            !Room(s.sideEdge, sides) || !Room(s.sideNext, sides))
+        const uint64_t* had = s.sideKeys.m_array;
+        if (!Room(s.sideKeys, slots)) return false;
+        if (s.sideKeys.m_array != had) s.sideZeroed = 0;  // a new buffer
+        if (!Room(s.sideFirst, slots) || !Room(s.sideOpen, sides) || !Room(s.sideEdge, sides) ||
+            !Room(s.sideNext, sides) || !Room(s.sideUsed, sides))
             return false;
-        std::memset(s.sideKeys.m_array, 0, sizeof(uint64_t) * size_t(slots));
+        if (s.sideZeroed < slots) {
+            std::memset(s.sideKeys.m_array + s.sideZeroed, 0, sizeof(uint64_t) * size_t(slots - s.sideZeroed));
+            s.sideZeroed = slots;
+        }
         s.sideKeys.m_count = s.sideFirst.m_count = slots;
-        int t = 0;
+        int t = 0, used = 0;
         for (int k = s.open.m_count - 1; k >= 0; --k) {
-            const int q = s.open.m_array[k];
-            const I* qc = m_topo.PolPntArray(q);
-            const int m = qc ? m_topo.PolPntCount(q) : 0;
+            const I* qc = s.chains.m_array[k];
+            const int m = s.corners.m_array[k];
             for (int e = 0; e < m; ++e, ++t) {
                 const uint64_t key = SideKey(qc[e], qc[e + 1 == m ? 0 : e + 1]);
                 const int at = SlotOf(key);
                 if (s.sideKeys.m_array[at] == 0) {
                     s.sideKeys.m_array[at] = key;
                     s.sideFirst.m_array[at] = -1;
+                    s.sideUsed.m_array[used++] = at;
                 }
                 s.sideOpen.m_array[t] = k;
                 s.sideEdge.m_array[t] = e;
@@ -293,7 +306,16 @@ private:
             }
         }
         s.sideOpen.m_count = s.sideEdge.m_count = s.sideNext.m_count = t;
+        s.sideUsed.m_count = used;
         return true;
+    }
+
+    // The slots the table of sides filled emptied again.
+    void EmptySides()
+    {
+        UnifyScratch& s = m_s;
+        for (int u = 0; u < s.sideUsed.m_count; ++u) s.sideKeys.m_array[s.sideUsed.m_array[u]] = 0;
+        s.sideUsed.m_count = 0;
     }
 
     // The listed polygons other than the first, inserted in ascending order, for the direct search.
@@ -435,8 +457,8 @@ private:
             f.q = p;
             f.e = s.sideEdge.m_array[t];
             f.at = k;
-            f.qc = m_topo.PolPntArray(p);
-            f.m = f.qc ? m_topo.PolPntCount(p) : 0;
+            f.qc = s.chains.m_array[k];
+            f.m = s.corners.m_array[k];
             break;
         }
         return f;
@@ -978,6 +1000,31 @@ const int* PolTopo<T, P>::PolPntArray(int p) const
     return pol ? pol->chain.m_array : nullptr;
 }
 
+namespace {
+
+// True when the list's entries ascend by polygon, then by position (as a fill leaves them).
+bool Ascending(const DynamicArray<PolPntI>& l)
+{
+    for (int i = 1; i < l.m_count; ++i) {
+        const PolPntI u = l.m_array[i - 1], v = l.m_array[i];
+        if (v.pol < u.pol || (v.pol == u.pol && v.pos <= u.pos)) return false;
+    }
+    return true;
+}
+
+// The position after pos in a chain of n > 0 corners, without a division for the positions in range.
+int After(int pos, int n) { return pos >= 0 && pos < n - 1 ? pos + 1 : pos == n - 1 ? 0 : (pos + 1) % n; }
+
+// Whether the run [y0, y1) of entries ascending by position holds position pos.
+bool RunHolds(const PolPntI* l, int y0, int y1, int pos)
+{
+    const PolPntI* at =
+        std::lower_bound(l + y0, l + y1, pos, [](const PolPntI& e, int value) { return e.pos < value; });
+    return at != l + y1 && at->pos == pos;
+}
+
+}  // namespace
+
 template <class T, class P>
 void PolTopo<T, P>::TwoPntIncidPolys(int a, int b, DynamicArray<PolEdgPntI>& out, bool toggle) const
 {
@@ -985,41 +1032,82 @@ void PolTopo<T, P>::TwoPntIncidPolys(int a, int b, DynamicArray<PolEdgPntI>& out
     const DynamicArray<PolPntI>* lb = List(b);
     if (!la || !lb) return;
     const int step = la->m_count > lb->m_count ? la->m_count : lb->m_count;
-    for (int x = 0; x < la->m_count; ++x) {
-        const PolPntI ia = la->m_array[x];
+    const auto emit = [&](const PolEdgPntI& e) {
+        if (toggle) {
+            int k = 0;
+            while (k < out.m_count && out.m_array[k].pol != e.pol) ++k;
+            if (k < out.m_count) {
+                out.m_array[k] = out.m_array[out.m_count - 1];
+                --out.m_count;
+                return;
+            }
+        }
+        out.Add(e, step);
+    };
+    const auto corners = [&](int p) {
+        if (m_corners && p >= 0 && p < m_corners->m_count) return m_corners->m_array[p];
+        const P* pol = PolAt(p);
+        return pol ? pol->chain.m_count : 0;
+    };
+    const PolPntI* ea = la->m_array;
+    const PolPntI* eb = lb->m_array;
+    const int na = la->m_count, nb = lb->m_count;
+    // Both lists ascending: a's entries of one polygon are paired with b's run of that polygon only,
+    // found by walking b's list once (a point met many times by one polygon, or a pole, pairs many
+    // entries of other polygons for nothing); in a long run of positions in range the sides at a's
+    // entry are looked up by position. The sides come in the order of the pairwise search: by a's
+    // entry, then by b's.
+    if (na * nb > 16 && Ascending(*la) && Ascending(*lb)) {
+        for (int x0 = 0, y0 = 0; x0 < na;) {
+            const int p = ea[x0].pol;
+            int x1 = x0 + 1;
+            while (x1 < na && ea[x1].pol == p) ++x1;
+            while (y0 < nb && eb[y0].pol < p) ++y0;
+            int y1 = y0;
+            while (y1 < nb && eb[y1].pol == p) ++y1;
+            const int n = y1 > y0 ? corners(p) : 0;
+            const bool byPos = n > 0 && y1 - y0 > 4 && eb[y0].pos >= 0 && eb[y1 - 1].pos < n;
+            for (int x = x0; x < x1 && n > 0; ++x) {
+                const int i = ea[x].pos;
+                if (byPos && i >= 0 && i < n) {
+                    // The side from i runs to next (b there), the side into i from before.
+                    const int next = i + 1 < n ? i + 1 : 0, before = i > 0 ? i - 1 : n - 1;
+                    if (next == before) {
+                        if (RunHolds(eb, y0, y1, next)) emit(PolEdgPntI{p, i, 0});
+                        continue;
+                    }
+                    const int lo = std::min(next, before), hi = std::max(next, before);
+                    for (const int q : {lo, hi})
+                        if (RunHolds(eb, y0, y1, q)) emit(q == next ? PolEdgPntI{p, i, 0} : PolEdgPntI{p, q, 1});
+                    continue;
+                }
+                const int next = After(i, n);
+                for (int y = y0; y < y1; ++y) {
+                    const int pos = eb[y].pos;
+                    if (pos == next) emit(PolEdgPntI{p, i, 0});
+                    else if (i == After(pos, n)) emit(PolEdgPntI{p, pos, 1});
+                }
+            }
+            x0 = x1;
+            y0 = y1;
+        }
+        return;
+    }
+    for (int x = 0; x < na; ++x) {
+        const PolPntI ia = ea[x];
         // The polygon is looked at only once b's list has it too (a pole's long list is mostly
         // polygons b is not in).
         int n = -1, next = 0;
-        for (int y = 0; y < lb->m_count; ++y) {
-            const PolPntI ib = lb->m_array[y];
+        for (int y = 0; y < nb; ++y) {
+            const PolPntI ib = eb[y];
             if (ib.pol != ia.pol) continue;
             if (n < 0) {
-                if (m_corners && ia.pol >= 0 && ia.pol < m_corners->m_count) {
-                    n = m_corners->m_array[ia.pol];
-                } else {
-                    const P* pol = PolAt(ia.pol);
-                    n = pol ? pol->chain.m_count : 0;
-                }
-                if (n > 0) next = ia.pos >= 0 && ia.pos < n - 1 ? ia.pos + 1 : ia.pos == n - 1 ? 0 : (ia.pos + 1) % n;
+                n = corners(ia.pol);
+                if (n > 0) next = After(ia.pos, n);
             }
             if (n <= 0) break;  // none, or emptied since the table was filled
-            // A polygon meeting a point many times pairs many entries: the successors are found
-            // without a division for the positions in range.
-            const int after = ib.pos >= 0 && ib.pos < n - 1 ? ib.pos + 1 : ib.pos == n - 1 ? 0 : (ib.pos + 1) % n;
-            PolEdgPntI e;
-            if (ib.pos == next) e = PolEdgPntI{ia.pol, ia.pos, 0};
-            else if (ia.pos == after) e = PolEdgPntI{ia.pol, ib.pos, 1};
-            else continue;
-            if (toggle) {
-                int k = 0;
-                while (k < out.m_count && out[k].pol != e.pol) ++k;
-                if (k < out.m_count) {
-                    out[k] = out[out.m_count - 1];
-                    --out.m_count;
-                    continue;
-                }
-            }
-            out.Add(e, step);
+            if (ib.pos == next) emit(PolEdgPntI{ia.pol, ia.pos, 0});
+            else if (ia.pos == After(ib.pos, n)) emit(PolEdgPntI{ia.pol, ib.pos, 1});
         }
     }
 }

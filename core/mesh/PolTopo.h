@@ -22,7 +22,7 @@
 struct UnifyScratch {
     DynamicArray<int> open;              // the listed polygons, ascending, each once
     DynamicArray<unsigned char> merged;  // per open entry
-    DynamicArray<const int*> chains;     // per open entry when the merge searches the list itself
+    DynamicArray<const int*> chains;     // per open entry when the merge searches the list or a table of sides
     DynamicArray<int> corners;           // their corner counts
     DynamicArray<PolEdgPntI> found;      // the polygons of one side
     DynamicArray<int> next;              // the outline before a crack repair
@@ -33,8 +33,11 @@ struct UnifyScratch {
     // The open polygons' sides by their two points, when the sides are exact: a table of slots
     // (key, first entry) and per entry its open polygon, its side and the next entry of the same
     // key, the polygons ascending.
+    // The keys are kept zero between merges: a merge empties the slots it filled (sideUsed), and
+    // only the slots beyond the first sideZeroed, never filled, are cleared when a merge needs them.
     DynamicArray<uint64_t> sideKeys;
-    DynamicArray<int> sideFirst, sideOpen, sideEdge, sideNext;
+    DynamicArray<int> sideFirst, sideOpen, sideEdge, sideNext, sideUsed;
+    int sideZeroed = 0;
 };
 
 // Topology over a list of index chains.

@@ -429,6 +429,59 @@ TEST(PolTopo, PointMetManyTimesInOneChain)
     }
 }
 
+// Two points met five times each by one chain (0 at 0, 3, .., 12; 1 at 2, 5, .., 14, the last side
+// 1-0 across the chain's wrap) and once by a triangle (1, 0, 15), their lists long: the sides are
+// looked up in the runs of each polygon, in the pairwise search's order. Re-entering the chain
+// lists it after the triangle (the lists no longer ascend), which the pairwise search answers.
+TEST(PolTopo, PointsMetManyTimesOnBothEnds)
+{
+    struct Row {
+        int a, b;
+        bool toggle, reentered;
+        std::vector<std::vector<int>> edges;
+    };
+    const std::vector<std::vector<int>> fromZero = {{0, 14, 1}, {0, 2, 1}, {0, 5, 1}, {0, 8, 1}, {0, 11, 1}, {1, 0, 1}};
+    const std::vector<std::vector<int>> fromOne = {{0, 2, 0}, {0, 5, 0}, {0, 8, 0}, {0, 11, 0}, {0, 14, 0}, {1, 0, 0}};
+    const Row rows[] = {
+        {0, 1, false, false, fromZero},
+        {1, 0, false, false, fromOne},
+        {0, 1, true, false, {{0, 11, 1}, {1, 0, 1}}},
+        {0, 2, false, false, {{0, 0, 0}}},
+        {3, 0, false, false, {{0, 3, 1}}},
+        {0, 1, false, true, {{1, 0, 1}, {0, 14, 1}, {0, 2, 1}, {0, 5, 1}, {0, 8, 1}, {0, 11, 1}}},
+        {1, 0, false, true, {{1, 0, 0}, {0, 2, 0}, {0, 5, 0}, {0, 8, 0}, {0, 11, 0}, {0, 14, 0}}},
+    };
+    for (const Row& r : rows) {
+        Mesh m({{0, 0, 0},
+                {1, 0, 0},
+                {0, 1, 0},
+                {-1, 0, 0},
+                {0, -1, 0},
+                {2, 0, 0},
+                {0, 2, 0},
+                {-2, 0, 0},
+                {0, -2, 0},
+                {3, 0, 0},
+                {0, 3, 0},
+                {-3, 0, 0},
+                {0, -3, 0},
+                {4, 0, 0},
+                {0, 4, 0},
+                {1, 1, 0}});
+        m.Add({0, 2, 1, 0, 3, 1, 0, 4, 1, 0, 5, 1, 0, 6, 1});
+        m.Add({1, 0, 15});
+        m.topo.AllocPntPolI();
+        if (r.reentered) {
+            m.topo.RemovePol(0);
+            m.topo.AddPolPntPolI(0);
+        }
+        DynamicArray<PolEdgPntI> out;
+        m.topo.TwoPntIncidPolys(r.a, r.b, out, r.toggle);
+        EXPECT_EQ(Edges(out), r.edges) << r.a << "-" << r.b << (r.toggle ? " toggled" : "")
+                                       << (r.reentered ? " re-entered" : "");
+    }
+}
+
 TEST(PolTopo, NullPolygonsAreSkipped)
 {
     TwoTrianglesAndOne m;

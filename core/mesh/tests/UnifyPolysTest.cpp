@@ -307,6 +307,15 @@ std::vector<int> MeshOutline(const Grid& g, const std::vector<int>& list)
     return Vec(out);
 }
 
+// The table of sides a kept scratch carries to the next merge: every slot it may use unfilled.
+bool SideKeysEmpty(const UnifyScratch& s)
+{
+    if (s.sideZeroed > s.sideKeys.m_capacity) return false;
+    for (int i = 0; i < s.sideZeroed; ++i)
+        if (s.sideKeys.m_array[i] != 0) return false;
+    return true;
+}
+
 // Seeded groups on grids of 6 to 14 cells a side: quads either way round or triangle pairs, holes,
 // cells covered twice; members in random order, in rows, or a comb whose teeth close last.
 TEST(UnifyPolys, LongOutlinesMatchTheFirstMerge)
@@ -371,6 +380,7 @@ TEST(UnifyPolys, LongOutlinesMatchTheFirstMerge)
             out.m_count = 0;
             topo.UnifyPolys(out, list, withGroups ? &groupTable : nullptr, kept, true);
             EXPECT_EQ(Vec(out), want) << "round " << round << ", exact sides";
+            EXPECT_TRUE(SideKeysEmpty(kept)) << "round " << round;
             if (!withGroups) {
                 EXPECT_EQ(MeshOutline(g, g.list), want) << "round " << round << ", mesh";
             }
