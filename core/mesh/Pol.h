@@ -21,6 +21,8 @@
 #include "core/mesh/Polygon2D.h"
 #include "core/options/SnapOpt.h"
 
+#include <new>
+
 class BEvent;
 class Hnd;
 class Wrap;
@@ -51,6 +53,9 @@ public:
     Pol(const Pol&) = delete;
     Pol& operator=(const Pol&) = delete;
     virtual ~Pol() = default;
+    // A polygon made in a slot of a mesh's block (PolSlots) goes back to its block, any other to
+    // the heap; either way `delete` runs the destructor.
+    void operator delete(Pol* p, std::destroying_delete_t);
 
     // False for fewer than 2 entries (nothing changes); repeated consecutive entries collapse.
     bool AllocPol(const int* idx, int count);
@@ -193,6 +198,10 @@ public:
     // points by index.
     void ExportEdges(Container<BaseSegment<double>>& out, bool copyPnts) const;
 
+protected:
+    // True for a polygon made in a block's slot.
+    virtual bool InBlock() const { return false; }
+
 private:
     void RefreshBox();
     bool IsChainValid() const;
@@ -230,4 +239,34 @@ public:
     // next = its second point, previous = its last point.
     bool GetEdgPnt0_PolPnt_next_previous(const DynamicArray<int>& positions, int unused, int v, int& next,
                                          int& previous) const;
+};
+
+// Slots for the polygons one mesh makes in large numbers, cut from blocks of about 64 KB taken
+// as they are needed, so that making a polygon costs no allocation of its own and freeing the
+// mesh frees the blocks at once. A polygon in a slot is deleted as any other: its slot goes back
+// to its block (poisoned under AddressSanitizer, never cut again), and a block is freed once its
+// polygons are gone and no mesh cuts from it any more (a polygon moved to another mesh keeps its
+// block). A block's polygons are deleted on one thread at a time.
+class PolSlots {
+public:
+    PolSlots() = default;
+    PolSlots(const PolSlots&) = delete;
+    PolSlots& operator=(const PolSlots&) = delete;
+    ~PolSlots() { Release(); }
+
+    // Room for count more polygons (none for count <= 0); replaces the room left.
+    void Reserve(int count) { m_room = count > 0 ? count : 0; }
+    int Room() const { return m_room; }
+    // A polygon over the chain (as Pol(p, idx, count) makes it) in a slot; null when no room is
+    // left or no block could be had (the caller then makes it on the heap).
+    Pol* Make(Points<double>& p, const int* idx, int count);
+    // No more slots: the block cut from goes once its polygons are gone; no room left.
+    void Release();
+    // The destructor of a polygon in a slot, and its slot given back.
+    static void Give(Pol* p);
+
+private:
+    struct Block;
+    Block* m_block = nullptr;
+    int m_room = 0;
 };

@@ -114,6 +114,7 @@ void Polys::Reset()
 {
     EmptyPoints(pnts);
     FreePols(pols);
+    m_slots.Release();
     surfs.Reset();
     insts.Reset();
     uvMaps.Reset();
@@ -146,6 +147,7 @@ Pol* Polys::NewPol(const int* chain, int count)
         p->Reuse(pnts, chain, count);
         return p;
     }
+    if (Pol* p = m_slots.Make(pnts, chain, count)) return p;
     return new (std::nothrow) Pol(pnts, chain, count);
 }
 
