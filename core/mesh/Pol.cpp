@@ -27,34 +27,34 @@
 // ---- polygons in block slots ----------------------------------------------------------------
 
 namespace {
-// A polygon made in a slot: the same object, told apart only by its InBlock.
+void PoisonSlot([[maybe_unused]] void* obj, [[maybe_unused]] std::size_t bytes)
+{
+#ifdef KALDO_POL_SLOTS_ASAN
+    ASAN_POISON_MEMORY_REGION(obj, bytes);
+#endif
+}
+
+void UnpoisonSlot([[maybe_unused]] void* obj, [[maybe_unused]] std::size_t bytes)
+{
+#ifdef KALDO_POL_SLOTS_ASAN
+    ASAN_UNPOISON_MEMORY_REGION(obj, bytes);
+#endif
+}
+
+// A polygon made in a slot: the same object, its memory given back to its block by its own
+// operator delete (which `delete` of any Pol reaches through the virtual destructor).
 class BlockPol final : public Pol {
 public:
     using Pol::Pol;
-
-protected:
-    bool InBlock() const override { return true; }
+    static void operator delete(void* p);
 };
-
-void PoisonSlot([[maybe_unused]] void* obj)
-{
-#ifdef KALDO_POL_SLOTS_ASAN
-    ASAN_POISON_MEMORY_REGION(obj, sizeof(BlockPol));
-#endif
-}
-
-void UnpoisonSlot([[maybe_unused]] void* obj)
-{
-#ifdef KALDO_POL_SLOTS_ASAN
-    ASAN_UNPOISON_MEMORY_REGION(obj, sizeof(BlockPol));
-#endif
-}
 }  // namespace
 
 // A block: this header, then its slots, each the block's address followed by the polygon.
 struct PolSlots::Block {
     static constexpr std::size_t kHeader = 16;
-    static constexpr std::size_t kSlot = (sizeof(Block*) + sizeof(BlockPol) + 7) / 8 * 8;
+    static constexpr std::size_t kObj = sizeof(BlockPol);
+    static constexpr std::size_t kSlot = (sizeof(Block*) + kObj + 7) / 8 * 8;
     static constexpr int kSlots = int((64 * 1024 - kHeader) / kSlot);
     int slots = 0, used = 0, live = 0;
     bool cutting = true;  // a mesh still cuts slots from it
@@ -66,16 +66,23 @@ struct PolSlots::Block {
         if (!mem) return nullptr;  // the caller makes its polygons on the heap
         Block* b = new (mem) Block();
         b->slots = slots;
-        for (int i = 0; i < slots; ++i) PoisonSlot(b->Slot(i) + sizeof(Block*));
+        for (int i = 0; i < slots; ++i) PoisonSlot(b->Slot(i) + sizeof(Block*), kObj);
         return b;
     }
     static void Free(Block* b)
     {
-        for (int i = 0; i < b->slots; ++i) UnpoisonSlot(b->Slot(i) + sizeof(Block*));
+        for (int i = 0; i < b->slots; ++i) UnpoisonSlot(b->Slot(i) + sizeof(Block*), kObj);
         b->~Block();
         std::free(static_cast<void*>(b));
     }
 };
+
+void BlockPol::operator delete(void* p)
+{
+    PolSlots::Block* b = reinterpret_cast<PolSlots::Block**>(p)[-1];
+    PoisonSlot(p, PolSlots::Block::kObj);
+    if (--b->live == 0 && !b->cutting) PolSlots::Block::Free(b);
+}
 
 Pol* PolSlots::Make(Points<double>& p, const int* idx, int count)
 {
@@ -94,8 +101,8 @@ Pol* PolSlots::Make(Points<double>& p, const int* idx, int count)
     *reinterpret_cast<Block**>(slot) = m_block;
     ++m_block->live;
     void* obj = slot + sizeof(Block*);
-    UnpoisonSlot(obj);
-    return new (obj) BlockPol(p, idx, count);
+    UnpoisonSlot(obj, Block::kObj);
+    return ::new (obj) BlockPol(p, idx, count);
 }
 
 void PolSlots::Release()
@@ -106,24 +113,6 @@ void PolSlots::Release()
     if (!b) return;
     b->cutting = false;
     if (b->live == 0) Block::Free(b);
-}
-
-void PolSlots::Give(Pol* p)
-{
-    Block* b = reinterpret_cast<Block**>(p)[-1];
-    p->~Pol();
-    PoisonSlot(p);
-    if (--b->live == 0 && !b->cutting) Block::Free(b);
-}
-
-void Pol::operator delete(Pol* p, std::destroying_delete_t)
-{
-    if (p->InBlock()) {
-        PolSlots::Give(p);
-        return;
-    }
-    p->~Pol();
-    ::operator delete(static_cast<void*>(p));
 }
 
 // ---- construction ------------------------------------------------------------------------------

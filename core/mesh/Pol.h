@@ -21,8 +21,6 @@
 #include "core/mesh/Polygon2D.h"
 #include "core/options/SnapOpt.h"
 
-#include <new>
-
 class BEvent;
 class Hnd;
 class Wrap;
@@ -53,9 +51,6 @@ public:
     Pol(const Pol&) = delete;
     Pol& operator=(const Pol&) = delete;
     virtual ~Pol() = default;
-    // A polygon made in a slot of a mesh's block (PolSlots) goes back to its block, any other to
-    // the heap; either way `delete` runs the destructor.
-    void operator delete(Pol* p, std::destroying_delete_t);
 
     // False for fewer than 2 entries (nothing changes); repeated consecutive entries collapse.
     bool AllocPol(const int* idx, int count);
@@ -198,10 +193,6 @@ public:
     // points by index.
     void ExportEdges(Container<BaseSegment<double>>& out, bool copyPnts) const;
 
-protected:
-    // True for a polygon made in a block's slot.
-    virtual bool InBlock() const { return false; }
-
 private:
     void RefreshBox();
     bool IsChainValid() const;
@@ -243,10 +234,11 @@ public:
 
 // Slots for the polygons one mesh makes in large numbers, cut from blocks of about 64 KB taken
 // as they are needed, so that making a polygon costs no allocation of its own and freeing the
-// mesh frees the blocks at once. A polygon in a slot is deleted as any other: its slot goes back
-// to its block (poisoned under AddressSanitizer, never cut again), and a block is freed once its
-// polygons are gone and no mesh cuts from it any more (a polygon moved to another mesh keeps its
-// block). A block's polygons are deleted on one thread at a time.
+// mesh frees the blocks at once. A polygon in a slot is deleted as any other (its class's own
+// operator delete, reached through the virtual destructor): its slot goes back to its block
+// (poisoned under AddressSanitizer, never cut again), and a block is freed once its polygons are
+// gone and no mesh cuts from it any more (a polygon moved to another mesh keeps its block). A
+// block's polygons are deleted on one thread at a time.
 class PolSlots {
 public:
     PolSlots() = default;
@@ -262,11 +254,10 @@ public:
     Pol* Make(Points<double>& p, const int* idx, int count);
     // No more slots: the block cut from goes once its polygons are gone; no room left.
     void Release();
-    // The destructor of a polygon in a slot, and its slot given back.
-    static void Give(Pol* p);
+
+    struct Block;  // a block of slots (Pol.cpp)
 
 private:
-    struct Block;
     Block* m_block = nullptr;
     int m_room = 0;
 };

@@ -113,12 +113,14 @@ void FreePols(Container<Pol>& pols)
 void Polys::Reset()
 {
     EmptyPoints(pnts);
+    // The maps' and lists' large blocks go before the many small polygons, so that freeing them
+    // does not merge them with the polygons' freed room and hand it all back to the system.
+    uvMaps.Reset();
+    polTopo.Reset();
     FreePols(pols);
     m_slots.Release();
     surfs.Reset();
     insts.Reset();
-    uvMaps.Reset();
-    polTopo.Reset();
     surfTopo.Reset();
 }
 
@@ -147,7 +149,8 @@ Pol* Polys::NewPol(const int* chain, int count)
         p->Reuse(pnts, chain, count);
         return p;
     }
-    if (Pol* p = m_slots.Make(pnts, chain, count)) return p;
+    if (m_slots.Room() > 0)
+        if (Pol* p = m_slots.Make(pnts, chain, count)) return p;
     return new (std::nothrow) Pol(pnts, chain, count);
 }
 
