@@ -249,6 +249,8 @@ public:
     // Room for count more polygons (none for count <= 0); replaces the room left.
     void Reserve(int count) { m_room = count > 0 ? count : 0; }
     int Room() const { return m_room; }
+    // Slots are being cut from a block (a polygon was made in one since the last Release).
+    bool Cutting() const { return m_block != nullptr; }
     // A polygon over the chain (as Pol(p, idx, count) makes it) in a slot; null when no room is
     // left or no block could be had (the caller then makes it on the heap).
     Pol* Make(Points<double>& p, const int* idx, int count);

@@ -113,14 +113,19 @@ void FreePols(Container<Pol>& pols)
 void Polys::Reset()
 {
     EmptyPoints(pnts);
-    // The maps' and lists' large blocks go before the many small polygons, so that freeing them
-    // does not merge them with the polygons' freed room and hand it all back to the system.
-    uvMaps.Reset();
-    polTopo.Reset();
+    // A mesh cutting its polygons from blocks frees its maps' and lists' large blocks first, so
+    // that they are not merged with the polygons' freed room and handed back to the system with
+    // it; the polygons of the heap go first (the other order slows the next build of such a mesh).
+    if (m_slots.Cutting()) {
+        uvMaps.Reset();
+        polTopo.Reset();
+    }
     FreePols(pols);
     m_slots.Release();
     surfs.Reset();
     insts.Reset();
+    uvMaps.Reset();
+    polTopo.Reset();
     surfTopo.Reset();
 }
 
