@@ -81,7 +81,7 @@ void ReserveChains(PolysUVMap& map, const CRail& frames, int cols)
 }
 
 // Room in a fresh mesh's incidence table for the lists of the sweep's grid of frames rows of
-// cols points and the quads and caps on it, and a map named name (none for null) with room for
+// cols points and the quads and caps on it, slots for those polygons, and a map named name (none for null) with room for
 // their chains and the nodes' and caps' UVs.
 void ReserveOutputs(Polys& mesh, std::unique_ptr<PolysUVMap>& map, const CRail& frames, int cols, const char* name)
 {
@@ -91,6 +91,7 @@ void ReserveOutputs(Polys& mesh, std::unique_ptr<PolysUVMap>& map, const CRail& 
     const int64_t points = mesh.pnts.Count() + int64_t(frames.FrameCount()) * cols, nodes = rows * (cols + 1);
     if (points > INT32_MAX || corners > INT32_MAX || nodes + caps * cols > INT32_MAX) return;
     mesh.polTopo.pntPolI.Reserve(int(points), corners);
+    mesh.ReservePols(int(quads + caps));
     if (!name) return;
     map.reset(new (std::nothrow) PolysUVMap(DynamicString<char>(name), 0));
     if (!map) return;

@@ -9,7 +9,113 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KALDO_POL_SLOTS_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KALDO_POL_SLOTS_ASAN 1
+#endif
+#endif
+#ifdef KALDO_POL_SLOTS_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
+// ---- polygons in block slots ----------------------------------------------------------------
+
+namespace {
+void PoisonSlot([[maybe_unused]] void* obj, [[maybe_unused]] std::size_t bytes)
+{
+#ifdef KALDO_POL_SLOTS_ASAN
+    ASAN_POISON_MEMORY_REGION(obj, bytes);
+#endif
+}
+
+void UnpoisonSlot([[maybe_unused]] void* obj, [[maybe_unused]] std::size_t bytes)
+{
+#ifdef KALDO_POL_SLOTS_ASAN
+    ASAN_UNPOISON_MEMORY_REGION(obj, bytes);
+#endif
+}
+
+// A polygon made in a slot: the same object, its memory given back to its block by its own
+// operator delete (which `delete` of any Pol reaches through the virtual destructor).
+class BlockPol final : public Pol {
+public:
+    using Pol::Pol;
+    static void operator delete(void* p);
+};
+}  // namespace
+
+// A block: this header, then its slots, each the block's address followed by the polygon.
+struct PolSlots::Block {
+    static constexpr std::size_t kHeader = 16;
+    static constexpr std::size_t kObj = sizeof(BlockPol);
+    static constexpr std::size_t kSlot = (sizeof(Block*) + kObj + 7) / 8 * 8;
+    static constexpr int kSlots = int((64 * 1024 - kHeader) / kSlot);
+    int slots = 0, used = 0, live = 0;
+    bool cutting = true;  // a mesh still cuts slots from it
+
+    unsigned char* Slot(int i) { return reinterpret_cast<unsigned char*>(this) + kHeader + kSlot * std::size_t(i); }
+    static Block* Take(int slots)
+    {
+        void* mem = std::malloc(kHeader + kSlot * std::size_t(slots));
+        if (!mem) return nullptr;  // the caller makes its polygons on the heap
+        Block* b = new (mem) Block();
+        b->slots = slots;
+        for (int i = 0; i < slots; ++i) PoisonSlot(b->Slot(i) + sizeof(Block*), kObj);
+        return b;
+    }
+    static void Free(Block* b)
+    {
+        for (int i = 0; i < b->slots; ++i) UnpoisonSlot(b->Slot(i) + sizeof(Block*), kObj);
+        b->~Block();
+        std::free(static_cast<void*>(b));
+    }
+};
+
+void BlockPol::operator delete(void* p)
+{
+    PolSlots::Block* b = reinterpret_cast<PolSlots::Block**>(p)[-1];
+    PoisonSlot(p, PolSlots::Block::kObj);
+    if (--b->live == 0 && !b->cutting) PolSlots::Block::Free(b);
+}
+
+Pol* PolSlots::Make(Points<double>& p, const int* idx, int count)
+{
+    static_assert(sizeof(Block) <= Block::kHeader);
+    if (m_room <= 0) return nullptr;
+    if (!m_block || m_block->used == m_block->slots) {
+        const int room = m_room;
+        Release();
+        m_room = room;
+        Block* b = Block::Take(std::min(room, Block::kSlots));
+        if (!b) return nullptr;
+        m_block = b;
+    }
+    --m_room;
+    unsigned char* slot = m_block->Slot(m_block->used++);
+    *reinterpret_cast<Block**>(slot) = m_block;
+    ++m_block->live;
+    void* obj = slot + sizeof(Block*);
+    UnpoisonSlot(obj, Block::kObj);
+    return ::new (obj) BlockPol(p, idx, count);
+}
+
+void PolSlots::Release()
+{
+    m_room = 0;
+    Block* b = m_block;
+    m_block = nullptr;
+    if (!b) return;
+    b->cutting = false;
+    if (b->live == 0) Block::Free(b);
+}
+
+// ---- construction ------------------------------------------------------------------------------
 
 Pol::Pol(Points<double>& p, const Pol& src) : pnts(&p)
 {

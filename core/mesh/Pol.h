@@ -231,3 +231,35 @@ public:
     bool GetEdgPnt0_PolPnt_next_previous(const DynamicArray<int>& positions, int unused, int v, int& next,
                                          int& previous) const;
 };
+
+// Slots for the polygons one mesh makes in large numbers, cut from blocks of about 64 KB taken
+// as they are needed, so that making a polygon costs no allocation of its own and freeing the
+// mesh frees the blocks at once. A polygon in a slot is deleted as any other (its class's own
+// operator delete, reached through the virtual destructor): its slot goes back to its block
+// (poisoned under AddressSanitizer, never cut again), and a block is freed once its polygons are
+// gone and no mesh cuts from it any more (a polygon moved to another mesh keeps its block). A
+// block's polygons are deleted on one thread at a time.
+class PolSlots {
+public:
+    PolSlots() = default;
+    PolSlots(const PolSlots&) = delete;
+    PolSlots& operator=(const PolSlots&) = delete;
+    ~PolSlots() { Release(); }
+
+    // Room for count more polygons (none for count <= 0); replaces the room left.
+    void Reserve(int count) { m_room = count > 0 ? count : 0; }
+    int Room() const { return m_room; }
+    // Slots are being cut from a block (a polygon was made in one since the last Release).
+    bool Cutting() const { return m_block != nullptr; }
+    // A polygon over the chain (as Pol(p, idx, count) makes it) in a slot; null when no room is
+    // left or no block could be had (the caller then makes it on the heap).
+    Pol* Make(Points<double>& p, const int* idx, int count);
+    // No more slots: the block cut from goes once its polygons are gone; no room left.
+    void Release();
+
+    struct Block;  // a block of slots (Pol.cpp)
+
+private:
+    Block* m_block = nullptr;
+    int m_room = 0;
+};

@@ -113,7 +113,15 @@ void FreePols(Container<Pol>& pols)
 void Polys::Reset()
 {
     EmptyPoints(pnts);
+    // A mesh cutting its polygons from blocks frees its maps' and lists' large blocks first, so
+    // that they are not merged with the polygons' freed room and handed back to the system with
+    // it; the polygons of the heap go first (the other order slows the next build of such a mesh).
+    if (m_slots.Cutting()) {
+        uvMaps.Reset();
+        polTopo.Reset();
+    }
     FreePols(pols);
+    m_slots.Release();
     surfs.Reset();
     insts.Reset();
     uvMaps.Reset();
@@ -146,6 +154,8 @@ Pol* Polys::NewPol(const int* chain, int count)
         p->Reuse(pnts, chain, count);
         return p;
     }
+    if (m_slots.Room() > 0)
+        if (Pol* p = m_slots.Make(pnts, chain, count)) return p;
     return new (std::nothrow) Pol(pnts, chain, count);
 }
 

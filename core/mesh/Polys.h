@@ -71,8 +71,13 @@ public:
     // mesh built again and again neither frees nor allocates its polygons and their chains
     // (those not taken by the next RecyclePols are deleted then, or with the mesh).
     void RecyclePols();
-    // A polygon over the chain, not yet in the mesh: a kept one when RecyclePols left any.
+    // A polygon over the chain, not yet in the mesh: a kept one when RecyclePols left any, else
+    // one in a slot while room reserved by ReservePols is left.
     Pol* NewPol(const int* chain, int count);
+    // Room for the next count polygons of NewPol and AddPol of a chain in blocks of slots the
+    // mesh takes as they fill (PolSlots), instead of a heap object each; the room left goes with
+    // Reset.
+    void ReservePols(int count) { m_slots.Reserve(count); }
     // Points (host indices kept, or -1 each with newElems), copies of src's non-null polygons and
     // clones of its UV maps. Own surfaces and instances stay; src's are not copied.
     void Copy(const Polys& src, bool newElems);
@@ -475,4 +480,5 @@ public:
 private:
     Container<Pol> m_spare;  // the polygons RecyclePols kept, from m_spareNext on not yet taken
     int m_spareNext = 0;
+    PolSlots m_slots;
 };

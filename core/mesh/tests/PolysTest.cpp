@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
 #include "core/curves/LineSegment.h"
@@ -18,6 +19,17 @@
 #include "core/mesh/surfaces/FSurf.h"
 #include "core/mesh/tests/MeshTestUtil.h"
 #include "testing/host/TestSysIO.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define POLYS_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define POLYS_TEST_ASAN 1
+#endif
+#endif
+#ifdef POLYS_TEST_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace {
 
@@ -990,4 +1002,88 @@ TEST(PolysStorage, PolygonsMadeAndDeletedOnDifferentThreads)
     std::thread([&] { fill(c, 7); }).join();
     check(b, 100000, 1);
     check(c, 7, 1);
+}
+
+// Polygons made in reserved slots equal heap ones (over several blocks, the room's end and past
+// it); each is deleted as any other (its slot poisoned under AddressSanitizer), recycled, or moved
+// to another mesh, where it outlives the mesh that made it.
+TEST(PolysStorage, ReservedSlotsHoldPolygonsAsTheHeapDoes)
+{
+    FakeElements host;
+    constexpr int kQuads = 1000, kRoom = 900;  // blocks of a few hundred slots; the last 100 on the heap
+    const auto fill = [](Polys& m) {
+        for (int k = 0; k < 2 * kQuads + 2; ++k) m.pnts.AddPoint(V3(k % 7, k / 2, k % 3), 2 * kQuads + 2);
+        for (int q = 0; q < kQuads; ++q) {
+            const int c[5] = {2 * q, 2 * q + 1, 2 * q + 3, 2 * q + 3, 2 * q + 2};  // a repeat collapses
+            ASSERT_TRUE(m.AddPol(c, 5, kQuads));
+            m.pols[q]->polGroup = q;
+        }
+    };
+    const auto same = [](const Pol& a, const Pol& b) {
+        return Vec(a.chain) == Vec(b.chain) && a.polGroup == b.polGroup && a.elemI == b.elemI &&
+               a.box.min == b.box.min && a.box.max == b.box.max && a.box.set == b.box.set &&
+               a.bubble.center == b.bubble.center && a.bubble.radius == b.bubble.radius;
+    };
+    Polys heap(host), m(host);
+    fill(heap);
+    m.ReservePols(kRoom);
+    fill(m);
+    ASSERT_EQ(m.pols.Count(), kQuads);
+    // A polygon in a slot is of the slots' own class.
+    const auto inSlot = [](const Pol* p) { return typeid(*p) != typeid(Pol); };
+    for (int q = 0; q < kQuads; ++q) {
+        ASSERT_TRUE(same(*m.pols[q], *heap.pols[q])) << q;
+        ASSERT_EQ(m.pols[q]->pnts, &m.pnts) << q;
+        ASSERT_EQ(inSlot(m.pols[q]), q < kRoom) << q;
+        ASSERT_FALSE(inSlot(heap.pols[q])) << q;
+    }
+    EXPECT_EQ(Vec(m.pols[7]->chain), (std::vector<int>{14, 15, 17, 16}));
+
+    // One deleted on its own, in a slot and on the heap.
+    for (int q : {500, 950}) {
+        Pol* dying = m.pols[q];
+        DynamicArray<int> one;
+        one.Add(q, 1);
+        m.pols.SetNull(one);
+#ifdef POLYS_TEST_ASAN
+        EXPECT_TRUE(__asan_address_is_poisoned(dying)) << q;
+#else
+        (void)dying;
+#endif
+    }
+    // Moved to another mesh on the same points, then the mesh that made them goes.
+    auto other = std::make_unique<Polys>(host);
+    other->pnts = m.pnts;
+    DynamicArray<int> moved;
+    for (int q : {0, 1, 499, 501, 899, 999}) moved.Add(q, 6);
+    other->MovePolysEqualPntsUV(m, moved);
+    {
+        Polys gone(host);
+        gone.ReservePols(10);
+        gone.pnts = m.pnts;
+        const int c[3] = {0, 1, 2};
+        ASSERT_TRUE(gone.AddPol(c, 3, 1));
+        ASSERT_TRUE(inSlot(gone.pols[0]));
+        DynamicArray<int> first;
+        first.Add(0, 1);
+        other->MovePolysEqualPntsUV(gone, first);  // its block outlives the mesh
+    }
+    const Pol* kept = m.pols[2];
+    m.RecyclePols();
+    ASSERT_EQ(other->pols.Count(), 7);
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(same(*other->pols[i], *heap.pols[moved[i]])) << i;
+    EXPECT_EQ(Vec(other->pols[6]->chain), (std::vector<int>{0, 1, 2}));
+    // The recycled ones are taken again; the room went with the reset.
+    for (int k = 0; k < 4; ++k) m.pnts.AddPoint(V3(k, 1, 0), 4);
+    ASSERT_TRUE(m.AddPol(Ints({0, 1, 2, 3}), 4));
+    EXPECT_EQ(m.pols[0], kept);
+    EXPECT_TRUE(inSlot(m.pols[0]));
+    EXPECT_EQ(Vec(m.pols[0]->chain), (std::vector<int>{0, 1, 2, 3}));
+    Polys reset(host);
+    reset.ReservePols(5);
+    reset.Reset();
+    for (int k = 0; k < 4; ++k) reset.pnts.AddPoint(V3(k, 2, 0), 4);
+    ASSERT_TRUE(reset.AddPol(Ints({0, 1, 2, 3}), 4));
+    EXPECT_FALSE(inSlot(reset.pols[0]));
+    other.reset();
 }
