@@ -1,8 +1,13 @@
 #pragma once
 // Circular doubly linked ring of chain entries, walked by the ear clipping and the loop separation.
 // The object itself is the first node; deleting any node of a ring deletes the whole ring.
+// BStackBlock holds a ring whose nodes lie in one block instead, freed at once.
 
+#include <memory>
 #include <new>
+
+template <class T>
+class BStackBlock;
 
 template <class T>
 class BStack {
@@ -56,6 +61,17 @@ public:
         return following;
     }
 
+    // Unlinks this node, which is left a ring of its own (not deleted); the node that followed it,
+    // or null when it was the only one.
+    BStack* Unlink()
+    {
+        BStack* following = next == this ? nullptr : next;
+        prev->next = next;
+        next->prev = prev;
+        next = prev = this;
+        return following;
+    }
+
     // Nodes in the ring.
     int Count() const
     {
@@ -65,5 +81,50 @@ public:
     }
 
 private:
+    friend class BStackBlock<T>;
     BStack() : prev(this), next(this) {}
+};
+
+// A ring of count nodes in one block, node j at Node(j) with position j and values[j], linked in
+// order. Nodes leave the ring by Unlink (never by DeleteItem or delete); the block goes with it.
+template <class T>
+class BStackBlock {
+public:
+    BStackBlock() = default;
+    BStackBlock(const BStackBlock&) = delete;
+    BStackBlock& operator=(const BStackBlock&) = delete;
+    ~BStackBlock() { Release(); }
+
+    // False when count < 1 or the block cannot be allocated (no ring then).
+    bool Init(const T* values, int count)
+    {
+        Release();
+        if (count < 1) return false;
+        m_nodes.reset(new (std::nothrow) BStack<T>[count]);
+        if (m_nodes == nullptr) return false;
+        m_count = count;
+        BStack<T>* b = m_nodes.get();
+        for (int j = 0; j < count; ++j) {
+            b[j].pos = j;
+            b[j].val = values[j];
+            b[j].prev = &b[j == 0 ? count - 1 : j - 1];
+            b[j].next = &b[j + 1 == count ? 0 : j + 1];
+        }
+        return true;
+    }
+
+    BStack<T>* Node(int j) { return &m_nodes[j]; }
+    int Size() const { return m_count; }
+
+private:
+    void Release()
+    {
+        // Unlinked first: a node's destructor then deletes nothing else.
+        for (int j = 0; j < m_count; ++j) m_nodes[j].next = m_nodes[j].prev = &m_nodes[j];
+        m_nodes.reset();
+        m_count = 0;
+    }
+
+    std::unique_ptr<BStack<T>[]> m_nodes;
+    int m_count = 0;
 };

@@ -857,12 +857,10 @@ int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos
     const TriZero zero = ZeroOfBox(double(hi.x) - double(lo.x), double(hi.y) - double(lo.y));
     // A bound on the rounding of a turn as a share of its edges' lengths.
     const double rounding = 8.0 * double(std::numeric_limits<T>::epsilon());
-    BStack<int>* cur = new (std::nothrow) BStack<int>(chain.m_array, n);
-    if (cur == nullptr) return n;
-    if (cur->Count() != n) {
-        delete cur;
-        return n;
-    }
+    // The ring's nodes in one block in chain order, node j at position j.
+    BStackBlock<int> block;
+    if (!block.Init(chain.m_array, n)) return n;
+    BStack<int>* cur = block.Node(0);
     int left = n;
     int idle = 0;                 // steps since the last cut
     bool boundaryPasses = false;  // the extra round after a full round without a cut
@@ -871,7 +869,6 @@ int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos
     struct Large {
         CornerIndex<T> index;
         Refusals refused;
-        DynamicArray<BStack<int>*> nodes;  // by position
     };
     std::unique_ptr<Large> large(n > kScanRing ? new (std::nothrow) Large : nullptr);
     CornerIndex<T>* index = nullptr;
@@ -885,12 +882,7 @@ int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos
             if (large->index.Build(cur, q, n)) index = &large->index;
             else indexFailed = true;
         }
-        large->nodes.ReAlloc(n);
-        if (large->nodes.m_count == n && large->refused.Init(n)) {
-            BStack<int>* s = cur;
-            for (int k = 0; k < n; ++k, s = s->next) large->nodes.m_array[s->pos] = s;
-            refused = &large->refused;
-        }
+        if (large->refused.Init(n)) refused = &large->refused;
     }
     if (index != nullptr) KALDO_ASSERT_VALID(CheckCornerIndex, *index, cur);
     // Beyond the zero's band and the rounding of the inside test at the points' magnitude.
@@ -902,7 +894,7 @@ int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos
     auto remove = [&](BStack<int>* s) {
         if (refused != nullptr) refused->Removing(s);
         if (index != nullptr) index->Remove(s);
-        BStack<int>* following = s->DeleteItem();
+        BStack<int>* following = s->Unlink();
         ++removed;
         // Checked at 1, 2, 4, ... nodes removed.
         if (following != nullptr && (removed & (removed - 1)) == 0) {
@@ -934,7 +926,7 @@ int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos
             // round ends (the step whose test sees idle beyond n).
             int steps = 0;
             const int at = refused->Pass(cur->pos, boundaryPasses, n - idle + 2, steps);
-            cur = large->nodes.m_array[at];
+            cur = block.Node(at);
             idle += steps - 1;
             continue;
         }
@@ -1025,7 +1017,6 @@ int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos
         idle = 0;
         boundaryPasses = false;
     }
-    delete cur;  // the rest of the ring
     return left;
 }
 

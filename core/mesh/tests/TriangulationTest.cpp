@@ -114,6 +114,26 @@ TEST(BStack, RingAndDeletion)
     EXPECT_EQ(single->DeleteItem(), nullptr);
     BStack<int> empty(v, 0);
     EXPECT_EQ(empty.Count(), 1);
+
+    BStackBlock<int> block;
+    EXPECT_FALSE(block.Init(v, 0));
+    ASSERT_TRUE(block.Init(v, 3));
+    BStack<int>* b = block.Node(0);
+    EXPECT_EQ(b->Count(), 3);
+    EXPECT_EQ(b->next, block.Node(1));
+    EXPECT_EQ(b->prev, block.Node(2));
+    EXPECT_EQ(block.Node(2)->pos, 2);
+    EXPECT_EQ(block.Node(2)->val, 7);
+    EXPECT_EQ(block.Node(1)->Unlink(), block.Node(2));
+    EXPECT_EQ(block.Node(1)->next, block.Node(1));
+    EXPECT_EQ(b->next, block.Node(2));
+    EXPECT_EQ(block.Node(2)->prev, b);
+    EXPECT_EQ(b->Count(), 2);
+    EXPECT_EQ(b->Unlink(), block.Node(2));
+    EXPECT_EQ(block.Node(2)->Unlink(), nullptr);
+    ASSERT_TRUE(block.Init(v + 1, 2));  // the old block freed, a new ring
+    EXPECT_EQ(block.Node(0)->next->val, 7);
+    EXPECT_EQ(block.Size(), 2);
 }
 
 TEST(Triangulation, PointInTriangleBoundaryBand)
