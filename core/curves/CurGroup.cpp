@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <new>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -44,7 +45,7 @@ V3 Unit(const V3& v)
 
 bool Valid(const Container<Cur>& curs, int i) { return i >= 0 && i < curs.Count() && curs[i] != nullptr; }
 
-// Boxes on a grid of cells: for box i the later boxes that may come within tol of it (every one
+// Boxes on a grid of cells (one sorted list of the cells each box covers): for box i the later boxes that may come within tol of it (every one
 // that does, in increasing order). A box with a coordinate that is not finite, turned inside out
 // or over too many cells is a candidate of every query.
 class BoxGrid {
@@ -69,8 +70,9 @@ public:
             Cells(boxes[i], lo, hi);
             for (long long x = lo[0]; x <= hi[0]; ++x)
                 for (long long y = lo[1]; y <= hi[1]; ++y)
-                    for (long long z = lo[2]; z <= hi[2]; ++z) m_cells[Key{x, y, z}].push_back(int(i));
+                    for (long long z = lo[2]; z <= hi[2]; ++z) m_cells.push_back(Entry{Key{x, y, z}, int(i)});
         }
+        std::sort(m_cells.begin(), m_cells.end(), Less);
     }
 
     void Candidates(std::vector<int>& out, int i)
@@ -92,16 +94,28 @@ public:
         for (long long x = lo[0]; x <= hi[0]; ++x)
             for (long long y = lo[1]; y <= hi[1]; ++y)
                 for (long long z = lo[2]; z <= hi[2]; ++z) {
-                    auto it = m_cells.find(Key{x, y, z});
-                    if (it == m_cells.end()) continue;
-                    for (int l : it->second) take(l);
+                    const Entry key{Key{x, y, z}, -1};
+                    for (auto it = std::lower_bound(m_cells.begin(), m_cells.end(), key, Less);
+                         it != m_cells.end() && it->key == key.key; ++it)
+                        take(it->box);
                 }
         std::sort(out.begin(), out.end());
     }
 
 private:
     using Key = CellKey;
-    using KeyHash = CellKeyHash;
+    // One cell a box covers; the cells sorted by key, then box.
+    struct Entry {
+        Key key;
+        int box;
+    };
+    static bool Less(const Entry& a, const Entry& b)
+    {
+        if (a.key.x != b.key.x) return a.key.x < b.key.x;
+        if (a.key.y != b.key.y) return a.key.y < b.key.y;
+        if (a.key.z != b.key.z) return a.key.z < b.key.z;
+        return a.box < b.box;
+    }
     static bool Finite(const BBox<double, false>& b)
     {
         for (int a = 0; a < 3; ++a)
@@ -120,7 +134,7 @@ private:
     int m_stamp = 0;
     std::vector<bool> m_everywhere;
     std::vector<int> m_seen, m_wide;
-    std::unordered_map<Key, std::vector<int>, KeyHash> m_cells;
+    std::vector<Entry> m_cells;
 };
 
 void CopyBox(BBox<double, false>& to, const BBox<double, false>& from)
@@ -158,6 +172,23 @@ V3 LegDirection(const BaseSegment<double>& s, int from, int step, const V3& fall
 }
 
 }  // namespace
+
+bool CGCurRecords::Alloc(int K)
+{
+    Reset();
+    if (K <= 0) return K == 0;
+    m_block = new (std::nothrow) st_CGCUR[size_t(K)];
+    if (m_block == nullptr) return false;
+    m_count = K;
+    return true;
+}
+
+void CGCurRecords::Reset()
+{
+    delete[] m_block;
+    m_block = nullptr;
+    m_count = 0;
+}
 
 double CurGroup::AngleAcw(const V2& a, const V2& b)
 {
@@ -400,13 +431,12 @@ bool CurGroup::EndsCoincide(int i, int ei, int l, int el, double tol) const
 
 void CurGroup::cgcurSEGInitialize(double tol)
 {
-    records.Reset();
     const int K = work.curs.Count();
+    if (!records.Alloc(K)) return;
     for (int k = 0; k < K; ++k) {
-        st_CGCUR* r = new (std::nothrow) st_CGCUR();
-        records.Move(r, K);
+        st_CGCUR* r = records[k];
         const Cur* c = work.curs[k];
-        if (r == nullptr || c == nullptr || c->segs.Count() == 0) continue;
+        if (c == nullptr || c->segs.Count() == 0) continue;
         const BaseSegment<double>& s = *c->segs[0];
         const int n = s.Count();
         if (n < 2) continue;

@@ -39,6 +39,26 @@ struct st_CGCUR {
     int flags = 0;
 };
 
+// The records of a work set in one block: record i at [i], null out of range.
+class CGCurRecords {
+public:
+    CGCurRecords() = default;
+    CGCurRecords(const CGCurRecords&) = delete;
+    CGCurRecords& operator=(const CGCurRecords&) = delete;
+    ~CGCurRecords() { Reset(); }
+
+    // K fresh records in place of the old ones; false (and none) when they cannot be allocated.
+    bool Alloc(int K);
+    void Reset();
+    int Count() const { return m_count; }
+    st_CGCUR* operator[](int i) { return i >= 0 && i < m_count ? m_block + i : nullptr; }
+    const st_CGCUR* operator[](int i) const { return i >= 0 && i < m_count ? m_block + i : nullptr; }
+
+private:
+    st_CGCUR* m_block = nullptr;
+    int m_count = 0;
+};
+
 class CurGroup {
 public:
     Curs opens;     // the group's one open curve, when it joins into one
@@ -48,7 +68,7 @@ public:
     e_PAxis axis = static_cast<e_PAxis>(-1);
     BBox<double, false> box;
     Curs work;                        // the gathered curves, joined and cut into one-segment curves
-    Container<st_CGCUR> records;      // one per curve of work
+    CGCurRecords records;             // one per curve of work
     st_CURPNT start{0, 0};            // where the outline starts
     DynamicArray<st_CURPNT> pending;  // ends loops are started from
     int pendingI = 0;
