@@ -476,8 +476,8 @@ void CurGroup::cgcurSEGInitialize(double tol)
 void CurGroup::setSEGinidenceItself(int i, double tol)
 {
     if (!EndsCoincide(i, 0, i, 1, tol)) return;
-    records[i]->incid[0].Add(st_CURPNT{i, 1}, 16);
-    records[i]->incid[1].Add(st_CURPNT{i, 0}, 16);
+    records[i]->incid[0].Add(st_CURPNT{i, 1});
+    records[i]->incid[1].Add(st_CURPNT{i, 0});
 }
 
 void CurGroup::setSEGinidence(int i, int l, double tol)
@@ -487,8 +487,8 @@ void CurGroup::setSEGinidence(int i, int l, double tol)
     for (int ei = 0; ei < 2; ++ei)
         for (int el = 0; el < 2; ++el)
             if (EndsCoincide(i, ei, l, el, tol)) {
-                a.incid[ei].Add(st_CURPNT{l, el}, 16);
-                b.incid[el].Add(st_CURPNT{i, ei}, 16);
+                a.incid[ei].Add(st_CURPNT{l, el});
+                b.incid[el].Add(st_CURPNT{i, ei});
             }
 }
 
@@ -520,7 +520,7 @@ void CurGroup::sortSEGnormsACW()
     for (int i = 0; i < records.Count(); ++i) {
         if (records[i] == nullptr) continue;
         for (int e = 0; e < 2; ++e) {
-            DynamicArray<st_CURPNT>& list = records[i]->incid[e];
+            st_CGENDS& list = records[i]->incid[e];
             const int n = list.m_count;
             // One end of another curve is its own order.
             if (n < 1 || (n == 1 && list.m_array[0].curI != i)) continue;
@@ -611,7 +611,7 @@ void CurGroup::findStartSegPnt()
         }
     };
     consider(best);
-    const DynamicArray<st_CURPNT>& list = records[best.curI]->incid[best.endI];
+    const st_CGENDS& list = records[best.curI]->incid[best.endI];
     for (int k = 0; k < list.m_count; ++k) consider(list.m_array[k]);
 }
 
@@ -630,7 +630,7 @@ void CurGroup::findOutlineLoop(double)
         int& f = records[at.curI]->flags;
         f |= (f & st_CGCUR::kOutlineOnce) ? st_CGCUR::kOutlineTwice : st_CGCUR::kOutlineOnce;
         const st_CURPNT leave{at.curI, 1 - at.endI};
-        const DynamicArray<st_CURPNT>& L = records[leave.curI]->incid[leave.endI];
+        const st_CGENDS& L = records[leave.curI]->incid[leave.endI];
         if (L.m_count == 0) {
             at = leave;
         } else {
@@ -674,7 +674,7 @@ void CurGroup::findInlineLoops(double)
             }
             noted.Add(at, GrowStep(noted.m_count));
             const st_CURPNT leave{at.curI, 1 - at.endI};
-            const DynamicArray<st_CURPNT>& L = records[leave.curI]->incid[leave.endI];
+            const st_CGENDS& L = records[leave.curI]->incid[leave.endI];
             const int m = L.m_count;
             if (m == 0) {
                 at = leave;

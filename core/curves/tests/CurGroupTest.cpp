@@ -283,7 +283,7 @@ TEST(CurGroup, NearEqualDirectionsAreOrderedByIsoDirectionsAcrossZero)
     }
     ASSERT_TRUE(wU >= 0 && wA >= 0 && wB >= 0);
     auto list = [&](int k) {
-        const DynamicArray<st_CURPNT>& l = g.records[k]->incid[0];
+        const st_CGENDS& l = g.records[k]->incid[0];
         std::vector<int> out;
         for (int i = 0; i < l.m_count; ++i) {
             EXPECT_EQ(l.m_array[i].endI, 0);
