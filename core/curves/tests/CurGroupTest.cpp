@@ -298,6 +298,17 @@ TEST(CurGroup, NearEqualDirectionsAreOrderedByIsoDirectionsAcrossZero)
     EXPECT_EQ(g.start.endI, 1);
 }
 
+// The ends on a record's end keep their order when they outgrow the two kept in place.
+TEST(CurGroup, EndListKeepsOrderPastItsPlaceForTwo)
+{
+    st_CGENDS l;
+    for (int n = 1; n <= 5; ++n) {
+        l.Add(st_CURPNT{10 * n, n % 2});
+        ASSERT_EQ(l.m_count, n);
+        for (int k = 0; k < n; ++k) EXPECT_EQ(l.m_array[k], (st_CURPNT{10 * (k + 1), (k + 1) % 2})) << n << " " << k;
+    }
+}
+
 TEST(CurGroup, EveryCandidateLandsInExactlyOneGroupButInvalidSeeds)
 {
     Curs s;
