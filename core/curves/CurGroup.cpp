@@ -45,9 +45,10 @@ V3 Unit(const V3& v)
 
 bool Valid(const Container<Cur>& curs, int i) { return i >= 0 && i < curs.Count() && curs[i] != nullptr; }
 
-// Boxes on a grid of cells (one sorted list of the cells each box covers): for box i the later boxes that may come within tol of it (every one
-// that does, in increasing order). A box with a coordinate that is not finite, turned inside out
-// or over too many cells is a candidate of every query.
+// Boxes on a grid of cells (one list of the cells each box covers, bucketed by cell): for box i
+// the later boxes that may come within tol of it (every one that does, in increasing order). A
+// box with a coordinate that is not finite, turned inside out or over too many cells is a
+// candidate of every query.
 class BoxGrid {
 public:
     BoxGrid(const std::vector<BBox<double, false>>& boxes, const std::vector<bool>& used, double tol)
@@ -72,7 +73,17 @@ public:
                 for (long long y = lo[1]; y <= hi[1]; ++y)
                     for (long long z = lo[2]; z <= hi[2]; ++z) m_cells.push_back(Entry{Key{x, y, z}, int(i)});
         }
-        std::sort(m_cells.begin(), m_cells.end(), Less);
+        // Bucketed by key hash in two counting passes: each bucket a range of m_cells.
+        size_t buckets = 1;
+        while (buckets < m_cells.size()) buckets *= 2;
+        m_mask = buckets - 1;
+        m_start.assign(buckets + 1, 0);
+        for (const Entry& e : m_cells) ++m_start[Bucket(e.key) + 1];
+        for (size_t b = 0; b < buckets; ++b) m_start[b + 1] += m_start[b];
+        std::vector<Entry> sorted(m_cells.size());
+        std::vector<int> at(m_start.begin(), m_start.end() - 1);
+        for (const Entry& e : m_cells) sorted[size_t(at[Bucket(e.key)]++)] = e;
+        m_cells.swap(sorted);
     }
 
     void Candidates(std::vector<int>& out, int i)
@@ -94,28 +105,22 @@ public:
         for (long long x = lo[0]; x <= hi[0]; ++x)
             for (long long y = lo[1]; y <= hi[1]; ++y)
                 for (long long z = lo[2]; z <= hi[2]; ++z) {
-                    const Entry key{Key{x, y, z}, -1};
-                    for (auto it = std::lower_bound(m_cells.begin(), m_cells.end(), key, Less);
-                         it != m_cells.end() && it->key == key.key; ++it)
-                        take(it->box);
+                    const Key key{x, y, z};
+                    const size_t b = Bucket(key);
+                    for (int k = m_start[b]; k < m_start[b + 1]; ++k)
+                        if (m_cells[size_t(k)].key == key) take(m_cells[size_t(k)].box);
                 }
         std::sort(out.begin(), out.end());
     }
 
 private:
     using Key = CellKey;
-    // One cell a box covers; the cells sorted by key, then box.
+    // One cell a box covers.
     struct Entry {
         Key key;
         int box;
     };
-    static bool Less(const Entry& a, const Entry& b)
-    {
-        if (a.key.x != b.key.x) return a.key.x < b.key.x;
-        if (a.key.y != b.key.y) return a.key.y < b.key.y;
-        if (a.key.z != b.key.z) return a.key.z < b.key.z;
-        return a.box < b.box;
-    }
+    size_t Bucket(const Key& k) const { return CellKeyHash()(k) & m_mask; }
     static bool Finite(const BBox<double, false>& b)
     {
         for (int a = 0; a < 3; ++a)
@@ -134,7 +139,9 @@ private:
     int m_stamp = 0;
     std::vector<bool> m_everywhere;
     std::vector<int> m_seen, m_wide;
-    std::vector<Entry> m_cells;
+    std::vector<Entry> m_cells;  // by bucket
+    std::vector<int> m_start;    // bucket b: m_cells[m_start[b], m_start[b + 1])
+    size_t m_mask = 0;
 };
 
 void CopyBox(BBox<double, false>& to, const BBox<double, false>& from)
