@@ -929,3 +929,59 @@ TEST(QuadElem, SmallPolygonsWithoutAProjectionAreCutAsWithOne)
                     }
             }
 }
+
+TEST(QuadElem, RepeatedRingsInOneWriteGetTheTrianglesOfEachWrittenAlone)
+{
+    // A jittered star of 300 corners (ear clipping must test its ears), stacked: as it is, turned
+    // the other way, moved up on points of their own (a shifted chain), on points numbered out of
+    // order (the same projection, a chain no shift of the first), and again with one corner moved.
+    const int n = 300;
+    std::vector<V3> ring;
+    uint64_t seed = 84;
+    for (int k = 0; k < n; ++k) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        const double r = (k % 2 ? 1.0 : 0.6) + 0.05 * double(seed >> 11) / 9007199254740992.0;
+        ring.push_back(V3(r * std::cos(6.283185307179586 * k / n), r * std::sin(6.283185307179586 * k / n), 0));
+    }
+    Mesh s;
+    const auto addRing = [&](double z, bool reverse, bool scrambled, int moved) {
+        std::vector<int> at(n);
+        for (int i = 0; i < n; ++i) {
+            const int k = scrambled ? (i * 7) % n : i;
+            V3 p = ring[size_t(reverse ? n - 1 - k : k)] + V3(0, 0, z);
+            if (k == moved) p.x += 1e-3;
+            at[size_t(k)] = s.Pnt(p.x, p.y, p.z);
+        }
+        DynamicArray<int> chain;
+        for (int k = 0; k < n; ++k) chain.Add(at[size_t(k)], n);
+        s.m.AddPol(chain, 8);
+    };
+    addRing(0, false, false, -1);
+    addRing(-0.2, true, false, -1);
+    for (int level = 1; level < 4; ++level) {
+        addRing(level, false, false, -1);
+        addRing(level - 0.2, true, false, -1);
+    }
+    addRing(5, false, true, -1);
+    addRing(6, false, false, 17);
+    addRing(7, false, false, -1);
+
+    TestQuadElem once, alone;
+    once.BuildBegin(AnyWrap());
+    once.WritePolys(s.m.pols, s.m.uvMaps, nullptr);
+    ASSERT_TRUE(once.BuildEnd());
+    alone.BuildBegin(AnyWrap());
+    for (int p = 0; p < s.m.pols.Count(); ++p) {
+        DynamicArray<int> list;
+        list.Add(p, 1);
+        alone.WritePolys(s.m.pols, s.m.uvMaps, &list);
+    }
+    ASSERT_TRUE(alone.BuildEnd());
+    ASSERT_EQ(once.outQuads.m_count, s.m.pols.Count() * (n - 2));
+    ASSERT_EQ(once.outQuads.m_count, alone.outQuads.m_count);
+    for (int t = 0; t < once.outQuads.m_count; ++t)
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_EQ(Pos(once, once.outQuads[t], k), Pos(alone, alone.outQuads[t], k)) << t;
+            ASSERT_EQ(once.outQuads[t].edgVis[k], alone.outQuads[t].edgVis[k]) << t;
+        }
+}
