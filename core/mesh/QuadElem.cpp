@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 #include <new>
 #include <utility>
 
@@ -106,34 +105,6 @@ bool FlipSliversOnce(DynamicArray<Vec3<int>>& tris, DynamicArray<Vec3<int>>& tri
         }
     }
     return flipped;
-}
-
-// The triangles (chain positions, before any turn for the winding) of a clipped polygon, kept for
-// a later one of this write whose projection is the same bit for bit and whose chain is the same
-// up to a shift of its point numbers (stacked copies of one slab): the clipping and the fixes after
-// it read the chain only by equality and order, so they would cut the same positions again.
-struct ClippedRing {
-    const Pol* pol = nullptr;
-    DynamicArray<Vec3<int>> triPos;
-};
-
-// Rings at least this long are kept; shorter ones cost little to cut again.
-constexpr int kRepeatFrom = 64;
-
-bool SameRing(const Pol& a, const Pol& b)
-{
-    const int c = a.chain.m_count;
-    if (b.chain.m_count != c || !a.pol2D || !b.pol2D || a.pol2D->m_count != c || b.pol2D->m_count != c ||
-        a.pol2D->acw != b.pol2D->acw)
-        return false;
-    if (std::memcmp(static_cast<const void*>(a.pol2D->m_array), static_cast<const void*>(b.pol2D->m_array),
-                    sizeof(Vec2<double>) * size_t(c)) != 0)
-        return false;
-    const int *x = a.chain.m_array, *y = b.chain.m_array;
-    const long long shift = (long long)y[0] - x[0];
-    for (int k = 1; k < c; ++k)
-        if ((long long)y[k] - x[k] != shift) return false;
-    return true;
 }
 
 // Slivers side by side (one's long side another's) go one after the other, outermost first.
@@ -690,8 +661,6 @@ void QuadElem::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const Dy
     DynamicArray<int> num;
     DynamicArray<Vec3<int>> tris, triPos;
     VectorArray<Vec2<double>, double> flat;
-    ClippedRing kept[2];
-    int keptNext = 0;
     for (int w = 0; w < todo.m_count; ++w) {
         if (w + kAhead < todo.m_count) KALDO_PREFETCH(pols[todo[w + kAhead]]);
         if (w + kAhead / 2 < todo.m_count) KALDO_PREFETCH(pols[todo[w + kAhead / 2]]->chain.m_array);
@@ -766,27 +735,13 @@ void QuadElem::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const Dy
             acw = pol.pol2D->acw;
             tris.m_count = 0;
             triPos.m_count = 0;
-            const ClippedRing* again = nullptr;
-            for (const ClippedRing& k : kept)
-                if (c >= kRepeatFrom && k.pol != nullptr && SameRing(*k.pol, pol)) again = &k;
-            if (again != nullptr) {
-                triPos = again->triPos;
-                if (triPos.m_count != again->triPos.m_count) continue;
-            } else {
-                clear = TripleClearSmallPolygon(tris, triPos, pts, pol.chain, acw);
-                const int left = clear ? 0 : TriplePolygon(&tris, &triPos, pts, pol.chain, acw);
-                if (tris.m_count != triPos.m_count) continue;
-                if (left > 0 && !FanRemainder(tris, triPos, pol.chain)) continue;
-                // The clear answers hold no sliver on their diagonal: each triangle's area is well
-                // above the flipping's bound wherever the diagonal is its longest side.
-                if (tris.m_count > 1 && !clear) FlipSlivers(tris, triPos, pts, pol.chain);
-                if (c >= kRepeatFrom) {
-                    ClippedRing& k = kept[keptNext];
-                    keptNext = (keptNext + 1) % int(std::size(kept));
-                    k.triPos = triPos;
-                    k.pol = k.triPos.m_count == triPos.m_count ? &pol : nullptr;
-                }
-            }
+            clear = TripleClearSmallPolygon(tris, triPos, pts, pol.chain, acw);
+            const int left = clear ? 0 : TriplePolygon(&tris, &triPos, pts, pol.chain, acw);
+            if (tris.m_count != triPos.m_count) continue;
+            if (left > 0 && !FanRemainder(tris, triPos, pol.chain)) continue;
+            // The clear answers hold no sliver on their diagonal: each triangle's area is well
+            // above the flipping's bound wherever the diagonal is its longest side.
+            if (tris.m_count > 1 && !clear) FlipSlivers(tris, triPos, pts, pol.chain);
         }
         if (!acw)
             for (int t = 0; t < triPos.m_count; ++t) std::swap(triPos[t].x, triPos[t].z);
