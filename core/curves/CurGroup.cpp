@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <new>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -45,10 +44,9 @@ V3 Unit(const V3& v)
 
 bool Valid(const Container<Cur>& curs, int i) { return i >= 0 && i < curs.Count() && curs[i] != nullptr; }
 
-// Boxes on a grid of cells (one list of the cells each box covers, bucketed by cell): for box i
-// the later boxes that may come within tol of it (every one that does, in increasing order). A
-// box with a coordinate that is not finite, turned inside out or over too many cells is a
-// candidate of every query.
+// Boxes on a grid of cells: for box i the later boxes that may come within tol of it (every one
+// that does, in increasing order). A box with a coordinate that is not finite, turned inside out
+// or over too many cells is a candidate of every query.
 class BoxGrid {
 public:
     BoxGrid(const std::vector<BBox<double, false>>& boxes, const std::vector<bool>& used, double tol)
@@ -71,19 +69,8 @@ public:
             Cells(boxes[i], lo, hi);
             for (long long x = lo[0]; x <= hi[0]; ++x)
                 for (long long y = lo[1]; y <= hi[1]; ++y)
-                    for (long long z = lo[2]; z <= hi[2]; ++z) m_cells.push_back(Entry{Key{x, y, z}, int(i)});
+                    for (long long z = lo[2]; z <= hi[2]; ++z) m_cells[Key{x, y, z}].push_back(int(i));
         }
-        // Bucketed by key hash in two counting passes: each bucket a range of m_cells.
-        size_t buckets = 1;
-        while (buckets < m_cells.size()) buckets *= 2;
-        m_mask = buckets - 1;
-        m_start.assign(buckets + 1, 0);
-        for (const Entry& e : m_cells) ++m_start[Bucket(e.key) + 1];
-        for (size_t b = 0; b < buckets; ++b) m_start[b + 1] += m_start[b];
-        std::vector<Entry> sorted(m_cells.size());
-        std::vector<int> at(m_start.begin(), m_start.end() - 1);
-        for (const Entry& e : m_cells) sorted[size_t(at[Bucket(e.key)]++)] = e;
-        m_cells.swap(sorted);
     }
 
     void Candidates(std::vector<int>& out, int i)
@@ -105,22 +92,16 @@ public:
         for (long long x = lo[0]; x <= hi[0]; ++x)
             for (long long y = lo[1]; y <= hi[1]; ++y)
                 for (long long z = lo[2]; z <= hi[2]; ++z) {
-                    const Key key{x, y, z};
-                    const size_t b = Bucket(key);
-                    for (int k = m_start[b]; k < m_start[b + 1]; ++k)
-                        if (m_cells[size_t(k)].key == key) take(m_cells[size_t(k)].box);
+                    auto it = m_cells.find(Key{x, y, z});
+                    if (it == m_cells.end()) continue;
+                    for (int l : it->second) take(l);
                 }
         std::sort(out.begin(), out.end());
     }
 
 private:
     using Key = CellKey;
-    // One cell a box covers.
-    struct Entry {
-        Key key;
-        int box;
-    };
-    size_t Bucket(const Key& k) const { return CellKeyHash()(k) & m_mask; }
+    using KeyHash = CellKeyHash;
     static bool Finite(const BBox<double, false>& b)
     {
         for (int a = 0; a < 3; ++a)
@@ -139,9 +120,7 @@ private:
     int m_stamp = 0;
     std::vector<bool> m_everywhere;
     std::vector<int> m_seen, m_wide;
-    std::vector<Entry> m_cells;  // by bucket
-    std::vector<int> m_start;    // bucket b: m_cells[m_start[b], m_start[b + 1])
-    size_t m_mask = 0;
+    std::unordered_map<Key, std::vector<int>, KeyHash> m_cells;
 };
 
 void CopyBox(BBox<double, false>& to, const BBox<double, false>& from)
@@ -179,23 +158,6 @@ V3 LegDirection(const BaseSegment<double>& s, int from, int step, const V3& fall
 }
 
 }  // namespace
-
-bool CGCurRecords::Alloc(int K)
-{
-    Reset();
-    if (K <= 0) return K == 0;
-    m_block = new (std::nothrow) st_CGCUR[size_t(K)];
-    if (m_block == nullptr) return false;
-    m_count = K;
-    return true;
-}
-
-void CGCurRecords::Reset()
-{
-    delete[] m_block;
-    m_block = nullptr;
-    m_count = 0;
-}
 
 double CurGroup::AngleAcw(const V2& a, const V2& b)
 {
@@ -438,12 +400,13 @@ bool CurGroup::EndsCoincide(int i, int ei, int l, int el, double tol) const
 
 void CurGroup::cgcurSEGInitialize(double tol)
 {
+    records.Reset();
     const int K = work.curs.Count();
-    if (!records.Alloc(K)) return;
     for (int k = 0; k < K; ++k) {
-        st_CGCUR* r = records[k];
+        st_CGCUR* r = new (std::nothrow) st_CGCUR();
+        records.Move(r, K);
         const Cur* c = work.curs[k];
-        if (c == nullptr || c->segs.Count() == 0) continue;
+        if (r == nullptr || c == nullptr || c->segs.Count() == 0) continue;
         const BaseSegment<double>& s = *c->segs[0];
         const int n = s.Count();
         if (n < 2) continue;
@@ -483,8 +446,8 @@ void CurGroup::cgcurSEGInitialize(double tol)
 void CurGroup::setSEGinidenceItself(int i, double tol)
 {
     if (!EndsCoincide(i, 0, i, 1, tol)) return;
-    records[i]->incid[0].Add(st_CURPNT{i, 1});
-    records[i]->incid[1].Add(st_CURPNT{i, 0});
+    records[i]->incid[0].Add(st_CURPNT{i, 1}, 16);
+    records[i]->incid[1].Add(st_CURPNT{i, 0}, 16);
 }
 
 void CurGroup::setSEGinidence(int i, int l, double tol)
@@ -494,8 +457,8 @@ void CurGroup::setSEGinidence(int i, int l, double tol)
     for (int ei = 0; ei < 2; ++ei)
         for (int el = 0; el < 2; ++el)
             if (EndsCoincide(i, ei, l, el, tol)) {
-                a.incid[ei].Add(st_CURPNT{l, el});
-                b.incid[el].Add(st_CURPNT{i, ei});
+                a.incid[ei].Add(st_CURPNT{l, el}, 16);
+                b.incid[el].Add(st_CURPNT{i, ei}, 16);
             }
 }
 
@@ -527,7 +490,7 @@ void CurGroup::sortSEGnormsACW()
     for (int i = 0; i < records.Count(); ++i) {
         if (records[i] == nullptr) continue;
         for (int e = 0; e < 2; ++e) {
-            st_CGENDS& list = records[i]->incid[e];
+            DynamicArray<st_CURPNT>& list = records[i]->incid[e];
             const int n = list.m_count;
             // One end of another curve is its own order.
             if (n < 1 || (n == 1 && list.m_array[0].curI != i)) continue;
@@ -618,7 +581,7 @@ void CurGroup::findStartSegPnt()
         }
     };
     consider(best);
-    const st_CGENDS& list = records[best.curI]->incid[best.endI];
+    const DynamicArray<st_CURPNT>& list = records[best.curI]->incid[best.endI];
     for (int k = 0; k < list.m_count; ++k) consider(list.m_array[k]);
 }
 
@@ -637,7 +600,7 @@ void CurGroup::findOutlineLoop(double)
         int& f = records[at.curI]->flags;
         f |= (f & st_CGCUR::kOutlineOnce) ? st_CGCUR::kOutlineTwice : st_CGCUR::kOutlineOnce;
         const st_CURPNT leave{at.curI, 1 - at.endI};
-        const st_CGENDS& L = records[leave.curI]->incid[leave.endI];
+        const DynamicArray<st_CURPNT>& L = records[leave.curI]->incid[leave.endI];
         if (L.m_count == 0) {
             at = leave;
         } else {
@@ -681,7 +644,7 @@ void CurGroup::findInlineLoops(double)
             }
             noted.Add(at, GrowStep(noted.m_count));
             const st_CURPNT leave{at.curI, 1 - at.endI};
-            const st_CGENDS& L = records[leave.curI]->incid[leave.endI];
+            const DynamicArray<st_CURPNT>& L = records[leave.curI]->incid[leave.endI];
             const int m = L.m_count;
             if (m == 0) {
                 at = leave;

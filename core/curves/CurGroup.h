@@ -21,42 +21,6 @@ struct st_CURPNT {
     friend bool operator==(const st_CURPNT& a, const st_CURPNT& b) { return a.curI == b.curI && a.endI == b.endI; }
 };
 
-// The ends lying on one end of a record, in order: two in place, more on the heap. Not copied,
-// since m_array may point into the list itself.
-class st_CGENDS {
-public:
-    st_CURPNT* m_array = m_inline;
-    int m_count = 0;
-
-    st_CGENDS() = default;
-    st_CGENDS(const st_CGENDS&) = delete;
-    st_CGENDS& operator=(const st_CGENDS&) = delete;
-    ~st_CGENDS() = default;
-
-    void Add(const st_CURPNT& e)
-    {
-        if (m_array == m_inline && m_count < kInline) {
-            m_inline[m_count++] = e;
-            return;
-        }
-        if (m_array == m_inline) {
-            for (int k = 0; k < m_count; ++k) m_heap.Add(m_inline[k], 16);
-            if (m_heap.m_count != m_count) {
-                m_heap.m_count = 0;
-                return;
-            }
-        }
-        m_heap.Add(e, 16);
-        m_array = m_heap.m_array;
-        m_count = m_heap.m_count;
-    }
-
-private:
-    static constexpr int kInline = 2;
-    st_CURPNT m_inline[kInline] = {};
-    DynamicArray<st_CURPNT> m_heap;
-};
-
 // The record of one one-segment curve of the work set.
 struct st_CGCUR {
     // Walk marks.
@@ -67,32 +31,12 @@ struct st_CGCUR {
     static constexpr int kInLoopBack = 0x10;
     static constexpr int kPending = 0x20;
 
-    BRay<double> startRay;  // first control point, towards the curve along its first leg
-    BRay<double> endRay;    // last control point, towards the curve along its last leg
-    Vec3<double> startIso;  // towards a point of the curve near its start
-    Vec3<double> endIso;    // towards a point of the curve near its end
-    st_CGENDS incid[2];     // the ends lying on the start (0) and on the end (1)
+    BRay<double> startRay;             // first control point, towards the curve along its first leg
+    BRay<double> endRay;               // last control point, towards the curve along its last leg
+    Vec3<double> startIso;             // towards a point of the curve near its start
+    Vec3<double> endIso;               // towards a point of the curve near its end
+    DynamicArray<st_CURPNT> incid[2];  // the ends lying on the start (0) and on the end (1)
     int flags = 0;
-};
-
-// The records of a work set in one block: record i at [i], null out of range.
-class CGCurRecords {
-public:
-    CGCurRecords() = default;
-    CGCurRecords(const CGCurRecords&) = delete;
-    CGCurRecords& operator=(const CGCurRecords&) = delete;
-    ~CGCurRecords() { Reset(); }
-
-    // K fresh records in place of the old ones; false (and none) when they cannot be allocated.
-    bool Alloc(int K);
-    void Reset();
-    int Count() const { return m_count; }
-    st_CGCUR* operator[](int i) { return i >= 0 && i < m_count ? m_block + i : nullptr; }
-    const st_CGCUR* operator[](int i) const { return i >= 0 && i < m_count ? m_block + i : nullptr; }
-
-private:
-    st_CGCUR* m_block = nullptr;
-    int m_count = 0;
 };
 
 class CurGroup {
@@ -104,7 +48,7 @@ public:
     e_PAxis axis = static_cast<e_PAxis>(-1);
     BBox<double, false> box;
     Curs work;                        // the gathered curves, joined and cut into one-segment curves
-    CGCurRecords records;             // one per curve of work
+    Container<st_CGCUR> records;      // one per curve of work
     st_CURPNT start{0, 0};            // where the outline starts
     DynamicArray<st_CURPNT> pending;  // ends loops are started from
     int pendingI = 0;

@@ -283,7 +283,7 @@ TEST(CurGroup, NearEqualDirectionsAreOrderedByIsoDirectionsAcrossZero)
     }
     ASSERT_TRUE(wU >= 0 && wA >= 0 && wB >= 0);
     auto list = [&](int k) {
-        const st_CGENDS& l = g.records[k]->incid[0];
+        const DynamicArray<st_CURPNT>& l = g.records[k]->incid[0];
         std::vector<int> out;
         for (int i = 0; i < l.m_count; ++i) {
             EXPECT_EQ(l.m_array[i].endI, 0);
@@ -296,17 +296,6 @@ TEST(CurGroup, NearEqualDirectionsAreOrderedByIsoDirectionsAcrossZero)
     EXPECT_EQ(list(wB), (std::vector<int>{wU, wA}));
     // The outline leaves the extreme vertex along the curve turning up first from the x axis.
     EXPECT_EQ(g.start.endI, 1);
-}
-
-// The ends on a record's end keep their order when they outgrow the two kept in place.
-TEST(CurGroup, EndListKeepsOrderPastItsPlaceForTwo)
-{
-    st_CGENDS l;
-    for (int n = 1; n <= 5; ++n) {
-        l.Add(st_CURPNT{10 * n, n % 2});
-        ASSERT_EQ(l.m_count, n);
-        for (int k = 0; k < n; ++k) EXPECT_EQ(l.m_array[k], (st_CURPNT{10 * (k + 1), (k + 1) % 2})) << n << " " << k;
-    }
 }
 
 TEST(CurGroup, EveryCandidateLandsInExactlyOneGroupButInvalidSeeds)
