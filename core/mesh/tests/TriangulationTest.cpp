@@ -821,6 +821,21 @@ void WallFaceRing(VectorArray<Vec2<double>, double>& pts, DynamicArray<int>& val
         add(0, 0, 0);
     }
 }
+
+// Every third node after the ring's first leaves the index and the ring, starting at the
+// round's offset; the last node stays when keepLast.
+void DropEveryThird(CornerIndex<double>& index, BStack<int>* ring, int round, bool keepLast)
+{
+    int k = 0;
+    for (BStack<int>* s = ring->next; s != ring; ++k) {
+        BStack<int>* following = s->next;
+        if (k % 3 == round % 3 && (!keepLast || following != ring)) {
+            index.Remove(s);
+            s->DeleteItem();
+        }
+        s = following;
+    }
+}
 }  // namespace
 
 // On the wall face's ring the walk from an ear's corners visits exactly the nodes the walk from
@@ -874,15 +889,7 @@ TEST(CornerIndex, WalkFromTheCornersVisitsWhatTheRootWalkKeeps)
             s = s->next;
         } while (s != ring);
         // Every third node leaves (not the ring's first).
-        int k = 0;
-        for (s = ring->next; s != ring; ++k) {
-            BStack<int>* following = s->next;
-            if (k % 3 == round % 3 && following != ring) {
-                index.Remove(s);
-                s->DeleteItem();
-            }
-            s = following;
-        }
+        DropEveryThird(index, ring, round, true);
         if (ring->Count() < 8) break;
     }
     EXPECT_GT(compared, 400);
@@ -989,15 +996,7 @@ TEST(CornerIndex, WalkOnASlantedBridgedRingVisitsEveryNodeTheTestKeeps)
             x = apex->prev->prev;
             for (int k = 0; k + 3 < ring->Count() && k < 60; ++k, x = x->prev) ask(x->prev, x, apex);
             // Every third node leaves (not the ring's first).
-            int k = 0;
-            for (BStack<int>* s = ring->next; s != ring; ++k) {
-                BStack<int>* following = s->next;
-                if (k % 3 == round % 3 && following != ring) {
-                    index.Remove(s);
-                    s->DeleteItem();
-                }
-                s = following;
-            }
+            DropEveryThird(index, ring, round, true);
         }
         EXPECT_GT(asked, 400) << c.name;
         EXPECT_GT(nonEmpty, 100) << c.name;
@@ -1063,15 +1062,7 @@ TEST(CornerIndex, ManyTimesMetPointFindsItsEdgesByDirection)
             kept += int(want.size());
         }
         // Every third node leaves (not the corner).
-        int k = 0;
-        for (BStack<int>* s = ring->next; s != ring; ++k) {
-            BStack<int>* following = s->next;
-            if (k % 3 == round % 3) {
-                index.Remove(s);
-                s->DeleteItem();
-            }
-            s = following;
-        }
+        DropEveryThird(index, ring, round, false);
     }
     EXPECT_EQ(checked, 30);
     EXPECT_EQ(kept, 40);
