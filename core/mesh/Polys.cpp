@@ -214,9 +214,15 @@ bool Polys::AddPol(const VectorArray<V3, double>& pos, const DynamicArray<int>& 
     DynamicArray<int> chain;
     chain.ReAlloc(idx.m_count);
     if (chain.m_count != idx.m_count) return false;
-    for (int j = 0; j < idx.m_count; ++j)
-        chain.m_array[j] = pnts.AddPoint(pos.m_array[idx.m_array[j]], -1, idx.m_count);
-    return AddPol(chain, growStep);
+    const int firstPnt = pnts.pos.m_count, firstHost = pnts.elemI.m_count;
+    bool added = true;
+    for (int j = 0; j < idx.m_count && added; ++j)
+        added = (chain.m_array[j] = pnts.AddPoint(pos.m_array[idx.m_array[j]], -1, idx.m_count)) >= 0;
+    if (added && AddPol(chain, growStep)) return true;
+    // Short of memory: none of the fresh points stays.
+    pnts.pos.m_count = firstPnt;
+    pnts.elemI.m_count = firstHost;
+    return false;
 }
 
 void Polys::AddPolysEqualPntsUV(const Polys& src)

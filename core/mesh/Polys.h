@@ -86,7 +86,8 @@ public:
     bool AddPol(const Pol& pol, int growStep);
     bool AddPol(const DynamicArray<int>& chain, int growStep);
     bool AddPol(const int* chain, int count, int growStep);
-    // A fresh point at pos[idx[j]] for every entry, and a polygon over them in that order.
+    // A fresh point at pos[idx[j]] for every entry, and a polygon over them in that order; false
+    // with no point added when memory is short.
     bool AddPol(const VectorArray<V3, double>& pos, const DynamicArray<int>& idx, int growStep);
     // Copies of src's polygons over this mesh's points (the same point list), with their UVs.
     void AddPolysEqualPntsUV(const Polys& src);

@@ -254,6 +254,21 @@ TEST(PolysAddPol, BelowTwoIndicesNothingIsAppended)
     EXPECT_EQ(Vec(m.pols[2]->chain), (std::vector<int>{3, 4, 5, 6}));
     EXPECT_EQ(m.pnts.pos.m_array[6], V3(6, 0, 0));
     EXPECT_EQ(m.pnts.elemI.m_array[6], -1);
+
+    // Short of memory at any step: the polygon and all its fresh points, or nothing.
+    const DynamicArray<int> corners = Ints({0, 1, 2, 1});
+    bool whole = false;
+    for (int k = 0; k < 64 && !whole; ++k) {
+        Polys s(host);
+        SetAllocFailAfter(k);
+        const bool added = s.AddPol(pos, corners, 1);
+        whole = SetAllocFailAfter(-1) >= 0;
+        EXPECT_EQ(s.pnts.Count(), added ? 4 : 0) << k;
+        EXPECT_EQ(s.pnts.elemI.m_count, s.pnts.Count()) << k;
+        EXPECT_EQ(s.pols.Count(), added ? 1 : 0) << k;
+        EXPECT_TRUE(added || !whole) << k;
+    }
+    EXPECT_TRUE(whole);
 }
 
 TEST(PolysMerge, EmptyTargetKeepsIndicesOtherwiseEverythingShiftsByThePointCount)
