@@ -7,6 +7,7 @@
 #include "core/foundation/ArrayFunction.h"
 #include "core/foundation/Container.h"
 #include "core/foundation/DynamicArray.h"
+#include "core/mesh/FetchAhead.h"
 #include "core/mesh/Pol.h"
 #include "core/mesh/PolTopo.h"
 #include "core/mesh/Polys.h"
@@ -124,6 +125,7 @@ public:
                 if (next == listed->m_count || (*listed)[next] != p) continue;
                 ++next;
             }
+            if (!listed) FetchPolAhead(p, np, [&](int k) { return pols[k]; });
             const Pol* pol = pols[p];
             if (!pol) continue;
             const int m = pol->chain.m_count;
@@ -238,11 +240,17 @@ inline bool IncidenceAfterExtrusion(Polys& mesh, const CornerTable& before, cons
     std::memset(start.m_array, 0, sizeof(int) * size_t(lists + 1));
     std::memset(count.m_array, 0, sizeof(int) * size_t(lists));
     for (int pt = 0; pt < points; ++pt) start[pt + 1] = before.CornerCount(pt);
+    // Each polygon of a list fetched some steps before it is read.
+    const auto ahead = [&](const DynamicArray<int>& list, int i) {
+        FetchListedAhead(mesh.pols, list.m_array, i, list.m_count);
+    };
     const auto room = [&](const DynamicArray<int>& made) {
-        for (int i = 0; i < made.m_count; ++i)
+        for (int i = 0; i < made.m_count; ++i) {
+            ahead(made, i);
             if (const DynamicArray<int>* c = chainOf(made[i]))
                 for (int k = 0; k < c->m_count; ++k)
                     if ((*c)[k] >= 0 && (*c)[k] < lists) ++start[(*c)[k] + 1];
+        }
     };
     room(caps);
     if (done) room(walls);
@@ -283,13 +291,25 @@ inline bool IncidenceAfterExtrusion(Polys& mesh, const CornerTable& before, cons
             if ((*c)[k] >= 0 && (*c)[k] < lists) append((*c)[k], p, k);
     };
     const bool capsTurned = done && !(d > 0);
-    for (int i = 0; i < caps.m_count; ++i) enter(caps[i], capsTurned);
+    for (int i = 0; i < caps.m_count; ++i) {
+        ahead(caps, i);
+        enter(caps[i], capsTurned);
+    }
     if (done) {
-        for (int i = 0; i < walls.m_count; ++i) enter(walls[i], d > 0);
+        for (int i = 0; i < walls.m_count; ++i) {
+            ahead(walls, i);
+            enter(walls[i], d > 0);
+        }
         const DynamicArray<int>& turned = d > 0 ? bases : caps;
-        for (int i = 0; i < turned.m_count; ++i) turn(turned[i]);
+        for (int i = 0; i < turned.m_count; ++i) {
+            ahead(turned, i);
+            turn(turned[i]);
+        }
         if (d > 0)
-            for (int i = 0; i < walls.m_count; ++i) turn(walls[i]);
+            for (int i = 0; i < walls.m_count; ++i) {
+                ahead(walls, i);
+                turn(walls[i]);
+            }
     }
     // Every list full to its room: the slots' ends are the lists'.
     bool full = true;

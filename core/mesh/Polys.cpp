@@ -6,6 +6,7 @@
 #include "core/curves/Elements.h"
 #include "core/curves/LineSegment.h"
 #include "core/foundation/SysIO.h"
+#include "core/mesh/FetchAhead.h"
 #include "core/mesh/geometry_common.h"
 #include "core/sort/Compiler.h"
 
@@ -93,7 +94,7 @@ void FreePols(Container<Pol>& pols)
 {
     constexpr int kAhead = 8;
     for (int i = pols.Count() - 1; i >= 0; --i) {
-        if (i >= 2 * kAhead) KALDO_PREFETCH(pols[i - 2 * kAhead]);
+        if (i >= 2 * kAhead) FetchPolObject(pols[i - 2 * kAhead]);
         if (i >= kAhead)
             if (const Pol* ahead = pols[i - kAhead]) {
                 KALDO_PREFETCH(ahead->chain.m_array);
@@ -228,8 +229,10 @@ bool Polys::AddPol(const VectorArray<V3, double>& pos, const DynamicArray<int>& 
 void Polys::AddPolysEqualPntsUV(const Polys& src)
 {
     if (&src == this) return;
-    for (int i = 0; i < src.pols.Count(); ++i)
+    for (int i = 0; i < src.pols.Count(); ++i) {
+        FetchPolAhead(i, src.pols.Count(), [&](int k) { return src.pols[k]; });
         if (src.pols[i]) pols.Move(new (std::nothrow) Pol(pnts, *src.pols[i]), src.pols.Count());
+    }
     uvMaps.AddUvPolysExt(src);
 }
 
@@ -237,6 +240,7 @@ void Polys::AddPolysEqualPntsUV(const Polys& src, const DynamicArray<int>& list)
 {
     if (&src == this) return;
     for (int k = 0; k < list.m_count; ++k) {
+        FetchListedAhead(src.pols, list.m_array, k, list.m_count);
         const int i = list.m_array[k];
         if (i >= 0 && i < src.pols.Count() && src.pols[i])
             pols.Move(new (std::nothrow) Pol(pnts, *src.pols[i]), list.m_count);
@@ -692,7 +696,10 @@ void Polys::FlipPolysUV()
 
 void Polys::FlipPolysUV(const DynamicArray<int>& list)
 {
-    for (int k = 0; k < list.m_count; ++k) FlipPolygonUV(list.m_array[k]);
+    for (int k = 0; k < list.m_count; ++k) {
+        FetchListedAhead(pols, list.m_array, k, list.m_count);
+        FlipPolygonUV(list.m_array[k]);
+    }
 }
 
 void Polys::FlipPolygonUV(int p)

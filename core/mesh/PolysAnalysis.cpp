@@ -5,6 +5,7 @@
 
 #include "core/foundation/ArrayFunction.h"
 #include "core/foundation/ItemObj.h"
+#include "core/mesh/FetchAhead.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/geometry_common.h"
 
@@ -203,6 +204,7 @@ int Polys::CalculatePolysNormals(VectorArray<V3, double>& out, const DynamicArra
 {
     out.m_count = 0;
     for (int i = 0; i < list.m_count; ++i) {
+        FetchListedAhead(pols, list.m_array, i, list.m_count);
         const int p = list[i];
         V3 n(0, 0, 0);
         PolNormal(pnts, p >= 0 && p < pols.Count() ? pols[p] : nullptr, n);
@@ -416,6 +418,7 @@ int Polys::ExportOrientedPoly(DynamicArray<int>& out, V3 dir, double upper, doub
 {
     const int before = out.m_count;
     for (int p = 0; p < pols.Count(); ++p) {
+        FetchPolAhead(p, pols.Count(), [&](int k) { return pols[k]; });
         if (!pols[p] || pols[p]->chain.m_count < 3) continue;
         V3 n;
         if (!PolNormal(pnts, pols[p], n)) continue;

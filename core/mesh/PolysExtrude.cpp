@@ -8,6 +8,7 @@
 
 #include "core/foundation/ArrayFunction.h"
 #include "core/mesh/CornerTable.h"
+#include "core/mesh/FetchAhead.h"
 #include "core/mesh/HoleGrid.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/Triangulation.h"
@@ -78,6 +79,8 @@ void Polys::OffsetPolysUV(DynamicArray<int>* out, const DynamicArray<int>* list,
     const int count = list ? list->m_count : pols.Count();
     DynamicArray<int> chain;
     for (int i = 0; i < count; ++i) {
+        if (list) FetchListedAhead(pols, list->m_array, i, count);
+        else FetchPolAhead(i, count, [&](int k) { return pols[k]; });
         const int s = list ? (*list)[i] : i;
         if (s < 0 || s >= pols.Count() || !pols[s]) continue;
         const Pol& src = *pols[s];
@@ -130,6 +133,8 @@ void Polys::ExtrudePolysUV(DynamicArray<int>* caps, DynamicArray<int>* walls, do
     // The grids of the walls' points serve the UV mapping only.
     Container<GridArray<int>> grids;
     for (int k = 0; k < work.m_count; ++k) {
+        FetchListedAhead(pols, work.m_array, k, work.m_count);
+        FetchListedAhead(pols, caps->m_array + capStart, k, work.m_count);
         Pol* B = pols[work[k]];
         const Pol* Cp = pols[(*caps)[capStart + k]];
         const int n = B->chain.m_count;

@@ -756,6 +756,8 @@ void Polys::OutlineGroups(Polys& out, DynamicArray<int>& removed, ReduceWork& w)
     out.pols.ReAllocMem(out.pols.Count() + outlines);
     DynamicArray<int> members;
     for (int g = 0; g < w.rows.Count(); ++g) {
+        // Each row's first member (the outline takes its attributes) fetched some rows ahead.
+        FetchPolAhead(g, w.rows.Count(), [&](int k) { return w.rows.Size(k) > 1 ? pols[w.rows.First(k)] : nullptr; });
         if (w.rows.Size(g) == 1 && w.Premerged(w.rows.First(g))) {
             // Its outline as the merge would have made it, facing its first cell's normal.
             const int q = w.rows.First(g);
@@ -808,8 +810,10 @@ bool Polys::FixedPoints(DynamicArray<unsigned char>& fixed, const Polys& out, co
         }
     }
     const AngleBounds bounds(angle);
-    for (int p = 0; p < out.pols.Count(); ++p)
+    for (int p = 0; p < out.pols.Count(); ++p) {
+        FetchAhead(out.pols, p);
         if (out.pols[p]) FixTurningCorners(fixed, pnts.pos, out.pols[p]->chain, angle, bounds);
+    }
     for (int p = 0; p < np; ++p) {
         FetchAhead(pols, p);
         if (pols[p] && !w.inGroup[p]) FixTurningCorners(fixed, pnts.pos, pols[p]->chain, angle, bounds);
@@ -962,8 +966,10 @@ void Polys::ReduceMarked(bool reducePoints, bool mergePolys, double angle, const
         std::memset(gone.m_array, 0, size_t(np));
         for (int k = 0; k < removed.m_count; ++k)
             if (removed[k] >= 0 && removed[k] < np) gone[removed[k]] = 1;
-        for (int p = 0; p < np; ++p)
+        for (int p = 0; p < np; ++p) {
+            FetchPolAhead(p, np, [&](int k) { return gone[k] ? pols[k] : nullptr; });
             if (gone[p]) RemovePolUV(p);
+        }
     } else {
         for (int k = 0; k < removed.m_count; ++k) RemovePolUV(removed[k]);
     }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/foundation/SysIO.h"
+#include "core/mesh/FetchAhead.h"
 #include "core/mesh/Pol.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/Triangulation.h"
@@ -618,7 +619,7 @@ void QuadElem::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const Dy
     for (int i = 0; i < n; ++i) {
         if (i + kAhead < n) {
             const int ahead = list ? (*list)[i + kAhead] : i + kAhead;
-            if (ahead >= 0 && ahead < pols.Count()) KALDO_PREFETCH(pols[ahead]);
+            if (ahead >= 0 && ahead < pols.Count()) FetchPolObject(pols[ahead]);
         }
         const int p = list ? (*list)[i] : i;
         if (p < 0 || p >= pols.Count() || !pols[p] || !pols[p]->pnts || pols[p]->Count() < 3) continue;
@@ -662,7 +663,7 @@ void QuadElem::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const Dy
     DynamicArray<Vec3<int>> tris, triPos;
     VectorArray<Vec2<double>, double> flat;
     for (int w = 0; w < todo.m_count; ++w) {
-        if (w + kAhead < todo.m_count) KALDO_PREFETCH(pols[todo[w + kAhead]]);
+        if (w + kAhead < todo.m_count) FetchPolObject(pols[todo[w + kAhead]]);
         if (w + kAhead / 2 < todo.m_count) KALDO_PREFETCH(pols[todo[w + kAhead / 2]]->chain.m_array);
         const int p = todo[w];
         Pol& pol = *pols[p];
