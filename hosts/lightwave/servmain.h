@@ -8,6 +8,14 @@
 
 inline constexpr int kLwServerCount = 110;
 inline constexpr int kLwToolAndCommandCount = 107;
+// Both counts checked against the list: each tool and command once, then the three polygon
+// handlers, so the table's initialiser fills every record before the null one.
+#define KALDO_LW_COUNT_ONE(suffix, list, act, group, label) +1
+static_assert(0 KALDO_LW_SERVERS(KALDO_LW_COUNT_ONE, KALDO_LW_COUNT_ONE, KALDO_LW_COUNT_ONE, KALDO_LW_COUNT_ONE) ==
+                  kLwToolAndCommandCount,
+              "kLwToolAndCommandCount must match KALDO_LW_SERVERS");
+#undef KALDO_LW_COUNT_ONE
+static_assert(kLwServerCount == kLwToolAndCommandCount + 3, "the servers are the list and the three handlers");
 // Entries of a tag list: user name, group, label, the end; "pol" before the end in some.
 inline constexpr int kLwTagListSize = 4;
 inline constexpr int kLwTagListPolSize = 5;
