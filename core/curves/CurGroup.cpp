@@ -1,5 +1,5 @@
-// Planar curve groups: gathering, the end records and their incidences, the anticlockwise order at
-// every vertex, and the outline and inner-loop walks.
+// Planar curve groups: gathering (CurGroup::Gather), the end records and their incidences, the
+// anticlockwise order at every vertex, and the outline and inner-loop walks.
 #include "core/curves/CurGroup.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-// _PrimObj's arc section: a ring sector (band) or a pie slice, flat or raised, as polygons with UV
-// grids and planar caps, or as a planar NURBS face extruded.
+// _PrimObj's arc section (prim::ArcSectionPolys): a ring sector (band) or a pie slice, flat or
+// raised, as polygons with UV grids and planar caps, or as a planar NURBS face extruded.
 #include "core/edit/PrimObj.h"
 #include "core/edit/PrimSteps.h"
 

@@ -1,4 +1,4 @@
-// RectUVUtil: the rectangle UV utility's tags, tool binding, buttons and its planar mapping.
+// RectUVUtil: the rectangle UV utility's tags, tool binding, buttons and its planar mapping MapUV.
 #include "core/edit/RectUVUtil.h"
 
 #include "core/cell/model/Tag.h"

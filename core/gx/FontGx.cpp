@@ -1,4 +1,5 @@
-// FontGx: the font blob reader, text measuring, and layout into textured quads or an ARGB bitmap.
+// FontGx: the font blob reader (ReadFromMemory), text measuring, and layout into textured quads or
+// an ARGB bitmap.
 #include "core/gx/FontGx.h"
 
 #include <cmath>

@@ -1,4 +1,5 @@
-// UiEdit: the single-line edit widget (binding, caret, selection, scrolling, clipboard).
+// UiEdit: the single-line edit widget (binding, caret, selection, scrolling, clipboard) and its
+// event handling ProcessWndEvent.
 #include "core/gx/UiEdit.h"
 
 #include "core/cell/gates/ClipboardGate.h"

@@ -1,5 +1,5 @@
 // AddLibTool: buttons by library type, the exclusive markings, the clicks and what the release
-// stores into the settings, and the marking feedback.
+// (MouseUp) stores into the settings, and the marking feedback.
 #include "core/library/AddLibTool.h"
 
 #include <algorithm>

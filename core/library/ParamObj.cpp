@@ -1,3 +1,4 @@
+// _ParamObj: an object's preset and shape lists, the list selection, preset import.
 #include "core/library/ParamObj.h"
 
 #include "core/library/BShapeLibrary.h"

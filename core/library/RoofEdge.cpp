@@ -1,3 +1,5 @@
+// RoofEdge: an outline edge's type, its end pieces, and its line of shingles (ridge, ridge ends and
+// connectors: CreateRidgeShingle, CreateRidgeStartEndShingle, CreateConnectShingle).
 #include "core/library/RoofEdge.h"
 
 #include <cmath>

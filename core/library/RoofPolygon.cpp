@@ -1,3 +1,5 @@
+// RoofPolygon: a sloped roof face, its clipping slab (CreateRoofVolume, ClipToSlab), the column and
+// row layouts and the regular, left and right shingles laid on it.
 #include "core/library/RoofPolygon.h"
 
 #include <cmath>

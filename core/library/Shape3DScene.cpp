@@ -1,4 +1,5 @@
-// Shape3D from the scene: the geometry taken, measured in the tool frame and moved into the unit frame.
+// Shape3D::CreateFromScene: the geometry taken from the scene, measured in the tool frame and moved
+// into the unit frame.
 #include <cmath>
 #include <utility>
 

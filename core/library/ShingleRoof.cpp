@@ -1,3 +1,5 @@
+// RoofShapes, RoofStatistic and the laying helpers PlaceShingle, CopyShingle, ShingleMat; the
+// shingled roof's mesh (BuildMesh).
 #include "core/library/ShingleRoof.h"
 
 #include "core/foundation/SysIO.h"

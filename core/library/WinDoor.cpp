@@ -1,3 +1,5 @@
+// WinDoor: the window and door builder: the wall's depth by rays (CalculateWallDepth), the drill's
+// corners (CalculateWallDrillCorners), the layers fitted and placed (CalculateWindDoors).
 #include "core/library/WinDoor.h"
 
 #include "core/curves/BMaterial.h"

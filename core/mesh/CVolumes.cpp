@@ -1,5 +1,6 @@
 // Closed volumes of a scene object: reading them from the host, their trees and flags, the
-// point-inside test and the ray hits.
+// point-inside test and the ray hits; the real-time boolean BooleanRT_UV with its piece placement;
+// and the closed-solid check of its result, SolidTest (welding, edge use, crossings, volumes).
 
 #include "core/mesh/CVolumes.h"
 

@@ -1,4 +1,5 @@
-// Cutting two meshes against each other and cutting a mesh with free segments.
+// Cutting two meshes against each other (CUT_A_B, cutPolygonWithEdge, the reuse of earlier points
+// solveCutEdgBasePol_FindExisting), the snap prepass SnapOnto, and cutting a mesh with free segments.
 
 #include "core/mesh/CutEdg.h"
 

@@ -1,4 +1,5 @@
-// Splitting cut polygons into faces along their cut edges, and grouping the faces into pieces.
+// Splitting cut polygons into faces along their cut edges (splitPolysUV), and grouping the faces
+// into pieces (explodeSplitPieces).
 #include "core/mesh/CutEdg.h"
 
 #include <cmath>

@@ -1,4 +1,5 @@
-// Pol: construction and hole bridging, projections, loop separation, alignment, edge queries, triangulation.
+// Pol: construction and hole bridging, projections, loop separation (SeparateIh), alignment, edge
+// queries, triangulation.
 
 #include "core/mesh/Pol.h"
 

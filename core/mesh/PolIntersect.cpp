@@ -1,4 +1,4 @@
-// Intersection of polygons with cut segments, planes and lines.
+// Intersection of polygons with cut segments (intersectPolygonEdge), planes and lines.
 
 #include "core/mesh/PolIntersect.h"
 

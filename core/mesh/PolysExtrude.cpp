@@ -1,5 +1,5 @@
-// Making polygons from polygons and placing them: offsets, extrusions with walls, moves of the
-// last items, orientation, triangulation and convex pieces, hole loops.
+// Making polygons from polygons and placing them: offsets, extrusions with walls (ExtrudePolysUV),
+// moves of the last items, orientation, triangulation and convex pieces, hole loops (AddPolysHoles).
 #include "core/mesh/PolysExtrude.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-// Solids swept along a straight vector: a mesh's polygons and surfaces into closed bodies with caps
-// and walls on their open edges, curves into walls of polygons or NURBS surfaces.
+// Solids swept along a straight vector (ExtrudeSolidUV): a mesh's polygons and surfaces into closed
+// bodies with caps and walls on their open edges, curves into walls of polygons or NURBS surfaces.
 #include <new>
 
 #include "core/curves/Curs.h"

@@ -1,5 +1,6 @@
 // Picks in a mesh: the position and the point of a pick, the picks of every item sharing a picked
-// edge, the edge-point moves of a pick, and new points inserted at picked edge positions.
+// edge, the edge-point moves of a pick, and new points inserted at picked edge positions
+// (IncludePicks).
 #include <cmath>
 #include <new>
 

@@ -1,4 +1,4 @@
-// TriTopo: the point, side and edge incidences over a list of quads and triangles.
+// TriTopo: the point, side and edge incidences over a list of quads and triangles (RefreshPntTri).
 
 #include "core/mesh/Quad.h"
 

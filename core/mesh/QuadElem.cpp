@@ -1,4 +1,5 @@
-// QuadElem: the build cycle of quad hosts, polygons written as triangles with UVs, the output read back as input.
+// QuadElem: the build cycle of quad hosts, polygons written as triangles with UVs (WritePolys), the
+// grouping of triangles into quads (AddMeshPlatf_GroupQuads_Step3), the output read back as input.
 
 #include "core/mesh/QuadElem.h"
 

@@ -1,4 +1,5 @@
-// Selected-edge loops of the edge-surface mesh and the offset parameters of their corners.
+// Selected-edge loops of the edge-surface mesh (CalculateLoops) and the offset parameters of their
+// corners.
 #include "core/cell/values/EnumCells.h"
 #include "core/curves/CGroups.h"
 #include "core/mesh/RoundSurface.h"

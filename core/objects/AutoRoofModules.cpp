@@ -1,5 +1,6 @@
-// The automatic roof's slope graph: constructors, attach operations, queries, the elimination, the
-// export of the faces, the graph's validator and the per-loop driver AllocRoofLoop.
+// The automatic roof's slope graph: constructors, attach operations, queries, the elimination
+// (RoofSlope::Eliminate, EliminateLeftRight), the export of the faces, the graph's validator and the
+// per-loop driver AllocRoofLoop.
 #include "core/objects/AutoRoofModules.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Stair: the stair builder's layouts (rectangle, chain, arc, spiral), steps and platforms, the height
+// rule BuildStair, and the rails (BuildRail) and beams (BuildBeam).
 #include "core/objects/Stair.h"
 
 #include <cmath>

@@ -1,4 +1,5 @@
-// BEvent: the mouse event's snap bookkeeping, queries, culling, drawing and the passes around the geometry snap.
+// BEvent: the mouse event's snap bookkeeping, queries, culling, drawing and the passes around the
+// geometry snap (SnapConstrain, SnapGeomEdg, SnapUcs, SnapActiveHnd).
 #include "core/scene/BEvent.h"
 
 #include "core/cell/model/Tag.h"

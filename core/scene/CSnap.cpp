@@ -1,4 +1,5 @@
-// The snapping engine's data, its candidate collection and the proximity tests of its items.
+// The snapping engine's data, its candidate collection and the proximity tests of its items
+// (IsSurfNear and the others).
 #include "core/scene/CSnap.h"
 
 #include "core/curves/Cur.h"

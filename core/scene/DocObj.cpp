@@ -1,4 +1,4 @@
-// DocObj: the inspection overlay's tags, its link to the "Doctor" record and its drawing.
+// DocObj: the inspection overlay's tags, its link to the "Doctor" record and its drawing DocObj::Draw.
 #include "core/scene/DocObj.h"
 
 #include "core/cell/model/Tag.h"

@@ -1,6 +1,6 @@
-// Geometry picking of the snapping engine: what lies under the mouse, the picks of chosen element
-// kinds, whole chains and rows grown from them, a UCS laid onto a face, the scene pick and the
-// direction of the current snap point.
+// Geometry picking of the snapping engine: what lies under the mouse (PickGeom), the picks of chosen
+// element kinds (PickGeomAll), whole chains and rows grown from them, a UCS laid onto a face, the
+// scene pick and the direction of the current snap point.
 #include "core/curves/BaseSegment.h"
 #include "core/curves/Cur.h"
 #include "core/curves/NurbsCurve.h"

@@ -1,4 +1,4 @@
-// RectTool and RectCorn: the viewport guides and the corner buttons.
+// RectTool and RectCorn: the viewport guides (RectTool::DrawHelpers) and the corner buttons.
 #include "core/tools/RectTool.h"
 
 #include "core/cell/model/Tag.h"

@@ -1,3 +1,5 @@
+// The shingle tests' fixtures: shingle and connector shapes, closed gable, hip and valley roofs, and
+// the shingle roof bench.
 #include "testing/library/ShingleFixtures.h"
 
 #include <map>

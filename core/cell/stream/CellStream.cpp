@@ -1,4 +1,5 @@
-// CellStream: tag and cell records written and read, older data by name and legacy tags, LogHCell.
+// CellStream: tag and cell records written and read (HCell::Export, HCell::Import), older data by
+// name and legacy tags, LogHCell.
 #include "core/cell/stream/CellStream.h"
 
 #include "core/cell/model/CellLocation.h"

@@ -1,4 +1,5 @@
-// CloneObj: the source measured, one copy placed, rows of copies along a rail, drawing and writing.
+// CloneObj: the source measured, one copy placed (AddClone), rows of copies along a rail
+// (AllocRailClone), drawing and writing.
 #include "core/library/host/CloneObj.h"
 
 #include <climits>

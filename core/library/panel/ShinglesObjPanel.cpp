@@ -1,6 +1,6 @@
-// The shingles object's panel description: the automatic parent, the preset browser with its
-// commands, one group per kind of shingle (pages switched where a group holds several slots), the
-// connectors and the numeric settings.
+// The shingles object's panel description AddShinglesObjRows: the automatic parent, the preset
+// browser with its commands, one group per kind of shingle (pages switched where a group holds
+// several slots), the connectors and the numeric settings.
 #include "core/cell/requests/MessageCell.h"
 #include "core/cell/requests/ScriptCell.h"
 #include "core/cell/values/IntCell.h"

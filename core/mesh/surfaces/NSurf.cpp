@@ -1,4 +1,5 @@
-// NSurf: the NURBS surface body: building, patches and lofts, remapping, merging, refinement, freezing, queries.
+// NSurf: the NURBS surface body: building, patches and lofts, remapping, merging, refinement,
+// freezing (FreezeGrid), queries.
 
 #include "core/mesh/surfaces/NSurf.h"
 

@@ -1,4 +1,5 @@
-// Surface builders: extrusion walls, two-segment walls, four-sided patches and rail lofts.
+// Surface builders: extrusion walls, two-segment walls, four-sided patches and rail lofts
+// (CreateRailLoft).
 
 #include "core/mesh/surfaces/FSurf.h"
 #include "core/mesh/surfaces/NSurf.h"

@@ -1,4 +1,5 @@
-// ExtendRoofObj: the extended roof's tags, its links with the roof options and its build.
+// ExtendRoofObj: the extended roof's tags, its links with the roof options and its build (with the
+// eave overhangs, EaveOffsets).
 #include "core/objects/host/ExtendRoofObj.h"
 
 #include "core/cell/model/Tag.h"

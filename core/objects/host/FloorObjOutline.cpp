@@ -1,5 +1,6 @@
-// FloorObj's section outlines: the general pass (edges cut, divided and grouped) and the direct
-// outline of one edge-connected face set, which gives the same loop without cutting or grouping.
+// FloorObj's section outlines: the general pass (edges cut, divided and grouped, GroupedOutline) and
+// the direct outline of one edge-connected face set (FaceOutline), which gives the same loop
+// without cutting or grouping.
 #include "core/curves/CGroups.h"
 #include "core/curves/CurGroup.h"
 #include "core/curves/LineSegment.h"
