@@ -1,5 +1,5 @@
-// Curve group sets: grouping a whole set, the mass offset of all groups, the loop exports and the
-// inner loops through a picked segment.
+// Curve group sets: grouping a whole set, the mass offset of all groups (MassOffset), the loop
+// exports and the inner loops through a picked segment.
 #include "core/curves/CGroups.h"
 
 #include <cmath>

@@ -1,5 +1,5 @@
-// Curve sets: trimming, extending, filleting, blending and corner rounding. Every operation
-// writes its result into a second set and leaves this set's geometry as it was.
+// Curve sets: trimming, extending, filleting, blending and corner rounding (CornerRound). Every
+// operation writes its result into a second set and leaves this set's geometry as it was.
 #include <cmath>
 #include <limits>
 #include <new>

@@ -1,4 +1,5 @@
-// PipeSweep: the path as a curve set or as segments, the rail frames, the sweep and the UV step.
+// PipeSweep: the path as a curve set or as segments, the rail frames, the sweep (SweepGrid) and the
+// UV step.
 #include "core/edit/PipeSweep.h"
 
 #include "core/curves/Curs.h"

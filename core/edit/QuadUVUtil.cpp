@@ -1,4 +1,4 @@
-// QuadUVUtil: the quad UV utility's tags, tool binding and its grid mapping.
+// QuadUVUtil: the quad UV utility's tags, tool binding and its grid mapping MapGrid.
 #include "core/edit/QuadUVUtil.h"
 
 #include "core/cell/model/Tag.h"

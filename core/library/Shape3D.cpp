@@ -1,5 +1,5 @@
 // Shape3D: the 3D library shape, its reset and queries, and the ".s3d" reader (ReadFile, ReadNew,
-// ReadOld) and writer.
+// ReadOld) and writer (SaveFile).
 #include "core/library/Shape3D.h"
 
 #include <new>

@@ -1,5 +1,6 @@
-// Box tree over polygons: building (with the root's flat copy, BuildFlat) and queries. The work is
-// done with explicit stacks, so a deep tree costs no call stack.
+// Box tree over polygons: building (with the root's flat copy, BuildFlat) and queries (the pierced
+// candidates of an event among them). The work is done with explicit stacks, so a deep tree costs
+// no call stack.
 
 #include "core/mesh/BBtree.h"
 

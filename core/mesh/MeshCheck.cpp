@@ -1,4 +1,4 @@
-// The validators of the mesh, the cut records and the polygon box tree.
+// The validators of the mesh, the cut records and the polygon box tree (BBtreeCheck).
 #include "core/mesh/MeshCheck.h"
 
 #include <cmath>

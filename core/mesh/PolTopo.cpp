@@ -1,4 +1,5 @@
-// Polygon topology: the outline merge of BTopo and the point-to-polygon incidences of PolTopo with their queries.
+// Polygon topology: the outline merge of BTopo (OutlineMerge) and the point-to-polygon incidences of
+// PolTopo with their queries.
 
 #include "core/mesh/PolTopo.h"
 

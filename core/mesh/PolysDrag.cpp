@@ -1,6 +1,6 @@
-// Dragging the NURBS and free-form surfaces of a mesh: picked control points, surface edge positions
-// and iso positions move by an offset on copies of their surfaces, several positions on one NURBS
-// surface scaled together by a small linear solve.
+// Dragging the NURBS and free-form surfaces of a mesh (SurfaceDrag): picked control points, surface
+// edge positions and iso positions move by an offset on copies of their surfaces, several positions
+// on one NURBS surface scaled together by a small linear solve.
 #include <cmath>
 #include <new>
 #include <type_traits>

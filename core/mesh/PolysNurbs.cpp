@@ -1,5 +1,6 @@
 // NURBS surfaces in a mesh: conversions between polygons and free-form surfaces, merging of
-// coplanar surface groups, thickening, hole loops and the export of what lies on a plane.
+// coplanar surface groups (CoplanarMerge), thickening, hole loops and the export of what lies on a
+// plane.
 #include <algorithm>
 #include <cmath>
 #include <new>

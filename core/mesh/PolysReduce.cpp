@@ -1,6 +1,6 @@
-// Mesh reduction (ReducePolysUV, and SurfToReducedPolysUV from surfaces): neighbouring polygons that
-// agree in normal merged into outlines, and corners where an outline runs straight on dropped, with
-// the UV chains following.
+// Mesh reduction (ReducePolysUV, and SurfToReducedPolysUV from surfaces, over CellStacks and
+// CellOutline): neighbouring polygons that agree in normal merged into outlines, and corners where an
+// outline runs straight on dropped, with the UV chains following.
 #include "core/mesh/Polys.h"
 
 #include "core/curves/Elements.h"

@@ -1,4 +1,5 @@
-// RoundEdg: the rails of a rounded edge, its fillet, blend or chamfer patches and flat faces, and end welds.
+// RoundEdg: the rails of a rounded edge (AllocRailFlat and the others), its fillet, blend or chamfer
+// patches and flat faces, and end welds.
 
 #include "core/mesh/RoundEdg.h"
 

@@ -1,5 +1,5 @@
-// Hole bridging (jumpers and the bridged chain, CreateJumpers), ear clipping (TriplePolygon) and the
-// convex split in a polygon's plane.
+// Hole bridging (jumpers and the bridged chain: CreateJumpers, the search JumperSearch), ear clipping
+// (TriplePolygon with its refused ears Refusals) and the convex split in a polygon's plane.
 
 #include "core/mesh/Triangulation.h"
 

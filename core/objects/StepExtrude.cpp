@@ -1,5 +1,5 @@
-// Step::ExtrudeToPolys: the stair body of the steps, face by face on one shared point list, so
-// that neighbouring faces use the same points along their common edges.
+// Step::ExtrudeToPolys (through BodyBuilder): the stair body of the steps, face by face on one shared
+// point list, so that neighbouring faces use the same points along their common edges.
 #include "core/curves/LineSegment.h"
 #include "core/foundation/DynamicArray.h"
 #include "core/mesh/Polys.h"

@@ -1,5 +1,5 @@
-// The snapping engine's data, its candidate collection and the proximity tests of its items
-// (IsSurfNear and the others).
+// The snapping engine's data, its candidate collection (AllocBH) and the proximity tests of its
+// items (IsSurfNear and the others).
 #include "core/scene/CSnap.h"
 
 #include "core/curves/Cur.h"

@@ -1,5 +1,6 @@
 // Curve booleans and edits of the geometry object: the 2D boolean between its curves and cutting
-// curves, trimming, and inserting points into curves and polygon edges.
+// curves (RT_CURS_bool, RT_CURS_boolAxis), trimming, and inserting points into curves and polygon
+// edges.
 #include "core/curves/DistCut.h"
 #include "core/mesh/PolPick.h"
 #include "core/scene/GObj.h"

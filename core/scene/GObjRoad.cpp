@@ -1,4 +1,5 @@
-// Road markings of the geometry object: road lines along curves and pedestrian crossings.
+// Road markings of the geometry object: road lines along curves and pedestrian crossings
+// (CrossWalkShapes).
 #include "core/scene/GObj.h"
 
 #include <cmath>

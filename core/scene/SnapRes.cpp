@@ -1,5 +1,6 @@
 // SnapPnt and SnapRes: the candidate points of one snap request, their ranking, picks, ruler, grid
-// (SetNearConstGridSnap), constraint and projection refinements, and the snap feedback drawing.
+// (SetNearConstGridSnap), constraint and projection refinements (CalculateProjRays), and the snap
+// feedback drawing.
 #include "core/scene/SnapRes.h"
 
 #include "core/curves/Curs.h"

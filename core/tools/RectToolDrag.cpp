@@ -1,4 +1,4 @@
-// RectTool: the click sequence and the dragging of the rectangle's handles.
+// RectTool: the click sequence and the dragging of the rectangle's handles (DragCornerOrCenter).
 #include "core/tools/RectTool.h"
 
 #include "core/cell/model/Tag.h"

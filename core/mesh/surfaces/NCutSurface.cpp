@@ -1,4 +1,5 @@
-// NCutSurface: cuts filed on a NURBS surface's edges and its division into the pieces between them.
+// NCutSurface: cuts filed on a NURBS surface's edges and its division into the pieces between them
+// (Divide).
 
 #include "core/mesh/surfaces/NCutSurface.h"
 
