@@ -31,6 +31,8 @@ public:
 
     ~WndGx() override;
 
+    // The window record: x, y, width, height and the title's count (int32 each), then one 16-bit
+    // unit per char, sign-extended. Import checks the count against the bytes left, then calls Create.
     bool Import(MemBlockReader& reader, double version, CellLinkList* links) override;
     bool Export(MemBlockWriter& writer, bool withLinks) const override;
     // Only a root widget becomes the window's child.
