@@ -212,7 +212,9 @@ public:
     // none decides. Cut edge k of X and of Y are the same segment. The piece's points carry their
     // split numbers in pnts.remap, as explodeSplitPolys leaves them (without that table they are
     // numbered like X's split mesh). splitY's incidence table is built when it is not current; the
-    // piece's is used when current (else its polygons are searched).
+    // piece's is used when current (else its polygons are searched). A side direction within 0.001 rad
+    // of the other face's side lies on it (same or opposite by the normals); any other is in or out by
+    // the angles around the edge.
     static int booleanAB(Polys& piece, Polys& splitY, const DynamicArray<int>& edges, const CutEdg& X, const CutEdg& Y);
     // The same for piece k of splitX's pieces.
     static int booleanAB(const SplitPieces& pieces, int k, Polys& splitX, Polys& splitY, const DynamicArray<int>& edges,
