@@ -2,6 +2,7 @@
 #include "core/scene/SceneClasses.h"
 
 #include "core/scene/AutoUcsCmd.h"
+#include "core/scene/BetaTestCmd.h"
 #include "core/scene/Choice.h"
 #include "core/scene/CleanupCmd.h"
 #include "core/scene/Constr.h"

@@ -5,6 +5,7 @@
 
 #define KALDO_SCENE_CLASSES(X, N) \
     X(AutoUcsCmd)                 \
+    X(BetaTestCmd)                \
     X(ChainConstr)                \
     X(Choice)                     \
     N(DocObj)                     \

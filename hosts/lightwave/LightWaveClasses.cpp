@@ -1,7 +1,6 @@
 // The adapter's class list function (AddLightWaveClasses).
 #include "hosts/lightwave/LightWaveClasses.h"
 
-#include "hosts/lightwave/BetaTestCmd.h"
 #include "hosts/lightwave/LwControl.h"
 #include "hosts/lightwave/LwScene.h"
 

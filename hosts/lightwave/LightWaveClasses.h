@@ -4,7 +4,6 @@
 #include "core/cell/model/Cell.h"
 
 #define KALDO_LIGHTWAVE_CLASSES(X, N) \
-    X(BetaTestCmd)                    \
     N(LwControl)                      \
     X(LwScene)
 

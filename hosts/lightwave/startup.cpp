@@ -11,11 +11,13 @@
 #include "core/options/Opt.h"
 #include "core/options/OptionCells.h"
 #include "core/options/Options.h"
+#include "core/scene/BetaTestCmd.h"
 #include "core/tools/CsTool.h"
 #include "hosts/lightwave/LwNumPanel.h"
 #include "hosts/lightwave/LwObjectPanels.h"
 #include "hosts/lightwave/LwScene.h"
 #include "hosts/lightwave/LwShapeLibrary.h"
+#include "hosts/lightwave/PythPlatf.h"
 #include "hosts/lightwave/servmain.h"
 
 constinit SObject<Ucs> lw_ucs;
@@ -42,6 +44,7 @@ void InstallHooks()
     UVUtilOpt::SetMaterialFactory(&MakeCMaterial);
     CsTool::SetGlobalUcsHook(&GlobalUcs);
     BShapeLibrary::SetFactory(&MakeCShapeLibrary);
+    BetaTestCmd::SetScriptRunner(&RunLwBetaTestScript);
     InstallLwObjectPanels();
 }
 
@@ -51,6 +54,7 @@ void RemoveHooks()
     UVUtilOpt::SetMaterialFactory(nullptr);
     CsTool::SetGlobalUcsHook(nullptr);
     BShapeLibrary::SetFactory(nullptr);
+    BetaTestCmd::SetScriptRunner(nullptr);
 }
 }  // namespace
 

@@ -145,7 +145,7 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
     {"RadialCloneObj", "CloneObj", "n", "library_host"},
     {"SurfaceCloneObj", "CloneObj", "n", "library_host"},
     {"AutoUcsCmd", "Cmd", "m", "scene"},
-    {"BetaTestCmd", "Cmd", "m", "lightwave"},
+    {"BetaTestCmd", "Cmd", "m", "scene"},
     {"FixUcsCmd", "Cmd", "m", "scene"},
     {"GridCmd", "Cmd", "m", "scene"},
     {"ScnCmd", "Cmd", "n", "cell"},

@@ -2,6 +2,7 @@
 #include "core/foundation/Language.h"
 #include "core/options/Opt.h"
 #include "core/scene/AutoUcsCmd.h"
+#include "core/scene/BetaTestCmd.h"
 #include "core/scene/CleanupCmd.h"
 #include "core/scene/Scene.h"
 
@@ -158,7 +159,8 @@ TEST_F(UcsCommands, CommandsWithoutTheSettingsDoNothing)
 
 TEST(UcsCmdClasses, RegisteredOnCmdAndMadeByKey)
 {
-    for (unsigned long long key : {AutoUcsCmd::kShortKey, FixUcsCmd::kShortKey, GridCmd::kShortKey}) {
+    for (unsigned long long key :
+         {AutoUcsCmd::kShortKey, FixUcsCmd::kShortKey, GridCmd::kShortKey, BetaTestCmd::kShortKey}) {
         const s_CellDescriptor* d = Cell::FindDescriptor(key);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->BaseShortKeyStat(), Cmd::kShortKey);
@@ -222,6 +224,26 @@ TEST(SceneCmd, ExecuteRunsOnlyThroughTheHostsExecution)
     ScnCmd::SetExecuteHook(nullptr);
     EXPECT_EQ(scene.syncs, 2);
     EXPECT_STREQ(s_closed, "Convert");
+}
+
+TEST(SceneCmd, BetaTestCmdRunsTheHostsScriptRunnerOnly)
+{
+    CountingScene scene;
+    BetaTestCmd cmd;
+    EXPECT_TRUE(cmd.IsEnabled());
+    EXPECT_FALSE(cmd.IsActive());
+    ASSERT_EQ(BetaTestCmd::SetScriptRunner(nullptr), nullptr);
+    EXPECT_FALSE(BetaTestCmd::RunScript());  // no runner: false, and nothing runs
+    cmd.Execute(scene);
+
+    static int s_runs = 0;
+    const BetaTestCmd::ScriptRunner runner = [] { return ++s_runs > 0; };
+    EXPECT_EQ(BetaTestCmd::SetScriptRunner(runner), nullptr);
+    cmd.Execute(scene);
+    EXPECT_TRUE(BetaTestCmd::RunScript());
+    EXPECT_EQ(BetaTestCmd::SetScriptRunner(nullptr), runner);
+    EXPECT_EQ(s_runs, 2);
+    EXPECT_EQ(scene.syncs, 0);
 }
 
 }  // namespace

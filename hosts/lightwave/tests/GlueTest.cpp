@@ -4,7 +4,7 @@
 
 #include "core/cell/values/ParamCell.h"
 #include "core/curves/BMaterial.h"
-#include "hosts/lightwave/BetaTestCmd.h"
+#include "core/scene/BetaTestCmd.h"
 #include "hosts/lightwave/LwControl.h"
 #include "hosts/lightwave/LwElements.h"
 #include "hosts/lightwave/LwGObj.h"
@@ -173,10 +173,15 @@ TEST_F(LwModuleTest, SceneMaterialControlAndCommand)
     control.Refresh();
     EXPECT_EQ(LwControl::Create(), nullptr);
 
+    // The core's developer command runs the build's script through the runner Startup installed.
     BetaTestCmd cmd;
     EXPECT_TRUE(cmd.IsEnabled());
     EXPECT_FALSE(cmd.IsActive());
-    EXPECT_STREQ(BetaTestCmd::ScriptPath(), "");
+    EXPECT_STREQ(LwBetaTestScriptPath(), "");
+    const BetaTestCmd::ScriptRunner runner = BetaTestCmd::SetScriptRunner(nullptr);
+    BetaTestCmd::SetScriptRunner(runner);
+    EXPECT_EQ(runner, &RunLwBetaTestScript);
+    EXPECT_FALSE(BetaTestCmd::RunScript());
     cmd.Execute(scene);
     EXPECT_FALSE(ExecutePythonScript(Path<char>("/any/beta_tests.py")));
 }

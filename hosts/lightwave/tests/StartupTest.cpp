@@ -8,6 +8,7 @@
 #include "core/options/Opt.h"
 #include "core/options/OptionCells.h"
 #include "core/options/Options.h"
+#include "core/scene/BetaTestCmd.h"
 #include "core/scene/Stats.h"
 #include "core/tools/CsTool.h"
 #include "hosts/lightwave/LwElements.h"
@@ -129,6 +130,7 @@ TEST_F(LwModuleTest, StartupInstallsTheHostsHooks)
     EXPECT_EQ(ObjPanel::SetFactory(nullptr), nullptr);
     EXPECT_EQ(UVUtilOpt::SetMaterialFactory(nullptr), nullptr);
     EXPECT_EQ(CsTool::SetGlobalUcsHook(nullptr), nullptr);
+    EXPECT_EQ(BetaTestCmd::SetScriptRunner(nullptr), nullptr);
     m_value = Startup();
 }
 
