@@ -59,6 +59,11 @@ PythonObject* TestMethod(PythonObject*, PythonObject*)
     return reinterpret_cast<PythonObject*>(&s_value);
 }
 
+PythonObject* EarlyMethod(PythonObject*, PythonObject*) { return nullptr; }
+
+// Registered by a static initialiser, before any PluginStart: it must survive.
+const bool kRegisteredEarly = (C4dPythonRegisterFunc(&EarlyMethod, "early_method"), true);
+
 }  // namespace
 
 TEST_F(C4dStarted, TheTableAnswersItsLookUps)
@@ -179,20 +184,26 @@ TEST_F(C4dStarted, StartupPaletteFollowsTheOption)
 TEST_F(C4dStarted, ScriptingModuleOfTheRegisteredMethods)
 {
     static const char* const kName = "test_method";
-    C4dPythonRegisterFunc(&TestMethod, kName);
+    ASSERT_TRUE(kRegisteredEarly);
     ASSERT_EQ(g_kaldo_py_api().Count(), 1);
+    EXPECT_STREQ(g_kaldo_py_api()[0].name, "early_method");
+    C4dPythonRegisterFunc(&TestMethod, kName);
+    ASSERT_EQ(g_kaldo_py_api().Count(), 2);
     const long before = C4dHost::LiveAllocations();
     EXPECT_TRUE(PluginMessage(1027123, nullptr));
     ASSERT_NE(g_kaldo_py_api_functions, nullptr);
-    ASSERT_EQ(g_kaldo_py_api_functions->GetCount(), 2);
-    EXPECT_EQ((*g_kaldo_py_api_functions)[0].Name().ToUtf8(), kName);
-    EXPECT_EQ((*g_kaldo_py_api_functions)[0].Flags(), 2);
-    EXPECT_TRUE((*g_kaldo_py_api_functions)[1].Name().IsEmpty());  // the terminator
-    EXPECT_EQ((*g_kaldo_py_api_functions)[1].Function(), nullptr);
+    ASSERT_EQ(g_kaldo_py_api_functions->GetCount(), 3);
+    EXPECT_EQ((*g_kaldo_py_api_functions)[1].Name().ToUtf8(), kName);
+    EXPECT_EQ((*g_kaldo_py_api_functions)[1].Flags(), 2);
+    EXPECT_TRUE((*g_kaldo_py_api_functions)[1].Doc().IsEmpty());
+    EXPECT_TRUE((*g_kaldo_py_api_functions)[2].Name().IsEmpty());  // the terminator
+    EXPECT_EQ((*g_kaldo_py_api_functions)[2].Function(), nullptr);
+    EXPECT_EQ((*g_kaldo_py_api_functions)[2].Flags(), 0);
     ASSERT_EQ(m_host.modules.size(), 1u);
     EXPECT_EQ(m_host.modules[0].name, "kaldo");
     EXPECT_EQ(m_host.modules[0].doc, "Extend Python API");
-    ASSERT_EQ(m_host.modules[0].methods.size(), 1u);
+    ASSERT_EQ(m_host.modules[0].methods.size(), 2u);
+    EXPECT_EQ(m_host.modules[0].methods[0].name, "early_method");
     EXPECT_EQ(m_host.CallPython("kaldo", kName), TestMethod(nullptr, nullptr));
     EXPECT_EQ(m_host.printed, std::vector<std::string>{"'kaldo' module successfully initialized"});
     // A second message frees the first table: one alive.
