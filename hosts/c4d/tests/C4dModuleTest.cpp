@@ -256,19 +256,42 @@ TEST(C4dModuleRuns, EndsWithTheOptionsSavedTwice)
     }
 }
 
-TEST(C4dHostProgram, ListsTheReleaseRegistry)
+namespace {
+// c4dhost's output and exit code for the arguments.
+std::string RunC4dHost(const std::string& args, int& status)
 {
-    TempHome home;
-    const std::string cmd = std::string(KALDO_C4D_HOST) + " --home " + home.Dir() + " --listing " + KALDO_C4D_MODULE;
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
+    const std::string cmd = std::string(KALDO_C4D_HOST) + " " + args;
     std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) {
+        status = -1;
+        return out;
+    }
     char buf[4096];
     std::size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    EXPECT_EQ(pclose(p), 0);
+    status = pclose(p);
+    return out;
+}
+}  // namespace
+
+TEST(C4dHostProgram, ListsTheRegistryOrStopsAtTheRefusedGui)
+{
+    TempHome home;
+    int status = -1;
+    std::string out = RunC4dHost("--home " + home.Dir() + " --listing " + KALDO_C4D_MODULE, status);
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(out.rfind("PluginStart: true\nregistered: 76\n", 0), 0u);
     EXPECT_NE(out.find(Golden()), std::string::npos);
     EXPECT_NE(out.find("PluginMessage 450000215: false\n"), std::string::npos);
     EXPECT_NE(out.find("PluginEnd: done\n"), std::string::npos);
+
+    out = RunC4dHost("--home " + home.Dir() + " --fail-gui " + KALDO_C4D_MODULE, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out.rfind("PluginStart: false\nregistered: 3\nmessage 1039000 \ndatatype 1035305 C4dGxCustomDataType\n"
+                        "library 1035304 \nPluginMessage",
+                        0),
+              0u);
+    RunC4dHost("", status);
+    EXPECT_NE(status, 0);  // no module: the usage
 }
