@@ -158,6 +158,17 @@ TEST_F(C4dModule, RegisteredNamesFollowTheStringResources)
     m_host.End();
 }
 
+TEST(C4dPluginTexts, TheBuildWritesEveryRowAsItsResource)
+{
+    const std::string module = KALDO_C4D_MODULE;
+    const std::string text = ReadFile(module.substr(0, module.rfind('/')) + "/c4d_strings.str");
+    EXPECT_EQ(text.rfind("1000\t_English_\n1001\t1D shapes\n", 0), 0u);
+    const auto resources = C4dHost::ParseStrings(text.data(), text.size());
+    ASSERT_EQ(int(resources.size()), generated_language_table_rows);
+    for (int r = 0; r < generated_language_table_rows; ++r)
+        EXPECT_EQ(resources.at(1000 + r), generated_language_table[r][0]) << r;
+}
+
 TEST(C4dPluginTexts, EveryTextOfTheListHasARow)
 {
     LanguageTable table;
