@@ -8,6 +8,8 @@ echo "== building the demo"
 cmake --build "$BUILD" --target kaldo_demo -j "$(kaldo_jobs)"
 echo "== building the LightWave module and the headless Modeler"
 cmake --build "$BUILD" --target kaldo_lw lwhost -j "$(kaldo_jobs)"
+echo "== building the Cinema 4D module and the headless Cinema 4D"
+cmake --build "$BUILD" --target kaldo_c4d c4dhost -j "$(kaldo_jobs)"
 echo "== running the demo"
 # The OpenGL step draws on Mesa; without a display it gets a virtual one.
 if [ -n "${DISPLAY:-}" ]; then
@@ -29,3 +31,19 @@ if [ "$LW_RC" -ne 0 ] || [ "$LW_NAMES" -ne 110 ] || ! echo "$LW_OUT" | grep -qx 
   exit 1
 fi
 echo "lwhost: $LW_NAMES servers, Startup and Shutdown done"
+echo "== loading the Cinema 4D module into the headless Cinema 4D"
+# A temporary HOME: the start-up writes the log there, the end saves the options.
+C4D_HOME="$(mktemp -d)"
+C4D_RC=0
+C4D_OUT="$("$BUILD/standins/c4d/cli/c4dhost" --home "$C4D_HOME" --listing "$BUILD/hosts/c4d/kaldo_c4d.so")" || C4D_RC=$?
+C4D_SAVED=0
+[ -f "$C4D_HOME/Library/Preferences/Ostrafen/Cinema 4D/ver5.5/options.cfg" ] && C4D_SAVED=1
+rm -rf "$C4D_HOME"
+echo "$C4D_OUT" | sed -n '1,9p;$p'
+C4D_ROWS=$(echo "$C4D_OUT" | grep -cP '^\d+\t(message|command|tool|object|datatype|library|gui)\t' || true)
+if [ "$C4D_RC" -ne 0 ] || [ "$C4D_ROWS" -ne 76 ] || [ "$C4D_SAVED" -ne 1 ] || ! echo "$C4D_OUT" | grep -qx 'PluginStart: true' ||
+   ! echo "$C4D_OUT" | grep -qx 'registered: 76' || ! echo "$C4D_OUT" | grep -qx 'PluginEnd: done'; then
+  echo "c4dhost: the module did not load, start, register its 76 plug-ins and end with the options saved (exit $C4D_RC, $C4D_ROWS rows)" >&2
+  exit 1
+fi
+echo "c4dhost: $C4D_ROWS registrations, PluginStart and PluginEnd done, options saved"

@@ -8,9 +8,10 @@
 #   names the per-variant test support modules (testing_*) built for a host variant; without it
 #   all are (the test variant's, whose host layer they are written for).
 #
-# kaldo_module(NAME [PER_VARIANT] [VARIANT v] [DEPENDS mod...] [LIBS lib...] [CLASSES fn]
+# kaldo_module(NAME [PER_VARIANT] [SHARED] [VARIANT v] [DEPENDS mod...] [LIBS lib...] [CLASSES fn]
 #              [TEST_SUPPORT mod] [TEST_MAIN header])
-#   makes a static library from the *.cpp files of the calling folder and its sub-folders (without
+#   makes a static library (with SHARED a shared one of default visibility: a stand-in host's
+#   state that a plug-in module and its driver share) from the *.cpp files of the calling folder and its sub-folders (without
 #   tests/, bench/, fuzz/, the platform folders posix/ and windows/, and sub-folders that are
 #   modules of their own); posix/ is added on POSIX systems, windows/ on Windows.  A plain module is
 #   built once as kaldo_NAME; a PER_VARIANT module once per variant as kaldo_NAME_<variant>, or
@@ -194,7 +195,7 @@ function(kaldo_register_all_cells TARGET)
 endfunction()
 
 function(kaldo_module NAME)
-  cmake_parse_arguments(M "PER_VARIANT" "VARIANT;CLASSES;TEST_SUPPORT;TEST_MAIN" "DEPENDS;LIBS" ${ARGN})
+  cmake_parse_arguments(M "PER_VARIANT;SHARED" "VARIANT;CLASSES;TEST_SUPPORT;TEST_MAIN" "DEPENDS;LIBS" ${ARGN})
   if(M_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "kaldo_module(${NAME}): unknown arguments ${M_UNPARSED_ARGUMENTS}")
   endif()
@@ -206,7 +207,16 @@ function(kaldo_module NAME)
   set_property(GLOBAL PROPERTY KALDO_MODULE_${NAME}_CLASSES ${M_CLASSES})
 
   _kaldo_module_sources(_srcs ${_dir})
-  if(M_VARIANT)
+  if(M_SHARED)
+    add_library(kaldo_${NAME} SHARED ${_srcs})
+    target_include_directories(kaldo_${NAME} PUBLIC ${CMAKE_SOURCE_DIR})
+    set_target_properties(kaldo_${NAME} PROPERTIES OUTPUT_NAME ${NAME} CXX_VISIBILITY_PRESET default
+                                              VISIBILITY_INLINES_HIDDEN OFF)
+    if(M_LIBS)
+      target_link_libraries(kaldo_${NAME} PUBLIC ${M_LIBS})
+    endif()
+    set(_lib kaldo_${NAME})
+  elseif(M_VARIANT)
     _kaldo_add_lib(kaldo_${NAME}_${M_VARIANT} ${M_VARIANT} "${_srcs}" "${M_DEPENDS}" "${M_LIBS}")
     set(_lib kaldo_${NAME}_${M_VARIANT})
   elseif(M_PER_VARIANT)

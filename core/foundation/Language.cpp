@@ -24,12 +24,115 @@ bool HasGlobalFunc() { return g_global_func != nullptr; }
 void* globalm(const char* name, int useMode) { return g_global_func ? g_global_func(name, useMode) : nullptr; }
 constinit SObject<LanguageTable> global_language_table;
 
-// Only these rows of the translations ship with this build; other texts show in English.
+// Only these rows of the translations ship with this build; other texts show in English. Rows
+// without translations name the texts a host with string resources looks up (row r: resource
+// 1000 + r).
 const char* const generated_language_table[][kLanguageColumns] = {
     {"_English_", "Japanese", "German", "French", "Italian", "Korean", "Russian", "Swedish", "Simplified chinese"},
     {"1D shapes", "", "1D-Formen", "Formes 1D", "Forme 1D", "", "", "", ""},
+    {"Add shape to library", "", "", "", "", "", "", "", ""},
+    {"Add to Lib", "", "", "", "", "", "", "", ""},
+    {"Arc Cut", "", "", "", "", "", "", "", ""},
+    {"Arc Section", "", "", "", "", "", "", "", ""},
+    {"Arc Stair", "", "", "", "", "", "", "", ""},
+    {"Auto Roof", "", "", "", "", "", "", "", ""},
+    {"Automatic UCS", "", "", "", "", "", "", "", ""},
+    {"Box", "", "", "", "", "", "", "", ""},
+    {"Circle Cut", "", "", "", "", "", "", "", ""},
+    {"Commands", "", "", "", "", "", "", "", ""},
+    {"Convert to C4d mesh", "", "", "", "", "", "", "", ""},
+    {"Convert to Kaldo", "", "", "", "", "", "", "", ""},
+    {"Convert to Kaldo mesh", "", "", "", "", "", "", "", ""},
+    {"Create", "", "", "", "", "", "", "", ""},
+    {"Create Arc Section object", "", "", "", "", "", "", "", ""},
+    {"Create Arc Stairs object", "", "", "", "", "", "", "", ""},
+    {"Create Automatic Roof object", "", "", "", "", "", "", "", ""},
+    {"Create Box object", "", "", "", "", "", "", "", ""},
+    {"Create Cylinder object", "", "", "", "", "", "", "", ""},
+    {"Create Fence object", "", "", "", "", "", "", "", ""},
+    {"Create Line Roof object", "", "", "", "", "", "", "", ""},
+    {"Create Line Stairs object", "", "", "", "", "", "", "", ""},
+    {"Create Pipe object", "", "", "", "", "", "", "", ""},
+    {"Create Rectangle Roof object", "", "", "", "", "", "", "", ""},
+    {"Create Rectangle Stairs object", "", "", "", "", "", "", "", ""},
+    {"Create regular NGon Roof object", "", "", "", "", "", "", "", ""},
+    {"Create Shape from library", "", "", "", "", "", "", "", ""},
+    {"Create Sphere object", "", "", "", "", "", "", "", ""},
+    {"Create Spiral Stairs object", "", "", "", "", "", "", "", ""},
+    {"Create Stairs from selected edges", "", "", "", "", "", "", "", ""},
+    {"Create Wall object", "", "", "", "", "", "", "", ""},
+    {"Create Window or Door object", "", "", "", "", "", "", "", ""},
+    {"Cut", "", "", "", "", "", "", "", ""},
+    {"Cylinder", "", "", "", "", "", "", "", ""},
+    {"Debug", "", "", "", "", "", "", "", ""},
+    {"DudiVaz", "", "", "", "", "", "", "", ""},
+    {"Edg to Stair", "", "", "", "", "", "", "", ""},
+    {"Edit", "", "", "", "", "", "", "", ""},
+    {"Element", "", "", "", "", "", "", "", ""},
+    {"Explode", "", "", "", "", "", "", "", ""},
+    {"Extend edges of Roof object", "", "", "", "", "", "", "", ""},
+    {"Extend Roof", "", "", "", "", "", "", "", ""},
+    {"Fence", "", "", "", "", "", "", "", ""},
+    {"Fixed UCS", "", "", "", "", "", "", "", ""},
+    {"Floor", "", "", "", "", "", "", "", ""},
+    {"General", "", "", "", "", "", "", "", ""},
+    {"Generate Floor object", "", "", "", "", "", "", "", ""},
+    {"Generate Shingles object", "", "", "", "", "", "", "", ""},
+    {"Grid", "", "", "", "", "", "", "", ""},
+    {"HCell Ver Test", "", "", "", "", "", "", "", ""},
+    {"Hierarchy", "", "", "", "", "", "", "", ""},
+    {"Join", "", "", "", "", "", "", "", ""},
+    {"KALDO", "", "", "", "", "", "", "", ""},
+    {"KALDO Forum", "", "", "", "", "", "", "", ""},
+    {"KALDO Forum web page", "", "", "", "", "", "", "", ""},
+    {"KALDO Obj", "", "", "", "", "", "", "", ""},
+    {"KALDO Options", "", "", "", "", "", "", "", ""},
+    {"KALDO Options Panel", "", "", "", "", "", "", "", ""},
+    {"KALDO Support", "", "", "", "", "", "", "", ""},
+    {"KALDO Support web page", "", "", "", "", "", "", "", ""},
+    {"Knife", "", "", "", "", "", "", "", ""},
+    {"Library", "", "", "", "", "", "", "", ""},
+    {"Line Cut", "", "", "", "", "", "", "", ""},
+    {"Line Roof", "", "", "", "", "", "", "", ""},
+    {"Line Stair", "", "", "", "", "", "", "", ""},
+    {"Mirror", "", "", "", "", "", "", "", ""},
+    {"Mirror tool", "", "", "", "", "", "", "", ""},
+    {"Modify", "", "", "", "", "", "", "", ""},
+    {"Move", "", "", "", "", "", "", "", ""},
+    {"Move tool", "", "", "", "", "", "", "", ""},
+    {"NGon Roof", "", "", "", "", "", "", "", ""},
+    {"Options", "", "", "", "", "", "", "", ""},
+    {"Pipe", "", "", "", "", "", "", "", ""},
     {"Placement", "", "Platzierung", "Placement", "Posizione", "", "", "", ""},
+    {"Point Cut", "", "", "", "", "", "", "", ""},
+    {"Primitives", "", "", "", "", "", "", "", ""},
+    {"Quad UV", "", "", "", "", "", "", "", ""},
+    {"Quad UV mapping", "", "", "", "", "", "", "", ""},
+    {"Random UV", "", "", "", "", "", "", "", ""},
+    {"Randomize UV maps", "", "", "", "", "", "", "", ""},
+    {"Rect Cut", "", "", "", "", "", "", "", ""},
+    {"Rect Roof", "", "", "", "", "", "", "", ""},
+    {"Rect Stair", "", "", "", "", "", "", "", ""},
+    {"Rect UV", "", "", "", "", "", "", "", ""},
+    {"Rectangle Cut", "", "", "", "", "", "", "", ""},
+    {"Rectangle UV tool", "", "", "", "", "", "", "", ""},
+    {"Reset KALDO Options", "", "", "", "", "", "", "", ""},
+    {"Reset KALDO options to default?", "", "", "", "", "", "", "", ""},
+    {"Reset Options", "", "", "", "", "", "", "", ""},
+    {"Roofing", "", "", "", "", "", "", "", ""},
+    {"Rotate", "", "", "", "", "", "", "", ""},
+    {"Rotate tool", "", "", "", "", "", "", "", ""},
+    {"Scale", "", "", "", "", "", "", "", ""},
+    {"Scale tool", "", "", "", "", "", "", "", ""},
+    {"Shingles", "", "", "", "", "", "", "", ""},
+    {"Sphere", "", "", "", "", "", "", "", ""},
+    {"Spiral Stair", "", "", "", "", "", "", "", ""},
+    {"Stair", "", "", "", "", "", "", "", ""},
+    {"UCS", "", "", "", "", "", "", "", ""},
+    {"UV", "", "", "", "", "", "", "", ""},
     {"Vertical", "", "Vertikal", "Vertical(e)", "Verticale", "", "", "", ""},
+    {"Wall", "", "", "", "", "", "", "", ""},
+    {"WinDoor", "", "", "", "", "", "", "", ""},
     {"ZY", "ZY", "ZY", "ZY", "ZY", "", "", "", ""},
 };
 const int generated_language_table_rows = int(sizeof generated_language_table / sizeof generated_language_table[0]);
@@ -58,7 +161,48 @@ LanguageTable::LanguageTable()
 {
     m_rows.ReAllocMem(generated_language_table_rows);
     for (int i = 0; i < generated_language_table_rows; ++i)
-        m_rows.Add(LanguageTableItemWrapper{generated_language_table[i]}, generated_language_table_rows);
+        m_rows.Add(LanguageTableItemWrapper{generated_language_table[i], nullptr}, generated_language_table_rows);
+}
+
+LanguageTable::~LanguageTable()
+{
+    for (int i = 0; i < m_rows.Count(); ++i) delete m_rows[i].buffer;
+}
+
+bool LanguageTableItemWrapper::SetBuffer(const char* text, int count)
+{
+    if (!buffer) buffer = new (std::nothrow) DynamicString<char>();
+    if (!buffer) return false;
+    buffer->SetString(text ? text : "", text && count > 0 ? count : 0);
+    return true;
+}
+
+namespace {
+constinit StringResourceFn g_string_resource = nullptr;
+}  // namespace
+
+StringResourceFn SetStringResourceHook(StringResourceFn hook)
+{
+    StringResourceFn previous = g_string_resource;
+    g_string_resource = hook;
+    return previous;
+}
+
+int LanguageTable::FindRow(const char* text) const
+{
+    if (!text) return -1;
+    for (int r = 0; r < m_rows.Count(); ++r)
+        if (std::strcmp(m_rows[r].row[0], text) == 0) return r;
+    return -1;
+}
+
+const char* LanguageTable::GetUTF8(const char* text)
+{
+    const int r = FindRow(text);
+    if (r < 0) return text;
+    LanguageTableItemWrapper& item = m_rows[r];
+    if (!item.buffer && g_string_resource) g_string_resource(kStringResourceBase + r, item);
+    return item.buffer ? item.buffer->Text() : text;
 }
 
 int LanguageTable::LocaleColumn(std::int32_t locale)

@@ -31,13 +31,27 @@ using LanguageRow = const char* const[kLanguageColumns];
 extern const char* const generated_language_table[][kLanguageColumns];
 extern const int generated_language_table_rows;
 
+// One row of the table. A host with string resources (Cinema 4D) keeps row r's text as its
+// resource kStringResourceBase + r, loaded on the row's first GetUTF8.
 struct LanguageTableItemWrapper {
     const char* const* row;
+    // The loaded text (UTF-8), owned by the table; null until loaded.
+    DynamicString<char>* buffer;
+
+    // Keeps count bytes of text as the row's loaded text; false when short of memory.
+    bool SetBuffer(const char* text, int count);
 };
+
+inline constexpr int kStringResourceBase = 1000;
+// The host's loader of string resource id into item (through SetBuffer): whether it answered.
+// Installed by the Cinema 4D adapter; gives the previous loader (none by default).
+using StringResourceFn = bool (*)(int id, LanguageTableItemWrapper& item);
+StringResourceFn SetStringResourceHook(StringResourceFn hook);
 
 class LanguageTable {
 public:
     LanguageTable();
+    ~LanguageTable();
     LanguageTable(const LanguageTable&) = delete;
     LanguageTable& operator=(const LanguageTable&) = delete;
 
@@ -48,6 +62,12 @@ public:
     const char* LWMakeStringVer(const char* text);
     // The built-in translation of an English text, or the text itself.
     const char* LWMakeStringOld(const char* text);
+    // The host's string resource of the first row whose key is text (byte comparison), loaded
+    // once through the installed loader; text itself (the very pointer) for a key without a row,
+    // and while no loader has answered for the row.
+    const char* GetUTF8(const char* text);
+    // The row of a key, or -1.
+    int FindRow(const char* text) const;
 
     void LoadLanguage();
     void SaveLanguage() const;

@@ -1,5 +1,5 @@
-// The registered classes of the LightWave plug-in with their registered bases and factory kinds:
-// whatever of it a test executable links must be registered exactly so.
+// The registered classes of the LightWave and Cinema 4D plug-ins with their registered bases and
+// factory kinds: whatever of it a test executable links must be registered exactly so.
 #pragma once
 
 #include "core/cell/model/Cell.h"
@@ -9,6 +9,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 struct RegisteredClassRow {
     const char* name;
@@ -437,10 +438,50 @@ inline const RegisteredClassRow kLightWaveClasses[] = {
 inline unsigned long long KeyOfName(const char* name) { return Cell::FullKeyToShortKey(DynamicString<char>(name)); }
 
 // Checks every listed class the executable has registered; gives how many were found.
-inline int CheckRegisteredClassesAgainstTable()
+// The Cinema 4D plug-in's table is the LightWave one without its adapter's classes, plus these.
+inline const RegisteredClassRow kC4dOnlyClasses[] = {
+    {"C4dControl", "ObjPanelControl", "n", "c4d"},
+    {"C4dBoolControl", "PanBoolControl", "m", ""},
+    {"C4dBtnControl", "PanBtnControl", "m", ""},
+    {"C4dComboControl", "PanComboControl", "m", ""},
+    {"C4dDblControl", "PanDblControl", "m", ""},
+    {"C4dDblVec3Control", "PanDblVec3Control", "m", ""},
+    {"C4dDblVec4Control", "PanDblVec4Control", "m", ""},
+    {"C4dEnumControl", "PanEnumControl", "m", ""},
+    {"C4dGroupControl", "PanGroupControl", "m", ""},
+    {"C4dGxControl", "PanGxControl", "m", ""},
+    {"C4dHGroupControl", "PanHGroupControl", "m", ""},
+    {"C4dHiddenDataControl", "PanHiddenDataControl", "m", ""},
+    {"C4dIntControl", "PanIntControl", "m", ""},
+    {"C4dIntVec2Control", "PanIntVec2Control", "m", ""},
+    {"C4dLibViewControl", "PanLibViewControl", "m", ""},
+    {"C4dSeparatorControl", "PanSeparatorControl", "m", ""},
+    {"C4dStaticTextControl", "PanStaticTextControl", "m", ""},
+    {"C4dStringControl", "PanStringControl", "m", ""},
+    {"G_C4dChoiceTool", "HCell", "HCell", ""},
+    {"G_C4dChoiceTool_Edit", "Cell", "m", ""},
+    {"ResetOptCmd", "Cmd", "m", "c4d"},
+    {"WebForumCmd", "Cmd", "m", "c4d"},
+    {"WebSupportCmd", "Cmd", "m", "c4d"},
+};
+
+enum class e_PluginTable { LightWave, Cinema4D };
+
+// The rows of a plug-in's table.
+inline std::vector<RegisteredClassRow> PluginClassRows(e_PluginTable table)
+{
+    std::vector<RegisteredClassRow> rows;
+    for (const RegisteredClassRow& row : kLightWaveClasses)
+        if (table == e_PluginTable::LightWave || std::strcmp(row.module, "lightwave") != 0) rows.push_back(row);
+    if (table == e_PluginTable::Cinema4D)
+        for (const RegisteredClassRow& row : kC4dOnlyClasses) rows.push_back(row);
+    return rows;
+}
+
+inline int CheckRegisteredClassesAgainstTable(e_PluginTable table = e_PluginTable::LightWave)
 {
     int found = 0;
-    for (const RegisteredClassRow& row : kLightWaveClasses) {
+    for (const RegisteredClassRow& row : PluginClassRows(table)) {
         const s_CellDescriptor* d = Cell::FindDescriptor(KeyOfName(row.name));
         if (d == nullptr) continue;
         ++found;
@@ -465,7 +506,7 @@ inline bool IsTestSupport(const char* module) { return std::strncmp(module, "tes
 // Compares the class list of every module the executable links with the rows that module owns:
 // the same names, none missing and none more. Gives the number of modules compared (test support
 // modules left out).
-inline int CheckLinkedModulesAgainstTable()
+inline int CheckLinkedModulesAgainstTable(e_PluginTable table = e_PluginTable::LightWave)
 {
     int count = 0;
     int compared = 0;
@@ -477,7 +518,7 @@ inline int CheckLinkedModulesAgainstTable()
         modules[m].add(list);
         std::set<std::string> listed, owned;
         for (int i = 0; i < list.Count(); ++i) listed.insert(list[i].name);
-        for (const RegisteredClassRow& row : kLightWaveClasses)
+        for (const RegisteredClassRow& row : PluginClassRows(table))
             if (std::strcmp(row.module, modules[m].name) == 0) owned.insert(row.name);
         for (const std::string& n : listed)
             EXPECT_TRUE(owned.count(n)) << modules[m].name << " lists " << n << ", which the table does not give it";

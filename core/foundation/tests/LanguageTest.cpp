@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/foundation/Language.h"
 #include "core/foundation/SysIO.h"
@@ -52,7 +53,7 @@ protected:
 
 TEST_F(LanguageTest, BuiltInTable)
 {
-    ASSERT_EQ(generated_language_table_rows, 5);
+    ASSERT_EQ(generated_language_table_rows, 106);
     const char* header[] = {"_English_", "Japanese",          "German", "French", "Italian", "Korean", "Russian",
                             "Swedish",   "Simplified chinese"};
     for (int c = 0; c < kLanguageColumns; ++c) EXPECT_STREQ(generated_language_table[0][c], header[c]);
@@ -214,3 +215,42 @@ TEST_F(LanguageTest, LabelsThroughTheHostLookupOrTheTable)
 }
 
 }  // namespace
+
+// The host's string resources: row r is resource 1000 + r, loaded once; a key without a row is
+// answered with the very pointer given.
+TEST(LanguageResources, GetUTF8LoadsEachRowsResourceOnce)
+{
+    static std::vector<int> s_asked;
+    s_asked.clear();
+    LanguageTable table;
+    const char* key = "Vertical";
+    const int row = table.FindRow(key);
+    ASSERT_EQ(row, 102);
+    EXPECT_EQ(table.FindRow("No such key"), -1);
+    EXPECT_EQ(table.FindRow(nullptr), -1);
+
+    // No loader: the key itself, and the row stays unloaded.
+    EXPECT_EQ(table.GetUTF8(key), key);
+    const StringResourceFn loader = [](int id, LanguageTableItemWrapper& item) {
+        s_asked.push_back(id);
+        return item.SetBuffer("Verticale!", 9);
+    };
+    ASSERT_EQ(SetStringResourceHook(loader), nullptr);
+    const char* unknown = "Not a key of the table";
+    EXPECT_EQ(table.GetUTF8(unknown), unknown);
+    EXPECT_EQ(table.GetUTF8(nullptr), nullptr);
+    EXPECT_STREQ(table.GetUTF8(key), "Verticale");
+    EXPECT_STREQ(table.GetUTF8("Vertical"), "Verticale");  // the same row, not reloaded
+    EXPECT_EQ(s_asked, std::vector<int>{1000 + row});
+
+    // A loader that keeps an empty text: the empty text, loaded once too.
+    const StringResourceFn empty = [](int id, LanguageTableItemWrapper& item) {
+        s_asked.push_back(id);
+        return item.SetBuffer(nullptr, 0);
+    };
+    EXPECT_EQ(SetStringResourceHook(empty), loader);
+    EXPECT_STREQ(table.GetUTF8("ZY"), "");
+    EXPECT_STREQ(table.GetUTF8("ZY"), "");
+    EXPECT_EQ(s_asked, (std::vector<int>{1000 + row, 1000 + table.FindRow("ZY")}));
+    EXPECT_EQ(SetStringResourceHook(nullptr), empty);
+}

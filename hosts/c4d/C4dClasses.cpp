@@ -1,0 +1,7 @@
+// The adapter's class list function (AddC4dClasses).
+#include "hosts/c4d/C4dClasses.h"
+
+#include "hosts/c4d/C4dCommands.h"
+#include "hosts/c4d/C4dControl.h"
+
+void AddC4dClasses(CellClassList& list) { KALDO_C4D_CLASSES(KALDO_ADD_CELL_CLASS, KALDO_ADD_NULL_CELL_CLASS) }

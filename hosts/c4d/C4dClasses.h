@@ -1,0 +1,12 @@
+// The adapter's classes, each named once (X: registered with its factory, N: without one).
+#pragma once
+
+#include "core/cell/model/Cell.h"
+
+#define KALDO_C4D_CLASSES(X, N) \
+    N(C4dControl)               \
+    X(ResetOptCmd)              \
+    X(WebForumCmd)              \
+    X(WebSupportCmd)
+
+void AddC4dClasses(CellClassList& list);

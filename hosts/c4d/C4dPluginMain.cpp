@@ -1,0 +1,145 @@
+// PluginStart, PluginMessage, PluginEnd; the scripting module; the palette.
+#include "hosts/c4d/C4dPluginMain.h"
+
+#include <cstdlib>
+
+#include "core/cell/args/ParameterMap.h"
+#include "core/cell/model/Tag.h"
+#include "core/foundation/SysIO.h"
+#include "core/library/PluginDesc.h"
+#include "core/options/Opt.h"
+#include "hosts/c4d/C4dGxStaticControl.h"
+#include "hosts/c4d/C4dLanguage.h"
+#include "hosts/c4d/C4dPluginClasses.h"
+#include "hosts/c4d/C4dPluginDesc.h"
+#include "hosts/c4d/C4dSysIO.h"
+
+namespace {
+// The plug-in's resource set.
+constinit GeResource g_resource;
+constinit KaldoPyApi g_py_api;
+
+// Message 450000215: the palette at start as "StartupToolbar" asks (2 once, then 0).
+void StartupPalette()
+{
+    if (!g_opt.Obj()) g_opt.SetObj(new (std::nothrow) Opt());
+    Tag* tag = g_opt.Obj() ? g_opt->OptionTag("Global", "StartupToolbar") : nullptr;
+    const int value = tag ? tag->Int() : 0;
+    if (value == 0) return;
+    OpenKaldoToolbar();
+    if (value == 2)
+        if (int* v = tag->IntDirt()) *v = 0;
+}
+}  // namespace
+
+// ---- scripting ----
+KaldoPyApi::~KaldoPyApi() { std::free(m_items); }
+
+bool KaldoPyApi::Add(PythonFunction function, const char* name)
+{
+    if (m_count == m_capacity) {
+        void* grown = std::realloc(m_items, sizeof(s_PythFunc) * std::size_t(m_capacity + 16));
+        if (!grown) return false;
+        m_items = static_cast<s_PythFunc*>(grown);
+        m_capacity += 16;
+    }
+    m_items[m_count++] = s_PythFunc{function, name};
+    return true;
+}
+
+KaldoPyApi& g_kaldo_py_api() { return g_py_api; }
+
+constinit PythonMethodArray* g_kaldo_py_api_functions = nullptr;
+
+void C4dPythonRegisterFunc(PythonFunction function, const char* name) { g_py_api.Add(function, name); }
+
+void FreeKaldoPython()
+{
+    if (!g_kaldo_py_api_functions) return;
+    g_kaldo_py_api_functions->Flush();
+    DeleteHostObj(g_kaldo_py_api_functions);
+}
+
+void InitKaldoPython()
+{
+    const int count = g_py_api.Count();
+    if (count == 0) return;
+    FreeKaldoPython();
+    g_kaldo_py_api_functions = NewHostObj<PythonMethodArray>();
+    PythonMethodArray* table = g_kaldo_py_api_functions;
+    if (!table || !table->Resize(count + 1)) {
+        FreeKaldoPython();
+        return;
+    }
+    for (int i = 0; i < count; ++i) (*table)[i].Init(String(g_py_api[i].name), g_py_api[i].function, 2, String(""));
+    (*table)[count].Init(String(), nullptr, 0, String());
+    PythonLibrary library;
+    if (library.InitModule(String("kaldo"), table->GetFirst(), String("Extend Python API")))
+        GePrint(String("'kaldo' module successfully initialized"));
+}
+
+// ---- the palette ----
+void OpenKaldoToolbar()
+{
+    const DynamicString<char> folder = C4dToUtf8(GeGetPluginPath().GetString());
+    if (folder.IsEmpty()) return;
+    DynamicString<char> path(folder.Text());
+    path.AddString("/", kPaletteFile);
+    LoadFile(Filename(String(path.Text())));
+}
+
+Bool OpenPalCommand::Execute(BaseDocument*)
+{
+    OpenKaldoToolbar();
+    return true;
+}
+
+// ---- the entry points ----
+Bool PluginStart()
+{
+    SetSysIOFactory(&MakeC4dSysIO);
+    InstallC4dLanguage();
+    Opt::SetOpenToolbarHook(&OpenKaldoToolbar);
+
+    CreateC4dPluginDescTable();
+    PluginDesc::StartUp();
+    RegisterMessagePlugin(kMessageObjId, String(""), 0, NewHostObj<MessageObj>());
+    if (!C4dGxRegisterCustomGui()) return false;
+    RegisterCommandPlugin(kOpenPalCommandId, String("#$1 Open palette"), 0, AutoBitmap(String("kaldo5_logo.png"), 1.0),
+                          String("KALDO"), NewHostObj<OpenPalCommand>());
+    RegisterToolPlugin(kC4dChoiceToolId, String("#$2 KALDO 5.51"), 0x1000, AutoBitmap(String("kaldo5_logo.png"), 1.0),
+                       String("KALDO"), NewHostObj<C4dChoiceTool>());
+    RegisterCommandPlugin(kResetOptCommandId, String("#$3 Reset Kaldo"), 0,
+                          AutoBitmap(String("kaldo5_reset_opt.png"), 1.0), String("KALDO"),
+                          NewHostObj<ResetOptCommand>());
+    RegisterC4dPluginObjects();
+    return true;
+}
+
+Bool PluginMessage(Int32 id, void*)
+{
+    switch (id) {
+        case kMsgInitResources:
+            return g_resource.Init();
+        case kMsgNothing:
+            return true;
+        case kMsgInitPython:
+            InitKaldoPython();
+            return true;
+        case kMsgFreePython:
+            FreeKaldoPython();
+            return true;
+        case kMsgStartupPalette:
+            StartupPalette();
+            return false;
+        default:
+            return false;
+    }
+}
+
+void PluginEnd()
+{
+    // The documents' scenes come with the document scene; none exist yet.
+    PluginDesc::ShutDown();
+    ParameterMap::ExportToHAndCpp();
+}

@@ -1,0 +1,308 @@
+// kaldo_c4d loaded into the headless Cinema 4D: its exports, the registry in call order with its
+// golden listing, the texts through the string resources, the refused preview GUI, the messages
+// and the end with the options saved.
+#include <gtest/gtest.h>
+
+#include <sys/mman.h>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "core/foundation/Language.h"
+#include "hosts/c4d/tests/ExpectedRows.h"
+#include "standins/c4d/C4dHost.h"
+#include "testing/host/TestSysIO.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Golden() { return ReadFile(std::string(KALDO_C4D_SOURCE_DIR) + "/tests/Registry.golden"); }
+
+std::set<std::string> DefinedDynamicSymbols(const char* path)
+{
+    std::set<std::string> names;
+    const std::string cmd = std::string("nm -D --defined-only ") + path;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return names;
+    char line[1024];
+    while (std::fgets(line, sizeof line, p)) {
+        std::istringstream in(line);
+        std::string address, kind, name;
+        if (in >> address >> kind >> name) names.insert(name);
+    }
+    pclose(p);
+    return names;
+}
+
+// A loaded module in a temporary HOME.
+class C4dModule : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        C4dHost::SetHome(m_home.Dir().c_str());
+        std::string error;
+        ASSERT_TRUE(m_host.Load(KALDO_C4D_MODULE, error)) << error;
+    }
+    void TearDown() override { m_host.Unload(); }
+
+    TempHome m_home;
+    C4dHost m_host;
+};
+
+using Reg = C4dHost::Registration;
+
+void ExpectFixed(const Reg& r, C4dHost::Kind kind, int id, const char* name, int info, const char* icon,
+                 const char* help)
+{
+    SCOPED_TRACE(id);
+    EXPECT_EQ(r.kind, kind);
+    EXPECT_EQ(r.id, id);
+    EXPECT_EQ(r.name, name);
+    EXPECT_EQ(r.info, info);
+    EXPECT_EQ(r.icon, icon);
+    EXPECT_EQ(r.help, help);
+}
+
+}  // namespace
+
+TEST(C4dModuleFile, ExportsOnlyTheThreeEntryPoints)
+{
+    EXPECT_EQ(DefinedDynamicSymbols(KALDO_C4D_MODULE),
+              (std::set<std::string>{"PluginEnd", "PluginMessage", "PluginStart"}));
+}
+
+TEST_F(C4dModule, RegistersTheFixedPluginsThePreviewGuiAndEveryRowInOrder)
+{
+    ASSERT_TRUE(m_host.Start());
+    const std::vector<Reg>& reg = m_host.Registry();
+    ASSERT_EQ(reg.size(), 7u + 48u + 21u);
+    ExpectFixed(reg[0], C4dHost::kMessage, 1039000, "", 0, "", "");
+    ExpectFixed(reg[1], C4dHost::kDataType, 1035305, "C4dGxCustomDataType", 133, "", "");
+    EXPECT_EQ(reg[1].diskLevel, 1);
+    ExpectFixed(reg[2], C4dHost::kLibrary, 1035304, "", 0, "", "");
+    EXPECT_EQ(reg[2].version, 1000);
+    ASSERT_EQ(reg[2].bytes.size(), 520u);
+    // All zero but the host's standard functions.
+    for (std::size_t b = 0; b < 520; ++b) {
+        const std::size_t slot = b / 8;
+        const bool function = slot >= std::size_t(CustomGuiLib::kFirstFunctionSlot) &&
+                              slot < std::size_t(CustomGuiLib::kFirstFunctionSlot + CustomGuiLib::kFunctionSlots);
+        if (!function) {
+            EXPECT_EQ(reg[2].bytes[b], 0) << b;
+        }
+    }
+    for (int s = 0; s < CustomGuiLib::kFunctionSlots; ++s) {
+        const unsigned char* p = reg[2].bytes.data() + 8 * (CustomGuiLib::kFirstFunctionSlot + s);
+        EXPECT_NE(std::string(reinterpret_cast<const char*>(p), 8), std::string(8, '\0')) << s;
+    }
+    ExpectFixed(reg[3], C4dHost::kGui, 1035304, "C4dGxCustomData", 0, "", "");
+    ExpectFixed(reg[4], C4dHost::kCommand, 1037973, "#$1 Open palette", 0, "kaldo5_logo.png", "KALDO");
+    ExpectFixed(reg[5], C4dHost::kTool, 1037972, "#$2 KALDO 5.51", 4096, "kaldo5_logo.png", "KALDO");
+    ExpectFixed(reg[6], C4dHost::kCommand, 1037974, "#$3 Reset Kaldo", 0, "kaldo5_reset_opt.png", "KALDO");
+
+    std::size_t at = 7;
+    for (const ExpectedRow& row : kExpectedRows) {
+        SCOPED_TRACE(row.coreClass);
+        ASSERT_LT(at, reg.size());
+        const std::string versioned = std::string(row.name) + " 5.51";
+        const int info = row.isPublic ? 0 : 0x20000000;
+        if (row.kind == kObj) {
+            ExpectFixed(reg[at], C4dHost::kObject, row.id, row.name, 0x20000004, row.icon, "");
+            EXPECT_EQ(reg[at].description, "");
+            EXPECT_EQ(reg[at].diskLevel, 0);
+            EXPECT_NE(reg[at].allocator, nullptr);
+            ++at;
+            ExpectFixed(reg[at], C4dHost::kCommand, row.creationId, versioned.c_str(), info, row.icon, row.help);
+        } else {
+            ExpectFixed(reg[at], row.kind == kTool ? C4dHost::kTool : C4dHost::kCommand, row.id, versioned.c_str(),
+                        info, row.icon, row.help);
+        }
+        ++at;
+    }
+    EXPECT_EQ(at, reg.size());
+    EXPECT_EQ(m_host.Find(C4dHost::kCommand, 1038911)->info, 0x20000000);  // the hidden object's command
+    EXPECT_EQ(m_host.Listing(), Golden());
+    m_host.End();
+}
+
+TEST_F(C4dModule, RegisteredNamesFollowTheStringResources)
+{
+    LanguageTable table;
+    const int box = table.FindRow("Box");
+    const int help = table.FindRow("Create Box object");
+    ASSERT_GT(box, 0);
+    ASSERT_GT(help, 0);
+    m_host.strings[1000 + box] = "Bo\xC3\xAEte";
+    m_host.strings[1000 + help] =
+        "Cr\xC3\xA9"
+        "er une bo\xC3\xAEte";
+    m_host.strings[1000 + table.FindRow("HCell Ver Test")] = "Test";
+    ASSERT_TRUE(m_host.Start());
+    EXPECT_EQ(m_host.Find(C4dHost::kObject, 1037406)->name, "Bo\xC3\xAEte");
+    EXPECT_EQ(m_host.Find(C4dHost::kCommand, 1038892)->name, "Bo\xC3\xAEte 5.51");
+    EXPECT_EQ(m_host.Find(C4dHost::kCommand, 1038892)->help,
+              "Cr\xC3\xA9"
+              "er une bo\xC3\xAEte");
+    EXPECT_EQ(m_host.Find(C4dHost::kTool, 1039669)->name, "HCell Ver Test 5.51");  // untranslated
+    EXPECT_EQ(m_host.Find(C4dHost::kCommand, 1037973)->name, "#$1 Open palette");
+    m_host.End();
+}
+
+TEST(C4dPluginTexts, TheBuildWritesEveryRowAsItsResource)
+{
+    const std::string module = KALDO_C4D_MODULE;
+    const std::string text = ReadFile(module.substr(0, module.rfind('/')) + "/c4d_strings.str");
+    EXPECT_EQ(text.rfind("1000\t_English_\n1001\t1D shapes\n", 0), 0u);
+    const auto resources = C4dHost::ParseStrings(text.data(), text.size());
+    ASSERT_EQ(int(resources.size()), generated_language_table_rows);
+    for (int r = 0; r < generated_language_table_rows; ++r)
+        EXPECT_EQ(resources.at(1000 + r), generated_language_table[r][0]) << r;
+}
+
+TEST(C4dPluginTexts, EveryTextOfTheListHasARow)
+{
+    LanguageTable table;
+    for (const ExpectedRow& row : kExpectedRows) {
+        SCOPED_TRACE(row.coreClass);
+        EXPECT_GT(table.FindRow(row.name), 0);
+        EXPECT_GT(table.FindRow(row.tab), 0);
+        EXPECT_GT(table.FindRow(row.category), 0);
+        if (row.help[0]) {
+            EXPECT_GT(table.FindRow(row.help), 0);
+        }
+    }
+    EXPECT_GT(table.FindRow("Reset KALDO options to default?"), 0);
+}
+
+TEST(C4dModuleRefused, ARefusedPreviewRegistrationStopsTheStart)
+{
+    for (int refused = 0; refused < 3; ++refused) {
+        SCOPED_TRACE(refused);
+        TempHome home;
+        C4dHost::SetHome(home.Dir().c_str());
+        C4dHost host;
+        host.failDataType = refused == 0;
+        host.failLibrary = refused == 1;
+        host.failGui = refused == 2;
+        std::string error;
+        ASSERT_TRUE(host.Load(KALDO_C4D_MODULE, error)) << error;
+        EXPECT_FALSE(host.Start());
+        EXPECT_NE(host.Find(C4dHost::kMessage, 1039000), nullptr);
+        EXPECT_EQ(host.Find(C4dHost::kTool, 1037972), nullptr);
+        EXPECT_EQ(host.Find(C4dHost::kCommand, 1037973), nullptr);
+        EXPECT_EQ(host.Registry().size(), std::size_t(1 + refused));
+        for (const ExpectedRow& row : kExpectedRows) {
+            EXPECT_EQ(host.Find(C4dHost::kObject, row.id), nullptr);
+            EXPECT_EQ(host.Find(row.kind == kTool ? C4dHost::kTool : C4dHost::kCommand, row.id), nullptr);
+        }
+        host.End();
+        host.Unload();
+        EXPECT_EQ(C4dHost::LiveAllocations(), 0);
+    }
+}
+
+TEST_F(C4dModule, AnswersTheStartMessagesWithoutReadingTheirData)
+{
+    // A page that faults when read.
+    void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(page, MAP_FAILED);
+    ASSERT_TRUE(m_host.Start());
+    EXPECT_TRUE(m_host.Message(0, page));
+    EXPECT_TRUE(m_host.Message(1, page));
+    EXPECT_EQ(m_host.resourceInits, 1);
+    m_host.resourceInitAnswer = false;
+    EXPECT_FALSE(m_host.Message(1, page));
+    // No scripting method in this build: no module, nothing printed.
+    EXPECT_TRUE(m_host.Message(1027123, page));
+    EXPECT_TRUE(m_host.modules.empty());
+    EXPECT_TRUE(m_host.printed.empty());
+    EXPECT_TRUE(m_host.Message(1026662, page));
+    EXPECT_TRUE(m_host.Message(1026662, page));
+    // The default options open the palette at the start.
+    EXPECT_FALSE(m_host.Message(450000215, page));
+    ASSERT_EQ(m_host.loadedFiles.size(), 1u);
+    EXPECT_EQ(m_host.loadedFiles[0], m_host.pluginPath + "/kaldo5_palette.l4d");
+    for (int other : {2, -1, 200000285, 1026663}) EXPECT_FALSE(m_host.Message(other, page)) << other;
+    m_host.End();
+    munmap(page, 4096);
+}
+
+// Load, start, end, unload twice in one process; the end writes the options under HOME and the
+// log begins with the banner.
+TEST(C4dModuleRuns, EndsWithTheOptionsSavedTwice)
+{
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        TempHome home;
+        C4dHost::SetHome(home.Dir().c_str());
+        {
+            C4dHost host;
+            std::string error;
+            ASSERT_TRUE(host.Load(KALDO_C4D_MODULE, error)) << error;
+            ASSERT_TRUE(host.Start());
+            EXPECT_TRUE(host.Message(1));
+            host.End();
+            EXPECT_EQ(C4dHost::LiveAllocations(), 0);
+            host.Unload();
+        }
+        const std::string folder = home / "Library/Preferences/Ostrafen";
+        EXPECT_TRUE(SysIO::IsFile((folder + "/Cinema 4D/ver5.5/options.cfg").c_str()));
+        EXPECT_TRUE(SysIO::IsFile((folder + "/Cinema 4D/ver5.5/options.cfgg").c_str()));
+        const std::string log = ReadFile(folder + "/kaldo.log");
+        // "[%Y-%m-%d %H:%M:%S] " and the banner.
+        ASSERT_GT(log.size(), 22u);
+        EXPECT_EQ(log[0], '[');
+        EXPECT_EQ(log.substr(20, 2), "] ");
+        EXPECT_EQ(log.substr(22, log.find('\n') - 22), "KALDO version: 5.51 (Cinema 4D)");
+    }
+}
+
+namespace {
+// c4dhost's output and exit code for the arguments.
+std::string RunC4dHost(const std::string& args, int& status)
+{
+    const std::string cmd = std::string(KALDO_C4D_HOST) + " " + args;
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) {
+        status = -1;
+        return out;
+    }
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    status = pclose(p);
+    return out;
+}
+}  // namespace
+
+TEST(C4dHostProgram, ListsTheRegistryOrStopsAtTheRefusedGui)
+{
+    TempHome home;
+    int status = -1;
+    std::string out = RunC4dHost("--home " + home.Dir() + " --listing " + KALDO_C4D_MODULE, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out.rfind("PluginStart: true\nregistered: 76\n", 0), 0u);
+    EXPECT_NE(out.find(Golden()), std::string::npos);
+    EXPECT_NE(out.find("PluginMessage 450000215: false\n"), std::string::npos);
+    EXPECT_NE(out.find("PluginEnd: done\n"), std::string::npos);
+
+    out = RunC4dHost("--home " + home.Dir() + " --fail-gui " + KALDO_C4D_MODULE, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out.rfind("PluginStart: false\nregistered: 3\nmessage 1039000 \ndatatype 1035305 C4dGxCustomDataType\n"
+                        "library 1035304 \nPluginMessage",
+                        0),
+              0u);
+    RunC4dHost("", status);
+    EXPECT_NE(status, 0);  // no module: the usage
+}

@@ -1,0 +1,215 @@
+// String, Filename, GeData and BaseContainer of the stand-in host.
+#include "standins/c4d/C4dApi.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// The strict UTF-8 sequence at s[i] (i < n): its length and value; 0 when malformed or cut off.
+std::size_t DecodeOne(const unsigned char* s, std::size_t n, std::size_t i, char32_t& value)
+{
+    const unsigned lead = s[i];
+    if (lead < 0x80) {
+        value = lead;
+        return 1;
+    }
+    std::size_t len;
+    char32_t v;
+    unsigned lo = 0x80, hi = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        len = 2;
+        v = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        len = 3;
+        v = lead & 0x0F;
+        if (lead == 0xE0) lo = 0xA0;
+        if (lead == 0xED) hi = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        len = 4;
+        v = lead & 0x07;
+        if (lead == 0xF0) lo = 0x90;
+        if (lead == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (n - i < len) return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        const unsigned c = s[i + k];
+        if (c < (k == 1 ? lo : 0x80u) || c > (k == 1 ? hi : 0xBFu)) return 0;
+        v = (v << 6) | (c & 0x3F);
+    }
+    value = v;
+    return len;
+}
+
+// c as UTF-8 into out (1 to 4 bytes); gives the count.
+int EncodeUtf8(char32_t c, char* out)
+{
+    if (c < 0x80) {
+        out[0] = char(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = char(0xC0 | (c >> 6));
+        out[1] = char(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = char(0xE0 | (c >> 12));
+        out[1] = char(0x80 | ((c >> 6) & 0x3F));
+        out[2] = char(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = char(0xF0 | (c >> 18));
+    out[1] = char(0x80 | ((c >> 12) & 0x3F));
+    out[2] = char(0x80 | ((c >> 6) & 0x3F));
+    out[3] = char(0x80 | (c & 0x3F));
+    return 4;
+}
+
+// The bytes of one character in an encoding.
+int Encode(char32_t c, StringEncoding encoding, char* out)
+{
+    switch (encoding) {
+        case STRINGENCODING_7BIT:
+            out[0] = c < 0x80 ? char(c) : '?';
+            return 1;
+        case STRINGENCODING_8BIT:
+            out[0] = c < 0x100 ? char(c) : '?';
+            return 1;
+        default:
+            return EncodeUtf8(c, out);
+    }
+}
+
+}  // namespace
+
+String::String(const char* utf8) { SetCString(utf8); }
+
+String::String(const char* text, Int32 count, StringEncoding encoding) { SetCString(text, count, encoding); }
+
+void String::SetCString(const char* text, Int32 count, StringEncoding encoding)
+{
+    m_text.clear();
+    if (!text) return;
+    const std::size_t n = count < 0 ? std::strlen(text) : std::size_t(count);
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
+    for (std::size_t i = 0; i < n;) {
+        if (encoding != STRINGENCODING_UTF8) {
+            const unsigned c = s[i++];
+            m_text.push_back(encoding == STRINGENCODING_7BIT && c >= 0x80 ? char32_t('?') : char32_t(c));
+            continue;
+        }
+        char32_t c = 0;
+        const std::size_t len = DecodeOne(s, n, i, c);
+        if (len == 0) {
+            m_text.push_back(kReplacement);
+            ++i;
+        } else {
+            m_text.push_back(c);
+            i += len;
+        }
+    }
+}
+
+Int32 String::GetCStringLen(StringEncoding encoding) const
+{
+    std::size_t total = 0;
+    char buf[4];
+    for (char32_t c : m_text) total += std::size_t(Encode(c, encoding, buf));
+    return Int32(total);
+}
+
+void String::GetCString(char* buffer, Int32 max, StringEncoding encoding) const
+{
+    if (!buffer || max < 1) return;
+    std::size_t at = 0;
+    char buf[4];
+    for (char32_t c : m_text) {
+        const int len = Encode(c, encoding, buf);
+        if (at + std::size_t(len) > std::size_t(max - 1)) break;
+        std::memcpy(buffer + at, buf, std::size_t(len));
+        at += std::size_t(len);
+    }
+    buffer[at] = '\0';
+}
+
+std::string String::ToUtf8() const
+{
+    std::string out;
+    char buf[4];
+    for (char32_t c : m_text) out.append(buf, std::size_t(EncodeUtf8(c, buf)));
+    return out;
+}
+
+String& String::operator+=(const String& other)
+{
+    m_text += other.m_text;
+    return *this;
+}
+
+GeData::GeData(const BaseContainer& v) : m_type(kContainer), m_container(new BaseContainer(v)) {}
+
+GeData::GeData(const GeData& other)
+    : m_type(other.m_type),
+      m_int(other.m_int),
+      m_float(other.m_float),
+      m_string(other.m_string),
+      m_container(other.m_container ? new BaseContainer(*other.m_container) : nullptr)
+{
+}
+
+GeData& GeData::operator=(const GeData& other)
+{
+    if (this != &other) {
+        m_type = other.m_type;
+        m_int = other.m_int;
+        m_float = other.m_float;
+        m_string = other.m_string;
+        m_container.reset(other.m_container ? new BaseContainer(*other.m_container) : nullptr);
+    }
+    return *this;
+}
+
+GeData::~GeData() = default;
+
+Int32 GeData::GetInt32() const { return m_type == kInt ? m_int : 0; }
+Float GeData::GetFloat() const { return m_type == kFloat ? m_float : 0.0; }
+String GeData::GetString() const { return m_type == kString ? m_string : String(); }
+
+void BaseContainer::SetData(Int32 id, const GeData& value)
+{
+    for (auto& item : m_items)
+        if (item.first == id) {
+            item.second = value;
+            return;
+        }
+    m_items.emplace_back(id, value);
+}
+
+const GeData* BaseContainer::GetDataPointer(Int32 id) const
+{
+    for (const auto& item : m_items)
+        if (item.first == id) return &item.second;
+    return nullptr;
+}
+
+Int32 BaseContainer::GetInt32(Int32 id, Int32 preset) const
+{
+    const GeData* d = GetDataPointer(id);
+    return d && d->GetType() == GeData::kInt ? d->GetInt32() : preset;
+}
+
+Float BaseContainer::GetFloat(Int32 id, Float preset) const
+{
+    const GeData* d = GetDataPointer(id);
+    return d && d->GetType() == GeData::kFloat ? d->GetFloat() : preset;
+}
+
+String BaseContainer::GetString(Int32 id) const
+{
+    const GeData* d = GetDataPointer(id);
+    return d ? d->GetString() : String();
+}

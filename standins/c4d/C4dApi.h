@@ -1,0 +1,191 @@
+// The stand-in host's basic interface: numbers, String (UTF-8, 7-bit and 8-bit forms), Filename,
+// GeData and BaseContainer, bitmaps, the plug-in's resources, the console, files, and the host
+// allocator pair. Our own: names as the plug-in calls them, layouts ours. Everything here is
+// defined in the shared library c4dsim, which the plug-in and the driver both link.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#define C4D_API __attribute__((visibility("default")))
+
+using Int32 = std::int32_t;
+using UInt32 = std::uint32_t;
+using Int64 = std::int64_t;
+using Float = double;
+using Bool = bool;
+
+// Text encodings of String's byte forms.
+enum StringEncoding : Int32 {
+    STRINGENCODING_7BIT = 0,  // ASCII; other characters become '?'
+    STRINGENCODING_8BIT = 1,  // ISO 8859-1; characters above U+00FF become '?'
+    STRINGENCODING_UTF8 = 4,
+};
+
+// A text of Unicode characters. Made from bytes in one of the encodings: invalid UTF-8 bytes
+// each become U+FFFD, so every UTF-8 form the host hands out is valid.
+class C4D_API String {
+public:
+    String() = default;
+    String(const char* utf8);  // NOLINT: texts pass as C strings, as the host's calls take them
+    String(const char* text, Int32 count, StringEncoding encoding);
+
+    // count -1: up to the terminator.
+    void SetCString(const char* text, Int32 count = -1, StringEncoding encoding = STRINGENCODING_UTF8);
+    // The byte length of the encoded form, without a terminator.
+    Int32 GetCStringLen(StringEncoding encoding = STRINGENCODING_UTF8) const;
+    // At most max - 1 bytes and a terminator (a UTF-8 sequence is never cut); nothing for max < 1.
+    void GetCString(char* buffer, Int32 max, StringEncoding encoding = STRINGENCODING_UTF8) const;
+    // The UTF-8 form (the driver's side).
+    std::string ToUtf8() const;
+
+    Int32 GetLength() const { return Int32(m_text.size()); }
+    Bool IsEmpty() const { return m_text.empty(); }
+    char32_t operator[](Int32 i) const { return m_text[std::size_t(i)]; }
+    String& operator+=(const String& other);
+    friend String operator+(String a, const String& b) { return a += b; }
+    friend bool operator==(const String& a, const String& b) { return a.m_text == b.m_text; }
+
+private:
+    std::u32string m_text;
+};
+
+// A file path.
+class C4D_API Filename {
+public:
+    Filename() = default;
+    explicit Filename(const String& path) : m_path(path) {}
+    const String& GetString() const { return m_path; }
+    Bool IsEmpty() const { return m_path.IsEmpty(); }
+
+private:
+    String m_path;
+};
+
+class BaseContainer;
+
+// One container value: nothing, an int, a float, a string or a sub-container.
+class C4D_API GeData {
+public:
+    enum Type : Int32 { kNone = 0, kInt = 1, kFloat = 2, kString = 3, kContainer = 4 };
+    GeData() = default;
+    explicit GeData(Int32 v) : m_type(kInt), m_int(v) {}
+    explicit GeData(Float v) : m_type(kFloat), m_float(v) {}
+    explicit GeData(const String& v) : m_type(kString), m_string(v) {}
+    explicit GeData(const BaseContainer& v);
+    GeData(const GeData& other);
+    GeData& operator=(const GeData& other);
+    ~GeData();
+
+    Type GetType() const { return m_type; }
+    // Another type reads as 0, 0.0 or an empty text.
+    Int32 GetInt32() const;
+    Float GetFloat() const;
+    String GetString() const;
+    // Null unless a sub-container.
+    const BaseContainer* GetContainer() const { return m_container.get(); }
+
+private:
+    Type m_type = kNone;
+    Int32 m_int = 0;
+    Float m_float = 0;
+    String m_string;
+    std::unique_ptr<BaseContainer> m_container;
+};
+
+// Values by id, in the order first set.
+class C4D_API BaseContainer {
+public:
+    BaseContainer() = default;
+    explicit BaseContainer(Int32 id) : m_id(id) {}
+
+    Int32 GetId() const { return m_id; }
+    void SetData(Int32 id, const GeData& value);
+    void SetInt32(Int32 id, Int32 v) { SetData(id, GeData(v)); }
+    void SetFloat(Int32 id, Float v) { SetData(id, GeData(v)); }
+    void SetString(Int32 id, const String& v) { SetData(id, GeData(v)); }
+    void SetContainer(Int32 id, const BaseContainer& v) { SetData(id, GeData(v)); }
+    // Null when the id holds nothing.
+    const GeData* GetDataPointer(Int32 id) const;
+    // A missing id or another type gives the default.
+    Int32 GetInt32(Int32 id, Int32 preset = 0) const;
+    Float GetFloat(Int32 id, Float preset = 0) const;
+    String GetString(Int32 id) const;
+    Int32 GetCount() const { return Int32(m_items.size()); }
+
+private:
+    Int32 m_id = 0;
+    std::vector<std::pair<Int32, GeData>> m_items;
+};
+
+// An image of the plug-in's resources, recorded by its file name.
+class C4D_API BaseBitmap {
+public:
+    String name;
+    Float pixelRatio = 1.0;
+};
+
+// An icon loaded by file name from the plug-in's resources for one call, released with itself.
+class C4D_API AutoBitmap {
+public:
+    explicit AutoBitmap(const String& name, Float pixelRatio = 1.0);
+    ~AutoBitmap();
+    AutoBitmap(const AutoBitmap&) = delete;
+    AutoBitmap& operator=(const AutoBitmap&) = delete;
+    operator BaseBitmap*() const { return m_bitmap; }  // NOLINT: handed to the registrations as is
+
+private:
+    BaseBitmap* m_bitmap;
+};
+
+// The plug-in's resource set (a global of the plug-in: constant-initialised).
+class C4D_API GeResource {
+public:
+    constexpr GeResource() = default;
+    // The host's resource folder of the plug-in; the host's answer.
+    Bool Init();
+    Bool IsReady() const { return m_ready; }
+
+private:
+    Bool m_ready = false;
+};
+
+// The plug-in's own folder.
+C4D_API Filename GeGetPluginPath();
+// Opens a file in the host (a palette layout, a scene): whether it was opened.
+C4D_API Bool LoadFile(const Filename& name);
+// A line on the host's console.
+C4D_API void GePrint(const String& text);
+// The plug-in's string resource id; an empty text when it has none.
+C4D_API String GeLoadString(Int32 id);
+
+// The host allocator pair: every object handed to the host is made with it, and the host frees
+// what it owns with it.
+C4D_API void* C4dHostAlloc(std::size_t size);
+C4D_API void C4dHostFree(void* p);
+
+template <class T, class... Args>
+T* NewHostObj(Args&&... args)
+{
+    void* p = C4dHostAlloc(sizeof(T));
+    return p ? new (p) T(std::forward<Args>(args)...) : nullptr;
+}
+
+// Destroys and frees an object made by NewHostObj; null is ignored.
+template <class T>
+void DeleteHostObj(T*& obj)
+{
+    if (!obj) return;
+    void* p = nullptr;
+    if constexpr (std::is_polymorphic_v<T>) p = dynamic_cast<void*>(obj);
+    else p = static_cast<void*>(obj);
+    obj->~T();
+    C4dHostFree(p);
+    obj = nullptr;
+}

@@ -1,0 +1,120 @@
+// C4dHost: the headless Cinema 4D. It loads a plug-in, finds its three entry points, starts it,
+// sends it messages and ends it; it keeps every registration in call order, the files opened,
+// the console lines, the string resources asked for and the Python modules made, and frees the
+// plug-in objects it owns after the end. One host is current at a time: the host's functions
+// (registrations, resources, console) answer for it.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "standins/c4d/C4dPlugin.h"
+
+class C4D_API C4dHost {
+public:
+    enum Kind : int { kMessage = 0, kCommand, kTool, kObject, kDataType, kLibrary, kGui };
+    static const char* KindName(Kind kind);
+
+    struct Registration {
+        Kind kind;
+        int id;
+        std::string name;
+        int info;
+        std::string icon;  // the bitmap's file name; "" for none
+        std::string help;
+        std::string description;
+        int diskLevel;
+        BaseData* object;                  // owned by the host until End; null afterwards or for an object plug-in
+        DataAllocator* allocator;          // object plug-ins
+        int version;                       // library
+        std::vector<unsigned char> bytes;  // library: the record as installed
+    };
+    struct PythonMethod {
+        std::string name, doc;
+        PythonFunction function;
+        int flags;
+    };
+    struct PythonModule {
+        std::string name, doc;
+        std::vector<PythonMethod> methods;
+    };
+
+    C4dHost();
+    ~C4dHost();
+    C4dHost(const C4dHost&) = delete;
+    C4dHost& operator=(const C4dHost&) = delete;
+
+    // ---- the plug-in ----
+    // HOME for what follows (the plug-in's options and log live there); null unsets it. Not restored.
+    static void SetHome(const char* home);
+    // dlopen (RTLD_NOW | RTLD_LOCAL), then the three entry points by dlsym; the plug-in folder
+    // becomes the module's folder. False with a text in error when any of it fails.
+    bool Load(const char* path, std::string& error);
+    // Ends a started plug-in's objects, clears the registry and the modules, closes the module.
+    void Unload();
+    bool IsLoaded() const { return m_handle != nullptr; }
+    void* Symbol(const char* name) const;
+    // PluginStart's answer (false without a module).
+    bool Start();
+    // PluginMessage's answer.
+    bool Message(int id, void* data = nullptr);
+    // PluginEnd, then the plug-in objects the host owns are destroyed (last registered first).
+    void End();
+
+    // ---- what the plug-in registered ----
+    const std::vector<Registration>& Registry() const { return m_registry; }
+    // The first registration of kind and id, or null.
+    const Registration* Find(Kind kind, int id) const;
+    // One line per registration: index, kind, id, name, info (hex), icon, help, description,
+    // disk level, version and size, tab-separated, LF at the end.
+    std::string Listing() const;
+    // A new host object of an object plug-in through its allocator (freed with FreeNode); null
+    // when none is registered under id.
+    NodeData* AllocNode(int id);
+    void FreeNode(NodeData* node);
+
+    // ---- the host side ----
+    void MakeCurrent();
+    static C4dHost* Current();
+    Registration* AddRegistration(Registration r, bool fail);
+    void Own(BaseData* object);
+    std::string LoadString(int id);
+    static bool ResourceInit();
+
+    // Failure switches of the three preview registrations, and of the Python module.
+    bool failDataType = false, failLibrary = false, failGui = false, failPythonModule = false;
+    bool resourceInitAnswer = true;
+    // The plug-in folder GeGetPluginPath answers (Load sets it; tests may change it).
+    std::string pluginPath;
+    // A test's string resources, over those of the plug-in folder's file.
+    std::map<int, std::string> strings;
+    // The string resources file in the plug-in folder.
+    static constexpr const char* kStringsFile = "c4d_strings.str";
+    // Reads resources in the file's form (id, tab, text, LF per line); for tests and fuzzing.
+    static std::map<int, std::string> ParseStrings(const char* data, std::size_t size);
+    // The file's resources are taken from text instead of the file.
+    void SetStringFileText(const std::string& text);
+
+    // Records.
+    std::vector<int> loadStringCalls;
+    std::vector<std::string> loadedFiles;
+    std::vector<std::string> printed;
+    int resourceInits = 0;
+    std::vector<PythonModule> modules;
+    // The module's method of that name called (self and arguments null); null when missing.
+    PythonObject* CallPython(const char* module, const char* method);
+    static long LiveAllocations();
+
+private:
+    void FreeOwned();
+
+    void* m_handle = nullptr;
+    PluginStartFn m_start = nullptr;
+    PluginMessageFn m_message = nullptr;
+    PluginEndFn m_end = nullptr;
+    std::vector<Registration> m_registry;
+    std::vector<BaseData*> m_owned;
+    std::map<int, std::string> m_fileStrings;
+    bool m_fileStringsRead = false;
+};

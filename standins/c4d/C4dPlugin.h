@@ -1,0 +1,169 @@
+// The stand-in host's plug-in interface: the entry points a plug-in exports, the plug-in base
+// classes the host calls back, the six registrations and the custom-GUI library record, and the
+// host's Python library. Our own: names as the plug-in uses them, layouts ours.
+#pragma once
+
+#include "standins/c4d/C4dApi.h"
+
+class BaseDocument;
+class BaseThread;
+class BaseObject;
+class HyperFile;
+class AliasTrans;
+class CDialog;
+
+// The entry points the host finds by name in the plug-in (C linkage).
+extern "C" {
+using PluginStartFn = Bool (*)();
+using PluginMessageFn = Bool (*)(Int32 id, void* data);
+using PluginEndFn = void (*)();
+}
+inline constexpr const char* kPluginStartName = "PluginStart";
+inline constexpr const char* kPluginMessageName = "PluginMessage";
+inline constexpr const char* kPluginEndName = "PluginEnd";
+
+// The root of every plug-in object handed to the host; the host destroys it through this.
+class C4D_API BaseData {
+public:
+    virtual ~BaseData();
+};
+
+// The node data of a host object (object plug-ins).
+class C4D_API NodeData : public BaseData {
+public:
+    ~NodeData() override;
+};
+
+// Makes the node data of every new host object of an object plug-in.
+using DataAllocator = NodeData*();
+
+class C4D_API ObjectData : public NodeData {
+public:
+    ~ObjectData() override;
+};
+
+class C4D_API ToolData : public BaseData {
+public:
+    ~ToolData() override;
+    // The tool becomes active (true) and inactive.
+    virtual Bool InitTool(BaseDocument* doc, BaseContainer& data, BaseThread* thread);
+    virtual void FreeTool(BaseDocument* doc, BaseContainer& data);
+};
+
+class C4D_API CommandData : public BaseData {
+public:
+    ~CommandData() override;
+    // The base runs nothing (false).
+    virtual Bool Execute(BaseDocument* doc);
+    // The command's state word; the base: 0x40000000 (enabled).
+    virtual Int32 GetState(BaseDocument* doc);
+};
+
+class C4D_API MessageData : public BaseData {
+public:
+    ~MessageData() override;
+    // A core message of the host; the base ignores it (true).
+    virtual Bool CoreMessage(Int32 id, const BaseContainer& bc);
+};
+
+// The data of a custom data type.
+class C4D_API CustomDataType {
+public:
+    virtual ~CustomDataType();
+};
+
+class C4D_API CustomDataTypeClass : public BaseData {
+public:
+    ~CustomDataTypeClass() override;
+    virtual Int32 GetId() = 0;
+    virtual CustomDataType* AllocData() = 0;
+    virtual void FreeData(CustomDataType* data) = 0;
+    virtual Bool CopyData(const CustomDataType* src, CustomDataType* dst, AliasTrans* trans) = 0;
+    virtual Int32 Compare(const CustomDataType* a, const CustomDataType* b) = 0;
+    virtual Bool WriteData(const CustomDataType* data, HyperFile* hf) = 0;
+    virtual Bool ReadData(CustomDataType* data, HyperFile* hf, Int32 level) = 0;
+    virtual const char* GetResourceSym() = 0;
+    virtual void GetDefaultProperties(BaseContainer& data);
+};
+
+class C4D_API CustomGuiData : public BaseData {
+public:
+    ~CustomGuiData() override;
+    virtual Int32 GetId() = 0;
+    virtual CDialog* Alloc(const BaseContainer& settings) = 0;
+    virtual void Free(CDialog* dialog, void* userData) = 0;
+    virtual const char* GetResourceSym() = 0;
+    // The GUI's properties table; null for none.
+    virtual const void* GetProperties() = 0;
+    // Points table at the supported data type ids and gives their count.
+    virtual Int32 GetResourceDataType(Int32*& table) = 0;
+};
+
+// The host library record of a custom GUI: 65 pointer-sized slots (520 bytes); the host's
+// standard functions fill slots kFirstFunctionSlot to kFirstFunctionSlot + kFunctionSlots - 1.
+struct CustomGuiLib {
+    void* slots[65];
+    static constexpr int kFirstFunctionSlot = 1;
+    static constexpr int kFunctionSlots = 4;
+};
+static_assert(sizeof(CustomGuiLib) == 520);
+
+// The host's standard custom-GUI functions into the record's function slots.
+C4D_API void FillBaseCustomGui(CustomGuiLib& lib);
+
+// Registrations: the host takes ownership of the object whatever it answers; true when
+// registered. Names and help texts are copied.
+C4D_API Bool RegisterMessagePlugin(Int32 id, const String& name, Int32 info, MessageData* dat);
+C4D_API Bool RegisterCommandPlugin(Int32 id, const String& name, Int32 info, BaseBitmap* icon, const String& help,
+                                   CommandData* dat);
+C4D_API Bool RegisterToolPlugin(Int32 id, const String& name, Int32 info, BaseBitmap* icon, const String& help,
+                                ToolData* dat);
+C4D_API Bool RegisterObjectPlugin(Int32 id, const String& name, Int32 info, DataAllocator* allocator,
+                                  const String& description, BaseBitmap* icon, Int32 diskLevel);
+// The data type's id is its class's GetId().
+C4D_API Bool RegisterCustomDataTypePlugin(const String& name, Int32 info, CustomDataTypeClass* dat, Int32 diskLevel);
+// Copies size bytes of the record (at most 520).
+C4D_API Bool InstallLibrary(Int32 id, const CustomGuiLib* lib, Int32 version, Int32 size);
+// The GUI's id is its factory's GetId().
+C4D_API Bool RegisterCustomGuiPlugin(const String& name, Int32 info, CustomGuiData* dat);
+
+// ---- the host's Python library (a shim: methods are called by name, there is no Python) ----
+struct PythonObject;
+using PythonFunction = PythonObject* (*)(PythonObject* self, PythonObject* args);
+
+class C4D_API PythonMethodData {
+public:
+    void Init(const String& name, PythonFunction function, Int32 flags, const String& doc);
+    const String& Name() const { return m_name; }
+    PythonFunction Function() const { return m_function; }
+    Int32 Flags() const { return m_flags; }
+    const String& Doc() const { return m_doc; }
+
+private:
+    String m_name;
+    PythonFunction m_function = nullptr;
+    Int32 m_flags = 0;
+    String m_doc;
+};
+
+// The host's growable array of method records.
+class C4D_API PythonMethodArray {
+public:
+    // count fresh records (the old ones go); false when short of memory.
+    Bool Resize(Int32 count);
+    Int32 GetCount() const { return Int32(m_items.size()); }
+    PythonMethodData& operator[](Int32 i) { return m_items[std::size_t(i)]; }
+    PythonMethodData* GetFirst() { return m_items.empty() ? nullptr : m_items.data(); }
+    // Destroys every record.
+    void Flush() { m_items.clear(); }
+
+private:
+    std::vector<PythonMethodData> m_items;
+};
+
+class C4D_API PythonLibrary {
+public:
+    // A module of the methods up to the terminator (a record with an empty name and no function);
+    // a module of the same name is replaced. False when the host refuses it.
+    Bool InitModule(const String& name, PythonMethodData* methods, const String& doc);
+};

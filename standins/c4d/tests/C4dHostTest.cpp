@@ -1,0 +1,176 @@
+// The stand-in host on its own: String's encodings, containers, the resources file's form, the
+// registrations with their ownership and listing, the Python shim.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "standins/c4d/C4dHost.h"
+
+namespace {
+
+struct CountedCommand : CommandData {
+    static int s_alive;
+    CountedCommand() { ++s_alive; }
+    ~CountedCommand() override { --s_alive; }
+};
+int CountedCommand::s_alive = 0;
+
+PythonObject* Answer(PythonObject*, PythonObject*)
+{
+    static int s_answer = 42;
+    return reinterpret_cast<PythonObject*>(&s_answer);
+}
+
+}  // namespace
+
+TEST(C4dString, EncodingsAndInvalidBytes)
+{
+    const String s("Bo\xC3\xAEte \xE2\x82\xAC");  // "Boîte €"
+    EXPECT_EQ(s.GetLength(), 7);
+    EXPECT_EQ(s.GetCStringLen(STRINGENCODING_UTF8), 10);
+    EXPECT_EQ(s.GetCStringLen(STRINGENCODING_8BIT), 7);
+    char buf[16];
+    s.GetCString(buf, sizeof buf, STRINGENCODING_7BIT);
+    EXPECT_STREQ(buf, "Bo?te ?");
+    s.GetCString(buf, sizeof buf, STRINGENCODING_8BIT);
+    EXPECT_STREQ(buf, "Bo\xEEte ?");
+    s.GetCString(buf, sizeof buf, STRINGENCODING_UTF8);
+    EXPECT_STREQ(buf, "Bo\xC3\xAEte \xE2\x82\xAC");
+    // A UTF-8 sequence is never cut: 9 bytes do not fit the euro sign.
+    s.GetCString(buf, 10, STRINGENCODING_UTF8);
+    EXPECT_STREQ(buf, "Bo\xC3\xAEte ");
+    s.GetCString(buf, 0, STRINGENCODING_UTF8);  // nothing written
+    // Invalid, overlong, surrogate and cut-off bytes each become U+FFFD.
+    const String bad(
+        "\xFF"
+        "a\xC0\xAF"
+        "b\xED\xA0\x80"
+        "c\xE2\x82",
+        11, STRINGENCODING_UTF8);
+    EXPECT_EQ(bad.ToUtf8(),
+              "\xEF\xBF\xBD"
+              "a\xEF\xBF\xBD\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+              "c\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(String("\xEE", 1, STRINGENCODING_8BIT).ToUtf8(), "\xC3\xAE");
+    EXPECT_EQ(String(nullptr).GetLength(), 0);
+    EXPECT_EQ((String("a") + String("b")).ToUtf8(), "ab");
+}
+
+TEST(C4dContainer, ValuesByIdOfFourKinds)
+{
+    BaseContainer bc(7);
+    bc.SetInt32(1, 5);
+    bc.SetFloat(2, 2.5);
+    bc.SetString(3, "x");
+    BaseContainer sub;
+    sub.SetInt32(9, -1);
+    bc.SetContainer(4, sub);
+    bc.SetInt32(1, 6);
+    EXPECT_EQ(bc.GetId(), 7);
+    EXPECT_EQ(bc.GetCount(), 4);
+    EXPECT_EQ(bc.GetInt32(1), 6);
+    EXPECT_EQ(bc.GetFloat(2), 2.5);
+    EXPECT_EQ(bc.GetString(3).ToUtf8(), "x");
+    ASSERT_NE(bc.GetDataPointer(4)->GetContainer(), nullptr);
+    EXPECT_EQ(bc.GetDataPointer(4)->GetContainer()->GetInt32(9), -1);
+    EXPECT_EQ(bc.GetInt32(2, 3), 3);  // another type: the default
+    EXPECT_EQ(bc.GetDataPointer(5), nullptr);
+    const BaseContainer copy = bc;
+    EXPECT_EQ(copy.GetDataPointer(4)->GetContainer()->GetInt32(9), -1);
+}
+
+TEST(C4dResources, TheFilesFormByLine)
+{
+    const std::string text =
+        "1000\tBox\n1001\tCr\xC3\xA9"
+        "er\r\n"
+        "x1002\tno\n1003 no tab\n\t1004\n"
+        "12345678901\ttoo long\n2147483647\tlast\n2147483648\tover\n1000\tsecond\n1005\t";
+    const auto s = C4dHost::ParseStrings(text.data(), text.size());
+    EXPECT_EQ(s.size(), 4u);
+    EXPECT_EQ(s.at(1000), "Box");  // the first of an id holds
+    EXPECT_EQ(s.at(1001),
+              "Cr\xC3\xA9"
+              "er");
+    EXPECT_EQ(s.at(2147483647), "last");
+    EXPECT_EQ(s.at(1005), "");
+    EXPECT_TRUE(C4dHost::ParseStrings(nullptr, 0).empty());
+
+    C4dHost host;
+    host.SetStringFileText(text);
+    host.strings[1001] = "over the file";
+    EXPECT_EQ(GeLoadString(1000).ToUtf8(), "Box");
+    EXPECT_EQ(GeLoadString(1001).ToUtf8(), "over the file");
+    EXPECT_EQ(GeLoadString(1002).ToUtf8(), "");  // missing: empty
+    EXPECT_EQ(host.loadStringCalls, (std::vector<int>{1000, 1001, 1002}));
+}
+
+TEST(C4dRegistry, RegistrationsListedAndOwned)
+{
+    {
+        C4dHost host;
+        EXPECT_TRUE(RegisterCommandPlugin(5, "Cmd", 0, AutoBitmap("a.png"), "help", NewHostObj<CountedCommand>()));
+        host.failGui = true;
+        struct Gui : CustomGuiData {
+            Int32 GetId() override { return 77; }
+            CDialog* Alloc(const BaseContainer&) override { return nullptr; }
+            void Free(CDialog*, void*) override {}
+            const char* GetResourceSym() override { return "G"; }
+            const void* GetProperties() override { return nullptr; }
+            Int32 GetResourceDataType(Int32*&) override { return 0; }
+        };
+        EXPECT_FALSE(RegisterCustomGuiPlugin("G", 0, NewHostObj<Gui>()));
+        CustomGuiLib lib{};
+        FillBaseCustomGui(lib);
+        EXPECT_TRUE(InstallLibrary(9, &lib, 3, 520));
+        EXPECT_FALSE(InstallLibrary(9, &lib, 3, 521));
+        EXPECT_EQ(CountedCommand::s_alive, 1);
+        EXPECT_EQ(host.Listing(),
+                  "0\tcommand\t5\tCmd\t0x00000000\ta.png\thelp\t\t0\t0\t0\n"
+                  "1\tlibrary\t9\t\t0x00000000\t\t\t\t0\t3\t520\n");
+        EXPECT_EQ(host.Find(C4dHost::kGui, 77), nullptr);
+        host.End();  // no module: the owned objects go
+        EXPECT_EQ(CountedCommand::s_alive, 0);
+        EXPECT_EQ(host.Registry()[0].object, nullptr);
+    }
+    // Without a host the object is freed and nothing registers.
+    EXPECT_EQ(C4dHost::Current(), nullptr);
+    EXPECT_FALSE(RegisterCommandPlugin(6, "Cmd", 0, nullptr, "", NewHostObj<CountedCommand>()));
+    EXPECT_EQ(CountedCommand::s_alive, 0);
+    EXPECT_EQ(C4dHost::LiveAllocations(), 0);
+}
+
+TEST(C4dPython, ModulesOfMethodsUpToTheTerminator)
+{
+    C4dHost host;
+    PythonMethodArray* methods = NewHostObj<PythonMethodArray>();
+    ASSERT_TRUE(methods->Resize(2));
+    (*methods)[0].Init("answer", &Answer, 2, "");
+    (*methods)[1].Init(String(), nullptr, 0, String());
+    PythonLibrary library;
+    EXPECT_TRUE(library.InitModule("kaldo", methods->GetFirst(), "doc"));
+    EXPECT_TRUE(library.InitModule("kaldo", methods->GetFirst(), "doc 2"));  // replaced
+    ASSERT_EQ(host.modules.size(), 1u);
+    EXPECT_EQ(host.modules[0].doc, "doc 2");
+    ASSERT_EQ(host.modules[0].methods.size(), 1u);
+    EXPECT_EQ(host.CallPython("kaldo", "answer"), Answer(nullptr, nullptr));
+    EXPECT_EQ(host.CallPython("kaldo", "none"), nullptr);
+    EXPECT_EQ(host.CallPython("other", "answer"), nullptr);
+    host.failPythonModule = true;
+    EXPECT_FALSE(library.InitModule("x", methods->GetFirst(), ""));
+    DeleteHostObj(methods);
+    EXPECT_EQ(C4dHost::LiveAllocations(), 0);
+}
+
+TEST(C4dLoad, RefusesWhatIsNoPlugin)
+{
+    C4dHost host;
+    std::string error;
+    EXPECT_FALSE(host.Load("/no/such/module.so", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(host.IsLoaded());
+    EXPECT_FALSE(host.Start());
+    EXPECT_FALSE(host.Message(0));
+    host.End();
+}

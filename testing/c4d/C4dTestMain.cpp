@@ -1,0 +1,14 @@
+// KaldoTestMain of the Cinema 4D adapter's tests.
+#include "testing/c4d/C4dTestMain.h"
+
+#include <gtest/gtest.h>
+
+#include "testing/sanitizer/SanitizerOptions.h"
+
+int KaldoTestMain(int argc, char** argv, void (*layerSetUp)())
+{
+    KeepSanitizerOptions();
+    ::testing::InitGoogleTest(&argc, argv);
+    if (layerSetUp) layerSetUp();
+    return RUN_ALL_TESTS();
+}
