@@ -841,6 +841,230 @@ bool TriangleIntersectWithRestPolygon(BStack<int>* node, const VectorArray<Vec2<
     return IsBlocked(node, q, inside, acw, false, zero);
 }
 
+namespace {
+
+// The ear clipping of TriplePolygon over one ring: its zeros, its nodes in one block, for larger
+// rings the corner index and the refusals, and the cuts.
+template <class T>
+class EarClipping {
+public:
+    EarClipping(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos, const Vec2<T>* q,
+                const DynamicArray<int>& chain, bool acw)
+        : m_tris(tris), m_triPos(triPos), m_q(q), m_chain(chain), m_n(chain.m_count), m_acw(acw)
+    {
+    }
+
+    // The zeros, the ring and the tables for larger rings; false with every corner left over
+    // (a point not finite, or memory short for the ring).
+    bool Prepare()
+    {
+        const int n = m_n;
+        Vec2<T> lo, hi;
+        // A point that is not finite: nothing is cut, and every corner is reported left.
+        if (!PointsBox(m_q, n, lo, hi)) return false;
+        m_zero = ZeroOfBox(double(hi.x) - double(lo.x), double(hi.y) - double(lo.y));
+        // The ring's nodes in one block in chain order, node j at position j.
+        if (!m_block.Init(m_chain.m_array, n)) return false;
+        BStack<int>* cur = m_block.Node(0);
+        // Larger rings test an ear against the nodes near it only and remember refused ears; without
+        // the index or the refusals (memory short), every ear is tested against the whole ring.
+        m_large.reset(n > kScanRing ? new (std::nothrow) Large : nullptr);
+        // A strictly convex ring has its ears told clear without the index while the nodes around
+        // them show it; the index is built at the first ear they do not clear.
+        m_convex = m_large != nullptr && StrictlyConvexRing(m_q, m_chain.m_array, n, m_acw);
+        if (m_large != nullptr) {
+            if (!m_convex) {
+                if (m_large->index.Build(cur, m_q, n)) m_index = &m_large->index;
+                else m_indexFailed = true;
+            }
+            if (m_large->refused.Init(n)) m_refused = &m_large->refused;
+        }
+        if (m_index != nullptr) KALDO_ASSERT_VALID(CheckCornerIndex, *m_index, cur);
+        // Beyond the zero's band and the rounding of the inside test at the points' magnitude.
+        const double reach = std::max(
+            {std::fabs(double(lo.x)), std::fabs(double(lo.y)), std::fabs(double(hi.x)), std::fabs(double(hi.y))});
+        m_margin = 2.0 * m_zero.len +
+                   64.0 * double(std::numeric_limits<T>::epsilon()) * (reach + std::sqrt(m_zero.area / kTriZero));
+        return true;
+    }
+
+    // The cuts, from node 0 on: the nodes left over (see TriplePolygon).
+    int Run()
+    {
+        const int n = m_n;
+        const Vec2<T>* q = m_q;
+        Refusals* refused = m_refused;
+        BStack<int>* cur = m_block.Node(0);
+        int left = n;
+        int idle = 0;                 // steps since the last cut
+        bool boundaryPasses = false;  // the extra round after a full round without a cut
+        while (cur != nullptr) {
+            if (idle > n) {
+                // A remainder that encloses no area (a collinear run, an out-and-back) loses nothing.
+                if (RingEnclosesNoArea(cur, q, m_zero)) return 0;
+                if (boundaryPasses) break;
+                boundaryPasses = true;
+                idle = 0;
+            }
+            ++idle;
+            BStack<int>* P = cur->prev;
+            BStack<int>* N = cur->next;
+            if (refused != nullptr && refused->Holds(cur->pos, boundaryPasses)) {
+                // Past the run of refused ears at once: to the first ear not refused, or to where the
+                // round ends (the step whose test sees idle beyond n).
+                int steps = 0;
+                const int at = refused->Pass(cur->pos, boundaryPasses, n - idle + 2, steps);
+                cur = m_block.Node(at);
+                idle += steps - 1;
+                continue;
+            }
+            const Vec2<T>& a = q[P->pos];
+            const Vec2<T>& b = q[cur->pos];
+            const Vec2<T>& c = q[N->pos];
+            const double turn = double((b - a).Cross(c - b));
+            const Corner corner = Classify(P, N, a, b, c, turn, boundaryPasses);
+            if (corner == Corner::Drop) {
+                cur = Remove(cur);
+                --left;
+                continue;
+            }
+            if (corner == Corner::Refuse) {
+                if (refused != nullptr) refused->Refuse(cur->pos, -1, boundaryPasses);
+                cur = N;
+                continue;
+            }
+            if (const BStack<int>* blocker = Blocker(cur, left, boundaryPasses)) {
+                if (refused != nullptr) refused->Refuse(cur->pos, blocker->pos, boundaryPasses);
+                cur = N;
+                continue;
+            }
+            if (P->val == N->next->val) {
+                // The ring closes onto a bridge: P, C, N, P' with P' the same point as P.
+                Emit(P, cur, N);
+                BStack<int>* after = N->next;
+                Remove(cur);
+                Remove(N);
+                cur = Remove(after);
+                left -= 3;
+                idle = 0;
+                boundaryPasses = false;
+                continue;
+            }
+            if (Folded(a - b, c - b, turn)) {
+                cur = Remove(cur);
+                --left;
+                continue;
+            }
+            Emit(P, cur, N);
+            Remove(cur);
+            cur = P;
+            --left;
+            idle = 0;
+            boundaryPasses = false;
+        }
+        return left;
+    }
+
+private:
+    struct Large {
+        CornerIndex<T> index;
+        Refusals refused;
+    };
+    // What the corner's own points tell of the ear at it: dropped (it repeats a neighbour),
+    // refused, or to be tested against the other nodes.
+    enum class Corner { Test, Drop, Refuse };
+
+    // The corner b between a (P) and c (N) of the given turn, before the blocked-ear test.
+    Corner Classify(const BStack<int>* P, const BStack<int>* N, const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c,
+                    double turn, bool boundaryPasses) const
+    {
+        // Straight: the corner lies within the zero of the chord P-N (the turn is the chord's length
+        // times that distance).
+        const Vec2<T> chord = c - a;
+        const double len2 = m_zero.len * m_zero.len;
+        if (turn * turn <= len2 * double(chord.Dot(chord))) {
+            const Vec2<T> e0 = b - a, e1 = c - b;
+            const double l0 = double(e0.Dot(e0)), l1 = double(e1.Dot(e1));
+            // The corner repeats a neighbour within the zero: its turn tells nothing, and dropping
+            // it loses no more than the zero's area.
+            if (P != N && (l0 <= len2 || l1 <= len2)) return Corner::Drop;
+            // The extra round cuts it too where the turn's sign is beyond the product's rounding,
+            // so that a run of such corners enclosing more than the zero's area is not left over.
+            if (!boundaryPasses || !(turn * turn > kRounding * kRounding * l0 * l1)) return Corner::Refuse;
+        }
+        if ((turn > 0.0) != m_acw) return Corner::Refuse;
+        // A near-straight corner is refused on its own corners in a normal round (the bridge
+        // case below aside) before the costlier blocked-ear test; its sine bounds it first.
+        if (!boundaryPasses && P->val != N->next->val) {
+            const Vec2<T> u = a - b, v = c - b;
+            const double uv = double(u.Dot(v)), l0 = double(u.Dot(u)), l1 = double(v.Dot(v));
+            if (uv < 0.0 && turn * turn <= 4e-6 * l0 * l1 && NearlyStraight(u, v, turn * turn, l0 * l1))
+                return Corner::Refuse;
+        }
+        return Corner::Test;
+    }
+
+    // A node that blocks the ear at cur, null when none does: a strictly convex ring's ears are
+    // clear while the nodes around them show it, a larger ring's are tested through the index
+    // (built at the first ear that needs it), the others against the whole ring.
+    const BStack<int>* Blocker(BStack<int>* cur, int left, bool boundaryPasses)
+    {
+        if (left > kScanRing && m_convex && ClearInConvexRing(cur, m_q, m_acw, m_margin)) return nullptr;
+        if (left > kScanRing && m_index == nullptr && !m_indexFailed && m_large != nullptr) {
+            if (m_large->index.Build(cur, m_q, m_n, m_chain.m_array)) {
+                m_index = &m_large->index;
+                KALDO_ASSERT_VALID(CheckCornerIndex, *m_index, cur);
+            } else {
+                m_indexFailed = true;
+            }
+        }
+        return m_index != nullptr && left > kScanRing
+                   ? BlockerNear(cur, m_q, *m_index, m_acw, boundaryPasses, m_zero, m_margin)
+                   : FirstBlocker(cur, m_q, m_acw, boundaryPasses, m_zero);
+    }
+
+    BStack<int>* Remove(BStack<int>* s)
+    {
+        if (m_refused != nullptr) m_refused->Removing(s);
+        if (m_index != nullptr) m_index->Remove(s);
+        BStack<int>* following = s->Unlink();
+        ++m_removed;
+        // Checked at 1, 2, 4, ... nodes removed.
+        if (following != nullptr && (m_removed & (m_removed - 1)) == 0) {
+            if (m_index != nullptr) KALDO_ASSERT_VALID(CheckCornerIndex, *m_index, following);
+            if (m_refused != nullptr) KALDO_ASSERT_VALID(CheckRefusals, *m_refused, following);
+        }
+        return following;
+    }
+
+    void Emit(const BStack<int>* P, const BStack<int>* C, const BStack<int>* N)
+    {
+        if (m_tris) m_tris->Add(Vec3<int>(P->val, C->val, N->val), m_n);
+        if (m_triPos) m_triPos->Add(Vec3<int>(P->pos, C->pos, N->pos), m_n);
+    }
+
+    // A bound on the rounding of a turn as a share of its edges' lengths.
+    static constexpr double kRounding = 8.0 * double(std::numeric_limits<T>::epsilon());
+
+    DynamicArray<Vec3<int>>* m_tris;
+    DynamicArray<Vec3<int>>* m_triPos;
+    const Vec2<T>* m_q;
+    const DynamicArray<int>& m_chain;
+    const int m_n;
+    const bool m_acw;
+    TriZero m_zero;
+    BStackBlock<int> m_block;
+    std::unique_ptr<Large> m_large;
+    CornerIndex<T>* m_index = nullptr;
+    Refusals* m_refused = nullptr;
+    bool m_convex = false;
+    bool m_indexFailed = false;
+    double m_margin = 0.0;
+    int m_removed = 0;
+};
+
+}  // namespace
+
 // Every test below is formed from differences to a corner of the triangle or edge at hand, never
 // from absolute coordinates: far from the origin (10^6, where coordinates round by 1e-10) the
 // differences of nearby points are exact, so zeros of 1e-10 of a polygon of 2^-20 still hold there.
@@ -850,174 +1074,8 @@ int TriplePolygon(DynamicArray<Vec3<int>>* tris, DynamicArray<Vec3<int>>* triPos
 {
     const int n = chain.m_count;
     if (n < 3 || pts.m_count < n) return 0;
-    const Vec2<T>* q = pts.m_array;
-    Vec2<T> lo, hi;
-    // A point that is not finite: nothing is cut, and every corner is reported left.
-    if (!PointsBox(q, n, lo, hi)) return n;
-    const TriZero zero = ZeroOfBox(double(hi.x) - double(lo.x), double(hi.y) - double(lo.y));
-    // A bound on the rounding of a turn as a share of its edges' lengths.
-    const double rounding = 8.0 * double(std::numeric_limits<T>::epsilon());
-    // The ring's nodes in one block in chain order, node j at position j.
-    BStackBlock<int> block;
-    if (!block.Init(chain.m_array, n)) return n;
-    BStack<int>* cur = block.Node(0);
-    int left = n;
-    int idle = 0;                 // steps since the last cut
-    bool boundaryPasses = false;  // the extra round after a full round without a cut
-    // Larger rings test an ear against the nodes near it only and remember refused ears; without
-    // the index or the refusals (memory short), every ear is tested against the whole ring.
-    struct Large {
-        CornerIndex<T> index;
-        Refusals refused;
-    };
-    std::unique_ptr<Large> large(n > kScanRing ? new (std::nothrow) Large : nullptr);
-    CornerIndex<T>* index = nullptr;
-    Refusals* refused = nullptr;
-    // A strictly convex ring has its ears told clear without the index while the nodes around them
-    // show it; the index is built at the first ear they do not clear.
-    const bool convex = large != nullptr && StrictlyConvexRing(q, chain.m_array, n, acw);
-    bool indexFailed = false;
-    if (large != nullptr) {
-        if (!convex) {
-            if (large->index.Build(cur, q, n)) index = &large->index;
-            else indexFailed = true;
-        }
-        if (large->refused.Init(n)) refused = &large->refused;
-    }
-    if (index != nullptr) KALDO_ASSERT_VALID(CheckCornerIndex, *index, cur);
-    // Beyond the zero's band and the rounding of the inside test at the points' magnitude.
-    const double reach =
-        std::max({std::fabs(double(lo.x)), std::fabs(double(lo.y)), std::fabs(double(hi.x)), std::fabs(double(hi.y))});
-    const double margin =
-        2.0 * zero.len + 64.0 * double(std::numeric_limits<T>::epsilon()) * (reach + std::sqrt(zero.area / kTriZero));
-    int removed = 0;
-    auto remove = [&](BStack<int>* s) {
-        if (refused != nullptr) refused->Removing(s);
-        if (index != nullptr) index->Remove(s);
-        BStack<int>* following = s->Unlink();
-        ++removed;
-        // Checked at 1, 2, 4, ... nodes removed.
-        if (following != nullptr && (removed & (removed - 1)) == 0) {
-            if (index != nullptr) KALDO_ASSERT_VALID(CheckCornerIndex, *index, following);
-            if (refused != nullptr) KALDO_ASSERT_VALID(CheckRefusals, *refused, following);
-        }
-        return following;
-    };
-    auto emit = [&](const BStack<int>* P, const BStack<int>* C, const BStack<int>* N) {
-        if (tris) tris->Add(Vec3<int>(P->val, C->val, N->val), n);
-        if (triPos) triPos->Add(Vec3<int>(P->pos, C->pos, N->pos), n);
-    };
-    while (cur != nullptr) {
-        if (idle > n) {
-            // A remainder that encloses no area (a collinear run, an out-and-back) loses nothing.
-            if (RingEnclosesNoArea(cur, q, zero)) {
-                left = 0;
-                break;
-            }
-            if (boundaryPasses) break;
-            boundaryPasses = true;
-            idle = 0;
-        }
-        ++idle;
-        BStack<int>* P = cur->prev;
-        BStack<int>* N = cur->next;
-        if (refused != nullptr && refused->Holds(cur->pos, boundaryPasses)) {
-            // Past the run of refused ears at once: to the first ear not refused, or to where the
-            // round ends (the step whose test sees idle beyond n).
-            int steps = 0;
-            const int at = refused->Pass(cur->pos, boundaryPasses, n - idle + 2, steps);
-            cur = block.Node(at);
-            idle += steps - 1;
-            continue;
-        }
-        const Vec2<T>& a = q[P->pos];
-        const Vec2<T>& b = q[cur->pos];
-        const Vec2<T>& c = q[N->pos];
-        const double turn = double((b - a).Cross(c - b));
-        // Straight: the corner lies within the zero of the chord P-N (the turn is the chord's length
-        // times that distance).
-        const Vec2<T> chord = c - a;
-        const double len2 = zero.len * zero.len;
-        if (turn * turn <= len2 * double(chord.Dot(chord))) {
-            const Vec2<T> e0 = b - a, e1 = c - b;
-            const double l0 = double(e0.Dot(e0)), l1 = double(e1.Dot(e1));
-            if (P != N && (l0 <= len2 || l1 <= len2)) {
-                // The corner repeats a neighbour within the zero: its turn tells nothing, and
-                // dropping it loses no more than the zero's area.
-                cur = remove(cur);
-                --left;
-                continue;
-            }
-            // The extra round cuts it too where the turn's sign is beyond the product's rounding,
-            // so that a run of such corners enclosing more than the zero's area is not left over.
-            if (!boundaryPasses || !(turn * turn > rounding * rounding * l0 * l1)) {
-                if (refused != nullptr) refused->Refuse(cur->pos, -1, boundaryPasses);
-                cur = N;
-                continue;
-            }
-        }
-        if ((turn > 0.0) != acw) {
-            if (refused != nullptr) refused->Refuse(cur->pos, -1, boundaryPasses);
-            cur = N;
-            continue;
-        }
-        // A near-straight corner is refused on its own corners in a normal round (the bridge
-        // case below aside) before the costlier blocked-ear test; its sine bounds it first.
-        if (!boundaryPasses && P->val != N->next->val) {
-            const Vec2<T> u = a - b, v = c - b;
-            const double uv = double(u.Dot(v)), l0 = double(u.Dot(u)), l1 = double(v.Dot(v));
-            if (uv < 0.0 && turn * turn <= 4e-6 * l0 * l1 && NearlyStraight(u, v, turn * turn, l0 * l1)) {
-                if (refused != nullptr) refused->Refuse(cur->pos, -1, boundaryPasses);
-                cur = N;
-                continue;
-            }
-        }
-        const BStack<int>* blocker = nullptr;
-        if (left > kScanRing && convex && ClearInConvexRing(cur, q, acw, margin)) {
-            // none blocks
-        } else {
-            if (left > kScanRing && index == nullptr && !indexFailed && large != nullptr) {
-                if (large->index.Build(cur, q, n, chain.m_array)) {
-                    index = &large->index;
-                    KALDO_ASSERT_VALID(CheckCornerIndex, *index, cur);
-                } else {
-                    indexFailed = true;
-                }
-            }
-            blocker = index != nullptr && left > kScanRing
-                          ? BlockerNear(cur, q, *index, acw, boundaryPasses, zero, margin)
-                          : FirstBlocker(cur, q, acw, boundaryPasses, zero);
-        }
-        if (blocker != nullptr) {
-            if (refused != nullptr) refused->Refuse(cur->pos, blocker->pos, boundaryPasses);
-            cur = N;
-            continue;
-        }
-        if (P->val == N->next->val) {
-            // The ring closes onto a bridge: P, C, N, P' with P' the same point as P.
-            emit(P, cur, N);
-            BStack<int>* after = N->next;
-            remove(cur);
-            remove(N);
-            cur = remove(after);
-            left -= 3;
-            idle = 0;
-            boundaryPasses = false;
-            continue;
-        }
-        if (Folded(a - b, c - b, turn)) {
-            cur = remove(cur);
-            --left;
-            continue;
-        }
-        emit(P, cur, N);
-        remove(cur);
-        cur = P;
-        --left;
-        idle = 0;
-        boundaryPasses = false;
-    }
-    return left;
+    EarClipping<T> ears(tris, triPos, pts.m_array, chain, acw);
+    return ears.Prepare() ? ears.Run() : n;
 }
 
 namespace {
@@ -1715,53 +1773,87 @@ private:
     // directions no range holds must form a few narrow cones. False: no view.
     bool MakeView(const Vec2<T>& P, double reach, View& v)
     {
-        const double px = double(P.x), py = double(P.y), E = m_bounds.err;
-        constexpr double kPi = 3.14159265358979323846, kAngle = 1e-12;
+        ViewArcs w{double(P.x), double(P.y), m_bounds.err, 2.0 * reach};
+        const int others = NearArcs(w, reach);
+        // The arcs within twice the reach; the directions they leave open (gaps) must be few and
+        // narrow.
+        const int made = w.arcs;
+        w.arcs = SortArcs(m_arcs.m_array, made, m_arcSorted.m_array, w.limit);
+        const Arc* r = m_arcSorted.m_array;
+        if (others > 0) r = OtherArcs(w, others, made);
+        double used = 0.0;
+        if (!Gaps(r, w.arcs, w.limit, v, used)) return false;
+        // Past the farthest end by a thousandth: 1 - t stays clear of the test's bounds too.
+        v.r = Beyond(used);
+        v.reach = reach;
+        Sectors(r, w.arcs, v);
+        v.P = P;
+        v.stops = 0;
+        if (m_linesOn)
+            for (int d = 0; d < 4; ++d)
+                if (LineStop(P, d, v.stop[d], v.stopHole[d])) v.stops |= 1u << d;
+        return true;
+    }
+
+    // The arcs of a view being made: from P (px, py), the bound E of the crossing proofs' rounding,
+    // twice the reach, and the arcs in m_arcs so far.
+    struct ViewArcs {
+        double px, py, E, limit;
         int arcs = 0;
-        double radius = 0.0;
-        const double limit = 2.0 * reach;
-        auto push = [&](double lo, double hi, double far, int src) {
-            if (lo >= kPi) lo -= 2.0 * kPi, hi -= 2.0 * kPi;
-            if (lo < -kPi) lo += 2.0 * kPi, hi += 2.0 * kPi;
-            m_arcs.m_array[arcs++] = Arc{lo, hi, far, src};
-            if (hi > kPi) m_arcs.m_array[arcs++] = Arc{lo - 2.0 * kPi, hi - 2.0 * kPi, far, src};
+    };
+
+    // The arc lo to hi (lo moved into the half turn about 0), with its copy a turn lower when it
+    // runs past the half turn.
+    void PushArc(ViewArcs& w, double lo, double hi, double far, int src)
+    {
+        if (lo >= kViewPi) lo -= 2.0 * kViewPi, hi -= 2.0 * kViewPi;
+        if (lo < -kViewPi) lo += 2.0 * kViewPi, hi += 2.0 * kViewPi;
+        m_arcs.m_array[w.arcs++] = Arc{lo, hi, far, src};
+        if (hi > kViewPi) m_arcs.m_array[w.arcs++] = Arc{lo - 2.0 * kViewPi, hi - 2.0 * kViewPi, far, src};
+    }
+
+    // The arcs of the edge c-d. src: the edge's hole, -2 - k for jumper k, -1 for the outer loop.
+    void EdgeArcs(ViewArcs& w, const Vec2<T>& c, const Vec2<T>& d, int src)
+    {
+        constexpr double kAngle = 1e-12;
+        if (w.arcs + 4 > kArcs) return;
+        const double px = w.px, py = w.py, limit = w.limit;
+        double a, wd, far;
+        if (!EdgeArc(px, py, c, d, src <= -2, a, wd, far)) return;
+        m_arcs.m_array[w.arcs++] = Arc{a, a + wd, far, src};
+        if (a + wd > kViewPi) m_arcs.m_array[w.arcs++] = Arc{a - 2.0 * kViewPi, a + wd - 2.0 * kViewPi, far, src};
+        if (!(far > limit)) return;
+        const double cx = double(c.x) - px, cy = double(c.y) - py, dx = double(d.x) - px, dy = double(d.y) - py;
+        const double ux = dx - cx, uy = dy - cy, lu = std::sqrt(ux * ux + uy * uy);
+        // An edge reaching beyond twice the reach (a long side of the outer loop) also holds the
+        // directions in which its points lie within that distance, about its nearest point: there
+        // P's distance from its line over the cosine of the turn from the normal stays below it.
+        const double line = (std::fabs(ux * cy - uy * cx) + w.E) / lu * (1.0 + 1e-12);
+        if (!(line < limit)) return;
+        const double beta = std::acos(line / limit) * (1.0 - 1e-6) - 1e-9;
+        if (!(beta > 0.0)) return;
+        const double t0 = -(cx * ux + cy * uy) / (lu * lu);
+        const double nx = cx + t0 * ux, ny = cy + t0 * uy, cb = std::cos(beta), sb = std::sin(beta);
+        // The turns of the normal turned by -beta and beta, kept a hair inside.
+        const double mid = a + 0.5 * wd;
+        auto near = [&](double t) {
+            if (t > mid + kViewPi) t -= 2.0 * kViewPi;
+            if (t < mid - kViewPi) t += 2.0 * kViewPi;
+            return t;
         };
-        // src: the edge's hole, -2 - k for jumper k, -1 for the outer loop.
-        auto edge = [&](const Vec2<T>& c, const Vec2<T>& d, int src) {
-            if (arcs + 4 > kArcs) return;
-            double a, w, far;
-            if (!EdgeArc(px, py, c, d, src <= -2, a, w, far)) return;
-            m_arcs.m_array[arcs++] = Arc{a, a + w, far, src};
-            if (a + w > kPi) m_arcs.m_array[arcs++] = Arc{a - 2.0 * kPi, a + w - 2.0 * kPi, far, src};
-            radius = std::max(radius, far);
-            if (!(far > limit)) return;
-            const double cx = double(c.x) - px, cy = double(c.y) - py, dx = double(d.x) - px, dy = double(d.y) - py;
-            const double ux = dx - cx, uy = dy - cy, lu = std::sqrt(ux * ux + uy * uy);
-            // An edge reaching beyond twice the reach (a long side of the outer loop) also holds the
-            // directions in which its points lie within that distance, about its nearest point: there
-            // P's distance from its line over the cosine of the turn from the normal stays below it.
-            const double line = (std::fabs(ux * cy - uy * cx) + E) / lu * (1.0 + 1e-12);
-            if (!(line < limit)) return;
-            const double beta = std::acos(line / limit) * (1.0 - 1e-6) - 1e-9;
-            if (!(beta > 0.0)) return;
-            const double t0 = -(cx * ux + cy * uy) / (lu * lu);
-            const double nx = cx + t0 * ux, ny = cy + t0 * uy, cb = std::cos(beta), sb = std::sin(beta);
-            // The turns of the normal turned by -beta and beta, kept a hair inside.
-            const double mid = a + 0.5 * w;
-            auto near = [&](double t) {
-                if (t > mid + kPi) t -= 2.0 * kPi;
-                if (t < mid - kPi) t += 2.0 * kPi;
-                return t;
-            };
-            const double n0 = near(Turn(nx * cb + ny * sb, ny * cb - nx * sb));
-            double n1 = near(Turn(nx * cb - ny * sb, ny * cb + nx * sb));
-            if (n1 < n0) n1 += 2.0 * kPi;
-            const double lo = std::max(a, n0 + kAngle), hi = std::min(a + w, n1 - kAngle);
-            if (hi > lo) push(lo, hi, limit, src);
-        };
-        // The holes near P first (their boxes within 1.5 cells), with the outer loop when it is short;
-        // then the others within reach, each passed over (or each of its edges) where the directions
-        // from P to it lie inside those the near arcs cover: its arcs would close no gap.
+        const double n0 = near(Turn(nx * cb + ny * sb, ny * cb - nx * sb));
+        double n1 = near(Turn(nx * cb - ny * sb, ny * cb + nx * sb));
+        if (n1 < n0) n1 += 2.0 * kViewPi;
+        const double lo = std::max(a, n0 + kAngle), hi = std::min(a + wd, n1 - kAngle);
+        if (hi > lo) PushArc(w, lo, hi, limit, src);
+    }
+
+    // The arcs of the holes near P (their boxes within 1.5 cells) and of their jumpers, with the
+    // outer loop's when it is short; the other holes within reach go to m_viewOthers. Result:
+    // their count.
+    int NearArcs(ViewArcs& w, double reach)
+    {
+        const double px = w.px, py = w.py;
         const double lo[2] = {px - reach, py - reach}, hi[2] = {px + reach, py + reach};
         const double nearD = 1.5 * std::max(m_grid.CellSize(0), m_grid.CellSize(1)), near2 = nearD * nearD;
         int others = 0;
@@ -1779,72 +1871,81 @@ private:
             }
             const Polygon2D<T>* hole = m_holes[h];
             const int n = hole->m_count;
-            for (int i = 0; i < n; ++i) edge(hole->m_array[i], hole->m_array[i + 1 < n ? i + 1 : 0], h);
+            for (int i = 0; i < n; ++i) EdgeArcs(w, hole->m_array[i], hole->m_array[i + 1 < n ? i + 1 : 0], h);
             m_viewStamp.m_array[h] = m_viewQuery;
             for (int j = m_jumpHead.m_array[h]; j >= 0; j = m_jumpNext.m_array[j])
-                if (!SeenEnd(j)) edge(m_seg.rows[j >> 1][0], m_seg.rows[j >> 1][1], -2 - (j >> 1));
+                if (!SeenEnd(j)) EdgeArcs(w, m_seg.rows[j >> 1][0], m_seg.rows[j >> 1][1], -2 - (j >> 1));
         });
         if (m_no <= kViewOuter)
-            for (int i = 0; i < m_no; ++i) edge(m_outer.m_array[i], m_outer.m_array[i + 1 < m_no ? i + 1 : 0], -1);
-        // The arcs within twice the reach; the directions they leave open (gaps) must be few and
-        // narrow.
-        const int made = arcs;
-        arcs = SortArcs(m_arcs.m_array, made, m_arcSorted.m_array, limit);
-        const Arc* r = m_arcSorted.m_array;
-        if (others > 0) {
-            const int spans = CoverSpans(arcs), first = arcs;
-            arcs = made;  // the arcs of the others follow the near ones'
-            for (int k = 0; k < others; ++k) {
-                const int h = m_viewOthers.m_array[k];
-                const Polygon2D<T>* hole = m_holes[h];
-                if (!BoxCovered(px, py, hole->box, spans)) {
-                    const int n = hole->m_count;
-                    for (int i = 0; i < n; ++i) {
-                        const Vec2<T>& c = hole->m_array[i];
-                        const Vec2<T>& d = hole->m_array[i + 1 < n ? i + 1 : 0];
-                        if (!SegmentCovered(px, py, c, d, spans)) edge(c, d, h);
-                    }
-                }
-                m_viewStamp.m_array[h] = m_viewQuery;
-                for (int j = m_jumpHead.m_array[h]; j >= 0; j = m_jumpNext.m_array[j]) {
-                    if (SeenEnd(j)) continue;
-                    const Vec2<T>& c = m_seg.rows[j >> 1][0];
-                    const Vec2<T>& d = m_seg.rows[j >> 1][1];
-                    if (!SegmentCovered(px, py, c, d, spans)) edge(c, d, -2 - (j >> 1));
+            for (int i = 0; i < m_no; ++i)
+                EdgeArcs(w, m_outer.m_array[i], m_outer.m_array[i + 1 < m_no ? i + 1 : 0], -1);
+        return others;
+    }
+
+    // The other holes within reach, each passed over (or each of its edges) where the directions
+    // from P to it lie inside those the near arcs (the first made of m_arcs, sorted into
+    // m_arcSorted) cover: its arcs would close no gap. Result: the arcs in order, near and others.
+    const Arc* OtherArcs(ViewArcs& w, int others, int made)
+    {
+        const double px = w.px, py = w.py;
+        const int spans = CoverSpans(w.arcs), first = w.arcs;
+        w.arcs = made;  // the arcs of the others follow the near ones'
+        for (int k = 0; k < others; ++k) {
+            const int h = m_viewOthers.m_array[k];
+            const Polygon2D<T>* hole = m_holes[h];
+            if (!BoxCovered(px, py, hole->box, spans)) {
+                const int n = hole->m_count;
+                for (int i = 0; i < n; ++i) {
+                    const Vec2<T>& c = hole->m_array[i];
+                    const Vec2<T>& d = hole->m_array[i + 1 < n ? i + 1 : 0];
+                    if (!SegmentCovered(px, py, c, d, spans)) EdgeArcs(w, c, d, h);
                 }
             }
-            if (arcs > made) {
-                // The arcs added sorted, then merged after the near ones (ties: the near ones first).
-                const int added = SortArcs(m_arcs.m_array + made, arcs - made, m_arcSorted.m_array + first, limit);
-                std::merge(m_arcSorted.m_array, m_arcSorted.m_array + first, m_arcSorted.m_array + first,
-                           m_arcSorted.m_array + first + added, m_arcs.m_array,
-                           [](const Arc& x, const Arc& y) { return x.a < y.a; });
-                r = m_arcs.m_array;
-                arcs = first + added;
-            } else {
-                arcs = first;
+            m_viewStamp.m_array[h] = m_viewQuery;
+            for (int j = m_jumpHead.m_array[h]; j >= 0; j = m_jumpNext.m_array[j]) {
+                if (SeenEnd(j)) continue;
+                const Vec2<T>& c = m_seg.rows[j >> 1][0];
+                const Vec2<T>& d = m_seg.rows[j >> 1][1];
+                if (!SegmentCovered(px, py, c, d, spans)) EdgeArcs(w, c, d, -2 - (j >> 1));
             }
         }
-        double covered = -kPi, used = 0.0;
-        // The open directions, a cone across the half turn (at both ends of the sweep) as one.
+        if (!(w.arcs > made)) {
+            w.arcs = first;
+            return m_arcSorted.m_array;
+        }
+        // The arcs added sorted, then merged after the near ones (ties: the near ones first).
+        const int added = SortArcs(m_arcs.m_array + made, w.arcs - made, m_arcSorted.m_array + first, w.limit);
+        std::merge(m_arcSorted.m_array, m_arcSorted.m_array + first, m_arcSorted.m_array + first,
+                   m_arcSorted.m_array + first + added, m_arcs.m_array,
+                   [](const Arc& x, const Arc& y) { return x.a < y.a; });
+        w.arcs = first + added;
+        return m_arcs.m_array;
+    }
+
+    // The directions the arcs r (in order) within limit leave open, a cone across the half turn
+    // (at both ends of the sweep) as one, into v's gaps and cones; used: the farthest arc taken.
+    // False when they are too many or one is too wide.
+    bool Gaps(const Arc* r, int arcs, double limit, View& v, double& used) const
+    {
+        double covered = -kViewPi;
         double open[kGaps + 1][2];
         int count = 0;
         auto gap = [&](double g0, double g1) {
-            if (count == kGaps + 1 || !(g1 - g0 < 0.5 * kPi)) return false;
+            if (count == kGaps + 1 || !(g1 - g0 < 0.5 * kViewPi)) return false;
             open[count][0] = g0, open[count][1] = g1;
             ++count;
             return true;
         };
-        for (int i = 0; i < arcs && !(covered > kPi); ++i) {
+        for (int i = 0; i < arcs && !(covered > kViewPi); ++i) {
             if (r[i].r > limit) continue;
-            if (!(r[i].a < covered) && !gap(covered, std::min(r[i].a, kPi))) return false;
+            if (!(r[i].a < covered) && !gap(covered, std::min(r[i].a, kViewPi))) return false;
             covered = std::max(covered, r[i].b);
             used = std::max(used, r[i].r);
         }
-        if (!(covered > kPi) && !gap(covered, kPi)) return false;
-        if (count >= 2 && open[0][0] == -kPi && open[count - 1][1] == kPi) {
-            open[0][0] = open[--count][0] - 2.0 * kPi;
-            if (!(open[0][1] - open[0][0] < 0.5 * kPi)) return false;
+        if (!(covered > kViewPi) && !gap(covered, kViewPi)) return false;
+        if (count >= 2 && open[0][0] == -kViewPi && open[count - 1][1] == kViewPi) {
+            open[0][0] = open[--count][0] - 2.0 * kViewPi;
+            if (!(open[0][1] - open[0][0] < 0.5 * kViewPi)) return false;
         }
         if (count > kGaps) return false;
         v.gaps = count;
@@ -1859,17 +1960,10 @@ private:
             v.coneFar[k] = std::numeric_limits<double>::infinity();
             v.coneSrcs[k] = 0;
         }
-        // Past the farthest end by a thousandth: 1 - t stays clear of the test's bounds too.
-        v.r = Beyond(used);
-        v.reach = reach;
-        Sectors(r, arcs, v);
-        v.P = P;
-        v.stops = 0;
-        if (m_linesOn)
-            for (int d = 0; d < 4; ++d)
-                if (LineStop(P, d, v.stop[d], v.stopHole[d])) v.stops |= 1u << d;
         return true;
     }
+
+    static constexpr double kViewPi = 3.14159265358979323846;
 
     // The other end of jumper entry j lies at a hole whose jumpers the view took in already.
     bool SeenEnd(int j) const
