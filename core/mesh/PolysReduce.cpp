@@ -1258,6 +1258,342 @@ private:
     DynamicArray<Stack> m_stacks;
 };
 
+// The reduction of SurfToReducedPolysUV over a freeze (its slots, cells, whole grids and the
+// cells' surfaces), step by step: the slots' chains, the stacks' columns, the slots' normals, the
+// incidences (a stack with a neighbour near in angle dropped), the grouping of the other slots,
+// the groups' outlines and the flags of the polygons placed. Each step answers false for the plain
+// way (frozen, then reduced); the placing is the mesh's own.
+class CellReduction {
+public:
+    CellReduction(Polys& m, const DynamicArray<int>& slots, const DynamicArray<int>& corners,
+                  const DynamicArray<int>& grids, const DynamicArray<int>& surf, double angle)
+        : m_m(m),
+          m_slots(slots),
+          m_corners(corners),
+          m_surf(surf),
+          m_angle(angle),
+          m_ns(slots.m_count),
+          m_points(m.pnts.Count()),
+          m_cosIn(angle > 0 && angle < 1.5 ? std::cos(angle * 0.999) : 2),
+          m_cosOut(angle > 0 && angle < 1.5 ? std::cos(angle * 1.001) : -2),
+          m_stacks(corners, grids, m_sc, m.pnts.pos, m_points)
+    {
+    }
+
+    // The slots' chains, owners and normals, as the reduction's start finds them.
+    bool Slots()
+    {
+        const int ns = m_ns;
+        SlotChains& sc = m_sc;
+        sc.off.ReAlloc(ns + 1);
+        sc.elemI.ReAlloc(ns);
+        sc.live.ReAlloc(ns);
+        if (sc.off.m_count != ns + 1 || sc.elemI.m_count != ns || sc.live.m_count != ns) return false;
+        const Container<Pol>& pols = m_m.pols;
+        sc.off[0] = 0;
+        for (int i = 0; i < ns; ++i) {
+            const int v = m_slots[i];
+            const int m = v >= 0 ? (pols[v] ? pols[v]->chain.m_count : 0) : (m_corners[4 * (-1 - v) + 3] < 0 ? 3 : 4);
+            sc.off[i + 1] = sc.off[i] + m;
+        }
+        sc.flat.ReAlloc(sc.off[ns]);
+        if (sc.flat.m_count != sc.off[ns]) return false;
+        for (int i = 0; i < ns; ++i) {
+            const int v = m_slots[i];
+            const int m = sc.Count(i);
+            if (m > 0)
+                std::memcpy(sc.flat.m_array + sc.off[i],
+                            v >= 0 ? pols[v]->chain.m_array : m_corners.m_array + 4 * (-1 - v),
+                            sizeof(int) * size_t(m));
+            sc.elemI[i] = v >= 0 ? (pols[v] ? pols[v]->elemI : -1) : m_m.surfs[m_surf[-1 - v]]->elem;
+            // Polygons under 3 corners leave the incidences before the grouping.
+            sc.live[i] = m >= 3 ? 1 : 0;
+        }
+        return true;
+    }
+
+    // The stacks' columns, grouped apart; per point its uses by the slots first.
+    bool Stacks()
+    {
+        const int ns = m_ns, points = m_points;
+        m_cellSlot.ReAlloc(m_corners.m_count / 4);
+        m_uses.ReAlloc(points);
+        if (m_cellSlot.m_count != m_corners.m_count / 4 || m_uses.m_count != points) return false;
+        std::memset(m_uses.m_array, 0, sizeof(int) * size_t(points));
+        for (int i = 0; i < ns; ++i) {
+            if (m_slots[i] < 0) m_cellSlot[-1 - m_slots[i]] = i;
+            if (!m_sc.live[i]) continue;
+            const int* ch = m_sc.Chain(i);
+            for (int k = 0, m = m_sc.Count(i); k < m; ++k)
+                if (ch[k] >= 0 && ch[k] < points) ++m_uses[ch[k]];
+        }
+        return m_stacks.Find(m_strip, m_cellSlot, m_uses, m_angle > 1e-6 && m_angle < 1.5 ? m_cosOut : -2);
+    }
+
+    // Per slot its normal: a column's cells face its lowest cell's way within rounding, only that
+    // one is taken.
+    bool Normals()
+    {
+        const int ns = m_ns;
+        m_normals.ReAlloc(ns);
+        m_hasNormal.ReAlloc(ns);
+        m_lengths.ReAlloc(ns);
+        if (m_normals.m_count != ns || m_hasNormal.m_count != ns || m_lengths.m_count != ns) return false;
+        for (int i = 0; i < ns; ++i) {
+            if (m_strip[i] < 0) {
+                NormalOf(i);
+                continue;
+            }
+            m_normals[i] = m_stacks.Normal(m_strip[i]);
+            m_hasNormal[i] = 1;
+            m_lengths[i] = std::sqrt(m_normals[i].Length2());
+        }
+        return true;
+    }
+
+    // The incidences at the points of the other slots and on the stacks' outlines; every outer side
+    // of a stack has its neighbours turned away, else the stack is grouped as the rest.
+    bool Incidences()
+    {
+        const int ns = m_ns, points = m_points;
+        m_listed.ReAlloc(points);
+        m_listedSlots.ReAlloc(ns);
+        if (m_listed.m_count != points || m_listedSlots.m_count != ns) return false;
+        std::memset(m_listed.m_array, 0, size_t(points));
+        for (int i = 0; i < ns; ++i) {
+            m_listedSlots[i] = m_strip[i] < 0 ? 1 : 0;
+            if (m_strip[i] >= 0 || !m_sc.live[i]) continue;
+            const int* ch = m_sc.Chain(i);
+            for (int k = 0, m = m_sc.Count(i); k < m; ++k)
+                if (ch[k] >= 0 && ch[k] < points) m_listed[ch[k]] = 1;
+        }
+        for (int t = 0; t < m_stacks.StackCount(); ++t) m_stacks.FlagOutline(t, m_listed, m_listedSlots);
+        const bool partial = m_stacks.StackCount() > 0;
+        if (!m_inc.Fill(m_sc, points, partial ? &m_listed : nullptr, partial ? &m_listedSlots : nullptr)) return false;
+        bool dropped = false;
+        for (int t = 0; t < m_stacks.StackCount(); ++t) {
+            if (StackKept(t)) continue;
+            m_stacks.Drop(t);
+            dropped = true;
+        }
+        if (!dropped) return true;
+        // The dropped stacks' cells are grouped as the rest: their normals, and every point's list.
+        for (int t = 0; t < m_stacks.StackCount(); ++t) {
+            if (!m_stacks.Dropped(t)) continue;
+            m_stacks.Cells(t, m_members);
+            for (int i = 0; i < m_members.m_count; ++i) {
+                m_strip[m_members[i]] = -1;
+                NormalOf(m_members[i]);
+            }
+        }
+        return m_inc.Fill(m_sc, points);
+    }
+
+    // GroupCoplanar over the other slots, its rows as lists (the general grouping's orders: a joining
+    // cell goes last, a joining group's members after the other's, in their order).
+    bool Group()
+    {
+        const int ns = m_ns;
+        m_groups.ReAlloc(ns);
+        if (m_groups.m_count != ns || !m_rows.Reserve(ns)) return false;
+        for (int i = 0; i < ns; ++i) m_groups[i] = -1;
+        for (int p = 0; p < ns; ++p) {
+            if (m_strip[p] >= 0 || !m_sc.live[p] || !m_hasNormal[p]) continue;
+            if (m_groups[p] == -1) m_groups[p] = m_rows.Open(p);
+            const int* chain = m_sc.Chain(p);
+            const int m = m_sc.Count(p);
+            for (int e = 0; e < m; ++e) {
+                m_found.m_count = 0;
+                m_inc.TwoPnt(chain[e], chain[e + 1 == m ? 0 : e + 1], m_found);
+                for (int k = 0; k < m_found.m_count; ++k)
+                    if (!Join(p, m_found[k].pol)) return false;
+            }
+        }
+        return true;
+    }
+
+    // Each group of cells alone becomes its outline at its first cell's slot; a group mixing cells
+    // and polygons, or one whose outline the merge alone can tell, sends everything the plain way
+    // (the outlines made so far dropped).
+    bool Outlines()
+    {
+        const int ns = m_ns;
+        m_skip.ReAlloc(ns);
+        if (m_skip.m_count != ns) return false;
+        std::memset(m_skip.m_array, 0, size_t(ns));
+        m_premerged.AllocNull(ns);
+        if (m_premerged.Count() != ns) return false;
+        CellOutline merge(m_sc, m_inc, m_groups);
+        m_seen.ReAlloc(m_points);  // point stamps of StripOutline (none: CellOutline alone)
+        for (int k = 0; k < m_seen.m_count; ++k) m_seen[k] = -1;
+        // The reduction after this one keeps no point for a host polygon when there is none.
+        const bool inner = m_m.elem->PolCount() == 0;
+        for (int c = 0; c < m_stacks.Columns(); ++c) {
+            if (m_stacks.Dropped(m_stacks.StackOf(c))) continue;
+            m_stacks.Members(c, m_members);
+            if ((!m_stacks.Outline(c, m_outline, inner) && !StripOutline(m_outline, m_sc, m_members, m_seen, ns + c)) ||
+                !Place(m_members)) {
+                Drop();
+                return false;
+            }
+        }
+        for (int g = 0; g < m_rows.Count(); ++g) {
+            if (m_rows.Size(g) < 2) continue;
+            m_rows.Members(g, m_members);
+            if (m_members.m_count != m_rows.Size(g)) {
+                Drop();
+                return false;
+            }
+            const DynamicArray<int>* row = &m_members;
+            int cells = 0;
+            for (int i = 0; i < row->m_count; ++i) cells += m_slots[(*row)[i]] < 0 ? 1 : 0;
+            if (cells == 0) continue;
+            if (cells != row->m_count) {
+                Drop();
+                return false;
+            }
+            if ((!StripOutline(m_outline, m_sc, *row, m_seen, g) && !merge.Run(m_outline, *row)) || !Place(*row)) {
+                Drop();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The polygons in slot order: the outlines where their first cells were, the other cells
+    // alone; false (the outlines dropped) when memory is short.
+    bool Flags()
+    {
+        const int ns = m_ns;
+        m_flags.ReAlloc(ns);
+        m_dirs.ReAlloc(ns);
+        if (m_flags.m_count != ns || m_dirs.m_count != ns) {
+            Drop();
+            return false;
+        }
+        int placed = 0;
+        for (int i = 0; i < ns; ++i) {
+            const int v = m_slots[i];
+            if (v < 0 && m_skip[i] && !m_premerged.m_array[i]) continue;
+            m_flags[placed] = m_premerged.m_array[i] ? 1 : 0;
+            m_dirs[placed] = m_normals[i];
+            ++placed;
+        }
+        m_flags.m_count = m_dirs.m_count = placed;
+        return true;
+    }
+
+    void Drop()
+    {
+        for (int i = 0; i < m_premerged.Count(); ++i) {
+            delete m_premerged.m_array[i];
+            m_premerged.m_array[i] = nullptr;
+        }
+    }
+
+    Container<Pol>& Premerged() { return m_premerged; }
+    const DynamicArray<unsigned char>& Skip() const { return m_skip; }
+    const DynamicArray<unsigned char>& PlacedFlags() const { return m_flags; }
+    const DynamicArray<V3>& PlacedDirs() const { return m_dirs; }
+
+private:
+    void NormalOf(int i)
+    {
+        m_normals[i] = V3(0, 0, 0);
+        m_hasNormal[i] = 0;
+        m_lengths[i] = 0;
+        const int m = m_sc.Count(i);
+        if (m < 3) return;
+        const int* ch = m_sc.Chain(i);
+        bool valid = true;
+        for (int k = 0; k < m && valid; ++k) valid = ch[k] >= 0 && ch[k] < m_points;
+        int corner = -1;
+        m_hasNormal[i] = valid && FacingNormal(m_normals[i], corner, m_m.pnts.pos, ch, m, false) ? 1 : 0;
+        m_lengths[i] = std::sqrt(m_normals[i].Length2());
+    }
+
+    // Whether slot p surely never joins a cell of stack column c: their owners' selections differ,
+    // or p's normal and the column's turn apart beyond the angle with a margin.
+    bool Apart(int p, int c) const
+    {
+        if (!m_sc.live[p] || !m_hasNormal[p]) return true;
+        if (m_strip[p] >= 0 && m_stacks.StackOf(m_strip[p]) == m_stacks.StackOf(c)) return false;
+        const int ep = m_sc.elemI[p], eq = m_stacks.Elem(c);
+        if (ep != -1 && eq != -1 && m_m.elem->IsElemSel(ep) != m_m.elem->IsElemSel(eq)) return true;
+        if (m_strip[p] >= 0) return m_stacks.Unit(m_strip[p]).Dot(m_stacks.Unit(c)) <= m_cosOut - 1e-9;
+        return m_lengths[p] > 0 && m_normals[p].Dot(m_stacks.Unit(c)) <= (m_cosOut - 1e-9) * m_lengths[p];
+    }
+
+    // Whether every neighbour over stack t's outer sides is apart from it.
+    bool StackKept(int t)
+    {
+        m_stacks.OuterSides(t, m_sides);
+        for (int k = 0; k + 2 < m_sides.m_count; k += 3) {
+            const int p = m_sides[k];
+            m_found.m_count = 0;
+            m_inc.TwoPnt(m_sides[k + 1], m_sides[k + 2], m_found);
+            for (int x = 0; x < m_found.m_count; ++x) {
+                const int q = m_found[x].pol;
+                if (q != p && (q < 0 || q >= m_ns || !Apart(q, m_strip[p]))) return false;
+            }
+        }
+        return true;
+    }
+
+    // Slot q, a neighbour of p over an edge, joins p's group when their owners' selections agree
+    // and their normals lie within the angle; false when q belongs to a stack p is not apart from.
+    bool Join(int p, int q)
+    {
+        if (q < 0 || q >= m_ns || !m_sc.live[q] || !m_hasNormal[q] || m_groups[q] == m_groups[p]) return true;
+        if (m_strip[q] >= 0) return Apart(p, m_strip[q]);
+        const int ep = m_sc.elemI[p], eq = m_sc.elemI[q];
+        if (ep != -1 && eq != -1 && m_m.elem->IsElemSel(ep) != m_m.elem->IsElemSel(eq)) return true;
+        if (!AngleBelow(m_normals[p], m_normals[q], m_lengths[p], m_lengths[q], m_angle, m_cosIn, m_cosOut))
+            return true;
+        m_rows.Join(m_groups, m_groups[p], q);
+        return true;
+    }
+
+    // The outline of the cells of row at its first cell's slot.
+    bool Place(const DynamicArray<int>& row)
+    {
+        const int first = row[0];
+        const Surf* s = m_m.surfs[m_surf[-1 - m_slots[first]]];
+        Pol* pol = new (std::nothrow) Pol(m_m.pnts, m_outline.m_array, m_outline.m_count);
+        if (!pol) return false;
+        pol->SetElemSketchMat(s->elem, s->sketch, s->mat, 0);
+        m_premerged.m_array[first] = pol;
+        for (int i = 0; i < row.m_count; ++i) m_skip[row[i]] = 1;
+        return true;
+    }
+
+    Polys& m_m;
+    const DynamicArray<int>& m_slots;
+    const DynamicArray<int>& m_corners;
+    const DynamicArray<int>& m_surf;
+    const double m_angle;
+    const int m_ns, m_points;
+    const double m_cosIn, m_cosOut;
+    SlotChains m_sc;
+    DynamicArray<int> m_cellSlot, m_uses, m_strip;
+    CellStacks m_stacks;
+    DynamicArray<V3> m_normals;
+    DynamicArray<unsigned char> m_hasNormal;
+    DynamicArray<double> m_lengths;  // of the normals, for the angle tests
+    DynamicArray<unsigned char> m_listed, m_listedSlots;
+    SlotIncidence m_inc;
+    DynamicArray<PolEdgPntI> m_found;
+    DynamicArray<int> m_sides, m_members;
+    DynamicArray<int> m_groups;
+    GroupRows m_rows;
+    Container<Pol> m_premerged;
+    DynamicArray<unsigned char> m_skip;
+    DynamicArray<int> m_outline;
+    DynamicArray<int> m_seen;
+    DynamicArray<unsigned char> m_flags;
+    DynamicArray<V3> m_dirs;
+};
+
 }  // namespace
 
 void Polys::SurfToReducedPolysUV(int spanDivs, double angle)
@@ -1272,250 +1608,13 @@ void Polys::SurfToReducedPolysUV(int spanDivs, double angle)
     const auto plain = [&] {
         if (PlaceSlots(f, nullptr, nullptr)) ReducePolysUV(true, true, angle);
     };
-    const int ns = f.slots.m_count, points = pnts.Count();
-    if (ns == 0 || IsTopoCurrent()) return plain();
-    // The slots' chains, owners and normals, as the reduction's start finds them.
-    SlotChains sc;
-    sc.off.ReAlloc(ns + 1);
-    sc.elemI.ReAlloc(ns);
-    sc.live.ReAlloc(ns);
-    if (sc.off.m_count != ns + 1 || sc.elemI.m_count != ns || sc.live.m_count != ns) return plain();
-    sc.off[0] = 0;
-    for (int i = 0; i < ns; ++i) {
-        const int v = f.slots[i];
-        const int m = v >= 0 ? (pols[v] ? pols[v]->chain.m_count : 0) : (f.corners[4 * (-1 - v) + 3] < 0 ? 3 : 4);
-        sc.off[i + 1] = sc.off[i] + m;
-    }
-    sc.flat.ReAlloc(sc.off[ns]);
-    if (sc.flat.m_count != sc.off[ns]) return plain();
-    for (int i = 0; i < ns; ++i) {
-        const int v = f.slots[i];
-        const int m = sc.Count(i);
-        if (m > 0)
-            std::memcpy(sc.flat.m_array + sc.off[i], v >= 0 ? pols[v]->chain.m_array : f.corners.m_array + 4 * (-1 - v),
-                        sizeof(int) * size_t(m));
-        sc.elemI[i] = v >= 0 ? (pols[v] ? pols[v]->elemI : -1) : surfs[f.surf[-1 - v]]->elem;
-        // Polygons under 3 corners leave the incidences before the grouping.
-        sc.live[i] = m >= 3 ? 1 : 0;
-    }
-    const bool shortcut = angle > 0 && angle < 1.5;
-    const double cosIn = shortcut ? std::cos(angle * 0.999) : 2, cosOut = shortcut ? std::cos(angle * 1.001) : -2;
-    // The stacks' columns, grouped apart; per point its uses by the slots first.
-    DynamicArray<int> cellSlot, uses, strip;
-    cellSlot.ReAlloc(f.corners.m_count / 4);
-    uses.ReAlloc(points);
-    if (cellSlot.m_count != f.corners.m_count / 4 || uses.m_count != points) return plain();
-    std::memset(uses.m_array, 0, sizeof(int) * size_t(points));
-    for (int i = 0; i < ns; ++i) {
-        if (f.slots[i] < 0) cellSlot[-1 - f.slots[i]] = i;
-        if (!sc.live[i]) continue;
-        const int* ch = sc.Chain(i);
-        for (int k = 0, m = sc.Count(i); k < m; ++k)
-            if (ch[k] >= 0 && ch[k] < points) ++uses[ch[k]];
-    }
-    CellStacks stacks(f.corners, f.grids, sc, pnts.pos, points);
-    if (!stacks.Find(strip, cellSlot, uses, angle > 1e-6 && angle < 1.5 ? cosOut : -2)) return plain();
-    DynamicArray<V3> normals;
-    DynamicArray<unsigned char> hasNormal;
-    DynamicArray<double> lengths;  // of the normals, for the angle tests
-    normals.ReAlloc(ns);
-    hasNormal.ReAlloc(ns);
-    lengths.ReAlloc(ns);
-    if (normals.m_count != ns || hasNormal.m_count != ns || lengths.m_count != ns) return plain();
-    const auto normalOf = [&](int i) {
-        normals[i] = V3(0, 0, 0);
-        hasNormal[i] = 0;
-        lengths[i] = 0;
-        const int m = sc.Count(i);
-        if (m < 3) return;
-        const int* ch = sc.Chain(i);
-        bool valid = true;
-        for (int k = 0; k < m && valid; ++k) valid = ch[k] >= 0 && ch[k] < points;
-        int corner = -1;
-        hasNormal[i] = valid && FacingNormal(normals[i], corner, pnts.pos, ch, m, false) ? 1 : 0;
-        lengths[i] = std::sqrt(normals[i].Length2());
-    };
-    // A column's cells face its lowest cell's way within rounding: only that one is taken.
-    for (int i = 0; i < ns; ++i) {
-        if (strip[i] < 0) {
-            normalOf(i);
-            continue;
-        }
-        normals[i] = stacks.Normal(strip[i]);
-        hasNormal[i] = 1;
-        lengths[i] = std::sqrt(normals[i].Length2());
-    }
-    // Whether slot p surely never joins a cell of stack column c: their owners' selections differ,
-    // or p's normal and the column's turn apart beyond the angle with a margin.
-    const auto apart = [&](int p, int c) {
-        if (!sc.live[p] || !hasNormal[p]) return true;
-        if (strip[p] >= 0 && stacks.StackOf(strip[p]) == stacks.StackOf(c)) return false;
-        const int ep = sc.elemI[p], eq = stacks.Elem(c);
-        if (ep != -1 && eq != -1 && elem->IsElemSel(ep) != elem->IsElemSel(eq)) return true;
-        if (strip[p] >= 0) return stacks.Unit(strip[p]).Dot(stacks.Unit(c)) <= cosOut - 1e-9;
-        return lengths[p] > 0 && normals[p].Dot(stacks.Unit(c)) <= (cosOut - 1e-9) * lengths[p];
-    };
-    // The incidences at the points of the other slots and on the stacks' outlines; every outer side
-    // of a stack has its neighbours turned away, else the stack is grouped as the rest.
-    DynamicArray<unsigned char> listed, listedSlots;
-    listed.ReAlloc(points);
-    listedSlots.ReAlloc(ns);
-    if (listed.m_count != points || listedSlots.m_count != ns) return plain();
-    std::memset(listed.m_array, 0, size_t(points));
-    for (int i = 0; i < ns; ++i) {
-        listedSlots[i] = strip[i] < 0 ? 1 : 0;
-        if (strip[i] >= 0 || !sc.live[i]) continue;
-        const int* ch = sc.Chain(i);
-        for (int k = 0, m = sc.Count(i); k < m; ++k)
-            if (ch[k] >= 0 && ch[k] < points) listed[ch[k]] = 1;
-    }
-    for (int t = 0; t < stacks.StackCount(); ++t) stacks.FlagOutline(t, listed, listedSlots);
-    SlotIncidence inc;
-    const bool partial = stacks.StackCount() > 0;
-    if (!inc.Fill(sc, points, partial ? &listed : nullptr, partial ? &listedSlots : nullptr)) return plain();
-    DynamicArray<PolEdgPntI> found;
-    DynamicArray<int> sides, members;
-    bool dropped = false;
-    for (int t = 0; t < stacks.StackCount(); ++t) {
-        stacks.OuterSides(t, sides);
-        bool keep = true;
-        for (int k = 0; k + 2 < sides.m_count && keep; k += 3) {
-            const int p = sides[k];
-            found.m_count = 0;
-            inc.TwoPnt(sides[k + 1], sides[k + 2], found);
-            for (int x = 0; x < found.m_count && keep; ++x) {
-                const int q = found[x].pol;
-                if (q != p && (q < 0 || q >= ns || !apart(q, strip[p]))) keep = false;
-            }
-        }
-        if (keep) continue;
-        stacks.Drop(t);
-        dropped = true;
-    }
-    if (dropped) {
-        // The dropped stacks' cells are grouped as the rest: their normals, and every point's list.
-        for (int t = 0; t < stacks.StackCount(); ++t) {
-            if (!stacks.Dropped(t)) continue;
-            stacks.Cells(t, members);
-            for (int i = 0; i < members.m_count; ++i) {
-                strip[members[i]] = -1;
-                normalOf(members[i]);
-            }
-        }
-        if (!inc.Fill(sc, points)) return plain();
-    }
-    // GroupCoplanar over the other slots, its rows as lists (the general grouping's orders: a joining
-    // cell goes last, a joining group's members after the other's, in their order).
-    DynamicArray<int> groups;
-    GroupRows rows;
-    groups.ReAlloc(ns);
-    if (groups.m_count != ns || !rows.Reserve(ns)) return plain();
-    for (int i = 0; i < ns; ++i) groups[i] = -1;
-    for (int p = 0; p < ns; ++p) {
-        if (strip[p] >= 0 || !sc.live[p] || !hasNormal[p]) continue;
-        if (groups[p] == -1) groups[p] = rows.Open(p);
-        const int* chain = sc.Chain(p);
-        const int m = sc.Count(p);
-        for (int e = 0; e < m; ++e) {
-            found.m_count = 0;
-            inc.TwoPnt(chain[e], chain[e + 1 == m ? 0 : e + 1], found);
-            for (int k = 0; k < found.m_count; ++k) {
-                const int q = found[k].pol;
-                if (q < 0 || q >= ns || !sc.live[q] || !hasNormal[q] || groups[q] == groups[p]) continue;
-                if (strip[q] >= 0) {
-                    if (!apart(p, strip[q])) return plain();
-                    continue;
-                }
-                const int ep = sc.elemI[p], eq = sc.elemI[q];
-                if (ep != -1 && eq != -1 && elem->IsElemSel(ep) != elem->IsElemSel(eq)) continue;
-                if (!AngleBelow(normals[p], normals[q], lengths[p], lengths[q], angle, cosIn, cosOut)) continue;
-                rows.Join(groups, groups[p], q);
-            }
-        }
-    }
-    // Each group of cells alone becomes its outline at its first cell's slot; a group mixing cells
-    // and polygons, or one whose outline the merge alone can tell, sends everything the plain way.
-    Container<Pol> premerged;
-    DynamicArray<unsigned char> skip;
-    skip.ReAlloc(ns);
-    if (skip.m_count != ns) return plain();
-    std::memset(skip.m_array, 0, size_t(ns));
-    premerged.AllocNull(ns);
-    if (premerged.Count() != ns) return plain();
-    DynamicArray<V3> dirs;
-    DynamicArray<int> outline;
-    CellOutline merge(sc, inc, groups);
-    DynamicArray<int> seen;  // point stamps of StripOutline (none: CellOutline alone)
-    seen.ReAlloc(points);
-    for (int k = 0; k < seen.m_count; ++k) seen[k] = -1;
-    const auto drop = [&premerged] {
-        for (int i = 0; i < premerged.Count(); ++i) {
-            delete premerged.m_array[i];
-            premerged.m_array[i] = nullptr;
-        }
-    };
-    // The outline of the cells of row at its first cell's slot.
-    const auto place = [&](const DynamicArray<int>& row) {
-        const int first = row[0];
-        const Surf* s = surfs[f.surf[-1 - f.slots[first]]];
-        Pol* pol = new (std::nothrow) Pol(pnts, outline.m_array, outline.m_count);
-        if (!pol) return false;
-        pol->SetElemSketchMat(s->elem, s->sketch, s->mat, 0);
-        premerged.m_array[first] = pol;
-        for (int i = 0; i < row.m_count; ++i) skip[row[i]] = 1;
-        return true;
-    };
-    // The reduction after this one keeps no point for a host polygon when there is none.
-    const bool inner = elem->PolCount() == 0;
-    for (int c = 0; c < stacks.Columns(); ++c) {
-        if (stacks.Dropped(stacks.StackOf(c))) continue;
-        stacks.Members(c, members);
-        if ((!stacks.Outline(c, outline, inner) && !StripOutline(outline, sc, members, seen, ns + c)) ||
-            !place(members)) {
-            drop();
-            return plain();
-        }
-    }
-    for (int g = 0; g < rows.Count(); ++g) {
-        if (rows.Size(g) < 2) continue;
-        rows.Members(g, members);
-        if (members.m_count != rows.Size(g)) {
-            drop();
-            return plain();
-        }
-        const DynamicArray<int>* row = &members;
-        int cells = 0;
-        for (int i = 0; i < row->m_count; ++i) cells += f.slots[(*row)[i]] < 0 ? 1 : 0;
-        if (cells == 0) continue;
-        if (cells != row->m_count) {
-            drop();
-            return plain();
-        }
-        if ((!StripOutline(outline, sc, *row, seen, g) && !merge.Run(outline, *row)) || !place(*row)) {
-            drop();
-            return plain();
-        }
-    }
-    // The polygons in slot order: the outlines where their first cells were, the other cells alone.
-    DynamicArray<unsigned char> flags;
-    flags.ReAlloc(ns);
-    dirs.ReAlloc(ns);
-    if (flags.m_count != ns || dirs.m_count != ns) {
-        drop();
+    if (f.slots.m_count == 0 || IsTopoCurrent()) return plain();
+    CellReduction r(*this, f.slots, f.corners, f.grids, f.surf, angle);
+    if (!r.Slots() || !r.Stacks() || !r.Normals() || !r.Incidences() || !r.Group() || !r.Outlines() || !r.Flags())
         return plain();
-    }
-    int placed = 0;
-    for (int i = 0; i < ns; ++i) {
-        const int v = f.slots[i];
-        if (v < 0 && skip[i] && !premerged.m_array[i]) continue;
-        flags[placed] = premerged.m_array[i] ? 1 : 0;
-        dirs[placed] = normals[i];
-        ++placed;
-    }
-    flags.m_count = dirs.m_count = placed;
-    if (!PlaceSlots(f, &premerged, &skip)) {
-        drop();
+    if (!PlaceSlots(f, &r.Premerged(), &r.Skip())) {
+        r.Drop();
         return;
     }
-    ReduceMarked(true, true, angle, &flags, &dirs);
+    ReduceMarked(true, true, angle, &r.PlacedFlags(), &r.PlacedDirs());
 }

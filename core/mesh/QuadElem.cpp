@@ -596,6 +596,229 @@ void QuadElem::PadOutMaps(int count)
             m->AddEmptyQuads(count - m->uvQuads.m_count);
 }
 
+// WritePolys step by step: the polygons to write and the room for all of them, the mesh map per
+// output map, then each polygon's points, its material and group, and its triangles (the clear
+// cut's fixed ones, or its projection clipped) as faces with their UVs.
+class QuadElem::PolyWriter {
+public:
+    PolyWriter(QuadElem& q, Container<Pol>& pols, const MeshUVMaps& maps, const DynamicArray<int>* list)
+        : m_q(q), m_pols(pols), m_maps(maps), m_list(list), m_inCount(q.inPnts.m_count)
+    {
+    }
+
+    // The polygons of three corners or more, their triangles and corners counted; room for every
+    // corner as a new point and for every triangle: nothing moves while writing.
+    void List()
+    {
+        const DynamicArray<int>* list = m_list;
+        Container<Pol>& pols = m_pols;
+        const int n = list ? list->m_count : pols.Count();
+        // The polygons lie apart on the heap: each is fetched some steps before it is read.
+        for (int i = 0; i < n; ++i) {
+            if (i + kAhead < n) {
+                const int ahead = list ? (*list)[i + kAhead] : i + kAhead;
+                if (ahead >= 0 && ahead < pols.Count()) FetchPolObject(pols[ahead]);
+            }
+            const int p = list ? (*list)[i] : i;
+            if (p < 0 || p >= pols.Count() || !pols[p] || !pols[p]->pnts || pols[p]->Count() < 3) continue;
+            m_todo.Add(p, n);
+            m_triCount += pols[p]->Count() - 2;
+            m_corners += pols[p]->Count();
+        }
+        QuadElem& q = m_q;
+        Reserve(q.outPnts, q.outPnts.m_count + m_corners);
+        Reserve(q.pntRemap, q.pntRemap.m_count + m_corners);
+        Reserve(q.outQuads, q.outQuads.m_count + m_triCount);
+        for (int j = 0; j < q.outMaps.Count(); ++j)
+            if (QuadMap<double>* m = q.outMaps[j]) Reserve(m->uvQuads, q.outQuads.m_count + m_triCount);
+        m_build = HostBuild();
+        m_groupBase = m_build == SysIO::HostBuild_Cinema4D ? q.TopGroup() + 1 : 1;
+    }
+
+    // Per output map, the mesh map its UVs come from (null: zeros); false when memory is short.
+    bool Sources(const DynamicArray<int>& mapOf)
+    {
+        m_srcs.ReAlloc(m_q.outMaps.Count());
+        if (m_srcs.m_count != m_q.outMaps.Count()) return false;
+        for (int j = 0; j < m_srcs.m_count; ++j) {
+            const int s = j < mapOf.m_count ? mapOf[j] : -1;
+            m_srcs[j] = s >= 0 ? m_maps.MapAt(s) : nullptr;
+        }
+        return true;
+    }
+
+    // Every listed polygon; stops when memory is short.
+    void Write()
+    {
+        for (int w = 0; w < m_todo.m_count; ++w) {
+            if (w + kAhead < m_todo.m_count) FetchPolObject(m_pols[m_todo[w + kAhead]]);
+            if (w + kAhead / 2 < m_todo.m_count) KALDO_PREFETCH(m_pols[m_todo[w + kAhead / 2]]->chain.m_array);
+            if (!WritePol(w)) return;
+        }
+    }
+
+private:
+    static constexpr int kAhead = 16;
+
+    // PlacePnt, its answer for a point this build placed already taken in line.
+    int PlacedAgain(Points<double>& pnts, int pt)
+    {
+        if (pt >= 0 && pt < pnts.pos.m_count && pt < pnts.elemI.m_count) {
+            const int host = pnts.elemI.m_array[pt];
+            if (host >= m_inCount && host < m_q.pntRemap.m_count) {
+                const int o = m_q.pntRemap.m_array[host];
+                if (o >= 0 && o < m_q.outPnts.m_count && m_q.outPnts.m_array[o] == pnts.pos.m_array[pt]) return host;
+            }
+        }
+        return m_q.PlacePnt(pnts, pt);
+    }
+
+    // Polygon w of the list; false when memory is short.
+    bool WritePol(int w)
+    {
+        const int p = m_todo[w];
+        Pol& pol = *m_pols[p];
+        const int c = pol.Count();
+        // a. points
+        m_num.ReAlloc(c);
+        if (m_num.m_count != c) return false;
+        bool placed = true;
+        for (int k = 0; k < c && placed; ++k) placed = (m_num[k] = PlacedAgain(*pol.pnts, pol.chain[k])) >= 0;
+        if (!placed) return true;
+        // b. material and group
+        int mat = 0, group = 0;
+        Attributes(pol, w, mat, group);
+        // c. triangles, anticlockwise in the projection's frame; a triangle or quad without a
+        // projection gets Alloc2d's in a scratch array, and one only when the clipping is needed
+        // (the clear cut's triangles go to triPos only: the faces need no more)
+        m_tris.m_count = 0;
+        m_triPos.m_count = 0;
+        bool acw = false;
+        int nc = pol.pol2D ? 0 : SureSmallCut(*pol.pnts, pol.chain.m_array, c);
+        if (nc == 0) nc = SmallCut(pol, m_flat, acw);
+        if (nc > 0) {
+            ClearCut(p, c, nc, acw, mat, group);
+            return true;
+        }
+        if (!Clip(pol, acw)) return true;
+        if (!acw)
+            for (int t = 0; t < m_triPos.m_count; ++t) std::swap(m_triPos[t].x, m_triPos[t].z);
+        Faces(p, c, mat, group);
+        return true;
+    }
+
+    // b. The material and group of the host face the polygon came from, else its own by the
+    // host build's rule.
+    void Attributes(const Pol& pol, int w, int& mat, int& group) const
+    {
+        if (const Quad* face = pol.elemI >= 0 ? m_q.FirstFace(pol.elemI) : nullptr) {
+            mat = face->matI;
+            group = face->polGroup;
+        } else {
+            mat = pol.matI == -1 ? 0 : pol.matI;
+            if (m_build == SysIO::HostBuild_Max) group = pol.polGroup == -1 ? 0 : pol.polGroup;
+            else if (m_build == SysIO::HostBuild_Cinema4D) group = pol.polGroup != -1 ? m_groupBase + w : 0;
+        }
+    }
+
+    // d, e. The clear cut's nc fixed triangles of polygon p (c corners): their faces and UVs.
+    void ClearCut(int p, int c, int nc, bool acw, int mat, int group)
+    {
+        QuadElem& q = m_q;
+        const FixedTri* fixed = kClearTris[nc - 1][acw ? 1 : 0];
+        const int before = q.outQuads.m_count;
+        for (int t = 0; t < nc; ++t) {
+            const FixedTri& f = fixed[t];
+            Quad face;
+            face.n = 3;
+            for (int k = 0; k < 3; ++k) face.pnt[k] = m_num.m_array[f.pos[k]];
+            std::memcpy(face.edgVis, f.vis, sizeof face.edgVis);
+            face.matI = mat;
+            face.polGroup = group;
+            if (q.outQuads.m_count < q.outQuads.m_capacity) q.outQuads.m_array[q.outQuads.m_count++] = face;
+            else q.outQuads.Add(face, 64 + m_triCount);
+        }
+        // As WritePolTriplesUv: every map aligned first, each corner's UV read once (zero
+        // without one), the triangles' taken from them.
+        for (int j = 0; j < q.outMaps.Count() && q.outQuads.m_count > before; ++j) {
+            QuadMap<double>* m = q.outMaps[j];
+            if (!m) continue;
+            if (m->uvQuads.m_count < before) m->AddEmptyQuads(before - m->uvQuads.m_count);
+            const PolysUVMap* src = j < m_srcs.m_count ? m_srcs[j] : nullptr;
+            const UVChainC chain = src ? src->Chain(p) : UVChainC();
+            const int nuv = src ? src->uv.m_count : 0;
+            Vec2<double> at[4] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
+            for (int k = 0; k < c && k < chain.m_count; ++k)
+                if (const int idx = chain[k]; idx >= 0 && idx < nuv) at[k] = src->uv.m_array[idx];
+            DynamicArray<UvQuad<double>>& out = m->uvQuads;
+            for (int t = 0; t < nc; ++t) {
+                UvQuad<double> u;
+                for (int k = 0; k < 3; ++k) u.uv[k] = at[fixed[t].pos[k]];
+                if (out.m_count < out.m_capacity) out.m_array[out.m_count++] = u;
+                else out.Add(u, 64 + m_triCount);
+            }
+        }
+    }
+
+    // Every other polygon: its projection and the clipping, a remainder fanned and the slivers
+    // flipped; false when the polygon gets no triangles.
+    bool Clip(Pol& pol, bool& acw)
+    {
+        const int c = pol.Count();
+        if (!pol.pol2D) pol.Alloc2d();
+        if (!pol.pol2D || pol.pol2D->m_count != c) return false;
+        const VectorArray<Vec2<double>, double>& pts = *pol.pol2D;
+        acw = pol.pol2D->acw;
+        m_tris.m_count = 0;
+        m_triPos.m_count = 0;
+        const bool clear = TripleClearSmallPolygon(m_tris, m_triPos, pts, pol.chain, acw);
+        const int left = clear ? 0 : TriplePolygon(&m_tris, &m_triPos, pts, pol.chain, acw);
+        if (m_tris.m_count != m_triPos.m_count) return false;
+        if (left > 0 && !FanRemainder(m_tris, m_triPos, pol.chain)) return false;
+        // The clear answers hold no sliver on their diagonal: each triangle's area is well
+        // above the flipping's bound wherever the diagonal is its longest side.
+        if (m_tris.m_count > 1 && !clear) FlipSlivers(m_tris, m_triPos, pts, pol.chain);
+        return true;
+    }
+
+    // d, e. The clipping's triangles of polygon p (c corners) as faces, sides on the chain
+    // visible, and their UVs, every output map aligned with the faces before this polygon's.
+    void Faces(int p, int c, int mat, int group)
+    {
+        QuadElem& q = m_q;
+        const int before = q.outQuads.m_count;
+        for (int t = 0; t < m_triPos.m_count; ++t) {
+            Quad face;
+            face.n = 3;
+            for (int k = 0; k < 3; ++k) {
+                const int a = m_triPos[t][k], b = m_triPos[t][(k + 1) % 3];
+                face.pnt[k] = m_num[a];
+                const int d = a > b ? a - b : b - a;
+                face.edgVis[k] = d == 1 || d == c - 1 ? 1 : 0;
+            }
+            face.matI = mat;
+            face.polGroup = group;
+            if (q.outQuads.m_count < q.outQuads.m_capacity) q.outQuads.m_array[q.outQuads.m_count++] = face;
+            else q.outQuads.Add(face, 64 + m_triCount);
+        }
+        if (q.outQuads.m_count > before) q.WritePolTriplesUv(m_srcs, p, m_triPos, m_triCount, before);
+    }
+
+    QuadElem& m_q;
+    Container<Pol>& m_pols;
+    const MeshUVMaps& m_maps;
+    const DynamicArray<int>* m_list;
+    const int m_inCount;
+    DynamicArray<int> m_todo;
+    int m_triCount = 0, m_corners = 0;
+    SysIO::e_HostBuild m_build = SysIO::HostBuild_LightWave;
+    int m_groupBase = 1;
+    DynamicArray<const PolysUVMap*> m_srcs;
+    DynamicArray<int> m_num;
+    DynamicArray<Vec3<int>> m_tris, m_triPos;
+    VectorArray<Vec2<double>, double> m_flat;
+};
+
 void QuadElem::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const DynamicArray<int>* list)
 {
     // Every face written here has placed corners: the run of such faces grows with them, on any
@@ -611,161 +834,9 @@ void QuadElem::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const Dy
     DynamicArray<int> mapOf;
     for (int j = 0; j < maps.Count(); ++j)
         if (maps[j]) outMaps.Unify(mapOf, maps[j]->name, j, maps.Count());
-
-    DynamicArray<int> todo;
-    int triCount = 0, corners = 0;
-    const int n = list ? list->m_count : pols.Count();
-    // The polygons lie apart on the heap: each is fetched some steps before it is read.
-    constexpr int kAhead = 16;
-    for (int i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
-            const int ahead = list ? (*list)[i + kAhead] : i + kAhead;
-            if (ahead >= 0 && ahead < pols.Count()) FetchPolObject(pols[ahead]);
-        }
-        const int p = list ? (*list)[i] : i;
-        if (p < 0 || p >= pols.Count() || !pols[p] || !pols[p]->pnts || pols[p]->Count() < 3) continue;
-        todo.Add(p, n);
-        triCount += pols[p]->Count() - 2;
-        corners += pols[p]->Count();
-    }
-    // Room for every corner as a new point and for every triangle: nothing moves while writing.
-    Reserve(outPnts, outPnts.m_count + corners);
-    Reserve(pntRemap, pntRemap.m_count + corners);
-    Reserve(outQuads, outQuads.m_count + triCount);
-    for (int j = 0; j < outMaps.Count(); ++j)
-        if (QuadMap<double>* m = outMaps[j]) Reserve(m->uvQuads, outQuads.m_count + triCount);
-
-    const SysIO::e_HostBuild build = HostBuild();
-    const int groupBase = build == SysIO::HostBuild_Cinema4D ? TopGroup() + 1 : 1;
-
-    // Per output map, the mesh map its UVs come from (null: zeros).
-    DynamicArray<const PolysUVMap*> srcs;
-    srcs.ReAlloc(outMaps.Count());
-    if (srcs.m_count != outMaps.Count()) return;
-    for (int j = 0; j < srcs.m_count; ++j) {
-        const int s = j < mapOf.m_count ? mapOf[j] : -1;
-        srcs[j] = s >= 0 ? maps.MapAt(s) : nullptr;
-    }
-
-    // PlacePnt, its answer for a point this build placed already taken in line.
-    const int inCount = inPnts.m_count;
-    const auto PlacedAgain = [this, inCount](Points<double>& pnts, int pt) {
-        if (pt >= 0 && pt < pnts.pos.m_count && pt < pnts.elemI.m_count) {
-            const int host = pnts.elemI.m_array[pt];
-            if (host >= inCount && host < pntRemap.m_count) {
-                const int o = pntRemap.m_array[host];
-                if (o >= 0 && o < outPnts.m_count && outPnts.m_array[o] == pnts.pos.m_array[pt]) return host;
-            }
-        }
-        return PlacePnt(pnts, pt);
-    };
-
-    DynamicArray<int> num;
-    DynamicArray<Vec3<int>> tris, triPos;
-    VectorArray<Vec2<double>, double> flat;
-    for (int w = 0; w < todo.m_count; ++w) {
-        if (w + kAhead < todo.m_count) FetchPolObject(pols[todo[w + kAhead]]);
-        if (w + kAhead / 2 < todo.m_count) KALDO_PREFETCH(pols[todo[w + kAhead / 2]]->chain.m_array);
-        const int p = todo[w];
-        Pol& pol = *pols[p];
-        const int c = pol.Count();
-        // a. points
-        num.ReAlloc(c);
-        if (num.m_count != c) return;
-        bool placed = true;
-        for (int k = 0; k < c && placed; ++k) placed = (num[k] = PlacedAgain(*pol.pnts, pol.chain[k])) >= 0;
-        if (!placed) continue;
-        // b. material and group
-        int mat = 0, group = 0;
-        if (const Quad* face = pol.elemI >= 0 ? FirstFace(pol.elemI) : nullptr) {
-            mat = face->matI;
-            group = face->polGroup;
-        } else {
-            mat = pol.matI == -1 ? 0 : pol.matI;
-            if (build == SysIO::HostBuild_Max) group = pol.polGroup == -1 ? 0 : pol.polGroup;
-            else if (build == SysIO::HostBuild_Cinema4D) group = pol.polGroup != -1 ? groupBase + w : 0;
-        }
-        // c. triangles, anticlockwise in the projection's frame; a triangle or quad without a
-        // projection gets Alloc2d's in a scratch array, and one only when the clipping is needed
-        // (the clear cut's triangles go to triPos only: the faces need no more)
-        tris.m_count = 0;
-        triPos.m_count = 0;
-        bool acw = false, clear = false;
-        int nc = pol.pol2D ? 0 : SureSmallCut(*pol.pnts, pol.chain.m_array, c);
-        if (nc == 0) nc = SmallCut(pol, flat, acw);
-        if (nc > 0) {
-            // d, e. the clear cut's fixed triangles: their faces and UVs
-            const FixedTri* fixed = kClearTris[nc - 1][acw ? 1 : 0];
-            const int before = outQuads.m_count;
-            for (int t = 0; t < nc; ++t) {
-                const FixedTri& f = fixed[t];
-                Quad q;
-                q.n = 3;
-                for (int k = 0; k < 3; ++k) q.pnt[k] = num.m_array[f.pos[k]];
-                std::memcpy(q.edgVis, f.vis, sizeof q.edgVis);
-                q.matI = mat;
-                q.polGroup = group;
-                if (outQuads.m_count < outQuads.m_capacity) outQuads.m_array[outQuads.m_count++] = q;
-                else outQuads.Add(q, 64 + triCount);
-            }
-            // As WritePolTriplesUv: every map aligned first, each corner's UV read once (zero
-            // without one), the triangles' taken from them.
-            for (int j = 0; j < outMaps.Count() && outQuads.m_count > before; ++j) {
-                QuadMap<double>* m = outMaps[j];
-                if (!m) continue;
-                if (m->uvQuads.m_count < before) m->AddEmptyQuads(before - m->uvQuads.m_count);
-                const PolysUVMap* src = j < srcs.m_count ? srcs[j] : nullptr;
-                const UVChainC chain = src ? src->Chain(p) : UVChainC();
-                const int nuv = src ? src->uv.m_count : 0;
-                Vec2<double> at[4] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
-                for (int k = 0; k < c && k < chain.m_count; ++k)
-                    if (const int idx = chain[k]; idx >= 0 && idx < nuv) at[k] = src->uv.m_array[idx];
-                DynamicArray<UvQuad<double>>& out = m->uvQuads;
-                for (int t = 0; t < nc; ++t) {
-                    UvQuad<double> u;
-                    for (int k = 0; k < 3; ++k) u.uv[k] = at[fixed[t].pos[k]];
-                    if (out.m_count < out.m_capacity) out.m_array[out.m_count++] = u;
-                    else out.Add(u, 64 + triCount);
-                }
-            }
-            continue;
-        }
-        {  // every other polygon: its projection and the clipping
-            if (!pol.pol2D) pol.Alloc2d();
-            if (!pol.pol2D || pol.pol2D->m_count != c) continue;
-            const VectorArray<Vec2<double>, double>& pts = *pol.pol2D;
-            acw = pol.pol2D->acw;
-            tris.m_count = 0;
-            triPos.m_count = 0;
-            clear = TripleClearSmallPolygon(tris, triPos, pts, pol.chain, acw);
-            const int left = clear ? 0 : TriplePolygon(&tris, &triPos, pts, pol.chain, acw);
-            if (tris.m_count != triPos.m_count) continue;
-            if (left > 0 && !FanRemainder(tris, triPos, pol.chain)) continue;
-            // The clear answers hold no sliver on their diagonal: each triangle's area is well
-            // above the flipping's bound wherever the diagonal is its longest side.
-            if (tris.m_count > 1 && !clear) FlipSlivers(tris, triPos, pts, pol.chain);
-        }
-        if (!acw)
-            for (int t = 0; t < triPos.m_count; ++t) std::swap(triPos[t].x, triPos[t].z);
-        // d. faces
-        const int before = outQuads.m_count;
-        for (int t = 0; t < triPos.m_count; ++t) {
-            Quad q;
-            q.n = 3;
-            for (int k = 0; k < 3; ++k) {
-                const int a = triPos[t][k], b = triPos[t][(k + 1) % 3];
-                q.pnt[k] = num[a];
-                const int d = a > b ? a - b : b - a;
-                q.edgVis[k] = d == 1 || d == c - 1 ? 1 : 0;
-            }
-            q.matI = mat;
-            q.polGroup = group;
-            if (outQuads.m_count < outQuads.m_capacity) outQuads.m_array[outQuads.m_count++] = q;
-            else outQuads.Add(q, 64 + triCount);
-        }
-        // e. UVs, every output map aligned with the faces before this polygon's
-        if (outQuads.m_count > before) WritePolTriplesUv(srcs, p, triPos, triCount, before);
-    }
+    PolyWriter writer(*this, pols, maps, list);
+    writer.List();
+    if (writer.Sources(mapOf)) writer.Write();
 }
 
 int QuadElem::TopGroup()

@@ -94,6 +94,7 @@ public:
     void AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int firstPnt, int pntCount);
 
 private:
+    class PolyWriter;  // WritePolys' steps
     void ResetOutSide();
     // The output number of mesh point pt for this build (a new one when needed); -1 when short of memory.
     int PlacePnt(Points<double>& pnts, int pt);

@@ -195,6 +195,378 @@ struct SideRows {
     int End(int r) const { return Last(*rows[r]); }
 };
 
+// What runs over the whole body: the builder, the options and what one step hands the next (the
+// previous top and bottom backs, the levels each side's fronts left).
+struct BodyRun {
+    BodyRun(Polys& polys, const V3& z, bool orientSet, bool mirrored, int type, double h, double thickness, double tol)
+        : body(polys, z, orientSet, mirrored, tol),
+          pnts(polys.pnts),
+          z(z),
+          type(type),
+          solid(type != StepsOpt::TYPE_STEPS),
+          h(h),
+          thickness(thickness),
+          tol(tol)
+    {
+    }
+
+    BodyBuilder body;
+    SurfPoints& pnts;
+    const V3 z;
+    const int type;
+    const bool solid;
+    const double h, thickness, tol;
+    SObject<Seg> prevTopBack, prevBottomBack;
+    DynamicArray<int> leftLevels, rightLevels;
+};
+
+// The faces of one step, in order: the top, the bottom by type, the front, the backs, the two
+// sides and the carry-over to the next step.
+class StepFaces {
+public:
+    // Step i of n.
+    StepFaces(BodyRun& run, const Step& step, int i, int n)
+        : m_run(run), m_step(step), m_i(i), m_n(n), m_last(i == n - 1), m_top((i + 1) * run.h)
+    {
+    }
+
+    void Build()
+    {
+        if (!TopFace()) return;
+        BottomFace();
+        FrontFace();
+        BackFaces();
+        // The left rows run back to front, the right ones front to back. Without a back edge both
+        // sides end on one line: the right rows take the left's back ends.
+        m_sidesMeet = m_backRows.Count() == 0 && m_tB.Count() == 0 && m_keepB.Count() == 0;
+        for (int side = 0; side < 2; ++side) Side(side == 0);
+        CarryOver();
+    }
+
+private:
+    // 1. Top face: front, right chain, back reversed, left chain reversed, raised; false when the
+    // step has no pieces.
+    bool TopFace()
+    {
+        const Step* step = &m_step;
+        const V3 up = m_run.z * m_top;
+        const Container<Seg>& rightSrc = step->rightExt.Count() ? step->rightExt : step->right;
+        const Container<Seg>& leftSrc = step->leftExt.Count() ? step->leftExt : step->left;
+        const Seg* backSrc = step->extBack ? step->extBack.Obj() : step->back.Obj();
+        if (step->front) m_tF.Move(step->front->CloneNewPnt(), 1);
+        for (int k = 0; k < rightSrc.Count(); ++k)
+            if (rightSrc[k]) m_tR.Move(rightSrc[k]->CloneNewPnt(), rightSrc.Count());
+        if (backSrc) {
+            Seg* b = backSrc->CloneNewPnt();
+            if (b) b->Reverse();
+            m_tB.Move(b, 1);
+        }
+        for (int k = leftSrc.Count() - 1; k >= 0; --k) {
+            if (!leftSrc[k]) continue;
+            Seg* l = leftSrc[k]->CloneNewPnt();
+            if (l) l->Reverse();
+            m_tL.Move(l, leftSrc.Count());
+        }
+        Chain* topChains[4] = {&m_tF, &m_tR, &m_tB, &m_tL};
+        for (Chain* c : topChains)
+            for (int k = 0; k < c->Count(); ++k) (*c)[k]->Move(up);
+        Chain loop;
+        for (Chain* c : topChains) CopyChain(loop, *c);
+        if (loop.Count() == 0) return false;
+        SurfPoints& pnts = m_run.pnts;
+        Seg::RefreshNewPnt(pnts, loop, true);
+        // The parts take the loop's points.
+        int at = 0;
+        for (Chain* c : topChains)
+            for (int k = 0; k < c->Count(); ++k, ++at) (*c)[k]->MergePnts(*loop[at]);
+        FSurf* face = new (std::nothrow) FSurf(pnts);
+        NurbsCurve<double>* curve = face ? face->AddEmptyCurM(1) : nullptr;
+        if (curve) {
+            for (int k = 0; k < loop.Count(); ++k) curve->MoveSegBB(loop[k]->Clone(), true, false, loop.Count());
+            face->AlignSurf(m_run.z);
+            m_run.body.m_polys.surfs.Move(face, m_n);
+        } else {
+            delete face;
+        }
+        return true;
+    }
+
+    // 2. Bottom face by type.
+    void BottomFace()
+    {
+        const V3& z = m_run.z;
+        const double top = m_top, h = m_run.h;
+        if (m_run.type == StepsOpt::TYPE_BOX) {
+            if (m_run.prevBottomBack) m_bF.Move(m_run.prevBottomBack->Clone(), 1);
+            else CopyMoved(m_bF, m_tF, z, -top, -top);
+            CopyMoved(m_bR, m_tR, z, -top, -top);
+            CopyMoved(m_bB, m_tB, z, -top, -top);
+            CopyMoved(m_bL, m_tL, z, -top, -top);
+        } else if (m_run.type == StepsOpt::TYPE_SLAB) {
+            double dF = m_i == 0 ? -h : -2 * h, dB = -h;
+            if (m_step.platform) dF = dB = -2 * h;
+            if (m_run.prevBottomBack) m_bF.Move(m_run.prevBottomBack->Clone(), 1);
+            else CopyMoved(m_bF, m_tF, z, dF, dF);
+            CopyMoved(m_bR, m_tR, z, dF, dB);
+            CopyMoved(m_bB, m_tB, z, dB, dB);
+            CopyMoved(m_bL, m_tL, z, dB, dF);
+            if (dF != dB && m_tF.Count() && m_tB.Count() && m_bB.Count()) AxisLine(dF, dB);
+        } else {
+            const double t = m_run.thickness;
+            CopyMoved(m_bF, m_tF, z, -t, -t);
+            CopyMoved(m_bR, m_tR, z, -t, -t);
+            CopyMoved(m_bB, m_tB, z, -t, -t);
+            CopyMoved(m_bL, m_tL, z, -t, -t);
+        }
+        Chain* bottomChains[4] = {&m_bF, &m_bR, &m_bB, &m_bL};
+        m_run.body.EnterRing(bottomChains);
+        // Kept for the faces below; the patch takes the chains themselves.
+        CopyChain(m_keepF, m_bF);
+        CopyChain(m_keepR, m_bR);
+        CopyChain(m_keepB, m_bB);
+        CopyChain(m_keepL, m_bL);
+        if (m_axisSide) {
+            // Facing along the step, from the front's middle to the back's.
+            V3 along = (m_tB[0]->StartCP() + m_tB[m_tB.Count() - 1]->EndCP() - m_tF[0]->StartCP() -
+                        m_tF[m_tF.Count() - 1]->EndCP());
+            along = along - z * along.Dot(z);
+            m_run.body.FanAndTriangle(bottomChains, m_axisSide, along);
+        } else {
+            m_run.body.Aligned(bottomChains, -z);
+        }
+    }
+
+    // A slab's side collapsed to a point (a spiral's axis) still climbs from the front's level to
+    // the back's: a line there, its upper end the previous tread's back corner at that level.
+    void AxisLine(double dF, double dB)
+    {
+        const V3& z = m_run.z;
+        SurfPoints& pnts = m_run.pnts;
+        const Seg* prev = m_run.prevTopBack.Obj();
+        const double tol = m_run.tol;
+        // The previous top back's end at p, when there is one.
+        auto corner = [&](int end, const V3& p) {
+            if (!prev) return -1;
+            const int k = (*prev)[end ? prev->Count() - 1 : 0];
+            return k >= 0 && k < pnts.Count() && (pnts.pos.m_array[k] - p).Length() <= tol ? k : -1;
+        };
+        if (!m_tR.Count() && !m_bR.Count() && m_tL.Count()) {
+            const V3 a = m_tF[m_tF.Count() - 1]->EndCP() + z * dF, b = m_tB[0]->StartCP() + z * dB;
+            if (Seg* s = new (std::nothrow) LineSegment<double>(a, b, -1)) {
+                m_bR.Move(s, 1);
+                m_axisSide = 1;
+                if (const int k = corner(1, b); k >= 0) SetLast(m_bR, k, pnts);
+            }
+        }
+        if (!m_tL.Count() && !m_bL.Count() && m_tR.Count()) {
+            const V3 a = m_tB[m_tB.Count() - 1]->EndCP() + z * dB, b = m_tF[0]->StartCP() + z * dF;
+            if (Seg* s = new (std::nothrow) LineSegment<double>(a, b, -1)) {
+                m_bL.Move(s, 1);
+                m_axisSide = 3;
+                if (const int k = corner(0, a); k >= 0) SetLast(m_bB, k, pnts);
+            }
+        }
+    }
+
+    // 3. Front face: from the lower edge up to the tread's front.
+    void FrontFace()
+    {
+        if (!m_tF.Count() || !m_keepF.Count()) return;
+        Chain lower;
+        if (m_run.solid && m_run.prevTopBack) lower.Move(m_run.prevTopBack->Clone(), 1);
+        else CopyChain(lower, m_keepF);
+        m_frontLeftLow = First(lower);
+        m_frontRightLow = Last(lower);
+        m_frontLeftTop = First(m_tF);
+        m_frontRightTop = Last(m_tF);
+        m_run.body.Band(lower, m_tF, false);
+        m_frontMade = true;
+    }
+
+    // 4. Back faces.
+    void BackFaces()
+    {
+        if (!m_frontMade || !m_keepB.Count() || !m_tB.Count()) return;
+        const int type = m_run.type;
+        if (m_run.solid && (m_last || (type == StepsOpt::TYPE_SLAB && m_step.platform))) {
+            Chain* row0 = new (std::nothrow) Chain();
+            if (row0) CopyReversed(*row0, m_keepB);
+            m_backRows.Move(row0, 4);
+            const int m = m_run.leftLevels.m_count;
+            if ((type == StepsOpt::TYPE_BOX || !m_last) && m > 1 && m_run.rightLevels.m_count == m) LevelRows(m);
+            if (m_last) {
+                Chain* row = new (std::nothrow) Chain();
+                if (row) CopyReversed(*row, m_tB);
+                m_backRows.Move(row, 1);
+            }
+            for (int r = 0; r + 1 < m_backRows.Count(); ++r) m_run.body.Band(*m_backRows[r], *m_backRows[r + 1], true);
+        } else if (!m_run.solid) {
+            // Both backs run right to left: up at the left end, back down at the right.
+            m_run.body.Band(m_keepB, m_tB, false);
+        }
+    }
+
+    // The back rows at the m levels the fronts left, above the bottom row.
+    void LevelRows(int m)
+    {
+        SurfPoints& pnts = m_run.pnts;
+        for (int k = 1; k < m; ++k) {
+            Chain* row = new (std::nothrow) Chain();
+            if (!row) break;
+            CopyMoved(*row, *m_backRows[0], m_run.z, k * m_run.h, k * m_run.h);
+            if (row->Count() == 0) {
+                delete row;
+                break;
+            }
+            // A side without pieces (a step's side collapsed onto the axis) takes the levels the
+            // fronts left there.
+            if (m_step.right.Count() == 0 || (!m_tR.Count() && !m_step.platform))
+                SetLast(*row, m_run.rightLevels[k], pnts);
+            if (m_step.left.Count() == 0 || (!m_tL.Count() && !m_step.platform))
+                SetFirst(*row, m_run.leftLevels[k], pnts);
+            Seg::RefreshNewPnt(pnts, *row, false);
+            m_backRows.Move(row, m + 1);
+        }
+    }
+
+    // 5 and 6. One side face.
+    void Side(bool isLeft)
+    {
+        Chain& topChain = isLeft ? m_tL : m_tR;
+        Chain& bottomChain = isLeft ? m_keepL : m_keepR;
+        DynamicArray<int>& levels = isLeft ? m_run.leftLevels : m_run.rightLevels;
+        const int lowPnt = isLeft ? m_frontLeftLow : m_frontRightLow;
+        const int topPnt = isLeft ? m_frontLeftTop : m_frontRightTop;
+        if (!m_run.solid) {
+            if (!topChain.Count() || !bottomChain.Count()) return;
+            // Left: up at the front, back down at the back; right: up at the back.
+            m_run.body.Band(bottomChain, topChain, false);
+            return;
+        }
+        if (!topChain.Count() || !bottomChain.Count()) {
+            if (topPnt < 0) return;
+            if (m_run.type == StepsOpt::TYPE_BOX) {
+                // A collapsed side starts its levels at the base, as a side's rows do.
+                if (levels.m_count == 0 && !m_step.platform && lowPnt >= 0) levels.Add(lowPnt, 4);
+                levels.Add(topPnt, 4);
+            } else {
+                levels.m_count = 0;
+                levels.Add(lowPnt, 2);
+                levels.Add(topPnt, 2);
+            }
+            return;
+        }
+        SideRows rows;
+        if (!SideRowsOf(rows, topChain, bottomChain, levels.m_count)) return;
+        SideFaces(rows, isLeft, levels);
+    }
+
+    // The side's rows from the bottom chain up through the levels to the top chain; false when
+    // memory is short for the first or the top row.
+    bool SideRowsOf(SideRows& rows, const Chain& topChain, const Chain& bottomChain, int m) const
+    {
+        auto addRow = [&rows](Chain* c) { rows.rows.Move(c, 4); };
+        Chain* row0 = new (std::nothrow) Chain();
+        if (!row0) return false;
+        CopyChain(*row0, bottomChain);
+        addRow(row0);
+        for (int r = 1; r < m; ++r) {
+            Chain* row = new (std::nothrow) Chain();
+            if (!row) break;
+            CopyMoved(*row, topChain, m_run.z, -(m - r) * m_run.h, -(m - r) * m_run.h);
+            addRow(row);
+        }
+        Chain* topRow = new (std::nothrow) Chain();
+        if (!topRow) return false;
+        CopyChain(*topRow, topChain);
+        addRow(topRow);
+        return true;
+    }
+
+    // The rows' ends joined to the back rows and the levels, the bands between them, and the
+    // levels the next step's side starts from.
+    void SideFaces(SideRows& rows, bool isLeft, DynamicArray<int>& levels)
+    {
+        SurfPoints& pnts = m_run.pnts;
+        const int m = levels.m_count;
+        const int count = rows.rows.Count();
+        // The back ends from the back rows, the front ends from the levels.
+        for (int r = 0; r < count; ++r) {
+            Chain& row = *rows.rows[r];
+            if (r < m_backRows.Count()) {
+                const int p = isLeft ? First(*m_backRows[r]) : Last(*m_backRows[r]);
+                if (isLeft) SetFirst(row, p, pnts);
+                else SetLast(row, p, pnts);
+            }
+            if (r < m) {
+                if (isLeft) SetLast(row, levels[r], pnts);
+                else SetFirst(row, levels[r], pnts);
+            }
+            if (!isLeft && m_sidesMeet && m_leftBackEnds.m_count == count && r > 0 && r + 1 < count)
+                SetLast(row, m_leftBackEnds[r], pnts);
+        }
+        const bool triangle = m_run.type == StepsOpt::TYPE_SLAB && m_i > 0 && !m_step.platform && count > 2;
+        if (triangle) {
+            Chain& r0 = *rows.rows[0];
+            Chain& r1 = *rows.rows[1];
+            if (isLeft) SetFirst(r1, First(r0), pnts);
+            else SetLast(r1, Last(r0), pnts);
+        }
+        for (int r = 0; r < count; ++r) Seg::RefreshNewPnt(pnts, *rows.rows[r], false);
+        // Back ends are the rows' first points on the left, their last points on the right.
+        auto backEnd = [&](int r) { return isLeft ? rows.Start(r) : rows.End(r); };
+        // Each band runs up at the rows' ends (the front on the left, the back on the right).
+        for (int r = 0; r + 1 < count; ++r) m_run.body.Band(*rows.rows[r], *rows.rows[r + 1], false);
+        if (isLeft)
+            for (int r = 0; r < count; ++r) m_leftBackEnds.Add(backEnd(r), count);
+        levels.m_count = 0;
+        if (m_run.type == StepsOpt::TYPE_BOX) {
+            for (int r = 0; r < count; ++r) levels.Add(backEnd(r), count);
+        } else {
+            levels.Add(backEnd(count - 2), 2);
+            levels.Add(backEnd(count - 1), 2);
+        }
+    }
+
+    // 7. Carry-over.
+    void CarryOver()
+    {
+        if (m_tB.Count()) {
+            Seg* b = m_tB[0]->Clone();
+            if (b) b->Reverse();
+            m_run.prevTopBack.SetObj(b);
+        } else {
+            m_run.prevTopBack.ResetObj();
+        }
+        if (m_run.solid && m_run.type == StepsOpt::TYPE_SLAB && m_step.platform) {
+            if (m_backRows.Count() > 0 && m_backRows[m_backRows.Count() - 1]->Count() == 1)
+                m_run.prevBottomBack.SetObj((*m_backRows[m_backRows.Count() - 1])[0]->Clone());
+            else m_run.prevBottomBack.ResetObj();
+        } else if (m_keepB.Count()) {
+            Seg* b = m_keepB[0]->Clone();
+            if (b) b->Reverse();
+            m_run.prevBottomBack.SetObj(b);
+        } else {
+            m_run.prevBottomBack.ResetObj();
+        }
+    }
+
+    BodyRun& m_run;
+    const Step& m_step;
+    const int m_i, m_n;
+    const bool m_last;
+    const double m_top;
+    Chain m_tF, m_tR, m_tB, m_tL;
+    Chain m_bF, m_bR, m_bB, m_bL;
+    Chain m_keepF, m_keepR, m_keepB, m_keepL;
+    int m_axisSide = 0;
+    bool m_frontMade = false;
+    int m_frontLeftLow = -1, m_frontLeftTop = -1, m_frontRightLow = -1, m_frontRightTop = -1;
+    Container<Chain> m_backRows;
+    DynamicArray<int> m_leftBackEnds;
+    bool m_sidesMeet = false;
+};
+
 }  // namespace
 
 void Step::ExtrudeToPolys(Polys& polys, const Container<Step>& steps, StepsOpt& opt, const CSys<double>& cs, double h,
@@ -203,14 +575,9 @@ void Step::ExtrudeToPolys(Polys& polys, const Container<Step>& steps, StepsOpt& 
     V3 z = cs.K;
     z.Normalize();
     const bool mirrored = cs.I.Cross(cs.J).Dot(cs.K) < 0;
-    BodyBuilder body(polys, z, orient != 0, mirrored, tol);
-    SurfPoints& pnts = polys.pnts;
     const int type = opt.Type();
-    const bool solid = type != StepsOpt::TYPE_STEPS;
-    const double thickness = opt.Thickness();
-
-    SObject<Seg> prevTopBack, prevBottomBack;
-    DynamicArray<int> leftLevels, rightLevels;
+    BodyRun run(polys, z, orient != 0, mirrored, type, h, opt.Thickness(), tol);
+    SurfPoints& pnts = polys.pnts;
     const int n = steps.Count();
     // Room for the body at once: the lists would otherwise grow a few entries at a time. A box's
     // sides grow with the square of the count.
@@ -224,279 +591,7 @@ void Step::ExtrudeToPolys(Polys& polys, const Container<Step>& steps, StepsOpt& 
     for (int i = 0; i < n; ++i) {
         const Step* step = steps[i];
         if (!step) continue;
-        const bool last = i == n - 1;
-        const double top = (i + 1) * h;
-        const V3 up = z * top;
-
-        // 1. Top face: front, right chain, back reversed, left chain reversed, raised.
-        Chain tF, tR, tB, tL;
-        const Container<Seg>& rightSrc = step->rightExt.Count() ? step->rightExt : step->right;
-        const Container<Seg>& leftSrc = step->leftExt.Count() ? step->leftExt : step->left;
-        const Seg* backSrc = step->extBack ? step->extBack.Obj() : step->back.Obj();
-        if (step->front) tF.Move(step->front->CloneNewPnt(), 1);
-        for (int k = 0; k < rightSrc.Count(); ++k)
-            if (rightSrc[k]) tR.Move(rightSrc[k]->CloneNewPnt(), rightSrc.Count());
-        if (backSrc) {
-            Seg* b = backSrc->CloneNewPnt();
-            if (b) b->Reverse();
-            tB.Move(b, 1);
-        }
-        for (int k = leftSrc.Count() - 1; k >= 0; --k) {
-            if (!leftSrc[k]) continue;
-            Seg* l = leftSrc[k]->CloneNewPnt();
-            if (l) l->Reverse();
-            tL.Move(l, leftSrc.Count());
-        }
-        Chain* topChains[4] = {&tF, &tR, &tB, &tL};
-        for (Chain* c : topChains)
-            for (int k = 0; k < c->Count(); ++k) (*c)[k]->Move(up);
-        {
-            Chain loop;
-            for (Chain* c : topChains) CopyChain(loop, *c);
-            if (loop.Count() == 0) continue;
-            Seg::RefreshNewPnt(pnts, loop, true);
-            // The parts take the loop's points.
-            int at = 0;
-            for (Chain* c : topChains)
-                for (int k = 0; k < c->Count(); ++k, ++at) (*c)[k]->MergePnts(*loop[at]);
-            FSurf* face = new (std::nothrow) FSurf(pnts);
-            NurbsCurve<double>* curve = face ? face->AddEmptyCurM(1) : nullptr;
-            if (curve) {
-                for (int k = 0; k < loop.Count(); ++k) curve->MoveSegBB(loop[k]->Clone(), true, false, loop.Count());
-                face->AlignSurf(z);
-                polys.surfs.Move(face, n);
-            } else {
-                delete face;
-            }
-        }
-
-        // 2. Bottom face by type.
-        Chain bF, bR, bB, bL;
-        int axisSide = 0;
-        if (type == StepsOpt::TYPE_BOX) {
-            if (prevBottomBack) bF.Move(prevBottomBack->Clone(), 1);
-            else CopyMoved(bF, tF, z, -top, -top);
-            CopyMoved(bR, tR, z, -top, -top);
-            CopyMoved(bB, tB, z, -top, -top);
-            CopyMoved(bL, tL, z, -top, -top);
-        } else if (type == StepsOpt::TYPE_SLAB) {
-            double dF = i == 0 ? -h : -2 * h, dB = -h;
-            if (step->platform) dF = dB = -2 * h;
-            if (prevBottomBack) bF.Move(prevBottomBack->Clone(), 1);
-            else CopyMoved(bF, tF, z, dF, dF);
-            CopyMoved(bR, tR, z, dF, dB);
-            CopyMoved(bB, tB, z, dB, dB);
-            CopyMoved(bL, tL, z, dB, dF);
-            // A side collapsed to a point (a spiral's axis) still climbs from the front's level to
-            // the back's: a line there, its upper end the previous tread's back corner at that level.
-            if (dF != dB && tF.Count() && tB.Count() && bB.Count()) {
-                const Seg* prev = prevTopBack.Obj();
-                // The previous top back's end at p, when there is one.
-                auto corner = [&](int end, const V3& p) {
-                    if (!prev) return -1;
-                    const int k = (*prev)[end ? prev->Count() - 1 : 0];
-                    return k >= 0 && k < pnts.Count() && (pnts.pos.m_array[k] - p).Length() <= tol ? k : -1;
-                };
-                if (!tR.Count() && !bR.Count() && tL.Count()) {
-                    const V3 a = tF[tF.Count() - 1]->EndCP() + z * dF, b = tB[0]->StartCP() + z * dB;
-                    if (Seg* s = new (std::nothrow) LineSegment<double>(a, b, -1)) {
-                        bR.Move(s, 1);
-                        axisSide = 1;
-                        if (const int k = corner(1, b); k >= 0) SetLast(bR, k, pnts);
-                    }
-                }
-                if (!tL.Count() && !bL.Count() && tR.Count()) {
-                    const V3 a = tB[tB.Count() - 1]->EndCP() + z * dB, b = tF[0]->StartCP() + z * dF;
-                    if (Seg* s = new (std::nothrow) LineSegment<double>(a, b, -1)) {
-                        bL.Move(s, 1);
-                        axisSide = 3;
-                        if (const int k = corner(0, a); k >= 0) SetLast(bB, k, pnts);
-                    }
-                }
-            }
-        } else {
-            CopyMoved(bF, tF, z, -thickness, -thickness);
-            CopyMoved(bR, tR, z, -thickness, -thickness);
-            CopyMoved(bB, tB, z, -thickness, -thickness);
-            CopyMoved(bL, tL, z, -thickness, -thickness);
-        }
-        Chain* bottomChains[4] = {&bF, &bR, &bB, &bL};
-        body.EnterRing(bottomChains);
-        // Kept for the faces below; the patch takes the chains themselves.
-        Chain keepF, keepR, keepB, keepL;
-        CopyChain(keepF, bF);
-        CopyChain(keepR, bR);
-        CopyChain(keepB, bB);
-        CopyChain(keepL, bL);
-        if (axisSide) {
-            // Facing along the step, from the front's middle to the back's.
-            V3 along =
-                (tB[0]->StartCP() + tB[tB.Count() - 1]->EndCP() - tF[0]->StartCP() - tF[tF.Count() - 1]->EndCP());
-            along = along - z * along.Dot(z);
-            body.FanAndTriangle(bottomChains, axisSide, along);
-        } else {
-            body.Aligned(bottomChains, -z);
-        }
-
-        // 3. Front face: from the lower edge up to the tread's front.
-        bool frontMade = false;
-        int frontLeftLow = -1, frontLeftTop = -1, frontRightLow = -1, frontRightTop = -1;
-        if (tF.Count() && keepF.Count()) {
-            Chain lower;
-            if (solid && prevTopBack) lower.Move(prevTopBack->Clone(), 1);
-            else CopyChain(lower, keepF);
-            frontLeftLow = First(lower);
-            frontRightLow = Last(lower);
-            frontLeftTop = First(tF);
-            frontRightTop = Last(tF);
-            body.Band(lower, tF, false);
-            frontMade = true;
-        }
-
-        // 4. Back faces.
-        Container<Chain> backRows;
-        if (frontMade && keepB.Count() && tB.Count()) {
-            if (solid && (last || (type == StepsOpt::TYPE_SLAB && step->platform))) {
-                Chain* row0 = new (std::nothrow) Chain();
-                if (row0) CopyReversed(*row0, keepB);
-                backRows.Move(row0, 4);
-                const int m = leftLevels.m_count;
-                if ((type == StepsOpt::TYPE_BOX || !last) && m > 1 && rightLevels.m_count == m) {
-                    for (int k = 1; k < m; ++k) {
-                        Chain* row = new (std::nothrow) Chain();
-                        if (!row) break;
-                        CopyMoved(*row, *backRows[0], z, k * h, k * h);
-                        if (row->Count() == 0) {
-                            delete row;
-                            break;
-                        }
-                        // A side without pieces (a step's side collapsed onto the axis) takes the
-                        // levels the fronts left there.
-                        if (step->right.Count() == 0 || (!tR.Count() && !step->platform))
-                            SetLast(*row, rightLevels[k], pnts);
-                        if (step->left.Count() == 0 || (!tL.Count() && !step->platform))
-                            SetFirst(*row, leftLevels[k], pnts);
-                        Seg::RefreshNewPnt(pnts, *row, false);
-                        backRows.Move(row, m + 1);
-                    }
-                }
-                if (last) {
-                    Chain* row = new (std::nothrow) Chain();
-                    if (row) CopyReversed(*row, tB);
-                    backRows.Move(row, 1);
-                }
-                for (int r = 0; r + 1 < backRows.Count(); ++r) body.Band(*backRows[r], *backRows[r + 1], true);
-            } else if (!solid) {
-                // Both backs run right to left: up at the left end, back down at the right.
-                body.Band(keepB, tB, false);
-            }
-        }
-
-        // 5 and 6. Side faces. The left rows run back to front, the right ones front to back.
-        // Without a back edge both sides end on one line: the right rows take the left's back ends.
-        DynamicArray<int> leftBackEnds;
-        const bool sidesMeet = backRows.Count() == 0 && tB.Count() == 0 && keepB.Count() == 0;
-        for (int side = 0; side < 2; ++side) {
-            const bool isLeft = side == 0;
-            Chain& topChain = isLeft ? tL : tR;
-            Chain& bottomChain = isLeft ? keepL : keepR;
-            DynamicArray<int>& levels = isLeft ? leftLevels : rightLevels;
-            const int lowPnt = isLeft ? frontLeftLow : frontRightLow;
-            const int topPnt = isLeft ? frontLeftTop : frontRightTop;
-            if (!solid) {
-                if (!topChain.Count() || !bottomChain.Count()) continue;
-                // Left: up at the front, back down at the back; right: up at the back.
-                body.Band(bottomChain, topChain, false);
-                continue;
-            }
-            if (!topChain.Count() || !bottomChain.Count()) {
-                if (topPnt < 0) continue;
-                if (type == StepsOpt::TYPE_BOX) {
-                    // A collapsed side starts its levels at the base, as a side's rows do.
-                    if (levels.m_count == 0 && !step->platform && lowPnt >= 0) levels.Add(lowPnt, 4);
-                    levels.Add(topPnt, 4);
-                } else {
-                    levels.m_count = 0;
-                    levels.Add(lowPnt, 2);
-                    levels.Add(topPnt, 2);
-                }
-                continue;
-            }
-            const int m = levels.m_count;
-            SideRows rows;
-            auto addRow = [&rows](Chain* c) { rows.rows.Move(c, 4); };
-            Chain* row0 = new (std::nothrow) Chain();
-            if (!row0) continue;
-            CopyChain(*row0, bottomChain);
-            addRow(row0);
-            for (int r = 1; r < m; ++r) {
-                Chain* row = new (std::nothrow) Chain();
-                if (!row) break;
-                CopyMoved(*row, topChain, z, -(m - r) * h, -(m - r) * h);
-                addRow(row);
-            }
-            Chain* topRow = new (std::nothrow) Chain();
-            if (!topRow) continue;
-            CopyChain(*topRow, topChain);
-            addRow(topRow);
-            const int count = rows.rows.Count();
-            // The back ends from the back rows, the front ends from the levels.
-            for (int r = 0; r < count; ++r) {
-                Chain& row = *rows.rows[r];
-                if (r < backRows.Count()) {
-                    const int p = isLeft ? First(*backRows[r]) : Last(*backRows[r]);
-                    if (isLeft) SetFirst(row, p, pnts);
-                    else SetLast(row, p, pnts);
-                }
-                if (r < m) {
-                    if (isLeft) SetLast(row, levels[r], pnts);
-                    else SetFirst(row, levels[r], pnts);
-                }
-                if (!isLeft && sidesMeet && leftBackEnds.m_count == count && r > 0 && r + 1 < count)
-                    SetLast(row, leftBackEnds[r], pnts);
-            }
-            const bool triangle = type == StepsOpt::TYPE_SLAB && i > 0 && !step->platform && count > 2;
-            if (triangle) {
-                Chain& r0 = *rows.rows[0];
-                Chain& r1 = *rows.rows[1];
-                if (isLeft) SetFirst(r1, First(r0), pnts);
-                else SetLast(r1, Last(r0), pnts);
-            }
-            for (int r = 0; r < count; ++r) Seg::RefreshNewPnt(pnts, *rows.rows[r], false);
-            // Back ends are the rows' first points on the left, their last points on the right.
-            auto backEnd = [&](int r) { return isLeft ? rows.Start(r) : rows.End(r); };
-            // Each band runs up at the rows' ends (the front on the left, the back on the right).
-            for (int r = 0; r + 1 < count; ++r) body.Band(*rows.rows[r], *rows.rows[r + 1], false);
-            if (isLeft)
-                for (int r = 0; r < count; ++r) leftBackEnds.Add(backEnd(r), count);
-            levels.m_count = 0;
-            if (type == StepsOpt::TYPE_BOX) {
-                for (int r = 0; r < count; ++r) levels.Add(backEnd(r), count);
-            } else {
-                levels.Add(backEnd(count - 2), 2);
-                levels.Add(backEnd(count - 1), 2);
-            }
-        }
-
-        // 7. Carry-over.
-        if (tB.Count()) {
-            Seg* b = tB[0]->Clone();
-            if (b) b->Reverse();
-            prevTopBack.SetObj(b);
-        } else {
-            prevTopBack.ResetObj();
-        }
-        if (solid && type == StepsOpt::TYPE_SLAB && step->platform) {
-            if (backRows.Count() > 0 && backRows[backRows.Count() - 1]->Count() == 1)
-                prevBottomBack.SetObj((*backRows[backRows.Count() - 1])[0]->Clone());
-            else prevBottomBack.ResetObj();
-        } else if (keepB.Count()) {
-            Seg* b = keepB[0]->Clone();
-            if (b) b->Reverse();
-            prevBottomBack.SetObj(b);
-        } else {
-            prevBottomBack.ResetObj();
-        }
+        StepFaces(run, *step, i, n).Build();
     }
-    body.FlipAll();
+    run.body.FlipAll();
 }

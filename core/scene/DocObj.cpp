@@ -80,6 +80,259 @@ void IsoT(DynamicArray<double>& ts, const Seg& s, int div)
     s.CalcKnot(k);
     k.CalcIsoT(ts, div, s.closed, false);
 }
+// The overlay's drawing over the object's geometry, step by step as the record's options ask.
+class DocDraw {
+public:
+    DocDraw(Viewport& v, const HCell& data, GObj& obj)
+        : m_v(v),
+          m_data(data),
+          m_obj(obj),
+          m_px(v.m_pixelSize),
+          m_curs(obj.m_curs.curs),
+          m_pols(obj.m_polys.pols),
+          m_surfs(obj.m_polys.surfs)
+    {
+    }
+
+    void Draw()
+    {
+        PointLabels();
+        ElementNumbers();
+        const bool segI = OptInt(m_data, DocObjData::kCurSegI) != 0;
+        if (OptInt(m_data, DocObjData::kCurs) && !segI) CurveNumbers();
+        if (OptInt(m_data, DocObjData::kPolys)) PolysAndSurfaces();
+        if (segI) SegmentNumbers();
+        if (const int mode = OptInt(m_data, DocObjData::kSurfEdgI)) {
+            PolygonEdges(mode);
+            SurfaceEdges(mode);
+        }
+        if (OptInt(m_data, DocObjData::kKnots)) {
+            CurveKnots();
+            SurfaceKnots();
+        }
+        const int iso = OptInt(m_data, DocObjData::kIso), div = OptInt(m_data, DocObjData::kDivCount);
+        if (iso == 0 || div <= 0) return;
+        CurveIso(iso, div);
+        if (iso != 3) SurfaceIso(iso, div);
+    }
+
+private:
+    // 1. Points by index or position.
+    void PointLabels()
+    {
+        PntLabels(m_v, m_obj.m_elem.inPnts, OptInt(m_data, DocObjData::kElemPntIPos));
+        PntLabels(m_v, m_obj.m_curs.pnts.pos, OptInt(m_data, DocObjData::kCursPntIPos));
+        PntLabels(m_v, m_obj.m_polys.pnts.pos, OptInt(m_data, DocObjData::kSurfPntIPos));
+    }
+
+    // 2. Input elements at the centres of their points' boxes.
+    void ElementNumbers()
+    {
+        if (!OptInt(m_data, DocObjData::kElemPol)) return;
+        const Elements& elem = m_obj.m_elem;
+        for (int j = 0; j < elem.elemPnts.Rows(); ++j) {
+            BBox<double, false> box;
+            box.SetInverted();
+            box.set = true;
+            const int* row = elem.elemPnts.Row(j);
+            for (int i = 0; row && i < elem.elemPnts.Count(j); ++i)
+                if (row[i] >= 0 && row[i] < elem.inPnts.m_count) box.AddPnt(elem.inPnts.m_array[row[i]]);
+            if (box.IsValid()) m_v.DRAW_INT(BoxCentre(box), j, kBrush);
+        }
+    }
+
+    // 3. Curves, unless the segments are numbered.
+    void CurveNumbers()
+    {
+        for (int j = 0; j < m_curs.Count(); ++j) {
+            const Cur* c = m_curs[j];
+            if (!c) continue;
+            if (c->bubble.IsSet()) Text(m_v, c->bubble.center, "c%d", j);
+            else if (c->box.IsValid()) Text(m_v, BoxCentre(c->box), "c%d", j);
+        }
+    }
+
+    // 4. Polygons and surfaces.
+    void PolysAndSurfaces()
+    {
+        for (int j = 0; j < m_pols.Count(); ++j) {
+            if (!m_pols[j] || m_pols[j]->chain.m_count == 0) continue;
+            V3 c;
+            m_pols[j]->CalculatePolCenter(c);
+            Text(m_v, c, "p%d", j);
+        }
+        for (int j = 0; j < m_surfs.Count(); ++j)
+            if (m_surfs[j]) Text(m_v, BoxCentre(m_surfs[j]->Box()), m_surfs[j]->IsFSurf() ? "f%d" : "n%d", j);
+    }
+
+    // 5. Segments at their middles.
+    void SegmentNumbers()
+    {
+        for (int j = 0; j < m_curs.Count(); ++j)
+            for (int k = 0; m_curs[j] && k < m_curs[j]->segs.Count(); ++k) {
+                const Seg& s = *m_curs[j]->segs[k];
+                V3 p;
+                s.CalcPnt(p, s.MidT());
+                Text(m_v, p, "s%d", k);
+            }
+    }
+
+    // 6. Polygon edges: tangents (3), normals (2) or numbers (1).
+    void PolygonEdges(int mode)
+    {
+        for (int j = 0; j < m_pols.Count(); ++j) {
+            const Pol* p = m_pols[j];
+            const int n = p && p->pnts ? p->chain.m_count : 0;
+            V3 norm(0, 0, 0);
+            if (n > 0) p->CalcPolNorm(norm);
+            for (int k = 0; k < n; ++k) {
+                const int a = p->chain.m_array[k], b = p->chain.m_array[(k + 1) % n];
+                const Pos& pos = p->pnts->pos;
+                if (a < 0 || a >= pos.m_count || b < 0 || b >= pos.m_count) continue;
+                const V3 m = (pos.m_array[a] + pos.m_array[b]) * 0.5;
+                const V3 along = Unit(pos.m_array[b] - pos.m_array[a]);
+                if (mode == 3) m_v.DRAW_RAY(BRay<double>(m, along), BRUSHSIZE_0, kRayPix, kBrush);
+                else if (mode == 2) m_v.DRAW_RAY(BRay<double>(m, Unit(norm)), BRUSHSIZE_0, kRayPix, kBrush);
+                // Outward of an anticlockwise polygon: the edge's direction across its normal.
+                else if (mode == 1) Text(m_v, m - Unit(along.Cross(norm)) * (kInsetPix * m_px), "e%d", k);
+            }
+        }
+    }
+
+    // 6. Surface edges, as the polygons'.
+    void SurfaceEdges(int mode)
+    {
+        for (int j = 0; j < m_surfs.Count(); ++j) {
+            Surf* s = m_surfs[j];
+            for (int ih = 0; s && ih < s->IhCount(); ++ih)
+                for (int k = 0; k < s->EdgCount(ih) && k < (*s)[ih].Count(); ++k) {
+                    const Seg* e = (*s)[ih][k];
+                    if (!e || !s->IsEdgOuterNotSing(ih, k)) continue;
+                    const IhEdgT<double> at{ih, k, e->MidT()};
+                    BRay<double> r;
+                    e->CalcPnt(r.origin, at.t);
+                    if (mode == 3) {
+                        s->CalcEdgTan(r, at);
+                        m_v.DRAW_RAY(BRay<double>(r.origin, Unit(r.direction)), BRUSHSIZE_0, kRayPix, kBrush);
+                    } else if (mode == 2) {
+                        V3 nrm;
+                        if (s->CalcEdgNorm(nrm, at))
+                            m_v.DRAW_RAY(BRay<double>(r.origin, Unit(nrm)), BRUSHSIZE_0, kRayPix, kBrush);
+                    } else if (mode == 1 && s->CalcEdgPerpOut(r, s->CalcOrient(ih), at)) {
+                        Text(m_v, r.origin - Unit(r.direction) * (kInsetPix * m_px), "e%d", k);
+                    }
+                }
+        }
+    }
+
+    // 7. Knots of curve segments that are not lines.
+    void CurveKnots()
+    {
+        for (int j = 0; j < m_curs.Count(); ++j)
+            for (int k = 0; m_curs[j] && k < m_curs[j]->segs.Count(); ++k) {
+                const Seg& s = *m_curs[j]->segs[k];
+                if (s.IsLSEG()) continue;
+                Knots(s, [&](double t, const char* label) {
+                    V3 p;
+                    s.CalcPnt(p, t);
+                    m_v.DRAW_PNT(p, BRUSHSIZE_1, kBrush);
+                    m_v.DRAW_TEXT(p, label, kBrush);
+                });
+            }
+    }
+
+    // 7. Knots of surface edges that are not lines, with a tick outwards.
+    void SurfaceKnots()
+    {
+        for (int j = 0; j < m_surfs.Count(); ++j) {
+            Surf* s = m_surfs[j];
+            for (int ih = 0; s && ih < s->IhCount(); ++ih)
+                for (int k = 0; k < s->EdgCount(ih) && k < (*s)[ih].Count(); ++k) {
+                    const Seg* e = (*s)[ih][k];
+                    if (!e || e->IsLSEG()) continue;
+                    Knots(*e, [&](double t, const char* label) {
+                        BRay<double> r;
+                        e->CalcPnt(r.origin, t);
+                        const V3 p = r.origin;
+                        V3 end = p;
+                        if (s->CalcEdgPerpOut(r, s->CalcOrient(ih), IhEdgT<double>{ih, k, t})) {
+                            end = p + Unit(r.direction) * (kKnotTickPix * m_px);
+                            m_v.DRAW_LINE(p, end, kBrush);
+                        }
+                        m_v.DRAW_TEXT(end, label, kBrush);
+                    });
+                }
+        }
+    }
+
+    // 8. Iso parameters of the curves: points (1), first (2) or second (3) derivatives.
+    void CurveIso(int iso, int div)
+    {
+        for (int j = 0; j < m_curs.Count(); ++j) {
+            const Cur* c = m_curs[j];
+            if (!c) continue;
+            if (iso == 1) {
+                Pos pts;
+                Seg::CalcIsoDivPoints(pts, c->segs, div, c->IsClosed(), true);
+                for (int i = 0; i < pts.m_count; ++i) m_v.DRAW_PNT(pts.m_array[i], BRUSHSIZE_1, kBrush);
+                continue;
+            }
+            for (int k = 0; k < c->segs.Count(); ++k) {
+                const Seg& s = *c->segs[k];
+                if (s.IsLSEG() || !s.IsNSEG()) continue;
+                const NurbsSegment<double>& ns = static_cast<const NurbsSegment<double>&>(s);
+                DynamicArray<double> ts;
+                IsoT(ts, s, div);
+                for (int i = 0; i < ts.m_count; ++i) {
+                    BRay<double> d;
+                    if (iso == 2) ns.CalcDer(d, ts.m_array[i]);
+                    else ns.CalcAcc(d, ts.m_array[i]);
+                    const V3 end = d.origin + d.direction;
+                    m_v.DRAW_LINE(d.origin, end, kBrush);
+                    m_v.DRAW_PNT(end, BRUSHSIZE_1, kBrush);
+                }
+            }
+        }
+    }
+
+    // 8. Iso parameters of the surfaces' outer edges: points with a tick inwards (1) or tangents.
+    void SurfaceIso(int iso, int div)
+    {
+        for (int j = 0; j < m_surfs.Count(); ++j) {
+            Surf* s = m_surfs[j];
+            for (int ih = 0; s && ih < s->IhCount(); ++ih)
+                for (int k = 0; k < s->EdgCount(ih) && k < (*s)[ih].Count(); ++k) {
+                    const Seg* e = (*s)[ih][k];
+                    if (!e || e->IsLSEG() || !s->IsEdgOuterNotSing(ih, k)) continue;
+                    DynamicArray<double> ts;
+                    IsoT(ts, *e, div);
+                    for (int i = 0; i < ts.m_count; ++i) {
+                        const IhEdgT<double> at{ih, k, ts.m_array[i]};
+                        BRay<double> r;
+                        e->CalcPnt(r.origin, at.t);
+                        const V3 p = r.origin;
+                        if (iso == 2) {
+                            s->CalcEdgTan(r, at);
+                            m_v.DRAW_LINE(p, p + r.direction, kBrush);
+                            m_v.DRAW_PNT(p + r.direction, BRUSHSIZE_1, kBrush);
+                        } else {
+                            m_v.DRAW_PNT(p, BRUSHSIZE_1, kBrush);
+                            if (s->CalcEdgPerpOut(r, s->CalcOrient(ih), at))
+                                m_v.DRAW_LINE(p, p - Unit(r.direction) * (kIsoTickPix * m_px), kBrush);
+                        }
+                    }
+                }
+        }
+    }
+
+    Viewport& m_v;
+    const HCell& m_data;
+    GObj& m_obj;
+    const double m_px;
+    const Container<Cur>& m_curs;
+    const Container<Pol>& m_pols;
+    Container<Surf>& m_surfs;
+};
 }  // namespace
 
 DocObj::DocObj(Elements& elem, Opt& opt) : GObj(elem)
@@ -117,188 +370,5 @@ void DocObj::Draw(Viewport& v, Scene&)
 {
     const HCell* data = Data();
     if (!data) return;
-    const double px = v.m_pixelSize;
-    const Container<Cur>& curs = m_curs.curs;
-    const Container<Pol>& pols = m_polys.pols;
-    Container<Surf>& surfs = m_polys.surfs;
-
-    // 1. Points by index or position.
-    PntLabels(v, m_elem.inPnts, OptInt(*data, DocObjData::kElemPntIPos));
-    PntLabels(v, m_curs.pnts.pos, OptInt(*data, DocObjData::kCursPntIPos));
-    PntLabels(v, m_polys.pnts.pos, OptInt(*data, DocObjData::kSurfPntIPos));
-
-    // 2. Input elements at the centres of their points' boxes.
-    if (OptInt(*data, DocObjData::kElemPol))
-        for (int j = 0; j < m_elem.elemPnts.Rows(); ++j) {
-            BBox<double, false> box;
-            box.SetInverted();
-            box.set = true;
-            const int* row = m_elem.elemPnts.Row(j);
-            for (int i = 0; row && i < m_elem.elemPnts.Count(j); ++i)
-                if (row[i] >= 0 && row[i] < m_elem.inPnts.m_count) box.AddPnt(m_elem.inPnts.m_array[row[i]]);
-            if (box.IsValid()) v.DRAW_INT(BoxCentre(box), j, kBrush);
-        }
-
-    // 3. Curves, unless the segments are numbered.
-    const bool segI = OptInt(*data, DocObjData::kCurSegI) != 0;
-    if (OptInt(*data, DocObjData::kCurs) && !segI)
-        for (int j = 0; j < curs.Count(); ++j) {
-            const Cur* c = curs[j];
-            if (!c) continue;
-            if (c->bubble.IsSet()) Text(v, c->bubble.center, "c%d", j);
-            else if (c->box.IsValid()) Text(v, BoxCentre(c->box), "c%d", j);
-        }
-
-    // 4. Polygons and surfaces.
-    if (OptInt(*data, DocObjData::kPolys)) {
-        for (int j = 0; j < pols.Count(); ++j) {
-            if (!pols[j] || pols[j]->chain.m_count == 0) continue;
-            V3 c;
-            pols[j]->CalculatePolCenter(c);
-            Text(v, c, "p%d", j);
-        }
-        for (int j = 0; j < surfs.Count(); ++j)
-            if (surfs[j]) Text(v, BoxCentre(surfs[j]->Box()), surfs[j]->IsFSurf() ? "f%d" : "n%d", j);
-    }
-
-    // 5. Segments at their middles.
-    if (segI)
-        for (int j = 0; j < curs.Count(); ++j)
-            for (int k = 0; curs[j] && k < curs[j]->segs.Count(); ++k) {
-                const Seg& s = *curs[j]->segs[k];
-                V3 p;
-                s.CalcPnt(p, s.MidT());
-                Text(v, p, "s%d", k);
-            }
-
-    // 6. Edges: tangents, normals or numbers.
-    if (const int mode = OptInt(*data, DocObjData::kSurfEdgI)) {
-        for (int j = 0; j < pols.Count(); ++j) {
-            const Pol* p = pols[j];
-            const int n = p && p->pnts ? p->chain.m_count : 0;
-            V3 norm(0, 0, 0);
-            if (n > 0) p->CalcPolNorm(norm);
-            for (int k = 0; k < n; ++k) {
-                const int a = p->chain.m_array[k], b = p->chain.m_array[(k + 1) % n];
-                const Pos& pos = p->pnts->pos;
-                if (a < 0 || a >= pos.m_count || b < 0 || b >= pos.m_count) continue;
-                const V3 m = (pos.m_array[a] + pos.m_array[b]) * 0.5;
-                const V3 along = Unit(pos.m_array[b] - pos.m_array[a]);
-                if (mode == 3) v.DRAW_RAY(BRay<double>(m, along), BRUSHSIZE_0, kRayPix, kBrush);
-                else if (mode == 2) v.DRAW_RAY(BRay<double>(m, Unit(norm)), BRUSHSIZE_0, kRayPix, kBrush);
-                // Outward of an anticlockwise polygon: the edge's direction across its normal.
-                else if (mode == 1) Text(v, m - Unit(along.Cross(norm)) * (kInsetPix * px), "e%d", k);
-            }
-        }
-        for (int j = 0; j < surfs.Count(); ++j) {
-            Surf* s = surfs[j];
-            for (int ih = 0; s && ih < s->IhCount(); ++ih)
-                for (int k = 0; k < s->EdgCount(ih) && k < (*s)[ih].Count(); ++k) {
-                    const Seg* e = (*s)[ih][k];
-                    if (!e || !s->IsEdgOuterNotSing(ih, k)) continue;
-                    const IhEdgT<double> at{ih, k, e->MidT()};
-                    BRay<double> r;
-                    e->CalcPnt(r.origin, at.t);
-                    if (mode == 3) {
-                        s->CalcEdgTan(r, at);
-                        v.DRAW_RAY(BRay<double>(r.origin, Unit(r.direction)), BRUSHSIZE_0, kRayPix, kBrush);
-                    } else if (mode == 2) {
-                        V3 nrm;
-                        if (s->CalcEdgNorm(nrm, at))
-                            v.DRAW_RAY(BRay<double>(r.origin, Unit(nrm)), BRUSHSIZE_0, kRayPix, kBrush);
-                    } else if (mode == 1 && s->CalcEdgPerpOut(r, s->CalcOrient(ih), at)) {
-                        Text(v, r.origin - Unit(r.direction) * (kInsetPix * px), "e%d", k);
-                    }
-                }
-        }
-    }
-
-    // 7. Knots of curve segments and surface edges that are not lines.
-    if (OptInt(*data, DocObjData::kKnots)) {
-        for (int j = 0; j < curs.Count(); ++j)
-            for (int k = 0; curs[j] && k < curs[j]->segs.Count(); ++k) {
-                const Seg& s = *curs[j]->segs[k];
-                if (s.IsLSEG()) continue;
-                Knots(s, [&](double t, const char* label) {
-                    V3 p;
-                    s.CalcPnt(p, t);
-                    v.DRAW_PNT(p, BRUSHSIZE_1, kBrush);
-                    v.DRAW_TEXT(p, label, kBrush);
-                });
-            }
-        for (int j = 0; j < surfs.Count(); ++j) {
-            Surf* s = surfs[j];
-            for (int ih = 0; s && ih < s->IhCount(); ++ih)
-                for (int k = 0; k < s->EdgCount(ih) && k < (*s)[ih].Count(); ++k) {
-                    const Seg* e = (*s)[ih][k];
-                    if (!e || e->IsLSEG()) continue;
-                    Knots(*e, [&](double t, const char* label) {
-                        BRay<double> r;
-                        e->CalcPnt(r.origin, t);
-                        const V3 p = r.origin;
-                        V3 end = p;
-                        if (s->CalcEdgPerpOut(r, s->CalcOrient(ih), IhEdgT<double>{ih, k, t})) {
-                            end = p + Unit(r.direction) * (kKnotTickPix * px);
-                            v.DRAW_LINE(p, end, kBrush);
-                        }
-                        v.DRAW_TEXT(end, label, kBrush);
-                    });
-                }
-        }
-    }
-
-    // 8. Iso parameters: points, first or second derivatives.
-    const int iso = OptInt(*data, DocObjData::kIso), div = OptInt(*data, DocObjData::kDivCount);
-    if (iso == 0 || div <= 0) return;
-    for (int j = 0; j < curs.Count(); ++j) {
-        const Cur* c = curs[j];
-        if (!c) continue;
-        if (iso == 1) {
-            Pos pts;
-            Seg::CalcIsoDivPoints(pts, c->segs, div, c->IsClosed(), true);
-            for (int i = 0; i < pts.m_count; ++i) v.DRAW_PNT(pts.m_array[i], BRUSHSIZE_1, kBrush);
-            continue;
-        }
-        for (int k = 0; k < c->segs.Count(); ++k) {
-            const Seg& s = *c->segs[k];
-            if (s.IsLSEG() || !s.IsNSEG()) continue;
-            const NurbsSegment<double>& ns = static_cast<const NurbsSegment<double>&>(s);
-            DynamicArray<double> ts;
-            IsoT(ts, s, div);
-            for (int i = 0; i < ts.m_count; ++i) {
-                BRay<double> d;
-                if (iso == 2) ns.CalcDer(d, ts.m_array[i]);
-                else ns.CalcAcc(d, ts.m_array[i]);
-                const V3 end = d.origin + d.direction;
-                v.DRAW_LINE(d.origin, end, kBrush);
-                v.DRAW_PNT(end, BRUSHSIZE_1, kBrush);
-            }
-        }
-    }
-    if (iso == 3) return;
-    for (int j = 0; j < surfs.Count(); ++j) {
-        Surf* s = surfs[j];
-        for (int ih = 0; s && ih < s->IhCount(); ++ih)
-            for (int k = 0; k < s->EdgCount(ih) && k < (*s)[ih].Count(); ++k) {
-                const Seg* e = (*s)[ih][k];
-                if (!e || e->IsLSEG() || !s->IsEdgOuterNotSing(ih, k)) continue;
-                DynamicArray<double> ts;
-                IsoT(ts, *e, div);
-                for (int i = 0; i < ts.m_count; ++i) {
-                    const IhEdgT<double> at{ih, k, ts.m_array[i]};
-                    BRay<double> r;
-                    e->CalcPnt(r.origin, at.t);
-                    const V3 p = r.origin;
-                    if (iso == 2) {
-                        s->CalcEdgTan(r, at);
-                        v.DRAW_LINE(p, p + r.direction, kBrush);
-                        v.DRAW_PNT(p + r.direction, BRUSHSIZE_1, kBrush);
-                    } else {
-                        v.DRAW_PNT(p, BRUSHSIZE_1, kBrush);
-                        if (s->CalcEdgPerpOut(r, s->CalcOrient(ih), at))
-                            v.DRAW_LINE(p, p - Unit(r.direction) * (kIsoTickPix * px), kBrush);
-                    }
-                }
-            }
-    }
+    DocDraw(v, *data, *this).Draw();
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -392,3 +394,118 @@ TEST_F(Shape3DSceneTest, CreatedSavedReadAndFittedGivesTheSourceBack)
         EXPECT_LT(best, 1e-6) << "corner " << k;
     }
 }
+
+namespace {
+
+// Shapes of every 3D type from two sources (boxes with an instance and materials; two volumes),
+// in the world frame and a turned one, under each mode and a few settings: FNV-1a over what each
+// creation answers and makes, run before and after a change to CreateFromScene.
+TEST_F(Shape3DSceneTest, DISABLED_CreateHashes)
+{
+    auto mix = [](std::uint64_t h, const void* p, size_t n) {
+        for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+        return h;
+    };
+    auto value = [&mix](std::uint64_t h, const auto& v) { return mix(h, &v, sizeof v); };
+    CSys<double> turned;
+    turned.I = V3(0.6, 0.8, 0);
+    turned.J = V3(-0.8, 0.6, 0);
+    turned.K = V3(0, 0, 1);
+    turned.origin = V3(1.25, -3.5, 0.75);
+    std::vector<Shape3dSettings> sets(5);
+    sets[1].openingOutline = Points({V3(0.5, 0.25, 3), V3(1.5, 0.25, 3), V3(1.5, 0.75, 3), V3(0.5, 0.75, 3)});
+    sets[1].baseGiven = true;
+    sets[1].base = 2.5;
+    sets[1].lower = 0.5;
+    sets[2].extentPoints = Points({V3(0.25, 0.125, 0), V3(1.25, 0.625, 0)});
+    sets[2].widthGiven = true;
+    sets[2].left = 2;
+    sets[2].right = 0.5;
+    sets[2].openingGiven = true;
+    sets[2].openingStart = 1;
+    sets[2].openingEnd = 2;
+    sets[2].depthGiven = true;
+    sets[2].depthStart = -1;
+    sets[3].intervals[0].Add(Range<double>{0.2, 0.4}, 1);
+    sets[3].intervals[2].Add(Range<double>{1.5, 3}, 1);
+    sets[3].pivots = Points({V3(1, 0.5, 2), V3(1.5, 0.5, 1)});
+    sets[4].openingOutline = Points({V3(0.5, 0.25, 3), V3(1.5, 0.75, 3), V3(0.5, 0.25, 3)});
+    sets[4].openingGiven = true;
+    sets[4].openingStart = -1;
+    sets[4].openingEnd = 1.5;
+    std::uint64_t total = 1469598103934665603ull;
+    int made = 0, tries = 0;
+    elem.AddMat("A", V3(1, 0, 0));
+    elem.AddMat("B", V3(0, 1, 0));
+    for (int source = 0; source < 2; ++source)
+        for (const CSys<double>& f : {CSys<double>::World(), turned}) {
+            frame = f;
+            src.m_polys.Reset();
+            if (src.m_volumes) src.m_volumes->FreeVolumes();
+            if (source == 0) {
+                AddSourceBox(V3(0, 0, 0), V3(2, 1, 3));
+                AddSourceBox(V3(0.5, 2, -1), V3(1.5, 2.5, 0.5));
+                src.m_polys.pols[0]->matI = 1;
+                src.m_polys.pols[7]->matI = 0;
+                CSys<double> cs = CSys<double>::World();
+                cs.origin = V3(1, 0, 0);
+                ASSERT_TRUE(src.m_polys.insts.Move(
+                    new ShpInst(cs, V3(0.5, 0.5, 0.6), nullptr, nullptr, LIB_3D, "", "n.s3d"), 1));
+                src.m_polys.insts[0]->pivots.Add(V3(2, 1, 3), 1);
+            } else {
+                TwoVolumes();
+            }
+            for (int type = LIB_3D; type <= LIB_FURNITURE; ++type)
+                for (int mode = 0; mode < 3; ++mode)
+                    for (size_t k = 0; k < sets.size(); ++k)
+                        for (int variant = 0; variant < 2; ++variant) {
+                            int counter = int(k) - 1;
+                            TestLibElements mine;
+                            mine.AddMat("B", V3(0, 0, 1));
+                            Shape3D s(k % 2 ? mine : elem, e_LibType(type));
+                            placement = CSys<double>::World();
+                            const bool ok = s.CreateFromScene("lib", &src, k % 3 ? &counter : nullptr, mode, variant,
+                                                              placement, frame, sets[k], false);
+                            ++tries;
+                            made += ok;
+                            std::uint64_t h = value(1469598103934665603ull, ok);
+                            h = value(h, counter);
+                            for (const V3* a : {&placement.origin, &placement.I, &placement.J, &placement.K})
+                                h = value(h, *a);
+                            h = value(h, s.m_size);
+                            h = value(h, s.m_kind);
+                            h = value(h, s.m_variant);
+                            h = value(h, s.m_box.min);
+                            h = value(h, s.m_box.max);
+                            h = value(h, s.m_patternStart);
+                            h = value(h, s.m_patternEnd);
+                            h = value(h, s.m_loaded);
+                            for (const Pnts* p : {&s.m_outline, &s.m_pivots}) {
+                                h = value(h, p->m_count);
+                                h = mix(h, p->m_array, sizeof(V3) * size_t(p->m_count));
+                            }
+                            for (const DynamicArray<Range<double>>& r : s.m_intervals) {
+                                h = value(h, r.m_count);
+                                h = mix(h, r.m_array, sizeof(Range<double>) * size_t(r.m_count));
+                            }
+                            const Polys& m = s.m_mesh;
+                            h = value(h, m.pnts.Count());
+                            for (int i = 0; i < m.pnts.Count(); ++i) h = value(h, m.pnts.pos[i]);
+                            for (int i = 0; i < m.pols.Count(); ++i) {
+                                const Pol& p = *m.pols[i];
+                                h = mix(h, p.chain.m_array, sizeof(int) * size_t(p.chain.m_count));
+                                h = value(h, p.matI);
+                            }
+                            for (int i = 0; i < m.insts.Count(); ++i) {
+                                const ShpInst& in = *m.insts[i];
+                                for (const V3* a : {&in.cs.origin, &in.cs.I, &in.cs.J, &in.cs.K}) h = value(h, *a);
+                                h = value(h, in.size);
+                                h = mix(h, in.pivots.m_array, sizeof(V3) * size_t(in.pivots.m_count));
+                            }
+                            total = value(total, h);
+                        }
+        }
+    std::printf("shapes from the scene %d of %d %016llx\n", made, tries, static_cast<unsigned long long>(total));
+}
+
+}  // namespace

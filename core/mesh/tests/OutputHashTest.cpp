@@ -1,10 +1,11 @@
 // Hashes of the boolean's results over the corpus, the seeded random scenes and the benchmark's
 // inputs (FNV-1a over every face's corner coordinates and the refusal flag), and of the hole
 // bridging and ear clipping of the triangulation benchmark's polygons, walls and seeded polygons
-// with holes (the bridged chain, the triangles in their order, the counts left over); printed per
-// case and in total. Run before and after a change to the cut, the split, the classification or
-// the triangulation to show which results it changes. A few of the triangulation hashes are also
-// asserted.
+// with holes (the bridged chain, the triangles in their order, the counts left over), and of what
+// the quad host's WritePolys makes of a mixed mesh in each host build; printed per case and in
+// total. Run before and after a change to the cut, the split, the classification, the
+// triangulation or the host write to show which results it changes. A few of the triangulation
+// hashes are also asserted.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,9 +15,12 @@
 #include <vector>
 
 #include "core/curves/tests/FakeElements.h"
+#include "core/mesh/Polys.h"
 #include "core/mesh/tests/BooleanCorpus.h"
+#include "core/mesh/tests/FaceQuadElem.h"
 #include "core/mesh/tests/RandomScene.h"
 #include "core/mesh/tests/TriangulationShapes.h"
+#include "testing/host/TestSysIO.h"
 
 namespace {
 
@@ -90,6 +94,106 @@ std::uint64_t HashTriangulation(const tri_shapes::Shape& s, double tol)
     h = Mix(h, triPos.m_array, sizeof(Vec3<int>) * size_t(triPos.m_count));
     return h;
 }
+
+template <class T>
+std::uint64_t MixValue(std::uint64_t h, const T& v)
+{
+    return Mix(h, &v, sizeof v);
+}
+
+// Polygons for a quad host: a grid of quads with a concave hexagon every eighth cell, the seeded
+// shapes' outer rings and their bridged chains tilted out of the plane, rings of the benchmark and
+// small polygons (some without a projection); materials, groups and a UV map on every corner.
+void AddWriteInput(Polys& m)
+{
+    auto add = [&m](const std::vector<Vec3<double>>& ring, bool project) {
+        DynamicArray<int> chain;
+        for (const Vec3<double>& p : ring) chain.Add(m.pnts.AddPoint(p, 1024), int(ring.size()));
+        m.AddPol(chain, 64);
+        Pol& pol = *m.pols[m.pols.Count() - 1];
+        pol.matI = m.pols.Count() % 5 - 1;
+        pol.polGroup = m.pols.Count() % 7 - 1;
+        if (project) pol.Alloc2d();
+    };
+    const int g = 24;
+    for (int r = 0; r < g; ++r)
+        for (int c = 0; c < g;) {
+            auto at = [&](int i, int j) { return Vec3<double>(i, j + 0.2 * (i % 2), 0.01 * i * j); };
+            if (c % 8 == 0 && c + 1 < g) {
+                add({at(c, r), at(c + 1, r), at(c + 2, r), at(c + 2, r + 1), at(c + 1, r + 1), at(c, r + 1)}, true);
+                c += 2;
+            } else {
+                add({at(c, r), at(c + 1, r), at(c + 1, r + 1), at(c, r + 1)}, c % 3 != 0);
+                ++c;
+            }
+        }
+    for (std::uint64_t seed = 0; seed < 120; ++seed) {
+        const tri_shapes::Shape s = tri_shapes::SeededShape(seed);
+        std::vector<Vec3<double>> ring;
+        for (const Vec2<double>& p : s.loops[0]) ring.push_back({p.x, p.y, 0.3 * p.x + 0.1 * p.y});
+        add(ring, seed % 2 == 0);
+        tri_shapes::OurInput in(s);
+        DynamicArray<int> chain;
+        if (AddPolHolesTemplate(chain, *in.outer, in.holes, 1e-10) != 0) continue;
+        ring.clear();
+        for (int k = 0; k < chain.m_count; ++k) {
+            const Vec3<double>& p = in.pnts.m_array[chain.m_array[k]];
+            ring.push_back({p.x, 0.2 * p.x - 0.4 * p.y, p.y});
+        }
+        add(ring, true);
+    }
+    for (int n : {5, 16, 64, 256, 4096}) {
+        const tri_shapes::Shape s = tri_shapes::MakeShape(n, 0);
+        std::vector<Vec3<double>> ring;
+        for (const Vec2<double>& p : s.loops[0]) ring.push_back({p.x, p.y, 0});
+        add(ring, true);
+    }
+    for (int k = 0; k < 40; ++k) {
+        const double a = 0.37 * k, s = std::sin(a), c = std::cos(a);
+        add({{0, 0, 0}, {c, s, 0}, {c - s, s + c, 0.1 * k}}, k % 2 == 0);
+        add({{0, 0, 0}, {2 * c, 2 * s, 0}, {c, s, 0}, {-s, c, 0}}, k % 3 == 0);
+    }
+    PolysUVMap* map = m.uvMaps.MapAt(m.uvMaps.AddEmptyMap("UV", m.pols.Count()));
+    if (!map) return;
+    for (int p = 0; p < m.pols.Count(); ++p) {
+        const Pol& pol = *m.pols[p];
+        const UVChain chain = map->polUV.Refill(p, pol.chain.m_count, -1);
+        for (int k = 0; chain && k < pol.chain.m_count; ++k) {
+            const Vec3<double>& q = m.pnts.pos[pol.chain[k]];
+            chain[k] = map->AddUV(Vec2<double>(q.x * 0.1 + p, q.y * 0.1 - k));
+        }
+    }
+}
+
+// What WritePolys made: the points, the placement table, the faces and every map's UVs.
+std::uint64_t HashWritten(const QuadElem& q)
+{
+    std::uint64_t h = kSeed;
+    h = MixValue(h, q.outPnts.m_count);
+    h = Mix(h, q.outPnts.m_array, sizeof(Vec3<double>) * size_t(q.outPnts.m_count));
+    h = MixValue(h, q.pntRemap.m_count);
+    h = Mix(h, q.pntRemap.m_array, sizeof(int) * size_t(q.pntRemap.m_count));
+    h = MixValue(h, q.outQuads.m_count);
+    for (int f = 0; f < q.outQuads.m_count; ++f) {
+        const Quad& x = q.outQuads[f];
+        h = MixValue(h, x.n);
+        h = Mix(h, x.pnt, sizeof x.pnt);
+        h = Mix(h, x.edgVis, sizeof x.edgVis);
+        h = MixValue(h, x.matI);
+        h = MixValue(h, x.polGroup);
+    }
+    for (int j = 0; j < q.outMaps.Count(); ++j) {
+        const QuadMap<double>* m = q.outMaps[j];
+        if (!m) continue;
+        h = MixValue(h, m->uvQuads.m_count);
+        for (int f = 0; f < m->uvQuads.m_count; ++f) h = Mix(h, m->uvQuads[f].uv, sizeof m->uvQuads[f].uv);
+    }
+    return h;
+}
+
+// The wrap is only handed on to the hook, none is installed here: any address serves.
+alignas(16) unsigned char g_wrapStorage[64];
+Wrap& AnyWrap() { return *reinterpret_cast<Wrap*>(g_wrapStorage); }
 
 }  // namespace
 
@@ -232,4 +336,27 @@ TEST(OutputHashes, DISABLED_Triangulation)
     total = Mix(total, &seeded, sizeof seeded);
     std::printf("seeded polygons 0 to 299 %016llx\n", static_cast<unsigned long long>(seeded));
     std::printf("triangulation %016llx\n", static_cast<unsigned long long>(total));
+}
+
+TEST(OutputHashes, DISABLED_QuadHostWrite)
+{
+    std::uint64_t total = kSeed;
+    const SysIO::e_HostBuild builds[] = {SysIO::HostBuild_LightWave, SysIO::HostBuild_Cinema4D, SysIO::HostBuild_Max};
+    for (const SysIO::e_HostBuild build : builds)
+        for (int listed = 0; listed < 2; ++listed) {
+            TheTestSysIO().hostBuild = build;
+            FakeElements host;
+            Polys m(host);
+            AddWriteInput(m);
+            DynamicArray<int> list;
+            for (int p = m.pols.Count() - 1; listed && p >= 0; p -= 2) list.Add(p, m.pols.Count());
+            FaceQuadElem q;
+            q.BuildBegin(AnyWrap());
+            q.WritePolys(m.pols, m.uvMaps, listed ? &list : nullptr);
+            const std::uint64_t h = HashWritten(q);
+            total = MixValue(total, h);
+            std::printf("write build %d list %d %016llx\n", int(build), listed, static_cast<unsigned long long>(h));
+        }
+    TheTestSysIO().hostBuild = SysIO::HostBuild_LightWave;
+    std::printf("quad host writes %016llx\n", static_cast<unsigned long long>(total));
 }

@@ -43,7 +43,9 @@ enum Kind { kRectangle, kArcUp, kArcDown, kSpiral, kChain0, kChain1, kChain2, kC
 const char* const kNames[kKinds] = {"rectangle", "arc+",    "arc-",    "spiral",        "chain none",
                                     "chain 1",   "chain 2", "chain 3", "spiral to axis"};
 
-std::uint64_t StairHash(int kind, int type, std::uint64_t seed)
+// reduced: the curved faces frozen and the mesh reduced in one go (SurfToReducedPolysUV), as the
+// stair objects finish it, instead of frozen at 4 sides per span.
+std::uint64_t StairHash(int kind, int type, std::uint64_t seed, bool reduced = false)
 {
     Draws d(seed * 0x100000001b3ull + std::uint64_t(kind * 16 + type));
     const double h = d.Sign() * d.In(0.9, 2.4);
@@ -97,9 +99,35 @@ std::uint64_t StairHash(int kind, int type, std::uint64_t seed)
             break;
         }
     }
-    b.Convert(force, orient);
+    if (reduced) {
+        b.stair.BuildStair(force, *b.owner.height, orient, kTol);
+        Polys& m = b.stair.PolysM();
+        m.NSurfToFSurf(kTol);
+        m.FSurfToPolys();
+        m.ReAllocEdgSeg();
+        m.surfTopo.AllocPntSurfI();
+        m.surfTopo.AllocEdges();
+        m.SurfToReducedPolysUV(1 + int(seed % 4) * 2, 0.001);
+    } else {
+        b.Convert(force, orient);
+    }
     o.SetTool(nullptr);
     std::uint64_t hash = 1469598103934665603ull;
+    if (reduced) {
+        const Polys& m = b.stair.PolysM();
+        hash = MixValue(hash, m.pnts.Count());
+        for (int k = 0; k < m.pnts.Count(); ++k) hash = MixValue(hash, m.pnts.pos[k]);
+        for (int p = 0; p < m.pols.Count(); ++p) {
+            const Pol* x = m.pols[p];
+            hash = MixValue(hash, x ? x->chain.m_count : -1);
+            if (!x) continue;
+            hash = Mix(hash, x->chain.m_array, sizeof(int) * size_t(x->chain.m_count));
+            hash = MixValue(hash, x->elemI);
+            hash = MixValue(hash, x->matI);
+            hash = MixValue(hash, x->polGroup);
+        }
+        hash = MixValue(hash, m.surfs.Count());
+    }
     hash = MixValue(hash, b.stair.Steps().Count());
     hash = MixValue(hash, b.owner.Height());
     hash = MixValue(hash, o.DistAt(StepsOpt::kStepHeight));
@@ -140,4 +168,18 @@ TEST(OutputHashes, DISABLED_SeededStairs)
             stairs += kSeeds;
         }
     std::printf("layouts %d stairs %016llx\n", stairs, static_cast<unsigned long long>(total));
+}
+
+TEST(OutputHashes, DISABLED_ReducedStairs)
+{
+    constexpr int kSeeds = 4;
+    std::uint64_t total = 1469598103934665603ull;
+    for (const int kind : {kArcUp, kArcDown, kSpiral, kAxis, kRectangle})
+        for (int type = StepsOpt::TYPE_BOX; type <= StepsOpt::TYPE_STEPS; ++type) {
+            std::uint64_t h = 1469598103934665603ull;
+            for (int s = 0; s < kSeeds; ++s) h = MixValue(h, StairHash(kind, type, std::uint64_t(s), true));
+            std::printf("reduced %-14s type %d %016llx\n", kNames[kind], type, static_cast<unsigned long long>(h));
+            total = MixValue(total, h);
+        }
+    std::printf("reduced stairs %016llx\n", static_cast<unsigned long long>(total));
 }

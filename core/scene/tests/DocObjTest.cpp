@@ -1,8 +1,11 @@
 // The inspection overlay: its tags, its link to the "Doctor" record, and what each option draws.
 #include "core/curves/LineSegment.h"
 #include "core/curves/NurbsSegment.h"
+#include "core/curves/NurbsSurface.h"
 #include "core/curves/tests/FakeElements.h"
 #include "core/mesh/Pol.h"
+#include "core/mesh/surfaces/FSurf.h"
+#include "core/mesh/surfaces/NSurf.h"
 #include "core/options/Opt.h"
 #include "core/options/OptionCells.h"
 #include "core/scene/DocObj.h"
@@ -11,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -145,6 +150,69 @@ TEST_F(DocFixture, IsoMarksNeedDivisions)
     doc->Draw(v, scene);
     EXPECT_EQ(v.Count(RecCall::Line), 0);
     EXPECT_GT(v.Count(RecCall::Pnt), 0);
+}
+
+// The fixture with input elements, a flat surface and a curved one, drawn under each option and
+// value and with all of them on: FNV-1a over every recorded call, run before and after a change
+// to Draw.
+TEST_F(DocFixture, DISABLED_DrawHashes)
+{
+    for (const V3& p : {V3(0, 0, 2), V3(1, 0, 2), V3(1, 1, 2), V3(0, 1, 2)}) elem.AddPnt(p);
+    elem.AddElem({0, 1, 2, 3}, FakeElements::Face);
+    elem.AddElem({0, 2, 3}, FakeElements::Face);
+    Polys& m = doc->m_polys;
+    DynamicArray<int> flat;
+    for (const V3& p : {V3(2, 0, 0), V3(3, 0, 0), V3(3, 1, 0.5), V3(2, 1, 0)}) flat.Add(m.pnts.AddPoint(p, 8), 4);
+    FSurf* f = new FSurf(m.pnts);
+    f->AllocPolygon(flat);
+    m.surfs.Move(f, 4);
+    NSurf* b = new NSurf(m.pnts);
+    NurbsSurface<double>& s = *b->surface;
+    ASSERT_TRUE(s.Pw.Alloc(3, 3));
+    ASSERT_TRUE(s.pntIdx.Alloc(3, 3));
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const V3 p(4 + 0.5 * i, 0.5 * j, 0.3 * (i == 1) + 0.2 * (j == 1));
+            s.Pw.rows[i][j] = Vec4<double>(p.x, p.y, p.z, 1);
+            s.pntIdx.rows[i][j] = m.pnts.AddPoint(p, 16);
+        }
+    s.knotU.AllocDefKnot(2, KNOT_CLAMPED, 3);
+    s.knotV.AllocDefKnot(2, KNOT_CLAMPED, 3);
+    s.AllocEdgSeg();
+    s.RefreshBox();
+    m.surfs.Move(b, 4);
+    m.surfTopo.Reset();
+    m.surfTopo.AllocPntSurfI();
+    m.surfTopo.AllocEdges();
+    const char* const options[] = {"ElemPntIPos", "CursPntIPos", "SurfPntIPos", "ElemPol", "Curs",
+                                   "Polys",       "CurSegI",     "SurfEdgI",    "Knots",   "Iso"};
+    auto hash = [this](std::uint64_t h) {
+        doc->Draw(v, scene);
+        for (const RecCall& c : v.m_calls) {
+            const int fields[] = {int(c.kind), c.pa.x, c.pa.y, c.pb.x, c.pb.y, c.brush, c.size, c.anchor};
+            for (const int x : fields) h = (h ^ std::uint64_t(unsigned(x))) * 1099511628211ull;
+            for (const V3* p : {&c.a, &c.b}) {
+                const unsigned char* bytes = reinterpret_cast<const unsigned char*>(p);
+                for (size_t i = 0; i < sizeof *p; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+            }
+            for (const char ch : c.text) h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+        }
+        v.m_calls.clear();
+        return h;
+    };
+    std::uint64_t total = 1469598103934665603ull;
+    for (const int div : {0, 3})
+        for (const char* o : options)
+            for (int value = 1; value <= 3; ++value) {
+                Set("DivCount", div);
+                Set(o, value);
+                total = hash(total);
+                Set(o, 0);
+            }
+    for (const char* o : options) Set(o, 1);
+    Set("DivCount", 4);
+    total = hash(total);
+    std::printf("doc draws %016llx\n", static_cast<unsigned long long>(total));
 }
 
 }  // namespace

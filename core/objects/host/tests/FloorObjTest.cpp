@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -318,4 +320,90 @@ TEST(FloorObj, FaceOutlineAsTheGroupingPass)
             }
         }
     }
+}
+
+namespace {
+
+std::uint64_t Mix(std::uint64_t h, const void* p, size_t n)
+{
+    const unsigned char* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    return h;
+}
+template <class T>
+std::uint64_t MixValue(std::uint64_t h, const T& v)
+{
+    return Mix(h, &v, sizeof v);
+}
+
+// A jittered grid of w x h cells, each a quad or two triangles; with a seed's cell left out,
+// turned or its corner moved onto a neighbour's edge.
+Faces Grid(std::uint64_t seed, int w, int h)
+{
+    std::uint64_t x = seed * 0x9E3779B97F4A7C15ull + 7;
+    auto next = [&x]() {
+        x ^= x >> 12, x ^= x << 25, x ^= x >> 27;
+        return double((x * 0x2545F4914F6CDD1Dull) >> 11) / 9007199254740992.0;
+    };
+    Faces f{"grid", {}, {}, true};
+    for (int j = 0; j <= h; ++j)
+        for (int i = 0; i <= w; ++i) f.points.push_back(V3(i + 0.3 * next(), j + 0.3 * next(), 0));
+    const int spoil = int(seed % 4), at = int(next() * w * h);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            const int a = j * (w + 1) + i, b = a + 1, c = a + w + 2, d = a + w + 1;
+            const int cell = j * w + i;
+            if (cell == at && spoil == 1) continue;
+            std::vector<std::vector<int>> faces;
+            if (next() < 0.5) faces = {{a, b, c, d}};
+            else faces = {{a, b, c}, {a, c, d}};
+            if (cell == at && spoil == 2) std::reverse(faces[0].begin(), faces[0].end());
+            for (auto& q : faces) f.faces.push_back(q);
+        }
+    if (spoil == 3) f.points[size_t(w + 2)] = (f.points[1] + f.points[2]) * 0.5;
+    return f;
+}
+
+}  // namespace
+
+// Hashes of the direct outline (FNV-1a over the answer and the outline's points and segments) of
+// rings and seeded grids in each plane: run before and after a change to FaceOutline.
+TEST(FloorObj, DISABLED_FaceOutlineHashes)
+{
+    std::vector<Faces> sets;
+    for (int n = 3; n < 40; ++n) sets.push_back(Ring("ring", n, n % 2 == 1));
+    for (std::uint64_t seed = 0; seed < 120; ++seed) sets.push_back(Grid(seed, 1 + int(seed % 7), 1 + int(seed % 5)));
+    std::uint64_t total = 1469598103934665603ull;
+    int direct = 0;
+    for (int axis = 0; axis < 6; ++axis) {
+        const int X = xpaxis[axis], Y = ypaxis[axis];
+        for (const Faces& c : sets) {
+            Faces placed = c;
+            for (V3& p : placed.points) {
+                V3 q(0.25, 0.25, 0.25);
+                q[X] = p.x;
+                q[Y] = p.y;
+                p = q;
+            }
+            FakeElements host;
+            Polys m(host);
+            Fill(m, placed);
+            Curs out(&host);
+            const bool made = FloorObj::FaceOutline(out, m, e_PAxis(axis), 1e-10);
+            direct += made;
+            std::uint64_t h = MixValue(1469598103934665603ull, made);
+            h = MixValue(h, out.pnts.Count());
+            for (int i = 0; i < out.pnts.Count(); ++i) h = MixValue(h, out.pnts.pos[i]);
+            for (int i = 0; i < out.curs.Count(); ++i) {
+                const Cur& cur = *out.curs[i];
+                h = MixValue(h, cur.colour);
+                h = MixValue(h, cur.segs.Count());
+                for (int k = 0; k < cur.segs.Count(); ++k)
+                    for (int j = 0; j < cur.segs[k]->Count(); ++j) h = MixValue(h, (*cur.segs[k])[j]);
+            }
+            total = MixValue(total, h);
+        }
+    }
+    std::printf("face outlines %d of %d direct %016llx\n", direct, int(6 * sets.size()),
+                static_cast<unsigned long long>(total));
 }
