@@ -27,6 +27,18 @@ static_assert(kLwTypeWDIM == LwCode('W', 'D', 'I', 'M'));
 static_assert(kLwTypeWVOL == LwCode('W', 'V', 'O', 'L'));
 static_assert(kLwTypeWARE == LwCode('W', 'A', 'R', 'E'));
 
+// The host's own types and vertex-map types.
+inline constexpr std::uint32_t kLwTypeFACE = 0x46414345;
+inline constexpr std::uint32_t kLwTypeCURV = 0x43555256;
+inline constexpr std::uint32_t kLwTypePTCH = 0x50544348;
+inline constexpr std::uint32_t kLwMapTXUV = 0x54585556;
+inline constexpr std::uint32_t kLwMapWGHT = 0x57474854;
+static_assert(kLwTypeFACE == LwCode('F', 'A', 'C', 'E'));
+static_assert(kLwTypeCURV == LwCode('C', 'U', 'R', 'V'));
+static_assert(kLwTypePTCH == LwCode('P', 'T', 'C', 'H'));
+static_assert(kLwMapTXUV == LwCode('T', 'X', 'U', 'V'));
+static_assert(kLwMapWGHT == LwCode('W', 'G', 'H', 'T'));
+
 // Tags of the NURBS types.
 inline constexpr std::uint32_t kLwTagNURB = LwCode('N', 'U', 'R', 'B');
 inline constexpr std::uint32_t kLwTagNKNT = LwCode('N', 'K', 'N', 'T');
