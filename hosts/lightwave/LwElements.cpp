@@ -57,7 +57,8 @@ const LwSceneObjectFuncs* SceneObjects()
     return static_cast<const LwSceneObjectFuncs*>(globalm(kLwSceneObjectsName, 0));
 }
 
-// The dimension of the current object's vertex map of the type and name, 0 when it has none.
+// The dimension of the current object's first vertex map of the type and name (the one the
+// host's selection by name takes), 0 when it has none.
 int MapDimension(std::uint32_t type, const char* name)
 {
     const LwSceneObjectFuncs* so = SceneObjects();
@@ -488,8 +489,11 @@ void LwElements::ReadUv(Polys& polys)
     const int maps = so->vmapCount(kLwMapTXUV);
     for (int j = 0; j < maps; ++j) {
         const char* name = so->vmapName(kLwMapTXUV, j);
-        const int dim = so->vmapDim(kLwMapTXUV, j);
-        if (!name || dim < 2 || dim > kMaxMapDim) continue;
+        // The selection goes by name, so the size that counts is that of the first map of the name
+        // (a second of the same name is not read again).
+        if (!name || polys.uvMaps.FindMap(name) >= 0) continue;
+        const int dim = MapDimension(kLwMapTXUV, name);
+        if (dim < 2 || dim > kMaxMapDim) continue;
         if (!m_edit->pointVSet(state, nullptr, kLwMapTXUV, name)) continue;
         PolysUVMap* map = new (std::nothrow) PolysUVMap(DynamicString<char>(name), 0);
         if (!map) continue;
