@@ -52,6 +52,18 @@ inline constexpr std::uint32_t kLwTagPART = LwCode('P', 'A', 'R', 'T');
 inline constexpr std::uint32_t kLwTagSLIB = LwCode('S', 'L', 'I', 'B');
 inline constexpr std::uint32_t kLwTagSCOR = LwCode('S', 'C', 'O', 'R');
 
+// Tags any written polygon, the instances and the dimensions carry: the sketch colour's name, the
+// collision type and value, the unit system; 'WARE' and 'WVOL' mark area and volume dimensions
+// (tags on 'WDIM' polygons, of the same values as the names above).
+inline constexpr std::uint32_t kLwTagCOLR = 0x434F4C52;
+inline constexpr std::uint32_t kLwTagSCOT = 0x53434F54;
+inline constexpr std::uint32_t kLwTagUNIT = 0x554E4954;
+inline constexpr std::uint32_t kLwTagWARE = kLwTypeWARE;
+inline constexpr std::uint32_t kLwTagWVOL = kLwTypeWVOL;
+static_assert(kLwTagCOLR == LwCode('C', 'O', 'L', 'R'));
+static_assert(kLwTagSCOT == LwCode('S', 'C', 'O', 'T'));
+static_assert(kLwTagUNIT == LwCode('U', 'N', 'I', 'T'));
+
 // Chains: the piece index replaces the low 16 bits.
 inline constexpr std::uint32_t kLwChainNURB = 0x574E0000;
 inline constexpr std::uint32_t kLwChainNKNT = 0x574B0000;

@@ -21,6 +21,7 @@
 #include <string>
 
 class LwElements;
+enum e_LibType : int;
 // The scan callbacks of AddLwMesh, handed to the host's scans with the object as their data.
 int readPnt(void* data, const LwPointInfo* info);
 int readPolOneType(void* data, const LwPolygonInfo* info);
@@ -75,7 +76,8 @@ public:
     void ReadUv(Polys& mesh) override;
     void ReadMat(DynamicArray<int>& matIs, DynamicArray<int>& groups) override;
     void Remove(int) override {}
-    int SketchColor(int) const override { return -1; }
+    // The sketch colour of input polygon i: its 'COLR' text among the 13 names, else -1.
+    int SketchColor(int i) const override;
     int MatI(int) const override { return -1; }
     void SetElemSelection(int i, int on) override;
     void MovePnt(int i, Vec3<double>& p) override;
@@ -83,7 +85,9 @@ public:
     HostPnt DrawPnt(const Vec3<double>& point) override;
     Cur* AcquireNCurlegacy(Points<double>& pnts, int i, DynamicArray<int>& map) override;
     void WriteShpInst(ShpInst&) override {}
-    ShpInst* acquireShpInst(int) override { return nullptr; }
+    // A new instance (owned by the caller) from input polygon i; one of 3 vertices or fewer keeps
+    // the defaults (library type -1). Null for no such polygon or when memory is short.
+    ShpInst* acquireShpInst(int i) override;
     bool IsPntSel(int) const override { return true; }
     bool IsElemSel(int i) const override;
     bool IsLWCurve(int i) const override;
@@ -128,30 +132,70 @@ public:
             text.SetString(plain);
             return true;
         }
-        // Measured first, so the text is sized once however many pieces there are.
+        return ReadPolTagChain(access, polygon, chain, text);
+    }
+
+    // The chain alone: piece 0 must exist, the pieces follow in order up to the first gap.
+    static bool ReadPolTagChain(LwPolygonTypeAccess* access, LwPolygonHandle polygon, std::uint32_t chain,
+                                DynamicString<char>& text)
+    {
+        if (!access || !access->tag) return false;
+        return ReadChain([&](std::uint32_t id) { return access->tag(access->data, polygon, id); }, chain, text);
+    }
+
+    // ---- tags through the mesh-edit table ----
+    // The same readers over the table's tag query.
+    static bool ReadPolyTag(LwMeshEditOp* op, LwPolID polygon, std::uint32_t tag, std::uint32_t chain,
+                            DynamicString<char>& text);
+    static bool ReadPolyTagChain(LwMeshEditOp* op, LwPolID polygon, std::uint32_t chain, DynamicString<char>& text);
+    // A text of up to kMaxTagPiece characters goes under the tag (the chain's pieces removed);
+    // a longer one as the chain (the tag removed). False when the table refused a write or the
+    // text needs more than kMaxChainPieces pieces (then nothing is written and the log says so).
+    static bool WritePolTag(LwMeshEditOp* op, LwPolID polygon, std::uint32_t tag, std::uint32_t chain,
+                            const char* text);
+    // Pieces 0, 1, ... of kMaxTagPiece characters, the last the rest; pieces a longer chain left
+    // beyond the new last one stay (readers read a determined number of chunks).
+    static bool WritePolTagChain(LwMeshEditOp* op, LwPolID polygon, std::uint32_t chain, const char* text);
+    // Removes the pieces from 0 up to the first missing one.
+    static void ClearPolTagChain(LwMeshEditOp* op, LwPolID polygon, std::uint32_t chain);
+
+    // The corner angles of input polygon i's 'SCOR' (four finite numbers, else zeros, fresh at
+    // every call), its library type from 'SLIB', and its collision type and value from 'SCOT'.
+    const Vec4<double>* acquireShpInstCornAngles(int i);
+    e_LibType acquireShpInstLibType(int i) const;
+    void acquireShpCollType(ShpInst& inst, int i) const;
+
+    // A longer joined chain is refused: 65,536 full pieces stay well below it.
+    static constexpr long long kMaxTagText = 1LL << 26;
+    static constexpr int kMaxTagPiece = 255;
+    static constexpr long long kMaxChainPieces = 65536;
+
+private:
+    // The chain's pieces through piece(id) (null for a missing one), measured first, so the text
+    // is sized once however many pieces there are; false without piece 0 or for a text of
+    // kMaxTagText characters or more (text then empty).
+    template <class Piece>
+    static bool ReadChain(Piece piece, std::uint32_t chain, DynamicString<char>& text)
+    {
+        text.SetString("");
         const std::uint32_t base = chain & 0xFFFF0000u;
         std::uint32_t pieces = 0;
         long long total = 0;
         while (pieces <= 0xFFFFu) {
-            const char* piece = access->tag(access->data, polygon, base | pieces);
-            if (!piece) break;
-            total += static_cast<long long>(std::char_traits<char>::length(piece));
+            const char* at = piece(base | pieces);
+            if (!at) break;
+            total += static_cast<long long>(std::char_traits<char>::length(at));
             ++pieces;
         }
-        if (pieces == 0) return false;
-        if (total >= kMaxTagText) return false;
+        if (pieces == 0 || total >= kMaxTagText) return false;
         DynamicString<char> joined;
         joined.ReAllocMem(static_cast<int>(total) + 2);
-        for (std::uint32_t k = 0; k < pieces; ++k) joined.AddString(access->tag(access->data, polygon, base | k));
+        for (std::uint32_t k = 0; k < pieces; ++k) joined.AddString(piece(base | k));
         if (joined.Length() != total) return false;
         text = static_cast<DynamicString<char>&&>(joined);
         return true;
     }
 
-    // A longer joined chain is refused: 65,536 full pieces stay well below it.
-    static constexpr long long kMaxTagText = 1LL << 26;
-
-private:
     friend int readPnt(void* data, const LwPointInfo* info);
     friend int readPolOneType(void* data, const LwPolygonInfo* info);
     friend int readPolAllType(void* data, const LwPolygonInfo* info);
@@ -180,4 +224,5 @@ private:
     int m_readPntCount = -1;          // the host's counts when read
     int m_readPolCount = -1;
     bool m_failed = false;
+    Vec4<double> m_cornerAngles{0, 0, 0, 0};  // acquireShpInstCornAngles' answer
 };

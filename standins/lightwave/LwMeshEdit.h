@@ -67,4 +67,7 @@ struct LwMeshEditOp {
     int (*polSelect)(void* state, LwPolID pol, int on);
     // Moves the point; 0 for an unknown point, else 1.
     int (*pntMove)(void* state, LwPntID pnt, const double* xyz);
+    // Sets the polygon's tag to the text (copied), or removes it for a null value: 1 when done,
+    // 0 for an unknown polygon or a refused write.
+    int (*polSetTag)(void* state, LwPolID pol, std::uint32_t tag, const char* value);
 };

@@ -238,9 +238,9 @@ const char* LwPolygonMesh::TagOf(void*, LwPolygonHandle polygon, std::uint32_t i
 
 LwMeshEditOp LwPolygonMesh::EditTable()
 {
-    return LwMeshEditOp{this,         &EdAddPoint,  &EdAddCurve,   &EdPointCount, &EdPolyCount,
-                        &EdPointScan, &EdPolyScan,  &EdPointInfo,  &EdPolyInfo,   &EdPolyTag,
-                        &EdPointVSet, &EdPointVGet, &EdPointVPGet, &EdPolSelect,  &EdPntMove};
+    return LwMeshEditOp{this,          &EdAddPoint,  &EdAddCurve, &EdPointCount, &EdPolyCount, &EdPointScan,
+                        &EdPolyScan,   &EdPointInfo, &EdPolyInfo, &EdPolyTag,    &EdPointVSet, &EdPointVGet,
+                        &EdPointVPGet, &EdPolSelect, &EdPntMove,  &EdPolSetTag};
 }
 
 namespace {
@@ -398,6 +398,25 @@ int LwPolygonMesh::EdPolSelect(void* state, LwPolID pol, int on)
     if (!m || !m->IsLivePolygon(pol)) return 0;
     LwCorePolygon* p = static_cast<LwCorePolygon*>(pol);
     p->flags = on ? (p->flags | kLwFlagSelected) : (p->flags & ~kLwFlagSelected);
+    return 1;
+}
+
+int LwPolygonMesh::EdPolSetTag(void* state, LwPolID pol, std::uint32_t tag, const char* value)
+{
+    LwPolygonMesh* m = Self(state);
+    if (!m || !m->IsLivePolygon(pol)) return 0;
+    LwCorePolygon* p = static_cast<LwCorePolygon*>(pol);
+    if (!value) {
+        p->tags.erase(tag);
+        return 1;
+    }
+    const char* why = m->refuseTagWrites ? "tag writes refused" : nullptr;
+    if (!why && std::strlen(value) > kMaxTagLength) why = "tag text over 255 characters";
+    if (why) {
+        m->editLog.push_back(std::string(why) + ": tag " + std::to_string(tag));
+        return 0;
+    }
+    p->tags[tag] = value;
     return 1;
 }
 

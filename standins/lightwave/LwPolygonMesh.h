@@ -107,6 +107,10 @@ public:
     int primaryLayer = 1;
     std::vector<int> foreground{1};
     std::string objectName;
+    // Tag writes through the edit: refused all (for the writers' failure paths) when set; every
+    // refused write is logged.
+    bool refuseTagWrites = false;
+    std::vector<std::string> editLog;
     // The surface of the name, made (with the shared default colour) when missing.
     LwSurface* Surface(const std::string& name);
     LwSurface* FindSurface(const char* name) const;
@@ -148,6 +152,7 @@ private:
     static int EdPointVPGet(void* state, LwPntID pnt, LwPolID pol, float* val);
     static int EdPolSelect(void* state, LwPolID pol, int on);
     static int EdPntMove(void* state, LwPntID pnt, const double* xyz);
+    static int EdPolSetTag(void* state, LwPolID pol, std::uint32_t tag, const char* value);
     void FillPoint(const LwCorePoint* p, LwPointInfo& info) const;
     void FillPolygon(const LwCorePolygon* p, LwPolygonInfo& info) const;
     static int CopyValue(const LwVertexMap* map, const std::vector<float>* value, float* val);

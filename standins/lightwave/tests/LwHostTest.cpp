@@ -368,3 +368,23 @@ TEST(LwHost, TheHandlerDriverCallsInModelersOrder)
     std::string error;
     EXPECT_FALSE(refused.Start(nullptr, &LwHost::Global, error));
 }
+
+TEST(LwHost, TagWritesThroughTheEdit)
+{
+    LwHost host;
+    LwMeshBuilder b(host.polygons);
+    LwPolygonHandle p = b.PolygonAt(LwMeshBuilder::kFace, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    LwMeshEditOp* op = host.BeginEdit();
+    EXPECT_EQ(op->polSetTag(op->state, p, 0x434F4C52, "Red"), 1);
+    EXPECT_STREQ(op->polyTag(op->state, p, 0x434F4C52), "Red");
+    EXPECT_EQ(op->polSetTag(op->state, p, 0x434F4C52, std::string(256, 'x').c_str()), 0);
+    EXPECT_STREQ(op->polyTag(op->state, p, 0x434F4C52), "Red");
+    ASSERT_EQ(host.polygons.editLog.size(), 1u);
+    host.polygons.refuseTagWrites = true;
+    EXPECT_EQ(op->polSetTag(op->state, p, 0x434F4C52, "Blue"), 0);
+    EXPECT_EQ(host.polygons.editLog.size(), 2u);
+    host.polygons.refuseTagWrites = false;
+    EXPECT_EQ(op->polSetTag(op->state, p, 0x434F4C52, nullptr), 1);  // removed
+    EXPECT_EQ(op->polyTag(op->state, p, 0x434F4C52), nullptr);
+    EXPECT_EQ(op->polSetTag(op->state, reinterpret_cast<LwPolID>(std::uintptr_t(8)), 1, "x"), 0);
+}
