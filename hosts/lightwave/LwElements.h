@@ -83,6 +83,10 @@ public:
     void MovePnt(int i, Vec3<double>& p) override;
     // A point added to the mesh through the table: its host id, null without a live table.
     HostPnt DrawPnt(const Vec3<double>& point) override;
+    // Input polygon i decoded as a 'CUR2' curve (owned by the caller), its points added to pnts
+    // through map; null for another type, fewer than 2 vertices, a missing tag or any count,
+    // degree, knot or weight the checks refuse (pnts and map then as they were).
+    Cur* AcquireNCur2(Points<double>& pnts, int i, DynamicArray<int>& map) override;
     Cur* AcquireNCurlegacy(Points<double>& pnts, int i, DynamicArray<int>& map) override;
     void WriteShpInst(ShpInst&) override {}
     // A new instance (owned by the caller) from input polygon i; one of 3 vertices or fewer keeps
