@@ -87,6 +87,9 @@ public:
     // through map; null for another type, fewer than 2 vertices, a missing tag or any count,
     // degree, knot or weight the checks refuse (pnts and map then as they were).
     Cur* AcquireNCur2(Points<double>& pnts, int i, DynamicArray<int>& map) override;
+    // Input polygon i decoded as a 'WSUR' surface (owned by the caller): kind 1 a face of curves,
+    // any other kind a net; null as for AcquireNCur2, and for a 'CHCK' other than the vertex count.
+    Surf* AcquireSurf(Points<double>& pnts, int i, DynamicArray<int>& map) override;
     Cur* AcquireNCurlegacy(Points<double>& pnts, int i, DynamicArray<int>& map) override;
     void WriteShpInst(ShpInst&) override {}
     // A new instance (owned by the caller) from input polygon i; one of 3 vertices or fewer keeps
@@ -211,6 +214,9 @@ private:
     bool ResolvePolygons();
     bool FillPointPolygons();
     void ReadLayerTable(DynamicArray<bool>& table) const;
+    // Whether input polygon i is of the type with 2 vertices or more, each a point of the snapshot
+    // and of the map.
+    bool DecodableRow(int i, std::uint32_t type, const DynamicArray<int>& map) const;
     void FailRead();
 
     LwMeshEditOp* m_edit = nullptr;               // not owned

@@ -108,6 +108,18 @@ bool LwReadKnots(LwChunkCursor& c, int count, K& knot)
     return true;
 }
 
+// A surface direction's degree and knots for n control points, with room to evaluate: the degree
+// fits, the knots are sound and the domain has positive length.
+template <class K>
+bool LwReadDirection(LwChunkCursor& nknt, int n, K& knot)
+{
+    int p = 0;
+    if (!nknt.Int(p) || !LwDegreeFits(p, n)) return false;
+    knot.degree = p;
+    if (!LwReadKnots(nknt, n + p + 1, knot)) return false;
+    return knot.StartT() < knot.EndT();
+}
+
 // A polygon point's position, false for an index outside its points.
 inline bool LwPointPosition(LwPolygonTypeAccess* access, LwPolygonHandle polygon, long long index, long long count,
                             float xyz[3])

@@ -1,7 +1,7 @@
 // Fuzz target: one polygon's points and tags as any object file may hold them, shown through the
 // 'CUR2', 'WSUR' and 'SHP3' types as Modeler shows them: twice, then with its points moved, then
 // (on request) removed and made again at the same address; and decoded through LwElements over
-// the mesh-edit table (the curve, the instance, the sketch colour). Whatever the tags say, nothing is read
+// the mesh-edit table (the curve, the surface, the instance, the sketch colour). Whatever the tags say, nothing is read
 // outside the points, the meshes handed over index only their own points, no allocation is sized
 // by a tag's numbers, and no shape file outside the scratch library is read.
 //
@@ -27,6 +27,7 @@
 #include "core/foundation/Language.h"
 #include "core/library/Shape3D.h"
 #include "core/mesh/ShpInst.h"
+#include "core/mesh/surfaces/Surf.h"
 #include "core/options/Options.h"
 #include "hosts/lightwave/InstanceType.h"
 #include "hosts/lightwave/LwCodes.h"
@@ -201,6 +202,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 for (int s = 0; s < cur->segs.Count(); ++s)
                     for (int k = 0; k < cur->segs[s]->Count(); ++k)
                         Check((*cur->segs[s])[k] >= 0 && (*cur->segs[s])[k] < pnts.Count());
+            for (int k = 0; k < map.m_count; ++k) map[k] = -1;
+            Points<double> surfPnts;
+            std::unique_ptr<Surf> surf(e.AcquireSurf(surfPnts, p, map));
+            if (surf) Check(surf->elem == p && surfPnts.Count() <= e.PntCount());
             std::unique_ptr<ShpInst> inst(e.acquireShpInst(p));
             Check(inst != nullptr);
             Check(inst->type >= LIB_NONE && inst->type < kLibTypeCount);

@@ -1,5 +1,5 @@
-// The 'CUR2' decoder over the snapshot: curves with their segments, degrees, knots and weights,
-// the hostile tag table, and agreement with the polygon type's own reading on the fuzz corpus.
+// The 'CUR2' and 'WSUR' decoders over the snapshot: curves with their segments, degrees, knots and weights,
+// faces and nets with their count check, the hostile tag table, and agreement with the polygon type's own reading on the fuzz corpus.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,6 +14,8 @@
 #include "core/curves/Cur.h"
 #include "core/curves/NurbsSegment.h"
 #include "core/foundation/Language.h"
+#include "core/mesh/surfaces/FSurf.h"
+#include "core/mesh/surfaces/NSurf.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/LwElements.h"
 #include "hosts/lightwave/NurbCurveType2.h"
@@ -227,4 +229,85 @@ TEST_F(LwNurbs, TheDecoderAndThePolygonTypeAgreeOnTheFuzzCorpus)
     }
     EXPECT_GT(seeds, 10);
     EXPECT_GT(decoded, 0);
+}
+
+TEST_F(LwNurbs, SurfacesAreFacesOfCurvesOrNetsAndTheirCountIsChecked)
+{
+    const std::string face = ChunkText().Ints({1, 1, 1, 4}).Text();
+    const std::string faceKnots = ChunkText().Int(3).Doubles({0, 0, 0, 0, 1, 1, 1, 1}).Text();
+    const std::string net = ChunkText().Ints({0, 2, 2}).Text();
+    const std::string netKnots = ChunkText().Int(1).Doubles({0, 0, 1, 1}).Int(1).Doubles({0, 0, 1, 1}).Text();
+    const std::string ones = ChunkText().Doubles({1, 1, 1, 1}).Text();
+    const std::vector<LwMeshBuilder::P3> quad = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    struct Case {
+        const char* what;
+        std::string nurb, nknt, nwgt;
+        const char* chck;  // null: none
+        int kind;          // -1: refused
+    };
+    const std::vector<Case> cases = {
+        {"a face with its count", face, faceKnots, ones, "D", 1},
+        {"a face without a count", face, faceKnots, ones, nullptr, 1},
+        {"a net", net, netKnots, ChunkText().Doubles({1, 2, 1, 1}).Text(), nullptr, 0},
+        {"a count other than the vertices", face, faceKnots, ones, "E", -1},
+        {"a damaged count", face, faceKnots, ones, "\x01", -1},
+        {"no curve", ChunkText().Ints({1, 0}).Text(), faceKnots, ones, nullptr, -1},
+        {"a curve of no segment", ChunkText().Ints({1, 1, 0}).Text(), faceKnots, ones, nullptr, -1},
+        {"R x K past 32 bits", ChunkText().Ints({0, 65536, 65536}).Text(), netKnots, ones, nullptr, -1},
+        {"R = 0", ChunkText().Ints({0, 0, 2}).Text(), netKnots, ones, nullptr, -1},
+        {"a net of more points than vertices", ChunkText().Ints({0, 2, 3}).Text(), netKnots, ones, nullptr, -1},
+        {"an empty domain", net, ChunkText().Int(1).Doubles({0, 0, 0, 0}).Int(1).Doubles({0, 0, 1, 1}).Text(), ones,
+         nullptr, -1},
+    };
+    for (const Case& c : cases) {
+        LwHost h;
+        LwMeshBuilder hb(h.polygons);
+        LwPolygonHandle pol = hb.PolygonAt(kLwTypeWSUR, quad);
+        h.polygons.SetTag(pol, kLwTagNURB, c.nurb);
+        h.polygons.SetTag(pol, kLwTagNKNT, c.nknt);
+        h.polygons.SetTag(pol, kLwTagNWGT, c.nwgt);
+        if (c.chck) h.polygons.SetTag(pol, kLwTagCHCK, c.chck);
+        h.polygons.SetTag(pol, kLwTagCOLR, "Blue");
+        LwElements e;
+        e.AddLwMesh(LwElements::kReadAll, 0, kLwLayerPrimary, h.BeginEdit());
+        Points<double> pnts;
+        DynamicArray<int> map;
+        map.ReAlloc(e.PntCount());
+        for (int k = 0; k < map.m_count; ++k) map[k] = -1;
+        std::unique_ptr<Surf> s(e.AcquireSurf(pnts, 0, map));
+        if (c.kind < 0) {
+            EXPECT_EQ(s, nullptr) << c.what;
+            EXPECT_EQ(pnts.Count(), 0) << c.what;
+            continue;
+        }
+        ASSERT_NE(s, nullptr) << c.what;
+        EXPECT_EQ(s->elem, 0) << c.what;
+        EXPECT_EQ(s->sketch, 7) << c.what;
+        EXPECT_EQ(pnts.Count(), 4) << c.what;
+        if (c.kind == 1) {
+            auto* f = dynamic_cast<FSurf*>(s.get());
+            ASSERT_NE(f, nullptr) << c.what;
+            ASSERT_EQ(f->loops.Count(), 1);
+            ASSERT_EQ(f->loops[0]->segs.Count(), 1);
+            EXPECT_EQ(f->loops[0]->segs[0]->Degree(), 3);
+        } else {
+            auto* n = dynamic_cast<NSurf*>(s.get());
+            ASSERT_NE(n, nullptr) << c.what;
+            ASSERT_EQ(n->surface->pntIdx.nRows, 2);
+            ASSERT_EQ(n->surface->pntIdx.nCols, 2);
+            EXPECT_EQ(n->surface->Pw.rows[0][1].w, 2.0);
+            EXPECT_EQ(n->surface->Pw.rows[0][1].x, 2.0);  // (1, 0, 0) times 2
+            EXPECT_EQ(pnts.pos[n->surface->pntIdx.rows[1][1]].y, 1.0);
+            EXPECT_EQ(n->surface->knotV.degree, 1);
+        }
+    }
+    // Another type is no surface.
+    LwElements e;
+    b.PolygonAt(kLwTypeCUR2, quad);
+    e.AddLwMesh(LwElements::kReadAll, 0, kLwLayerPrimary, host.BeginEdit());
+    Points<double> pnts;
+    DynamicArray<int> map;
+    map.ReAlloc(e.PntCount());
+    for (int k = 0; k < map.m_count; ++k) map[k] = -1;
+    EXPECT_EQ(std::unique_ptr<Surf>(e.AcquireSurf(pnts, 0, map)), nullptr);
 }
