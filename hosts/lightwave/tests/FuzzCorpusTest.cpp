@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/lightwave/tests/ChunkTextEncoder.h"
 #include "standins/lightwave/LwToolHost.h"
 #include "testing/host/FuzzSeeds.h"
 
@@ -173,4 +174,34 @@ TEST_F(FuzzCorpus, MeshReads)
     unselected.polygons[1].flags = 2;
     unselected.points[5].flags = 2;
     Write(kTarget, "unselected_faces", unselected.Bytes());
+}
+
+// PolygonTagsFuzz's form: flags, the point count, the piece length, three bytes a point, then the
+// texts of 'NURB', 'NKNT', 'NWGT' (and the others, empty here) separated by zero bytes.
+TEST_F(FuzzCorpus, PolygonTagsHostileRows)
+{
+    const auto seed = [](int flags, const std::string& nurb, const std::string& nknt, const std::string& nwgt) {
+        SeedBytes out{static_cast<unsigned char>(flags), 4, 0};
+        for (int v : {0, 0, 0, 2, 0, 0, 4, 2, 0, 6, 2, 0}) out.push_back(static_cast<unsigned char>(v));
+        for (const std::string* t : {&nurb, &nknt, &nwgt}) {
+            out.insert(out.end(), t->begin(), t->end());
+            out.push_back(0);
+        }
+        return out;
+    };
+    const std::string knots = ChunkText().Int(3).Doubles({0, 0, 0, 0, 1, 1, 1, 1}).Text();
+    const std::string ones = ChunkText().Doubles({1, 1, 1, 1}).Text();
+    const double inf = std::numeric_limits<double>::infinity();
+    const char* kTarget = "PolygonTagsFuzz";
+    Write(kTarget, "decoded_cubic", seed(0, ChunkText().Ints({1, 4}).Text(), knots, ones));
+    Write(kTarget, "hostile_s_max", seed(0, ChunkText().Ints({2147483647, 4}).Text(), knots, ones));
+    Write(kTarget, "hostile_n_huge", seed(0, ChunkText().Ints({1, 1000000000}).Text(), knots, ones));
+    Write(
+        kTarget, "hostile_p4",
+        seed(0, ChunkText().Ints({1, 4}).Text(), ChunkText().Int(4).Doubles({0, 0, 0, 0, 0, 1, 1, 1, 1}).Text(), ones));
+    Write(kTarget, "hostile_inf_weight",
+          seed(0, ChunkText().Ints({1, 4}).Text(), knots, ChunkText().Doubles({1, inf, 1, 1}).Text()));
+    Write(kTarget, "hostile_decreasing_knots",
+          seed(4, ChunkText().Ints({1, 4}).Text(), ChunkText().Int(3).Doubles({0, 0, 0, 1, 0, 1, 1, 1}).Text(), ones));
+    Write(kTarget, "hostile_net_overflow", seed(1, ChunkText().Ints({0, 65536, 65536}).Text(), knots, ones));
 }
