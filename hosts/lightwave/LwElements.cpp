@@ -258,6 +258,11 @@ bool LwElements::ResolvePolygons()
     int total = 0;
     for (int p = 0; p < m_inPolVerts.Rows(); ++p) total += m_inPolVerts.Count(p);
     if (!elemPnts.ReserveRows(m_inPols.m_count) || !elemPnts.ReservePool(total)) return false;
+    // Neighbouring polygons share most of their vertices: the ids resolved last are kept in a small
+    // direct-mapped table, looked at before the sorted and the fetched ones.
+    constexpr unsigned kRecent = 1024;
+    IdIndex recent[kRecent];
+    for (IdIndex& r : recent) r.index = -1;
     DynamicArray<int> chain;
     for (int p = 0; p < m_inPols.m_count; ++p) {
         const LwPntID* row = m_inPolVerts.Row(p);
@@ -266,6 +271,11 @@ bool LwElements::ResolvePolygons()
         if (n > 0 && chain.m_count != n) return false;
         for (int k = 0; k < n; ++k) {
             const unsigned long long id = Bits(row[k]);
+            IdIndex& slot = recent[IdKey{static_cast<std::uintptr_t>(id)}.Hash() & (kRecent - 1)];
+            if (slot.index >= 0 && slot.id == id) {
+                chain.m_array[k] = slot.index;
+                continue;
+            }
             int lo = 0, hi = scanned - 1, found = -1;
             while (lo <= hi) {
                 const int mid = lo + (hi - lo) / 2;
@@ -296,6 +306,7 @@ bool LwElements::ResolvePolygons()
                 }
             }
             chain.m_array[k] = found;
+            slot = IdIndex{id, found};
         }
         if (elemPnts.AddRowOf(chain.m_array, n) != p) return false;
     }

@@ -509,3 +509,69 @@ TEST_F(LwRead, TheValidatorNamesBrokenSnapshots)
         EXPECT_NE(why, nullptr) << c.what;
     }
 }
+
+namespace {
+// FNV-1a over the bytes of a value.
+struct Fnv {
+    std::uint64_t h = 1469598103934665603ull;
+    template <class T>
+    void Add(const T& v)
+    {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(&v);
+        for (std::size_t k = 0; k < sizeof(T); ++k) h = (h ^ p[k]) * 1099511628211ull;
+    }
+};
+}  // namespace
+
+// Snapshots of seeded meshes (points on three layers, faces, dimensions and curves over shared and
+// repeated vertices, random selections) read in every mode and layer choice hash to the value
+// they had when the reading was first written: speed-ups of the reading keep its output.
+TEST_F(LwRead, SnapshotsOfSeededMeshesHashAsBefore)
+{
+    Fnv hash;
+    std::uint64_t state = 12345;
+    const auto next = [&](int n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return int((state >> 33) % std::uint64_t(n));
+    };
+    const std::uint32_t types[3] = {kLwTypeFACE, kLwTypeWDIM, kLwTypeCURV};
+    for (int mesh = 0; mesh < 12; ++mesh) {
+        LwHost h;
+        LwPolygonMesh& m = h.polygons;
+        m.foreground = {1, 3};
+        const int np = 20 + next(400);
+        for (int i = 0; i < np; ++i) {
+            m.AddPoint(next(100) * 0.5, next(100) * 0.25, next(7), 1 + next(3));
+            m.SetPointFlags(i, next(3) == 0 ? kLwFlagSelected : 0);
+        }
+        const int nq = 10 + next(600);
+        for (int p = 0; p < nq; ++p) {
+            std::vector<int> verts;
+            for (int k = 0, n = 1 + next(6); k < n; ++k) verts.push_back(next(np));
+            LwPolygonHandle pol = m.AddPolygon(types[next(3)], verts);
+            m.SetPolygonLayer(pol, 1 + next(3));
+            m.SetPolygonFlags(pol, next(2) ? kLwFlagSelected : 0);
+        }
+        for (int mode : {LwElements::kReadAll, LwElements::kReadSelected, LwElements::kReadUnselected})
+            for (std::uint32_t type : {0u, kLwTypeFACE})
+                for (int layer : {kLwLayerPrimary, kLwLayerAll}) {
+                    LwElements e;
+                    e.AddLwMesh(mode, type, layer, h.BeginEdit());
+                    ASSERT_TRUE(e.Check());
+                    hash.Add(e.PntCount());
+                    hash.Add(e.PolCount());
+                    for (int i = 0; i < e.PntCount(); ++i) {
+                        hash.Add(static_cast<const LwCorePoint*>(e.InPntID(i))->index);
+                        hash.Add(e.inPnts[i]);
+                        hash.Add(e.pntElems.Count(i));
+                        for (int k = 0; k < e.pntElems.Count(i); ++k) hash.Add(e.pntElems.Row(i)[k]);
+                    }
+                    for (int p = 0; p < e.PolCount(); ++p) {
+                        hash.Add(e.InPolType(p));
+                        hash.Add(e.elemPnts.Count(p));
+                        for (int k = 0; k < e.elemPnts.Count(p); ++k) hash.Add(e.elemPnts.Row(p)[k]);
+                    }
+                }
+    }
+    EXPECT_EQ(hash.h, 17156653894607351520ull);
+}
