@@ -541,14 +541,20 @@ TEST_F(LwRead, SnapshotsOfSeededMeshesHashAsBefore)
         m.foreground = {1, 3};
         const int np = 20 + next(400);
         for (int i = 0; i < np; ++i) {
-            m.AddPoint(next(100) * 0.5, next(100) * 0.25, next(7), 1 + next(3));
+            // One draw a statement: the order of arguments' evaluation is the compiler's.
+            const double x = next(100) * 0.5;
+            const double y = next(100) * 0.25;
+            const double z = next(7);
+            const int layer = 1 + next(3);
+            m.AddPoint(x, y, z, layer);
             m.SetPointFlags(i, next(3) == 0 ? kLwFlagSelected : 0);
         }
         const int nq = 10 + next(600);
         for (int p = 0; p < nq; ++p) {
             std::vector<int> verts;
             for (int k = 0, n = 1 + next(6); k < n; ++k) verts.push_back(next(np));
-            LwPolygonHandle pol = m.AddPolygon(types[next(3)], verts);
+            const std::uint32_t type = types[next(3)];
+            LwPolygonHandle pol = m.AddPolygon(type, verts);
             m.SetPolygonLayer(pol, 1 + next(3));
             m.SetPolygonFlags(pol, next(2) ? kLwFlagSelected : 0);
         }
@@ -573,5 +579,5 @@ TEST_F(LwRead, SnapshotsOfSeededMeshesHashAsBefore)
                     }
                 }
     }
-    EXPECT_EQ(hash.h, 17156653894607351520ull);
+    EXPECT_EQ(hash.h, 11337952223862939672ull);
 }
