@@ -27,6 +27,18 @@ static_assert(kLwTypeWDIM == LwCode('W', 'D', 'I', 'M'));
 static_assert(kLwTypeWVOL == LwCode('W', 'V', 'O', 'L'));
 static_assert(kLwTypeWARE == LwCode('W', 'A', 'R', 'E'));
 
+// The host's own types and vertex-map types.
+inline constexpr std::uint32_t kLwTypeFACE = 0x46414345;
+inline constexpr std::uint32_t kLwTypeCURV = 0x43555256;
+inline constexpr std::uint32_t kLwTypePTCH = 0x50544348;
+inline constexpr std::uint32_t kLwMapTXUV = 0x54585556;
+inline constexpr std::uint32_t kLwMapWGHT = 0x57474854;
+static_assert(kLwTypeFACE == LwCode('F', 'A', 'C', 'E'));
+static_assert(kLwTypeCURV == LwCode('C', 'U', 'R', 'V'));
+static_assert(kLwTypePTCH == LwCode('P', 'T', 'C', 'H'));
+static_assert(kLwMapTXUV == LwCode('T', 'X', 'U', 'V'));
+static_assert(kLwMapWGHT == LwCode('W', 'G', 'H', 'T'));
+
 // Tags of the NURBS types.
 inline constexpr std::uint32_t kLwTagNURB = LwCode('N', 'U', 'R', 'B');
 inline constexpr std::uint32_t kLwTagNKNT = LwCode('N', 'K', 'N', 'T');
@@ -39,6 +51,18 @@ inline constexpr std::uint32_t kLwTagSDIR = LwCode('S', 'D', 'I', 'R');
 inline constexpr std::uint32_t kLwTagPART = LwCode('P', 'A', 'R', 'T');
 inline constexpr std::uint32_t kLwTagSLIB = LwCode('S', 'L', 'I', 'B');
 inline constexpr std::uint32_t kLwTagSCOR = LwCode('S', 'C', 'O', 'R');
+
+// Tags any written polygon, the instances and the dimensions carry: the sketch colour's name, the
+// collision type and value, the unit system; 'WARE' and 'WVOL' mark area and volume dimensions
+// (tags on 'WDIM' polygons, of the same values as the names above).
+inline constexpr std::uint32_t kLwTagCOLR = 0x434F4C52;
+inline constexpr std::uint32_t kLwTagSCOT = 0x53434F54;
+inline constexpr std::uint32_t kLwTagUNIT = 0x554E4954;
+inline constexpr std::uint32_t kLwTagWARE = kLwTypeWARE;
+inline constexpr std::uint32_t kLwTagWVOL = kLwTypeWVOL;
+static_assert(kLwTagCOLR == LwCode('C', 'O', 'L', 'R'));
+static_assert(kLwTagSCOT == LwCode('S', 'C', 'O', 'T'));
+static_assert(kLwTagUNIT == LwCode('U', 'N', 'I', 'T'));
 
 // Chains: the piece index replaces the low 16 bits.
 inline constexpr std::uint32_t kLwChainNURB = 0x574E0000;

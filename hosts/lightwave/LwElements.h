@@ -1,9 +1,11 @@
-// LwElements: the LightWave build's Elements. It holds the current mesh-edit operation of the
-// host and the host's point and polygon ids; points and curves are added through the operation.
-// Header-only: the host object layer (LwGObj) holds one, in modules below the adapter.
+// LwElements: the LightWave build's Elements. Bound to one mesh-edit table at a time, it reads a
+// snapshot of the Modeler mesh (points, polygons with their host ids, vertex rows and types, the
+// point-to-polygon lists of faces and dimensions), answers the core's queries on it through the
+// table, and adds points and curves through it. The polygon types read their tags through
+// ReadPolTag.
 //
-// Reading the host's mesh and the polygon-type writers come with the classic tools; until then
-// the element set reads as empty. The polygon types read their tags through ReadPolTag.
+// The header stays light: the host object layer (LwGObj) holds one in modules below the adapter;
+// the bodies live in LwElements.cpp (reading) beside it.
 #pragma once
 
 #include "core/curves/Elements.h"
@@ -18,43 +20,112 @@
 #include <new>
 #include <string>
 
+class LwElements;
+enum e_LibType : int;
+// The scan callbacks of AddLwMesh, handed to the host's scans with the object as their data.
+int readPnt(void* data, const LwPointInfo* info);
+int readPolOneType(void* data, const LwPolygonInfo* info);
+int readPolAllType(void* data, const LwPolygonInfo* info);
+
 class LwElements : public Elements {
 public:
-    // Every container and array empty; the mesh-edit operation is given later.
-    LwElements() = default;
-    // The host-id arrays and the two-dimensional array, then the base.
-    ~LwElements() override
-    {
-        m_hostPnts.ReAlloc(0);
-        m_hostPols.ReAlloc(0);
-        m_pntPols.Free();
-    }
+    // Read modes: every element, the selected ones, the unselected ones.
+    enum : int { kReadAll = 0, kReadSelected = 1, kReadUnselected = 3 };
+    // Layer numbers the layer list may name: 1 to this.
+    static constexpr int kMaxLayer = 65536;
 
-    // The operation of the tool's current edit (null between edits).
+    // Every array empty; no table.
+    LwElements() = default;
+    ~LwElements() override;
+
+    // ---- the table ----
+    // Replaces the kept table without reading (the frame binds both sets at the start of every
+    // build, so no finished edit's table is used).
+    void Bind(LwMeshEditOp* op) { m_edit = op; }
     void SetMeshEdit(LwMeshEditOp* op) { m_edit = op; }
     LwMeshEditOp* MeshEdit() const { return m_edit; }
 
-    // A point added to the mesh through the operation: its host id, null without one.
-    HostPnt DrawPnt(const Vec3<double>& point) override
-    {
-        if (!m_edit || !m_edit->addPoint) return nullptr;
-        double xyz[3] = {point.x, point.y, point.z};
-        return m_edit->addPoint(m_edit->state, xyz);
-    }
+    // ---- reading ----
+    // Reads the snapshot: mode kReadAll, kReadSelected or kReadUnselected; type 0 every polygon
+    // type, else that one; layer the host's layer choice (kLwLayerAll: the layers the state
+    // query's list names). Every polygon gets all its points: vertices the point scan did not
+    // deliver are fetched and come after the scanned points.
+    void AddLwMesh(int mode, std::uint32_t type, int layer, LwMeshEditOp* op);
+    // True when the snapshot must be read again: nothing read, no live table, a host count of the
+    // kept choice changed, the layer list changed, or an input element unknown to the host or no
+    // longer as read (a point's position or layer, a polygon's type or vertex ids).
+    bool CheckDirty() const;
+    // The validator of the snapshot: parallel arrays of equal length, every polygon's points
+    // below the point count and naming its vertices, point-to-polygon lists of faces and
+    // dimensions only, each listed once and exactly where it belongs. why gets the first fault.
+    bool Check(const char** why = nullptr) const;
 
+    // The host ids and types of the snapshot (null or 0 outside it).
+    LwPntID InPntID(int i) const { return i >= 0 && i < m_inPnts.m_count ? m_inPnts.m_array[i] : nullptr; }
+    LwPolID InPolID(int i) const { return i >= 0 && i < m_inPols.m_count ? m_inPols.m_array[i] : nullptr; }
+    std::uint32_t InPolType(int i) const { return i >= 0 && i < m_inPolTypes.m_count ? m_inPolTypes.m_array[i] : 0; }
+    int ReadMode() const { return m_mode; }
+    int LayerChoice() const { return m_layer; }
+    // Whether the zero-based layer is read with layer choice kLwLayerAll.
+    bool IsLayerRead(int layer) const;
+
+    // ---- the slots of Elements ----
+    void ResetIn() override;
+    void ResetOut() override;
+    int AddMatRGBunique(const DynamicString<char>& name, const Vec3<double>& colour, int step) override;
+    void ReadUv(Polys& mesh) override;
+    void ReadMat(DynamicArray<int>& matIs, DynamicArray<int>& groups) override;
+    void Remove(int) override {}
+    // The sketch colour of input polygon i: its 'COLR' text among the 13 names, else -1.
+    int SketchColor(int i) const override;
+    int MatI(int) const override { return -1; }
+    void SetElemSelection(int i, int on) override;
+    void MovePnt(int i, Vec3<double>& p) override;
+    // A point added to the mesh through the table: its host id, null without a live table.
+    HostPnt DrawPnt(const Vec3<double>& point) override;
+    // Input polygon i decoded as a 'CUR2' curve (owned by the caller), its points added to pnts
+    // through map; null for another type, fewer than 2 vertices, a missing tag or any count,
+    // degree, knot or weight the checks refuse (pnts and map then as they were).
+    Cur* AcquireNCur2(Points<double>& pnts, int i, DynamicArray<int>& map) override;
+    // Input polygon i decoded as a 'WSUR' surface (owned by the caller): kind 1 a face of curves,
+    // any other kind a net; null as for AcquireNCur2, and for a 'CHCK' other than the vertex count.
+    Surf* AcquireSurf(Points<double>& pnts, int i, DynamicArray<int>& map) override;
+    Cur* AcquireNCurlegacy(Points<double>& pnts, int i, DynamicArray<int>& map) override;
+    void WriteShpInst(ShpInst&) override {}
+    // A new instance (owned by the caller) from input polygon i; one of 3 vertices or fewer keeps
+    // the defaults (library type -1). Null for no such polygon or when memory is short.
+    ShpInst* acquireShpInst(int i) override;
+    bool IsPntSel(int) const override { return true; }
+    bool IsElemSel(int i) const override;
+    bool IsLWCurve(int i) const override;
+    bool IsNurbsCurve(int i) const override;
+    bool IsNurbsCurve2(int i) const override;
+    bool IsFace(int i) const override;
+    bool IsPatch(int i) const override;
+    bool IsNurbsSurface(int i) const override;
+    bool IsShpInst(int i) const override;
+    BBox<double, false> OutBox() const override { return BBox<double, false>(); }
+    bool IsOutBoxValid() const override { return false; }
+    int PntCount() const override { return inPnts.Count(); }
+    int PolCount() const override { return elemPnts.Rows(); }
+    int PolVertCount(int polI) const override { return elemPnts.Count(polI); }
+    BMaterial* NewMat(const char* name, const Vec3<double>& colour) const override;
+
+    // ---- curves and dimensions ----
     // The points added in order, then one curve through them with no surface and flags 0: the
-    // host's id of the curve; null without an operation or when memory is short.
-    LwPolID DrawLWCur(const VectorArray<Vec3<double>, double>& points)
-    {
-        if (!m_edit || !m_edit->addCurve) return nullptr;
-        const int n = points.Count();
-        LwPntID* ids = new (std::nothrow) LwPntID[n > 0 ? n : 1];
-        if (!ids) return nullptr;
-        for (int i = 0; i < n; ++i) ids[i] = DrawPnt(points[i]);
-        LwPolID curve = m_edit->addCurve(m_edit->state, nullptr, n, ids, 0);
-        delete[] ids;
-        return curve;
-    }
+    // host's id of the curve; null without a live table or when memory is short.
+    LwPolID DrawLWCur(const VectorArray<Vec3<double>, double>& points);
+    // Input polygon i (a LightWave curve) sampled with steps points a span: its two points for a
+    // two-point polygon, nothing below two, else (n - 1) * steps + 1 points, appended to out.
+    void CalculateLWCurvePoints(VectorArray<Vec3<double>, double>& out, int i, int steps) const;
+    // The Hermite segment from q[1] to q[2] with chord-weighted tangents at t; a tangent whose
+    // chord sum is below 1e-12 is zero.
+    static void CalculateLWCurvePnt(Vec3<double>& out, const Vec3<double> q[4], double t);
+    // The summed lengths of the selected two-point dimension polygons.
+    double CalculateTotalDistance() const;
+    // Whether a dimension polygon carrying the tag (op's tag query; null op: the kept table)
+    // is attached to the input polygons listed: every one of its points used by one of them.
+    bool isDimensionAssignedOnPolygons(DynamicArray<int>& polys, LwMeshEditOp* op, std::uint32_t tag) const;
 
     // A polygon's tag text: the plain tag when present; otherwise the chain's pieces (its low 16
     // bits 0, 1, 2, ...) joined up to the first missing one. False without either, or when the
@@ -68,49 +139,100 @@ public:
             text.SetString(plain);
             return true;
         }
-        // Measured first, so the text is sized once however many pieces there are.
+        return ReadPolTagChain(access, polygon, chain, text);
+    }
+
+    // The chain alone: piece 0 must exist, the pieces follow in order up to the first gap.
+    static bool ReadPolTagChain(LwPolygonTypeAccess* access, LwPolygonHandle polygon, std::uint32_t chain,
+                                DynamicString<char>& text)
+    {
+        if (!access || !access->tag) return false;
+        return ReadChain([&](std::uint32_t id) { return access->tag(access->data, polygon, id); }, chain, text);
+    }
+
+    // ---- tags through the mesh-edit table ----
+    // The same readers over the table's tag query.
+    static bool ReadPolyTag(LwMeshEditOp* op, LwPolID polygon, std::uint32_t tag, std::uint32_t chain,
+                            DynamicString<char>& text);
+    static bool ReadPolyTagChain(LwMeshEditOp* op, LwPolID polygon, std::uint32_t chain, DynamicString<char>& text);
+    // A text of up to kMaxTagPiece characters goes under the tag (the chain's pieces removed);
+    // a longer one as the chain (the tag removed). False when the table refused a write or the
+    // text needs more than kMaxChainPieces pieces (then nothing is written and the log says so).
+    static bool WritePolTag(LwMeshEditOp* op, LwPolID polygon, std::uint32_t tag, std::uint32_t chain,
+                            const char* text);
+    // Pieces 0, 1, ... of kMaxTagPiece characters, the last the rest; pieces a longer chain left
+    // beyond the new last one stay (readers read a determined number of chunks).
+    static bool WritePolTagChain(LwMeshEditOp* op, LwPolID polygon, std::uint32_t chain, const char* text);
+    // Removes the pieces from 0 up to the first missing one.
+    static void ClearPolTagChain(LwMeshEditOp* op, LwPolID polygon, std::uint32_t chain);
+
+    // The corner angles of input polygon i's 'SCOR' (four finite numbers, else zeros, fresh at
+    // every call), its library type from 'SLIB', and its collision type and value from 'SCOT'.
+    const Vec4<double>* acquireShpInstCornAngles(int i);
+    e_LibType acquireShpInstLibType(int i) const;
+    void acquireShpCollType(ShpInst& inst, int i) const;
+
+    // A longer joined chain is refused: 65,536 full pieces stay well below it.
+    static constexpr long long kMaxTagText = 1LL << 26;
+    static constexpr int kMaxTagPiece = 255;
+    static constexpr long long kMaxChainPieces = 65536;
+
+private:
+    // The chain's pieces through piece(id) (null for a missing one), measured first, so the text
+    // is sized once however many pieces there are; false without piece 0 or for a text of
+    // kMaxTagText characters or more (text then empty).
+    template <class Piece>
+    static bool ReadChain(Piece piece, std::uint32_t chain, DynamicString<char>& text)
+    {
+        text.SetString("");
         const std::uint32_t base = chain & 0xFFFF0000u;
         std::uint32_t pieces = 0;
         long long total = 0;
         while (pieces <= 0xFFFFu) {
-            const char* piece = access->tag(access->data, polygon, base | pieces);
-            if (!piece) break;
-            total += static_cast<long long>(std::char_traits<char>::length(piece));
+            const char* at = piece(base | pieces);
+            if (!at) break;
+            total += static_cast<long long>(std::char_traits<char>::length(at));
             ++pieces;
         }
-        if (pieces == 0) return false;
-        if (total >= kMaxTagText) return false;
+        if (pieces == 0 || total >= kMaxTagText) return false;
         DynamicString<char> joined;
         joined.ReAllocMem(static_cast<int>(total) + 2);
-        for (std::uint32_t k = 0; k < pieces; ++k) joined.AddString(access->tag(access->data, polygon, base | k));
+        for (std::uint32_t k = 0; k < pieces; ++k) joined.AddString(piece(base | k));
         if (joined.Length() != total) return false;
         text = static_cast<DynamicString<char>&&>(joined);
         return true;
     }
 
-    // A longer joined chain is refused: 65,536 full pieces stay well below it.
-    static constexpr long long kMaxTagText = 1LL << 26;
+    friend int readPnt(void* data, const LwPointInfo* info);
+    friend int readPolOneType(void* data, const LwPolygonInfo* info);
+    friend int readPolAllType(void* data, const LwPolygonInfo* info);
 
-    // ---- reading: an empty element set until the host's mesh is read ----
-    void ReadUv(Polys&) override {}
-    void Remove(int) override {}
-    int SketchColor(int) const override { return -1; }
-    int MatI(int) const override { return -1; }
-    void WriteShpInst(ShpInst&) override {}
-    ShpInst* acquireShpInst(int) override { return nullptr; }
-    bool IsElemSel(int) const override { return false; }
-    bool IsNurbsCurve(int) const override { return false; }
-    bool IsNurbsCurve2(int) const override { return false; }
-    bool IsFace(int) const override { return false; }
-    bool IsNurbsSurface(int) const override { return false; }
-    bool IsShpInst(int) const override { return false; }
-    int PntCount() const override { return inPnts.Count(); }
-    int PolCount() const override { return elemPnts.Rows(); }
-    int PolVertCount(int polI) const override { return elemPnts.Count(polI); }
+    // A table with a state: the host can be asked.
+    bool Live() const { return m_edit && m_edit->state; }
+    bool AppendPoint(LwPntID id, int layer, const double xyz[3]);
+    bool AppendPolygon(const LwPolygonInfo& info);
+    bool ResolvePolygons();
+    bool FillPointPolygons();
+    void ReadLayerTable(DynamicArray<bool>& table) const;
+    // Whether input polygon i is of the type with 2 vertices or more, each a point of the snapshot
+    // and of the map.
+    bool DecodableRow(int i, std::uint32_t type, const DynamicArray<int>& map) const;
+    void FailRead();
 
-private:
-    LwMeshEditOp* m_edit = nullptr;
-    DynamicArray<HostPnt> m_hostPnts;
-    DynamicArray<HostPol> m_hostPols;
-    DynamicArray2D<int, 16, 4> m_pntPols;  // per host point, its polygons
+    LwMeshEditOp* m_edit = nullptr;               // not owned
+    DynamicArray<LwPntID> m_inPnts;               // host id of core point i
+    DynamicArray<int> m_inPntLayers;              // zero-based layer of point i as read
+    DynamicArray<LwPolID> m_inPols;               // host id of core polygon i
+    DynamicArray2D<LwPntID, 64, 4> m_inPolVerts;  // polygon i's vertices as the host listed them
+    DynamicArray<std::uint32_t> m_inPolTypes;     // polygon i's type
+    DynamicArray<LwPntID> m_outPnts;              // filled by the writers
+    DynamicArray<LwPolID> m_outPols;
+    int m_mode = kReadAll;
+    std::uint32_t m_type = 0;
+    int m_layer = 0;
+    DynamicArray<bool> m_layerTable;  // by zero-based layer; layer choice kLwLayerAll only
+    int m_readPntCount = -1;          // the host's counts when read
+    int m_readPolCount = -1;
+    bool m_failed = false;
+    Vec4<double> m_cornerAngles{0, 0, 0, 0};  // acquireShpInstCornAngles' answer
 };

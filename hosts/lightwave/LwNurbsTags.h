@@ -1,10 +1,12 @@
-// The NURBS polygon types' reading of their tags: the chain-aware texts of 'NURB', 'NKNT' and
+// The reading of the NURBS tags, by the polygon types (through their access) and the decoders
+// (through the mesh-edit table): the chain-aware texts of 'NURB', 'NKNT' and
 // 'NWGT' as chunk-text cursors, with the checks every count, degree, knot and weight taken from
 // them passes before it sizes or indexes anything. Tag texts come from any object file.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "core/foundation/ChunkString.h"
 #include "hosts/lightwave/LwCodes.h"
@@ -18,6 +20,16 @@ public:
     {
         DynamicString<char> text;
         if (!LwElements::ReadPolTag(access, polygon, tag, chain, text)) return false;
+        m_text.ResetChunk();
+        m_text.SetString(text.Text(), text.Length());
+        m_text.m_read_pos = 0;
+        return true;
+    }
+    // The tag read through a mesh-edit table: the decoders' way in.
+    bool Read(LwMeshEditOp* op, LwPolID polygon, std::uint32_t tag, std::uint32_t chain)
+    {
+        DynamicString<char> text;
+        if (!LwElements::ReadPolyTag(op, polygon, tag, chain, text)) return false;
         m_text.ResetChunk();
         m_text.SetString(text.Text(), text.Length());
         m_text.m_read_pos = 0;
@@ -52,15 +64,23 @@ struct LwNurbsTags {
                (!knots || nknt.Read(access, polygon, kLwTagNKNT, kLwChainNKNT)) &&
                nwgt.Read(access, polygon, kLwTagNWGT, kLwChainNWGT);
     }
+    bool Read(LwMeshEditOp* op, LwPolID polygon, bool knots)
+    {
+        return nurb.Read(op, polygon, kLwTagNURB, kLwChainNURB) &&
+               (!knots || nknt.Read(op, polygon, kLwTagNKNT, kLwChainNKNT)) &&
+               nwgt.Read(op, polygon, kLwTagNWGT, kLwChainNWGT);
+    }
 };
 
-// A weight as the types keep it: finite and above 0.
-inline bool LwReadWeight(LwChunkCursor& c, float& w)
+// A weight in the reader's precision (float for the types' drawing, double for the decoders):
+// finite and above 0 there.
+template <class T>
+bool LwReadWeight(LwChunkCursor& c, T& w)
 {
     double d = 0;
     if (!c.Double(d) || !(d > 0.0)) return false;
-    const float f = static_cast<float>(d);
-    if (!(f > 0.0f) || !std::isfinite(f)) return false;
+    const T f = static_cast<T>(d);
+    if (!(f > T(0)) || !std::isfinite(f)) return false;
     w = f;
     return true;
 }
@@ -68,23 +88,36 @@ inline bool LwReadWeight(LwChunkCursor& c, float& w)
 // A degree within the curves layer's range and below the control-point count n.
 inline bool LwDegreeFits(int p, int n) { return p >= 1 && p <= 3 && p < n; }
 
-// The knots of one direction: count values, non-decreasing and finite as floats, appended to
-// knot. The count has been checked against the characters left before.
+// The knots of one direction: count values, non-decreasing and finite in the knot vector's
+// precision, appended to knot. The count is checked against the characters left first.
 template <class K>
 bool LwReadKnots(LwChunkCursor& c, int count, K& knot)
 {
+    using T = std::remove_cv_t<std::remove_reference_t<decltype(knot.m_array[0])>>;
     if (count < 1 || count > c.Left()) return false;
     knot.ReAllocMem(count);
-    float last = 0;
+    T last = 0;
     for (int i = 0; i < count; ++i) {
         double d = 0;
         if (!c.Double(d)) return false;
-        const float f = static_cast<float>(d);
+        const T f = static_cast<T>(d);
         if (!std::isfinite(f) || (i > 0 && f < last)) return false;
         knot.Add(f, count);
         last = f;
     }
     return true;
+}
+
+// A surface direction's degree and knots for n control points, with room to evaluate: the degree
+// fits, the knots are sound and the domain has positive length.
+template <class K>
+bool LwReadDirection(LwChunkCursor& nknt, int n, K& knot)
+{
+    int p = 0;
+    if (!nknt.Int(p) || !LwDegreeFits(p, n)) return false;
+    knot.degree = p;
+    if (!LwReadKnots(nknt, n + p + 1, knot)) return false;
+    return knot.StartT() < knot.EndT();
 }
 
 // A polygon point's position, false for an index outside its points.

@@ -36,17 +36,6 @@ bool CheckCountMatches(LwPolygonTypeAccess* access, LwPolygonHandle polygon, lon
     return check.Int(n) && n == count;
 }
 
-// A knot vector of one direction with room to evaluate: non-decreasing, finite, a domain of
-// positive length.
-bool ReadDirection(LwChunkCursor& nknt, int n, BKnot<float>& knot)
-{
-    int p = 0;
-    if (!nknt.Int(p) || !LwDegreeFits(p, n)) return false;
-    knot.degree = p;
-    if (!LwReadKnots(nknt, n + p + 1, knot)) return false;
-    return knot.StartT() < knot.EndT();
-}
-
 // Kind 1: the boundary curves, folded into the checksum curve by curve. False resets.
 bool ReadFace(LwNurbsTags& tags, LwPolygonTypeAccess* access, LwPolygonHandle polygon, long long count,
               Points<float>& pool, Container<NurbsCurve<float>>& curves, unsigned& checksum)
@@ -63,7 +52,7 @@ bool ReadFace(LwNurbsTags& tags, LwPolygonTypeAccess* access, LwPolygonHandle po
             int n = 0;
             if (!tags.nurb.Int(n) || n < 1 || index + n > count || n > tags.nwgt.Left()) return false;
             BKnot<float> knot;
-            if (!ReadDirection(tags.nknt, n, knot)) return false;
+            if (!LwReadDirection(tags.nknt, n, knot)) return false;
             VectorArray<Vec4<float>, float> pw;
             pw.ReAllocMem(n);
             for (int j = 0; j < n; ++j, ++index) {
@@ -92,7 +81,7 @@ bool ReadNet(LwNurbsTags& tags, LwPolygonTypeAccess* access, LwPolygonHandle pol
     if (!tags.nurb.Int(U) || !tags.nurb.Int(V) || U < 1 || V < 1) return false;
     const long long points = static_cast<long long>(U) * V;
     if (points > count || points > tags.nwgt.Left()) return false;
-    if (!ReadDirection(tags.nknt, U, surface.knotU) || !ReadDirection(tags.nknt, V, surface.knotV)) return false;
+    if (!LwReadDirection(tags.nknt, U, surface.knotU) || !LwReadDirection(tags.nknt, V, surface.knotV)) return false;
     if (!surface.Pw.Alloc(U, V) || !surface.pntIdx.Alloc(U, V)) return false;
     surface.pntIdx.Set(-1);
     for (int i = 0; i < U; ++i)

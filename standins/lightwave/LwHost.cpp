@@ -156,6 +156,9 @@ void* LwHost::Global(const char* name, int useMode)
         return reinterpret_cast<void*>(static_cast<std::intptr_t>(h->productWord));
     if (std::strcmp(name, kLwLocaleInfoName) == 0)
         return reinterpret_cast<void*>(static_cast<std::intptr_t>(h->locale));
+    if (std::strcmp(name, kLwStateQueryName) == 0) return &h->m_stateQuery;
+    if (std::strcmp(name, kLwSurfaceFuncsName) == 0) return &h->m_surfaceFuncs;
+    if (std::strcmp(name, kLwSceneObjectsName) == 0) return &h->m_sceneObjects;
     return nullptr;
 }
 
@@ -322,27 +325,96 @@ void LwHost::RasterText(void* data, void* control, const char* text, int colour,
         RasterCall{RasterCall::Text, colour, 0, 0, x, y, 0, 0, text ? text : "", control});
 }
 
-LwMeshEditOp LwHost::MeshEdit() { return LwMeshEditOp{this, &AddPoint, &AddCurve}; }
-
-LwPntID LwHost::AddPoint(void* state, double* xyz)
+LwMeshEditOp* LwHost::BeginEdit()
 {
-    LwHost* h = static_cast<LwHost*>(state);
-    if (!h || !xyz) return nullptr;
-    h->m_points.push_back(Point{xyz[0], xyz[1], xyz[2]});
-    // Ids count from 1, so no point is null.
-    return reinterpret_cast<LwPntID>(static_cast<std::uintptr_t>(h->m_points.size()));
+    EndEdit();
+    m_edit = polygons.EditTable();
+    return &m_edit;
 }
 
-LwPolID LwHost::AddCurve(void* state, const char* surf, int numPnt, const LwPntID* pnts, int flags)
+void LwHost::EndEdit() { m_edit.state = nullptr; }
+
+const char* LwHost::LayerList(int selector, const char* objName)
 {
-    LwHost* h = static_cast<LwHost*>(state);
-    if (!h || numPnt < 1 || !pnts) return nullptr;
-    Curve c{surf != nullptr, Text(surf), {}, flags};
-    for (int i = 0; i < numPnt; ++i) {
-        const std::uintptr_t id = reinterpret_cast<std::uintptr_t>(pnts[i]);
-        if (id == 0 || id > h->m_points.size()) return nullptr;
-        c.points.push_back(int(id - 1));
+    LwHost* h = g_current;
+    if (!h) return nullptr;
+    if (objName && h->polygons.objectName != objName) return nullptr;
+    if (h->layerListScripted) {
+        h->m_layerList = h->layerListText;
+    } else {
+        h->m_layerList.clear();
+        if (selector == kLwLayerListForeground)
+            for (int layer : h->polygons.foreground) {
+                if (!h->m_layerList.empty()) h->m_layerList += ' ';
+                h->m_layerList += std::to_string(layer);
+            }
     }
-    h->m_curves.push_back(c);
-    return reinterpret_cast<LwPolID>(static_cast<std::uintptr_t>(h->m_curves.size()));
+    return h->m_layerList.c_str();
+}
+
+const char* LwHost::ObjectName()
+{
+    LwHost* h = g_current;
+    return h && !h->polygons.objectName.empty() ? h->polygons.objectName.c_str() : nullptr;
+}
+
+const char* LwHost::CurrentSurface()
+{
+    LwHost* h = g_current;
+    return h && !h->currentSurface.empty() ? h->currentSurface.c_str() : nullptr;
+}
+
+void* LwHost::SurfaceByName(const char* name, const char* objName)
+{
+    LwHost* h = g_current;
+    if (!h || (objName && h->polygons.objectName != objName)) return nullptr;
+    LwSurface* s = h->polygons.FindSurface(name);
+    return s && s->listed ? s : nullptr;
+}
+
+const double* LwHost::SurfaceFloat(void* surface, const char* channel)
+{
+    LwHost* h = g_current;
+    if (!h || !surface || !channel || std::strcmp(channel, "BaseColor") != 0) return nullptr;
+    const LwSurface* s = static_cast<const LwSurface*>(surface);
+    return s->ownColor ? s->color : h->polygons.DefaultColor();
+}
+
+namespace {
+// Map index among the maps of the type (0: every type), null outside the list.
+const LwVertexMap* MapOf(LwHost* h, std::uint32_t type, int index)
+{
+    if (!h || index < 0) return nullptr;
+    for (const auto& m : h->polygons.VertexMaps())
+        if ((type == 0 || m->type == type) && index-- == 0) return m.get();
+    return nullptr;
+}
+}  // namespace
+
+int LwHost::VMapCount(std::uint32_t type)
+{
+    LwHost* h = g_current;
+    if (!h) return 0;
+    int n = 0;
+    for (const auto& m : h->polygons.VertexMaps())
+        if (type == 0 || m->type == type) ++n;
+    return n;
+}
+
+const char* LwHost::VMapName(std::uint32_t type, int index)
+{
+    const LwVertexMap* m = MapOf(g_current, type, index);
+    return m ? m->name.c_str() : nullptr;
+}
+
+int LwHost::VMapDim(std::uint32_t type, int index)
+{
+    const LwVertexMap* m = MapOf(g_current, type, index);
+    return m ? m->dim : 0;
+}
+
+std::uint32_t LwHost::VMapType(int index)
+{
+    const LwVertexMap* m = MapOf(g_current, 0, index);
+    return m ? m->type : 0;
 }

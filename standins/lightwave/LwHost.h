@@ -57,15 +57,6 @@ public:
         int result;          // above 0 for OK
         float red, green, blue;
     };
-    struct Point {
-        double x, y, z;
-    };
-    struct Curve {
-        bool hasSurface;
-        std::string surface;
-        std::vector<int> points;  // indices into Points()
-        int flags;
-    };
 
     LwHost();
     ~LwHost();
@@ -128,10 +119,18 @@ public:
     int panelsCreated = 0, panelsDestroyed = 0;
 
     // ---- mesh edits ----
-    // The mesh-edit operation whose additions this host keeps.
-    LwMeshEditOp MeshEdit();
-    const std::vector<Point>& Points() const { return m_points; }
-    const std::vector<Curve>& Curves() const { return m_curves; }
+    // Opens an edit over the mesh and hands out its table (the host's, at one address for the
+    // host's life); an open edit is finished first.
+    LwMeshEditOp* BeginEdit();
+    // Finishes the edit: the table's state becomes null, so a kept table reads nothing.
+    void EndEdit();
+    LwMeshEditOp* Edit() { return &m_edit; }
+
+    // "LWM: State Query 3": the layer list's text, when set, answers every selector in place of
+    // the foreground layers (a careless host's text); the current surface.
+    bool layerListScripted = false;
+    std::string layerListText;
+    std::string currentSurface;
 
     // ---- form raster drawing ----
     struct RasterCall {
@@ -145,8 +144,9 @@ public:
     LwXPDrawFuncs* RasterFuncs() { return &m_rasterFuncs; }
     std::vector<RasterCall> raster;
 
-    // ---- polygon types ----
-    // The mesh the polygon handlers read; drive a handler over it with an LwHandlerDriver.
+    // ---- the mesh ----
+    // The current object's mesh: the edits read and write it, the polygon handlers draw it (drive
+    // one over it with an LwHandlerDriver).
     LwPolygonMesh polygons;
 
 private:
@@ -169,8 +169,15 @@ private:
     static void RasterBorder(void* data, void* control, int indent, int x, int y, int w, int h);
     static void RasterLine(void* data, void* control, int colour, int x1, int y1, int x2, int y2);
     static void RasterText(void* data, void* control, const char* text, int colour, int x, int y);
-    static LwPntID AddPoint(void* state, double* xyz);
-    static LwPolID AddCurve(void* state, const char* surf, int numPnt, const LwPntID* pnts, int flags);
+    static const char* LayerList(int selector, const char* objName);
+    static const char* ObjectName();
+    static const char* CurrentSurface();
+    static void* SurfaceByName(const char* name, const char* objName);
+    static const double* SurfaceFloat(void* surface, const char* channel);
+    static int VMapCount(std::uint32_t type);
+    static const char* VMapName(std::uint32_t type, int index);
+    static int VMapDim(std::uint32_t type, int index);
+    static std::uint32_t VMapType(int index);
     void Record(MessageKind kind, const char* title, const char* text, const char* text2);
     bool IsWithdrawn(const char* name) const;
 
@@ -180,9 +187,12 @@ private:
     std::vector<std::string> m_withdrawn;
     std::vector<Request> m_requests;
     std::vector<Message> m_messages;
-    std::vector<Point> m_points;
-    std::vector<Curve> m_curves;
+    LwMeshEditOp m_edit{};
+    std::string m_layerList;
     LwMessageFuncs m_messageFuncs;
+    LwStateQueryFuncs m_stateQuery{&LayerList, &ObjectName, &CurrentSurface};
+    LwSurfaceFuncs m_surfaceFuncs{&SurfaceByName, &SurfaceFloat};
+    LwSceneObjectFuncs m_sceneObjects{&VMapCount, &VMapName, &VMapDim, &VMapType};
     LwXPanelFuncs m_panelFuncs;
     LwXPDrawFuncs m_rasterFuncs{this, &RasterBox, &RasterBorder, &RasterLine, &RasterText};
 };

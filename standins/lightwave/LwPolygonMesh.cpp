@@ -1,30 +1,53 @@
-// LwPolygonMesh and LwHandlerDriver: the polygon mesh the polygon types read, and the handler
-// driver that runs their per-polygon functions frame by frame.
+// LwPolygonMesh and LwHandlerDriver: the mesh database with its access record and mesh-edit
+// table, and the handler driver that runs the polygon types' per-polygon functions frame by frame.
 #include "standins/lightwave/LwPolygonMesh.h"
 
 #include <algorithm>
+#include <cstring>
 
-LwPolygonMesh::LwPolygonMesh() { m_access = LwPolygonTypeAccess{this, &PointCountOf, &PointOf, &PositionOf, &TagOf}; }
+LwPolygonMesh::LwPolygonMesh()
+{
+    m_access = LwPolygonTypeAccess{this, &PointCountOf, &PointOf, &PositionOf, &TagOf};
+    for (int k = 0; k < 3; ++k) m_defaultColor[k] = kDefaultColor[k];
+}
 
 LwPolygonMesh::~LwPolygonMesh()
 {
-    for (Point* p : m_points) delete p;
+    for (LwCorePoint* p : m_points) delete p;
     for (LwCorePolygon* p : m_all) delete p;
 }
 
-int LwPolygonMesh::AddPoint(float x, float y, float z)
+int LwPolygonMesh::AddPoint(double x, double y, double z, int layer)
 {
-    m_points.push_back(new Point{{x, y, z}});
-    return static_cast<int>(m_points.size()) - 1;
+    const int index = PointCount();
+    LwCorePoint* p = new LwCorePoint{{x, y, z}, layer, 0, index};
+    m_points.push_back(p);
+    m_pointSet.insert(p);
+    return index;
 }
 
-void LwPolygonMesh::MovePoint(int index, float x, float y, float z)
+LwCorePoint* LwPolygonMesh::Point(int index) const
 {
-    if (index < 0 || index >= PointCount()) return;
-    Point* p = m_points[static_cast<std::size_t>(index)];
-    p->xyz[0] = x;
-    p->xyz[1] = y;
-    p->xyz[2] = z;
+    return index >= 0 && index < PointCount() ? m_points[std::size_t(index)] : nullptr;
+}
+
+void LwPolygonMesh::MovePoint(int index, double x, double y, double z)
+{
+    if (LwCorePoint* p = Point(index)) {
+        p->xyz[0] = x;
+        p->xyz[1] = y;
+        p->xyz[2] = z;
+    }
+}
+
+void LwPolygonMesh::SetPointLayer(int index, int layer)
+{
+    if (LwCorePoint* p = Point(index)) p->layer = layer;
+}
+
+void LwPolygonMesh::SetPointFlags(int index, int flags)
+{
+    if (LwCorePoint* p = Point(index)) p->flags = flags;
 }
 
 LwPolygonHandle LwPolygonMesh::AddPolygon(std::uint32_t type, const std::vector<int>& points)
@@ -38,11 +61,18 @@ LwPolygonHandle LwPolygonMesh::AddPolygon(std::uint32_t type, const std::vector<
     } else {
         p = new LwCorePolygon;
         m_all.push_back(p);
+        m_polygonSet.insert(p);
     }
     p->type = type;
     p->points = points;
+    p->ids.clear();
+    for (int i : points) p->ids.push_back(m_points[std::size_t(i)]);
     p->tags.clear();
     p->live = true;
+    p->layer = points.empty() ? 1 : m_points[std::size_t(points[0])]->layer;
+    p->flags = 0;
+    p->surface = nullptr;
+    p->curveFlags = 0;
     m_order.push_back(p);
     return p;
 }
@@ -55,7 +85,16 @@ void LwPolygonMesh::RemovePolygon(LwPolygonHandle polygon)
     polygon->live = false;
     polygon->tags.clear();
     polygon->points.clear();
+    polygon->ids.clear();
+    for (auto& map : m_maps)
+        for (auto v = map->polyValues.begin(); v != map->polyValues.end();)
+            v = v->first.second == polygon ? map->polyValues.erase(v) : std::next(v);
     m_free.push_back(polygon);
+}
+
+bool LwPolygonMesh::IsLivePolygon(const void* id) const
+{
+    return m_polygonSet.count(id) != 0 && static_cast<const LwCorePolygon*>(id)->live;
 }
 
 bool LwPolygonMesh::SetTag(LwPolygonHandle polygon, std::uint32_t id, const std::string& text)
@@ -76,6 +115,23 @@ void LwPolygonMesh::SetPolygonPoints(LwPolygonHandle polygon, const std::vector<
     for (int i : points)
         if (i < 0 || i >= PointCount()) return;
     polygon->points = points;
+    polygon->ids.clear();
+    for (int i : points) polygon->ids.push_back(m_points[std::size_t(i)]);
+}
+
+void LwPolygonMesh::SetPolygonLayer(LwPolygonHandle polygon, int layer)
+{
+    if (polygon && polygon->live) polygon->layer = layer;
+}
+
+void LwPolygonMesh::SetPolygonFlags(LwPolygonHandle polygon, int flags)
+{
+    if (polygon && polygon->live) polygon->flags = flags;
+}
+
+void LwPolygonMesh::SetPolygonSurface(LwPolygonHandle polygon, const std::string& name)
+{
+    if (polygon && polygon->live) polygon->surface = Surface(name);
 }
 
 std::vector<LwPolygonHandle> LwPolygonMesh::Polygons(std::uint32_t type) const
@@ -84,6 +140,73 @@ std::vector<LwPolygonHandle> LwPolygonMesh::Polygons(std::uint32_t type) const
     for (LwCorePolygon* p : m_order)
         if (p->type == type) out.push_back(p);
     return out;
+}
+
+LwSurface* LwPolygonMesh::FindSurface(const char* name) const
+{
+    if (!name) return nullptr;
+    for (const auto& s : m_surfaces)
+        if (s->name == name) return s.get();
+    return nullptr;
+}
+
+LwSurface* LwPolygonMesh::Surface(const std::string& name)
+{
+    if (LwSurface* s = FindSurface(name.c_str())) return s;
+    m_surfaces.push_back(std::make_unique<LwSurface>());
+    m_surfaces.back()->name = name;
+    return m_surfaces.back().get();
+}
+
+void LwPolygonMesh::SetSurfaceColor(const std::string& name, double r, double g, double b)
+{
+    LwSurface* s = Surface(name);
+    s->ownColor = true;
+    s->color[0] = r;
+    s->color[1] = g;
+    s->color[2] = b;
+}
+
+LwVertexMap* LwPolygonMesh::AddVertexMap(std::uint32_t type, const std::string& name, int dim)
+{
+    m_maps.push_back(std::make_unique<LwVertexMap>());
+    LwVertexMap* m = m_maps.back().get();
+    m->type = type;
+    m->name = name;
+    m->dim = dim;
+    return m;
+}
+
+void LwPolygonMesh::SetValue(LwVertexMap* map, int point, const std::vector<float>& value)
+{
+    if (map && Point(point)) map->values[Point(point)] = value;
+}
+
+void LwPolygonMesh::SetPolyValue(LwVertexMap* map, int point, LwPolygonHandle polygon, const std::vector<float>& value)
+{
+    if (map && Point(point) && polygon && polygon->live) map->polyValues[{Point(point), polygon}] = value;
+}
+
+LwVertexMap* LwPolygonMesh::FindVertexMap(std::uint32_t type, const char* name) const
+{
+    if (!name) return nullptr;
+    for (const auto& m : m_maps)
+        if (m->type == type && m->name == name) return m.get();
+    return nullptr;
+}
+
+bool LwPolygonMesh::InLayers(int layer, int choice) const
+{
+    switch (choice) {
+        case kLwLayerPrimary:
+            return layer == primaryLayer;
+        case kLwLayerForeground:
+            return std::find(foreground.begin(), foreground.end(), layer) != foreground.end();
+        case kLwLayerAll:
+            return true;
+        default:
+            return false;
+    }
 }
 
 int LwPolygonMesh::PointCountOf(void*, LwPolygonHandle polygon)
@@ -100,8 +223,8 @@ LwPolygonPoint LwPolygonMesh::PointOf(void* data, LwPolygonHandle polygon, int i
 
 void LwPolygonMesh::PositionOf(void*, LwPolygonPoint point, float xyz[3])
 {
-    const Point* p = static_cast<const Point*>(point);
-    for (int k = 0; k < 3; ++k) xyz[k] = p ? p->xyz[k] : 0.0f;
+    const LwCorePoint* p = static_cast<const LwCorePoint*>(point);
+    for (int k = 0; k < 3; ++k) xyz[k] = p ? static_cast<float>(p->xyz[k]) : 0.0f;
 }
 
 const char* LwPolygonMesh::TagOf(void*, LwPolygonHandle polygon, std::uint32_t id)
@@ -109,6 +232,201 @@ const char* LwPolygonMesh::TagOf(void*, LwPolygonHandle polygon, std::uint32_t i
     if (!polygon) return nullptr;
     auto it = polygon->tags.find(id);
     return it == polygon->tags.end() ? nullptr : it->second.c_str();
+}
+
+// ---- the mesh-edit table ----
+
+LwMeshEditOp LwPolygonMesh::EditTable()
+{
+    return LwMeshEditOp{this,          &EdAddPoint,  &EdAddCurve, &EdPointCount, &EdPolyCount, &EdPointScan,
+                        &EdPolyScan,   &EdPointInfo, &EdPolyInfo, &EdPolyTag,    &EdPointVSet, &EdPointVGet,
+                        &EdPointVPGet, &EdPolSelect, &EdPntMove,  &EdPolSetTag};
+}
+
+namespace {
+LwPolygonMesh* Self(void* state) { return static_cast<LwPolygonMesh*>(state); }
+}  // namespace
+
+LwPntID LwPolygonMesh::EdAddPoint(void* state, double* xyz)
+{
+    LwPolygonMesh* m = Self(state);
+    if (!m || !xyz) return nullptr;
+    return m->Point(m->AddPoint(xyz[0], xyz[1], xyz[2], m->primaryLayer));
+}
+
+LwPolID LwPolygonMesh::EdAddCurve(void* state, const char* surf, int numPnt, const LwPntID* pnts, int flags)
+{
+    LwPolygonMesh* m = Self(state);
+    if (!m || numPnt < 1 || !pnts) return nullptr;
+    std::vector<int> points;
+    for (int i = 0; i < numPnt; ++i) {
+        if (!m->IsPoint(pnts[i])) return nullptr;
+        points.push_back(static_cast<const LwCorePoint*>(pnts[i])->index);
+    }
+    LwCorePolygon* p = m->AddPolygon(0x43555256, points);  // 'CURV'
+    if (!p) return nullptr;
+    p->layer = m->primaryLayer;
+    if (surf) p->surface = m->Surface(surf);
+    p->curveFlags = flags;
+    return p;
+}
+
+int LwPolygonMesh::EdPointCount(void* state, int layers, int mode)
+{
+    LwPolygonMesh* m = Self(state);
+    if (!m) return 0;
+    int n = 0;
+    for (const LwCorePoint* p : m->m_points)
+        if (m->InLayers(p->layer, layers) && (mode != kLwCountSelected || (p->flags & kLwFlagSelected))) ++n;
+    return n;
+}
+
+int LwPolygonMesh::EdPolyCount(void* state, int layers, int mode)
+{
+    LwPolygonMesh* m = Self(state);
+    if (!m) return 0;
+    int n = 0;
+    for (const LwCorePolygon* p : m->m_order)
+        if (m->InLayers(p->layer, layers) && (mode != kLwCountSelected || (p->flags & kLwFlagSelected))) ++n;
+    return n;
+}
+
+void LwPolygonMesh::FillPoint(const LwCorePoint* p, LwPointInfo& info) const
+{
+    info.pnt = const_cast<LwCorePoint*>(p);
+    info.layer = p->layer - 1;
+    info.flags = p->flags;
+    for (int k = 0; k < 3; ++k) info.position[k] = p->xyz[k];
+}
+
+void LwPolygonMesh::FillPolygon(const LwCorePolygon* p, LwPolygonInfo& info) const
+{
+    info.pol = const_cast<LwCorePolygon*>(p);
+    info.layer = p->layer - 1;
+    info.flags = p->flags;
+    info.numPnts = static_cast<int>(p->ids.size());
+    info.points = p->ids.data();
+    info.surface = p->surface ? p->surface->name.c_str() : nullptr;
+    info.type = p->type;
+}
+
+int LwPolygonMesh::EdPointScan(void* state, LwPointScanFunc func, void* data, int layers)
+{
+    LwPolygonMesh* m = Self(state);
+    if (!m || !func) return 0;
+    LwPointInfo info{};
+    for (const LwCorePoint* p : m->m_points) {
+        if (!m->InLayers(p->layer, layers)) continue;
+        m->FillPoint(p, info);
+        if (const int r = func(data, &info)) return r;
+    }
+    return 0;
+}
+
+int LwPolygonMesh::EdPolyScan(void* state, LwPolyScanFunc func, void* data, int layers)
+{
+    LwPolygonMesh* m = Self(state);
+    if (!m || !func) return 0;
+    LwPolygonInfo info{};
+    for (const LwCorePolygon* p : m->m_order) {
+        if (!m->InLayers(p->layer, layers)) continue;
+        m->FillPolygon(p, info);
+        if (const int r = func(data, &info)) return r;
+    }
+    return 0;
+}
+
+const LwPointInfo* LwPolygonMesh::EdPointInfo(void* state, LwPntID pnt)
+{
+    LwPolygonMesh* m = Self(state);
+    if (!m || !m->IsPoint(pnt)) return nullptr;
+    m->FillPoint(static_cast<const LwCorePoint*>(pnt), m->m_pointInfo);
+    return &m->m_pointInfo;
+}
+
+const LwPolygonInfo* LwPolygonMesh::EdPolyInfo(void* state, LwPolID pol)
+{
+    LwPolygonMesh* m = Self(state);
+    if (!m || !m->IsLivePolygon(pol)) return nullptr;
+    m->FillPolygon(static_cast<const LwCorePolygon*>(pol), m->m_polyInfo);
+    return &m->m_polyInfo;
+}
+
+const char* LwPolygonMesh::EdPolyTag(void* state, LwPolID pol, std::uint32_t tag)
+{
+    LwPolygonMesh* m = Self(state);
+    if (!m || !m->IsLivePolygon(pol)) return nullptr;
+    return TagOf(m, static_cast<LwCorePolygon*>(pol), tag);
+}
+
+void* LwPolygonMesh::EdPointVSet(void* state, void*, std::uint32_t type, const char* name)
+{
+    LwPolygonMesh* m = Self(state);
+    if (!m) return nullptr;
+    m->m_selectedMap = m->FindVertexMap(type, name);
+    return m->m_selectedMap;
+}
+
+int LwPolygonMesh::CopyValue(const LwVertexMap* map, const std::vector<float>* value, float* val)
+{
+    if (!value) return 0;
+    // The map's dimension of floats, as the host writes them: the caller sizes val by it.
+    for (int k = 0; k < map->dim; ++k) val[k] = k < static_cast<int>(value->size()) ? (*value)[std::size_t(k)] : 0.0f;
+    return 1;
+}
+
+int LwPolygonMesh::EdPointVGet(void* state, LwPntID pnt, float* val) { return EdPointVPGet(state, pnt, nullptr, val); }
+
+int LwPolygonMesh::EdPointVPGet(void* state, LwPntID pnt, LwPolID pol, float* val)
+{
+    LwPolygonMesh* m = Self(state);
+    if (!m || !m->m_selectedMap || !val || !m->IsPoint(pnt)) return 0;
+    const LwVertexMap* map = m->m_selectedMap;
+    const LwCorePoint* p = static_cast<const LwCorePoint*>(pnt);
+    if (!pol) {
+        auto it = map->values.find(p);
+        return CopyValue(map, it == map->values.end() ? nullptr : &it->second, val);
+    }
+    if (!m->IsLivePolygon(pol)) return 0;
+    auto it = map->polyValues.find({p, static_cast<const LwCorePolygon*>(pol)});
+    return CopyValue(map, it == map->polyValues.end() ? nullptr : &it->second, val);
+}
+
+int LwPolygonMesh::EdPolSelect(void* state, LwPolID pol, int on)
+{
+    LwPolygonMesh* m = Self(state);
+    if (!m || !m->IsLivePolygon(pol)) return 0;
+    LwCorePolygon* p = static_cast<LwCorePolygon*>(pol);
+    p->flags = on ? (p->flags | kLwFlagSelected) : (p->flags & ~kLwFlagSelected);
+    return 1;
+}
+
+int LwPolygonMesh::EdPolSetTag(void* state, LwPolID pol, std::uint32_t tag, const char* value)
+{
+    LwPolygonMesh* m = Self(state);
+    if (!m || !m->IsLivePolygon(pol)) return 0;
+    LwCorePolygon* p = static_cast<LwCorePolygon*>(pol);
+    if (!value) {
+        p->tags.erase(tag);
+        return 1;
+    }
+    const char* why = m->refuseTagWrites ? "tag writes refused" : nullptr;
+    if (!why && std::strlen(value) > kMaxTagLength) why = "tag text over 255 characters";
+    if (why) {
+        m->editLog.push_back(std::string(why) + ": tag " + std::to_string(tag));
+        return 0;
+    }
+    p->tags[tag] = value;
+    return 1;
+}
+
+int LwPolygonMesh::EdPntMove(void* state, LwPntID pnt, const double* xyz)
+{
+    LwPolygonMesh* m = Self(state);
+    if (!m || !xyz || !m->IsPoint(pnt)) return 0;
+    LwCorePoint* p = static_cast<LwCorePoint*>(pnt);
+    for (int k = 0; k < 3; ++k) p->xyz[k] = xyz[k];
+    return 1;
 }
 
 // ---- the driver ----

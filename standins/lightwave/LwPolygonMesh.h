@@ -1,52 +1,136 @@
-// LwPolygonMesh: the headless Modeler's mesh of polygons as the polygon types see it (float
-// points, polygons with tags by identifier), the access record over it, and the driver that runs
-// a handler server over the mesh the way Modeler does and records what it draws.
+// LwPolygonMesh: the headless Modeler's one mesh database. The tools read and write it through
+// the mesh-edit table (EditTable), the polygon types draw it through the access record: points
+// with double positions (the access hands floats), a layer and flags; polygons with a type, a
+// layer, flags, a surface, their vertices and tags; numbered layers with a foreground selection
+// and a primary layer; surfaces; vertex maps; the current object's name. Also the driver that
+// runs a handler server over the mesh the way Modeler does and records what it draws.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
+#include "standins/lightwave/LwMeshEdit.h"
 #include "standins/lightwave/LwModule.h"
 #include "standins/lightwave/LwPolygonType.h"
+
+// A surface: one stable name text for its life, and a "BaseColor" of its own or the mesh's one
+// shared default.
+struct LwSurface {
+    std::string name;
+    // False: polygons carry the name but the object lists no such surface (as after a rename).
+    bool listed = true;
+    bool ownColor = false;
+    double color[3] = {0, 0, 0};
+};
+
+// The host's point record; point ids are its addresses.
+struct LwCorePoint {
+    double xyz[3];
+    int layer;  // numbered from 1
+    int flags;
+    int index;
+};
 
 // The host's polygon record; handles are its addresses.
 struct LwCorePolygon {
     std::uint32_t type = 0;
     std::vector<int> points;
+    std::vector<LwPntID> ids;  // the points' ids, as the edit hands them out
     std::map<std::uint32_t, std::string> tags;
     bool live = false;
+    int layer = 1;
+    int flags = 0;
+    LwSurface* surface = nullptr;  // null: no surface
+    int curveFlags = 0;
+};
+
+// A vertex map: continuous values per point, and per-polygon values of a point on one polygon.
+struct LwVertexMap {
+    std::uint32_t type;
+    std::string name;
+    int dim;
+    std::unordered_map<const LwCorePoint*, std::vector<float>> values;
+    std::map<std::pair<const LwCorePoint*, const LwCorePolygon*>, std::vector<float>> polyValues;
 };
 
 class LwPolygonMesh {
 public:
     // The longest text one tag holds; longer texts are the module's to split into chain pieces.
     static constexpr std::size_t kMaxTagLength = 255;
+    // The shared "BaseColor" of the surfaces without one of their own.
+    static constexpr double kDefaultColor[3] = {0.784313725490196, 0.784313725490196, 0.784313725490196};
 
     LwPolygonMesh();
     ~LwPolygonMesh();
     LwPolygonMesh(const LwPolygonMesh&) = delete;
     LwPolygonMesh& operator=(const LwPolygonMesh&) = delete;
 
-    // A point's index.
-    int AddPoint(float x, float y, float z);
-    void MovePoint(int index, float x, float y, float z);
+    // ---- points ----
+    // A point's index; its layer numbered from 1.
+    int AddPoint(double x, double y, double z, int layer = 1);
+    void MovePoint(int index, double x, double y, double z);
     int PointCount() const { return static_cast<int>(m_points.size()); }
+    // The point's record (its id), null for a bad index.
+    LwCorePoint* Point(int index) const;
+    void SetPointLayer(int index, int layer);
+    void SetPointFlags(int index, int flags);
+    bool IsPoint(const void* id) const { return m_pointSet.count(id) != 0; }
 
-    // A polygon over point indices (each below PointCount()); a freed record is reused first, so
-    // a new polygon may get the address of a removed one. Null for a bad index.
+    // ---- polygons ----
+    // A polygon over point indices (each below PointCount()) on its first point's layer (1 without
+    // points); a freed record is reused first, so a new polygon may get the address of a removed
+    // one. Null for a bad index.
     LwPolygonHandle AddPolygon(std::uint32_t type, const std::vector<int>& points);
-    // The record goes to the free list; the handle must not be used again.
+    // The record goes to the free list with its tags and per-polygon values gone; the handle must
+    // not be used again.
     void RemovePolygon(LwPolygonHandle polygon);
     // False (and nothing set) for a text longer than kMaxTagLength.
     bool SetTag(LwPolygonHandle polygon, std::uint32_t id, const std::string& text);
     void RemoveTag(LwPolygonHandle polygon, std::uint32_t id);
     void SetPolygonPoints(LwPolygonHandle polygon, const std::vector<int>& points);
-    // The live polygons of a type in creation order.
+    void SetPolygonLayer(LwPolygonHandle polygon, int layer);
+    void SetPolygonFlags(LwPolygonHandle polygon, int flags);
+    // The polygon's surface by name, made when the mesh has none of that name.
+    void SetPolygonSurface(LwPolygonHandle polygon, const std::string& name);
+    // The live polygons of a type in creation order; Live() all of them.
     std::vector<LwPolygonHandle> Polygons(std::uint32_t type) const;
+    const std::vector<LwCorePolygon*>& Live() const { return m_order; }
+    bool IsLivePolygon(const void* id) const;
 
+    // ---- layers, surfaces, maps, the object ----
+    int primaryLayer = 1;
+    std::vector<int> foreground{1};
+    std::string objectName;
+    // Tag writes through the edit: refused all (for the writers' failure paths) when set; every
+    // refused write is logged.
+    bool refuseTagWrites = false;
+    std::vector<std::string> editLog;
+    // The surface of the name, made (with the shared default colour) when missing.
+    LwSurface* Surface(const std::string& name);
+    LwSurface* FindSurface(const char* name) const;
+    // Gives the surface (made when missing) a "BaseColor" of its own.
+    void SetSurfaceColor(const std::string& name, double r, double g, double b);
+    const double* DefaultColor() const { return m_defaultColor; }
+    // A new vertex map; dim is stored as given (a map of any dimension is the host's to hold).
+    LwVertexMap* AddVertexMap(std::uint32_t type, const std::string& name, int dim);
+    void SetValue(LwVertexMap* map, int point, const std::vector<float>& value);
+    void SetPolyValue(LwVertexMap* map, int point, LwPolygonHandle polygon, const std::vector<float>& value);
+    LwVertexMap* FindVertexMap(std::uint32_t type, const char* name) const;
+    const std::vector<std::unique_ptr<LwVertexMap>>& VertexMaps() const { return m_maps; }
+    // Whether the element lies in the layer choice (kLwLayerPrimary, kLwLayerForeground,
+    // kLwLayerAll; any other holds nothing).
+    bool InLayers(int layer, int choice) const;
+
+    // ---- access ----
     LwPolygonTypeAccess* Access() { return &m_access; }
+    // The mesh-edit table over this mesh, its state this mesh.
+    LwMeshEditOp EditTable();
 
 private:
     static int PointCountOf(void* data, LwPolygonHandle polygon);
@@ -54,13 +138,37 @@ private:
     static void PositionOf(void* data, LwPolygonPoint point, float xyz[3]);
     static const char* TagOf(void* data, LwPolygonHandle polygon, std::uint32_t id);
 
-    struct Point {
-        float xyz[3];
-    };
-    std::vector<Point*> m_points;         // stable addresses: the point handles
+    static LwPntID EdAddPoint(void* state, double* xyz);
+    static LwPolID EdAddCurve(void* state, const char* surf, int numPnt, const LwPntID* pnts, int flags);
+    static int EdPointCount(void* state, int layers, int mode);
+    static int EdPolyCount(void* state, int layers, int mode);
+    static int EdPointScan(void* state, LwPointScanFunc func, void* data, int layers);
+    static int EdPolyScan(void* state, LwPolyScanFunc func, void* data, int layers);
+    static const LwPointInfo* EdPointInfo(void* state, LwPntID pnt);
+    static const LwPolygonInfo* EdPolyInfo(void* state, LwPolID pol);
+    static const char* EdPolyTag(void* state, LwPolID pol, std::uint32_t tag);
+    static void* EdPointVSet(void* state, void* vmap, std::uint32_t type, const char* name);
+    static int EdPointVGet(void* state, LwPntID pnt, float* val);
+    static int EdPointVPGet(void* state, LwPntID pnt, LwPolID pol, float* val);
+    static int EdPolSelect(void* state, LwPolID pol, int on);
+    static int EdPntMove(void* state, LwPntID pnt, const double* xyz);
+    static int EdPolSetTag(void* state, LwPolID pol, std::uint32_t tag, const char* value);
+    void FillPoint(const LwCorePoint* p, LwPointInfo& info) const;
+    void FillPolygon(const LwCorePolygon* p, LwPolygonInfo& info) const;
+    static int CopyValue(const LwVertexMap* map, const std::vector<float>* value, float* val);
+
+    std::vector<LwCorePoint*> m_points;  // stable addresses: the point ids
+    std::unordered_set<const void*> m_pointSet;
     std::vector<LwCorePolygon*> m_order;  // live polygons in creation order
     std::vector<LwCorePolygon*> m_free;   // removed records, reused last-in first
     std::vector<LwCorePolygon*> m_all;    // every record made, freed at the end
+    std::unordered_set<const void*> m_polygonSet;
+    std::vector<std::unique_ptr<LwSurface>> m_surfaces;
+    std::vector<std::unique_ptr<LwVertexMap>> m_maps;
+    double m_defaultColor[3];
+    LwVertexMap* m_selectedMap = nullptr;
+    LwPointInfo m_pointInfo{};
+    LwPolygonInfo m_polyInfo{};
     LwPolygonTypeAccess m_access;
 };
 

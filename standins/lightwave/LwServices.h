@@ -91,3 +91,39 @@ struct LwXPDrawFuncs {
     void (*drawLine)(void* data, void* control, int colour, int x1, int y1, int x2, int y2);
     void (*drawText)(void* data, void* control, const char* text, int colour, int x, int y);
 };
+
+// ---- "LWM: State Query 3" ------------------------------------------------------------------
+inline constexpr const char* kLwStateQueryName = "LWM: State Query 3";
+// Layer list selectors: the foreground layers.
+inline constexpr int kLwLayerListForeground = 3;
+struct LwStateQueryFuncs {
+    // The layers of the selector as numbers from 1 separated by blanks ("1 3"); the text is the
+    // host's, valid until the next call; objName null for the current object.
+    const char* (*layerList)(int selector, const char* objName);
+    // The current object's name, null when it has none.
+    const char* (*object)();
+    // The current surface's name, null when there is none.
+    const char* (*surface)();
+};
+
+// ---- "Surface Functions 3" -----------------------------------------------------------------
+inline constexpr const char* kLwSurfaceFuncsName = "Surface Functions 3";
+struct LwSurfaceFuncs {
+    // The surface of the name in the object (null: the current object), null when there is none.
+    void* (*byName)(const char* name, const char* objName);
+    // A float channel of the surface ("BaseColor": three doubles), null for an unknown channel.
+    const double* (*getFlt)(void* surface, const char* channel);
+};
+
+// ---- "Scene Objects 6": the current object's vertex maps ------------------------------------
+inline constexpr const char* kLwSceneObjectsName = "Scene Objects 6";
+struct LwSceneObjectFuncs {
+    // The number of maps of the type (0: of every type).
+    int (*vmapCount)(std::uint32_t type);
+    // The name and the dimension of map index among those of the type (0: every type); null and
+    // 0 outside the list.
+    const char* (*vmapName)(std::uint32_t type, int index);
+    int (*vmapDim)(std::uint32_t type, int index);
+    // The type of map index among all maps; 0 outside the list.
+    std::uint32_t (*vmapType)(int index);
+};

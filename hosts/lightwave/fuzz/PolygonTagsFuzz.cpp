@@ -1,6 +1,7 @@
 // Fuzz target: one polygon's points and tags as any object file may hold them, shown through the
 // 'CUR2', 'WSUR' and 'SHP3' types as Modeler shows them: twice, then with its points moved, then
-// (on request) removed and made again at the same address. Whatever the tags say, nothing is read
+// (on request) removed and made again at the same address; and decoded through LwElements over
+// the mesh-edit table (the curve, the surface, the instance, the sketch colour). Whatever the tags say, nothing is read
 // outside the points, the meshes handed over index only their own points, no allocation is sized
 // by a tag's numbers, and no shape file outside the scratch library is read.
 //
@@ -15,14 +16,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/curves/Cur.h"
 #include "core/foundation/Language.h"
 #include "core/library/Shape3D.h"
+#include "core/mesh/ShpInst.h"
+#include "core/mesh/surfaces/Surf.h"
 #include "core/options/Options.h"
 #include "hosts/lightwave/InstanceType.h"
 #include "hosts/lightwave/LwCodes.h"
@@ -180,6 +185,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(m.info.polCount == 0 || (inside && m.info.pntsPerPol == 3 && m.info.polCount <= 2));
         Check(instances.DrawsOf(instance).size() <= (inside ? 8u : 0u));
         Check(static_cast<InstancesContainer*>(instances.Instance())->Validate());
+    }
+    // The same polygons decoded through the mesh-edit table over the same mesh.
+    {
+        const GlobalFunc previous = SetGlobalFunc(&LwHost::Global);
+        LwElements e;
+        e.AddLwMesh(LwElements::kReadAll, 0, kLwLayerPrimary, host.BeginEdit());
+        Check(e.Check());
+        for (int p = 0; p < e.PolCount(); ++p) {
+            Points<double> pnts;
+            DynamicArray<int> map;
+            map.ReAlloc(e.PntCount());
+            for (int k = 0; k < map.m_count; ++k) map[k] = -1;
+            std::unique_ptr<Cur> cur(e.AcquireNCur2(pnts, p, map));
+            if (cur)
+                for (int s = 0; s < cur->segs.Count(); ++s)
+                    for (int k = 0; k < cur->segs[s]->Count(); ++k)
+                        Check((*cur->segs[s])[k] >= 0 && (*cur->segs[s])[k] < pnts.Count());
+            for (int k = 0; k < map.m_count; ++k) map[k] = -1;
+            Points<double> surfPnts;
+            std::unique_ptr<Surf> surf(e.AcquireSurf(surfPnts, p, map));
+            if (surf) Check(surf->elem == p && surfPnts.Count() <= e.PntCount());
+            std::unique_ptr<ShpInst> inst(e.acquireShpInst(p));
+            Check(inst != nullptr);
+            Check(inst->type >= LIB_NONE && inst->type < kLibTypeCount);
+            Check(inst->collType.Int() >= 0 && inst->collType.Int() < 4);
+            Check(e.SketchColor(p) >= -1 && e.SketchColor(p) < 13);
+        }
+        host.EndEdit();
+        SetGlobalFunc(previous);
     }
     if (in.flags & 16) {
         mesh.RemovePolygon(curve);

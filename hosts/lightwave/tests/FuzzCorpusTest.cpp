@@ -1,4 +1,5 @@
-// Writes the seeds of LwToolEventFuzz from the viewport tests' events when KALDO_FUZZ_CORPUS
+// Writes the seeds of LwToolEventFuzz from the viewport tests' events, and of LwMeshReadFuzz from
+// the mesh reading tests' meshes, when KALDO_FUZZ_CORPUS
 // names the source tree (KALDO_FUZZ_CORPUS=$PWD ./build/test/hosts/lightwave/lightwave_tests
 // --gtest_filter='FuzzCorpus.*'); skipped otherwise.
 #include <gtest/gtest.h>
@@ -6,8 +7,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
+#include "hosts/lightwave/tests/ChunkTextEncoder.h"
 #include "standins/lightwave/LwToolHost.h"
 #include "testing/host/FuzzSeeds.h"
 
@@ -65,4 +68,140 @@ TEST_F(FuzzCorpus, ToolEvents)
                          LwEventBuilder::Front({1, 2, 3}, 0.04)}));
     Write(kTarget, "zero_pixel_odd_axes", ToolEventSeed(0x30, nan, {zero, odd}));
     Write(kTarget, "huge_and_broken", ToolEventSeed(1, 1e300, {huge, broken}));
+}
+
+namespace {
+// LwMeshReadFuzz's form, built up field by field.
+struct MeshSeed {
+    struct Pnt {
+        int x, y, z, layer, flags;
+    };
+    struct Pol {
+        int type, layer, flags, surface;
+        std::vector<int> verts;
+    };
+    struct Map {
+        int type, dim, name;
+        std::vector<int> values;  // one a point; 0x80 none
+    };
+    int flags = 0;
+    std::vector<Pnt> points;
+    std::vector<Pol> polygons;
+    std::vector<Map> maps;
+    std::string layerList;
+
+    SeedBytes Bytes() const
+    {
+        SeedBytes out{static_cast<unsigned char>(flags), static_cast<unsigned char>(points.size())};
+        for (const Pnt& p : points)
+            for (int v : {p.x, p.y, p.z, p.layer, p.flags}) out.push_back(static_cast<unsigned char>(v));
+        out.push_back(static_cast<unsigned char>(polygons.size()));
+        for (const Pol& p : polygons) {
+            for (int v : {p.type, p.layer, p.flags, p.surface, int(p.verts.size())})
+                out.push_back(static_cast<unsigned char>(v));
+            for (int v : p.verts) out.push_back(static_cast<unsigned char>(v));
+        }
+        out.push_back(static_cast<unsigned char>(maps.size()));
+        for (const Map& m : maps) {
+            for (int v : {m.type, m.dim, m.name}) out.push_back(static_cast<unsigned char>(v));
+            for (size_t i = 0; i < points.size(); ++i)
+                out.push_back(static_cast<unsigned char>(i < m.values.size() ? m.values[i] : 0x80));
+        }
+        for (char c : layerList) out.push_back(static_cast<unsigned char>(c));
+        return out;
+    }
+};
+
+// Two quads over six points (layer byte 0 is layer 1), points 1 and 3 and the first quad selected.
+MeshSeed Grid()
+{
+    MeshSeed s;
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 3; ++i) s.points.push_back({2 * i, 2 * j, 0, 0, 0});
+    s.points[1].flags = s.points[3].flags = 1;
+    s.polygons.push_back({0, 0, 1, 1, {0, 1, 4, 3}});
+    s.polygons.push_back({0, 0, 0, 0, {1, 2, 5, 4}});
+    return s;
+}
+}  // namespace
+
+TEST_F(FuzzCorpus, MeshReads)
+{
+    const char* kTarget = "LwMeshReadFuzz";
+    MeshSeed polygonOnly = Grid();
+    polygonOnly.flags = 1;
+    polygonOnly.polygons.push_back({1, 0, 1, 2, {1, 2}});  // a curve
+    polygonOnly.polygons.push_back({2, 0, 1, 3, {3, 5}});  // a dimension
+    polygonOnly.polygons.push_back({0, 0, 1, 0, {0, 1, 1, 4}});
+    polygonOnly.maps.push_back({0, 2, 0, {0, 8, 16, 0, 8, 16}});
+    WriteWithDamage(kTarget, "polygon_only", polygonOnly.Bytes(), 1);
+
+    MeshSeed layers;
+    layers.flags = 0x10;  // layer choice 4
+    for (int l : {0, 1, 2, 255})
+        for (int k = 0; k < 3; ++k) layers.points.push_back({k, k == 2 ? 2 : 0, l == 255 ? 100 : l, l, 0});
+    for (int t = 0; t < 4; ++t)
+        layers.polygons.push_back({0, t == 3 ? 255 : t, 0, t % 4, {3 * t, 3 * t + 1, 3 * t + 2}});
+    layers.layerList = "1 x 3";
+    WriteWithDamage(kTarget, "layer_list", layers.Bytes(), 1);
+    const char* const texts[5][2] = {
+        {"0", "zero"}, {"-4", "minus"}, {"99999999999", "huge"}, {"300", "far"}, {"3abc 2 65537", "mixed"}};
+    for (const auto& t : texts) {
+        layers.layerList = t[0];
+        Write(kTarget, std::string("layer_list_") + t[1], layers.Bytes());
+    }
+    layers.flags = 0x10 | 0xE0;  // every service withdrawn
+    Write(kTarget, "withdrawn", layers.Bytes());
+
+    MeshSeed curves;
+    for (int k = 0; k < 6; ++k) curves.points.push_back({k, k % 2, 0, 0, 0});
+    curves.polygons.push_back({3, 0, 0, 0, {0, 1, 2, 3, 4, 5}});  // a legacy curve
+    curves.polygons.push_back({1, 0, 0, 0, {0, 1, 2, 3}});        // a LightWave curve
+    curves.polygons.push_back({1, 0, 0, 0, {2, 2, 2}});
+    curves.polygons.push_back({2, 0, 1, 0, {0, 5}});
+    curves.maps.push_back({1, 1, 1, {16, 16, 0xF0, 0, 0x81, 16}});  // "NURBS Weight": 1, 1, -1, 0, NaN, 1
+    WriteWithDamage(kTarget, "curves", curves.Bytes(), 1);
+
+    MeshSeed dims = Grid();
+    dims.maps.push_back({0, 0, 0, {1, 2, 3, 4, 5, 6}});
+    dims.maps.push_back({0, 5, 2, {1, 2, 3, 4, 5, 6}});
+    dims.maps.push_back({1, 9, 1, {1, 2, 3, 4, 5, 6}});
+    dims.maps.push_back({0, 2, 2, {0x81, 0x80, 3, 0x81, 5, 6}});
+    Write(kTarget, "map_dimensions", dims.Bytes());
+
+    MeshSeed unselected = Grid();
+    unselected.flags = 2 | 4;  // mode 3, faces only
+    unselected.polygons[1].flags = 2;
+    unselected.points[5].flags = 2;
+    Write(kTarget, "unselected_faces", unselected.Bytes());
+}
+
+// PolygonTagsFuzz's form: flags, the point count, the piece length, three bytes a point, then the
+// texts of 'NURB', 'NKNT', 'NWGT' (and the others, empty here) separated by zero bytes.
+TEST_F(FuzzCorpus, PolygonTagsHostileRows)
+{
+    const auto seed = [](int flags, const std::string& nurb, const std::string& nknt, const std::string& nwgt) {
+        SeedBytes out{static_cast<unsigned char>(flags), 4, 0};
+        for (int v : {0, 0, 0, 2, 0, 0, 4, 2, 0, 6, 2, 0}) out.push_back(static_cast<unsigned char>(v));
+        for (const std::string* t : {&nurb, &nknt, &nwgt}) {
+            out.insert(out.end(), t->begin(), t->end());
+            out.push_back(0);
+        }
+        return out;
+    };
+    const std::string knots = ChunkText().Int(3).Doubles({0, 0, 0, 0, 1, 1, 1, 1}).Text();
+    const std::string ones = ChunkText().Doubles({1, 1, 1, 1}).Text();
+    const double inf = std::numeric_limits<double>::infinity();
+    const char* kTarget = "PolygonTagsFuzz";
+    Write(kTarget, "decoded_cubic", seed(0, ChunkText().Ints({1, 4}).Text(), knots, ones));
+    Write(kTarget, "hostile_s_max", seed(0, ChunkText().Ints({2147483647, 4}).Text(), knots, ones));
+    Write(kTarget, "hostile_n_huge", seed(0, ChunkText().Ints({1, 1000000000}).Text(), knots, ones));
+    Write(
+        kTarget, "hostile_p4",
+        seed(0, ChunkText().Ints({1, 4}).Text(), ChunkText().Int(4).Doubles({0, 0, 0, 0, 0, 1, 1, 1, 1}).Text(), ones));
+    Write(kTarget, "hostile_inf_weight",
+          seed(0, ChunkText().Ints({1, 4}).Text(), knots, ChunkText().Doubles({1, inf, 1, 1}).Text()));
+    Write(kTarget, "hostile_decreasing_knots",
+          seed(4, ChunkText().Ints({1, 4}).Text(), ChunkText().Int(3).Doubles({0, 0, 0, 1, 0, 1, 1, 1}).Text(), ones));
+    Write(kTarget, "hostile_net_overflow", seed(1, ChunkText().Ints({0, 65536, 65536}).Text(), knots, ones));
 }

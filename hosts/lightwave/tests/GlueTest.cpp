@@ -104,7 +104,6 @@ TEST_F(LwModuleTest, PanelIniClonesTheChildrenAndCopiesTheInt)
 TEST(LwElementsTest, CurveOfThreePointsAddsThreePointsAndOneCurve)
 {
     LwHost host;
-    LwMeshEditOp op = host.MeshEdit();
     LwElements elements;
     VectorArray<Vec3<double>, double> points;
     points.Add(Vec3<double>(1, 2, 3), 4);
@@ -112,23 +111,28 @@ TEST(LwElementsTest, CurveOfThreePointsAddsThreePointsAndOneCurve)
     points.Add(Vec3<double>(0, 7, -2), 4);
 
     EXPECT_EQ(elements.DrawLWCur(points), nullptr);  // no operation yet
-    EXPECT_TRUE(host.Points().empty());
+    EXPECT_EQ(host.polygons.PointCount(), 0);
 
-    elements.SetMeshEdit(&op);
+    elements.SetMeshEdit(host.BeginEdit());
     EXPECT_NE(elements.DrawLWCur(points), nullptr);
-    ASSERT_EQ(host.Points().size(), 3u);
+    ASSERT_EQ(host.polygons.PointCount(), 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(host.Points()[i].x, points[i].x);
-        EXPECT_EQ(host.Points()[i].y, points[i].y);
-        EXPECT_EQ(host.Points()[i].z, points[i].z);
+        EXPECT_EQ(host.polygons.Point(i)->xyz[0], points[i].x);
+        EXPECT_EQ(host.polygons.Point(i)->xyz[1], points[i].y);
+        EXPECT_EQ(host.polygons.Point(i)->xyz[2], points[i].z);
     }
-    ASSERT_EQ(host.Curves().size(), 1u);
-    const LwHost::Curve& c = host.Curves()[0];
-    EXPECT_FALSE(c.hasSurface);
-    EXPECT_EQ(c.points, (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(c.flags, 0);
+    ASSERT_EQ(host.polygons.Live().size(), 1u);
+    const LwCorePolygon* c = host.polygons.Live()[0];
+    EXPECT_EQ(c->surface, nullptr);
+    EXPECT_EQ(c->points, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(c->curveFlags, 0);
     EXPECT_NE(elements.DrawPnt(Vec3<double>(0, 0, 0)), nullptr);
-    EXPECT_EQ(host.Points().size(), 4u);
+    EXPECT_EQ(host.polygons.PointCount(), 4);
+    // A finished edit adds nothing.
+    host.EndEdit();
+    EXPECT_EQ(elements.DrawPnt(Vec3<double>(0, 0, 0)), nullptr);
+    EXPECT_EQ(elements.DrawLWCur(points), nullptr);
+    EXPECT_EQ(host.polygons.PointCount(), 4);
 }
 
 TEST_F(LwModuleTest, WrapsKeepTheFixedFrame)

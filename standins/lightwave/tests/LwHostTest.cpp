@@ -1,11 +1,14 @@
 // The headless Modeler on its own: the listing of a small table, refused modules, the global
-// function's log and answers, mesh-edit ids.
+// function's log and answers, the mesh edit's table over the mesh database and the services
+// over it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "standins/lightwave/LwHost.h"
+#include "standins/lightwave/LwMeshBuilder.h"
 
 namespace {
 int Activate(int version, LwGlobalFunc, void*, void*) { return version == 4 ? 0 : 1; }
@@ -81,21 +84,166 @@ TEST(LwHost, GlobalFunctionLogsAndAnswersTheCurrentHost)
 TEST(LwHost, MeshEditIdsAndRefusedCurves)
 {
     LwHost host;
-    LwMeshEditOp op = host.MeshEdit();
+    LwMeshEditOp* op = host.BeginEdit();
     double a[3] = {1, 2, 3}, b[3] = {4, 5, 6};
-    const LwPntID pa = op.addPoint(op.state, a);
-    const LwPntID pb = op.addPoint(op.state, b);
+    const LwPntID pa = op->addPoint(op->state, a);
+    const LwPntID pb = op->addPoint(op->state, b);
     EXPECT_NE(pa, nullptr);
     EXPECT_NE(pa, pb);
     const LwPntID both[2] = {pa, pb};
-    EXPECT_NE(op.addCurve(op.state, "Surf", 2, both, 3), nullptr);
+    const LwPolID curve = op->addCurve(op->state, "Surf", 2, both, 3);
+    ASSERT_NE(curve, nullptr);
     const LwPntID unknown[2] = {pa, reinterpret_cast<LwPntID>(std::uintptr_t(99))};
-    EXPECT_EQ(op.addCurve(op.state, nullptr, 2, unknown, 0), nullptr);
-    ASSERT_EQ(host.Curves().size(), 1u);
-    EXPECT_TRUE(host.Curves()[0].hasSurface);
-    EXPECT_EQ(host.Curves()[0].surface, "Surf");
-    EXPECT_EQ(host.Curves()[0].points, (std::vector<int>{0, 1}));
-    EXPECT_EQ(host.Curves()[0].flags, 3);
+    EXPECT_EQ(op->addCurve(op->state, nullptr, 2, unknown, 0), nullptr);
+    ASSERT_EQ(host.polygons.Live().size(), 1u);
+    const LwCorePolygon* c = host.polygons.Live()[0];
+    EXPECT_EQ(c->type, LwMeshBuilder::kCurve);
+    ASSERT_NE(c->surface, nullptr);
+    EXPECT_EQ(c->surface->name, "Surf");
+    EXPECT_EQ(c->points, (std::vector<int>{0, 1}));
+    EXPECT_EQ(c->curveFlags, 3);
+    EXPECT_EQ(host.polygons.Point(1)->xyz[2], 6.0);
+    // A finished edit's table keeps its address and reads nothing.
+    host.EndEdit();
+    EXPECT_EQ(op->state, nullptr);
+    EXPECT_EQ(op->pointCount(op->state, kLwLayerAll, kLwCountAll), 0);
+    EXPECT_EQ(op->pointInfo(op->state, pa), nullptr);
+    EXPECT_EQ(op->addPoint(op->state, a), nullptr);
+    EXPECT_EQ(host.BeginEdit(), op);
+    EXPECT_EQ(op->pointCount(op->state, kLwLayerAll, kLwCountAll), 2);
+}
+
+namespace {
+int CollectPoint(void* data, const LwPointInfo* info)
+{
+    static_cast<std::vector<LwPointInfo>*>(data)->push_back(*info);
+    return 0;
+}
+int StopAtSecond(void* data, const LwPolygonInfo*) { return ++*static_cast<int*>(data) == 2 ? 7 : 0; }
+}  // namespace
+
+TEST(LwHost, TheEditCountsScansAndQueriesByLayerAndSelection)
+{
+    LwHost host;
+    LwMeshBuilder b(host.polygons);
+    const std::vector<LwPolygonHandle> grid = b.Grid(2, 1);  // layer 1: 6 points, 2 quads
+    b.OnLayer(3).WithSurface("Glass");
+    LwPolygonHandle tri = b.PolygonAt(LwMeshBuilder::kFace, {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}});
+    b.SelectPoint(0);
+    b.SelectPoint(7);
+    b.SelectPolygon(grid[1]);
+    host.polygons.foreground = {1, 3};
+    LwMeshEditOp* op = host.BeginEdit();
+    struct Case {
+        int layers, mode, points, polygons;
+    } cases[] = {{kLwLayerPrimary, kLwCountAll, 6, 2},    {kLwLayerPrimary, kLwCountSelected, 1, 1},
+                 {kLwLayerForeground, kLwCountAll, 9, 3}, {kLwLayerAll, kLwCountSelected, 2, 1},
+                 {kLwLayerAll, kLwCountAll, 9, 3},        {2, kLwCountAll, 0, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(op->pointCount(op->state, c.layers, c.mode), c.points) << c.layers << " " << c.mode;
+        EXPECT_EQ(op->polyCount(op->state, c.layers, c.mode), c.polygons) << c.layers << " " << c.mode;
+    }
+    host.polygons.primaryLayer = 3;
+    std::vector<LwPointInfo> seen;
+    EXPECT_EQ(op->pointScan(op->state, &CollectPoint, &seen, kLwLayerPrimary), 0);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].layer, 2);  // zero-based
+    EXPECT_EQ(seen[1].flags, kLwFlagSelected);
+    EXPECT_EQ(seen[2].position[1], 1.0);
+    int calls = 0;
+    EXPECT_EQ(op->polyScan(op->state, &StopAtSecond, &calls, kLwLayerAll), 7);
+    EXPECT_EQ(calls, 2);
+
+    const LwPolygonInfo* info = op->polyInfo(op->state, tri);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->numPnts, 3);
+    EXPECT_EQ(info->points[0], host.polygons.Point(6));
+    EXPECT_STREQ(info->surface, "Glass");
+    // One stable text per surface.
+    EXPECT_EQ(op->polyInfo(op->state, tri)->surface, host.polygons.FindSurface("Glass")->name.c_str());
+    EXPECT_EQ(info->type, LwMeshBuilder::kFace);
+    EXPECT_EQ(op->polyInfo(op->state, reinterpret_cast<LwPolID>(std::uintptr_t(64))), nullptr);
+    EXPECT_EQ(op->polSelect(op->state, tri, 1), 1);
+    EXPECT_EQ(tri->flags & kLwFlagSelected, kLwFlagSelected);
+    const double to[3] = {5, 6, 7};
+    EXPECT_EQ(op->pntMove(op->state, host.polygons.Point(6), to), 1);
+    EXPECT_EQ(op->pointInfo(op->state, host.polygons.Point(6))->position[2], 7.0);
+    // A removed polygon is unknown until its record is made again.
+    host.polygons.RemovePolygon(tri);
+    EXPECT_EQ(op->polyInfo(op->state, tri), nullptr);
+    EXPECT_EQ(op->polSelect(op->state, tri, 1), 0);
+}
+
+TEST(LwHost, VertexMapsReadByPointAndByPolygon)
+{
+    LwHost host;
+    LwMeshBuilder b(host.polygons);
+    const std::vector<LwPolygonHandle> q = b.Grid(2, 1);
+    LwVertexMap* uv = b.Map(0x54585556, "UV", 2);
+    b.Value(uv, 1, {0.5f, 0.25f});
+    b.PolyValue(uv, 1, q[1], {0.75f, 1.0f});
+    b.Map(0x54585556, "Wide", 7);
+    LwMeshEditOp* op = host.BeginEdit();
+    float v[2] = {0, 0};
+    EXPECT_EQ(op->pointVGet(op->state, host.polygons.Point(1), v), 0);  // nothing selected yet
+    EXPECT_EQ(op->pointVSet(op->state, nullptr, 0x54585556, "UV"), uv);
+    EXPECT_EQ(op->pointVGet(op->state, host.polygons.Point(1), v), 1);
+    EXPECT_EQ(v[1], 0.25f);
+    EXPECT_EQ(op->pointVPGet(op->state, host.polygons.Point(1), q[0], v), 0);
+    EXPECT_EQ(op->pointVPGet(op->state, host.polygons.Point(1), q[1], v), 1);
+    EXPECT_EQ(v[0], 0.75f);
+    EXPECT_EQ(op->pointVPGet(op->state, host.polygons.Point(1), nullptr, v), 1);
+    EXPECT_EQ(v[0], 0.5f);
+    EXPECT_EQ(op->pointVSet(op->state, nullptr, 0x57474854, "UV"), nullptr);  // another type
+    EXPECT_EQ(op->pointVGet(op->state, host.polygons.Point(1), v), 0);
+
+    auto* scene = static_cast<LwSceneObjectFuncs*>(LwHost::Global(kLwSceneObjectsName, 0));
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->vmapCount(0), 2);
+    EXPECT_EQ(scene->vmapCount(0x57474854), 0);
+    EXPECT_STREQ(scene->vmapName(0x54585556, 1), "Wide");
+    EXPECT_EQ(scene->vmapDim(0, 1), 7);
+    EXPECT_EQ(scene->vmapType(0), 0x54585556u);
+    EXPECT_EQ(scene->vmapName(0, 2), nullptr);
+    EXPECT_EQ(scene->vmapType(-1), 0u);
+}
+
+TEST(LwHost, StateQueryAndSurfaceServices)
+{
+    LwHost host;
+    LwMeshBuilder b(host.polygons);
+    b.WithSurface("Red").PolygonAt(LwMeshBuilder::kFace, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    host.polygons.SetSurfaceColor("Red", 1, 0, 0);
+    host.polygons.Surface("Plain");
+    host.polygons.Surface("Default");
+    host.polygons.foreground = {1, 3};
+    host.polygons.objectName = "Thing";
+    auto* state = static_cast<LwStateQueryFuncs*>(LwHost::Global(kLwStateQueryName, 0));
+    auto* surfaces = static_cast<LwSurfaceFuncs*>(LwHost::Global(kLwSurfaceFuncsName, 0));
+    ASSERT_NE(state, nullptr);
+    ASSERT_NE(surfaces, nullptr);
+    EXPECT_STREQ(state->layerList(kLwLayerListForeground, nullptr), "1 3");
+    EXPECT_STREQ(state->layerList(0, nullptr), "");
+    EXPECT_EQ(state->layerList(kLwLayerListForeground, "Other"), nullptr);
+    host.layerListScripted = true;
+    host.layerListText = "1 x 3";
+    EXPECT_STREQ(state->layerList(0, nullptr), "1 x 3");
+    EXPECT_STREQ(state->object(), "Thing");
+    EXPECT_EQ(state->surface(), nullptr);
+    host.currentSurface = "Red";
+    EXPECT_STREQ(state->surface(), "Red");
+
+    void* red = surfaces->byName("Red", "Thing");
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(surfaces->byName("Red", "Other"), nullptr);
+    EXPECT_EQ(surfaces->byName("None", nullptr), nullptr);
+    EXPECT_EQ(surfaces->getFlt(red, "BaseColor")[0], 1.0);
+    EXPECT_EQ(surfaces->getFlt(red, "Luminosity"), nullptr);
+    // The surfaces without a colour of their own share one storage.
+    EXPECT_EQ(surfaces->getFlt(surfaces->byName("Plain", nullptr), "BaseColor"),
+              surfaces->getFlt(surfaces->byName("Default", nullptr), "BaseColor"));
+    host.Withdraw(kLwStateQueryName);
+    EXPECT_EQ(LwHost::Global(kLwStateQueryName, 0), nullptr);
 }
 
 namespace {
@@ -219,4 +367,24 @@ TEST(LwHost, TheHandlerDriverCallsInModelersOrder)
     LwHandlerDriver refused(mesh);
     std::string error;
     EXPECT_FALSE(refused.Start(nullptr, &LwHost::Global, error));
+}
+
+TEST(LwHost, TagWritesThroughTheEdit)
+{
+    LwHost host;
+    LwMeshBuilder b(host.polygons);
+    LwPolygonHandle p = b.PolygonAt(LwMeshBuilder::kFace, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    LwMeshEditOp* op = host.BeginEdit();
+    EXPECT_EQ(op->polSetTag(op->state, p, 0x434F4C52, "Red"), 1);
+    EXPECT_STREQ(op->polyTag(op->state, p, 0x434F4C52), "Red");
+    EXPECT_EQ(op->polSetTag(op->state, p, 0x434F4C52, std::string(256, 'x').c_str()), 0);
+    EXPECT_STREQ(op->polyTag(op->state, p, 0x434F4C52), "Red");
+    ASSERT_EQ(host.polygons.editLog.size(), 1u);
+    host.polygons.refuseTagWrites = true;
+    EXPECT_EQ(op->polSetTag(op->state, p, 0x434F4C52, "Blue"), 0);
+    EXPECT_EQ(host.polygons.editLog.size(), 2u);
+    host.polygons.refuseTagWrites = false;
+    EXPECT_EQ(op->polSetTag(op->state, p, 0x434F4C52, nullptr), 1);  // removed
+    EXPECT_EQ(op->polyTag(op->state, p, 0x434F4C52), nullptr);
+    EXPECT_EQ(op->polSetTag(op->state, reinterpret_cast<LwPolID>(std::uintptr_t(8)), 1, "x"), 0);
 }

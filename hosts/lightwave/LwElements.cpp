@@ -1,0 +1,732 @@
+// LwElements: reading the Modeler mesh into the snapshot, the staleness check and the validator,
+// the readers of UVs, surfaces and legacy curves, the curve sampling, the dimension queries and
+// the slots that go straight to the host.
+#include "hosts/lightwave/LwElements.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/curves/Cur.h"
+#include "core/curves/NurbsSegment.h"
+#include "core/foundation/HashContainer.h"
+#include "core/foundation/Language.h"
+#include "core/mesh/Polys.h"
+#include "core/sort/Compiler.h"
+#include "core/sort/Sort.h"
+#include "hosts/lightwave/LwCodes.h"
+#include "hosts/lightwave/LwScene.h"
+#include "standins/lightwave/LwServices.h"
+
+namespace {
+// A host id with its core index, ordered by the id as an unsigned address.
+struct IdIndex {
+    unsigned long long id;
+    int index;
+};
+
+// A host id as a hash key: the address mixed, since ids share their low bits.
+struct IdKey {
+    std::uintptr_t id = 0;
+    unsigned long long Hash() const
+    {
+        unsigned long long x = id;
+        x ^= x >> 33;
+        x *= 0xff51afd7ed558ccdull;
+        x ^= x >> 33;
+        x *= 0xc4ceb9fe1a85ec53ull;
+        x ^= x >> 33;
+        return x;
+    }
+    friend bool operator==(const IdKey& a, const IdKey& b) { return a.id == b.id; }
+};
+
+// A growth step that doubles an array.
+int Grow(int n) { return n > 64 ? n : 64; }
+
+unsigned long long Bits(const void* id)
+{
+    return static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(id));
+}
+
+const LwStateQueryFuncs* StateQuery() { return static_cast<const LwStateQueryFuncs*>(globalm(kLwStateQueryName, 0)); }
+const LwSurfaceFuncs* SurfaceFuncs() { return static_cast<const LwSurfaceFuncs*>(globalm(kLwSurfaceFuncsName, 0)); }
+const LwSceneObjectFuncs* SceneObjects()
+{
+    return static_cast<const LwSceneObjectFuncs*>(globalm(kLwSceneObjectsName, 0));
+}
+
+// The dimension of the current object's first vertex map of the type and name (the one the
+// host's selection by name takes), 0 when it has none.
+int MapDimension(std::uint32_t type, const char* name)
+{
+    const LwSceneObjectFuncs* so = SceneObjects();
+    if (!so || !so->vmapCount || !so->vmapName || !so->vmapDim) return 0;
+    const int n = so->vmapCount(type);
+    for (int j = 0; j < n; ++j) {
+        const char* at = so->vmapName(type, j);
+        if (at && std::strcmp(at, name) == 0) return so->vmapDim(type, j);
+    }
+    return 0;
+}
+
+// Values are read into four floats: maps of a larger dimension are not read.
+constexpr int kMaxMapDim = 4;
+
+// The "BaseColor" of the surface of the name in the current object into colour; false without one.
+bool SurfaceColour(const char* name, Vec3<double>& colour)
+{
+    const LwSurfaceFuncs* sf = SurfaceFuncs();
+    if (!sf || !sf->byName || !sf->getFlt) return false;
+    const LwStateQueryFuncs* sq = StateQuery();
+    const char* object = sq && sq->object ? sq->object() : nullptr;
+    void* surface = sf->byName(name ? name : "", object);
+    if (!surface) return false;
+    const double* c = sf->getFlt(surface, "BaseColor");
+    if (!c) return false;
+    colour = Vec3<double>(c[0], c[1], c[2]);
+    return true;
+}
+}  // namespace
+
+template <>
+struct SortOrder<IdIndex> : SortByMember<&IdIndex::id> {
+};
+
+LwElements::~LwElements() { m_inPolVerts.Free(); }
+
+// ---- the scan callbacks ----
+
+int readPnt(void* data, const LwPointInfo* info)
+{
+    LwElements* e = static_cast<LwElements*>(data);
+    if (!e || !info || e->m_failed) return 0;
+    if (e->m_layer == kLwLayerAll && !e->IsLayerRead(info->layer)) return 0;
+    if (e->m_mode == LwElements::kReadSelected && !(info->flags & kLwFlagSelected)) return 0;
+    if (e->m_mode == LwElements::kReadUnselected && info->flags != 0) return 0;
+    if (!e->AppendPoint(info->pnt, info->layer, info->position)) e->FailRead();
+    return 0;
+}
+
+namespace {
+// The skips both polygon scans share: by layer and, in mode 1, by the selected flag.
+bool SkipPolygon(const LwElements& e, const LwPolygonInfo& info)
+{
+    if (e.LayerChoice() == kLwLayerAll && !e.IsLayerRead(info.layer)) return true;
+    return e.ReadMode() == LwElements::kReadSelected && !(info.flags & kLwFlagSelected);
+}
+}  // namespace
+
+int readPolOneType(void* data, const LwPolygonInfo* info)
+{
+    LwElements* e = static_cast<LwElements*>(data);
+    if (!e || !info || e->m_failed || SkipPolygon(*e, *info) || info->type != e->m_type) return 0;
+    // The typed scan skips only the selected polygons in mode 3.
+    if (e->m_mode == LwElements::kReadUnselected && (info->flags & kLwFlagSelected)) return 0;
+    if (!e->AppendPolygon(*info)) e->FailRead();
+    return 0;
+}
+
+int readPolAllType(void* data, const LwPolygonInfo* info)
+{
+    LwElements* e = static_cast<LwElements*>(data);
+    if (!e || !info || e->m_failed || SkipPolygon(*e, *info)) return 0;
+    if (e->m_mode == LwElements::kReadUnselected && info->flags != 0) return 0;
+    if (!e->AppendPolygon(*info)) e->FailRead();
+    return 0;
+}
+
+// ---- reading ----
+
+bool LwElements::IsLayerRead(int layer) const
+{
+    return layer >= 0 && layer < m_layerTable.m_count && m_layerTable.m_array[layer];
+}
+
+void LwElements::FailRead() { m_failed = true; }
+
+bool LwElements::AppendPoint(LwPntID id, int layer, const double xyz[3])
+{
+    const int n = inPnts.m_count;
+    inPnts.Add(Vec3<double>(xyz[0], xyz[1], xyz[2]), Grow(n));
+    m_inPnts.Add(id, Grow(n));
+    m_inPntLayers.Add(layer, Grow(n));
+    if (inPnts.m_count == n + 1 && m_inPnts.m_count == n + 1 && m_inPntLayers.m_count == n + 1) return true;
+    inPnts.m_count = m_inPnts.m_count = m_inPntLayers.m_count = n;
+    return false;
+}
+
+bool LwElements::AppendPolygon(const LwPolygonInfo& info)
+{
+    const int n = m_inPols.m_count, verts = info.numPnts > 0 && info.points ? info.numPnts : 0;
+    m_inPols.Add(info.pol, Grow(n));
+    m_inPolTypes.Add(info.type, Grow(n));
+    m_inPolVerts.AddArray(n, info.points, verts, Grow(n));
+    if (m_inPols.m_count == n + 1 && m_inPolTypes.m_count == n + 1 && m_inPolVerts.Rows() == n + 1 &&
+        m_inPolVerts.Count(n) == verts)
+        return true;
+    m_inPols.m_count = m_inPolTypes.m_count = n;
+    return false;
+}
+
+void LwElements::ReadLayerTable(DynamicArray<bool>& table) const
+{
+    table.ReAlloc(0);
+    const LwStateQueryFuncs* sq = StateQuery();
+    const char* text = sq && sq->layerList ? sq->layerList(kLwLayerListForeground, nullptr) : nullptr;
+    if (!text) return;
+    // Whole numbers separated by blanks; any other token and numbers outside 1 to kMaxLayer are
+    // skipped.
+    DynamicArray<int> layers;
+    int largest = -1;
+    for (const char* p = text; *p;) {
+        while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
+        if (!*p) break;
+        char* end = nullptr;
+        errno = 0;
+        const long v = std::strtol(p, &end, 10);
+        const bool whole = end != p && (*end == '\0' || *end == ' ' || *end == '\t' || *end == '\n' || *end == '\r');
+        if (whole && errno == 0 && v >= 1 && v <= kMaxLayer) {
+            layers.Add(int(v) - 1, 16);
+            if (int(v) - 1 > largest) largest = int(v) - 1;
+        }
+        p = end != p ? end : p + 1;
+        while (*p && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r') ++p;
+    }
+    if (largest < 0) return;
+    table.ReAlloc(largest + 128);
+    if (table.m_count != largest + 128) {
+        table.ReAlloc(0);
+        return;
+    }
+    for (int k = 0; k < table.m_count; ++k) table.m_array[k] = false;
+    for (int k = 0; k < layers.m_count; ++k) table.m_array[layers.m_array[k]] = true;
+}
+
+void LwElements::AddLwMesh(int mode, std::uint32_t type, int layer, LwMeshEditOp* op)
+{
+    if (inPnts.m_count > 0) Reset(true);
+    else ResetIn();
+    m_mode = mode;
+    m_type = type;
+    m_layer = layer;
+    m_edit = op;
+    m_failed = false;
+    m_readPntCount = m_readPolCount = -1;
+    m_layerTable.ReAlloc(0);
+    if (!Live() || !op->pointCount || !op->polyCount || !op->pointScan || !op->polyScan || !op->pointInfo) {
+        KALDO_ASSERT(Check(), "an empty read is a valid snapshot");
+        return;
+    }
+    void* state = op->state;
+    const int countMode = mode == kReadSelected ? kLwCountSelected : kLwCountAll;
+    m_readPntCount = op->pointCount(state, layer, countMode);
+    m_readPolCount = op->polyCount(state, layer, countMode);
+    const int np = m_readPntCount > 0 ? m_readPntCount : 0, nq = m_readPolCount > 0 ? m_readPolCount : 0;
+    inPnts.ReAllocMem(np);
+    m_inPnts.ReAllocMem(np);
+    m_inPntLayers.ReAllocMem(np);
+    m_inPols.ReAllocMem(nq);
+    m_inPolTypes.ReAllocMem(nq);
+    m_inPolVerts.ReAllocMem(nq);
+    if (layer == kLwLayerAll) ReadLayerTable(m_layerTable);
+
+    op->pointScan(state, &readPnt, this, layer);
+    if (!m_failed) op->polyScan(state, type ? &readPolOneType : &readPolAllType, this, layer);
+    if (m_failed || !ResolvePolygons() || !FillPointPolygons()) {
+        ResetIn();
+        m_readPntCount = m_readPolCount = -1;
+    }
+    KALDO_ASSERT(Check(), "every read leaves a valid snapshot");
+}
+
+// Step by step: the scanned ids sorted, each vertex found there or among the fetched ones (a hash
+// table beside the sorted one), else fetched from the host and appended.
+bool LwElements::ResolvePolygons()
+{
+    const int scanned = m_inPnts.m_count;
+    DynamicArray<IdIndex> sorted;
+    sorted.ReAlloc(scanned);
+    if (sorted.m_count != scanned) return false;
+    for (int i = 0; i < scanned; ++i) sorted.m_array[i] = IdIndex{Bits(m_inPnts.m_array[i]), i};
+    if (scanned > 1) SortArray(sorted.m_array, 0, scanned - 1);
+    HashContainer<IdKey, int, 75> fetched;
+    fetched.AllocNull(64);
+    if (fetched.Size() != 64) return false;
+
+    int total = 0;
+    for (int p = 0; p < m_inPolVerts.Rows(); ++p) total += m_inPolVerts.Count(p);
+    if (!elemPnts.ReserveRows(m_inPols.m_count) || !elemPnts.ReservePool(total)) return false;
+    // Neighbouring polygons share most of their vertices: the ids resolved last are kept in a small
+    // direct-mapped table, looked at before the sorted and the fetched ones.
+    constexpr unsigned kRecent = 1024;
+    IdIndex recent[kRecent];
+    for (IdIndex& r : recent) r.index = -1;
+    DynamicArray<int> chain;
+    for (int p = 0; p < m_inPols.m_count; ++p) {
+        const LwPntID* row = m_inPolVerts.Row(p);
+        const int n = m_inPolVerts.Count(p);
+        chain.ReAlloc(n);
+        if (n > 0 && chain.m_count != n) return false;
+        for (int k = 0; k < n; ++k) {
+            const unsigned long long id = Bits(row[k]);
+            IdIndex& slot = recent[IdKey{static_cast<std::uintptr_t>(id)}.Hash() & (kRecent - 1)];
+            if (slot.index >= 0 && slot.id == id) {
+                chain.m_array[k] = slot.index;
+                continue;
+            }
+            int lo = 0, hi = scanned - 1, found = -1;
+            while (lo <= hi) {
+                const int mid = lo + (hi - lo) / 2;
+                const unsigned long long at = sorted.m_array[mid].id;
+                if (at == id) {
+                    found = sorted.m_array[mid].index;
+                    break;
+                }
+                if (at < id) lo = mid + 1;
+                else hi = mid - 1;
+            }
+            if (found < 0) {
+                const IdKey key{static_cast<std::uintptr_t>(id)};
+                if (const auto* hit = fetched.FindP(key)) {
+                    found = hit->second;
+                } else {
+                    // A vertex the scan did not deliver: fetched from the host. One the host does
+                    // not know leaves no whole snapshot.
+                    const LwPointInfo* info = m_edit->pointInfo(m_edit->state, row[k]);
+                    if (!info || !AppendPoint(row[k], info->layer, info->position)) return false;
+                    found = m_inPnts.m_count - 1;
+                    auto* entry = new (std::nothrow) Pair<IdKey, int>{key, found};
+                    if (!entry) return false;
+                    if (!fetched.Move(entry, 1)) {
+                        delete entry;
+                        return false;
+                    }
+                }
+            }
+            chain.m_array[k] = found;
+            slot = IdIndex{id, found};
+        }
+        if (elemPnts.AddRowOf(chain.m_array, n) != p) return false;
+    }
+    return true;
+}
+
+// The point-to-polygon lists of the faces and dimensions: counted first, so that every list is
+// reserved once, then filled in polygon order, each polygon once per point.
+bool LwElements::FillPointPolygons()
+{
+    const int np = inPnts.m_count;
+    if (!pntElems.SetRows(np)) return false;
+    DynamicArray<int> uses;
+    uses.ReAlloc(np);
+    if (np > 0 && uses.m_count != np) return false;
+    for (int i = 0; i < np; ++i) uses.m_array[i] = 0;
+    int total = 0;
+    for (int p = 0; p < elemPnts.Rows(); ++p) {
+        const std::uint32_t t = m_inPolTypes.m_array[p];
+        if (t != kLwTypeFACE && t != kLwTypeWDIM) continue;
+        const int* row = elemPnts.Row(p);
+        for (int k = 0, n = elemPnts.Count(p); k < n; ++k) ++uses.m_array[row[k]];
+        total += elemPnts.Count(p);
+    }
+    if (!pntElems.ReservePool(total)) return false;
+    for (int i = 0; i < np; ++i)
+        if (uses.m_array[i] > 0 && !pntElems.Reserve(i, uses.m_array[i])) return false;
+    for (int p = 0; p < elemPnts.Rows(); ++p) {
+        const std::uint32_t t = m_inPolTypes.m_array[p];
+        if (t != kLwTypeFACE && t != kLwTypeWDIM) continue;
+        const int* row = elemPnts.Row(p);
+        for (int k = 0, n = elemPnts.Count(p); k < n; ++k) {
+            const int i = row[k], c = pntElems.Count(i);
+            // Polygons come in order: one already listed is the list's last entry.
+            if (c > 0 && pntElems.Row(i)[c - 1] == p) continue;
+            pntElems.Push(i, p);
+        }
+    }
+    return true;
+}
+
+bool LwElements::CheckDirty() const
+{
+    if (inPnts.m_count == 0 || !Live()) return true;
+    LwMeshEditOp* op = m_edit;
+    void* state = op->state;
+    if (!op->pointCount || !op->polyCount || !op->pointInfo || !op->polyInfo) return true;
+    const int countMode = m_mode == kReadSelected ? kLwCountSelected : kLwCountAll;
+    if (op->pointCount(state, m_layer, countMode) != m_readPntCount) return true;
+    if (op->polyCount(state, m_layer, countMode) != m_readPolCount) return true;
+    if (m_layer == kLwLayerAll) {
+        DynamicArray<bool> now;
+        ReadLayerTable(now);
+        if (now.m_count != m_layerTable.m_count) return true;
+        for (int k = 0; k < now.m_count; ++k)
+            if (now.m_array[k] != m_layerTable.m_array[k]) return true;
+    }
+    for (int i = 0; i < m_inPnts.m_count; ++i) {
+        const LwPointInfo* info = op->pointInfo(state, m_inPnts.m_array[i]);
+        if (!info || info->layer != m_inPntLayers.m_array[i]) return true;
+        const Vec3<double>& p = inPnts.m_array[i];
+        if (info->position[0] != p.x || info->position[1] != p.y || info->position[2] != p.z) return true;
+    }
+    for (int p = 0; p < m_inPols.m_count; ++p) {
+        const LwPolygonInfo* info = op->polyInfo(state, m_inPols.m_array[p]);
+        if (!info || info->type != m_inPolTypes.m_array[p]) return true;
+        const int n = m_inPolVerts.Count(p);
+        if (info->numPnts != n || (n > 0 && !info->points)) return true;
+        const LwPntID* row = m_inPolVerts.Row(p);
+        for (int k = 0; k < n; ++k)
+            if (info->points[k] != row[k]) return true;
+    }
+    return false;
+}
+
+bool LwElements::Check(const char** why) const
+{
+    const auto fail = [why](const char* text) {
+        if (why) *why = text;
+        return false;
+    };
+    const int np = inPnts.m_count, nq = m_inPols.m_count;
+    if (m_inPnts.m_count != np || m_inPntLayers.m_count != np) return fail("the point arrays differ in length");
+    if (pntElems.Rows() != np) return fail("not one point-to-polygon list per point");
+    if (m_inPolTypes.m_count != nq || m_inPolVerts.Rows() != nq || elemPnts.Rows() != nq)
+        return fail("the polygon arrays differ in length");
+    for (int p = 0; p < nq; ++p) {
+        const int n = elemPnts.Count(p);
+        if (n != m_inPolVerts.Count(p)) return fail("a polygon's points differ from its vertices");
+        const int* row = elemPnts.Row(p);
+        const LwPntID* ids = m_inPolVerts.Row(p);
+        const std::uint32_t t = m_inPolTypes.m_array[p];
+        const bool listed = t == kLwTypeFACE || t == kLwTypeWDIM;
+        for (int k = 0; k < n; ++k) {
+            if (row[k] < 0 || row[k] >= np) return fail("a polygon's point is outside the point list");
+            if (m_inPnts.m_array[row[k]] != ids[k]) return fail("a polygon's point is not its vertex");
+            if (listed && !pntElems.Holds(row[k], p))
+                return fail("a face or dimension is missing from its point's list");
+        }
+    }
+    for (int i = 0; i < np; ++i) {
+        const int* row = pntElems.Row(i);
+        for (int k = 0, n = pntElems.Count(i); k < n; ++k) {
+            const int p = row[k];
+            if (p < 0 || p >= nq) return fail("a point's list names no polygon");
+            if (m_inPolTypes.m_array[p] != kLwTypeFACE && m_inPolTypes.m_array[p] != kLwTypeWDIM)
+                return fail("a point's list holds a polygon that is neither a face nor a dimension");
+            if (!elemPnts.Holds(p, i)) return fail("a point's list holds a polygon that does not use it");
+            if (k > 0 && row[k - 1] >= p) return fail("a point's list repeats a polygon or is out of order");
+        }
+    }
+    return true;
+}
+
+// ---- the slots ----
+
+void LwElements::ResetIn()
+{
+    m_inPnts.m_count = 0;
+    m_inPntLayers.m_count = 0;
+    m_inPols.m_count = 0;
+    m_inPolTypes.m_count = 0;
+    for (int r = 0; r < m_inPolVerts.Rows(); ++r) m_inPolVerts.m_counts[r] = 0;
+    m_inPolVerts.m_used = 0;
+    Elements::ResetIn();
+}
+
+void LwElements::ResetOut()
+{
+    m_outPnts.m_count = 0;
+    m_outPols.m_count = 0;
+}
+
+BMaterial* LwElements::NewMat(const char* name, const Vec3<double>& colour) const
+{
+    return new (std::nothrow) CMaterial(name, colour);
+}
+
+int LwElements::AddMatRGBunique(const DynamicString<char>& name, const Vec3<double>& colour, int step)
+{
+    Vec3<double> c = colour;
+    if (Live()) SurfaceColour(name.Text(), c);
+    return AddMatRGB(name, c, step);
+}
+
+void LwElements::ReadMat(DynamicArray<int>& matIs, DynamicArray<int>& groups)
+{
+    mats.Reset();
+    matIs.m_count = 0;
+    groups.m_count = 0;
+    if (!Live() || !m_edit->polyInfo) return;
+    const int nq = m_inPols.m_count;
+    matIs.ReAllocMem(nq);
+    groups.ReAllocMem(nq);
+    // Surfaces told apart by the host's name text, one text per surface.
+    DynamicArray<const char*> texts;
+    int last = -1;
+    for (int p = 0; p < nq; ++p) {
+        const LwPolygonInfo* info = m_edit->polyInfo(m_edit->state, m_inPols.m_array[p]);
+        int index = -1;
+        if (info) {
+            const char* text = info->surface;
+            if (last >= 0 && texts.m_array[last] == text) index = last;
+            for (int k = 0; index < 0 && k < texts.m_count; ++k)
+                if (texts.m_array[k] == text) index = k;
+            if (index < 0) {
+                Vec3<double> colour(-1, -1, -1);
+                SurfaceColour(text ? text : "", colour);
+                if (mats.Move(NewMat(text ? text : "", colour), 8)) {
+                    texts.Add(text, 8);
+                    index = mats.Count() - 1;
+                    if (texts.m_count != mats.Count()) return;
+                }
+            }
+            last = index;
+        }
+        matIs.Add(index, Grow(p));
+        groups.Add(-1, Grow(p));
+    }
+}
+
+void LwElements::ReadUv(Polys& polys)
+{
+    polys.uvMaps.Reset();
+    const int nq = polys.pols.Count(), np = polys.pnts.Count();
+    if (nq == 0 || !Live() || !m_edit->pointVSet || !m_edit->pointVGet || !m_edit->pointVPGet) return;
+    const LwSceneObjectFuncs* so = SceneObjects();
+    if (!so || !so->vmapCount || !so->vmapName || !so->vmapDim || so->vmapCount(0) <= 0) return;
+    void* state = m_edit->state;
+    DynamicArray<int> pointUV;
+    const int maps = so->vmapCount(kLwMapTXUV);
+    for (int j = 0; j < maps; ++j) {
+        const char* name = so->vmapName(kLwMapTXUV, j);
+        // The selection goes by name, so the size that counts is that of the first map of the name
+        // (a second of the same name is not read again).
+        if (!name || polys.uvMaps.FindMap(name) >= 0) continue;
+        const int dim = MapDimension(kLwMapTXUV, name);
+        if (dim < 2 || dim > kMaxMapDim) continue;
+        if (!m_edit->pointVSet(state, nullptr, kLwMapTXUV, name)) continue;
+        PolysUVMap* map = new (std::nothrow) PolysUVMap(DynamicString<char>(name), 0);
+        if (!map) continue;
+        map->uv.ReAllocMem(np);
+        bool found = false;
+        float v[kMaxMapDim] = {0, 0, 0, 0};
+        const auto take = [&](bool present) {
+            if (!present || !std::isfinite(v[0]) || !std::isfinite(v[1])) return -1;
+            const int at = map->uv.m_count;
+            map->uv.Add(Vec2<double>(double(v[0]), double(v[1])), Grow(at));
+            if (map->uv.m_count != at + 1) return -1;
+            found = true;
+            return at;
+        };
+        pointUV.ReAlloc(np);
+        for (int k = 0; k < pointUV.m_count; ++k) {
+            const int h = polys.pnts.elemI.m_array[k];
+            const LwPntID id = InPntID(h);
+            pointUV.m_array[k] = id ? take(m_edit->pointVGet(state, id, v) != 0) : -1;
+        }
+        for (int p = 0; p < nq; ++p) {
+            const Pol* pol = polys.pols[p];
+            const int n = pol ? pol->chain.m_count : 0;
+            map->polUV.AddFilled(n, -1, nq);
+            const LwPolID polygon = pol ? InPolID(pol->elemI) : nullptr;
+            for (int k = 0; k < n; ++k) {
+                const int pk = pol->chain.m_array[k];
+                const int h = pk >= 0 && pk < np ? polys.pnts.elemI.m_array[pk] : -1;
+                const LwPntID id = InPntID(h);
+                int at = polygon && id ? take(m_edit->pointVPGet(state, id, polygon, v) != 0) : -1;
+                if (at < 0 && pk >= 0 && pk < pointUV.m_count) at = pointUV.m_array[pk];
+                UVChain chain = map->polUV.At(p);
+                if (chain && k < chain.m_count) chain[k] = at;
+            }
+        }
+        if (found) polys.uvMaps.Move(map, 4);
+        else delete map;
+    }
+}
+
+void LwElements::SetElemSelection(int i, int on)
+{
+    if (Live() && m_edit->polSelect && InPolID(i)) m_edit->polSelect(m_edit->state, InPolID(i), on);
+}
+
+void LwElements::MovePnt(int i, Vec3<double>& p)
+{
+    if (!Live() || !m_edit->pntMove || !InPntID(i)) return;
+    const double xyz[3] = {p.x, p.y, p.z};
+    m_edit->pntMove(m_edit->state, InPntID(i), xyz);
+}
+
+Elements::HostPnt LwElements::DrawPnt(const Vec3<double>& point)
+{
+    if (!Live() || !m_edit->addPoint) return nullptr;
+    double xyz[3] = {point.x, point.y, point.z};
+    return m_edit->addPoint(m_edit->state, xyz);
+}
+
+LwPolID LwElements::DrawLWCur(const VectorArray<Vec3<double>, double>& points)
+{
+    if (!Live() || !m_edit->addCurve) return nullptr;
+    const int n = points.Count();
+    LwPntID* ids = new (std::nothrow) LwPntID[n > 0 ? n : 1];
+    if (!ids) return nullptr;
+    for (int i = 0; i < n; ++i) ids[i] = DrawPnt(points[i]);
+    LwPolID curve = m_edit->addCurve(m_edit->state, nullptr, n, ids, 0);
+    delete[] ids;
+    return curve;
+}
+
+bool LwElements::IsElemSel(int i) const
+{
+    if (!Live() || !m_edit->polyInfo || !InPolID(i)) return false;
+    const LwPolygonInfo* info = m_edit->polyInfo(m_edit->state, InPolID(i));
+    return info && (info->flags & kLwFlagSelected) != 0;
+}
+
+bool LwElements::IsLWCurve(int i) const { return InPolType(i) == kLwTypeCURV; }
+bool LwElements::IsNurbsCurve(int i) const { return InPolType(i) == kLwTypeWCUR; }
+bool LwElements::IsNurbsCurve2(int i) const { return InPolType(i) == kLwTypeCUR2; }
+bool LwElements::IsFace(int i) const { return InPolType(i) == kLwTypeFACE; }
+bool LwElements::IsPatch(int i) const { return InPolType(i) == kLwTypePTCH; }
+bool LwElements::IsNurbsSurface(int i) const { return InPolType(i) == kLwTypeWSUR; }
+bool LwElements::IsShpInst(int i) const { return InPolType(i) == kLwTypeSHP3; }
+
+// ---- legacy curves ----
+
+Cur* LwElements::AcquireNCurlegacy(Points<double>& pnts, int i, DynamicArray<int>& map)
+{
+    if (!IsNurbsCurve(i)) return nullptr;
+    const int* row = elemPnts.Row(i);
+    const int n = elemPnts.Count(i);
+    for (int k = 0; k < n; ++k)
+        if (row[k] < 0 || row[k] >= inPnts.m_count || row[k] >= map.m_count) return nullptr;
+    Cur* cur = new (std::nothrow) Cur(pnts, SketchColor(i), i);
+    if (!cur) return nullptr;
+    const char* kName = "NURBS Weight";
+    const int dim = Live() ? MapDimension(kLwMapWGHT, kName) : 0;
+    const bool weighted = dim >= 1 && dim <= kMaxMapDim && m_edit->pointVSet && m_edit->pointVPGet &&
+                          m_edit->pointVSet(m_edit->state, nullptr, kLwMapWGHT, kName);
+    DynamicArray<int> indices;
+    DynamicArray<double> weights, kept;
+    double weight = 1.0;  // a first vertex without a value
+    for (int k = 0; k < n; ++k) {
+        const int h = row[k];
+        float v[kMaxMapDim] = {0, 0, 0, 0};
+        if (weighted && m_edit->pointVPGet(m_edit->state, m_inPnts.m_array[h], nullptr, v) && std::isfinite(v[0]))
+            weight = v[0];
+        int& m = map.m_array[h];
+        if (m == -1) m = pnts.AddPoint(inPnts.m_array[h], h, n);
+        if (m < 0) {
+            delete cur;
+            return nullptr;
+        }
+        indices.Add(m, n);
+        weights.Add(weight, n);
+        const bool last = k == n - 1;
+        if (indices.m_count < 2 || !(weight < 0 || last)) continue;
+        kept.ReAlloc(weights.m_count);
+        for (int j = 0; j < kept.m_count; ++j)
+            kept.m_array[j] = weights.m_array[j] == 0 ? 0.0001 : std::fabs(weights.m_array[j]);
+        cur->MoveSegBB(new (std::nothrow) NurbsSegment<double>(pnts.pos, indices, kept, 3, false), true, true, 4);
+        indices.m_count = weights.m_count = 0;
+        if (!last) {
+            // The ending vertex starts the next segment.
+            indices.Add(m, n);
+            weights.Add(weight, n);
+        }
+    }
+    return cur;
+}
+
+// ---- LightWave curves ----
+
+void LwElements::CalculateLWCurvePnt(Vec3<double>& out, const Vec3<double> q[4], double t)
+{
+    const double a = (q[1] - q[0]).Length(), b = (q[2] - q[1]).Length(), c = (q[3] - q[2]).Length();
+    const Vec3<double> zero(0, 0, 0);
+    const Vec3<double> t1 = a + b < 1e-12 ? zero : ((q[2] - q[1]) * a + (q[1] - q[0]) * b) / (a + b);
+    const Vec3<double> t2 = b + c < 1e-12 ? zero : ((q[3] - q[2]) * b + (q[2] - q[1]) * c) / (b + c);
+    const double t2p = t * t, t3 = t2p * t;
+    const double h00 = 1 - 3 * t2p + 2 * t3, h01 = 3 * t2p - 2 * t3, h10 = t3 - 2 * t2p + t, h11 = t3 - t2p;
+    out = q[1] * h00 + q[2] * h01 + t1 * h10 + t2 * h11;
+}
+
+void LwElements::CalculateLWCurvePoints(VectorArray<Vec3<double>, double>& out, int i, int steps) const
+{
+    const int n = elemPnts.Count(i);
+    const int* row = elemPnts.Row(i);
+    if (n < 2 || !row) return;
+    for (int k = 0; k < n; ++k)
+        if (row[k] < 0 || row[k] >= inPnts.m_count) return;
+    const auto P = [&](int k) { return inPnts.m_array[row[k]]; };
+    if (n == 2) {
+        out.Add(P(0), 2);
+        out.Add(P(1), 2);
+        return;
+    }
+    if (steps < 1) steps = 1;
+    const long long want = (long long)(n - 1) * steps + 1;
+    if (want > (1 << 26)) return;
+    out.ReAllocMem(out.m_count + int(want));
+    // The list with a phantom point before the first and after the last.
+    const auto L = [&](int k) {
+        if (k == 0) return P(2) + (P(0) - P(1)) * 3.0;
+        if (k == n + 1) return P(n - 3) + (P(n - 1) - P(n - 2)) * 3.0;
+        return P(k - 1);
+    };
+    for (int k = 1; k <= n - 1; ++k) {
+        const Vec3<double> q[4] = {L(k - 1), L(k), L(k + 1), L(k + 2)};
+        out.Add(q[1], int(want));
+        for (int u = 1; u < steps; ++u) {
+            Vec3<double> at;
+            CalculateLWCurvePnt(at, q, double(u) / double(steps));
+            out.Add(at, int(want));
+        }
+    }
+    out.Add(P(n - 1), int(want));
+}
+
+// ---- dimensions ----
+
+double LwElements::CalculateTotalDistance() const
+{
+    double sum = 0;
+    for (int p = 0; p < m_inPols.m_count; ++p) {
+        if (m_inPolTypes.m_array[p] != kLwTypeWDIM || elemPnts.Count(p) != 2 || !IsElemSel(p)) continue;
+        const int* row = elemPnts.Row(p);
+        sum += (inPnts.m_array[row[1]] - inPnts.m_array[row[0]]).Length();
+    }
+    return sum;
+}
+
+bool LwElements::isDimensionAssignedOnPolygons(DynamicArray<int>& polys, LwMeshEditOp* op, std::uint32_t tag) const
+{
+    if (!op) op = m_edit;
+    const int nq = elemPnts.Rows();
+    if (polys.m_count == 0 || !op || !op->state || !op->polyTag) return false;
+    const int first = polys.m_array[0];
+    if (first < 0 || first >= nq || elemPnts.Count(first) == 0) return false;
+    const int start = elemPnts.Row(first)[0];
+    if (pntElems.Count(start) == 0) return false;
+    DynamicArray<bool> inSet;
+    inSet.ReAlloc(nq);
+    if (inSet.m_count != nq) return false;
+    for (int p = 0; p < nq; ++p) inSet.m_array[p] = false;
+    for (int k = 0; k < polys.m_count; ++k)
+        if (polys.m_array[k] >= 0 && polys.m_array[k] < nq) inSet.m_array[polys.m_array[k]] = true;
+    const int* candidates = pntElems.Row(start);
+    for (int c = 0, nc = pntElems.Count(start); c < nc; ++c) {
+        const int d = candidates[c];
+        if (m_inPolTypes.m_array[d] != kLwTypeWDIM || !op->polyTag(op->state, m_inPols.m_array[d], tag)) continue;
+        bool attached = true;
+        const int* row = elemPnts.Row(d);
+        for (int k = 0, n = elemPnts.Count(d); attached && k < n; ++k) {
+            bool used = false;
+            const int* users = pntElems.Row(row[k]);
+            for (int u = 0, nu = pntElems.Count(row[k]); !used && u < nu; ++u) used = inSet.m_array[users[u]];
+            attached = used;
+        }
+        if (attached) return true;
+    }
+    return false;
+}
