@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/foundation/Log.h"
 #include "core/foundation/NumberText.h"
 #include "core/foundation/SysIO.h"
 
@@ -45,12 +46,23 @@ bool BFile::Load(const char* path)
     delete[] m_data;
     m_data = nullptr;
     m_size = m_pos = 0;
-    // A folder opens for reading too, and tells the largest size there is.
-    if (!path || !SysIO::IsFile(path)) return false;
+    if (!path) return false;
+    // A folder opens for reading too, and tells the largest size there is; a pipe's open waits
+    // for a writer that may never come.
+    if (!SysIO::IsRegularFile(path)) {
+        if (SysIO::IsFile(path)) LogTimePrintf(nullptr, "File not read: '%s' is no regular file.", path);
+        return false;
+    }
     std::FILE* f = std::fopen(path, "rb");
     if (!f) return false;
     bool ok = std::fseek(f, 0, SEEK_END) == 0;
     const long size = ok ? std::ftell(f) : -1;
+    if (ok && size >= 0 && std::uint64_t(size) > kMaxFile) {
+        std::fclose(f);
+        LogTimePrintf(nullptr, "File not read: '%s' is larger than %llu bytes.", path,
+                      static_cast<unsigned long long>(kMaxFile));
+        return false;
+    }
     ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
     char* data = ok ? new (std::nothrow) char[std::size_t(size) + 1] : nullptr;
     ok = data && std::fread(data, 1, std::size_t(size), f) == std::size_t(size);

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "core/foundation/DynamicString.h"
 #include "core/foundation/SafeSave.h"
@@ -33,7 +34,10 @@ public:
     BFile& operator=(const BFile&) = delete;
 
     // ---- reading ----
-    // The whole file at path; false (nothing held) when it cannot be opened or read.
+    // The largest file Load takes: far beyond any shape or preset file.
+    static constexpr std::uint64_t kMaxFile = std::uint64_t(256) << 20;
+    // The whole file at path; false (nothing held) when it cannot be opened or read, is no regular
+    // file (a folder, a pipe, a device) or is larger than kMaxFile (both logged, nothing allocated).
     bool Load(const char* path);
     // A copy of the bytes; false when memory is short.
     bool SetBytes(const char* data, std::size_t size);

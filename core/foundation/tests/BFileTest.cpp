@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <limits>
 #include <string>
 
@@ -40,6 +43,23 @@ TEST(BFile, AFolderDoesNotLoad)
     Bytes(r, "1\n");
     EXPECT_FALSE(r.Load(home.Dir().c_str()));
     EXPECT_EQ(r.Remaining(), 0u);
+}
+
+TEST(BFile, OnlyRegularFilesOfBoundedSizeLoad)
+{
+    // A pipe would wait for a writer; a file beyond the cap is not allocated for (sparse here).
+    TempHome home;
+    const std::string fifo = home / "a.s3d", huge = home / ".s3d", small = home / "small";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(WriteTestFile(huge, ""));
+    ASSERT_EQ(::truncate(huge.c_str(), off_t(BFile::kMaxFile) + 1), 0);
+    ASSERT_TRUE(WriteTestFile(small, "1\n"));
+    BFile r;
+    EXPECT_FALSE(r.Load(fifo.c_str()));
+    EXPECT_FALSE(r.Load(huge.c_str()));
+    EXPECT_FALSE(r.IsLoaded());
+    ASSERT_TRUE(r.Load(small.c_str()));
+    EXPECT_EQ(r.Remaining(), 2u);
 }
 
 TEST(BFile, MalformedItemsFailAndLeaveTheValue)
