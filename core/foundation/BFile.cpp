@@ -261,10 +261,12 @@ void BFile::Put(const char* bytes, std::size_t n)
     if (n && std::fwrite(bytes, 1, n, m_save.File()) != n) m_writeOk = false;
 }
 
-void BFile::PutNumber(double value, char after)
+void BFile::PutNumber(double value, char after, bool exact)
 {
     char buf[400];
-    const int n = std::isfinite(value) ? FormatFixed(buf, sizeof(buf) - 1, value, 6) : -1;
+    int n = std::isfinite(value) ? FormatFixed(buf, sizeof(buf) - 1, value, 6) : -1;
+    // Six decimals where they read back as the value, else the shortest text that does.
+    if (n >= 0 && exact && ParseDouble(buf, nullptr) != value) n = FormatShortest(buf, sizeof(buf) - 1, value);
     if (n < 0) {
         m_writeOk = false;
         return;
@@ -295,9 +297,9 @@ void BFile::WriteVEC3D(const Vec3<double>& value)
     PutNumber(value.z, '\n');
 }
 
-void BFile::WriteNumbers(const double* values, int n)
+void BFile::WriteNumbers(const double* values, int n, bool exactLast)
 {
-    for (int k = 0; k < n; ++k) PutNumber(values[k], k + 1 < n ? ' ' : '\n');
+    for (int k = 0; k < n; ++k) PutNumber(values[k], k + 1 < n ? ' ' : '\n', exactLast && k + 1 == n);
 }
 
 void BFile::WriteSTR(const char* text)

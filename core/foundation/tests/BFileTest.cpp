@@ -62,6 +62,31 @@ TEST(BFile, OnlyRegularFilesOfBoundedSizeLoad)
     EXPECT_EQ(r.Remaining(), 2u);
 }
 
+TEST(BFile, WeightsAreWrittenExactly)
+{
+    // The last number of a line asked exact: six decimals where they read back, else the
+    // shortest text that does.
+    TempHome home;
+    const std::string path = home / "w";
+    BFile w;
+    ASSERT_TRUE(w.Create(path.c_str()));
+    for (double v : {1.0, 2.5, 1e-40, 0.1 + 0.2, 1.0 / 3.0}) {
+        const double line[2] = {v, v};
+        w.WriteNumbers(line, 2, true);
+    }
+    ASSERT_TRUE(w.Commit());
+    EXPECT_EQ(ReadTestFile(path),
+              "1.000000 1.000000\n2.500000 2.500000\n0.000000 1e-40\n"
+              "0.300000 0.30000000000000004\n0.333333 0.3333333333333333\n");
+    BFile r;
+    ASSERT_TRUE(r.Load(path.c_str()));
+    for (double v : {1.0, 2.5, 1e-40, 0.1 + 0.2, 1.0 / 3.0}) {
+        double a = 0, b = 0;
+        ASSERT_TRUE(r.ReadDouble(a) && r.ReadDouble(b));
+        EXPECT_EQ(b, v);
+    }
+}
+
 TEST(BFile, MalformedItemsFailAndLeaveTheValue)
 {
     struct Case {
