@@ -342,17 +342,22 @@ const struct NonFiniteValue {
 
 TEST(KaldoObj, ValuesThatAreNotFiniteBuildNothing)
 {
+    // Cells set as a host sets them.
     for (const NonFiniteValue& c : kNonFiniteValues) {
-        KaldoObj stored;
-        SetKaldoCells(stored, TwoTriangles());
-        c.edit(stored);
         KaldoObj obj;
-        CopyThroughBytes(stored, obj);
+        SetKaldoCells(obj, TwoTriangles());
+        c.edit(obj);
         obj.AllocGeom();
         EXPECT_EQ(obj.m_polys.pnts.Count(), 0) << c.what;
         EXPECT_EQ(obj.m_polys.pols.Count(), 0) << c.what;
         EXPECT_EQ(obj.m_polys.uvMaps.Count(), 0) << c.what;
     }
+    // Stored, the points cell is refused by the stream already.
+    KaldoObj stored;
+    SetKaldoCells(stored, TwoTriangles());
+    kNonFiniteValues[0].edit(stored);
+    KaldoObj read;
+    EXPECT_FALSE(Read(*CellAt(read, KaldoObj::kPoints), Bytes(*CellAt(stored, KaldoObj::kPoints))));
 }
 
 TEST(KaldoObj, HostileRecordsStayInTheirSlots)
