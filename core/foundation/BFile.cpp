@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/foundation/Log.h"
 #include "core/foundation/NumberText.h"
 #include "core/foundation/SysIO.h"
 
@@ -45,12 +46,23 @@ bool BFile::Load(const char* path)
     delete[] m_data;
     m_data = nullptr;
     m_size = m_pos = 0;
-    // A folder opens for reading too, and tells the largest size there is.
-    if (!path || !SysIO::IsFile(path)) return false;
+    if (!path) return false;
+    // A folder opens for reading too, and tells the largest size there is; a pipe's open waits
+    // for a writer that may never come.
+    if (!SysIO::IsRegularFile(path)) {
+        if (SysIO::IsFile(path)) LogTimePrintf(nullptr, "File not read: '%s' is no regular file.", path);
+        return false;
+    }
     std::FILE* f = std::fopen(path, "rb");
     if (!f) return false;
     bool ok = std::fseek(f, 0, SEEK_END) == 0;
     const long size = ok ? std::ftell(f) : -1;
+    if (ok && size >= 0 && std::uint64_t(size) > kMaxFile) {
+        std::fclose(f);
+        LogTimePrintf(nullptr, "File not read: '%s' is larger than %llu bytes.", path,
+                      static_cast<unsigned long long>(kMaxFile));
+        return false;
+    }
     ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
     char* data = ok ? new (std::nothrow) char[std::size_t(size) + 1] : nullptr;
     ok = data && std::fread(data, 1, std::size_t(size), f) == std::size_t(size);
@@ -249,10 +261,12 @@ void BFile::Put(const char* bytes, std::size_t n)
     if (n && std::fwrite(bytes, 1, n, m_save.File()) != n) m_writeOk = false;
 }
 
-void BFile::PutNumber(double value, char after)
+void BFile::PutNumber(double value, char after, bool exact)
 {
     char buf[400];
-    const int n = std::isfinite(value) ? FormatFixed(buf, sizeof(buf) - 1, value, 6) : -1;
+    int n = std::isfinite(value) ? FormatFixed(buf, sizeof(buf) - 1, value, 6) : -1;
+    // Six decimals where they read back as the value, else the shortest text that does.
+    if (n >= 0 && exact && ParseDouble(buf, nullptr) != value) n = FormatShortest(buf, sizeof(buf) - 1, value);
     if (n < 0) {
         m_writeOk = false;
         return;
@@ -283,9 +297,9 @@ void BFile::WriteVEC3D(const Vec3<double>& value)
     PutNumber(value.z, '\n');
 }
 
-void BFile::WriteNumbers(const double* values, int n)
+void BFile::WriteNumbers(const double* values, int n, bool exactLast)
 {
-    for (int k = 0; k < n; ++k) PutNumber(values[k], k + 1 < n ? ' ' : '\n');
+    for (int k = 0; k < n; ++k) PutNumber(values[k], k + 1 < n ? ' ' : '\n', exactLast && k + 1 == n);
 }
 
 void BFile::WriteSTR(const char* text)

@@ -16,10 +16,12 @@
 //
 // Writing: through SafeSave into a temporary file beside the target, renamed over it by Commit
 // only when every write and the close succeeded; an abandoned or failed save leaves the old file.
-// Doubles are written as "%lf" (six decimals) by FormatFixed.
+// Doubles are written as "%lf" (six decimals) by FormatFixed; the numbers asked to be exact (curve
+// weights) as the shortest text that reads back the same where six decimals would not.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "core/foundation/DynamicString.h"
 #include "core/foundation/SafeSave.h"
@@ -33,7 +35,10 @@ public:
     BFile& operator=(const BFile&) = delete;
 
     // ---- reading ----
-    // The whole file at path; false (nothing held) when it cannot be opened or read.
+    // The largest file Load takes: far beyond any shape or preset file.
+    static constexpr std::uint64_t kMaxFile = std::uint64_t(256) << 20;
+    // The whole file at path; false (nothing held) when it cannot be opened or read, is no regular
+    // file (a folder, a pipe, a device) or is larger than kMaxFile (both logged, nothing allocated).
     bool Load(const char* path);
     // A copy of the bytes; false when memory is short.
     bool SetBytes(const char* data, std::size_t size);
@@ -60,8 +65,9 @@ public:
     void WriteDouble(double value);
     void WriteVEC2D(const Vec2<double>& value);
     void WriteVEC3D(const Vec3<double>& value);
-    // n numbers on one line, blank-separated.
-    void WriteNumbers(const double* values, int n);
+    // n numbers on one line, blank-separated; with exactLast the last one reads back exactly (six
+    // decimals when they do, else the shortest decimal text that does).
+    void WriteNumbers(const double* values, int n, bool exactLast = false);
     // "0 \n" for an empty text, else the length in bytes, a blank, the bytes and a line feed.
     void WriteSTR(const char* text);
     // The bytes as they stand.
@@ -79,7 +85,7 @@ private:
     // The next token [start, end) with the position after it; false when none is left.
     bool Token(std::size_t& start, std::size_t& end);
     void Put(const char* bytes, std::size_t n);
-    void PutNumber(double value, char after);
+    void PutNumber(double value, char after, bool exact = false);
 
     char* m_data = nullptr;
     std::size_t m_size = 0;

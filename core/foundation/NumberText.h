@@ -9,6 +9,10 @@
 // or -1 (buf then empty) when it does not fit.
 int FormatFixed(char* buf, std::size_t size, double value, int decimals);
 
+// The shortest decimal text that strtod reads back as value ("%.17g" at most, plain or with an
+// exponent, as std::to_chars gives it) into buf (terminated); the length, or -1 as above.
+int FormatShortest(char* buf, std::size_t size, double value);
+
 // strtod in the C locale: leading white space, sign, decimal or hexadecimal forms, "inf" and
 // "nan"; end (when not null) gets the first character not read, text itself when nothing was.
 double ParseDouble(const char* text, char** end);

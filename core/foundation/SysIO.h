@@ -169,6 +169,12 @@ public:
     static bool MakeDir(const char* path);
     static bool IsDir(const char* path);
     static bool IsFile(const char* path);
+    // A plain file of data (links followed): no folder, pipe, device or socket, whose open could
+    // block or never end. A platform table's IsFile answers for it.
+    static bool IsRegularFile(const char* path);
+    // The absolute form of path, every link of its longest existing part resolved and the rest
+    // appended as given; false when it cannot be told.
+    static bool ResolvedPath(const char* path, DynamicString<char>& out);
     static bool DelDir(const char* path);
     static bool DelFile(const char* path);
     static bool DelDirRecursive(const char* path, SysIOInfoCallback* callback);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "core/cell/values/IntCell.h"
 #include "core/edit/PrimObj.h"
 #include "core/foundation/Language.h"
+#include "core/foundation/Log.h"
 #include "core/library/OldLibFile.h"
 #include "core/library/Shape2D.h"
 #include "core/library/Shape3D.h"
@@ -174,6 +176,9 @@ void BShapeLibrary::RefreshLibDirFile_LOCK()
         if (m_current->folder < 0 || m_current->folder >= m_dirs.Count()) m_current->folder = 0;
         const char* folder = m_dirs[m_current->folder]->fullPath;
         for (const char* mask : {"*.s1d", "*.s2d", "*.s3d", "*.psr"}) SysIO::ScanFiles(m_files, folder, mask, true);
+        // Only plain files are shapes: opening a pipe or a device would wait or never end.
+        for (int f = m_files.Count() - 1; f >= 0; --f)
+            if (m_files[f] && !SysIO::IsRegularFile(m_files[f]->fullPath)) m_files.Delete(f);
         m_loaded.AllocNull(m_files.Count());
         if (m_loaded.Count() != m_files.Count()) m_files.Reset();  // memory short: no files
     }
@@ -274,7 +279,28 @@ int BShapeLibrary::ChangeFileIndex_LOCK(e_LibType type, const char* folder, cons
     return -1;
 }
 
-bool BShapeLibrary::AddDir(Container<WDIR>& folders, const char* parent, const char* name)
+namespace {
+// Whether path, its links resolved, lies strictly inside the resolved root.
+bool ResolvesInside(const char* root, const char* path)
+{
+    DynamicString<char> base, full;
+    if (!root || !*root || !SysIO::ResolvedPath(root, base) || !SysIO::ResolvedPath(path, full)) return false;
+    int n = base.Length();
+    while (n > 1 && base[n - 1] == '/') --n;
+    const char* f = full.Text();
+    if (full.Length() <= n || std::strncmp(f, base.Text(), std::size_t(n)) != 0) return false;
+    return f[n] == '/' || (n == 1 && f[0] == '/');
+}
+
+bool RefuseFolder(const char* path, const char* text, const char* text2)
+{
+    LogTimePrintf(nullptr, "Library folder not made: '%s': %s", path, text);
+    ShowError(text, text2);
+    return false;
+}
+}  // namespace
+
+bool BShapeLibrary::AddDir(Container<WDIR>& folders, const char* root, const char* parent, const char* name)
 {
     if (!st_FileIdentifier::IsPlainName(name)) return false;
     const std::size_t length = std::strlen(parent ? parent : "") + 1 + std::strlen(name);
@@ -283,11 +309,18 @@ bool BShapeLibrary::AddDir(Container<WDIR>& folders, const char* parent, const c
     if (!record) return false;
     std::snprintf(record->fullPath, sizeof record->fullPath, "%s/%s", parent ? parent : "", name);
     CopyField(record->name, int(sizeof record->name), name, int(std::strlen(name)));
-    if (!SysIO::MakeDir(record->fullPath)) {
-        delete record;
-        return false;
-    }
-    return folders.Move(record, 16);
+    std::unique_ptr<WDIR> owned(record);
+    // An entry of that name already there (a folder, a file, a link to either) is not taken as the
+    // new folder: a link would carry the library's writes wherever it points.
+    if (SysIO::IsDir(record->fullPath) || SysIO::IsFile(record->fullPath))
+        return RefuseFolder(record->fullPath, "Folder already exists!", "Choose another name.");
+    if (!ResolvesInside(root, record->fullPath))
+        return RefuseFolder(record->fullPath, "Invalid folder!", "The folder would lie outside the library.");
+    if (!SysIO::MakeDir(record->fullPath)) return false;
+    // A dangling link of that name makes no folder; what was made must still resolve inside.
+    if (!SysIO::IsDir(record->fullPath) || !ResolvesInside(root, record->fullPath))
+        return RefuseFolder(record->fullPath, "Invalid folder!", "The folder would lie outside the library.");
+    return folders.Move(owned.release(), 16);
 }
 
 bool BShapeLibrary::AddLibDir_LOCK()
@@ -299,7 +332,7 @@ bool BShapeLibrary::AddLibDir_LOCK()
     if (!TypeFolder(parent) || parent.Length() == 0) return false;
     DynamicString<char> name;
     if (!AskString("", name)) return false;
-    if (!AddDir(m_dirs, parent.Text(), name.Text())) return false;
+    if (!AddDir(m_dirs, Root(), parent.Text(), name.Text())) return false;
     m_current->folder = m_dirs.Count() - 1;
     RefreshLibDirFile_LOCK();
     return true;

@@ -41,7 +41,7 @@ public:
     // The type folder (made when missing) and its folders, recursively. A missing or too long
     // root, or a folder that cannot be made, shows the initialisation error; lists kept.
     void RefreshLibDir_LOCK();
-    // The selected folder's files, recursively, with all four extensions, then the filter.
+    // The selected folder's regular files, recursively, with all four extensions, then the filter.
     void RefreshLibDirFile_LOCK();
     void RefreshPresets_LOCK() {}
     // The one loaded file of a primitive record (square outline, unit box or pyramid).
@@ -55,7 +55,9 @@ public:
     // A new folder named by the user below the type folder, then selected.
     bool AddLibDir_LOCK();
     // Makes parent/name (name a plain name, the path within 260 bytes) and appends its record.
-    static bool AddDir(Container<WDIR>& folders, const char* parent, const char* name);
+    // Refused (an error shown, a line logged, nothing made) when an entry of that name exists
+    // already or the folder, its links resolved, would not lie inside the resolved root.
+    static bool AddDir(Container<WDIR>& folders, const char* root, const char* parent, const char* name);
     // Removes the selected folder when it is empty; false (message) when it is not, false when
     // the folder index is not a position of the list.
     bool DelLibDir_LOCK();

@@ -55,7 +55,7 @@ bool WriteSegment(BFile& f, const BaseSegment<double>& seg)
         out->CalcCP(p, k);
         out->CalcPw(pw, k);
         const double line[4] = {p.x, p.y, p.z, pw.w};
-        f.WriteNumbers(line, 4);
+        f.WriteNumbers(line, 4, true);  // a weight rounded to six decimals may read as 0
     }
     return true;
 }

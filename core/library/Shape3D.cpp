@@ -2,6 +2,7 @@
 // ReadOld) and writer (SaveFile).
 #include "core/library/Shape3D.h"
 
+#include <cmath>
 #include <new>
 
 #include "core/curves/Elements.h"
@@ -118,6 +119,33 @@ bool Shape3D::LoadFile(const char* root, const char* folder, const char* name)
     if (ReadFile(f)) return true;
     LogPrintf<true>(nullptr, "3D shape not loaded: \"%s\" is not a readable shape file.", path.Text());
     return false;
+}
+
+namespace {
+bool Bounded(const Vec3<double>& v)
+{
+    const double m = Shape3D::kMaxCoordinate;
+    return std::fabs(v.x) <= m && std::fabs(v.y) <= m && std::fabs(v.z) <= m;  // false for NaN
+}
+
+bool Bounded(const VectorArray<Vec3<double>, double>& pts)
+{
+    for (int k = 0; k < pts.m_count; ++k)
+        if (!Bounded(pts.m_array[k])) return false;
+    return true;
+}
+}  // namespace
+
+bool Shape3D::CoordinatesBounded() const
+{
+    bool ok = Bounded(m_size) && Bounded(m_outline) && Bounded(m_pivots) && Bounded(m_mesh.pnts.pos);
+    for (int i = 0; ok && i < m_mesh.insts.Count(); ++i) {
+        const ShpInst* s = m_mesh.insts[i];
+        ok = !s || (Bounded(s->cs.origin) && Bounded(s->cs.I) && Bounded(s->cs.J) && Bounded(s->cs.K) &&
+                    Bounded(s->size) && Bounded(s->pivots));
+    }
+    if (!ok) LogPrintf<true>(nullptr, "3D shape not loaded: a coordinate lies beyond %g.", kMaxCoordinate);
+    return ok;
 }
 
 bool Shape3D::ReadFile(BFile& f)
@@ -268,6 +296,7 @@ bool Shape3D::ReadNew(BFile& f, int version)
         if (!ReadRanges(f, m_intervals[a])) return false;
     if ((version >= 3 || shingle) && !ReadPnts(f, m_pivots)) return false;
 
+    if (!CoordinatesBounded()) return false;
     // Everything read: only now do the file's materials reach the element set.
     DynamicArray<int> table;
     if (!Sized(table, nMats)) return false;
@@ -351,7 +380,7 @@ bool Shape3D::ReadOld(BFile& f)
         if (ok) polMat.m_array[p] = m;
     }
     DynamicArray<int> table;
-    if (ok) ok = Sized(table, nSurf);
+    if (ok) ok = CoordinatesBounded() && Sized(table, nSurf);
     for (int m = 0; ok && m < nSurf; ++m) {
         table.m_array[m] = m_elements->AddMatNameUniq(mats[m]->name.Text(), mats[m]->colour, nSurf);
         ok = table.m_array[m] >= 0;

@@ -25,7 +25,8 @@ public:
     // Version 4 through a temporary file; false with the old file kept when a write fails.
     bool SaveFile(const char* path) override;
     // The content of a ".s3d" file from its bytes. False for a version other than 1 to 4 (shape
-    // untouched) or any malformed, truncated or out-of-table item (shape reset, no material added).
+    // untouched) or any malformed, truncated or out-of-table item, or a coordinate beyond
+    // kMaxCoordinate (shape reset, no material added).
     bool ReadFile(BFile& file);
 
     bool IsPresetValid() const override;
@@ -100,6 +101,9 @@ public:
     // nested shapes left as records; 3 record and geometry, nested shapes in mode 3; any other
     // mode does nothing. Results: (first polygon added to the output, number added).
     using AxisRanges = DynamicArray<Range<double>>[3];
+    // The largest magnitude a loaded shape's size, outline, pivots, points and instances may
+    // have: fitting and drawing multiply them, and their products must stay finite.
+    static constexpr double kMaxCoordinate = 1e100;
     // Levels of nested shapes fitted below the shape a fitting starts from.
     static constexpr int kMaxNesting = 32;
     // Pattern repeats of one fence at most.
@@ -159,6 +163,8 @@ public:
 private:
     bool ReadNew(BFile& f, int version);
     bool ReadOld(BFile& f);
+    // Every stored coordinate within kMaxCoordinate.
+    bool CoordinatesBounded() const;
     // A map is written only when each of its chains has one pool index per corner.
     bool IsUvMapWritable(const PolysUVMap& map) const;
 

@@ -2063,6 +2063,14 @@ bool ResultHolds(const Polys& out, const DynamicArray<int>* removeList, int firs
 
 }  // namespace
 
+bool IsClosedSolid(const Polys& mesh, double tol, double* volume)
+{
+    AllocFailWatch watch;
+    const bool holds = IsSolid(
+        tol, [&mesh](SolidTest& test) { test.Add(mesh); }, nullptr, volume);
+    return holds && !watch.Failed();
+}
+
 bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Polys& B, const CSys<double>* cs,
                             e_RTBOOL mode, double tol)
 {

@@ -21,6 +21,12 @@ constexpr int kRtBoolCount = 5;
 // "off", "add", "sub", "int", "cut"; null outside the range.
 const char* RtBoolLabel(int mode);
 
+// Whether mesh's polygons make closed solids by the check the boolean gives its results (points
+// welded within tol, every welded edge used as often one way as the other, no shell of negative
+// volume, every point finite); volume, when given, gets their signed volume. False short of memory;
+// true without a positive tol.
+bool IsClosedSolid(const Polys& mesh, double tol, double* volume = nullptr);
+
 class CVolumes {
 public:
     DynamicArray<bool> isVolume;  // per object: closed (no open polygon edge); computed on demand

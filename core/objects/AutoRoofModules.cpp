@@ -3,8 +3,10 @@
 // per-loop driver AllocRoofLoop.
 #include "core/objects/AutoRoofModules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
 
 #include "core/curves/NurbsCurve.h"
 #include "core/foundation/ArrayFunction.h"
@@ -23,6 +25,9 @@ constexpr double kHalfPi = 0.5 * VEC_PI;
 // Relative to the outline's extent: well above the rounding of three nearly parallel planes'
 // meeting, well below any feature of a drawn outline.
 constexpr double kEventTol = 1e-8;
+// The slope grid's margin beyond the event tolerance, relative to the outline's extent: far more
+// than two nearly parallel rays' crossing is rounded by, a hundredth of a cell of a large roof.
+constexpr double kGridSlack = 1e-4;
 
 // Brent's check on a walk: Met(node) after each step is true once the walk is back at a node it
 // met before; a cycle is caught within two rounds of it.
@@ -75,6 +80,155 @@ SSlave<T> HandleOf(T* object)
     SSlave<T> h;
     h = object;
     return h;
+}
+
+// The closed slopes of one roof run by where they lie in plan: a uniform grid of cells, each with
+// the entries of the slopes whose fat segment (the ray from its origin to its end, and the segment
+// to its end point, widened by the margin on every side) meets it. A slope is entered again, under
+// a new stamp, whenever its end changes; entries of an older stamp, of a deleted or of a reopened
+// slope are passed over. A query visits each slope whose entries lie in the cells a fat query
+// segment meets, once: a superset of the closed slopes within twice the margin of it. When memory
+// runs short the grid is given up and its users scan every slope.
+class SlopeGrid {
+public:
+    static constexpr int kMaxCells = 2048;  // per axis
+    static constexpr double kCellsPerRoot = 4;
+    // The grid over the plan box [lo, hi] of an outline of n corners; false leaves it unused.
+    bool Init(const V2& lo, const V2& hi, int n, double margin)
+    {
+        const double w = std::fmax(hi.x - lo.x, hi.y - lo.y);
+        if (!std::isfinite(w) || !(w > 0) || !std::isfinite(margin) || n < 1) return false;
+        m_g = std::max(1, std::min(kMaxCells, int(kCellsPerRoot * std::sqrt(double(n)))));
+        m_cell = w / m_g;
+        m_x0 = lo.x;
+        m_y0 = lo.y;
+        m_margin = margin;
+        m_head.ReAlloc(m_g * m_g);
+        if (m_head.m_count != m_g * m_g) return false;
+        for (int i = 0; i < m_head.m_count; ++i) m_head.m_array[i] = -1;
+        m_ok = true;
+        return true;
+    }
+    bool Usable() const { return m_ok; }
+
+    // Enters the closed slope s under a new stamp (its end moved or it closed).
+    void Enter(const RoofSlope& s)
+    {
+        if (!m_ok || s.IsOpen() || s.index < 0) return;
+        if (!Grow(m_stamp, s.index + 1) || !Grow(m_seen, s.index + 1)) return;
+        const int stamp = ++m_stamp.m_array[s.index];
+        const V2 o = s.ray.origin, e = s.endPnt->pos2D;
+        const V2 f = o + s.ray.direction * s.ray.ProjectPntToLineNorm(e);
+        if (!Finite(o) || !Finite(e) || !Finite(f)) {
+            m_ok = false;  // no cell to put it in: every query scans
+            return;
+        }
+        for (const V2& b : {e, f})
+            ForCells(o, b, [&](int c) {
+                const int h = m_head.m_array[c];
+                if (h >= 0 && m_pool.m_array[h].slope == s.index && m_pool.m_array[h].stamp == stamp) return;
+                const int at = m_pool.m_count;
+                m_pool.Add(Entry{s.index, stamp, h}, 1024);
+                if (m_pool.m_count != at + 1) m_ok = false;
+                else m_head.m_array[c] = at;
+            });
+    }
+
+    // Calls visit(slope index) once for each slope entered under its current stamp whose fat
+    // segment meets one of the fat query segments a-b; false (nothing visited for sure) when the
+    // grid is not usable. visit answers false to stop.
+    template <class Visit>
+    bool Query(std::initializer_list<std::pair<V2, V2>> segments, Visit visit)
+    {
+        if (!m_ok) return false;
+        for (const auto& [a, b] : segments)
+            if (!Finite(a) || !Finite(b)) return false;
+        ++m_query;
+        bool go = true;
+        for (const auto& [a, b] : segments) {
+            if (!go) break;
+            ForCells(a, b, [&](int c) {
+                for (int h = m_head.m_array[c]; h >= 0 && go; h = m_pool.m_array[h].next) {
+                    const Entry& en = m_pool.m_array[h];
+                    if (en.stamp != m_stamp.m_array[en.slope] || m_seen.m_array[en.slope] == m_query) continue;
+                    m_seen.m_array[en.slope] = m_query;
+                    go = visit(en.slope);
+                }
+            });
+        }
+        return true;
+    }
+
+private:
+    struct Entry {
+        int slope;
+        int stamp;
+        int next;
+    };
+
+    static bool Finite(const V2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+    bool Grow(DynamicArray<int>& a, int n)
+    {
+        if (a.m_count >= n) return true;
+        const int from = a.m_count;
+        a.ReAllocMem(std::max(n, 2 * a.m_count));
+        if (a.Capacity() < n) {
+            m_ok = false;
+            return false;
+        }
+        for (int i = from; i < a.Capacity(); ++i) a.m_array[i] = 0;
+        a.m_count = a.Capacity();
+        return true;
+    }
+
+    int Cell(double v, double v0) const
+    {
+        const double c = std::floor((v - v0) / m_cell);
+        return c < 0 ? 0 : c >= m_g ? m_g - 1 : int(c);
+    }
+
+    // Every cell the segment a-b widened by the margin meets (border cells take what lies beyond).
+    template <class F>
+    void ForCells(const V2& a, const V2& b, F f) const
+    {
+        const double m = m_margin;
+        const double xa = std::fmin(a.x, b.x), xb = std::fmax(a.x, b.x);
+        const int c0 = Cell(xa - m, m_x0), c1 = Cell(xb + m, m_x0);
+        for (int c = c0; c <= c1; ++c) {
+            // The part of the segment whose x lies within the margin of the column.
+            const double u0 = c == 0 ? xa : std::fmax(xa, m_x0 + c * m_cell - m);
+            const double u1 = c == m_g - 1 ? xb : std::fmin(xb, m_x0 + (c + 1) * m_cell + m);
+            double y0 = std::fmin(a.y, b.y), y1 = std::fmax(a.y, b.y);
+            if (xb > xa) {
+                const double k = (b.y - a.y) / (b.x - a.x);
+                const double p0 = std::fmin(std::fmax(u0, xa), xb), p1 = std::fmin(std::fmax(u1, xa), xb);
+                const double ya = a.y + (p0 - a.x) * k, yb = a.y + (p1 - a.x) * k;
+                y0 = std::fmin(ya, yb);
+                y1 = std::fmax(ya, yb);
+            }
+            const int r0 = Cell(y0 - m, m_y0), r1 = Cell(y1 + m, m_y0);
+            for (int r = r0; r <= r1; ++r) f(r * m_g + c);
+        }
+    }
+
+    bool m_ok = false;
+    int m_g = 0;
+    double m_cell = 1, m_x0 = 0, m_y0 = 0, m_margin = 0;
+    int m_query = 0;
+    DynamicArray<int> m_head;  // per cell, the newest entry or -1
+    DynamicArray<Entry> m_pool;
+    DynamicArray<int> m_stamp;  // per slope index, the stamp of its live entries
+    DynamicArray<int> m_seen;   // per slope index, the last query that visited it
+};
+
+// The grid of the roof AllocRoofLoop is building on this thread; null elsewhere (the graph's
+// operations called on their own scan every slope).
+thread_local SlopeGrid* t_grid = nullptr;
+
+void NoteSlopeEnd(const RoofSlope& s)
+{
+    if (t_grid != nullptr) t_grid->Enter(s);
 }
 
 // Appends (at < 0) or inserts a handle to s; false when the list could not grow.
@@ -271,6 +425,7 @@ bool RoofPnt::ConnectEndPntSlope(SSlave<RoofSlope>& s)
 {
     if (!s || !ListSlope(slopes, s.Obj(), -1, 16)) return false;
     s->endPnt = this;
+    NoteSlopeEnd(*s.Obj());
     return true;
 }
 
@@ -279,6 +434,7 @@ bool RoofPnt::ConnectEndPntSlopeAcw(SSlave<RoofSlope>& ref, SSlave<RoofSlope>& s
     const int i = FindSlope(slopes, ref.Obj());
     if (i < 0 || !s || !ListSlope(slopes, s.Obj(), i + 1, 16)) return false;
     s->endPnt = this;
+    NoteSlopeEnd(*s.Obj());
     return true;
 }
 
@@ -287,6 +443,7 @@ bool RoofPnt::ConnectEndPntSlopeCw(SSlave<RoofSlope>& ref, SSlave<RoofSlope>& s)
     const int i = FindSlope(slopes, ref.Obj());
     if (i < 0 || !s || !ListSlope(slopes, s.Obj(), i, 16)) return false;
     s->endPnt = this;
+    NoteSlopeEnd(*s.Obj());
     return true;
 }
 
@@ -582,7 +739,10 @@ bool RoofPnt::MergeTwoPntAcw(SSlave<RoofPnt> from, SSlave<RoofPnt> to, SSlave<Ro
         RoofSlope* s = SlopeAt(A->slopes, i);
         if (s == nullptr) continue;
         if (s->startPnt.Obj() == A) s->startPnt = B;
-        if (s->endPnt.Obj() == A) s->endPnt = B;
+        if (s->endPnt.Obj() == A) {
+            s->endPnt = B;
+            NoteSlopeEnd(*s);
+        }
     }
     // Entry k moves to (k + a) mod n.
     const int shift = ((a % n) + n) % n;
@@ -633,26 +793,35 @@ bool RoofSlope::EliminateLeftRight(SSlave<RoofPnt>& pnt, SSlave<RoofSlope> sL, S
     const RoofPnt* endR = sR->endPnt.Obj();
     SSlave<RoofSlope> lastL, lastR;
     bool chainsKnown = false;
-    for (int k = 0; k < slopes.Count(); ++k) {
-        RoofSlope* s = slopes[k];
-        if (s == nullptr || s->IsOpen()) continue;
-        if (s->endPnt.Obj() == endL || s->endPnt.Obj() == endR) continue;
+    // Whether the closed slope at k blocks the pair; the answer does not depend on the order the
+    // slopes are asked in.
+    const auto blocking = [&](int k) {
+        RoofSlope* s = k < slopes.Count() ? slopes[k] : nullptr;
+        if (s == nullptr || s->IsOpen()) return false;
+        if (s->endPnt.Obj() == endL || s->endPnt.Obj() == endR) return false;
         const SSlave<RoofSlope> hs = HandleOf(s);
         const bool blocks = sL->IsPntTouchingInside(s->endPnt, P2, tol) ||
                             sR->IsPntTouchingInside(s->endPnt, P2, tol) || sL->IsRayIntersectingInside(tL, hs, tol) ||
                             sR->IsRayIntersectingInside(tR, hs, tol);
-        if (!blocks) continue;
+        if (!blocks) return false;
         if (!chainsKnown) {
             lastL = sL->FindLastSlopeFwd();
             lastR = sR->FindLastSlopeFwd();
             chainsKnown = true;
         }
         const SSlave<RoofSlope> last = s->FindLastSlopeFwd();
-        if (last.Obj() == lastL.Obj() || last.Obj() == lastR.Obj()) continue;
+        if (last.Obj() == lastL.Obj() || last.Obj() == lastR.Obj()) return false;
         const RoofPnt* lastEnd = last->endPnt.Obj();
-        if (lastEnd != nullptr && (lastEnd == lastL->endPnt.Obj() || lastEnd == lastR->endPnt.Obj())) continue;
-        return false;
-    }
+        return !(lastEnd != nullptr && (lastEnd == lastL->endPnt.Obj() || lastEnd == lastR->endPnt.Obj()));
+    };
+    // Only slopes near the two rays up to the meeting (the tests measure along the rays, to the
+    // meeting's feet on them) can block: the roof's grid names them.
+    const V2 footL = sL->ray.origin + sL->ray.direction * tL, footR = sR->ray.origin + sR->ray.direction * tR;
+    bool blocked = false;
+    const bool indexed = t_grid != nullptr && t_grid->Query({{sL->ray.origin, footL}, {sR->ray.origin, footR}},
+                                                            [&](int k) { return !(blocked = blocking(k)); });
+    for (int k = 0; !indexed && !blocked && k < slopes.Count(); ++k) blocked = blocking(k);
+    if (blocked) return false;
 
     // Reusing a point deletes what leaves it; when that takes sL or sR along, the step has
     // changed the graph but has no event point.
@@ -1059,7 +1228,23 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
         lo = V2(std::fmin(lo.x, q.x), std::fmin(lo.y, q.y));
         hi = V2(std::fmax(hi.x, q.x), std::fmax(hi.y, q.y));
     }
-    const double eventTol = std::fmax(1e-300, std::fmin(tol, kEventTol * (hi - lo).Length()));
+    // Finer than that (down to 0) they are told apart by rounding alone: many of a regular
+    // outline's events meet in one point, which then splits into several and leaves slopes open.
+    const double diag = (hi - lo).Length();
+    const double eventTol =
+        std::isfinite(diag) && diag > 0 ? std::fmin(std::fmax(tol, kEventTol * diag), kEventTol * diag) : 1e-300;
+    // The closed slopes by place, for the elimination's blocking test; its margin holds the event
+    // tolerance and the rounding of two nearly parallel rays' crossing.
+    SlopeGrid grid;
+    struct GridScope {
+        SlopeGrid* previous;
+        explicit GridScope(SlopeGrid* g) : previous(t_grid) { t_grid = g; }
+        ~GridScope() { t_grid = previous; }
+        GridScope(const GridScope&) = delete;
+        GridScope& operator=(const GridScope&) = delete;
+    };
+    const double extent = std::fmax(hi.x - lo.x, hi.y - lo.y);
+    const GridScope gridScope(grid.Init(lo, hi, m, eventTol + kGridSlack * extent) ? &grid : nullptr);
     Points<double> unused;
     while (report.eliminations < maxIter) {
         if (!RoofSlope::Eliminate(slopes, pnts, unused, cs, eventTol)) break;

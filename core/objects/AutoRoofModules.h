@@ -230,8 +230,9 @@ struct RoofLoopReport {
 // orders them, the floor turned to face -Z of cs, corner slopes, at most maxIter eliminations,
 // new points added to polys' points, every surface exported, the graph deleted. True when the
 // roof closed; otherwise what closed is exported, one line is logged and the answer is false.
-// The elimination tells points apart at the smaller of tol and 1e-8 of the outline's plan
-// diagonal: skeleton points closer than a welding tolerance are still distinct.
+// The elimination tells points apart at 1e-8 of the outline's plan diagonal, whatever tol is:
+// skeleton points closer than a welding tolerance are still distinct, and a finer tolerance (down
+// to 0) would leave coinciding events apart by their rounding.
 // When an allocation fails, nothing of the roof is added (no face, no point; the floor is
 // turned as always), the report is empty, "Roof not built: out of memory, nothing was added." is logged and
 // the answer is false.

@@ -6,6 +6,8 @@
 #include "core/curves/CurGroup.h"
 #include "core/curves/Curs.h"
 #include "core/edit/PrimSteps.h"
+#include "core/foundation/Log.h"
+#include "core/mesh/CVolumes.h"
 #include "core/mesh/Polys.h"
 #include "core/options/Options.h"
 
@@ -40,28 +42,36 @@ int Wall::ProjectionAxis(const V3& z)
     return y >= x ? 1 : 0;
 }
 
-void Wall::AllocWallUV(const VectorArray<V3, double>& path, const VectorArray<V3, double>& ends, int side, double width,
+bool Wall::AllocWallUV(const VectorArray<V3, double>& path, const VectorArray<V3, double>& ends, int side, double width,
                        double height, int sketchColour, const char* leftSurface, const char* rightSurface,
                        const CSys<double>& frame, double tol, const char* mapName, st_UV_OPTIONS& uv)
 {
     m_flat = std::fabs(height) < prim::kMinSize;
-    if (path.m_count < 2 || side < 0 || side > 2 || !prim::Finite({width, height, tol})) return;
+    if (path.m_count < 2 || side < 0 || side > 2 || !prim::Finite({width, height, tol})) return false;
     const e_PAxis axis = static_cast<e_PAxis>(ProjectionAxis(frame.K));
     // The offsets follow the path's turn; a path without one (straight) offsets as an
     // anticlockwise one does, so only a clockwise path turns the sign.
     const double s = frame.CalcAcwWorld(path) == 0 ? -1.0 : 1.0;
 
-    // A path whose last point repeats its first is a ring: closed by index, without the repeat.
+    // Clicks within tol of the one before are one corner: offsetting a near-zero edge turns the
+    // outline over. A path whose last point repeats its first is a ring: closed by index, without
+    // the repeat.
+    const auto near = [tol](const V3& a, const V3& b) {
+        return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol;
+    };
     VectorArray<V3, double> pts;
-    for (int k = 0; k < path.m_count; ++k) pts.Add(path[k], path.m_count);
-    if (pts.m_count != path.m_count) return;
-    const V3 gap = path[path.m_count - 1] - path[0];
-    const bool closed =
-        path.m_count >= 4 && std::fabs(gap.x) <= tol && std::fabs(gap.y) <= tol && std::fabs(gap.z) <= tol;
+    for (int k = 0; k < path.m_count; ++k) {
+        if (pts.m_count > 0 && near(path[k], pts[pts.m_count - 1])) continue;
+        const int n = pts.m_count;
+        pts.Add(path[k], path.m_count);
+        if (pts.m_count != n + 1) return false;
+    }
+    const bool closed = pts.m_count >= 4 && near(pts[pts.m_count - 1], pts[0]);
     if (closed) --pts.m_count;
+    if (pts.m_count < 2) return false;
 
     Curs base(&m_elem);
-    if (base.AddPolyLine(pts, closed, sketchColour, 1) < 0) return;
+    if (base.AddPolyLine(pts, closed, sketchColour, 1) < 0) return false;
     // The outline's two lines, each with the id of the face it bounds.
     Curs lines(&m_elem);
     int ids[2] = {0, 0};
@@ -83,9 +93,9 @@ void Wall::AllocWallUV(const VectorArray<V3, double>& path, const VectorArray<V3
     if (side == 0) made = addLine(false, 0, kRightId) && addLine(true, -s * width, kLeftId);
     else if (side == 1) made = addLine(false, 0, kLeftId) && addLine(true, s * width, kRightId);
     else made = addLine(true, -s * width / 2, kLeftId) && addLine(true, s * width / 2, kRightId);
-    if (!made) return;
+    if (!made) return false;
     lines.ReduceLines(0.001);
-    if (lines.curs.Count() != 2 || !lines.curs[0] || !lines.curs[1]) return;
+    if (lines.curs.Count() != 2 || !lines.curs[0] || !lines.curs[1]) return false;
     for (int c = 0; c < 2; ++c) SetCurId(*lines.curs[c], ids[c]);
 
     Cur& first = *lines.curs[0];
@@ -138,17 +148,23 @@ void Wall::AllocWallUV(const VectorArray<V3, double>& path, const VectorArray<V3
         CONVERT_PolyLines_Polys(filled, lines, tol, &pntIds);
     }
 
-    if (filled.pols.Count() == 0) return;
+    if (filled.pols.Count() == 0) return false;
 
     const int firstPnt = m_polys.pnts.Count(), firstPol = m_polys.pols.Count();
     if (height != 0) {
         if (uv.Active != 0) m_polys.uvMaps.AddEmptyMap(mapName ? mapName : "1", m_polys.pols.Count());
         ExtrudeUV(&filled, frame.K * height, 0, tol, &uv);
+        // An outline that crossed itself extrudes open: such a wall is no answer.
+        if (m_polys.pols.Count() == firstPol || !IsClosedSolid(m_polys, tol)) {
+            m_polys.Reset();
+            LogTimePrintf(nullptr, "Wall not built: the result would not be a closed solid; nothing was written.");
+            return false;
+        }
     } else {
         m_polys.AddPolysNurbsUV(filled, true, false, false);
     }
 
-    if (!leftSurface && !rightSurface) return;
+    if (!leftSurface && !rightSurface) return true;
     const int leftMat = leftSurface ? m_elem.AddMatRGBunique(DynamicString<char>(leftSurface), V3(1, 0, 0), 2) : -1;
     const int rightMat = rightSurface ? m_elem.AddMatRGBunique(DynamicString<char>(rightSurface), V3(0, 1, 0), 2) : -1;
     for (int p = firstPol; p < m_polys.pols.Count(); ++p) {
@@ -162,4 +178,5 @@ void Wall::AllocWallUV(const VectorArray<V3, double>& path, const VectorArray<V3
         if (id == kLeftId && leftSurface) pol->matI = leftMat;
         else if (id == kRightId && rightSurface) pol->matI = rightMat;
     }
+    return true;
 }

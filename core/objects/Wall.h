@@ -26,8 +26,11 @@ public:
     // ends). height 0 gives the filled outline. Surfaces, when named, are registered (left red,
     // right green) and given to the long faces: the left one to the faces of the line with
     // kLeftId, the right one to those of kRightId; the other faces keep theirs. With uv active
-    // before an extrusion the map mapName ("1" when null) is added.
-    void AllocWallUV(const VectorArray<Vec3<double>, double>& path, const VectorArray<Vec3<double>, double>& ends,
+    // before an extrusion the map mapName ("1" when null) is added. Consecutive path points
+    // within tol of each other on every axis count once; fewer than two left build nothing. An
+    // extruded result that is not a closed solid is refused: the mesh emptied, one line logged.
+    // True when something was built.
+    bool AllocWallUV(const VectorArray<Vec3<double>, double>& path, const VectorArray<Vec3<double>, double>& ends,
                      int side, double width, double height, int sketchColour, const char* leftSurface,
                      const char* rightSurface, const CSys<double>& frame, double tol, const char* mapName,
                      st_UV_OPTIONS& uv);

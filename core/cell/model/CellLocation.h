@@ -39,10 +39,14 @@ struct PendingLink {
     CellLocation location;
     SSlave<Synapser> links;
 
-    // Appends target, or an empty link when nothing was found, to the list if it still exists.
+    // Appends target, or an empty link when nothing was found, to the list if it still exists. A
+    // target the list links already (its cell's constructor made the link, or the stream named it
+    // twice) is not linked again: each load and save would otherwise grow the list by one.
     void Place(const SSlave<Cell>& target) const
     {
-        if (Synapser* list = links.Obj()) list->AddHandle(target);
+        Synapser* list = links.Obj();
+        if (!list || (target.Obj() && list->Find(target))) return;
+        list->AddHandle(target);
     }
 };
 

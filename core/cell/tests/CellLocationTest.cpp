@@ -186,6 +186,9 @@ TEST_F(LocationTest, LinkListsWriteLocationsAndReadPendingLinks)
     ASSERT_EQ(read.Count(), 2);
     EXPECT_EQ(read.Target(0), c);
     EXPECT_EQ(read.Target(1), Sub().TagAt(StdHCell::kName));
+    // A target the list links already is not linked twice.
+    pending[1]->Place(root->GetCellFromHierarchy(pending[1]->location));
+    EXPECT_EQ(read.Count(), 2);
     // A link whose cell is not found is placed empty; one whose list is gone is dropped.
     pending[0]->Place(SSlave<Cell>());
     ASSERT_EQ(read.Count(), 3);

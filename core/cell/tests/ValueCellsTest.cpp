@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -99,6 +100,41 @@ TEST(ValueCells, ValuesRoundTripAndShortReadsFail)
         delete back;
     }
     EXPECT_EQ(ExportBytes(points).size(), 4u + 2 * 24);
+}
+
+TEST(ValueCells, CoordinatesThatAreNotFiniteAreRefused)
+{
+    // Written as a cell holds them, read back refused: a document holding one does not load. A
+    // number that is not a coordinate reads as it was.
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    Vec3DCell point(Vec3<double>(1, nan, 0));
+    Vec2DCell plan(Vec2<double>(-inf, 0));
+    Vec2FCell planF(Vec2<float>(0, std::numeric_limits<float>::infinity()));
+    Vec4DCell weighted(Vec4<double>(0, 0, 0, nan));
+    VectorArray3D pts;
+    pts.Add(Vec3<double>(1, 2, 3));
+    pts.Add(Vec3<double>(inf, 0, 0));
+    DAV3DCell points(pts);
+    RayDCell ray(BRay<double>(Vec3<double>(0, 0, 0), Vec3<double>(0, nan, 1)));
+    CSys<double> sys = CSys<double>::World();
+    sys.origin.z = -inf;
+    CSysDCell frame(sys);
+    const Cell* refused[] = {&point, &plan, &planF, &weighted, &points, &ray, &frame};
+    for (const Cell* c : refused) {
+        SCOPED_TRACE(c->FullKey());
+        MemBlock block;
+        FillBlock(block, ExportBytes(*c));
+        MemBlockReader reader(block);
+        std::unique_ptr<Cell> back(Cell::CreateByKey(c->ShortKey()));
+        EXPECT_FALSE(back->Import(reader, 0.0, nullptr));
+    }
+    DblCell number(inf);
+    MemBlock block;
+    FillBlock(block, ExportBytes(number));
+    MemBlockReader reader(block);
+    DblCell back;
+    EXPECT_TRUE(back.Import(reader, 0.0, nullptr));
+    EXPECT_EQ(back.Value(), inf);
 }
 
 TEST(ValueCells, EqualityIsExact)

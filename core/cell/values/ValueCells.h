@@ -19,6 +19,7 @@
 #include "core/foundation/VEC.h"
 #include "core/foundation/VectorArray.h"
 
+#include <cmath>
 #include <type_traits>
 
 // How one value type compares and streams. The default covers numbers and the types with
@@ -91,6 +92,46 @@ template <class E, class T>
 struct ValueTraits<VectorArray<E, T>> : ArrayValueTraits<VectorArray<E, T>> {
 };
 
+// Whether a coordinate value read from a stream is finite (points, point arrays, rays and frames;
+// other values always pass): a document holding a coordinate that is not finite is refused.
+template <class V>
+bool IsFiniteValue(const V&)
+{
+    return true;
+}
+template <class T>
+bool IsFiniteValue(const Vec2<T>& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+template <class T>
+bool IsFiniteValue(const Vec3<T>& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+template <class T>
+bool IsFiniteValue(const Vec4<T>& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
+}
+template <class E, class T>
+bool IsFiniteValue(const VectorArray<E, T>& a)
+{
+    for (int i = 0; i < a.m_count; ++i)
+        if (!IsFiniteValue(a.m_array[i])) return false;
+    return true;
+}
+template <class T>
+bool IsFiniteValue(const BRay<T>& r)
+{
+    return IsFiniteValue(r.origin) && IsFiniteValue(r.direction);
+}
+template <class T>
+bool IsFiniteValue(const CSys<T>& c)
+{
+    return IsFiniteValue(c.origin) && IsFiniteValue(c.I) && IsFiniteValue(c.J) && IsFiniteValue(c.K);
+}
+
 template <class Self, class V>
 class ValueCell : public Cell {
 public:
@@ -118,7 +159,7 @@ public:
     }
     bool Import(MemBlockReader& reader, double, CellLinkList*) override
     {
-        return ValueTraits<V>::Import(m_value, reader);
+        return ValueTraits<V>::Import(m_value, reader) && IsFiniteValue(m_value);
     }
     bool Export(MemBlockWriter& writer, bool) const override { return ValueTraits<V>::Export(m_value, writer); }
 

@@ -324,6 +324,15 @@ bool SysIO::IsFile(const char* path)
     return path && stat(path, &st) == 0 && (st.st_mode & 0x4000) == 0;
 }
 
+bool SysIO::IsRegularFile(const char* path)
+{
+    if (s_SysIOPlatform && s_SysIOPlatform->IsFile) return s_SysIOPlatform->IsFile(path);
+    struct stat st;
+    return path && stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool SysIO::ResolvedPath(const char* path, DynamicString<char>& out) { return path && CanonicalPath(path, out); }
+
 bool SysIO::DelDir(const char* path) { return path && rmdir(path) == 0; }
 
 bool SysIO::DelFile(const char* path) { return path && unlink(path) == 0; }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <limits>
 #include <string>
 
@@ -40,6 +43,48 @@ TEST(BFile, AFolderDoesNotLoad)
     Bytes(r, "1\n");
     EXPECT_FALSE(r.Load(home.Dir().c_str()));
     EXPECT_EQ(r.Remaining(), 0u);
+}
+
+TEST(BFile, OnlyRegularFilesOfBoundedSizeLoad)
+{
+    // A pipe would wait for a writer; a file beyond the cap is not allocated for (sparse here).
+    TempHome home;
+    const std::string fifo = home / "a.s3d", huge = home / ".s3d", small = home / "small";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(WriteTestFile(huge, ""));
+    ASSERT_EQ(::truncate(huge.c_str(), off_t(BFile::kMaxFile) + 1), 0);
+    ASSERT_TRUE(WriteTestFile(small, "1\n"));
+    BFile r;
+    EXPECT_FALSE(r.Load(fifo.c_str()));
+    EXPECT_FALSE(r.Load(huge.c_str()));
+    EXPECT_FALSE(r.IsLoaded());
+    ASSERT_TRUE(r.Load(small.c_str()));
+    EXPECT_EQ(r.Remaining(), 2u);
+}
+
+TEST(BFile, WeightsAreWrittenExactly)
+{
+    // The last number of a line asked exact: six decimals where they read back, else the
+    // shortest text that does.
+    TempHome home;
+    const std::string path = home / "w";
+    BFile w;
+    ASSERT_TRUE(w.Create(path.c_str()));
+    for (double v : {1.0, 2.5, 1e-40, 0.1 + 0.2, 1.0 / 3.0}) {
+        const double line[2] = {v, v};
+        w.WriteNumbers(line, 2, true);
+    }
+    ASSERT_TRUE(w.Commit());
+    EXPECT_EQ(ReadTestFile(path),
+              "1.000000 1.000000\n2.500000 2.500000\n0.000000 1e-40\n"
+              "0.300000 0.30000000000000004\n0.333333 0.3333333333333333\n");
+    BFile r;
+    ASSERT_TRUE(r.Load(path.c_str()));
+    for (double v : {1.0, 2.5, 1e-40, 0.1 + 0.2, 1.0 / 3.0}) {
+        double a = 0, b = 0;
+        ASSERT_TRUE(r.ReadDouble(a) && r.ReadDouble(b));
+        EXPECT_EQ(b, v);
+    }
 }
 
 TEST(BFile, MalformedItemsFailAndLeaveTheValue)

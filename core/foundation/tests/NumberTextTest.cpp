@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -61,6 +62,24 @@ TEST(NumberText, FixedFormsAreThoseOfPrintfInTheCLocale)
     char fits[7];
     EXPECT_EQ(FormatFixed(fits, sizeof fits, 5.51, 4), 6);
     EXPECT_STREQ(fits, "5.5100");
+}
+
+TEST(NumberText, ShortestFormsReadBackExactly)
+{
+    const struct {
+        double v;
+        const char* text;
+    } rows[] = {
+        {1.0, "1"}, {2.5, "2.5"}, {1e-40, "1e-40"}, {0.1 + 0.2, "0.30000000000000004"}, {-1.5e300, "-1.5e+300"}};
+    for (const auto& row : rows) {
+        char buf[64];
+        EXPECT_EQ(FormatShortest(buf, sizeof buf, row.v), int(std::strlen(row.text)));
+        EXPECT_STREQ(buf, row.text);
+        EXPECT_EQ(ParseDouble(buf, nullptr), row.v);
+    }
+    char small[3];
+    EXPECT_EQ(FormatShortest(small, sizeof small, 2.5), -1);
+    EXPECT_STREQ(small, "");
 }
 
 TEST(NumberText, ParseIsStrtodOfTheCLocale)

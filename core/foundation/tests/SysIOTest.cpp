@@ -121,6 +121,28 @@ TEST_F(SysIOTest, SoftwareVersionDirName)
     }
 }
 
+TEST_F(SysIOTest, RegularFilesAndResolvedPaths)
+{
+    ASSERT_TRUE(SysIO::MakeDir((home / "real/sub").c_str()));
+    ASSERT_TRUE(WriteTestFile(home / "real/file", "x"));
+    ASSERT_EQ(::mkfifo((home / "pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink((home / "real").c_str(), (home / "link").c_str()), 0);
+    EXPECT_TRUE(SysIO::IsRegularFile((home / "real/file").c_str()));
+    EXPECT_TRUE(SysIO::IsRegularFile((home / "link/file").c_str()));
+    EXPECT_TRUE(SysIO::IsFile((home / "pipe").c_str()));
+    for (const char* no : {"pipe", "real", "missing"}) EXPECT_FALSE(SysIO::IsRegularFile((home / no).c_str())) << no;
+    EXPECT_FALSE(SysIO::IsRegularFile(nullptr));
+
+    DynamicString<char> real, out;
+    ASSERT_TRUE(SysIO::ResolvedPath((home / "real").c_str(), real));
+    // Links resolved; a missing tail appended as given.
+    ASSERT_TRUE(SysIO::ResolvedPath((home / "link/sub").c_str(), out));
+    EXPECT_EQ(std::string(out.Text()), std::string(real.Text()) + "/sub");
+    ASSERT_TRUE(SysIO::ResolvedPath((home / "link/new/deeper").c_str(), out));
+    EXPECT_EQ(std::string(out.Text()), std::string(real.Text()) + "/new/deeper");
+    EXPECT_FALSE(SysIO::ResolvedPath(nullptr, out));
+}
+
 TEST_F(SysIOTest, MakeDir)
 {
     std::string deep = home / "a/b/c";

@@ -6,9 +6,11 @@
 // Input: one byte for the library type (modulo 11), then records of an operation byte, a name
 // length byte, the name and, for files, a 16-bit little-endian length and the bytes. Operation
 // bits 0-1: 0 a folder in the type folder, 1 a folder in the last folder, 2 a file in the last
-// folder, 3 a file in the type folder; bit 2 appends the type's extension.
+// folder, 3 a file in the type folder; bit 2 appends the type's extension; bit 3 makes a folder
+// a link to a folder outside the root (which stays empty) and a file a named pipe.
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -60,7 +62,7 @@ struct Reader {
 Elements* MakeElements() { return new TestLibElements(); }
 
 // Writes the tree; gives the last name read (the dialogs' answer).
-std::string BuildTree(Reader& in, const std::string& typeFolder, const char* ext)
+std::string BuildTree(Reader& in, const std::string& typeFolder, const char* ext, const std::string& away)
 {
     std::string current = typeFolder;
     std::string answer;
@@ -81,16 +83,16 @@ std::string BuildTree(Reader& in, const std::string& typeFolder, const char* ext
         if (name.empty() || name == "." || name == "..") continue;
         switch (op & 3) {
             case 0:
-                current = typeFolder + "/" + name;
-                ::mkdir(current.c_str(), 0700);
-                break;
             case 1:
-                current += "/" + name;
-                ::mkdir(current.c_str(), 0700);
+                current = ((op & 3) == 0 ? typeFolder : current) + "/" + name;
+                if (op & 8) ::symlink(away.c_str(), current.c_str());
+                else ::mkdir(current.c_str(), 0700);
                 break;
             default: {
                 const std::string path = ((op & 3) == 2 ? current : typeFolder) + "/" + name;
-                if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+                if (op & 8) {
+                    ::mkfifo(path.c_str(), 0600);
+                } else if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
                     std::fwrite(bytes.data(), 1, bytes.size(), f);
                     std::fclose(f);
                 }
@@ -179,6 +181,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SysIO::DelDirRecursive(root.c_str(), nullptr);
     const std::string sentinel = home + "outside.txt";
     WriteTestFile(sentinel, "kept");
+    const std::string away = home + "away";
+    ::mkdir(away.c_str(), 0700);
     ::mkdir(root.c_str(), 0700);
     const std::set<std::string> homeBefore = Listing(home), topBefore = Listing("/");
 
@@ -188,7 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int type = int(first % kLibTypeCount);
     const std::string typeFolder = root + libDesc[type].folder;
     ::mkdir(typeFolder.c_str(), 0700);
-    const std::string answer = BuildTree(in, typeFolder, libDesc[type].ext);
+    const std::string answer = BuildTree(in, typeFolder, libDesc[type].ext, away);
 
     TheTestSysIO().Reset();
     ModelPass(root, type, answer);
@@ -196,6 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TheTestSysIO().Reset();
 
     FuzzCheck(ReadTestFile(sentinel) == "kept");
+    FuzzCheck(Listing(away) == (std::set<std::string>{".", ".."}));
     FuzzCheck(Listing(home) == homeBefore);
     FuzzCheck(Listing("/") == topBefore);
     SysIO::DelDirRecursive(root.c_str(), nullptr);

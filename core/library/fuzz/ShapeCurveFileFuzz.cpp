@@ -34,7 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     BFile file;
     if (!file.SetBytes(reinterpret_cast<const char*>(data + 1), size - 1)) return 0;
     shape.ReadFile(file);
-    double minWeight = 1;
     for (int c = 0; c < shape.m_curs.curs.Count(); ++c) {
         const Cur* cur = shape.m_curs.curs[c];
         FuzzCheck(cur != nullptr);
@@ -45,7 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 Vec4<double> pw;
                 seg.CalcPw(pw, k);
                 FuzzCheck(pw.w > 0 && std::isfinite(pw.x) && std::isfinite(pw.y) && std::isfinite(pw.z));
-                if (pw.w < minWeight) minWeight = pw.w;
             }
         }
     }
@@ -53,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         NullDraw draw;
         shape.drawShapeThumb(draw, false);
     }
-    // Six decimals write a weight below 5e-7 as 0, which no reader takes back.
-    if (!shape.m_loaded || minWeight < 1e-6 || (!(data[0] & 1) && shape.m_curs.curs.Count() != 1)) return 0;
+    // Weights are written exactly: however small, the file reads back.
+    if (!shape.m_loaded || (!(data[0] & 1) && shape.m_curs.curs.Count() != 1)) return 0;
     const std::string path = FuzzScratchPath("fuzz.sxd");
     FuzzCheck(shape.SaveFile(path.c_str()));
     Shape1D one2(elements, LIB_1D);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -11,6 +12,7 @@
 
 #include "core/cell/values/IntCell.h"
 #include "core/edit/Clone.h"
+#include "core/foundation/BFile.h"
 #include "core/library/BShapeLibrary.h"
 #include "core/library/Shape2D.h"
 #include "core/library/Shape3D.h"
@@ -439,3 +441,68 @@ TEST_F(LibraryTest, AClonePlacesTheCurrentShapeOfEachKind)
 }
 
 }  // namespace
+
+TEST_F(LibraryTest, NewFoldersStayInsideTheResolvedRoot)
+{
+    Select(LIB_FENCE);
+    const std::string type = root.Root() + "/ShapeLibFence";
+    const std::string outside = root.Root() + "/../outside";
+    ASSERT_EQ(::mkdir(outside.c_str(), 0700), 0);
+    ASSERT_EQ(::symlink(outside.c_str(), (type + "/away").c_str()), 0);
+    ASSERT_EQ(::symlink((outside + "/none").c_str(), (type + "/dangling").c_str()), 0);
+    ASSERT_EQ(::mkdir((type + "/posts").c_str(), 0700), 0);
+    ASSERT_TRUE(WriteTestFile(type + "/plain", "x"));
+    const std::string exists = Err("Folder already exists!", "Choose another name.");
+    const std::string away = Err("Invalid folder!", "The folder would lie outside the library.");
+    const struct {
+        const char* name;
+        std::string message;
+    } rows[] = {{"away", exists}, {"posts", exists}, {"plain", exists}, {"dangling", away}};
+    for (const auto& row : rows) {
+        TheTestSysIO().Reset();
+        TheTestSysIO().AddAnswer(true, row.name);
+        EXPECT_FALSE(lib.AddLibDir_LOCK()) << row.name;
+        EXPECT_EQ(Messages(), std::vector<std::string>{row.message}) << row.name;
+        EXPECT_EQ(lib.m_dirs.Count(), 0) << row.name;
+        EXPECT_TRUE(Unlocked());
+    }
+    // The type folder itself a link out of the root: no folder is made there.
+    ASSERT_EQ(::rmdir((root.Root() + "/ShapeLibColumn").c_str()), 0);
+    ASSERT_EQ(::symlink(outside.c_str(), (root.Root() + "/ShapeLibColumn").c_str()), 0);
+    records[1].kind = LIB_COLUMN;
+    lib.m_records.Add(&records[1]);
+    lib.ChangeLibIndex_LOCK(1, true);
+    TheTestSysIO().Reset();
+    TheTestSysIO().AddAnswer(true, "rails");
+    EXPECT_FALSE(lib.AddLibDir_LOCK());
+    EXPECT_EQ(Messages(), std::vector<std::string>{away});
+    struct stat st;
+    EXPECT_NE(::stat((outside + "/rails").c_str(), &st), 0);
+    EXPECT_NE(::stat((outside + "/none").c_str(), &st), 0);
+    EXPECT_TRUE(Unlocked());
+}
+
+TEST_F(LibraryTest, ScansAndLoadsTakeRegularFilesOfBoundedSize)
+{
+    root.Put(LIB_WINDOW, "f", "b.s3d", libfiles::kN1);
+    const std::string fifo = root.PathOf(LIB_WINDOW, "f", "a.s3d");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Larger than any shape: sparse, so it takes no room on disk.
+    const std::string huge = root.PathOf(LIB_WINDOW, "f", ".s3d");
+    ASSERT_TRUE(WriteTestFile(huge, ""));
+    ASSERT_EQ(::truncate(huge.c_str(), off_t(BFile::kMaxFile) + 1), 0);
+    Select(LIB_WINDOW);
+    const std::vector<std::string> names = FileNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "a.s3d"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "b.s3d"), 1);
+    for (int j = 0; j < lib.m_files.Count(); ++j) lib.IsPresetValid(j);
+    // Read directly, the pipe and the huge file are refused at once, nothing allocated for them.
+    for (const char* name : {"a.s3d", ".s3d"}) {
+        Shape3D shape(elements, LIB_WINDOW);
+        EXPECT_FALSE(shape.LoadFile(root.Root().c_str(), "f", name)) << name;
+        BFile f;
+        EXPECT_FALSE(f.Load(root.PathOf(LIB_WINDOW, "f", name).c_str())) << name;
+    }
+    Shape3D good(elements, LIB_WINDOW);
+    EXPECT_TRUE(good.LoadFile(root.Root().c_str(), "f", "b.s3d"));
+}

@@ -32,6 +32,13 @@ TEST_F(FuzzCorpus, Shape3DFiles)
     WriteWithDamage("Shape3DFileFuzz", "v2-shingle", With(7, libfiles::kV2Shingle), 1);
     WriteWithDamage("Shape3DFileFuzz", "v1", With(2, libfiles::kV1), 1);
     WriteWithDamage("Shape3DFileFuzz", "self", With(2, libfiles::kSelf), 1);
+    // Finite sizes and points beyond what fitting and drawing can multiply.
+    std::string far = libfiles::kN1;
+    far.replace(far.find("2.000000 1.000000 0.500000"), 26, "-1.79e308 1.0 0.5");
+    WriteWithDamage("Shape3DFileFuzz", "far-size", With(3, far), 1);
+    std::string farPoint = libfiles::kN1;
+    farPoint.replace(farPoint.find("1.000000 1.000000 0.000000\n0.000000 1.000000 0.000000\n-1"), 26, "1 1e200 0");
+    WriteWithDamage("Shape3DFileFuzz", "far-point", With(2, farPoint), 1);
 }
 
 TEST_F(FuzzCorpus, CurveShapeFiles)
@@ -43,6 +50,11 @@ TEST_F(FuzzCorpus, CurveShapeFiles)
     const std::string::size_type count = oneD.find("\n1\n", oneD.find("0.000000\n")) + 1;
     oneD.erase(count, 2);  // no curve count in a 1D file
     WriteWithDamage("ShapeCurveFileFuzz", "s1-v2", With(0, oneD), 1);
+    // Weights six decimals cannot hold.
+    std::string tiny = libfiles::kS1V1;
+    tiny.replace(tiny.find("1 0.5 0.25 0"), 1, "1e-40");
+    tiny.replace(tiny.find("1 0.75 0.5 0"), 1, "0.30000000000000004");
+    WriteWithDamage("ShapeCurveFileFuzz", "s1-tiny-weight", With(0, tiny), 1);
 }
 
 // One record of a library tree input: operation, name and, for files, the bytes.
@@ -79,6 +91,23 @@ TEST_F(FuzzCorpus, LibraryTrees)
     Record(presets, 0, std::string(200, 'n') + "\x01\\..");
     Record(presets, 2, std::string(250, 'f'), libfiles::kN3);
     WriteWithDamage("LibraryTreeFuzz", "presets-nested", presets, 1);
+
+    // Fences: a link to a folder outside the root, a pipe named as a shape beside a shape, and the
+    // new folder's name the link's.
+    SeedBytes links{5};
+    Record(links, 8, "away-link");
+    Record(links, 0, "posts");
+    Record(links, 8 | 6, "a");
+    Record(links, 6, "w0", libfiles::kN1);
+    Record(links, 8 | 7, "loose");
+    Record(links, 8, "away-link");
+    WriteWithDamage("LibraryTreeFuzz", "links-and-pipes", links, 1);
+    // The new folder's name one that exists.
+    SeedBytes again{3};
+    Record(again, 0, "a");
+    Record(again, 6, "w0", libfiles::kN1);
+    Record(again, 0, "a");
+    Write("LibraryTreeFuzz", "existing-folder", again);
 
     // Curves and a 2D shape.
     SeedBytes curves{1};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "core/curves/Cur.h"
@@ -668,3 +669,47 @@ TEST_F(Shape2DTest, AShapeOfStraightSegmentsSavesAsCubicsAndReloads)
 }
 
 }  // namespace
+
+TEST_F(Shape2DTest, WeightsAreSavedExactlyAndReadBack)
+{
+    // A 1D shape of version 1 whose weights six decimals cannot hold: saved, it loads again with
+    // the same weights, in the C locale and a comma one alike; weights six decimals hold keep
+    // their six decimals.
+    const double weights[4] = {1e-40, 0.1 + 0.2, 2.5, 1};
+    std::string text = "shape library 1D version 1\norigin dim 1.0 2.0\nsketch color 3\nsegcount 1\nsegpntcount 4\n";
+    const char* const rows[4] = {" 0 0 0\n", " 0.5 0.25 0\n", " 0.75 0.5 0\n", " 1 0 0\n"};
+    for (int k = 0; k < 4; ++k) {
+        char w[64];
+        std::snprintf(w, sizeof w, "%.17g", weights[k]);
+        text += w + std::string(rows[k]);
+    }
+    const auto check = [&] {
+        const std::string path = root.PathOf(LIB_1D, "", "tiny.s1d");
+        ASSERT_TRUE(WriteTestFile(path, text));
+        Shape1D s(e, LIB_1D);
+        ASSERT_TRUE(s.LoadFile(root.Root().c_str(), "", "tiny.s1d"));
+        const std::string again = root.PathOf(LIB_1D, "", "again.s1d");
+        ASSERT_TRUE(s.SaveFile(again.c_str()));
+        const std::string saved = ReadTestFile(again);
+        EXPECT_NE(saved.find(" 1e-40\n"), std::string::npos) << saved;
+        EXPECT_NE(saved.find(" 0.30000000000000004\n"), std::string::npos) << saved;
+        EXPECT_NE(saved.find(" 2.500000\n"), std::string::npos) << saved;
+        Shape1D r(e, LIB_1D);
+        ASSERT_TRUE(r.LoadFile(root.Root().c_str(), "", "again.s1d")) << saved;
+        ASSERT_EQ(r.m_curs.curs.Count(), 1);
+        const BaseSegment<double>& seg = *r.m_curs.curs[0]->segs[0];
+        ASSERT_EQ(seg.Count(), 4);
+        for (int k = 0; k < 4; ++k) {
+            Vec4<double> pw;
+            seg.CalcPw(pw, k);
+            EXPECT_EQ(pw.w, weights[k]) << k;
+        }
+        const std::string third = root.PathOf(LIB_1D, "", "third.s1d");
+        ASSERT_TRUE(r.SaveFile(third.c_str()));
+        EXPECT_EQ(ReadTestFile(third), saved);
+    };
+    check();
+    CommaLocale comma;
+    ASSERT_TRUE(comma.Active()) << comma.Reason();
+    check();
+}

@@ -225,6 +225,8 @@ TEST_F(Shape3DTest, HostileFilesFailCleanly)
     ASSERT_EQ(lines[26], "7 a b.s3d");
     ASSERT_EQ(lines[36], "0");
     ASSERT_EQ(lines[48], "3");
+    ASSERT_EQ(lines[27], "0.100000 0.200000 0.000000");
+    ASSERT_EQ(lines[31], "0.500000 0.500000 0.100000");
     struct Case {
         int line;
         std::string text;
@@ -257,6 +259,13 @@ TEST_F(Shape3DTest, HostileFilesFailCleanly)
         {5, "2147483647"},
         {33, "-1"},
         {40, "5"},
+        // Finite, but beyond what fitting and drawing can multiply: the size, an outline point, a
+        // mesh point, an instance's origin and size.
+        {3, "-1.79e308 1.0 0.5"},
+        {6, "0 1e101 0"},
+        {14, "1 0 -1e150"},
+        {27, "1e300 0 0"},
+        {31, "0.5 -1e200 0"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> l = lines;

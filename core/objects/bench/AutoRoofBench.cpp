@@ -1,6 +1,7 @@
 // The automatic roof's builder (AutoRoofObj::AllocAutoRoof, as the classic tool calls it) over
 // prisms 3 m high on regular polygons of 10^2 and 10^3 corners whose radii are jittered (edges of
-// about 1 m, radii +-0.05 m), against CGAL's interior straight skeleton of the same footprint, in
+// about 1 m, radii +-0.05 m) and on a regular one of 2,819 corners (ours alone), against CGAL's
+// interior straight skeleton of the same footprint, in
 // the same run; at the object's tolerance (1e-4 of the prism's diagonal, as a refresh builds) and
 // at a fine one (1e-5 of that, the roof graph benchmark's). Every result is checked first: closed,
 // outward and finite with its base, one closed roof, and its top at the base plus the skeleton's
@@ -37,7 +38,8 @@ constexpr double kSlope = 0.7853981633974483;
 
 struct Case {
     int n = 0;
-    bool fine = false;  // the fine tolerance
+    bool fine = false;     // the fine tolerance
+    bool regular = false;  // radii not jittered
     roof_test::Outline outline;
     std::unique_ptr<TestGObj> floor;
     double tol = 1e-10;
@@ -55,7 +57,10 @@ std::vector<std::unique_ptr<Case>>& Cases()
     return c;
 }
 
-std::string Label(const Case& c) { return std::to_string(c.n) + (c.fine ? " fine" : " object"); }
+std::string Label(const Case& c)
+{
+    return (c.regular ? "regular " : "") + std::to_string(c.n) + (c.fine ? " fine" : " object");
+}
 std::string Name(const Case& c, const char* what) { return "auto roof " + Label(c) + "/" + what; }
 
 // The closed prism over the outline, from z = 0 to kHeight.
@@ -126,6 +131,13 @@ void RegisterAutoRoof()
 #endif
             Cases().push_back(std::move(c));
         }
+    // The regular ring of 2,819 edges of about 1 m at the object's tolerance, ours alone (CGAL's
+    // skeleton of a regular outline of 1,000 corners already takes seconds).
+    auto c = std::make_unique<Case>();
+    c->n = 2819;
+    c->regular = true;
+    objects_bench::Timed(Name(*c, "ours"), g_checks, &c->sound, Ours, c.get())->Unit(benchmark::kMillisecond);
+    Cases().push_back(std::move(c));
 }
 
 // Builds each footprint's prism and roof once and checks it; a case not sound is not timed.
@@ -135,7 +147,8 @@ bool CheckAutoRoof()
     for (const auto& c : Cases()) {
         const int n = c->n;
         const double radius = n / VEC_2PI;
-        for (const Vec2<double>& p : roof_test::JitteredStar(n, 0.05 / radius, 7 + uint64_t(n)))
+        for (const Vec2<double>& p :
+             c->regular ? roof_test::RegularPolygon(n) : roof_test::JitteredStar(n, 0.05 / radius, 7 + uint64_t(n)))
             c->outline.push_back(p * radius);
         c->floor = std::make_unique<TestGObj>();
         Prism(c->floor->m_polys, c->outline);
@@ -153,13 +166,15 @@ bool CheckAutoRoof()
         c->faces = r.faces;
         c->top = hi.z - kHeight;
         c->hash = HashOf(mesh);
+        // A regular outline's largest offset time is its inradius.
+        if (c->regular) c->skeleton = radius * std::cos(VEC_PI / n);
 #ifdef KALDO_BENCH_CGAL
-        c->skeleton = LargestTime(c->outline);
+        else c->skeleton = LargestTime(c->outline);
 #endif
         c->sound = r.Solid() && roof.m_built.loops == 1 && roof.m_built.closed == 1 && lo.z == kHeight;
-#ifdef KALDO_BENCH_CGAL
-        c->sound = c->sound && std::fabs(c->top - c->skeleton * std::tan(kSlope)) < std::fmax(c->tol, 1e-9 * radius);
-#endif
+        if (c->skeleton >= 0)
+            c->sound =
+                c->sound && std::fabs(c->top - c->skeleton * std::tan(kSlope)) < std::fmax(c->tol, 1e-9 * radius);
         if (!c->sound) {
             all = false;
             std::printf("auto roof %s: not sound (%d loops, %d closed, top %.12g, skeleton %.12g)\n  %s\n",

@@ -1,9 +1,11 @@
 // The roof of one outline loop (AllocRoofLoop with the floor's conversions) against CGAL's interior
 // straight skeleton, in the same run: convex polygons and regular n-gons of 10, 100 and 1000
-// corners and jittered stars, a concave family the graph closes. Every result is checked first;
+// corners, jittered stars, and regular and jittered polygons of edges about 1 m of 100 to 10,000
+// corners (CGAL up to 3,000 corners). Every result is checked first;
 // the eliminations and dropped faces of each input and a hash of all exported faces are printed.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -28,6 +30,9 @@ namespace {
 using namespace roof_test;
 
 constexpr double kSlope = 0.25 * VEC_PI;
+// CGAL's skeleton of a jittered outline of 10,000 corners takes more than 4 GB (2,819: 0.9 GB):
+// beyond this many corners ours runs alone.
+constexpr size_t kCgalMaxCorners = 3000;
 
 struct Input {
     std::string name;
@@ -56,12 +61,15 @@ std::map<std::string, Checked>& Checks()
 // at which the roofs equal the skeleton.
 double TolFor(const Outline& o) { return std::fmax(1e-10, 1e-5 * TolOf(o)); }
 
+// The object's default limit of eliminations, or more for outlines that need more.
+int MaxIterFor(const Outline& o) { return std::max(10000, 4 * int(o.size())); }
+
 void Ours(benchmark::State& state, const Outline* o)
 {
     const double tol = TolFor(*o);
     for (auto _ : state) {
         RoofResult r;
-        RunRoof(r, *o, 0, Frame(true), kSlope, tol);
+        RunRoof(r, *o, 0, Frame(true), kSlope, tol, MaxIterFor(*o));
         benchmark::DoNotOptimize(r.mesh.pols.Count());
     }
 }
@@ -91,14 +99,14 @@ bool CheckLoops()
     bool ok = true;
     for (const Input& in : Inputs()) {
         RoofResult r;
-        RunRoof(r, in.outline, 0, Frame(true), kSlope, TolFor(in.outline));
+        RunRoof(r, in.outline, 0, Frame(true), kSlope, TolFor(in.outline), MaxIterFor(in.outline));
         Checked c;
         c.report = r.report;
         std::string why;
         c.closed = IsClosed(r.mesh, &why);
         c.hash = HashFaces(r.mesh);
 #ifdef KALDO_BENCH_CGAL
-        c.cgalFaces = CgalSkeleton(in.outline);
+        if (in.outline.size() <= kCgalMaxCorners) c.cgalFaces = CgalSkeleton(in.outline);
 #endif
         if (!c.closed || !r.ok) {
             std::printf("%s: roof not closed (%s)\n", in.name.c_str(), why.c_str());
@@ -157,10 +165,22 @@ int main(int argc, char** argv)
         AddInput("regular " + std::to_string(n), RegularPolygon(n));
     }
     for (int n : {10, 40}) AddInput("star 10% " + std::to_string(n), JitteredStar(n, 0.1, 31 + uint64_t(n)));
+    // Edges of about 1 m: regular, and with radii jittered by +-0.05 m.
+    for (int n : {100, 1000, 2819, 10000}) {
+        const double radius = n / VEC_2PI;
+        Outline regular, jittered;
+        for (const Vec2<double>& p : RegularPolygon(n)) regular.push_back(p * radius);
+        for (const Vec2<double>& p : JitteredStar(n, 0.05 / radius, 7 + uint64_t(n))) jittered.push_back(p * radius);
+        // Beyond a few thousand corners the roof planes of a regular outline's neighbours are too
+        // nearly parallel for their meeting to be found (it stays open): jittered only.
+        if (n <= 2819) AddInput("1 m regular " + std::to_string(n), regular);
+        AddInput("1 m jittered " + std::to_string(n), jittered);
+    }
     for (const Input& in : Inputs()) {
         objects_bench::Timed(in.name + "/ours", g_checks, Ours, &in.outline)->Unit(benchmark::kMillisecond);
 #ifdef KALDO_BENCH_CGAL
-        objects_bench::Timed(in.name + "/cgal", g_checks, Cgal, &in.outline)->Unit(benchmark::kMillisecond);
+        if (in.outline.size() <= kCgalMaxCorners)
+            objects_bench::Timed(in.name + "/cgal", g_checks, Cgal, &in.outline)->Unit(benchmark::kMillisecond);
 #endif
     }
     for (const objects_bench::Group& g : objects_bench::Groups()) g.registerCases();

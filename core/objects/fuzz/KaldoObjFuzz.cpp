@@ -1,12 +1,14 @@
 // The editable mesh object's four cells from outside bytes: "Points", "Polys", "UVMaps" and
 // "Materials" read in that order from one stream (each as the cell stores it; the first cell
 // refused is taken as empty, and so are the rest), then the mesh built from them on the test
-// host (checked by the mesh validator), written into the host and put back into the cells. What
-// the cells then hold is a fixed point: built and put back again, they write the same bytes.
+// host (checked by the mesh validator, every point finite), written into the host and put back
+// into the cells. What the cells then hold is a fixed point: built and put back again, they write
+// the same bytes.
 #include "core/cell/fuzz/FuzzCells.h"
 #include "core/mesh/MeshCheck.h"
 #include "core/objects/host/KaldoObj.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -28,6 +30,10 @@ void BuildAndPutBack(KaldoObj& obj)
     obj.AllocGeom();
     const char* why = "";
     FuzzCheck(CheckPolys(obj.m_polys, &why));
+    for (int i = 0; i < obj.m_polys.pnts.Count(); ++i) {
+        const Vec3<double>& p = obj.m_polys.pnts.pos.m_array[i];
+        FuzzCheck(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    }
     obj.Write();
     obj.RefreshTagsFromGeom();
 }

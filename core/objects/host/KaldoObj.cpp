@@ -2,6 +2,7 @@
 #include "core/objects/host/KaldoObj.h"
 
 #include "core/cell/model/Tag.h"
+#include "core/foundation/Log.h"
 #include "core/foundation/SysIO.h"
 #include "core/gx/panel/ObjPanel.h"
 #include "core/options/Opt.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -141,8 +143,32 @@ void KaldoObj::Write()
     for (int i = 0; i < hostI.m_count; ++i) hostI.m_array[i] = -1;
 }
 
+namespace {
+bool Finite(double v) { return std::isfinite(v); }
+
+// Every point and every UV coordinate of the cells finite.
+bool ValuesFinite(const DAV3DCell* points, const UVMapsCell* maps)
+{
+    if (points)
+        for (int i = 0; i < points->Value().m_count; ++i) {
+            const Vec3<double>& p = points->Value().m_array[i];
+            if (!Finite(p.x) || !Finite(p.y) || !Finite(p.z)) return false;
+        }
+    for (int m = 0; maps && m < maps->m_cont.m_count; ++m) {
+        const UVMapRawData* rec = maps->m_cont.m_array[m];
+        for (int k = 0; rec && k < rec->m_coords.m_count; ++k)
+            if (!Finite(rec->m_coords.m_array[k].x) || !Finite(rec->m_coords.m_array[k].y)) return false;
+    }
+    return true;
+}
+}  // namespace
+
 void KaldoObj::AllocGeom()
 {
+    if (!ValuesFinite(PointsC(), UVMapsC())) {
+        LogTimePrintf(nullptr, "Mesh object not built: a point or a UV coordinate is not finite.");
+        return;
+    }
     const MaterialsCell* mats = MaterialsC();
     m_elem.mats.Reset();
     if (mats) m_elem.mats = mats->m_cont;

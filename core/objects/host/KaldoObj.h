@@ -10,7 +10,8 @@
 // a polygon with fewer than three corners or a corner outside "Points" (or an absent record) is
 // kept as an empty slot, a material outside "Materials" becomes -1, and every UV corner list is
 // fitted to its polygon (a bad index, a list of another length or a missing list gives -1 per
-// corner; lists past the last polygon are dropped). Polygon i always meets corner list i.
+// corner; lists past the last polygon are dropped). Polygon i always meets corner list i. Cells
+// holding a point or a UV coordinate that is not finite build no mesh at all (one line logged).
 #pragma once
 
 #include "KaldoVariant.h"

@@ -5,6 +5,7 @@
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/foundation/Language.h"
+#include "core/foundation/Log.h"
 #include "core/gx/panel/ObjPanel.h"
 #include "core/mesh/CVolumes.h"
 #include "core/objects/UVOpt.h"
@@ -206,9 +207,15 @@ bool WallObj::AllocWall()
     const int side = tool->SideValue();
     const bool closed = tool->LockedValue() != 0;
     const double h = BuildHeight();
-    int n = p.m_count;
+    // Clicks within kZero of the one before are one corner: the mitre of a near-zero segment
+    // turns the band over.
+    const auto same = [](const V3& a, const V3& b) { return std::hypot(b.x - a.x, b.y - a.y) < kZero; };
+    int n = 0;
+    for (int k = 0; k < p.m_count; ++k)
+        if (n == 0 || !same(p[n - 1], p[k])) p[n++] = p[k];
+    p.m_count = n;
     // A chain closed by clicking its first point again carries that point twice.
-    if (closed && n > 1 && std::hypot(p[n - 1].x - p[0].x, p[n - 1].y - p[0].y) < kZero) --n;
+    if (closed && n > 1 && same(p[n - 1], p[0])) --n;
     if (w == 0.0 || n < 2 || (closed && n <= 2)) return false;
 
     // Corner vectors, taken in line; the open ends from the tool's end directions or the end
@@ -254,7 +261,14 @@ bool WallObj::AllocWall()
     if (h != 0.0) {
         st_UV_OPTIONS uv = UVOpt::RecordOf(UVCell());
         if (uv.Active) m_polys.uvMaps.AddEmptyMap("1", m_polys.pols.Count());
-        ExtrudeUV(nullptr, V3(0, 0, h), 0, 1e-10, &uv);
+        ExtrudeUV(nullptr, V3(0, 0, h), 0, kZero, &uv);
+        // A band that crossed itself extrudes open: such a wall is no answer.
+        if (!IsClosedSolid(m_polys, kZero)) {
+            ResetGeom();
+            m_marks.m_count = 0;
+            LogTimePrintf(nullptr, "Wall not built: the result would not be a closed solid; nothing was written.");
+            return false;
+        }
     }
 
     if (CustSurfValue() != 0) {

@@ -65,7 +65,8 @@ public:
 
     // Builds the band (and its extrusion, UV map and side surfaces) into the object's mesh;
     // false, the mesh left empty, for a failed export, a width of 0, fewer than 2 points or a
-    // closed chain of 2 points.
+    // closed chain of 2 points (consecutive points within 1e-10 in plan counting once), and for
+    // an extrusion that is not a closed solid (one line logged).
     bool AllocWall();
 
     // ---- tags ----

@@ -866,6 +866,39 @@ TEST(AutoRoofLoop, JitteredPolygonsCloseAtTheObjectsToleranceAsAtAFinerOne)
         }
 }
 
+TEST(AutoRoofLoop, LargeRegularAndJitteredOutlinesCloseAtAnyTolerance)
+{
+    // All corner slopes of a regular outline meet in one point; told apart at a tolerance of 0 or
+    // 1e-10 they split by their rounding and left most slopes open. The roof is the pyramid of
+    // the polygon's area times its inradius over 3 (45 degrees).
+    for (int n : {700})
+        for (double tol : {0.0, 1e-10}) {
+            const std::string where = std::to_string(n) + " corners, tol " + std::to_string(tol);
+            const std::vector<V2> outline = RegularPolygon(n);
+            RoofResult r;
+            RunRoof(r, outline, 0, Frame(true), k45, tol);
+            EXPECT_TRUE(r.ok) << where;
+            EXPECT_TRUE(r.report.IsClean()) << where;
+            std::string why;
+            EXPECT_TRUE(IsClosed(r.mesh, &why)) << where << ": " << why;
+            const double area = 0.5 * n * std::sin(VEC_2PI / n), inradius = std::cos(VEC_PI / n);
+            EXPECT_NEAR(Volume(r.mesh), area * inradius / 3, 1e-9) << where;
+        }
+    // 300 edges of about 1 m, radii jittered by +-0.05 m, at the object's tolerance (the benchmark
+    // takes 1,000 and 10,000).
+    const double radius = 300 / VEC_2PI;
+    std::vector<V2> jittered;
+    for (const V2& p : JitteredStar(300, 0.05 / radius, 307)) jittered.push_back(p * radius);
+    RoofResult r;
+    RunRoof(r, jittered, 0, Frame(false), k45, TolOf(jittered));
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.report.IsClean());
+    EXPECT_EQ(r.report.facesExported, 300);
+    std::string why;
+    EXPECT_TRUE(IsClosed(r.mesh, &why)) << why;
+    EXPECT_GT(Volume(r.mesh), 0);
+}
+
 TEST(AutoRoofLoop, AFailedAllocationAddsNothingOfTheRoofAndSaysSo)
 {
     // Each allocation of the run fails in turn: the graph, the elimination (with its links and

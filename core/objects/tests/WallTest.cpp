@@ -31,11 +31,14 @@ struct Built {
     FakeElements host;
     Wall wall{host};
     st_UV_OPTIONS uv;
+    bool built = false;
     Polys& mesh() { return wall.m_polys; }
     void Build(const Pts& path, int side, double width, double height, const char* left = "L", const char* right = "R",
                const Pts& ends = Pts(), const char* map = nullptr)
     {
-        wall.AllocWallUV(path, ends, side, width, height, -1, left, right, CSys<double>::World(), 1e-10, map, uv);
+        built =
+            wall.AllocWallUV(path, ends, side, width, height, -1, left, right, CSys<double>::World(), 1e-10, map, uv);
+        EXPECT_EQ(built, mesh().pols.Count() > 0);
         const char* why = "";
         EXPECT_TRUE(CheckPolys(mesh(), &why)) << why;
     }
@@ -204,6 +207,9 @@ TEST(WallUV, DegenerateInputsBuildNothing)
         {"no width centred", path, 2, 0, 2.5},
         {"one point", MakePath({V3(1, 1, 0)}), 1, 0.2, 2.5},
         {"a point twice", MakePath({V3(1, 1, 0), V3(1, 1, 0)}), 0, 0.2, 2.5},
+        // A closed chain of two points closer than the tolerance is one point.
+        {"two points 2.4e-16 apart, closed", MakePath({V3(1, 1, 0), V3(1 + 2.4e-16, 1, 0), V3(1, 1, 0)}), 0, 0.2, 2.5},
+        {"two points 2.4e-16 apart", MakePath({V3(1, 1, 0), V3(1, 1 + 2.4e-16, 0)}), 2, 0.2, 2.5},
         {"side 3", path, 3, 0.2, 2.5},
         {"width not finite", path, 1, NAN, 2.5},
         {"height not finite", path, 1, 0.2, INFINITY},
@@ -213,5 +219,36 @@ TEST(WallUV, DegenerateInputsBuildNothing)
         w.Build(row.path, row.side, row.width, row.height);
         EXPECT_EQ(w.mesh().pols.Count(), 0) << row.name;
         EXPECT_EQ(w.host.mats.Count(), 0) << row.name;
+    }
+}
+
+TEST(WallUV, RepeatedClicksCountOnce)
+{
+    // A 4 m square ring with a click repeated 1e-12 away (at a corner, mid-edge, before and after
+    // the closing point): the wall of the square without it, 0.2 wide and 2.5 high, inside
+    // (2.5 x (16 - 3.6^2)) or outside (2.5 x (4.4^2 - 16)).
+    const V3 a(0, 0, 0), b(4, 0, 0), c(4, 4, 0), d(0, 4, 0), e(1e-12, 0, 0), f(0, -1e-12, 0);
+    const struct {
+        const char* name;
+        Pts path;
+    } rows[] = {
+        {"corner", MakePath({a, b, b + e, c, d, a})},
+        {"mid-edge", MakePath({a, V3(2, 0, 0), V3(2, 0, 0) + e, b, c, d, a})},
+        {"before closing", MakePath({a, b, c, d, a + e, a})},
+        {"after closing", MakePath({a, b, c, d, a, a + e})},
+        {"after closing, across", MakePath({a, b, c, d, a, a + f})},
+    };
+    for (int side : {0, 1}) {
+        Built plain;
+        plain.Build(MakePath({a, b, c, d, a}), side, 0.2, 2.5);
+        for (const auto& row : rows) {
+            Built w;
+            w.Build(row.path, side, 0.2, 2.5);
+            EXPECT_TRUE(w.built) << row.name << " " << side;
+            const MeshReport r = CheckMesh(prim_test::LoopFaces(w.mesh()));
+            EXPECT_TRUE(r.Closed() && r.Outward() && r.crossings == 0) << row.name << " " << side << " " << r.Text();
+            EXPECT_NEAR(r.volume, side == 0 ? 7.6 : 8.4, 1e-9) << row.name << " " << side;
+            EXPECT_EQ(w.mesh().pols.Count(), plain.mesh().pols.Count()) << row.name << " " << side;
+        }
     }
 }

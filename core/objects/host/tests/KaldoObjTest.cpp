@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -328,6 +329,37 @@ TEST(KaldoObj, HostileStreamsAreRefused)
     }
 }
 
+// The two triangles stored with one value that is not finite.
+const struct NonFiniteValue {
+    const char* what;
+    void (*edit)(KaldoObj&);
+} kNonFiniteValues[] = {
+    {"a point NaN", [](KaldoObj& o) { o.PointsDirtSynap()->ValueM().m_array[1].y = NAN; }},
+    {"a point -inf", [](KaldoObj& o) { o.PointsDirtSynap()->ValueM().m_array[2].z = -INFINITY; }},
+    {"an unused point inf", [](KaldoObj& o) { o.PointsDirtSynap()->ValueM().Add(Vec3<double>(INFINITY, 0, 0), 4); }},
+    {"a UV coordinate NaN", [](KaldoObj& o) { o.UVMapsDirtSynap()->m_cont[0]->m_coords.m_array[0].x = NAN; }},
+};
+
+TEST(KaldoObj, ValuesThatAreNotFiniteBuildNothing)
+{
+    // Cells set as a host sets them.
+    for (const NonFiniteValue& c : kNonFiniteValues) {
+        KaldoObj obj;
+        SetKaldoCells(obj, TwoTriangles());
+        c.edit(obj);
+        obj.AllocGeom();
+        EXPECT_EQ(obj.m_polys.pnts.Count(), 0) << c.what;
+        EXPECT_EQ(obj.m_polys.pols.Count(), 0) << c.what;
+        EXPECT_EQ(obj.m_polys.uvMaps.Count(), 0) << c.what;
+    }
+    // Stored, the points cell is refused by the stream already.
+    KaldoObj stored;
+    SetKaldoCells(stored, TwoTriangles());
+    kNonFiniteValues[0].edit(stored);
+    KaldoObj read;
+    EXPECT_FALSE(Read(*CellAt(read, KaldoObj::kPoints), Bytes(*CellAt(stored, KaldoObj::kPoints))));
+}
+
 TEST(KaldoObj, HostileRecordsStayInTheirSlots)
 {
     for (const HostileRecord& c : kHostileRecords) {
@@ -406,8 +438,8 @@ TEST(KaldoObjEndToEnd, AUnitCubeMadeByKeyBuilds)
 }
 
 // Writes KaldoObjFuzz's seeds when KALDO_FUZZ_CORPUS names the source tree (skipped otherwise):
-// the four cells of the triangle, the cube, the two triangles as stored and with each bad item,
-// whole, cut in half, with a flipped bit and cut inside every cell; and the stored cube for the
+// the four cells of the triangle, the cube, the two triangles as stored, with each bad item and
+// with each value that is not finite, whole, cut in half, with a flipped bit and cut inside every cell; and the stored cube for the
 // objects' stored-cell target.
 class KaldoFuzzCorpus : public FuzzCorpusFixture<> {
 protected:
@@ -428,6 +460,11 @@ TEST_F(KaldoFuzzCorpus, Seeds)
     }
     WriteWithDamage("ObjectCellsFuzz", "KaldoObj-cube", CellSeedOf(cube, 0), 9);
     seeds = {{"triangle", &triangle}, {"cube", &cube}};
+    for (const NonFiniteValue& c : kNonFiniteValues) {
+        hostile.push_back(std::make_unique<KaldoObj>());
+        SetKaldoCells(*hostile.back(), TwoTriangles());
+        c.edit(*hostile.back());
+    }
     for (size_t i = 0; i < hostile.size(); ++i)
         seeds.push_back({"two-triangles-" + std::to_string(i), hostile[i].get()});
     for (const auto& [name, obj] : seeds) {

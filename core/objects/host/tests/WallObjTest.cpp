@@ -272,6 +272,45 @@ TEST(WallObj, ChainsThatBuildNothing)
     EXPECT_FALSE(idle.Build());
 }
 
+TEST(WallObj, RepeatedClicksCountOnce)
+{
+    // The 4 m square ring with one click repeated 1e-12 away (after a corner, before the
+    // closing click, across the first point): the closed wall of the square, 0.2 wide inside
+    // and 2.5 high, 2.5 x (16 - 3.6^2) = 7.6.
+    const V3 a(0, 0, 0), b(4, 0, 0), c(4, 4, 0), d(0, 4, 0), e(1e-12, 0, 0), f(0, 1e-12, 0);
+    const struct {
+        const char* name;
+        Chain chain;
+    } rows[] = {
+        {"after a corner", Chain{{a, b, b + e, c, d}, true}},
+        {"before closing", Chain{{a, b, c, d, a + f, a}, true}},
+        {"first twice", Chain{{a, a + f, b, c, d}, true}},
+        {"open, doubled end", Chain{{a, b, c, d, d + e}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Wall w(row.chain, kLeft, 0.2, true, 2.5);
+        ASSERT_TRUE(w.Build());
+        const MeshReport r = CheckMesh(FacesOf(w.Mesh()));
+        EXPECT_TRUE(r.Closed() && r.Outward() && r.crossings == 0) << r.Text();
+        if (row.chain.closed) {
+            EXPECT_EQ(w.PolCount(), 16);
+            EXPECT_NEAR(r.volume, 7.6, 1e-9);
+        } else {
+            EXPECT_EQ(w.PolCount(), 14);
+        }
+    }
+    // A closed chain of two points 2.4e-16 apart is one point: nothing.
+    for (bool threeD : {true, false}) {
+        Wall w(Chain{{V3(1, 1, 0), V3(1 + 2.4e-16, 1, 0)}, true}, kLeft, 0.2, threeD, 2.5);
+        EXPECT_FALSE(w.Build());
+        EXPECT_TRUE(w.m_obj.IsEmpty());
+        Wall again(Chain{{V3(1, 1, 0), V3(1, 1 + 2.4e-16, 0), V3(1, 1, 0)}, true}, kCenter, 0.2, threeD, 2.5);
+        EXPECT_FALSE(again.Build());
+        EXPECT_TRUE(again.m_obj.IsEmpty());
+    }
+}
+
 TEST(WallObj, SharpTurnsStayWithinTwoWidths)
 {
     // Turns of the chain up to a full reversal: every band point within 2 widths of its chain point, finite.
