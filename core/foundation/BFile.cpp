@@ -47,7 +47,7 @@ bool BFile::Load(const char* path)
     m_size = m_pos = 0;
     // A folder opens for reading too, and tells the largest size there is.
     if (!path || !SysIO::IsFile(path)) return false;
-    std::FILE* f = std::fopen(path, "rb");
+    std::FILE* f = SysIO::OpenFile(path, "rb");
     if (!f) return false;
     bool ok = std::fseek(f, 0, SEEK_END) == 0;
     const long size = ok ? std::ftell(f) : -1;

@@ -121,7 +121,11 @@ private:
     static void Register(Local& l) noexcept
     {
         l.registered = true;
-        t_ender.armed = true;  // its destructor runs when the thread ends
+        // Made on the thread's first use, so its destructor runs when the thread ends. Local to
+        // the function: mingw emits a class's thread_local member with a constructor once per
+        // object file, which the linker then refuses.
+        static thread_local Ender ender;
+        ender.armed = true;
     }
 
     // Puts the uncut rest of this thread's block into its list.
@@ -242,7 +246,6 @@ private:
     }
 
     static inline constinit thread_local Local t_local{};
-    static inline thread_local Ender t_ender;
 };
 
 template <std::size_t Size>

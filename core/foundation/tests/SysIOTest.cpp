@@ -620,9 +620,25 @@ namespace {
 // A platform table that records which services reached it.
 std::vector<std::string> g_platformCalls;
 
+constexpr SysIOFileCalls kRecordingFiles = {
+    [](const char* p, const char* mode) -> std::FILE* {
+        g_platformCalls.push_back(std::string("open ") + p + " " + mode);
+        return nullptr;
+    },
+    [](const char* from, const char* to) {
+        g_platformCalls.push_back(std::string("rename ") + from + " " + to);
+        return true;
+    },
+    [](const char* p) {
+        g_platformCalls.push_back(std::string("remove ") + p);
+        return true;
+    },
+};
+
 SysIOPlatform RecordingPlatform()
 {
     SysIOPlatform t{};
+    t.Files = &kRecordingFiles;
     t.PathToUsersOstrafenDir = [](Path<char>& p, bool) {
         g_platformCalls.push_back("user");
         p.SetString("U");
@@ -687,15 +703,18 @@ TEST_F(SysIOTest, PlatformTableTakesOverItsServicesAndNullRestoresPosix)
     EXPECT_STREQ(io.FileFilterToMask(FileFilter_Text), "M");
     EXPECT_STREQ(io.FileFilterToName(FileFilter_Text), "N");
     EXPECT_TRUE(SysIO::MakeDir("x"));
+    EXPECT_EQ(SysIO::OpenFile("x", "rb"), nullptr);
+    EXPECT_TRUE(SysIO::RenameFile("x", "y"));
+    EXPECT_TRUE(SysIO::DelFile("y"));
     EXPECT_TRUE(SysIO::IsDir("x"));
     EXPECT_TRUE(SysIO::IsFile("x"));
     SysIO::ScanFiles(files, "x", "*", false);
     SysIO::ScanDirectories(dirs, "x", "*", false);
     EXPECT_TRUE(SysIO::IsKeyPressed(e_Key(7)));  // the table decides every value
     EXPECT_EQ(io.ColorDialog(ColorVec<float>(0.0f, 0.0f, 0.0f, 0.0f), "t").A(), 1.0f);
-    EXPECT_EQ(g_platformCalls,
-              (std::vector<std::string>{"user", "platfver LightWave", "platfver LightWave", "mask", "name", "mkdir x",
-                                        "isdir", "isfile", "files", "dirs", "key", "colour"}));
+    EXPECT_EQ(g_platformCalls, (std::vector<std::string>{"user", "platfver LightWave", "platfver LightWave", "mask",
+                                                         "name", "mkdir x", "open x rb", "rename x y", "remove y",
+                                                         "isdir", "isfile", "files", "dirs", "key", "colour"}));
 
     // A table with one service leaves the others to the POSIX bodies.
     SysIOPlatform partial{};
