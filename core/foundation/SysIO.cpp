@@ -312,8 +312,9 @@ bool SysIO::Execute(const Path<char>& app, const DynamicString<char>& args, bool
     if (app.Length() == 0) return false;
     Path<char> program(app.Text(), false);
     program.DelEndSeparators();
-    if (IsDir(program.Text())) {
-        // An application bundle: its executable is named after the bundle.
+    if (kPathSeparator == '/' && IsDir(program.Text())) {
+        // An application bundle (where paths are "/"-separated: Windows has none): its
+        // executable is named after the bundle.
         const char* slash = std::strrchr(program.Text(), '/');
         DynamicString<char> stem(slash ? slash + 1 : program.Text());
         if (sysio_os::EndsWithApp(stem.Text())) stem.SetString(stem.Text(), stem.Length() - 4);

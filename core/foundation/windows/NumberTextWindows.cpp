@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 
 namespace {
@@ -16,6 +17,33 @@ _locale_t CLocale()
 {
     static const _locale_t c = _create_locale(LC_ALL, "C");
     return c;
+}
+
+// C99's "inf", "infinity" and "nan" (with an optional "(chars)"), any case, after white space
+// and a sign, which the runtime's strtod does not read; false for any other text.
+bool ParseNonFinite(const char* text, char** end, double& value)
+{
+    const char* p = text;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    auto starts = [&](const char* word) { return _strnicmp(p, word, std::strlen(word)) == 0; };
+    if (starts("inf")) {
+        p += starts("infinity") ? 8 : 3;
+        value = negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    } else if (starts("nan")) {
+        p += 3;
+        if (*p == '(') {
+            const char* q = p + 1;
+            while ((*q >= '0' && *q <= '9') || (*q >= 'a' && *q <= 'z') || (*q >= 'A' && *q <= 'Z') || *q == '_') ++q;
+            if (*q == ')') p = q + 1;
+        }
+        value = negative ? -std::numeric_limits<double>::quiet_NaN() : std::numeric_limits<double>::quiet_NaN();
+    } else {
+        return false;
+    }
+    if (end) *end = const_cast<char*>(p);
+    return true;
 }
 
 // What the scope puts back: the thread's locale mode and its number format.
@@ -34,6 +62,14 @@ double ParseDouble(const char* text, char** end)
         if (end) *end = const_cast<char*>(text);
         return 0.0;
     }
+    double value = 0.0;
+    if (ParseNonFinite(text, end, value)) return value;
+    // Hexadecimal forms ("0x1.8p3"), which the runtime's reader refuses, through mingw's own C99
+    // one (its point is the process locale's: "." unless the host changed it).
+    const char* p = text;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+    if (*p == '+' || *p == '-') ++p;
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) return __mingw_strtod(text, end);
     return _strtod_l(text, end, c);
 }
 

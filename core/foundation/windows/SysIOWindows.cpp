@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <system_error>
 
@@ -41,14 +42,14 @@ bool HomeFolder(Path<char>& out)
 }
 
 // Without the platform's table (the core's own tests) the folders are laid out as on POSIX.
-bool HomeBased(Path<char>& path, const char* below, bool create)
+bool HomeBased(Path<char>& path, std::initializer_list<const char*> below, bool create)
 {
     path.SetString(nullptr);
     if (!HomeFolder(path)) {
         path.SetString(nullptr);
         return false;
     }
-    path.AddString(below);
+    for (const char* part : below) path.JoinPath(part);
     path.JoinPath(kMaker);
     if (create) SysIO::MakeDir(path.Text());
     return true;
@@ -108,9 +109,23 @@ bool StatWide(const char* path, struct _stat64& st)
     return _wstat64(wide.c_str(), &st) == 0;
 }
 
+// A name longer than a component may be (255 units) cannot name a file: the query failed.
+bool HasOverlongName(const char* path)
+{
+    size_t run = 0;
+    for (const char* p = path; *p; ++p) {
+        run = IsSeparator(*p) ? 0 : run + 1;
+        if (run > 255) return true;
+    }
+    return false;
+}
+
 int StatStatus(const char* path, struct _stat64& st)
 {
-    if (!StatWide(path, st)) return errno == ENOENT || errno == ENOTDIR ? FileStatus_Missing : FileStatus_QueryFailed;
+    if (!StatWide(path, st)) {
+        if (HasOverlongName(path)) return FileStatus_QueryFailed;
+        return errno == ENOENT || errno == ENOTDIR ? FileStatus_Missing : FileStatus_QueryFailed;
+    }
     if (st.st_mode & _S_IFDIR) return FileStatus_Missing;
     return FileStatus_Ok;
 }
@@ -193,12 +208,12 @@ bool SysIO::PathToUsersOstrafenDir(Path<char>& path, bool create)
 {
     if (s_SysIOPlatform && s_SysIOPlatform->PathToUsersOstrafenDir)
         return s_SysIOPlatform->PathToUsersOstrafenDir(path, create);
-    return HomeBased(path, "/Library/Preferences", create);
+    return HomeBased(path, {"Library", "Preferences"}, create);
 }
 
 bool SysIO::PathToProgramsOstrafenDir(Path<char>& path, bool create)
 {
-    return HomeBased(path, "/Applications", create);
+    return HomeBased(path, {"Applications"}, create);
 }
 
 // No bundles on Windows: the program itself.
@@ -359,19 +374,19 @@ void SysIO::ScanFiles(Container<WFILE>& out, const char* folder, const char* pat
         return s_SysIOPlatform->ScanFiles(out, folder, pattern, recursive);
     if (!folder || std::strlen(folder) > kScanFolderMax) return;
     const size_t flen = std::strlen(folder);
-    const bool endsWithSep = flen > 0 && IsSeparator(folder[flen - 1]);
     ForEachEntry(folder, [&](const char* name, bool isDir) {
         if (isDir || flen + 1 + std::strlen(name) > kScanEntryMax || !MatchName(name, pattern)) return;
         WFILE* f = new (std::nothrow) WFILE;
         if (!f) return;
-        std::snprintf(f->fullPath, sizeof f->fullPath, "%s%s%s", folder, endsWithSep ? "" : "/", name);
+        std::snprintf(f->fullPath, sizeof f->fullPath, "%s/%s", folder,
+                      name);  // doubled after a separator, as on POSIX
         CopyField(f->name, sizeof f->name, name);
         out.Move(f, 64);
     });
     if (!recursive) return;
     ForEachEntry(folder, [&](const char* name, bool isDir) {
         if (!isDir || sysio_os::EndsWithApp(name)) return;
-        std::string sub = std::string(folder) + (endsWithSep ? "" : "/") + name;
+        std::string sub = std::string(folder) + "/" + name;
         ScanFiles(out, sub.c_str(), pattern, true);
     });
 }
