@@ -101,10 +101,6 @@ TEST(RecordPool, ThreadsShareThePool)
             for (void* p : handOver[(t + 1) % kThreads]) TestPool::Give(p);
         });
     for (std::thread& th : givers) th.join();
-#if defined(_WIN32)
-    GTEST_SKIP() << "mingw frees a thread's emulated thread-local storage before its destructors run: an ended "
-                    "thread's slots are not handed over (they stay allocated, unused)";
-#endif
     // Ended threads pass what they hold (slots and uncut blocks) to the shared list.
     std::set<void*> used;
     for (const std::set<void*>& one : taken) used.insert(one.begin(), one.end());
