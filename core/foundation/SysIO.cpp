@@ -298,6 +298,33 @@ int SysIO::WriteTextUTF8FileFromDACSTR(const char* path, const DynamicString<cha
     return ok ? FileStatus_Ok : FileStatus_WriteFailed;
 }
 
+int SysIO::FileSize(const char* path, std::uint64_t& size)
+{
+    std::uint64_t bytes = 0;
+    long time = 0;
+    const int s = path ? sysio_os::FileFacts(path, bytes, time) : FileStatus_Missing;
+    if (s == FileStatus_Ok) size = bytes;
+    return s;
+}
+
+int SysIO::LastModifTime(const char* path, long& time)
+{
+    std::uint64_t bytes = 0;
+    long modified = 0;
+    const int s = path ? sysio_os::FileFacts(path, bytes, modified) : FileStatus_Missing;
+    if (s == FileStatus_Ok) time = modified;
+    return s;
+}
+
+int SysIO::DetectExeBits(const char*) { return -1; }
+
+void SysIO::DateUTC(DynamicString<char>& text)
+{
+    std::tm tm{};
+    sysio_os::UtcNow(tm);
+    text.Printf(128, "%02d.%02d.%04d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900);
+}
+
 double SysIO::Ticks() { return g_ticks(); }
 
 SysIO::TicksSource SysIO::SetTicksSource(TicksSource source)

@@ -394,32 +394,23 @@ void SysIO::ScanDirectories(Container<WDIR>& out, const char* folder, const char
     closedir(d);
 }
 
-int SysIO::FileSize(const char* path, std::uint64_t& size)
+int sysio_os::FileFacts(const char* path, std::uint64_t& size, long& time)
 {
     struct stat st;
-    int s = path ? StatStatus(path, st) : FileStatus_Missing;
-    if (s == FileStatus_Ok) size = std::uint64_t(st.st_size);
+    const int s = StatStatus(path, st);
+    if (s == FileStatus_Ok) {
+        size = std::uint64_t(st.st_size);
+        time = long(st.st_mtime);
+    }
     return s;
 }
-
-int SysIO::LastModifTime(const char* path, long& time)
-{
-    struct stat st;
-    int s = path ? StatStatus(path, st) : FileStatus_Missing;
-    if (s == FileStatus_Ok) time = long(st.st_mtime);
-    return s;
-}
-
-int SysIO::DetectExeBits(const char*) { return -1; }
 
 // ---- other services ----------------------------------------------------------------------
 
-void SysIO::DateUTC(DynamicString<char>& text)
+void sysio_os::UtcNow(std::tm& tm)
 {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
+    const std::time_t now = std::time(nullptr);
     gmtime_r(&now, &tm);
-    text.Printf(128, "%02d.%02d.%04d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900);
 }
 
 void SysIO::CurrentUserName(DynamicString<char>& text)
