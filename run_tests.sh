@@ -13,8 +13,8 @@ if [ "${1:-}" = "--windows" ]; then
   shift
   KALDO_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 wine googletest)
   kaldo_need_packages
-  # The Linux lwhost and kaldo_lw.so the Windows ones are compared with: a Linux tree's that has
-  # them (CI's clang tree), else the release build of the two.
+  # The Linux lwhost and kaldo_lw.so the Windows ones are compared with, brought up to date: a
+  # Linux tree's that has them (CI's clang tree), else the release build's.
   LINUX=""
   for t in clang release test; do
     if [ -x "$KALDO_ROOT/build/$t/standins/lightwave/cli/lwhost" ] && [ -f "$KALDO_ROOT/build/$t/hosts/lightwave/kaldo_lw.so" ]; then
@@ -27,8 +27,9 @@ if [ "${1:-}" = "--windows" ]; then
     kaldo_need_packages
     LINUX="$KALDO_ROOT/build/release"
     kaldo_configure "$LINUX" -DCMAKE_BUILD_TYPE=Release -DKALDO_TESTS=OFF -DKALDO_BENCH=OFF
-    cmake --build "$LINUX" --target kaldo_lw lwhost -j "$(kaldo_jobs)"
   fi
+  echo "== the Linux lwhost and kaldo_lw.so of $LINUX"
+  cmake --build "$LINUX" --target kaldo_lw lwhost -j "$(kaldo_jobs)"
   BUILD="$KALDO_ROOT/build/windows"
   kaldo_configure "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$KALDO_ROOT/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DKALDO_WERROR=ON -DKALDO_TESTS=ON -DKALDO_LINUX_LWHOST="$LINUX/standins/lightwave/cli/lwhost" \
