@@ -2,11 +2,51 @@
 # Builds everything (tests and benchmarks) and runs every test through CTest.
 #   ./run_tests.sh [ctest args]           g++ with the sanitizers (build/test)
 #   ./run_tests.sh --clang [ctest args]   clang 16, optimised, no sanitizers (build/clang)
+#   ./run_tests.sh --windows [ctest args] mingw-w64 for Windows (build/windows): the core, the
+#                                         Windows services and kaldo_lw.dll; the foundation, cell,
+#                                         options and platform/windows tests and lwhost.exe under wine
 # KALDO_JOBS caps the parallel jobs.
 source "$(dirname "${BASH_SOURCE[0]}")/scripts_common.sh"
 KALDO_PACKAGES+=(clang-format g++-mingw-w64-x86-64-posix "${KALDO_REFERENCE_PACKAGES[@]}" libcgal-dev libeigen3-dev)  # the format and mingw checks of CI, the comparison tests (OpenCASCADE, CGAL; Eigen for its parameterisation)
 KALDO_PACKAGES+=(xdotool)  # the OpenGL window's end-to-end test types into a visible window
-if [ "${1:-}" = "--clang" ]; then
+if [ "${1:-}" = "--windows" ]; then
+  shift
+  KALDO_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 wine googletest)
+  kaldo_need_packages
+  # The Linux lwhost and kaldo_lw.so the Windows ones are compared with, brought up to date: a
+  # Linux tree's that has them (CI's clang tree), else the release build's.
+  LINUX=""
+  for t in clang release test; do
+    if [ -x "$KALDO_ROOT/build/$t/standins/lightwave/cli/lwhost" ] && [ -f "$KALDO_ROOT/build/$t/hosts/lightwave/kaldo_lw.so" ]; then
+      LINUX="$KALDO_ROOT/build/$t"
+      break
+    fi
+  done
+  if [ -z "$LINUX" ]; then
+    KALDO_PACKAGES=(g++ libgtest-dev libglfw3-dev libglew-dev liblodepng-dev libx11-dev libxrandr-dev)
+    kaldo_need_packages
+    LINUX="$KALDO_ROOT/build/release"
+    kaldo_configure "$LINUX" -DCMAKE_BUILD_TYPE=Release -DKALDO_TESTS=OFF -DKALDO_BENCH=OFF
+  fi
+  echo "== the Linux lwhost and kaldo_lw.so of $LINUX"
+  cmake --build "$LINUX" --target kaldo_lw lwhost -j "$(kaldo_jobs)"
+  BUILD="$KALDO_ROOT/build/windows"
+  kaldo_configure "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$KALDO_ROOT/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
+    -DKALDO_WERROR=ON -DKALDO_TESTS=ON -DKALDO_LINUX_LWHOST="$LINUX/standins/lightwave/cli/lwhost" \
+    -DKALDO_LINUX_LW_MODULE="$LINUX/hosts/lightwave/kaldo_lw.so"
+  echo "== building the Windows tests, kaldo_lw.dll and lwhost.exe"
+  cmake --build "$BUILD" --target foundation_tests cell_tests options_tests windows_tests kaldo_lw lwhost -j "$(kaldo_jobs)"
+  echo "== a fresh wine prefix"
+  rm -rf "$BUILD/wineprefix"
+  "$BUILD/wine-run.sh" wineboot -i >/dev/null 2>&1 || true
+  echo "== running the tests under wine"
+  cd "$BUILD"
+  rc=0
+  ctest --output-on-failure -j "$(kaldo_jobs)" "$@" || rc=$?
+  # The prefix's wine server ends with the run.
+  WINEPREFIX="$BUILD/wineprefix" wineserver -k 2>/dev/null || true
+  exit $rc
+elif [ "${1:-}" = "--clang" ]; then
   shift
   CLANG_VERSION=16
   KALDO_PACKAGES+=("clang-$CLANG_VERSION")

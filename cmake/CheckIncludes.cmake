@@ -77,6 +77,11 @@ foreach(f ${_files})
     continue()
   endif()
   file(RELATIVE_PATH _inside ${ROOT}/${DIR_${_m}} ${ROOT}/${f})
+  # A module's windows/ bodies build only on Windows, whose dependencies (platform/windows) the
+  # Linux table does not hold; the Windows build itself is their check.
+  if(_inside MATCHES "^windows/")
+    continue()
+  endif()
   if(_inside MATCHES "(^|/)(tests|bench|fuzz|reftests)/")
     set(_allowed ${TCLOSURE_${_m}})
   else()

@@ -53,7 +53,7 @@ bool BFile::Load(const char* path)
         if (SysIO::IsFile(path)) LogTimePrintf(nullptr, "File not read: '%s' is no regular file.", path);
         return false;
     }
-    std::FILE* f = std::fopen(path, "rb");
+    std::FILE* f = SysIO::OpenFile(path, "rb");
     if (!f) return false;
     bool ok = std::fseek(f, 0, SEEK_END) == 0;
     const long size = ok ? std::ftell(f) : -1;

@@ -3,7 +3,9 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#if !defined(_WIN32)
 #include <unistd.h>
+#endif
 
 #include <cstdarg>
 #include <cstdio>
@@ -20,6 +22,24 @@ constinit Path<char> g_log_path;
 namespace {
 
 thread_local int t_attempts = 0;
+
+// The log file opened for appending; never through a symbolic link where the system has them.
+#if defined(_WIN32)
+std::FILE* OpenForAppend(const char* path) { return SysIO::OpenFile(path, "ab"); }
+
+void LocalTime(const std::time_t& now, std::tm& tm) { localtime_s(&tm, &now); }
+#else
+std::FILE* OpenForAppend(const char* path)
+{
+    const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return nullptr;
+    std::FILE* f = fdopen(fd, "ab");
+    if (!f) close(fd);
+    return f;
+}
+
+void LocalTime(const std::time_t& now, std::tm& tm) { localtime_r(&now, &tm); }
+#endif
 
 constexpr int kAttempts = 4;
 constexpr unsigned kWaitMs = 50;
@@ -49,24 +69,18 @@ void Append(const char* path, const char* prefix, const char* fmt, va_list args,
     std::vsnprintf(line.get() + plen, size_t(n) + 1, fmt, args);
     if (newLine) line[total - 1] = '\n';
 
-    int fd = -1;
+    std::FILE* file = nullptr;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (attempt > 0) Thread::Sleep(kWaitMs, nullptr);
         ++t_attempts;
-        fd = open(target.Text(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) break;
+        file = OpenForAppend(target.Text());
+        if (file) break;
     }
-    if (fd < 0) return;
-    const char* p = line.get();
-    size_t left = total;
-    while (left > 0) {
-        ssize_t w = write(fd, p, left);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) break;
-        p += w;
-        left -= size_t(w);
-    }
-    close(fd);
+    if (!file) return;
+    // One write of the whole line, so lines of several writers do not mix.
+    std::setvbuf(file, nullptr, _IOFBF, total + 1);
+    std::fwrite(line.get(), 1, total, file);
+    std::fclose(file);
 }
 
 }  // namespace
@@ -97,7 +111,7 @@ void LogTimePrintf(const char* path, const char* fmt, ...)
     char stamp[64];
     std::time_t now = std::time(nullptr);
     std::tm tm{};
-    localtime_r(&now, &tm);
+    LocalTime(now, tm);
     if (std::strftime(stamp, sizeof stamp, "[%Y-%m-%d %H:%M:%S] ", &tm) == 0) stamp[0] = 0;
     va_list args;
     va_start(args, fmt);

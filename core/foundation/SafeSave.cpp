@@ -3,17 +3,26 @@
 
 #include <filesystem>
 #include <new>
+#include <string>
 #include <system_error>
+
+#include "core/foundation/SysIO.h"
 
 namespace {
 constinit SafeSave::SyncFunction g_sync = &safe_save::DefaultSync;
+
+// A UTF-8 path as the file system's (UTF-16 on Windows, never through the code page).
+std::filesystem::path FsPath(const char* utf8)
+{
+    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(utf8)));
+}
 
 // The new file keeps the permissions of the one it replaces.
 void TakePermissions(const char* from, const char* to)
 {
     std::error_code error;
-    const std::filesystem::file_status old = std::filesystem::status(from, error);
-    if (!error && std::filesystem::exists(old)) std::filesystem::permissions(to, old.permissions(), error);
+    const std::filesystem::file_status old = std::filesystem::status(FsPath(from), error);
+    if (!error && std::filesystem::exists(old)) std::filesystem::permissions(FsPath(to), old.permissions(), error);
 }
 }  // namespace
 
@@ -49,20 +58,20 @@ std::FILE* SafeSave::Open(const char* path)
 {
     if (m_file || m_finished || !path || !*path) return nullptr;
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    const std::filesystem::file_status status = std::filesystem::status(FsPath(path), error);
     const bool direct = std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
     m_target.SetString(path);
     // A link to a document replaces the document, not the link.
-    if (!direct && std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
-        const std::filesystem::path real = std::filesystem::weakly_canonical(path, error);
-        if (!error) m_target.SetString(real.c_str());
+    if (!direct && std::filesystem::is_symlink(std::filesystem::symlink_status(FsPath(path), error))) {
+        const std::u8string real = std::filesystem::weakly_canonical(FsPath(path), error).u8string();
+        if (!error) m_target.SetString(reinterpret_cast<const char*>(real.c_str()), int(real.size()));
     }
     if (direct) {
         m_temp.SetString("");
-        m_file = std::fopen(path, "wb");
+        m_file = SysIO::OpenFile(path, "wb");
     } else {
         m_temp = TempPath(m_target.Text());
-        m_file = std::fopen(m_temp.Text(), "wb");
+        m_file = SysIO::OpenFile(m_temp.Text(), "wb");
     }
     return m_file;
 }

@@ -1,7 +1,13 @@
 // SysIO: the process-wide object and its factory, the base bodies and the paths composed from the OS bodies.
 #include "core/foundation/SysIO.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "core/foundation/SysIOOs.h"
 
 // The portable part of the system services: the process-wide object and the paths composed
 // from the platform bodies (posix/ here, windows/ in the Windows builds).
@@ -142,4 +148,245 @@ bool SysIO::PathToLangCfg(Path<char>& path, bool create)
     if (!PathToUsersOstrafenPlatfVerDir(path, create)) return false;
     path.JoinPath("lang.cfg");
     return true;
+}
+
+// ---- files and folders over the OS bodies --------------------------------------------------
+
+namespace {
+
+bool AllKeysUp(e_Key) { return false; }
+
+double MonotonicSeconds()
+{
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                  .count();
+    return double(ns / 1000000) / 1000.0;
+}
+
+constinit SysIO::KeyStateProvider g_keys = &AllKeysUp;
+constinit SysIO::ProgramStarter g_starter = &sysio_os::StartProgram;
+constinit Web::Launcher g_launcher = &sysio_os::OpenUrl;
+constinit SysIO::TicksSource g_ticks = &MonotonicSeconds;
+
+bool CpyDirContentInner(const char* src, const char* dst, e_FileOvrMode mode, SysIOInfoCallback* callback)
+{
+    Container<WFILE> files;
+    SysIO::ScanFiles(files, src, "*", false);
+    for (int i = 0; i < files.Count(); ++i) {
+        Path<char> target(dst, false);
+        target.JoinPath(files[i]->name);
+        if (callback) callback->Info(true, files[i]->fullPath, target.Text());
+        if (!SysIO::CpyFile(files[i]->fullPath, target.Text(), mode)) return false;
+    }
+    Container<WDIR> dirs;
+    SysIO::ScanDirectories(dirs, src, "*", false);
+    for (int i = 0; i < dirs.Count(); ++i) {
+        Path<char> target(dst, false);
+        target.JoinPath(dirs[i]->name);
+        if (!SysIO::IsDir(target.Text())) {
+            if (callback) callback->Info(true, nullptr, target.Text());
+            if (!SysIO::MakeDir(target.Text())) return false;
+        }
+        Path<char> from(src, false);
+        from.JoinPath(dirs[i]->name);
+        if (!CpyDirContentInner(from.Text(), target.Text(), mode, callback)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SysIO::FindEnclosingBundle(Path<char>& path)
+{
+    while (path.Length() > 0) {
+        const char* t = path.Text();
+        int n = path.Length();
+        const char* slash = std::strrchr(t, '/');
+        const char* dot = std::strrchr(slash ? slash : t, '.');
+        if (t[n - 1] != '/' && t[n - 1] != '\\' && dot && std::strcmp(dot + 1, "app") == 0) return true;
+        if (!slash) {
+            path.SetString("");
+            break;
+        }
+        path.SetString(t, int(slash - t) + 1);  // keep the last "/"
+        while (path.Length() > 0 && path[path.Length() - 1] == '/') path.SetString(path.Text(), path.Length() - 1);
+    }
+    return false;
+}
+
+bool SysIO::DelDirRecursive(const char* path, SysIOInfoCallback* callback)
+{
+    Container<WFILE> files;
+    ScanFiles(files, path, "*", false);
+    for (int i = 0; i < files.Count(); ++i) {
+        if (callback) callback->Info(false, nullptr, files[i]->fullPath);
+        if (!DelFile(files[i]->fullPath)) return false;
+    }
+    Container<WDIR> dirs;
+    ScanDirectories(dirs, path, "*", false);
+    for (int i = 0; i < dirs.Count(); ++i)
+        if (!DelDirRecursive(dirs[i]->fullPath, callback)) return false;
+    if (callback) callback->Info(false, nullptr, path);
+    return DelDir(path);
+}
+
+bool SysIO::CpyDirContent(const char* src, const char* dst, e_FileOvrMode mode, SysIOInfoCallback* callback)
+{
+    if (!src || !dst || sysio_os::IsInside(src, dst)) return false;
+    return CpyDirContentInner(src, dst, mode, callback);
+}
+
+bool SysIO::DelDirContentBySrc(const char* src, const char* dst, bool removeDirs, SysIOInfoCallback* callback)
+{
+    Container<WFILE> files;
+    ScanFiles(files, src, "*", false);
+    for (int i = 0; i < files.Count(); ++i) {
+        Path<char> target(dst, false);
+        target.JoinPath(files[i]->name);
+        if (IsFile(target.Text())) {
+            if (callback) callback->Info(false, nullptr, target.Text());
+            if (!DelFile(target.Text())) return false;
+        }
+    }
+    Container<WDIR> dirs;
+    ScanDirectories(dirs, src, "*", false);
+    for (int i = 0; i < dirs.Count(); ++i) {
+        Path<char> target(dst, false);
+        target.JoinPath(dirs[i]->name);
+        DelDirContentBySrc(dirs[i]->fullPath, target.Text(), removeDirs, callback);
+        if (removeDirs && IsDir(target.Text())) {
+            if (callback) callback->Info(false, nullptr, target.Text());
+            DelDir(target.Text());
+        }
+    }
+    return true;
+}
+
+int SysIO::ReadTextUTF8FileToDACSTR(const char* path, DynamicString<char>& text)
+{
+    std::uint64_t size = 0;
+    int s = FileSize(path, size);
+    if (s != FileStatus_Ok) return s;
+    if (size > kMaxTextFile) return FileStatus_ReadFailed;
+    std::unique_ptr<char[]> buf(new (std::nothrow) char[size_t(size) + 1]);
+    if (!buf) return FileStatus_ReadFailed;
+    std::FILE* f = OpenFile(path, "rb");
+    if (!f) return FileStatus_OpenReadFailed;
+    if (size != 0 && std::fread(buf.get(), 1, size_t(size), f) != size_t(size)) {
+        std::fclose(f);
+        return FileStatus_ReadFailed;
+    }
+    std::fclose(f);
+    buf[size_t(size)] = 0;
+    text.SetString(buf.get());  // ends at the file's first zero byte
+    return FileStatus_Ok;
+}
+
+int SysIO::ReadTextUTF8FileToDASTR(const char* path, DynamicString<char>& text)
+{
+    // The build's strings are UTF-8 already.
+    return ReadTextUTF8FileToDACSTR(path, text);
+}
+
+int SysIO::WriteTextUTF8FileFromDACSTR(const char* path, const DynamicString<char>& text)
+{
+    std::FILE* f = path ? OpenFile(path, "wb") : nullptr;
+    if (!f) return FileStatus_OpenWriteFailed;
+    bool ok = true;
+    if (text.Length() > 0) ok = std::fwrite(text.Text(), 1, size_t(text.Length()), f) == size_t(text.Length());
+    if (std::fclose(f) != 0) ok = false;
+    return ok ? FileStatus_Ok : FileStatus_WriteFailed;
+}
+
+int SysIO::FileSize(const char* path, std::uint64_t& size)
+{
+    std::uint64_t bytes = 0;
+    long time = 0;
+    const int s = path ? sysio_os::FileFacts(path, bytes, time) : FileStatus_Missing;
+    if (s == FileStatus_Ok) size = bytes;
+    return s;
+}
+
+int SysIO::LastModifTime(const char* path, long& time)
+{
+    std::uint64_t bytes = 0;
+    long modified = 0;
+    const int s = path ? sysio_os::FileFacts(path, bytes, modified) : FileStatus_Missing;
+    if (s == FileStatus_Ok) time = modified;
+    return s;
+}
+
+int SysIO::DetectExeBits(const char*) { return -1; }
+
+void SysIO::DateUTC(DynamicString<char>& text)
+{
+    std::tm tm{};
+    sysio_os::UtcNow(tm);
+    text.Printf(128, "%02d.%02d.%04d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900);
+}
+
+double SysIO::Ticks() { return g_ticks(); }
+
+SysIO::TicksSource SysIO::SetTicksSource(TicksSource source)
+{
+    TicksSource old = g_ticks;
+    g_ticks = source ? source : &MonotonicSeconds;
+    return old;
+}
+
+bool SysIO::Execute(const Path<char>& app, const DynamicString<char>& args, bool)
+{
+    if (app.Length() == 0) return false;
+    Path<char> program(app.Text(), false);
+    program.DelEndSeparators();
+    if (kPathSeparator == '/' && IsDir(program.Text())) {
+        // An application bundle (where paths are "/"-separated: Windows has none): its
+        // executable is named after the bundle.
+        const char* slash = std::strrchr(program.Text(), '/');
+        DynamicString<char> stem(slash ? slash + 1 : program.Text());
+        if (sysio_os::EndsWithApp(stem.Text())) stem.SetString(stem.Text(), stem.Length() - 4);
+        program.JoinPath("Contents/MacOS");
+        program.JoinPath(stem.Text());
+    }
+    Container<DynamicString<char>> words;
+    if (args.Length() > 0) args.SeparateArguments(words);
+    std::unique_ptr<const char*[]> argv(new (std::nothrow) const char*[size_t(words.Count()) + 2]);
+    if (!argv) return false;
+    argv[0] = program.Text();
+    for (int i = 0; i < words.Count(); ++i) argv[size_t(i) + 1] = words[i] ? words[i]->Text() : "";
+    argv[size_t(words.Count()) + 1] = nullptr;
+    return g_starter(program.Text(), argv.get());
+}
+
+bool SysIO::IsKeyPressed(e_Key key)
+{
+    if (s_SysIOPlatform && s_SysIOPlatform->IsKeyPressed) return s_SysIOPlatform->IsKeyPressed(key);
+    if (key < Key_Shift || key > Key_Alt) return false;
+    return g_keys(key);
+}
+
+SysIO::KeyStateProvider SysIO::SetKeyStateProvider(KeyStateProvider provider)
+{
+    KeyStateProvider old = g_keys;
+    g_keys = provider ? provider : &AllKeysUp;
+    return old;
+}
+
+SysIO::ProgramStarter SysIO::SetProgramStarter(ProgramStarter starter)
+{
+    ProgramStarter old = g_starter;
+    g_starter = starter ? starter : &sysio_os::StartProgram;
+    return old;
+}
+
+void Web::OpenWebPage(const char* url)
+{
+    if (url) g_launcher(url);
+}
+
+Web::Launcher Web::SetLauncher(Launcher launcher)
+{
+    Launcher old = g_launcher;
+    g_launcher = launcher ? launcher : &sysio_os::OpenUrl;
+    return old;
 }

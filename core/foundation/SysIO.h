@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <type_traits>
 
@@ -177,6 +178,15 @@ public:
     static bool ResolvedPath(const char* path, DynamicString<char>& out);
     static bool DelDir(const char* path);
     static bool DelFile(const char* path);
+    // The core's own file calls: every file the core opens, renames over another or removes goes
+    // through them (the table's Files first, else the system's call; on Windows UTF-16 paths).
+    // OpenFile has fopen's modes; null when it cannot open.
+    static std::FILE* OpenFile(const char* path, const char* mode);
+    // Replaces to by from (a rename over it, through to the disk where the system can); false
+    // leaves both as they were.
+    static bool RenameFile(const char* from, const char* to);
+    // True when the file was removed; errno set otherwise (ENOENT: there was none).
+    static bool RemoveFile(const char* path);
     static bool DelDirRecursive(const char* path, SysIOInfoCallback* callback);
     // Copies the data only. Mode 1 leaves an existing destination alone (true). False when an
     // open, read, write or close fails, or when source and destination are the same file. The
@@ -229,6 +239,13 @@ private:
     bool m_messageLatch = false;
 };
 
+// The file calls of SysIO::OpenFile, RenameFile and RemoveFile, with their contracts.
+struct SysIOFileCalls {
+    std::FILE* (*Open)(const char* path, const char* mode);
+    bool (*Rename)(const char* from, const char* to);
+    bool (*Remove)(const char* path);
+};
+
 // The services whose bodies differ by operating system, with the contracts of the SysIO members
 // of the same names; the platform and version folder gets the object whose names it joins.
 struct SysIOPlatform {
@@ -237,6 +254,7 @@ struct SysIOPlatform {
     const char* (*FileFilterToMask)(e_FileFilter filter);
     const char* (*FileFilterToName)(e_FileFilter filter);
     bool (*MakeDir)(const char* path);
+    const SysIOFileCalls* Files;  // all three, or null
     bool (*IsDir)(const char* path);
     bool (*IsFile)(const char* path);
     void (*ScanFiles)(Container<WFILE>& out, const char* folder, const char* pattern, bool recursive);

@@ -13,6 +13,7 @@
 #include "core/edit/PrimObj.h"
 #include "core/foundation/Language.h"
 #include "core/foundation/Log.h"
+#include "core/foundation/SysIO.h"
 #include "core/library/OldLibFile.h"
 #include "core/library/Shape2D.h"
 #include "core/library/Shape3D.h"
@@ -419,7 +420,7 @@ bool BShapeLibrary::delPreset_LOCK()
         m_current->file = 0;
         return false;
     }
-    if (std::remove(m_files[j]->fullPath) != 0) return false;
+    if (!SysIO::RemoveFile(m_files[j]->fullPath)) return false;
     m_files.Delete(j);
     m_loaded.Delete(j);
     if (m_current->file > 0) --m_current->file;

@@ -177,7 +177,7 @@ void Stair::RefreshAutoEdgHeight(Container<Zone>& zones, e_PAxis axis)
     Zone* last = zones.ArrayM()[n - 1];
     V3 e0, en;
     if (!first || !lastSeg || !first->CalcEndCp(e0) || !lastSeg->CalcEndCp(en)) return;
-    CSys<double> cs;
+    CSys<double> cs{};  // zero until AllocPAxisLeft fills it (it leaves an unknown axis alone)
     cs.AllocPAxisLeft(axis);
     const double zz = cs.K.Dot(cs.K);
     last->SetValue(zz == 0 ? 0 : (en - e0).Dot(cs.K) / zz);

@@ -4,6 +4,7 @@
 #include "core/cell/stream/CellStream.h"
 #include "core/foundation/DynamicString.h"
 #include "core/foundation/SafeSave.h"
+#include "core/foundation/SysIO.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,7 +31,7 @@ namespace {
 bool WriteSave(SafeSave& save, const char* path, const unsigned char* data, std::size_t size)
 {
     if (!path) return false;
-    std::remove(SafeSave::TempPath(path).Text());
+    SysIO::RemoveFile(SafeSave::TempPath(path).Text());
     std::FILE* f = save.Open(path);
     if (!f) return false;
     const bool written = size == 0 || std::fwrite(data, 1, size, f) == size;
@@ -51,7 +52,7 @@ bool WriteBothReplacing(const char* firstPath, const unsigned char* first, std::
 bool ReadFileStart(const char* path, unsigned char* out, std::size_t size, bool& opened)
 {
     opened = false;
-    std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    std::FILE* f = path ? SysIO::OpenFile(path, "rb") : nullptr;
     if (!f) return false;
     opened = true;
     const bool whole = std::fread(out, 1, size, f) == size;
@@ -61,7 +62,7 @@ bool ReadFileStart(const char* path, unsigned char* out, std::size_t size, bool&
 
 TreeFile ReadTreeFile(const char* path, MemBlock& block)
 {
-    std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    std::FILE* f = path ? SysIO::OpenFile(path, "rb") : nullptr;
     if (!f) return TreeFile::Missing;
     std::uint64_t size = 0;
     TreeFile result = TreeFile::Read;

@@ -7,7 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <new>
+#include <string>
+#include <system_error>
 
 #include "core/foundation/NumberText.h"
 #include "core/library/Shape3D.h"
@@ -108,19 +111,23 @@ bool IsInstancePathSafe(const char* folder, const char* name)
 bool IsBelowCanonicalRoot(const char* root, const char* path)
 {
     if (!root || !*root || !path) return false;
-    char* realRoot = realpath(root, nullptr);
-    if (!realRoot) return false;
-    char* realPath = realpath(path, nullptr);
-    bool below = false;
-    if (realPath) {
-        const std::size_t n = std::strlen(realRoot);
-        // The root "/" itself ends in the separator.
-        const bool rootEnds = n > 0 && realRoot[n - 1] == '/';
-        below = std::strncmp(realPath, realRoot, n) == 0 && (rootEnds ? realPath[n] != 0 : realPath[n] == '/');
+    auto fsPath = [](const char* utf8) {
+        return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(utf8)));
+    };
+    std::error_code error;
+    const std::filesystem::path realRoot = std::filesystem::canonical(fsPath(root), error);
+    if (error) return false;
+    const std::filesystem::path realPath = std::filesystem::canonical(fsPath(path), error);
+    if (error) return false;
+    // Below: every component of the root, then at least one more ("/" itself has no name).
+    auto r = realRoot.begin(), p = realPath.begin();
+    for (; r != realRoot.end(); ++r, ++p) {
+        if (r->empty()) continue;  // the empty name after a trailing separator
+        if (p == realPath.end() || *p != *r) return false;
     }
-    std::free(realPath);
-    std::free(realRoot);
-    return below;
+    for (; p != realPath.end(); ++p)
+        if (!p->empty()) return true;
+    return false;
 }
 
 bool ReadInstancePolygon(ShpInst& out, LwPolygonHandle polygon, LwPolygonTypeAccess* access)

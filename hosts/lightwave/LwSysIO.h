@@ -50,6 +50,10 @@ private:
 
 // The factory servmain's initialiser installs for sys.
 SysIO* MakeLwSysIO();
+// The operating system's bodies of the services (servmain's initialiser, before anything asks for
+// a folder): the plug-ins' Windows table on Windows (windows/LwPlatformWindows.cpp), the POSIX
+// bodies elsewhere (posix/LwPlatformPosix.cpp: nothing to install).
+void InstallLwPlatform();
 
 // The exported tables of translated texts, null-terminated; nothing of the module reads them.
 extern "C" {

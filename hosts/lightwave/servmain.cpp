@@ -58,13 +58,14 @@ void FillServerLists()
 }
 
 namespace {
-// The module's one static initialiser: the services' factory first (the language table asks
-// for the per-user folder through it), then the lists and the exported tables of texts. The
+// The module's one static initialiser: the services' factory and the system's bodies first (the
+// language table asks for the per-user folder through them), then the lists and the exported tables of texts. The
 // holders it fills are constant-initialised, so no other file's initialisation comes first.
 struct ServMainInit {
     ServMainInit()
     {
         SetSysIOFactory(&MakeLwSysIO);
+        InstallLwPlatform();
         FillServerLists();
         FillLwSysIOTables();
     }

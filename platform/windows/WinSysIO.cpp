@@ -144,6 +144,38 @@ bool WinMakeDir(const char* path)
     return tried || WinIsDir(built.Text());
 }
 
+// ---- the core's file calls -------------------------------------------------------------------
+
+std::FILE* WinOpenFile(const char* path, const char* mode)
+{
+    WideText wide(path), wideMode(mode);
+    if (!wide.Ok() || !wideMode.Ok()) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    return _wfopen(wide.Units(), wideMode.Units());
+}
+
+// Replaces the destination, and returns only when the move is on the disk.
+bool WinRenameFile(const char* from, const char* to)
+{
+    WideText wideFrom(from), wideTo(to);
+    if (!wideFrom.Ok() || !wideTo.Ok()) return false;
+    return MoveFileExW(wideFrom.Units(), wideTo.Units(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+bool WinRemoveFile(const char* path)
+{
+    WideText wide(path);
+    if (!wide.Ok()) {
+        errno = EINVAL;
+        return false;
+    }
+    return _wremove(wide.Units()) == 0;
+}
+
+constexpr SysIOFileCalls kFileCalls = {&WinOpenFile, &WinRenameFile, &WinRemoveFile};
+
 // ---- scans -----------------------------------------------------------------------------------
 
 // Runs f(name, attributes) for each entry of the search; false when the search cannot start.
@@ -322,6 +354,7 @@ constexpr SysIOPlatform MakeTable(ColorVec<float> (*color)(const ColorVec<float>
         .FileFilterToMask = &WinFilterMask,
         .FileFilterToName = &WinFilterName,
         .MakeDir = &WinMakeDir,
+        .Files = &kFileCalls,
         .IsDir = &WinIsDir,
         .IsFile = &WinIsFile,
         .ScanFiles = &WinScanFiles,

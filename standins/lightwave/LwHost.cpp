@@ -1,7 +1,11 @@
 // LwHost: loading a module, its listing, start-up and activation, and the scripted services.
 #include "standins/lightwave/LwHost.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +13,43 @@
 
 namespace {
 LwHost* g_current = nullptr;
+
+// The system's loader: LoadLibraryW (a UTF-8 path) on Windows, dlopen elsewhere.
+#if defined(_WIN32)
+void* OpenModule(const char* path, std::string& why)
+{
+    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
+    std::wstring wide(n > 0 ? size_t(n) : 0, L'\0');
+    HMODULE module = n > 0 && MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, wide.data(), n) == n
+                         ? LoadLibraryW(wide.c_str())
+                         : nullptr;
+    if (!module) why = "error " + std::to_string(GetLastError());
+    return reinterpret_cast<void*>(module);
+}
+void* ModuleSymbol(void* module, const char* name)
+{
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
+}
+void CloseModule(void* module) { FreeLibrary(static_cast<HMODULE>(module)); }
+void SetEnv(const char* name, const char* value) { _putenv_s(name, value ? value : ""); }
+#else
+void* OpenModule(const char* path, std::string& why)
+{
+    void* module = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        const char* text = dlerror();
+        why = text ? text : "";
+    }
+    return module;
+}
+void* ModuleSymbol(void* module, const char* name) { return dlsym(module, name); }
+void CloseModule(void* module) { dlclose(module); }
+void SetEnv(const char* name, const char* value)
+{
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+}
+#endif
 
 std::string Text(const char* text) { return text ? std::string(text) : std::string(); }
 
@@ -46,24 +87,20 @@ LwHost::~LwHost()
     if (g_current == this) g_current = nullptr;
 }
 
-void LwHost::SetHome(const char* home)
-{
-    if (home) setenv("HOME", home, 1);
-    else unsetenv("HOME");
-}
+void LwHost::SetHome(const char* home) { SetEnv("HOME", home); }
 
 bool LwHost::Load(const char* path, std::string& error)
 {
     Unload();
     MakeCurrent();
-    m_handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    std::string why;
+    m_handle = OpenModule(path, why);
     if (!m_handle) {
-        const char* why = dlerror();
-        error = std::string("cannot load the module: ") + (why ? why : "");
+        error = "cannot load the module: " + why;
         return false;
     }
-    m_descriptor = static_cast<const LwModuleDescriptor*>(dlsym(m_handle, "_mod_descrip"));
-    m_servers = static_cast<const LwServerRecord*>(dlsym(m_handle, "ServerDesc"));
+    m_descriptor = static_cast<const LwModuleDescriptor*>(ModuleSymbol(m_handle, "_mod_descrip"));
+    m_servers = static_cast<const LwServerRecord*>(ModuleSymbol(m_handle, "ServerDesc"));
     if (!m_descriptor || !m_servers) error = "the module exports no _mod_descrip or no ServerDesc";
     else if (m_descriptor->sync != kLwModuleSync) error = "wrong synchronisation word";
     else if (m_descriptor->version != kLwModuleVersion) error = "wrong module interface version";
@@ -77,7 +114,7 @@ bool LwHost::Load(const char* path, std::string& error)
 
 void LwHost::Unload()
 {
-    if (m_handle) dlclose(m_handle);
+    if (m_handle) CloseModule(m_handle);
     m_handle = nullptr;
     m_descriptor = nullptr;
     m_servers = nullptr;
@@ -91,7 +128,7 @@ int LwHost::ServerCount() const
     return n;
 }
 
-void* LwHost::Symbol(const char* name) const { return m_handle ? dlsym(m_handle, name) : nullptr; }
+void* LwHost::Symbol(const char* name) const { return m_handle ? ModuleSymbol(m_handle, name) : nullptr; }
 
 std::string LwHost::Listing() const { return Listing(m_servers); }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 using WCHAR = char16_t;
 using BOOL = int;
@@ -58,6 +59,18 @@ struct _stat {
 int _wmkdir(const WCHAR* path);
 // 0, or -1 with errno ENOENT (missing), EACCES (refused) or EINVAL; follows links.
 int _wstat(const WCHAR* path, struct _stat* buffer);
+
+// fopen's modes, the text in UTF-16; null with errno as for _wmkdir when the path is refused
+// or does not map.
+std::FILE* _wfopen(const WCHAR* path, const WCHAR* mode);
+// 0, or -1 with errno (ENOENT when there is no such file).
+int _wremove(const WCHAR* path);
+
+inline constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+inline constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x8;
+// Moves a file; an existing destination is replaced only with MOVEFILE_REPLACE_EXISTING (both
+// in the sandbox, rename(2) there). FALSE when the move failed, both left as they were.
+BOOL MoveFileExW(LPCWSTR existing, LPCWSTR newName, DWORD flags);
 
 inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;

@@ -358,6 +358,39 @@ int _wstat(const WCHAR* path, struct _stat* buffer)
     return 0;
 }
 
+std::FILE* _wfopen(const WCHAR* path, const WCHAR* mode)
+{
+    char posix[kMax], narrowMode[16];
+    if (int err = ResolveWide(path, posix, sizeof posix)) {
+        errno = err;
+        return nullptr;
+    }
+    if (!mode || !ToUtf8(mode, narrowMode, sizeof narrowMode)) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    return std::fopen(posix, narrowMode);
+}
+
+int _wremove(const WCHAR* path)
+{
+    char posix[kMax];
+    if (int err = ResolveWide(path, posix, sizeof posix)) {
+        errno = err;
+        return -1;
+    }
+    return std::remove(posix);
+}
+
+BOOL MoveFileExW(LPCWSTR existing, LPCWSTR newName, DWORD flags)
+{
+    char from[kMax], to[kMax];
+    if (ResolveWide(existing, from, sizeof from) || ResolveWide(newName, to, sizeof to)) return FALSE;
+    struct stat st;
+    if (!(flags & MOVEFILE_REPLACE_EXISTING) && lstat(to, &st) == 0) return FALSE;
+    return std::rename(from, to) == 0 ? TRUE : FALSE;
+}
+
 HANDLE FindFirstFileW(LPCWSTR fileName, WIN32_FIND_DATAW* findData)
 {
     char win[kMax];

@@ -8,10 +8,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include <unistd.h>
+#include "testing/sanitizer/TestEnv.h"
 
 namespace {
 
+#if !defined(_WIN32)
 const char* const kName = "de_DE.UTF-8";
 
 // The folder holding the generated locale, or empty with the reason.
@@ -21,7 +22,7 @@ const std::string& LocaleFolder(std::string& reason)
     static const std::string folder = [] {
         std::error_code error;
         const std::filesystem::path dir =
-            std::filesystem::temp_directory_path(error) / ("kaldo-locale-" + std::to_string(getpid()));
+            std::filesystem::temp_directory_path(error) / ("kaldo-locale-" + std::to_string(TestProcessId()));
         std::filesystem::create_directories(dir, error);
         if (error) {
             why = "cannot create " + dir.string();
@@ -48,23 +49,32 @@ struct FolderRemover {
         if (!folder.empty()) std::filesystem::remove_all(folder, error);
     }
 };
+#endif
 
 }  // namespace
 
 CommaLocale::CommaLocale()
 {
+#if defined(_WIN32)
+    // Windows has the German locale built in.
+    if (!std::setlocale(LC_NUMERIC, "German_Germany.1252")) {
+        m_reason = "setlocale(LC_NUMERIC, German_Germany.1252) failed";
+        return;
+    }
+#else
     const std::string& folder = LocaleFolder(m_reason);
     if (folder.empty()) return;
     static FolderRemover remover;
-    setenv("LOCPATH", folder.c_str(), 1);
+    SetTestEnv("LOCPATH", folder.c_str());
     if (!std::setlocale(LC_NUMERIC, kName)) {
         m_reason = "setlocale(LC_NUMERIC, de_DE.UTF-8) failed";
         return;
     }
+#endif
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 0.5);
     if (std::strcmp(probe, "0,5") != 0) {
-        m_reason = "the generated locale does not print a decimal comma";
+        m_reason = "the German locale does not print a decimal comma";
         std::setlocale(LC_NUMERIC, "C");
         return;
     }
@@ -74,5 +84,5 @@ CommaLocale::CommaLocale()
 CommaLocale::~CommaLocale()
 {
     std::setlocale(LC_NUMERIC, "C");
-    unsetenv("LOCPATH");
+    SetTestEnv("LOCPATH", nullptr);
 }

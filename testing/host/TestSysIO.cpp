@@ -1,6 +1,7 @@
 // TestSysIO, InstallTestHost, the test globals, TempHome and the test file helpers.
 #include "testing/host/TestSysIO.h"
 #include "testing/host/TestMain.h"
+#include "testing/sanitizer/TestEnv.h"
 
 #include "core/sort/Compiler.h"
 
@@ -129,20 +130,16 @@ void TestClearGlobals() { SetGlobalFunc(nullptr); }
 
 TempHome::TempHome()
 {
-    std::error_code ec;
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / "kaldo_home_XXXXXX").string();
-    if (ec) pattern = "/tmp/kaldo_home_XXXXXX";
-    if (mkdtemp(pattern.data())) m_dir = pattern;
+    m_dir = MakeTempFolder("kaldo_home_");
     const char* old = getenv("HOME");
     m_hadHome = old != nullptr;
     if (old) m_oldHome = old;
-    if (!m_dir.empty()) setenv("HOME", m_dir.c_str(), 1);
+    if (!m_dir.empty()) SetTestEnv("HOME", m_dir.c_str());
 }
 
 TempHome::~TempHome()
 {
-    if (m_hadHome) setenv("HOME", m_oldHome.c_str(), 1);
-    else unsetenv("HOME");
+    SetTestEnv("HOME", m_hadHome ? m_oldHome.c_str() : nullptr);
     std::error_code ec;
     if (!m_dir.empty()) std::filesystem::remove_all(m_dir, ec);
 }

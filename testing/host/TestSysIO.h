@@ -81,6 +81,14 @@ void TestClearGlobals();
 
 // A temporary HOME for tests of the per-user folders: created empty, removed with everything in
 // it afterwards, and the previous HOME restored.
+// rel with each "/" as the build's path separator (the backslash on Windows).
+inline std::string WithSeparator(std::string rel)
+{
+    for (char& c : rel)
+        if (c == '/') c = kPathSeparator;
+    return rel;
+}
+
 class TempHome {
 public:
     TempHome();
@@ -90,6 +98,8 @@ public:
 
     const std::string& Dir() const { return m_dir; }
     std::string operator/(const std::string& rest) const { return m_dir + "/" + rest; }
+    // The path Path::JoinPath makes of the folder and rest's components (the build's separator).
+    std::string Joined(const std::string& rest) const { return m_dir + WithSeparator("/" + rest); }
 
 private:
     std::string m_dir;

@@ -15,7 +15,10 @@
 #include "core/foundation/Log.h"
 #include "core/sort/Compiler.h"
 #include "platform/windows/WinSysIO.h"
+#include "testing/sanitizer/TestEnv.h"
+#if !defined(_WIN32)
 #include "standins/win32/Win32StandIn.h"
+#endif
 #include "testing/sanitizer/SanitizerOptions.h"
 #include "testing/setup/SetupTestMain.h"
 
@@ -31,12 +34,9 @@ class RunHome {
 public:
     RunHome()
     {
-        std::error_code ec;
-        std::string pattern = (std::filesystem::temp_directory_path(ec) / "kaldo_setup_XXXXXX").string();
-        if (ec) pattern = "/tmp/kaldo_setup_XXXXXX";
-        if (!mkdtemp(pattern.data())) return;
-        m_dir = pattern;
-        setenv("HOME", m_dir.c_str(), 1);
+        m_dir = MakeTempFolder("kaldo_setup_");
+        if (m_dir.empty()) return;
+        SetTestEnv("HOME", m_dir.c_str());
         m_sandbox = m_dir + "/win32";
     }
     ~RunHome()
@@ -74,10 +74,16 @@ const char* SetupSandbox() { return Home().Sandbox().c_str(); }
 bool InstallSetupHost()
 {
     SetSysIOFactory(&MakeSetupSysIO);
+#if defined(_WIN32)
+    // The real calls: no sandbox, the run's HOME holds what the tests make.
+    if (Home().Sandbox().empty()) return false;
+    g_log_path.SetString("NUL");
+#else
     if (!win32_standin::SetSandbox(SetupSandbox())) return false;
     win32_standin::Reset();
-    SysIO::SetSysIOPlatform(WinSysIOPlatform(WinBuild_Installer));
     g_log_path.SetString("/dev/null");
+#endif
+    SysIO::SetSysIOPlatform(WinSysIOPlatform(WinBuild_Installer));
     return true;
 }
 

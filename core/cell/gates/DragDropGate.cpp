@@ -29,7 +29,7 @@ bool DragDropGate::Open(e_RW mode)
     if (IsOpen()) return false;
     Path<char> path;
     if (!GetPath(path)) return false;
-    m_file = mode == e_RW_Write ? m_save.Open(path.Text()) : std::fopen(path.Text(), "rb");
+    m_file = mode == e_RW_Write ? m_save.Open(path.Text()) : SysIO::OpenFile(path.Text(), "rb");
     if (!m_file) return false;
     m_mode = mode;
     m_write_failed = false;
@@ -119,7 +119,7 @@ bool DragDropGate::IsData() const
     if (IsOpen()) return false;
     Path<char> path;
     if (!GetPath(path)) return false;
-    FILE* file = std::fopen(path.Text(), "rb");
+    FILE* file = SysIO::OpenFile(path.Text(), "rb");
     if (!file) return false;
     const bool seek = std::fseek(file, 0, SEEK_END) == 0;
     const long length = seek ? std::ftell(file) : 0;

@@ -73,7 +73,7 @@ bool HddGate::Open(e_RW mode)
         GCell::s_gcelltable.FollowGateKey(*this);
     }
 
-    m_file = mode == e_RW_Write ? m_save.Open(m_key.PathC().Text()) : std::fopen(m_key.PathC().Text(), "rb");
+    m_file = mode == e_RW_Write ? m_save.Open(m_key.PathC().Text()) : SysIO::OpenFile(m_key.PathC().Text(), "rb");
     if (!m_file) return false;
     m_mode = mode;
     m_write_failed = false;

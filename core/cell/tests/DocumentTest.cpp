@@ -419,3 +419,29 @@ TEST_F(DocumentTest, InternalLinksFollowTheDocument)
         EXPECT_EQ(TheTestSysIO().dialogTitles.Count(), 0) << name;  // no file was asked for
     }
 }
+
+// The committed documents of the fuzz corpus were saved on Linux: every build writes the same
+// bytes for the same cells and reads them back as they are (the Windows build under wine too).
+TEST_F(DocumentTest, DocumentBytesAreTheSameOnEverySystem)
+{
+    const std::filesystem::path corpus = KALDO_CELL_CORPUS_DIR;
+    const std::vector<unsigned char> committed = FileBytes((corpus / "ChunkFileFuzz" / "boxes").string());
+    ASSERT_FALSE(committed.empty()) << corpus;
+
+    NewSession();
+    const std::string path = File("boxes.kaldo");
+    GCell* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    AddLinkedBoxes(*doc);
+    ASSERT_TRUE(doc->ExportHiearchyChunks(true));
+    EXPECT_EQ(HexOf(FileBytes(path)), HexOf(committed));
+
+    const std::string copy = File("copy.kaldo");
+    ASSERT_TRUE(WriteTestFile(copy, std::string(committed.begin(), committed.end())));
+    NewSession();
+    GCell* loaded = Open(copy);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->ChildCount(), 2);
+    ASSERT_TRUE(loaded->ExportHiearchyChunks(true));
+    EXPECT_EQ(HexOf(FileBytes(copy)), HexOf(committed));
+}

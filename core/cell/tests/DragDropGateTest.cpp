@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -60,8 +62,9 @@ TEST_F(DragDropTest, DropFileInTheUsersFolder)
 {
     Path<char> path;
     ASSERT_TRUE(gate->GetPath(path));
-    EXPECT_EQ(std::string(path.Text()), home / "Library/Preferences/Ostrafen/" +
-                                            std::string(sys.ObjDefer()->PlatfFullName()) + "/ver5.5/drag_drop.kaldo");
+    EXPECT_EQ(std::string(path.Text()),
+              home.Joined("Library/Preferences/Ostrafen/" + std::string(sys.ObjDefer()->PlatfFullName()) +
+                          "/ver5.5/drag_drop.kaldo"));
     EXPECT_TRUE(DragDropGateKey() == DragDropGateKey());
     EXPECT_EQ(DragDropGateKey().GateShortKey(), DragDropGate::kShortKey);
 
@@ -175,6 +178,9 @@ TEST_F(DragDropTest, DamagedOrForeignDropFilesAreRefused)
 // drop file.
 TEST_F(DragDropTest, AFailedDropKeepsThePreviousFile)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "a full disk is a link to /dev/full here, which Windows has not";
+#else
     MakeFolder();
     gate->WriteCell(IntCell(7));
     const std::vector<unsigned char> old = DropFile();
@@ -197,4 +203,5 @@ TEST_F(DragDropTest, AFailedDropKeepsThePreviousFile)
     gate->WriteCell(IntCell(9));
     ASSERT_TRUE(gate->ReadCell(result));
     EXPECT_EQ(static_cast<IntCell*>(result.Obj())->Int(), 9);
+#endif
 }

@@ -20,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include "testing/sanitizer/TestEnv.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -91,7 +91,8 @@ Bytes SingleChunkFile(const Cell& cell)
 {
     ChunkList list;
     EXPECT_TRUE(AppendSingleCellChunk(list, cell, false));
-    const std::string path = std::filesystem::temp_directory_path() / ("kaldo-single-" + std::to_string(getpid()));
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("kaldo-single-" + std::to_string(TestProcessId()))).string();
     HddGate gate{DynamicString<char>(path.c_str())};
     EXPECT_TRUE(gate.SaveChunks(list));
     const std::string text = ReadTestFile(path);

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 #include <string>
 
 namespace {
@@ -277,6 +279,7 @@ TEST_F(HddGateTest, AFailedSaveKeepsTheOldDocument)
         const std::string old = ReadTestFile(path);
         ASSERT_FALSE(old.empty());
 
+#if !defined(_WIN32)  // a full disk: a link to /dev/full, which Windows has not
         ASSERT_EQ(symlink("/dev/full", temp.c_str()), 0);
         HddGate second(Text(path), Text(password));
         ChunkList big;
@@ -295,6 +298,7 @@ TEST_F(HddGateTest, AFailedSaveKeepsTheOldDocument)
         EXPECT_FALSE(third.Close());
         EXPECT_EQ(ReadTestFile(path), old) << password;
         EXPECT_NE(lstat(temp.c_str(), &st), 0);
+#endif
 
         // A save given up before its end (a damaged list) and a gate destroyed while saving also
         // keep it.
@@ -316,6 +320,9 @@ TEST_F(HddGateTest, AFailedSaveKeepsTheOldDocument)
 
 TEST_F(HddGateTest, ASaveKeepsTheFilesPermissions)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows files have no POSIX permission bits to keep";
+#else
     const std::string path = File("mode.kaldo");
     ASSERT_TRUE(WriteTestFile(path, "old"));
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
@@ -327,4 +334,5 @@ TEST_F(HddGateTest, ASaveKeepsTheFilesPermissions)
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_NE(ReadTestFile(path), "old");
+#endif
 }

@@ -12,6 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+TEST(SaveInterruptTest, KilledAndFullDiskSaves)
+{
+    GTEST_SKIP() << "the saves run in forked children under a file size limit: POSIX calls that Windows has not";
+}
+#else
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -167,3 +173,4 @@ TEST_F(SaveInterruptTest, FullDiskLeavesTheOldFile)
         }
     }
 }
+#endif

@@ -2,10 +2,10 @@
 
 #include "core/foundation/Log.h"
 
-#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include "testing/sanitizer/TestEnv.h"
 
 std::vector<int> g_default_order;
 
@@ -65,10 +65,8 @@ void AddStreamTestClasses(CellClassList& list)
 
 LogCapture::LogCapture()
 {
-    char name[] = "/tmp/kaldo_cell_log_XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd >= 0) close(fd);
-    m_path = name;
+    m_path = MakeTempFolder("kaldo_cell_log_");
+    if (!m_path.empty()) m_path += "/log";
     m_old = g_log_path.Text();
     g_log_path.SetString(m_path.c_str());
 }
@@ -76,7 +74,8 @@ LogCapture::LogCapture()
 LogCapture::~LogCapture()
 {
     g_log_path.SetString(m_old.c_str());
-    std::remove(m_path.c_str());
+    std::error_code error;
+    if (!m_path.empty()) std::filesystem::remove_all(std::filesystem::path(m_path).parent_path(), error);
 }
 
 std::string LogCapture::Text() const

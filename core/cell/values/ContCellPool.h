@@ -30,6 +30,13 @@
 #include <sanitizer/asan_interface.h>
 #endif
 
+#if defined(_WIN32)
+// Calls end(arg) on the calling thread when it ends (windows/ThreadEndWindows.cpp: a fiber-local
+// slot's callback). mingw frees a thread's emulated thread-local storage before the thread's
+// destructors run, so no thread_local object can hand anything over then.
+void CallAtThreadEnd(void (*end)(void* arg), void* arg) noexcept;
+#endif
+
 template <std::size_t Size>
 class RecordPool {
 public:
@@ -44,7 +51,7 @@ public:
     // A slot of Size bytes (aligned to 16), or null when no block could be got.
     static void* Take() noexcept
     {
-        Local& l = t_local;
+        Local& l = ThisThread();
         if (l.head == nullptr && static_cast<std::size_t>(l.cutEnd - l.cut) < kSlot && !Refill(l)) return nullptr;
         void* p;
         if (l.head != nullptr) {
@@ -65,7 +72,7 @@ public:
     static void Give(void* p) noexcept
     {
         if (p == nullptr) return;
-        Local& l = t_local;
+        Local& l = ThisThread();
         if (!l.registered) Register(l);
         CheckNotFree(p);
         SetNext(p, l.head);
@@ -82,7 +89,7 @@ public:
         std::lock_guard<std::mutex> lock(s.mutex);
         return s.count;
     }
-    static std::size_t LocalFree() { return t_local.count; }
+    static std::size_t LocalFree() { return ThisThread().count; }
 
 private:
     struct Local {
@@ -100,6 +107,31 @@ private:
         std::size_t count = 0;
         void* blocks = nullptr;
     };
+#if defined(_WIN32)
+    // The thread's list lives on the heap, named by a thread-local pointer, and is handed over by
+    // the thread-end call; it stays allocated (a few bytes per ended thread), as ended, for any
+    // slot the thread still gives while it ends.
+    static Local& ThisThread() noexcept
+    {
+        Local* l = t_mine;
+        return l ? *l : Adopt();
+    }
+    static Local& Adopt() noexcept
+    {
+        Local* l = new Local();  // noexcept: no memory for it ends the program
+        t_mine = l;
+        CallAtThreadEnd(&EndThread, l);
+        return *l;
+    }
+    static void EndThread(void* arg) noexcept
+    {
+        Local& l = *static_cast<Local*>(arg);
+        l.ended = true;
+        CutAll(l);
+        PassAll(l);
+    }
+#else
+    static Local& ThisThread() noexcept { return t_local; }
     // Hands this thread's slots to the shared list when the thread ends.
     struct Ender {
         bool armed = false;
@@ -111,6 +143,7 @@ private:
             PassAll(l);
         }
     };
+#endif
 
     static Shared& TheShared()
     {
@@ -121,7 +154,13 @@ private:
     static void Register(Local& l) noexcept
     {
         l.registered = true;
-        t_ender.armed = true;  // its destructor runs when the thread ends
+#if !defined(_WIN32)
+        // Made on the thread's first use, so its destructor runs when the thread ends. Local to
+        // the function: g++ for Windows would emit a class's thread_local member with a
+        // constructor once per object file.
+        static thread_local Ender ender;
+        ender.armed = true;
+#endif
     }
 
     // Puts the uncut rest of this thread's block into its list.
@@ -241,8 +280,11 @@ private:
 #endif
     }
 
+#if defined(_WIN32)
+    static inline constinit thread_local Local* t_mine = nullptr;
+#else
     static inline constinit thread_local Local t_local{};
-    static inline thread_local Ender t_ender;
+#endif
 };
 
 template <std::size_t Size>

@@ -1,5 +1,6 @@
 // SysIOPosix: the POSIX bodies of SysIO (paths, files and folders, scans, clock, programs, keys, web launcher).
 #include "core/foundation/SysIO.h"
+#include "core/foundation/SysIOOs.h"
 
 // The POSIX bodies of the system services (the macOS calls map to their Linux equivalents).
 
@@ -30,9 +31,7 @@ namespace {
 
 const char kMaker[] = "Ostrafen";
 
-// ---- injectable services ---------------------------------------------------------------
-
-bool AllKeysUp(e_Key) { return false; }
+// ---- programs -----------------------------------------------------------------------------
 
 // Started programs are not waited for, but their end is collected so that none stays behind
 // as a zombie of the host.
@@ -46,27 +45,6 @@ void ReapLater(pid_t pid)
     } catch (const std::system_error&) {
     }
 }
-
-bool SpawnProgram(const char* program, const char* const* argv)
-{
-    pid_t pid;
-    if (posix_spawn(&pid, program, nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
-    ReapLater(pid);
-    return true;
-}
-
-bool XdgOpen(const char* url)
-{
-    const char* argv[] = {"xdg-open", url, nullptr};
-    pid_t pid;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
-    ReapLater(pid);
-    return true;
-}
-
-constinit SysIO::KeyStateProvider g_keys = &AllKeysUp;
-constinit SysIO::ProgramStarter g_starter = &SpawnProgram;
-constinit Web::Launcher g_launcher = &XdgOpen;
 
 // ---- helpers ---------------------------------------------------------------------------
 
@@ -104,12 +82,6 @@ bool HomeBased(Path<char>& path, const char* below, bool create)
 }
 
 bool IsDotOrDotDot(const char* name) { return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)); }
-
-bool EndsWithApp(const char* name)
-{
-    size_t n = std::strlen(name);
-    return n >= 4 && std::strcmp(name + n - 4, ".app") == 0;
-}
 
 // The entry's type; when the folder does not give it, from the link itself (never followed).
 bool EntryIsDir(const char* folder, const dirent* e)
@@ -153,6 +125,34 @@ bool WriteAll(int fd, const char* p, size_t n)
     return true;
 }
 
+int StatStatus(const char* path, struct stat& st)
+{
+    if (stat(path, &st) != 0) return errno == ENOENT || errno == ENOTDIR ? FileStatus_Missing : FileStatus_QueryFailed;
+    if (st.st_mode & 0x4000) return FileStatus_Missing;
+    return FileStatus_Ok;
+}
+
+}  // namespace
+
+namespace sysio_os {
+
+bool StartProgram(const char* program, const char* const* argv)
+{
+    pid_t pid;
+    if (posix_spawn(&pid, program, nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
+    ReapLater(pid);
+    return true;
+}
+
+bool OpenUrl(const char* url)
+{
+    const char* argv[] = {"xdg-open", url, nullptr};
+    pid_t pid;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
+    ReapLater(pid);
+    return true;
+}
+
 // The absolute form of a path whose tail may not exist yet: the longest existing prefix
 // resolved by realpath, the rest appended as given.
 bool CanonicalPath(const char* path, DynamicString<char>& out)
@@ -193,7 +193,6 @@ bool CanonicalPath(const char* path, DynamicString<char>& out)
     }
 }
 
-// dst is src or lies inside it.
 bool IsInside(const char* src, const char* dst)
 {
     DynamicString<char> s, d;
@@ -204,40 +203,7 @@ bool IsInside(const char* src, const char* dst)
     return next == 0 || next == '/' || (n > 0 && s.Text()[n - 1] == '/');
 }
 
-bool CpyDirContentInner(const char* src, const char* dst, e_FileOvrMode mode, SysIOInfoCallback* callback)
-{
-    Container<WFILE> files;
-    SysIO::ScanFiles(files, src, "*", false);
-    for (int i = 0; i < files.Count(); ++i) {
-        Path<char> target(dst, false);
-        target.JoinPath(files[i]->name);
-        if (callback) callback->Info(true, files[i]->fullPath, target.Text());
-        if (!SysIO::CpyFile(files[i]->fullPath, target.Text(), mode)) return false;
-    }
-    Container<WDIR> dirs;
-    SysIO::ScanDirectories(dirs, src, "*", false);
-    for (int i = 0; i < dirs.Count(); ++i) {
-        Path<char> target(dst, false);
-        target.JoinPath(dirs[i]->name);
-        if (!SysIO::IsDir(target.Text())) {
-            if (callback) callback->Info(true, nullptr, target.Text());
-            if (!SysIO::MakeDir(target.Text())) return false;
-        }
-        Path<char> from(src, false);
-        from.JoinPath(dirs[i]->name);
-        if (!CpyDirContentInner(from.Text(), target.Text(), mode, callback)) return false;
-    }
-    return true;
-}
-
-int StatStatus(const char* path, struct stat& st)
-{
-    if (stat(path, &st) != 0) return errno == ENOENT || errno == ENOTDIR ? FileStatus_Missing : FileStatus_QueryFailed;
-    if (st.st_mode & 0x4000) return FileStatus_Missing;
-    return FileStatus_Ok;
-}
-
-}  // namespace
+}  // namespace sysio_os
 
 // ---- fixed paths -------------------------------------------------------------------------
 
@@ -265,24 +231,6 @@ bool SysIO::PathToCurrentExe(Path<char>& path)
             path.SetString(buf.get(), int(n));
             return FindEnclosingBundle(path);
         }
-    }
-    return false;
-}
-
-bool SysIO::FindEnclosingBundle(Path<char>& path)
-{
-    while (path.Length() > 0) {
-        const char* t = path.Text();
-        int n = path.Length();
-        const char* slash = std::strrchr(t, '/');
-        const char* dot = std::strrchr(slash ? slash : t, '.');
-        if (t[n - 1] != '/' && t[n - 1] != '\\' && dot && std::strcmp(dot + 1, "app") == 0) return true;
-        if (!slash) {
-            path.SetString("");
-            break;
-        }
-        path.SetString(t, int(slash - t) + 1);  // keep the last "/"
-        while (path.Length() > 0 && path[path.Length() - 1] == '/') path.SetString(path.Text(), path.Length() - 1);
     }
     return false;
 }
@@ -335,22 +283,27 @@ bool SysIO::ResolvedPath(const char* path, DynamicString<char>& out) { return pa
 
 bool SysIO::DelDir(const char* path) { return path && rmdir(path) == 0; }
 
-bool SysIO::DelFile(const char* path) { return path && unlink(path) == 0; }
+bool SysIO::DelFile(const char* path) { return path && RemoveFile(path); }
 
-bool SysIO::DelDirRecursive(const char* path, SysIOInfoCallback* callback)
+std::FILE* SysIO::OpenFile(const char* path, const char* mode)
 {
-    Container<WFILE> files;
-    ScanFiles(files, path, "*", false);
-    for (int i = 0; i < files.Count(); ++i) {
-        if (callback) callback->Info(false, nullptr, files[i]->fullPath);
-        if (!DelFile(files[i]->fullPath)) return false;
-    }
-    Container<WDIR> dirs;
-    ScanDirectories(dirs, path, "*", false);
-    for (int i = 0; i < dirs.Count(); ++i)
-        if (!DelDirRecursive(dirs[i]->fullPath, callback)) return false;
-    if (callback) callback->Info(false, nullptr, path);
-    return DelDir(path);
+    if (!path || !mode) return nullptr;
+    if (s_SysIOPlatform && s_SysIOPlatform->Files) return s_SysIOPlatform->Files->Open(path, mode);
+    return std::fopen(path, mode);
+}
+
+bool SysIO::RenameFile(const char* from, const char* to)
+{
+    if (!from || !to) return false;
+    if (s_SysIOPlatform && s_SysIOPlatform->Files) return s_SysIOPlatform->Files->Rename(from, to);
+    return std::rename(from, to) == 0;
+}
+
+bool SysIO::RemoveFile(const char* path)
+{
+    if (!path) return false;
+    if (s_SysIOPlatform && s_SysIOPlatform->Files) return s_SysIOPlatform->Files->Remove(path);
+    return unlink(path) == 0;
 }
 
 bool SysIO::CpyFile(const char* src, const char* dst, e_FileOvrMode mode)
@@ -393,38 +346,6 @@ bool SysIO::CpyFile(const char* src, const char* dst, e_FileOvrMode mode)
     return ok;
 }
 
-bool SysIO::CpyDirContent(const char* src, const char* dst, e_FileOvrMode mode, SysIOInfoCallback* callback)
-{
-    if (!src || !dst || IsInside(src, dst)) return false;
-    return CpyDirContentInner(src, dst, mode, callback);
-}
-
-bool SysIO::DelDirContentBySrc(const char* src, const char* dst, bool removeDirs, SysIOInfoCallback* callback)
-{
-    Container<WFILE> files;
-    ScanFiles(files, src, "*", false);
-    for (int i = 0; i < files.Count(); ++i) {
-        Path<char> target(dst, false);
-        target.JoinPath(files[i]->name);
-        if (IsFile(target.Text())) {
-            if (callback) callback->Info(false, nullptr, target.Text());
-            if (!DelFile(target.Text())) return false;
-        }
-    }
-    Container<WDIR> dirs;
-    ScanDirectories(dirs, src, "*", false);
-    for (int i = 0; i < dirs.Count(); ++i) {
-        Path<char> target(dst, false);
-        target.JoinPath(dirs[i]->name);
-        DelDirContentBySrc(dirs[i]->fullPath, target.Text(), removeDirs, callback);
-        if (removeDirs && IsDir(target.Text())) {
-            if (callback) callback->Info(false, nullptr, target.Text());
-            DelDir(target.Text());
-        }
-    }
-    return true;
-}
-
 void SysIO::ScanFiles(Container<WFILE>& out, const char* folder, const char* pattern, bool recursive)
 {
     if (s_SysIOPlatform && s_SysIOPlatform->ScanFiles)
@@ -447,7 +368,7 @@ void SysIO::ScanFiles(Container<WFILE>& out, const char* folder, const char* pat
     if (recursive) {
         rewinddir(d);
         while (const dirent* e = readdir(d)) {
-            if (IsDotOrDotDot(e->d_name) || !EntryIsDir(folder, e) || EndsWithApp(e->d_name)) continue;
+            if (IsDotOrDotDot(e->d_name) || !EntryIsDir(folder, e) || sysio_os::EndsWithApp(e->d_name)) continue;
             char sub[PATH_MAX];
             if (std::snprintf(sub, sizeof sub, "%s/%s", folder, e->d_name) >= int(sizeof sub)) continue;
             ScanFiles(out, sub, pattern, true);
@@ -477,151 +398,32 @@ void SysIO::ScanDirectories(Container<WDIR>& out, const char* folder, const char
             CopyField(w->name, sizeof w->name, e->d_name);
             out.Move(w, 64);
         }
-        if (recursive && !EndsWithApp(e->d_name)) ScanDirectories(out, full, pattern, true);
+        if (recursive && !sysio_os::EndsWithApp(e->d_name)) ScanDirectories(out, full, pattern, true);
     }
     closedir(d);
 }
 
-int SysIO::FileSize(const char* path, std::uint64_t& size)
+int sysio_os::FileFacts(const char* path, std::uint64_t& size, long& time)
 {
     struct stat st;
-    int s = path ? StatStatus(path, st) : FileStatus_Missing;
-    if (s == FileStatus_Ok) size = std::uint64_t(st.st_size);
-    return s;
-}
-
-int SysIO::LastModifTime(const char* path, long& time)
-{
-    struct stat st;
-    int s = path ? StatStatus(path, st) : FileStatus_Missing;
-    if (s == FileStatus_Ok) time = long(st.st_mtime);
-    return s;
-}
-
-int SysIO::DetectExeBits(const char*) { return -1; }
-
-int SysIO::ReadTextUTF8FileToDACSTR(const char* path, DynamicString<char>& text)
-{
-    std::uint64_t size = 0;
-    int s = FileSize(path, size);
-    if (s != FileStatus_Ok) return s;
-    if (size > kMaxTextFile) return FileStatus_ReadFailed;
-    std::unique_ptr<char[]> buf(new (std::nothrow) char[size_t(size) + 1]);
-    if (!buf) return FileStatus_ReadFailed;
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return FileStatus_OpenReadFailed;
-    if (size != 0 && std::fread(buf.get(), 1, size_t(size), f) != size_t(size)) {
-        std::fclose(f);
-        return FileStatus_ReadFailed;
+    const int s = StatStatus(path, st);
+    if (s == FileStatus_Ok) {
+        size = std::uint64_t(st.st_size);
+        time = long(st.st_mtime);
     }
-    std::fclose(f);
-    buf[size_t(size)] = 0;
-    text.SetString(buf.get());  // ends at the file's first zero byte
-    return FileStatus_Ok;
-}
-
-int SysIO::ReadTextUTF8FileToDASTR(const char* path, DynamicString<char>& text)
-{
-    // The build's strings are UTF-8 already.
-    return ReadTextUTF8FileToDACSTR(path, text);
-}
-
-int SysIO::WriteTextUTF8FileFromDACSTR(const char* path, const DynamicString<char>& text)
-{
-    std::FILE* f = path ? std::fopen(path, "wb") : nullptr;
-    if (!f) return FileStatus_OpenWriteFailed;
-    bool ok = true;
-    if (text.Length() > 0) ok = std::fwrite(text.Text(), 1, size_t(text.Length()), f) == size_t(text.Length());
-    if (std::fclose(f) != 0) ok = false;
-    return ok ? FileStatus_Ok : FileStatus_WriteFailed;
+    return s;
 }
 
 // ---- other services ----------------------------------------------------------------------
 
-static double MonotonicSeconds()
+void sysio_os::UtcNow(std::tm& tm)
 {
-    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-                  .count();
-    return double(ns / 1000000) / 1000.0;
-}
-
-static constinit SysIO::TicksSource g_ticks = &MonotonicSeconds;
-
-double SysIO::Ticks() { return g_ticks(); }
-
-SysIO::TicksSource SysIO::SetTicksSource(TicksSource source)
-{
-    TicksSource old = g_ticks;
-    g_ticks = source ? source : &MonotonicSeconds;
-    return old;
-}
-
-void SysIO::DateUTC(DynamicString<char>& text)
-{
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
+    const std::time_t now = std::time(nullptr);
     gmtime_r(&now, &tm);
-    text.Printf(128, "%02d.%02d.%04d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900);
 }
 
 void SysIO::CurrentUserName(DynamicString<char>& text)
 {
     const char* user = std::getenv("USER");
     text.SetString(user ? user : "");
-}
-
-bool SysIO::Execute(const Path<char>& app, const DynamicString<char>& args, bool)
-{
-    if (app.Length() == 0) return false;
-    Path<char> program(app.Text(), false);
-    program.DelEndSeparators();
-    if (IsDir(program.Text())) {
-        // An application bundle: its executable is named after the bundle.
-        const char* slash = std::strrchr(program.Text(), '/');
-        DynamicString<char> stem(slash ? slash + 1 : program.Text());
-        if (EndsWithApp(stem.Text())) stem.SetString(stem.Text(), stem.Length() - 4);
-        program.JoinPath("Contents/MacOS");
-        program.JoinPath(stem.Text());
-    }
-    Container<DynamicString<char>> words;
-    if (args.Length() > 0) args.SeparateArguments(words);
-    std::unique_ptr<const char*[]> argv(new (std::nothrow) const char*[size_t(words.Count()) + 2]);
-    if (!argv) return false;
-    argv[0] = program.Text();
-    for (int i = 0; i < words.Count(); ++i) argv[size_t(i) + 1] = words[i] ? words[i]->Text() : "";
-    argv[size_t(words.Count()) + 1] = nullptr;
-    return g_starter(program.Text(), argv.get());
-}
-
-bool SysIO::IsKeyPressed(e_Key key)
-{
-    if (s_SysIOPlatform && s_SysIOPlatform->IsKeyPressed) return s_SysIOPlatform->IsKeyPressed(key);
-    if (key < Key_Shift || key > Key_Alt) return false;
-    return g_keys(key);
-}
-
-SysIO::KeyStateProvider SysIO::SetKeyStateProvider(KeyStateProvider provider)
-{
-    KeyStateProvider old = g_keys;
-    g_keys = provider ? provider : &AllKeysUp;
-    return old;
-}
-
-SysIO::ProgramStarter SysIO::SetProgramStarter(ProgramStarter starter)
-{
-    ProgramStarter old = g_starter;
-    g_starter = starter ? starter : &SpawnProgram;
-    return old;
-}
-
-void Web::OpenWebPage(const char* url)
-{
-    if (url) g_launcher(url);
-}
-
-Web::Launcher Web::SetLauncher(Launcher launcher)
-{
-    Launcher old = g_launcher;
-    g_launcher = launcher ? launcher : &XdgOpen;
-    return old;
 }

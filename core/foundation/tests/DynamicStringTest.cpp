@@ -433,9 +433,11 @@ TEST(DynamicStringConversion, Ucs2ToUtf8BothUnitWidths)
     const char16_t last[] = {'a', 0xD83D, 0};
     EXPECT_FALSE(DString::UCS2_to_UTF8(DynamicString<char16_t>(last), out));
     EXPECT_EQ(Str(out), "a");
-    const wchar_t beyond[] = {wchar_t(0x110000), 0};
-    EXPECT_TRUE(DString::UCS2_to_UTF8(DynamicString<wchar_t>(beyond), out));
-    EXPECT_EQ(Str(out), "?");
+    if constexpr (sizeof(wchar_t) == 4) {  // 16 bits on Windows: no value beyond the last code point
+        const wchar_t beyond[] = {wchar_t(0x110000), 0};
+        EXPECT_TRUE(DString::UCS2_to_UTF8(DynamicString<wchar_t>(beyond), out));
+        EXPECT_EQ(Str(out), "?");
+    }
     const wchar_t e[] = {0xE9, 0x20AC, 0};
     EXPECT_TRUE(DString::UCS2_to_UTF8(DynamicString<wchar_t>(e), out));
     EXPECT_EQ(Str(out), "\xC3\xA9\xE2\x82\xAC");

@@ -44,13 +44,15 @@ TEST_F(FuzzCorpus, MemBlock)
     fill.Add(3.25);
     const Bytes full = HolderForm(holder);
     for (unsigned char piece : {0, 3, 6}) {
-        Bytes seed{piece};
-        seed.insert(seed.end(), full.begin(), full.end());
+        Bytes seed(full.size() + 1);  // sized first: g++ 12 sees an overflow in growing a one-byte vector
+        seed[0] = piece;
+        std::copy(full.begin(), full.end(), seed.begin() + 1);
         Write("MemBlockFuzz", "holder-piece" + std::to_string(piece), seed);
     }
     Write("MemBlockFuzz", "empty-holder", Bytes{4, 0});
-    Bytes cut{1};
-    cut.insert(cut.end(), full.begin(), full.begin() + 20);
+    Bytes cut(21);
+    cut[0] = 1;
+    std::copy(full.begin(), full.begin() + 20, cut.begin() + 1);
     Write("MemBlockFuzz", "short-content", cut);
     // A size far beyond the content.
     Bytes huge{2, 1};

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <string>
@@ -34,9 +36,11 @@ TEST_F(LogTest, NewLineRules)
     LogPrintf<true>(file.c_str(), "%s", "");
     EXPECT_EQ(ReadTestFile(file), "no end|42|xline\n\n100% plain\n\n");
     EXPECT_EQ(LogLastAttempts(), 1);
+#if !defined(_WIN32)  // POSIX permissions: the log is the user's alone
     struct stat st;
     ASSERT_EQ(stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+#endif
 }
 
 TEST_F(LogTest, MissingFolderFourAttemptsThreeWaits)
@@ -53,17 +57,21 @@ TEST_F(LogTest, MissingFolderFourAttemptsThreeWaits)
 
 TEST_F(LogTest, LinksAreNotFollowed)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "a symbolic link needs a privilege on Windows that a test run does not hold";
+#else
     std::string target = home / "target.txt", link = home / "link.log";
     ASSERT_TRUE(WriteTestFile(target, "keep"));
     ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
     LogPrintf<true>(link.c_str(), "redirected?");
     EXPECT_EQ(ReadTestFile(target), "keep");
     EXPECT_EQ(LogLastAttempts(), 4);
+#endif
 }
 
 TEST_F(LogTest, NoPathMeansTheLogPathElseThePerUserDebugLog)
 {
-    std::string debug = home / "Library/Preferences/Ostrafen/kaldo_debug.log";
+    std::string debug = home.Joined("Library/Preferences/Ostrafen/kaldo_debug.log");
     LogPrintf<true>(nullptr, "first");
     LogPrintf<true>("", "second");
     EXPECT_EQ(ReadTestFile(debug), "first\nsecond\n");

@@ -158,7 +158,7 @@ TEST(Path, TheOtherSeparatorIsAnOrdinaryCharacter)
     Path<char, '/'> posix("a\\b");
     posix.JoinPath("c");
     EXPECT_STREQ(posix.Text(), "a\\b/c");
-    EXPECT_EQ(Path<char>::Separator, '/');
+    EXPECT_EQ(Path<char>::Separator, kPathSeparator);  // the build's: the backslash on Windows
 
     Path<wchar_t, L'\\'> wide(L"C:\\dir\\file.txt", true);
     wide.JoinPath(L"x");

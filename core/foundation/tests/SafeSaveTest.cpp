@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+
+#include <io.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -17,9 +23,16 @@ namespace {
 
 bool Exists(const std::string& path)
 {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
+
+// POSIX syncs the folder after the rename; Windows writes the rename through instead.
+#if defined(_WIN32)
+constexpr bool kFolderSynced = false;
+#else
+constexpr bool kFolderSynced = true;
+#endif
 
 bool Save(const std::string& path, const std::string& text, bool written = true)
 {
@@ -55,6 +68,7 @@ TEST(SafeSave, ReplacesOnlyACompleteFile)
     EXPECT_EQ(ReadTestFile(path), "first");
     EXPECT_FALSE(Exists(path + ".tmp"));
 
+#if !defined(_WIN32)  // links and devices as POSIX has them
     // A full disk: the temporary file is a link to the full device.
     ASSERT_EQ(symlink("/dev/full", (path + ".tmp").c_str()), 0);
     EXPECT_FALSE(Save(path, "fourth"));
@@ -74,6 +88,7 @@ TEST(SafeSave, ReplacesOnlyACompleteFile)
     EXPECT_FALSE(Save("/dev/full", "sixth"));
     EXPECT_TRUE(Save("/dev/null", "seventh"));
     EXPECT_FALSE(Exists("/dev/null.tmp"));
+#endif
     SafeSave none;
     EXPECT_EQ(none.Open(""), nullptr);
     EXPECT_EQ(none.Open((home / "no/such/folder/x").c_str()), nullptr);
@@ -84,6 +99,24 @@ namespace {
 
 // A sync step that records what it was asked to sync (the path behind the descriptor) and what
 // the target held at that moment, and fails on the call numbered failAt (1-based) with error.
+// The path behind a descriptor, as the canonical path names it.
+std::string PathOf(int fd)
+{
+#if defined(_WIN32)
+    char name[4096] = {};
+    const DWORD n = GetFinalPathNameByHandleA(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), name, sizeof name,
+                                              FILE_NAME_NORMALIZED);
+    std::string path = n > 0 && n < sizeof name ? std::string(name, n) : std::string("?");
+    if (path.rfind("\\\\?\\", 0) == 0) path = path.substr(4);
+    return std::filesystem::path(path).generic_string();
+#else
+    char link[64], name[4096] = {};
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = readlink(link, name, sizeof name - 1);
+    return n > 0 ? std::string(name, size_t(n)) : std::string("?");
+#endif
+}
+
 struct SyncLog {
     struct Call {
         std::string path;
@@ -95,10 +128,7 @@ struct SyncLog {
     static int error;
     static int Sync(int fd)
     {
-        char link[64], name[4096] = {};
-        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-        const ssize_t n = readlink(link, name, sizeof name - 1);
-        calls.push_back(Call{n > 0 ? std::string(name, size_t(n)) : std::string("?"), ReadTestFile(target)});
+        calls.push_back(Call{PathOf(fd), ReadTestFile(target)});
         if (int(calls.size()) == failAt) {
             errno = error;
             return -1;
@@ -134,10 +164,12 @@ protected:
 TEST_F(SafeSaveSync, TheFileIsSyncedBeforeTheRenameAndTheFolderAfterIt)
 {
     ASSERT_TRUE(Save(m_path, "new"));
-    ASSERT_EQ(SyncLog::calls.size(), 2u);
-    EXPECT_EQ(SyncLog::calls[0].path, std::filesystem::canonical(m_home.Dir()).string() + "/doc.kaldo.tmp");
+    ASSERT_EQ(SyncLog::calls.size(), kFolderSynced ? 2u : 1u);
+    const std::string folder = std::filesystem::canonical(m_home.Dir()).generic_string();
+    EXPECT_EQ(SyncLog::calls[0].path, folder + "/doc.kaldo.tmp");
     EXPECT_EQ(SyncLog::calls[0].target, "old");
-    EXPECT_EQ(SyncLog::calls[1].path, std::filesystem::canonical(m_home.Dir()).string());
+    if (!kFolderSynced) return;
+    EXPECT_EQ(SyncLog::calls[1].path, folder);
     EXPECT_EQ(SyncLog::calls[1].target, "new");
 }
 
@@ -156,6 +188,7 @@ TEST_F(SafeSaveSync, AFailedSyncIsAFailedSave)
         {2, EROFS, true, "new"},  {0, 0, true, "new"},
     };
     for (const Case& c : cases) {
+        if (c.failAt == 2 && !kFolderSynced) continue;
         ASSERT_TRUE(WriteTestFile(m_path, "old"));
         SyncLog::calls.clear();
         SyncLog::failAt = c.failAt;
@@ -164,10 +197,12 @@ TEST_F(SafeSaveSync, AFailedSyncIsAFailedSave)
         EXPECT_EQ(ReadTestFile(m_path), c.after) << c.failAt << " " << c.error;
         EXPECT_FALSE(Exists(m_path + ".tmp"));
     }
+#if !defined(_WIN32)
     // A device is written directly and cannot be synced: the save stands.
     SyncLog::failAt = 1;
     SyncLog::error = EINVAL;
     EXPECT_TRUE(Save("/dev/null", "x"));
+#endif
 }
 
 TEST(SafeSaveGroup, ARenameThatFailsPutsTheEarlierFilesBack)
@@ -187,8 +222,9 @@ TEST(SafeSaveGroup, ARenameThatFailsPutsTheEarlierFilesBack)
         std::fputs("new", g);
         if (!x.Finish(true) || !y.Finish(true)) return false;
         if (block) {
-            unlink(q.c_str());
-            if (mkdir(q.c_str(), 0700) != 0 || !WriteTestFile(q + "/in the way", "")) return false;
+            std::error_code error;
+            std::filesystem::remove(q, error);
+            if (!std::filesystem::create_directory(q, error) || !WriteTestFile(q + "/in the way", "")) return false;
         }
         SafeSave* const both[2] = {&x, &y};
         return SafeSave::ReplaceAll(both, 2);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <pwd.h>
 #include <stdlib.h>
+#if !defined(_WIN32)
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include "core/foundation/ThreadWrapper.h"
 #include "core/sort/Sort.h"
 #include "testing/host/TestSysIO.h"
+#include "testing/sanitizer/TestEnv.h"
 
 namespace {
 
@@ -38,7 +41,7 @@ protected:
         TheTestSysIO().Reset();
     }
     void TearDown() override { TheTestSysIO().Reset(); }
-    std::string Pref() const { return home / "Library/Preferences/Ostrafen"; }
+    std::string Pref() const { return home.Joined("Library/Preferences/Ostrafen"); }
     TempHome home;
 };
 
@@ -62,40 +65,43 @@ TEST_F(SysIOTest, FixedPathLayout)
     EXPECT_FALSE(SysIO::IsDir(p.Text()));  // not created unless asked
 
     ASSERT_TRUE(SysIO::DefaultPathToUsersOstrafenPresetssDir(p));
-    EXPECT_EQ(S(p), Pref() + "/Presets");
+    EXPECT_EQ(S(p), Pref() + WithSeparator("/Presets"));
     EXPECT_FALSE(SysIO::IsDir(Pref().c_str()));
 
     ASSERT_TRUE(io.PathToUsersOstrafenPlatfVerDir(p, false));
-    EXPECT_EQ(S(p), Pref() + "/LightWave/ver5.5");
+    EXPECT_EQ(S(p), Pref() + WithSeparator("/LightWave/ver5.5"));
     EXPECT_FALSE(SysIO::IsDir(p.Text()));
     ASSERT_TRUE(io.PathToLangCfg(p, true));
-    EXPECT_EQ(S(p), Pref() + "/LightWave/ver5.5/lang.cfg");
-    EXPECT_TRUE(SysIO::IsDir((Pref() + "/LightWave/ver5.5").c_str()));
+    EXPECT_EQ(S(p), Pref() + WithSeparator("/LightWave/ver5.5/lang.cfg"));
+    EXPECT_TRUE(SysIO::IsDir((Pref() + WithSeparator("/LightWave/ver5.5")).c_str()));
 
     ASSERT_TRUE(SysIO::PathToProgramsOstrafenDir(p, false));
-    EXPECT_EQ(S(p), home / "Applications/Ostrafen");
+    EXPECT_EQ(S(p), home.Joined("Applications/Ostrafen"));
     io.fullName.SetString("Cinema 4D");
     ASSERT_TRUE(io.PathToProgramsOstrafenPlatfDir(p, true));
-    EXPECT_EQ(S(p), home / "Applications/Ostrafen/Cinema 4D");
+    EXPECT_EQ(S(p), home.Joined("Applications/Ostrafen/Cinema 4D"));
     EXPECT_TRUE(SysIO::IsDir(p.Text()));
 
     EXPECT_FALSE(io.PathToParamMapFile(p));
-    io.pluginDir.SetString("/opt/host/plugins/");
+    io.pluginDir.SetString(WithSeparator("/opt/host/plugins/").c_str());
     ASSERT_TRUE(io.PathToParamMapFile(p));
-    EXPECT_EQ(S(p), "/opt/host/plugins/param_map.kaldo");
+    EXPECT_EQ(S(p), WithSeparator("/opt/host/plugins/param_map.kaldo"));
 }
 
 TEST_F(SysIOTest, LogFileFolderIsAlwaysCreated)
 {
     Path<char> p;
     ASSERT_TRUE(SysIO::PathToUsersOstrafenLogFile(p, false));
-    EXPECT_EQ(S(p), Pref() + "/kaldo.log");
+    EXPECT_EQ(S(p), Pref() + WithSeparator("/kaldo.log"));
     EXPECT_TRUE(SysIO::IsDir(Pref().c_str()));
     EXPECT_FALSE(SysIO::IsFile(p.Text()));
 }
 
 TEST_F(SysIOTest, HomeUnsetUsesThePasswordDatabase)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows has no password database: without HOME its bodies take USERPROFILE";
+#else
     unsetenv("HOME");
     passwd* pw = getpwuid(getuid());
     Path<char> p;
@@ -108,6 +114,7 @@ TEST_F(SysIOTest, HomeUnsetUsesThePasswordDatabase)
         ASSERT_TRUE(SysIO::PathToUsersOstrafenDir(p, false));
         EXPECT_EQ(S(p), std::string(pw->pw_dir) + "/Library/Preferences/Ostrafen");
     }
+#endif
 }
 
 TEST_F(SysIOTest, SoftwareVersionDirName)
@@ -316,10 +323,12 @@ TEST_F(SysIOTest, TextFileStatusCodes)
     EXPECT_EQ(SysIO::FileSize(longName.c_str(), size), 2);  // a name too long is another failure
     EXPECT_EQ(SysIO::DetectExeBits(written.c_str()), -1);
 
+#if !defined(_WIN32)  // POSIX permissions
     if (geteuid() != 0) {
         chmod(written.c_str(), 0);
         EXPECT_EQ(SysIO::ReadTextUTF8FileToDACSTR(written.c_str(), t), 3);
     }
+#endif
 }
 
 TEST_F(SysIOTest, FileKindsAndKeys)
@@ -372,12 +381,14 @@ TEST_F(SysIOTest, CpyFileModesAndFailures)
     // Onto itself: refused, the data stays.
     EXPECT_FALSE(SysIO::CpyFile(src.c_str(), src.c_str(), FileOvr_Overwrite));
     EXPECT_EQ(ReadTestFile(src), big);
+#if !defined(_WIN32)  // a symbolic link needs a privilege on Windows
     // A planted link at the destination is not followed.
     std::string victim = home / "victim.txt", link = home / "link.txt";
     ASSERT_TRUE(WriteTestFile(victim, "keep"));
     ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
     EXPECT_FALSE(SysIO::CpyFile(src.c_str(), link.c_str(), FileOvr_Overwrite));
     EXPECT_EQ(ReadTestFile(victim), "keep");
+#endif
 }
 
 struct Notice {
@@ -405,9 +416,11 @@ TEST_F(ScanTest, CopyDeleteByAndDeleteRecursive)
         EXPECT_EQ(ReadTestFile(dst + f), f) << f;
     EXPECT_TRUE(SysIO::IsDir((dst + "/Tools.app/x").c_str()));
     // Every file copy is announced with its source; folders are announced as created.
-    EXPECT_NE(std::find(cb.notices.begin(), cb.notices.end(), Notice{true, root + "/a.txt", dst + "/a.txt"}),
+    EXPECT_NE(
+        std::find(cb.notices.begin(), cb.notices.end(), Notice{true, root + "/a.txt", dst + WithSeparator("/a.txt")}),
+        cb.notices.end());
+    EXPECT_NE(std::find(cb.notices.begin(), cb.notices.end(), Notice{true, "(none)", dst + WithSeparator("/sub")}),
               cb.notices.end());
-    EXPECT_NE(std::find(cb.notices.begin(), cb.notices.end(), Notice{true, "(none)", dst + "/sub"}), cb.notices.end());
     EXPECT_EQ(cb.notices.size(), 6u + 5u);
 
     // A second copy in mode 1 keeps changed targets; folders exist, so nothing is created.
@@ -479,9 +492,10 @@ TEST_F(SysIOTest, ExecuteWithoutShell)
     ASSERT_TRUE(SysIO::MakeDir(bundle.c_str()));
     EXPECT_TRUE(
         SysIO::Execute(Path<char>(bundle.c_str(), false), DynamicString<char>("-x \"two words\" ;rm $(id)"), false));
-    EXPECT_EQ(g_started.program, bundle + "/Contents/MacOS/My Tool");
-    EXPECT_EQ(g_started.argv,
-              (std::vector<std::string>{bundle + "/Contents/MacOS/My Tool", "-x", "two words", ";rm", "$(id)"}));
+    // Bundles are where paths are "/"-separated; on Windows the folder is the program named.
+    const std::string inside = kPathSeparator == '/' ? bundle + "/Contents/MacOS/My Tool" : bundle;
+    EXPECT_EQ(g_started.program, inside);
+    EXPECT_EQ(g_started.argv, (std::vector<std::string>{inside, "-x", "two words", ";rm", "$(id)"}));
     EXPECT_TRUE(SysIO::Execute(Path<char>("/usr/bin/env", false), DynamicString<char>(""), true));
     EXPECT_EQ(g_started.argv, std::vector<std::string>{"/usr/bin/env"});
     EXPECT_FALSE(SysIO::Execute(Path<char>(), DynamicString<char>("x"), false));
@@ -528,7 +542,12 @@ TEST_F(SysIOTest, BundleWalk)
         EXPECT_EQ(p.Length(), 0) << in;
     }
     Path<char> exe;
+#if defined(_WIN32)
+    ASSERT_TRUE(SysIO::PathToCurrentExe(exe));  // no bundles: the program itself
+    EXPECT_EQ(S(exe).substr(S(exe).size() - 4), ".exe");
+#else
     EXPECT_FALSE(SysIO::PathToCurrentExe(exe));  // the test program lies in no bundle
+#endif
 }
 
 TEST_F(SysIOTest, ClockDateAndUser)
@@ -543,15 +562,20 @@ TEST_F(SysIOTest, ClockDateAndUser)
     SysIO::DateUTC(d);
     EXPECT_TRUE(MatchesShape(S(d), "99.99.9999")) << S(d);
 
-    const char* old = getenv("USER");
+#if defined(_WIN32)
+    const char* const user = "USERNAME";
+#else
+    const char* const user = "USER";
+#endif
+    const char* old = getenv(user);
     std::string saved = old ? old : "";
-    setenv("USER", "m\xC3\xBCller", 1);
+    SetTestEnv(user, "m\xC3\xBCller");
     SysIO::CurrentUserName(d);
     EXPECT_EQ(S(d), "m\xC3\xBCller");
-    unsetenv("USER");
+    SetTestEnv(user, nullptr);
     SysIO::CurrentUserName(d);
     EXPECT_EQ(d.Length(), 0);
-    if (old) setenv("USER", saved.c_str(), 1);
+    if (old) SetTestEnv(user, saved.c_str());
 }
 
 // The latch lets one error through per use: only while clear, and showing sets it.
@@ -642,9 +666,25 @@ namespace {
 // A platform table that records which services reached it.
 std::vector<std::string> g_platformCalls;
 
+constexpr SysIOFileCalls kRecordingFiles = {
+    [](const char* p, const char* mode) -> std::FILE* {
+        g_platformCalls.push_back(std::string("open ") + p + " " + mode);
+        return nullptr;
+    },
+    [](const char* from, const char* to) {
+        g_platformCalls.push_back(std::string("rename ") + from + " " + to);
+        return true;
+    },
+    [](const char* p) {
+        g_platformCalls.push_back(std::string("remove ") + p);
+        return true;
+    },
+};
+
 SysIOPlatform RecordingPlatform()
 {
     SysIOPlatform t{};
+    t.Files = &kRecordingFiles;
     t.PathToUsersOstrafenDir = [](Path<char>& p, bool) {
         g_platformCalls.push_back("user");
         p.SetString("U");
@@ -705,19 +745,22 @@ TEST_F(SysIOTest, PlatformTableTakesOverItsServicesAndNullRestoresPosix)
     EXPECT_TRUE(io.PathToUsersOstrafenPlatfVerDir(p, false));
     EXPECT_EQ(S(p), "V");
     EXPECT_TRUE(io.PathToLangCfg(p, false));  // composed from the table's folder
-    EXPECT_EQ(S(p), "V/lang.cfg");
+    EXPECT_EQ(S(p), WithSeparator("V/lang.cfg"));
     EXPECT_STREQ(io.FileFilterToMask(FileFilter_Text), "M");
     EXPECT_STREQ(io.FileFilterToName(FileFilter_Text), "N");
     EXPECT_TRUE(SysIO::MakeDir("x"));
+    EXPECT_EQ(SysIO::OpenFile("x", "rb"), nullptr);
+    EXPECT_TRUE(SysIO::RenameFile("x", "y"));
+    EXPECT_TRUE(SysIO::DelFile("y"));
     EXPECT_TRUE(SysIO::IsDir("x"));
     EXPECT_TRUE(SysIO::IsFile("x"));
     SysIO::ScanFiles(files, "x", "*", false);
     SysIO::ScanDirectories(dirs, "x", "*", false);
     EXPECT_TRUE(SysIO::IsKeyPressed(e_Key(7)));  // the table decides every value
     EXPECT_EQ(io.ColorDialog(ColorVec<float>(0.0f, 0.0f, 0.0f, 0.0f), "t").A(), 1.0f);
-    EXPECT_EQ(g_platformCalls,
-              (std::vector<std::string>{"user", "platfver LightWave", "platfver LightWave", "mask", "name", "mkdir x",
-                                        "isdir", "isfile", "files", "dirs", "key", "colour"}));
+    EXPECT_EQ(g_platformCalls, (std::vector<std::string>{"user", "platfver LightWave", "platfver LightWave", "mask",
+                                                         "name", "mkdir x", "open x rb", "rename x y", "remove y",
+                                                         "isdir", "isfile", "files", "dirs", "key", "colour"}));
 
     // A table with one service leaves the others to the POSIX bodies.
     SysIOPlatform partial{};

@@ -104,7 +104,9 @@ TEST(TextEncoding, Ucs2ToUtf8With32BitUnits)
     // Only 32-bit units can hold values beyond the last code point.
     EXPECT_EQ(Encode<char32_t>({0x10FFFF}).second, (std::vector<uint8_t>{0xF4, 0x8F, 0xBF, 0xBF}));
     EXPECT_EQ(Encode<char32_t>({0x110000, 'z'}).second, (std::vector<uint8_t>{'?', 'z'}));
-    EXPECT_EQ(Encode<wchar_t>({0xFFFFFFFFu}).second, (std::vector<uint8_t>{'?'}));  // negative wchar_t
+    if constexpr (sizeof(wchar_t) == 4) {  // a negative 32-bit wchar_t (16 bits on Windows)
+        EXPECT_EQ(Encode<wchar_t>({0xFFFFFFFFu}).second, (std::vector<uint8_t>{'?'}));
+    }
 }
 
 TEST(TextEncoding, EveryPlaneCharacterRoundTrips)
@@ -185,7 +187,7 @@ TEST(TextEncoding, Utf16ToUtf8RefusesLoneSurrogates)
         EXPECT_EQ(got, c.utf8);
     }
     // A 32-bit unit beyond 16 bits is no UTF-16.
-    const wchar_t wide[] = {L'a', wchar_t(0x1F600)};
+    const char32_t wide[] = {U'a', char32_t(0x1F600)};
     std::vector<uint8_t> got;
     EXPECT_FALSE(Utf16UnitsToUtf8(wide, 2, [&](char ch) { got.push_back(uint8_t(ch)); }));
     EXPECT_EQ(got, std::vector<uint8_t>{'a'});

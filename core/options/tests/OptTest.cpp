@@ -256,11 +256,11 @@ TEST_F(OptTree, DefaultsComeBackAfterEveryItemChanged)
 TEST_F(OptTree, PresetPathIsTheUsersPresetsFolder)
 {
     Opt opt;
-    EXPECT_EQ(std::string(opt.PresetPath()), m_home.Dir() + "/Library/Preferences/Ostrafen/Presets");
+    EXPECT_EQ(std::string(opt.PresetPath()), m_home.Joined("Library/Preferences/Ostrafen/Presets"));
     GlobalOpt lone;
     EXPECT_STREQ(static_cast<StringCell*>(lone.TagValueAt(GlobalOpt::kPresetPath)->Value())->Text(), "");
     opt.DefaultTags();
-    EXPECT_EQ(std::string(opt.PresetPath()), m_home.Dir() + "/Library/Preferences/Ostrafen/Presets");
+    EXPECT_EQ(std::string(opt.PresetPath()), m_home.Joined("Library/Preferences/Ostrafen/Presets"));
 }
 
 TEST_F(OptTree, SetLibPathTakesTheFolderIntoBothStores)

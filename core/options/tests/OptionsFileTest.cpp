@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cmath>
@@ -80,8 +82,8 @@ protected:
         TheTestSysIO().Reset();
         options.Alloc();
         g_opt.SetObj(new Opt());
-        m_folder = m_home / "Library/Preferences/Ostrafen/LightWave/ver5.5";
-        m_record = m_folder + "/options.cfg";
+        m_folder = m_home.Joined("Library/Preferences/Ostrafen/LightWave/ver5.5");
+        m_record = m_folder + WithSeparator("/options.cfg");
         m_tree = m_record + "g";
     }
     void TearDown() override { FreeOptions(); }
@@ -291,7 +293,9 @@ TEST_F(OptionsFiles, SeedCorpusOfTheFuzzTarget)
     }
     const std::filesystem::path corpus = KALDO_OPTIONS_CORPUS_DIR;
     ASSERT_TRUE(std::filesystem::exists(corpus / "tree")) << corpus;
+    // The seeds were written on Linux: every build writes the same bytes (the Windows one too).
     EXPECT_EQ(AsBytes(ReadTestFile((corpus / "record").string())), RecordBytes(record));
+    EXPECT_EQ(AsBytes(ReadTestFile((corpus / "tree").string())), tree);
     WriteFile(m_tree, AsBytes(ReadTestFile((corpus / "tree").string())));
     SetSketchColor(*g_opt, 3);
     EXPECT_TRUE(Load());
@@ -375,6 +379,17 @@ TEST_F(OptionsFiles, ATreeWithItemsWithoutCellsLoads)
     UVUtilOpt::SetMaterialFactory(previous);
 }
 
+#if defined(_WIN32)
+TEST_F(OptionsFiles, AFailedSaveKeepsTheOldFiles)
+{
+    GTEST_SKIP() << "a full disk is a file size limit (setrlimit) here, which Windows has not";
+}
+
+TEST_F(OptionsFiles, SavesKilledAtRandomPointsLeaveWholeFilesOfOneSave)
+{
+    GTEST_SKIP() << "the saves run in a forked child that is killed: POSIX calls that Windows has not";
+}
+#else
 // A file system that takes no more than limit bytes per file.
 struct FileSizeLimit {
     explicit FileSizeLimit(rlim_t limit)
@@ -525,4 +540,5 @@ TEST_F(OptionsFiles, SavesKilledAtRandomPointsLeaveWholeFilesOfOneSave)
     EXPECT_EQ(SketchColor(*g_opt), 7);
 }
 
+#endif
 }  // namespace

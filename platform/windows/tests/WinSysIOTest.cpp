@@ -1,3 +1,6 @@
+// The Windows bodies over the Win32 stand-in, whose state the tests set (WinSysIORealTest.cpp
+// runs them over the real calls in the Windows build).
+#if !defined(_WIN32)
 #include "platform/windows/WinSysIO.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/foundation/SafeSave.h"
 #include "standins/win32/Win32StandIn.h"
 #include "testing/setup/SetupHost.h"
 
@@ -315,6 +319,39 @@ TEST_F(WinSysIOTest, NameBeyondTheFirstPlaneIsMadeListedAndFound)
     EXPECT_TRUE(SysIO::IsFile(("C:\\u\\" + smile + ".txt").c_str()));
 }
 
+// The core's file calls go through the table: a path beyond ASCII opens, is renamed over and
+// removed in the sandbox as on Windows; a save replaces its file there.
+TEST_F(WinSysIOTest, FileCallsOpenRenameAndRemoveThroughTheTable)
+{
+    const std::string name = "\xF0\x9F\x98\x80\xC3\xA9.cfg";
+    ASSERT_TRUE(SysIO::MakeDir("C:\\f"));
+    std::FILE* f = SysIO::OpenFile(("C:\\f\\" + name).c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("old", f);
+    std::fclose(f);
+    EXPECT_TRUE(fs::is_regular_file(At("C/f/" + name)));
+    MakeFile("C/f/next");
+    EXPECT_TRUE(SysIO::RenameFile("c:\\F\\next", ("C:\\f\\" + name).c_str()));
+    EXPECT_FALSE(fs::exists(At("C/f/next")));
+    EXPECT_EQ(fs::file_size(At("C/f/" + name)), 0u);
+
+    SafeSave save;
+    f = save.Open(("C:\\f\\" + name).c_str());
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(fs::is_regular_file(At("C/f/" + name + ".tmp")));
+    std::fputs("saved", f);
+    EXPECT_TRUE(save.Commit(true));
+    EXPECT_EQ(fs::file_size(At("C/f/" + name)), 5u);
+    EXPECT_FALSE(fs::exists(At("C/f/" + name + ".tmp")));
+
+    EXPECT_TRUE(SysIO::RemoveFile(("C:\\f\\" + name).c_str()));
+    EXPECT_FALSE(fs::exists(At("C/f/" + name)));
+    EXPECT_FALSE(SysIO::RemoveFile("C:\\f\\missing"));
+    win32_standin::RefusePath("C:\\f\\locked");
+    EXPECT_EQ(SysIO::OpenFile("C:\\f\\locked", "wb"), nullptr);
+    EXPECT_EQ(SysIO::OpenFile("C:\\f\\\xFF", "wb"), nullptr);  // not UTF-8
+}
+
 TEST_F(WinSysIOTest, KeysByTheSignBitOnly)
 {
     struct Case {
@@ -397,3 +434,4 @@ TEST_F(WinSysIOTest, TheTableIsInstalledAndThePreviousRestored)
 }
 
 }  // namespace
+#endif
