@@ -236,12 +236,14 @@ private:
         DynamicArray<PolEdgPntI> beside;
     };
     FindLists m_find;
+    struct FindExistingRun;  // the search itself (CutEdg.cpp)
     // The crossing lists of cutPolygonWithEdge (crossings and their twins) and of
     // cutBwithAPolygon3D run on this mesh, their buffers kept from call to call.
     struct CutLists {
         DynamicArray<PNTEDGPARAMPARAM> edge, twins, plane;
     };
     CutLists m_cuts;
+    struct EdgeCutRun;  // cutPolygonWithEdge's steps (CutEdg.cpp)
 
     // While CUT_A_B runs (the mesh's points, chains and incidences stay as they are) each polygon's
     // normal and its neighbours with their normals are found once: per polygon whether the normal
