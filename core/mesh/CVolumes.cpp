@@ -2234,7 +2234,7 @@ bool RtBoolean::Object(int j, const char*& why)
     m_cutB.ReAllocEdgesMem();
     if (m_watch.Failed()) return false;  // no cut over records left short
     // Points of B within tol of A's faces lie on them before the cut decides anything.
-    m_cutB.SnapOnto(A, tree, m_tol, &m_hits);
+    if (m_cutB.SnapOnto(A, tree, m_tol, &m_hits) < 0) return false;  // reported as memory ran short
     m_cutB.CUT_A_B(A, tree, m_tol, &m_hits);
     m_lap.To(&CVolumes::BooleanTimes::cut);
     if (m_watch.Failed()) return false;

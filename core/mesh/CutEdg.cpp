@@ -1264,6 +1264,11 @@ public:
     void KeepEdges();
     void RemoveStrips();
     int Finish();
+    // The points where they were before MovePoints.
+    void PutBack()
+    {
+        for (size_t i = 0; i < m_before.size(); ++i) m_m.pnts.pos.m_array[i] = m_before[i];
+    }
 
 private:
     using Box = BBox<double, false>;
@@ -1674,13 +1679,21 @@ int Snap::Finish()
 
 int CutEdg::SnapOnto(const Polys& B, const BBtree<Pol>& treeB, double tol, BoxHits* hits)
 {
+    // Short of memory the snap is abandoned: its tables would be read short. Before any polygon
+    // goes the points are put back; after that the mesh is the caller's to drop.
+    const AllocFailWatch watch;
     Snap snap(*this, B, treeB, tol);
     snap.FindPlanes(hits);
-    snap.MovePoints();
-    snap.FindStrips();
-    snap.KeepEdges();
+    if (!watch.Failed()) snap.MovePoints();
+    if (!watch.Failed()) snap.FindStrips();
+    if (!watch.Failed()) snap.KeepEdges();
+    if (watch.Failed()) {
+        snap.PutBack();
+        return -1;
+    }
     snap.RemoveStrips();
-    return snap.Finish();
+    const int moved = snap.Finish();
+    return watch.Failed() ? -1 : moved;
 }
 
 void CutEdg::CUT_A_B(CutEdg& B, const BBtree<Pol>& treeB, double tol, const BoxHits* hits)

@@ -127,7 +127,9 @@ public:
     // (whole, as triangles or cut along): the strip is removed, each folded edge's ends become one
     // point (the other left unused) and a strip point on an edge of a face beside it becomes its
     // corner there. Boxes, projections, incidences and edgPnts follow. Returns the number of
-    // points moved. With hits, keeps what each polygon's box met in treeB, for CUT_A_B.
+    // points moved, -1 when memory ran short (the points as they were unless a strip had been
+    // taken out; the mesh is then to be dropped). With hits, keeps what each polygon's box met in
+    // treeB, for CUT_A_B.
     int SnapOnto(const Polys& B, const BBtree<Pol>& treeB, double tol, BoxHits* hits = nullptr);
     // Run on B: cuts the listed polygons of B with polygon a of A (coplanar ones skipped).
     void cutPolysWithPolygon(const DynamicArray<int>& list, CutEdg& A, int a, double tol);
