@@ -1009,7 +1009,7 @@ public:
     // faces through marked points do not pierce each other.
     bool Holds(Elements* host = nullptr)
     {
-        if (m_broken) return false;
+        if (m_broken) return Refuse("broken");
         const int nf = m_start.m_count;
         m_start.Add(m_ids.m_count, 1);
         if (m_start.m_count != nf + 1) return false;
@@ -1065,12 +1065,12 @@ public:
                     balance += e1->way;
                     parent.m_array[root(e1->face)] = root(e0->face);
                 }
-                if (balance != 0) return false;
+                if (balance != 0) return Refuse("open");
                 if (e1 - e0 > 2) contactsHold = ContactsHold(lo, e0, e1);
                 e0 = e1;
             }
         }
-        if (!contactsHold) return false;
+        if (!contactsHold) return Refuse("contact");
         // Shell sums at their roots: volume and area, the faces' area vectors.
         DynamicArray<double> volume, area;
         DynamicArray<Vec3<double>> normal;
@@ -1128,11 +1128,16 @@ public:
                     const double n = normal.m_array[f][a];
                     least -= std::max((lo.m_array[f][a] - m_ref[a]) * n, (hi.m_array[f][a] - m_ref[a]) * n) / 6.0;
                 }
-                if (!flat.m_array[f] && !(least >= -rounding * area.m_array[f])) return false;
+                if (!flat.m_array[f] && !(least >= -rounding * area.m_array[f])) return Refuse("inside out");
             }
         }
-        return host == nullptr || m_cut.m_count == 0 || Uncrossed(*host);
+        return host == nullptr || m_cut.m_count == 0 || Uncrossed(*host) || Refuse("crossing");
     }
+
+    // The check Holds last failed: "broken" (a chain out of range, a point not finite or memory
+    // short), "open" (an edge not used as often one way as the other), "contact" (an edge used
+    // more than once each way where no solids touch), "inside out" or "crossing"; null when none.
+    const char* Failed() const { return m_failed ? m_failed : m_broken ? "broken" : nullptr; }
 
 private:
     static constexpr double kEpsilon = 2.220446049250313e-16;
@@ -1773,6 +1778,13 @@ private:
     double m_tol;
     double m_perCell;       // cells per unit: a product is monotone like the quotient, without its cost
     bool m_broken = false;  // a chain out of range, a point not finite, or memory short
+    const char* m_failed = nullptr;
+
+    bool Refuse(const char* check)
+    {
+        m_failed = check;
+        return false;
+    }
     bool m_haveRef = false;
     Vec3<double> m_ref{0.0, 0.0, 0.0};        // faces' volumes are taken about it, for their rounding
     VectorArray<Vec3<double>, double> m_pos;  // welded points
@@ -1801,13 +1813,16 @@ void AssertVolumes(const CVolumes& v)
 // Whether the faces that fill adds to a test make closed solids (SolidTest); without a positive
 // tol (no grid to weld on) no result is checked.
 template <typename Fill>
-bool IsSolid(double tol, const Fill& fill, Elements* host = nullptr, double* volume = nullptr)
+bool IsSolid(double tol, const Fill& fill, Elements* host = nullptr, double* volume = nullptr,
+             const char** failed = nullptr)
 {
     if (!(tol > 0)) return true;
     SolidTest test(tol);
     fill(test);
     if (volume != nullptr) *volume = test.Volume();
-    return test.Holds(host);
+    const bool holds = test.Holds(host);
+    if (!holds && failed != nullptr) *failed = test.Failed();
+    return holds;
 }
 
 // The signed volume about ref and the area of a mesh's faces, each face fanned from its first
@@ -2020,7 +2035,8 @@ bool ObjectsHold(const CVolumes& v, const DynamicArray<int>& metObjs, double tol
 // solid (SolidTest); collapsed gets the polygons of out that welding leaves fewer than three
 // corners.
 bool ResultHolds(const Polys& out, const DynamicArray<int>* removeList, int first, const CVolumes& v,
-                 const DynamicArray<int>& metObjs, double tol, DynamicArray<int>& collapsed, double& volume)
+                 const DynamicArray<int>& metObjs, double tol, DynamicArray<int>& collapsed, double& volume,
+                 const char*& failed)
 {
     // The polygons that stay in the host, by host index, as the host holds them.
     DynamicArray<HostPol> kept;
@@ -2057,7 +2073,7 @@ bool ResultHolds(const Polys& out, const DynamicArray<int>* removeList, int firs
                 }
             }
         },
-        out.elem, &volume);
+        out.elem, &volume, &failed);
 }
 
 // BooleanRT_UV's steps: B's shells, each object B's box meets (cut and combined, or decided whole),
@@ -2089,6 +2105,8 @@ public:
     void WriteB();
     // The reason the result is refused (the watch is asked apart), or null.
     const char* Check();
+    // Which check of the closed-solid test refused it (SolidTest::Failed, or "collapsed"), or null.
+    const char* Failed() const;
 
 private:
     void Meet(int j);
@@ -2133,6 +2151,7 @@ private:
     bool m_metClosed = true;  // each of them closed
     ToolShape m_shape;
     BoxHits m_hits;  // what B's polygons met of an object's tree, asked once for the snap and the cut
+    const char* m_failed = nullptr;
 };
 
 void RtBoolean::FindShells()
@@ -2329,7 +2348,8 @@ const char* RtBoolean::Check()
     DynamicArray<int> collapsed;
     double volume = 0.0;
     const bool skip = !m_checkResult || m_held.Count() == 0 || m_watch.Failed();
-    bool holds = skip || ResultHolds(m_out, m_removeList, m_removed, m_v, m_metObjs, m_tol, collapsed, volume);
+    bool holds =
+        skip || ResultHolds(m_out, m_removeList, m_removed, m_v, m_metObjs, m_tol, collapsed, volume, m_failed);
     // A polygon narrower than tol all along is no face once welded: the host does not get it. Its
     // points took part in the welding, so what is left is checked again as the host will hold it;
     // a weld that held only through them (two corners each within tol of a dropped point, not of
@@ -2337,8 +2357,9 @@ const char* RtBoolean::Check()
     for (int pass = 0; holds && collapsed.m_count > 0 && !m_watch.Failed(); ++pass) {
         DeletePols(m_out, collapsed);
         collapsed.m_count = 0;
+        if (pass >= kCollapsePasses) m_failed = "collapsed";
         holds = pass < kCollapsePasses &&
-                ResultHolds(m_out, m_removeList, m_removed, m_v, m_metObjs, m_tol, collapsed, volume);
+                ResultHolds(m_out, m_removeList, m_removed, m_v, m_metObjs, m_tol, collapsed, volume, m_failed);
     }
     // A closed result of a volume the operation cannot give (a face classified on the wrong side
     // of the other mesh) is no answer either.
@@ -2350,6 +2371,8 @@ const char* RtBoolean::Check()
     return nullptr;
 }
 
+const char* RtBoolean::Failed() const { return m_failed; }
+
 }  // namespace
 
 bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Polys& B, const CSys<double>* cs,
@@ -2358,6 +2381,12 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
     const AllocFailWatch watch;
     const int removed = removeList != nullptr ? removeList->m_count : 0;
     Container<HeldObject> held;
+    m_refusal = m_refusalCheck = nullptr;
+    const auto fail = [&](const char* why, const char* check = nullptr) {
+        m_refusal = why;
+        m_refusalCheck = check;
+        return FailBoolean(out, removeList, removed, held, why);
+    };
     KALDO_ASSERT_VALID(CheckPolys, B);
     KALDO_ASSERT_VALID(CheckPolys, out);
     AssertVolumes(*this);
@@ -2366,20 +2395,20 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
     if (nB == 0) return true;
     if (mode == RTBOOL_OFF || (mode == RTBOOL_CUT && objs.Count() == 0) || mode < RTBOOL_OFF || mode > RTBOOL_CUT) {
         out.AddPolysNurbsUV(B, true, false, false);
-        return watch.Failed() ? FailBoolean(out, removeList, removed, held, kShortOfMemory) : true;
+        return watch.Failed() ? fail(kShortOfMemory) : true;
     }
     Lap lap;
     CalculateVolumes_bool();
     RtBoolean run(*this, out, removeList, B, cs, mode, tol, held, lap, watch);
     run.FindShells();
-    if (const char* why = run.MeetObjects()) return FailBoolean(out, removeList, removed, held, why);
+    if (const char* why = run.MeetObjects()) return fail(why);
     run.WriteB();
     const char* why = run.Check();
     if (watch.Failed()) {
         DropVolumeFlags();  // a flag computed short of memory may be wrong
-        return FailBoolean(out, removeList, removed, held, kShortOfMemory);
+        return fail(kShortOfMemory);
     }
-    if (why != nullptr) return FailBoolean(out, removeList, removed, held, why);
+    if (why != nullptr) return fail(why, why == kNotASolid ? run.Failed() : nullptr);
     KALDO_ASSERT_VALID(CheckPolys, out);
     AssertVolumes(*this);
     for (int k = 0; k < held.Count(); ++k) KALDO_ASSERT_VALID(CheckCutRecords, *held[k]->obj, nullptr);

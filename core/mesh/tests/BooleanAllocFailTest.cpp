@@ -219,6 +219,7 @@ TEST(BooleanAllocFail, EveryFailedAllocationLeavesNoResultAndTheObjectsAsTheyWer
                 if (SetAllocFailAfter(-1) >= 0) {
                     // No allocation failed: the result of a run without failures.
                     ASSERT_TRUE(ok) << k;
+                    EXPECT_EQ(s.vol.RefusalReason(), nullptr);
                     EXPECT_EQ(PrintOf(out), PrintOf(refOut)) << RtBoolLabel(mode) << " " << cutBefore << " " << k;
                     ASSERT_EQ(removed.m_count, refRemoved.m_count + 1);
                     for (int i = 0; i < refRemoved.m_count; ++i) EXPECT_EQ(removed[i + 1], refRemoved[i]);
@@ -226,6 +227,7 @@ TEST(BooleanAllocFail, EveryFailedAllocationLeavesNoResultAndTheObjectsAsTheyWer
                     break;
                 }
                 ASSERT_FALSE(ok) << RtBoolLabel(mode) << ": allocation " << k;
+                ASSERT_STREQ(s.vol.RefusalReason(), "memory ran short") << k;
                 ASSERT_EQ(out.pols.Count() + out.pnts.Count() + out.uvMaps.Count(), 0) << k;
                 ASSERT_EQ(removed.m_count, 1) << k;
                 EXPECT_EQ(removed[0], 77);
@@ -448,6 +450,11 @@ TEST(BooleanRefusal, StepsWhoseResultCannotBeRightAreRefused)
         Polys out(host);
         DynamicArray<int> removed;
         EXPECT_FALSE(vol.BooleanRT_UV(out, &removed, b, nullptr, row.mode, c.tol)) << row.seed;
+        // The reason of the log line, and for a result not closed the check that refused it.
+        ASSERT_NE(vol.RefusalReason(), nullptr) << row.seed;
+        EXPECT_NE(std::string(row.line).find(vol.RefusalReason()), std::string::npos) << row.seed;
+        EXPECT_EQ(vol.RefusalCheck() != nullptr, std::string(row.line).find("closed solid") != std::string::npos)
+            << row.seed;
         EXPECT_EQ(out.pols.Count() + out.pnts.Count(), 0) << row.seed;
         EXPECT_EQ(removed.m_count, 0) << row.seed;
         EXPECT_EQ(MeshesOf(vol), meshes) << row.seed;
