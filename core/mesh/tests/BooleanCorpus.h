@@ -331,8 +331,8 @@ inline void AddMultiBoxCases(std::vector<Case>& all)
         for (int tri = 0; tri < 2; ++tri)
             for (int frame = 0; frame < 2; ++frame) {
                 Case c;
-                c.name = "multibox_k" + std::to_string(k) + "_int_s" + std::to_string(seed) + (tri ? "_t" : "_q") +
-                         (frame ? "_r" : "_a");
+                c.name = "multibox_turned_k" + std::to_string(k) + "_int_s" + std::to_string(seed) +
+                         (tri ? "_t" : "_q") + (frame ? "_r" : "_a");
                 c.family = "multibox";
                 SceneRng diagonals(NameSeed(c.name));
                 for (int i = 0; i < k; ++i) {

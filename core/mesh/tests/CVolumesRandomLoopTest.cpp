@@ -113,10 +113,12 @@ void RunRange(int range)
             fails[size_t(k)] += verdict.fail[k];
             if (verdict.fail[k] && shown[size_t(k)] < 3) ++shown[size_t(k)], print = true;
         }
+        static const char* const kClass[4] = {"exact contacts only", "near tol", "turned", "near tol, turned"};
         if (print)
-            std::printf("seed %llu%s (%d steps): %s; %s, expected volume %.12g (slack %.3g)\n  %s\n",
-                        (unsigned long long)seed, VariantSuffix(v).c_str(), int(s.steps.size()),
-                        verdict.Kinds().c_str(), r.Text().c_str(), c.volume, c.slack, SceneText(s).c_str());
+            std::printf("seed %llu%s (%d steps, %s): %s%s%s; %s, expected volume %.12g (slack %.3g)\n  %s\n",
+                        (unsigned long long)seed, VariantSuffix(v).c_str(), int(s.steps.size()), kClass[cls],
+                        verdict.Kinds().c_str(), o.refused ? ", " : "", o.refusal.c_str(), r.Text().c_str(), c.volume,
+                        c.slack, SceneText(s).c_str());
     }
     std::printf("seeds %llu to %llu: %d cases, %d failing;", (unsigned long long)first,
                 (unsigned long long)(first + count - 1), cases, failing);
