@@ -3,9 +3,9 @@
 // with a face an earlier cut left, openings sharing face planes, intersections flush with a wall's
 // faces, overhangs stacked at the tolerance, doors stopping near the bottom face, tools turned by
 // tiny angles against axis-aligned openings, the containment table, and walls intersected with a
-// tool of many boxes built as their union. Each scene is run in
-// union, difference and intersection; the corpus adds triangulated faces, a turned frame and the
-// swapped operands.
+// tool of many boxes built as their union. Each scene is run in union, difference and
+// intersection (the tool of many boxes in intersection only); the corpus adds triangulated faces,
+// a turned frame and the swapped operands.
 
 #include <string>
 #include <utility>
