@@ -1,5 +1,6 @@
 // Closed volumes of a scene object: reading them from the host, their trees and flags, the
-// point-inside test and the ray hits.
+// point-inside test and the ray hits; the real-time boolean (BooleanRT_UV and its steps, RtBoolean)
+// with the closed-solid test of its result (SolidTest).
 
 #include "core/mesh/CVolumes.h"
 

@@ -1,4 +1,6 @@
-// Cutting two meshes against each other and cutting a mesh with free segments.
+// Cutting two meshes against each other and cutting a mesh with free segments: the snap before the
+// cut (Snap), the search for points earlier cuts made (FindExistingRun) and the edge cut
+// (EdgeCutRun).
 
 #include "core/mesh/CutEdg.h"
 
