@@ -1,6 +1,7 @@
 // Closed volumes of a scene object: reading them from the host, their trees and flags, the
-// point-inside test and the ray hits; the real-time boolean BooleanRT_UV with its piece placement;
-// and the closed-solid check of its result, SolidTest (welding, edge use, crossings, volumes).
+// point-inside test and the ray hits; the real-time boolean BooleanRT_UV (its steps in RtBoolean)
+// with its piece placement; and the closed-solid check of its result, SolidTest (welding, edge use,
+// crossings, volumes).
 
 #include "core/mesh/CVolumes.h"
 
@@ -1010,7 +1011,7 @@ public:
     // faces through marked points do not pierce each other.
     bool Holds(Elements* host = nullptr)
     {
-        if (m_broken) return false;
+        if (m_broken) return Refuse("broken");
         const int nf = m_start.m_count;
         m_start.Add(m_ids.m_count, 1);
         if (m_start.m_count != nf + 1) return false;
@@ -1066,12 +1067,12 @@ public:
                     balance += e1->way;
                     parent.m_array[root(e1->face)] = root(e0->face);
                 }
-                if (balance != 0) return false;
+                if (balance != 0) return Refuse("open");
                 if (e1 - e0 > 2) contactsHold = ContactsHold(lo, e0, e1);
                 e0 = e1;
             }
         }
-        if (!contactsHold) return false;
+        if (!contactsHold) return Refuse("contact");
         // Shell sums at their roots: volume and area, the faces' area vectors.
         DynamicArray<double> volume, area;
         DynamicArray<Vec3<double>> normal;
@@ -1129,11 +1130,16 @@ public:
                     const double n = normal.m_array[f][a];
                     least -= std::max((lo.m_array[f][a] - m_ref[a]) * n, (hi.m_array[f][a] - m_ref[a]) * n) / 6.0;
                 }
-                if (!flat.m_array[f] && !(least >= -rounding * area.m_array[f])) return false;
+                if (!flat.m_array[f] && !(least >= -rounding * area.m_array[f])) return Refuse("inside out");
             }
         }
-        return host == nullptr || m_cut.m_count == 0 || Uncrossed(*host);
+        return host == nullptr || m_cut.m_count == 0 || Uncrossed(*host) || Refuse("crossing");
     }
+
+    // The check Holds last failed: "broken" (a chain out of range, a point not finite or memory
+    // short), "open" (an edge not used as often one way as the other), "contact" (an edge used
+    // more than once each way where no solids touch), "inside out" or "crossing"; null when none.
+    const char* Failed() const { return m_failed ? m_failed : m_broken ? "broken" : nullptr; }
 
 private:
     static constexpr double kEpsilon = 2.220446049250313e-16;
@@ -1774,6 +1780,13 @@ private:
     double m_tol;
     double m_perCell;       // cells per unit: a product is monotone like the quotient, without its cost
     bool m_broken = false;  // a chain out of range, a point not finite, or memory short
+    const char* m_failed = nullptr;
+
+    bool Refuse(const char* check)
+    {
+        m_failed = check;
+        return false;
+    }
     bool m_haveRef = false;
     Vec3<double> m_ref{0.0, 0.0, 0.0};        // faces' volumes are taken about it, for their rounding
     VectorArray<Vec3<double>, double> m_pos;  // welded points
@@ -1802,13 +1815,16 @@ void AssertVolumes(const CVolumes& v)
 // Whether the faces that fill adds to a test make closed solids (SolidTest); without a positive
 // tol (no grid to weld on) no result is checked.
 template <typename Fill>
-bool IsSolid(double tol, const Fill& fill, Elements* host = nullptr, double* volume = nullptr)
+bool IsSolid(double tol, const Fill& fill, Elements* host = nullptr, double* volume = nullptr,
+             const char** failed = nullptr)
 {
     if (!(tol > 0)) return true;
     SolidTest test(tol);
     fill(test);
     if (volume != nullptr) *volume = test.Volume();
-    return test.Holds(host);
+    const bool holds = test.Holds(host);
+    if (!holds && failed != nullptr) *failed = test.Failed();
+    return holds;
 }
 
 // The signed volume about ref and the area of a mesh's faces, each face fanned from its first
@@ -2021,7 +2037,8 @@ bool ObjectsHold(const CVolumes& v, const DynamicArray<int>& metObjs, double tol
 // solid (SolidTest); collapsed gets the polygons of out that welding leaves fewer than three
 // corners.
 bool ResultHolds(const Polys& out, const DynamicArray<int>* removeList, int first, const CVolumes& v,
-                 const DynamicArray<int>& metObjs, double tol, DynamicArray<int>& collapsed, double& volume)
+                 const DynamicArray<int>& metObjs, double tol, DynamicArray<int>& collapsed, double& volume,
+                 const char*& failed)
 {
     // The polygons that stay in the host, by host index, as the host holds them.
     DynamicArray<HostPol> kept;
@@ -2058,8 +2075,305 @@ bool ResultHolds(const Polys& out, const DynamicArray<int>* removeList, int firs
                 }
             }
         },
-        out.elem, &volume);
+        out.elem, &volume, &failed);
 }
+
+// BooleanRT_UV's steps: B's shells, each object B's box meets (cut and combined, or decided whole),
+// B's polygons written, and the result checked as the host will hold it.
+class RtBoolean {
+public:
+    RtBoolean(CVolumes& v, Polys& out, DynamicArray<int>* removeList, const Polys& B, const CSys<double>* cs,
+              e_RTBOOL mode, double tol, Container<HeldObject>& held, Lap& lap, const AllocFailWatch& watch)
+        : m_v(v),
+          m_out(out),
+          m_removeList(removeList),
+          m_mode(mode),
+          m_tol(tol),
+          m_removed(removeList != nullptr ? removeList->m_count : 0),
+          m_held(held),
+          m_lap(lap),
+          m_watch(watch),
+          m_cutB(B, false, cs),
+          m_run{out, removeList, m_cutB, mode, tol},
+          m_combines(mode == RTBOOL_ADD || mode == RTBOOL_SUB || mode == RTBOOL_INT)
+    {
+        m_cutB.CalcBox(m_boxB);
+        m_ref = m_cutB.pnts.Count() > 0 ? m_cutB.pnts.pos.m_array[0] : Vec3<double>(0, 0, 0);
+    }
+
+    void FindShells();
+    // Each object B's box meets, in turn; the reason when the boolean is refused.
+    const char* MeetObjects();
+    void WriteB();
+    // The reason the result is refused (the watch is asked apart), or null.
+    const char* Check();
+    // Which check of the closed-solid test refused it (SolidTest::Failed, or "collapsed"), or null.
+    const char* Failed() const;
+
+private:
+    void Meet(int j);
+    // B is asked once an object meets its box, before any object changes it.
+    void AskB();
+    // Object j: false when the loop ends (why set when the boolean is refused).
+    bool Object(int j, const char*& why);
+    // A B with no surface crossing of object A: containment, decided on samples.
+    void Containment(CutEdg& A, int j, bool closed, bool shellInA);
+    // Objects B does not meet that touch a met one within tol weld with the result.
+    void MeetTouching();
+
+    CVolumes& m_v;
+    Polys& m_out;
+    DynamicArray<int>* m_removeList;
+    const e_RTBOOL m_mode;
+    const double m_tol;
+    const int m_removed;
+    Container<HeldObject>& m_held;
+    Lap& m_lap;
+    const AllocFailWatch& m_watch;
+    CutEdg m_cutB;
+    BoolRun m_run;
+    BBox<double, false> m_boxB;
+    int m_inside = 0;
+    // B of several shells: each shell the cuts do not reach is decided by a sample of its own (not
+    // B as a whole by the first shell's sample): an intersection keeps it where it lies inside an
+    // object, a union drops it there. A union changes B's polygons object by object, so its shells
+    // are known by B's points as they came.
+    DynamicArray<int> m_shellOf, m_cutPolsB, m_pntShell;
+    DynamicArray<char> m_shellIn, m_shellCut;
+    int m_shells = 1;
+    // Closed objects with a closed tool give a closed result, checked at the end; an object or a
+    // tool that is not closed keeps the method's answer unchecked.
+    const bool m_combines;
+    bool m_checkResult = false;
+    DynamicArray<int> m_metObjs;      // the objects B's box meets, cut or not: the result holds them
+    DynamicArray<double> m_vols;      // per met object: its volume before the cut
+    DynamicArray<bool> m_crossed;     // per met object: B's surface crossed it
+    double m_vB = 0.0, m_area = 0.0;  // B's volume; B's and the met objects' area
+    Vec3<double> m_ref;
+    bool m_metClosed = true;  // each of them closed
+    ToolShape m_shape;
+    BoxHits m_hits;  // what B's polygons met of an object's tree, asked once for the snap and the cut
+    const char* m_failed = nullptr;
+};
+
+void RtBoolean::FindShells()
+{
+    m_shells = m_mode == RTBOOL_INT || m_mode == RTBOOL_ADD ? ShellsOf(m_cutB, m_shellOf) : 1;
+    if (m_shells > 1) {
+        m_shellIn.m_array =
+            AddArrayItemToArray(m_shellIn.m_array, m_shellIn.m_count, m_shellIn.m_capacity, char(0), m_shells);
+        if (m_mode == RTBOOL_INT) m_run.cutPolsB = &m_cutPolsB;
+    }
+    if (m_shells > 1 && m_mode == RTBOOL_ADD) {
+        m_shellCut.m_array =
+            AddArrayItemToArray(m_shellCut.m_array, m_shellCut.m_count, m_shellCut.m_capacity, char(0), m_shells);
+        const int np = m_cutB.pnts.Count();
+        m_pntShell.m_array = AddArrayItemToArray(m_pntShell.m_array, m_pntShell.m_count, m_pntShell.m_capacity, -1, np);
+        for (int p = 0; p < m_cutB.pols.Count() && p < m_shellOf.m_count && m_pntShell.m_count == np; ++p) {
+            const Pol* pol = m_cutB.pols[p];
+            for (int k = 0; pol != nullptr && k < pol->chain.m_count; ++k) {
+                const int c = pol->chain.m_array[k];
+                if (c >= 0 && c < np) m_pntShell.m_array[c] = m_shellOf.m_array[p];
+            }
+        }
+        m_run.shellOfB = &m_shellOf;
+        m_run.shellCutB = &m_shellCut;
+    }
+    VolumeAndArea(m_cutB, m_ref, m_vB, m_area);
+}
+
+void RtBoolean::Meet(int j)
+{
+    double v = 0.0, a = 0.0;
+    VolumeAndArea(*m_v.objs[j], m_ref, v, a);
+    m_metObjs.Add(j, 8);
+    m_vols.Add(v, 8);
+    m_crossed.Add(false, 8);
+    m_area += a;
+}
+
+void RtBoolean::AskB()
+{
+    CutEdg& cutB = m_cutB;
+    m_checkResult = m_combines && IsSolid(m_tol, [&cutB](SolidTest& test) { test.Add(cutB); });
+    if (!m_checkResult) return;
+    for (int j = 0; j < m_v.objs.Count() && j < m_v.trees.Count() && j < m_v.isVolume.m_count; ++j)
+        if (m_v.isVolume.m_array[j] && m_v.trees[j] != nullptr && m_v.trees[j]->box.IsValid() &&
+            BoxWithin(m_v.trees[j]->box, m_boxB, m_tol)) {
+            m_shape.Make(m_cutB);
+            break;
+        }
+}
+
+void RtBoolean::Containment(CutEdg& A, int j, bool closed, bool shellInA)
+{
+    // No surface crossing: only a closed object can hold B or lie in B, each decided on a sample
+    // off the other's surface. B inside: a union adds nothing and an intersection gives B alone; a
+    // difference adds nothing either, B's faces are not added reversed as an inner hollow. A inside
+    // a closed B: a union or a difference drops A, an intersection keeps it (and adds nothing of
+    // B). An object B neither crosses nor touches stays; one it only touches is gone from an
+    // intersection (a corner of A on B's surface too: B's copy and tree are made for it where no
+    // object lay in B's box).
+    const BBtree<Pol>& tree = *m_v.trees[j];
+    if (closed && m_shells > 1 && m_mode == RTBOOL_ADD) {
+        // The shells inside A go at the end; A may still lie in another one.
+        if (!shellInA && m_shape.tree != nullptr && BoxWithin(tree.box, m_boxB, m_tol) &&
+            SampleInside(A, *m_shape.copy, *m_shape.tree, m_tol) != 0)
+            RemoveWhole(m_removeList, A);
+    } else if (closed && (m_shells > 1 ? shellInA : SampleInside(m_cutB, A, tree, m_tol) != 0)) {
+        ++m_inside;
+        if (m_mode == RTBOOL_INT) RemoveWhole(m_removeList, A);
+    } else if (closed && m_shape.tree != nullptr && BoxWithin(tree.box, m_boxB, m_tol) &&
+               SampleInside(A, *m_shape.copy, *m_shape.tree, m_tol) != 0) {
+        if (m_mode == RTBOOL_ADD || m_mode == RTBOOL_SUB) RemoveWhole(m_removeList, A);
+    } else if (closed && m_mode == RTBOOL_INT &&
+               (TouchesSurface(m_cutB, A, tree, m_tol) ||
+                ((m_shape.copy != nullptr || m_shape.Make(m_cutB)) && m_shape.tree != nullptr &&
+                 TouchesSurface(A, *m_shape.copy, *m_shape.tree, m_tol)))) {
+        // Touching within tol, B meets A: what they share has no volume.
+        RemoveWhole(m_removeList, A);
+    }
+}
+
+bool RtBoolean::Object(int j, const char*& why)
+{
+    Container<CutEdg>& objs = m_v.objs;
+    if (objs[j] == nullptr || m_v.trees[j] == nullptr || objs[j]->pols.Count() == 0) return true;
+    CutEdg& A = *objs[j];
+    const BBtree<Pol>& tree = *m_v.trees[j];
+    const bool closed = j < m_v.isVolume.m_count && m_v.isVolume.m_array[j];
+    if (!tree.box.IsValid() || !m_boxB.IsBoxOverlap(tree.box, m_tol)) return true;
+    if (!Hold(m_held, A)) return false;
+    if (m_held.Count() == 1) AskB();
+    m_run.toolClosed = m_checkResult;
+    Meet(j);
+    m_metClosed = m_metClosed && closed;
+
+    A.uvMaps.Unify(m_cutB.uvMaps, A.pols.Count());
+    m_out.uvMaps.Unify(A.uvMaps, m_out.pols.Count());
+    A.ReAllocEdgesMem();
+    m_cutB.ReAllocEdgesMem();
+    if (m_watch.Failed()) return false;  // no cut over records left short
+    // Points of B within tol of A's faces lie on them before the cut decides anything.
+    if (m_cutB.SnapOnto(A, tree, m_tol, &m_hits) < 0) return false;  // reported as memory ran short
+    m_cutB.CUT_A_B(A, tree, m_tol, &m_hits);
+    m_lap.To(&CVolumes::BooleanTimes::cut);
+    if (m_watch.Failed()) return false;
+    bool shellInA = false;  // a shell of B (of several) lies inside A
+    if (closed && m_shells > 1 && m_mode == RTBOOL_ADD) ShellsByPoints(m_cutB, m_pntShell, m_shellOf);
+    for (int k = 0; closed && m_shells > 1 && k < m_shellIn.m_count; ++k)
+        if (SampleInside(m_cutB, A, tree, m_tol, nullptr, false, &m_shellOf, k) != 0)
+            m_shellIn.m_array[k] = 1, shellInA = true;
+
+    if (m_cutB.EdgCount() == 0) {
+        Containment(A, j, closed, shellInA);
+        m_lap.To(&CVolumes::BooleanTimes::classify);
+        return true;
+    }
+    if (m_crossed.m_count > 0) m_crossed.m_array[m_crossed.m_count - 1] = true;
+    why = CombineWithObject(m_run, A, tree, closed, m_lap, m_watch);
+    if (why != nullptr) return false;
+    m_lap.To(&CVolumes::BooleanTimes::classify);
+    return true;
+}
+
+const char* RtBoolean::MeetObjects()
+{
+    const char* why = nullptr;
+    for (int j = 0; j < m_v.objs.Count() && j < m_v.trees.Count() && !m_watch.Failed(); ++j)
+        if (!Object(j, why)) break;
+    return why;
+}
+
+void RtBoolean::WriteB()
+{
+    if (m_watch.Failed()) return;
+    m_out.pnts = m_cutB.pnts;
+    bool dropShells = false;  // a union's B holds a shell no cut reached inside an object
+    for (int k = 0; k < m_shellCut.m_count && k < m_shellIn.m_count; ++k)
+        dropShells = dropShells || (m_shellIn.m_array[k] && !m_shellCut.m_array[k]);
+    if (m_mode == RTBOOL_ADD && m_inside == 0 && dropShells) {
+        ShellsByPoints(m_cutB, m_pntShell, m_shellOf);
+        DynamicArray<int> kept;
+        for (int p = 0; p < m_cutB.pols.Count() && p < m_shellOf.m_count; ++p) {
+            const int k = m_shellOf.m_array[p];
+            if (m_cutB.pols[p] != nullptr && (k < 0 || !m_shellIn.m_array[k] || m_shellCut.m_array[k])) kept.Add(p, 64);
+        }
+        if (kept.m_count > 0) {
+            m_out.uvMaps.Unify(m_cutB.uvMaps, m_out.pols.Count());
+            m_out.AddPolysEqualPntsUV(m_cutB, kept);
+        }
+    } else if ((m_mode == RTBOOL_ADD && m_inside == 0) || (m_mode == RTBOOL_INT && m_inside > 0 && m_shells <= 1)) {
+        m_out.uvMaps.Unify(m_cutB.uvMaps, m_out.pols.Count());
+        m_out.AddPolysEqualPntsUV(m_cutB);
+    } else if (m_mode == RTBOOL_INT && m_shells > 1 && m_shellIn.m_count == m_shells) {
+        // The shells no cut reached that lie inside an object.
+        for (int k = 0; k < m_cutPolsB.m_count; ++k) {
+            const int p = m_cutPolsB.m_array[k];
+            if (p >= 0 && p < m_shellOf.m_count && m_shellOf.m_array[p] >= 0)
+                m_shellIn.m_array[m_shellOf.m_array[p]] = 0;
+        }
+        DynamicArray<int> whole;
+        for (int p = 0; p < m_cutB.pols.Count() && p < m_shellOf.m_count; ++p)
+            if (m_cutB.pols[p] != nullptr && m_shellOf.m_array[p] >= 0 && m_shellIn.m_array[m_shellOf.m_array[p]])
+                whole.Add(p, 64);
+        if (whole.m_count > 0) {
+            m_out.uvMaps.Unify(m_cutB.uvMaps, m_out.pols.Count());
+            m_out.AddPolysEqualPntsUV(m_cutB, whole);
+        }
+    }
+}
+
+void RtBoolean::MeetTouching()
+{
+    const Container<BBtree<Pol>>& trees = m_v.trees;
+    for (int j = 0; m_checkResult && j < m_v.objs.Count() && j < trees.Count() && m_metObjs.m_count > 0; ++j) {
+        if (m_v.objs[j] == nullptr || trees[j] == nullptr || !trees[j]->box.IsValid()) continue;
+        bool met = false, touches = false;
+        for (int k = 0; k < m_metObjs.m_count && !met; ++k) {
+            met = m_metObjs.m_array[k] == j;
+            touches = touches || trees[j]->box.IsBoxOverlap(trees[m_metObjs.m_array[k]]->box, m_tol);
+        }
+        if (met || !touches) continue;
+        Meet(j);
+        m_metClosed = m_metClosed && j < m_v.isVolume.m_count && m_v.isVolume.m_array[j];
+    }
+}
+
+const char* RtBoolean::Check()
+{
+    m_lap.To(&CVolumes::BooleanTimes::classify);
+    MeetTouching();
+    // Objects closed only once their points are welded within tol, or only all together (a face
+    // that welds into another object's hole), are held to a closed result too.
+    if (m_checkResult && !m_metClosed && !m_watch.Failed()) m_checkResult = ObjectsHold(m_v, m_metObjs, m_tol);
+    DynamicArray<int> collapsed;
+    double volume = 0.0;
+    const bool skip = !m_checkResult || m_held.Count() == 0 || m_watch.Failed();
+    bool holds =
+        skip || ResultHolds(m_out, m_removeList, m_removed, m_v, m_metObjs, m_tol, collapsed, volume, m_failed);
+    // A polygon narrower than tol all along is no face once welded: the host does not get it. Its
+    // points took part in the welding, so what is left is checked again as the host will hold it;
+    // a weld that held only through them (two corners each within tol of a dropped point, not of
+    // each other) leaves a sliver open.
+    for (int pass = 0; holds && collapsed.m_count > 0 && !m_watch.Failed(); ++pass) {
+        DeletePols(m_out, collapsed);
+        collapsed.m_count = 0;
+        if (pass >= kCollapsePasses) m_failed = "collapsed";
+        holds = pass < kCollapsePasses &&
+                ResultHolds(m_out, m_removeList, m_removed, m_v, m_metObjs, m_tol, collapsed, volume, m_failed);
+    }
+    // A closed result of a volume the operation cannot give (a face classified on the wrong side
+    // of the other mesh) is no answer either.
+    const bool bounded = !holds || !m_checkResult || m_held.Count() == 0 || m_watch.Failed() || !(m_tol > 0) ||
+                         VolumeWithinBounds(m_mode, volume, m_vols, m_crossed, m_metClosed, m_vB, 2.0 * m_tol * m_area);
+    m_lap.To(&CVolumes::BooleanTimes::classify);
+    if (!holds) return kNotASolid;
+    if (!bounded) return kOutOfBounds;
+    return nullptr;
+}
+
+const char* RtBoolean::Failed() const { return m_failed; }
 
 }  // namespace
 
@@ -2077,6 +2391,12 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
     const AllocFailWatch watch;
     const int removed = removeList != nullptr ? removeList->m_count : 0;
     Container<HeldObject> held;
+    m_refusal = m_refusalCheck = nullptr;
+    const auto fail = [&](const char* why, const char* check = nullptr) {
+        m_refusal = why;
+        m_refusalCheck = check;
+        return FailBoolean(out, removeList, removed, held, why);
+    };
     KALDO_ASSERT_VALID(CheckPolys, B);
     KALDO_ASSERT_VALID(CheckPolys, out);
     AssertVolumes(*this);
@@ -2085,212 +2405,20 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
     if (nB == 0) return true;
     if (mode == RTBOOL_OFF || (mode == RTBOOL_CUT && objs.Count() == 0) || mode < RTBOOL_OFF || mode > RTBOOL_CUT) {
         out.AddPolysNurbsUV(B, true, false, false);
-        return watch.Failed() ? FailBoolean(out, removeList, removed, held, kShortOfMemory) : true;
+        return watch.Failed() ? fail(kShortOfMemory) : true;
     }
     Lap lap;
     CalculateVolumes_bool();
-    CutEdg cutB(B, false, cs);
-    BBox<double, false> boxB;
-    cutB.CalcBox(boxB);
-    int inside = 0;
-    BoolRun run{out, removeList, cutB, mode, tol};
-    // B of several shells: each shell the cuts do not reach is decided by a sample of its own (not B
-    // as a whole by the first shell's sample): an intersection keeps it where it lies inside an
-    // object, a union drops it there. A union changes B's polygons object by object, so its shells
-    // are known by B's points as they came.
-    DynamicArray<int> shellOf, cutPolsB, pntShell;
-    DynamicArray<char> shellIn, shellCut;
-    const int shells = mode == RTBOOL_INT || mode == RTBOOL_ADD ? ShellsOf(cutB, shellOf) : 1;
-    if (shells > 1) {
-        shellIn.m_array = AddArrayItemToArray(shellIn.m_array, shellIn.m_count, shellIn.m_capacity, char(0), shells);
-        if (mode == RTBOOL_INT) run.cutPolsB = &cutPolsB;
-    }
-    if (shells > 1 && mode == RTBOOL_ADD) {
-        shellCut.m_array =
-            AddArrayItemToArray(shellCut.m_array, shellCut.m_count, shellCut.m_capacity, char(0), shells);
-        const int np = cutB.pnts.Count();
-        pntShell.m_array = AddArrayItemToArray(pntShell.m_array, pntShell.m_count, pntShell.m_capacity, -1, np);
-        for (int p = 0; p < cutB.pols.Count() && p < shellOf.m_count && pntShell.m_count == np; ++p) {
-            const Pol* pol = cutB.pols[p];
-            for (int k = 0; pol != nullptr && k < pol->chain.m_count; ++k) {
-                const int c = pol->chain.m_array[k];
-                if (c >= 0 && c < np) pntShell.m_array[c] = shellOf.m_array[p];
-            }
-        }
-        run.shellOfB = &shellOf;
-        run.shellCutB = &shellCut;
-    }
-    // Closed objects with a closed tool give a closed result, checked at the end; an object or a
-    // tool that is not closed keeps the method's answer unchecked. B is asked once an object meets
-    // its box, before any object changes it.
-    const bool combines = mode == RTBOOL_ADD || mode == RTBOOL_SUB || mode == RTBOOL_INT;
-    bool checkResult = false;
-    DynamicArray<int> metObjs;    // the objects B's box meets, cut or not: the result holds them
-    DynamicArray<double> vols;    // per met object: its volume before the cut
-    DynamicArray<bool> crossed;   // per met object: B's surface crossed it
-    double vB = 0.0, area = 0.0;  // B's volume; B's and the met objects' area
-    const Vec3<double> ref = cutB.pnts.Count() > 0 ? cutB.pnts.pos.m_array[0] : Vec3<double>(0, 0, 0);
-    VolumeAndArea(cutB, ref, vB, area);
-    const auto meet = [&](int j) {
-        double v = 0.0, a = 0.0;
-        VolumeAndArea(*objs[j], ref, v, a);
-        metObjs.Add(j, 8);
-        vols.Add(v, 8);
-        crossed.Add(false, 8);
-        area += a;
-    };
-    bool metClosed = true;  // each of them closed
-    ToolShape shape;
-    const auto askB = [&]() {
-        checkResult = combines && IsSolid(tol, [&cutB](SolidTest& test) { test.Add(cutB); });
-        if (!checkResult) return;
-        for (int j = 0; j < objs.Count() && j < trees.Count() && j < isVolume.m_count; ++j)
-            if (isVolume.m_array[j] && trees[j] != nullptr && trees[j]->box.IsValid() &&
-                BoxWithin(trees[j]->box, boxB, tol)) {
-                shape.Make(cutB);
-                break;
-            }
-    };
-
-    BoxHits hits;  // what B's polygons met of an object's tree, asked once for the snap and the cut
-    for (int j = 0; j < objs.Count() && j < trees.Count() && !watch.Failed(); ++j) {
-        if (objs[j] == nullptr || trees[j] == nullptr || objs[j]->pols.Count() == 0) continue;
-        CutEdg& A = *objs[j];
-        const bool closed = j < isVolume.m_count && isVolume.m_array[j];
-        if (!trees[j]->box.IsValid() || !boxB.IsBoxOverlap(trees[j]->box, tol)) continue;
-        if (!Hold(held, A)) break;
-        if (held.Count() == 1) askB();
-        run.toolClosed = checkResult;
-        meet(j);
-        metClosed = metClosed && closed;
-
-        A.uvMaps.Unify(cutB.uvMaps, A.pols.Count());
-        out.uvMaps.Unify(A.uvMaps, out.pols.Count());
-        A.ReAllocEdgesMem();
-        cutB.ReAllocEdgesMem();
-        if (watch.Failed()) break;  // no cut over records left short
-        // Points of B within tol of A's faces lie on them before the cut decides anything.
-        cutB.SnapOnto(A, *trees[j], tol, &hits);
-        cutB.CUT_A_B(A, *trees[j], tol, &hits);
-        lap.To(&BooleanTimes::cut);
-        if (watch.Failed()) break;
-        bool shellInA = false;  // a shell of B (of several) lies inside A
-        if (closed && shells > 1 && mode == RTBOOL_ADD) ShellsByPoints(cutB, pntShell, shellOf);
-        for (int k = 0; closed && shells > 1 && k < shellIn.m_count; ++k)
-            if (SampleInside(cutB, A, *trees[j], tol, nullptr, false, &shellOf, k) != 0)
-                shellIn.m_array[k] = 1, shellInA = true;
-
-        if (cutB.EdgCount() == 0) {
-            // No surface crossing: only a closed object can hold B or lie in B, each decided on a
-            // sample off the other's surface. B inside: a union adds nothing and an intersection
-            // gives B alone; a difference adds nothing either, B's faces are not added reversed as
-            // an inner hollow. A inside a closed B: a union or a difference drops A, an
-            // intersection keeps it (and adds nothing of B). An object B neither crosses nor
-            // touches stays; one it only touches is gone from an intersection (a corner of A on B's
-            // surface too: B's copy and tree are made for it where no object lay in B's box).
-            if (closed && shells > 1 && mode == RTBOOL_ADD) {
-                // The shells inside A go at the end; A may still lie in another one.
-                if (!shellInA && shape.tree != nullptr && BoxWithin(trees[j]->box, boxB, tol) &&
-                    SampleInside(A, *shape.copy, *shape.tree, tol) != 0)
-                    RemoveWhole(removeList, A);
-            } else if (closed && (shells > 1 ? shellInA : SampleInside(cutB, A, *trees[j], tol) != 0)) {
-                ++inside;
-                if (mode == RTBOOL_INT) RemoveWhole(removeList, A);
-            } else if (closed && shape.tree != nullptr && BoxWithin(trees[j]->box, boxB, tol) &&
-                       SampleInside(A, *shape.copy, *shape.tree, tol) != 0) {
-                if (mode == RTBOOL_ADD || mode == RTBOOL_SUB) RemoveWhole(removeList, A);
-            } else if (closed && mode == RTBOOL_INT &&
-                       (TouchesSurface(cutB, A, *trees[j], tol) ||
-                        ((shape.copy != nullptr || shape.Make(cutB)) && shape.tree != nullptr &&
-                         TouchesSurface(A, *shape.copy, *shape.tree, tol)))) {
-                // Touching within tol, B meets A: what they share has no volume.
-                RemoveWhole(removeList, A);
-            }
-            lap.To(&BooleanTimes::classify);
-            continue;
-        }
-        if (crossed.m_count > 0) crossed.m_array[crossed.m_count - 1] = true;
-        if (const char* why = CombineWithObject(run, A, *trees[j], closed, lap, watch))
-            return FailBoolean(out, removeList, removed, held, why);
-        lap.To(&BooleanTimes::classify);
-    }
-
-    if (!watch.Failed()) {
-        out.pnts = cutB.pnts;
-        bool dropShells = false;  // a union's B holds a shell no cut reached inside an object
-        for (int k = 0; k < shellCut.m_count && k < shellIn.m_count; ++k)
-            dropShells = dropShells || (shellIn.m_array[k] && !shellCut.m_array[k]);
-        if (mode == RTBOOL_ADD && inside == 0 && dropShells) {
-            ShellsByPoints(cutB, pntShell, shellOf);
-            DynamicArray<int> kept;
-            for (int p = 0; p < cutB.pols.Count() && p < shellOf.m_count; ++p) {
-                const int k = shellOf.m_array[p];
-                if (cutB.pols[p] != nullptr && (k < 0 || !shellIn.m_array[k] || shellCut.m_array[k])) kept.Add(p, 64);
-            }
-            if (kept.m_count > 0) {
-                out.uvMaps.Unify(cutB.uvMaps, out.pols.Count());
-                out.AddPolysEqualPntsUV(cutB, kept);
-            }
-        } else if ((mode == RTBOOL_ADD && inside == 0) || (mode == RTBOOL_INT && inside > 0 && shells <= 1)) {
-            out.uvMaps.Unify(cutB.uvMaps, out.pols.Count());
-            out.AddPolysEqualPntsUV(cutB);
-        } else if (mode == RTBOOL_INT && shells > 1 && shellIn.m_count == shells) {
-            // The shells no cut reached that lie inside an object.
-            for (int k = 0; k < cutPolsB.m_count; ++k) {
-                const int p = cutPolsB.m_array[k];
-                if (p >= 0 && p < shellOf.m_count && shellOf.m_array[p] >= 0) shellIn.m_array[shellOf.m_array[p]] = 0;
-            }
-            DynamicArray<int> whole;
-            for (int p = 0; p < cutB.pols.Count() && p < shellOf.m_count; ++p)
-                if (cutB.pols[p] != nullptr && shellOf.m_array[p] >= 0 && shellIn.m_array[shellOf.m_array[p]])
-                    whole.Add(p, 64);
-            if (whole.m_count > 0) {
-                out.uvMaps.Unify(cutB.uvMaps, out.pols.Count());
-                out.AddPolysEqualPntsUV(cutB, whole);
-            }
-        }
-    }
-    lap.To(&BooleanTimes::classify);
-    // An object B does not meet but that touches a met one within tol welds with the result: it
-    // is part of what is checked.
-    for (int j = 0; checkResult && j < objs.Count() && j < trees.Count() && metObjs.m_count > 0; ++j) {
-        if (objs[j] == nullptr || trees[j] == nullptr || !trees[j]->box.IsValid()) continue;
-        bool met = false, touches = false;
-        for (int k = 0; k < metObjs.m_count && !met; ++k) {
-            met = metObjs.m_array[k] == j;
-            touches = touches || trees[j]->box.IsBoxOverlap(trees[metObjs.m_array[k]]->box, tol);
-        }
-        if (met || !touches) continue;
-        meet(j);
-        metClosed = metClosed && j < isVolume.m_count && isVolume.m_array[j];
-    }
-    // Objects closed only once their points are welded within tol, or only all together (a face
-    // that welds into another object's hole), are held to a closed result too.
-    if (checkResult && !metClosed && !watch.Failed()) checkResult = ObjectsHold(*this, metObjs, tol);
-    DynamicArray<int> collapsed;
-    double volume = 0.0;
-    bool holds = !checkResult || held.Count() == 0 || watch.Failed() ||
-                 ResultHolds(out, removeList, removed, *this, metObjs, tol, collapsed, volume);
-    // A polygon narrower than tol all along is no face once welded: the host does not get it. Its
-    // points took part in the welding, so what is left is checked again as the host will hold it;
-    // a weld that held only through them (two corners each within tol of a dropped point, not of
-    // each other) leaves a sliver open.
-    for (int pass = 0; holds && collapsed.m_count > 0 && !watch.Failed(); ++pass) {
-        DeletePols(out, collapsed);
-        collapsed.m_count = 0;
-        holds = pass < kCollapsePasses && ResultHolds(out, removeList, removed, *this, metObjs, tol, collapsed, volume);
-    }
-    // A closed result of a volume the operation cannot give (a face classified on the wrong side
-    // of the other mesh) is no answer either.
-    const bool bounded = !holds || !checkResult || held.Count() == 0 || watch.Failed() || !(tol > 0) ||
-                         VolumeWithinBounds(mode, volume, vols, crossed, metClosed, vB, 2.0 * tol * area);
-    lap.To(&BooleanTimes::classify);
+    RtBoolean run(*this, out, removeList, B, cs, mode, tol, held, lap, watch);
+    run.FindShells();
+    if (const char* why = run.MeetObjects()) return fail(why);
+    run.WriteB();
+    const char* why = run.Check();
     if (watch.Failed()) {
         DropVolumeFlags();  // a flag computed short of memory may be wrong
-        return FailBoolean(out, removeList, removed, held, kShortOfMemory);
+        return fail(kShortOfMemory);
     }
-    if (!holds) return FailBoolean(out, removeList, removed, held, kNotASolid);
-    if (!bounded) return FailBoolean(out, removeList, removed, held, kOutOfBounds);
+    if (why != nullptr) return fail(why, why == kNotASolid ? run.Failed() : nullptr);
     KALDO_ASSERT_VALID(CheckPolys, out);
     AssertVolumes(*this);
     for (int k = 0; k < held.Count(); ++k) KALDO_ASSERT_VALID(CheckCutRecords, *held[k]->obj, nullptr);

@@ -93,7 +93,16 @@ public:
     };
     static BooleanTimes* SetBooleanTimes(BooleanTimes* times);
 
+    // Why the last BooleanRT_UV answered false: the reason its log line gives (null after one that
+    // did not), and, for a result that would not be a closed solid, the check that refused it
+    // ("broken", "open", "contact", "inside out", "crossing", "collapsed").
+    const char* RefusalReason() const { return m_refusal; }
+    const char* RefusalCheck() const { return m_refusalCheck; }
+
 private:
+    const char* m_refusal = nullptr;
+    const char* m_refusalCheck = nullptr;
+
     bool AppendObject(CutEdg* obj, int step);
     void DropVolumeFlags() { isVolume.m_count = 0; }
 };

@@ -1,5 +1,6 @@
-// Cutting two meshes against each other (CUT_A_B, cutPolygonWithEdge, the reuse of earlier points
-// solveCutEdgBasePol_FindExisting), the snap prepass SnapOnto, and cutting a mesh with free segments.
+// Cutting two meshes against each other and cutting a mesh with free segments: the snap before the
+// cut (Snap), the search for points earlier cuts made (FindExistingRun) and the edge cut
+// (EdgeCutRun).
 
 #include "core/mesh/CutEdg.h"
 
@@ -468,63 +469,111 @@ void CutEdg::FaceNeighbours(int p, DynamicArray<int>& adj, DynamicArray<V3>& adj
     c.adjLen.m_array[p] = adj.m_count;
 }
 
-void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, Rec& ry, double tol)
+// The search of solveCutEdgBasePol_FindExisting, run on X for one crossing: the candidates (the
+// ends of y's edge, or its vertex, and the points earlier cuts made on them), X's match for each in
+// turn, then ry from the point rx took.
+struct CutEdg::FindExistingRun {
+    CutEdg& X;
+    CutEdg& Y;
+    const int x, y;
+    Rec& rx;
+    Rec& ry;
+    const double tol;
+    const Pol& px;
+    const Pol& py;
+    const int ny;
+    const V3 n;
+    V3 d{0.0, 0.0, 0.0};
+    FindLists& lists;
+    bool adjFound = false;
+    V3 creaseAt{0.0, 0.0, 0.0};
+    bool onCrease = false;
+
+    FindExistingRun(CutEdg& mx, CutEdg& my, int ix, int iy, Rec& r0, Rec& r1, double t)
+        : X(mx),
+          Y(my),
+          x(ix),
+          y(iy),
+          rx(r0),
+          ry(r1),
+          tol(t),
+          px(*mx.pols[ix]),
+          py(*my.pols[iy]),
+          ny(py.chain.m_count),
+          n(mx.FaceNormal(ix)),
+          lists(mx.m_find)
+    {
+    }
+
+    void Run();
+    void AddCand(int p, const V3& dir, double dist);
+    void CollectOnEdge();
+    void CollectAtVertex();
+    void CollectEarlier();
+    bool Match(const PntPosT<double>& cd);
+    bool MatchOnNeighbour(int q, const PntPosT<double>& cd);
+    void ToCrease(int q);
+    void MirrorToY();
+    // x's neighbours and their normals, found when a candidate first needs them (nothing before
+    // that changes the topology or a face).
+    void Neighbours()
+    {
+        if (adjFound) return;
+        adjFound = true;
+        X.FaceNeighbours(x, lists.adj, lists.adjN);
+    }
+};
+
+void CutEdg::FindExistingRun::AddCand(int p, const V3& dir, double dist)
 {
-    if (x < 0 || x >= pols.Count() || pols[x] == nullptr) return;
-    if (y < 0 || y >= Y.pols.Count() || Y.pols[y] == nullptr) return;
-    const Pol& px = *pols[x];
-    const Pol& py = *Y.pols[y];
-    const int ny = py.chain.m_count;
-    if (ny < 2 || ry.edgI < 0 || ry.edgI >= ny) return;
+    PntPosT<double> c;
+    c.pntI = p;
+    c.dir = dir;
+    c.dist = dist;
+    lists.cand.Add(c, 8);
+}
 
-    const V3 n = FaceNormal(x);
-    V3 d(0.0, 0.0, 0.0);
-    py.CalcEdgTan(d, ry.edgI);
-
-    DynamicArray<PntPosT<double>>& cand = m_find.cand;
-    cand.m_count = 0;
-    const auto addCand = [&cand](int p, const V3& dir, double dist) {
-        PntPosT<double> c;
-        c.pntI = p;
-        c.dir = dir;
-        c.dist = dist;
-        cand.Add(c, 8);
-    };
-    DynamicArray<int>& edges = m_find.edges;
-    DynamicArray<V3>& dirs = m_find.dirs;
-    edges.m_count = dirs.m_count = 0;
-    if (ry.polPntI < 0 || ry.polPntI >= ny) {
-        const int a = py.chain.m_array[ry.edgI], b = py.chain.m_array[(ry.edgI + 1) % ny];
-        addCand(a, d, Dist(Y.edgPnts.m_array[a], ry.pnt));
-        addCand(b, d, Dist(Y.edgPnts.m_array[b], ry.pnt));
-        py.GetEdgMultiEdg(edges, ry.edgI);
-        for (int k = 0; k < edges.m_count; ++k) dirs.Add(d, 2);
-        // A point an earlier cut made on a face beside that edge, where it coincides with the
-        // crossing (a diagonal of Y passing within tol of Y's edge near their corner crosses x's
-        // plane within tol of where that edge does): one place, else the cut line has a gap there.
-        DynamicArray<PolEdgPntI>& beside = m_find.beside;
-        beside.m_count = 0;
-        Y.polTopo.TwoPntIncidPolys(a, b, beside, false);
-        for (int k = 0; k < beside.m_count; ++k) {
-            const int f = beside.m_array[k].pol;
-            if (f == y) continue;
-            for (int i = 0; i < Y.polEdgPnts.Count(f); ++i) {
-                const int q = Y.polEdgPnts.Row(f)[i];
-                if (Y.IsNewPnt(q) && Coincide(Y.edgPnts.m_array[q], ry.pnt, tol))
-                    addCand(q, d, Dist(Y.edgPnts.m_array[q], ry.pnt));
-            }
-        }
-    } else {
-        const int v = ry.polPntI;
-        addCand(py.chain.m_array[v], n, 0.0);
-        const int e0 = (v - 1 + ny) % ny;
-        for (int e : {e0, v}) {
-            V3 t(0.0, 0.0, 0.0);
-            py.CalcEdgTan(t, e);
-            edges.Add(e, 2);
-            dirs.Add(t, 2);
+void CutEdg::FindExistingRun::CollectOnEdge()
+{
+    const int a = py.chain.m_array[ry.edgI], b = py.chain.m_array[(ry.edgI + 1) % ny];
+    AddCand(a, d, Dist(Y.edgPnts.m_array[a], ry.pnt));
+    AddCand(b, d, Dist(Y.edgPnts.m_array[b], ry.pnt));
+    py.GetEdgMultiEdg(lists.edges, ry.edgI);
+    for (int k = 0; k < lists.edges.m_count; ++k) lists.dirs.Add(d, 2);
+    // A point an earlier cut made on a face beside that edge, where it coincides with the crossing
+    // (a diagonal of Y passing within tol of Y's edge near their corner crosses x's plane within
+    // tol of where that edge does): one place, else the cut line has a gap there.
+    DynamicArray<PolEdgPntI>& beside = lists.beside;
+    beside.m_count = 0;
+    Y.polTopo.TwoPntIncidPolys(a, b, beside, false);
+    for (int k = 0; k < beside.m_count; ++k) {
+        const int f = beside.m_array[k].pol;
+        if (f == y) continue;
+        for (int i = 0; i < Y.polEdgPnts.Count(f); ++i) {
+            const int q = Y.polEdgPnts.Row(f)[i];
+            if (Y.IsNewPnt(q) && Coincide(Y.edgPnts.m_array[q], ry.pnt, tol))
+                AddCand(q, d, Dist(Y.edgPnts.m_array[q], ry.pnt));
         }
     }
+}
+
+void CutEdg::FindExistingRun::CollectAtVertex()
+{
+    const int v = ry.polPntI;
+    AddCand(py.chain.m_array[v], n, 0.0);
+    const int e0 = (v - 1 + ny) % ny;
+    for (int e : {e0, v}) {
+        V3 t(0.0, 0.0, 0.0);
+        py.CalcEdgTan(t, e);
+        lists.edges.Add(e, 2);
+        lists.dirs.Add(t, 2);
+    }
+}
+
+void CutEdg::FindExistingRun::CollectEarlier()
+{
+    const DynamicArray<int>& edges = lists.edges;
+    const DynamicArray<V3>& dirs = lists.dirs;
     const int nb = Y.polEdgPnts.Count(y);
     for (int k = 0; k < nb; ++k) {
         const int q = Y.polEdgPnts.Row(y)[k];
@@ -534,132 +583,121 @@ void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, R
             if (pr.polI != y || pr.edgI < 0) continue;
             // dirs may be short of edges when memory ran short.
             for (int e = 0; e < edges.m_count && e < dirs.m_count; ++e)
-                if (edges.m_array[e] == pr.edgI) addCand(q, dirs.m_array[e], Dist(Y.edgPnts.m_array[q], ry.pnt));
+                if (edges.m_array[e] == pr.edgI) AddCand(q, dirs.m_array[e], Dist(Y.edgPnts.m_array[q], ry.pnt));
         }
     }
-    if (d.Angle(n) > VEC_PI / 2.0)
-        for (int k = 0; k < cand.m_count; ++k) cand.m_array[k].dir = cand.m_array[k].dir * -1.0;
-    if (cand.m_count > 1) SortArray<PntPosT<double>>(cand.m_array, 0, cand.m_count - 1);
+}
 
-    // x's neighbours and their normals, found when a candidate first needs them (nothing before
-    // that changes the topology or a face).
-    DynamicArray<int>& adj = m_find.adj;
-    DynamicArray<V3>& adjN = m_find.adjN;
-    adj.m_count = adjN.m_count = 0;
-    bool adjFound = false;
-    const auto neighbours = [&]() {
-        if (adjFound) return;
-        adjFound = true;
-        FaceNeighbours(x, adj, adjN);
-    };
+// A crossing of a crease of x that takes a point an earlier cut made on diagonals only (a diagonal
+// of x's neighbour crossing y within tol of where the crease does) moves that point to the
+// crease's place, so the faces on the crease keep their planes.
+void CutEdg::FindExistingRun::ToCrease(int q)
+{
+    if (!onCrease || !X.IsNewPnt(q) || !OnDiagonalsOnly(X, q)) return;
+    X.edgPnts.m_array[q] = creaseAt;
+    rx.pnt = creaseAt;
+    const int r = Y.findEquivalentEdgePnt(X, q);
+    if (r >= 0 && r < Y.edgPnts.m_count && Y.IsNewPnt(r)) Y.edgPnts.m_array[r] = creaseAt;
+}
 
-    // A crossing of a crease of x that takes a point an earlier cut made on diagonals only (a
-    // diagonal of x's neighbour crossing y within tol of where the crease does) moves that point
-    // to the crease's place, so the faces on the crease keep their planes.
-    const V3 creaseAt = rx.pnt;
-    const bool onCrease = rx.polPntI < 0 && rx.edgI >= 0 && rx.edgI < px.chain.m_count && Crease(*this, x, rx.edgI);
-    bool found = false;
-    const auto toCrease = [&](int q) {
-        if (!onCrease || !IsNewPnt(q) || !OnDiagonalsOnly(*this, q)) return;
-        edgPnts.m_array[q] = creaseAt;
-        rx.pnt = creaseAt;
-        const int r = Y.findEquivalentEdgePnt(*this, q);
-        if (r >= 0 && r < Y.edgPnts.m_count && Y.IsNewPnt(r)) Y.edgPnts.m_array[r] = creaseAt;
-    };
-    for (int c = 0; c < cand.m_count && !found; ++c) {
-        const PntPosT<double>& cd = cand.m_array[c];
-        // A candidate along a direction in x's plane is another place unless it coincides.
-        if (n.Angle(cd.dir) > kSkipAngle && !IsWithinTol(cd.dist, tol)) continue;
-        const int q = findEquivalentEdgePnt(Y, cd.pntI);
-        if (q < 0 || q >= edgPnts.m_count) continue;
-        const int l = q < pnts.Count() ? ChainPos(px, q) : -1;
-        if (l >= 0) {
-            rx.pntI = q;
-            rx.polPntI = l;
-            rx.pnt = edgPnts.m_array[q];
-            rx.edgI = -1;
-            rx.edg_t = -1.0;
-            found = true;
-            break;
-        }
-        if (const st_POLEDGPARAM* on = find_pntpoledgt(q, x)) {
-            rx.pntI = q;
-            rx.polPntI = -1;
-            rx.pnt = edgPnts.m_array[q];
-            rx.edgI = on->edgI;
-            rx.edg_t = on->edg_t;
-            found = true;
-            break;
-        }
-        // A point an earlier cut made on a face that shares x's edge at the crossing, where it
-        // coincides with the crossing: one place, so the crossing takes it and it lies on the
-        // edge too.
-        if (q >= pnts.Count() && rx.polPntI < 0 && rx.edgI >= 0 && rx.edgI < px.chain.m_count &&
-            Coincide(edgPnts.m_array[q], rx.pnt, tol) && OnFaceBeside(q, x, rx.edgI)) {
-            toCrease(q);
-            add_pntpoledgt(x, q, rx.edgI, rx.edg_t);
-            rx.pntI = q;
-            rx.pnt = edgPnts.m_array[q];
-            found = true;
-            break;
-        }
-        int nPol = -1;
-        const st_POLEDGPARAM* onN = nullptr;
-        neighbours();
-        for (int k = 0; k < adj.m_count && k < adjN.m_count; ++k) {
-            const double ang = adjN.m_array[k].Angle(cd.dir);
-            if (!(ang >= 0.0 && ang < kSkipAngle)) continue;
-            onN = find_pntpoledgt(q, adj.m_array[k]);
-            if (onN != nullptr) {
-                nPol = adj.m_array[k];
-                break;
-            }
-        }
-        if (nPol < 0) continue;
-        const Pol& pn = *pols[nPol];
-        if (onN->edgI == -1) {
-            const int k = px.calculateNearestEdgIndex(edgPnts.m_array[q]);
-            if (k < 0) continue;
-            const int a = px.chain.m_array[k], b = px.chain.m_array[(k + 1) % px.chain.m_count];
-            if (ArrayFindTwoItemsSequenceFwdRevLoop(pn.chain, a, b) < 0) continue;
-            const double t = px.CalculateEdg_t(k, edgPnts.m_array[q]);
-            // Only a point at the crossing or on that edge is the crossing there: farther along Y's
-            // edge it is another place of the line (a line crossing x's plane at an angle meets it
-            // once, at rx).
-            V3 ea(0.0, 0.0, 0.0), eb(0.0, 0.0, 0.0);
-            px.EdgPnts(ea, eb, k);
-            if (!Coincide(edgPnts.m_array[q], rx.pnt, tol) && !Coincide(ea + (eb - ea) * t, edgPnts.m_array[q], tol))
-                continue;
-            const st_POLEDGPARAM to{x, k, t};
-            modifyExistingEdgPnt(q, -1, &to);
-            rx.pntI = q;
-            rx.polPntI = -1;
-            rx.pnt = edgPnts.m_array[q];
-            rx.edgI = k;
-            rx.edg_t = t;
-            found = true;
-            break;
-        }
-        const int ne = pn.chain.m_count;
-        const int e = onN->edgI;
-        for (int u : {pn.chain.m_array[e], pn.chain.m_array[(e + 1) % ne]}) {
-            const int lu = ChainPos(px, u);
-            // Two records of one place lie within 2 tol of each other (each within tol of it); a
-            // vertex farther off is another place, and merging q into it would move the cut line.
-            if (lu < 0 || !Coincide(edgPnts.m_array[q], edgPnts.m_array[u], 2 * tol)) continue;
-            modifyExistingEdgPnt(q, u, nullptr);
-            rx.pntI = u;
-            rx.polPntI = lu;
-            rx.pnt = edgPnts.m_array[u];
-            rx.edgI = -1;
-            rx.edg_t = -1.0;
-            found = true;
+bool CutEdg::FindExistingRun::Match(const PntPosT<double>& cd)
+{
+    // A candidate along a direction in x's plane is another place unless it coincides.
+    if (n.Angle(cd.dir) > kSkipAngle && !IsWithinTol(cd.dist, tol)) return false;
+    const int q = X.findEquivalentEdgePnt(Y, cd.pntI);
+    if (q < 0 || q >= X.edgPnts.m_count) return false;
+    const int l = q < X.pnts.Count() ? ChainPos(px, q) : -1;
+    if (l >= 0) {
+        rx.pntI = q;
+        rx.polPntI = l;
+        rx.pnt = X.edgPnts.m_array[q];
+        rx.edgI = -1;
+        rx.edg_t = -1.0;
+        return true;
+    }
+    if (const st_POLEDGPARAM* on = X.find_pntpoledgt(q, x)) {
+        rx.pntI = q;
+        rx.polPntI = -1;
+        rx.pnt = X.edgPnts.m_array[q];
+        rx.edgI = on->edgI;
+        rx.edg_t = on->edg_t;
+        return true;
+    }
+    // A point an earlier cut made on a face that shares x's edge at the crossing, where it
+    // coincides with the crossing: one place, so the crossing takes it and it lies on the edge too.
+    if (q >= X.pnts.Count() && rx.polPntI < 0 && rx.edgI >= 0 && rx.edgI < px.chain.m_count &&
+        Coincide(X.edgPnts.m_array[q], rx.pnt, tol) && X.OnFaceBeside(q, x, rx.edgI)) {
+        ToCrease(q);
+        X.add_pntpoledgt(x, q, rx.edgI, rx.edg_t);
+        rx.pntI = q;
+        rx.pnt = X.edgPnts.m_array[q];
+        return true;
+    }
+    return MatchOnNeighbour(q, cd);
+}
+
+bool CutEdg::FindExistingRun::MatchOnNeighbour(int q, const PntPosT<double>& cd)
+{
+    int nPol = -1;
+    const st_POLEDGPARAM* onN = nullptr;
+    Neighbours();
+    const DynamicArray<int>& adj = lists.adj;
+    const DynamicArray<V3>& adjN = lists.adjN;
+    for (int k = 0; k < adj.m_count && k < adjN.m_count; ++k) {
+        const double ang = adjN.m_array[k].Angle(cd.dir);
+        if (!(ang >= 0.0 && ang < kSkipAngle)) continue;
+        onN = X.find_pntpoledgt(q, adj.m_array[k]);
+        if (onN != nullptr) {
+            nPol = adj.m_array[k];
             break;
         }
     }
+    if (nPol < 0) return false;
+    const Pol& pn = *X.pols[nPol];
+    if (onN->edgI == -1) {
+        const int k = px.calculateNearestEdgIndex(X.edgPnts.m_array[q]);
+        if (k < 0) return false;
+        const int a = px.chain.m_array[k], b = px.chain.m_array[(k + 1) % px.chain.m_count];
+        if (ArrayFindTwoItemsSequenceFwdRevLoop(pn.chain, a, b) < 0) return false;
+        const double t = px.CalculateEdg_t(k, X.edgPnts.m_array[q]);
+        // Only a point at the crossing or on that edge is the crossing there: farther along Y's
+        // edge it is another place of the line (a line crossing x's plane at an angle meets it
+        // once, at rx).
+        V3 ea(0.0, 0.0, 0.0), eb(0.0, 0.0, 0.0);
+        px.EdgPnts(ea, eb, k);
+        if (!Coincide(X.edgPnts.m_array[q], rx.pnt, tol) && !Coincide(ea + (eb - ea) * t, X.edgPnts.m_array[q], tol))
+            return false;
+        const st_POLEDGPARAM to{x, k, t};
+        X.modifyExistingEdgPnt(q, -1, &to);
+        rx.pntI = q;
+        rx.polPntI = -1;
+        rx.pnt = X.edgPnts.m_array[q];
+        rx.edgI = k;
+        rx.edg_t = t;
+        return true;
+    }
+    const int ne = pn.chain.m_count;
+    const int e = onN->edgI;
+    for (int u : {pn.chain.m_array[e], pn.chain.m_array[(e + 1) % ne]}) {
+        const int lu = ChainPos(px, u);
+        // Two records of one place lie within 2 tol of each other (each within tol of it); a
+        // vertex farther off is another place, and merging q into it would move the cut line.
+        if (lu < 0 || !Coincide(X.edgPnts.m_array[q], X.edgPnts.m_array[u], 2 * tol)) continue;
+        X.modifyExistingEdgPnt(q, u, nullptr);
+        rx.pntI = u;
+        rx.polPntI = lu;
+        rx.pnt = X.edgPnts.m_array[u];
+        rx.edgI = -1;
+        rx.edg_t = -1.0;
+        return true;
+    }
+    return false;
+}
 
+void CutEdg::FindExistingRun::MirrorToY()
+{
     if (rx.pntI < 0) return;
-    const int r = Y.findEquivalentEdgePnt(*this, rx.pntI);
+    const int r = Y.findEquivalentEdgePnt(X, rx.pntI);
     if (r < 0 || r >= Y.edgPnts.m_count) return;
     const int c = r < Y.pnts.Count() ? ChainPos(py, r) : -1;
     if (c >= 0) {
@@ -678,16 +716,16 @@ void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, R
                Coincide(Y.edgPnts.m_array[r], ry.pnt, tol) && Y.OnFaceBeside(r, y, ry.edgI)) {
         // The crossing took a point on the face beside y's edge: it lies on that edge too.
         // Where it lay on diagonals only and the crossing is on a crease, the place is the crease's.
-        if (IsNewPnt(rx.pntI) && !OnCrease(Y, r) && Crease(Y, y, ry.edgI)) {
+        if (X.IsNewPnt(rx.pntI) && !OnCrease(Y, r) && Crease(Y, y, ry.edgI)) {
             Y.edgPnts.m_array[r] = ry.pnt;
-            edgPnts.m_array[rx.pntI] = ry.pnt;
+            X.edgPnts.m_array[rx.pntI] = ry.pnt;
             rx.pnt = ry.pnt;
         }
         Y.add_pntpoledgt(y, r, ry.edgI, ry.edg_t);
         ry.pntI = r;
         ry.pnt = Y.edgPnts.m_array[r];
-    } else if (rx.pntI < pnts.Count() && r >= Y.pnts.Count() && ry.pntI < 0 && ry.polPntI < 0 &&
-               Dist(ry.pnt, edgPnts.m_array[rx.pntI]) <= tol && Coincide(Y.edgPnts.m_array[r], ry.pnt, tol) &&
+    } else if (rx.pntI < X.pnts.Count() && r >= Y.pnts.Count() && ry.pntI < 0 && ry.polPntI < 0 &&
+               Dist(ry.pnt, X.edgPnts.m_array[rx.pntI]) <= tol && Coincide(Y.edgPnts.m_array[r], ry.pnt, tol) &&
                Y.OnFaceBeside(r, y, ry.edgI)) {
         // A corner of x within tol of y's edge and of the face beside it (past a corner of two
         // triangles, within tol of both their edges) already has its twin on that face: one
@@ -698,211 +736,319 @@ void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, R
     }
 }
 
-void CutEdg::cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Rec& e1, double tol)
+void CutEdg::FindExistingRun::Run()
 {
-    if (a < 0 || a >= pols.Count() || pols[a] == nullptr) return;
-    const bool paired = b != -1;
-    if (paired && (b < 0 || b >= B.pols.Count() || B.pols[b] == nullptr)) return;
-    Pol& pa = *pols[a];
-    if (!pa.pol2D) pa.Alloc2d();
+    py.CalcEdgTan(d, ry.edgI);
+    DynamicArray<PntPosT<double>>& cand = lists.cand;
+    cand.m_count = 0;
+    lists.edges.m_count = lists.dirs.m_count = 0;
+    if (ry.polPntI < 0 || ry.polPntI >= ny) CollectOnEdge();
+    else CollectAtVertex();
+    CollectEarlier();
+    if (d.Angle(n) > VEC_PI / 2.0)
+        for (int k = 0; k < cand.m_count; ++k) cand.m_array[k].dir = cand.m_array[k].dir * -1.0;
+    if (cand.m_count > 1) SortArray<PntPosT<double>>(cand.m_array, 0, cand.m_count - 1);
 
-    DynamicArray<Rec>& cr = m_cuts.edge;
+    lists.adj.m_count = lists.adjN.m_count = 0;
+    creaseAt = rx.pnt;
+    onCrease = rx.polPntI < 0 && rx.edgI >= 0 && rx.edgI < px.chain.m_count && Crease(X, x, rx.edgI);
+    for (int c = 0; c < cand.m_count; ++c)
+        if (Match(cand.m_array[c])) break;
+    MirrorToY();
+}
+
+void CutEdg::solveCutEdgBasePol_FindExisting(int x, CutEdg& Y, int y, Rec& rx, Rec& ry, double tol)
+{
+    if (x < 0 || x >= pols.Count() || pols[x] == nullptr) return;
+    if (y < 0 || y >= Y.pols.Count() || Y.pols[y] == nullptr) return;
+    const int ny = Y.pols[y]->chain.m_count;
+    if (ny < 2 || ry.edgI < 0 || ry.edgI >= ny) return;
+    FindExistingRun run(*this, Y, x, y, rx, ry, tol);
+    run.Run();
+}
+
+// cutPolygonWithEdge's steps on polygon a of A: the crossings of the segment with it, its ends
+// resolved to points earlier cuts made, the twins in B of each crossing, crossings of one place
+// merged, then the edges between them (or, with no crossing, the segment inside the polygon).
+struct CutEdg::EdgeCutRun {
+    CutEdg& A;
+    CutEdg& B;
+    const int a, b;
+    const bool paired;
+    const Rec& e0;
+    const Rec& e1;
+    const double tol;
+    Pol& pa;
+    DynamicArray<Rec>& cr;
+    DynamicArray<Rec>& tw;
+    int nc = 0;
+    Rec E0, E1;  // the ends in B, resolved to existing points
+    Rec s0, s1;  // the ends in A
+
+    EdgeCutRun(CutEdg& ma, CutEdg& mb, int ia, int ib, const Rec& r0, const Rec& r1, double t)
+        : A(ma),
+          B(mb),
+          a(ia),
+          b(ib),
+          paired(ib != -1),
+          e0(r0),
+          e1(r1),
+          tol(t),
+          pa(*ma.pols[ia]),
+          cr(ma.m_cuts.edge),
+          tw(ma.m_cuts.twins),
+          E0(r0),
+          E1(r1)
+    {
+    }
+
+    void Run();
+    void ResolveEnds();
+    void EndAtEarlierPoint(Rec& r);
+    void Twin(const Rec& r, Rec& t) const;
+    int AlongEdgeOfB() const;
+    void PairCrossings();
+    void MergeCoincident();
+    void AddCrossingEdges();
+    void AddInside();
+    // One edge in A and, paired, its twin in B right after, so both get the same number. An edge
+    // whose ends coincide would fold to nothing in the split: none is made.
+    void AddPair(Rec& r0, Rec& r1, Rec& t0, Rec& t1)
+    {
+        if ((r0.pntI != -1 && r0.pntI == r1.pntI) || Coincide(r0.pnt, r1.pnt, tol)) return;
+        A.addEdge(a, r0, r1, tol);
+        if (paired) B.addEdge(b, t0, t1, tol);
+    }
+    bool Exists(const Rec& r0, const Rec& r1, const Rec& t0, const Rec& t1) const
+    {
+        return A.edgeAlreadyExist(a, r0.pntI, r1.pntI) || (paired && B.edgeAlreadyExist(b, t0.pntI, t1.pntI));
+    }
+};
+
+// An end that no point of B led to may lie where an earlier cut made a point of this polygon: one
+// place, one point (a diagonal of B passing within tol of B's edge near their corner gives a
+// second crossing within tol of the first).
+void CutEdg::EdgeCutRun::EndAtEarlierPoint(Rec& r)
+{
+    if (r.pntI != -1 || r.polPntI >= 0) return;
+    int q = A.findConnectionPntOnPolygonEdges(a, r.edgI, r.pnt, tol);
+    if (q < 0) q = A.findPntInsidePol_threshold(a, r.pnt, tol);
+    if (q < 0) return;
+    const st_POLEDGPARAM* on = A.find_pntpoledgt(q, a);
+    r.pntI = q;
+    r.pnt = A.edgPnts.m_array[q];
+    r.edgI = on != nullptr ? on->edgI : -1;
+    r.edg_t = on != nullptr ? on->edg_t : -1.0;
+}
+
+void CutEdg::EdgeCutRun::ResolveEnds()
+{
+    s0.pnt = e0.pnt;
+    s1.pnt = e1.pnt;
+    if (!paired) {
+        s0.pntI = A.findPntInsidePol_threshold(a, e0.pnt, tol);
+        s1.pntI = A.findPntInsidePol_threshold(a, e1.pnt, tol);
+        return;
+    }
+    if (nc > 0 && Coincide(cr.m_array[0].pnt, e0.pnt, tol)) {
+        s0 = cr.m_array[0];
+        A.solveCutEdgBasePol_FindExisting(a, B, b, s0, E0, tol);
+    } else {
+        s0.cut_t = 0.0;
+        if (pa.IsPntInsidePolygon(e0.pnt, tol)) A.solveCutEdgBasePol_FindExisting(a, B, b, s0, E0, tol);
+    }
+    if (nc > 0 && Coincide(cr.m_array[nc - 1].pnt, e1.pnt, tol)) {
+        s1 = cr.m_array[nc - 1];
+        A.solveCutEdgBasePol_FindExisting(a, B, b, s1, E1, tol);
+    } else {
+        s1.cut_t = 1.0;
+        if (pa.IsPntInsidePolygon(e1.pnt, tol)) A.solveCutEdgBasePol_FindExisting(a, B, b, s1, E1, tol);
+    }
+    EndAtEarlierPoint(s0);
+    EndAtEarlierPoint(s1);
+}
+
+// A point of this mesh that already ends a cut edge has its twin in B. Where a new edge from it
+// would end on an edge of b while that twin lies inside b within tol (a bridge of b passing within
+// tol of the cutter's corner), it ends at the twin: a second point there would leave B's cut line a
+// gap.
+void CutEdg::EdgeCutRun::Twin(const Rec& r, Rec& t) const
+{
+    if (!paired || t.pntI != -1 || t.polPntI >= 0 || t.edgI < 0 || !A.IsNewPnt(r.pntI)) return;
+    const int q = B.findEquivalentEdgePnt(A, r.pntI);
+    if (!B.IsNewPnt(q) || !Coincide(B.edgPnts.m_array[q], t.pnt, tol)) return;
+    const st_POLEDGPARAM* on = B.find_pntpoledgt(q, b);
+    if (on != nullptr && on->edgI >= 0) return;
+    bool inside = false;
+    for (int i = 0; !inside && i < B.polInPnts.Count(b); ++i) inside = B.polInPnts.Row(b)[i] == q;
+    if (!inside) return;
+    t.pntI = q;
+    t.pnt = B.edgPnts.m_array[q];
+    t.edgI = -1;
+    t.edg_t = -1.0;
+}
+
+// The edge of b the segment runs along, when its ends are adjacent vertices; else -1.
+int CutEdg::EdgeCutRun::AlongEdgeOfB() const
+{
+    const Pol* pb = paired ? B.pols[b] : nullptr;
+    const int nb = pb != nullptr ? pb->chain.m_count : 0;
+    int along = -1;
+    if (pb == nullptr || E0.polPntI < 0 || E1.polPntI < 0 || nb <= 0) return along;
+    if (E1.polPntI == (E0.polPntI + 1) % nb) along = E0.polPntI;
+    else if (E0.polPntI == (E1.polPntI + 1) % nb) along = E1.polPntI;
+    // A vertex that a bridge visits twice is adjacent to the other end at either visit.
+    const int p0 = pb->chain.m_array[E0.polPntI % nb], p1 = pb->chain.m_array[E1.polPntI % nb];
+    for (int v = 0; v < nb && along < 0; ++v) {
+        const int u = pb->chain.m_array[v], w = pb->chain.m_array[(v + 1) % nb];
+        if ((u == p0 && w == p1) || (u == p1 && w == p0)) along = v;
+    }
+    return along;
+}
+
+void CutEdg::EdgeCutRun::PairCrossings()
+{
+    const Pol* pb = paired ? B.pols[b] : nullptr;
+    const int along = AlongEdgeOfB();
+    for (int j = 0; j < nc; ++j) {
+        Rec& c = cr.m_array[j];
+        Rec& t = tw.m_array[j];
+        t = Rec{};
+        if (!paired) {
+            if (c.pntI == -1) c.pntI = A.findConnectionPntOnPolygonEdges(a, c.edgI, c.pnt, tol);
+            continue;
+        }
+        if (Coincide(c.pnt, s0.pnt, tol)) {
+            c.pntI = s0.pntI;
+            t = E0;
+        } else if (Coincide(c.pnt, s1.pnt, tol)) {
+            c.pntI = s1.pntI;
+            t = E1;
+        } else {
+            t.pnt = c.pnt;
+            if (along >= 0) {
+                t.edgI = along;
+                t.edg_t = pb->CalculateEdg_t(along, c.pnt);
+            }
+            B.solveCutEdgBasePol_FindExisting(b, A, a, t, c, tol);
+        }
+        Twin(c, t);
+    }
+}
+
+// Two crossings within tol of each other that earlier cuts made as two points are one place
+// (diagonals of neighbouring faces passing within tol of their common edge cross this plane within
+// tol of it, each met first from its own face): one point, in B too, else the cut line has a gap
+// there.
+void CutEdg::EdgeCutRun::MergeCoincident()
+{
+    for (int j = 0; paired && j + 1 < nc; ++j) {
+        Rec& c0 = cr.m_array[j];
+        Rec& c1 = cr.m_array[j + 1];
+        if (c0.pntI == c1.pntI || !A.IsNewPnt(c0.pntI) || !A.IsNewPnt(c1.pntI) ||
+            !Coincide(A.edgPnts.m_array[c0.pntI], A.edgPnts.m_array[c1.pntI], tol))
+            continue;
+        const int r0 = B.findEquivalentEdgePnt(A, c0.pntI), r1 = B.findEquivalentEdgePnt(A, c1.pntI);
+        if (r0 < 0 || r1 < 0 || (r0 != r1 && !(B.IsNewPnt(r0) && B.IsNewPnt(r1)))) continue;
+        // The place kept is a crease's where one of them lies on a crease and the other not.
+        if (OnCrease(A, c1.pntI) && !OnCrease(A, c0.pntI)) {
+            const V3 at = A.edgPnts.m_array[c1.pntI];
+            A.edgPnts.m_array[c0.pntI] = at;
+            c0.pnt = at;
+            if (B.IsNewPnt(r0)) B.edgPnts.m_array[r0] = at;
+        }
+        if (r0 != r1) MergeCutPoint(B, r1, r0);
+        const int gone = c1.pntI;
+        MergeCutPoint(A, gone, c0.pntI);
+        const int kept = c0.pntI;
+        const V3 at = c0.pnt;
+        for (int k = 0; k < nc; ++k) {
+            Rec& c = cr.m_array[k];
+            Rec& t = tw.m_array[k];
+            if (c.pntI == gone) c.pntI = kept, c.pnt = at;
+            if (t.pntI == r1) t.pntI = r0, t.pnt = B.edgPnts.m_array[r0];
+        }
+        for (Rec* r : {&s0, &s1})
+            if (r->pntI == gone) r->pntI = kept, r->pnt = at;
+        for (Rec* r : {&E0, &E1})
+            if (r->pntI == r1) r->pntI = r0, r->pnt = B.edgPnts.m_array[r0];
+    }
+}
+
+void CutEdg::EdgeCutRun::AddCrossingEdges()
+{
+    // The stretches before the first crossing and after the last lie in the polygon only from an
+    // end inside it: at a corner narrower than tol the cut may seem to enter it.
+    Rec& first = cr.m_array[0];
+    if (!Coincide(e0.pnt, first.pnt, tol) && first.cut_t > 0.0 && A.EntersPolygon(a, first, s0, tol) &&
+        pa.IsPntInsidePolygon(e0.pnt, tol) && !Exists(s0, first, E0, tw.m_array[0]))
+        AddPair(s0, first, E0, tw.m_array[0]);
+    for (int j = 0; j + 1 < nc; ++j) {
+        Rec& c0 = cr.m_array[j];
+        Rec& c1 = cr.m_array[j + 1];
+        if (A.EntersPolygon(a, c0, c1, tol)) {
+            if (!Exists(c0, c1, tw.m_array[j], tw.m_array[j + 1])) AddPair(c0, c1, tw.m_array[j], tw.m_array[j + 1]);
+        } else if (pa.IsJumperEdg(c0.edgI, c1.edgI)) {
+            // Both sides of a bridge: one point, in B too.
+            c1.pntI = c0.pntI;
+            if (paired && tw.m_array[j].pntI != -1) tw.m_array[j + 1] = tw.m_array[j];
+        }
+    }
+    Rec& last = cr.m_array[nc - 1];
+    if (!Coincide(e1.pnt, last.pnt, tol) && last.cut_t < 1.0 && A.EntersPolygon(a, last, s1, tol) &&
+        pa.IsPntInsidePolygon(e1.pnt, tol) && !Exists(last, s1, tw.m_array[nc - 1], E1))
+        AddPair(last, s1, tw.m_array[nc - 1], E1);
+}
+
+void CutEdg::EdgeCutRun::AddInside()
+{
+    if (!pa.IsPntInsidePolygon(e0.pnt, tol) || !pa.IsPntInsidePolygon(e1.pnt, tol) || Exists(s0, s1, E0, E1)) return;
+    // b meets the place where two edges of B's polygon lie within tol of each other (past a corner
+    // narrower than tol) at one point of this mesh, which an earlier cut made on a face beside one
+    // of those edges: its twin there is the crossing of that edge too, else the two faces meet the
+    // cut in two places and the sliver between them splits off nothing.
+    const int r = paired && s0.pntI >= A.pnts.Count() && s0.pntI == s1.pntI && Coincide(e0.pnt, e1.pnt, tol)
+                      ? B.findEquivalentEdgePnt(A, s0.pntI)
+                      : -1;
+    for (const Rec* en : {&e0, &e1}) {
+        if (r < B.pnts.Count() || r >= B.edgPnts.m_count || en->polPntI >= 0 || en->edgI < 0) continue;
+        if (B.find_pntpoledgt(r, b) != nullptr || !Coincide(B.edgPnts.m_array[r], en->pnt, tol) ||
+            !B.OnFaceBeside(r, b, en->edgI))
+            continue;
+        B.add_pntpoledgt(b, r, en->edgI, en->edg_t);
+    }
+    AddPair(s0, s1, E0, E1);
+}
+
+void CutEdg::EdgeCutRun::Run()
+{
+    if (!pa.pol2D) pa.Alloc2d();
     pa.intersectPolygonEdge(cr, e0.pnt, e1.pnt, tol);
     if (cr.m_count >= 2) {
         SortArray<Rec>(cr.m_array, 0, cr.m_count - 1);
         fixEdgeCuts(pa, cr, tol);
     }
-    const int nc = cr.m_count;
-
-    Rec E0 = e0, E1 = e1;  // the ends in B, resolved to existing points
-    Rec s0, s1;
-    s0.pnt = e0.pnt;
-    s1.pnt = e1.pnt;
-    if (!paired) {
-        s0.pntI = findPntInsidePol_threshold(a, e0.pnt, tol);
-        s1.pntI = findPntInsidePol_threshold(a, e1.pnt, tol);
-    } else {
-        if (nc > 0 && Coincide(cr.m_array[0].pnt, e0.pnt, tol)) {
-            s0 = cr.m_array[0];
-            solveCutEdgBasePol_FindExisting(a, B, b, s0, E0, tol);
-        } else {
-            s0.cut_t = 0.0;
-            if (pa.IsPntInsidePolygon(e0.pnt, tol)) solveCutEdgBasePol_FindExisting(a, B, b, s0, E0, tol);
-        }
-        if (nc > 0 && Coincide(cr.m_array[nc - 1].pnt, e1.pnt, tol)) {
-            s1 = cr.m_array[nc - 1];
-            solveCutEdgBasePol_FindExisting(a, B, b, s1, E1, tol);
-        } else {
-            s1.cut_t = 1.0;
-            if (pa.IsPntInsidePolygon(e1.pnt, tol)) solveCutEdgBasePol_FindExisting(a, B, b, s1, E1, tol);
-        }
-        // An end that no point of B led to may lie where an earlier cut made a point of this
-        // polygon: one place, one point (a diagonal of B passing within tol of B's edge near their
-        // corner gives a second crossing within tol of the first).
-        for (Rec* r : {&s0, &s1}) {
-            if (r->pntI != -1 || r->polPntI >= 0) continue;
-            int q = findConnectionPntOnPolygonEdges(a, r->edgI, r->pnt, tol);
-            if (q < 0) q = findPntInsidePol_threshold(a, r->pnt, tol);
-            if (q < 0) continue;
-            const st_POLEDGPARAM* on = find_pntpoledgt(q, a);
-            r->pntI = q;
-            r->pnt = edgPnts.m_array[q];
-            r->edgI = on != nullptr ? on->edgI : -1;
-            r->edg_t = on != nullptr ? on->edg_t : -1.0;
-        }
-    }
-    // A point of this mesh that already ends a cut edge has its twin in B. Where a new edge from it
-    // would end on an edge of b while that twin lies inside b within tol (a bridge of b passing
-    // within tol of the cutter's corner), it ends at the twin: a second point there would leave
-    // B's cut line a gap.
-    const auto twin = [&](const Rec& r, Rec& t) {
-        if (!paired || t.pntI != -1 || t.polPntI >= 0 || t.edgI < 0 || !IsNewPnt(r.pntI)) return;
-        const int q = B.findEquivalentEdgePnt(*this, r.pntI);
-        if (!B.IsNewPnt(q) || !Coincide(B.edgPnts.m_array[q], t.pnt, tol)) return;
-        const st_POLEDGPARAM* on = B.find_pntpoledgt(q, b);
-        if (on != nullptr && on->edgI >= 0) return;
-        bool inside = false;
-        for (int i = 0; !inside && i < B.polInPnts.Count(b); ++i) inside = B.polInPnts.Row(b)[i] == q;
-        if (!inside) return;
-        t.pntI = q;
-        t.pnt = B.edgPnts.m_array[q];
-        t.edgI = -1;
-        t.edg_t = -1.0;
-    };
-    twin(s0, E0);
-    twin(s1, E1);
-
-    // One edge in this mesh and, paired, its twin in B right after, so both get the same number.
-    // An edge whose ends coincide would fold to nothing in the split: none is made.
-    const auto addPair = [&](Rec& r0, Rec& r1, Rec& t0, Rec& t1) {
-        if ((r0.pntI != -1 && r0.pntI == r1.pntI) || Coincide(r0.pnt, r1.pnt, tol)) return;
-        addEdge(a, r0, r1, tol);
-        if (paired) B.addEdge(b, t0, t1, tol);
-    };
-    const auto exists = [&](const Rec& r0, const Rec& r1, const Rec& t0, const Rec& t1) {
-        return edgeAlreadyExist(a, r0.pntI, r1.pntI) || (paired && B.edgeAlreadyExist(b, t0.pntI, t1.pntI));
-    };
-
-    if (nc > 0) {
-        DynamicArray<Rec>& tw = m_cuts.twins;
-        tw.ReAlloc(nc);
-        if (tw.m_count != nc) return;
-        const Pol* pb = paired ? B.pols[b] : nullptr;
-        const int nb = pb != nullptr ? pb->chain.m_count : 0;
-        int along = -1;  // the edge of b the segment runs along, when its ends are adjacent vertices
-        if (pb != nullptr && E0.polPntI >= 0 && E1.polPntI >= 0 && nb > 0) {
-            if (E1.polPntI == (E0.polPntI + 1) % nb) along = E0.polPntI;
-            else if (E0.polPntI == (E1.polPntI + 1) % nb) along = E1.polPntI;
-            // A vertex that a bridge visits twice is adjacent to the other end at either visit.
-            const int p0 = pb->chain.m_array[E0.polPntI % nb], p1 = pb->chain.m_array[E1.polPntI % nb];
-            for (int v = 0; v < nb && along < 0; ++v) {
-                const int u = pb->chain.m_array[v], w = pb->chain.m_array[(v + 1) % nb];
-                if ((u == p0 && w == p1) || (u == p1 && w == p0)) along = v;
-            }
-        }
-        for (int j = 0; j < nc; ++j) {
-            Rec& c = cr.m_array[j];
-            Rec& t = tw.m_array[j];
-            t = Rec{};
-            if (!paired) {
-                if (c.pntI == -1) c.pntI = findConnectionPntOnPolygonEdges(a, c.edgI, c.pnt, tol);
-                continue;
-            }
-            if (Coincide(c.pnt, s0.pnt, tol)) {
-                c.pntI = s0.pntI;
-                t = E0;
-            } else if (Coincide(c.pnt, s1.pnt, tol)) {
-                c.pntI = s1.pntI;
-                t = E1;
-            } else {
-                t.pnt = c.pnt;
-                if (along >= 0) {
-                    t.edgI = along;
-                    t.edg_t = pb->CalculateEdg_t(along, c.pnt);
-                }
-                B.solveCutEdgBasePol_FindExisting(b, *this, a, t, c, tol);
-            }
-            twin(c, t);
-        }
-
-        // Two crossings within tol of each other that earlier cuts made as two points are one place
-        // (diagonals of neighbouring faces passing within tol of their common edge cross this plane
-        // within tol of it, each met first from its own face): one point, in B too, else the cut
-        // line has a gap there.
-        for (int j = 0; paired && j + 1 < nc; ++j) {
-            Rec& c0 = cr.m_array[j];
-            Rec& c1 = cr.m_array[j + 1];
-            if (c0.pntI == c1.pntI || !IsNewPnt(c0.pntI) || !IsNewPnt(c1.pntI) ||
-                !Coincide(edgPnts.m_array[c0.pntI], edgPnts.m_array[c1.pntI], tol))
-                continue;
-            const int r0 = B.findEquivalentEdgePnt(*this, c0.pntI), r1 = B.findEquivalentEdgePnt(*this, c1.pntI);
-            if (r0 < 0 || r1 < 0 || (r0 != r1 && !(B.IsNewPnt(r0) && B.IsNewPnt(r1)))) continue;
-            // The place kept is a crease's where one of them lies on a crease and the other not.
-            if (OnCrease(*this, c1.pntI) && !OnCrease(*this, c0.pntI)) {
-                const V3 at = edgPnts.m_array[c1.pntI];
-                edgPnts.m_array[c0.pntI] = at;
-                c0.pnt = at;
-                if (B.IsNewPnt(r0)) B.edgPnts.m_array[r0] = at;
-            }
-            if (r0 != r1) MergeCutPoint(B, r1, r0);
-            const int gone = c1.pntI;
-            MergeCutPoint(*this, gone, c0.pntI);
-            const int kept = c0.pntI;
-            const V3 at = c0.pnt;
-            for (int k = 0; k < nc; ++k) {
-                Rec& c = cr.m_array[k];
-                Rec& t = tw.m_array[k];
-                if (c.pntI == gone) c.pntI = kept, c.pnt = at;
-                if (t.pntI == r1) t.pntI = r0, t.pnt = B.edgPnts.m_array[r0];
-            }
-            for (Rec* r : {&s0, &s1})
-                if (r->pntI == gone) r->pntI = kept, r->pnt = at;
-            for (Rec* r : {&E0, &E1})
-                if (r->pntI == r1) r->pntI = r0, r->pnt = B.edgPnts.m_array[r0];
-        }
-
-        // The stretches before the first crossing and after the last lie in the polygon only from
-        // an end inside it: at a corner narrower than tol the cut may seem to enter it.
-        Rec& first = cr.m_array[0];
-        if (!Coincide(e0.pnt, first.pnt, tol) && first.cut_t > 0.0 && EntersPolygon(a, first, s0, tol) &&
-            pa.IsPntInsidePolygon(e0.pnt, tol) && !exists(s0, first, E0, tw.m_array[0]))
-            addPair(s0, first, E0, tw.m_array[0]);
-        for (int j = 0; j + 1 < nc; ++j) {
-            Rec& c0 = cr.m_array[j];
-            Rec& c1 = cr.m_array[j + 1];
-            if (EntersPolygon(a, c0, c1, tol)) {
-                if (!exists(c0, c1, tw.m_array[j], tw.m_array[j + 1]))
-                    addPair(c0, c1, tw.m_array[j], tw.m_array[j + 1]);
-            } else if (pa.IsJumperEdg(c0.edgI, c1.edgI)) {
-                // Both sides of a bridge: one point, in B too.
-                c1.pntI = c0.pntI;
-                if (paired && tw.m_array[j].pntI != -1) tw.m_array[j + 1] = tw.m_array[j];
-            }
-        }
-        Rec& last = cr.m_array[nc - 1];
-        if (!Coincide(e1.pnt, last.pnt, tol) && last.cut_t < 1.0 && EntersPolygon(a, last, s1, tol) &&
-            pa.IsPntInsidePolygon(e1.pnt, tol) && !exists(last, s1, tw.m_array[nc - 1], E1))
-            addPair(last, s1, tw.m_array[nc - 1], E1);
+    nc = cr.m_count;
+    ResolveEnds();
+    Twin(s0, E0);
+    Twin(s1, E1);
+    if (nc == 0) {
+        AddInside();
         return;
     }
+    tw.ReAlloc(nc);
+    if (tw.m_count != nc) return;
+    PairCrossings();
+    MergeCoincident();
+    AddCrossingEdges();
+}
 
-    if (pa.IsPntInsidePolygon(e0.pnt, tol) && pa.IsPntInsidePolygon(e1.pnt, tol) && !exists(s0, s1, E0, E1)) {
-        // b meets the place where two edges of B's polygon lie within tol of each other (past a
-        // corner narrower than tol) at one point of this mesh, which an earlier cut made on a face
-        // beside one of those edges: its twin there is the crossing of that edge too, else the
-        // two faces meet the cut in two places and the sliver between them splits off nothing.
-        const int r = paired && s0.pntI >= pnts.Count() && s0.pntI == s1.pntI && Coincide(e0.pnt, e1.pnt, tol)
-                          ? B.findEquivalentEdgePnt(*this, s0.pntI)
-                          : -1;
-        for (const Rec* en : {&e0, &e1}) {
-            if (r < B.pnts.Count() || r >= B.edgPnts.m_count || en->polPntI >= 0 || en->edgI < 0) continue;
-            if (B.find_pntpoledgt(r, b) != nullptr || !Coincide(B.edgPnts.m_array[r], en->pnt, tol) ||
-                !B.OnFaceBeside(r, b, en->edgI))
-                continue;
-            B.add_pntpoledgt(b, r, en->edgI, en->edg_t);
-        }
-        addPair(s0, s1, E0, E1);
-    }
+void CutEdg::cutPolygonWithEdge(int a, CutEdg& B, int b, const Rec& e0, const Rec& e1, double tol)
+{
+    if (a < 0 || a >= pols.Count() || pols[a] == nullptr) return;
+    if (b != -1 && (b < 0 || b >= B.pols.Count() || B.pols[b] == nullptr)) return;
+    EdgeCutRun run(*this, B, a, b, e0, e1, tol);
+    run.Run();
 }
 
 void CutEdg::cutBwithAPolygon3D(int b, int a, CutEdg& B, CutEdg& A, double tol)
@@ -1093,314 +1239,463 @@ const int* BoxHits::Find(int k, const BBtree<Pol>& t, const BBox<double, false>&
     return items.m_array + first.m_array[k];
 }
 
-int CutEdg::SnapOnto(const Polys& B, const BBtree<Pol>& treeB, double tol, BoxHits* hits)
-{
-    const int np = pnts.Count();
-    const VectorArray<V3, double>& bp = B.pnts.pos;
+namespace {
+
+// The snap of a mesh onto B, phase by phase: the planes of B its polygons lie on, each point's
+// move, the strips the moves fold onto one line, the moves that would fold an edge undone, the
+// strips' removal and the records of the points that moved.
+class Snap {
+public:
+    Snap(CutEdg& m, const Polys& B, const BBtree<Pol>& treeB, double tol)
+        : m_m(m),
+          m_B(B),
+          m_bp(B.pnts.pos),
+          m_tree(treeB),
+          m_tol(tol),
+          m_np(m.pnts.Count()),
+          m_planes(static_cast<size_t>(m_np)),
+          m_apart(static_cast<size_t>(m_np), false)
+    {
+    }
+
     // The planes of B's faces that a polygon of this mesh lies on within tol (every corner), for
     // each of its points, one per direction: the whole polygon moves onto them, so it stays flat.
-    std::vector<std::vector<SnapPlane>> planes(static_cast<size_t>(np));
+    void FindPlanes(BoxHits* hits);
+    void MovePoints();
+    void FindStrips();
+    void KeepEdges();
+    void RemoveStrips();
+    int Finish();
+    // The points where they were before MovePoints.
+    void PutBack()
+    {
+        for (size_t i = 0; i < m_before.size(); ++i) m_m.pnts.pos.m_array[i] = m_before[i];
+    }
+
+private:
+    using Box = BBox<double, false>;
+
+    // Where point p goes: a vertex coinciding with it, an edge, or a face of B.
+    V3 Target(int i, const V3& p);
+    bool OntoVertex(const V3& p, V3& to) const;
+    bool OntoEdge(const V3& p, V3& to) const;
+    void OntoFace(const V3& p, V3& to) const;
+    // The planes of B's faces in list that polygon b lies on, noted at its points.
+    void NotePlanes(const Pol& b);
+    // An edge whose ends both moved and now coincide, once they did not, folds to nothing.
+    bool Folds(int u, int w) const
+    {
+        const size_t a = static_cast<size_t>(u), b = static_cast<size_t>(w);
+        return m_moved[a] && m_moved[b] && Coincide(m_m.pnts.pos.m_array[u], m_m.pnts.pos.m_array[w], m_tol) &&
+               !Coincide(m_before[a], m_before[b], m_tol);
+    }
+    int Root(int p)
+    {
+        while (m_weld[size_t(p)] != p) p = m_weld[size_t(p)] = m_weld[size_t(m_weld[size_t(p)])];
+        return p;
+    }
+    // The other polygon on the edge u-w of polygon k, or -1.
+    int Across(int k, int u, int w);
+    // Unit normal of polygon k where its corners were.
+    V3 NormalBefore(int k) const;
+    // Polygon k has an edge that folds, and its corners are left within tol of one line.
+    bool FoldsFlat(int k) const;
+    // The strip of folded polygon k (group[k] -1): its polygons grouped, taken into flat and its
+    // folded edges welded when it is a step between faces turned the same way.
+    void TakeStrip(int k, std::vector<int>& group, std::vector<int>& members, std::vector<V3>& sides);
+    // Strip points left on an edge of polygon k (a face beside the strip) become its corners.
+    void CornersFromStrip(int k, const std::vector<int>& strip);
+
+    CutEdg& m_m;
+    const Polys& m_B;
+    const VectorArray<V3, double>& m_bp;
+    const BBtree<Pol>& m_tree;
+    const double m_tol;
+    const int m_np;
+    std::vector<std::vector<SnapPlane>> m_planes;
     // Points inside the box of a polygon whose box meets none of B's: a point's own box, inside
-    // it, meets none either, so its search below is passed over.
-    std::vector<bool> apart(static_cast<size_t>(np), false);
-    DynamicArray<int> list;
-    if (hits != nullptr && !hits->Reset(treeB, tol, pols.Count())) hits = nullptr;
-    for (int k = 0; k < pols.Count(); ++k) {
-        const Pol* b = pols[k];
+    // it, meets none either, so its search is passed over.
+    std::vector<bool> m_apart;
+    DynamicArray<int> m_list;
+    std::vector<V3> m_before;
+    std::vector<bool> m_moved;
+    std::vector<int> m_weld;
+    DynamicArray<PolEdgPntI> m_inc;
+    std::vector<int> m_flat;
+};
+
+void Snap::NotePlanes(const Pol& b)
+{
+    const VectorArray<V3, double>& pos = m_m.pnts.pos;
+    for (int m = 0; m < m_list.m_count; ++m) {
+        const Pol* a = m_B.pols[m_list.m_array[m]];
+        if (a == nullptr || a->chain.m_count < 3) continue;
+        const V3 n = PolNormal(a);
+        if (n.Dot(n) == 0.0) continue;
+        const double c = n.Dot(m_bp.m_array[a->chain.m_array[0]]);
+        bool on = true;
+        for (int q = 0; q < b.chain.m_count && on; ++q)
+            on = IsWithinTol(n.Dot(pos.m_array[b.chain.m_array[q]]) - c, m_tol);
+        if (on) on = NearOnPlane(b, pos, *a, m_bp, n, m_tol);
+        for (int q = 0; q < b.chain.m_count && on; ++q) {
+            std::vector<SnapPlane>& l = m_planes[size_t(b.chain.m_array[q])];
+            bool known = l.size() >= 3;
+            for (size_t r = 0; r < l.size() && !known; ++r) known = std::fabs(l[r].n.Dot(n)) > 1.0 - 1e-9;
+            if (!known) l.push_back({n, c});
+        }
+    }
+}
+
+void Snap::FindPlanes(BoxHits* hits)
+{
+    if (hits != nullptr && !hits->Reset(m_tree, m_tol, m_m.pols.Count())) hits = nullptr;
+    for (int k = 0; k < m_m.pols.Count(); ++k) {
+        const Pol* b = m_m.pols[k];
         if (b == nullptr || b->chain.m_count < 3) continue;
-        list.m_count = 0;
-        treeB.CalculateOverlapedBBox(list, b->box, tol);
-        if (hits != nullptr) hits->Keep(k, b->box, list);
-        if (list.m_count == 0) {
-            for (int q = 0; q < b->chain.m_count; ++q) {
-                const int c = b->chain.m_array[q];
-                if (c < 0 || c >= np) continue;
-                const V3& p = pnts.pos.m_array[c];
-                if (b->box.min.x <= p.x && p.x <= b->box.max.x && b->box.min.y <= p.y && p.y <= b->box.max.y &&
-                    b->box.min.z <= p.z && p.z <= b->box.max.z)
-                    apart[size_t(c)] = true;
-            }
+        m_list.m_count = 0;
+        m_tree.CalculateOverlapedBBox(m_list, b->box, m_tol);
+        if (hits != nullptr) hits->Keep(k, b->box, m_list);
+        if (m_list.m_count > 0) {
+            NotePlanes(*b);
             continue;
         }
-        for (int m = 0; m < list.m_count; ++m) {
-            const Pol* a = B.pols[list.m_array[m]];
-            if (a == nullptr || a->chain.m_count < 3) continue;
-            const V3 n = PolNormal(a);
-            if (n.Dot(n) == 0.0) continue;
-            const double c = n.Dot(bp.m_array[a->chain.m_array[0]]);
-            bool on = true;
-            for (int q = 0; q < b->chain.m_count && on; ++q)
-                on = IsWithinTol(n.Dot(pnts.pos.m_array[b->chain.m_array[q]]) - c, tol);
-            if (on) on = NearOnPlane(*b, pnts.pos, *a, bp, n, tol);
-            for (int q = 0; q < b->chain.m_count && on; ++q) {
-                std::vector<SnapPlane>& l = planes[size_t(b->chain.m_array[q])];
-                bool known = l.size() >= 3;
-                for (size_t r = 0; r < l.size() && !known; ++r) known = std::fabs(l[r].n.Dot(n)) > 1.0 - 1e-9;
-                if (!known) l.push_back({n, c});
-            }
+        for (int q = 0; q < b->chain.m_count; ++q) {
+            const int c = b->chain.m_array[q];
+            if (c < 0 || c >= m_np) continue;
+            const V3& p = m_m.pnts.pos.m_array[c];
+            if (b->box.min.x <= p.x && p.x <= b->box.max.x && b->box.min.y <= p.y && p.y <= b->box.max.y &&
+                b->box.min.z <= p.z && p.z <= b->box.max.z)
+                m_apart[size_t(c)] = true;
         }
     }
-    std::vector<V3> before(pnts.pos.m_array, pnts.pos.m_array + np);
-    std::vector<bool> moved(static_cast<size_t>(np), false);
-    for (int i = 0; i < np; ++i) {
-        const V3 p = pnts.pos.m_array[i];
-        V3 to = OntoPlanes(p, planes[size_t(i)], tol);
-        if (Same(to, p) && !apart[size_t(i)]) {
-            // Else a vertex coinciding with it (the one nearest on its farthest axis), an edge
-            // whose point beside it coincides with it, or the nearest face it lies in within tol.
-            Box box;
-            box.min = p;
-            box.max = p;
-            list.m_count = 0;
-            treeB.CalculateOverlapedBBox(list, box, tol);
-            double best = -1.0;
-            for (int k = 0; k < list.m_count; ++k) {
-                const Pol* q = B.pols[list.m_array[k]];
-                if (q == nullptr) continue;
-                for (int c = 0; c < q->chain.m_count; ++c) {
-                    const V3& v = bp.m_array[q->chain.m_array[c]];
-                    if (!Coincide(p, v, tol)) continue;
-                    const V3 d = v - p;
-                    const double m = std::fmax(std::fabs(d.x), std::fmax(std::fabs(d.y), std::fabs(d.z)));
-                    if (best < 0.0 || m < best) best = m, to = v;
-                }
-            }
-            for (int k = 0; k < list.m_count && best < 0.0; ++k) {
-                const Pol* q = B.pols[list.m_array[k]];
-                if (q == nullptr) continue;
-                const int n = q->chain.m_count;
-                // A point on the polygon's plane (within rounding) is not moved along it onto a
-                // diagonal (an edge between faces of one plane): within tol of it on every axis,
-                // yet off its line, it would leave the planes of its own faces.
-                const V3 qn = PolNormal(q);
-                const bool onPlane = n >= 3 && qn.Dot(qn) > 0.0 &&
-                                     std::fabs((p - bp.m_array[q->chain.m_array[0]]).Dot(qn)) <= 1e-6 * tol;
-                double near = -1.0;
-                for (int c = 0; c < n; ++c) {
-                    if (onPlane && !Crease(B, list.m_array[k], c)) continue;
-                    const V3& a = bp.m_array[q->chain.m_array[c]];
-                    const V3 e = bp.m_array[q->chain.m_array[(c + 1) % n]] - a;
-                    const double ll = e.Dot(e);
-                    if (!(ll > 0.0)) continue;
-                    const double t = (p - a).Dot(e) / ll;
-                    if (!(t > 0.0 && t < 1.0)) continue;
-                    const V3 f = a + e * t;
-                    const double d = Dist(p, f);
-                    if (Coincide(p, f, tol) && (near < 0.0 || d < near)) near = d, to = f;
-                }
-                if (near >= 0.0) best = near;
-            }
-            double near = -1.0;
-            for (int k = 0; k < list.m_count && best < 0.0; ++k) {
-                const Pol* q = B.pols[list.m_array[k]];
-                if (q == nullptr || !q->pol2D || q->chain.m_count == 0) continue;
-                const V3 n = PolNormal(q);
-                if (n.Dot(n) == 0.0) continue;
-                const double d = (p - bp.m_array[q->chain.m_array[0]]).Dot(n);
-                if (!IsWithinTol(d, tol) || (near >= 0.0 && std::fabs(d) >= near)) continue;
-                if (!q->IsPntInsidePolygon(p, tol)) continue;
-                near = std::fabs(d);
-                to = p - n * d;
-            }
+}
+
+bool Snap::OntoVertex(const V3& p, V3& to) const
+{
+    // The one nearest on its farthest axis.
+    double best = -1.0;
+    for (int k = 0; k < m_list.m_count; ++k) {
+        const Pol* q = m_B.pols[m_list.m_array[k]];
+        if (q == nullptr) continue;
+        for (int c = 0; c < q->chain.m_count; ++c) {
+            const V3& v = m_bp.m_array[q->chain.m_array[c]];
+            if (!Coincide(p, v, m_tol)) continue;
+            const V3 d = v - p;
+            const double m = std::fmax(std::fabs(d.x), std::fmax(std::fabs(d.y), std::fabs(d.z)));
+            if (best < 0.0 || m < best) best = m, to = v;
         }
+    }
+    return best >= 0.0;
+}
+
+bool Snap::OntoEdge(const V3& p, V3& to) const
+{
+    for (int k = 0; k < m_list.m_count; ++k) {
+        const Pol* q = m_B.pols[m_list.m_array[k]];
+        if (q == nullptr) continue;
+        const int n = q->chain.m_count;
+        // A point on the polygon's plane (within rounding) is not moved along it onto a diagonal
+        // (an edge between faces of one plane): within tol of it on every axis, yet off its line,
+        // it would leave the planes of its own faces.
+        const V3 qn = PolNormal(q);
+        const bool onPlane =
+            n >= 3 && qn.Dot(qn) > 0.0 && std::fabs((p - m_bp.m_array[q->chain.m_array[0]]).Dot(qn)) <= 1e-6 * m_tol;
+        double near = -1.0;
+        for (int c = 0; c < n; ++c) {
+            if (onPlane && !Crease(m_B, m_list.m_array[k], c)) continue;
+            const V3& a = m_bp.m_array[q->chain.m_array[c]];
+            const V3 e = m_bp.m_array[q->chain.m_array[(c + 1) % n]] - a;
+            const double ll = e.Dot(e);
+            if (!(ll > 0.0)) continue;
+            const double t = (p - a).Dot(e) / ll;
+            if (!(t > 0.0 && t < 1.0)) continue;
+            const V3 f = a + e * t;
+            const double d = Dist(p, f);
+            if (Coincide(p, f, m_tol) && (near < 0.0 || d < near)) near = d, to = f;
+        }
+        if (near >= 0.0) return true;
+    }
+    return false;
+}
+
+void Snap::OntoFace(const V3& p, V3& to) const
+{
+    // The nearest face it lies in within tol.
+    double near = -1.0;
+    for (int k = 0; k < m_list.m_count; ++k) {
+        const Pol* q = m_B.pols[m_list.m_array[k]];
+        if (q == nullptr || !q->pol2D || q->chain.m_count == 0) continue;
+        const V3 n = PolNormal(q);
+        if (n.Dot(n) == 0.0) continue;
+        const double d = (p - m_bp.m_array[q->chain.m_array[0]]).Dot(n);
+        if (!IsWithinTol(d, m_tol) || (near >= 0.0 && std::fabs(d) >= near)) continue;
+        if (!q->IsPntInsidePolygon(p, m_tol)) continue;
+        near = std::fabs(d);
+        to = p - n * d;
+    }
+}
+
+V3 Snap::Target(int i, const V3& p)
+{
+    V3 to = OntoPlanes(p, m_planes[size_t(i)], m_tol);
+    if (!Same(to, p) || m_apart[size_t(i)]) return to;
+    // Else a vertex coinciding with it, an edge whose point beside it coincides with it, or the
+    // nearest face it lies in within tol.
+    Box box;
+    box.min = p;
+    box.max = p;
+    m_list.m_count = 0;
+    m_tree.CalculateOverlapedBBox(m_list, box, m_tol);
+    if (!OntoVertex(p, to) && !OntoEdge(p, to)) OntoFace(p, to);
+    return to;
+}
+
+void Snap::MovePoints()
+{
+    m_before.assign(m_m.pnts.pos.m_array, m_m.pnts.pos.m_array + m_np);
+    m_moved.assign(static_cast<size_t>(m_np), false);
+    for (int i = 0; i < m_np; ++i) {
+        const V3 p = m_m.pnts.pos.m_array[i];
+        const V3 to = Target(i, p);
         if (Same(to, p)) continue;
-        pnts.pos.m_array[i] = to;
-        moved[size_t(i)] = true;
+        m_m.pnts.pos.m_array[i] = to;
+        m_moved[size_t(i)] = true;
     }
-    // An edge whose ends both moved and now coincide, once they did not, folds to nothing.
-    const auto folds = [&](int u, int w) {
-        return moved[size_t(u)] && moved[size_t(w)] && Coincide(pnts.pos.m_array[u], pnts.pos.m_array[w], tol) &&
-               !Coincide(before[size_t(u)], before[size_t(w)], tol);
-    };
-    // A polygon that such folds leave on one line (a strip between two faces moved onto one plane,
+}
+
+int Snap::Across(int k, int u, int w)
+{
+    m_inc.m_count = 0;
+    m_m.polTopo.TwoPntIncidPolys(u, w, m_inc, false);
+    for (int f = 0; f < m_inc.m_count; ++f)
+        if (m_inc[f].pol != k && m_inc[f].pol >= 0 && m_inc[f].pol < m_m.pols.Count() &&
+            m_m.pols[m_inc[f].pol] != nullptr)
+            return m_inc[f].pol;
+    return -1;
+}
+
+V3 Snap::NormalBefore(int k) const
+{
+    const DynamicArray<int>& c = m_m.pols[k]->chain;
+    V3 m(0, 0, 0);
+    for (int a = 0; a < c.m_count; ++a) {
+        const V3 &p = m_before[size_t(c.m_array[a])], &r = m_before[size_t(c.m_array[(a + 1) % c.m_count])];
+        m = m + V3((p.y - r.y) * (p.z + r.z), (p.z - r.z) * (p.x + r.x), (p.x - r.x) * (p.y + r.y));
+    }
+    const double l = m.Length();
+    return l > 0.0 ? m * (1.0 / l) : m;
+}
+
+bool Snap::FoldsFlat(int k) const
+{
+    const Pol* q = m_m.pols[k];
+    if (q == nullptr || q->chain.m_count < 3) return false;
+    const int n = q->chain.m_count;
+    bool fold = false;
+    for (int c = 0; c < n && !fold; ++c) fold = Folds(q->chain.m_array[c], q->chain.m_array[(c + 1) % n]);
+    if (!fold) return false;
+    const VectorArray<V3, double>& pos = m_m.pnts.pos;
+    const V3 a = pos.m_array[q->chain.m_array[0]];
+    V3 d(0, 0, 0);
+    for (int c = 1; c < n; ++c) {
+        const V3 e = pos.m_array[q->chain.m_array[c]] - a;
+        if (e.Dot(e) > d.Dot(d)) d = e;
+    }
+    const double ll = d.Dot(d);
+    for (int c = 1; c < n && ll > 0.0; ++c) {
+        const V3 e = pos.m_array[q->chain.m_array[c]] - a;
+        if (!IsWithinTol((e - d * (e.Dot(d) / ll)).Length(), m_tol)) return false;
+    }
+    return true;
+}
+
+void Snap::TakeStrip(int k, std::vector<int>& group, std::vector<int>& members, std::vector<V3>& sides)
+{
+    // The strip's polygons (coplanar where they were, joined across edges that do not fold) and
+    // the faces beside it: only a step between faces turned the same way, across the strip, folds
+    // so; a slab's end would lay its two faces on each other, and a sliver in a face has no step
+    // to fold.
+    const V3 nk = NormalBefore(k);
+    members.assign(1, k);
+    sides.clear();
+    group[size_t(k)] = k;
+    bool open = false;
+    for (size_t m = 0; m < members.size(); ++m) {
+        const DynamicArray<int>& ch = m_m.pols[members[m]]->chain;
+        for (int c = 0; c < ch.m_count; ++c) {
+            const int u = ch.m_array[c], w = ch.m_array[(c + 1) % ch.m_count];
+            if (Folds(u, w)) continue;
+            const int g = Across(members[m], u, w);
+            if (g < 0) open = true;
+            else if (group[size_t(g)] == k) continue;
+            else if (group[size_t(g)] == -1 && std::fabs(NormalBefore(g).Dot(nk)) > 1.0 - 1e-6) {
+                group[size_t(g)] = k;
+                members.push_back(g);
+            } else sides.push_back(PolNormal(m_m.pols[g]));
+        }
+    }
+    bool step = !open && sides.size() >= 2;
+    for (size_t m = 0; m < sides.size() && step; ++m)
+        step = sides[m].Dot(sides[0]) > 0.5 && std::fabs(sides[m].Dot(nk)) < 0.5;
+    if (!step) return;
+    for (const int f : members) {
+        m_flat.push_back(f);
+        const DynamicArray<int>& ch = m_m.pols[f]->chain;
+        for (int c = 0; c < ch.m_count; ++c) {
+            const int u = ch.m_array[c], w = ch.m_array[(c + 1) % ch.m_count];
+            if (Folds(u, w) && Root(u) != Root(w)) m_weld[size_t(Root(w))] = Root(u);
+        }
+    }
+}
+
+void Snap::FindStrips()
+{
+    // A polygon that folds leave on one line (a strip between two faces moved onto one plane,
     // whole, as triangles or cut along) has no area left: it goes, and the ends of each folded edge
     // become one point, so the faces beside it join without a step. Kept, its corners would hold
     // those faces off the plane.
-    std::vector<int> weld(static_cast<size_t>(np));
-    for (int i = 0; i < np; ++i) weld[size_t(i)] = i;
-    const auto root = [&weld](int p) {
-        while (weld[size_t(p)] != p) p = weld[size_t(p)] = weld[size_t(weld[size_t(p)])];
-        return p;
-    };
-    DynamicArray<PolEdgPntI> inc;
-    // The other polygon on the edge u-w of polygon k, or -1.
-    const auto across = [&](int k, int u, int w) {
-        inc.m_count = 0;
-        polTopo.TwoPntIncidPolys(u, w, inc, false);
-        for (int f = 0; f < inc.m_count; ++f)
-            if (inc[f].pol != k && inc[f].pol >= 0 && inc[f].pol < pols.Count() && pols[inc[f].pol] != nullptr)
-                return inc[f].pol;
-        return -1;
-    };
-    // Unit normal of polygon k where its corners were.
-    const auto normalBefore = [&](int k) {
-        const DynamicArray<int>& c = pols[k]->chain;
-        V3 m(0, 0, 0);
-        for (int a = 0; a < c.m_count; ++a) {
-            const V3 &p = before[size_t(c.m_array[a])], &r = before[size_t(c.m_array[(a + 1) % c.m_count])];
-            m = m + V3((p.y - r.y) * (p.z + r.z), (p.z - r.z) * (p.x + r.x), (p.x - r.x) * (p.y + r.y));
-        }
-        const double l = m.Length();
-        return l > 0.0 ? m * (1.0 / l) : m;
-    };
-    // Polygon k has an edge that folds, and its corners are left within tol of one line.
-    const auto foldsFlat = [&](int k) {
-        const Pol* q = pols[k];
-        if (q == nullptr || q->chain.m_count < 3) return false;
-        const int n = q->chain.m_count;
-        bool fold = false;
-        for (int c = 0; c < n && !fold; ++c) fold = folds(q->chain.m_array[c], q->chain.m_array[(c + 1) % n]);
-        if (!fold) return false;
-        const V3 a = pnts.pos.m_array[q->chain.m_array[0]];
-        V3 d(0, 0, 0);
-        for (int c = 1; c < n; ++c) {
-            const V3 e = pnts.pos.m_array[q->chain.m_array[c]] - a;
-            if (e.Dot(e) > d.Dot(d)) d = e;
-        }
-        const double ll = d.Dot(d);
-        for (int c = 1; c < n && ll > 0.0; ++c) {
-            const V3 e = pnts.pos.m_array[q->chain.m_array[c]] - a;
-            if (!IsWithinTol((e - d * (e.Dot(d) / ll)).Length(), tol)) return false;
-        }
-        return true;
-    };
-    std::vector<int> flat, folded;
-    for (int k = 0; k < pols.Count() && polTopo.pntPolI.Count() == np; ++k)
-        if (foldsFlat(k)) folded.push_back(k);
-    if (!folded.empty()) {
-        std::vector<int> group(static_cast<size_t>(pols.Count()), -2);  // -2 not flat, -1 not grouped
-        for (const int k : folded) group[size_t(k)] = -1;
-        std::vector<int> members;
-        std::vector<V3> sides;
-        for (const int k : folded) {
-            if (group[size_t(k)] != -1) continue;
-            // The strip's polygons (coplanar where they were, joined across edges that do not
-            // fold) and the faces beside it: only a step between faces turned the same way, across
-            // the strip, folds so; a slab's end would lay its two faces on each other, and a sliver
-            // in a face has no step to fold.
-            const V3 nk = normalBefore(k);
-            members.assign(1, k);
-            sides.clear();
-            group[size_t(k)] = k;
-            bool open = false;
-            for (size_t m = 0; m < members.size(); ++m) {
-                const DynamicArray<int>& ch = pols[members[m]]->chain;
-                for (int c = 0; c < ch.m_count; ++c) {
-                    const int u = ch.m_array[c], w = ch.m_array[(c + 1) % ch.m_count];
-                    if (folds(u, w)) continue;
-                    const int g = across(members[m], u, w);
-                    if (g < 0) open = true;
-                    else if (group[size_t(g)] == k) continue;
-                    else if (group[size_t(g)] == -1 && std::fabs(normalBefore(g).Dot(nk)) > 1.0 - 1e-6) {
-                        group[size_t(g)] = k;
-                        members.push_back(g);
-                    } else sides.push_back(PolNormal(pols[g]));
-                }
-            }
-            bool step = !open && sides.size() >= 2;
-            for (size_t m = 0; m < sides.size() && step; ++m)
-                step = sides[m].Dot(sides[0]) > 0.5 && std::fabs(sides[m].Dot(nk)) < 0.5;
-            if (!step) continue;
-            for (const int f : members) {
-                flat.push_back(f);
-                const DynamicArray<int>& ch = pols[f]->chain;
-                for (int c = 0; c < ch.m_count; ++c) {
-                    const int u = ch.m_array[c], w = ch.m_array[(c + 1) % ch.m_count];
-                    if (folds(u, w) && root(u) != root(w)) weld[size_t(root(w))] = root(u);
-                }
-            }
-        }
-    }
-    // A move that brings two corners of a polygon within tol of each other would fold its edge
-    // to nothing: both stay where they were.
-    for (int k = 0; k < pols.Count(); ++k) {
-        const Pol* q = pols[k];
+    m_weld.resize(static_cast<size_t>(m_np));
+    for (int i = 0; i < m_np; ++i) m_weld[size_t(i)] = i;
+    std::vector<int> folded;
+    for (int k = 0; k < m_m.pols.Count() && m_m.polTopo.pntPolI.Count() == m_np; ++k)
+        if (FoldsFlat(k)) folded.push_back(k);
+    if (folded.empty()) return;
+    std::vector<int> group(static_cast<size_t>(m_m.pols.Count()), -2);  // -2 not flat, -1 not grouped
+    for (const int k : folded) group[size_t(k)] = -1;
+    std::vector<int> members;
+    std::vector<V3> sides;
+    for (const int k : folded)
+        if (group[size_t(k)] == -1) TakeStrip(k, group, members, sides);
+}
+
+void Snap::KeepEdges()
+{
+    // A move that brings two corners of a polygon within tol of each other would fold its edge to
+    // nothing: both stay where they were.
+    VectorArray<V3, double>& pos = m_m.pnts.pos;
+    for (int k = 0; k < m_m.pols.Count(); ++k) {
+        const Pol* q = m_m.pols[k];
         if (q == nullptr) continue;
         const int n = q->chain.m_count;
         for (int c = 0; c < n; ++c) {
             const int u = q->chain.m_array[c], w = q->chain.m_array[(c + 1) % n];
-            if (!moved[size_t(u)] && !moved[size_t(w)]) continue;
-            if (root(u) == root(w) || !Coincide(pnts.pos.m_array[u], pnts.pos.m_array[w], tol) ||
-                Coincide(before[size_t(u)], before[size_t(w)], tol))
+            if (!m_moved[size_t(u)] && !m_moved[size_t(w)]) continue;
+            if (Root(u) == Root(w) || !Coincide(pos.m_array[u], pos.m_array[w], m_tol) ||
+                Coincide(m_before[size_t(u)], m_before[size_t(w)], m_tol))
                 continue;
-            pnts.pos.m_array[u] = before[size_t(u)];
-            pnts.pos.m_array[w] = before[size_t(w)];
+            pos.m_array[u] = m_before[size_t(u)];
+            pos.m_array[w] = m_before[size_t(w)];
         }
     }
-    if (!flat.empty()) {
-        for (int i = 0; i < np; ++i) pnts.pos.m_array[i] = pnts.pos.m_array[root(i)];
-        std::vector<int> strip;  // the points the strips leave
-        for (const int k : flat) {
-            for (int c = 0; c < pols[k]->chain.m_count; ++c) {
-                const int v = root(pols[k]->chain.m_array[c]);
-                if (std::find(strip.begin(), strip.end(), v) == strip.end()) strip.push_back(v);
-            }
-            uvMaps.SetPolNull(k);
-            SetNullInCont(pols.m_array, pols.m_count, k);
+}
+
+void Snap::CornersFromStrip(int k, const std::vector<int>& strip)
+{
+    // A strip's point left on an edge of a face beside it (the strip was cut there, the face was
+    // not) becomes a corner of that edge, so the faces meet point for point.
+    const Pol* q = m_m.pols[k];
+    const VectorArray<V3, double>& pos = m_m.pnts.pos;
+    for (int c = 0; c < q->chain.m_count; ++c) {
+        const int a = q->chain.m_array[c], b = q->chain.m_array[(c + 1) % q->chain.m_count];
+        if (std::find(strip.begin(), strip.end(), a) == strip.end() ||
+            std::find(strip.begin(), strip.end(), b) == strip.end())
+            continue;
+        const V3 pa = pos.m_array[a], e = pos.m_array[b] - pa;
+        const double ll = e.Dot(e);
+        int best = -1;
+        double bestT = 2.0;
+        for (const int v : strip) {
+            if (v == a || v == b || !(ll > 0.0)) continue;
+            const V3 d = pos.m_array[v] - pa;
+            const double t = d.Dot(e) / ll;
+            if (t > 0.0 && t < 1.0 && t < bestT && Coincide(pa + e * t, pos.m_array[v], m_tol)) best = v, bestT = t;
         }
-        for (int k = 0; k < pols.Count(); ++k) {
-            Pol* q = pols[k];
-            if (q == nullptr) continue;
-            bool changed = false;
-            for (int c = 0; c < q->chain.m_count; ++c) {
-                int& v = q->chain.m_array[c];
-                changed = changed || root(v) != v;
-                v = root(v);
-            }
-            if (changed) MergePolyPointsUV(k, 0.0);
-            if (q->chain.m_count < 3) {
-                // A triangle with both ends of a folded edge: what is left is a segment of the step.
-                uvMaps.SetPolNull(k);
-                SetNullInCont(pols.m_array, pols.m_count, k);
-                continue;
-            }
-            const int corners = q->chain.m_count;
-            // A strip's point left on an edge of a face beside it (the strip was cut there, the
-            // face was not) becomes a corner of that edge, so the faces meet point for point.
-            for (int c = 0; c < q->chain.m_count; ++c) {
-                const int a = q->chain.m_array[c], b = q->chain.m_array[(c + 1) % q->chain.m_count];
-                if (std::find(strip.begin(), strip.end(), a) == strip.end() ||
-                    std::find(strip.begin(), strip.end(), b) == strip.end())
-                    continue;
-                const V3 pa = pnts.pos.m_array[a], e = pnts.pos.m_array[b] - pa;
-                const double ll = e.Dot(e);
-                int best = -1;
-                double bestT = 2.0;
-                for (const int v : strip) {
-                    if (v == a || v == b || !(ll > 0.0)) continue;
-                    const V3 d = pnts.pos.m_array[v] - pa;
-                    const double t = d.Dot(e) / ll;
-                    if (t > 0.0 && t < 1.0 && t < bestT && Coincide(pa + e * t, pnts.pos.m_array[v], tol))
-                        best = v, bestT = t;
-                }
-                if (best >= 0) InsertCornerUV(*this, k, c + 1, best, bestT);
-            }
-            if (changed || corners != q->chain.m_count) q->Alloc2d();
+        if (best >= 0) InsertCornerUV(m_m, k, c + 1, best, bestT);
+    }
+}
+
+void Snap::RemoveStrips()
+{
+    if (m_flat.empty()) return;
+    Container<Pol>& pols = m_m.pols;
+    for (int i = 0; i < m_np; ++i) m_m.pnts.pos.m_array[i] = m_m.pnts.pos.m_array[Root(i)];
+    std::vector<int> strip;  // the points the strips leave
+    for (const int k : m_flat) {
+        for (int c = 0; c < pols[k]->chain.m_count; ++c) {
+            const int v = Root(pols[k]->chain.m_array[c]);
+            if (std::find(strip.begin(), strip.end(), v) == strip.end()) strip.push_back(v);
         }
-        polTopo.Reset();
-        polTopo.AllocPntPolI();
-        surfTopo.AllocPntSurfI();
-        surfTopo.AllocEdges();
+        m_m.uvMaps.SetPolNull(k);
+        SetNullInCont(pols.m_array, pols.m_count, k);
     }
-    int count = 0;
-    for (int i = 0; i < np; ++i) {
-        moved[size_t(i)] = !Same(pnts.pos.m_array[i], before[size_t(i)]);
-        if (!moved[size_t(i)]) continue;
-        ++count;
-        if (i < edgPnts.m_count) edgPnts.m_array[i] = pnts.pos.m_array[i];
-    }
-    if (count == 0) return 0;
-    RefreshBB();
     for (int k = 0; k < pols.Count(); ++k) {
         Pol* q = pols[k];
         if (q == nullptr) continue;
+        bool changed = false;
+        for (int c = 0; c < q->chain.m_count; ++c) {
+            int& v = q->chain.m_array[c];
+            changed = changed || Root(v) != v;
+            v = Root(v);
+        }
+        if (changed) m_m.MergePolyPointsUV(k, 0.0);
+        if (q->chain.m_count < 3) {
+            // A triangle with both ends of a folded edge: what is left is a segment of the step.
+            m_m.uvMaps.SetPolNull(k);
+            SetNullInCont(pols.m_array, pols.m_count, k);
+            continue;
+        }
+        const int corners = q->chain.m_count;
+        CornersFromStrip(k, strip);
+        if (changed || corners != q->chain.m_count) q->Alloc2d();
+    }
+    m_m.polTopo.Reset();
+    m_m.polTopo.AllocPntPolI();
+    m_m.surfTopo.AllocPntSurfI();
+    m_m.surfTopo.AllocEdges();
+}
+
+int Snap::Finish()
+{
+    int count = 0;
+    for (int i = 0; i < m_np; ++i) {
+        m_moved[size_t(i)] = !Same(m_m.pnts.pos.m_array[i], m_before[size_t(i)]);
+        if (!m_moved[size_t(i)]) continue;
+        ++count;
+        if (i < m_m.edgPnts.m_count) m_m.edgPnts.m_array[i] = m_m.pnts.pos.m_array[i];
+    }
+    if (count == 0) return 0;
+    m_m.RefreshBB();
+    for (int k = 0; k < m_m.pols.Count(); ++k) {
+        Pol* q = m_m.pols[k];
+        if (q == nullptr) continue;
         for (int c = 0; c < q->chain.m_count; ++c)
-            if (moved[size_t(q->chain.m_array[c])]) {
+            if (m_moved[size_t(q->chain.m_array[c])]) {
                 q->Alloc2d();
                 break;
             }
     }
     return count;
+}
+
+}  // namespace
+
+int CutEdg::SnapOnto(const Polys& B, const BBtree<Pol>& treeB, double tol, BoxHits* hits)
+{
+    // Short of memory the snap is abandoned: its tables would be read short. Before any polygon
+    // goes the points are put back; after that the mesh is the caller's to drop.
+    const AllocFailWatch watch;
+    Snap snap(*this, B, treeB, tol);
+    snap.FindPlanes(hits);
+    if (!watch.Failed()) snap.MovePoints();
+    if (!watch.Failed()) snap.FindStrips();
+    if (!watch.Failed()) snap.KeepEdges();
+    if (watch.Failed()) {
+        snap.PutBack();
+        return -1;
+    }
+    snap.RemoveStrips();
+    const int moved = snap.Finish();
+    return watch.Failed() ? -1 : moved;
 }
 
 void CutEdg::CUT_A_B(CutEdg& B, const BBtree<Pol>& treeB, double tol, const BoxHits* hits)

@@ -127,7 +127,9 @@ public:
     // (whole, as triangles or cut along): the strip is removed, each folded edge's ends become one
     // point (the other left unused) and a strip point on an edge of a face beside it becomes its
     // corner there. Boxes, projections, incidences and edgPnts follow. Returns the number of
-    // points moved. With hits, keeps what each polygon's box met in treeB, for CUT_A_B.
+    // points moved, -1 when memory ran short (the points as they were unless a strip had been
+    // taken out; the mesh is then to be dropped). With hits, keeps what each polygon's box met in
+    // treeB, for CUT_A_B.
     int SnapOnto(const Polys& B, const BBtree<Pol>& treeB, double tol, BoxHits* hits = nullptr);
     // Run on B: cuts the listed polygons of B with polygon a of A (coplanar ones skipped).
     void cutPolysWithPolygon(const DynamicArray<int>& list, CutEdg& A, int a, double tol);
@@ -238,12 +240,14 @@ private:
         DynamicArray<PolEdgPntI> beside;
     };
     FindLists m_find;
+    struct FindExistingRun;  // the search itself (CutEdg.cpp)
     // The crossing lists of cutPolygonWithEdge (crossings and their twins) and of
     // cutBwithAPolygon3D run on this mesh, their buffers kept from call to call.
     struct CutLists {
         DynamicArray<PNTEDGPARAMPARAM> edge, twins, plane;
     };
     CutLists m_cuts;
+    struct EdgeCutRun;  // cutPolygonWithEdge's steps (CutEdg.cpp)
 
     // While CUT_A_B runs (the mesh's points, chains and incidences stay as they are) each polygon's
     // normal and its neighbours with their normals are found once: per polygon whether the normal

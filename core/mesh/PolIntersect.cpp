@@ -109,6 +109,212 @@ bool intersectLines2D_inside(double& p, double& q, const Vec2<double>& a, const 
     return IsInUnitWithinTol(p, ta) && IsInUnitWithinTol(q, tb);
 }
 
+namespace {
+
+// The crossings of the cut a-b with a polygon's edges (Pol::intersectPolygonEdge), edge by edge,
+// then those a stretch of the cut along an edge stands for dropped.
+class EdgeCrossings {
+public:
+    EdgeCrossings(const VectorArray<V3, double>& pos, const int* ch, int n, const Polygon2D<double>& pr,
+                  DynamicArray<Rec>& out, const V3& a, const V3& b, double tol, double cutLen)
+        : m_pos(pos),
+          m_ch(ch),
+          m_n(n),
+          m_pr(pr),
+          m_out(out),
+          m_a(a),
+          m_b(b),
+          m_tol(tol),
+          m_rc(tol / cutLen),
+          m_a2(Project(pr, a)),
+          m_b2(Project(pr, b))
+    {
+        // The cut's box widened by tol above and 11 tol below, edge boxes lowered by 10 tol.
+        m_sx0 = std::fmin(m_a2.x, m_b2.x) - 11.0 * tol;
+        m_sx1 = std::fmax(m_a2.x, m_b2.x) + tol;
+        m_sy0 = std::fmin(m_a2.y, m_b2.y) - 11.0 * tol;
+        m_sy1 = std::fmax(m_a2.y, m_b2.y) + tol;
+    }
+
+    void Edge(int i);
+    void DropMerged();
+
+private:
+    // A stretch of the cut (cut parameters lo to hi) that runs within tol of an edge.
+    struct Span {
+        int edge;
+        double lo, hi;
+    };
+    // Where the cut and edge i run within tol of each other.
+    struct Near {
+        int i;
+        double re, tA, tB, sP, sS;
+        bool inA, inB;
+    };
+
+    void Add(int i, double ct, double et, double re)
+    {
+        intersectPolygonEdge_template_addCut(m_pos, m_ch, m_n, m_out, i, m_a, m_b, ct, et, m_rc, re);
+    }
+    // Both ends of the cut within tol of edge i's line.
+    void Along(const Near& e);
+    // The end e (cut parameter ct) within tol of edge P-S: at a vertex or on the edge.
+    bool EndOn(const Near& e, const V3& end, double d, double t, bool in, double ct, const V3& P, const V3& S);
+    // A crossing of an edge whose end vertex the cut passes within tol of.
+    bool AtEndOf(const Rec& r) const;
+
+    const VectorArray<V3, double>& m_pos;
+    const int* m_ch;
+    const int m_n;
+    const Polygon2D<double>& m_pr;
+    DynamicArray<Rec>& m_out;
+    const V3 m_a, m_b;
+    const double m_tol, m_rc;
+    const V2 m_a2, m_b2;
+    double m_sx0, m_sx1, m_sy0, m_sy1;
+    DynamicArray<Span> m_spans;
+};
+
+void EdgeCrossings::Along(const Near& e)
+{
+    const int before = m_out.m_count;
+    const int i = e.i;
+    const double re = e.re;
+    const V3& P = m_pos.m_array[m_ch[i]];
+    const V3& S = m_pos.m_array[m_ch[(i + 1) % m_n]];
+    if (e.inA && e.inB) {
+        Add(i, 0.0, e.tA, re);
+        Add(i, 1.0, e.tB, re);
+    } else if (e.inA) {
+        if (e.tB < 0.0 && !Coincide(m_a, P, m_tol)) {
+            Add(i, 0.0, e.tA, re);
+            Add(i, e.sP, 0.0, re);
+        }
+        if (e.tB > 1.0 && !Coincide(m_a, S, m_tol)) {
+            Add(i, 0.0, e.tA, re);
+            Add(i, e.sS, 1.0, re);
+        }
+    } else if (e.inB) {
+        if (e.tA < 0.0 && !Coincide(m_b, P, m_tol)) {
+            Add(i, 1.0, e.tB, re);
+            Add(i, e.sP, 0.0, re);
+        }
+        if (e.tA > 1.0 && !Coincide(m_b, S, m_tol)) {
+            Add(i, 1.0, e.tB, re);
+            Add(i, e.sS, 1.0, re);
+        }
+    } else if ((e.tA < 0.0 && e.tB > 1.0) || (e.tA > 1.0 && e.tB < 0.0)) {
+        Add(i, e.sP, 0.0, re);
+        Add(i, e.sS, 1.0, re);
+    }
+    // Where the cut runs within tol of edge i it lies on that edge: its stretch is noted so that
+    // the crossings of other edges inside it can be dropped.
+    if (m_out.m_count > before || e.inA || e.inB) {
+        Span sp{i, e.inA ? 0.0 : e.tA < 0.0 ? e.sP : e.sS, e.inB ? 1.0 : e.tB < 0.0 ? e.sP : e.sS};
+        if (sp.lo > sp.hi) std::swap(sp.lo, sp.hi);
+        if (sp.hi - sp.lo > m_rc) m_spans.Add(sp, 4);
+    }
+}
+
+bool EdgeCrossings::EndOn(const Near& e, const V3& end, double d, double t, bool in, double ct, const V3& P,
+                          const V3& S)
+{
+    if (!IsWithinTol(d, m_tol)) return false;
+    if (Coincide(end, P, m_tol)) Add(e.i, ct, 0.0, e.re);
+    else if (Coincide(end, S, m_tol)) Add(e.i, ct, 1.0, e.re);
+    else if (in) Add(e.i, ct, t, e.re);
+    else return false;
+    return true;
+}
+
+void EdgeCrossings::Edge(int i)
+{
+    const BBox2D<double, false>& eb = m_pr.edgBoxes.m_array[i];
+    if (eb.min.x - 10.0 * m_tol > m_sx1 || m_sx0 > eb.max.x || eb.min.y - 10.0 * m_tol > m_sy1 || m_sy0 > eb.max.y)
+        return;
+    const int i1 = (i + 1) % m_n;
+    const V3& P = m_pos.m_array[m_ch[i]];
+    const V3& S = m_pos.m_array[m_ch[i1]];
+    const double edgLen = (S - P).Length();
+    if (!(edgLen > kZeroLength)) return;
+    Near e;
+    e.i = i;
+    e.re = m_tol / edgLen;
+    e.tA = LineParam(m_a, P, S);
+    e.tB = LineParam(m_b, P, S);
+    e.sP = LineParam(P, m_a, m_b);
+    e.sS = LineParam(S, m_a, m_b);
+    e.inA = IsInUnitWithinTol(e.tA, e.re);
+    e.inB = IsInUnitWithinTol(e.tB, e.re);
+
+    const double ang = (S - P).Angle(m_b - m_a);
+    double dA, dB;
+    if (ang > kParallelAngle && ang < VEC_PI - kParallelAngle) {
+        dA = LineDist(m_a, P, S);
+        dB = LineDist(m_b, P, S);
+    } else if (!e.inA && e.inB) {
+        dA = LineDist(e.tA < 0.0 ? P : S, m_a, m_b);
+        dB = LineDist(m_b, P, S);
+    } else if (!e.inA && !e.inB) {
+        dA = LineDist(P, m_a, m_b);
+        dB = LineDist(S, m_a, m_b);
+    } else if (e.inA && !e.inB) {
+        dA = LineDist(m_a, P, S);
+        dB = LineDist(e.tB < 0.0 ? P : S, m_a, m_b);
+    } else {
+        dA = LineDist(m_a, P, S);
+        dB = LineDist(m_b, P, S);
+    }
+
+    if (IsWithinTol(dA, m_tol) && IsWithinTol(dB, m_tol)) {
+        Along(e);
+        return;
+    }
+    if (EndOn(e, m_a, dA, e.tA, e.inA, 0.0, P, S)) return;
+    if (EndOn(e, m_b, dB, e.tB, e.inB, 1.0, P, S)) return;
+    double p = 0.0, q = 0.0;
+    if (intersectLines2D_inside(p, q, m_a2, m_b2, m_pr.m_array[i], m_pr.m_array[i1], m_rc, e.re)) Add(i, p, q, e.re);
+}
+
+bool EdgeCrossings::AtEndOf(const Rec& r) const
+{
+    if (r.edgI < 0 || !(r.cut_t > m_rc && r.cut_t < 1.0 - m_rc)) return false;
+    for (int j = 0; j < m_spans.m_count; ++j)
+        if (m_spans.m_array[j].edge == r.edgI) return false;
+    const int e1 = (r.edgI + 1) % m_n;
+    for (int k = 0; k < m_out.m_count; ++k) {
+        const int v = m_out.m_array[k].polPntI;
+        if (v >= 0 && (v == r.edgI || v == e1)) return true;
+    }
+    return false;
+}
+
+// A crossing inside a stretch where the cut runs on an edge is within tol of that edge: the
+// features merge, so the stretch's ends stand for it. Kept, it would be a point off the edge by
+// less than tol, and the faces split there a sliver that the weld folds. Likewise a crossing of an
+// edge whose end vertex the cut passes within tol of: from that vertex to the crossing the cut
+// runs within tol of the edge, so the vertex stands for it. The cut's own ends and crossings on an
+// edge the cut runs along are features; they stay.
+void EdgeCrossings::DropMerged()
+{
+    int kept = 0;
+    for (int k = 0; k < m_out.m_count; ++k) {
+        const Rec& r = m_out.m_array[k];
+        bool merged = false;
+        if (r.polPntI < 0) {
+            for (int j = 0; j < m_spans.m_count && !merged; ++j) {
+                const Span& sp = m_spans.m_array[j];
+                merged = r.edgI != sp.edge && r.cut_t > sp.lo + m_rc && r.cut_t < sp.hi - m_rc;
+            }
+            merged = merged || AtEndOf(r);
+        }
+        if (!merged) m_out.m_array[kept++] = r;
+    }
+    m_out.m_count = kept;
+}
+
+}  // namespace
+
 bool Pol::intersectPolygonEdge(DynamicArray<PNTEDGPARAMPARAM>& out, const Vec3<double>& a, const Vec3<double>& b,
                                double tol)
 {
@@ -120,157 +326,9 @@ bool Pol::intersectPolygonEdge(DynamicArray<PNTEDGPARAMPARAM>& out, const Vec3<d
     if (!pol2D) Alloc2d();
     const Polygon2D<double>* pr = pol2D.Obj();
     if (pr == nullptr || pr->m_count != n || pr->edgBoxes.m_count != n) return false;
-
-    const VectorArray<V3, double>& pos = pnts->pos;
-    const int* ch = chain.m_array;
-    const double rc = tol / cutLen;
-    const V2 a2 = Project(*pr, a), b2 = Project(*pr, b);
-    // The cut's box widened by tol above and 11 tol below, edge boxes lowered by 10 tol.
-    const double sx0 = std::fmin(a2.x, b2.x) - 11.0 * tol, sx1 = std::fmax(a2.x, b2.x) + tol;
-    const double sy0 = std::fmin(a2.y, b2.y) - 11.0 * tol, sy1 = std::fmax(a2.y, b2.y) + tol;
-    const auto add = [&](int i, double ct, double et, double re) {
-        intersectPolygonEdge_template_addCut(pos, ch, n, out, i, a, b, ct, et, rc, re);
-    };
-    // A stretch of the cut (cut parameters lo to hi) that runs within tol of an edge.
-    struct Span {
-        int edge;
-        double lo, hi;
-    };
-    DynamicArray<Span> spans;
-
-    for (int i = 0; i < n; ++i) {
-        const BBox2D<double, false>& eb = pr->edgBoxes.m_array[i];
-        if (eb.min.x - 10.0 * tol > sx1 || sx0 > eb.max.x || eb.min.y - 10.0 * tol > sy1 || sy0 > eb.max.y) continue;
-        const int i1 = (i + 1) % n;
-        const V3& P = pos.m_array[ch[i]];
-        const V3& S = pos.m_array[ch[i1]];
-        const double edgLen = (S - P).Length();
-        if (!(edgLen > kZeroLength)) continue;
-        const double re = tol / edgLen;
-
-        const double tA = LineParam(a, P, S), tB = LineParam(b, P, S);
-        const double sP = LineParam(P, a, b), sS = LineParam(S, a, b);
-        const bool inA = IsInUnitWithinTol(tA, re);
-        const bool inB = IsInUnitWithinTol(tB, re);
-
-        const double ang = (S - P).Angle(b - a);
-        double dA, dB;
-        if (ang > kParallelAngle && ang < VEC_PI - kParallelAngle) {
-            dA = LineDist(a, P, S);
-            dB = LineDist(b, P, S);
-        } else if (!inA && inB) {
-            dA = LineDist(tA < 0.0 ? P : S, a, b);
-            dB = LineDist(b, P, S);
-        } else if (!inA && !inB) {
-            dA = LineDist(P, a, b);
-            dB = LineDist(S, a, b);
-        } else if (inA && !inB) {
-            dA = LineDist(a, P, S);
-            dB = LineDist(tB < 0.0 ? P : S, a, b);
-        } else {
-            dA = LineDist(a, P, S);
-            dB = LineDist(b, P, S);
-        }
-
-        if (IsWithinTol(dA, tol) && IsWithinTol(dB, tol)) {
-            const int before = out.m_count;
-            if (inA && inB) {
-                add(i, 0.0, tA, re);
-                add(i, 1.0, tB, re);
-            } else if (inA) {
-                if (tB < 0.0 && !Coincide(a, P, tol)) {
-                    add(i, 0.0, tA, re);
-                    add(i, sP, 0.0, re);
-                }
-                if (tB > 1.0 && !Coincide(a, S, tol)) {
-                    add(i, 0.0, tA, re);
-                    add(i, sS, 1.0, re);
-                }
-            } else if (inB) {
-                if (tA < 0.0 && !Coincide(b, P, tol)) {
-                    add(i, 1.0, tB, re);
-                    add(i, sP, 0.0, re);
-                }
-                if (tA > 1.0 && !Coincide(b, S, tol)) {
-                    add(i, 1.0, tB, re);
-                    add(i, sS, 1.0, re);
-                }
-            } else if ((tA < 0.0 && tB > 1.0) || (tA > 1.0 && tB < 0.0)) {
-                add(i, sP, 0.0, re);
-                add(i, sS, 1.0, re);
-            }
-            // Where the cut runs within tol of edge i it lies on that edge: its stretch is noted
-            // so that the crossings of other edges inside it can be dropped below.
-            if (out.m_count > before || inA || inB) {
-                Span sp{i, inA ? 0.0 : tA < 0.0 ? sP : sS, inB ? 1.0 : tB < 0.0 ? sP : sS};
-                if (sp.lo > sp.hi) std::swap(sp.lo, sp.hi);
-                if (sp.hi - sp.lo > rc) spans.Add(sp, 4);
-            }
-            continue;
-        }
-
-        if (IsWithinTol(dA, tol)) {
-            if (Coincide(a, P, tol)) {
-                add(i, 0.0, 0.0, re);
-                continue;
-            }
-            if (Coincide(a, S, tol)) {
-                add(i, 0.0, 1.0, re);
-                continue;
-            }
-            if (inA) {
-                add(i, 0.0, tA, re);
-                continue;
-            }
-        }
-        if (IsWithinTol(dB, tol)) {
-            if (Coincide(b, P, tol)) {
-                add(i, 1.0, 0.0, re);
-                continue;
-            }
-            if (Coincide(b, S, tol)) {
-                add(i, 1.0, 1.0, re);
-                continue;
-            }
-            if (inB) {
-                add(i, 1.0, tB, re);
-                continue;
-            }
-        }
-        double p = 0.0, q = 0.0;
-        if (intersectLines2D_inside(p, q, a2, b2, pr->m_array[i], pr->m_array[i1], rc, re)) add(i, p, q, re);
-    }
-    // A crossing inside a stretch where the cut runs on an edge is within tol of that edge: the
-    // features merge, so the stretch's ends stand for it. Kept, it would be a point off the edge by
-    // less than tol, and the faces split there a sliver that the weld folds.
-    // Likewise a crossing of an edge whose end vertex the cut passes within tol of: from that
-    // vertex to the crossing the cut runs within tol of the edge, so the vertex stands for it.
-    // The cut's own ends and crossings on an edge the cut runs along are features; they stay.
-    const auto atEndOf = [&](const Rec& r) {
-        if (r.edgI < 0 || !(r.cut_t > rc && r.cut_t < 1.0 - rc)) return false;
-        for (int j = 0; j < spans.m_count; ++j)
-            if (spans.m_array[j].edge == r.edgI) return false;
-        const int e1 = (r.edgI + 1) % n;
-        for (int k = 0; k < out.m_count; ++k) {
-            const int v = out.m_array[k].polPntI;
-            if (v >= 0 && (v == r.edgI || v == e1)) return true;
-        }
-        return false;
-    };
-    int kept = 0;
-    for (int k = 0; k < out.m_count; ++k) {
-        const Rec& r = out.m_array[k];
-        bool merged = false;
-        if (r.polPntI < 0) {
-            for (int j = 0; j < spans.m_count && !merged; ++j) {
-                const Span& sp = spans.m_array[j];
-                merged = r.edgI != sp.edge && r.cut_t > sp.lo + rc && r.cut_t < sp.hi - rc;
-            }
-            merged = merged || atEndOf(r);
-        }
-        if (!merged) out.m_array[kept++] = r;
-    }
-    out.m_count = kept;
+    EdgeCrossings cuts(pnts->pos, chain.m_array, n, *pr, out, a, b, tol, cutLen);
+    for (int i = 0; i < n; ++i) cuts.Edge(i);
+    cuts.DropMerged();
     return out.m_count > 0;
 }
 

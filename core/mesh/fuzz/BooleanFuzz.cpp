@@ -7,8 +7,8 @@
 // non-zero at compile time or set (not "0") in the environment, so that libFuzzer keeps the input
 // as an artifact. A refused step (the objects left as they were) is allowed, and a volume off the
 // expected one in a scene whose volume the rules decide is not a break of the result: both are
-// only counted. Every kind is summed up at exit; KALDO_BOOLEAN_FUZZ_REPORT in the environment
-// prints each failing scene.
+// only counted. Every kind, and the refusals by cause, are summed up at exit;
+// KALDO_BOOLEAN_FUZZ_REPORT in the environment prints each failing scene.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "core/mesh/tests/BooleanCorpus.h"
 #include "core/mesh/tests/SceneBytes.h"
@@ -40,11 +42,14 @@ bool FromEnvironment(const char* name)
 struct Tally {
     long long inputs = 0, scenes = 0, failing = 0, stepFaults = 0;
     std::array<long long, kFailKinds> kinds{};
+    std::map<std::string, long long> refusals;  // by reason and check
     ~Tally()
     {
         std::fprintf(stderr, "BooleanFuzz: %lld inputs, %lld scenes, %lld failing:", inputs, scenes, failing);
         for (int k = 0; k < kFailKinds; ++k) std::fprintf(stderr, " %s %lld", FailKindName(k), kinds[size_t(k)]);
         std::fprintf(stderr, " step checks %lld\n", stepFaults);
+        for (const auto& r : refusals)
+            std::fprintf(stderr, "BooleanFuzz: refused %lld: %s\n", r.second, r.first.c_str());
     }
 };
 Tally g_tally;
@@ -78,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!c.decided) verdict.fail[kFailVolume] = false;
     if (verdict.Ok() && !stepFault) return 0;
     ++g_tally.failing;
+    if (o.refused) ++g_tally.refusals[o.refusal.empty() ? std::string("no reason given") : o.refusal];
     g_tally.stepFaults += stepFault;
     for (int k = 0; k < kFailKinds; ++k) g_tally.kinds[size_t(k)] += verdict.fail[k];
     const bool broken =

@@ -219,6 +219,7 @@ TEST(BooleanAllocFail, EveryFailedAllocationLeavesNoResultAndTheObjectsAsTheyWer
                 if (SetAllocFailAfter(-1) >= 0) {
                     // No allocation failed: the result of a run without failures.
                     ASSERT_TRUE(ok) << k;
+                    EXPECT_EQ(s.vol.RefusalReason(), nullptr);
                     EXPECT_EQ(PrintOf(out), PrintOf(refOut)) << RtBoolLabel(mode) << " " << cutBefore << " " << k;
                     ASSERT_EQ(removed.m_count, refRemoved.m_count + 1);
                     for (int i = 0; i < refRemoved.m_count; ++i) EXPECT_EQ(removed[i + 1], refRemoved[i]);
@@ -226,6 +227,7 @@ TEST(BooleanAllocFail, EveryFailedAllocationLeavesNoResultAndTheObjectsAsTheyWer
                     break;
                 }
                 ASSERT_FALSE(ok) << RtBoolLabel(mode) << ": allocation " << k;
+                ASSERT_STREQ(s.vol.RefusalReason(), "memory ran short") << k;
                 ASSERT_EQ(out.pols.Count() + out.pnts.Count() + out.uvMaps.Count(), 0) << k;
                 ASSERT_EQ(removed.m_count, 1) << k;
                 EXPECT_EQ(removed[0], 77);
@@ -271,6 +273,91 @@ TEST(BooleanAllocFail, EveryFailedAllocationOfTheSplitLeavesNoResult)
         ASSERT_EQ(list.m_count, 1) << k;
     }
     EXPECT_GT(k, 20);
+}
+
+// A ledge standing 2 tol proud of a wall's front, both its fronts tol off the face of the object
+// it is taken from: the snap moves them onto that face and folds the strip between them away. Each
+// allocation failing in turn, in the snap alone (-1, and before the strip is taken out its points
+// as they were) and in the boolean through it (false, nothing written, the object as it was, one
+// log line).
+TEST(BooleanAllocFail, EveryFailedAllocationOfTheSnapIsReported)
+{
+    const double t = kTol;
+    const V3 profile[6] = {V3(0, 0, 0),        V3(0, 0.3, 0),      V3(0, 0.3, 2.7),
+                           V3(0, -2 * t, 2.7), V3(0, -2 * t, 2.5), V3(0, 0, 2.5)};
+    std::vector<Loop> ledge;
+    for (int i = 0; i < 6; ++i) {
+        const V3 &p = profile[i], &q = profile[(i + 1) % 6];
+        ledge.push_back({p, q, V3(3, q.y, q.z), V3(3, p.y, p.z)});
+    }
+    Loop far, near;
+    for (int i = 0; i < 6; ++i) far.push_back(V3(3, profile[i].y, profile[i].z));
+    for (int i = 5; i >= 0; --i) near.push_back(profile[i]);
+    ledge.push_back(far);
+    ledge.push_back(near);
+    const std::vector<Loop> object = BoxFaces({1, -t, -0.5}, {2, 0.8, 2.6});
+
+    FakeElements tool;
+    Polys pb(tool);
+    AddMeshFaces(pb, ledge);
+    {
+        FakeElements host;
+        Polys pa(host);
+        AddMeshFaces(pa, object);
+        CutEdg wall(pa, true, nullptr);
+        BBtree<Pol> tree(wall.pols);
+        CutEdg ref(pb, true, nullptr);
+        const int moved = ref.SnapOnto(wall, tree, t);
+        ASSERT_GT(moved, 0);
+        int k = 0;
+        for (;; ++k) {
+            CutEdg snap(pb, true, nullptr);
+            const uint64_t before = PrintOf(static_cast<const Polys&>(snap));
+            SetAllocFailAfter(k);
+            const int n = snap.SnapOnto(wall, tree, t);
+            if (SetAllocFailAfter(-1) >= 0) {
+                EXPECT_EQ(n, moved);
+                EXPECT_EQ(PrintOf(static_cast<const Polys&>(snap)), PrintOf(static_cast<const Polys&>(ref)));
+                break;
+            }
+            ASSERT_EQ(n, -1) << k;
+            bool stripGone = false;
+            for (int p = 0; p < snap.pols.Count(); ++p) stripGone = stripGone || snap.pols[p] == nullptr;
+            if (!stripGone) {
+                EXPECT_EQ(PrintOf(static_cast<const Polys&>(snap)), before) << k;
+            }
+        }
+        EXPECT_GT(k, 10);
+    }
+
+    TempHome home;
+    const std::string log = home / "boolean.log";
+    const LogTo logTo(log);
+    LogLines lines(log);
+    FakeElements host;
+    AddHostFaces(host, object);
+    CVolumes vol(host, true, false);
+    ASSERT_TRUE(vol.IsObjVolume(0));
+    const uint64_t meshes = MeshesOf(vol);
+    int k = 0;
+    for (;; ++k) {
+        Polys out(host);
+        DynamicArray<int> removed;
+        SetAllocFailAfter(k);
+        const bool ok = vol.BooleanRT_UV(out, &removed, pb, nullptr, RTBOOL_SUB, t);
+        if (SetAllocFailAfter(-1) >= 0) {
+            EXPECT_TRUE(ok);
+            EXPECT_GT(out.pols.Count(), 0);
+            break;
+        }
+        ASSERT_FALSE(ok) << k;
+        ASSERT_EQ(out.pols.Count() + out.pnts.Count() + out.uvMaps.Count(), 0) << k;
+        ASSERT_EQ(removed.m_count, 0) << k;
+        ASSERT_EQ(MeshesOf(vol), meshes) << k;
+        ASSERT_EQ(VolumesFault(vol), "") << k;
+        ASSERT_EQ(lines.New(), 1) << k;
+    }
+    EXPECT_GT(k, 100);
 }
 
 // A planted broken object: a cube closed by its topology but turned inside out (every face
@@ -363,6 +450,11 @@ TEST(BooleanRefusal, StepsWhoseResultCannotBeRightAreRefused)
         Polys out(host);
         DynamicArray<int> removed;
         EXPECT_FALSE(vol.BooleanRT_UV(out, &removed, b, nullptr, row.mode, c.tol)) << row.seed;
+        // The reason of the log line, and for a result not closed the check that refused it.
+        ASSERT_NE(vol.RefusalReason(), nullptr) << row.seed;
+        EXPECT_NE(std::string(row.line).find(vol.RefusalReason()), std::string::npos) << row.seed;
+        EXPECT_EQ(vol.RefusalCheck() != nullptr, std::string(row.line).find("closed solid") != std::string::npos)
+            << row.seed;
         EXPECT_EQ(out.pols.Count() + out.pnts.Count(), 0) << row.seed;
         EXPECT_EQ(removed.m_count, 0) << row.seed;
         EXPECT_EQ(MeshesOf(vol), meshes) << row.seed;

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/mesh/CVolumes.h"
@@ -228,6 +230,130 @@ inline void AddFamilyCases(std::vector<Case>& all)
                 }
 }
 
+// The area of the union of convex polygons clipped to the rectangle [0, L] x [0, T], swept along
+// x: between consecutive events (corners, and crossings of sides) the length of the union's
+// section is linear in x, so its length halfway gives the strip's area.
+inline double UnionArea(const std::vector<Poly2>& polys, double L, double T)
+{
+    const Poly2 rect = {{0, 0}, {L, 0}, {L, T}, {0, T}};
+    std::vector<Poly2> in;
+    for (const Poly2& p : polys) {
+        Poly2 c = Clip(p, rect);
+        if (c.size() >= 3) in.push_back(c);
+    }
+    std::vector<double> xs;
+    for (size_t a = 0; a < in.size(); ++a)
+        for (size_t i = 0; i < in[a].size(); ++i) {
+            const P2 &p = in[a][i], &q = in[a][(i + 1) % in[a].size()];
+            xs.push_back(p.x);
+            for (size_t b = a + 1; b < in.size(); ++b)
+                for (size_t j = 0; j < in[b].size(); ++j) {
+                    const P2 &r = in[b][j], &s = in[b][(j + 1) % in[b].size()];
+                    const double d = (q.x - p.x) * (s.y - r.y) - (q.y - p.y) * (s.x - r.x);
+                    if (d == 0) continue;
+                    const double u = ((r.x - p.x) * (s.y - r.y) - (r.y - p.y) * (s.x - r.x)) / d;
+                    const double v = ((r.x - p.x) * (q.y - p.y) - (r.y - p.y) * (q.x - p.x)) / d;
+                    if (u > 0 && u < 1 && v > 0 && v < 1) xs.push_back(p.x + u * (q.x - p.x));
+                }
+        }
+    std::sort(xs.begin(), xs.end());
+    double area = 0;
+    std::vector<std::pair<double, double>> spans;
+    for (size_t k = 0; k + 1 < xs.size(); ++k) {
+        const double x0 = xs[k], x1 = xs[k + 1], x = 0.5 * (x0 + x1);
+        if (!(x1 > x0)) continue;
+        spans.clear();
+        for (const Poly2& p : in) {
+            double lo = 1e300, hi = -1e300;
+            for (size_t i = 0; i < p.size(); ++i) {
+                const P2 &a = p[i], &b = p[(i + 1) % p.size()];
+                if ((a.x < x) == (b.x < x)) continue;
+                const double y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+                lo = std::fmin(lo, y), hi = std::fmax(hi, y);
+            }
+            if (hi > lo) spans.push_back({lo, hi});
+        }
+        std::sort(spans.begin(), spans.end());
+        double len = 0, end = -1e300;
+        for (const auto& s : spans) {
+            if (s.second <= end) continue;
+            len += s.second - std::fmax(s.first, end);
+            end = s.second;
+        }
+        area += (x1 - x0) * len;
+    }
+    return area;
+}
+
+// The volume of the wall [0, L] x [0, T] x [0, H] within the union of boxes turned about z, by
+// slabs between the boxes' bottoms and tops.
+inline double WallUnionVolume(const std::vector<SceneBox>& boxes, double L, double T, double H)
+{
+    std::vector<double> zs = {0, H};
+    for (const SceneBox& b : boxes)
+        for (double z : {b.lo.z, b.hi.z})
+            if (z > 0 && z < H) zs.push_back(z);
+    std::sort(zs.begin(), zs.end());
+    double v = 0;
+    for (size_t k = 0; k + 1 < zs.size(); ++k) {
+        const double z = 0.5 * (zs[k] + zs[k + 1]);
+        std::vector<Poly2> feet;
+        for (const SceneBox& b : boxes)
+            if (b.lo.z < z && z < b.hi.z) feet.push_back(Footprint(b));
+        v += (zs[k + 1] - zs[k]) * UnionArea(feet, L, T);
+    }
+    return v;
+}
+
+// A wall of about 4 x 0.3 x 2.5 intersected with a tool of k boxes (5 to 20) crossing it, some
+// through, some ending inside it from either face, about half of them turned about z; the tool is
+// built first as the union of the boxes, box by box, then is the new geometry of the intersection.
+// In quads or triangles, in the world frame or a turned one.
+inline void AddMultiBoxCases(std::vector<Case>& all)
+{
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SceneRng rng(0x7A11B0C5u + seed);
+        const double L = 3.5 + rng.Unit(), T = 0.25 + 0.1 * rng.Unit(), H = 2.25 + 0.5 * rng.Unit();
+        const int k = 5 + int(rng.Int(16));
+        std::vector<SceneBox> boxes;
+        for (int i = 0; i < k; ++i) {
+            SceneBox b;
+            const double x0 = -0.2 + (L - 0.2) * rng.Unit(), z0 = -0.2 + (H - 0.2) * rng.Unit();
+            b.lo = V3(x0, -0.05 - 0.25 * rng.Unit(), z0);
+            b.hi = V3(x0 + 0.15 + 0.85 * rng.Unit(), T + 0.05 + 0.25 * rng.Unit(), z0 + 0.15 + 1.05 * rng.Unit());
+            const int kind = rng.Int(3);  // 0 through, 1 ending inside from the front, 2 from the back
+            if (kind == 1) b.hi.y = T * (0.2 + 0.6 * rng.Unit());
+            if (kind == 2) b.lo.y = T * (0.2 + 0.6 * rng.Unit());
+            if (rng.Chance(0.5)) b.turn = (rng.Unit() - 0.5) * 1.2;
+            boxes.push_back(b);
+        }
+        const double volume = WallUnionVolume(boxes, L, T, H);
+        for (int tri = 0; tri < 2; ++tri)
+            for (int frame = 0; frame < 2; ++frame) {
+                Case c;
+                c.name = "multibox_turned_k" + std::to_string(k) + "_int_s" + std::to_string(seed) +
+                         (tri ? "_t" : "_q") + (frame ? "_r" : "_a");
+                c.family = "multibox";
+                SceneRng diagonals(NameSeed(c.name));
+                for (int i = 0; i < k; ++i) {
+                    Solid f = SceneBoxFaces(boxes[size_t(i)], tri, unsigned(diagonals.Next()));
+                    if (i == 0) c.existing.push_back(f);
+                    else c.steps.push_back({f, RTBOOL_ADD});
+                }
+                c.steps.push_back(
+                    {SceneBoxFaces({V3(0, 0, 0), V3(L, T, H)}, tri, unsigned(diagonals.Next())), RTBOOL_INT, true});
+                c.volume = volume;
+                c.axisAligned = false;
+                if (frame) {
+                    double m[3][3];
+                    FrameRotation(m, NameSeed("multibox" + std::to_string(seed)));
+                    RotateCase(c, m);
+                }
+                all.push_back(c);
+            }
+    }
+}
+
 // The whole corpus.
 inline std::vector<Case> Corpus()
 {
@@ -296,6 +422,7 @@ inline std::vector<Case> Corpus()
         all.push_back(c);
     }
     AddFamilyCases(all);
+    AddMultiBoxCases(all);
     return all;
 }
 
@@ -313,6 +440,7 @@ struct Outcome {
     int removedLast = 0;   // host polygons removed by the last step
     int addedLast = 0;     // polygons written by the last step
     bool refused = false;  // a step was refused (it wrote nothing and removed nothing)
+    std::string refusal;   // the first refusal's reason and, for a result not closed, its check
 };
 
 // Runs the steps: volumes read from the host, the boolean, removals applied, out written. After
@@ -333,6 +461,9 @@ inline Outcome RunCase(const Case& c)
         Polys out(host);
         DynamicArray<int> removed;
         if (!vol.BooleanRT_UV(out, &removed, b, nullptr, st.mode, c.tol)) {
+            if (!o.refused && vol.RefusalReason() != nullptr)
+                o.refusal = std::string(vol.RefusalReason()) +
+                            (vol.RefusalCheck() != nullptr ? std::string(" (") + vol.RefusalCheck() + ")" : "");
             o.refused = true;
             EXPECT_EQ(out.pols.Count() + out.pnts.Count(), 0) << c.name << ", step " << step;
             EXPECT_EQ(removed.m_count, 0) << c.name << ", step " << step;

@@ -2,9 +2,10 @@
 // The hard families of the boolean corpus as seeded box scenes: boxes that only touch or are flush
 // with a face an earlier cut left, openings sharing face planes, intersections flush with a wall's
 // faces, overhangs stacked at the tolerance, doors stopping near the bottom face, tools turned by
-// tiny angles against axis-aligned openings, and the containment table. Each scene is run in
-// union, difference and intersection; the corpus adds triangulated faces, a turned frame and the
-// swapped operands.
+// tiny angles against axis-aligned openings, the containment table, and walls intersected with a
+// tool of many boxes built as their union. Each scene is run in union, difference and
+// intersection (the tool of many boxes in intersection only); the corpus adds triangulated faces,
+// a turned frame and the swapped operands.
 
 #include <string>
 #include <utility>
@@ -285,6 +286,34 @@ inline void Containment(std::vector<FamilyScene>& out)
         }
 }
 
+// A wall intersected with a tool of k boxes (k from 5 to 20) crossing it, their union built first
+// box by box in add mode (one to several shells): boxes through the wall, or ending inside it from
+// its front or its back, of random sizes along it and up it. The tool is the new geometry of the
+// intersection, the wall the object.
+inline void MultiBoxIntersections(std::vector<FamilyScene>& out)
+{
+    for (unsigned seed = 1; seed <= 16; ++seed) {
+        SceneRng rng(0x5EED0000u + seed);
+        const double L = 3.5 + rng.Unit(), T = 0.25 + 0.1 * rng.Unit(), H = 2.25 + 0.5 * rng.Unit();
+        const int k = 5 + int((seed - 1) % 16);
+        BoxScene s;
+        s.tol = kTol;
+        for (int i = 0; i < k; ++i) {
+            const double x0 = -0.2 + (L - 0.2) * rng.Unit(), x1 = x0 + 0.15 + 0.85 * rng.Unit();
+            const double z0 = -0.2 + (H - 0.2) * rng.Unit(), z1 = z0 + 0.15 + 1.05 * rng.Unit();
+            double y0 = -0.05 - 0.25 * rng.Unit(), y1 = T + 0.05 + 0.25 * rng.Unit();
+            const int kind = rng.Int(3);  // 0 through, 1 ending inside from the front, 2 from the back
+            if (kind == 1) y1 = T * (0.2 + 0.6 * rng.Unit());
+            if (kind == 2) y0 = T * (0.2 + 0.6 * rng.Unit());
+            const int b = Add(s, V3(x0, y0, z0), V3(x1, y1, z1));
+            if (i == 0) s.existing.push_back(b);
+            else s.steps.push_back({{b}, RTBOOL_ADD, false});
+        }
+        s.steps.push_back({{Add(s, V3(0, 0, 0), V3(L, T, H))}, RTBOOL_INT, true});
+        Push(out, "multibox", "k" + std::to_string(k), RTBOOL_INT, seed, s, false);
+    }
+}
+
 }  // namespace family_detail
 
 inline std::vector<FamilyScene> FamilyScenes()
@@ -297,6 +326,7 @@ inline std::vector<FamilyScene> FamilyScenes()
     family_detail::DoorsNearTheBottom(out);
     family_detail::TinyAngles(out);
     family_detail::Containment(out);
+    family_detail::MultiBoxIntersections(out);
     return out;
 }
 

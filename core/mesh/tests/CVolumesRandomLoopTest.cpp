@@ -5,7 +5,8 @@
 // refused and nothing else); the failures of each kind are counted and
 // must not exceed the range's baseline, and the first failing seeds of each kind are printed with
 // their scene (every failing seed when KALDO_LOOP_PRINT is set; KALDO_LOOP_SEEDS=n runs only the
-// first n seeds of each range).
+// first n seeds of each range); the refusals are printed by cause (the reason and, for a result that
+// would not be a closed solid, the check that refused it).
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,7 @@ void RunRange(int range)
     int failing = 0, cases = 0;
     std::array<int, kFailKinds> shown{};
     std::array<int, 4> byClass{}, failingByClass{};  // SceneClass: exact, near tol, turned, both
+    std::map<std::string, int> causes;               // refusals by reason and check
     for (std::uint64_t seed = first; seed < first + count; ++seed) {
         BoxScene s;
         SceneVariant v;
@@ -101,6 +104,7 @@ void RunRange(int range)
         ++cases;
         const int cls = SceneClass(s);
         ++byClass[size_t(cls)];
+        if (o.refused) ++causes[o.refusal.empty() ? std::string("no reason given") : o.refusal];
         if (verdict.Ok()) continue;
         ++failing;
         ++failingByClass[size_t(cls)];
@@ -109,10 +113,12 @@ void RunRange(int range)
             fails[size_t(k)] += verdict.fail[k];
             if (verdict.fail[k] && shown[size_t(k)] < 3) ++shown[size_t(k)], print = true;
         }
+        static const char* const kClass[4] = {"exact contacts only", "near tol", "turned", "near tol, turned"};
         if (print)
-            std::printf("seed %llu%s (%d steps): %s; %s, expected volume %.12g (slack %.3g)\n  %s\n",
-                        (unsigned long long)seed, VariantSuffix(v).c_str(), int(s.steps.size()),
-                        verdict.Kinds().c_str(), r.Text().c_str(), c.volume, c.slack, SceneText(s).c_str());
+            std::printf("seed %llu%s (%d steps, %s): %s%s%s; %s, expected volume %.12g (slack %.3g)\n  %s\n",
+                        (unsigned long long)seed, VariantSuffix(v).c_str(), int(s.steps.size()), kClass[cls],
+                        verdict.Kinds().c_str(), o.refused ? ", " : "", o.refusal.c_str(), r.Text().c_str(), c.volume,
+                        c.slack, SceneText(s).c_str());
     }
     std::printf("seeds %llu to %llu: %d cases, %d failing;", (unsigned long long)first,
                 (unsigned long long)(first + count - 1), cases, failing);
@@ -120,6 +126,7 @@ void RunRange(int range)
     std::printf("\n  failing of all: exact contacts only %d of %d, near tol %d of %d, turned %d of %d, both %d of %d\n",
                 failingByClass[0], byClass[0], failingByClass[1], byClass[1], failingByClass[2], byClass[2],
                 failingByClass[3], byClass[3]);
+    for (const auto& c : causes) std::printf("  refused %d: %s\n", c.second, c.first.c_str());
     for (int k = 0; k < kFailKinds; ++k)
         EXPECT_LE(fails[size_t(k)], kBaseline[range][size_t(k)]) << FailKindName(k) << " in range " << range;
 }

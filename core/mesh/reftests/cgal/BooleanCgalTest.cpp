@@ -1,12 +1,14 @@
 // The real-time boolean against CGAL's corefinement (exact kernel) on the corpus of the robustness
 // test: the same solids, the same steps, the volumes compared (relative kVolumeRel, plus what faces
-// within tol of each other allow). Results with a
+// within tol of each other allow), and for walls intersected with a tool of many boxes the number
+// of shells too. Results with a
 // non-manifold edge, which corefinement refuses, are compared with the analytic volume by the
 // robustness test only and listed here.
 
 #include <gtest/gtest.h>
 
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/connected_components.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
 #include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Surface_mesh.h>
@@ -17,6 +19,7 @@
 
 #include "core/mesh/tests/BooleanCorpus.h"
 #include "core/mesh/tests/CgalFanMesh.h"
+#include "core/mesh/tests/SolidCheck.h"
 
 namespace {
 
@@ -71,6 +74,12 @@ TEST(BooleanCgal, CorpusVolumesAgreeWithCorefinement)
         }
         EXPECT_FALSE(o.refused) << c.name << ": refused";
         EXPECT_LE(dv, kVolumeRel * std::fabs(ref)) << c.name << ": ours " << r.volume << ", CGAL " << ref;
+        if (c.family == "multibox") {
+            // The pieces of the wall the tool's boxes leave: as many shells as corefinement's.
+            std::map<Mesh::Face_index, std::size_t> ids;
+            const std::size_t parts = PMP::connected_components(a, boost::make_assoc_property_map(ids));
+            EXPECT_EQ(std::size_t(CheckSolid(o.faces, c.tol).shells), parts) << c.name << ": shells";
+        }
     }
 }
 
