@@ -279,7 +279,10 @@ bool SysIO::IsRegularFile(const char* path)
     return path && stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool SysIO::ResolvedPath(const char* path, DynamicString<char>& out) { return path && CanonicalPath(path, out); }
+bool SysIO::ResolvedPath(const char* path, DynamicString<char>& out)
+{
+    return path && sysio_os::CanonicalPath(path, out);
+}
 
 bool SysIO::DelDir(const char* path) { return path && rmdir(path) == 0; }
 
