@@ -239,7 +239,8 @@ bool TriangleIntersectWithRestPolygon(BStack<int>* node, const VectorArray<Vec2<
 namespace {
 
 // The ear clipping of TriplePolygon over one ring: its zeros, its nodes in one block, for larger
-// rings the corner index and the refusals, and the cuts.
+// rings the corner index and the refusals, and the cuts. Its steps compile into TriplePolygon as
+// one function, as they were written before.
 template <class T>
 class EarClipping {
 public:
@@ -251,7 +252,7 @@ public:
 
     // The zeros, the ring and the tables for larger rings; false with every corner left over
     // (a point not finite, or memory short for the ring).
-    bool Prepare()
+    KALDO_ALWAYS_INLINE bool Prepare()
     {
         const int n = m_n;
         Vec2<T> lo, hi;
@@ -284,7 +285,7 @@ public:
     }
 
     // The cuts, from node 0 on: the nodes left over (see TriplePolygon).
-    int Run()
+    KALDO_ALWAYS_INLINE int Run()
     {
         const int n = m_n;
         const Vec2<T>* q = m_q;
@@ -370,8 +371,8 @@ private:
     enum class Corner { Test, Drop, Refuse };
 
     // The corner b between a (P) and c (N) of the given turn, before the blocked-ear test.
-    Corner Classify(const BStack<int>* P, const BStack<int>* N, const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c,
-                    double turn, bool boundaryPasses) const
+    KALDO_ALWAYS_INLINE Corner Classify(const BStack<int>* P, const BStack<int>* N, const Vec2<T>& a, const Vec2<T>& b,
+                                        const Vec2<T>& c, double turn, bool boundaryPasses) const
     {
         // Straight: the corner lies within the zero of the chord P-N (the turn is the chord's length
         // times that distance).
@@ -402,7 +403,7 @@ private:
     // A node that blocks the ear at cur, null when none does: a strictly convex ring's ears are
     // clear while the nodes around them show it, a larger ring's are tested through the index
     // (built at the first ear that needs it), the others against the whole ring.
-    const BStack<int>* Blocker(BStack<int>* cur, int left, bool boundaryPasses)
+    KALDO_ALWAYS_INLINE const BStack<int>* Blocker(BStack<int>* cur, int left, bool boundaryPasses)
     {
         if (left > kScanRing && m_convex && ClearInConvexRing(cur, m_q, m_acw, m_margin)) return nullptr;
         if (left > kScanRing && m_index == nullptr && !m_indexFailed && m_large != nullptr) {

@@ -16,6 +16,8 @@
 #include "core/mesh/TriangulationZero.h"
 
 namespace triangulation {
+// Internal linkage: a file that includes it keeps its own copy, inlined as its own helpers.
+namespace {
 
 // Rings up to this many nodes test an ear against every other node.
 constexpr int kScanRing = 128;
@@ -397,4 +399,5 @@ bool ClearInConvexRing(const BStack<int>* node, const Vec2<T>* q, bool acw, doub
     return true;
 }
 
+}  // namespace
 }  // namespace triangulation

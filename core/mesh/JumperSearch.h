@@ -22,6 +22,8 @@
 #include "core/sort/Compiler.h"
 
 namespace triangulation {
+// Internal linkage: a file that includes it keeps its own copy, inlined as its own helpers.
+namespace {
 
 // Two jumpers cross: the open test of the segments (ends within 1e-4 of the parameter excluded),
 // or a crossing whose parameters stay more than tol (a distance) from both segments' ends, so that a
@@ -1292,6 +1294,7 @@ private:
     }
 };
 
+}  // namespace
 }  // namespace triangulation
 
 #include "core/mesh/JumperViews.h"

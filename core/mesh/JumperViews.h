@@ -6,9 +6,11 @@
 #include "core/mesh/JumperSearch.h"
 
 namespace triangulation {
+// Internal linkage: a file that includes it keeps its own copy, inlined as its own helpers.
+namespace {
 
 template <class T>
-void JumperSearch<T>::PrepareViews()
+inline void JumperSearch<T>::PrepareViews()
 {
     m_viewsOn = false;
     // Fewer holes are tried in turn faster than their views are made.
@@ -46,7 +48,7 @@ void JumperSearch<T>::PrepareViews()
 }
 
 template <class T>
-void JumperSearch<T>::PrepareLines()
+inline void JumperSearch<T>::PrepareLines()
 {
     m_linesOn = false;
     int n = 0;
@@ -73,8 +75,8 @@ void JumperSearch<T>::PrepareLines()
 }
 
 template <class T>
-bool JumperSearch<T>::EdgeArc(double px, double py, const Vec2<T>& c, const Vec2<T>& d, bool jumper, double& a,
-                              double& w, double& far) const
+inline bool JumperSearch<T>::EdgeArc(double px, double py, const Vec2<T>& c, const Vec2<T>& d, bool jumper, double& a,
+                                     double& w, double& far) const
 {
     const double E = m_bounds.err;
     const double D = 3.0 * m_reach + 1.0;  // beyond every candidate's length
@@ -120,7 +122,7 @@ bool JumperSearch<T>::EdgeArc(double px, double py, const Vec2<T>& c, const Vec2
 }
 
 template <class T>
-bool JumperSearch<T>::MakeView(const Vec2<T>& P, double reach, View& v)
+inline bool JumperSearch<T>::MakeView(const Vec2<T>& P, double reach, View& v)
 {
     ViewArcs w{double(P.x), double(P.y), m_bounds.err, 2.0 * reach};
     const int others = NearArcs(w, reach);
@@ -145,7 +147,7 @@ bool JumperSearch<T>::MakeView(const Vec2<T>& P, double reach, View& v)
 }
 
 template <class T>
-void JumperSearch<T>::PushArc(ViewArcs& w, double lo, double hi, double far, int src)
+inline void JumperSearch<T>::PushArc(ViewArcs& w, double lo, double hi, double far, int src)
 {
     if (lo >= kViewPi) lo -= 2.0 * kViewPi, hi -= 2.0 * kViewPi;
     if (lo < -kViewPi) lo += 2.0 * kViewPi, hi += 2.0 * kViewPi;
@@ -154,7 +156,7 @@ void JumperSearch<T>::PushArc(ViewArcs& w, double lo, double hi, double far, int
 }
 
 template <class T>
-void JumperSearch<T>::EdgeArcs(ViewArcs& w, const Vec2<T>& c, const Vec2<T>& d, int src)
+inline void JumperSearch<T>::EdgeArcs(ViewArcs& w, const Vec2<T>& c, const Vec2<T>& d, int src)
 {
     constexpr double kAngle = 1e-12;
     if (w.arcs + 4 > kArcs) return;
@@ -190,7 +192,7 @@ void JumperSearch<T>::EdgeArcs(ViewArcs& w, const Vec2<T>& c, const Vec2<T>& d, 
 }
 
 template <class T>
-int JumperSearch<T>::NearArcs(ViewArcs& w, double reach)
+inline int JumperSearch<T>::NearArcs(ViewArcs& w, double reach)
 {
     const double px = w.px, py = w.py;
     const double lo[2] = {px - reach, py - reach}, hi[2] = {px + reach, py + reach};
@@ -221,7 +223,7 @@ int JumperSearch<T>::NearArcs(ViewArcs& w, double reach)
 }
 
 template <class T>
-auto JumperSearch<T>::OtherArcs(ViewArcs& w, int others, int made) -> const Arc*
+inline auto JumperSearch<T>::OtherArcs(ViewArcs& w, int others, int made) -> const Arc*
 {
     const double px = w.px, py = w.py;
     const int spans = CoverSpans(w.arcs), first = w.arcs;
@@ -259,7 +261,7 @@ auto JumperSearch<T>::OtherArcs(ViewArcs& w, int others, int made) -> const Arc*
 }
 
 template <class T>
-bool JumperSearch<T>::Gaps(const Arc* r, int arcs, double limit, View& v, double& used) const
+inline bool JumperSearch<T>::Gaps(const Arc* r, int arcs, double limit, View& v, double& used) const
 {
     double covered = -kViewPi;
     double open[kGaps + 1][2];
@@ -298,14 +300,14 @@ bool JumperSearch<T>::Gaps(const Arc* r, int arcs, double limit, View& v, double
 }
 
 template <class T>
-bool JumperSearch<T>::SeenEnd(int j) const
+inline bool JumperSearch<T>::SeenEnd(int j) const
 {
     const int o = m_ends.m_array[j >> 1][(j & 1) ^ 1];
     return o >= 0 && m_viewStamp.m_array[o] == m_viewQuery;
 }
 
 template <class T>
-void JumperSearch<T>::Sectors(const Arc* r, int arcs, View& v) const
+inline void JumperSearch<T>::Sectors(const Arc* r, int arcs, View& v) const
 {
     constexpr double kPi = 3.14159265358979323846, kMargin = 1e-9, kWidth = 2.0 * kPi / kSectors,
                      kScale = kSectors / (2.0 * kPi);
@@ -330,7 +332,7 @@ void JumperSearch<T>::Sectors(const Arc* r, int arcs, View& v) const
 }
 
 template <class T>
-bool JumperSearch<T>::LineStop(const Vec2<T>& P, int d, T& at, int& hole) const
+inline bool JumperSearch<T>::LineStop(const Vec2<T>& P, int d, T& at, int& hole) const
 {
     const int a = d & 1, dir = d < 2 ? 1 : -1;
     const LinePoint* b = m_lines[a].m_array;
@@ -363,7 +365,7 @@ bool JumperSearch<T>::LineStop(const Vec2<T>& P, int d, T& at, int& hole) const
 }
 
 template <class T>
-bool JumperSearch<T>::Leaves(const LinePoint& c, int a) const
+inline bool JumperSearch<T>::Leaves(const LinePoint& c, int a) const
 {
     const Polygon2D<T>& hole = *m_holes[c.hole];
     const int n = hole.m_count;
@@ -379,7 +381,7 @@ bool JumperSearch<T>::Leaves(const LinePoint& c, int a) const
 }
 
 template <class T>
-bool JumperSearch<T>::BeyondStop(const View& v, const Vec2<T>& Q) const
+inline bool JumperSearch<T>::BeyondStop(const View& v, const Vec2<T>& Q) const
 {
     if (v.stops == 0) return false;
     for (int a = 0; a < 2; ++a) {
@@ -395,7 +397,8 @@ bool JumperSearch<T>::BeyondStop(const View& v, const Vec2<T>& Q) const
 }
 
 template <class T>
-bool JumperSearch<T>::StopRefuses(const JumperSearch& s, const View& v, const Vec2<T>& Q, int d, const char** why)
+inline bool JumperSearch<T>::StopRefuses(const JumperSearch& s, const View& v, const Vec2<T>& Q, int d,
+                                         const char** why)
 {
     Candidate<T> c{v.P, Q, BBox2D<T, false>(), double((Q - v.P).Length()), T(0), 0};
     c.sb.Set2Pnt(v.P, Q);
@@ -405,7 +408,7 @@ bool JumperSearch<T>::StopRefuses(const JumperSearch& s, const View& v, const Ve
 }
 
 template <class T>
-bool JumperSearch<T>::SourceRefuses(const Vec2<T>& P, const Vec2<T>& Q, int src) const
+inline bool JumperSearch<T>::SourceRefuses(const Vec2<T>& P, const Vec2<T>& Q, int src) const
 {
     Candidate<T> c{P, Q, BBox2D<T, false>(), double((Q - P).Length()), T(0), 0};
     c.sb.Set2Pnt(P, Q);
@@ -417,14 +420,15 @@ bool JumperSearch<T>::SourceRefuses(const Vec2<T>& P, const Vec2<T>& Q, int src)
 }
 
 template <class T>
-bool JumperSearch<T>::SectorRefuses(const JumperSearch& s, const View& v, const Vec2<T>& Q, int k, const char** why)
+inline bool JumperSearch<T>::SectorRefuses(const JumperSearch& s, const View& v, const Vec2<T>& Q, int k,
+                                           const char** why)
 {
     if (!s.SourceRefuses(v.P, Q, v.sectorSrc[k])) return *why = "a sector of a view passes a candidate", false;
     return true;
 }
 
 template <class T>
-int JumperSearch<T>::SortArcs(const Arc* in, int arcs, Arc* out, double limit)
+inline int JumperSearch<T>::SortArcs(const Arc* in, int arcs, Arc* out, double limit)
 {
     constexpr double kPi = 3.14159265358979323846, kLo = -3.0 * kPi;
     // About one bucket per arc, from 16 to kArcBuckets.
@@ -454,7 +458,7 @@ int JumperSearch<T>::SortArcs(const Arc* in, int arcs, Arc* out, double limit)
 }
 
 template <class T>
-int JumperSearch<T>::CoverSpans(int arcs)
+inline int JumperSearch<T>::CoverSpans(int arcs)
 {
     const Arc* in = m_arcSorted.m_array;
     Arc* out = m_spans.m_array;
@@ -467,7 +471,7 @@ int JumperSearch<T>::CoverSpans(int arcs)
 }
 
 template <class T>
-bool JumperSearch<T>::SegmentCovered(double px, double py, const Vec2<T>& c, const Vec2<T>& d, int spans) const
+inline bool JumperSearch<T>::SegmentCovered(double px, double py, const Vec2<T>& c, const Vec2<T>& d, int spans) const
 {
     constexpr double kPi = 3.14159265358979323846, kMargin = 1e-9;
     const double cx = double(c.x) - px, cy = double(c.y) - py, dx = double(d.x) - px, dy = double(d.y) - py;
@@ -490,7 +494,7 @@ bool JumperSearch<T>::SegmentCovered(double px, double py, const Vec2<T>& c, con
 }
 
 template <class T>
-bool JumperSearch<T>::BoxCovered(double px, double py, const BBox2D<T, false>& box, int spans) const
+inline bool JumperSearch<T>::BoxCovered(double px, double py, const BBox2D<T, false>& box, int spans) const
 {
     const double x0 = double(box.min.x), x1 = double(box.max.x), y0 = double(box.min.y), y1 = double(box.max.y);
     const int sx = px < x0 ? 0 : (px > x1 ? 2 : 1), sy = py < y0 ? 0 : (py > y1 ? 2 : 1);
@@ -505,7 +509,7 @@ bool JumperSearch<T>::BoxCovered(double px, double py, const BBox2D<T, false>& b
 }
 
 template <class T>
-double JumperSearch<T>::Turn(double x, double y)
+inline double JumperSearch<T>::Turn(double x, double y)
 {
     constexpr double kQuarter = 0.5 * 3.14159265358979323846;
     const double q = y / (std::fabs(x) + std::fabs(y));
@@ -514,7 +518,7 @@ double JumperSearch<T>::Turn(double x, double y)
 }
 
 template <class T>
-void JumperSearch<T>::Ray(double t, double* g)
+inline void JumperSearch<T>::Ray(double t, double* g)
 {
     constexpr double kPi = 3.14159265358979323846, kQuarter = 0.5 * kPi;
     if (t >= kPi) t -= 2.0 * kPi;
@@ -532,7 +536,7 @@ void JumperSearch<T>::Ray(double t, double* g)
 }
 
 template <class T>
-bool JumperSearch<T>::Unseen(const View& v, const BBox2D<T, false>& box)
+inline bool JumperSearch<T>::Unseen(const View& v, const BBox2D<T, false>& box)
 {
     const double px = double(v.P.x), py = double(v.P.y);
     if (double(box.max.x) >= px - v.r && double(box.min.x) <= px + v.r && double(box.max.y) >= py - v.r &&
@@ -553,7 +557,7 @@ bool JumperSearch<T>::Unseen(const View& v, const BBox2D<T, false>& box)
 }
 
 template <class T>
-bool JumperSearch<T>::Hidden(const View& v, const Vec2<T>& Q) const
+inline bool JumperSearch<T>::Hidden(const View& v, const Vec2<T>& Q) const
 {
     const double px = double(v.P.x), py = double(v.P.y), qx = double(Q.x), qy = double(Q.y);
     const double x = qx - px, y = qy - py;
@@ -577,7 +581,7 @@ bool JumperSearch<T>::Hidden(const View& v, const Vec2<T>& Q) const
 
 template <class T>
 template <class F>
-void JumperSearch<T>::NearView(View& v, F&& visit)
+inline void JumperSearch<T>::NearView(View& v, F&& visit)
 {
     const double px = double(v.P.x), py = double(v.P.y);
     const double L = 3.0 * m_reach + 1.0;
@@ -658,7 +662,7 @@ void JumperSearch<T>::NearView(View& v, F&& visit)
 }
 
 template <class T>
-bool JumperSearch<T>::CloseCone(View& v, int k, int met)
+inline bool JumperSearch<T>::CloseCone(View& v, int k, int met)
 {
     constexpr double kPi = 3.14159265358979323846;
     const double px = double(v.P.x), py = double(v.P.y), c0 = v.cone[k][0], c1 = v.cone[k][1];
@@ -719,7 +723,8 @@ bool JumperSearch<T>::CloseCone(View& v, int k, int met)
 }
 
 template <class T>
-bool JumperSearch<T>::ConeRefuses(const JumperSearch& s, const View& v, const Vec2<T>& Q, int k, const char** why)
+inline bool JumperSearch<T>::ConeRefuses(const JumperSearch& s, const View& v, const Vec2<T>& Q, int k,
+                                         const char** why)
 {
     for (int i = 0; i < v.coneSrcs[k]; ++i)
         if (s.SourceRefuses(v.P, Q, v.coneSrc[k][i])) return true;
@@ -728,7 +733,7 @@ bool JumperSearch<T>::ConeRefuses(const JumperSearch& s, const View& v, const Ve
 
 template <class T>
 template <class F>
-void JumperSearch<T>::NearLine(const View& v, int d, double width, double pad, F&& visit) const
+inline void JumperSearch<T>::NearLine(const View& v, int d, double width, double pad, F&& visit) const
 {
     const int a = d & 1;
     const double dir = d < 2 ? 1.0 : -1.0;
@@ -765,7 +770,7 @@ void JumperSearch<T>::NearLine(const View& v, int d, double width, double pad, F
 }
 
 template <class T>
-bool JumperSearch<T>::FreeCornerInCone(int h, const View& v, int k) const
+inline bool JumperSearch<T>::FreeCornerInCone(int h, const View& v, int k) const
 {
     const Polygon2D<T>& he = *m_holes[h];
     const double px = double(v.P.x), py = double(v.P.y);
@@ -779,7 +784,7 @@ bool JumperSearch<T>::FreeCornerInCone(int h, const View& v, int k) const
 }
 
 template <class T>
-bool JumperSearch<T>::FreeCornerSeen(int h) const
+inline bool JumperSearch<T>::FreeCornerSeen(int h) const
 {
     const Polygon2D<T>* he = HoleAt(h);
     if (he == nullptr) return false;
@@ -792,7 +797,7 @@ bool JumperSearch<T>::FreeCornerSeen(int h) const
 }
 
 template <class T>
-std::uint64_t JumperSearch<T>::SeenPairs(int h) const
+inline std::uint64_t JumperSearch<T>::SeenPairs(int h) const
 {
     const Polygon2D<T>* he = HoleAt(h);
     if (he == nullptr) return 0;
@@ -808,7 +813,7 @@ std::uint64_t JumperSearch<T>::SeenPairs(int h) const
 }
 
 template <class T>
-bool JumperSearch<T>::ViewHole(int j, const Polygon2D<T>& hole, View* views)
+inline bool JumperSearch<T>::ViewHole(int j, const Polygon2D<T>& hole, View* views)
 {
     const double reach = 2.0 * std::max(m_grid.CellSize(0), m_grid.CellSize(1));
     m_viewCount = hole.m_count;
@@ -820,4 +825,5 @@ bool JumperSearch<T>::ViewHole(int j, const Polygon2D<T>& hole, View* views)
     return true;
 }
 
+}  // namespace
 }  // namespace triangulation

@@ -598,7 +598,8 @@ void QuadElem::PadOutMaps(int count)
 
 // WritePolys step by step: the polygons to write and the room for all of them, the mesh map per
 // output map, then each polygon's points, its material and group, and its triangles (the clear
-// cut's fixed ones, or its projection clipped) as faces with their UVs.
+// cut's fixed ones, or its projection clipped) as faces with their UVs. The per-polygon steps
+// compile into the loop over the polygons as one function.
 class QuadElem::PolyWriter {
 public:
     PolyWriter(QuadElem& q, Container<Pol>& pols, const MeshUVMaps& maps, const DynamicArray<int>* list)
@@ -648,7 +649,7 @@ public:
     }
 
     // Every listed polygon; stops when memory is short.
-    void Write()
+    KALDO_ALWAYS_INLINE void Write()
     {
         for (int w = 0; w < m_todo.m_count; ++w) {
             if (w + kAhead < m_todo.m_count) FetchPolObject(m_pols[m_todo[w + kAhead]]);
@@ -661,7 +662,7 @@ private:
     static constexpr int kAhead = 16;
 
     // PlacePnt, its answer for a point this build placed already taken in line.
-    int PlacedAgain(Points<double>& pnts, int pt)
+    KALDO_ALWAYS_INLINE int PlacedAgain(Points<double>& pnts, int pt)
     {
         if (pt >= 0 && pt < pnts.pos.m_count && pt < pnts.elemI.m_count) {
             const int host = pnts.elemI.m_array[pt];
@@ -674,7 +675,7 @@ private:
     }
 
     // Polygon w of the list; false when memory is short.
-    bool WritePol(int w)
+    KALDO_ALWAYS_INLINE bool WritePol(int w)
     {
         const int p = m_todo[w];
         Pol& pol = *m_pols[p];
@@ -709,7 +710,7 @@ private:
 
     // b. The material and group of the host face the polygon came from, else its own by the
     // host build's rule.
-    void Attributes(const Pol& pol, int w, int& mat, int& group) const
+    KALDO_ALWAYS_INLINE void Attributes(const Pol& pol, int w, int& mat, int& group) const
     {
         if (const Quad* face = pol.elemI >= 0 ? m_q.FirstFace(pol.elemI) : nullptr) {
             mat = face->matI;
@@ -722,7 +723,7 @@ private:
     }
 
     // d, e. The clear cut's nc fixed triangles of polygon p (c corners): their faces and UVs.
-    void ClearCut(int p, int c, int nc, bool acw, int mat, int group)
+    KALDO_ALWAYS_INLINE void ClearCut(int p, int c, int nc, bool acw, int mat, int group)
     {
         QuadElem& q = m_q;
         const FixedTri* fixed = kClearTris[nc - 1][acw ? 1 : 0];
@@ -783,7 +784,7 @@ private:
 
     // d, e. The clipping's triangles of polygon p (c corners) as faces, sides on the chain
     // visible, and their UVs, every output map aligned with the faces before this polygon's.
-    void Faces(int p, int c, int mat, int group)
+    KALDO_ALWAYS_INLINE void Faces(int p, int c, int mat, int group)
     {
         QuadElem& q = m_q;
         const int before = q.outQuads.m_count;

@@ -8,6 +8,8 @@
 #include "core/foundation/VEC.h"
 
 namespace triangulation {
+// Internal linkage: a file that includes it keeps its own copy, inlined as its own helpers.
+namespace {
 
 // The zero of the ear clipping and the point-in-triangle band, as a share of the polygon's size.
 constexpr double kTriZero = 1e-10;
@@ -77,4 +79,5 @@ bool InsideTriangle(const Vec2<T>& p, const Vec2<T>& a, const Vec2<T>& b, const 
     return true;
 }
 
+}  // namespace
 }  // namespace triangulation
