@@ -161,7 +161,7 @@ void LanguageTable::LoadLanguage()
     SysIO* io = sys.ObjDefer();
     Path<char> path;
     if (!io || !io->PathToLangCfg(path, false)) return;
-    std::FILE* f = std::fopen(path.Text(), "rb");
+    std::FILE* f = SysIO::OpenFile(path.Text(), "rb");
     if (!f) return;
     unsigned char bytes[8];
     PutLE32(bytes, m_productWord);
@@ -178,7 +178,7 @@ void LanguageTable::SaveLanguage() const
     SysIO* io = sys.ObjDefer();
     Path<char> path;
     if (!io || !io->PathToLangCfg(path, true)) return;
-    std::FILE* f = std::fopen(path.Text(), "wb");
+    std::FILE* f = SysIO::OpenFile(path.Text(), "wb");
     if (!f) return;
     unsigned char bytes[8];
     PutLE32(bytes, m_productWord);

@@ -49,6 +49,18 @@ void Append(const char* path, const char* prefix, const char* fmt, va_list args,
     std::vsnprintf(line.get() + plen, size_t(n) + 1, fmt, args);
     if (newLine) line[total - 1] = '\n';
 
+    if (SysIO::PlatformOpensFiles()) {
+        std::FILE* f = nullptr;
+        for (int attempt = 0; attempt < kAttempts && !f; ++attempt) {
+            if (attempt > 0) Thread::Sleep(kWaitMs, nullptr);
+            ++t_attempts;
+            f = SysIO::OpenFile(target.Text(), "ab");
+        }
+        if (!f) return;
+        std::fwrite(line.get(), 1, total, f);
+        std::fclose(f);
+        return;
+    }
     int fd = -1;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (attempt > 0) Thread::Sleep(kWaitMs, nullptr);

@@ -1,6 +1,8 @@
 // SafeSave: writing a user's file to <path>.tmp and renaming it over the target on success.
 #include "core/foundation/SafeSave.h"
 
+#include "core/foundation/SysIO.h"
+
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -59,10 +61,10 @@ std::FILE* SafeSave::Open(const char* path)
     }
     if (direct) {
         m_temp.SetString("");
-        m_file = std::fopen(path, "wb");
+        m_file = SysIO::OpenFile(path, "wb");
     } else {
         m_temp = TempPath(m_target.Text());
-        m_file = std::fopen(m_temp.Text(), "wb");
+        m_file = SysIO::OpenFile(m_temp.Text(), "wb");
     }
     return m_file;
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <type_traits>
 
@@ -171,6 +172,14 @@ public:
     static bool IsFile(const char* path);
     static bool DelDir(const char* path);
     static bool DelFile(const char* path);
+    // The core's own file opens, renames and removals (log, options, saves, language file): the
+    // platform table's when it has them (Windows paths), else fopen, rename(2) and unlink(2).
+    // RenameFile replaces an existing target; RemoveFile counts a missing file as removed.
+    static std::FILE* OpenFile(const char* path, const char* mode);
+    static bool RenameFile(const char* from, const char* to);
+    static bool RemoveFile(const char* path);
+    // Whether the platform table opens the files (its paths are not POSIX paths then).
+    static bool PlatformOpensFiles();
     static bool DelDirRecursive(const char* path, SysIOInfoCallback* callback);
     // Copies the data only. Mode 1 leaves an existing destination alone (true). False when an
     // open, read, write or close fails, or when source and destination are the same file. The
@@ -237,6 +246,9 @@ struct SysIOPlatform {
     void (*ScanDirectories)(Container<WDIR>& out, const char* folder, const char* pattern, bool recursive);
     bool (*IsKeyPressed)(e_Key key);
     ColorVec<float> (*ColorDialog)(const ColorVec<float>& initial, const char* title);
+    std::FILE* (*OpenFile)(const char* path, const char* mode);
+    bool (*RenameFile)(const char* from, const char* to);
+    bool (*RemoveFile)(const char* path);
 };
 
 // The process-wide object: a holder of the host's subclass. Empty until first use; ObjDefer then

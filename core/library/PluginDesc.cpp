@@ -22,7 +22,7 @@ namespace {
 void EmptyLog(const char* path)
 {
     for (int attempt = 0; attempt < 4; ++attempt) {
-        if (std::FILE* f = std::fopen(path, "w")) {
+        if (std::FILE* f = SysIO::OpenFile(path, "w")) {
             std::fclose(f);
             return;
         }

@@ -1,6 +1,8 @@
 // The options files: paths, replacing writes, the tree file's reading and its checked import, the export.
 #include "core/options/OptionsFile.h"
 
+#include "core/foundation/SysIO.h"
+
 #include "core/cell/stream/CellStream.h"
 #include "core/foundation/DynamicString.h"
 #include "core/foundation/SafeSave.h"
@@ -51,7 +53,7 @@ bool WriteBothReplacing(const char* firstPath, const unsigned char* first, std::
 bool ReadFileStart(const char* path, unsigned char* out, std::size_t size, bool& opened)
 {
     opened = false;
-    std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    std::FILE* f = path ? SysIO::OpenFile(path, "rb") : nullptr;
     if (!f) return false;
     opened = true;
     const bool whole = std::fread(out, 1, size, f) == size;
@@ -61,7 +63,7 @@ bool ReadFileStart(const char* path, unsigned char* out, std::size_t size, bool&
 
 TreeFile ReadTreeFile(const char* path, MemBlock& block)
 {
-    std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    std::FILE* f = path ? SysIO::OpenFile(path, "rb") : nullptr;
     if (!f) return TreeFile::Missing;
     std::uint64_t size = 0;
     TreeFile result = TreeFile::Read;

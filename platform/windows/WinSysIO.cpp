@@ -2,6 +2,7 @@
 #include "platform/windows/WinSysIO.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -142,6 +143,30 @@ bool WinMakeDir(const char* path)
     }
     // Nothing to create (a drive or a share alone): true when it is there.
     return tried || WinIsDir(built.Text());
+}
+
+// ---- the core's own files --------------------------------------------------------------------
+
+std::FILE* WinOpenFile(const char* path, const char* mode)
+{
+    if (!path || !mode) return nullptr;
+    WideText wide(path), wideMode(mode);
+    if (!wide.Ok() || !wideMode.Ok()) return nullptr;
+    return _wfopen(wide.Units(), wideMode.Units());
+}
+
+bool WinRenameFile(const char* from, const char* to)
+{
+    if (!from || !to) return false;
+    WideText a(from), b(to);
+    return a.Ok() && b.Ok() && MoveFileExW(a.Units(), b.Units(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+bool WinRemoveFile(const char* path)
+{
+    if (!path) return false;
+    WideText wide(path);
+    return wide.Ok() && (_wremove(wide.Units()) == 0 || errno == ENOENT);
 }
 
 // ---- scans -----------------------------------------------------------------------------------
@@ -328,6 +353,9 @@ constexpr SysIOPlatform MakeTable(ColorVec<float> (*color)(const ColorVec<float>
         .ScanDirectories = &WinScanDirectories,
         .IsKeyPressed = &WinIsKeyPressed,
         .ColorDialog = color,
+        .OpenFile = &WinOpenFile,
+        .RenameFile = &WinRenameFile,
+        .RemoveFile = &WinRemoveFile,
     };
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 using WCHAR = char16_t;
 using BOOL = int;
@@ -58,6 +59,36 @@ struct _stat {
 int _wmkdir(const WCHAR* path);
 // 0, or -1 with errno ENOENT (missing), EACCES (refused) or EINVAL; follows links.
 int _wstat(const WCHAR* path, struct _stat* buffer);
+
+// The runtime's wide file calls: fopen's modes, mapped into the sandbox; null or -1 with errno
+// (EINVAL for a name Windows does not allow or a text that is not UTF-16).
+std::FILE* _wfopen(const WCHAR* path, const WCHAR* mode);
+int _wremove(const WCHAR* path);
+inline constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+inline constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x8;
+// Renames a file; an existing target is replaced only with MOVEFILE_REPLACE_EXISTING.
+BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags);
+
+// ---- modules ---------------------------------------------------------------------------------
+
+// A module's handle is the base address of the loaded shared object (as dladdr reports it).
+using HINSTANCE = HMODULE;
+inline constexpr DWORD DLL_PROCESS_DETACH = 0;
+inline constexpr DWORD DLL_PROCESS_ATTACH = 1;
+inline constexpr DWORD DLL_THREAD_ATTACH = 2;
+inline constexpr DWORD DLL_THREAD_DETACH = 3;
+inline constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT = 0x2;
+inline constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS = 0x4;
+inline constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
+// Counts its calls (DisableThreadLibraryCallsCount); TRUE.
+BOOL DisableThreadLibraryCalls(HMODULE module);
+// The module's file as a Windows path: the sandbox's name of the loaded file (a file outside the
+// sandbox has none: 0). Copies at most size units; a name that does not fit is cut to size - 1
+// units with a terminator, answers size and sets ERROR_INSUFFICIENT_BUFFER. Else its length.
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR name, DWORD size);
+// FROM_ADDRESS only: the module holding the address; FALSE for an address in no module.
+BOOL GetModuleHandleExW(DWORD flags, LPCWSTR address, HMODULE* module);
+DWORD GetLastError();
 
 inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;

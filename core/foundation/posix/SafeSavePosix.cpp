@@ -1,5 +1,6 @@
 // The POSIX steps of a save: fsync of the file and of its folder, rename(2), hard links.
 #include "core/foundation/SafeSave.h"
+#include "core/foundation/SysIO.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -45,7 +46,7 @@ bool SyncFolderOf(const char* path, SafeSave::SyncFunction sync)
     return ok;
 }
 
-bool RenameOver(const char* from, const char* to) { return ::rename(from, to) == 0; }
+bool RenameOver(const char* from, const char* to) { return SysIO::RenameFile(from, to); }
 
 Kept KeepAs(const char* path, const char* old)
 {
@@ -54,6 +55,6 @@ Kept KeepAs(const char* path, const char* old)
     return errno == ENOENT ? Kept::NoFile : Kept::Failed;
 }
 
-bool RemoveFile(const char* path) { return ::unlink(path) == 0 || errno == ENOENT; }
+bool RemoveFile(const char* path) { return SysIO::RemoveFile(path); }
 
 }  // namespace safe_save

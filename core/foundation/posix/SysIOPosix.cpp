@@ -289,6 +289,26 @@ bool SysIO::FindEnclosingBundle(Path<char>& path)
 
 // ---- files and folders -------------------------------------------------------------------
 
+std::FILE* SysIO::OpenFile(const char* path, const char* mode)
+{
+    if (s_SysIOPlatform && s_SysIOPlatform->OpenFile) return s_SysIOPlatform->OpenFile(path, mode);
+    return path && mode ? std::fopen(path, mode) : nullptr;
+}
+
+bool SysIO::PlatformOpensFiles() { return s_SysIOPlatform && s_SysIOPlatform->OpenFile; }
+
+bool SysIO::RenameFile(const char* from, const char* to)
+{
+    if (s_SysIOPlatform && s_SysIOPlatform->RenameFile) return s_SysIOPlatform->RenameFile(from, to);
+    return from && to && ::rename(from, to) == 0;
+}
+
+bool SysIO::RemoveFile(const char* path)
+{
+    if (s_SysIOPlatform && s_SysIOPlatform->RemoveFile) return s_SysIOPlatform->RemoveFile(path);
+    return path && (::unlink(path) == 0 || errno == ENOENT);
+}
+
 bool SysIO::MakeDir(const char* path)
 {
     if (s_SysIOPlatform && s_SysIOPlatform->MakeDir) return s_SysIOPlatform->MakeDir(path);

@@ -397,3 +397,42 @@ TEST_F(WinSysIOTest, TheTableIsInstalledAndThePreviousRestored)
 }
 
 }  // namespace
+
+namespace {
+
+std::string ReadAt(const std::string& rel)
+{
+    std::string text;
+    if (std::FILE* f = std::fopen(At(rel).c_str(), "rb")) {
+        char buffer[64];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+// The core's own opens, renames and removals reach the sandbox through the table.
+TEST_F(WinSysIOTest, CoreFileCallsGoThroughTheTable)
+{
+    ASSERT_TRUE(SysIO::PlatformOpensFiles());
+    ASSERT_TRUE(SysIO::MakeDir("C:\\Users\\me\\.Ostrafen"));
+    std::FILE* f = SysIO::OpenFile("c:\\users\\me\\.Ostrafen\\a.txt", "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("one", f);
+    std::fclose(f);
+    EXPECT_EQ(ReadAt("C/Users/me/.Ostrafen/a.txt"), "one");
+    MakeFile("C/Users/me/.Ostrafen/b.txt");
+    EXPECT_TRUE(SysIO::RenameFile("C:\\Users\\me\\.Ostrafen\\a.txt", "C:\\Users\\me\\.Ostrafen\\b.txt"));
+    EXPECT_EQ(ReadAt("C/Users/me/.Ostrafen/b.txt"), "one");
+    EXPECT_FALSE(fs::exists(At("C/Users/me/.Ostrafen/a.txt")));
+    EXPECT_TRUE(SysIO::RemoveFile("C:\\Users\\me\\.Ostrafen\\b.txt"));
+    EXPECT_TRUE(SysIO::RemoveFile("C:\\Users\\me\\.Ostrafen\\b.txt"));  // missing counts as removed
+    EXPECT_FALSE(fs::exists(At("C/Users/me/.Ostrafen/b.txt")));
+    // Names Windows refuses and texts that are not UTF-8 open nothing.
+    EXPECT_EQ(SysIO::OpenFile("C:\\a?b.txt", "wb"), nullptr);
+    EXPECT_EQ(SysIO::OpenFile("C:\\\xff.txt", "wb"), nullptr);
+    EXPECT_FALSE(SysIO::RenameFile("C:\\missing.txt", "C:\\other.txt"));
+}
+
+}  // namespace
