@@ -32,7 +32,7 @@ namespace {
 bool WriteSave(SafeSave& save, const char* path, const unsigned char* data, std::size_t size)
 {
     if (!path) return false;
-    std::remove(SafeSave::TempPath(path).Text());
+    SysIO::RemoveFile(SafeSave::TempPath(path).Text());
     std::FILE* f = save.Open(path);
     if (!f) return false;
     const bool written = size == 0 || std::fwrite(data, 1, size, f) == size;
