@@ -9,9 +9,16 @@
 #include <cstdint>
 #include <new>
 
+#if defined(_WIN32)
+#include <windows.h>
+// The old pointer qualifiers' macros would take ordinary names of the core.
+#undef near
+#undef far
+#define MAXSIM_API
+#else
 #include "standins/win32/Win32.h"
-
 #define MAXSIM_API __attribute__((visibility("default")))
+#endif
 
 using MCHAR = wchar_t;
 using ULONG = unsigned long;
