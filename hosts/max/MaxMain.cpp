@@ -4,10 +4,12 @@
 #include <new>
 
 #include "core/foundation/SysIO.h"
+#include "core/gx/GxBackend.h"
 #include "hosts/max/MaxClassDesc.h"
 #include "hosts/max/MaxPluginDesc.h"
 #include "hosts/max/MaxScene.h"
 #include "hosts/max/MaxSysIO.h"
+#include "platform/opengl/GlGxBackend.h"
 #include "platform/windows/WinApi.h"
 #include "platform/windows/WinSysIO.h"
 
@@ -20,6 +22,7 @@ namespace {
 
 SysIOFactory s_previousFactory = nullptr;
 const SysIOPlatform* s_previousPlatform = nullptr;
+const s_GxBackend* s_previousBackend = nullptr;
 
 }  // namespace
 
@@ -27,11 +30,13 @@ void MaxLoad()
 {
     s_previousFactory = SetSysIOFactory(&MakeMaxSysIO);
     s_previousPlatform = SysIO::SetSysIOPlatform(WinSysIOPlatform(WinBuild_PlugIn));
+    s_previousBackend = SetGxBackend(&GlGxBackend());
     MakeAllClassDescs();
 }
 
 void MaxUnload()
 {
+    SetGxBackend(s_previousBackend);
     SysIO::SetSysIOPlatform(s_previousPlatform);
     SetSysIOFactory(s_previousFactory);
 }

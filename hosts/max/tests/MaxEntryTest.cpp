@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "hosts/max/tests/MaxFixture.h"
 #include "standins/max/host/MaxHost.h"
 #include "testing/cells/RegisteredClassTable.h"
+#include "testing/opengl/GlContext.h"
 
 namespace {
 
@@ -342,6 +344,31 @@ TEST_F(MaxModuleTest, StartUpWritesOneBannerAndShutDownTheTree)
     EXPECT_NE(g_opt.Obj(), nullptr);
     EXPECT_EQ(Lines(ReadAt(kLogRel)).size(), lines.size());
     ASSERT_EQ(LibShutdown(), 1);
+}
+
+// Without a display the graphics library's start-up error follows the banner; with one (the
+// hidden context's own Xvfb when there is none) the banner is the log's only line.
+TEST_F(MaxModuleTest, StartUpLogWithAndWithoutADisplay)
+{
+    const char* display = std::getenv("DISPLAY");
+    const std::string kept = display ? display : "";
+    ::unsetenv("DISPLAY");
+    ASSERT_EQ(LibInitialize(), 1);
+    std::vector<std::string> lines = Lines(ReadAt(kLogRel));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(IsBanner(lines[0])) << lines[0];
+    EXPECT_NE(lines[1].find("Glfw error ("), std::string::npos) << lines[1];
+    ASSERT_EQ(LibShutdown(), 1);
+    if (display) ::setenv("DISPLAY", kept.c_str(), 1);
+
+    GlContext context(false);
+    ASSERT_TRUE(context.StartDisplay()) << context.Error();
+    ASSERT_EQ(LibInitialize(), 1);
+    lines = Lines(ReadAt(kLogRel));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(IsBanner(lines[0])) << lines[0];
+    ASSERT_EQ(LibShutdown(), 1);
+    context.Stop();
 }
 
 TEST_F(MaxModuleTest, RegisteredClassesOfThisBuild)

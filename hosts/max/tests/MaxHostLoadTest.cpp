@@ -78,16 +78,17 @@ TEST(MaxHostLoad, LoadsTwiceInOneProcess)
 TEST(MaxHostLoad, CommandLineListsTheClasses)
 {
     const std::string home = MaxTestSandbox() + "/../cli_home";
-    const std::string out = RunCommand(std::string("'") + KALDO_MAXHOST + "' --home '" + home + "' --listing '" +
-                                       KALDO_MAX_MODULE_FILE + "' 2>&1");
+    // Without a display: the GL drivers would keep their allocations past the leak check.
+    const std::string out = RunCommand(std::string("env -u DISPLAY '") + KALDO_MAXHOST + "' --home '" + home +
+                                       "' --listing '" + KALDO_MAX_MODULE_FILE + "' 2>&1");
     EXPECT_NE(out.find("version: 0x4E203200\n"), std::string::npos) << out;
     EXPECT_NE(out.find("classes: 49\n"), std::string::npos);
     EXPECT_NE(out.find("LibInitialize: 1\nLibShutdown: 1\nunloaded\n"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_regular_file(home + "/maxhost_sandbox/C/Users/me/.Ostrafen/kaldo.log"));
     const std::string bare =
-        RunCommand(std::string("env -u HOME '") + KALDO_MAXHOST + "' '" + KALDO_MAX_MODULE_FILE + "' 2>&1");
+        RunCommand(std::string("env -u HOME -u DISPLAY '") + KALDO_MAXHOST + "' '" + KALDO_MAX_MODULE_FILE + "' 2>&1");
     EXPECT_NE(bare.find("unloaded\n"), std::string::npos) << bare;
-    EXPECT_EQ(RunCommand(std::string("'") + KALDO_MAXHOST + "' --master-scale x m.so 2>&1"),
+    EXPECT_EQ(RunCommand(std::string("env -u DISPLAY '") + KALDO_MAXHOST + "' --master-scale x m.so 2>&1"),
               "maxhost: the master scale is a positive number\n");
 }
 
