@@ -2,12 +2,9 @@
 // shut-down.
 #include "hosts/max/MaxPluginDesc.h"
 
-#include <chrono>
 #include <cstdio>
 #include <new>
-#include <thread>
 
-#include "core/cell/gates/GCell.h"
 #include "core/cell/model/Cell.h"
 #include "core/foundation/Crc.h"
 #include "core/foundation/Language.h"
@@ -16,15 +13,12 @@
 #include "core/foundation/SysIO.h"
 #include "core/gx/WndGx.h"
 #include "core/library/Lib.h"
-#include "core/options/GlobalOpt.h"
+#include "core/library/PluginDesc.h"
 #include "core/options/Opt.h"
 #include "core/options/OptionsFile.h"
 #include "core/scene/GObj.h"
 #include "hosts/max/MaxClassDesc.h"
 #include "hosts/max/MaxText.h"
-
-// Generated from the module's class lists.
-void RegisterAllCells();
 
 // The listed entries in table order: E(class, descriptor or null, toolbar, icon, group, English
 // tool-tip). The helper's entry 48 follows them.
@@ -171,24 +165,6 @@ void CreateMaxPluginDescTable(MaxPluginDescTable& table)
 
 namespace {
 
-// Opens the log for writing in text mode and closes it at once; three more tries 50 ms apart.
-void EmptyLog(const char* path)
-{
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        if (std::FILE* f = SysIO::OpenFile(path, "wt")) {
-            std::fclose(f);
-            return;
-        }
-        if (attempt < 3) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-}
-
-Tag* PresetPathTag(Opt& opt)
-{
-    HCell* global = dynamic_cast<HCell*>(opt.Item(Opt::kGlobal));
-    return global ? global->TagValueAt(GlobalOpt::kPresetPath) : nullptr;
-}
-
 void LoadTree(Opt& tree)
 {
     Path<char> path;
@@ -222,21 +198,17 @@ void MaxPluginDesc::StartUp()
 {
     SysIO* io = sys.ObjDefer();
     if (SysIO::PathToUsersOstrafenLogFile(g_log_path, true)) {
-        EmptyLog(g_log_path.Text());
+        PluginDesc::EmptyLog(g_log_path.Text());
         LogTimePrintf(g_log_path.Text(), "KALDO version: %s (%s)", "5.51", io ? io->PlatfFullName() : "");
     }
     // A restart in one process: the tables of the run before are emptied first.
-    Cell::EmptyCellTable();
-    GCell::s_gcelltable.Empty();
-    Cell::StartCellTable();
-    GCell::s_gcelltable.Start(64);
-    RegisterAllCells();
+    PluginDesc::RestartClassTables();
     g_opt.SetObj(new (std::nothrow) Opt());
     if (Opt* tree = g_opt.Obj()) LoadTree(*tree);
     GxInit();
     g_lib.ResetObj();
     if (Opt* opt = g_opt.Obj())
-        if (Tag* tag = PresetPathTag(*opt)) g_lib.SetObj(new (std::nothrow) Lib(*tag));
+        if (Tag* tag = PluginDesc::PresetPathTag(*opt)) g_lib.SetObj(new (std::nothrow) Lib(*tag));
 }
 
 void MaxPluginDesc::ShutDown()
