@@ -10,6 +10,8 @@ echo "== building the LightWave module and the headless Modeler"
 cmake --build "$BUILD" --target kaldo_lw lwhost -j "$(kaldo_jobs)"
 echo "== building the Cinema 4D module and the headless Cinema 4D"
 cmake --build "$BUILD" --target kaldo_c4d c4dhost -j "$(kaldo_jobs)"
+echo "== building the 3ds Max module and the headless 3ds Max"
+cmake --build "$BUILD" --target kaldo_max maxhost -j "$(kaldo_jobs)"
 echo "== running the demo"
 # The OpenGL step draws on Mesa; without a display it gets a virtual one.
 if [ -n "${DISPLAY:-}" ]; then
@@ -47,3 +49,17 @@ if [ "$C4D_RC" -ne 0 ] || [ "$C4D_ROWS" -ne 76 ] || [ "$C4D_SAVED" -ne 1 ] || ! 
   exit 1
 fi
 echo "c4dhost: $C4D_ROWS registrations, PluginStart and PluginEnd done, options saved"
+echo "== loading the 3ds Max module into the headless 3ds Max"
+# A temporary home for the Win32 sandbox that holds the plug-in folder and the user's files.
+MAX_HOME="$(mktemp -d)"
+MAX_RC=0
+MAX_OUT="$("$BUILD/standins/max/host/cli/maxhost" --home "$MAX_HOME" --listing "$BUILD/hosts/max/kaldo_max.so")" || MAX_RC=$?
+rm -rf "$MAX_HOME"
+echo "$MAX_OUT" | sed -n '1,3p;$p'
+MAX_DESCS=$(echo "$MAX_OUT" | grep -cP '^\d+\t0x' || true)
+if [ "$MAX_RC" -ne 0 ] || [ "$MAX_DESCS" -ne 41 ] || ! echo "$MAX_OUT" | grep -qx 'version: 0x4E203200' ||
+   ! echo "$MAX_OUT" | grep -qx 'classes: 49' || ! echo "$MAX_OUT" | grep -qx 'LibShutdown: 1'; then
+  echo "maxhost: the module did not load, list its 49 classes, start and stop (exit $MAX_RC, $MAX_DESCS descriptors)" >&2
+  exit 1
+fi
+echo "maxhost: 49 classes ($MAX_DESCS descriptors), LibInitialize and LibShutdown done"

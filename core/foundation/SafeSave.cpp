@@ -1,6 +1,8 @@
 // SafeSave: writing a user's file to <path>.tmp and renaming it over the target on success.
 #include "core/foundation/SafeSave.h"
 
+#include "core/foundation/SysIO.h"
+
 #include <filesystem>
 #include <new>
 #include <string>

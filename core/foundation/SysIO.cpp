@@ -96,6 +96,23 @@ DynamicString<char> SysIO::SoftwareVersionDirName()
     return s;
 }
 
+namespace {
+
+// Joins part with the separator of the paths the installed table gives: one backslash between the
+// parts for the Windows table's.
+void JoinPlatformPathOf(bool windowsPaths, Path<char>& path, const char* part)
+{
+    if (!windowsPaths) {
+        path.JoinPath(part);
+        return;
+    }
+    Path<char, '\\'> windows(path);
+    windows.JoinPath(part);
+    path.SetString(windows.Text());
+}
+
+}  // namespace
+
 bool SysIO::PathToUsersOstrafenPlatfVerDir(Path<char>& path, bool create)
 {
     if (s_SysIOPlatform && s_SysIOPlatform->PathToUsersOstrafenPlatfVerDir)
@@ -111,20 +128,20 @@ bool SysIO::PathToUsersOstrafenPlatfVerDir(Path<char>& path, bool create)
 bool SysIO::DefaultPathToUsersOstrafenPresetssDir(Path<char>& path)
 {
     if (!PathToUsersOstrafenDir(path, false)) return false;
-    path.JoinPath("Presets");
+    JoinPlatformPathOf(s_SysIOPlatform != nullptr, path, "Presets");
     return true;
 }
 
 bool SysIO::PathToUsersOstrafenLogFile(Path<char>& path, bool)
 {
     if (!PathToUsersOstrafenDir(path, true)) return false;
-    path.JoinPath("kaldo.log");
+    JoinPlatformPathOf(s_SysIOPlatform != nullptr, path, "kaldo.log");
     return true;
 }
 bool SysIO::PathToProgramsOstrafenPlatfDir(Path<char>& path, bool create)
 {
     if (!PathToProgramsOstrafenDir(path, create)) return false;
-    path.JoinPath(PlatfFullName());
+    JoinPlatformPathOf(s_SysIOPlatform != nullptr, path, PlatfFullName());
     if (create) MakeDir(path.Text());
     return true;
 }
@@ -132,21 +149,21 @@ bool SysIO::PathToProgramsOstrafenPlatfDir(Path<char>& path, bool create)
 bool SysIO::PathToParamMapFile(Path<char>& path)
 {
     if (!PathToCurrentDLLDir(path)) return false;
-    path.JoinPath("param_map.kaldo");
+    JoinPlatformPathOf(s_SysIOPlatform != nullptr, path, "param_map.kaldo");
     return true;
 }
 
 bool SysIO::PathToOptionsCfg(Path<char>& path, bool create)
 {
     if (!PathToUsersOstrafenPlatfVerDir(path, create)) return false;
-    path.JoinPath("options.cfg");
+    JoinPlatformPathOf(s_SysIOPlatform != nullptr, path, "options.cfg");
     return true;
 }
 
 bool SysIO::PathToLangCfg(Path<char>& path, bool create)
 {
     if (!PathToUsersOstrafenPlatfVerDir(path, create)) return false;
-    path.JoinPath("lang.cfg");
+    JoinPlatformPathOf(s_SysIOPlatform != nullptr, path, "lang.cfg");
     return true;
 }
 

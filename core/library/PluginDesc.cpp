@@ -17,9 +17,7 @@
 #include "core/options/Options.h"
 #include "core/options/OptionsFile.h"
 
-namespace {
-// Opens the log for writing and closes it at once; three more tries 50 ms apart.
-void EmptyLog(const char* path)
+void PluginDesc::EmptyLog(const char* path)
 {
     for (int attempt = 0; attempt < 4; ++attempt) {
         if (std::FILE* f = SysIO::OpenFile(path, "w")) {
@@ -30,12 +28,20 @@ void EmptyLog(const char* path)
     }
 }
 
-Tag* PresetPathTag(Opt& opt)
+void PluginDesc::RestartClassTables()
+{
+    Cell::EmptyCellTable();
+    GCell::s_gcelltable.Empty();
+    Cell::StartCellTable();
+    GCell::s_gcelltable.Start(64);
+    RegisterAllCells();
+}
+
+Tag* PluginDesc::PresetPathTag(Opt& opt)
 {
     HCell* global = dynamic_cast<HCell*>(opt.Item(Opt::kGlobal));
     return global ? global->TagValueAt(GlobalOpt::kPresetPath) : nullptr;
 }
-}  // namespace
 
 SObject<Lib>* PluginDesc::StartUp()
 {
@@ -45,11 +51,7 @@ SObject<Lib>* PluginDesc::StartUp()
         LogTimePrintf(g_log_path.Text(), "KALDO version: %s (%s)", "5.51", io ? io->PlatfFullName() : "");
     }
     // A restart: the tables of the run before are emptied first.
-    Cell::EmptyCellTable();
-    GCell::s_gcelltable.Empty();
-    Cell::StartCellTable();
-    GCell::s_gcelltable.Start(64);
-    RegisterAllCells();
+    RestartClassTables();
 
     options.SetObj(new (std::nothrow) OPTIONS());
     g_opt.SetObj(new (std::nothrow) Opt());

@@ -6,6 +6,8 @@
 #include "core/foundation/SObject.h"
 
 class Lib;
+class Opt;
+class Tag;
 
 class PluginDesc {
 public:
@@ -15,4 +17,12 @@ public:
     // Saves the options, releases the graphics interfaces and frees Lib, tree and record; the
     // class tables, sys and the log path stay.
     static void ShutDown();
+
+    // Steps a host's own start-up shares. Opens the log for writing and closes it at once, with
+    // three more tries 50 ms apart.
+    static void EmptyLog(const char* path);
+    // Both class tables emptied, started again (64 buckets) and filled by RegisterAllCells.
+    static void RestartClassTables();
+    // The preset-path tag of the options tree (a tag of its global options), null without one.
+    static Tag* PresetPathTag(Opt& opt);
 };

@@ -1,6 +1,8 @@
 // The options files: paths, replacing writes, the tree file's reading and its checked import, the export.
 #include "core/options/OptionsFile.h"
 
+#include "core/foundation/SysIO.h"
+
 #include "core/cell/stream/CellStream.h"
 #include "core/foundation/DynamicString.h"
 #include "core/foundation/SafeSave.h"

@@ -2,6 +2,7 @@
 #include "platform/windows/WinSysIO.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <new>
 

@@ -72,6 +72,27 @@ inline constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x8;
 // in the sandbox, rename(2) there). FALSE when the move failed, both left as they were.
 BOOL MoveFileExW(LPCWSTR existing, LPCWSTR newName, DWORD flags);
 
+// ---- modules ---------------------------------------------------------------------------------
+
+// A module's handle is the base address of the loaded shared object (as dladdr reports it).
+using HINSTANCE = HMODULE;
+inline constexpr DWORD DLL_PROCESS_DETACH = 0;
+inline constexpr DWORD DLL_PROCESS_ATTACH = 1;
+inline constexpr DWORD DLL_THREAD_ATTACH = 2;
+inline constexpr DWORD DLL_THREAD_DETACH = 3;
+inline constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT = 0x2;
+inline constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS = 0x4;
+inline constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
+// Counts its calls (DisableThreadLibraryCallsCount); TRUE.
+BOOL DisableThreadLibraryCalls(HMODULE module);
+// The module's file as a Windows path: the sandbox's name of the loaded file (a file outside the
+// sandbox has none: 0). Copies at most size units; a name that does not fit is cut to size - 1
+// units with a terminator, answers size and sets ERROR_INSUFFICIENT_BUFFER. Else its length.
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR name, DWORD size);
+// FROM_ADDRESS only: the module holding the address; FALSE for an address in no module.
+BOOL GetModuleHandleExW(DWORD flags, LPCWSTR address, HMODULE* module);
+DWORD GetLastError();
+
 inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 inline constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x400;

@@ -4,6 +4,7 @@
 #include "standins/win32/Win32Windows.h"
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <errno.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <new>
 
 #include "core/foundation/Container.h"
+#include "core/foundation/DynamicArray.h"
 #include "core/foundation/DynamicString.h"
 #include "core/foundation/TextEncoding.h"
 
@@ -32,6 +34,10 @@ constinit COLORREF g_answer = 0;
 constinit win32_standin::ChooserRecord g_chooser = {};
 constinit std::uint16_t g_keys[256] = {};
 constinit bool g_key_set[256] = {};
+constinit int g_threadCallsOff = 0;
+constinit DWORD g_lastError = 0;
+constinit bool g_moduleAnswerSet = false;
+DynamicArray<WCHAR> g_moduleAnswer;
 
 const char kDefaultProfile[] = "C:\\Users\\me";
 
@@ -179,9 +185,19 @@ bool SandboxPath(const char* canonical, char* out, size_t cap)
     return true;
 }
 
+// A copy of the stand-in inside a plug-in module has its own state: without a sandbox of its own
+// it takes the one its host program names in the environment.
+void AdoptHostSandbox()
+{
+    if (g_sandbox[0]) return;
+    const char* root = std::getenv("KALDO_WIN32_SANDBOX");
+    if (root && *root && std::strlen(root) < sizeof g_sandbox) std::memcpy(g_sandbox, root, std::strlen(root) + 1);
+}
+
 // The sandbox path of a UTF-8 Windows path; 0 or the errno of the failure.
 int Resolve(const char* win, char* posix, size_t cap)
 {
+    AdoptHostSandbox();
     if (!g_sandbox[0]) return ENOENT;
     char canonical[kMax];
     if (!Canonical(win, canonical, sizeof canonical)) return EINVAL;
@@ -473,6 +489,59 @@ SHORT GetAsyncKeyState(int key)
     return win32_standin::WindowsKeyDown(key) ? SHORT(0x8000) : SHORT(0);
 }
 
+// ---- modules -----------------------------------------------------------------------------------
+
+BOOL DisableThreadLibraryCalls(HMODULE)
+{
+    ++g_threadCallsOff;
+    return TRUE;
+}
+
+DWORD GetLastError() { return g_lastError; }
+
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR name, DWORD size)
+{
+    if (!name || size == 0) return 0;
+    DynamicArray<WCHAR> units;
+    int count = 0;
+    if (g_moduleAnswerSet) {
+        count = g_moduleAnswer.Count();
+        if (!units.ReAlloc(count + 1)) return 0;
+        for (int i = 0; i < count; ++i) units[i] = g_moduleAnswer[i];
+    } else {
+        Dl_info info{};
+        char win[kMax];
+        WCHAR wide[kMax];
+        if (!module || dladdr(reinterpret_cast<void*>(module), &info) == 0 || !info.dli_fname ||
+            !win32_standin::WindowsPathOf(info.dli_fname, win, sizeof win) || !ToUtf16(win, wide, kMax))
+            return 0;
+        count = int(UnitCount(wide));
+        if (!units.ReAlloc(count + 1)) return 0;
+        for (int i = 0; i < count; ++i) units[i] = wide[i];
+    }
+    if (DWORD(count) >= size) {
+        for (DWORD i = 0; i + 1 < size; ++i) name[i] = units[int(i)];
+        name[size - 1] = 0;
+        g_lastError = ERROR_INSUFFICIENT_BUFFER;
+        return size;
+    }
+    for (int i = 0; i < count; ++i) name[i] = units[i];
+    name[count] = 0;
+    return DWORD(count);
+}
+
+BOOL GetModuleHandleExW(DWORD flags, LPCWSTR address, HMODULE* module)
+{
+    if (!module) return FALSE;
+    *module = nullptr;
+    Dl_info info{};
+    if (!(flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS) || !address ||
+        dladdr(reinterpret_cast<const void*>(address), &info) == 0 || !info.dli_fbase)
+        return FALSE;
+    *module = reinterpret_cast<HMODULE>(info.dli_fbase);
+    return TRUE;
+}
+
 // ---- the test state ----------------------------------------------------------------------------
 
 namespace win32_standin {
@@ -525,9 +594,54 @@ void SetKeyState(int key, bool down, bool pressedSince)
     g_key_set[key] = true;
 }
 
+bool WindowsPathOf(const char* posixPath, char* out, int size)
+{
+    AdoptHostSandbox();
+    if (!posixPath || !out || size <= 0 || !g_sandbox[0]) return false;
+    const size_t root = std::strlen(g_sandbox);
+    if (std::strncmp(posixPath, g_sandbox, root) != 0 || posixPath[root] != '/') return false;
+    const char* rest = posixPath + root + 1;
+    DynamicString<char> win("");
+    if (std::strncmp(rest, "UNC/", 4) == 0) {
+        win.SetString("\\\\");
+        rest += 4;
+    } else if (rest[0] && (rest[1] == '/' || rest[1] == 0)) {
+        const char drive[3] = {rest[0], ':', 0};
+        win.SetString(drive);
+        win.AddString("\\");
+        rest += rest[1] ? 2 : 1;
+    } else {
+        return false;
+    }
+    for (const char* c = rest; *c; ++c) {
+        const char one[2] = {*c == '/' ? '\\' : *c, 0};
+        win.AddString(one);
+    }
+    if (win.Length() + 1 > size) return false;
+    std::memcpy(out, win.Text(), size_t(win.Length()) + 1);
+    return true;
+}
+
+void SetModuleFileNameAnswer(const WCHAR* units, int count)
+{
+    g_moduleAnswerSet = units != nullptr && count >= 0;
+    g_moduleAnswer.ReAlloc(0);
+    if (!g_moduleAnswerSet) return;
+    if (!g_moduleAnswer.ReAlloc(count)) {
+        g_moduleAnswerSet = false;
+        return;
+    }
+    for (int i = 0; i < count; ++i) g_moduleAnswer[i] = units[i];
+}
+
+int DisableThreadLibraryCallsCount() { return g_threadCallsOff; }
+
 void Reset()
 {
     g_refused.Reset();
+    SetModuleFileNameAnswer(nullptr, 0);
+    g_threadCallsOff = 0;
+    g_lastError = 0;
     SetProfile(kDefaultProfile);
     SetChooserAnswer(false, 0);
     g_chooser = ChooserRecord{};

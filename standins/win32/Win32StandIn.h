@@ -11,6 +11,7 @@ namespace win32_standin {
 // Drive X: is the folder <root>/X, "\\server\share" the folder <root>/UNC/server/share; a path
 // without a drive is on C:, relative to its root. Creates root and <root>/C when missing; false
 // when that fails. Null or "" clears it (then every file call fails with ENOENT).
+// A copy without a sandbox (one linked into a plug-in module) takes KALDO_WIN32_SANDBOX's.
 bool SetSandbox(const char* root);
 const char* Sandbox();
 
@@ -69,8 +70,18 @@ void RetireGlfwWindow(GLFWwindow* window);
 // Live window records.
 int WindowCount();
 
+// The Windows path (UTF-8) of a sandbox path: <root>/X/... is X:\..., <root>/UNC/s/h/... is
+// \\s\h\...; false for a path outside the sandbox or when it does not fit out.
+bool WindowsPathOf(const char* posixPath, char* out, int size);
+
+// What GetModuleFileNameW answers for every module until cleared (null): count units, taken as
+// they are (no terminator needed, lone surrogates kept).
+void SetModuleFileNameAnswer(const WCHAR* units, int count);
+// DisableThreadLibraryCalls calls since Reset.
+int DisableThreadLibraryCallsCount();
+
 // No refused paths, the default profile, choosers cancel, no key or cursor set, no messages, no
-// resources; the sandbox and the window records stay.
+// resources, no module-name answer, no thread-call count; the sandbox and the window records stay.
 void Reset();
 
 }  // namespace win32_standin

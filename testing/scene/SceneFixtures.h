@@ -6,7 +6,7 @@
 #include "core/cell/model/Cell.h"
 #include "core/curves/tests/TestHostMaterial.h"
 #include "core/foundation/Crc.h"
-#include "core/mesh/tests/FaceQuadElem.h"
+#include "core/mesh/FaceQuadElem.h"
 #include "core/options/Opt.h"
 #include "core/options/Options.h"
 #include "core/scene/BEvent.h"

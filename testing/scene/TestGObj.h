@@ -3,7 +3,7 @@
 // per-variant classes on it need no library above them.
 #pragma once
 
-#include "core/mesh/tests/FaceQuadElem.h"
+#include "core/mesh/FaceQuadElem.h"
 #include "core/scene/GObj.h"
 
 // The elements, made before the GObj part that binds to them.

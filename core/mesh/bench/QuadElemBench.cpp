@@ -22,10 +22,10 @@
 #include <memory>
 
 #include "core/curves/tests/FakeElements.h"
+#include "core/mesh/FaceQuadElem.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/QuadElem.h"
 #include "core/mesh/Triangulation.h"
-#include "core/mesh/tests/FaceQuadElem.h"
 
 namespace {
 

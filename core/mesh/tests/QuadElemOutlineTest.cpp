@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/mesh/FaceQuadElem.h"
 #include "core/mesh/QuadElem.h"
 #include "core/mesh/geometry_common.h"
-#include "core/mesh/tests/FaceQuadElem.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 
 #include "core/curves/tests/FakeElements.h"
 #include "core/mesh/CVolumes.h"
+#include "core/mesh/FaceQuadElem.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/QuadElem.h"
 #include "core/mesh/Triangulation.h"
-#include "core/mesh/tests/FaceQuadElem.h"
 #include "core/mesh/tests/MeshTestUtil.h"
 #include "core/mesh/tests/VolumeFixtures.h"
 #include "testing/host/TestSysIO.h"

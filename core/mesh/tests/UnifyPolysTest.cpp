@@ -7,11 +7,11 @@
 #include <random>
 #include <vector>
 
+#include "core/mesh/FaceQuadElem.h"
 #include "core/mesh/Pol.h"
 #include "core/mesh/PolTopo.h"
 #include "core/mesh/Quad.h"
 #include "core/mesh/geometry_common.h"
-#include "core/mesh/tests/FaceQuadElem.h"
 #include "core/mesh/tests/MeshTestUtil.h"
 
 namespace {

@@ -276,3 +276,43 @@ TEST_F(Win32StandInTest, ResourcesMessagesAndTheCursorWithoutWindows)
 }
 
 }  // namespace
+
+namespace {
+
+void Win32ModulesHelper() {}
+
+TEST_F(Win32StandInTest, SandboxPathsReadBackAsWindowsPaths)
+{
+    const std::string root = win32_standin::Sandbox();
+    ASSERT_FALSE(root.empty());
+    char out[512];
+    ASSERT_TRUE(win32_standin::WindowsPathOf((root + "/C/Program Files/x.dll").c_str(), out, sizeof out));
+    EXPECT_STREQ(out, "C:\\Program Files\\x.dll");
+    ASSERT_TRUE(win32_standin::WindowsPathOf((root + "/UNC/srv/share/a").c_str(), out, sizeof out));
+    EXPECT_STREQ(out, "\\\\srv\\share\\a");
+    EXPECT_FALSE(win32_standin::WindowsPathOf("/elsewhere/x.dll", out, sizeof out));
+    EXPECT_FALSE(win32_standin::WindowsPathOf((root + "/C/x.dll").c_str(), out, 4));
+}
+
+TEST_F(Win32StandInTest, ModuleNameAnswerIsCutToTheBuffer)
+{
+    const WCHAR name[] = {u'C', u':', u'\\', u'a', u'b'};
+    win32_standin::SetModuleFileNameAnswer(name, 5);
+    WCHAR buffer[8];
+    EXPECT_EQ(GetModuleFileNameW(nullptr, buffer, 8), 5u);
+    EXPECT_EQ(buffer[5], 0);
+    EXPECT_EQ(GetModuleFileNameW(nullptr, buffer, 3), 3u);
+    EXPECT_EQ(buffer[2], 0);
+    EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+    win32_standin::Reset();
+    // A module outside the sandbox (this test program) has no Windows name.
+    HMODULE self = nullptr;
+    ASSERT_TRUE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                                   reinterpret_cast<LPCWSTR>(&Win32ModulesHelper), &self));
+    EXPECT_NE(self, nullptr);
+    EXPECT_EQ(GetModuleFileNameW(self, buffer, 8), 0u);
+    EXPECT_EQ(DisableThreadLibraryCalls(self), TRUE);
+    EXPECT_EQ(win32_standin::DisableThreadLibraryCallsCount(), 1);
+}
+
+}  // namespace

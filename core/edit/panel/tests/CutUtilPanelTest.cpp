@@ -4,7 +4,7 @@
 #include "core/edit/panel/UtilPanels.h"
 #include "core/edit/panel/tests/RowLogPanel.h"
 #include "core/foundation_cells/EnumCells.h"
-#include "core/mesh/tests/FaceQuadElem.h"
+#include "core/mesh/FaceQuadElem.h"
 #include "core/options/Opt.h"
 #include "core/options/OptionCells.h"
 #include "core/scene/EventPick.h"

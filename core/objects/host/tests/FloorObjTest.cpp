@@ -17,7 +17,7 @@
 #include "core/curves/Curs.h"
 #include "core/curves/tests/FakeElements.h"
 #include "core/foundation/SObject.h"
-#include "core/mesh/tests/FaceQuadElem.h"
+#include "core/mesh/FaceQuadElem.h"
 #include "core/objects/host/FloorObj.h"
 #include "core/options/Opt.h"
 #include "testing/objects/ObjectBench.h"

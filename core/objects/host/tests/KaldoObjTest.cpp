@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/cell/model/Tag.h"
+#include "core/mesh/FaceQuadElem.h"
 #include "core/mesh/MeshCheck.h"
-#include "core/mesh/tests/FaceQuadElem.h"
 #include "core/objects/host/KaldoObj.h"
 #include "core/scene/Wrap.h"
 #include "testing/cells/CellSeeds.h"

@@ -9,7 +9,7 @@
 
 #include "core/cell/model/Tag.h"
 #include "core/cell/values/ValueCells.h"
-#include "core/mesh/tests/FaceQuadElem.h"
+#include "core/mesh/FaceQuadElem.h"
 #include "core/objects/host/ExtendRoofObj.h"
 #include "core/objects/host/FloorObj.h"
 #include "core/options/Opt.h"

@@ -1,4 +1,5 @@
-// The host slots of a quad element answered as a plain face host: every element is a face.
+// FaceQuadElem: the host slots of a quad element answered as a plain face host, every element a
+// face (the tests' host and the 3ds Max build's elements until the host's meshes are read).
 #pragma once
 
 #include "core/mesh/QuadElem.h"

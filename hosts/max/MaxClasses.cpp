@@ -1,0 +1,6 @@
+// The adapter's class list function (AddMaxClasses).
+#include "hosts/max/MaxClasses.h"
+
+#include "hosts/max/MaxControl.h"
+
+void AddMaxClasses(CellClassList& list) { KALDO_MAX_CELL_CLASSES(KALDO_ADD_CELL_CLASS, KALDO_ADD_NULL_CELL_CLASS) }

@@ -1,0 +1,85 @@
+// The entry points, the module handle, the scene holder and the load routine.
+#include "hosts/max/MaxMain.h"
+
+#include <new>
+
+#include "core/foundation/SysIO.h"
+#include "core/gx/GxBackend.h"
+#include "hosts/max/MaxClassDesc.h"
+#include "hosts/max/MaxPluginDesc.h"
+#include "hosts/max/MaxScene.h"
+#include "hosts/max/MaxSysIO.h"
+#include "platform/opengl/GlGxBackend.h"
+#include "platform/windows/WinApi.h"
+#include "platform/windows/WinSysIO.h"
+
+HINSTANCE g_hinstance = nullptr;
+constinit SObject<MaxScene> max_scene;
+
+MaxScene* MaxScene::Get() { return max_scene.Obj(); }
+
+namespace {
+
+SysIOFactory s_previousFactory = nullptr;
+const SysIOPlatform* s_previousPlatform = nullptr;
+const s_GxBackend* s_previousBackend = nullptr;
+
+}  // namespace
+
+void MaxLoad()
+{
+    s_previousFactory = SetSysIOFactory(&MakeMaxSysIO);
+    s_previousPlatform = SysIO::SetSysIOPlatform(WinSysIOPlatform(WinBuild_PlugIn));
+    s_previousBackend = SetGxBackend(&GlGxBackend());
+    MakeAllClassDescs();
+}
+
+void MaxUnload()
+{
+    SetGxBackend(s_previousBackend);
+    SysIO::SetSysIOPlatform(s_previousPlatform);
+    SetSysIOFactory(s_previousFactory);
+}
+
+extern "C" {
+
+BOOL DllMain(HINSTANCE module, DWORD reason, LPVOID)
+{
+    if (reason == DLL_PROCESS_ATTACH) {
+        g_hinstance = module;
+        DisableThreadLibraryCalls(module);
+    }
+    return TRUE;
+}
+
+const MCHAR* LibDescription() { return L"5.51"; }
+
+int LibNumberClasses()
+{
+    MaxPluginDescTable::Get().Init();
+    return MaxPluginDescTable::Get().Count();
+}
+
+ClassDesc* LibClassDesc(int index)
+{
+    MaxPluginDescTable::Get().Init();
+    return MaxPluginDescTable::Get().ClassDescAt(index);
+}
+
+ULONG LibVersion() { return VERSION_3DSMAX; }
+
+int LibInitialize()
+{
+    MaxPluginDesc::StartUp();
+    max_scene.SetObj(new (std::nothrow) MaxScene());
+    return 1;
+}
+
+int LibShutdown()
+{
+    max_scene.ResetObj();
+    MaxPluginDesc::ShutDown();
+    return 1;
+}
+
+}  // extern "C"

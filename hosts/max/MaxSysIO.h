@@ -1,0 +1,38 @@
+// MaxSysIO: the 3ds Max build's system services. The host's names and versions, the plug-in's
+// data folder beside its library file, the options file; the units through the host's master
+// scale. Messages and dialogs show nothing yet. Made on first use of sys, kept until unload.
+#pragma once
+
+#include "core/foundation/SysIO.h"
+
+class MaxSysIO : public SysIO {
+public:
+    void MessageInfo(const char*, const char*) override {}
+    void MessageWarning(const char*, const char*) override {}
+    void MessageError(const char*, const char*) override {}
+    int MessageOkCancel(const char*, const char*) override { return 0; }
+    bool OpenFileDialog(Path<char>&, const char*, e_FileFilter) override { return false; }
+    bool SaveFileDialog(Path<char>&, const char*, e_FileFilter) override { return false; }
+    bool SelectFolderDialog(Path<char>&, const char*) override { return false; }
+    // Multiplied (divided) by the master scale in meters, read at every call.
+    void PlatfToMeters(double& value) const override;
+    void PlatfToMeters(Vec3<double>& value) const override;
+    void MetersToPlatf(double& value) const override;
+    void MetersToPlatf(Vec3<double>& value) const override;
+    // The library file's folder joined with "Plugins" unless its last 8 characters hold
+    // "plugins" (any case), then "KALDO5". The module is found by an address inside it while
+    // g_hinstance is null. False, with path unchanged, when the file name cannot be read or needs
+    // 260 units or more.
+    bool PathToCurrentDLLDir(Path<char>& path) override;
+    double SoftwareVersion() override { return 5.51; }
+    double PlatfVersion() override { return 2018; }
+    const char* PlatfFullName() const override { return "3DS Max"; }
+    const char* PlatfShortName() const override { return "MAX"; }
+    e_HostBuild HostBuild() const override { return HostBuild_Max; }
+
+    // The data folder of a library file name (UTF-8 Windows path): the rule above.
+    static void DataFolderOf(const char* moduleFileName, Path<char>& path);
+};
+
+// The factory that the load routine installs.
+SysIO* MakeMaxSysIO();

@@ -1,0 +1,89 @@
+// The conversions between the host's wide texts and UTF-8.
+#include "hosts/max/MaxText.h"
+
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
+
+#include "core/foundation/TextEncoding.h"
+
+namespace {
+
+void PutUtf8(DynamicString<char>& out, std::uint32_t c)
+{
+    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
+    char bytes[5] = {};
+    if (c < 0x80) {
+        bytes[0] = char(c);
+    } else if (c < 0x800) {
+        bytes[0] = char(0xC0 | (c >> 6));
+        bytes[1] = char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        bytes[0] = char(0xE0 | (c >> 12));
+        bytes[1] = char(0x80 | ((c >> 6) & 0x3F));
+        bytes[2] = char(0x80 | (c & 0x3F));
+    } else {
+        bytes[0] = char(0xF0 | (c >> 18));
+        bytes[1] = char(0x80 | ((c >> 12) & 0x3F));
+        bytes[2] = char(0x80 | ((c >> 6) & 0x3F));
+        bytes[3] = char(0x80 | (c & 0x3F));
+    }
+    out.AddString(bytes);
+}
+
+void PutWide(DynamicString<wchar_t>& out, std::uint32_t c)
+{
+    if constexpr (sizeof(wchar_t) == 2) {
+        if (c >= 0x10000) {
+            const wchar_t pair[3] = {wchar_t(0xD800 + ((c - 0x10000) >> 10)), wchar_t(0xDC00 + ((c - 0x10000) & 0x3FF)),
+                                     0};
+            out.AddString(pair);
+            return;
+        }
+    }
+    const wchar_t one[2] = {wchar_t(c), 0};
+    out.AddString(one);
+}
+
+}  // namespace
+
+DynamicString<char> Utf8OfWide(const wchar_t* units, int count)
+{
+    DynamicString<char> out("");
+    if (!units) return out;
+    for (int i = 0; i < count && units[i]; ++i) {
+        std::uint32_t c = std::uint32_t(units[i]);
+        if (sizeof(wchar_t) == 2 && c >= 0xD800 && c < 0xDC00 && i + 1 < count) {
+            const std::uint32_t low = std::uint32_t(units[i + 1]);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                ++i;
+            }
+        }
+        PutUtf8(out, c);
+    }
+    return out;
+}
+
+DynamicString<char> Utf8OfWide(const wchar_t* text) { return Utf8OfWide(text, text ? int(std::wcslen(text)) : 0); }
+
+DynamicString<wchar_t> WideOfUtf8(const char* text)
+{
+    DynamicString<wchar_t> out(L"");
+    if (!text) return out;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    const size_t n = std::strlen(text);
+    size_t i = 0;
+    while (i < n) {
+        std::uint32_t value = 0;
+        const size_t used = Utf8DecodeOne(bytes, n, i, value);
+        if (used == 0) {
+            PutWide(out, 0xFFFD);
+            ++i;
+        } else {
+            PutWide(out, value);
+            i += used;
+        }
+    }
+    return out;
+}

@@ -1,0 +1,13 @@
+// Wide host texts and the core's UTF-8: the conversion at every host call. wchar_t holds UTF-16
+// on Windows and UTF-32 here; a lone surrogate or a value beyond Unicode becomes U+FFFD, so the
+// UTF-8 side is always valid. A text of the host may lack its terminator: the counted forms read
+// exactly the units given.
+#pragma once
+
+#include "core/foundation/DynamicString.h"
+
+// UTF-8 of count units (stops at a zero unit).
+DynamicString<char> Utf8OfWide(const wchar_t* units, int count);
+DynamicString<char> Utf8OfWide(const wchar_t* text);
+// The wide form of UTF-8 (a malformed byte becomes U+FFFD).
+DynamicString<wchar_t> WideOfUtf8(const char* text);

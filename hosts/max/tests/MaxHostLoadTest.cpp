@@ -1,0 +1,95 @@
+// The module as 3ds Max loads it: a copy in the sandbox's plug-in folder through MaxHost.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "standins/max/MaxSim.h"
+#include "standins/max/host/MaxHost.h"
+#include "testing/max/MaxTestMain.h"
+
+namespace {
+
+std::string RunCommand(const std::string& command)
+{
+    std::string out;
+    if (std::FILE* p = ::popen(command.c_str(), "r")) {
+        char buffer[256];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+TEST(MaxHostLoad, ExportsExactlyTheSevenEntryPoints)
+{
+    const std::string out = RunCommand(std::string("nm -D --defined-only '") + KALDO_MAX_MODULE_FILE + "'");
+    std::set<std::string> names;
+    size_t start = 0;
+    while (start < out.size()) {
+        size_t end = out.find('\n', start);
+        if (end == std::string::npos) end = out.size();
+        const std::string line = out.substr(start, end - start);
+        const size_t space = line.rfind(' ');
+        if (space != std::string::npos) names.insert(line.substr(space + 1));
+        start = end + 1;
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"DllMain", "LibClassDesc", "LibDescription", "LibInitialize",
+                                            "LibNumberClasses", "LibShutdown", "LibVersion"}));
+}
+
+// Load, the queries, initialise, shut down and unload, twice in one process.
+TEST(MaxHostLoad, LoadsTwiceInOneProcess)
+{
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        MaxHost host;
+        std::string error;
+        ASSERT_TRUE(host.SetSandbox(MaxTestSandbox(), error)) << error;
+        ASSERT_TRUE(host.Load(KALDO_MAX_MODULE_FILE, error)) << error;
+        EXPECT_NE(host.CopyPath().find("/C/Program Files/Autodesk/3ds Max 2018/plugins/"), std::string::npos);
+        // The first ask of a descriptor fills the table too.
+        EXPECT_EQ(host.ClassDescAt(0), nullptr);
+        EXPECT_NE(host.ClassDescAt(2), nullptr);
+        EXPECT_EQ(host.NumberClasses(), 49);
+        EXPECT_EQ(host.Version(), 0x4E203200ul);
+        EXPECT_EQ(MaxHost::Utf8(host.Description()), "5.51");
+        // The descriptors' run-time type is maxsim's, shared with the host.
+        EXPECT_NE(dynamic_cast<ClassDesc2*>(host.ClassDescAt(9)), nullptr);
+        EXPECT_EQ(host.Main(DLL_THREAD_ATTACH), TRUE);
+        EXPECT_EQ(host.Initialize(), 1);
+        EXPECT_EQ(host.Version(), 0x4E203200ul);
+        EXPECT_EQ(host.Shutdown(), 1);
+        const std::string listing = host.Listing();
+        EXPECT_NE(listing.find("9\t0x5A3E0268,0x0B683A1E\t0x10\tBox\tKALDO_BoxObj\tKALDO 5.51 Primitives\t1\n"),
+                  std::string::npos);
+        EXPECT_NE(listing.find("48\t0x32A15E59,0x2AFB5925\t0x50\tKALDO tool\tKALDO tool\tKALDO Helpers\t0\n"),
+                  std::string::npos);
+        host.Unload();
+        EXPECT_FALSE(host.IsLoaded());
+    }
+}
+
+// maxhost runs as the demo does, with and without a HOME.
+TEST(MaxHostLoad, CommandLineListsTheClasses)
+{
+    const std::string home = MaxTestSandbox() + "/../cli_home";
+    // Without a display: the GL drivers would keep their allocations past the leak check.
+    const std::string out = RunCommand(std::string("env -u DISPLAY '") + KALDO_MAXHOST + "' --home '" + home +
+                                       "' --listing '" + KALDO_MAX_MODULE_FILE + "' 2>&1");
+    EXPECT_NE(out.find("version: 0x4E203200\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("classes: 49\n"), std::string::npos);
+    EXPECT_NE(out.find("LibInitialize: 1\nLibShutdown: 1\nunloaded\n"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_regular_file(home + "/maxhost_sandbox/C/Users/me/.Ostrafen/kaldo.log"));
+    const std::string bare =
+        RunCommand(std::string("env -u HOME -u DISPLAY '") + KALDO_MAXHOST + "' '" + KALDO_MAX_MODULE_FILE + "' 2>&1");
+    EXPECT_NE(bare.find("unloaded\n"), std::string::npos) << bare;
+    EXPECT_EQ(RunCommand(std::string("env -u DISPLAY '") + KALDO_MAXHOST + "' --master-scale x m.so 2>&1"),
+              "maxhost: the master scale is a positive number\n");
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// MaxHost: the headless 3ds Max. It copies a plug-in module into the plug-in folder of a Win32
+// sandbox, loads the copy as 3ds Max loads a plug-in (process attach, the four queries,
+// initialisation, shut-down, process detach, unload) and gives the canonical listing of its
+// classes. Wide texts of the plug-in are shown as UTF-8.
+#pragma once
+
+#include <string>
+
+#include "standins/max/MaxSdk.h"
+
+class MaxHost {
+public:
+    MaxHost() = default;
+    ~MaxHost();
+    MaxHost(const MaxHost&) = delete;
+    MaxHost& operator=(const MaxHost&) = delete;
+
+    // The sandbox root (made when missing) that holds the drives; the plug-in folder is
+    // "C:\Program Files\Autodesk\3ds Max 2018\plugins". False when it cannot be made.
+    bool SetSandbox(const std::string& root, std::string& error);
+    static const char* PluginFolder() { return "C:\\Program Files\\Autodesk\\3ds Max 2018\\plugins"; }
+
+    // Copies the module into the plug-in folder, dlopen (RTLD_NOW | RTLD_LOCAL), the seven entry
+    // points looked up, DllMain with process attach. False with a text in error.
+    bool Load(const char* modulePath, std::string& error);
+    // DllMain with process detach, dlclose.
+    void Unload();
+    bool IsLoaded() const { return m_handle != nullptr; }
+    HINSTANCE Module() const { return m_module; }
+    // The module's copy in the sandbox (POSIX path).
+    const std::string& CopyPath() const { return m_copy; }
+    void* Symbol(const char* name) const;
+
+    ULONG Version() const { return m_version(); }
+    const MCHAR* Description() const { return m_description(); }
+    int NumberClasses() const { return m_number(); }
+    ClassDesc* ClassDescAt(int index) const { return m_classDesc(index); }
+    int Initialize() const { return m_initialize(); }
+    int Shutdown() const { return m_shutdown(); }
+    BOOL Main(DWORD reason) const { return m_main(m_module, reason, nullptr); }
+
+    // One line per class index: index, Class_ID, super-class, class name, internal name,
+    // category and public (1 or 0), tab-separated; a command entry is "index\t-".
+    std::string Listing() const;
+    static std::string Utf8(const MCHAR* text);
+
+private:
+    std::string m_sandbox;
+    std::string m_copy;
+    void* m_handle = nullptr;
+    HINSTANCE m_module = nullptr;
+    DllMainFn m_main = nullptr;
+    LibDescriptionFn m_description = nullptr;
+    LibNumberClassesFn m_number = nullptr;
+    LibClassDescFn m_classDesc = nullptr;
+    LibVersionFn m_version = nullptr;
+    LibInitializeFn m_initialize = nullptr;
+    LibShutdownFn m_shutdown = nullptr;
+};

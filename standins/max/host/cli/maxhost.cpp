@@ -1,0 +1,71 @@
+// maxhost: the headless 3ds Max's command line (load, version, description, classes, start, stop).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <filesystem>
+#include <string>
+
+#include "standins/max/MaxSim.h"
+#include "standins/max/host/MaxHost.h"
+
+int main(int argc, char** argv)
+{
+    const char* module = nullptr;
+    const char* home = nullptr;
+    const char* language = nullptr;
+    double scale = 1.0;
+    bool listing = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--home") == 0 && i + 1 < argc) {
+            home = argv[++i];
+        } else if (std::strcmp(argv[i], "--master-scale") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            scale = std::strtod(argv[++i], &end);
+            if (!end || *end || !(scale > 0)) {
+                std::fprintf(stderr, "maxhost: the master scale is a positive number\n");
+                return 2;
+            }
+        } else if (std::strcmp(argv[i], "--language") == 0 && i + 1 < argc) {
+            language = argv[++i];
+        } else if (std::strcmp(argv[i], "--listing") == 0) {
+            listing = true;
+        } else {
+            module = argv[i];
+        }
+    }
+    if (!module) {
+        std::fprintf(stderr, "usage: maxhost [--home DIR] [--master-scale S] [--language NAME] [--listing] MODULE\n");
+        return 2;
+    }
+    std::string root;
+    if (home) {
+        root = home;
+    } else if (const char* env = std::getenv("HOME"); env && *env) {
+        root = env;
+    } else {
+        root = std::filesystem::temp_directory_path().string();
+    }
+    root += "/maxhost_sandbox";
+    maxsim::SetMasterScale(scale);
+    if (language) {
+        std::wstring wide;
+        for (const char* c = language; *c; ++c) wide += wchar_t(static_cast<unsigned char>(*c));
+        maxsim::SetLanguagePackDirName(wide.c_str());
+    }
+    MaxHost host;
+    std::string error;
+    if (!host.SetSandbox(root, error) || !host.Load(module, error)) {
+        std::fprintf(stderr, "maxhost: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("version: 0x%08lX\n", host.Version());
+    std::printf("description: %s\n", MaxHost::Utf8(host.Description()).c_str());
+    std::printf("classes: %d\n", host.NumberClasses());
+    if (listing) std::fputs(host.Listing().c_str(), stdout);
+    std::printf("LibInitialize: %d\n", host.Initialize());
+    std::printf("LibShutdown: %d\n", host.Shutdown());
+    host.Unload();
+    std::printf("unloaded\n");
+    return 0;
+}

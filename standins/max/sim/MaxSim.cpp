@@ -1,0 +1,169 @@
+// maxsim: the shared host state and the key functions of the classes that cross the boundary.
+#include "standins/max/MaxSim.h"
+
+#include <cstdlib>
+#include <cwchar>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+struct Handler {
+    NOTIFYPROC proc;
+    void* param;
+    int code;
+};
+
+struct State {
+    double masterScale = 1.0;
+    WStr language{L"en-US"};
+    std::vector<Handler> handlers;
+};
+
+State& TheState()
+{
+    static State state;
+    return state;
+}
+
+long g_allocations = 0;
+long g_frees = 0;
+
+Interface7 g_core;
+
+}  // namespace
+
+void* MaxHeapOperators::operator new(std::size_t size)
+{
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    ++g_allocations;
+    return p;
+}
+
+void* MaxHeapOperators::operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    void* p = std::malloc(size ? size : 1);
+    if (p) ++g_allocations;
+    return p;
+}
+
+void MaxHeapOperators::operator delete(void* p) noexcept
+{
+    if (p) ++g_frees;
+    std::free(p);
+}
+
+void MaxHeapOperators::operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
+
+long MaxHeapOperators::Allocations() { return g_allocations; }
+long MaxHeapOperators::Frees() { return g_frees; }
+
+ClassDesc::~ClassDesc() = default;
+BOOL ClassDesc::OkToCreate(Interface*) { return TRUE; }
+const MCHAR* ClassDesc::InternalName() { return nullptr; }
+HINSTANCE ClassDesc::HInstance() { return nullptr; }
+ClassDesc2::~ClassDesc2() = default;
+
+Interface::~Interface() = default;
+HWND Interface::GetMAXHWnd() { return nullptr; }
+Interface7::~Interface7() = default;
+
+Interface* GetCOREInterface() { return &g_core; }
+Interface7* GetCOREInterface7() { return &g_core; }
+
+double GetMasterScale(int type)
+{
+    // Meters per unit of each unit type.
+    static const double kMeters[] = {0.0254, 0.3048, 1609.344, 0.001, 0.01, 1.0, 1000.0};
+    if (type < 0 || type >= int(sizeof kMeters / sizeof kMeters[0])) return 0.0;
+    return TheState().masterScale / kMeters[type];
+}
+
+const MCHAR* GetLanguagePackDirName() { return TheState().language.data(); }
+
+int RegisterNotification(NOTIFYPROC proc, void* param, int code)
+{
+    if (!proc) return 0;
+    for (const Handler& h : TheState().handlers)
+        if (h.proc == proc && h.param == param && h.code == code) return 1;
+    TheState().handlers.push_back({proc, param, code});
+    return 1;
+}
+
+int UnRegisterNotification(NOTIFYPROC proc, void* param, int code)
+{
+    auto& handlers = TheState().handlers;
+    for (auto it = handlers.begin(); it != handlers.end(); ++it) {
+        if (it->proc == proc && it->param == param && it->code == code) {
+            handlers.erase(it);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void BroadcastNotification(int code, void* callParam)
+{
+    // A copy: a handler may register or unregister.
+    const std::vector<Handler> handlers = TheState().handlers;
+    for (const Handler& h : handlers) {
+        if (h.code != code) continue;
+        NotifyInfo info{code, callParam};
+        h.proc(h.param, &info);
+    }
+}
+
+WStr::WStr() = default;
+WStr::WStr(const MCHAR* text) { Assign(text, text ? int(std::wcslen(text)) : 0); }
+WStr::WStr(const WStr& other) { Assign(other.m_text, other.m_length); }
+WStr& WStr::operator=(const WStr& other)
+{
+    if (this != &other) Assign(other.m_text, other.m_length);
+    return *this;
+}
+WStr& WStr::operator=(const MCHAR* text)
+{
+    WStr copy(text);  // text may point into this string
+    Assign(copy.m_text, copy.m_length);
+    return *this;
+}
+WStr& WStr::operator+=(const MCHAR* text)
+{
+    const int add = text ? int(std::wcslen(text)) : 0;
+    MCHAR* joined = static_cast<MCHAR*>(std::malloc(sizeof(MCHAR) * std::size_t(m_length + add + 1)));
+    if (!joined) return *this;
+    for (int i = 0; i < m_length; ++i) joined[i] = m_text[i];
+    for (int i = 0; i < add; ++i) joined[m_length + i] = text[i];
+    joined[m_length + add] = 0;
+    std::free(m_text);
+    m_text = joined;
+    m_length += add;
+    return *this;
+}
+WStr::~WStr() { std::free(m_text); }
+
+void WStr::Assign(const MCHAR* text, int length)
+{
+    MCHAR* copy = static_cast<MCHAR*>(std::malloc(sizeof(MCHAR) * std::size_t(length + 1)));
+    if (!copy) return;
+    for (int i = 0; i < length; ++i) copy[i] = text[i];
+    copy[length] = 0;
+    std::free(m_text);
+    m_text = copy;
+    m_length = length;
+}
+
+namespace maxsim {
+
+void SetMasterScale(double metersPerUnit) { TheState().masterScale = metersPerUnit; }
+void SetLanguagePackDirName(const MCHAR* name) { TheState().language = name ? name : L"en-US"; }
+int NotificationCount() { return int(TheState().handlers.size()); }
+void Reset()
+{
+    TheState().masterScale = 1.0;
+    TheState().language = L"en-US";
+    TheState().handlers.clear();
+}
+
+}  // namespace maxsim
