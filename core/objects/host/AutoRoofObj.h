@@ -40,7 +40,12 @@ public:
     // PickObj's, then AllocTags.
     AutoRoofObj();
     explicit AutoRoofObj(Elements& elements);
-    static Cell* Create() { return new (std::nothrow) AutoRoofObj(); }
+    static Cell* Create()
+    {
+        Cell* c = new (std::nothrow) AutoRoofObj();
+        if (c == nullptr) NoteAllocFailure();  // a load must not take the missing cell for an unknown class
+        return c;
+    }
 
     // "Pan" 4, "MaxIter" 3, "SideSlope" 2, else GObj's names.
     static int StatTagFind(const char* name);
