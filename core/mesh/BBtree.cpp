@@ -534,6 +534,10 @@ bool BBtree<T>::InitializeBBtree(const Container<T>& items)
     bool ok = true;
     DynamicArray<BranchJob<T>> jobs;
     jobs.Add(BranchJob<T>{this, all}, 16);
+    if (jobs.m_count == 0) {  // the list could not take the first job
+        delete all;
+        return false;
+    }
     while (jobs.m_count > 0) {
         const BranchJob<T> job = jobs.m_array[--jobs.m_count];
         BBtree& node = *job.node;
