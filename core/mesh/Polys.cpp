@@ -762,9 +762,9 @@ bool Polys::IsPolEdgOpen(int p, int e, bool withSurf) const
 
 bool Polys::IsPolVolumeObj() const
 {
-    if (!IsTopoCurrent()) return false;  // tables that memory could not hold tell no closed edge
     for (int p = 0; p < pols.Count(); ++p) {
         if (!pols[p]) continue;
+        if (!IsTopoCurrent()) return false;  // tables that memory could not hold tell no closed edge
         for (int e = 0; e < pols[p]->chain.m_count; ++e)
             if (IsPolEdgOpen(p, e, false)) return false;
     }
