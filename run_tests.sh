@@ -5,8 +5,15 @@
 #   ./run_tests.sh --windows [ctest args] mingw-w64 for Windows (build/windows): the core, the
 #                                         Windows services and kaldo_lw.dll; the foundation, cell,
 #                                         options and platform/windows tests and lwhost.exe under wine
+#   ./run_tests.sh --long [...]           also the long runs in whole (KALDO_LONG_TESTS=1 for the
+#                                         tests: the allocation-failure sweep over every point)
 # KALDO_JOBS caps the parallel jobs.
 source "$(dirname "${BASH_SOURCE[0]}")/scripts_common.sh"
+args=()
+for a in "$@"; do
+  if [ "$a" = "--long" ]; then export KALDO_LONG_TESTS=1; else args+=("$a"); fi
+done
+set -- "${args[@]+"${args[@]}"}"
 KALDO_PACKAGES+=(clang-format g++-mingw-w64-x86-64-posix "${KALDO_REFERENCE_PACKAGES[@]}" libcgal-dev libeigen3-dev)  # the format and mingw checks of CI, the comparison tests (OpenCASCADE, CGAL; Eigen for its parameterisation)
 KALDO_PACKAGES+=(xdotool)  # the OpenGL window's end-to-end test types into a visible window
 if [ "${1:-}" = "--windows" ]; then

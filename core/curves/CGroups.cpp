@@ -21,7 +21,7 @@ void GroupAll(Container<CurGroup>& groups, Elements* elements, Points<double>& p
     while (curIs.m_count > 0) {
         pool.IniRemap();
         CurGroup* g = new (std::nothrow) CurGroup(elements);
-        if (g == nullptr) return;
+        if (g == nullptr) return NoteAllocFailure();
         const int before = curIs.m_count;
         g->Alloc(curIs, list, axis, tol);
         groups.Move(g, K);

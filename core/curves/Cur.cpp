@@ -461,7 +461,10 @@ int Cur::JoinCurveExclude(Container<Cur>& out, Cur& other, const CurSegPntI& at,
     if (at.pntI < 0 || at.pntI >= s.Count()) return -1;
     const int J = s[at.pntI];
     Cur* c = new (std::nothrow) Cur(*pnts, colour, elemI);
-    if (c == nullptr) return -1;
+    if (c == nullptr) {
+        NoteAllocFailure();
+        return -1;
+    }
     if (FirstPnt(segs) == J) ReverseChain(segs);
     for (int j = 0; j < segs.Count(); ++j) {
         if (segs[j] != nullptr) c->segs.Move(segs[j], segs.Count() + other.segs.Count());

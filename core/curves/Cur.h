@@ -73,6 +73,8 @@ public:
 private:
     Cur* Derived(Points<double>& pool, bool sameElem) const
     {
-        return new (std::nothrow) Cur(pool, colour, sameElem ? elemI : -1);
+        Cur* c = new (std::nothrow) Cur(pool, colour, sameElem ? elemI : -1);
+        if (c == nullptr) NoteAllocFailure();
+        return c;
     }
 };

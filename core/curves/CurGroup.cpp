@@ -404,9 +404,18 @@ void CurGroup::cgcurSEGInitialize(double tol)
     const int K = work.curs.Count();
     for (int k = 0; k < K; ++k) {
         st_CGCUR* r = new (std::nothrow) st_CGCUR();
-        records.Move(r, K);
+        if (r == nullptr) NoteAllocFailure();
+        // Short of memory the records stay empty, which every pass over them takes as nothing to do.
+        if (r == nullptr || !records.Move(r, K)) {
+            records.Reset();
+            return;
+        }
         const Cur* c = work.curs[k];
-        if (r == nullptr || c == nullptr || c->segs.Count() == 0) continue;
+        // A curve without segments (left by a failed copy) has no ends to walk: nothing to do.
+        if (c == nullptr || c->segs.Count() == 0) {
+            records.Reset();
+            return;
+        }
         const BaseSegment<double>& s = *c->segs[0];
         const int n = s.Count();
         if (n < 2) continue;
@@ -595,7 +604,7 @@ void CurGroup::findOutlineLoop(double)
     records[start.curI]->flags |= st_CGCUR::kPending;
     st_CURPNT at = start;
     for (;;) {
-        if (outlines.curs.Count() == 0) outlines.AddEmptyCur(work.curs[at.curI]->colour, -1, 1);
+        if (outlines.curs.Count() == 0 && outlines.AddEmptyCur(work.curs[at.curI]->colour, -1, 1) < 0) return;
         outlines.AddCurSeg(0, work, at.curI, 0, at.endI == 1, GrowStep(outlines.curs[0]->segs.Count()));
         int& f = records[at.curI]->flags;
         f |= (f & st_CGCUR::kOutlineOnce) ? st_CGCUR::kOutlineTwice : st_CGCUR::kOutlineOnce;

@@ -384,6 +384,23 @@ void Curs::AddCurs(const Curs& src)
     }
 }
 
+namespace {
+
+// Every control point of every segment of c names a point of pool (a point that could not be
+// added leaves -1 behind).
+bool SegsInPool(const Cur& c, const Points<double>& pool)
+{
+    for (int j = 0; j < c.segs.Count(); ++j) {
+        const BaseSegment<double>* s = c.segs[j];
+        if (s == nullptr) return false;
+        for (int i = 0; i < s->Count(); ++i)
+            if ((*s)[i] < 0 || (*s)[i] >= pool.Count()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int Curs::AddCurEx(Cur& cur, bool remap, int grow)
 {
     Cur* k = nullptr;
@@ -391,11 +408,24 @@ int Curs::AddCurEx(Cur& cur, bool remap, int grow)
         k = cur.Clone(pnts);
         if (k == nullptr) return -1;
         if (cur.pnts->remap.m_count != cur.pnts->Count()) cur.pnts->IniRemap();
+        // Short of memory: no table to remap through, or points that could not be added.
+        if (cur.pnts->remap.m_count != cur.pnts->Count()) {
+            delete k;
+            return -1;
+        }
         k->RemapPnt(cur.pnts->remap, *cur.pnts);
+        if (!SegsInPool(*k, pnts) || k->segs.Count() != cur.segs.Count()) {
+            delete k;
+            return -1;
+        }
     } else {
         k = cur.CloneNewPnt(pnts);
         if (k == nullptr) return -1;
         BaseSegment<double>::RefreshNewPnt(pnts, k->segs, cur.IsClosed());
+        if (!SegsInPool(*k, pnts) || k->segs.Count() != cur.segs.Count()) {
+            delete k;
+            return -1;
+        }
         for (int j = 0; j < k->segs.Count(); ++j) {
             // The clone's positions were kept in its weighted points; write them to the new indices.
             BaseSegment<double>& s = *k->segs[j];
@@ -407,15 +437,18 @@ int Curs::AddCurEx(Cur& cur, bool remap, int grow)
         }
         k->RefreshPwBox();
     }
-    curs.Move(k, grow);
+    if (!curs.Move(k, grow)) return -1;  // the list deleted it
     return curs.Count() - 1;
 }
 
 int Curs::AddEmptyCur(int colour, int elemI, int grow)
 {
     Cur* c = new (std::nothrow) Cur(pnts, colour, elemI);
-    if (c == nullptr) return -1;
-    curs.Move(c, grow);
+    if (c == nullptr) {
+        NoteAllocFailure();
+        return -1;
+    }
+    if (!curs.Move(c, grow)) return -1;  // the list deleted it
     return curs.Count() - 1;
 }
 
@@ -754,6 +787,10 @@ int Curs::AddCurSeg(int curI, const Curs& src, int srcCurI, int srcSegI, bool re
         }
         const V3 at = src.pnts.pos.m_array[p];  // by value: src may be this set
         (*s)[i] = pnts.AddPoint(at, PoolStep(pnts, 4));
+        if ((*s)[i] < 0) {  // the pool could not take it
+            delete s;
+            return -1;
+        }
     }
     return curs[curI]->MoveSegBB(s, true, true, grow);
 }
@@ -1214,7 +1251,7 @@ int Curs::ExplodeCurs(bool freshPoints)
         if (ns >= 2) {
             for (int k = 1; k < ns; ++k) {
                 const int c = CloneEmptyCur(i, total);
-                if (c >= 0) AddCurSeg(c, *this, i, k, false, total);
+                if (c >= 0 && AddCurSeg(c, *this, i, k, false, total) < 0) curs.DeleteLast();  // no empty curve
             }
             Cur& cur = *curs[i];
             for (int k = ns - 1; k >= 1; --k) cur.segs.Delete(k);
@@ -1224,8 +1261,16 @@ int Curs::ExplodeCurs(bool freshPoints)
         } else if (ns == 1 && freshPoints) {
             Cur& cur = *curs[i];
             const bool closed = cur.IsClosed();
-            cur.segs[0]->ClearPnt();
+            BaseSegment<double>& seg = *cur.segs[0];
+            DynamicArray<int> old;
+            for (int k = 0; k < seg.Count(); ++k) old.Add(seg[k], seg.Count());
+            if (old.m_count != seg.Count()) continue;  // short of memory: the curve keeps its points
+            seg.ClearPnt();
             BaseSegment<double>::RefreshNewPnt(pnts, cur.segs, closed);
+            bool placed = true;
+            for (int k = 0; k < seg.Count(); ++k) placed = placed && seg[k] >= 0 && seg[k] < pnts.Count();
+            if (!placed)  // a point the pool could not take: the old ones again
+                for (int k = 0; k < seg.Count(); ++k) seg[k] = old.m_array[k];
             cur.RefreshPwBox();
         }
     }

@@ -296,10 +296,21 @@ template <class C, class S>
 void CurTopo<C, S>::Alloc(int nPnts)
 {
     pntSegs.Reset();
-    for (int p = 0; p < nPnts; ++p) pntSegs.Move(new (std::nothrow) DynamicArray<CurSegPntI>(), nPnts);
+    for (int p = 0; p < nPnts; ++p) {
+        DynamicArray<CurSegPntI>* l = new (std::nothrow) DynamicArray<CurSegPntI>();
+        if (l == nullptr) NoteAllocFailure();
+        pntSegs.Move(l, nPnts);
+    }
     for (int i = 0; i < topoCurs->Count(); ++i)
         if ((*topoCurs)[i] != nullptr) AddCur(i);
-    pntFlags.ReAlloc(nPnts > 0 ? nPnts : 0);
+    const int n = nPnts > 0 ? nPnts : 0;
+    pntFlags.ReAlloc(n);
+    // Short of memory: no topology at all rather than flags no point list stands behind.
+    if (pntSegs.Count() != n || pntFlags.m_count != n) {
+        pntSegs.Reset();
+        pntFlags.m_count = 0;
+        return;
+    }
     for (int p = 0; p < pntFlags.m_count; ++p) RefreshPntFlag(p);
 }
 

@@ -143,6 +143,7 @@ public:
                 if (piece == nullptr) continue;
                 if (fresh || out.Count() == first) {
                     NurbsCurve<T>* c = new (std::nothrow) NurbsCurve<T>(pts);
+                    if (c == nullptr) NoteAllocFailure();
                     if (c == nullptr || !out.Move(c, n)) {
                         delete piece;
                         return;

@@ -446,6 +446,7 @@ private:
     {
         LineSegment* s = new (std::nothrow) LineSegment();
         if (s != nullptr) s->Copy(*this, newPnt);
+        else NoteAllocFailure();
         return s;
     }
     // A transformed copy: indices -1, id -1, box not set.

@@ -70,10 +70,14 @@ public:
     }
 
     // ---- appending ----
-    // Takes the segment over; its index, or -1 for a null segment.
+    // Takes the segment over; its index, or -1 for a null segment (a failed allocation, counted)
+    // or when the list could not grow (the segment deleted).
     int MoveSegBB(Seg* seg, bool withBox, bool lock, int grow)
     {
-        if (seg == nullptr) return -1;
+        if (seg == nullptr) {  // a new (std::nothrow) segment that did not come
+            NoteAllocFailure();
+            return -1;
+        }
         if (withBox) {
             if (box.IsValid()) box.AddBox(seg->box);
             else {
@@ -83,7 +87,7 @@ public:
             }
             bubble.Unset();
         }
-        segs.Move(seg, grow > 0 ? grow : 1);
+        if (!segs.Move(seg, grow > 0 ? grow : 1)) return -1;  // the list deleted it
         const int n = segs.Count();
         if (lock && n >= 2) Seg::Lock(*segs[n - 2], *segs[n - 1]);
         return n - 1;

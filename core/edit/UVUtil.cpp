@@ -108,13 +108,14 @@ void UVUtil::AllocTags()
 {
     if (TagCount() >= kUVUtilTags) return;
     if (TagCount() == 0) Util::AllocTags();
-    AddValueTag(kTagNames[kUvMapPointer], new StringCell());
-    AddValueTag(kTagNames[kUvMaps], new StringContCell());
-    AddValueTag(kTagNames[kApply], new BoolCell(false));
-    AddValueTag(kTagNames[kOnly], new BoolCell(false));
-    AddValueTag(kTagNames[kApplyMat], MaterialsCell::NewMaterial());
-    AddValueTag(kTagNames[kOnlyMat], MaterialsCell::NewMaterial());
-    AddValueTag(kTagNames[kMaterials], new MaterialsCell());
+    // A tag the list could not take ends the build: the later ones would stand too early.
+    if (TagCount() != kUvMapPointer) return;
+    (void)(AddValueTag(kTagNames[kUvMapPointer], new StringCell()) &&
+           AddValueTag(kTagNames[kUvMaps], new StringContCell()) &&
+           AddValueTag(kTagNames[kApply], new BoolCell(false)) && AddValueTag(kTagNames[kOnly], new BoolCell(false)) &&
+           AddValueTag(kTagNames[kApplyMat], MaterialsCell::NewMaterial()) &&
+           AddValueTag(kTagNames[kOnlyMat], MaterialsCell::NewMaterial()) &&
+           AddValueTag(kTagNames[kMaterials], new MaterialsCell()));
 }
 
 int UVUtil::StatTagFind(const char* name)

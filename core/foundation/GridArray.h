@@ -63,14 +63,14 @@ public:
             return true;
         }
         rows = new (std::nothrow) T*[nr];
-        if (!rows) return false;
+        if (!rows) return NoteAllocFailure(), false;
         for (int i = 0; i < nr; ++i) {
             rows[i] = new (std::nothrow) T[nc > 0 ? nc : 1];
             if (!rows[i]) {
                 for (int k = 0; k < i; ++k) delete[] rows[k];
                 delete[] rows;
                 rows = nullptr;
-                return false;
+                return NoteAllocFailure(), false;
             }
         }
         nRows = nr;

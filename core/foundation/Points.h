@@ -94,14 +94,19 @@ public:
         AddEmptyPnts(n);
     }
 
-    // Appends other's positions, with its host indices (reset false) or -1 each (reset true).
+    // Appends other's positions, with its host indices (reset false) or -1 each (reset true);
+    // nothing when either list cannot grow.
     void AddPnts(const Points& other, bool reset)
     {
         const int n = other.pos.m_count;
         if (n <= 0) return;
+        const int had = pos.m_count, hosts = elemI.m_count;
         pos.m_array = AddArrayToArray(pos.m_array, pos.m_count, pos.m_capacity, other.pos.m_array, n);
-        if (reset) elemI.m_array = AddArrayItemToArray(elemI.m_array, elemI.m_count, elemI.m_capacity, -1, n);
+        // A source whose host indices fell short of its points (a list that could not grow) gives none.
+        if (reset || other.elemI.m_count < n)
+            elemI.m_array = AddArrayItemToArray(elemI.m_array, elemI.m_count, elemI.m_capacity, -1, n);
         else elemI.m_array = AddArrayToArray(elemI.m_array, elemI.m_count, elemI.m_capacity, other.elemI.m_array, n);
+        if (pos.m_count != had + n || elemI.m_count != hosts + n) pos.m_count = had, elemI.m_count = hosts;
     }
 
     // The first point whose x, y and z each differ from p by less than tol; -1 when none.

@@ -1,6 +1,8 @@
 // SMasterSlave: the shared block core of the master and slave handles (sharing, release, own masters).
 #include "core/foundation/SMasterSlave.h"
 
+#include "core/foundation/ArrayFunction.h"
+
 #include <cassert>
 #include <new>
 
@@ -93,6 +95,7 @@ void SSlaveBase::MakeOwnBlock(SHandleObj* self) noexcept
     Release();
     m_block = new (std::nothrow) SSharedCore;
     if (m_block) m_block->holder.SetObj(self);
+    else NoteAllocFailure();
 }
 
 void SSlaveBase::MakeBlock(SHandleObj* object) noexcept

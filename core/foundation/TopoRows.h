@@ -136,6 +136,10 @@ public:
         m_off = src.m_off;
         m_cnt = src.m_cnt;
         m_cap = src.m_cap;
+        // A copy that could not take every list holds no rows (never rows over a missing list).
+        if (m_pool.m_count != src.m_pool.m_count || m_off.m_count != src.m_off.m_count ||
+            m_cnt.m_count != src.m_cnt.m_count || m_cap.m_count != src.m_cap.m_count)
+            Reset();
     }
 
 private:

@@ -51,6 +51,7 @@ void UiCombo::AllocTags()
     if (TagCount() >= kComboTagCount) return;
     if (TagCount() < UiBox::kTagCount) UiBox::AllocTags();
     for (int i = TagCount(); i < kComboTagCount; ++i) {
+        if (TagCount() != i) return;  // a tag the list could not take: the later ones would stand too early
         switch (i) {
             case kTitle:
                 AddValueTag("Title", new StringCell());

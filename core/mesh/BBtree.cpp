@@ -25,7 +25,10 @@ template <class T>
 bool AddLeaf(BBtree<T>& node, const T& it, int k)
 {
     BBtree<T>* leaf = new (std::nothrow) BBtree<T>();
-    if (leaf == nullptr) return false;
+    if (leaf == nullptr) {
+        NoteAllocFailure();
+        return false;
+    }
     leaf->item = k;
     leaf->box = it.box;
     leaf->bubble = it.bubble;
@@ -505,7 +508,10 @@ bool BBtree<T>::InitializeBBtree(const Container<T>& items)
 {
     if (items.Count() == 0 || children.Count() > 0) return true;
     DynamicArray<int>* all = new (std::nothrow) DynamicArray<int>();
-    if (all == nullptr) return false;
+    if (all == nullptr) {
+        NoteAllocFailure();
+        return false;
+    }
     Box whole{};
     for (int k = 0; k < items.Count(); ++k) {
         const T* it = items[k];
@@ -529,6 +535,10 @@ bool BBtree<T>::InitializeBBtree(const Container<T>& items)
     bool ok = true;
     DynamicArray<BranchJob<T>> jobs;
     jobs.Add(BranchJob<T>{this, all}, 16);
+    if (jobs.m_count == 0) {  // the list could not take the first job
+        delete all;
+        return false;
+    }
     while (jobs.m_count > 0) {
         const BranchJob<T> job = jobs.m_array[--jobs.m_count];
         BBtree& node = *job.node;
@@ -562,11 +572,11 @@ bool BBtree<T>::InitializeBBtree(const Container<T>& items)
             if (g < 2 && list.m_count > 2 && list.m_count < idx.m_count) {
                 BBtree* child = new (std::nothrow) BBtree();
                 DynamicArray<int>* sub = new (std::nothrow) DynamicArray<int>(list);
-                const int before = node.children.Count();
-                if (child != nullptr) node.children.Move(child, 4);
-                if (child == nullptr || sub == nullptr || sub->m_count != list.m_count ||
-                    node.children.Count() == before) {
-                    if (child != nullptr && node.children.Count() == before) delete child;
+                if (child == nullptr || sub == nullptr) NoteAllocFailure();
+                bool listed = false;
+                if (child == nullptr || sub == nullptr || sub->m_count != list.m_count) delete child;
+                else listed = node.children.Move(child, 4);  // a list that cannot grow deletes the child
+                if (!listed) {
                     delete sub;
                     ok = false;
                     continue;

@@ -6,6 +6,8 @@
 #include <memory>
 #include <new>
 
+#include "core/foundation/ArrayFunction.h"
+
 template <class T>
 class BStackBlock;
 
@@ -101,7 +103,7 @@ public:
         Release();
         if (count < 1) return false;
         m_nodes.reset(new (std::nothrow) BStack<T>[count]);
-        if (m_nodes == nullptr) return false;
+        if (m_nodes == nullptr) return NoteAllocFailure(), false;
         m_count = count;
         BStack<T>* b = m_nodes.get();
         for (int j = 0; j < count; ++j) {

@@ -605,6 +605,7 @@ void AddPieceUV(Polys& dst, const Polys& split, const SplitPieces& pieces, int k
     const int nPnts = split.pnts.Count();
     for (int i = p0; i < p1; ++i) {
         Pol* q = new (std::nothrow) Pol(dst.pnts, *split.pols[pieces.pols[i]]);
+        if (q == nullptr) NoteAllocFailure();
         // A polygon the list could not take is deleted by it.
         if (!dst.pols.Move(q, n) || q == nullptr) continue;
         DynamicArray<int>& chain = q->chain;

@@ -457,7 +457,7 @@ void CutEdg::explodeSplitPieces(SplitPieces& pieces, DynamicArray2D<int, 1, 1>& 
         if (visited[i] || !split.pols[i]) continue;
         const int pi = pieces.Count();
         DynamicArray<int>* pe = new (std::nothrow) DynamicArray<int>();
-        if (!pe) return;
+        if (!pe) return NoteAllocFailure();
         const int pols0 = pieces.pols.m_count, pnts0 = pieces.pnts.m_count;
         ClearRow(freePnts, pi);
         visited[i] = true;

@@ -214,6 +214,7 @@ void Pol::Alloc2d()
     pol2D.ResetObj();
     if (!IsChainValid()) return;
     pol2D.SetObj(new (std::nothrow) Polygon2D<double>(pnts->pos, chain, true, true, false, nullptr, false));
+    if (!pol2D) NoteAllocFailure();
 }
 
 bool Pol::IsAcw2d() const
@@ -229,6 +230,7 @@ void Pol::Alloc2d(const CSys<double>& cs)
     pol2D.ResetObj();
     if (!IsChainValid()) return;
     pol2D.SetObj(new (std::nothrow) Polygon2D<double>(pnts->pos, chain, true, true, true, &cs, false));
+    if (!pol2D) NoteAllocFailure();
 }
 
 void Pol::RefreshBox()
@@ -269,7 +271,7 @@ void Pol::SeparateIh(Container<DynamicArray<int>>& loops, bool close, bool posit
     const int n = chain.m_count;
     auto emit = [&](Container<DynamicArray<int>>& list, const DynamicArray<int>& pos) {
         DynamicArray<int>* l = new (std::nothrow) DynamicArray<int>();
-        if (!l) return;
+        if (!l) return NoteAllocFailure();
         for (int k = 0; k < pos.m_count; ++k) l->Add(positions ? pos[k] : chain[pos[k]], pos.m_count + 1);
         if (close && pos.m_count > 0) l->Add(positions ? pos[0] : chain[pos[0]], 1);
         list.Move(l, 4);

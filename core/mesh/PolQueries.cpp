@@ -312,6 +312,7 @@ void Pol::ExportEdges(Container<BaseSegment<double>>& out, bool copyPnts) const
                 s = new (std::nothrow) LineSegment<double>(pos, a, b);
             }
             if (s) out.Move(s, step);
+            else NoteAllocFailure();
         }
     }
 }

@@ -13,6 +13,18 @@
 #include <cmath>
 #include <new>
 
+namespace {
+
+// A copy of src over pnts; null, counted as a failed allocation, when memory is short.
+Pol* CopyPol(Points<double>& pnts, const Pol& src)
+{
+    Pol* p = new (std::nothrow) Pol(pnts, src);
+    if (p == nullptr) NoteAllocFailure();
+    return p;
+}
+
+}  // namespace
+
 // Declared with the host exchange in the curves layer; the polygon it makes lives here.
 Pol* Elements::AcquirePolygon(Points<double>& pnts, int j, DynamicArray<int>& map)
 {
@@ -50,6 +62,7 @@ Pol* Elements::AcquirePolygon(Points<double>& pnts, int j, DynamicArray<int>& ma
     int kept = 0;
     for (int k = 0; k < count; ++k) kept += k == 0 || chain.m_array[k] != chain.m_array[k - 1];
     Pol* p = new (std::nothrow) Pol(pnts, chain);
+    if (!p) NoteAllocFailure();
     if (!p || p->chain.m_count != kept) {
         delete p;
         return refuse(count);
@@ -157,7 +170,9 @@ Pol* Polys::NewPol(const int* chain, int count)
     }
     if (m_slots.Room() > 0)
         if (Pol* p = m_slots.Make(pnts, chain, count)) return p;
-    return new (std::nothrow) Pol(pnts, chain, count);
+    Pol* p = new (std::nothrow) Pol(pnts, chain, count);
+    if (p == nullptr) NoteAllocFailure();
+    return p;
 }
 
 void Polys::Copy(const Polys& src, bool newElems)
@@ -169,8 +184,10 @@ void Polys::Copy(const Polys& src, bool newElems)
     EmptyPoints(pnts);
     pnts.AddPnts(src.pnts, newElems);
     pols.Reset();
-    for (int i = 0; i < src.pols.Count(); ++i)
-        if (src.pols[i]) pols.Move(new (std::nothrow) Pol(pnts, *src.pols[i]), src.pols.Count());
+    for (int i = 0; i < src.pols.Count(); ++i) {
+        if (!src.pols[i]) continue;
+        if (Pol* p = CopyPol(pnts, *src.pols[i])) pols.Move(p, src.pols.Count());
+    }
     if (newElems) ClearElemPol();
     uvMaps.Reset();
     for (int j = 0; j < src.uvMaps.Count(); ++j)
@@ -183,7 +200,10 @@ bool Polys::AddPol(const Pol& pol, int growStep)
 {
     if (pol.chain.m_count < 2) return false;
     Pol* p = new (std::nothrow) Pol(pnts, pol);
-    if (!p) return false;
+    if (!p) {
+        NoteAllocFailure();
+        return false;
+    }
     const int before = pols.Count();
     pols.Move(p, growStep);
     return pols.Count() > before;
@@ -231,7 +251,7 @@ void Polys::AddPolysEqualPntsUV(const Polys& src)
     if (&src == this) return;
     for (int i = 0; i < src.pols.Count(); ++i) {
         FetchPolAhead(i, src.pols.Count(), [&](int k) { return src.pols[k]; });
-        if (src.pols[i]) pols.Move(new (std::nothrow) Pol(pnts, *src.pols[i]), src.pols.Count());
+        if (src.pols[i]) pols.Move(CopyPol(pnts, *src.pols[i]), src.pols.Count());
     }
     uvMaps.AddUvPolysExt(src);
 }
@@ -242,8 +262,7 @@ void Polys::AddPolysEqualPntsUV(const Polys& src, const DynamicArray<int>& list)
     for (int k = 0; k < list.m_count; ++k) {
         FetchListedAhead(src.pols, list.m_array, k, list.m_count);
         const int i = list.m_array[k];
-        if (i >= 0 && i < src.pols.Count() && src.pols[i])
-            pols.Move(new (std::nothrow) Pol(pnts, *src.pols[i]), list.m_count);
+        if (i >= 0 && i < src.pols.Count() && src.pols[i]) pols.Move(CopyPol(pnts, *src.pols[i]), list.m_count);
     }
     uvMaps.AddUvPolysExt(src, list);
 }
@@ -256,7 +275,7 @@ void MovePol(Container<Pol>& dst, Points<double>& pnts, Container<Pol>& src, int
 {
     Pol* p = src.m_array[i];
     if (p->chain.m_count == 0) {
-        dst.Move(new (std::nothrow) Pol(pnts, *p), step);
+        dst.Move(CopyPol(pnts, *p), step);
         return;
     }
     src.m_array[i] = nullptr;
@@ -285,11 +304,12 @@ void Polys::AddPolysNurbsUV(const Polys& src, bool withPolys, bool withNurbs, bo
     if (src.pnts.Count() == 0 && src.pols.Count() == 0 && src.surfs.Count() == 0 && src.insts.Count() == 0) return;
     const int n = pnts.Count();
     pnts.AddPnts(src.pnts, false);
+    if (pnts.Count() != n + src.pnts.Count()) return;  // short of memory: no polygon over missing points
     if (withPolys) {
         const int before = pols.Count();
         for (int i = 0; i < src.pols.Count(); ++i) {
             if (!src.pols[i]) continue;
-            Pol* p = new (std::nothrow) Pol(pnts, *src.pols[i]);
+            Pol* p = CopyPol(pnts, *src.pols[i]);
             if (!p) continue;
             if (n != 0) {
                 for (int k = 0; k < p->chain.m_count; ++k) p->chain.m_array[k] += n;
@@ -744,6 +764,7 @@ bool Polys::IsPolVolumeObj() const
 {
     for (int p = 0; p < pols.Count(); ++p) {
         if (!pols[p]) continue;
+        if (!IsTopoCurrent()) return false;  // tables that memory could not hold tell no closed edge
         for (int e = 0; e < pols[p]->chain.m_count; ++e)
             if (IsPolEdgOpen(p, e, false)) return false;
     }

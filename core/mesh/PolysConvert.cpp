@@ -49,7 +49,15 @@ void Polys::ExportEdgCurs(Curs& out)
         segs.m_array[k] = nullptr;
         for (int i = 0; i < seg->Count(); ++i) (*seg)[i] = -1;
         seg->RefreshNewPnt(out.pnts);
-        c->MoveSegBB(seg, true, false, 1);
+        bool placed = true;
+        for (int i = 0; i < seg->Count(); ++i) placed = placed && (*seg)[i] >= 0;
+        // Short of memory: a point the pool could not take, or a segment the curve could not: the
+        // export stops there (no segment naming no point, no empty curve).
+        if (!placed) delete seg;
+        if (!placed || c->MoveSegBB(seg, true, false, 1) < 0) {
+            out.curs.DeleteLast();
+            return;
+        }
     }
     out.Join(1e-10);
 }
@@ -76,7 +84,10 @@ int Polys::AddPolyLines(Curs& curs, double tol, DynamicArray<int>* ids)
                 }
         }
         Pol* p = new (std::nothrow) Pol(pnts, pos);
-        if (!p) return nC;
+        if (!p) {
+            NoteAllocFailure();
+            return nC;
+        }
         if (p->chain.m_count == 0) {
             delete p;
             continue;

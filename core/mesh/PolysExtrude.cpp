@@ -483,6 +483,7 @@ int Polys::AddPolysHoles(const DynamicArray<int>& list, Container<DynamicArray<i
         Polygon2D<double>* h = nullptr;
         if (holes[k] && holes[k]->m_count >= 3 && ChainValid(pnts, *holes[k]))
             h = new (std::nothrow) Polygon2D<double>(pnts.pos, *holes[k], true, true, false, &cs, false);
+        if (h == nullptr && holes[k] && holes[k]->m_count >= 3 && ChainValid(pnts, *holes[k])) NoteAllocFailure();
         loops.Move(h, nh);
         order.Add(k, nh);
     }
@@ -573,6 +574,7 @@ int Polys::AddPolysHoles(const DynamicArray<int>& list, Container<DynamicArray<i
             if (inner) continue;
             Polygon2D<double>* h =
                 new (std::nothrow) Polygon2D<double>(pnts.pos, *holes[k], true, true, false, &pr->cs, false);
+            if (!h) NoteAllocFailure();
             if (!h || h->m_count == 0) {
                 delete h;
                 continue;

@@ -56,6 +56,8 @@ void Polys::ExtrudeSolidUV(const Polys* src, const V3& vec, int removeBase, doub
     polTopo.AllocPntPolI();
     surfTopo.Reset();
     surfTopo.AllocPntSurfI();
+    // Short of memory the open edges cannot be told: no walls on a guess.
+    if (!IsTopoCurrent() || !IsSurfTopoCurrent(false)) return;
 
     // Caps: base j's cap is j + P (polygons) and j + S (surfaces).
     const int P = pols.Count(), S = surfs.Count();

@@ -100,7 +100,7 @@ void Polys::PolysToFSurf(DynamicArray<int>* newSurfs)
         const Pol* p = pols[i];
         if (!p || p->chain.m_count <= 2) continue;
         FSurf* s = new (std::nothrow) FSurf(pnts);
-        if (!s) return;
+        if (!s) return NoteAllocFailure();
         s->SetElemSketchMat(p->elemI, p->sketchColor, p->matI);
         s->AllocPolygon(*p, surfTopo);
         // The area's normal, not the first corner's: a reflex first corner points the other way.
@@ -257,7 +257,10 @@ bool Polys::FSurfToPolys()
         if (f.loops.Count() == 1) {
             // Without holes: the chain alone, its 2D form only when no alignment drops it again.
             p = new (std::nothrow) Pol(pnts);
-            if (!p) return any;
+            if (!p) {
+                NoteAllocFailure();
+                return any;
+            }
             outline.m_count = 0;
             f.ExportPnt(outline, 0);
             if (p->AllocPol(outline) && !hasNormal) p->Alloc2d();

@@ -529,6 +529,8 @@ void Polys::RemoveDuplicates(JoinMarks& marks)
         surfTopo.Reset();
         surfTopo.AllocPntSurfI();
     }
+    // Short of memory no duplicate can be told: none is removed.
+    if (!IsTopoCurrent() || surfTopo.pntSurfI.Count() != pnts.Count()) return;
     DynamicArray<int> dup;
     for (int i = 0; i < np; ++i) {
         dup.m_count = 0;

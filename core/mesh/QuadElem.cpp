@@ -584,8 +584,9 @@ int QuadElem::PlacePnt(Points<double>& pnts, int pt)
 
 const Quad* QuadElem::FirstFace(int e) const
 {
-    if (elemQuads.Count(e) == 0) return nullptr;
-    const int f = elemQuads.Row(e)[0];
+    const int* row = elemQuads.Row(e);
+    if (elemQuads.Count(e) == 0 || row == nullptr) return nullptr;
+    const int f = row[0];
     return f >= 0 && f < inQuads.m_count ? &inQuads[f] : nullptr;
 }
 

@@ -622,7 +622,9 @@ private:
         while (lists.Count() > n) lists.DeleteLast();
         while (lists.Count() < n) {
             const int before = lists.Count();
-            lists.Move(new (std::nothrow) L(), n);
+            L* l = new (std::nothrow) L();
+            if (l == nullptr) NoteAllocFailure();
+            lists.Move(l, n);
             if (lists.Count() == before || !lists[before]) return false;
         }
         return true;

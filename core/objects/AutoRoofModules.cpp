@@ -1060,7 +1060,10 @@ e_RoofExport RoofSurf::ExportSurface(Polys& polys, const Vec3<double>& up)
 {
     if (isExported) return ROOF_EXPORT_NONE;
     SObject<FSurf> fs(new (std::nothrow) FSurf(polys.pnts));
-    if (!fs) return ROOF_EXPORT_FAILED;
+    if (!fs) {
+        NoteAllocFailure();
+        return ROOF_EXPORT_FAILED;
+    }
     NurbsCurve<double>* loop = fs->AddEmptyCurM(1);
     if (loop == nullptr) return ROOF_EXPORT_FAILED;
     const int g = leftSlopes.Count() + rightSlopes.Count() + 2;

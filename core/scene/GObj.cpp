@@ -15,7 +15,17 @@ namespace {
 CVolumes* AllocCVolumes(Elements& elem, bool uv)
 {
     CVolumes* v = new (std::nothrow) CVolumes(elem, false, false);
-    if (v) v->AllocVolumesUV(elem, uv, false, false);
+    if (!v) {
+        NoteAllocFailure();
+        return v;
+    }
+    v->AllocVolumesUV(elem, uv, false, false);
+    // Every face of more than two corners becomes one polygon of a volume; fewer read means an
+    // object or polygon memory could not hold, which the volumes do not report themselves.
+    int faces = 0, read = 0;
+    for (int e = 0; e < elem.PolCount(); ++e) faces += elem.IsFace(e) && elem.elemPnts.Count(e) > 2;
+    for (int j = 0; j < v->objs.Count(); ++j) read += v->objs[j] ? v->objs[j]->pols.Count() : 0;
+    if (read != faces) NoteAllocFailure();
     return v;
 }
 void FreeCVolumes(CVolumes* v) { delete v; }

@@ -139,8 +139,8 @@ public:
     // then writes into its parent when it is the parent's last modifier, else dirties the parent.
     // False when the object is not initialised or has no node, or a write into the host was
     // abandoned (BuildEnd false) or a modifier's write refused (logged, the mesh before it kept); a
-    // clean object answers true and changes nothing.
-    bool Build();
+    // clean object answers true and changes nothing. Memory short anywhere in it: false (below).
+    bool Build();  // the outputs it wrote emptied, the object still dirty, one line logged
     // This object's modification written into target's object (an object wrap): BuildBegin,
     // WriteModifier, BuildEnd, WriteMat on its elements. False for an empty object, another kind
     // of node, a refused write (its output is then the input unchanged) or a write the elements

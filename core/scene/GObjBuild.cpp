@@ -1,4 +1,5 @@
 // GObj: building into the host with the modifier stack, the output boxes and the parent link drawing.
+#include "core/foundation/ArrayFunction.h"
 #include "core/foundation/Log.h"
 #include "core/foundation/StaticArray.h"
 #include "core/gx/viewport/Viewport.h"
@@ -84,6 +85,10 @@ bool GObj::Build()
     Wrap* node = m_wrap.Obj();
     if (!m_ini || !node) return false;
     if (!IsDirty()) return true;
+    // The whole build is one operation: a geometry short of what a failed allocation dropped is
+    // another mesh, and is never handed out as this one.
+    const AllocFailWatch watch;
+    GObj* modified = nullptr;  // the parent this build wrote into as its modifier
     Refresh();
     bool written = true;
     if (!IsBuild() || IsEmpty()) {
@@ -124,6 +129,7 @@ bool GObj::Build()
                         OutToIn(target->m_elem);
                         target->m_modifier = this;
                     }
+                    modified = target;
                     if (!BuildModifier(*parent, ModifierTolerance(tol, *this))) written = false;
                 } else {
                     target->Dirty();
@@ -131,6 +137,14 @@ bool GObj::Build()
             }
             parent->DirtyPlatfObj();
         }
+    }
+    if (watch.Failed()) {
+        m_elem.ResetOut();
+        if (modified) modified->m_elem.ResetOut();
+        Dirty();
+        const DynamicString<char> name = node->Name();
+        LogTimePrintf(nullptr, "Build of \"%s\" not done: memory ran short; nothing was written.", name.Text());
+        return false;
     }
     return written;
 }

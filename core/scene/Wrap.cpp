@@ -238,7 +238,7 @@ void Wrap::CalcParentGObjCs_npol(SObject<GObj>& out, bool copyMats, double& tol)
     if (Elements* in = parent->EditMeshM().ElemInDefer()) own->m_elem.CopyIn(*in, copyMats);
     GObj* g = new (std::nothrow) GObj(own->m_elem);
     out.SetObj(g);
-    if (!g) return;
+    if (!g) return NoteAllocFailure();
     g->Alloc(OBJ_ALLOC_POLYS | OBJ_ALLOC_UV);
     g->m_polys.TransfCStoWORLD(parent->NodeCSys());
     g->m_polys.TransfWORLDtoCS(NodeCSys());

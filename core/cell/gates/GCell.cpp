@@ -5,6 +5,7 @@
 #include "core/cell/gates/DragDropGate.h"
 #include "core/cell/gates/HddGate.h"
 #include "core/cell/model/CellLocation.h"
+#include "core/foundation/ArrayFunction.h"
 #include "core/foundation/Log.h"
 
 #include <new>
@@ -225,8 +226,10 @@ void LoadThroughGate(SObject<GCell>& holder)
 {
     VirtualGate* gate = holder ? holder->GateP() : nullptr;
     if (!gate || !gate->Open(e_RW_Read)) return;
+    // A read that ran short of memory anywhere may have dropped a chunk: the load is refused.
+    const AllocFailWatch watch;
     ChunkList list;
-    if (gate->LoadChunks(list) && GCell::Create(holder, list)) return;
+    if (gate->LoadChunks(list) && !watch.Failed() && GCell::Create(holder, list)) return;
     DynamicString<char> name;
     gate->Key().Describe(name);
     LogPrintf<true>(nullptr, "Cannot load document '%s'!", name.Text());
@@ -237,6 +240,9 @@ void LoadThroughGate(SObject<GCell>& holder)
 bool GCell::Create(SObject<GCell>& holder, ChunkList& list)
 {
     if (list.Count() == 0 || !list[0]) return false;
+    // A tree that ran short of memory anywhere (a cell, a tag, a child or a link it dropped) is
+    // refused as a whole.
+    const AllocFailWatch watch;
     const Chunk& head = *list[0];
     if (head.childCount < 0 || !IsInherited(head.key, GCell::kShortKey)) return false;
     Cell* made = CreateByKey(head.key);
@@ -297,15 +303,21 @@ bool GCell::Create(SObject<GCell>& holder, ChunkList& list)
         }
         stack.Add(Level{child, chunk.childCount});
     }
-    if (!ok) {
+    if (!ok || watch.Failed()) {
         delete root;  // owns every cell connected so far
         return false;
     }
 
-    if (GCell* old = holder.Obj()) root->m_gate.SetObj(old->m_gate.ExcludeObj());
-    holder.SetObj(root);
+    GCell* old = holder.Obj();
+    if (old) root->m_gate.SetObj(old->m_gate.ExcludeObj());
     ResolveLinks(*root, links);
     root->ReconnectExTags();
+    if (watch.Failed()) {
+        if (old) old->m_gate.SetObj(root->m_gate.ExcludeObj());
+        delete root;
+        return false;
+    }
+    holder.SetObj(root);
     return true;
 }
 

@@ -218,10 +218,11 @@ private:
         for (int i = 0; i < Self::kOwnTags; ++i) {
             const s_TagDecl& d = Self::kTags[i];
             if (!d.make) {
-                this->AddExTag(d.name);
+                if (!this->AddExTag(d.name)) return;
                 continue;
             }
             Tag* tag = this->AddValueTag(d.name, d.make());
+            if (!tag) return;  // short of memory: the later tags would stand at wrong positions
             if constexpr (requires { Self::kOptionTags; })
                 if (Self::kOptionTags) tag->SetOptFlagRecur();
         }

@@ -174,6 +174,10 @@ void HCell::ConnectAdd(HCell* child)
 {
     if (!child || child == this) return;
     if (!IsUnconnected(child) || !IsConnectable(child->ShortKey())) return;
+    // The slot first: a list that cannot grow deletes what it is given, and the child is the
+    // caller's while it is refused.
+    m_children.ReAllocMem(m_children.Count() + 1);
+    if (m_children.m_capacity <= m_children.Count()) return;
     ConnectChild(child, 1);
     child->m_parent = static_cast<const Cell*>(this);
 }
@@ -215,7 +219,7 @@ void HCell::AddTag(BTag* tag) { m_tags.Move(tag, 1); }
 Tag* HCell::AddValueTag(const char* name, Cell* value)
 {
     Tag* tag = new Tag(*this, value, DynamicString<char>(name));
-    m_tags.Move(tag, 1);
+    if (!m_tags.Move(tag, 1)) return nullptr;  // the list deleted the tag and its value
     if (HCell* hv = dynamic_cast<HCell*>(value)) hv->ConnectTagParent(*tag);
     return tag;
 }
@@ -223,8 +227,7 @@ Tag* HCell::AddValueTag(const char* name, Cell* value)
 ExTag* HCell::AddExTag(const char* name)
 {
     ExTag* tag = new ExTag(*this, DynamicString<char>(name));
-    m_tags.Move(tag, 1);
-    return tag;
+    return m_tags.Move(tag, 1) ? tag : nullptr;
 }
 
 Tag* HCell::TagValueAt(int i) const

@@ -59,7 +59,7 @@ public:
 
     // --- tree building ---------------------------------------------------------------------
     // Connects child as the last child, unless it is already connected either way or its class
-    // is not connectable; a refused child stays with the caller.
+    // is not connectable or the child list cannot grow; a refused child stays with the caller.
     void ConnectAdd(HCell* child);
     bool IsUnconnected(const HCell* other) const;
     // ConnectAdd, then a handle on the child when it is now a child (empty when refused).
@@ -81,9 +81,9 @@ public:
     // --- tags ------------------------------------------------------------------------------
     // Appends a tag that the cell then owns (the tag-building code of the classes).
     void AddTag(BTag* tag);
-    // Appends a Tag owning value; a hierarchical value is connected to the new tag.
-    Tag* AddValueTag(const char* name, Cell* value);
-    ExTag* AddExTag(const char* name);
+    // Appends a Tag owning value (a hierarchical value connected to it). Null, tag and value deleted,
+    Tag* AddValueTag(const char* name, Cell* value);  // when the list cannot grow; AddExTag too. A
+    ExTag* AddExTag(const char* name);                // caller building by position then adds no more.
 
     int FindTag(const char* name) const;
     int CalcTagsCount() const;

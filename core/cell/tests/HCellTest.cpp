@@ -84,6 +84,43 @@ TEST(HCell, ConnectAddAndItsRefusals)
     EXPECT_EQ(root.ChildCount(), 1);
 }
 
+// A list that cannot grow deletes what it is given: the child stays the caller's (refused), the tag
+// and its value are gone and the answer is null; nothing later reads them. Each allocation of the
+// call fails in turn.
+TEST(HCell, AChildOrTagTheListCannotTakeIsRefused)
+{
+    HCell root;
+    HCell* child = new HCell();
+    SetAllocFailAfter(0);
+    root.ConnectAdd(child);
+    SetAllocFailAfter(-1);
+    EXPECT_EQ(root.ChildCount(), 0);
+    EXPECT_EQ(child->Parent(), nullptr);
+    root.ConnectAdd(child);
+    ASSERT_EQ(root.ChildCount(), 1);
+    EXPECT_EQ(root.ChildAt(0), child);
+
+    int refused = 0;
+    for (int k = 0;; ++k) {
+        const int before = root.TagCount();
+        HCell* hv = new HCell();
+        SSlave<Cell> value;
+        value = static_cast<const Cell*>(hv);
+        SetAllocFailAfter(k);
+        Tag* t = root.AddValueTag("V", hv);
+        if (SetAllocFailAfter(-1) >= 0) {
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(root.TagValueAt(before), t);
+            break;
+        }
+        if (t != nullptr) continue;  // the failure fell elsewhere (the name)
+        ++refused;
+        EXPECT_EQ(root.TagCount(), before) << k;
+        EXPECT_EQ(value.Obj(), nullptr) << k;
+    }
+    EXPECT_EQ(refused, 1);
+}
+
 TEST(HCell, DirtyClimbsToTheRootAndStopsAtTheFirstDirtyCell)
 {
     // root -> child -> tag "Inner" -> inner (a TestShape value) -> tag "Width"

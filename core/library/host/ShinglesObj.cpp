@@ -164,7 +164,8 @@ void ShinglesObj::AllocTags()
 {
     if (TagCount() >= kTagCount) return;
     if (TagCount() < kBaseTags) GObj::AllocTags();
-    for (const s_TagDecl& d : kTags) AddValueTag(d.name, d.make());
+    for (const s_TagDecl& d : kTags)
+        if (!AddValueTag(d.name, d.make())) break;  // the later tags would stand too early
 }
 
 void ShinglesObj::DefaultTags()

@@ -73,7 +73,10 @@ FSurf::FSurf(SurfPoints& p, const Container<BaseSegment<double>>& segs) : pnts(&
 NurbsCurve<double>* FSurf::AddEmptyCurM(int grow)
 {
     NurbsCurve<double>* l = new (std::nothrow) NurbsCurve<double>(*pnts);
-    if (!l) return nullptr;
+    if (!l) {
+        NoteAllocFailure();
+        return nullptr;
+    }
     const int before = loops.Count();
     loops.Move(l, grow);
     return loops.Count() > before ? l : nullptr;
@@ -104,7 +107,10 @@ void FSurf::AllocPolygon(const Pol& pol, const SurfTopoD& topo)
             const int a = f[k - 1], b = f[k];
             if (a < 0 || b < 0 || a >= pnts->Count() || b >= pnts->Count()) continue;
             LineSegment<double>* line = new (std::nothrow) LineSegment<double>(pnts->pos, a, b);
-            if (!line) return;
+            if (!line) {
+                NoteAllocFailure();
+                return;
+            }
             const IdxItem<e_Order> e = topo.FindEdg(*line);
             if (e.index >= 0) {
                 SObject<BaseSegment<double>> shared;

@@ -43,7 +43,8 @@ void AutoRoofObj::AllocTags()
 {
     if (TagCount() >= kTagCount) return;
     if (TagCount() < kBaseTags) GObj::AllocTags();
-    for (const s_TagDecl& d : kTags) AddValueTag(d.name, d.make());
+    for (const s_TagDecl& d : kTags)
+        if (!AddValueTag(d.name, d.make())) break;  // the later tags would stand too early
 }
 
 void AutoRoofObj::DefaultTags()
@@ -117,6 +118,8 @@ bool AutoRoofObj::AllocAutoRoof(GObj& floor, int, double slope, int maxIter, dou
 {
     m_built = Built();
     if (std::isnan(slope)) return false;
+    // From the outline on: a loop closed over an outline that memory left short is another roof.
+    const AllocFailWatch watch;
     const double used = slope < kMinSlope ? kMinSlope : slope > kMaxSlope ? kMaxSlope : slope;
 
     // The outline loops on the plane at the top of the floor's box.
@@ -157,7 +160,13 @@ bool AutoRoofObj::AllocAutoRoof(GObj& floor, int, double slope, int maxIter, dou
         m_built.openSlopes += report.openSlopes;
         m_built.limitReached = m_built.limitReached || report.limitReached;
     }
-    return mesh.FSurfToPolys();
+    const bool converted = mesh.FSurfToPolys();
+    if (watch.Failed()) {
+        m_built = Built();
+        ResetGeom();
+        return false;
+    }
+    return converted;
 }
 
 ObjPanel* AutoRoofObj_GetNumPanel() { return Choice::GetNumPanel(AutoRoofObj::kShortKey); }

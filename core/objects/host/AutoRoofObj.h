@@ -40,7 +40,12 @@ public:
     // PickObj's, then AllocTags.
     AutoRoofObj();
     explicit AutoRoofObj(Elements& elements);
-    static Cell* Create() { return new (std::nothrow) AutoRoofObj(); }
+    static Cell* Create()
+    {
+        Cell* c = new (std::nothrow) AutoRoofObj();
+        if (c == nullptr) NoteAllocFailure();  // a load must not take the missing cell for an unknown class
+        return c;
+    }
 
     // "Pan" 4, "MaxIter" 3, "SideSlope" 2, else GObj's names.
     static int StatTagFind(const char* name);
@@ -74,7 +79,8 @@ public:
     // conversion's freezing error), one roof per face at slope (kept within kMinSlope and
     // kMaxSlope) with at most maxIter passes (none below 1), then everything as polygons.
     // polysType is not read: the roof is always polygons. Answers FSurfToPolys's answer; false
-    // and an empty mesh when floor has no geometry or the slope is not a number.
+    // and an empty mesh when floor has no geometry or the slope is not a number, and also (the
+    // report emptied) when memory ran short anywhere from the outline on.
     bool AllocAutoRoof(GObj& floor, int polysType, double slope, int maxIter, double level, double tol, e_PAxis axis);
 
     Built m_built;

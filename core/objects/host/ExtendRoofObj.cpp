@@ -345,7 +345,8 @@ void ExtendRoofObj::AllocTags()
 {
     if (TagCount() >= kTagCount) return;
     if (TagCount() < kBaseTags) GObj::AllocTags();
-    for (const s_TagDecl& d : kTags) AddValueTag(d.name, d.make());
+    for (const s_TagDecl& d : kTags)
+        if (!AddValueTag(d.name, d.make())) break;  // the later tags would stand too early
 }
 
 void ExtendRoofObj::DefaultTags()
