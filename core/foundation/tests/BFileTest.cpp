@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <limits>
 #include <string>
@@ -47,6 +49,9 @@ TEST(BFile, AFolderDoesNotLoad)
 
 TEST(BFile, OnlyRegularFilesOfBoundedSizeLoad)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "pipes and sparse files as POSIX makes them";
+#else
     // A pipe would wait for a writer; a file beyond the cap is not allocated for (sparse here).
     TempHome home;
     const std::string fifo = home / "a.s3d", huge = home / ".s3d", small = home / "small";
@@ -60,6 +65,7 @@ TEST(BFile, OnlyRegularFilesOfBoundedSizeLoad)
     EXPECT_FALSE(r.IsLoaded());
     ASSERT_TRUE(r.Load(small.c_str()));
     EXPECT_EQ(r.Remaining(), 2u);
+#endif
 }
 
 TEST(BFile, WeightsAreWrittenExactly)

@@ -130,6 +130,9 @@ TEST_F(SysIOTest, SoftwareVersionDirName)
 
 TEST_F(SysIOTest, RegularFilesAndResolvedPaths)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "pipes and symbolic links as POSIX makes them";
+#else
     ASSERT_TRUE(SysIO::MakeDir((home / "real/sub").c_str()));
     ASSERT_TRUE(WriteTestFile(home / "real/file", "x"));
     ASSERT_EQ(::mkfifo((home / "pipe").c_str(), 0600), 0);
@@ -148,6 +151,7 @@ TEST_F(SysIOTest, RegularFilesAndResolvedPaths)
     ASSERT_TRUE(SysIO::ResolvedPath((home / "link/new/deeper").c_str(), out));
     EXPECT_EQ(std::string(out.Text()), std::string(real.Text()) + "/new/deeper");
     EXPECT_FALSE(SysIO::ResolvedPath(nullptr, out));
+#endif
 }
 
 TEST_F(SysIOTest, MakeDir)
