@@ -1,5 +1,6 @@
 // FaceQuadElem: the host slots of a quad element answered as a plain face host, every element a
-// face (the tests' host and the 3ds Max build's elements until the host's meshes are read).
+// face (the tests' host, and the Cinema 4D and 3ds Max builds' elements until the hosts' meshes are
+// read).
 #pragma once
 
 #include "core/mesh/QuadElem.h"
