@@ -28,14 +28,7 @@ public:
     }
 
     // The path evaluated from the root; a reached tag is bound through IniExTag.
-    void IniTags(HCell& root) override
-    {
-        SSlave<HCell> cell;
-        Index index;
-        if (!ObjPanel::EvalPath(cell, index, m_path, root) || index.m_value < 0) return;
-        HCell* reached = cell.Obj();
-        if (BTag* tag = reached ? reached->TagAt(index.m_value) : nullptr) IniExTag(*reached, *tag);
-    }
+    void IniTags(HCell& root) override { IniPathTag(root); }
 
     // ---- the host operations ----
     virtual void CreateWindowControls(Window, const tagRECT*, int&) {}

@@ -100,14 +100,7 @@ public:
         ObjPanelControl::Copy(source);
     }
 
-    void IniTags(HCell& root) override
-    {
-        SSlave<HCell> cell;
-        Index index;
-        if (!ObjPanel::EvalPath(cell, index, m_path, root) || index.m_value < 0) return;
-        HCell* reached = cell.Obj();
-        if (BTag* tag = reached ? reached->TagAt(index.m_value) : nullptr) IniExTag(*reached, *tag);
-    }
+    void IniTags(HCell& root) override { IniPathTag(root); }
 
     void ProcessPanelEvent(ObjPanelEvent& event) override
     {

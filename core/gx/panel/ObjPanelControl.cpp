@@ -113,6 +113,15 @@ bool ObjPanelControl::Import(MemBlockReader& reader, double, CellLinkList*)
 }
 
 void ObjPanelControl::IniExTag(HCell&, BTag&) {}
+
+void ObjPanelControl::IniPathTag(HCell& root)
+{
+    SSlave<HCell> cell;
+    Index index;
+    if (!ObjPanel::EvalPath(cell, index, m_path, root) || index.m_value < 0) return;
+    HCell* reached = cell.Obj();
+    if (BTag* tag = reached ? reached->TagAt(index.m_value) : nullptr) IniExTag(*reached, *tag);
+}
 void ObjPanelControl::ReleaseTags() {}
 
 void ObjPanelControl::CopyTagsLinks(ObjPanelControl& other)

@@ -169,6 +169,8 @@ public:
     virtual void IniTags(HCell& root) = 0;
     // Value kinds bind the tag (connector Set).
     virtual void IniExTag(HCell& cell, BTag& tag);
+    // The host layers' binding: the path evaluated from root, a reached tag bound through IniExTag.
+    void IniPathTag(HCell& root);
     // Value kinds release their tag.
     virtual void ReleaseTags();
     // The own condition becomes a clone of other's (none when other has none); value kinds first
