@@ -49,8 +49,8 @@ bool LwElements::WritePolTag(LwMeshEditOp* op, LwPolID polygon, std::uint32_t ta
     if (std::strlen(value) > std::size_t(kMaxTagPiece)) {
         // Refused before anything changes, so a value too long leaves the polygon as it was.
         if (std::strlen(value) > std::size_t(kMaxChainPieces * kMaxTagPiece)) {
-            LogPrintf<true>(nullptr, "Tag value of %zu characters not written: a chain holds at most %lld pieces",
-                            std::strlen(value), kMaxChainPieces);
+            LogPrintf<true>(nullptr, "Tag value of %llu characters not written: a chain holds at most %lld pieces",
+                            static_cast<unsigned long long>(std::strlen(value)), kMaxChainPieces);
             return false;
         }
         op->polSetTag(op->state, polygon, tag, nullptr);
@@ -67,8 +67,8 @@ bool LwElements::WritePolTagChain(LwMeshEditOp* op, LwPolID polygon, std::uint32
     const std::size_t n = std::strlen(value);
     const long long pieces = n == 0 ? 1 : (static_cast<long long>(n) + kMaxTagPiece - 1) / kMaxTagPiece;
     if (pieces > kMaxChainPieces) {
-        LogPrintf<true>(nullptr, "Tag value of %zu characters not written: a chain holds at most %lld pieces", n,
-                        kMaxChainPieces);
+        LogPrintf<true>(nullptr, "Tag value of %llu characters not written: a chain holds at most %lld pieces",
+                        static_cast<unsigned long long>(n), kMaxChainPieces);
         return false;
     }
     const std::uint32_t base = chain & 0xFFFF0000u;
