@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "core/curves/tests/FakeElements.h"
+#include "core/mesh/FaceQuadElem.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/tests/BooleanCorpus.h"
-#include "core/mesh/tests/FaceQuadElem.h"
 #include "core/mesh/tests/RandomScene.h"
 #include "core/mesh/tests/TriangulationShapes.h"
 #include "testing/host/TestSysIO.h"
