@@ -748,8 +748,8 @@ TEST_F(SysIOTest, PlatformTableTakesOverItsServicesAndNullRestoresPosix)
     EXPECT_EQ(S(p), "U");
     EXPECT_TRUE(io.PathToUsersOstrafenPlatfVerDir(p, false));
     EXPECT_EQ(S(p), "V");
-    EXPECT_TRUE(io.PathToLangCfg(p, false));  // composed from the table's folder
-    EXPECT_EQ(S(p), WithSeparator("V/lang.cfg"));
+    EXPECT_TRUE(io.PathToLangCfg(p, false));  // composed from the table's folder, a Windows path
+    EXPECT_EQ(S(p), "V\\lang.cfg");
     EXPECT_STREQ(io.FileFilterToMask(FileFilter_Text), "M");
     EXPECT_STREQ(io.FileFilterToName(FileFilter_Text), "N");
     EXPECT_TRUE(SysIO::MakeDir("x"));
