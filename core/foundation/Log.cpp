@@ -15,6 +15,7 @@
 #include <new>
 
 #include "core/foundation/SysIO.h"
+#include "core/foundation/SysIOOs.h"
 #include "core/foundation/ThreadWrapper.h"
 
 constinit Path<char> g_log_path;
@@ -31,6 +32,8 @@ void LocalTime(const std::time_t& now, std::tm& tm) { localtime_s(&tm, &now); }
 #else
 std::FILE* OpenForAppend(const char* path)
 {
+    // A platform table's paths are its own (the Windows paths of the Win32 stand-in).
+    if (sysio_os::PlatformOpensFiles()) return SysIO::OpenFile(path, "ab");
     const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return nullptr;
     std::FILE* f = fdopen(fd, "ab");

@@ -20,12 +20,19 @@ constinit SysIOFactory g_factory = nullptr;
 
 constinit const SysIOPlatform* SysIO::s_SysIOPlatform = nullptr;
 
+namespace {
+constinit bool g_platformOpensFiles = false;
+}  // namespace
+
 const SysIOPlatform* SysIO::SetSysIOPlatform(const SysIOPlatform* table)
 {
     const SysIOPlatform* previous = s_SysIOPlatform;
     s_SysIOPlatform = table;
+    g_platformOpensFiles = table && table->Files;
     return previous;
 }
+
+bool sysio_os::PlatformOpensFiles() { return g_platformOpensFiles; }
 
 // ---- the process-wide object -------------------------------------------------------------
 

@@ -6,6 +6,8 @@
 #include <ctime>
 
 namespace sysio_os {
+// Whether the installed platform table opens the core's files (its paths are then its own).
+bool PlatformOpensFiles();
 // The default program starter and web launcher.
 bool StartProgram(const char* program, const char* const* argv);
 bool OpenUrl(const char* url);
