@@ -13,6 +13,18 @@
 #include <new>
 
 namespace {
+
+// A tag's value read from the stream; a value that does not read (a refused one included) is put
+// back as it was, so that what stays in the cell exports and reads again.
+bool ImportOrKeep(Tag& tag, MemBlockReader& reader, CellLinkList* links)
+{
+    Cell* value = tag.Value();
+    std::unique_ptr<Cell> kept(value ? Cell::CreateByKey(value->ShortKey()) : nullptr);
+    if (kept) kept->Copy(*value);
+    if (tag.ImportTagData(reader, links)) return true;
+    if (kept && tag.Value() == value) value->Copy(*kept);
+    return false;
+}
 constexpr const char* kNoTagClass = "FEATURE DISABLED IN RELEASE!";
 
 const DynamicString<char>& VersionText()
@@ -210,7 +222,7 @@ bool HCell::Import(MemBlockReader& reader, double version, CellLinkList* links)
             if (!match) {
                 LogHCell(nullptr, "Warning", cls, kCellProductVersion, kNoTagClass, name.Text(),
                          "No matching tag or legacy tag in new version, tag was skipped!");
-            } else if (match->ImportTagData(reader, links) && reader.Position() > end) {
+            } else if (ImportOrKeep(*match, reader, links) && reader.Position() > end) {
                 return false;
             }
             if (depth.TooDeep()) return false;
@@ -226,7 +238,8 @@ bool HCell::Import(MemBlockReader& reader, double version, CellLinkList* links)
             continue;
         }
         // No pending list: nothing may keep a handle inside the legacy tag once it is gone.
-        if (old->ImportTagData(reader, nullptr) && reader.Position() > end) return false;
+        const bool read = old->ImportTagData(reader, nullptr);
+        if (read && reader.Position() > end) return false;
         if (depth.TooDeep()) return false;
         reader.Seek(end);
 
@@ -244,7 +257,8 @@ bool HCell::Import(MemBlockReader& reader, double version, CellLinkList* links)
                      old->Version());
             continue;
         }
-        if (Cell* value = found->Value(); value && old->Value()) value->Processing(*old->Value());
+        // A legacy value that did not read (refused) is not carried over.
+        if (Cell* value = found->Value(); read && value && old->Value()) value->Processing(*old->Value());
     }
     Dirty();
     return true;

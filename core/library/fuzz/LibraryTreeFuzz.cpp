@@ -83,11 +83,17 @@ std::string BuildTree(Reader& in, const std::string& typeFolder, const char* ext
         if (name.empty() || name == "." || name == "..") continue;
         switch (op & 3) {
             case 0:
-            case 1:
-                current = ((op & 3) == 0 ? typeFolder : current) + "/" + name;
-                if (op & 8) ::symlink(away.c_str(), current.c_str());
-                else ::mkdir(current.c_str(), 0700);
+            case 1: {
+                // A link is never the folder later files go into: the input writes nothing outside.
+                const std::string at = ((op & 3) == 0 ? typeFolder : current) + "/" + name;
+                if (op & 8) {
+                    ::symlink(away.c_str(), at.c_str());
+                } else {
+                    ::mkdir(at.c_str(), 0700);
+                    current = at;
+                }
                 break;
+            }
             default: {
                 const std::string path = ((op & 3) == 2 ? current : typeFolder) + "/" + name;
                 if (op & 8) {
