@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/foundation/Crc.h"
 #include "core/library/Shape3D.h"
 #include "core/mesh/CVolumes.h"
 #include "core/scene/GObj.h"
@@ -403,7 +404,7 @@ namespace {
 TEST_F(Shape3DSceneTest, DISABLED_CreateHashes)
 {
     auto mix = [](std::uint64_t h, const void* p, size_t n) {
-        for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+        for (size_t i = 0; i < n; ++i) h = Fnv1a64Step(h, static_cast<const unsigned char*>(p)[i]);
         return h;
     };
     auto value = [&mix](std::uint64_t h, const auto& v) { return mix(h, &v, sizeof v); };

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "core/curves/Curs.h"
+#include "core/foundation/Crc.h"
 #include "core/mesh/tests/BoxScene.h"
 #include "core/objects/tests/StairFixtures.h"
 #include "core/tools/NetTool.h"
@@ -22,7 +23,7 @@ constexpr double kPi = 3.14159265358979323846;
 std::uint64_t Mix(std::uint64_t h, const void* p, size_t n)
 {
     const unsigned char* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    for (size_t i = 0; i < n; ++i) h = Fnv1a64Step(h, b[i]);
     return h;
 }
 template <class T>

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/curves/Cur.h"
+#include "core/foundation/Crc.h"
 #include "core/foundation/Language.h"
 #include "core/mesh/Polys.h"
 #include "hosts/lightwave/LwCodes.h"
@@ -518,7 +519,7 @@ struct Fnv {
     void Add(const T& v)
     {
         const unsigned char* p = reinterpret_cast<const unsigned char*>(&v);
-        for (std::size_t k = 0; k < sizeof(T); ++k) h = (h ^ p[k]) * 1099511628211ull;
+        for (std::size_t k = 0; k < sizeof(T); ++k) h = Fnv1a64Step(h, p[k]);
     }
 };
 }  // namespace

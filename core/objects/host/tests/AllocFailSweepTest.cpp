@@ -29,6 +29,7 @@
 #include "core/cell/model/CellLocation.h"
 #include "core/cell/stream/ChunkFile.h"
 #include "core/foundation/ArrayFunction.h"
+#include "core/foundation/Crc.h"
 #include "core/foundation/MemBlock.h"
 #include "core/mesh/QuadElem.h"
 #include "core/objects/host/AutoRoofObj.h"
@@ -103,7 +104,7 @@ struct Fnv {
     uint64_t h = 1469598103934665603ull;
     void Bytes(const void* p, size_t n)
     {
-        for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+        for (size_t i = 0; i < n; ++i) h = Fnv1a64Step(h, static_cast<const unsigned char*>(p)[i]);
     }
     void Of(const MeshFaces& m)
     {

@@ -16,6 +16,7 @@
 #include "core/cell/model/Tag.h"
 #include "core/curves/Curs.h"
 #include "core/curves/tests/FakeElements.h"
+#include "core/foundation/Crc.h"
 #include "core/foundation/SObject.h"
 #include "core/mesh/FaceQuadElem.h"
 #include "core/objects/host/FloorObj.h"
@@ -327,7 +328,7 @@ namespace {
 std::uint64_t Mix(std::uint64_t h, const void* p, size_t n)
 {
     const unsigned char* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    for (size_t i = 0; i < n; ++i) h = Fnv1a64Step(h, b[i]);
     return h;
 }
 template <class T>
