@@ -14,8 +14,7 @@
 #include "core/library/Lib.h"
 #include "core/options/GlobalOpt.h"
 #include "core/options/Opt.h"
-#include "core/options/Options.h"
-#include "core/options/OptionsFile.h"
+#include "core/options/OptionsRecord.h"
 
 void PluginDesc::EmptyLog(const char* path)
 {
@@ -53,9 +52,9 @@ SObject<Lib>* PluginDesc::StartUp()
     // A restart: the tables of the run before are emptied first.
     RestartClassTables();
 
-    options.SetObj(new (std::nothrow) OPTIONS());
+    options_record::Make();
     g_opt.SetObj(new (std::nothrow) Opt());
-    LoadOptions(options, g_opt);
+    options_record::Load();
     GxInit();
     g_lib.ResetObj();
     if (Opt* opt = g_opt.Obj())
@@ -65,9 +64,9 @@ SObject<Lib>* PluginDesc::StartUp()
 
 void PluginDesc::ShutDown()
 {
-    SaveOptions(options, g_opt);
+    options_record::Save();
     GxDone();
     g_lib.ResetObj();
     g_opt.ResetObj();
-    options.ResetObj();
+    options_record::Free();
 }

@@ -12,6 +12,7 @@
 #include "core/foundation/SysIO.h"
 #include "core/foundation_cells/EnumCells.h"
 #include "core/options/Options.h"
+#include "core/options/OptionsRecord.h"
 
 #include <new>
 
@@ -189,8 +190,7 @@ bool Opt::SetLibPath()
     if (!io) return false;
     Path<char> folder;
     if (!io->SelectFolderDialog(folder, LWMakeString("Shape Library Directory"))) return false;
-    OPTIONS* record = options.ObjDefer();
-    if (!record || !record->SetLibraryFolder(folder.Text())) {
+    if (!options_record::SetLibraryFolder(folder.Text())) {
         LogPrintf<true>(nullptr, "Shape library folder refused: longer than %d characters!",
                         OPTIONS::kLibraryFolderBytes - 1);
         return false;

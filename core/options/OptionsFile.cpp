@@ -51,15 +51,17 @@ bool WriteBothReplacing(const char* firstPath, const unsigned char* first, std::
     return SafeSave::ReplaceAll(both, 2);
 }
 
-bool ReadFileStart(const char* path, unsigned char* out, std::size_t size, bool& opened)
+bool ReadFileStart(const char* path, unsigned char* out, std::size_t size, bool& opened, std::size_t* got)
 {
     opened = false;
+    if (got) *got = 0;
     std::FILE* f = path ? SysIO::OpenFile(path, "rb") : nullptr;
     if (!f) return false;
     opened = true;
-    const bool whole = std::fread(out, 1, size, f) == size;
+    const std::size_t n = std::fread(out, 1, size, f);
     std::fclose(f);
-    return whole;
+    if (got) *got = n;
+    return n == size;
 }
 
 TreeFile ReadTreeFile(const char* path, MemBlock& block)

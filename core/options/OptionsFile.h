@@ -4,9 +4,10 @@
 //
 //   record file  at least the record's size: its first bytes are taken (the record's own
 //                enumeration-slot headers kept, slot values out of range read as unset); shorter:
-//                damaged, the record is left as it was; missing: header zeroed and defaults. Then
-//                a version other than the running product's (or not a number) resets the
-//                defaults and takes the running version.
+//                damaged, the record is left as it was (a record with a short-file step takes
+//                its leading bytes, or reads a shorter file as missing); missing: header zeroed
+//                and defaults. Then a version other than the running product's (or not a
+//                number) resets the defaults and takes the running version.
 //   tree file    empty: ignored; larger than kMaxTreeFile: damaged; the bytes are imported into
 //                a scratch tree first and reach the live tree (in place, links stay valid) only
 //                when that import succeeds, so a damaged file or one of a newer version leaves
@@ -25,6 +26,7 @@
 #include "core/foundation/SObject.h"
 #include "core/foundation/SysIO.h"
 
+#include <concepts>
 #include <cstddef>
 #include <new>
 
@@ -37,8 +39,8 @@ inline constexpr unsigned long long kMaxTreeFile = 64ull << 20;
 bool WriteBothReplacing(const char* firstPath, const unsigned char* first, std::size_t firstSize,
                         const char* secondPath, const unsigned char* second, std::size_t secondSize);
 // Reads exactly size bytes from the start of the file into out; opened tells whether the file
-// could be opened.
-bool ReadFileStart(const char* path, unsigned char* out, std::size_t size, bool& opened);
+// could be opened, got (when given) how many bytes were read.
+bool ReadFileStart(const char* path, unsigned char* out, std::size_t size, bool& opened, std::size_t* got = nullptr);
 
 enum class TreeFile { Missing, Empty, TooLarge, Unreadable, Read };
 // The whole tree file into block (1024-byte pieces).
@@ -52,6 +54,18 @@ unsigned char* ExportTree(const HCell& tree, std::size_t& size);
 
 bool RecordPath(Path<char>& path, bool create);
 bool TreePath(Path<char>& path);
+
+// A record that takes a short record file: at least R::kShortFileBytes read, ReadShortFileBytes
+// takes that many leading bytes; fewer read as a missing file. Other records read a short file as
+// damaged and stay as they were.
+template <class R>
+concept ReadsShortRecordFile = requires(R& record, const unsigned char* data)
+{
+    {
+        R::kShortFileBytes
+        } -> std::convertible_to<std::size_t>;
+    record.ReadShortFileBytes(data);
+};
 
 }  // namespace options_file
 
@@ -94,9 +108,13 @@ bool LoadOptions(SObject<R>& record, SObject<T>& tree)
     bool opened = false;
     if (options_file::RecordPath(path, false)) {
         unsigned char* bytes = new (std::nothrow) unsigned char[R::kFileBytes];
-        if (bytes && options_file::ReadFileStart(path.Text(), bytes, R::kFileBytes, opened)) {
+        std::size_t got = 0;
+        if (bytes && options_file::ReadFileStart(path.Text(), bytes, R::kFileBytes, opened, &got)) {
             record->ReadFileBytes(bytes);
             result = true;
+        } else if constexpr (options_file::ReadsShortRecordFile<R>) {
+            if (opened && got >= R::kShortFileBytes) record->ReadShortFileBytes(bytes);
+            else opened = false;
         }
         delete[] bytes;
     }

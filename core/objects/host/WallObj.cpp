@@ -11,6 +11,7 @@
 #include "core/objects/UVOpt.h"
 #include "core/options/Opt.h"
 #include "core/options/Options.h"
+#include "core/options/OptionsRecord.h"
 #include "core/scene/BEvent.h"
 #include "core/scene/Scene.h"
 #include "core/scene/Ucs.h"
@@ -173,8 +174,7 @@ bool WallObj::WriteModifier(Wrap& target, double tol)
     if (!obj->CalcObjCSys(targetCs) || !tool->CalcToolCSys(toolCs)) return true;
     // A flat band bounds no volume: it would change nothing but the parent's polygon layout.
     if (BuildHeight() == 0.0) return true;
-    OPTIONS* record = options.Obj();
-    return CombineInto(*obj, toolCs, targetCs, 1, WorkCSys(), false, tol, record ? &record->wallUV : nullptr);
+    return CombineInto(*obj, toolCs, targetCs, 1, WorkCSys(), false, tol, options_record::WallUV());
 }
 
 NetTool* WallObj::ToolP() const { return NetToolAt(kNetT); }
