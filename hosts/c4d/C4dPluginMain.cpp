@@ -8,6 +8,7 @@
 #include "core/foundation/SysIO.h"
 #include "core/library/PluginDesc.h"
 #include "core/options/Opt.h"
+#include "hosts/c4d/C4Options.h"
 #include "hosts/c4d/C4dGxStaticControl.h"
 #include "hosts/c4d/C4dLanguage.h"
 #include "hosts/c4d/C4dPluginClasses.h"
@@ -100,6 +101,7 @@ Bool PluginStart()
     SetSysIOFactory(&MakeC4dSysIO);
     InstallC4dLanguage();
     Opt::SetOpenToolbarHook(&OpenKaldoToolbar);
+    InstallC4Options();
 
     CreateC4dPluginDescTable();
     PluginDesc::StartUp();

@@ -1,4 +1,5 @@
-// String, Filename, GeData and BaseContainer of the stand-in host.
+// String, GeData and BaseContainer of the stand-in host (Filename's file selection is with the
+// dialogs).
 #include "standins/c4d/C4dApi.h"
 
 #include <cstring>
@@ -114,8 +115,25 @@ void String::SetCString(const char* text, Int32 count, StringEncoding encoding)
     }
 }
 
+namespace {
+bool HasUtf8Form(const std::u32string& text)
+{
+    for (char32_t c : text)
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    return true;
+}
+}  // namespace
+
+String String::FromCharacters(const std::u32string& characters)
+{
+    String s;
+    s.m_text = characters;
+    return s;
+}
+
 Int32 String::GetCStringLen(StringEncoding encoding) const
 {
+    if (encoding == STRINGENCODING_UTF8 && !HasUtf8Form(m_text)) return -1;
     std::size_t total = 0;
     char buf[4];
     for (char32_t c : m_text) total += std::size_t(Encode(c, encoding, buf));
@@ -125,6 +143,8 @@ Int32 String::GetCStringLen(StringEncoding encoding) const
 void String::GetCString(char* buffer, Int32 max, StringEncoding encoding) const
 {
     if (!buffer || max < 1) return;
+    buffer[0] = '\0';
+    if (encoding == STRINGENCODING_UTF8 && !HasUtf8Form(m_text)) return;
     std::size_t at = 0;
     char buf[4];
     for (char32_t c : m_text) {
@@ -140,7 +160,11 @@ std::string String::ToUtf8() const
 {
     std::string out;
     char buf[4];
-    for (char32_t c : m_text) out.append(buf, std::size_t(EncodeUtf8(c, buf)));
+    for (char32_t c : m_text) {
+        // A character without a UTF-8 form shows as U+FFFD on the driver's side.
+        const char32_t shown = c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) ? kReplacement : c;
+        out.append(buf, std::size_t(EncodeUtf8(shown, buf)));
+    }
     return out;
 }
 

@@ -38,12 +38,16 @@ public:
 
     // count -1: up to the terminator.
     void SetCString(const char* text, Int32 count = -1, StringEncoding encoding = STRINGENCODING_UTF8);
-    // The byte length of the encoded form, without a terminator.
+    // The byte length of the encoded form, without a terminator; -1 for UTF-8 when a character
+    // has no UTF-8 form (GetCString then gives an empty text).
     Int32 GetCStringLen(StringEncoding encoding = STRINGENCODING_UTF8) const;
     // At most max - 1 bytes and a terminator (a UTF-8 sequence is never cut); nothing for max < 1.
     void GetCString(char* buffer, Int32 max, StringEncoding encoding = STRINGENCODING_UTF8) const;
     // The UTF-8 form (the driver's side).
     std::string ToUtf8() const;
+    // A text of the given characters as they are, not checked (a host string that has no UTF-8
+    // form: a surrogate or a value above U+10FFFF); for tests and fuzzing.
+    static String FromCharacters(const std::u32string& characters);
 
     Int32 GetLength() const { return Int32(m_text.size()); }
     Bool IsEmpty() const { return m_text.empty(); }
@@ -56,6 +60,10 @@ private:
     std::u32string m_text;
 };
 
+// What the file selection lists, and how it is used.
+enum FILESELECTTYPE : Int32 { FILESELECTTYPE_ANYTHING = 0, FILESELECTTYPE_IMAGES = 1, FILESELECTTYPE_SCENES = 2 };
+enum FILESELECT : Int32 { FILESELECT_LOAD = 0, FILESELECT_SAVE = 1, FILESELECT_DIRECTORY = 2 };
+
 // A file path.
 class C4D_API Filename {
 public:
@@ -63,6 +71,9 @@ public:
     explicit Filename(const String& path) : m_path(path) {}
     const String& GetString() const { return m_path; }
     Bool IsEmpty() const { return m_path.IsEmpty(); }
+    // The host's file selection with a title and a forced suffix (empty: none): when the user
+    // confirms, the chosen name replaces this one (true); a cancel leaves it (false).
+    Bool FileSelect(FILESELECTTYPE type, FILESELECT mode, const String& title, const String& forceSuffix = String());
 
 private:
     String m_path;

@@ -2,13 +2,17 @@
 // sends it messages and ends it; it keeps every registration in call order, the files opened,
 // the console lines, the string resources asked for and the Python modules made, and frees the
 // plug-in objects it owns after the end. One host is current at a time: the host's functions
-// (registrations, resources, console) answer for it.
+// (registrations, resources, console, dialogs, units) answer for it. Its user interface plays
+// scripted answers and records every text, selection and dialog layout it was shown.
 #pragma once
 
+#include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "standins/c4d/C4dDialogs.h"
 #include "standins/c4d/C4dPlugin.h"
 
 class C4D_API C4dHost {
@@ -105,6 +109,45 @@ public:
     // The module's method of that name called (self and arguments null); null when missing.
     PythonObject* CallPython(const char* module, const char* method);
     static long LiveAllocations();
+
+    // ---- the user interface ----
+    // The texts of the message and question boxes, in call order.
+    std::vector<std::string> messages, questions;
+    // The next question boxes' answers (1, 0, -1 closed); none left: closed.
+    std::deque<int> questionAnswers;
+    struct FileSelection {
+        int type, mode;
+        std::string title, forceSuffix;
+    };
+    std::vector<FileSelection> fileSelections;
+    // The next file selections' answers: the chosen name, or nullopt for a cancel; none left:
+    // cancelled.
+    std::deque<std::optional<String>> fileAnswers;
+    // A modal dialog's script: set a gadget's text, press a button, or close the dialog.
+    struct DialogStep {
+        enum Kind : int { kSetText = 0, kPress, kClose } kind;
+        int id;
+        String text;
+    };
+    // Each Open plays the next script; none left: the dialog is closed at once. A script that
+    // ends with the dialog open closes it.
+    std::deque<std::vector<DialogStep>> dialogScripts;
+    struct DialogRun {
+        std::string title;
+        int x, y, w, h;
+        bool resizable;
+        std::vector<GeModalDialog::Gadget> layout;
+        std::vector<int> commands;  // the ids Command was called with, in order
+        bool closed;                // closed by the dialog's AskClose, not forced
+    };
+    std::vector<DialogRun> dialogs;
+    // What a new unit-scale record holds (UnitScaleData::Alloc).
+    double unitScale = 1.0;
+    int unitDocument = DOCUMENT_UNIT_M;
+    int unitScaleAllocs = 0;
+    static long LiveUnitScaleRecords();
+    // GetC4DVersion's answer.
+    int version = 18057;
 
 private:
     void FreeOwned();

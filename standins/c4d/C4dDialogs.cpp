@@ -1,0 +1,204 @@
+// The stand-in host's user interface: message and question boxes, the file selection, the modal
+// dialog runner, the unit-scale record and the version, answered by the current host's scripts.
+#include "standins/c4d/C4dDialogs.h"
+
+#include <atomic>
+#include <new>
+
+#include "standins/c4d/C4dHost.h"
+
+namespace {
+std::atomic<long> g_live_unit_records{0};
+}  // namespace
+
+long C4dHost::LiveUnitScaleRecords() { return g_live_unit_records.load(); }
+
+void MessageDialog(const String& text)
+{
+    if (C4dHost* h = C4dHost::Current()) h->messages.push_back(text.ToUtf8());
+}
+
+Int32 QuestionDialog(const String& text)
+{
+    C4dHost* h = C4dHost::Current();
+    if (!h) return -1;
+    h->questions.push_back(text.ToUtf8());
+    if (h->questionAnswers.empty()) return -1;
+    const int answer = h->questionAnswers.front();
+    h->questionAnswers.pop_front();
+    return answer;
+}
+
+Int32 GetC4DVersion()
+{
+    C4dHost* h = C4dHost::Current();
+    return h ? h->version : 0;
+}
+
+Bool Filename::FileSelect(FILESELECTTYPE type, FILESELECT mode, const String& title, const String& forceSuffix)
+{
+    C4dHost* h = C4dHost::Current();
+    if (!h) return false;
+    h->fileSelections.push_back({int(type), int(mode), title.ToUtf8(), forceSuffix.ToUtf8()});
+    if (h->fileAnswers.empty()) return false;
+    const std::optional<String> answer = h->fileAnswers.front();
+    h->fileAnswers.pop_front();
+    if (!answer) return false;
+    m_path = *answer;
+    return true;
+}
+
+// ---- the modal dialog ----
+GeModalDialog::GeModalDialog() = default;
+GeModalDialog::~GeModalDialog() = default;
+Bool GeModalDialog::CreateLayout() { return true; }
+Bool GeModalDialog::InitValues() { return true; }
+Bool GeModalDialog::Command(Int32, const BaseContainer&) { return true; }
+Bool GeModalDialog::AskClose() { return true; }
+
+void GeModalDialog::SetTitle(const String& title) { m_title = title; }
+
+Bool GeModalDialog::Add(const Gadget& gadget)
+{
+    m_layout.push_back(gadget);
+    return true;
+}
+
+GeModalDialog::Gadget* GeModalDialog::Find(Int32 id)
+{
+    for (Gadget& g : m_layout)
+        if (g.id == id && g.kind != kGroupEnd) return &g;
+    return nullptr;
+}
+
+Bool GeModalDialog::GroupBegin(Int32 id, Int32 flags, Int32 cols, Int32 rows, const String& title, Int32, Int32 initw,
+                               Int32 inith)
+{
+    ++m_openGroups;
+    return Add({kGroup, id, flags, cols, rows, initw, inith, title});
+}
+
+Bool GeModalDialog::GroupEnd()
+{
+    if (m_openGroups == 0) return false;
+    --m_openGroups;
+    return Add({kGroupEnd, 0, 0, 0, 0, 0, 0, String()});
+}
+
+Bool GeModalDialog::AddStaticText(Int32 id, Int32 flags, Int32 initw, Int32 inith, const String& name, Int32)
+{
+    return Add({kStaticText, id, flags, 0, 0, initw, inith, name});
+}
+
+Bool GeModalDialog::AddEditText(Int32 id, Int32 flags, Int32 initw, Int32 inith)
+{
+    return Add({kEditText, id, flags, 0, 0, initw, inith, String()});
+}
+
+Bool GeModalDialog::AddButton(Int32 id, Int32 flags, Int32 initw, Int32 inith, const String& name)
+{
+    return Add({kButton, id, flags, 0, 0, initw, inith, name});
+}
+
+Bool GeModalDialog::GetString(Int32 id, String& text) const
+{
+    for (const Gadget& g : m_layout)
+        if (g.id == id && g.kind != kGroupEnd) {
+            text = g.text;
+            return true;
+        }
+    return false;
+}
+
+Bool GeModalDialog::SetString(Int32 id, const String& text)
+{
+    Gadget* g = Find(id);
+    if (!g) return false;
+    g->text = text;
+    return true;
+}
+
+Bool GeModalDialog::Open(Int32 xpos, Int32 ypos, Int32 defaultw, Int32 defaulth, Bool resizable)
+{
+    C4dHost* h = C4dHost::Current();
+    if (!h) return false;
+    m_layout.clear();
+    m_openGroups = 0;
+    m_title = String();
+    C4dHost::DialogRun run{"", xpos, ypos, defaultw, defaulth, resizable, {}, {}, false};
+    if (!CreateLayout() || m_openGroups != 0) {
+        run.title = m_title.ToUtf8();
+        run.layout = m_layout;
+        h->dialogs.push_back(run);
+        return false;
+    }
+    run.title = m_title.ToUtf8();
+    run.layout = m_layout;
+    InitValues();
+    std::vector<C4dHost::DialogStep> script;
+    if (!h->dialogScripts.empty()) {
+        script = h->dialogScripts.front();
+        h->dialogScripts.pop_front();
+    }
+    bool open = true;
+    for (const C4dHost::DialogStep& step : script) {
+        if (!open) break;
+        switch (step.kind) {
+            case C4dHost::DialogStep::kSetText: {
+                Gadget* g = Find(step.id);
+                if (g && g->kind == kEditText) g->text = step.text;
+                break;
+            }
+            case C4dHost::DialogStep::kPress: {
+                const Gadget* g = Find(step.id);
+                if (!g || g->kind != kButton) break;
+                run.commands.push_back(step.id);
+                Command(step.id, BaseContainer(step.id));
+                // The host closes the dialog on its OK and Cancel ids.
+                if ((step.id == 1 || step.id == 2) && AskClose()) open = false;
+                break;
+            }
+            case C4dHost::DialogStep::kClose:
+                if (AskClose()) open = false;
+                break;
+        }
+    }
+    run.closed = !open;
+    if (open) AskClose();  // the script ended: the host closes the dialog
+    h->dialogs.push_back(run);
+    return true;
+}
+
+// ---- units ----
+UnitScaleData* UnitScaleData::Alloc()
+{
+    UnitScaleData* data = new (std::nothrow) UnitScaleData();
+    if (!data) return nullptr;
+    ++g_live_unit_records;
+    if (C4dHost* h = C4dHost::Current()) {
+        ++h->unitScaleAllocs;
+        data->m_scale = h->unitScale;
+        data->m_unit = h->unitDocument;
+    }
+    return data;
+}
+
+void UnitScaleData::Free(UnitScaleData*& data)
+{
+    if (!data) return;
+    --g_live_unit_records;
+    delete data;
+    data = nullptr;
+}
+
+void UnitScaleData::GetUnitScale(Float& scale, DOCUMENT_UNIT& unit) const
+{
+    scale = m_scale;
+    unit = DOCUMENT_UNIT(m_unit);
+}
+
+void UnitScaleData::SetUnitScale(Float scale, DOCUMENT_UNIT unit)
+{
+    m_scale = scale;
+    m_unit = unit;
+}

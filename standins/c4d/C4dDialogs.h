@@ -1,0 +1,107 @@
+// The stand-in host's user interface as the plug-in calls it: the message and question boxes, the
+// modal dialog with its gadgets, the unit-scale record and the host's version number. The file
+// selection is Filename::FileSelect (C4dApi.h). The answers come from the current C4dHost's
+// scripts, and the host records what it was shown.
+#pragma once
+
+#include <vector>
+
+#include "standins/c4d/C4dApi.h"
+
+// The host's message box.
+C4D_API void MessageDialog(const String& text);
+// The host's question box: 1 when the user accepts, 0 when the user declines, -1 when the box is
+// closed.
+C4D_API Int32 QuestionDialog(const String& text);
+
+// The host's version number (18057 for 18.057).
+C4D_API Int32 GetC4DVersion();
+
+// Layout flags of a gadget: how it fills its cell.
+enum : Int32 {
+    BFH_LEFT = 0x1,
+    BFH_RIGHT = 0x2,
+    BFH_SCALEFIT = 0x3,
+    BFV_TOP = 0x4,
+    BFV_BOTTOM = 0x8,
+    BFV_SCALEFIT = 0xC,
+};
+enum : Int32 { BORDER_NONE = 0 };
+
+// A dialog the host runs modally. The plug-in lays it out in CreateLayout; the host then calls
+// InitValues, and Command for every button pressed. Pressing id 1 or 2, or closing the dialog,
+// asks AskClose, and the dialog closes when it answers true.
+class C4D_API GeModalDialog {
+public:
+    GeModalDialog();
+    virtual ~GeModalDialog();
+    GeModalDialog(const GeModalDialog&) = delete;
+    GeModalDialog& operator=(const GeModalDialog&) = delete;
+
+    virtual Bool CreateLayout();
+    virtual Bool InitValues();
+    virtual Bool Command(Int32 id, const BaseContainer& msg);
+    virtual Bool AskClose();
+
+    // Position -1, -1 and size 0, 0: the host's defaults. Runs the dialog until it closes; true
+    // when the layout was made.
+    Bool Open(Int32 xpos, Int32 ypos, Int32 defaultw, Int32 defaulth, Bool resizable);
+
+    // ---- the layout ----
+    void SetTitle(const String& title);
+    Bool GroupBegin(Int32 id, Int32 flags, Int32 cols, Int32 rows, const String& title, Int32 groupflags,
+                    Int32 initw = 0, Int32 inith = 0);
+    Bool GroupEnd();
+    Bool AddStaticText(Int32 id, Int32 flags, Int32 initw, Int32 inith, const String& name, Int32 borderstyle);
+    Bool AddEditText(Int32 id, Int32 flags, Int32 initw = 0, Int32 inith = 0);
+    Bool AddButton(Int32 id, Int32 flags, Int32 initw, Int32 inith, const String& name);
+    // A gadget's text; false when no gadget has that id.
+    Bool GetString(Int32 id, String& text) const;
+    Bool SetString(Int32 id, const String& text);
+
+    enum GadgetKind : Int32 { kGroup = 0, kGroupEnd, kStaticText, kEditText, kButton };
+    struct Gadget {
+        GadgetKind kind;
+        Int32 id, flags, cols, rows, initw, inith;
+        String text;
+    };
+    const std::vector<Gadget>& Layout() const { return m_layout; }
+
+private:
+    Gadget* Find(Int32 id);
+    Bool Add(const Gadget& gadget);
+
+    String m_title;
+    std::vector<Gadget> m_layout;
+    int m_openGroups = 0;
+};
+
+// The host's document units.
+enum DOCUMENT_UNIT : Int32 {
+    DOCUMENT_UNIT_UNDEFINED = 0,
+    DOCUMENT_UNIT_KM = 1,
+    DOCUMENT_UNIT_M = 2,
+    DOCUMENT_UNIT_CM = 3,
+    DOCUMENT_UNIT_MM = 4,
+    DOCUMENT_UNIT_UM = 5,
+    DOCUMENT_UNIT_NM = 6,
+    DOCUMENT_UNIT_MILE = 7,
+    DOCUMENT_UNIT_YARD = 8,
+    DOCUMENT_UNIT_FOOT = 9,
+    DOCUMENT_UNIT_INCH = 10,
+};
+
+// A scale number and a document unit. A new record holds the host's default.
+class C4D_API UnitScaleData {
+public:
+    // Null without memory; free with Free.
+    static UnitScaleData* Alloc();
+    static void Free(UnitScaleData*& data);
+    void GetUnitScale(Float& scale, DOCUMENT_UNIT& unit) const;
+    void SetUnitScale(Float scale, DOCUMENT_UNIT unit);
+
+private:
+    UnitScaleData() = default;
+    Float m_scale = 1.0;
+    Int32 m_unit = DOCUMENT_UNIT_M;
+};
