@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/foundation/Log.h"
 #include "core/foundation/SysIO.h"
 #include "hosts/c4d/C4dSysIO.h"
 #include "standins/c4d/C4dHost.h"
@@ -22,6 +23,7 @@ using Step = C4dHost::DialogStep;
 TEST(C4dUnits, TheUnitScaleRecordScalesEveryLength)
 {
     TempHome home;  // a refused scale writes a log line there
+    g_log_path.SetString((home / "kaldo.log").c_str());
     C4dHost host;
     C4dSysIO io;
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -70,8 +72,8 @@ TEST(C4dUnits, TheUnitScaleRecordScalesEveryLength)
     // Each conversion reads a new record and frees it.
     EXPECT_GT(host.unitScaleAllocs, 0);
     EXPECT_EQ(C4dHost::LiveUnitScaleRecords(), 0);
-    EXPECT_NE(ReadTestFile(home / "Library/Preferences/Ostrafen/kaldo_debug.log").find("Unit scale"),
-              std::string::npos);
+    EXPECT_NE(ReadTestFile(home / "kaldo.log").find("Unit scale 0 of the host refused, 1 taken!"), std::string::npos);
+    g_log_path.SetString("");
 }
 
 TEST(C4dNameDialog, AnswersThroughTheModalDialog)
