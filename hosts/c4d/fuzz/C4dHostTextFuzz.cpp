@@ -1,10 +1,14 @@
 // Fuzz target: the host's texts as a careless or hostile host would give them: the plug-in's
 // string resources and its folder, through GetUTF8, the registration of every row and
-// OpenKaldoToolbar. Every text handed on is valid UTF-8; the palette path is the folder and
-// "/kaldo5_palette.l4d", or nothing without a folder.
+// OpenKaldoToolbar; then the user's answers: the folder as the chosen file and as characters
+// without a UTF-8 form, the resources text typed into the name dialog, and the input's first
+// bytes as the question box's answer and the unit-scale record. Every text handed on is valid
+// UTF-8; the palette path is the folder and "/kaldo5_palette.l4d", or nothing without a folder;
+// every length conversion stays finite.
 //
 // Input: the plug-in folder up to the first LF, then the resources file's text (lines of id, tab,
 // text).
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +19,7 @@
 #include "hosts/c4d/C4dLanguage.h"
 #include "hosts/c4d/C4dPluginDesc.h"
 #include "hosts/c4d/C4dPluginMain.h"
+#include "hosts/c4d/C4dSysIO.h"
 #include "standins/c4d/C4dHost.h"
 
 namespace {
@@ -36,6 +41,59 @@ bool IsUtf8(const char* text, std::size_t n)
 }
 
 bool IsUtf8(const std::string& text) { return IsUtf8(text.data(), text.size()); }
+
+// The user's answers from the input (above).
+void AnswerDialogs(C4dHost& host, const std::uint8_t* data, std::size_t size, const std::string& folder,
+                   const std::string& typed)
+{
+    C4dSysIO io;
+    // The chosen file: the folder's bytes, then the same bytes as characters.
+    std::u32string characters;
+    for (std::size_t i = 0; i + 4 <= folder.size(); i += 4) {
+        char32_t c = 0;
+        std::memcpy(&c, folder.data() + i, 4);
+        characters.push_back(c);
+    }
+    host.fileAnswers = {String(folder.c_str()), String::FromCharacters(characters), std::nullopt};
+    for (int i = 0; i < 3; ++i) {
+        Path<char> path;
+        path.SetString("/before");
+        const bool chosen = i == 1 ? io.SaveFileDialog(path, folder.c_str(), FileFilter_All)
+                                   : io.OpenFileDialog(path, folder.c_str(), FileFilter_All);
+        Check(IsUtf8(path.Text(), std::strlen(path.Text())));
+        Check(chosen == (i < 2 && path.Text()[0] != '\0'));
+        if (i == 2) Check(std::strcmp(path.Text(), "/before") == 0);
+    }
+    for (const C4dHost::FileSelection& f : host.fileSelections) Check(IsUtf8(f.title));
+
+    // The name dialog: the text typed, then Ok.
+    host.dialogScripts = {
+        {{C4dHost::DialogStep::kSetText, 5002, String(typed.c_str())}, {C4dHost::DialogStep::kPress, 1, String()}}};
+    const DynamicString<char> name = io.GetStringDialog(folder.c_str());
+    Check(IsUtf8(name.Text(), std::size_t(name.Length())));
+    Check(std::string(name.Text()) == String(typed.c_str()).ToUtf8());
+
+    // The question box and the unit-scale record from the first bytes.
+    std::uint8_t head[13] = {};
+    std::memcpy(head, data, size < sizeof head ? size : sizeof head);
+    int answer = 0;
+    std::memcpy(&answer, head, 4);
+    host.questionAnswers = {answer};
+    Check(io.MessageOkCancel(folder.c_str(), typed.c_str()) == (answer == 1 ? 1 : 0));
+    for (const std::string& m : host.questions) Check(IsUtf8(m));
+    double scale = 0;
+    std::memcpy(&scale, head + 4, 8);
+    host.unitScale = scale;
+    host.unitDocument = int(std::int8_t(head[12]));
+    const double unit = io.PlatfUnit();
+    Check(std::isfinite(unit) && unit > 0.0);
+    double v = 1.0;
+    io.PlatfToMeters(v);
+    Check(std::isfinite(v));
+    io.MetersToPlatf(v);
+    Check(std::isfinite(v));
+    Check(C4dHost::LiveUnitScaleRecords() == 0);
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -79,6 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         Check(host.loadedFiles.size() == 1 && host.loadedFiles[0] == shown + "/kaldo5_palette.l4d");
     }
+
+    AnswerDialogs(host, data, size, folder, resources);
 
     host.End();
     C4dPluginDescTable::s_c4d_plugin_desc_table.Reset();
