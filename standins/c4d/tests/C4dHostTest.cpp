@@ -174,3 +174,114 @@ TEST(C4dLoad, RefusesWhatIsNoPlugin)
     EXPECT_FALSE(host.Message(0));
     host.End();
 }
+
+namespace {
+// A dialog with an edit text and the two buttons; closing is allowed once asked twice.
+class TwoButtons : public GeModalDialog {
+public:
+    Bool CreateLayout() override
+    {
+        SetTitle(String("T"));
+        GroupBegin(10, BFH_SCALEFIT, 1, 0, String(), 0);
+        AddEditText(11, BFH_SCALEFIT);
+        AddButton(1, 0, 0, 0, String("Ok"));
+        AddButton(2, 0, 0, 0, String("Cancel"));
+        AddButton(3, 0, 0, 0, String("Other"));
+        GroupEnd();
+        return true;
+    }
+    Bool Command(Int32 id, const BaseContainer&) override
+    {
+        if (id == 1) GetString(11, text);
+        return true;
+    }
+    Bool AskClose() override { return ++asked >= 2; }
+    String text;
+    int asked = 0;
+};
+
+class Unbalanced : public GeModalDialog {
+public:
+    Bool CreateLayout() override { return GroupBegin(1, 0, 1, 0, String(), 0); }
+};
+}  // namespace
+
+TEST(C4dDialogs, TheModalRunnerPlaysItsScript)
+{
+    C4dHost host;
+    using Step = C4dHost::DialogStep;
+    // A refused close keeps the dialog open; an unknown id, a text into a button and a press of
+    // the edit text do nothing; Ok then closes.
+    host.dialogScripts.push_back({{Step::kSetText, 11, String("typed")},
+                                  {Step::kClose, 0, String()},
+                                  {Step::kSetText, 1, String("into a button")},
+                                  {Step::kPress, 11, String()},
+                                  {Step::kPress, 99, String()},
+                                  {Step::kPress, 3, String()},
+                                  {Step::kPress, 1, String()},
+                                  {Step::kSetText, 11, String("after the close")}});
+    TwoButtons d;
+    EXPECT_TRUE(d.Open(-1, -1, 0, 0, false));
+    EXPECT_EQ(d.text.ToUtf8(), "typed");
+    EXPECT_EQ(d.asked, 2);
+    ASSERT_EQ(host.dialogs.size(), 1u);
+    EXPECT_TRUE(host.dialogs[0].closed);
+    EXPECT_EQ(host.dialogs[0].commands, (std::vector<int>{3, 1}));
+    EXPECT_EQ(host.dialogs[0].title, "T");
+    EXPECT_EQ(host.dialogs[0].layout.size(), 6u);
+    EXPECT_EQ(host.dialogs[0].layout[3].text.ToUtf8(), "Cancel");
+
+    // No script: closed at once without a command.
+    TwoButtons e;
+    EXPECT_TRUE(e.Open(-1, -1, 0, 0, false));
+    EXPECT_FALSE(host.dialogs[1].closed);
+    EXPECT_TRUE(host.dialogs[1].commands.empty());
+
+    // A layout with a group left open is not shown.
+    Unbalanced u;
+    EXPECT_FALSE(u.Open(0, 0, 0, 0, true));
+    EXPECT_EQ(host.dialogs.size(), 3u);
+}
+
+TEST(C4dDialogs, BoxesSelectionUnitsAndVersionWithoutAHostOrScript)
+{
+    {
+        C4dHost host;
+        MessageDialog(String("m"));
+        EXPECT_EQ(QuestionDialog(String("q")), -1);  // nothing scripted: closed
+        Filename f(String("/kept"));
+        EXPECT_FALSE(f.FileSelect(FILESELECTTYPE_ANYTHING, FILESELECT_LOAD, String("t"), String("dxf")));
+        EXPECT_EQ(f.GetString().ToUtf8(), "/kept");
+        ASSERT_EQ(host.fileSelections.size(), 1u);
+        EXPECT_EQ(host.fileSelections[0].forceSuffix, "dxf");
+        EXPECT_EQ(host.messages, std::vector<std::string>{"m"});
+        host.unitScale = 2.0;
+        host.unitDocument = 77;
+        UnitScaleData* data = UnitScaleData::Alloc();
+        ASSERT_NE(data, nullptr);
+        Float scale = 0;
+        DOCUMENT_UNIT unit = DOCUMENT_UNIT_M;
+        data->GetUnitScale(scale, unit);
+        EXPECT_EQ(scale, 2.0);
+        EXPECT_EQ(int(unit), 77);
+        EXPECT_EQ(C4dHost::LiveUnitScaleRecords(), 1);
+        UnitScaleData::Free(data);
+        EXPECT_EQ(data, nullptr);
+        EXPECT_EQ(C4dHost::LiveUnitScaleRecords(), 0);
+        EXPECT_EQ(GetC4DVersion(), 18057);
+    }
+    // The host is gone: nothing current answers.
+    EXPECT_EQ(GetC4DVersion(), 0);
+    EXPECT_EQ(QuestionDialog(String("q")), -1);
+}
+
+TEST(C4dString, CharactersWithoutAUtf8Form)
+{
+    const String s = String::FromCharacters(U"a\xD800");
+    EXPECT_EQ(s.GetCStringLen(STRINGENCODING_UTF8), -1);
+    char buf[8] = "xxxxxxx";
+    s.GetCString(buf, sizeof buf);
+    EXPECT_STREQ(buf, "");
+    EXPECT_EQ(s.ToUtf8(), "a\xEF\xBF\xBD");
+    EXPECT_EQ(s.GetCStringLen(STRINGENCODING_7BIT), 2);
+}
