@@ -257,6 +257,8 @@ TEST(C4dModuleRuns, EndsWithTheOptionsSavedTwice)
         }
         const std::string folder = home / "Library/Preferences/Ostrafen";
         EXPECT_TRUE(SysIO::IsFile((folder + "/Cinema 4D/ver5.5/options.cfg").c_str()));
+        // This build's record, not the LightWave one.
+        EXPECT_EQ(ReadFile(folder + "/Cinema 4D/ver5.5/options.cfg").size(), 488u);
         EXPECT_TRUE(SysIO::IsFile((folder + "/Cinema 4D/ver5.5/options.cfgg").c_str()));
         const std::string log = ReadFile(folder + "/kaldo.log");
         // "[%Y-%m-%d %H:%M:%S] " and the banner.
