@@ -80,8 +80,8 @@ TEST(C4dNameDialog, AnswersThroughTheModalDialog)
 {
     C4dHost host;
     C4dSysIO io;
-    std::string longText(4998, 'a');
-    longText += "\xE2\x82\xAC";  // a 3-byte character at the end: 5,001 bytes
+    std::string longText(4999, 'a');
+    longText += "\xE2\x82\xAC";  // 5,000 characters, a 3-byte one at the end
     struct Case {
         const char* name;
         std::vector<Step> script;
