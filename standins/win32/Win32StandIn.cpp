@@ -26,7 +26,11 @@ namespace {
 constexpr size_t kMax = PATH_MAX;
 
 constinit char g_sandbox[kMax] = {};
-Container<DynamicString<char>> g_refused;  // canonical forms, upper-case
+Container<DynamicString<char>> g_refused;        // canonical forms, upper-case
+Container<DynamicString<char>> g_refusedFor[5];  // by win32_standin::RefusedCall
+Container<DynamicString<char>> g_locked;
+Container<DynamicString<char>> g_attributeNames;  // with g_attributes, the set attribute bits
+DynamicArray<DWORD> g_attributes;
 constinit bool g_hasProfile = true;
 DynamicString<char> g_profile;
 constinit bool g_confirm = false;
@@ -144,6 +148,40 @@ bool IsRefused(const char* canonical)
     return false;
 }
 
+bool InList(const Container<DynamicString<char>>& list, const char* canonical)
+{
+    for (int i = 0; i < list.Count(); ++i)
+        if (SameWithoutCase(list[i]->Text(), canonical)) return true;
+    return false;
+}
+
+void AddTo(Container<DynamicString<char>>& list, const char* windowsPath)
+{
+    char canonical[kMax];
+    if (!windowsPath || !Canonical(windowsPath, canonical, sizeof canonical)) return;
+    if (DynamicString<char>* s = new (std::nothrow) DynamicString<char>(canonical)) list.Move(s, 8);
+}
+
+int AttributeSlot(const char* canonical)
+{
+    for (int i = 0; i < g_attributeNames.Count(); ++i)
+        if (SameWithoutCase(g_attributeNames[i]->Text(), canonical)) return i;
+    return -1;
+}
+
+DWORD SetBits(const char* canonical)
+{
+    const int i = AttributeSlot(canonical);
+    return i < 0 ? 0 : g_attributes[i];
+}
+
+bool IsLocked(const char* canonical) { return InList(g_locked, canonical); }
+bool IsReadOnly(const char* canonical) { return (SetBits(canonical) & FILE_ATTRIBUTE_READONLY) != 0; }
+bool RefusedFor(win32_standin::RefusedCall call, const char* canonical)
+{
+    return InList(g_refusedFor[call], canonical);
+}
+
 // The sandbox path of a canonical form; each existing component is found without case.
 bool SandboxPath(const char* canonical, char* out, size_t cap)
 {
@@ -212,6 +250,22 @@ int ResolveWide(const WCHAR* path, char* posix, size_t cap)
     if (!path || !ToUtf8(path, win, sizeof win)) return EINVAL;
     return Resolve(win, posix, cap);
 }
+
+// As ResolveWide, with the canonical form too (for the per-call tables).
+int ResolveWideCanonical(const WCHAR* path, char* posix, size_t cap, char (&canonical)[kMax])
+{
+    char win[kMax];
+    if (!path || !ToUtf8(path, win, sizeof win)) return EINVAL;
+    if (!win[0]) return ENOENT;  // no file has the empty name
+    AdoptHostSandbox();
+    if (!g_sandbox[0]) return ENOENT;
+    if (!Canonical(win, canonical, sizeof canonical)) return EINVAL;
+    if (IsRefused(canonical)) return EACCES;
+    if (!SandboxPath(canonical, posix, cap)) return ENOENT;
+    return 0;
+}
+
+bool ModeWrites(const char* mode) { return std::strpbrk(mode, "wa+") != nullptr; }
 
 // ---- searches --------------------------------------------------------------------------------
 
@@ -343,9 +397,13 @@ bool ProfileUnits(WCHAR* out, size_t cap)
 
 int _wmkdir(const WCHAR* path)
 {
-    char posix[kMax];
-    if (int err = ResolveWide(path, posix, sizeof posix)) {
+    char posix[kMax], canonical[kMax];
+    if (int err = ResolveWideCanonical(path, posix, sizeof posix, canonical)) {
         errno = err;
+        return -1;
+    }
+    if (RefusedFor(win32_standin::RefuseMakeDir, canonical)) {
+        errno = EACCES;
         return -1;
     }
     if (mkdir(posix, 0777) == 0) return 0;
@@ -376,8 +434,8 @@ int _wstat(const WCHAR* path, struct _stat* buffer)
 
 std::FILE* _wfopen(const WCHAR* path, const WCHAR* mode)
 {
-    char posix[kMax], narrowMode[16];
-    if (int err = ResolveWide(path, posix, sizeof posix)) {
+    char posix[kMax], narrowMode[16], canonical[kMax];
+    if (int err = ResolveWideCanonical(path, posix, sizeof posix, canonical)) {
         errno = err;
         return nullptr;
     }
@@ -385,26 +443,174 @@ std::FILE* _wfopen(const WCHAR* path, const WCHAR* mode)
         errno = EINVAL;
         return nullptr;
     }
+    const bool writes = ModeWrites(narrowMode);
+    if (IsLocked(canonical) ||
+        (writes && (RefusedFor(win32_standin::RefuseWrite, canonical) || IsReadOnly(canonical)))) {
+        errno = EACCES;
+        return nullptr;
+    }
     return std::fopen(posix, narrowMode);
 }
 
 int _wremove(const WCHAR* path)
 {
-    char posix[kMax];
-    if (int err = ResolveWide(path, posix, sizeof posix)) {
+    char posix[kMax], canonical[kMax];
+    if (int err = ResolveWideCanonical(path, posix, sizeof posix, canonical)) {
         errno = err;
         return -1;
     }
-    return std::remove(posix);
+    struct stat st;
+    const bool there = lstat(posix, &st) == 0;
+    if (RefusedFor(win32_standin::RefuseRemove, canonical) || IsLocked(canonical) || IsReadOnly(canonical) ||
+        (there && S_ISDIR(st.st_mode))) {
+        errno = EACCES;
+        return -1;
+    }
+    if (std::remove(posix) != 0) {
+        errno = ENOENT;
+        return -1;
+    }
+    if (const int slot = AttributeSlot(canonical); slot >= 0) g_attributes[slot] = 0;
+    return 0;
 }
+
+int _wrmdir(const WCHAR* path)
+{
+    char posix[kMax], canonical[kMax];
+    if (int err = ResolveWideCanonical(path, posix, sizeof posix, canonical)) {
+        errno = err;
+        return -1;
+    }
+    if (RefusedFor(win32_standin::RefuseRemoveDir, canonical) || IsLocked(canonical)) {
+        errno = EACCES;
+        return -1;
+    }
+    struct stat st, target;
+    if (lstat(posix, &st) != 0) {
+        errno = ENOENT;
+        return -1;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        // A junction goes as a link; its target stays.
+        if (stat(posix, &target) != 0 || !S_ISDIR(target.st_mode)) {
+            errno = EINVAL;
+            return -1;
+        }
+        return unlink(posix) == 0 ? 0 : (errno = EACCES, -1);
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (rmdir(posix) == 0) return 0;
+    errno = errno == ENOTEMPTY || errno == EEXIST ? ENOTEMPTY : EACCES;
+    return -1;
+}
+
+int _wstat64(const WCHAR* path, struct _stat64* buffer)
+{
+    struct _stat st;
+    if (!buffer || _wstat(path, &st) != 0) return -1;
+    buffer->st_mode = st.st_mode;
+    buffer->st_size = st.st_size;
+    return 0;
+}
+
+void SetLastError(DWORD error) { g_lastError = error; }
 
 BOOL MoveFileExW(LPCWSTR existing, LPCWSTR newName, DWORD flags)
 {
-    char from[kMax], to[kMax];
-    if (ResolveWide(existing, from, sizeof from) || ResolveWide(newName, to, sizeof to)) return FALSE;
+    char from[kMax], to[kMax], fromCanonical[kMax], toCanonical[kMax];
+    if (ResolveWideCanonical(existing, from, sizeof from, fromCanonical) ||
+        ResolveWideCanonical(newName, to, sizeof to, toCanonical))
+        return FALSE;
     struct stat st;
-    if (!(flags & MOVEFILE_REPLACE_EXISTING) && lstat(to, &st) == 0) return FALSE;
+    const bool there = lstat(to, &st) == 0;
+    if (!(flags & MOVEFILE_REPLACE_EXISTING) && there) return FALSE;
+    if (IsLocked(fromCanonical) || IsLocked(toCanonical)) {
+        g_lastError = ERROR_SHARING_VIOLATION;
+        return FALSE;
+    }
+    if (RefusedFor(win32_standin::RefuseWrite, toCanonical) || (there && IsReadOnly(toCanonical))) {
+        g_lastError = ERROR_ACCESS_DENIED;
+        return FALSE;
+    }
     return std::rename(from, to) == 0 ? TRUE : FALSE;
+}
+
+BOOL CopyFileW(LPCWSTR existing, LPCWSTR newName, BOOL failIfExists)
+{
+    char from[kMax], to[kMax], fromCanonical[kMax], toCanonical[kMax];
+    auto fail = [](DWORD error) {
+        g_lastError = error;
+        return FALSE;
+    };
+    if (int err = ResolveWideCanonical(existing, from, sizeof from, fromCanonical))
+        return fail(err == EACCES ? ERROR_ACCESS_DENIED : err == EINVAL ? ERROR_INVALID_NAME : ERROR_FILE_NOT_FOUND);
+    if (int err = ResolveWideCanonical(newName, to, sizeof to, toCanonical))
+        return fail(err == EACCES ? ERROR_ACCESS_DENIED : err == EINVAL ? ERROR_INVALID_NAME : ERROR_PATH_NOT_FOUND);
+    struct stat ss, ds;
+    if (stat(from, &ss) != 0) return fail(ERROR_FILE_NOT_FOUND);
+    if (S_ISDIR(ss.st_mode)) return fail(ERROR_ACCESS_DENIED);
+    if (IsLocked(fromCanonical) || IsLocked(toCanonical)) return fail(ERROR_SHARING_VIOLATION);
+    const bool there = stat(to, &ds) == 0;
+    if (RefusedFor(win32_standin::RefuseCopyTo, toCanonical) || (there && IsReadOnly(toCanonical)) ||
+        (there && S_ISDIR(ds.st_mode)))
+        return fail(ERROR_ACCESS_DENIED);
+    if (there && failIfExists) return fail(ERROR_FILE_EXISTS);
+    if (there && ds.st_dev == ss.st_dev && ds.st_ino == ss.st_ino) return fail(ERROR_SHARING_VIOLATION);
+    std::FILE* in = std::fopen(from, "rb");
+    if (!in) return fail(ERROR_ACCESS_DENIED);
+    std::FILE* out = std::fopen(to, "wb");
+    if (!out) {
+        std::fclose(in);
+        return fail(ERROR_PATH_NOT_FOUND);
+    }
+    bool ok = true;
+    char buf[1 << 15];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;)
+        if (std::fwrite(buf, 1, n, out) != n) ok = false;
+    if (std::ferror(in)) ok = false;
+    std::fclose(in);
+    if (std::fclose(out) != 0) ok = false;
+    return ok ? TRUE : fail(ERROR_ACCESS_DENIED);
+}
+
+DWORD GetFileAttributesW(LPCWSTR fileName)
+{
+    char posix[kMax], canonical[kMax];
+    if (ResolveWideCanonical(fileName, posix, sizeof posix, canonical) != 0) return INVALID_FILE_ATTRIBUTES;
+    struct stat st, target;
+    if (lstat(posix, &st) != 0) return INVALID_FILE_ATTRIBUTES;
+    if (S_ISLNK(st.st_mode))
+        return FILE_ATTRIBUTE_REPARSE_POINT |
+               (stat(posix, &target) == 0 && S_ISDIR(target.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0);
+    if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
+    const DWORD bits = SetBits(canonical);
+    return bits ? bits : FILE_ATTRIBUTE_NORMAL;
+}
+
+BOOL SetFileAttributesW(LPCWSTR fileName, DWORD attributes)
+{
+    char posix[kMax], canonical[kMax];
+    struct stat st;
+    if (ResolveWideCanonical(fileName, posix, sizeof posix, canonical) != 0 || lstat(posix, &st) != 0) return FALSE;
+    const DWORD bits = attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    const int slot = AttributeSlot(canonical);
+    if (slot >= 0) {
+        g_attributes[slot] = bits;
+        return TRUE;
+    }
+    DynamicString<char>* name = new (std::nothrow) DynamicString<char>(canonical);
+    if (!name) return FALSE;
+    const int before = g_attributes.Count();
+    g_attributes.Add(bits, 8);
+    if (g_attributes.Count() != before + 1) {
+        delete name;
+        return FALSE;
+    }
+    g_attributeNames.Move(name, 8);
+    return TRUE;
 }
 
 HANDLE FindFirstFileW(LPCWSTR fileName, WIN32_FIND_DATAW* findData)
@@ -463,7 +669,10 @@ HRESULT SHGetKnownFolderPath(REFKNOWNFOLDERID id, DWORD, HANDLE, PWSTR* path)
     return S_OK;
 }
 
-void CoTaskMemFree(void* memory) { std::free(memory); }
+void CoTaskMemFree(void* memory)
+{
+    if (!win32_standin::FreeDialogName(memory)) std::free(memory);
+}
 
 HRESULT SHGetFolderPathW(HWND, int folder, HANDLE, DWORD, LPWSTR path)
 {
@@ -573,6 +782,13 @@ void RefusePath(const char* windowsPath)
     if (DynamicString<char>* s = new (std::nothrow) DynamicString<char>(canonical)) g_refused.Move(s, 8);
 }
 
+void RefusePathFor(RefusedCall call, const char* windowsPath)
+{
+    if (call >= RefuseMakeDir && call <= RefuseWrite) AddTo(g_refusedFor[call], windowsPath);
+}
+
+void LockPath(const char* windowsPath) { AddTo(g_locked, windowsPath); }
+
 void SetProfile(const char* windowsPath)
 {
     g_hasProfile = windowsPath != nullptr;
@@ -639,6 +855,11 @@ int DisableThreadLibraryCallsCount() { return g_threadCallsOff; }
 void Reset()
 {
     g_refused.Reset();
+    for (auto& list : g_refusedFor) list.Reset();
+    g_locked.Reset();
+    g_attributeNames.Reset();
+    g_attributes.ReAlloc(0);
+    ResetShellState();
     SetModuleFileNameAnswer(nullptr, 0);
     g_threadCallsOff = 0;
     g_lastError = 0;
