@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -85,6 +86,14 @@ bool InstallSetupHost()
 #endif
     SysIO::SetSysIOPlatform(WinSysIOPlatform(WinBuild_Installer));
     return true;
+}
+
+void InstallFuzzHost()
+{
+    if (!InstallSetupHost()) {
+        std::fprintf(stderr, "setup host: no sandbox could be made in a temporary HOME\n");
+        std::abort();
+    }
 }
 
 int KaldoTestMain(int argc, char** argv, void (*layerSetUp)())
