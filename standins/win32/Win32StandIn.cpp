@@ -14,7 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <new>
+#include <string>
 
 #include "core/foundation/Container.h"
 #include "core/foundation/DynamicArray.h"
@@ -182,6 +184,73 @@ bool RefusedFor(win32_standin::RefusedCall call, const char* canonical)
     return InList(g_refusedFor[call], canonical);
 }
 
+// The names of the folder last searched without case, by their upper-case form, kept while the
+// folder's modification time stays; the stand-in's own creations add theirs, so a folder being
+// filled is read once rather than once per new name.
+struct FolderNames {
+    std::string folder;
+    struct timespec modified = {};
+    std::map<std::string, std::string> byUpper;
+    bool valid = false;
+};
+
+FolderNames& LastFolder()
+{
+    static FolderNames names;
+    return names;
+}
+
+std::string UpperOf(const char* name)
+{
+    std::string u(name);
+    for (char& c : u) c = Upper(c);
+    return u;
+}
+
+bool SameTime(const struct timespec& a, const struct timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Replaces name by the folder's entry that equals it without case, when there is one.
+void FindWithoutCase(const char* folder, char* name)
+{
+    FolderNames& last = LastFolder();
+    struct stat st;
+    if (stat(folder, &st) != 0) return;
+    if (!last.valid || last.folder != folder || !SameTime(last.modified, st.st_mtim)) {
+        last.valid = false;
+        last.byUpper.clear();
+        DIR* d = opendir(folder);
+        if (!d) return;
+        while (const dirent* e = readdir(d)) last.byUpper.emplace(UpperOf(e->d_name), e->d_name);
+        closedir(d);
+        last.folder = folder;
+        last.modified = st.st_mtim;
+        last.valid = true;
+    }
+    const auto it = last.byUpper.find(UpperOf(name));
+    if (it != last.byUpper.end()) std::memcpy(name, it->second.data(), it->second.size());
+}
+
+// After the stand-in made posixPath: its folder's known names stay current.
+void NoteMade(const char* posixPath)
+{
+    FolderNames& last = LastFolder();
+    const char* slash = std::strrchr(posixPath, '/');
+    if (!last.valid || !slash || last.folder.compare(0, std::string::npos, posixPath, size_t(slash - posixPath)) != 0)
+        return;
+    struct stat st;
+    if (stat(last.folder.c_str(), &st) != 0) {
+        last.valid = false;
+        return;
+    }
+    last.byUpper.emplace(UpperOf(slash + 1), slash + 1);
+    last.modified = st.st_mtim;
+}
+
+void ForgetFolderNames() { LastFolder().valid = false; }
+
 // The sandbox path of a canonical form; each existing component is found without case.
 bool SandboxPath(const char* canonical, char* out, size_t cap)
 {
@@ -206,15 +275,7 @@ bool SandboxPath(const char* canonical, char* out, size_t cap)
         struct stat st;
         if (lstat(out, &st) != 0) {
             out[folderLen] = 0;
-            if (DIR* d = opendir(out)) {
-                while (const dirent* e = readdir(d)) {
-                    if (SameWithoutCase(e->d_name, name)) {
-                        std::memcpy(name, e->d_name, n);
-                        break;
-                    }
-                }
-                closedir(d);
-            }
+            FindWithoutCase(out, name);
             len = folderLen;
             if (!Append(out, cap, len, "/", 1) || !Append(out, cap, len, name, n)) return false;
         }
@@ -406,7 +467,10 @@ int _wmkdir(const WCHAR* path)
         errno = EACCES;
         return -1;
     }
-    if (mkdir(posix, 0777) == 0) return 0;
+    if (mkdir(posix, 0777) == 0) {
+        NoteMade(posix);
+        return 0;
+    }
     const int e = errno;
     errno = e == EEXIST                     ? EEXIST
             : (e == ENOENT || e == ENOTDIR) ? ENOENT
@@ -449,7 +513,9 @@ std::FILE* _wfopen(const WCHAR* path, const WCHAR* mode)
         errno = EACCES;
         return nullptr;
     }
-    return std::fopen(posix, narrowMode);
+    std::FILE* f = std::fopen(posix, narrowMode);
+    if (f && writes) NoteMade(posix);
+    return f;
 }
 
 int _wremove(const WCHAR* path)
@@ -535,6 +601,7 @@ BOOL MoveFileExW(LPCWSTR existing, LPCWSTR newName, DWORD flags)
         g_lastError = ERROR_ACCESS_DENIED;
         return FALSE;
     }
+    ForgetFolderNames();
     return std::rename(from, to) == 0 ? TRUE : FALSE;
 }
 
@@ -566,6 +633,7 @@ BOOL CopyFileW(LPCWSTR existing, LPCWSTR newName, BOOL failIfExists)
         std::fclose(in);
         return fail(ERROR_PATH_NOT_FOUND);
     }
+    NoteMade(to);
     bool ok = true;
     char buf[1 << 15];
     for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;)
