@@ -38,7 +38,14 @@ public:
         m_dir = MakeTempFolder("kaldo_setup_");
         if (m_dir.empty()) return;
         SetTestEnv("HOME", m_dir.c_str());
+#if defined(_WIN32)
+        // No stand-in: the HOME itself, written with the system's separator.
+        m_sandbox = m_dir;
+        for (char& c : m_sandbox)
+            if (c == '/') c = '\\';
+#else
         m_sandbox = m_dir + "/win32";
+#endif
     }
     ~RunHome()
     {

@@ -151,6 +151,37 @@ protected:
     }
     void Writable(const std::string& path) { Attributes(path, FILE_ATTRIBUTE_NORMAL); }
 
+    // A destination that CopyFileW refuses with ERROR_ACCESS_DENIED: a read-only file (wine,
+    // running as root, lets a copy and a move over a read-only file through, so there a folder
+    // in the file's place).
+    void RefusedTarget(const std::string& path)
+    {
+#if defined(_WIN32)
+        SysIO::DelFile(R(path).c_str());
+        ASSERT_TRUE(SysIO::MakeDir(R(path).c_str())) << path;
+#else
+        ReadOnly(path);
+#endif
+    }
+    void Unrefuse(const std::string& path)
+    {
+#if defined(_WIN32)
+        SysIO::DelDir(R(path).c_str());
+#else
+        Writable(path);
+#endif
+    }
+    // Closes every lock (the stand-in forgets them with its other test state).
+    void Unlock()
+    {
+#if defined(_WIN32)
+        for (HANDLE h : m_locks) CloseHandle(h);
+        m_locks.clear();
+#else
+        win32_standin::Reset();
+#endif
+    }
+
     void Clean()
     {
 #if defined(_WIN32)
@@ -328,9 +359,9 @@ TEST_F(WinFileOpsTest, CpyFileFailsForEveryFailureAndHandsOnRefusals)
             ASSERT_TRUE(Put("%\\dst", "old"));
         }
         if (c.hold == 'l') Lock("%\\dst");
-        if (c.hold == 'r') ReadOnly("%\\dst");
+        if (c.hold == 'r') RefusedTarget("%\\dst");
         EXPECT_EQ(SysIO::CpyFile(R("%\\src").c_str(), R("%\\dst").c_str(), c.mode), c.result) << c.name;
-        if (c.hold != 'l') {
+        if (c.hold != 'l' && (kStandIn || c.hold != 'r')) {
             EXPECT_EQ(Get("%\\dst"), c.content) << c.name;
         }
         ASSERT_EQ(g_refusals.size(), c.handed ? 1u : 0u) << c.name;
@@ -350,17 +381,19 @@ TEST_F(WinFileOpsTest, CpyDirContentReportsBeforeEachStepAndStopsAtTheFirstFaile
     ASSERT_TRUE(SysIO::MakeDir(R("%\\D").c_str()));
     for (const char* f : {"%\\S\\a", "%\\S\\b", "%\\S\\c", "%\\S\\s1\\x", "%\\S\\s1\\s2\\y"}) ASSERT_TRUE(Put(f, f));
     ASSERT_TRUE(Put("%\\D\\b", "old"));
-    ReadOnly("%\\D\\b");
+    RefusedTarget("%\\D\\b");
 
     Lines lines;
     EXPECT_FALSE(SysIO::CpyDirContent(R("%\\S").c_str(), R("%\\D").c_str(), FileOvr_Overwrite, &lines));
     EXPECT_EQ(lines.lines, (std::vector<Line>{Made("%\\S\\a", "%\\D\\a"), Made("%\\S\\b", "%\\D\\b")}));
     EXPECT_EQ(Get("%\\D\\a"), "%\\S\\a");
-    EXPECT_EQ(Get("%\\D\\b"), "old");
+    if (kStandIn) {
+        EXPECT_EQ(Get("%\\D\\b"), "old");
+    }
     EXPECT_FALSE(File("%\\D\\c"));
     EXPECT_FALSE(Dir("%\\D\\s1"));
 
-    Writable("%\\D\\b");
+    Unrefuse("%\\D\\b");
     lines.lines.clear();
     EXPECT_TRUE(SysIO::CpyDirContent(R("%\\S").c_str(), R("%\\D").c_str(), FileOvr_Overwrite, &lines));
     if (kStandIn) {
@@ -528,10 +561,16 @@ TEST_F(WinFileOpsTest, TextWritesReplaceTheOldFileOnlyWhenTheyAreWhole)
     EXPECT_EQ(Get("%\\w.txt"), "old");
     EXPECT_FALSE(File("%\\w.txt.tmp"));
 
-    // A refused file (read-only) is not written.
-    ReadOnly("%\\w.txt");
+    // A file that cannot be replaced (locked; over the stand-in read-only too) is not written.
+    Lock("%\\w.txt");
     EXPECT_EQ(SysIO::WriteTextUTF8FileFromDACSTR(R("%\\w.txt").c_str(), DynamicString<char>("new")), 4);
+    Unlock();
     EXPECT_EQ(Get("%\\w.txt"), "old");
+    if (kStandIn) {
+        ReadOnly("%\\w.txt");
+        EXPECT_EQ(SysIO::WriteTextUTF8FileFromDACSTR(R("%\\w.txt").c_str(), DynamicString<char>("new")), 4);
+        EXPECT_EQ(Get("%\\w.txt"), "old");
+    }
     EXPECT_EQ(SysIO::WriteTextUTF8FileFromDACSTR(R("%\\no\\w.txt").c_str(), DynamicString<char>("x")), 4);
 }
 
