@@ -122,7 +122,7 @@ void BM_Reference(benchmark::State& state)
 }
 
 BENCHMARK(BM_Ours)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Repetitions(3);
-BENCHMARK(BM_Reference)->Arg(2000)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_Reference)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 // The best time of each case for the summary.
 class Best : public benchmark::ConsoleReporter {
@@ -154,12 +154,14 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&best);
     benchmark::Shutdown();
     const double ours = best.ms["BM_Ours/2000"], ref = best.ms["BM_Reference/2000"], big = best.ms["BM_Ours/20000"];
+    const double refBig = best.ms["BM_Reference/20000"];
     if (ours > 0 && ref > 0)
         std::printf(
             "\nCpyDirContent, 2,000 files in 40 folders: %.1f ms, reference %.1f ms, ratio %.2f (at most 1.5)\n", ours,
             ref, ours / ref);
     if (ours > 0 && big > 0)
-        std::printf("CpyDirContent, 20,000 files: %.1f ms, %.2f times 2,000 (at most 11)\n", big, big / ours);
+        std::printf("CpyDirContent, 20,000 files: %.1f ms, %.2f times 2,000 (at most 11); the reference %.2f times\n",
+                    big, big / ours, ref > 0 ? refBig / ref : 0.0);
     fs::remove_all(Posix("C:\\bench"));
     return 0;
 }

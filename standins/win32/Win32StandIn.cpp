@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -626,21 +627,39 @@ BOOL CopyFileW(LPCWSTR existing, LPCWSTR newName, BOOL failIfExists)
         return fail(ERROR_ACCESS_DENIED);
     if (there && failIfExists) return fail(ERROR_FILE_EXISTS);
     if (there && ds.st_dev == ss.st_dev && ds.st_ino == ss.st_ino) return fail(ERROR_SHARING_VIOLATION);
-    std::FILE* in = std::fopen(from, "rb");
-    if (!in) return fail(ERROR_ACCESS_DENIED);
-    std::FILE* out = std::fopen(to, "wb");
-    if (!out) {
-        std::fclose(in);
+    const int in = ::open(from, O_RDONLY | O_CLOEXEC);
+    if (in < 0) return fail(ERROR_ACCESS_DENIED);
+    const int out = ::open(to, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0) {
+        ::close(in);
         return fail(ERROR_PATH_NOT_FOUND);
     }
     NoteMade(to);
+    // In the kernel where it can (as Windows copies), else through a buffer.
     bool ok = true;
-    char buf[1 << 15];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;)
-        if (std::fwrite(buf, 1, n, out) != n) ok = false;
-    if (std::ferror(in)) ok = false;
-    std::fclose(in);
-    if (std::fclose(out) != 0) ok = false;
+    for (off_t left = ss.st_size; ok && left > 0;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(left), 0);
+        if (n > 0) {
+            left -= n;
+            continue;
+        }
+        if (n == 0) break;
+        char buf[1 << 16];
+        for (ssize_t r; ok && (r = ::read(in, buf, sizeof buf)) != 0;) {
+            if (r < 0) {
+                ok = errno == EINTR;
+                continue;
+            }
+            for (ssize_t done = 0; ok && done < r;) {
+                const ssize_t w = ::write(out, buf + done, size_t(r - done));
+                if (w > 0) done += w;
+                else ok = w < 0 && errno == EINTR;
+            }
+        }
+        break;
+    }
+    ::close(in);
+    if (::close(out) != 0) ok = false;
     return ok ? TRUE : fail(ERROR_ACCESS_DENIED);
 }
 
