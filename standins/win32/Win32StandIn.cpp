@@ -251,10 +251,61 @@ void NoteMade(const char* posixPath)
 }
 
 void ForgetFolderNames() { LastFolder().valid = false; }
+void ForgetResolvedFolders();
 
 // The sandbox path of a canonical form; each existing component is found without case.
+// The last two folders resolved (a copy alternates between its source's and its destination's),
+// canonical form to sandbox path, used while that path is still a folder.
+struct ResolvedFolder {
+    std::string canonical, posix;
+};
+ResolvedFolder* ResolvedFolders()
+{
+    static ResolvedFolder folders[2];
+    return folders;
+}
+constinit int g_resolvedNext = 0;
+
+void ForgetResolvedFolders()
+{
+    for (int i = 0; i < 2; ++i) ResolvedFolders()[i] = ResolvedFolder{};
+}
+
+// Appends "/" and the component name (n bytes), found without case when it is not there as written.
+bool AppendComponent(char* out, size_t cap, size_t& len, const char* p, size_t n)
+{
+    char name[NAME_MAX + 1];
+    if (n > NAME_MAX) return false;
+    std::memcpy(name, p, n);
+    name[n] = 0;
+    const size_t folderLen = len;
+    if (!Append(out, cap, len, "/", 1) || !Append(out, cap, len, name, n)) return false;
+    struct stat st;
+    if (lstat(out, &st) != 0) {
+        out[folderLen] = 0;
+        FindWithoutCase(out, name);
+        len = folderLen;
+        if (!Append(out, cap, len, "/", 1) || !Append(out, cap, len, name, n)) return false;
+    }
+    return true;
+}
+
 bool SandboxPath(const char* canonical, char* out, size_t cap)
 {
+    const char* lastSep = std::strrchr(canonical, '\\');
+    if (lastSep) {
+        const size_t folderLen = size_t(lastSep - canonical);
+        for (int i = 0; i < 2; ++i) {
+            const ResolvedFolder& r = ResolvedFolders()[i];
+            struct stat st;
+            if (r.canonical.size() != folderLen || std::memcmp(r.canonical.data(), canonical, folderLen) != 0 ||
+                lstat(r.posix.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || r.posix.size() + 1 > cap)
+                continue;
+            size_t len = r.posix.size();
+            std::memcpy(out, r.posix.c_str(), len + 1);
+            return AppendComponent(out, cap, len, lastSep + 1, std::strlen(lastSep + 1));
+        }
+    }
     size_t len = 0;
     const char* p = canonical;
     const char* end = std::strchr(p, '\\');
@@ -263,24 +314,25 @@ bool SandboxPath(const char* canonical, char* out, size_t cap)
         !Append(out, cap, len, p, rootLen))
         return false;
     p += rootLen;
+    size_t folderEnd = len;
     while (*p == '\\') {
         ++p;
         end = std::strchr(p, '\\');
         const size_t n = end ? size_t(end - p) : std::strlen(p);
-        char name[NAME_MAX + 1];
-        if (n > NAME_MAX) return false;
-        std::memcpy(name, p, n);
-        name[n] = 0;
-        const size_t folderLen = len;
-        if (!Append(out, cap, len, "/", 1) || !Append(out, cap, len, name, n)) return false;
-        struct stat st;
-        if (lstat(out, &st) != 0) {
-            out[folderLen] = 0;
-            FindWithoutCase(out, name);
-            len = folderLen;
-            if (!Append(out, cap, len, "/", 1) || !Append(out, cap, len, name, n)) return false;
-        }
+        folderEnd = len;
+        if (!AppendComponent(out, cap, len, p, n)) return false;
         p += n;
+    }
+    // Remember the folder when it is one.
+    if (lastSep && folderEnd > 0) {
+        const std::string folder(out, folderEnd);
+        struct stat st;
+        if (lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            ResolvedFolder& r = ResolvedFolders()[g_resolvedNext];
+            g_resolvedNext = 1 - g_resolvedNext;
+            r.canonical.assign(canonical, size_t(lastSep - canonical));
+            r.posix = folder;
+        }
     }
     return true;
 }
@@ -603,6 +655,7 @@ BOOL MoveFileExW(LPCWSTR existing, LPCWSTR newName, DWORD flags)
         return FALSE;
     }
     ForgetFolderNames();
+    ForgetResolvedFolders();
     return std::rename(from, to) == 0 ? TRUE : FALSE;
 }
 
@@ -845,6 +898,8 @@ namespace win32_standin {
 bool SetSandbox(const char* root)
 {
     g_sandbox[0] = 0;
+    ForgetResolvedFolders();
+    ForgetFolderNames();
     if (!root || !*root) return true;
     char drive[kMax];
     if (std::strlen(root) + 1 > sizeof g_sandbox ||
@@ -943,6 +998,8 @@ void Reset()
 {
     g_refused.Reset();
     for (auto& list : g_refusedFor) list.Reset();
+    ForgetResolvedFolders();
+    ForgetFolderNames();
     g_locked.Reset();
     g_attributeNames.Reset();
     g_attributes.ReAlloc(0);
