@@ -72,7 +72,8 @@ void Names(const std::uint8_t* data, std::size_t size)
         if (end == std::string::npos) end = all.size();
         const std::string line = all.substr(at, end - at);
         at = end + 1;
-        if (line.size() < 2) continue;
+        // Everything stays below the folder, which each input starts afresh.
+        if (line.size() < 2 || line.find("..") != std::string::npos) continue;
         const std::string path = std::string(kFolder) + "\\" + line.substr(1);
         if (line[0] == 'd') {
             SysIO::MakeDir(path.c_str());
