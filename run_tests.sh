@@ -4,7 +4,7 @@
 #   ./run_tests.sh --clang [ctest args]   clang 16, optimised, no sanitizers (build/clang)
 #   ./run_tests.sh --windows [ctest args] mingw-w64 for Windows (build/windows): the core, the
 #                                         Windows services and kaldo_lw.dll; the foundation, cell,
-#                                         options and platform/windows tests and lwhost.exe under wine
+#                                         options, platform/windows and installer tests and lwhost.exe under wine
 #   ./run_tests.sh --long [...]           also the long runs in whole (KALDO_LONG_TESTS=1 for the
 #                                         tests: the allocation-failure sweep over every point)
 # KALDO_JOBS caps the parallel jobs.
@@ -42,7 +42,7 @@ if [ "${1:-}" = "--windows" ]; then
     -DKALDO_WERROR=ON -DKALDO_TESTS=ON -DKALDO_LINUX_LWHOST="$LINUX/standins/lightwave/cli/lwhost" \
     -DKALDO_LINUX_LW_MODULE="$LINUX/hosts/lightwave/kaldo_lw.so"
   echo "== building the Windows tests, kaldo_lw.dll and lwhost.exe"
-  cmake --build "$BUILD" --target foundation_tests cell_tests options_tests windows_tests kaldo_lw lwhost -j "$(kaldo_jobs)"
+  cmake --build "$BUILD" --target foundation_tests cell_tests options_tests windows_tests installer_tests kaldo_lw lwhost -j "$(kaldo_jobs)"
   echo "== a fresh wine prefix"
   rm -rf "$BUILD/wineprefix"
   "$BUILD/wine-run.sh" wineboot -i >/dev/null 2>&1 || true

@@ -70,7 +70,7 @@ endfunction()
 set(_errors 0)
 file(GLOB_RECURSE _files RELATIVE ${ROOT} ${ROOT}/core/*.h ${ROOT}/core/*.cpp ${ROOT}/testing/*.h ${ROOT}/testing/*.cpp
      ${ROOT}/platform/*.h ${ROOT}/platform/*.cpp ${ROOT}/hosts/*.h ${ROOT}/hosts/*.cpp ${ROOT}/standins/*.h
-     ${ROOT}/standins/*.cpp ${ROOT}/tools/*.h ${ROOT}/tools/*.cpp)
+     ${ROOT}/standins/*.cpp ${ROOT}/tools/*.h ${ROOT}/tools/*.cpp ${ROOT}/installer/*.h ${ROOT}/installer/*.cpp)
 foreach(f ${_files})
   owner_of(_m "${f}")
   if(NOT _m)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "core/foundation/SafeSave.h"
 #include "core/foundation/SysIOOs.h"
 
 // The portable part of the system services: the process-wide object and the paths composed
@@ -240,6 +241,7 @@ bool SysIO::FindEnclosingBundle(Path<char>& path)
 
 bool SysIO::DelDirRecursive(const char* path, SysIOInfoCallback* callback)
 {
+    if (s_SysIOPlatform && s_SysIOPlatform->DelDirRecursive) return s_SysIOPlatform->DelDirRecursive(path, callback);
     Container<WFILE> files;
     ScanFiles(files, path, "*", false);
     for (int i = 0; i < files.Count(); ++i) {
@@ -256,12 +258,16 @@ bool SysIO::DelDirRecursive(const char* path, SysIOInfoCallback* callback)
 
 bool SysIO::CpyDirContent(const char* src, const char* dst, e_FileOvrMode mode, SysIOInfoCallback* callback)
 {
+    if (s_SysIOPlatform && s_SysIOPlatform->CpyDirContent)
+        return s_SysIOPlatform->CpyDirContent(src, dst, mode, callback);
     if (!src || !dst || sysio_os::IsInside(src, dst)) return false;
     return CpyDirContentInner(src, dst, mode, callback);
 }
 
 bool SysIO::DelDirContentBySrc(const char* src, const char* dst, bool removeDirs, SysIOInfoCallback* callback)
 {
+    if (s_SysIOPlatform && s_SysIOPlatform->DelDirContentBySrc)
+        return s_SysIOPlatform->DelDirContentBySrc(src, dst, removeDirs, callback);
     Container<WFILE> files;
     ScanFiles(files, src, "*", false);
     for (int i = 0; i < files.Count(); ++i) {
@@ -314,16 +320,20 @@ int SysIO::ReadTextUTF8FileToDASTR(const char* path, DynamicString<char>& text)
 
 int SysIO::WriteTextUTF8FileFromDACSTR(const char* path, const DynamicString<char>& text)
 {
-    std::FILE* f = path ? OpenFile(path, "wb") : nullptr;
+    // Through a file beside that replaces the old one: a failed write keeps the old content.
+    SafeSave save;
+    std::FILE* f = path ? save.Open(path) : nullptr;
     if (!f) return FileStatus_OpenWriteFailed;
     bool ok = true;
     if (text.Length() > 0) ok = std::fwrite(text.Text(), 1, size_t(text.Length()), f) == size_t(text.Length());
-    if (std::fclose(f) != 0) ok = false;
-    return ok ? FileStatus_Ok : FileStatus_WriteFailed;
+    if (!save.Finish(ok)) return FileStatus_WriteFailed;
+    // The old file could not be replaced (a read-only or locked one): it was not open for writing.
+    return save.Replace() ? FileStatus_Ok : FileStatus_OpenWriteFailed;
 }
 
 int SysIO::FileSize(const char* path, std::uint64_t& size)
 {
+    if (path && s_SysIOPlatform && s_SysIOPlatform->FileSize) return s_SysIOPlatform->FileSize(path, size);
     std::uint64_t bytes = 0;
     long time = 0;
     const int s = path ? sysio_os::FileFacts(path, bytes, time) : FileStatus_Missing;
@@ -340,7 +350,11 @@ int SysIO::LastModifTime(const char* path, long& time)
     return s;
 }
 
-int SysIO::DetectExeBits(const char*) { return -1; }
+int SysIO::DetectExeBits(const char* path)
+{
+    if (path && s_SysIOPlatform && s_SysIOPlatform->DetectExeBits) return s_SysIOPlatform->DetectExeBits(path);
+    return -1;
+}
 
 void SysIO::DateUTC(DynamicString<char>& text)
 {
@@ -358,9 +372,10 @@ SysIO::TicksSource SysIO::SetTicksSource(TicksSource source)
     return old;
 }
 
-bool SysIO::Execute(const Path<char>& app, const DynamicString<char>& args, bool)
+bool SysIO::Execute(const Path<char>& app, const DynamicString<char>& args, bool elevated)
 {
     if (app.Length() == 0) return false;
+    if (s_SysIOPlatform && s_SysIOPlatform->Execute) return s_SysIOPlatform->Execute(app.Text(), args.Text(), elevated);
     Path<char> program(app.Text(), false);
     program.DelEndSeparators();
     if (kPathSeparator == '/' && IsDir(program.Text())) {

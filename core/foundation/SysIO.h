@@ -205,6 +205,8 @@ public:
     static int DetectExeBits(const char* path);
     static int ReadTextUTF8FileToDACSTR(const char* path, DynamicString<char>& text);
     static int ReadTextUTF8FileToDASTR(const char* path, DynamicString<char>& text);
+    // Through SafeSave: 4 when the file beside cannot be made or the old file cannot be replaced,
+    // 6 when the content cannot be written in full; the old content stays in both.
     static int WriteTextUTF8FileFromDACSTR(const char* path, const DynamicString<char>& text);
     // Text files larger than this are refused (status 5).
     static constexpr std::uint64_t kMaxTextFile = 0x7FFFFFF0u;
@@ -261,6 +263,17 @@ struct SysIOPlatform {
     void (*ScanDirectories)(Container<WDIR>& out, const char* folder, const char* pattern, bool recursive);
     bool (*IsKeyPressed)(e_Key key);
     ColorVec<float> (*ColorDialog)(const ColorVec<float>& initial, const char* title);
+    // The file operations of an installer's table (the text reads and writes go through
+    // FileSize and Files).
+    bool (*DelDir)(const char* path);
+    bool (*DelFile)(const char* path);
+    int (*FileSize)(const char* path, std::uint64_t& size);
+    bool (*CpyFile)(const char* src, const char* dst, e_FileOvrMode mode);
+    bool (*CpyDirContent)(const char* src, const char* dst, e_FileOvrMode mode, SysIOInfoCallback* callback);
+    bool (*DelDirRecursive)(const char* path, SysIOInfoCallback* callback);
+    bool (*DelDirContentBySrc)(const char* src, const char* dst, bool removeDirs, SysIOInfoCallback* callback);
+    int (*DetectExeBits)(const char* path);
+    bool (*Execute)(const char* program, const char* args, bool elevated);
 };
 
 // The process-wide object: a holder of the host's subclass. Empty until first use; ObjDefer then

@@ -12,6 +12,8 @@
 #include "core/foundation/Path.h"
 #include "core/foundation/TextEncoding.h"
 #include "platform/windows/WinApi.h"
+#include "platform/windows/WinFileOps.h"
+#include "platform/windows/WinWide.h"
 
 namespace {
 
@@ -22,45 +24,9 @@ constexpr size_t kFullPathBytes = 260;
 
 // ---- text at the calls -----------------------------------------------------------------------
 
-// The UTF-16 form of a UTF-8 text, for one call; not Ok when the text is not UTF-8 (or memory
-// ran out), and the call is then not made.
-class WideText {
-public:
-    explicit WideText(const char* utf8)
-    {
-        if (!utf8) return;
-        const auto* bytes = reinterpret_cast<const unsigned char*>(utf8);
-        const size_t n = std::strlen(utf8);
-        size_t units = 0;
-        if (!Utf8ToUtf16Units<WCHAR>(bytes, n, [&](WCHAR) { ++units; })) return;
-        m_units = new (std::nothrow) WCHAR[units + 1];
-        if (!m_units) return;
-        size_t k = 0;
-        Utf8ToUtf16Units<WCHAR>(bytes, n, [&](WCHAR u) { m_units[k++] = u; });
-        m_units[k] = 0;
-    }
-    ~WideText() { delete[] m_units; }
-    WideText(const WideText&) = delete;
-    WideText& operator=(const WideText&) = delete;
+using WideText = WinWideText;
 
-    bool Ok() const { return m_units != nullptr; }
-    const WCHAR* Units() const { return m_units; }
-
-private:
-    WCHAR* m_units = nullptr;
-};
-
-// The UTF-8 form of a zero-terminated UTF-16 text; false when it is not valid UTF-16.
-bool Utf8Of(const WCHAR* units, DynamicString<char>& out)
-{
-    size_t n = 0;
-    while (units[n]) ++n;
-    size_t bytes = 0;
-    if (!Utf16UnitsToUtf8(units, n, [&](char) { ++bytes; }) || bytes >= size_t(0x7FFFFFF0)) return false;
-    out.ReAllocMem(int(bytes) + 1);  // sized once
-    out.SetString("");
-    return Utf16UnitsToUtf8(units, n, [&](char c) { out.Add(c, 0); });
-}
+bool Utf8Of(const WCHAR* units, DynamicString<char>& out) { return WinUtf8Of(units, out); }
 
 // A found name (at most MAX_PATH units, so at most 3 bytes each) into a fixed buffer.
 constexpr size_t kFoundNameBytes = 3 * size_t(MAX_PATH) + 1;
@@ -90,6 +56,8 @@ bool StatMode(const char* path, unsigned& mode)
     return true;
 }
 
+}  // namespace
+
 bool WinIsDir(const char* path)
 {
     unsigned mode = 0;
@@ -101,6 +69,8 @@ bool WinIsFile(const char* path)
     unsigned mode = 0;
     return StatMode(path, mode) && (mode & _S_IFDIR) == 0;
 }
+
+namespace {
 
 // Creates each level of the path. Leading empty components (a root-relative path) are skipped
 // with the root kept, the server and share of "\\server\share" are never created, nor is a
@@ -205,6 +175,8 @@ bool MatchName(const char* name, const char* mask)
     return s.CmpWildcards(mask) == 0;
 }
 
+}  // namespace
+
 void WinScanDirectories(Container<WDIR>& out, const char* folder, const char* mask, bool recursive)
 {
     if (!folder) return;
@@ -238,6 +210,8 @@ void WinScanFiles(Container<WFILE>& out, const char* folder, const char* mask, b
         if (WinScanRecord(sub.fullPath, sub.name, folder, name)) WinScanFiles(out, sub.fullPath, mask, true);
     });
 }
+
+namespace {
 
 // ---- per-user folders --------------------------------------------------------------------------
 
@@ -349,7 +323,7 @@ ColorVec<float> PlugInColor(const ColorVec<float>& initial, const char*) { retur
 template <WinBuild B>
 constexpr SysIOPlatform MakeTable(ColorVec<float> (*color)(const ColorVec<float>&, const char*))
 {
-    return SysIOPlatform{
+    SysIOPlatform table{
         .PathToUsersOstrafenDir = &UsersFolder<B>,
         .PathToUsersOstrafenPlatfVerDir = &PlatfVerFolder<B>,
         .FileFilterToMask = &WinFilterMask,
@@ -362,7 +336,30 @@ constexpr SysIOPlatform MakeTable(ColorVec<float> (*color)(const ColorVec<float>
         .ScanDirectories = &WinScanDirectories,
         .IsKeyPressed = &WinIsKeyPressed,
         .ColorDialog = color,
+        .DelDir = nullptr,
+        .DelFile = nullptr,
+        .FileSize = nullptr,
+        .CpyFile = nullptr,
+        .CpyDirContent = nullptr,
+        .DelDirRecursive = nullptr,
+        .DelDirContentBySrc = nullptr,
+        .DetectExeBits = nullptr,
+        .Execute = nullptr,
     };
+    if constexpr (B == WinBuild_Installer) {
+        // The installer's file operations, with refused steps through the refusal handler.
+        table.MakeDir = &WinInstallerMakeDir;
+        table.DelDir = &WinDelDir;
+        table.DelFile = &WinDelFile;
+        table.FileSize = &WinFileSize;
+        table.CpyFile = &WinCpyFile;
+        table.CpyDirContent = &WinCpyDirContent;
+        table.DelDirRecursive = &WinDelDirRecursive;
+        table.DelDirContentBySrc = &WinDelDirContentBySrc;
+        table.DetectExeBits = &WinDetectExeBits;
+        table.Execute = &WinExecute;
+    }
+    return table;
 }
 
 constexpr SysIOPlatform kInstallerTable = MakeTable<WinBuild_Installer>(&InstallerColor);

@@ -16,6 +16,20 @@ enum WinBuild : int { WinBuild_Installer = 0, WinBuild_PlugIn = 1 };
 // The Windows table of the build; it lives for the whole process.
 const SysIOPlatform* WinSysIOPlatform(WinBuild build = WinBuild_Installer);
 
+// A step of the installer's file operations that Windows refused for lack of rights (EACCES
+// from the run-time's folder and file calls, ERROR_ACCESS_DENIED from CopyFileW).
+enum WinRefusedStep : int {
+    WinRefused_MakeDir = 0,     // path
+    WinRefused_RemoveDir = 1,   // path
+    WinRefused_CopyFile = 2,    // path is the source, second the destination
+    WinRefused_DeleteFile = 3,  // path
+};
+// Carries out a refused step another way (the installer's elevated helper) and tells whether it
+// was done. Without one a refusal is a failure of its step.
+using WinRefusalHandler = bool (*)(WinRefusedStep step, const char* path, const char* second);
+// Installs the handler of the installer's table; returns the previous one (null: none).
+WinRefusalHandler SetRefusalHandler(WinRefusalHandler handler);
+
 // The chooser's initial colour: each of red, green and blue clamped to [0, 1] (NaN as 0), times
 // 255 and truncated, red in the low byte, the top byte zero.
 std::uint32_t WinPackColor(const ColorVec<float>& colour);

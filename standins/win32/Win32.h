@@ -72,6 +72,39 @@ inline constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x8;
 // in the sandbox, rename(2) there). FALSE when the move failed, both left as they were.
 BOOL MoveFileExW(LPCWSTR existing, LPCWSTR newName, DWORD flags);
 
+// 0, or -1 with errno: ENOENT (missing), EACCES (refused, locked, or a folder that is not
+// empty: ENOTEMPTY), EINVAL. A symbolic link to a folder (a junction) is removed as a link.
+int _wrmdir(const WCHAR* path);
+// As _wstat, with a 64-bit size.
+struct _stat64 {
+    unsigned short st_mode;
+    long long st_size;
+};
+int _wstat64(const WCHAR* path, struct _stat64* buffer);
+
+inline constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
+inline constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
+inline constexpr DWORD ERROR_ACCESS_DENIED = 5;
+inline constexpr DWORD ERROR_SHARING_VIOLATION = 32;
+inline constexpr DWORD ERROR_FILE_EXISTS = 80;
+inline constexpr DWORD ERROR_INVALID_NAME = 123;
+void SetLastError(DWORD error);
+// Copies a file's data (a destination folder fails with ERROR_ACCESS_DENIED, as on Windows);
+// FALSE with the last error set: ERROR_FILE_EXISTS (failIfExists), ERROR_ACCESS_DENIED
+// (refused, or a read-only destination), ERROR_SHARING_VIOLATION (either file locked),
+// ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_INVALID_NAME.
+BOOL CopyFileW(LPCWSTR existing, LPCWSTR newName, BOOL failIfExists);
+
+inline constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x1;
+inline constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x2;
+inline constexpr DWORD FILE_ATTRIBUTE_SYSTEM = 0x4;
+inline constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
+// The entry's own attributes (a link's, not its target's); INVALID_FILE_ATTRIBUTES when missing.
+DWORD GetFileAttributesW(LPCWSTR fileName);
+// Keeps the read-only, hidden and system bits of a file (a read-only file cannot be removed,
+// replaced or opened for writing); FALSE for a missing one.
+BOOL SetFileAttributesW(LPCWSTR fileName, DWORD attributes);
+
 // ---- modules ---------------------------------------------------------------------------------
 
 // A module's handle is the base address of the loaded shared object (as dladdr reports it).
@@ -137,6 +170,70 @@ inline constexpr DWORD SHGFP_TYPE_CURRENT = 0;
 
 // The profile folder (only CSIDL_PROFILE is known) into path, MAX_PATH units.
 HRESULT SHGetFolderPathW(HWND owner, int folder, HANDLE token, DWORD flags, LPWSTR path);
+
+// ---- the shell, message boxes and COM (Win32Shell.cpp) ----------------------------------------
+
+inline constexpr int SW_SHOWNORMAL = 1;
+// Recorded (win32_standin::ShellCalls); answers the set result as an HINSTANCE (default 42).
+HMODULE ShellExecuteW(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory, int show);
+
+inline constexpr UINT MB_OK = 0x0;
+inline constexpr UINT MB_OKCANCEL = 0x1;
+inline constexpr UINT MB_ICONHAND = 0x10;
+inline constexpr UINT MB_ICONERROR = MB_ICONHAND;
+inline constexpr UINT MB_ICONINFORMATION = 0x40;
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+// Recorded (win32_standin::MessageBoxes); answers the set answer (default IDOK).
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
+
+using REFCLSID = const GUID&;
+using REFIID = const GUID&;
+using IUnknown = void;
+inline constexpr DWORD CLSCTX_INPROC_SERVER = 0x1;
+inline constexpr HRESULT REGDB_E_CLASSNOTREG = HRESULT(0x80040154u);
+inline constexpr HRESULT E_NOINTERFACE = HRESULT(0x80004002u);
+inline constexpr HRESULT HRESULT_CANCELLED = HRESULT(0x800704C7u);
+
+// The shell's file dialog objects and the interface asked of them.
+inline constexpr GUID CLSID_FileOpenDialog = {
+    0xDC1C5A9C, 0xE88A, 0x4DDE, {0xA5, 0xA1, 0x60, 0xF8, 0x2A, 0x20, 0xAE, 0xF7}};
+inline constexpr GUID CLSID_FileSaveDialog = {
+    0xC0B4E2F3, 0xBA21, 0x4773, {0x8D, 0xBA, 0x33, 0x5E, 0xC9, 0x46, 0xEB, 0x8B}};
+inline constexpr GUID IID_IFileDialog = {0x42F85136, 0xDB7E, 0x439C, {0x85, 0xF1, 0xE4, 0x07, 0x5D, 0x13, 0x5F, 0xC8}};
+
+enum SIGDN : int { SIGDN_DESKTOPABSOLUTEPARSING = int(0x80028000u) };
+using FILEOPENDIALOGOPTIONS = DWORD;
+inline constexpr DWORD FOS_PICKFOLDERS = 0x20;
+struct COMDLG_FILTERSPEC {
+    LPCWSTR pszName;
+    LPCWSTR pszSpec;
+};
+
+// The members the choosers call, in the interfaces' order of use.
+struct IShellItem {
+    virtual HRESULT GetDisplayName(SIGDN form, LPWSTR* name) = 0;
+    virtual unsigned long Release() = 0;
+
+protected:
+    ~IShellItem() = default;
+};
+struct IFileDialog {
+    virtual HRESULT Show(HWND owner) = 0;
+    virtual HRESULT SetFileTypes(UINT count, const COMDLG_FILTERSPEC* types) = 0;
+    virtual HRESULT SetOptions(FILEOPENDIALOGOPTIONS options) = 0;
+    virtual HRESULT GetOptions(FILEOPENDIALOGOPTIONS* options) = 0;
+    virtual HRESULT SetTitle(LPCWSTR title) = 0;
+    virtual HRESULT GetResult(IShellItem** item) = 0;
+    virtual unsigned long Release() = 0;
+
+protected:
+    ~IFileDialog() = default;
+};
+
+// REGDB_E_CLASSNOTREG unless a test scripted a dialog (win32_standin::ScriptFileDialog); then a
+// recording dialog for either class and IID_IFileDialog.
+HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** object);
 
 // ---- the colour chooser ---------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,7 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <new>
+#include <string>
 
 #include "core/foundation/Container.h"
 #include "core/foundation/DynamicArray.h"
@@ -26,7 +29,11 @@ namespace {
 constexpr size_t kMax = PATH_MAX;
 
 constinit char g_sandbox[kMax] = {};
-Container<DynamicString<char>> g_refused;  // canonical forms, upper-case
+Container<DynamicString<char>> g_refused;        // canonical forms, upper-case
+Container<DynamicString<char>> g_refusedFor[5];  // by win32_standin::RefusedCall
+Container<DynamicString<char>> g_locked;
+Container<DynamicString<char>> g_attributeNames;  // with g_attributes, the set attribute bits
+DynamicArray<DWORD> g_attributes;
 constinit bool g_hasProfile = true;
 DynamicString<char> g_profile;
 constinit bool g_confirm = false;
@@ -144,9 +151,161 @@ bool IsRefused(const char* canonical)
     return false;
 }
 
+bool InList(const Container<DynamicString<char>>& list, const char* canonical)
+{
+    for (int i = 0; i < list.Count(); ++i)
+        if (SameWithoutCase(list[i]->Text(), canonical)) return true;
+    return false;
+}
+
+void AddTo(Container<DynamicString<char>>& list, const char* windowsPath)
+{
+    char canonical[kMax];
+    if (!windowsPath || !Canonical(windowsPath, canonical, sizeof canonical)) return;
+    if (DynamicString<char>* s = new (std::nothrow) DynamicString<char>(canonical)) list.Move(s, 8);
+}
+
+int AttributeSlot(const char* canonical)
+{
+    for (int i = 0; i < g_attributeNames.Count(); ++i)
+        if (SameWithoutCase(g_attributeNames[i]->Text(), canonical)) return i;
+    return -1;
+}
+
+DWORD SetBits(const char* canonical)
+{
+    const int i = AttributeSlot(canonical);
+    return i < 0 ? 0 : g_attributes[i];
+}
+
+bool IsLocked(const char* canonical) { return InList(g_locked, canonical); }
+bool IsReadOnly(const char* canonical) { return (SetBits(canonical) & FILE_ATTRIBUTE_READONLY) != 0; }
+bool RefusedFor(win32_standin::RefusedCall call, const char* canonical)
+{
+    return InList(g_refusedFor[call], canonical);
+}
+
+// The names of the folder last searched without case, by their upper-case form, kept while the
+// folder's modification time stays; the stand-in's own creations add theirs, so a folder being
+// filled is read once rather than once per new name.
+struct FolderNames {
+    std::string folder;
+    struct timespec modified = {};
+    std::map<std::string, std::string> byUpper;
+    bool valid = false;
+};
+
+FolderNames& LastFolder()
+{
+    static FolderNames names;
+    return names;
+}
+
+std::string UpperOf(const char* name)
+{
+    std::string u(name);
+    for (char& c : u) c = Upper(c);
+    return u;
+}
+
+bool SameTime(const struct timespec& a, const struct timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Replaces name by the folder's entry that equals it without case, when there is one.
+void FindWithoutCase(const char* folder, char* name)
+{
+    FolderNames& last = LastFolder();
+    struct stat st;
+    if (stat(folder, &st) != 0) return;
+    if (!last.valid || last.folder != folder || !SameTime(last.modified, st.st_mtim)) {
+        last.valid = false;
+        last.byUpper.clear();
+        DIR* d = opendir(folder);
+        if (!d) return;
+        while (const dirent* e = readdir(d)) last.byUpper.emplace(UpperOf(e->d_name), e->d_name);
+        closedir(d);
+        last.folder = folder;
+        last.modified = st.st_mtim;
+        last.valid = true;
+    }
+    const auto it = last.byUpper.find(UpperOf(name));
+    if (it != last.byUpper.end()) std::memcpy(name, it->second.data(), it->second.size());
+}
+
+// After the stand-in made posixPath: its folder's known names stay current.
+void NoteMade(const char* posixPath)
+{
+    FolderNames& last = LastFolder();
+    const char* slash = std::strrchr(posixPath, '/');
+    if (!last.valid || !slash || last.folder.compare(0, std::string::npos, posixPath, size_t(slash - posixPath)) != 0)
+        return;
+    struct stat st;
+    if (stat(last.folder.c_str(), &st) != 0) {
+        last.valid = false;
+        return;
+    }
+    last.byUpper.emplace(UpperOf(slash + 1), slash + 1);
+    last.modified = st.st_mtim;
+}
+
+void ForgetFolderNames() { LastFolder().valid = false; }
+void ForgetResolvedFolders();
+
 // The sandbox path of a canonical form; each existing component is found without case.
+// The last two folders resolved (a copy alternates between its source's and its destination's),
+// canonical form to sandbox path, used while that path is still a folder.
+struct ResolvedFolder {
+    std::string canonical, posix;
+};
+ResolvedFolder* ResolvedFolders()
+{
+    static ResolvedFolder folders[2];
+    return folders;
+}
+constinit int g_resolvedNext = 0;
+
+void ForgetResolvedFolders()
+{
+    for (int i = 0; i < 2; ++i) ResolvedFolders()[i] = ResolvedFolder{};
+}
+
+// Appends "/" and the component name (n bytes), found without case when it is not there as written.
+bool AppendComponent(char* out, size_t cap, size_t& len, const char* p, size_t n)
+{
+    char name[NAME_MAX + 1];
+    if (n > NAME_MAX) return false;
+    std::memcpy(name, p, n);
+    name[n] = 0;
+    const size_t folderLen = len;
+    if (!Append(out, cap, len, "/", 1) || !Append(out, cap, len, name, n)) return false;
+    struct stat st;
+    if (lstat(out, &st) != 0) {
+        out[folderLen] = 0;
+        FindWithoutCase(out, name);
+        len = folderLen;
+        if (!Append(out, cap, len, "/", 1) || !Append(out, cap, len, name, n)) return false;
+    }
+    return true;
+}
+
 bool SandboxPath(const char* canonical, char* out, size_t cap)
 {
+    const char* lastSep = std::strrchr(canonical, '\\');
+    if (lastSep) {
+        const size_t folderLen = size_t(lastSep - canonical);
+        for (int i = 0; i < 2; ++i) {
+            const ResolvedFolder& r = ResolvedFolders()[i];
+            struct stat st;
+            if (r.canonical.size() != folderLen || std::memcmp(r.canonical.data(), canonical, folderLen) != 0 ||
+                lstat(r.posix.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || r.posix.size() + 1 > cap)
+                continue;
+            size_t len = r.posix.size();
+            std::memcpy(out, r.posix.c_str(), len + 1);
+            return AppendComponent(out, cap, len, lastSep + 1, std::strlen(lastSep + 1));
+        }
+    }
     size_t len = 0;
     const char* p = canonical;
     const char* end = std::strchr(p, '\\');
@@ -155,32 +314,25 @@ bool SandboxPath(const char* canonical, char* out, size_t cap)
         !Append(out, cap, len, p, rootLen))
         return false;
     p += rootLen;
+    size_t folderEnd = len;
     while (*p == '\\') {
         ++p;
         end = std::strchr(p, '\\');
         const size_t n = end ? size_t(end - p) : std::strlen(p);
-        char name[NAME_MAX + 1];
-        if (n > NAME_MAX) return false;
-        std::memcpy(name, p, n);
-        name[n] = 0;
-        const size_t folderLen = len;
-        if (!Append(out, cap, len, "/", 1) || !Append(out, cap, len, name, n)) return false;
-        struct stat st;
-        if (lstat(out, &st) != 0) {
-            out[folderLen] = 0;
-            if (DIR* d = opendir(out)) {
-                while (const dirent* e = readdir(d)) {
-                    if (SameWithoutCase(e->d_name, name)) {
-                        std::memcpy(name, e->d_name, n);
-                        break;
-                    }
-                }
-                closedir(d);
-            }
-            len = folderLen;
-            if (!Append(out, cap, len, "/", 1) || !Append(out, cap, len, name, n)) return false;
-        }
+        folderEnd = len;
+        if (!AppendComponent(out, cap, len, p, n)) return false;
         p += n;
+    }
+    // Remember the folder when it is one.
+    if (lastSep && folderEnd > 0) {
+        const std::string folder(out, folderEnd);
+        struct stat st;
+        if (lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            ResolvedFolder& r = ResolvedFolders()[g_resolvedNext];
+            g_resolvedNext = 1 - g_resolvedNext;
+            r.canonical.assign(canonical, size_t(lastSep - canonical));
+            r.posix = folder;
+        }
     }
     return true;
 }
@@ -212,6 +364,22 @@ int ResolveWide(const WCHAR* path, char* posix, size_t cap)
     if (!path || !ToUtf8(path, win, sizeof win)) return EINVAL;
     return Resolve(win, posix, cap);
 }
+
+// As ResolveWide, with the canonical form too (for the per-call tables).
+int ResolveWideCanonical(const WCHAR* path, char* posix, size_t cap, char (&canonical)[kMax])
+{
+    char win[kMax];
+    if (!path || !ToUtf8(path, win, sizeof win)) return EINVAL;
+    if (!win[0]) return ENOENT;  // no file has the empty name
+    AdoptHostSandbox();
+    if (!g_sandbox[0]) return ENOENT;
+    if (!Canonical(win, canonical, sizeof canonical)) return EINVAL;
+    if (IsRefused(canonical)) return EACCES;
+    if (!SandboxPath(canonical, posix, cap)) return ENOENT;
+    return 0;
+}
+
+bool ModeWrites(const char* mode) { return std::strpbrk(mode, "wa+") != nullptr; }
 
 // ---- searches --------------------------------------------------------------------------------
 
@@ -343,12 +511,19 @@ bool ProfileUnits(WCHAR* out, size_t cap)
 
 int _wmkdir(const WCHAR* path)
 {
-    char posix[kMax];
-    if (int err = ResolveWide(path, posix, sizeof posix)) {
+    char posix[kMax], canonical[kMax];
+    if (int err = ResolveWideCanonical(path, posix, sizeof posix, canonical)) {
         errno = err;
         return -1;
     }
-    if (mkdir(posix, 0777) == 0) return 0;
+    if (RefusedFor(win32_standin::RefuseMakeDir, canonical)) {
+        errno = EACCES;
+        return -1;
+    }
+    if (mkdir(posix, 0777) == 0) {
+        NoteMade(posix);
+        return 0;
+    }
     const int e = errno;
     errno = e == EEXIST                     ? EEXIST
             : (e == ENOENT || e == ENOTDIR) ? ENOENT
@@ -376,8 +551,8 @@ int _wstat(const WCHAR* path, struct _stat* buffer)
 
 std::FILE* _wfopen(const WCHAR* path, const WCHAR* mode)
 {
-    char posix[kMax], narrowMode[16];
-    if (int err = ResolveWide(path, posix, sizeof posix)) {
+    char posix[kMax], narrowMode[16], canonical[kMax];
+    if (int err = ResolveWideCanonical(path, posix, sizeof posix, canonical)) {
         errno = err;
         return nullptr;
     }
@@ -385,26 +560,197 @@ std::FILE* _wfopen(const WCHAR* path, const WCHAR* mode)
         errno = EINVAL;
         return nullptr;
     }
-    return std::fopen(posix, narrowMode);
+    const bool writes = ModeWrites(narrowMode);
+    if (IsLocked(canonical) ||
+        (writes && (RefusedFor(win32_standin::RefuseWrite, canonical) || IsReadOnly(canonical)))) {
+        errno = EACCES;
+        return nullptr;
+    }
+    std::FILE* f = std::fopen(posix, narrowMode);
+    if (f && writes) NoteMade(posix);
+    return f;
 }
 
 int _wremove(const WCHAR* path)
 {
-    char posix[kMax];
-    if (int err = ResolveWide(path, posix, sizeof posix)) {
+    char posix[kMax], canonical[kMax];
+    if (int err = ResolveWideCanonical(path, posix, sizeof posix, canonical)) {
         errno = err;
         return -1;
     }
-    return std::remove(posix);
+    struct stat st;
+    const bool there = lstat(posix, &st) == 0;
+    if (RefusedFor(win32_standin::RefuseRemove, canonical) || IsLocked(canonical) || IsReadOnly(canonical) ||
+        (there && S_ISDIR(st.st_mode))) {
+        errno = EACCES;
+        return -1;
+    }
+    if (std::remove(posix) != 0) {
+        errno = ENOENT;
+        return -1;
+    }
+    if (const int slot = AttributeSlot(canonical); slot >= 0) g_attributes[slot] = 0;
+    return 0;
 }
+
+int _wrmdir(const WCHAR* path)
+{
+    char posix[kMax], canonical[kMax];
+    if (int err = ResolveWideCanonical(path, posix, sizeof posix, canonical)) {
+        errno = err;
+        return -1;
+    }
+    if (RefusedFor(win32_standin::RefuseRemoveDir, canonical) || IsLocked(canonical)) {
+        errno = EACCES;
+        return -1;
+    }
+    struct stat st, target;
+    if (lstat(posix, &st) != 0) {
+        errno = ENOENT;
+        return -1;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        // A junction goes as a link; its target stays.
+        if (stat(posix, &target) != 0 || !S_ISDIR(target.st_mode)) {
+            errno = EINVAL;
+            return -1;
+        }
+        return unlink(posix) == 0 ? 0 : (errno = EACCES, -1);
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (rmdir(posix) == 0) return 0;
+    errno = errno == ENOTEMPTY || errno == EEXIST ? ENOTEMPTY : EACCES;
+    return -1;
+}
+
+int _wstat64(const WCHAR* path, struct _stat64* buffer)
+{
+    struct _stat st;
+    if (!buffer || _wstat(path, &st) != 0) return -1;
+    buffer->st_mode = st.st_mode;
+    buffer->st_size = st.st_size;
+    return 0;
+}
+
+void SetLastError(DWORD error) { g_lastError = error; }
 
 BOOL MoveFileExW(LPCWSTR existing, LPCWSTR newName, DWORD flags)
 {
-    char from[kMax], to[kMax];
-    if (ResolveWide(existing, from, sizeof from) || ResolveWide(newName, to, sizeof to)) return FALSE;
+    char from[kMax], to[kMax], fromCanonical[kMax], toCanonical[kMax];
+    if (ResolveWideCanonical(existing, from, sizeof from, fromCanonical) ||
+        ResolveWideCanonical(newName, to, sizeof to, toCanonical))
+        return FALSE;
     struct stat st;
-    if (!(flags & MOVEFILE_REPLACE_EXISTING) && lstat(to, &st) == 0) return FALSE;
+    const bool there = lstat(to, &st) == 0;
+    if (!(flags & MOVEFILE_REPLACE_EXISTING) && there) return FALSE;
+    if (IsLocked(fromCanonical) || IsLocked(toCanonical)) {
+        g_lastError = ERROR_SHARING_VIOLATION;
+        return FALSE;
+    }
+    if (RefusedFor(win32_standin::RefuseWrite, toCanonical) || (there && IsReadOnly(toCanonical))) {
+        g_lastError = ERROR_ACCESS_DENIED;
+        return FALSE;
+    }
+    ForgetFolderNames();
+    ForgetResolvedFolders();
     return std::rename(from, to) == 0 ? TRUE : FALSE;
+}
+
+BOOL CopyFileW(LPCWSTR existing, LPCWSTR newName, BOOL failIfExists)
+{
+    char from[kMax], to[kMax], fromCanonical[kMax], toCanonical[kMax];
+    auto fail = [](DWORD error) {
+        g_lastError = error;
+        return FALSE;
+    };
+    if (int err = ResolveWideCanonical(existing, from, sizeof from, fromCanonical))
+        return fail(err == EACCES ? ERROR_ACCESS_DENIED : err == EINVAL ? ERROR_INVALID_NAME : ERROR_FILE_NOT_FOUND);
+    if (int err = ResolveWideCanonical(newName, to, sizeof to, toCanonical))
+        return fail(err == EACCES ? ERROR_ACCESS_DENIED : err == EINVAL ? ERROR_INVALID_NAME : ERROR_PATH_NOT_FOUND);
+    struct stat ss, ds;
+    if (stat(from, &ss) != 0) return fail(ERROR_FILE_NOT_FOUND);
+    if (S_ISDIR(ss.st_mode)) return fail(ERROR_ACCESS_DENIED);
+    if (IsLocked(fromCanonical) || IsLocked(toCanonical)) return fail(ERROR_SHARING_VIOLATION);
+    const bool there = stat(to, &ds) == 0;
+    if (RefusedFor(win32_standin::RefuseCopyTo, toCanonical) || (there && IsReadOnly(toCanonical)) ||
+        (there && S_ISDIR(ds.st_mode)))
+        return fail(ERROR_ACCESS_DENIED);
+    if (there && failIfExists) return fail(ERROR_FILE_EXISTS);
+    if (there && ds.st_dev == ss.st_dev && ds.st_ino == ss.st_ino) return fail(ERROR_SHARING_VIOLATION);
+    const int in = ::open(from, O_RDONLY | O_CLOEXEC);
+    if (in < 0) return fail(ERROR_ACCESS_DENIED);
+    const int out = ::open(to, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0) {
+        ::close(in);
+        return fail(ERROR_PATH_NOT_FOUND);
+    }
+    NoteMade(to);
+    // In the kernel where it can (as Windows copies), else through a buffer.
+    bool ok = true;
+    for (off_t left = ss.st_size; ok && left > 0;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(left), 0);
+        if (n > 0) {
+            left -= n;
+            continue;
+        }
+        if (n == 0) break;
+        char buf[1 << 16];
+        for (ssize_t r; ok && (r = ::read(in, buf, sizeof buf)) != 0;) {
+            if (r < 0) {
+                ok = errno == EINTR;
+                continue;
+            }
+            for (ssize_t done = 0; ok && done < r;) {
+                const ssize_t w = ::write(out, buf + done, size_t(r - done));
+                if (w > 0) done += w;
+                else ok = w < 0 && errno == EINTR;
+            }
+        }
+        break;
+    }
+    ::close(in);
+    if (::close(out) != 0) ok = false;
+    return ok ? TRUE : fail(ERROR_ACCESS_DENIED);
+}
+
+DWORD GetFileAttributesW(LPCWSTR fileName)
+{
+    char posix[kMax], canonical[kMax];
+    if (ResolveWideCanonical(fileName, posix, sizeof posix, canonical) != 0) return INVALID_FILE_ATTRIBUTES;
+    struct stat st, target;
+    if (lstat(posix, &st) != 0) return INVALID_FILE_ATTRIBUTES;
+    if (S_ISLNK(st.st_mode))
+        return FILE_ATTRIBUTE_REPARSE_POINT |
+               (stat(posix, &target) == 0 && S_ISDIR(target.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0);
+    if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
+    const DWORD bits = SetBits(canonical);
+    return bits ? bits : FILE_ATTRIBUTE_NORMAL;
+}
+
+BOOL SetFileAttributesW(LPCWSTR fileName, DWORD attributes)
+{
+    char posix[kMax], canonical[kMax];
+    struct stat st;
+    if (ResolveWideCanonical(fileName, posix, sizeof posix, canonical) != 0 || lstat(posix, &st) != 0) return FALSE;
+    const DWORD bits = attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    const int slot = AttributeSlot(canonical);
+    if (slot >= 0) {
+        g_attributes[slot] = bits;
+        return TRUE;
+    }
+    DynamicString<char>* name = new (std::nothrow) DynamicString<char>(canonical);
+    if (!name) return FALSE;
+    const int before = g_attributes.Count();
+    g_attributes.Add(bits, 8);
+    if (g_attributes.Count() != before + 1) {
+        delete name;
+        return FALSE;
+    }
+    g_attributeNames.Move(name, 8);
+    return TRUE;
 }
 
 HANDLE FindFirstFileW(LPCWSTR fileName, WIN32_FIND_DATAW* findData)
@@ -463,7 +809,10 @@ HRESULT SHGetKnownFolderPath(REFKNOWNFOLDERID id, DWORD, HANDLE, PWSTR* path)
     return S_OK;
 }
 
-void CoTaskMemFree(void* memory) { std::free(memory); }
+void CoTaskMemFree(void* memory)
+{
+    if (!win32_standin::FreeDialogName(memory)) std::free(memory);
+}
 
 HRESULT SHGetFolderPathW(HWND, int folder, HANDLE, DWORD, LPWSTR path)
 {
@@ -549,6 +898,8 @@ namespace win32_standin {
 bool SetSandbox(const char* root)
 {
     g_sandbox[0] = 0;
+    ForgetResolvedFolders();
+    ForgetFolderNames();
     if (!root || !*root) return true;
     char drive[kMax];
     if (std::strlen(root) + 1 > sizeof g_sandbox ||
@@ -572,6 +923,13 @@ void RefusePath(const char* windowsPath)
     if (!windowsPath || !Canonical(windowsPath, canonical, sizeof canonical)) return;
     if (DynamicString<char>* s = new (std::nothrow) DynamicString<char>(canonical)) g_refused.Move(s, 8);
 }
+
+void RefusePathFor(RefusedCall call, const char* windowsPath)
+{
+    if (call >= RefuseMakeDir && call <= RefuseWrite) AddTo(g_refusedFor[call], windowsPath);
+}
+
+void LockPath(const char* windowsPath) { AddTo(g_locked, windowsPath); }
 
 void SetProfile(const char* windowsPath)
 {
@@ -639,6 +997,13 @@ int DisableThreadLibraryCallsCount() { return g_threadCallsOff; }
 void Reset()
 {
     g_refused.Reset();
+    for (auto& list : g_refusedFor) list.Reset();
+    ForgetResolvedFolders();
+    ForgetFolderNames();
+    g_locked.Reset();
+    g_attributeNames.Reset();
+    g_attributes.ReAlloc(0);
+    ResetShellState();
     SetModuleFileNameAnswer(nullptr, 0);
     g_threadCallsOff = 0;
     g_lastError = 0;

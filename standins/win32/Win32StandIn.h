@@ -4,6 +4,8 @@
 // set it; Reset restores the defaults but keeps the sandbox and the window records.
 #pragma once
 
+#include <string>
+
 #include "standins/win32/Win32.h"
 
 namespace win32_standin {
@@ -24,6 +26,63 @@ bool MapPath(const char* windowsPath, char* out, int size);
 // Every file call on this path (compared without case) answers access denied: EACCES, or
 // INVALID_HANDLE_VALUE for a search of it.
 void RefusePath(const char* windowsPath);
+
+// Refuses one kind of call on exactly this path (compared without case), as access denied:
+// folders that cannot be made or removed, files that cannot be removed, copied onto or opened
+// for writing, even when the tests run as root.
+enum RefusedCall : int {
+    RefuseMakeDir = 0,    // _wmkdir: EACCES
+    RefuseRemoveDir = 1,  // _wrmdir: EACCES
+    RefuseRemove = 2,     // _wremove: EACCES
+    RefuseCopyTo = 3,     // CopyFileW onto it: ERROR_ACCESS_DENIED
+    RefuseWrite = 4       // _wfopen for writing, MoveFileExW onto it: EACCES, FALSE
+};
+void RefusePathFor(RefusedCall call, const char* windowsPath);
+
+// A file held open without sharing by another program: _wremove, _wrmdir and _wfopen give
+// EACCES (the run-time's sharing violation), CopyFileW from or onto it and MoveFileExW over it
+// ERROR_SHARING_VIOLATION.
+void LockPath(const char* windowsPath);
+
+// What ShellExecuteW got, oldest first; its texts as UTF-8 (null texts as "<null>").
+struct ShellCall {
+    bool ownerNull;
+    std::string verb, file, parameters, directory;
+    int show;
+};
+const ShellCall* ShellCalls(int& count);
+// ShellExecuteW's answer until Reset (42, a start, by default; 32 or below is a failure).
+void SetShellResult(long long result);
+
+// What MessageBoxW got, oldest first; a null caption as captionNull.
+struct MessageBoxCall {
+    bool ownerNull;
+    std::string text, caption;
+    bool captionNull;
+    UINT type;
+};
+const MessageBoxCall* MessageBoxes(int& count);
+// MessageBoxW's answer until Reset (IDOK by default).
+void SetMessageBoxAnswer(int answer);
+
+// From now on CoCreateInstance makes a file dialog that answers as scripted: confirm or cancel
+// at Show; on confirm an item whose display name is `name` (UTF-8), or fails (null).
+void ScriptFileDialog(bool confirm, const char* name);
+// What the scripted dialogs got.
+struct FileDialogRecord {
+    int created;  // dialogs made since Reset
+    bool save;    // the last one was the file-save object
+    std::string title;
+    int typeCount;
+    std::string typeName, typeSpec;  // the first type's
+    DWORD options;                   // what SetOptions got last (0 when never called)
+    bool ownerNull;
+    int shown;
+    int released;    // dialogs and items released
+    int namesFreed;  // display names freed through CoTaskMemFree
+    SIGDN nameForm;  // the last form asked for
+};
+const FileDialogRecord& FileDialogs();
 
 // The profile folder (UTF-8); null makes both profile queries fail. Default "C:\Users\me".
 void SetProfile(const char* windowsPath);
@@ -80,7 +139,8 @@ void SetModuleFileNameAnswer(const WCHAR* units, int count);
 // DisableThreadLibraryCalls calls since Reset.
 int DisableThreadLibraryCallsCount();
 
-// No refused paths, the default profile, choosers cancel, no key or cursor set, no messages, no
+// No refused or locked paths, no attributes, no shell calls or boxes and their default answers, no
+// scripted dialog, the default profile, choosers cancel, no key or cursor set, no messages, no
 // resources, no module-name answer, no thread-call count; the sandbox and the window records stay.
 void Reset();
 

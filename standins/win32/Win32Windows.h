@@ -9,5 +9,10 @@ namespace win32_standin {
 bool WindowsKeyDown(int key);
 // Clears the set cursor, the sent messages and the resources; the records stay.
 void ResetWindowState();
+// Clears the shell calls, the message boxes, the scripted dialog and their answers
+// (Win32Shell.cpp).
+void ResetShellState();
+// CoTaskMemFree of a scripted display name (counted); false for other memory.
+bool FreeDialogName(void* memory);
 
 }  // namespace win32_standin

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -37,7 +38,14 @@ public:
         m_dir = MakeTempFolder("kaldo_setup_");
         if (m_dir.empty()) return;
         SetTestEnv("HOME", m_dir.c_str());
+#if defined(_WIN32)
+        // No stand-in: the HOME itself, written with the system's separator.
+        m_sandbox = m_dir;
+        for (char& c : m_sandbox)
+            if (c == '/') c = '\\';
+#else
         m_sandbox = m_dir + "/win32";
+#endif
     }
     ~RunHome()
     {
@@ -85,6 +93,14 @@ bool InstallSetupHost()
 #endif
     SysIO::SetSysIOPlatform(WinSysIOPlatform(WinBuild_Installer));
     return true;
+}
+
+void InstallFuzzHost()
+{
+    if (!InstallSetupHost()) {
+        std::fprintf(stderr, "setup host: no sandbox could be made in a temporary HOME\n");
+        std::abort();
+    }
 }
 
 int KaldoTestMain(int argc, char** argv, void (*layerSetUp)())

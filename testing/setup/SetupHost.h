@@ -53,3 +53,7 @@ const char* SetupSandbox();
 // sandbox in it, the Windows table of the installer, and the log to /dev/null; false when the
 // sandbox cannot be made.
 bool InstallSetupHost();
+
+// The fuzz targets' host of the setup variant: the setup host (the sandbox in a temporary HOME,
+// the log to /dev/null); aborts when no sandbox can be made.
+void InstallFuzzHost();

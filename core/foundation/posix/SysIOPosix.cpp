@@ -284,9 +284,17 @@ bool SysIO::ResolvedPath(const char* path, DynamicString<char>& out)
     return path && sysio_os::CanonicalPath(path, out);
 }
 
-bool SysIO::DelDir(const char* path) { return path && rmdir(path) == 0; }
+bool SysIO::DelDir(const char* path)
+{
+    if (path && s_SysIOPlatform && s_SysIOPlatform->DelDir) return s_SysIOPlatform->DelDir(path);
+    return path && rmdir(path) == 0;
+}
 
-bool SysIO::DelFile(const char* path) { return path && RemoveFile(path); }
+bool SysIO::DelFile(const char* path)
+{
+    if (path && s_SysIOPlatform && s_SysIOPlatform->DelFile) return s_SysIOPlatform->DelFile(path);
+    return path && RemoveFile(path);
+}
 
 std::FILE* SysIO::OpenFile(const char* path, const char* mode)
 {
@@ -311,6 +319,7 @@ bool SysIO::RemoveFile(const char* path)
 
 bool SysIO::CpyFile(const char* src, const char* dst, e_FileOvrMode mode)
 {
+    if (src && dst && s_SysIOPlatform && s_SysIOPlatform->CpyFile) return s_SysIOPlatform->CpyFile(src, dst, mode);
     if (!src || !dst) return false;
     struct stat ds;
     bool exists = lstat(dst, &ds) == 0;

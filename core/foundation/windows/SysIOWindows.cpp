@@ -289,11 +289,16 @@ bool SysIO::ResolvedPath(const char* path, DynamicString<char>& out)
 
 bool SysIO::DelDir(const char* path)
 {
+    if (path && s_SysIOPlatform && s_SysIOPlatform->DelDir) return s_SysIOPlatform->DelDir(path);
     std::wstring wide;
     return path && WideOf(path, wide) && _wrmdir(wide.c_str()) == 0;
 }
 
-bool SysIO::DelFile(const char* path) { return path && RemoveFile(path); }
+bool SysIO::DelFile(const char* path)
+{
+    if (path && s_SysIOPlatform && s_SysIOPlatform->DelFile) return s_SysIOPlatform->DelFile(path);
+    return path && RemoveFile(path);
+}
 
 std::FILE* SysIO::OpenFile(const char* path, const char* mode)
 {
@@ -330,6 +335,7 @@ bool SysIO::RemoveFile(const char* path)
 
 bool SysIO::CpyFile(const char* src, const char* dst, e_FileOvrMode mode)
 {
+    if (src && dst && s_SysIOPlatform && s_SysIOPlatform->CpyFile) return s_SysIOPlatform->CpyFile(src, dst, mode);
     std::wstring from, to;
     if (!src || !dst || !WideOf(src, from) || !WideOf(dst, to)) return false;
     const bool exists = GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES;

@@ -93,10 +93,12 @@ const MakeDirCase kMakeDirCases[] = {
     {"D:\\x", {}, {}, false, {}, {"D"}},
 };
 
+// The plug-ins' folder creation (the installer's has its own rules: WinFileOpsTest.cpp).
 TEST_F(WinSysIOTest, MakeDirCreatesEachLevelButDrivesServersAndShares)
 {
     for (const MakeDirCase& c : kMakeDirCases) {
         Fresh();
+        SysIO::SetSysIOPlatform(WinSysIOPlatform(WinBuild_PlugIn));
         for (const char* r : c.refused) win32_standin::RefusePath(r);
         for (const char* b : c.before) fs::create_directories(At(b));
         EXPECT_EQ(SysIO::MakeDir(c.path), c.result) << c.path;

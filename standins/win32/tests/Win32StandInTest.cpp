@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <limits.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -115,6 +116,104 @@ TEST_F(Win32StandInTest, FolderCallsAndTheirErrors)
     EXPECT_EQ(errno, EACCES);
     EXPECT_EQ(_wstat(W("C:\\have\\gone").c_str(), &st), -1);
     EXPECT_EQ(errno, ENOENT);
+}
+
+TEST_F(Win32StandInTest, RefusalsLocksAttributesAndTheCopysLastErrors)
+{
+    fs::create_directories(At("C/d/sub"));
+    fs::create_directories(At("C/target"));
+    for (const char* f : {"C/d/src", "C/d/ro", "C/d/locked", "C/d/refused"}) {
+        std::FILE* f2 = std::fopen(At(f).c_str(), "wb");
+        ASSERT_NE(f2, nullptr);
+        std::fputs("data", f2);
+        std::fclose(f2);
+    }
+    ASSERT_EQ(::symlink(At("C/target").c_str(), At("C/d/j").c_str()), 0);
+    ASSERT_TRUE(SetFileAttributesW(W("C:\\d\\ro").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_EQ(GetFileAttributesW(W("C:\\d\\RO").c_str()), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(GetFileAttributesW(W("C:\\d\\j").c_str()), FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(GetFileAttributesW(W("C:\\d\\none").c_str()), INVALID_FILE_ATTRIBUTES);
+    win32_standin::LockPath("C:\\d\\locked");
+    win32_standin::RefusePathFor(win32_standin::RefuseCopyTo, "C:\\d\\refused");
+    win32_standin::RefusePathFor(win32_standin::RefuseRemoveDir, "C:\\d\\sub");
+
+    const std::tuple<const char*, const char*, BOOL, DWORD> copies[] = {
+        {"C:\\d\\src", "C:\\d\\new", FALSE, 0},
+        {"C:\\d\\src", "C:\\d\\new", TRUE, ERROR_FILE_EXISTS},
+        {"C:\\d\\src", "C:\\d\\ro", FALSE, ERROR_ACCESS_DENIED},
+        {"C:\\d\\src", "C:\\d\\refused", FALSE, ERROR_ACCESS_DENIED},
+        {"C:\\d\\src", "C:\\d\\locked", FALSE, ERROR_SHARING_VIOLATION},
+        {"C:\\d\\locked", "C:\\d\\x", FALSE, ERROR_SHARING_VIOLATION},
+        {"C:\\d\\src", "C:\\d\\sub", FALSE, ERROR_ACCESS_DENIED},
+        {"C:\\d\\none", "C:\\d\\x", FALSE, ERROR_FILE_NOT_FOUND},
+        {"C:\\d\\src", "C:\\d\\no\\x", FALSE, ERROR_PATH_NOT_FOUND},
+    };
+    for (const auto& [from, to, failIfExists, error] : copies) {
+        SetLastError(0);
+        EXPECT_EQ(CopyFileW(W(from).c_str(), W(to).c_str(), failIfExists), error ? FALSE : TRUE) << from << " " << to;
+        EXPECT_EQ(GetLastError(), error) << from << " " << to;
+    }
+    const std::tuple<int (*)(const WCHAR*), const char*, int> calls[] = {
+        {&_wremove, "C:\\d\\ro", EACCES},  {&_wremove, "C:\\d\\locked", EACCES},
+        {&_wremove, "C:\\d\\sub", EACCES}, {&_wremove, "C:\\d\\none", ENOENT},
+        {&_wrmdir, "C:\\d\\sub", EACCES},  {&_wrmdir, "C:\\d\\src", EINVAL},
+        {&_wrmdir, "C:\\d", ENOTEMPTY},    {&_wrmdir, "C:\\d\\j", 0},
+        {&_wremove, "C:\\d\\new", 0},      {&_wmkdir, "", ENOENT},
+    };
+    for (const auto& [call, path, err] : calls) {
+        errno = 0;
+        EXPECT_EQ(call(W(path).c_str()), err ? -1 : 0) << path;
+        if (err) {
+            EXPECT_EQ(errno, err) << path;
+        }
+    }
+    EXPECT_TRUE(fs::is_directory(At("C/target")));  // the junction went as a link
+    EXPECT_EQ(_wfopen(W("C:\\d\\ro").c_str(), W("ab").c_str()), nullptr);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(_wfopen(W("C:\\d\\locked").c_str(), W("rb").c_str()), nullptr);
+    std::FILE* readOnly = _wfopen(W("C:\\d\\ro").c_str(), W("rb").c_str());
+    ASSERT_NE(readOnly, nullptr);
+    std::fclose(readOnly);
+    EXPECT_FALSE(MoveFileExW(W("C:\\d\\src").c_str(), W("C:\\d\\ro").c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+
+    win32_standin::Reset();  // attributes, locks and refusals go
+    EXPECT_EQ(_wremove(W("C:\\d\\ro").c_str()), 0);
+    EXPECT_EQ(_wremove(W("C:\\d\\locked").c_str()), 0);
+}
+
+TEST_F(Win32StandInTest, ShellMessageBoxesAndDialogsAreRecordedWithTheirScriptedAnswers)
+{
+    EXPECT_EQ(MessageBoxW(nullptr, W("t\n").c_str(), nullptr, MB_OKCANCEL), IDOK);
+    win32_standin::SetMessageBoxAnswer(IDCANCEL);
+    EXPECT_EQ(MessageBoxW(nullptr, W("u").c_str(), W("KALDO").c_str(), MB_OK | MB_ICONERROR), IDCANCEL);
+    int n = 0;
+    const win32_standin::MessageBoxCall* boxes = win32_standin::MessageBoxes(n);
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ(boxes[0].text, "t\n");
+    EXPECT_TRUE(boxes[0].captionNull);
+    EXPECT_EQ(boxes[1].caption, "KALDO");
+    EXPECT_EQ(boxes[1].type, MB_ICONERROR);
+
+    void* object = &n;
+    EXPECT_EQ(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileDialog, &object),
+              REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(object, nullptr);
+    win32_standin::ScriptFileDialog(true, "C:\\x.kaldo");
+    ASSERT_EQ(CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileDialog, &object), S_OK);
+    auto* dialog = static_cast<IFileDialog*>(object);
+    EXPECT_EQ(dialog->Show(nullptr), S_OK);
+    IShellItem* item = nullptr;
+    ASSERT_EQ(dialog->GetResult(&item), S_OK);
+    LPWSTR name = nullptr;
+    ASSERT_EQ(item->GetDisplayName(SIGDN_DESKTOPABSOLUTEPARSING, &name), S_OK);
+    EXPECT_EQ(Utf8(name), "C:\\x.kaldo");
+    CoTaskMemFree(name);
+    item->Release();
+    dialog->Release();
+    EXPECT_TRUE(win32_standin::FileDialogs().save);
+    EXPECT_EQ(win32_standin::FileDialogs().released, 2);
+    EXPECT_EQ(win32_standin::FileDialogs().namesFreed, 1);
 }
 
 TEST_F(Win32StandInTest, FindCallsFollowTheSystemsRules)

@@ -1,0 +1,240 @@
+// The installer's own cell classes and its registry: the one list of the classes it registers
+// (its own and the framework's, by name in byte order) and RegisterAllCells over it.
+#pragma once
+
+#include "core/cell/gates/GCell.h"
+#include "core/cell/model/HCell.h"
+#include "core/cell/values/EnumCells.h"
+#include "core/cell/values/ValueCells.h"
+
+// Every class the installer registers, in byte order of the names; N marks a class registered
+// without a factory (never made from its key). HPick, ChainHPick and PosHPick belong to the tools
+// layer, which the installer does not link: they are registered by name with HCell's factory.
+#define KALDO_INSTALLER_CLASSES(X, N)                  \
+    N(AdminServiceArg)                                 \
+    X(AngleCell)                                       \
+    N(Arg)                                             \
+    N(BTag)                                            \
+    X(BoolCell)                                        \
+    X(CSysDCell)                                       \
+    X(Cell)                                            \
+    N(CellListArg)                                     \
+    X(ChainHPick)                                      \
+    X(ClipboardGate)                                   \
+    X(ClipboardGateKey)                                \
+    N(ConfigPathArg)                                   \
+    N(ContCell)                                        \
+    X(ContVec2DCell)                                   \
+    X(ContVec2FCell)                                   \
+    X(ContVec3DCell)                                   \
+    X(ContVec4DCell)                                   \
+    X(DADCell)                                         \
+    X(DAV3DCell)                                       \
+    X(DblBox)                                          \
+    X(DblBox2)                                         \
+    X(DblCell)                                         \
+    X(DblParamCell)                                    \
+    N(DebugArg)                                        \
+    X(DistCell)                                        \
+    X(DragDropGate)                                    \
+    X(DragDropGateKey)                                 \
+    N(DropArg)                                         \
+    N(EnumICell)                                       \
+    N(ExTag)                                           \
+    N(FlagsCell)                                       \
+    X(FloatCell)                                       \
+    X(FltBox)                                          \
+    X(FltBox2)                                         \
+    X(FltParamCell)                                    \
+    X(GCell)                                           \
+    N(GateKey)                                         \
+    X(HCell)                                           \
+    X(HCell_AddChild_Act)                              \
+    X(HCell_Replace_Act)                               \
+    X(HPick)                                           \
+    X(HddGate)                                         \
+    X(HddGateKey)                                      \
+    X(IdxCell)                                         \
+    N(InstallPanel)                                    \
+    X(InstallPanel0_Welcome)                           \
+    X(InstallPanel1_SearchingPlatforms)                \
+    X(InstallPanel2_QuickSettings)                     \
+    N(InstallPanel3_Fix)                               \
+    X(InstallPanel4_Installation)                      \
+    N(InstallPanel5_InstallationComplete)              \
+    X(InstallPanel5_InstallationComplete_SwitchReport) \
+    X(Installer)                                       \
+    X(Installer_Fnc)                                   \
+    X(Installer_Param_Fnc)                             \
+    X(IntBox)                                          \
+    X(IntBox2)                                         \
+    X(IntCell)                                         \
+    X(IntParamCell)                                    \
+    N(LegacyTag)                                       \
+    N(PathArg)                                         \
+    X(PathCell)                                        \
+    N(PlatfArg)                                        \
+    X(PolysCell)                                       \
+    X(PosHPick)                                        \
+    X(RayDCell)                                        \
+    N(ScenePathArg)                                    \
+    X(ScriptCell)                                      \
+    X(StdCell)                                         \
+    X(StdHCell)                                        \
+    X(StringCell)                                      \
+    X(StringCellContCell)                              \
+    X(StringContCell)                                  \
+    N(Tag)                                             \
+    X(TagPathCell)                                     \
+    X(U64Cell)                                         \
+    X(UVMapsCell)                                      \
+    X(UiBox)                                           \
+    X(UiBox_DeleteAllChildren_Msg)                     \
+    X(UiBox_Delete_Msg)                                \
+    X(UiBox_Generate_CellsList_Msg)                    \
+    X(UiBox_Process_TimeDelta_Act)                     \
+    X(UiBox_Set_ChildLayout_Horizontal_Msg)            \
+    X(UiBox_Set_ChildLayout_Vertical_Msg)              \
+    X(UiBox_SplitTo2_Msg)                              \
+    X(UiBox_SplitTo3_Msg)                              \
+    X(UiBox_Title)                                     \
+    X(UiBox_Visibility)                                \
+    X(UiButton)                                        \
+    X(UiCombo)                                         \
+    X(UiEdit)                                          \
+    X(UiEnum)                                          \
+    X(UiEnum_Button_State_Act)                         \
+    X(UiEnum_Button_Visibility_Act)                    \
+    X(UiGrid)                                          \
+    X(UiImage)                                         \
+    X(UiMasterCell)                                    \
+    X(UiPanel)                                         \
+    X(UiRoot)                                          \
+    X(UiSKey)                                          \
+    X(UiScroll)                                        \
+    X(UiScrollView)                                    \
+    X(UiScrollView_Button_Vis_Act)                     \
+    X(UiScrollView_ScrollDown_Msg)                     \
+    X(UiScrollView_ScrollUp_Msg)                       \
+    X(UiSlaveCell)                                     \
+    X(UiSplitter)                                      \
+    X(UiText)                                          \
+    X(UiViewport)                                      \
+    X(UnitsData)                                       \
+    X(Vec2DCell)                                       \
+    X(Vec2FCell)                                       \
+    X(Vec2ICell)                                       \
+    X(Vec3DCell)                                       \
+    X(Vec3DIoCell)                                     \
+    X(Vec4DCell)                                       \
+    N(VirtualGate)                                     \
+    X(VirtualGate_Get_GateMode_Msg)                    \
+    N(WindowPosArg)                                    \
+    X(WndGx)                                           \
+    X(WndGx_CreateNew_Msg)                             \
+    X(ec_2D3D)                                         \
+    X(ec_Cage9)                                        \
+    X(ec_Corn4)                                        \
+    X(ec_DUC)                                          \
+    X(ec_DistUnits)                                    \
+    X(ec_Edg4)                                         \
+    X(ec_FilesInstall)                                 \
+    X(ec_HV)                                           \
+    X(ec_LRC)                                          \
+    X(ec_LayHV)                                        \
+    X(ec_MenuInstall)                                  \
+    X(ec_ScaleType)                                    \
+    X(ec_SegFull)                                      \
+    X(ec_SingleAll)                                    \
+    X(ec_UVStretchMode)                                \
+    X(ec_UiBoxVisibility)                              \
+    X(ec_UiComboState)                                 \
+    X(ec_UiSymbol)                                     \
+    X(ec_UiTextType)                                   \
+    X(fc_UiButtMode)                                   \
+    X(fc_UiEditStyle)
+
+// A function type sent by a page button to the Installer.
+class Installer_Fnc : public IdxCell {
+    KALDO_CELL_KEYS(Installer_Fnc, IdxCell)
+public:
+    explicit Installer_Fnc(int function = -1) : IdxCell(function) {}
+    static Cell* Create() { return new Installer_Fnc(); }
+};
+
+// A function type with its parameter (both signed 32-bit, streamed in that order); copying and
+// comparing look at the function type only, as for an IdxCell.
+class Installer_Param_Fnc : public IdxCell {
+    KALDO_CELL_KEYS(Installer_Param_Fnc, IdxCell)
+public:
+    explicit Installer_Param_Fnc(int function = -1, int parameter = -1) : IdxCell(function)
+    {
+        m_param.m_value = parameter;
+    }
+    static Cell* Create() { return new Installer_Param_Fnc(); }
+    bool Import(MemBlockReader& reader, double version, CellLinkList* links) override;
+    bool Export(MemBlockWriter& writer, bool withLinks) const override;
+
+    int Param() const { return m_param.m_value; }
+    Index& ParamM() { return m_param; }
+
+private:
+    Index m_param;
+};
+
+// What an install batch does with its files and with LightWave's menus: 0 install, 1 remove,
+// 2 skip.
+KALDO_ENUM_CELL(ec_FilesInstall, 3)
+KALDO_ENUM_CELL(ec_MenuInstall, 3)
+
+// A page of the installer: one tag, "Panel", whose dirty state asks for the page's widgets to
+// be built (dirty from the start).
+class InstallPanel : public HCell {
+    KALDO_CELL_KEYS(InstallPanel, HCell)
+public:
+    InstallPanel();
+    void AllocTags() override;
+    void DefaultTags() override {}
+    static constexpr const char* kPanelTag = "Panel";
+};
+
+#define KALDO_INSTALL_PAGE(Name)                     \
+    class Name : public InstallPanel {               \
+        KALDO_CELL_KEYS(Name, InstallPanel)          \
+    public:                                          \
+        static Cell* Create() { return new Name(); } \
+    };
+KALDO_INSTALL_PAGE(InstallPanel0_Welcome)
+KALDO_INSTALL_PAGE(InstallPanel1_SearchingPlatforms)
+KALDO_INSTALL_PAGE(InstallPanel2_QuickSettings)
+KALDO_INSTALL_PAGE(InstallPanel3_Fix)
+KALDO_INSTALL_PAGE(InstallPanel4_Installation)
+KALDO_INSTALL_PAGE(InstallPanel5_InstallationComplete)
+#undef KALDO_INSTALL_PAGE
+
+// The completion page's report button sends it to the page; it carries nothing.
+class InstallPanel5_InstallationComplete_SwitchReport : public Cell {
+    KALDO_CELL_KEYS(InstallPanel5_InstallationComplete_SwitchReport, Cell)
+public:
+    static Cell* Create() { return new InstallPanel5_InstallationComplete_SwitchReport(); }
+};
+
+// The installer's controller, a gate cell; its pages and flow come with the installer's start-up.
+class Installer : public GCell {
+    KALDO_CELL_KEYS(Installer, GCell)
+public:
+    static HCell* Create() { return new Installer(); }
+};
+
+// The keys of the tools layer's pick handles, which the installer registers by name.
+inline constexpr unsigned long long kHPickKey = Crc64OfName("HPick");
+inline constexpr unsigned long long kChainHPickKey = Crc64OfName("ChainHPick");
+inline constexpr unsigned long long kPosHPickKey = Crc64OfName("PosHPick");
+
+// The installer's 142 classes, in the list's order, each with its factory (or one making
+// nothing) and its base-key function.
+void AddInstallerClasses(CellClassList& list);
+
+// Registers AddInstallerClasses' list in its order (the installer's start-up, once, after the
+// class table has its slots).
+void RegisterAllCells();
