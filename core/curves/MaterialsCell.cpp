@@ -20,7 +20,7 @@ MaterialsCell::MaterialFactory MaterialsCell::SetMaterialFactory(MaterialFactory
 BMaterial* MaterialsCell::NewMaterial()
 {
     const Vec3<double> unset(-1, -1, -1);
-    return g_factory ? g_factory("", unset) : new (std::nothrow) BMaterial("", unset);
+    return g_factory ? g_factory("", unset) : NewNoted<BMaterial>("", unset);
 }
 
 bool MaterialsCell::Import(MemBlockReader& reader, double version, CellLinkList* links)

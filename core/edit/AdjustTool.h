@@ -17,7 +17,7 @@ class AdjustTool : public CsTool {
 public:
     // The construction-tool base; not started.
     AdjustTool() = default;
-    static Cell* Create() { return new (std::nothrow) AdjustTool(); }
+    static Cell* Create() { return NewNoted<AdjustTool>(); }
 
     // Not started, then the tool base's reset.
     void Reset() override;

@@ -46,7 +46,7 @@ public:
     // The construction-tool base, five empty handle slots, the tags (all 0, "SegCount" unlinked).
     AngleTool();
     ~AngleTool() override;
-    static Cell* Create() { return new (std::nothrow) AngleTool(); }
+    static Cell* Create() { return NewNoted<AngleTool>(); }
 
     // "Mode" to "SegCount" give 15 to 20; any other name goes to CsTool's lookup.
     static int StatTagFind(const char* name);

@@ -35,7 +35,7 @@ public:
     // "SizeHnd" true).
     ArrayTool();
     ~ArrayTool() override;
-    static Cell* Create() { return new (std::nothrow) ArrayTool(); }
+    static Cell* Create() { return NewNoted<ArrayTool>(); }
 
     // "SizeX", "SizeY", "SizeZ", "SizeHnd" give 15 to 18; any other name goes to CsTool's lookup.
     static int StatTagFind(const char* name);

@@ -162,8 +162,7 @@ void CircTool::IniMode(Tag& modeOption, bool withButtons)
     if (!first) return;
     static constexpr const char* kTexts[kModeCount] = {"Rad", "Diam", "3pnt", "Elps"};
     for (int m = 0; m < kModeCount; ++m)
-        if (ChoiceBut* b = new (std::nothrow) ChoiceBut(LabelString(kTexts[m]), *mode, m, Vec2<int>(m, 1)))
-            first->AddBut(b);
+        if (ChoiceBut* b = NewNoted<ChoiceBut>(LabelString(kTexts[m]), *mode, m, Vec2<int>(m, 1))) first->AddBut(b);
 }
 
 void CircTool::IniDepthType(Tag& depthType, Tag& depth)

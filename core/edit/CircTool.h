@@ -53,7 +53,7 @@ public:
     CircTool();
     // The handles of the six holders, the third point first and the centre last, then the base.
     ~CircTool() override;
-    static Cell* Create() { return new (std::nothrow) CircTool(); }
+    static Cell* Create() { return NewNoted<CircTool>(); }
 
     // "SizeZ" 17, "Size" 16, "Mode" 15; any other name by the base's lookup.
     static int StatTagFind(const char* name);

@@ -23,7 +23,7 @@ public:
     // following the option "Fix"; then the panel.
     ArcCutUtil();
     ~ArcCutUtil() override;
-    static Cell* Create() { return new (std::nothrow) ArcCutUtil(); }
+    static Cell* Create() { return NewNoted<ArcCutUtil>(); }
 
     // The translated "Arc Cut".
     const char* StartNote() const override;
@@ -44,7 +44,7 @@ public:
     // following the option "Fix"; then the panel.
     CircCutUtil();
     ~CircCutUtil() override;
-    static Cell* Create() { return new (std::nothrow) CircCutUtil(); }
+    static Cell* Create() { return NewNoted<CircCutUtil>(); }
 
     // The translated "Circle Cut".
     const char* StartNote() const override;
@@ -66,7 +66,7 @@ public:
     // "PointT" as it comes; then the panel (rooted at the utility and the options tree only).
     PointCutUtil();
     ~PointCutUtil() override;
-    static Cell* Create() { return new (std::nothrow) PointCutUtil(); }
+    static Cell* Create() { return NewNoted<PointCutUtil>(); }
 
     void IniPanel() override;
     // A screen cross of 6 pixels, brush 1, at the point handle.
@@ -84,7 +84,7 @@ public:
     // "VecT" in its centre mode (4); then the panel.
     KnifeUtil();
     ~KnifeUtil() override;
-    static Cell* Create() { return new (std::nothrow) KnifeUtil(); }
+    static Cell* Create() { return NewNoted<KnifeUtil>(); }
 
     // The translated "Knife".
     const char* StartNote() const override;
@@ -108,7 +108,7 @@ public:
     // buttons of the tool on "LineMode".
     LineCutUtil();
     ~LineCutUtil() override;
-    static Cell* Create() { return new (std::nothrow) LineCutUtil(); }
+    static Cell* Create() { return NewNoted<LineCutUtil>(); }
 
     // The translated "Line Cut".
     const char* StartNote() const override;
@@ -140,7 +140,7 @@ public:
     // "RectSize", "Fix" following the option "Fix"; then the panel.
     RectCutUtil();
     ~RectCutUtil() override;
-    static Cell* Create() { return new (std::nothrow) RectCutUtil(); }
+    static Cell* Create() { return NewNoted<RectCutUtil>(); }
 
     // The translated "Rect Cut".
     const char* StartNote() const override;

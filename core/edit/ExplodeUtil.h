@@ -13,7 +13,7 @@ public:
     // The tags, the vector tool in mode 1, the panel; no buttons.
     ExplodeUtil();
     ~ExplodeUtil() override;
-    static Cell* Create() { return new (std::nothrow) ExplodeUtil(); }
+    static Cell* Create() { return NewNoted<ExplodeUtil>(); }
 
     // When dirty: Util::Refresh.
     void Refresh() override;

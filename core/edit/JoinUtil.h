@@ -13,7 +13,7 @@ public:
     // The tags, the vector tool in mode 1, the panel; no buttons.
     JoinUtil();
     ~JoinUtil() override;
-    static Cell* Create() { return new (std::nothrow) JoinUtil(); }
+    static Cell* Create() { return NewNoted<JoinUtil>(); }
 
     // When dirty: Util::Refresh.
     void Refresh() override;

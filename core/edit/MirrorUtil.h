@@ -38,7 +38,7 @@ public:
     // (2, 1) on "UtilMode".
     MirrorUtil();
     ~MirrorUtil() override;
-    static Cell* Create() { return new (std::nothrow) MirrorUtil(); }
+    static Cell* Create() { return NewNoted<MirrorUtil>(); }
 
     // The translated "Mirror Snap".
     const char* StartNote() const override;

@@ -18,7 +18,7 @@ public:
     // (1, 2) and "+" (2, 2) on "Clone" / "Count" (at least 1; the "-" at 1 switches cloning off).
     MoveUtil();
     ~MoveUtil() override;
-    static Cell* Create() { return new (std::nothrow) MoveUtil(); }
+    static Cell* Create() { return NewNoted<MoveUtil>(); }
 
     // The translated "Move Snap".
     const char* StartNote() const override;

@@ -27,7 +27,7 @@ public:
     // "QuadUV" / "OrientHV", the tool buttons "Flip U" (2, 0) and "Flip V" (2, 1), the panel.
     QuadUVUtil();
     ~QuadUVUtil() override;
-    static Cell* Create() { return new (std::nothrow) QuadUVUtil(); }
+    static Cell* Create() { return NewNoted<QuadUVUtil>(); }
 
     void AllocTags() override;
     // "Pan" and "QuadT" (the HCells), then the base's.

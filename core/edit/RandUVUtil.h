@@ -23,7 +23,7 @@ public:
     // The base, the tags, "Data" linked with "RandUV", then the panel.
     RandUVUtil();
     ~RandUVUtil() override;
-    static Cell* Create() { return new (std::nothrow) RandUVUtil(); }
+    static Cell* Create() { return NewNoted<RandUVUtil>(); }
 
     // The base's tags completed first; then each of "Data" and "Pan" whose position is free.
     void AllocTags() override;

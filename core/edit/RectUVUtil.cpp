@@ -174,7 +174,7 @@ RectUVUtil::RectUVUtil()
                          {"Plane", kModePlane, 2, &m_planeBut},
                          {"Proj", kModeProject, 3, &m_projBut}};
     for (const auto& b : buttons) {
-        But* but = new (std::nothrow) ChoiceBut(LWMakeString(b.label), *uvMode, b.value, Vec2<int>(b.column, 0));
+        But* but = NewNoted<ChoiceBut>(LWMakeString(b.label), *uvMode, b.value, Vec2<int>(b.column, 0));
         // A group that could not store the button has deleted it.
         But* stored = but ? group->AddBut(but) : nullptr;
         if (stored) *b.handle = SSlave<But>(stored->m_self);

@@ -28,7 +28,7 @@ public:
     // the panel, then the buttons "Pol" (1, 0), "Plane" (2, 0), "Proj" (3, 0) on "UvMode".
     RectUVUtil();
     ~RectUVUtil() override;
-    static Cell* Create() { return new (std::nothrow) RectUVUtil(); }
+    static Cell* Create() { return NewNoted<RectUVUtil>(); }
 
     // The base's tags completed first; then each of "RecT" and "Pan" whose position is free.
     void AllocTags() override;

@@ -35,7 +35,7 @@ public:
     // "Count" (at least 1; the "-" at 1 switches cloning off).
     RotateUtil();
     ~RotateUtil() override;
-    static Cell* Create() { return new (std::nothrow) RotateUtil(); }
+    static Cell* Create() { return NewNoted<RotateUtil>(); }
 
     // The translated "Rotate Snap".
     const char* StartNote() const override;

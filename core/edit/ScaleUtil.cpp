@@ -81,7 +81,7 @@ ScaleUtil::ScaleUtil() : ToolUtil("VecT", &VectorTool::Create)
     const Opt* opt = g_opt.Obj();
     if (Tag* type = opt ? opt->TagValueAt(Opt::kScaleType) : nullptr)
         for (const TypeButton& b : kTypeButtons)
-            AddToolBut(new (std::nothrow) ChoiceBut(LWMakeString(b.label), *type, b.value, Vec2<int>(b.column, 2)));
+            AddToolBut(NewNoted<ChoiceBut>(LWMakeString(b.label), *type, b.value, Vec2<int>(b.column, 2)));
 }
 
 ScaleUtil::~ScaleUtil() = default;

@@ -39,7 +39,7 @@ public:
     // on "UtilMode" and "1D" (1, 2), "2D" (2, 2), "3D" (3, 2) on "ScaleType".
     ScaleUtil();
     ~ScaleUtil() override;
-    static Cell* Create() { return new (std::nothrow) ScaleUtil(); }
+    static Cell* Create() { return NewNoted<ScaleUtil>(); }
 
     // The translated "Scale Snap".
     const char* StartNote() const override;

@@ -179,8 +179,8 @@ void ToolUtil::AddModeButs()
 {
     const Opt* opt = g_opt.Obj();
     if (Tag* mode = opt ? opt->TagValueAt(Opt::kUtilMode) : nullptr) {
-        AddToolBut(new (std::nothrow) ChoiceBut(LWMakeString("Node"), *mode, kModeNode, Vec2<int>(1, 1)));
-        AddToolBut(new (std::nothrow) ChoiceBut(LWMakeString("Mesh"), *mode, kModeMesh, Vec2<int>(2, 1)));
+        AddToolBut(NewNoted<ChoiceBut>(LWMakeString("Node"), *mode, kModeNode, Vec2<int>(1, 1)));
+        AddToolBut(NewNoted<ChoiceBut>(LWMakeString("Mesh"), *mode, kModeMesh, Vec2<int>(2, 1)));
     }
 }
 
@@ -188,12 +188,12 @@ void ToolUtil::AddCloneButs(SSlave<But>& clone, SSlave<But>& minus, SSlave<But>&
 {
     Tag* cloned = CloneTag(CsCloned::kCloned);
     Tag* count = CloneTag(CsCloned::kCount);
-    if (cloned) clone = AddToolBut(new (std::nothrow) BoolBut(LWMakeString("Clone"), *cloned, Vec2<int>(2, 2)));
+    if (cloned) clone = AddToolBut(NewNoted<BoolBut>(LWMakeString("Clone"), *cloned, Vec2<int>(2, 2)));
     if (cloned && count) {
         SSlave<Tag> off;
         off = cloned;
-        minus = AddToolBut(new (std::nothrow) DecrBut("-", *count, off, 1, Vec2<int>(1, 2)));
-        plus = AddToolBut(new (std::nothrow) IncrBut("+", *count, INT_MAX, Vec2<int>(2, 2)));
+        minus = AddToolBut(NewNoted<DecrBut>("-", *count, off, 1, Vec2<int>(1, 2)));
+        plus = AddToolBut(NewNoted<IncrBut>("+", *count, INT_MAX, Vec2<int>(2, 2)));
     }
 }
 

@@ -47,7 +47,7 @@ public:
     // "Scale" 1.0, "ScaleDist" 0).
     VectorTool();
     ~VectorTool() override;
-    static Cell* Create() { return new (std::nothrow) VectorTool(); }
+    static Cell* Create() { return NewNoted<VectorTool>(); }
 
     // "Mode", "Dist", "Scale", "ScaleDist" give 15 to 18; any other name goes to CsTool's lookup.
     static int StatTagFind(const char* name);

@@ -24,7 +24,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <type_traits>
+#include <utility>
 
 // A run of array elements: the index of its first element and its length.
 struct Interval1D {
@@ -45,6 +47,16 @@ inline unsigned ArrayAllocFailures() { return array_alloc::t_failures; }
 
 // Counts an allocation failure met outside the arrays (a null new (std::nothrow)).
 inline void NoteAllocFailure() { ++array_alloc::t_failures; }
+
+// new (std::nothrow) T(args...), a null answer noted as above: for factories whose caller takes
+// null for "nothing to make" (a cell class's Create).
+template <class T, class... Args>
+T* NewNoted(Args&&... args)
+{
+    T* p = new (std::nothrow) T(std::forward<Args>(args)...);
+    if (p == nullptr) NoteAllocFailure();
+    return p;
+}
 
 // Test hook: the allocation after the next n allocations of this thread fails once (n < 0: no
 // failure planned). Returns the allocations the previous plan still had to go (-1: none pending).

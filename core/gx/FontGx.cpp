@@ -84,10 +84,11 @@ FontGx::~FontGx()
 
 FontGx* FontGx::MakeNew()
 {
-    FontGx* font = new (std::nothrow) FontGx();
+    FontGx* font = NewNoted<FontGx>();
     if (!font) return nullptr;
     font->m_glyphs = new (std::nothrow) s_Character[kGlyphs]();
     if (!font->m_glyphs) {
+        NoteAllocFailure();
         delete font;
         return nullptr;
     }
@@ -124,7 +125,7 @@ bool FontGx::ReadFromMemory(const void* data, unsigned size)
     if (!r.I32(w) || !r.I32(h) || w < 1 || w > kMaxAtlas || h < 1 || h > kMaxAtlas) return false;
     const unsigned count = unsigned(w) * unsigned(h);
     uint32_t* pixels = new (std::nothrow) uint32_t[count];
-    if (!pixels) return false;
+    if (!pixels) return NoteAllocFailure(), false;
     for (unsigned i = 0; i < count; ++i) pixels[i] = kClearWhite;
 
     int32_t fontHeight = 1, spacing = 1, lineStep = 1, reserved = 0;

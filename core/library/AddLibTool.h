@@ -74,7 +74,7 @@ public:
     // The tool base, no buttons, no handles, fresh settings, variant 0.
     AddLibTool();
     ~AddLibTool() override;
-    static Cell* Create() { return new (std::nothrow) AddLibTool(); }
+    static Cell* Create() { return NewNoted<AddLibTool>(); }
 
     // No buttons; the settings' given flags cleared, intervals, pivots and opening outline emptied
     // (the extent points kept); variant 0; both handles deleted; then the base's reset.

@@ -62,8 +62,8 @@ void AddToLibUtil::AllocTags()
 {
     if (TagCount() > kPan) return;
     if (TagCount() == 0) Choice::AllocTags();
-    if (TagCount() == kAddLibT) AddValueTag("AddLibT", new (std::nothrow) AddLibTool());
-    if (TagCount() == kLib) AddValueTag("Lib", new (std::nothrow) AddLibView());
+    if (TagCount() == kAddLibT) AddValueTag("AddLibT", NewNoted<AddLibTool>());
+    if (TagCount() == kLib) AddValueTag("Lib", NewNoted<AddLibView>());
     if (TagCount() == kPan) {
         Cell* pan = Cell::CreateByKey(kObjPanelKey);
         AddValueTag("Pan", pan ? pan : HCell::Create());

@@ -28,7 +28,7 @@ public:
     // panel.
     AddToLibUtil();
     ~AddToLibUtil() override;
-    static Cell* Create() { return new (std::nothrow) AddToLibUtil(); }
+    static Cell* Create() { return NewNoted<AddToLibUtil>(); }
     // The position of the tag called name ("SetSuggest", "AddLibT", "Lib", "Pan"); -1 otherwise.
     static int StatTagFind(const char* name);
 

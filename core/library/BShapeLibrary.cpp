@@ -93,7 +93,7 @@ BShapeLibrary::Factory BShapeLibrary::SetFactory(Factory factory) { return std::
 HCell* BShapeLibrary::Create()
 {
     if (s_factory) return s_factory();
-    return new (std::nothrow) BShapeLibrary();
+    return NewNoted<BShapeLibrary>();
 }
 
 BShapeLibrary::~BShapeLibrary()
@@ -311,17 +311,23 @@ bool BShapeLibrary::AddDir(Container<WDIR>& folders, const char* root, const cha
     std::snprintf(record->fullPath, sizeof record->fullPath, "%s/%s", parent ? parent : "", name);
     CopyField(record->name, int(sizeof record->name), name, int(std::strlen(name)));
     std::unique_ptr<WDIR> owned(record);
+    if (!MakeFolder(root, record->fullPath)) return false;
+    return folders.Move(owned.release(), 16);
+}
+
+bool BShapeLibrary::MakeFolder(const char* root, const char* path)
+{
     // An entry of that name already there (a folder, a file, a link to either) is not taken as the
     // new folder: a link would carry the library's writes wherever it points.
-    if (SysIO::IsDir(record->fullPath) || SysIO::IsFile(record->fullPath))
-        return RefuseFolder(record->fullPath, "Folder already exists!", "Choose another name.");
-    if (!ResolvesInside(root, record->fullPath))
-        return RefuseFolder(record->fullPath, "Invalid folder!", "The folder would lie outside the library.");
-    if (!SysIO::MakeDir(record->fullPath)) return false;
+    if (SysIO::IsDir(path) || SysIO::IsFile(path))
+        return RefuseFolder(path, "Folder already exists!", "Choose another name.");
+    if (!ResolvesInside(root, path))
+        return RefuseFolder(path, "Invalid folder!", "The folder would lie outside the library.");
+    if (!SysIO::MakeDir(path)) return false;
     // A dangling link of that name makes no folder; what was made must still resolve inside.
-    if (!SysIO::IsDir(record->fullPath) || !ResolvesInside(root, record->fullPath))
-        return RefuseFolder(record->fullPath, "Invalid folder!", "The folder would lie outside the library.");
-    return folders.Move(owned.release(), 16);
+    if (!SysIO::IsDir(path) || !ResolvesInside(root, path))
+        return RefuseFolder(path, "Invalid folder!", "The folder would lie outside the library.");
+    return true;
 }
 
 bool BShapeLibrary::AddLibDir_LOCK()

@@ -9,6 +9,7 @@
 #include "core/cell/values/IntCell.h"
 #include "core/foundation/Language.h"
 #include "core/foundation/SysIO.h"
+#include "core/library/BShapeLibrary.h"
 #include "core/library/Lib.h"
 #include "core/library/OldLibFile.h"
 #include "core/objects/LibOpt.h"
@@ -131,7 +132,9 @@ bool LibView::NewDir(const char* name)
     Path<char> path;
     if (!opt || !st_FileIdentifier::IsPlainName(name) || !opt->m_typeDir.Obj() || !PathOf(path, name, nullptr))
         return false;
-    if (!SysIO::MakeDir(path.Text())) return false;
+    // An existing entry (a link included) or a path leaving the root is refused, as the library's.
+    const Lib* lib = LibP();
+    if (!lib || !BShapeLibrary::MakeFolder(lib->m_root.Text(), path.Text())) return false;
     SetLibOptText(*opt, LibOpt::kDir, name);
     DirtyTag(*opt, LibOpt::kDir);
     return true;
@@ -233,7 +236,7 @@ namespace {
 template <int Type>
 Cell* MakeLibOpt()
 {
-    return new (std::nothrow) LibOpt(Type, DynamicString<char>(), DynamicString<char>());
+    return NewNoted<LibOpt>(Type, DynamicString<char>(), DynamicString<char>());
 }
 
 constexpr s_TagDecl LibOptTag(const char* name, Cell* (*make)()) { return s_TagDecl{name, make, nullptr, false}; }

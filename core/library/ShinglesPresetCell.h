@@ -33,7 +33,7 @@ public:
         kOffsetBarge,
         kInnerOffset
     };
-    static HCell* Create() { return new (std::nothrow) ShinglesPresetCell(); }
+    static HCell* Create() { return NewNoted<ShinglesPresetCell>(); }
     static int StatTagFind(const char* name);
 
     // The cell stream stays reachable beside the preset transfer.

@@ -21,7 +21,7 @@ public:
     // The tags, each steps tag linked to the same-named one of the options tree's "Steps", the
     // panel's roots.
     EdgToStairUtil();
-    static Cell* Create() { return new (std::nothrow) EdgToStairUtil(); }
+    static Cell* Create() { return NewNoted<EdgToStairUtil>(); }
     // The position of the tag called name; -1 otherwise.
     static int StatTagFind(const char* name);
 

@@ -21,7 +21,7 @@ public:
     // The installed runner's answer; false without one.
     static bool RunScript();
 
-    static Cell* Create() { return new (std::nothrow) BetaTestCmd(); }
+    static Cell* Create() { return NewNoted<BetaTestCmd>(); }
 
 private:
     static ScriptRunner s_runner;

@@ -166,8 +166,7 @@ void ArcTool::IniMode(Tag& modeOption, bool withButtons)
     if (!first) return;
     static constexpr const char* kTexts[kModeCount] = {"3pnt", "tan", "angle"};
     for (int m = 0; m < kModeCount; ++m)
-        if (ChoiceBut* b = new (std::nothrow) ChoiceBut(LabelString(kTexts[m]), *mode, m, Vec2<int>(m + 1, 1)))
-            first->AddBut(b);
+        if (ChoiceBut* b = NewNoted<ChoiceBut>(LabelString(kTexts[m]), *mode, m, Vec2<int>(m + 1, 1))) first->AddBut(b);
 }
 
 void ArcTool::ChangeMode(int mode)

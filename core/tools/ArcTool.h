@@ -63,7 +63,7 @@ public:
     ArcTool();
     // The handles of the eight holders, last holder first, then the base.
     ~ArcTool() override;
-    static Cell* Create() { return new (std::nothrow) ArcTool(); }
+    static Cell* Create() { return NewNoted<ArcTool>(); }
 
     // "Size" 16, "Mode" 15; any other name by the base's lookup.
     static int StatTagFind(const char* name);

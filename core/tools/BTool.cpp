@@ -115,7 +115,7 @@ SSlave<UcsBut> BTool::AddBToolButton(int row, int column, e_ButSize size, e_ButT
 {
     SSlave<SceneTool> self;
     self = static_cast<const SceneTool*>(this);
-    UcsBut* b = new (std::nothrow) UcsBut(row, column, size, type, value, text, tag, self, nullptr);
+    UcsBut* b = NewNoted<UcsBut>(row, column, size, type, value, text, tag, self, nullptr);
     if (!b) return SSlave<UcsBut>();
     b->m_shown = true;
     SSlave<UcsBut> out;

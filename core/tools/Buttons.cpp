@@ -130,7 +130,7 @@ Buttons::~Buttons() = default;
 
 ButGroup* Buttons::AddGrpM(e_ButGrpType kind, e_Cage9 anchor, e_Cage9 pivot, const Vec2<int>& offset)
 {
-    ButGroup* g = new (std::nothrow) ButGroup(kind, anchor, pivot, offset);
+    ButGroup* g = NewNoted<ButGroup>(kind, anchor, pivot, offset);
     if (!g || !m_groups.Move(g, 2)) return nullptr;
     return g;
 }

@@ -25,10 +25,9 @@ KaldoOptUtil::KaldoOptUtil() : m_buttons(SSlave<BTool>())
     IniPanel();
     Tag* testVal = TagValueAt(kTestVal);
     ButGroup* group = m_buttons.m_cornGroup.Obj();
-    KALDO_ASSERT(testVal && group, "the constructor has just made the tag and the strip its corner group");
-    if (!testVal || !group) return;
+    if (!testVal || !group) return;  // short of memory: the failure is the allocation watch's to report
     for (const ButtonRow& b : kButtons)
-        group->AddBut(new (std::nothrow) ChoiceBut(b.name, *testVal, b.value, Vec2<int>(b.cellX, 0)));
+        group->AddBut(NewNoted<ChoiceBut>(b.name, *testVal, b.value, Vec2<int>(b.cellX, 0)));
 }
 
 KaldoOptUtil::~KaldoOptUtil() = default;

@@ -327,8 +327,8 @@ void NetTool::IniMode(int m)
     if (Tag* locked = TagValueAt(kLocked)) {
         SSlave<SceneTool> self;
         self = static_cast<const SceneTool*>(this);
-        if (UcsBut* b = new (std::nothrow)
-                UcsBut(0, -1, BUTSIZE_25, BUTTYPE_TOGGLE, 0, LWMakeStringOld("LCK"), *locked, self, nullptr)) {
+        if (UcsBut* b = NewNoted<UcsBut>(0, -1, BUTSIZE_25, BUTTYPE_TOGGLE, 0, LWMakeStringOld("LCK"), *locked, self,
+                                         nullptr)) {
             SSlave<UcsBut> kept;
             kept = b;
             if (m_toolButtons.m_buts.Move(b, 4)) m_lockBut = kept;

@@ -69,12 +69,7 @@ public:
     // The base tool, the 17 tags with their initial values, the "Point" cell linked to the tool.
     NetTool();
     ~NetTool() override;
-    static Cell* Create()
-    {
-        Cell* c = new (std::nothrow) NetTool();
-        if (c == nullptr) NoteAllocFailure();  // a load must not take the missing cell for an unknown class
-        return c;
-    }
+    static Cell* Create() { return NewNoted<NetTool>(); }
 
     // "Platform" 31 down to "Mode" 15, then the base tool's names; any other name -1.
     static int StatTagFind(const char* name);

@@ -45,7 +45,7 @@ public:
 
     explicit PatchTool(Snap& snap);
     PatchTool() = default;
-    static Cell* Create() { return new (std::nothrow) PatchTool(); }
+    static Cell* Create() { return NewNoted<PatchTool>(); }
 
     f_PickMask PickMask() const override { return kPickMask; }
     // -1 for a pick IsUsablePick refuses (or without an engine); else the number of the first zone

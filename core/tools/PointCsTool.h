@@ -19,7 +19,7 @@ public:
     // The base tool with both handles empty.
     PointCsTool() = default;
     ~PointCsTool() override;
-    static Cell* Create() { return new (std::nothrow) PointCsTool(); }
+    static Cell* Create() { return NewNoted<PointCsTool>(); }
 
     // Only when dirty, phased and with a tool frame: the axis handle one unit along the frame's I;
     // then the base tool's refresh.

@@ -17,7 +17,7 @@ public:
     // The base tool with no point handle.
     PointTool() = default;
     ~PointTool() override;
-    static Cell* Create() { return new (std::nothrow) PointTool(); }
+    static Cell* Create() { return NewNoted<PointTool>(); }
 
     // The point handle deleted, then the base tool's reset.
     void Reset() override;

@@ -151,7 +151,7 @@ public:
     explicit ProfileTool(Snap& snap);
     // Without an engine: the tags and Reset.
     ProfileTool();
-    static Cell* Create() { return new (std::nothrow) ProfileTool(); }
+    static Cell* Create() { return NewNoted<ProfileTool>(); }
 
     // "Mode" := 0 (dirtied first), then the edit tool's Reset.
     void Reset() override;

@@ -103,8 +103,7 @@ void QuadTool::AllocButtons()
         for (const Made& m : made) {
             Tag* tag = TagValueAt(m.tag);
             if (!tag) continue;
-            UcsBut* b =
-                new (std::nothrow) UcsBut(m.row, m.column, BUTSIZE_25, BUTTYPE_TOGGLE, 0, m.text, *tag, self, nullptr);
+            UcsBut* b = NewNoted<UcsBut>(m.row, m.column, BUTSIZE_25, BUTTYPE_TOGGLE, 0, m.text, *tag, self, nullptr);
             if (!b) continue;
             b->m_frame = &sideFrame[i];
             m.slot = b;

@@ -40,7 +40,7 @@ public:
     QuadTool();
     // The orientation buttons, the side buttons, the grid, then the base.
     ~QuadTool() override;
-    static Cell* Create() { return new (std::nothrow) QuadTool(); }
+    static Cell* Create() { return NewNoted<QuadTool>(); }
 
     // "Mode" 15, "butt_s_val0".."butt_s_val3" 16..19, "butt_d_val0".."butt_d_val3" 20..23; any
     // other name by the base's lookup.

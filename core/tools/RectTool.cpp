@@ -199,7 +199,7 @@ void RectTool::IniModeSize(Tag& modeOption, bool withButtons, Tag& sizeOption)
     if (!corner) return;
     static constexpr const char* kTexts[kModeCount] = {"Cent", "Corn", "Rot"};
     for (int m = 0; m < kModeCount; ++m)
-        if (ChoiceBut* b = new (std::nothrow) ChoiceBut(LWMakeString(kTexts[m]), *mode, m, Vec2<int>(m + 1, 1)))
+        if (ChoiceBut* b = NewNoted<ChoiceBut>(LWMakeString(kTexts[m]), *mode, m, Vec2<int>(m + 1, 1)))
             corner->AddBut(b);
 }
 

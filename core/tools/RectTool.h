@@ -50,7 +50,7 @@ public:
     RectCorn() = default;
     // Both button slaves released, then the cell.
     ~RectCorn() override;
-    static HCell* Create() { return new (std::nothrow) RectCorn(); }
+    static HCell* Create() { return NewNoted<RectCorn>(); }
 
     // "Enabled" 0, "Left" 1, "Right" 2; any other name -1.
     static int StatTagFind(const char* name);
@@ -96,7 +96,7 @@ public:
     RectTool();
     // The pivot, the edges (last first), the corners (last first), the button slaves, the base.
     ~RectTool() override;
-    static Cell* Create() { return new (std::nothrow) RectTool(); }
+    static Cell* Create() { return NewNoted<RectTool>(); }
 
     // "Mode" 15, "Size" 16, "SizeZ" 17, "Corn" 18; any other name by the base's lookup.
     static int StatTagFind(const char* name);

@@ -113,7 +113,7 @@ public:
     // Curve segments, their ends and surface edges.
     static constexpr f_PickMask kPickMask = 560;
 
-    static HCell* Create() { return new (std::nothrow) RoundTool(); }
+    static HCell* Create() { return NewNoted<RoundTool>(); }
 
     // The edit tool over the engine, no pending end, Reset; "RoundValType" := distance, always
     // adjusted, not negative, "RayValType" := distance, adjusted with Shift, not negative (written

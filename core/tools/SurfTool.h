@@ -30,7 +30,7 @@ public:
     SurfTool(Snap& snap, int valType);
     // Without an engine; "HndValType" keeps its defaults.
     SurfTool();
-    static Cell* Create() { return new (std::nothrow) SurfTool(); }
+    static Cell* Create() { return NewNoted<SurfTool>(); }
 
     // Only surface picks, else -1. "PickMode" not 0: every zone deleted first, then a new zone.
     // "Groupping" on: the first zone that takes the pick absorbs every other zone that now touches

@@ -15,7 +15,7 @@ public:
     // Asks "Reset KALDO options to default?" (through GetUTF8, no caption); when the user
     // accepts, the options tree takes its defaults.
     void Execute(Scene& scene) override;
-    static Cell* Create() { return new (std::nothrow) ResetOptCmd(); }
+    static Cell* Create() { return NewNoted<ResetOptCmd>(); }
 };
 
 class WebForumCmd : public Cmd {
@@ -25,7 +25,7 @@ public:
     bool IsActive() const override { return false; }
     void Execute(Scene& scene) override;
     static const char* Address();
-    static Cell* Create() { return new (std::nothrow) WebForumCmd(); }
+    static Cell* Create() { return NewNoted<WebForumCmd>(); }
 };
 
 class WebSupportCmd : public Cmd {
@@ -35,5 +35,5 @@ public:
     bool IsActive() const override { return false; }
     void Execute(Scene& scene) override;
     static const char* Address();
-    static Cell* Create() { return new (std::nothrow) WebSupportCmd(); }
+    static Cell* Create() { return NewNoted<WebSupportCmd>(); }
 };

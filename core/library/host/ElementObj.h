@@ -26,7 +26,7 @@ public:
     // The element library's type.
     static constexpr int kElementType = 8;
 
-    static Cell* Create() { return new (std::nothrow) ElementObj(); }
+    static Cell* Create() { return NewNoted<ElementObj>(); }
     // "Pan" 5 down to "VecT" 2, else the object's lookup.
     static int StatTagFind(const char* name);
 

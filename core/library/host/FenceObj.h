@@ -30,7 +30,7 @@ public:
     // Segments (and panels) not longer than this build nothing.
     static constexpr double kMinLength = 1e-10;
 
-    static Cell* Create() { return new (std::nothrow) FenceObj(); }
+    static Cell* Create() { return NewNoted<FenceObj>(); }
     static int StatTagFind(const char* name);
 
     // When dirty: a dirty "EnabledCol" switches the tool's "Start" and "End" to its value; then

@@ -46,7 +46,7 @@ void SetViewKind(LibTypeView& view, int type, int sub, int sub2)
 template <int Type, int Sub, int Sub2>
 Cell* MakeView()
 {
-    LibTypeView* view = new (std::nothrow) LibTypeView();
+    LibTypeView* view = NewNoted<LibTypeView>();
     if (view) SetViewKind(*view, Type, Sub, Sub2);
     return view;
 }

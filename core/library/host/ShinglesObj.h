@@ -76,7 +76,7 @@ public:
     static int SlotOfKind(int kind);
 
     ShinglesObj();
-    static Cell* Create() { return new (std::nothrow) ShinglesObj(); }
+    static Cell* Create() { return NewNoted<ShinglesObj>(); }
     // Own tags from "Pan" down to "PresetLib", then GObj's names.
     static int StatTagFind(const char* name);
 

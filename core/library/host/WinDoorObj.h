@@ -32,7 +32,7 @@ public:
     enum : int { kRecT = kBaseTags, kData, kShapeInstances, kPan };
     static constexpr int kLayerCount = 3;
 
-    static Cell* Create() { return new (std::nothrow) WinDoorObj(); }
+    static Cell* Create() { return NewNoted<WinDoorObj>(); }
     // "Pan" 5 down to "RecT" 2, else the object's names.
     static int StatTagFind(const char* name);
 

@@ -231,6 +231,45 @@ TEST_F(Browser, FolderAndFileOperationsStayInsideTheScannedTree)
     EXPECT_EQ(File(), "");
 }
 
+// A name that exists already (a folder, a file, a link to a folder outside the root) is no new
+// folder, nor is one whose path leaves the resolved root: refused with the library's message.
+TEST_F(Browser, NewFoldersAreRefusedOverExistingNamesAndOutsideTheRoot)
+{
+    const std::string outside = root.Root() + "/../outside";
+    ASSERT_EQ(::mkdir(outside.c_str(), 0700), 0);
+    ::mkdir(Window("a").c_str(), 0700);
+    ASSERT_EQ(::symlink(outside.c_str(), Window("away").c_str()), 0);
+    ASSERT_EQ(::symlink((outside + "/none").c_str(), Window("dangling").c_str()), 0);
+    ASSERT_TRUE(WriteTestFile(Window("plain"), "x"));
+    Refresh();
+    const std::string before = Dir();
+    const struct {
+        const char* name;
+        const char* message;
+    } rows[] = {{"away", "Folder already exists!"},
+                {"a", "Folder already exists!"},
+                {"plain", "Folder already exists!"},
+                {"dangling", "Invalid folder!"}};
+    for (const auto& row : rows) {
+        TheTestSysIO().Reset();
+        EXPECT_FALSE(view->NewDir(row.name)) << row.name;
+        const TestSysIO& io = TheTestSysIO();
+        ASSERT_EQ(io.messages.Count(), 1) << row.name;
+        EXPECT_STREQ(io.messages[0]->text.Text(), row.message) << row.name;
+        EXPECT_EQ(Dir(), before) << row.name;
+    }
+    struct stat st;
+    EXPECT_NE(::stat((outside + "/none").c_str(), &st), 0);
+
+    // The type folder itself a link out of the root: nothing is made through it.
+    ASSERT_EQ(::rename(Window("").c_str(), (root.Root() + "/moved").c_str()), 0);
+    ASSERT_EQ(::symlink(outside.c_str(), (root.Root() + "/ShapeLibWindow").c_str()), 0);
+    TheTestSysIO().Reset();
+    EXPECT_FALSE(view->NewDir("n"));
+    EXPECT_NE(::stat((outside + "/n").c_str(), &st), 0);
+    EXPECT_EQ(Dir(), before);
+}
+
 TEST_F(Browser, PresetsLoadOnFirstUseAndStayCached)
 {
     *dynamic_cast<EnumICell*>(Opt().TagValueAt(LibOpt::kLType)->Value())->IntMP() = LIB_PRESET;

@@ -26,7 +26,7 @@ public:
     static constexpr double kMaxAngle = 6.282185307179586;
 
     ArcStairObj() = default;
-    static Cell* Create() { return new (std::nothrow) ArcStairObj(); }
+    static Cell* Create() { return NewNoted<ArcStairObj>(); }
 
     // "ArcT" 2 to "Pan" 6, else GObj's; -1 for an unknown name.
     static int StatTagFind(const char* name);

@@ -22,7 +22,7 @@ public:
     enum : int { kArcT = kBaseTags, kPolygonsNurbs, kPrimDepth, kSides, kInvert, kInvRad, kPan };
 
     ArcsecObj() = default;
-    static Cell* Create() { return new (std::nothrow) ArcsecObj(); }
+    static Cell* Create() { return NewNoted<ArcsecObj>(); }
 
     // "Pan" 9 down to "ArcT" 3, else BoolObj's.
     static int StatTagFind(const char* name);

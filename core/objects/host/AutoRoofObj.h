@@ -40,12 +40,7 @@ public:
     // PickObj's, then AllocTags.
     AutoRoofObj();
     explicit AutoRoofObj(Elements& elements);
-    static Cell* Create()
-    {
-        Cell* c = new (std::nothrow) AutoRoofObj();
-        if (c == nullptr) NoteAllocFailure();  // a load must not take the missing cell for an unknown class
-        return c;
-    }
+    static Cell* Create() { return NewNoted<AutoRoofObj>(); }
 
     // "Pan" 4, "MaxIter" 3, "SideSlope" 2, else GObj's names.
     static int StatTagFind(const char* name);

@@ -22,7 +22,7 @@ public:
     enum : int { kRecT = kBaseTags, kPolygonsNurbs, kPrim, kFreezeErr, kPan };
 
     BoxObj() = default;
-    static Cell* Create() { return new (std::nothrow) BoxObj(); }
+    static Cell* Create() { return NewNoted<BoxObj>(); }
 
     // "Pan" 7 down to "RecT" 3, else BoolObj's.
     static int StatTagFind(const char* name);

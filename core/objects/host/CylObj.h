@@ -22,7 +22,7 @@ public:
     enum : int { kCirT = kBaseTags, kPolygonsNurbs, kPrim, kSides, kOffset, kPan };
 
     CylObj() = default;
-    static Cell* Create() { return new (std::nothrow) CylObj(); }
+    static Cell* Create() { return NewNoted<CylObj>(); }
 
     // "Pan" 8 down to "CirT" 3, else BoolObj's.
     static int StatTagFind(const char* name);

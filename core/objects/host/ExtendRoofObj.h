@@ -38,7 +38,7 @@ public:
     // PickObj's, then AllocTags.
     ExtendRoofObj();
     explicit ExtendRoofObj(Elements& elements);
-    static Cell* Create() { return new (std::nothrow) ExtendRoofObj(); }
+    static Cell* Create() { return NewNoted<ExtendRoofObj>(); }
 
     // "Pan" 5 down to "Extend" 2, else GObj's names.
     static int StatTagFind(const char* name);

@@ -28,7 +28,7 @@ public:
     static constexpr int kMaxCount = 100000;
 
     FloorObj() = default;
-    static Cell* Create() { return new (std::nothrow) FloorObj(); }
+    static Cell* Create() { return NewNoted<FloorObj>(); }
 
     // "Pan" 4 down to "Floor" 2, else GObj's names.
     static int StatTagFind(const char* name);

@@ -37,7 +37,7 @@ public:
     enum : int { kPoints = kBaseTags, kPolys, kUVMaps, kMaterials, kPan };
 
     KaldoObj() = default;
-    static Cell* Create() { return new (std::nothrow) KaldoObj(); }
+    static Cell* Create() { return NewNoted<KaldoObj>(); }
 
     // "Points" 2 to "Pan" 6, else GObj's; -1 for an unknown name.
     static int StatTagFind(const char* name);

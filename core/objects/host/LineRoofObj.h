@@ -27,7 +27,7 @@ public:
     enum : int { kNetT = kBaseTags, kType, kSideSlope, kCustFrontBack, kFrontSlope, kBackSlope, kPan };
 
     LineRoofObj() = default;
-    static Cell* Create() { return new (std::nothrow) LineRoofObj(); }
+    static Cell* Create() { return NewNoted<LineRoofObj>(); }
 
     // "NetT" 3 to "Pan" 9, else BoolObj's.
     static int StatTagFind(const char* name);

@@ -27,7 +27,7 @@ public:
 
     // The tags, then the steps' tool link on the chain tool.
     LineStairObj();
-    static Cell* Create() { return new (std::nothrow) LineStairObj(); }
+    static Cell* Create() { return NewNoted<LineStairObj>(); }
 
     // "NetT" 2 to "Pan" 8, else GObj's; -1 for an unknown name.
     static int StatTagFind(const char* name);

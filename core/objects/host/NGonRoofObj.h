@@ -25,7 +25,7 @@ public:
     enum : int { kCirT = kBaseTags, kTipEdge, kSides, kSideSlope, kPan };
 
     NGonRoofObj() = default;
-    static Cell* Create() { return new (std::nothrow) NGonRoofObj(); }
+    static Cell* Create() { return NewNoted<NGonRoofObj>(); }
 
     // "CirT" 3 to "Pan" 7, else BoolObj's.
     static int StatTagFind(const char* name);

@@ -24,7 +24,7 @@ public:
     enum : int { kNetT = kBaseTags, kPolygonsNurbs, kPipe, kPan };
 
     PipeObj() = default;
-    static Cell* Create() { return new (std::nothrow) PipeObj(); }
+    static Cell* Create() { return NewNoted<PipeObj>(); }
 
     // "NetT" 3, "PolygonsNurbs" 4, "Pipe" 5, "Pan" 6, else BoolObj's.
     static int StatTagFind(const char* name);

@@ -25,7 +25,7 @@ public:
     enum : int { kRecT = kBaseTags, kOrientHV, kType, kSideSlope, kCustFrontBack, kFrontSlope, kBackSlope, kPan };
 
     RectRoofObj() = default;
-    static Cell* Create() { return new (std::nothrow) RectRoofObj(); }
+    static Cell* Create() { return NewNoted<RectRoofObj>(); }
 
     // "RecT" 3 to "Pan" 10, else BoolObj's.
     static int StatTagFind(const char* name);

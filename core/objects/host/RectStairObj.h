@@ -25,7 +25,7 @@ public:
     enum : int { kRecT = kBaseTags, kOrientHV, kSteps, kForceHeight, kHeight, kPan };
 
     RectStairObj() = default;
-    static Cell* Create() { return new (std::nothrow) RectStairObj(); }
+    static Cell* Create() { return NewNoted<RectStairObj>(); }
 
     // "RecT" 2 to "Pan" 7, else GObj's; -1 for an unknown name.
     static int StatTagFind(const char* name);

@@ -21,7 +21,7 @@ public:
     enum : int { kCirT = kBaseTags, kPolygonsNurbs, kSides, kPan };
 
     SphObj() = default;
-    static Cell* Create() { return new (std::nothrow) SphObj(); }
+    static Cell* Create() { return NewNoted<SphObj>(); }
 
     // "Pan" 6 down to "CirT" 3, else BoolObj's.
     static int StatTagFind(const char* name);

@@ -25,7 +25,7 @@ public:
     enum : int { kAngT = kBaseTags, kSteps, kForceHeight, kHeight, kPan };
 
     SpiralStairObj() = default;
-    static Cell* Create() { return new (std::nothrow) SpiralStairObj(); }
+    static Cell* Create() { return NewNoted<SpiralStairObj>(); }
 
     // "AngT" 2 to "Pan" 6, else GObj's; -1 for an unknown name.
     static int StatTagFind(const char* name);

@@ -35,12 +35,7 @@ public:
     static constexpr double kMaxCorner = 2.0;
 
     WallObj() = default;
-    static Cell* Create()
-    {
-        Cell* c = new (std::nothrow) WallObj();
-        if (c == nullptr) NoteAllocFailure();  // a load must not take the missing cell for an unknown class
-        return c;
-    }
+    static Cell* Create() { return NewNoted<WallObj>(); }
 
     // "NetT" 3, "CustSurf" 4, "RightSurf" 5, "LeftSurf" 6, "Height" 7, "Pan" 8, else BoolObj's.
     static int StatTagFind(const char* name);

@@ -19,7 +19,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,6 +35,7 @@
 #include "core/objects/host/WallObj.h"
 #include "core/options/Opt.h"
 #include "testing/host/BlockBytes.h"
+#include "testing/objects/NothrowFailPlan.h"
 #include "testing/objects/ObjectBench.h"
 #include "testing/objects/PickParents.h"
 #include "testing/objects/WallDraw.h"
@@ -51,50 +51,6 @@
 #include <sanitizer/common_interface_defs.h>
 #include <sanitizer/lsan_interface.h>
 #endif
-
-namespace {
-
-// new (std::nothrow) takes part in the planned failures only while a sweep runs, so that the
-// other tests of this executable count the arrays' allocations alone. A null answer is not
-// counted here: the code that meets it notes it, as it must with a real allocator.
-bool g_nothrowPlanned = false;
-bool g_nothrowFailed = false;     // the planned failure was one of new (std::nothrow)
-void* g_nothrowCaller = nullptr;  // the code that asked for it
-
-bool PlannedNothrowFailure(void* caller)
-{
-    if (!g_nothrowPlanned) return false;
-    int& plan = array_alloc::t_failAfter;
-    if (plan < 0 || plan-- != 0) return false;
-    g_nothrowFailed = true;
-    g_nothrowCaller = caller;
-#ifdef KALDO_SWEEP_LSAN
-    if (std::getenv("KALDO_SWEEP_POINT")) __sanitizer_print_stack_trace();
-#endif
-    return true;
-}
-
-}  // namespace
-
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept
-{
-    if (PlannedNothrowFailure(__builtin_return_address(0))) return nullptr;
-    try {
-        return ::operator new(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept
-{
-    if (PlannedNothrowFailure(__builtin_return_address(0))) return nullptr;
-    try {
-        return ::operator new[](n);
-    } catch (...) {
-        return nullptr;
-    }
-}
 
 namespace {
 
@@ -138,14 +94,15 @@ struct Operation {
 Outcome RunPlanned(const Operation& op, int k)
 {
     Outcome o;
-    g_nothrowPlanned = true;
+    PlanNothrowFailures(true);
     SetAllocFailAfter(k);
     o.ok = op.run();
     o.left = SetAllocFailAfter(-1);
-    g_nothrowPlanned = false;
-    o.nothrow = g_nothrowFailed;
+    PlanNothrowFailures(false);
+    void* caller = nullptr;
+    o.nothrow = NothrowFailureMet(&caller);
 #ifdef KALDO_SWEEP_LSAN
-    if (g_nothrowFailed) __sanitizer_symbolize_pc(g_nothrowCaller, "%f %s:%l", o.site, sizeof o.site);
+    if (o.nothrow) __sanitizer_symbolize_pc(caller, "%f %s:%l", o.site, sizeof o.site);
 #endif
     op.look(o);
 #ifdef KALDO_SWEEP_LSAN
