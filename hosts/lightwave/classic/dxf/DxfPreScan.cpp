@@ -1,0 +1,202 @@
+#include "hosts/lightwave/classic/dxf/DxfPreScan.h"
+
+#include <dl_creationinterface.h>
+#include <dl_dxf.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <sstream>
+
+namespace {
+// The entity kinds whose counts size dxflib's arrays, with their count codes (0 ends a list).
+struct CountCodes {
+    const char* kind;
+    int codes[6];
+};
+constexpr CountCodes kCounted[] = {
+    {"SPLINE", {72, 73, 74, 0}},         {"LWPOLYLINE", {90, 0}}, {"LEADER", {76, 0}},
+    {"HATCH", {91, 93, 95, 96, 97, 98}}, {"LTYPE", {73, 0}},
+};
+constexpr int kCountedKinds = int(sizeof(kCounted) / sizeof(kCounted[0]));
+
+const char kBinarySentinel[] = "AutoCAD Binary DXF";
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+// The leading integer of s as strtol reads it, saturated; 0 without digits.
+long long LeadingInteger(const char* s)
+{
+    errno = 0;
+    const long long v = std::strtoll(s, nullptr, 10);
+    if (errno == ERANGE) return v < 0 ? -kDxfMaxCount - 1 : kDxfMaxCount + 1;
+    return v;
+}
+
+// The number s reads as (a comma taken for the point); 0 when none.
+double LeadingNumber(const char* s)
+{
+    char buf[64];
+    std::size_t n = 0;
+    for (; s[n] != 0 && n + 1 < sizeof(buf); ++n) buf[n] = s[n] == ',' ? '.' : s[n];
+    buf[n] = 0;
+    const double v = std::strtod(buf, nullptr);
+    return std::isnan(v) ? kDxfMaxCount + 1.0 : v;
+}
+
+bool EqualNoCase(const char* a, const char* b)
+{
+    for (; *a != 0 && *b != 0; ++a, ++b) {
+        char x = *a, y = *b;
+        if (x >= 'a' && x <= 'z') x = char(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = char(y - 'a' + 'A');
+        if (x != y) return false;
+    }
+    return *a == 0 && *b == 0;
+}
+}  // namespace
+
+void DxfPreScan::Feed(const char* data, std::size_t size)
+{
+    for (std::size_t k = 0; k < size && m_verdict == DxfScan::kOk; ++k) {
+        const char c = data[k];
+        if (m_fileBytes < sizeof(m_head)) m_head[m_fileBytes] = c;
+        ++m_fileBytes;
+        if (m_start && m_fileBytes == sizeof(kBinarySentinel) - 1) {
+            m_start = false;
+            if (std::memcmp(m_head, kBinarySentinel, sizeof(kBinarySentinel) - 1) == 0) m_verdict = DxfScan::kBinary;
+        }
+        ++m_lineBytes;
+        if (c == 0) m_lineCut = true;
+        else if (!m_lineCut && c != '\n' && m_lineKept < kKeep) {
+            // Leading white space is not kept.
+            if (m_lineKept > 0 || !IsSpace(c)) m_line[m_lineKept++] = c;
+        }
+        // fgets ends a line after its newline or when the buffer is full.
+        if (c == '\n' || m_lineBytes >= kLineMax) EndLine();
+    }
+}
+
+void DxfPreScan::EndLine()
+{
+    while (m_lineKept > 0 && IsSpace(m_line[m_lineKept - 1])) --m_lineKept;
+    m_line[m_lineKept] = 0;
+    if (!m_haveCode) {
+        m_code = LeadingInteger(m_line);
+        m_haveCode = true;
+    } else {
+        EndPair();
+        m_haveCode = false;
+    }
+    m_lineKept = m_lineBytes = 0;
+    m_lineCut = false;
+}
+
+void DxfPreScan::EndPair()
+{
+    if (m_code == 0) {
+        EndEntity();
+        m_entity = -1;
+        for (int k = 0; k < kCountedKinds; ++k)
+            if (EqualNoCase(m_line, kCounted[k].kind)) m_entity = k;
+        return;
+    }
+    ++m_entityPairs;
+    if (m_entity < 0) return;
+    for (int c : kCounted[m_entity].codes) {
+        if (c == 0) break;
+        if (m_code != c) continue;
+        const long long i = LeadingInteger(m_line);
+        const double d = LeadingNumber(m_line);
+        if (i < 0 || i > kDxfMaxCount || !(d >= -kDxfMaxCount) || d > double(kDxfMaxCount)) {
+            m_verdict = DxfScan::kCount;
+            return;
+        }
+        const long long v = i > (long long)(d) ? i : (long long)(d);
+        // The items it announces follow it in the same entity.
+        if (m_entityPairs + v > m_entityNeed) m_entityNeed = m_entityPairs + v;
+    }
+}
+
+void DxfPreScan::EndEntity()
+{
+    if (m_entityNeed > m_entityPairs) m_verdict = DxfScan::kCount;
+    m_entityPairs = m_entityNeed = 0;
+}
+
+DxfScan DxfPreScan::Finish()
+{
+    if (m_verdict != DxfScan::kOk) return m_verdict;
+    if (m_lineBytes > 0) EndLine();
+    if (m_verdict == DxfScan::kOk) EndEntity();
+    return m_verdict;
+}
+
+DxfScan DxfPreScan::Scan(const char* data, std::size_t size)
+{
+    DxfPreScan scan;
+    scan.Feed(data, size);
+    return scan.Finish();
+}
+
+bool DxfPreScan::ScanFile(const std::string& path, DxfScan& verdict)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return false;
+    DxfPreScan scan;
+    char buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0) scan.Feed(buf, n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return false;
+    verdict = scan.Finish();
+    return true;
+}
+
+const char* DxfReadText(DxfRead r)
+{
+    switch (r) {
+        case DxfRead::kOk:
+            return "read";
+        case DxfRead::kNotOpened:
+            return "the file cannot be opened";
+        case DxfRead::kRefused:
+            return "refused by the pre-scan";
+        case DxfRead::kThrew:
+            return "the reader failed";
+    }
+    return "";
+}
+
+namespace {
+// dxflib throws std::bad_alloc (and its relatives) on sizes it cannot have: the module's one catch.
+DxfRead GuardedIn(DL_Dxf& dxf, const std::string* path, const char* data, std::size_t size,
+                  DL_CreationInterface& receiver)
+{
+    try {
+        if (path != nullptr) return dxf.in(*path, &receiver) ? DxfRead::kOk : DxfRead::kNotOpened;
+        std::istringstream in(std::string(data, size));
+        return dxf.in(in, &receiver) ? DxfRead::kOk : DxfRead::kNotOpened;
+    } catch (const std::exception&) {
+        return DxfRead::kThrew;
+    }
+}
+}  // namespace
+
+DxfRead DxfReadFile(DL_Dxf& dxf, const std::string& path, DL_CreationInterface& receiver)
+{
+    DxfScan verdict = DxfScan::kOk;
+    if (!DxfPreScan::ScanFile(path, verdict)) return DxfRead::kNotOpened;
+    if (verdict != DxfScan::kOk) return DxfRead::kRefused;
+    return GuardedIn(dxf, &path, nullptr, 0, receiver);
+}
+
+DxfRead DxfReadBytes(DL_Dxf& dxf, const char* data, std::size_t size, DL_CreationInterface& receiver)
+{
+    if (DxfPreScan::Scan(data, size) != DxfScan::kOk) return DxfRead::kRefused;
+    return GuardedIn(dxf, nullptr, data, size, receiver);
+}
