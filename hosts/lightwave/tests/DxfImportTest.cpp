@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/curves/Cur.h"
 #include "core/gx/viewport/BMaterial.h"
 #include "core/mesh/Pol.h"
@@ -37,7 +39,7 @@ struct Imported {
     LwElements elem;
     CdxfBObj reader{elem};
     Container<GObj> objects;
-    DynamicArray<long long> layerKinds;
+    DxfBuildLog log;
     DxfRead read = DxfRead::kNotOpened;
 
     int Layer(const std::string& name) const
@@ -54,7 +56,7 @@ std::unique_ptr<Imported> ImportFile(const std::string& path)
     auto im = std::make_unique<Imported>();
     DL_Dxf dxf;
     im->read = DxfReadFile(dxf, path, im->reader);
-    if (im->read == DxfRead::kOk) im->reader.BuildLayers(im->elem, im->objects, &im->layerKinds);
+    if (im->read == DxfRead::kOk) im->reader.BuildLayers(im->elem, im->objects, &im->log);
     return im;
 }
 
@@ -383,5 +385,52 @@ TEST(DxfLibrary, EveryFileOfLibrecadDataReadsWithTheKnownTotals)
     EXPECT_EQ(t.kinds[S::kFace], 0);
     std::printf("librecad-data: %lld files, partial ellipses made whole %lld, polylines with bulges %lld\n", t.files,
                 t.partialEllipses, t.bulgePolylines);
+}
+
+// The import's account of every file in the judge script's form.
+void WriteDump(const std::vector<fs::path>& files, const std::string& out)
+{
+    std::FILE* f = std::fopen(out.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    for (const fs::path& p : files) {
+        auto im = ImportFile(p.string());
+        std::fprintf(f, "F %s\n", fs::relative(p, kLibrary).string().c_str());
+        for (int k = 0; k < im->reader.layers.Count(); ++k) {
+            std::fprintf(f, "L ");
+            for (unsigned char c : im->reader.layers[k]->layerName) std::fprintf(f, "%02x", c);
+            std::fprintf(f, "\n");
+        }
+        for (int k = 0; k < im->log.layerKinds.m_count; ++k)
+            if (im->log.layerKinds.m_array[k] != 0)
+                std::fprintf(f, "C %d %s %lld\n", k / DxfImportStats::kKindCount,
+                             DxfImportStats::kKindNames[k % DxfImportStats::kKindCount], im->log.layerKinds.m_array[k]);
+        for (int k = 0; k < im->log.curves.m_count; ++k) {
+            const DxfBuiltCurve& b = im->log.curves.m_array[k];
+            const Cur& c = *im->objects[b.layer]->m_curs.curs[b.curve];
+            const V3 s = Start(c), e = End(c);
+            const bool open = b.kind == DxfImportStats::kLine || b.kind == DxfImportStats::kArc ||
+                              b.kind == DxfImportStats::kSpline ||
+                              (b.kind == DxfImportStats::kPolyline && !(s == e && c.segs.Count() > 1));
+            if (!open) continue;
+            std::fprintf(f, "E %d %s %.17g %.17g %.17g %.17g %.17g %.17g\n", b.layer,
+                         DxfImportStats::kKindNames[b.kind], s.x, s.y, s.z, e.x, e.y, e.z);
+        }
+    }
+    std::fclose(f);
+}
+
+TEST(DxfLibrary, EzdxfJudgesEveryFileAlike)
+{
+    const std::vector<fs::path> files = LibraryFiles();
+    if (files.empty()) GTEST_SKIP() << "librecad-data is not installed";
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Debian's python3 with python3-ezdxf is not installed";
+    const std::string dump =
+        (fs::temp_directory_path() / ("dxf_judge_" + std::to_string(::getpid()) + ".txt")).string();
+    WriteDump(files, dump);
+    const std::string cmd = "/usr/bin/python3 " + Fixture("ezdxf_judge.py") + " " + kLibrary + " " + dump;
+    const int rc = std::system(cmd.c_str());
+    std::remove(dump.c_str());
+    EXPECT_EQ(rc, 0) << cmd;
 }
 }  // namespace

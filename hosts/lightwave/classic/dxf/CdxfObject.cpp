@@ -136,7 +136,7 @@ void DxfBuildRun::CountBuilt(DxfImportStats::Kind kind)
     ++builtEntities;
     if (stats != nullptr) ++stats->built[kind];
     const long long at = (long long)(layer)*DxfImportStats::kKindCount + kind;
-    if (layerKinds != nullptr && at < layerKinds->m_count) ++layerKinds->m_array[at];
+    if (log != nullptr && at < log->layerKinds.m_count) ++log->layerKinds.m_array[at];
 }
 
 void DxfEntity::Build(Container<GObj>& objects, Container<DxfBlock>& blocks, DynamicArray<const CSys<double>*>& csStack,
@@ -205,6 +205,9 @@ void DxfEntity::BuildCurve(GObj& obj, const DynamicArray<const CSys<double>*>& c
     for (int j = 0; j < cur->segs.Count(); ++j) cur->box.AddBox(cur->segs[j]->box);
     if (!obj.m_curs.curs.Move(cur, Step(obj.m_curs.curs.Count()))) return;
     run.CountBuilt(kind);
+    if (run.log != nullptr)
+        run.log->curves.Add(DxfBuiltCurve{run.layer, int(kind), obj.m_curs.curs.Count() - 1},
+                            Step(run.log->curves.m_count));
 }
 
 void DxfEntity::BuildFace(GObj& obj, const DynamicArray<const CSys<double>*>& csStack, int sketchColor,
@@ -640,7 +643,8 @@ void CdxfBObj::addInsert(const DL_InsertData& data)
         ++stats.skipped[DxfImportStats::kBadNumber];
         return;
     }
-    if (data.sx == 0 || data.sy == 0 || data.sz == 0) {
+    // A zero Z scale flattens the block (drawings write it for planar blocks); X or Y collapses it.
+    if (data.sx == 0 || data.sy == 0) {
         ++stats.skipped[DxfImportStats::kZeroSize];
         return;
     }
@@ -722,11 +726,11 @@ void CdxfBObj::AddDefaultLayer()
     layers.Move(l, 1);
 }
 
-void CdxfBObj::BuildAll(Container<GObj>& objects, DynamicArray<long long>* layerKinds)
+void CdxfBObj::BuildAll(Container<GObj>& objects, DxfBuildLog* log)
 {
     DxfBuildRun run;
     run.stats = &stats;
-    run.layerKinds = layerKinds;
+    run.log = log;
     for (int k = 0; k < entities.Count(); ++k) {
         DxfEntity* e = entities[k];
         if (e == nullptr) continue;
@@ -738,17 +742,18 @@ void CdxfBObj::BuildAll(Container<GObj>& objects, DynamicArray<long long>* layer
     }
 }
 
-bool CdxfBObj::BuildLayers(Elements& elem, Container<GObj>& objects, DynamicArray<long long>* layerKinds)
+bool CdxfBObj::BuildLayers(Elements& elem, Container<GObj>& objects, DxfBuildLog* log)
 {
     if (entities.Count() > 0) AddDefaultLayer();
     for (int k = 0; k < layers.Count(); ++k) {
         GObj* obj = new (std::nothrow) GObj(elem);
         if (obj == nullptr || !objects.Move(obj, layers.Count())) return false;
     }
-    if (layerKinds != nullptr) {
-        layerKinds->ReAlloc(layers.Count() * DxfImportStats::kKindCount);
-        for (int k = 0; k < layerKinds->m_count; ++k) layerKinds->m_array[k] = 0;
+    if (log != nullptr) {
+        log->layerKinds.ReAlloc(layers.Count() * DxfImportStats::kKindCount);
+        for (int k = 0; k < log->layerKinds.m_count; ++k) log->layerKinds.m_array[k] = 0;
+        log->curves.m_count = 0;
     }
-    BuildAll(objects, layerKinds);
+    BuildAll(objects, log);
     return true;
 }

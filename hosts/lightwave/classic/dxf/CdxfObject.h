@@ -3,7 +3,7 @@
 // one entity (an insert: its block's entities) into curves and polygons of the GObj of its layer.
 //
 // Every number comes from an untrusted file: an entity whose coordinates are not finite or above
-// kDxfMaxCoordinate in magnitude, whose radius or scale is 0, a spline whose degree is not 1 to 3
+// kDxfMaxCoordinate in magnitude, whose radius, axis or X or Y scale is 0, a spline whose degree is not 1 to 3
 // or that has fewer than degree + 1 control points, or a weight that is not finite and above 0, is
 // dropped and counted in DxfImportStats; so are polylines of other flags and their vertices,
 // polyface meshes of several faces, inserts deeper than kDxfMaxInsertDepth or of a block already
@@ -89,15 +89,28 @@ public:
     Container<DxfEntity> blockEntities;
 };
 
+// One curve a build made: its layer, kind and index in the layer object's curves.
+struct DxfBuiltCurve {
+    int layer;
+    int kind;
+    int curve;
+};
+
+// What the builds made, for tests and comparisons: per layer kKindCount counters of the entities
+// built on it, and every curve in build order.
+struct DxfBuildLog {
+    DynamicArray<long long> layerKinds;
+    DynamicArray<DxfBuiltCurve> curves;
+};
+
 // The running state of one import's builds: the block stack of the inserts being built and the
 // counters.
 struct DxfBuildRun {
     DynamicArray<int> blockStack;  // indices into the blocks, outermost first
     DxfImportStats* stats = nullptr;
     long long builtEntities = 0;
-    // When set: per layer kKindCount counters of the entities built on it (sized by the caller).
-    DynamicArray<long long>* layerKinds = nullptr;
-    int layer = 0;  // the layer of the entity being built
+    DxfBuildLog* log = nullptr;  // sized by the caller
+    int layer = 0;               // the layer of the entity being built
 
     void CountBuilt(DxfImportStats::Kind kind);
 };
@@ -188,11 +201,11 @@ public:
     // Entities without a layer table get the one layer "0" (no sketch colour).
     void AddDefaultLayer();
     // Builds every top-level entity into objects (one per layer), each with its layer's colour.
-    void BuildAll(Container<GObj>& objects, DynamicArray<long long>* layerKinds = nullptr);
+    void BuildAll(Container<GObj>& objects, DxfBuildLog* log = nullptr);
     // The import's geometry: the default layer when entities came without layers, one GObj over
     // elem per layer in layer order appended to objects, then BuildAll. False when memory ran out
     // (objects then has fewer than one per layer).
-    bool BuildLayers(Elements& elem, Container<GObj>& objects, DynamicArray<long long>* layerKinds = nullptr);
+    bool BuildLayers(Elements& elem, Container<GObj>& objects, DxfBuildLog* log = nullptr);
 
 private:
     // The entity list new entities go to: the current block's, else the top level.
