@@ -98,7 +98,8 @@ void DxfImportStats::Log() const { LogTimePrintf(nullptr, "DXF import: %s", Text
 DxfEntity::DxfEntity(int layer, bool closedCurve, const CSys<double>* cs) : Index(layer)
 {
     segments.Alloc();
-    if (closed.Alloc() != nullptr) *closed = closedCurve;
+    // An open curve keeps no flag: a missing one reads as open.
+    if (closedCurve && closed.Alloc() != nullptr) *closed = true;
     if (cs != nullptr) entityCS.SetObj(cs->Clone());
 }
 

@@ -127,7 +127,8 @@ public:
     SObject<std::string> blockName;
     DxfImportStats::Kind kind = DxfImportStats::kLine;
 
-    // A curve entity: an empty segment list, the closed flag and a copy of cs when given.
+    // A curve entity: an empty segment list, the closed flag (set only for a closed one) and a
+    // copy of cs when given.
     DxfEntity(int layer, bool closedCurve, const CSys<double>* cs);
     // An insert: the block name and a copy of cs.
     DxfEntity(int layer, const std::string& name, const CSys<double>* cs);

@@ -3,7 +3,6 @@
 #include <dl_creationinterface.h>
 #include <dl_dxf.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,13 +26,16 @@ const char kBinarySentinel[] = "AutoCAD Binary DXF";
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
-// The leading integer of s as strtol reads it, saturated; 0 without digits.
+// The leading integer of s as strtol reads it (s has no leading white space), saturated beyond
+// kDxfMaxCount; 0 without digits.
 long long LeadingInteger(const char* s)
 {
-    errno = 0;
-    const long long v = std::strtoll(s, nullptr, 10);
-    if (errno == ERANGE) return v < 0 ? -kDxfMaxCount - 1 : kDxfMaxCount + 1;
-    return v;
+    bool negative = false;
+    if (*s == '+' || *s == '-') negative = *s++ == '-';
+    long long v = 0;
+    for (; *s >= '0' && *s <= '9'; ++s)
+        if (v <= kDxfMaxCount) v = v * 10 + (*s - '0');
+    return negative ? -v : v;
 }
 
 // The number s reads as (a comma taken for the point); 0 when none.
@@ -61,23 +63,58 @@ bool EqualNoCase(const char* a, const char* b)
 
 void DxfPreScan::Feed(const char* data, std::size_t size)
 {
-    for (std::size_t k = 0; k < size && m_verdict == DxfScan::kOk; ++k) {
-        const char c = data[k];
-        if (m_fileBytes < sizeof(m_head)) m_head[m_fileBytes] = c;
-        ++m_fileBytes;
-        if (m_start && m_fileBytes == sizeof(kBinarySentinel) - 1) {
-            m_start = false;
-            if (std::memcmp(m_head, kBinarySentinel, sizeof(kBinarySentinel) - 1) == 0) m_verdict = DxfScan::kBinary;
+    std::size_t k = 0;
+    while (k < size && m_verdict == DxfScan::kOk) {
+        if (m_start) {
+            // The binary sentinel at the very start.
+            m_head[m_fileBytes++] = data[k++];
+            if (m_fileBytes == sizeof(kBinarySentinel) - 1) {
+                m_start = false;
+                if (std::memcmp(m_head, kBinarySentinel, sizeof(kBinarySentinel) - 1) == 0) {
+                    m_verdict = DxfScan::kBinary;
+                    return;
+                }
+                FlushHead();
+            }
+            continue;
         }
-        ++m_lineBytes;
-        if (c == 0) m_lineCut = true;
-        else if (!m_lineCut && c != '\n' && m_lineKept < kKeep) {
-            // Leading white space is not kept.
-            if (m_lineKept > 0 || !IsSpace(c)) m_line[m_lineKept++] = c;
-        }
-        // fgets ends a line after its newline or when the buffer is full.
-        if (c == '\n' || m_lineBytes >= kLineMax) EndLine();
+        const std::size_t n = Line(data + k, size - k);
+        m_fileBytes += n;
+        k += n;
     }
+}
+
+void DxfPreScan::FlushHead()
+{
+    // The head's bytes are read again as lines.
+    m_start = false;
+    for (std::size_t k = 0; k < m_fileBytes;) k += Line(m_head + k, m_fileBytes - k);
+}
+
+std::size_t DxfPreScan::Line(const char* data, std::size_t size)
+{
+    // fgets ends a line after its newline or when the buffer is full.
+    std::size_t room = std::size_t(kLineMax - m_lineBytes), n = size < room ? size : room;
+    const void* nl = std::memchr(data, '\n', n);
+    const bool ends = nl != nullptr || n == room;
+    if (nl != nullptr) n = std::size_t(static_cast<const char*>(nl) - data) + 1;
+    if (!m_lineCut && m_lineKept < kKeep) {
+        const char *p = data, *e = data + n;
+        if (m_lineKept == 0)
+            while (p < e && IsSpace(*p)) ++p;
+        std::size_t take = std::size_t(e - p), left = std::size_t(kKeep - m_lineKept);
+        if (take > left) take = left;
+        // The text ends at a NUL; the newline goes with the trailing white space.
+        if (const void* z = std::memchr(p, 0, take)) {
+            take = std::size_t(static_cast<const char*>(z) - p);
+            m_lineCut = true;
+        }
+        std::memcpy(m_line + m_lineKept, p, take);
+        m_lineKept += int(take);
+    }
+    m_lineBytes += int(n);
+    if (ends) EndLine();
+    return n;
 }
 
 void DxfPreScan::EndLine()
@@ -130,6 +167,7 @@ void DxfPreScan::EndEntity()
 DxfScan DxfPreScan::Finish()
 {
     if (m_verdict != DxfScan::kOk) return m_verdict;
+    if (m_start) FlushHead();
     if (m_lineBytes > 0) EndLine();
     if (m_verdict == DxfScan::kOk) EndEntity();
     return m_verdict;

@@ -30,6 +30,9 @@ public:
     static bool ScanFile(const std::string& path, DxfScan& verdict);
 
 private:
+    void FlushHead();
+    // Reads into the current line up to its end; the bytes taken.
+    std::size_t Line(const char* data, std::size_t size);
     void EndLine();
     void EndPair();
     void EndEntity();
