@@ -25,6 +25,7 @@
 #include "core/scene/GObj.h"
 #include "hosts/lightwave/LwElements.h"
 #include "hosts/lightwave/classic/dxf/CdxfObject.h"
+#include "hosts/lightwave/classic/dxf/DxfCommands.h"
 #include "hosts/lightwave/classic/dxf/DxfPreScan.h"
 
 namespace {
@@ -333,6 +334,38 @@ TEST(DxfPreScan, RefusesCountsBeyondTheEntityAndBinaryFiles)
     // A code line of more than 1023 bytes is read as dxflib reads it: in pieces.
     std::string longLine = "0\nSPLINE\n" + std::string(1023, ' ') + "\n73\n2\n10\n";
     EXPECT_EQ(DxfPreScan::Scan(longLine.data(), longLine.size()), DxfScan::kOk);
+}
+
+TEST(DxfCommands, HostileLayerNamesGiveOnlyTheseTexts)
+{
+    auto im = ImportFile(Fixture("layer_names.dxf"));
+    ASSERT_EQ(im->reader.layers.Count(), 6);
+    const char* const want[6] = {
+        "SETLAYERNAME \"say _hi_\"",
+        "SETLAYERNAME \"two_lines\"",
+        "SETLAYERNAME \"NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN\"",
+        "SETLAYERNAME \"MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM\xc3\xa9\"",
+        // The 2-byte character would be cut in two: it goes whole.
+        "SETLAYERNAME \"KKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKK\"",
+        "SETLAYERNAME \"tab_here_\"",
+    };
+    for (int k = 0; k < 6; ++k) {
+        std::string text;
+        EXPECT_TRUE(DxfSetLayerNameText(im->reader.layers[k]->layerName, text));
+        EXPECT_EQ(text, want[k]) << k;
+        EXPECT_LT(text.size(), std::size_t(kDxfCommandBytes));
+    }
+    std::string text;
+    EXPECT_TRUE(DxfSetLayerText(1, text));
+    EXPECT_EQ(text, "SETALAYER \"1\"");
+    EXPECT_TRUE(DxfSetLayerText(300, text));
+    EXPECT_EQ(text, "SETALAYER \"300\"");
+    EXPECT_EQ(DxfAllLayersText(0), "SETALAYER \"\"");
+    EXPECT_EQ(DxfAllLayersText(3), "SETALAYER \"1 2 3 \"");
+    // 300 layers: "SETALAYER \"", 9 x 2 + 90 x 3 + 201 x 4 characters and the closing quote.
+    EXPECT_EQ(DxfAllLayersText(300).size(), 1104u);
+    // A run of stray continuation bytes is cut where it stands.
+    EXPECT_EQ(DxfSafeLayerName(std::string(60, '\x80')).size(), 48u);
 }
 
 struct LibraryTotals {
