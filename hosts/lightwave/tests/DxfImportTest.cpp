@@ -334,6 +334,10 @@ TEST(DxfPreScan, RefusesCountsBeyondTheEntityAndBinaryFiles)
     // A code line of more than 1023 bytes is read as dxflib reads it: in pieces.
     std::string longLine = "0\nSPLINE\n" + std::string(1023, ' ') + "\n73\n2\n10\n";
     EXPECT_EQ(DxfPreScan::Scan(longLine.data(), longLine.size()), DxfScan::kOk);
+    // dxflib's stream reader stops for good at such a line: refused for it.
+    EXPECT_EQ(DxfPreScan::Scan(longLine.data(), longLine.size(), true), DxfScan::kLongLine);
+    std::string fits = "0\nSPLINE\n" + std::string(1021, ' ') + "\n73\n2\n10\n";
+    EXPECT_EQ(DxfPreScan::Scan(fits.data(), fits.size(), true), DxfScan::kOk);
 }
 
 TEST(DxfCommands, HostileLayerNamesGiveOnlyTheseTexts)

@@ -113,6 +113,7 @@ std::size_t DxfPreScan::Line(const char* data, std::size_t size)
         m_lineKept += int(take);
     }
     m_lineBytes += int(n);
+    if (nl == nullptr && ends && m_wholeLines) m_verdict = DxfScan::kLongLine;
     if (ends) EndLine();
     return n;
 }
@@ -173,9 +174,9 @@ DxfScan DxfPreScan::Finish()
     return m_verdict;
 }
 
-DxfScan DxfPreScan::Scan(const char* data, std::size_t size)
+DxfScan DxfPreScan::Scan(const char* data, std::size_t size, bool wholeLines)
 {
-    DxfPreScan scan;
+    DxfPreScan scan(wholeLines);
     scan.Feed(data, size);
     return scan.Finish();
 }
@@ -235,6 +236,6 @@ DxfRead DxfReadFile(DL_Dxf& dxf, const std::string& path, DL_CreationInterface& 
 
 DxfRead DxfReadBytes(DL_Dxf& dxf, const char* data, std::size_t size, DL_CreationInterface& receiver)
 {
-    if (DxfPreScan::Scan(data, size) != DxfScan::kOk) return DxfRead::kRefused;
+    if (DxfPreScan::Scan(data, size, true) != DxfScan::kOk) return DxfRead::kRefused;
     return GuardedIn(dxf, nullptr, data, size, receiver);
 }

@@ -5,7 +5,8 @@
 // dashes). DxfPreScan reads the group pairs as dxflib does (lines of at most 1023 bytes, cut at a
 // NUL, white space stripped) and refuses a file in which such a count is negative, above
 // kDxfMaxCount or above the pairs left in its entity, and a binary DXF. A count is read both as an
-// integer and as a number, and the larger is checked.
+// integer and as a number, and the larger is checked. Over bytes for dxflib's stream reader it
+// also refuses a line it cannot read whole.
 #pragma once
 
 #include <cstddef>
@@ -16,16 +17,20 @@ class DL_Dxf;
 
 inline constexpr long long kDxfMaxCount = 1000000;
 
-enum class DxfScan : int { kOk, kBinary, kCount };
+enum class DxfScan : int { kOk, kBinary, kCount, kLongLine };
 
 class DxfPreScan {
 public:
+    // With wholeLines a line of kLineMax bytes or more is refused: dxflib's stream reader cannot
+    // read past one (its file reader reads it in pieces, as the scan does otherwise).
+    explicit DxfPreScan(bool wholeLines = false) : m_wholeLines(wholeLines) {}
+
     // The bytes of the file in order, in pieces of any size.
     void Feed(const char* data, std::size_t size);
     // The verdict over everything fed.
     DxfScan Finish();
 
-    static DxfScan Scan(const char* data, std::size_t size);
+    static DxfScan Scan(const char* data, std::size_t size, bool wholeLines = false);
     // False when the file cannot be opened (verdict untouched).
     static bool ScanFile(const std::string& path, DxfScan& verdict);
 
@@ -40,6 +45,7 @@ private:
     static constexpr int kLineMax = 1023;  // dxflib's line buffer less its NUL
     static constexpr int kKeep = 63;       // bytes of a line kept for its number or name
 
+    bool m_wholeLines;
     DxfScan m_verdict = DxfScan::kOk;
     bool m_start = true;
     std::size_t m_fileBytes = 0;
