@@ -155,6 +155,12 @@ TEST(DxfImport, CountsWhatItDropsAndLoses)
     auto cycle = ImportFile(Fixture("insert_cycle.dxf"));
     EXPECT_EQ(cycle->reader.stats.skipped[S::kInsertCycle], 1);
 
+    // Sixteen inserts deep: the lines of D0 to D15, each one unit above the one before.
+    auto deep = ImportFile(Fixture("insert_depth.dxf"));
+    EXPECT_EQ(deep->reader.stats.skipped[S::kInsertDepth], 1);
+    ASSERT_EQ(deep->Obj("A").m_curs.curs.Count(), 16);
+    ExpectNear(Start(*deep->Obj("A").m_curs.curs[15]), V3(0, 15, 0), "the deepest line");
+
     auto shortSpline = ImportFile(Fixture("spline_short.dxf"));
     EXPECT_EQ(shortSpline->reader.stats.skipped[S::kBadSpline], 1);
     EXPECT_EQ(shortSpline->Obj("A").m_curs.curs.Count(), 0);

@@ -114,6 +114,16 @@ def main():
     doc.modelspace().add_blockref("P", (0, 0, 0))
     save(doc, "insert_cycle.dxf")
 
+    # A chain of 20 blocks, each with a line and an insert of the next: deeper than inserts nest.
+    doc = r12("A")
+    for k in range(20):
+        block = doc.blocks.new("D%d" % k)
+        block.add_line((0, 0), (1, 0), dxfattribs={"layer": "A"})
+        if k < 19:
+            block.add_blockref("D%d" % (k + 1), (0, 1, 0))
+    doc.modelspace().add_blockref("D0", (0, 0, 0))
+    save(doc, "insert_depth.dxf")
+
     doc = ezdxf.new("R2000")
     doc.layers.add("A")
     msp = doc.modelspace()
