@@ -167,7 +167,16 @@ void DxfEntity::BuildCurve(GObj& obj, const DynamicArray<const CSys<double>*>& c
     if (list.Count() == 0) return;
     Cur* cur = new (std::nothrow) Cur(obj.m_curs.pnts, sketchColor, -1);
     if (cur == nullptr) return;
-    const int n = list.Count() + (closed && *closed ? 1 : 0);
+    const bool closing = closed && *closed;
+    const int n = list.Count() + (closing ? 1 : 0);
+    for (int j = 0; j < list.Count(); ++j)
+        if (list[j] == nullptr) {
+            delete cur;  // taken over by an earlier build
+            return;
+        }
+    const V3 closeFrom = list[list.Count() - 1]->EndCP(), closeTo = list[0]->StartCP();
+    // A top-level entity is built once: its segments move into the curve instead of being copied.
+    const bool take = run.blockStack.m_count == 0;
     for (int j = 0; j < list.Count(); ++j) {
         Seg& s = *list[j];
         if (s.knot.m_count == 0) {
@@ -179,12 +188,14 @@ void DxfEntity::BuildCurve(GObj& obj, const DynamicArray<const CSys<double>*>& c
             }
         }
         if (!s.box.IsValid()) s.RefreshBox();
-        cur->MoveSegBB(s.WholeCopy(false), true, true, n);
+        if (take) {
+            cur->MoveSegBB(&s, true, true, n);
+            list.ArrayM()[j] = nullptr;
+        } else {
+            cur->MoveSegBB(s.WholeCopy(false), true, true, n);
+        }
     }
-    if (closed && *closed) {
-        const V3 a = list[list.Count() - 1]->EndCP(), b = list[0]->StartCP();
-        cur->MoveSegBB(new (std::nothrow) Seg(a, b), true, true, n);
-    }
+    if (closing) cur->MoveSegBB(new (std::nothrow) Seg(closeFrom, closeTo), true, true, n);
     bool fine = cur->segs.Count() == n;
     for (int j = 0; fine && j < cur->segs.Count(); ++j) {
         BaseSegment<double>& s = *cur->segs[j];
@@ -296,7 +307,17 @@ Container<DxfEntity>& CdxfBObj::Target()
     return entities;
 }
 
-int CdxfBObj::CurrentLayer() { return CalcLyrIndex(getAttributes().getLayer()); }
+int CdxfBObj::CurrentLayer()
+{
+    // The attributes are read in place (getAttributes copies all of them); the last name's index
+    // is kept, as entities come in runs of one layer.
+    const std::string name = attributes.getLayer();
+    if (m_lastLayer < 0 || name != m_lastLayerName) {
+        m_lastLayer = CalcLyrIndex(name);
+        m_lastLayerName = name;
+    }
+    return m_lastLayer;
+}
 
 Vec3<double> CdxfBObj::Extrusion()
 {
@@ -329,8 +350,9 @@ void CdxfBObj::addLayer(const DL_LayerData& data)
     DxfLyr* l = new (std::nothrow) DxfLyr();
     if (l == nullptr) return;
     l->layerName = data.name;
-    l->sketchColor = CalcSketchColor(getAttributes().getColor(), -1);
+    l->sketchColor = CalcSketchColor(attributes.getColor(), -1);
     layers.Move(l, Step(layers.Count()));
+    m_lastLayer = -1;
 }
 
 void CdxfBObj::addBlock(const DL_BlockData& data)

@@ -139,7 +139,8 @@ public:
     ~DxfEntity() override = default;
 
     // Builds into objects (indexed by layer; an index outside falls back to 0) through csStack
-    // (outermost insert first) with sketchColor.
+    // (outermost insert first) with sketchColor. Outside an insert the curve takes the entity's
+    // segments over, so a top-level entity builds once; a block's entities are copied each time.
     void Build(Container<GObj>& objects, Container<DxfBlock>& blocks, DynamicArray<const CSys<double>*>& csStack,
                int sketchColor, DxfBuildRun& run);
 
@@ -218,6 +219,8 @@ private:
     int CurrentLayer();
     Vec3<double> Extrusion();
 
+    int m_lastLayer = -1;  // CalcLyrIndex of m_lastLayerName, -1 none
+    std::string m_lastLayerName;
     DxfEntity* m_open = nullptr;  // the polyline or spline the next vertices extend
     bool m_openIsSpline = false;
     bool m_openKnots = false;  // knots seen on the open spline

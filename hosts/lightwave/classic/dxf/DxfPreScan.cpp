@@ -12,9 +12,10 @@
 
 namespace {
 // The entity kinds whose counts size dxflib's arrays, with their count codes (0 ends a list).
+constexpr int kMaxCountCodes = 6;
 struct CountCodes {
     const char* kind;
-    int codes[6];
+    int codes[kMaxCountCodes];
 };
 constexpr CountCodes kCounted[] = {
     {"SPLINE", {72, 73, 74, 0}},         {"LWPOLYLINE", {90, 0}}, {"LEADER", {76, 0}},
@@ -98,7 +99,7 @@ std::size_t DxfPreScan::Line(const char* data, std::size_t size)
     const void* nl = std::memchr(data, '\n', n);
     const bool ends = nl != nullptr || n == room;
     if (nl != nullptr) n = std::size_t(static_cast<const char*>(nl) - data) + 1;
-    if (!m_lineCut && m_lineKept < kKeep) {
+    if (m_keep && !m_lineCut && m_lineKept < kKeep) {
         const char *p = data, *e = data + n;
         if (m_lineKept == 0)
             while (p < e && IsSpace(*p)) ++p;
@@ -125,9 +126,14 @@ void DxfPreScan::EndLine()
     if (!m_haveCode) {
         m_code = LeadingInteger(m_line);
         m_haveCode = true;
+        // Only an entity's name and the counts of the sized entities are read.
+        m_keep = m_code == 0;
+        for (int k = 0; !m_keep && m_entity >= 0 && k < kMaxCountCodes && kCounted[m_entity].codes[k] != 0; ++k)
+            m_keep = kCounted[m_entity].codes[k] == m_code;
     } else {
         EndPair();
         m_haveCode = false;
+        m_keep = true;
     }
     m_lineKept = m_lineBytes = 0;
     m_lineCut = false;

@@ -55,6 +55,7 @@ private:
     int m_lineKept = 0;
     int m_lineBytes = 0;
     bool m_lineCut = false;  // a NUL ended the text
+    bool m_keep = true;      // the line's text is read (a code, an entity name or a count)
     // The pair being read: the code line kept while the value line is read.
     bool m_haveCode = false;
     long long m_code = 0;
