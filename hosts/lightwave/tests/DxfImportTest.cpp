@@ -165,6 +165,19 @@ TEST(DxfImport, CountsWhatItDropsAndLoses)
     EXPECT_EQ(shortSpline->reader.stats.skipped[S::kBadSpline], 1);
     EXPECT_EQ(shortSpline->Obj("A").m_curs.curs.Count(), 0);
 
+    // A spline without control points, read from bytes.
+    {
+        const std::string text = "0\nSECTION\n2\nENTITIES\n0\nSPLINE\n8\n0\n71\n3\n0\nENDSEC\n0\nEOF\n";
+        LwElements elem;
+        CdxfBObj reader(elem);
+        DL_Dxf dxf;
+        ASSERT_EQ(DxfReadBytes(dxf, text.data(), text.size(), reader), DxfRead::kOk);
+        Container<GObj> objects;
+        ASSERT_TRUE(reader.BuildLayers(elem, objects));
+        EXPECT_EQ(reader.stats.skipped[S::kBadSpline], 1);
+        EXPECT_EQ(objects[0]->m_curs.curs.Count(), 0);
+    }
+
     auto ellipses = ImportFile(Fixture("ellipses.dxf"));
     EXPECT_EQ(ellipses->Obj("A").m_curs.curs.Count(), 2);
     EXPECT_EQ(ellipses->reader.stats.partialEllipses, 1);

@@ -174,7 +174,12 @@ void DxfEntity::BuildCurve(GObj& obj, const DynamicArray<const CSys<double>*>& c
             delete cur;  // taken over by an earlier build
             return;
         }
-    const V3 closeFrom = list[list.Count() - 1]->EndCP(), closeTo = list[0]->StartCP();
+    // Only polylines close, and their segments are straight ones of two points.
+    V3 closeFrom(0, 0, 0), closeTo(0, 0, 0);
+    if (closing) {
+        closeFrom = list[list.Count() - 1]->EndCP();
+        closeTo = list[0]->StartCP();
+    }
     // A top-level entity is built once: its segments move into the curve instead of being copied.
     const bool take = run.blockStack.m_count == 0;
     for (int j = 0; j < list.Count(); ++j) {
