@@ -2,6 +2,7 @@
 # Builds the release benchmarks and runs every module's benchmark. Benchmarks that compare with a
 # reference library end with a table of ours, the reference and the ratio per pair.
 source "$(dirname "${BASH_SOURCE[0]}")/scripts_common.sh"
+KALDO_PACKAGES+=(librecad-data)  # the DXF import benchmark reads its library of drawings
 KALDO_PACKAGES+=("${KALDO_REFERENCE_PACKAGES[@]}" libcgal-dev libeigen3-dev)  # CGAL: the reference of the triangulation, curve offsets, curve cutting, boolean, point-inside and quad UV benchmarks (Eigen for its parameterisation)
 kaldo_need_packages
 BUILD="$KALDO_ROOT/build/release"

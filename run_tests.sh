@@ -16,6 +16,7 @@ done
 set -- "${args[@]+"${args[@]}"}"
 KALDO_PACKAGES+=(clang-format g++-mingw-w64-x86-64-posix "${KALDO_REFERENCE_PACKAGES[@]}" libcgal-dev libeigen3-dev)  # the format and mingw checks of CI, the comparison tests (OpenCASCADE, CGAL; Eigen for its parameterisation)
 KALDO_PACKAGES+=(xdotool)  # the OpenGL window's end-to-end test types into a visible window
+KALDO_PACKAGES+=(python3-ezdxf librecad-data)  # the DXF import's judge (Debian's python3 with ezdxf) and its corpus
 if [ "${1:-}" = "--windows" ]; then
   shift
   KALDO_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 wine googletest)
@@ -30,7 +31,7 @@ if [ "${1:-}" = "--windows" ]; then
     fi
   done
   if [ -z "$LINUX" ]; then
-    KALDO_PACKAGES=(g++ libgtest-dev libglfw3-dev libglew-dev liblodepng-dev libx11-dev libxrandr-dev)
+    KALDO_PACKAGES=(g++ libgtest-dev libglfw3-dev libglew-dev liblodepng-dev libx11-dev libxrandr-dev pkg-config libdxflib-dev)
     kaldo_need_packages
     LINUX="$KALDO_ROOT/build/release"
     kaldo_configure "$LINUX" -DCMAKE_BUILD_TYPE=Release -DKALDO_TESTS=OFF -DKALDO_BENCH=OFF

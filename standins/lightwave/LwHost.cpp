@@ -409,12 +409,12 @@ void* LwHost::SurfaceByName(const char* name, const char* objName)
     return s && s->listed ? s : nullptr;
 }
 
-const double* LwHost::SurfaceFloat(void* surface, const char* channel)
+double* LwHost::SurfaceFloat(void* surface, const char* channel)
 {
     LwHost* h = g_current;
-    if (!h || !surface || !channel || std::strcmp(channel, "BaseColor") != 0) return nullptr;
-    const LwSurface* s = static_cast<const LwSurface*>(surface);
-    return s->ownColor ? s->color : h->polygons.DefaultColor();
+    if (!h || !channel || std::strcmp(channel, "BaseColor") != 0) return nullptr;
+    LwSurface* s = static_cast<LwSurface*>(surface);
+    return s && s->ownColor ? s->color : h->polygons.DefaultColor();
 }
 
 namespace {

@@ -173,7 +173,7 @@ private:
     static const char* ObjectName();
     static const char* CurrentSurface();
     static void* SurfaceByName(const char* name, const char* objName);
-    static const double* SurfaceFloat(void* surface, const char* channel);
+    static double* SurfaceFloat(void* surface, const char* channel);
     static int VMapCount(std::uint32_t type);
     static const char* VMapName(std::uint32_t type, int index);
     static int VMapDim(std::uint32_t type, int index);

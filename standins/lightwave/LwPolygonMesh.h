@@ -117,6 +117,7 @@ public:
     // Gives the surface (made when missing) a "BaseColor" of its own.
     void SetSurfaceColor(const std::string& name, double r, double g, double b);
     const double* DefaultColor() const { return m_defaultColor; }
+    double* DefaultColor() { return m_defaultColor; }
     // A new vertex map; dim is stored as given (a map of any dimension is the host's to hold).
     LwVertexMap* AddVertexMap(std::uint32_t type, const std::string& name, int dim);
     void SetValue(LwVertexMap* map, int point, const std::vector<float>& value);

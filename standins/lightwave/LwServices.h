@@ -111,8 +111,10 @@ inline constexpr const char* kLwSurfaceFuncsName = "Surface Functions 3";
 struct LwSurfaceFuncs {
     // The surface of the name in the object (null: the current object), null when there is none.
     void* (*byName)(const char* name, const char* objName);
-    // A float channel of the surface ("BaseColor": three doubles), null for an unknown channel.
-    const double* (*getFlt)(void* surface, const char* channel);
+    // The storage of a float channel of the surface ("BaseColor": three doubles), which a module
+    // may write; a null surface or one without a colour of its own gives the shared storage. Null
+    // for an unknown channel.
+    double* (*getFlt)(void* surface, const char* channel);
 };
 
 // ---- "Scene Objects 6": the current object's vertex maps ------------------------------------

@@ -10,6 +10,7 @@
 
 #include "core/foundation/Language.h"
 #include "hosts/lightwave/LwElements.h"
+#include "hosts/lightwave/bench/LwBenchSummaries.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
 #include "testing/host/BestTimeReporter.h"
@@ -72,10 +73,8 @@ double Best(const BestTimeReporter& r, const char* kind, int quads)
 }
 }  // namespace
 
-int main(int argc, char** argv)
+void PrintReadSummary(const BestTimeReporter& reporter)
 {
-    BestTimeReporter reporter;
-    if (!RunBenchmarks(argc, argv, reporter)) return 1;
     std::printf("\nThe polygon-only read against the plain all-points read (reference), best times\n");
     std::printf("%-8s %14s %14s %10s %12s\n", "quads", "polygons ms", "all points ms", "ratio", "ns per quad");
     for (int quads : {10000, 100000}) {
@@ -88,5 +87,4 @@ int main(int argc, char** argv)
         if (small > 0 && large > 0)
             std::printf("%s: 10^4 -> 10^5 quads takes %.2f times the time\n", kind, large / small);
     }
-    return 0;
 }
