@@ -13,6 +13,8 @@ std::vector<std::string>& FrameTestOrder()
 namespace {
 st_FrameTestData* g_record = nullptr;
 LwXPanelFuncs* xpanfFrameTest = nullptr;
+// The form the panel made: done clears its user data.
+LwXPanel* panelFrameTest = nullptr;
 
 const char* const kColours[] = {"Black", "Dark Blue", "Dark Green", "Dark Red", "Purple", "Brown", "Gray",
                                 "Blue",  "Green",     "Red",        "Magenta",  "Orange", "White", nullptr};
@@ -26,7 +28,7 @@ void DoneFrameTest(void* inst)
     d->tool = nullptr;
     LwFrame::DeleteSets(*d);
     if (g_record == d) g_record = nullptr;
-    xpanfFrameTest = nullptr;
+    LwFrame::ClearForm(xpanfFrameTest, panelFrameTest, kFrameTestReset);
     delete d;
 }
 
@@ -155,6 +157,7 @@ LwXPanel* PanelFrameTest(void* inst)
     LwXPanel* panel =
         LwFrame::CreateForm(tables.ctl, tables.cdata, &GetFrameTest, &SetFrameTest, hints, d, &xpanfFrameTest);
     if (panel && xpanfFrameTest && xpanfFrameTest->setData) xpanfFrameTest->setData(panel, kFrameTestReset, d);
+    panelFrameTest = panel;
     return panel;
 }
 

@@ -427,8 +427,10 @@ TEST_F(LwToolFrameTest, DoneAfterAFullRunFreesInReverseCreationOrder)
     EXPECT_EQ(FrameTestRecord(), nullptr);
     EXPECT_EQ(lw_scene->m_snap.Obj(), nullptr);
 
-    // The host destroyed the form at done: a press is logged and calls nothing.
+    // Done cleared the user data it set, then the host destroyed the form: a press is logged and
+    // calls nothing.
     EXPECT_TRUE(form->IsDestroyed());
+    EXPECT_EQ(form->controls[2].userData, nullptr);
     const std::size_t logged = m_host.formLog.size();
     EXPECT_FALSE(form->Press(kFrameTestReset));
     int value = 1;

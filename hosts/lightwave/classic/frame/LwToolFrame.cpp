@@ -174,6 +174,13 @@ void* FormData(LwXPanelFuncs* funcs, LwXPanel* panel, std::uint32_t cid)
     return funcs && panel && funcs->getData ? funcs->getData(panel, cid) : nullptr;
 }
 
+void ClearForm(LwXPanelFuncs*& funcs, LwXPanel*& panel, std::uint32_t cid)
+{
+    if (funcs && panel && funcs->setData) funcs->setData(panel, cid, nullptr);
+    funcs = nullptr;
+    panel = nullptr;
+}
+
 int Accepted(BTool* tool, int& test, int& dirty)
 {
     SaveOptions(options, g_opt);

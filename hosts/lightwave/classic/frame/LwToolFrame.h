@@ -189,6 +189,9 @@ LwXPanel* CreateForm(const LwXPanelControl* ctl, const LwXPanelDataDesc* cdata, 
                      LwXPanelFuncs** funcs = nullptr);
 // The user data of a control, read back by button callbacks (null without a form or service).
 void* FormData(LwXPanelFuncs* funcs, LwXPanel* panel, std::uint32_t cid);
+// Done's part for a form that outlives the record: the control's user data set to null, then the
+// module globals of the form and its functions cleared.
+void ClearForm(LwXPanelFuncs*& funcs, LwXPanel*& panel, std::uint32_t cid);
 
 // Form values a row can hold: finite numbers; a choice index within count after the
 // ((v % count) + count) % count fold (the folded index in out).
