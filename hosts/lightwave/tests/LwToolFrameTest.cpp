@@ -437,3 +437,37 @@ TEST_F(LwToolFrameTest, DoneAfterAFullRunFreesInReverseCreationOrder)
     EXPECT_EQ(form->Set(kFrameTestColor, &value), 0);
     EXPECT_EQ(m_host.formLog.size(), logged + 2);
 }
+
+TEST_F(LwToolFrameTest, TheHostAnswersEachTestValueByItsRule)
+{
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_FrameTest, 4), 0);
+    // The activation's test 1 is answered at the first callback: each down or drag asks for an
+    // update, which rolls the uncommitted build back and builds again.
+    run.Down(LwEventBuilder::Top({1, 0, 1}, 0.01));
+    EXPECT_EQ(run.builds, 1);
+    EXPECT_EQ(run.rollbacks, 0);
+    run.Adjust(LwEventBuilder::Top({2, 0, 1}, 0.01), 0);
+    run.Adjust(LwEventBuilder::Top({3, 0, 1}, 0.01), 0);
+    EXPECT_EQ(run.builds, 3);
+    EXPECT_EQ(run.rollbacks, 2);
+    EXPECT_EQ(run.commits, 0);
+    // The build consumed the update: asking again does nothing.
+    EXPECT_EQ(run.Step(), 0);
+    EXPECT_EQ(run.builds, 3);
+
+    // The alternate button: clone commits the result and builds a new one.
+    LwToolEvent alt = LwEventBuilder::Top({4, 0, 1}, 0.01);
+    alt.flags = kLwToolFlagAltButton;
+    run.Down(alt);
+    EXPECT_EQ(run.commits, 1);
+    EXPECT_EQ(run.builds, 4);
+
+    // Drop rolls back; the tool's reset asks for an update, which builds again.
+    run.Event(kLwToolEventDrop);
+    EXPECT_EQ(run.rollbacks, 3);
+    EXPECT_EQ(run.builds, 5);
+    run.End(true);
+    EXPECT_EQ(run.commits, 2);
+    run.Done();
+}
