@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "core/curves/Curs.h"
 #include "core/foundation/Path.h"
 #include "core/foundation/SysIO.h"
 #include "core/options/Opt.h"
 #include "core/options/Options.h"
 #include "core/options/OptionsFile.h"
+#include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/LwScene.h"
 #include "hosts/lightwave/classic/frame/LwToolFrame.h"
 #include "hosts/lightwave/startup.h"
@@ -470,4 +472,27 @@ TEST_F(LwToolFrameTest, TheHostAnswersEachTestValueByItsRule)
     run.End(true);
     EXPECT_EQ(run.commits, 2);
     run.Done();
+}
+
+TEST_F(LwToolFrameTest, CurveToolsRegroupTheSelectedCurves)
+{
+    LwMeshBuilder b(m_host.polygons);
+    const std::vector<int> corners = b.Points({{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}});
+    LwPolygonHandle square = b.Polygon(kLwTypeWCUR, {corners[0], corners[1], corners[2], corners[3], corners[0]});
+    LwPolygonHandle line = b.PolygonAt(kLwTypeWCUR, {{3, 0, 0}, {4, 0, 0}});
+    b.SelectPolygon(square);
+    b.SelectPolygon(line);
+    LwElements elements, snapElements;
+    GObj gobj(elements);
+    CSnap snap(snapElements, options->snapOptions);
+    Curs curs(&elements);
+    LwMeshEditOp* op = m_host.BeginEdit();
+    ASSERT_TRUE(LwFrame::Reread(elements, snapElements, gobj, snap, op, true));
+    ASSERT_GT(gobj.m_curs.curs.Count(), 0);
+    LwFrame::RegroupCurves(gobj, curs);
+    EXPECT_EQ(curs.curs.Count(), 2) << "one curve a group";
+    // Regrouping again replaces what curs held.
+    LwFrame::RegroupCurves(gobj, curs);
+    EXPECT_EQ(curs.curs.Count(), 2);
+    m_host.EndEdit();
 }

@@ -144,11 +144,19 @@ bool Reread(LwElements& elements, LwElements& snapElements, GObj& gobj, CSnap& s
 void RegroupCurves(GObj& gobj, Curs& curs)
 {
     CGroups groups(gobj.m_curs, e_PAxis(gobj.m_curs.CheckAxis()), PickTolerance());
-    curs.RemCurs();
+    // Emptied as a read empties it: Curs::RemCurs would remove the host's polygons.
+    curs.curs.Reset();
+    curs.pnts.pos.m_count = 0;
+    curs.pnts.elemI.m_count = 0;
+    curs.pnts.remap.m_count = 0;
     for (int g = 0; g < groups.groups.Count(); ++g) {
         const CurGroup* group = groups.groups[g];
         if (!group) continue;
-        curs.AddCurs(group->opens);
+        // An open chain is the group's one curve; a closed group is its outline and inner loops.
+        if (group->opens.curs.Count() > 0) {
+            curs.AddCurs(group->opens);
+            continue;
+        }
         curs.AddCurs(group->outlines);
         curs.AddCurs(group->inlines);
     }

@@ -144,7 +144,7 @@ double PickTolerance();
 // engine builds its topology and gobj its volumes (curves with curveTool). The answer.
 bool Reread(LwElements& elements, LwElements& snapElements, GObj& gobj, CSnap& snap, LwMeshEditOp* op, bool curveTool);
 // Curve tools: gobj's curves grouped on the axis they lie in (pick tolerance), every group's
-// curves appended to curs after it is emptied.
+// curves (its open chain, or its outline and inner loops) appended to curs after it is emptied.
 void RegroupCurves(GObj& gobj, Curs& curs);
 
 // ---- forms ----
