@@ -67,7 +67,8 @@ int AdjustFrameTest(void* inst, LwToolEvent* event, int i)
 int DownFrameTest(void* inst, LwToolEvent* event)
 {
     st_FrameTestData* d = static_cast<st_FrameTestData*>(inst);
-    return d ? LwFrame::Down(event, d->tool, d->test) : 0;
+    static LwViewport viewport;
+    return d ? LwFrame::Down(event, viewport, d->tool, d->test) : 0;
 }
 
 void EventFrameTest(void* inst, int code)

@@ -46,12 +46,6 @@ void Finish(BTool* tool, int& test)
 
 LwEvent* SceneEvent() { return lw_scene.Obj() ? &lw_scene->m_lwEvent : nullptr; }
 
-LwViewport* DownViewport()
-{
-    static LwViewport viewport;
-    return &viewport;
-}
-
 void Draw(LwWireDrawAccess* access, CSnap* snap, BTool* tool, int& dirty)
 {
     if (access) {
@@ -82,13 +76,13 @@ int Handle(BTool* tool, double pos[3], int i)
     return answer;
 }
 
-int Down(LwToolEvent* event, BTool* tool, int& test)
+int Down(LwToolEvent* event, LwViewport& viewport, BTool* tool, int& test)
 {
     LwEvent* ev = SceneEvent();
     if (!event || !ev) return 1;
     // The event refreshes the viewport itself: one refresh per down keeps the perspective
     // calibration's two slots on two downs.
-    ev->Down(event, DownViewport());
+    ev->Down(event, &viewport);
     if (tool) tool->MouseDown(*ev, *lw_scene.Obj());
     test = (event->flags & kLwToolFlagAltButton) ? kLwTestClone : kLwTestUpdate;
     return 1;

@@ -111,15 +111,14 @@ const char* Help();
 inline int Dirty(int dirty) { return dirty ? kLwDirtyWireframe | kLwDirtyHelp : 0; }
 int Count(BTool* tool);
 int Handle(BTool* tool, double pos[3], int i);
-// The scene event filled from the down in the frame's one down viewport, the tool's MouseDown;
-// test 4 with the alternate button, else 1; 1.
-int Down(LwToolEvent* event, BTool* tool, int& test);
+// The scene event filled from the down in viewport (the tool's down callback keeps one, made on
+// its first call and kept until the module unloads), the tool's MouseDown; test 4 with the
+// alternate button, else 1; 1.
+int Down(LwToolEvent* event, LwViewport& viewport, BTool* tool, int& test);
 // The drag of the scene event, MouseMove and Refresh; test 1, dirty 3; i.
 int Adjust(LwToolEvent* event, int i, BTool* tool, int& test, int& dirty);
 // Drop, reset and activate reset the tool (test 1, dirty 3); other codes nothing.
 void Event(int code, BTool* tool, int& test, int& dirty);
-// The down viewport, made on the first down and kept until the module unloads.
-LwViewport* DownViewport();
 
 // End: the geometry, the engine and both sets reset, the tool reset, the options saved; test 1.
 template <class D>
