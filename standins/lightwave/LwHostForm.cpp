@@ -196,7 +196,7 @@ std::vector<std::string> LwHostForm::StringList(std::uint32_t cid) const
     for (const Hint& h : hints)
         if (h.tag == kLwXpStringList && h.words.size() == 3 && h.words[0] == cid && h.words[1]) {
             const char* const* list = reinterpret_cast<const char* const*>(static_cast<std::uintptr_t>(h.words[1]));
-            for (int k = 0; list[k] && k < 256; ++k) out.push_back(list[k]);
+            for (int k = 0; k < 256 && list[k]; ++k) out.push_back(list[k]);
         }
     return out;
 }
