@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,6 +36,7 @@ struct LwCorePoint {
     int layer;  // numbered from 1
     int flags;
     int index;
+    bool removed = false;  // by an edit's remPoint: no longer an id, scanned or counted
 };
 
 // The host's polygon record; handles are its addresses.
@@ -81,6 +83,8 @@ public:
     void SetPointLayer(int index, int layer);
     void SetPointFlags(int index, int flags);
     bool IsPoint(const void* id) const { return m_pointSet.count(id) != 0; }
+    // The points not removed, in creation order.
+    std::vector<const LwCorePoint*> LivePoints() const;
 
     // ---- polygons ----
     // A polygon over point indices (each below PointCount()) on its first point's layer (1 without
@@ -111,12 +115,19 @@ public:
     // refused write is logged.
     bool refuseTagWrites = false;
     std::vector<std::string> editLog;
+    // The edit's adds refused (for the writers' failure paths): points, faces, every other polygon
+    // (curves and typed polygons).
+    bool refuseAddPoints = false, refuseAddFaces = false, refuseAddPolys = false;
+    // The surface of a polygon added with no surface name and no template.
+    std::string defaultSurface = "Default";
+    const std::vector<std::unique_ptr<LwSurface>>& Surfaces() const { return m_surfaces; }
     // The surface of the name, made (with the shared default colour) when missing.
     LwSurface* Surface(const std::string& name);
     LwSurface* FindSurface(const char* name) const;
     // Gives the surface (made when missing) a "BaseColor" of its own.
     void SetSurfaceColor(const std::string& name, double r, double g, double b);
     const double* DefaultColor() const { return m_defaultColor; }
+    double* DefaultColorStorage() { return m_defaultColor; }
     // A new vertex map; dim is stored as given (a map of any dimension is the host's to hold).
     LwVertexMap* AddVertexMap(std::uint32_t type, const std::string& name, int dim);
     void SetValue(LwVertexMap* map, int point, const std::vector<float>& value);
@@ -131,6 +142,16 @@ public:
     LwPolygonTypeAccess* Access() { return &m_access; }
     // The mesh-edit table over this mesh, its state this mesh.
     LwMeshEditOp EditTable();
+
+    // ---- transactions ----
+    // Opens the edit of table (a copy of EditTable() the host handed out): the table's changes
+    // are journalled from now on; an open one is committed first.
+    void BeginTransaction(LwMeshEditOp* table);
+    // Applies the pending point removals and frees the removed polygons' records for reuse;
+    // Rollback undoes every change of the edit instead. Both null the table's state.
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return m_table != nullptr; }
 
 private:
     static int PointCountOf(void* data, LwPolygonHandle polygon);
@@ -153,6 +174,29 @@ private:
     static int EdPolSelect(void* state, LwPolID pol, int on);
     static int EdPntMove(void* state, LwPntID pnt, const double* xyz);
     static int EdPolSetTag(void* state, LwPolID pol, std::uint32_t tag, const char* value);
+    static LwPolID EdAddFace(void* state, const char* surf, int numPnt, const LwPntID* pnts);
+    static LwPolID EdAddPoly(void* state, std::uint32_t type, LwPolID templ, const char* surf, int numPnt,
+                             const LwPntID* pnts);
+    static int EdRemPoint(void* state, LwPntID pnt);
+    static int EdRemPoly(void* state, LwPolID pol);
+    static int EdPolSurf(void* state, LwPolID pol, const char* surf);
+    static int EdPntVMap(void* state, LwPntID pnt, std::uint32_t type, const char* name, int dim, const float* val);
+    static int EdPntVPMap(void* state, LwPntID pnt, LwPolID pol, std::uint32_t type, const char* name, int dim,
+                          const float* val);
+    static void EdDone(void* state, int error, int selm);
+    // The edit's add of a polygon: not refused by its switch, every point known and not removed
+    // in this edit, else null (logged); the add journalled.
+    LwCorePolygon* EditAddPolygon(std::uint32_t type, int numPnt, const LwPntID* pnts, const char* what, bool refused);
+    LwCorePoint* EditAddPoint(const double xyz[3]);
+    void WriteValue(LwVertexMap* map, const LwCorePoint* p, const LwCorePolygon* pol, int dim, const float* val);
+    LwVertexMap* EditMap(std::uint32_t type, const char* name, int dim);
+    void Journal(std::function<void()> undo)
+    {
+        if (m_table) m_undo.push_back(std::move(undo));
+    }
+    void ClearRecord(LwCorePolygon* p);
+    void FreeRecord(LwCorePolygon* p);
+    void FinishTable();
     void FillPoint(const LwCorePoint* p, LwPointInfo& info) const;
     void FillPolygon(const LwCorePolygon* p, LwPolygonInfo& info) const;
     static int CopyValue(const LwVertexMap* map, const std::vector<float>* value, float* val);
@@ -170,6 +214,15 @@ private:
     LwPointInfo m_pointInfo{};
     LwPolygonInfo m_polyInfo{};
     LwPolygonTypeAccess m_access;
+    // The open edit: its table, the undo journal (run last first), the points marked for removal,
+    // the polygons removed (their records reused only after the commit), and the surface and map
+    // counts at its start (the ones it made go at a rollback).
+    LwMeshEditOp* m_table = nullptr;
+    std::vector<std::function<void()>> m_undo;
+    std::vector<LwCorePoint*> m_pendingPoints;
+    std::unordered_set<const void*> m_pendingPointSet;
+    std::vector<LwCorePolygon*> m_pendingFree;
+    std::size_t m_surfacesAtBegin = 0, m_mapsAtBegin = 0;
 };
 
 // One handler server driven over a mesh: activation with version 5, create, describe, alloc;
