@@ -274,9 +274,11 @@ private:
     bool AppendOut(DynamicArray<LwPntID>& ids, LwPntID id);
     // The host ids of pool points (through DrawPnt), false when one is refused.
     bool DrawPnts(Points<double>& pnts, const int* indices, int n, DynamicArray<LwPntID>& ids);
-    // The polygon's surface from its element index, else its material index; keepDefault: else
-    // nothing, otherwise the current surface.
-    void SetSurface(LwPolID polygon, int elem, int mat, bool keepDefault, const char* current);
+    // The polygon's surface from its element index, else its material index, else as it is.
+    void SetSurface(LwPolID polygon, int elem, int mat);
+    // The surface name a new face is made with: its element index's, else its material's, else
+    // the current one (source holds a copied host text; "" is no surface, null the default).
+    const char* FaceSurface(int elem, int mat, std::string& source) const;
     struct NurbsTexts;
     // The segment count, then per segment its count, degree, knots and weights into texts and
     // its points' host ids onto ids; false when a point is refused.
@@ -307,6 +309,7 @@ private:
     DynamicArray<LwPolID> m_outPols;
     DynamicArray<const Pol*> m_outWriters;  // per output polygon, the Pol this build wrote it from
     DynamicArray<bool> m_removedIn;         // per input polygon: removed in this build
+    DynamicArray<LwPntID> m_faceIds;        // a face's host points, reused
     std::string m_current;                  // the current surface, asked once per WritePolys
     bool m_haveCurrent = false;
     int m_mode = kReadAll;

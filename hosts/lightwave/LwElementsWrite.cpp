@@ -162,14 +162,22 @@ void LwElements::drawPolMaterial(LwPolID polygon, int m)
     m_edit->polSurf(m_edit->state, polygon, mats[m]->Text());
 }
 
-void LwElements::SetSurface(LwPolID polygon, int elem, int mat, bool keepDefault, const char* current)
+const char* LwElements::FaceSurface(int elem, int mat, std::string& source) const
+{
+    const LwPolID from = elem >= 0 && m_edit->polyInfo ? OutPolID(elem) : nullptr;
+    if (const LwPolygonInfo* info = from ? m_edit->polyInfo(m_edit->state, from) : nullptr) {
+        // The host's text lives until its next call; "" is no surface.
+        source = info->surface ? info->surface : "";
+        return source.c_str();
+    }
+    if (mat >= 0 && mat < mats.Count() && mats[mat]) return mats[mat]->Text();
+    return m_current.empty() ? nullptr : m_current.c_str();
+}
+
+void LwElements::SetSurface(LwPolID polygon, int elem, int mat)
 {
     if (elem >= 0 && drawPolElemMaterial(polygon, elem)) return;
-    if (mat >= 0 && mat < mats.Count()) {
-        drawPolMaterial(polygon, mat);
-        return;
-    }
-    if (!keepDefault && current && *current && m_edit->polSurf) m_edit->polSurf(m_edit->state, polygon, current);
+    drawPolMaterial(polygon, mat);
 }
 
 void LwElements::drawSketchColor(HostPol polygon, int c)
@@ -184,15 +192,16 @@ bool LwElements::DrawFace(Pol& pol, int)
 {
     if (!Writable() || !m_edit->addFace || pol.chain.m_count < 2 || !pol.pnts) return false;
     if (IsWrittenBy(pol.elemI, &pol)) return false;
-    DynamicArray<LwPntID> ids;
+    DynamicArray<LwPntID>& ids = m_faceIds;
     if (!DrawPnts(*pol.pnts, pol.chain.m_array, pol.chain.m_count, ids)) return false;
-    LwPolID face = m_edit->addFace(m_edit->state, nullptr, ids.m_count, ids.m_array);
-    if (!face) return false;
     if (!m_haveCurrent) {
         const char* name = get_active_surface_name();
         m_current = name ? name : "";
     }
-    SetSurface(face, pol.elemI, pol.matI, false, m_current.c_str());
+    // The face is made with the surface it takes, in one host call.
+    std::string source;
+    LwPolID face = m_edit->addFace(m_edit->state, FaceSurface(pol.elemI, pol.matI, source), ids.m_count, ids.m_array);
+    if (!face) return false;
     drawSketchColor(face, pol.sketchColor);
     const int at = m_outPols.m_count;
     if (!AppendOut(m_outPols, face)) return false;
@@ -306,7 +315,7 @@ LwPolID LwElements::DrawSurfacePolygon(const DynamicArray<LwPntID>& ids, const N
     if (!polygon) return nullptr;
     texts.Write(m_edit, polygon);
     WriteCheck(m_edit, polygon, ids.m_count);
-    SetSurface(polygon, surf.elem, surf.mat, true, nullptr);
+    SetSurface(polygon, surf.elem, surf.mat);
     drawSketchColor(polygon, surf.sketch);
     return polygon;
 }

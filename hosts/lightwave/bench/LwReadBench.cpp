@@ -10,9 +10,9 @@
 
 #include "core/foundation/Language.h"
 #include "hosts/lightwave/LwElements.h"
+#include "hosts/lightwave/bench/LwBench.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
-#include "testing/host/BestTimeReporter.h"
 
 namespace {
 constexpr int kColumns = 100;
@@ -67,15 +67,12 @@ BENCHMARK_CAPTURE(Read, all_points, false)->Arg(10000)->Arg(100000)->Unit(benchm
 
 double Best(const BestTimeReporter& r, const char* kind, int quads)
 {
-    auto it = r.best.find(std::string("Read/") + kind + "/" + std::to_string(quads));
-    return it == r.best.end() ? -1.0 : it->second;
+    return BestTime(r, std::string("Read/") + kind + "/" + std::to_string(quads));
 }
 }  // namespace
 
-int main(int argc, char** argv)
+void PrintReadSummary(const BestTimeReporter& reporter)
 {
-    BestTimeReporter reporter;
-    if (!RunBenchmarks(argc, argv, reporter)) return 1;
     std::printf("\nThe polygon-only read against the plain all-points read (reference), best times\n");
     std::printf("%-8s %14s %14s %10s %12s\n", "quads", "polygons ms", "all points ms", "ratio", "ns per quad");
     for (int quads : {10000, 100000}) {
@@ -88,5 +85,4 @@ int main(int argc, char** argv)
         if (small > 0 && large > 0)
             std::printf("%s: 10^4 -> 10^5 quads takes %.2f times the time\n", kind, large / small);
     }
-    return 0;
 }

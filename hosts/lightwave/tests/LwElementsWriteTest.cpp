@@ -563,3 +563,17 @@ TEST_F(LwWrite, CurvesSurfacesAndInstancesComeBackThroughTheDecoders)
         }
     EXPECT_EQ(netBase + 12, sp.Count());
 }
+
+#if defined(KALDO_ASSERTS)
+TEST_F(LwWrite, AWriteThroughAFinishedEditFails)
+{
+    pnts.AddPoint(V3(0, 0, 0), 4);
+    pnts.AddPoint(V3(1, 0, 0), 4);
+    Add({0, 1});
+    Read();
+    host.EndEdit();
+    // The table of the last read is stale: the sanitizer build stops at the write.
+    EXPECT_DEATH(e.WritePolys(pols, maps, nullptr), "a write through the table of a finished edit");
+    EXPECT_DEATH(e.RemoveAll(), "finished edit");
+}
+#endif
