@@ -11,6 +11,7 @@
 #include "core/foundation/Language.h"
 #include "core/foundation/NumberText.h"
 #include "core/gx/viewport/BMaterial.h"
+#include "core/mesh/FetchAhead.h"
 #include "core/mesh/Pol.h"
 #include "core/mesh/ShpInst.h"
 #include "core/mesh/UVMap.h"
@@ -222,6 +223,9 @@ void LwElements::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const 
     m_haveCurrent = true;
     const int n = list ? list->m_count : pols.Count();
     for (int k = 0; k < n; ++k) {
+        // The polygons lie apart on the heap: each is fetched some steps ahead.
+        if (list) FetchListedAhead(pols, list->m_array, k, n);
+        else FetchPolAhead(k, n, [&](int j) { return pols[j]; });
         const int p = list ? list->m_array[k] : k;
         if (p >= 0 && p < pols.Count() && pols[p]) DrawFace(*pols[p], p);
     }

@@ -13,18 +13,14 @@ LwPolygonMesh::LwPolygonMesh()
     for (int k = 0; k < 3; ++k) m_defaultColor[k] = kDefaultColor[k];
 }
 
-LwPolygonMesh::~LwPolygonMesh()
-{
-    for (LwCorePoint* p : m_points) delete p;
-    for (LwCorePolygon* p : m_all) delete p;
-}
+LwPolygonMesh::~LwPolygonMesh() {}
 
 int LwPolygonMesh::AddPoint(double x, double y, double z, int layer)
 {
     const int index = PointCount();
-    LwCorePoint* p = new LwCorePoint{{x, y, z}, layer, 0, index};
+    LwCorePoint* p = m_pointRecords.Make();
+    *p = LwCorePoint{{x, y, z}, layer, 0, index};
     m_points.push_back(p);
-    m_pointSet.insert(p);
     return index;
 }
 
@@ -70,13 +66,12 @@ LwPolygonHandle LwPolygonMesh::AddPolygon(std::uint32_t type, const std::vector<
         p = m_free.back();
         m_free.pop_back();
     } else {
-        p = new LwCorePolygon;
-        m_all.push_back(p);
-        m_polygonSet.insert(p);
+        p = m_polygonRecords.Make();
     }
     p->type = type;
     p->points = points;
     p->ids.clear();
+    p->ids.reserve(points.size());
     for (int i : points) p->ids.push_back(m_points[std::size_t(i)]);
     p->tags.clear();
     p->live = true;
@@ -115,7 +110,7 @@ void LwPolygonMesh::FreeRecord(LwCorePolygon* polygon)
 
 bool LwPolygonMesh::IsLivePolygon(const void* id) const
 {
-    return m_polygonSet.count(id) != 0 && static_cast<const LwCorePolygon*>(id)->live;
+    return m_polygonRecords.Holds(id) && static_cast<const LwCorePolygon*>(id)->live;
 }
 
 bool LwPolygonMesh::SetTag(LwPolygonHandle polygon, std::uint32_t id, const std::string& text)
@@ -272,13 +267,23 @@ LwPolygonMesh* Self(void* state) { return static_cast<LwPolygonMesh*>(state); }
 LwCorePoint* LwPolygonMesh::EditAddPoint(const double xyz[3])
 {
     LwCorePoint* p = Point(AddPoint(xyz[0], xyz[1], xyz[2], primaryLayer));
-    Journal([this, p] {
-        for (auto& map : m_maps) map->values.erase(p);
-        m_pointSet.erase(p);
-        m_points.pop_back();
-        delete p;
-    });
+    if (m_table) m_undo.push_back(Undo{Undo::AddedPoint, p, false, {}});
     return p;
+}
+
+void LwPolygonMesh::UndoAdd(const Undo& u)
+{
+    if (u.kind == Undo::AddedPoint) {
+        for (auto& map : m_maps) map->values.erase(static_cast<LwCorePoint*>(u.record));
+        m_points.pop_back();
+        m_pointRecords.PopLast();
+        return;
+    }
+    LwCorePolygon* p = static_cast<LwCorePolygon*>(u.record);
+    m_order.pop_back();
+    ClearRecord(p);
+    if (u.reused) m_free.push_back(p);
+    else m_polygonRecords.PopLast();
 }
 
 LwPntID LwPolygonMesh::EdAddPoint(void* state, double* xyz)
@@ -301,8 +306,8 @@ LwCorePolygon* LwPolygonMesh::EditAddPolygon(std::uint32_t type, int numPnt, con
     };
     if (refused) return refuse("the switch is set");
     if (numPnt < 1 || !pnts) return refuse("no points");
-    std::vector<int> points;
-    points.reserve(std::size_t(numPnt));
+    std::vector<int>& points = m_scratch;
+    points.clear();
     for (int i = 0; i < numPnt; ++i) {
         if (!IsPoint(pnts[i])) return refuse("an unknown point");
         if (m_pendingPointSet.count(pnts[i])) return refuse("a point removed in this edit");
@@ -313,17 +318,7 @@ LwCorePolygon* LwPolygonMesh::EditAddPolygon(std::uint32_t type, int numPnt, con
     if (!p) return refuse("an unknown point");
     p->layer = primaryLayer;
     const bool reused = m_free.size() != freeBefore;
-    Journal([this, p, reused] {
-        m_order.pop_back();
-        ClearRecord(p);
-        if (reused) {
-            m_free.push_back(p);
-        } else {
-            m_all.pop_back();
-            m_polygonSet.erase(p);
-            delete p;
-        }
-    });
+    if (m_table) m_undo.push_back(Undo{Undo::AddedPolygon, p, reused, {}});
     return p;
 }
 
@@ -505,7 +500,6 @@ void LwPolygonMesh::Commit()
                 continue;
             }
             p->removed = true;
-            m_pointSet.erase(p);
             for (auto& map : m_maps) map->values.erase(p);
         }
     }
@@ -515,7 +509,10 @@ void LwPolygonMesh::Commit()
 
 void LwPolygonMesh::Rollback()
 {
-    for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it) (*it)();
+    for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it) {
+        if (it->kind == Undo::Change) it->change();
+        else UndoAdd(*it);
+    }
     // Surfaces and maps the edit made go with it, unless something outside the edit uses them.
     bool surfaceUsed = false;
     for (const LwCorePolygon* p : m_order)

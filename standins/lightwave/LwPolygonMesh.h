@@ -6,8 +6,10 @@
 // runs a handler server over the mesh the way Modeler does and records what it draws.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -52,6 +54,54 @@ struct LwCorePolygon {
     int curveFlags = 0;
 };
 
+// Records at stable addresses in blocks, made and taken back last first; whether an address is a
+// record made and not taken back is answered from the blocks alone (no per-record index), so an
+// id handed back by a module is checked without reading through it.
+template <class T>
+class LwArena {
+public:
+    static constexpr std::size_t kBlock = 4096;
+    LwArena() = default;
+    LwArena(const LwArena&) = delete;
+    LwArena& operator=(const LwArena&) = delete;
+    // The record at the end, as the last one taken back left it (its buffers kept for reuse): the
+    // caller sets every field.
+    T* Make()
+    {
+        if (m_count == m_blocks.size() * kBlock) {
+            m_blocks.push_back(std::make_unique<T[]>(kBlock));
+            const auto base = reinterpret_cast<std::uintptr_t>(m_blocks.back().get());
+            m_byAddress.insert(
+                std::upper_bound(m_byAddress.begin(), m_byAddress.end(), std::make_pair(base, std::size_t{0})),
+                std::make_pair(base, m_blocks.size() - 1));
+        }
+        T* t = &m_blocks[m_count / kBlock][m_count % kBlock];
+        ++m_count;
+        return t;
+    }
+    // Takes back the last record made.
+    void PopLast()
+    {
+        if (m_count > 0) --m_count;
+    }
+    bool Holds(const void* id) const
+    {
+        const auto at = reinterpret_cast<std::uintptr_t>(id);
+        auto it = std::upper_bound(m_byAddress.begin(), m_byAddress.end(),
+                                   std::make_pair(at, std::numeric_limits<std::size_t>::max()));
+        if (it == m_byAddress.begin()) return false;
+        --it;
+        const std::uintptr_t offset = at - it->first;
+        if (offset >= kBlock * sizeof(T) || offset % sizeof(T) != 0) return false;
+        return it->second * kBlock + offset / sizeof(T) < m_count;
+    }
+
+private:
+    std::vector<std::unique_ptr<T[]>> m_blocks;
+    std::vector<std::pair<std::uintptr_t, std::size_t>> m_byAddress;  // block bases, sorted
+    std::size_t m_count = 0;
+};
+
 // A vertex map: continuous values per point, and per-polygon values of a point on one polygon.
 struct LwVertexMap {
     std::uint32_t type;
@@ -82,7 +132,10 @@ public:
     LwCorePoint* Point(int index) const;
     void SetPointLayer(int index, int layer);
     void SetPointFlags(int index, int flags);
-    bool IsPoint(const void* id) const { return m_pointSet.count(id) != 0; }
+    bool IsPoint(const void* id) const
+    {
+        return m_pointRecords.Holds(id) && !static_cast<const LwCorePoint*>(id)->removed;
+    }
     // The points not removed, in creation order.
     std::vector<const LwCorePoint*> LivePoints() const;
 
@@ -190,10 +243,18 @@ private:
     LwCorePoint* EditAddPoint(const double xyz[3]);
     void WriteValue(LwVertexMap* map, const LwCorePoint* p, const LwCorePolygon* pol, int dim, const float* val);
     LwVertexMap* EditMap(std::uint32_t type, const char* name, int dim);
+    // One step of the journal: an added record (taken back last first), or any other change.
+    struct Undo {
+        enum Kind { AddedPoint, AddedPolygon, Change } kind;
+        void* record;
+        bool reused;  // an added polygon's record came from the free list
+        std::function<void()> change;
+    };
     void Journal(std::function<void()> undo)
     {
-        if (m_table) m_undo.push_back(std::move(undo));
+        if (m_table) m_undo.push_back(Undo{Undo::Change, nullptr, false, std::move(undo)});
     }
+    void UndoAdd(const Undo& u);
     void ClearRecord(LwCorePolygon* p);
     void FreeRecord(LwCorePolygon* p);
     void FinishTable();
@@ -202,11 +263,10 @@ private:
     static int CopyValue(const LwVertexMap* map, const std::vector<float>* value, float* val);
 
     std::vector<LwCorePoint*> m_points;  // stable addresses: the point ids
-    std::unordered_set<const void*> m_pointSet;
-    std::vector<LwCorePolygon*> m_order;  // live polygons in creation order
-    std::vector<LwCorePolygon*> m_free;   // removed records, reused last-in first
-    std::vector<LwCorePolygon*> m_all;    // every record made, freed at the end
-    std::unordered_set<const void*> m_polygonSet;
+    LwArena<LwCorePoint> m_pointRecords;
+    std::vector<LwCorePolygon*> m_order;      // live polygons in creation order
+    std::vector<LwCorePolygon*> m_free;       // removed records, reused last-in first
+    LwArena<LwCorePolygon> m_polygonRecords;  // every record made
     std::vector<std::unique_ptr<LwSurface>> m_surfaces;
     std::vector<std::unique_ptr<LwVertexMap>> m_maps;
     double m_defaultColor[3];
@@ -218,7 +278,8 @@ private:
     // the polygons removed (their records reused only after the commit), and the surface and map
     // counts at its start (the ones it made go at a rollback).
     LwMeshEditOp* m_table = nullptr;
-    std::vector<std::function<void()>> m_undo;
+    std::vector<Undo> m_undo;
+    std::vector<int> m_scratch;  // the point indices of a polygon being added
     std::vector<LwCorePoint*> m_pendingPoints;
     std::unordered_set<const void*> m_pendingPointSet;
     std::vector<LwCorePolygon*> m_pendingFree;
