@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstring>
 #include <string>
 
@@ -505,6 +506,34 @@ void LwPolygonMesh::Commit()
     }
     for (LwCorePolygon* p : m_pendingFree) FreeRecord(p);
     FinishTable();
+    assert(Check());
+}
+
+bool LwPolygonMesh::Check(std::string* why) const
+{
+    const auto fail = [why](const char* text) {
+        if (why) *why = text;
+        return false;
+    };
+    for (std::size_t i = 0; i < m_points.size(); ++i)
+        if (!m_pointRecords.Holds(m_points[i]) || m_points[i]->index != int(i))
+            return fail("a point record is not at its index");
+    std::unordered_set<const LwCorePolygon*> seen;
+    for (const LwCorePolygon* p : m_order) {
+        if (!m_polygonRecords.Holds(p) || !p->live) return fail("a listed polygon is not a live record");
+        if (!seen.insert(p).second) return fail("a polygon is listed twice");
+        if (p->points.size() != p->ids.size()) return fail("a polygon's ids and indices differ in count");
+        for (std::size_t k = 0; k < p->points.size(); ++k) {
+            const LwCorePoint* pt = Point(p->points[k]);
+            if (!pt || pt != p->ids[k]) return fail("a polygon's id is not the point at its index");
+            if (pt->removed) return fail("a polygon uses a removed point");
+        }
+    }
+    for (const LwCorePolygon* p : m_free)
+        if (p->live || seen.count(p)) return fail("a freed record is live");
+    if (!m_table && (!m_undo.empty() || !m_pendingPoints.empty() || !m_pendingFree.empty()))
+        return fail("an edit's state outlives it");
+    return true;
 }
 
 void LwPolygonMesh::Rollback()
@@ -528,6 +557,7 @@ void LwPolygonMesh::Rollback()
         m_maps.resize(m_mapsAtBegin);
     }
     FinishTable();
+    assert(Check());
 }
 
 int LwPolygonMesh::EdPointCount(void* state, int layers, int mode)

@@ -205,6 +205,11 @@ public:
     void Commit();
     void Rollback();
     bool InTransaction() const { return m_table != nullptr; }
+    // The validator: every point record at its index, every live polygon listed once over points
+    // of the mesh that are not removed (ids matching indices), every freed record not live, no
+    // pending removal outside an edit. why gets the first fault. Asserted after every commit and
+    // rollback where assertions are on.
+    bool Check(std::string* why = nullptr) const;
 
 private:
     static int PointCountOf(void* data, LwPolygonHandle polygon);

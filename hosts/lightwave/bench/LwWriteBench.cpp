@@ -156,24 +156,10 @@ void Write(benchmark::State& state, bool plain)
 BENCHMARK_CAPTURE(Write, write_polys, false)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Write, plain_loop, true)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-double Best(const BestTimeReporter& r, const char* kind, int quads)
-{
-    return BestTime(r, std::string("Write/") + kind + "/" + std::to_string(quads));
-}
 }  // namespace
 
 void PrintWriteSummary(const BestTimeReporter& reporter)
 {
-    std::printf("\nWritePolys against the plain addPoint and addFace loop (reference), best times\n");
-    std::printf("%-8s %14s %14s %10s %12s\n", "quads", "WritePolys ms", "plain ms", "ratio", "ns per quad");
-    for (int quads : {10000, 100000}) {
-        const double ours = Best(reporter, "write_polys", quads), ref = Best(reporter, "plain_loop", quads);
-        if (ours < 0 || ref < 0) continue;
-        std::printf("%-8d %14.3f %14.3f %10.3f %12.1f\n", quads, ours * 1e-6, ref * 1e-6, ours / ref, ours / quads);
-    }
-    for (const char* kind : {"write_polys", "plain_loop"}) {
-        const double small = Best(reporter, kind, 10000), large = Best(reporter, kind, 100000);
-        if (small > 0 && large > 0)
-            std::printf("%s: 10^4 -> 10^5 quads takes %.2f times the time\n", kind, large / small);
-    }
+    PrintPairSummary(reporter, "WritePolys against the plain addPoint and addFace loop (reference)", "Write",
+                     "write_polys", "plain_loop");
 }

@@ -64,6 +64,8 @@ TEST(LwMeshEdit, ARollbackUndoesEveryChangeOfTheEdit)
     EXPECT_TRUE(host.polygons.IsLivePolygon(quads[0]));
     EXPECT_EQ(host.polygons.Live()[0], quads[0]);
     EXPECT_EQ(host.polygons.FindVertexMap(kUv, "Made"), nullptr);
+    std::string why;
+    EXPECT_TRUE(host.polygons.Check(&why)) << why;
 
     // The same edit committed stays.
     op = host.BeginEdit();
@@ -113,6 +115,13 @@ TEST(LwMeshEdit, ACommitRemovesOnlyPointsNoSurvivingPolygonUses)
     EXPECT_EQ(refused, 1);
     // After the commit the record is reused.
     EXPECT_EQ(read->addFace(read->state, nullptr, 3, kept), quads[0]);
+    host.EndEdit();
+    std::string why;
+    EXPECT_TRUE(host.polygons.Check(&why)) << why;
+    // The validator sees a polygon over a removed point.
+    host.polygons.SetPolygonPoints(quads[1], {0, 1, 2});
+    EXPECT_FALSE(host.polygons.Check(&why));
+    EXPECT_EQ(why, "a polygon uses a removed point");
 }
 
 TEST(LwMeshEdit, SwitchesSurfacesAndTemplatesOfNewPolygons)
@@ -177,8 +186,8 @@ TEST(LwMeshEdit, TheSavedObjectIsAnObjTextAndASidecar)
     const std::string side = LwHost::SidecarText(host.polygons);
     const char* parts[] = {
         "\"object\": \"Box\"",
-        "{\"id\": 0, \"type\": \"FACE\", \"layer\": 1, \"vertices\": [0, 1, 2], \"surface\": \"Red Brick\", \"tags\": "
-        "{\"COLR\": \"Red\"}}",
+        ("{\"id\": 0, \"type\": \"FACE\", \"layer\": 1, \"vertices\": [0, 1, 2], \"surface\": \"Red Brick\", \"tags\": "
+         "{\"COLR\": \"Red\"}}"),
         "{\"id\": 2, \"type\": \"SHP3\", \"layer\": 1, \"vertices\": [5]",
         "{\"type\": \"TXUV\", \"name\": \"Tex\", \"dim\": 2, \"values\": [], \"polygonValues\": [[1, 0, [0.5, 1]]]}",
         "{\"name\": \"Red Brick\", \"ownColor\": true, \"color\": [1, 0, 0.25]}",
