@@ -268,7 +268,7 @@ LwPolygonMesh* Self(void* state) { return static_cast<LwPolygonMesh*>(state); }
 LwCorePoint* LwPolygonMesh::EditAddPoint(const double xyz[3])
 {
     LwCorePoint* p = Point(AddPoint(xyz[0], xyz[1], xyz[2], primaryLayer));
-    if (m_table) m_undo.push_back(Undo{Undo::AddedPoint, p, false, {}});
+    if (m_table) m_undo.push_back(Undo{Undo::AddedPoint, false, p});
     return p;
 }
 
@@ -319,7 +319,7 @@ LwCorePolygon* LwPolygonMesh::EditAddPolygon(std::uint32_t type, int numPnt, con
     if (!p) return refuse("an unknown point");
     p->layer = primaryLayer;
     const bool reused = m_free.size() != freeBefore;
-    if (m_table) m_undo.push_back(Undo{Undo::AddedPolygon, p, reused, {}});
+    if (m_table) m_undo.push_back(Undo{Undo::AddedPolygon, reused, p});
     return p;
 }
 
@@ -476,6 +476,7 @@ void LwPolygonMesh::BeginTransaction(LwMeshEditOp* table)
     if (m_table) Commit();
     m_table = table;
     m_undo.clear();
+    m_changes.clear();
     m_surfacesAtBegin = m_surfaces.size();
     m_mapsAtBegin = m_maps.size();
 }
@@ -485,6 +486,7 @@ void LwPolygonMesh::FinishTable()
     if (m_table) m_table->state = nullptr;
     m_table = nullptr;
     m_undo.clear();
+    m_changes.clear();
     m_pendingPoints.clear();
     m_pendingPointSet.clear();
     m_pendingFree.clear();
@@ -531,15 +533,16 @@ bool LwPolygonMesh::Check(std::string* why) const
     }
     for (const LwCorePolygon* p : m_free)
         if (p->live || seen.count(p)) return fail("a freed record is live");
-    if (!m_table && (!m_undo.empty() || !m_pendingPoints.empty() || !m_pendingFree.empty()))
+    if (!m_table && (!m_undo.empty() || !m_changes.empty() || !m_pendingPoints.empty() || !m_pendingFree.empty()))
         return fail("an edit's state outlives it");
     return true;
 }
 
 void LwPolygonMesh::Rollback()
 {
+    std::size_t changes = m_changes.size();
     for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it) {
-        if (it->kind == Undo::Change) it->change();
+        if (it->kind == Undo::Change) m_changes[--changes]();
         else UndoAdd(*it);
     }
     // Surfaces and maps the edit made go with it, unless something outside the edit uses them.

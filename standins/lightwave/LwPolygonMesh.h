@@ -250,14 +250,15 @@ private:
     LwVertexMap* EditMap(std::uint32_t type, const char* name, int dim);
     // One step of the journal: an added record (taken back last first), or any other change.
     struct Undo {
-        enum Kind { AddedPoint, AddedPolygon, Change } kind;
-        void* record;
-        bool reused;  // an added polygon's record came from the free list
-        std::function<void()> change;
+        enum Kind : unsigned char { AddedPoint, AddedPolygon, Change } kind;
+        bool reused;   // an added polygon's record came from the free list
+        void* record;  // a change: null, its closure the next of m_changes
     };
     void Journal(std::function<void()> undo)
     {
-        if (m_table) m_undo.push_back(Undo{Undo::Change, nullptr, false, std::move(undo)});
+        if (!m_table) return;
+        m_undo.push_back(Undo{Undo::Change, false, nullptr});
+        m_changes.push_back(std::move(undo));
     }
     void UndoAdd(const Undo& u);
     void ClearRecord(LwCorePolygon* p);
@@ -284,7 +285,8 @@ private:
     // counts at its start (the ones it made go at a rollback).
     LwMeshEditOp* m_table = nullptr;
     std::vector<Undo> m_undo;
-    std::vector<int> m_scratch;  // the point indices of a polygon being added
+    std::vector<std::function<void()>> m_changes;  // the closures of the changes, in order
+    std::vector<int> m_scratch;                    // the point indices of a polygon being added
     std::vector<LwCorePoint*> m_pendingPoints;
     std::unordered_set<const void*> m_pendingPointSet;
     std::vector<LwCorePolygon*> m_pendingFree;
