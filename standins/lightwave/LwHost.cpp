@@ -428,10 +428,21 @@ LwMeshEditOp* LwHost::BeginEdit()
 {
     EndEdit();
     m_edit = polygons.EditTable();
+    polygons.BeginTransaction(&m_edit);
     return &m_edit;
 }
 
-void LwHost::EndEdit() { m_edit.state = nullptr; }
+void LwHost::EndEdit()
+{
+    if (m_edit.state && m_edit.done) m_edit.done(m_edit.state, kLwEditOk, 0);
+    m_edit.state = nullptr;
+}
+
+void LwHost::AbortEdit()
+{
+    if (m_edit.state && m_edit.done) m_edit.done(m_edit.state, kLwEditFailed, 0);
+    m_edit.state = nullptr;
+}
 
 const char* LwHost::LayerList(int selector, const char* objName)
 {
@@ -471,12 +482,13 @@ void* LwHost::SurfaceByName(const char* name, const char* objName)
     return s && s->listed ? s : nullptr;
 }
 
-const double* LwHost::SurfaceFloat(void* surface, const char* channel)
+double* LwHost::SurfaceFloat(void* surface, const char* channel)
 {
     LwHost* h = g_current;
-    if (!h || !surface || !channel || std::strcmp(channel, "BaseColor") != 0) return nullptr;
-    const LwSurface* s = static_cast<const LwSurface*>(surface);
-    return s->ownColor ? s->color : h->polygons.DefaultColor();
+    if (!h || !channel || std::strcmp(channel, "BaseColor") != 0) return nullptr;
+    if (!surface) return h->polygons.DefaultColorStorage();
+    LwSurface* s = static_cast<LwSurface*>(surface);
+    return s->ownColor ? s->color : h->polygons.DefaultColorStorage();
 }
 
 namespace {

@@ -133,10 +133,19 @@ public:
 
     // ---- mesh edits ----
     // Opens an edit over the mesh and hands out its table (the host's, at one address for the
-    // host's life); an open edit is finished first.
+    // host's life); an open edit is committed first.
     LwMeshEditOp* BeginEdit();
-    // Finishes the edit: the table's state becomes null, so a kept table reads nothing.
+    // Finishes the edit as done does: EndEdit commits it, AbortEdit rolls it back; the table's
+    // state becomes null, so a kept table reads nothing.
     void EndEdit();
+    void AbortEdit();
+
+    // ---- the saved object ----
+    // The current object as an OBJ text at path and its sidecar at path + ".json" (both written
+    // beside and renamed over); false with a text in error when a file cannot be written.
+    bool SaveObject(const std::string& path, std::string& error) const;
+    static std::string ObjText(const LwPolygonMesh& mesh);
+    static std::string SidecarText(const LwPolygonMesh& mesh);
     LwMeshEditOp* Edit() { return &m_edit; }
 
     // "LWM: State Query 3": the layer list's text, when set, answers every selector in place of
@@ -190,7 +199,7 @@ private:
     static const char* ObjectName();
     static const char* CurrentSurface();
     static void* SurfaceByName(const char* name, const char* objName);
-    static const double* SurfaceFloat(void* surface, const char* channel);
+    static double* SurfaceFloat(void* surface, const char* channel);
     static int VMapCount(std::uint32_t type);
     static const char* VMapName(std::uint32_t type, int index);
     static int VMapDim(std::uint32_t type, int index);

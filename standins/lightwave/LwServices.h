@@ -129,8 +129,9 @@ inline constexpr const char* kLwSurfaceFuncsName = "Surface Functions 3";
 struct LwSurfaceFuncs {
     // The surface of the name in the object (null: the current object), null when there is none.
     void* (*byName)(const char* name, const char* objName);
-    // A float channel of the surface ("BaseColor": three doubles), null for an unknown channel.
-    const double* (*getFlt)(void* surface, const char* channel);
+    // A float channel of the surface ("BaseColor": three doubles, written in place), null for an
+    // unknown channel; a null surface gives the host's shared default storage.
+    double* (*getFlt)(void* surface, const char* channel);
 };
 
 // ---- "Scene Objects 6": the current object's vertex maps ------------------------------------

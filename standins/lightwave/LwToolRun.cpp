@@ -166,8 +166,7 @@ void LwToolRun::Commit()
 void LwToolRun::Rollback()
 {
     if (!m_open) return;
-    // The edit is applied as it is made in this host: finishing it is all there is to undo.
-    m_host.EndEdit();
+    m_host.AbortEdit();
     m_open = false;
     ++rollbacks;
 }

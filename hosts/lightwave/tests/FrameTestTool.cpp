@@ -174,6 +174,7 @@ const char* BuildFrameTest(void* inst, LwMeshEditOp* op)
     if (!d || !d->elements) return nullptr;
     ++d->builds;
     if (LwFrame::Reread(*d->elements, *d->snapElements, *d->gobj, *d->snap, op, false)) ++d->rereads;
+    if (Wrap* wrap = lw_wrap.Obj()) d->elements->BuildBegin(*wrap);
     if (d->tool && d->tool->m_pointHnd.Obj()) d->elements->DrawPnt(d->tool->m_pointHnd->m_pos);
     d->test = kLwTestNothing;
     return nullptr;

@@ -1,0 +1,11 @@
+// The main of the adapter's benchmarks: the runs, then each file's summary.
+#include "hosts/lightwave/bench/LwBench.h"
+
+int main(int argc, char** argv)
+{
+    BestTimeReporter reporter;
+    if (!RunBenchmarks(argc, argv, reporter)) return 1;
+    PrintReadSummary(reporter);
+    PrintWriteSummary(reporter);
+    return 0;
+}
