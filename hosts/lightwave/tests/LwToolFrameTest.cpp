@@ -496,3 +496,71 @@ TEST_F(LwToolFrameTest, CurveToolsRegroupTheSelectedCurves)
     EXPECT_EQ(curs.curs.Count(), 2);
     m_host.EndEdit();
 }
+
+namespace {
+std::vector<LwVec3> LivePositions(const LwPolygonMesh& mesh)
+{
+    std::vector<LwVec3> out;
+    for (const LwCorePoint* p : mesh.LivePoints()) out.push_back({p->xyz[0], p->xyz[1], p->xyz[2]});
+    return out;
+}
+}  // namespace
+
+TEST_F(LwToolFrameTest, BuildTransactionsOfARun)
+{
+    LwMeshBuilder b(m_host.polygons);
+    b.Point({9, 9, 9});
+    const std::string before = LwHost::ObjText(m_host.polygons);
+
+    // Three updates, then accept: one result, at the last drag's point.
+    {
+        LwToolRun run(m_host);
+        ASSERT_EQ(run.Activate(&Activate_q_FrameTest, 4), 0);
+        run.Down(LwEventBuilder::Top({1, 0, 1}, 0.01));
+        run.Adjust(LwEventBuilder::Top({2, 0, 1}, 0.01), 0);
+        run.Adjust(LwEventBuilder::Top({3, 0, 1}, 0.01), 0);
+        EXPECT_EQ(run.builds, 3);
+        EXPECT_EQ(LivePositions(m_host.polygons).size(), 2u) << "one uncommitted result";
+        Record(run)->test = kLwTestAccept;
+        EXPECT_EQ(run.Step(), kLwTestAccept);
+        EXPECT_EQ(run.commits, 1);
+        run.End(false);
+        run.Done();
+        const std::vector<LwVec3> points = LivePositions(m_host.polygons);
+        ASSERT_EQ(points.size(), 2u);
+        EXPECT_EQ(points[1], (LwVec3{3, 0, 1}));
+    }
+
+    // Clone keeps the first result and starts a second; end without keep drops only the second.
+    {
+        LwToolRun run(m_host);
+        ASSERT_EQ(run.Activate(&Activate_q_FrameTest, 4), 0);
+        run.Down(LwEventBuilder::Top({4, 0, 0}, 0.01));
+        LwToolEvent alt = LwEventBuilder::Top({5, 0, 0}, 0.01);
+        alt.flags = kLwToolFlagAltButton;
+        run.Down(alt);
+        EXPECT_EQ(run.commits, 1);
+        EXPECT_EQ(LivePositions(m_host.polygons).size(), 4u) << "the first kept, the second made";
+        run.End(false);
+        run.Done();
+        const std::vector<LwVec3> points = LivePositions(m_host.polygons);
+        ASSERT_EQ(points.size(), 3u);
+        EXPECT_EQ(points[2], (LwVec3{4, 0, 0}));
+    }
+
+    // Drop leaves the mesh as it was.
+    const std::string kept = LwHost::ObjText(m_host.polygons);
+    EXPECT_NE(kept, before);
+    {
+        LwToolRun run(m_host);
+        ASSERT_EQ(run.Activate(&Activate_q_FrameTest, 4), 0);
+        run.Down(LwEventBuilder::Top({6, 0, 0}, 0.01));
+        run.Adjust(LwEventBuilder::Top({7, 0, 0}, 0.01), 0);
+        EXPECT_EQ(LivePositions(m_host.polygons).size(), 4u);
+        run.Event(kLwToolEventDrop);
+        EXPECT_EQ(LwHost::ObjText(m_host.polygons), kept);
+        run.End(true);
+        run.Done();
+    }
+    EXPECT_EQ(LwHost::ObjText(m_host.polygons), kept);
+}
