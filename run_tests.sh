@@ -17,6 +17,7 @@ set -- "${args[@]+"${args[@]}"}"
 KALDO_PACKAGES+=(clang-format g++-mingw-w64-x86-64-posix "${KALDO_REFERENCE_PACKAGES[@]}" libcgal-dev libeigen3-dev)  # the format and mingw checks of CI, the comparison tests (OpenCASCADE, CGAL; Eigen for its parameterisation)
 KALDO_PACKAGES+=(xdotool)  # the OpenGL window's end-to-end test types into a visible window
 KALDO_PACKAGES+=(python3-ezdxf librecad-data)  # the DXF import's judge (Debian's python3 with ezdxf) and its corpus
+KALDO_PACKAGES+=(assimp-utils blender)  # lw_output_outside: the saved LightWave object read by programs we did not write
 if [ "${1:-}" = "--windows" ]; then
   shift
   KALDO_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 wine googletest)

@@ -434,12 +434,6 @@ void LwElements::ResetIn()
     Elements::ResetIn();
 }
 
-void LwElements::ResetOut()
-{
-    m_outPnts.m_count = 0;
-    m_outPols.m_count = 0;
-}
-
 BMaterial* LwElements::NewMat(const char* name, const Vec3<double>& colour) const
 {
     return new (std::nothrow) CMaterial(name, colour);

@@ -1,11 +1,12 @@
 // LwElements: the LightWave build's Elements. Bound to one mesh-edit table at a time, it reads a
 // snapshot of the Modeler mesh (points, polygons with their host ids, vertex rows and types, the
 // point-to-polygon lists of faces and dimensions), answers the core's queries on it through the
-// table, and adds points and curves through it. The polygon types read their tags through
-// ReadPolTag.
+// table, and writes a build's output through it: points at most once per build, faces, curves,
+// surfaces and instances with their tags, UVs per polygon, surfaces, removal of the input. The
+// polygon types read their tags through ReadPolTag.
 //
 // The header stays light: the host object layer (LwGObj) holds one in modules below the adapter;
-// the bodies live in LwElements.cpp (reading) beside it.
+// the bodies live in LwElements.cpp (reading) and LwElementsWrite.cpp (writing) beside it.
 #pragma once
 
 #include "core/curves/Elements.h"
@@ -21,6 +22,10 @@
 #include <string>
 
 class LwElements;
+class FSurf;
+class NSurf;
+template <class T>
+class NurbsCurve;
 enum e_LibType : int;
 // The scan callbacks of AddLwMesh, handed to the host's scans with the object as their data.
 int readPnt(void* data, const LwPointInfo* info);
@@ -75,7 +80,12 @@ public:
     int AddMatRGBunique(const DynamicString<char>& name, const Vec3<double>& colour, int step) override;
     void ReadUv(Polys& mesh) override;
     void ReadMat(DynamicArray<int>& matIs, DynamicArray<int>& groups) override;
-    void Remove(int) override {}
+    // Input polygon i and those of its points that only removed input polygons use (the host
+    // keeps a point another polygon still uses); nothing for an index outside the input.
+    void Remove(int i) override;
+    void Remove(DynamicArray<int>& list) override;
+    // Every input polygon, then every input point.
+    void RemoveAll() override;
     // The sketch colour of input polygon i: its 'COLR' text among the 13 names, else -1.
     int SketchColor(int i) const override;
     int MatI(int) const override { return -1; }
@@ -83,6 +93,56 @@ public:
     void MovePnt(int i, Vec3<double>& p) override;
     // A point added to the mesh through the table: its host id, null without a live table.
     HostPnt DrawPnt(const Vec3<double>& point) override;
+
+    // ---- writing (every writer does nothing and answers null or 0 without a table; a finished
+    // edit's table is a fault, asserted) ----
+    // Both output arrays start as the input's ids; the written marks are cleared.
+    void BuildBegin(Wrap&) override;
+    bool BuildEnd() override { return true; }
+    // The host point of pnts' point i, made once per build (its output index then recorded in
+    // pnts.elemI); an output index outside the output makes a new point; null for i outside pnts
+    // or a point the host refuses.
+    HostPnt DrawPnt(Points<double>& pnts, int i) override;
+    // DrawNCur2 of each listed curve (all when list is null) under the surface name.
+    void WriteCurs(Container<Cur>& curs, Points<double>& pnts, const char* surface, DynamicArray<int>* list) override;
+    // DrawFace of each listed polygon (all when list is null), then WriteUv of the same list.
+    void WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const DynamicArray<int>* list) override;
+    // The UVs of the listed polygons that this build wrote, per polygon, as floats.
+    void WriteUv(const Container<Pol>& pols, const MeshUVMaps& maps, const DynamicArray<int>* list) override;
+    // The materials' colours into the object's surfaces of their names that have a "BaseColor"
+    // of their own (never the host's shared default).
+    void WriteMat(Wrap&) override;
+    // A polygon of input polygon i's type with it as template, over pts (null below 2 points).
+    HostPol DrawElem(int i, const DynamicArray<HostPnt>& pts) override;
+    void DrawSurfaces(Container<Surf>& surfs, Points<double>& pnts) override;
+    void WriteShpInst(ShpInst& inst) override { WriteShpInstPolygon(inst); }
+    // The instance's 'SHP3' polygon over new points, null when the host refuses it (no tags then).
+    LwPolID WriteShpInstPolygon(ShpInst& inst);
+    // The input's vertex maps onto copies of it: new point k copies input point k mod N in copy
+    // k div N, new polygon j + e * M copies input polygon j.
+    void WriteOldPntMaps(const DynamicArray<HostPnt>& pnts, const DynamicArray<HostPol>& pols) override;
+    // The 'COLR' tag of sketch colour c; any c outside the 13 colours is none.
+    void drawSketchColor(HostPol polygon, int c) override;
+
+    // A face of pol over its points: false (pol unchanged) below 2 points, for a pol this build
+    // wrote already, or when the host refuses it; else pol's element index becomes its output
+    // index. index is pol's place in its container.
+    bool DrawFace(Pol& pol, int index);
+    // The 'CUR2' polygon of the curve, null below 2 vertices or when the host refuses it.
+    LwPolID DrawNCur2(Points<double>& pnts, Cur& cur, const char* surface);
+    LwPolID DrawFSurf(Points<double>& pnts, FSurf& surf);
+    // Nothing for a surface that is not valid.
+    LwPolID DrawNSurf(Points<double>& pnts, NSurf& surf);
+    // The surface of output polygon i (an input polygon or one this build wrote) onto polygon;
+    // false when i names none.
+    bool drawPolElemMaterial(LwPolID polygon, int i);
+    // Material m's name as polygon's surface; nothing for m outside the materials.
+    void drawPolMaterial(LwPolID polygon, int m);
+    // The output arrays (host ids).
+    int OutPntCount() const { return m_outPnts.m_count; }
+    int OutPolCount() const { return m_outPols.m_count; }
+    LwPntID OutPntID(int i) const { return i >= 0 && i < m_outPnts.m_count ? m_outPnts.m_array[i] : nullptr; }
+    LwPolID OutPolID(int i) const { return i >= 0 && i < m_outPols.m_count ? m_outPols.m_array[i] : nullptr; }
     // Input polygon i decoded as a 'CUR2' curve (owned by the caller), its points added to pnts
     // through map; null for another type, fewer than 2 vertices, a missing tag or any count,
     // degree, knot or weight the checks refuse (pnts and map then as they were).
@@ -91,7 +151,6 @@ public:
     // any other kind a net; null as for AcquireNCur2, and for a 'CHCK' other than the vertex count.
     Surf* AcquireSurf(Points<double>& pnts, int i, DynamicArray<int>& map) override;
     Cur* AcquireNCurlegacy(Points<double>& pnts, int i, DynamicArray<int>& map) override;
-    void WriteShpInst(ShpInst&) override {}
     // A new instance (owned by the caller) from input polygon i; one of 3 vertices or fewer keeps
     // the defaults (library type -1). Null for no such polygon or when memory is short.
     ShpInst* acquireShpInst(int i) override;
@@ -209,6 +268,27 @@ private:
 
     // A table with a state: the host can be asked.
     bool Live() const { return m_edit && m_edit->state; }
+    // A table to write through: false without one; a finished edit's table is asserted.
+    bool Writable() const;
+    // Output point entry i with its host id appended; false when memory is short.
+    bool AppendOut(DynamicArray<LwPntID>& ids, LwPntID id);
+    // The host ids of pool points (through DrawPnt), false when one is refused.
+    bool DrawPnts(Points<double>& pnts, const int* indices, int n, DynamicArray<LwPntID>& ids);
+    // The polygon's surface from its element index, else its material index, else as it is.
+    void SetSurface(LwPolID polygon, int elem, int mat);
+    // The surface name a new face is made with: its element index's, else its material's, else
+    // the current one (source holds a copied host text; "" is no surface, null the default).
+    const char* FaceSurface(int elem, int mat, std::string& source) const;
+    struct NurbsTexts;
+    // The segment count, then per segment its count, degree, knots and weights into texts and
+    // its points' host ids onto ids; false when a point is refused.
+    bool DrawCurveSegments(Points<double>& pnts, const NurbsCurve<double>& curve, NurbsTexts& texts,
+                           DynamicArray<LwPntID>& ids);
+    LwPolID DrawSurfacePolygon(const DynamicArray<LwPntID>& ids, const NurbsTexts& texts, const Surf& surf);
+    bool IsWrittenBy(int out, const Pol* pol) const
+    {
+        return out >= 0 && out < m_outWriters.m_count && m_outWriters.m_array[out] == pol;
+    }
     bool AppendPoint(LwPntID id, int layer, const double xyz[3]);
     bool AppendPolygon(const LwPolygonInfo& info);
     bool ResolvePolygons();
@@ -227,6 +307,11 @@ private:
     DynamicArray<std::uint32_t> m_inPolTypes;     // polygon i's type
     DynamicArray<LwPntID> m_outPnts;              // filled by the writers
     DynamicArray<LwPolID> m_outPols;
+    DynamicArray<const Pol*> m_outWriters;  // per output polygon, the Pol this build wrote it from
+    DynamicArray<bool> m_removedIn;         // per input polygon: removed in this build
+    DynamicArray<LwPntID> m_faceIds;        // a face's host points, reused
+    std::string m_current;                  // the current surface, asked once per WritePolys
+    bool m_haveCurrent = false;
     int m_mode = kReadAll;
     std::uint32_t m_type = 0;
     int m_layer = 0;

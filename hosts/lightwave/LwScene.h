@@ -9,13 +9,16 @@
 #include "core/scene/CSnap.h"
 #include "core/scene/Scene.h"
 #include "core/scene/Wrap.h"
+#include "hosts/lightwave/LwEvent.h"
 
-// The scene: the snapping engine the classic tools put in, the base's own undo log, plain cell
-// processing. Registered with the plain GCell factory, as Scene is.
+// The scene: the snapping engine the classic tools put in, the scene event they fill (handed to
+// the base as its host event), the base's own undo log, plain cell processing. Registered with
+// the plain GCell factory, as Scene is.
 class LwScene : public Scene {
     KALDO_CELL_KEYS(LwScene, Scene)
 public:
-    LwScene() = default;
+    LwScene() { SetHostIO(&m_lwEvent, nullptr); }
+    ~LwScene() override { SetHostIO(nullptr, nullptr); }
 
     // The plain HCell processing, not a scene's.
     SSlave<Cell> Processing(const Cell& action) override { return HCell::Processing(action); }
@@ -25,6 +28,8 @@ public:
 
     // The classic tools' engine; empty at construction.
     SSlave<CSnap> m_snap;
+    // The scene event every classic tool fills and hands to its framework tool.
+    LwEvent m_lwEvent;
 };
 
 // The wrap of the current Modeler mesh: a fixed node frame (the exchanged ground frame: X

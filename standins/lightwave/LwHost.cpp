@@ -67,17 +67,20 @@ const char* TagText(const LwTagInfo* tags, std::uint32_t code, bool& found)
 }
 }  // namespace
 
-// The panel of a text dialog: what it was made with and its one value.
+// The panel of a text dialog (what it was made with and its one value), or of a view form.
 struct LwXPanel {
     LwHost::TextDialog dialog;
     std::string value;
+    LwHostForm* view = nullptr;
+    LwHostForm form;
 };
 
 LwHost::LwHost()
 {
     m_messageFuncs = LwMessageFuncs{&MsgInfo, &MsgError, &MsgWarning, &MsgOkCancel};
     m_panelFuncs =
-        LwXPanelFuncs{&PanelCreate, &PanelDestroy, &PanelDescribe, &PanelHint, &PanelGet, &PanelSet, &PanelPost};
+        LwXPanelFuncs{&PanelCreate, &PanelDestroy,  &PanelDescribe, &PanelHint,    &PanelGet,        &PanelSet,
+                      &PanelPost,   &PanelViewInst, &PanelSetData,  &PanelGetData, &PanelViewRefresh};
     MakeCurrent();
 }
 
@@ -287,8 +290,33 @@ const char* LwHost::DirInfo(const char* kind)
     return h->pluginDir.c_str();
 }
 
+LwHostForm* LwHost::Form(int i) const { return i >= 0 && i < FormCount() ? m_views[std::size_t(i)]->view : nullptr; }
+
+LwHostForm* LwHost::FormOf(LwXPanel* panel) const { return panel ? panel->view : nullptr; }
+
+void LwHost::DestroyForms(int first)
+{
+    for (int i = first < 0 ? 0 : first; i < FormCount(); ++i) {
+        LwXPanel* p = m_views[std::size_t(i)].get();
+        if (p->form.IsDestroyed()) continue;
+        p->form.Destroy();
+        ++panelsDestroyed;
+    }
+}
+
 LwXPanel* LwHost::PanelCreate(int type, const LwXPanelControl* controls)
 {
+    if (type == kLwXPanelView) {
+        LwHost* h = g_current;
+        if (!h) return nullptr;
+        std::unique_ptr<LwXPanel> p(new LwXPanel());
+        p->dialog.panelType = type;
+        if (!p->form.Create(p.get(), controls, &h->formLog)) return nullptr;
+        p->view = &p->form;
+        ++h->panelsCreated;
+        h->m_views.push_back(std::move(p));
+        return h->m_views.back().get();
+    }
     LwXPanel* p = new LwXPanel();
     p->dialog.panelType = type;
     if (controls && controls[0].cid) {
@@ -302,6 +330,12 @@ LwXPanel* LwHost::PanelCreate(int type, const LwXPanelControl* controls)
 void LwHost::PanelDestroy(LwXPanel* panel)
 {
     if (!panel) return;
+    if (panel->view) {
+        // Kept until the host goes, so later calls are logged.
+        if (!panel->form.IsDestroyed() && g_current) ++g_current->panelsDestroyed;
+        panel->form.Destroy();
+        return;
+    }
     if (g_current) {
         ++g_current->panelsDestroyed;
         g_current->textDialogs.push_back(panel->dialog);
@@ -309,16 +343,44 @@ void LwHost::PanelDestroy(LwXPanel* panel)
     delete panel;
 }
 
-void LwHost::PanelDescribe(LwXPanel* panel, const LwXPanelDataDesc* data, void* (*)(void*, std::uint32_t),
-                           int (*)(void*, std::uint32_t, void*))
+void LwHost::PanelDescribe(LwXPanel* panel, const LwXPanelDataDesc* data, void* (*get)(void*, std::uint32_t),
+                           int (*set)(void*, std::uint32_t, void*))
 {
+    if (panel && panel->view) {
+        panel->view->Describe(data, get, set);
+        return;
+    }
     if (panel && data && data[0].vid) panel->dialog.dataType = Text(data[0].dataType);
 }
 
-void LwHost::PanelHint(LwXPanel*, std::uint32_t, const void*) {}
-
-void* LwHost::PanelGet(LwXPanel* panel, std::uint32_t)
+void LwHost::PanelHint(LwXPanel* panel, std::uint32_t cid, const void* hints)
 {
+    if (panel && panel->view) panel->view->AddHints(cid, hints);
+}
+
+void LwHost::PanelViewInst(LwXPanel* panel, void* instance)
+{
+    if (panel && panel->view) panel->view->SetInstance(instance);
+}
+
+void LwHost::PanelSetData(LwXPanel* panel, std::uint32_t cid, void* data)
+{
+    if (panel && panel->view) panel->view->SetData(cid, data);
+}
+
+void* LwHost::PanelGetData(LwXPanel* panel, std::uint32_t cid)
+{
+    return panel && panel->view ? panel->view->GetData(cid) : nullptr;
+}
+
+void LwHost::PanelViewRefresh(LwXPanel* panel)
+{
+    if (panel && panel->view) panel->view->Refresh();
+}
+
+void* LwHost::PanelGet(LwXPanel* panel, std::uint32_t cid)
+{
+    if (panel && panel->view) return panel->view->Get(cid);
     return panel ? const_cast<char*>(panel->value.c_str()) : nullptr;
 }
 
@@ -366,10 +428,21 @@ LwMeshEditOp* LwHost::BeginEdit()
 {
     EndEdit();
     m_edit = polygons.EditTable();
+    polygons.BeginTransaction(&m_edit);
     return &m_edit;
 }
 
-void LwHost::EndEdit() { m_edit.state = nullptr; }
+void LwHost::EndEdit()
+{
+    if (m_edit.state && m_edit.done) m_edit.done(m_edit.state, kLwEditOk, 0);
+    m_edit.state = nullptr;
+}
+
+void LwHost::AbortEdit()
+{
+    if (m_edit.state && m_edit.done) m_edit.done(m_edit.state, kLwEditFailed, 0);
+    m_edit.state = nullptr;
+}
 
 const char* LwHost::LayerList(int selector, const char* objName)
 {
@@ -413,8 +486,9 @@ double* LwHost::SurfaceFloat(void* surface, const char* channel)
 {
     LwHost* h = g_current;
     if (!h || !channel || std::strcmp(channel, "BaseColor") != 0) return nullptr;
+    if (!surface) return h->polygons.DefaultColorStorage();
     LwSurface* s = static_cast<LwSurface*>(surface);
-    return s && s->ownColor ? s->color : h->polygons.DefaultColor();
+    return s->ownColor ? s->color : h->polygons.DefaultColorStorage();
 }
 
 namespace {

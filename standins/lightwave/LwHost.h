@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "standins/lightwave/LwHostForm.h"
 #include "standins/lightwave/LwMeshEdit.h"
 #include "standins/lightwave/LwModule.h"
 #include "standins/lightwave/LwPolygonMesh.h"
@@ -118,12 +120,32 @@ public:
     std::vector<ColorRequest> colorRequests;
     int panelsCreated = 0, panelsDestroyed = 0;
 
+    // ---- view forms ----
+    // The view forms made so far, in creation order; destroyed ones stay (their calls are logged
+    // in formLog) until the host goes.
+    int FormCount() const { return int(m_views.size()); }
+    LwHostForm* Form(int i) const;
+    LwHostForm* FormOf(LwXPanel* panel) const;
+    // Destroys the forms from index first on (the tool runs destroy a tool's forms at its done).
+    void DestroyForms(int first);
+    // Refused tables and calls into destroyed forms.
+    std::vector<std::string> formLog;
+
     // ---- mesh edits ----
     // Opens an edit over the mesh and hands out its table (the host's, at one address for the
-    // host's life); an open edit is finished first.
+    // host's life); an open edit is committed first.
     LwMeshEditOp* BeginEdit();
-    // Finishes the edit: the table's state becomes null, so a kept table reads nothing.
+    // Finishes the edit as done does: EndEdit commits it, AbortEdit rolls it back; the table's
+    // state becomes null, so a kept table reads nothing.
     void EndEdit();
+    void AbortEdit();
+
+    // ---- the saved object ----
+    // The current object as an OBJ text at path and its sidecar at path + ".json" (both written
+    // beside and renamed over); false with a text in error when a file cannot be written.
+    bool SaveObject(const std::string& path, std::string& error) const;
+    static std::string ObjText(const LwPolygonMesh& mesh);
+    static std::string SidecarText(const LwPolygonMesh& mesh);
     LwMeshEditOp* Edit() { return &m_edit; }
 
     // "LWM: State Query 3": the layer list's text, when set, answers every selector in place of
@@ -165,6 +187,10 @@ private:
     static void* PanelGet(LwXPanel* panel, std::uint32_t cid);
     static void PanelSet(LwXPanel* panel, std::uint32_t cid, const void* value);
     static int PanelPost(LwXPanel* panel);
+    static void PanelViewInst(LwXPanel* panel, void* instance);
+    static void PanelSetData(LwXPanel* panel, std::uint32_t cid, void* data);
+    static void* PanelGetData(LwXPanel* panel, std::uint32_t cid);
+    static void PanelViewRefresh(LwXPanel* panel);
     static void RasterBox(void* data, void* control, int r, int g, int b, int x, int y, int w, int h);
     static void RasterBorder(void* data, void* control, int indent, int x, int y, int w, int h);
     static void RasterLine(void* data, void* control, int colour, int x1, int y1, int x2, int y2);
@@ -194,5 +220,6 @@ private:
     LwSurfaceFuncs m_surfaceFuncs{&SurfaceByName, &SurfaceFloat};
     LwSceneObjectFuncs m_sceneObjects{&VMapCount, &VMapName, &VMapDim, &VMapType};
     LwXPanelFuncs m_panelFuncs;
+    std::vector<std::unique_ptr<LwXPanel>> m_views;
     LwXPDrawFuncs m_rasterFuncs{this, &RasterBox, &RasterBorder, &RasterLine, &RasterText};
 };

@@ -70,4 +70,29 @@ struct LwMeshEditOp {
     // Sets the polygon's tag to the text (copied), or removes it for a null value: 1 when done,
     // 0 for an unknown polygon or a refused write.
     int (*polSetTag)(void* state, LwPolID pol, std::uint32_t tag, const char* value);
+
+    // ---- writing ----
+    // A 'FACE' polygon over the points: surf null gives the host's default surface, "" none.
+    // Null when the host refuses it (an unknown point, one removed in this edit, fewer than 1).
+    LwPolID (*addFace)(void* state, const char* surf, int numPnt, const LwPntID* pnts);
+    // A polygon of the type over the points; a template polygon (may be null) lends its tags and,
+    // with surf null, its surface. Null when the host refuses it.
+    LwPolID (*addPoly)(void* state, std::uint32_t type, LwPolID templ, const char* surf, int numPnt,
+                       const LwPntID* pnts);
+    // Marks the point for removal at done: a point that a surviving polygon still uses stays.
+    int (*remPoint)(void* state, LwPntID pnt);
+    int (*remPoly)(void* state, LwPolID pol);
+    // The polygon's surface by name (made when the object has none), null for no surface.
+    int (*polSurf)(void* state, LwPolID pol, const char* surf);
+    // The point's continuous value (dim floats) in the map of the type and name, made with dim
+    // when missing; per polygon, its value on that polygon only. A null val removes the value.
+    int (*pntVMap)(void* state, LwPntID pnt, std::uint32_t type, const char* name, int dim, const float* val);
+    int (*pntVPMap)(void* state, LwPntID pnt, LwPolID pol, std::uint32_t type, const char* name, int dim,
+                    const float* val);
+    // Finishes the edit: error 0 commits it, any other value rolls every change of the edit back.
+    // The table's state is null afterwards.
+    void (*done)(void* state, int error, int selm);
 };
+
+// done's error codes.
+enum : int { kLwEditOk = 0, kLwEditFailed = 1 };

@@ -3,7 +3,10 @@
 #include "standins/lightwave/LwPolygonMesh.h"
 
 #include <algorithm>
+#include <array>
+#include <cassert>
 #include <cstring>
+#include <string>
 
 LwPolygonMesh::LwPolygonMesh()
 {
@@ -11,18 +14,14 @@ LwPolygonMesh::LwPolygonMesh()
     for (int k = 0; k < 3; ++k) m_defaultColor[k] = kDefaultColor[k];
 }
 
-LwPolygonMesh::~LwPolygonMesh()
-{
-    for (LwCorePoint* p : m_points) delete p;
-    for (LwCorePolygon* p : m_all) delete p;
-}
+LwPolygonMesh::~LwPolygonMesh() {}
 
 int LwPolygonMesh::AddPoint(double x, double y, double z, int layer)
 {
     const int index = PointCount();
-    LwCorePoint* p = new LwCorePoint{{x, y, z}, layer, 0, index};
+    LwCorePoint* p = m_pointRecords.Make();
+    *p = LwCorePoint{{x, y, z}, layer, 0, index};
     m_points.push_back(p);
-    m_pointSet.insert(p);
     return index;
 }
 
@@ -50,22 +49,30 @@ void LwPolygonMesh::SetPointFlags(int index, int flags)
     if (LwCorePoint* p = Point(index)) p->flags = flags;
 }
 
+std::vector<const LwCorePoint*> LwPolygonMesh::LivePoints() const
+{
+    std::vector<const LwCorePoint*> out;
+    out.reserve(m_points.size());
+    for (const LwCorePoint* p : m_points)
+        if (!p->removed) out.push_back(p);
+    return out;
+}
+
 LwPolygonHandle LwPolygonMesh::AddPolygon(std::uint32_t type, const std::vector<int>& points)
 {
     for (int i : points)
-        if (i < 0 || i >= PointCount()) return nullptr;
+        if (i < 0 || i >= PointCount() || m_points[std::size_t(i)]->removed) return nullptr;
     LwCorePolygon* p = nullptr;
     if (!m_free.empty()) {
         p = m_free.back();
         m_free.pop_back();
     } else {
-        p = new LwCorePolygon;
-        m_all.push_back(p);
-        m_polygonSet.insert(p);
+        p = m_polygonRecords.Make();
     }
     p->type = type;
     p->points = points;
     p->ids.clear();
+    p->ids.reserve(points.size());
     for (int i : points) p->ids.push_back(m_points[std::size_t(i)]);
     p->tags.clear();
     p->live = true;
@@ -82,6 +89,11 @@ void LwPolygonMesh::RemovePolygon(LwPolygonHandle polygon)
     auto it = std::find(m_order.begin(), m_order.end(), polygon);
     if (it == m_order.end()) return;
     m_order.erase(it);
+    FreeRecord(polygon);
+}
+
+void LwPolygonMesh::ClearRecord(LwCorePolygon* polygon)
+{
     polygon->live = false;
     polygon->tags.clear();
     polygon->points.clear();
@@ -89,12 +101,17 @@ void LwPolygonMesh::RemovePolygon(LwPolygonHandle polygon)
     for (auto& map : m_maps)
         for (auto v = map->polyValues.begin(); v != map->polyValues.end();)
             v = v->first.second == polygon ? map->polyValues.erase(v) : std::next(v);
+}
+
+void LwPolygonMesh::FreeRecord(LwCorePolygon* polygon)
+{
+    ClearRecord(polygon);
     m_free.push_back(polygon);
 }
 
 bool LwPolygonMesh::IsLivePolygon(const void* id) const
 {
-    return m_polygonSet.count(id) != 0 && static_cast<const LwCorePolygon*>(id)->live;
+    return m_polygonRecords.Holds(id) && static_cast<const LwCorePolygon*>(id)->live;
 }
 
 bool LwPolygonMesh::SetTag(LwPolygonHandle polygon, std::uint32_t id, const std::string& text)
@@ -240,35 +257,310 @@ LwMeshEditOp LwPolygonMesh::EditTable()
 {
     return LwMeshEditOp{this,          &EdAddPoint,  &EdAddCurve, &EdPointCount, &EdPolyCount, &EdPointScan,
                         &EdPolyScan,   &EdPointInfo, &EdPolyInfo, &EdPolyTag,    &EdPointVSet, &EdPointVGet,
-                        &EdPointVPGet, &EdPolSelect, &EdPntMove,  &EdPolSetTag};
+                        &EdPointVPGet, &EdPolSelect, &EdPntMove,  &EdPolSetTag,  &EdAddFace,   &EdAddPoly,
+                        &EdRemPoint,   &EdRemPoly,   &EdPolSurf,  &EdPntVMap,    &EdPntVPMap,  &EdDone};
 }
 
 namespace {
 LwPolygonMesh* Self(void* state) { return static_cast<LwPolygonMesh*>(state); }
 }  // namespace
 
+LwCorePoint* LwPolygonMesh::EditAddPoint(const double xyz[3])
+{
+    LwCorePoint* p = Point(AddPoint(xyz[0], xyz[1], xyz[2], primaryLayer));
+    if (m_table) m_undo.push_back(Undo{Undo::AddedPoint, false, p});
+    return p;
+}
+
+void LwPolygonMesh::UndoAdd(const Undo& u)
+{
+    if (u.kind == Undo::AddedPoint) {
+        for (auto& map : m_maps) map->values.erase(static_cast<LwCorePoint*>(u.record));
+        m_points.pop_back();
+        m_pointRecords.PopLast();
+        return;
+    }
+    LwCorePolygon* p = static_cast<LwCorePolygon*>(u.record);
+    m_order.pop_back();
+    ClearRecord(p);
+    if (u.reused) m_free.push_back(p);
+    else m_polygonRecords.PopLast();
+}
+
 LwPntID LwPolygonMesh::EdAddPoint(void* state, double* xyz)
 {
     LwPolygonMesh* m = Self(state);
     if (!m || !xyz) return nullptr;
-    return m->Point(m->AddPoint(xyz[0], xyz[1], xyz[2], m->primaryLayer));
+    if (m->refuseAddPoints) {
+        m->editLog.push_back("addPoint refused");
+        return nullptr;
+    }
+    return m->EditAddPoint(xyz);
+}
+
+LwCorePolygon* LwPolygonMesh::EditAddPolygon(std::uint32_t type, int numPnt, const LwPntID* pnts, const char* what,
+                                             bool refused)
+{
+    const auto refuse = [&](const char* why) -> LwCorePolygon* {
+        editLog.push_back(std::string(what) + " refused: " + why);
+        return nullptr;
+    };
+    if (refused) return refuse("the switch is set");
+    if (numPnt < 1 || !pnts) return refuse("no points");
+    std::vector<int>& points = m_scratch;
+    points.clear();
+    for (int i = 0; i < numPnt; ++i) {
+        if (!IsPoint(pnts[i])) return refuse("an unknown point");
+        if (m_pendingPointSet.count(pnts[i])) return refuse("a point removed in this edit");
+        points.push_back(static_cast<const LwCorePoint*>(pnts[i])->index);
+    }
+    const std::size_t freeBefore = m_free.size();
+    LwCorePolygon* p = AddPolygon(type, points);
+    if (!p) return refuse("an unknown point");
+    p->layer = primaryLayer;
+    const bool reused = m_free.size() != freeBefore;
+    if (m_table) m_undo.push_back(Undo{Undo::AddedPolygon, reused, p});
+    return p;
 }
 
 LwPolID LwPolygonMesh::EdAddCurve(void* state, const char* surf, int numPnt, const LwPntID* pnts, int flags)
 {
     LwPolygonMesh* m = Self(state);
-    if (!m || numPnt < 1 || !pnts) return nullptr;
-    std::vector<int> points;
-    for (int i = 0; i < numPnt; ++i) {
-        if (!m->IsPoint(pnts[i])) return nullptr;
-        points.push_back(static_cast<const LwCorePoint*>(pnts[i])->index);
-    }
-    LwCorePolygon* p = m->AddPolygon(0x43555256, points);  // 'CURV'
+    LwCorePolygon* p = m ? m->EditAddPolygon(0x43555256, numPnt, pnts, "addCurve", m->refuseAddPolys) : nullptr;
     if (!p) return nullptr;
-    p->layer = m->primaryLayer;
     if (surf) p->surface = m->Surface(surf);
     p->curveFlags = flags;
     return p;
+}
+
+LwPolID LwPolygonMesh::EdAddFace(void* state, const char* surf, int numPnt, const LwPntID* pnts)
+{
+    LwPolygonMesh* m = Self(state);
+    LwCorePolygon* p = m ? m->EditAddPolygon(0x46414345, numPnt, pnts, "addFace", m->refuseAddFaces) : nullptr;
+    if (!p) return nullptr;
+    p->surface = !surf ? m->Surface(m->defaultSurface) : (*surf ? m->Surface(surf) : nullptr);
+    return p;
+}
+
+LwPolID LwPolygonMesh::EdAddPoly(void* state, std::uint32_t type, LwPolID templ, const char* surf, int numPnt,
+                                 const LwPntID* pnts)
+{
+    LwPolygonMesh* m = Self(state);
+    if (!m) return nullptr;
+    const LwCorePolygon* t = templ && m->IsLivePolygon(templ) ? static_cast<const LwCorePolygon*>(templ) : nullptr;
+    if (templ && !t) {
+        m->editLog.push_back("addPoly refused: an unknown template");
+        return nullptr;
+    }
+    LwCorePolygon* p = m->EditAddPolygon(type, numPnt, pnts, "addPoly", m->refuseAddPolys);
+    if (!p) return nullptr;
+    if (t) p->tags = t->tags;
+    if (surf) p->surface = *surf ? m->Surface(surf) : nullptr;
+    else p->surface = t ? t->surface : m->Surface(m->defaultSurface);
+    return p;
+}
+
+int LwPolygonMesh::EdRemPoint(void* state, LwPntID pnt)
+{
+    LwPolygonMesh* m = Self(state);
+    if (!m || !m->IsPoint(pnt)) return 0;
+    if (!m->m_pendingPointSet.insert(pnt).second) return 1;
+    m->m_pendingPoints.push_back(static_cast<LwCorePoint*>(pnt));
+    if (!m->InTransaction()) m->Commit();
+    return 1;
+}
+
+int LwPolygonMesh::EdRemPoly(void* state, LwPolID pol)
+{
+    LwPolygonMesh* m = Self(state);
+    if (!m || !m->IsLivePolygon(pol)) return 0;
+    LwCorePolygon* p = static_cast<LwCorePolygon*>(pol);
+    if (!m->InTransaction()) {
+        m->RemovePolygon(p);
+        return 1;
+    }
+    auto it = std::find(m->m_order.begin(), m->m_order.end(), p);
+    const std::size_t at = std::size_t(it - m->m_order.begin());
+    m->m_order.erase(it);
+    p->live = false;
+    m->m_pendingFree.push_back(p);
+    m->Journal([m, p, at] {
+        m->m_pendingFree.pop_back();
+        p->live = true;
+        m->m_order.insert(m->m_order.begin() + std::ptrdiff_t(at), p);
+    });
+    return 1;
+}
+
+int LwPolygonMesh::EdPolSurf(void* state, LwPolID pol, const char* surf)
+{
+    LwPolygonMesh* m = Self(state);
+    if (!m || !m->IsLivePolygon(pol)) return 0;
+    LwCorePolygon* p = static_cast<LwCorePolygon*>(pol);
+    LwSurface* old = p->surface;
+    p->surface = surf ? m->Surface(surf) : nullptr;
+    m->Journal([p, old] { p->surface = old; });
+    return 1;
+}
+
+LwVertexMap* LwPolygonMesh::EditMap(std::uint32_t type, const char* name, int dim)
+{
+    if (!name || dim < 1) return nullptr;
+    if (LwVertexMap* map = FindVertexMap(type, name)) return map;
+    return AddVertexMap(type, name, dim);
+}
+
+void LwPolygonMesh::WriteValue(LwVertexMap* map, const LwCorePoint* p, const LwCorePolygon* pol, int dim,
+                               const float* val)
+{
+    std::vector<float> value;
+    if (val) value.assign(val, val + dim);
+    const auto set = [map, p, pol](const std::vector<float>* v) {
+        if (pol) {
+            if (v) map->polyValues[{p, pol}] = *v;
+            else map->polyValues.erase({p, pol});
+        } else {
+            if (v) map->values[p] = *v;
+            else map->values.erase(p);
+        }
+    };
+    if (m_table) {
+        const std::vector<float>* had = nullptr;
+        if (pol) {
+            auto it = map->polyValues.find({p, pol});
+            if (it != map->polyValues.end()) had = &it->second;
+        } else {
+            auto it = map->values.find(p);
+            if (it != map->values.end()) had = &it->second;
+        }
+        const bool present = had != nullptr;
+        std::vector<float> old = present ? *had : std::vector<float>();
+        Journal([set, present, old] { set(present ? &old : nullptr); });
+    }
+    set(val ? &value : nullptr);
+}
+
+int LwPolygonMesh::EdPntVMap(void* state, LwPntID pnt, std::uint32_t type, const char* name, int dim, const float* val)
+{
+    LwPolygonMesh* m = Self(state);
+    if (!m || !m->IsPoint(pnt)) return 0;
+    LwVertexMap* map = m->EditMap(type, name, dim);
+    if (!map) return 0;
+    m->WriteValue(map, static_cast<const LwCorePoint*>(pnt), nullptr, dim, val);
+    return 1;
+}
+
+int LwPolygonMesh::EdPntVPMap(void* state, LwPntID pnt, LwPolID pol, std::uint32_t type, const char* name, int dim,
+                              const float* val)
+{
+    LwPolygonMesh* m = Self(state);
+    if (!m || !m->IsPoint(pnt) || !m->IsLivePolygon(pol)) return 0;
+    LwVertexMap* map = m->EditMap(type, name, dim);
+    if (!map) return 0;
+    m->WriteValue(map, static_cast<const LwCorePoint*>(pnt), static_cast<const LwCorePolygon*>(pol), dim, val);
+    return 1;
+}
+
+void LwPolygonMesh::EdDone(void* state, int error, int)
+{
+    LwPolygonMesh* m = Self(state);
+    if (!m) return;
+    if (error == kLwEditOk) m->Commit();
+    else m->Rollback();
+}
+
+// ---- transactions ----
+
+void LwPolygonMesh::BeginTransaction(LwMeshEditOp* table)
+{
+    if (m_table) Commit();
+    m_table = table;
+    m_undo.clear();
+    m_changes.clear();
+    m_surfacesAtBegin = m_surfaces.size();
+    m_mapsAtBegin = m_maps.size();
+}
+
+void LwPolygonMesh::FinishTable()
+{
+    if (m_table) m_table->state = nullptr;
+    m_table = nullptr;
+    m_undo.clear();
+    m_changes.clear();
+    m_pendingPoints.clear();
+    m_pendingPointSet.clear();
+    m_pendingFree.clear();
+}
+
+void LwPolygonMesh::Commit()
+{
+    if (!m_pendingPoints.empty()) {
+        std::unordered_set<const void*> used;
+        for (const LwCorePolygon* p : m_order) used.insert(p->ids.begin(), p->ids.end());
+        for (LwCorePoint* p : m_pendingPoints) {
+            if (used.count(p)) {
+                editLog.push_back("remPoint ignored: point " + std::to_string(p->index) + " is still used");
+                continue;
+            }
+            p->removed = true;
+            for (auto& map : m_maps) map->values.erase(p);
+        }
+    }
+    for (LwCorePolygon* p : m_pendingFree) FreeRecord(p);
+    FinishTable();
+    assert(Check());
+}
+
+bool LwPolygonMesh::Check(std::string* why) const
+{
+    const auto fail = [why](const char* text) {
+        if (why) *why = text;
+        return false;
+    };
+    for (std::size_t i = 0; i < m_points.size(); ++i)
+        if (!m_pointRecords.Holds(m_points[i]) || m_points[i]->index != int(i))
+            return fail("a point record is not at its index");
+    std::unordered_set<const LwCorePolygon*> seen;
+    for (const LwCorePolygon* p : m_order) {
+        if (!m_polygonRecords.Holds(p) || !p->live) return fail("a listed polygon is not a live record");
+        if (!seen.insert(p).second) return fail("a polygon is listed twice");
+        if (p->points.size() != p->ids.size()) return fail("a polygon's ids and indices differ in count");
+        for (std::size_t k = 0; k < p->points.size(); ++k) {
+            const LwCorePoint* pt = Point(p->points[k]);
+            if (!pt || pt != p->ids[k]) return fail("a polygon's id is not the point at its index");
+            if (pt->removed) return fail("a polygon uses a removed point");
+        }
+    }
+    for (const LwCorePolygon* p : m_free)
+        if (p->live || seen.count(p)) return fail("a freed record is live");
+    if (!m_table && (!m_undo.empty() || !m_changes.empty() || !m_pendingPoints.empty() || !m_pendingFree.empty()))
+        return fail("an edit's state outlives it");
+    return true;
+}
+
+void LwPolygonMesh::Rollback()
+{
+    std::size_t changes = m_changes.size();
+    for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it) {
+        if (it->kind == Undo::Change) m_changes[--changes]();
+        else UndoAdd(*it);
+    }
+    // Surfaces and maps the edit made go with it, unless something outside the edit uses them.
+    bool surfaceUsed = false;
+    for (const LwCorePolygon* p : m_order)
+        for (std::size_t k = m_surfacesAtBegin; k < m_surfaces.size() && !surfaceUsed; ++k)
+            surfaceUsed = p->surface == m_surfaces[k].get();
+    if (!surfaceUsed && m_surfaces.size() > m_surfacesAtBegin) m_surfaces.resize(m_surfacesAtBegin);
+    bool mapUsed = false;
+    for (std::size_t k = m_mapsAtBegin; k < m_maps.size(); ++k)
+        mapUsed = mapUsed || !m_maps[k]->values.empty() || !m_maps[k]->polyValues.empty();
+    if (!mapUsed && m_maps.size() > m_mapsAtBegin) {
+        for (std::size_t k = m_mapsAtBegin; k < m_maps.size(); ++k)
+            if (m_selectedMap == m_maps[k].get()) m_selectedMap = nullptr;
+        m_maps.resize(m_mapsAtBegin);
+    }
+    FinishTable();
+    assert(Check());
 }
 
 int LwPolygonMesh::EdPointCount(void* state, int layers, int mode)
@@ -277,7 +569,8 @@ int LwPolygonMesh::EdPointCount(void* state, int layers, int mode)
     if (!m) return 0;
     int n = 0;
     for (const LwCorePoint* p : m->m_points)
-        if (m->InLayers(p->layer, layers) && (mode != kLwCountSelected || (p->flags & kLwFlagSelected))) ++n;
+        if (!p->removed && m->InLayers(p->layer, layers) && (mode != kLwCountSelected || (p->flags & kLwFlagSelected)))
+            ++n;
     return n;
 }
 
@@ -316,7 +609,7 @@ int LwPolygonMesh::EdPointScan(void* state, LwPointScanFunc func, void* data, in
     if (!m || !func) return 0;
     LwPointInfo info{};
     for (const LwCorePoint* p : m->m_points) {
-        if (!m->InLayers(p->layer, layers)) continue;
+        if (p->removed || !m->InLayers(p->layer, layers)) continue;
         m->FillPoint(p, info);
         if (const int r = func(data, &info)) return r;
     }
@@ -397,7 +690,9 @@ int LwPolygonMesh::EdPolSelect(void* state, LwPolID pol, int on)
     LwPolygonMesh* m = Self(state);
     if (!m || !m->IsLivePolygon(pol)) return 0;
     LwCorePolygon* p = static_cast<LwCorePolygon*>(pol);
+    const int old = p->flags;
     p->flags = on ? (p->flags | kLwFlagSelected) : (p->flags & ~kLwFlagSelected);
+    m->Journal([p, old] { p->flags = old; });
     return 1;
 }
 
@@ -406,6 +701,16 @@ int LwPolygonMesh::EdPolSetTag(void* state, LwPolID pol, std::uint32_t tag, cons
     LwPolygonMesh* m = Self(state);
     if (!m || !m->IsLivePolygon(pol)) return 0;
     LwCorePolygon* p = static_cast<LwCorePolygon*>(pol);
+    if (m->InTransaction()) {
+        auto it = p->tags.find(tag);
+        const bool present = it != p->tags.end();
+        std::string old = present ? it->second : std::string();
+        // Refused writes change nothing; journalling them too keeps this simple.
+        m->Journal([p, tag, present, old] {
+            if (present) p->tags[tag] = old;
+            else p->tags.erase(tag);
+        });
+    }
     if (!value) {
         p->tags.erase(tag);
         return 1;
@@ -425,6 +730,10 @@ int LwPolygonMesh::EdPntMove(void* state, LwPntID pnt, const double* xyz)
     LwPolygonMesh* m = Self(state);
     if (!m || !xyz || !m->IsPoint(pnt)) return 0;
     LwCorePoint* p = static_cast<LwCorePoint*>(pnt);
+    const std::array<double, 3> old{p->xyz[0], p->xyz[1], p->xyz[2]};
+    m->Journal([p, old] {
+        for (int k = 0; k < 3; ++k) p->xyz[k] = old[std::size_t(k)];
+    });
     for (int k = 0; k < 3; ++k) p->xyz[k] = xyz[k];
     return 1;
 }

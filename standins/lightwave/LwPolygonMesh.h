@@ -6,7 +6,10 @@
 // runs a handler server over the mesh the way Modeler does and records what it draws.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,6 +38,7 @@ struct LwCorePoint {
     int layer;  // numbered from 1
     int flags;
     int index;
+    bool removed = false;  // by an edit's remPoint: no longer an id, scanned or counted
 };
 
 // The host's polygon record; handles are its addresses.
@@ -48,6 +52,54 @@ struct LwCorePolygon {
     int flags = 0;
     LwSurface* surface = nullptr;  // null: no surface
     int curveFlags = 0;
+};
+
+// Records at stable addresses in blocks, made and taken back last first; whether an address is a
+// record made and not taken back is answered from the blocks alone (no per-record index), so an
+// id handed back by a module is checked without reading through it.
+template <class T>
+class LwArena {
+public:
+    static constexpr std::size_t kBlock = 4096;
+    LwArena() = default;
+    LwArena(const LwArena&) = delete;
+    LwArena& operator=(const LwArena&) = delete;
+    // The record at the end, as the last one taken back left it (its buffers kept for reuse): the
+    // caller sets every field.
+    T* Make()
+    {
+        if (m_count == m_blocks.size() * kBlock) {
+            m_blocks.push_back(std::make_unique<T[]>(kBlock));
+            const auto base = reinterpret_cast<std::uintptr_t>(m_blocks.back().get());
+            m_byAddress.insert(
+                std::upper_bound(m_byAddress.begin(), m_byAddress.end(), std::make_pair(base, std::size_t{0})),
+                std::make_pair(base, m_blocks.size() - 1));
+        }
+        T* t = &m_blocks[m_count / kBlock][m_count % kBlock];
+        ++m_count;
+        return t;
+    }
+    // Takes back the last record made.
+    void PopLast()
+    {
+        if (m_count > 0) --m_count;
+    }
+    bool Holds(const void* id) const
+    {
+        const auto at = reinterpret_cast<std::uintptr_t>(id);
+        auto it = std::upper_bound(m_byAddress.begin(), m_byAddress.end(),
+                                   std::make_pair(at, std::numeric_limits<std::size_t>::max()));
+        if (it == m_byAddress.begin()) return false;
+        --it;
+        const std::uintptr_t offset = at - it->first;
+        if (offset >= kBlock * sizeof(T) || offset % sizeof(T) != 0) return false;
+        return it->second * kBlock + offset / sizeof(T) < m_count;
+    }
+
+private:
+    std::vector<std::unique_ptr<T[]>> m_blocks;
+    std::vector<std::pair<std::uintptr_t, std::size_t>> m_byAddress;  // block bases, sorted
+    std::size_t m_count = 0;
 };
 
 // A vertex map: continuous values per point, and per-polygon values of a point on one polygon.
@@ -80,7 +132,12 @@ public:
     LwCorePoint* Point(int index) const;
     void SetPointLayer(int index, int layer);
     void SetPointFlags(int index, int flags);
-    bool IsPoint(const void* id) const { return m_pointSet.count(id) != 0; }
+    bool IsPoint(const void* id) const
+    {
+        return m_pointRecords.Holds(id) && !static_cast<const LwCorePoint*>(id)->removed;
+    }
+    // The points not removed, in creation order.
+    std::vector<const LwCorePoint*> LivePoints() const;
 
     // ---- polygons ----
     // A polygon over point indices (each below PointCount()) on its first point's layer (1 without
@@ -111,13 +168,19 @@ public:
     // refused write is logged.
     bool refuseTagWrites = false;
     std::vector<std::string> editLog;
+    // The edit's adds refused (for the writers' failure paths): points, faces, every other polygon
+    // (curves and typed polygons).
+    bool refuseAddPoints = false, refuseAddFaces = false, refuseAddPolys = false;
+    // The surface of a polygon added with no surface name and no template.
+    std::string defaultSurface = "Default";
+    const std::vector<std::unique_ptr<LwSurface>>& Surfaces() const { return m_surfaces; }
     // The surface of the name, made (with the shared default colour) when missing.
     LwSurface* Surface(const std::string& name);
     LwSurface* FindSurface(const char* name) const;
     // Gives the surface (made when missing) a "BaseColor" of its own.
     void SetSurfaceColor(const std::string& name, double r, double g, double b);
     const double* DefaultColor() const { return m_defaultColor; }
-    double* DefaultColor() { return m_defaultColor; }
+    double* DefaultColorStorage() { return m_defaultColor; }
     // A new vertex map; dim is stored as given (a map of any dimension is the host's to hold).
     LwVertexMap* AddVertexMap(std::uint32_t type, const std::string& name, int dim);
     void SetValue(LwVertexMap* map, int point, const std::vector<float>& value);
@@ -132,6 +195,21 @@ public:
     LwPolygonTypeAccess* Access() { return &m_access; }
     // The mesh-edit table over this mesh, its state this mesh.
     LwMeshEditOp EditTable();
+
+    // ---- transactions ----
+    // Opens the edit of table (a copy of EditTable() the host handed out): the table's changes
+    // are journalled from now on; an open one is committed first.
+    void BeginTransaction(LwMeshEditOp* table);
+    // Applies the pending point removals and frees the removed polygons' records for reuse;
+    // Rollback undoes every change of the edit instead. Both null the table's state.
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return m_table != nullptr; }
+    // The validator: every point record at its index, every live polygon listed once over points
+    // of the mesh that are not removed (ids matching indices), every freed record not live, no
+    // pending removal outside an edit. why gets the first fault. Asserted after every commit and
+    // rollback where assertions are on.
+    bool Check(std::string* why = nullptr) const;
 
 private:
     static int PointCountOf(void* data, LwPolygonHandle polygon);
@@ -154,16 +232,47 @@ private:
     static int EdPolSelect(void* state, LwPolID pol, int on);
     static int EdPntMove(void* state, LwPntID pnt, const double* xyz);
     static int EdPolSetTag(void* state, LwPolID pol, std::uint32_t tag, const char* value);
+    static LwPolID EdAddFace(void* state, const char* surf, int numPnt, const LwPntID* pnts);
+    static LwPolID EdAddPoly(void* state, std::uint32_t type, LwPolID templ, const char* surf, int numPnt,
+                             const LwPntID* pnts);
+    static int EdRemPoint(void* state, LwPntID pnt);
+    static int EdRemPoly(void* state, LwPolID pol);
+    static int EdPolSurf(void* state, LwPolID pol, const char* surf);
+    static int EdPntVMap(void* state, LwPntID pnt, std::uint32_t type, const char* name, int dim, const float* val);
+    static int EdPntVPMap(void* state, LwPntID pnt, LwPolID pol, std::uint32_t type, const char* name, int dim,
+                          const float* val);
+    static void EdDone(void* state, int error, int selm);
+    // The edit's add of a polygon: not refused by its switch, every point known and not removed
+    // in this edit, else null (logged); the add journalled.
+    LwCorePolygon* EditAddPolygon(std::uint32_t type, int numPnt, const LwPntID* pnts, const char* what, bool refused);
+    LwCorePoint* EditAddPoint(const double xyz[3]);
+    void WriteValue(LwVertexMap* map, const LwCorePoint* p, const LwCorePolygon* pol, int dim, const float* val);
+    LwVertexMap* EditMap(std::uint32_t type, const char* name, int dim);
+    // One step of the journal: an added record (taken back last first), or any other change.
+    struct Undo {
+        enum Kind : unsigned char { AddedPoint, AddedPolygon, Change } kind;
+        bool reused;   // an added polygon's record came from the free list
+        void* record;  // a change: null, its closure the next of m_changes
+    };
+    void Journal(std::function<void()> undo)
+    {
+        if (!m_table) return;
+        m_undo.push_back(Undo{Undo::Change, false, nullptr});
+        m_changes.push_back(std::move(undo));
+    }
+    void UndoAdd(const Undo& u);
+    void ClearRecord(LwCorePolygon* p);
+    void FreeRecord(LwCorePolygon* p);
+    void FinishTable();
     void FillPoint(const LwCorePoint* p, LwPointInfo& info) const;
     void FillPolygon(const LwCorePolygon* p, LwPolygonInfo& info) const;
     static int CopyValue(const LwVertexMap* map, const std::vector<float>* value, float* val);
 
     std::vector<LwCorePoint*> m_points;  // stable addresses: the point ids
-    std::unordered_set<const void*> m_pointSet;
-    std::vector<LwCorePolygon*> m_order;  // live polygons in creation order
-    std::vector<LwCorePolygon*> m_free;   // removed records, reused last-in first
-    std::vector<LwCorePolygon*> m_all;    // every record made, freed at the end
-    std::unordered_set<const void*> m_polygonSet;
+    LwArena<LwCorePoint> m_pointRecords;
+    std::vector<LwCorePolygon*> m_order;      // live polygons in creation order
+    std::vector<LwCorePolygon*> m_free;       // removed records, reused last-in first
+    LwArena<LwCorePolygon> m_polygonRecords;  // every record made
     std::vector<std::unique_ptr<LwSurface>> m_surfaces;
     std::vector<std::unique_ptr<LwVertexMap>> m_maps;
     double m_defaultColor[3];
@@ -171,6 +280,17 @@ private:
     LwPointInfo m_pointInfo{};
     LwPolygonInfo m_polyInfo{};
     LwPolygonTypeAccess m_access;
+    // The open edit: its table, the undo journal (run last first), the points marked for removal,
+    // the polygons removed (their records reused only after the commit), and the surface and map
+    // counts at its start (the ones it made go at a rollback).
+    LwMeshEditOp* m_table = nullptr;
+    std::vector<Undo> m_undo;
+    std::vector<std::function<void()>> m_changes;  // the closures of the changes, in order
+    std::vector<int> m_scratch;                    // the point indices of a polygon being added
+    std::vector<LwCorePoint*> m_pendingPoints;
+    std::unordered_set<const void*> m_pendingPointSet;
+    std::vector<LwCorePolygon*> m_pendingFree;
+    std::size_t m_surfacesAtBegin = 0, m_mapsAtBegin = 0;
 };
 
 // One handler server driven over a mesh: activation with version 5, create, describe, alloc;

@@ -55,9 +55,19 @@ inline constexpr const char* kLwProductInfoName = "Product Info";
 // ---- "Locale Info": the value is the host's locale (a Windows LCID) ---------------------------
 inline constexpr const char* kLwLocaleInfoName = "Locale Info";
 
-// ---- "LWXPanel": the form panel subset of the text dialog -----------------------------------
+// ---- "LWXPanel": the modal form of the text dialog and the tools' view forms ----------------
 inline constexpr const char* kLwXPanelName = "LWXPanel";
+inline constexpr int kLwXPanelView = 1;
 inline constexpr int kLwXPanelForm = 2;
+// The hint words of a form (64 bits each, the list ending with 0); a tag's low 7 bits count the
+// words after it, and bit 7 marks a list of ids that ends with a 0 word.
+using LwXPanelHint = std::uint64_t;
+inline constexpr LwXPanelHint kLwXpStringList = 0x3D014503;  // id, null-terminated texts, 0
+inline constexpr LwXPanelHint kLwXpDivider = 0x3D021481;     // ids, 0
+inline constexpr LwXPanelHint kLwXpButton = 0x3D015F02;      // id, LwXPanelButtonFunc
+inline constexpr LwXPanelHint kLwXpPopFuncs = 0x3D016203;    // id, count function, name function
+inline constexpr LwXPanelHint kLwXpValue = 0x3D00CB02;       // id, a value
+using LwXPanelButtonFunc = void (*)(struct LwXPanel* panel, std::uint32_t cid);
 struct LwXPanelControl {
     std::uint32_t cid;
     const char* label;
@@ -80,6 +90,14 @@ struct LwXPanelFuncs {
     void (*formSet)(LwXPanel* panel, std::uint32_t cid, const void* value);
     // Shows the panel modally: 0 when cancelled.
     int (*post)(LwXPanel* panel);
+    // ---- view forms ----
+    // The instance the get and set callbacks are handed.
+    void (*viewInst)(LwXPanel* panel, void* instance);
+    // The user data of a control, null when none was set.
+    void (*setData)(LwXPanel* panel, std::uint32_t cid, void* data);
+    void* (*getData)(LwXPanel* panel, std::uint32_t cid);
+    // Reads every control's value again through the get callback.
+    void (*viewRefresh)(LwXPanel* panel);
 };
 
 // The raster functions a form control's draw callback is handed, in pixels from the control's

@@ -65,3 +65,45 @@ static_assert(offsetof(LwToolEvent, rawPos) == 0 && offsetof(LwToolEvent, snapPo
               offsetof(LwToolEvent, viewAxis) == 96 && offsetof(LwToolEvent, pixelX) == 120 &&
               offsetof(LwToolEvent, pixelY) == 144 && offsetof(LwToolEvent, viewPlane) == 168 &&
               offsetof(LwToolEvent, axis) == 232 && offsetof(LwToolEvent, flags) == 236 && sizeof(LwToolEvent) == 240);
+
+struct LwXPanel;
+struct LwMeshEditOp;
+
+// The host's tool events of the event slot: drop, reset, activate.
+enum : int { kLwToolEventDrop = 0, kLwToolEventReset = 1, kLwToolEventActivate = 2 };
+// What the test slot answers: nothing, update, accept, clone (keep the result and start anew).
+enum : int { kLwTestNothing = 0, kLwTestUpdate = 1, kLwTestAccept = 2, kLwTestClone = 4 };
+// What the dirty slot answers: bit 0 the wireframe, bit 1 the help text.
+enum : int { kLwDirtyWireframe = 1, kLwDirtyHelp = 2 };
+
+// The interactive tool's callbacks in the host's order; every slot may be null (the host then
+// skips it). The instance is the tool's own record.
+struct LwToolFuncs {
+    void (*done)(void* instance);
+    void (*draw)(void* instance, LwWireDrawAccess* access);
+    const char* (*help)(void* instance, LwToolEvent* event);
+    int (*dirty)(void* instance);
+    int (*count)(void* instance, LwToolEvent* event);
+    // Writes handle i's position; its answer is the handle's priority (0 none).
+    int (*handle)(void* instance, LwToolEvent* event, int i, double pos[3]);
+    int (*start)(void* instance, LwToolEvent* event);
+    // The drag of handle i: the handle it now drags.
+    int (*adjust)(void* instance, LwToolEvent* event, int i);
+    // Non-zero when the tool takes the down itself.
+    int (*down)(void* instance, LwToolEvent* event);
+    void (*move)(void* instance, LwToolEvent* event);
+    void (*up)(void* instance, LwToolEvent* event);
+    void (*event)(void* instance, int code);
+    LwXPanel* (*panel)(void* instance);
+};
+
+// The local of a mesh-edit tool's activation: the tool fills the instance and every slot; the
+// host calls test after each callback, build with a fresh edit, end when the user leaves.
+struct LwMeshEditTool {
+    void* instance;
+    LwToolFuncs* tool;
+    int (*test)(void* instance);
+    // The error text, null for none.
+    const char* (*build)(void* instance, LwMeshEditOp* op);
+    void (*end)(void* instance, int keep);
+};

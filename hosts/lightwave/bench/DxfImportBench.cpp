@@ -16,7 +16,7 @@
 
 #include "core/scene/GObj.h"
 #include "hosts/lightwave/LwElements.h"
-#include "hosts/lightwave/bench/LwBenchSummaries.h"
+#include "hosts/lightwave/bench/LwBench.h"
 #include "hosts/lightwave/classic/dxf/CdxfObject.h"
 #include "hosts/lightwave/classic/dxf/DxfPreScan.h"
 #include "testing/host/BestTimeReporter.h"
@@ -156,17 +156,12 @@ BENCHMARK(Reference)->Name("DxfLibrary/dxflib_counting")->Unit(benchmark::kMilli
 BENCHMARK(LargestOnce)->Name("DxfLargest10/once")->Unit(benchmark::kMillisecond);
 BENCHMARK(LargestTenTimes)->Name("DxfLargest10/ten_times")->Unit(benchmark::kMillisecond);
 
-double Best(const BestTimeReporter& r, const char* name)
-{
-    auto it = r.best.find(name);
-    return it == r.best.end() ? -1.0 : it->second;
-}
 }  // namespace
 
 bool PrintDxfSummary(const BestTimeReporter& reporter)
 {
-    const double ours = Best(reporter, "DxfLibrary/ours"), ref = Best(reporter, "DxfLibrary/dxflib_counting");
-    const double once = Best(reporter, "DxfLargest10/once"), ten = Best(reporter, "DxfLargest10/ten_times");
+    const double ours = BestTime(reporter, "DxfLibrary/ours"), ref = BestTime(reporter, "DxfLibrary/dxflib_counting");
+    const double once = BestTime(reporter, "DxfLargest10/once"), ten = BestTime(reporter, "DxfLargest10/ten_times");
     if (ours > 0 && ref > 0) {
         std::printf("\nDXF import of librecad-data's %zu library files against dxflib with a counting receiver\n",
                     Files().size());

@@ -1,13 +1,11 @@
-// The adapter's benchmark executable: every benchmark of this folder, then each one's summary.
-#include <cstdio>
-
-#include "hosts/lightwave/bench/LwBenchSummaries.h"
-#include "testing/host/BestTimeReporter.h"
+// The main of the adapter's benchmarks: the runs, then each file's summary.
+#include "hosts/lightwave/bench/LwBench.h"
 
 int main(int argc, char** argv)
 {
     BestTimeReporter reporter;
     if (!RunBenchmarks(argc, argv, reporter)) return 1;
     PrintReadSummary(reporter);
+    PrintWriteSummary(reporter);
     return PrintDxfSummary(reporter) ? 0 : 1;
 }

@@ -10,10 +10,9 @@
 
 #include "core/foundation/Language.h"
 #include "hosts/lightwave/LwElements.h"
-#include "hosts/lightwave/bench/LwBenchSummaries.h"
+#include "hosts/lightwave/bench/LwBench.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
-#include "testing/host/BestTimeReporter.h"
 
 namespace {
 constexpr int kColumns = 100;
@@ -66,25 +65,10 @@ void Read(benchmark::State& state, bool polygonOnly)
 BENCHMARK_CAPTURE(Read, polygon_only, true)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Read, all_points, false)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-double Best(const BestTimeReporter& r, const char* kind, int quads)
-{
-    auto it = r.best.find(std::string("Read/") + kind + "/" + std::to_string(quads));
-    return it == r.best.end() ? -1.0 : it->second;
-}
 }  // namespace
 
 void PrintReadSummary(const BestTimeReporter& reporter)
 {
-    std::printf("\nThe polygon-only read against the plain all-points read (reference), best times\n");
-    std::printf("%-8s %14s %14s %10s %12s\n", "quads", "polygons ms", "all points ms", "ratio", "ns per quad");
-    for (int quads : {10000, 100000}) {
-        const double ours = Best(reporter, "polygon_only", quads), ref = Best(reporter, "all_points", quads);
-        if (ours < 0 || ref < 0) continue;
-        std::printf("%-8d %14.3f %14.3f %10.3f %12.1f\n", quads, ours * 1e-6, ref * 1e-6, ours / ref, ours / quads);
-    }
-    for (const char* kind : {"polygon_only", "all_points"}) {
-        const double small = Best(reporter, kind, 10000), large = Best(reporter, kind, 100000);
-        if (small > 0 && large > 0)
-            std::printf("%s: 10^4 -> 10^5 quads takes %.2f times the time\n", kind, large / small);
-    }
+    PrintPairSummary(reporter, "The polygon-only read against the plain all-points read (reference)", "Read",
+                     "polygon_only", "all_points");
 }

@@ -1,9 +1,33 @@
-// lwhost: the headless Modeler's command line (load, descriptor, server names, start, stop).
+// lwhost: the headless Modeler's command line (load, descriptor, server names, start, stop; with
+// --run a tool's scripted run between them).
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "standins/lightwave/LwHost.h"
+#include "standins/lightwave/LwToolRun.h"
+
+namespace {
+// Activates the tool, opens its panel, drags in the Top view from the origin to (1, 0, 1),
+// draws, ends with keep and finishes it; one line per step.
+void RunTool(LwHost& host, const char* server)
+{
+    LwToolRun run(host);
+    const int answer = run.Activate(server, 4);
+    std::printf("run %s: activate %d, active %d\n", server, answer, run.IsActive() ? 1 : 0);
+    if (!run.IsActive()) return;
+    std::printf("panel: %s\n", run.Panel() ? "form" : "none");
+    run.Drag(kLwAxisTop, {0, 0, 0}, {{0.5, 0, 0.5}, {1, 0, 1}});
+    LwRecWireDraw draw;
+    draw.access.axis = kLwAxisTop;
+    draw.access.pxScale = 0.01;
+    run.Draw(draw);
+    std::printf("draw: %zu primitives\n", draw.calls.size());
+    run.End(true);
+    run.Done();
+    std::printf("builds %d, commits %d, rollbacks %d\n", run.builds, run.commits, run.rollbacks);
+}
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -11,6 +35,7 @@ int main(int argc, char** argv)
     bool setHome = false;
     const char* home = nullptr;
     bool listing = false;
+    const char* server = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--home") == 0 && i + 1 < argc) {
             setHome = true;
@@ -20,12 +45,14 @@ int main(int argc, char** argv)
             home = nullptr;
         } else if (std::strcmp(argv[i], "--listing") == 0) {
             listing = true;
+        } else if (std::strcmp(argv[i], "--run") == 0 && i + 1 < argc) {
+            server = argv[++i];
         } else {
             module = argv[i];
         }
     }
     if (!module) {
-        std::fprintf(stderr, "usage: lwhost [--home DIR | --no-home] [--listing] MODULE\n");
+        std::fprintf(stderr, "usage: lwhost [--home DIR | --no-home] [--listing] [--run SERVER] MODULE\n");
         return 2;
     }
     if (setHome) LwHost::SetHome(home);
@@ -46,6 +73,7 @@ int main(int argc, char** argv)
     }
     void* value = host.Startup();
     std::printf("Startup: %lld\n", static_cast<long long>(reinterpret_cast<std::intptr_t>(value)));
+    if (server) RunTool(host, server);
     host.Shutdown(value);
     std::printf("Shutdown: done\n");
     host.Unload();

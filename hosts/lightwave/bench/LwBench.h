@@ -1,0 +1,41 @@
+// The adapter's benchmarks share one main: each file prints its summary from the best times.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "testing/host/BestTimeReporter.h"
+
+// The best time of the benchmark of that name in nanoseconds, -1 when it did not run.
+inline double BestTime(const BestTimeReporter& r, const std::string& name)
+{
+    auto it = r.best.find(name);
+    return it == r.best.end() ? -1.0 : it->second;
+}
+
+// The pair group/ours and group/reference at 10^4 and 10^5 quads: their best times, the ratio,
+// the time per quad, and each one's growth from 10^4 to 10^5.
+inline void PrintPairSummary(const BestTimeReporter& r, const char* title, const char* group, const char* ours,
+                             const char* reference)
+{
+    const auto best = [&](const char* kind, int quads) {
+        return BestTime(r, std::string(group) + "/" + kind + "/" + std::to_string(quads));
+    };
+    std::printf("\n%s, best times\n", title);
+    std::printf("%-8s %14s %14s %10s %12s\n", "quads", ours, reference, "ratio", "ns per quad");
+    for (int quads : {10000, 100000}) {
+        const double a = best(ours, quads), b = best(reference, quads);
+        if (a < 0 || b < 0) continue;
+        std::printf("%-8d %14.3f %14.3f %10.3f %12.1f\n", quads, a * 1e-6, b * 1e-6, a / b, a / quads);
+    }
+    for (const char* kind : {ours, reference}) {
+        const double small = best(kind, 10000), large = best(kind, 100000);
+        if (small > 0 && large > 0)
+            std::printf("%s: 10^4 -> 10^5 quads takes %.2f times the time\n", kind, large / small);
+    }
+}
+
+void PrintReadSummary(const BestTimeReporter& reporter);
+void PrintWriteSummary(const BestTimeReporter& reporter);
+// False when a result failed its check.
+bool PrintDxfSummary(const BestTimeReporter& reporter);

@@ -1,0 +1,195 @@
+// The classic tool frame's common steps.
+#include "hosts/lightwave/classic/frame/LwToolFrame.h"
+
+#include "core/curves/CGroups.h"
+#include "core/curves/Curs.h"
+#include "hosts/lightwave/servmain.h"
+
+LwModCommand* localm = nullptr;
+
+namespace LwFrame {
+
+bool Accept(int version, int expected, LwGlobalFunc global)
+{
+    if (!LwAcceptActivation(version, expected, global, true)) return false;
+    LoadOptions(options, g_opt);
+    return true;
+}
+
+void InstallSnap(CSnap* snap)
+{
+    if (LwScene* scene = lw_scene.Obj()) scene->m_snap = static_cast<const CSnap*>(snap);
+}
+
+void ReleaseSnap(CSnap* snap)
+{
+    LwScene* scene = lw_scene.Obj();
+    if (scene && snap && scene->m_snap.Obj() == snap) scene->m_snap = static_cast<const CSnap*>(nullptr);
+}
+
+void FillTool(LwMeshEditTool* local, void* record, LwToolFuncs* funcs, int (*test)(void*),
+              const char* (*build)(void*, LwMeshEditOp*), void (*end)(void*, int))
+{
+    funcs->start = nullptr;
+    local->instance = record;
+    local->tool = funcs;
+    local->test = test;
+    local->build = build;
+    local->end = end;
+}
+
+void Finish(BTool* tool, int& test)
+{
+    if (tool) tool->FocusOptTags();
+    test = kLwTestUpdate;
+}
+
+LwEvent* SceneEvent() { return lw_scene.Obj() ? &lw_scene->m_lwEvent : nullptr; }
+
+void Draw(LwWireDrawAccess* access, CSnap* snap, BTool* tool, int& dirty)
+{
+    if (access) {
+        LwViewport viewport;
+        viewport.RefreshDraw(access, snap);
+        if (tool) tool->Draw(viewport);
+    }
+    dirty = 0;
+}
+
+const char* Help()
+{
+    msg.DrawMessages();
+    return nullptr;
+}
+
+int Count(BTool* tool) { return tool ? tool->HndCount() : 0; }
+
+int Handle(BTool* tool, double pos[3], int i)
+{
+    LwEvent* ev = SceneEvent();
+    if (!tool || !ev || !pos) return 0;
+    Vec3<double> p(pos[0], pos[1], pos[2]);
+    const int answer = tool->Handle(*ev, p, i);
+    pos[0] = p.x;
+    pos[1] = p.y;
+    pos[2] = p.z;
+    return answer;
+}
+
+int Down(LwToolEvent* event, LwViewport& viewport, BTool* tool, int& test)
+{
+    LwEvent* ev = SceneEvent();
+    if (!event || !ev) return 1;
+    // The event refreshes the viewport itself: one refresh per down keeps the perspective
+    // calibration's two slots on two downs.
+    ev->Down(event, &viewport);
+    if (tool) tool->MouseDown(*ev, *lw_scene.Obj());
+    test = (event->flags & kLwToolFlagAltButton) ? kLwTestClone : kLwTestUpdate;
+    return 1;
+}
+
+int Adjust(LwToolEvent* event, int i, BTool* tool, int& test, int& dirty)
+{
+    LwEvent* ev = SceneEvent();
+    if (event && ev) {
+        ev->Adjust(event);
+        if (tool) {
+            tool->MouseMove(*ev, *lw_scene.Obj());
+            tool->Refresh();
+        }
+    }
+    test = kLwTestUpdate;
+    dirty = kLwDirtyWireframe | kLwDirtyHelp;
+    return i;
+}
+
+void Event(int code, BTool* tool, int& test, int& dirty)
+{
+    if (code != kLwToolEventDrop && code != kLwToolEventReset && code != kLwToolEventActivate) return;
+    if (tool) tool->Reset();
+    test = kLwTestUpdate;
+    dirty = kLwDirtyWireframe | kLwDirtyHelp;
+}
+
+double PickTolerance()
+{
+    const LwEvent* ev = SceneEvent();
+    const Viewport* v = ev ? ev->viewport.Obj() : nullptr;
+    return v ? 0.01 * v->m_pixelSize : 0.01 * LwViewport::kDefaultPixel;
+}
+
+bool Reread(LwElements& elements, LwElements& snapElements, GObj& gobj, CSnap& snap, LwMeshEditOp* op, bool curveTool)
+{
+    // A kept table may be a finished edit's: both sets take this build's first.
+    elements.Bind(op);
+    snapElements.Bind(op);
+    if (!snapElements.CheckDirty()) return false;
+    const OPTIONS* o = options.Obj();
+    const bool background = o && o->snapOptions.snapBackgroundLayers != 0;
+    snap.FreeSnapObj();
+    gobj.ResetGeom();
+    snapElements.AddLwMesh(LwElements::kReadAll, 0, background ? kLwLayerAll : kLwLayerPrimary, op);
+    elements.AddLwMesh(LwElements::kReadSelected, 0, kLwLayerPrimary, op);
+    snap.AllocObjectTopo(false);
+    gobj.AllocVolumesUV(true, curveTool);
+    return true;
+}
+
+void RegroupCurves(GObj& gobj, Curs& curs)
+{
+    CGroups groups(gobj.m_curs, e_PAxis(gobj.m_curs.CheckAxis()), PickTolerance());
+    // Emptied as a read empties it: Curs::RemCurs would remove the host's polygons.
+    curs.curs.Reset();
+    curs.pnts.pos.m_count = 0;
+    curs.pnts.elemI.m_count = 0;
+    curs.pnts.remap.m_count = 0;
+    for (int g = 0; g < groups.groups.Count(); ++g) {
+        const CurGroup* group = groups.groups[g];
+        if (!group) continue;
+        // An open chain is the group's one curve; a closed group is its outline and inner loops.
+        if (group->opens.curs.Count() > 0) {
+            curs.AddCurs(group->opens);
+            continue;
+        }
+        curs.AddCurs(group->outlines);
+        curs.AddCurs(group->inlines);
+    }
+}
+
+LwXPanel* CreateForm(const LwXPanelControl* ctl, const LwXPanelDataDesc* cdata, void* (*get)(void*, std::uint32_t),
+                     int (*set)(void*, std::uint32_t, void*), const LwXPanelHint* hints, void* record,
+                     LwXPanelFuncs** funcs)
+{
+    LwXPanelFuncs* xp = static_cast<LwXPanelFuncs*>(globalm(kLwXPanelName, 0));
+    if (funcs) *funcs = xp;
+    if (!xp || !xp->create) return nullptr;
+    LwXPanel* panel = xp->create(kLwXPanelView, ctl);
+    if (!panel) return nullptr;
+    if (xp->describe) xp->describe(panel, cdata, get, set);
+    if (xp->viewInst) xp->viewInst(panel, record);
+    if (hints && xp->hint) xp->hint(panel, 0, hints);
+    return panel;
+}
+
+void* FormData(LwXPanelFuncs* funcs, LwXPanel* panel, std::uint32_t cid)
+{
+    return funcs && panel && funcs->getData ? funcs->getData(panel, cid) : nullptr;
+}
+
+void ClearForm(LwXPanelFuncs*& funcs, LwXPanel*& panel, std::uint32_t cid)
+{
+    if (funcs && panel && funcs->setData) funcs->setData(panel, cid, nullptr);
+    funcs = nullptr;
+    panel = nullptr;
+}
+
+int Accepted(BTool* tool, int& test, int& dirty)
+{
+    SaveOptions(options, g_opt);
+    if (tool) tool->Refresh();
+    test = kLwTestUpdate;
+    dirty = 1;
+    return 2;
+}
+
+}  // namespace LwFrame

@@ -1,0 +1,213 @@
+// The classic tool frame: what every classic tool's activation, callbacks, build and form share,
+// as helpers each tool's file calls. A tool's record is an aggregate made all zero with
+// NewRecord and deleted by its done; the frame's members (elements, snapElements, gobj, snap,
+// tool, test, dirty) are named alike in every record, so the helpers over them are templates.
+//
+// Order and ownership: the activation creates elements, snapElements, gobj (on elements), snap
+// (on snapElements and the options' snap block, installed as the scene's engine), then the
+// tool's own members; done deletes the tool's own members first, then releases the scene's
+// engine handle when it names this snap, and deletes snap, gobj, snapElements, elements.
+//
+// The callbacks of a tool have internal linkage in its file (an unnamed namespace); only the
+// activation and a form builder another file installs are external.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <new>
+#include <type_traits>
+
+#include "core/foundation/Language.h"
+#include "core/options/Opt.h"
+#include "core/options/Options.h"
+#include "core/options/OptionsFile.h"
+#include "core/scene/CSnap.h"
+#include "core/scene/GObj.h"
+#include "core/tools/BTool.h"
+#include "hosts/lightwave/LwElements.h"
+#include "hosts/lightwave/LwEvent.h"
+#include "hosts/lightwave/LwScene.h"
+#include "hosts/lightwave/LwViewport.h"
+#include "hosts/lightwave/Messages.h"
+#include "hosts/lightwave/startup.h"
+#include "standins/lightwave/LwModule.h"
+#include "standins/lightwave/LwServices.h"
+#include "standins/lightwave/LwTool.h"
+
+// The command-sequence local of the commands that issue Modeler commands (not owned).
+struct LwModCommand;
+extern LwModCommand* localm;
+
+namespace LwFrame {
+
+// ---- activation ----
+// The activation's first steps for a tool (expected kLwMeshEditToolVersion) or a command
+// (kLwCommandSequenceVersion): false for another version or without the module-wide objects;
+// otherwise globalm asks global from now on and the options are loaded from their files.
+bool Accept(int version, int expected, LwGlobalFunc global);
+
+// A record with every member zero; null when memory is short.
+template <class D>
+D* NewRecord()
+{
+    return new (std::nothrow) D{};
+}
+
+// Points the scene's engine handle at snap (the previous engine's count is released).
+void InstallSnap(CSnap* snap);
+// Releases the scene's engine handle when it names snap.
+void ReleaseSnap(CSnap* snap);
+
+// The frame's members in their order, each of its member's pointee type; false when memory runs
+// short (what was made stays for done to delete).
+template <class D>
+bool CreateSets(D& d)
+{
+    OPTIONS* o = options.Obj();
+    if (!o) return false;
+    d.elements = new (std::nothrow) std::remove_pointer_t<decltype(d.elements)>();
+    if (!d.elements) return false;
+    d.snapElements = new (std::nothrow) std::remove_pointer_t<decltype(d.snapElements)>();
+    if (!d.snapElements) return false;
+    d.gobj = new (std::nothrow) std::remove_pointer_t<decltype(d.gobj)>(*d.elements);
+    if (!d.gobj) return false;
+    d.snap = new (std::nothrow) std::remove_pointer_t<decltype(d.snap)>(*d.snapElements, o->snapOptions);
+    if (!d.snap) return false;
+    InstallSnap(d.snap);
+    return true;
+}
+
+// The frame's members in reverse creation order, the scene's engine handle first.
+template <class D>
+void DeleteSets(D& d)
+{
+    ReleaseSnap(d.snap);
+    delete d.snap;
+    d.snap = nullptr;
+    delete d.gobj;
+    d.gobj = nullptr;
+    delete d.snapElements;
+    d.snapElements = nullptr;
+    delete d.elements;
+    d.elements = nullptr;
+}
+
+// The slots of the host's tool in its order: the record as the instance, start null; move and
+// up as the tool gives them.
+void FillTool(LwMeshEditTool* local, void* record, LwToolFuncs* funcs, int (*test)(void*),
+              const char* (*build)(void*, LwMeshEditOp*), void (*end)(void*, int));
+
+// The activation's last steps: the tool's option cells focused, test 1.
+void Finish(BTool* tool, int& test);
+
+// ---- callbacks ----
+// The scene event of lw_scene (null before Startup).
+LwEvent* SceneEvent();
+// A viewport for this call refreshed from the access and snap, the tool's drawing; dirty 0.
+void Draw(LwWireDrawAccess* access, CSnap* snap, BTool* tool, int& dirty);
+// The queued messages shown; no help text.
+const char* Help();
+// 3 (wireframe and help text) while dirty is non-zero, else 0.
+inline int Dirty(int dirty) { return dirty ? kLwDirtyWireframe | kLwDirtyHelp : 0; }
+int Count(BTool* tool);
+int Handle(BTool* tool, double pos[3], int i);
+// The scene event filled from the down in viewport (the tool's down callback keeps one, made on
+// its first call and kept until the module unloads), the tool's MouseDown; test 4 with the
+// alternate button, else 1; 1.
+int Down(LwToolEvent* event, LwViewport& viewport, BTool* tool, int& test);
+// The drag of the scene event, MouseMove and Refresh; test 1, dirty 3; i.
+int Adjust(LwToolEvent* event, int i, BTool* tool, int& test, int& dirty);
+// Drop, reset and activate reset the tool (test 1, dirty 3); other codes nothing.
+void Event(int code, BTool* tool, int& test, int& dirty);
+
+// End: the geometry, the engine and both sets reset, the tool reset, the options saved; test 1.
+template <class D>
+void End(D& d)
+{
+    if (d.gobj) d.gobj->ResetGeom();
+    if (d.snap) d.snap->FreeSnapObj();
+    if (d.snapElements) d.snapElements->Reset(true);
+    if (d.elements) d.elements->Reset(true);
+    if (d.tool) d.tool->Reset();
+    SaveOptions(options, g_opt);
+    d.test = kLwTestUpdate;
+}
+
+// ---- build ----
+// 0.01 of the scene event's viewport's pixel size; 1.5873015873015873e-6 without a viewport.
+double PickTolerance();
+
+// Whether a build reads the mesh again: both sets bound to op first, then the snap set's
+// CheckDirty. When it answers true the snap set reads every element of the primary layer (of
+// every layer with SNAP_BG), the selection set the selected elements of the primary layer, the
+// engine builds its topology and gobj its volumes (curves with curveTool). The answer.
+bool Reread(LwElements& elements, LwElements& snapElements, GObj& gobj, CSnap& snap, LwMeshEditOp* op, bool curveTool);
+// Curve tools: gobj's curves grouped on the axis they lie in (pick tolerance), every group's
+// curves (its open chain, or its outline and inner loops) appended to curs after it is emptied.
+void RegroupCurves(GObj& gobj, Curs& curs);
+
+// ---- forms ----
+// One control of a form: its id, English label, control class and data type.
+struct FormRow {
+    std::uint32_t id;
+    const char* label;
+    const char* ctrlClass;
+    const char* dataType;
+};
+
+// The control and data tables of a form, built once from its rows (labels translated once),
+// each ending with a zero record. Kept as a function-local static by the tool's panel.
+template <int N>
+struct FormTables {
+    explicit FormTables(const FormRow (&rows)[N])
+    {
+        for (int k = 0; k < N; ++k) {
+            const char* label = LWMakeString(rows[k].label);
+            ctl[k] = LwXPanelControl{rows[k].id, label, rows[k].ctrlClass};
+            cdata[k] = LwXPanelDataDesc{rows[k].id, label, rows[k].dataType};
+        }
+        ctl[N] = LwXPanelControl{0, nullptr, nullptr};
+        cdata[N] = LwXPanelDataDesc{0, nullptr, nullptr};
+    }
+    LwXPanelControl ctl[N + 1];
+    LwXPanelDataDesc cdata[N + 1];
+};
+
+// Hint words of pointers and functions.
+template <class P>
+LwXPanelHint HintWord(P* p)
+{
+    return static_cast<LwXPanelHint>(reinterpret_cast<std::uintptr_t>(p));
+}
+
+// The view form: "LWXPanel" fetched through globalm, a type 1 form of ctl (null when the host
+// refuses it or has no service), described with cdata, get and set over record, the hints
+// applied for id 0. funcs, when given, receives the service's table (for button callbacks).
+LwXPanel* CreateForm(const LwXPanelControl* ctl, const LwXPanelDataDesc* cdata, void* (*get)(void*, std::uint32_t),
+                     int (*set)(void*, std::uint32_t, void*), const LwXPanelHint* hints, void* record,
+                     LwXPanelFuncs** funcs = nullptr);
+// The user data of a control, read back by button callbacks (null without a form or service).
+void* FormData(LwXPanelFuncs* funcs, LwXPanel* panel, std::uint32_t cid);
+// Done's part for a form that outlives the record: the control's user data set to null, then the
+// module globals of the form and its functions cleared.
+void ClearForm(LwXPanelFuncs*& funcs, LwXPanel*& panel, std::uint32_t cid);
+
+// Form values a row can hold: finite numbers; a choice index within count after the
+// ((v % count) + count) % count fold (the folded index in out).
+inline bool Storable(double v) { return std::isfinite(v); }
+inline bool Storable3(const double* v)
+{
+    return v && std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
+}
+inline bool FoldChoice(int v, int count, int& out)
+{
+    if (count <= 0) return false;
+    out = ((v % count) + count) % count;
+    return true;
+}
+
+// The common tail of an accepted form edit: the options saved, the tool refreshed, test 1,
+// dirty 1; 2 (redraw the form).
+int Accepted(BTool* tool, int& test, int& dirty);
+
+}  // namespace LwFrame

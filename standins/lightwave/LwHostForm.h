@@ -1,0 +1,85 @@
+// LwHostForm: the stand-in Modeler's view form (an "LWXPanel" of type 1), as a tool's panel slot
+// makes it: the control and data tables (copied), the hints walked into their tags and words,
+// the instance with the get and set callbacks, the user data of each control. The host's side
+// plays the user: Get and Set by id, button presses, refreshes. A destroyed form keeps its
+// tables but calls nothing: every later call into it is logged.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "standins/lightwave/LwServices.h"
+
+class LwHostForm {
+public:
+    struct Control {
+        std::uint32_t id;
+        std::string label, ctrlClass, dataType;
+        void* userData = nullptr;
+    };
+    struct Hint {
+        LwXPanelHint tag;
+        // The words after the tag (a list's ending 0 included).
+        std::vector<LwXPanelHint> words;
+    };
+    using GetFunc = void* (*)(void* instance, std::uint32_t cid);
+    using SetFunc = int (*)(void* instance, std::uint32_t cid, void* value);
+
+    // At most this many hint words are walked: a list without its ending 0 is refused there.
+    static constexpr int kMaxHintWords = 4096;
+
+    // The classes and data types a form may name.
+    static bool IsControlClass(const char* name);
+    static bool IsDataType(const char* name);
+    // The hints of a list ending with a 0 tag: each known tag with its words. False for an
+    // unknown tag or no end within kMaxHintWords (out then holds the hints before it).
+    static bool WalkHints(const LwXPanelHint* words, std::vector<Hint>& out);
+
+    // A form over the controls (the table ends with a zero id); false (the host refuses the form)
+    // for an unknown class, a null label or an empty table. log gets the refusals and the calls
+    // into a destroyed form.
+    bool Create(LwXPanel* panel, const LwXPanelControl* controls, std::vector<std::string>* log);
+
+    // ---- the module's calls ----
+    // The data table must list the controls' ids in their order with known types.
+    bool Describe(const LwXPanelDataDesc* data, GetFunc get, SetFunc set);
+    bool AddHints(std::uint32_t cid, const void* hints);
+    void SetInstance(void* instance);
+    void SetData(std::uint32_t cid, void* data);
+    void* GetData(std::uint32_t cid);
+    void Refresh();
+
+    // ---- the user's side ----
+    // The module's value of the control (null for an unknown id, a form without get, a
+    // destroyed form).
+    void* Get(std::uint32_t cid);
+    // The module's answer to a new value (0 for an unknown id, a form without set, a destroyed
+    // form; 2 also refreshes the form).
+    int Set(std::uint32_t cid, void* value);
+    // Calls the button callback the hints gave the control; false without one.
+    bool Press(std::uint32_t cid);
+    // The text list a string-list hint gave the control (empty without one).
+    std::vector<std::string> StringList(std::uint32_t cid) const;
+
+    // The host destroys its forms at the tool's done; the module may destroy one too.
+    void Destroy() { m_destroyed = true; }
+    bool IsDestroyed() const { return m_destroyed; }
+    const Control* Find(std::uint32_t cid) const;
+
+    std::vector<Control> controls;
+    std::vector<Hint> hints;
+    int refreshes = 0;
+    int describes = 0;
+
+private:
+    bool Alive(const char* call);
+    void Log(const std::string& line);
+
+    LwXPanel* m_panel = nullptr;
+    void* m_instance = nullptr;
+    GetFunc m_get = nullptr;
+    SetFunc m_set = nullptr;
+    bool m_destroyed = false;
+    std::vector<std::string>* m_log = nullptr;
+};

@@ -1,0 +1,194 @@
+// LwToolRun: the tool callbacks in the host's order and the build rules.
+#include "standins/lightwave/LwToolRun.h"
+
+#include <cmath>
+#include <cstring>
+
+LwToolRun::~LwToolRun()
+{
+    if (!m_active) return;
+    End(false);
+    Done();
+}
+
+int LwToolRun::Activate(LwActivateFunc activate, int version)
+{
+    if (!activate || m_active) return 1;
+    m_host.MakeCurrent();
+    m_tool = LwMeshEditTool{};
+    m_firstForm = m_host.FormCount();
+    calls.push_back("activate");
+    const int answer = activate(version, &LwHost::Global, &m_tool, nullptr);
+    m_active = answer == 0 && m_tool.tool != nullptr;
+    return answer;
+}
+
+int LwToolRun::Activate(const char* serverName, int version)
+{
+    const LwServerRecord* s = m_host.Servers();
+    for (int i = 0; s && serverName && i < m_host.ServerCount(); ++i)
+        if (s[i].name && std::strcmp(s[i].name, serverName) == 0) return Activate(s[i].activate, version);
+    return -1;
+}
+
+LwHostForm* LwToolRun::Panel()
+{
+    if (!m_active || !m_tool.tool->panel) return nullptr;
+    calls.push_back("panel");
+    m_panel = m_tool.tool->panel(m_tool.instance);
+    return m_host.FormOf(m_panel);
+}
+
+int LwToolRun::Down(LwToolEvent event)
+{
+    if (!m_active || !m_tool.tool->down) return 0;
+    calls.push_back("down");
+    const int answer = m_tool.tool->down(m_tool.instance, &event);
+    Step();
+    return answer;
+}
+
+int LwToolRun::Adjust(LwToolEvent event, int i)
+{
+    if (!m_active || !m_tool.tool->adjust) return i;
+    calls.push_back("adjust");
+    const int answer = m_tool.tool->adjust(m_tool.instance, &event, i);
+    Step();
+    return answer;
+}
+
+void LwToolRun::Up(LwToolEvent event)
+{
+    if (!m_active || !m_tool.tool->up) return;
+    calls.push_back("up");
+    m_tool.tool->up(m_tool.instance, &event);
+    Step();
+}
+
+LwToolEvent LwToolRun::ViewEvent(int axis, const LwVec3& at, double pixel)
+{
+    if (axis >= 0 && axis <= 2) return LwEventBuilder::Ortho(axis, at, pixel);
+    // The camera at (0, 0, 10) looking along -Z; the ray through at.
+    LwVec3 dir{at[0], at[1], at[2] - 10.0};
+    double len = 0.0;
+    for (double v : dir) len += v * v;
+    len = len > 0.0 ? 1.0 / std::sqrt(len) : 0.0;
+    for (double& v : dir) v *= len;
+    return LwEventBuilder::Perspective({0, 0, 10}, {0, 0, -1}, {0, 1, 0}, pixel, 1000.0, dir);
+}
+
+void LwToolRun::Drag(int axis, const LwVec3& from, const std::vector<LwVec3>& to, double pixel)
+{
+    Down(ViewEvent(axis, from, pixel));
+    for (const LwVec3& p : to) Adjust(ViewEvent(axis, p, pixel), 0);
+    Up(ViewEvent(axis, to.empty() ? from : to.back(), pixel));
+}
+
+void LwToolRun::Draw(LwRecWireDraw& draw)
+{
+    if (!m_active || !m_tool.tool->draw) return;
+    calls.push_back("draw");
+    m_tool.tool->draw(m_tool.instance, draw.Access());
+}
+
+const char* LwToolRun::Help()
+{
+    if (!m_active || !m_tool.tool->help) return nullptr;
+    calls.push_back("help");
+    LwToolEvent event = LwEventBuilder::Top({0, 0, 0}, 0.01);
+    return m_tool.tool->help(m_tool.instance, &event);
+}
+
+int LwToolRun::Dirty()
+{
+    if (!m_active || !m_tool.tool->dirty) return 0;
+    return m_tool.tool->dirty(m_tool.instance);
+}
+
+int LwToolRun::Count()
+{
+    if (!m_active || !m_tool.tool->count) return 0;
+    LwToolEvent event = LwEventBuilder::Top({0, 0, 0}, 0.01);
+    return m_tool.tool->count(m_tool.instance, &event);
+}
+
+void LwToolRun::Event(int code)
+{
+    if (!m_active) return;
+    if (code == kLwToolEventDrop || code == kLwToolEventReset) Rollback();
+    if (!m_tool.tool->event) return;
+    calls.push_back("event " + std::to_string(code));
+    m_tool.tool->event(m_tool.instance, code);
+    Step();
+}
+
+int LwToolRun::Step()
+{
+    if (!m_active || !m_tool.test) return 0;
+    const int test = m_tool.test(m_tool.instance);
+    switch (test) {
+        case kLwTestUpdate:
+            Rollback();
+            Build();
+            break;
+        case kLwTestAccept:
+            Commit();
+            break;
+        case kLwTestClone:
+            Commit();
+            Build();
+            break;
+        default:
+            break;
+    }
+    return test;
+}
+
+const char* LwToolRun::Build()
+{
+    if (!m_active || !m_tool.build) return nullptr;
+    calls.push_back("build");
+    ++builds;
+    LwMeshEditOp* op = m_host.BeginEdit();
+    const char* error = m_tool.build(m_tool.instance, op);
+    m_open = true;
+    return error;
+}
+
+void LwToolRun::Commit()
+{
+    if (!m_open) return;
+    m_host.EndEdit();
+    m_open = false;
+    ++commits;
+}
+
+void LwToolRun::Rollback()
+{
+    if (!m_open) return;
+    m_host.AbortEdit();
+    m_open = false;
+    ++rollbacks;
+}
+
+void LwToolRun::End(bool keep)
+{
+    if (!m_active) return;
+    if (keep) Commit();
+    else Rollback();
+    if (!m_tool.end) return;
+    calls.push_back("end");
+    m_tool.end(m_tool.instance, keep ? 1 : 0);
+}
+
+void LwToolRun::Done()
+{
+    if (!m_active) return;
+    if (m_tool.tool->done) {
+        calls.push_back("done");
+        m_tool.tool->done(m_tool.instance);
+    }
+    m_active = false;
+    m_host.DestroyForms(m_firstForm);
+    m_panel = nullptr;
+}

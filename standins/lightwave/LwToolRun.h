@@ -1,0 +1,70 @@
+// LwToolRun: one interactive tool run in the stand-in Modeler, as a user drives it: the
+// activation (by server name or function, version 4), the panel, scripted downs, drags and ups
+// at world points of a view (LwEventBuilder), drawing into a recording wire draw, help, the tool
+// events, and the host's answer to the test value after each callback (the build rules in the
+// README). Done destroys the forms the tool made. Every callback is logged by name in calls.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "standins/lightwave/LwHost.h"
+#include "standins/lightwave/LwModule.h"
+#include "standins/lightwave/LwTool.h"
+#include "standins/lightwave/LwToolHost.h"
+
+class LwToolRun {
+public:
+    explicit LwToolRun(LwHost& host) : m_host(host) {}
+    // Ends (without keep) and finishes a run still active.
+    ~LwToolRun();
+    LwToolRun(const LwToolRun&) = delete;
+    LwToolRun& operator=(const LwToolRun&) = delete;
+
+    // The activation's answer; a tool that answers 0 with its callbacks filled is active.
+    int Activate(LwActivateFunc activate, int version = 4);
+    // The module's server of that name (-1 when there is none).
+    int Activate(const char* serverName, int version = 4);
+    bool IsActive() const { return m_active; }
+    LwMeshEditTool& Tool() { return m_tool; }
+
+    // The panel slot: its form (null without a slot or when the tool made none).
+    LwHostForm* Panel();
+    // The mouse: the down's answer; the drag of handle i; the up. Each then applies the test rule.
+    int Down(LwToolEvent event);
+    int Adjust(LwToolEvent event, int i = 0);
+    void Up(LwToolEvent event);
+    // Down at from, drag to each point, up, in one view (axis 0 to 2, or -1 for the perspective
+    // camera looking along -Z from (0, 0, 10)).
+    void Drag(int axis, const LwVec3& from, const std::vector<LwVec3>& to, double pixel = 0.01);
+    static LwToolEvent ViewEvent(int axis, const LwVec3& at, double pixel);
+    void Draw(LwRecWireDraw& draw);
+    const char* Help();
+    int Dirty();
+    int Count();
+    // The host's tool events: 0 drop and 1 reset also roll the uncommitted build back.
+    void Event(int code);
+    // Asks test and applies the rule for its answer; the answer.
+    int Step();
+    // The build callback with a fresh edit of the current mesh; its error text.
+    const char* Build();
+    // The end callback; keep commits, otherwise the uncommitted build is rolled back.
+    void End(bool keep);
+    // The done callback, then the tool's forms are destroyed.
+    void Done();
+
+    std::vector<std::string> calls;
+    // Builds made, committed and rolled back.
+    int builds = 0, commits = 0, rollbacks = 0;
+
+private:
+    void Commit();
+    void Rollback();
+
+    LwHost& m_host;
+    LwMeshEditTool m_tool{};
+    bool m_active = false;
+    bool m_open = false;  // an uncommitted build
+    int m_firstForm = 0;
+    LwXPanel* m_panel = nullptr;
+};

@@ -1,0 +1,105 @@
+// The view forms of the headless Modeler: refused tables, the instance and user data, get and
+// set with the refresh, button presses, and the calls into a destroyed form.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "standins/lightwave/LwHost.h"
+
+namespace {
+struct Instance {
+    int value = 7;
+    int gets = 0;
+    int pressed = 0;
+};
+
+void* Get(void* inst, std::uint32_t cid)
+{
+    Instance* in = static_cast<Instance*>(inst);
+    ++in->gets;
+    return cid == 0x8000 ? &in->value : nullptr;
+}
+
+int Set(void* inst, std::uint32_t cid, void* value)
+{
+    if (cid != 0x8000) return 0;
+    static_cast<Instance*>(inst)->value = *static_cast<int*>(value);
+    return 2;
+}
+
+LwXPanelFuncs* g_funcs = nullptr;
+void Pressed(LwXPanel* panel, std::uint32_t cid)
+{
+    if (Instance* in = static_cast<Instance*>(g_funcs->getData(panel, cid))) ++in->pressed;
+}
+
+const LwXPanelControl kControls[] = {{0x8000, "Count", "integer"}, {0x8001, "Go", "vButton"}, {0, nullptr, nullptr}};
+const LwXPanelDataDesc kData[] = {{0x8000, "Count", "integer"}, {0x8001, "Go", "vButton"}, {0, nullptr, nullptr}};
+}  // namespace
+
+TEST(LwHostForm, RefusedTablesAreLoggedAndMakeNoForm)
+{
+    LwHost host;
+    LwXPanelFuncs* xp = static_cast<LwXPanelFuncs*>(LwHost::Global(kLwXPanelName, 0));
+    ASSERT_NE(xp, nullptr);
+    const LwXPanelControl unknown[] = {{0x8000, "A", "slider"}, {0, nullptr, nullptr}};
+    const LwXPanelControl empty[] = {{0, nullptr, nullptr}};
+    EXPECT_EQ(xp->create(kLwXPanelView, unknown), nullptr);
+    EXPECT_EQ(xp->create(kLwXPanelView, empty), nullptr);
+    EXPECT_EQ(host.FormCount(), 0);
+    EXPECT_EQ(host.formLog.size(), 2u);
+
+    // Every class of the union is taken; a data table out of the controls' order is refused.
+    const LwXPanelControl all[] = {{1, "a", "iChoice"},  {2, "b", "iBoolean"}, {3, "c", "iPopChoice"},
+                                   {4, "d", "integer"},  {5, "e", "distance"}, {6, "f", "distance3"},
+                                   {7, "g", "angle"},    {8, "h", "angle3"},   {9, "i", "float"},
+                                   {10, "j", "percent"}, {11, "k", "vButton"}, {12, "l", "dThumbnail"},
+                                   {13, "m", "string"},  {0, nullptr, nullptr}};
+    LwXPanel* panel = xp->create(kLwXPanelView, all);
+    ASSERT_NE(panel, nullptr);
+    const LwXPanelDataDesc swapped[] = {{2, "b", "integer"}, {1, "a", "integer"}, {0, nullptr, nullptr}};
+    xp->describe(panel, swapped, &Get, &Set);
+    EXPECT_EQ(host.formLog.size(), 3u);
+    EXPECT_EQ(host.FormOf(panel)->Get(1), nullptr) << "no callbacks taken";
+}
+
+TEST(LwHostForm, TheUsersSideGoesThroughTheModulesCallbacks)
+{
+    LwHost host;
+    g_funcs = static_cast<LwXPanelFuncs*>(LwHost::Global(kLwXPanelName, 0));
+    LwXPanel* panel = g_funcs->create(kLwXPanelView, kControls);
+    ASSERT_NE(panel, nullptr);
+    Instance in;
+    g_funcs->describe(panel, kData, &Get, &Set);
+    g_funcs->viewInst(panel, &in);
+    const LwXPanelHint hints[] = {kLwXpButton, 0x8001,
+                                  static_cast<LwXPanelHint>(reinterpret_cast<std::uintptr_t>(&Pressed)), 0};
+    g_funcs->hint(panel, 0, hints);
+    g_funcs->setData(panel, 0x8001, &in);
+    LwHostForm* form = host.FormOf(panel);
+    ASSERT_EQ(host.Form(0), form);
+
+    EXPECT_EQ(*static_cast<int*>(form->Get(0x8000)), 7);
+    EXPECT_EQ(form->Get(0x9999), nullptr);
+    int v = 9;
+    const int gets = in.gets;
+    EXPECT_EQ(form->Set(0x8000, &v), 2);
+    EXPECT_EQ(in.value, 9);
+    EXPECT_EQ(form->refreshes, 1);
+    EXPECT_EQ(in.gets, gets + 2) << "the refresh reads every control";
+    EXPECT_EQ(form->Set(0x9999, &v), 0);
+    EXPECT_TRUE(form->Press(0x8001));
+    EXPECT_FALSE(form->Press(0x8000)) << "no button there";
+    EXPECT_EQ(in.pressed, 1);
+
+    host.DestroyForms(0);
+    EXPECT_EQ(host.panelsDestroyed, 1);
+    EXPECT_FALSE(form->Press(0x8001));
+    EXPECT_EQ(form->Set(0x8000, &v), 0);
+    EXPECT_EQ(g_funcs->getData(panel, 0x8001), nullptr);
+    g_funcs->viewRefresh(panel);
+    EXPECT_EQ(in.pressed, 1);
+    EXPECT_EQ(host.formLog.size(), 4u);
+    g_funcs->destroy(panel);
+    EXPECT_EQ(host.panelsDestroyed, 1) << "destroyed once";
+}

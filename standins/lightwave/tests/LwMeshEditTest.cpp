@@ -1,0 +1,210 @@
+// The mesh edit's writing slots as one transaction: a rollback undoes every change, a commit
+// applies the point removals a surviving polygon allows, the refuse switches, surfaces and
+// templates of new polygons, and the saved object's OBJ text and sidecar.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "standins/lightwave/LwHost.h"
+#include "standins/lightwave/LwMeshBuilder.h"
+
+namespace {
+constexpr std::uint32_t kFace = 0x46414345;  // 'FACE'
+constexpr std::uint32_t kTag = 0x434F4C52;   // 'COLR'
+constexpr std::uint32_t kUv = 0x54585556;    // 'TXUV'
+
+std::string SurfaceOf(const LwCorePolygon* p) { return p && p->surface ? p->surface->name : "<none>"; }
+
+// What a test compares before and after an edit that rolls back.
+std::string Describe(const LwPolygonMesh& m)
+{
+    return LwHost::SidecarText(m) + LwHost::ObjText(m) + std::to_string(m.Surfaces().size()) + " surfaces";
+}
+}  // namespace
+
+TEST(LwMeshEdit, ARollbackUndoesEveryChangeOfTheEdit)
+{
+    LwHost host;
+    LwMeshBuilder b(host.polygons);
+    const std::vector<LwPolygonHandle> quads = b.Grid(2, 1);
+    host.polygons.SetTag(quads[0], kTag, "Red");
+    LwVertexMap* uv = b.Map(kUv, "Tex", 2);
+    b.Value(uv, 0, {0.5f, 0.5f});
+    const std::string before = Describe(host.polygons);
+
+    LwMeshEditOp* op = host.BeginEdit();
+    double xyz[3] = {7, 7, 7};
+    LwPntID p = op->addPoint(op->state, xyz);
+    const LwPntID face[3] = {p, quads[0]->ids[0], quads[0]->ids[1]};
+    LwPolID added = op->addFace(op->state, "New", 3, face);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(op->polSetTag(op->state, added, kTag, "Blue"), 1);
+    EXPECT_EQ(op->polSetTag(op->state, quads[0], kTag, nullptr), 1);
+    EXPECT_EQ(op->polSurf(op->state, quads[1], "Other"), 1);
+    EXPECT_EQ(op->pntMove(op->state, quads[1]->ids[2], xyz), 1);
+    EXPECT_EQ(op->polSelect(op->state, quads[1], 1), 1);
+    EXPECT_EQ(op->remPoly(op->state, quads[0]), 1);
+    EXPECT_EQ(op->remPoint(op->state, quads[0]->ids[0]), 1);
+    const float v[2] = {1, 2};
+    EXPECT_EQ(op->pntVMap(op->state, quads[1]->ids[0], kUv, "Tex", 2, v), 1);
+    EXPECT_EQ(op->pntVMap(op->state, p, kUv, "Made", 2, v), 1);
+    EXPECT_EQ(op->pntVPMap(op->state, quads[1]->ids[0], quads[1], kUv, "Tex", 2, v), 1);
+    EXPECT_EQ(op->polyCount(op->state, kLwLayerPrimary, kLwCountAll), 2);
+    EXPECT_NE(Describe(host.polygons), before);
+
+    op->done(op->state, kLwEditFailed, 0);
+    EXPECT_EQ(op->state, nullptr);
+    EXPECT_EQ(op->polyCount(op->state, kLwLayerPrimary, kLwCountAll), 0);  // a finished table reads nothing
+    EXPECT_EQ(Describe(host.polygons), before);
+    EXPECT_EQ(host.polygons.PointCount(), 6);
+    EXPECT_TRUE(host.polygons.IsLivePolygon(quads[0]));
+    EXPECT_EQ(host.polygons.Live()[0], quads[0]);
+    EXPECT_EQ(host.polygons.FindVertexMap(kUv, "Made"), nullptr);
+    std::string why;
+    EXPECT_TRUE(host.polygons.Check(&why)) << why;
+
+    // The same edit committed stays.
+    op = host.BeginEdit();
+    added = op->addFace(op->state, "New", 3, face);
+    EXPECT_EQ(added, nullptr);  // the point made by the rolled-back edit is gone
+    const LwPntID old[3] = {quads[0]->ids[0], quads[0]->ids[1], quads[0]->ids[2]};
+    added = op->addFace(op->state, "New", 3, old);
+    ASSERT_NE(added, nullptr);
+    host.EndEdit();
+    EXPECT_EQ(op->state, nullptr);
+    EXPECT_EQ(host.polygons.Live().size(), 3u);
+    EXPECT_EQ(SurfaceOf(static_cast<const LwCorePolygon*>(added)), "New");
+}
+
+TEST(LwMeshEdit, ACommitRemovesOnlyPointsNoSurvivingPolygonUses)
+{
+    LwHost host;
+    LwMeshBuilder b(host.polygons);
+    const std::vector<LwPolygonHandle> quads = b.Grid(2, 1);
+    LwMeshEditOp* op = host.BeginEdit();
+    // The vertices first, then the polygon, as a writer removes them.
+    for (LwPntID id : quads[0]->ids) op->remPoint(op->state, id);
+    op->remPoly(op->state, quads[0]);
+    // A polygon over a point removed in this edit is refused; the removed record is not reused yet.
+    const LwPntID gone[3] = {quads[0]->ids[0], quads[1]->ids[1], quads[1]->ids[2]};
+    EXPECT_EQ(op->addFace(op->state, nullptr, 3, gone), nullptr);
+    double xyz[3] = {3, 3, 0};
+    const LwPntID kept[3] = {op->addPoint(op->state, xyz), quads[1]->ids[1], quads[1]->ids[2]};
+    LwPolID tri = op->addFace(op->state, nullptr, 3, kept);
+    ASSERT_NE(tri, nullptr);
+    EXPECT_NE(tri, quads[0]);
+    const std::vector<LwPntID> removed = {quads[0]->ids[0], quads[0]->ids[3]};
+    host.EndEdit();
+
+    EXPECT_EQ(host.polygons.LivePoints().size(), 5u);
+    for (LwPntID id : removed) EXPECT_FALSE(host.polygons.IsPoint(id));
+    for (LwPntID id : quads[1]->ids) EXPECT_TRUE(host.polygons.IsPoint(id));
+    LwMeshEditOp* read = host.BeginEdit();
+    EXPECT_EQ(read->pointCount(read->state, kLwLayerPrimary, kLwCountAll), 5);
+    EXPECT_EQ(read->pointInfo(read->state, removed[0]), nullptr);
+    int ignored = 0, refused = 0;
+    for (const std::string& line : host.polygons.editLog) {
+        ignored += line.rfind("remPoint ignored", 0) == 0;
+        refused += line == "addFace refused: a point removed in this edit";
+    }
+    EXPECT_EQ(ignored, 2);
+    EXPECT_EQ(refused, 1);
+    // After the commit the record is reused.
+    EXPECT_EQ(read->addFace(read->state, nullptr, 3, kept), quads[0]);
+    host.EndEdit();
+    std::string why;
+    EXPECT_TRUE(host.polygons.Check(&why)) << why;
+    // The validator sees a polygon over a removed point.
+    host.polygons.SetPolygonPoints(quads[1], {0, 1, 2});
+    EXPECT_FALSE(host.polygons.Check(&why));
+    EXPECT_EQ(why, "a polygon uses a removed point");
+}
+
+TEST(LwMeshEdit, SwitchesSurfacesAndTemplatesOfNewPolygons)
+{
+    LwHost host;
+    LwMeshBuilder b(host.polygons);
+    const LwPolygonHandle tpl = b.WithSurface("Stone").PolygonAt(kFace, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    host.polygons.SetTag(tpl, kTag, "Green");
+    LwMeshEditOp* op = host.BeginEdit();
+    const LwPntID pts[3] = {tpl->ids[0], tpl->ids[1], tpl->ids[2]};
+    double xyz[3] = {0, 0, 0};
+    const auto polygon = [](LwPolID id) { return static_cast<const LwCorePolygon*>(id); };
+
+    host.polygons.refuseAddPoints = true;
+    EXPECT_EQ(op->addPoint(op->state, xyz), nullptr);
+    EXPECT_NE(op->addFace(op->state, nullptr, 3, pts), nullptr);
+    host.polygons.refuseAddPoints = false;
+    host.polygons.refuseAddFaces = true;
+    EXPECT_EQ(op->addFace(op->state, nullptr, 3, pts), nullptr);
+    EXPECT_NE(op->addPoly(op->state, kFace, nullptr, nullptr, 3, pts), nullptr);
+    host.polygons.refuseAddFaces = false;
+    host.polygons.refuseAddPolys = true;
+    EXPECT_EQ(op->addPoly(op->state, kFace, nullptr, nullptr, 3, pts), nullptr);
+    EXPECT_EQ(op->addCurve(op->state, nullptr, 3, pts, 0), nullptr);
+    EXPECT_NE(op->addFace(op->state, nullptr, 3, pts), nullptr);
+    host.polygons.refuseAddPolys = false;
+
+    EXPECT_EQ(SurfaceOf(polygon(op->addFace(op->state, nullptr, 3, pts))), "Default");
+    EXPECT_EQ(SurfaceOf(polygon(op->addFace(op->state, "", 3, pts))), "<none>");
+    host.polygons.defaultSurface = "Base";
+    EXPECT_EQ(SurfaceOf(polygon(op->addPoly(op->state, 0x57535552, nullptr, nullptr, 3, pts))), "Base");
+    const LwCorePolygon* copy = polygon(op->addPoly(op->state, 0x43555232, tpl, nullptr, 3, pts));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->type, 0x43555232u);
+    EXPECT_EQ(SurfaceOf(copy), "Stone");
+    EXPECT_EQ(copy->tags.at(kTag), "Green");
+    EXPECT_EQ(SurfaceOf(polygon(op->addPoly(op->state, kFace, tpl, "Own", 3, pts))), "Own");
+    EXPECT_EQ(op->addPoly(op->state, kFace, reinterpret_cast<LwPolID>(&host), nullptr, 3, pts), nullptr);
+    EXPECT_EQ(op->polSurf(op->state, const_cast<LwCorePolygon*>(copy), nullptr), 1);
+    EXPECT_EQ(SurfaceOf(copy), "<none>");
+    EXPECT_EQ(op->addFace(op->state, nullptr, 0, pts), nullptr);
+    host.EndEdit();
+}
+
+TEST(LwMeshEdit, TheSavedObjectIsAnObjTextAndASidecar)
+{
+    LwHost host;
+    LwMeshBuilder b(host.polygons);
+    host.polygons.objectName = "Box";
+    const LwPolygonHandle face = b.WithSurface("Red Brick").PolygonAt(kFace, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0.5}});
+    host.polygons.SetTag(face, kTag, "Red");
+    b.OnLayer(2).WithSurface("Line").Curve({{0, 0, 0}, {0, 0, 2}});
+    b.OnLayer(1).PolygonAt(0x53485033, {{5, 5, 5}});  // not in the OBJ
+    host.polygons.SetSurfaceColor("Red Brick", 1, 0, 0.25);
+    LwVertexMap* uv = b.Map(kUv, "Tex", 2);
+    b.PolyValue(uv, 1, face, {0.5f, 1});
+    EXPECT_EQ(LwHost::ObjText(host.polygons),
+              "# lwhost object\no Box\n"
+              "v 0 0 0\nv 1 0 0\nv 0 1 0.5\nv 0 0 0\nv 0 0 2\nv 5 5 5\n"
+              "g layer1\nusemtl Red Brick\nf 1 2 3\n"
+              "g layer2\nusemtl Line\nl 4 5\n");
+    const std::string side = LwHost::SidecarText(host.polygons);
+    const char* parts[] = {
+        "\"object\": \"Box\"",
+        ("{\"id\": 0, \"type\": \"FACE\", \"layer\": 1, \"vertices\": [0, 1, 2], \"surface\": \"Red Brick\", \"tags\": "
+         "{\"COLR\": \"Red\"}}"),
+        "{\"id\": 2, \"type\": \"SHP3\", \"layer\": 1, \"vertices\": [5]",
+        "{\"type\": \"TXUV\", \"name\": \"Tex\", \"dim\": 2, \"values\": [], \"polygonValues\": [[1, 0, [0.5, 1]]]}",
+        "{\"name\": \"Red Brick\", \"ownColor\": true, \"color\": [1, 0, 0.25]}",
+    };
+    for (const char* part : parts) EXPECT_NE(side.find(part), std::string::npos) << part << "\n" << side;
+
+    const std::string path = ::testing::TempDir() + "lwhost_saved.obj";
+    std::string error;
+    ASSERT_TRUE(host.SaveObject(path, error)) << error;
+    std::ifstream obj(path), json(path + ".json");
+    std::stringstream a, c;
+    a << obj.rdbuf();
+    c << json.rdbuf();
+    EXPECT_EQ(a.str(), LwHost::ObjText(host.polygons));
+    EXPECT_EQ(c.str(), side);
+    std::remove(path.c_str());
+    std::remove((path + ".json").c_str());
+    EXPECT_FALSE(host.SaveObject("/nonexistent-dir/x.obj", error));
+    EXPECT_FALSE(error.empty());
+}
