@@ -72,6 +72,8 @@ double Best(const BestTimeReporter& r, const char* kind, int quads)
 }
 }  // namespace
 
+void PrintPlatesSummary(const BestTimeReporter& reporter);  // PlatesBench.cpp
+
 int main(int argc, char** argv)
 {
     BestTimeReporter reporter;
@@ -88,5 +90,6 @@ int main(int argc, char** argv)
         if (small > 0 && large > 0)
             std::printf("%s: 10^4 -> 10^5 quads takes %.2f times the time\n", kind, large / small);
     }
+    PrintPlatesSummary(reporter);
     return 0;
 }
