@@ -1,16 +1,20 @@
 // Plates and the tent profile swept over them: allocPLATES plus extrudePat1DwithPLATE over flat
-// grids of 100 x 100 and 316 x 316 quads against the plain form, the same plate and the same
+// grids of 100 x 100 and 316 x 316 quads against the plain form: the same plate (each quad's normal
+// from its last, first and second corner, averaged round each point) and the same
 // swept points and quads computed straight from the grid's row and column indexes. Both results
 // are compared point for point and quad for quad before anything is timed; the summary gives the
 // ratio to the plain form and the growth from 10^4 to 10^5 quads.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/curves/Cur.h"
+#include "core/foundation/PlaneGeometry.h"
 #include "core/mesh/Polys.h"
 #include "hosts/lightwave/LwElements.h"
 #include "hosts/lightwave/classic/profiles.h"
@@ -84,18 +88,50 @@ struct Plain {
         normals = Grid2<V3>(n + 1, n + 1);
         for (int u = 0; u < n; ++u)
             for (int v = 0; v < n; ++v) quads[u][v] = v * n + (n - 1 - u);
+        // Each quad's normal once, then each point's mean over the quads round it, scaled by the
+        // cosine of the smallest angle to them.
+        const V3* pos = g.polys.pnts.pos.m_array;
+        std::vector<V3> quadNormal(std::size_t(n) * std::size_t(n));
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                V3 nrm(0, 0, 0);
+                CalculatePolNormTempl<double>(pos[g.P(i, j + 1)], pos[g.P(i, j)], pos[g.P(i + 1, j)], nrm);
+                quadNormal[std::size_t(j) * n + i] = nrm;
+            }
         for (int u = 0; u <= n; ++u)
             for (int v = 0; v <= n; ++v) {
-                points[u][v] = g.P(n - u, v);
-                positions[u][v] = V3(n - u, v, 0);
-                normals[u][v] = V3(0, 0, 1);
+                const int i = n - u;
+                points[u][v] = g.P(i, v);
+                positions[u][v] = pos[g.P(i, v)];
+                V3 sum(0, 0, 0), each[4];
+                int c = 0;
+                for (int dj = -1; dj <= 0; ++dj)
+                    for (int di = -1; di <= 0; ++di)
+                        if (i + di >= 0 && i + di < n && v + dj >= 0 && v + dj < n)
+                            sum += each[c++] = quadNormal[std::size_t(v + dj) * n + (i + di)];
+                sum.Normalize();
+                double best = 0;
+                for (int k = 0; k < c; ++k) best = std::max(best, sum.Dot(each[k]));
+                normals[u][v] = sum / best;
             }
-        // The sweep along the rows: the src points, two tent points per row, three quads per pair.
+        // The sweep along the rows: the src points, the tent's inner points laid out by length
+        // along each row, three quads per pair of rows.
         out.pnts.AddPntPos(g.polys.pnts.pos, g.polys.pnts.elemI);
         const int base = out.pnts.Count();
-        for (int v = 0; v <= n; ++v)
-            for (int k = 1; k <= 2; ++k)
-                out.pnts.AddPoint(V3(n - kTent[k][0] * n, v, kTent[k][1] * kHeight), -1, n + 1);
+        std::vector<double> len(std::size_t(n) + 1);
+        for (int v = 0; v <= n; ++v) {
+            len[0] = 0;
+            for (int u = 1; u <= n; ++u) len[u] = len[u - 1] + (positions[u][v] - positions[u - 1][v]).Length();
+            for (int k = 1; k <= 2; ++k) {
+                const double at = kTent[k][0] * len[n];
+                int s = int(std::upper_bound(len.begin(), len.end(), at) - len.begin()) - 1;
+                s = std::clamp(s, 0, n - 1);
+                const double t = (at - len[s]) / (len[s + 1] - len[s]);
+                const V3 A = positions[s][v], B = positions[s + 1][v];
+                const V3 nrm = normals[s][v] + (normals[s + 1][v] - normals[s][v]) * t;
+                out.pnts.AddPoint(A + (B - A) * t + nrm * (kTent[k][1] * kHeight), -1, n + 1);
+            }
+        }
         auto slice = [&](int v, int k) { return k == 0 ? g.P(n, v) : k == 3 ? g.P(0, v) : base + 2 * v + k - 1; };
         for (int v = 0; v < n; ++v)
             for (int k = 0; k < 3; ++k) {

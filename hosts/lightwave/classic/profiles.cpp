@@ -64,6 +64,65 @@ constexpr Direction kDown{&st_PLATEPOLY::cornerBL, &st_PLATEPOLY::cornerBR, &st_
                           &st_PLATEPOLY::cornerTL, &st_PLATEPOLY::cornerTR, &st_PLATEPOLY::cornerBR,
                           &st_PLATEPOLY::cornerBL, &st_PLATEPOLY::down};
 
+// Per-polygon flags (all 0 between plates), unit normals and the quads' corners in one table:
+// allocPLATES lends one to the searches and plates it runs, so that a mesh of many small plates
+// is not swept once per plate and the corners are read from one block.
+struct Scratch {
+    const Polys* owner;
+    int* flags;
+    V3* normals;
+    int* corners;
+    int size;
+    // False when a polygon is no quad of the mesh's points (nothing is kept then); true also when
+    // memory is short (the searches then read the polygons themselves).
+    bool Alloc(const Polys& polys, int n)
+    {
+        flags = static_cast<int*>(std::calloc(std::size_t(n), sizeof(int)));
+        normals = static_cast<V3*>(std::malloc(sizeof(V3) * std::size_t(n)));
+        corners = static_cast<int*>(std::malloc(sizeof(int) * 4 * std::size_t(n)));
+        size = n;
+        owner = &polys;
+        if (!flags || !normals || !corners) {
+            Free();
+            return true;
+        }
+        const int points = polys.pnts.Count();
+        for (int i = 0; i < n; ++i) {
+            const Pol* p = polys.pols[i];
+            if (!p || p->chain.m_count != 4) return Free(), false;
+            for (int k = 0; k < 4; ++k) {
+                const int pt = p->chain.m_array[k];
+                if (pt < 0 || pt >= points) return Free(), false;
+                corners[4 * i + k] = pt;
+            }
+        }
+        return true;
+    }
+    void Free()
+    {
+        std::free(flags);
+        std::free(normals);
+        std::free(corners);
+        *this = {};
+    }
+};
+thread_local Scratch t_scratch{};
+
+// Quad j's four corners, or null when j is no quad of the mesh.
+const int* Corners(const Polys& polys, int j)
+{
+    if (t_scratch.owner == &polys && j >= 0 && j < t_scratch.size) return t_scratch.corners + 4 * j;
+    const Pol* p = QuadAt(polys, j);
+    return p ? p->chain.m_array : nullptr;
+}
+
+int CornerOf(const int* ch, int point)
+{
+    for (int k = 0; k < 4; ++k)
+        if (ch[k] == point) return k;
+    return -1;
+}
+
 void FindNeighbour(st_PLATEPOLY* quads, const Polys& polys, int i, const Direction& d)
 {
     st_PLATEPOLY& q = quads[i];
@@ -74,13 +133,13 @@ void FindNeighbour(st_PLATEPOLY* quads, const Polys& polys, int i, const Directi
     for (int e = 0; e < list.m_count; ++e) {
         const int j = list.m_array[e].pol;
         if (j == i) continue;
-        const Pol* pj = QuadAt(polys, j);
         st_PLATEPOLY& c = quads[j];
-        if (!pj || c.*d.freeLink != -1) continue;
-        const int pb = polpntTopolpntI(polys, j, b);
-        if (pb < 0 || polpntTopolpntI(polys, j, a) < 0) continue;
+        if (c.*d.freeLink != -1) continue;
+        const int* ch = Corners(polys, j);
+        if (!ch) continue;
+        const int pb = CornerOf(ch, b);
+        if (pb < 0 || CornerOf(ch, a) < 0) continue;
         if (!c.oriented) {
-            const int* ch = pj->chain.m_array;
             c.*d.fromA = a;
             c.*d.fromB = b;
             c.*d.beyondB = ch[(pb + 1) % 4] == a ? ch[(pb + 3) % 4] : ch[(pb + 1) % 4];
@@ -102,7 +161,7 @@ bool EnterQuad(st_PLATEPOLY* quads, const Polys& polys, int i)
     if (q.visited) return false;
     q.visited = 1;
     if (!q.oriented) {
-        const int* ch = polys.pols[i]->chain.m_array;
+        const int* ch = Corners(polys, i);
         q.cornerBR = ch[0];
         q.cornerBL = ch[1];
         q.cornerTL = ch[2];
@@ -170,6 +229,53 @@ int ProfileVertices(const Cur& profile, V3* out)
         }
     }
     return n;
+}
+
+// The unit normal of polygon pl from its last, first and second corner; false without one.
+bool PolNormal(const Polys& polys, int pl, const V3* pos, V3* n)
+{
+    const DynamicArray<int>& ch = polys.pols[pl]->chain;
+    if (ch.m_count < 3) return false;
+    if (!CalculatePolNormTempl<double>(pos[ch.m_array[ch.m_count - 1]], pos[ch.m_array[0]], pos[ch.m_array[1]], *n))
+        return false;
+    n->Normalize();
+    return true;
+}
+
+// pntNormOnPoly; with cache, the flagged polygons' unit normals are read from it (one per polygon)
+// instead of being computed.
+void PointNormal(const Polys& polys, int point, const int* flags, const V3* cache, Vec3<double>* normal)
+{
+    *normal = V3(0, 0, 0);
+    if (point < 0 || point >= polys.polTopo.pntPolI.Count()) return;
+    const DynamicArray<PolPntI>& list = *polys.polTopo.pntPolI[point];
+    const V3* pos = polys.pnts.pos.m_array;
+    V3 sum(0, 0, 0);
+    double best = -2.0;
+    int used = 0;
+    // Two passes: the sum, then the smallest angle to it.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int e = 0; e < list.m_count; ++e) {
+            const int pl = list.m_array[e].pol;
+            if (pl < 0 || pl >= polys.pols.Count() || !flags[pl] || (!cache && !polys.pols[pl])) continue;
+            V3 nrm(0, 0, 0);
+            if (cache) nrm = cache[pl];
+            else if (!PolNormal(polys, pl, pos, &nrm)) continue;
+            if (pass == 0) {
+                sum += nrm;
+                ++used;
+            } else {
+                const double c = sum.Dot(nrm);
+                if (c > best) best = c;
+            }
+        }
+        if (pass == 0) {
+            if (used == 0 || sum.Length() < 1e-10) return;  // none, or normals that cancel
+            sum.Normalize();
+        }
+    }
+    if (best < 1e-10) return;
+    *normal = sum / best;
 }
 }  // namespace
 
@@ -313,9 +419,11 @@ void createPLATE(st_PLATE* plates, int* count, st_PLATEPOLY* quads, const Polys&
     p.points = AllocGrid<int>(p.pointCountU, p.pointCountV, -1);
     p.positions = AllocGrid<V3>(p.pointCountU, p.pointCountV, V3(0, 0, 0));
     p.normals = AllocGrid<V3>(p.pointCountU, p.pointCountV, V3(0, 0, 0));
-    int* flags = static_cast<int*>(std::calloc(std::size_t(limit), sizeof(int)));
-    if (!p.points || !p.positions || !p.normals || !flags) {
-        std::free(flags);
+    // Per-polygon flags (left zeroed again) and normals: allocPLATES lends its own for all plates.
+    Scratch own{}, &scratch = t_scratch.owner == &polys && t_scratch.size == limit ? t_scratch : own;
+    if (&scratch == &own) own.Alloc(polys, limit);
+    if (!p.points || !p.positions || !p.normals || !scratch.flags) {
+        own.Free();
         std::free(p.points);
         std::free(p.positions);
         std::free(p.normals);
@@ -324,42 +432,54 @@ void createPLATE(st_PLATE* plates, int* count, st_PLATEPOLY* quads, const Polys&
         p.pointCountU = p.pointCountV = 0;
         return;
     }
+    const V3* pos = polys.pnts.pos.m_array;
     for (int u = 0; u < qu; ++u)
         for (int v = 0; v < qv; ++v) {
-            const st_PLATEPOLY& q = quads[p.quads[u][v]];
+            const int pl = p.quads[u][v];
+            const st_PLATEPOLY& q = quads[pl];
             p.points[u][v] = q.cornerBL;
             if (!p.closedV && v == qv - 1) p.points[u][qv] = q.cornerTL;
             if (!p.closedU && u == qu - 1) {
                 p.points[qu][v] = q.cornerBR;
                 if (!p.closedV && v == qv - 1) p.points[qu][qv] = q.cornerTR;
             }
-            flags[p.quads[u][v]] = 1;
+            // A polygon without a normal would be passed over: it is left unflagged.
+            scratch.flags[pl] = PolNormal(polys, pl, pos, &scratch.normals[pl]) ? 1 : 0;
         }
-    for (int u = 0; u < p.pointCountU; ++u)
-        for (int v = 0; v < p.pointCountV; ++v) {
+    // Along the rows: the points of a row usually lie together in the mesh's lists.
+    for (int v = 0; v < p.pointCountV; ++v)
+        for (int u = 0; u < p.pointCountU; ++u) {
             const int pt = p.points[u][v];
             if (pt < 0 || pt >= polys.pnts.Count()) continue;
-            p.positions[u][v] = polys.pnts.pos.m_array[pt];
-            pntNormOnPoly(polys, pt, flags, &p.normals[u][v]);
+            p.positions[u][v] = pos[pt];
+            PointNormal(polys, pt, scratch.flags, scratch.normals, &p.normals[u][v]);
         }
-    std::free(flags);
+    for (int u = 0; u < qu; ++u)
+        for (int v = 0; v < qv; ++v) scratch.flags[p.quads[u][v]] = 0;
+    own.Free();
 }
 
 st_PLATE* allocPLATES(int* count, const Polys& polys)
 {
     *count = 0;
     const int n = polys.pols.Count();
-    if (n <= 0 || !isFourPointPolygonONLY(polys) || polys.polTopo.pntPolI.Count() != polys.pnts.Count()) return nullptr;
-    for (int i = 0; i < n; ++i)
-        for (int k = 0; k < 4; ++k) {
-            const int pt = polys.pols[i]->chain.m_array[k];
-            if (pt < 0 || pt >= polys.pnts.Count()) return nullptr;
-        }
+    if (n <= 0 || polys.polTopo.pntPolI.Count() != polys.pnts.Count()) return nullptr;
+    if (!t_scratch.Alloc(polys, n)) return nullptr;
+    // Without the corner table (memory short) the polygons are checked one by one.
+    if (!t_scratch.corners) {
+        if (!isFourPointPolygonONLY(polys)) return nullptr;
+        for (int i = 0; i < n; ++i)
+            for (int k = 0; k < 4; ++k) {
+                const int pt = polys.pols[i]->chain.m_array[k];
+                if (pt < 0 || pt >= polys.pnts.Count()) return nullptr;
+            }
+    }
     st_PLATE* plates = static_cast<st_PLATE*>(std::calloc(std::size_t(n), sizeof(st_PLATE)));
     st_PLATEPOLY* quads = static_cast<st_PLATEPOLY*>(std::malloc(sizeof(st_PLATEPOLY) * std::size_t(n)));
     if (!plates || !quads) {
         std::free(plates);
         std::free(quads);
+        t_scratch.Free();
         return nullptr;
     }
     for (int i = 0; i < n; ++i) quads[i] = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0};
@@ -368,6 +488,7 @@ st_PLATE* allocPLATES(int* count, const Polys& polys)
     for (int i = 0; i < n; ++i) quads[i].visited = 0;
     for (int u = 0; u < n; ++u)
         while (!quads[u].visited && *count < n) createPLATE(plates, count, quads, polys, u);
+    t_scratch.Free();
     std::free(quads);
     KALDO_ASSERT_VALID(ValidatePlates, plates, *count, polys);
     return plates;
@@ -437,40 +558,7 @@ bool ValidatePlates(const st_PLATE* plates, int count, const Polys& polys, const
 
 void pntNormOnPoly(const Polys& polys, int point, const int* flags, Vec3<double>* normal)
 {
-    *normal = V3(0, 0, 0);
-    if (point < 0 || point >= polys.polTopo.pntPolI.Count()) return;
-    const DynamicArray<PolPntI>& list = *polys.polTopo.pntPolI[point];
-    const V3* pos = polys.pnts.pos.m_array;
-    V3 sum(0, 0, 0);
-    double best = -2.0;
-    int used = 0;
-    // Two passes: the sum, then the smallest angle to it.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int e = 0; e < list.m_count; ++e) {
-            const int pl = list.m_array[e].pol;
-            if (pl < 0 || pl >= polys.pols.Count() || !flags[pl] || !polys.pols[pl]) continue;
-            const DynamicArray<int>& ch = polys.pols[pl]->chain;
-            if (ch.m_count < 3) continue;
-            V3 nrm(0, 0, 0);
-            if (!CalculatePolNormTempl<double>(pos[ch.m_array[ch.m_count - 1]], pos[ch.m_array[0]], pos[ch.m_array[1]],
-                                               nrm))
-                continue;
-            nrm.Normalize();
-            if (pass == 0) {
-                sum += nrm;
-                ++used;
-            } else {
-                const double c = sum.Dot(nrm);
-                if (c > best) best = c;
-            }
-        }
-        if (pass == 0) {
-            if (used == 0 || sum.Length() < 1e-10) return;  // none, or normals that cancel
-            sum.Normalize();
-        }
-    }
-    if (best < 1e-10) return;
-    *normal = sum / best;
+    PointNormal(polys, point, flags, nullptr, normal);
 }
 
 void allocSLICE1D(Polys& out, const Polys* /*other*/, st_SLICE1D* slice, const Cur& profile, const int* linePoints,
