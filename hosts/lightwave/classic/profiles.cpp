@@ -175,13 +175,6 @@ bool EnterQuad(st_PLATEPOLY* quads, const Polys& polys, int i)
     return true;
 }
 
-// Walks n steps along link from q (fewer when a link is missing): the quad reached, or -1.
-int Step(const st_PLATEPOLY* quads, int q, int st_PLATEPOLY::*link, int n)
-{
-    for (int k = 0; k < n && q >= 0; ++k) q = quads[q].*link;
-    return q;
-}
-
 // The quads walking along link from start (start included), at most limit, ending where a link
 // is missing or start comes back; back is set when start came back.
 int Run(const st_PLATEPOLY* quads, int start, int st_PLATEPOLY::*link, int limit, bool* back)
@@ -373,19 +366,37 @@ void createPLATE(st_PLATE* plates, int* count, st_PLATEPOLY* quads, const Polys&
         p.closed = p.closedU = p.closedV = 0;
         return;
     }
+    // Row by row (the quads of a row usually lie together): a column stops at a missing link or
+    // at a quad met already, and keeps its height.
+    int* height = static_cast<int*>(std::malloc(sizeof(int) * std::size_t(cu)));
+    if (!height) {
+        std::free(grid);
+        quads[S].visited = 1;
+        ClearLinksTo(quads, S);
+        p.closed = p.closedU = p.closedV = 0;
+        return;
+    }
+    for (int v = 0; v < cv; ++v)
+        for (int u = 0, start = S; u < cu; ++u) {
+            int q = -1;
+            if (v == 0) {
+                q = start;
+                start = start >= 0 ? quads[start].right : -1;
+                height[u] = 0;
+            } else if (height[u] == v) q = quads[grid[u][v - 1]].up;
+            if (q < 0 || quads[q].visited) continue;
+            grid[u][v] = q;
+            quads[q].visited = 2;  // in this grid
+            ++height[u];
+        }
     int shortest = cv, fullColumns = 0;
     for (int u = 0; u < cu; ++u) {
-        int q = Step(quads, S, &st_PLATEPOLY::right, u), v = 0;
-        while (q >= 0 && v < cv && !quads[q].visited) {
-            grid[u][v++] = q;
-            quads[q].visited = 2;  // in this grid
-            q = quads[q].up;
-        }
-        if (v < shortest) shortest = v;
-        if (v == cv && fullColumns == u) ++fullColumns;
+        if (height[u] < shortest) shortest = height[u];
+        if (height[u] == cv && fullColumns == u) ++fullColumns;
     }
-    for (int u = 0; u < cu; ++u)
-        for (int v = 0; v < cv; ++v)
+    std::free(height);
+    for (int v = 0; v < cv; ++v)
+        for (int u = 0; u < cu; ++u)
             if (grid[u][v] >= 0) quads[grid[u][v]].visited = 0;
     int qu = cu, qv = cv;
     if (p.closedV && !p.closedU) qu = fullColumns;
@@ -400,8 +411,8 @@ void createPLATE(st_PLATE* plates, int* count, st_PLATEPOLY* quads, const Polys&
     p.quadCountU = qu;
     p.quadCountV = qv;
     p.quads = AllocGrid<int>(qu, qv, -1);
-    for (int u = 0; u < qu; ++u)
-        for (int v = 0; v < qv; ++v) {
+    for (int v = 0; v < qv; ++v)
+        for (int u = 0; u < qu; ++u) {
             const int q = grid[u][v];
             if (p.quads) p.quads[u][v] = q;
             quads[q].visited = 1;
@@ -433,8 +444,8 @@ void createPLATE(st_PLATE* plates, int* count, st_PLATEPOLY* quads, const Polys&
         return;
     }
     const V3* pos = polys.pnts.pos.m_array;
-    for (int u = 0; u < qu; ++u)
-        for (int v = 0; v < qv; ++v) {
+    for (int v = 0; v < qv; ++v)
+        for (int u = 0; u < qu; ++u) {
             const int pl = p.quads[u][v];
             const st_PLATEPOLY& q = quads[pl];
             p.points[u][v] = q.cornerBL;
@@ -454,8 +465,8 @@ void createPLATE(st_PLATE* plates, int* count, st_PLATEPOLY* quads, const Polys&
             p.positions[u][v] = pos[pt];
             PointNormal(polys, pt, scratch.flags, scratch.normals, &p.normals[u][v]);
         }
-    for (int u = 0; u < qu; ++u)
-        for (int v = 0; v < qv; ++v) scratch.flags[p.quads[u][v]] = 0;
+    for (int v = 0; v < qv; ++v)
+        for (int u = 0; u < qu; ++u) scratch.flags[p.quads[u][v]] = 0;
     own.Free();
 }
 

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <random>
 #include <utility>
 #include <vector>
 
 #include "core/curves/Cur.h"
+#include "core/foundation/Crc.h"
 #include "core/mesh/Polys.h"
 #include "hosts/lightwave/LwElements.h"
 #include "hosts/lightwave/classic/profiles.h"
@@ -512,4 +516,82 @@ TEST(Profiles, FreeingTwiceOrNothingIsHarmless)
     int none = 0;
     freePLATES(nullptr, &none);
     EXPECT_EQ(none, 0);
+}
+
+namespace {
+struct Hash {
+    uint64_t h = Fnv1a64Basis;
+    template <class T>
+    void Add(const T& v)
+    {
+        unsigned char b[sizeof(T)];
+        std::memcpy(b, &v, sizeof(T));
+        for (unsigned char c : b) h = Fnv1a64Step(h, c);
+    }
+    void Add(const V3& v)
+    {
+        Add(v.x);
+        Add(v.y);
+        Add(v.z);
+    }
+};
+}  // namespace
+
+// The plates and sweeps of seeded meshes (grids with raised points and split corners, bands),
+// hashed: the value is that of the first form of these functions, kept through their speed-ups.
+TEST(Profiles, SeededPlatesAndSweepsKeepTheirHash)
+{
+    std::mt19937 rng(20261231);
+    Hash hash;
+    int plates = 0, polygons = 0;
+    for (int round = 0; round < 60; ++round) {
+        Mesh m;
+        if (round % 10 == 9) Band(m, round % 20 == 19);
+        else {
+            const int nx = 1 + int(rng() % 9), ny = 1 + int(rng() % 7);
+            for (int j = 0; j <= ny; ++j)
+                for (int i = 0; i <= nx; ++i) m.Point(V3(i, j, 0.25 * double(rng() % 5)));
+            auto p = [nx](int i, int j) { return j * (nx + 1) + i; };
+            for (int j = 0; j < ny; ++j)
+                for (int i = 0; i < nx; ++i) m.Quad(p(i, j), p(i + 1, j), p(i + 1, j + 1), p(i, j + 1));
+            for (int k = int(rng() % 3); k > 0; --k) {  // a corner split into a second point
+                Pol* q = m.polys.pols[int(rng() % unsigned(m.polys.pols.Count()))];
+                const int c = int(rng() % 4);
+                q->chain.m_array[c] = m.Point(At(m.polys, q->chain.m_array[c]));
+            }
+            m.Topo();
+        }
+        Plates pl(m.polys);
+        ASSERT_TRUE(ValidatePlates(pl.p, pl.count, m.polys)) << round;
+        plates += pl.count;
+        hash.Add(pl.count);
+        for (int i = 0; i < pl.count; ++i) {
+            const st_PLATE& p = pl.p[i];
+            for (int v : {p.closed, p.closedU, p.closedV, p.quadCountU, p.quadCountV, p.pointCountU, p.pointCountV})
+                hash.Add(v);
+            for (int u = 0; u < p.quadCountU; ++u)
+                for (int v = 0; v < p.quadCountV; ++v) hash.Add(p.quads[u][v]);
+            for (int u = 0; u < p.pointCountU; ++u)
+                for (int v = 0; v < p.pointCountV; ++v) {
+                    hash.Add(p.points[u][v]);
+                    hash.Add(p.positions[u][v]);
+                    hash.Add(p.normals[u][v]);
+                }
+            for (int alongV : {0, 1}) {
+                LwElements e;
+                Polys out(e);
+                Profile tent(kTent);
+                extrudePat1DwithPLATE(out, m.polys, p, tent.cur, 0.5, alongV, 1);
+                for (int k = 0; k < out.pnts.Count(); ++k) hash.Add(At(out, k));
+                polygons += out.pols.Count();
+                for (int k = 0; k < out.pols.Count(); ++k) {
+                    hash.Add(out.pols[k]->chain.m_count);
+                    for (int c = 0; c < out.pols[k]->chain.m_count; ++c) hash.Add(out.pols[k]->chain.m_array[c]);
+                }
+                hash.Add(countFixedShapeHeightOnPlate(p, alongV, 0.5, 3));
+            }
+        }
+    }
+    std::printf("plates %d, swept polygons %d, hash %016llx\n", plates, polygons, (unsigned long long)hash.h);
+    EXPECT_EQ(hash.h, 0xa082170a6150df70ull);
 }
