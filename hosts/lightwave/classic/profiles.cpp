@@ -86,16 +86,20 @@ struct Scratch {
             Free();
             return true;
         }
-        const int points = polys.pnts.Count();
-        for (int i = 0; i < n; ++i) {
-            const Pol* p = polys.pols[i];
-            if (!p || p->chain.m_count != 4) return Free(), false;
-            for (int k = 0; k < 4; ++k) {
-                const int pt = p->chain.m_array[k];
-                if (pt < 0 || pt >= points) return Free(), false;
-                corners[4 * i + k] = pt;
+        // The corners from the point-to-polygon lists (one pass over one block instead of over
+        // every polygon): a quad has its four chain positions filled and no fifth.
+        std::memset(corners, 0xff, sizeof(int) * 4 * std::size_t(n));
+        const PntPolLists& lists = polys.polTopo.pntPolI;
+        for (int pt = 0; pt < lists.Count(); ++pt) {
+            const DynamicArray<PolPntI>& l = *lists[pt];
+            for (int e = 0; e < l.m_count; ++e) {
+                const PolPntI& at = l.m_array[e];
+                if (at.pol < 0 || at.pol >= n || at.pos < 0 || at.pos > 3) return Free(), false;
+                corners[4 * at.pol + at.pos] = pt;
             }
         }
+        for (int k = 0; k < 4 * n; ++k)
+            if (corners[k] < 0) return Free(), false;
         return true;
     }
     void Free()
@@ -227,10 +231,20 @@ int ProfileVertices(const Cur& profile, V3* out)
 // The unit normal of polygon pl from its last, first and second corner; false without one.
 bool PolNormal(const Polys& polys, int pl, const V3* pos, V3* n)
 {
-    const DynamicArray<int>& ch = polys.pols[pl]->chain;
-    if (ch.m_count < 3) return false;
-    if (!CalculatePolNormTempl<double>(pos[ch.m_array[ch.m_count - 1]], pos[ch.m_array[0]], pos[ch.m_array[1]], *n))
-        return false;
+    int last, first, second;
+    if (t_scratch.owner == &polys && pl >= 0 && pl < t_scratch.size) {
+        const int* ch = t_scratch.corners + 4 * pl;
+        last = ch[3];
+        first = ch[0];
+        second = ch[1];
+    } else {
+        const DynamicArray<int>& ch = polys.pols[pl]->chain;
+        if (ch.m_count < 3) return false;
+        last = ch.m_array[ch.m_count - 1];
+        first = ch.m_array[0];
+        second = ch.m_array[1];
+    }
+    if (!CalculatePolNormTempl<double>(pos[last], pos[first], pos[second], *n)) return false;
     n->Normalize();
     return true;
 }
