@@ -166,6 +166,7 @@ bool EnterQuad(st_PLATEPOLY* quads, const Polys& polys, int i)
     q.visited = 1;
     if (!q.oriented) {
         const int* ch = Corners(polys, i);
+        if (!ch) return false;  // no quad: nothing to orient or search from
         q.cornerBR = ch[0];
         q.cornerBL = ch[1];
         q.cornerTL = ch[2];

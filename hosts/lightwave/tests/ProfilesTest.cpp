@@ -172,6 +172,29 @@ TEST(Profiles, GridIsOneOpenPlateRunningTowardsMinusX)
     EXPECT_TRUE(ValidatePlates(pl.p, pl.count, m.polys));
 }
 
+TEST(Profiles, FloodFillOrientsFromTheFirstQuad)
+{
+    Mesh m;
+    Grid(m, 3, 2);
+    std::vector<st_PLATEPOLY> q(6, st_PLATEPOLY{-1, -1, -1, -1, -1, -1, -1, -1, 0, 0});
+    createPLATEPOLY(q.data(), m.polys, 0);
+    // Quad 0 from its chain p0..p3: right (BL to BR) runs towards -x, up towards +y.
+    EXPECT_EQ(q[0].cornerBR, 0);
+    EXPECT_EQ(q[0].cornerBL, 1);
+    EXPECT_EQ(q[0].cornerTL, 5);
+    EXPECT_EQ(q[0].cornerTR, 4);
+    EXPECT_EQ(q[0].right, -1);
+    EXPECT_EQ(q[0].left, 1);
+    EXPECT_EQ(q[0].up, 3);
+    EXPECT_EQ(q[0].down, -1);
+    EXPECT_EQ(q[1].right, 0);
+    EXPECT_EQ(q[1].cornerBR, 1);
+    EXPECT_EQ(q[1].cornerBL, 2);
+    EXPECT_EQ(q[5].cornerTR, 10);  // (2,2,0)
+    EXPECT_EQ(q[5].cornerBL, 7);   // (3,1,0)
+    for (const st_PLATEPOLY& p : q) EXPECT_TRUE(p.visited && p.oriented);
+}
+
 TEST(Profiles, BandsCloseRoundInTheirWinding)
 {
     struct Case {
