@@ -7,5 +7,6 @@ int main(int argc, char** argv)
     if (!RunBenchmarks(argc, argv, reporter)) return 1;
     PrintReadSummary(reporter);
     PrintWriteSummary(reporter);
+    PrintPlatesSummary(reporter);
     return PrintDxfSummary(reporter) ? 0 : 1;
 }
