@@ -342,12 +342,12 @@ std::vector<Record> Table::Expand() const
         const size_t first = out.size();
         const Step* run = nullptr;
         int next = 0;
-        auto take = [&](const Item& item, int line) {
+        auto take = [&](const Item& item) {
             int id = next;
             next += item.idCount;
             if (next - 1 > run->runTo)
-                Fail(line, "run of ids " + std::to_string(run->runFrom) + " to " + std::to_string(run->runTo) +
-                               " holds more records");
+                Fail(run->line, "run of ids " + std::to_string(run->runFrom) + " to " + std::to_string(run->runTo) +
+                                    " holds more records");
             return id;
         };
         for (const Step& step : owner.steps) {
@@ -360,7 +360,7 @@ std::vector<Record> Table::Expand() const
                 if (run != nullptr) {
                     if (!item.id.empty()) Fail(step.line, "a record of the run carries an id");
                     if (item.obsolete) Fail(step.line, "a record of the run is obsolete");
-                    Add(out, owner, item, take(item, step.line), false, true, step.line);
+                    Add(out, owner, item, take(item), false, true, step.line);
                 } else {
                     int id = 0;
                     if (!ParseInt(item.id, id)) Fail(step.line, "a record before the run needs its id");
@@ -375,7 +375,7 @@ std::vector<Record> Table::Expand() const
                 if (run == nullptr && block.param.empty() && step.hasAt)
                     Fail(step.line, "block \"" + step.block + "\" takes no \"at\"");
                 for (const Item& item : block.items) {
-                    if (run != nullptr) Add(out, owner, item, take(item, step.line), false, true, step.line);
+                    if (run != nullptr) Add(out, owner, item, take(item), false, true, step.line);
                     else
                         Add(out, owner, item, EvalId(item, block.param, step.at), item.obsolete || step.obsolete, false,
                             step.line);
