@@ -153,6 +153,10 @@ def read_source(path):
     return records
 
 
+def names(text):
+    return "->".join(re.findall(r"([\w\[\]]+)(?:\([0-9a-f]+\))?(?:->|$)", text))
+
+
 def read_lines(path):
     with open(path, encoding="utf-8") as f:
         return f.read().splitlines()
@@ -286,9 +290,29 @@ class Table(unittest.TestCase):
                 else:
                     self.assertTrue(1299 <= r[1] <= 1399, r)
         self.assertEqual(sum(r[6] == 5.2036 and r[7].startswith("m_") for r in self.data), 200)
+        self.assertTrue(all(5 <= o[6] <= 40 for o in OWNERS if o[3] > 0))
         self.assertEqual(max(r[1] + r[2] for r in self.data), 1864)
-        mode = [r[0] for r in self.data if r[1] == 1395]
-        self.assertEqual(len(mode), 22)  # the snap block of 21 owners and KaldoObj's obsolete UVMaps
+        # 1395: Opt->SnapData->Mode in the 21 owners with the older snap block, and KaldoObj's obsolete UVMaps.
+        mode = [(r[3], r[5], names(r[7])) for r in self.data if r[1] == 1395]
+        self.assertEqual(mode.count((2, False, "Opt->SnapData->Mode")), 21)
+        self.assertEqual([m for m in mode if m[2] != "Opt->SnapData->Mode"], [(18, True, "KaldoObj->UVMaps")])
+
+    def test_spot_records_of_the_listing(self):
+        # owner, path, type, id, obsolete: read off the listing once more, beside the data file.
+        spots = [
+            ("WinDoorObj", "GObj->UV->Active", 1, 1323, False), ("WinDoorObj", "GObj->UV->RealWorld", 1, 1322, False),
+            ("WinDoorObj", "GObj->UV->SizeU", 5, 1319, False), ("WinDoorObj", "GObj->UV->SizeV", 5, 1316, False),
+            ("LineStairObj", "GObj->UV->SizeV", 5, 1299, True), ("ShinglesObj", "ShinglesObj->Param->InnerOffset", 5, 1307, False),
+            ("BoxObj", "RectTool->SizeZ", 5, 1333, True), ("BoxObj", "CsTool->Depth", 5, 1416, False),
+            ("FloorObj", "FloorObj->Floor->Thickness", 5, 1380, False), ("FloorObj", "m_dyn_id_vec4_tab[0]", 26, 14, False),
+            ("QuadUVUtil", "UVUtil->OnlyMat", 8, 1797, False), ("RectUVUtil", "UVUtil->OnlyMat", 2, 1846, False),
+            ("PointCutUtil", "Ucs->Corner", 2, 1655, False), ("ExtendRoofObj", "m_refresh_id", 1, 1442, False),
+            ("KaldoObj", "KaldoObj->Points", 25, 1397, True), ("KaldoObj", "KaldoObj->Points", 8, 1408, False),
+            ("LineStairObj", "LineStairObj->PlatformsMode", 2, 1356, True), ("KaldoOptUtil", "Opt->Global->PresetPath", 8, 1393, False),
+        ]
+        present = {(r[0], names(r[7]), r[3], r[1], r[5]) for r in self.data}
+        for owner, path, kind, ident, obsolete in spots:
+            self.assertTrue((crc64(owner), path, kind, ident, obsolete) in present, (owner, path, kind, ident))
 
     def test_keys_and_texts(self):
         self.assertEqual(crc64("BoxObj"), 0xbcdf0cb64ec15917)
