@@ -6,6 +6,7 @@
 #include "core/foundation/SysIO.h"
 #include "core/gx/GxBackend.h"
 #include "hosts/max/MaxClassDesc.h"
+#include "hosts/max/MaxParameterTable.h"
 #include "hosts/max/MaxPluginDesc.h"
 #include "hosts/max/MaxScene.h"
 #include "hosts/max/MaxSysIO.h"
@@ -20,6 +21,7 @@ MaxScene* MaxScene::Get() { return max_scene.Obj(); }
 
 namespace {
 
+ParameterMap::GeneratedTable s_previousTable;
 SysIOFactory s_previousFactory = nullptr;
 const SysIOPlatform* s_previousPlatform = nullptr;
 const s_GxBackend* s_previousBackend = nullptr;
@@ -28,6 +30,8 @@ const s_GxBackend* s_previousBackend = nullptr;
 
 void MaxLoad()
 {
+    // Before anything asks for a parameter id; the closing record is not imported.
+    s_previousTable = ParameterMap::SetGeneratedTable(g_parameter_item_map, kMaxParameterRecordCount);
     s_previousFactory = SetSysIOFactory(&MakeMaxSysIO);
     s_previousPlatform = SysIO::SetSysIOPlatform(WinSysIOPlatform(WinBuild_PlugIn));
     s_previousBackend = SetGxBackend(&GlGxBackend());
@@ -39,6 +43,7 @@ void MaxUnload()
     SetGxBackend(s_previousBackend);
     SysIO::SetSysIOPlatform(s_previousPlatform);
     SetSysIOFactory(s_previousFactory);
+    ParameterMap::SetGeneratedTable(s_previousTable.records, s_previousTable.count);
 }
 
 extern "C" {

@@ -19,8 +19,8 @@ KALDO_EXPORT int LibInitialize();
 KALDO_EXPORT int LibShutdown();
 }
 
-// What the library builds when it loads, in this order: the system services' factory, the
-// Windows table and the OpenGL backend of the toolkit, then every class descriptor. MaxUnload undoes it in reverse. Both run from the
+// What the library builds when it loads, in this order: the parameter-id table, the system
+// services' factory, the Windows table and the OpenGL backend of the toolkit, then every class descriptor. MaxUnload undoes it in reverse. Both run from the
 // module's load and unload routines; the statically linked tests call them themselves.
 void MaxLoad();
 void MaxUnload();
