@@ -17,8 +17,8 @@
 #include "core/foundation/PlaneGeometry.h"
 #include "core/mesh/Polys.h"
 #include "hosts/lightwave/LwElements.h"
-#include "hosts/lightwave/classic/profiles.h"
 #include "hosts/lightwave/bench/LwBench.h"
+#include "hosts/lightwave/classic/profiles.h"
 
 namespace {
 using V3 = Vec3<double>;
@@ -218,8 +218,7 @@ BENCHMARK_CAPTURE(Sweep, plain, true)->Arg(100)->Arg(316)->Unit(benchmark::kMill
 
 double Best(const BestTimeReporter& r, const char* kind, int n)
 {
-    auto it = r.best.find(std::string("Sweep/") + kind + "/" + std::to_string(n));
-    return it == r.best.end() ? -1.0 : it->second;
+    return BestTime(r, std::string("Sweep/") + kind + "/" + std::to_string(n));
 }
 }  // namespace
 

@@ -3,7 +3,7 @@
 
 #include "core/foundation/Language.h"
 #include "core/gx/viewport/BMaterial.h"
-#include "hosts/lightwave/classic/forms/SketchSurfaces.h"
+#include "hosts/lightwave/classic/viewportApi.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
 
