@@ -212,6 +212,15 @@ constexpr OnceBroken kOnceBroken[] = {
     {56022, false,
      "a union with the operands swapped, the pieces of the wall so far the tool, kept one piece lying inside the "
      "box turned 1e-5 rad: a shell nested in the result"},
+    {1218, false,
+     "a union split the wall's front face along a flush box; a difference flush with that face left the box's "
+     "outline, hanging on a removed piece of the face, in the host: refused as not closed"},
+    {26, false,
+     "a difference by a tool 2 tol below the wall's top, tol beyond its end and its back, did not close merged "
+     "within tol: refused until merged within the rounding band"},
+    {5981, false,
+     "a difference by a tool ending tol short of the wall's end, whose cut edge and sample gave sides that "
+     "disagreed merged within tol: refused until merged within the rounding band"},
 };
 
 TEST(CVolumesRandomLoop, SeedsOnceBroken)
