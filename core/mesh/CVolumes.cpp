@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -937,6 +938,8 @@ const char* const kOutOfBounds = "the result's volume lies outside what the oper
 // nearer merging as before and those 1.5 tol apart or more staying; every result is still checked
 // within tol, as the host welds it.
 constexpr double kMergeTries[] = {1.0, 1.25, 1.4};
+// Normals within this (radians) of each other make neighbours one outline in B merged.
+constexpr double kMergeAngle = 1e-9;
 // Faces turned from each other by less than this (and more than rounding) are nearly parallel:
 // how far apart they are changes along them, so the merge distance decides where they part and
 // where a cut edge's sides lie, and the boolean is not run again at another.
@@ -2534,8 +2537,13 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
     }
     Lap lap;
     CalculateVolumes_bool();
+    // After the merge distances, B again with its coplanar neighbours merged into outlines (a
+    // face's triangles as one polygon): fewer diagonals, fewer cut points within tol of each other.
+    constexpr int kTries = int(sizeof kMergeTries / sizeof kMergeTries[0]);
+    std::unique_ptr<Polys> merged;
     for (int attempt = 0;; ++attempt) {
-        RtBoolean run(*this, out, removeList, B, cs, mode, tol * kMergeTries[attempt], held, lap, watch);
+        const Polys& tool = attempt < kTries ? B : *merged;
+        RtBoolean run(*this, out, removeList, tool, cs, mode, tol * kMergeTries[attempt % kTries], held, lap, watch);
         run.FindShells();
         const char* why = run.MeetObjects();
         const char* check = nullptr;
@@ -2549,14 +2557,21 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
             return fail(kShortOfMemory);
         }
         if (why == nullptr) break;
-        if (attempt + 1 >= int(sizeof kMergeTries / sizeof kMergeTries[0]) ||
-            (attempt == 0 && NearlyParallelFaces(*this, B, cs, tol)))
+        if (attempt + 1 >= 2 * kTries || (attempt == 0 && NearlyParallelFaces(*this, B, cs, tol)))
             return watch.Failed() ? fail(kShortOfMemory) : fail(why, check);
         for (int k = held.Count() - 1; k >= 0; --k)
             if (held[k] != nullptr) held[k]->Restore();
         held.Reset();
         out.Reset();
         if (removeList != nullptr) removeList->m_count = removed;
+        if (attempt + 1 == kTries) {
+            // B merged, once, when that leaves it closed with fewer polygons.
+            merged.reset(new (std::nothrow) Polys(B));
+            if (merged == nullptr) NoteAllocFailure();
+            if (merged != nullptr) merged->ReducePolysUV(false, true, kMergeAngle);
+            if (watch.Failed()) return fail(kShortOfMemory);
+            if (!(merged->pols.Count() < nB && IsClosedSolid(*merged, tol))) return fail(why, check);
+        }
     }
     KALDO_ASSERT_VALID(CheckPolys, out);
     AssertVolumes(*this);
