@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "core/foundation/Log.h"
 #include "core/foundation/PlaneGeometry.h"
@@ -705,6 +707,38 @@ struct BoolRun {
     DynamicArray<char>* shellCutB = nullptr;
 };
 
+// The uncut polygons of mesh that hang on piece k of split (through the free points pnts) and lie
+// in the piece's plane within tol, onto list; the others hanging there are left as they are.
+void TakeHangingInPlane(CutEdg& mesh, const Polys& split, const SplitPieces& pieces, int k, const int* pnts, int n,
+                        double tol, DynamicArray<int>& list)
+{
+    // The plane of the piece's largest polygon.
+    Vec3<double> normal(0, 0, 0), origin(0, 0, 0);
+    double best = 0.0;
+    for (int i = pieces.polAt.m_array[k]; i < pieces.polAt.m_array[k + 1]; ++i) {
+        const int p = pieces.pols.m_array[i];
+        const Pol* pol = p >= 0 && p < split.pols.Count() ? split.pols[p] : nullptr;
+        if (pol == nullptr || pol->chain.m_count < 3) continue;
+        const Vec3<double> area = CalcNewellSum(split.pnts.pos.m_array, pol->chain.m_array, pol->chain.m_count);
+        const double len = std::sqrt(area.Dot(area));
+        if (!(len > best)) continue;
+        best = len;
+        normal = area * (1.0 / len);
+        origin = split.pnts.pos.m_array[pol->chain.m_array[0]];
+    }
+    const bool plane = best > 0.0;
+    if (!plane) return;
+    DynamicArray<int> hanging;
+    mesh.ExportConnectedPolys_cumulative(hanging, pnts, n);
+    for (int h = 0; h < hanging.m_count; ++h) {
+        const Pol& pol = *mesh.pols[hanging.m_array[h]];
+        bool in = pol.chain.m_count >= 3;
+        for (int c = 0; c < pol.chain.m_count && in; ++c)
+            in = std::fabs((mesh.pnts.pos.m_array[pol.chain.m_array[c]] - origin).Dot(normal)) <= tol;
+        if (in) list.Add(hanging.m_array[h], 16);
+    }
+}
+
 // A's pieces: the kept ones into keep with the uncut polygons that hang on them, the host
 // polygons of the removed ones (and of the cut ones) into the remove list.
 void KeepPiecesOfA(BoolRun& run, CutEdg& A, const SplitPieces& pieces, DynamicArray2D<int, 1, 1>& freeA,
@@ -712,15 +746,23 @@ void KeepPiecesOfA(BoolRun& run, CutEdg& A, const SplitPieces& pieces, DynamicAr
                    Polys& keep)
 {
     DynamicArray<int> kept;
+    DynamicArray<int> onB;  // pieces lying on B's surface, neither kept nor removed
     for (int k = 0; k < pieces.Count(); ++k) {
         const int code = CutEdg::booleanAB(pieces, k, splitA, splitB, *edges[k], A, run.cutB);
         const PieceFate fate = FateOfA(run.mode, code);
+        if (fate == FATE_NONE && (code == CutEdg::BOOL_ON_SAME || code == CutEdg::BOOL_ON_OPPOSITE)) onB.Add(k, 8);
         if (fate == FATE_KEEP) {
             AddPieceUV(keep, splitA, pieces, k, false);
             A.ExportConnectedPolys_cumulative(kept, freeA.Row(k), freeA.Count(k));
         } else if (fate == FATE_REMOVE) {
             A.ExportConnectedPolys_cumulative(listA, freeA.Row(k), freeA.Count(k));
         }
+    }
+    // The uncut polygons that hang on a piece lying on B's surface lie there too, and go with it;
+    // those other pieces reach first keep their fate.
+    for (int i = 0; i < onB.m_count; ++i) {
+        const int k = onB.m_array[i];
+        TakeHangingInPlane(A, splitA, pieces, k, freeA.Row(k), freeA.Count(k), run.tol, listA);
     }
     if (run.removeList != nullptr) {
         for (int k = 0; k < listA.m_count; ++k) {
@@ -745,12 +787,18 @@ void PlacePiecesOfB(BoolRun& run, CutEdg& A, bool closed, const SplitPieces& pie
 {
     CutEdg& cutB = run.cutB;
     DynamicArray<int> conn;
+    // Pieces on A's surface that the union drops or the intersection writes: their hanging
+    // polygons go with them, once the other pieces have taken theirs.
+    DynamicArray<Vec2<int>> onA;
     for (int k = 0; k < pieces.Count(); ++k) {
         // Classified against a closed object only.
         const int code = closed ? CutEdg::booleanAB(pieces, k, splitB, splitA, *edges[k], cutB, A) : 0;
         const FateB fate = FateOfB(run.mode, code, closed);
         const int* fp = freeB.Row(k);
         const int fn = freeB.Count(k);
+        const bool on = closed && (code == CutEdg::BOOL_ON_SAME || code == CutEdg::BOOL_ON_OPPOSITE);
+        if (on && run.mode == RTBOOL_ADD) onA.Add(Vec2<int>(k, HANG_REMOVE), 8);
+        if (on && run.mode == RTBOOL_INT && code == CutEdg::BOOL_ON_SAME) onA.Add(Vec2<int>(k, HANG_MOVE), 8);
         if (fate.write) AddPieceUV(run.out, splitB, pieces, k, fate.flip);
         if (fate.aside) aside.Add(Vec2<int>(k, fate.flip ? 1 : 0), 16);
         if (fate.hanging == HANG_REMOVE) {
@@ -762,6 +810,17 @@ void PlacePiecesOfB(BoolRun& run, CutEdg& A, bool closed, const SplitPieces& pie
             run.out.AddPolysEqualPntsUV(cutB, conn);
             for (int c = 0; c < conn.m_count; ++c) listB.Add(conn.m_array[c], 64);
         }
+    }
+    for (int i = 0; i < onA.m_count; ++i) {
+        const int k = onA.m_array[i].x;
+        if (onA.m_array[i].y == HANG_REMOVE) {
+            TakeHangingInPlane(cutB, splitB, pieces, k, freeB.Row(k), freeB.Count(k), run.tol, listB);
+            continue;
+        }
+        conn.m_count = 0;
+        TakeHangingInPlane(cutB, splitB, pieces, k, freeB.Row(k), freeB.Count(k), run.tol, conn);
+        run.out.AddPolysEqualPntsUV(cutB, conn);
+        for (int c = 0; c < conn.m_count; ++c) listB.Add(conn.m_array[c], 64);
     }
 }
 
@@ -872,6 +931,74 @@ const char* const kNotASolid = "the result would not be a closed solid";
 // corners; a result that still loses faces then is refused.
 constexpr int kCollapsePasses = 3;
 const char* const kOutOfBounds = "the result's volume lies outside what the operation allows";
+// The merge distances (in tol) the boolean tries in turn until one gives a result that holds.
+// Features between tol and 1.5 tol apart are the tolerance model's rounding band, where either
+// answer is the model's: a scene refused at tol (a cut or a weld that went one way at one place
+// and the other way at the next) is run again merging within the band, features tol apart or
+// nearer merging as before and those 1.5 tol apart or more staying; every result is still checked
+// within tol, as the host welds it.
+constexpr double kMergeTries[] = {1.0, 1.25, 1.4};
+// Normals within this (radians) of each other make neighbours one outline in B merged.
+constexpr double kMergeAngle = 1e-9;
+// Faces turned from each other by less than this (and more than rounding) are nearly parallel:
+// how far apart they are changes along them, so the merge distance decides where they part and
+// where a cut edge's sides lie, and the boolean is not run again at another.
+constexpr double kNearlyParallel = 1e-2;
+// Pairs of distinct normals compared at most; more, and the boolean is not run again.
+constexpr double kNormalPairs = 4e6;
+
+// The distinct unit normals of mesh's polygons (those whose boxes meet box within tol, where
+// given), onto normals; false when memory ran short (noted for the watch).
+bool FaceNormals(const Polys& mesh, const BBox<double, false>* box, double tol, std::vector<Vec3<double>>& normals)
+{
+    try {
+        for (int p = 0; p < mesh.pols.Count(); ++p) {
+            const Pol* pol = mesh.pols[p];
+            if (pol == nullptr || pol->chain.m_count < 3 || (box != nullptr && !pol->box.IsBoxOverlap(*box, tol)))
+                continue;
+            const Vec3<double> a = CalcNewellSum(mesh.pnts.pos.m_array, pol->chain.m_array, pol->chain.m_count);
+            const double len = std::sqrt(a.Dot(a));
+            if (len > 0.0) normals.push_back(a * (1.0 / len));
+        }
+        const auto less = [](const Vec3<double>& x, const Vec3<double>& y) {
+            return x.x != y.x ? x.x < y.x : x.y != y.y ? x.y < y.y : x.z < y.z;
+        };
+        std::sort(normals.begin(), normals.end(), less);
+        normals.erase(std::unique(normals.begin(), normals.end(),
+                                  [](const Vec3<double>& x, const Vec3<double>& y) {
+                                      return x.x == y.x && x.y == y.y && x.z == y.z;
+                                  }),
+                      normals.end());
+    } catch (const std::bad_alloc&) {
+        NoteAllocFailure();
+        return false;
+    }
+    return true;
+}
+
+// Whether a face of B is nearly parallel to a face of an object its box meets (kNearlyParallel),
+// or that is too long to tell.
+bool NearlyParallelFaces(const CVolumes& v, const Polys& B, const CSys<double>* cs, double tol)
+{
+    const CutEdg cutB(B, false, cs);
+    BBox<double, false> boxB;
+    cutB.CalcBox(boxB);
+    std::vector<Vec3<double>> normalsB;
+    if (!boxB.IsValid() || !FaceNormals(cutB, nullptr, tol, normalsB)) return true;
+    for (int j = 0; j < v.objs.Count() && j < v.trees.Count(); ++j) {
+        if (v.objs[j] == nullptr || v.trees[j] == nullptr || !v.trees[j]->box.IsBoxOverlap(boxB, tol)) continue;
+        std::vector<Vec3<double>> normalsA;
+        if (!FaceNormals(*v.objs[j], &boxB, tol, normalsA)) return true;
+        if (double(normalsA.size()) * double(normalsB.size()) > kNormalPairs) return true;
+        for (const Vec3<double>& a : normalsA)
+            for (const Vec3<double>& b : normalsB) {
+                const Vec3<double> c = a.Cross(b);
+                const double sine = std::sqrt(c.Dot(c));
+                if (sine > 1e-9 && sine < kNearlyParallel) return true;
+            }
+    }
+    return false;
+}
 
 // Whether faces make closed solids, by the merge rule of the tolerance model: points welded within
 // tol (to the earliest point no farther than tol on every axis, found through a grid of cells
@@ -2106,8 +2233,9 @@ public:
     // Each object B's box meets, in turn; the reason when the boolean is refused.
     const char* MeetObjects();
     void WriteB();
-    // The reason the result is refused (the watch is asked apart), or null.
-    const char* Check();
+    // The reason the result is refused (the watch is asked apart), or null; the result is checked
+    // within tol.
+    const char* Check(double tol);
     // Which check of the closed-solid test refused it (SolidTest::Failed, or "collapsed"), or null.
     const char* Failed() const;
 
@@ -2341,18 +2469,17 @@ void RtBoolean::MeetTouching()
     }
 }
 
-const char* RtBoolean::Check()
+const char* RtBoolean::Check(double tol)
 {
     m_lap.To(&CVolumes::BooleanTimes::classify);
     MeetTouching();
     // Objects closed only once their points are welded within tol, or only all together (a face
     // that welds into another object's hole), are held to a closed result too.
-    if (m_checkResult && !m_metClosed && !m_watch.Failed()) m_checkResult = ObjectsHold(m_v, m_metObjs, m_tol);
+    if (m_checkResult && !m_metClosed && !m_watch.Failed()) m_checkResult = ObjectsHold(m_v, m_metObjs, tol);
     DynamicArray<int> collapsed;
     double volume = 0.0;
     const bool skip = !m_checkResult || m_held.Count() == 0 || m_watch.Failed();
-    bool holds =
-        skip || ResultHolds(m_out, m_removeList, m_removed, m_v, m_metObjs, m_tol, collapsed, volume, m_failed);
+    bool holds = skip || ResultHolds(m_out, m_removeList, m_removed, m_v, m_metObjs, tol, collapsed, volume, m_failed);
     // A polygon narrower than tol all along is no face once welded: the host does not get it. Its
     // points took part in the welding, so what is left is checked again as the host will hold it;
     // a weld that held only through them (two corners each within tol of a dropped point, not of
@@ -2362,12 +2489,12 @@ const char* RtBoolean::Check()
         collapsed.m_count = 0;
         if (pass >= kCollapsePasses) m_failed = "collapsed";
         holds = pass < kCollapsePasses &&
-                ResultHolds(m_out, m_removeList, m_removed, m_v, m_metObjs, m_tol, collapsed, volume, m_failed);
+                ResultHolds(m_out, m_removeList, m_removed, m_v, m_metObjs, tol, collapsed, volume, m_failed);
     }
     // A closed result of a volume the operation cannot give (a face classified on the wrong side
     // of the other mesh) is no answer either.
-    const bool bounded = !holds || !m_checkResult || m_held.Count() == 0 || m_watch.Failed() || !(m_tol > 0) ||
-                         VolumeWithinBounds(m_mode, volume, m_vols, m_crossed, m_metClosed, m_vB, 2.0 * m_tol * m_area);
+    const bool bounded = !holds || !m_checkResult || m_held.Count() == 0 || m_watch.Failed() || !(tol > 0) ||
+                         VolumeWithinBounds(m_mode, volume, m_vols, m_crossed, m_metClosed, m_vB, 2.0 * tol * m_area);
     m_lap.To(&CVolumes::BooleanTimes::classify);
     if (!holds) return kNotASolid;
     if (!bounded) return kOutOfBounds;
@@ -2410,16 +2537,42 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
     }
     Lap lap;
     CalculateVolumes_bool();
-    RtBoolean run(*this, out, removeList, B, cs, mode, tol, held, lap, watch);
-    run.FindShells();
-    if (const char* why = run.MeetObjects()) return fail(why);
-    run.WriteB();
-    const char* why = run.Check();
-    if (watch.Failed()) {
-        DropVolumeFlags();  // a flag computed short of memory may be wrong
-        return fail(kShortOfMemory);
+    // After the merge distances, B again with its coplanar neighbours merged into outlines (a
+    // face's triangles as one polygon): fewer diagonals, fewer cut points within tol of each other.
+    constexpr int kTries = int(sizeof kMergeTries / sizeof kMergeTries[0]);
+    std::unique_ptr<Polys> merged;
+    for (int attempt = 0;; ++attempt) {
+        const Polys& tool = attempt < kTries ? B : *merged;
+        RtBoolean run(*this, out, removeList, tool, cs, mode, tol * kMergeTries[attempt % kTries], held, lap, watch);
+        run.FindShells();
+        const char* why = run.MeetObjects();
+        const char* check = nullptr;
+        if (why == nullptr) {
+            run.WriteB();
+            why = run.Check(tol);
+            check = why == kNotASolid ? run.Failed() : nullptr;
+        }
+        if (watch.Failed()) {
+            DropVolumeFlags();  // a flag computed short of memory may be wrong
+            return fail(kShortOfMemory);
+        }
+        if (why == nullptr) break;
+        if (attempt + 1 >= 2 * kTries || (attempt == 0 && NearlyParallelFaces(*this, B, cs, tol)))
+            return watch.Failed() ? fail(kShortOfMemory) : fail(why, check);
+        for (int k = held.Count() - 1; k >= 0; --k)
+            if (held[k] != nullptr) held[k]->Restore();
+        held.Reset();
+        out.Reset();
+        if (removeList != nullptr) removeList->m_count = removed;
+        if (attempt + 1 == kTries) {
+            // B merged, once, when that leaves it closed with fewer polygons.
+            merged.reset(new (std::nothrow) Polys(B));
+            if (merged == nullptr) NoteAllocFailure();
+            if (merged != nullptr) merged->ReducePolysUV(false, true, kMergeAngle);
+            if (watch.Failed()) return fail(kShortOfMemory);
+            if (!(merged->pols.Count() < nB && IsClosedSolid(*merged, tol))) return fail(why, check);
+        }
     }
-    if (why != nullptr) return fail(why, why == kNotASolid ? run.Failed() : nullptr);
     KALDO_ASSERT_VALID(CheckPolys, out);
     AssertVolumes(*this);
     for (int k = 0; k < held.Count(); ++k) KALDO_ASSERT_VALID(CheckCutRecords, *held[k]->obj, nullptr);

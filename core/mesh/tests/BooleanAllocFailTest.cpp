@@ -405,10 +405,10 @@ TEST(BooleanRefusal, AResultThatIsNoClosedSolidIsRefused)
 // - seed 31321: a wall 2.5 x 0.2 x 3 of triangles less a tool turned by 1e-4 rad about z into its
 //   end, its front face flush with the wall's, whose cut classified every face of the wall inside
 //   the tool (an empty result, a difference can remove at most the tool's 0.208);
-// - seed 26: a wall 1.75 x 0.15 x 2 less a tool 2 tol below its top and tol beyond its end and its
-//   back, whose result does not close;
-// - seed 5981: a difference whose tool the cut leaves whole, its side of the wall decided by the
-//   faces around a cut edge against a sample of the tool off the wall's surface, which disagree;
+// - seed 157: a wall 2.75 x 0.25 x 2 of triangles less a box of its size turned by 1e-3 rad about
+//   z, proud of its back: faces nearly parallel, whose result does not close;
+// - seed 24425: a difference by a tool turned 1e-4 rad on the wall's end, the side of the wall its
+//   faces around a cut edge give and a sample of it off the wall's surface disagreeing;
 // - seed 8801: a difference by a tool turned 1e-5 rad over the wall's end (0.25 tol beyond it),
 //   left whole by the cut and classified outside the wall while a sample of it lies inside: it
 //   removed nothing and reported success (4.3125 for 3.8399).
@@ -422,8 +422,8 @@ TEST(BooleanRefusal, StepsWhoseResultCannotBeRightAreRefused)
     const Row rows[] = {
         {31321, RTBOOL_SUB,
          "] Boolean not done: the result's volume lies outside what the operation allows; nothing was written."},
-        {26, RTBOOL_SUB, "] Boolean not done: the result would not be a closed solid; nothing was written."},
-        {5981, RTBOOL_SUB,
+        {157, RTBOOL_SUB, "] Boolean not done: the result would not be a closed solid; nothing was written."},
+        {24425, RTBOOL_SUB,
          "] Boolean not done: the new geometry's side of an object is in doubt; nothing was written."},
         {8801, RTBOOL_SUB,
          "] Boolean not done: the new geometry's side of an object is in doubt; nothing was written."},

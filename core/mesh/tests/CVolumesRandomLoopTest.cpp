@@ -35,48 +35,50 @@ constexpr int kRanges = 40;  // 10^5 seeds
 // seeds as measured; the repair of the boolean brings every one to 0. The result check refuses
 // what would not be a closed solid, so the failures left open or crossing are those it does not
 // see. Where the cells cannot tell whether solids meet in an edge (a turned last tool, a chain of
-// planes within tol), the result need only be closed.
+// planes within tol), the result need only be closed. The crossing of seeds 30000 to 32499 is seed
+// 31985's: its last step, a union by a tool turned 1e-4 rad, runs on what its earlier steps give
+// now that they are decided (they were refused), and the result check does not see it.
 constexpr Counts kBaseline[kRanges] = {
-    {0, 0, 0, 0, 0, 180},  // seeds 0 to 2499
-    {0, 0, 0, 0, 0, 142},  // seeds 2500 to 4999
-    {0, 0, 0, 0, 0, 183},  // seeds 5000 to 7499
-    {0, 0, 0, 0, 0, 143},  // seeds 7500 to 9999
-    {0, 0, 0, 0, 1, 127},  // seeds 10000 to 12499
-    {0, 0, 0, 0, 0, 157},  // seeds 12500 to 14999
-    {0, 0, 0, 0, 1, 170},  // seeds 15000 to 17499
-    {0, 0, 0, 0, 0, 157},  // seeds 17500 to 19999
-    {0, 0, 0, 0, 0, 153},  // seeds 20000 to 22499
-    {0, 0, 0, 0, 0, 179},  // seeds 22500 to 24999
-    {0, 0, 0, 0, 0, 158},  // seeds 25000 to 27499
-    {0, 0, 0, 0, 0, 139},  // seeds 27500 to 29999
-    {0, 0, 0, 0, 0, 159},  // seeds 30000 to 32499
-    {0, 0, 0, 0, 1, 168},  // seeds 32500 to 34999
-    {0, 0, 0, 0, 0, 140},  // seeds 35000 to 37499
-    {0, 0, 0, 0, 0, 153},  // seeds 37500 to 39999
-    {0, 0, 0, 0, 0, 130},  // seeds 40000 to 42499
-    {0, 0, 0, 0, 0, 145},  // seeds 42500 to 44999
-    {0, 0, 0, 0, 0, 145},  // seeds 45000 to 47499
-    {0, 0, 0, 0, 1, 150},  // seeds 47500 to 49999
-    {0, 0, 0, 0, 0, 129},  // seeds 50000 to 52499
-    {0, 0, 0, 0, 1, 142},  // seeds 52500 to 54999
-    {0, 0, 0, 0, 1, 162},  // seeds 55000 to 57499
-    {0, 0, 0, 0, 1, 135},  // seeds 57500 to 59999
-    {0, 0, 0, 0, 0, 175},  // seeds 60000 to 62499
-    {0, 0, 0, 0, 0, 155},  // seeds 62500 to 64999
-    {0, 0, 0, 0, 0, 144},  // seeds 65000 to 67499
-    {0, 0, 0, 0, 1, 152},  // seeds 67500 to 69999
-    {0, 0, 0, 0, 0, 166},  // seeds 70000 to 72499
-    {0, 0, 0, 0, 1, 144},  // seeds 72500 to 74999
-    {0, 0, 0, 0, 0, 127},  // seeds 75000 to 77499
-    {0, 0, 0, 0, 0, 140},  // seeds 77500 to 79999
-    {0, 0, 0, 0, 0, 181},  // seeds 80000 to 82499
-    {0, 0, 0, 0, 0, 141},  // seeds 82500 to 84999
-    {0, 0, 0, 0, 0, 135},  // seeds 85000 to 87499
-    {0, 0, 0, 0, 0, 166},  // seeds 87500 to 89999
-    {0, 0, 0, 0, 1, 136},  // seeds 90000 to 92499
-    {0, 0, 0, 0, 0, 156},  // seeds 92500 to 94999
-    {0, 0, 0, 0, 1, 142},  // seeds 95000 to 97499
-    {0, 0, 0, 0, 0, 128},  // seeds 97500 to 99999
+    {0, 0, 0, 0, 0, 86},  // seeds 0 to 2499
+    {0, 0, 0, 0, 0, 65},  // seeds 2500 to 4999
+    {0, 0, 0, 0, 0, 91},  // seeds 5000 to 7499
+    {0, 0, 0, 0, 0, 63},  // seeds 7500 to 9999
+    {0, 0, 0, 0, 1, 72},  // seeds 10000 to 12499
+    {0, 0, 0, 0, 0, 68},  // seeds 12500 to 14999
+    {0, 0, 0, 0, 1, 84},  // seeds 15000 to 17499
+    {0, 0, 0, 0, 0, 78},  // seeds 17500 to 19999
+    {0, 0, 0, 0, 0, 64},  // seeds 20000 to 22499
+    {0, 0, 0, 0, 0, 75},  // seeds 22500 to 24999
+    {0, 0, 0, 0, 0, 73},  // seeds 25000 to 27499
+    {0, 0, 0, 0, 0, 65},  // seeds 27500 to 29999
+    {0, 0, 1, 0, 0, 74},  // seeds 30000 to 32499
+    {0, 0, 0, 0, 1, 73},  // seeds 32500 to 34999
+    {0, 0, 0, 0, 0, 64},  // seeds 35000 to 37499
+    {0, 0, 0, 0, 0, 65},  // seeds 37500 to 39999
+    {0, 0, 0, 0, 0, 63},  // seeds 40000 to 42499
+    {0, 0, 0, 0, 0, 71},  // seeds 42500 to 44999
+    {0, 0, 0, 0, 0, 58},  // seeds 45000 to 47499
+    {0, 0, 0, 0, 1, 71},  // seeds 47500 to 49999
+    {0, 0, 0, 0, 0, 62},  // seeds 50000 to 52499
+    {0, 0, 0, 0, 1, 67},  // seeds 52500 to 54999
+    {0, 0, 0, 0, 1, 78},  // seeds 55000 to 57499
+    {0, 0, 0, 0, 1, 76},  // seeds 57500 to 59999
+    {0, 0, 0, 0, 0, 89},  // seeds 60000 to 62499
+    {0, 0, 0, 0, 0, 65},  // seeds 62500 to 64999
+    {0, 0, 0, 0, 0, 80},  // seeds 65000 to 67499
+    {0, 0, 0, 0, 1, 76},  // seeds 67500 to 69999
+    {0, 0, 0, 0, 0, 82},  // seeds 70000 to 72499
+    {0, 0, 0, 0, 1, 68},  // seeds 72500 to 74999
+    {0, 0, 0, 0, 0, 65},  // seeds 75000 to 77499
+    {0, 0, 0, 0, 0, 68},  // seeds 77500 to 79999
+    {0, 0, 0, 0, 0, 79},  // seeds 80000 to 82499
+    {0, 0, 0, 0, 0, 63},  // seeds 82500 to 84999
+    {0, 0, 0, 0, 0, 65},  // seeds 85000 to 87499
+    {0, 0, 0, 0, 0, 86},  // seeds 87500 to 89999
+    {0, 0, 0, 0, 1, 59},  // seeds 90000 to 92499
+    {0, 0, 0, 0, 0, 79},  // seeds 92500 to 94999
+    {0, 0, 0, 0, 1, 68},  // seeds 95000 to 97499
+    {0, 0, 0, 0, 0, 54},  // seeds 97500 to 99999
 };
 
 void RunRange(int range)
@@ -146,7 +148,7 @@ constexpr OnceBroken kOnceBroken[] = {
     {19174, false, "a union wrote a face whose hole meets its border within tol: its triangles cross"},
     {50125, false, "a face welded into a hole of the wall is an object of its own, left alone by an intersection"},
     {126, false, "solids sharing a face only along a strip narrower than tol meet in an edge"},
-    {22327, true, "a face that welding collapsed and the host did not get held two corners of a sliver together"},
+    {22327, false, "a face that welding collapsed and the host did not get held two corners of a sliver together"},
     {56682, true, "an object closed when welded in the host's order went unchecked, welded in its own order"},
     {29816, false,
      "a cut whose face lay tol from both faces of a skin 2 tol thick left the skin meeting a box in an edge"},
@@ -210,6 +212,15 @@ constexpr OnceBroken kOnceBroken[] = {
     {56022, false,
      "a union with the operands swapped, the pieces of the wall so far the tool, kept one piece lying inside the "
      "box turned 1e-5 rad: a shell nested in the result"},
+    {1218, false,
+     "a union split the wall's front face along a flush box; a difference flush with that face left the box's "
+     "outline, hanging on a removed piece of the face, in the host: refused as not closed"},
+    {26, false,
+     "a difference by a tool 2 tol below the wall's top, tol beyond its end and its back, did not close merged "
+     "within tol: refused until merged within the rounding band"},
+    {5981, false,
+     "a difference by a tool ending tol short of the wall's end, whose cut edge and sample gave sides that "
+     "disagreed merged within tol: refused until merged within the rounding band"},
 };
 
 TEST(CVolumesRandomLoop, SeedsOnceBroken)
