@@ -13,6 +13,7 @@
 #include "core/foundation/Log.h"
 #include "core/mesh/MeshCheck.h"
 #include "core/mesh/Polys.h"
+#include "core/mesh/geometry_common.h"
 #include "core/mesh/surfaces/FSurf.h"
 #include "core/sort/Compiler.h"
 
@@ -159,6 +160,13 @@ public:
         return true;
     }
 
+    // The slope that last blocked a pair of the slope at index, or -1: a hint only, asked again.
+    int Blocker(int index) const { return index >= 0 && index < m_blocker.m_count ? m_blocker.m_array[index] - 1 : -1; }
+    void SetBlocker(int index, int blocker)
+    {
+        if (index >= 0 && GrowKeep(m_blocker, index + 1)) m_blocker.m_array[index] = blocker + 1;
+    }
+
 private:
     struct Entry {
         int slope;
@@ -177,6 +185,18 @@ private:
             m_ok = false;
             return false;
         }
+        for (int i = from; i < a.Capacity(); ++i) a.m_array[i] = 0;
+        a.m_count = a.Capacity();
+        return true;
+    }
+
+    // As Grow, but a hint array that cannot grow only loses its hints.
+    static bool GrowKeep(DynamicArray<int>& a, int n)
+    {
+        if (a.m_count >= n) return true;
+        const int from = a.m_count;
+        a.ReAllocMem(std::max(n, 2 * a.m_count));
+        if (a.Capacity() < n) return false;
         for (int i = from; i < a.Capacity(); ++i) a.m_array[i] = 0;
         a.m_count = a.Capacity();
         return true;
@@ -218,8 +238,9 @@ private:
     int m_query = 0;
     DynamicArray<int> m_head;  // per cell, the newest entry or -1
     DynamicArray<Entry> m_pool;
-    DynamicArray<int> m_stamp;  // per slope index, the stamp of its live entries
-    DynamicArray<int> m_seen;   // per slope index, the last query that visited it
+    DynamicArray<int> m_stamp;    // per slope index, the stamp of its live entries
+    DynamicArray<int> m_seen;     // per slope index, the last query that visited it
+    DynamicArray<int> m_blocker;  // per slope index, 1 + the last blocker of a pair of it, or 0
 };
 
 // The grid of the roof AllocRoofLoop is building on this thread; null elsewhere (the graph's
@@ -229,6 +250,29 @@ thread_local SlopeGrid* t_grid = nullptr;
 void NoteSlopeEnd(const RoofSlope& s)
 {
     if (t_grid != nullptr) t_grid->Enter(s);
+}
+
+// Calls f(index) for the closed slopes of the container that may lie within the grid's margin of
+// one of the segments, in ascending index, f free to delete slopes; every index when the roof has
+// no usable grid or the list cannot grow.
+template <class F>
+void ForSlopesNear(std::initializer_list<std::pair<V2, V2>> segments, const Container<RoofSlope>& slopes, F f)
+{
+    DynamicArray<int> near;
+    bool whole = t_grid == nullptr;
+    if (!whole)
+        whole = !t_grid->Query(segments, [&](int k) {
+            const int at = near.m_count;
+            near.Add(k, 64);
+            whole = near.m_count != at + 1;
+            return !whole;
+        });
+    if (whole) {
+        for (int k = 0; k < slopes.Count(); ++k) f(k);
+        return;
+    }
+    std::sort(near.m_array, near.m_array + near.m_count);
+    for (int i = 0; i < near.m_count; ++i) f(near.m_array[i]);
 }
 
 // Appends (at < 0) or inserts a handle to s; false when the list could not grow.
@@ -784,6 +828,13 @@ bool RoofSlope::EliminateLeftRight(SSlave<RoofPnt>& pnt, SSlave<RoofSlope> sL, S
     const double tR = sR->ray.ProjectPntToLineNorm(P2);
     if (!(tL > 0 && tR > 0)) return false;
     if (NearPlan(P2, sL->startPnt->pos2D, tol) || NearPlan(P2, sR->startPnt->pos2D, tol)) return false;
+    // A pair whose first end point lies short of the meeting has no event, blocked or not: it is
+    // refused before the blocking test, which costs far more.
+    if (const RoofPnt* e = sL->endPnt.Obj()) {
+        if (!NearPlan(e->pos2D, P2, tol) && sL->ray.ProjectPntToLineNorm(e->pos2D) <= tL) return false;
+    } else if (const RoofPnt* f = sR->endPnt.Obj()) {
+        if (!NearPlan(f->pos2D, P2, tol) && sR->ray.ProjectPntToLineNorm(f->pos2D) <= tR) return false;
+    }
 
     // A closed slope blocks the pair when it touches or crosses either ray before the meeting,
     // unless it is passed over: its forward chain ends with sL's or sR's, or where they end, or it
@@ -817,11 +868,29 @@ bool RoofSlope::EliminateLeftRight(SSlave<RoofPnt>& pnt, SSlave<RoofSlope> sL, S
     // Only slopes near the two rays up to the meeting (the tests measure along the rays, to the
     // meeting's feet on them) can block: the roof's grid names them.
     const V2 footL = sL->ray.origin + sL->ray.direction * tL, footR = sR->ray.origin + sR->ray.direction * tR;
-    bool blocked = false;
-    const bool indexed = t_grid != nullptr && t_grid->Query({{sL->ray.origin, footL}, {sR->ray.origin, footR}},
-                                                            [&](int k) { return !(blocked = blocking(k)); });
-    for (int k = 0; !indexed && !blocked && k < slopes.Count(); ++k) blocked = blocking(k);
-    if (blocked) return false;
+    // A pair tried again in a later pass is mostly blocked by the slope that blocked one of its two
+    // slopes last time: that one is asked first, and the grid only when it no longer blocks.
+    if (t_grid != nullptr)
+        for (const RoofSlope* s : {sL.Obj(), sR.Obj()}) {
+            const int k = t_grid->Blocker(s->index);
+            if (k >= 0 && blocking(k)) return false;
+        }
+    int blocker = -1;
+    const bool indexed =
+        t_grid != nullptr && t_grid->Query({{sL->ray.origin, footL}, {sR->ray.origin, footR}}, [&](int k) {
+            if (!blocking(k)) return true;
+            blocker = k;
+            return false;
+        });
+    for (int k = 0; !indexed && blocker < 0 && k < slopes.Count(); ++k)
+        if (blocking(k)) blocker = k;
+    if (blocker >= 0) {
+        if (t_grid != nullptr) {
+            t_grid->SetBlocker(sL->index, blocker);
+            t_grid->SetBlocker(sR->index, blocker);
+        }
+        return false;
+    }
 
     // Reusing a point deletes what leaves it; when that takes sL or sR along, the step has
     // changed the graph but has no event point.
@@ -937,11 +1006,12 @@ bool RoofSlope::Eliminate(Container<RoofSlope>& slopes, Container<RoofPnt>& pnts
         if (!pnt || !B || !X) return true;  // the repair deleted the pair: the graph changed all the same
 
         // Closed slopes the event point lies on end beyond it: what they reached is deleted.
-        for (int t = 0; t < slopes.Count() && pnt; ++t) {
-            RoofSlope* T = slopes[t];
-            if (T == nullptr || T->IsOpen() || !T->IsPntTouchingInside(pnt, tol)) continue;
+        const V2 at = pnt->pos2D;
+        ForSlopesNear({{at, at}}, slopes, [&](int t) {
+            RoofSlope* T = pnt && t < slopes.Count() ? slopes[t] : nullptr;
+            if (T == nullptr || T->IsOpen() || !T->IsPntTouchingInside(pnt, tol)) return;
             RoofPnt::DestroyPathFwd(T->endPnt, true, slopes, pnts);
-        }
+        });
         if (!pnt || !B || !X) return true;
 
         SSlave<RoofSurf> G1 = B->CalcPntSurfCw(pnt);
@@ -955,13 +1025,15 @@ bool RoofSlope::Eliminate(Container<RoofSlope>& slopes, Container<RoofPnt>& pnts
                 // L runs between the two surfaces towards the event point and ends there.
                 if (!pnt->ConnectEndPntSlopeAcw(X, L)) return true;
                 const RoofPnt* lEnd = L->endPnt.Obj();
-                for (int t = 0; t < slopes.Count() && L && !L->IsOpen(); ++t) {
-                    RoofSlope* T = slopes[t];
-                    if (T == nullptr || T == L.Obj() || T->IsOpen() || T->endPnt.Obj() == lEnd) continue;
+                const V2 o = L->ray.origin, e = lEnd->pos2D;
+                const V2 f = o + L->ray.direction * L->ray.ProjectPntToLineNorm(e);
+                ForSlopesNear({{o, e}, {o, f}}, slopes, [&](int t) {
+                    RoofSlope* T = L && !L->IsOpen() && t < slopes.Count() ? slopes[t] : nullptr;
+                    if (T == nullptr || T == L.Obj() || T->IsOpen() || T->endPnt.Obj() == lEnd) return;
                     const double len = L->ray.ProjectPntToLineNorm(L->endPnt->pos2D);
                     if (L->IsPntTouchingInside(T->endPnt, tol) || L->IsRayIntersectingInside(len, HandleOf(T), tol))
                         RoofPnt::DestroyPathFwd(T->endPnt, true, slopes, pnts);
-                }
+                });
             } else {
                 SSlave<RoofPnt> start = L->startPnt;
                 RoofPnt::MergeTwoPntAcw(pnt, start, SSlave<RoofSurf>(), G1, pnts);
@@ -1171,6 +1243,24 @@ bool CheckRoofGraph(const Container<RoofSurf>& surfs, const Container<RoofSlope>
 
 // ---- the driver -------------------------------------------------------------------------------
 
+namespace {
+
+// The floor's orientation of its outer loop. The floor measures it in its own frame, made at the
+// loop's first corner, and answers ORIENT_NONE where that corner is too nearly straight for a
+// frame (every corner of a regular outline of more than 6,283 corners is); measured against its
+// own area normal in that frame's convention, a loop with an area runs clockwise.
+e_Orient LoopOrient(const FSurf& floor)
+{
+    const e_Orient orient = floor.CalcOrient(0);
+    if (orient != ORIENT_NONE) return orient;
+    VectorArray<V3, double> pts;
+    BaseSegment<double>::CalcIsoDivPoints(pts, floor.loops[0]->segs, 1, true, true);
+    const V3 area = CalcNewellSum(pts.m_array, nullptr, pts.m_count);
+    return area.Length() > 0 ? ORIENT_CW : ORIENT_NONE;
+}
+
+}  // namespace
+
 bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const CSys<double>& cs, double tol,
                    RoofLoopReport& report)
 {
@@ -1186,7 +1276,7 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
     }
     const Container<BaseSegment<double>>& edges = floor.loops[0]->segs;
     const int m = edges.Count();
-    const e_Orient orient = floor.CalcOrient(0);
+    const e_Orient orient = LoopOrient(floor);
     Container<RoofSurf> surfs;
     Container<RoofSlope> slopes;
     Container<RoofPnt> pnts;

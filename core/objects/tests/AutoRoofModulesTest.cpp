@@ -866,6 +866,30 @@ TEST(AutoRoofLoop, JitteredPolygonsCloseAtTheObjectsToleranceAsAtAFinerOne)
         }
 }
 
+TEST(AutoRoofLoop, AFirstCornerTooNearlyStraightForTheFloorsFrameGivesTheSameRoof)
+{
+    // The floor's frame is made at its loop's first corner and is not made where that corner turns
+    // by less than 0.001 rad (every corner of a regular outline of more than 6,283 corners does):
+    // the floor's orientation was unknown, the eaves taken the wrong way round and no event found.
+    for (double bend : {-8e-4, 8e-4}) {
+        const std::vector<V2> outline = {{2, bend}, {4, 0}, {4, 4}, {0, 4}, {0, 0}};
+        const std::string where = "bend " + std::to_string(bend);
+        LogCapture log;
+        RoofResult r, other;
+        RunRoof(r, outline, 0, Frame(true), k45, TolOf(outline));
+        RunRoof(other, outline, 1, Frame(true), k45, TolOf(outline));
+        EXPECT_TRUE(r.ok) << where;
+        EXPECT_TRUE(r.report.IsClean()) << where;
+        EXPECT_EQ(r.report.facesExported, 5) << where;
+        std::string why;
+        EXPECT_TRUE(IsClosed(r.mesh, &why)) << where << ": " << why;
+        EXPECT_TRUE(other.ok) << where;
+        EXPECT_NEAR(Volume(r.mesh), Volume(other.mesh), 1e-9) << where;
+        EXPECT_GT(Volume(r.mesh), 0) << where;
+        EXPECT_EQ(log.Text(), "") << where;
+    }
+}
+
 TEST(AutoRoofLoop, LargeRegularAndJitteredOutlinesCloseAtAnyTolerance)
 {
     // All corner slopes of a regular outline meet in one point; told apart at a tolerance of 0 or
