@@ -4,6 +4,7 @@
 #include "core/objects/AutoRoofModules.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <new>
 #include <utility>
@@ -26,6 +27,10 @@ constexpr double kHalfPi = 0.5 * VEC_PI;
 // Relative to the outline's extent: well above the rounding of three nearly parallel planes'
 // meeting, well below any feature of a drawn outline.
 constexpr double kEventTol = 1e-8;
+// Beyond it, the meetings' rounding at the outline's typical corner times this margin, at most
+// this part of the extent.
+constexpr double kRoundingMargin = 4;
+constexpr double kEventTolMax = 1e-6;
 // The slope grid's margin beyond the event tolerance, relative to the outline's extent: far more
 // than two nearly parallel rays' crossing is rounded by, a hundredth of a cell of a large roof.
 constexpr double kGridSlack = 1e-4;
@@ -1259,6 +1264,18 @@ e_Orient LoopOrient(const FSurf& floor)
     return area.Length() > 0 ? ORIENT_CW : ORIENT_NONE;
 }
 
+// Turns the floor to face dir. The floor takes its normal from a corner of its loop and cannot
+// where every corner is too nearly straight for one: then its loop's area decides.
+void AlignFloor(FSurf& floor, const V3& dir)
+{
+    floor.AlignSurf(dir);
+    V3 n;
+    if (floor.CalcNorm(n)) return;
+    VectorArray<V3, double> pts;
+    BaseSegment<double>::CalcIsoDivPoints(pts, floor.loops[0]->segs, 1, true, true);
+    if (CalcNewellSum(pts.m_array, nullptr, pts.m_count).Dot(dir) < 0) floor.FlipSurf();
+}
+
 }  // namespace
 
 bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const CSys<double>& cs, double tol,
@@ -1288,7 +1305,7 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
         while (polys.surfs.Count() > surfsBefore) polys.surfs.DeleteLast();
         if (polys.pnts.pos.m_count > pntsBefore) polys.pnts.pos.m_count = pntsBefore;
         if (polys.pnts.elemI.m_count > pntsBefore) polys.pnts.elemI.m_count = pntsBefore;
-        floor.AlignSurf(-cs.K);  // as after any other run, whenever it failed
+        AlignFloor(floor, -cs.K);  // as after any other run, whenever it failed
         report = RoofLoopReport();
         LogTimePrintf(nullptr, "Roof not built: out of memory, nothing was added.");
         return false;
@@ -1304,7 +1321,7 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
         }
         if (!surfs.Move(s, m)) return outOfMemory();
     }
-    floor.AlignSurf(-cs.K);
+    AlignFloor(floor, -cs.K);
     for (int j = 0; j < m; ++j) {
         RoofSlope* s = new (std::nothrow) RoofSlope(j, pnts, *surfs[j], *surfs[(j + 1) % m], cs);
         if (s == nullptr) NoteAllocFailure();
@@ -1324,8 +1341,24 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
     // Finer than that (down to 0) they are told apart by rounding alone: many of a regular
     // outline's events meet in one point, which then splits into several and leaves slopes open.
     const double diag = (hi - lo).Length();
-    const double eventTol =
-        std::isfinite(diag) && diag > 0 ? std::fmin(std::fmax(tol, kEventTol * diag), kEventTol * diag) : 1e-300;
+    // The rounding of a corner's meeting grows as the diagonal over the edge over the square of
+    // the corner's turn: an outline whose typical corner is nearly straight tells its events apart
+    // at that rounding.
+    DynamicArray<double> rounding;
+    for (int k = 0; k < pnts.Count(); ++k) {
+        const V2 a = pnts[k]->pos2D - pnts[(k + pnts.Count() - 1) % pnts.Count()]->pos2D;
+        const V2 b = pnts[(k + 1) % pnts.Count()]->pos2D - pnts[k]->pos2D;
+        const double la = a.Length(), lb = b.Length();
+        const double turn = std::fabs(std::atan2(a.x * b.y - a.y * b.x, a.Dot(b)));
+        rounding.Add(
+            la > 0 && lb > 0 && turn > 0 ? DBL_EPSILON * diag * (diag / std::fmin(la, lb)) / (turn * turn) : 1e300, 64);
+    }
+    std::sort(rounding.m_array, rounding.m_array + rounding.m_count);
+    const double typical = rounding.m_count > 0 ? rounding.m_array[rounding.m_count / 2] : 0;
+    static_cast<void>(tol);  // the caller's tolerance welds points; it does not tell events apart
+    const double eventTol = std::isfinite(diag) && diag > 0
+                                ? std::fmin(std::fmax(kEventTol * diag, kRoundingMargin * typical), kEventTolMax * diag)
+                                : 1e-300;
     // The closed slopes by place, for the elimination's blocking test; its margin holds the event
     // tolerance and the rounding of two nearly parallel rays' crossing.
     SlopeGrid grid;
