@@ -682,8 +682,8 @@ bool RoofSlope::IsRayIntersectingInside(double len, const SSlave<RoofSlope>& s, 
     return tol < t1 && t1 < len - tol && tol < t2 && t2 < end - tol;
 }
 
-bool RoofSlope::CalcIntersectPnt(Vec3<double>& P, Vec2<double>& P2, SSlave<RoofSlope> s1, SSlave<RoofSlope> s2,
-                                 const CSys<double>& cs, double tol)
+bool RoofSlope::CalcIntersectPnt(Vec3<double>& P, Vec2<double>& P2, const SSlave<RoofSlope>& s1,
+                                 const SSlave<RoofSlope>& s2, const CSys<double>& cs, double tol)
 {
     if (!s1 || !s2 || !s1->surfA || !s1->surfB || !s2->surfA || !s2->surfB) return false;
     V3 meet;
@@ -977,8 +977,9 @@ bool RoofSlope::Eliminate(Container<RoofSlope>& slopes, Container<RoofPnt>& pnts
         WalkGuard guardR(first);
         for (RoofSurf* F = S->surfB.Obj(); F != nullptr && !found;) {
             for (int i = 0; i < F->rightSlopes.Count(); ++i) {
-                SSlave<RoofSlope> q = HandleOf(SlopeAt(F->rightSlopes, i));
-                if (!q || !q->startPnt) continue;
+                RoofSlope* candidate = SlopeAt(F->rightSlopes, i);
+                if (candidate == nullptr || !candidate->startPnt) continue;
+                const SSlave<RoofSlope> q = HandleOf(candidate);
                 if (EliminateLeftRight(pnt, hS, q, slopes, pnts, cs, tol)) {
                     B = hS;
                     X = q;
@@ -994,8 +995,9 @@ bool RoofSlope::Eliminate(Container<RoofSlope>& slopes, Container<RoofPnt>& pnts
             WalkGuard guardL(first);
             for (RoofSurf* F = S->surfA.Obj(); F != nullptr && !found;) {
                 for (int i = 0; i < F->leftSlopes.Count(); ++i) {
-                    SSlave<RoofSlope> q = HandleOf(SlopeAt(F->leftSlopes, i));
-                    if (!q || !q->startPnt) continue;
+                    RoofSlope* candidate = SlopeAt(F->leftSlopes, i);
+                    if (candidate == nullptr || !candidate->startPnt) continue;
+                    const SSlave<RoofSlope> q = HandleOf(candidate);
                     if (EliminateLeftRight(pnt, q, hS, slopes, pnts, cs, tol)) {
                         B = q;
                         X = hS;

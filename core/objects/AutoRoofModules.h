@@ -150,8 +150,8 @@ public:
     // and of s2's surfB meet; an end point of s1 or s2 that lies on the other two planes is reused
     // when it also coincides with that meeting point within tol (per coordinate): planes nearly
     // parallel to each other stay within tol of a point far along their meeting line.
-    static bool CalcIntersectPnt(Vec3<double>& P, Vec2<double>& P2, SSlave<RoofSlope> s1, SSlave<RoofSlope> s2,
-                                 const CSys<double>& cs, double tol);
+    static bool CalcIntersectPnt(Vec3<double>& P, Vec2<double>& P2, const SSlave<RoofSlope>& s1,
+                                 const SSlave<RoofSlope>& s2, const CSys<double>& cs, double tol);
     // One event: true when one was handled, false when no open slope yields one or memory ran out.
     static bool Eliminate(Container<RoofSlope>& slopes, Container<RoofPnt>& pnts, Points<double>& points,
                           const CSys<double>& cs, double tol);
