@@ -232,7 +232,9 @@ struct RoofLoopReport {
 // roof closed; otherwise what closed is exported, one line is logged and the answer is false.
 // The elimination tells points apart at 1e-8 of the outline's plan diagonal, whatever tol is:
 // skeleton points closer than a welding tolerance are still distinct, and a finer tolerance (down
-// to 0) would leave coinciding events apart by their rounding.
+// to 0) would leave coinciding events apart by their rounding. Where the outline's typical corner
+// is so nearly straight that its planes' meetings round by more (a regular ring of thousands of
+// corners), a few times that rounding, at most 1e-6 of the diagonal.
 // When an allocation fails, nothing of the roof is added (no face, no point; the floor is
 // turned as always), the report is empty, "Roof not built: out of memory, nothing was added." is logged and
 // the answer is false.
